@@ -1,28 +1,26 @@
 #include "lib/object.h"
 
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <memory>
 #include <typeinfo>
 
 #include "lib/errors.h"
 
 namespace pelok {
 
-namespace {
-
-QString DemangledName(const char* name) {
-  // typeid names of our classes end in the class name; strip the namespace length prefix.
-  QString s = QString::fromLatin1(name);
-  const int pos = s.lastIndexOf(QLatin1String("pelok"));
-  if (pos >= 0) s = s.mid(pos + 5);
-  while (!s.isEmpty() && (s.at(0).isDigit() || s.at(0) == QLatin1Char('N'))) s.remove(0, 1);
-  if (s.endsWith(QLatin1Char('E'))) s.chop(1);
-  return s;
-}
-
-}  // namespace
-
 void TObject::Assign(const TObject* Source) { AssignError(Source); }
 
-QString TObject::ClassName() const { return DemangledName(typeid(*this).name()); }
+QString TObject::ClassName() const {
+  // The demangled name without its namespace ("pelok::TTimeRange" gives TTimeRange).
+  int status = 0;
+  std::unique_ptr<char, void (*)(void*)> name(
+      abi::__cxa_demangle(typeid(*this).name(), nullptr, nullptr, &status), std::free);
+  QString s = QString::fromLatin1(status == 0 && name ? name.get() : typeid(*this).name());
+  const int pos = s.lastIndexOf(QLatin1String("::"));
+  return pos >= 0 ? s.mid(pos + 2) : s;
+}
 
 void TObject::AssignError(const TObject* Source) const {
   const QString from = Source ? Source->ClassName() : QStringLiteral("nil");

@@ -1,0 +1,111 @@
+#include "lib/fileutils.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+#include "lib/defaults.h"
+#include "lib/encoding.h"
+#include "lib/errors.h"
+
+namespace pelok {
+namespace {
+
+QString& TemporaryFolderValue() {
+  static QString value;
+  return value;
+}
+
+void ResetTemporaryFolder() {
+  TemporaryFolderValue().clear();
+}
+
+[[maybe_unused]] const bool registered = RegisterProgramDefault(&ResetTemporaryFolder);
+
+// Splits at CR LF, LF or CR; a line break at the very end starts no further line.
+QStringList SplitLines(const QString& AText) {
+  QStringList lines;
+  QString line;
+  bool open = false;
+  for (qsizetype i = 0; i < AText.size(); ++i) {
+    const QChar c = AText[i];
+    if (c == u'\r' || c == u'\n') {
+      lines.append(line);
+      line.clear();
+      open = false;
+      if (c == u'\r' && i + 1 < AText.size() && AText[i + 1] == u'\n') ++i;
+    } else {
+      line.append(c);
+      open = true;
+    }
+  }
+  if (open) lines.append(line);
+  return lines;
+}
+
+QString JoinLinesCrLf(const QStringList& ALines) {
+  QString result;
+  for (const QString& line : ALines) result += line + QStringLiteral("\r\n");
+  return result;
+}
+
+}  // namespace
+
+QString TemporaryFolder() {
+  return TemporaryFolderValue();
+}
+
+void SetTemporaryFolder(const QString& AFolder) {
+  TemporaryFolderValue() = AFolder;
+}
+
+QString GetTemporaryFolder() {
+  const QString folder = TemporaryFolder().isEmpty() ? QDir::tempPath() : TemporaryFolder();
+  if (!QDir(folder).exists() && !QDir().mkpath(folder)) {
+    throw EInOutError(QStringLiteral("フォルダ %1 を作成できません").arg(folder));
+  }
+  return folder;
+}
+
+// The system hands out a unique name by creating an empty file in its temporary folder; that
+// file is removed again at once (QTemporaryFile's auto-remove), so that repeated calls leave
+// nothing behind. The name only has to be free in the target folder, which is checked.
+QString GetTemporaryFileName(const QString& AExtension) {
+  const QDir folder(GetTemporaryFolder());
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    QTemporaryFile probe(QDir(QDir::tempPath()).filePath(QStringLiteral("tmpXXXXXX.tmp")));
+    if (!probe.open()) throw EInOutError(probe.errorString());
+    const QString name =
+        folder.filePath(QFileInfo(probe.fileName()).completeBaseName() + AExtension);
+    if (!QFileInfo::exists(name)) return name;
+  }
+  throw EInOutError(QStringLiteral("一時ファイル名を作成できません"));
+}
+
+bool SaveTextToFile(const QString& AText, const QString& AFileName) {
+  QFile file(AFileName);
+  const QByteArray data = EncodeCp932(JoinLinesCrLf(SplitLines(AText)));
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(data) != data.size()) {
+    throw EInOutError(
+        QStringLiteral("ファイル %1 を作成できません: %2").arg(AFileName, file.errorString()));
+  }
+  file.close();
+  if (file.error() != QFileDevice::NoError) {
+    throw EInOutError(
+        QStringLiteral("ファイル %1 を作成できません: %2").arg(AFileName, file.errorString()));
+  }
+  return true;
+}
+
+QString LoadTextFromFile(const QString& AFileName) {
+  if (!QFileInfo::exists(AFileName)) return QString();
+  QFile file(AFileName);
+  if (!file.open(QIODevice::ReadOnly)) {
+    throw EInOutError(
+        QStringLiteral("ファイル %1 を開けません: %2").arg(AFileName, file.errorString()));
+  }
+  return JoinLinesCrLf(SplitLines(DecodeText(file.readAll())));
+}
+
+}  // namespace pelok

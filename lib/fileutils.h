@@ -1,0 +1,29 @@
+#pragma once
+// Small file routines: the program's temporary folder and fresh temporary file names, and
+// whole text files in the legacy Japanese format (CP932, CR LF).
+
+#include <QString>
+
+namespace pelok {
+
+// The folder for the program's temporary files (program-wide). Empty at program start,
+// which means the system's temporary folder; the start-up sets it from the local settings.
+QString TemporaryFolder();
+void SetTemporaryFolder(const QString& AFolder);
+
+// TemporaryFolder, or the system's temporary folder when that is empty; created with its
+// missing parents when it does not exist (EInOutError when that fails).
+QString GetTemporaryFolder();
+// A fresh name "tmp" + random part + AExtension (".eml"; empty for no extension) in
+// GetTemporaryFolder. The file does not exist yet, and nothing is left behind.
+QString GetTemporaryFileName(const QString& AExtension);
+
+// Writes the text's lines (split at CR LF, LF or CR), each followed by CR LF, in CP932 without
+// a byte-order mark, replacing an existing file; true. EInOutError when the file cannot be
+// written.
+bool SaveTextToFile(const QString& AText, const QString& AFileName);
+// The file's lines, each followed by CR LF (a byte-order mark selects UTF-8 or UTF-16, else
+// CP932); empty text when the file does not exist. EInOutError when it cannot be read.
+QString LoadTextFromFile(const QString& AFileName);
+
+}  // namespace pelok

@@ -1,0 +1,317 @@
+#include "lib/money.h"
+
+#include <QStringList>
+#include <cmath>
+
+#include "lib/clock.h"
+#include "lib/defaults.h"
+#include "lib/errors.h"
+#include "lib/formats.h"
+#include "lib/stringlist.h"
+#include "lib/tax.h"
+#include "lib/textutils.h"
+
+namespace pelok {
+
+TTaxType DefaultTaxType = ttExclude;
+TFractionType CurrentFractionType = ftTrunc;
+
+namespace {
+
+void ResetMoneyDefaults() {
+  DefaultTaxType = ttExclude;
+  CurrentFractionType = ftTrunc;
+}
+
+[[maybe_unused]] const bool registered = RegisterProgramDefault(&ResetMoneyDefaults);
+
+// Wide enough for an amount times a factor in millionths times 10^10.
+using TWide = __int128;
+
+constexpr qint64 FractionUnit = 10000;      // ten-thousandths of a yen per yen
+constexpr qint64 MillionthsUnit = 1000000;  // millionths per whole factor
+
+TWide Abs(TWide AValue) {
+  return AValue < 0 ? -AValue : AValue;
+}
+
+// ANumerator / ADenominator rounded to the nearest integer, an exact half to the even
+// neighbour. ADenominator is not 0.
+TWide DivRoundHalfEven(TWide ANumerator, TWide ADenominator) {
+  const bool negative = (ANumerator < 0) != (ADenominator < 0);
+  const TWide n = Abs(ANumerator);
+  const TWide d = Abs(ADenominator);
+  TWide q = n / d;
+  const TWide r2 = (n % d) * 2;
+  if (r2 > d || (r2 == d && (q & 1) != 0)) ++q;
+  return negative ? -q : q;
+}
+
+// ApplyFraction on a wide amount, so that products outside the 64-bit range (outside the
+// model anyway) do not wrap before the fraction rule.
+qint32 FractionToYen(TFractionType AFractionType, TWide AValue) {
+  const bool negative = AValue < 0;
+  const TWide a = Abs(AValue);
+  TWide q = a / FractionUnit;
+  const TWide r = a % FractionUnit;
+  switch (AFractionType) {
+    case ftTrunc:
+      break;
+    case ftCeil:
+      if (r != 0) ++q;
+      break;
+    default:
+      if (r * 2 > FractionUnit || (r * 2 == FractionUnit && (q & 1) != 0)) ++q;
+      break;
+  }
+  return static_cast<qint32>(negative ? -q : q);
+}
+
+// An amount times a factor (millionths), in ten-thousandths of a yen: a * f / 10^6 * 10^4.
+TWide TimesMillionths(qint32 AAmount, qint64 AFactor) {
+  return DivRoundHalfEven(TWide(AAmount) * AFactor, MillionthsUnit / FractionUnit);
+}
+
+// An amount divided by a divisor (millionths), in ten-thousandths of a yen:
+// a / (d / 10^6) * 10^4.
+TWide DividedByMillionths(qint32 AAmount, qint64 ADivisor) {
+  if (ADivisor == 0) throw EDivByZero(QStringLiteral("0 で割ることはできません。"));
+  return DivRoundHalfEven(TWide(AAmount) * MillionthsUnit * FractionUnit, ADivisor);
+}
+
+template <int N>
+QString Caption(const char16_t* const (&ACaptions)[N], int AIndex) {
+  if (AIndex < 0 || AIndex >= N) return QString();
+  return QString::fromUtf16(ACaptions[AIndex]);
+}
+
+constexpr const char16_t* TaxTypeCaptions[] = {u"税なし", u"税別", u"税込"};
+constexpr const char16_t* RoundTypeCaptions[] = {
+    u"そのまま",          u"1円の位を四捨五入", u"10円の位を四捨五入", u"10円未満切り捨て",
+    u"100円未満切り捨て", u"1円の位を切り上げ", u"10円の位を切り上げ"};
+constexpr const char16_t* FractionTypeCaptions[] = {u"切捨て", u"四捨五入", u"切上げ"};
+constexpr const char16_t* TaxCalcMethodCaptions[] = {u"明細ごとに計算", u"合計から計算"};
+constexpr const char16_t* PaymentTypeCaptions[] = {u"現金",   u"クレジット", u"商品券",
+                                                   u"その他", u"前払い",     u"後払い"};
+constexpr const char16_t* PaymentTypeShortCaptions[] = {u"現", u"カ", u"券", u"他", u"前", u"後"};
+constexpr const char16_t* MoneyKindCaptions[] = {u"1円玉",    u"5円玉",    u"10円玉",   u"50円玉",
+                                                 u"100円玉",  u"500円玉",  u"1000円札", u"2000円札",
+                                                 u"5000円札", u"10000円札"};
+constexpr const char16_t* MoneyKindPlainCaptions[] = {u"1円",    u"5円",    u"10円",   u"50円",
+                                                      u"100円",  u"500円",  u"1000円", u"2000円",
+                                                      u"5000円", u"10000円"};
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------
+// Sets and captions
+
+int TaxTypesToInt(TTaxTypes AValue) {
+  return static_cast<int>(AValue.Bits());
+}
+TTaxTypes IntToTaxTypes(int AValue) {
+  return TTaxTypes::FromBits(static_cast<quint32>(AValue));
+}
+int PaymentTypesToInt(TPaymentTypes AValue) {
+  return static_cast<int>(AValue.Bits());
+}
+TPaymentTypes IntToPaymentTypes(int AValue) {
+  return TPaymentTypes::FromBits(static_cast<quint32>(AValue));
+}
+
+QString TaxTypeToStr(TTaxType AValue) {
+  return Caption(TaxTypeCaptions, AValue);
+}
+QString RoundTypeToStr(TRoundType AValue) {
+  return Caption(RoundTypeCaptions, AValue);
+}
+QString FractionTypeToStr(TFractionType AValue) {
+  return Caption(FractionTypeCaptions, AValue);
+}
+QString TaxCalcMethodToStr(TTaxCalcMethod AValue) {
+  return Caption(TaxCalcMethodCaptions, AValue);
+}
+QString PaymentTypeToStr(TPaymentType AValue, bool AShort) {
+  return AShort ? Caption(PaymentTypeShortCaptions, AValue) : Caption(PaymentTypeCaptions, AValue);
+}
+QString MoneyKindToStr(TMoneyKind AValue, bool APlain) {
+  return APlain ? Caption(MoneyKindPlainCaptions, AValue) : Caption(MoneyKindCaptions, AValue);
+}
+
+QString PaymentTypesToStr(TPaymentTypes AValue) {
+  QStringList parts;
+  for (int i = 0; i < PaymentTypeCount; ++i) {
+    const auto type = static_cast<TPaymentType>(i);
+    if (AValue.Contains(type)) parts << PaymentTypeToStr(type, true);
+  }
+  return parts.join(QLatin1Char('/'));
+}
+
+// ---------------------------------------------------------------------------------------
+// Rounding
+
+qint32 RoundValue(qint32 AValue, TRoundType ARoundType) {
+  const qint64 sign = AValue < 0 ? -1 : 1;
+  const qint64 m = AValue < 0 ? -qint64(AValue) : qint64(AValue);
+  qint64 r;
+  switch (ARoundType) {
+    case rtRound1:
+      r = static_cast<qint64>(DivRoundHalfEven(m, 10)) * 10;
+      break;
+    case rtRound10:
+      r = static_cast<qint64>(DivRoundHalfEven(m, 100)) * 100;
+      break;
+    case rtCut1:
+      r = m / 10 * 10;
+      break;
+    case rtCut10:
+      r = m / 100 * 100;
+      break;
+    case rtUp1:
+      r = (m + 9) / 10 * 10;
+      break;
+    case rtUp10:
+      r = (m + 99) / 100 * 100;
+      break;
+    default:
+      r = m;
+      break;
+  }
+  return static_cast<qint32>(sign * r);
+}
+
+qint32 RoundPrice(TRoundType ARoundType, TPrice& APrice) {
+  const qint32 old = APrice.WithTax;
+  APrice.WithTax = RoundValue(old, ARoundType);
+  return old - APrice.WithTax;
+}
+
+qint32 ApplyFraction(TFractionType AFractionType, qint64 AValue) {
+  return FractionToYen(AFractionType, AValue);
+}
+
+qint64 ToMillionths(double AValue) {
+  const double scaled = AValue * double(MillionthsUnit);
+  // Also false for NaN.
+  if (!(std::fabs(scaled) < 9.0e18))
+    throw EConvertError(QStringLiteral("%1 は金額の計算に使えない数値です。").arg(AValue));
+  return std::llround(scaled);
+}
+
+// ---------------------------------------------------------------------------------------
+// TPrice
+
+void TPrice::SetValues(qint32 AWithoutTax, qint32 ATax, qint32 AWithTax) {
+  WithoutTax = AWithoutTax;
+  Tax = ATax;
+  WithTax = AWithTax;
+}
+
+qint32 TPrice::GetValue(TTaxType ATaxType) const {
+  return ATaxType == ttInclude ? WithTax : WithoutTax;
+}
+
+void TPrice::SetValue(qint32 AValue, TTaxType ATaxType, double ARate) {
+  if (std::isnan(ARate) || ARate < 0) ARate = TTax::GetRate(Date());
+  switch (ATaxType) {
+    case ttNone:
+      SetValues(AValue, 0, AValue);
+      break;
+    case ttExclude:
+      WithoutTax = AValue;
+      Tax = FractionToYen(CurrentFractionType, TimesMillionths(AValue, ToMillionths(ARate)));
+      WithTax = WithoutTax + Tax;
+      break;
+    case ttInclude:
+      WithTax = AValue;
+      WithoutTax = FractionToYen(CurrentFractionType,
+                                 DividedByMillionths(AValue, MillionthsUnit + ToMillionths(ARate)));
+      Tax = WithTax - WithoutTax;
+      break;
+  }
+}
+
+void TPrice::SetValue(const QString& AValue, TTaxType ATaxType, double ARate) {
+  SetValue(MoneyStrToInt(AValue), ATaxType, ARate);
+}
+
+QString TPrice::ToString() const {
+  return QStringLiteral("%1;%2;%3").arg(WithoutTax).arg(Tax).arg(WithTax);
+}
+
+void TPrice::FromString(const QString& S) {
+  Clear();
+  TStringList parts;
+  parts.SetDelimiter(QLatin1Char(';'));
+  parts.SetQuoteChar(QLatin1Char('"'));
+  parts.SetStrictDelimiter(false);
+  parts.SetDelimitedText(S);
+  if (parts.Count() != 3) return;
+  SetValues(StrToIntDef(parts.Strings(0), 0), StrToIntDef(parts.Strings(1), 0),
+            StrToIntDef(parts.Strings(2), 0));
+}
+
+TPrice& TPrice::operator+=(const TPrice& A) {
+  WithoutTax += A.WithoutTax;
+  Tax += A.Tax;
+  WithTax += A.WithTax;
+  return *this;
+}
+
+TPrice& TPrice::operator-=(const TPrice& A) {
+  WithoutTax -= A.WithoutTax;
+  Tax -= A.Tax;
+  WithTax -= A.WithTax;
+  return *this;
+}
+
+TPrice operator+(const TPrice& A, const TPrice& B) {
+  TPrice r = A;
+  return r += B;
+}
+
+TPrice operator-(const TPrice& A, const TPrice& B) {
+  TPrice r = A;
+  return r -= B;
+}
+
+TPrice operator*(const TPrice& A, double AFactor) {
+  const qint64 f = ToMillionths(AFactor);
+  const auto times = [f](qint32 a) {
+    return FractionToYen(CurrentFractionType, TimesMillionths(a, f));
+  };
+  return TPrice(times(A.WithoutTax), times(A.Tax), times(A.WithTax));
+}
+
+TPrice operator/(const TPrice& A, double ADivisor) {
+  const qint64 d = ToMillionths(ADivisor);
+  const auto divided = [d](qint32 a) {
+    return FractionToYen(CurrentFractionType, DividedByMillionths(a, d));
+  };
+  return TPrice(divided(A.WithoutTax), divided(A.Tax), divided(A.WithTax));
+}
+
+TPrice Div(const TPrice& A, qint32 N) {
+  if (N == 0) throw EDivByZero(QStringLiteral("0 で割ることはできません。"));
+  // 64-bit so that INT_MIN div -1 does not trap; the result is outside the model then.
+  const auto div = [N](qint32 a) { return static_cast<qint32>(qint64(a) / N); };
+  return TPrice(div(A.WithoutTax), div(A.Tax), div(A.WithTax));
+}
+
+bool operator>(const TPrice& A, const TPrice& B) {
+  return A.WithoutTax > B.WithoutTax && A.Tax > B.Tax && A.WithTax > B.WithTax;
+}
+
+bool operator>=(const TPrice& A, const TPrice& B) {
+  return A.WithoutTax >= B.WithoutTax && A.Tax >= B.Tax && A.WithTax >= B.WithTax;
+}
+
+bool operator<(const TPrice& A, const TPrice& B) {
+  return A.WithoutTax < B.WithoutTax && A.Tax < B.Tax && A.WithTax < B.WithTax;
+}
+
+bool operator<=(const TPrice& A, const TPrice& B) {
+  return A.WithoutTax <= B.WithoutTax && A.Tax <= B.Tax && A.WithTax <= B.WithTax;
+}
+
+}  // namespace pelok

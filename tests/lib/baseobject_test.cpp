@@ -1,0 +1,172 @@
+#include "lib/baseobject.h"
+
+#include <gtest/gtest.h>
+
+#include "lib/errors.h"
+#include "lib/formats.h"
+#include "tests/support/testenv.h"
+
+namespace pelok {
+namespace {
+
+const TDateTime kCreated = EncodeDateTime(2024, 5, 1, 9, 5, 3, 456);
+
+// Written by hand from the key table: sixteen pairs in table order, compact.
+const char* const kNewObjectJson =
+    R"({"Class":"TBaseObject","ID":0,"Key":"","InputKey":"","Name":"","ShortName":"",)"
+    R"("Deleted":false,"RegisterTime":"2024/05/01 09:05:03","UpdateTime":"2024/05/01 09:05:03",)"
+    R"("UpdateKey":"","Value":"","SortIndex":-1,"Memo":"","Tags":";[END]",)"
+    R"("OwnsRelative":false,"Color":16777215})";
+
+class BaseObject : public ::testing::Test {
+ protected:
+  test::TPinnedClock FClock{kCreated};
+};
+
+TEST_F(BaseObject, NewObjectDefaultsAndGoldenJson) {
+  TBaseObject o;
+  EXPECT_EQ(o.ID(), 0);
+  EXPECT_EQ(o.SortIndex(), -1);
+  EXPECT_EQ(o.Color(), 16777215);
+  EXPECT_EQ(o.Tags().Count(), 0);
+  EXPECT_DOUBLE_EQ(o.RegisterTime(), kCreated);
+  EXPECT_EQ(o.ToJsonString(), QString::fromUtf8(kNewObjectJson));
+}
+
+TEST_F(BaseObject, JsonRoundTripEqualsAndKeepsTimesToTheSecond) {
+  TBaseObject a;
+  a.SetID(12);
+  a.SetKey(QStringLiteral("MENU_1_12"));
+  a.SetName(QStringLiteral("カット \"特別\"\n二行目"));
+  a.SetShortName(QStringLiteral("カット"));
+  a.SetMemo(QStringLiteral("メモ"));
+  a.SetSortIndex(3);
+  a.SetColor(0x123456);
+  a.SetDeleted(true);
+  a.Tags().Add(QStringLiteral("HP, 予約"));
+  TBaseObject b;
+  ASSERT_TRUE(b.SetJsonString(a.ToJsonString()));
+  EXPECT_TRUE(b.Equals(&a));
+  EXPECT_TRUE(SameDateTime(b.RegisterTime(), EncodeDateTime(2024, 5, 1, 9, 5, 3, 0)));
+  EXPECT_EQ(b.Tags().Count(), 2);
+  // The indented form is the same document.
+  TBaseObject c;
+  ASSERT_TRUE(c.SetJsonString(a.ToJsonString(true)));
+  EXPECT_TRUE(c.Equals(&a));
+}
+
+TEST_F(BaseObject, ReadingBadTextChangesNothing) {
+  TBaseObject o;
+  o.SetID(7);
+  EXPECT_FALSE(o.SetJsonString(QStringLiteral("{not json")));
+  EXPECT_THROW(o.SetJsonString(QStringLiteral("[1,2]")), EInvalidCast);
+  EXPECT_THROW(o.SetJsonString(QStringLiteral("\"text\"")), EInvalidCast);
+  EXPECT_EQ(o.ID(), 7);
+  EXPECT_EQ(o.ToJsonString(), QString::fromUtf8(kNewObjectJson).replace("\"ID\":0", "\"ID\":7"));
+}
+
+TEST_F(BaseObject, ReaderKindsAndConversions) {
+  TBaseObject o;
+  EXPECT_THROW(o.SetJsonString(QStringLiteral(R"({"ID":1.5})")), EConvertError);
+  EXPECT_THROW(o.SetJsonString(QStringLiteral(R"({"ID":1e2})")), EConvertError);
+  EXPECT_THROW(o.SetJsonString(QStringLiteral(R"({"ID":4294967296})")), EConvertError);
+  EXPECT_THROW(o.SetJsonString(QStringLiteral(R"({"SortIndex":"3"})")), EInvalidCast);
+  EXPECT_THROW(o.SetJsonString(QStringLiteral(R"({"Deleted":1})")), EInvalidCast);
+  // Fields read before the failing key keep their new values.
+  EXPECT_THROW(o.SetJsonString(QStringLiteral(R"({"ID":5,"Key":"K","SortIndex":[]})")),
+               EInvalidCast);
+  EXPECT_EQ(o.ID(), 5);
+  EXPECT_EQ(o.Key(), QStringLiteral("K"));
+}
+
+TEST_F(BaseObject, MissingDuplicateAndForeignKeys) {
+  TBaseObject o;
+  o.Tags().Add(QStringLiteral("FIXED"));
+  o.SetName(QStringLiteral("元"));
+  ASSERT_TRUE(o.SetJsonString(QStringLiteral(
+      R"({"Class":"TSlip","ID":3,"ID":4,"RegisterTime":"not a date","Name":12})")));
+  EXPECT_EQ(o.ID(), 3);                        // the first of duplicates counts
+  EXPECT_DOUBLE_EQ(o.RegisterTime(), kCreated);  // no date: the old value stays
+  EXPECT_EQ(o.Name(), QStringLiteral("12"));   // a number's JSON text
+  EXPECT_TRUE(o.Tags().HasTag(QStringLiteral("FIXED")));  // missing "Tags" keeps the tags
+  ASSERT_TRUE(o.SetJsonString(QStringLiteral(R"({"Tags":"[END]"})")));
+  EXPECT_EQ(o.Tags().Count(), 0);
+}
+
+TEST_F(BaseObject, EqualsFoldsAsciiCaseOfKeysOnly) {
+  TBaseObject a, b;
+  a.SetKey(QStringLiteral("menu_1_2"));
+  b.SetKey(QStringLiteral("MENU_1_2"));
+  a.SetInputKey(QStringLiteral("ab"));
+  b.SetInputKey(QStringLiteral("AB"));
+  b.SetUpdateKey(QStringLiteral("other"));
+  b.SetUpdateTime(kCreated + 10);
+  b.Properties().Add(QStringLiteral("x=y"));
+  EXPECT_TRUE(a.Equals(&b));
+  b.SetInputKey(QStringLiteral("ＡＢ"));
+  a.SetInputKey(QStringLiteral("ａｂ"));  // full-width letters are not folded
+  EXPECT_FALSE(a.Equals(&b));
+  TBaseObject c, d;
+  c.SetName(QStringLiteral("abc"));
+  d.SetName(QStringLiteral("ABC"));
+  EXPECT_FALSE(c.Equals(&d));
+}
+
+class TAttachment : public TObject {
+ public:
+  explicit TAttachment(int* ACounter) : FCounter(ACounter) {}
+  ~TAttachment() override { ++*FCounter; }
+
+ private:
+  int* FCounter;
+};
+
+TEST_F(BaseObject, AssignCopiesAllButTheAttachment) {
+  int freed = 0;
+  {
+    TBaseObject src;
+    src.SetRelative(new TAttachment(&freed));
+    src.SetOwnsRelative(true);
+    src.SetName(QStringLiteral("名前"));
+    src.Properties().Add(QStringLiteral("a=b"));
+    auto copy = TBaseObject::CreateFrom(&src);
+    EXPECT_EQ(copy->Relative(), nullptr);
+    EXPECT_EQ(copy->Name(), QStringLiteral("名前"));
+    EXPECT_EQ(copy->Properties().Count(), 1);
+    copy.reset();
+    EXPECT_EQ(freed, 0);
+  }
+  EXPECT_EQ(freed, 1);
+  TBaseObject o;
+  TAttachment notABusinessObject(&freed);
+  EXPECT_THROW(o.Assign(&notABusinessObject), EAssignError);
+}
+
+TEST_F(BaseObject, DisplayNameAndProperties) {
+  TBaseObject o;
+  o.SetName(QStringLiteral("山田"));
+  EXPECT_EQ(o.DisplayName(), QStringLiteral("山田"));
+  o.SetShortName(QStringLiteral("山"));
+  EXPECT_EQ(o.DisplayName(), QStringLiteral("山"));
+  o.Tags().Add(QStringLiteral("a b"));
+  o.Tags().Add(QStringLiteral("C"));
+  o.BuildProperties();
+  ASSERT_EQ(o.Properties().Count(), 14);
+  EXPECT_EQ(o.Properties().Strings(6), QStringLiteral("登録日時=2024-05-01 09:05:03"));
+  EXPECT_EQ(o.Properties().Strings(12), QStringLiteral("タグ=\"a b\",C"));
+}
+
+TEST(BaseObjectUnits, QuotedCommaTextEscapesForSql) {
+  TStringList l;
+  l.Add(QStringLiteral("MENU_1_2"));
+  l.Add(QStringLiteral("x' OR '1'='1"));
+  QString r;
+  QuotedCommaText(l, QLatin1Char('\''), r);
+  EXPECT_EQ(r, QStringLiteral("'MENU_1_2','x\\' OR \\'1\\'=\\'1'"));
+  l.Clear();
+  QuotedCommaText(l, QLatin1Char('\''), r);
+  EXPECT_TRUE(r.isEmpty());
+}
+
+}  // namespace
+}  // namespace pelok

@@ -89,6 +89,7 @@ void TBaseObject::Assign(const TObject* Source) {
     TObject::Assign(Source);
     return;
   }
+  if (src == this) return;
   SetID(src->GetID());
   SetKey(src->GetKey());
   SetName(src->GetName());

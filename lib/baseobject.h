@@ -165,6 +165,13 @@ class TBaseObject : public TObject {
   bool ReadJsonDateTimeRange(const char* AKey, TDateTimeRange& ARange) const;
   void ReadJsonIntArray(const char* AKey, std::vector<qint32>& AValue) const;
   int ReadJsonStrings(const char* AKey, TStringList& AList, bool AAsObject) const;
+  // An enumeration stored as its ordinal; an ordinal outside 0 .. ACount - 1 keeps the
+  // current value (a cast of it would be no value of the enumeration).
+  template <class E>
+  E ReadJsonEnum(const char* AKey, E ACurrent, int ACount) const {
+    const qint32 value = ReadJsonInteger(AKey, qint32(ACurrent));
+    return value >= 0 && value < ACount ? static_cast<E>(value) : ACurrent;
+  }
   // Reads a nested entity when the key is present; an absent key leaves it unchanged.
   void ReadJsonObject(const char* AKey, TBaseObject& AObject) const;
 

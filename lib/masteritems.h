@@ -57,14 +57,6 @@ class TMasterItem : public TBaseObject {
   void SaveToJson() const override;
   void LoadFromJson() override;
 
-  // An enumeration stored as its ordinal: a missing key, or an ordinal outside the
-  // enumeration's ACount values, keeps ACurrent.
-  template <class E>
-  E ReadJsonEnum(const char* AKey, E ACurrent, int ACount) const {
-    const qint32 value = ReadJsonInteger(AKey, qint32(ACurrent));
-    return value >= 0 && value < ACount ? static_cast<E>(value) : ACurrent;
-  }
-
   QString FMasterType;
   bool FVisible = true;
   QString FBarcode;

@@ -129,6 +129,10 @@ TEST_F(BaseObject, AssignCopiesAllButTheAttachment) {
     src.SetOwnsRelative(true);
     src.SetName(QStringLiteral("名前"));
     src.Properties().Add(QStringLiteral("a=b"));
+    src.Tags().Add(QStringLiteral("FIXED"));
+    src.Assign(&src);  // onto itself: nothing is lost
+    EXPECT_TRUE(src.Tags().HasTag(QStringLiteral("FIXED")));
+    EXPECT_EQ(src.Properties().Count(), 1);
     auto copy = TBaseObject::CreateFrom(&src);
     EXPECT_EQ(copy->Relative(), nullptr);
     EXPECT_EQ(copy->Name(), QStringLiteral("名前"));

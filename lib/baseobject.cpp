@@ -63,7 +63,9 @@ TBaseObject::TBaseObject() {
   FUpdateTime = FRegisterTime;
 }
 
-TBaseObject::~TBaseObject() { ReleaseRelative(); }
+TBaseObject::~TBaseObject() {
+  ReleaseRelative();
+}
 
 std::unique_ptr<TBaseObject> TBaseObject::Clone() const {
   auto result = NewInstance();
@@ -124,7 +126,9 @@ QString TBaseObject::GetDisplayName() const {
   return FShortName.isEmpty() ? GetName() : FShortName;
 }
 
-QString TBaseObject::GetInformation() const { return FName; }
+QString TBaseObject::GetInformation() const {
+  return FName;
+}
 
 void TBaseObject::BuildProperties() {
   const QString timeFormat = QStringLiteral("yyyy-MM-dd HH:nn:ss");
@@ -339,8 +343,8 @@ const TJsonValue* TBaseObject::GetJsonArray(const char* AKey) const {
 qint32 TBaseObject::ReadJsonInteger(const char* AKey, qint32 ADefault) const {
   const TJsonValue* v = GetJsonValue(AKey);
   if (!v) return ADefault;
-  return qint32(IntegerOf(AKey, *v, std::numeric_limits<qint32>::min(),
-                          std::numeric_limits<qint32>::max()));
+  return qint32(
+      IntegerOf(AKey, *v, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()));
 }
 
 qint64 TBaseObject::ReadJsonInt64(const char* AKey, qint64 ADefault) const {
@@ -415,8 +419,7 @@ bool TBaseObject::ReadJsonDateTimeRange(const char* AKey, TDateTimeRange& ARange
   if (!v) return false;
   const auto s = v->FindMember("StartTime");
   const auto e = v->FindMember("EndTime");
-  if (s == v->MemberEnd() || e == v->MemberEnd() || !s->value.IsNumber() ||
-      !e->value.IsNumber()) {
+  if (s == v->MemberEnd() || e == v->MemberEnd() || !s->value.IsNumber() || !e->value.IsNumber()) {
     return false;
   }
   ARange.SetStartTime(s->value.GetDouble());

@@ -34,18 +34,20 @@ using TBaseObjectCheckFunc = std::function<bool(const TBaseObject*)>;
 // Declares the class-level operations every entity class needs: its name, a new
 // instance of the most derived class, and CreateFrom (a new object of the class,
 // assigned from ASource when given).
-#define PELOK_ENTITY(T)                                                                \
- public:                                                                               \
-  QString ClassName() const override { return QStringLiteral(#T); }                    \
-  std::unique_ptr<::pelok::TBaseObject> NewInstance() const override {                 \
-    return std::make_unique<T>();                                                      \
-  }                                                                                    \
+#define PELOK_ENTITY(T)                                                                 \
+ public:                                                                                \
+  QString ClassName() const override {                                                  \
+    return QStringLiteral(#T);                                                          \
+  }                                                                                     \
+  std::unique_ptr<::pelok::TBaseObject> NewInstance() const override {                  \
+    return std::make_unique<T>();                                                       \
+  }                                                                                     \
   static std::unique_ptr<T> CreateFrom(const ::pelok::TBaseObject* ASource = nullptr) { \
-    auto result = std::make_unique<T>();                                               \
-    if (ASource) result->Assign(ASource);                                              \
-    return result;                                                                     \
-  }                                                                                    \
-                                                                                       \
+    auto result = std::make_unique<T>();                                                \
+    if (ASource) result->Assign(ASource);                                               \
+    return result;                                                                      \
+  }                                                                                     \
+                                                                                        \
  private:
 
 class TBaseObject : public TObject {

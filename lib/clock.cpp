@@ -19,12 +19,20 @@ TDateTime Now() {
   return FromQDateTime(QDateTime::currentDateTime());
 }
 
-TDate Date() { return DateOf(Now()); }
+TDate Date() {
+  return DateOf(Now());
+}
 
-TTime Time() { return TimeOf(Now()); }
+TTime Time() {
+  return TimeOf(Now());
+}
 
-void SetClock(std::function<TDateTime()> AClock) { ClockFunction() = std::move(AClock); }
+void SetClock(std::function<TDateTime()> AClock) {
+  ClockFunction() = std::move(AClock);
+}
 
-void ResetClock() { ClockFunction() = nullptr; }
+void ResetClock() {
+  ClockFunction() = nullptr;
+}
 
 }  // namespace pelok

@@ -54,8 +54,8 @@ bool TryEncodeDate(int AYear, int AMonth, int ADay, TDateTime& AResult) {
 
 bool TryEncodeTime(int AHour, int AMin, int ASec, int AMSec, TDateTime& AResult) {
   if (!IsValidTime(AHour, AMin, ASec, AMSec)) return false;
-  AResult = double(qint64(AHour) * 3600000 + AMin * 60000 + ASec * 1000 + AMSec) /
-            double(MSecsPerDay);
+  AResult =
+      double(qint64(AHour) * 3600000 + AMin * 60000 + ASec * 1000 + AMSec) / double(MSecsPerDay);
   return true;
 }
 
@@ -92,11 +92,17 @@ int MSecsOfDay(TDateTime AValue) {
   return int(ms);
 }
 
-QDate ToQDate(TDateTime AValue) { return QDate::fromJulianDay(DayNumberOf(AValue) + DateDeltaJulian); }
+QDate ToQDate(TDateTime AValue) {
+  return QDate::fromJulianDay(DayNumberOf(AValue) + DateDeltaJulian);
+}
 
-QTime ToQTime(TDateTime AValue) { return QTime::fromMSecsSinceStartOfDay(MSecsOfDay(AValue)); }
+QTime ToQTime(TDateTime AValue) {
+  return QTime::fromMSecsSinceStartOfDay(MSecsOfDay(AValue));
+}
 
-QDateTime ToQDateTime(TDateTime AValue) { return QDateTime(ToQDate(AValue), ToQTime(AValue)); }
+QDateTime ToQDateTime(TDateTime AValue) {
+  return QDateTime(ToQDate(AValue), ToQTime(AValue));
+}
 
 TDateTime FromQDate(const QDate& ADate) {
   return ADate.isValid() ? double(ADate.toJulianDay() - DateDeltaJulian) : 0.0;
@@ -132,23 +138,47 @@ void DecodeDateTime(TDateTime AValue, int& AYear, int& AMonth, int& ADay, int& A
   DecodeTime(AValue, AHour, AMin, ASec, AMSec);
 }
 
-int YearOf(TDateTime AValue) { return ToQDate(AValue).year(); }
-int MonthOf(TDateTime AValue) { return ToQDate(AValue).month(); }
-int DayOf(TDateTime AValue) { return ToQDate(AValue).day(); }
-int HourOf(TDateTime AValue) { return MSecsOfDay(AValue) / 3600000; }
-int MinuteOf(TDateTime AValue) { return MSecsOfDay(AValue) / 60000 % 60; }
-int SecondOf(TDateTime AValue) { return MSecsOfDay(AValue) / 1000 % 60; }
-int MilliSecondOf(TDateTime AValue) { return MSecsOfDay(AValue) % 1000; }
+int YearOf(TDateTime AValue) {
+  return ToQDate(AValue).year();
+}
+int MonthOf(TDateTime AValue) {
+  return ToQDate(AValue).month();
+}
+int DayOf(TDateTime AValue) {
+  return ToQDate(AValue).day();
+}
+int HourOf(TDateTime AValue) {
+  return MSecsOfDay(AValue) / 3600000;
+}
+int MinuteOf(TDateTime AValue) {
+  return MSecsOfDay(AValue) / 60000 % 60;
+}
+int SecondOf(TDateTime AValue) {
+  return MSecsOfDay(AValue) / 1000 % 60;
+}
+int MilliSecondOf(TDateTime AValue) {
+  return MSecsOfDay(AValue) % 1000;
+}
 
-TDate DateOf(TDateTime AValue) { return double(DayNumberOf(AValue)); }
+TDate DateOf(TDateTime AValue) {
+  return double(DayNumberOf(AValue));
+}
 
-TTime TimeOf(TDateTime AValue) { return double(MSecsOfDay(AValue)) / double(MSecsPerDay); }
+TTime TimeOf(TDateTime AValue) {
+  return double(MSecsOfDay(AValue)) / double(MSecsPerDay);
+}
 
-int DayOfWeek(TDateTime AValue) { return ToQDate(AValue).dayOfWeek() % 7 + 1; }
+int DayOfWeek(TDateTime AValue) {
+  return ToQDate(AValue).dayOfWeek() % 7 + 1;
+}
 
-int DayOfTheWeek(TDateTime AValue) { return ToQDate(AValue).dayOfWeek(); }
+int DayOfTheWeek(TDateTime AValue) {
+  return ToQDate(AValue).dayOfWeek();
+}
 
-bool IsLeapYear(int AYear) { return QDate::isLeapYear(AYear); }
+bool IsLeapYear(int AYear) {
+  return QDate::isLeapYear(AYear);
+}
 
 int DaysInAMonth(int AYear, int AMonth) {
   static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -180,10 +210,18 @@ TDateTime FromTimelineMSecs(qint64 AMSecs) {
 TDateTime IncMilliSecond(TDateTime AValue, qint64 ANumberOfMilliSeconds) {
   return FromTimelineMSecs(ToTimelineMSecs(AValue) + ANumberOfMilliSeconds);
 }
-TDateTime IncSecond(TDateTime AValue, qint64 N) { return IncMilliSecond(AValue, N * 1000); }
-TDateTime IncMinute(TDateTime AValue, qint64 N) { return IncMilliSecond(AValue, N * 60000); }
-TDateTime IncHour(TDateTime AValue, qint64 N) { return IncMilliSecond(AValue, N * 3600000); }
-TDateTime IncDay(TDateTime AValue, qint64 N) { return IncMilliSecond(AValue, N * MSecsPerDay); }
+TDateTime IncSecond(TDateTime AValue, qint64 N) {
+  return IncMilliSecond(AValue, N * 1000);
+}
+TDateTime IncMinute(TDateTime AValue, qint64 N) {
+  return IncMilliSecond(AValue, N * 60000);
+}
+TDateTime IncHour(TDateTime AValue, qint64 N) {
+  return IncMilliSecond(AValue, N * 3600000);
+}
+TDateTime IncDay(TDateTime AValue, qint64 N) {
+  return IncMilliSecond(AValue, N * MSecsPerDay);
+}
 
 TDateTime IncMonth(TDateTime AValue, int ANumberOfMonths) {
   int y, m, d;
@@ -202,14 +240,28 @@ TDateTime IncYear(TDateTime AValue, int ANumberOfYears) {
 qint64 MilliSecondsBetween(TDateTime ANow, TDateTime AThen) {
   return qAbs(ToTimelineMSecs(ANow) - ToTimelineMSecs(AThen));
 }
-qint64 SecondsBetween(TDateTime A, TDateTime B) { return MilliSecondsBetween(A, B) / 1000; }
-qint64 MinutesBetween(TDateTime A, TDateTime B) { return MilliSecondsBetween(A, B) / 60000; }
-qint64 HoursBetween(TDateTime A, TDateTime B) { return MilliSecondsBetween(A, B) / 3600000; }
-qint64 DaysBetween(TDateTime A, TDateTime B) { return MilliSecondsBetween(A, B) / MSecsPerDay; }
+qint64 SecondsBetween(TDateTime A, TDateTime B) {
+  return MilliSecondsBetween(A, B) / 1000;
+}
+qint64 MinutesBetween(TDateTime A, TDateTime B) {
+  return MilliSecondsBetween(A, B) / 60000;
+}
+qint64 HoursBetween(TDateTime A, TDateTime B) {
+  return MilliSecondsBetween(A, B) / 3600000;
+}
+qint64 DaysBetween(TDateTime A, TDateTime B) {
+  return MilliSecondsBetween(A, B) / MSecsPerDay;
+}
 
-bool SameDate(TDateTime A, TDateTime B) { return DayNumberOf(A) == DayNumberOf(B); }
-bool SameTime(TDateTime A, TDateTime B) { return MSecsOfDay(A) == MSecsOfDay(B); }
-bool SameDateTime(TDateTime A, TDateTime B) { return ToTimelineMSecs(A) == ToTimelineMSecs(B); }
+bool SameDate(TDateTime A, TDateTime B) {
+  return DayNumberOf(A) == DayNumberOf(B);
+}
+bool SameTime(TDateTime A, TDateTime B) {
+  return MSecsOfDay(A) == MSecsOfDay(B);
+}
+bool SameDateTime(TDateTime A, TDateTime B) {
+  return ToTimelineMSecs(A) == ToTimelineMSecs(B);
+}
 
 int CompareDateTime(TDateTime A, TDateTime B) {
   const qint64 a = ToTimelineMSecs(A), b = ToTimelineMSecs(B);
@@ -221,17 +273,25 @@ int CompareDate(TDateTime A, TDateTime B) {
   return a < b ? -1 : (a > b ? 1 : 0);
 }
 
-TDateTime StartOfTheDay(TDateTime AValue) { return DateOf(AValue); }
+TDateTime StartOfTheDay(TDateTime AValue) {
+  return DateOf(AValue);
+}
 TDateTime EndOfTheDay(TDateTime AValue) {
   return FromDayAndMSecs(DayNumberOf(AValue), MSecsPerDay - 1);
 }
 
-TDateTime StartOfAMonth(int AYear, int AMonth) { return EncodeDate(AYear, AMonth, 1); }
+TDateTime StartOfAMonth(int AYear, int AMonth) {
+  return EncodeDate(AYear, AMonth, 1);
+}
 TDateTime EndOfAMonth(int AYear, int AMonth) {
   return EndOfTheDay(EncodeDate(AYear, AMonth, DaysInAMonth(AYear, AMonth)));
 }
-TDateTime StartOfTheMonth(TDateTime AValue) { return StartOfAMonth(YearOf(AValue), MonthOf(AValue)); }
-TDateTime EndOfTheMonth(TDateTime AValue) { return EndOfAMonth(YearOf(AValue), MonthOf(AValue)); }
+TDateTime StartOfTheMonth(TDateTime AValue) {
+  return StartOfAMonth(YearOf(AValue), MonthOf(AValue));
+}
+TDateTime EndOfTheMonth(TDateTime AValue) {
+  return EndOfAMonth(YearOf(AValue), MonthOf(AValue));
+}
 
 TDateTime ReplaceDate(TDateTime AValue, TDate ADate) {
   return FromDayAndMSecs(DayNumberOf(ADate), MSecsOfDay(AValue));

@@ -28,8 +28,7 @@ bool TryEncodeDate(int AYear, int AMonth, int ADay, TDateTime& AResult);
 bool TryEncodeTime(int AHour, int AMin, int ASec, int AMSec, TDateTime& AResult);
 TDateTime EncodeDate(int AYear, int AMonth, int ADay);
 TDateTime EncodeTime(int AHour, int AMin, int ASec, int AMSec);
-TDateTime EncodeDateTime(int AYear, int AMonth, int ADay, int AHour, int AMin, int ASec,
-                         int AMSec);
+TDateTime EncodeDateTime(int AYear, int AMonth, int ADay, int AHour, int AMin, int ASec, int AMSec);
 // A date (its day part) with a time of day (its fraction), honouring the sign rule.
 TDateTime ComposeDateTime(TDate ADate, TTime ATime);
 
@@ -84,9 +83,9 @@ qint64 SecondsBetween(TDateTime ANow, TDateTime AThen);
 qint64 MilliSecondsBetween(TDateTime ANow, TDateTime AThen);
 
 // Comparisons.
-bool SameDate(TDateTime A, TDateTime B);      // calendar day
-bool SameTime(TDateTime A, TDateTime B);      // time of day, to the millisecond
-bool SameDateTime(TDateTime A, TDateTime B);  // to the millisecond
+bool SameDate(TDateTime A, TDateTime B);        // calendar day
+bool SameTime(TDateTime A, TDateTime B);        // time of day, to the millisecond
+bool SameDateTime(TDateTime A, TDateTime B);    // to the millisecond
 int CompareDateTime(TDateTime A, TDateTime B);  // -1, 0, 1 to the millisecond
 int CompareDate(TDateTime A, TDateTime B);      // by calendar day
 

@@ -17,13 +17,27 @@ void AppendEscaped(QByteArray& AOut, const char* AText, rapidjson::SizeType ALen
   for (rapidjson::SizeType i = 0; i < ALength; ++i) {
     const unsigned char c = static_cast<unsigned char>(AText[i]);
     switch (c) {
-      case '"': AOut.append("\\\""); break;
-      case '\\': AOut.append("\\\\"); break;
-      case '\b': AOut.append("\\b"); break;
-      case '\f': AOut.append("\\f"); break;
-      case '\n': AOut.append("\\n"); break;
-      case '\r': AOut.append("\\r"); break;
-      case '\t': AOut.append("\\t"); break;
+      case '"':
+        AOut.append("\\\"");
+        break;
+      case '\\':
+        AOut.append("\\\\");
+        break;
+      case '\b':
+        AOut.append("\\b");
+        break;
+      case '\f':
+        AOut.append("\\f");
+        break;
+      case '\n':
+        AOut.append("\\n");
+        break;
+      case '\r':
+        AOut.append("\\r");
+        break;
+      case '\t':
+        AOut.append("\\t");
+        break;
       default:
         if (c < 0x20) {
           AOut.append("\\u00");
@@ -54,13 +68,21 @@ void Write(QByteArray& AOut, const TJsonValue& AValue, bool AFormatted, int ADep
     AOut.append(QByteArray(depth * 2, ' '));
   };
   switch (AValue.GetType()) {
-    case rapidjson::kNullType: AOut.append("null"); break;
-    case rapidjson::kFalseType: AOut.append("false"); break;
-    case rapidjson::kTrueType: AOut.append("true"); break;
+    case rapidjson::kNullType:
+      AOut.append("null");
+      break;
+    case rapidjson::kFalseType:
+      AOut.append("false");
+      break;
+    case rapidjson::kTrueType:
+      AOut.append("true");
+      break;
     case rapidjson::kStringType:
       AppendEscaped(AOut, AValue.GetString(), AValue.GetStringLength());
       break;
-    case rapidjson::kNumberType: AOut.append(NumberText(AValue)); break;
+    case rapidjson::kNumberType:
+      AOut.append(NumberText(AValue));
+      break;
     case rapidjson::kObjectType: {
       AOut.append('{');
       bool first = true;
@@ -125,13 +147,19 @@ QString JsonValueText(const TJsonValue& AValue) {
 
 QString JsonKindName(const TJsonValue& AValue) {
   switch (AValue.GetType()) {
-    case rapidjson::kNullType: return QStringLiteral("null");
+    case rapidjson::kNullType:
+      return QStringLiteral("null");
     case rapidjson::kFalseType:
-    case rapidjson::kTrueType: return QStringLiteral("boolean");
-    case rapidjson::kStringType: return QStringLiteral("string");
-    case rapidjson::kNumberType: return QStringLiteral("number");
-    case rapidjson::kObjectType: return QStringLiteral("object");
-    case rapidjson::kArrayType: return QStringLiteral("array");
+    case rapidjson::kTrueType:
+      return QStringLiteral("boolean");
+    case rapidjson::kStringType:
+      return QStringLiteral("string");
+    case rapidjson::kNumberType:
+      return QStringLiteral("number");
+    case rapidjson::kObjectType:
+      return QStringLiteral("object");
+    case rapidjson::kArrayType:
+      return QStringLiteral("array");
   }
   return QString();
 }

@@ -10,7 +10,9 @@
 
 namespace pelok {
 
-void TObject::Assign(const TObject* Source) { AssignError(Source); }
+void TObject::Assign(const TObject* Source) {
+  AssignError(Source);
+}
 
 QString TObject::ClassName() const {
   // The demangled name without its namespace ("pelok::TTimeRange" gives TTimeRange).

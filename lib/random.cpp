@@ -41,6 +41,8 @@ void RandSeed(quint64 ASeed) {
   State().State = ASeed;
 }
 
-void UseSystemRandom() { State().Seeded = false; }
+void UseSystemRandom() {
+  State().Seeded = false;
+}
 
 }  // namespace pelok

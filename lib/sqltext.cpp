@@ -7,15 +7,32 @@ QString EscapeSqlText(const QString& AText) {
   result.reserve(AText.size() + 8);
   for (const QChar c : AText) {
     switch (c.unicode()) {
-      case '\\': result += QLatin1String("\\\\"); break;
-      case '\'': result += QLatin1String("\\'"); break;
-      case '"': result += QLatin1String("\\\""); break;
-      case '!': result += QLatin1String("\\!"); break;
-      case 0: result += QLatin1String("\\0"); break;
-      case '\n': result += QLatin1String("\\n"); break;
-      case '\r': result += QLatin1String("\\r"); break;
-      case 26: result += QLatin1String("\\Z"); break;
-      default: result += c;
+      case '\\':
+        result += QLatin1String("\\\\");
+        break;
+      case '\'':
+        result += QLatin1String("\\'");
+        break;
+      case '"':
+        result += QLatin1String("\\\"");
+        break;
+      case '!':
+        result += QLatin1String("\\!");
+        break;
+      case 0:
+        result += QLatin1String("\\0");
+        break;
+      case '\n':
+        result += QLatin1String("\\n");
+        break;
+      case '\r':
+        result += QLatin1String("\\r");
+        break;
+      case 26:
+        result += QLatin1String("\\Z");
+        break;
+      default:
+        result += c;
     }
   }
   return result;

@@ -83,11 +83,11 @@ TEST_F(BaseObject, MissingDuplicateAndForeignKeys) {
   TBaseObject o;
   o.Tags().Add(QStringLiteral("FIXED"));
   o.SetName(QStringLiteral("元"));
-  ASSERT_TRUE(o.SetJsonString(QStringLiteral(
-      R"({"Class":"TSlip","ID":3,"ID":4,"RegisterTime":"not a date","Name":12})")));
-  EXPECT_EQ(o.ID(), 3);                        // the first of duplicates counts
-  EXPECT_DOUBLE_EQ(o.RegisterTime(), kCreated);  // no date: the old value stays
-  EXPECT_EQ(o.Name(), QStringLiteral("12"));   // a number's JSON text
+  ASSERT_TRUE(o.SetJsonString(
+      QStringLiteral(R"({"Class":"TSlip","ID":3,"ID":4,"RegisterTime":"not a date","Name":12})")));
+  EXPECT_EQ(o.ID(), 3);                                   // the first of duplicates counts
+  EXPECT_DOUBLE_EQ(o.RegisterTime(), kCreated);           // no date: the old value stays
+  EXPECT_EQ(o.Name(), QStringLiteral("12"));              // a number's JSON text
   EXPECT_TRUE(o.Tags().HasTag(QStringLiteral("FIXED")));  // missing "Tags" keeps the tags
   ASSERT_TRUE(o.SetJsonString(QStringLiteral(R"({"Tags":"[END]"})")));
   EXPECT_EQ(o.Tags().Count(), 0);

@@ -12,15 +12,14 @@ namespace {
 TEST(DateTime, EncodeDecodeRoundTripsMilliseconds) {
   struct Case {
     int y, m, d, h, n, s, ms;
-  } cases[] = {{1899, 12, 30, 0, 0, 0, 0},  {2024, 2, 29, 23, 59, 59, 999},
-               {1800, 5, 10, 23, 59, 59, 999}, {1899, 12, 29, 6, 0, 0, 0},
+  } cases[] = {{1899, 12, 30, 0, 0, 0, 0},      {2024, 2, 29, 23, 59, 59, 999},
+               {1800, 5, 10, 23, 59, 59, 999},  {1899, 12, 29, 6, 0, 0, 0},
                {9999, 12, 31, 12, 34, 56, 789}, {1, 1, 1, 0, 0, 0, 1}};
   for (const auto& c : cases) {
     const TDateTime v = EncodeDateTime(c.y, c.m, c.d, c.h, c.n, c.s, c.ms);
     int y, m, d, h, n, s, ms;
     DecodeDateTime(v, y, m, d, h, n, s, ms);
-    EXPECT_EQ((std::array{y, m, d, h, n, s, ms}),
-              (std::array{c.y, c.m, c.d, c.h, c.n, c.s, c.ms}))
+    EXPECT_EQ((std::array{y, m, d, h, n, s, ms}), (std::array{c.y, c.m, c.d, c.h, c.n, c.s, c.ms}))
         << c.y << "-" << c.m << "-" << c.d;
   }
 }

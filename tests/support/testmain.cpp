@@ -10,7 +10,9 @@
 
 namespace pelok::test {
 
-QString TestDataDir() { return QString::fromLocal8Bit(qgetenv("PELOK_TEST_DATA")); }
+QString TestDataDir() {
+  return QString::fromLocal8Bit(qgetenv("PELOK_TEST_DATA"));
+}
 
 namespace {
 

@@ -38,6 +38,18 @@ QString EscapeSqlText(const QString& AText) {
   return result;
 }
 
+QString EscapeSqlLikeText(const QString& AText) {
+  QString pattern;
+  pattern.reserve(AText.size() + 4);
+  for (const QChar c : AText) {
+    if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_')) {
+      pattern += QLatin1Char('\\');
+    }
+    pattern += c;
+  }
+  return EscapeSqlText(pattern);
+}
+
 QString QuoteSqlText(const QString& AText) {
   return QLatin1Char('\'') + EscapeSqlText(AText) + QLatin1Char('\'');
 }

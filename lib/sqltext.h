@@ -8,6 +8,10 @@ namespace pelok {
 
 // Backslash escaping of \ ' " ! NUL LF CR and Ctrl-Z, the backslash first.
 QString EscapeSqlText(const QString& AText);
+// A value inside a quoted LIKE pattern that matches the text literally: the LIKE escape
+// character "\" goes before "\", "%" and "_" first, then EscapeSqlText doubles every
+// backslash, so that the server's string parsing hands "\\", "\%" and "\_" to LIKE.
+QString EscapeSqlLikeText(const QString& AText);
 // The escaped text in single quotes.
 QString QuoteSqlText(const QString& AText);
 

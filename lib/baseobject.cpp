@@ -1,6 +1,7 @@
 #include "lib/baseobject.h"
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "lib/clock.h"
@@ -326,6 +327,15 @@ const TJsonValue* TBaseObject::GetJsonValue(const char* AKey) const {
   if (!FJsonIn) return nullptr;
   const auto m = FJsonIn->FindMember(AKey);
   return m == FJsonIn->MemberEnd() ? nullptr : &m->value;
+}
+
+int TBaseObject::CountJsonKey(const char* AKey) const {
+  if (!FJsonIn) return 0;
+  int count = 0;
+  for (auto m = FJsonIn->MemberBegin(); m != FJsonIn->MemberEnd(); ++m) {
+    if (std::strcmp(m->name.GetString(), AKey) == 0) ++count;
+  }
+  return count;
 }
 
 const TJsonValue* TBaseObject::GetJsonObject(const char* AKey) const {

@@ -154,6 +154,8 @@ class TBaseObject : public TObject {
 
   // Readers: look the key up in the object being read (the first of duplicates counts).
   const TJsonValue* GetJsonValue(const char* AKey) const;
+  // How often a key occurs in the object being read (stored texts may repeat a key).
+  int CountJsonKey(const char* AKey) const;
   const TJsonValue* GetJsonObject(const char* AKey) const;  // EInvalidCast for another kind
   const TJsonValue* GetJsonArray(const char* AKey) const;   // EInvalidCast for another kind
   qint32 ReadJsonInteger(const char* AKey, qint32 ADefault) const;

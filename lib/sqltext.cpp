@@ -1,5 +1,7 @@
 #include "lib/sqltext.h"
 
+#include "lib/errors.h"
+
 namespace pelok {
 
 QString EscapeSqlText(const QString& AText) {
@@ -48,6 +50,19 @@ QString EscapeSqlLikeText(const QString& AText) {
     pattern += c;
   }
   return EscapeSqlText(pattern);
+}
+
+void CheckSqlIdentifier(const QString& AName, const QString& AWhat) {
+  bool valid = !AName.isEmpty();
+  for (const QChar c : AName) {
+    const char16_t u = c.unicode();
+    if (!((u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '_' ||
+          u == '$')) {
+      valid = false;
+      break;
+    }
+  }
+  if (!valid) throw EApplicationError(QStringLiteral("%1が正しくありません: %2").arg(AWhat, AName));
 }
 
 QString QuoteSqlText(const QString& AText) {

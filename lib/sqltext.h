@@ -12,6 +12,10 @@ QString EscapeSqlText(const QString& AText);
 // character "\" goes before "\", "%" and "_" first, then EscapeSqlText doubles every
 // backslash, so that the server's string parsing hands "\\", "\%" and "\_" to LIKE.
 QString EscapeSqlLikeText(const QString& AText);
+// Table, column and alias names go into statements as they stand, so only plain names
+// (ASCII letters, digits, "_" and "$") may pass; anything else raises EApplicationError
+// "<AWhat>が正しくありません: <name>".
+void CheckSqlIdentifier(const QString& AName, const QString& AWhat);
 // The escaped text in single quotes.
 QString QuoteSqlText(const QString& AText);
 

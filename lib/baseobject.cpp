@@ -338,6 +338,15 @@ int TBaseObject::CountJsonKey(const char* AKey) const {
   return count;
 }
 
+const TJsonValue* TBaseObject::GetLastJsonValue(const char* AKey) const {
+  if (!FJsonIn) return nullptr;
+  const TJsonValue* last = nullptr;
+  for (auto m = FJsonIn->MemberBegin(); m != FJsonIn->MemberEnd(); ++m) {
+    if (std::strcmp(m->name.GetString(), AKey) == 0) last = &m->value;
+  }
+  return last;
+}
+
 const TJsonValue* TBaseObject::GetJsonObject(const char* AKey) const {
   const TJsonValue* v = GetJsonValue(AKey);
   if (v && !v->IsObject()) RaiseInvalidCast(AKey, *v);

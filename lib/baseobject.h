@@ -156,6 +156,8 @@ class TBaseObject : public TObject {
   const TJsonValue* GetJsonValue(const char* AKey) const;
   // How often a key occurs in the object being read (stored texts may repeat a key).
   int CountJsonKey(const char* AKey) const;
+  // The last member with the key (where a repeated key's later value is the one to keep).
+  const TJsonValue* GetLastJsonValue(const char* AKey) const;
   const TJsonValue* GetJsonObject(const char* AKey) const;  // EInvalidCast for another kind
   const TJsonValue* GetJsonArray(const char* AKey) const;   // EInvalidCast for another kind
   qint32 ReadJsonInteger(const char* AKey, qint32 ADefault) const;

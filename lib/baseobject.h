@@ -23,6 +23,7 @@ struct TDateTimeRange;
 
 // The lock mark of slips, time cards, orders, workshops, direct mails, mails and shops.
 enum TLockStatus { lsUnlocked, lsLocked };
+constexpr int LockStatusCount = 2;
 
 // Colours are 0x00BBGGRR.
 using TColor = qint32;

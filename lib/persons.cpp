@@ -239,7 +239,7 @@ void TPerson::SaveToJson() const {
   WriteJsonInteger("Sexuality", FSexuality);
   WriteJsonInteger("BloodType", FBloodType);
   WriteJsonInteger("MarriageState", FMarriageState);
-  WriteJsonString("HomeStateKey", FHomeStateKey);
+  WriteJsonString("HomeStateKey", JsonHomeStateKey());
   WriteJsonStrings("HobbyKeys", *FHobbyKeys, false);
   WriteJsonString("DefaultImageKey", FDefaultImageKey);
   WriteJsonString("MyNumber", FMyNumber);
@@ -261,7 +261,7 @@ void TPerson::LoadFromJson() {
   if (sexuality >= sxUnknown && sexuality <= sxFemale) FSexuality = qint8(sexuality);
   FBloodType = ReadJsonEnum("BloodType", FBloodType, BloodTypeCount);
   FMarriageState = ReadJsonEnum("MarriageState", FMarriageState, MarriageStateCount);
-  FHomeStateKey = ReadJsonString("HomeStateKey", FHomeStateKey);
+  LoadJsonHomeStateKey();
   ReadJsonStrings("HobbyKeys", *FHobbyKeys, false);
   FDefaultImageKey = ReadJsonString("DefaultImageKey", FDefaultImageKey);
   FMyNumber = ReadJsonString("MyNumber", FMyNumber);
@@ -337,6 +337,10 @@ bool THumanRelationShip::Equals(const TObject* Obj) const {
          FDestination->Key() == other->FDestination->Key() && FRelation == other->FRelation &&
          FIntroducedType == other->FIntroducedType && GetName() == other->GetName() &&
          TBaseObject::Equals(Obj);
+}
+
+void TPerson::LoadJsonHomeStateKey() {
+  FHomeStateKey = ReadJsonString("HomeStateKey", FHomeStateKey);
 }
 
 void THumanRelationShip::SaveToJson() const {

@@ -132,6 +132,12 @@ class TPerson : public TPlace {
   void SaveToJson() const override;
   void LoadFromJson() override;
 
+ protected:
+  // "HomeStateKey" of the JSON form. A staff member keeps a home prefecture of its own and
+  // writes and reads that one member in the person's place.
+  virtual QString JsonHomeStateKey() const { return FHomeStateKey; }
+  virtual void LoadJsonHomeStateKey();
+
  private:
   // Keeps the base name text in step with the two name parts.
   void UpdateName();

@@ -1,0 +1,435 @@
+#pragma once
+// The lines of a sales slip: the menus sold or performed (TSlipItem), the part of the
+// slip that belongs to one visit kind (TSlipService), the work steps done (TSlipWork),
+// the sales approaches made (TApproach) and the complaint entries of a complaint slip
+// (TSlipClaim); with the slip types that classify a slip and each of its visit kinds.
+// Each line is a copy of the master it was made from, taken at the time of sale, plus
+// what happened on this visit.
+
+#include <QString>
+
+#include "lib/baseobject.h"
+#include "lib/customers.h"
+#include "lib/hmtime.h"
+#include "lib/masterkinds.h"
+#include "lib/menumasters.h"
+#include "lib/menus.h"
+#include "lib/money.h"
+#include "lib/objectlist.h"
+#include "lib/stringlist.h"
+
+namespace pelok {
+
+class TSlip;
+
+// Stored as ordinals and bit masks: keep the declared order.
+enum TSlipType {
+  stValid,
+  stClaim,
+  stTech,
+  stItem,
+  stNamed,
+  stIntroduced,
+  stReserved,
+  stNextReserved,
+  stFree,
+  stNew,
+  stReturn,
+  stFixed,
+  stCut,
+  stColor,
+  stPerm,
+  stTreatment,
+  stStraight
+};
+enum TApproachKind { akNew, akContinue };
+
+constexpr int SlipTypeCount = 17;
+constexpr int ApproachKindCount = 2;
+
+using TSlipTypes = TEnumSet<TSlipType, SlipTypeCount>;
+// The technique types are the slip types stCut .. stStraight; a set of them is a slip
+// type set holding only those members, so its bits are 12 to 16.
+using TTechType = TSlipType;
+using TTechTypes = TSlipTypes;
+constexpr TTechType FirstTechType = stCut;
+constexpr TTechType LastTechType = stStraight;
+constexpr int TechTypeCount = LastTechType - FirstTechType + 1;
+
+// "有効", "クレーム", ...; "新規", "継続". Empty text for a value outside the enumeration.
+QString GetSlipTypeCaption(TSlipType AValue);
+QString GetApproachKindCaption(TApproachKind AValue);
+
+// Bit n (2^n) for the member of ordinal n. IntToSlipTypes takes bits 0 to 16,
+// IntToTechTypes bits 12 to 16 only; other bits are ignored. Both return the number of
+// members taken.
+int SlipTypesToInt(TSlipTypes AValue);
+int IntToSlipTypes(int AValue, TSlipTypes& ATypes);
+int IntToTechTypes(int AValue, TTechTypes& ATypes);
+
+// A work step done on a slip: a copy of the work master and who did it. It counts in
+// the work totals only while StaffKey is set.
+class TSlipWork : public TWork {
+  PELOK_ENTITY(TSlipWork)
+
+ public:
+  TSlipWork();
+  ~TSlipWork() override;
+
+  void Assign(const TObject* Source) override;
+  bool Equals(const TObject* Obj) const override;
+
+  const QString& StaffKey() const { return FStaffKey; }
+  void SetStaffKey(const QString& AValue) { FStaffKey = AValue; }
+  bool IsNamed() const { return FIsNamed; }
+  void SetIsNamed(bool AValue) { FIsNamed = AValue; }
+
+ protected:
+  void SaveToJson() const override;
+  void LoadFromJson() override;
+
+ private:
+  QString FStaffKey;
+  bool FIsNamed = false;
+};
+
+// A menu recommended to the customer, with its outcome.
+class TApproach : public TSaleMenu {
+  PELOK_ENTITY(TApproach)
+
+ public:
+  TApproach();
+  ~TApproach() override;
+
+  // StaffKey empty, Count 1, Sales zero; Success and APKind stay.
+  void Clear();
+
+  void Assign(const TObject* Source) override;
+  bool Equals(const TObject* Obj) const override;
+
+  bool Success() const { return FSuccess; }
+  void SetSuccess(bool AValue) { FSuccess = AValue; }
+  int Count() const { return FCount; }
+  void SetCount(int AValue) { FCount = AValue; }
+  const TPrice& Sales() const { return FSales; }
+  void SetSales(const TPrice& AValue) { FSales = AValue; }
+  TApproachKind APKind() const { return FApKind; }
+  void SetAPKind(TApproachKind AValue) { FApKind = AValue; }
+  const QString& StaffKey() const { return FStaffKey; }
+  void SetStaffKey(const QString& AValue) { FStaffKey = AValue; }
+
+ protected:
+  void SaveToJson() const override;
+  void LoadFromJson() override;
+
+ private:
+  bool FSuccess = true;
+  qint32 FCount = 1;
+  TPrice FSales;
+  TApproachKind FApKind = akNew;
+  QString FStaffKey;
+};
+
+using TSlipWorkList = TObjectList<TSlipWork>;
+using TApproachList = TObjectList<TApproach>;
+using TWorkList = TObjectList<TWork>;
+
+// One menu line of a slip. The line's figures follow the fraction type and tax rate of
+// its slip (Slip, not owned).
+class TSlipItem : public TSaleMenu {
+  PELOK_ENTITY(TSlipItem)
+
+ public:
+  TSlipItem();
+  // A line of ASlip: the slip makes its lines this way.
+  explicit TSlipItem(TSlip* ASlip);
+  ~TSlipItem() override;
+
+  // A new approach holding the line's menu, count and sales (akNew, successful, no
+  // staff), appended to Approaches; the line keeps it.
+  TApproach* AddApproach();
+  // Works := one step per WorkKeys entry found in AWorkList (key ignoring ASCII case),
+  // in WorkKeys order, none assigned to staff; keys not found are skipped.
+  void RebuildWorks(const TWorkList& AWorkList);
+  // Drops every StaffKeys line whose staff key (the text before the first "=") is empty.
+  void PackStaffKeys();
+  // A non-empty StaffKeys line without "=" gains the flag "=0" (not named).
+  void CheckNamed();
+  // Recomputes TotalPrice, Sales, Profit and the work totals (and the price split of a
+  // line without tax included) under the slip's fraction type.
+  void Calc();
+
+  void Assign(const TObject* Source) override;
+  bool Equals(const TObject* Obj) const override;
+
+  int Count() const { return FCount; }
+  void SetCount(int AValue) { FCount = AValue; }
+  const TPrice& Off() const { return FOff; }
+  void SetOff(const TPrice& AValue) { FOff = AValue; }
+  TApproachList& Approaches() { return FApproaches; }
+  const TApproachList& Approaches() const { return FApproaches; }
+  TSlipWorkList& Works() { return FWorks; }
+  const TSlipWorkList& Works() const { return FWorks; }
+  // "staffKey=1" (named by the customer) or "staffKey=0", in serving order.
+  TStringList& StaffKeys() { return FStaffKeys; }
+  const TStringList& StaffKeys() const { return FStaffKeys; }
+  const TPrice& Sales() const { return FSales; }
+  void SetSales(const TPrice& AValue) { FSales = AValue; }
+  const TPrice& TotalPrice() const { return FTotalPrice; }
+  void SetTotalPrice(const TPrice& AValue) { FTotalPrice = AValue; }
+  const TPrice& Profit() const { return FProfit; }
+  void SetProfit(const TPrice& AValue) { FProfit = AValue; }
+  TSlip* Slip() const { return FSlip; }
+  void SetSlip(TSlip* AValue) { FSlip = AValue; }
+  TTechTypes TechTypes() const { return FTechTypes; }
+  void SetTechTypes(TTechTypes AValue) { FTechTypes = AValue; }
+  int WorkMinutes() const { return FWorkMinutes; }
+  double WorkPoint() const { return FWorkPoint; }
+  const TPrice& WorkPrice() const { return FWorkPrice; }
+
+ protected:
+  void SaveToJson() const override;
+  void LoadFromJson() override;
+
+ private:
+  qint32 FCount = 1;
+  TPrice FOff;
+  TApproachList FApproaches{true};
+  TSlipWorkList FWorks{true};
+  TStringList FStaffKeys;
+  TPrice FSales;
+  TPrice FTotalPrice;
+  TPrice FProfit;
+  TSlip* FSlip = nullptr;
+  TTechTypes FTechTypes;
+  qint32 FWorkMinutes = 0;
+  double FWorkPoint = 0;
+  TPrice FWorkPrice;
+};
+
+// The part of a slip that belongs to one visit kind: a copy of the visit-kind master
+// with its staff, customer type, work times, totals and the links to the customer's
+// previous and next visit.
+class TSlipService : public TService {
+  PELOK_ENTITY(TSlipService)
+
+ public:
+  TSlipService();
+  ~TSlipService() override;
+
+  // The sixteen price totals to zero; TechCount, ItemCount, LastDays and NextDays to 0.
+  void Clear();
+  bool IsSlipType(TSlipType AType) const { return FSlipTypes.Contains(AType); }
+
+  void Assign(const TObject* Source) override;
+  bool Equals(const TObject* Obj) const override;
+
+  const QString& StaffKey() const { return FStaffKey; }
+  void SetStaffKey(const QString& AValue) { FStaffKey = AValue; }
+  const QString& MainStaffKey() const { return FMainStaffKey; }
+  void SetMainStaffKey(const QString& AValue) { FMainStaffKey = AValue; }
+  const QString& NamedStaffKey() const { return FNamedStaffKey; }
+  void SetNamedStaffKey(const QString& AValue) { FNamedStaffKey = AValue; }
+  TCustomerType CustomerType() const { return FCustomerType; }
+  void SetCustomerType(TCustomerType AValue) { FCustomerType = AValue; }
+  bool IsNamed() const { return FIsNamed; }
+  void SetIsNamed(bool AValue) { FIsNamed = AValue; }
+  bool IsClaim() const { return FIsClaim; }
+  void SetIsClaim(bool AValue) { FIsClaim = AValue; }
+  const THMTime& StartTime() const { return FStartTime; }
+  void SetStartTime(const THMTime& AValue) { FStartTime = AValue; }
+  const THMTime& FinishTime() const { return FFinishTime; }
+  void SetFinishTime(const THMTime& AValue) { FFinishTime = AValue; }
+  // Minutes from StartTime to FinishTime, across midnight when the finish lies before.
+  int WorkMinutes() const { return GetWorkMinutes(); }
+  int GetWorkMinutes() const;
+  int ContinuousCount() const { return FContinuousCount; }
+  void SetContinuousCount(int AValue) { FContinuousCount = AValue; }
+  bool IsPrimary() const { return FIsPrimary; }
+  void SetIsPrimary(bool AValue) { FIsPrimary = AValue; }
+
+  const TPrice& TechPrice() const { return FTechPrice; }
+  void SetTechPrice(const TPrice& AValue) { FTechPrice = AValue; }
+  const TPrice& ItemPrice() const { return FItemPrice; }
+  void SetItemPrice(const TPrice& AValue) { FItemPrice = AValue; }
+  const TPrice& TotalPrice() const { return FTotalPrice; }
+  void SetTotalPrice(const TPrice& AValue) { FTotalPrice = AValue; }
+  const TPrice& TechSales() const { return FTechSales; }
+  void SetTechSales(const TPrice& AValue) { FTechSales = AValue; }
+  const TPrice& ItemSales() const { return FItemSales; }
+  void SetItemSales(const TPrice& AValue) { FItemSales = AValue; }
+  const TPrice& SubTotalSales() const { return FSubTotalSales; }
+  void SetSubTotalSales(const TPrice& AValue) { FSubTotalSales = AValue; }
+  const TPrice& TotalSales() const { return FTotalSales; }
+  void SetTotalSales(const TPrice& AValue) { FTotalSales = AValue; }
+  const TPrice& TechOff() const { return FTechOff; }
+  void SetTechOff(const TPrice& AValue) { FTechOff = AValue; }
+  const TPrice& ItemOff() const { return FItemOff; }
+  void SetItemOff(const TPrice& AValue) { FItemOff = AValue; }
+  const TPrice& TotalOff() const { return FTotalOff; }
+  void SetTotalOff(const TPrice& AValue) { FTotalOff = AValue; }
+  const TPrice& TechCost() const { return FTechCost; }
+  void SetTechCost(const TPrice& AValue) { FTechCost = AValue; }
+  const TPrice& ItemCost() const { return FItemCost; }
+  void SetItemCost(const TPrice& AValue) { FItemCost = AValue; }
+  const TPrice& TotalCost() const { return FTotalCost; }
+  void SetTotalCost(const TPrice& AValue) { FTotalCost = AValue; }
+  const TPrice& TechProfit() const { return FTechProfit; }
+  void SetTechProfit(const TPrice& AValue) { FTechProfit = AValue; }
+  const TPrice& ItemProfit() const { return FItemProfit; }
+  void SetItemProfit(const TPrice& AValue) { FItemProfit = AValue; }
+  const TPrice& TotalProfit() const { return FTotalProfit; }
+  void SetTotalProfit(const TPrice& AValue) { FTotalProfit = AValue; }
+
+  const QString& ReserveKey() const { return FReserveKey; }
+  void SetReserveKey(const QString& AValue) { FReserveKey = AValue; }
+  const QString& NextReserveKey() const { return FNextReserveKey; }
+  void SetNextReserveKey(const QString& AValue) { FNextReserveKey = AValue; }
+  const QString& ReasonKey() const { return FReasonKey; }
+  void SetReasonKey(const QString& AValue) { FReasonKey = AValue; }
+  int TechCount() const { return FTechCount; }
+  void SetTechCount(int AValue) { FTechCount = AValue; }
+  int ItemCount() const { return FItemCount; }
+  void SetItemCount(int AValue) { FItemCount = AValue; }
+
+  const QString& LastSlipKey() const { return FLastSlipKey; }
+  void SetLastSlipKey(const QString& AValue) { FLastSlipKey = AValue; }
+  const QString& LastKey() const { return FLastKey; }
+  void SetLastKey(const QString& AValue) { FLastKey = AValue; }
+  TDate LastDate() const { return FLastDate; }
+  void SetLastDate(TDate AValue) { FLastDate = AValue; }
+  const QString& LastStaffKey() const { return FLastStaffKey; }
+  void SetLastStaffKey(const QString& AValue) { FLastStaffKey = AValue; }
+  const QString& LastNamedStaffKey() const { return FLastNamedStaffKey; }
+  void SetLastNamedStaffKey(const QString& AValue) { FLastNamedStaffKey = AValue; }
+  int LastDays() const { return FLastDays; }
+  void SetLastDays(int AValue) { FLastDays = AValue; }
+  const QString& NextSlipKey() const { return FNextSlipKey; }
+  void SetNextSlipKey(const QString& AValue) { FNextSlipKey = AValue; }
+  const QString& NextKey() const { return FNextKey; }
+  void SetNextKey(const QString& AValue) { FNextKey = AValue; }
+  TDate NextDate() const { return FNextDate; }
+  void SetNextDate(TDate AValue) { FNextDate = AValue; }
+  const QString& NextStaffKey() const { return FNextStaffKey; }
+  void SetNextStaffKey(const QString& AValue) { FNextStaffKey = AValue; }
+  const QString& NextNamedStaffKey() const { return FNextNamedStaffKey; }
+  void SetNextNamedStaffKey(const QString& AValue) { FNextNamedStaffKey = AValue; }
+  int NextDays() const { return FNextDays; }
+  void SetNextDays(int AValue) { FNextDays = AValue; }
+
+  TSlipTypes SlipTypes() const { return FSlipTypes; }
+  void SetSlipTypes(TSlipTypes AValue) { FSlipTypes = AValue; }
+
+ protected:
+  void SaveToJson() const override;
+  void LoadFromJson() override;
+
+ private:
+  QString FStaffKey;
+  QString FMainStaffKey;
+  QString FNamedStaffKey;
+  TCustomerType FCustomerType = ctNew;
+  bool FIsNamed = false;
+  bool FIsClaim = false;
+  THMTime FStartTime;
+  THMTime FFinishTime;
+  qint32 FContinuousCount = 0;
+  bool FIsPrimary = false;
+  TPrice FTechPrice;
+  TPrice FItemPrice;
+  TPrice FTotalPrice;
+  TPrice FTechSales;
+  TPrice FItemSales;
+  TPrice FSubTotalSales;
+  TPrice FTotalSales;
+  TPrice FTechOff;
+  TPrice FItemOff;
+  TPrice FTotalOff;
+  TPrice FTechCost;
+  TPrice FItemCost;
+  TPrice FTotalCost;
+  TPrice FTechProfit;
+  TPrice FItemProfit;
+  TPrice FTotalProfit;
+  QString FReserveKey;
+  QString FNextReserveKey;
+  QString FReasonKey;
+  qint32 FTechCount = 0;
+  qint32 FItemCount = 0;
+  QString FLastSlipKey;
+  QString FLastKey;
+  TDate FLastDate = 0;
+  QString FLastStaffKey;
+  QString FLastNamedStaffKey;
+  qint32 FLastDays = 0;
+  QString FNextSlipKey;
+  QString FNextKey;
+  TDate FNextDate = 0;
+  QString FNextStaffKey;
+  QString FNextNamedStaffKey;
+  qint32 FNextDays = 0;
+  TSlipTypes FSlipTypes;
+};
+
+// A complaint entry of a complaint slip: a copy of the complaint master, the menu
+// concerned and the work steps of the redo.
+class TSlipClaim : public TClaim {
+  PELOK_ENTITY(TSlipClaim)
+
+ public:
+  TSlipClaim();
+  ~TSlipClaim() override;
+
+  // WorkMinutes, WorkPoint and WorkPrice to 0.
+  void ClearWorkParams();
+  // As TSlipItem::RebuildWorks, from the entry's WorkKeys.
+  void RebuildWorks(const TWorkList& AWorkList);
+
+  void Assign(const TObject* Source) override;
+  // The entry's own fields and work steps only: entries made from different complaint
+  // masters compare equal when what happened on the slip is the same.
+  bool Equals(const TObject* Obj) const override;
+
+  TSlipWorkList& Works() { return FWorks; }
+  const TSlipWorkList& Works() const { return FWorks; }
+  TMenuKind MenuKind() const { return FMenuKind; }
+  void SetMenuKind(TMenuKind AValue) { FMenuKind = AValue; }
+  const TPrice& Price() const { return FPrice; }
+  void SetPrice(const TPrice& AValue) { FPrice = AValue; }
+  int Count() const { return FCount; }
+  void SetCount(int AValue) { FCount = AValue; }
+  const QString& MenuKey() const { return FMenuKey; }
+  void SetMenuKey(const QString& AValue) { FMenuKey = AValue; }
+  const QString& StaffKey() const { return FStaffKey; }
+  void SetStaffKey(const QString& AValue) { FStaffKey = AValue; }
+  const QString& SourceKey() const { return FSourceKey; }
+  void SetSourceKey(const QString& AValue) { FSourceKey = AValue; }
+  int WorkMinutes() const { return FWorkMinutes; }
+  void SetWorkMinutes(int AValue) { FWorkMinutes = AValue; }
+  double WorkPoint() const { return FWorkPoint; }
+  void SetWorkPoint(double AValue) { FWorkPoint = AValue; }
+  const TPrice& WorkPrice() const { return FWorkPrice; }
+  void SetWorkPrice(const TPrice& AValue) { FWorkPrice = AValue; }
+
+ protected:
+  void SaveToJson() const override;
+  void LoadFromJson() override;
+
+ private:
+  TSlipWorkList FWorks{true};
+  TMenuKind FMenuKind = mkTech;
+  TPrice FPrice;
+  qint32 FCount = 1;
+  QString FMenuKey;
+  QString FStaffKey;
+  QString FSourceKey;
+  qint32 FWorkMinutes = 0;
+  double FWorkPoint = 0;
+  TPrice FWorkPrice;
+};
+
+using TSlipItemList = TObjectList<TSlipItem>;
+using TSlipServiceList = TObjectList<TSlipService>;
+using TSlipClaimList = TObjectList<TSlipClaim>;
+
+}  // namespace pelok

@@ -38,6 +38,15 @@ qint64 IntegerOf(const char* AKey, const TJsonValue& AValue, qint64 AMin, qint64
   RaiseNotInteger(AKey, AValue);
 }
 
+// A number that can be a date-time: days from 0001-01-01 to 9999-12-31. Anything
+// beyond cannot be split into a day and a time of day (the integer conversion would
+// overflow), so a range member holding it counts as unreadable.
+bool IsDateTimeNumber(const TJsonValue& AValue) {
+  if (!AValue.IsNumber()) return false;
+  const double d = AValue.GetDouble();
+  return d >= -693593.0 && d < 2958466.0;
+}
+
 TJsonValue KeyValue(const char* AKey, TJsonAllocator& AAllocator) {
   return TJsonValue(AKey, AAllocator);
 }
@@ -438,7 +447,8 @@ bool TBaseObject::ReadJsonDateTimeRange(const char* AKey, TDateTimeRange& ARange
   if (!v) return false;
   const auto s = v->FindMember("StartTime");
   const auto e = v->FindMember("EndTime");
-  if (s == v->MemberEnd() || e == v->MemberEnd() || !s->value.IsNumber() || !e->value.IsNumber()) {
+  if (s == v->MemberEnd() || e == v->MemberEnd() || !IsDateTimeNumber(s->value) ||
+      !IsDateTimeNumber(e->value)) {
     return false;
   }
   ARange.SetStartTime(s->value.GetDouble());

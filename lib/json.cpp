@@ -118,7 +118,10 @@ void Write(QByteArray& AOut, const TJsonValue& AValue, bool AFormatted, int ADep
 
 bool ParseJson(const QString& AText, TJsonDocument& ADocument) {
   const QByteArray utf8 = AText.toUtf8();
-  ADocument.Parse<rapidjson::kParseFullPrecisionFlag>(utf8.constData(), utf8.size());
+  // Iterative parsing keeps its state on the heap: a recursive parse runs out of stack
+  // on deeply nested text (a damaged history row) and takes the program down.
+  ADocument.Parse<rapidjson::kParseFullPrecisionFlag | rapidjson::kParseIterativeFlag>(
+      utf8.constData(), utf8.size());
   return !ADocument.HasParseError();
 }
 

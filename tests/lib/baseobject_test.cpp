@@ -4,6 +4,7 @@
 
 #include "lib/errors.h"
 #include "lib/formats.h"
+#include "lib/timeranges.h"
 #include "tests/support/testenv.h"
 
 namespace pelok {
@@ -158,6 +159,68 @@ TEST_F(BaseObject, DisplayNameAndProperties) {
   ASSERT_EQ(o.Properties().Count(), 14);
   EXPECT_EQ(o.Properties().Strings(6), QStringLiteral("登録日時=2024-05-01 09:05:03"));
   EXPECT_EQ(o.Properties().Strings(12), QStringLiteral("タグ=\"a b\",C"));
+}
+
+TEST_F(BaseObject, DeeplyNestedTextIsReadWithoutRunningOutOfStack) {
+  TBaseObject o;
+  o.SetID(7);
+  const int depth = 300000;  // well past what a recursive parse survives
+  EXPECT_FALSE(o.SetJsonString(QString(depth, QLatin1Char('['))));
+  EXPECT_THROW(o.SetJsonString(QString(depth, QLatin1Char('[')) + QString(depth, QLatin1Char(']'))),
+               EInvalidCast);
+  EXPECT_EQ(o.ID(), 7);
+  ASSERT_TRUE(o.SetJsonString(QStringLiteral(R"({"Name":)") + QString(depth, QLatin1Char('[')) +
+                              QString(depth, QLatin1Char(']')) + QLatin1Char('}')));
+  EXPECT_EQ(o.Name(), QString());  // an array's text is empty
+}
+
+// Reads a date-time range and name=value lines, as an entity with such fields would.
+class TReaderProbe : public TBaseObject {
+ public:
+  TDateTimeRange FRange{EncodeDateTime(2024, 5, 1, 9, 0, 0, 0),
+                        EncodeDateTime(2024, 5, 1, 10, 0, 0, 0)};
+  bool FRangeRead = false;
+  TStringList FLines;
+
+ protected:
+  void LoadFromJson() override {
+    TBaseObject::LoadFromJson();
+    FRangeRead = ReadJsonDateTimeRange("Range", FRange);
+    ReadJsonStrings("Lines", FLines, true);
+  }
+};
+
+TEST_F(BaseObject, DateTimeRangeReaderTakesOnlyNumbersThatAreDateTimes) {
+  const TDateTime start = EncodeDateTime(2024, 5, 1, 9, 0, 0, 0);
+  struct {
+    const char* Json;
+    bool Read;
+    TDateTime Start;
+  } cases[] = {
+      {R"({"Range":{"StartTime":45413.5,"EndTime":45413.75}})", true, 45413.5},
+      {R"({"Range":{"StartTime":"45413.5","EndTime":45413.75}})", false, start},
+      {R"({"Range":{"StartTime":45413.5}})", false, start},
+      // Beyond the years 1 to 9999 a number names no date-time.
+      {R"({"Range":{"StartTime":1e300,"EndTime":45413.75}})", false, start},
+      {R"({"Range":{"StartTime":45413.5,"EndTime":-1e18}})", false, start},
+      {R"({"Range":{"StartTime":-693593,"EndTime":2958465.5}})", true, EncodeDate(1, 1, 1)},
+  };
+  for (const auto& c : cases) {
+    TReaderProbe p;
+    ASSERT_TRUE(p.SetJsonString(QString::fromUtf8(c.Json))) << c.Json;
+    EXPECT_EQ(p.FRangeRead, c.Read) << c.Json;
+    EXPECT_DOUBLE_EQ(p.FRange.StartTime(), c.Start) << c.Json;
+  }
+  TReaderProbe p;
+  EXPECT_THROW(p.SetJsonString(QStringLiteral(R"({"Range":[1,2]})")), EInvalidCast);
+}
+
+TEST_F(BaseObject, StringsReaderAsObjectSkipsEmptyValues) {
+  TReaderProbe p;
+  p.FLines.Add(QStringLiteral("old=1"));
+  ASSERT_TRUE(p.SetJsonString(QStringLiteral(R"({"Lines":{"A":"x","B":""}})")));
+  ASSERT_EQ(p.FLines.Count(), 1);
+  EXPECT_EQ(p.FLines.Strings(0), QStringLiteral("A=x"));
 }
 
 TEST(BaseObjectUnits, QuotedCommaTextEscapesForSql) {

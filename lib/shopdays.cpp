@@ -190,7 +190,7 @@ void TShopDailyData::LoadFromJson() {
   FSalesRate = ReadJsonDouble("SalesRate", FSalesRate);
   FActive = ReadJsonBool("Active", FActive);
   FIsDefault = ReadJsonBool("IsDefault", FIsDefault);
-  FStaffCountType = TStaffCountType(ReadJsonInteger("StaffCountType", FStaffCountType));
+  FStaffCountType = ReadJsonEnum("StaffCountType", FStaffCountType, StaffCountTypeCount);
   FMenuSheetKey = ReadJsonString("MenuSheetKey", FMenuSheetKey);
   std::vector<qint32> coins;
   ReadJsonIntArray("CoinCounts", coins);

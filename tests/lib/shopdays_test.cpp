@@ -346,6 +346,15 @@ TEST(ShopDailyDataJson, PartialInput) {
   EXPECT_TRUE(data.StaffCounts().isEmpty());
   ASSERT_TRUE(data.SetJsonString(QStringLiteral(R"({"CoinCounts":[1,1,1,1,1,1,1,1,1,1,1,1]})")));
   EXPECT_EQ(data.CoinCounts(), (TCoinCounts{1, 1, 1, 1, 1, 1, 1, 1, 1, 1}));
+
+  // A staff-count source outside the enumeration keeps the current one.
+  data.SetStaffCountType(sctTimecard);
+  for (const char* text : {R"({"StaffCountType":3})", R"({"StaffCountType":-1})"}) {
+    ASSERT_TRUE(data.SetJsonString(QString::fromUtf8(text)));
+    EXPECT_EQ(data.StaffCountType(), sctTimecard) << text;
+  }
+  ASSERT_TRUE(data.SetJsonString(QStringLiteral(R"({"StaffCountType":2})")));
+  EXPECT_EQ(data.StaffCountType(), sctFixed);
 }
 
 // --- defaults per kind of day ------------------------------------------------------

@@ -1,17 +1,24 @@
-// The main of every test executable: a Qt core application (file paths, text codecs)
-// and a listener that puts the program-wide defaults back before every test.
+// The main of every test executable: the time zone the tests assume, a Qt core
+// application (file paths, text codecs) and a listener that puts the program-wide
+// defaults back before every test.
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <ctime>
 
 #include "lib/defaults.h"
 #include "tests/support/testenv.h"
 
+#ifndef PELOK_TEST_DATA_DIR
+#define PELOK_TEST_DATA_DIR ""
+#endif
+
 namespace pelok::test {
 
 QString TestDataDir() {
-  return QString::fromLocal8Bit(qgetenv("PELOK_TEST_DATA"));
+  const QByteArray env = qgetenv("PELOK_TEST_DATA");
+  return env.isEmpty() ? QString::fromUtf8(PELOK_TEST_DATA_DIR) : QString::fromLocal8Bit(env);
 }
 
 namespace {
@@ -25,6 +32,10 @@ class TDefaultsListener : public ::testing::EmptyTestEventListener {
 }  // namespace pelok::test
 
 int main(int argc, char** argv) {
+  // Dates and times of the model are local wall-clock times of a Japanese salon.
+  qputenv("TZ", "Asia/Tokyo");
+  tzset();
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QCoreApplication app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
   ::testing::UnitTest::GetInstance()->listeners().Append(new pelok::test::TDefaultsListener);

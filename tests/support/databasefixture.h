@@ -1,0 +1,30 @@
+#pragma once
+// Tests against the private MariaDB server that scripts/test starts (scripts/db). Each
+// test gets a fresh database pelok_t_<pid>_<n>, dropped afterwards, so tests stay
+// independent and can run in parallel. Without a reachable server the test fails.
+
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <memory>
+
+#include "databases/database.h"
+#include "lib/stringlist.h"
+
+namespace pelok::test {
+
+class TDatabaseTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Connection parameters of the test server (PELOK_TEST_DB_* variables) for ADatabase.
+  static void ServerParams(TStringList& AParams, const QString& ADatabase);
+  // A new connection to this test's database.
+  std::unique_ptr<TDatabase> Connect() const;
+
+  QString FDatabaseName;
+  std::unique_ptr<TDatabase> FDatabase;  // connected to FDatabaseName
+};
+
+}  // namespace pelok::test

@@ -27,7 +27,8 @@ qint32 CoinCountsTotal(const TCoinCounts& ACounts) {
 
 qint32 CompareCoinCounts(const TCoinCounts& A, const TCoinCounts& B) {
   if (A == B) return 0;
-  return CoinCountsTotal(A) - CoinCountsTotal(B);
+  // In 64 bits: the difference of two totals need not fit 32 bits.
+  return static_cast<qint32>(qint64(CoinCountsTotal(A)) - CoinCountsTotal(B));
 }
 
 TCoinCounts ClearCoinCounts() {

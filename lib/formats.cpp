@@ -226,10 +226,8 @@ void AppendDateTime(QString& AOut, const QString& F, TDateTime AValue) {
           AOut += QString::number(mo);
         else if (count == 2)
           AOut += Pad(mo, 2);
-        else if (count == 3)
-          AOut += fs.ShortMonthNames[mo - 1];
-        else
-          AOut += fs.LongMonthNames[mo - 1];
+        else if (mo >= 1 && mo <= 12)  // a value outside the calendar decodes to month 0
+          AOut += (count == 3 ? fs.ShortMonthNames : fs.LongMonthNames)[mo - 1];
         break;
       case 'N':
         AOut += count == 1 ? QString::number(n) : Pad(n, 2);

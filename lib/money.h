@@ -14,14 +14,16 @@
 namespace pelok {
 
 // Enumerations are stored (columns, settings, JSON) as their ordinals: keep the order.
-enum TTaxType { ttNone, ttExclude, ttInclude };
-enum TRoundType { rtNotRound, rtRound1, rtRound10, rtCut1, rtCut10, rtUp1, rtUp10 };
-enum TFractionType { ftTrunc, ftRound, ftCeil };
-enum TTaxCalcMethod { tcmSeparate, tcmTotal };
-enum TOffType { otFromWithoutTax, otFromWithTax };
-enum TPaymentType { ptCash, ptCredit, ptGift, ptElse, ptBefore, ptAfter };
-enum TPaymentStatus { psNone, psPart, psPaid };
-enum TMoneyKind { mk1, mk5, mk10, mk50, mk100, mk500, mk1000, mk2000, mk5000, mk10000 };
+// The fixed underlying type makes every stored ordinal a valid value, also one outside the
+// list (the rounding and tax rules define what such a value does).
+enum TTaxType : int { ttNone, ttExclude, ttInclude };
+enum TRoundType : int { rtNotRound, rtRound1, rtRound10, rtCut1, rtCut10, rtUp1, rtUp10 };
+enum TFractionType : int { ftTrunc, ftRound, ftCeil };
+enum TTaxCalcMethod : int { tcmSeparate, tcmTotal };
+enum TOffType : int { otFromWithoutTax, otFromWithTax };
+enum TPaymentType : int { ptCash, ptCredit, ptGift, ptElse, ptBefore, ptAfter };
+enum TPaymentStatus : int { psNone, psPart, psPaid };
+enum TMoneyKind : int { mk1, mk5, mk10, mk50, mk100, mk500, mk1000, mk2000, mk5000, mk10000 };
 
 constexpr int TaxTypeCount = 3;
 constexpr int RoundTypeCount = 7;

@@ -267,6 +267,8 @@ int SplitFirst(const QString& AText, const QString& ASeparators, QString& AFirst
 }
 
 QString ExtractBetween(const QString& AText, const QString& AStartMark, const QString& AEndMark) {
+  // An empty mark occurs nowhere (QString would find it at position 0).
+  if (AStartMark.isEmpty() || AEndMark.isEmpty()) return QString();
   const int p1 = int(AText.indexOf(AStartMark)) + 1;  // positions from 1, 0 when absent
   const int p2 = int(AText.indexOf(AEndMark)) + 1;
   if (p1 == 0 || p2 == 0 || p2 < p1) return QString();

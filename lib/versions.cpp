@@ -23,8 +23,10 @@ const QString kNoTranslation = QStringLiteral("情報の取得に失敗しまし
 class TReader {
  public:
   TReader(const QByteArray& AData, bool ABigEndian = false) : FData(AData), FBig(ABigEndian) {}
+  // Offsets and sizes come from the file itself and may be anything: no sum that could
+  // overflow.
   bool Has(qint64 AOffset, qint64 ASize) const {
-    return AOffset >= 0 && ASize >= 0 && AOffset + ASize <= FData.size();
+    return AOffset >= 0 && ASize >= 0 && AOffset <= FData.size() && ASize <= FData.size() - AOffset;
   }
   quint16 U16(qint64 AOffset) const { return quint16(Read(AOffset, 2)); }
   quint32 U32(qint64 AOffset) const { return quint32(Read(AOffset, 4)); }
@@ -173,7 +175,11 @@ QByteArray FindInElf(const QByteArray& AData) {
     return is64 ? qint64(r.U64(s + 0x20)) : qint64(r.U32(s + 0x14));
   };
   if (namesIndex >= count || entrySize < (is64 ? 0x40 : 0x28)) return QByteArray();
+  // The section table and the name table must lie in the file before any offset is
+  // computed from them.
+  if (!r.Has(sectionTable, qint64(count) * entrySize)) return QByteArray();
   const qint64 names = offsetOf(namesIndex);
+  if (!r.Has(names, 0)) return QByteArray();
   const QByteArray wanted(".pelok_version");
   for (int i = 0; i < count; ++i) {
     const qint64 name = names + r.U32(sectionTable + qint64(i) * entrySize);

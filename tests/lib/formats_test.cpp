@@ -133,6 +133,12 @@ TEST(Formats, HugeValuesFallBackToGeneralForm) {
   EXPECT_EQ(FormatFloat(QStringLiteral("0"), std::nan("")), QStringLiteral("NAN"));
 }
 
+TEST(Formats, DateOutsideTheCalendarHasNoMonthName) {
+  // Such a value decodes to year, month and day 0; the month name must not be looked up
+  // before the first entry of the table.
+  EXPECT_EQ(FormatDateTime(QStringLiteral("[mmm][mmmm]"), 1e12), QStringLiteral("[][]"));
+}
+
 TEST(Formats, StandardTexts) {
   EXPECT_EQ(DateToStr(kAfternoon), QStringLiteral("2024/03/05"));
   EXPECT_EQ(TimeToStr(EncodeTime(9, 5, 3, 0)), QStringLiteral("9:05:03"));

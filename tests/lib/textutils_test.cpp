@@ -164,6 +164,9 @@ TEST(TextUtils, ExtractBetween) {
   EXPECT_EQ(ExtractBetween(u"ヤマダ）"_s, u"（"_s, u"）"_s), u""_s);
   EXPECT_EQ(ExtractBetween(u"（ヤマダ"_s, u"（"_s, u"）"_s), u""_s);
   EXPECT_EQ(ExtractBetween(u"）a（b）"_s, u"（"_s, u"）"_s), u""_s);  // first end mark comes first
+  // An empty mark does not occur, so nothing lies between.
+  EXPECT_EQ(ExtractBetween(u"ab）c"_s, QString(), u"）"_s), u""_s);
+  EXPECT_EQ(ExtractBetween(u"a（bc"_s, u"（"_s, QString()), u""_s);
 }
 
 TEST(TextUtils, MultiStringReplace) {

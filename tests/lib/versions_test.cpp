@@ -133,6 +133,20 @@ TEST_F(Versions, NoResourceGivesEmptyText) {
   }
 }
 
+TEST_F(Versions, OffsetsBeyondTheFileAreNotFollowed) {
+  // A section table said to lie just below the largest file offset: reading a header there
+  // must not wrap around into memory outside the file.
+  QByteArray elf = ElfFile(Block());
+  Put<quint64>(elf, 0x28, 0x7FFFFFFFFFFFFFFDull);
+  EXPECT_TRUE(FindVersionBlock(elf).isEmpty());
+  // A version section whose offset and size only fit the file when their sum wraps.
+  elf = ElfFile(Block());
+  const qint64 headers = qint64(qFromLittleEndian<quint64>(elf.constData() + 0x28));
+  Put<quint64>(elf, headers + 2 * 64 + 0x18, 0x7FFFFFFFFFFFFFF0ull);
+  Put<quint64>(elf, headers + 2 * 64 + 0x20, 0x7FFFFFFFFFFFFFF0ull);
+  EXPECT_TRUE(FindVersionBlock(elf).isEmpty());
+}
+
 TEST_F(Versions, MissingTranslationTableRaises) {
   const QString file = Write(QStringLiteral("a.exe"), PeFile(Block(false), false));
   try {

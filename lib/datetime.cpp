@@ -1,5 +1,6 @@
 #include "lib/datetime.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "lib/errors.h"
@@ -24,6 +25,10 @@ TDateTime FromDayAndMSecs(qint64 ADay, qint64 AMSecs) {
 // Splits a value into its day and its milliseconds of the day, carrying a time that
 // rounds up to 24:00 into the next day.
 void Split(TDateTime AValue, qint64& ADay, qint64& AMSecs) {
+  // A value that is no number or lies far outside the calendar (damaged input) is held
+  // to the calendar's range, so that the conversions below stay defined.
+  if (!std::isfinite(AValue)) AValue = 0;
+  AValue = std::clamp(AValue, MinDateTimeValue, MaxDateTimeValue);
   const double day = std::trunc(AValue);
   ADay = qint64(day);
   AMSecs = std::llround(std::fabs(AValue - day) * double(MSecsPerDay));

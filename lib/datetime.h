@@ -17,6 +17,9 @@ using TTime = TDateTime;
 
 constexpr qint64 MSecsPerDay = 86400000;
 constexpr int MinsPerDay = 1440;
+// The day counts of 0001-01-01 and of the end of 9999-12-31: values beyond are held to them.
+constexpr double MinDateTimeValue = -(693593.0 + 86399999.0 / 86400000.0);
+constexpr double MaxDateTimeValue = 2958465.0 + 86399999.0 / 86400000.0;
 // 1899-12-30 as a Julian day number.
 constexpr qint64 DateDeltaJulian = 2415019;
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <limits>
 
 #include "lib/errors.h"
 
@@ -55,6 +56,12 @@ TEST(DateTime, InvalidDatesRaise) {
   TDateTime r = 7;
   EXPECT_FALSE(TryEncodeDate(1800, 2, 29, r));
   EXPECT_EQ(r, 7);
+}
+
+TEST(DateTime, ValuesOutsideTheCalendarAreHeldToIt) {
+  EXPECT_EQ(ToQDate(std::numeric_limits<double>::quiet_NaN()), QDate(1899, 12, 30));
+  EXPECT_EQ(ToQDate(1e300).year(), 9999);
+  EXPECT_EQ(ToQDate(-1e300), QDate(1, 1, 1));
 }
 
 TEST(DateTime, ComparisonsToTheMillisecond) {

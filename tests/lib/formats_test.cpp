@@ -133,10 +133,11 @@ TEST(Formats, HugeValuesFallBackToGeneralForm) {
   EXPECT_EQ(FormatFloat(QStringLiteral("0"), std::nan("")), QStringLiteral("NAN"));
 }
 
-TEST(Formats, DateOutsideTheCalendarHasNoMonthName) {
-  // Such a value decodes to year, month and day 0; the month name must not be looked up
-  // before the first entry of the table.
-  EXPECT_EQ(FormatDateTime(QStringLiteral("[mmm][mmmm]"), 1e12), QStringLiteral("[][]"));
+TEST(Formats, DateOutsideTheCalendarIsHeldToIt) {
+  // Damaged values never look a month name up outside its table: they are held to the
+  // last day of the calendar.
+  EXPECT_EQ(FormatDateTime(QStringLiteral("yyyy[mmm][mmmm]"), 1e12),
+            QStringLiteral("9999[12月][12月]"));
 }
 
 TEST(Formats, StandardTexts) {

@@ -10,6 +10,7 @@
 #include "lib/errors.h"
 #include "lib/json.h"
 #include "lib/stringlist.h"
+#include "tests/support/jsontest.h"
 #include "tests/support/testenv.h"
 
 namespace pelok {
@@ -19,16 +20,6 @@ const TDateTime kNow = EncodeDateTime(2024, 5, 1, 9, 5, 3, 456);
 
 QString U(const char* AText) {
   return QString::fromUtf8(AText);
-}
-
-QStringList MemberNames(const QString& AJson) {
-  TJsonDocument document;
-  EXPECT_TRUE(ParseJson(AJson, document));
-  QStringList names;
-  for (auto m = document.MemberBegin(); m != document.MemberEnd(); ++m) {
-    names << JsonValueText(m->name);
-  }
-  return names;
 }
 
 // A member's value as JSON text.
@@ -399,7 +390,7 @@ TEST_F(Customers, JsonKeysAfterThePersonsInOrder) {
   c->Introduced().SetStaffKey(QStringLiteral("STAFF_1_7"));
   c->Introduced().SetRelation(hrNone);
   const QString json = c->ToJsonString();
-  const QStringList names = MemberNames(json);
+  const QStringList names = test::JsonMemberNames(json);
   const int from = int(names.indexOf(QStringLiteral("RelationShips"))) + 1;
   ASSERT_GT(from, 0);
   EXPECT_EQ(names.mid(from),

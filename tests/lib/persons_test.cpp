@@ -8,6 +8,7 @@
 #include "lib/errors.h"
 #include "lib/json.h"
 #include "lib/stringlist.h"
+#include "tests/support/jsontest.h"
 #include "tests/support/testenv.h"
 
 namespace pelok {
@@ -17,17 +18,6 @@ const TDateTime kNow = EncodeDateTime(2024, 5, 1, 9, 5, 3, 456);
 
 QString U(const char* AText) {
   return QString::fromUtf8(AText);
-}
-
-// The names of the top-level members of a JSON object text, in order (duplicates kept).
-QStringList MemberNames(const QString& AJson) {
-  TJsonDocument document;
-  EXPECT_TRUE(ParseJson(AJson, document));
-  QStringList names;
-  for (auto m = document.MemberBegin(); m != document.MemberEnd(); ++m) {
-    names << JsonValueText(m->name);
-  }
-  return names;
 }
 
 QString MemberText(const QString& AJson, const char* AName) {
@@ -289,7 +279,7 @@ TEST_F(Persons, JsonKeysFollowThePlaceInOrder) {
   const auto owned = FullPerson();
   const TPerson& p = *owned;
   const QString json = p.ToJsonString();
-  QStringList names = MemberNames(json);
+  QStringList names = test::JsonMemberNames(json);
   const int from = int(names.indexOf(QStringLiteral("Contacts"))) + 1;
   ASSERT_GT(from, 0);
   EXPECT_EQ(names.mid(from),

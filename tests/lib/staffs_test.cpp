@@ -7,6 +7,7 @@
 
 #include "lib/defaults.h"
 #include "lib/json.h"
+#include "tests/support/jsontest.h"
 #include "tests/support/testenv.h"
 
 namespace pelok {
@@ -17,17 +18,6 @@ const TDate kToday = EncodeDate(2024, 5, 1);
 
 QString U(const char* AText) {
   return QString::fromUtf8(AText);
-}
-
-// The names of the top-level members of a JSON object text, in order (duplicates kept).
-QStringList MemberNames(const QString& AJson) {
-  TJsonDocument document;
-  EXPECT_TRUE(ParseJson(AJson, document));
-  QStringList names;
-  for (auto m = document.MemberBegin(); m != document.MemberEnd(); ++m) {
-    names << JsonValueText(m->name);
-  }
-  return names;
 }
 
 class Staffs : public ::testing::Test {
@@ -283,7 +273,7 @@ TEST_F(Staffs, JsonHasOneHomeStateKeyAtThePersonsPlace) {
   TStaff staff;
   FillStaff(staff);
   const QString json = staff.ToJsonString();
-  const QStringList names = MemberNames(json);
+  const QStringList names = test::JsonMemberNames(json);
   EXPECT_EQ(names.count(QStringLiteral("HomeStateKey")), 1);
   const int from = int(names.indexOf(QStringLiteral("RelationShips"))) + 1;
   ASSERT_GT(from, 0);

@@ -1,155 +1,142 @@
 #include "databases/database.h"
 
 #include <errmsg.h>
-#include <mysql.h>
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QIODevice>
+#include <QMap>
+#include <QSaveFile>
+#include <QThread>
 #include <mutex>
 
+#include "databases/databasemonitor.h"
+#include "lib/clock.h"
+#include "lib/defaults.h"
 #include "lib/errors.h"
+#include "lib/fileutils.h"
 #include "lib/formats.h"
 #include "lib/sqltext.h"
+#include "lib/textcompare.h"
 
 namespace pelok {
 
 namespace {
 
 const int ConnectAttempts = 4;
+// A deadlock victim's whole transaction is rolled back by the server; it is safe to run
+// it again.
+const int DeadlockRetries = 3;
+const int ErDeadlock = 1213;
 
-// Every statement of the system is composed with backslash escaping, so the session
-// must never run with NO_BACKSLASH_ESCAPES whatever the server's default is. The rest is
-// the lenient mode the stored rows were written under.
-const char* const SessionSqlMode = "SET SESSION sql_mode = 'NO_ENGINE_SUBSTITUTION'";
-
-void InitLibrary() {
-  // mysql_init would do this lazily, but not safely when two threads connect first.
-  static std::once_flag once;
-  std::call_once(once, [] { mysql_library_init(0, nullptr, nullptr); });
+// The values the local settings file's "Database" section falls back to. The sign-in
+// pair is configurable there; these are only its defaults.
+const QMap<QString, QString>& BuiltinParamDefaults() {
+  static const QMap<QString, QString> defaults = {
+      {QStringLiteral("DriverID"), QStringLiteral("MySQL")},
+      {QStringLiteral("Server"), QStringLiteral("localhost")},
+      {QStringLiteral("Port"), QStringLiteral("3306")},
+      {QStringLiteral("CharacterSet"), QStringLiteral("utf8mb4")},
+      {QStringLiteral("Database"), QStringLiteral("pelok")},
+      {QStringLiteral("User_Name"), QStringLiteral("lauvtepps")},
+      {QStringLiteral("Password"), QStringLiteral("tavim5820kq")},
+  };
+  return defaults;
 }
 
-// Codes of a link that was lost before or while the server was asked.
-bool IsLostLink(unsigned AErrorCode) {
-  return AErrorCode == CR_SERVER_GONE_ERROR || AErrorCode == CR_SERVER_LOST ||
-         AErrorCode == 1927 /* ER_CONNECTION_KILLED */;
+QMap<QString, QString>& ParamDefaults() {
+  static QMap<QString, QString> defaults = BuiltinParamDefaults();
+  return defaults;
 }
 
-QVariant FieldValue(const MYSQL_FIELD& AField, const char* AData, unsigned long ALength) {
-  if (!AData) return QVariant();
-  switch (AField.type) {
-    case MYSQL_TYPE_TINY:
-    case MYSQL_TYPE_SHORT:
-    case MYSQL_TYPE_INT24:
-    case MYSQL_TYPE_LONG:
-    case MYSQL_TYPE_LONGLONG:
-    case MYSQL_TYPE_YEAR: {
-      const QByteArray text(AData, static_cast<qsizetype>(ALength));
-      if (AField.flags & UNSIGNED_FLAG) return QVariant(text.toULongLong());
-      return QVariant(text.toLongLong());
-    }
-    case MYSQL_TYPE_FLOAT:
-    case MYSQL_TYPE_DOUBLE:
-      return QVariant(QByteArray(AData, static_cast<qsizetype>(ALength)).toDouble());
-    case MYSQL_TYPE_BIT:
-    case MYSQL_TYPE_TINY_BLOB:
-    case MYSQL_TYPE_MEDIUM_BLOB:
-    case MYSQL_TYPE_LONG_BLOB:
-    case MYSQL_TYPE_BLOB:
-    case MYSQL_TYPE_STRING:
-    case MYSQL_TYPE_VAR_STRING:
-      // Character set 63 is "binary": BLOB, BINARY and VARBINARY columns hold bytes.
-      if (AField.charsetnr == 63 || AField.type == MYSQL_TYPE_BIT)
-        return QVariant(QByteArray(AData, static_cast<qsizetype>(ALength)));
-      break;
-    default:
-      break;
-  }
-  return QVariant(QString::fromUtf8(AData, static_cast<qsizetype>(ALength)));
+void ResetParamDefaults() {
+  ParamDefaults() = BuiltinParamDefaults();
 }
 
-void FillDefault(TStringList& AParams, const QString& AName, const QString& AValue) {
-  if (AParams.Values(AName).isEmpty()) AParams.SetValues(AName, AValue);
+[[maybe_unused]] const bool registered = RegisterProgramDefault(&ResetParamDefaults);
+
+// The process-wide connection: made by the first shared object, ended with the process.
+std::mutex SharedMutex;
+std::unique_ptr<TConnection>& SharedConnection() {
+  static std::unique_ptr<TConnection> connection;
+  return connection;
+}
+
+QString WithTrailingComma(QString AText, bool WithComma) {
+  if (WithComma) AText += QLatin1Char(',');
+  return AText;
+}
+
+QStringList SplitLines(const QString& AText) {
+  QString text = AText;
+  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), '\n');
+  QStringList lines = text.split(QLatin1Char('\n'));
+  if (!lines.isEmpty() && lines.last().isEmpty() && text.endsWith(QLatin1Char('\n')))
+    lines.removeLast();
+  return lines;
 }
 
 }  // namespace
 
-TDatabase::TDatabase(const TStringList& AParams) {
+QString DatabaseParamDefault(const QString& AName) {
+  return ParamDefaults().value(AName);
+}
+
+void SetDatabaseParamDefault(const QString& AName, const QString& AValue) {
+  ParamDefaults()[AName] = AValue;
+}
+
+TDatabase::TDatabase(const TStringList& AParams, bool AShared) : FShared(AShared) {
   FParams.Assign(&AParams);
-  FillDefault(FParams, QStringLiteral("DriverID"), QStringLiteral("MySQL"));
-  FillDefault(FParams, QStringLiteral("Server"), QStringLiteral("localhost"));
-  FillDefault(FParams, QStringLiteral("Port"), QStringLiteral("3306"));
-  // 4-byte characters (𠮷, emoji) need utf8mb4; a configured "utf8" is never used.
+  for (const QString& name : BuiltinParamDefaults().keys())
+    if (FParams.Values(name).isEmpty()) FParams.SetValues(name, DatabaseParamDefault(name));
+  // The connection always speaks utf8mb4: MySQL's "utf8" loses 4-byte characters.
   FParams.SetValues(QStringLiteral("CharacterSet"), QStringLiteral("utf8mb4"));
-  FillDefault(FParams, QStringLiteral("Database"), QStringLiteral("pelok"));
-  Connect();
+  const QString folder = ProgramFolder();
+  FSyncFolder = folder + QStringLiteral("sync/upload");
+  FErrorFolder = folder + QStringLiteral("error");
+  FDebugFolder = folder + QStringLiteral("debug");
+  try {
+    DoConnect();
+  } catch (const Exception&) {
+    // The object exists unconnected; callers test Connected().
+  }
+  FMonitor.reset(TDatabaseMonitor::CreateFromParams(FParams));
 }
 
-TDatabase::~TDatabase() {
-  CloseHandle();
-}
+TDatabase::~TDatabase() = default;
 
-void TDatabase::CloseHandle() {
-  if (FConnection) {
-    mysql_close(FConnection);
-    FConnection = nullptr;
+void TDatabase::DoConnect() {
+  if (FShared) {
+    std::lock_guard<std::mutex> guard(SharedMutex);
+    std::unique_ptr<TConnection>& shared = SharedConnection();
+    if (!shared) {
+      shared = std::make_unique<TConnection>(FParams);
+      shared->Open(ConnectAttempts);
+    }
+    FConnection = shared.get();
+  } else {
+    FOwnConnection = std::make_unique<TConnection>(FParams);
+    FOwnConnection->Open(ConnectAttempts);
+    FConnection = FOwnConnection.get();
   }
 }
 
-void TDatabase::OpenOnce() {
-  CloseHandle();
-  InitLibrary();
-  FConnection = mysql_init(nullptr);
-  if (!FConnection) throw EDatabaseError(CR_OUT_OF_MEMORY, QStringLiteral("mysql_init failed"));
-  mysql_options(FConnection, MYSQL_SET_CHARSET_NAME, "utf8mb4");
-  // Always TCP: with the host "localhost" the client library would otherwise ignore the
-  // port and look for the system server's socket.
-  const unsigned protocol = MYSQL_PROTOCOL_TCP;
-  mysql_options(FConnection, MYSQL_OPT_PROTOCOL, &protocol);
-  const unsigned timeout = 10;
-  mysql_options(FConnection, MYSQL_OPT_CONNECT_TIMEOUT, &timeout);
-  // Reconnecting is ours (Ping, Send), so that the session settings are made again.
-  const my_bool reconnect = 0;
-  mysql_options(FConnection, MYSQL_OPT_RECONNECT, &reconnect);
-
-  bool portOk = false;
-  const unsigned port = FParams.Values(QStringLiteral("Port")).toUInt(&portOk);
-  const QByteArray host = FParams.Values(QStringLiteral("Server")).toUtf8();
-  const QByteArray user = FParams.Values(QStringLiteral("User_Name")).toUtf8();
-  const QByteArray password = FParams.Values(QStringLiteral("Password")).toUtf8();
-  const QByteArray database = FParams.Values(QStringLiteral("Database")).toUtf8();
-  if (!mysql_real_connect(FConnection, host.constData(), user.constData(), password.constData(),
-                          database.constData(), portOk ? port : 0, nullptr,
-                          CLIENT_MULTI_STATEMENTS | CLIENT_MULTI_RESULTS)) {
-    const unsigned code = mysql_errno(FConnection);
-    const QString message = QString::fromUtf8(mysql_error(FConnection));
-    CloseHandle();
-    throw EDatabaseError(static_cast<int>(code), message);
-  }
-  if (mysql_query(FConnection, SessionSqlMode) != 0) RaiseError(QString::fromUtf8(SessionSqlMode));
-  if (!FDatabaseName.isEmpty()) {
-    const QString use = QStringLiteral("use %1;").arg(FDatabaseName);
-    if (mysql_query(FConnection, use.toUtf8().constData()) != 0) RaiseError(use);
-  }
+void TDatabase::DoLog(const QString& ALogMsg, int ALogStatus) {
+  if (FOnLog) FOnLog(this, ALogMsg, ALogStatus);
 }
 
 void TDatabase::Connect() {
-  FConnectError.clear();
-  for (int attempt = 0; attempt < ConnectAttempts; ++attempt) {
-    try {
-      OpenOnce();
-      FConnectError.clear();
-      return;
-    } catch (const EDatabaseError& E) {
-      FConnectError = E.Message();
-      CloseHandle();
-    }
-  }
+  DoConnect();
 }
 
 void TDatabase::Disconnect() {
-  CloseHandle();
+  if (FConnection) FConnection->Close();
 }
 
 bool TDatabase::Connected() const {
-  return FConnection != nullptr;
+  return FConnection && FConnection->Connected();
 }
 
 void TDatabase::SetConnected(bool AValue) {
@@ -159,20 +146,32 @@ void TDatabase::SetConnected(bool AValue) {
     Disconnect();
 }
 
+QString TDatabase::ConnectError() const {
+  return FConnection ? FConnection->ConnectError() : QString();
+}
+
+TConnection& TDatabase::Link(const QString& ASQL) const {
+  if (FMonitor && !ASQL.isEmpty()) FMonitor->Trace(ASQL);
+  if (!FConnection)
+    throw EDatabaseError(CR_SERVER_GONE_ERROR, QStringLiteral("データベースに接続されていません"));
+  return *FConnection;
+}
+
 void TDatabase::SetDatabaseName(const QString& AValue) {
   if (AValue == FDatabaseName) return;
   CheckSqlIdentifier(AValue, QStringLiteral("データベース名"));
-  ExecSQL(QStringLiteral("use %1;").arg(AValue));
+  Link().UseDatabase(AValue);
   FDatabaseName = AValue;
+}
+
+void TDatabase::SetEnabledTrace(bool AValue) {
+  if (AValue == FEnabledTrace) return;
+  FEnabledTrace = AValue;
+  if (FMonitor) FMonitor->SetTracing(AValue);
 }
 
 QString TDatabase::mysql_real_escape_string(const QString& unescaped_string) {
   return EscapeSqlText(unescaped_string);
-}
-
-static QString WithTrailingComma(QString AText, bool WithComma) {
-  if (WithComma) AText += QLatin1Char(',');
-  return AText;
 }
 
 QString TDatabase::sql_param(int param, bool WithComma) {
@@ -195,82 +194,56 @@ QString TDatabase::sql_param(double param, bool WithComma) {
   return WithTrailingComma(FormatFloat(QStringLiteral("0.000##"), param), WithComma);
 }
 
-void TDatabase::RaiseError(const QString& ASQL) {
-  const unsigned code = FConnection ? mysql_errno(FConnection) : CR_SERVER_GONE_ERROR;
-  const QString message = FConnection ? QString::fromUtf8(mysql_error(FConnection))
-                                      : QStringLiteral("データベースに接続されていません");
-  throw EDatabaseError(static_cast<int>(code), message, ASQL);
-}
-
-void TDatabase::Send(const QString& ASQL) {
-  if (!FConnection) Connect();
-  if (!FConnection) throw EDatabaseError(CR_SERVER_GONE_ERROR, FConnectError, ASQL);
-  const QByteArray text = ASQL.toUtf8();
-  if (mysql_real_query(FConnection, text.constData(), static_cast<unsigned long>(text.size())) == 0)
-    return;
-  // A link the server dropped while the connection was idle (timeout, KILL, restart)
-  // shows only when the next statement is sent; the statement never reached a live
-  // session, so it is sent once more on a new connection.
-  const unsigned code = mysql_errno(FConnection);
-  const QString message = QString::fromUtf8(mysql_error(FConnection));
-  if (!IsLostLink(code) || mysql_ping(FConnection) == 0)
-    throw EDatabaseError(static_cast<int>(code), message, ASQL);
-  Connect();
-  if (!FConnection) throw EDatabaseError(CR_SERVER_GONE_ERROR, FConnectError, ASQL);
-  if (mysql_real_query(FConnection, text.constData(), static_cast<unsigned long>(text.size())) != 0)
-    RaiseError(ASQL);
-}
-
-qint64 TDatabase::ExecSQL(const QString& ASQL) {
-  Send(ASQL);
-  qint64 affected = 0;
-  // Every result of the batch is read, otherwise the connection refuses the next command.
-  for (;;) {
-    if (MYSQL_RES* result = mysql_store_result(FConnection)) {
-      mysql_free_result(result);
-    } else if (mysql_field_count(FConnection) == 0) {
-      affected += static_cast<qint64>(mysql_affected_rows(FConnection));
-    } else {
-      RaiseError(ASQL);
-    }
-    const int next = mysql_next_result(FConnection);
-    if (next < 0) break;
-    if (next > 0) RaiseError(ASQL);
+qint64 TDatabase::ExecSQL(const QString& ASQL, bool ASaveSQL) {
+  const qint64 affected = Link(ASQL).Exec(ASQL);
+  if (ASaveSQL) {
+    QString folder = FSyncMode ? FSyncFolder : FDebugFolder;
+    if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
+    SaveSQL(ASQL, folder + FormatDateTime(QStringLiteral("yyyyMMdd_hhnnsszzz"), Now()) +
+                      QStringLiteral(".sql"));
   }
   return affected;
 }
 
-TQueryResult TDatabase::Select(const QString& ASQL) {
-  Send(ASQL);
-  TQueryResult rows;
-  bool first = true;
-  for (;;) {
-    MYSQL_RES* result = mysql_store_result(FConnection);
-    if (result) {
-      // The rows of the first result set are the answer; any further ones are read and
-      // dropped so that the connection stays usable.
-      if (first) {
-        const unsigned count = mysql_num_fields(result);
-        const MYSQL_FIELD* fields = mysql_fetch_fields(result);
-        for (unsigned i = 0; i < count; ++i) rows.Fields << QString::fromUtf8(fields[i].name);
-        while (MYSQL_ROW row = mysql_fetch_row(result)) {
-          const unsigned long* lengths = mysql_fetch_lengths(result);
-          QVariantList values;
-          values.reserve(count);
-          for (unsigned i = 0; i < count; ++i) values << FieldValue(fields[i], row[i], lengths[i]);
-          rows.Rows << values;
-        }
-        first = false;
+qint64 TDatabase::ExecTransaction(const QString& ASQL) {
+  QString batch = ASQL.trimmed();
+  while (batch.endsWith(QLatin1Char(';'))) batch.chop(1);
+  // One execution: a link lost before the text reached the server is reopened and the
+  // whole text, START TRANSACTION included, sent again.
+  const QString text =
+      QStringLiteral("START TRANSACTION;\r\n") + batch + QStringLiteral(";\r\nCOMMIT");
+  for (int attempt = 0;; ++attempt) {
+    try {
+      return Link(text).Exec(text);
+    } catch (const EDatabaseError& E) {
+      try {
+        Link().Exec(QStringLiteral("ROLLBACK"));
+      } catch (const EDatabaseError&) {
+        // A lost link has rolled back on the server already.
       }
-      mysql_free_result(result);
-    } else if (mysql_field_count(FConnection) != 0) {
-      RaiseError(ASQL);
+      if (E.ServerCode() != ErDeadlock || attempt >= DeadlockRetries) throw;
     }
-    const int next = mysql_next_result(FConnection);
-    if (next < 0) break;
-    if (next > 0) RaiseError(ASQL);
   }
-  return rows;
+}
+
+TQueryResult TDatabase::Select(const QString& ASQL, bool UniDirection) {
+  Q_UNUSED(UniDirection);
+  const QString head = ASQL.trimmed();
+  if (AsciiUpper(head.left(6)) == QLatin1String("SELECT") ||
+      AsciiUpper(head.left(4)) == QLatin1String("SHOW"))
+    return Link(ASQL).Query(ASQL);
+  Link(ASQL).Exec(ASQL);
+  return TQueryResult();
+}
+
+TQueryResult TDatabase::Select(const QString& ASQL, const TSqlParams& AParams) {
+  return Link(ASQL).QueryBound(ASQL, AParams);
+}
+
+qint64 TDatabase::ExecSQL(const QString& ASQL, const TSqlParams& AParams) {
+  qint64 affected = 0;
+  Link(ASQL).QueryBound(ASQL, AParams, &affected);
+  return affected;
 }
 
 QVariant TDatabase::GetValue(const QString& ASQL) {
@@ -284,19 +257,135 @@ qint64 TDatabase::GetIntValue(const QString& ASQL) {
   return value.isNull() ? 0 : value.toLongLong();
 }
 
+double TDatabase::GetFloatValue(const QString& ASQL) {
+  const QVariant value = GetValue(ASQL);
+  return value.isNull() ? 0.0 : value.toDouble();
+}
+
 QString TDatabase::GetStringValue(const QString& ASQL) {
   const QVariant value = GetValue(ASQL);
   return value.isNull() ? QString() : value.toString();
 }
 
-QString TDatabase::Version() {
-  return GetStringValue(QStringLiteral("select @@version"));
+int TDatabase::GetRecordCount(const QString& ATableName, const QString& AWhere) {
+  QString sql = QStringLiteral("SELECT COUNT(*) FROM ") + ATableName;
+  if (!AWhere.isEmpty()) sql += QStringLiteral("\r\nWHERE ") + AWhere;
+  return static_cast<int>(GetIntValue(sql));
+}
+
+int TDatabase::ClearTable(const QString& ATableName, const QString& AWhere) {
+  if (AWhere.isEmpty()) return static_cast<int>(ExecSQL(QStringLiteral("TRUNCATE ") + ATableName));
+  return static_cast<int>(
+      ExecSQL(QStringLiteral("DELETE FROM ") + ATableName + QStringLiteral(" WHERE ") + AWhere));
+}
+
+QString TDatabase::GetListForSQL(const TStringList& AList) {
+  QStringList items;
+  for (int i = 0; i < AList.Count(); ++i)
+    items << QLatin1Char('\'') + AList.Strings(i) + QLatin1Char('\'');
+  return items.join(QLatin1Char(','));
+}
+
+namespace {
+
+int FillList(const TQueryResult& ARows, TStringList& AList) {
+  AList.Clear();
+  for (const QVariantList& row : ARows.Rows) AList.Add(row.value(0).toString());
+  return AList.Count();
+}
+
+}  // namespace
+
+int TDatabase::GetCatalogNames(TStringList& AList) {
+  return FillList(Select(QStringLiteral("SHOW DATABASES")), AList);
+}
+
+int TDatabase::GetTableNames(TStringList& AList, const QString& ADbName) {
+  const QString db = ADbName.isEmpty() ? FDatabaseName : ADbName;
+  const QString schema = db.isEmpty() ? QStringLiteral("DATABASE()") : sql_param(db);
+  return FillList(Select(QStringLiteral("SELECT TABLE_NAME FROM information_schema.TABLES "
+                                        "WHERE TABLE_SCHEMA=%1 ORDER BY TABLE_NAME")
+                             .arg(schema)),
+                  AList);
+}
+
+int TDatabase::GetFieldNames(const QString& ATableName, TStringList& AList,
+                             const QString& ADbName) {
+  const QString db = ADbName.isEmpty() ? FDatabaseName : ADbName;
+  const QString schema = db.isEmpty() ? QStringLiteral("DATABASE()") : sql_param(db);
+  return FillList(Select(QStringLiteral("SELECT COLUMN_NAME FROM information_schema.COLUMNS "
+                                        "WHERE TABLE_SCHEMA=%1 AND TABLE_NAME=%2 "
+                                        "ORDER BY ORDINAL_POSITION")
+                             .arg(schema, sql_param(ATableName))),
+                  AList);
+}
+
+qint64 TDatabase::BlobToStream(const QVariant& AField, QIODevice* AStream) {
+  if (!AStream || AField.isNull()) return 0;
+  const QByteArray bytes =
+      AField.typeId() == QMetaType::QByteArray ? AField.toByteArray() : AField.toString().toUtf8();
+  AStream->write(bytes);
+  return AStream->size();
+}
+
+void TDatabase::StartTransaction() {
+  Link().Exec(QStringLiteral("START TRANSACTION"));
+}
+
+void TDatabase::Commit() {
+  Link().Exec(QStringLiteral("COMMIT"));
+}
+
+void TDatabase::Rollback() {
+  Link().Exec(QStringLiteral("ROLLBACK"));
+}
+
+bool TDatabase::GetLock(const QString& AName, int ATimeoutSeconds) {
+  return GetIntValue(QStringLiteral("SELECT GET_LOCK(%1,%2)")
+                         .arg(sql_param(AName), QString::number(ATimeoutSeconds))) == 1;
+}
+
+void TDatabase::ReleaseLock(const QString& AName) {
+  GetValue(QStringLiteral("SELECT RELEASE_LOCK(%1)").arg(sql_param(AName)));
+}
+
+int TDatabase::SaveSQL(const QString& ASQL, QString AFileName) {
+  if (AFileName.isEmpty()) {
+    AFileName = ProgramFolder() + QStringLiteral("SQL_") +
+                FormatDateTime(QStringLiteral("yyyyMMdd_hhnnss_zzz"), Now()) +
+                QStringLiteral(".sql");
+    QThread::msleep(1);
+  }
+  const QString folder = QFileInfo(AFileName).absolutePath();
+  if (!QDir().mkpath(folder))
+    throw EInOutError(QStringLiteral("フォルダ「%1」を作成できません").arg(folder));
+  QByteArray bytes("\xEF\xBB\xBF");
+  for (const QString& line : SplitLines(ASQL)) bytes += line.toUtf8() + "\r\n";
+  QSaveFile file(AFileName);
+  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    throw EInOutError(QStringLiteral("ファイル「%1」に書き込めません").arg(AFileName));
+  QThread::msleep(1);
+  return static_cast<int>(bytes.size());
+}
+
+QString TDatabase::LoadSQL(const QString& AFileName) {
+  QFile file(AFileName);
+  if (!file.exists()) return QString();
+  if (!file.open(QIODevice::ReadOnly))
+    throw EInOutError(QStringLiteral("ファイル「%1」を読み込めません").arg(AFileName));
+  QByteArray bytes = file.readAll();
+  if (bytes.startsWith("\xEF\xBB\xBF")) bytes.remove(0, 3);
+  QString text;
+  for (const QString& line : SplitLines(QString::fromUtf8(bytes))) text += line + "\r\n";
+  return text;
 }
 
 bool TDatabase::Ping() {
-  if (FConnection && mysql_ping(FConnection) == 0) return true;
-  Connect();
-  return Connected();
+  return FConnection && FConnection->Ping();
+}
+
+QString TDatabase::Version() {
+  return GetStringValue(QStringLiteral("select @@version"));
 }
 
 }  // namespace pelok

@@ -1,47 +1,55 @@
 #pragma once
-// The connection to the company's MariaDB / MySQL server and the routines every data
-// class builds its statements with. A database object serves one thread.
+// The root of the database class chain: the connection to the company's MariaDB /
+// MySQL server (the process-wide shared one or an own one) and the routines every data
+// class composes and runs its statements with. A database object serves one thread.
 
-#include <QList>
 #include <QString>
-#include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <memory>
 
+#include "databases/connection.h"
 #include "lib/datetime.h"
 #include "lib/object.h"
 #include "lib/stringlist.h"
 
-struct st_mysql;
+class QIODevice;
 
 namespace pelok {
 
-// The rows of a query, fetched completely. A NULL column is a null QVariant; integer
-// columns are qlonglong (qulonglong when unsigned), FLOAT and DOUBLE double, binary
-// columns QByteArray, everything else QString.
-struct TQueryResult {
-  QStringList Fields;
-  QList<QVariantList> Rows;
-  int RecordCount() const { return static_cast<int>(Rows.size()); }
-};
+class TDatabase;
+class TDatabaseMonitor;
+
+using TDatabaseLogEvent =
+    std::function<void(TDatabase* Sender, const QString& ALogMsg, int ALogStatus)>;
+
+// The defaults of the connection parameters, as the local settings file's "Database"
+// section gives them when it names none: DriverID, Server, CharacterSet, Database,
+// User_Name, Password. The sign-in values are settings, not code.
+QString DatabaseParamDefault(const QString& AName);
+void SetDatabaseParamDefault(const QString& AName, const QString& AValue);
 
 class TDatabase : public TObject {
  public:
-  // Copies the name=value parameters (Server, Port, Database, User_Name, Password),
-  // fills the defaults of the missing or empty ones and connects. A failed connection
-  // raises nothing here: callers test Connected().
-  explicit TDatabase(const TStringList& AParams);
+  // Copies the name=value parameters, fills the defaults of the missing or empty ones and
+  // connects (shared: the process-wide connection, made by the first shared object; a
+  // shared connection that could not be opened is reused without a new attempt). A failed
+  // connection raises nothing here: callers test Connected().
+  TDatabase(const TStringList& AParams, bool AShared);
+  explicit TDatabase(const TStringList& AParams) : TDatabase(AParams, false) {}
   ~TDatabase() override;
 
+  bool Shared() const { return FShared; }
   const TStringList& Params() const { return FParams; }
+  TConnection* Connection() const { return FConnection; }
 
-  // Up to 4 attempts, one right after the other; the object stays unconnected after the
-  // fourth failure, without an error (ConnectError() keeps the server's reason).
   void Connect();
+  // Closes the connection in use; for a shared object that is everybody's connection.
   void Disconnect();
   bool Connected() const;
   void SetConnected(bool AValue);
-  const QString& ConnectError() const { return FConnectError; }
+  // Why the last connection attempt failed (never holding the password).
+  QString ConnectError() const;
 
   // The database chosen with "use"; empty after creation.
   const QString& DatabaseName() const { return FDatabaseName; }
@@ -64,32 +72,91 @@ class TDatabase : public TObject {
   static QString sql_param(double param, bool WithComma = false);
 
   // Runs a batch of one or more statements and reads every result. The first failing
-  // statement stops the batch and raises EDatabaseError; the statements before it stay
-  // applied. Returns the rows affected, summed over the statements.
-  qint64 ExecSQL(const QString& ASQL);
-  // Runs a query (or a statement, which gives no rows) and returns its rows.
-  TQueryResult Select(const QString& ASQL);
+  // statement stops the batch and raises EDatabaseError; nothing is saved then. Returns
+  // the rows affected. ASaveSQL keeps a copy of the statement in the statement folder.
+  qint64 ExecSQL(const QString& ASQL, bool ASaveSQL = false);
+  // Runs a batch as one transaction: when a statement fails, nothing of the batch stays
+  // applied and the error reaches the caller; a batch the server chose as a deadlock
+  // victim is run again (a few times) before its error is raised.
+  qint64 ExecTransaction(const QString& ASQL);
+  // Runs a query (a text beginning with SELECT or SHOW) and returns its rows; any other
+  // text is executed and gives an empty result.
+  TQueryResult Select(const QString& ASQL, bool UniDirection = false);
+  // The same with values bound to the ":NAME" markers of the text.
+  TQueryResult Select(const QString& ASQL, const TSqlParams& AParams);
+  qint64 ExecSQL(const QString& ASQL, const TSqlParams& AParams);
+
   // First column of the first row; a null QVariant when there is none.
   QVariant GetValue(const QString& ASQL);
   qint64 GetIntValue(const QString& ASQL);
+  double GetFloatValue(const QString& ASQL);
   QString GetStringValue(const QString& ASQL);
+
+  int GetRecordCount(const QString& ATableName, const QString& AWhere = QString());
+  // DELETE with a condition, TRUNCATE without one.
+  int ClearTable(const QString& ATableName, const QString& AWhere = QString());
+  // 'a','b','c' — the items unescaped: for keys and other values without quotes.
+  static QString GetListForSQL(const TStringList& AList);
+  int GetCatalogNames(TStringList& AList);
+  int GetTableNames(TStringList& AList, const QString& ADbName = QString());
+  int GetFieldNames(const QString& ATableName, TStringList& AList,
+                    const QString& ADbName = QString());
+  // Writes a binary (or text) column value into the stream; its size, 0 when nothing.
+  static qint64 BlobToStream(const QVariant& AField, QIODevice* AStream);
+
+  void StartTransaction();
+  void Commit();
+  void Rollback();
+
+  // Named server locks (GET_LOCK): every connection asking for the same name waits until
+  // the holder releases it. False when the wait timed out.
+  bool GetLock(const QString& AName, int ATimeoutSeconds);
+  void ReleaseLock(const QString& AName);
+
+  // Statement files: UTF-8 with a byte-order mark, CR LF after every line.
+  int SaveSQL(const QString& ASQL, QString AFileName = QString());
+  static QString LoadSQL(const QString& AFileName);
+
+  bool Ping();
   QString Version();
 
-  // Asks the server; a lost link is opened again. True when the server answers.
-  bool Ping();
+  bool SyncMode() const { return FSyncMode; }
+  void SetSyncMode(bool AValue) { FSyncMode = AValue; }
+  const QString& SyncFolder() const { return FSyncFolder; }
+  void SetSyncFolder(const QString& AValue) { FSyncFolder = AValue; }
+  const QString& ErrorFolder() const { return FErrorFolder; }
+  void SetErrorFolder(const QString& AValue) { FErrorFolder = AValue; }
+  const QString& DebugFolder() const { return FDebugFolder; }
+  void SetDebugFolder(const QString& AValue) { FDebugFolder = AValue; }
+  bool ShowWaitCursor() const { return FShowWaitCursor; }
+  void SetShowWaitCursor(bool AValue) { FShowWaitCursor = AValue; }
+  bool EnabledTrace() const { return FEnabledTrace; }
+  void SetEnabledTrace(bool AValue);
+  TDatabaseMonitor* Monitor() const { return FMonitor.get(); }
+  const TDatabaseLogEvent& OnLog() const { return FOnLog; }
+  void SetOnLog(TDatabaseLogEvent AValue) { FOnLog = std::move(AValue); }
+
+ protected:
+  virtual void DoConnect();
+  virtual void DoLog(const QString& ALogMsg, int ALogStatus);
 
  private:
-  void OpenOnce();
-  void CloseHandle();
-  // Sends ASQL; when the link turns out to be lost before the server took the text, it
-  // reconnects once and sends again.
-  void Send(const QString& ASQL);
-  [[noreturn]] void RaiseError(const QString& ASQL);
+  // The connection in use, after tracing ASQL; EDatabaseError when there is none.
+  TConnection& Link(const QString& ASQL = QString()) const;
 
   TStringList FParams;
   QString FDatabaseName;
-  st_mysql* FConnection = nullptr;
-  QString FConnectError;
+  bool FShared = false;
+  bool FShowWaitCursor = true;
+  TConnection* FConnection = nullptr;  // the shared one or FOwnConnection
+  std::unique_ptr<TConnection> FOwnConnection;
+  std::unique_ptr<TDatabaseMonitor> FMonitor;
+  bool FEnabledTrace = false;
+  bool FSyncMode = false;
+  QString FSyncFolder;
+  QString FErrorFolder;
+  QString FDebugFolder;
+  TDatabaseLogEvent FOnLog;
 };
 
 }  // namespace pelok

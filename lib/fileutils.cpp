@@ -1,5 +1,6 @@
 #include "lib/fileutils.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -106,6 +107,15 @@ QString LoadTextFromFile(const QString& AFileName) {
         QStringLiteral("ファイル %1 を開けません: %2").arg(AFileName, file.errorString()));
   }
   return JoinLinesCrLf(SplitLines(DecodeText(file.readAll())));
+}
+
+QString ProgramFolder() {
+  // Without an application object Qt cannot tell; the executable's link can.
+  QString folder = QCoreApplication::instance()
+                       ? QCoreApplication::applicationDirPath()
+                       : QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath();
+  if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
+  return folder;
 }
 
 }  // namespace pelok

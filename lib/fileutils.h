@@ -6,6 +6,9 @@
 
 namespace pelok {
 
+// The folder of the running program file, ending in "/".
+QString ProgramFolder();
+
 // The folder for the program's temporary files (program-wide). Empty at program start,
 // which means the system's temporary folder; the start-up sets it from the local settings.
 QString TemporaryFolder();

@@ -1,12 +1,24 @@
 #include "databases/database.h"
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <QDir>
+#include <QFile>
 #include <QStringList>
+#include <QTemporaryDir>
+#include <atomic>
+#include <cstdio>
+#include <thread>
 
 #include "lib/datetime.h"
 #include "lib/errors.h"
 #include "tests/support/databasefixture.h"
+#include "tests/support/testenv.h"
 
 namespace pelok {
 namespace {
@@ -172,6 +184,205 @@ TEST_F(TDatabaseTest, LostLinkReconnectsOnPingAndOnNextStatement) {
   EXPECT_EQ(FDatabase->GetStringValue("SELECT @@character_set_client"), "utf8mb4");
   EXPECT_FALSE(
       FDatabase->GetStringValue("SELECT @@SESSION.sql_mode").contains("NO_BACKSLASH_ESCAPES"));
+}
+
+TEST_F(TDatabaseTest, TransactionLeavesNothingOfAFailedBatchAndConnectionGoesOn) {
+  FDatabase->ExecSQL("CREATE TABLE t (id INT PRIMARY KEY, name VARCHAR(20)) ENGINE=InnoDB");
+  const QStringList good = {"INSERT INTO t VALUES (1, 'one')", "INSERT INTO t VALUES (2, 'two')",
+                            "UPDATE t SET name = 'x' WHERE id = 1"};
+  for (int failing = 1; failing < good.size(); ++failing) {
+    SCOPED_TRACE(failing);
+    QStringList batch = good;
+    batch[failing] = "INSERT INTO t VALUES (1, 'duplicate')";
+    try {
+      FDatabase->ExecTransaction(batch.join(";\r\n"));
+      FAIL() << "the batch should fail";
+    } catch (const EDatabaseError& E) {
+      EXPECT_EQ(E.ServerCode(), 1062);  // ER_DUP_ENTRY, the server's own error
+    }
+    EXPECT_EQ(FDatabase->GetIntValue("SELECT COUNT(*) FROM t"), 0);
+  }
+  // The same connection then works normally, inside and outside a transaction.
+  EXPECT_EQ(FDatabase->ExecTransaction(good.join(";\r\n") + ";"), 3);
+  EXPECT_EQ(FDatabase->GetStringValue("SELECT GROUP_CONCAT(name ORDER BY id) FROM t"), "x,two");
+  FDatabase->ExecSQL("INSERT INTO t VALUES (3, 'three')");
+  EXPECT_EQ(FDatabase->GetIntValue("SELECT @@in_transaction"), 0);
+  EXPECT_EQ(FDatabase->GetRecordCount("t"), 3);
+}
+
+TEST_F(TDatabaseTest, BoundValuesReachTheServerUnchanged) {
+  FDatabase->ExecSQL("CREATE TABLE kv (k VARCHAR(20), v TEXT, n INT)");
+  const QString value =
+      QStringLiteral("it's \"quoted\" \\ :NAME ; --") + QString::fromUtf8("\xF0\xA0\xAE\xB7");
+  EXPECT_EQ(FDatabase->ExecSQL("INSERT INTO kv VALUES (:K, :V, :N)",
+                               {{"k", "a:b"}, {"V", value}, {"n", 42}}),
+            1);
+  // A marker inside quoted text is text, not a marker.
+  const TQueryResult rows = FDatabase->Select("SELECT v, n, ':K' FROM kv WHERE k = :K AND n = :N",
+                                              {{"K", "a:b"}, {"N", 42}});
+  ASSERT_EQ(rows.RecordCount(), 1);
+  EXPECT_EQ(rows.Rows[0][0].toString(), value);
+  EXPECT_EQ(rows.Rows[0][1].toLongLong(), 42);
+  EXPECT_EQ(rows.Rows[0][2].toString(), ":K");
+  EXPECT_TRUE(
+      FDatabase->Select("SELECT v FROM kv WHERE k = :K", {{"K", QVariant()}}).Rows.isEmpty());
+  EXPECT_THROW(FDatabase->Select("SELECT v FROM kv WHERE k = :MISSING", {}), EDatabaseError);
+}
+
+TEST_F(TDatabaseTest, CountsClearsListsAndMetadata) {
+  FDatabase->SetDatabaseName(FDatabaseName);
+  FDatabase->ExecSQL(
+      "CREATE TABLE b (id INT PRIMARY KEY, name VARCHAR(10)); CREATE TABLE a (x INT, y INT);"
+      "INSERT INTO b VALUES (1,'p'),(2,'q'),(3,'r')");
+  EXPECT_EQ(FDatabase->GetRecordCount("b"), 3);
+  EXPECT_EQ(FDatabase->GetRecordCount("b", "id > 1"), 2);
+  EXPECT_EQ(FDatabase->ClearTable("b", "id = 3"), 1);
+  EXPECT_EQ(FDatabase->GetFloatValue("SELECT AVG(id) FROM b"), 1.5);
+  FDatabase->ClearTable("b");
+  EXPECT_EQ(FDatabase->GetRecordCount("b"), 0);
+
+  TStringList list;
+  EXPECT_EQ(FDatabase->GetTableNames(list), 2);
+  EXPECT_EQ(list.CommaText(), "a,b");
+  EXPECT_EQ(FDatabase->GetFieldNames("a", list), 2);
+  EXPECT_EQ(list.CommaText(), "x,y");
+  EXPECT_GT(FDatabase->GetCatalogNames(list), 0);
+  EXPECT_GE(list.IndexOf(FDatabaseName), 0);
+
+  list.SetCommaText("k1,k2,k3");
+  EXPECT_EQ(TDatabase::GetListForSQL(list), "'k1','k2','k3'");
+  list.Clear();
+  EXPECT_EQ(TDatabase::GetListForSQL(list), "");
+}
+
+TEST_F(TDatabaseTest, SavedStatementFileIsUtf8WithBomAndCrLf) {
+  QTemporaryDir dir;
+  FDatabase->SetDebugFolder(dir.path() + "/debug");
+  test::TPinnedClock clock(EncodeDate(2024, 3, 5) + EncodeTime(14, 7, 9, 123));
+  FDatabase->ExecSQL(
+      QString::fromUtf8("CREATE TABLE a (id INT);\nINSERT INTO a VALUES (1) -- 予約"), true);
+  const QString name = dir.path() + "/debug/20240305_140709123.sql";
+  QFile file(name);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
+  EXPECT_EQ(
+      file.readAll(),
+      QByteArray("\xEF\xBB\xBF") +
+          QString::fromUtf8("CREATE TABLE a (id INT);\r\nINSERT INTO a VALUES (1) -- 予約\r\n")
+              .toUtf8());
+  EXPECT_EQ(TDatabase::LoadSQL(name),
+            QString::fromUtf8("CREATE TABLE a (id INT);\r\nINSERT INTO a VALUES (1) -- 予約\r\n"));
+  EXPECT_EQ(TDatabase::LoadSQL(dir.path() + "/none.sql"), "");
+
+  // A failed statement leaves no copy.
+  clock.Set(EncodeDate(2024, 3, 5) + EncodeTime(14, 7, 10, 0));
+  EXPECT_THROW(FDatabase->ExecSQL("INSERT INTO missing VALUES (1)", true), EDatabaseError);
+  EXPECT_EQ(QDir(dir.path() + "/debug").entryList(QDir::Files).size(), 1);
+}
+
+TEST_F(TDatabaseTest, TraceFileHoldsStatementsOnlyWhileEnabledAndNoPassword) {
+  QTemporaryDir dir;
+  TStringList params;
+  ServerParams(params, FDatabaseName);
+  params.SetValues("MonitorBy", "FlatFile");
+  params.SetValues("MonitorFileName", dir.path() + "/trace.log");
+  TDatabase db(params);
+  ASSERT_TRUE(db.Connected());
+  ASSERT_NE(db.Monitor(), nullptr);
+  db.GetIntValue("SELECT 'before'");
+  db.SetEnabledTrace(true);
+  db.GetIntValue("SELECT 'while'");
+  db.SetEnabledTrace(false);
+  db.GetIntValue("SELECT 'after'");
+  QFile file(dir.path() + "/trace.log");
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray trace = file.readAll();
+  EXPECT_TRUE(trace.contains("SELECT 'while'"));
+  EXPECT_FALSE(trace.contains("before"));
+  EXPECT_FALSE(trace.contains("after"));
+  EXPECT_FALSE(trace.contains(params.Values("Password").toUtf8()));
+
+  params.SetValues("MonitorBy", "REMOTE");
+  TDatabase remote(params);
+  EXPECT_EQ(remote.Monitor(), nullptr);
+}
+
+// A loopback listener that takes every connection and closes it at once: a client sees a
+// server that drops it during the handshake, and each attempt is counted.
+class TDroppingListener {
+ public:
+  TDroppingListener() {
+    FSocket = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(FSocket, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    listen(FSocket, 16);
+    socklen_t length = sizeof address;
+    getsockname(FSocket, reinterpret_cast<sockaddr*>(&address), &length);
+    FPort = ntohs(address.sin_port);
+    FThread = std::thread([this] {
+      while (!FStop) {
+        pollfd p{FSocket, POLLIN, 0};
+        if (poll(&p, 1, 50) <= 0) continue;
+        const int client = accept(FSocket, nullptr, nullptr);
+        if (client < 0) continue;
+        ++FAccepted;
+        close(client);
+      }
+    });
+  }
+  ~TDroppingListener() {
+    FStop = true;
+    FThread.join();
+    close(FSocket);
+  }
+  int Port() const { return FPort; }
+  int Accepted() const { return FAccepted; }
+
+ private:
+  int FSocket = -1;
+  int FPort = 0;
+  std::atomic<bool> FStop{false};
+  std::atomic<int> FAccepted{0};
+  std::thread FThread;
+};
+
+TEST(DatabaseSharedConnection, FourImmediateAttemptsThenTheFailedConnectionIsReused) {
+  // The process-wide connection lives until the process ends, so this runs in a child.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        TDroppingListener listener;
+        TStringList params;
+        params.SetValues("Server", "127.0.0.1");
+        params.SetValues("Port", QString::number(listener.Port()));
+        TDatabase first(params, true);
+        const int afterFirst = listener.Accepted();
+        TDatabase second(params, true);
+        const bool sameConnection = first.Connection() == second.Connection();
+        const int afterSecond = listener.Accepted();
+        std::fprintf(stderr, "attempts %d %d connected %d %d same %d\n", afterFirst, afterSecond,
+                     first.Connected(), second.Connected(), sameConnection);
+        std::_Exit(afterFirst == 4 && afterSecond == 4 && !first.Connected() &&
+                           !second.Connected() && sameConnection
+                       ? 0
+                       : 1);
+      },
+      ::testing::ExitedWithCode(0), "attempts 4 4 connected 0 0 same 1");
+}
+
+TEST(DatabaseParams, DefaultsComeFromTheSettingsDefaults) {
+  TStringList params;
+  params.SetValues("Server", "127.0.0.1");
+  params.SetValues("Port", "1");
+  params.SetValues("Password", "");
+  TDatabase db(params);
+  EXPECT_EQ(db.Params().Values("Password"), DatabaseParamDefault("Password"));
+  EXPECT_EQ(db.Params().Values("User_Name"), DatabaseParamDefault("User_Name"));
+  EXPECT_EQ(db.Params().Values("DriverID"), "MySQL");
+  SetDatabaseParamDefault("User_Name", "salon_user");
+  TDatabase other(params);
+  EXPECT_EQ(other.Params().Values("User_Name"), "salon_user");
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 
 #include <QCoreApplication>
 #include <atomic>
+#include <cstring>
+
+#include "databases/schemafiles.h"
 
 namespace pelok::test {
 
@@ -30,6 +33,15 @@ std::unique_ptr<TDatabase> TDatabaseTest::Connect() const {
   TStringList params;
   ServerParams(params, FDatabaseName);
   return std::make_unique<TDatabase>(params);
+}
+
+void TDatabaseTest::CreateSchemaTables(const char* AFileName) {
+  for (const TSchemaFile& file : SchemaFiles()) {
+    if (std::strcmp(file.Name, AFileName) != 0) continue;
+    FDatabase->ExecSQL(QString::fromUtf8(file.Text));
+    return;
+  }
+  FAIL() << "no schema file " << AFileName;
 }
 
 void TDatabaseTest::SetUp() {

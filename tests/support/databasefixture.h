@@ -22,6 +22,9 @@ class TDatabaseTest : public ::testing::Test {
   static void ServerParams(TStringList& AParams, const QString& ADatabase);
   // A new connection to this test's database.
   std::unique_ptr<TDatabase> Connect() const;
+  // Runs one of the schema's files (for example "company_common.sql") in this test's
+  // database, so that tests use the tables exactly as the program creates them.
+  void CreateSchemaTables(const char* AFileName);
 
   QString FDatabaseName;
   std::unique_ptr<TDatabase> FDatabase;  // connected to FDatabaseName

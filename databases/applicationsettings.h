@@ -1,0 +1,69 @@
+#pragma once
+// The company-wide settings in the database table "setting", in three levels: a row of
+// the workstation's shop, a row of the company (shop 0) and a row of the whole system
+// (company 0, shop 0). A read falls back from the shop to the company to the system;
+// every write goes to the shop's row. Nothing is cached: every read asks the database.
+
+#include <QString>
+#include <memory>
+
+#include "databases/connection.h"
+#include "databases/inifiles.h"
+
+namespace pelok {
+
+class TAccount;
+class TCommonDatabase;
+
+// The settings-change message: Setting is the local settings file's name, Section the
+// changed section (or "REQUIRERESTART").
+struct TSettingChangeMessageData {
+  QString Setting;
+  QString Section;
+  QString Name;
+  QString Value;
+};
+
+class TApplicationSetting : public TCustomIniFile {
+ public:
+  // A database object of its own on the shared connection, freed with the store.
+  explicit TApplicationSetting(TAccount* AAccount);
+  // Uses ADatabase and its account without owning them.
+  explicit TApplicationSetting(TCommonDatabase* ADatabase);
+  ~TApplicationSetting() override;
+
+  TAccount* Account() const { return FAccount; }
+  bool ReadInherited() const { return FReadInherited; }
+  void SetReadInherited(bool AValue) { FReadInherited = AValue; }
+
+  QString ReadString(const QString& Section, const QString& Ident,
+                     const QString& Default) const override;
+  void WriteString(const QString& Section, const QString& Ident, const QString& Value) override;
+  // The first level (shop, then with ReadInherited company, then system) that has any row
+  // of the section gives the whole list; levels are never merged.
+  void ReadSection(const QString& Section, TStringList& Strings) const override;
+  // The shop's sections only.
+  void ReadSections(TStringList& Strings) const override;
+  void ReadSectionValues(const QString& Section, TStringList& Strings) const override;
+  // Soft-delete the shop's rows; the company and system values show through again.
+  void EraseSection(const QString& Section) override;
+  void DeleteKey(const QString& Section, const QString& Ident) override;
+  void UpdateFile() override {}
+
+  // The company row only, whatever ReadInherited says.
+  QString ReadMasterValue(const QString& Section, const QString& Ident,
+                          const QString& Default) const;
+  void WriteMasterValue(const QString& Section, const QString& Ident, const QString& Value);
+
+ private:
+  // Level 0: shop, 1: company, 2: system.
+  TSqlParams LevelParams(int ALevel, const QString& ASection) const;
+  void Write(int AShopID, const QString& Section, const QString& Ident, const QString& Value);
+
+  TCommonDatabase* FDb = nullptr;
+  std::unique_ptr<TCommonDatabase> FOwnDatabase;
+  TAccount* FAccount = nullptr;
+  bool FReadInherited = true;
+};
+
+}  // namespace pelok

@@ -1,0 +1,246 @@
+#include "databases/commondatabase.h"
+
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QLoggingCategory>
+#include <QSaveFile>
+
+#include "databases/accounts.h"
+#include "lib/cashitems.h"
+#include "lib/clock.h"
+#include "lib/encoding.h"
+#include "lib/errors.h"
+#include "lib/formats.h"
+
+namespace pelok {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcTableUpdate, "pelok.sql.updatetime", QtInfoMsg)
+
+const QString NoAccountMessage = QStringLiteral("アカウント情報が設定されていません");
+// How long a save waits for another workstation drawing a number of the same kind.
+const int NumberLockSeconds = 30;
+
+const TStringList& CheckedParams(TAccount* AAccount) {
+  if (!AAccount) throw EApplicationError(NoAccountMessage);
+  return AAccount->DBParams();
+}
+
+// Server date-time texts ("2024-03-05 14:07:09"), and the program's own format.
+TDateTime TextToDateTime(const QString& AText) {
+  const QString text = AText.trimmed();
+  if (text.isEmpty()) return 0;
+  for (const char* format : {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd HH:mm:ss.zzz", "yyyy-MM-dd"}) {
+    const QDateTime value = QDateTime::fromString(text, QString::fromLatin1(format));
+    if (value.isValid())
+      return EncodeDate(value.date().year(), value.date().month(), value.date().day()) +
+             EncodeTime(value.time().hour(), value.time().minute(), value.time().second(),
+                        value.time().msec());
+  }
+  TDateTime value = 0;
+  return TryStrToDateTime(text, value) ? value : 0;
+}
+
+QString FieldText(const QVariant& AValue) {
+  if (AValue.isNull()) return QString();
+  if (AValue.typeId() == QMetaType::Double) return FloatToStr(AValue.toDouble());
+  if (AValue.typeId() == QMetaType::QByteArray) return QString::fromUtf8(AValue.toByteArray());
+  return AValue.toString();
+}
+
+// Comma text of one line: a value with a blank, a comma, a double quote or a control
+// character goes in double quotes, a line of one empty value is "".
+QString CommaLine(const QStringList& AValues) {
+  QStringList items;
+  for (const QString& value : AValues) {
+    bool quote = value.isEmpty() && AValues.size() == 1;
+    for (const QChar c : value)
+      if (c.unicode() <= 0x20 || c == QLatin1Char(',') || c == QLatin1Char('"')) quote = true;
+    items << (quote ? QLatin1Char('"') +
+                          QString(value).replace(QLatin1String("\""), QLatin1String("\"\"")) +
+                          QLatin1Char('"')
+                    : value);
+  }
+  return items.join(QLatin1Char(','));
+}
+
+}  // namespace
+
+TCommonDatabase::TCommonDatabase(TAccount* AAccount, const TStringList& AParams, bool AShared)
+    : TDatabase(AParams, AShared), FAccount(AAccount) {
+  const QString source = AParams.Values(QStringLiteral("SourceDatabase"));
+  if (!source.isEmpty()) {
+    FEnabledSource = true;
+    FSourceDatabaseName = source;
+  }
+  if (!FAccount) throw EApplicationError(NoAccountMessage);
+}
+
+TCommonDatabase::TCommonDatabase(TAccount* AAccount, bool AShared)
+    : TCommonDatabase(AAccount, CheckedParams(AAccount), AShared) {}
+
+TCommonDatabase::~TCommonDatabase() {
+  FAccount = nullptr;
+}
+
+int TCommonDatabase::DeleteRecord(const QString& ATableName, const QString& AWhere) {
+  if (AWhere.isEmpty()) return 0;
+  return static_cast<int>(ExecSQL(QStringLiteral("UPDATE ") + ATableName +
+                                  QStringLiteral(" SET deleted=1, updateTime=NOW(), updateKey=") +
+                                  sql_param(FAccount->UpdateKey()) + QStringLiteral("\r\nWHERE ") +
+                                  AWhere));
+}
+
+TDateTime TCommonDatabase::GetTableUpdateTime(const QString& ATableName, const QString& AFieldName,
+                                              const QString& AWhere) {
+  const QString field = AFieldName.isEmpty() ? QStringLiteral("updateTime") : AFieldName;
+  QString sql = QStringLiteral("SELECT MAX(%1) AS updateTime FROM %2").arg(field, ATableName);
+  if (!AWhere.isEmpty()) sql += QStringLiteral(" WHERE ") + AWhere;
+  qCDebug(lcTableUpdate).noquote() << sql;
+  return TextToDateTime(GetStringValue(sql));
+}
+
+int TCommonDatabase::ExportData(const QString& AFileName, const QString& ASQL,
+                                bool AIncludeFieldName) {
+  const TQueryResult rows = Select(ASQL);
+  QString text;
+  if (AIncludeFieldName) text += CommaLine(rows.Fields) + QStringLiteral("\r\n");
+  for (const QVariantList& row : rows.Rows) {
+    QStringList values;
+    for (const QVariant& value : row) values << FieldText(value);
+    text += CommaLine(values) + QStringLiteral("\r\n");
+  }
+  QSaveFile file(AFileName);
+  const QByteArray bytes = EncodeCp932(text);
+  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    throw EInOutError(QStringLiteral("ファイル「%1」に書き込めません").arg(AFileName));
+  return rows.RecordCount();
+}
+
+int TCommonDatabase::GetNewCashID(TCashItem* AItem) {
+  // Deleted rows count too, so a number is never drawn twice.
+  const int id = static_cast<int>(GetIntValue(
+                     QStringLiteral("SELECT MAX(cashID) FROM cash WHERE companyID=%1 AND shopID=%2")
+                         .arg(FAccount->CompanyID())
+                         .arg(AItem->ShopID()))) +
+                 1;
+  AItem->SetID(id);
+  AItem->SetRegisterTime(Now());
+  AItem->SetKey(QStringLiteral("CASH_%1_%2").arg(AItem->ShopKey()).arg(id));
+  return id;
+}
+
+QString TCommonDatabase::NumberLockName(const QString& ATable, const QString& AScope) {
+  // Locks are server-wide: the database's name keeps two companies apart. The server
+  // takes names of up to 64 characters.
+  QString database = DatabaseName();
+  if (database.isEmpty()) database = GetStringValue(QStringLiteral("SELECT DATABASE()"));
+  const QString name = QStringLiteral("pelok.%1.%2.%3").arg(database, ATable, AScope);
+  if (name.size() <= 64) return name;
+  return QStringLiteral("pelok.") +
+         QString::fromLatin1(
+             QCryptographicHash::hash(name.toUtf8(), QCryptographicHash::Md5).toHex());
+}
+
+void TCommonDatabase::SaveNumbered(const QString& ATable, const QString& AScope, bool ANew,
+                                   const std::function<void()>& ADraw,
+                                   const std::function<QString()>& ACompose) {
+  if (!ANew) {
+    ExecTransaction(ACompose());
+    return;
+  }
+  const QString lock = NumberLockName(ATable, AScope);
+  if (!GetLock(lock, NumberLockSeconds))
+    throw EDatabaseError(0, QStringLiteral("他の端末が保存中のため番号を決められませんでした。"
+                                           "しばらくしてからもう一度保存してください"));
+  try {
+    ADraw();
+    ExecTransaction(ACompose());
+  } catch (...) {
+    try {
+      ReleaseLock(lock);
+    } catch (const Exception&) {
+      // A lost link has released the lock on the server already.
+    }
+    throw;
+  }
+  ReleaseLock(lock);
+}
+
+QString TCommonDatabase::ReadSettingRow(int ACompanyID, int AShopID, const QString& ASection,
+                                        const QString& AName, bool& AFound) {
+  const TQueryResult rows =
+      Select(QStringLiteral("SELECT setting.value FROM setting WHERE setting.companyID=%1 AND "
+                            "setting.shopID=%2 AND setting.section=%3 AND setting.name=%4 AND "
+                            "setting.deleted=0")
+                 .arg(ACompanyID)
+                 .arg(AShopID)
+                 .arg(sql_param(ASection), sql_param(AName)));
+  AFound = !rows.Rows.isEmpty();
+  return AFound ? rows.Rows.first().value(0).toString() : QString();
+}
+
+QString TCommonDatabase::ReadSetting(const QString& ASection, const QString& AName,
+                                     const QString& ADefault, bool AReadInherited) {
+  bool found = false;
+  QString value = ReadSettingRow(FAccount->CompanyID(), FAccount->ShopID(), ASection, AName, found);
+  if (found) return value;
+  if (AReadInherited) {
+    value = ReadSettingRow(FAccount->CompanyID(), 0, ASection, AName, found);
+    if (found) return value;
+    value = ReadSettingRow(0, 0, ASection, AName, found);
+    if (found) return value;
+  }
+  return ADefault;
+}
+
+QString TCommonDatabase::ReadSetting(int AShopID, const QString& ASection, const QString& AName,
+                                     const QString& ADefault) {
+  bool found = false;
+  const QString value = ReadSettingRow(FAccount->CompanyID(), AShopID, ASection, AName, found);
+  return found ? value : ADefault;
+}
+
+namespace {
+
+QString SettingReplace(int ACompanyID, int AShopID, const QString& ASection, const QString& AName,
+                       const QString& AValue, const QString& AShopKey, const QString& AUpdateKey) {
+  return QStringLiteral(
+             "REPLACE INTO "
+             "setting(companyID,shopID,section,name,value,shopKey,deleted,updateKey,updateTime)"
+             "\r\nVALUES(") +
+         TDatabase::sql_param(ACompanyID, true) + TDatabase::sql_param(AShopID, true) +
+         TDatabase::sql_param(ASection, true) + TDatabase::sql_param(AName, true) +
+         TDatabase::sql_param(AValue, true) + TDatabase::sql_param(AShopKey, true) +
+         TDatabase::sql_param(0, true) + TDatabase::sql_param(AUpdateKey, true) +
+         QStringLiteral("NOW() )");
+}
+
+}  // namespace
+
+void TCommonDatabase::WriteSetting(const QString& ASection, const QString& AName,
+                                   const QString& AValue) {
+  ExecSQL(SettingReplace(FAccount->CompanyID(), FAccount->ShopID(), ASection, AName, AValue,
+                         FAccount->ShopKey(), FAccount->UpdateKey()));
+}
+
+void TCommonDatabase::WriteSetting(int AShopID, const QString& ASection, const QString& AName,
+                                   const QString& AValue) {
+  ExecSQL(SettingReplace(FAccount->CompanyID(), AShopID, ASection, AName, AValue,
+                         QStringLiteral("%1_%2").arg(FAccount->CompanyID()).arg(AShopID),
+                         FAccount->UpdateKey()));
+}
+
+void TCommonDatabase::AddLog(int ALevel, const QString& AMsg, int AStatus, const QString& ASource) {
+  ExecSQL(QStringLiteral("INSERT INTO "
+                         "log(companyID,shopID,time,shopKey,level,message,status,source,updateKey,"
+                         "updateTime)\r\nVALUES(") +
+          sql_param(FAccount->CompanyID(), true) + sql_param(FAccount->ShopID(), true) +
+          QStringLiteral("NOW(),") + sql_param(FAccount->ShopKey(), true) +
+          sql_param(ALevel, true) + sql_param(AMsg, true) + sql_param(AStatus, true) +
+          sql_param(ASource, true) + sql_param(FAccount->UpdateKey(), true) +
+          QStringLiteral("NOW() )"));
+}
+
+}  // namespace pelok

@@ -1,0 +1,75 @@
+#pragma once
+// The database class of the common data: it carries the account whose company, shop and
+// update key every statement uses, and the storage conventions every data class below
+// it follows (soft deletion, change detection, export, new numbers), the direct settings
+// rows and the log rows.
+
+#include <QString>
+#include <functional>
+
+#include "databases/database.h"
+#include "lib/datetime.h"
+
+namespace pelok {
+
+class TAccount;
+class TCashItem;
+
+class TCommonDatabase : public TDatabase {
+ public:
+  // Connects with AParams (the attempt is made first), then raises EApplicationError
+  // "アカウント情報が設定されていません" when AAccount is nullptr. The account is borrowed.
+  TCommonDatabase(TAccount* AAccount, const TStringList& AParams, bool AShared);
+  // With the account's DBParams; raises at once when AAccount is nullptr.
+  TCommonDatabase(TAccount* AAccount, bool AShared);
+  ~TCommonDatabase() override;
+
+  TAccount* Account() const { return FAccount; }
+  void SetAccount(TAccount* AValue) { FAccount = AValue; }
+  // The second database (parameter SourceDatabase) time-card data can be imported from.
+  bool EnabledSource() const { return FEnabledSource; }
+  const QString& SourceDatabaseName() const { return FSourceDatabaseName; }
+
+  // Marks the rows deleted and restamps them; 0 without executing when AWhere is empty.
+  int DeleteRecord(const QString& ATableName, const QString& AWhere);
+  // The newest value of the column (updateTime when AFieldName is empty); 0 when the
+  // table has no row or the value is unreadable.
+  TDateTime GetTableUpdateTime(const QString& ATableName, const QString& AFieldName = QString(),
+                               const QString& AWhere = QString());
+  // Writes the rows of ASQL as comma text in CP932 with CR LF; the number of data rows.
+  int ExportData(const QString& AFileName, const QString& ASQL, bool AIncludeFieldName);
+
+  // The next cash number of the item's shop; the item gets it with its key and time.
+  int GetNewCashID(TCashItem* AItem);
+  // Saves a row that may need a new number: two workstations drawing the number of the
+  // same table and scope at once would take the same one and overwrite each other's row.
+  // With ANew the named lock of the table and scope is held from the draw (ADraw) until
+  // the statements of ACompose are committed; the statements run as one transaction.
+  void SaveNumbered(const QString& ATable, const QString& AScope, bool ANew,
+                    const std::function<void()>& ADraw, const std::function<QString()>& ACompose);
+
+  // The setting row of the account's shop; without one ADefault, and with
+  // AReadInherited the company row and then the system row.
+  QString ReadSetting(const QString& ASection, const QString& AName, const QString& ADefault,
+                      bool AReadInherited);
+  // The row of the account's company and AShopID (0: the company row).
+  QString ReadSetting(int AShopID, const QString& ASection, const QString& AName,
+                      const QString& ADefault);
+  void WriteSetting(const QString& ASection, const QString& AName, const QString& AValue);
+  void WriteSetting(int AShopID, const QString& ASection, const QString& AName,
+                    const QString& AValue);
+
+  // One row of the database log, whatever any log threshold says.
+  void AddLog(int ALevel, const QString& AMsg, int AStatus, const QString& ASource);
+
+ private:
+  QString ReadSettingRow(int ACompanyID, int AShopID, const QString& ASection, const QString& AName,
+                         bool& AFound);
+  QString NumberLockName(const QString& ATable, const QString& AScope);
+
+  TAccount* FAccount = nullptr;
+  bool FEnabledSource = false;
+  QString FSourceDatabaseName;
+};
+
+}  // namespace pelok

@@ -1,0 +1,86 @@
+#include "databases/databasecreation.h"
+
+#include "databases/connection.h"
+#include "databases/holidayseed.h"
+#include "databases/schemafiles.h"
+#include "lib/defaults.h"
+#include "lib/errors.h"
+#include "lib/sqltext.h"
+
+namespace pelok {
+
+namespace {
+
+const char* const DefaultSystemDatabase = "pelok_sys";
+// The holidays seeded into a new system database.
+const int FirstHolidayYear = 1990;
+const int LastHolidayYear = 2099;
+
+QString& SystemDatabaseValue() {
+  static QString value = QString::fromLatin1(DefaultSystemDatabase);
+  return value;
+}
+
+void ResetSystemDatabase() {
+  SystemDatabaseValue() = QString::fromLatin1(DefaultSystemDatabase);
+}
+
+[[maybe_unused]] const bool registered = RegisterProgramDefault(&ResetSystemDatabase);
+
+// Runs the schema files of one prefix; files whose name begins with APrefix + "seed" are
+// left to the caller.
+void RunSchemaFiles(TConnection& AConnection, const QString& APrefix, bool ASeeds) {
+  for (const TSchemaFile& file : SchemaFiles()) {
+    const QString name = QString::fromUtf8(file.Name);
+    if (!name.startsWith(APrefix)) continue;
+    if (name.startsWith(APrefix + QStringLiteral("seed")) != ASeeds) continue;
+    AConnection.Exec(QString::fromUtf8(file.Text));
+  }
+}
+
+void CreateDatabase(TConnection& AConnection, const QString& AName) {
+  CheckSqlIdentifier(AName, QStringLiteral("データベース名"));
+  AConnection.Exec(QStringLiteral("CREATE DATABASE IF NOT EXISTS %1 CHARACTER SET utf8mb4 "
+                                  "COLLATE utf8mb4_general_ci")
+                       .arg(AName));
+  AConnection.UseDatabase(AName);
+}
+
+}  // namespace
+
+QString SystemDatabaseName() {
+  return SystemDatabaseValue();
+}
+
+void SetSystemDatabaseName(const QString& AName) {
+  SystemDatabaseValue() = AName;
+}
+
+void CreateDatabases(const TStringList& AParams, const QString& ACompanyDatabase) {
+  TStringList params;
+  params.Assign(&AParams);
+  params.SetValues(QStringLiteral("Database"), QString());
+  TConnection connection(params);
+  connection.Open(4);
+  if (!connection.Connected())
+    throw EDatabaseError(
+        0, QStringLiteral("データベースサーバーに接続できません: ") + connection.ConnectError());
+
+  CreateDatabase(connection, SystemDatabaseName());
+  RunSchemaFiles(connection, QStringLiteral("system_"), false);
+  // Seeds only where their rows are missing, so that an administrator's corrections of
+  // the system rows stay.
+  if (connection.Query(QStringLiteral("SELECT 1 FROM master WHERE masterType='TAXRATE' LIMIT 1"))
+          .Rows.isEmpty())
+    RunSchemaFiles(connection, QStringLiteral("system_"), true);
+  if (connection
+          .Query(QStringLiteral("SELECT 1 FROM calendar WHERE calendarKey=%1 LIMIT 1")
+                     .arg(QuoteSqlText(QString::fromLatin1(NationalHolidayCalendarKey))))
+          .Rows.isEmpty())
+    connection.Exec(NationalHolidaySeedSql(FirstHolidayYear, LastHolidayYear));
+
+  CreateDatabase(connection, ACompanyDatabase);
+  RunSchemaFiles(connection, QStringLiteral("company_"), false);
+}
+
+}  // namespace pelok

@@ -1,0 +1,35 @@
+#include "databases/databasemonitor.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "lib/clock.h"
+#include "lib/fileutils.h"
+#include "lib/formats.h"
+#include "lib/stringlist.h"
+#include "lib/textcompare.h"
+
+namespace pelok {
+
+TDatabaseMonitor* TDatabaseMonitor::CreateFromParams(const TStringList& AParams) {
+  // A remote trace viewer of the old connection layer has no counterpart here; only the
+  // flat file is offered.
+  if (AsciiUpper(AParams.Values(QStringLiteral("MonitorBy"))) != QLatin1String("FLATFILE"))
+    return nullptr;
+  const QString name = AParams.Values(QStringLiteral("MonitorFileName"));
+  return new TDatabaseMonitor(name.isEmpty() ? ProgramFolder() + QStringLiteral("sqlmonitor.log")
+                                             : QFileInfo(name).absoluteFilePath());
+}
+
+void TDatabaseMonitor::Trace(const QString& ASQL) const {
+  if (!FTracing) return;
+  QDir().mkpath(QFileInfo(FFileName).absolutePath());
+  QFile file(FFileName);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) return;
+  const QString entry =
+      FormatDateTime(QStringLiteral("yyyy-mm-dd hh:nn:ss.zzz"), Now()) + QLatin1Char('\t') + ASQL;
+  file.write(entry.toUtf8() + "\r\n");
+}
+
+}  // namespace pelok

@@ -1,0 +1,277 @@
+#include "databases/localsettings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStringDecoder>
+
+#include "lib/encoding.h"
+#include "lib/errors.h"
+#include "lib/textcompare.h"
+
+namespace pelok {
+
+namespace {
+
+bool IsBlank(QChar c) {
+  return c == QLatin1Char(' ') || c == QLatin1Char('\t');
+}
+
+// Only space and tab: a full-width space belongs to the text, as on Windows.
+QString TrimBlanks(const QString& S) {
+  qsizetype begin = 0;
+  qsizetype end = S.size();
+  while (begin < end && IsBlank(S[begin])) ++begin;
+  while (end > begin && IsBlank(S[end - 1])) --end;
+  return S.mid(begin, end - begin);
+}
+
+// A value is one line of the file.
+QString OneLine(const QString& S) {
+  QString result = S;
+  result.replace(QLatin1Char('\r'), QLatin1Char(' '));
+  result.replace(QLatin1Char('\n'), QLatin1Char(' '));
+  return result;
+}
+
+QString DecodeSettingsFile(const QByteArray& AData) {
+  if (AData.startsWith("\xEF\xBB\xBF")) return QString::fromUtf8(AData.mid(3));
+  if (AData.startsWith("\xFF\xFE") || AData.startsWith("\xFE\xFF")) return DecodeText(AData);
+  QStringDecoder decoder(QStringDecoder::Utf8);
+  QString text = decoder(AData);
+  if (!decoder.hasError()) return text;
+  // Files written by the Windows programs of the past are CP932.
+  return DecodeCp932(AData);
+}
+
+// Lines end with CR LF, LF or CR; a last line without a line end counts too.
+QStringList SplitLines(const QString& AText) {
+  QStringList lines;
+  qsizetype start = 0;
+  for (qsizetype i = 0; i < AText.size(); ++i) {
+    const QChar c = AText[i];
+    if (c != QLatin1Char('\r') && c != QLatin1Char('\n')) continue;
+    lines.append(AText.mid(start, i - start));
+    if (c == QLatin1Char('\r') && i + 1 < AText.size() && AText[i + 1] == QLatin1Char('\n')) ++i;
+    start = i + 1;
+  }
+  if (start < AText.size()) lines.append(AText.mid(start));
+  return lines;
+}
+
+bool ContainsKey(const QStringList& ANames, const QString& AName) {
+  for (const QString& name : ANames)
+    if (SameKey(name, AName)) return true;
+  return false;
+}
+
+}  // namespace
+
+TLocalSetting::TLocalSetting(const QString& AFileName) : FFileName(AFileName) {}
+
+TLocalSetting::~TLocalSetting() = default;
+
+TLocalSetting::TLine TLocalSetting::ParseLine(const QString& AText) {
+  TLine line;
+  line.Text = AText;
+  const QString text = TrimBlanks(AText);
+  if (text.isEmpty()) {
+    line.Kind = lkBlank;
+  } else if (text.startsWith(QLatin1Char(';'))) {
+    line.Kind = lkComment;
+  } else if (text.startsWith(QLatin1Char('['))) {
+    // Text after the closing bracket is not part of the name.
+    const qsizetype close = text.indexOf(QLatin1Char(']'), 1);
+    if (close > 0) {
+      line.Kind = lkSection;
+      line.Name = TrimBlanks(text.mid(1, close - 1));
+    }
+  } else {
+    const qsizetype equal = text.indexOf(QLatin1Char('='));
+    if (equal > 0) {
+      line.Name = TrimBlanks(text.left(equal));
+      if (!line.Name.isEmpty()) {
+        line.Kind = lkKey;
+        line.Value = TrimBlanks(text.mid(equal + 1));
+      }
+    }
+  }
+  return line;
+}
+
+void TLocalSetting::Refresh() const {
+  QFile file(FFileName);
+  QByteArray bytes;
+  if (file.open(QIODevice::ReadOnly)) {
+    bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+      throw EInOutError(QStringLiteral("設定ファイル「%1」を読み込めません: %2")
+                            .arg(FFileName, file.errorString()));
+  } else if (QFileInfo::exists(FFileName)) {
+    throw EInOutError(QStringLiteral("設定ファイル「%1」を読み込めません: %2")
+                          .arg(FFileName, file.errorString()));
+  }
+  // Parsing is the costly part; unchanged bytes keep the lines already parsed.
+  if (FLoaded && bytes == FFileBytes) return;
+  std::vector<TLine> lines;
+  for (const QString& text : SplitLines(DecodeSettingsFile(bytes)))
+    lines.push_back(ParseLine(text));
+  FLines = std::move(lines);
+  FFileBytes = bytes;
+  FLoaded = true;
+}
+
+void TLocalSetting::Save() {
+  // Until the file holds the changed lines, the next read must parse the file again.
+  FLoaded = false;
+  QByteArray bytes;
+  for (const TLine& line : FLines) {
+    bytes += line.Text.toUtf8();
+    bytes += "\r\n";
+  }
+  const QString folder = QFileInfo(FFileName).absolutePath();
+  if (!QDir().mkpath(folder))
+    throw EInOutError(QStringLiteral("フォルダー「%1」を作成できません").arg(folder));
+  QSaveFile file(FFileName);
+  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    throw EInOutError(QStringLiteral("設定ファイル「%1」に書き込めません: %2")
+                          .arg(FFileName, file.errorString()));
+  FFileBytes = bytes;
+  FLoaded = true;
+}
+
+QString TLocalSetting::ReadString(const QString& Section, const QString& Ident,
+                                  const QString& Default) const {
+  Refresh();
+  const QString section = TrimBlanks(Section);
+  const QString ident = TrimBlanks(Ident);
+  bool inSection = false;
+  for (const TLine& line : FLines) {
+    if (line.Kind == lkSection)
+      inSection = SameKey(line.Name, section);
+    else if (inSection && line.Kind == lkKey && SameKey(line.Name, ident))
+      return line.Value;
+  }
+  return Default;
+}
+
+void TLocalSetting::WriteString(const QString& Section, const QString& Ident,
+                                const QString& Value) {
+  Refresh();
+  const QString section = TrimBlanks(Section);
+  const QString ident = TrimBlanks(Ident);
+  const QString value = OneLine(Value);
+  // The first occurrence is the one reads find, so it is the one to change.
+  bool inSection = false;
+  for (TLine& line : FLines) {
+    if (line.Kind == lkSection) {
+      inSection = SameKey(line.Name, section);
+    } else if (inSection && line.Kind == lkKey && SameKey(line.Name, ident)) {
+      const QString text = line.Name + QLatin1Char('=') + value;
+      if (text == line.Text) return;
+      line = ParseLine(text);
+      Save();
+      return;
+    }
+  }
+  const TLine newLine = ParseLine(ident + QLatin1Char('=') + value);
+  // After the last entry of the section's first block; comments and blank lines that
+  // trail the block usually introduce the next section and stay with it.
+  qsizetype header = -1;
+  for (size_t i = 0; i < FLines.size(); ++i) {
+    if (FLines[i].Kind == lkSection && SameKey(FLines[i].Name, section)) {
+      header = qsizetype(i);
+      break;
+    }
+  }
+  if (header >= 0) {
+    qsizetype last = header;
+    for (size_t i = size_t(header) + 1; i < FLines.size(); ++i) {
+      const TLineKind kind = FLines[i].Kind;
+      if (kind == lkSection) break;
+      if (kind == lkKey || kind == lkOther) last = qsizetype(i);
+    }
+    FLines.insert(FLines.begin() + last + 1, newLine);
+  } else {
+    if (!FLines.empty() && FLines.back().Kind != lkBlank) FLines.push_back(ParseLine(QString()));
+    FLines.push_back(ParseLine(QLatin1Char('[') + section + QLatin1Char(']')));
+    FLines.push_back(newLine);
+  }
+  Save();
+}
+
+void TLocalSetting::ReadSection(const QString& Section, TStringList& Strings) const {
+  Strings.Clear();
+  Refresh();
+  const QString section = TrimBlanks(Section);
+  QStringList names;
+  bool inSection = false;
+  for (const TLine& line : FLines) {
+    if (line.Kind == lkSection)
+      inSection = SameKey(line.Name, section);
+    else if (inSection && line.Kind == lkKey && !ContainsKey(names, line.Name))
+      names.append(line.Name);
+  }
+  for (const QString& name : names) Strings.Add(name);
+}
+
+void TLocalSetting::ReadSections(TStringList& Strings) const {
+  Strings.Clear();
+  Refresh();
+  QStringList names;
+  for (const TLine& line : FLines)
+    if (line.Kind == lkSection && !ContainsKey(names, line.Name)) names.append(line.Name);
+  for (const QString& name : names) Strings.Add(name);
+}
+
+void TLocalSetting::ReadSectionValues(const QString& Section, TStringList& Strings) const {
+  Strings.Clear();
+  Refresh();
+  const QString section = TrimBlanks(Section);
+  QStringList names;
+  bool inSection = false;
+  for (const TLine& line : FLines) {
+    if (line.Kind == lkSection) {
+      inSection = SameKey(line.Name, section);
+    } else if (inSection && line.Kind == lkKey && !ContainsKey(names, line.Name)) {
+      names.append(line.Name);
+      Strings.Add(line.Name + QLatin1Char('=') + line.Value);
+    }
+  }
+}
+
+void TLocalSetting::EraseSection(const QString& Section) {
+  Refresh();
+  const QString section = TrimBlanks(Section);
+  std::vector<TLine> kept;
+  bool inSection = false;
+  for (TLine& line : FLines) {
+    if (line.Kind == lkSection) inSection = SameKey(line.Name, section);
+    if (!inSection) kept.push_back(std::move(line));
+  }
+  const bool changed = kept.size() != FLines.size();
+  FLines = std::move(kept);
+  if (changed) Save();
+}
+
+void TLocalSetting::DeleteKey(const QString& Section, const QString& Ident) {
+  Refresh();
+  const QString section = TrimBlanks(Section);
+  const QString ident = TrimBlanks(Ident);
+  std::vector<TLine> kept;
+  bool inSection = false;
+  for (TLine& line : FLines) {
+    if (line.Kind == lkSection) {
+      inSection = SameKey(line.Name, section);
+    } else if (inSection && line.Kind == lkKey && SameKey(line.Name, ident)) {
+      continue;
+    }
+    kept.push_back(std::move(line));
+  }
+  const bool changed = kept.size() != FLines.size();
+  FLines = std::move(kept);
+  if (changed) Save();
+}
+
+}  // namespace pelok

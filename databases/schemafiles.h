@@ -1,0 +1,18 @@
+#pragma once
+// The SQL files of the schema (databases/schema), compiled into the program. Files
+// named company_*.sql make the tables of a company database, system_*.sql those of the
+// system database and its seed rows; each file is one batch of statements.
+
+#include <vector>
+
+namespace pelok {
+
+struct TSchemaFile {
+  const char* Name;
+  const char* Text;
+};
+
+// Every file, in name order.
+const std::vector<TSchemaFile>& SchemaFiles();
+
+}  // namespace pelok

@@ -1,0 +1,146 @@
+#include "databases/applicationsettings.h"
+
+#include <gtest/gtest.h>
+
+#include "databases/accounts.h"
+#include "databases/applicationlog.h"
+#include "databases/commondatabase.h"
+#include "tests/support/databasefixture.h"
+
+namespace pelok {
+namespace {
+
+class ApplicationSettingTest : public test::TDatabaseTest {
+ protected:
+  void SetUp() override {
+    test::TDatabaseTest::SetUp();
+    if (HasFatalFailure()) return;
+    CreateSchemaTables("company_common.sql");
+    FAccount.SetCompanyID(12);
+    FAccount.SetShopID(3);
+    FAccount.SetUpdateKey("12_3_ws");
+    ServerParams(FAccount.DBParams(), FDatabaseName);
+    FDb = std::make_unique<TCommonDatabase>(&FAccount, false);
+    FSetting = std::make_unique<TApplicationSetting>(FDb.get());
+  }
+
+  // A row at one level: 's' shop, 'c' company, 'y' system.
+  void Row(char ALevel, const QString& ASection, const QString& AName, const QString& AValue) {
+    const int company = ALevel == 'y' ? 0 : 12;
+    const int shop = ALevel == 's' ? 3 : 0;
+    FDb->ExecSQL(QStringLiteral("REPLACE INTO setting(companyID,shopID,section,name,value,deleted) "
+                                "VALUES(%1,%2,%3,%4,%5,0)")
+                     .arg(company)
+                     .arg(shop)
+                     .arg(TDatabase::sql_param(ASection), TDatabase::sql_param(AName),
+                          TDatabase::sql_param(AValue)));
+  }
+
+  TAccount FAccount;
+  std::unique_ptr<TCommonDatabase> FDb;
+  std::unique_ptr<TApplicationSetting> FSetting;
+};
+
+TEST_F(ApplicationSettingTest, ReadsFallBackShopCompanySystem) {
+  struct Case {
+    const char* Levels;  // which levels hold a row, each with the level letter as value
+    bool Inherited;
+    const char* Expected;
+  };
+  const Case cases[] = {
+      {"scy", true, "s"},       {"cy", true, "c"},  {"y", true, "y"},        {"", true, "default"},
+      {"cy", false, "default"}, {"sc", false, "s"}, {"y", false, "default"},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Levels);
+    const QString section = QStringLiteral("Case%1").arg(++n);
+    for (const char* level = c.Levels; *level; ++level)
+      Row(*level, section, "Rate", QString(QLatin1Char(*level)));
+    FSetting->SetReadInherited(c.Inherited);
+    EXPECT_EQ(FSetting->ReadString(section, "Rate", "default"), c.Expected);
+  }
+  // The company row alone, whatever ReadInherited says.
+  FSetting->SetReadInherited(true);
+  EXPECT_EQ(FSetting->ReadMasterValue("Case1", "Rate", "d"), "c");
+  EXPECT_EQ(FSetting->ReadMasterValue("Case3", "Rate", "d"), "d");
+}
+
+TEST_F(ApplicationSettingTest, SectionReadsTakeOneLevelWhole) {
+  Row('s', "Point", "Shop", "1");
+  for (const char* name : {"A", "B", "C", "D", "E"}) Row('c', "Point", name, "2");
+  Row('c', "Tax", "Rate", "0.1");
+  Row('c', "Tax", "Empty", "");
+  Row('y', "Tax", "System", "x");
+  TStringList list;
+  FSetting->ReadSection("Point", list);
+  EXPECT_EQ(list.CommaText(), "Shop");
+  FSetting->ReadSection("Tax", list);
+  EXPECT_EQ(list.Count(), 2);
+  FSetting->ReadSectionValues("Tax", list);
+  EXPECT_EQ(list.CommaText(), "Rate=0.1");
+  FSetting->SetReadInherited(false);
+  FSetting->ReadSectionValues("Tax", list);
+  EXPECT_EQ(list.Count(), 0);
+  FSetting->ReadSections(list);
+  EXPECT_EQ(list.CommaText(), "Point");
+}
+
+TEST_F(ApplicationSettingTest, WritesStoreTextExactlyAndEraseShowsCompanyAgain) {
+  const QString value = "say \"hi\", it's C:\\temp\\new :SECTION";
+  FSetting->WriteString("Mail", "Signature", value);
+  EXPECT_EQ(FSetting->ReadString("Mail", "Signature", ""), value);
+  const TQueryResult row =
+      FDb->Select("SELECT companyID, shopID, shopKey, updateKey, deleted FROM setting");
+  EXPECT_EQ(row.Rows.value(0), QVariantList({12, 3, "12_3", "12_3_ws", 0}));
+
+  FSetting->WriteBool("Slip", "Print", true);
+  EXPECT_EQ(FSetting->ReadString("Slip", "Print", ""), "1");
+  Row('s', "Slip", "Copies", "2");
+  EXPECT_TRUE(FSetting->ReadBool("Slip", "Copies", false));
+  Row('s', "Slip", "Mask", "0x1F");
+  EXPECT_EQ(FSetting->ReadInteger("Slip", "Mask", 0), 31);
+
+  FSetting->WriteMasterValue("Point", "Rate", "0.2");
+  FSetting->WriteString("Point", "Rate", "0.5");
+  FSetting->WriteString("Point", "Other", "x");
+  EXPECT_EQ(FSetting->ReadString("Point", "Rate", ""), "0.5");
+  FSetting->EraseSection("Point");
+  EXPECT_EQ(FSetting->ReadString("Point", "Rate", ""), "0.2");
+  EXPECT_EQ(FSetting->ReadString("Point", "Other", "none"), "none");
+  FSetting->WriteString("Point", "Rate", "0.7");
+  FSetting->DeleteKey("Point", "Rate");
+  EXPECT_EQ(FSetting->ReadString("Point", "Rate", ""), "0.2");
+  EXPECT_EQ(FDb->GetStringValue("SELECT shopKey FROM setting WHERE shopID=0"), "12_3");
+}
+
+TEST_F(ApplicationSettingTest, DatabaseLogKeepsEntriesUpToItsLevel) {
+  TApplicationLog log(FDb.get());
+  EXPECT_EQ(log.Account(), &FAccount);
+  log.SetLevel(5);
+  int delivered = 0;
+  struct Counter {
+    int* Count;
+    void On(TLog*, TLogLevel, const QString&, int, const QString&) { ++*Count; }
+  } counter{&delivered};
+  log.AddEvent(TLogEvent::Bind(&counter, &Counter::On));
+  log.AddNotice("notice");
+  log.AddWarning("it's a\r\nwarning", 3);
+  log.AddError("error", 42);
+  const TQueryResult rows = FDb->Select("SELECT level, message, status FROM log ORDER BY id");
+  ASSERT_EQ(rows.RecordCount(), 2);
+  EXPECT_EQ(rows.Rows[0], QVariantList({5, "it's a\r\nwarning", 3}));
+  EXPECT_EQ(rows.Rows[1], QVariantList({4, "error", 42}));
+  EXPECT_EQ(delivered, 2);
+  EXPECT_EQ(log.Lines().Count(), 0);
+  // A lost connection is opened again before the row is written.
+  FDb->Disconnect();
+  log.SetEnabled(false);
+  log.AddError("disabled", 1);
+  log.SetEnabled(true);
+  log.AddError("after reconnect", 1);
+  EXPECT_EQ(FDb->GetIntValue("SELECT COUNT(*) FROM log"), 3);
+}
+
+}  // namespace
+}  // namespace pelok

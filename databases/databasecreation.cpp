@@ -67,6 +67,7 @@ void CreateDatabases(const TStringList& AParams, const QString& ACompanyDatabase
         0, QStringLiteral("データベースサーバーに接続できません: ") + connection.ConnectError());
 
   CreateDatabase(connection, SystemDatabaseName());
+  RunSchemaFiles(connection, QStringLiteral("all_"), false);
   RunSchemaFiles(connection, QStringLiteral("system_"), false);
   // Seeds only where their rows are missing, so that an administrator's corrections of
   // the system rows stay.
@@ -80,6 +81,7 @@ void CreateDatabases(const TStringList& AParams, const QString& ACompanyDatabase
     connection.Exec(NationalHolidaySeedSql(FirstHolidayYear, LastHolidayYear));
 
   CreateDatabase(connection, ACompanyDatabase);
+  RunSchemaFiles(connection, QStringLiteral("all_"), false);
   RunSchemaFiles(connection, QStringLiteral("company_"), false);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The SQL files of the schema (databases/schema), compiled into the program. Files
-// named company_*.sql make the tables of a company database, system_*.sql those of the
-// system database and its seed rows; each file is one batch of statements.
+// named all_*.sql make the tables every database has, company_*.sql those of a company
+// database, system_*.sql those of the system database and system_seed*.sql its seed
+// rows; each file is one batch of statements.
 
 #include <vector>
 

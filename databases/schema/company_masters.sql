@@ -4,42 +4,6 @@
 -- releases added sitting exactly where the in-place upgrade puts them, so a fresh
 -- database and an upgraded one have the same layout.
 
--- One row per master item of any kind, told apart by the upper-case type word.
--- param1..param4 hold texts (numbers, key texts, names, mail addresses) by kind.
--- Keep in step with the system database's master table.
-CREATE TABLE IF NOT EXISTS master (
-  companyID INTEGER NOT NULL DEFAULT 0,
-  masterType VARCHAR(50) NOT NULL DEFAULT '',
-  masterID INTEGER NOT NULL DEFAULT 0,
-  masterKey VARCHAR(50) NOT NULL DEFAULT '',
-  inputKey VARCHAR(50),
-  name VARCHAR(200),
-  shortName VARCHAR(100),
-  parentKey VARCHAR(50),
-  visible TINYINT,
-  sortIndex INTEGER,
-  param1 VARCHAR(255),
-  param2 VARCHAR(255),
-  param3 VARCHAR(255),
-  param4 VARCHAR(255),
-  exparam TEXT,
-  color INTEGER,
-  barcode VARCHAR(50),
-  deleted TINYINT NOT NULL DEFAULT 0,
-  updateKey VARCHAR(50),
-  registerTime DATETIME,
-  updateTime DATETIME,
-  PRIMARY KEY (masterKey),
-  -- the key is built from these three, and new IDs are the largest per company and type
-  UNIQUE KEY idx_companyTypeID (companyID, masterType, masterID),
-  -- lists of one type and their freshness check (latest updateTime of the type)
-  KEY idx_typeUpdateTime (masterType, updateTime),
-  -- mail accounts and templates are read per shop
-  KEY idx_typeParentKey (masterType, parentKey),
-  KEY idx_updateTime (updateTime),
-  KEY idx_updateKey (updateKey)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
-
 -- One row per sale menu (techniques, retail items, courses, others).
 -- temp and imageKey are not written by the menu writer and stay NULL.
 CREATE TABLE IF NOT EXISTS menu (
@@ -301,31 +265,6 @@ CREATE TABLE IF NOT EXISTS dealer (
   PRIMARY KEY (dealerKey),
   -- the key is built from company and ID, and new IDs are the largest per company
   UNIQUE KEY idx_companyDealer (companyID, dealerID),
-  KEY idx_updateTime (updateTime),
-  KEY idx_updateKey (updateKey)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
-
--- The company's own calendars, one row per entry, the calendar's ID, key and name
--- repeat on each row. Same layout as the system database's calendar.
-CREATE TABLE IF NOT EXISTS calendar (
-  calendarID INTEGER,
-  calendarKey VARCHAR(50) NOT NULL DEFAULT '',
-  calendarName VARCHAR(200),
-  itemID INTEGER NOT NULL DEFAULT 0,
-  itemKey VARCHAR(50),
-  name VARCHAR(200),
-  date DATE,
-  kind TINYINT,
-  endDate DATE,
-  importance INTEGER,
-  deleted TINYINT NOT NULL DEFAULT 0,
-  updateKey VARCHAR(50),
-  registerTime DATETIME,
-  updateTime DATETIME,
-  PRIMARY KEY (calendarKey, itemID),
-  -- entries are read per calendar between two days
-  KEY idx_calendarDate (calendarKey, date),
-  KEY idx_itemKey (itemKey),
   KEY idx_updateTime (updateTime),
   KEY idx_updateKey (updateKey)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;

@@ -1,0 +1,84 @@
+#pragma once
+// The most derived database class, the one the main thread works through: besides every
+// data operation of the chain it sets the session's SQL mode after connecting and brings
+// an older company database to the current layout in place (the database carries no
+// schema version; every step probes for what it changes).
+
+#include <QString>
+#include <functional>
+#include <initializer_list>
+
+#include "databases/slipdatabase.h"
+
+namespace pelok {
+
+// Progress of a single column change: the table, the column and the stage (10 before
+// the statement is built, 20 right before it runs, 30 after it is logged).
+using TCheckUpgradeProcessProc =
+    std::function<void(const QString& ATable, const QString& AField, int AStage)>;
+
+class TPelokDatabase : public TSlipDatabase {
+ public:
+  using TSlipDatabase::TSlipDatabase;
+
+  // Strict transactional tables without engine substitution, kept across reconnections.
+  // A server that refuses it leaves the session in its default mode.
+  void Initialize();
+
+  // Runs every upgrade step in order; each does its work only when its probe finds the
+  // database older. True when one of the steps up to the slip item tax columns changed
+  // the database. A failing statement raises EDatabaseError at once; what was done stays
+  // done and the next run carries on from there.
+  bool CheckUpgrade(const TCheckUpgradeProcessProc& AProcess = {});
+
+  bool TableExists(const QString& ATableName);
+  bool FieldExists(const QString& ATableName, const QString& AFieldName);
+  // Whether an index of that name exists on the table.
+  bool IndexExists(const QString& ATableName, const QString& AIndexName);
+  // The column's type, in upper case, equals AType (AExact) or begins with it. Integer
+  // display widths are ignored in the exact comparison, since servers differ in
+  // reporting them ("int(11)" or "int").
+  bool FieldTypeIs(const QString& ATableName, const QString& AFieldName, bool AExact,
+                   const QString& AType);
+  // Changes the column to AType unless it has that type already; true when changed.
+  bool ChangeFieldType(const QString& ATableName, const QString& AFieldName,
+                       const TCheckUpgradeProcessProc& AProcess, const QString& AType);
+  // "ALTER TABLE <table>" CR LF AFields when the probe column AFieldName is missing;
+  // true when it ran.
+  bool AddFieldsIfMissing(const QString& ATableName, const QString& AFieldName,
+                          const TCheckUpgradeProcessProc& AProcess, const QString& AFields);
+
+  // The card print lines file moved into the settings by the upgrade: "card.txt" in the
+  // program folder unless set otherwise.
+  QString CardFileName() const;
+  void SetCardFileName(const QString& AValue) { FCardFileName = AValue; }
+
+ private:
+  // One clause of a combined ALTER statement and the probe that tells whether the
+  // database has it already.
+  struct TAlterClause {
+    enum TKind { akColumn, akIndex, akColumnType };
+    TKind Kind;
+    QString Name;    // column or index
+    QString Clause;  // "ADD ...", "CHANGE ..."
+    QString Type;    // akColumnType: the type text the column begins with when done
+  };
+
+  void Log(const QString& AMsg);
+  void CreateTable(const QString& ATableName);
+  // Creates the table when it is missing and logs AMsg; true when it was created.
+  bool CreateTableIfMissing(const QString& ATableName, const QString& AMsg);
+  bool ClauseMissing(const QString& ATableName, const TAlterClause& AClause);
+  // "ALTER TABLE <table> " + the clauses the table still lacks, joined by ", " (with every
+  // clause missing this is the whole statement) + ATail; logs AMsg. False when nothing was
+  // missing. A clause added alone keeps its own AFTER column, so several clauses placed after
+  // the same column only come out in the usual order when all of them are added.
+  bool AlterMissing(const QString& ATableName, std::initializer_list<TAlterClause> AClauses,
+                    const QString& AMsg, const QString& ATail = QString());
+  void MoveCardFile();
+  void HalveShiftParams();
+
+  QString FCardFileName;
+};
+
+}  // namespace pelok

@@ -74,10 +74,10 @@ void TApplicationSetting::ReadSectionValues(const QString& Section, TStringList&
                                    "setting.companyID=:COMPANYID AND setting.shopID=:SHOPID AND "
                                    "setting.section=:SECTION AND setting.deleted=0"),
                     LevelParams(level, Section));
-    if (rows.Rows.isEmpty()) continue;
     for (const QVariantList& row : rows.Rows)
       Strings.SetValues(row.value(0).toString(), row.value(1).toString());
-    return;
+    // A level whose rows all hold empty values added nothing: the next level is read.
+    if (Strings.Count() > 0) return;
   }
 }
 

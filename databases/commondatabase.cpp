@@ -1,9 +1,10 @@
 #include "databases/commondatabase.h"
 
 #include <QCryptographicHash>
-#include <QDateTime>
+#include <QDate>
 #include <QLoggingCategory>
 #include <QSaveFile>
+#include <QTime>
 
 #include "databases/accounts.h"
 #include "lib/cashitems.h"
@@ -27,26 +28,62 @@ const TStringList& CheckedParams(TAccount* AAccount) {
   return AAccount->DBParams();
 }
 
-// Server date-time texts ("2024-03-05 14:07:09"), and the program's own format.
-TDateTime TextToDateTime(const QString& AText) {
+// A server date-time text "yyyy-MM-dd[ HH:mm:ss[.ffffff]]" as a date-time; false when the
+// text is no such value. Day and time are taken apart, so no time zone rule can move it.
+bool ServerTextToDateTime(const QString& AText, TDateTime& AValue) {
   const QString text = AText.trimmed();
-  if (text.isEmpty()) return 0;
-  for (const char* format : {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd HH:mm:ss.zzz", "yyyy-MM-dd"}) {
-    const QDateTime value = QDateTime::fromString(text, QString::fromLatin1(format));
-    if (value.isValid())
-      return EncodeDate(value.date().year(), value.date().month(), value.date().day()) +
-             EncodeTime(value.time().hour(), value.time().minute(), value.time().second(),
-                        value.time().msec());
+  const QDate date = QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd"));
+  if (!date.isValid()) return false;
+  AValue = EncodeDate(date.year(), date.month(), date.day());
+  if (text.size() == 10) return true;
+  if (text.size() < 19 || text[10] != QLatin1Char(' ')) return false;
+  const QTime time = QTime::fromString(text.mid(11, 8), QStringLiteral("HH:mm:ss"));
+  if (!time.isValid()) return false;
+  int msec = 0;
+  if (text.size() > 19) {
+    const QString fraction = text.mid(20);
+    bool ok = false;
+    fraction.toInt(&ok);
+    if (text[19] != QLatin1Char('.') || !ok || fraction.size() > 6) return false;
+    msec = (fraction + QStringLiteral("000")).left(3).toInt();
   }
-  TDateTime value = 0;
-  return TryStrToDateTime(text, value) ? value : 0;
+  AValue = AValue + EncodeTime(time.hour(), time.minute(), time.second(), msec);
+  return true;
 }
 
-QString FieldText(const QVariant& AValue) {
+TDateTime TextToDateTime(const QString& AText) {
+  TDateTime value = 0;
+  if (ServerTextToDateTime(AText, value)) return value;
+  return TryStrToDateTime(AText.trimmed(), value) ? value : 0;
+}
+
+// A column value in the program's own text form: dates as the short date, numbers with
+// the point, bytes as text.
+QString FieldText(const QVariant& AValue, TFieldKind AKind) {
   if (AValue.isNull()) return QString();
-  if (AValue.typeId() == QMetaType::Double) return FloatToStr(AValue.toDouble());
-  if (AValue.typeId() == QMetaType::QByteArray) return QString::fromUtf8(AValue.toByteArray());
-  return AValue.toString();
+  TDateTime stamp = 0;
+  switch (AKind) {
+    case fkFloat:
+      return FloatToStr(AValue.toDouble());
+    case fkDecimal: {
+      // Exact text without the scale's trailing zeros: 1.500 is 1.5, 3.000 is 3.
+      QString text = AValue.toString();
+      if (text.contains(QLatin1Char('.'))) {
+        while (text.endsWith(QLatin1Char('0'))) text.chop(1);
+        if (text.endsWith(QLatin1Char('.'))) text.chop(1);
+      }
+      return text;
+    }
+    case fkDate:
+      return ServerTextToDateTime(AValue.toString(), stamp) ? DateToStr(stamp) : AValue.toString();
+    case fkDateTime:
+      return ServerTextToDateTime(AValue.toString(), stamp) ? DateTimeToStr(stamp)
+                                                            : AValue.toString();
+    case fkBinary:
+      return QString::fromUtf8(AValue.toByteArray());
+    default:
+      return AValue.toString();
+  }
 }
 
 // Comma text of one line: a value with a blank, a comma, a double quote or a control
@@ -108,7 +145,7 @@ int TCommonDatabase::ExportData(const QString& AFileName, const QString& ASQL,
   if (AIncludeFieldName) text += CommaLine(rows.Fields) + QStringLiteral("\r\n");
   for (const QVariantList& row : rows.Rows) {
     QStringList values;
-    for (const QVariant& value : row) values << FieldText(value);
+    for (int i = 0; i < row.size(); ++i) values << FieldText(row[i], rows.Kinds.value(i, fkText));
     text += CommaLine(values) + QStringLiteral("\r\n");
   }
   QSaveFile file(AFileName);

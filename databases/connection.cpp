@@ -2,6 +2,7 @@
 
 #include <errmsg.h>
 #include <mysql.h>
+#include <poll.h>
 
 #include <algorithm>
 #include <cstring>
@@ -65,6 +66,34 @@ QVariant FieldValue(const MYSQL_FIELD& AField, const char* AData, unsigned long 
   return QVariant(QString::fromUtf8(AData, static_cast<qsizetype>(ALength)));
 }
 
+TFieldKind FieldKind(const MYSQL_FIELD& AField) {
+  switch (AField.type) {
+    case MYSQL_TYPE_TINY:
+    case MYSQL_TYPE_SHORT:
+    case MYSQL_TYPE_INT24:
+    case MYSQL_TYPE_LONG:
+    case MYSQL_TYPE_LONGLONG:
+    case MYSQL_TYPE_YEAR:
+      return fkInteger;
+    case MYSQL_TYPE_FLOAT:
+    case MYSQL_TYPE_DOUBLE:
+      return fkFloat;
+    case MYSQL_TYPE_DECIMAL:
+    case MYSQL_TYPE_NEWDECIMAL:
+      return fkDecimal;
+    case MYSQL_TYPE_DATE:
+    case MYSQL_TYPE_NEWDATE:
+      return fkDate;
+    case MYSQL_TYPE_DATETIME:
+    case MYSQL_TYPE_TIMESTAMP:
+      return fkDateTime;
+    case MYSQL_TYPE_TIME:
+      return fkTime;
+    default:
+      return AField.charsetnr == 63 || AField.type == MYSQL_TYPE_BIT ? fkBinary : fkText;
+  }
+}
+
 // A prepared statement, closed on every path.
 struct TStatement {
   MYSQL_STMT* Handle = nullptr;
@@ -108,6 +137,19 @@ QString ToPositionalMarkers(const QString& ASQL, QStringList& ANames) {
       out += c;
       continue;
     }
+    // Comments are copied as they stand: a quote or a colon inside one means nothing.
+    const QStringView rest = QStringView(ASQL).mid(i);
+    const bool lineComment = rest.startsWith(QLatin1String("-- ")) ||
+                             rest.startsWith(QLatin1String("--\t")) ||
+                             rest == QLatin1String("--") || c == QLatin1Char('#');
+    if (lineComment || rest.startsWith(QLatin1String("/*"))) {
+      qsizetype end = lineComment ? ASQL.indexOf(QLatin1Char('\n'), i)
+                                  : ASQL.indexOf(QLatin1String("*/"), i + 2);
+      end = end < 0 ? ASQL.size() : end + (lineComment ? 0 : 2);
+      out += ASQL.mid(i, end - i);
+      i = end - 1;
+      continue;
+    }
     if (c == QLatin1Char(':') && i + 1 < ASQL.size() &&
         (ASQL[i + 1].isLetter() || ASQL[i + 1] == QLatin1Char('_'))) {
       qsizetype end = i + 1;
@@ -132,6 +174,7 @@ TConnection::~TConnection() {
 }
 
 void TConnection::Close() {
+  std::lock_guard<std::recursive_mutex> guard(FMutex);
   if (FHandle) {
     mysql_close(FHandle);
     FHandle = nullptr;
@@ -181,6 +224,7 @@ void TConnection::OpenOnce() {
 }
 
 void TConnection::Open(int AAttempts) {
+  std::lock_guard<std::recursive_mutex> guard(FMutex);
   FConnectError.clear();
   for (int attempt = 0; attempt < AAttempts; ++attempt) {
     try {
@@ -195,6 +239,7 @@ void TConnection::Open(int AAttempts) {
 }
 
 void TConnection::UseDatabase(const QString& AName) {
+  std::lock_guard<std::recursive_mutex> guard(FMutex);
   Exec(QStringLiteral("use %1;").arg(AName));
   FDatabaseName = AName;
 }
@@ -215,27 +260,60 @@ void TConnection::RaiseError(const QString& ASQL) {
   throw EDatabaseError(static_cast<int>(code), message, ASQL);
 }
 
-void TConnection::Send(const QString& ASQL) {
+bool TConnection::SessionPinned() const {
+  return FHeldLocks > 0 || (FHandle && (FHandle->server_status & SERVER_STATUS_IN_TRANS));
+}
+
+void TConnection::Reopen(const QString& ASQL) {
+  // An open transaction or a held lock ended with the old session: carrying on silently
+  // on a new one would commit half a save or draw a number unguarded.
+  const bool pinned = SessionPinned();
+  FHeldLocks = 0;
+  Open(1);
+  if (!FHandle) throw EDatabaseError(CR_SERVER_GONE_ERROR, FConnectError, ASQL);
+  if (pinned)
+    throw EDatabaseError(CR_SERVER_LOST,
+                         QStringLiteral("データベースとの接続が切れたため処理を中止しました。"
+                                        "途中までの変更は取り消されています"),
+                         ASQL);
+}
+
+void TConnection::PrepareLink(const QString& ASQL) {
   if (!FHandle) Open(1);
   if (!FHandle) throw EDatabaseError(CR_SERVER_GONE_ERROR, FConnectError, ASQL);
+  // An idle link has nothing to read; a readable one was closed by the server (idle
+  // timeout, KILL, restart), so a new session is opened before anything is sent.
+  pollfd link{static_cast<int>(mysql_get_socket(FHandle)), POLLIN, 0};
+  if (poll(&link, 1, 0) > 0) Reopen(ASQL);
+}
+
+void TConnection::Send(const QString& ASQL, bool AResend) {
+  PrepareLink(ASQL);
   const QByteArray text = ASQL.toUtf8();
   if (mysql_real_query(FHandle, text.constData(), static_cast<unsigned long>(text.size())) == 0)
     return;
-  // A link the server dropped while the connection was idle (timeout, KILL, restart)
-  // shows only when the next statement is sent; the statement never reached a live
-  // session, so it is sent once more on a new connection.
+  // A link dropped in the moment before the text was sent shows only now. A single
+  // statement of InnoDB tables that was cut off is rolled back whole by the server, so it
+  // may be sent once more on a new session; a batch with its own COMMIT may not (its
+  // commit may have happened), and neither may anything inside a transaction or under a
+  // held lock.
   const unsigned code = mysql_errno(FHandle);
   const QString message = QString::fromUtf8(mysql_error(FHandle));
   if (!IsLostLink(code) || mysql_ping(FHandle) == 0)
     throw EDatabaseError(static_cast<int>(code), message, ASQL);
-  Open(1);
-  if (!FHandle) throw EDatabaseError(CR_SERVER_GONE_ERROR, FConnectError, ASQL);
+  if (!AResend) {
+    FHeldLocks = 0;
+    Close();
+    throw EDatabaseError(static_cast<int>(code), message, ASQL);
+  }
+  Reopen(ASQL);
   if (mysql_real_query(FHandle, text.constData(), static_cast<unsigned long>(text.size())) != 0)
     RaiseError(ASQL);
 }
 
-qint64 TConnection::Exec(const QString& ASQL) {
-  Send(ASQL);
+qint64 TConnection::Exec(const QString& ASQL, bool AResend) {
+  std::lock_guard<std::recursive_mutex> guard(FMutex);
+  Send(ASQL, AResend);
   qint64 affected = 0;
   // Every result of the batch is read, otherwise the connection refuses the next command.
   for (;;) {
@@ -255,7 +333,8 @@ qint64 TConnection::Exec(const QString& ASQL) {
 }
 
 TQueryResult TConnection::Query(const QString& ASQL) {
-  Send(ASQL);
+  std::lock_guard<std::recursive_mutex> guard(FMutex);
+  Send(ASQL, true);
   TQueryResult rows;
   bool first = true;
   for (;;) {
@@ -266,7 +345,10 @@ TQueryResult TConnection::Query(const QString& ASQL) {
       if (first) {
         const unsigned count = mysql_num_fields(result);
         const MYSQL_FIELD* fields = mysql_fetch_fields(result);
-        for (unsigned i = 0; i < count; ++i) rows.Fields << QString::fromUtf8(fields[i].name);
+        for (unsigned i = 0; i < count; ++i) {
+          rows.Fields << QString::fromUtf8(fields[i].name);
+          rows.Kinds << FieldKind(fields[i]);
+        }
         rows.Rows.reserve(static_cast<qsizetype>(mysql_num_rows(result)));
         while (MYSQL_ROW row = mysql_fetch_row(result)) {
           const unsigned long* lengths = mysql_fetch_lengths(result);
@@ -324,8 +406,8 @@ TQueryResult TConnection::QueryBound(const QString& ASQL, const TSqlParams& APar
     }
   }
 
-  if (!FHandle) Open(1);
-  if (!FHandle) throw EDatabaseError(CR_SERVER_GONE_ERROR, FConnectError, ASQL);
+  std::lock_guard<std::recursive_mutex> guard(FMutex);
+  PrepareLink(ASQL);
   TStatement statement;
   auto prepare = [&]() {
     statement.Handle = mysql_stmt_init(FHandle);
@@ -343,8 +425,8 @@ TQueryResult TConnection::QueryBound(const QString& ASQL, const TSqlParams& APar
     if (!IsLostLink(code) || mysql_ping(FHandle) == 0) raiseStatement();
     mysql_stmt_close(statement.Handle);
     statement.Handle = nullptr;
-    Open(1);
-    if (!FHandle) throw EDatabaseError(CR_SERVER_GONE_ERROR, FConnectError, ASQL);
+    // Nothing ran yet: preparing is safe to repeat on a new session.
+    Reopen(ASQL);
     if (!prepare()) raiseStatement();
   }
   if (!binds.empty() && mysql_stmt_bind_param(statement.Handle, binds.data())) raiseStatement();
@@ -358,19 +440,29 @@ TQueryResult TConnection::QueryBound(const QString& ASQL, const TSqlParams& APar
   }
   const unsigned count = mysql_num_fields(meta);
   const MYSQL_FIELD* fields = mysql_fetch_fields(meta);
-  for (unsigned i = 0; i < count; ++i) rows.Fields << QString::fromUtf8(fields[i].name);
+  for (unsigned i = 0; i < count; ++i) {
+    rows.Fields << QString::fromUtf8(fields[i].name);
+    rows.Kinds << FieldKind(fields[i]);
+  }
   if (mysql_stmt_store_result(statement.Handle) != 0) {
     mysql_free_result(meta);
     raiseStatement();
   }
   // Every column is fetched as text of unknown length: the first fetch reports the
   // lengths, each column is then read into a buffer of its size.
+  // Floating columns are read as doubles: converted to text they would need a buffer of
+  // their final width up front.
   std::vector<MYSQL_BIND> results(count);
   std::vector<unsigned long> lengths(count);
   std::vector<my_bool> nulls(count);
+  std::vector<double> floats(count);
+  auto isFloat = [&](unsigned i) {
+    return fields[i].type == MYSQL_TYPE_FLOAT || fields[i].type == MYSQL_TYPE_DOUBLE;
+  };
   for (unsigned i = 0; i < count; ++i) {
     std::memset(&results[i], 0, sizeof(MYSQL_BIND));
-    results[i].buffer_type = MYSQL_TYPE_STRING;
+    results[i].buffer_type = isFloat(i) ? MYSQL_TYPE_DOUBLE : MYSQL_TYPE_STRING;
+    if (isFloat(i)) results[i].buffer = &floats[i];
     results[i].length = &lengths[i];
     results[i].is_null = &nulls[i];
   }
@@ -390,6 +482,10 @@ TQueryResult TConnection::QueryBound(const QString& ASQL, const TSqlParams& APar
     for (unsigned i = 0; i < count; ++i) {
       if (nulls[i]) {
         values << QVariant();
+        continue;
+      }
+      if (isFloat(i)) {
+        values << QVariant(floats[i]);
         continue;
       }
       QByteArray data(static_cast<qsizetype>(lengths[i]), Qt::Uninitialized);
@@ -413,9 +509,16 @@ TQueryResult TConnection::QueryBound(const QString& ASQL, const TSqlParams& APar
 }
 
 bool TConnection::Ping() {
+  std::lock_guard<std::recursive_mutex> guard(FMutex);
   if (FHandle && mysql_ping(FHandle) == 0) return true;
+  FHeldLocks = 0;
   Open(1);
   return Connected();
+}
+
+void TConnection::LockTaken(int ADelta) {
+  std::lock_guard<std::recursive_mutex> guard(FMutex);
+  FHeldLocks = std::max(0, FHeldLocks + ADelta);
 }
 
 qulonglong TConnection::ThreadID() const {

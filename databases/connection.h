@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <mutex>
 
 #include "lib/stringlist.h"
 
@@ -18,8 +19,12 @@ namespace pelok {
 // The rows of a query, fetched completely. A NULL column is a null QVariant; integer
 // columns are qlonglong (qulonglong when unsigned), FLOAT and DOUBLE double, binary
 // columns QByteArray, everything else QString.
+// What a result column holds, for callers that show values in the program's own forms.
+enum TFieldKind { fkText, fkInteger, fkFloat, fkDecimal, fkDate, fkDateTime, fkTime, fkBinary };
+
 struct TQueryResult {
   QStringList Fields;
+  QList<TFieldKind> Kinds;
   QList<QVariantList> Rows;
   int RecordCount() const { return static_cast<int>(Rows.size()); }
   // The column's index, -1 when the result has none of that name (compared ignoring case).
@@ -57,8 +62,9 @@ class TConnection {
 
   // Runs one or more statements and reads every result. The first failing statement
   // stops the batch (the server runs nothing after it) and raises EDatabaseError.
-  // Returns the rows affected, summed.
-  qint64 Exec(const QString& ASQL);
+  // Returns the rows affected, summed. Without AResend a text whose link broke while it
+  // was sent is never sent again (it may have run).
+  qint64 Exec(const QString& ASQL, bool AResend = true);
   // The rows of the first result set; a statement without one gives an empty result.
   TQueryResult Query(const QString& ASQL);
   // Prepared statement with bound values; for a statement that gives no rows the
@@ -70,10 +76,19 @@ class TConnection {
   bool Ping();
   // The server's thread of this link (0 when not connected).
   qulonglong ThreadID() const;
+  // Counts the named locks this session holds: a session holding one is never replaced
+  // silently after a lost link.
+  void LockTaken(int ADelta);
+  const QString& DatabaseName() const { return FDatabaseName; }
 
  private:
   void OpenOnce();
-  void Send(const QString& ASQL);
+  bool SessionPinned() const;
+  // A new session after a lost link; raises when the old one held a transaction or a lock.
+  void Reopen(const QString& ASQL);
+  // Opens the link when closed and replaces one the server has closed meanwhile.
+  void PrepareLink(const QString& ASQL);
+  void Send(const QString& ASQL, bool AResend);
   [[noreturn]] void RaiseError(const QString& ASQL);
 
   TStringList FParams;
@@ -82,6 +97,9 @@ class TConnection {
   st_mysql* FHandle = nullptr;
   QString FConnectError;
   int FAttempts = 0;
+  int FHeldLocks = 0;
+  // A connection shared by objects of several threads serves one command at a time.
+  std::recursive_mutex FMutex;
 };
 
 // Turns the ":NAME" markers outside quoted text into "?" and lists the names in order.

@@ -117,7 +117,8 @@ void TDatabase::DoConnect() {
     }
     FConnection = shared.get();
   } else {
-    FOwnConnection = std::make_unique<TConnection>(FParams);
+    // Opening the same connection again keeps its database and session mode.
+    if (!FOwnConnection) FOwnConnection = std::make_unique<TConnection>(FParams);
     FOwnConnection->Open(ConnectAttempts);
     FConnection = FOwnConnection.get();
   }
@@ -158,7 +159,8 @@ TConnection& TDatabase::Link(const QString& ASQL) const {
 }
 
 void TDatabase::SetDatabaseName(const QString& AValue) {
-  if (AValue == FDatabaseName) return;
+  // Objects on the shared connection share its database too.
+  if (AValue == FDatabaseName && (!FConnection || FConnection->DatabaseName() == AValue)) return;
   CheckSqlIdentifier(AValue, QStringLiteral("データベース名"));
   Link().UseDatabase(AValue);
   FDatabaseName = AValue;
@@ -254,7 +256,11 @@ QVariant TDatabase::GetValue(const QString& ASQL) {
 
 qint64 TDatabase::GetIntValue(const QString& ASQL) {
   const QVariant value = GetValue(ASQL);
-  return value.isNull() ? 0 : value.toLongLong();
+  if (value.isNull()) return 0;
+  bool ok = false;
+  const qint64 number = value.toLongLong(&ok);
+  // DECIMAL results (AVG, SUM of a division) arrive as text such as "12.5000".
+  return ok ? number : qRound64(value.toDouble());
 }
 
 double TDatabase::GetFloatValue(const QString& ASQL) {
@@ -341,12 +347,15 @@ void TDatabase::Rollback() {
 }
 
 bool TDatabase::GetLock(const QString& AName, int ATimeoutSeconds) {
-  return GetIntValue(QStringLiteral("SELECT GET_LOCK(%1,%2)")
-                         .arg(sql_param(AName), QString::number(ATimeoutSeconds))) == 1;
+  const bool taken = GetIntValue(QStringLiteral("SELECT GET_LOCK(%1,%2)")
+                                     .arg(sql_param(AName), QString::number(ATimeoutSeconds))) == 1;
+  if (taken) Link().LockTaken(1);
+  return taken;
 }
 
 void TDatabase::ReleaseLock(const QString& AName) {
   GetValue(QStringLiteral("SELECT RELEASE_LOCK(%1)").arg(sql_param(AName)));
+  Link().LockTaken(-1);
 }
 
 int TDatabase::SaveSQL(const QString& ASQL, QString AFileName) {

@@ -1,6 +1,7 @@
 #include "databases/databasecreation.h"
 
 #include "databases/connection.h"
+#include "databases/database.h"
 #include "databases/holidayseed.h"
 #include "databases/schemafiles.h"
 #include "lib/defaults.h"
@@ -59,6 +60,9 @@ void SetSystemDatabaseName(const QString& AName) {
 void CreateDatabases(const TStringList& AParams, const QString& ACompanyDatabase) {
   TStringList params;
   params.Assign(&AParams);
+  for (const char* name : {"Server", "Port", "User_Name", "Password"})
+    if (params.Values(QString::fromLatin1(name)).isEmpty())
+      params.SetValues(QString::fromLatin1(name), DatabaseParamDefault(QString::fromLatin1(name)));
   params.SetValues(QStringLiteral("Database"), QString());
   TConnection connection(params);
   connection.Open(4);

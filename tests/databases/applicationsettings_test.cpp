@@ -79,11 +79,15 @@ TEST_F(ApplicationSettingTest, SectionReadsTakeOneLevelWhole) {
   EXPECT_EQ(list.Count(), 2);
   FSetting->ReadSectionValues("Tax", list);
   EXPECT_EQ(list.CommaText(), "Rate=0.1");
+  // A shop level whose rows all hold empty values adds nothing: the company level shows.
+  Row('s', "Tax", "Blank", "");
+  FSetting->ReadSectionValues("Tax", list);
+  EXPECT_EQ(list.CommaText(), "Rate=0.1");
   FSetting->SetReadInherited(false);
   FSetting->ReadSectionValues("Tax", list);
   EXPECT_EQ(list.Count(), 0);
   FSetting->ReadSections(list);
-  EXPECT_EQ(list.CommaText(), "Point");
+  EXPECT_EQ(list.CommaText(), "Point,Tax");
 }
 
 TEST_F(ApplicationSettingTest, WritesStoreTextExactlyAndEraseShowsCompanyAgain) {

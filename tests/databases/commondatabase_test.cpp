@@ -98,6 +98,10 @@ TEST_F(CommonDatabaseTest, TableUpdateTimeIsZeroWithoutRows) {
             EncodeDate(2024, 3, 5) + EncodeTime(14, 7, 9, 0));
   EXPECT_EQ(FDb->GetTableUpdateTime("cash", "registerTime"), EncodeDate(2020, 1, 1));
   EXPECT_EQ(FDb->GetTableUpdateTime("cash", "", "shopID=9"), 0);
+  // Fractions of a second, as DATETIME(6) columns give them.
+  EXPECT_EQ(FDb->GetTableUpdateTime("(SELECT CAST('2024-03-05 14:07:09.123456' AS DATETIME(6)) AS "
+                                    "updateTime) v"),
+            EncodeDate(2024, 3, 5) + EncodeTime(14, 7, 9, 123));
 }
 
 TEST_F(CommonDatabaseTest, ExportWritesCommaTextInCp932) {
@@ -113,6 +117,15 @@ TEST_F(CommonDatabaseTest, ExportWritesCommaTextInCp932) {
   EXPECT_EQ(file.readAll(),
             EncodeCp932(QString::fromUtf8("a,b,c\r\n\"髙橋, 花子\",1,\r\n,3,\"a b\"\r\n"
                                           "\"say \"\"hi\"\"\",,plain\r\n")));
+  // Dates and numbers in the program's own forms.
+  EXPECT_EQ(FDb->ExportData(name,
+                            "SELECT CAST('2024-03-05' AS DATE), CAST('2024-03-05 14:07:09' AS "
+                            "DATETIME), CAST(1.5 AS DECIMAL(10,3)), 2.25e0",
+                            false),
+            1);
+  file.close();
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(file.readAll(), QByteArray("2024/03/05,\"2024/03/05 14:07:09\",1.5,2.25\r\n"));
   EXPECT_EQ(FDb->ExportData(name, "SELECT a FROM e WHERE b = 3", false), 1);
   file.close();
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));

@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <thread>
 
@@ -383,6 +384,109 @@ TEST(DatabaseParams, DefaultsComeFromTheSettingsDefaults) {
   SetDatabaseParamDefault("User_Name", "salon_user");
   TDatabase other(params);
   EXPECT_EQ(other.Params().Values("User_Name"), "salon_user");
+}
+
+TEST_F(TDatabaseTest, BoundQueriesReadEveryColumnKind) {
+  FDatabase->ExecSQL(
+      "CREATE TABLE k (i INT, d DOUBLE, f FLOAT, m DECIMAL(10,3), t DATETIME, s TEXT);"
+      "INSERT INTO k VALUES (-7, 1234.5678, 3.25, 12.5, '2024-03-05 14:07:09', '')");
+  const TQueryResult rows = FDatabase->Select("SELECT * FROM k WHERE i = :I", {{"I", -7}});
+  ASSERT_EQ(rows.RecordCount(), 1);
+  EXPECT_EQ(rows.Rows[0][0].toLongLong(), -7);
+  EXPECT_EQ(rows.Rows[0][1].toDouble(), 1234.5678);
+  EXPECT_EQ(rows.Rows[0][2].toDouble(), 3.25);
+  EXPECT_EQ(rows.Rows[0][3].toString(), "12.500");
+  EXPECT_EQ(rows.Rows[0][4].toString(), "2024-03-05 14:07:09");
+  EXPECT_EQ(rows.Rows[0][5].toString(), "");
+  EXPECT_FALSE(rows.Rows[0][5].isNull());
+  EXPECT_EQ(rows.Kinds,
+            QList<TFieldKind>({fkInteger, fkFloat, fkFloat, fkDecimal, fkDateTime, fkText}));
+  // DECIMAL results of aggregates read as numbers too.
+  EXPECT_EQ(FDatabase->GetIntValue("SELECT AVG(x) FROM (SELECT 12 AS x UNION SELECT 13) v"), 13);
+  EXPECT_EQ(FDatabase->GetIntValue("SELECT CAST(7 AS DECIMAL(10,2))"), 7);
+}
+
+TEST(DatabaseMarkers, CommentsAndQuotedTextHoldNoMarkers) {
+  QStringList names;
+  EXPECT_EQ(
+      ToPositionalMarkers("INSERT INTO kv -- shop's :KEY\n VALUES (:K, ':X', /* :Y' */ :Z)", names),
+      "INSERT INTO kv -- shop's :KEY\n VALUES (?, ':X', /* :Y' */ ?)");
+  EXPECT_EQ(names, QStringList({"K", "Z"}));
+}
+
+TEST_F(TDatabaseTest, LinkLostInsideTransactionOrUnderLockIsReportedNotPapered) {
+  FDatabase->ExecSQL("CREATE TABLE t (id INT PRIMARY KEY) ENGINE=InnoDB");
+  const auto other = Connect();
+  auto kill = [&] {
+    other->ExecSQL("KILL CONNECTION " +
+                   TDatabase::sql_param(FDatabase->GetIntValue("SELECT CONNECTION_ID()")));
+  };
+  FDatabase->StartTransaction();
+  FDatabase->ExecSQL("INSERT INTO t VALUES (1)");
+  kill();
+  EXPECT_THROW(FDatabase->ExecSQL("INSERT INTO t VALUES (2)"), EDatabaseError);
+  // The new session works and nothing of the lost transaction was committed.
+  EXPECT_EQ(FDatabase->GetRecordCount("t"), 0);
+
+  ASSERT_TRUE(FDatabase->GetLock("pelok_test_lock", 5));
+  kill();
+  EXPECT_THROW(FDatabase->ExecSQL("INSERT INTO t VALUES (3)"), EDatabaseError);
+  EXPECT_EQ(FDatabase->GetRecordCount("t"), 0);
+  // Without a transaction or lock a lost idle link is replaced silently.
+  kill();
+  FDatabase->ExecSQL("INSERT INTO t VALUES (4)");
+  EXPECT_EQ(FDatabase->GetRecordCount("t"), 1);
+}
+
+TEST_F(TDatabaseTest, ReconnectingKeepsTheChosenDatabase) {
+  FDatabase->ExecSQL("CREATE DATABASE IF NOT EXISTS " + FDatabaseName + "_b");
+  FDatabase->SetDatabaseName(FDatabaseName + "_b");
+  FDatabase->Disconnect();
+  EXPECT_FALSE(FDatabase->Connected());
+  FDatabase->Connect();
+  EXPECT_EQ(FDatabase->GetStringValue("SELECT DATABASE()"), FDatabaseName + "_b");
+  FDatabase->ExecSQL("DROP DATABASE " + FDatabaseName + "_b");
+}
+
+// The server ends a deadlock by rolling one transaction back. Whichever it picks, the
+// batch of ExecTransaction ends applied: as the victim it is run again.
+TEST_F(TDatabaseTest, DeadlockNeverSurfacesFromATransactionBatch) {
+  FDatabase->ExecSQL(
+      "CREATE TABLE d (id INT PRIMARY KEY, v INT) ENGINE=InnoDB;"
+      "INSERT INTO d VALUES (1, 0), (2, 0), (3, 0)");
+  const auto other = Connect();
+  other->StartTransaction();
+  other->ExecSQL("UPDATE d SET v = 1 WHERE id = 2");
+  std::string failure;
+  const qulonglong batchThread = FDatabase->Connection()->ThreadID();
+  std::thread batch([&] {
+    try {
+      FDatabase->ExecTransaction(
+          "UPDATE d SET v = 5 WHERE id = 1; UPDATE d SET v = 5 WHERE id = 2");
+    } catch (const EDatabaseError& E) {
+      failure = E.Message().toStdString();
+    }
+  });
+  // Wait until the batch holds row 1 and waits for row 2, then close the cycle.
+  for (int i = 0; i < 500; ++i) {
+    if (other->GetIntValue(QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST "
+                                          "WHERE ID = %1 AND INFO LIKE '%WHERE id = 2'")
+                               .arg(batchThread)) > 0)
+      break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  try {
+    other->ExecSQL("UPDATE d SET v = 1 WHERE id = 1");
+    other->Commit();
+  } catch (const EDatabaseError& E) {
+    EXPECT_EQ(E.ServerCode(), 1213);  // this side was the victim
+    other->Rollback();
+  }
+  batch.join();
+  EXPECT_EQ(failure, "");
+  const QString values = FDatabase->GetStringValue("SELECT GROUP_CONCAT(v ORDER BY id) FROM d");
+  // As the victim the batch ran again after the other side committed.
+  EXPECT_EQ(values, "5,5,0");
 }
 
 }  // namespace

@@ -33,39 +33,6 @@ bool IsLostLink(unsigned AErrorCode) {
          AErrorCode == 1927 /* ER_CONNECTION_KILLED */;
 }
 
-QVariant FieldValue(const MYSQL_FIELD& AField, const char* AData, unsigned long ALength) {
-  if (!AData) return QVariant();
-  switch (AField.type) {
-    case MYSQL_TYPE_TINY:
-    case MYSQL_TYPE_SHORT:
-    case MYSQL_TYPE_INT24:
-    case MYSQL_TYPE_LONG:
-    case MYSQL_TYPE_LONGLONG:
-    case MYSQL_TYPE_YEAR: {
-      const QByteArray text(AData, static_cast<qsizetype>(ALength));
-      if (AField.flags & UNSIGNED_FLAG) return QVariant(text.toULongLong());
-      return QVariant(text.toLongLong());
-    }
-    case MYSQL_TYPE_FLOAT:
-    case MYSQL_TYPE_DOUBLE:
-      return QVariant(QByteArray(AData, static_cast<qsizetype>(ALength)).toDouble());
-    case MYSQL_TYPE_BIT:
-    case MYSQL_TYPE_TINY_BLOB:
-    case MYSQL_TYPE_MEDIUM_BLOB:
-    case MYSQL_TYPE_LONG_BLOB:
-    case MYSQL_TYPE_BLOB:
-    case MYSQL_TYPE_STRING:
-    case MYSQL_TYPE_VAR_STRING:
-      // Character set 63 is "binary": BLOB, BINARY and VARBINARY columns hold bytes.
-      if (AField.charsetnr == 63 || AField.type == MYSQL_TYPE_BIT)
-        return QVariant(QByteArray(AData, static_cast<qsizetype>(ALength)));
-      break;
-    default:
-      break;
-  }
-  return QVariant(QString::fromUtf8(AData, static_cast<qsizetype>(ALength)));
-}
-
 TFieldKind FieldKind(const MYSQL_FIELD& AField) {
   switch (AField.type) {
     case MYSQL_TYPE_TINY:
@@ -91,6 +58,22 @@ TFieldKind FieldKind(const MYSQL_FIELD& AField) {
       return fkTime;
     default:
       return AField.charsetnr == 63 || AField.type == MYSQL_TYPE_BIT ? fkBinary : fkText;
+  }
+}
+
+QVariant FieldValue(const MYSQL_FIELD& AField, const char* AData, unsigned long ALength) {
+  if (!AData) return QVariant();
+  const QByteArray bytes(AData, static_cast<qsizetype>(ALength));
+  switch (FieldKind(AField)) {
+    case fkInteger:
+      if (AField.flags & UNSIGNED_FLAG) return QVariant(bytes.toULongLong());
+      return QVariant(bytes.toLongLong());
+    case fkFloat:
+      return QVariant(bytes.toDouble());
+    case fkBinary:
+      return QVariant(bytes);
+    default:
+      return QVariant(QString::fromUtf8(bytes));
   }
 }
 

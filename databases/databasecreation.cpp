@@ -29,22 +29,35 @@ void ResetSystemDatabase() {
 [[maybe_unused]] const bool registered = RegisterProgramDefault(&ResetSystemDatabase);
 
 // Runs the schema files of one prefix; files whose name begins with APrefix + "seed" are
-// left to the caller.
-void RunSchemaFiles(TConnection& AConnection, const QString& APrefix, bool ASeeds) {
+// left to the caller, and with AExisting those of the tables the upgrade creates.
+void RunSchemaFiles(TConnection& AConnection, const QString& APrefix, bool ASeeds,
+                    bool AExisting = false) {
   for (const TSchemaFile& file : SchemaFiles()) {
     const QString name = QString::fromUtf8(file.Name);
     if (!name.startsWith(APrefix)) continue;
     if (name.startsWith(APrefix + QStringLiteral("seed")) != ASeeds) continue;
+    // The upgrade probes for those tables to decide what an older database still lacks;
+    // made here in their current layout, they would hide the other changes of its steps.
+    if (AExisting && name.startsWith(APrefix + QStringLiteral("upgraded"))) continue;
     AConnection.Exec(QString::fromUtf8(file.Text));
   }
 }
 
-void CreateDatabase(TConnection& AConnection, const QString& AName) {
+// True when the database existed already with tables in it (an empty one, made by an
+// administrator before the first start, counts as new).
+bool CreateDatabase(TConnection& AConnection, const QString& AName) {
   CheckSqlIdentifier(AName, QStringLiteral("データベース名"));
+  const bool existed =
+      !AConnection
+           .Query(QStringLiteral("SELECT TABLE_NAME FROM information_schema.TABLES "
+                                 "WHERE TABLE_SCHEMA=%1 LIMIT 1")
+                      .arg(QuoteSqlText(AName)))
+           .Rows.isEmpty();
   AConnection.Exec(QStringLiteral("CREATE DATABASE IF NOT EXISTS %1 CHARACTER SET utf8mb4 "
                                   "COLLATE utf8mb4_general_ci")
                        .arg(AName));
   AConnection.UseDatabase(AName);
+  return existed;
 }
 
 }  // namespace
@@ -84,9 +97,9 @@ void CreateDatabases(const TStringList& AParams, const QString& ACompanyDatabase
           .Rows.isEmpty())
     connection.Exec(NationalHolidaySeedSql(FirstHolidayYear, LastHolidayYear));
 
-  CreateDatabase(connection, ACompanyDatabase);
+  const bool existed = CreateDatabase(connection, ACompanyDatabase);
   RunSchemaFiles(connection, QStringLiteral("all_"), false);
-  RunSchemaFiles(connection, QStringLiteral("company_"), false);
+  RunSchemaFiles(connection, QStringLiteral("company_"), false, existed);
 }
 
 }  // namespace pelok

@@ -16,7 +16,9 @@ void SetSystemDatabaseName(const QString& AName);
 
 // Connects with AParams but without a default database (a connection naming a missing
 // database fails), then creates ACompanyDatabase and the system database with their
-// tables when missing and seeds the system database when its seed rows are missing.
+// tables when missing and seeds the system database when its seed rows are missing. On
+// a company database that has tables already the tables of the in-place upgrade are left to
+// the upgrade, which brings the older ones to the current layout.
 // Errors raise EDatabaseError.
 void CreateDatabases(const TStringList& AParams, const QString& ACompanyDatabase);
 

@@ -36,13 +36,26 @@ QString OneLine(const QString& S) {
 }
 
 QString DecodeSettingsFile(const QByteArray& AData) {
-  if (AData.startsWith("\xEF\xBB\xBF")) return QString::fromUtf8(AData.mid(3));
   if (AData.startsWith("\xFF\xFE") || AData.startsWith("\xFE\xFF")) return DecodeText(AData);
+  const QByteArray data = AData.startsWith("\xEF\xBB\xBF") ? AData.mid(3) : AData;
   QStringDecoder decoder(QStringDecoder::Utf8);
-  QString text = decoder(AData);
+  QString text = decoder(data);
   if (!decoder.hasError()) return text;
-  // Files written by the Windows programs of the past are CP932.
-  return DecodeCp932(AData);
+  // Files written by the Windows programs of the past are CP932, and a UTF-8 file may
+  // have gained lines from such a program: each line is read in the encoding it is valid
+  // in, so that neither kind is garbled (and saved garbled by the next write).
+  text.clear();
+  qsizetype start = 0;
+  while (start < data.size()) {
+    qsizetype end = data.indexOf('\n', start);
+    end = end < 0 ? data.size() : end + 1;
+    const QByteArray line = data.mid(start, end - start);
+    QStringDecoder lineDecoder(QStringDecoder::Utf8);
+    const QString utf8 = lineDecoder(line);
+    text += lineDecoder.hasError() ? DecodeCp932(line) : utf8;
+    start = end;
+  }
+  return text;
 }
 
 // Lines end with CR LF, LF or CR; a last line without a line end counts too.
@@ -156,11 +169,30 @@ QString TLocalSetting::ReadString(const QString& Section, const QString& Ident,
   return Default;
 }
 
+namespace {
+
+// A name the file's line form cannot hold would land elsewhere (a key "a=b" reads back as
+// "a", a section "a]b" as "a") and be written again on every save.
+void CheckNames(const QString& ASection, const QString& AIdent) {
+  const auto hasLineBreak = [](const QString& S) {
+    return S.contains(QLatin1Char('\r')) || S.contains(QLatin1Char('\n'));
+  };
+  if (ASection.contains(QLatin1Char(']')) || hasLineBreak(ASection))
+    throw EConvertError(QStringLiteral("設定のセクション名が正しくありません: %1").arg(ASection));
+  if (AIdent.isEmpty() || AIdent.contains(QLatin1Char('=')) ||
+      AIdent.startsWith(QLatin1Char('[')) || AIdent.startsWith(QLatin1Char(';')) ||
+      hasLineBreak(AIdent))
+    throw EConvertError(QStringLiteral("設定の項目名が正しくありません: %1").arg(AIdent));
+}
+
+}  // namespace
+
 void TLocalSetting::WriteString(const QString& Section, const QString& Ident,
                                 const QString& Value) {
-  Refresh();
   const QString section = TrimBlanks(Section);
   const QString ident = TrimBlanks(Ident);
+  CheckNames(section, ident);
+  Refresh();
   const QString value = OneLine(Value);
   // The first occurrence is the one reads find, so it is the one to change.
   bool inSection = false;

@@ -181,21 +181,19 @@ void TPelokDatabase::MoveCardFile() {
   Log(Text("カード印字データをsettingテーブルに移動しました"));
 }
 
-// The shift masters' param1 is halved once, together with the creation of the workshop
-// tables. Halving twice would corrupt every shift, so the halving and its log row are
-// committed in one transaction and the log row marks it as done: when creating the
-// workshop table fails afterwards, the next run creates it without halving again. (The
-// table cannot carry the mark itself: a CREATE TABLE commits on its own, before or after.)
-void TPelokDatabase::HalveShiftParams() {
-  const QString message = Text(ShiftParamsHalvedMessage);
-  if (GetIntValue(QStringLiteral("SELECT COUNT(*) FROM log WHERE message=") + sql_param(message)) >
+// Data corrections that must run exactly once (halving the shift masters' param1, the
+// menus' tax rates recovered from their prices) cannot be marked done by the schema: a
+// CREATE or ALTER commits on its own, before or after. So the correction and its log row
+// are committed in one transaction and the log row is the mark: when the step's DDL
+// fails afterwards, the next run completes it without correcting twice.
+void TPelokDatabase::CorrectOnce(const QString& ASQL, const QString& AMessage) {
+  if (GetIntValue(QStringLiteral("SELECT COUNT(*) FROM log WHERE message=") + sql_param(AMessage)) >
       0)
     return;
   StartTransaction();
   try {
-    ExecSQL(QStringLiteral(
-        "UPDATE master SET param1=IF(param1=0, 1, param1 DIV 2) WHERE masterType='SHIFT'"));
-    Log(message);
+    ExecSQL(ASQL);
+    Log(AMessage);
     Commit();
   } catch (...) {
     try {
@@ -289,8 +287,8 @@ bool TPelokDatabase::CheckUpgrade(const TCheckUpgradeProcessProc& AProcess) {
                                  Text("テーブル「order_item」を生成しました"));
 
   // The menus' tax rates can only be filled once their column exists, so here the menu
-  // sheets' column, added last, marks the step done, and the rate correction runs again
-  // while it is missing.
+  // sheets' column, added last, marks the step done; the rate correction runs once (it
+  // would overwrite rates entered since).
   if (!FieldExists(QStringLiteral("menu"), QStringLiteral("taxRate")) ||
       !FieldExists(QStringLiteral("menu_sheet"), QStringLiteral("temp"))) {
     AlterMissing(QStringLiteral("menu"),
@@ -299,9 +297,10 @@ bool TPelokDatabase::CheckUpgrade(const TCheckUpgradeProcessProc& AProcess) {
                   {P::akColumn, QStringLiteral("temp"),
                    QStringLiteral("Add temp TEXT AFTER workKeys"), QString()}},
                  Text("テーブル「menu」を拡張しました"));
-    ExecSQL(QStringLiteral(
-        "UPDATE menu SET taxRate=IF(taxType=2,TRUNCATE(priceTax/(priceWithTax-priceTax),2),null)"));
-    Log(Text("テーブル「menu」を調整しました"));
+    CorrectOnce(
+        QStringLiteral("UPDATE menu SET "
+                       "taxRate=IF(taxType=2,TRUNCATE(priceTax/(priceWithTax-priceTax),2),null)"),
+        Text("テーブル「menu」を調整しました"));
     AlterMissing(QStringLiteral("menu_sheet"),
                  {{P::akColumn, QStringLiteral("temp"),
                    QStringLiteral("Add temp TEXT AFTER masterProps"), QString()}},
@@ -460,7 +459,10 @@ bool TPelokDatabase::CheckUpgrade(const TCheckUpgradeProcessProc& AProcess) {
   if (!TableExists(QStringLiteral("workshop"))) {
     CreateTableIfMissing(QStringLiteral("workshop_detail"),
                          Text("テーブル「workshop_detail」を作成しました"));
-    HalveShiftParams();
+    CorrectOnce(
+        QStringLiteral(
+            "UPDATE master SET param1=IF(param1=0, 1, param1 DIV 2) WHERE masterType='SHIFT'"),
+        Text(ShiftParamsHalvedMessage));
     CreateTable(QStringLiteral("workshop"));
     Log(Text("テーブル「workshop」を作成しました"));
   }

@@ -76,7 +76,8 @@ class TPelokDatabase : public TSlipDatabase {
   bool AlterMissing(const QString& ATableName, std::initializer_list<TAlterClause> AClauses,
                     const QString& AMsg, const QString& ATail = QString());
   void MoveCardFile();
-  void HalveShiftParams();
+  // Runs ASQL and logs AMessage in one transaction, unless the log holds AMessage already.
+  void CorrectOnce(const QString& ASQL, const QString& AMessage);
 
   QString FCardFileName;
 };

@@ -35,7 +35,7 @@ CREATE TABLE IF NOT EXISTS master (
   KEY idx_typeParentKey (masterType, parentKey),
   KEY idx_updateTime (updateTime),
   KEY idx_updateKey (updateKey)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+) ENGINE=InnoDB;
 
 -- Calendars, one row per entry; the calendar's ID, key and name repeat on each row. The
 -- system database holds the national holidays, a company its own calendars.
@@ -60,4 +60,4 @@ CREATE TABLE IF NOT EXISTS calendar (
   KEY idx_itemKey (itemKey),
   KEY idx_updateTime (updateTime),
   KEY idx_updateKey (updateKey)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+) ENGINE=InnoDB;

@@ -42,7 +42,7 @@ CREATE TABLE IF NOT EXISTS cash (
   KEY idx_relativeKey (relativeKey),
   KEY idx_updateTime (updateTime),
   KEY idx_updateKey (updateKey)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+) ENGINE=InnoDB;
 
 -- Three levels share the table: system (0, 0), company (company, 0) and shop rows.
 -- value must stay TEXT: the upgrade compares the column type with exactly that.
@@ -59,7 +59,7 @@ CREATE TABLE IF NOT EXISTS setting (
   PRIMARY KEY (companyID, shopID, section, name),
   KEY idx_updateTime (updateTime),
   KEY idx_updateKey (updateKey)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+) ENGINE=InnoDB;
 
 -- Rows are only ever inserted, through an explicit column list; the surrogate id comes
 -- last so that list stays valid.
@@ -79,7 +79,7 @@ CREATE TABLE IF NOT EXISTS log (
   KEY idx_company_time (companyID, time),
   KEY idx_updateTime (updateTime),
   KEY idx_updateKey (updateKey)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+) ENGINE=InnoDB;
 
 -- One card per staff member, shop and day. The column types are those of the history
 -- table timecard_legacy_log, which repeats these columns row for row. The backup table
@@ -133,7 +133,7 @@ CREATE TABLE IF NOT EXISTS timecard_legacy (
   KEY idx_shopKey_date (shopKey, date),
   KEY idx_updateTime (updateTime),
   KEY idx_updateKey (updateKey)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+) ENGINE=InnoDB;
 
 -- One row per shop, day and kind of value (dataSubType: the staff key of staff counts,
 -- empty otherwise).
@@ -160,7 +160,7 @@ CREATE TABLE IF NOT EXISTS shop_daily (
   KEY idx_date (date),
   KEY idx_updateTime (updateTime),
   KEY idx_updateKey (updateKey)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+) ENGINE=InnoDB;
 
 -- A staff member's plan of a day (dataType 1 for staff sources, else 0).
 CREATE TABLE IF NOT EXISTS schedule_legacy (
@@ -191,7 +191,7 @@ CREATE TABLE IF NOT EXISTS schedule_legacy (
   KEY idx_date (date),
   KEY idx_updateTime (updateTime),
   KEY idx_updateKey (updateKey)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+) ENGINE=InnoDB;
 
 -- One row per line (menu) of a stock movement; all lines share stockID and stockKey.
 -- A row is in force while enabled=1 and deleted=0; a stocktake switches older rows off
@@ -243,4 +243,4 @@ CREATE TABLE IF NOT EXISTS stock (
   KEY idx_shopKey_menuKey (shopKey, menuKey),
   KEY idx_updateTime (updateTime),
   KEY idx_updateKey (updateKey)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+) ENGINE=InnoDB;

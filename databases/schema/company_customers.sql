@@ -62,7 +62,7 @@ CREATE TABLE IF NOT EXISTS customer (
   KEY idx_kana (kanaFamilyName, kanaFirstName),
   KEY idx_updateTime (updateTime),
   KEY idx_updateKey (updateKey)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+) ENGINE=InnoDB;
 
 CREATE TABLE IF NOT EXISTS customer_shop (
   customerKey VARCHAR(50) NOT NULL DEFAULT '',
@@ -82,7 +82,7 @@ CREATE TABLE IF NOT EXISTS customer_shop (
   KEY idx_shopKeyCode (shopKey, code),
   KEY idx_updateTime (updateTime),
   KEY idx_updateKey (updateKey)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+) ENGINE=InnoDB;
 
 CREATE TABLE IF NOT EXISTS customer_memo (
   customerKey VARCHAR(50) NOT NULL DEFAULT '',
@@ -102,7 +102,7 @@ CREATE TABLE IF NOT EXISTS customer_memo (
   PRIMARY KEY (customerKey, memoID),
   KEY idx_updateTime (updateTime),
   KEY idx_updateKey (updateKey)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+) ENGINE=InnoDB;
 
 -- Keyed by the payment key: a slip's balance record keeps its key and number when the
 -- slip moves to another customer, so (customerKey, paymentID) is not unique.
@@ -134,7 +134,7 @@ CREATE TABLE IF NOT EXISTS customer_payment (
   KEY idx_referenceKey (referenceKey),
   KEY idx_updateTime (updateTime),
   KEY idx_updateKey (updateKey)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+) ENGINE=InnoDB;
 
 CREATE TABLE IF NOT EXISTS dm (
   companyID INTEGER NOT NULL DEFAULT 0,
@@ -178,7 +178,7 @@ CREATE TABLE IF NOT EXISTS dm (
   KEY idx_dmKey (dmKey),
   KEY idx_updateTime (updateTime),
   KEY idx_updateKey (updateKey)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+) ENGINE=InnoDB;
 
 CREATE TABLE IF NOT EXISTS dm_contact (
   companyID INTEGER NOT NULL DEFAULT 0,
@@ -208,7 +208,7 @@ CREATE TABLE IF NOT EXISTS dm_contact (
   KEY idx_customerKey (customerKey),
   KEY idx_updateTime (updateTime),
   KEY idx_updateKey (updateKey)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+) ENGINE=InnoDB;
 
 -- Telephone numbers, mail and web addresses of customers, shops, staff and dealers, one
 -- per row and position of their owner; stand-alone contacts have the owner "CONTACT_" + code.
@@ -239,7 +239,7 @@ CREATE TABLE IF NOT EXISTS contact (
   KEY idx_sourceType (sourceType),
   KEY idx_updateTime (updateTime),
   KEY idx_updateKey (updateKey)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+) ENGINE=InnoDB;
 
 CREATE TABLE IF NOT EXISTS call_log (
   companyID INTEGER NOT NULL DEFAULT 0,
@@ -266,7 +266,7 @@ CREATE TABLE IF NOT EXISTS call_log (
   KEY idx_time (time),
   KEY idx_updateTime (updateTime),
   KEY idx_updateKey (updateKey)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+) ENGINE=InnoDB;
 
 -- The rows of the main window's notification panel; the number is given by the server.
 CREATE TABLE IF NOT EXISTS notification (
@@ -294,4 +294,4 @@ CREATE TABLE IF NOT EXISTS notification (
   KEY idx_whenTime (whenTime),
   KEY idx_updateTime (updateTime),
   KEY idx_updateKey (updateKey)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+) ENGINE=InnoDB;

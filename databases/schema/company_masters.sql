@@ -69,7 +69,7 @@ CREATE TABLE IF NOT EXISTS menu (
   KEY idx_categoryKey (categoryKey),
   KEY idx_updateTime (updateTime),
   KEY idx_updateKey (updateKey)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+) ENGINE=InnoDB;
 
 -- One row per sheet and menu: the sheet's name and flags repeat on each of its rows.
 CREATE TABLE IF NOT EXISTS menu_sheet (
@@ -120,7 +120,7 @@ CREATE TABLE IF NOT EXISTS menu_sheet (
   KEY idx_shopKey (shopKey),
   KEY idx_updateTime (updateTime),
   KEY idx_updateKey (updateKey)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+) ENGINE=InnoDB;
 
 -- One row per shop, keyed by the shop key (company ID and shop ID).
 -- defaultImageKey is not written by the shop writer and stays NULL.
@@ -166,7 +166,7 @@ CREATE TABLE IF NOT EXISTS shop (
   UNIQUE KEY idx_companyShop (companyID, shopID),
   KEY idx_updateTime (updateTime),
   KEY idx_updateKey (updateKey)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+) ENGINE=InnoDB;
 
 -- One row per staff member, keyed by the staff key (STAFF, company ID, staff ID).
 CREATE TABLE IF NOT EXISTS staff (
@@ -231,7 +231,7 @@ CREATE TABLE IF NOT EXISTS staff (
   KEY idx_shopKey (shopKey),
   KEY idx_updateTime (updateTime),
   KEY idx_updateKey (updateKey)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+) ENGINE=InnoDB;
 
 -- One row per business partner (suppliers, makers, vendors, others), one ID sequence
 -- per company over all kinds.
@@ -267,4 +267,4 @@ CREATE TABLE IF NOT EXISTS dealer (
   UNIQUE KEY idx_companyDealer (companyID, dealerID),
   KEY idx_updateTime (updateTime),
   KEY idx_updateKey (updateKey)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+) ENGINE=InnoDB;

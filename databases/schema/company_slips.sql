@@ -181,7 +181,7 @@ CREATE TABLE IF NOT EXISTS slip (
   INDEX idx_sourceKey (sourceKey),
   INDEX idx_updateTime (updateTime),
   INDEX idx_updateKey (updateKey)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+) ENGINE=InnoDB;
 
 CREATE TABLE IF NOT EXISTS slip_service (
   companyID INTEGER,
@@ -303,7 +303,7 @@ CREATE TABLE IF NOT EXISTS slip_service (
   -- monthly staff targets select by year-month; return rates by the days to the next visit
   INDEX idx_ym (ym),
   INDEX idx_nextDays (nextDays)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+) ENGINE=InnoDB;
 
 CREATE TABLE IF NOT EXISTS slip_item (
   companyID INTEGER,
@@ -377,7 +377,7 @@ CREATE TABLE IF NOT EXISTS slip_item (
   INDEX idx_updateKey (updateKey),
   -- sales of a menu
   INDEX idx_menuKey (menuKey)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+) ENGINE=InnoDB;
 
 CREATE TABLE IF NOT EXISTS slip_itemstaff (
   companyID INTEGER,
@@ -438,7 +438,7 @@ CREATE TABLE IF NOT EXISTS slip_itemstaff (
   INDEX idx_customerKey (customerKey),
   INDEX idx_updateTime (updateTime),
   INDEX idx_updateKey (updateKey)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+) ENGINE=InnoDB;
 
 CREATE TABLE IF NOT EXISTS slip_ap (
   companyID INTEGER,
@@ -494,7 +494,7 @@ CREATE TABLE IF NOT EXISTS slip_ap (
   INDEX idx_customerKey (customerKey),
   INDEX idx_updateTime (updateTime),
   INDEX idx_updateKey (updateKey)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+) ENGINE=InnoDB;
 
 CREATE TABLE IF NOT EXISTS slip_work (
   companyID INTEGER,
@@ -554,7 +554,7 @@ CREATE TABLE IF NOT EXISTS slip_work (
   INDEX idx_customerKey (customerKey),
   INDEX idx_updateTime (updateTime),
   INDEX idx_updateKey (updateKey)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+) ENGINE=InnoDB;
 
 CREATE TABLE IF NOT EXISTS slip_claim (
   companyID INTEGER,
@@ -600,4 +600,4 @@ CREATE TABLE IF NOT EXISTS slip_claim (
   INDEX idx_customerKey (customerKey),
   INDEX idx_updateTime (updateTime),
   INDEX idx_updateKey (updateKey)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+) ENGINE=InnoDB;

@@ -4,6 +4,9 @@
 -- indexes beyond the upgrade's), so a database upgraded in place and a fresh one show the
 -- same columns and keys.
 -- Run after company_common.sql: timecard_legacy_backup repeats timecard_legacy.
+-- Run only when the company database is new: on an existing one the upgrade creates
+-- them (their existence is what its steps probe). Tables name no character set, so they
+-- take the database's, as the upgrade's do.
 
 -- Received and sent mail of every mail account, keyed by account and message ID.
 CREATE TABLE IF NOT EXISTS mailbox (
@@ -54,7 +57,7 @@ CREATE TABLE IF NOT EXISTS mailbox (
   KEY idx_accountKey (accountKey),
   KEY idx_destinationKey (destinationKey),
   KEY idx_shopKey (shopKey)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+) ENGINE=InnoDB;
 
 -- Derived per-customer figures, rebuilt from the paid slips.
 CREATE TABLE IF NOT EXISTS customer_summary (
@@ -139,7 +142,7 @@ CREATE TABLE IF NOT EXISTS search_results (
   KEY idx_updateKey (updateKey),
   KEY idx_searchTime (searchTime),
   KEY idx_shopKey (shopKey)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+) ENGINE=InnoDB;
 
 -- Point records of registered customers, numbered per customer.
 CREATE TABLE IF NOT EXISTS customer_point (
@@ -171,7 +174,7 @@ CREATE TABLE IF NOT EXISTS customer_point (
   PRIMARY KEY (customerKey, pointID),
   KEY idx_slipKey (slipKey),
   KEY idx_date (date)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+) ENGINE=InnoDB;
 
 CREATE TABLE IF NOT EXISTS relationship (
   sourceKey VARCHAR(50),
@@ -190,7 +193,7 @@ CREATE TABLE IF NOT EXISTS relationship (
   PRIMARY KEY (sourceKey, destinationKey),
   KEY idx_relation (relation),
   KEY idx_updateTime (updateTime)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+) ENGINE=InnoDB;
 
 -- Monthly sales targets per shop and staff member (staffKey empty for the shop).
 CREATE TABLE IF NOT EXISTS target_legacy (
@@ -264,7 +267,7 @@ CREATE TABLE IF NOT EXISTS target_legacy (
   KEY idx_deleted (deleted),
   KEY idx_updateTime (updateTime),
   KEY idx_updateKey (updateKey)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+) ENGINE=InnoDB;
 
 CREATE TABLE IF NOT EXISTS order_main (
   companyID INTEGER,
@@ -321,7 +324,7 @@ CREATE TABLE IF NOT EXISTS order_main (
   KEY idx_orderKey (orderKey),
   KEY idx_ym (ym),
   KEY idx_updateTime (updateTime)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+) ENGINE=InnoDB;
 
 CREATE TABLE IF NOT EXISTS order_item (
   companyID INTEGER,
@@ -360,7 +363,7 @@ CREATE TABLE IF NOT EXISTS order_item (
   KEY idx_menuKey (menuKey),
   KEY idx_categoryKey (categoryKey),
   KEY idx_updateTime (updateTime)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+) ENGINE=InnoDB;
 
 -- One row per workstation. memory is BIGINT (bytes of today's machines overflow
 -- INTEGER); the version and the local settings text follow screenDpi.
@@ -394,7 +397,7 @@ CREATE TABLE IF NOT EXISTS device (
   updateTime DATETIME,
   PRIMARY KEY (companyID, deviceID),
   KEY idx_globalIP (globalIP)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+) ENGINE=InnoDB;
 
 CREATE TABLE IF NOT EXISTS identifier (
   companyID INTEGER,
@@ -411,7 +414,7 @@ CREATE TABLE IF NOT EXISTS identifier (
   registerTime DATETIME,
   updateTime DATETIME,
   PRIMARY KEY (companyID, identifier)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+) ENGINE=InnoDB;
 
 -- Time-slot schedules: one row per time range of a shop, source, data type and day.
 CREATE TABLE IF NOT EXISTS schedule (
@@ -446,7 +449,7 @@ CREATE TABLE IF NOT EXISTS schedule (
   KEY idx_startTime (startTime),
   KEY idx_endTime (endTime),
   KEY idx_updateTime (updateTime)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+) ENGINE=InnoDB;
 
 CREATE TABLE IF NOT EXISTS workshop (
   companyID INTEGER,
@@ -477,7 +480,7 @@ CREATE TABLE IF NOT EXISTS workshop (
   PRIMARY KEY (companyID, workShopID),
   KEY idx_year (year),
   KEY idx_updateTime (updateTime)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+) ENGINE=InnoDB;
 
 -- The long exParam texts follow param4 in the order the upgrade adds them.
 CREATE TABLE IF NOT EXISTS workshop_detail (
@@ -509,7 +512,7 @@ CREATE TABLE IF NOT EXISTS workshop_detail (
   KEY idx_workShopKey (workShopKey),
   KEY idx_year (year),
   KEY idx_updateTime (updateTime)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+) ENGINE=InnoDB;
 
 -- One row per data backup; the copied rows live in the table named in backupTable.
 CREATE TABLE IF NOT EXISTS backup_control (
@@ -534,7 +537,7 @@ CREATE TABLE IF NOT EXISTS backup_control (
   KEY idx_dataType (dataType),
   KEY idx_backupTime (backupTime),
   KEY idx_updateTime (updateTime)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+) ENGINE=InnoDB;
 
 -- Time cards copied by a backup: backupID in front of exactly the columns of
 -- timecard_legacy, in the same order and with the same definitions and indexes, because
@@ -584,7 +587,7 @@ CREATE TABLE IF NOT EXISTS timecard_legacy_backup (
   KEY idx_shopKey_date (shopKey, date),
   KEY idx_updateTime (updateTime),
   KEY idx_updateKey (updateKey)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+) ENGINE=InnoDB;
 
 CREATE TABLE IF NOT EXISTS timecard_adjust_log (
   companyID INTEGER,
@@ -602,7 +605,7 @@ CREATE TABLE IF NOT EXISTS timecard_adjust_log (
   registerTime DATETIME,
   updateTime DATETIME,
   PRIMARY KEY (companyID, staffKey, adjustID)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+) ENGINE=InnoDB;
 
 -- Every save, deletion and restore of a slip adds a row; rows are never replaced.
 CREATE TABLE IF NOT EXISTS slip_log (
@@ -622,7 +625,7 @@ CREATE TABLE IF NOT EXISTS slip_log (
   updateTime DATETIME,
   KEY idx_slipKey (slipKey),
   KEY idx_updateTime (updateTime)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+) ENGINE=InnoDB;
 
 -- History of time cards: every changed state adds a row behind its own history_id.
 CREATE TABLE IF NOT EXISTS timecard_legacy_log (
@@ -666,4 +669,4 @@ CREATE TABLE IF NOT EXISTS timecard_legacy_log (
   updateTime DATETIME,
   KEY idx_timecardKey (timecardKey),
   KEY idx_shopKey (shopKey)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+) ENGINE=InnoDB;

@@ -39,4 +39,4 @@ CREATE TABLE IF NOT EXISTS postno (
   KEY idx_postNo (postNo),
   KEY idx_updateTime (updateTime),
   KEY idx_updateKey (updateKey)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+) ENGINE=InnoDB;

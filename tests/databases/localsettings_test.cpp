@@ -236,6 +236,32 @@ TEST_F(LocalSettingTest, ValueWithLineBreaksStaysOneLine) {
   EXPECT_EQ(ReadRaw(), "[S]\r\nk=a  b c\r\nnext=1\r\n");
 }
 
+TEST_F(LocalSettingTest, LinesAppendedInCp932ToAUtf8FileKeepBothReadable) {
+  WriteRaw(QString::fromUtf8("[S]\r\nname=髙橋\r\n").toUtf8() +
+           EncodeCp932(QString::fromUtf8("shop=渋谷店\r\n")));
+  TLocalSetting ini(Path());
+  EXPECT_EQ(ini.ReadString("S", "name", ""), QString::fromUtf8("髙橋"));
+  EXPECT_EQ(ini.ReadString("S", "shop", ""), QString::fromUtf8("渋谷店"));
+  ini.WriteString("S", "k", "1");
+  EXPECT_EQ(ReadRaw(), QString::fromUtf8("[S]\r\nname=髙橋\r\nshop=渋谷店\r\nk=1\r\n").toUtf8());
+}
+
+TEST_F(LocalSettingTest, NamesTheLineFormCannotHoldAreRefusedAndNothingIsWritten) {
+  TLocalSetting ini(Path());
+  ini.WriteString("S", "k", "1");
+  const QByteArray before = ReadRaw();
+  const struct {
+    const char* Section;
+    const char* Ident;
+  } bad[] = {{"S", "a=b"}, {"S", "[x]"},  {"S", ";c"},      {"S", " "},
+             {"a]b", "k"}, {"S", "k\nz"}, {"S\r\n[T]", "k"}};
+  for (const auto& b : bad) {
+    SCOPED_TRACE(std::string(b.Section) + "/" + b.Ident);
+    EXPECT_THROW(ini.WriteString(b.Section, b.Ident, "v"), EConvertError);
+  }
+  EXPECT_EQ(ReadRaw(), before);
+}
+
 TEST_F(LocalSettingTest, UnreadableOrUnwritableFileRaises) {
   // A folder where the file belongs cannot be read: a write must not replace what it
   // could not read.

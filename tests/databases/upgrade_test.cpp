@@ -186,6 +186,8 @@ class UpgradeTest : public test::TDatabaseTest {
     }
     auto db = std::make_unique<TPelokDatabase>(&FAccount, params, false);
     EXPECT_TRUE(db->Connected()) << db->ConnectError().toStdString();
+    // No stray card file beside the test program may change what a run does.
+    db->SetCardFileName(QStringLiteral("/nonexistent/card.txt"));
     db->Initialize();
     if (!ATrace.isEmpty()) db->SetEnabledTrace(true);
     return db;
@@ -445,6 +447,7 @@ TEST_F(UpgradeTest, OlderLayoutIsBroughtToTheCurrentOneOnce) {
   const QString trace = dir.path() + "/trace.log";
   auto again = Open(trace);
   EXPECT_FALSE(again->CheckUpgrade());
+  EXPECT_GT(TracedStatements(trace).size(), 50);
   EXPECT_TRUE(Changes(TracedStatements(trace)).isEmpty())
       << Changes(TracedStatements(trace)).join("\n").toStdString();
   EXPECT_EQ(LogMessages().size(), FullUpgradeLog.size());
@@ -542,6 +545,34 @@ TEST_F(UpgradeTest, FailingStatementStopsTheRunAndTheNextRunCompletesIt) {
 
   Exec("ALTER TABLE shop DROP latitude");
   EXPECT_FALSE(db->CheckUpgrade());
+  ExpectCurrentLayout();
+}
+
+// The start-up creates what is missing before it upgrades: on an existing older database
+// that must leave the upgrade's own tables to the upgrade.
+TEST_F(UpgradeTest, CreationOnAnOlderDatabaseLeavesTheUpgradeItsWork) {
+  CreateCurrent();
+  CreateReference();
+  MakeOlderLayout();
+  CreateCurrent();
+  EXPECT_FALSE(FDatabase->GetStringValue("SHOW TABLES LIKE 'workshop'").size() > 0);
+  auto db = Open();
+  EXPECT_TRUE(db->CheckUpgrade());
+  ExpectCurrentLayout();
+  const QStringList log = LogMessages();
+  EXPECT_TRUE(log == FullUpgradeLog) << "log:\n" << log.join('\n').toStdString();
+}
+
+// Rates entered after the tax-rate columns arrived are never recomputed from prices.
+TEST_F(UpgradeTest, RateCorrectionOfMenusRunsOnlyOnce) {
+  CreateCurrent();
+  CreateReference();
+  Exec("ALTER TABLE menu_sheet DROP temp");
+  Exec("INSERT INTO menu(menuID,menuKey,taxType,taxRate) VALUES (1,'M1',1,0.08)");
+  Exec("INSERT INTO log(message) VALUES ('テーブル「menu」を調整しました')");
+  auto db = Open();
+  db->CheckUpgrade();
+  EXPECT_EQ(Value("SELECT taxRate FROM menu WHERE menuKey='M1'").toStdString(), "0.08");
   ExpectCurrentLayout();
 }
 

@@ -35,6 +35,8 @@ TEST(NationalHolidays, KnownDays) {
       // Days between two holidays.
       {2009, 9, 22, "国民の休日"},
       {2015, 9, 22, "国民の休日"},
+      {2026, 9, 22, "国民の休日"},
+      {2032, 9, 21, "国民の休日"},
       {1988, 5, 4, "国民の休日"},
       {1991, 5, 4, "国民の休日"},  // a Saturday counts
       {1986, 5, 4, ""},            // a Sunday does not

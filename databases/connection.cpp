@@ -167,7 +167,6 @@ void TConnection::Close() {
 void TConnection::OpenOnce() {
   Close();
   InitLibrary();
-  ++FAttempts;
   FHandle = mysql_init(nullptr);
   if (!FHandle) throw EDatabaseError(CR_OUT_OF_MEMORY, QStringLiteral("mysql_init failed"));
   // 4-byte characters (𠮷, emoji) need utf8mb4, whatever character set was configured.

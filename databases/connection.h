@@ -51,8 +51,6 @@ class TConnection {
   void Close();
   bool Connected() const { return FHandle != nullptr; }
   const QString& ConnectError() const { return FConnectError; }
-  // How often a link was tried since this object was made.
-  int Attempts() const { return FAttempts; }
 
   // The default database, also after a reconnection.
   void UseDatabase(const QString& AName);
@@ -96,7 +94,6 @@ class TConnection {
   QString FSqlModeStatement;
   st_mysql* FHandle = nullptr;
   QString FConnectError;
-  int FAttempts = 0;
   int FHeldLocks = 0;
   // A connection shared by objects of several threads serves one command at a time.
   std::recursive_mutex FMutex;

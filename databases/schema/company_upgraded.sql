@@ -539,55 +539,12 @@ CREATE TABLE IF NOT EXISTS backup_control (
   KEY idx_updateTime (updateTime)
 ) ENGINE=InnoDB;
 
--- Time cards copied by a backup: backupID in front of exactly the columns of
--- timecard_legacy, in the same order and with the same definitions and indexes, because
--- backups insert "SELECT <backupID>, timecard_legacy.*" and restores copy rows back by name.
-CREATE TABLE IF NOT EXISTS timecard_legacy_backup (
-  backupID INTEGER,
-  companyID INTEGER NOT NULL DEFAULT 0,
-  shopID INTEGER NOT NULL DEFAULT 0,
-  staffKey VARCHAR(50) NOT NULL DEFAULT '',
-  date DATE NOT NULL DEFAULT '1899-12-30',
-  shopKey VARCHAR(50),
-  timecardKey VARCHAR(50),
-  shift TINYINT,
-  status TINYINT,
-  attendance TINYINT,
-  y SMALLINT,
-  m TINYINT,
-  ym INTEGER,
-  dayOfWeek TINYINT DEFAULT NULL,
-  limitTime SMALLINT,
-  untilTime SMALLINT,
-  inTime SMALLINT,
-  outTime SMALLINT,
-  stayMinutes INTEGER,
-  workMinutes INTEGER,
-  breakMinutes INTEGER,
-  lockStatus TINYINT,
-  timeDetail VARCHAR(200),
-  shiftDetailKey VARCHAR(50),
-  attendanceDetailKey VARCHAR(50),
-  inputStaffKey VARCHAR(50),
-  inShopKey VARCHAR(50),
-  outShopKey VARCHAR(50),
-  shopDetails VARCHAR(200),
-  checkMode TINYINT,
-  isHalf TINYINT,
-  tags TEXT,
-  adjustedCount INTEGER,
-  memo VARCHAR(200),
-  deleted TINYINT NOT NULL DEFAULT 0,
-  updateKey VARCHAR(50),
-  registerTime DATETIME,
-  updateTime DATETIME,
-  PRIMARY KEY (backupID, companyID, shopID, staffKey, date),
-  KEY idx_timecardKey (timecardKey),
-  KEY idx_staffKey_date (staffKey, date),
-  KEY idx_shopKey_date (shopKey, date),
-  KEY idx_updateTime (updateTime),
-  KEY idx_updateKey (updateKey)
-) ENGINE=InnoDB;
+-- The time-card backup: every column of timecard_legacy behind an integer backupID, made
+-- the way the upgrade makes it, so the two never drift apart. This file runs only on a
+-- new database, where the table cannot exist yet.
+CREATE TABLE timecard_legacy_backup LIKE timecard_legacy;
+ALTER TABLE timecard_legacy_backup DROP PRIMARY KEY, ADD backupID INTEGER FIRST,
+  ADD PRIMARY KEY(backupID,companyID,shopID,staffKey,date);
 
 CREATE TABLE IF NOT EXISTS timecard_adjust_log (
   companyID INTEGER,

@@ -68,15 +68,6 @@ QString WithTrailingComma(QString AText, bool WithComma) {
   return AText;
 }
 
-QStringList SplitLines(const QString& AText) {
-  QString text = AText;
-  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), '\n');
-  QStringList lines = text.split(QLatin1Char('\n'));
-  if (!lines.isEmpty() && lines.last().isEmpty() && text.endsWith(QLatin1Char('\n')))
-    lines.removeLast();
-  return lines;
-}
-
 }  // namespace
 
 QString DatabaseParamDefault(const QString& AName) {
@@ -368,8 +359,7 @@ int TDatabase::SaveSQL(const QString& ASQL, QString AFileName) {
   const QString folder = QFileInfo(AFileName).absolutePath();
   if (!QDir().mkpath(folder))
     throw EInOutError(QStringLiteral("フォルダ「%1」を作成できません").arg(folder));
-  QByteArray bytes("\xEF\xBB\xBF");
-  for (const QString& line : SplitLines(ASQL)) bytes += line.toUtf8() + "\r\n";
+  const QByteArray bytes = QByteArray("\xEF\xBB\xBF") + JoinLinesCrLf(SplitLines(ASQL)).toUtf8();
   QSaveFile file(AFileName);
   if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
     throw EInOutError(QStringLiteral("ファイル「%1」に書き込めません").arg(AFileName));
@@ -384,9 +374,7 @@ QString TDatabase::LoadSQL(const QString& AFileName) {
     throw EInOutError(QStringLiteral("ファイル「%1」を読み込めません").arg(AFileName));
   QByteArray bytes = file.readAll();
   if (bytes.startsWith("\xEF\xBB\xBF")) bytes.remove(0, 3);
-  QString text;
-  for (const QString& line : SplitLines(QString::fromUtf8(bytes))) text += line + "\r\n";
-  return text;
+  return JoinLinesCrLf(SplitLines(QString::fromUtf8(bytes)));
 }
 
 bool TDatabase::Ping() {

@@ -8,6 +8,7 @@
 
 #include "lib/encoding.h"
 #include "lib/errors.h"
+#include "lib/fileutils.h"
 #include "lib/textcompare.h"
 
 namespace pelok {
@@ -56,21 +57,6 @@ QString DecodeSettingsFile(const QByteArray& AData) {
     start = end;
   }
   return text;
-}
-
-// Lines end with CR LF, LF or CR; a last line without a line end counts too.
-QStringList SplitLines(const QString& AText) {
-  QStringList lines;
-  qsizetype start = 0;
-  for (qsizetype i = 0; i < AText.size(); ++i) {
-    const QChar c = AText[i];
-    if (c != QLatin1Char('\r') && c != QLatin1Char('\n')) continue;
-    lines.append(AText.mid(start, i - start));
-    if (c == QLatin1Char('\r') && i + 1 < AText.size() && AText[i + 1] == QLatin1Char('\n')) ++i;
-    start = i + 1;
-  }
-  if (start < AText.size()) lines.append(AText.mid(start));
-  return lines;
 }
 
 bool ContainsKey(const QStringList& ANames, const QString& AName) {

@@ -24,7 +24,8 @@ void ResetTemporaryFolder() {
 
 [[maybe_unused]] const bool registered = RegisterProgramDefault(&ResetTemporaryFolder);
 
-// Splits at CR LF, LF or CR; a line break at the very end starts no further line.
+}  // namespace
+
 QStringList SplitLines(const QString& AText) {
   QStringList lines;
   QString line;
@@ -50,8 +51,6 @@ QString JoinLinesCrLf(const QStringList& ALines) {
   for (const QString& line : ALines) result += line + QStringLiteral("\r\n");
   return result;
 }
-
-}  // namespace
 
 QString TemporaryFolder() {
   return TemporaryFolderValue();

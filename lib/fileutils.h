@@ -3,8 +3,15 @@
 // whole text files in the legacy Japanese format (CP932, CR LF).
 
 #include <QString>
+#include <QStringList>
 
 namespace pelok {
+
+// The lines of a text split at CR LF, LF or CR; a line break at the very end starts no
+// further line.
+QStringList SplitLines(const QString& AText);
+// Each line followed by CR LF.
+QString JoinLinesCrLf(const QStringList& ALines);
 
 // The folder of the running program file, ending in "/".
 QString ProgramFolder();

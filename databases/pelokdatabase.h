@@ -6,11 +6,14 @@
 
 #include <QString>
 #include <functional>
-#include <initializer_list>
 
 #include "databases/slipdatabase.h"
 
 namespace pelok {
+
+struct TUpgradeChange;
+struct TUpgradeClause;
+struct TUpgradeProbe;
 
 // Progress of a single column change: the table, the column and the stage (10 before
 // the statement is built, 20 right before it runs, 30 after it is logged).
@@ -25,10 +28,10 @@ class TPelokDatabase : public TSlipDatabase {
   // A server that refuses it leaves the session in its default mode.
   void Initialize();
 
-  // Runs every upgrade step in order; each does its work only when its probe finds the
-  // database older. True when one of the steps up to the slip item tax columns changed
-  // the database. A failing statement raises EDatabaseError at once; what was done stays
-  // done and the next run carries on from there.
+  // Walks the upgrade's steps (databases/upgradetables.h) in order; each does its work only
+  // when its probe finds the database older. True when one of the steps up to the slip item
+  // tax columns changed the database. A failing statement raises EDatabaseError at once;
+  // what was done stays done and the next run carries on from there.
   bool CheckUpgrade(const TCheckUpgradeProcessProc& AProcess = {});
 
   bool TableExists(const QString& ATableName);
@@ -48,36 +51,20 @@ class TPelokDatabase : public TSlipDatabase {
   bool AddFieldsIfMissing(const QString& ATableName, const QString& AFieldName,
                           const TCheckUpgradeProcessProc& AProcess, const QString& AFields);
 
-  // The card print lines file moved into the settings by the upgrade: "card.txt" in the
+  // The card print lines file that the upgrade moves into the settings: "card.txt" in the
   // program folder unless set otherwise.
   QString CardFileName() const;
   void SetCardFileName(const QString& AValue) { FCardFileName = AValue; }
 
  private:
-  // One clause of a combined ALTER statement and the probe that tells whether the
-  // database has it already.
-  struct TAlterClause {
-    enum TKind { akColumn, akIndex, akColumnType };
-    TKind Kind;
-    QString Name;    // column or index
-    QString Clause;  // "ADD ...", "CHANGE ..."
-    QString Type;    // akColumnType: the type text the column begins with when done
-  };
-
   void Log(const QString& AMsg);
-  void CreateTable(const QString& ATableName);
-  // Creates the table when it is missing and logs AMsg; true when it was created.
-  bool CreateTableIfMissing(const QString& ATableName, const QString& AMsg);
-  bool ClauseMissing(const QString& ATableName, const TAlterClause& AClause);
-  // "ALTER TABLE <table> " + the clauses the table still lacks, joined by ", " (with every
-  // clause missing this is the whole statement) + ATail; logs AMsg. False when nothing was
-  // missing. A clause added alone keeps its own AFTER column, so several clauses placed after
-  // the same column only come out in the usual order when all of them are added.
-  bool AlterMissing(const QString& ATableName, std::initializer_list<TAlterClause> AClauses,
-                    const QString& AMsg, const QString& ATail = QString());
-  void MoveCardFile();
-  // Runs ASQL and logs AMessage in one transaction, unless the log holds AMessage already.
-  void CorrectOnce(const QString& ASQL, const QString& AMessage);
+  // Whether the probe finds the database older; AChanged: whether an earlier counted step
+  // made a change in this run.
+  bool ProbeFinds(const TUpgradeProbe& AProbe, bool AChanged);
+  bool ClauseMissing(const QString& ATableName, const TUpgradeClause& AClause);
+  // Makes the change, or as much of it as its own probes find missing, and writes its log
+  // line when it did anything.
+  void RunChange(const TUpgradeChange& AChange);
 
   QString FCardFileName;
 };

@@ -1,618 +1,456 @@
 #include "databases/upgradetables.h"
 
+#include <QFileInfo>
+
+#include "databases/accounts.h"
+#include "databases/pelokdatabase.h"
+#include "databases/schemafiles.h"
 #include "lib/errors.h"
+#include "lib/fileutils.h"
 
 namespace pelok {
 
 namespace {
 
-struct TUpgradeTable {
-  const char* Name;
-  const char* Statement;
-};
+// Shorthands that keep the table of steps readable.
+QString U(const char* AText) {
+  return QString::fromUtf8(AText);
+}
 
-// Column lists exactly as each table was introduced: the upgrade steps that follow the
-// creation add the later columns at their positions, so a table created here and then
-// extended ends up like the one of a fresh database.
-const TUpgradeTable UpgradeTables[] = {
-    {"mailbox", R"sql(CREATE TABLE mailbox (
-accountKey VARCHAR(50),
-messageID VARCHAR(255),
-uid VARCHAR(255),
-companyID INTEGER,
-shopID INTEGER,
-shopKey VARCHAR(50),
-fromName VARCHAR(100),
-fromAddress VARCHAR(255),
-toName VARCHAR(100),
-toAddress VARCHAR(255),
-toList TEXT,
-ccList TEXT,
-bccList TEXT,
-subject VARCHAR(255) CHARACTER SET utf8mb4,
-body MEDIUMTEXT CHARACTER SET utf8mb4,
-status TINYINT,
-size INTEGER,
-priority TINYINT,
-importance TINYINT,
-lockStatus TINYINT,
-parentMessageID VARCHAR(255),
-folderKey VARCHAR(50),
-destinationType TINYINT,
-destinationKey VARCHAR(50),
-referenceType TINYINT,
-referenceKey VARCHAR(50),
-flags INTEGER,
-sendTime DATETIME,
-receiveTime DATETIME,
-source MEDIUMBLOB,
-fileName VARCHAR(255),
-hasAttached TINYINT,
-tags TEXT,
-deleted TINYINT,
-updateKey VARCHAR(50),
-registerTime DATETIME,
-updateTime DATETIME,
-PRIMARY KEY(accountKey,messageID),
-INDEX idx_updateTime(updateTime),
-INDEX idx_updateKey(updateKey),
-INDEX idx_folderKey(folderKey),
-INDEX idx_sendTime(sendTime),
-INDEX idx_receiveTime(receiveTime),
-INDEX idx_uid(uid),
-INDEX idx_accountKey(accountKey),
-INDEX idx_destinationKey(destinationKey),
-INDEX idx_shopKey(shopKey)
-))sql"},
+TUpgradeProbe NoTable(const char* ATable) {
+  return {upNoTable, U(ATable), QString(), QString()};
+}
 
-    {"customer_summary", R"sql(CREATE TABLE customer_summary (
-customerKey VARCHAR(50),
-companyID INTEGER,
-lastSlipKey VARCHAR(50),
-lastDate DATE,
-lastStaffKey VARCHAR(50),
-lastNamedStaffKey VARCHAR(50),
-lastShopKey VARCHAR(50),
-lastTechSalesWithoutTax INTEGER,
-lastTechSalesWithTax INTEGER,
-lastItemSalesWithoutTax INTEGER,
-lastItemSalesWithTax INTEGER,
-lastTotalSalesWithoutTax INTEGER,
-lastTotalSalesWithTax INTEGER,
-firstDate DATE,
-thisYear SMALLINT,
-lastYear SMALLINT,
-thisYearCount SMALLINT,
-lastYearCount SMALLINT,
-allCount SMALLINT,
-thisYearTechSalesWithoutTax INTEGER,
-thisYearTechSalesWithTax INTEGER,
-thisYearItemSalesWithoutTax INTEGER,
-thisYearItemSalesWithTax INTEGER,
-thisYearTotalSalesWithoutTax INTEGER,
-thisYearTotalSalesWithTax INTEGER,
-lastYearTechSalesWithoutTax INTEGER,
-lastYearTechSalesWithTax INTEGER,
-lastYearItemSalesWithoutTax INTEGER,
-lastYearItemSalesWithTax INTEGER,
-lastYearTotalSalesWithoutTax INTEGER,
-lastYearTotalSalesWithTax INTEGER,
-allTechSalesWithoutTax INTEGER,
-allTechSalesWithTax INTEGER,
-allItemSalesWithoutTax INTEGER,
-allItemSalesWithTax INTEGER,
-allTotalSalesWithoutTax INTEGER,
-allTotalSalesWithTax INTEGER,
-latestCycle INTEGER,
-latestAvgTechSalesWithoutTax INTEGER,
-latestAvgTechSalesWithTax INTEGER,
-latestAvgItemSalesWithoutTax INTEGER,
-latestAvgItemSalesWithTax INTEGER,
-latestAvgTotalSalesWithoutTax INTEGER,
-latestAvgTotalSalesWithTax INTEGER,
-deleted TINYINT,
-updateKey VARCHAR(50),
-registerTime DATETIME,
-updateTime DATETIME,
-PRIMARY KEY(customerKey)
-) DEFAULT CHARSET=utf8mb4)sql"},
+TUpgradeProbe NoColumn(const char* ATable, const char* AColumn) {
+  return {upNoColumn, U(ATable), U(AColumn), QString()};
+}
 
-    {"search_results", R"sql(CREATE TABLE search_results (
-companyID INTEGER,
-shopID INTEGER,
-searchID INTEGER,
-shopKey VARCHAR(50),
-searchKey VARCHAR(50),
-searchType VARCHAR(50),
-name VARCHAR(100),
-searchTime DATETIME,
-searchSeconds INTEGER,
-found INTEGER,
-fixed TINYINT,
-foundKeys MEDIUMTEXT,
-referenceKey VARCHAR(50),
-searchSQL TEXT,
-searchOption TEXT,
-flags INTEGER,
-importance TINYINT,
-memo TEXT,
-tags TEXT,
-deleted TINYINT,
-updateKey VARCHAR(50),
-registerTime DATETIME,
-updateTime DATETIME,
-PRIMARY KEY(companyID,shopID,searchID),
-INDEX idx_updateTime(updateTime),
-INDEX idx_updateKey(updateKey),
-INDEX idx_searchTime(searchTime),
-INDEX idx_shopKey(shopKey)
-))sql"},
+TUpgradeProbe NoColumnOfTable(const char* ATable, const char* AColumn) {
+  return {upNoColumnOfTable, U(ATable), U(AColumn), QString()};
+}
 
-    {"customer_point", R"sql(CREATE TABLE customer_point (
-customerKey VARCHAR(50),
-pointID INTEGER,
-pointKey VARCHAR(50),
-enabled TINYINT,
-confirmed TINYINT,
-kind TINYINT,
-beforePoint INTEGER,
-usePoint INTEGER,
-getPoint INTEGER,
-afterPoint INTEGER,
-companyID INTEGER,
-shopKey VARCHAR(50),
-slipKey VARCHAR(50),
-basisSales INTEGER,
-usedOff INTEGER,
-expire DATE,
-memo VARCHAR(200),
-date DATE,
-y SMALLINT,
-m TINYINT,
-ym INTEGER,
-deleted TINYINT,
-updateKey VARCHAR(50),
-registerTime DATETIME,
-updateTime DATETIME,
-PRIMARY KEY(customerKey,pointID),
-INDEX idx_slipKey(slipKey),
-INDEX idx_date(date)
-))sql"},
+TUpgradeProbe OtherType(const char* ATable, const char* AColumn, const char* AType) {
+  return {upOtherType, U(ATable), U(AColumn), U(AType)};
+}
 
-    {"relationship", R"sql(CREATE TABLE relationship (
-sourceKey VARCHAR(50),
-destinationKey VARCHAR(50),
-relation TINYINT,
-name VARCHAR(50),
-introducedType TINYINT,
-introducedMemo VARCHAR(50),
-memo VARCHAR(200),
-companyID INTEGER,
-shopKey VARCHAR(50),
-deleted TINYINT,
-updateKey VARCHAR(50),
-registerTime DATETIME,
-updateTime DATETIME,
-PRIMARY KEY(sourceKey,destinationKey),
-INDEX idx_relation(relation),
-INDEX idx_updateTime(updateTime)
-))sql"},
+TUpgradeProbe EarlierChange() {
+  return {upEarlierChange, QString(), QString(), QString()};
+}
 
-    {"target_legacy", R"sql(CREATE TABLE target_legacy (
-shopKey VARCHAR(50),
-staffKey VARCHAR(50),
-ym INTEGER,
-y SMALLINT,
-m TINYINT,
-companyID INTEGER,
-taxType TINYINT,
-caption VARCHAR(100),
-customerCount INTEGER,
-techCount INTEGER,
-itemCount INTEGER,
-namedCount INTEGER,
-introCount INTEGER,
-claimCount INTEGER,
-freeCount INTEGER,
-newCount INTEGER,
-returnCount INTEGER,
-fixedCount INTEGER,
-maleCount INTEGER,
-femaleCount INTEGER,
-cutCount INTEGER,
-colorCount INTEGER,
-permCount INTEGER,
-treatmentCount INTEGER,
-nextReserveCount INTEGER,
-techSales INTEGER,
-itemSales INTEGER,
-totalSales INTEGER,
-techAvg INTEGER,
-itemAvg INTEGER,
-totalAvg INTEGER,
-namedSales INTEGER,
-introSales INTEGER,
-freeSales INTEGER,
-newSales INTEGER,
-returnSales INTEGER,
-fixedSales INTEGER,
-maleSales INTEGER,
-femaleSales INTEGER,
-techMenuSales INTEGER,
-itemMenuSales INTEGER,
-totalMenuSales INTEGER,
-namedMenuSales INTEGER,
-techApCount INTEGER,
-itemApCount INTEGER,
-totalApCount INTEGER,
-techApSales INTEGER,
-itemApSales INTEGER,
-totalApSales INTEGER,
-workMinutes INTEGER,
-workPoint INTEGER,
-workPrice INTEGER,
-nextReserveRate DOUBLE,
-newReturnRate DOUBLE,
-returnReturnRate DOUBLE,
-fixedReturnRate DOUBLE,
-allReturnRate DOUBLE,
-cutRate DOUBLE,
-colorRate DOUBLE,
-permRate DOUBLE,
-treatmentRate DOUBLE,
-memo VARCHAR(255),
-deleted TINYINT,
-updateKey VARCHAR(50),
-registerTime DATETIME,
-updateTime DATETIME,
-PRIMARY KEY(shopKey,staffKey,ym),
-INDEX idx_deleted(deleted),
-INDEX idx_updateTime(updateTime),
-INDEX idx_updateKey(updateKey)
-))sql"},
+TUpgradeClause Column(const char* AName, const char* ADefinition) {
+  return {ucColumn, U(AName), U(ADefinition), QString()};
+}
 
-    {"order_main", R"sql(CREATE TABLE order_main (
-companyID INTEGER,
-shopID INTEGER,
-orderID INTEGER,
-shopKey VARCHAR(50),
-orderKey VARCHAR(50),
-parentKey VARCHAR(50),
-dealerKey VARCHAR(50),
-dealerKind TINYINT,
-status TINYINT,
-method TINYINT,
-date DATE,
-y SMALLINT,
-m TINYINT,
-ym INTEGER,
-arrived DATETIME,
-applied DATETIME,
-scheduled DATETIME,
-staffKey VARCHAR(50),
-dealerName VARCHAR(50),
-contactName VARCHAR(50),
-subject VARCHAR(50),
-limitMemo VARCHAR(50),
-placeMemo VARCHAR(50),
-kind TINYINT,
-totalCostWithoutTax INTEGER,
-totalCostTax INTEGER,
-totalCostWithTax INTEGER,
-payment INTEGER,
-paymentStatus TINYINT,
-paymentMemo VARCHAR(200),
-paid INTEGER,
-balance INTEGER,
-taxRate DOUBLE,
-roundType TINYINT,
-fractionType TINYINT,
-taxCalcMethod TINYINT,
-lockStatus TINYINT,
-sourceKey VARCHAR(50),
-destinationKey VARCHAR(50),
-replyKey VARCHAR(50),
-aggregates INTEGER,
-itemInfo TEXT,
-memo TEXT,
-tags TEXT,
-deleted TINYINT,
-updateKey VARCHAR(50),
-registerTime DATETIME,
-updateTime DATETIME,
-PRIMARY KEY(companyID,shopID,orderID),
-INDEX idx_date(date),
-INDEX idx_dealerKey(dealerKey),
-INDEX idx_orderKey(orderKey),
-INDEX idx_ym(ym),
-INDEX idx_updateTime(updateTime)
-))sql"},
+TUpgradeClause Index(const char* AName, const char* AColumns) {
+  return {ucIndex, U(AName), U(AColumns), QString()};
+}
 
-    {"order_item", R"sql(CREATE TABLE order_item (
-companyID INTEGER,
-shopID INTEGER,
-orderID INTEGER,
-itemID INTEGER,
-shopKey VARCHAR(50),
-orderKey VARCHAR(50),
-itemKey VARCHAR(50),
-menuKey VARCHAR(50),
-kind TINYINT,
-menuType TINYINT,
-categoryKey VARCHAR(50),
-serviceKey VARCHAR(50),
-menuName VARCHAR(100),
-aggregates INTEGER,
-costWithoutTax INTEGER,
-costTax INTEGER,
-costWithTax INTEGER,
-count TINYINT,
-totalCostWithoutTax INTEGER,
-totalCostTax INTEGER,
-totalCostWithTax INTEGER,
-taxType TINYINT,
-status TINYINT,
-dealerKey VARCHAR(50),
-date DATE,
-y SMALLINT,
-m TINYINT,
-ym INTEGER,
-deleted TINYINT,
-updateKey VARCHAR(50),
-registerTime DATETIME,
-updateTime DATETIME,
-PRIMARY KEY(companyID,shopID,orderID,itemID),
-INDEX idx_menuKey(menuKey),
-INDEX idx_categoryKey(categoryKey),
-INDEX idx_updateTime(updateTime)
-))sql"},
+TUpgradeClause Type(const char* AName, const char* AType, const char* AWas) {
+  return {ucType, U(AName), U(AType), U(AWas)};
+}
 
-    {"device", R"sql(CREATE TABLE device (
-companyID INTEGER,
-deviceID VARCHAR(100),
-deviceName VARCHAR(50),
-name VARCHAR(50),
-description VARCHAR(100),
-status TINYINT,
-kind TINYINT,
-isDBHost TINYINT,
-osName VARCHAR(50),
-osType TINYINT,
-osArchitecture VARCHAR(50),
-cpu VARCHAR(50),
-memory INTEGER,
-macAddress VARCHAR(50),
-localIP VARCHAR(50),
-globalIP VARCHAR(50),
-globalName VARCHAR(50),
-screenWidth INTEGER,
-screenHeight INTEGER,
-screenDpi INTEGER,
-memo VARCHAR(200),
-deleted TINYINT,
-updateKey VARCHAR(50),
-registerTime DATETIME,
-updateTime DATETIME,
-PRIMARY KEY(companyID,deviceID),
-INDEX idx_globalIP(globalIP)
-))sql"},
+TUpgradeClause Key(const char* AText) {
+  return {ucKey, QString(), U(AText), QString()};
+}
 
-    {"identifier", R"sql(CREATE TABLE identifier (
-companyID INTEGER,
-identifier VARCHAR(100),
-name VARCHAR(50),
-enabled TINYINT,
-kind TINYINT,
-usages INTEGER,
-referenceKey VARCHAR(50),
-expire DATETIME,
-memo VARCHAR(100),
-deleted TINYINT,
-updateKey VARCHAR(50),
-registerTime DATETIME,
-updateTime DATETIME,
-PRIMARY KEY(companyID,identifier)
-))sql"},
+TUpgradeChange Create(const char* ATable, const char* ALog = "") {
+  return {ukCreate, U(ATable), {}, {}, nullptr, U(ALog)};
+}
 
-    {"schedule", R"sql(CREATE TABLE schedule (
-companyID INTEGER,
-shopKey VARCHAR(50),
-sourceKey VARCHAR(50),
-dataType VARCHAR(50),
-date DATE,
-rangeID INTEGER,
-startTime DATETIME,
-endTime DATETIME,
-minutes INTEGER,
-value INTEGER,
-param1 VARCHAR(50),
-param2 VARCHAR(50),
-param3 VARCHAR(50),
-param4 VARCHAR(50),
-dayWeight DOUBLE,
-shift TINYINT,
-shiftDetailKey VARCHAR(50),
-limitTime DATETIME,
-untilTime DATETIME,
-y INTEGER,
-m TINYINT,
-ym INTEGER,
-memo VARCHAR(200),
-deleted TINYINT,
-updateKey VARCHAR(50),
-registerTime DATETIME,
-updateTime DATETIME,
-PRIMARY KEY(companyID,shopKey,sourceKey,dataType,date,rangeID),
-INDEX idx_startTime(startTime),
-INDEX idx_endTime(endTime),
-INDEX idx_updateTime(updateTime)
-))sql"},
+TUpgradeChange Alter(const char* ATable, const QList<TUpgradeClause>& AClauses, const char* ALog) {
+  return {ukAlter, U(ATable), AClauses, {}, nullptr, U(ALog)};
+}
 
-    {"workshop", R"sql(CREATE TABLE workshop (
-companyID INTEGER,
-workShopID INTEGER,
-workShopKey VARCHAR(50),
-name VARCHAR(200),
-year SMALLINT,
-startDate DATE,
-endDate DATE,
-kind TINYINT,
-place VARCHAR(200),
-requestStatus TINYINT,
-requestStart DATE,
-requestEnd DATE,
-scheduleCount SMALLINT,
-studentCount SMALLINT,
-tutorCount SMALLINT,
-lockStatus TINYINT,
-memo TEXT,
-tags TEXT,
-deleted TINYINT,
-updateKey VARCHAR(50),
-registerTime DATETIME,
-updateTime DATETIME,
-PRIMARY KEY(companyID,workShopID),
-INDEX idx_year(year),
-INDEX idx_updateTime(updateTime)
-))sql"},
+TUpgradeChange AlterMissing(const char* ATable, const QList<TUpgradeClause>& AClauses,
+                            const char* ALog) {
+  return {ukAlterMissing, U(ATable), AClauses, {}, nullptr, U(ALog)};
+}
 
-    {"workshop_detail", R"sql(CREATE TABLE workshop_detail (
-companyID INTEGER,
-workShopID INTEGER,
-detailKind TINYINT,
-detailID INTEGER,
-workShopKey VARCHAR(50),
-detailKey VARCHAR(50),
-sourceKey VARCHAR(50),
-year SMALLINT,
-name VARCHAR(200),
-date DATE,
-param1 VARCHAR(50),
-param2 VARCHAR(50),
-param3 VARCHAR(50),
-param4 VARCHAR(50),
-lockStatus TINYINT,
-memo TEXT,
-deleted TINYINT,
-updateKey VARCHAR(50),
-registerTime DATETIME,
-updateTime DATETIME,
-PRIMARY KEY(companyID,workShopID,detailKind,detailID),
-INDEX idx_workShopKey(workShopKey),
-INDEX idx_year(year),
-INDEX idx_updateTime(updateTime)
-))sql"},
+TUpgradeChange Run(std::initializer_list<const char*> AStatements, const char* ALog = "") {
+  QStringList statements;
+  for (const char* statement : AStatements) statements.append(U(statement));
+  return {ukStatements, QString(), {}, statements, nullptr, U(ALog)};
+}
 
-    {"backup_control", R"sql(CREATE TABLE backup_control (
-companyID INTEGER,
-backupID INTEGER,
-backupKey VARCHAR(50),
-dataType TINYINT,
-sourceTable VARCHAR(200),
-backupTable VARCHAR(200),
-name VARCHAR(200),
-dataTerm VARCHAR(200),
-backupTime DATETIME,
-backupCount INTEGER,
-information TEXT,
-memo TEXT,
-tags TEXT,
-deleted TINYINT,
-updateKey VARCHAR(50),
-registerTime DATETIME,
-updateTime DATETIME,
-PRIMARY KEY(companyID,backupID),
-INDEX idx_dataType(dataType),
-INDEX idx_backupTime(backupTime),
-INDEX idx_updateTime(updateTime)
-))sql"},
+TUpgradeChange Once(const char* AStatement, const char* ALog) {
+  return {ukOnce, QString(), {}, {U(AStatement)}, nullptr, U(ALog)};
+}
 
-    {"timecard_adjust_log", R"sql(CREATE TABLE timecard_adjust_log (
-companyID INTEGER,
-staffKey VARCHAR(50),
-adjustID INTEGER,
-shopKey VARCHAR(50),
-startDate DATE,
-endDate DATE,
-status TINYINT,
-settings TEXT,
-logs TEXT,
-memo TEXT,
-deleted TINYINT,
-updateKey VARCHAR(50),
-registerTime DATETIME,
-updateTime DATETIME,
-PRIMARY KEY(companyID,staffKey,adjustID)
-))sql"},
+TUpgradeChange Code(bool (*ACode)(TPelokDatabase&), const char* ALog) {
+  return {ukCode, QString(), {}, {}, ACode, U(ALog)};
+}
 
-    {"slip_log", R"sql(CREATE TABLE slip_log (
-id BIGINT UNSIGNED AUTO_INCREMENT PRIMARY KEY,
-companyID INTEGER,
-shopID INTEGER,
-slipID INTEGER,
-revision INTEGER,
-shopKey VARCHAR(50),
-slipKey VARCHAR(50),
-sourceKey VARCHAR(50),
-action TINYINT,
-status TINYINT,
-data MEDIUMTEXT,
-tags TEXT,
-updateKey VARCHAR(50),
-updateTime DATETIME,
-INDEX idx_slipKey(slipKey),
-INDEX idx_updateTime(updateTime)
-))sql"},
+// The card print lines file of the program folder becomes the setting CardSystem/PrintLines
+// of the account's shop; the file stays where it is. False when there is no file.
+bool MoveCardFile(TPelokDatabase& ADatabase) {
+  const QString fileName = ADatabase.CardFileName();
+  if (!QFileInfo(fileName).isFile()) return false;
+  const QString lines = LoadTextFromFile(fileName);
+  const TAccount* account = ADatabase.Account();
+  ADatabase.ExecSQL(
+      QStringLiteral("REPLACE INTO "
+                     "setting(companyID,shopID,section,name,value,shopKey,deleted,updateKey,"
+                     "updateTime)\r\nVALUES( ") +
+      TDatabase::sql_param(account->CompanyID(), true) +
+      TDatabase::sql_param(account->ShopID(), true) + TDatabase::sql_param("CardSystem", true) +
+      TDatabase::sql_param("PrintLines", true) + TDatabase::sql_param(lines, true) +
+      TDatabase::sql_param(account->ShopKey(), true) + TDatabase::sql_param(0, true) +
+      TDatabase::sql_param(account->UpdateKey(), true) + QStringLiteral("NOW() )"));
+  return true;
+}
 
-    {"timecard_legacy_log", R"sql(CREATE TABLE timecard_legacy_log (
-history_id BIGINT UNSIGNED AUTO_INCREMENT PRIMARY KEY,
-companyID INTEGER NOT NULL DEFAULT 0,
-shopID INTEGER NOT NULL DEFAULT 0,
-staffKey VARCHAR(50),
-date DATE,
-shopKey VARCHAR(50),
-timecardKey VARCHAR(50),
-shift TINYINT,
-status TINYINT,
-attendance TINYINT,
-y SMALLINT,
-m TINYINT,
-ym INTEGER,
-dayOfWeek TINYINT DEFAULT NULL,
-limitTime SMALLINT,
-untilTime SMALLINT,
-inTime SMALLINT,
-outTime SMALLINT,
-stayMinutes INTEGER,
-workMinutes INTEGER,
-breakMinutes INTEGER,
-lockStatus TINYINT,
-timeDetail VARCHAR(200),
-shiftDetailKey VARCHAR(50),
-attendanceDetailKey VARCHAR(50),
-inputStaffKey VARCHAR(50),
-inShopKey VARCHAR(50),
-outShopKey VARCHAR(50),
-shopDetails VARCHAR(200),
-checkMode TINYINT,
-isHalf TINYINT,
-tags TEXT,
-adjustedCount INTEGER,
-memo VARCHAR(200),
-deleted TINYINT,
-updateKey VARCHAR(50),
-registerTime DATETIME,
-updateTime DATETIME,
-INDEX idx_timecardKey(timecardKey),
-INDEX idx_shopKey(shopKey)
-))sql"},
-};
+// Whether a step that changes something makes CheckUpgrade return true: the steps up to the
+// slip items' tax columns tell callers that the database was older than that layout.
+const bool Counts = true;
+const bool Uncounted = false;
+
+QList<TUpgradeStep> MakeSteps() {
+  return {
+      // A mail box of the time before file names is made anew; its rows are lost.
+      {{NoTable("mailbox"), NoColumn("mailbox", "fileName")},
+       {Run({"DROP TABLE IF EXISTS mailbox"}),
+        Create("mailbox", "テーブル「mailbox」を再生成しました")},
+       Counts},
+      {{NoTable("customer_summary")},
+       {Create("customer_summary", "テーブル「customer_summary」を生成しました")},
+       Counts},
+      {{NoTable("search_results")},
+       {Create("search_results", "テーブル「search_results」を生成しました")},
+       Counts},
+      {{NoColumn("slip", "beforePayment")},
+       {Alter("slip",
+              {Column("afterPayment", "INTEGER AFTER elsePayment"),
+               Column("beforePayment", "INTEGER AFTER elsePayment"),
+               Column("paidDate", "DATE AFTER elseKey"),
+               Column("afterKey", "VARCHAR(50) AFTER elseKey"),
+               Column("beforeKey", "VARCHAR(50) AFTER elseKey")},
+              "テーブル「slip」を拡張しました")},
+       Counts},
+      {{NoColumn("stock", "sourceKey")},
+       {Alter("stock",
+              {Column("extraKey", "VARCHAR(50) AFTER relativeKey"),
+               Column("sourceKey", "VARCHAR(50) AFTER relativeKey")},
+              "テーブル「stock」を拡張しました")},
+       Counts},
+      {{NoColumn("menu", "rankKey")},
+       {Alter("menu", {Column("rankKey", "VARCHAR(50) AFTER makerKey")},
+              "テーブル「menu」を拡張しました")},
+       Counts},
+      {{NoColumn("cash", "priceWithoutTax")},
+       {Alter("cash",
+              {Column("dealerKey", "VARCHAR(50) AFTER categoryKey"),
+               Column("taxRate", "DOUBLE AFTER price"), Column("taxType", "TINYINT AFTER price"),
+               Column("priceWithTax", "INTEGER AFTER price"),
+               Column("priceTax", "INTEGER AFTER price"),
+               Column("priceWithoutTax", "INTEGER AFTER price")},
+              "テーブル「cash」を拡張しました")},
+       Counts},
+      {{NoColumn("menu_sheet", "masterProps")},
+       {Alter("menu_sheet",
+              {Column("masterProps", "INTEGER AFTER supplierKey"),
+               Column("options", "INTEGER AFTER warningCount")},
+              "テーブル「menu_sheet」を拡張しました")},
+       Counts},
+      {{NoColumn("stock", "menuSheetKey")},
+       {Alter("stock",
+              {Type("count", "SMALLINT", "INTEGER"),
+               Column("menuSheetKey", "VARCHAR(50) AFTER menuName")},
+              "テーブル「stock」を拡張しました")},
+       Counts},
+      {{NoTable("customer_point")},
+       {Create("customer_point", "テーブル「customer_point」を生成しました")},
+       Counts},
+      // The slips' customer types come first: the new column marks the step done.
+      {{NoColumn("customer", "familyKey")},
+       {Run({"UPDATE slip,(SELECT slipKey,MAX(customerType) as ct FROM slip_service GROUP BY "
+             "slipKey) v\r\nSET slip.customerType=v.ct WHERE slip.slipKey=v.slipKey"},
+            "テーブル「slip」を調整しました"),
+        Alter("customer", {Column("familyKey", "VARCHAR(50) AFTER kanaFirstName")},
+              "テーブル「customer」を拡張しました")},
+       Counts},
+      {{NoTable("relationship")},
+       {Create("relationship", "テーブル「relationship」を生成しました")},
+       Counts},
+      {{OtherType("setting", "value", "TEXT")},
+       {Alter("setting", {Type("value", "TEXT", "VARCHAR(255)")},
+              "フィールド「setting.value」のデータ型を変更しました(TEXT)")},
+       Counts},
+      // The card print lines file moves into the settings when this run upgraded an older
+      // database.
+      {{EarlierChange()},
+       {Code(&MoveCardFile, "カード印字データをsettingテーブルに移動しました")},
+       Uncounted},
+      {{OtherType("slip_item", "count", "INT(11)")},
+       {Alter("slip_item", {Type("count", "INT(11)", "SMALLINT")},
+              "フィールド「slip_item.count」のデータ型を変更しました(INT(11))")},
+       Counts},
+      {{NoColumn("stock", "affectedKey")},
+       {Alter("stock", {Column("affectedKey", "VARCHAR(50) AFTER extraKey")},
+              "テーブル「stock」を拡張しました")},
+       Counts},
+      {{NoTable("target_legacy")},
+       {Create("target_legacy", "テーブル「target_legacy」を生成しました")},
+       Counts},
+      {{NoTable("order_main")},
+       {Create("order_main", "テーブル「order_main」を生成しました")},
+       Counts},
+      {{NoTable("order_item")},
+       {Create("order_item", "テーブル「order_item」を生成しました")},
+       Counts},
+      // The menus' tax rates can only be filled once their column exists, so here the menu
+      // sheets' column, added last, marks the step done; the rate correction runs once (it
+      // would overwrite rates entered since).
+      {{NoColumn("menu", "taxRate"), NoColumn("menu_sheet", "temp")},
+       {AlterMissing(
+            "menu",
+            {Column("taxRate", "DOUBLE AFTER taxType"), Column("temp", "TEXT AFTER workKeys")},
+            "テーブル「menu」を拡張しました"),
+        Once("UPDATE menu SET "
+             "taxRate=IF(taxType=2,TRUNCATE(priceTax/(priceWithTax-priceTax),2),null)",
+             "テーブル「menu」を調整しました"),
+        AlterMissing("menu_sheet", {Column("temp", "TEXT AFTER masterProps")},
+                     "テーブル「menu_sheet」を拡張しました")},
+       Uncounted},
+      {{NoTable("device")}, {Create("device", "テーブル「device」を生成しました")}, Counts},
+      {{NoTable("identifier")},
+       {Create("identifier", "テーブル「identifier」を生成しました")},
+       Counts},
+      {{NoColumn("slip_item", "taxRate")},
+       {Alter("slip_item",
+              {Column("taxRate", "DOUBLE AFTER taxType"),
+               Column("parentKey", "VARCHAR(50) AFTER serviceKey"),
+               Column("revision", "INTEGER AFTER staffKeys")},
+              "テーブル「slip_item」を拡張しました")},
+       Counts},
+      // No step from here on counts for the result.
+      {{NoColumn("staff", "defaultImageKey")},
+       {AlterMissing("shop", {Column("defaultImageKey", "VARCHAR(50) AFTER barcode")},
+                     "テーブル「shop」を拡張しました"),
+        Run({"UPDATE slip SET taxRate=0.10 WHERE date>='2019-10-01' AND ( taxRate IS NULL OR "
+             "taxRate<>0.1)",
+             "UPDATE slip_item SET taxRate=0.10 WHERE date>='2019-10-01' AND ( taxRate IS NULL OR "
+             "taxRate<>0.1)"},
+            "テーブル「slip」の税率を調整しました"),
+        Alter("staff", {Column("defaultImageKey", "VARCHAR(50) AFTER barcode")},
+              "テーブル「staff」を拡張しました")},
+       Uncounted},
+      {{NoColumn("slip_claim", "revision")},
+       {Run({"UPDATE stock,menu\r\nSET "
+             "stock.priceWithoutTax=menu.costWithoutTax,stock.priceTax=menu.costTax,"
+             "stock.priceWithTax=menu.costWithTax\r\nWHERE stock.reason in (2,3,4) AND "
+             "stock.menuKey=menu.menuKey"},
+            "テーブル「stock」の金額を調整しました"),
+        Alter("slip_claim", {Column("revision", "INTEGER AFTER status")},
+              "テーブル「slip_claim」を拡張しました")},
+       Uncounted},
+      {{NoColumn("slip_ap", "revision")},
+       {Run({"UPDATE dm SET status=2 WHERE selectedCount>0 AND status<2"},
+            "テーブル「dm」の状態を調整しました"),
+        Alter("slip_ap", {Column("revision", "INTEGER AFTER status")},
+              "テーブル「slip_ap」を拡張しました")},
+       Uncounted},
+      // Key lists end with the end mark; lists that have it already are left alone.
+      {{NoColumn("slip_work", "revision")},
+       {Run({"UPDATE shop SET serviceKeys=concat(serviceKeys,',[END]') WHERE serviceKeys<>'' AND "
+             "(NOT serviceKeys LIKE '%[END]');"},
+            "テーブル「shop」の状態を調整しました"),
+        Run({"UPDATE staff SET serviceKeys=concat(serviceKeys,',[END]') WHERE serviceKeys<>'' AND "
+             "(NOT serviceKeys LIKE '%[END]');",
+             "UPDATE staff SET displayShopKeys=concat(displayShopKeys,',[END]') WHERE "
+             "displayShopKeys<>'' AND (NOT displayShopKeys LIKE '%[END]');",
+             "UPDATE staff SET hobbyKeys=concat(hobbyKeys,',[END]') WHERE hobbyKeys<>'' AND (NOT "
+             "hobbyKeys LIKE '%[END]');"},
+            "テーブル「shop」の状態を調整しました"),
+        Run({"UPDATE customer SET hobbyKeys=concat(hobbyKeys,',[END]') WHERE hobbyKeys<>'' AND "
+             "(NOT hobbyKeys LIKE '%[END]');"},
+            "テーブル「customer」の状態を調整しました"),
+        AlterMissing("slip_service",
+                     {Column("revision", "INTEGER AFTER status"),
+                      Column("visitCount", "INTEGER AFTER reasonKey"),
+                      Column("sexuality", "TINYINT AFTER reasonKey"), Index("idx_ym", "(ym)"),
+                      Index("idx_nextDays", "(nextDays)")},
+                     "テーブル「slip_service」を拡張しました"),
+        Alter("slip_work", {Column("revision", "INTEGER AFTER status")},
+              "テーブル「slip_work」を拡張しました")},
+       Uncounted},
+      {{NoColumn("menu", "subMenus")},
+       {AlterMissing("menu_sheet", {Column("forReserve", "TINYINT AFTER forInner")},
+                     "テーブル「menu_sheet」を拡張しました"),
+        AlterMissing("menu",
+                     {Column("includePoint", "TINYINT AFTER includeScore"),
+                      Column("forReserve", "TINYINT AFTER forInner"),
+                      Column("subMenus", "TEXT AFTER workKeys")},
+                     "テーブル「menu」を拡張しました")},
+       Uncounted},
+      {{NoColumn("staff", "suspended")},
+       {Alter("staff", {Column("suspended", "TINYINT AFTER leaveDate")},
+              "テーブル「staff」を拡張しました")},
+       Uncounted},
+      {{NoColumn("staff", "attendanceCheckMode")},
+       {Run({"UPDATE master SET color=0 WHERE masterType='SHIFT'"},
+            "テーブル「master」を更新しました"),
+        AlterMissing("timecard_legacy", {Column("checkMode", "TINYINT AFTER shopDetails")},
+                     "テーブル「timecard_legacy」を更新しました"),
+        Alter("staff", {Column("attendanceCheckMode", "TINYINT AFTER suspended")},
+              "テーブル「staff」を拡張しました")},
+       Uncounted},
+      {{NoColumn("timecard_legacy", "untilTime")},
+       {AlterMissing("schedule_legacy", {Column("untilTime", "SMALLINT AFTER limitTime")},
+                     "テーブル「schedule_legacy」を更新しました"),
+        Alter("timecard_legacy", {Column("untilTime", "SMALLINT AFTER limitTime")},
+              "テーブル「timecard_legacy」を更新しました")},
+       Uncounted},
+      {{NoColumn("timecard_legacy", "isHalf")},
+       {Alter("timecard_legacy", {Column("isHalf", "TINYINT AFTER checkMode")},
+              "テーブル「timecard_legacy」を更新しました")},
+       Uncounted},
+      {{NoColumn("staff", "defaultCapacity")},
+       {Alter("staff", {Column("defaultCapacity", "TINYINT AFTER barcode")},
+              "テーブル「staff」を拡張しました")},
+       Uncounted},
+      {{NoColumn("staff", "comment")},
+       {Alter("staff", {Column("comment", "TEXT AFTER defaultCapacity")},
+              "テーブル「staff」を拡張しました")},
+       Uncounted},
+      {{NoColumn("menu", "comment")},
+       {AlterMissing("slip_item", {Index("idx_menuKey", "(menuKey)")},
+                     "テーブル「slip_item」にインデックスを追加しました"),
+        AlterMissing("menu",
+                     {Column("comment", "TEXT AFTER subMenus"),
+                      Column("imageKey", "VARCHAR(50) AFTER subMenus")},
+                     "テーブル「menu」を拡張しました")},
+       Uncounted},
+      {{NoTable("schedule")},
+       {AlterMissing("shop", {Column("defaultCapacity", "TINYINT AFTER barcode")},
+                     "テーブル「shop」を拡張しました"),
+        AlterMissing("device",
+                     {Column("localSetting", "TEXT AFTER ScreenDpi"),
+                      Column("pelokVersionID", "INTEGER AFTER ScreenDpi"),
+                      Type("memory", "BIGINT", "INTEGER")},
+                     "テーブル「device」を拡張しました"),
+        Create("schedule", "テーブル「schedule」を作成しました")},
+       Uncounted},
+      {{NoTable("workshop")},
+       {Create("workshop_detail", "テーブル「workshop_detail」を作成しました"),
+        Once("UPDATE master SET param1=IF(param1=0, 1, param1 DIV 2) WHERE masterType='SHIFT'",
+             "勤務詳細マスタのデータ調整を行いました"),
+        Create("workshop", "テーブル「workshop」を作成しました")},
+       Uncounted},
+      {{NoColumn("workshop_detail", "exParam1")},
+       {Alter("workshop_detail",
+              {Column("exParam4", "TEXT AFTER param4"), Column("exParam3", "TEXT AFTER param4"),
+               Column("exParam2", "TEXT AFTER param4"), Column("exParam1", "TEXT AFTER param4")},
+              "テーブル「workshop_detail」を拡張しました")},
+       Uncounted},
+      {{NoColumn("staff", "employmentInsuranceCode")},
+       {Alter("staff",
+              {Column("employmentInsuranceRate", "DOUBLE AFTER myNumber"),
+               Column("employmentInsuranceCode", "VARCHAR(100) AFTER myNumber")},
+              "テーブル「staff」を拡張しました")},
+       Uncounted},
+      {{NoColumn("workshop", "shortName")},
+       {Alter("workshop",
+              {Column("shortName", "VARCHAR(50) AFTER name"),
+               Column("requestProgress", "TINYINT AFTER requestStatus"),
+               Column("requestMemo", "TEXT AFTER requestEnd")},
+              "テーブル「workshop」を拡張しました")},
+       Uncounted},
+      // The time-card backup table: the columns of the time cards behind a backup number.
+      // Copy and key change run apart, each when still missing; the copy always lacks the
+      // backup number, so the line of the key change stands for both.
+      {{NoTable("backup_control")},
+       {Create("timecard_legacy_backup"),
+        AlterMissing("timecard_legacy_backup",
+                     {Key("DROP PRIMARY KEY"), Column("backupID", "INTEGER FIRST"),
+                      Key("ADD PRIMARY KEY(backupID,companyID,shopID,staffKey,date)")},
+                     "テーブル「timecard_legacy_backup」を作成しました"),
+        Create("backup_control", "テーブル「backup_control」を作成しました")},
+       Uncounted},
+      {{NoColumn("staff", "status")},
+       {Alter("staff",
+              {Column("enrolled", "TINYINT AFTER leaveDate"),
+               Column("status", "TINYINT AFTER leaveDate")},
+              "テーブル「staff」を拡張しました")},
+       Uncounted},
+      {{NoColumn("timecard_legacy", "tags")},
+       {Alter(
+           "timecard_legacy",
+           {Column("adjustedCount", "INTEGER AFTER isHalf"), Column("tags", "TEXT AFTER isHalf")},
+           "テーブル「timecard_legacy」を更新しました")},
+       Uncounted},
+      // A backup table copied before the time cards had these two columns cannot take a
+      // backup ("SELECT <id>, timecard_legacy.*") until it has them too.
+      {{NoColumnOfTable("timecard_legacy_backup", "tags")},
+       {Alter(
+           "timecard_legacy_backup",
+           {Column("adjustedCount", "INTEGER AFTER isHalf"), Column("tags", "TEXT AFTER isHalf")},
+           "テーブル「timecard_legacy_backup」を更新しました")},
+       Uncounted},
+      {{NoTable("timecard_adjust_log")},
+       {Create("timecard_adjust_log", "テーブル「timecard_adjust_log」を作成しました")},
+       Uncounted},
+      {{NoTable("slip_log")},
+       {Create("slip_log", "テーブル「slip_log」を作成しました")},
+       Uncounted},
+      {{NoColumn("shop", "invoiceNo")},
+       {Alter("shop",
+              {Column("invoiceNo", "VARCHAR(50) AFTER barcode"),
+               Column("longitude", "DOUBLE AFTER defaultImageKey"),
+               Column("latitude", "DOUBLE AFTER defaultImageKey")},
+              "テーブル「shop」を更新しました")},
+       Uncounted},
+      {{NoColumn("staff", "licenseDate")},
+       {Alter("staff",
+              {Column("managementDate", "DATE AFTER defaultImageKey"),
+               Column("licenseDate", "DATE AFTER defaultImageKey")},
+              "テーブル「staff」を更新しました")},
+       Uncounted},
+      {{NoColumn("dealer", "invoiceNo")},
+       {Alter("dealer", {Column("invoiceNo", "VARCHAR(50) AFTER barcode")},
+              "テーブル「dealer」を更新しました")},
+       Uncounted},
+      {{NoColumn("slip_itemstaff", "count")},
+       {Alter(
+           "slip_itemstaff",
+           {Column("menuCount", "INTEGER AFTER staffCount"), Column("count", "FLOAT AFTER rate")},
+           "テーブル「slip_itemstaff」を更新しました")},
+       Uncounted},
+      {{NoColumn("shop", "nationalHolidayAsWeek")},
+       {Alter("shop", {Column("nationalHolidayAsWeek", "TINYINT AFTER dailyDefs")},
+              "テーブル「shop」を更新しました")},
+       Uncounted},
+      {{NoTable("timecard_legacy_log")},
+       {Create("timecard_legacy_log", "テーブル「timecard_legacy_log」を作成しました")},
+       Uncounted},
+  };
+}
 
 }  // namespace
 
+QString TUpgradeClause::Text() const {
+  switch (Kind) {
+    case ucColumn:
+      return QStringLiteral("ADD ") + Name + QLatin1Char(' ') + Definition;
+    case ucIndex:
+      return QStringLiteral("ADD INDEX ") + Name + Definition;
+    case ucType:
+      return QStringLiteral("CHANGE ") + Name + QLatin1Char(' ') + Name + QLatin1Char(' ') +
+             Definition;
+    case ucKey:
+      break;
+  }
+  return Definition;
+}
+
+const QList<TUpgradeStep>& UpgradeSteps() {
+  static const QList<TUpgradeStep> steps = MakeSteps();
+  return steps;
+}
+
 QString UpgradeTableStatement(const QString& ATableName) {
-  for (const TUpgradeTable& table : UpgradeTables)
-    if (ATableName == QLatin1String(table.Name)) return QString::fromUtf8(table.Statement);
+  const QString fileName = QStringLiteral("upgrade_") + ATableName + QStringLiteral(".sql");
+  for (const TSchemaFile& file : SchemaFiles())
+    if (fileName == QLatin1String(file.Name)) return QString::fromUtf8(file.Text);
   throw EApplicationError(QStringLiteral("生成するテーブルの定義がありません: ") + ATableName);
 }
 

@@ -1,0 +1,32 @@
+-- The table as it was introduced: the upgrade makes it so on an older database that lacks
+-- it, and its later steps (databases/upgradetables.cpp) add what came since.
+CREATE TABLE customer_point (
+  customerKey VARCHAR(50),
+  pointID INTEGER,
+  pointKey VARCHAR(50),
+  enabled TINYINT,
+  confirmed TINYINT,
+  kind TINYINT,
+  beforePoint INTEGER,
+  usePoint INTEGER,
+  getPoint INTEGER,
+  afterPoint INTEGER,
+  companyID INTEGER,
+  shopKey VARCHAR(50),
+  slipKey VARCHAR(50),
+  basisSales INTEGER,
+  usedOff INTEGER,
+  expire DATE,
+  memo VARCHAR(200),
+  date DATE,
+  y SMALLINT,
+  m TINYINT,
+  ym INTEGER,
+  deleted TINYINT,
+  updateKey VARCHAR(50),
+  registerTime DATETIME,
+  updateTime DATETIME,
+  PRIMARY KEY(customerKey,pointID),
+  INDEX idx_slipKey(slipKey),
+  INDEX idx_date(date)
+);

@@ -1,0 +1,31 @@
+-- The table as it was introduced: the upgrade makes it so on an older database that lacks
+-- it, and its later steps (databases/upgradetables.cpp) add what came since.
+CREATE TABLE device (
+  companyID INTEGER,
+  deviceID VARCHAR(100),
+  deviceName VARCHAR(50),
+  name VARCHAR(50),
+  description VARCHAR(100),
+  status TINYINT,
+  kind TINYINT,
+  isDBHost TINYINT,
+  osName VARCHAR(50),
+  osType TINYINT,
+  osArchitecture VARCHAR(50),
+  cpu VARCHAR(50),
+  memory INTEGER,
+  macAddress VARCHAR(50),
+  localIP VARCHAR(50),
+  globalIP VARCHAR(50),
+  globalName VARCHAR(50),
+  screenWidth INTEGER,
+  screenHeight INTEGER,
+  screenDpi INTEGER,
+  memo VARCHAR(200),
+  deleted TINYINT,
+  updateKey VARCHAR(50),
+  registerTime DATETIME,
+  updateTime DATETIME,
+  PRIMARY KEY(companyID,deviceID),
+  INDEX idx_globalIP(globalIP)
+);

@@ -1,0 +1,32 @@
+-- The table as it was introduced: the upgrade makes it so on an older database that lacks
+-- it, and its later steps (databases/upgradetables.cpp) add what came since.
+CREATE TABLE search_results (
+  companyID INTEGER,
+  shopID INTEGER,
+  searchID INTEGER,
+  shopKey VARCHAR(50),
+  searchKey VARCHAR(50),
+  searchType VARCHAR(50),
+  name VARCHAR(100),
+  searchTime DATETIME,
+  searchSeconds INTEGER,
+  found INTEGER,
+  fixed TINYINT,
+  foundKeys MEDIUMTEXT,
+  referenceKey VARCHAR(50),
+  searchSQL TEXT,
+  searchOption TEXT,
+  flags INTEGER,
+  importance TINYINT,
+  memo TEXT,
+  tags TEXT,
+  deleted TINYINT,
+  updateKey VARCHAR(50),
+  registerTime DATETIME,
+  updateTime DATETIME,
+  PRIMARY KEY(companyID,shopID,searchID),
+  INDEX idx_updateTime(updateTime),
+  INDEX idx_updateKey(updateKey),
+  INDEX idx_searchTime(searchTime),
+  INDEX idx_shopKey(shopKey)
+);

@@ -85,6 +85,7 @@ std::shared_ptr<TResultColumns> ResultColumns(MYSQL_RES* AMeta, bool ABoundRead)
 
 void ReadRows(MYSQL_RES* AResult, TQueryResult& ARows) {
   const unsigned count = mysql_num_fields(AResult);
+  ARows.Reserve(static_cast<qsizetype>(mysql_num_rows(AResult) * count));
   while (MYSQL_ROW row = mysql_fetch_row(AResult)) {
     const unsigned long* lengths = mysql_fetch_lengths(AResult);
     for (unsigned i = 0; i < count; ++i) ARows.AddCell(row[i], static_cast<qsizetype>(lengths[i]));

@@ -1,5 +1,6 @@
 #include "databases/queryresult.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "lib/textcompare.h"
@@ -78,12 +79,19 @@ QVariantList TQueryResult::Row(int ARow) const {
   return values;
 }
 
+void TQueryResult::Reserve(qsizetype ACells) {
+  FCells.reserve(static_cast<size_t>(ACells));
+}
+
 void TQueryResult::AddCell(const char* AData, qsizetype ALength) {
   if (!AData) {
     FCells.push_back({0, -1});
     return;
   }
   FCells.push_back({FData.size(), ALength});
+  // Grown by doubling: the rows of a result arrive one value at a time.
+  if (FData.size() + ALength > FData.capacity())
+    FData.reserve(std::max<qsizetype>(FData.capacity() * 2, FData.size() + ALength + 4096));
   FData.append(AData, ALength);
 }
 

@@ -47,6 +47,7 @@ class TQueryResult {
   QVariantList Row(int ARow) const;
 
   // Building, row after row: one call per column, AData nullptr for NULL.
+  void Reserve(qsizetype ACells);
   void AddCell(const char* AData, qsizetype ALength);
 
  private:

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include "databases/connectionparams.h"
 #include "lib/baseobject.h"
 #include "lib/stringlist.h"
 
@@ -31,6 +32,8 @@ class TAccount : public TBaseObject {
   // name=value connection lines; the password among them is never shown or logged.
   TStringList& DBParams() { return FDBParams; }
   const TStringList& DBParams() const { return FDBParams; }
+  // DBParams read as connection parameters, defaults filled in.
+  TConnectionParams ConnectionParams() const { return TConnectionParams::FromList(FDBParams); }
 
  private:
   int FCompanyID = 0;

@@ -2,19 +2,9 @@
 
 #include "databases/accounts.h"
 #include "databases/commondatabase.h"
+#include "databases/settingrows.h"
 
 namespace pelok {
-
-namespace {
-
-const int LevelCount = 3;
-
-const QString SelectValue = QStringLiteral(
-    "SELECT setting.value FROM setting WHERE setting.companyID=:COMPANYID AND "
-    "setting.shopID=:SHOPID AND setting.section=:SECTION AND setting.name=:NAME AND "
-    "setting.deleted=0");
-
-}  // namespace
 
 TApplicationSetting::TApplicationSetting(TAccount* AAccount)
     : FOwnDatabase(std::make_unique<TCommonDatabase>(AAccount, true)), FAccount(AAccount) {
@@ -26,117 +16,62 @@ TApplicationSetting::TApplicationSetting(TCommonDatabase* ADatabase)
 
 TApplicationSetting::~TApplicationSetting() = default;
 
-TSqlParams TApplicationSetting::LevelParams(int ALevel, const QString& ASection) const {
-  return {{QStringLiteral("COMPANYID"), ALevel >= 2 ? 0 : FAccount->CompanyID()},
-          {QStringLiteral("SHOPID"), ALevel >= 1 ? 0 : FAccount->ShopID()},
-          {QStringLiteral("SECTION"), ASection}};
+TSettingRows TApplicationSetting::Rows() const {
+  return TSettingRows(*FDb, FAccount->CompanyID(), FAccount->ShopID());
 }
 
 QString TApplicationSetting::ReadString(const QString& Section, const QString& Ident,
                                         const QString& Default) const {
-  const int levels = FReadInherited ? LevelCount : 1;
-  for (int level = 0; level < levels; ++level) {
-    TSqlParams params = LevelParams(level, Section);
-    params.append({QStringLiteral("NAME"), Ident});
-    const TQueryResult rows = FDb->Select(SelectValue, params);
-    if (!rows.Rows.isEmpty()) return rows.Rows.first().value(0).toString();
-  }
-  return Default;
+  QString value;
+  return Rows().ReadInherited(FReadInherited ? SettingLevelCount : 1, Section, Ident, value)
+             ? value
+             : Default;
 }
 
 QString TApplicationSetting::ReadMasterValue(const QString& Section, const QString& Ident,
                                              const QString& Default) const {
-  TSqlParams params = LevelParams(1, Section);
-  params.append({QStringLiteral("NAME"), Ident});
-  const TQueryResult rows = FDb->Select(SelectValue, params);
-  return rows.Rows.isEmpty() ? Default : rows.Rows.first().value(0).toString();
+  QString value;
+  return Rows().Read(1, Section, Ident, value) ? value : Default;
 }
 
 void TApplicationSetting::ReadSection(const QString& Section, TStringList& Strings) const {
   Strings.Clear();
-  const int levels = FReadInherited ? LevelCount : 1;
-  for (int level = 0; level < levels && Strings.Count() == 0; ++level) {
-    const TQueryResult rows = FDb->Select(
-        QStringLiteral("SELECT setting.name FROM setting WHERE setting.companyID=:COMPANYID AND "
-                       "setting.shopID=:SHOPID AND setting.section=:SECTION AND "
-                       "setting.deleted=0"),
-        LevelParams(level, Section));
-    for (const QVariantList& row : rows.Rows) Strings.Add(row.value(0).toString());
-  }
+  const int levels = FReadInherited ? SettingLevelCount : 1;
+  for (int level = 0; level < levels && Strings.Count() == 0; ++level)
+    Rows().ReadNames(level, Section, Strings);
 }
 
 void TApplicationSetting::ReadSectionValues(const QString& Section, TStringList& Strings) const {
   Strings.Clear();
-  const int levels = FReadInherited ? LevelCount : 1;
-  for (int level = 0; level < levels; ++level) {
-    const TQueryResult rows =
-        FDb->Select(QStringLiteral("SELECT DISTINCT setting.name,setting.value FROM setting WHERE "
-                                   "setting.companyID=:COMPANYID AND setting.shopID=:SHOPID AND "
-                                   "setting.section=:SECTION AND setting.deleted=0"),
-                    LevelParams(level, Section));
-    for (const QVariantList& row : rows.Rows)
-      Strings.SetValues(row.value(0).toString(), row.value(1).toString());
-    // A level whose rows all hold empty values added nothing: the next level is read.
-    if (Strings.Count() > 0) return;
-  }
+  const int levels = FReadInherited ? SettingLevelCount : 1;
+  // A level whose rows all hold empty values added nothing: the next level is read.
+  for (int level = 0; level < levels && Strings.Count() == 0; ++level)
+    Rows().ReadNameValues(level, Section, Strings);
 }
 
 void TApplicationSetting::ReadSections(TStringList& Strings) const {
   Strings.Clear();
-  const TQueryResult rows =
-      FDb->Select(QStringLiteral("SELECT DISTINCT setting.section FROM setting WHERE "
-                                 "setting.companyID=:COMPANYID AND setting.shopID=:SHOPID AND "
-                                 "setting.deleted=0"),
-                  {{QStringLiteral("COMPANYID"), FAccount->CompanyID()},
-                   {QStringLiteral("SHOPID"), FAccount->ShopID()}});
-  for (const QVariantList& row : rows.Rows) Strings.Add(row.value(0).toString());
-}
-
-void TApplicationSetting::Write(int AShopID, const QString& Section, const QString& Ident,
-                                const QString& Value) {
-  FDb->ExecSQL(QStringLiteral("REPLACE INTO "
-                              "setting(companyID,shopID,section,name,value,shopKey,deleted,"
-                              "updateKey,updateTime)\r\nVALUES( :COMPANYID, :SHOPID, :SECTION, "
-                              ":NAME, ") +
-                   TDatabase::sql_param(Value) +
-                   QStringLiteral(", :SHOPKEY, 0, :UPDATEKEY, NOW() )"),
-               {{QStringLiteral("COMPANYID"), FAccount->CompanyID()},
-                {QStringLiteral("SHOPID"), AShopID},
-                {QStringLiteral("SECTION"), Section},
-                {QStringLiteral("NAME"), Ident},
-                {QStringLiteral("SHOPKEY"), FAccount->ShopKey()},
-                {QStringLiteral("UPDATEKEY"), FAccount->UpdateKey()}});
+  Rows().ReadSections(Strings);
 }
 
 void TApplicationSetting::WriteString(const QString& Section, const QString& Ident,
                                       const QString& Value) {
-  Write(FAccount->ShopID(), Section, Ident, Value);
+  Rows().Write(FAccount->ShopID(), Section, Ident, Value, FAccount->ShopKey(),
+               FAccount->UpdateKey());
 }
 
 void TApplicationSetting::WriteMasterValue(const QString& Section, const QString& Ident,
                                            const QString& Value) {
   // The shop key stays the writing shop's.
-  Write(0, Section, Ident, Value);
+  Rows().Write(0, Section, Ident, Value, FAccount->ShopKey(), FAccount->UpdateKey());
 }
 
 void TApplicationSetting::EraseSection(const QString& Section) {
-  TSqlParams params = LevelParams(0, Section);
-  params.append({QStringLiteral("UPDATEKEY"), FAccount->UpdateKey()});
-  FDb->ExecSQL(QStringLiteral("UPDATE setting SET setting.deleted=1,setting.updateTime=NOW(), "
-                              "setting.updateKey=:UPDATEKEY \r\nWHERE setting.companyID=:COMPANYID "
-                              "AND setting.shopID=:SHOPID AND setting.section=:SECTION"),
-               params);
+  Rows().EraseSection(Section, FAccount->UpdateKey());
 }
 
 void TApplicationSetting::DeleteKey(const QString& Section, const QString& Ident) {
-  TSqlParams params = LevelParams(0, Section);
-  params.append({QStringLiteral("NAME"), Ident});
-  params.append({QStringLiteral("UPDATEKEY"), FAccount->UpdateKey()});
-  FDb->ExecSQL(QStringLiteral("UPDATE setting SET setting.deleted=1, setting.updateTime=NOW(), "
-                              "setting.updateKey=:UPDATEKEY \r\nWHERE setting.companyID=:COMPANYID "
-                              "AND setting.shopID=:SHOPID AND setting.section=:SECTION AND "
-                              "setting.name=:NAME"),
-               params);
+  Rows().DeleteKey(Section, Ident, FAccount->UpdateKey());
 }
 
 }  // namespace pelok

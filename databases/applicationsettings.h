@@ -14,6 +14,7 @@ namespace pelok {
 
 class TAccount;
 class TCommonDatabase;
+class TSettingRows;
 
 // The settings-change message: Setting is the local settings file's name, Section the
 // changed section (or "REQUIRERESTART").
@@ -57,8 +58,7 @@ class TApplicationSetting : public TCustomIniFile {
 
  private:
   // Level 0: shop, 1: company, 2: system.
-  TSqlParams LevelParams(int ALevel, const QString& ASection) const;
-  void Write(int AShopID, const QString& Section, const QString& Ident, const QString& Value);
+  TSettingRows Rows() const;
 
   TCommonDatabase* FDb = nullptr;
   std::unique_ptr<TCommonDatabase> FOwnDatabase;

@@ -1,13 +1,12 @@
 #include "databases/commondatabase.h"
 
-#include <QCryptographicHash>
 #include <QDate>
 #include <QLoggingCategory>
 #include <QSaveFile>
 #include <QTime>
 
 #include "databases/accounts.h"
-#include "lib/cashitems.h"
+#include "databases/settingrows.h"
 #include "lib/clock.h"
 #include "lib/encoding.h"
 #include "lib/errors.h"
@@ -20,12 +19,10 @@ namespace {
 Q_LOGGING_CATEGORY(lcTableUpdate, "pelok.sql.updatetime", QtInfoMsg)
 
 const QString NoAccountMessage = QStringLiteral("アカウント情報が設定されていません");
-// How long a save waits for another workstation drawing a number of the same kind.
-const int NumberLockSeconds = 30;
 
-const TStringList& CheckedParams(TAccount* AAccount) {
+TConnectionParams CheckedParams(TAccount* AAccount) {
   if (!AAccount) throw EApplicationError(NoAccountMessage);
-  return AAccount->DBParams();
+  return AAccount->ConnectionParams();
 }
 
 // A server date-time text "yyyy-MM-dd[ HH:mm:ss[.ffffff]]" as a date-time; false when the
@@ -104,12 +101,11 @@ QString CommaLine(const QStringList& AValues) {
 
 }  // namespace
 
-TCommonDatabase::TCommonDatabase(TAccount* AAccount, const TStringList& AParams, bool AShared)
+TCommonDatabase::TCommonDatabase(TAccount* AAccount, const TConnectionParams& AParams, bool AShared)
     : TDatabase(AParams, AShared), FAccount(AAccount) {
-  const QString source = AParams.Values(QStringLiteral("SourceDatabase"));
-  if (!source.isEmpty()) {
+  if (!AParams.SourceDatabase.isEmpty()) {
     FEnabledSource = true;
-    FSourceDatabaseName = source;
+    FSourceDatabaseName = AParams.SourceDatabase;
   }
   if (!FAccount) throw EApplicationError(NoAccountMessage);
 }
@@ -142,10 +138,11 @@ int TCommonDatabase::ExportData(const QString& AFileName, const QString& ASQL,
                                 bool AIncludeFieldName) {
   const TQueryResult rows = Select(ASQL);
   QString text;
-  if (AIncludeFieldName) text += CommaLine(rows.Fields) + QStringLiteral("\r\n");
-  for (const QVariantList& row : rows.Rows) {
+  if (AIncludeFieldName) text += CommaLine(rows.Fields()) + QStringLiteral("\r\n");
+  for (int row = 0; row < rows.RecordCount(); ++row) {
     QStringList values;
-    for (int i = 0; i < row.size(); ++i) values << FieldText(row[i], rows.Kinds.value(i, fkText));
+    for (int i = 0; i < rows.FieldCount(); ++i)
+      values << FieldText(rows.Value(row, i), rows.Kind(i));
     text += CommaLine(values) + QStringLiteral("\r\n");
   }
   QSaveFile file(AFileName);
@@ -155,118 +152,36 @@ int TCommonDatabase::ExportData(const QString& AFileName, const QString& ASQL,
   return rows.RecordCount();
 }
 
-int TCommonDatabase::GetNewCashID(TCashItem* AItem) {
-  // Deleted rows count too, so a number is never drawn twice.
-  const int id = static_cast<int>(GetIntValue(
-                     QStringLiteral("SELECT MAX(cashID) FROM cash WHERE companyID=%1 AND shopID=%2")
-                         .arg(FAccount->CompanyID())
-                         .arg(AItem->ShopID()))) +
-                 1;
-  AItem->SetID(id);
-  AItem->SetRegisterTime(Now());
-  AItem->SetKey(QStringLiteral("CASH_%1_%2").arg(AItem->ShopKey()).arg(id));
-  return id;
-}
-
-QString TCommonDatabase::NumberLockName(const QString& ATable, const QString& AScope) {
-  // Locks are server-wide: the database's name keeps two companies apart. The server
-  // takes names of up to 64 characters.
-  QString database = DatabaseName();
-  if (database.isEmpty()) database = GetStringValue(QStringLiteral("SELECT DATABASE()"));
-  const QString name = QStringLiteral("pelok.%1.%2.%3").arg(database, ATable, AScope);
-  if (name.size() <= 64) return name;
-  return QStringLiteral("pelok.") +
-         QString::fromLatin1(
-             QCryptographicHash::hash(name.toUtf8(), QCryptographicHash::Md5).toHex());
-}
-
-void TCommonDatabase::SaveNumbered(const QString& ATable, const QString& AScope, bool ANew,
-                                   const std::function<void()>& ADraw,
-                                   const std::function<QString()>& ACompose) {
-  if (!ANew) {
-    ExecTransaction(ACompose());
-    return;
-  }
-  const QString lock = NumberLockName(ATable, AScope);
-  if (!GetLock(lock, NumberLockSeconds))
-    throw EDatabaseError(0, QStringLiteral("他の端末が保存中のため番号を決められませんでした。"
-                                           "しばらくしてからもう一度保存してください"));
-  try {
-    ADraw();
-    ExecTransaction(ACompose());
-  } catch (...) {
-    try {
-      ReleaseLock(lock);
-    } catch (const Exception&) {
-      // A lost link has released the lock on the server already.
-    }
-    throw;
-  }
-  ReleaseLock(lock);
-}
-
-QString TCommonDatabase::ReadSettingRow(int ACompanyID, int AShopID, const QString& ASection,
-                                        const QString& AName, bool& AFound) {
-  const TQueryResult rows =
-      Select(QStringLiteral("SELECT setting.value FROM setting WHERE setting.companyID=%1 AND "
-                            "setting.shopID=%2 AND setting.section=%3 AND setting.name=%4 AND "
-                            "setting.deleted=0")
-                 .arg(ACompanyID)
-                 .arg(AShopID)
-                 .arg(sql_param(ASection), sql_param(AName)));
-  AFound = !rows.Rows.isEmpty();
-  return AFound ? rows.Rows.first().value(0).toString() : QString();
-}
-
 QString TCommonDatabase::ReadSetting(const QString& ASection, const QString& AName,
                                      const QString& ADefault, bool AReadInherited) {
-  bool found = false;
-  QString value = ReadSettingRow(FAccount->CompanyID(), FAccount->ShopID(), ASection, AName, found);
-  if (found) return value;
-  if (AReadInherited) {
-    value = ReadSettingRow(FAccount->CompanyID(), 0, ASection, AName, found);
-    if (found) return value;
-    value = ReadSettingRow(0, 0, ASection, AName, found);
-    if (found) return value;
-  }
-  return ADefault;
+  QString value;
+  return TSettingRows(*this, FAccount->CompanyID(), FAccount->ShopID())
+                 .ReadInherited(AReadInherited ? SettingLevelCount : 1, ASection, AName, value)
+             ? value
+             : ADefault;
 }
 
 QString TCommonDatabase::ReadSetting(int AShopID, const QString& ASection, const QString& AName,
                                      const QString& ADefault) {
-  bool found = false;
-  const QString value = ReadSettingRow(FAccount->CompanyID(), AShopID, ASection, AName, found);
-  return found ? value : ADefault;
+  QString value;
+  return TSettingRows(*this, FAccount->CompanyID(), AShopID).Read(0, ASection, AName, value)
+             ? value
+             : ADefault;
 }
-
-namespace {
-
-QString SettingReplace(int ACompanyID, int AShopID, const QString& ASection, const QString& AName,
-                       const QString& AValue, const QString& AShopKey, const QString& AUpdateKey) {
-  return QStringLiteral(
-             "REPLACE INTO "
-             "setting(companyID,shopID,section,name,value,shopKey,deleted,updateKey,updateTime)"
-             "\r\nVALUES(") +
-         TDatabase::sql_param(ACompanyID, true) + TDatabase::sql_param(AShopID, true) +
-         TDatabase::sql_param(ASection, true) + TDatabase::sql_param(AName, true) +
-         TDatabase::sql_param(AValue, true) + TDatabase::sql_param(AShopKey, true) +
-         TDatabase::sql_param(0, true) + TDatabase::sql_param(AUpdateKey, true) +
-         QStringLiteral("NOW() )");
-}
-
-}  // namespace
 
 void TCommonDatabase::WriteSetting(const QString& ASection, const QString& AName,
                                    const QString& AValue) {
-  ExecSQL(SettingReplace(FAccount->CompanyID(), FAccount->ShopID(), ASection, AName, AValue,
-                         FAccount->ShopKey(), FAccount->UpdateKey()));
+  TSettingRows(*this, FAccount->CompanyID(), FAccount->ShopID())
+      .Write(FAccount->ShopID(), ASection, AName, AValue, FAccount->ShopKey(),
+             FAccount->UpdateKey());
 }
 
 void TCommonDatabase::WriteSetting(int AShopID, const QString& ASection, const QString& AName,
                                    const QString& AValue) {
-  ExecSQL(SettingReplace(FAccount->CompanyID(), AShopID, ASection, AName, AValue,
-                         QStringLiteral("%1_%2").arg(FAccount->CompanyID()).arg(AShopID),
-                         FAccount->UpdateKey()));
+  TSettingRows(*this, FAccount->CompanyID(), AShopID)
+      .Write(AShopID, ASection, AName, AValue,
+             QStringLiteral("%1_%2").arg(FAccount->CompanyID()).arg(AShopID),
+             FAccount->UpdateKey());
 }
 
 void TCommonDatabase::AddLog(int ALevel, const QString& AMsg, int AStatus, const QString& ASource) {

@@ -15,12 +15,24 @@ namespace pelok {
 class TAccount;
 class TCashItem;
 
+// How a new number is drawn: the largest Column among the rows of Table that match Where
+// (with ":NAME" markers for Params), plus one; deleted rows count too, so a number is
+// never drawn twice. Scope names the number's lock together with the table (the shop of a
+// per-shop number, for example). Table and column names come from the program.
+struct TNumberDraw {
+  QString Table;
+  QString Column;
+  QString Where;
+  TSqlParams Params;
+  QString Scope;
+};
+
 class TCommonDatabase : public TDatabase {
  public:
   // Connects with AParams (the attempt is made first), then raises EApplicationError
   // "アカウント情報が設定されていません" when AAccount is nullptr. The account is borrowed.
-  TCommonDatabase(TAccount* AAccount, const TStringList& AParams, bool AShared);
-  // With the account's DBParams; raises at once when AAccount is nullptr.
+  TCommonDatabase(TAccount* AAccount, const TConnectionParams& AParams, bool AShared);
+  // With the account's connection parameters; raises at once when AAccount is nullptr.
   TCommonDatabase(TAccount* AAccount, bool AShared);
   ~TCommonDatabase() override;
 
@@ -39,14 +51,26 @@ class TCommonDatabase : public TDatabase {
   // Writes the rows of ASQL as comma text in CP932 with CR LF; the number of data rows.
   int ExportData(const QString& AFileName, const QString& ASQL, bool AIncludeFieldName);
 
-  // The next cash number of the item's shop; the item gets it with its key and time.
-  int GetNewCashID(TCashItem* AItem);
+  // The next number. Inside a transaction it reads the latest committed rows (a locking
+  // read), never the transaction's older snapshot.
+  int DrawNumber(const TNumberDraw& ADraw);
   // Saves a row that may need a new number: two workstations drawing the number of the
   // same table and scope at once would take the same one and overwrite each other's row.
-  // With ANew the named lock of the table and scope is held from the draw (ADraw) until
-  // the statements of ACompose are committed; the statements run as one transaction.
-  void SaveNumbered(const QString& ATable, const QString& AScope, bool ANew,
-                    const std::function<void()>& ADraw, const std::function<QString()>& ACompose);
+  // With ANew the named lock of the table and scope is taken and the number drawn in one
+  // round trip, and the lock is held until the outermost transaction ends; AAssign gives
+  // the number to the object before ACompose composes the statements, which run as one
+  // transaction (joining an outer one) and commit with the lock's release. A failed save
+  // calls AAssign(0), so the object holds no number and a retry draws again. The number
+  // drawn (0 without ANew).
+  int SaveNumbered(const TNumberDraw& ADraw, bool ANew, const std::function<void(int)>& AAssign,
+                   const std::function<QString()>& ACompose);
+
+  // Cash numbers run per shop of the account's company.
+  TNumberDraw CashNumberDraw(int AShopID) const;
+  // The next cash number of the item's shop; the item gets it with its key and time.
+  int GetNewCashID(TCashItem* AItem);
+  // Gives the item its number, key and registration time; 0 takes the number back.
+  void AssignCashID(TCashItem* AItem, int AID) const;
 
   // The setting row of the account's shop; without one ADefault, and with
   // AReadInherited the company row and then the system row.
@@ -65,7 +89,8 @@ class TCommonDatabase : public TDatabase {
  private:
   QString ReadSettingRow(int ACompanyID, int AShopID, const QString& ASection, const QString& AName,
                          bool& AFound);
-  QString NumberLockName(const QString& ATable, const QString& AScope);
+  QString NumberLockName(const QString& ATable, const QString& AScope) const;
+  int DrawLocked(const TNumberDraw& ADraw);
 
   TAccount* FAccount = nullptr;
   bool FEnabledSource = false;

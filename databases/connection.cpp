@@ -6,11 +6,10 @@
 
 #include <algorithm>
 #include <cstring>
-#include <mutex>
 #include <vector>
 
-#include "lib/errors.h"
-#include "lib/textcompare.h"
+#include "databases/databaseerrors.h"
+#include "lib/sqltext.h"
 
 namespace pelok {
 
@@ -20,6 +19,11 @@ namespace {
 // must never run with NO_BACKSLASH_ESCAPES whatever the server's default is. The rest is
 // the lenient mode the stored rows were written under.
 const char* const SessionSqlMode = "SET SESSION sql_mode = 'NO_ENGINE_SUBSTITUTION'";
+const QString StartTransaction = QStringLiteral("START TRANSACTION");
+// Prepared statements kept per link; past this many the least recent are dropped.
+const qsizetype PreparedLimit = 256;
+// The first buffer of a bound read's text column; a longer value grows it.
+const unsigned long FirstColumnBuffer = 256;
 
 void InitLibrary() {
   // mysql_init would do this lazily, but not safely when two threads connect first.
@@ -27,11 +31,15 @@ void InitLibrary() {
   std::call_once(once, [] { mysql_library_init(0, nullptr, nullptr); });
 }
 
-// Codes of a link that was lost before or while the server was asked.
-bool IsLostLink(unsigned AErrorCode) {
-  return AErrorCode == CR_SERVER_GONE_ERROR || AErrorCode == CR_SERVER_LOST ||
-         AErrorCode == 1927 /* ER_CONNECTION_KILLED */;
-}
+struct TResultFree {
+  void operator()(MYSQL_RES* AResult) const { mysql_free_result(AResult); }
+};
+using TResultHandle = std::unique_ptr<MYSQL_RES, TResultFree>;
+
+struct TStatementClose {
+  void operator()(MYSQL_STMT* AStatement) const { mysql_stmt_close(AStatement); }
+};
+using TStatementHandle = std::unique_ptr<MYSQL_STMT, TStatementClose>;
 
 TFieldKind FieldKind(const MYSQL_FIELD& AField) {
   switch (AField.type) {
@@ -61,96 +69,48 @@ TFieldKind FieldKind(const MYSQL_FIELD& AField) {
   }
 }
 
-QVariant FieldValue(const MYSQL_FIELD& AField, const char* AData, unsigned long ALength) {
-  if (!AData) return QVariant();
-  const QByteArray bytes(AData, static_cast<qsizetype>(ALength));
-  switch (FieldKind(AField)) {
-    case fkInteger:
-      if (AField.flags & UNSIGNED_FLAG) return QVariant(bytes.toULongLong());
-      return QVariant(bytes.toLongLong());
-    case fkFloat:
-      return QVariant(bytes.toDouble());
-    case fkBinary:
-      return QVariant(bytes);
-    default:
-      return QVariant(QString::fromUtf8(bytes));
+// Bound reads fetch floating columns as doubles: as text they would need a buffer of
+// their final width up front.
+std::shared_ptr<TResultColumns> ResultColumns(MYSQL_RES* AMeta, bool ABoundRead) {
+  auto columns = std::make_shared<TResultColumns>();
+  const unsigned count = mysql_num_fields(AMeta);
+  const MYSQL_FIELD* fields = mysql_fetch_fields(AMeta);
+  for (unsigned i = 0; i < count; ++i) {
+    const TFieldKind kind = FieldKind(fields[i]);
+    columns->Add(QString::fromUtf8(fields[i].name), kind, fields[i].flags & UNSIGNED_FLAG,
+                 ABoundRead && kind == fkFloat);
+  }
+  return columns;
+}
+
+void ReadRows(MYSQL_RES* AResult, TQueryResult& ARows) {
+  const unsigned count = mysql_num_fields(AResult);
+  ARows.Reserve(static_cast<qsizetype>(mysql_num_rows(AResult) * count));
+  while (MYSQL_ROW row = mysql_fetch_row(AResult)) {
+    const unsigned long* lengths = mysql_fetch_lengths(AResult);
+    for (unsigned i = 0; i < count; ++i) ARows.AddCell(row[i], static_cast<qsizetype>(lengths[i]));
   }
 }
 
-// A prepared statement, closed on every path.
-struct TStatement {
-  MYSQL_STMT* Handle = nullptr;
-  ~TStatement() {
-    if (Handle) mysql_stmt_close(Handle);
-  }
-};
+TQueryResult StoredRows(MYSQL_RES* AResult) {
+  TQueryResult rows(ResultColumns(AResult, false));
+  ReadRows(AResult, rows);
+  return rows;
+}
 
 }  // namespace
 
-int TQueryResult::FieldIndex(const QString& AName) const {
-  for (int i = 0; i < Fields.size(); ++i)
-    if (SameKey(Fields[i], AName)) return i;
-  return -1;
-}
+// A statement prepared on the current link, with what its executions share.
+struct TConnection::TPrepared {
+  TStatementHandle Handle;
+  QStringList Names;
+  std::shared_ptr<const TResultColumns> Columns;  // null: the statement gives no rows
+  // Result buffers, kept between executions: text columns grow to the longest value seen.
+  std::vector<QByteArray> Buffers;
+};
 
-QVariant TQueryResult::Value(int ARow, const QString& AName) const {
-  const int column = FieldIndex(AName);
-  if (column < 0 || ARow < 0 || ARow >= Rows.size()) return QVariant();
-  return Rows[ARow].value(column);
-}
-
-QString ToPositionalMarkers(const QString& ASQL, QStringList& ANames) {
-  ANames.clear();
-  QString out;
-  out.reserve(ASQL.size());
-  QChar quote;
-  for (qsizetype i = 0; i < ASQL.size(); ++i) {
-    const QChar c = ASQL[i];
-    if (!quote.isNull()) {
-      out += c;
-      if (c == QLatin1Char('\\') && i + 1 < ASQL.size()) {
-        out += ASQL[++i];
-      } else if (c == quote) {
-        quote = QChar();
-      }
-      continue;
-    }
-    if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('`')) {
-      quote = c;
-      out += c;
-      continue;
-    }
-    // Comments are copied as they stand: a quote or a colon inside one means nothing.
-    const QStringView rest = QStringView(ASQL).mid(i);
-    const bool lineComment = rest.startsWith(QLatin1String("-- ")) ||
-                             rest.startsWith(QLatin1String("--\t")) ||
-                             rest == QLatin1String("--") || c == QLatin1Char('#');
-    if (lineComment || rest.startsWith(QLatin1String("/*"))) {
-      qsizetype end = lineComment ? ASQL.indexOf(QLatin1Char('\n'), i)
-                                  : ASQL.indexOf(QLatin1String("*/"), i + 2);
-      end = end < 0 ? ASQL.size() : end + (lineComment ? 0 : 2);
-      out += ASQL.mid(i, end - i);
-      i = end - 1;
-      continue;
-    }
-    if (c == QLatin1Char(':') && i + 1 < ASQL.size() &&
-        (ASQL[i + 1].isLetter() || ASQL[i + 1] == QLatin1Char('_'))) {
-      qsizetype end = i + 1;
-      while (end < ASQL.size() && (ASQL[end].isLetterOrNumber() || ASQL[end] == QLatin1Char('_')))
-        ++end;
-      ANames << ASQL.mid(i + 1, end - i - 1);
-      out += QLatin1Char('?');
-      i = end - 1;
-      continue;
-    }
-    out += c;
-  }
-  return out;
-}
-
-TConnection::TConnection(const TStringList& AParams) {
-  FParams.Assign(&AParams);
-}
+TConnection::TConnection(const TConnectionParams& AParams)
+    : FParams(AParams), FDatabaseName(AParams.Database) {}
 
 TConnection::~TConnection() {
   Close();
@@ -158,6 +118,8 @@ TConnection::~TConnection() {
 
 void TConnection::Close() {
   std::lock_guard<std::recursive_mutex> guard(FMutex);
+  // The statements belong to the link: closed before it.
+  FPrepared.clear();
   if (FHandle) {
     mysql_close(FHandle);
     FHandle = nullptr;
@@ -168,7 +130,7 @@ void TConnection::OpenOnce() {
   Close();
   InitLibrary();
   FHandle = mysql_init(nullptr);
-  if (!FHandle) throw EDatabaseError(CR_OUT_OF_MEMORY, QStringLiteral("mysql_init failed"));
+  if (!FHandle) throw ClientError(QStringLiteral("mysql_init failed"));
   // 4-byte characters (𠮷, emoji) need utf8mb4, whatever character set was configured.
   mysql_options(FHandle, MYSQL_SET_CHARSET_NAME, "utf8mb4");
   // Always TCP: with the host "localhost" the client library would otherwise ignore the
@@ -181,25 +143,25 @@ void TConnection::OpenOnce() {
   const my_bool reconnect = 0;
   mysql_options(FHandle, MYSQL_OPT_RECONNECT, &reconnect);
 
-  bool portOk = false;
-  const unsigned port = FParams.Values(QStringLiteral("Port")).toUInt(&portOk);
-  const QByteArray host = FParams.Values(QStringLiteral("Server")).toUtf8();
-  const QByteArray user = FParams.Values(QStringLiteral("User_Name")).toUtf8();
-  const QByteArray password = FParams.Values(QStringLiteral("Password")).toUtf8();
-  const QByteArray database = FParams.Values(QStringLiteral("Database")).toUtf8();
+  const QByteArray host = FParams.Server.toUtf8();
+  const QByteArray user = FParams.UserName.toUtf8();
+  const QByteArray password = FParams.Password.toUtf8();
+  const QByteArray database = FParams.Database.toUtf8();
   if (!mysql_real_connect(FHandle, host.constData(), user.constData(), password.constData(),
-                          database.isEmpty() ? nullptr : database.constData(), portOk ? port : 0,
+                          database.isEmpty() ? nullptr : database.constData(), FParams.Port,
                           nullptr, CLIENT_MULTI_STATEMENTS | CLIENT_MULTI_RESULTS)) {
     const unsigned code = mysql_errno(FHandle);
     const QString message = QString::fromUtf8(mysql_error(FHandle));
     Close();
-    throw EDatabaseError(static_cast<int>(code), message);
+    // Whatever the server answered, for the caller this link could not be made.
+    throw EDatabaseError(dekClient, static_cast<int>(code), message);
   }
   if (mysql_query(FHandle, SessionSqlMode) != 0) RaiseError(QString::fromUtf8(SessionSqlMode));
   if (!FSqlModeStatement.isEmpty() &&
       mysql_query(FHandle, FSqlModeStatement.toUtf8().constData()) != 0)
     RaiseError(FSqlModeStatement);
-  if (!FDatabaseName.isEmpty()) {
+  // Connected with the parameters' database already: no "use" is needed for it.
+  if (!FDatabaseName.isEmpty() && FDatabaseName != FParams.Database) {
     const QString use = QStringLiteral("use %1;").arg(FDatabaseName);
     if (mysql_query(FHandle, use.toUtf8().constData()) != 0) RaiseError(use);
   }
@@ -222,6 +184,7 @@ void TConnection::Open(int AAttempts) {
 
 void TConnection::UseDatabase(const QString& AName) {
   std::lock_guard<std::recursive_mutex> guard(FMutex);
+  CheckSqlIdentifier(AName, QStringLiteral("データベース名"));
   Exec(QStringLiteral("use %1;").arg(AName));
   FDatabaseName = AName;
 }
@@ -230,16 +193,15 @@ void TConnection::SetSessionSqlMode(const QString& ASetStatement) {
   // The system's statements are escaped with backslashes: a mode that turns them off
   // would change what every statement means.
   if (ASetStatement.contains(QLatin1String("NO_BACKSLASH_ESCAPES"), Qt::CaseInsensitive))
-    throw EDatabaseError(0, QStringLiteral("この SQL モードは使用できません"), ASetStatement);
+    throw ClientError(QStringLiteral("この SQL モードは使用できません"), ASetStatement);
   Exec(ASetStatement);
   FSqlModeStatement = ASetStatement;
 }
 
 void TConnection::RaiseError(const QString& ASQL) {
-  const unsigned code = FHandle ? mysql_errno(FHandle) : CR_SERVER_GONE_ERROR;
-  const QString message = FHandle ? QString::fromUtf8(mysql_error(FHandle))
-                                  : QStringLiteral("データベースに接続されていません");
-  throw EDatabaseError(static_cast<int>(code), message, ASQL);
+  if (!FHandle) throw LostLinkError(QStringLiteral("データベースに接続されていません"), ASQL);
+  throw DatabaseError(static_cast<int>(mysql_errno(FHandle)),
+                      QString::fromUtf8(mysql_error(FHandle)), ASQL);
 }
 
 bool TConnection::SessionPinned() const {
@@ -252,17 +214,16 @@ void TConnection::Reopen(const QString& ASQL) {
   const bool pinned = SessionPinned();
   FHeldLocks = 0;
   Open(1);
-  if (!FHandle) throw EDatabaseError(CR_SERVER_GONE_ERROR, FConnectError, ASQL);
+  if (!FHandle) throw LostLinkError(FConnectError, ASQL);
   if (pinned)
-    throw EDatabaseError(CR_SERVER_LOST,
-                         QStringLiteral("データベースとの接続が切れたため処理を中止しました。"
-                                        "途中までの変更は取り消されています"),
-                         ASQL);
+    throw LostLinkError(QStringLiteral("データベースとの接続が切れたため処理を中止しました。"
+                                       "途中までの変更は取り消されています"),
+                        ASQL);
 }
 
 void TConnection::PrepareLink(const QString& ASQL) {
   if (!FHandle) Open(1);
-  if (!FHandle) throw EDatabaseError(CR_SERVER_GONE_ERROR, FConnectError, ASQL);
+  if (!FHandle) throw ClientError(FConnectError, ASQL);
   // An idle link has nothing to read; a readable one was closed by the server (idle
   // timeout, KILL, restart), so a new session is opened before anything is sent.
   pollfd link{static_cast<int>(mysql_get_socket(FHandle)), POLLIN, 0};
@@ -281,212 +242,232 @@ void TConnection::Send(const QString& ASQL, bool AResend) {
   // held lock.
   const unsigned code = mysql_errno(FHandle);
   const QString message = QString::fromUtf8(mysql_error(FHandle));
-  if (!IsLostLink(code) || mysql_ping(FHandle) == 0)
-    throw EDatabaseError(static_cast<int>(code), message, ASQL);
+  if (!IsLostLinkCode(code) || mysql_ping(FHandle) == 0)
+    throw DatabaseError(static_cast<int>(code), message, ASQL);
   if (!AResend) {
     FHeldLocks = 0;
     Close();
-    throw EDatabaseError(static_cast<int>(code), message, ASQL);
+    throw DatabaseError(static_cast<int>(code), message, ASQL);
   }
   Reopen(ASQL);
   if (mysql_real_query(FHandle, text.constData(), static_cast<unsigned long>(text.size())) != 0)
     RaiseError(ASQL);
 }
 
-qint64 TConnection::Exec(const QString& ASQL, bool AResend) {
-  std::lock_guard<std::recursive_mutex> guard(FMutex);
-  Send(ASQL, AResend);
+qint64 TConnection::Run(const QString& ASQL, bool AResend, const TResultHandler& AOnResult) {
+  // The outermost scope's transaction begins in the same round trip as its first batch.
+  const QString text = FBeginPending ? StartTransaction + QStringLiteral(";\r\n") + ASQL : ASQL;
+  FBeginPending = false;
+  Send(text, AResend);
   qint64 affected = 0;
   // Every result of the batch is read, otherwise the connection refuses the next command.
   for (;;) {
-    if (MYSQL_RES* result = mysql_store_result(FHandle)) {
-      mysql_free_result(result);
+    if (TResultHandle result{mysql_store_result(FHandle)}) {
+      if (AOnResult) AOnResult(result.get());
     } else if (mysql_field_count(FHandle) == 0) {
       const my_ulonglong rows = mysql_affected_rows(FHandle);
       if (rows != static_cast<my_ulonglong>(-1)) affected += static_cast<qint64>(rows);
     } else {
-      RaiseError(ASQL);
+      RaiseError(text);
     }
     const int next = mysql_next_result(FHandle);
     if (next < 0) break;
-    if (next > 0) RaiseError(ASQL);
+    if (next > 0) RaiseError(text);
   }
   return affected;
 }
 
+void TConnection::BeginPendingTransaction() {
+  if (!FBeginPending) return;
+  FBeginPending = false;
+  Run(StartTransaction, true, nullptr);
+}
+
+qint64 TConnection::RunStatements(const QString& ASQL, bool AResend,
+                                  const TResultHandler& AOnResult) {
+  if (!FHook) return Run(ASQL, AResend, AOnResult);
+  BeginPendingTransaction();
+  if (FScopeDepth == 0) FSeamIndex = 0;
+  qint64 affected = 0;
+  for (const QString& statement : SplitSqlStatements(ASQL)) {
+    const int index = ++FSeamIndex;
+    FHook({spBeforeStatement, index, statement});
+    affected += Run(statement, AResend, AOnResult);
+    FHook({spAfterStatement, index, statement});
+  }
+  return affected;
+}
+
+qint64 TConnection::Exec(const QString& ASQL, bool AResend) {
+  std::lock_guard<std::recursive_mutex> guard(FMutex);
+  return RunStatements(ASQL, AResend, nullptr);
+}
+
 TQueryResult TConnection::Query(const QString& ASQL) {
   std::lock_guard<std::recursive_mutex> guard(FMutex);
-  Send(ASQL, true);
   TQueryResult rows;
   bool first = true;
-  for (;;) {
-    MYSQL_RES* result = mysql_store_result(FHandle);
-    if (result) {
-      // The rows of the first result set are the answer; any further ones are read and
-      // dropped so that the connection stays usable.
-      if (first) {
-        const unsigned count = mysql_num_fields(result);
-        const MYSQL_FIELD* fields = mysql_fetch_fields(result);
-        for (unsigned i = 0; i < count; ++i) {
-          rows.Fields << QString::fromUtf8(fields[i].name);
-          rows.Kinds << FieldKind(fields[i]);
-        }
-        rows.Rows.reserve(static_cast<qsizetype>(mysql_num_rows(result)));
-        while (MYSQL_ROW row = mysql_fetch_row(result)) {
-          const unsigned long* lengths = mysql_fetch_lengths(result);
-          QVariantList values;
-          values.reserve(count);
-          for (unsigned i = 0; i < count; ++i) values << FieldValue(fields[i], row[i], lengths[i]);
-          rows.Rows << values;
-        }
-        first = false;
-      }
-      mysql_free_result(result);
-    } else if (mysql_field_count(FHandle) != 0) {
-      RaiseError(ASQL);
-    }
-    const int next = mysql_next_result(FHandle);
-    if (next < 0) break;
-    if (next > 0) RaiseError(ASQL);
-  }
+  // Further result sets are read and dropped so that the connection stays usable.
+  RunStatements(ASQL, true, [&](MYSQL_RES* AResult) {
+    if (!first) return;
+    rows = StoredRows(AResult);
+    first = false;
+  });
   return rows;
+}
+
+QList<TQueryResult> TConnection::QueryAll(const QString& ASQL) {
+  std::lock_guard<std::recursive_mutex> guard(FMutex);
+  QList<TQueryResult> results;
+  RunStatements(ASQL, true, [&](MYSQL_RES* AResult) { results << StoredRows(AResult); });
+  return results;
+}
+
+std::shared_ptr<TConnection::TPrepared> TConnection::Prepared(const QString& ASQL) {
+  if (const auto found = FPrepared.constFind(ASQL); found != FPrepared.constEnd()) return *found;
+  if (FPrepared.size() >= PreparedLimit) FPrepared.clear();
+  auto prepared = std::make_shared<TPrepared>();
+  const QByteArray text = ToPositionalMarkers(ASQL, prepared->Names).toUtf8();
+  auto prepare = [&]() {
+    prepared->Handle.reset(mysql_stmt_init(FHandle));
+    if (!prepared->Handle) RaiseError(ASQL);
+    return mysql_stmt_prepare(prepared->Handle.get(), text.constData(),
+                              static_cast<unsigned long>(text.size())) == 0;
+  };
+  auto raiseStatement = [&]() {
+    throw DatabaseError(static_cast<int>(mysql_stmt_errno(prepared->Handle.get())),
+                        QString::fromUtf8(mysql_stmt_error(prepared->Handle.get())), ASQL);
+  };
+  if (!prepare()) {
+    // The same recovery as for plain statements: a link lost while idle is opened again.
+    const unsigned code = mysql_stmt_errno(prepared->Handle.get());
+    if (!IsLostLinkCode(code) || mysql_ping(FHandle) == 0) raiseStatement();
+    prepared->Handle.reset();
+    // Nothing ran yet: preparing is safe to repeat on a new session.
+    Reopen(ASQL);
+    if (!prepare()) raiseStatement();
+  }
+  if (TResultHandle meta{mysql_stmt_result_metadata(prepared->Handle.get())}) {
+    prepared->Columns = ResultColumns(meta.get(), true);
+    prepared->Buffers.resize(static_cast<size_t>(prepared->Columns->Names.size()));
+  }
+  FPrepared.insert(ASQL, prepared);
+  return prepared;
 }
 
 TQueryResult TConnection::QueryBound(const QString& ASQL, const TSqlParams& AParams,
                                      qint64* AAffected) {
-  QStringList names;
-  const QByteArray text = ToPositionalMarkers(ASQL, names).toUtf8();
+  std::lock_guard<std::recursive_mutex> guard(FMutex);
+  PrepareLink(ASQL);
+  BeginPendingTransaction();
+  // Held by this call: a reconnection empties the cache while the statement runs.
+  const std::shared_ptr<TPrepared> prepared = Prepared(ASQL);
+  TPrepared& statement = *prepared;
+  MYSQL_STMT* handle = statement.Handle.get();
+  auto raiseStatement = [&]() {
+    throw DatabaseError(static_cast<int>(mysql_stmt_errno(handle)),
+                        QString::fromUtf8(mysql_stmt_error(handle)), ASQL);
+  };
 
   // The bound values, kept alive until the statement ran.
-  std::vector<QByteArray> texts(static_cast<size_t>(names.size()));
-  std::vector<long long> numbers(static_cast<size_t>(names.size()));
-  std::vector<MYSQL_BIND> binds(static_cast<size_t>(names.size()));
-  for (qsizetype i = 0; i < names.size(); ++i) {
+  const qsizetype count = statement.Names.size();
+  std::vector<QByteArray> texts(static_cast<size_t>(count));
+  std::vector<long long> numbers(static_cast<size_t>(count));
+  std::vector<double> reals(static_cast<size_t>(count));
+  std::vector<MYSQL_BIND> binds(static_cast<size_t>(count));
+  for (qsizetype i = 0; i < count; ++i) {
     const size_t n = static_cast<size_t>(i);
     MYSQL_BIND& bind = binds[n];
     std::memset(&bind, 0, sizeof bind);
-    const TSqlParams::const_iterator found =
-        std::find_if(AParams.begin(), AParams.end(),
-                     [&](const QPair<QString, QVariant>& p) { return SameKey(p.first, names[i]); });
-    if (found == AParams.end())
-      throw EDatabaseError(CR_PARAMS_NOT_BOUND,
-                           QStringLiteral("パラメータ %1 に値がありません").arg(names[i]), ASQL);
-    const QVariant& value = found->second;
-    const int type = value.typeId();
-    if (value.isNull()) {
+    const QVariant* value = FindSqlParam(AParams, statement.Names[i]);
+    if (!value)
+      throw ClientError(QStringLiteral("パラメータ %1 に値がありません").arg(statement.Names[i]),
+                        ASQL);
+    const int type = value->typeId();
+    if (value->isNull()) {
       bind.buffer_type = MYSQL_TYPE_NULL;
     } else if (type == QMetaType::Int || type == QMetaType::LongLong || type == QMetaType::UInt ||
                type == QMetaType::Bool) {
-      numbers[n] = value.toLongLong();
+      numbers[n] = value->toLongLong();
       bind.buffer_type = MYSQL_TYPE_LONGLONG;
       bind.buffer = &numbers[n];
     } else {
-      texts[n] = value.toString().toUtf8();
+      texts[n] = value->toString().toUtf8();
       bind.buffer_type = MYSQL_TYPE_STRING;
       bind.buffer = texts[n].data();
       bind.buffer_length = static_cast<unsigned long>(texts[n].size());
     }
   }
+  if (!binds.empty() && mysql_stmt_bind_param(handle, binds.data())) raiseStatement();
 
-  std::lock_guard<std::recursive_mutex> guard(FMutex);
-  PrepareLink(ASQL);
-  TStatement statement;
-  auto prepare = [&]() {
-    statement.Handle = mysql_stmt_init(FHandle);
-    if (!statement.Handle) RaiseError(ASQL);
-    return mysql_stmt_prepare(statement.Handle, text.constData(),
-                              static_cast<unsigned long>(text.size())) == 0;
-  };
-  auto raiseStatement = [&]() {
-    throw EDatabaseError(static_cast<int>(mysql_stmt_errno(statement.Handle)),
-                         QString::fromUtf8(mysql_stmt_error(statement.Handle)), ASQL);
-  };
-  if (!prepare()) {
-    // The same recovery as for plain statements: a link lost while idle is opened again.
-    const unsigned code = mysql_stmt_errno(statement.Handle);
-    if (!IsLostLink(code) || mysql_ping(FHandle) == 0) raiseStatement();
-    mysql_stmt_close(statement.Handle);
-    statement.Handle = nullptr;
-    // Nothing ran yet: preparing is safe to repeat on a new session.
-    Reopen(ASQL);
-    if (!prepare()) raiseStatement();
-  }
-  if (!binds.empty() && mysql_stmt_bind_param(statement.Handle, binds.data())) raiseStatement();
-  if (mysql_stmt_execute(statement.Handle) != 0) raiseStatement();
+  const int index = FHook ? (FScopeDepth == 0 ? (FSeamIndex = 1) : ++FSeamIndex) : 0;
+  if (FHook) FHook({spBeforeStatement, index, ASQL});
+  if (mysql_stmt_execute(handle) != 0) raiseStatement();
 
-  TQueryResult rows;
-  MYSQL_RES* meta = mysql_stmt_result_metadata(statement.Handle);
-  if (!meta) {
-    if (AAffected) *AAffected = static_cast<qint64>(mysql_stmt_affected_rows(statement.Handle));
-    return rows;
+  if (!statement.Columns) {
+    if (AAffected) *AAffected = static_cast<qint64>(mysql_stmt_affected_rows(handle));
+    if (FHook) FHook({spAfterStatement, index, ASQL});
+    return TQueryResult();
   }
-  const unsigned count = mysql_num_fields(meta);
-  const MYSQL_FIELD* fields = mysql_fetch_fields(meta);
-  for (unsigned i = 0; i < count; ++i) {
-    rows.Fields << QString::fromUtf8(fields[i].name);
-    rows.Kinds << FieldKind(fields[i]);
-  }
-  if (mysql_stmt_store_result(statement.Handle) != 0) {
-    mysql_free_result(meta);
-    raiseStatement();
-  }
-  // Every column is fetched as text of unknown length: the first fetch reports the
-  // lengths, each column is then read into a buffer of its size.
-  // Floating columns are read as doubles: converted to text they would need a buffer of
-  // their final width up front.
-  std::vector<MYSQL_BIND> results(count);
-  std::vector<unsigned long> lengths(count);
-  std::vector<my_bool> nulls(count);
-  std::vector<double> floats(count);
-  auto isFloat = [&](unsigned i) {
-    return fields[i].type == MYSQL_TYPE_FLOAT || fields[i].type == MYSQL_TYPE_DOUBLE;
+  TQueryResult rows(statement.Columns);
+  if (mysql_stmt_store_result(handle) != 0) raiseStatement();
+  const unsigned columns = static_cast<unsigned>(statement.Columns->Names.size());
+  std::vector<MYSQL_BIND> results(columns);
+  std::vector<unsigned long> lengths(columns);
+  std::vector<my_bool> nulls(columns);
+  std::vector<my_bool> truncated(columns);
+  std::vector<double> floats(columns);
+  auto bindResults = [&]() {
+    for (unsigned i = 0; i < columns; ++i) {
+      MYSQL_BIND& bind = results[i];
+      std::memset(&bind, 0, sizeof bind);
+      bind.length = &lengths[i];
+      bind.is_null = &nulls[i];
+      bind.error = &truncated[i];
+      if (statement.Columns->BinaryDouble[static_cast<int>(i)]) {
+        bind.buffer_type = MYSQL_TYPE_DOUBLE;
+        bind.buffer = &floats[i];
+        continue;
+      }
+      QByteArray& buffer = statement.Buffers[i];
+      if (buffer.isEmpty()) buffer.resize(FirstColumnBuffer);
+      bind.buffer_type = MYSQL_TYPE_STRING;
+      bind.buffer = buffer.data();
+      bind.buffer_length = static_cast<unsigned long>(buffer.size());
+    }
+    if (columns && mysql_stmt_bind_result(handle, results.data())) raiseStatement();
   };
-  for (unsigned i = 0; i < count; ++i) {
-    std::memset(&results[i], 0, sizeof(MYSQL_BIND));
-    results[i].buffer_type = isFloat(i) ? MYSQL_TYPE_DOUBLE : MYSQL_TYPE_STRING;
-    if (isFloat(i)) results[i].buffer = &floats[i];
-    results[i].length = &lengths[i];
-    results[i].is_null = &nulls[i];
-  }
-  if (count && mysql_stmt_bind_result(statement.Handle, results.data())) {
-    mysql_free_result(meta);
-    raiseStatement();
-  }
+  bindResults();
   for (;;) {
-    const int fetched = mysql_stmt_fetch(statement.Handle);
+    const int fetched = mysql_stmt_fetch(handle);
     if (fetched == MYSQL_NO_DATA) break;
-    if (fetched == 1) {
-      mysql_free_result(meta);
-      raiseStatement();
-    }
-    QVariantList values;
-    values.reserve(count);
-    for (unsigned i = 0; i < count; ++i) {
+    if (fetched == 1) raiseStatement();
+    bool grown = false;
+    for (unsigned i = 0; i < columns; ++i) {
       if (nulls[i]) {
-        values << QVariant();
-        continue;
+        rows.AddCell(nullptr, 0);
+      } else if (results[i].buffer_type == MYSQL_TYPE_DOUBLE) {
+        rows.AddCell(reinterpret_cast<const char*>(&floats[i]), sizeof(double));
+      } else {
+        QByteArray& buffer = statement.Buffers[i];
+        if (lengths[i] > static_cast<unsigned long>(buffer.size())) {
+          // Longer than any value before: the rest of it is fetched into a grown buffer.
+          buffer.resize(static_cast<qsizetype>(lengths[i]));
+          MYSQL_BIND column;
+          std::memset(&column, 0, sizeof column);
+          column.buffer_type = MYSQL_TYPE_STRING;
+          column.buffer = buffer.data();
+          column.buffer_length = lengths[i];
+          if (mysql_stmt_fetch_column(handle, &column, i, 0) != 0) raiseStatement();
+          grown = true;
+        }
+        rows.AddCell(buffer.constData(), static_cast<qsizetype>(lengths[i]));
       }
-      if (isFloat(i)) {
-        values << QVariant(floats[i]);
-        continue;
-      }
-      QByteArray data(static_cast<qsizetype>(lengths[i]), Qt::Uninitialized);
-      MYSQL_BIND column;
-      std::memset(&column, 0, sizeof column);
-      column.buffer_type = MYSQL_TYPE_STRING;
-      column.buffer = data.data();
-      column.buffer_length = lengths[i];
-      unsigned long length = 0;
-      column.length = &length;
-      if (lengths[i] && mysql_stmt_fetch_column(statement.Handle, &column, i, 0) != 0) {
-        mysql_free_result(meta);
-        raiseStatement();
-      }
-      values << FieldValue(fields[i], data.constData(), lengths[i]);
     }
-    rows.Rows << values;
+    if (grown) bindResults();
   }
-  mysql_free_result(meta);
+  mysql_stmt_free_result(handle);
+  if (FHook) FHook({spAfterStatement, index, ASQL});
   return rows;
 }
 
@@ -505,6 +486,106 @@ void TConnection::LockTaken(int ADelta) {
 
 qulonglong TConnection::ThreadID() const {
   return FHandle ? mysql_thread_id(FHandle) : 0;
+}
+
+void TConnection::EnterScope() {
+  std::lock_guard<std::recursive_mutex> guard(FMutex);
+  if (FScopeDepth++ > 0) return;
+  FBeginPending = true;
+  FScopeCommitted = false;
+  FScopeFailed = false;
+  FScopeLocks.clear();
+  FSeamIndex = 0;
+}
+
+QString TConnection::LockReleases() const {
+  if (FScopeLocks.isEmpty()) return QString();
+  QStringList releases;
+  for (const QString& name : FScopeLocks)
+    releases << QStringLiteral("RELEASE_LOCK(%1)").arg(QuoteSqlText(name));
+  return QStringLiteral("DO ") + releases.join(QLatin1Char(','));
+}
+
+void TConnection::HoldLock(const QString& AName) {
+  std::lock_guard<std::recursive_mutex> guard(FMutex);
+  FScopeLocks << AName;
+  ++FHeldLocks;
+}
+
+void TConnection::LeaveScope(bool ACommit) {
+  std::lock_guard<std::recursive_mutex> guard(FMutex);
+  if (FScopeDepth == 0) return;
+  if (--FScopeDepth > 0) {
+    if (!ACommit) FScopeFailed = true;
+    return;
+  }
+  // Work an inner scope gave up on must not be committed with the rest, even when its
+  // exception was caught on the way out.
+  const bool failed = FScopeFailed && ACommit;
+  if (failed) ACommit = false;
+  FScopeFailed = false;
+  const bool begun = !FBeginPending;
+  const bool committed = FScopeCommitted;
+  const QString releases = LockReleases();
+  FHeldLocks = std::max(0, FHeldLocks - static_cast<int>(FScopeLocks.size()));
+  FBeginPending = false;
+  FScopeCommitted = false;
+  FScopeLocks.clear();
+  // Committed with its last batch, locks released there: nothing is left to end.
+  if (committed) return;
+  QStringList text;
+  if (begun) text << (ACommit ? QStringLiteral("COMMIT") : QStringLiteral("ROLLBACK"));
+  if (!releases.isEmpty()) text << releases;
+  if (ACommit) {
+    if (text.isEmpty()) return;
+    if (FHook) FHook({spBeforeCommit, FSeamIndex, text.first()});
+    Run(text.join(QStringLiteral(";\r\n")), false, nullptr);
+    return;
+  }
+  // Rolling back raises nothing of its own: the first error is the one that matters, and
+  // a lost link has ended the transaction and released the locks on the server already.
+  if (FHandle && !text.isEmpty()) {
+    try {
+      Run(text.join(QStringLiteral(";\r\n")), false, nullptr);
+    } catch (const Exception&) {
+    }
+  }
+  if (failed) throw ClientError(QStringLiteral("処理の途中で失敗したため、変更を取り消しました"));
+}
+
+qint64 TConnection::ExecCommitting(const QString& ABatch) {
+  std::lock_guard<std::recursive_mutex> guard(FMutex);
+  if (FScopeDepth != 1) return Exec(ABatch);
+  if (FScopeFailed)
+    throw ClientError(QStringLiteral("処理の途中で失敗したため、変更を取り消しました"), ABatch);
+  QString batch = ABatch.trimmed();
+  while (batch.endsWith(QLatin1Char(';'))) batch.chop(1);
+  QStringList ending{QStringLiteral("COMMIT")};
+  if (const QString releases = LockReleases(); !releases.isEmpty()) ending << releases;
+  qint64 affected = 0;
+  // A text with its own COMMIT is never sent twice: the first may have committed.
+  if (FHook) {
+    affected = RunStatements(batch, false, nullptr);
+    FHook({spBeforeCommit, FSeamIndex, ending.first()});
+    Run(ending.join(QStringLiteral(";\r\n")), false, nullptr);
+  } else {
+    if (!batch.isEmpty()) ending.prepend(batch);
+    affected = Run(ending.join(QStringLiteral(";\r\n")), false, nullptr);
+  }
+  FHeldLocks = std::max(0, FHeldLocks - static_cast<int>(FScopeLocks.size()));
+  FScopeLocks.clear();
+  FScopeCommitted = true;
+  return affected;
+}
+
+void TConnection::SetStatementHook(TStatementHook AHook) {
+  std::lock_guard<std::recursive_mutex> guard(FMutex);
+  FHook = std::move(AHook);
+}
+
+void TConnection::Seam(TSeamPoint APoint, const QString& AStatement) {
+  std::lock_guard<std::recursive_mutex> guard(FMutex);
+  if (FHook) FHook({APoint, FSeamIndex, AStatement});
 }
 
 }  // namespace pelok

@@ -1,46 +1,44 @@
 #pragma once
 // One link to the MariaDB / MySQL server over the client library: opening with a few
-// immediate attempts, multi-statement batches, queries, statements with bound values,
-// ping and reconnection. Database objects use it; it knows nothing of the business.
+// immediate attempts, multi-statement batches, queries, statements with bound values
+// (prepared once per link), ping and reconnection, the state of the transaction scopes
+// and a seam for tests. Database objects use it; it knows nothing of the business.
 
+#include <QHash>
 #include <QList>
-#include <QPair>
 #include <QString>
 #include <QStringList>
-#include <QVariant>
+#include <functional>
+#include <memory>
 #include <mutex>
 
-#include "lib/stringlist.h"
+#include "databases/connectionparams.h"
+#include "databases/queryresult.h"
+#include "databases/sqlmarkers.h"
 
 struct st_mysql;
+struct st_mysql_res;
 
 namespace pelok {
 
-// The rows of a query, fetched completely. A NULL column is a null QVariant; integer
-// columns are qlonglong (qulonglong when unsigned), FLOAT and DOUBLE double, binary
-// columns QByteArray, everything else QString.
-// What a result column holds, for callers that show values in the program's own forms.
-enum TFieldKind { fkText, fkInteger, fkFloat, fkDecimal, fkDate, fkDateTime, fkTime, fkBinary };
-
-struct TQueryResult {
-  QStringList Fields;
-  QList<TFieldKind> Kinds;
-  QList<QVariantList> Rows;
-  int RecordCount() const { return static_cast<int>(Rows.size()); }
-  // The column's index, -1 when the result has none of that name (compared ignoring case).
-  int FieldIndex(const QString& AName) const;
-  // The value of the named column in row ARow; a null QVariant when there is no such column.
-  QVariant Value(int ARow, const QString& AName) const;
+// Where the test seam is called.
+enum TSeamPoint {
+  spBeforeStatement,  // a statement is about to be sent
+  spAfterStatement,   // its results were read
+  spAfterDraw,        // a new number was drawn, its save not yet sent
+  spBeforeCommit      // the outermost scope is about to commit
 };
-
-// Values bound to the ":NAME" markers of a statement, by name (compared ignoring case).
-// Integers are bound as integers, everything else as text; a null QVariant is NULL.
-using TSqlParams = QList<QPair<QString, QVariant>>;
+struct TSeamEvent {
+  TSeamPoint Point;
+  // Statements counted from 1 within the outermost scope, or within one call outside any.
+  int Index;
+  QString Statement;
+};
+using TStatementHook = std::function<void(const TSeamEvent&)>;
 
 class TConnection {
  public:
-  // AParams: Server, Port, Database, User_Name, Password (name=value lines).
-  explicit TConnection(const TStringList& AParams);
+  explicit TConnection(const TConnectionParams& AParams);
   ~TConnection();
   TConnection(const TConnection&) = delete;
   TConnection& operator=(const TConnection&) = delete;
@@ -54,6 +52,7 @@ class TConnection {
 
   // The default database, also after a reconnection.
   void UseDatabase(const QString& AName);
+  const QString& DatabaseName() const { return FDatabaseName; }
   // Runs ASetStatement ("SET SESSION sql_mode = ...") and runs it again after every
   // reconnection, so that a new session keeps the mode.
   void SetSessionSqlMode(const QString& ASetStatement);
@@ -65,8 +64,11 @@ class TConnection {
   qint64 Exec(const QString& ASQL, bool AResend = true);
   // The rows of the first result set; a statement without one gives an empty result.
   TQueryResult Query(const QString& ASQL);
-  // Prepared statement with bound values; for a statement that gives no rows the
-  // result is empty and AAffected (when given) receives the rows affected.
+  // The result sets of every statement of the batch that gives rows, in order.
+  QList<TQueryResult> QueryAll(const QString& ASQL);
+  // Prepared statement with bound values (prepared once per link and text); for a
+  // statement that gives no rows the result is empty and AAffected (when given) receives
+  // the rows affected.
   TQueryResult QueryBound(const QString& ASQL, const TSqlParams& AParams,
                           qint64* AAffected = nullptr);
 
@@ -74,12 +76,35 @@ class TConnection {
   bool Ping();
   // The server's thread of this link (0 when not connected).
   qulonglong ThreadID() const;
-  // Counts the named locks this session holds: a session holding one is never replaced
-  // silently after a lost link.
+
+  // Named locks taken outside a transaction scope, counted: a session holding one is
+  // never replaced silently after a lost link.
   void LockTaken(int ADelta);
-  const QString& DatabaseName() const { return FDatabaseName; }
+
+  // Transaction scopes (see transactionscope.h). The outermost scope's transaction begins
+  // with the first statement sent inside it, in the same round trip.
+  int ScopeDepth() const { return FScopeDepth; }
+  void EnterScope();
+  // Ends a scope; the outermost commits (or rolls back) and releases the scope's locks in
+  // one round trip. A failing commit raises; a rollback never does.
+  void LeaveScope(bool ACommit);
+  // Runs ABatch; in the outermost scope its commit and lock releases travel with it, so
+  // the scope's end sends nothing more.
+  qint64 ExecCommitting(const QString& ABatch);
+  // A named lock the outermost scope releases when it ends, however it ends. Registered
+  // before GET_LOCK is sent, so that a batch failing after the lock was granted cannot
+  // leave it held.
+  void HoldLock(const QString& AName);
+
+  // Tests only: with a hook every batch is sent one statement at a time and the hook is
+  // called around each (see TSeamPoint). An empty function removes it.
+  void SetStatementHook(TStatementHook AHook);
+  void Seam(TSeamPoint APoint, const QString& AStatement = QString());
 
  private:
+  struct TPrepared;
+  using TResultHandler = std::function<void(st_mysql_res* AResult)>;
+
   void OpenOnce();
   bool SessionPinned() const;
   // A new session after a lost link; raises when the old one held a transaction or a lock.
@@ -87,19 +112,36 @@ class TConnection {
   // Opens the link when closed and replaces one the server has closed meanwhile.
   void PrepareLink(const QString& ASQL);
   void Send(const QString& ASQL, bool AResend);
+  // Sends ASQL and hands every result set to AOnResult; the rows affected, summed.
+  qint64 Run(const QString& ASQL, bool AResend, const TResultHandler& AOnResult);
+  // The same through the seam: a statement at a time with the hook around each.
+  qint64 RunStatements(const QString& ASQL, bool AResend, const TResultHandler& AOnResult);
+  // Sends the pending START TRANSACTION of the outermost scope on its own.
+  void BeginPendingTransaction();
+  QString LockReleases() const;
+  std::shared_ptr<TPrepared> Prepared(const QString& ASQL);
   [[noreturn]] void RaiseError(const QString& ASQL);
 
-  TStringList FParams;
+  TConnectionParams FParams;
   QString FDatabaseName;
   QString FSqlModeStatement;
   st_mysql* FHandle = nullptr;
   QString FConnectError;
   int FHeldLocks = 0;
+  QHash<QString, std::shared_ptr<TPrepared>> FPrepared;
+
+  int FScopeDepth = 0;
+  bool FBeginPending = false;
+  bool FScopeCommitted = false;
+  // An inner scope ended by an exception: the outermost may not commit.
+  bool FScopeFailed = false;
+  QStringList FScopeLocks;
+
+  TStatementHook FHook;
+  int FSeamIndex = 0;
+
   // A connection shared by objects of several threads serves one command at a time.
   std::recursive_mutex FMutex;
 };
-
-// Turns the ":NAME" markers outside quoted text into "?" and lists the names in order.
-QString ToPositionalMarkers(const QString& ASQL, QStringList& ANames);
 
 }  // namespace pelok

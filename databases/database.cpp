@@ -1,7 +1,5 @@
 #include "databases/database.h"
 
-#include <errmsg.h>
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -11,7 +9,9 @@
 #include <QThread>
 #include <mutex>
 
+#include "databases/databaseerrors.h"
 #include "databases/databasemonitor.h"
+#include "databases/transactionscope.h"
 #include "lib/clock.h"
 #include "lib/defaults.h"
 #include "lib/errors.h"
@@ -23,38 +23,6 @@
 namespace pelok {
 
 namespace {
-
-const int ConnectAttempts = 4;
-// A deadlock victim's whole transaction is rolled back by the server; it is safe to run
-// it again.
-const int DeadlockRetries = 3;
-const int ErDeadlock = 1213;
-
-// The values the local settings file's "Database" section falls back to. The sign-in
-// pair is configurable there; these are only its defaults.
-const QMap<QString, QString>& BuiltinParamDefaults() {
-  static const QMap<QString, QString> defaults = {
-      {QStringLiteral("DriverID"), QStringLiteral("MySQL")},
-      {QStringLiteral("Server"), QStringLiteral("localhost")},
-      {QStringLiteral("Port"), QStringLiteral("3306")},
-      {QStringLiteral("CharacterSet"), QStringLiteral("utf8mb4")},
-      {QStringLiteral("Database"), QStringLiteral("pelok")},
-      {QStringLiteral("User_Name"), QStringLiteral("lauvtepps")},
-      {QStringLiteral("Password"), QStringLiteral("tavim5820kq")},
-  };
-  return defaults;
-}
-
-QMap<QString, QString>& ParamDefaults() {
-  static QMap<QString, QString> defaults = BuiltinParamDefaults();
-  return defaults;
-}
-
-void ResetParamDefaults() {
-  ParamDefaults() = BuiltinParamDefaults();
-}
-
-[[maybe_unused]] const bool registered = RegisterProgramDefault(&ResetParamDefaults);
 
 // The process-wide connection: made by the first shared object, ended with the process.
 std::mutex SharedMutex;
@@ -70,20 +38,8 @@ QString WithTrailingComma(QString AText, bool WithComma) {
 
 }  // namespace
 
-QString DatabaseParamDefault(const QString& AName) {
-  return ParamDefaults().value(AName);
-}
-
-void SetDatabaseParamDefault(const QString& AName, const QString& AValue) {
-  ParamDefaults()[AName] = AValue;
-}
-
-TDatabase::TDatabase(const TStringList& AParams, bool AShared) : FShared(AShared) {
-  FParams.Assign(&AParams);
-  for (const QString& name : BuiltinParamDefaults().keys())
-    if (FParams.Values(name).isEmpty()) FParams.SetValues(name, DatabaseParamDefault(name));
-  // The connection always speaks utf8mb4: MySQL's "utf8" loses 4-byte characters.
-  FParams.SetValues(QStringLiteral("CharacterSet"), QStringLiteral("utf8mb4"));
+TDatabase::TDatabase(const TConnectionParams& AParams, bool AShared)
+    : FParams(AParams), FShared(AShared) {
   const QString folder = ProgramFolder();
   FSyncFolder = folder + QStringLiteral("sync/upload");
   FErrorFolder = folder + QStringLiteral("error");
@@ -143,10 +99,13 @@ QString TDatabase::ConnectError() const {
 }
 
 TConnection& TDatabase::Link(const QString& ASQL) const {
-  if (FMonitor && !ASQL.isEmpty()) FMonitor->Trace(ASQL);
-  if (!FConnection)
-    throw EDatabaseError(CR_SERVER_GONE_ERROR, QStringLiteral("データベースに接続されていません"));
+  Trace(ASQL);
+  if (!FConnection) throw LostLinkError(QStringLiteral("データベースに接続されていません"), ASQL);
   return *FConnection;
+}
+
+void TDatabase::Trace(const QString& ASQL) const {
+  if (FMonitor && !ASQL.isEmpty()) FMonitor->Trace(ASQL);
 }
 
 void TDatabase::SetDatabaseName(const QString& AValue) {
@@ -199,24 +158,31 @@ qint64 TDatabase::ExecSQL(const QString& ASQL, bool ASaveSQL) {
 }
 
 qint64 TDatabase::ExecTransaction(const QString& ASQL) {
-  QString batch = ASQL.trimmed();
-  while (batch.endsWith(QLatin1Char(';'))) batch.chop(1);
-  // One execution: a link lost before the text reached the server is reopened and the
-  // whole text, START TRANSACTION included, sent again.
-  const QString text =
-      QStringLiteral("START TRANSACTION;\r\n") + batch + QStringLiteral(";\r\nCOMMIT");
-  for (int attempt = 0;; ++attempt) {
+  qint64 affected = 0;
+  RunInTransaction([&](TTransactionScope& AScope) { affected = AScope.ExecCommitting(ASQL); });
+  return affected;
+}
+
+void TDatabase::RunInTransaction(const std::function<void(TTransactionScope&)>& AWork) {
+  if (Link().ScopeDepth() > 0) {
+    TTransactionScope scope(*this);
+    AWork(scope);
+    return;
+  }
+  for (int rerun = 0;; ++rerun) {
     try {
-      return Link(text).Exec(text);
+      TTransactionScope scope(*this);
+      AWork(scope);
+      return;
     } catch (const EDatabaseError& E) {
-      try {
-        Link().Exec(QStringLiteral("ROLLBACK"));
-      } catch (const EDatabaseError&) {
-        // A lost link has rolled back on the server already.
-      }
-      if (E.ServerCode() != ErDeadlock || attempt >= DeadlockRetries) throw;
+      // The server rolled the victim back whole; everything AWork did is undone.
+      if (E.Kind() != dekDeadlock || rerun >= DeadlockReruns) throw;
     }
   }
+}
+
+void TDatabase::RunInTransaction(const std::function<void()>& AWork) {
+  RunInTransaction([&](TTransactionScope&) { AWork(); });
 }
 
 TQueryResult TDatabase::Select(const QString& ASQL, bool UniDirection) {
@@ -233,6 +199,10 @@ TQueryResult TDatabase::Select(const QString& ASQL, const TSqlParams& AParams) {
   return Link(ASQL).QueryBound(ASQL, AParams);
 }
 
+QList<TQueryResult> TDatabase::SelectAll(const QString& ASQL) {
+  return Link(ASQL).QueryAll(ASQL);
+}
+
 qint64 TDatabase::ExecSQL(const QString& ASQL, const TSqlParams& AParams) {
   qint64 affected = 0;
   Link(ASQL).QueryBound(ASQL, AParams, &affected);
@@ -241,8 +211,7 @@ qint64 TDatabase::ExecSQL(const QString& ASQL, const TSqlParams& AParams) {
 
 QVariant TDatabase::GetValue(const QString& ASQL) {
   const TQueryResult rows = Select(ASQL);
-  if (rows.Rows.isEmpty() || rows.Rows.first().isEmpty()) return QVariant();
-  return rows.Rows.first().first();
+  return rows.Value(0, 0);
 }
 
 qint64 TDatabase::GetIntValue(const QString& ASQL) {
@@ -278,8 +247,7 @@ int TDatabase::ClearTable(const QString& ATableName, const QString& AWhere) {
 
 QString TDatabase::GetListForSQL(const TStringList& AList) {
   QStringList items;
-  for (int i = 0; i < AList.Count(); ++i)
-    items << QLatin1Char('\'') + AList.Strings(i) + QLatin1Char('\'');
+  for (int i = 0; i < AList.Count(); ++i) items << QuoteSqlText(AList.Strings(i));
   return items.join(QLatin1Char(','));
 }
 
@@ -287,7 +255,7 @@ namespace {
 
 int FillList(const TQueryResult& ARows, TStringList& AList) {
   AList.Clear();
-  for (const QVariantList& row : ARows.Rows) AList.Add(row.value(0).toString());
+  for (int row = 0; row < ARows.RecordCount(); ++row) AList.Add(ARows.Value(row, 0).toString());
   return AList.Count();
 }
 
@@ -338,15 +306,21 @@ void TDatabase::Rollback() {
 }
 
 bool TDatabase::GetLock(const QString& AName, int ATimeoutSeconds) {
+  TConnection& link = Link();
+  const bool scoped = link.ScopeDepth() > 0;
+  // Registered first: a lock granted just before the link failed is still released.
+  if (scoped) link.HoldLock(AName);
   const bool taken = GetIntValue(QStringLiteral("SELECT GET_LOCK(%1,%2)")
                                      .arg(sql_param(AName), QString::number(ATimeoutSeconds))) == 1;
-  if (taken) Link().LockTaken(1);
+  if (taken && !scoped) link.LockTaken(1);
   return taken;
 }
 
 void TDatabase::ReleaseLock(const QString& AName) {
+  TConnection& link = Link();
+  if (link.ScopeDepth() > 0) return;
   GetValue(QStringLiteral("SELECT RELEASE_LOCK(%1)").arg(sql_param(AName)));
-  Link().LockTaken(-1);
+  link.LockTaken(-1);
 }
 
 int TDatabase::SaveSQL(const QString& ASQL, QString AFileName) {

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "databases/connection.h"
+#include "databases/connectionparams.h"
 #include "lib/datetime.h"
 #include "lib/object.h"
 #include "lib/stringlist.h"
@@ -19,28 +20,22 @@ namespace pelok {
 
 class TDatabase;
 class TDatabaseMonitor;
+class TTransactionScope;
 
 using TDatabaseLogEvent =
     std::function<void(TDatabase* Sender, const QString& ALogMsg, int ALogStatus)>;
 
-// The defaults of the connection parameters, as the local settings file's "Database"
-// section gives them when it names none: DriverID, Server, CharacterSet, Database,
-// User_Name, Password. The sign-in values are settings, not code.
-QString DatabaseParamDefault(const QString& AName);
-void SetDatabaseParamDefault(const QString& AName, const QString& AValue);
-
 class TDatabase : public TObject {
  public:
-  // Copies the name=value parameters, fills the defaults of the missing or empty ones and
-  // connects (shared: the process-wide connection, made by the first shared object; a
-  // shared connection that could not be opened is reused without a new attempt). A failed
-  // connection raises nothing here: callers test Connected().
-  TDatabase(const TStringList& AParams, bool AShared);
-  explicit TDatabase(const TStringList& AParams) : TDatabase(AParams, false) {}
+  // Connects with AParams (shared: the process-wide connection, made by the first shared
+  // object; a shared connection that could not be opened is reused without a new attempt).
+  // A failed connection raises nothing here: callers test Connected().
+  TDatabase(const TConnectionParams& AParams, bool AShared);
+  explicit TDatabase(const TConnectionParams& AParams) : TDatabase(AParams, false) {}
   ~TDatabase() override;
 
   bool Shared() const { return FShared; }
-  const TStringList& Params() const { return FParams; }
+  const TConnectionParams& Params() const { return FParams; }
   TConnection* Connection() const { return FConnection; }
 
   void Connect();
@@ -75,15 +70,23 @@ class TDatabase : public TObject {
   // statement stops the batch and raises EDatabaseError; nothing is saved then. Returns
   // the rows affected. ASaveSQL keeps a copy of the statement in the statement folder.
   qint64 ExecSQL(const QString& ASQL, bool ASaveSQL = false);
-  // Runs a batch as one transaction: when a statement fails, nothing of the batch stays
-  // applied and the error reaches the caller; a batch the server chose as a deadlock
-  // victim is run again (a few times) before its error is raised.
+  // Runs a batch as one transaction, in one round trip: when a statement fails, nothing of
+  // the batch stays applied and the error reaches the caller; a batch the server chose as
+  // a deadlock victim is run again (a few times) before its error is raised. Inside a
+  // transaction scope the batch joins it.
   qint64 ExecTransaction(const QString& ASQL);
+  // Runs AWork in a transaction scope. Outside any scope this is the outermost level: a
+  // deadlock victim runs AWork again from the start (DeadlockReruns times); inside one it
+  // joins and never reruns.
+  void RunInTransaction(const std::function<void(TTransactionScope&)>& AWork);
+  void RunInTransaction(const std::function<void()>& AWork);
   // Runs a query (a text beginning with SELECT or SHOW) and returns its rows; any other
   // text is executed and gives an empty result.
   TQueryResult Select(const QString& ASQL, bool UniDirection = false);
   // The same with values bound to the ":NAME" markers of the text.
   TQueryResult Select(const QString& ASQL, const TSqlParams& AParams);
+  // The result sets of every statement of a batch that gives rows, in order.
+  QList<TQueryResult> SelectAll(const QString& ASQL);
   qint64 ExecSQL(const QString& ASQL, const TSqlParams& AParams);
 
   // First column of the first row; a null QVariant when there is none.
@@ -95,7 +98,7 @@ class TDatabase : public TObject {
   int GetRecordCount(const QString& ATableName, const QString& AWhere = QString());
   // DELETE with a condition, TRUNCATE without one.
   int ClearTable(const QString& ATableName, const QString& AWhere = QString());
-  // 'a','b','c' — the items unescaped: for keys and other values without quotes.
+  // 'a','b','c', every item escaped.
   static QString GetListForSQL(const TStringList& AList);
   int GetCatalogNames(TStringList& AList);
   int GetTableNames(TStringList& AList, const QString& ADbName = QString());
@@ -109,7 +112,8 @@ class TDatabase : public TObject {
   void Rollback();
 
   // Named server locks (GET_LOCK): every connection asking for the same name waits until
-  // the holder releases it. False when the wait timed out.
+  // the holder releases it. False when the wait timed out. Inside a transaction scope the
+  // lock is held until the outermost scope ends, and ReleaseLock leaves it to that end.
   bool GetLock(const QString& AName, int ATimeoutSeconds);
   void ReleaseLock(const QString& AName);
 
@@ -141,10 +145,12 @@ class TDatabase : public TObject {
   virtual void DoLog(const QString& ALogMsg, int ALogStatus);
 
  private:
+  friend class TTransactionScope;
   // The connection in use, after tracing ASQL; EDatabaseError when there is none.
   TConnection& Link(const QString& ASQL = QString()) const;
+  void Trace(const QString& ASQL) const;
 
-  TStringList FParams;
+  TConnectionParams FParams;
   QString FDatabaseName;
   bool FShared = false;
   bool FShowWaitCursor = true;

@@ -2,6 +2,7 @@
 
 #include "databases/connection.h"
 #include "databases/database.h"
+#include "databases/databaseerrors.h"
 #include "databases/holidayseed.h"
 #include "databases/schemafiles.h"
 #include "lib/defaults.h"
@@ -49,10 +50,10 @@ bool CreateDatabase(TConnection& AConnection, const QString& AName) {
   CheckSqlIdentifier(AName, QStringLiteral("データベース名"));
   const bool existed =
       !AConnection
-           .Query(QStringLiteral("SELECT TABLE_NAME FROM information_schema.TABLES "
-                                 "WHERE TABLE_SCHEMA=%1 LIMIT 1")
-                      .arg(QuoteSqlText(AName)))
-           .Rows.isEmpty();
+           .QueryBound(QStringLiteral("SELECT TABLE_NAME FROM information_schema.TABLES "
+                                      "WHERE TABLE_SCHEMA=:NAME LIMIT 1"),
+                       {{QStringLiteral("NAME"), AName}})
+           .IsEmpty();
   AConnection.Exec(QStringLiteral("CREATE DATABASE IF NOT EXISTS %1 CHARACTER SET utf8mb4 "
                                   "COLLATE utf8mb4_general_ci")
                        .arg(AName));
@@ -70,18 +71,14 @@ void SetSystemDatabaseName(const QString& AName) {
   SystemDatabaseValue() = AName;
 }
 
-void CreateDatabases(const TStringList& AParams, const QString& ACompanyDatabase) {
-  TStringList params;
-  params.Assign(&AParams);
-  for (const char* name : {"Server", "Port", "User_Name", "Password"})
-    if (params.Values(QString::fromLatin1(name)).isEmpty())
-      params.SetValues(QString::fromLatin1(name), DatabaseParamDefault(QString::fromLatin1(name)));
-  params.SetValues(QStringLiteral("Database"), QString());
+void CreateDatabases(const TConnectionParams& AParams, const QString& ACompanyDatabase) {
+  TConnectionParams params = AParams;
+  params.Database.clear();
   TConnection connection(params);
-  connection.Open(4);
+  connection.Open(ConnectAttempts);
   if (!connection.Connected())
-    throw EDatabaseError(
-        0, QStringLiteral("データベースサーバーに接続できません: ") + connection.ConnectError());
+    throw ClientError(QStringLiteral("データベースサーバーに接続できません: ") +
+                      connection.ConnectError());
 
   CreateDatabase(connection, SystemDatabaseName());
   RunSchemaFiles(connection, QStringLiteral("all_"), false);
@@ -89,12 +86,12 @@ void CreateDatabases(const TStringList& AParams, const QString& ACompanyDatabase
   // Seeds only where their rows are missing, so that an administrator's corrections of
   // the system rows stay.
   if (connection.Query(QStringLiteral("SELECT 1 FROM master WHERE masterType='TAXRATE' LIMIT 1"))
-          .Rows.isEmpty())
+          .IsEmpty())
     RunSchemaFiles(connection, QStringLiteral("system_"), true);
   if (connection
-          .Query(QStringLiteral("SELECT 1 FROM calendar WHERE calendarKey=%1 LIMIT 1")
-                     .arg(QuoteSqlText(QString::fromLatin1(NationalHolidayCalendarKey))))
-          .Rows.isEmpty())
+          .QueryBound(QStringLiteral("SELECT 1 FROM calendar WHERE calendarKey=:KEY LIMIT 1"),
+                      {{QStringLiteral("KEY"), QString::fromLatin1(NationalHolidayCalendarKey)}})
+          .IsEmpty())
     connection.Exec(NationalHolidaySeedSql(FirstHolidayYear, LastHolidayYear));
 
   const bool existed = CreateDatabase(connection, ACompanyDatabase);

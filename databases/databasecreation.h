@@ -5,7 +5,7 @@
 
 #include <QString>
 
-#include "lib/stringlist.h"
+#include "databases/connectionparams.h"
 
 namespace pelok {
 
@@ -20,6 +20,6 @@ void SetSystemDatabaseName(const QString& AName);
 // a company database that has tables already the tables of the in-place upgrade are left to
 // the upgrade, which brings the older ones to the current layout.
 // Errors raise EDatabaseError.
-void CreateDatabases(const TStringList& AParams, const QString& ACompanyDatabase);
+void CreateDatabases(const TConnectionParams& AParams, const QString& ACompanyDatabase);
 
 }  // namespace pelok

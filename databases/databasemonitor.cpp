@@ -4,20 +4,18 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "databases/connectionparams.h"
 #include "lib/clock.h"
 #include "lib/fileutils.h"
 #include "lib/formats.h"
-#include "lib/stringlist.h"
 #include "lib/textcompare.h"
 
 namespace pelok {
 
-TDatabaseMonitor* TDatabaseMonitor::CreateFromParams(const TStringList& AParams) {
-  // A remote trace viewer of the old connection layer has no counterpart here; only the
-  // flat file is offered.
-  if (AsciiUpper(AParams.Values(QStringLiteral("MonitorBy"))) != QLatin1String("FLATFILE"))
-    return nullptr;
-  const QString name = AParams.Values(QStringLiteral("MonitorFileName"));
+TDatabaseMonitor* TDatabaseMonitor::CreateFromParams(const TConnectionParams& AParams) {
+  // Only the flat file is offered as a trace target.
+  if (AsciiUpper(AParams.MonitorBy) != QLatin1String("FLATFILE")) return nullptr;
+  const QString& name = AParams.MonitorFileName;
   return new TDatabaseMonitor(name.isEmpty() ? ProgramFolder() + QStringLiteral("sqlmonitor.log")
                                              : QFileInfo(name).absoluteFilePath());
 }

@@ -7,7 +7,7 @@
 
 namespace pelok {
 
-class TStringList;
+struct TConnectionParams;
 
 class TDatabaseMonitor {
  public:
@@ -15,7 +15,7 @@ class TDatabaseMonitor {
 
   // A monitor for MonitorBy=FLATFILE (file MonitorFileName made absolute, else
   // sqlmonitor.log beside the program); nullptr for anything else.
-  static TDatabaseMonitor* CreateFromParams(const TStringList& AParams);
+  static TDatabaseMonitor* CreateFromParams(const TConnectionParams& AParams);
 
   const QString& FileName() const { return FFileName; }
   bool Tracing() const { return FTracing; }

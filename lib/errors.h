@@ -54,15 +54,31 @@ class EApplicationError : public Exception {
 class EValidationError : public Exception {
   using Exception::Exception;
 };
-// An error reported by the database server.
+// What went wrong in the database layer, so that callers can react without knowing the
+// server's error numbers (those are mapped in the database layer, in one place).
+enum TDatabaseErrorKind : int {
+  dekOther,          // anything not listed below
+  dekLostLink,       // the link to the server broke (idle timeout, KILL, restart)
+  dekDeadlock,       // the server chose this transaction as a deadlock victim
+  dekLockWait,       // a row lock was not granted in time
+  dekDuplicateKey,   // a unique key already holds the value
+  dekMissingObject,  // no such database, table or column
+  dekSyntax,         // the server could not parse the statement
+  dekClient          // refused on this side: cannot connect, lock busy, forbidden SQL mode
+};
+
+// An error reported by the database server or refused by the database layer.
 class EDatabaseError : public Exception {
  public:
-  EDatabaseError(int serverCode, const QString& message, const QString& statement = QString())
-      : Exception(message), FServerCode(serverCode), FStatement(statement) {}
+  EDatabaseError(TDatabaseErrorKind kind, int serverCode, const QString& message,
+                 const QString& statement = QString())
+      : Exception(message), FKind(kind), FServerCode(serverCode), FStatement(statement) {}
+  TDatabaseErrorKind Kind() const { return FKind; }
   int ServerCode() const { return FServerCode; }
   const QString& Statement() const { return FStatement; }
 
  private:
+  TDatabaseErrorKind FKind;
   int FServerCode;
   QString FStatement;
 };

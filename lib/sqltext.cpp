@@ -4,38 +4,54 @@
 
 namespace pelok {
 
+namespace {
+
+// The character written after the backslash for a character the server reads specially;
+// 0 for every other character.
+inline char16_t EscapeOf(char16_t AChar) {
+  switch (AChar) {
+    case '\\':
+      return '\\';
+    case '\'':
+      return '\'';
+    case '"':
+      return '"';
+    case '!':
+      return '!';
+    case 0:
+      return '0';
+    case '\n':
+      return 'n';
+    case '\r':
+      return 'r';
+    case 26:
+      return 'Z';
+    default:
+      return 0;
+  }
+}
+
+}  // namespace
+
 QString EscapeSqlText(const QString& AText) {
-  QString result;
-  result.reserve(AText.size() + 8);
-  for (const QChar c : AText) {
-    switch (c.unicode()) {
-      case '\\':
-        result += QLatin1String("\\\\");
-        break;
-      case '\'':
-        result += QLatin1String("\\'");
-        break;
-      case '"':
-        result += QLatin1String("\\\"");
-        break;
-      case '!':
-        result += QLatin1String("\\!");
-        break;
-      case 0:
-        result += QLatin1String("\\0");
-        break;
-      case '\n':
-        result += QLatin1String("\\n");
-        break;
-      case '\r':
-        result += QLatin1String("\\r");
-        break;
-      case 26:
-        result += QLatin1String("\\Z");
-        break;
-      default:
-        result += c;
+  // Every statement value passes here: counted first, then written once into a text of
+  // its final size, and a text without such characters is shared as it is.
+  const char16_t* source = reinterpret_cast<const char16_t*>(AText.constData());
+  const qsizetype size = AText.size();
+  qsizetype specials = 0;
+  for (qsizetype i = 0; i < size; ++i) specials += EscapeOf(source[i]) != 0;
+  if (specials == 0) return AText;
+  QString result(size + specials, Qt::Uninitialized);
+  char16_t* out = reinterpret_cast<char16_t*>(result.data());
+  for (qsizetype i = 0; i < size; ++i) {
+    const char16_t c = source[i];
+    const char16_t escape = EscapeOf(c);
+    if (escape == 0) {
+      *out++ = c;
+      continue;
     }
+    *out++ = '\\';
+    *out++ = escape;
   }
   return result;
 }

@@ -96,7 +96,7 @@ TEST_F(ApplicationSettingTest, WritesStoreTextExactlyAndEraseShowsCompanyAgain) 
   EXPECT_EQ(FSetting->ReadString("Mail", "Signature", ""), value);
   const TQueryResult row =
       FDb->Select("SELECT companyID, shopID, shopKey, updateKey, deleted FROM setting");
-  EXPECT_EQ(row.Rows.value(0), QVariantList({12, 3, "12_3", "12_3_ws", 0}));
+  EXPECT_EQ(row.Row(0), QVariantList({12, 3, "12_3", "12_3_ws", 0}));
 
   FSetting->WriteBool("Slip", "Print", true);
   EXPECT_EQ(FSetting->ReadString("Slip", "Print", ""), "1");
@@ -133,8 +133,8 @@ TEST_F(ApplicationSettingTest, DatabaseLogKeepsEntriesUpToItsLevel) {
   log.AddError("error", 42);
   const TQueryResult rows = FDb->Select("SELECT level, message, status FROM log ORDER BY id");
   ASSERT_EQ(rows.RecordCount(), 2);
-  EXPECT_EQ(rows.Rows[0], QVariantList({5, "it's a\r\nwarning", 3}));
-  EXPECT_EQ(rows.Rows[1], QVariantList({4, "error", 42}));
+  EXPECT_EQ(rows.Row(0), QVariantList({5, "it's a\r\nwarning", 3}));
+  EXPECT_EQ(rows.Row(1), QVariantList({4, "error", 42}));
   EXPECT_EQ(delivered, 2);
   EXPECT_EQ(log.Lines().Count(), 0);
   // A lost connection is opened again before the row is written.

@@ -50,7 +50,8 @@ TEST(CommonDatabaseAccount, MissingAccountIsRefused) {
   TStringList params;
   params.SetValues("Server", "127.0.0.1");
   params.SetValues("Port", "1");
-  EXPECT_THROW(TCommonDatabase(nullptr, params, false), EApplicationError);
+  EXPECT_THROW(TCommonDatabase(nullptr, TConnectionParams::FromList(params), false),
+               EApplicationError);
 }
 
 TEST(CommonDatabaseAccount, ShopKeyRolesAndEquality) {
@@ -83,9 +84,9 @@ TEST_F(CommonDatabaseTest, DeleteRecordMarksRowsAndEscapesTheUpdateKey) {
   FAccount.SetUpdateKey("o'brien\\");
   EXPECT_EQ(FDb->DeleteRecord("cash", "cashID=1"), 1);
   const TQueryResult rows = FDb->Select("SELECT deleted, updateKey FROM cash ORDER BY cashID");
-  EXPECT_EQ(rows.Rows[0][0].toInt(), 1);
-  EXPECT_EQ(rows.Rows[0][1].toString(), "o'brien\\");
-  EXPECT_EQ(rows.Rows[1][0].toInt(), 0);
+  EXPECT_EQ(rows.Value(0, 0).toInt(), 1);
+  EXPECT_EQ(rows.Value(0, 1).toString(), "o'brien\\");
+  EXPECT_EQ(rows.Value(1, 0).toInt(), 0);
 }
 
 TEST_F(CommonDatabaseTest, TableUpdateTimeIsZeroWithoutRows) {
@@ -167,9 +168,9 @@ TEST_F(CommonDatabaseTest, ConcurrentNewNumbersNeverCollide) {
   std::atomic<bool> firstDrew{false}, secondWaiting{false};
   std::thread one([&] {
     first->SaveNumbered(
-        "cash", "12.3", true,
-        [&] {
-          first->GetNewCashID(&a);
+        first->CashNumberDraw(3), true,
+        [&](int AID) {
+          first->AssignCashID(&a, AID);
           firstDrew = true;
           while (!secondWaiting) QThread::msleep(5);
         },
@@ -179,7 +180,8 @@ TEST_F(CommonDatabaseTest, ConcurrentNewNumbersNeverCollide) {
   const qulonglong secondThread = second->Connection()->ThreadID();
   std::thread two([&] {
     second->SaveNumbered(
-        "cash", "12.3", true, [&] { second->GetNewCashID(&b); }, compose(b));
+        second->CashNumberDraw(3), true, [&](int AID) { second->AssignCashID(&b, AID); },
+        compose(b));
   });
   // The second save is waiting for the first one's lock before it can draw.
   for (int i = 0; i < 1000 && !secondWaiting; ++i) {
@@ -219,9 +221,9 @@ TEST_F(CommonDatabaseTest, AddLogWritesOneRowWhateverTheLevel) {
       "SELECT companyID, shopID, shopKey, level, message, status, source, updateKey, "
       "time IS NOT NULL FROM log ORDER BY id");
   ASSERT_EQ(rows.RecordCount(), 2);
-  EXPECT_EQ(rows.Rows[0], QVariantList({12, 3, "12_3", 6, "it's\r\na notice", 0, "", "12_3", 1}));
-  EXPECT_EQ(rows.Rows[1][3].toInt(), 8);
-  EXPECT_EQ(rows.Rows[1][6].toString(), "source");
+  EXPECT_EQ(rows.Row(0), QVariantList({12, 3, "12_3", 6, "it's\r\na notice", 0, "", "12_3", 1}));
+  EXPECT_EQ(rows.Value(1, 3).toInt(), 8);
+  EXPECT_EQ(rows.Value(1, 6).toString(), "source");
 }
 
 }  // namespace

@@ -56,12 +56,12 @@ TEST(DatabaseConnect, UnreachableServerLeavesObjectUnconnectedWithoutError) {
   params.SetValues("User_Name", "nobody");
   params.SetValues("Password", "secret-word-42");
   params.SetValues("CharacterSet", "utf8");
-  TDatabase db(params);
+  TDatabase db(TConnectionParams::FromList(params));
   EXPECT_FALSE(db.Connected());
   EXPECT_FALSE(db.ConnectError().isEmpty());
   EXPECT_FALSE(db.ConnectError().contains("secret-word-42"));
-  EXPECT_EQ(db.Params().Values("Database"), "pelok");
-  EXPECT_EQ(db.Params().Values("CharacterSet"), "utf8mb4");
+  EXPECT_EQ(db.Params().Database, "pelok");
+  EXPECT_EQ(db.Params().CharacterSet, "utf8mb4");
   EXPECT_THROW(db.ExecSQL("SELECT 1"), EDatabaseError);
 }
 
@@ -96,10 +96,10 @@ TEST_F(TDatabaseTest, StringsRoundTripByteIdentical) {
   ASSERT_EQ(rows.RecordCount(), texts.size());
   for (int i = 0; i < texts.size(); ++i) {
     SCOPED_TRACE(i);
-    EXPECT_EQ(rows.Rows[i][0].toLongLong(), i);
-    EXPECT_EQ(rows.Rows[i][1].toString(), texts[i]);
-    EXPECT_EQ(rows.Rows[i][2].toString(), texts[i]);
-    EXPECT_EQ(rows.Rows[i][3].toString().toLatin1(), texts[i].toUtf8().toHex().toUpper());
+    EXPECT_EQ(rows.Value(i, 0).toLongLong(), i);
+    EXPECT_EQ(rows.Value(i, 1).toString(), texts[i]);
+    EXPECT_EQ(rows.Value(i, 2).toString(), texts[i]);
+    EXPECT_EQ(rows.Value(i, 3).toString().toLatin1(), texts[i].toUtf8().toHex().toUpper());
   }
   // A value read back can be searched for with the same formatting.
   EXPECT_EQ(FDatabase->GetIntValue("SELECT id FROM texts WHERE short_text = " +
@@ -141,8 +141,8 @@ TEST_F(TDatabaseTest, SelectReadsTypedValuesAndNulls) {
   EXPECT_EQ(rows.RecordCount(), 6);
   const TQueryResult v = FDatabase->Select("SELECT * FROM v");
   ASSERT_EQ(v.RecordCount(), 1);
-  EXPECT_EQ(v.Fields, QStringList({"i", "u", "d", "s", "b", "n"}));
-  const QVariantList& row = v.Rows[0];
+  EXPECT_EQ(v.Fields(), QStringList({"i", "u", "d", "s", "b", "n"}));
+  const QVariantList& row = v.Row(0);
   EXPECT_EQ(row[0].toLongLong(), -5);
   EXPECT_EQ(row[1].toULongLong(), 18446744073709551615ULL);
   EXPECT_EQ(row[2].toDouble(), 2.25);
@@ -222,11 +222,10 @@ TEST_F(TDatabaseTest, BoundValuesReachTheServerUnchanged) {
   const TQueryResult rows = FDatabase->Select("SELECT v, n, ':K' FROM kv WHERE k = :K AND n = :N",
                                               {{"K", "a:b"}, {"N", 42}});
   ASSERT_EQ(rows.RecordCount(), 1);
-  EXPECT_EQ(rows.Rows[0][0].toString(), value);
-  EXPECT_EQ(rows.Rows[0][1].toLongLong(), 42);
-  EXPECT_EQ(rows.Rows[0][2].toString(), ":K");
-  EXPECT_TRUE(
-      FDatabase->Select("SELECT v FROM kv WHERE k = :K", {{"K", QVariant()}}).Rows.isEmpty());
+  EXPECT_EQ(rows.Value(0, 0).toString(), value);
+  EXPECT_EQ(rows.Value(0, 1).toLongLong(), 42);
+  EXPECT_EQ(rows.Value(0, 2).toString(), ":K");
+  EXPECT_TRUE(FDatabase->Select("SELECT v FROM kv WHERE k = :K", {{"K", QVariant()}}).IsEmpty());
   EXPECT_THROW(FDatabase->Select("SELECT v FROM kv WHERE k = :MISSING", {}), EDatabaseError);
 }
 
@@ -252,6 +251,10 @@ TEST_F(TDatabaseTest, CountsClearsListsAndMetadata) {
 
   list.SetCommaText("k1,k2,k3");
   EXPECT_EQ(TDatabase::GetListForSQL(list), "'k1','k2','k3'");
+  // A key holding a quote stays one value of the list.
+  list.Clear();
+  list.Add("k'1) OR (1=1");
+  EXPECT_EQ(TDatabase::GetListForSQL(list), "'k\\'1) OR (1=1'");
   list.Clear();
   EXPECT_EQ(TDatabase::GetListForSQL(list), "");
 }
@@ -286,7 +289,7 @@ TEST_F(TDatabaseTest, TraceFileHoldsStatementsOnlyWhileEnabledAndNoPassword) {
   ServerParams(params, FDatabaseName);
   params.SetValues("MonitorBy", "FlatFile");
   params.SetValues("MonitorFileName", dir.path() + "/trace.log");
-  TDatabase db(params);
+  TDatabase db(TConnectionParams::FromList(params));
   ASSERT_TRUE(db.Connected());
   ASSERT_NE(db.Monitor(), nullptr);
   db.GetIntValue("SELECT 'before'");
@@ -303,7 +306,7 @@ TEST_F(TDatabaseTest, TraceFileHoldsStatementsOnlyWhileEnabledAndNoPassword) {
   EXPECT_FALSE(trace.contains(params.Values("Password").toUtf8()));
 
   params.SetValues("MonitorBy", "REMOTE");
-  TDatabase remote(params);
+  TDatabase remote(TConnectionParams::FromList(params));
   EXPECT_EQ(remote.Monitor(), nullptr);
 }
 
@@ -357,9 +360,9 @@ TEST(DatabaseSharedConnection, FourImmediateAttemptsThenTheFailedConnectionIsReu
         TStringList params;
         params.SetValues("Server", "127.0.0.1");
         params.SetValues("Port", QString::number(listener.Port()));
-        TDatabase first(params, true);
+        TDatabase first(TConnectionParams::FromList(params), true);
         const int afterFirst = listener.Accepted();
-        TDatabase second(params, true);
+        TDatabase second(TConnectionParams::FromList(params), true);
         const bool sameConnection = first.Connection() == second.Connection();
         const int afterSecond = listener.Accepted();
         std::fprintf(stderr, "attempts %d %d connected %d %d same %d\n", afterFirst, afterSecond,
@@ -377,13 +380,13 @@ TEST(DatabaseParams, DefaultsComeFromTheSettingsDefaults) {
   params.SetValues("Server", "127.0.0.1");
   params.SetValues("Port", "1");
   params.SetValues("Password", "");
-  TDatabase db(params);
-  EXPECT_EQ(db.Params().Values("Password"), DatabaseParamDefault("Password"));
-  EXPECT_EQ(db.Params().Values("User_Name"), DatabaseParamDefault("User_Name"));
-  EXPECT_EQ(db.Params().Values("DriverID"), "MySQL");
+  TDatabase db(TConnectionParams::FromList(params));
+  EXPECT_EQ(db.Params().Password, DatabaseParamDefault("Password"));
+  EXPECT_EQ(db.Params().UserName, DatabaseParamDefault("User_Name"));
+  EXPECT_EQ(db.Params().DriverID, "MySQL");
   SetDatabaseParamDefault("User_Name", "salon_user");
-  TDatabase other(params);
-  EXPECT_EQ(other.Params().Values("User_Name"), "salon_user");
+  TDatabase other(TConnectionParams::FromList(params));
+  EXPECT_EQ(other.Params().UserName, "salon_user");
 }
 
 TEST_F(TDatabaseTest, BoundQueriesReadEveryColumnKind) {
@@ -392,15 +395,16 @@ TEST_F(TDatabaseTest, BoundQueriesReadEveryColumnKind) {
       "INSERT INTO k VALUES (-7, 1234.5678, 3.25, 12.5, '2024-03-05 14:07:09', '')");
   const TQueryResult rows = FDatabase->Select("SELECT * FROM k WHERE i = :I", {{"I", -7}});
   ASSERT_EQ(rows.RecordCount(), 1);
-  EXPECT_EQ(rows.Rows[0][0].toLongLong(), -7);
-  EXPECT_EQ(rows.Rows[0][1].toDouble(), 1234.5678);
-  EXPECT_EQ(rows.Rows[0][2].toDouble(), 3.25);
-  EXPECT_EQ(rows.Rows[0][3].toString(), "12.500");
-  EXPECT_EQ(rows.Rows[0][4].toString(), "2024-03-05 14:07:09");
-  EXPECT_EQ(rows.Rows[0][5].toString(), "");
-  EXPECT_FALSE(rows.Rows[0][5].isNull());
-  EXPECT_EQ(rows.Kinds,
-            QList<TFieldKind>({fkInteger, fkFloat, fkFloat, fkDecimal, fkDateTime, fkText}));
+  EXPECT_EQ(rows.Value(0, 0).toLongLong(), -7);
+  EXPECT_EQ(rows.Value(0, 1).toDouble(), 1234.5678);
+  EXPECT_EQ(rows.Value(0, 2).toDouble(), 3.25);
+  EXPECT_EQ(rows.Value(0, 3).toString(), "12.500");
+  EXPECT_EQ(rows.Value(0, 4).toString(), "2024-03-05 14:07:09");
+  EXPECT_EQ(rows.Value(0, 5).toString(), "");
+  EXPECT_FALSE(rows.Value(0, 5).isNull());
+  QList<TFieldKind> kinds;
+  for (int i = 0; i < rows.FieldCount(); ++i) kinds << rows.Kind(i);
+  EXPECT_EQ(kinds, QList<TFieldKind>({fkInteger, fkFloat, fkFloat, fkDecimal, fkDateTime, fkText}));
   // DECIMAL results of aggregates read as numbers too.
   EXPECT_EQ(FDatabase->GetIntValue("SELECT AVG(x) FROM (SELECT 12 AS x UNION SELECT 13) v"), 13);
   EXPECT_EQ(FDatabase->GetIntValue("SELECT CAST(7 AS DECIMAL(10,2))"), 7);

@@ -96,9 +96,9 @@ QStringList CompanyTables() {
 QStringList Rows(TDatabase& ADb, const QString& ASQL) {
   QStringList lines;
   const TQueryResult result = ADb.Select(ASQL);
-  for (const QVariantList& row : result.Rows) {
+  for (int row = 0; row < result.RecordCount(); ++row) {
     QStringList values;
-    for (const QVariant& value : row)
+    for (const QVariant& value : result.Row(row))
       values.append(value.isNull() ? QStringLiteral("NULL") : value.toString());
     lines.append(values.join(QLatin1Char('|')));
   }
@@ -191,9 +191,9 @@ class UpgradeTest : public test::TDatabaseTest {
     test::TDatabaseTest::TearDown();
   }
 
-  void CreateCurrent() { CreateDatabases(FParams, FDatabaseName); }
+  void CreateCurrent() { CreateDatabases(TConnectionParams::FromList(FParams), FDatabaseName); }
   // A fresh company database to compare an upgraded one with.
-  void CreateReference() { CreateDatabases(FParams, FReferenceName); }
+  void CreateReference() { CreateDatabases(TConnectionParams::FromList(FParams), FReferenceName); }
 
   // The database object of the program, optionally tracing its statements into ATrace.
   std::unique_ptr<TPelokDatabase> Open(const QString& ATrace = QString()) {
@@ -203,7 +203,8 @@ class UpgradeTest : public test::TDatabaseTest {
       params.SetValues("MonitorBy", "FLATFILE");
       params.SetValues("MonitorFileName", ATrace);
     }
-    auto db = std::make_unique<TPelokDatabase>(&FAccount, params, false);
+    auto db =
+        std::make_unique<TPelokDatabase>(&FAccount, TConnectionParams::FromList(params), false);
     EXPECT_TRUE(db->Connected()) << db->ConnectError().toStdString();
     // No stray card file beside the test program may change what a run does.
     db->SetCardFileName(QStringLiteral("/nonexistent/card.txt"));
@@ -291,7 +292,7 @@ TEST_F(UpgradeTest, CreationMakesBothDatabasesWithEveryTableAndKey) {
     const TQueryResult create =
         FDatabase->Select(QStringLiteral("SHOW CREATE TABLE %1.%2").arg(FDatabaseName, key.Table));
     ASSERT_EQ(create.RecordCount(), 1);
-    EXPECT_TRUE(create.Rows[0][1].toString().contains(QString::fromUtf8(key.Key))) << key.Table;
+    EXPECT_TRUE(create.Value(0, 1).toString().contains(QString::fromUtf8(key.Key))) << key.Table;
   }
   // The backup number leads the copied time-card columns.
   EXPECT_EQ(Rows(*FDatabase, "SHOW COLUMNS FROM " + FDatabaseName + ".timecard_legacy_backup")
@@ -714,7 +715,7 @@ TEST_F(UpgradeTest, SessionModeIsStrictAndAFailureIsIgnored) {
   TStringList params;
   params.SetValues("Server", "127.0.0.1");
   params.SetValues("Port", "1");
-  TPelokDatabase offline(&FAccount, params, false);
+  TPelokDatabase offline(&FAccount, TConnectionParams::FromList(params), false);
   EXPECT_NO_THROW(offline.Initialize());
 }
 

@@ -29,10 +29,14 @@ void TDatabaseTest::ServerParams(TStringList& AParams, const QString& ADatabase)
   AParams.SetValues(QStringLiteral("Database"), ADatabase);
 }
 
-std::unique_ptr<TDatabase> TDatabaseTest::Connect() const {
+TConnectionParams TDatabaseTest::ServerConnection(const QString& ADatabase) {
   TStringList params;
-  ServerParams(params, FDatabaseName);
-  return std::make_unique<TDatabase>(params);
+  ServerParams(params, ADatabase);
+  return TConnectionParams::FromList(params);
+}
+
+std::unique_ptr<TDatabase> TDatabaseTest::Connect() const {
+  return std::make_unique<TDatabase>(ServerConnection(FDatabaseName));
 }
 
 void TDatabaseTest::CreateSchemaTables(const char* AFileName) {
@@ -48,9 +52,7 @@ void TDatabaseTest::SetUp() {
   ASSERT_FALSE(Env("PELOK_TEST_DB_HOST").isEmpty() || Env("PELOK_TEST_DB_PORT").isEmpty())
       << "no test database server: run the tests through scripts/test, or start one with "
          "scripts/db start and export the lines of scripts/db env";
-  TStringList params;
-  ServerParams(params, QString::fromLatin1(ServerSchema));
-  TDatabase server(params);
+  TDatabase server(ServerConnection(QString::fromLatin1(ServerSchema)));
   ASSERT_TRUE(server.Connected()) << "test database server not reachable: "
                                   << server.ConnectError().toStdString();
   FDatabaseName = QStringLiteral("pelok_t_%1_%2")
@@ -66,9 +68,7 @@ void TDatabaseTest::SetUp() {
 void TDatabaseTest::TearDown() {
   FDatabase.reset();
   if (FDatabaseName.isEmpty()) return;
-  TStringList params;
-  ServerParams(params, QString::fromLatin1(ServerSchema));
-  TDatabase server(params);
+  TDatabase server(ServerConnection(QString::fromLatin1(ServerSchema)));
   if (server.Connected())
     server.ExecSQL(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(FDatabaseName));
 }

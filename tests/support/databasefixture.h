@@ -20,6 +20,7 @@ class TDatabaseTest : public ::testing::Test {
 
   // Connection parameters of the test server (PELOK_TEST_DB_* variables) for ADatabase.
   static void ServerParams(TStringList& AParams, const QString& ADatabase);
+  static TConnectionParams ServerConnection(const QString& ADatabase);
   // A new connection to this test's database.
   std::unique_ptr<TDatabase> Connect() const;
   // Runs one of the schema's files (for example "company_common.sql") in this test's

@@ -1,0 +1,55 @@
+#include "databases/databaseerrors.h"
+
+#include <errmsg.h>
+#include <mysqld_error.h>
+
+namespace pelok {
+
+TDatabaseErrorKind DatabaseErrorKind(int ACode) {
+  switch (ACode) {
+    case CR_SERVER_GONE_ERROR:
+    case CR_SERVER_LOST:
+    case CR_SERVER_LOST_EXTENDED:
+    case ER_CONNECTION_KILLED:
+      return dekLostLink;
+    case ER_LOCK_DEADLOCK:
+      return dekDeadlock;
+    case ER_LOCK_WAIT_TIMEOUT:
+      return dekLockWait;
+    case ER_DUP_ENTRY:
+    case ER_DUP_KEY:
+    case ER_DUP_ENTRY_WITH_KEY_NAME:
+      return dekDuplicateKey;
+    case ER_NO_SUCH_TABLE:
+    case ER_BAD_FIELD_ERROR:
+    case ER_BAD_DB_ERROR:
+    case ER_BAD_TABLE_ERROR:
+      return dekMissingObject;
+    case ER_PARSE_ERROR:
+    case ER_SYNTAX_ERROR:
+      return dekSyntax;
+    default:
+      break;
+  }
+  // The client library's own numbers: it could not reach the server or refused the call.
+  if (ACode == 0 || (ACode >= CR_MIN_ERROR && ACode <= CR_MAX_ERROR)) return dekClient;
+  return dekOther;
+}
+
+EDatabaseError DatabaseError(int ACode, const QString& AMessage, const QString& AStatement) {
+  return EDatabaseError(DatabaseErrorKind(ACode), ACode, AMessage, AStatement);
+}
+
+EDatabaseError ClientError(const QString& AMessage, const QString& AStatement) {
+  return EDatabaseError(dekClient, 0, AMessage, AStatement);
+}
+
+EDatabaseError LostLinkError(const QString& AMessage, const QString& AStatement) {
+  return EDatabaseError(dekLostLink, CR_SERVER_LOST, AMessage, AStatement);
+}
+
+bool IsLostLinkCode(unsigned ACode) {
+  return DatabaseErrorKind(static_cast<int>(ACode)) == dekLostLink;
+}
+
+}  // namespace pelok

@@ -1,0 +1,65 @@
+#pragma once
+// The rows of a query, fetched completely. The values stay in the bytes the server sent
+// and are converted when they are read; the column names are made once per result.
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <memory>
+#include <vector>
+
+namespace pelok {
+
+// What a result column holds, for callers that show values in the program's own forms.
+enum TFieldKind { fkText, fkInteger, fkFloat, fkDecimal, fkDate, fkDateTime, fkTime, fkBinary };
+
+// The columns of a result, shared by every result of the same statement.
+struct TResultColumns {
+  QStringList Names;
+  QList<TFieldKind> Kinds;
+  QList<bool> Unsigned;
+  // Values held as the 8 bytes of a double rather than as text (bound reads).
+  QList<bool> BinaryDouble;
+  void Add(const QString& AName, TFieldKind AKind, bool AUnsigned, bool ABinaryDouble);
+};
+
+class TQueryResult {
+ public:
+  TQueryResult();
+  explicit TQueryResult(std::shared_ptr<const TResultColumns> AColumns);
+
+  int RecordCount() const;
+  bool IsEmpty() const { return FCells.empty(); }
+  int FieldCount() const { return static_cast<int>(FColumns->Names.size()); }
+  const QStringList& Fields() const { return FColumns->Names; }
+  TFieldKind Kind(int AColumn) const { return FColumns->Kinds.value(AColumn, fkText); }
+  // The column's index, -1 when the result has none of that name (compared ignoring case).
+  int FieldIndex(const QString& AName) const;
+
+  // A NULL column is a null QVariant; integer columns are qlonglong (qulonglong when
+  // unsigned), FLOAT and DOUBLE double, binary columns QByteArray, everything else QString.
+  // Outside the result: a null QVariant.
+  QVariant Value(int ARow, int AColumn) const;
+  QVariant Value(int ARow, const QString& AName) const;
+  bool IsNull(int ARow, int AColumn) const;
+  QVariantList Row(int ARow) const;
+
+  // Building, row after row: one call per column, AData nullptr for NULL.
+  void Reserve(qsizetype ACells);
+  void AddCell(const char* AData, qsizetype ALength);
+
+ private:
+  struct TCell {
+    qsizetype Offset;
+    qsizetype Length;  // -1: NULL
+  };
+  const TCell* Cell(int ARow, int AColumn) const;
+
+  std::shared_ptr<const TResultColumns> FColumns;
+  QByteArray FData;
+  std::vector<TCell> FCells;
+};
+
+}  // namespace pelok

@@ -1,0 +1,137 @@
+#include "databases/sqlmarkers.h"
+
+#include <functional>
+
+#include "databases/databaseerrors.h"
+#include "lib/formats.h"
+#include "lib/sqltext.h"
+#include "lib/textcompare.h"
+
+namespace pelok {
+
+namespace {
+
+// Walks ASQL and hands every stretch of it to AOnText: quoted text and comments as they
+// stand with AIsCode false, the rest one character at a time with AIsCode true. The
+// callback returns how many characters after the one at APos it has consumed itself.
+void ScanSql(
+    const QString& ASQL,
+    const std::function<qsizetype(qsizetype APos, qsizetype ALength, bool AIsCode)>& AOnText) {
+  const qsizetype size = ASQL.size();
+  for (qsizetype i = 0; i < size; ++i) {
+    const QChar c = ASQL[i];
+    if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('`')) {
+      qsizetype end = i + 1;
+      while (end < size && ASQL[end] != c) {
+        if (ASQL[end] == QLatin1Char('\\')) ++end;
+        ++end;
+      }
+      end = std::min(end + 1, size);
+      AOnText(i, end - i, false);
+      i = end - 1;
+      continue;
+    }
+    const QStringView rest = QStringView(ASQL).mid(i);
+    const bool lineComment = rest.startsWith(QLatin1String("-- ")) ||
+                             rest.startsWith(QLatin1String("--\t")) ||
+                             rest == QLatin1String("--") || c == QLatin1Char('#');
+    if (lineComment || rest.startsWith(QLatin1String("/*"))) {
+      qsizetype end = lineComment ? ASQL.indexOf(QLatin1Char('\n'), i)
+                                  : ASQL.indexOf(QLatin1String("*/"), i + 2);
+      end = end < 0 ? size : end + (lineComment ? 0 : 2);
+      AOnText(i, end - i, false);
+      i = end - 1;
+      continue;
+    }
+    i += AOnText(i, 1, true);
+  }
+}
+
+// The length of the marker name after the ":" at APos; 0 when no marker starts there.
+qsizetype MarkerLength(const QString& ASQL, qsizetype APos) {
+  if (ASQL[APos] != QLatin1Char(':') || APos + 1 >= ASQL.size()) return 0;
+  if (!ASQL[APos + 1].isLetter() && ASQL[APos + 1] != QLatin1Char('_')) return 0;
+  qsizetype end = APos + 1;
+  while (end < ASQL.size() && (ASQL[end].isLetterOrNumber() || ASQL[end] == QLatin1Char('_')))
+    ++end;
+  return end - APos - 1;
+}
+
+// Replaces every marker by what AReplace makes of its name.
+QString ReplaceMarkers(const QString& ASQL,
+                       const std::function<QString(const QString& AName)>& AReplace) {
+  QString out;
+  out.reserve(ASQL.size());
+  ScanSql(ASQL, [&](qsizetype APos, qsizetype ALength, bool AIsCode) -> qsizetype {
+    const qsizetype marker = AIsCode ? MarkerLength(ASQL, APos) : 0;
+    if (marker == 0) {
+      out += QStringView(ASQL).mid(APos, ALength);
+      return 0;
+    }
+    out += AReplace(ASQL.mid(APos + 1, marker));
+    return marker;
+  });
+  return out;
+}
+
+QString SqlLiteral(const QVariant& AValue) {
+  if (AValue.isNull()) return QStringLiteral("NULL");
+  switch (AValue.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+      return AValue.toString();
+    case QMetaType::Bool:
+      return AValue.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    case QMetaType::Double:
+      return FormatFloat(QStringLiteral("0.000##"), AValue.toDouble());
+    default:
+      return QuoteSqlText(AValue.toString());
+  }
+}
+
+}  // namespace
+
+const QVariant* FindSqlParam(const TSqlParams& AParams, const QString& AName) {
+  for (const QPair<QString, QVariant>& param : AParams)
+    if (SameKey(param.first, AName)) return &param.second;
+  return nullptr;
+}
+
+QString ToPositionalMarkers(const QString& ASQL, QStringList& ANames) {
+  ANames.clear();
+  return ReplaceMarkers(ASQL, [&](const QString& AName) {
+    ANames << AName;
+    return QStringLiteral("?");
+  });
+}
+
+QStringList SplitSqlStatements(const QString& ASQL) {
+  QStringList statements;
+  qsizetype start = 0;
+  auto take = [&](qsizetype AEnd) {
+    const QString statement = ASQL.mid(start, AEnd - start).trimmed();
+    if (!statement.isEmpty()) statements << statement;
+  };
+  ScanSql(ASQL, [&](qsizetype APos, qsizetype, bool AIsCode) -> qsizetype {
+    if (AIsCode && ASQL[APos] == QLatin1Char(';')) {
+      take(APos);
+      start = APos + 1;
+    }
+    return 0;
+  });
+  take(ASQL.size());
+  return statements;
+}
+
+QString ComposeSql(const QString& ASQL, const TSqlParams& AParams) {
+  return ReplaceMarkers(ASQL, [&](const QString& AName) {
+    const QVariant* value = FindSqlParam(AParams, AName);
+    if (!value)
+      throw ClientError(QStringLiteral("パラメータ %1 に値がありません").arg(AName), ASQL);
+    return SqlLiteral(*value);
+  });
+}
+
+}  // namespace pelok

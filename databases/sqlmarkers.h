@@ -1,0 +1,34 @@
+#pragma once
+// Reading statement texts the way the server does, as far as the layer needs it: quoted
+// text and comments are skipped, so a ":NAME" marker or a ";" inside them means nothing.
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+namespace pelok {
+
+// Values for the ":NAME" markers of a statement, by name (compared ignoring case).
+// Integers and booleans go as integers, doubles as numbers, everything else as text; a
+// null QVariant is NULL.
+using TSqlParams = QList<QPair<QString, QVariant>>;
+
+// Turns the ":NAME" markers outside quoted text and comments into "?" and lists the
+// names in order.
+QString ToPositionalMarkers(const QString& ASQL, QStringList& ANames);
+
+// The statements of a batch, split at the ";" outside quoted text and comments; blank
+// statements are left out.
+QStringList SplitSqlStatements(const QString& ASQL);
+
+// The statement with every ":NAME" marker replaced by its value as an SQL literal (text
+// through the one escaping routine), for statements that travel in one batch and so
+// cannot be bound. A marker without a value raises EDatabaseError.
+QString ComposeSql(const QString& ASQL, const TSqlParams& AParams);
+
+// The value bound to AName; nullptr when there is none.
+const QVariant* FindSqlParam(const TSqlParams& AParams, const QString& AName);
+
+}  // namespace pelok

@@ -41,23 +41,6 @@ QString WithoutIntegerWidth(const QString& AUpperType) {
   return base + match.captured(3);
 }
 
-// The one place the upgrade opens a transaction: AWork is committed when it returns and
-// rolled back when it raises.
-void InTransaction(TDatabase& ADatabase, const std::function<void()>& AWork) {
-  ADatabase.StartTransaction();
-  try {
-    AWork();
-    ADatabase.Commit();
-  } catch (...) {
-    try {
-      ADatabase.Rollback();
-    } catch (const std::exception&) {
-      // A lost link has rolled the transaction back already; the first error matters.
-    }
-    throw;
-  }
-}
-
 }  // namespace
 
 void TPelokDatabase::Initialize() {
@@ -206,7 +189,7 @@ void TPelokDatabase::RunChange(const TUpgradeChange& AChange) {
       if (GetIntValue(QStringLiteral("SELECT COUNT(*) FROM log WHERE message=") +
                       sql_param(AChange.Log)) > 0)
         return;
-      InTransaction(*this, [&] {
+      RunInTransaction([&] {
         for (const QString& statement : AChange.Statements) ExecSQL(statement);
         Log(AChange.Log);
       });

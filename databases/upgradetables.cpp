@@ -5,6 +5,7 @@
 #include "databases/accounts.h"
 #include "databases/pelokdatabase.h"
 #include "databases/schemafiles.h"
+#include "databases/settingrows.h"
 #include "lib/errors.h"
 #include "lib/fileutils.h"
 
@@ -87,15 +88,9 @@ bool MoveCardFile(TPelokDatabase& ADatabase) {
   if (!QFileInfo(fileName).isFile()) return false;
   const QString lines = LoadTextFromFile(fileName);
   const TAccount* account = ADatabase.Account();
-  ADatabase.ExecSQL(
-      QStringLiteral("REPLACE INTO "
-                     "setting(companyID,shopID,section,name,value,shopKey,deleted,updateKey,"
-                     "updateTime)\r\nVALUES( ") +
-      TDatabase::sql_param(account->CompanyID(), true) +
-      TDatabase::sql_param(account->ShopID(), true) + TDatabase::sql_param("CardSystem", true) +
-      TDatabase::sql_param("PrintLines", true) + TDatabase::sql_param(lines, true) +
-      TDatabase::sql_param(account->ShopKey(), true) + TDatabase::sql_param(0, true) +
-      TDatabase::sql_param(account->UpdateKey(), true) + QStringLiteral("NOW() )"));
+  TSettingRows(ADatabase, account->CompanyID(), account->ShopID())
+      .Write(account->ShopID(), QStringLiteral("CardSystem"), QStringLiteral("PrintLines"), lines,
+             account->ShopKey(), account->UpdateKey());
   return true;
 }
 

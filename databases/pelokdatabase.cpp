@@ -133,6 +133,8 @@ bool TPelokDatabase::ProbeFinds(const TUpgradeProbe& AProbe, bool AChanged) {
       return TableExists(AProbe.Table) && !FieldExists(AProbe.Table, AProbe.Name);
     case upOtherType:
       return !FieldTypeIs(AProbe.Table, AProbe.Name, true, AProbe.Type);
+    case upNoIndex:
+      return !IndexExists(AProbe.Table, AProbe.Name);
     case upEarlierChange:
       return AChanged;
   }

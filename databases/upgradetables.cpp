@@ -34,6 +34,10 @@ TUpgradeProbe OtherType(const char* ATable, const char* AColumn, const char* ATy
   return {upOtherType, U(ATable), U(AColumn), U(AType)};
 }
 
+TUpgradeProbe NoIndex(const char* ATable, const char* AIndex) {
+  return {upNoIndex, U(ATable), U(AIndex), QString()};
+}
+
 TUpgradeProbe EarlierChange() {
   return {upEarlierChange, QString(), QString(), QString()};
 }
@@ -416,6 +420,12 @@ QList<TUpgradeStep> MakeSteps() {
        Uncounted},
       {{NoTable("timecard_legacy_log")},
        {Create("timecard_legacy_log", "テーブル「timecard_legacy_log」を作成しました")},
+       Uncounted},
+      // The stock movements a slip caused are found by their affected key; the column came
+      // without its index, which a fresh database has.
+      {{NoIndex("stock", "idx_affectedKey")},
+       {AlterMissing("stock", {Index("idx_affectedKey", "(affectedKey)")},
+                     "テーブル「stock」にインデックスを追加しました")},
        Uncounted},
   };
 }

@@ -28,6 +28,7 @@ enum TUpgradeProbeKind {
   upNoColumn,         // Table lacks the column Name
   upNoColumnOfTable,  // Table exists and lacks the column Name
   upOtherType,        // the column Name of Table is not exactly of the type Type
+  upNoIndex,          // Table lacks the index Name
   upEarlierChange,    // an earlier step that counts for the result made a change in this run
 };
 

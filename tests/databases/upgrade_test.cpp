@@ -223,13 +223,15 @@ class UpgradeTest : public test::TDatabaseTest {
   void MakeOlderLayout() {
     const QStringList created = UpgradeTables();
     Exec("DROP TABLE " + created.join(','));
-    for (const TUpgradeStep& step : UpgradeSteps())
-      for (const TUpgradeChange& change : step.Changes) {
-        if (change.Kind != ukAlter && change.Kind != ukAlterMissing) continue;
-        if (created.contains(change.Table)) continue;
+    // Undone from the newest change back, as the steps were made.
+    const QList<TUpgradeStep>& steps = UpgradeSteps();
+    for (auto step = steps.rbegin(); step != steps.rend(); ++step)
+      for (auto change = step->Changes.rbegin(); change != step->Changes.rend(); ++change) {
+        if (change->Kind != ukAlter && change->Kind != ukAlterMissing) continue;
+        if (created.contains(change->Table)) continue;
         QStringList undo;
-        for (const TUpgradeClause& clause : change.Clauses) undo.append(Undo(clause));
-        Exec("ALTER TABLE " + change.Table + " " + undo.join(", "));
+        for (const TUpgradeClause& clause : change->Clauses) undo.append(Undo(clause));
+        Exec("ALTER TABLE " + change->Table + " " + undo.join(", "));
       }
   }
 
@@ -243,13 +245,8 @@ class UpgradeTest : public test::TDatabaseTest {
     const QStringList expectedTables = Tables(*FDatabase, FReferenceName);
     const QStringList actualTables = Tables(*FDatabase, FDatabaseName);
     EXPECT_TRUE(expectedTables == actualTables) << Difference(expectedTables, actualTables);
-    // The fresh schema indexes stock.affectedKey, and no step adds that index with the
-    // column: a database that got the column from the upgrade goes without it.
-    const QString notUpgraded = "stock|idx_affectedKey|1|affectedKey|1";
-    QStringList expectedIndexes = Indexes(*FDatabase, FReferenceName);
-    QStringList actualIndexes = Indexes(*FDatabase, FDatabaseName);
-    expectedIndexes.removeAll(notUpgraded);
-    actualIndexes.removeAll(notUpgraded);
+    const QStringList expectedIndexes = Indexes(*FDatabase, FReferenceName);
+    const QStringList actualIndexes = Indexes(*FDatabase, FDatabaseName);
     EXPECT_TRUE(expectedIndexes == actualIndexes) << "indexes differ from a fresh database:\n"
                                                   << Difference(expectedIndexes, actualIndexes);
   }
@@ -639,6 +636,8 @@ bool Makes(const TUpgradeChange& AChange, const TUpgradeProbe& AProbe) {
       return hasClause(ucColumn, QString());
     case upOtherType:
       return hasClause(ucType, AProbe.Type);
+    case upNoIndex:
+      return hasClause(ucIndex, QString());
     case upEarlierChange:
       return AChange.Kind == ukCode;
   }

@@ -9,6 +9,7 @@
 
 #include "lib/defaults.h"
 #include "lib/formats.h"
+#include "lib/rounding.h"
 #include "lib/slips.h"
 #include "lib/stringlist.h"
 
@@ -32,19 +33,6 @@ constexpr const char16_t* PointCalcTypeCaptions[PointCalcTypeCount] = {
     u"金額の○％", u"○円ごとに□ポイント", u"特殊な計算"};
 constexpr const char16_t* ReceiptOffTypeCaptions[] = {u"印字しない", u"合計のみ表示",
                                                       u"個別に表示"};
-
-using TWide = __int128;
-
-// ANumerator / ADenominator to the nearest integer, an exact half to the even one.
-qint64 DivRoundHalfEven(TWide ANumerator, TWide ADenominator) {
-  const bool negative = (ANumerator < 0) != (ADenominator < 0);
-  const TWide n = ANumerator < 0 ? -ANumerator : ANumerator;
-  const TWide d = ADenominator < 0 ? -ADenominator : ADenominator;
-  TWide q = n / d;
-  const TWide r2 = (n % d) * 2;
-  if (r2 > d || (r2 == d && (q & 1) != 0)) ++q;
-  return qint64(negative ? -q : q);
-}
 
 // The customer-type slip type; ctLost has none (false).
 bool CustomerSlipType(TCustomerType AType, TSlipType& ASlipType) {
@@ -134,10 +122,11 @@ int TPointSystem::Calc(int ASales) const {
   switch (FCalcType) {
     case pcRate:
       // ASales * Rate, the rate taken in millionths.
-      value = DivRoundHalfEven(TWide(ASales) * ToMillionths(FRate), 100);
+      value = qint64(DivRoundHalfEven(TWideInt(ASales) * ToMillionths(FRate), 100));
       break;
     case pcPerSales:
-      if (FPerSales > 0) value = DivRoundHalfEven(TWide(ASales) * FPointUnit * 10000, FPerSales);
+      if (FPerSales > 0)
+        value = qint64(DivRoundHalfEven(TWideInt(ASales) * FPointUnit * 10000, FPerSales));
       break;
     default:
       break;

@@ -98,6 +98,42 @@ TEST(MoneySetValue, TextIsReadAsMoney) {
   EXPECT_EQ(p, TPrice(0, 0, 0));
 }
 
+TEST(MoneySetValue, AmountsBeyondTheRangeAreRefused) {
+  struct Case {
+    const char* text;
+    TTaxType type;
+    double rate;
+  } cases[] = {
+      // Typed amounts whose tax carries the amount with tax past 2147483647 yen.
+      {"2,147,483,000", ttExclude, 0.1},
+      {"1952257862", ttExclude, 0.1},
+      {"-2,147,483,000", ttExclude, 0.1},
+      // A tax that does not fit on its own.
+      {"1000", ttExclude, 1e7},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    TPrice p(7, 7, 7);
+    try {
+      p.SetValue(QString::fromUtf8(c.text), c.type, c.rate);
+      ADD_FAILURE() << "no error, price " << p.ToString().toStdString();
+    } catch (const EConvertError& e) {
+      EXPECT_TRUE(e.Message().contains(QStringLiteral("扱える範囲"))) << e.what();
+    }
+    // A refused amount leaves the price as it was.
+    EXPECT_EQ(p, TPrice(7, 7, 7));
+  }
+
+  // The largest amounts that fit are kept whole.
+  TPrice p;
+  p.SetValue(QStringLiteral("1952257861"), ttExclude, 0.1);
+  EXPECT_EQ(p, TPrice(1952257861, 195225786, 2147483647));
+  p.SetValue(QStringLiteral("2147483647"), ttInclude, 0.1);
+  EXPECT_EQ(p, TPrice(1952257860, 195225787, 2147483647));
+  p.SetValue(QStringLiteral("-2147483647"), ttNone, 0.1);
+  EXPECT_EQ(p, TPrice(-2147483647, 0, -2147483647));
+}
+
 TEST(MoneyRounding, ApplyFractionOnMagnitude) {
   struct Case {
     TFractionType fraction;

@@ -63,11 +63,18 @@ TEST(MoneySetValue, SplitsAmountByTaxTypeAndFraction) {
       {1000, ttExclude, 0, ftCeil, {1000, 0, 1000}},
   };
   for (const auto& c : cases) {
-    CurrentFractionType = c.fraction;
+    SCOPED_TRACE(testing::Message() << c.value << " type " << c.type << " rate " << c.rate
+                                    << " fraction " << c.fraction);
+    // A rule passed in wins over the program's input rule.
+    CurrentFractionType = c.fraction == ftCeil ? ftTrunc : ftCeil;
     TPrice p(7, 7, 7);
+    p.SetValue(c.value, c.type, c.rate, c.fraction);
+    EXPECT_EQ(p, c.expected);
+    // Without a rule the input rule counts.
+    CurrentFractionType = c.fraction;
+    p = TPrice(7, 7, 7);
     p.SetValue(c.value, c.type, c.rate);
-    EXPECT_EQ(p, c.expected) << c.value << " type " << c.type << " rate " << c.rate << " fraction "
-                             << c.fraction;
+    EXPECT_EQ(p, c.expected);
   }
 }
 
@@ -217,7 +224,7 @@ TEST(MoneyPrice, AdditionAndSubtractionPerAmount) {
   EXPECT_EQ(TPrice(1, 0, 0) + TPrice(0, 0, 5), TPrice(1, 0, 5));
 }
 
-TEST(MoneyPrice, MultiplyAndDivideByFactorUseCurrentFractionType) {
+TEST(MoneyPrice, MultiplyAndDivideByFactorUnderTheFractionRule) {
   struct Case {
     TPrice price;
     bool divide;
@@ -241,9 +248,14 @@ TEST(MoneyPrice, MultiplyAndDivideByFactorUseCurrentFractionType) {
       {{3, 3, 3}, false, 0.00005, ftCeil, {1, 1, 1}},   // 1.5 ten-thousandths, raised
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message()
+                 << (c.divide ? "/ " : "* ") << c.factor << " fraction " << c.fraction);
+    CurrentFractionType = c.fraction == ftCeil ? ftTrunc : ftCeil;
+    EXPECT_EQ(
+        c.divide ? Divide(c.price, c.factor, c.fraction) : Multiply(c.price, c.factor, c.fraction),
+        c.expected);
     CurrentFractionType = c.fraction;
-    const TPrice r = c.divide ? c.price / c.factor : c.price * c.factor;
-    EXPECT_EQ(r, c.expected) << (c.divide ? "/ " : "* ") << c.factor << " fraction " << c.fraction;
+    EXPECT_EQ(c.divide ? c.price / c.factor : c.price * c.factor, c.expected);
   }
 }
 

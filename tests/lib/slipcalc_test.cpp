@@ -422,7 +422,8 @@ TEST_F(SlipCalcTest, TotalPaymentTriesEachFractionType) {
     auto again = TSlip::CreateFrom(slip.get());
     again->Calc();
     EXPECT_TRUE(again->Equals(slip.get()));
-    EXPECT_EQ(CurrentFractionType, c.TypeAfter);
+    // The program's rule for typed amounts is not the calculation's to change.
+    EXPECT_EQ(CurrentFractionType, ftTrunc);
   }
 }
 

@@ -150,6 +150,22 @@ struct TWorkTotals {
   bool operator==(const TWorkTotals& A) const = default;
 };
 
+// The work figures as the properties of their owner (TSlipItem, TSlipClaim, TSlip).
+class TWorkTotalsHolder {
+ public:
+  const TWorkTotals& WorkTotals() const { return FWork; }
+  void SetWorkTotals(const TWorkTotals& AValue) { FWork = AValue; }
+  int WorkMinutes() const { return FWork.Minutes; }
+  void SetWorkMinutes(int AValue) { FWork.Minutes = AValue; }
+  double WorkPoint() const { return FWork.Point; }
+  void SetWorkPoint(double AValue) { FWork.Point = AValue; }
+  const TPrice& WorkPrice() const { return FWork.Price; }
+  void SetWorkPrice(const TPrice& AValue) { FWork.Price = AValue; }
+
+ protected:
+  TWorkTotals FWork;
+};
+
 // Another visit of the same customer that a slip or a visit kind refers to (the previous
 // or the next one): its key, day, staff and named staff.
 struct TVisitLink {
@@ -188,7 +204,7 @@ class TVisitLinksHolder {
 
 // One menu line of a slip. The line's figures follow the fraction type and tax rate of
 // its slip (Slip, not owned).
-class TSlipItem : public TSaleMenu {
+class TSlipItem : public TSaleMenu, public TWorkTotalsHolder {
   PELOK_ENTITY(TSlipItem)
 
  public:
@@ -238,10 +254,6 @@ class TSlipItem : public TSaleMenu {
   void SetSlip(TSlip* AValue) { FSlip = AValue; }
   TTechTypes TechTypes() const { return FTechTypes; }
   void SetTechTypes(TTechTypes AValue) { FTechTypes = AValue; }
-  const TWorkTotals& WorkTotals() const { return FWork; }
-  int WorkMinutes() const { return FWork.Minutes; }
-  double WorkPoint() const { return FWork.Point; }
-  const TPrice& WorkPrice() const { return FWork.Price; }
 
  protected:
   void SaveToJson() const override;
@@ -258,7 +270,6 @@ class TSlipItem : public TSaleMenu {
   TPrice FProfit;
   TSlip* FSlip = nullptr;
   TTechTypes FTechTypes;
-  TWorkTotals FWork;
 };
 
 // The part of a slip that belongs to one visit kind: a copy of the visit-kind master
@@ -358,7 +369,7 @@ class TSlipService : public TService, public TSlipTotalsHolder, public TVisitLin
 
 // A complaint entry of a complaint slip: a copy of the complaint master, the menu
 // concerned and the work steps of the redo.
-class TSlipClaim : public TClaim {
+class TSlipClaim : public TClaim, public TWorkTotalsHolder {
   PELOK_ENTITY(TSlipClaim)
 
  public:
@@ -389,14 +400,6 @@ class TSlipClaim : public TClaim {
   void SetStaffKey(const QString& AValue) { FStaffKey = AValue; }
   const QString& SourceKey() const { return FSourceKey; }
   void SetSourceKey(const QString& AValue) { FSourceKey = AValue; }
-  const TWorkTotals& WorkTotals() const { return FWork; }
-  void SetWorkTotals(const TWorkTotals& AValue) { FWork = AValue; }
-  int WorkMinutes() const { return FWork.Minutes; }
-  void SetWorkMinutes(int AValue) { FWork.Minutes = AValue; }
-  double WorkPoint() const { return FWork.Point; }
-  void SetWorkPoint(double AValue) { FWork.Point = AValue; }
-  const TPrice& WorkPrice() const { return FWork.Price; }
-  void SetWorkPrice(const TPrice& AValue) { FWork.Price = AValue; }
 
  protected:
   void SaveToJson() const override;
@@ -410,7 +413,6 @@ class TSlipClaim : public TClaim {
   QString FMenuKey;
   QString FStaffKey;
   QString FSourceKey;
-  TWorkTotals FWork;
 };
 
 using TSlipItemList = TObjectList<TSlipItem>;

@@ -70,7 +70,10 @@ class TSlipTaxDetails {
 
 struct TTotalPaymentResult;
 
-class TSlip : public TBaseObject, public TSlipTotalsHolder, public TVisitLinksHolder {
+class TSlip : public TBaseObject,
+              public TSlipTotalsHolder,
+              public TVisitLinksHolder,
+              public TWorkTotalsHolder {
   PELOK_ENTITY(TSlip)
 
  public:
@@ -296,13 +299,6 @@ class TSlip : public TBaseObject, public TSlipTotalsHolder, public TVisitLinksHo
   void SetTechCount(int AValue) { FTechCount = AValue; }
   int ItemCount() const { return FItemCount; }
   void SetItemCount(int AValue) { FItemCount = AValue; }
-  const TWorkTotals& WorkTotals() const { return FWork; }
-  int WorkMinutes() const { return FWork.Minutes; }
-  void SetWorkMinutes(int AValue) { FWork.Minutes = AValue; }
-  double WorkPoint() const { return FWork.Point; }
-  void SetWorkPoint(double AValue) { FWork.Point = AValue; }
-  const TPrice& WorkPrice() const { return FWork.Price; }
-  void SetWorkPrice(const TPrice& AValue) { FWork.Price = AValue; }
   TSlipTypes SlipTypes() const { return FSlipTypes; }
   void SetSlipTypes(TSlipTypes AValue) { FSlipTypes = AValue; }
   bool IsMultiTaxType() const { return FIsMultiTaxType; }
@@ -387,7 +383,6 @@ class TSlip : public TBaseObject, public TSlipTotalsHolder, public TVisitLinksHo
   QString FGenerationKey;
   qint32 FTechCount = 0;
   qint32 FItemCount = 0;
-  TWorkTotals FWork;
   TSlipTypes FSlipTypes;
   bool FIsMultiTaxType = false;
   TTaxType FMainTaxType = ttNone;

@@ -259,6 +259,8 @@ class TSlip : public TBaseObject,
   void SetTaxRate(double AValue) { FTaxRate = AValue; }
   TRoundType RoundType() const { return FRoundType; }
   void SetRoundType(TRoundType AValue) { FRoundType = AValue; }
+  // The fraction rule under which the slip and its lines compute (DefaultFractionType for
+  // a new slip); the program-wide CurrentFractionType plays no part.
   TFractionType FractionType() const { return FFractionType; }
   void SetFractionType(TFractionType AValue) { FFractionType = AValue; }
   TTaxCalcMethod TaxCalcMethod() const { return FTaxCalcMethod; }

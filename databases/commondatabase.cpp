@@ -86,17 +86,7 @@ QString FieldText(const QVariant& AValue, TFieldKind AKind) {
 // Comma text of one line: a value with a blank, a comma, a double quote or a control
 // character goes in double quotes, a line of one empty value is "".
 QString CommaLine(const QStringList& AValues) {
-  QStringList items;
-  for (const QString& value : AValues) {
-    bool quote = value.isEmpty() && AValues.size() == 1;
-    for (const QChar c : value)
-      if (c.unicode() <= 0x20 || c == QLatin1Char(',') || c == QLatin1Char('"')) quote = true;
-    items << (quote ? QLatin1Char('"') +
-                          QString(value).replace(QLatin1String("\""), QLatin1String("\"\"")) +
-                          QLatin1Char('"')
-                    : value);
-  }
-  return items.join(QLatin1Char(','));
+  return CommaText(AValues);
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 
 #include <QString>
 
-#include "lib/baseobject.h"
+#include "lib/colors.h"
 #include "lib/object.h"
 #include "lib/stringlist.h"
 

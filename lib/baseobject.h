@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "lib/colors.h"
 #include "lib/datetime.h"
 #include "lib/json.h"
 #include "lib/object.h"
@@ -24,10 +25,6 @@ struct TDateTimeRange;
 // The lock mark of slips, time cards, orders, workshops, direct mails, mails and shops.
 enum TLockStatus { lsUnlocked, lsLocked };
 constexpr int LockStatusCount = 2;
-
-// Colours are 0x00BBGGRR.
-using TColor = qint32;
-constexpr TColor clWhite = 0x00FFFFFF;
 
 class TBaseObject;
 using TBaseObjectCheckFunc = std::function<bool(const TBaseObject*)>;

@@ -5,10 +5,12 @@
 // workstation's colour (window text, button face, ...), which the screens resolve.
 
 #include <QString>
-
-#include "lib/baseobject.h"
+#include <QtGlobal>
 
 namespace pelok {
+
+// Colours are 0x00BBGGRR.
+using TColor = qint32;
 
 constexpr TColor clBlack = 0x000000;
 constexpr TColor clMaroon = 0x000080;
@@ -25,7 +27,7 @@ constexpr TColor clYellow = 0x00FFFF;
 constexpr TColor clBlue = 0xFF0000;
 constexpr TColor clFuchsia = 0xFF00FF;
 constexpr TColor clAqua = 0xFFFF00;
-// clWhite comes with TColor from lib/baseobject.h.
+constexpr TColor clWhite = 0xFFFFFF;
 constexpr TColor clMoneyGreen = 0xC0DCC0;
 constexpr TColor clSkyBlue = 0xF0CAA6;
 constexpr TColor clCream = 0xF0FBFF;

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include "lib/baseobject.h"
+#include "lib/colors.h"
 #include "lib/datetime.h"
 #include "lib/object.h"
 #include "lib/objectlist.h"

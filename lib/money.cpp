@@ -2,11 +2,13 @@
 
 #include <QStringList>
 #include <cmath>
+#include <limits>
 
 #include "lib/clock.h"
 #include "lib/defaults.h"
 #include "lib/errors.h"
 #include "lib/formats.h"
+#include "lib/rounding.h"
 #include "lib/stringlist.h"
 #include "lib/tax.h"
 #include "lib/textutils.h"
@@ -25,46 +27,43 @@ void ResetMoneyDefaults() {
 
 [[maybe_unused]] const bool registered = RegisterProgramDefault(&ResetMoneyDefaults);
 
-// Wide enough for an amount times a factor in millionths times 10^10.
-using TWide = __int128;
+using TWide = TWideInt;
 
 constexpr qint64 FractionUnit = 10000;      // ten-thousandths of a yen per yen
 constexpr qint64 MillionthsUnit = 1000000;  // millionths per whole factor
 
-TWide Abs(TWide AValue) {
-  return AValue < 0 ? -AValue : AValue;
-}
-
-// ANumerator / ADenominator rounded to the nearest integer, an exact half to the even
-// neighbour. ADenominator is not 0.
-TWide DivRoundHalfEven(TWide ANumerator, TWide ADenominator) {
-  const bool negative = (ANumerator < 0) != (ADenominator < 0);
-  const TWide n = Abs(ANumerator);
-  const TWide d = Abs(ADenominator);
-  TWide q = n / d;
-  const TWide r2 = (n % d) * 2;
-  if (r2 > d || (r2 == d && (q & 1) != 0)) ++q;
-  return negative ? -q : q;
-}
-
 // ApplyFraction on a wide amount, so that products outside the 64-bit range (outside the
-// model anyway) do not wrap before the fraction rule.
-qint32 FractionToYen(TFractionType AFractionType, TWide AValue) {
-  const bool negative = AValue < 0;
-  const TWide a = Abs(AValue);
-  TWide q = a / FractionUnit;
-  const TWide r = a % FractionUnit;
+// model anyway) do not wrap before the fraction rule. The result is whole yen, not yet
+// checked against the range of an amount.
+TWide FractionToWideYen(TFractionType AFractionType, TWide AValue) {
   switch (AFractionType) {
     case ftTrunc:
-      break;
-    case ftCeil:
-      if (r != 0) ++q;
-      break;
+      // Division cuts toward zero: the magnitude is cut.
+      return AValue / FractionUnit;
+    case ftCeil: {
+      const TWide q = AValue / FractionUnit;
+      if (AValue % FractionUnit == 0) return q;
+      return AValue < 0 ? q - 1 : q + 1;
+    }
     default:
-      if (r * 2 > FractionUnit || (r * 2 == FractionUnit && (q & 1) != 0)) ++q;
-      break;
+      return DivRoundHalfEven(AValue, FractionUnit);
   }
-  return static_cast<qint32>(negative ? -q : q);
+}
+
+qint32 FractionToYen(TFractionType AFractionType, TWide AValue) {
+  return static_cast<qint32>(FractionToWideYen(AFractionType, AValue));
+}
+
+// The amount with tax of a price without tax, refused when it (or the tax) does not fit
+// the 32 bits every amount is kept in.
+qint32 CheckedAmount(TWide AValue, qint32 AInput) {
+  if (AValue < std::numeric_limits<qint32>::min() || AValue > std::numeric_limits<qint32>::max())
+    throw EConvertError(
+        QStringLiteral("金額 %1 円は税を含めると扱える範囲(%2 円から %3 円まで)を超えます。")
+            .arg(AInput)
+            .arg(std::numeric_limits<qint32>::min())
+            .arg(std::numeric_limits<qint32>::max()));
+  return static_cast<qint32>(AValue);
 }
 
 // An amount times a factor (millionths), in ten-thousandths of a yen: a * f / 10^6 * 10^4.
@@ -211,24 +210,33 @@ qint32 TPrice::GetValue(TTaxType ATaxType) const {
   return ATaxType == ttInclude ? WithTax : WithoutTax;
 }
 
-void TPrice::SetValue(qint32 AValue, TTaxType ATaxType, double ARate) {
+void TPrice::SetValue(qint32 AValue, TTaxType ATaxType, double ARate, TFractionType AFractionType) {
   if (std::isnan(ARate) || ARate < 0) ARate = TTax::GetRate(Date());
   switch (ATaxType) {
     case ttNone:
       SetValues(AValue, 0, AValue);
       break;
-    case ttExclude:
-      WithoutTax = AValue;
-      Tax = FractionToYen(CurrentFractionType, TimesMillionths(AValue, ToMillionths(ARate)));
-      WithTax = WithoutTax + Tax;
+    case ttExclude: {
+      // Checked before anything changes: a refused amount leaves the price as it was.
+      const TWide tax =
+          FractionToWideYen(AFractionType, TimesMillionths(AValue, ToMillionths(ARate)));
+      const qint32 withTax = CheckedAmount(TWide(AValue) + tax, AValue);
+      SetValues(AValue, CheckedAmount(tax, AValue), withTax);
       break;
+    }
     case ttInclude:
+      // |AValue| / (1 + rate) with a rate of 0 or more: the amount without tax and the tax
+      // are never larger than AValue.
       WithTax = AValue;
-      WithoutTax = FractionToYen(CurrentFractionType,
+      WithoutTax = FractionToYen(AFractionType,
                                  DividedByMillionths(AValue, MillionthsUnit + ToMillionths(ARate)));
       Tax = WithTax - WithoutTax;
       break;
   }
+}
+
+void TPrice::SetValue(qint32 AValue, TTaxType ATaxType, double ARate) {
+  SetValue(AValue, ATaxType, ARate, CurrentFractionType);
 }
 
 void TPrice::SetValue(const QString& AValue, TTaxType ATaxType, double ARate) {
@@ -275,20 +283,28 @@ TPrice operator-(const TPrice& A, const TPrice& B) {
   return r -= B;
 }
 
-TPrice operator*(const TPrice& A, double AFactor) {
+TPrice Multiply(const TPrice& A, double AFactor, TFractionType AFractionType) {
   const qint64 f = ToMillionths(AFactor);
-  const auto times = [f](qint32 a) {
-    return FractionToYen(CurrentFractionType, TimesMillionths(a, f));
+  const auto times = [f, AFractionType](qint32 a) {
+    return FractionToYen(AFractionType, TimesMillionths(a, f));
   };
   return TPrice(times(A.WithoutTax), times(A.Tax), times(A.WithTax));
 }
 
-TPrice operator/(const TPrice& A, double ADivisor) {
+TPrice Divide(const TPrice& A, double ADivisor, TFractionType AFractionType) {
   const qint64 d = ToMillionths(ADivisor);
-  const auto divided = [d](qint32 a) {
-    return FractionToYen(CurrentFractionType, DividedByMillionths(a, d));
+  const auto divided = [d, AFractionType](qint32 a) {
+    return FractionToYen(AFractionType, DividedByMillionths(a, d));
   };
   return TPrice(divided(A.WithoutTax), divided(A.Tax), divided(A.WithTax));
+}
+
+TPrice operator*(const TPrice& A, double AFactor) {
+  return Multiply(A, AFactor, CurrentFractionType);
+}
+
+TPrice operator/(const TPrice& A, double ADivisor) {
+  return Divide(A, ADivisor, CurrentFractionType);
 }
 
 TPrice Div(const TPrice& A, qint32 N) {

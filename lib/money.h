@@ -109,8 +109,9 @@ QString MoneyKindToStr(TMoneyKind AValue, bool APlain);
 QString PaymentTypesToStr(TPaymentTypes AValue);
 
 // Program-wide values. DefaultTaxType is the tax type of a new menu (set from the
-// settings at start-up); CurrentFractionType is what every conversion below uses to make
-// whole yen of a fraction: the slip calculation sets it to the slip's fraction type.
+// settings at start-up). CurrentFractionType is the fraction rule of amounts typed on
+// screens: the conversions below that take no rule of their own use it. Calculations
+// (slips, lines, orders) never read or set it; they pass the rule of what they compute.
 // Both go back to ttExclude / ftTrunc with ResetProgramDefaults.
 extern TTaxType DefaultTaxType;
 extern TFractionType CurrentFractionType;
@@ -150,9 +151,13 @@ struct TPrice {
   void FixTax() { Tax = WithTax - WithoutTax; }
   // The amount shown for a price of that tax type: WithTax for ttInclude, else WithoutTax.
   qint32 GetValue(TTaxType ATaxType) const;
-  // Sets the whole price from one amount. A negative or NaN ARate means the rate of
-  // today (callers pass -1). ttExclude: the fraction rule falls on the tax; ttInclude: on
-  // the amount without tax; ttNone: no tax; other values leave the price.
+  // Sets the whole price from one amount, making whole yen under AFractionType. A
+  // negative or NaN ARate means the rate of today (callers pass -1). ttExclude: the
+  // fraction rule falls on the tax; ttInclude: on the amount without tax; ttNone: no tax;
+  // other values leave the price. EConvertError, with the price unchanged, when the tax or
+  // the amount with tax would not fit an amount (32 bits).
+  void SetValue(qint32 AValue, TTaxType ATaxType, double ARate, TFractionType AFractionType);
+  // The same under CurrentFractionType (amounts typed on screens).
   void SetValue(qint32 AValue, TTaxType ATaxType, double ARate);
   // The same for typed text (full-width digits, "\" and "," allowed; 0 without a number).
   void SetValue(const QString& AValue, TTaxType ATaxType, double ARate);
@@ -172,12 +177,15 @@ struct TPrice {
 
 TPrice operator+(const TPrice& A, const TPrice& B);
 TPrice operator-(const TPrice& A, const TPrice& B);
-// Each amount times / divided by a floating factor, made whole yen with
-// CurrentFractionType. The factor is taken as an integer of millionths first (ToMillionths),
-// and the rest is exact integer arithmetic: the product or quotient is rounded half to even
-// to ten-thousandths of a yen, then ApplyFraction. So 1.1 and 0.1 behave as the decimals
-// they stand for on every machine; digits of a factor beyond the sixth decimal are lost.
+// Each amount times / divided by a floating factor, made whole yen with AFractionType.
+// The factor is taken as an integer of millionths first (ToMillionths), and the rest is
+// exact integer arithmetic: the product or quotient is rounded half to even to
+// ten-thousandths of a yen, then ApplyFraction. So 1.1 and 0.1 behave as the decimals they
+// stand for on every machine; digits of a factor beyond the sixth decimal are lost.
 // Division by a factor that is 0 in millionths raises EDivByZero.
+TPrice Multiply(const TPrice& A, double AFactor, TFractionType AFractionType);
+TPrice Divide(const TPrice& A, double ADivisor, TFractionType AFractionType);
+// The same under CurrentFractionType (amounts typed on screens).
 TPrice operator*(const TPrice& A, double AFactor);
 TPrice operator/(const TPrice& A, double ADivisor);
 // Each amount divided by N, cut toward zero (the design's `div`); EDivByZero for 0.

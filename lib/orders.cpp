@@ -11,21 +11,6 @@ namespace {
 constexpr const char16_t* OrderStateCaptions[OrderStateCount] = {u"作成中", u"発注済", u"入庫済",
                                                                  u"一部入庫済", u"キャンセル"};
 
-// Sets the program-wide fraction type for the life of the guard and puts the previous
-// one back afterwards, also when the work in between raises.
-class TFractionTypeGuard {
- public:
-  explicit TFractionTypeGuard(TFractionType AValue) : FSaved(CurrentFractionType) {
-    CurrentFractionType = AValue;
-  }
-  ~TFractionTypeGuard() { CurrentFractionType = FSaved; }
-  TFractionTypeGuard(const TFractionTypeGuard&) = delete;
-  TFractionTypeGuard& operator=(const TFractionTypeGuard&) = delete;
-
- private:
-  TFractionType FSaved;
-};
-
 }  // namespace
 
 QString GetOrderStateCaption(TOrderState AValue) {
@@ -59,12 +44,16 @@ bool TOrderItem::Equals(const TObject* Obj) const {
 }
 
 void TOrderItem::Calc() {
+  Calc(CurrentFractionType);
+}
+
+void TOrderItem::Calc(TFractionType AFractionType) {
   if (TaxType() != ttInclude && FOrder) {
     TPrice cost = Cost();
-    cost.SetValue(cost.GetValue(TaxType()), TaxType(), FOrder->TaxRate());
+    cost.SetValue(cost.GetValue(TaxType()), TaxType(), FOrder->TaxRate(), AFractionType);
     SetCost(cost);
   }
-  FTotalCost = Cost() * double(FCount);
+  FTotalCost = Multiply(Cost(), double(FCount), AFractionType);
 }
 
 // --- TOrderItemList ----------------------------------------------------------------
@@ -146,13 +135,12 @@ void TOrder::UpdateContactCaption() {
 }
 
 void TOrder::Calc() {
-  TFractionTypeGuard fraction(FFractionType);
   FPayment = 0;
   FTotalCost.Clear();
   FAggregates = 0;
   for (TOrderItem* item : FItems) {
     if (!item) continue;
-    item->Calc();
+    item->Calc(FFractionType);
     FTotalCost += item->TotalCost();
     FAggregates |= item->Aggregates();
   }

@@ -45,7 +45,11 @@ class TOrderItem : public TSaleMenu {
   bool Equals(const TObject* Obj) const override;
 
   // Prices the unit cost at the order's tax rate (lines taxed inclusively, and lines of
-  // no order, keep their cost) and sets TotalCost to the cost times Count.
+  // no order, keep their cost) and sets TotalCost to the cost times Count, whole yen under
+  // AFractionType.
+  void Calc(TFractionType AFractionType);
+  // The same under the program's CurrentFractionType, read here once (as a line computed
+  // on its own always has; its order computes it under the order's rule).
   void Calc();
 
   TOrderState Status() const { return FStatus; }
@@ -96,8 +100,8 @@ class TOrder : public TBaseObject {
   bool Equals(const TObject* Obj) const override;
 
   // Recomputes every line, TotalCost (the sum of the lines), Payment (its amount with
-  // tax) and Aggregates, all under the order's fraction rule; the program-wide fraction
-  // type is back to its value afterwards, also when the calculation raises.
+  // tax) and Aggregates, all under the order's own fraction rule (taken from its dealer),
+  // passed to every line; the program-wide CurrentFractionType is neither read nor set.
   void Calc();
   // The dealer's full name, then " " + its contact line + " 様" when it has a contact
   // name, else " 御中".

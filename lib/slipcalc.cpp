@@ -9,6 +9,7 @@
 
 #include "lib/defaults.h"
 #include "lib/formats.h"
+#include "lib/rounding.h"
 #include "lib/slips.h"
 #include "lib/stringlist.h"
 
@@ -33,19 +34,6 @@ constexpr const char16_t* PointCalcTypeCaptions[PointCalcTypeCount] = {
 constexpr const char16_t* ReceiptOffTypeCaptions[] = {u"印字しない", u"合計のみ表示",
                                                       u"個別に表示"};
 
-using TWide = __int128;
-
-// ANumerator / ADenominator to the nearest integer, an exact half to the even one.
-qint64 DivRoundHalfEven(TWide ANumerator, TWide ADenominator) {
-  const bool negative = (ANumerator < 0) != (ADenominator < 0);
-  const TWide n = ANumerator < 0 ? -ANumerator : ANumerator;
-  const TWide d = ADenominator < 0 ? -ADenominator : ADenominator;
-  TWide q = n / d;
-  const TWide r2 = (n % d) * 2;
-  if (r2 > d || (r2 == d && (q & 1) != 0)) ++q;
-  return qint64(negative ? -q : q);
-}
-
 // The customer-type slip type; ctLost has none (false).
 bool CustomerSlipType(TCustomerType AType, TSlipType& ASlipType) {
   switch (AType) {
@@ -69,15 +57,6 @@ bool CustomerSlipType(TCustomerType AType, TSlipType& ASlipType) {
 void IncludeCustomerType(TSlipTypes& ATypes, TCustomerType ACustomerType) {
   TSlipType type;
   if (CustomerSlipType(ACustomerType, type)) ATypes.Include(type);
-}
-
-// APer percent of each amount, whole yen under the current fraction type.
-TPrice PercentOf(const TPrice& APrice, int APer) {
-  // a * APer / 100 yen is a * APer * 100 ten-thousandths of a yen.
-  const auto part = [APer](qint32 a) {
-    return ApplyFraction(CurrentFractionType, qint64(a) * APer * 100);
-  };
-  return TPrice(part(APrice.WithoutTax), part(APrice.Tax), part(APrice.WithTax));
 }
 
 TFractionType NextFractionType(TFractionType AType) {
@@ -134,10 +113,11 @@ int TPointSystem::Calc(int ASales) const {
   switch (FCalcType) {
     case pcRate:
       // ASales * Rate, the rate taken in millionths.
-      value = DivRoundHalfEven(TWide(ASales) * ToMillionths(FRate), 100);
+      value = qint64(DivRoundHalfEven(TWideInt(ASales) * ToMillionths(FRate), 100));
       break;
     case pcPerSales:
-      if (FPerSales > 0) value = DivRoundHalfEven(TWide(ASales) * FPointUnit * 10000, FPerSales);
+      if (FPerSales > 0)
+        value = qint64(DivRoundHalfEven(TWideInt(ASales) * FPointUnit * 10000, FPerSales));
       break;
     default:
       break;
@@ -172,180 +152,145 @@ int TPointSystem::Calc(TSlip& ASlip) {
   return points;
 }
 
-// --- TSlip: calculation ------------------------------------------------------------
+// --- TSlipCalculation: the calculation ---------------------------------------------
 
-void TSlip::Calc() {
-  Clear();
-  CurrentFractionType = FFractionType;
+TSlipCalculation::TSlipCalculation(TSlip& ASlip)
+    : FSlip(ASlip), FFractionType(ASlip.FractionType()) {}
+
+void TSlipCalculation::Calc() {
+  TSlip& s = FSlip;
+  s.Clear();
+  TSlipTotals& totals = s.FTotals;
   // Sales of the tax-exclusive lines, and of all other lines.
   TPrice exclusive;
   TPrice others;
-  FHasIrregularTaxRate = false;
+  s.FHasIrregularTaxRate = false;
 
-  for (TSlipItem* item : FItems) {
+  for (TSlipItem* item : s.FItems) {
     if (!item) continue;
     // A line in this slip's list belongs to this slip, however it got there.
-    if (item->Slip() != this) item->SetSlip(this);
-    item->Calc();
-    TSlipService* service = FindService(item->ServiceKey());
+    if (item->Slip() != &s) item->SetSlip(&s);
+    item->Calc(FFractionType);
+    TSlipService* service = s.FindService(item->ServiceKey());
     const TPrice& price = item->Price();
     const TPrice& sales = item->Sales();
     const TPrice& off = item->Off();
+    totals.AddLine(item->Kind(), price, sales, off);
     if (item->Kind() == mkTech) {
-      FTechPrice += price;
-      FTechSales += sales;
-      FTechOff += off;
-      FTechCount += item->Count();
-      FTechCost += item->Cost();
-      FTechProfit += item->Profit();
-      if (service) {
-        service->SetTechPrice(service->TechPrice() + price);
-        service->SetTechSales(service->TechSales() + sales);
-        service->SetTechOff(service->TechOff() + off);
-        service->SetTechCount(service->TechCount() + item->Count());
-      }
+      s.FTechCount += item->Count();
+      totals.TechCost += item->Cost();
+      totals.TechProfit += item->Profit();
     } else if (item->Kind() == mkItem) {
-      FItemPrice += price;
-      FItemSales += sales;
-      FItemOff += off;
-      FItemCount += item->Count();
-      FItemCost += item->Cost();
-      FItemProfit += item->Profit();
-      if (service) {
-        service->SetItemPrice(service->ItemPrice() + price);
-        service->SetItemSales(service->ItemSales() + sales);
-        service->SetItemOff(service->ItemOff() + off);
-        service->SetItemCount(service->ItemCount() + item->Count());
-      }
+      s.FItemCount += item->Count();
+      totals.ItemCost += item->Cost();
+      totals.ItemProfit += item->Profit();
     }
-    FTotalPrice += price;
-    FSubTotalSales += sales;
-    FTotalOff += off;
-    FTotalCost += item->Cost();
-    if (service) {
-      service->SetTotalPrice(service->TotalPrice() + price);
-      service->SetSubTotalSales(service->SubTotalSales() + sales);
-      service->SetTotalSales(service->TotalSales() + sales);
-      service->SetTotalOff(service->TotalOff() + off);
-    }
+    totals.TotalCost += item->Cost();
+    if (service) service->AddLine(item->Kind(), item->Count(), price, sales, off);
     if (item->TaxType() == ttExclude) {
       exclusive += sales;
     } else {
       others += sales;
     }
-    if (item->TaxRate() != FTaxRate) FHasIrregularTaxRate = true;
-    FTaxDetails.Add(item->TaxRate(), sales.Tax);
-    if (item->TaxType() >= 0 && item->TaxType() < TaxTypeCount) ++FTaxTypeCounts[item->TaxType()];
-    FWorkMinutes += item->WorkMinutes();
-    FWorkPoint += item->WorkPoint();
-    FWorkPrice += item->WorkPrice();
+    if (item->TaxRate() != s.FTaxRate) s.FHasIrregularTaxRate = true;
+    s.FTaxDetails.Add(item->TaxRate(), sales.Tax);
+    if (item->TaxType() >= 0 && item->TaxType() < TaxTypeCount) {
+      ++s.FTaxTypeCounts[item->TaxType()];
+    }
+    s.FWork += item->WorkTotals();
   }
 
   // Tax on the total: the tax of the tax-exclusive lines once on their sum.
-  if (exclusive.WithoutTax > 0 && !FHasIrregularTaxRate && FTaxCalcMethod == tcmTotal) {
+  if (exclusive.WithoutTax > 0 && !s.FHasIrregularTaxRate && s.FTaxCalcMethod == tcmTotal) {
     TPrice total;
-    total.SetValue(exclusive.WithoutTax, ttExclude, FTaxRate);
-    FSubTotalSales = total + others;
+    total.SetValue(exclusive.WithoutTax, ttExclude, s.FTaxRate, FFractionType);
+    totals.SubTotalSales = total + others;
   }
-  FTotalSales = FSubTotalSales;
+  totals.TotalSales = totals.SubTotalSales;
 
   // Point and special discounts, each from the amount with or without tax.
-  const TTaxType pointType = OffTaxType(FPointOffType);
-  const TTaxType specialType = OffTaxType(FSpecialOffType);
-  if (FPointOff >= 1) {
-    FTotalSales.SetValue(FSubTotalSales.GetValue(pointType) - FPointOff, pointType, FTaxRate);
+  const TTaxType pointType = OffTaxType(s.FPointOffType);
+  const TTaxType specialType = OffTaxType(s.FSpecialOffType);
+  if (s.FPointOff >= 1) {
+    totals.TotalSales.SetValue(totals.SubTotalSales.GetValue(pointType) - s.FPointOff, pointType,
+                               s.FTaxRate, FFractionType);
   }
-  if (FSpecialOff >= 1) {
-    FTotalSales.SetValue(FTotalSales.GetValue(specialType) - FSpecialOff, specialType, FTaxRate);
+  if (s.FSpecialOff >= 1) {
+    totals.TotalSales.SetValue(totals.TotalSales.GetValue(specialType) - s.FSpecialOff, specialType,
+                               s.FTaxRate, FFractionType);
   }
 
-  FTotalProfit = FTotalSales - FTotalCost;
-  FAdjustment = FRoundType != rtNotRound ? RoundPrice(FRoundType, FTotalSales) : 0;
+  totals.TotalProfit = totals.TotalSales - totals.TotalCost;
+  s.FAdjustment = s.FRoundType != rtNotRound ? RoundPrice(s.FRoundType, totals.TotalSales) : 0;
 
   // A changed total is booked whole to the one way of payment, cash when not exactly one
   // other way was chosen; an unchanged total keeps the payments as entered.
-  if (FTotalSales.WithTax != FPayment) {
-    FPayment = FTotalSales.WithTax;
-    FCashPayment = 0;
-    FCreditPayment = 0;
-    FGiftPayment = 0;
-    FElsePayment = 0;
-    FBeforePayment = 0;
-    FAfterPayment = 0;
-    if (FPaymentTypes == TPaymentTypes{ptCredit}) {
-      FCreditPayment = FPayment;
-    } else if (FPaymentTypes == TPaymentTypes{ptGift}) {
-      FGiftPayment = FPayment;
-    } else if (FPaymentTypes == TPaymentTypes{ptElse}) {
-      FElsePayment = FPayment;
-    } else if (FPaymentTypes == TPaymentTypes{ptBefore}) {
-      FBeforePayment = FPayment;
-    } else if (FPaymentTypes == TPaymentTypes{ptAfter}) {
-      FAfterPayment = FPayment;
+  if (totals.TotalSales.WithTax != s.FPayment) {
+    s.FPayment = totals.TotalSales.WithTax;
+    s.FCashPayment = 0;
+    s.FCreditPayment = 0;
+    s.FGiftPayment = 0;
+    s.FElsePayment = 0;
+    s.FBeforePayment = 0;
+    s.FAfterPayment = 0;
+    if (s.FPaymentTypes == TPaymentTypes{ptCredit}) {
+      s.FCreditPayment = s.FPayment;
+    } else if (s.FPaymentTypes == TPaymentTypes{ptGift}) {
+      s.FGiftPayment = s.FPayment;
+    } else if (s.FPaymentTypes == TPaymentTypes{ptElse}) {
+      s.FElsePayment = s.FPayment;
+    } else if (s.FPaymentTypes == TPaymentTypes{ptBefore}) {
+      s.FBeforePayment = s.FPayment;
+    } else if (s.FPaymentTypes == TPaymentTypes{ptAfter}) {
+      s.FAfterPayment = s.FPayment;
     } else {
-      FCashPayment = FPayment;
-      FPaymentTypes = TPaymentTypes{ptCash};
+      s.FCashPayment = s.FPayment;
+      s.FPaymentTypes = TPaymentTypes{ptCash};
     }
   }
 
-  if (IsClaim()) {
-    for (TSlipClaim* claim : FClaims) {
+  if (s.IsClaim()) {
+    for (TSlipClaim* claim : s.FClaims) {
       if (!claim) continue;
-      claim->ClearWorkParams();
-      int minutes = 0;
-      double point = 0;
-      TPrice price;
-      for (const TSlipWork* work : claim->Works()) {
-        if (!work || work->StaffKey().isEmpty()) continue;
-        minutes += work->Minutes();
-        point += work->Point();
-        price += work->Price();
-      }
-      claim->SetWorkMinutes(minutes);
-      claim->SetWorkPoint(point);
-      claim->SetWorkPrice(price);
-      FWorkMinutes += minutes;
-      FWorkPoint += point;
-      FWorkPrice += price;
+      TWorkTotals work;
+      work.AddAssigned(claim->Works());
+      claim->SetWorkTotals(work);
+      s.FWork += work;
     }
   }
-  for (const TSlipWork* work : FWorks) {
-    if (!work || work->StaffKey().isEmpty()) continue;
-    FWorkMinutes += work->Minutes();
-    FWorkPoint += work->Point();
-    FWorkPrice += work->Price();
-  }
+  s.FWork.AddAssigned(s.FWorks);
 
-  const qint32 excludeCount = FTaxTypeCounts[ttExclude];
-  const qint32 includeCount = FTaxTypeCounts[ttInclude];
+  const qint32 excludeCount = s.FTaxTypeCounts[ttExclude];
+  const qint32 includeCount = s.FTaxTypeCounts[ttInclude];
   if (excludeCount < includeCount) {
-    FMainTaxType = ttInclude;
-    FIsMultiTaxType = excludeCount > 0;
+    s.FMainTaxType = ttInclude;
+    s.FIsMultiTaxType = excludeCount > 0;
   } else {
-    FMainTaxType = ttExclude;
-    FIsMultiTaxType = includeCount > 0;
+    s.FMainTaxType = ttExclude;
+    s.FIsMultiTaxType = includeCount > 0;
   }
 
-  FTaxTypeMenuSales[ttExclude] = exclusive.WithoutTax;
-  FTaxTypeMenuSales[ttInclude] = others.WithTax;
-  FTaxTypeMenuTaxs[ttExclude] = exclusive.Tax;
-  FTaxTypeMenuTaxs[ttInclude] = others.Tax;
+  s.FTaxTypeMenuSales[ttExclude] = exclusive.WithoutTax;
+  s.FTaxTypeMenuSales[ttInclude] = others.WithTax;
+  s.FTaxTypeMenuTaxs[ttExclude] = exclusive.Tax;
+  s.FTaxTypeMenuTaxs[ttInclude] = others.Tax;
 
   CheckSlipTypes();
   UpdatePoint();
 }
 
-void TSlip::CheckSlipTypes() {
-  const bool claim = IsClaim();
-  FSlipTypes = TSlipTypes();
-  for (TSlipService* service : FServices) {
+void TSlipCalculation::CheckSlipTypes() {
+  TSlip& s = FSlip;
+  const bool claim = s.IsClaim();
+  s.FSlipTypes = TSlipTypes();
+  for (TSlipService* service : s.FServices) {
     if (service) service->SetSlipTypes(claim ? TSlipTypes{stClaim} : TSlipTypes{stValid});
   }
 
-  for (TSlipItem* item : FItems) {
+  for (TSlipItem* item : s.FItems) {
     if (!item) continue;
     TTechTypes techTypes;
-    TSlipService* service = FindService(item->ServiceKey());
+    TSlipService* service = s.FindService(item->ServiceKey());
     TSlipTypes serviceTypes = service ? service->SlipTypes() : TSlipTypes();
     if (service) {
       IncludeCustomerType(serviceTypes, service->CustomerType());
@@ -357,86 +302,97 @@ void TSlip::CheckSlipTypes() {
       const auto type = TTechType(t);
       if (qint32(TechTypeAggregates.Value(type) & item->Aggregates()) > 0) {
         techTypes.Include(type);
-        FSlipTypes.Include(type);
+        s.FSlipTypes.Include(type);
         serviceTypes.Include(type);
       }
     }
     item->SetTechTypes(techTypes);
     if (item->Kind() == mkTech || item->Kind() == mkItem) {
       const TSlipType kindType = item->Kind() == mkTech ? stTech : stItem;
-      FSlipTypes.Include(kindType);
+      s.FSlipTypes.Include(kindType);
       serviceTypes.Include(kindType);
     }
     if (service) {
       service->SetSlipTypes(serviceTypes);
-      FSlipTypes = FSlipTypes + serviceTypes;
+      s.FSlipTypes = s.FSlipTypes + serviceTypes;
     }
   }
 
-  if (!FReserveKey.isEmpty()) FSlipTypes.Include(stReserved);
-  if (!FNextReserveKey.isEmpty()) FSlipTypes.Include(stNextReserved);
-  if (FRegistCustomer && FCustomer->Introduced().Kind() != ikNone) {
-    FSlipTypes.Include(stIntroduced);
+  if (!s.FReserveKey.isEmpty()) s.FSlipTypes.Include(stReserved);
+  if (!s.FNextReserveKey.isEmpty()) s.FSlipTypes.Include(stNextReserved);
+  if (s.FRegistCustomer && s.FCustomer->Introduced().Kind() != ikNone) {
+    s.FSlipTypes.Include(stIntroduced);
   }
-  FSlipTypes = FSlipTypes - TSlipTypes{stNamed, stFree, stNew, stReturn, stFixed};
+  s.FSlipTypes = s.FSlipTypes - TSlipTypes{stNamed, stFree, stNew, stReturn, stFixed};
 
-  if (TSlipService* primary = GetPrimaryService()) {
-    IncludeCustomerType(FSlipTypes, primary->CustomerType());
-    if (primary->IsNamed()) FSlipTypes.Include(stNamed);
-    primary->SetReserveKey(FReserveKey);
-    primary->SetNextReserveKey(FNextReserveKey);
+  if (TSlipService* primary = s.GetPrimaryService()) {
+    IncludeCustomerType(s.FSlipTypes, primary->CustomerType());
+    if (primary->IsNamed()) s.FSlipTypes.Include(stNamed);
+    primary->SetReserveKey(s.FReserveKey);
+    primary->SetNextReserveKey(s.FNextReserveKey);
     TSlipTypes primaryTypes = primary->SlipTypes();
-    if (!FReserveKey.isEmpty()) primaryTypes.Include(stReserved);
-    if (!FNextReserveKey.isEmpty()) primaryTypes.Include(stNextReserved);
+    if (!s.FReserveKey.isEmpty()) primaryTypes.Include(stReserved);
+    if (!s.FNextReserveKey.isEmpty()) primaryTypes.Include(stNextReserved);
     primary->SetSlipTypes(primaryTypes);
   } else {
-    IncludeCustomerType(FSlipTypes, FCustomer->CustomerType());
-    if (!FNamedStaffKey.isEmpty()) FSlipTypes.Include(stNamed);
+    IncludeCustomerType(s.FSlipTypes, s.FCustomer->CustomerType());
+    if (!s.FNamedStaffKey.isEmpty()) s.FSlipTypes.Include(stNamed);
   }
-  SetIsClaim(claim);
+  s.SetIsClaim(claim);
 }
 
-void TSlip::CheckPaymentTypes() {
-  if (FPaymentTypes.Contains(ptAfter)) {
-    FCashPayment = 0;
-    FCreditPayment = 0;
-    FGiftPayment = 0;
-    FElsePayment = 0;
-    FBeforePayment = 0;
-    FPaymentTypes = TPaymentTypes{ptAfter};
-    FPaymentStatus = psNone;
-    FBalance = FPayment;
+void TSlipCalculation::CheckPaymentTypes() {
+  TSlip& s = FSlip;
+  if (s.FPaymentTypes.Contains(ptAfter)) {
+    s.FCashPayment = 0;
+    s.FCreditPayment = 0;
+    s.FGiftPayment = 0;
+    s.FElsePayment = 0;
+    s.FBeforePayment = 0;
+    s.FPaymentTypes = TPaymentTypes{ptAfter};
+    s.FPaymentStatus = psNone;
+    s.FBalance = s.FPayment;
     return;
   }
   TPaymentTypes types;
-  if (FCashPayment > 0) types.Include(ptCash);
-  if (FCreditPayment > 0) types.Include(ptCredit);
-  if (FGiftPayment > 0) types.Include(ptGift);
-  if (FElsePayment > 0) types.Include(ptElse);
-  if (FBeforePayment > 0) types.Include(ptBefore);
-  FPaymentTypes = types;
-  FPaymentStatus = psPaid;
-  FBalance = 0;
+  if (s.FCashPayment > 0) types.Include(ptCash);
+  if (s.FCreditPayment > 0) types.Include(ptCredit);
+  if (s.FGiftPayment > 0) types.Include(ptGift);
+  if (s.FElsePayment > 0) types.Include(ptElse);
+  if (s.FBeforePayment > 0) types.Include(ptBefore);
+  s.FPaymentTypes = types;
+  s.FPaymentStatus = psPaid;
+  s.FBalance = 0;
 }
 
-void TSlip::UpdatePoint() {
-  FPoint->SetEnabled(true);
-  FPoint->SetConfirmed(Paid());
-  FPoint->SetKind(pkSlip);
-  FPoint->SetDate(FDate);
-  PointSystem.Calc(*this);
+void TSlipCalculation::UpdatePoint() {
+  TSlip& s = FSlip;
+  s.FPoint->SetEnabled(true);
+  s.FPoint->SetConfirmed(s.Paid());
+  s.FPoint->SetKind(pkSlip);
+  s.FPoint->SetDate(s.FDate);
+  PointSystem.Calc(s);
 }
 
-// --- TSlip: discounts and payment --------------------------------------------------
+// --- TSlipCalculation: discounts and payment ---------------------------------------
 
-bool TSlip::MatchesOff(const TSlipItem& AItem, TMenuKind AKind, const TStringList* AServices) {
+TPrice TSlipCalculation::PercentOf(const TPrice& APrice, int APer) const {
+  // a * APer / 100 yen is a * APer * 100 ten-thousandths of a yen.
+  const auto part = [this, APer](qint32 a) {
+    return ApplyFraction(FFractionType, qint64(a) * APer * 100);
+  };
+  return TPrice(part(APrice.WithoutTax), part(APrice.Tax), part(APrice.WithTax));
+}
+
+bool TSlipCalculation::MatchesOff(const TSlipItem& AItem, TMenuKind AKind,
+                                  const TStringList* AServices) {
   if (AKind != mkElse && AItem.Kind() != AKind) return false;
   return !AServices || AServices->Count() == 0 || AServices->IndexOf(AItem.ServiceKey()) >= 0;
 }
 
-qint64 TSlip::MatchingTotal(TMenuKind AKind, const TStringList* AServices) const {
+qint64 TSlipCalculation::MatchingTotal(TMenuKind AKind, const TStringList* AServices) const {
   qint64 sum = 0;
-  for (const TSlipItem* item : FItems) {
+  for (const TSlipItem* item : FSlip.FItems) {
     if (item && MatchesOff(*item, AKind, AServices)) {
       sum += item->TotalPrice().GetValue(item->TaxType());
     }
@@ -444,18 +400,17 @@ qint64 TSlip::MatchingTotal(TMenuKind AKind, const TStringList* AServices) const
   return sum;
 }
 
-TPrice TSlip::ApplyDiscount(const TDiscountItem& ADiscount) {
-  // The discount is this slip's: its fractions follow the slip's rule.
-  CurrentFractionType = FFractionType;
+TPrice TSlipCalculation::ApplyDiscount(const TDiscountItem& ADiscount) {
+  TSlip& s = FSlip;
   const int value = StrToIntDef(ADiscount.Value(), 0);
   const TStringList& categories = ADiscount.Categories();
   TPrice result;
-  for (TSlipItem* item : FItems) {
+  for (TSlipItem* item : s.FItems) {
     if (!item || !ADiscount.Kinds().Contains(item->Kind())) continue;
     if (categories.Count() > 0 && categories.IndexOf(item->CategoryKey()) < 0) continue;
     TPrice off;
     if (ADiscount.DiscountKind() == dkDirect) {
-      off.SetValue(value, item->TaxType(), FTaxRate);
+      off.SetValue(value, item->TaxType(), s.FTaxRate, FFractionType);
     } else {
       off = PercentOf(item->TotalPrice(), value);
     }
@@ -466,20 +421,20 @@ TPrice TSlip::ApplyDiscount(const TDiscountItem& ADiscount) {
   return result;
 }
 
-int TSlip::ApplyTotalOff(int AOff, TMenuKind AKind, const TStringList* AServices) {
-  CurrentFractionType = FFractionType;
+int TSlipCalculation::ApplyTotalOff(int AOff, TMenuKind AKind, const TStringList* AServices) {
+  TSlip& s = FSlip;
   const qint64 sum = MatchingTotal(AKind, AServices);
   if (sum > 0) {
     qint64 spread = 0;
     TSlipItem* first = nullptr;
-    for (int i = FItems.Count() - 1; i >= 0; --i) {
-      TSlipItem* item = FItems[i];
+    for (int i = s.FItems.Count() - 1; i >= 0; --i) {
+      TSlipItem* item = s.FItems[i];
       if (!item || !MatchesOff(*item, AKind, AServices)) continue;
       const TTaxType taxType = item->TaxType();
       // The line's share of AOff, cut toward zero (exact, not in floating point).
       const qint64 share = qint64(item->TotalPrice().GetValue(taxType)) * AOff / sum;
       TPrice off;
-      off.SetValue(qint32(share), taxType, -1);
+      off.SetValue(qint32(share), taxType, -1, FFractionType);
       item->SetOff(off);
       spread += share;
       first = item;
@@ -487,7 +442,8 @@ int TSlip::ApplyTotalOff(int AOff, TMenuKind AKind, const TStringList* AServices
     if (first && spread != AOff) {
       const TTaxType taxType = first->TaxType();
       TPrice off;
-      off.SetValue(first->Off().GetValue(taxType) + qint32(AOff - spread), taxType, -1);
+      off.SetValue(first->Off().GetValue(taxType) + qint32(AOff - spread), taxType, -1,
+                   FFractionType);
       first->SetOff(off);
     }
   }
@@ -495,7 +451,8 @@ int TSlip::ApplyTotalOff(int AOff, TMenuKind AKind, const TStringList* AServices
   return AOff;
 }
 
-int TSlip::ApplyTotalPercentOff(int APer, TMenuKind AKind, const TStringList* AServices) {
+int TSlipCalculation::ApplyTotalPercentOff(int APer, TMenuKind AKind,
+                                           const TStringList* AServices) {
   const qint64 sum = MatchingTotal(AKind, AServices);
   if (sum < 1) return 0;
   // APer / 100 of the sum is APer * sum * 100 ten-thousandths of a yen.
@@ -503,9 +460,9 @@ int TSlip::ApplyTotalPercentOff(int APer, TMenuKind AKind, const TStringList* AS
   return ApplyTotalOff(off, AKind, AServices);
 }
 
-void TSlip::ApplyAllItemPercentOff(int APer, TMenuKind AKind, const TStringList* AServices) {
-  CurrentFractionType = FFractionType;
-  for (TSlipItem* item : FItems) {
+void TSlipCalculation::ApplyAllItemPercentOff(int APer, TMenuKind AKind,
+                                              const TStringList* AServices) {
+  for (TSlipItem* item : FSlip.FItems) {
     if (item && MatchesOff(*item, AKind, AServices)) {
       item->SetOff(PercentOf(item->TotalPrice(), APer));
     }
@@ -513,21 +470,22 @@ void TSlip::ApplyAllItemPercentOff(int APer, TMenuKind AKind, const TStringList*
   Calc();
 }
 
-void TSlip::TotalPaymentPass(int APayment) {
-  CurrentFractionType = FFractionType;
-  const qint64 difference = qint64(FTotalPrice.WithTax) - APayment;
-  const bool allLines = !(FTechPrice.WithTax > difference);
-  const qint64 base = allLines ? FTotalPrice.WithTax : FTechPrice.WithTax;
+void TSlipCalculation::TotalPaymentPass(int APayment) {
+  TSlip& s = FSlip;
+  const TSlipTotals& totals = s.FTotals;
+  const qint64 difference = qint64(totals.TotalPrice.WithTax) - APayment;
+  const bool allLines = !(totals.TechPrice.WithTax > difference);
+  const qint64 base = allLines ? totals.TotalPrice.WithTax : totals.TechPrice.WithTax;
   if (base <= 0) return;
   qint64 spread = 0;
   TSlipItem* first = nullptr;
-  for (int i = FItems.Count() - 1; i >= 0; --i) {
-    TSlipItem* item = FItems[i];
+  for (int i = s.FItems.Count() - 1; i >= 0; --i) {
+    TSlipItem* item = s.FItems[i];
     if (!item || !(allLines || item->Kind() == mkTech)) continue;
     // The line's share of the difference, cut toward zero (exact, not in floating point).
     const qint64 share = qint64(item->Price().WithTax) * difference / base;
     TPrice off;
-    off.SetValue(qint32(share), ttInclude, -1);
+    off.SetValue(qint32(share), ttInclude, -1, FFractionType);
     item->SetOff(off);
     spread += share;
     first = item;
@@ -535,23 +493,23 @@ void TSlip::TotalPaymentPass(int APayment) {
   const qint64 remainder = difference - spread;
   if (remainder != 0 && first) {
     TPrice off;
-    off.SetValue(first->Off().WithTax + qint32(remainder), ttInclude, -1);
+    off.SetValue(first->Off().WithTax + qint32(remainder), ttInclude, -1, FFractionType);
     first->SetOff(off);
   }
   Calc();
 }
 
-TTotalPaymentResult TSlip::ApplyTotalPayment(int APayment) {
+TTotalPaymentResult TSlipCalculation::ApplyTotalPayment(int APayment) {
   constexpr int MaxPasses = 3;
-  const TFractionType entryType = FFractionType;
   TTotalPaymentResult result;
-  // Each pass tries another fraction type: the slip's own, then the two others.
-  TFractionType type = entryType;
+  // Each pass tries another fraction type: the slip's own, then the two others. A pass
+  // computes the slip under the type it tries, which the slip takes on.
+  TFractionType type = FFractionType;
   while (result.Passes < MaxPasses) {
-    FFractionType = type;
-    TotalPaymentPass(APayment);
+    FSlip.FFractionType = type;
+    TSlipCalculation(FSlip).TotalPaymentPass(APayment);
     ++result.Passes;
-    if (FPayment == APayment) {
+    if (FSlip.FPayment == APayment) {
       result.Succeeded = true;
       return result;
     }
@@ -559,7 +517,7 @@ TTotalPaymentResult TSlip::ApplyTotalPayment(int APayment) {
   }
   // No fraction type gives the payment: the slip keeps its own type, and its figures
   // are computed under that type again.
-  FFractionType = entryType;
+  FSlip.FFractionType = FFractionType;
   Calc();
   return result;
 }

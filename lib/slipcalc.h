@@ -1,9 +1,11 @@
 #pragma once
-// The program-wide rules that the slip calculation reads: how customers collect points
-// (PointSystem) and which aggregate categories make a line a cut, a colour, a perm ...
-// (TechTypeAggregates); with the captions of their settings. The application fills both
-// from the shared settings at start-up; ResetProgramDefaults puts back the defaults.
-// The calculation itself is TSlip::Calc (lib/slips.h).
+// The slip calculation (TSlipCalculation: totals, tax, discounts, rounding, payment
+// booking, slip types and points, and the operations that spread discounts or a wanted
+// payment over the lines), and the program-wide rules it reads: how customers collect
+// points (PointSystem) and which aggregate categories make a line a cut, a colour, a
+// perm ... (TechTypeAggregates); with the captions of their settings. The application
+// fills both rules from the shared settings at start-up; ResetProgramDefaults puts back
+// the defaults.
 
 #include <QString>
 #include <QtGlobal>
@@ -16,7 +18,9 @@
 
 namespace pelok {
 
+class TDiscountItem;
 class TSlip;
+class TStringList;
 
 // Stored as ordinals: keep the declared order.
 enum TPointTarget { ptFixed, ptTechSales, ptItemSales, ptTotalSales };
@@ -102,5 +106,58 @@ class TTechTypeAggregates {
 
 extern TPointSystem PointSystem;
 extern TTechTypeAggregates TechTypeAggregates;
+
+// What ApplyTotalPayment did: how many passes it made and whether the slip's payment
+// came out at the wanted amount.
+struct TTotalPaymentResult {
+  int Passes = 0;
+  bool Succeeded = false;
+};
+
+// One calculation of a slip under one fraction rule; TSlip's members of the same names
+// run these.
+//
+// The rule is the slip's own fraction type (set from DefaultFractionType when the slip is
+// made and stored with it), read once when the calculation object is made and passed to
+// every conversion of an amount; its lines compute under it too. The program-wide
+// CurrentFractionType (the rule of amounts typed on screens) is neither read nor set, so
+// slips of different rules compute at the same time on different threads.
+class TSlipCalculation {
+ public:
+  explicit TSlipCalculation(TSlip& ASlip);
+
+  // Computes every line and the slip's totals, tax, discounts, rounding, payment
+  // booking, work figures, slip types and points.
+  void Calc();
+  void CheckSlipTypes();
+  void CheckPaymentTypes();
+  void UpdatePoint();
+  // Sets the discount on the lines it applies to and computes the slip; returns the sum
+  // of the discounts set.
+  TPrice ApplyDiscount(const TDiscountItem& ADiscount);
+  // The lines of AKind (any kind for mkElse) whose visit kind is in AServices (every
+  // line when AServices is null or empty) share the discount.
+  int ApplyTotalOff(int AOff, TMenuKind AKind, const TStringList* AServices);
+  int ApplyTotalPercentOff(int APer, TMenuKind AKind, const TStringList* AServices);
+  void ApplyAllItemPercentOff(int APer, TMenuKind AKind, const TStringList* AServices);
+  // Discounts the lines so that the slip's payment becomes APayment, trying the
+  // slip's fraction type and then the two others (the slip keeps the one that gets
+  // there); when no pass gets there the slip's own fraction type is restored and the
+  // slip computed under it again.
+  TTotalPaymentResult ApplyTotalPayment(int APayment);
+
+ private:
+  // One pass of ApplyTotalPayment under this calculation's rule.
+  void TotalPaymentPass(int APayment);
+  // APer percent of each amount, whole yen under the rule.
+  TPrice PercentOf(const TPrice& APrice, int APer) const;
+  // Whether a line takes part in the total discounts.
+  static bool MatchesOff(const TSlipItem& AItem, TMenuKind AKind, const TStringList* AServices);
+  // The sum of the matching lines' total prices, each for its own tax type.
+  qint64 MatchingTotal(TMenuKind AKind, const TStringList* AServices) const;
+
+  TSlip& FSlip;
+  const TFractionType FFractionType;
+};
 
 }  // namespace pelok

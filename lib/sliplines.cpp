@@ -75,6 +75,24 @@ int IntToTechTypes(int AValue, TTechTypes& ATypes) {
   return BitsToSlipTypes(AValue, FirstTechType, LastTechType, ATypes);
 }
 
+// --- TWorkTotals -------------------------------------------------------------------
+
+void TWorkTotals::AddAssigned(const TSlipWorkList& AWorks) {
+  for (const TSlipWork* work : AWorks) {
+    if (!work || work->StaffKey().isEmpty()) continue;
+    Minutes += work->Minutes();
+    Point += work->Point();
+    Price += work->Price();
+  }
+}
+
+TWorkTotals& TWorkTotals::operator+=(const TWorkTotals& A) {
+  Minutes += A.Minutes;
+  Point += A.Point;
+  Price += A.Price;
+  return *this;
+}
+
 // --- TSlipWork ---------------------------------------------------------------------
 
 TSlipWork::TSlipWork() = default;
@@ -197,7 +215,10 @@ void TSlipItem::CheckNamed() {
 }
 
 void TSlipItem::Calc() {
-  if (FSlip) CurrentFractionType = FSlip->FractionType();
+  Calc(FSlip ? FSlip->FractionType() : CurrentFractionType);
+}
+
+void TSlipItem::Calc(TFractionType AFractionType) {
   const TTaxType taxType = TaxType();
   if (taxType != ttInclude) {
     if (taxType == ttNone) {
@@ -209,27 +230,22 @@ void TSlipItem::Calc() {
     }
     const double rate = TaxRate();
     TPrice price;
-    price.SetValue(Price().GetValue(taxType), taxType, rate);
+    price.SetValue(Price().GetValue(taxType), taxType, rate, AFractionType);
     SetPrice(price);
     TPrice cost;
-    cost.SetValue(Cost().GetValue(taxType), taxType, rate);
+    cost.SetValue(Cost().GetValue(taxType), taxType, rate, AFractionType);
     SetCost(cost);
-    FOff.SetValue(FOff.GetValue(taxType), taxType, rate);
+    FOff.SetValue(FOff.GetValue(taxType), taxType, rate, AFractionType);
   }
   const TPrice& unit = Price();
   FTotalPrice = TPrice(unit.WithoutTax * FCount, unit.Tax * FCount, unit.WithTax * FCount);
-  FSales.SetValue(FTotalPrice.GetValue(taxType) - FOff.GetValue(taxType), taxType, TaxRate());
-  FProfit.SetValue(FSales.GetValue(taxType) - Cost().GetValue(taxType), taxType, TaxRate());
+  FSales.SetValue(FTotalPrice.GetValue(taxType) - FOff.GetValue(taxType), taxType, TaxRate(),
+                  AFractionType);
+  FProfit.SetValue(FSales.GetValue(taxType) - Cost().GetValue(taxType), taxType, TaxRate(),
+                   AFractionType);
 
-  FWorkMinutes = 0;
-  FWorkPoint = 0;
-  FWorkPrice.Clear();
-  for (const TSlipWork* work : FWorks) {
-    if (!work || work->StaffKey().isEmpty()) continue;
-    FWorkMinutes += work->Minutes();
-    FWorkPoint += work->Point();
-    FWorkPrice += work->Price();
-  }
+  FWork.Clear();
+  FWork.AddAssigned(FWorks);
 }
 
 void TSlipItem::Assign(const TObject* Source) {
@@ -245,9 +261,7 @@ void TSlipItem::Assign(const TObject* Source) {
     FStaffKeys.Clear();
     FStaffKeys.AddStrings(src->FStaffKeys);
     FTechTypes = src->FTechTypes;
-    FWorkMinutes = src->FWorkMinutes;
-    FWorkPoint = src->FWorkPoint;
-    FWorkPrice = src->FWorkPrice;
+    FWork = src->FWork;
   }
   TSaleMenu::Assign(Source);
 }
@@ -295,15 +309,22 @@ TSlipService::TSlipService() = default;
 TSlipService::~TSlipService() = default;
 
 void TSlipService::Clear() {
-  for (TPrice* price : {&FTechPrice, &FItemPrice, &FTotalPrice, &FTechOff, &FItemOff, &FTotalOff,
-                        &FTechSales, &FItemSales, &FSubTotalSales, &FTotalSales, &FTechCost,
-                        &FItemCost, &FTotalCost, &FTechProfit, &FItemProfit, &FTotalProfit}) {
-    price->Clear();
-  }
+  FTotals.Clear();
   FTechCount = 0;
   FItemCount = 0;
   FLastDays = 0;
   FNextDays = 0;
+}
+
+void TSlipService::AddLine(TMenuKind AKind, int ACount, const TPrice& APrice, const TPrice& ASales,
+                           const TPrice& AOff) {
+  FTotals.AddLine(AKind, APrice, ASales, AOff);
+  FTotals.TotalSales += ASales;
+  if (AKind == mkTech) {
+    FTechCount += ACount;
+  } else if (AKind == mkItem) {
+    FItemCount += ACount;
+  }
 }
 
 int TSlipService::GetWorkMinutes() const {
@@ -323,38 +344,17 @@ void TSlipService::Assign(const TObject* Source) {
     FFinishTime = src->FFinishTime;
     FContinuousCount = src->FContinuousCount;
     FIsPrimary = src->FIsPrimary;
-    FTechPrice = src->FTechPrice;
-    FItemPrice = src->FItemPrice;
-    FTotalPrice = src->FTotalPrice;
-    FTechSales = src->FTechSales;
-    FItemSales = src->FItemSales;
-    FSubTotalSales = src->FSubTotalSales;
-    FTotalSales = src->FTotalSales;
-    FTechOff = src->FTechOff;
-    FItemOff = src->FItemOff;
-    FTotalOff = src->FTotalOff;
-    FTechCost = src->FTechCost;
-    FItemCost = src->FItemCost;
-    FTotalCost = src->FTotalCost;
-    FTechProfit = src->FTechProfit;
-    FItemProfit = src->FItemProfit;
-    FTotalProfit = src->FTotalProfit;
+    FTotals = src->FTotals;
     FReserveKey = src->FReserveKey;
     FNextReserveKey = src->FNextReserveKey;
     FReasonKey = src->FReasonKey;
     FTechCount = src->FTechCount;
     FItemCount = src->FItemCount;
     FLastSlipKey = src->FLastSlipKey;
-    FLastKey = src->FLastKey;
-    FLastDate = src->FLastDate;
-    FLastStaffKey = src->FLastStaffKey;
-    FLastNamedStaffKey = src->FLastNamedStaffKey;
+    FLastVisit = src->FLastVisit;
     FLastDays = src->FLastDays;
     FNextSlipKey = src->FNextSlipKey;
-    FNextKey = src->FNextKey;
-    FNextDate = src->FNextDate;
-    FNextStaffKey = src->FNextStaffKey;
-    FNextNamedStaffKey = src->FNextNamedStaffKey;
+    FNextVisit = src->FNextVisit;
     FNextDays = src->FNextDays;
     FSlipTypes = src->FSlipTypes;
   }
@@ -367,23 +367,14 @@ bool TSlipService::Equals(const TObject* Obj) const {
   return FStaffKey == o->FStaffKey && FMainStaffKey == o->FMainStaffKey &&
          FNamedStaffKey == o->FNamedStaffKey && FStartTime == o->FStartTime &&
          FFinishTime == o->FFinishTime && FCustomerType == o->FCustomerType &&
-         FIsNamed == o->FIsNamed && FIsClaim == o->FIsClaim && FTechPrice == o->FTechPrice &&
-         FItemPrice == o->FItemPrice && FTotalPrice == o->FTotalPrice && FTechOff == o->FTechOff &&
-         FItemOff == o->FItemOff && FTotalOff == o->FTotalOff && FTechSales == o->FTechSales &&
-         FItemSales == o->FItemSales && FSubTotalSales == o->FSubTotalSales &&
-         FTotalSales == o->FTotalSales && FTechCost == o->FTechCost && FItemCost == o->FItemCost &&
-         FTotalCost == o->FTotalCost && FTechProfit == o->FTechProfit &&
-         FItemProfit == o->FItemProfit && FTotalProfit == o->FTotalProfit &&
+         FIsNamed == o->FIsNamed && FIsClaim == o->FIsClaim && FTotals == o->FTotals &&
          FContinuousCount == o->FContinuousCount && FIsPrimary == o->FIsPrimary &&
          FReserveKey == o->FReserveKey && FNextReserveKey == o->FNextReserveKey &&
          FReasonKey == o->FReasonKey && FTechCount == o->FTechCount &&
          FItemCount == o->FItemCount && FLastSlipKey == o->FLastSlipKey &&
-         FLastKey == o->FLastKey && FLastDate == o->FLastDate &&
-         FLastStaffKey == o->FLastStaffKey && FLastNamedStaffKey == o->FLastNamedStaffKey &&
-         FLastDays == o->FLastDays && FNextSlipKey == o->FNextSlipKey && FNextKey == o->FNextKey &&
-         FNextDate == o->FNextDate && FNextStaffKey == o->FNextStaffKey &&
-         FNextNamedStaffKey == o->FNextNamedStaffKey && FNextDays == o->FNextDays &&
-         FSlipTypes == o->FSlipTypes && TService::Equals(Obj);
+         FLastVisit == o->FLastVisit && FLastDays == o->FLastDays &&
+         FNextSlipKey == o->FNextSlipKey && FNextVisit == o->FNextVisit &&
+         FNextDays == o->FNextDays && FSlipTypes == o->FSlipTypes && TService::Equals(Obj);
 }
 
 void TSlipService::SaveToJson() const {
@@ -396,22 +387,9 @@ void TSlipService::SaveToJson() const {
   WriteJsonInteger("CustomerType", FCustomerType);
   WriteJsonBool("IsNamed", FIsNamed);
   WriteJsonBool("IsClaim", FIsClaim);
-  WriteJsonPrice("TechPrice", FTechPrice);
-  WriteJsonPrice("ItemPrice", FItemPrice);
-  WriteJsonPrice("TotalPrice", FTotalPrice);
-  WriteJsonPrice("TechOff", FTechOff);
-  WriteJsonPrice("ItemOff", FItemOff);
-  WriteJsonPrice("TotalOff", FTotalOff);
-  WriteJsonPrice("TechSales", FTechSales);
-  WriteJsonPrice("ItemSales", FItemSales);
-  WriteJsonPrice("SubTotalSales", FSubTotalSales);
-  WriteJsonPrice("TotalSales", FTotalSales);
-  WriteJsonPrice("TechCost", FTechCost);
-  WriteJsonPrice("ItemCost", FItemCost);
-  WriteJsonPrice("TotalCost", FTotalCost);
-  WriteJsonPrice("TechProfit", FTechProfit);
-  WriteJsonPrice("ItemProfit", FItemProfit);
-  WriteJsonPrice("TotalProfit", FTotalProfit);
+  for (const TSlipTotalsField& total : ServiceStoredTotals) {
+    WriteJsonPrice(total.Key, FTotals.*total.Field);
+  }
   WriteJsonInteger("ContinuousCount", FContinuousCount);
   WriteJsonBool("IsPrimary", FIsPrimary);
   WriteJsonString("ReserveKey", FReserveKey);
@@ -420,16 +398,16 @@ void TSlipService::SaveToJson() const {
   WriteJsonInteger("TechCount", FTechCount);
   WriteJsonInteger("ItemCount", FItemCount);
   WriteJsonString("LastSlipKey", FLastSlipKey);
-  WriteJsonString("LastKey", FLastKey);
-  WriteJsonDateTime("LastDate", FLastDate);
-  WriteJsonString("LastStaffKey", FLastStaffKey);
-  WriteJsonString("LastNamedStaffKey", FLastNamedStaffKey);
+  WriteJsonString("LastKey", FLastVisit.Key);
+  WriteJsonDateTime("LastDate", FLastVisit.Date);
+  WriteJsonString("LastStaffKey", FLastVisit.StaffKey);
+  WriteJsonString("LastNamedStaffKey", FLastVisit.NamedStaffKey);
   WriteJsonInteger("LastDays", FLastDays);
   WriteJsonString("NextSlipKey", FNextSlipKey);
-  WriteJsonString("NextKey", FNextKey);
-  WriteJsonDateTime("NextDate", FNextDate);
-  WriteJsonString("NextStaffKey", FNextStaffKey);
-  WriteJsonString("NextNamedStaffKey", FNextNamedStaffKey);
+  WriteJsonString("NextKey", FNextVisit.Key);
+  WriteJsonDateTime("NextDate", FNextVisit.Date);
+  WriteJsonString("NextStaffKey", FNextVisit.StaffKey);
+  WriteJsonString("NextNamedStaffKey", FNextVisit.NamedStaffKey);
   WriteJsonInteger("NextDays", FNextDays);
   WriteJsonInteger("SlipTypes", SlipTypesToInt(FSlipTypes));
 }
@@ -444,22 +422,9 @@ void TSlipService::LoadFromJson() {
   FCustomerType = ReadJsonEnum("CustomerType", FCustomerType, CustomerTypeCount);
   FIsNamed = ReadJsonBool("IsNamed", FIsNamed);
   FIsClaim = ReadJsonBool("IsClaim", FIsClaim);
-  FTechPrice = ReadJsonPrice("TechPrice");
-  FItemPrice = ReadJsonPrice("ItemPrice");
-  FTotalPrice = ReadJsonPrice("TotalPrice");
-  FTechOff = ReadJsonPrice("TechOff");
-  FItemOff = ReadJsonPrice("ItemOff");
-  FTotalOff = ReadJsonPrice("TotalOff");
-  FTechSales = ReadJsonPrice("TechSales");
-  FItemSales = ReadJsonPrice("ItemSales");
-  FSubTotalSales = ReadJsonPrice("SubTotalSales");
-  FTotalSales = ReadJsonPrice("TotalSales");
-  FTechCost = ReadJsonPrice("TechCost");
-  FItemCost = ReadJsonPrice("ItemCost");
-  FTotalCost = ReadJsonPrice("TotalCost");
-  FTechProfit = ReadJsonPrice("TechProfit");
-  FItemProfit = ReadJsonPrice("ItemProfit");
-  FTotalProfit = ReadJsonPrice("TotalProfit");
+  for (const TSlipTotalsField& total : ServiceStoredTotals) {
+    FTotals.*total.Field = ReadJsonPrice(total.Key);
+  }
   FContinuousCount = ReadJsonInteger("ContinuousCount", FContinuousCount);
   FIsPrimary = ReadJsonBool("IsPrimary", FIsPrimary);
   FReserveKey = ReadJsonString("ReserveKey", FReserveKey);
@@ -468,16 +433,16 @@ void TSlipService::LoadFromJson() {
   FTechCount = ReadJsonInteger("TechCount", FTechCount);
   FItemCount = ReadJsonInteger("ItemCount", FItemCount);
   FLastSlipKey = ReadJsonString("LastSlipKey", FLastSlipKey);
-  FLastKey = ReadJsonString("LastKey", FLastKey);
-  FLastDate = ReadJsonDateTime("LastDate", FLastDate);
-  FLastStaffKey = ReadJsonString("LastStaffKey", FLastStaffKey);
-  FLastNamedStaffKey = ReadJsonString("LastNamedStaffKey", FLastNamedStaffKey);
+  FLastVisit.Key = ReadJsonString("LastKey", FLastVisit.Key);
+  FLastVisit.Date = ReadJsonDateTime("LastDate", FLastVisit.Date);
+  FLastVisit.StaffKey = ReadJsonString("LastStaffKey", FLastVisit.StaffKey);
+  FLastVisit.NamedStaffKey = ReadJsonString("LastNamedStaffKey", FLastVisit.NamedStaffKey);
   FLastDays = ReadJsonInteger("LastDays", FLastDays);
   FNextSlipKey = ReadJsonString("NextSlipKey", FNextSlipKey);
-  FNextKey = ReadJsonString("NextKey", FNextKey);
-  FNextDate = ReadJsonDateTime("NextDate", FNextDate);
-  FNextStaffKey = ReadJsonString("NextStaffKey", FNextStaffKey);
-  FNextNamedStaffKey = ReadJsonString("NextNamedStaffKey", FNextNamedStaffKey);
+  FNextVisit.Key = ReadJsonString("NextKey", FNextVisit.Key);
+  FNextVisit.Date = ReadJsonDateTime("NextDate", FNextVisit.Date);
+  FNextVisit.StaffKey = ReadJsonString("NextStaffKey", FNextVisit.StaffKey);
+  FNextVisit.NamedStaffKey = ReadJsonString("NextNamedStaffKey", FNextVisit.NamedStaffKey);
   FNextDays = ReadJsonInteger("NextDays", FNextDays);
   IntToSlipTypes(ReadJsonInteger("SlipTypes", SlipTypesToInt(FSlipTypes)), FSlipTypes);
 }
@@ -489,9 +454,7 @@ TSlipClaim::TSlipClaim() = default;
 TSlipClaim::~TSlipClaim() = default;
 
 void TSlipClaim::ClearWorkParams() {
-  FWorkMinutes = 0;
-  FWorkPoint = 0;
-  FWorkPrice.Clear();
+  FWork.Clear();
 }
 
 void TSlipClaim::RebuildWorks(const TWorkList& AWorkList) {
@@ -508,9 +471,7 @@ void TSlipClaim::Assign(const TObject* Source) {
     FMenuKind = src->FMenuKind;
     FPrice = src->FPrice;
     TSlipWorkOps::CloneList(src->FWorks, FWorks);
-    FWorkMinutes = src->FWorkMinutes;
-    FWorkPoint = src->FWorkPoint;
-    FWorkPrice = src->FWorkPrice;
+    FWork = src->FWork;
   }
   TClaim::Assign(Source);
 }
@@ -520,8 +481,7 @@ bool TSlipClaim::Equals(const TObject* Obj) const {
   if (!other) return false;
   return FMenuKind == other->FMenuKind && FPrice == other->FPrice && FCount == other->FCount &&
          FMenuKey == other->FMenuKey && FStaffKey == other->FStaffKey &&
-         FSourceKey == other->FSourceKey && FWorkMinutes == other->FWorkMinutes &&
-         FWorkPoint == other->FWorkPoint && FWorkPrice == other->FWorkPrice &&
+         FSourceKey == other->FSourceKey && FWork == other->FWork &&
          TSlipWorkOps::Equals(FWorks, other->FWorks);
 }
 
@@ -533,9 +493,9 @@ void TSlipClaim::SaveToJson() const {
   WriteJsonString("SourceKey", FSourceKey);
   WriteJsonInteger("MenuKind", FMenuKind);
   WriteJsonPrice("Price", FPrice);
-  WriteJsonInteger("WorkMinutes", FWorkMinutes);
-  WriteJsonDouble("WorkPoint", FWorkPoint);
-  WriteJsonPrice("WorkPrice", FWorkPrice);
+  WriteJsonInteger("WorkMinutes", FWork.Minutes);
+  WriteJsonDouble("WorkPoint", FWork.Point);
+  WriteJsonPrice("WorkPrice", FWork.Price);
   WriteJsonArray("Works", TSlipWorkOps::ToJsonArray(FWorks, JsonAllocator()));
 }
 
@@ -547,9 +507,9 @@ void TSlipClaim::LoadFromJson() {
   FSourceKey = ReadJsonString("SourceKey", FSourceKey);
   FMenuKind = ReadJsonEnum("MenuKind", FMenuKind, MenuKindCount);
   FPrice = ReadJsonPrice("Price");
-  FWorkMinutes = ReadJsonInteger("WorkMinutes", FWorkMinutes);
-  FWorkPoint = ReadJsonDouble("WorkPoint", FWorkPoint);
-  FWorkPrice = ReadJsonPrice("WorkPrice");
+  FWork.Minutes = ReadJsonInteger("WorkMinutes", FWork.Minutes);
+  FWork.Point = ReadJsonDouble("WorkPoint", FWork.Point);
+  FWork.Price = ReadJsonPrice("WorkPrice");
   TSlipWorkOps::ApplyJsonArray(GetJsonArray("Works"), FWorks);
 }
 

@@ -16,6 +16,7 @@
 #include "lib/menus.h"
 #include "lib/money.h"
 #include "lib/objectlist.h"
+#include "lib/sliptotals.h"
 #include "lib/stringlist.h"
 
 namespace pelok {
@@ -134,9 +135,76 @@ using TSlipWorkList = TObjectList<TSlipWork>;
 using TApproachList = TObjectList<TApproach>;
 using TWorkList = TObjectList<TWork>;
 
+// The work figures of the steps assigned to staff (a step without staff does not count):
+// minutes, points and the price of the work. Lines, complaint entries and slips add them
+// up.
+struct TWorkTotals {
+  qint32 Minutes = 0;
+  double Point = 0;
+  TPrice Price;
+
+  void Clear() { *this = TWorkTotals(); }
+  // Adds each step of AWorks that is assigned to a staff member, in list order.
+  void AddAssigned(const TSlipWorkList& AWorks);
+  TWorkTotals& operator+=(const TWorkTotals& A);
+  bool operator==(const TWorkTotals& A) const = default;
+};
+
+// The work figures as the properties of their owner (TSlipItem, TSlipClaim, TSlip).
+class TWorkTotalsHolder {
+ public:
+  const TWorkTotals& WorkTotals() const { return FWork; }
+  void SetWorkTotals(const TWorkTotals& AValue) { FWork = AValue; }
+  int WorkMinutes() const { return FWork.Minutes; }
+  void SetWorkMinutes(int AValue) { FWork.Minutes = AValue; }
+  double WorkPoint() const { return FWork.Point; }
+  void SetWorkPoint(double AValue) { FWork.Point = AValue; }
+  const TPrice& WorkPrice() const { return FWork.Price; }
+  void SetWorkPrice(const TPrice& AValue) { FWork.Price = AValue; }
+
+ protected:
+  TWorkTotals FWork;
+};
+
+// Another visit of the same customer that a slip or a visit kind refers to (the previous
+// or the next one): its key, day, staff and named staff.
+struct TVisitLink {
+  QString Key;
+  TDate Date = 0;
+  QString StaffKey;
+  QString NamedStaffKey;
+
+  bool operator==(const TVisitLink& A) const = default;
+};
+
+// The previous and the next visit as the properties of their owner (TSlip, TSlipService).
+class TVisitLinksHolder {
+ public:
+  const QString& LastKey() const { return FLastVisit.Key; }
+  void SetLastKey(const QString& AValue) { FLastVisit.Key = AValue; }
+  TDate LastDate() const { return FLastVisit.Date; }
+  void SetLastDate(TDate AValue) { FLastVisit.Date = AValue; }
+  const QString& LastStaffKey() const { return FLastVisit.StaffKey; }
+  void SetLastStaffKey(const QString& AValue) { FLastVisit.StaffKey = AValue; }
+  const QString& LastNamedStaffKey() const { return FLastVisit.NamedStaffKey; }
+  void SetLastNamedStaffKey(const QString& AValue) { FLastVisit.NamedStaffKey = AValue; }
+  const QString& NextKey() const { return FNextVisit.Key; }
+  void SetNextKey(const QString& AValue) { FNextVisit.Key = AValue; }
+  TDate NextDate() const { return FNextVisit.Date; }
+  void SetNextDate(TDate AValue) { FNextVisit.Date = AValue; }
+  const QString& NextStaffKey() const { return FNextVisit.StaffKey; }
+  void SetNextStaffKey(const QString& AValue) { FNextVisit.StaffKey = AValue; }
+  const QString& NextNamedStaffKey() const { return FNextVisit.NamedStaffKey; }
+  void SetNextNamedStaffKey(const QString& AValue) { FNextVisit.NamedStaffKey = AValue; }
+
+ protected:
+  TVisitLink FLastVisit;
+  TVisitLink FNextVisit;
+};
+
 // One menu line of a slip. The line's figures follow the fraction type and tax rate of
 // its slip (Slip, not owned).
-class TSlipItem : public TSaleMenu {
+class TSlipItem : public TSaleMenu, public TWorkTotalsHolder {
   PELOK_ENTITY(TSlipItem)
 
  public:
@@ -156,7 +224,10 @@ class TSlipItem : public TSaleMenu {
   // A non-empty StaffKeys line without "=" gains the flag "=0" (not named).
   void CheckNamed();
   // Recomputes TotalPrice, Sales, Profit and the work totals (and the price split of a
-  // line without tax included) under the slip's fraction type.
+  // line without tax included), whole yen under AFractionType.
+  void Calc(TFractionType AFractionType);
+  // The same under the slip's fraction type; a line without a slip takes the program's
+  // CurrentFractionType, read here once (as a line computed on its own always has).
   void Calc();
 
   void Assign(const TObject* Source) override;
@@ -183,9 +254,6 @@ class TSlipItem : public TSaleMenu {
   void SetSlip(TSlip* AValue) { FSlip = AValue; }
   TTechTypes TechTypes() const { return FTechTypes; }
   void SetTechTypes(TTechTypes AValue) { FTechTypes = AValue; }
-  int WorkMinutes() const { return FWorkMinutes; }
-  double WorkPoint() const { return FWorkPoint; }
-  const TPrice& WorkPrice() const { return FWorkPrice; }
 
  protected:
   void SaveToJson() const override;
@@ -202,15 +270,12 @@ class TSlipItem : public TSaleMenu {
   TPrice FProfit;
   TSlip* FSlip = nullptr;
   TTechTypes FTechTypes;
-  qint32 FWorkMinutes = 0;
-  double FWorkPoint = 0;
-  TPrice FWorkPrice;
 };
 
 // The part of a slip that belongs to one visit kind: a copy of the visit-kind master
 // with its staff, customer type, work times, totals and the links to the customer's
 // previous and next visit.
-class TSlipService : public TService {
+class TSlipService : public TService, public TSlipTotalsHolder, public TVisitLinksHolder {
   PELOK_ENTITY(TSlipService)
 
  public:
@@ -219,6 +284,10 @@ class TSlipService : public TService {
 
   // The sixteen price totals to zero; TechCount, ItemCount, LastDays and NextDays to 0.
   void Clear();
+  // Adds a line of the visit kind: its unit price, sales and discount to the totals
+  // (TotalSales grows with the sales) and ACount to the line count of its kind.
+  void AddLine(TMenuKind AKind, int ACount, const TPrice& APrice, const TPrice& ASales,
+               const TPrice& AOff);
   bool IsSlipType(TSlipType AType) const { return FSlipTypes.Contains(AType); }
 
   void Assign(const TObject* Source) override;
@@ -248,39 +317,6 @@ class TSlipService : public TService {
   bool IsPrimary() const { return FIsPrimary; }
   void SetIsPrimary(bool AValue) { FIsPrimary = AValue; }
 
-  const TPrice& TechPrice() const { return FTechPrice; }
-  void SetTechPrice(const TPrice& AValue) { FTechPrice = AValue; }
-  const TPrice& ItemPrice() const { return FItemPrice; }
-  void SetItemPrice(const TPrice& AValue) { FItemPrice = AValue; }
-  const TPrice& TotalPrice() const { return FTotalPrice; }
-  void SetTotalPrice(const TPrice& AValue) { FTotalPrice = AValue; }
-  const TPrice& TechSales() const { return FTechSales; }
-  void SetTechSales(const TPrice& AValue) { FTechSales = AValue; }
-  const TPrice& ItemSales() const { return FItemSales; }
-  void SetItemSales(const TPrice& AValue) { FItemSales = AValue; }
-  const TPrice& SubTotalSales() const { return FSubTotalSales; }
-  void SetSubTotalSales(const TPrice& AValue) { FSubTotalSales = AValue; }
-  const TPrice& TotalSales() const { return FTotalSales; }
-  void SetTotalSales(const TPrice& AValue) { FTotalSales = AValue; }
-  const TPrice& TechOff() const { return FTechOff; }
-  void SetTechOff(const TPrice& AValue) { FTechOff = AValue; }
-  const TPrice& ItemOff() const { return FItemOff; }
-  void SetItemOff(const TPrice& AValue) { FItemOff = AValue; }
-  const TPrice& TotalOff() const { return FTotalOff; }
-  void SetTotalOff(const TPrice& AValue) { FTotalOff = AValue; }
-  const TPrice& TechCost() const { return FTechCost; }
-  void SetTechCost(const TPrice& AValue) { FTechCost = AValue; }
-  const TPrice& ItemCost() const { return FItemCost; }
-  void SetItemCost(const TPrice& AValue) { FItemCost = AValue; }
-  const TPrice& TotalCost() const { return FTotalCost; }
-  void SetTotalCost(const TPrice& AValue) { FTotalCost = AValue; }
-  const TPrice& TechProfit() const { return FTechProfit; }
-  void SetTechProfit(const TPrice& AValue) { FTechProfit = AValue; }
-  const TPrice& ItemProfit() const { return FItemProfit; }
-  void SetItemProfit(const TPrice& AValue) { FItemProfit = AValue; }
-  const TPrice& TotalProfit() const { return FTotalProfit; }
-  void SetTotalProfit(const TPrice& AValue) { FTotalProfit = AValue; }
-
   const QString& ReserveKey() const { return FReserveKey; }
   void SetReserveKey(const QString& AValue) { FReserveKey = AValue; }
   const QString& NextReserveKey() const { return FNextReserveKey; }
@@ -294,26 +330,10 @@ class TSlipService : public TService {
 
   const QString& LastSlipKey() const { return FLastSlipKey; }
   void SetLastSlipKey(const QString& AValue) { FLastSlipKey = AValue; }
-  const QString& LastKey() const { return FLastKey; }
-  void SetLastKey(const QString& AValue) { FLastKey = AValue; }
-  TDate LastDate() const { return FLastDate; }
-  void SetLastDate(TDate AValue) { FLastDate = AValue; }
-  const QString& LastStaffKey() const { return FLastStaffKey; }
-  void SetLastStaffKey(const QString& AValue) { FLastStaffKey = AValue; }
-  const QString& LastNamedStaffKey() const { return FLastNamedStaffKey; }
-  void SetLastNamedStaffKey(const QString& AValue) { FLastNamedStaffKey = AValue; }
   int LastDays() const { return FLastDays; }
   void SetLastDays(int AValue) { FLastDays = AValue; }
   const QString& NextSlipKey() const { return FNextSlipKey; }
   void SetNextSlipKey(const QString& AValue) { FNextSlipKey = AValue; }
-  const QString& NextKey() const { return FNextKey; }
-  void SetNextKey(const QString& AValue) { FNextKey = AValue; }
-  TDate NextDate() const { return FNextDate; }
-  void SetNextDate(TDate AValue) { FNextDate = AValue; }
-  const QString& NextStaffKey() const { return FNextStaffKey; }
-  void SetNextStaffKey(const QString& AValue) { FNextStaffKey = AValue; }
-  const QString& NextNamedStaffKey() const { return FNextNamedStaffKey; }
-  void SetNextNamedStaffKey(const QString& AValue) { FNextNamedStaffKey = AValue; }
   int NextDays() const { return FNextDays; }
   void SetNextDays(int AValue) { FNextDays = AValue; }
 
@@ -335,45 +355,21 @@ class TSlipService : public TService {
   THMTime FFinishTime;
   qint32 FContinuousCount = 0;
   bool FIsPrimary = false;
-  TPrice FTechPrice;
-  TPrice FItemPrice;
-  TPrice FTotalPrice;
-  TPrice FTechSales;
-  TPrice FItemSales;
-  TPrice FSubTotalSales;
-  TPrice FTotalSales;
-  TPrice FTechOff;
-  TPrice FItemOff;
-  TPrice FTotalOff;
-  TPrice FTechCost;
-  TPrice FItemCost;
-  TPrice FTotalCost;
-  TPrice FTechProfit;
-  TPrice FItemProfit;
-  TPrice FTotalProfit;
   QString FReserveKey;
   QString FNextReserveKey;
   QString FReasonKey;
   qint32 FTechCount = 0;
   qint32 FItemCount = 0;
   QString FLastSlipKey;
-  QString FLastKey;
-  TDate FLastDate = 0;
-  QString FLastStaffKey;
-  QString FLastNamedStaffKey;
   qint32 FLastDays = 0;
   QString FNextSlipKey;
-  QString FNextKey;
-  TDate FNextDate = 0;
-  QString FNextStaffKey;
-  QString FNextNamedStaffKey;
   qint32 FNextDays = 0;
   TSlipTypes FSlipTypes;
 };
 
 // A complaint entry of a complaint slip: a copy of the complaint master, the menu
 // concerned and the work steps of the redo.
-class TSlipClaim : public TClaim {
+class TSlipClaim : public TClaim, public TWorkTotalsHolder {
   PELOK_ENTITY(TSlipClaim)
 
  public:
@@ -404,12 +400,6 @@ class TSlipClaim : public TClaim {
   void SetStaffKey(const QString& AValue) { FStaffKey = AValue; }
   const QString& SourceKey() const { return FSourceKey; }
   void SetSourceKey(const QString& AValue) { FSourceKey = AValue; }
-  int WorkMinutes() const { return FWorkMinutes; }
-  void SetWorkMinutes(int AValue) { FWorkMinutes = AValue; }
-  double WorkPoint() const { return FWorkPoint; }
-  void SetWorkPoint(double AValue) { FWorkPoint = AValue; }
-  const TPrice& WorkPrice() const { return FWorkPrice; }
-  void SetWorkPrice(const TPrice& AValue) { FWorkPrice = AValue; }
 
  protected:
   void SaveToJson() const override;
@@ -423,9 +413,6 @@ class TSlipClaim : public TClaim {
   QString FMenuKey;
   QString FStaffKey;
   QString FSourceKey;
-  qint32 FWorkMinutes = 0;
-  double FWorkPoint = 0;
-  TPrice FWorkPrice;
 };
 
 using TSlipItemList = TObjectList<TSlipItem>;

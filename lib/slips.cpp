@@ -8,6 +8,7 @@
 #include "lib/errors.h"
 #include "lib/formats.h"
 #include "lib/shops.h"
+#include "lib/slipcalc.h"
 #include "lib/tax.h"
 #include "lib/timeranges.h"
 
@@ -113,20 +114,13 @@ TSlip::TSlip()
 TSlip::~TSlip() = default;
 
 void TSlip::Clear() {
-  for (TPrice* price :
-       {&FTechPrice, &FItemPrice, &FTotalPrice, &FTechSales, &FItemSales, &FSubTotalSales,
-        &FTotalSales, &FTechOff, &FItemOff, &FTotalOff, &FTotalProfit, &FItemProfit, &FTechProfit,
-        &FTotalCost, &FItemCost, &FTechCost}) {
-    price->Clear();
-  }
+  FTotals.Clear();
   FTechCount = 0;
   FItemCount = 0;
   for (TSlipService* service : FServices) {
     if (service) service->Clear();
   }
-  FWorkMinutes = 0;
-  FWorkPoint = 0;
-  FWorkPrice.Clear();
+  FWork.Clear();
   for (int i = 0; i < TaxTypeCount; ++i) {
     FTaxTypeCounts[i] = 0;
     FTaxTypeMenuSales[i] = 0;
@@ -216,13 +210,13 @@ QString TSlip::GetDefineWorkKeys() const {
 }
 
 int TSlip::GetNextDays() const {
-  if (!(FNextDate > 0) || CompareDate(FNextDate, FDate) <= 0) return 0;
-  return int(DayNumberOf(FNextDate) - DayNumberOf(FDate));
+  if (!(FNextVisit.Date > 0) || CompareDate(FNextVisit.Date, FDate) <= 0) return 0;
+  return int(DayNumberOf(FNextVisit.Date) - DayNumberOf(FDate));
 }
 
 int TSlip::GetLastDays() const {
-  if (!(FLastDate > 0) || CompareDate(FLastDate, FDate) >= 0) return 0;
-  return int(DayNumberOf(FDate) - DayNumberOf(FLastDate));
+  if (!(FLastVisit.Date > 0) || CompareDate(FLastVisit.Date, FDate) >= 0) return 0;
+  return int(DayNumberOf(FDate) - DayNumberOf(FLastVisit.Date));
 }
 
 qint32 TSlip::MenuTaxOfTaxType(TTaxType ATaxType) const {
@@ -319,6 +313,42 @@ void TSlip::ResetStockParams() {
   }
 }
 
+void TSlip::Calc() {
+  TSlipCalculation(*this).Calc();
+}
+
+void TSlip::CheckSlipTypes() {
+  TSlipCalculation(*this).CheckSlipTypes();
+}
+
+void TSlip::CheckPaymentTypes() {
+  TSlipCalculation(*this).CheckPaymentTypes();
+}
+
+void TSlip::UpdatePoint() {
+  TSlipCalculation(*this).UpdatePoint();
+}
+
+TPrice TSlip::ApplyDiscount(const TDiscountItem& ADiscount) {
+  return TSlipCalculation(*this).ApplyDiscount(ADiscount);
+}
+
+int TSlip::ApplyTotalOff(int AOff, TMenuKind AKind, const TStringList* AServices) {
+  return TSlipCalculation(*this).ApplyTotalOff(AOff, AKind, AServices);
+}
+
+int TSlip::ApplyTotalPercentOff(int APer, TMenuKind AKind, const TStringList* AServices) {
+  return TSlipCalculation(*this).ApplyTotalPercentOff(APer, AKind, AServices);
+}
+
+void TSlip::ApplyAllItemPercentOff(int APer, TMenuKind AKind, const TStringList* AServices) {
+  TSlipCalculation(*this).ApplyAllItemPercentOff(APer, AKind, AServices);
+}
+
+TTotalPaymentResult TSlip::ApplyTotalPayment(int APayment) {
+  return TSlipCalculation(*this).ApplyTotalPayment(APayment);
+}
+
 void TSlip::Assign(const TObject* Source) {
   if (Source == this) return;
   if (const auto* src = dynamic_cast<const TSlip*>(Source)) {
@@ -348,19 +378,7 @@ void TSlip::Assign(const TObject* Source) {
     FLeaveTime = src->FLeaveTime;
     FPaidTime = src->FPaidTime;
     FFinishTime = src->FFinishTime;
-    FTechPrice = src->FTechPrice;
-    FItemPrice = src->FItemPrice;
-    FTotalPrice = src->FTotalPrice;
-    FTechSales = src->FTechSales;
-    FItemSales = src->FItemSales;
-    FSubTotalSales = src->FSubTotalSales;
-    FTotalSales = src->FTotalSales;
-    FTechOff = src->FTechOff;
-    FItemOff = src->FItemOff;
-    FTotalOff = src->FTotalOff;
-    FTechCost = src->FTechCost;
-    FItemCost = src->FItemCost;
-    FTotalCost = src->FTotalCost;
+    AssignTotals(FTotals, src->FTotals, SlipStoredTotals);
     FPointOff = src->FPointOff;
     FSlipOff = src->FSlipOff;
     FSpecialOff = src->FSpecialOff;
@@ -403,19 +421,11 @@ void TSlip::Assign(const TObject* Source) {
     FReasonKey = src->FReasonKey;
     FGenerationKey = src->FGenerationKey;
     FMemberTypeKey = src->FMemberTypeKey;
-    FLastKey = src->FLastKey;
-    FLastDate = src->FLastDate;
-    FLastStaffKey = src->FLastStaffKey;
-    FLastNamedStaffKey = src->FLastNamedStaffKey;
-    FNextKey = src->FNextKey;
-    FNextDate = src->FNextDate;
-    FNextStaffKey = src->FNextStaffKey;
-    FNextNamedStaffKey = src->FNextNamedStaffKey;
+    FLastVisit = src->FLastVisit;
+    FNextVisit = src->FNextVisit;
     FSlipTypes = src->FSlipTypes;
     FStock->Assign(src->FStock.get());
-    FWorkMinutes = src->FWorkMinutes;
-    FWorkPoint = src->FWorkPoint;
-    FWorkPrice = src->FWorkPrice;
+    FWork = src->FWork;
     FPoint->Assign(src->FPoint.get());
     FWarnings->Assign(src->FWarnings.get());
   }
@@ -440,13 +450,9 @@ bool TSlip::Equals(const TObject* Obj) const {
         FNamedStaffKey == o->FNamedStaffKey && FMainStaffKey == o->FMainStaffKey &&
         FPrimaryServiceKey == o->FPrimaryServiceKey && FContinuousCount == o->FContinuousCount &&
         FStartTime == o->FStartTime && FVisitTime == o->FVisitTime && FLeaveTime == o->FLeaveTime &&
-        FPaidTime == o->FPaidTime && FFinishTime == o->FFinishTime && FTechPrice == o->FTechPrice &&
-        FItemPrice == o->FItemPrice && FTotalPrice == o->FTotalPrice &&
-        FTechSales == o->FTechSales && FItemSales == o->FItemSales &&
-        FSubTotalSales == o->FSubTotalSales && FTotalSales == o->FTotalSales &&
-        FTechOff == o->FTechOff && FItemOff == o->FItemOff && FTotalOff == o->FTotalOff &&
-        FTechCost == o->FTechCost && FItemCost == o->FItemCost && FTotalCost == o->FTotalCost &&
-        FPointOff == o->FPointOff && FSpecialOff == o->FSpecialOff && FSlipOff == o->FSlipOff)) {
+        FPaidTime == o->FPaidTime && FFinishTime == o->FFinishTime &&
+        SameTotals(FTotals, o->FTotals, SlipStoredTotals) && FPointOff == o->FPointOff &&
+        FSpecialOff == o->FSpecialOff && FSlipOff == o->FSlipOff)) {
     return false;
   }
   // 6-7: payment and money settings; the rate as whole percent.
@@ -471,10 +477,7 @@ bool TSlip::Equals(const TObject* Obj) const {
   // 8-9: the customer snapshot, previous and next visit, warnings, points and types.
   return FRankKey == o->FRankKey && FJobKey == o->FJobKey && FReasonKey == o->FReasonKey &&
          FGenerationKey == o->FGenerationKey && FMemberTypeKey == o->FMemberTypeKey &&
-         FLastKey == o->FLastKey && FLastDate == o->FLastDate &&
-         FLastStaffKey == o->FLastStaffKey && FLastNamedStaffKey == o->FLastNamedStaffKey &&
-         FNextKey == o->FNextKey && FNextDate == o->FNextDate &&
-         FNextStaffKey == o->FNextStaffKey && FNextNamedStaffKey == o->FNextNamedStaffKey &&
+         FLastVisit == o->FLastVisit && FNextVisit == o->FNextVisit &&
          FWarnings->Equals(o->FWarnings.get()) && FPoint->Equals(o->FPoint.get()) &&
          FSlipTypes == o->FSlipTypes && TBaseObject::Equals(Obj);
 }
@@ -503,19 +506,9 @@ void TSlip::SaveToJson() const {
   WriteJsonInteger("LeaveTime", int(FLeaveTime));
   WriteJsonInteger("PaidTime", int(FPaidTime));
   WriteJsonInteger("FinishTime", int(FFinishTime));
-  WriteJsonPrice("TechPrice", FTechPrice);
-  WriteJsonPrice("ItemPrice", FItemPrice);
-  WriteJsonPrice("TotalPrice", FTotalPrice);
-  WriteJsonPrice("TechSales", FTechSales);
-  WriteJsonPrice("ItemSales", FItemSales);
-  WriteJsonPrice("SubTotalSales", FSubTotalSales);
-  WriteJsonPrice("TotalSales", FTotalSales);
-  WriteJsonPrice("TechOff", FTechOff);
-  WriteJsonPrice("ItemOff", FItemOff);
-  WriteJsonPrice("TotalOff", FTotalOff);
-  WriteJsonPrice("TechCost", FTechCost);
-  WriteJsonPrice("ItemCost", FItemCost);
-  WriteJsonPrice("TotalCost", FTotalCost);
+  for (const TSlipTotalsField& total : SlipStoredTotals) {
+    WriteJsonPrice(total.Key, FTotals.*total.Field);
+  }
   WriteJsonInteger("PointOff", FPointOff);
   WriteJsonPrice("SlipOff", FSlipOff);
   WriteJsonInteger("SpecialOff", FSpecialOff);
@@ -558,19 +551,19 @@ void TSlip::SaveToJson() const {
   WriteJsonString("ReasonKey", FReasonKey);
   WriteJsonString("GenerationKey", FGenerationKey);
   WriteJsonString("MemberTypeKey", FMemberTypeKey);
-  WriteJsonString("LastKey", FLastKey);
-  WriteJsonDateTime("LastDate", FLastDate);
-  WriteJsonString("LastStaffKey", FLastStaffKey);
-  WriteJsonString("LastNamedStaffKey", FLastNamedStaffKey);
-  WriteJsonString("NextKey", FNextKey);
-  WriteJsonDateTime("NextDate", FNextDate);
-  WriteJsonString("NextStaffKey", FNextStaffKey);
-  WriteJsonString("NextNamedStaffKey", FNextNamedStaffKey);
+  WriteJsonString("LastKey", FLastVisit.Key);
+  WriteJsonDateTime("LastDate", FLastVisit.Date);
+  WriteJsonString("LastStaffKey", FLastVisit.StaffKey);
+  WriteJsonString("LastNamedStaffKey", FLastVisit.NamedStaffKey);
+  WriteJsonString("NextKey", FNextVisit.Key);
+  WriteJsonDateTime("NextDate", FNextVisit.Date);
+  WriteJsonString("NextStaffKey", FNextVisit.StaffKey);
+  WriteJsonString("NextNamedStaffKey", FNextVisit.NamedStaffKey);
   WriteJsonInteger("SlipTypes", SlipTypesToInt(FSlipTypes));
   WriteJsonObject("Stock", *FStock);
-  WriteJsonInteger("WorkMinutes", FWorkMinutes);
-  WriteJsonDouble("WorkPoint", FWorkPoint);
-  WriteJsonPrice("WorkPrice", FWorkPrice);
+  WriteJsonInteger("WorkMinutes", FWork.Minutes);
+  WriteJsonDouble("WorkPoint", FWork.Point);
+  WriteJsonPrice("WorkPrice", FWork.Price);
   WriteJsonObject("Point", *FPoint);
 }
 
@@ -603,19 +596,9 @@ void TSlip::LoadFromJson() {
   FLeaveTime = THMTime(ReadJsonInteger("LeaveTime", int(FLeaveTime)));
   FPaidTime = THMTime(ReadJsonInteger("PaidTime", int(FPaidTime)));
   FFinishTime = THMTime(ReadJsonInteger("FinishTime", int(FFinishTime)));
-  FTechPrice = ReadJsonPrice("TechPrice");
-  FItemPrice = ReadJsonPrice("ItemPrice");
-  FTotalPrice = ReadJsonPrice("TotalPrice");
-  FTechSales = ReadJsonPrice("TechSales");
-  FItemSales = ReadJsonPrice("ItemSales");
-  FSubTotalSales = ReadJsonPrice("SubTotalSales");
-  FTotalSales = ReadJsonPrice("TotalSales");
-  FTechOff = ReadJsonPrice("TechOff");
-  FItemOff = ReadJsonPrice("ItemOff");
-  FTotalOff = ReadJsonPrice("TotalOff");
-  FTechCost = ReadJsonPrice("TechCost");
-  FItemCost = ReadJsonPrice("ItemCost");
-  FTotalCost = ReadJsonPrice("TotalCost");
+  for (const TSlipTotalsField& total : SlipStoredTotals) {
+    FTotals.*total.Field = ReadJsonPrice(total.Key);
+  }
   FPointOff = ReadJsonInteger("PointOff", FPointOff);
   FSlipOff = ReadJsonPrice("SlipOff");
   FSpecialOff = ReadJsonInteger("SpecialOff", FSpecialOff);
@@ -659,19 +642,19 @@ void TSlip::LoadFromJson() {
   FReasonKey = ReadJsonString("ReasonKey", FReasonKey);
   FGenerationKey = ReadJsonString("GenerationKey", FGenerationKey);
   FMemberTypeKey = ReadJsonString("MemberTypeKey", FMemberTypeKey);
-  FLastKey = ReadJsonString("LastKey", FLastKey);
-  FLastDate = ReadJsonDateTime("LastDate", FLastDate);
-  FLastStaffKey = ReadJsonString("LastStaffKey", FLastStaffKey);
-  FLastNamedStaffKey = ReadJsonString("LastNamedStaffKey", FLastNamedStaffKey);
-  FNextKey = ReadJsonString("NextKey", FNextKey);
-  FNextDate = ReadJsonDateTime("NextDate", FNextDate);
-  FNextStaffKey = ReadJsonString("NextStaffKey", FNextStaffKey);
-  FNextNamedStaffKey = ReadJsonString("NextNamedStaffKey", FNextNamedStaffKey);
+  FLastVisit.Key = ReadJsonString("LastKey", FLastVisit.Key);
+  FLastVisit.Date = ReadJsonDateTime("LastDate", FLastVisit.Date);
+  FLastVisit.StaffKey = ReadJsonString("LastStaffKey", FLastVisit.StaffKey);
+  FLastVisit.NamedStaffKey = ReadJsonString("LastNamedStaffKey", FLastVisit.NamedStaffKey);
+  FNextVisit.Key = ReadJsonString("NextKey", FNextVisit.Key);
+  FNextVisit.Date = ReadJsonDateTime("NextDate", FNextVisit.Date);
+  FNextVisit.StaffKey = ReadJsonString("NextStaffKey", FNextVisit.StaffKey);
+  FNextVisit.NamedStaffKey = ReadJsonString("NextNamedStaffKey", FNextVisit.NamedStaffKey);
   IntToSlipTypes(ReadJsonInteger("SlipTypes", SlipTypesToInt(FSlipTypes)), FSlipTypes);
   ReadJsonObject("Stock", *FStock);
-  FWorkMinutes = ReadJsonInteger("WorkMinutes", FWorkMinutes);
-  FWorkPoint = ReadJsonDouble("WorkPoint", FWorkPoint);
-  FWorkPrice = ReadJsonPrice("WorkPrice");
+  FWork.Minutes = ReadJsonInteger("WorkMinutes", FWork.Minutes);
+  FWork.Point = ReadJsonDouble("WorkPoint", FWork.Point);
+  FWork.Price = ReadJsonPrice("WorkPrice");
   ReadJsonObject("Point", *FPoint);
 }
 

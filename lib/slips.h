@@ -5,8 +5,9 @@
 // retail items, its point record, warnings and every total and tax figure. Its JSON text
 // (with the customer nested in it) is what the slip history stores.
 //
-// The calculation and the operations that change amounts are in slipcalc.cpp; the
-// program-wide point rules and technique masks they use are declared in slipcalc.h.
+// The calculation and the operations that change amounts are TSlipCalculation
+// (lib/slipcalc.h), which the members of the same names here run; the program-wide point
+// rules and technique masks they use are declared there too.
 
 #include <QString>
 #include <memory>
@@ -67,14 +68,12 @@ class TSlipTaxDetails {
   std::vector<std::pair<double, qint32>> FItems;
 };
 
-// What ApplyTotalPayment did: how many passes it made and whether the slip's payment
-// came out at the wanted amount.
-struct TTotalPaymentResult {
-  int Passes = 0;
-  bool Succeeded = false;
-};
+struct TTotalPaymentResult;
 
-class TSlip : public TBaseObject {
+class TSlip : public TBaseObject,
+              public TSlipTotalsHolder,
+              public TVisitLinksHolder,
+              public TWorkTotalsHolder {
   PELOK_ENTITY(TSlip)
 
  public:
@@ -126,19 +125,15 @@ class TSlip : public TBaseObject {
   QString GetServiceInfo() const { return QString(); }
   QString GetMenuInfo() const { return QString(); }
 
-  // The calculation (slipcalc.cpp).
+  // The calculation and its steps, each run by a TSlipCalculation of this slip (see
+  // there, lib/slipcalc.h).
   void Calc();
   void CheckSlipTypes();
   void CheckPaymentTypes();
   TPrice ApplyDiscount(const TDiscountItem& ADiscount);
-  // The lines of AKind (any kind for mkElse) whose visit kind is in AServices (every
-  // line when AServices is null or empty) share the discount.
   int ApplyTotalOff(int AOff, TMenuKind AKind, const TStringList* AServices);
   int ApplyTotalPercentOff(int APer, TMenuKind AKind, const TStringList* AServices);
   void ApplyAllItemPercentOff(int APer, TMenuKind AKind, const TStringList* AServices);
-  // Discounts the lines so that the slip's payment becomes APayment, trying the
-  // slip's fraction type and then the two others; when no pass gets there the slip's
-  // own fraction type is restored and the slip computed under it again.
   TTotalPaymentResult ApplyTotalPayment(int APayment);
   void UpdatePoint();
 
@@ -210,38 +205,6 @@ class TSlip : public TBaseObject {
   int ContinuousCount() const { return FContinuousCount; }
   void SetContinuousCount(int AValue) { FContinuousCount = AValue; }
 
-  const TPrice& TechPrice() const { return FTechPrice; }
-  void SetTechPrice(const TPrice& AValue) { FTechPrice = AValue; }
-  const TPrice& ItemPrice() const { return FItemPrice; }
-  void SetItemPrice(const TPrice& AValue) { FItemPrice = AValue; }
-  const TPrice& TotalPrice() const { return FTotalPrice; }
-  void SetTotalPrice(const TPrice& AValue) { FTotalPrice = AValue; }
-  const TPrice& TechSales() const { return FTechSales; }
-  void SetTechSales(const TPrice& AValue) { FTechSales = AValue; }
-  const TPrice& ItemSales() const { return FItemSales; }
-  void SetItemSales(const TPrice& AValue) { FItemSales = AValue; }
-  const TPrice& SubTotalSales() const { return FSubTotalSales; }
-  void SetSubTotalSales(const TPrice& AValue) { FSubTotalSales = AValue; }
-  const TPrice& TotalSales() const { return FTotalSales; }
-  void SetTotalSales(const TPrice& AValue) { FTotalSales = AValue; }
-  const TPrice& TechOff() const { return FTechOff; }
-  void SetTechOff(const TPrice& AValue) { FTechOff = AValue; }
-  const TPrice& ItemOff() const { return FItemOff; }
-  void SetItemOff(const TPrice& AValue) { FItemOff = AValue; }
-  const TPrice& TotalOff() const { return FTotalOff; }
-  void SetTotalOff(const TPrice& AValue) { FTotalOff = AValue; }
-  const TPrice& TechCost() const { return FTechCost; }
-  void SetTechCost(const TPrice& AValue) { FTechCost = AValue; }
-  const TPrice& ItemCost() const { return FItemCost; }
-  void SetItemCost(const TPrice& AValue) { FItemCost = AValue; }
-  const TPrice& TotalCost() const { return FTotalCost; }
-  void SetTotalCost(const TPrice& AValue) { FTotalCost = AValue; }
-  const TPrice& TechProfit() const { return FTechProfit; }
-  void SetTechProfit(const TPrice& AValue) { FTechProfit = AValue; }
-  const TPrice& ItemProfit() const { return FItemProfit; }
-  void SetItemProfit(const TPrice& AValue) { FItemProfit = AValue; }
-  const TPrice& TotalProfit() const { return FTotalProfit; }
-  void SetTotalProfit(const TPrice& AValue) { FTotalProfit = AValue; }
   int PointOff() const { return FPointOff; }
   void SetPointOff(int AValue) { FPointOff = AValue; }
   int SpecialOff() const { return FSpecialOff; }
@@ -296,6 +259,8 @@ class TSlip : public TBaseObject {
   void SetTaxRate(double AValue) { FTaxRate = AValue; }
   TRoundType RoundType() const { return FRoundType; }
   void SetRoundType(TRoundType AValue) { FRoundType = AValue; }
+  // The fraction rule under which the slip and its lines compute (DefaultFractionType for
+  // a new slip); the program-wide CurrentFractionType plays no part.
   TFractionType FractionType() const { return FFractionType; }
   void SetFractionType(TFractionType AValue) { FFractionType = AValue; }
   TTaxCalcMethod TaxCalcMethod() const { return FTaxCalcMethod; }
@@ -328,22 +293,6 @@ class TSlip : public TBaseObject {
   void SetRankKey(const QString& AValue) { FRankKey = AValue; }
   const QString& GenerationKey() const { return FGenerationKey; }
   void SetGenerationKey(const QString& AValue) { FGenerationKey = AValue; }
-  const QString& LastKey() const { return FLastKey; }
-  void SetLastKey(const QString& AValue) { FLastKey = AValue; }
-  TDate LastDate() const { return FLastDate; }
-  void SetLastDate(TDate AValue) { FLastDate = AValue; }
-  const QString& LastStaffKey() const { return FLastStaffKey; }
-  void SetLastStaffKey(const QString& AValue) { FLastStaffKey = AValue; }
-  const QString& LastNamedStaffKey() const { return FLastNamedStaffKey; }
-  void SetLastNamedStaffKey(const QString& AValue) { FLastNamedStaffKey = AValue; }
-  const QString& NextKey() const { return FNextKey; }
-  void SetNextKey(const QString& AValue) { FNextKey = AValue; }
-  TDate NextDate() const { return FNextDate; }
-  void SetNextDate(TDate AValue) { FNextDate = AValue; }
-  const QString& NextStaffKey() const { return FNextStaffKey; }
-  void SetNextStaffKey(const QString& AValue) { FNextStaffKey = AValue; }
-  const QString& NextNamedStaffKey() const { return FNextNamedStaffKey; }
-  void SetNextNamedStaffKey(const QString& AValue) { FNextNamedStaffKey = AValue; }
 
   // The bitwise OR of the lines' aggregate masks.
   int Aggregates() const { return GetAggregates(); }
@@ -352,12 +301,6 @@ class TSlip : public TBaseObject {
   void SetTechCount(int AValue) { FTechCount = AValue; }
   int ItemCount() const { return FItemCount; }
   void SetItemCount(int AValue) { FItemCount = AValue; }
-  int WorkMinutes() const { return FWorkMinutes; }
-  void SetWorkMinutes(int AValue) { FWorkMinutes = AValue; }
-  double WorkPoint() const { return FWorkPoint; }
-  void SetWorkPoint(double AValue) { FWorkPoint = AValue; }
-  const TPrice& WorkPrice() const { return FWorkPrice; }
-  void SetWorkPrice(const TPrice& AValue) { FWorkPrice = AValue; }
   TSlipTypes SlipTypes() const { return FSlipTypes; }
   void SetSlipTypes(TSlipTypes AValue) { FSlipTypes = AValue; }
   bool IsMultiTaxType() const { return FIsMultiTaxType; }
@@ -374,12 +317,7 @@ class TSlip : public TBaseObject {
   void LoadFromJson() override;
 
  private:
-  // One calculation pass of ApplyTotalPayment under the slip's current fraction type.
-  void TotalPaymentPass(int APayment);
-  // Whether a line takes part in the total discounts.
-  static bool MatchesOff(const TSlipItem& AItem, TMenuKind AKind, const TStringList* AServices);
-  // The sum of the matching lines' total prices, each for its own tax type.
-  qint64 MatchingTotal(TMenuKind AKind, const TStringList* AServices) const;
+  friend class TSlipCalculation;
 
   qint32 FShopID = 0;
   QString FShopKey;
@@ -405,22 +343,6 @@ class TSlip : public TBaseObject {
   QString FNamedStaffKey;
   QString FMainStaffKey;
   qint32 FContinuousCount = 0;
-  TPrice FTechPrice;
-  TPrice FItemPrice;
-  TPrice FTotalPrice;
-  TPrice FTechSales;
-  TPrice FItemSales;
-  TPrice FSubTotalSales;
-  TPrice FTotalSales;
-  TPrice FTechOff;
-  TPrice FItemOff;
-  TPrice FTotalOff;
-  TPrice FTechCost;
-  TPrice FItemCost;
-  TPrice FTotalCost;
-  TPrice FTechProfit;
-  TPrice FItemProfit;
-  TPrice FTotalProfit;
   qint32 FPointOff = 0;
   qint32 FSpecialOff = 0;
   qint32 FAdjustment = 0;
@@ -461,19 +383,8 @@ class TSlip : public TBaseObject {
   QString FMemberTypeKey;
   QString FRankKey;
   QString FGenerationKey;
-  QString FLastKey;
-  TDate FLastDate = 0;
-  QString FLastStaffKey;
-  QString FLastNamedStaffKey;
-  QString FNextKey;
-  TDate FNextDate = 0;
-  QString FNextStaffKey;
-  QString FNextNamedStaffKey;
   qint32 FTechCount = 0;
   qint32 FItemCount = 0;
-  qint32 FWorkMinutes = 0;
-  double FWorkPoint = 0;
-  TPrice FWorkPrice;
   TSlipTypes FSlipTypes;
   bool FIsMultiTaxType = false;
   TTaxType FMainTaxType = ttNone;

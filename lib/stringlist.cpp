@@ -29,7 +29,44 @@ bool IsBlank(QChar C) {
   return C.unicode() <= u' ';
 }
 
+QString Quoted(const QString& S, QChar AQuote) {
+  QString r;
+  r.reserve(S.size() + 2);
+  r += AQuote;
+  for (QChar c : S) {
+    r += c;
+    if (c == AQuote) r += c;
+  }
+  r += AQuote;
+  return r;
+}
+
+// The delimited text of ACount items, AItem(i) giving item i: an item holding the quote,
+// the delimiter or (not strict) a blank or control character is quoted with its quotes
+// doubled.
+template <class F>
+QString JoinDelimited(int ACount, F AItem, QChar ADelimiter, QChar AQuote, bool AStrict) {
+  // A single empty item would otherwise give the same text as no items.
+  if (ACount == 1 && AItem(0).isEmpty()) return QString(2, AQuote);
+  QString r;
+  for (int i = 0; i < ACount; ++i) {
+    const QString& s = AItem(i);
+    const bool quote = std::any_of(s.begin(), s.end(), [&](QChar c) {
+      return c == AQuote || c == ADelimiter || (!AStrict && IsBlank(c));
+    });
+    if (i > 0) r += ADelimiter;
+    r += quote ? Quoted(s, AQuote) : s;
+  }
+  return r;
+}
+
 }  // namespace
+
+QString CommaText(const QStringList& AValues) {
+  return JoinDelimited(
+      int(AValues.size()), [&AValues](int i) -> const QString& { return AValues[i]; },
+      QLatin1Char(','), QLatin1Char('"'), false);
+}
 
 TStringList::TStringList() = default;
 
@@ -287,31 +324,10 @@ void TStringList::SetCaseSensitive(bool AValue) {
   if (FSorted) Sort();
 }
 
-QString TStringList::Quoted(const QString& S, QChar AQuote) const {
-  QString r;
-  r.reserve(S.size() + 2);
-  r += AQuote;
-  for (QChar c : S) {
-    r += c;
-    if (c == AQuote) r += c;
-  }
-  r += AQuote;
-  return r;
-}
-
 QString TStringList::DelimitedTextWith(QChar ADelimiter, QChar AQuote, bool AStrict) const {
-  // A single empty line would otherwise give the same text as an empty list.
-  if (Count() == 1 && FItems[0].FString.isEmpty()) return QString(2, AQuote);
-  QString r;
-  for (int i = 0; i < Count(); ++i) {
-    const QString& s = FItems[i].FString;
-    const bool quote = std::any_of(s.begin(), s.end(), [&](QChar c) {
-      return c == AQuote || c == ADelimiter || (!AStrict && IsBlank(c));
-    });
-    if (i > 0) r += ADelimiter;
-    r += quote ? Quoted(s, AQuote) : s;
-  }
-  return r;
+  return JoinDelimited(
+      Count(), [this](int i) -> const QString& { return FItems[size_t(i)].FString; }, ADelimiter,
+      AQuote, AStrict);
 }
 
 void TStringList::SetDelimitedTextWith(const QString& AValue, QChar ADelimiter, QChar AQuote,

@@ -135,7 +135,6 @@ class TStringList : public TObject {
   int AddWith(const QString& S, TObject* AObject, qint64 AInteger);
   // Deletes AObject when the list owns its objects.
   void Release(TObject* AObject) const;
-  QString Quoted(const QString& S, QChar AQuote) const;
   QString DelimitedTextWith(QChar ADelimiter, QChar AQuote, bool AStrict) const;
   void SetDelimitedTextWith(const QString& AValue, QChar ADelimiter, QChar AQuote, bool AStrict);
 
@@ -150,5 +149,10 @@ class TStringList : public TObject {
   QChar FNameValueSeparator = QLatin1Char('=');
   QString FLineBreak = QStringLiteral("\r\n");
 };
+
+// The comma text of AValues as TStringList::CommaText writes it: a value holding a blank,
+// a control character, a comma or a double quote goes in double quotes (its double quotes
+// doubled), and a single empty value is written "".
+QString CommaText(const QStringList& AValues);
 
 }  // namespace pelok

@@ -4,6 +4,7 @@
 #include "lib/defaults.h"
 #include "lib/formats.h"
 #include "lib/money.h"
+#include "lib/rounding.h"
 #include "lib/stringlist.h"
 
 namespace pelok {
@@ -50,14 +51,7 @@ double TTax::GetRate(TDateTime ADate) {
 
 qint64 TTax::RateToPercent(double ARate) {
   // Through millionths so that 0.145 is 14.5 % (and goes to 14) on every machine.
-  const qint64 m = ToMillionths(ARate);
-  const qint64 unit = 10000;
-  const bool negative = m < 0;
-  const qint64 a = negative ? -m : m;
-  qint64 q = a / unit;
-  const qint64 r2 = (a % unit) * 2;
-  if (r2 > unit || (r2 == unit && (q & 1) != 0)) ++q;
-  return negative ? -q : q;
+  return qint64(DivRoundHalfEven(ToMillionths(ARate), 10000));
 }
 
 int TTax::AttachRates(TStringList* AList) {

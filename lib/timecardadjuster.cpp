@@ -6,6 +6,7 @@
 #include "lib/formats.h"
 #include "lib/holidayplacement.h"
 #include "lib/random.h"
+#include "lib/rounding.h"
 #include "lib/workshops.h"
 
 namespace pelok {
@@ -28,20 +29,6 @@ QString TimeText(const THMTime& ATime) {
 THMTime AddedMinutes(THMTime ATime, int AMinutes) {
   ATime.AddMinutes(AMinutes);
   return ATime;
-}
-
-// ANumerator / ADenominator (ADenominator > 0) to the nearest integer, halves to the
-// even one; exact, so the same draw always gives the same minutes.
-qint64 RoundHalfEvenDiv(qint64 ANumerator, qint64 ADenominator) {
-  qint64 quotient = ANumerator / ADenominator;
-  qint64 remainder = ANumerator % ADenominator;
-  if (remainder < 0) {
-    remainder += ADenominator;
-    --quotient;
-  }
-  const qint64 twice = remainder * 2;
-  if (twice > ADenominator || (twice == ADenominator && quotient % 2 != 0)) ++quotient;
-  return quotient;
 }
 
 // The random draws divide by these settings, so a value below 1 is never taken.
@@ -410,7 +397,7 @@ int TTimecardAdjuster::AdjustLateEarly() {
   auto portion = [this](int ACount, int AMinutes) {
     if (ACount == 1) return AMinutes;
     const qint64 factor = NextRandom(1000) % 9 + 6;
-    return int(RoundHalfEvenDiv(factor * AMinutes, qint64(ACount) * 10));
+    return int(DivRoundHalfEven(factor * AMinutes, qint64(ACount) * 10));
   };
   if (FLateCount >= 1 && FLateMinutes >= 1) {
     BuildDateListFor(tipLate);

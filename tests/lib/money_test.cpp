@@ -63,11 +63,18 @@ TEST(MoneySetValue, SplitsAmountByTaxTypeAndFraction) {
       {1000, ttExclude, 0, ftCeil, {1000, 0, 1000}},
   };
   for (const auto& c : cases) {
-    CurrentFractionType = c.fraction;
+    SCOPED_TRACE(testing::Message() << c.value << " type " << c.type << " rate " << c.rate
+                                    << " fraction " << c.fraction);
+    // A rule passed in wins over the program's input rule.
+    CurrentFractionType = c.fraction == ftCeil ? ftTrunc : ftCeil;
     TPrice p(7, 7, 7);
+    p.SetValue(c.value, c.type, c.rate, c.fraction);
+    EXPECT_EQ(p, c.expected);
+    // Without a rule the input rule counts.
+    CurrentFractionType = c.fraction;
+    p = TPrice(7, 7, 7);
     p.SetValue(c.value, c.type, c.rate);
-    EXPECT_EQ(p, c.expected) << c.value << " type " << c.type << " rate " << c.rate << " fraction "
-                             << c.fraction;
+    EXPECT_EQ(p, c.expected);
   }
 }
 
@@ -96,6 +103,42 @@ TEST(MoneySetValue, TextIsReadAsMoney) {
   EXPECT_EQ(p, TPrice(1234, 123, 1357));
   p.SetValue(QString(), ttInclude, 0.1);
   EXPECT_EQ(p, TPrice(0, 0, 0));
+}
+
+TEST(MoneySetValue, AmountsBeyondTheRangeAreRefused) {
+  struct Case {
+    const char* text;
+    TTaxType type;
+    double rate;
+  } cases[] = {
+      // Typed amounts whose tax carries the amount with tax past 2147483647 yen.
+      {"2,147,483,000", ttExclude, 0.1},
+      {"1952257862", ttExclude, 0.1},
+      {"-2,147,483,000", ttExclude, 0.1},
+      // A tax that does not fit on its own.
+      {"1000", ttExclude, 1e7},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    TPrice p(7, 7, 7);
+    try {
+      p.SetValue(QString::fromUtf8(c.text), c.type, c.rate);
+      ADD_FAILURE() << "no error, price " << p.ToString().toStdString();
+    } catch (const EConvertError& e) {
+      EXPECT_TRUE(e.Message().contains(QStringLiteral("扱える範囲"))) << e.what();
+    }
+    // A refused amount leaves the price as it was.
+    EXPECT_EQ(p, TPrice(7, 7, 7));
+  }
+
+  // The largest amounts that fit are kept whole.
+  TPrice p;
+  p.SetValue(QStringLiteral("1952257861"), ttExclude, 0.1);
+  EXPECT_EQ(p, TPrice(1952257861, 195225786, 2147483647));
+  p.SetValue(QStringLiteral("2147483647"), ttInclude, 0.1);
+  EXPECT_EQ(p, TPrice(1952257860, 195225787, 2147483647));
+  p.SetValue(QStringLiteral("-2147483647"), ttNone, 0.1);
+  EXPECT_EQ(p, TPrice(-2147483647, 0, -2147483647));
 }
 
 TEST(MoneyRounding, ApplyFractionOnMagnitude) {
@@ -181,7 +224,7 @@ TEST(MoneyPrice, AdditionAndSubtractionPerAmount) {
   EXPECT_EQ(TPrice(1, 0, 0) + TPrice(0, 0, 5), TPrice(1, 0, 5));
 }
 
-TEST(MoneyPrice, MultiplyAndDivideByFactorUseCurrentFractionType) {
+TEST(MoneyPrice, MultiplyAndDivideByFactorUnderTheFractionRule) {
   struct Case {
     TPrice price;
     bool divide;
@@ -205,9 +248,14 @@ TEST(MoneyPrice, MultiplyAndDivideByFactorUseCurrentFractionType) {
       {{3, 3, 3}, false, 0.00005, ftCeil, {1, 1, 1}},   // 1.5 ten-thousandths, raised
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message()
+                 << (c.divide ? "/ " : "* ") << c.factor << " fraction " << c.fraction);
+    CurrentFractionType = c.fraction == ftCeil ? ftTrunc : ftCeil;
+    EXPECT_EQ(
+        c.divide ? Divide(c.price, c.factor, c.fraction) : Multiply(c.price, c.factor, c.fraction),
+        c.expected);
     CurrentFractionType = c.fraction;
-    const TPrice r = c.divide ? c.price / c.factor : c.price * c.factor;
-    EXPECT_EQ(r, c.expected) << (c.divide ? "/ " : "* ") << c.factor << " fraction " << c.fraction;
+    EXPECT_EQ(c.divide ? c.price / c.factor : c.price * c.factor, c.expected);
   }
 }
 

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
+#include <latch>
+#include <ostream>
+#include <thread>
 #include <vector>
 
 #include "lib/slips.h"
@@ -33,149 +35,199 @@ TSlipItem* AddLine(TSlip& ASlip, TMenuKind AKind, TTaxType ATaxType, qint32 APri
   return result;
 }
 
-std::vector<qint64> Amounts(const TPrice& APrice) {
-  return {APrice.WithoutTax, APrice.Tax, APrice.WithTax};
+// How a slip's payment is booked, each way of payment named.
+struct TPayments {
+  qint32 Payment = 0;
+  qint32 Cash = 0;
+  qint32 Credit = 0;
+  qint32 Gift = 0;
+  qint32 Else = 0;
+  qint32 Before = 0;
+  qint32 After = 0;
+  TPaymentTypes Types;
+
+  bool operator==(const TPayments& A) const = default;
+};
+
+void PrintTo(const TPayments& A, std::ostream* AOut) {
+  *AOut << "{Payment " << A.Payment << ", Cash " << A.Cash << ", Credit " << A.Credit << ", Gift "
+        << A.Gift << ", Else " << A.Else << ", Before " << A.Before << ", After " << A.After
+        << ", Types " << PaymentTypesToInt(A.Types) << "}";
 }
 
-std::vector<qint64> Join(std::initializer_list<std::vector<qint64>> AParts) {
-  std::vector<qint64> result;
-  for (const auto& part : AParts) result.insert(result.end(), part.begin(), part.end());
+TPayments PaymentsOf(const TSlip& ASlip) {
+  return {ASlip.Payment(),     ASlip.CashPayment(),   ASlip.CreditPayment(), ASlip.GiftPayment(),
+          ASlip.ElsePayment(), ASlip.BeforePayment(), ASlip.AfterPayment(),  ASlip.PaymentTypes()};
+}
+
+void EnterPayments(TSlip& ASlip, const TPayments& A) {
+  ASlip.SetPayment(A.Payment);
+  ASlip.SetCashPayment(A.Cash);
+  ASlip.SetCreditPayment(A.Credit);
+  ASlip.SetGiftPayment(A.Gift);
+  ASlip.SetElsePayment(A.Else);
+  ASlip.SetBeforePayment(A.Before);
+  ASlip.SetAfterPayment(A.After);
+  ASlip.SetPaymentTypes(A.Types);
+}
+
+// The discount of each line without tax, in line order.
+std::vector<qint32> LineOffs(const TSlip& ASlip) {
+  std::vector<qint32> result;
+  for (const TSlipItem* item : ASlip.Items()) result.push_back(item->Off().WithoutTax);
   return result;
 }
 
-std::vector<qint64> Payments(const TSlip& ASlip) {
-  return {ASlip.Payment(),       ASlip.CashPayment(),
-          ASlip.CreditPayment(), ASlip.GiftPayment(),
-          ASlip.ElsePayment(),   ASlip.BeforePayment(),
-          ASlip.AfterPayment(),  PaymentTypesToInt(ASlip.PaymentTypes())};
+TEST_F(SlipCalcTest, TaxOfTwoLinesOf105) {
+  // The tax of 105 yen at 10 % is 10.5 yen: cut line by line, but 21 yen once on the sum
+  // of both lines; a line of another rate keeps the taxes line by line.
+  struct TCase {
+    const char* Name;
+    TTaxCalcMethod Method;
+    double SecondRate;
+    TPrice SubTotalSales;
+  };
+  const TCase cases[] = {
+      {"tax line by line", tcmSeparate, 0.1, {210, 20, 230}},
+      {"tax on the total", tcmTotal, 0.1, {210, 21, 231}},
+      {"irregular rate keeps line taxes", tcmTotal, 0.08, {210, 18, 228}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TSlip slip;
+    slip.SetTaxCalcMethod(c.Method);
+    AddLine(slip, mkTech, ttExclude, 105);
+    AddLine(slip, mkTech, ttExclude, 105, c.SecondRate);
+    slip.Calc();
+    EXPECT_EQ(slip.SubTotalSales(), c.SubTotalSales);
+  }
 }
 
-// One worked example: Run builds and works a new slip and returns the figures it is
-// about; Expected lists them.
-struct TWorkedExample {
-  const char* Name;
-  std::function<std::vector<qint64>(TSlip&)> Run;
-  std::vector<qint64> Expected;
-};
-
-TEST_F(SlipCalcTest, WorkedExamples) {
-  const auto twoLinesOf105 = [](TSlip& s, TTaxCalcMethod AMethod, double ASecondRate) {
-    s.SetTaxCalcMethod(AMethod);
-    AddLine(s, mkTech, ttExclude, 105);
-    AddLine(s, mkTech, ttExclude, 105, ASecondRate);
-    s.Calc();
-    return Amounts(s.SubTotalSales());
+TEST_F(SlipCalcTest, PointAndSpecialDiscountsOfALineOf1000) {
+  struct TCase {
+    const char* Name;
+    int PointOff;
+    TOffType PointOffType;
+    int SpecialOff;
+    TOffType SpecialOffType;
+    TPrice SubTotalSales;
+    TPrice TotalSales;
   };
-  const auto pointOff = [](TSlip& s, TOffType AType) {
-    AddLine(s, mkTech, ttExclude, 1000);
-    s.SetPointOff(100);
-    s.SetPointOffType(AType);
-    s.Calc();
-    return Join({Amounts(s.SubTotalSales()), Amounts(s.TotalSales())});
-  };
-  const auto booking = [](TSlip& s, TPaymentTypes ATypes) {
-    AddLine(s, mkTech, ttExclude, 1000);
-    s.SetPaymentTypes(ATypes);
-    s.Calc();
-    return Payments(s);
-  };
-  const TWorkedExample examples[] = {
-      {"tax line by line",
-       [&](TSlip& s) { return twoLinesOf105(s, tcmSeparate, 0.1); },
-       {210, 20, 230}},
-      {"tax on the total",
-       [&](TSlip& s) { return twoLinesOf105(s, tcmTotal, 0.1); },
-       {210, 21, 231}},
-      {"irregular rate keeps line taxes",
-       [&](TSlip& s) { return twoLinesOf105(s, tcmTotal, 0.08); },
-       {210, 18, 228}},
+  const TCase cases[] = {
       {"point discount from the amount with tax",
-       [&](TSlip& s) { return pointOff(s, otFromWithTax); },
-       {1000, 100, 1100, 909, 91, 1000}},
+       100,
+       otFromWithTax,
+       0,
+       otFromWithTax,
+       {1000, 100, 1100},
+       {909, 91, 1000}},
       {"point discount from the amount without tax",
-       [&](TSlip& s) { return pointOff(s, otFromWithoutTax); },
-       {1000, 100, 1100, 900, 90, 990}},
+       100,
+       otFromWithoutTax,
+       0,
+       otFromWithTax,
+       {1000, 100, 1100},
+       {900, 90, 990}},
       {"special discount after the point discount",
-       [](TSlip& s) {
-         AddLine(s, mkTech, ttExclude, 1000);
-         s.SetPointOff(100);
-         s.SetSpecialOff(100);
-         s.SetSpecialOffType(otFromWithoutTax);
-         s.Calc();
-         return Amounts(s.TotalSales());
-       },
+       100,
+       otFromWithTax,
+       100,
+       otFromWithoutTax,
+       {1000, 100, 1100},
        {809, 80, 889}},
-      {"rounding adjustment",
-       [](TSlip& s) {
-         AddLine(s, mkTech, ttInclude, 1234);
-         s.SetRoundType(rtCut1);
-         s.Calc();
-         return std::vector<qint64>{s.TotalSales().WithTax, s.Adjustment(), s.Payment()};
-       },
-       {1230, 4, 1230}},
-      {"booking by card",
-       [&](TSlip& s) { return booking(s, {ptCredit}); },
-       {1100, 0, 1100, 0, 0, 0, 0, 2}},
-      {"booking of cash and card goes to cash",
-       [&](TSlip& s) {
-         return booking(s, {ptCash, ptCredit});
-       },
-       {1100, 1100, 0, 0, 0, 0, 0, 1}},
-      {"booking otherwise",
-       [&](TSlip& s) { return booking(s, {ptElse}); },
-       {1100, 0, 0, 0, 1100, 0, 0, 8}},
-      {"booking from the advance",
-       [&](TSlip& s) { return booking(s, {ptBefore}); },
-       {1100, 0, 0, 0, 0, 1100, 0, 16}},
-      {"booking without a type goes to cash",
-       [&](TSlip& s) { return booking(s, {}); },
-       {1100, 1100, 0, 0, 0, 0, 0, 1}},
-      {"an unchanged total keeps a split payment",
-       [](TSlip& s) {
-         AddLine(s, mkTech, ttExclude, 1000);
-         s.SetPayment(1100);
-         s.SetCashPayment(600);
-         s.SetCreditPayment(500);
-         s.SetPaymentTypes({ptCash, ptCredit});
-         s.Calc();
-         return Payments(s);
-       },
-       {1100, 600, 500, 0, 0, 0, 0, 3}},
-      {"total off over three lines",
-       [](TSlip& s) {
-         for (int i = 0; i < 3; ++i) AddLine(s, mkTech, ttExclude, 1000);
-         s.Calc();
-         const int result = s.ApplyTotalOff(100, mkTech, nullptr);
-         return std::vector<qint64>{result, s.Items()[0]->Off().WithoutTax,
-                                    s.Items()[1]->Off().WithoutTax, s.Items()[2]->Off().WithoutTax,
-                                    s.TotalOff().WithoutTax};
-       },
-       {100, 34, 33, 33, 100}},
-      {"ten percent off the total",
-       [](TSlip& s) {
-         AddLine(s, mkTech, ttExclude, 1000);
-         AddLine(s, mkTech, ttExclude, 3000);
-         s.Calc();
-         const int result = s.ApplyTotalPercentOff(10, mkElse, nullptr);
-         return std::vector<qint64>{result, s.Items()[0]->Off().WithoutTax,
-                                    s.Items()[1]->Off().WithoutTax};
-       },
-       {400, 100, 300}},
-      {"total payment of 5000 for 5500",
-       [](TSlip& s) {
-         AddLine(s, mkTech, ttInclude, 5500);
-         s.Calc();
-         const TTotalPaymentResult result = s.ApplyTotalPayment(5000);
-         return Join({Amounts(s.Items()[0]->Off()),
-                      Amounts(s.TotalSales()),
-                      {s.Payment(), result.Passes, result.Succeeded}});
-       },
-       {454, 46, 500, 4545, 455, 5000, 5000, 1, 1}},
   };
-  for (const TWorkedExample& example : examples) {
-    SCOPED_TRACE(example.Name);
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
     TSlip slip;
-    EXPECT_EQ(example.Run(slip), example.Expected);
+    AddLine(slip, mkTech, ttExclude, 1000);
+    slip.SetPointOff(c.PointOff);
+    slip.SetPointOffType(c.PointOffType);
+    slip.SetSpecialOff(c.SpecialOff);
+    slip.SetSpecialOffType(c.SpecialOffType);
+    slip.Calc();
+    EXPECT_EQ(slip.SubTotalSales(), c.SubTotalSales);
+    EXPECT_EQ(slip.TotalSales(), c.TotalSales);
+  }
+}
+
+TEST_F(SlipCalcTest, RoundingAdjustment) {
+  TSlip slip;
+  AddLine(slip, mkTech, ttInclude, 1234);
+  slip.SetRoundType(rtCut1);
+  slip.Calc();
+  EXPECT_EQ(slip.TotalSales().WithTax, 1230);
+  EXPECT_EQ(slip.Adjustment(), 4);
+  EXPECT_EQ(slip.Payment(), 1230);
+}
+
+TEST_F(SlipCalcTest, PaymentBookingOfALineOf1000) {
+  // The slip's total with tax is 1100 yen.
+  struct TCase {
+    const char* Name;
+    TPayments Entered;
+    TPayments Booked;
+  };
+  const TCase cases[] = {
+      {"booking by card",
+       {.Types = {ptCredit}},
+       {.Payment = 1100, .Credit = 1100, .Types = {ptCredit}}},
+      {"booking of cash and card goes to cash",
+       {.Types = {ptCash, ptCredit}},
+       {.Payment = 1100, .Cash = 1100, .Types = {ptCash}}},
+      {"booking otherwise",
+       {.Types = {ptElse}},
+       {.Payment = 1100, .Else = 1100, .Types = {ptElse}}},
+      {"booking from the advance",
+       {.Types = {ptBefore}},
+       {.Payment = 1100, .Before = 1100, .Types = {ptBefore}}},
+      {"booking without a type goes to cash",
+       {},
+       {.Payment = 1100, .Cash = 1100, .Types = {ptCash}}},
+      {"an unchanged total keeps a split payment",
+       {.Payment = 1100, .Cash = 600, .Credit = 500, .Types = {ptCash, ptCredit}},
+       {.Payment = 1100, .Cash = 600, .Credit = 500, .Types = {ptCash, ptCredit}}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TSlip slip;
+    AddLine(slip, mkTech, ttExclude, 1000);
+    EnterPayments(slip, c.Entered);
+    slip.Calc();
+    EXPECT_EQ(PaymentsOf(slip), c.Booked);
+  }
+}
+
+TEST_F(SlipCalcTest, DiscountsSpreadOverTheLines) {
+  {
+    SCOPED_TRACE("total off over three lines");
+    TSlip slip;
+    for (int i = 0; i < 3; ++i) AddLine(slip, mkTech, ttExclude, 1000);
+    slip.Calc();
+    EXPECT_EQ(slip.ApplyTotalOff(100, mkTech, nullptr), 100);
+    // The first line takes the yen that the cut shares leave over.
+    EXPECT_EQ(LineOffs(slip), (std::vector<qint32>{34, 33, 33}));
+    EXPECT_EQ(slip.TotalOff().WithoutTax, 100);
+  }
+  {
+    SCOPED_TRACE("ten percent off the total");
+    TSlip slip;
+    AddLine(slip, mkTech, ttExclude, 1000);
+    AddLine(slip, mkTech, ttExclude, 3000);
+    slip.Calc();
+    EXPECT_EQ(slip.ApplyTotalPercentOff(10, mkElse, nullptr), 400);
+    EXPECT_EQ(LineOffs(slip), (std::vector<qint32>{100, 300}));
+  }
+  {
+    SCOPED_TRACE("total payment of 5000 for 5500");
+    TSlip slip;
+    AddLine(slip, mkTech, ttInclude, 5500);
+    slip.Calc();
+    const TTotalPaymentResult result = slip.ApplyTotalPayment(5000);
+    EXPECT_EQ(slip.Items()[0]->Off(), TPrice(454, 46, 500));
+    EXPECT_EQ(slip.TotalSales(), TPrice(4545, 455, 5000));
+    EXPECT_EQ(slip.Payment(), 5000);
+    EXPECT_EQ(result.Passes, 1);
+    EXPECT_TRUE(result.Succeeded);
   }
 }
 
@@ -422,8 +474,60 @@ TEST_F(SlipCalcTest, TotalPaymentTriesEachFractionType) {
     auto again = TSlip::CreateFrom(slip.get());
     again->Calc();
     EXPECT_TRUE(again->Equals(slip.get()));
-    EXPECT_EQ(CurrentFractionType, c.TypeAfter);
+    // The program's rule for typed amounts is not the calculation's to change.
+    EXPECT_EQ(CurrentFractionType, ftTrunc);
   }
+}
+
+TEST_F(SlipCalcTest, SlipsOfDifferentRulesComputeAtTheSameTimeEachUnderItsOwn) {
+  // Lines whose tax, percentage discounts and shares all leave fractions of a yen, so
+  // that the two rules give different figures.
+  const auto build = [](TFractionType AType) {
+    auto slip = std::make_unique<TSlip>();
+    slip->SetFractionType(AType);
+    slip->SetTaxCalcMethod(tcmSeparate);
+    for (int i = 0; i < 6; ++i) {
+      AddLine(*slip, i % 2 == 0 ? mkTech : mkItem, i % 3 == 0 ? ttInclude : ttExclude,
+              1005 + 17 * i);
+    }
+    slip->SetPointOff(33);
+    return slip;
+  };
+  const auto work = [](TSlip& ASlip) {
+    ASlip.Calc();
+    ASlip.ApplyAllItemPercentOff(15, mkElse, nullptr);
+    ASlip.ApplyTotalOff(101, mkTech, nullptr);
+  };
+  constexpr int Rounds = 400;
+  const TFractionType rules[] = {ftTrunc, ftCeil};
+  // Each rule's figures computed alone, and fresh slips for each thread to compute (all
+  // made before any calculation).
+  std::unique_ptr<TSlip> alone[2];
+  std::vector<std::unique_ptr<TSlip>> copies[2];
+  for (int t = 0; t < 2; ++t) {
+    alone[t] = build(rules[t]);
+    for (int i = 0; i < Rounds; ++i) copies[t].push_back(build(rules[t]));
+  }
+  for (auto& slip : alone) work(*slip);
+  ASSERT_NE(alone[0]->TotalSales(), alone[1]->TotalSales());
+
+  int mismatches[2] = {0, 0};
+  // Both threads start together, so that their calculations overlap.
+  std::latch start(2);
+  std::thread threads[2];
+  for (int t = 0; t < 2; ++t) {
+    threads[t] = std::thread([&, t] {
+      start.arrive_and_wait();
+      for (auto& copy : copies[t]) {
+        work(*copy);
+        if (!copy->Equals(alone[t].get())) ++mismatches[t];
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(mismatches[0], 0);
+  EXPECT_EQ(mismatches[1], 0);
+  EXPECT_EQ(CurrentFractionType, ftTrunc);
 }
 
 TEST_F(SlipCalcTest, PointsFollowTheRules) {

@@ -134,8 +134,9 @@ TEST_F(SlipLinesTest, ItemCalcUsesTheSlipsFractionType) {
   item.SetTaxRate(0.1);
   item.SetPrice(TPrice(105, 0, 0));
   item.Calc();
-  EXPECT_EQ(CurrentFractionType, ftCeil);
   EXPECT_EQ(item.Sales(), TPrice(105, 11, 116));
+  // The program's rule for typed amounts is neither used nor changed.
+  EXPECT_EQ(CurrentFractionType, ftTrunc);
 }
 
 TEST_F(SlipLinesTest, OnlyAssignedWorkStepsCount) {

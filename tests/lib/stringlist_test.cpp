@@ -173,6 +173,8 @@ TEST(StringList, CommaTextWritesQuotesWhereReadingNeedsThem) {
     TStringList list;
     for (const char* s : c.items) list.Add(Q(s));
     EXPECT_EQ(U8(list.CommaText()), c.text);
+    // The comma text of plain values (exports) follows the same rule.
+    EXPECT_EQ(U8(CommaText(list.ToQStringList())), c.text);
     // Reading gives the same items back.
     TStringList back;
     back.SetCommaText(list.CommaText());

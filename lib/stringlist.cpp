@@ -299,17 +299,24 @@ QString TStringList::Quoted(const QString& S, QChar AQuote) const {
   return r;
 }
 
+bool TStringList::MustQuote(const QString& S, QChar ADelimiter, QChar AQuote, bool AStrict) const {
+  return std::any_of(S.begin(), S.end(), [&](QChar c) {
+    return c == AQuote || c == ADelimiter || (!AStrict && IsBlank(c));
+  });
+}
+
+int TStringList::AddDelimitedItem(const QString& S, bool /*AQuoted*/) {
+  return Add(S);
+}
+
 QString TStringList::DelimitedTextWith(QChar ADelimiter, QChar AQuote, bool AStrict) const {
   // A single empty line would otherwise give the same text as an empty list.
   if (Count() == 1 && FItems[0].FString.isEmpty()) return QString(2, AQuote);
   QString r;
   for (int i = 0; i < Count(); ++i) {
     const QString& s = FItems[i].FString;
-    const bool quote = std::any_of(s.begin(), s.end(), [&](QChar c) {
-      return c == AQuote || c == ADelimiter || (!AStrict && IsBlank(c));
-    });
     if (i > 0) r += ADelimiter;
-    r += quote ? Quoted(s, AQuote) : s;
+    r += MustQuote(s, ADelimiter, AQuote, AStrict) ? Quoted(s, AQuote) : s;
   }
   return r;
 }
@@ -327,7 +334,8 @@ void TStringList::SetDelimitedTextWith(const QString& AValue, QChar ADelimiter, 
   skipBlanks();
   while (p < n) {
     QString item;
-    if (AValue.at(p) == AQuote) {
+    const bool quoted = AValue.at(p) == AQuote;
+    if (quoted) {
       // Runs to the closing quote; a doubled quote stands for one. Without a closing
       // quote the item takes the rest of the text.
       ++p;
@@ -350,7 +358,7 @@ void TStringList::SetDelimitedTextWith(const QString& AValue, QChar ADelimiter, 
       while (p < n && AValue.at(p) != ADelimiter && (AStrict || !IsBlank(AValue.at(p)))) ++p;
       item = AValue.mid(start, p - start);
     }
-    Add(item);
+    AddDelimitedItem(item, quoted);
     skipBlanks();
     if (p < n && AValue.at(p) == ADelimiter) {
       // A delimiter that ends the text closes one more, empty item.

@@ -184,7 +184,8 @@ bool TBirthday::SetJpYear(const QString& AJPYear, int AYear) {
   for (const auto& k : kanji)
     if (letter == k.Kanji) letter = QLatin1Char(k.Letter);
   const int year = JpEraToYear(letter, AYear);
-  if (year <= 0) return false;
+  // The calendar ends with 9999: a later year has no day to move the birthday to.
+  if (year <= 0 || year > 9999) return false;
   SetYearValue(year);
   return true;
 }

@@ -68,7 +68,7 @@ class TBirthday : public TObject {
   // The era letter and era year of the date (DateToJpEra).
   bool GetJpYear(QChar& AJPYear, int& AYear) const;
   // Sets the year from an era: the first character names it ("昭和" or "S"). False and
-  // no change for an unknown era or a Western year not above 0.
+  // no change for an unknown era or a Western year outside 1 to 9999.
   bool SetJpYear(const QString& AJPYear, int AYear);
   // Date := the given day when it exists (true); otherwise no change (false).
   bool SetValues(int AYear, int AMonth, int ADay);

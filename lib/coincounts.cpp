@@ -19,16 +19,15 @@ TCoinCounts StrToCoinCounts(const QString& S) {
   return counts;
 }
 
-qint32 CoinCountsTotal(const TCoinCounts& ACounts) {
+qint64 CoinCountsTotal(const TCoinCounts& ACounts) {
   qint64 total = 0;
   for (int i = 0; i < MoneyKindCount; ++i) total += qint64(ACounts[i]) * MoneyKindValues[i];
-  return static_cast<qint32>(total);
+  return total;
 }
 
-qint32 CompareCoinCounts(const TCoinCounts& A, const TCoinCounts& B) {
+qint64 CompareCoinCounts(const TCoinCounts& A, const TCoinCounts& B) {
   if (A == B) return 0;
-  // In 64 bits: the difference of two totals need not fit 32 bits.
-  return static_cast<qint32>(qint64(CoinCountsTotal(A)) - CoinCountsTotal(B));
+  return CoinCountsTotal(A) - CoinCountsTotal(B);
 }
 
 TCoinCounts ClearCoinCounts() {

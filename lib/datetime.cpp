@@ -228,18 +228,29 @@ TDateTime IncDay(TDateTime AValue, qint64 N) {
   return IncMilliSecond(AValue, N * MSecsPerDay);
 }
 
-TDateTime IncMonth(TDateTime AValue, int ANumberOfMonths) {
+namespace {
+
+// Months counted from January of the year 0, in 64 bits: a month count near the int range
+// must land outside the calendar (EInvalidDate), never wrap back into it.
+TDateTime AddMonths(TDateTime AValue, qint64 ANumberOfMonths) {
   int y, m, d;
   DecodeDate(AValue, y, m, d);
-  const int total = y * 12 + (m - 1) + ANumberOfMonths;
-  const int ny = total / 12;
-  const int nm = total % 12 + 1;
+  const qint64 total = qint64(y) * 12 + (m - 1) + ANumberOfMonths;
+  if (total < 12 || total >= qint64(10000) * 12) RaiseDateError();
+  const int ny = int(total / 12);
+  const int nm = int(total % 12) + 1;
   const int nd = qMin(d, DaysInAMonth(ny, nm));
   return ComposeDateTime(EncodeDate(ny, nm, nd), AValue);
 }
 
+}  // namespace
+
+TDateTime IncMonth(TDateTime AValue, int ANumberOfMonths) {
+  return AddMonths(AValue, ANumberOfMonths);
+}
+
 TDateTime IncYear(TDateTime AValue, int ANumberOfYears) {
-  return IncMonth(AValue, ANumberOfYears * 12);
+  return AddMonths(AValue, qint64(ANumberOfYears) * 12);
 }
 
 qint64 MilliSecondsBetween(TDateTime ANow, TDateTime AThen) {

@@ -75,7 +75,8 @@ TDateTime IncHour(TDateTime AValue, qint64 ANumberOfHours = 1);
 TDateTime IncMinute(TDateTime AValue, qint64 ANumberOfMinutes = 1);
 TDateTime IncSecond(TDateTime AValue, qint64 ANumberOfSeconds = 1);
 TDateTime IncMilliSecond(TDateTime AValue, qint64 ANumberOfMilliSeconds = 1);
-// Whole months later; the day is clamped to the target month's length.
+// Whole months later; the day is clamped to the target month's length. EInvalidDate when
+// the result lies outside the years 1 to 9999, however large the count.
 TDateTime IncMonth(TDateTime AValue, int ANumberOfMonths = 1);
 TDateTime IncYear(TDateTime AValue, int ANumberOfYears = 1);
 // Whole units between two moments, absolute, fractions cut.

@@ -135,6 +135,34 @@ const QHash<quint16, quint16>& IbmToNecSelected() {
 const char kEscAscii[] = "\x1b(B";
 const char kEscJis0208[] = "\x1b$B";
 
+// JIS X 0208 has no voiced ワ-row kana: ヷ and ヺ (what the half-width ﾜﾞ and ｦﾞ become in
+// full width), ヸ and ヹ would go out as "?". They go out as the plain kana followed by the
+// voiced mark ゛, which reads the same.
+QString WithJisVoicedKana(const QString& AText) {
+  QString result = AText;
+  const char16_t voiced = u'\u309B';
+  const struct {
+    char16_t Voiced, Plain;
+  } kana[] = {{u'ヷ', u'ワ'}, {u'ヸ', u'ヰ'}, {u'ヹ', u'ヱ'}, {u'ヺ', u'ヲ'}};
+  for (const auto& k : kana)
+    result.replace(QChar(k.Voiced), QString(QChar(k.Plain)) + QChar(voiced));
+  return result;
+}
+
+// Qt's UTF-16 decoder passes a surrogate without its partner through. It is no character,
+// and any later encoding would write it as "?" (a settings file saved again would lose the
+// value): like other undecodable data it reads as U+FFFD.
+QString WithoutLoneSurrogates(QString AText) {
+  for (qsizetype i = 0; i < AText.size(); ++i) {
+    if (AText[i].isHighSurrogate() && i + 1 < AText.size() && AText[i + 1].isLowSurrogate()) {
+      ++i;
+    } else if (AText[i].isSurrogate()) {
+      AText[i] = QChar(QChar::ReplacementCharacter);
+    }
+  }
+  return AText;
+}
+
 }  // namespace
 
 QByteArray EncodeCp932(const QString& AText) {
@@ -162,7 +190,7 @@ QString DecodeCp932(const QByteArray& AData) {
 // twins in rows 0x79..0x7C. Half-width katakana become full width first, as mail has no
 // half-width katakana.
 QByteArray EncodeIso2022Jp(const QString& AText) {
-  const QByteArray sjis = EncodeCp932(HalfWidthKatakanaToFullWidth(AText));
+  const QByteArray sjis = EncodeCp932(WithJisVoicedKana(HalfWidthKatakanaToFullWidth(AText)));
   QByteArray result;
   result.reserve(sjis.size() * 2);
   bool inJis = false;
@@ -275,11 +303,11 @@ QString DecodeText(const QByteArray& AData) {
   if (AData.startsWith("\xEF\xBB\xBF")) return QString::fromUtf8(AData.mid(3));
   if (AData.startsWith("\xFF\xFE")) {
     QStringDecoder decoder(QStringConverter::Utf16LE);
-    return decoder.decode(AData.mid(2));
+    return WithoutLoneSurrogates(decoder.decode(AData.mid(2)));
   }
   if (AData.startsWith("\xFE\xFF")) {
     QStringDecoder decoder(QStringConverter::Utf16BE);
-    return decoder.decode(AData.mid(2));
+    return WithoutLoneSurrogates(decoder.decode(AData.mid(2)));
   }
   return DecodeCp932(AData);
 }

@@ -1,5 +1,7 @@
 #include "lib/eras.h"
 
+#include <limits>
+
 namespace pelok {
 
 namespace {
@@ -51,8 +53,11 @@ bool DateToJpEra(QChar& AEra, int& AYear, TDateTime ADate) {
 
 int JpEraToYear(QChar AEra, int AYear) {
   if (AEra == QLatin1Char('A')) return AYear;
-  for (const TEraStart& era : kEraStarts)
-    if (era.Letter == AEra) return AYear + era.YearOffset;
+  for (const TEraStart& era : kEraStarts) {
+    if (era.Letter != AEra) continue;
+    const qint64 year = qint64(AYear) + era.YearOffset;
+    return year <= std::numeric_limits<int>::max() ? int(year) : 0;
+  }
   return 0;
 }
 

@@ -20,7 +20,7 @@ const TStringList& JpEraList();
 // above 0.
 bool DateToJpEra(QChar& AEra, int& AYear, TDateTime ADate);
 // The Western year of an era year: A gives the year itself; 0 for an unknown letter
-// (letters are upper case).
+// (letters are upper case) and for an era year whose Western year an int cannot hold.
 int JpEraToYear(QChar AEra, int AYear);
 // Empties AList and adds every era in table order with its index as the attached
 // integer: the name alone ("明治") with ANamesOnly, else the whole line ("M=明治").

@@ -48,29 +48,61 @@ int DefaultReceivePort(TReceiveServerKind AKind) {
   return AKind == rskIMAP ? 143 : 110;
 }
 
-// Line breaks cannot stand inside one parameter line, so the signature keeps them as
-// this mark. Every break form (CR LF from stored texts, the bare LF of the program's
-// editors, a bare CR) becomes the mark; the mark reads back as CR LF.
-const QString SignatureBreak = QStringLiteral("##<BR>##");
+// A value is one line of the parameter text, so line breaks inside a value are written as
+// marks. The signature's break mark "##<BR>##" (CR LF) is the form other programs know;
+// the other marks let every value come back exactly:
+//   "##<BR>##"    CR LF
+//   "##<CR>##"    a CR without an LF after it
+//   "##<LF>##"    an LF without a CR before it
+//   "##<MARK>##"  the text "##<" itself, so that a value may hold any of these marks
+// Texts written before these marks existed held "##<BR>##" only in signatures, where it
+// stood for CR LF already, and practically never any other of them; any other "##<" reads
+// as it stands, so such texts read unchanged.
+struct TValueMark {
+  QStringView Mark, Text;
+};
+const TValueMark kValueMarks[] = {
+    {u"##<BR>##", u"\r\n"},  // before CR and LF alone: a CR LF pair is one mark
+    {u"##<CR>##", u"\r"},
+    {u"##<LF>##", u"\n"},
+    {u"##<MARK>##", u"##<"},
+};
 
-QString EncodeSignature(const QString& AText) {
-  QString result = AText;
-  result.replace(QLatin1String("\r\n"), SignatureBreak);
-  result.replace(QLatin1Char('\r'), SignatureBreak);
-  result.replace(QLatin1Char('\n'), SignatureBreak);
+// One pass from left to right, so that nothing written for one mark is read as another.
+QString ReplaceValueMarks(const QString& AText, bool AWriting) {
+  QString result;
+  result.reserve(AText.size());
+  const QStringView text(AText);
+  for (qsizetype i = 0; i < text.size();) {
+    bool replaced = false;
+    for (const TValueMark& m : kValueMarks) {
+      const QStringView from = AWriting ? m.Text : m.Mark;
+      if (!text.sliced(i).startsWith(from)) continue;
+      result += AWriting ? m.Mark : m.Text;
+      i += from.size();
+      replaced = true;
+      break;
+    }
+    if (!replaced) result += text[i++];
+  }
   return result;
 }
 
-QString DecodeSignature(const QString& AText) {
+// The signature's lines end in CR LF whatever break form the editor gave (the plain-text
+// editors give bare LF, old texts may hold a bare CR): each one is written as the break mark.
+QString SignatureLines(const QString& AText) {
   QString result = AText;
-  return result.replace(SignatureBreak, QLatin1String("\r\n"));
+  result.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+  result.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  return result.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
 }
 
 // The name=value parameter text of an account or a filter, as written.
 class TParamWriter {
  public:
   void Add(const char* AName, const QString& AValue) {
-    FText += QLatin1String(AName) + QLatin1Char('=') + AValue + QLatin1String("\r\n");
+    FText += QLatin1String(AName) + QLatin1Char('=') + ReplaceValueMarks(AValue, true) +
+             QLatin1String("\r\n");
   }
   void AddInteger(const char* AName, int AValue) { Add(AName, QString::number(AValue)); }
   const QString& Text() const { return FText; }
@@ -80,7 +112,8 @@ class TParamWriter {
 };
 
 // The parameter text as read: lines split at CR LF, LF or CR; a value is the text after
-// the first "=" of the first line whose name matches, ignoring the case of ASCII letters.
+// the first "=" of the first line whose name matches, ignoring the case of ASCII letters,
+// with its marks read back.
 class TParamReader {
  public:
   explicit TParamReader(const QString& S) { FLines.SetText(S); }
@@ -91,7 +124,8 @@ class TParamReader {
     for (int i = 0; i < FLines.Count(); ++i) {
       const QString line = FLines.Strings(i);
       const qsizetype eq = line.indexOf(QLatin1Char('='));
-      if (eq >= 0 && SameKey(line.left(eq), name)) return line.mid(eq + 1);
+      if (eq >= 0 && SameKey(line.left(eq), name))
+        return ReplaceValueMarks(line.mid(eq + 1), false);
     }
     return QString();
   }
@@ -191,7 +225,7 @@ QString TMailAccount::ParamsToString() const {
   if (!FMailAddress.isEmpty()) w.Add("MailAddress", FMailAddress);
   if (!FSMTPServer.isEmpty()) w.Add("SMTPServer", FSMTPServer);
   if (FDeletePastDays != DefaultDeletePastDays) w.AddInteger("DeletePastDays", FDeletePastDays);
-  if (!FSignature.isEmpty()) w.Add("Signature", EncodeSignature(FSignature));
+  if (!FSignature.isEmpty()) w.Add("Signature", SignatureLines(FSignature));
   if (FAfterReceiveType != artStore) w.AddInteger("AfterReceiveType", FAfterReceiveType);
   if (FReceiveInterval != 0) w.AddInteger("ReceiveInterval", FReceiveInterval);
   if (FReceivePort != DefaultReceivePort(FReceiveKind)) w.AddInteger("ReceivePort", FReceivePort);
@@ -222,7 +256,7 @@ int TMailAccount::StringToParams(const QString& S) {
   FMailAddress = r.Text("MailAddress");
   FSMTPServer = r.Text("SMTPServer");
   FDeletePastDays = r.Integer("DeletePastDays", DefaultDeletePastDays);
-  FSignature = DecodeSignature(r.Text("Signature"));
+  FSignature = r.Text("Signature");
   FAfterReceiveType = r.Enum("AfterReceiveType", artStore, AfterReceiveTypeCount);
   FReceiveInterval = r.Integer("ReceiveInterval", 0);
   // The kind first: an absent port is the default port of the kind just read.
@@ -541,7 +575,8 @@ QString TMailFilter::BuildSQL(const QString& AMessageID, const QString& AAccount
       lines << QStringLiteral(" AND priority=") + QString::number(StrToIntDef(value, -1));
       break;
     case mpTag:
-      lines << QStringLiteral(" AND tags LIKE '%[") + EscapeSqlLikeText(value) + QStringLiteral("]%'");
+      lines << QStringLiteral(" AND tags LIKE '%[") + EscapeSqlLikeText(value) +
+                   QStringLiteral("]%'");
       break;
     case mpHeader:
       // The mailbox keeps no header column to test.

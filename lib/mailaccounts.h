@@ -86,7 +86,9 @@ class TMailAccount : public TMasterItem {
   bool Equals(const TObject* Obj) const override;
 
   // The settings as name=value lines, CR LF after each, only the values that differ
-  // from the defaults (an empty text is never written).
+  // from the defaults (an empty text is never written). Line breaks inside a value are
+  // written as marks ("##<BR>##" for CR LF), so every value reads back as it was; the
+  // signature's line breaks read back as CR LF whatever form they had.
   QString ParamsToString() const;
   // Sets every field from the text (a missing or unreadable value gives the default,
   // except Quotation, which is kept); returns the number of lines of S.
@@ -252,7 +254,8 @@ class TMailFilter : public TMasterItem {
   // value is escaped, LIKE patterns match the value literally.
   virtual QString BuildSQL(const QString& AMessageID, const QString& AAccountKey) const;
 
-  // Name=value lines, CR LF after each, empty values left out.
+  // Name=value lines, CR LF after each, empty values left out; line breaks inside a value
+  // are written as marks, as in an account's text.
   QString ParamsToString() const;
   // Sets every field from the text; returns the number of lines of S.
   int StringToParams(const QString& S);

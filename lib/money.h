@@ -188,7 +188,7 @@ TPrice Divide(const TPrice& A, double ADivisor, TFractionType AFractionType);
 // The same under CurrentFractionType (amounts typed on screens).
 TPrice operator*(const TPrice& A, double AFactor);
 TPrice operator/(const TPrice& A, double ADivisor);
-// Each amount divided by N, cut toward zero (the design's `div`); EDivByZero for 0.
+// Each amount divided by N, cut toward zero (integer division); EDivByZero for 0.
 TPrice Div(const TPrice& A, qint32 N);
 
 // All-of-three comparisons: a price that is not greater need not be less or equal.

@@ -95,12 +95,15 @@ void TShop::StringToDailyDefs(const QString& S) {
   TStringList lines;
   lines.SetText(S);
   for (int i = 0; i < lines.Count(); ++i) {
-    const QString name = lines.Names(i);
     int ordinal = -1;
     // An ordinal beyond the last kind names no kind of day (the writer never gives one).
-    if (!TryStrToInt(name, ordinal) || ordinal < 0 || ordinal >= ShopDailyTypeCount) continue;
+    if (!TryStrToInt(lines.Names(i), ordinal) || ordinal < 0 || ordinal >= ShopDailyTypeCount)
+      continue;
+    // The first line of a kind counts, also when a later one writes its ordinal another
+    // way ("$0", " 0"): by the kind, not by the name's text.
+    if (FDailyDefs->GetDef(TShopDailyType(ordinal), false)) continue;
     auto data = std::make_unique<TShopDailyData>();
-    data->SetAsString(lines.Values(name));
+    data->SetAsString(lines.ValueFromIndex(i));
     // The text may name another shop (a copied row); the defaults belong to this one.
     data->ApplyShopParam(ID(), Key());
     FDailyDefs->SetDef(TShopDailyType(ordinal), std::move(data));

@@ -117,9 +117,9 @@ void TStaff::Assign(const TObject* Source) {
     FPrimaryServiceKey = src->FPrimaryServiceKey;
     FPost = src->FPost;
     FSubsidiaryKey = src->FSubsidiaryKey;
+    // As stored, not through SetStatus: the state rules would drop the leave date of a
+    // suspended member that the reader keeps, and the copy would differ from its source.
     FSuspended = src->FSuspended;
-    // Through the write rules: a suspended member never keeps a leave date.
-    SetStatus(src->Status());
     FAttendanceCheckMode = src->FAttendanceCheckMode;
     FDefaultCapacity = src->FDefaultCapacity;
     FComment = src->FComment;

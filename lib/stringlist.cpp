@@ -41,21 +41,25 @@ QString Quoted(const QString& S, QChar AQuote) {
   return r;
 }
 
-// The delimited text of ACount items, AItem(i) giving item i: an item holding the quote,
-// the delimiter or (not strict) a blank or control character is quoted with its quotes
-// doubled.
-template <class F>
-QString JoinDelimited(int ACount, F AItem, QChar ADelimiter, QChar AQuote, bool AStrict) {
+// An item holding the quote, the delimiter or (not strict) a blank or control character
+// is quoted.
+bool DefaultMustQuote(const QString& S, QChar ADelimiter, QChar AQuote, bool AStrict) {
+  return std::any_of(S.begin(), S.end(), [&](QChar c) {
+    return c == AQuote || c == ADelimiter || (!AStrict && IsBlank(c));
+  });
+}
+
+// The delimited text of ACount items, AItem(i) giving item i; an item for which
+// AMustQuote holds is quoted with its quotes doubled.
+template <class F, class Q>
+QString JoinDelimited(int ACount, F AItem, Q AMustQuote, QChar ADelimiter, QChar AQuote) {
   // A single empty item would otherwise give the same text as no items.
   if (ACount == 1 && AItem(0).isEmpty()) return QString(2, AQuote);
   QString r;
   for (int i = 0; i < ACount; ++i) {
     const QString& s = AItem(i);
-    const bool quote = std::any_of(s.begin(), s.end(), [&](QChar c) {
-      return c == AQuote || c == ADelimiter || (!AStrict && IsBlank(c));
-    });
     if (i > 0) r += ADelimiter;
-    r += quote ? Quoted(s, AQuote) : s;
+    r += AMustQuote(s) ? Quoted(s, AQuote) : s;
   }
   return r;
 }
@@ -65,7 +69,10 @@ QString JoinDelimited(int ACount, F AItem, QChar ADelimiter, QChar AQuote, bool 
 QString CommaText(const QStringList& AValues) {
   return JoinDelimited(
       int(AValues.size()), [&AValues](int i) -> const QString& { return AValues[i]; },
-      QLatin1Char(','), QLatin1Char('"'), false);
+      [](const QString& S) {
+        return DefaultMustQuote(S, QLatin1Char(','), QLatin1Char('"'), false);
+      },
+      QLatin1Char(','), QLatin1Char('"'));
 }
 
 TStringList::TStringList() = default;
@@ -324,10 +331,19 @@ void TStringList::SetCaseSensitive(bool AValue) {
   if (FSorted) Sort();
 }
 
+bool TStringList::MustQuote(const QString& S, QChar ADelimiter, QChar AQuote, bool AStrict) const {
+  return DefaultMustQuote(S, ADelimiter, AQuote, AStrict);
+}
+
+int TStringList::AddDelimitedItem(const QString& S, bool /*AQuoted*/) {
+  return Add(S);
+}
+
 QString TStringList::DelimitedTextWith(QChar ADelimiter, QChar AQuote, bool AStrict) const {
   return JoinDelimited(
-      Count(), [this](int i) -> const QString& { return FItems[size_t(i)].FString; }, ADelimiter,
-      AQuote, AStrict);
+      Count(), [this](int i) -> const QString& { return FItems[size_t(i)].FString; },
+      [&](const QString& S) { return MustQuote(S, ADelimiter, AQuote, AStrict); }, ADelimiter,
+      AQuote);
 }
 
 void TStringList::SetDelimitedTextWith(const QString& AValue, QChar ADelimiter, QChar AQuote,
@@ -343,7 +359,8 @@ void TStringList::SetDelimitedTextWith(const QString& AValue, QChar ADelimiter, 
   skipBlanks();
   while (p < n) {
     QString item;
-    if (AValue.at(p) == AQuote) {
+    const bool quoted = AValue.at(p) == AQuote;
+    if (quoted) {
       // Runs to the closing quote; a doubled quote stands for one. Without a closing
       // quote the item takes the rest of the text.
       ++p;
@@ -366,7 +383,7 @@ void TStringList::SetDelimitedTextWith(const QString& AValue, QChar ADelimiter, 
       while (p < n && AValue.at(p) != ADelimiter && (AStrict || !IsBlank(AValue.at(p)))) ++p;
       item = AValue.mid(start, p - start);
     }
-    Add(item);
+    AddDelimitedItem(item, quoted);
     skipBlanks();
     if (p < n && AValue.at(p) == ADelimiter) {
       // A delimiter that ends the text closes one more, empty item.

@@ -121,6 +121,12 @@ class TStringList : public TObject {
  protected:
   // CompareStr when CaseSensitive, else CompareText.
   virtual int CompareStrings(const QString& S1, const QString& S2) const;
+  // The delimited-text reader adds each item through this: Add, whether the item stood in
+  // quotes (AQuoted) or not.
+  virtual int AddDelimitedItem(const QString& S, bool AQuoted);
+  // Whether the delimited-text writer quotes an item: when it holds the quote or the
+  // delimiter, or (not strict) a blank.
+  virtual bool MustQuote(const QString& S, QChar ADelimiter, QChar AQuote, bool AStrict) const;
 
  private:
   struct TItem {

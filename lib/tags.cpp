@@ -19,10 +19,13 @@ int TTags::AddOne(const QString& S) {
   return TStringList::Add(S);
 }
 
-int TTags::Add(const QString& S) {
-  // ";" separates tags in the stored text, so no tag may hold one.
+QString TTags::WithoutSemicolons(const QString& S) {
   QString text = S;
-  text.remove(QLatin1Char(';'));
+  return text.remove(QLatin1Char(';'));
+}
+
+int TTags::Add(const QString& S) {
+  const QString text = WithoutSemicolons(S);
   if (!text.contains(QLatin1Char(','))) return AddOne(text);
   FAddList->Clear();
   FAddList->SetCommaText(text);
@@ -32,6 +35,14 @@ int TTags::Add(const QString& S) {
     if (index >= 0) result = index;
   }
   return result;
+}
+
+int TTags::AddDelimitedItem(const QString& S, bool AQuoted) {
+  return AQuoted ? AddOne(WithoutSemicolons(S)) : Add(S);
+}
+
+bool TTags::MustQuote(const QString& S, QChar ADelimiter, QChar AQuote, bool AStrict) const {
+  return S.contains(QLatin1Char(',')) || TStringList::MustQuote(S, ADelimiter, AQuote, AStrict);
 }
 
 void TTags::Remove(const QString& ATag) {

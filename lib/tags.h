@@ -2,7 +2,8 @@
 // The tag list of every business object: a sorted set of short words without
 // duplicates, equal when they differ only in case (Japanese collation; kana kind and
 // width count), with one text form: the tags joined by ";", then ";" and the end mark
-// "[END]". Text typed with commas is split into several tags.
+// "[END]". Text typed with commas is split into several tags; a tag that holds a comma
+// (typed in quotes) is written in quotes, and a quoted item of the text is one tag.
 
 #include <QString>
 #include <memory>
@@ -34,7 +35,16 @@ class TTags : public TStringList {
   // is read as more tags.
   void SetAsString(const QString& AValue);
 
+ protected:
+  // An unquoted item of the text is read as typed text (a comma splits it), a quoted one
+  // is one tag, so that a tag holding a comma or a quote comes back as it was.
+  int AddDelimitedItem(const QString& S, bool AQuoted) override;
+  // Quotes a tag holding a comma too.
+  bool MustQuote(const QString& S, QChar ADelimiter, QChar AQuote, bool AStrict) const override;
+
  private:
+  // Removes every ";" (it separates tags in the stored text, so no tag may hold one).
+  static QString WithoutSemicolons(const QString& S);
   // Inserts one already split tag unless it is empty or the end mark.
   int AddOne(const QString& S);
 

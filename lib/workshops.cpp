@@ -406,6 +406,12 @@ void TWorkShop::Assign(const TObject* Source) {
     TBaseList<TWorkShopStaff>::CloneList(src->FTutors, FTutors);
     TBaseList<TWorkShopStaff>::CloneList(src->FStudents, FStudents);
     Update();
+    // Without days there is nothing to take the dates from: the copy keeps the source's
+    // own (the constructor's or those a reader left), so that a copy equals its source.
+    if (FSchedules.Count() == 0) {
+      FStartDate = src->FStartDate;
+      FEndDate = src->FEndDate;
+    }
   }
   TBaseObject::Assign(Source);
 }

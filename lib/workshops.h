@@ -187,7 +187,7 @@ class TWorkShop : public TBaseObject {
   void Update();
 
   // From a TWorkShop: every field but LockStatus, copies of the days and participants,
-  // then Update.
+  // then Update; a course without days keeps the source's StartDate and EndDate.
   void Assign(const TObject* Source) override;
   // Every field in declaration order (dates by calendar day, lists pairwise), then the
   // base comparison.

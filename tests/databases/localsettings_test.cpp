@@ -173,6 +173,36 @@ TEST_F(LocalSettingTest, ByteOrderMarksAreSkipped) {
   EXPECT_EQ(ini.ReadString("S", "k", ""), u"値"_s);
 }
 
+// A surrogate without its partner is no character: it reads as U+FFFD, which the next save
+// writes as such (not as "?"), while a proper pair stays the character it makes.
+TEST_F(LocalSettingTest, LoneSurrogatesInUtf16ReadAsReplacementCharacters) {
+  const struct {
+    const char* Name;
+    bool BigEndian;
+    QString Units, Read;
+  } cases[] = {
+      {"high", false, u"a"_s + QChar(0xD800) + u"b"_s, u"a\uFFFDb"_s},
+      {"low", true, u"a"_s + QChar(0xDC00) + u"b"_s, u"a\uFFFDb"_s},
+      {"reversed pair", false, QString(QChar(0xDE00)) + QChar(0xD83D), u"\uFFFD\uFFFD"_s},
+      {"last unit", true, u"a"_s + QChar(0xD83D), u"a\uFFFD"_s},
+      {"pair", false, u"a😀"_s, u"a😀"_s},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    QByteArray utf16 = c.BigEndian ? QByteArray("\xFE\xFF", 2) : QByteArray("\xFF\xFE", 2);
+    for (QChar ch : u"[S]\r\nk="_s + c.Units) {
+      const char low = char(ch.unicode() & 0xFF), high = char(ch.unicode() >> 8);
+      utf16.append(c.BigEndian ? high : low);
+      utf16.append(c.BigEndian ? low : high);
+    }
+    WriteRaw(utf16);
+    TLocalSetting ini(Path());
+    EXPECT_EQ(ini.ReadString("S", "k", ""), c.Read);
+    ini.WriteString("S", "j", "1");
+    EXPECT_EQ(ReadRaw(), (u"[S]\r\nk="_s + c.Read + u"\r\nj=1\r\n"_s).toUtf8());
+  }
+}
+
 TEST_F(LocalSettingTest, MissingFileReadsEmptyAndFirstWriteCreatesItWithItsFolder) {
   const QString path = FDir.filePath("sub/dir/pelok.ini");
   TLocalSetting ini(path);

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "lib/errors.h"
 #include "lib/formats.h"
+#include "lib/json.h"
 #include "lib/timeranges.h"
 #include "tests/support/testenv.h"
 
@@ -213,6 +217,56 @@ TEST_F(BaseObject, DateTimeRangeReaderTakesOnlyNumbersThatAreDateTimes) {
   }
   TReaderProbe p;
   EXPECT_THROW(p.SetJsonString(QStringLiteral(R"({"Range":[1,2]})")), EInvalidCast);
+}
+
+TEST_F(BaseObject, NumbersReadAsTheirTextSays) {
+  const struct {
+    const char* Text;
+    double Value;
+  } doubles[] = {
+      // Zeros however written.
+      {"0e80", 0.0},
+      {"0.00000000000000000000000", 0.0},
+      {"-0e-80", -0.0},
+      {"0E+308", 0.0},
+      {"1e-400", 0.0},
+      {"-1e-400", -0.0},
+      {"8.000000000000000000000000008025931581525163271317e-370", 0.0},
+      // Correctly rounded, also in the 17th digit.
+      {"38438.149716601052", 38438.149716601052},
+      {"0.99892030650086816", 0.99892030650086816},
+      {"0.1", 0.1},
+      {"1.7976931348623157e308", std::numeric_limits<double>::max()},
+      {"4.9e-324", std::numeric_limits<double>::denorm_min()},
+      {"18446744073709551616", 18446744073709551616.0},
+      {"1e2", 100.0},
+  };
+  for (const auto& c : doubles) {
+    TJsonDocument d;
+    ASSERT_TRUE(ParseJson(QStringLiteral("[%1]").arg(QString::fromLatin1(c.Text)), d)) << c.Text;
+    ASSERT_TRUE(d[0].IsDouble()) << c.Text;
+    EXPECT_EQ(d[0].GetDouble(), c.Value) << c.Text;
+    EXPECT_EQ(std::signbit(d[0].GetDouble()), std::signbit(c.Value)) << c.Text;
+  }
+  // Integers keep their kinds; a number beyond the doubles is no JSON this reader takes.
+  TJsonDocument d;
+  ASSERT_TRUE(ParseJson(QStringLiteral("[-2147483648,-2147483649,4294967295,4294967296,-0]"), d));
+  EXPECT_TRUE(d[0].IsInt());
+  EXPECT_TRUE(d[1].IsInt64() && !d[1].IsInt());
+  EXPECT_TRUE(d[2].IsUint() && !d[2].IsInt());
+  EXPECT_TRUE(d[3].IsUint64() && !d[3].IsUint());
+  EXPECT_EQ(d[3].GetUint64(), 4294967296u);
+  EXPECT_TRUE(d[4].IsInt() && d[4].GetInt() == 0);
+  for (const char* text : {"[9e308]", "[-1.8e308]", "[1e309]"})
+    EXPECT_FALSE(ParseJson(QString::fromLatin1(text), d)) << text;
+
+  // A stored range whose start was written as a zero reads as day 0.
+  TReaderProbe p;
+  ASSERT_TRUE(p.SetJsonString(
+      QStringLiteral(R"({"Range":{"StartTime":0e80,"EndTime":0.00000000000000000000000}})")));
+  EXPECT_TRUE(p.FRangeRead);
+  EXPECT_EQ(p.FRange.StartTime(), 0.0);
+  EXPECT_EQ(p.FRange.EndTime(), 0.0);
 }
 
 TEST_F(BaseObject, StringsReaderAsObjectSkipsEmptyValues) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "lib/defaults.h"
 #include "lib/errors.h"
 #include "tests/support/testenv.h"
@@ -169,6 +171,25 @@ TEST(Birthday, JapaneseEraYears) {
   for (const char* bad : {"X", "s", "", "A"}) {
     EXPECT_FALSE(b.SetJpYear(QString::fromLatin1(bad), bad[0] == 'A' ? 0 : 5)) << bad;
     EXPECT_EQ(b.Year(), 2001) << bad;
+  }
+}
+
+TEST(Birthday, JapaneseEraYearsBeyondTheCalendarAnswerFalse) {
+  const struct {
+    const char* Era;
+    int Year;
+    bool Ok;
+  } cases[] = {
+      {"令和", 7981, true},  // 9999
+      {"令和", 7982, false},
+      {"西暦", 10000, false},
+      {"R", std::numeric_limits<int>::max(), false},
+      {"西暦", std::numeric_limits<int>::max(), false},
+  };
+  for (const auto& c : cases) {
+    TBirthday b(EncodeDate(2001, 5, 10));
+    EXPECT_EQ(b.SetJpYear(QString::fromUtf8(c.Era), c.Year), c.Ok) << c.Era << c.Year;
+    EXPECT_EQ(b.Year(), c.Ok ? 9999 : 2001) << c.Era << c.Year;
   }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 #include <limits>
 
 #include "lib/errors.h"
@@ -47,6 +48,31 @@ TEST(DateTime, MonthArithmeticClampsDay) {
   EXPECT_TRUE(SameDate(IncMonth(EncodeDate(2024, 3, 31), -1), EncodeDate(2024, 2, 29)));
   EXPECT_TRUE(SameDate(IncMonth(EncodeDate(2019, 12, 15), 1), EncodeDate(2020, 1, 15)));
   EXPECT_TRUE(SameDate(IncYear(EncodeDate(2024, 2, 29), 1), EncodeDate(2025, 2, 28)));
+}
+
+// Counts near the int range land far outside the calendar; they must not wrap back into it.
+TEST(DateTime, MonthArithmeticBeyondTheCalendarRaises) {
+  constexpr int kMax = std::numeric_limits<int>::max();
+  constexpr int kMin = std::numeric_limits<int>::min();
+  const TDateTime leapDay = EncodeDateTime(2024, 2, 29, 10, 0, 0, 0);
+  const struct {
+    const char* Name;
+    std::function<TDateTime()> Step;
+  } cases[] = {
+      {"IncMonth max", [&] { return IncMonth(leapDay, kMax); }},
+      {"IncMonth min", [&] { return IncMonth(leapDay, kMin); }},
+      {"IncMonth past 9999", [] { return IncMonth(EncodeDate(9999, 12, 1), 1); }},
+      {"IncMonth before 1", [] { return IncMonth(EncodeDate(1, 1, 31), -1); }},
+      // 12 times these counts is a multiple of 2^32 plus 12 or 0.
+      {"IncYear 2^30+1", [&] { return IncYear(leapDay, (1 << 30) + 1); }},
+      {"IncYear min", [&] { return IncYear(leapDay, kMin); }},
+      {"IncYear max", [&] { return IncYear(leapDay, kMax); }},
+  };
+  for (const auto& c : cases) EXPECT_THROW(c.Step(), EInvalidDate) << c.Name;
+  // The last months of the calendar are still reached.
+  EXPECT_TRUE(
+      SameDateTime(IncMonth(EncodeDate(1, 1, 31), 9999 * 12 - 1), EncodeDate(9999, 12, 31)));
+  EXPECT_TRUE(SameDateTime(IncYear(leapDay, -2023), EncodeDateTime(1, 2, 28, 10, 0, 0, 0)));
 }
 
 TEST(DateTime, InvalidDatesRaise) {

@@ -74,6 +74,12 @@ TEST(Encoding, Iso2022JpKeepsEveryIbmExtension) {
 
 TEST(Encoding, Iso2022JpHalfWidthKatakanaBecomesFullWidth) {
   EXPECT_EQ(DecodeIso2022Jp(EncodeIso2022Jp(QStringLiteral("ｶﾞﾊﾟｱ"))), QStringLiteral("ガパア"));
+  // JIS has no ヷ or ヺ: the plain kana with the voiced mark instead of "?".
+  const QByteArray sent = EncodeIso2022Jp(QStringLiteral("ﾜﾞｦﾞｳﾞ ヷヸヹヺ"));
+  EXPECT_FALSE(sent.contains('?'));
+  EXPECT_EQ(DecodeIso2022Jp(sent), QStringLiteral("ワ゛ヲ゛ヴ ワ゛ヰ゛ヱ゛ヲ゛"));
+  // CP932 keeps half-width katakana as they are.
+  EXPECT_EQ(EncodeCp932(QStringLiteral("ﾜﾞｦﾞ")), QByteArray("\xDC\xDE\xA6\xDE"));
 }
 
 TEST(Encoding, Iso2022JpReadsOtherEscapes) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace pelok {
 namespace {
 
@@ -35,11 +37,23 @@ TEST(Eras, DateToJpEraSwitchesOnFirstDay) {
 }
 
 TEST(Eras, JpEraToYear) {
+  constexpr int kMax = std::numeric_limits<int>::max();
   const struct {
     char Era;
     int Year, Western;
-  } cases[] = {{'M', 1, 1868}, {'T', 15, 1926},   {'S', 50, 1975}, {'H', 31, 2019},
-               {'R', 6, 2024}, {'A', 2024, 2024}, {'s', 50, 0},    {'P', 5, 0}};
+  } cases[] = {{'M', 1, 1868},
+               {'T', 15, 1926},
+               {'S', 50, 1975},
+               {'H', 31, 2019},
+               {'R', 6, 2024},
+               {'A', 2024, 2024},
+               {'s', 50, 0},
+               {'P', 5, 0},
+               // A Western year beyond the int range is no year.
+               {'M', kMax - 1867, kMax},
+               {'M', kMax - 1866, 0},
+               {'R', kMax, 0},
+               {'A', kMax, kMax}};
   for (const auto& c : cases)
     EXPECT_EQ(JpEraToYear(QLatin1Char(c.Era), c.Year), c.Western) << c.Era;
 }

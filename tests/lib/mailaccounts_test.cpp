@@ -248,6 +248,60 @@ TEST(MailAccountParams, SignatureLineBreaksSurviveInEveryForm) {
   }
 }
 
+TEST(MailAccountParams, HostileValuesComeBackExactly) {
+  // Line breaks that would start a line of their own, and the marks of the stored form as
+  // plain text.
+  const char* const values[] = {
+      "Salon\r\nSMTPServer=evil",
+      "a\rb\nc\r\n",
+      "\n=\r",
+      "##<BR>##",
+      "##<CR>####<LF>##",
+      "##<MARK>##",
+      "##<",
+      "###<BR>##",
+      "x##\r\n<y",
+      "#",
+      "##<BR",
+      "##<##<BR>##>##",
+  };
+  for (const char* v : values) {
+    SCOPED_TRACE(v);
+    const QString value = QString::fromUtf8(v);
+    TMailAccount account;
+    account.SetSenderName(value);
+    account.SetReceivePassword(value);
+    account.SetQuotation(value);
+    account.SetMailAddress(value);
+    const QString text = account.ParamsToString();
+    TMailAccount read;
+    EXPECT_EQ(read.StringToParams(text), 5);  // the four values and AutoClearTrashBox
+    EXPECT_TRUE(read.Equals(&account)) << text.toStdString();
+    EXPECT_EQ(read.SMTPServer(), QString());
+  }
+  // The signature's lines end in CR LF; in that form it comes back exactly too.
+  for (const char* v : {"##<BR>##", "山田\r\n##<BR>##\r\nTEL", "##<MARK>##\r\n", "###<"}) {
+    SCOPED_TRACE(v);
+    TMailAccount account;
+    account.SetSignature(QString::fromUtf8(v));
+    TMailAccount read;
+    EXPECT_EQ(read.StringToParams(account.ParamsToString()), 2);
+    EXPECT_EQ(read.Signature(), account.Signature());
+  }
+}
+
+// Texts stored before values were marked: whatever holds none of the marks reads as written.
+TEST(MailAccountParams, OldTextsReadUnchanged) {
+  for (const char* v : {"サロン##<b>##", "##<", "a##<BRx>##", "<##>##<#", "100%##", "##<br>##",
+                        "a=b", " spaced "}) {
+    SCOPED_TRACE(v);
+    TMailAccount account;
+    account.StringToParams(QStringLiteral("SenderName=") + QString::fromUtf8(v) +
+                           QStringLiteral("\r\n"));
+    EXPECT_EQ(account.SenderName(), QString::fromUtf8(v));
+  }
+}
+
 TEST(MailAccountParams, EmptyQuotationIsNotWrittenAndKeepsTheCurrentOne) {
   TMailAccount account;
   account.SetQuotation(QString());

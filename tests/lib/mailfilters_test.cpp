@@ -400,6 +400,25 @@ TEST(MailFilterParams, TextRoundTrip) {
   EXPECT_EQ(read.StringToParams(QString()), 0);
 }
 
+TEST(MailFilterParams, HostileValuesComeBackExactly) {
+  for (const char* v : {"x\r\nEnabled=0", "a\rb\nc", "##<BR>##", "##<MARK>##\n", "###<LF>##"}) {
+    SCOPED_TRACE(v);
+    const QString value = QString::fromUtf8(v);
+    TMailFilter filter;
+    filter.SetValue(value);
+    filter.SetCommand(value);
+    filter.SetDestinationKey(value);
+    filter.SetShopKey(value);
+    const QString text = filter.ParamsToString();
+    TMailFilter read;
+    read.SetEnabled(false);
+    EXPECT_EQ(read.StringToParams(text), 8) << text.toStdString();
+    EXPECT_TRUE(read.Equals(&filter)) << text.toStdString();
+    EXPECT_EQ(read.Value(), value);
+    EXPECT_TRUE(read.Enabled());
+  }
+}
+
 TEST(MailFilterParams, CopyCompareAndJson) {
   test::TPinnedClock clock(PinnedNow);
   TMailFilter source;

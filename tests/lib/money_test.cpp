@@ -414,5 +414,21 @@ TEST(MoneyCoinCounts, TotalsAndComparison) {
   EXPECT_EQ(CoinCountsToArray(all), QList<qint32>(10, 1));
 }
 
+TEST(MoneyCoinCounts, TotalsBeyond32Bits) {
+  TCoinCounts notes = ClearCoinCounts();
+  notes[mk10000] = 300000;
+  EXPECT_EQ(CoinCountsTotal(notes), Q_INT64_C(3000000000));
+  EXPECT_EQ(CompareCoinCounts(notes, ClearCoinCounts()), Q_INT64_C(3000000000));
+  // The extremes of ten 32-bit counts.
+  const qint64 max = std::numeric_limits<qint32>::max();
+  const qint64 min = std::numeric_limits<qint32>::min();
+  TCoinCounts most, least;
+  most.fill(qint32(max));
+  least.fill(qint32(min));
+  EXPECT_EQ(CoinCountsTotal(most), max * 18666);
+  EXPECT_EQ(CoinCountsTotal(least), min * 18666);
+  EXPECT_EQ(CompareCoinCounts(least, most), (min - max) * 18666);
+}
+
 }  // namespace
 }  // namespace pelok

@@ -227,6 +227,15 @@ TEST_F(Shops, StringToDailyDefsRepeatedKindTakesTheFirstLine) {
   EXPECT_EQ(shop.GetDailyDefs(sdtTuesday, false)->ShopID(), 0);
   EXPECT_EQ(shop.GetDailyDefs(sdtTuesday, false)->ShopKey(), QString());
 
+  // The same kind written another way is the same kind: the first line still counts.
+  shop.StringToDailyDefs(
+      QStringLiteral("0=OpenTime=1000\n$0=OpenTime=1100\n 0=OpenTime=1150\n"
+                     "$3=OpenTime=900\n3=OpenTime=800\n0x3=OpenTime=700"));
+  ASSERT_NE(shop.GetDailyDefs(sdtGeneral, false), nullptr);
+  EXPECT_EQ(int(shop.GetDailyDefs(sdtGeneral, false)->OpenTime()), 1000);
+  ASSERT_NE(shop.GetDailyDefs(sdtTuesday, false), nullptr);
+  EXPECT_EQ(int(shop.GetDailyDefs(sdtTuesday, false)->OpenTime()), 900);
+
   shop.StringToDailyDefs(QString());
   EXPECT_EQ(shop.DailyDefsToString(), QString());
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "lib/defaults.h"
@@ -204,9 +205,9 @@ TEST_F(Staffs, CopyOfASuspendedMemberKeepsTheNameParts) {
   copy.Assign(&source);
   EXPECT_EQ(copy.FamilyName(), U("山田"));
   EXPECT_EQ(copy.FirstName(), U("花 子"));
-  // Through the state rules: a suspended member keeps no leave date.
+  // The state as it stands: suspended, with the leave date.
   EXPECT_TRUE(copy.Suspended());
-  EXPECT_EQ(copy.LeaveDate(), 0);
+  EXPECT_EQ(copy.LeaveDate(), EncodeDate(2020, 3, 31));
   EXPECT_EQ(copy.Name(), U("山田 花 子 [休職]"));
   StaffStatusSuffixEnabled = false;
   EXPECT_EQ(copy.Name(), U("山田 花 子"));
@@ -265,6 +266,17 @@ TEST_F(Staffs, CopyAndCompare) {
   TPerson person;
   person.Assign(&source);
   EXPECT_FALSE(source.Equals(&person));
+}
+
+TEST_F(Staffs, CloneOfAMemberReadFromJsonEqualsIt) {
+  TStaff source;
+  ASSERT_TRUE(
+      source.SetJsonString(U(R"({"Class":"TStaff","ID":5,"FamilyName":"山田","Suspended":true,)"
+                             R"("LeaveDate":"2020/03/31 00:00:00"})")));
+  const std::unique_ptr<TBaseObject> clone = source.Clone();
+  EXPECT_TRUE(clone->Equals(&source));
+  EXPECT_TRUE(source.Equals(clone.get()));
+  EXPECT_EQ(clone->ToJsonString(), source.ToJsonString());
 }
 
 // --- JSON --------------------------------------------------------------------------

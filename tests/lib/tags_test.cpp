@@ -117,6 +117,31 @@ TEST(Tags, WritingQuotesTagsThatWouldNotReadBack) {
   EXPECT_EQ(Lines(back), Lines(tags));
 }
 
+// Tags typed with a comma or a quote kept inside one tag come back as the same tags.
+TEST(Tags, TagsWithCommasAndQuotesRoundTripTheirText) {
+  struct Case {
+    const char* input;
+    const char* tags;
+    const char* text;
+  } cases[] = {
+      {"\"a,b\"", "a,b", "\"a,b\";[END]"},
+      {"\"a\"\",b\"", "a\",b", "\"a\"\",b\";[END]"},
+      {"\"x y,z\",w", "w|x y,z", "w;\"x y,z\";[END]"},
+      {"\"say \"\"hi, you\"\"\"", "say \"hi, you\"", "\"say \"\"hi, you\"\"\";[END]"},
+      {"q\"r", "q\"r", "\"q\"\"r\";[END]"},
+  };
+  for (const auto& c : cases) {
+    TTags tags;
+    tags.Add(Q(c.input));
+    EXPECT_EQ(Lines(tags), c.tags) << c.input;
+    EXPECT_EQ(U8(tags.AsString()), c.text) << c.input;
+    TTags back;
+    back.SetAsString(tags.AsString());
+    EXPECT_EQ(Lines(back), Lines(tags)) << c.input;
+    EXPECT_EQ(U8(back.AsString()), c.text) << c.input;
+  }
+}
+
 TEST(Tags, ToggleRemoveAndHasTag) {
   TTags tags;
   tags.SetAsString(Q("a;c;[END]"));

@@ -452,6 +452,19 @@ TEST_F(WorkShopTest, CourseCopy) {
   EXPECT_THROW(copy.Assign(&range), EAssignError);
 }
 
+TEST_F(WorkShopTest, CloneOfACourseReadFromJsonEqualsIt) {
+  TWorkShop source;  // the reader keeps the constructor's dates: today
+  ASSERT_TRUE(source.SetJsonString(QStringLiteral(
+      R"({"Class":"TWorkShop","ID":4,"Key":"WORKSHOP_1_4","Name":"新人研修","Memo":"m"})")));
+  const std::unique_ptr<TBaseObject> clone = source.Clone();
+  EXPECT_TRUE(clone->Equals(&source));
+  EXPECT_TRUE(source.Equals(clone.get()));
+  const auto* copy = dynamic_cast<const TWorkShop*>(clone.get());
+  ASSERT_NE(copy, nullptr);
+  EXPECT_TRUE(SameDateTime(copy->StartDate(), Today));
+  EXPECT_TRUE(SameDateTime(copy->EndDate(), Today));
+}
+
 TEST_F(WorkShopTest, InformationTexts) {
   TWorkShop course;
   course.SetName(QStringLiteral("研修"));

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "lib/errors.h"
 
 namespace pelok {
@@ -36,6 +38,11 @@ TEST(YearMonths, IncYM) {
   EXPECT_EQ(IncYM(189912, 1), 190001);  // any real month steps
   EXPECT_THROW(IncYM(202413, 1), EInvalidDate);
   EXPECT_THROW(IncYM(202400, 1), EInvalidDate);
+  // Steps beyond the calendar raise as well, however large.
+  EXPECT_EQ(IncYM(202403, (9999 - 2024) * 12 + 9), 999912);
+  EXPECT_THROW(IncYM(999912, 1), EInvalidDate);
+  EXPECT_THROW(IncYM(202403, std::numeric_limits<int>::max()), EInvalidDate);
+  EXPECT_THROW(IncYM(202403, std::numeric_limits<int>::min()), EInvalidDate);
 }
 
 TEST(YearMonths, DateRangeWithCutOffDay) {

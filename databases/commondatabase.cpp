@@ -7,6 +7,7 @@
 
 #include "databases/accounts.h"
 #include "databases/settingrows.h"
+#include "databases/storagerows.h"
 #include "lib/clock.h"
 #include "lib/encoding.h"
 #include "lib/errors.h"
@@ -100,6 +101,10 @@ QString CommaLine(const QStringList& AValues) {
 }
 
 }  // namespace
+
+TDateTime ServerDateTime(const QVariant& AValue) {
+  return AValue.isNull() ? TDateTime(0) : TextToDateTime(AValue.toString());
+}
 
 TCommonDatabase::TCommonDatabase(TAccount* AAccount, const TConnectionParams& AParams, bool AShared)
     : TDatabase(AParams, AShared), FAccount(AAccount) {

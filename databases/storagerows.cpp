@@ -1,0 +1,52 @@
+#include "databases/storagerows.h"
+
+#include "lib/baseobject.h"
+#include "lib/formats.h"
+
+namespace pelok {
+
+void TRowValues::Add(const QString& AColumn, const QVariant& AValue) {
+  FColumns << AColumn;
+  FParams << qMakePair(AColumn, AValue);
+}
+
+QString TRowValues::ReplaceStatement(const QString& ATable) const {
+  return QStringLiteral("REPLACE INTO %1(%2,updateTime)\r\nVALUES(:%3,NOW() )")
+      .arg(ATable, FColumns.join(QLatin1Char(',')), FColumns.join(QStringLiteral(",:")));
+}
+
+QString TRowValues::ComposedReplace(const QString& ATable) const {
+  return ComposeSql(ReplaceStatement(ATable), FParams);
+}
+
+QString SqlDate(TDateTime AValue) {
+  return FormatDateTime(QStringLiteral("yyyy-MM-dd"), AValue);
+}
+
+QString SqlDateTime(TDateTime AValue) {
+  return FormatDateTime(QStringLiteral("yyyy-MM-dd HH:nn:ss"), AValue);
+}
+
+TRowReader::TRowReader(const TQueryResult& AResult) : FResult(AResult) {
+  const QStringList& fields = AResult.Fields();
+  for (int i = 0; i < fields.size(); ++i) FIndex.insert(fields[i].toLower(), i);
+}
+
+bool TRowReader::IsNull(const QString& AColumn) const {
+  const int column = FIndex.value(AColumn.toLower(), -1);
+  return column < 0 || FResult.IsNull(FRow, column);
+}
+
+QVariant TRowReader::Value(const QString& AColumn) const {
+  const int column = FIndex.value(AColumn.toLower(), -1);
+  return column < 0 ? QVariant() : FResult.Value(FRow, column);
+}
+
+void TRowReader::ReadStamps(TBaseObject& AObject) const {
+  AObject.SetDeleted(Bool(QStringLiteral("deleted")));
+  AObject.SetUpdateKey(Str(QStringLiteral("updateKey")));
+  AObject.SetRegisterTime(Time(QStringLiteral("registerTime")));
+  AObject.SetUpdateTime(Time(QStringLiteral("updateTime")));
+}
+
+}  // namespace pelok

@@ -497,8 +497,9 @@ TEST_F(MasterStorageTest, TwoWorkstationsSavingNewStaffAtOnceGetOneAndTwo) {
   });
   a->Connection()->SetStatementHook([&](const TSeamEvent& AEvent) {
     if (AEvent.Point != spAfterDraw) return;
-    go = true;  // B draws while A holds its number, not yet saved
-    QThread::msleep(300);
+    // A holds its number, not yet saved: B's save starts now and has to wait for A.
+    go = true;
+    EXPECT_TRUE(test::WaitUntilRunning(*FDatabase, b->Connection()->ThreadID(), "GET_LOCK"));
   });
   a->SaveStaff(&staffA);
   second.join();

@@ -29,16 +29,32 @@ QString SqlDateTime(TDateTime AValue) {
 
 TRowReader::TRowReader(const TQueryResult& AResult) : FResult(AResult) {
   const QStringList& fields = AResult.Fields();
-  for (int i = 0; i < fields.size(); ++i) FIndex.insert(fields[i].toLower(), i);
+  for (int i = 0; i < fields.size(); ++i) {
+    FExact.insert(fields[i], i);
+    FIndex.insert(fields[i].toLower(), i);
+  }
+}
+
+int TRowReader::Column(const QString& AColumn) const {
+  const int position = FLookup++;
+  if (position < FSequence.size() && FSequence[position].first == AColumn)
+    return FSequence[position].second;
+  const auto exact = FExact.constFind(AColumn);
+  const int column = exact != FExact.cend() ? *exact : FIndex.value(AColumn.toLower(), -1);
+  if (position < FSequence.size())
+    FSequence[position] = qMakePair(AColumn, column);
+  else
+    FSequence.append(qMakePair(AColumn, column));
+  return column;
 }
 
 bool TRowReader::IsNull(const QString& AColumn) const {
-  const int column = FIndex.value(AColumn.toLower(), -1);
+  const int column = Column(AColumn);
   return column < 0 || FResult.IsNull(FRow, column);
 }
 
 QVariant TRowReader::Value(const QString& AColumn) const {
-  const int column = FIndex.value(AColumn.toLower(), -1);
+  const int column = Column(AColumn);
   return column < 0 ? QVariant() : FResult.Value(FRow, column);
 }
 

@@ -16,6 +16,7 @@
 #include "lib/baselist.h"
 #include "lib/datetime.h"
 #include "lib/objectlist.h"
+#include "lib/textcompare.h"
 
 namespace pelok {
 
@@ -48,9 +49,12 @@ class TRowReader {
  public:
   explicit TRowReader(const TQueryResult& AResult);
 
-  void SetRow(int ARow) { FRow = ARow; }
+  void SetRow(int ARow) {
+    FRow = ARow;
+    FLookup = 0;
+  }
   int Row() const { return FRow; }
-  bool Has(const QString& AColumn) const { return FIndex.contains(AColumn.toLower()); }
+  bool Has(const QString& AColumn) const { return Column(AColumn) >= 0; }
   bool IsNull(const QString& AColumn) const;
   QVariant Value(const QString& AColumn) const;
   QString Str(const QString& AColumn) const { return Value(AColumn).toString(); }
@@ -62,9 +66,17 @@ class TRowReader {
   void ReadStamps(TBaseObject& AObject) const;
 
  private:
+  // The index of the column (its name as the table spells it, else ignoring case); -1.
+  int Column(const QString& AColumn) const;
+
   const TQueryResult& FResult;
+  QHash<QString, int> FExact;
   QHash<QString, int> FIndex;
   int FRow = 0;
+  // Readers ask for the columns in the same order on every row: the n-th lookup of a row
+  // is first compared with the n-th name asked before.
+  mutable QList<QPair<QString, int>> FSequence;
+  mutable int FLookup = 0;
 };
 
 // Reads the rows into AList in place: the object of a row's key (AKeyColumn) is found in
@@ -77,13 +89,28 @@ int RefreshList(const TQueryResult& ARows, const QString& AKeyColumn, TObjectLis
                 const std::function<void(const TRowReader&, T&)>& ARead, bool ARemoveUnread) {
   TRowReader row(ARows);
   QSet<const T*> read;
+  // A reload usually finds the list in the rows' own order: the item at the row's place
+  // is tried first, the keys (compared folding ASCII letters only, the first item of a
+  // key counting, as in Find) only when it is another.
+  QHash<QString, T*> byKey;
+  auto find = [&](int AIndex, const QString& AKey) -> T* {
+    if (AIndex < AList.Count() && AList[AIndex] && SameKey(AList[AIndex]->Key(), AKey) &&
+        !read.contains(AList[AIndex]))
+      return AList[AIndex];
+    if (byKey.isEmpty())
+      for (int i = AList.Count() - 1; i >= 0; --i)
+        if (T* item = AList[i]) byKey.insert(AsciiUpper(item->Key()), item);
+    return byKey.value(AsciiUpper(AKey));
+  };
   for (int i = 0; i < ARows.RecordCount(); ++i) {
     row.SetRow(i);
-    T* item = TBaseList<T>::Find(AList, row.Str(AKeyColumn));
+    const QString key = row.Str(AKeyColumn);
+    T* item = find(i, key);
     if (!item) {
       std::unique_ptr<T> created = ACreate(row);
       item = created.get();
       AList.Add(std::move(created));
+      if (!byKey.isEmpty()) byKey.insert(AsciiUpper(key), item);
     }
     ARead(row, *item);
     read.insert(item);

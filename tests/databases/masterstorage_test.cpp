@@ -520,7 +520,19 @@ TEST_F(MasterStorageTest, StaffListsFollowTheirShopFilter) {
   AgeStamps("staff");
   TStaffList list;
   EXPECT_EQ(FDb->LoadStaffs("1060_1", list, false), 2);
+  // A list still current costs its freshness check alone.
+  int statements = 0;
+  FDb->Connection()->SetStatementHook([&](const TSeamEvent& AEvent) {
+    if (AEvent.Point == spBeforeStatement) ++statements;
+  });
   EXPECT_EQ(FDb->LoadStaffs("1060_1", list, false), 0);
+  EXPECT_EQ(statements, 1);
+  TShopList shops;
+  FDb->LoadShops(shops, false);
+  statements = 0;
+  EXPECT_EQ(FDb->LoadShops(shops, false), 0);
+  FDb->Connection()->SetStatementHook(nullptr);
+  EXPECT_EQ(statements, 1);
   TStaff* held = list[0];
   EXPECT_EQ(FDb->LoadStaffs("", list, true), 3);
   EXPECT_EQ(list.Count(), 3);

@@ -3,7 +3,6 @@
 #include "databases/accounts.h"
 #include "databases/masterdatabase.h"
 #include "databases/storagerows.h"
-#include "lib/clock.h"
 #include "lib/companies.h"
 
 namespace pelok {
@@ -21,12 +20,7 @@ void ReadDealerRow(const TRowReader& ARow, TDealer& ADealer) {
   ADealer.SetParentKey(ARow.Str(QStringLiteral("parentKey")));
   ADealer.SetVisible(ARow.Bool(QStringLiteral("visible")));
   ADealer.SetSortIndex(ARow.Int(QStringLiteral("sortIndex")));
-  TAddress& address = ADealer.Address();
-  address.SetStateKey(ARow.Str(QStringLiteral("stateKey")));
-  address.SetPostNo1(ARow.Str(QStringLiteral("postNo1")));
-  address.SetPostNo2(ARow.Str(QStringLiteral("postNo2")));
-  address.SetAddress1(ARow.Str(QStringLiteral("address1")));
-  address.SetAddress2(ARow.Str(QStringLiteral("address2")));
+  ARow.ReadAddress(ADealer.Address());
   ADealer.SetContactPost(ARow.Str(QStringLiteral("contactPost")));
   ADealer.SetContactName(ARow.Str(QStringLiteral("contactName")));
   ADealer.SetBarcode(ARow.Str(QStringLiteral("barcode")));
@@ -43,11 +37,7 @@ std::unique_ptr<TDealer> CreateDealerOfRow(const TRowReader& ARow) {
 }  // namespace
 
 TNumberDraw TMasterDatabase::DealerNumberDraw() const {
-  return {QStringLiteral("dealer"),
-          QStringLiteral("dealerID"),
-          QStringLiteral("companyID=:COMPANYID"),
-          {{QStringLiteral("COMPANYID"), Account()->CompanyID()}},
-          QString::number(Account()->CompanyID())};
+  return CompanyNumberDraw(QStringLiteral("dealer"), QStringLiteral("dealerID"));
 }
 
 int TMasterDatabase::GetNewDealerID() {
@@ -56,18 +46,8 @@ int TMasterDatabase::GetNewDealerID() {
 
 int TMasterDatabase::SaveDealer(TDealer* ADealer) {
   SaveNumbered(
-      DealerNumberDraw(), ADealer->ID() < 1,
-      [&](int AID) {
-        ADealer->SetID(AID);
-        if (AID == 0) {
-          ADealer->SetKey(QString());
-          return;
-        }
-        ADealer->SetRegisterTime(Now());
-        BuildMasterKey(ADealer);
-      },
+      DealerNumberDraw(), ADealer->ID() < 1, [&](int AID) { AssignMasterNumber(ADealer, AID); },
       [&] {
-        const TAddress& address = ADealer->Address();
         TRowValues row;
         row.Add(QStringLiteral("companyID"), Account()->CompanyID());
         row.Add(QStringLiteral("dealerID"), ADealer->ID());
@@ -80,11 +60,7 @@ int TMasterDatabase::SaveDealer(TDealer* ADealer) {
         row.Add(QStringLiteral("parentKey"), ADealer->ParentKey());
         row.Add(QStringLiteral("visible"), ADealer->Visible());
         row.Add(QStringLiteral("sortIndex"), ADealer->SortIndex());
-        row.Add(QStringLiteral("stateKey"), address.StateKey());
-        row.Add(QStringLiteral("postNo1"), address.PostNo1());
-        row.Add(QStringLiteral("postNo2"), address.PostNo2());
-        row.Add(QStringLiteral("address1"), address.Address1());
-        row.Add(QStringLiteral("address2"), address.Address2());
+        row.AddAddress(ADealer->Address());
         row.Add(QStringLiteral("contactPost"), ADealer->ContactPost());
         row.Add(QStringLiteral("contactName"), ADealer->ContactName());
         row.Add(QStringLiteral("barcode"), ADealer->Barcode());

@@ -139,6 +139,10 @@ class TMasterDatabase : public TCommonDatabase {
                  bool ADeleted);
   // The name or (AShortNameFirst) the short name of the row of the key; empty when none.
   QString RowName(const QString& ASql, const QString& AKey, bool AShortNameFirst);
+  // Numbers running per company over a whole table (staff, dealers).
+  TNumberDraw CompanyNumberDraw(const QString& ATable, const QString& AColumn) const;
+  // Gives a master-like row its number, key and register time; 0 takes them back.
+  void AssignMasterNumber(TMasterItem* AItem, int AID);
   // Whether a cached list must be read again because it was filled with another filter;
   // remembers AFilter as the list's filter.
   bool FilterChanged(const void* AList, const QString& AFilter);

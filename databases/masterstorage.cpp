@@ -293,6 +293,25 @@ TNumberDraw MasterDraw(int ACompanyID, const QString& AMasterType) {
 
 }  // namespace
 
+TNumberDraw TMasterDatabase::CompanyNumberDraw(const QString& ATable,
+                                               const QString& AColumn) const {
+  return {ATable,
+          AColumn,
+          QStringLiteral("companyID=:COMPANYID"),
+          {{QStringLiteral("COMPANYID"), Account()->CompanyID()}},
+          QString::number(Account()->CompanyID())};
+}
+
+void TMasterDatabase::AssignMasterNumber(TMasterItem* AItem, int AID) {
+  AItem->SetID(AID);
+  if (AID == 0) {
+    AItem->SetKey(QString());
+    return;
+  }
+  BuildMasterKey(AItem);
+  AItem->SetRegisterTime(Now());
+}
+
 int TMasterDatabase::GetNewMasterID(const QString& AMasterType) {
   return DrawNumber(MasterDraw(Account()->CompanyID(), AMasterType));
 }
@@ -394,15 +413,7 @@ int TMasterDatabase::SaveMaster(TMasterItem* AItem) {
   auto* category = dynamic_cast<TMenuCategory*>(AItem);
   SaveNumbered(
       MasterDraw(companyID, AItem->MasterType()), AItem->ID() < 1,
-      [&](int AID) {
-        AItem->SetID(AID);
-        if (AID == 0) {
-          AItem->SetKey(QString());
-          return;
-        }
-        BuildMasterKey(AItem);
-        AItem->SetRegisterTime(Now());
-      },
+      [&](int AID) { AssignMasterNumber(AItem, AID); },
       [&] {
         const TKindParams p = WriteKindParams(AItem);
         TRowValues row;

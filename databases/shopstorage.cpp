@@ -27,12 +27,7 @@ void ReadShopRow(const TRowReader& ARow, TShop& AShop) {
   AShop.SetClosed(ARow.Time(QStringLiteral("closed")));
   AShop.SetStatus(static_cast<TShopStatus>(ARow.Int(QStringLiteral("status"))));
   AShop.SetManagerKey(ARow.Str(QStringLiteral("managerKey")));
-  TAddress& address = AShop.Address();
-  address.SetStateKey(ARow.Str(QStringLiteral("stateKey")));
-  address.SetPostNo1(ARow.Str(QStringLiteral("postNo1")));
-  address.SetPostNo2(ARow.Str(QStringLiteral("postNo2")));
-  address.SetAddress1(ARow.Str(QStringLiteral("address1")));
-  address.SetAddress2(ARow.Str(QStringLiteral("address2")));
+  ARow.ReadAddress(AShop.Address());
   CommaTextToKeys(ARow.Str(QStringLiteral("serviceKeys")), AShop.ServiceKeys());
   AShop.SetPrimaryServiceKey(ARow.Str(QStringLiteral("primaryServiceKey")));
   StringToHolidayDefs(ARow.Str(QStringLiteral("holidayDefs")), AShop.HolidayDefs(),
@@ -80,7 +75,6 @@ int TMasterDatabase::LoadShops(TShopList& AShopList, bool AWithContact) {
 }
 
 int TMasterDatabase::SaveShop(TShop* AShop) {
-  const TAddress& address = AShop->Address();
   TRowValues row;
   row.Add(QStringLiteral("companyID"), Account()->CompanyID());
   row.Add(QStringLiteral("shopID"), AShop->ID());
@@ -95,11 +89,7 @@ int TMasterDatabase::SaveShop(TShop* AShop) {
   row.Add(QStringLiteral("closed"), SqlDate(AShop->Closed()));
   row.Add(QStringLiteral("status"), static_cast<int>(AShop->Status()));
   row.Add(QStringLiteral("managerKey"), AShop->ManagerKey());
-  row.Add(QStringLiteral("stateKey"), address.StateKey());
-  row.Add(QStringLiteral("postNo1"), address.PostNo1());
-  row.Add(QStringLiteral("postNo2"), address.PostNo2());
-  row.Add(QStringLiteral("address1"), address.Address1());
-  row.Add(QStringLiteral("address2"), address.Address2());
+  row.AddAddress(AShop->Address());
   row.Add(QStringLiteral("serviceKeys"), KeysToCommaText(AShop->ServiceKeys()));
   row.Add(QStringLiteral("primaryServiceKey"), AShop->PrimaryServiceKey());
   row.Add(QStringLiteral("holidayDefs"),

@@ -5,7 +5,6 @@
 #include "databases/masterdatabase.h"
 #include "databases/storagerows.h"
 #include "lib/birthdays.h"
-#include "lib/clock.h"
 #include "lib/sqltext.h"
 #include "lib/staffs.h"
 
@@ -29,12 +28,7 @@ void ReadStaffRow(const TRowReader& ARow, TStaff& AStaff) {
   AStaff.SetMarriageState(static_cast<TMarriageState>(ARow.Int(QStringLiteral("marriageState"))));
   AStaff.Birthday().SetDate(ARow.Time(QStringLiteral("birthday")));
   AStaff.SetPost(ARow.Str(QStringLiteral("post")));
-  TAddress& address = AStaff.Address();
-  address.SetStateKey(ARow.Str(QStringLiteral("stateKey")));
-  address.SetPostNo1(ARow.Str(QStringLiteral("postNo1")));
-  address.SetPostNo2(ARow.Str(QStringLiteral("postNo2")));
-  address.SetAddress1(ARow.Str(QStringLiteral("address1")));
-  address.SetAddress2(ARow.Str(QStringLiteral("address2")));
+  ARow.ReadAddress(AStaff.Address());
   AStaff.SetEmploymentKind(
       static_cast<TEmploymentKind>(ARow.Int(QStringLiteral("employmentKind"))));
   AStaff.SetStaffKind(static_cast<TStaffKind>(ARow.Int(QStringLiteral("staffKind"))));
@@ -72,7 +66,6 @@ void ReadStaffRow(const TRowReader& ARow, TStaff& AStaff) {
 }
 
 TRowValues StaffRow(const TStaff& AStaff, int ACompanyID, const QString& AUpdateKey) {
-  const TAddress& address = AStaff.Address();
   TRowValues row;
   row.Add(QStringLiteral("companyID"), ACompanyID);
   row.Add(QStringLiteral("staffID"), AStaff.ID());
@@ -90,11 +83,7 @@ TRowValues StaffRow(const TStaff& AStaff, int ACompanyID, const QString& AUpdate
   row.Add(QStringLiteral("marriageState"), static_cast<int>(AStaff.MarriageState()));
   row.Add(QStringLiteral("birthday"), SqlDate(AStaff.Birthday().Date()));
   row.Add(QStringLiteral("post"), AStaff.Post());
-  row.Add(QStringLiteral("stateKey"), address.StateKey());
-  row.Add(QStringLiteral("postNo1"), address.PostNo1());
-  row.Add(QStringLiteral("postNo2"), address.PostNo2());
-  row.Add(QStringLiteral("address1"), address.Address1());
-  row.Add(QStringLiteral("address2"), address.Address2());
+  row.AddAddress(AStaff.Address());
   row.Add(QStringLiteral("employmentKind"), static_cast<int>(AStaff.EmploymentKind()));
   row.Add(QStringLiteral("staffKind"), static_cast<int>(AStaff.StaffKind()));
   row.Add(QStringLiteral("isFree"), AStaff.IsFree());
@@ -133,11 +122,7 @@ TRowValues StaffRow(const TStaff& AStaff, int ACompanyID, const QString& AUpdate
 }  // namespace
 
 TNumberDraw TMasterDatabase::StaffNumberDraw() const {
-  return {QStringLiteral("staff"),
-          QStringLiteral("staffID"),
-          QStringLiteral("companyID=:COMPANYID"),
-          {{QStringLiteral("COMPANYID"), Account()->CompanyID()}},
-          QString::number(Account()->CompanyID())};
+  return CompanyNumberDraw(QStringLiteral("staff"), QStringLiteral("staffID"));
 }
 
 int TMasterDatabase::GetNewStaffID() {
@@ -184,16 +169,7 @@ int TMasterDatabase::LoadStaffs(const QString& AShopKey, TStaffList& AStaffList,
 
 int TMasterDatabase::SaveStaff(TStaff* AStaff) {
   SaveNumbered(
-      StaffNumberDraw(), AStaff->ID() < 1,
-      [&](int AID) {
-        AStaff->SetID(AID);
-        if (AID == 0) {
-          AStaff->SetKey(QString());
-          return;
-        }
-        AStaff->SetRegisterTime(Now());
-        BuildMasterKey(AStaff);
-      },
+      StaffNumberDraw(), AStaff->ID() < 1, [&](int AID) { AssignMasterNumber(AStaff, AID); },
       [&] {
         AStaff->UpdateContactName();
         return StaffRow(*AStaff, Account()->CompanyID(), Account()->UpdateKey())

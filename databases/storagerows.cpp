@@ -1,6 +1,7 @@
 #include "databases/storagerows.h"
 
 #include "lib/baseobject.h"
+#include "lib/contacts.h"
 #include "lib/formats.h"
 
 namespace pelok {
@@ -8,6 +9,14 @@ namespace pelok {
 void TRowValues::Add(const QString& AColumn, const QVariant& AValue) {
   FColumns << AColumn;
   FParams << qMakePair(AColumn, AValue);
+}
+
+void TRowValues::AddAddress(const TAddress& AAddress) {
+  Add(QStringLiteral("stateKey"), AAddress.StateKey());
+  Add(QStringLiteral("postNo1"), AAddress.PostNo1());
+  Add(QStringLiteral("postNo2"), AAddress.PostNo2());
+  Add(QStringLiteral("address1"), AAddress.Address1());
+  Add(QStringLiteral("address2"), AAddress.Address2());
 }
 
 QString TRowValues::ReplaceStatement(const QString& ATable) const {
@@ -56,6 +65,14 @@ bool TRowReader::IsNull(const QString& AColumn) const {
 QVariant TRowReader::Value(const QString& AColumn) const {
   const int column = Column(AColumn);
   return column < 0 ? QVariant() : FResult.Value(FRow, column);
+}
+
+void TRowReader::ReadAddress(TAddress& AAddress) const {
+  AAddress.SetStateKey(Str(QStringLiteral("stateKey")));
+  AAddress.SetPostNo1(Str(QStringLiteral("postNo1")));
+  AAddress.SetPostNo2(Str(QStringLiteral("postNo2")));
+  AAddress.SetAddress1(Str(QStringLiteral("address1")));
+  AAddress.SetAddress2(Str(QStringLiteral("address2")));
 }
 
 void TRowReader::ReadStamps(TBaseObject& AObject) const {

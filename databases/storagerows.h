@@ -20,6 +20,7 @@
 
 namespace pelok {
 
+class TAddress;
 class TBaseObject;
 
 // The values of one row, in the order of the table's write statement; the column names
@@ -32,6 +33,8 @@ class TRowValues {
   // The same with every value as a literal, for a batch.
   QString ComposedReplace(const QString& ATable) const;
   const TSqlParams& Params() const { return FParams; }
+  // stateKey, postNo1, postNo2, address1 and address2.
+  void AddAddress(const TAddress& AAddress);
 
  private:
   QStringList FColumns;
@@ -62,6 +65,8 @@ class TRowReader {
   bool Bool(const QString& AColumn) const { return Value(AColumn).toInt() != 0; }
   double Float(const QString& AColumn) const { return Value(AColumn).toDouble(); }
   TDateTime Time(const QString& AColumn) const { return ServerDateTime(Value(AColumn)); }
+  // stateKey, postNo1, postNo2, address1 and address2 into the address.
+  void ReadAddress(TAddress& AAddress) const;
   // deleted, updateKey, registerTime and updateTime into the object.
   void ReadStamps(TBaseObject& AObject) const;
 

@@ -59,7 +59,7 @@ class MasterStorageTest : public test::TDatabaseTest {
 struct TKindCase {
   const char* Word;
   std::function<void(TMasterItem*)> Set;
-  const char* Params;  // param1|param2|param3|param4|exparam as stored
+  const char* Params;  // param1|param2|param3|param4|exparam as stored; nullptr: not compared
 };
 
 TEST_F(MasterStorageTest, EveryKindWritesItsColumnsAndReadsBackEqual) {
@@ -152,6 +152,29 @@ TEST_F(MasterStorageTest, EveryKindWritesItsColumnsAndReadsBackEqual) {
          static_cast<TTimePeriod*>(i)->SetUsages({tpuShift});
        },
        "09:05|18:00|1||"},
+      {"MENUSHEET",
+       [](TMasterItem* i) {
+         static_cast<TMenuSheet*>(i)->SetIsAuto(true);
+         static_cast<TMenuSheet*>(i)->SetManages({mpUsage, mpStock});
+       },
+       "|1|260||"},
+      {"TIMESHIFT", [](TMasterItem*) {}, "09:00|18:00|||"},
+      {"MAILFOLDER",
+       [](TMasterItem* i) {
+         auto* f = static_cast<TMailFolder*>(i);
+         f->SetShopKey("1060_1");
+         f->SetMailAccountKey("MAILACCOUNT_1060_1");
+         f->SetImageName("inbox");
+       },
+       "1060_1|MAILACCOUNT_1060_1|0|inbox|"},
+      {"MAILFILTER",
+       [](TMasterItem* i) {
+         auto* f = static_cast<TMailFilter*>(i);
+         f->SetShopKey("1060_1");
+         f->SetEnabled(false);
+         f->SetDestinationKey("MAILFOLDER_1060_1");
+       },
+       nullptr},
       {"MENURANK", [](TMasterItem*) {}, "||||"},
   };
   for (const TKindCase& c : cases) {
@@ -163,10 +186,12 @@ TEST_F(MasterStorageTest, EveryKindWritesItsColumnsAndReadsBackEqual) {
     c.Set(item.get());
     EXPECT_EQ(FDb->SaveMaster(item.get()), 1);
     EXPECT_EQ(item->Key(), QStringLiteral("%1_1060_1").arg(c.Word));
-    EXPECT_EQ(Text("SELECT CONCAT_WS('|',param1,param2,param3,param4,exparam) FROM master WHERE "
-                   "masterKey='" +
-                   item->Key() + "'"),
-              QString::fromUtf8(c.Params));
+    if (c.Params) {
+      EXPECT_EQ(Text("SELECT CONCAT_WS('|',param1,param2,param3,param4,exparam) FROM master WHERE "
+                     "masterKey='" +
+                     item->Key() + "'"),
+                QString::fromUtf8(c.Params));
+    }
     std::unique_ptr<TMasterItem> loaded = FDb->LoadMaster(item->Key());
     ASSERT_TRUE(loaded);
     EXPECT_EQ(loaded->ClassName(), item->ClassName());

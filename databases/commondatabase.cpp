@@ -4,9 +4,11 @@
 #include <QLoggingCategory>
 #include <QSaveFile>
 #include <QTime>
+#include <algorithm>
 
 #include "databases/accounts.h"
 #include "databases/settingrows.h"
+#include "databases/storagerows.h"
 #include "lib/clock.h"
 #include "lib/encoding.h"
 #include "lib/errors.h"
@@ -27,24 +29,42 @@ TConnectionParams CheckedParams(TAccount* AAccount) {
 
 // A server date-time text "yyyy-MM-dd[ HH:mm:ss[.ffffff]]" as a date-time; false when the
 // text is no such value. Day and time are taken apart, so no time zone rule can move it.
+// Digits at APos .. APos + ACount - 1 as a number; -1 when one of them is no digit. Lists
+// of rows read thousands of these, so no pattern parser is built per value.
+int FixedDigits(const QString& AText, int APos, int ACount) {
+  int value = 0;
+  for (int i = APos; i < APos + ACount; ++i) {
+    const char16_t c = AText[i].unicode();
+    if (c < u'0' || c > u'9') return -1;
+    value = value * 10 + (c - u'0');
+  }
+  return value;
+}
+
 bool ServerTextToDateTime(const QString& AText, TDateTime& AValue) {
   const QString text = AText.trimmed();
-  const QDate date = QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd"));
-  if (!date.isValid()) return false;
-  AValue = EncodeDate(date.year(), date.month(), date.day());
+  if (text.size() < 10 || text[4] != QLatin1Char('-') || text[7] != QLatin1Char('-')) return false;
+  const int year = FixedDigits(text, 0, 4), month = FixedDigits(text, 5, 2),
+            day = FixedDigits(text, 8, 2);
+  if (!QDate::isValid(year, month, day)) return false;
+  AValue = EncodeDate(year, month, day);
   if (text.size() == 10) return true;
-  if (text.size() < 19 || text[10] != QLatin1Char(' ')) return false;
-  const QTime time = QTime::fromString(text.mid(11, 8), QStringLiteral("HH:mm:ss"));
-  if (!time.isValid()) return false;
+  if (text.size() < 19 || text[10] != QLatin1Char(' ') || text[13] != QLatin1Char(':') ||
+      text[16] != QLatin1Char(':'))
+    return false;
+  const int hour = FixedDigits(text, 11, 2), minute = FixedDigits(text, 14, 2),
+            second = FixedDigits(text, 17, 2);
+  if (!QTime::isValid(hour, minute, second)) return false;
   int msec = 0;
   if (text.size() > 19) {
-    const QString fraction = text.mid(20);
-    bool ok = false;
-    fraction.toInt(&ok);
-    if (text[19] != QLatin1Char('.') || !ok || fraction.size() > 6) return false;
-    msec = (fraction + QStringLiteral("000")).left(3).toInt();
+    const int digits = static_cast<int>(text.size()) - 20;
+    if (text[19] != QLatin1Char('.') || digits < 1 || digits > 6 ||
+        FixedDigits(text, 20, digits) < 0)
+      return false;
+    msec = FixedDigits(text, 20, std::min(digits, 3));
+    for (int i = digits; i < 3; ++i) msec *= 10;
   }
-  AValue = AValue + EncodeTime(time.hour(), time.minute(), time.second(), msec);
+  AValue = AValue + EncodeTime(hour, minute, second, msec);
   return true;
 }
 
@@ -90,6 +110,10 @@ QString CommaLine(const QStringList& AValues) {
 }
 
 }  // namespace
+
+TDateTime ServerDateTime(const QVariant& AValue) {
+  return AValue.isNull() ? TDateTime(0) : TextToDateTime(AValue.toString());
+}
 
 TCommonDatabase::TCommonDatabase(TAccount* AAccount, const TConnectionParams& AParams, bool AShared)
     : TDatabase(AParams, AShared), FAccount(AAccount) {

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "databases/database.h"
+#include "lib/contacts.h"
 #include "lib/datetime.h"
 
 namespace pelok {
@@ -85,6 +86,31 @@ class TCommonDatabase : public TDatabase {
 
   // One row of the database log, whatever any log threshold says.
   void AddLog(int ALevel, const QString& AMsg, int AStatus, const QString& ASource);
+
+  // --- contacts and call log (contactstorage.cpp) ---
+  // AContacts is emptied and gets the owner's live contacts in position order.
+  int LoadContacts(const QString& AKey, TContactList& AContacts);
+  int LoadContacts(TPlace* APlace);
+  // The batch that stores an owner's whole contact list: every live row of the owner is
+  // marked deleted (and stamped), then positions 1..n are written back. It travels with
+  // the owner's row, so its values are composed. Each contact's code is rebuilt.
+  QString GetSaveContactsSQL(const QString& AKey, TContactList& AContacts);
+  int SaveContacts(const QString& AKey, TContactList& AContacts);
+  int SaveContacts(TPlace* APlace);
+  // Marks the owner's live contacts deleted and stamps them; the rows marked.
+  int DeleteContact(const QString& AKey);
+  // A contact that belongs to nobody: its key becomes "CONTACT_" and its code, so two
+  // of the same code share one row.
+  int SaveAnyContact(TContact* AContact);
+  // The stand-alone contacts of the kinds, each with the time of its last call as memo.
+  int LoadAnyContacts(TContactList& AContacts, TContactKinds AKinds);
+  // The owner of a live telephone contact whose code is ATelNo (digits only); false with
+  // empty outputs when there is none.
+  bool GetTelephoneInformation(const QString& ATelNo, QString& AType, QString& AKey,
+                               QString& AName);
+  // A log without a number gets the next one of the account's shop, its key and time.
+  int SaveCallLog(TCallLog* ALog);
+  std::unique_ptr<TCallLog> LoadCallLog(const QString& ALogKey);
 
  private:
   QString ReadSettingRow(int ACompanyID, int AShopID, const QString& ASection, const QString& AName,

@@ -2,13 +2,155 @@
 // The database class of the master data: master items, menus and menu sheets, shops,
 // staff, dealers, tax rates, calendars, system masters and postal codes.
 
+#include <QHash>
+#include <QList>
+#include <QPair>
+#include <functional>
+#include <memory>
+
 #include "databases/commondatabase.h"
+#include "lib/companies.h"
+#include "lib/masterkinds.h"
+#include "lib/objectlist.h"
+#include "lib/shops.h"
 
 namespace pelok {
+
+class TMasterItem;
+class TShop;
+class TStaff;
+class TTemplateText;
+
+using TMasterItemCheckFunc = std::function<bool(TMasterItem*)>;
+using TShopList = TObjectList<TShop>;
+using TStaffList = TObjectList<TStaff>;
+using TDealerList = TObjectList<TDealer>;
+using TTemplateList = TObjectList<TTemplateText>;
 
 class TMasterDatabase : public TCommonDatabase {
  public:
   using TCommonDatabase::TCommonDatabase;
+
+  // --- shops (shopstorage.cpp) ---
+  // The shop of the key with its contacts (deleted ones too); nullptr when none.
+  std::unique_ptr<TShop> LoadShop(const QString& AKey);
+  // Reads the company's shops again when a shop row is newer than the list's newest;
+  // the objects in the list are updated in place. The rows read, 0 when nothing was.
+  int LoadShops(TShopList& AShopList, bool AWithContact);
+  // Writes the row and the shop's contacts in one transaction; the shop's ID.
+  int SaveShop(TShop* AShop);
+  // Writes each shop's SortIndex in one transaction; the number of items (an empty
+  // list sends nothing).
+  template <class TList>
+  int SaveShopOrders(const TList& AList) {
+    return SaveOrders(QStringLiteral("shop"), QStringLiteral("shopKey"), OrderPairs(AList));
+  }
+  // skElse for a key without a row: a missing shop opens no head-office menu.
+  TShopKind GetShopKind(const QString& AKey);
+  QString GetShopName(const QString& AKey, bool AShortNameFirst);
+
+  // --- master items (masterstorage.cpp) ---
+  // The key of the item's type, the company and its ID; also the item's Key.
+  QString BuildMasterKey(TBaseObject* AItem, const QString& AMasterType);
+  QString BuildMasterKey(TMasterItem* AItem);
+  int GetNewMasterID(const QString& AMasterType);
+  std::unique_ptr<TMasterItem> LoadMaster(const QString& AKey);
+  // Always reads again; keeps the items AllowAdd accepts (without it, those not deleted).
+  int LoadMasters(const QString& AMasterType, TMasterList& AList,
+                  const TMasterItemCheckFunc& AllowAdd);
+  // A cache: read again when the list is empty, holds another type, was filled with
+  // another ADeleted (negative: every row), or a row of the type is newer than its
+  // newest item; the objects of rows already in the list are updated in place. The rows
+  // read, 0 when nothing was.
+  int LoadMasters(const QString& AMasterType, TMasterList& AList, int ADeleted);
+  int LoadMasters(const QString& AShopKey, const QString& AMasterType, TMasterList& AList,
+                  int ADeleted);
+  // The same from the system database's master table.
+  int LoadSysMasters(const QString& AMasterType, TMasterList& AList, int ADeleted);
+  // Writes the row (a new item gets its number, key and register time); a category whose
+  // service changed moves its menus in the same transaction. The item's ID.
+  int SaveMaster(TMasterItem* AItem);
+  template <class TList>
+  int SaveMasterOrders(const TList& AList) {
+    return SaveOrders(QStringLiteral("master"), QStringLiteral("masterKey"), OrderPairs(AList));
+  }
+  int DeleteMaster(const QString& AKey);
+  int RestoreMaster(const QString& AKey);
+  // The display name of any keyed row: menus, staff, shops and dealers by their tables,
+  // other keys by the master table; ADef when there is no row.
+  QString GetMasterName(const QString& AKey, const QString& ADef);
+  QString GetMenuName(const QString& AKey, const QString& ADef);
+  int GetMailAccountCount(const QString& AShopKey, bool ANeedReceive);
+  // The accounts with a receive server and a receive interval above 0.
+  int GetMailReceiverCount(const QString& AShopKey);
+  // Whether the shop's mail account reads outside reservation notices.
+  bool EnabledHotpepper(const QString& AShopKey);
+  int LoadTemplateCategories(const QString& AShopKey, TTemplateKind AKind, TStringList& AList);
+  int LoadTemplates(const QString& AShopKey, TTemplateKind AKind, const QString& ACategory,
+                    TTemplateList& AList);
+
+  // --- staff (staffstorage.cpp) ---
+  TNumberDraw StaffNumberDraw() const;
+  int GetNewStaffID();
+  std::unique_ptr<TStaff> LoadStaff(const QString& AKey);
+  // A cache like LoadShops; also read again when the shop filter differs from the
+  // list's last fill, and then staff the new filter does not return leave the list.
+  int LoadStaffs(const QString& AShopKey, TStaffList& AStaffList, bool AWithContact);
+  // A new member gets its number, key and register time; row and contacts in one
+  // transaction. The ID.
+  int SaveStaff(TStaff* AStaff);
+  template <class TList>
+  int SaveStaffOrders(const TList& AList) {
+    return SaveOrders(QStringLiteral("staff"), QStringLiteral("staffKey"), OrderPairs(AList));
+  }
+  int DeleteStaff(const QString& AKey);
+  int RestoreStaff(const QString& AKey);
+  QString GetStaffName(const QString& AKey, bool AShortNameFirst);
+  // The staff member whose family and first name written together contain AName (blanks
+  // removed); live members first, then by order and ID. Empty when none or no name.
+  QString FindStaffKey(const QString& AName);
+  bool StaffIsDisplay(const QString& AStaffKey, const QString& AShopKey);
+  std::unique_ptr<TShop> LoadStaffShop(const QString& AStaffKey);
+
+  // --- dealers (dealerstorage.cpp) ---
+  // One sequence for suppliers, makers and every other dealer of the company.
+  TNumberDraw DealerNumberDraw() const;
+  int GetNewDealerID();
+  int SaveDealer(TDealer* ADealer);
+  std::unique_ptr<TDealer> LoadDealer(const QString& AKey);
+  // Refreshes AList without clearing it: the dealers keep their instances.
+  int LoadDealers(TDealerKinds ADealerKinds, TDealerList& AList, int ADeleted);
+  QString GetDealerName(const QString& AKey, bool AShortNameFirst);
+  int DeleteDealer(const QString& AKey);
+  int RestoreDealer(const QString& AKey);
+
+ private:
+  template <class TList>
+  static QList<QPair<QString, int>> OrderPairs(const TList& AList) {
+    QList<QPair<QString, int>> pairs;
+    for (const auto* item : AList)
+      if (item) pairs << qMakePair(item->Key(), item->SortIndex());
+    return pairs;
+  }
+  int SaveOrders(const QString& ATable, const QString& AKeyColumn,
+                 const QList<QPair<QString, int>>& AOrders);
+  // Sets deleted of the row of the key, stamping it only when the flag changes.
+  int SetDeleted(const QString& ATable, const QString& AKeyColumn, const QString& AKey,
+                 bool ADeleted);
+  // The name or (AShortNameFirst) the short name of the row of the key; empty when none.
+  QString RowName(const QString& ASql, const QString& AKey, bool AShortNameFirst);
+  // Numbers running per company over a whole table (staff, dealers).
+  TNumberDraw CompanyNumberDraw(const QString& ATable, const QString& AColumn) const;
+  // Gives a master-like row its number, key and register time; 0 takes them back.
+  void AssignMasterNumber(TMasterItem* AItem, int AID);
+  // Whether a cached list must be read again because it was filled with another filter;
+  // remembers AFilter as the list's filter.
+  bool FilterChanged(const void* AList, const QString& AFilter);
+  int LoadMasterCache(const QString& ATable, const QString& AMasterType, TMasterList& AList,
+                      int ADeleted);
+
+  // The filter each cached list was last filled with.
+  QHash<const void*, QString> FListFilters;
 };
 
 }  // namespace pelok

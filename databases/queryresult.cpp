@@ -88,11 +88,13 @@ void TQueryResult::AddCell(const char* AData, qsizetype ALength) {
     FCells.push_back({0, -1});
     return;
   }
-  FCells.push_back({FData.size(), ALength});
+  const qsizetype at = FData.size();
+  FCells.push_back({at, ALength});
   // Grown by doubling: the rows of a result arrive one value at a time.
-  if (FData.size() + ALength > FData.capacity())
-    FData.reserve(std::max<qsizetype>(FData.capacity() * 2, FData.size() + ALength + 4096));
-  FData.append(AData, ALength);
+  if (at + ALength > FData.capacity())
+    FData.reserve(std::max<qsizetype>(FData.capacity() * 2, at + ALength + 4096));
+  FData.resize(at + ALength);
+  std::memcpy(FData.data() + at, AData, static_cast<size_t>(ALength));
 }
 
 }  // namespace pelok

@@ -16,22 +16,7 @@ namespace pelok {
 namespace {
 
 using test::TDatabaseTest;
-
-// Waits until the server thread of AWaiter runs a statement containing AText.
-bool WaitUntilRunning(TDatabase& AObserver, qulonglong AWaiter, const QString& AText) {
-  for (int i = 0; i < 1000; ++i) {
-    if (AObserver
-            .Select(QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE "
-                                   "ID=:ID AND INFO LIKE CONCAT('%', :TEXT, '%')"),
-                    {{QStringLiteral("ID"), static_cast<qlonglong>(AWaiter)},
-                     {QStringLiteral("TEXT"), AText}})
-            .Value(0, 0)
-            .toInt() > 0)
-      return true;
-    QThread::msleep(5);
-  }
-  return false;
-}
+using test::WaitUntilRunning;
 
 void Kill(TDatabase& AKiller, TDatabase& AVictim) {
   AKiller.ExecSQL(QStringLiteral("KILL CONNECTION %1").arg(AVictim.Connection()->ThreadID()));

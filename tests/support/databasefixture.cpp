@@ -1,6 +1,7 @@
 #include "tests/support/databasefixture.h"
 
 #include <QCoreApplication>
+#include <QThread>
 #include <atomic>
 #include <cstring>
 
@@ -20,6 +21,21 @@ std::atomic<int> DatabaseCounter{0};
 const char* const ServerSchema = "information_schema";
 
 }  // namespace
+
+bool WaitUntilRunning(TDatabase& AObserver, qulonglong AWaiter, const QString& AText) {
+  for (int i = 0; i < 1000; ++i) {
+    if (AObserver
+            .Select(QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE "
+                                   "ID=:ID AND INFO LIKE CONCAT('%', :TEXT, '%')"),
+                    {{QStringLiteral("ID"), static_cast<qlonglong>(AWaiter)},
+                     {QStringLiteral("TEXT"), AText}})
+            .Value(0, 0)
+            .toInt() > 0)
+      return true;
+    QThread::msleep(5);
+  }
+  return false;
+}
 
 void TDatabaseTest::ServerParams(TStringList& AParams, const QString& ADatabase) {
   AParams.SetValues(QStringLiteral("Server"), Env("PELOK_TEST_DB_HOST"));

@@ -13,6 +13,10 @@
 
 namespace pelok::test {
 
+// Waits (up to about five seconds) until the server thread AWaiter runs a statement
+// containing AText, as seen from AObserver; false when it never did.
+bool WaitUntilRunning(TDatabase& AObserver, qulonglong AWaiter, const QString& AText);
+
 class TDatabaseTest : public ::testing::Test {
  protected:
   void SetUp() override;

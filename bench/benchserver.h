@@ -1,0 +1,58 @@
+#pragma once
+// One database of the private server (scripts/bench starts it) for a benchmark run: the
+// layer's database object and a bare Connector/C connection to the same database, with
+// the tables of the schema files the run needs.
+
+#include <benchmark/benchmark.h>
+#include <mysql.h>
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "databases/accounts.h"
+#include "databases/masterdatabase.h"
+
+namespace pelok {
+
+class TBenchServer {
+ public:
+  // Creates the database, runs the schema files named, then AFill on the layer's object.
+  explicit TBenchServer(const QStringList& ASchemaFiles,
+                        const std::function<void(TMasterDatabase&)>& AFill = nullptr);
+  ~TBenchServer();
+  TBenchServer(const TBenchServer&) = delete;
+  TBenchServer& operator=(const TBenchServer&) = delete;
+
+  // Runs a text and reads every result, as the layer does.
+  void BareRun(const QByteArray& AText);
+
+  QString Database;
+  TAccount Account;
+  std::unique_ptr<TMasterDatabase> Layer;
+  MYSQL* Bare = nullptr;
+};
+
+// A statement prepared once on a bare connection, as the layer prepares a bound statement
+// once per link: each run binds the text values and fetches every row with its columns
+// as text, as the layer reads bound results.
+class TBarePrepared {
+ public:
+  TBarePrepared(MYSQL* AConnection, const char* AStatement);
+  ~TBarePrepared();
+  TBarePrepared(const TBarePrepared&) = delete;
+  TBarePrepared& operator=(const TBarePrepared&) = delete;
+
+  // The rows fetched.
+  int Run(const QList<QByteArray>& AValues);
+
+ private:
+  MYSQL_STMT* FHandle = nullptr;
+  std::vector<QByteArray> FBuffers;
+};
+
+}  // namespace pelok

@@ -1,0 +1,226 @@
+// Contacts of customers, shops, staff and dealers, stand-alone contacts and the call log.
+
+#include "databases/accounts.h"
+#include "databases/commondatabase.h"
+#include "databases/storagerows.h"
+#include "lib/clock.h"
+#include "lib/formats.h"
+#include "lib/masteritems.h"
+
+namespace pelok {
+
+namespace {
+
+const QString ContactWord = QStringLiteral("CONTACT");
+
+void ReadContactRow(const TRowReader& ARow, TContact& AContact) {
+  AContact.SetKey(ARow.Str(QStringLiteral("sourceKey")));
+  AContact.SetID(ARow.Int(QStringLiteral("contactID")));
+  AContact.SetKind(static_cast<TContactKind>(ARow.Int(QStringLiteral("kind"))));
+  AContact.SetName(ARow.Str(QStringLiteral("name")));
+  AContact.SetValue(ARow.Str(QStringLiteral("value")));
+  AContact.SetCode(ARow.Str(QStringLiteral("contactCode")));
+  AContact.SetStatus(static_cast<TContactStatus>(ARow.Int(QStringLiteral("status"))));
+  AContact.SetPermission(static_cast<TContactPermission>(ARow.Int(QStringLiteral("permission"))));
+  AContact.SetDeviceType(static_cast<TContactDeviceType>(ARow.Int(QStringLiteral("deviceType"))));
+  ARow.ReadStamps(AContact);
+  if (ARow.Has(QStringLiteral("lastTime"))) {
+    const TDateTime last = ARow.Time(QStringLiteral("lastTime"));
+    if (last > 10)
+      AContact.SetMemo(FormatDateTime(QStringLiteral("yyyy年MM月dd日 HH時nn分"), last));
+  }
+}
+
+int ReadContacts(const TQueryResult& ARows, TContactList& AContacts,
+                 const std::function<bool(const TContact&)>& AAccept = nullptr) {
+  AContacts.Clear();
+  TRowReader row(ARows);
+  for (int i = 0; i < ARows.RecordCount(); ++i) {
+    row.SetRow(i);
+    auto contact = std::make_unique<TContact>();
+    ReadContactRow(row, *contact);
+    if (!AAccept || AAccept(*contact)) AContacts.Add(std::move(contact));
+  }
+  return AContacts.Count();
+}
+
+// One contact row in the column order of the table.
+TRowValues ContactRow(const QString& AKey, int APosition, const TContact& AContact,
+                      const QString& ASourceType, int ACompanyID, const QString& AShopKey,
+                      const QString& AUpdateKey) {
+  TRowValues row;
+  row.Add(QStringLiteral("sourceKey"), AKey);
+  row.Add(QStringLiteral("contactID"), APosition);
+  row.Add(QStringLiteral("kind"), static_cast<int>(AContact.Kind()));
+  row.Add(QStringLiteral("sourceType"), ASourceType);
+  row.Add(QStringLiteral("companyID"), ACompanyID);
+  row.Add(QStringLiteral("shopKey"), AShopKey);
+  row.Add(QStringLiteral("name"), AContact.Name());
+  row.Add(QStringLiteral("value"), AContact.Value());
+  row.Add(QStringLiteral("contactCode"), AContact.Code());
+  row.Add(QStringLiteral("status"), static_cast<int>(AContact.Status()));
+  row.Add(QStringLiteral("permission"), static_cast<int>(AContact.Permission()));
+  row.Add(QStringLiteral("deviceType"), static_cast<int>(AContact.DeviceType()));
+  row.Add(QStringLiteral("optionValue"), QString());
+  row.Add(QStringLiteral("deleted"), AContact.Deleted());
+  row.Add(QStringLiteral("updateKey"), AUpdateKey);
+  row.Add(QStringLiteral("registerTime"), SqlDateTime(AContact.RegisterTime()));
+  return row;
+}
+
+// Only rows still live are marked, so each removal is stamped once and synchronisation
+// sees it.
+const QString DeleteContactsSql = QStringLiteral(
+    "UPDATE contact SET deleted=1, updateKey=:UPDATEKEY, updateTime=NOW() "
+    "WHERE contact.sourceKey=:KEY AND deleted=0");
+
+}  // namespace
+
+int TCommonDatabase::LoadContacts(const QString& AKey, TContactList& AContacts) {
+  return ReadContacts(
+      Select(QStringLiteral("SELECT * FROM contact WHERE ( contact.sourceKey=:KEY ) "
+                            "AND ( contact.deleted=0 ) ORDER BY contactID"),
+             {{QStringLiteral("KEY"), AKey}}),
+      AContacts);
+}
+
+int TCommonDatabase::LoadContacts(TPlace* APlace) {
+  return LoadContacts(APlace->Key(), APlace->Contacts());
+}
+
+QString TCommonDatabase::GetSaveContactsSQL(const QString& AKey, TContactList& AContacts) {
+  QString sourceType;
+  QString shopKey;
+  int companyID = 0, shopID = 0, id = 0;
+  if (ParseKey(AKey, sourceType, companyID, shopID, id))
+    shopKey = QStringLiteral("%1_%2").arg(companyID).arg(shopID);
+  else
+    sourceType.clear();
+  QString sql = ComposeSql(DeleteContactsSql, {{QStringLiteral("UPDATEKEY"), FAccount->UpdateKey()},
+                                               {QStringLiteral("KEY"), AKey}}) +
+                QLatin1Char(';');
+  for (int i = 0; i < AContacts.Count(); ++i) {
+    TContact* contact = AContacts[i];
+    contact->BuildCode();
+    sql += QStringLiteral("\r\n") +
+           ContactRow(AKey, i + 1, *contact, sourceType, FAccount->CompanyID(), shopKey,
+                      FAccount->UpdateKey())
+               .ComposedReplace(QStringLiteral("contact")) +
+           QLatin1Char(';');
+  }
+  return sql;
+}
+
+int TCommonDatabase::SaveContacts(const QString& AKey, TContactList& AContacts) {
+  ExecTransaction(GetSaveContactsSQL(AKey, AContacts));
+  return 0;
+}
+
+int TCommonDatabase::SaveContacts(TPlace* APlace) {
+  return SaveContacts(APlace->Key(), APlace->Contacts());
+}
+
+int TCommonDatabase::DeleteContact(const QString& AKey) {
+  return static_cast<int>(ExecSQL(
+      DeleteContactsSql,
+      {{QStringLiteral("UPDATEKEY"), FAccount->UpdateKey()}, {QStringLiteral("KEY"), AKey}}));
+}
+
+int TCommonDatabase::SaveAnyContact(TContact* AContact) {
+  AContact->BuildCode();
+  AContact->SetKey(ContactWord + QLatin1Char('_') + AContact->Code());
+  const TRowValues row =
+      ContactRow(AContact->Key(), 1, *AContact, ContactWord, FAccount->CompanyID(),
+                 FAccount->ShopKey(), FAccount->UpdateKey());
+  ExecSQL(row.ReplaceStatement(QStringLiteral("contact")), row.Params());
+  return 0;
+}
+
+int TCommonDatabase::LoadAnyContacts(TContactList& AContacts, TContactKinds AKinds) {
+  const TQueryResult rows = Select(
+      QStringLiteral("SELECT contact.*,log.lastTime\r\n"
+                     "FROM contact LEFT OUTER JOIN (SELECT sourceKey, MAX(time) AS lastTime FROM "
+                     "call_log GROUP BY sourceKey) log ON contact.sourceKey=log.sourceKey\r\n"
+                     "WHERE ( contact.sourceType=:TYPE ) AND ( contact.deleted=0 )"),
+      {{QStringLiteral("TYPE"), ContactWord}});
+  return ReadContacts(rows, AContacts,
+                      [&](const TContact& AContact) { return AKinds.Contains(AContact.Kind()); });
+}
+
+bool TCommonDatabase::GetTelephoneInformation(const QString& ATelNo, QString& AType, QString& AKey,
+                                              QString& AName) {
+  AType.clear();
+  AKey.clear();
+  AName.clear();
+  const TQueryResult rows =
+      Select(QStringLiteral("SELECT sourceType, sourceKey, name FROM contact WHERE kind=1 AND "
+                            "contactCode=:CODE AND deleted=0 LIMIT 1"),
+             {{QStringLiteral("CODE"), ATelNo}});
+  if (rows.IsEmpty()) return false;
+  AType = rows.Value(0, 0).toString();
+  AKey = rows.Value(0, 1).toString();
+  AName = rows.Value(0, 2).toString();
+  return true;
+}
+
+int TCommonDatabase::SaveCallLog(TCallLog* ALog) {
+  const int companyID = FAccount->CompanyID();
+  const int shopID = FAccount->ShopID();
+  const TNumberDraw draw{
+      QStringLiteral("call_log"),
+      QStringLiteral("logID"),
+      QStringLiteral("companyID=:COMPANYID AND shopID=:SHOPID"),
+      {{QStringLiteral("COMPANYID"), companyID}, {QStringLiteral("SHOPID"), shopID}},
+      QStringLiteral("%1.%2").arg(companyID).arg(shopID)};
+  SaveNumbered(
+      draw, ALog->ID() < 1,
+      [&](int AID) {
+        ALog->SetID(AID);
+        ALog->SetKey(AID == 0 ? QString()
+                              : ALog->ShopKey() + QLatin1Char('_') + QString::number(AID));
+        if (AID != 0) ALog->SetRegisterTime(Now());
+      },
+      [&] {
+        TRowValues row;
+        row.Add(QStringLiteral("companyID"), companyID);
+        row.Add(QStringLiteral("shopID"), ALog->ShopID());
+        row.Add(QStringLiteral("logID"), ALog->ID());
+        row.Add(QStringLiteral("shopKey"), ALog->ShopKey());
+        row.Add(QStringLiteral("logKey"), ALog->Key());
+        row.Add(QStringLiteral("time"), SqlDateTime(ALog->Time()));
+        row.Add(QStringLiteral("sourceKey"), ALog->SourceKey());
+        row.Add(QStringLiteral("sourceType"), ALog->SourceType());
+        row.Add(QStringLiteral("name"), ALog->Name());
+        row.Add(QStringLiteral("telNo"), ALog->TelNo());
+        row.Add(QStringLiteral("direction"), static_cast<int>(ALog->Direction()));
+        row.Add(QStringLiteral("response"), static_cast<int>(ALog->Response()));
+        row.Add(QStringLiteral("deleted"), ALog->Deleted());
+        row.Add(QStringLiteral("updateKey"), FAccount->UpdateKey());
+        row.Add(QStringLiteral("registerTime"), SqlDateTime(ALog->RegisterTime()));
+        return row.ComposedReplace(QStringLiteral("call_log"));
+      });
+  return 0;
+}
+
+std::unique_ptr<TCallLog> TCommonDatabase::LoadCallLog(const QString& ALogKey) {
+  const TQueryResult rows = Select(QStringLiteral("SELECT * FROM call_log WHERE logKey=:KEY"),
+                                   {{QStringLiteral("KEY"), ALogKey}});
+  if (rows.IsEmpty()) return nullptr;
+  TRowReader row(rows);
+  auto log = std::make_unique<TCallLog>();
+  log->SetShopID(row.Int(QStringLiteral("shopID")));
+  log->SetID(row.Int(QStringLiteral("logID")));
+  log->SetShopKey(row.Str(QStringLiteral("shopKey")));
+  log->SetKey(row.Str(QStringLiteral("logKey")));
+  log->SetTime(row.Time(QStringLiteral("time")));
+  log->SetSourceKey(row.Str(QStringLiteral("sourceKey")));
+  log->SetSourceType(row.Str(QStringLiteral("sourceType")));
+  log->SetName(row.Str(QStringLiteral("name")));
+  log->SetTelNo(row.Str(QStringLiteral("telNo")));
+  log->SetDirection(static_cast<TCallDirection>(row.Int(QStringLiteral("direction"))));
+  log->SetResponse(static_cast<TCallStatus>(row.Int(QStringLiteral("response"))));
+  row.ReadStamps(*log);
+  return log;
+}
+
+}  // namespace pelok

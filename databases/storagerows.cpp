@@ -1,0 +1,85 @@
+#include "databases/storagerows.h"
+
+#include "lib/baseobject.h"
+#include "lib/contacts.h"
+#include "lib/formats.h"
+
+namespace pelok {
+
+void TRowValues::Add(const QString& AColumn, const QVariant& AValue) {
+  FColumns << AColumn;
+  FParams << qMakePair(AColumn, AValue);
+}
+
+void TRowValues::AddAddress(const TAddress& AAddress) {
+  Add(QStringLiteral("stateKey"), AAddress.StateKey());
+  Add(QStringLiteral("postNo1"), AAddress.PostNo1());
+  Add(QStringLiteral("postNo2"), AAddress.PostNo2());
+  Add(QStringLiteral("address1"), AAddress.Address1());
+  Add(QStringLiteral("address2"), AAddress.Address2());
+}
+
+QString TRowValues::ReplaceStatement(const QString& ATable) const {
+  return QStringLiteral("REPLACE INTO %1(%2,updateTime)\r\nVALUES(:%3,NOW() )")
+      .arg(ATable, FColumns.join(QLatin1Char(',')), FColumns.join(QStringLiteral(",:")));
+}
+
+QString TRowValues::ComposedReplace(const QString& ATable) const {
+  return ComposeSql(ReplaceStatement(ATable), FParams);
+}
+
+QString SqlDate(TDateTime AValue) {
+  return FormatDateTime(QStringLiteral("yyyy-MM-dd"), AValue);
+}
+
+QString SqlDateTime(TDateTime AValue) {
+  return FormatDateTime(QStringLiteral("yyyy-MM-dd HH:nn:ss"), AValue);
+}
+
+TRowReader::TRowReader(const TQueryResult& AResult) : FResult(AResult) {
+  const QStringList& fields = AResult.Fields();
+  for (int i = 0; i < fields.size(); ++i) {
+    FExact.insert(fields[i], i);
+    FIndex.insert(fields[i].toLower(), i);
+  }
+}
+
+int TRowReader::Column(const QString& AColumn) const {
+  const int position = FLookup++;
+  if (position < FSequence.size() && FSequence[position].first == AColumn)
+    return FSequence[position].second;
+  const auto exact = FExact.constFind(AColumn);
+  const int column = exact != FExact.cend() ? *exact : FIndex.value(AColumn.toLower(), -1);
+  if (position < FSequence.size())
+    FSequence[position] = qMakePair(AColumn, column);
+  else
+    FSequence.append(qMakePair(AColumn, column));
+  return column;
+}
+
+bool TRowReader::IsNull(const QString& AColumn) const {
+  const int column = Column(AColumn);
+  return column < 0 || FResult.IsNull(FRow, column);
+}
+
+QVariant TRowReader::Value(const QString& AColumn) const {
+  const int column = Column(AColumn);
+  return column < 0 ? QVariant() : FResult.Value(FRow, column);
+}
+
+void TRowReader::ReadAddress(TAddress& AAddress) const {
+  AAddress.SetStateKey(Str(QStringLiteral("stateKey")));
+  AAddress.SetPostNo1(Str(QStringLiteral("postNo1")));
+  AAddress.SetPostNo2(Str(QStringLiteral("postNo2")));
+  AAddress.SetAddress1(Str(QStringLiteral("address1")));
+  AAddress.SetAddress2(Str(QStringLiteral("address2")));
+}
+
+void TRowReader::ReadStamps(TBaseObject& AObject) const {
+  AObject.SetDeleted(Bool(QStringLiteral("deleted")));
+  AObject.SetUpdateKey(Str(QStringLiteral("updateKey")));
+  AObject.SetRegisterTime(Time(QStringLiteral("registerTime")));
+  AObject.SetUpdateTime(Time(QStringLiteral("updateTime")));
+}
+
+}  // namespace pelok

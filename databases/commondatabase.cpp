@@ -6,6 +6,7 @@
 #include <QTime>
 
 #include "databases/accounts.h"
+#include "databases/fieldvalues.h"
 #include "databases/settingrows.h"
 #include "lib/clock.h"
 #include "lib/encoding.h"
@@ -23,29 +24,6 @@ const QString NoAccountMessage = QStringLiteral("アカウント情報が設定�
 TConnectionParams CheckedParams(TAccount* AAccount) {
   if (!AAccount) throw EApplicationError(NoAccountMessage);
   return AAccount->ConnectionParams();
-}
-
-// A server date-time text "yyyy-MM-dd[ HH:mm:ss[.ffffff]]" as a date-time; false when the
-// text is no such value. Day and time are taken apart, so no time zone rule can move it.
-bool ServerTextToDateTime(const QString& AText, TDateTime& AValue) {
-  const QString text = AText.trimmed();
-  const QDate date = QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd"));
-  if (!date.isValid()) return false;
-  AValue = EncodeDate(date.year(), date.month(), date.day());
-  if (text.size() == 10) return true;
-  if (text.size() < 19 || text[10] != QLatin1Char(' ')) return false;
-  const QTime time = QTime::fromString(text.mid(11, 8), QStringLiteral("HH:mm:ss"));
-  if (!time.isValid()) return false;
-  int msec = 0;
-  if (text.size() > 19) {
-    const QString fraction = text.mid(20);
-    bool ok = false;
-    fraction.toInt(&ok);
-    if (text[19] != QLatin1Char('.') || !ok || fraction.size() > 6) return false;
-    msec = (fraction + QStringLiteral("000")).left(3).toInt();
-  }
-  AValue = AValue + EncodeTime(time.hour(), time.minute(), time.second(), msec);
-  return true;
 }
 
 TDateTime TextToDateTime(const QString& AText) {

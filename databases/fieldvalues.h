@@ -1,0 +1,28 @@
+#pragma once
+// Reading one column of a result row into the program's value types: the storage topics
+// read their rows through these, so NULL and unreadable texts mean the same everywhere.
+
+#include <QString>
+
+#include "databases/queryresult.h"
+#include "lib/datetime.h"
+
+namespace pelok {
+
+// A server date-time text "yyyy-MM-dd[ HH:mm:ss[.ffffff]]" as a date-time; false when the
+// text is no such value. Day and time are taken apart, so no time zone rule can move it.
+bool ServerTextToDateTime(const QString& AText, TDateTime& AValue);
+
+// The row's column by name: NULL or a missing column gives the empty value (0, "",
+// false, date-time 0).
+QString FieldStr(const TQueryResult& AResult, int ARow, const QString& AName);
+qint64 FieldInt(const TQueryResult& AResult, int ARow, const QString& AName);
+double FieldFloat(const TQueryResult& AResult, int ARow, const QString& AName);
+bool FieldBool(const TQueryResult& AResult, int ARow, const QString& AName);
+TDateTime FieldDateTime(const TQueryResult& AResult, int ARow, const QString& AName);
+
+// "yyyy-MM-dd" and "yyyy-MM-dd HH:nn:ss" texts of the columns the layer writes.
+QString SqlDate(TDateTime AValue);
+QString SqlDateTime(TDateTime AValue);
+
+}  // namespace pelok

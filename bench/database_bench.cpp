@@ -13,9 +13,8 @@
 #include <memory>
 #include <vector>
 
-#include "databases/accounts.h"
+#include "bench/benchserver.h"
 #include "databases/commondatabase.h"
-#include "databases/schemafiles.h"
 #include "databases/transactionscope.h"
 #include "lib/cashitems.h"
 #include "lib/sqltext.h"
@@ -23,46 +22,12 @@
 namespace pelok {
 namespace {
 
-QString Env(const char* AName) {
-  return QString::fromLocal8Bit(qgetenv(AName));
-}
-
 const int WideRows = 2000;
 
-// One database for the whole run, with the tables the pairs use.
-struct TBenchServer {
-  QString Database = QStringLiteral("pelok_t_bench_%1").arg(QCoreApplication::applicationPid());
-  TAccount Account;
-  std::unique_ptr<TCommonDatabase> Layer;
-  MYSQL* Bare = nullptr;
-  int NextCashID = 0;
-
-  TBenchServer() {
-    Account.SetCompanyID(1);
-    Account.SetShopID(1);
-    Account.SetUpdateKey(QStringLiteral("1_1"));
-    TStringList& params = Account.DBParams();
-    params.SetValues(QStringLiteral("Server"), Env("PELOK_TEST_DB_HOST"));
-    params.SetValues(QStringLiteral("Port"), Env("PELOK_TEST_DB_PORT"));
-    params.SetValues(QStringLiteral("User_Name"), Env("PELOK_TEST_DB_USER"));
-    params.SetValues(QStringLiteral("Password"), Env("PELOK_TEST_DB_PASSWORD"));
-    params.SetValues(QStringLiteral("Database"), QStringLiteral("information_schema"));
-    {
-      TCommonDatabase server(&Account, false);
-      if (!server.Connected()) {
-        std::fprintf(stderr, "no test database server: run through scripts/bench\n");
-        std::exit(1);
-      }
-      server.ExecSQL(
-          QStringLiteral("DROP DATABASE IF EXISTS %1; CREATE DATABASE %1").arg(Database));
-    }
-    params.SetValues(QStringLiteral("Database"), Database);
-    Layer = std::make_unique<TCommonDatabase>(&Account, false);
-    for (const TSchemaFile& file : SchemaFiles()) {
-      const QString name = QString::fromUtf8(file.Name);
-      if (name == QLatin1String("company_common.sql") || name == QLatin1String("company_slips.sql"))
-        Layer->ExecSQL(QString::fromUtf8(file.Text));
-    }
+struct TBenchServer : bench::TBenchServer<TCommonDatabase> {
+  TBenchServer()
+      : bench::TBenchServer<TCommonDatabase>(
+            {QStringLiteral("company_common.sql"), QStringLiteral("company_slips.sql")}) {
     Layer->ExecSQL(
         QStringLiteral(
             "INSERT INTO slip (companyID,shopID,slipID,shopKey,slipKey,status,date,customerKey,"
@@ -71,36 +36,6 @@ struct TBenchServer {
             "seq MOD 4,'2024-03-05',CONCAT('CUST_',seq MOD 97),'カット・カラー ロング料金',"
             "'1_1',NOW(),NOW() FROM seq_1_to_%1")
             .arg(WideRows));
-    Bare = mysql_init(nullptr);
-    const unsigned protocol = MYSQL_PROTOCOL_TCP;
-    mysql_options(Bare, MYSQL_OPT_PROTOCOL, &protocol);
-    mysql_options(Bare, MYSQL_SET_CHARSET_NAME, "utf8mb4");
-    if (!mysql_real_connect(Bare, Env("PELOK_TEST_DB_HOST").toUtf8().constData(),
-                            Env("PELOK_TEST_DB_USER").toUtf8().constData(),
-                            Env("PELOK_TEST_DB_PASSWORD").toUtf8().constData(),
-                            Database.toUtf8().constData(), Env("PELOK_TEST_DB_PORT").toUInt(),
-                            nullptr, CLIENT_MULTI_STATEMENTS)) {
-      std::fprintf(stderr, "bare connection failed: %s\n", mysql_error(Bare));
-      std::exit(1);
-    }
-  }
-  ~TBenchServer() {
-    mysql_close(Bare);
-    Layer->ExecSQL(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(Database));
-  }
-
-  // Runs a text and reads every result, as the layer does.
-  void BareRun(const QByteArray& AText) {
-    if (mysql_real_query(Bare, AText.constData(), AText.size()) != 0) {
-      std::fprintf(stderr, "%s\n", mysql_error(Bare));
-      std::exit(1);
-    }
-    do {
-      if (MYSQL_RES* result = mysql_store_result(Bare)) {
-        while (MYSQL_ROW row = mysql_fetch_row(result)) benchmark::DoNotOptimize(row);
-        mysql_free_result(result);
-      }
-    } while (mysql_next_result(Bare) == 0);
   }
 };
 
@@ -301,9 +236,5 @@ BENCHMARK(BM_Transaction_Bare)->Unit(benchmark::kMicrosecond);
 }  // namespace pelok
 
 int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return pelok::bench::RunBenchmarks(argc, argv);
 }

@@ -50,10 +50,7 @@ void ReadCashItemFields(const TQueryResult& AQuery, TCashItem& AItem) {
   AItem.SetDealerKey(FieldStr(AQuery, 0, QStringLiteral("dealerKey")));
   AItem.SetRelativeKey(FieldStr(AQuery, 0, QStringLiteral("relativeKey")));
   AItem.SetMemo(FieldStr(AQuery, 0, QStringLiteral("memo")));
-  AItem.SetDeleted(FieldBool(AQuery, 0, QStringLiteral("deleted")));
-  AItem.SetUpdateKey(FieldStr(AQuery, 0, QStringLiteral("updateKey")));
-  AItem.SetRegisterTime(FieldDateTime(AQuery, 0, QStringLiteral("registerTime")));
-  AItem.SetUpdateTime(FieldDateTime(AQuery, 0, QStringLiteral("updateTime")));
+  ReadRowStamps(AQuery, 0, AItem);
 }
 
 }  // namespace

@@ -21,6 +21,15 @@ double FieldFloat(const TQueryResult& AResult, int ARow, const QString& AName);
 bool FieldBool(const TQueryResult& AResult, int ARow, const QString& AName);
 TDateTime FieldDateTime(const TQueryResult& AResult, int ARow, const QString& AName);
 
+// The stamps every stored row carries: deleted, updateKey, registerTime and updateTime.
+template <class T>
+void ReadRowStamps(const TQueryResult& AResult, int ARow, T& AObject) {
+  AObject.SetDeleted(FieldBool(AResult, ARow, QStringLiteral("deleted")));
+  AObject.SetUpdateKey(FieldStr(AResult, ARow, QStringLiteral("updateKey")));
+  AObject.SetRegisterTime(FieldDateTime(AResult, ARow, QStringLiteral("registerTime")));
+  AObject.SetUpdateTime(FieldDateTime(AResult, ARow, QStringLiteral("updateTime")));
+}
+
 // "yyyy-MM-dd" and "yyyy-MM-dd HH:nn:ss" texts of the columns the layer writes.
 QString SqlDate(TDateTime AValue);
 QString SqlDateTime(TDateTime AValue);

@@ -47,10 +47,7 @@ void ReadIdentifierFields(const TQueryResult& AQuery, int ARow, TIdentifierData&
   AData.SetReferenceKey(FieldStr(AQuery, ARow, QStringLiteral("referenceKey")));
   AData.SetExpire(FieldDateTime(AQuery, ARow, QStringLiteral("expire")));
   AData.SetMemo(FieldStr(AQuery, ARow, QStringLiteral("memo")));
-  AData.SetDeleted(FieldBool(AQuery, ARow, QStringLiteral("deleted")));
-  AData.SetUpdateKey(FieldStr(AQuery, ARow, QStringLiteral("updateKey")));
-  AData.SetRegisterTime(FieldDateTime(AQuery, ARow, QStringLiteral("registerTime")));
-  AData.SetUpdateTime(FieldDateTime(AQuery, ARow, QStringLiteral("updateTime")));
+  ReadRowStamps(AQuery, ARow, AData);
 }
 
 }  // namespace

@@ -30,10 +30,7 @@ void ReadPaymentRow(const TQueryResult& ARows, int ARow, TPayment& APayment) {
   APayment.SetReferenceType(FieldStr(ARows, ARow, QStringLiteral("referenceType")));
   APayment.SetReferenceKey(FieldStr(ARows, ARow, QStringLiteral("referenceKey")));
   APayment.SetMemo(FieldStr(ARows, ARow, QStringLiteral("memo")));
-  APayment.SetDeleted(FieldBool(ARows, ARow, QStringLiteral("deleted")));
-  APayment.SetUpdateKey(FieldStr(ARows, ARow, QStringLiteral("updateKey")));
-  APayment.SetRegisterTime(FieldDateTime(ARows, ARow, QStringLiteral("registerTime")));
-  APayment.SetUpdateTime(FieldDateTime(ARows, ARow, QStringLiteral("updateTime")));
+  ReadRowStamps(ARows, ARow, APayment);
 }
 
 std::unique_ptr<TPayment> FirstPayment(const TQueryResult& ARows) {
@@ -95,10 +92,7 @@ int TCustomerDatabase::LoadCustomerShopParams(TCustomer& ACustomer) {
     entry->SetCustomerType(
         static_cast<TCustomerType>(FieldInt(rows, row, QStringLiteral("customerType"))));
     entry->SetMainStaffKey(FieldStr(rows, row, QStringLiteral("mainStaffKey")));
-    entry->SetDeleted(FieldBool(rows, row, QStringLiteral("deleted")));
-    entry->SetUpdateKey(FieldStr(rows, row, QStringLiteral("updateKey")));
-    entry->SetRegisterTime(FieldDateTime(rows, row, QStringLiteral("registerTime")));
-    entry->SetUpdateTime(FieldDateTime(rows, row, QStringLiteral("updateTime")));
+    ReadRowStamps(rows, row, *entry);
     ACustomer.Shops().Add(entry.release());
   }
   return ACustomer.Shops().Count();

@@ -39,10 +39,7 @@ void ReadLegacySchedule(const TQueryResult& ARows, int ARow, TLegacySchedule& AS
       THMTime(static_cast<int>(FieldInt(ARows, ARow, QStringLiteral("untilTime")))));
   ASchedule.SetName(FieldStr(ARows, ARow, QStringLiteral("name")));
   ASchedule.SetMemo(FieldStr(ARows, ARow, QStringLiteral("memo")));
-  ASchedule.SetDeleted(FieldBool(ARows, ARow, QStringLiteral("deleted")));
-  ASchedule.SetUpdateKey(FieldStr(ARows, ARow, QStringLiteral("updateKey")));
-  ASchedule.SetRegisterTime(FieldDateTime(ARows, ARow, QStringLiteral("registerTime")));
-  ASchedule.SetUpdateTime(FieldDateTime(ARows, ARow, QStringLiteral("updateTime")));
+  ReadRowStamps(ARows, ARow, ASchedule);
 }
 
 // One range row into the item; the row of range 0 also carries the item's fields.
@@ -65,6 +62,20 @@ void ReadScheduleRow(const TQueryResult& ARows, int ARow, TScheduleItem& AItem) 
                        minuteOf(FieldDateTime(ARows, ARow, QStringLiteral("endTime"))));
   range.SetValue(static_cast<int>(FieldInt(ARows, ARow, QStringLiteral("value"))));
   AItem.Ranges().push_back(range);
+}
+
+// One item per run of rows with the same AGroupColumn; the number of rows read.
+int ReadScheduleGroups(const TQueryResult& ARows, const QString& AGroupColumn,
+                       TObjectList<TScheduleItem>& ASchedules) {
+  TScheduleItem* current = nullptr;
+  for (int row = 0; row < ARows.RecordCount(); ++row) {
+    if (!current || FieldStr(ARows, row, AGroupColumn) != FieldStr(ARows, row - 1, AGroupColumn)) {
+      current = new TScheduleItem();
+      ASchedules.Add(current);
+    }
+    ReadScheduleRow(ARows, row, *current);
+  }
+  return ARows.RecordCount();
 }
 
 }  // namespace
@@ -257,16 +268,7 @@ int TCommonDatabase::LoadSchedules(const QString& AShopKey, const QString& ASour
        {QStringLiteral("DATATYPE"), ADataType},
        {QStringLiteral("START"), SqlDate(AStartDate)},
        {QStringLiteral("END"), SqlDate(AEndDate)}});
-  TScheduleItem* current = nullptr;
-  for (int row = 0; row < rows.RecordCount(); ++row) {
-    if (!current || FieldStr(rows, row, QStringLiteral("date")) !=
-                        FieldStr(rows, row - 1, QStringLiteral("date"))) {
-      current = new TScheduleItem();
-      ASchedules.Add(current);
-    }
-    ReadScheduleRow(rows, row, *current);
-  }
-  return rows.RecordCount();
+  return ReadScheduleGroups(rows, QStringLiteral("date"), ASchedules);
 }
 
 int TCommonDatabase::LoadSchedules(const QString& AShopKey, TDate ADate, const QString& ADataType,
@@ -279,16 +281,7 @@ int TCommonDatabase::LoadSchedules(const QString& AShopKey, TDate ADate, const Q
        {QStringLiteral("SHOPKEY"), AShopKey},
        {QStringLiteral("DATE"), SqlDate(ADate)},
        {QStringLiteral("DATATYPE"), ADataType}});
-  TScheduleItem* current = nullptr;
-  for (int row = 0; row < rows.RecordCount(); ++row) {
-    if (!current || FieldStr(rows, row, QStringLiteral("sourceKey")) !=
-                        FieldStr(rows, row - 1, QStringLiteral("sourceKey"))) {
-      current = new TScheduleItem();
-      ASchedules.Add(current);
-    }
-    ReadScheduleRow(rows, row, *current);
-  }
-  return rows.RecordCount();
+  return ReadScheduleGroups(rows, QStringLiteral("sourceKey"), ASchedules);
 }
 
 TDateTime TCommonDatabase::GetLatestHoliday(const QString& AShopKey, TDate ABaseDate) {

@@ -21,10 +21,7 @@ void ReadTarget(const TQueryResult& ARows, int ARow, TTarget& ATarget) {
   ATarget.SetTaxType(static_cast<TTaxType>(FieldInt(ARows, ARow, QStringLiteral("taxType"))));
   ATarget.SetName(FieldStr(ARows, ARow, QStringLiteral("caption")));
   ATarget.SetMemo(FieldStr(ARows, ARow, QStringLiteral("memo")));
-  ATarget.SetDeleted(FieldBool(ARows, ARow, QStringLiteral("deleted")));
-  ATarget.SetUpdateKey(FieldStr(ARows, ARow, QStringLiteral("updateKey")));
-  ATarget.SetRegisterTime(FieldDateTime(ARows, ARow, QStringLiteral("registerTime")));
-  ATarget.SetUpdateTime(FieldDateTime(ARows, ARow, QStringLiteral("updateTime")));
+  ReadRowStamps(ARows, ARow, ATarget);
   ATarget.BuildDefaultItems();
   for (TScoreElement* item : ATarget.Items())
     if (ARows.FieldIndex(item->Key()) >= 0) item->SetValue(FieldFloat(ARows, ARow, item->Key()));

@@ -1,39 +1,64 @@
 #include "databases/fieldvalues.h"
 
-#include <QDate>
-#include <QTime>
-
 #include "lib/formats.h"
 
 namespace pelok {
 
+namespace {
+
+// The number of ACount digits at APos; -1 when any of them is no digit.
+int Digits(const QString& AText, qsizetype APos, int ACount) {
+  int value = 0;
+  for (int i = 0; i < ACount; ++i) {
+    const char16_t c = AText[APos + i].unicode();
+    if (c < u'0' || c > u'9') return -1;
+    value = value * 10 + (c - u'0');
+  }
+  return value;
+}
+
+}  // namespace
+
+// Read by hand: result loops read thousands of these, and the general date parser costs
+// microseconds a value.
 bool ServerTextToDateTime(const QString& AText, TDateTime& AValue) {
   const QString text = AText.trimmed();
-  const QDate date = QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd"));
-  if (!date.isValid()) return false;
-  AValue = EncodeDate(date.year(), date.month(), date.day());
+  if (text.size() < 10 || text[4] != QLatin1Char('-') || text[7] != QLatin1Char('-')) return false;
+  const int year = Digits(text, 0, 4), month = Digits(text, 5, 2), day = Digits(text, 8, 2);
+  if (year < 0 || month < 0 || day < 0 || year < 1 || !IsValidDate(year, month, day)) return false;
+  AValue = EncodeDate(year, month, day);
   if (text.size() == 10) return true;
-  if (text.size() < 19 || text[10] != QLatin1Char(' ')) return false;
-  const QTime time = QTime::fromString(text.mid(11, 8), QStringLiteral("HH:mm:ss"));
-  if (!time.isValid()) return false;
+  if (text.size() < 19 || text[10] != QLatin1Char(' ') || text[13] != QLatin1Char(':') ||
+      text[16] != QLatin1Char(':'))
+    return false;
+  const int hour = Digits(text, 11, 2), minute = Digits(text, 14, 2), second = Digits(text, 17, 2);
+  if (hour < 0 || minute < 0 || second < 0 || !IsValidTime(hour, minute, second, 0)) return false;
   int msec = 0;
   if (text.size() > 19) {
     const QString fraction = text.mid(20);
-    bool ok = false;
-    fraction.toInt(&ok);
-    if (text[19] != QLatin1Char('.') || !ok || fraction.size() > 6) return false;
+    if (text[19] != QLatin1Char('.') || fraction.isEmpty() || fraction.size() > 6 ||
+        Digits(fraction, 0, static_cast<int>(fraction.size())) < 0)
+      return false;
     msec = (fraction + QStringLiteral("000")).left(3).toInt();
   }
-  AValue = AValue + EncodeTime(time.hour(), time.minute(), time.second(), msec);
+  AValue = AValue + EncodeTime(hour, minute, second, msec);
   return true;
 }
 
 QString FieldStr(const TQueryResult& AResult, int ARow, const QString& AName) {
-  return AResult.Value(ARow, AName).toString();
+  return FieldStr(AResult, ARow, AResult.FieldIndex(AName));
+}
+
+QString FieldStr(const TQueryResult& AResult, int ARow, int AColumn) {
+  return AResult.Value(ARow, AColumn).toString();
 }
 
 qint64 FieldInt(const TQueryResult& AResult, int ARow, const QString& AName) {
-  const QVariant value = AResult.Value(ARow, AName);
+  return FieldInt(AResult, ARow, AResult.FieldIndex(AName));
+}
+
+qint64 FieldInt(const TQueryResult& AResult, int ARow, int AColumn) {
+  const QVariant value = AResult.Value(ARow, AColumn);
   if (value.isNull()) return 0;
   bool ok = false;
   const qint64 number = value.toLongLong(&ok);
@@ -55,8 +80,12 @@ bool FieldBool(const TQueryResult& AResult, int ARow, const QString& AName) {
 }
 
 TDateTime FieldDateTime(const TQueryResult& AResult, int ARow, const QString& AName) {
+  return FieldDateTime(AResult, ARow, AResult.FieldIndex(AName));
+}
+
+TDateTime FieldDateTime(const TQueryResult& AResult, int ARow, int AColumn) {
   TDateTime value = 0;
-  return ServerTextToDateTime(FieldStr(AResult, ARow, AName), value) ? value : 0;
+  return ServerTextToDateTime(FieldStr(AResult, ARow, AColumn), value) ? value : 0;
 }
 
 QString SqlDate(TDateTime AValue) {

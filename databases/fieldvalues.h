@@ -20,6 +20,10 @@ qint64 FieldInt(const TQueryResult& AResult, int ARow, const QString& AName);
 double FieldFloat(const TQueryResult& AResult, int ARow, const QString& AName);
 bool FieldBool(const TQueryResult& AResult, int ARow, const QString& AName);
 TDateTime FieldDateTime(const TQueryResult& AResult, int ARow, const QString& AName);
+// The same by column index, for loops over many rows that look the index up once.
+QString FieldStr(const TQueryResult& AResult, int ARow, int AColumn);
+qint64 FieldInt(const TQueryResult& AResult, int ARow, int AColumn);
+TDateTime FieldDateTime(const TQueryResult& AResult, int ARow, int AColumn);
 
 // The stamps every stored row carries: deleted, updateKey, registerTime and updateTime.
 template <class T>

@@ -24,6 +24,17 @@ const QString ShopDayColumns = QStringLiteral(
     "REPLACE INTO shop_daily(companyID,shopID,date,dataType,dataSubType,value,shopKey,param1,"
     "param2,param3,param4,deleted,updateKey,registerTime,updateTime)\r\nVALUES");
 
+// The level of the list loader's line per row read; the default log threshold leaves
+// them out.
+const int ShopDayDebugLevel = 8;
+
+// The columns of the list loaders. The dates come as the server's text: a bound read would
+// have the client library print thousands of them.
+const QString ShopDaySelect = QStringLiteral(
+    "SELECT shopID,CAST(date AS CHAR) AS date,dataType,dataSubType,value,shopKey,param1,param2,"
+    "param3,updateKey,CAST(registerTime AS CHAR) AS registerTime,CAST(updateTime AS CHAR) AS "
+    "updateTime FROM shop_daily ");
+
 // How a stored number that is no number is read.
 enum TBadNumber { bnZero, bnFail };
 
@@ -59,14 +70,29 @@ void FixOpeningTimes(const TShop& AShop, TShopDailyType AType, TShopDailyData& A
     ApplyDefaultOpening(AShop, AType, AData, false);
 }
 
+// The columns of shop_daily rows, looked up once per result.
+struct TShopDayColumns {
+  explicit TShopDayColumns(const TQueryResult& ARows)
+      : Date(ARows.FieldIndex(QStringLiteral("date"))),
+        ShopID(ARows.FieldIndex(QStringLiteral("shopID"))),
+        ShopKey(ARows.FieldIndex(QStringLiteral("shopKey"))),
+        DataType(ARows.FieldIndex(QStringLiteral("dataType"))),
+        SubType(ARows.FieldIndex(QStringLiteral("dataSubType"))),
+        Value(ARows.FieldIndex(QStringLiteral("value"))),
+        Param1(ARows.FieldIndex(QStringLiteral("param1"))),
+        Param2(ARows.FieldIndex(QStringLiteral("param2"))),
+        Param3(ARows.FieldIndex(QStringLiteral("param3"))) {}
+  int Date, ShopID, ShopKey, DataType, SubType, Value, Param1, Param2, Param3;
+};
+
 // Applies one stored row; ISWEEKEND, SALESRATE, OPENINFO and STAFFCOUNTTYPE only from
 // the first row of their kind (AApplied remembers them).
-void ApplyShopDayRow(const TQueryResult& ARows, int ARow, TShopDailyData& AData,
-                     QStringList& AApplied, TBadNumber ABadCount) {
-  const QString type = FieldStr(ARows, ARow, QStringLiteral("dataType"));
-  const QString value = FieldStr(ARows, ARow, QStringLiteral("value"));
+void ApplyShopDayRow(const TQueryResult& ARows, const TShopDayColumns& AColumns, int ARow,
+                     TShopDailyData& AData, QStringList& AApplied, TBadNumber ABadCount) {
+  const QString type = FieldStr(ARows, ARow, AColumns.DataType);
+  const QString value = FieldStr(ARows, ARow, AColumns.Value);
   if (type == QLatin1String("STAFFCOUNT")) {
-    AData.StaffCounts().insert(FieldStr(ARows, ARow, QStringLiteral("dataSubType")),
+    AData.StaffCounts().insert(FieldStr(ARows, ARow, AColumns.SubType),
                                StoredFloat(value, ABadCount));
     return;
   }
@@ -78,9 +104,9 @@ void ApplyShopDayRow(const TQueryResult& ARows, int ARow, TShopDailyData& AData,
     double rate = 0;
     if (TryStrToFloat(value, rate)) AData.SetSalesRate(rate);
   } else if (type == QLatin1String("OPENINFO")) {
-    AData.SetActive(StoredInt(FieldStr(ARows, ARow, QStringLiteral("param1"))) != 0);
-    AData.SetOpenTime(THMTime(StoredInt(FieldStr(ARows, ARow, QStringLiteral("param2")))));
-    AData.SetCloseTime(THMTime(StoredInt(FieldStr(ARows, ARow, QStringLiteral("param3")))));
+    AData.SetActive(StoredInt(FieldStr(ARows, ARow, AColumns.Param1)) != 0);
+    AData.SetOpenTime(THMTime(StoredInt(FieldStr(ARows, ARow, AColumns.Param2))));
+    AData.SetCloseTime(THMTime(StoredInt(FieldStr(ARows, ARow, AColumns.Param3))));
   } else if (type == QLatin1String("STAFFCOUNTTYPE")) {
     const int kind = StoredInt(value);
     if (kind >= 0 && kind < StaffCountTypeCount)
@@ -181,9 +207,10 @@ std::unique_ptr<TShopDailyData> TCommonDatabase::LoadShopDailyData(int AShopID,
     ApplyDefaultOpening(shop, type, *data, true);
     return data;
   }
+  const TShopDayColumns columns(rows);
   QStringList applied;
   for (int row = 0; row < rows.RecordCount(); ++row)
-    ApplyShopDayRow(rows, row, *data, applied, bnFail);
+    ApplyShopDayRow(rows, columns, row, *data, applied, bnFail);
   ReadShopDayStamps(rows, 0, *data);
   if (type == sdtHoliday) data->SetIsWeekend(true);
   FixOpeningTimes(shop, type, *data);
@@ -201,12 +228,13 @@ std::unique_ptr<TShopDailyData> TCommonDatabase::LoadShopDailyData(const QString
 int TCommonDatabase::LoadShopDailyDataList(const TShop& AShop, TDate AStartDate, TDate AEndDate,
                                            TObjectList<TShopDailyData>& AList) {
   AList.Clear();
-  const TQueryResult rows = Select(
-      QStringLiteral("SELECT * FROM shop_daily WHERE date BETWEEN :START AND :END AND deleted=0 "
-                     "AND shopKey=:SHOPKEY ORDER BY date,dataType,dataSubType"),
-      {{QStringLiteral("START"), SqlDate(AStartDate)},
-       {QStringLiteral("END"), SqlDate(AEndDate)},
-       {QStringLiteral("SHOPKEY"), AShop.Key()}});
+  const TQueryResult rows =
+      Select(ShopDaySelect + QStringLiteral("WHERE date BETWEEN :START AND :END AND deleted=0 AND "
+                                            "shopKey=:SHOPKEY ORDER BY date,dataType,dataSubType"),
+             {{QStringLiteral("START"), SqlDate(AStartDate)},
+              {QStringLiteral("END"), SqlDate(AEndDate)},
+              {QStringLiteral("SHOPKEY"), AShop.Key()}});
+  const TShopDayColumns columns(rows);
   int stored = 0;
   int row = 0;
   TDate day = DateOf(AStartDate);
@@ -221,19 +249,14 @@ int TCommonDatabase::LoadShopDailyDataList(const TShop& AShop, TDate AStartDate,
     ApplyDefaultOpening(AShop, type, *data, true);
     data->SetIsDefault(true);
     data->SetMemo(ShopDailyTypeToStr(type));
-    // Rows before the day (none, as the rows are ordered) are skipped.
-    while (row < rows.RecordCount() &&
-           DateOf(FieldDateTime(rows, row, QStringLiteral("date"))) < day)
-      ++row;
-    if (row < rows.RecordCount() &&
-        SameDate(FieldDateTime(rows, row, QStringLiteral("date")), day)) {
+    // The rows are ordered by date, and every row lies in the range.
+    const QString dayText = SqlDate(day);
+    if (row < rows.RecordCount() && FieldStr(rows, row, columns.Date) == dayText) {
       ReadShopDayStamps(rows, row, *data);
       ++stored;
       QStringList applied;
-      for (; row < rows.RecordCount() &&
-             SameDate(FieldDateTime(rows, row, QStringLiteral("date")), day);
-           ++row)
-        ApplyShopDayRow(rows, row, *data, applied, bnZero);
+      for (; row < rows.RecordCount() && FieldStr(rows, row, columns.Date) == dayText; ++row)
+        ApplyShopDayRow(rows, columns, row, *data, applied, bnZero);
       if (type == sdtHoliday) data->SetIsWeekend(true);
       FixOpeningTimes(AShop, type, *data);
     }
@@ -248,34 +271,36 @@ int TCommonDatabase::LoadShopDailyDataList(TDate AStartDate, TDate AEndDate,
                                            const TObjectList<TShop>& AShopList) {
   AList.Clear();
   const TQueryResult rows = Select(
-      QStringLiteral("SELECT * FROM shop_daily WHERE date BETWEEN :START AND :END AND deleted=0 "
-                     "ORDER BY date,shopKey,dataType,dataSubType"),
+      ShopDaySelect + QStringLiteral("WHERE date BETWEEN :START AND :END AND deleted=0 "
+                                     "ORDER BY date,shopKey,dataType,dataSubType"),
       {{QStringLiteral("START"), SqlDate(AStartDate)}, {QStringLiteral("END"), SqlDate(AEndDate)}});
+  const TShopDayColumns columns(rows);
+  const bool debugLines = FLogLevel >= ShopDayDebugLevel;
   TShopDailyData* current = nullptr;
   QStringList applied;
-  const int dateColumn = rows.FieldIndex(QStringLiteral("date"));
-  const int shopColumn = rows.FieldIndex(QStringLiteral("shopKey"));
+  QString currentDate, currentShop;
   for (int row = 0; row < rows.RecordCount(); ++row) {
-    const QString dateText = rows.Value(row, dateColumn).toString();
-    const QString shopKey = rows.Value(row, shopColumn).toString();
-    const TDateTime date = FieldDateTime(rows, row, QStringLiteral("date"));
-    AddDebugLog(8,
-                FormatFloat(QStringLiteral("0000"), row) + QStringLiteral(":") + DateToStr(date) +
-                    QStringLiteral("[") + FieldStr(rows, row, QStringLiteral("dataType")) +
-                    QStringLiteral("]"),
-                99, QStringLiteral("LoadShopDailyDataList"));
-    if (!current || row == 0 || rows.Value(row - 1, dateColumn).toString() != dateText ||
-        rows.Value(row - 1, shopColumn).toString() != shopKey) {
-      auto data = NewShopDay(static_cast<int>(FieldInt(rows, row, QStringLiteral("shopID"))),
-                             shopKey, date);
+    const QString dateText = FieldStr(rows, row, columns.Date);
+    const QString shopKey = FieldStr(rows, row, columns.ShopKey);
+    if (debugLines)
+      AddDebugLog(ShopDayDebugLevel,
+                  FormatFloat(QStringLiteral("0000"), row) + QStringLiteral(":") +
+                      DateToStr(FieldDateTime(rows, row, columns.Date)) + QStringLiteral("[") +
+                      FieldStr(rows, row, columns.DataType) + QStringLiteral("]"),
+                  99, QStringLiteral("LoadShopDailyDataList"));
+    if (!current || dateText != currentDate || shopKey != currentShop) {
+      const TDateTime date = FieldDateTime(rows, row, columns.Date);
+      auto data = NewShopDay(static_cast<int>(FieldInt(rows, row, columns.ShopID)), shopKey, date);
       if (const TShop* shop = TBaseList<TShop>::Find(AShopList, shopKey))
         ApplyDefaultOpening(*shop, WeekdayType(date), *data, true);
       ReadShopDayStamps(rows, row, *data);
       current = data.get();
       AList.Add(data.release());
       applied.clear();
+      currentDate = dateText;
+      currentShop = shopKey;
     }
-    ApplyShopDayRow(rows, row, *current, applied, bnZero);
+    ApplyShopDayRow(rows, columns, row, *current, applied, bnZero);
   }
   return rows.RecordCount();
 }
@@ -293,11 +318,12 @@ std::unique_ptr<TCalendar> TCommonDatabase::LoadShopDailyDataForCalendar(const Q
              {{QStringLiteral("SHOPKEY"), AShopKey},
               {QStringLiteral("START"), SqlDate(AStartDate)},
               {QStringLiteral("END"), SqlDate(AEndDate)}});
+  const TShopDayColumns columns(rows);
   for (int row = 0; row < rows.RecordCount(); ++row) {
     auto item = std::make_unique<TCalendarItem>();
     item->SetCalendarKey(calendar->Key());
-    item->SetDate(FieldDateTime(rows, row, QStringLiteral("date")));
-    if (StoredInt(FieldStr(rows, row, QStringLiteral("param1"))) == 0)
+    item->SetDate(FieldDateTime(rows, row, columns.Date));
+    if (StoredInt(FieldStr(rows, row, columns.Param1)) == 0)
       item->SetName(QStringLiteral("定休日"));
     calendar->Items().Add(item.release());
   }

@@ -81,9 +81,11 @@ void BM_CarriedInitialCash_Bare(benchmark::State& AState) {
         "SELECT SUM(cash.direction*cash.price) AS total FROM cash WHERE cash.shopKey='1_1' AND "
         "cash.deleted=0 AND cash.date='2024-01-01' AND cash.cashKind=0");
     server.BareRun(
+        "SELECT MAX(date) FROM cash WHERE cashKind=0 AND deleted=0 AND shopKey='1_1' AND "
+        "date<'2024-01-01'");
+    server.BareRun(
         "SELECT SUM(cash.direction*cash.price) AS total FROM cash\r\nWHERE cash.deleted=0 AND "
-        "cash.shopKey='1_1' AND cash.date>=(SELECT MAX(date) FROM cash WHERE cashKind=0 AND "
-        "deleted=0 AND shopKey='1_1' AND date<'2024-01-01') AND cash.date<'2024-01-01'");
+        "cash.shopKey='1_1' AND cash.date>='2023-12-24' AND cash.date<'2024-01-01'");
   }
 }
 BENCHMARK(BM_CarriedInitialCash_Bare)->Unit(benchmark::kMicrosecond);
@@ -104,8 +106,10 @@ void BM_AllShopsDayList_Bare(benchmark::State& AState) {
   TDayMoneyServer& server = Server();
   for (auto _ : AState)
     server.BareRun(
-        "SELECT * FROM shop_daily WHERE date BETWEEN '2024-05-01' AND '2024-05-31' AND deleted=0 "
-        "ORDER BY date,shopKey,dataType,dataSubType");
+        "SELECT shopID,CAST(date AS CHAR) AS date,dataType,dataSubType,value,shopKey,param1,"
+        "param2,param3,updateKey,CAST(registerTime AS CHAR) AS registerTime,CAST(updateTime AS "
+        "CHAR) AS updateTime FROM shop_daily WHERE date BETWEEN '2024-05-01' AND '2024-05-31' AND "
+        "deleted=0 ORDER BY date,shopKey,dataType,dataSubType");
 }
 BENCHMARK(BM_AllShopsDayList_Bare)->Unit(benchmark::kMicrosecond);
 

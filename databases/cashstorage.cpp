@@ -71,14 +71,23 @@ std::unique_ptr<TCashItem> TCommonDatabase::GetInitialCash(const QString& AShopK
     item->SetKind(ckInitial);
     return item;
   }
-  // No positive morning change: the balance runs on from the last day that had one.
-  const TQueryResult carried = Select(
-      QStringLiteral("SELECT SUM(cash.direction*cash.price) AS total FROM cash\r\n"
-                     "WHERE cash.deleted=0 AND cash.shopKey=:SHOPKEY AND cash.date>=(SELECT "
-                     "MAX(date) FROM cash WHERE cashKind=0 AND deleted=0 AND shopKey=:SHOPKEY AND "
-                     "date<:DATE) AND cash.date<:DATE"),
-      params);
-  item->SetPriceValue(static_cast<qint32>(FieldInt(carried, 0, QStringLiteral("total"))));
+  // No positive morning change: the balance runs on from the last day that had one. The
+  // day is read first: as a subquery of a prepared statement the server would not take it
+  // as a constant.
+  const QVariant from =
+      Select(QStringLiteral("SELECT MAX(date) FROM cash WHERE cashKind=0 AND deleted=0 AND "
+                            "shopKey=:SHOPKEY AND date<:DATE"),
+             params)
+          .Value(0, 0);
+  item->SetPriceValue(0);
+  if (!from.isNull()) {
+    const TQueryResult carried = Select(
+        QStringLiteral("SELECT SUM(cash.direction*cash.price) AS total FROM cash\r\n"
+                       "WHERE cash.deleted=0 AND cash.shopKey=:SHOPKEY AND cash.date>=:FROM AND "
+                       "cash.date<:DATE"),
+        {params[0], params[1], {QStringLiteral("FROM"), from.toString()}});
+    item->SetPriceValue(static_cast<qint32>(FieldInt(carried, 0, QStringLiteral("total"))));
+  }
   item->SetKind(ckCarried);
   return item;
 }

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "databases/accounts.h"
+#include "databases/fieldvalues.h"
 #include "databases/settingrows.h"
 #include "databases/storagerows.h"
 #include "lib/clock.h"
@@ -25,47 +26,6 @@ const QString NoAccountMessage = QStringLiteral("アカウント情報が設定�
 TConnectionParams CheckedParams(TAccount* AAccount) {
   if (!AAccount) throw EApplicationError(NoAccountMessage);
   return AAccount->ConnectionParams();
-}
-
-// A server date-time text "yyyy-MM-dd[ HH:mm:ss[.ffffff]]" as a date-time; false when the
-// text is no such value. Day and time are taken apart, so no time zone rule can move it.
-// Digits at APos .. APos + ACount - 1 as a number; -1 when one of them is no digit. Lists
-// of rows read thousands of these, so no pattern parser is built per value.
-int FixedDigits(const QString& AText, int APos, int ACount) {
-  int value = 0;
-  for (int i = APos; i < APos + ACount; ++i) {
-    const char16_t c = AText[i].unicode();
-    if (c < u'0' || c > u'9') return -1;
-    value = value * 10 + (c - u'0');
-  }
-  return value;
-}
-
-bool ServerTextToDateTime(const QString& AText, TDateTime& AValue) {
-  const QString text = AText.trimmed();
-  if (text.size() < 10 || text[4] != QLatin1Char('-') || text[7] != QLatin1Char('-')) return false;
-  const int year = FixedDigits(text, 0, 4), month = FixedDigits(text, 5, 2),
-            day = FixedDigits(text, 8, 2);
-  if (!QDate::isValid(year, month, day)) return false;
-  AValue = EncodeDate(year, month, day);
-  if (text.size() == 10) return true;
-  if (text.size() < 19 || text[10] != QLatin1Char(' ') || text[13] != QLatin1Char(':') ||
-      text[16] != QLatin1Char(':'))
-    return false;
-  const int hour = FixedDigits(text, 11, 2), minute = FixedDigits(text, 14, 2),
-            second = FixedDigits(text, 17, 2);
-  if (!QTime::isValid(hour, minute, second)) return false;
-  int msec = 0;
-  if (text.size() > 19) {
-    const int digits = static_cast<int>(text.size()) - 20;
-    if (text[19] != QLatin1Char('.') || digits < 1 || digits > 6 ||
-        FixedDigits(text, 20, digits) < 0)
-      return false;
-    msec = FixedDigits(text, 20, std::min(digits, 3));
-    for (int i = digits; i < 3; ++i) msec *= 10;
-  }
-  AValue = AValue + EncodeTime(hour, minute, second, msec);
-  return true;
 }
 
 TDateTime TextToDateTime(const QString& AText) {

@@ -6,15 +6,27 @@
 
 #include <QString>
 #include <functional>
+#include <memory>
 
 #include "databases/database.h"
 #include "lib/contacts.h"
 #include "lib/datetime.h"
+#include "lib/notifications.h"
+#include "lib/objectlist.h"
 
 namespace pelok {
 
 class TAccount;
+class TCalendar;
 class TCashItem;
+class TDeviceInfo;
+class TIdentifierData;
+class TLegacySchedule;
+class TScheduleItem;
+class TShop;
+class TShopDailyData;
+class TSlip;
+class TTarget;
 
 // How a new number is drawn: the largest Column among the rows of Table that match Where
 // (with ":NAME" markers for Params), plus one; deleted rows count too, so a number is
@@ -111,16 +123,102 @@ class TCommonDatabase : public TDatabase {
   // A log without a number gets the next one of the account's shop, its key and time.
   int SaveCallLog(TCallLog* ALog);
   std::unique_ptr<TCallLog> LoadCallLog(const QString& ALogKey);
+  // Notifications, devices, identifiers and holidays.
+  // The new row's ID; for a kind of which one unread notice per target is kept, the ID
+  // of the unread one when there is one (nothing is written then).
+  int AddNotification(const TNotification& ANotification);
+  bool CheckSingleNotification(const TNotification& ANotification);
+  TNotificationStatus UpdateNotificationStatus(int AID, TNotificationStatus AStatus);
+  // Copies the user-given fields of the stored row into ADevice: 1, or 0 without a row.
+  int LoadDeviceInformation(TDeviceInfo& ADevice);
+  // The settings text is stored without the values of its password keys.
+  int SaveDeviceInformation(const TDeviceInfo& ADevice);
+  std::unique_ptr<TIdentifierData> LoadIdentifier(const QString& AIdentifier);
+  int LoadIdentifierList(TObjectList<TIdentifierData>& AList);
+  int SaveIdentifier(const TIdentifierData& AData);
+  // Retires the customer's earlier codes and issues a new one no identifier of the
+  // company has, in one transaction; the six-digit code.
+  QString CreateVeskRegisterCode(const QString& ACustomerKey, TDateTime AExpire);
+  bool GetVeskRegisterCode(const QString& ACustomerKey, QString& ACode, TDateTime& AExpire);
+  bool IsNationalHoliday(TDate ADate, QString& ADateName);
+  void StampSlip(TSlip& ASlip) const;
+
+  // Cash items.
+  std::unique_ptr<TCashItem> GetInitialCash(const QString& AShopKey, TDateTime ADate,
+                                            bool AManagedByDay);
+  // The REPLACE statement of the item; a new item draws its number first.
+  QString GetSaveCashItemSQL(TCashItem& AItem);
+  // Saves in its own transaction scope (joining an outer one), then tells the
+  // subscribers; the item's ID.
+  int SaveCashItem(TCashItem& AItem);
+  int DeleteCashItem(const QString& AKey);
+  // Never null; a default item when no row has the key.
+  std::unique_ptr<TCashItem> LoadCashItem(const QString& AKey);
+
+  // Shop daily data.
+  int SaveShopDailyData(const TShopDailyData& AData);
+  std::unique_ptr<TShopDailyData> LoadShopDailyData(int AShopID, const QString& AShopKey,
+                                                    TDate ADate);
+  std::unique_ptr<TShopDailyData> LoadShopDailyData(const QString& AShopKey, TDate ADate);
+  int LoadShopDailyDataList(const TShop& AShop, TDate AStartDate, TDate AEndDate,
+                            TObjectList<TShopDailyData>& AList);
+  int LoadShopDailyDataList(TDate AStartDate, TDate AEndDate, TObjectList<TShopDailyData>& AList,
+                            const TObjectList<TShop>& AShopList);
+  std::unique_ptr<TCalendar> LoadShopDailyDataForCalendar(const QString& AShopKey, TDate AStartDate,
+                                                          TDate AEndDate);
+  double GetShopSalesWeight(const TShop& AShop, TDate ADate);
+  // The stored weight of the day; -1 when none is stored or it is no number.
+  double GetShopSalesWeight(const QString& AShopKey, TDate ADate);
+  // Entries above this level of the database log write nothing (5: the debug lines of
+  // the list loaders are left out).
+  int LogLevel() const { return FLogLevel; }
+  void SetLogLevel(int AValue) { FLogLevel = AValue; }
+
+  // Schedules and holidays.
+  int SaveSchedule(TLegacySchedule& ASchedule);
+  std::unique_ptr<TLegacySchedule> LoadSchedule(const QString& ASourceKey, TDate ADate);
+  std::unique_ptr<TLegacySchedule> GetSchedule(const QString& ASourceKey, TDate ADate);
+  int LoadSchedules(TDate AStartDate, TDate AEndDate, TObjectList<TLegacySchedule>& AList);
+  int DeleteSchedule(const QString& ASourceKey, TDate ADate);
+  int DeleteSchedule(const TLegacySchedule& ASchedule);
+  // Normalises the item's ranges, then replaces its rows in one transaction.
+  int SaveSchedule(TScheduleItem& ASchedule);
+  int LoadSchedule(const QString& AShopKey, const QString& ASourceKey, const QString& ADataType,
+                   TDate ADate, TScheduleItem& ASchedule);
+  std::unique_ptr<TScheduleItem> LoadSchedule(const QString& AShopKey, const QString& ASourceKey,
+                                              const QString& ADataType, TDate ADate);
+  int LoadSchedules(const QString& AShopKey, const QString& ASourceKey, const QString& ADataType,
+                    TDate AStartDate, TDate AEndDate, TObjectList<TScheduleItem>& ASchedules);
+  int LoadSchedules(const QString& AShopKey, TDate ADate, const QString& ADataType,
+                    TObjectList<TScheduleItem>& ASchedules);
+  TDateTime GetLatestHoliday(const QString& AShopKey, TDate ABaseDate);
+  TDateTime GetLatestStaffHoliday(const QString& AStaffKey, TDate ABaseDate);
+  int GetNationalHolidayList(TDate AStart, TDate AEnd, TStringList& AList);
+
+  // Sales targets.
+  int SaveTarget(const TTarget& ATarget);
+  std::unique_ptr<TTarget> LoadTarget(const QString& AShopKey, const QString& AStaffKey, int AYM);
+  // The live targets of the shop and month, the shop target first; their count.
+  int LoadTargets(const QString& AShopKey, int AYM, TObjectList<TTarget>& AList);
 
  private:
   QString ReadSettingRow(int ACompanyID, int AShopID, const QString& ASection, const QString& AName,
                          bool& AFound);
   QString NumberLockName(const QString& ATable, const QString& AScope) const;
   int DrawLocked(const TNumberDraw& ADraw);
+  // The ID of the unread notice of the same company, shop, kind and target; 0 when none.
+  int FindSingleNotification(const TNotification& ANotification);
+  QString ComposeCashItemSQL(const TCashItem& AItem) const;
+  // Tells the subscribers that the cash changed; a failing subscriber is logged, the
+  // write before it stands.
+  void BroadcastCash(qint32 APrice, TDateTime ATime);
+  // The database log's entry when ALevel passes LogLevel.
+  void AddDebugLog(int ALevel, const QString& AMsg, int AStatus, const QString& ASource);
 
   TAccount* FAccount = nullptr;
   bool FEnabledSource = false;
   QString FSourceDatabaseName;
+  int FLogLevel = 5;
 };
 
 }  // namespace pelok

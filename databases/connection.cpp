@@ -412,9 +412,8 @@ TQueryResult TConnection::QueryBound(const QString& ASQL, const TSqlParams& APar
   TQueryResult rows(statement.Columns);
   if (mysql_stmt_store_result(handle) != 0) raiseStatement();
   const unsigned columns = static_cast<unsigned>(statement.Columns->Names.size());
-  // The cells of every row at once: growing them row by row copies and touches new memory
-  // again and again for a list of hundreds of rows.
-  rows.Reserve(static_cast<qsizetype>(mysql_stmt_num_rows(handle)) * columns);
+  // The rows are stored on this side already: one allocation for all their cells.
+  rows.Reserve(static_cast<qsizetype>(mysql_stmt_num_rows(handle) * columns));
   std::vector<MYSQL_BIND> results(columns);
   std::vector<unsigned long> lengths(columns);
   std::vector<my_bool> nulls(columns);

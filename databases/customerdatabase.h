@@ -2,13 +2,53 @@
 // The database class of customers: their memos, payments, shop figures, relationships,
 // direct mails and saved searches.
 
+#include <memory>
+
 #include "databases/masterdatabase.h"
+#include "lib/money.h"
+#include "lib/objectlist.h"
 
 namespace pelok {
+
+class TCustomer;
+class TPayment;
 
 class TCustomerDatabase : public TMasterDatabase {
  public:
   using TMasterDatabase::TMasterDatabase;
+
+  // Customer shop data, memos and payments.
+  // The soft delete and REPLACE of every shop entry of the customer, for its save batch.
+  QString GetSaveCustomerShopParamSQL(const TCustomer& ACustomer, const QString& AShopKey) const;
+  int SaveCustomerShopParam(const TCustomer& ACustomer, const QString& AShopKey);
+  int LoadCustomerShopParams(TCustomer& ACustomer);
+  // The memo as CP932 holds it (what it cannot hold becomes "?"), with its byte size;
+  // the memo number written.
+  int SaveCustomerMemo(const TCustomer& ACustomer, const TStringList& AMemo,
+                       const QString& ASourceType, const QString& ASourceKey);
+  // The lines loaded; 0 without a memo (AMemo emptied), -1 when the text cannot be read.
+  int LoadCustomerMemo(const TCustomer& ACustomer, TStringList& AMemo);
+  // Payment numbers run per customer.
+  TNumberDraw PaymentNumberDraw(const QString& ACustomerKey) const;
+  // Gives the payment its number and key; 0 takes the number back.
+  static void AssignPaymentID(const QString& ACustomerKey, TPayment& APayment, int AID);
+  int GetNewPaymentID(const QString& ACustomerKey, TPayment& APayment);
+  // Saves in its own transaction scope (joining an outer one); a new payment draws its
+  // number there and gives it back when the save fails. The payment's ID.
+  int SaveCustomerPayment(const QString& AKey, TPayment& APayment);
+  std::unique_ptr<TPayment> LoadCustomerPayment(const QString& APaymentKey);
+  // The open payments of the type up to the date, by date and number.
+  int LoadCustomerPayments(const QString& ACustomerKey, TPaymentType AType, TDateTime AMaxDate,
+                           TObjectList<TPayment>& APayments);
+  // The slip's live balance record, else its newest one; null when it has none.
+  std::unique_ptr<TPayment> LoadSlipPayment(const QString& ASlipKey);
+  int UpdateCustomerPayment(const TPayment& APayment);
+  // The payment and the cash entries recorded for it, in one transaction.
+  int DeleteCustomerPayment(const QString& APaymentKey);
+  // Completes the open payments of the period that it locked and summed; the total.
+  int ApplyPaymentCompleted(const QString& ACustomerKey, TDateTime AStartDate, TDateTime AEndDate);
+  int GetStockPayment(const QString& ACustomerKey, TDateTime AMaxDate);
+  int GetUnPaid(const QString& ACustomerKey);
 };
 
 }  // namespace pelok

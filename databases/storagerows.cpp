@@ -28,14 +28,6 @@ QString TRowValues::ComposedReplace(const QString& ATable) const {
   return ComposeSql(ReplaceStatement(ATable), FParams);
 }
 
-QString SqlDate(TDateTime AValue) {
-  return FormatDateTime(QStringLiteral("yyyy-MM-dd"), AValue);
-}
-
-QString SqlDateTime(TDateTime AValue) {
-  return FormatDateTime(QStringLiteral("yyyy-MM-dd HH:nn:ss"), AValue);
-}
-
 TRowReader::TRowReader(const TQueryResult& AResult) : FResult(AResult) {
   const QStringList& fields = AResult.Fields();
   for (int i = 0; i < fields.size(); ++i) {

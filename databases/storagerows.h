@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 
+#include "databases/fieldvalues.h"
 #include "databases/queryresult.h"
 #include "databases/sqlmarkers.h"
 #include "lib/baselist.h"
@@ -41,9 +42,6 @@ class TRowValues {
   TSqlParams FParams;
 };
 
-// A date "yyyy-MM-dd" and a date-time "yyyy-MM-dd HH:nn:ss" as the tables store them.
-QString SqlDate(TDateTime AValue);
-QString SqlDateTime(TDateTime AValue);
 // A date or date-time column as a date-time; 0 for NULL or a value that is none.
 TDateTime ServerDateTime(const QVariant& AValue);
 

@@ -1,6 +1,8 @@
 #include "lib/clock.h"
 
 #include <QDateTime>
+#include <algorithm>
+#include <ctime>
 
 namespace pelok {
 
@@ -16,7 +18,20 @@ std::function<TDateTime()>& ClockFunction() {
 TDateTime Now() {
   const auto& clock = ClockFunction();
   if (clock) return clock();
+#ifdef _WIN32
   return FromQDateTime(QDateTime::currentDateTime());
+#else
+  // QDateTime's local time asks the file system for the zone rules on every call, which
+  // loops that make thousands of objects (each stamped with now) pay for; localtime_r
+  // reads them once.
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  tm parts{};
+  localtime_r(&now.tv_sec, &parts);
+  return EncodeDateTime(parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday, parts.tm_hour,
+                        parts.tm_min, std::min(parts.tm_sec, 59),
+                        static_cast<int>(now.tv_nsec / 1000000));
+#endif
 }
 
 TDate Date() {

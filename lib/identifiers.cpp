@@ -1,7 +1,9 @@
 #include "lib/identifiers.h"
 
-#include <QRandomGenerator>
+#include <QSet>
 #include <limits>
+
+#include "lib/random.h"
 
 namespace pelok {
 
@@ -117,7 +119,17 @@ void TIdentifierData::LoadFromJson() {
 }
 
 QString NewRegisterCode() {
-  return QString::number(QRandomGenerator::system()->bounded(100000, 1000000));
+  QString code;
+  do {
+    code = QString::number(100000 + Random(900000));
+  } while (!IsRegisterCodeAcceptable(code));
+  return code;
+}
+
+bool IsRegisterCodeAcceptable(const QString& ACode) {
+  QSet<QChar> digits;
+  for (const QChar c : ACode) digits.insert(c);
+  return digits.size() >= 3;
 }
 
 }  // namespace pelok

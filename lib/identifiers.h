@@ -88,8 +88,11 @@ class TIdentifierData : public TBaseObject {
 };
 
 // A new six-digit registration code for the web reservation service ("100000" to
-// "999999"). Codes must not be guessable from the time they were made, so they come
-// from the system's cryptographic generator, never from a clock-seeded one.
+// "999999"), drawn from the program's random source (the system's cryptographic generator
+// outside tests: codes must not be guessable from the time they were made) until it is
+// acceptable.
 QString NewRegisterCode();
+// A code of fewer than three different digits (111111, 121212) is too easy to guess.
+bool IsRegisterCodeAcceptable(const QString& ACode);
 
 }  // namespace pelok

@@ -9,6 +9,7 @@ namespace {
 struct TRandomState {
   bool Seeded = false;
   quint64 State = 0;
+  std::function<int(int)> Source;
 };
 
 TRandomState& State() {
@@ -30,6 +31,7 @@ quint64 NextSeeded(quint64& s) {
 int Random(int ARange) {
   if (ARange <= 0) return 0;
   TRandomState& st = State();
+  if (st.Source) return st.Source(ARange);
   if (!st.Seeded) return int(QRandomGenerator::system()->bounded(quint32(ARange)));
   // Multiply-shift reduction of the upper 32 bits: fixed, so seeded runs repeat.
   const quint64 r = NextSeeded(st.State) >> 32;
@@ -43,6 +45,11 @@ void RandSeed(quint64 ASeed) {
 
 void UseSystemRandom() {
   State().Seeded = false;
+  State().Source = nullptr;
+}
+
+void SetRandomSource(std::function<int(int)> ASource) {
+  State().Source = std::move(ASource);
 }
 
 }  // namespace pelok

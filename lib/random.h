@@ -3,6 +3,7 @@
 // generator with a fixed reduction when a run must be reproducible (tests).
 
 #include <QtGlobal>
+#include <functional>
 
 namespace pelok {
 
@@ -12,5 +13,8 @@ int Random(int ARange);
 void RandSeed(quint64 ASeed);
 // Switches back to the system generator.
 void UseSystemRandom();
+// Makes Random answer from ASource (called with the range) until UseSystemRandom: tests
+// pin the exact draws a routine sees.
+void SetRandomSource(std::function<int(int ARange)> ASource);
 
 }  // namespace pelok

@@ -1,0 +1,164 @@
+// The cash book of the common database: opening cash of a day, saving, deleting and
+// loading one entry, and the message that the cash changed.
+
+#include <QLoggingCategory>
+
+#include "databases/accounts.h"
+#include "databases/commondatabase.h"
+#include "databases/fieldvalues.h"
+#include "lib/cashitems.h"
+#include "lib/clock.h"
+#include "lib/errors.h"
+#include "lib/messages.h"
+
+namespace pelok {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcCash, "pelok.cash")
+
+const QString CashSaveFailed = QStringLiteral("現金項目の保存に失敗しました");
+
+void ReadCashItemFields(const TQueryResult& AQuery, TCashItem& AItem) {
+  AItem.SetShopID(static_cast<int>(FieldInt(AQuery, 0, QStringLiteral("shopID"))));
+  AItem.SetShopKey(FieldStr(AQuery, 0, QStringLiteral("shopKey")));
+  AItem.SetID(static_cast<int>(FieldInt(AQuery, 0, QStringLiteral("cashID"))));
+  AItem.SetKey(FieldStr(AQuery, 0, QStringLiteral("cashKey")));
+  AItem.SetDirection(static_cast<TCashDirection>(FieldInt(AQuery, 0, QStringLiteral("direction"))));
+  AItem.SetKind(static_cast<TCashKind>(FieldInt(AQuery, 0, QStringLiteral("cashKind"))));
+  AItem.SetDate(FieldDateTime(AQuery, 0, QStringLiteral("date")));
+  AItem.SetTime(THMTime(static_cast<int>(FieldInt(AQuery, 0, QStringLiteral("time")))));
+  AItem.SetTaxType(static_cast<TTaxType>(FieldInt(AQuery, 0, QStringLiteral("taxType"))));
+  AItem.SetTaxRate(FieldFloat(AQuery, 0, QStringLiteral("taxRate")));
+  // The stored amounts, so that saving an old entry again keeps the tax it was booked
+  // with. Rows older than the three amount columns hold only the shown amount.
+  const TPrice stored(static_cast<qint32>(FieldInt(AQuery, 0, QStringLiteral("priceWithoutTax"))),
+                      static_cast<qint32>(FieldInt(AQuery, 0, QStringLiteral("priceTax"))),
+                      static_cast<qint32>(FieldInt(AQuery, 0, QStringLiteral("priceWithTax"))));
+  if (stored.WithoutTax == 0 && stored.Tax == 0 && stored.WithTax == 0) {
+    TPrice price;
+    const double rate =
+        AQuery.IsNull(0, AQuery.FieldIndex(QStringLiteral("taxRate"))) ? -1 : AItem.TaxRate();
+    price.SetValue(static_cast<qint32>(FieldInt(AQuery, 0, QStringLiteral("price"))),
+                   AItem.TaxType(), rate);
+    AItem.SetPrice(price);
+  } else {
+    AItem.SetPrice(stored);
+  }
+  AItem.SetStaffKey(FieldStr(AQuery, 0, QStringLiteral("staffKey")));
+  AItem.SetCategoryKey(FieldStr(AQuery, 0, QStringLiteral("categoryKey")));
+  AItem.SetDealerKey(FieldStr(AQuery, 0, QStringLiteral("dealerKey")));
+  AItem.SetRelativeKey(FieldStr(AQuery, 0, QStringLiteral("relativeKey")));
+  AItem.SetMemo(FieldStr(AQuery, 0, QStringLiteral("memo")));
+  ReadRowStamps(AQuery, 0, AItem);
+}
+
+}  // namespace
+
+std::unique_ptr<TCashItem> TCommonDatabase::GetInitialCash(const QString& AShopKey, TDateTime ADate,
+                                                           bool AManagedByDay) {
+  auto item = std::make_unique<TCashItem>();
+  item->SetKind(ckElseIn);
+  const TSqlParams params{{QStringLiteral("SHOPKEY"), AShopKey},
+                          {QStringLiteral("DATE"), SqlDate(ADate)}};
+  const TQueryResult initial =
+      Select(QStringLiteral("SELECT SUM(cash.direction*cash.price) AS total FROM cash WHERE "
+                            "cash.shopKey=:SHOPKEY AND cash.deleted=0 AND cash.date=:DATE AND "
+                            "cash.cashKind=0"),
+             params);
+  item->SetPriceValue(static_cast<qint32>(FieldInt(initial, 0, QStringLiteral("total"))));
+  if (AManagedByDay || item->PriceValue() > 0) {
+    item->SetKind(ckInitial);
+    return item;
+  }
+  // No positive morning change: the balance runs on from the last day that had one. The
+  // day is read first: as a subquery of a prepared statement the server would not take it
+  // as a constant.
+  const QVariant from =
+      Select(QStringLiteral("SELECT MAX(date) FROM cash WHERE cashKind=0 AND deleted=0 AND "
+                            "shopKey=:SHOPKEY AND date<:DATE"),
+             params)
+          .Value(0, 0);
+  item->SetPriceValue(0);
+  if (!from.isNull()) {
+    const TQueryResult carried = Select(
+        QStringLiteral("SELECT SUM(cash.direction*cash.price) AS total FROM cash\r\n"
+                       "WHERE cash.deleted=0 AND cash.shopKey=:SHOPKEY AND cash.date>=:FROM AND "
+                       "cash.date<:DATE"),
+        {params[0], params[1], {QStringLiteral("FROM"), from.toString()}});
+    item->SetPriceValue(static_cast<qint32>(FieldInt(carried, 0, QStringLiteral("total"))));
+  }
+  item->SetKind(ckCarried);
+  return item;
+}
+
+QString TCommonDatabase::ComposeCashItemSQL(const TCashItem& AItem) const {
+  const TDateTime date = AItem.Date();
+  return QStringLiteral(
+             "REPLACE INTO cash(companyID,shopID,cashID,shopKey,cashKey,direction,cashKind,date,"
+             "time,price,priceWithoutTax,priceTax,priceWithTax,taxType,taxRate,staffKey,"
+             "categoryKey,dealerKey,relativeKey,memo,y,m,ym,deleted,updateKey,registerTime,"
+             "updateTime)\r\nVALUES(") +
+         sql_param(FAccount->CompanyID(), true) + sql_param(AItem.ShopID(), true) +
+         sql_param(AItem.ID(), true) + sql_param(AItem.ShopKey(), true) +
+         sql_param(AItem.Key(), true) + sql_param(static_cast<int>(AItem.Direction()), true) +
+         sql_param(static_cast<int>(AItem.Kind()), true) + sql_param(date, "yyyy-mm-dd", true) +
+         sql_param(static_cast<int>(AItem.Time()), true) + sql_param(AItem.PriceValue(), true) +
+         sql_param(AItem.Price().WithoutTax, true) + sql_param(AItem.Price().Tax, true) +
+         sql_param(AItem.Price().WithTax, true) +
+         sql_param(static_cast<int>(AItem.TaxType()), true) + sql_param(AItem.TaxRate(), true) +
+         sql_param(AItem.StaffKey(), true) + sql_param(AItem.CategoryKey(), true) +
+         sql_param(AItem.DealerKey(), true) + sql_param(AItem.RelativeKey(), true) +
+         sql_param(AItem.Memo(), true) + sql_param(YearOf(date), true) +
+         sql_param(MonthOf(date), true) + sql_param(YearOf(date) * 100 + MonthOf(date), true) +
+         sql_param(AItem.Deleted() ? 1 : 0, true) + sql_param(FAccount->UpdateKey(), true) +
+         sql_param(AItem.RegisterTime(), "yyyy-mm-dd hh:nn:ss", true) + QStringLiteral("NOW() )");
+}
+
+QString TCommonDatabase::GetSaveCashItemSQL(TCashItem& AItem) {
+  if (AItem.ID() < 1) GetNewCashID(&AItem);
+  return ComposeCashItemSQL(AItem);
+}
+
+void TCommonDatabase::BroadcastCash(qint32 APrice, TDateTime ATime) {
+  try {
+    TMessageManager::DefaultManager().SendMessage(this, TCashMessageData{APrice, ATime});
+  } catch (const std::exception& E) {
+    // The entry is saved: a screen that failed to refresh must not turn it into a failed
+    // save, which the user would repeat.
+    qCWarning(lcCash).noquote() << E.what();
+    DoLog(QStringLiteral("現金の変更を通知できませんでした: ") + QString::fromUtf8(E.what()), -1);
+  }
+}
+
+int TCommonDatabase::SaveCashItem(TCashItem& AItem) {
+  try {
+    SaveNumbered(
+        CashNumberDraw(AItem.ShopID()), AItem.ID() < 1, [&](int AID) { AssignCashID(&AItem, AID); },
+        [&] { return ComposeCashItemSQL(AItem); });
+  } catch (const EDatabaseError& E) {
+    throw EDatabaseError(E.Kind(), E.ServerCode(),
+                         CashSaveFailed + QStringLiteral("\n") + E.Message(), E.Statement());
+  }
+  BroadcastCash(AItem.PriceValue(), AItem.Time().AsTime());
+  return AItem.ID();
+}
+
+int TCommonDatabase::DeleteCashItem(const QString& AKey) {
+  const int rows = static_cast<int>(ExecSQL(
+      QStringLiteral("UPDATE cash SET deleted=1, updateKey=:UPDATEKEY, updateTime=NOW() "
+                     "WHERE cashKey=:KEY AND deleted=0"),
+      {{QStringLiteral("UPDATEKEY"), FAccount->UpdateKey()}, {QStringLiteral("KEY"), AKey}}));
+  BroadcastCash(0, Now());
+  return rows;
+}
+
+std::unique_ptr<TCashItem> TCommonDatabase::LoadCashItem(const QString& AKey) {
+  auto item = std::make_unique<TCashItem>();
+  const TQueryResult rows = Select(QStringLiteral("SELECT * FROM cash WHERE cashKey=:KEY"),
+                                   {{QStringLiteral("KEY"), AKey}});
+  if (rows.RecordCount() > 0) ReadCashItemFields(rows, *item);
+  return item;
+}
+
+}  // namespace pelok

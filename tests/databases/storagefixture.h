@@ -1,0 +1,51 @@
+#pragma once
+// The fixture of the storage topic tests: the company tables of the schema in this test's
+// database, an account of company 12, shop 3, and a slip database object (the most derived
+// class, so every topic's methods are at hand) on a connection of its own.
+
+#include <memory>
+
+#include "databases/accounts.h"
+#include "databases/databasecreation.h"
+#include "databases/slipdatabase.h"
+#include "tests/support/databasefixture.h"
+
+namespace pelok::test {
+
+class TStorageTest : public TDatabaseTest {
+ protected:
+  void SetUp() override {
+    TDatabaseTest::SetUp();
+    if (HasFatalFailure()) return;
+    for (const char* file :
+         {"all_master_calendar.sql", "company_common.sql", "company_masters.sql",
+          "company_customers.sql", "company_slips.sql", "company_upgraded.sql"}) {
+      CreateSchemaTables(file);
+      if (HasFatalFailure()) return;
+    }
+    // The national holidays are read from this database's calendar.
+    SetSystemDatabaseName(FDatabaseName);
+    FAccount.SetCompanyID(12);
+    FAccount.SetShopID(3);
+    FAccount.SetUpdateKey("12_3");
+    ServerParams(FAccount.DBParams(), FDatabaseName);
+    FDb = NewDatabase();
+  }
+  std::unique_ptr<TSlipDatabase> NewDatabase() {
+    return std::make_unique<TSlipDatabase>(&FAccount, false);
+  }
+  qint64 Int(const QString& ASQL) { return FDatabase->GetIntValue(ASQL); }
+  QString Str(const QString& ASQL) { return FDatabase->GetStringValue(ASQL); }
+  void AddHoliday(const QString& ADate, const QString& AName) {
+    FDatabase->ExecSQL(
+        "INSERT INTO calendar(calendarKey,itemID,name,date,deleted) VALUES "
+        "('CALENDAR_0_0_10'," +
+        QString::number(++FHolidays) + ",'" + AName + "','" + ADate + "',0)");
+  }
+
+  TAccount FAccount;
+  std::unique_ptr<TSlipDatabase> FDb;
+  int FHolidays = 0;
+};
+
+}  // namespace pelok::test

@@ -19,7 +19,7 @@ namespace pelok {
 class TSlip;
 
 // Stored as ordinals: keep the declared order.
-enum TPointTarget { ptFixed, ptTechSales, ptItemSales, ptTotalSales };
+enum TPointTarget : int { ptFixed, ptTechSales, ptItemSales, ptTotalSales };
 enum TPointCalcType { pcRate, pcPerSales, pcCustom };
 constexpr int PointTargetCount = 4;
 constexpr int PointCalcTypeCount = 3;

@@ -42,7 +42,7 @@ enum TSlipType {
   stTreatment,
   stStraight
 };
-enum TApproachKind { akNew, akContinue };
+enum TApproachKind : int { akNew, akContinue };
 
 constexpr int SlipTypeCount = 17;
 constexpr int ApproachKindCount = 2;

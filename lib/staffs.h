@@ -16,7 +16,7 @@
 namespace pelok {
 
 // Stored as ordinals (sets as bit masks): keep the declared order.
-enum TEmploymentKind { ekEmployer, ekRegular, ekPart, ekOutSourcing };
+enum TEmploymentKind : int { ekEmployer, ekRegular, ekPart, ekOutSourcing };
 enum TEmploymentStatus { esExists, esSuspended, esLeaved };
 
 constexpr int EmploymentKindCount = 4;

@@ -29,7 +29,7 @@ class TWorkShop;
 // Stored as ordinals (sets as bit masks): keep the declared order.
 enum TTimecardAdjustPart { tapHoliday, tapTime, tapAttendance, tapAbsence, tapOver, tapWorkShop };
 enum TTimecardPart { tipIn, tipOut, tipLate, tipEarly, tipAbsence, tipHoliday, tipOver, tipOver2 };
-enum TAdjustHolidayType { ahtDefault, ahtFix2ByWeek };
+enum TAdjustHolidayType : int { ahtDefault, ahtFix2ByWeek };
 enum TOverCalcMethod { ocmFromClose, ocmOverLegal };
 
 constexpr int TimecardAdjustPartCount = 6;

@@ -1,0 +1,54 @@
+#pragma once
+// What the harnesses share: the input as text, the process set-up the model assumes, and
+// a failure that libFuzzer records as a crash (with both texts, so the report explains it).
+
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+#include "lib/errors.h"
+
+namespace pelok::fuzz {
+
+inline QByteArray Bytes(const uint8_t* AData, size_t ASize) {
+  return QByteArray(reinterpret_cast<const char*>(AData), static_cast<qsizetype>(ASize));
+}
+
+// Undecodable bytes become U+FFFD, as every reader of stored text sees them.
+inline QString Text(const uint8_t* AData, size_t ASize) {
+  return QString::fromUtf8(reinterpret_cast<const char*>(AData), static_cast<qsizetype>(ASize));
+}
+
+// Dates and times of the model are local wall-clock times of a Japanese salon.
+inline void SetUp() {
+  setenv("TZ", "Asia/Tokyo", 1);
+  tzset();
+}
+
+[[noreturn]] inline void Fail(const char* AWhat, const QString& AExpected, const QString& AActual) {
+  std::fprintf(stderr, "%s\n--- expected\n%s\n--- actual\n%s\n", AWhat,
+               AExpected.toUtf8().constData(), AActual.toUtf8().constData());
+  std::abort();
+}
+
+// Reads the input as the JSON text of a T; when it is one, the text the object writes reads
+// back into an object that writes the same text again (a stored object survives a save).
+template <class T>
+void CheckJsonRoundTrip(const uint8_t* AData, size_t ASize) {
+  T first;
+  try {
+    if (!first.SetJsonString(Text(AData, ASize))) return;
+  } catch (const EInvalidCast&) {
+    return;  // JSON, but no object
+  }
+  const QString saved = first.ToJsonString();
+  T second;
+  if (!second.SetJsonString(saved)) Fail("the written text is no JSON", saved, QString());
+  const QString again = second.ToJsonString();
+  if (again != saved) Fail("the written text reads back differently", saved, again);
+}
+
+}  // namespace pelok::fuzz

@@ -541,7 +541,8 @@ QString TMailFilter::BuildSQL(const QString& AMessageID, const QString& AAccount
       lines << QStringLiteral(" AND priority=") + QString::number(StrToIntDef(value, -1));
       break;
     case mpTag:
-      lines << QStringLiteral(" AND tags LIKE '%[") + EscapeSqlLikeText(value) + QStringLiteral("]%'");
+      lines << QStringLiteral(" AND tags LIKE '%[") + EscapeSqlLikeText(value) +
+                   QStringLiteral("]%'");
       break;
     case mpHeader:
       // The mailbox keeps no header column to test.

@@ -20,7 +20,16 @@ namespace pelok {
 // columns are qlonglong (qulonglong when unsigned), FLOAT and DOUBLE double, binary
 // columns QByteArray, everything else QString.
 // What a result column holds, for callers that show values in the program's own forms.
-enum TFieldKind { fkText, fkInteger, fkFloat, fkDecimal, fkDate, fkDateTime, fkTime, fkBinary };
+enum TFieldKind : int {
+  fkText,
+  fkInteger,
+  fkFloat,
+  fkDecimal,
+  fkDate,
+  fkDateTime,
+  fkTime,
+  fkBinary
+};
 
 struct TQueryResult {
   QStringList Fields;

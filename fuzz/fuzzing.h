@@ -8,7 +8,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <memory>
 
+#include "lib/baseobject.h"
 #include "lib/errors.h"
 
 namespace pelok::fuzz {
@@ -35,20 +37,25 @@ inline void SetUp() {
 }
 
 // Reads the input as the JSON text of a T; when it is one, the text the object writes reads
-// back into an object that writes the same text again (a stored object survives a save).
+// back into an object that writes the same text again (a stored object survives a save), and
+// a copy of that object equals it.
 template <class T>
 void CheckJsonRoundTrip(const uint8_t* AData, size_t ASize) {
   T first;
   try {
     if (!first.SetJsonString(Text(AData, ASize))) return;
-  } catch (const EInvalidCast&) {
-    return;  // JSON, but no object
+  } catch (const Exception&) {
+    return;  // refused: no object, or a value of the wrong kind or out of range
   }
   const QString saved = first.ToJsonString();
   T second;
   if (!second.SetJsonString(saved)) Fail("the written text is no JSON", saved, QString());
   const QString again = second.ToJsonString();
   if (again != saved) Fail("the written text reads back differently", saved, again);
+  // A copy of whatever was read is equal to it and writes the same text.
+  const std::unique_ptr<TBaseObject> copy = second.Clone();
+  if (!copy->Equals(&second) || copy->ToJsonString() != saved)
+    Fail("a copy differs from its source", saved, copy->ToJsonString());
 }
 
 }  // namespace pelok::fuzz

@@ -11,9 +11,7 @@
 
 namespace pelok {
 
-// Stored as ordinals (sets as bit masks): keep the declared order. A fixed underlying type
-// lets an ordinal read from outside (out of range) be held and refused instead of being
-// undefined behaviour.
+// Stored as ordinals (sets as bit masks): keep the declared order.
 enum TCompanyKindPos : int { ckpNone, ckpBefore, ckpAfter };
 enum TDealerKind : int { dkSupplier, dkMaker, dkVendor, dkGeneral };
 

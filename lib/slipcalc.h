@@ -20,7 +20,7 @@ class TSlip;
 
 // Stored as ordinals: keep the declared order.
 enum TPointTarget : int { ptFixed, ptTechSales, ptItemSales, ptTotalSales };
-enum TPointCalcType { pcRate, pcPerSales, pcCustom };
+enum TPointCalcType : int { pcRate, pcPerSales, pcCustom };
 constexpr int PointTargetCount = 4;
 constexpr int PointCalcTypeCount = 3;
 

@@ -23,7 +23,7 @@ namespace pelok {
 class TSlip;
 
 // Stored as ordinals and bit masks: keep the declared order.
-enum TSlipType {
+enum TSlipType : int {
   stValid,
   stClaim,
   stTech,

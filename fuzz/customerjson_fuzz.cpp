@@ -4,11 +4,6 @@
 #include "fuzz/fuzzing.h"
 #include "lib/customers.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  pelok::fuzz::SetUp();
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* AData, size_t ASize) {
   pelok::fuzz::CheckJsonRoundTrip<pelok::TCustomer>(AData, ASize);
   return 0;

@@ -4,11 +4,6 @@
 #include "fuzz/fuzzing.h"
 #include "lib/encoding.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  pelok::fuzz::SetUp();
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* AData, size_t ASize) {
   const QByteArray data = pelok::fuzz::Bytes(AData, ASize);
   pelok::DecodeText(data);

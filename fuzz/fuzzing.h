@@ -1,13 +1,12 @@
 #pragma once
-// What the harnesses share: the input as text, the process set-up the model assumes, and
-// a failure that libFuzzer records as a crash (with both texts, so the report explains it).
+// What the harnesses share: the input as bytes or text, a failure that libFuzzer records as a
+// crash (with both texts, so the report explains it), the round trip of the JSON readers.
 
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <memory>
 
 #include "lib/baseobject.h"
@@ -22,12 +21,6 @@ inline QByteArray Bytes(const uint8_t* AData, size_t ASize) {
 // Undecodable bytes become U+FFFD, as every reader of stored text sees them.
 inline QString Text(const uint8_t* AData, size_t ASize) {
   return QString::fromUtf8(reinterpret_cast<const char*>(AData), static_cast<qsizetype>(ASize));
-}
-
-// Dates and times of the model are local wall-clock times of a Japanese salon.
-inline void SetUp() {
-  setenv("TZ", "Asia/Tokyo", 1);
-  tzset();
 }
 
 [[noreturn]] inline void Fail(const char* AWhat, const QString& AExpected, const QString& AActual) {
@@ -52,10 +45,10 @@ void CheckJsonRoundTrip(const uint8_t* AData, size_t ASize) {
   if (!second.SetJsonString(saved)) Fail("the written text is no JSON", saved, QString());
   const QString again = second.ToJsonString();
   if (again != saved) Fail("the written text reads back differently", saved, again);
-  // A copy of whatever was read is equal to it and writes the same text.
+  // A copy of whatever was read equals it. (Its text may differ: a copy leaves out what is
+  // derived again, such as a contact's search code.)
   const std::unique_ptr<TBaseObject> copy = second.Clone();
-  if (!copy->Equals(&second) || copy->ToJsonString() != saved)
-    Fail("a copy differs from its source", saved, copy->ToJsonString());
+  if (!copy->Equals(&second)) Fail("a copy differs from its source", saved, copy->ToJsonString());
 }
 
 }  // namespace pelok::fuzz

@@ -3,7 +3,6 @@
 
 #include <QFile>
 #include <QTemporaryDir>
-#include <memory>
 
 #include "databases/localsettings.h"
 #include "fuzz/fuzzing.h"
@@ -12,7 +11,8 @@
 
 namespace {
 
-std::unique_ptr<QTemporaryDir> Folder;
+// One folder for the whole run, removed at its end.
+QTemporaryDir Folder;
 
 // Every section's name=value lines, as the settings read them.
 QString Snapshot(const pelok::TLocalSetting& ASettings, const QString& ASkip) {
@@ -29,14 +29,8 @@ QString Snapshot(const pelok::TLocalSetting& ASettings, const QString& ASkip) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  pelok::fuzz::SetUp();
-  Folder = std::make_unique<QTemporaryDir>();
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* AData, size_t ASize) {
-  const QString fileName = Folder->filePath(QStringLiteral("pelok.ini"));
+  const QString fileName = Folder.filePath(QStringLiteral("pelok.ini"));
   {
     QFile file(fileName);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) std::abort();

@@ -20,11 +20,6 @@ void CheckParams(const QString& AText) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  pelok::fuzz::SetUp();
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* AData, size_t ASize) {
   const QString text = pelok::fuzz::Text(AData, ASize);
   CheckParams<pelok::TMailAccount>(text);

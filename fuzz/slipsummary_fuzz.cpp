@@ -6,11 +6,6 @@
 #include "lib/slipsummary.h"
 #include "lib/stringlist.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  pelok::fuzz::SetUp();
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* AData, size_t ASize) {
   const QString text = pelok::fuzz::Text(AData, ASize);
   pelok::TStringList summary;

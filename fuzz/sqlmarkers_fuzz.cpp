@@ -6,11 +6,6 @@
 #include "databases/connection.h"
 #include "fuzz/fuzzing.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  pelok::fuzz::SetUp();
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* AData, size_t ASize) {
   const QString sql = pelok::fuzz::Text(AData, ASize);
   QStringList names;

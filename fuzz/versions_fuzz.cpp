@@ -23,11 +23,6 @@ void ReadBlock(const QByteArray& ABlock) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  pelok::fuzz::SetUp();
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* AData, size_t ASize) {
   const QByteArray data = pelok::fuzz::Bytes(AData, ASize);
   ReadBlock(pelok::FindVersionBlock(data));

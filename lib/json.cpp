@@ -1,9 +1,12 @@
 #include "lib/json.h"
 
 #include <rapidjson/error/en.h>
+#include <rapidjson/memorystream.h>
+#include <rapidjson/reader.h>
 
 #include <QByteArray>
 #include <cmath>
+#include <string>
 
 #include "lib/formats.h"
 
@@ -114,15 +117,66 @@ void Write(QByteArray& AOut, const TJsonValue& AValue, bool AFormatted, int ADep
   }
 }
 
+// Passes the reader's events on to the document, numbers as they arrive as text. RapidJSON's
+// full-precision conversion (1.1.0) normalises a zero significand with clz(0): "0E44" read
+// as -1.5E-272. A number whose digits are all zero is therefore zero here (an integer for
+// "0" and "-0", a double otherwise, as the library gives them); every other number is
+// converted by the library as before.
+class TNumberHandler {
+ public:
+  explicit TNumberHandler(TJsonDocument& ADocument) : FDocument(ADocument) {}
+
+  bool Null() { return FDocument.Null(); }
+  bool Bool(bool b) { return FDocument.Bool(b); }
+  bool Int(int i) { return FDocument.Int(i); }
+  bool Uint(unsigned i) { return FDocument.Uint(i); }
+  bool Int64(int64_t i) { return FDocument.Int64(i); }
+  bool Uint64(uint64_t i) { return FDocument.Uint64(i); }
+  bool Double(double d) { return FDocument.Double(d); }
+  bool RawNumber(const char* AText, rapidjson::SizeType ALength, bool) {
+    const std::string text(AText, ALength);
+    const std::string::size_type exponent = text.find_first_of("eE");
+    if (text.find_first_of("123456789") >= exponent) {
+      if (text.find_first_of(".eE") == std::string::npos) return FDocument.Int(0);
+      return FDocument.Double(text.front() == '-' ? -0.0 : 0.0);
+    }
+    rapidjson::StringStream stream(text.c_str());
+    rapidjson::Reader reader;
+    return !reader.Parse<rapidjson::kParseFullPrecisionFlag>(stream, FDocument).IsError();
+  }
+  bool String(const char* s, rapidjson::SizeType n, bool copy) {
+    return FDocument.String(s, n, copy);
+  }
+  bool StartObject() { return FDocument.StartObject(); }
+  bool Key(const char* s, rapidjson::SizeType n, bool copy) { return FDocument.Key(s, n, copy); }
+  bool EndObject(rapidjson::SizeType n) { return FDocument.EndObject(n); }
+  bool StartArray() { return FDocument.StartArray(); }
+  bool EndArray(rapidjson::SizeType n) { return FDocument.EndArray(n); }
+
+ private:
+  TJsonDocument& FDocument;
+};
+
 }  // namespace
 
 bool ParseJson(const QString& AText, TJsonDocument& ADocument) {
   const QByteArray utf8 = AText.toUtf8();
+  bool parsed = false;
   // Iterative parsing keeps its state on the heap: a recursive parse runs out of stack
   // on deeply nested text (a damaged history row) and takes the program down.
-  ADocument.Parse<rapidjson::kParseFullPrecisionFlag | rapidjson::kParseIterativeFlag>(
-      utf8.constData(), utf8.size());
-  return !ADocument.HasParseError();
+  auto parse = [&](TJsonDocument& ATarget) {
+    TNumberHandler handler(ATarget);
+    rapidjson::MemoryStream memory(utf8.constData(), static_cast<size_t>(utf8.size()));
+    rapidjson::EncodedInputStream<rapidjson::UTF8<>, rapidjson::MemoryStream> stream(memory);
+    rapidjson::Reader reader;
+    parsed = !reader
+                  .Parse<rapidjson::kParseIterativeFlag | rapidjson::kParseNumbersAsStringsFlag>(
+                      stream, handler)
+                  .IsError();
+    return parsed;
+  };
+  ADocument.Populate(parse);
+  return parsed;
 }
 
 QString JsonToText(const TJsonValue& AValue, bool AFormatted) {

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QtGlobal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -46,7 +47,9 @@ void CheckJsonRoundTrip(const uint8_t* AData, size_t ASize) {
   const QString again = second.ToJsonString();
   if (again != saved) Fail("the written text reads back differently", saved, again);
   // A copy of whatever was read equals it. (Its text may differ: a copy leaves out what is
-  // derived again, such as a contact's search code.)
+  // derived again, such as a contact's search code.) PELOK_FUZZ_SKIP_COPY=1 leaves this
+  // check out, to fuzz the reader further while a copy fault it found is being fixed.
+  if (qEnvironmentVariableIntValue("PELOK_FUZZ_SKIP_COPY") == 1) return;
   const std::unique_ptr<TBaseObject> copy = second.Clone();
   if (!copy->Equals(&second)) Fail("a copy differs from its source", saved, copy->ToJsonString());
 }

@@ -13,7 +13,16 @@
 namespace pelok {
 
 // What a result column holds, for callers that show values in the program's own forms.
-enum TFieldKind { fkText, fkInteger, fkFloat, fkDecimal, fkDate, fkDateTime, fkTime, fkBinary };
+enum TFieldKind : int {
+  fkText,
+  fkInteger,
+  fkFloat,
+  fkDecimal,
+  fkDate,
+  fkDateTime,
+  fkTime,
+  fkBinary
+};
 
 // The columns of a result, shared by every result of the same statement.
 struct TResultColumns {

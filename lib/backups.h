@@ -13,7 +13,7 @@
 namespace pelok {
 
 // Stored as its ordinal.
-enum TBackupDataType { bdtTimeCard };
+enum TBackupDataType : int { bdtTimeCard };
 
 class TBackupData : public TBaseObject {
   PELOK_ENTITY(TBackupData)

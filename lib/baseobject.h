@@ -23,7 +23,7 @@ class TTimeRange;
 struct TDateTimeRange;
 
 // The lock mark of slips, time cards, orders, workshops, direct mails, mails and shops.
-enum TLockStatus { lsUnlocked, lsLocked };
+enum TLockStatus : int { lsUnlocked, lsLocked };
 constexpr int LockStatusCount = 2;
 
 class TBaseObject;

@@ -12,7 +12,7 @@
 
 namespace pelok {
 
-enum TBirthdayType { btBlank, btYearUnknown, btFull };
+enum TBirthdayType : int { btBlank, btYearUnknown, btFull };
 
 class TBirthday : public TObject {
  public:

@@ -15,7 +15,7 @@
 namespace pelok {
 
 // Enumerations are stored as their ordinals: keep the order.
-enum TCalendarItemKind { cikNormal, cikRange };
+enum TCalendarItemKind : int { cikNormal, cikRange };
 // A stored ordinal outside the values reads back as it is (it matches no date), hence
 // the fixed underlying type.
 enum TRepeatKind : int {

@@ -17,7 +17,7 @@
 namespace pelok {
 
 // Stored as ordinals: keep the declared order.
-enum TCashKind { ckInitial, ckSales, ckElseIn, ckCost, ckPurchase, ckReserve, ckCarried };
+enum TCashKind : int { ckInitial, ckSales, ckElseIn, ckCost, ckPurchase, ckReserve, ckCarried };
 constexpr int CashKindCount = 7;
 
 // A cash direction: +1 money in, -1 money out.

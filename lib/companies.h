@@ -12,8 +12,8 @@
 namespace pelok {
 
 // Stored as ordinals (sets as bit masks): keep the declared order.
-enum TCompanyKindPos { ckpNone, ckpBefore, ckpAfter };
-enum TDealerKind { dkSupplier, dkMaker, dkVendor, dkGeneral };
+enum TCompanyKindPos : int { ckpNone, ckpBefore, ckpAfter };
+enum TDealerKind : int { dkSupplier, dkMaker, dkVendor, dkGeneral };
 
 constexpr int CompanyKindPosCount = 3;
 constexpr int DealerKindCount = 4;

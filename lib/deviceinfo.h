@@ -11,8 +11,8 @@
 
 namespace pelok {
 
-enum TDeviceKind { dkPc, dkTablet, dkSmartPhone };
-enum TOSType { osWindows, osMac, osLinux, osAndroid, osiOS };
+enum TDeviceKind : int { dkPc, dkTablet, dkSmartPhone };
+enum TOSType : int { osWindows, osMac, osLinux, osAndroid, osiOS };
 
 // The Chrome browser found on the workstation.
 class TChromeInfo : public TObject {

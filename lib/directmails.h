@@ -20,10 +20,17 @@
 namespace pelok {
 
 // Stored as ordinals (and sets as bit masks): keep the declared order.
-enum TBusinessActivityState { basPlanning, basPreparation, basRunning, basFinished };
-enum TBusinessActivityKind { bakForCustomer, bakForStaff, bakForShop, bakForCompany };
+enum TBusinessActivityState : int { basPlanning, basPreparation, basRunning, basFinished };
+enum TBusinessActivityKind : int { bakForCustomer, bakForStaff, bakForShop, bakForCompany };
 // dmsSelected is a customer still to be sent to; dmsDeny one who refuses direct mail.
-enum TDirectMailState { dmsDeny, dmsDisabled, dmsNotSelected, dmsSelected, dmsSent, dmsError };
+enum TDirectMailState : int {
+  dmsDeny,
+  dmsDisabled,
+  dmsNotSelected,
+  dmsSelected,
+  dmsSent,
+  dmsError
+};
 
 constexpr int BusinessActivityStateCount = 4;
 constexpr int BusinessActivityKindCount = 4;

@@ -14,8 +14,8 @@
 namespace pelok {
 
 // Stored as ordinals: keep the order.
-enum TIdentifierKind { ikSystem, ikCard, ikFelica, ikBarcode, ikRegisterCode };
-enum TIdentifierUsage { iuEmployee, iuAttendance, iuLock, iuCustomer, iuVesk };
+enum TIdentifierKind : int { ikSystem, ikCard, ikFelica, ikBarcode, ikRegisterCode };
+enum TIdentifierUsage : int { iuEmployee, iuAttendance, iuLock, iuCustomer, iuVesk };
 
 constexpr int IdentifierKindCount = 5;
 constexpr int IdentifierUsageCount = 5;

@@ -16,7 +16,7 @@
 namespace pelok {
 
 // An action code carried with a memo; kept in the text form, nothing acts on it.
-enum TLineMemoAction { lmaNone, lmaHide, lmaMove };
+enum TLineMemoAction : int { lmaNone, lmaHide, lmaMove };
 
 class TLineMemo : public TObject {
  public:

@@ -10,9 +10,9 @@
 namespace pelok {
 
 // How far the user has dealt with a notice.
-enum TNotificationStatus { nsNotified, nsDisplayed, nsRead, nsDone };
+enum TNotificationStatus : int { nsNotified, nsDisplayed, nsRead, nsDone };
 
-enum TNotificationKind {
+enum TNotificationKind : int {
   nkUnknown,
   nkSystem,
   nkAlert,

@@ -17,8 +17,8 @@
 namespace pelok {
 
 // Stored as ordinals: keep the declared order.
-enum TOrderState { osEditing, osOrdered, osStocked, osSomeStocked, osCanceled };
-enum TOrderMethod { omPrint, omMail, omElse };
+enum TOrderState : int { osEditing, osOrdered, osStocked, osSomeStocked, osCanceled };
+enum TOrderMethod : int { omPrint, omMail, omElse };
 
 constexpr int OrderStateCount = 5;
 constexpr int OrderMethodCount = 3;

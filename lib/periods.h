@@ -13,7 +13,7 @@
 
 namespace pelok {
 
-enum TTermMode { tmDay, tmMonth, tmMonthRange };
+enum TTermMode : int { tmDay, tmMonth, tmMonthRange };
 
 // A change notification; the sender is the object that changed.
 using TNotifyEvent = std::function<void(TObject* Sender)>;

@@ -14,7 +14,7 @@
 
 namespace pelok {
 
-enum TReplaceCategory { rcSystem, rcReceipt, rcCard, rcMail, rcSummary };
+enum TReplaceCategory : int { rcSystem, rcReceipt, rcCard, rcMail, rcSummary };
 constexpr int ReplaceCategoryCount = 5;
 using TReplaceCategories = TEnumSet<TReplaceCategory, ReplaceCategoryCount>;
 

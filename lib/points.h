@@ -8,7 +8,7 @@
 
 namespace pelok {
 
-enum TPointKind { pkAdjustment, pkSlip };
+enum TPointKind : int { pkAdjustment, pkSlip };
 
 class TPointHistory : public TBaseObject {
   PELOK_ENTITY(TPointHistory)

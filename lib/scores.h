@@ -17,7 +17,7 @@
 
 namespace pelok {
 
-enum TScoreDataType { sdtInteger, sdtFloat };
+enum TScoreDataType : int { sdtInteger, sdtFloat };
 
 // One row of the definition table.
 struct TScoreItemDef {

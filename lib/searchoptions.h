@@ -20,8 +20,8 @@ namespace pelok {
 class TDirectMail;
 
 // Stored as ordinals: keep the declared order.
-enum TAgeSearchType { astNone, astGeneration, astRange, astTemplate };
-enum TAgeTemplateType {
+enum TAgeSearchType : int { astNone, astGeneration, astRange, astTemplate };
+enum TAgeTemplateType : int {
   assNewAdult,
   assBeforeStudent,
   assElementaryStudent,
@@ -29,17 +29,17 @@ enum TAgeTemplateType {
   assHighSchoolStudent,
   assAfterHighSchool
 };
-enum TBirthdaySearchType { bstNone, bstFull, bstMonth, bstMonthDay };
+enum TBirthdaySearchType : int { bstNone, bstFull, bstMonth, bstMonthDay };
 // vstTerm: a paid visit in the period; vstLast: the last paid visit lies in the period;
 // vstReserve: a reservation in the period.
-enum TVisitSearchType { vstNone, vstTerm, vstLast, vstReserve };
+enum TVisitSearchType : int { vstNone, vstTerm, vstLast, vstReserve };
 // sstStaff: the slip's staff; sstNamed: the staff the customer named; sstFree: the slip's
 // staff on slips without a named staff.
-enum TSearchStaffType { sstStaff, sstNamed, sstFree };
-enum TSearchMenuType { smtNone, smtAggregate, smtCategory, smtMenu };
-enum TSummarySalesType { vssTotalSales, vssTechSales };
+enum TSearchStaffType : int { sstStaff, sstNamed, sstFree };
+enum TSearchMenuType : int { smtNone, smtAggregate, smtCategory, smtMenu };
+enum TSummarySalesType : int { vssTotalSales, vssTechSales };
 // sttVisit: the counts and sales of the visit period; sttAll: the all-time totals.
-enum TSummaryTermType { sttVisit, sttAll };
+enum TSummaryTermType : int { sttVisit, sttAll };
 
 constexpr int AgeSearchTypeCount = 4;
 constexpr int AgeTemplateTypeCount = 6;

@@ -18,10 +18,10 @@
 namespace pelok {
 
 // Enumerations are stored as their ordinals: keep the order.
-enum TStaffCountType { sctManual, sctTimecard, sctFixed };
+enum TStaffCountType : int { sctManual, sctTimecard, sctFixed };
 // sdtSunday .. sdtSaturday are 1 .. 7, the weekday numbers of the whole program, so a
 // date's DayOfWeek is its kind of day.
-enum TShopDailyType {
+enum TShopDailyType : int {
   sdtGeneral,
   sdtSunday,
   sdtMonday,

@@ -16,8 +16,8 @@
 namespace pelok {
 
 // Stored as ordinals (sets as bit masks): keep the declared order.
-enum TShopKind { skOffice, skBeauty, skBarber, skMultiple, skElse };
-enum TShopStatus { ssBeforeOpen, ssOpened, ssClosed };
+enum TShopKind : int { skOffice, skBeauty, skBarber, skMultiple, skElse };
+enum TShopStatus : int { ssBeforeOpen, ssOpened, ssClosed };
 
 constexpr int ShopKindCount = 5;
 constexpr int ShopStatusCount = 3;

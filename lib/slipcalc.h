@@ -23,8 +23,8 @@ class TSlip;
 class TStringList;
 
 // Stored as ordinals: keep the declared order.
-enum TPointTarget { ptFixed, ptTechSales, ptItemSales, ptTotalSales };
-enum TPointCalcType { pcRate, pcPerSales, pcCustom };
+enum TPointTarget : int { ptFixed, ptTechSales, ptItemSales, ptTotalSales };
+enum TPointCalcType : int { pcRate, pcPerSales, pcCustom };
 constexpr int PointTargetCount = 4;
 constexpr int PointCalcTypeCount = 3;
 

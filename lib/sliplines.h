@@ -24,7 +24,7 @@ namespace pelok {
 class TSlip;
 
 // Stored as ordinals and bit masks: keep the declared order.
-enum TSlipType {
+enum TSlipType : int {
   stValid,
   stClaim,
   stTech,
@@ -43,7 +43,7 @@ enum TSlipType {
   stTreatment,
   stStraight
 };
-enum TApproachKind { akNew, akContinue };
+enum TApproachKind : int { akNew, akContinue };
 
 constexpr int SlipTypeCount = 17;
 constexpr int ApproachKindCount = 2;

@@ -33,7 +33,7 @@ class TShop;
 class TStringList;
 
 // Stored as ordinals (slip.status): keep the declared order.
-enum TSlipState { ssReserve, ssNotVisit, ssVisited, ssWorking, ssPaid, ssLeaved };
+enum TSlipState : int { ssReserve, ssNotVisit, ssVisited, ssWorking, ssPaid, ssLeaved };
 constexpr int SlipStateCount = 6;
 using TSlipStates = TEnumSet<TSlipState, SlipStateCount>;
 

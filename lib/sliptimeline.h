@@ -102,7 +102,7 @@ class TSlipTimeLineData : public TBaseObject {
 };
 
 // How the menus of a proposed next visit are given. Stored as the ordinal.
-enum TNextMenuType { nmtSame, nmtManual, nmtUnknown };
+enum TNextMenuType : int { nmtSame, nmtManual, nmtUnknown };
 constexpr int NextMenuTypeCount = 3;
 
 // The proposal for a customer's next reservation.
@@ -219,7 +219,7 @@ class TSlipListData {
   bool Deleted = false;
 };
 
-enum TSlipMessageKind { smkAdd, smkUpdated, smkDeleted };
+enum TSlipMessageKind : int { smkAdd, smkUpdated, smkDeleted };
 
 // What screens tell each other about a slip that was added, changed or deleted.
 struct TSlipMessageData {

@@ -16,8 +16,8 @@
 namespace pelok {
 
 // Stored as ordinals (sets as bit masks): keep the declared order.
-enum TEmploymentKind { ekEmployer, ekRegular, ekPart, ekOutSourcing };
-enum TEmploymentStatus { esExists, esSuspended, esLeaved };
+enum TEmploymentKind : int { ekEmployer, ekRegular, ekPart, ekOutSourcing };
+enum TEmploymentStatus : int { esExists, esSuspended, esLeaved };
 
 constexpr int EmploymentKindCount = 4;
 constexpr int EmploymentStatusCount = 3;

@@ -21,8 +21,8 @@ namespace pelok {
 using TStockKind = qint8;
 
 // Stored as ordinals: keep the declared order.
-enum TStockReason { srUnknown, srSales, srUse, srMove, srPurchase, srReturn, srByStaff };
-enum TStockRelation { srNone, srAdjustment, srSlip, srShop, srStaff, srOrder };
+enum TStockReason : int { srUnknown, srSales, srUse, srMove, srPurchase, srReturn, srByStaff };
+enum TStockRelation : int { srNone, srAdjustment, srSlip, srShop, srStaff, srOrder };
 constexpr int StockReasonCount = 7;
 constexpr int StockRelationCount = 6;
 

@@ -13,7 +13,7 @@
 
 namespace pelok {
 
-enum TDuplicates { dupIgnore, dupAccept, dupError };
+enum TDuplicates : int { dupIgnore, dupAccept, dupError };
 
 class TStringList : public TObject {
  public:

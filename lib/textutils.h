@@ -12,7 +12,7 @@ namespace pelok {
 class TStringList;
 
 // The mappings of the Japanese locale's string mapping (LCMapStringW on Windows).
-enum TLocaleMapFlag {
+enum TLocaleMapFlag : int {
   lmFullWidth = 0x01,  // ASCII, the blank and half-width katakana to their full-width forms
   lmHalfWidth = 0x02,  // the reverse: full-width ASCII, blank and katakana to half width
   lmHiragana = 0x04,   // katakana to hiragana
@@ -67,7 +67,7 @@ int SplitFirst(const QString& AText, const QString& ASeparators, QString& AFirst
 // when either is missing or the end mark comes first.
 QString ExtractBetween(const QString& AText, const QString& AStartMark, const QString& AEndMark);
 
-enum TReplaceFlag {
+enum TReplaceFlag : int {
   rfReplaceAll = 0x01,  // every occurrence, not only the first
   rfIgnoreCase = 0x02,
 };
@@ -82,7 +82,7 @@ QString MultiStringReplace(const QString& AText, const QStringList& AOldPatterns
 QString RemoveInvalidFileNameChars(const QString& AText);
 
 // The modes of CombineStringLists.
-enum TListOperation {
+enum TListOperation : int {
   loBoth = 0,    // items of A that are also in B
   loEither = 1,  // items of A, then the items of B not yet in the result
   loOnlyA = 2,   // items of A that are not in B

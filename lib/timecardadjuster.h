@@ -27,10 +27,26 @@ namespace pelok {
 class TWorkShop;
 
 // Stored as ordinals (sets as bit masks): keep the declared order.
-enum TTimecardAdjustPart { tapHoliday, tapTime, tapAttendance, tapAbsence, tapOver, tapWorkShop };
-enum TTimecardPart { tipIn, tipOut, tipLate, tipEarly, tipAbsence, tipHoliday, tipOver, tipOver2 };
-enum TAdjustHolidayType { ahtDefault, ahtFix2ByWeek };
-enum TOverCalcMethod { ocmFromClose, ocmOverLegal };
+enum TTimecardAdjustPart : int {
+  tapHoliday,
+  tapTime,
+  tapAttendance,
+  tapAbsence,
+  tapOver,
+  tapWorkShop
+};
+enum TTimecardPart : int {
+  tipIn,
+  tipOut,
+  tipLate,
+  tipEarly,
+  tipAbsence,
+  tipHoliday,
+  tipOver,
+  tipOver2
+};
+enum TAdjustHolidayType : int { ahtDefault, ahtFix2ByWeek };
+enum TOverCalcMethod : int { ocmFromClose, ocmOverLegal };
 
 constexpr int TimecardAdjustPartCount = 6;
 constexpr int TimecardPartCount = 8;

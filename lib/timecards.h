@@ -19,12 +19,12 @@ namespace pelok {
 class TShopDailyData;
 
 // Stored as ordinals (sets as bit masks): keep the declared order.
-enum TTimeCardShift { tcsNormal, tcsHoliday, tcsOfficial, tcsWorkShop };
-enum TAttendanceKind { akUnknown, akNormal, akLate, akEarly, akAbsence, akLateAndEarly };
-enum TTimeCardStatus { tcUnknown, tcInShop, tcOut, tcLeave };
+enum TTimeCardShift : int { tcsNormal, tcsHoliday, tcsOfficial, tcsWorkShop };
+enum TAttendanceKind : int { akUnknown, akNormal, akLate, akEarly, akAbsence, akLateAndEarly };
+enum TTimeCardStatus : int { tcUnknown, tcInShop, tcOut, tcLeave };
 // acmAuto derives lateness and early leave from the times; acmManual takes the card as
 // normal.
-enum TAttendanceCheckMode { acmAuto, acmManual };
+enum TAttendanceCheckMode : int { acmAuto, acmManual };
 
 constexpr int TimeCardShiftCount = 4;
 constexpr int AttendanceKindCount = 6;

@@ -97,7 +97,7 @@ class TTimeRangeList : public TObjectList<TTimeRange> {
 };
 
 // How another range lies against this one (TDateTimeRange::IsOverlap with a kind).
-enum TRangeOverlapKind {
+enum TRangeOverlapKind : int {
   rokNotOverlap,
   rokOverlapLeft,   // only the other's end lies in this range
   rokOverlapRight,  // only the other's start lies in this range

@@ -12,7 +12,7 @@
 namespace pelok {
 
 // The items of GetVersionInfo, by index.
-enum TVersionItem {
+enum TVersionItem : int {
   viComments,
   viCompanyName,
   viFileDescription,

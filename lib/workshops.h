@@ -18,9 +18,14 @@
 namespace pelok {
 
 // Enumerations are stored as their ordinals: keep the order.
-enum TTrainingKind { tkOJT, tkOffJT };
-enum TWorkShopStaffKind { wsskStudent, wsskTutor, wsskManager };
-enum TWorkShopRequestStatus { wsrsNotRequest, wsrsRequesting, wsrsCompleted, wsrsRequestFail };
+enum TTrainingKind : int { tkOJT, tkOffJT };
+enum TWorkShopStaffKind : int { wsskStudent, wsskTutor, wsskManager };
+enum TWorkShopRequestStatus : int {
+  wsrsNotRequest,
+  wsrsRequesting,
+  wsrsCompleted,
+  wsrsRequestFail
+};
 
 // "OJT", "OFF-JT"; "受講者", "講師", "管理者"; "未申請", "申請中", "完了", "不可". A value
 // outside the enumeration gives empty text.

@@ -10,16 +10,13 @@
 namespace pelok {
 namespace {
 
-class ApplicationSettingTest : public test::TDatabaseTest {
+class ApplicationSettingTest : public test::TAccountDatabaseTest {
  protected:
   void SetUp() override {
-    test::TDatabaseTest::SetUp();
+    test::TAccountDatabaseTest::SetUp();
     if (HasFatalFailure()) return;
     CreateSchemaTables("company_common.sql");
-    FAccount.SetCompanyID(12);
-    FAccount.SetShopID(3);
-    FAccount.SetUpdateKey("12_3_ws");
-    ServerParams(FAccount.DBParams(), FDatabaseName);
+    SetUpAccount(12, 3, "12_3_ws");
     FDb = std::make_unique<TCommonDatabase>(&FAccount, false);
     FSetting = std::make_unique<TApplicationSetting>(FDb.get());
   }
@@ -36,7 +33,6 @@ class ApplicationSettingTest : public test::TDatabaseTest {
                           TDatabase::sql_param(AValue)));
   }
 
-  TAccount FAccount;
   std::unique_ptr<TCommonDatabase> FDb;
   std::unique_ptr<TApplicationSetting> FSetting;
 };

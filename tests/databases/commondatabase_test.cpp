@@ -18,16 +18,13 @@
 namespace pelok {
 namespace {
 
-class CommonDatabaseTest : public test::TDatabaseTest {
+class CommonDatabaseTest : public test::TAccountDatabaseTest {
  protected:
   void SetUp() override {
-    test::TDatabaseTest::SetUp();
+    test::TAccountDatabaseTest::SetUp();
     if (HasFatalFailure()) return;
     CreateSchemaTables("company_common.sql");
-    FAccount.SetCompanyID(12);
-    FAccount.SetShopID(3);
-    FAccount.SetUpdateKey("12_3");
-    ServerParams(FAccount.DBParams(), FDatabaseName);
+    SetUpAccount(12, 3, "12_3");
     FDb = NewDatabase();
     ASSERT_TRUE(FDb->Connected());
   }
@@ -36,7 +33,6 @@ class CommonDatabaseTest : public test::TDatabaseTest {
     return std::make_unique<TCommonDatabase>(&FAccount, false);
   }
 
-  TAccount FAccount;
   std::unique_ptr<TCommonDatabase> FDb;
 };
 

@@ -1,11 +1,6 @@
 #include "databases/database.h"
 
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -19,12 +14,14 @@
 #include "lib/datetime.h"
 #include "lib/errors.h"
 #include "tests/support/databasefixture.h"
+#include "tests/support/droppinglistener.h"
 #include "tests/support/testenv.h"
 
 namespace pelok {
 namespace {
 
 using test::TDatabaseTest;
+using test::TDroppingListener;
 
 TEST(DatabaseSqlParam, FormsAndTrailingComma) {
   EXPECT_EQ(TDatabase::sql_param(7, true), "7,");
@@ -309,47 +306,6 @@ TEST_F(TDatabaseTest, TraceFileHoldsStatementsOnlyWhileEnabledAndNoPassword) {
   TDatabase remote(TConnectionParams::FromList(params));
   EXPECT_EQ(remote.Monitor(), nullptr);
 }
-
-// A loopback listener that takes every connection and closes it at once: a client sees a
-// server that drops it during the handshake, and each attempt is counted.
-class TDroppingListener {
- public:
-  TDroppingListener() {
-    FSocket = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(FSocket, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    listen(FSocket, 16);
-    socklen_t length = sizeof address;
-    getsockname(FSocket, reinterpret_cast<sockaddr*>(&address), &length);
-    FPort = ntohs(address.sin_port);
-    FThread = std::thread([this] {
-      while (!FStop) {
-        pollfd p{FSocket, POLLIN, 0};
-        if (poll(&p, 1, 50) <= 0) continue;
-        const int client = accept(FSocket, nullptr, nullptr);
-        if (client < 0) continue;
-        ++FAccepted;
-        close(client);
-      }
-    });
-  }
-  ~TDroppingListener() {
-    FStop = true;
-    FThread.join();
-    close(FSocket);
-  }
-  int Port() const { return FPort; }
-  int Accepted() const { return FAccepted; }
-
- private:
-  int FSocket = -1;
-  int FPort = 0;
-  std::atomic<bool> FStop{false};
-  std::atomic<int> FAccepted{0};
-  std::thread FThread;
-};
 
 TEST(DatabaseSharedConnection, FourImmediateAttemptsThenTheFailedConnectionIsReused) {
   // The process-wide connection lives until the process ends, so this runs in a child.

@@ -168,19 +168,16 @@ QStringList Changes(const QStringList& AStatements) {
   return changes;
 }
 
-class UpgradeTest : public test::TDatabaseTest {
+class UpgradeTest : public test::TAccountDatabaseTest {
  protected:
   void SetUp() override {
-    test::TDatabaseTest::SetUp();
+    test::TAccountDatabaseTest::SetUp();
     if (HasFatalFailure()) return;
     FSystemName = FDatabaseName + "_sys";
     FReferenceName = FDatabaseName + "_ref";
     SetSystemDatabaseName(FSystemName);
     ServerParams(FParams, FDatabaseName);
-    FAccount.SetCompanyID(1);
-    FAccount.SetShopID(2);
-    FAccount.SetUpdateKey("1_2");
-    ServerParams(FAccount.DBParams(), FDatabaseName);
+    SetUpAccount(1, 2, "1_2");
   }
 
   void TearDown() override {
@@ -254,7 +251,6 @@ class UpgradeTest : public test::TDatabaseTest {
   QString FSystemName;
   QString FReferenceName;
   TStringList FParams;
-  TAccount FAccount;
 };
 
 TEST_F(UpgradeTest, CreationMakesBothDatabasesWithEveryTableAndKey) {

@@ -9,14 +9,10 @@
 #include <QTemporaryDir>
 
 #include "lib/errors.h"
+#include "tests/support/testenv.h"
 
 namespace pelok {
 namespace {
-
-QByteArray ReadAll(const QString& AFileName) {
-  QFile file(AFileName);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 void WriteAll(const QString& AFileName, const QByteArray& AData) {
   QFile file(AFileName);
@@ -47,11 +43,11 @@ TEST(FileUtils, SaveTextWritesCp932LinesWithCrLf) {
   const QString name = dir.filePath(QStringLiteral("out.txt"));
   WriteAll(name, QByteArray(100, 'x'));  // replaced, not overwritten in place
   EXPECT_TRUE(SaveTextToFile(QStringLiteral("あ\nb\r\nc\r①～"), name));
-  EXPECT_EQ(ReadAll(name), QByteArray("\x82\xA0\r\nb\r\nc\r\n\x87\x40\x81\x60\r\n"));
+  EXPECT_EQ(test::ReadFileBytes(name), QByteArray("\x82\xA0\r\nb\r\nc\r\n\x87\x40\x81\x60\r\n"));
   EXPECT_TRUE(SaveTextToFile(QStringLiteral("a\r\n\r\n"), name));
-  EXPECT_EQ(ReadAll(name), QByteArray("a\r\n\r\n"));
+  EXPECT_EQ(test::ReadFileBytes(name), QByteArray("a\r\n\r\n"));
   EXPECT_TRUE(SaveTextToFile(QString(), name));
-  EXPECT_EQ(ReadAll(name), QByteArray());
+  EXPECT_EQ(test::ReadFileBytes(name), QByteArray());
 }
 
 TEST(FileUtils, SaveTextRaisesWhenTheFileCannotBeWritten) {

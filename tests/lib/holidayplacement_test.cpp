@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <random>
 
 #include "lib/datetime.h"
 #include "lib/shopdays.h"
@@ -11,11 +10,6 @@
 
 namespace pelok {
 namespace {
-
-TRandomSource Seeded(quint64 ASeed) {
-  auto engine = std::make_shared<std::mt19937_64>(ASeed);
-  return [engine](int ARange) { return ARange <= 0 ? 0 : int((*engine)() % quint64(ARange)); };
-}
 
 const QString NormalKey = QStringLiteral("SHIFT_1_1");
 const QString HolidayKey = QStringLiteral("SHIFT_1_2");
@@ -34,7 +28,7 @@ class HolidayFixture : public ::testing::Test {
     adjuster.SetDefaultHolidayDetailKey(HolidayKey);
     adjuster.SetShopHolidayDetailKey(ClosedKey);
     adjuster.SetAdjustParts(TTimecardAdjustParts{tapHoliday});
-    adjuster.SetRandomSource(Seeded(11));
+    adjuster.SetRandomSource(test::SeededRandomSource(11));
   }
 
   // One card per day from AFirst to ALast, each with the shop's data of the day.
@@ -112,7 +106,7 @@ TEST_F(HolidayFixture, CountsLimitTheDrawnHolidays) {
   AddHoliday(QStringLiteral("shift_1_6"), QStringLiteral("有給"), 2);
   for (quint64 seed = 1; seed <= 20; ++seed) {
     SCOPED_TRACE(seed);
-    adjuster.SetRandomSource(Seeded(seed));
+    adjuster.SetRandomSource(test::SeededRandomSource(seed));
     MakePeriod(EncodeDate(2024, 4, 1), EncodeDate(2024, 4, 30));
     // An entered holiday of the second kind stays and uses one of its two.
     CardOf(2024, 4, 20)->SetShift(tcsHoliday);
@@ -184,7 +178,7 @@ TEST_F(HolidayFixture, TwoPerWeekInSixPartialWeeks) {
   adjuster.SetAdjustHolidayType(ahtFix2ByWeek);
   for (quint64 seed = 1; seed <= 20; ++seed) {
     SCOPED_TRACE(seed);
-    adjuster.SetRandomSource(Seeded(seed));
+    adjuster.SetRandomSource(test::SeededRandomSource(seed));
     MakePeriod(EncodeDate(2023, 10, 1), EncodeDate(2023, 10, 31));
     CardOf(2023, 10, 10)->ShopDailyData()->SetActive(false);
     CardOf(2023, 10, 1)->SetShift(tcsHoliday);  // entered: the first week is dropped

@@ -86,11 +86,6 @@ QStringList SplitCsv(const QString& ALine) {
   return fields;
 }
 
-QByteArray ReadAll(const QString& AFileName) {
-  QFile f(AFileName);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 class LogsTest : public ::testing::Test {
  protected:
   test::TPinnedClock FClock{EncodeDateTime(2024, 5, 1, 9, 5, 3, 0)};
@@ -329,7 +324,7 @@ TEST_F(LocalLogTest, WritesOneCp932CsvLinePerAcceptedEntry) {
       EncodeCp932(QStringLiteral("2024-05-01 09:05:03,4,\"更新に失敗\",12,\"\"\r\n"
                                  "2024-05-01 09:05:03,6,\"顧客を保存\",0,\"\"\r\n"
                                  "2024-05-01 09:05:03,2,\"a,b\",-1,\"pelok.exe\"\r\n"));
-  const QByteArray bytes = ReadAll(log.FileName());
+  const QByteArray bytes = test::ReadFileBytes(log.FileName());
   EXPECT_EQ(bytes, expected);
   EXPECT_TRUE(bytes.startsWith("2024-05-01 09:05:03,4,\"\x8d\x58\x90\x56"));  // 更新 in CP932
   EXPECT_EQ(sizeSeen, bytes.size());
@@ -352,7 +347,7 @@ TEST_F(LocalLogTest, QuotesAndLineBreaksStayInsideOneEntry) {
   log.AddError(msg, 3);
   log.AddLog(1, QStringLiteral("x\ny"), 0, source);
 
-  const QByteArray bytes = ReadAll(log.FileName());
+  const QByteArray bytes = test::ReadFileBytes(log.FileName());
   ASSERT_TRUE(bytes.endsWith("\r\n"));
   EXPECT_EQ(bytes.count("\r\n"), 2);
   EXPECT_EQ(bytes.count('\r'), 2);
@@ -383,7 +378,7 @@ TEST_F(LocalLogTest, QuotesAndLineBreaksStayInsideOneEntry) {
 TEST_F(LocalLogTest, UnmappableCharactersBecomeQuestionMarks) {
   TLocalLog log(QString(), Path(QStringLiteral("u.log")));
   EXPECT_NO_THROW(log.AddError(QStringLiteral("a\u0E01b"), 0));  // Thai: not in CP932
-  const QStringList fields = SplitCsv(DecodeCp932(ReadAll(log.FileName())).chopped(2));
+  const QStringList fields = SplitCsv(DecodeCp932(test::ReadFileBytes(log.FileName())).chopped(2));
   ASSERT_EQ(fields.size(), 5);
   EXPECT_EQ(fields[2], QStringLiteral("a?b"));
 }
@@ -415,7 +410,7 @@ TEST_F(LocalLogTest, ClearTruncatesAnExistingFileOnly) {
   ASSERT_TRUE(QFileInfo::exists(log.FileName()));
   EXPECT_EQ(QFileInfo(log.FileName()).size(), 0);
   log.AddWarning(QStringLiteral("two"), 0);
-  EXPECT_EQ(DecodeCp932(ReadAll(log.FileName())),
+  EXPECT_EQ(DecodeCp932(test::ReadFileBytes(log.FileName())),
             QStringLiteral("2024-05-01 09:05:03,5,\"two\",0,\"\"\r\n"));
 }
 
@@ -434,7 +429,8 @@ TEST_F(LocalLogTest, UnwritableFileRaisesAndReachesNoHandler) {
   ASSERT_TRUE(QDir().rmdir(name));
   log.AddError(QStringLiteral("e"), 1);
   EXPECT_EQ(FJournal.size(), 2u);
-  EXPECT_EQ(DecodeCp932(ReadAll(name)), QStringLiteral("2024-05-01 09:05:03,4,\"e\",1,\"\"\r\n"));
+  EXPECT_EQ(DecodeCp932(test::ReadFileBytes(name)),
+            QStringLiteral("2024-05-01 09:05:03,4,\"e\",1,\"\"\r\n"));
 }
 
 // A folder that cannot be made is not reported at construction; the first entry fails.

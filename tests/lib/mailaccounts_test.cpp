@@ -7,25 +7,13 @@
 
 #include "lib/datetime.h"
 #include "lib/defaults.h"
+#include "tests/support/jsontest.h"
 #include "tests/support/testenv.h"
 
 namespace pelok {
 namespace {
 
 const TDateTime PinnedNow = EncodeDateTime(2024, 1, 2, 3, 4, 5, 0);
-
-// The JSON keys every master row writes first (a new row, clock pinned at PinnedNow).
-QString MasterFrame(const char* AClass, const char* AKey, const char* AName,
-                    const char* AMasterType) {
-  return QStringLiteral(R"({"Class":"%1","ID":0,"Key":"%4","InputKey":"","Name":"%2",)"
-                        R"("ShortName":"","Deleted":false,"RegisterTime":"2024/01/02 03:04:05",)"
-                        R"("UpdateTime":"2024/01/02 03:04:05","UpdateKey":"","Value":"",)"
-                        R"("SortIndex":-1,"Memo":"","Tags":";[END]","OwnsRelative":false,)"
-                        R"("Color":16777215,"MasterType":"%3","ParentKey":"","Visible":true,)"
-                        R"("Barcode":"")")
-      .arg(QString::fromUtf8(AClass), QString::fromUtf8(AName), QString::fromUtf8(AMasterType),
-           QString::fromUtf8(AKey));
-}
 
 // --- enumerations ------------------------------------------------------------------
 
@@ -429,7 +417,7 @@ TEST(MailAccountJson, KeysInOrderAndReadBack) {
   TMailAccount account;
   FillAccount(account);
   const QString json =
-      MasterFrame("TMailAccount", "", "", "MAILACCOUNT") +
+      test::MasterFrame("TMailAccount", "", "", "MAILACCOUNT") +
       QStringLiteral(
           R"(,"ReceiveUser":"user","ReceiveServer":"imap.example.com","SMTPPort":465,)"
           R"("Quotation":"|","SMTPPassword":"smtp-secret","SMTPUser":"smtpuser",)"
@@ -573,7 +561,7 @@ TEST(MailFolders, CopyCompareAndJson) {
   folder.SetMailAccountKey(QStringLiteral("MAILACCOUNT_1_1"));
   folder.SetShopKey(QStringLiteral("1_2"));
   EXPECT_EQ(folder.ToJsonString(),
-            MasterFrame("TMailFolder", "MAILFOLDER_SENT", "送信済み", "MAILFOLDER") +
+            test::MasterFrame("TMailFolder", "MAILFOLDER_SENT", "送信済み", "MAILFOLDER") +
                 QStringLiteral(R"(,"FolderType":4,"ImageName":"folder",)"
                                R"("MailAccountKey":"MAILACCOUNT_1_1","ShopKey":"1_2"})"));
 

@@ -6,25 +6,13 @@
 #include "lib/datetime.h"
 #include "lib/mailaccounts.h"
 #include "lib/mails.h"
+#include "tests/support/jsontest.h"
 #include "tests/support/testenv.h"
 
 namespace pelok {
 namespace {
 
 const TDateTime PinnedNow = EncodeDateTime(2024, 1, 2, 3, 4, 5, 0);
-
-// The JSON keys every master row writes first (a new row, clock pinned at PinnedNow).
-QString MasterFrame(const char* AClass, const char* AKey, const char* AName,
-                    const char* AMasterType) {
-  return QStringLiteral(R"({"Class":"%1","ID":0,"Key":"%4","InputKey":"","Name":"%2",)"
-                        R"("ShortName":"","Deleted":false,"RegisterTime":"2024/01/02 03:04:05",)"
-                        R"("UpdateTime":"2024/01/02 03:04:05","UpdateKey":"","Value":"",)"
-                        R"("SortIndex":-1,"Memo":"","Tags":";[END]","OwnsRelative":false,)"
-                        R"("Color":16777215,"MasterType":"%3","ParentKey":"","Visible":true,)"
-                        R"("Barcode":"")")
-      .arg(QString::fromUtf8(AClass), QString::fromUtf8(AName), QString::fromUtf8(AMasterType),
-           QString::fromUtf8(AKey));
-}
 
 // --- filters -----------------------------------------------------------------------
 
@@ -453,7 +441,7 @@ TEST(MailFilterParams, CopyCompareAndJson) {
   }
 
   EXPECT_EQ(source.ToJsonString(),
-            MasterFrame("TMailFilter", "", "新しいメールフィルタ", "MAILFILTER") +
+            test::MasterFrame("TMailFilter", "", "新しいメールフィルタ", "MAILFILTER") +
                 QStringLiteral(R"(,"MailAccountKey":"MAILACCOUNT_1_1","ShopKey":"1_2",)"
                                R"("Enabled":false,"DestinationKind":0})"));
   TMailFilter read;

@@ -4,7 +4,6 @@
 
 #include <QRegularExpression>
 #include <memory>
-#include <random>
 
 #include "lib/datetime.h"
 #include "lib/errors.h"
@@ -14,12 +13,6 @@
 
 namespace pelok {
 namespace {
-
-// A reproducible "uniform 0 .. n - 1" source.
-TRandomSource Seeded(quint64 ASeed) {
-  auto engine = std::make_shared<std::mt19937_64>(ASeed);
-  return [engine](int ARange) { return ARange <= 0 ? 0 : int((*engine)() % quint64(ARange)); };
-}
 
 const QString Shop = QStringLiteral("1_1");
 
@@ -42,7 +35,7 @@ class AdjusterFixture : public ::testing::Test {
       cards.Add(std::move(card));
     }
     adjuster.SetTimeCards(&cards);
-    adjuster.SetRandomSource(Seeded(7));
+    adjuster.SetRandomSource(test::SeededRandomSource(7));
     adjuster.SetDefaultNormalDetailKey(QStringLiteral("SHIFT_1_1"));
     adjuster.SetDefaultHolidayDetailKey(QStringLiteral("SHIFT_1_2"));
   }
@@ -402,7 +395,7 @@ TEST_F(AdjusterFixture, LateArrivalsAddUpToTheMinutes) {
   for (quint64 seed = 1; seed <= 25; ++seed) {
     SCOPED_TRACE(seed);
     for (TLegacyTimeCard* card : cards) card->TimeRanges().Clear();
-    adjuster.SetRandomSource(Seeded(seed));
+    adjuster.SetRandomSource(test::SeededRandomSource(seed));
     SetParts(TTimecardAdjustParts{tapTime, tapAttendance});
     adjuster.SetLateCount(3);
     adjuster.SetLateMinutes(30);
@@ -480,7 +473,7 @@ TEST_F(AdjusterFixture, AbsencesMeetTheCount) {
 TEST_F(AdjusterFixture, OvertimeReachesTheTotal) {
   for (quint64 seed = 1; seed <= 10; ++seed) {
     SCOPED_TRACE(seed);
-    adjuster.SetRandomSource(Seeded(seed));
+    adjuster.SetRandomSource(test::SeededRandomSource(seed));
     SetParts(TTimecardAdjustParts{tapTime, tapOver});
     adjuster.SetOverMinutes(900);
     adjuster.Execute();
@@ -496,7 +489,7 @@ TEST_F(AdjusterFixture, OvertimeOverLegalLeavesEarlyLeavesAlone) {
   adjuster.SetLegalMinutes(60);
   for (quint64 seed = 1; seed <= 10; ++seed) {
     SCOPED_TRACE(seed);
-    adjuster.SetRandomSource(Seeded(seed));
+    adjuster.SetRandomSource(test::SeededRandomSource(seed));
     SetParts(TTimecardAdjustParts{tapTime, tapAttendance, tapOver});
     adjuster.SetEarlyCount(10);
     adjuster.SetEarlyMinutes(200);
@@ -543,7 +536,7 @@ TEST_F(AdjusterFixture, SameSeedSameRun) {
       card->SetAttendance(akUnknown);
       card->SetStatus(tcUnknown);
     }
-    adjuster.SetRandomSource(Seeded(ASeed));
+    adjuster.SetRandomSource(test::SeededRandomSource(ASeed));
     adjuster.SetLateCount(2);
     adjuster.SetLateMinutes(20);
     adjuster.SetAbsenceCount(1);

@@ -89,4 +89,11 @@ void TDatabaseTest::TearDown() {
     server.ExecSQL(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(FDatabaseName));
 }
 
+void TAccountDatabaseTest::SetUpAccount(int ACompanyID, int AShopID, const QString& AUpdateKey) {
+  FAccount.SetCompanyID(ACompanyID);
+  FAccount.SetShopID(AShopID);
+  FAccount.SetUpdateKey(AUpdateKey);
+  ServerParams(FAccount.DBParams(), FDatabaseName);
+}
+
 }  // namespace pelok::test

@@ -8,6 +8,7 @@
 #include <QString>
 #include <memory>
 
+#include "databases/accounts.h"
 #include "databases/database.h"
 #include "lib/stringlist.h"
 
@@ -33,6 +34,17 @@ class TDatabaseTest : public ::testing::Test {
 
   QString FDatabaseName;
   std::unique_ptr<TDatabase> FDatabase;  // connected to FDatabaseName
+};
+
+// A test database with the account of a workstation that signs in to it: the database
+// objects of the program take the account rather than connection parameters.
+class TAccountDatabaseTest : public TDatabaseTest {
+ protected:
+  // The account of company ACompanyID and shop AShopID, stamping rows with AUpdateKey, whose
+  // parameters lead to this test's database.
+  void SetUpAccount(int ACompanyID, int AShopID, const QString& AUpdateKey);
+
+  TAccount FAccount;
 };
 
 }  // namespace pelok::test

@@ -1,0 +1,10 @@
+// The stored JSON text of a TStaff: any text reads without harm, and what it writes reads back
+// to the same text.
+
+#include "fuzz/fuzzing.h"
+#include "lib/staffs.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* AData, size_t ASize) {
+  pelok::fuzz::CheckJsonRoundTrip<pelok::TStaff>(AData, ASize);
+  return 0;
+}

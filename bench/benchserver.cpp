@@ -123,4 +123,12 @@ int TBarePrepared::Run(const QList<QByteArray>& AValues) {
   return rows;
 }
 
+int RunBenchmarks(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
+
 }  // namespace pelok

@@ -55,4 +55,7 @@ class TBarePrepared {
   std::vector<QByteArray> FBuffers;
 };
 
+// The main of a database benchmark program: a Qt core application around the runs.
+int RunBenchmarks(int argc, char** argv);
+
 }  // namespace pelok

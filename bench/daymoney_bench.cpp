@@ -118,9 +118,5 @@ BENCHMARK(BM_AllShopsDayList_Bare)->Unit(benchmark::kMicrosecond);
 }  // namespace pelok
 
 int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return pelok::RunBenchmarks(argc, argv);
 }

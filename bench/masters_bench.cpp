@@ -137,9 +137,5 @@ int main(int argc, char** argv) {
   // Staff objects take today's date when made; while TZ is unset, glibc reads the zone
   // file again on every local-time conversion, which would be measured as storage time.
   if (qgetenv("TZ").isEmpty()) qputenv("TZ", ":/etc/localtime");
-  QCoreApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return pelok::RunBenchmarks(argc, argv);
 }

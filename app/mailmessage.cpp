@@ -169,6 +169,10 @@ QString DecodeHeaderText(const QByteArray& ARaw, bool AQuoteWords) {
       i = next + following.Length;
     }
     decoded += DecodeMailCharset(bytes, charset);
+    // A header value is one line of text: control characters a word carries (NUL, line
+    // breaks) would end or split it further on.
+    for (qsizetype k = decoded.size() - 1; k >= 0; --k)
+      if (decoded[k].unicode() < 0x20 || decoded[k].unicode() == 0x7f) decoded.remove(k, 1);
     if (AQuoteWords && !inQuote)
       out += QLatin1Char('"') + quoted(decoded) + QLatin1Char('"');
     else if (AQuoteWords)
@@ -210,7 +214,10 @@ void AddAddresses(const QByteArray& ARaw, TStringList& AList) {
         continue;
       }
       if (!INTERNET_ADDRESS_IS_MAILBOX(address)) continue;
-      const QString name = FromGChars(internet_address_get_name(address)).trimmed();
+      // The address text puts the address in angle brackets after the name: brackets in
+      // the name would move the address.
+      QString name = FromGChars(internet_address_get_name(address)).trimmed();
+      name.replace(QLatin1Char('<'), QChar(0xFF1C)).replace(QLatin1Char('>'), QChar(0xFF1E));
       const QString addr =
           FromGChars(internet_address_mailbox_get_addr(INTERNET_ADDRESS_MAILBOX(address)));
       AList.Add(name.isEmpty() ? addr : name + QLatin1Char('<') + addr + QLatin1Char('>'));

@@ -77,7 +77,8 @@ QByteArray SetUpConnection(CURL* AHandle, const char* APlainScheme, const char* 
                          UrlHost(AHost) + ":" + QByteArray::number(APort & 0xFFFF) + "/";
   curl_easy_setopt(AHandle, CURLOPT_ERRORBUFFER, AErrorBuffer);
   curl_easy_setopt(AHandle, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(AHandle, CURLOPT_VERBOSE, 0L);
+  curl_easy_setopt(AHandle, CURLOPT_VERBOSE,
+                   qEnvironmentVariableIsSet("PELOK_DEBUG_CURL") ? 1L : 0L);
   curl_easy_setopt(AHandle, CURLOPT_CONNECTTIMEOUT, ConnectTimeoutSeconds);
   curl_easy_setopt(AHandle, CURLOPT_LOW_SPEED_LIMIT, 1L);
   curl_easy_setopt(AHandle, CURLOPT_LOW_SPEED_TIME, StallSeconds);
@@ -394,9 +395,19 @@ int TMailReceiver::GetMails() {
     curl_easy_setopt(handle.get(), CURLOPT_NOBODY, ANoBody ? 1L : 0L);
     return curl_easy_perform(handle.get());
   };
+  // Every request after the sign-in runs on the session it opened: a new connection
+  // means the link was lost (a fetch cut short ends without error), and message numbers
+  // and deletions belong to a session.
+  auto performInSession = [&](const QByteArray& APath, const char* ACommand, bool ANoBody) {
+    const CURLcode result = perform(APath, ACommand, ANoBody);
+    if (result != CURLE_OK) throw EInOutError(CurlErrorText(result, errorBuffer));
+    long connects = 0;
+    curl_easy_getinfo(handle.get(), CURLINFO_NUM_CONNECTS, &connects);
+    if (connects > 0) throw EInOutError(QStringLiteral("POP3 サーバーとの接続が切れました"));
+  };
 
   // Connecting and signing in: a NOOP after the login.
-  CURLcode code = perform(QByteArray(), "NOOP", true);
+  const CURLcode code = perform(QByteArray(), "NOOP", true);
   if (code != CURLE_OK) {
     FLastError = CurlErrorText(code, errorBuffer);
     return -1;
@@ -404,8 +415,7 @@ int TMailReceiver::GetMails() {
   FMails.Clear();
   int count = 0;
   try {
-    code = perform(QByteArray(), "UIDL", false);
-    if (code != CURLE_OK) throw EInOutError(CurlErrorText(code, errorBuffer));
+    performInSession(QByteArray(), "UIDL", false);
     const QList<QByteArray> lines = received.split('\n');
     for (const QByteArray& rawLine : lines) {
       const QList<QByteArray> fields = rawLine.trimmed().split(' ');
@@ -417,9 +427,11 @@ int TMailReceiver::GetMails() {
       bool retrieve = true;
       if (OnCheckRetrieve) OnCheckRetrieve(this, uid, retrieve);
       if (!retrieve) continue;
-      code = perform(QByteArray::number(number), nullptr, false);
-      if (code != CURLE_OK) throw EInOutError(CurlErrorText(code, errorBuffer));
-      TMailMessage message(received);
+      performInSession(QByteArray::number(number), nullptr, false);
+      const QByteArray source = received;
+      // A link dropped in the middle of the message shows here.
+      performInSession(QByteArray(), "NOOP", true);
+      TMailMessage message(source);
       TStringList extra;
       if (OnCheckAddress) OnCheckAddress(this, MessageSenderAddress(message), extra);
       message.RemoveHeaders(DestinationHeaders());
@@ -439,8 +451,7 @@ int TMailReceiver::GetMails() {
       bool isDelete = false;
       if (OnRetrieve) OnRetrieve(this, current, isDelete);
       if (isDelete) {
-        code = perform(QByteArray::number(number), "DELE", true);
-        if (code != CURLE_OK) throw EInOutError(CurlErrorText(code, errorBuffer));
+        performInSession(QByteArray::number(number), "DELE", true);
       }
       ++count;
     }

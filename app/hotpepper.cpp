@@ -93,8 +93,11 @@ bool HotpepperTextToDateTime(const QString& AText, int& AYear, int& AMonth, int&
   text += QStringLiteral(":00");
   text = text.trimmed();
   // Year, month and day with "/" (the program's short date order), anything up to the
-  // next digit, then hour, minute and second with ":".
+  // next digit, then hour, minute and second with ":". A label before the date (as in
+  // "予約受付日時：...") is passed over as well.
   qsizetype pos = 0;
+  while (pos < text.size() && !(text[pos] >= QLatin1Char('0') && text[pos] <= QLatin1Char('9')))
+    ++pos;
   int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
   if (!ReadNumber(text, pos, year) || !Expect(text, pos, QLatin1Char('/')) ||
       !ReadNumber(text, pos, month) || !Expect(text, pos, QLatin1Char('/')) ||
@@ -158,7 +161,7 @@ void ParseHotpepperMail(const QStringList& ALines, THotpepperMailData& AData) {
   for (const QString& raw : ALines) {
     const QString line = CleanHotpepperLine(raw);
     if (line.isEmpty()) continue;
-    if (line == QLatin1String("◇ご予約内容")) {
+    if (line == QStringLiteral("◇ご予約内容")) {
       inSource = true;
     } else if (line.contains(QLatin1String("==="))) {
       inSource = false;
@@ -172,9 +175,9 @@ void ParseHotpepperMail(const QStringList& ALines, THotpepperMailData& AData) {
 
     if (line.startsWith(QStringLiteral("■"))) {
       heading = line;
-    } else if (heading == QLatin1String("■予約番号")) {
+    } else if (heading == QStringLiteral("■予約番号")) {
       AData.reserveID = line;
-    } else if (heading == QLatin1String("■氏名")) {
+    } else if (heading == QStringLiteral("■氏名")) {
       AData.kana = ExtractBetween(line, QStringLiteral("（"), QStringLiteral("）"));
       if (!AData.kana.isEmpty()) {
         QString name = line;
@@ -184,7 +187,7 @@ void ParseHotpepperMail(const QStringList& ALines, THotpepperMailData& AData) {
       } else {
         AData.name = line;
       }
-    } else if (heading == QLatin1String("■来店日時")) {
+    } else if (heading == QStringLiteral("■来店日時")) {
       int y = 0, m = 0, d = 0, h = 0, n = 0, s = 0;
       if (HotpepperTextToDateTime(line, y, m, d, h, n, s)) {
         AData.date = EncodeDate(y, m, d);
@@ -193,19 +196,19 @@ void ParseHotpepperMail(const QStringList& ALines, THotpepperMailData& AData) {
       } else {
         AData.date = AData.time = AData.dateTime = 0;
       }
-    } else if (heading == QLatin1String("■スタイリスト")) {
+    } else if (heading == QStringLiteral("■スタイリスト")) {
       AData.staffName = line;
-    } else if (heading == QLatin1String("■メニュー")) {
+    } else if (heading == QStringLiteral("■メニュー")) {
       if (menuLines == 0)
         AData.menuName = line;
-      else if (line.contains(QLatin1String("メニュー金額")))
+      else if (line.contains(QStringLiteral("メニュー金額")))
         AData.menuPrice = HotpepperTextToPrice(line);
-      else if (line.contains(QLatin1String("施術時間目安")))
+      else if (line.contains(QStringLiteral("施術時間目安")))
         AData.menuMinutes = HotpepperTextToMinutes(line);
       ++menuLines;
     }
 
-    if (line.contains(QLatin1String("予約受付日時"))) {
+    if (line.contains(QStringLiteral("予約受付日時"))) {
       int y = 0, m = 0, d = 0, h = 0, n = 0, s = 0;
       AData.receivedTime = HotpepperTextToDateTime(line, y, m, d, h, n, s)
                                ? ComposeDateTime(EncodeDate(y, m, d), EncodeTime(h, n, s, 0))

@@ -27,6 +27,9 @@ const int MaxPartDepth = 32;
 // headers than this is read as one plain part.
 const int MaxMultipartHeaders = 200;
 const int MaxEncodedWordLength = 75;
+// Stands for "=" in decoded names while GMime parses an address list (a noncharacter, which
+// no mail carries).
+const QChar HiddenEquals(0xFDD0);
 
 void InitGMime() {
   static std::once_flag once;
@@ -173,6 +176,10 @@ QString DecodeHeaderText(const QByteArray& ARaw, bool AQuoteWords) {
     // breaks) would end or split it further on.
     for (qsizetype k = decoded.size() - 1; k >= 0; --k)
       if (decoded[k].unicode() < 0x20 || decoded[k].unicode() == 0x7f) decoded.remove(k, 1);
+    // The address parser decodes what looks like an encoded word once more: a decoded
+    // "=?" is hidden from it (AddAddresses puts it back).
+    if (AQuoteWords)
+      decoded.replace(QStringLiteral("=?"), QString(HiddenEquals) + QLatin1Char('?'));
     if (AQuoteWords && !inQuote)
       out += QLatin1Char('"') + quoted(decoded) + QLatin1Char('"');
     else if (AQuoteWords)
@@ -218,6 +225,7 @@ void AddAddresses(const QByteArray& ARaw, TStringList& AList) {
       // the name would move the address.
       QString name = FromGChars(internet_address_get_name(address)).trimmed();
       name.replace(QLatin1Char('<'), QChar(0xFF1C)).replace(QLatin1Char('>'), QChar(0xFF1E));
+      name.replace(HiddenEquals, QLatin1Char('='));
       const QString addr =
           FromGChars(internet_address_mailbox_get_addr(INTERNET_ADDRESS_MAILBOX(address)));
       AList.Add(name.isEmpty() ? addr : name + QLatin1Char('<') + addr + QLatin1Char('>'));
@@ -397,7 +405,8 @@ QByteArray EncodeMailHeader(const QString& AText) {
   bool plain = true;
   for (const QChar c : text)
     if (c.unicode() < 32 || c.unicode() > 126) plain = false;
-  if (plain) return text.toLatin1();
+  // A text that looks like an encoded word is encoded too, so it reads back as written.
+  if (plain && !text.contains(QStringLiteral("=?"))) return text.toLatin1();
   const bool jis = FitsIso2022Jp(text);
   const QByteArray prefix =
       jis ? QByteArrayLiteral("=?iso-2022-jp?B?") : QByteArrayLiteral("=?utf-8?B?");

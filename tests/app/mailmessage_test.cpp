@@ -62,7 +62,8 @@ TEST(MailMessage, EncodedHeadersReadBackWhateverTheCharset) {
   };
   for (const QString& text : {QStringLiteral("plain ascii"), QStringLiteral("予約①髙橋 様のご来店"),
                               QStringLiteral("𠮷野家🍣とカンマ, \"引用\" <山>"),
-                              QString(40, QChar(0x9AD9)) + QStringLiteral("長い件名①")}) {
+                              QString(40, QChar(0x9AD9)) + QStringLiteral("長い件名①"),
+                              QStringLiteral("=?utf-8?Q?looks_encoded?= but is not")}) {
     const QByteArray encoded = EncodeMailHeader(text);
     for (const QByteArray& line : encoded.split('\n')) EXPECT_LE(line.size(), 77) << line.data();
     EXPECT_EQ(DecodeMailHeader(encoded), text);

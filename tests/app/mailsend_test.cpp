@@ -48,7 +48,7 @@ bool HasHeader(const QStringList& ALines, const QString& AName) {
 
 struct TSendCase {
   const char* Name;
-  bool Implicit;
+  int UseTLS;  // 0 plain, 1 implicit, 2 STARTTLS required, 3 STARTTLS when offered
   TMailDestinationType Destination;
 };
 
@@ -57,7 +57,7 @@ class MailSendTest : public ::testing::TestWithParam<TSendCase> {};
 TEST_P(MailSendTest, MessageArrivesInTheWireFormWithItsTextsIntact) {
   const TSendCase& c = GetParam();
   auto sender =
-      c.Implicit ? NewSender(MailServers().SmtpsPort, 1) : NewSender(MailServers().SmtpPort, 2);
+      NewSender(c.UseTLS == 1 ? MailServers().SmtpsPort : MailServers().SmtpPort, c.UseTLS);
   sender->AdditionalHeader().Add(QStringLiteral("X-PELOK-SHOP=12_3"));
   const QString to = NewRecipient();
   const QString bcc = NewRecipient();
@@ -111,8 +111,10 @@ TEST_P(MailSendTest, MessageArrivesInTheWireFormWithItsTextsIntact) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, MailSendTest,
-                         ::testing::Values(TSendCase{"StartTlsToCustomer", false, mdtCustomer},
-                                           TSendCase{"ImplicitTlsToNobody", true, mdtNone}),
+                         ::testing::Values(TSendCase{"StartTlsToCustomer", 2, mdtCustomer},
+                                           TSendCase{"ImplicitTlsToNobody", 1, mdtNone},
+                                           TSendCase{"StartTlsWhenOffered", 3, mdtCustomer},
+                                           TSendCase{"PlainToNobody", 0, mdtNone}),
                          [](const auto& AInfo) { return std::string(AInfo.param.Name); });
 
 TEST(MailSend, TextIso2022JpCannotCarryGoesAsUtf8) {

@@ -157,7 +157,7 @@ struct TSendMail::TOutgoing {
   QList<QByteArray> Recipients;
 };
 
-TSendMail::TSendMail() {
+TSendMail::TSendMail() : TMailConnection(587) {
   InitCurl();
 }
 
@@ -175,6 +175,21 @@ void AddHeader(QByteArray& AHeaders, const QString& AName, const QString& AValue
     throw EApplicationError(QStringLiteral("メールヘッダーの名前が正しくありません: ") +
                             WithoutLineBreaks(AName));
   AHeaders += AName.toLatin1() + ": " + EncodeMailHeader(AValue) + "\r\n";
+}
+
+// A name=value line of a header list: the name before the first "=", trimmed.
+void SplitHeaderLine(const QString& ALine, QString& AName, QString& AValue) {
+  const qsizetype eq = ALine.indexOf(QLatin1Char('='));
+  AName = (eq < 0 ? ALine : ALine.left(eq)).trimmed();
+  AValue = eq < 0 ? QString() : ALine.mid(eq + 1);
+}
+
+void AddHeaderLines(QByteArray& AHeaders, const TStringList& ALines) {
+  QString name, value;
+  for (int i = 0; i < ALines.Count(); ++i) {
+    SplitHeaderLine(ALines.Strings(i), name, value);
+    AddHeader(AHeaders, name, value);
+  }
 }
 
 void AddRecipients(QByteArray& AHeaders, const char* AField, const TStringList& AList,
@@ -221,12 +236,7 @@ int TSendMail::Send(TMail& AMail) {
   const TDateTime now = Now();
   AddHeader(headers, QStringLiteral("Subject"), AMail.Subject());
   headers += "Date: " + RfcDate(now) + "\r\n";
-  for (int i = 0; i < FAdditionalHeader.Count(); ++i) {
-    const QString line = FAdditionalHeader.Strings(i);
-    const qsizetype eq = line.indexOf(QLatin1Char('='));
-    AddHeader(headers, (eq < 0 ? line : line.left(eq)).trimmed(),
-              eq < 0 ? QString() : line.mid(eq + 1));
-  }
+  AddHeaderLines(headers, FAdditionalHeader);
   if (AMail.DestinationType() != mdtNone) {
     AddHeader(headers, QStringLiteral("X-PELOK-DESTINATIONTYPE"),
               DestinationTypeWord(AMail.DestinationType()));
@@ -273,12 +283,7 @@ int TSendMail::SendSimple(const QString& ToAddress, const QString& FromAddress,
   AddRecipients(headers, "To", to, message.Recipients, true);
   AddHeader(headers, QStringLiteral("Subject"), Subject);
   headers += "Date: " + RfcDate(Now()) + "\r\n";
-  for (int i = 0; i < FAdditionalHeader.Count(); ++i) {
-    const QString line = FAdditionalHeader.Strings(i);
-    const qsizetype eq = line.indexOf(QLatin1Char('='));
-    AddHeader(headers, (eq < 0 ? line : line.left(eq)).trimmed(),
-              eq < 0 ? QString() : line.mid(eq + 1));
-  }
+  AddHeaderLines(headers, FAdditionalHeader);
   AddHeader(headers, QStringLiteral("X-INDY-VERSION"), CurlVersionText());
   message.Data = FinishMessage(headers, Body);
   message.Sender = FromAddress.trimmed().toUtf8();
@@ -357,7 +362,7 @@ QString TSendMail::GetInformation() const {
   return text;
 }
 
-TMailReceiver::TMailReceiver() : FMails(true) {
+TMailReceiver::TMailReceiver() : TMailConnection(110), FMails(true) {
   InitCurl();
 }
 
@@ -435,12 +440,10 @@ int TMailReceiver::GetMails() {
       TStringList extra;
       if (OnCheckAddress) OnCheckAddress(this, MessageSenderAddress(message), extra);
       message.RemoveHeaders(DestinationHeaders());
+      QString name, value;
       for (int i = 0; i < extra.Count(); ++i) {
-        const QString line = extra.Strings(i);
-        const qsizetype eq = line.indexOf(QLatin1Char('='));
-        const QString name = (eq < 0 ? line : line.left(eq)).trimmed();
-        if (!IsMailHeaderName(name)) continue;
-        message.SetHeader(name, eq < 0 ? QString() : line.mid(eq + 1));
+        SplitHeaderLine(extra.Strings(i), name, value);
+        if (IsMailHeaderName(name)) message.SetHeader(name, value);
       }
       auto mail = std::make_unique<TMail>();
       TMail* current = mail.get();

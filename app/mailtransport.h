@@ -16,8 +16,41 @@ namespace pelok {
 class TMail;
 class TMailReceiver;
 
-// Each send and receive makes its own connection and closes it before it returns.
-class TSendMail {
+// The server and sign-in settings both directions share. Each send and receive makes its
+// own connection and closes it before it returns.
+class TMailConnection {
+ public:
+  explicit TMailConnection(int APort) : FPort(APort) {}
+
+  int Port() const { return FPort; }
+  void SetPort(int AValue) { FPort = AValue; }
+  const QString& Password() const { return FPassword; }
+  void SetPassword(const QString& AValue) { FPassword = AValue; }
+  const QString& Host() const { return FHost; }
+  void SetHost(const QString& AValue) { FHost = AValue; }
+  const QString& UserName() const { return FUserName; }
+  void SetUserName(const QString& AValue) { FUserName = AValue; }
+  bool UseSSL() const { return FUseSSL; }
+  void SetUseSSL(bool AValue) { FUseSSL = AValue; }
+  // With UseSSL: 0 no TLS, 1 TLS from the first byte, 2 STARTTLS required, 3 STARTTLS
+  // when the server offers it.
+  int UseTLS() const { return FUseTLS; }
+  void SetUseTLS(int AValue) { FUseTLS = AValue; }
+  // The certificate authorities peers are checked against; empty: the system's store.
+  const QString& CAFile() const { return FCAFile; }
+  void SetCAFile(const QString& AValue) { FCAFile = AValue; }
+
+ protected:
+  int FPort;
+  QString FPassword;
+  QString FHost = QStringLiteral("localhost");
+  QString FUserName;
+  bool FUseSSL = false;
+  int FUseTLS = 0;
+  QString FCAFile;
+};
+
+class TSendMail : public TMailConnection {
  public:
   TSendMail();
   ~TSendMail();
@@ -38,45 +71,21 @@ class TSendMail {
 
   bool UseAuth() const { return FUseAuth; }
   void SetUseAuth(bool AValue) { FUseAuth = AValue; }
-  int Port() const { return FPort; }
-  void SetPort(int AValue) { FPort = AValue; }
-  const QString& Password() const { return FPassword; }
-  void SetPassword(const QString& AValue) { FPassword = AValue; }
-  const QString& Host() const { return FHost; }
-  void SetHost(const QString& AValue) { FHost = AValue; }
-  const QString& UserName() const { return FUserName; }
-  void SetUserName(const QString& AValue) { FUserName = AValue; }
   const QString& FromAddress() const { return FFromAddress; }
   void SetFromAddress(const QString& AValue) { FFromAddress = AValue; }
   const QString& FromName() const { return FFromName; }
   void SetFromName(const QString& AValue) { FFromName = AValue; }
   // name=value lines, each written as a header of every message.
   TStringList& AdditionalHeader() { return FAdditionalHeader; }
-  bool UseSSL() const { return FUseSSL; }
-  void SetUseSSL(bool AValue) { FUseSSL = AValue; }
-  // With UseSSL: 0 no TLS, 1 TLS from the first byte, 2 STARTTLS required, 3 STARTTLS
-  // when the server offers it.
-  int UseTLS() const { return FUseTLS; }
-  void SetUseTLS(int AValue) { FUseTLS = AValue; }
-  // The certificate authorities peers are checked against; empty: the system's store.
-  const QString& CAFile() const { return FCAFile; }
-  void SetCAFile(const QString& AValue) { FCAFile = AValue; }
 
  private:
   struct TOutgoing;
   int Transfer(const TOutgoing& AMessage);
 
   bool FUseAuth = true;
-  int FPort = 587;
-  QString FPassword;
-  QString FHost = QStringLiteral("localhost");
-  QString FUserName;
   QString FFromAddress;
   QString FFromName;
   TStringList FAdditionalHeader;
-  bool FUseSSL = false;
-  int FUseTLS = 0;
-  QString FCAFile;
 };
 
 using TCheckRetrieveEvent =
@@ -85,7 +94,7 @@ using TRetrieveEvent = std::function<void(TMailReceiver* Sender, TMail* AMail, b
 using TCheckAddressEvent =
     std::function<void(TMailReceiver* Sender, const QString& AAddress, TStringList& AddHeaders)>;
 
-class TMailReceiver {
+class TMailReceiver : public TMailConnection {
  public:
   TMailReceiver();
   ~TMailReceiver();
@@ -96,21 +105,7 @@ class TMailReceiver {
   // brings are dropped before OnCheckAddress's headers are added.
   int GetMails();
 
-  int Port() const { return FPort; }
-  void SetPort(int AValue) { FPort = AValue; }
-  const QString& Password() const { return FPassword; }
-  void SetPassword(const QString& AValue) { FPassword = AValue; }
-  const QString& Host() const { return FHost; }
-  void SetHost(const QString& AValue) { FHost = AValue; }
-  const QString& UserName() const { return FUserName; }
-  void SetUserName(const QString& AValue) { FUserName = AValue; }
   TObjectList<TMail>& Mails() { return FMails; }
-  bool UseSSL() const { return FUseSSL; }
-  void SetUseSSL(bool AValue) { FUseSSL = AValue; }
-  int UseTLS() const { return FUseTLS; }
-  void SetUseTLS(int AValue) { FUseTLS = AValue; }
-  const QString& CAFile() const { return FCAFile; }
-  void SetCAFile(const QString& AValue) { FCAFile = AValue; }
   // Why the last GetMails gave -1 or -2 (never holding the password).
   const QString& LastError() const { return FLastError; }
 
@@ -119,14 +114,7 @@ class TMailReceiver {
   TCheckAddressEvent OnCheckAddress;
 
  private:
-  int FPort = 110;
-  QString FPassword;
-  QString FHost = QStringLiteral("localhost");
-  QString FUserName;
   TObjectList<TMail> FMails;
-  bool FUseSSL = false;
-  int FUseTLS = 0;
-  QString FCAFile;
   QString FLastError;
 };
 

@@ -1,17 +1,12 @@
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <QFile>
-#include <atomic>
-#include <thread>
 
 #include "app/mailmessage.h"
 #include "app/mailtransport.h"
 #include "lib/mails.h"
+#include "tests/support/droppinglistener.h"
 #include "tests/support/mailservers.h"
 #include "tests/support/testenv.h"
 
@@ -184,86 +179,47 @@ TEST(MailReceive, HandlerFailureEndsTheWalkWithMinusTwo) {
   RemoveFiles(*receiver);
 }
 
-// A POP3 server on the loopback that serves one message and drops the link while the
-// second is fetched.
-class TDroppingPop3 {
- public:
-  TDroppingPop3() {
-    FSocket = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(FSocket, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    listen(FSocket, 4);
-    socklen_t length = sizeof address;
-    getsockname(FSocket, reinterpret_cast<sockaddr*>(&address), &length);
-    FPort = ntohs(address.sin_port);
-    FThread = std::thread([this] { Serve(); });
-  }
-  ~TDroppingPop3() {
-    FStop = true;
-    FThread.join();
-    close(FSocket);
-  }
-  int Port() const { return FPort; }
-
- private:
-  void Serve() {
-    while (!FStop) {
-      pollfd p{FSocket, POLLIN, 0};
-      if (poll(&p, 1, 50) <= 0) continue;
-      const int client = accept(FSocket, nullptr, nullptr);
-      if (client < 0) continue;
-      Session(client);
-      close(client);
+// A POP3 session that serves one message and drops the link while the second is fetched.
+void DroppingPop3Session(int AClient) {
+  auto send = [&](const QByteArray& AText) {
+    (void)!write(AClient, AText.constData(), static_cast<size_t>(AText.size()));
+  };
+  send("+OK ready\r\n");
+  QByteArray buffer;
+  char chunk[512];
+  for (;;) {
+    const qsizetype eol = buffer.indexOf("\r\n");
+    if (eol < 0) {
+      const ssize_t n = read(AClient, chunk, sizeof chunk);
+      if (n <= 0) return;
+      buffer.append(chunk, n);
+      continue;
+    }
+    const QByteArray line = buffer.left(eol);
+    buffer.remove(0, eol + 2);
+    const QByteArray command = line.split(' ').value(0).toUpper();
+    if (command == "CAPA") {
+      send("+OK\r\nUSER\r\nUIDL\r\n.\r\n");
+    } else if (command == "USER" || command == "PASS" || command == "NOOP") {
+      send("+OK\r\n");
+    } else if (command == "UIDL") {
+      send("+OK\r\n1 first\r\n2 second\r\n.\r\n");
+    } else if (line == "RETR 1") {
+      send("+OK\r\nFrom: a@example.jp\r\nSubject: first\r\n\r\nbody\r\n.\r\n");
+    } else if (line == "RETR 2") {
+      send("+OK\r\nFrom: a@example.jp\r\nSubject: sec");
+      return;  // the link drops in the middle of the message
+    } else if (command == "QUIT") {
+      send("+OK\r\n");
+      return;
+    } else {
+      send("-ERR\r\n");
     }
   }
-  void Session(int AClient) {
-    auto send = [&](const QByteArray& AText) {
-      (void)!write(AClient, AText.constData(), AText.size());
-    };
-    send("+OK ready\r\n");
-    QByteArray buffer;
-    char chunk[512];
-    for (;;) {
-      const qsizetype eol = buffer.indexOf("\r\n");
-      if (eol < 0) {
-        const ssize_t n = read(AClient, chunk, sizeof chunk);
-        if (n <= 0) return;
-        buffer.append(chunk, n);
-        continue;
-      }
-      const QByteArray line = buffer.left(eol);
-      buffer.remove(0, eol + 2);
-      const QByteArray command = line.split(' ').value(0).toUpper();
-      if (command == "CAPA") {
-        send("+OK\r\nUSER\r\nUIDL\r\n.\r\n");
-      } else if (command == "USER" || command == "PASS" || command == "NOOP") {
-        send("+OK\r\n");
-      } else if (command == "UIDL") {
-        send("+OK\r\n1 first\r\n2 second\r\n.\r\n");
-      } else if (line == "RETR 1") {
-        send("+OK\r\nFrom: a@example.jp\r\nSubject: first\r\n\r\nbody\r\n.\r\n");
-      } else if (line == "RETR 2") {
-        send("+OK\r\nFrom: a@example.jp\r\nSubject: sec");
-        return;  // the link drops in the middle of the message
-      } else if (command == "QUIT") {
-        send("+OK\r\n");
-        return;
-      } else {
-        send("-ERR\r\n");
-      }
-    }
-  }
-
-  int FSocket = -1;
-  int FPort = 0;
-  std::atomic<bool> FStop{false};
-  std::thread FThread;
-};
+}
 
 TEST(MailReceive, LinkDroppedDuringAFetchGivesMinusTwoWithEarlierMailsKept) {
-  TDroppingPop3 server;
+  test::TLoopbackListener server(DroppingPop3Session);
   TMailReceiver receiver;
   receiver.SetHost(QStringLiteral("127.0.0.1"));
   receiver.SetPort(server.Port());

@@ -410,25 +410,64 @@ QByteArray EncodeMailHeader(const QString& AText) {
   const bool jis = FitsIso2022Jp(text);
   const QByteArray prefix =
       jis ? QByteArrayLiteral("=?iso-2022-jp?B?") : QByteArrayLiteral("=?utf-8?B?");
-  auto encode = [&](const QString& AChunk) {
-    return prefix + (jis ? EncodeIso2022Jp(AChunk) : AChunk.toUtf8()).toBase64() + "?=";
+  auto bytesOf = [&](const QString& AChunk) {
+    return jis ? EncodeIso2022Jp(AChunk) : AChunk.toUtf8();
   };
+  // The bytes one word carries: Base64 makes four characters of every three.
+  const qsizetype limit = (MaxEncodedWordLength - prefix.size() - 2) / 4 * 3;
   QList<QByteArray> words;
+  auto addWord = [&](const QString& AChunk) {
+    // The size was estimated; should the characters take more, the word is split again.
+    QString rest = AChunk;
+    while (!rest.isEmpty()) {
+      QString head = rest;
+      QByteArray bytes = bytesOf(head);
+      // One character always fits a word.
+      auto lastSize = [&] { return head.size() >= 2 && head.back().isLowSurrogate() ? 2 : 1; };
+      while (bytes.size() > limit && head.size() > lastSize()) {
+        head.chop(lastSize());
+        bytes = bytesOf(head);
+      }
+      words << prefix + bytes.toBase64() + "?=";
+      rest = rest.mid(head.size());
+    }
+  };
   QString chunk;
+  qsizetype size = 0;
+  bool kanjiMode = false;  // ISO-2022-JP: where the chunk's escapes leave it
   for (qsizetype i = 0; i < text.size(); ++i) {
     // A surrogate pair stays in one word.
     const qsizetype units =
         text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2 : 1;
-    const QString next = chunk + text.mid(i, units);
-    if (!chunk.isEmpty() && encode(next).size() > MaxEncodedWordLength) {
-      words << encode(chunk);
-      chunk = text.mid(i, units);
-    } else {
-      chunk = next;
-    }
+    const QString character = text.mid(i, units);
     i += units - 1;
+    qsizetype added = 0;
+    bool mode = kanjiMode;
+    if (jis) {
+      const bool ascii = character[0].unicode() < 0x80;
+      added = ascii ? 1 : 2;
+      if (ascii == mode) added += 3;  // an escape into the other set
+      mode = !ascii;
+    } else {
+      added = character.toUtf8().size();
+    }
+    // A word in the kanji set ends with the escape back to ASCII.
+    if (!chunk.isEmpty() && size + added + (mode ? 3 : 0) > limit) {
+      addWord(chunk);
+      chunk.clear();
+      size = 0;
+      mode = false;
+      if (jis) {
+        const bool ascii = character[0].unicode() < 0x80;
+        added = ascii ? 1 : 5;
+        mode = !ascii;
+      }
+    }
+    chunk += character;
+    size += added;
+    kanjiMode = mode;
   }
-  if (!chunk.isEmpty()) words << encode(chunk);
+  if (!chunk.isEmpty()) addWord(chunk);
   return words.join("\r\n ");
 }
 

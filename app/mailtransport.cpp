@@ -77,8 +77,8 @@ QByteArray SetUpConnection(CURL* AHandle, const char* APlainScheme, const char* 
                          UrlHost(AHost) + ":" + QByteArray::number(APort & 0xFFFF) + "/";
   curl_easy_setopt(AHandle, CURLOPT_ERRORBUFFER, AErrorBuffer);
   curl_easy_setopt(AHandle, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(AHandle, CURLOPT_VERBOSE,
-                   qEnvironmentVariableIsSet("PELOK_DEBUG_CURL") ? 1L : 0L);
+  // Never on: the trace would carry the sign-in, whose Base64 is the password.
+  curl_easy_setopt(AHandle, CURLOPT_VERBOSE, 0L);
   curl_easy_setopt(AHandle, CURLOPT_CONNECTTIMEOUT, ConnectTimeoutSeconds);
   curl_easy_setopt(AHandle, CURLOPT_LOW_SPEED_LIMIT, 1L);
   curl_easy_setopt(AHandle, CURLOPT_LOW_SPEED_TIME, StallSeconds);

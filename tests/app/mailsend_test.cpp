@@ -210,8 +210,10 @@ TEST(MailSend, NoValueCanAddAHeaderOrARecipient) {
   const QString to = NewRecipient();
   const QString smuggled = NewRecipient();
   sender->AdditionalHeader().Add(QStringLiteral("X-PELOK-DM=DM_12_3_1\nBcc: ") + smuggled);
+  sender->SetFromName(QStringLiteral("サロン\r\nBcc: ") + smuggled);
   TMail mail;
-  mail.ToList().Add(to);
+  mail.ToList().Add(QStringLiteral("山田\nBcc: ") + smuggled + QStringLiteral(" <") + to +
+                    QLatin1Char('>'));
   mail.SetSubject(QStringLiteral("lone\nBcc: ") + smuggled);
   mail.SetDestinationType(mdtCustomer);
   mail.SetDestinationKey(QStringLiteral("CUSTOMER_1\r\nBcc: ") + smuggled);
@@ -223,6 +225,13 @@ TEST(MailSend, NoValueCanAddAHeaderOrARecipient) {
   EXPECT_FALSE(HasHeader(headers, QStringLiteral("Bcc")));
   EXPECT_TRUE(headers.contains(QStringLiteral("X-PELOK-DM: DM_12_3_1Bcc: ") + smuggled));
   EXPECT_TRUE(headers.contains(QStringLiteral("Subject: loneBcc: ") + smuggled));
+  TMailMessage message(captured[0]);
+  TMail received;
+  MessageToMail(message, received);
+  EXPECT_EQ(received.FromName(), QStringLiteral("サロンBcc: ") + smuggled);
+  EXPECT_EQ(received.ToList().Text(), QStringLiteral("山田Bcc: ") + smuggled + QLatin1Char('<') +
+                                          to + QStringLiteral(">\r\n"));
+  QFile::remove(received.FileName());
   QFile::remove(mail.FileName());
 
   // A name that is no field name, or an address holding a line break, is refused.

@@ -60,6 +60,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* AData, size_t ASize) {
   pelok::ParseHotpepperMail(
       pelok::fuzz::Text(AData, ASize).split(QRegularExpression(QStringLiteral("\r\n|\r|\n"))), raw);
   raw.getInfo();
-  CheckHeaderRoundTrip(pelok::fuzz::Text(AData, ASize).left(300));
+  // A header is at most a few hundred characters; the cut never splits a surrogate pair.
+  QString header = pelok::fuzz::Text(AData, ASize).left(300);
+  if (!header.isEmpty() && header.back().isHighSurrogate()) header.chop(1);
+  CheckHeaderRoundTrip(header);
   return 0;
 }

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "app/hotpepper.h"
 #include "lib/datetime.h"
 #include "lib/encoding.h"
 #include "lib/mails.h"
@@ -191,6 +192,28 @@ TEST(MailMessage, DamagedMailsReadWithoutFailing) {
   // Nothing at all.
   const auto empty = ReadMail(QByteArray());
   EXPECT_TRUE(empty->Subject().isEmpty());
+}
+
+// Inputs the fuzzing found, replayed the way the harness reads them.
+TEST(MailMessage, FuzzFindingsReadWithoutFailing) {
+  const QDir folder(test::TestDataDir() + QStringLiteral("/fuzz"));
+  const QStringList names = folder.entryList(QDir::Files);
+  ASSERT_FALSE(names.isEmpty());
+  for (const QString& name : names) {
+    const QByteArray source = test::ReadFileBytes(folder.filePath(name));
+    const auto mail = ReadMail(source);
+    TMailMessage message(source);
+    TStringList attachments;
+    QString main;
+    SaveMailForViewer(message, &attachments, main);
+    THotpepperMailData notice;
+    ParseHotpepperMail(QString::fromUtf8(source).split(QLatin1Char('\n')), notice);
+    QString header;
+    for (const QChar c : QString::fromUtf8(source).left(299))
+      if (c.unicode() >= 0x20 && c.unicode() != 0x7f) header += c;
+    header = header.trimmed();
+    EXPECT_EQ(DecodeMailHeader(EncodeMailHeader(header)), header) << name.toStdString();
+  }
 }
 
 }  // namespace

@@ -40,7 +40,8 @@ QString WriteTempFile(const QByteArray& AData) {
 
 TEST_F(MailStorageTest, ReceivedTextsReadBackUnchangedAndTheSourceIsTheFilesBytes) {
   const QString hostile = QStringLiteral("a'b\\c%d_e\r\nf\n𠮷\"g");
-  const QByteArray source("From: x\r\n\r\nbinary\0\x01\xff\r\n", 25);
+  static const char raw[] = "From: x\r\n\r\nbinary\0\x01\xff\r\n";
+  const QByteArray source(raw, sizeof raw - 1);  // the NUL inside included
   auto mail = ReceivedMail(QStringLiteral("id-") + hostile, QStringLiteral("uid-") + hostile);
   mail->SetFromName(QStringLiteral("名前") + hostile);
   mail->SetFromAddress(QStringLiteral("from'") + hostile);

@@ -16,7 +16,9 @@ constexpr int KeyLength = 50;
 constexpr int HeaderLength = 10;
 
 // A number of the stripe; one that does not read is 0.
-int CardNumber(const QString& AText) { return StrToIntDef(AText, 0); }
+int CardNumber(const QString& AText) {
+  return StrToIntDef(AText, 0);
+}
 
 QString Padded(qint64 AValue, int AWidth) {
   return FormatFloat(QString(AWidth, QLatin1Char('0')), static_cast<double>(AValue));
@@ -33,7 +35,9 @@ QString JoinKey(const QString& AHead, std::initializer_list<int> ANumbers) {
 
 }  // namespace
 
-void ClearCardData(TCardData& AData) { AData = TCardData(); }
+void ClearCardData(TCardData& AData) {
+  AData = TCardData();
+}
 
 bool CheckCardData(const TCardData& AData) {
   if (AData.CompanyID <= 0) return false;
@@ -107,7 +111,8 @@ bool DecodeCardData(const QString& AText, TCardData& AData) {
           if (date.isValid()) AData.Date = FromQDate(date);
           const qint64 company =
               static_cast<qint64>(CardNumber(AText.mid(20, 5))) + CompanyIDDifferenceForVer1();
-          AData.CompanyID = static_cast<int>(qBound(static_cast<qint64>(INT_MIN), company, static_cast<qint64>(INT_MAX)));
+          AData.CompanyID = static_cast<int>(
+              qBound(static_cast<qint64>(INT_MIN), company, static_cast<qint64>(INT_MAX)));
           AData.ShopID = CardNumber(AText.mid(25, 5));
           AData.CustomerID = CardNumber(AText.mid(30, 10));
         } else if (AData.Version == 2) {
@@ -145,9 +150,9 @@ bool DecodeCardData(const QString& AText, TCardData& AData) {
 
 QString EncodeCardData(const TCardData& AData) {
   if (AData.Version == 1) {
-    return AData.Header + Padded(AData.Version, 2) + FormatDateTime(QStringLiteral("yyyy/MM/dd"), AData.Date) +
-           Padded(AData.CompanyID, 5) + Padded(AData.ShopID, 5) + Padded(AData.CustomerID, 10) +
-           QStringLiteral("@");
+    return AData.Header + Padded(AData.Version, 2) +
+           FormatDateTime(QStringLiteral("yyyy/MM/dd"), AData.Date) + Padded(AData.CompanyID, 5) +
+           Padded(AData.ShopID, 5) + Padded(AData.CustomerID, 10) + QStringLiteral("@");
   }
   QString text = AData.Header + Padded(AData.Version, 2) + Padded(AData.Kind, 2) +
                  QString::number(AData.CompanyID);

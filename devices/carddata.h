@@ -14,7 +14,6 @@
 
 #include "lib/datetime.h"
 
-
 namespace pelok {
 
 class TStringList;
@@ -38,7 +37,7 @@ struct TCardData {
   // Customer cards.
   int ShopID = 0;
   int CustomerID = 0;
-  QString ShopKey;      // at most 50 characters, as every key
+  QString ShopKey;  // at most 50 characters, as every key
   QString CustomerKey;
   // Staff cards.
   int StaffID = 0;
@@ -46,7 +45,7 @@ struct TCardData {
   // Prepaid cards.
   int PrepaidID = 0;
   QString PrepaidKey;
-  TDateTime Date = 0;  // version 1 only
+  TDateTime Date = 0;    // version 1 only
   int IssuedShopID = 0;  // customer cards of version 2: the shop that issued the card
 
   bool operator==(const TCardData&) const = default;

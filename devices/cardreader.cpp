@@ -12,7 +12,9 @@ namespace {
 
 QString GMakerName;
 
-void ResetMakerName() { GMakerName.clear(); }
+void ResetMakerName() {
+  GMakerName.clear();
+}
 [[maybe_unused]] const bool registered = RegisterProgramDefault(&ResetMakerName);
 
 // Registration order is the order of GetCardReaderNames; a replaced class keeps its place.
@@ -48,32 +50,62 @@ void TCardReader::SetPort(const QString& APort) {
 }
 
 void TCardReader::AbstractCall(const char* AOperation) const {
-  throw EAbstractError(QStringLiteral("Abstract Error: %1.%2")
-                           .arg(ClassName(), QString::fromLatin1(AOperation)));
+  throw EAbstractError(
+      QStringLiteral("Abstract Error: %1.%2").arg(ClassName(), QString::fromLatin1(AOperation)));
 }
 
-void TCardReader::Open(const QString&) { AbstractCall("Open"); }
-void TCardReader::Close() { AbstractCall("Close"); }
-void TCardReader::Initialize() { AbstractCall("Initialize"); }
-void TCardReader::Read() { AbstractCall("Read"); }
-void TCardReader::Write() { AbstractCall("Write"); }
-void TCardReader::Print() { AbstractCall("Print"); }
-void TCardReader::BeginWait() { AbstractCall("BeginWait"); }
-void TCardReader::CancelWait() { AbstractCall("CancelWait"); }
-void TCardReader::Eject() { AbstractCall("Eject"); }
-void TCardReader::Cleaning() { AbstractCall("Cleaning"); }
-void TCardReader::Clear() { AbstractCall("Clear"); }
-void TCardReader::Erase() { AbstractCall("Erase"); }
+void TCardReader::Open(const QString&) {
+  AbstractCall("Open");
+}
+void TCardReader::Close() {
+  AbstractCall("Close");
+}
+void TCardReader::Initialize() {
+  AbstractCall("Initialize");
+}
+void TCardReader::Read() {
+  AbstractCall("Read");
+}
+void TCardReader::Write() {
+  AbstractCall("Write");
+}
+void TCardReader::Print() {
+  AbstractCall("Print");
+}
+void TCardReader::BeginWait() {
+  AbstractCall("BeginWait");
+}
+void TCardReader::CancelWait() {
+  AbstractCall("CancelWait");
+}
+void TCardReader::Eject() {
+  AbstractCall("Eject");
+}
+void TCardReader::Cleaning() {
+  AbstractCall("Cleaning");
+}
+void TCardReader::Clear() {
+  AbstractCall("Clear");
+}
+void TCardReader::Erase() {
+  AbstractCall("Erase");
+}
 
 void TCardReader::Format() {
   Clear();
   Erase();
 }
 
-QString TCardReader::DeviceInfo() { return FDeviceName + QStringLiteral("\r\n") + FDeviceVersion; }
+QString TCardReader::DeviceInfo() {
+  return FDeviceName + QStringLiteral("\r\n") + FDeviceVersion;
+}
 
-QString CardReaderMakerName() { return GMakerName; }
-void SetCardReaderMakerName(const QString& AName) { GMakerName = AName; }
+QString CardReaderMakerName() {
+  return GMakerName;
+}
+void SetCardReaderMakerName(const QString& AName) {
+  GMakerName = AName;
+}
 
 void RegisterCardReader(const QString& AName, TCardReaderClass AClass) {
   const QString name = AName.toUpper();

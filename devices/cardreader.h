@@ -22,10 +22,19 @@ enum TCardReaderState : int {
   crsProcessing     // printing
 };
 
-enum TCardReaderCap : int { crcLotation, crcFontType, crcFontSize, crcGaiji, crcImage, crcCreaning };
+enum TCardReaderCap : int {
+  crcLotation,
+  crcFontType,
+  crcFontSize,
+  crcGaiji,
+  crcImage,
+  crcCreaning
+};
 // A set of TCardReaderCap: bit n for the capability of ordinal n.
 using TCardReaderCaps = unsigned;
-constexpr TCardReaderCaps CardReaderCap(TCardReaderCap ACap) { return 1u << ACap; }
+constexpr TCardReaderCaps CardReaderCap(TCardReaderCap ACap) {
+  return 1u << ACap;
+}
 
 class TCardReader;
 using TCardReaderStateChangeEvent =

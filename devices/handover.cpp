@@ -1,10 +1,11 @@
 #include "devices/handover.h"
 
+#include <pthread.h>
+
 #include <QCoreApplication>
 #include <QThread>
 #include <algorithm>
 #include <exception>
-#include <pthread.h>
 
 namespace pelok {
 
@@ -30,7 +31,9 @@ struct TMainThreadGate::TState {
 
 TMainThreadGate::TMainThreadGate() : FState(std::make_shared<TState>()) {}
 
-TMainThreadGate::~TMainThreadGate() { Close(); }
+TMainThreadGate::~TMainThreadGate() {
+  Close();
+}
 
 bool TMainThreadGate::Run(const std::function<void()>& AWork) {
   QCoreApplication* app = QCoreApplication::instance();
@@ -117,7 +120,9 @@ TDeviceThread::TDeviceThread(const QString& AName, TWork AWork)
   FID = FThread.get_id();
 }
 
-TDeviceThread::~TDeviceThread() { Stop(); }
+TDeviceThread::~TDeviceThread() {
+  Stop();
+}
 
 void TDeviceThread::RequestStop() {
   {

@@ -127,8 +127,8 @@ void TICReader::Read() {
   QByteArray readerName(static_cast<qsizetype>(nameLength) + 1, '\0');
   nameLength = static_cast<DWORD>(readerName.size());
   atrLength = sizeof atr;
-  if (SCardStatus(card, readerName.data(), &nameLength, &state, &activeProtocol, atr,
-                  &atrLength) != SCARD_S_SUCCESS)
+  if (SCardStatus(card, readerName.data(), &nameLength, &state, &activeProtocol, atr, &atrLength) !=
+      SCARD_S_SUCCESS)
     return;
   // A shorter ATR has no card-name bytes at all.
   if (atrLength < FeliCaAtrLength || atr[13] != 0x00 || atr[14] != 0x3B) {
@@ -177,7 +177,8 @@ void TICReader::BeginWait() {
   });
 }
 
-void TICReader::CancelWait() { SetState(rsCancelWait); }
+void TICReader::CancelWait() {
+  SetState(rsCancelWait);
+}
 
 }  // namespace pelok
-

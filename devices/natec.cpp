@@ -56,8 +56,7 @@ TNatecCardReader::TNatecCardReader(const TNatecBinding& ALibrary) : FLib(ALibrar
   InitErrors();
   FCardReaderCaps = CardReaderCap(crcLotation) | CardReaderCap(crcFontType) |
                     CardReaderCap(crcFontSize) | CardReaderCap(crcGaiji);
-  FLibraryVersion =
-      FLib.Loaded ? QString::number(FLib.DLLVersion()) : QStringLiteral("UNLOAD");
+  FLibraryVersion = FLib.Loaded ? QString::number(FLib.DLLVersion()) : QStringLiteral("UNLOAD");
   FState = crsNotActive;
 }
 
@@ -67,7 +66,8 @@ TNatecCardReader::~TNatecCardReader() {
   try {
     Close();
   } catch (const std::exception& e) {
-    qCWarning(lcNatec).noquote() << "closing the card reader failed:" << QString::fromUtf8(e.what());
+    qCWarning(lcNatec).noquote() << "closing the card reader failed:"
+                                 << QString::fromUtf8(e.what());
   }
   StopThreads();
 }
@@ -86,7 +86,8 @@ void TNatecCardReader::InitErrors() {
       {3, necOK, "正常(サーマル低温警告)", ""},
       {4, necOK, "", ""},
       {5, necOK, "", ""},
-      {11, necCommand, "コマンドシーケンスエラー", "現在の状況では実行できないコマンドが発行された"},
+      {11, necCommand, "コマンドシーケンスエラー",
+       "現在の状況では実行できないコマンドが発行された"},
       {12, necCommand, "コマンドパラメータエラー",
        "ホストから無効なコマンドパラメータが発行された(コマンド長不一致も含む)"},
       {13, necCommand, "コマンド実行中エラー", ""},
@@ -202,7 +203,8 @@ void TNatecCardReader::ReadVersion() {
   char name[15] = {};
   char version[15] = {};
   const int32_t code = FLib.ReadVersion(FDeviceHandle, Ret(), &FFunctionHandle, name, version);
-  if (code != 0 || FFunctionHandle == 0) Fail(QStringLiteral("ＭＳデータ読取りできませんでした"), code);
+  if (code != 0 || FFunctionHandle == 0)
+    Fail(QStringLiteral("ＭＳデータ読取りできませんでした"), code);
   WaitResult();
   if (FReturnValue != 0) FailResult(QStringLiteral("ＣＲＷエラーコード="));
   FDeviceName = BufferText(name, sizeof name);
@@ -248,7 +250,8 @@ void TNatecCardReader::Read() {
   uint32_t* lengthAddress = &length;
   const int32_t code =
       FLib.GetMSData(FDeviceHandle, Ret(), &FFunctionHandle, &track, &lengthAddress, buffer);
-  if (code != 0 || FFunctionHandle == 0) Fail(QStringLiteral("ＭＳデータ読取りできませんでした"), code);
+  if (code != 0 || FFunctionHandle == 0)
+    Fail(QStringLiteral("ＭＳデータ読取りできませんでした"), code);
   WaitResult();
   if (FReturnValue != 0) FailResult(QStringLiteral("ＣＲＷエラーコード="));
   FData = BufferText(buffer, sizeof buffer);
@@ -325,8 +328,7 @@ void TNatecCardReader::EjectCall(const TDeviceThread::TControl* AControl) {
   const int32_t code = FLib.CardOut(FDeviceHandle, Ret(), &FFunctionHandle, 0);
   if (code != 0) Fail(QStringLiteral("カードを排出できませんでした"), code);
   if (!WaitResult(AControl)) return;
-  if (FReturnValue != 0)
-    throw Exception(QStringLiteral("CRWエラーコード=%1").arg(FReturnValue));
+  if (FReturnValue != 0) throw Exception(QStringLiteral("CRWエラーコード=%1").arg(FReturnValue));
 }
 
 void TNatecCardReader::Eject() {
@@ -373,33 +375,37 @@ TNatecPrintMode TNatecCardReader::GetPrintMode() {
   std::lock_guard<std::recursive_mutex> lock(FCallMutex);
   TNatecPrintMode& m = FPrintMode;
   const int32_t code = FLib.GetPrintMode(
-      FDeviceHandle, Ret(), &FFunctionHandle, &m.Kanji, &m.FontType, &m.SSpace, &m.WSpace,
-      &m.Space, &m.PrintPower, &m.ErasePower, &m.PrintComp, &m.PosComp, &m.PosS, &m.PosE,
-      &m.HeadWidth);
-  if (code != 0 || FFunctionHandle == 0) Fail(QStringLiteral("印刷情報の取得ができませんでした。"), code);
+      FDeviceHandle, Ret(), &FFunctionHandle, &m.Kanji, &m.FontType, &m.SSpace, &m.WSpace, &m.Space,
+      &m.PrintPower, &m.ErasePower, &m.PrintComp, &m.PosComp, &m.PosS, &m.PosE, &m.HeadWidth);
+  if (code != 0 || FFunctionHandle == 0)
+    Fail(QStringLiteral("印刷情報の取得ができませんでした。"), code);
   WaitResult();
-  if (FReturnValue != 0) FailResult(QStringLiteral("印刷情報の取得ができませんでした。。ＣＲＷエラーコード="));
+  if (FReturnValue != 0)
+    FailResult(QStringLiteral("印刷情報の取得ができませんでした。。ＣＲＷエラーコード="));
   return FPrintMode;
 }
 
 void TNatecCardReader::SetPrintMode(const TNatecPrintMode& AMode) {
   std::lock_guard<std::recursive_mutex> lock(FCallMutex);
   TNatecPrintMode m = AMode;
-  const int32_t code =
-      FLib.SetPrintMode(FDeviceHandle, Ret(), &FFunctionHandle, &m.Kanji, &m.FontType, &m.SSpace,
-                        &m.WSpace, &m.Space, &m.PrintPower, &m.ErasePower, &m.PrintComp,
-                        &m.PosComp, &m.PosS, &m.PosE);
-  if (code != 0 || FFunctionHandle == 0) Fail(QStringLiteral("印刷情報の設定ができませんでした。"), code);
+  const int32_t code = FLib.SetPrintMode(FDeviceHandle, Ret(), &FFunctionHandle, &m.Kanji,
+                                         &m.FontType, &m.SSpace, &m.WSpace, &m.Space, &m.PrintPower,
+                                         &m.ErasePower, &m.PrintComp, &m.PosComp, &m.PosS, &m.PosE);
+  if (code != 0 || FFunctionHandle == 0)
+    Fail(QStringLiteral("印刷情報の設定ができませんでした。"), code);
   WaitResult();
-  if (FReturnValue != 0) FailResult(QStringLiteral("印刷情報の設定ができませんでした。ＣＲＷエラーコード="));
+  if (FReturnValue != 0)
+    FailResult(QStringLiteral("印刷情報の設定ができませんでした。ＣＲＷエラーコード="));
 }
 
 void TNatecCardReader::Erase() {
   std::lock_guard<std::recursive_mutex> lock(FCallMutex);
   const int32_t code = FLib.ErasePrint(FDeviceHandle, Ret(), &FFunctionHandle);
-  if (code != 0 || FFunctionHandle == 0) Fail(QStringLiteral("印刷データの消去ができませんでした。"), code);
+  if (code != 0 || FFunctionHandle == 0)
+    Fail(QStringLiteral("印刷データの消去ができませんでした。"), code);
   WaitResult();
-  if (FReturnValue != 0) FailResult(QStringLiteral("印刷データの消去ができませんでした。ＣＲＷエラーコード="));
+  if (FReturnValue != 0)
+    FailResult(QStringLiteral("印刷データの消去ができませんでした。ＣＲＷエラーコード="));
 }
 
 int TNatecCardReader::GetLineChars(int ASize) const {
@@ -475,7 +481,8 @@ void TNatecCardReader::Print() {
     throw Exception(QStringLiteral("カードに印字できませんでした。(エラーコード=%1)").arg(code));
   WaitResult();
   if (FReturnValue != 0)
-    throw Exception(QStringLiteral("カードに印字できませんでした。ＣＲＷエラーコード=%1)").arg(FReturnValue));
+    throw Exception(
+        QStringLiteral("カードに印字できませんでした。ＣＲＷエラーコード=%1)").arg(FReturnValue));
 }
 
 void RegisterNatecCardReader() {

@@ -29,24 +29,27 @@ TNatecLibrary::TNatecLibrary(const QString& APath) : FPath(APath) {
     return;
   }
   TNatecBinding b;
-  const bool all =
-      Resolve(FHandle, "CRWOpenDevice", b.OpenDevice) &&
-      Resolve(FHandle, "CRWCloseDevice", b.CloseDevice) &&
-      Resolve(FHandle, "CRWGetCommDCBState", b.GetCommDCBState) &&
-      Resolve(FHandle, "CRWSetCommDCBState", b.SetCommDCBState) &&
-      Resolve(FHandle, "CRWResultFunction", b.ResultFunction) &&
-      Resolve(FHandle, "CRWInitial", b.Initial) && Resolve(FHandle, "CRWReadVersion", b.ReadVersion) &&
-      Resolve(FHandle, "CRWGetMSData", b.GetMSData) && Resolve(FHandle, "CRWSetMSData", b.SetMSData) &&
-      Resolve(FHandle, "CRWWriteMSData", b.WriteMSData) &&
-      Resolve(FHandle, "CRWCloseFunction", b.CloseFunction) &&
-      Resolve(FHandle, "CRWWaitForCard", b.WaitForCard) &&
-      Resolve(FHandle, "CRWCardCancel", b.CardCancel) && Resolve(FHandle, "CRWCardOut", b.CardOut) &&
-      Resolve(FHandle, "CRWErasePrint", b.ErasePrint) &&
-      Resolve(FHandle, "CRWPrintBufferClear", b.PrintBufferClear) &&
-      Resolve(FHandle, "CRWPrintData", b.PrintData) && Resolve(FHandle, "CRWPrint", b.Print) &&
-      Resolve(FHandle, "CRWGetPrintMode", b.GetPrintMode) &&
-      Resolve(FHandle, "CRWSetPrintMode", b.SetPrintMode) &&
-      Resolve(FHandle, "CRWDLLVersion", b.DLLVersion);
+  const bool all = Resolve(FHandle, "CRWOpenDevice", b.OpenDevice) &&
+                   Resolve(FHandle, "CRWCloseDevice", b.CloseDevice) &&
+                   Resolve(FHandle, "CRWGetCommDCBState", b.GetCommDCBState) &&
+                   Resolve(FHandle, "CRWSetCommDCBState", b.SetCommDCBState) &&
+                   Resolve(FHandle, "CRWResultFunction", b.ResultFunction) &&
+                   Resolve(FHandle, "CRWInitial", b.Initial) &&
+                   Resolve(FHandle, "CRWReadVersion", b.ReadVersion) &&
+                   Resolve(FHandle, "CRWGetMSData", b.GetMSData) &&
+                   Resolve(FHandle, "CRWSetMSData", b.SetMSData) &&
+                   Resolve(FHandle, "CRWWriteMSData", b.WriteMSData) &&
+                   Resolve(FHandle, "CRWCloseFunction", b.CloseFunction) &&
+                   Resolve(FHandle, "CRWWaitForCard", b.WaitForCard) &&
+                   Resolve(FHandle, "CRWCardCancel", b.CardCancel) &&
+                   Resolve(FHandle, "CRWCardOut", b.CardOut) &&
+                   Resolve(FHandle, "CRWErasePrint", b.ErasePrint) &&
+                   Resolve(FHandle, "CRWPrintBufferClear", b.PrintBufferClear) &&
+                   Resolve(FHandle, "CRWPrintData", b.PrintData) &&
+                   Resolve(FHandle, "CRWPrint", b.Print) &&
+                   Resolve(FHandle, "CRWGetPrintMode", b.GetPrintMode) &&
+                   Resolve(FHandle, "CRWSetPrintMode", b.SetPrintMode) &&
+                   Resolve(FHandle, "CRWDLLVersion", b.DLLVersion);
   if (all) {
     b.Loaded = true;
     FBinding = b;

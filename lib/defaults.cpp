@@ -18,8 +18,12 @@ int GCompanyIDDifferenceForVer1 = 1000;
 
 }  // namespace
 
-int CompanyIDDifferenceForVer1() { return GCompanyIDDifferenceForVer1; }
-void SetCompanyIDDifferenceForVer1(int AValue) { GCompanyIDDifferenceForVer1 = AValue; }
+int CompanyIDDifferenceForVer1() {
+  return GCompanyIDDifferenceForVer1;
+}
+void SetCompanyIDDifferenceForVer1(int AValue) {
+  GCompanyIDDifferenceForVer1 = AValue;
+}
 
 bool RegisterProgramDefault(TResetProc AProc) {
   Procs().push_back(AProc);

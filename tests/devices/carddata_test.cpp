@@ -1,11 +1,12 @@
 // The member card's stripe text: decoding statuses, both versions, the keys and the
 // round trip of every kind.
 
+#include "devices/carddata.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
 
-#include "devices/carddata.h"
 #include "lib/datetime.h"
 #include "lib/defaults.h"
 #include "lib/stringlist.h"

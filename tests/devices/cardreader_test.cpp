@@ -1,11 +1,12 @@
 // The card reader framework: state notification, the port change, the registry and the
 // operations a reader does not implement.
 
+#include "devices/cardreader.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 
-#include "devices/cardreader.h"
 #include "devices/natec.h"
 #include "lib/errors.h"
 

@@ -1,6 +1,8 @@
 // The cash drawer over a pseudo-terminal pair made by socat: the drawer writes to one
 // end, the test reads what arrives at the other.
 
+#include "devices/cashdrawer.h"
+
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -15,8 +17,6 @@
 #include <QTemporaryDir>
 #include <QThread>
 
-#include "devices/cashdrawer.h"
-
 namespace pelok {
 namespace {
 
@@ -26,9 +26,8 @@ class CashDrawerTest : public ::testing::Test {
     ASSERT_TRUE(FDir.isValid());
     FPort = FDir.filePath(QStringLiteral("drawer"));
     FPeer = FDir.filePath(QStringLiteral("peer"));
-    FSocat.start(QStringLiteral("socat"),
-                 {QStringLiteral("pty,raw,echo=0,link=") + FPort,
-                  QStringLiteral("pty,raw,echo=0,link=") + FPeer});
+    FSocat.start(QStringLiteral("socat"), {QStringLiteral("pty,raw,echo=0,link=") + FPort,
+                                           QStringLiteral("pty,raw,echo=0,link=") + FPeer});
     ASSERT_TRUE(FSocat.waitForStarted(5000)) << "socat is missing (scripts/setup installs it)";
     for (int i = 0; i < 500 && !(QFileInfo::exists(FPort) && QFileInfo::exists(FPeer)); ++i)
       QThread::msleep(10);
@@ -89,7 +88,10 @@ TEST_F(CashDrawerTest, CommandArrivesOneBytePerCharacterInOrderAndThePortOpensAg
   EXPECT_TRUE(message.isEmpty());
   EXPECT_EQ(Received(3), QByteArray("ABC"));
   // The port was closed after the first Execute.
-  ASSERT_TRUE(OpenCashDrawer(FPort, QStringLiteral("\x1b" "p0"), message));
+  ASSERT_TRUE(OpenCashDrawer(FPort,
+                             QStringLiteral("\x1b"
+                                            "p0"),
+                             message));
   EXPECT_EQ(Received(3), QByteArray("\x1bp0"));
 }
 

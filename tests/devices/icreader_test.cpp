@@ -2,6 +2,8 @@
 // and the card emulator of data/cardemulator.py, in a private network namespace, on a
 // socket of the test's own.
 
+#include "devices/icreader.h"
+
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -13,7 +15,6 @@
 #include <QTemporaryDir>
 #include <memory>
 
-#include "devices/icreader.h"
 #include "tests/devices/natectestlib.h"
 #include "tests/support/testenv.h"
 
@@ -126,8 +127,8 @@ class TCardRigEnvironment : public ::testing::Environment {
   QString FFailure;
 };
 
-TCardRigEnvironment* const CardRigEnvironment = static_cast<TCardRigEnvironment*>(
-    ::testing::AddGlobalTestEnvironment(new TCardRigEnvironment));
+TCardRigEnvironment* const CardRigEnvironment =
+    static_cast<TCardRigEnvironment*>(::testing::AddGlobalTestEnvironment(new TCardRigEnvironment));
 
 class ICReaderTest : public ::testing::Test {
  protected:
@@ -167,26 +168,31 @@ TEST_F(ICReaderTest, ReadsTheIDmOfAFeliCaCardAndReportsOnlyChanges) {
 
 TEST_F(ICReaderTest, FailuresEmptyTheIDmWithTheirMessage) {
   struct TCase {
-    const char* Atr;
+    const char* Atr;  // a new card; nullptr: the same card answers anew
     const char* Answer;
     const char* Message;
   };
-  // The answer's status word must be 90 00; an ATR without the FeliCa bytes, or too short
-  // to have them, is another card.
-  for (const TCase& c : {TCase{MifareAtr, "01020304050607089000", "FeliCaカードではありません"},
-                         TCase{"3B8F8001804F0CA0000003061100", "01020304050607089000",
-                               "FeliCaカードではありません"},
-                         TCase{FeliCaAtr, "6A81", "IDmの読み込みに失敗しました"},
-                         TCase{FeliCaAtr, "01020304050607086A81", "IDmの読み込みに失敗しました"}}) {
-    ASSERT_TRUE(FRig.Insert(FeliCaAtr, "1111111111111111" "9000"));
+  // An ATR without the FeliCa bytes, or too short to have them, is another card; the
+  // answer must end with the status word 90 00.
+  const TCase cases[] = {
+      {MifareAtr, "01020304050607089000", "FeliCaカードではありません"},
+      {"3B8F8001804F0CA0000003061100", "01020304050607089000", "FeliCaカードではありません"},
+      {FeliCaAtr, "6A81", "IDmの読み込みに失敗しました"},
+      {nullptr, "01020304050607086A81", "IDmの読み込みに失敗しました"},
+  };
+  for (const TCase& c : cases) {
+    if (c.Atr) {
+      ASSERT_TRUE(FRig.Remove());
+      ASSERT_TRUE(FRig.Insert(c.Atr, c.Answer));
+    } else {
+      ASSERT_TRUE(FRig.Command(QByteArray("answer ") + c.Answer).isEmpty());
+    }
+    FReader->SetIDm(QStringLiteral("1111111111111111"));
+    FEvents.clear();
     FReader->Read();
-    ASSERT_EQ(FReader->IDm(), "1111111111111111");
-    ASSERT_TRUE(FRig.Remove());
-    ASSERT_TRUE(FRig.Insert(c.Atr, c.Answer));
-    FReader->Read();
-    EXPECT_TRUE(FReader->IDm().isEmpty()) << c.Atr << " " << c.Answer;
-    EXPECT_EQ(FReader->Msg(), QString::fromUtf8(c.Message)) << c.Atr << " " << c.Answer;
-    ASSERT_TRUE(FRig.Remove());
+    EXPECT_TRUE(FReader->IDm().isEmpty()) << c.Answer;
+    EXPECT_EQ(FReader->Msg(), QString::fromUtf8(c.Message)) << c.Answer;
+    EXPECT_TRUE(FEvents.filter("read").isEmpty()) << c.Answer;
   }
 }
 
@@ -199,7 +205,9 @@ TEST_F(ICReaderTest, PollingReportsAMissingCardOnceAndARemovalWithoutChange) {
   EXPECT_EQ(FEvents.join(" | "), "error カードに接続できませんでした");
   FEvents.clear();
 
-  ASSERT_TRUE(FRig.Insert(FeliCaAtr, "0011223344556677" "9000"));
+  ASSERT_TRUE(FRig.Insert(FeliCaAtr,
+                          "0011223344556677"
+                          "9000"));
   ASSERT_TRUE(WaitUntil([&] { return FReader->IDm() == "0011223344556677"; }));
   // Polling reads leave the state alone.
   EXPECT_EQ(FReader->State(), rsWaitForCard);
@@ -218,7 +226,9 @@ TEST_F(ICReaderTest, PollingReportsAMissingCardOnceAndARemovalWithoutChange) {
 }
 
 TEST_F(ICReaderTest, DestroyingThePollingReaderStopsItsThread) {
-  ASSERT_TRUE(FRig.Insert(FeliCaAtr, "0011223344556677" "9000"));
+  ASSERT_TRUE(FRig.Insert(FeliCaAtr,
+                          "0011223344556677"
+                          "9000"));
   int reads = 0;
   FReader->OnRead = [&](TICReader*, const QString&) { ++reads; };
   FReader->SetInterval(1);

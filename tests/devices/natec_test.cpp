@@ -1,12 +1,13 @@
 // The reader-writer driver against the fake device library: call order and arguments,
 // messages, states, printing, both worker threads and their end with the reader.
 
+#include "devices/natec.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
 
-#include "devices/natec.h"
 #include "lib/errors.h"
 #include "tests/devices/natectestlib.h"
 
@@ -77,8 +78,10 @@ TEST_F(NatecTest, SerialPortsGetTheirControlBlockOthersDoNot) {
     QStringList expected{QStringLiteral("CRWOpenDevice ") + c.Port};
     // The library's own flags (0x1234) stay as it reported them.
     if (c.Serial)
-      expected << "CRWGetCommDCBState 7" << "CRWSetCommDCBState 7 9600 8 2 0 4660";
-    expected << "CRWInitial 7 1" << "CRWReadVersion 7";
+      expected << "CRWGetCommDCBState 7"
+               << "CRWSetCommDCBState 7 9600 8 2 0 4660";
+    expected << "CRWInitial 7 1"
+             << "CRWReadVersion 7";
     EXPECT_EQ(FFake.Calls(), expected) << c.Port;
     EXPECT_EQ(FReader->State(), crsActive);
     EXPECT_EQ(FReader->DeviceName(), "CRW-570");
@@ -94,12 +97,14 @@ TEST_F(NatecTest, OpenWithoutPortTakesItFromSettingsAndFailuresRaise) {
   FReader->Close();
 
   FFake.SetCommState(0, 1);
-  EXPECT_EQ(MessageOf([&] { FReader->Open(QStringLiteral("COM1")); }), "デバイスの状態を取得できません");
+  EXPECT_EQ(MessageOf([&] { FReader->Open(QStringLiteral("COM1")); }),
+            "デバイスの状態を取得できません");
   // The device stays open until Close.
   EXPECT_NE(FReader->DeviceHandle(), 0u);
   FReader->Close();
   FFake.SetCommState(1, 0);
-  EXPECT_EQ(MessageOf([&] { FReader->Open(QStringLiteral("COM1")); }), "デバイスに情報を設定できません");
+  EXPECT_EQ(MessageOf([&] { FReader->Open(QStringLiteral("COM1")); }),
+            "デバイスに情報を設定できません");
   FReader->Close();
   FFake.SetCommState(1, 1);
 
@@ -211,8 +216,8 @@ TEST_F(NatecTest, CloseEjectsAnInsertedCardFirst) {
   FFake.Reset();
   FFake.SetCard(1);
   FReader->Close();
-  EXPECT_EQ(FFake.Calls(), (QStringList{"CRWCardOut 7 0", "CRWCloseFunction 7 100",
-                                        "CRWCloseDevice 7"}));
+  EXPECT_EQ(FFake.Calls(),
+            (QStringList{"CRWCardOut 7 0", "CRWCloseFunction 7 100", "CRWCloseDevice 7"}));
   EXPECT_EQ(FStates.back(), crsNotActive);
 }
 
@@ -229,16 +234,16 @@ TEST_F(NatecTest, PrintSendsEachLineWithItsSequencesAndAdvances) {
   FReader->Print();
   auto hex = [](const QByteArray& b) { return QString::fromLatin1(b.toHex().toUpper()); };
   const QByteArray esc(1, ESC);
-  EXPECT_EQ(FFake.Calls(),
-            (QStringList{
-                "CRWGetPrintMode 7", "CRWErasePrint 7", "CRWPrintBufferClear 7",
-                // 30 small characters a line: (30 - 3) / 2 = 13 columns of centring.
-                "CRWPrintData 7 10 20 1 " + hex(esc + "H13" + esc + "F4ABC"),
-                "CRWPrintData 7 10 42 1 " + hex(esc + "F0TEXT"),
-                "CRWPrintData 7 10 72 1 " + hex("TEXT"),
-                // Small and wide: 15 a line, (15 - 2) / 2 = 6.
-                "CRWPrintData 7 10 102 1 " + hex(esc + "H06" + esc + "F3" + esc + "e22" + esc + "F4AB"),
-                "CRWPrintData 7 10 156 1 ", "CRWPrint 7"}));
+  EXPECT_EQ(
+      FFake.Calls(),
+      (QStringList{
+          "CRWGetPrintMode 7", "CRWErasePrint 7", "CRWPrintBufferClear 7",
+          // 30 small characters a line: (30 - 3) / 2 = 13 columns of centring.
+          "CRWPrintData 7 10 20 1 " + hex(esc + "H13" + esc + "F4ABC"),
+          "CRWPrintData 7 10 42 1 " + hex(esc + "F0TEXT"), "CRWPrintData 7 10 72 1 " + hex("TEXT"),
+          // Small and wide: 15 a line, (15 - 2) / 2 = 6.
+          "CRWPrintData 7 10 102 1 " + hex(esc + "H06" + esc + "F3" + esc + "e22" + esc + "F4AB"),
+          "CRWPrintData 7 10 156 1 ", "CRWPrint 7"}));
   EXPECT_EQ(FReader->State(), crsProcessing);
   EXPECT_EQ(FReader->PrintMode().LineSize, 20);
   EXPECT_EQ(FReader->PrintMode().LineInterval, 6);

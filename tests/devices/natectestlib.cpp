@@ -16,7 +16,9 @@ void Bind(void* AHandle, const char* AName, F& AFunction) {
 
 }  // namespace
 
-QString FakeCrwPath() { return QStringLiteral(PELOK_FAKE_POSCRW); }
+QString FakeCrwPath() {
+  return QStringLiteral(PELOK_FAKE_POSCRW);
+}
 
 TFakeCrw::TFakeCrw() {
   FHandle = dlopen(PELOK_FAKE_POSCRW, RTLD_NOW | RTLD_LOCAL);
@@ -34,12 +36,15 @@ TFakeCrw::TFakeCrw() {
   Reset();
 }
 
-TFakeCrw::~TFakeCrw() { dlclose(FHandle); }
+TFakeCrw::~TFakeCrw() {
+  dlclose(FHandle);
+}
 
 QStringList TFakeCrw::Calls(bool AWithPolls) const {
   QStringList calls = QString::fromLatin1(CallsText()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
   if (!AWithPolls)
-    calls.removeIf([](const QString& c) { return c.startsWith(QLatin1String("CRWResultFunction")); });
+    calls.removeIf(
+        [](const QString& c) { return c.startsWith(QLatin1String("CRWResultFunction")); });
   return calls;
 }
 

@@ -17,6 +17,7 @@ namespace has only its own loopback. The program
      "error ...":
        insert ATR_HEX ANSWER_HEX   a card with that ATR answering GET DATA (FF CA 00 00 00)
                                    with ANSWER_HEX (the IDm, then the status word)
+       answer ANSWER_HEX           the card on the reader answers GET DATA anew
        remove                      takes the card away
   5. ends pcscd and itself when its standard input closes (the test process ended).
 
@@ -138,6 +139,8 @@ class Card:
                 atr, answer = bytes.fromhex(words[1]), bytes.fromhex(words[2])
                 self.atr, self.answer = atr, answer
                 self.connect()
+            elif words[:1] == ["answer"] and len(words) == 2:
+                self.answer = bytes.fromhex(words[1])
             elif words == ["remove"]:
                 self.disconnect()
                 self.atr = None

@@ -318,7 +318,9 @@ int32_t CRWSetPrintMode(uint32_t ADevice, uint32_t* AReturn, uint32_t* AFunction
   return Start(f, "CRWSetPrintMode", AReturn, AFunction, Next(f, "CRWSetPrintMode"));
 }
 
-int32_t CRWPrintSeq(uint32_t, uint32_t*, uint32_t*, uint32_t, uint32_t) { return 0; }
+int32_t CRWPrintSeq(uint32_t, uint32_t*, uint32_t*, uint32_t, uint32_t) {
+  return 0;
+}
 
 int32_t CRWDLLVersion() {
   TFake& f = Fake();

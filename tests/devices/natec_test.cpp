@@ -180,6 +180,50 @@ TEST_F(NatecTest, ReadWriteAndClear) {
             "ＣＲＷエラーコード=47)結果値=44\r\nエンコードエラー");
 }
 
+TEST_F(NatecTest, PrintingOperationsRaiseTheirMessages) {
+  struct TCase {
+    const char* Entry;
+    int32_t Accept;
+    uint32_t Result;
+    const char* Message;
+  };
+  const TCase cases[] = {
+      {"CRWGetPrintMode", 13, 0,
+       "印刷情報の取得ができませんでした。(エラーコード=13)\r\nコマンド実行中エラー"},
+      {"CRWGetPrintMode", 0, 53,
+       "印刷情報の取得ができませんでした。。ＣＲＷエラーコード=53)\r\nサーマルヘッド高温エラー"},
+      {"CRWErasePrint", 0, 61,
+       "印刷データの消去ができませんでした。ＣＲＷエラーコード=61)\r\n搬送路オープンエラー"},
+      {"CRWPrintBufferClear", 21, 0,
+       "プリントバッファをクリアできませんでした。(エラーコード=21)\r\n通信オーバーランエラー"},
+      {"CRWPrintData", 50, 0,
+       "プリントバッファに書き込みできませんでした。(エラーコード=50)\r\n印字データなしエラー"},
+      {"CRWPrint", 51, 0, "カードに印字できませんでした。(エラーコード=51)"},
+      {"CRWPrint", 0, 52, "カードに印字できませんでした。ＣＲＷエラーコード=52)"},
+  };
+  OpenOnUsb();
+  FReader->PrintLines().Add(QStringLiteral("TEXT"));
+  for (const TCase& c : cases) {
+    FFake.Script(c.Entry, c.Accept, c.Result, 0, 1);
+    EXPECT_EQ(MessageOf([&] { FReader->Print(); }), QString::fromUtf8(c.Message)) << c.Entry;
+  }
+  FFake.Script("CRWSetPrintMode", 0, 35, 0, 1);
+  EXPECT_EQ(MessageOf([&] { FReader->SetPrintMode(FReader->PrintMode()); }),
+            "印刷情報の設定ができませんでした。ＣＲＷエラーコード=35)\r\n不正カードエラー");
+}
+
+TEST_F(NatecTest, SetPrintModeSendsElevenValuesAndKeepsThePrintMode) {
+  OpenOnUsb();
+  FReader->GetPrintMode();
+  TNatecPrintMode mode = FReader->PrintMode();
+  mode.Kanji = 9;
+  mode.PosE = 8;
+  mode.HeadWidth = 7;
+  FReader->SetPrintMode(mode);
+  EXPECT_EQ(FFake.Calls().last(), "CRWSetPrintMode 7 9 0 2 4 0 0 0 0 0 0 8");
+  EXPECT_EQ(FReader->PrintMode().Kanji, 1u);
+}
+
 TEST_F(NatecTest, StatesFollowTheTable) {
   FReader->Open(QStringLiteral("USB1"));
   FReader->BeginWait();

@@ -32,9 +32,10 @@ class TCardRig {
  public:
   TCardRig() : FDir(QStringLiteral("/tmp/pelok-ic.XXXXXX")) {}
   ~TCardRig() {
+    if (!FRig) return;
     // The rig ends pcscd and itself when its input closes.
-    FRig.closeWriteChannel();
-    if (!FRig.waitForFinished(5000)) FRig.kill();
+    FRig->closeWriteChannel();
+    if (!FRig->waitForFinished(5000)) FRig->kill();
   }
 
   // Empty when the rig runs, else why not.
@@ -42,20 +43,23 @@ class TCardRig {
     if (!FDir.isValid()) return QStringLiteral("no temporary folder");
     const QString socket = FDir.filePath(QStringLiteral("pcscd.comm"));
     qputenv("PCSCLITE_CSOCK_NAME", socket.toLocal8Bit());
-    FRig.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    // vpcd listens on every address: the namespace has only its own loopback.
-    FRig.start(QStringLiteral("unshare"),
-               {QStringLiteral("-rn"), QStringLiteral("/usr/bin/python3"),
-                test::TestDataDir() + QStringLiteral("/cardemulator.py"), FDir.path(), socket});
-    if (!FRig.waitForStarted(5000)) return QStringLiteral("unshare did not start");
-    while (!FRig.canReadLine()) {
-      if (!FRig.waitForReadyRead(10000))
-        return QStringLiteral("the rig did not start (unshare -rn needs user namespaces): ") +
-               QString::fromLocal8Bit(FRig.readAll());
+    // vpcd listens on every address: the namespace has only its own loopback. Without user
+    // namespaces, root can still make a network namespace alone.
+    QString failure;
+    for (const QString& option : {QStringLiteral("-rn"), QStringLiteral("-n")}) {
+      FRig = std::make_unique<QProcess>();
+      FRig->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+      FRig->start(QStringLiteral("unshare"),
+                  {option, QStringLiteral("/usr/bin/python3"),
+                   test::TestDataDir() + QStringLiteral("/cardemulator.py"), FDir.path(), socket});
+      failure = WaitForReady();
+      if (failure.isEmpty()) return failure;
+      FRig->waitForFinished(5000);
     }
-    const QByteArray line = FRig.readLine().trimmed();
-    if (line != "ready") return QString::fromLocal8Bit(line);
-    return QString();
+    return QStringLiteral(
+               "the card rig did not start in a private network namespace "
+               "(unshare -rn or -n): ") +
+           failure;
   }
 
   // Sends one command to the card; empty on success.
@@ -106,8 +110,17 @@ class TCardRig {
   bool Remove() { return Command("remove").isEmpty() && WaitForCard(false); }
 
  private:
+  QString WaitForReady() {
+    if (!FRig->waitForStarted(5000)) return QStringLiteral("unshare did not start");
+    while (!FRig->canReadLine()) {
+      if (!FRig->waitForReadyRead(10000)) return QString::fromLocal8Bit(FRig->readAll());
+    }
+    const QByteArray line = FRig->readLine().trimmed();
+    return line == "ready" ? QString() : QString::fromLocal8Bit(line);
+  }
+
   QTemporaryDir FDir;
-  QProcess FRig;
+  std::unique_ptr<QProcess> FRig;
 };
 
 class TCardRigEnvironment : public ::testing::Environment {

@@ -224,9 +224,9 @@ TEST_F(ICReaderTest, PollingReportsAMissingCardOnceAndARemovalWithoutChange) {
   ASSERT_TRUE(WaitUntil([&] { return FReader->IDm() == "0011223344556677"; }));
   // Polling reads leave the state alone.
   EXPECT_EQ(FReader->State(), rsWaitForCard);
-  WaitUntil([] { return false; }, 100);
+  // The same card read again and again: one change.
+  ASSERT_TRUE(WaitUntil([&] { return FEvents.filter("read").size() >= 3; }));
   EXPECT_EQ(FEvents.filter("change").size(), 1);
-  EXPECT_GE(FEvents.filter("read").size(), 2);
 
   FEvents.clear();
   ASSERT_TRUE(FRig.Remove());

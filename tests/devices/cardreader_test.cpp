@@ -106,5 +106,14 @@ TEST(CardReaderTest, LibraryThatIsMissingOrLacksEntryPointsIsNotLoaded) {
   EXPECT_EQ(TNatecCardReader(missing.Binding()).LibraryVersion(), "UNLOAD");
 }
 
+TEST(CardReaderTest, ProgramLibraryIsLoadedOnceFromItsPath) {
+  SetNatecLibraryPath(QStringLiteral("/nonexistent/libposcrw.so"));
+  EXPECT_EQ(TNatecCardReader().LibraryVersion(), "UNLOAD");
+  // Loaded (or found missing) once: a later path changes nothing.
+  EXPECT_FALSE(SetNatecLibraryPath(QStringLiteral(PELOK_FAKE_POSCRW)));
+  EXPECT_EQ(TNatecCardReader().LibraryVersion(), "UNLOAD");
+  EXPECT_FALSE(NatecLibrary().Loaded);
+}
+
 }  // namespace
 }  // namespace pelok

@@ -11,7 +11,9 @@
 
 #include "databases/commondatabase.h"
 #include "lib/companies.h"
+#include "lib/contacts.h"
 #include "lib/masterkinds.h"
+#include "lib/menumasters.h"
 #include "lib/menus.h"
 #include "lib/objectlist.h"
 #include "lib/shops.h"
@@ -29,6 +31,7 @@ using TShopList = TObjectList<TShop>;
 using TStaffList = TObjectList<TStaff>;
 using TDealerList = TObjectList<TDealer>;
 using TTemplateList = TObjectList<TTemplateText>;
+using TMenuSheetList = TObjectList<TMenuSheet>;
 
 class TMasterDatabase : public TCommonDatabase {
  public:
@@ -167,6 +170,85 @@ class TMasterDatabase : public TCommonDatabase {
   // transaction; the plain rows changed plus the courses saved.
   int ChangeMenuTaxType(TTaxType ADestinationTaxType);
   QString GetDefaultServiceKey();
+
+  // --- menu sheets (menusheetstorage.cpp) ---
+  // Gives a new sheet of ASheet's ShopID its number (the largest below 1000 of the
+  // company and shop, plus one), register time, shop key and key; the ID.
+  int GetNewMenuSheetParam(TMenuSheet* ASheet);
+  // One row per menu of the sheet, and the sheet's name and flags on all its rows, in one
+  // transaction (a new sheet draws its number there); the menus written. A sheet without
+  // menus only renames its stored rows.
+  int SaveMenuSheet(TMenuSheet* ASheet);
+  // The header aggregated from the sheet's rows (deleted only when every row is), with
+  // every plain menu of the company and the sheet applied when AIncludeMenu; nullptr when
+  // the key has no rows.
+  std::unique_ptr<TMenuSheet> LoadMenuSheet(const QString& AKey, bool AIncludeMenu);
+  // The header of the sheet's first live row that is for sale or inner use; nullptr when
+  // none.
+  std::unique_ptr<TMenuSheet> LoadMenuSheetForSelector(const QString& AKey);
+  // Keys (AWithName: "key=name") of the live sheets of the shop and the company level (of
+  // the company without a shop key), the shop's first; the count.
+  int LoadMenuSheetKeys(const QString& AShopKey, TStringList& AList, bool AWithName);
+  // The menus of the sheet's live rows in sheet order.
+  int LoadMenuSheetMenus(TMenuSheet* ASheet);
+  // The live headers below 1000 of the shop and the company level (all of the company
+  // without a shop key), the shop's first; AllowAdd takes no part.
+  int LoadMenuSheets(const QString& AShopKey, TMenuSheetList& AList,
+                     const TMasterItemCheckFunc& AllowAdd = nullptr);
+  // Lays the sheet's rows over the menus: a menu without a row is hidden unless the sheet
+  // is auto. The sheet's own menus are put in order and counted again.
+  int ApplyMenuSheets(TMenuSheet* AMenuSheet, TSaleMenuList& AMenuList);
+  int ApplyMenuSheets(const QString& ASheetKey, TSaleMenuList& AMenuList);
+  QString GetFirstMenuSheetKey(const QString& AShopKey);
+  // Every plain menu of the company as the sheet "MENUSHEET_MASTER", never stored.
+  std::unique_ptr<TMenuSheet> LoadMasterMenuSheet(const QString& AName = QString());
+  int DeleteMenuSheet(const QString& AKey);
+
+  // --- categories, calendars and tax rates (categorystorage.cpp) ---
+  int LoadCategories(TMenuKind AKind, TMasterList& AList);
+  // Each category's count of live menus; their sum.
+  int GetCategoryMenuCounts(TMasterList& ACategoryList);
+  int GetCategoryAggregates(const QString& ACategoryKey);
+  QString GetDefaultCategoryKey(TMenuKind AKind);
+  // The first live aggregate category (by order, then number) whose name contains S
+  // literally; empty and 0 when none or S is empty.
+  QString FindAggregateKey(const QString& S);
+  int FindAggregateValue(const QString& S);
+  // The live entries between the days (both included); never nullptr.
+  std::unique_ptr<TCalendar> LoadCalendar(const QString& AKey, TDateTime AStartDate,
+                                          TDateTime AEndDate, bool ASys);
+  std::unique_ptr<TCalendar> LoadHolidayCalendar(TDateTime AStartDate, TDateTime AEndDate);
+  bool DateIsHoliday(TDateTime ADate);
+  // Replaces the program-wide rate table by the usable TAXRATE rows of the system
+  // database (only after they were read); the rows read.
+  int LoadTaxRates();
+
+  // --- default masters (defaultmasterstorage.cpp) ---
+  // Each seeder writes its rows in one transaction; AClear first removes the company's
+  // rows of the type, so they are numbered from 1.
+  int InsertDefaultReason(bool AClear);
+  int InsertDefaultJob(bool AClear);
+  int InsertDefaultAccess(bool AClear);
+  int InsertDefaultCycle(bool AClear);
+  int InsertDefaultGeneration(bool AClear);
+  // Service 1 of the company, rewritten also without AClear.
+  int InsertDefaultService(bool AClear);
+  int InsertDefaultAggregate(bool AClear);
+  int InsertDefaultCategory(bool AClear, const QString& AServiceKey);
+  // One menu per live category of the company (of the service when given) and the
+  // shop's sheet "標準のメニュー" holding them; the menus made.
+  int InsertDefaultMenu(bool AClear, const QString& AServiceKey);
+  // The service of the key, or with ADef the company's first; nullptr when none.
+  std::unique_ptr<TService> GetService(const QString& AServiceKey, bool ADef);
+
+  // --- postal codes (postnostorage.cpp) ---
+  // The codes beginning with APostNo (taken literally), by code; their count.
+  int FindAddressFromPostNo(const QString& APostNo, QList<TPostNoParam>& AResults);
+  // City and town of the code; false with an empty address when there is none.
+  bool FindAddressFromPostNo(const QString& APostNo, QString& AAddress);
+  // The codes whose prefecture, city and town written together contain AAddress
+  // literally, by code; their count.
+  int FindAddressFromAddress(const QString& AAddress, QList<TPostNoParam>& AResults);
 
  private:
   template <class TList>

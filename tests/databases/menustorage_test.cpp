@@ -192,5 +192,119 @@ TEST_F(MenuStorageTest, SheetRowOverridesWhatTheSheetManages) {
   EXPECT_FALSE(FDb->LoadSaleMenu("x' OR '1'='1"));
 }
 
+// --- courses ---------------------------------------------------------------------------
+
+TEST_F(MenuStorageTest, CourseStoresSubMenuAmountsAsItsTaxTypeShowsThem) {
+  const QString category = SaveCategory(0);
+  auto a = NewMenu(category, 1000, 100);
+  a->SetName("A");
+  a->SetTaxType(ttInclude);
+  FDb->SaveSaleMenu(a.get());
+  auto b = NewMenu(category, 500, 50);
+  b->SetName("B");
+  b->SetTaxType(ttInclude);
+  FDb->SaveSaleMenu(b.get());
+
+  TSaleMenu course(mkCourse);
+  course.SetName("コース");
+  course.SetCategoryKey(category);
+  course.SetTaxType(ttInclude);
+  course.SetParentKey("12_3");
+  course.SubMenus().Add(TSaleMenu::CreateFrom(a.get()));
+  FDb->SaveSaleMenu(&course);
+  EXPECT_EQ(Str("SELECT subMenus FROM menu WHERE kind=2"), "MENU_12_1=1100,[END]");
+
+  EXPECT_EQ(FDb->ChangeMenuTaxType(ttExclude), 2 + 1);
+  EXPECT_EQ(Str("SELECT subMenus FROM menu WHERE kind=2"), "MENU_12_1=1000,[END]");
+  EXPECT_EQ(Int("SELECT COUNT(*) FROM menu WHERE taxType=1"), 3);
+
+  // A key listed twice gives two sub-menus, each entry in its place with its amount.
+  FDatabase->ExecSQL(
+      "UPDATE menu SET subMenus='MENU_12_2=300,MENU_12_1=1000,MENU_12_99=5,"
+      "MENU_12_2=400,[END]' WHERE kind=2");
+  auto loaded = FDb->LoadCourseMenu(course.Key());
+  ASSERT_TRUE(loaded);
+  ASSERT_EQ(loaded->SubMenus().Count(), 3);
+  EXPECT_EQ(loaded->SubMenus()[0]->Name(), "B");
+  EXPECT_EQ(loaded->SubMenus()[1]->Name(), "A");
+  EXPECT_EQ(loaded->SubMenus()[2]->Name(), "B");
+  EXPECT_EQ(loaded->SubMenus()[0]->Price().WithoutTax, 300);
+  EXPECT_EQ(loaded->SubMenus()[2]->Price().WithoutTax, 400);
+  EXPECT_EQ(loaded->SubMenus()[1]->ParentKey(), course.Key());
+
+  TSaleMenuList courses;
+  EXPECT_EQ(FDb->LoadCourseMenus("12_3", courses), 1);
+  EXPECT_EQ(courses[0]->SubMenus().Count(), 3);
+  EXPECT_EQ(FDb->LoadCourseMenus("12_4", courses), 0);
+  EXPECT_FALSE(FDb->LoadCourseMenu(a->Key()));  // no course
+}
+
+TEST_F(MenuStorageTest, CourseHoldingItselfLoadsOnce) {
+  TSaleMenu course(mkCourse);
+  course.SetCategoryKey(SaveCategory(0));
+  FDb->SaveSaleMenu(&course);
+  FDatabase->ExecSQL("UPDATE menu SET subMenus='MENU_12_1=100,[END]'");
+  auto loaded = FDb->LoadCourseMenu("MENU_12_1");
+  ASSERT_EQ(loaded->SubMenus().Count(), 1);
+  EXPECT_EQ(loaded->SubMenus()[0]->SubMenus().Count(), 0);
+}
+
+// --- tax changes -------------------------------------------------------------------------
+
+class MenuTaxChangeTest : public MenuStorageTest {
+ protected:
+  void SetUp() override {
+    MenuStorageTest::SetUp();
+    if (HasFatalFailure()) return;
+    const QString category = SaveCategory(0);
+    // type 1 at 0.08 (changes), type 2 at 0.08, type 1 at 0.10
+    const struct {
+      TTaxType Type;
+      double Rate;
+    } menus[] = {{ttExclude, 0.08}, {ttInclude, 0.08}, {ttExclude, 0.1}};
+    for (const auto& m : menus) {
+      auto menu = NewMenu(category, 1000, 80);
+      menu->SetCost(TPrice(1000, 80, 1080));
+      menu->SetTaxType(m.Type);
+      menu->SetTaxRate(m.Rate);
+      FDb->SaveSaleMenu(menu.get());
+    }
+    FDatabase->ExecSQL(
+        "INSERT INTO menu_sheet(menuSheetKey,menuKey,priceWithoutTax,priceTax,"
+        "priceWithTax,costWithoutTax,costTax,costWithTax) VALUES "
+        "('S','MENU_12_1',1000,80,1080,1000,80,1080),"
+        "('S','MENU_12_2',1000,80,1080,1000,80,1080)");
+  }
+  QString Amounts(const QString& ATable, const QString& AKey) {
+    return Str("SELECT CONCAT_WS('/',priceTax,priceWithTax,costTax,costWithTax) FROM " + ATable +
+               " WHERE menuKey='" + AKey + "'");
+  }
+};
+
+TEST_F(MenuTaxChangeTest, RateChangeMovesOnlyTheChosenTypeAndItsSheetRows) {
+  EXPECT_EQ(FDb->GetMenuCountOfTaxRate(0.08), 2);
+  EXPECT_EQ(FDb->ChangeMenuTaxRate(0.08, 0.10, TTaxTypes{ttExclude}, true), 1);
+  EXPECT_EQ(Amounts("menu", "MENU_12_1"), "100/1100/100/1100");
+  EXPECT_EQ(Amounts("menu_sheet", "MENU_12_1"), "100/1100/100/1100");
+  EXPECT_EQ(Amounts("menu", "MENU_12_2"), "80/1080/80/1080");
+  EXPECT_EQ(Amounts("menu_sheet", "MENU_12_2"), "80/1080/80/1080");
+  EXPECT_EQ(Amounts("menu", "MENU_12_3"), "80/1080/80/1080");  // was at 0.10 already
+  EXPECT_EQ(FDb->GetMenuCountOfTaxRate(0.1), 2);
+  EXPECT_EQ(FDb->GetMenuCountOfTaxType(ttExclude, false, ""), 2);
+  EXPECT_EQ(FDb->GetMenuCountOfTaxType(ttExclude, true, ""), 1);
+}
+
+TEST_F(MenuTaxChangeTest, FailedMenuUpdateLeavesTheSheetRows) {
+  FDb->Connection()->SetStatementHook([](const TSeamEvent& AEvent) {
+    if (AEvent.Point == spBeforeStatement && AEvent.Statement.startsWith("UPDATE menu SET"))
+      throw EDatabaseError(dekOther, 0, "forced", AEvent.Statement);
+  });
+  EXPECT_THROW(FDb->ChangeMenuTaxRate(0.08, 0.10, TTaxTypes{ttExclude, ttInclude}, true),
+               EDatabaseError);
+  FDb->Connection()->SetStatementHook(nullptr);
+  EXPECT_EQ(Amounts("menu_sheet", "MENU_12_1"), "80/1080/80/1080");
+  EXPECT_EQ(Amounts("menu_sheet", "MENU_12_2"), "80/1080/80/1080");
+}
+
 }  // namespace
 }  // namespace pelok

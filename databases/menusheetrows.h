@@ -7,6 +7,10 @@ namespace pelok {
 
 class TRowReader;
 
+// The columns of a sheet row that ApplyMenuSheetRow reads, with menuKey and
+// menuSheetManages: "menuKey,menuSheetManages,sortIndex,...".
+extern const QString MenuSheetRowColumns;
+
 // The row's order always; of the other settings those AManages names (a price only where
 // the row's masterProps, when not NULL, leave it to the sheet).
 void ApplyMenuSheetRow(const TRowReader& ARow, TMenuManages AManages, TSaleMenu& AMenu);

@@ -160,9 +160,9 @@ std::unique_ptr<TMenuSheet> TMasterDatabase::LoadMenuSheet(const QString& AKey, 
 }
 
 int TMasterDatabase::ApplyMenuSheets(TMenuSheet* AMenuSheet, TSaleMenuList& AMenuList) {
-  const TQueryResult rows =
-      Select(QStringLiteral("SELECT * FROM menu_sheet WHERE menuSheetKey=:KEY"),
-             {{QStringLiteral("KEY"), AMenuSheet->Key()}});
+  const TQueryResult rows = Select(
+      QStringLiteral("SELECT %1 FROM menu_sheet WHERE menuSheetKey=:KEY").arg(MenuSheetRowColumns),
+      {{QStringLiteral("KEY"), AMenuSheet->Key()}});
   TRowReader row(rows);
   QHash<QString, int> rowOfMenu;
   rowOfMenu.reserve(rows.RecordCount());

@@ -48,10 +48,24 @@ double ReadTaxRate(TTaxType ATaxType, double AStored, const TPrice& APrice) {
   return AStored;
 }
 
-TPrice ReadPrice(const TRowReader& ARow, const QString& APrefix) {
-  return TPrice(ARow.Int(APrefix + QStringLiteral("WithoutTax")),
-                ARow.Int(APrefix + QStringLiteral("Tax")),
-                ARow.Int(APrefix + QStringLiteral("WithTax")));
+// The row's integer column: the stored integers arrive as 64-bit values, which are taken
+// as they are (a general conversion to int costs more than the rest of the read).
+int Int(const TRowReader& ARow, const QString& AColumn) {
+  return static_cast<int>(ARow.Value(AColumn).toLongLong());
+}
+
+bool Bool(const TRowReader& ARow, const QString& AColumn) {
+  return ARow.Value(AColumn).toLongLong() != 0;
+}
+
+TPrice ReadPrice(const TRowReader& ARow) {
+  return TPrice(Int(ARow, QStringLiteral("priceWithoutTax")), Int(ARow, QStringLiteral("priceTax")),
+                Int(ARow, QStringLiteral("priceWithTax")));
+}
+
+TPrice ReadCost(const TRowReader& ARow) {
+  return TPrice(Int(ARow, QStringLiteral("costWithoutTax")), Int(ARow, QStringLiteral("costTax")),
+                Int(ARow, QStringLiteral("costWithTax")));
 }
 
 QString SubMenusText(const TSaleMenu& ACourse) {
@@ -73,33 +87,38 @@ QString RateText(double ARate) {
 
 // --- the sheet row over a menu ---------------------------------------------------------
 
+const QString MenuSheetRowColumns = QStringLiteral(
+    "menuKey,menuSheetManages,sortIndex,usages,visible,shortName,masterProps,priceWithoutTax,"
+    "priceTax,priceWithTax,costWithoutTax,costTax,costWithTax,supplierKey,manageStock,"
+    "warningCount,minutes");
+
 void ApplyMenuSheetRow(const TRowReader& ARow, TMenuManages AManages, TSaleMenu& AMenu) {
-  AMenu.SetSortIndex(ARow.Int(QStringLiteral("sortIndex")));
+  AMenu.SetSortIndex(Int(ARow, QStringLiteral("sortIndex")));
   if (AManages.Contains(mpUsage)) {
     TMenuUsages usages;
-    IntToMenuUsages(ARow.Int(QStringLiteral("usages")), usages);
+    IntToMenuUsages(Int(ARow, QStringLiteral("usages")), usages);
     AMenu.SetUsages(usages);
   }
-  if (AManages.Contains(mpVisibility)) AMenu.SetVisible(ARow.Bool(QStringLiteral("visible")));
+  if (AManages.Contains(mpVisibility)) AMenu.SetVisible(Bool(ARow, QStringLiteral("visible")));
   if (AManages.Contains(mpName)) AMenu.SetShortName(ARow.Str(QStringLiteral("shortName")));
   if (AManages.Contains(mpPrice)) {
     if (!ARow.IsNull(QStringLiteral("masterProps")))
-      AMenu.SetMasterProps(PropsOf(ARow.Int(QStringLiteral("masterProps"))));
-    if (!AMenu.MasterProps().Contains(mpPrice)) AMenu.SetPrice(ReadPrice(ARow, "price"));
+      AMenu.SetMasterProps(PropsOf(Int(ARow, QStringLiteral("masterProps"))));
+    if (!AMenu.MasterProps().Contains(mpPrice)) AMenu.SetPrice(ReadPrice(ARow));
   }
-  if (AManages.Contains(mpCost)) AMenu.SetCost(ReadPrice(ARow, "cost"));
+  if (AManages.Contains(mpCost)) AMenu.SetCost(ReadCost(ARow));
   if (AManages.Contains(mpSupplier)) AMenu.SetSupplierKey(ARow.Str(QStringLiteral("supplierKey")));
   if (AManages.Contains(mpStock)) {
-    AMenu.SetManageStock(ARow.Bool(QStringLiteral("manageStock")));
-    AMenu.SetWarningCount(ARow.Int(QStringLiteral("warningCount")));
+    AMenu.SetManageStock(Bool(ARow, QStringLiteral("manageStock")));
+    AMenu.SetWarningCount(Int(ARow, QStringLiteral("warningCount")));
   }
-  if (AManages.Contains(mpMinutes)) AMenu.SetMinutes(ARow.Int(QStringLiteral("minutes")));
+  if (AManages.Contains(mpMinutes)) AMenu.SetMinutes(Int(ARow, QStringLiteral("minutes")));
 }
 
 // --- reading ---------------------------------------------------------------------------
 
 void TMasterDatabase::ReadSaleMenu(const TRowReader& ARow, TSaleMenu& AMenu) {
-  AMenu.SetID(ARow.Int(QStringLiteral("menuID")));
+  AMenu.SetID(Int(ARow, QStringLiteral("menuID")));
   AMenu.SetKey(ARow.Str(QStringLiteral("menuKey")));
   AMenu.SetName(ARow.Str(QStringLiteral("name")));
   AMenu.SetShortName(ARow.Str(QStringLiteral("shortName")));
@@ -107,50 +126,52 @@ void TMasterDatabase::ReadSaleMenu(const TRowReader& ARow, TSaleMenu& AMenu) {
   AMenu.SetCategoryKey(ARow.Str(QStringLiteral("categoryKey")));
   AMenu.SetServiceKey(ARow.Str(QStringLiteral("serviceKey")));
   AMenu.SetParentKey(ARow.Str(QStringLiteral("parentKey")));
-  AMenu.SetVisible(ARow.Bool(QStringLiteral("visible")));
-  AMenu.SetSortIndex(ARow.Int(QStringLiteral("sortIndex")));
-  AMenu.SetKind(static_cast<TMenuKind>(ARow.Int(QStringLiteral("kind"))));
-  AMenu.SetMenuType(static_cast<TMenuType>(ARow.Int(QStringLiteral("menuType"))));
-  AMenu.SetPrice(ReadPrice(ARow, "price"));
-  AMenu.SetCost(ReadPrice(ARow, "cost"));
+  AMenu.SetVisible(Bool(ARow, QStringLiteral("visible")));
+  AMenu.SetSortIndex(Int(ARow, QStringLiteral("sortIndex")));
+  AMenu.SetKind(static_cast<TMenuKind>(Int(ARow, QStringLiteral("kind"))));
+  AMenu.SetMenuType(static_cast<TMenuType>(Int(ARow, QStringLiteral("menuType"))));
+  AMenu.SetPrice(ReadPrice(ARow));
+  AMenu.SetCost(ReadCost(ARow));
   // The usages decide the visibility, whatever the row's visible column says.
   TMenuUsages usages;
-  IntToMenuUsages(ARow.Int(QStringLiteral("usages")), usages);
+  IntToMenuUsages(Int(ARow, QStringLiteral("usages")), usages);
   AMenu.SetUsages(usages);
   AMenu.SetBarcode(ARow.Str(QStringLiteral("barcode")));
   AMenu.SetMemo(ARow.Str(QStringLiteral("memo")));
-  AMenu.SetAggregates(ARow.Int(QStringLiteral("aggregates")));
-  AMenu.SetInherits(PropsOf(ARow.Int(QStringLiteral("inherits"))));
-  AMenu.SetMinutes(ARow.Int(QStringLiteral("minutes")));
-  AMenu.SetCostType(static_cast<TMenuCostType>(ARow.Int(QStringLiteral("costType"))));
-  AMenu.SetWarningCount(ARow.Int(QStringLiteral("warningCount")));
+  AMenu.SetAggregates(Int(ARow, QStringLiteral("aggregates")));
+  AMenu.SetInherits(PropsOf(Int(ARow, QStringLiteral("inherits"))));
+  AMenu.SetMinutes(Int(ARow, QStringLiteral("minutes")));
+  AMenu.SetCostType(static_cast<TMenuCostType>(Int(ARow, QStringLiteral("costType"))));
+  AMenu.SetWarningCount(Int(ARow, QStringLiteral("warningCount")));
   AMenu.SetSupplierKey(ARow.Str(QStringLiteral("supplierKey")));
   AMenu.SetMakerKey(ARow.Str(QStringLiteral("makerKey")));
   AMenu.SetRankKey(ARow.Str(QStringLiteral("rankKey")));
-  AMenu.SetManageStock(ARow.Bool(QStringLiteral("manageStock")));
-  AMenu.SetTaxType(static_cast<TTaxType>(ARow.Int(QStringLiteral("taxType"))));
+  AMenu.SetManageStock(Bool(ARow, QStringLiteral("manageStock")));
+  AMenu.SetTaxType(static_cast<TTaxType>(Int(ARow, QStringLiteral("taxType"))));
   AMenu.SetTaxRate(
       ReadTaxRate(AMenu.TaxType(), ARow.Float(QStringLiteral("taxRate")), AMenu.Price()));
-  AMenu.SetNeedPayment(ARow.Bool(QStringLiteral("needPayment")));
-  AMenu.SetPrintable(ARow.Bool(QStringLiteral("printable")));
-  AMenu.SetIncludeScore(ARow.Bool(QStringLiteral("includeScore")));
-  AMenu.SetIncludePoint(ARow.Bool(QStringLiteral("includePoint")));
-  AMenu.SetQuantityKind(static_cast<TQuantityKind>(ARow.Int(QStringLiteral("quantityKind"))));
-  AMenu.SetManageKind(static_cast<TStockManageKind>(ARow.Int(QStringLiteral("manageKind"))));
-  AMenu.SetQuantity(ARow.Int(QStringLiteral("quantity")));
-  AMenu.SetConsumption(ARow.Int(QStringLiteral("consumption")));
-  AMenu.SetExpire(ARow.Int(QStringLiteral("expire")));
+  AMenu.SetNeedPayment(Bool(ARow, QStringLiteral("needPayment")));
+  AMenu.SetPrintable(Bool(ARow, QStringLiteral("printable")));
+  AMenu.SetIncludeScore(Bool(ARow, QStringLiteral("includeScore")));
+  AMenu.SetIncludePoint(Bool(ARow, QStringLiteral("includePoint")));
+  AMenu.SetQuantityKind(static_cast<TQuantityKind>(Int(ARow, QStringLiteral("quantityKind"))));
+  AMenu.SetManageKind(static_cast<TStockManageKind>(Int(ARow, QStringLiteral("manageKind"))));
+  AMenu.SetQuantity(Int(ARow, QStringLiteral("quantity")));
+  AMenu.SetConsumption(Int(ARow, QStringLiteral("consumption")));
+  AMenu.SetExpire(Int(ARow, QStringLiteral("expire")));
   TMenuOptions options;
-  IntToMenuOptions(ARow.Int(QStringLiteral("options")), options);
+  IntToMenuOptions(Int(ARow, QStringLiteral("options")), options);
   AMenu.SetOptions(options);
-  CommaTextToKeys(ARow.Str(QStringLiteral("workKeys")), AMenu.WorkKeys());
-  ARow.ReadStamps(AMenu);
-  // Only the statements that join the category give these columns; an outer join without
-  // a category row gives NULL, which reads as no aggregates and no work keys.
-  if (ARow.Has(QStringLiteral("categoryAggregates")) && AMenu.Inherits().Contains(mpAggregate))
+  // Only the statements that join the category give its columns; an outer join without a
+  // category row gives NULL, which reads as no aggregates and no work keys.
+  const bool joined = ARow.Has(QStringLiteral("categoryWorkKeys"));
+  if (joined && AMenu.Inherits().Contains(mpAggregate))
     AMenu.SetAggregates(StrToIntDef(ARow.Str(QStringLiteral("categoryAggregates")).trimmed(), 0));
-  if (ARow.Has(QStringLiteral("categoryWorkKeys")) && AMenu.Inherits().Contains(mpWork))
-    CommaTextToKeys(ARow.Str(QStringLiteral("categoryWorkKeys")), AMenu.WorkKeys());
+  CommaTextToKeys(joined && AMenu.Inherits().Contains(mpWork)
+                      ? ARow.Str(QStringLiteral("categoryWorkKeys"))
+                      : ARow.Str(QStringLiteral("workKeys")),
+                  AMenu.WorkKeys());
+  ARow.ReadStamps(AMenu);
   if (AMenu.Kind() == mkCourse) LoadSubMenus(&AMenu);
   AMenu.SetComment(ARow.Str(QStringLiteral("comment")));
 }
@@ -168,8 +189,9 @@ std::unique_ptr<TSaleMenu> TMasterDatabase::LoadSaleMenu(const QString& AKey,
   ReadSaleMenu(row, *menu);
   if (AMenuSheetKey.isEmpty()) return menu;
   const TQueryResult sheetRows =
-      Select(QStringLiteral("SELECT * FROM menu_sheet WHERE menuSheetKey=:SHEETKEY AND "
-                            "menuKey=:KEY"),
+      Select(QStringLiteral("SELECT %1 FROM menu_sheet WHERE menuSheetKey=:SHEETKEY AND "
+                            "menuKey=:KEY")
+                 .arg(MenuSheetRowColumns),
              {{QStringLiteral("SHEETKEY"), AMenuSheetKey}, {QStringLiteral("KEY"), AKey}});
   if (sheetRows.IsEmpty()) return menu;
   TRowReader sheetRow(sheetRows);

@@ -20,6 +20,8 @@ namespace {
 // Rows per INSERT: large enough to save round trips, small enough for any packet size.
 const int RowsPerStatement = 1000;
 const int FieldsPerLine = 15;
+// What the lookups read of a row.
+const QString PostNoColumns = QStringLiteral("postNo,stateName,cityName,townName,townName2");
 // The file's mark of a code without a town.
 const QString NoTownMark = QStringLiteral("以下に掲載がない場合");
 
@@ -150,17 +152,18 @@ int TMasterDatabase::FindAddressFromPostNo(const QString& APostNo, QList<TPostNo
   AResults.clear();
   // The search text is taken literally: "%" or "_" in it are no wildcards.
   return ReadPostNos(
-      Select(QStringLiteral("SELECT * FROM %1 WHERE postNo LIKE '%2%' AND "
-                            "deleted=0 ORDER BY postNo")
-                 .arg(SystemPostNoTable(QStringLiteral("postno")), EscapeSqlLikeText(APostNo))),
+      Select(
+          QStringLiteral("SELECT %1 FROM %2 WHERE postNo LIKE '%3%' AND deleted=0 ORDER BY postNo")
+              .arg(PostNoColumns, SystemPostNoTable(QStringLiteral("postno")),
+                   EscapeSqlLikeText(APostNo))),
       AResults);
 }
 
 bool TMasterDatabase::FindAddressFromPostNo(const QString& APostNo, QString& AAddress) {
   AAddress.clear();
   const TQueryResult rows =
-      Select(QStringLiteral("SELECT * FROM %1 WHERE postNo=:POSTNO AND deleted=0 LIMIT 1")
-                 .arg(SystemPostNoTable(QStringLiteral("postno"))),
+      Select(QStringLiteral("SELECT %1 FROM %2 WHERE postNo=:POSTNO AND deleted=0 LIMIT 1")
+                 .arg(PostNoColumns, SystemPostNoTable(QStringLiteral("postno"))),
              {{QStringLiteral("POSTNO"), APostNo}});
   if (rows.IsEmpty()) return false;
   const TPostNoParam param = ReadPostNo(TRowReader(rows));
@@ -172,9 +175,10 @@ int TMasterDatabase::FindAddressFromAddress(const QString& AAddress,
                                             QList<TPostNoParam>& AResults) {
   AResults.clear();
   return ReadPostNos(
-      Select(QStringLiteral("SELECT * FROM %1 WHERE CONCAT(stateName,cityName,townName) LIKE "
-                            "'%%2%' AND deleted=0 ORDER BY postNo")
-                 .arg(SystemPostNoTable(QStringLiteral("postno")), EscapeSqlLikeText(AAddress))),
+      Select(QStringLiteral("SELECT %1 FROM %2 WHERE CONCAT(stateName,cityName,townName) LIKE "
+                            "'%%3%' AND deleted=0 ORDER BY postNo")
+                 .arg(PostNoColumns, SystemPostNoTable(QStringLiteral("postno")),
+                      EscapeSqlLikeText(AAddress))),
       AResults);
 }
 

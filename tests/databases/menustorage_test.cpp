@@ -306,5 +306,19 @@ TEST_F(MenuTaxChangeTest, FailedMenuUpdateLeavesTheSheetRows) {
   EXPECT_EQ(Amounts("menu_sheet", "MENU_12_2"), "80/1080/80/1080");
 }
 
+TEST_F(MenuTaxChangeTest, FailedCourseSaveLeavesEveryTaxType) {
+  TSaleMenu course(mkCourse);
+  course.SetCategoryKey("CATEGORY_12_1");
+  course.SetTaxType(ttInclude);
+  FDb->SaveSaleMenu(&course);
+  FDb->Connection()->SetStatementHook([](const TSeamEvent& AEvent) {
+    if (AEvent.Point == spBeforeStatement && AEvent.Statement.startsWith("REPLACE INTO menu"))
+      throw EDatabaseError(dekOther, 0, "forced", AEvent.Statement);
+  });
+  EXPECT_THROW(FDb->ChangeMenuTaxType(ttNone), EDatabaseError);
+  FDb->Connection()->SetStatementHook(nullptr);
+  EXPECT_EQ(Int("SELECT COUNT(*) FROM menu WHERE taxType=0"), 0);
+}
+
 }  // namespace
 }  // namespace pelok

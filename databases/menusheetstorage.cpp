@@ -234,15 +234,10 @@ int TMasterDatabase::LoadMenuSheetMenus(TMenuSheet* ASheet) {
                             "AND sheet.deleted=0\r\nORDER BY sheet.sortIndex, menu.menuID"),
              {{QStringLiteral("KEY"), ASheet->Key()}});
   ASheet->Menus().Clear();
-  TRowReader row(rows);
-  for (int i = 0; i < rows.RecordCount(); ++i) {
-    row.SetRow(i);
-    auto menu =
-        std::make_unique<TSaleMenu>(static_cast<TMenuKind>(row.Int(QStringLiteral("kind"))));
-    ReadSaleMenu(row, *menu);
-    menu->SetSortIndex(row.Int(QStringLiteral("idx")));
-    ASheet->Menus().Add(std::move(menu));
-  }
+  // The menu takes its place in the sheet.
+  AppendSaleMenus(*this, rows, ASheet->Menus(), [](const TRowReader& ARow, TSaleMenu& AMenu) {
+    AMenu.SetSortIndex(ARow.Int(QStringLiteral("idx")));
+  });
   return ASheet->Menus().Count();
 }
 

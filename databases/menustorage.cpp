@@ -117,6 +117,21 @@ void ApplyMenuSheetRow(const TRowReader& ARow, TMenuManages AManages, TSaleMenu&
 
 // --- reading ---------------------------------------------------------------------------
 
+int AppendSaleMenus(TMasterDatabase& ADb, const TQueryResult& ARows, TSaleMenuList& AList,
+                    const std::function<void(const TRowReader&, TSaleMenu&)>& AAfter) {
+  TRowReader row(ARows);
+  for (int i = 0; i < ARows.RecordCount(); ++i) {
+    row.SetRow(i);
+    // The kind's defaults first; the row then sets what it stores.
+    auto menu =
+        std::make_unique<TSaleMenu>(static_cast<TMenuKind>(Int(row, QStringLiteral("kind"))));
+    ADb.ReadSaleMenu(row, *menu);
+    if (AAfter) AAfter(row, *menu);
+    AList.Add(std::move(menu));
+  }
+  return ARows.RecordCount();
+}
+
 void TMasterDatabase::ReadSaleMenu(const TRowReader& ARow, TSaleMenu& AMenu) {
   AMenu.SetID(Int(ARow, QStringLiteral("menuID")));
   AMenu.SetKey(ARow.Str(QStringLiteral("menuKey")));
@@ -209,14 +224,7 @@ int TMasterDatabase::LoadSaleMenus(TSaleMenuList& AMenuList, const QString& ACat
                                 "menu.companyID=:COMPANYID ) AND menu.deleted=0 AND menu.kind<=1 "
                                 "AND menu.menuType=0\r\nORDER BY menu.sortIndex,menu.menuID"),
              {{QStringLiteral("COMPANYID"), Account()->CompanyID()}});
-  TRowReader row(rows);
-  for (int i = 0; i < rows.RecordCount(); ++i) {
-    row.SetRow(i);
-    auto menu =
-        std::make_unique<TSaleMenu>(static_cast<TMenuKind>(row.Int(QStringLiteral("kind"))));
-    ReadSaleMenu(row, *menu);
-    AMenuList.Add(std::move(menu));
-  }
+  AppendSaleMenus(*this, rows, AMenuList);
   return AMenuList.Count();
 }
 
@@ -295,13 +303,7 @@ int TMasterDatabase::LoadCourseMenus(const QString& AShopKey, TSaleMenuList& AMe
   }
   sql += QStringLiteral("\r\nORDER BY menu.sortIndex,menu.menuId");
   const TQueryResult rows = Select(sql, params);
-  TRowReader row(rows);
-  for (int i = 0; i < rows.RecordCount(); ++i) {
-    row.SetRow(i);
-    auto menu = std::make_unique<TSaleMenu>(mkCourse);
-    ReadSaleMenu(row, *menu);
-    AMenuList.Add(std::move(menu));
-  }
+  AppendSaleMenus(*this, rows, AMenuList);
   return AMenuList.Count();
 }
 

@@ -62,6 +62,7 @@ TEST_F(MenuSheetStorageTest, SaveRenamesEveryRowAndLoadAggregatesTheHeader) {
   sheet->Menus()[1]->SetShortName("短");
   sheet->Menus()[1]->SetPrice(TPrice(1, 2, 3));
   sheet->Menus()[1]->SetMasterProps({});
+  sheet->Menus()[0]->SetPrice(TPrice(7, 7, 7));  // its masterProps keep the master's price
   FDb->SaveMenuSheet(sheet.get());
 
   // The last menu leaves the sheet; its row stays and takes the new name and flags.
@@ -81,6 +82,8 @@ TEST_F(MenuSheetStorageTest, SaveRenamesEveryRowAndLoadAggregatesTheHeader) {
   ASSERT_EQ(loaded->Menus().Count(), 3);
   EXPECT_EQ(loaded->Menus()[1]->ShortName(), "短");
   EXPECT_EQ(loaded->Menus()[1]->Price(), TPrice(1, 2, 3));
+  // A menu whose price follows the master keeps it, though the sheet manages prices.
+  EXPECT_EQ(loaded->Menus()[0]->Price(), TPrice(1000, 100, 1100));
 
   // An empty sheet only renames its rows.
   sheet->Menus().Clear();

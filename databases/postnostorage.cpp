@@ -2,6 +2,11 @@
 // the lookups of address entry.
 
 #include <QFile>
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <mutex>
+#include <thread>
 
 #include "databases/commondatabase.h"
 #include "databases/databasecreation.h"
@@ -56,6 +61,55 @@ QString RowValues(const QString& ALine, TStringList& AFields) {
   return row + QStringLiteral("0,'SYSTEM',NOW(),NOW())");
 }
 
+// Statements handed from the composing worker to the sending thread, at most two waiting.
+class TStatementQueue {
+ public:
+  void Push(QString&& AStatement) {
+    std::unique_lock<std::mutex> lock(FMutex);
+    FChanged.wait(lock, [&] { return FReady.size() < 2 || FStopped; });
+    if (FStopped) return;
+    FReady.push_back(std::move(AStatement));
+    FChanged.notify_all();
+  }
+  // The next statement; false once the worker finished and every statement was taken.
+  bool Pop(QString& AStatement) {
+    std::unique_lock<std::mutex> lock(FMutex);
+    FChanged.wait(lock, [&] { return !FReady.empty() || FFinished; });
+    if (FReady.empty()) return false;
+    AStatement = std::move(FReady.front());
+    FReady.pop_front();
+    FChanged.notify_all();
+    return true;
+  }
+  void Finish(std::exception_ptr AError) {
+    std::lock_guard<std::mutex> lock(FMutex);
+    FFinished = true;
+    FError = AError;
+    FChanged.notify_all();
+  }
+  // The sender failed: the worker stops at its next line.
+  void Stop() {
+    std::lock_guard<std::mutex> lock(FMutex);
+    FStopped = true;
+    FChanged.notify_all();
+  }
+  bool Stopped() {
+    std::lock_guard<std::mutex> lock(FMutex);
+    return FStopped;
+  }
+  void Rethrow() {
+    if (FError) std::rethrow_exception(FError);
+  }
+
+ private:
+  std::mutex FMutex;
+  std::condition_variable FChanged;
+  std::deque<QString> FReady;
+  bool FFinished = false;
+  bool FStopped = false;
+  std::exception_ptr FError;
+};
+
 TPostNoParam ReadPostNo(const TRowReader& ARow) {
   TPostNoParam param;
   param.SetPostNo(ARow.Str(QStringLiteral("postNo")));
@@ -88,31 +142,49 @@ int TCommonDatabase::ImportPostNo(const QString& AFileName) {
   ExecSQL(QStringLiteral("DROP TABLE IF EXISTS %1;\r\nCREATE TABLE %1 LIKE %2").arg(fresh, table));
   int count = 0;
   try {
-    TStringList fields;
-    QString statement;
-    int pending = 0;
-    auto flush = [&] {
-      if (pending == 0) return;
-      ExecSQL(statement);
-      statement.clear();
-      pending = 0;
-    };
-    qsizetype start = 0;
-    const qsizetype size = text.size();
-    while (start < size) {
-      qsizetype end = text.indexOf(QLatin1Char('\n'), start);
-      if (end < 0) end = size;
-      qsizetype stop = end;
-      if (stop > start && text.at(stop - 1) == QLatin1Char('\r')) --stop;
-      const QString values = RowValues(text.mid(start, stop - start), fields);
-      start = end + 1;
-      if (values.isEmpty()) continue;
-      statement += pending == 0 ? insert : QStringLiteral(",\r\n");
-      statement += values;
-      ++count;
-      if (++pending == RowsPerStatement) flush();
+    // The statements are composed on a worker while this thread sends the ones before:
+    // the server's inserting and the splitting and escaping of the lines overlap.
+    TStatementQueue queue;
+    std::thread composer([&] {
+      try {
+        TStringList fields;
+        QString statement;
+        int pending = 0;
+        qsizetype start = 0;
+        const qsizetype size = text.size();
+        while (start < size && !queue.Stopped()) {
+          qsizetype end = text.indexOf(QLatin1Char('\n'), start);
+          if (end < 0) end = size;
+          qsizetype stop = end;
+          if (stop > start && text.at(stop - 1) == QLatin1Char('\r')) --stop;
+          const QString values = RowValues(text.mid(start, stop - start), fields);
+          start = end + 1;
+          if (values.isEmpty()) continue;
+          statement += pending == 0 ? insert : QStringLiteral(",\r\n");
+          statement += values;
+          ++count;
+          if (++pending == RowsPerStatement) {
+            queue.Push(std::move(statement));
+            statement.clear();
+            pending = 0;
+          }
+        }
+        if (pending > 0) queue.Push(std::move(statement));
+        queue.Finish(nullptr);
+      } catch (...) {
+        queue.Finish(std::current_exception());
+      }
+    });
+    try {
+      QString statement;
+      while (queue.Pop(statement)) ExecSQL(statement);
+    } catch (...) {
+      queue.Stop();
+      composer.join();
+      throw;
     }
-    flush();
+    composer.join();
+    queue.Rethrow();
     if (count == 0) {
       ExecSQL(QStringLiteral("DROP TABLE IF EXISTS %1").arg(fresh));
       return 0;

@@ -201,6 +201,13 @@ class TCommonDatabase : public TDatabase {
   // The live targets of the shop and month, the shop target first; their count.
   int LoadTargets(const QString& AShopKey, int AYM, TObjectList<TTarget>& AList);
 
+  // Postal codes (postnostorage.cpp).
+  // Replaces the system database's postal codes by the lines of Japan Post's file that
+  // have 15 fields (CP932 unless the file starts with a byte-order mark). The rows go into
+  // a new table that takes the old one's place only when all of them were written, so a
+  // failure or a file without a valid line keeps the old codes. The rows written.
+  int ImportPostNo(const QString& AFileName);
+
  private:
   QString ReadSettingRow(int ACompanyID, int AShopID, const QString& ASection, const QString& AName,
                          bool& AFound);

@@ -10,6 +10,8 @@
 
 namespace pelok {
 
+class TBackupData;
+class TLegacySchedule;
 class TStockAdjustment;
 
 class TBusinessDatabase : public TCustomerDatabase {
@@ -36,6 +38,29 @@ class TBusinessDatabase : public TCustomerDatabase {
   // the number of menus with stock above 0. An empty shop key changes nothing and gives 0.
   int LoadMenuStocks(const QString& AShopKey, TSaleMenuList& AMenus);
 
+  // Backups and business checks (backupstorage.cpp).
+  // Backup numbers run per company, free in backup_control and in the backup table alike.
+  TNumberDraw BackupNumberDraw() const;
+  void AssignBackupID(TBackupData& ABackup, int AID) const;
+  // A new backup draws its number and copies its rows together with its control row (one
+  // transaction); a numbered one only rewrites its control row. The backup's ID.
+  int BackupData(TBackupData& ABackup);
+  // The control row alone (a new backup draws its number); 0.
+  int SaveBackupInfo(TBackupData& ABackup);
+  // Never null: a key without a row gives an empty time-card backup.
+  std::unique_ptr<TBackupData> LoadBackupInfo(const QString& AKey);
+  int DeleteBackupInfo(const QString& AKey);
+  // Writes the backup's rows back over the source table's rows of the same keys, stamped
+  // as this workstation's change; the rows affected as the server counts them.
+  qint64 RestoreData(const TBackupData& ABackup);
+  // The account's shop is the head office (a missing shop is not).
+  bool IsOfficeAccount();
+  // The head office, or TimeCard/Admin set on the shop's row, else on the company's.
+  bool IsTimecardAdmin();
+  // The stored plan, else one made from the staff member and the shop's day; not stored.
+  std::unique_ptr<TLegacySchedule> GetStaffSchedule(const QString& AStaffKey, TDate ADate,
+                                                    const QString& AShopKey);
+
  private:
   // Stock movements.
   QString ComposeStockSQL(const TStockAdjustment& AStock, bool AStored);
@@ -44,6 +69,11 @@ class TBusinessDatabase : public TCustomerDatabase {
   // the earliest such one and stays off, every other row is in force again.
   QString ComposeStocktakeRelease(const QString& AKey, int AShopID, int AStockID,
                                   const QStringList& AKeptMenus);
+  // Backups.
+  void TakeFreeBackupNumber(TBackupData& ABackup);
+  QString ComposeBackupInfoSQL(const TBackupData& ABackup) const;
+  int SaveBackup(TBackupData& ABackup, bool ACopy);
+  bool IsOfficeShop();
 };
 
 }  // namespace pelok

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <memory>
 
 #include "databases/customerdatabase.h"
 #include "lib/menus.h"
@@ -12,7 +13,9 @@ namespace pelok {
 
 class TBackupData;
 class TLegacySchedule;
+class TRowReader;
 class TStockAdjustment;
+class TStockItem;
 
 class TBusinessDatabase : public TCustomerDatabase {
  public:
@@ -34,6 +37,15 @@ class TBusinessDatabase : public TCustomerDatabase {
   // Marks the movement's rows deleted; a stocktake gives its menus back as a cancel does.
   // The rows marked.
   int DeleteStockAdjustment(const QString& AKey);
+  // The movement with one line per row (a cancelled one from its deleted rows); null
+  // without a row.
+  std::unique_ptr<TStockAdjustment> LoadStockAdjustment(const QString& AKey);
+  // The movement's fields from a stock row.
+  void ReadStockRow(const TRowReader& ARow, TStockAdjustment& AStock);
+  // A line from a stock row: a copy of its menu as it is now (or, when the menu is gone,
+  // the stored key and names) with the stored count and amount as price and cost, and the
+  // row's extraKey as RelativeKey.
+  void ReadStockItemRow(const TRowReader& ARow, TStockItem& AItem);
   // Sets each menu's StockCount from the shop's rows in force (0 for a menu without any);
   // the number of menus with stock above 0. An empty shop key changes nothing and gives 0.
   int LoadMenuStocks(const QString& AShopKey, TSaleMenuList& AMenus);

@@ -8,6 +8,7 @@
 #include "databases/accounts.h"
 #include "databases/businessdatabase.h"
 #include "databases/fieldvalues.h"
+#include "databases/storagerows.h"
 #include "databases/transactionscope.h"
 #include "lib/clock.h"
 #include "lib/stocks.h"
@@ -239,6 +240,72 @@ int TBusinessDatabase::DeleteStockAdjustment(const QString& AKey) {
     if (!sql.isEmpty()) AScope.ExecCommitting(sql);
   });
   return marked;
+}
+
+void TBusinessDatabase::ReadStockRow(const TRowReader& ARow, TStockAdjustment& AStock) {
+  AStock.SetShopID(ARow.Int(QStringLiteral("shopID")));
+  AStock.SetID(ARow.Int(QStringLiteral("stockID")));
+  AStock.SetShopKey(ARow.Str(QStringLiteral("shopKey")));
+  AStock.SetKey(ARow.Str(QStringLiteral("stockKey")));
+  AStock.SetKind(static_cast<TStockKind>(ARow.Int(QStringLiteral("kind"))));
+  AStock.SetEnabled(ARow.Bool(QStringLiteral("enabled")));
+  AStock.SetReason(static_cast<TStockReason>(ARow.Int(QStringLiteral("reason"))));
+  AStock.SetRelativeKind(static_cast<TStockRelation>(ARow.Int(QStringLiteral("relativeKind"))));
+  AStock.SetRelativeKey(ARow.Str(QStringLiteral("relativeKey")));
+  AStock.SetSourceKey(ARow.Str(QStringLiteral("sourceKey")));
+  AStock.SetStaffKey(ARow.Str(QStringLiteral("staffKey")));
+  AStock.SetCaption(ARow.Str(QStringLiteral("caption")));
+  AStock.SetMemo(ARow.Str(QStringLiteral("memo")));
+  AStock.SetDate(ARow.Time(QStringLiteral("date")));
+  ARow.ReadStamps(AStock);
+}
+
+void TBusinessDatabase::ReadStockItemRow(const TRowReader& ARow, TStockItem& AItem) {
+  const QString menuKey = ARow.Str(QStringLiteral("menuKey"));
+  if (std::unique_ptr<TSaleMenu> menu = LoadSaleMenu(menuKey)) {
+    AItem.Assign(menu.get());
+  } else {
+    // The menu is gone: the line keeps what its row stored, so saving the movement again
+    // writes the row as it was instead of a line without a key.
+    AItem.SetKey(menuKey);
+    AItem.SetName(ARow.Str(QStringLiteral("menuName")));
+    AItem.SetCategoryKey(ARow.Str(QStringLiteral("categoryKey")));
+    AItem.SetServiceKey(ARow.Str(QStringLiteral("serviceKey")));
+  }
+  AItem.SetCount(ARow.Int(QStringLiteral("count")));
+  const TPrice stored(static_cast<qint32>(ARow.Int(QStringLiteral("priceWithoutTax"))),
+                      static_cast<qint32>(ARow.Int(QStringLiteral("priceTax"))),
+                      static_cast<qint32>(ARow.Int(QStringLiteral("priceWithTax"))));
+  AItem.SetPrice(stored);
+  AItem.SetCost(stored);
+  // The record the line came from (an order line, for example) survives a resave.
+  AItem.SetRelativeKey(ARow.Str(QStringLiteral("extraKey")));
+}
+
+std::unique_ptr<TStockAdjustment> TBusinessDatabase::LoadStockAdjustment(const QString& AKey) {
+  const TQueryResult rows = Select(QStringLiteral("SELECT * FROM stock WHERE stockKey=:KEY"),
+                                   {{QStringLiteral("KEY"), AKey}});
+  if (rows.RecordCount() == 0) return nullptr;
+  TRowReader row(rows);
+  // A live movement's deleted rows are lines removed earlier; only a cancelled movement
+  // (no live row) is read from its deleted rows.
+  int first = -1;
+  for (int i = 0; i < rows.RecordCount() && first < 0; ++i) {
+    row.SetRow(i);
+    if (!row.Bool(QStringLiteral("deleted"))) first = i;
+  }
+  const bool cancelled = first < 0;
+  row.SetRow(cancelled ? 0 : first);
+  auto stock = std::make_unique<TStockAdjustment>();
+  ReadStockRow(row, *stock);
+  for (int i = 0; i < rows.RecordCount(); ++i) {
+    row.SetRow(i);
+    if (!cancelled && row.Bool(QStringLiteral("deleted"))) continue;
+    auto item = std::make_unique<TStockItem>();
+    ReadStockItemRow(row, *item);
+    stock->Items().Add(std::move(item));
+  }
+  return stock;
 }
 
 int TBusinessDatabase::LoadMenuStocks(const QString& AShopKey, TSaleMenuList& AMenus) {

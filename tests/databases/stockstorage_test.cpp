@@ -7,6 +7,7 @@
 
 #include "databases/connection.h"
 #include "lib/errors.h"
+#include "lib/menumasters.h"
 #include "lib/stocks.h"
 #include "tests/databases/storagefixture.h"
 #include "tests/support/testenv.h"
@@ -274,6 +275,67 @@ TEST_F(StockStorageTest, MenuStocksOfAShop) {
   EXPECT_EQ(menus[1]->StockCount(), 0);
   EXPECT_EQ(menus[2]->StockCount(), 0);
   EXPECT_EQ(menus[3]->StockCount(), 0);
+}
+
+TEST_F(StockStorageTest, ALoadedMovementSavesItsRowsUnchanged) {
+  TMenuCategory category;
+  category.SetName("物販");
+  FDb->SaveMaster(&category);
+  TSaleMenu menu(mkItem);
+  menu.SetName("シャンプー");
+  menu.SetCategoryKey(category.Key());
+  menu.SetPrice(TPrice(2000, 200, 2200));
+  menu.SetCost(TPrice(800, 80, 880));
+  FDb->SaveSaleMenu(&menu);
+
+  auto stock = Movement(+1, {{"GONE_12_1", 4}});
+  auto line = std::make_unique<TStockItem>();
+  line->Assign(&menu);
+  line->SetCount(3);
+  line->SetRelativeKey("ORDER_12_3_1_0");
+  stock->Items().Add(std::move(line));
+  stock->SetReason(srPurchase);
+  stock->SetRelativeKind(srOrder);
+  stock->SetRelativeKey("ORDER_12_3_1");
+  stock->SetStaffKey("STAFF_12_1");
+  stock->SetCaption("入荷");
+  stock->SetMemo("メモ");
+  FDb->SaveStockAdjustment(*stock);
+  const QString rows =
+      "SELECT GROUP_CONCAT(CONCAT_WS('|',menuKey,stockItemKey,kind,enabled,reason,count,"
+      "priceWithoutTax,priceTax,priceWithTax,relativeKind,relativeKey,extraKey,staffKey,caption,"
+      "memo,categoryKey,menuName,date,deleted,registerTime) ORDER BY menuKey) FROM stock";
+  const QString before = Str(rows);
+
+  std::unique_ptr<TStockAdjustment> loaded = FDb->LoadStockAdjustment(stock->Key());
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_EQ(loaded->ID(), 1);
+  EXPECT_EQ(loaded->Reason(), srPurchase);
+  EXPECT_EQ(loaded->RelativeKey(), "ORDER_12_3_1");
+  ASSERT_EQ(loaded->Items().Count(), 2);
+  const TStockItem* gone = loaded->FindItem("GONE_12_1");
+  ASSERT_NE(gone, nullptr);
+  EXPECT_EQ(gone->Name(), "品目GONE_12_1");
+  EXPECT_EQ(gone->Count(), 4);
+  const TStockItem* kept = loaded->FindItem(menu.Key());
+  ASSERT_NE(kept, nullptr);
+  EXPECT_EQ(kept->Name(), "シャンプー");
+  EXPECT_EQ(kept->RelativeKey(), "ORDER_12_3_1_0");
+  EXPECT_EQ(kept->Cost(), TPrice(800, 80, 880));
+
+  FDb->SaveStockAdjustment(*loaded);
+  EXPECT_EQ(Str(rows), before);
+
+  // A removed line stays removed when the movement is loaded again; a cancelled movement
+  // is read from its deleted rows.
+  loaded->Items().Delete(loaded->Items().IndexOf(loaded->FindItem("GONE_12_1")));
+  FDb->SaveStockAdjustment(*loaded);
+  EXPECT_EQ(FDb->LoadStockAdjustment(stock->Key())->Items().Count(), 1);
+  Cancel(*loaded);
+  std::unique_ptr<TStockAdjustment> cancelled = FDb->LoadStockAdjustment(stock->Key());
+  EXPECT_TRUE(cancelled->Deleted());
+  EXPECT_EQ(cancelled->Items().Count(), 2);
+  EXPECT_EQ(FDb->LoadStockAdjustment("STOCK_12_3_9"), nullptr);
 }
 
 }  // namespace

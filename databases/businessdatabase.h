@@ -13,6 +13,8 @@ namespace pelok {
 
 class TBackupData;
 class TLegacySchedule;
+class TOrder;
+class TOrderItem;
 class TRowReader;
 class TStockAdjustment;
 class TStockItem;
@@ -73,6 +75,21 @@ class TBusinessDatabase : public TCustomerDatabase {
   std::unique_ptr<TLegacySchedule> GetStaffSchedule(const QString& AStaffKey, TDate ADate,
                                                     const QString& AShopKey);
 
+  // Purchase orders (orderstorage.cpp).
+  // Order numbers run per shop of the account's company.
+  TNumberDraw OrderNumberDraw(int AShopID) const;
+  void AssignOrderID(TOrder& AOrder, int AID) const;
+  // A new order draws its number; the stored rows are marked deleted and the order and
+  // its lines (numbered by position) written again, all in one transaction. The ID.
+  int SaveOrder(TOrder& AOrder);
+  // Marks the order's live rows in both tables deleted; the rows marked.
+  int DeleteOrder(const QString& AKey);
+  // The order (deleted or not) with its live lines, totals recomputed; null without a row.
+  std::unique_ptr<TOrder> LoadOrder(const QString& AKey);
+  QString GetDeleteOrderSQL(const QString& AKey);
+  // The order's row and, when it has lines, their rows.
+  QString GetSaveOrderSQL(const TOrder& AOrder);
+
  private:
   // Stock movements.
   QString ComposeStockSQL(const TStockAdjustment& AStock, bool AStored);
@@ -81,11 +98,18 @@ class TBusinessDatabase : public TCustomerDatabase {
   // the earliest such one and stays off, every other row is in force again.
   QString ComposeStocktakeRelease(const QString& AKey, int AShopID, int AStockID,
                                   const QStringList& AKeptMenus);
+  // A stock or order line's menu as it is now from the row's menuKey; a menu that is gone keeps the
+  // row's key, name, category and service.
+  void ReadRowMenu(const TRowReader& ARow, TSaleMenu& AMenu);
   // Backups.
   void TakeFreeBackupNumber(TBackupData& ABackup);
   QString ComposeBackupInfoSQL(const TBackupData& ABackup) const;
   int SaveBackup(TBackupData& ABackup, bool ACopy);
   bool IsOfficeShop();
+  // Purchase orders.
+  void ReadOrderRow(const TRowReader& ARow, TOrder& AOrder);
+  void ReadOrderItemRow(const TRowReader& ARow, TOrderItem& AItem);
+  int LoadOrderItems(TOrder& AOrder);
 };
 
 }  // namespace pelok

@@ -260,18 +260,22 @@ void TBusinessDatabase::ReadStockRow(const TRowReader& ARow, TStockAdjustment& A
   ARow.ReadStamps(AStock);
 }
 
-void TBusinessDatabase::ReadStockItemRow(const TRowReader& ARow, TStockItem& AItem) {
+void TBusinessDatabase::ReadRowMenu(const TRowReader& ARow, TSaleMenu& AMenu) {
   const QString menuKey = ARow.Str(QStringLiteral("menuKey"));
   if (std::unique_ptr<TSaleMenu> menu = LoadSaleMenu(menuKey)) {
-    AItem.Assign(menu.get());
-  } else {
-    // The menu is gone: the line keeps what its row stored, so saving the movement again
-    // writes the row as it was instead of a line without a key.
-    AItem.SetKey(menuKey);
-    AItem.SetName(ARow.Str(QStringLiteral("menuName")));
-    AItem.SetCategoryKey(ARow.Str(QStringLiteral("categoryKey")));
-    AItem.SetServiceKey(ARow.Str(QStringLiteral("serviceKey")));
+    AMenu.Assign(menu.get());
+    return;
   }
+  // The menu is gone: the line keeps what its row stored, so saving it again writes the
+  // row as it was instead of a line without a key.
+  AMenu.SetKey(menuKey);
+  AMenu.SetName(ARow.Str(QStringLiteral("menuName")));
+  AMenu.SetCategoryKey(ARow.Str(QStringLiteral("categoryKey")));
+  AMenu.SetServiceKey(ARow.Str(QStringLiteral("serviceKey")));
+}
+
+void TBusinessDatabase::ReadStockItemRow(const TRowReader& ARow, TStockItem& AItem) {
+  ReadRowMenu(ARow, AItem);
   AItem.SetCount(ARow.Int(QStringLiteral("count")));
   const TPrice stored(static_cast<qint32>(ARow.Int(QStringLiteral("priceWithoutTax"))),
                       static_cast<qint32>(ARow.Int(QStringLiteral("priceTax"))),

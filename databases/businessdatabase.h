@@ -18,6 +18,7 @@ class TOrderItem;
 class TRowReader;
 class TStockAdjustment;
 class TStockItem;
+class TWorkShop;
 
 class TBusinessDatabase : public TCustomerDatabase {
  public:
@@ -90,6 +91,30 @@ class TBusinessDatabase : public TCustomerDatabase {
   // The order's row and, when it has lines, their rows.
   QString GetSaveOrderSQL(const TOrder& AOrder);
 
+  // Workshops (workshopstorage.cpp).
+  // Course numbers run per company.
+  TNumberDraw WorkShopNumberDraw() const;
+  void AssignWorkShopID(TWorkShop& AWorkShop, int AID) const;
+  // A new course draws its number; the stored rows are marked deleted and the course, its
+  // days (i), lessons (i*1000+j), students and tutors written again, in one transaction.
+  // The ID.
+  int SaveWorkShop(TWorkShop& AWorkShop);
+  // Marks the course and its details deleted, stamped; the rows marked.
+  int DeleteWorkShop(const QString& AKey);
+  // A new course (ID 0 when the key has no row).
+  std::unique_ptr<TWorkShop> LoadWorkShop(const QString& AKey);
+  // Fills AWorkShop (made when null) from the course's rows: 1, or 0 without a row
+  // (AWorkShop untouched then).
+  int LoadWorkShop(const QString& AKey, std::unique_ptr<TWorkShop>& AWorkShop);
+  // The live courses of the year; of the period (overlapping it); of the period in which
+  // the staff member is a student or a tutor. The list is cleared first; the count.
+  int LoadWorkShops(int AYear, TObjectList<TWorkShop>& AWorkShops);
+  int LoadWorkShops(TDate AStartDate, TDate AEndDate, TObjectList<TWorkShop>& AWorkShops);
+  int LoadWorkShops(const QString& AStaffKey, TDate AStartDate, TDate AEndDate,
+                    TObjectList<TWorkShop>& AWorkShops);
+  // Empty when the key has no row.
+  QString GetWorkShopName(const QString& AKey);
+
  private:
   // Stock movements.
   QString ComposeStockSQL(const TStockAdjustment& AStock, bool AStored);
@@ -110,6 +135,13 @@ class TBusinessDatabase : public TCustomerDatabase {
   void ReadOrderRow(const TRowReader& ARow, TOrder& AOrder);
   void ReadOrderItemRow(const TRowReader& ARow, TOrderItem& AItem);
   int LoadOrderItems(TOrder& AOrder);
+  // Workshops.
+  QString ComposeDeleteWorkShopSQL(const QString& AKey) const;
+  QString ComposeWorkShopSQL(const TWorkShop& AWorkShop) const;
+  void ReadWorkShopRow(const TRowReader& ARow, TWorkShop& AWorkShop);
+  int LoadWorkShopDetails(TWorkShop& AWorkShop);
+  int ReadWorkShops(const QString& AWhere, const TSqlParams& AParams,
+                    TObjectList<TWorkShop>& AWorkShops);
 };
 
 }  // namespace pelok

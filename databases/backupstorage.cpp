@@ -17,25 +17,12 @@
 
 namespace pelok {
 
-namespace {
-
-QString BackupKey(int ACompanyID, int AID) {
-  return QStringLiteral("BACKUP_%1_%2").arg(ACompanyID).arg(AID);
-}
-
-}  // namespace
-
 TNumberDraw TBusinessDatabase::BackupNumberDraw() const {
-  return {QStringLiteral("backup_control"),
-          QStringLiteral("backupID"),
-          QStringLiteral("companyID=:COMPANYID"),
-          {{QStringLiteral("COMPANYID"), Account()->CompanyID()}},
-          QString::number(Account()->CompanyID())};
+  return CompanyNumberDraw(QStringLiteral("backup_control"), QStringLiteral("backupID"));
 }
 
 void TBusinessDatabase::AssignBackupID(TBackupData& ABackup, int AID) const {
-  ABackup.SetID(AID);
-  ABackup.SetKey(AID == 0 ? QString() : BackupKey(Account()->CompanyID(), AID));
+  AssignNumber(ABackup, AID, QStringLiteral("BACKUP_%1").arg(Account()->CompanyID()));
 }
 
 void TBusinessDatabase::TakeFreeBackupNumber(TBackupData& ABackup) {

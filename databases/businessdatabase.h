@@ -12,6 +12,7 @@
 namespace pelok {
 
 class TBackupData;
+class TBaseObject;
 class TLegacySchedule;
 class TOrder;
 class TOrderItem;
@@ -116,6 +117,12 @@ class TBusinessDatabase : public TCustomerDatabase {
   QString GetWorkShopName(const QString& AKey);
 
  private:
+  // Number draws of the records below (businessnumbering.cpp).
+  TNumberDraw ShopNumberDraw(const QString& ATable, const QString& AColumn, int AShopID) const;
+  TNumberDraw CompanyNumberDraw(const QString& ATable, const QString& AColumn) const;
+  // The number, the key AKeyHead + "_" + number and the registration time; 0 takes the
+  // number and key back.
+  static void AssignNumber(TBaseObject& AObject, int AID, const QString& AKeyHead);
   // Stock movements.
   QString ComposeStockSQL(const TStockAdjustment& AStock, bool AStored);
   // The statements that hand back what the stocktake AKey switched off for menus other

@@ -14,23 +14,12 @@
 namespace pelok {
 
 TNumberDraw TBusinessDatabase::OrderNumberDraw(int AShopID) const {
-  return {
-      QStringLiteral("order_main"),
-      QStringLiteral("orderID"),
-      QStringLiteral("companyID=:COMPANYID AND shopID=:SHOPID"),
-      {{QStringLiteral("COMPANYID"), Account()->CompanyID()}, {QStringLiteral("SHOPID"), AShopID}},
-      QStringLiteral("%1.%2").arg(Account()->CompanyID()).arg(AShopID)};
+  return ShopNumberDraw(QStringLiteral("order_main"), QStringLiteral("orderID"), AShopID);
 }
 
 void TBusinessDatabase::AssignOrderID(TOrder& AOrder, int AID) const {
-  AOrder.SetID(AID);
-  if (AID == 0) {
-    AOrder.SetKey(QString());
-    return;
-  }
-  AOrder.SetRegisterTime(Now());
-  AOrder.SetKey(
-      QStringLiteral("ORDER_%1_%2_%3").arg(Account()->CompanyID()).arg(AOrder.ShopID()).arg(AID));
+  AssignNumber(AOrder, AID,
+               QStringLiteral("ORDER_%1_%2").arg(Account()->CompanyID()).arg(AOrder.ShopID()));
 }
 
 QString TBusinessDatabase::GetDeleteOrderSQL(const QString& AKey) {

@@ -87,12 +87,7 @@ QString QuotedList(const QStringList& AValues) {
 }  // namespace
 
 TNumberDraw TBusinessDatabase::StockNumberDraw(int AShopID) const {
-  return {
-      QStringLiteral("stock"),
-      QStringLiteral("stockID"),
-      QStringLiteral("companyID=:COMPANYID AND shopID=:SHOPID"),
-      {{QStringLiteral("COMPANYID"), Account()->CompanyID()}, {QStringLiteral("SHOPID"), AShopID}},
-      QStringLiteral("%1.%2").arg(Account()->CompanyID()).arg(AShopID)};
+  return ShopNumberDraw(QStringLiteral("stock"), QStringLiteral("stockID"), AShopID);
 }
 
 int TBusinessDatabase::GetNewStockID(TStockAdjustment& AStock) {
@@ -102,13 +97,7 @@ int TBusinessDatabase::GetNewStockID(TStockAdjustment& AStock) {
 }
 
 void TBusinessDatabase::AssignStockID(TStockAdjustment& AStock, int AID) const {
-  AStock.SetID(AID);
-  if (AID == 0) {
-    AStock.SetKey(QString());
-    return;
-  }
-  AStock.SetRegisterTime(Now());
-  AStock.SetKey(QStringLiteral("STOCK_%1_%2").arg(AStock.ShopKey()).arg(AID));
+  AssignNumber(AStock, AID, QStringLiteral("STOCK_") + AStock.ShopKey());
 }
 
 QString TBusinessDatabase::ComposeStocktakeRelease(const QString& AKey, int AShopID, int AStockID,

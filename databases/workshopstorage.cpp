@@ -36,21 +36,11 @@ TDateTime LessonTime(const QString& AText) {
 }  // namespace
 
 TNumberDraw TBusinessDatabase::WorkShopNumberDraw() const {
-  return {QStringLiteral("workshop"),
-          QStringLiteral("workShopID"),
-          QStringLiteral("companyID=:COMPANYID"),
-          {{QStringLiteral("COMPANYID"), Account()->CompanyID()}},
-          QString::number(Account()->CompanyID())};
+  return CompanyNumberDraw(QStringLiteral("workshop"), QStringLiteral("workShopID"));
 }
 
 void TBusinessDatabase::AssignWorkShopID(TWorkShop& AWorkShop, int AID) const {
-  AWorkShop.SetID(AID);
-  if (AID == 0) {
-    AWorkShop.SetKey(QString());
-    return;
-  }
-  AWorkShop.SetRegisterTime(Now());
-  AWorkShop.SetKey(QStringLiteral("WORKSHOP_%1_%2").arg(Account()->CompanyID()).arg(AID));
+  AssignNumber(AWorkShop, AID, QStringLiteral("WORKSHOP_%1").arg(Account()->CompanyID()));
 }
 
 QString TBusinessDatabase::ComposeDeleteWorkShopSQL(const QString& AKey) const {

@@ -117,9 +117,8 @@ class TBusinessDatabase : public TCustomerDatabase {
   QString GetWorkShopName(const QString& AKey);
 
  private:
-  // Number draws of the records below (businessnumbering.cpp).
+  // Numbers per shop of the account's company (businessnumbering.cpp).
   TNumberDraw ShopNumberDraw(const QString& ATable, const QString& AColumn, int AShopID) const;
-  TNumberDraw CompanyNumberDraw(const QString& ATable, const QString& AColumn) const;
   // The number, the key AKeyHead + "_" + number and the registration time; 0 takes the
   // number and key back.
   static void AssignNumber(TBaseObject& AObject, int AID, const QString& AKeyHead);

@@ -1,6 +1,5 @@
-// The number draws of the business database's records: per shop of the account's company
-// (stock movements, orders) or per company (backups, workshops), and how a record takes
-// its number.
+// The number draw of the business database's records that count per shop of the account's
+// company (stock movements, orders), and how a record takes its number.
 
 #include "databases/accounts.h"
 #include "databases/businessdatabase.h"
@@ -17,15 +16,6 @@ TNumberDraw TBusinessDatabase::ShopNumberDraw(const QString& ATable, const QStri
       QStringLiteral("companyID=:COMPANYID AND shopID=:SHOPID"),
       {{QStringLiteral("COMPANYID"), Account()->CompanyID()}, {QStringLiteral("SHOPID"), AShopID}},
       QStringLiteral("%1.%2").arg(Account()->CompanyID()).arg(AShopID)};
-}
-
-TNumberDraw TBusinessDatabase::CompanyNumberDraw(const QString& ATable,
-                                                 const QString& AColumn) const {
-  return {ATable,
-          AColumn,
-          QStringLiteral("companyID=:COMPANYID"),
-          {{QStringLiteral("COMPANYID"), Account()->CompanyID()}},
-          QString::number(Account()->CompanyID())};
 }
 
 void TBusinessDatabase::AssignNumber(TBaseObject& AObject, int AID, const QString& AKeyHead) {

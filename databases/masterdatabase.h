@@ -265,8 +265,12 @@ class TMasterDatabase : public TCommonDatabase {
                  bool ADeleted);
   // The name or (AShortNameFirst) the short name of the row of the key; empty when none.
   QString RowName(const QString& ASql, const QString& AKey, bool AShortNameFirst);
-  // Numbers running per company over a whole table (staff, dealers).
+
+ protected:
+  // Numbers running per company over a whole table (staff, dealers, backups, workshops).
   TNumberDraw CompanyNumberDraw(const QString& ATable, const QString& AColumn) const;
+
+ private:
   // Gives a master-like row its number, key and register time; 0 takes them back.
   void AssignMasterNumber(TMasterItem* AItem, int AID);
   // Whether a cached list must be read again because it was filled with another filter;

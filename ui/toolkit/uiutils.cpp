@@ -325,10 +325,11 @@ void TUIUtils::ApplyWrap(QMenu* AMenu, int AWrapCount) {
 }
 
 void TUIUtils::ClearMenu(QMenu* AMenu) {
-  const QList<QAction*> actions = AMenu->actions();
+  QList<QMenu*> subMenus;
+  for (QAction* action : AMenu->actions())
+    if (QMenu* sub = action->menu(); sub && sub->parent() == AMenu) subMenus << sub;
   AMenu->clear();
-  for (QAction* action : actions)
-    if (QMenu* sub = action->menu(); sub && sub->parent() == AMenu) delete sub;
+  qDeleteAll(subMenus);
 }
 
 void TUIUtils::BuildShopMenu(QMenu* AMenu, TMasterDatabase& ADatabase, const QString& UnSelected,

@@ -113,7 +113,9 @@ TEST_F(RouterTest, EachKindOfErrorGoesToItsLogAndOneBoxOnEveryRoute) {
                 (c.Local + c.Database).value(0, "4|名前を入力してください").mid(2));
       EXPECT_FALSE(ExceptionRouter().BoxPending());
       // Inside a modal run the box comes while the dialog is still open.
-      if (QString(route.Name) == "modal") EXPECT_TRUE(visibleDuringBox);
+      if (QString(route.Name) == "modal") {
+        EXPECT_TRUE(visibleDuringBox);
+      }
     }
   }
 }

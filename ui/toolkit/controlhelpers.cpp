@@ -136,6 +136,15 @@ QString GetCheckedKeys(const QListWidget* AList) {
   return keys.join(QLatin1Char(','));
 }
 
+void SetPlainToolTip(QWidget* AWidget, const QString& AText) {
+  if (AText.isEmpty()) {
+    AWidget->setToolTip(QString());
+    return;
+  }
+  AWidget->setToolTip(QStringLiteral("<p style='white-space:pre'>") + AText.toHtmlEscaped() +
+                      QStringLiteral("</p>"));
+}
+
 bool SelectFolder(const QString& ACaption, QString& ADirectory) {
   QFileDialog dialog(nullptr, ACaption, ADirectory);
   dialog.setFileMode(QFileDialog::Directory);

@@ -53,6 +53,10 @@ qint64 GetComboValue(const QComboBox* ACombo);
 // The keys of the checked lines' business objects joined by ",".
 QString GetCheckedKeys(const QListWidget* AList);
 
+// A tooltip that shows a stored text exactly as it is: Qt would read a text that looks
+// like markup as rich text.
+void SetPlainToolTip(QWidget* AWidget, const QString& AText);
+
 // The folder browser (run through RunModal) titled ACaption, starting at ADirectory; true
 // and the chosen folder in ADirectory when confirmed.
 bool SelectFolder(const QString& ACaption, QString& ADirectory);

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QMetaObject>
+#include <QPointer>
 #include <QThread>
 #include <typeinfo>
 
@@ -123,7 +124,9 @@ void TExceptionRouter::ShowBox(const QString& AMsg) noexcept {
 }
 
 TExceptionRouter& ExceptionRouter() {
-  static TExceptionRouter* router = new TExceptionRouter(QCoreApplication::instance());
+  // Made again should an application object come after the first one has gone.
+  static QPointer<TExceptionRouter> router;
+  if (!router) router = new TExceptionRouter(QCoreApplication::instance());
   return *router;
 }
 

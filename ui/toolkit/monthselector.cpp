@@ -75,6 +75,10 @@ QString TMonthSelector::Caption() const {
 
 void TMonthSelector::SetYearMonth(int AYear, int AMonth, bool ASilent) {
   if (AYear == FYear && AMonth == FMonth) return;
+  // Refused before anything is stored, so the selector keeps a month it can show.
+  TDateTime first;
+  if (!TryEncodeDate(AYear, AMonth, 1, first))
+    throw EInvalidDate(QStringLiteral("%1年%2月は日付になりません").arg(AYear).arg(AMonth));
   FYear = AYear;
   FMonth = AMonth;
   if (!ASilent) {

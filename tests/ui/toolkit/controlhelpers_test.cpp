@@ -8,6 +8,7 @@
 #include <QListWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextDocument>
 
 #include "lib/baseobject.h"
 #include "lib/stringlist.h"
@@ -120,6 +121,19 @@ TEST(PickValues, IntegersSelectAndReadBack) {
   EXPECT_EQ(GetComboValue(&combo), 3);
   EXPECT_EQ(SetComboValue(&combo, 9), -1);
   EXPECT_EQ(GetComboValue(&combo), -1);
+}
+
+TEST(PlainToolTip, AStoredTextThatLooksLikeMarkupShowsAsItIs) {
+  QWidget widget;
+  for (const QString text : {QString("<b>VIP</b> & 常連"), QString("一行目\n二行目"), QString()}) {
+    SetPlainToolTip(&widget, text);
+    QTextDocument shown;
+    if (Qt::mightBeRichText(widget.toolTip()))
+      shown.setHtml(widget.toolTip());
+    else
+      shown.setPlainText(widget.toolTip());
+    EXPECT_EQ(shown.toPlainText(), text);
+  }
 }
 
 TEST(SelectFolder, RunsTheFolderBrowserThroughTheModalSeam) {

@@ -125,6 +125,8 @@ TEST_F(MonthSelectorTest, AnEntryWithAnInvalidMonthRaises) {
   }
   EXPECT_EQ(FSelector.Month(), 5);
   EXPECT_THROW(FSelector.SetMonth(13), EInvalidDate);
+  EXPECT_EQ(FSelector.Month(), 5);
+  EXPECT_EQ(FSelector.Caption(), "2026年05月");
 }
 
 }  // namespace

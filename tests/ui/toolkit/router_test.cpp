@@ -63,23 +63,29 @@ const std::vector<TRoute>& Routes() {
   return routes;
 }
 
-class RouterTest : public ::testing::Test {
- protected:
-  void SetUp() override {
+// Installs a test's logs into the program's router for the scope's life; at its end the
+// queued boxes are let through and the router is put back.
+class TRouterScope {
+ public:
+  TRouterScope(TLog* ALocal, TLog* ADatabase) {
     ExceptionRouter().Reset();
-    ExceptionRouter().SetLocalLog(&FLocal);
-    ExceptionRouter().SetDatabaseLog(&FDatabase);
+    ExceptionRouter().SetLocalLog(ALocal);
+    ExceptionRouter().SetDatabaseLog(ADatabase);
   }
-  void TearDown() override {
+  ~TRouterScope() {
     Settle();
     ExceptionRouter().SetLocalLog(nullptr);
     ExceptionRouter().SetDatabaseLog(nullptr);
     ExceptionRouter().Reset();
   }
+};
 
+class RouterTest : public ::testing::Test {
+ protected:
   test::TRecordingLog FLocal;
   test::TRecordingLog FDatabase;
   test::TScriptedMessageBoxes FBoxes;
+  TRouterScope FScope{&FLocal, &FDatabase};
 };
 
 TEST_F(RouterTest, EachKindOfErrorGoesToItsLogAndOneBoxOnEveryRoute) {
@@ -198,14 +204,10 @@ class RouterDatabaseTest : public test::TAccountDatabaseTest {
     SetUpAccount(12, 3, "12_3_ws");
     FDb = std::make_unique<TCommonDatabase>(&FAccount, false);
     FLog = std::make_unique<TApplicationLog>(FDb.get());
-    ExceptionRouter().Reset();
-    ExceptionRouter().SetLocalLog(&FLocal);
-    ExceptionRouter().SetDatabaseLog(FLog.get());
+    FScope = std::make_unique<TRouterScope>(&FLocal, FLog.get());
   }
   void TearDown() override {
-    Settle();
-    ExceptionRouter().SetLocalLog(nullptr);
-    ExceptionRouter().SetDatabaseLog(nullptr);
+    FScope.reset();
     test::TAccountDatabaseTest::TearDown();
   }
 
@@ -213,6 +215,7 @@ class RouterDatabaseTest : public test::TAccountDatabaseTest {
   std::unique_ptr<TApplicationLog> FLog;
   test::TRecordingLog FLocal;
   test::TScriptedMessageBoxes FBoxes;
+  std::unique_ptr<TRouterScope> FScope;
 };
 
 TEST_F(RouterDatabaseTest, AnApplicationErrorIsARowOfTheLogTableAndALostTableFallsBack) {

@@ -182,6 +182,18 @@ TEST_F(MenuTest, StaffMenuOfASingleShopShowsItsStaffOnlyWhenItIsTheCurrentShop) 
       QStringList({"未選択|1|", "-", "スタッフ検索...|7|スタッフを名前で絞り込んで選択します"}));
 }
 
+TEST_F(MenuTest, ReloadServicesKeepsTheLiveVisitKinds) {
+  for (const char* name : {"カット", "カラー"}) {
+    auto item = CreateMasterItem("SERVICE");
+    item->SetName(name);
+    FDb->SaveMaster(item.get());
+  }
+  FDb->DeleteMaster("SERVICE_1060_2");
+  EXPECT_EQ(TUIUtils::ReloadServices(*FDb), 1);
+  ASSERT_EQ(TUIUtils::Services().Count(), 1);
+  EXPECT_EQ(TUIUtils::Services()[0]->Name(), "カット");
+}
+
 TEST(MenuWrap, TenOfTwentyStartsAColumnAtIndexTenOnly) {
   QMenu menu;
   for (int i = 0; i < 20; ++i) menu.addAction(QString::number(i));

@@ -135,11 +135,13 @@ TEST_F(RouterTest, FailuresWhileABoxIsOpenAreLoggedWithoutASecondBox) {
     ++failures;
     throw EApplicationError(QStringLiteral("通知を確認できません %1").arg(failures));
   });
-  FBoxes.Expect(mrOk, [] { QTest::qWait(120); });
+  FBoxes.Expect(mrOk, [&] {
+    QTest::qWait(120);
+    failing.stop();
+  });
   failing.start();
   QTest::qWait(20);
   QTRY_COMPARE_WITH_TIMEOUT(FBoxes.Boxes().size(), size_t(1), 2000);
-  failing.stop();
   Settle();
   EXPECT_EQ(FBoxes.Boxes().size(), size_t(1));
   EXPECT_GE(failures, 3);

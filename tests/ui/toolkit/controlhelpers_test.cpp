@@ -125,7 +125,7 @@ TEST(PickValues, IntegersSelectAndReadBack) {
 
 TEST(PlainToolTip, AStoredTextThatLooksLikeMarkupShowsAsItIs) {
   QWidget widget;
-  for (const QString text : {QString("<b>VIP</b> & 常連"), QString("一行目\n二行目"), QString()}) {
+  for (const QString& text : {QString("<b>VIP</b> & 常連"), QString("一行目\n二行目"), QString()}) {
     SetPlainToolTip(&widget, text);
     QTextDocument shown;
     if (Qt::mightBeRichText(widget.toolTip()))

@@ -4,8 +4,10 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "lib/errors.h"
@@ -148,6 +150,14 @@ TEST_F(BaseDialogTest, TheSecondRunReusesTheInstanceAndReloadsTheObject) {
   EXPECT_EQ(DialogHolder().Count(), 1);
   DialogHolder().Clear();
   EXPECT_FALSE(DialogHolder().Has<TNameDialog>());
+}
+
+TEST_F(BaseDialogTest, TheKeptDialogsGoWhenTheEventLoopEnds) {
+  QPointer<TNameDialog> dialog = &GetNameDialog();
+  QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+  qApp->exec();
+  EXPECT_EQ(DialogHolder().Count(), 0);
+  EXPECT_TRUE(dialog.isNull());
 }
 
 TEST_F(BaseDialogTest, EnabledCancelStartsFalseWhileTheButtonIsShownAndHidesIt) {

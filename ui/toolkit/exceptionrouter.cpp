@@ -1,9 +1,13 @@
 #include "ui/toolkit/exceptionrouter.h"
 
+#include <cxxabi.h>
+
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <QPointer>
 #include <QThread>
+#include <cstdlib>
+#include <memory>
 #include <typeinfo>
 
 #include "lib/errors.h"
@@ -22,9 +26,14 @@ struct TErrorInfo {
   QString Source;  // the exception's class, for the log's source column
 };
 
+// The exception's class as written in the code ("pelok::EDatabaseError"), for the log's
+// source column.
 QString ClassOf(const std::exception& AError) {
-  // The mangled name is stable and readable enough for a log column.
-  return QString::fromLatin1(typeid(AError).name());
+  const char* mangled = typeid(AError).name();
+  int status = 0;
+  std::unique_ptr<char, void (*)(void*)> name(
+      abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
+  return QString::fromLatin1(status == 0 && name ? name.get() : mangled);
 }
 
 TErrorInfo Describe(std::exception_ptr AError) {

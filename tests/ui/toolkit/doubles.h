@@ -133,12 +133,14 @@ class TRecordingLog : public TLog {
   explicit TRecordingLog(bool AFail = false) : TLog(QStringLiteral("test")), FFail(AFail) {
     SetLevel(8);
   }
-  int AddLog(TLogLevel ALevel, const QString& AMsg, int, const QString&) override {
+  int AddLog(TLogLevel ALevel, const QString& AMsg, int, const QString& ASource) override {
     if (FFail) throw EInOutError(QStringLiteral("log write failed"));
     Entries << QString::number(ALevel) + QLatin1Char('|') + AMsg;
+    Sources << ASource;
     return 0;
   }
   QStringList Entries;
+  QStringList Sources;
 
  private:
   bool FFail;

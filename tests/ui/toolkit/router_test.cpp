@@ -165,6 +165,7 @@ TEST_F(RouterTest, AFailingDatabaseLogFallsBackToTheLocalLogAndNothingRaises) {
       qApp, [] { throw EApplicationError("失敗"); }, Qt::QueuedConnection);
   Settle();
   EXPECT_EQ(FLocal.Entries, QStringList{"4|失敗"});
+  EXPECT_EQ(FLocal.Sources, QStringList{"pelok::EApplicationError"});
   ASSERT_EQ(FBoxes.Boxes().size(), size_t(1));
 
   // With both logs failing, the box still comes and the router still does not raise.

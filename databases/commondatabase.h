@@ -14,6 +14,7 @@
 #include "lib/mails.h"
 #include "lib/notifications.h"
 #include "lib/objectlist.h"
+#include "lib/timecards.h"
 
 namespace pelok {
 
@@ -29,6 +30,7 @@ class TShop;
 class TShopDailyData;
 class TSlip;
 class TTarget;
+class TTimecardAdjuster;
 
 // How a new number is drawn: the largest Column among the rows of Table that match Where
 // (with ":NAME" markers for Params), plus one; deleted rows count too, so a number is
@@ -203,6 +205,54 @@ class TCommonDatabase : public TDatabase {
   // The live targets of the shop and month, the shop target first; their count.
   int LoadTargets(const QString& AShopKey, int AYM, TObjectList<TTarget>& AList);
 
+  // Postal codes (postnostorage.cpp).
+  // Replaces the system database's postal codes by the lines of Japan Post's file that
+  // have 15 fields (CP932 unless the file starts with a byte-order mark). The rows go into
+  // a new table that takes the old one's place only when all of them were written, so a
+  // failure or a file without a valid line keeps the old codes. The rows written.
+  int ImportPostNo(const QString& AFileName);
+
+  // Legacy time cards (timecardstorage.cpp).
+  // Writes the card (with OnlyThis first marking the staff member's other cards of the
+  // day deleted, and the half-day flag from the shift detail's day rate) and, with
+  // ASaveLog, its history row: all in one transaction, so a failed history write fails
+  // the save and leaves the stored cards as they were. Returns 0.
+  int SaveTimeCard(TLegacyTimeCard& ATimeCard, bool ASaveLog);
+  // Saves the card of the key as deleted, with its history row; 0.
+  int DeleteTimeCard(const QString& AKey);
+  // A history row when the card differs from its last one ("新規作成" for the first, else
+  // the names of the differences as its tags): the row's history_id, 0 when nothing
+  // differs, -1 when the write failed.
+  qint64 SaveTimeCardLog(const TLegacyTimeCard& ATimeCard);
+  // The run's row with the staff member's next adjustID, which it returns.
+  int SaveTimeCardAdjustLog(const QString& AStaffKey, const TTimecardAdjuster& AAdjuster);
+  // CREATE TABLE ABackupName SELECT * FROM ATableName [WHERE AWhere]; both names are
+  // checked, AWhere is a condition the program composed.
+  qint64 BackupTable(const QString& ATableName, const QString& ABackupName, const QString& AWhere);
+  // The card of the key, deleted or not; null without a row.
+  std::unique_ptr<TLegacyTimeCard> LoadTimeCard(const QString& AKey);
+  // The staff member's card of the day: the shop's (ID 1), else another shop's, else one
+  // made from the plan (ID 0). Never null.
+  std::unique_ptr<TLegacyTimeCard> LoadTimeCard(const QString& AStaffKey, int AShopID, TDate ADate);
+  // The same for a shop key (the staff member's own shop when it is none); a planned
+  // card keeps the automatic check mode.
+  std::unique_ptr<TLegacyTimeCard> LoadTimeCard(const QString& AStaffKey, const QString& AShopKey,
+                                                TDate ADate);
+  // Every live card of the staff member and day, in all shops; AList is cleared first.
+  int LoadTimeCard(const QString& AStaffKey, TDate ADate, TObjectList<TLegacyTimeCard>& AList);
+  int LoadTimeCardList(const QString& AStaffKey, TDate AStartDate, TDate AEndDate,
+                       TObjectList<TLegacyTimeCard>& AList, bool AClearList);
+  // History rows, newest first (deleted states included).
+  int LoadTimeCardLogs(const QString& AStaffKey, TDate ADate, TObjectList<TLegacyTimeCard>& ALogs);
+  int LoadTimeCardLogs(const QString& ATimeCardKey, TObjectList<TLegacyTimeCard>& ALogs);
+  std::unique_ptr<TLegacyTimeCard> LoadLastTimeCardLog(const QString& AKey);
+  // True when the card has no history or equals its last history row.
+  bool CheckTimeCardModified(const TLegacyTimeCard& ATimeCard);
+  // acmAuto for an unknown staff member or a stored value outside the enumeration.
+  TAttendanceCheckMode GetAttendanceCheckMode(const QString& AStaffKey);
+  int GetAttendedStaffKeys(const QString& AShopKey, TDate ADate, TStringList& AKeys,
+                           bool AInShopOnly);
+
   // --- mailbox (mailstorage.cpp) ---
   // Writes the mail's row (one per account and message ID) and returns its message ID;
   // an empty ID is generated into the mail first. The source is the bytes of the
@@ -245,6 +295,13 @@ class TCommonDatabase : public TDatabase {
   // The ID of the unread notice of the same company, shop, kind and target; 0 when none.
   int FindSingleNotification(const TNotification& ANotification);
   QString ComposeCashItemSQL(const TCashItem& AItem) const;
+  // Legacy time cards.
+  QString ComposeTimeCardSQL(const QString& ATable, const TLegacyTimeCard& ACard,
+                             const QString& ATags) const;
+  qint64 WriteTimeCardLog(const TLegacyTimeCard& ATimeCard, bool AForgiveWrite);
+  std::unique_ptr<TLegacyTimeCard> LoadTimeCardOfDay(const QString& AStaffKey, int AShopID,
+                                                     const QString& AShopKey, TDate ADate,
+                                                     TAttendanceCheckMode AMode);
   // Tells the subscribers that the cash changed; a failing subscriber is logged, the
   // write before it stands.
   void BroadcastCash(qint32 APrice, TDateTime ATime);

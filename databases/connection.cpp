@@ -563,7 +563,9 @@ void TConnection::LeaveScope(bool ACommit) {
 
 qint64 TConnection::ExecCommitting(const QString& ABatch) {
   std::lock_guard<std::recursive_mutex> guard(FMutex);
-  if (FScopeDepth != 1) return Exec(ABatch);
+  // A save with nothing left to send (its row went bound before) joins an outer scope
+  // without a statement: the server refuses an empty query.
+  if (FScopeDepth != 1) return ABatch.trimmed().isEmpty() ? 0 : Exec(ABatch);
   if (FScopeFailed)
     throw ClientError(QStringLiteral("処理の途中で失敗したため、変更を取り消しました"), ABatch);
   QString batch = ABatch.trimmed();

@@ -5,18 +5,23 @@
 #include <QHash>
 #include <QList>
 #include <QPair>
+#include <QStringList>
 #include <functional>
 #include <memory>
 
 #include "databases/commondatabase.h"
 #include "lib/companies.h"
+#include "lib/contacts.h"
 #include "lib/masterkinds.h"
+#include "lib/menumasters.h"
+#include "lib/menus.h"
 #include "lib/objectlist.h"
 #include "lib/shops.h"
 
 namespace pelok {
 
 class TMasterItem;
+class TRowReader;
 class TShop;
 class TStaff;
 class TTemplateText;
@@ -26,6 +31,7 @@ using TShopList = TObjectList<TShop>;
 using TStaffList = TObjectList<TStaff>;
 using TDealerList = TObjectList<TDealer>;
 using TTemplateList = TObjectList<TTemplateText>;
+using TMenuSheetList = TObjectList<TMenuSheet>;
 
 class TMasterDatabase : public TCommonDatabase {
  public:
@@ -124,6 +130,126 @@ class TMasterDatabase : public TCommonDatabase {
   int DeleteDealer(const QString& AKey);
   int RestoreDealer(const QString& AKey);
 
+  // --- sale menus and course menus (menustorage.cpp) ---
+  int GetNewSaleMenuID();
+  // Writes the row (a new menu draws its number and gets its key and register time); a
+  // course stores each sub-menu's key with its price as the course's tax type shows it.
+  // The menu's ID.
+  int SaveSaleMenu(TSaleMenu* AMenu);
+  // The menu of the current row of ARow: Usages decide Visible; the joined category's
+  // aggregates and work keys (columns categoryAggregates, categoryWorkKeys) replace the
+  // menu's own where Inherits says so; a course gets its sub-menus.
+  void ReadSaleMenu(const TRowReader& ARow, TSaleMenu& AMenu);
+  // The menu with its category's inherited settings (nullptr when the menu or its
+  // category row is missing), overridden by the sheet's row when AMenuSheetKey is given.
+  std::unique_ptr<TSaleMenu> LoadSaleMenu(const QString& AKey,
+                                          const QString& AMenuSheetKey = QString());
+  // Every live plain technique and item menu of the company (kinds up to mkItem, type
+  // mtNormal) in display order; ACategoryKey takes no part. The count.
+  int LoadSaleMenus(TSaleMenuList& AMenuList, const QString& ACategoryKey = QString());
+  // Appends one sub-menu per stored entry, in entry order, priced with the entry's
+  // amount; entries whose menu is missing are skipped. The number appended.
+  int LoadSubMenus(TSaleMenu* AMenu);
+  std::unique_ptr<TSaleMenu> LoadCourseMenu(const QString& AKey);
+  // The company's live course menus (of one shop when AShopKey is given); the count.
+  int LoadCourseMenus(const QString& AShopKey, TSaleMenuList& AMenuList);
+  template <class TList>
+  int SaveCourseMenuOrders(const TList& AList) {
+    return SaveOrders(QStringLiteral("menu"), QStringLiteral("menuKey"), OrderPairs(AList));
+  }
+  int DeleteSaleMenu(const QString& AKey);
+  int RestoreSaleMenu(const QString& AKey);
+  // Live menus of (AIsNot: not of) the tax type; with a sheet key, its used live rows.
+  int GetMenuCountOfTaxType(TTaxType ATaxType, bool AIsNot, const QString& AMenuSheetKey);
+  int GetMenuCountOfTaxRate(double ARate);
+  // Moves the menus of the tax types from one rate to the other, with their sheet rows
+  // when AIncludeMenuSheet, in one transaction; the menu rows changed.
+  int ChangeMenuTaxRate(double ASourceRate, double ADestRate, TTaxTypes ATaxTypes,
+                        bool AIncludeMenuSheet);
+  // Sets the tax type of every live plain menu and re-saves every live course, in one
+  // transaction; the plain rows changed plus the courses saved.
+  int ChangeMenuTaxType(TTaxType ADestinationTaxType);
+  QString GetDefaultServiceKey();
+
+  // --- menu sheets (menusheetstorage.cpp) ---
+  // Gives a new sheet of ASheet's ShopID its number (the largest below 1000 of the
+  // company and shop, plus one), register time, shop key and key; the ID.
+  int GetNewMenuSheetParam(TMenuSheet* ASheet);
+  // One row per menu of the sheet, and the sheet's name and flags on all its rows, in one
+  // transaction (a new sheet draws its number there); the menus written. A sheet without
+  // menus only renames its stored rows.
+  int SaveMenuSheet(TMenuSheet* ASheet);
+  // The header aggregated from the sheet's rows (deleted only when every row is), with
+  // every plain menu of the company and the sheet applied when AIncludeMenu; nullptr when
+  // the key has no rows.
+  std::unique_ptr<TMenuSheet> LoadMenuSheet(const QString& AKey, bool AIncludeMenu);
+  // The header of the sheet's first live row that is for sale or inner use; nullptr when
+  // none.
+  std::unique_ptr<TMenuSheet> LoadMenuSheetForSelector(const QString& AKey);
+  // Keys (AWithName: "key=name") of the live sheets of the shop and the company level (of
+  // the company without a shop key), the shop's first; the count.
+  int LoadMenuSheetKeys(const QString& AShopKey, TStringList& AList, bool AWithName);
+  // The menus of the sheet's live rows in sheet order.
+  int LoadMenuSheetMenus(TMenuSheet* ASheet);
+  // The live headers below 1000 of the shop and the company level (all of the company
+  // without a shop key), the shop's first; AllowAdd takes no part.
+  int LoadMenuSheets(const QString& AShopKey, TMenuSheetList& AList,
+                     const TMasterItemCheckFunc& AllowAdd = nullptr);
+  // Lays the sheet's rows over the menus: a menu without a row is hidden unless the sheet
+  // is auto. The sheet's own menus are put in order and counted again.
+  int ApplyMenuSheets(TMenuSheet* AMenuSheet, TSaleMenuList& AMenuList);
+  int ApplyMenuSheets(const QString& ASheetKey, TSaleMenuList& AMenuList);
+  QString GetFirstMenuSheetKey(const QString& AShopKey);
+  // Every plain menu of the company as the sheet "MENUSHEET_MASTER", never stored.
+  std::unique_ptr<TMenuSheet> LoadMasterMenuSheet(const QString& AName = QString());
+  int DeleteMenuSheet(const QString& AKey);
+
+  // --- categories, calendars and tax rates (categorystorage.cpp) ---
+  int LoadCategories(TMenuKind AKind, TMasterList& AList);
+  // Each category's count of live menus; their sum.
+  int GetCategoryMenuCounts(TMasterList& ACategoryList);
+  int GetCategoryAggregates(const QString& ACategoryKey);
+  QString GetDefaultCategoryKey(TMenuKind AKind);
+  // The first live aggregate category (by order, then number) whose name contains S
+  // literally; empty and 0 when none or S is empty.
+  QString FindAggregateKey(const QString& S);
+  int FindAggregateValue(const QString& S);
+  // The live entries between the days (both included); never nullptr.
+  std::unique_ptr<TCalendar> LoadCalendar(const QString& AKey, TDateTime AStartDate,
+                                          TDateTime AEndDate, bool ASys);
+  std::unique_ptr<TCalendar> LoadHolidayCalendar(TDateTime AStartDate, TDateTime AEndDate);
+  bool DateIsHoliday(TDateTime ADate);
+  // Replaces the program-wide rate table by the usable TAXRATE rows of the system
+  // database (only after they were read); the rows read.
+  int LoadTaxRates();
+
+  // --- default masters (defaultmasterstorage.cpp) ---
+  // Each seeder writes its rows in one transaction; AClear first removes the company's
+  // rows of the type, so they are numbered from 1.
+  int InsertDefaultReason(bool AClear);
+  int InsertDefaultJob(bool AClear);
+  int InsertDefaultAccess(bool AClear);
+  int InsertDefaultCycle(bool AClear);
+  int InsertDefaultGeneration(bool AClear);
+  // Service 1 of the company, rewritten also without AClear.
+  int InsertDefaultService(bool AClear);
+  int InsertDefaultAggregate(bool AClear);
+  int InsertDefaultCategory(bool AClear, const QString& AServiceKey);
+  // One menu per live category of the company (of the service when given) and the
+  // shop's sheet "標準のメニュー" holding them; the menus made.
+  int InsertDefaultMenu(bool AClear, const QString& AServiceKey);
+  // The service of the key, or with ADef the company's first; nullptr when none.
+  std::unique_ptr<TService> GetService(const QString& AServiceKey, bool ADef);
+
+  // --- postal codes (postnostorage.cpp) ---
+  // The codes beginning with APostNo (taken literally), by code; their count.
+  int FindAddressFromPostNo(const QString& APostNo, QList<TPostNoParam>& AResults);
+  // City and town of the code; false with an empty address when there is none.
+  bool FindAddressFromPostNo(const QString& APostNo, QString& AAddress);
+  // The codes whose prefecture, city and town written together contain AAddress
+  // literally, by code; their count.
+  int FindAddressFromAddress(const QString& AAddress, QList<TPostNoParam>& AResults);
+
  private:
   template <class TList>
   static QList<QPair<QString, int>> OrderPairs(const TList& AList) {
@@ -139,8 +265,12 @@ class TMasterDatabase : public TCommonDatabase {
                  bool ADeleted);
   // The name or (AShortNameFirst) the short name of the row of the key; empty when none.
   QString RowName(const QString& ASql, const QString& AKey, bool AShortNameFirst);
-  // Numbers running per company over a whole table (staff, dealers).
+
+ protected:
+  // Numbers running per company over a whole table (staff, dealers, backups, workshops).
   TNumberDraw CompanyNumberDraw(const QString& ATable, const QString& AColumn) const;
+
+ private:
   // Gives a master-like row its number, key and register time; 0 takes them back.
   void AssignMasterNumber(TMasterItem* AItem, int AID);
   // Whether a cached list must be read again because it was filled with another filter;
@@ -148,6 +278,10 @@ class TMasterDatabase : public TCommonDatabase {
   bool FilterChanged(const void* AList, const QString& AFilter);
   int LoadMasterCache(const QString& ATable, const QString& AMasterType, TMasterList& AList,
                       int ADeleted);
+
+  // Sale menus: the keys of the courses whose sub-menus are being read, so that a course
+  // that holds itself (directly or deeper) does not recurse without end.
+  QStringList FCoursePath;
 
   // The filter each cached list was last filled with.
   QHash<const void*, QString> FListFilters;

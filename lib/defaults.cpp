@@ -14,7 +14,16 @@ std::vector<TResetProc>& Procs() {
   return procs;
 }
 
+int GCompanyIDDifferenceForVer1 = 1000;
+
 }  // namespace
+
+int CompanyIDDifferenceForVer1() {
+  return GCompanyIDDifferenceForVer1;
+}
+void SetCompanyIDDifferenceForVer1(int AValue) {
+  GCompanyIDDifferenceForVer1 = AValue;
+}
 
 bool RegisterProgramDefault(TResetProc AProc) {
   Procs().push_back(AProc);
@@ -24,6 +33,7 @@ bool RegisterProgramDefault(TResetProc AProc) {
 void ResetProgramDefaults() {
   ResetClock();
   UseSystemRandom();
+  GCompanyIDDifferenceForVer1 = 1000;
   for (TResetProc p : Procs()) p();
 }
 

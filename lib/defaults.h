@@ -13,4 +13,10 @@ using TResetProc = void (*)();
 bool RegisterProgramDefault(TResetProc AProc);
 void ResetProgramDefaults();
 
+// Added to the company number read from a member card of the first format, which was
+// issued when company numbers were smaller (shared setting Compatibility /
+// CompanyIDDifferenceForVer1, 1000 by default).
+int CompanyIDDifferenceForVer1();
+void SetCompanyIDDifferenceForVer1(int AValue);
+
 }  // namespace pelok

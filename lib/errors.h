@@ -50,6 +50,11 @@ class EListError : public Exception {
 class EApplicationError : public Exception {
   using Exception::Exception;
 };
+// An operation that a class declares but does not implement (a device driver without head
+// cleaning, for example).
+class EAbstractError : public Exception {
+  using Exception::Exception;
+};
 // Dialog input that fails a check: one message, the dialog stays open.
 class EValidationError : public Exception {
   using Exception::Exception;

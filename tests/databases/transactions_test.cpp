@@ -75,6 +75,14 @@ TEST_F(TransactionScopeTest, OnlyTheOutermostScopeCommits) {
   EXPECT_EQ(Count(), 3);
 }
 
+TEST_F(TransactionScopeTest, AnInnerScopeEndsWithoutALastBatch) {
+  // A save whose row went bound joins with nothing left to send.
+  TTransactionScope outer(*FDatabase);
+  FDatabase->ExecSQL("INSERT INTO t VALUES (1)");
+  TTransactionScope inner(*FDatabase);
+  EXPECT_EQ(inner.ExecCommitting(""), 0);
+}
+
 TEST_F(TransactionScopeTest, NamedLocksAreHeldToTheOutermostEndAndFreedOnFailure) {
   auto isFree = [&] { return FOther->GetIntValue("SELECT IS_FREE_LOCK('pelok_scope_lock')") == 1; };
   EXPECT_THROW(FDatabase->RunInTransaction([&] {

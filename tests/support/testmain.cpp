@@ -10,6 +10,10 @@
 #include "lib/defaults.h"
 #include "tests/support/testenv.h"
 
+#ifdef PELOK_TEST_GUI
+#include "ui/toolkit/guiapplication.h"
+#endif
+
 #ifndef PELOK_TEST_DATA_DIR
 #define PELOK_TEST_DATA_DIR ""
 #endif
@@ -36,7 +40,12 @@ int main(int argc, char** argv) {
   qputenv("TZ", "Asia/Tokyo");
   tzset();
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+#ifdef PELOK_TEST_GUI
+  // Widgets need the desktop application; its event delivery routes exceptions.
+  pelok::TGuiApplication app(argc, argv);
+#else
   QCoreApplication app(argc, argv);
+#endif
   ::testing::InitGoogleTest(&argc, argv);
   ::testing::UnitTest::GetInstance()->listeners().Append(new pelok::test::TDefaultsListener);
   return RUN_ALL_TESTS();

@@ -1,0 +1,86 @@
+#pragma once
+// The base of every modal dialog. Controls are made once; each run fills them from the
+// edited object (RefreshDialog), OK checks the input (CheckInput), applies it
+// (ApplyDialog) and closes, Cancel closes without applying. A failed check raises an
+// exception whose message the exception router shows while the dialog stays open with
+// the input kept. Dialogs are kept for the whole run (ui/toolkit/dialogholder.h): a
+// dialog unit's Get... function returns DialogHolder().Get<TTheDialog>().
+
+#include <QDialog>
+#include <QPointer>
+
+class QPushButton;
+class QWidget;
+
+namespace pelok {
+
+class TBaseDialog : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit TBaseDialog(QWidget* AParent = nullptr);
+  ~TBaseDialog() override;
+
+  // Runs once per instance, before the first run: CreateControls, then InitControls.
+  // The holder calls it; Execute makes sure it ran.
+  void Initialize();
+  // RefreshDialog, then the modal run; true when the dialog closed with OK.
+  virtual bool Execute();
+
+  bool EnabledCancel() const { return FEnabledCancel; }
+  // Shows or hides the Cancel button.
+  void SetEnabledCancel(bool AValue);
+  const QString& ImageName() const { return FImageName; }
+  void SetImageName(const QString& AValue) { FImageName = AValue; }
+  int ShowCount() const { return FShowCount; }
+  bool ReadOnly() const { return FReadOnly; }
+  // Takes effect at the next RefreshDialog.
+  void SetReadOnly(bool AValue) { FReadOnly = AValue; }
+  bool Modified() const { return FModified; }
+  int ClickedButtonTag() const { return FClickedButtonTag; }
+
+  QWidget* ClientArea() const { return FClientArea; }
+  QWidget* PanelBottom() const { return FPanelBottom; }
+  QPushButton* ButtonOK() const { return FButtonOK; }
+  QPushButton* ButtonCancel() const { return FButtonCancel; }
+  // The control that gets the focus when the dialog is activated.
+  void SetActiveControl(QWidget* AControl) { FActiveControl = AControl; }
+
+  // The OK handler; other confirming buttons may share it (their Tag is kept).
+  void ButtonOKClick(QObject* ASender);
+
+ protected:
+  virtual void CreateControls() {}
+  virtual void InitControls();
+  // Descendants fill the controls from the edited object first, then call this.
+  virtual void RefreshDialog();
+  // False keeps the dialog open silently; an exception keeps it open with a message.
+  virtual bool CheckInput() { return true; }
+  virtual void ApplyDialog() {}
+  virtual void ApplyReadOnly();
+  virtual void AfterOK() {}
+
+  void SetModified(bool AValue) { FModified = AValue; }
+
+  void showEvent(QShowEvent* AEvent) override;
+  void changeEvent(QEvent* AEvent) override;
+
+ private:
+  void FocusActiveControl();
+
+  bool FEnabledCancel = false;
+  QString FImageName;
+  int FShowCount = 0;
+  bool FReadOnly = false;
+  bool FModified = false;
+  int FClickedButtonTag = 0;
+  bool FInitialized = false;
+
+  QWidget* FClientArea;
+  QWidget* FPanelBottom;
+  QPushButton* FButtonOK;
+  QPushButton* FButtonCancel;
+  QPointer<QWidget> FActiveControl;
+};
+
+}  // namespace pelok

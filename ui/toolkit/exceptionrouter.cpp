@@ -1,0 +1,142 @@
+#include "ui/toolkit/exceptionrouter.h"
+
+#include <cxxabi.h>
+
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <QPointer>
+#include <QThread>
+#include <cstdlib>
+#include <memory>
+#include <typeinfo>
+
+#include "lib/errors.h"
+#include "lib/logs.h"
+#include "ui/toolkit/seams.h"
+
+namespace pelok {
+
+namespace {
+
+constexpr TLogLevel kErrorLevel = 4;
+
+struct TErrorInfo {
+  enum TRoute { rLocal, rDatabase, rNone } Route = rDatabase;
+  QString Message;
+  QString Source;  // the exception's class, for the log's source column
+};
+
+// The exception's class as written in the code ("pelok::EDatabaseError"), for the log's
+// source column.
+QString ClassOf(const std::exception& AError) {
+  const char* mangled = typeid(AError).name();
+  int status = 0;
+  std::unique_ptr<char, void (*)(void*)> name(
+      abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
+  return QString::fromLatin1(status == 0 && name ? name.get() : mangled);
+}
+
+TErrorInfo Describe(std::exception_ptr AError) {
+  TErrorInfo info;
+  try {
+    std::rethrow_exception(AError);
+  } catch (const EValidationError& e) {
+    info = {TErrorInfo::rNone, e.Message(), ClassOf(e)};
+  } catch (const EDatabaseError& e) {
+    info = {TErrorInfo::rLocal, e.Message(), ClassOf(e)};
+  } catch (const Exception& e) {
+    info = {TErrorInfo::rDatabase, e.Message(), ClassOf(e)};
+  } catch (const std::exception& e) {
+    info = {TErrorInfo::rDatabase, QString::fromLocal8Bit(e.what()), ClassOf(e)};
+  } catch (...) {
+    info = {TErrorInfo::rDatabase, QStringLiteral("不明なエラーが発生しました"),
+            QStringLiteral("unknown")};
+  }
+  return info;
+}
+
+}  // namespace
+
+TExceptionRouter::TExceptionRouter(QObject* AParent) : QObject(AParent) {}
+
+void TExceptionRouter::HandleException(std::exception_ptr AError) noexcept {
+  if (!AError) return;
+  if (QThread::currentThread() == thread()) {
+    Handle(AError);
+    return;
+  }
+  try {
+    QMetaObject::invokeMethod(
+        this, [this, AError] { Handle(AError); }, Qt::QueuedConnection);
+  } catch (...) {
+    // Nothing is left to report with when even the hand-over fails.
+  }
+}
+
+void TExceptionRouter::Reset() {
+  FBoxPending = false;
+}
+
+bool TExceptionRouter::TryLog(TLog* ALog, const QString& AMsg, const QString& ASource) noexcept {
+  if (!ALog) return false;
+  try {
+    ALog->AddLog(kErrorLevel, AMsg, 0, ASource);
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+void TExceptionRouter::Handle(std::exception_ptr AError) noexcept {
+  TErrorInfo info;
+  try {
+    info = Describe(AError);
+  } catch (...) {
+    return;
+  }
+  const bool boxOpen = FBoxPending;
+  switch (info.Route) {
+    case TErrorInfo::rLocal:
+      TryLog(FLocalLog, info.Message, info.Source);
+      break;
+    case TErrorInfo::rDatabase:
+      if (!TryLog(FDatabaseLog, info.Message, info.Source))
+        TryLog(FLocalLog, info.Message, info.Source);
+      break;
+    case TErrorInfo::rNone:
+      // Input the user corrects is not an error of the program; it is logged only when
+      // it cannot be shown because another box is open.
+      if (boxOpen) TryLog(FLocalLog, info.Message, info.Source);
+      break;
+  }
+  if (!boxOpen) ShowBox(info.Message);
+}
+
+void TExceptionRouter::ShowBox(const QString& AMsg) noexcept {
+  FBoxPending = true;
+  try {
+    QMetaObject::invokeMethod(
+        this,
+        [this, AMsg] {
+          if (!FBoxPending) return;
+          try {
+            ShowMessage(AMsg);
+          } catch (...) {
+            TryLog(FLocalLog, AMsg, QStringLiteral("ShowMessage"));
+          }
+          FBoxPending = false;
+        },
+        Qt::QueuedConnection);
+  } catch (...) {
+    FBoxPending = false;
+  }
+}
+
+TExceptionRouter& ExceptionRouter() {
+  // Made again should an application object come after the first one has gone.
+  static QPointer<TExceptionRouter> router;
+  if (!router) router = new TExceptionRouter(QCoreApplication::instance());
+  return *router;
+}
+
+}  // namespace pelok

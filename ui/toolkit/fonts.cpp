@@ -1,0 +1,41 @@
+#include "ui/toolkit/fonts.h"
+
+#include <QCoreApplication>
+#include <QFont>
+#include <QLibraryInfo>
+#include <QTranslator>
+#include <QtMath>
+#include <memory>
+
+namespace pelok {
+
+QString JapaneseFontFamily() {
+  return QStringLiteral("IPAPGothic");
+}
+
+void InstallFontSubstitutions() {
+  // Without these, fontconfig answers "メイリオ" with a Latin font (DejaVu Sans).
+  static const char* const kNames[] = {"MS UI Gothic", "メイリオ", "Meiryo", "Tahoma", "Segoe UI"};
+  for (const char* name : kNames)
+    QFont::insertSubstitution(QString::fromUtf8(name), JapaneseFontFamily());
+}
+
+bool InstallQtTranslations() {
+  auto* app = QCoreApplication::instance();
+  if (!app) return false;
+  static QTranslator* translator = nullptr;
+  if (translator) return true;
+  auto loaded = std::make_unique<QTranslator>(app);
+  if (!loaded->load(QStringLiteral("qtbase_ja"),
+                    QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    return false;
+  translator = loaded.release();
+  QCoreApplication::installTranslator(translator);
+  return true;
+}
+
+void SetPointSizeAt96Dpi(QFont& AFont, int APoints) {
+  AFont.setPixelSize(qMax(1, qRound(APoints * 96.0 / 72.0)));
+}
+
+}  // namespace pelok

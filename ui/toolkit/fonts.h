@@ -1,0 +1,23 @@
+#pragma once
+// The Japanese look of the program on Linux: the Windows font names the screens ask for
+// map to IPA P Gothic, and Qt's own texts (button captions of boxes, standard dialogs)
+// are Japanese.
+
+#include <QString>
+
+class QFont;
+
+namespace pelok {
+
+// The family every Windows font name of the program maps to.
+QString JapaneseFontFamily();
+// Adds the substitutions "MS UI Gothic", "メイリオ", "Meiryo", "Tahoma" and "Segoe UI" ->
+// IPAPGothic; safe to call again.
+void InstallFontSubstitutions();
+// Loads Qt's Japanese translation (qtbase_ja) into the running application; false when
+// the file is missing.
+bool InstallQtTranslations();
+// Sizes in the screens' terms are points at 96 dpi: the same pixel size on any display.
+void SetPointSizeAt96Dpi(QFont& AFont, int APoints);
+
+}  // namespace pelok

@@ -1,0 +1,20 @@
+#pragma once
+// The desktop application object of the programs: every event is delivered inside a
+// try block, so an exception thrown by a slot or an event handler reaches the exception
+// router instead of ending the program.
+
+#include <QApplication>
+
+namespace pelok {
+
+class TGuiApplication : public QApplication {
+  Q_OBJECT
+
+ public:
+  TGuiApplication(int& argc, char** argv);
+  ~TGuiApplication() override;
+
+  bool notify(QObject* AReceiver, QEvent* AEvent) override;
+};
+
+}  // namespace pelok

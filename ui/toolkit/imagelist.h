@@ -1,0 +1,36 @@
+#pragma once
+// A list of square images of one size, the way the screens hand icons to their
+// controls: by index into the list of that size.
+
+#include <QIcon>
+#include <QImage>
+#include <QList>
+#include <QPixmap>
+
+namespace pelok {
+
+class TImageList {
+ public:
+  explicit TImageList(int ASize) : FSize(ASize) {}
+
+  int Size() const { return FSize; }
+  int Width() const { return FSize; }
+  int Height() const { return FSize; }
+  int Count() const { return static_cast<int>(FImages.size()); }
+
+  // Adds AImage scaled to the list's size with white as the mask colour (its white
+  // pixels become transparent); the new index, -1 when the image is empty.
+  int AddMasked(const QImage& AImage);
+  // The image at AIndex; a null pixmap for an index outside the list (-1 draws nothing).
+  QPixmap Pixmap(int AIndex) const;
+  QIcon Icon(int AIndex) const;
+
+ private:
+  int FSize;
+  QList<QPixmap> FImages;
+};
+
+// AImage as 32-bit ARGB with every pure white pixel made transparent.
+QImage WhiteMasked(const QImage& AImage);
+
+}  // namespace pelok

@@ -1,0 +1,379 @@
+#include "ui/toolkit/resources.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QImageReader>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+
+#include "lib/clock.h"
+#include "lib/encoding.h"
+#include "lib/errors.h"
+#include "lib/formats.h"
+#include "ui/toolkit/tiles.h"
+
+namespace pelok {
+
+namespace {
+
+const char* const kMailFolderImageNames[] = {"folder",
+                                             "archive",
+                                             "document-text",
+                                             "android-send",
+                                             "filing",
+                                             "trash-a",
+                                             "flag",
+                                             "android-folder",
+                                             "android-folder-open",
+                                             "folder",
+                                             "folder64",
+                                             "folder65",
+                                             "folder66",
+                                             "android-star",
+                                             "android-star-half",
+                                             "android-star-outline",
+                                             "heart",
+                                             "android-search",
+                                             "android-time",
+                                             "calendar51",
+                                             "android-mail",
+                                             "android-notifications",
+                                             "android-notifications-none",
+                                             "pricetag",
+                                             "pricetags",
+                                             "image",
+                                             "images",
+                                             "cube",
+                                             "android-alert",
+                                             "android-cancel",
+                                             "information-circled",
+                                             "android-remove-circle",
+                                             "checkmark-circled",
+                                             "check30",
+                                             "locked",
+                                             "document",
+                                             "gear-a",
+                                             "android-hand",
+                                             "android-list",
+                                             "android-sunny",
+                                             "android-happy",
+                                             "android-sad",
+                                             "bookmark",
+                                             "chatbox",
+                                             "chatbox-working",
+                                             "lightbulb",
+                                             "android-compass",
+                                             "briefcase",
+                                             "bag",
+                                             "android-cart",
+                                             "laptop",
+                                             "printer",
+                                             "android-camera",
+                                             "settings",
+                                             "home",
+                                             "link",
+                                             "person-clock",
+                                             "person-mail",
+                                             "record",
+                                             "shuffle",
+                                             "android-globe",
+                                             "planet",
+                                             "trophy",
+                                             "leaf",
+                                             "waterdrop",
+                                             "music-note",
+                                             "arrow-down-a",
+                                             "arrow-up-a",
+                                             "thumbsup",
+                                             "thumbsdown",
+                                             "social-chrome",
+                                             "social-dropbox",
+                                             "social-google",
+                                             "social-instagram-outline",
+                                             "social-twitter"};
+
+struct TNamedColor {
+  const char* Name;
+  int Color;  // $00BBGGRR
+};
+
+const TNamedColor kSwatches[] = {
+    {"lightred-color", 0xD0D0FF},    {"lightgreen-color", 0xD0FFD0},
+    {"lightyellow-color", 0xC0FFFF}, {"lightblue-color", 0xFFDDAA},
+    {"lightorange-color", 0xB0D0FF}, {"lightbluegreen-color", 0xD7E7B3},
+    {"lightpurple-color", 0xE6B6CF}, {"lightbrown-color", 0x5C5CAD},
+    {"lightpink-color", 0xE8D8FF},   {"plain-color", 0xB0EACE},
+    {"burywood-color", 0xDEB887},    {"lightwater-color", 0xEBE3AF},
+    {"white-color", 0xFFFFFF},       {"black-color", 0x000000},
+};
+
+const char16_t kKana[] =
+    u"あいうえおかきくけこさしすせそたちつてとなにぬねのはひふへほまみむめもやゆよらりるれろわをん"
+    u"英他￥／";
+const char16_t kAlpha[] =
+    u"ＡＢＣＤＥＦＧＨＩＪＫＬＭＮＯＰＱＲＳＴＵＶＷＸＹＺ０１２３４５６７８９";
+
+struct TWordTile {
+  char16_t Char;
+  int Color;  // $00BBGGRR
+};
+
+const TWordTile kWords[] = {
+    {u'新', 0xFE6C4E}, {u'再', 0x307DFE}, {u'固', 0x00BB00}, {u'失', 0xADADAD}, {u'指', 0x6868FF},
+    {u'Ｆ', 0xADADAD}, {u'誕', 0x6868FF}, {u'予', 0xFE6C4E}, {u'次', 0x00BB00},
+};
+
+TResourceModule* GModule = nullptr;
+
+QString ImagesFolder(const QString& ARoot, int ASize) {
+  return QDir(ARoot).filePath(QStringLiteral("themes/images/%1").arg(ASize));
+}
+
+void AddNamed(TImageList& AList, TStringList& ANames, const QImage& AImage, const QString& AName) {
+  // The name goes in only with its image, so that index i names image i.
+  if (AList.AddMasked(AImage) >= 0) ANames.Add(AName);
+}
+
+}  // namespace
+
+QStringList BuiltInImageNames() {
+  QStringList names;
+  for (const char* name : kMailFolderImageNames) names << QString::fromUtf8(name);
+  return names;
+}
+
+const int TResourceModule::kSizes[5] = {16, 18, 24, 32, 48};
+
+TResourceModule::TResourceModule()
+    : TResourceModule(QDir::currentPath(), QCoreApplication::applicationDirPath()) {}
+
+TResourceModule::TResourceModule(const QString& AIconRoot, const QString& AProgramDir)
+    : FIconRoot(AIconRoot), FProgramDir(AProgramDir) {
+  for (const QString& name : BuiltInImageNames()) FMailFolderImageNames.Add(name);
+
+  FImageLog.SetSorted(true);
+  FImageLog.SetDuplicates(dupIgnore);
+  FImageLog.SetCaseSensitive(false);
+  QFile listFile(QDir(FProgramDir).filePath(QStringLiteral("images.list")));
+  if (listFile.open(QIODevice::ReadOnly)) {
+    TStringList lines;
+    lines.SetText(DecodeText(listFile.readAll()));
+    for (int i = 0; i < lines.Count(); ++i)
+      if (!lines.Strings(i).trimmed().isEmpty()) FImageLog.Add(lines.Strings(i));
+  }
+  FImageLog.AddStrings(FMailFolderImageNames);
+  FLogs.Add(QStringLiteral("Used Image Loaded : %1").arg(FImageLog.Count()));
+
+  for (int size : kSizes) BuildSize(size);
+}
+
+TResourceModule::~TResourceModule() {
+  if (GModule == this) GModule = nullptr;
+}
+
+void TResourceModule::BuildSize(int ASize) {
+  auto list = std::make_unique<TImageList>(ASize);
+  auto names = std::make_unique<TStringList>();
+  LoadImages(ImagesFolder(FIconRoot, ASize), ASize, *list, *names);
+  AddGenerated(ASize, *list, *names);
+  FImageLists[ASize] = std::move(list);
+  FImageNames[ASize] = std::move(names);
+}
+
+void TResourceModule::AddGenerated(int ASize, TImageList& AList, TStringList& ANames) {
+  for (const TNamedColor& swatch : kSwatches)
+    AddNamed(AList, ANames, DrawSwatch(ASize, ColorFromTColor(swatch.Color)),
+             QString::fromUtf8(swatch.Name));
+  for (const QChar c : QString::fromUtf16(kKana))
+    AddNamed(AList, ANames, DrawOutlinedTile(ASize, c), QStringLiteral("kana-") + c);
+  for (const QChar c : QString::fromUtf16(kAlpha))
+    AddNamed(AList, ANames, DrawOutlinedTile(ASize, c), QStringLiteral("alpha-") + c);
+  for (const TWordTile& word : kWords) {
+    const QChar c(word.Char);
+    AddNamed(AList, ANames, DrawOutlinedTile(ASize, c), QStringLiteral("word-") + c);
+    AddNamed(AList, ANames, DrawFilledTile(ASize, c, ColorFromTColor(word.Color)),
+             QStringLiteral("word-sp-") + c);
+  }
+}
+
+int TResourceModule::LoadImages(const QString& ADir, int ASize, TImageList& AImageList,
+                                TStringList& ANameList) {
+  int count = 0;
+  const QDir dir(ADir);
+  const QStringList files = dir.entryList(
+      {QStringLiteral("*.png")}, QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted);
+  for (const QString& file : files) {
+    const QString name = QFileInfo(file).completeBaseName();
+    if (!AllowAdd(name)) continue;
+    QImageReader reader(dir.filePath(file));
+    const QImage image = reader.read();
+    if (image.isNull()) {
+      // One broken file must not keep the program from starting.
+      FLogs.Add(QStringLiteral("%1:画像を読み込めません %2 (%3)")
+                    .arg(FormatDateTime(QStringLiteral("yyyy-MM-dd HH:nn:ss"), Now()),
+                         dir.filePath(file), reader.errorString()));
+      continue;
+    }
+    if (AImageList.AddMasked(image) >= 0) {
+      ANameList.Add(name);
+      ++count;
+    }
+  }
+  FLogs.Add(FormatDateTime(QStringLiteral("yyyy-MM-dd HH:nn:ss"), Now()) +
+            QStringLiteral(":%1個の画像を読込(%2) %3").arg(count).arg(ASize).arg(ADir));
+  return count;
+}
+
+bool TResourceModule::AllowAdd(const QString& AName) const {
+  return FImageLog.IndexOf(AName) >= 0;
+}
+
+TImageList* TResourceModule::ImageLists(int ASize) const {
+  const auto it = FImageLists.find(ASize);
+  return it == FImageLists.end() ? nullptr : it->second.get();
+}
+
+const TStringList* TResourceModule::ImageNames(int ASize) const {
+  const auto it = FImageNames.find(ASize);
+  return it == FImageNames.end() ? nullptr : it->second.get();
+}
+
+void TResourceModule::SetCurrentSize(int AValue) {
+  FCurrentSize = AValue;
+  FCurrentImageList = ImageLists(AValue);
+}
+
+int TResourceModule::ImageIndex(const QString& AName, int ASize) {
+  if (ASize == 0) ASize = FCurrentSize;
+  const TStringList* names = ImageNames(ASize);
+  if (!names) return -1;
+  FCurrentSize = ASize;
+  for (int i = 0; i < names->Count(); ++i)
+    if (names->Strings(i).compare(AName, Qt::CaseInsensitive) == 0) return i;
+  return -1;
+}
+
+QString TResourceModule::ImageName(int AIndex, int ASize) {
+  if (AIndex < 0) throw EListError(QStringLiteral("List index out of bounds (%1)").arg(AIndex));
+  if (ASize == 0) ASize = FCurrentSize;
+  const TStringList* names = ImageNames(ASize);
+  if (!names || AIndex >= names->Count()) return QString();
+  FCurrentSize = ASize;
+  return names->Strings(AIndex);
+}
+
+QString TResourceModule::ColorName(int AColor) {
+  return QStringLiteral("color-") + FormatFloat(QStringLiteral("0000000000"), AColor);
+}
+
+int TResourceModule::ColorIndex(int AColor, int ASize) {
+  return ImageIndex(ColorName(AColor), ASize);
+}
+
+void TResourceModule::AddColor(int AColor) {
+  for (auto& [size, list] : FImageLists)
+    AddNamed(*list, *FImageNames[size], DrawSwatch(size, ColorFromTColor(AColor)),
+             ColorName(AColor));
+}
+
+QPixmap TResourceModule::GetBitmap(int AIndex, int ASize) {
+  if (ASize == 0) ASize = FCurrentSize;
+  const TImageList* list = ImageLists(ASize);
+  if (!list) throw EListError(QStringLiteral("画像サイズ %1 の一覧がありません").arg(ASize));
+  return list->Pixmap(AIndex);
+}
+
+QPixmap TResourceModule::GetBitmap(const QString& AName, int ASize) {
+  const int index = ImageIndex(AName, ASize);
+  return GetBitmap(index, ASize);
+}
+
+bool TResourceModule::AttachBitmap(int AIndex, int ASize, QPixmap& ABitmap) {
+  if (ASize == 0) ASize = FCurrentSize;
+  const TImageList* list = ImageLists(ASize);
+  if (!list) return false;
+  const QPixmap image = list->Pixmap(AIndex);
+  if (ABitmap.isNull()) ABitmap = QPixmap(ASize, ASize);
+  const QSize target = ABitmap.size();
+  ABitmap = image.isNull() ? QPixmap(target)
+                           : image.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  if (image.isNull()) ABitmap.fill(Qt::transparent);
+  return true;
+}
+
+bool TResourceModule::AttachBitmap(const QString& AName, int ASize, QPixmap& ABitmap) {
+  if (ASize == 0) ASize = FCurrentSize;
+  if (const TImageList* list = ImageLists(ASize)) {
+    ABitmap = list->Pixmap(ImageIndex(AName, ASize));
+    return true;
+  }
+  const QString file = ProgramImageFile(AName, ASize);
+  if (!QFile::exists(file)) return false;
+  QPixmap loaded;
+  if (!loaded.load(file)) return false;
+  ABitmap = loaded;
+  FCurrentSize = ASize;
+  return true;
+}
+
+void TResourceModule::AttachButton(const QString& AName, int ASize, QPushButton* AButton) {
+  if (ASize == 0) ASize = FCurrentSize;
+  const TImageList* list = ImageLists(ASize);
+  if (!list) throw EListError(QStringLiteral("画像サイズ %1 の一覧がありません").arg(ASize));
+  AButton->setIcon(list->Icon(ImageIndex(AName, ASize)));
+  AButton->setIconSize(QSize(ASize, ASize));
+}
+
+void TResourceModule::AttachButton(const QString& AName, int ASize, QToolButton* AButton) {
+  QPixmap picture;
+  AttachImage(AName, ASize, picture);
+  AButton->setIcon(picture.isNull() ? QIcon() : QIcon(picture));
+}
+
+void TResourceModule::AttachIcon(const QString& AName, int ASize, QIcon& AIcon) {
+  if (ASize == 0) ASize = FCurrentSize;
+  const TImageList* list = ImageLists(ASize);
+  if (!list) throw EListError(QStringLiteral("画像サイズ %1 の一覧がありません").arg(ASize));
+  AIcon = list->Icon(ImageIndex(AName, ASize));
+}
+
+QString TResourceModule::ProgramImageFile(const QString& AName, int ASize) const {
+  return QDir(ImagesFolder(FProgramDir, ASize)).filePath(AName + QStringLiteral(".png"));
+}
+
+bool TResourceModule::AttachImage(const QString& AName, int ASize, QPixmap& APicture) {
+  if (ASize == 0) ASize = FCurrentSize;
+  const QString file = ProgramImageFile(AName, ASize);
+  if (QFile::exists(file)) {
+    QPixmap loaded;
+    if (loaded.load(file)) {
+      APicture = loaded;
+      return true;
+    }
+  }
+  const int index = ImageIndex(AName, ASize);
+  if (index >= 0) APicture = ImageLists(ASize)->Pixmap(index);
+  return false;
+}
+
+bool TResourceModule::AttachImage(int AImageIndex, int ASize, QPixmap& APicture) {
+  return AttachImage(AImageIndex < 0 ? QString() : ImageName(AImageIndex, ASize), ASize, APicture);
+}
+
+bool TResourceModule::AttachLabel(const QString& AName, int ASize, QLabel* ALabel) {
+  QPixmap picture;
+  const bool fromFile = AttachImage(AName, ASize, picture);
+  ALabel->setPixmap(picture);
+  return fromFile;
+}
+
+TResourceModule* ResourceModule() {
+  return GModule;
+}
+void SetResourceModule(TResourceModule* AValue) {
+  GModule = AValue;
+}
+
+}  // namespace pelok

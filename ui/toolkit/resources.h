@@ -1,0 +1,103 @@
+#pragma once
+// The process-wide store of named icons. For each of the sizes 16, 18, 24, 32 and 48 it
+// holds one image list and the names of its images at the same indexes: the PNG icons
+// of the size's folder whose names are allowed, then the images it draws itself
+// (swatches and letter tiles). Screens ask for icons by name and size; an index is valid
+// only in the list of the size it was looked up in. A size of 0 means CurrentSize.
+
+#include <QString>
+#include <QStringList>
+#include <map>
+#include <memory>
+
+#include "lib/stringlist.h"
+#include "ui/toolkit/imagelist.h"
+
+class QAbstractButton;
+class QLabel;
+class QPushButton;
+class QToolButton;
+
+namespace pelok {
+
+class TResourceModule {
+ public:
+  // AIconRoot holds "themes/images/<size>" for the lists; AProgramDir holds images.list
+  // and the folders the direct file loads read. The program passes its current folder
+  // and its own folder (both the program folder after start-up).
+  TResourceModule(const QString& AIconRoot, const QString& AProgramDir);
+  // The current folder and the program's folder.
+  TResourceModule();
+  ~TResourceModule();
+
+  static const int kSizes[5];
+
+  // nullptr when the size has no list.
+  TImageList* ImageLists(int ASize) const;
+  int CurrentSize() const { return FCurrentSize; }
+  // Also makes CurrentImageList the list of the size.
+  void SetCurrentSize(int AValue);
+  TImageList* CurrentImageList() const { return FCurrentImageList; }
+  const TStringList& MailFolderImageNames() const { return FMailFolderImageNames; }
+  const TStringList& Logs() const { return FLogs; }
+  // The names of a size's images (nullptr when the size has no list).
+  const TStringList* ImageNames(int ASize) const;
+
+  int ImageIndex(const QString& AName, int ASize);
+  // EListError for a negative index.
+  QString ImageName(int AIndex, int ASize);
+  // AColor is a Windows colour value ($00BBGGRR).
+  int ColorIndex(int AColor, int ASize);
+  static QString ColorName(int AColor);
+  void AddColor(int AColor);
+
+  // EListError when the size has no list.
+  QPixmap GetBitmap(int AIndex, int ASize);
+  QPixmap GetBitmap(const QString& AName, int ASize);
+  // Stretches the image over ABitmap, which keeps its size; false when the size has no
+  // list.
+  bool AttachBitmap(int AIndex, int ASize, QPixmap& ABitmap);
+  // From the list (size x size); for a size without list from the file of the program's
+  // folder.
+  bool AttachBitmap(const QString& AName, int ASize, QPixmap& ABitmap);
+  // The button's icon from the list of the size (EListError when it has none); no icon
+  // for an unknown name.
+  void AttachButton(const QString& AName, int ASize, QPushButton* AButton);
+  // A tool button gets its picture the way AttachImage finds it.
+  void AttachButton(const QString& AName, int ASize, QToolButton* AButton);
+  // EListError when the size has no list.
+  void AttachIcon(const QString& AName, int ASize, QIcon& AIcon);
+  // True when the file of the program's folder was loaded; from the list it fills
+  // APicture and still answers false; otherwise APicture stays as it was.
+  bool AttachImage(const QString& AName, int ASize, QPixmap& APicture);
+  bool AttachImage(int AImageIndex, int ASize, QPixmap& APicture);
+  // A label shows the picture that AttachImage finds; the result as there.
+  bool AttachLabel(const QString& AName, int ASize, QLabel* ALabel);
+
+  int LoadImages(const QString& ADir, int ASize, TImageList& AImageList, TStringList& ANameList);
+  bool AllowAdd(const QString& AName) const;
+
+ private:
+  void BuildSize(int ASize);
+  void AddGenerated(int ASize, TImageList& AList, TStringList& ANames);
+  QString ProgramImageFile(const QString& AName, int ASize) const;
+
+  QString FIconRoot;
+  QString FProgramDir;
+  std::map<int, std::unique_ptr<TImageList>> FImageLists;
+  std::map<int, std::unique_ptr<TStringList>> FImageNames;
+  int FCurrentSize = 0;
+  TImageList* FCurrentImageList = nullptr;
+  TStringList FImageLog;
+  TStringList FMailFolderImageNames;
+  TStringList FLogs;
+};
+
+// The 75 names every store allows, in their order ("folder" stands twice).
+QStringList BuiltInImageNames();
+
+// The program's store; nullptr until start-up has made one. Not owned.
+TResourceModule* ResourceModule();
+void SetResourceModule(TResourceModule* AValue);
+
+}  // namespace pelok

@@ -11,6 +11,7 @@
 #include "databases/database.h"
 #include "lib/contacts.h"
 #include "lib/datetime.h"
+#include "lib/mails.h"
 #include "lib/notifications.h"
 #include "lib/objectlist.h"
 #include "lib/timecards.h"
@@ -23,6 +24,7 @@ class TCashItem;
 class TDeviceInfo;
 class TIdentifierData;
 class TLegacySchedule;
+class TMailFilter;
 class TScheduleItem;
 class TShop;
 class TShopDailyData;
@@ -250,6 +252,40 @@ class TCommonDatabase : public TDatabase {
   TAttendanceCheckMode GetAttendanceCheckMode(const QString& AStaffKey);
   int GetAttendedStaffKeys(const QString& AShopKey, TDate ADate, TStringList& AKeys,
                            bool AInShopOnly);
+
+  // --- mailbox (mailstorage.cpp) ---
+  // Writes the mail's row (one per account and message ID) and returns its message ID;
+  // an empty ID is generated into the mail first. The source is the bytes of the
+  // workstation's file FileName (empty when there is none), bound, so the server needs
+  // no access to that file. A received mail is always storable: texts are cut to their
+  // columns, and a source the column or the server's packet cannot take is stored NULL
+  // with a level-4 log line. A received mail whose ID the account already stores for
+  // another UID gets a new ID, so neither mail replaces the other.
+  QString SaveMail(TMail& AMail);
+  // The stored mail (deleted rows too); nullptr when there is none.
+  std::unique_ptr<TMail> LoadMail(const QString& AMessageID, const QString& AAccountKey);
+  // True when a row of any account, deleted or not, holds the UID with a message ID.
+  bool ExistMail(const QString& AUid);
+  // Removes the row for good, so the next receive fetches the message again; the rows.
+  int ResetMailReceived(const QString& AMessageId, const QString& AAccountKey);
+  int UpdateMailStatus(const QString& AMessageID, const QString& AAccountKey, TMailStatus AState);
+  int MoveMailFolder(const QString& AMessageID, const QString& AAccountKey,
+                     const QString& AFolderKey);
+  // Sets one column (a name the program gives; checked) to a text, without stamps.
+  int UpdateMailParam(const QString& AMessageID, const QString& AAccountKey,
+                      const QString& AFieldName, const QString& AValue);
+  // Renames a correspondent in every mail of the company from (AIsFrom) or to the address.
+  int UpdateMailName(const QString& AAddress, const QString& AName,
+                     TMailDestinationType ADestinationType, bool AIsFrom);
+  // The header columns of one mail as name=value lines (empty values left out); false
+  // only without a list.
+  bool GetMailHeaderInfo(const QString& AMessageID, const QString& AAccountKey,
+                         TStringList* AParams);
+  // Runs the filter's statement for the stored mail; true when it changed a row.
+  bool ApplyMailFilter(const QString& AMessageID, const QString& AMailAccountKey,
+                       const TMailFilter& AFilter);
+  // Marks the account's live rows of the trash folder deleted, without body and source.
+  int ClearMailTrash(const QString& AAccountKey);
 
  private:
   QString ReadSettingRow(int ACompanyID, int AShopID, const QString& ASection, const QString& AName,

@@ -391,6 +391,12 @@ TQueryResult TConnection::QueryBound(const QString& ASQL, const TSqlParams& APar
       numbers[n] = value->toLongLong();
       bind.buffer_type = MYSQL_TYPE_LONGLONG;
       bind.buffer = &numbers[n];
+    } else if (type == QMetaType::QByteArray) {
+      // Bytes (a message source, say) go as they are: a text conversion would change them.
+      texts[n] = value->toByteArray();
+      bind.buffer_type = MYSQL_TYPE_BLOB;
+      bind.buffer = texts[n].data();
+      bind.buffer_length = static_cast<unsigned long>(texts[n].size());
     } else {
       texts[n] = value->toString().toUtf8();
       bind.buffer_type = MYSQL_TYPE_STRING;

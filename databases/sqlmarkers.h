@@ -11,8 +11,8 @@
 namespace pelok {
 
 // Values for the ":NAME" markers of a statement, by name (compared ignoring case).
-// Integers and booleans go as integers, doubles as numbers, everything else as text; a
-// null QVariant is NULL.
+// Integers and booleans go as integers, doubles as numbers, a QByteArray as bytes (bound
+// only), everything else as text; a null QVariant is NULL.
 using TSqlParams = QList<QPair<QString, QVariant>>;
 
 // Turns the ":NAME" markers outside quoted text and comments into "?" and lists the

@@ -8,7 +8,8 @@
 
 namespace pelok::test {
 
-TDroppingListener::TDroppingListener() {
+TLoopbackListener::TLoopbackListener(std::function<void(int ASocket)> ASession)
+    : FSession(std::move(ASession)) {
   FSocket = socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in address{};
   address.sin_family = AF_INET;
@@ -24,13 +25,13 @@ TDroppingListener::TDroppingListener() {
       if (poll(&p, 1, 50) <= 0) continue;
       const int client = accept(FSocket, nullptr, nullptr);
       if (client < 0) continue;
-      ++FAccepted;
+      FSession(client);
       close(client);
     }
   });
 }
 
-TDroppingListener::~TDroppingListener() {
+TLoopbackListener::~TLoopbackListener() {
   FStop = true;
   FThread.join();
   close(FSocket);

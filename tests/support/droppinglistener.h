@@ -1,28 +1,44 @@
 #pragma once
-// A loopback listener that takes every connection and closes it at once: a client sees a
-// server that drops it during the handshake, and each attempt is counted.
+// Loopback servers of the tests: a listener that hands every connection to a session of the
+// test's own (a stand-in of a peer that misbehaves on purpose), and one that takes every
+// connection and closes it at once, so a client sees a server that drops it during the
+// handshake, each attempt counted.
 
 #include <atomic>
+#include <functional>
 #include <thread>
 
 namespace pelok::test {
 
-class TDroppingListener {
+class TLoopbackListener {
  public:
-  TDroppingListener();
-  ~TDroppingListener();
-  TDroppingListener(const TDroppingListener&) = delete;
-  TDroppingListener& operator=(const TDroppingListener&) = delete;
+  // ASession runs on the listener's thread for each connection, one at a time, with the
+  // connected socket; the socket is closed when it returns.
+  explicit TLoopbackListener(std::function<void(int ASocket)> ASession);
+  ~TLoopbackListener();
+  TLoopbackListener(const TLoopbackListener&) = delete;
+  TLoopbackListener& operator=(const TLoopbackListener&) = delete;
 
   int Port() const { return FPort; }
-  int Accepted() const { return FAccepted; }
 
  private:
+  std::function<void(int)> FSession;
   int FSocket = -1;
   int FPort = 0;
   std::atomic<bool> FStop{false};
-  std::atomic<int> FAccepted{0};
   std::thread FThread;
+};
+
+class TDroppingListener {
+ public:
+  TDroppingListener() = default;
+
+  int Port() const { return FListener.Port(); }
+  int Accepted() const { return FAccepted; }
+
+ private:
+  std::atomic<int> FAccepted{0};
+  TLoopbackListener FListener{[this](int) { ++FAccepted; }};
 };
 
 }  // namespace pelok::test

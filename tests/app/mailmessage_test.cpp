@@ -1,0 +1,220 @@
+#include "app/mailmessage.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "app/hotpepper.h"
+#include "lib/datetime.h"
+#include "lib/encoding.h"
+#include "lib/mails.h"
+#include "tests/support/testenv.h"
+
+namespace pelok {
+namespace {
+
+QByteArray Fixture(const char* AName) {
+  const QByteArray data = test::TestDataBytes(QStringLiteral("mail/") + QString::fromLatin1(AName));
+  EXPECT_FALSE(data.isEmpty()) << AName;
+  return data;
+}
+
+// The mail read from a fixture; its message file is removed again.
+std::unique_ptr<TMail> ReadMail(const QByteArray& ASource) {
+  TMailMessage message(ASource);
+  auto mail = std::make_unique<TMail>();
+  MessageToMail(message, *mail);
+  QFile::remove(mail->FileName());
+  return mail;
+}
+
+QString ReadUtf8File(const QString& AFileName) {
+  QByteArray data = test::ReadFileBytes(AFileName);
+  EXPECT_TRUE(data.startsWith("\xEF\xBB\xBF")) << AFileName.toStdString();
+  return QString::fromUtf8(data.mid(3));
+}
+
+TEST(MailMessage, JapaneseMailsReadWithTheirWindowsCharacters) {
+  const auto jis = ReadMail(Fixture("iso2022jp.eml"));
+  EXPECT_EQ(jis->Subject(), QStringLiteral("ご予約の確認①"));
+  EXPECT_EQ(jis->FromName(), QStringLiteral("予約センター①"));
+  EXPECT_EQ(jis->FromAddress(), QStringLiteral("center@example.jp"));
+  EXPECT_EQ(jis->ToList().Text(),
+            QStringLiteral("山田<yamada@example.jp>\r\nsecond@example.jp\r\n"));
+  EXPECT_EQ(jis->CCList().Text(), QStringLiteral("cc@example.jp\r\n"));
+  EXPECT_EQ(jis->Body(), QStringLiteral("山田様\r\n①番でお待ちしております。\r\n"));
+  EXPECT_EQ(jis->MessageId(), QStringLiteral("jis-1@example.jp"));
+  EXPECT_EQ(jis->ParentMessageId(), QStringLiteral("parent-1@example.jp"));
+  EXPECT_EQ(jis->Priority(), 0);
+  EXPECT_EQ(jis->SendTime(), EncodeDateTime(2024, 1, 15, 10, 30, 0, 0));
+  EXPECT_FALSE(jis->HasAttached());
+
+  const auto sjis = ReadMail(Fixture("shiftjis.eml"));
+  EXPECT_EQ(sjis->Subject(), QStringLiteral("お知らせ①"));
+  EXPECT_EQ(sjis->Body(), QStringLiteral("髙橋です①\r\n"));
+  EXPECT_EQ(sjis->Priority(), 2);  // no X-Priority: normal
+}
+
+TEST(MailMessage, EncodedHeadersReadBackWhateverTheCharset) {
+  struct TCase {
+    QString Text;
+  };
+  for (const QString& text : {QStringLiteral("plain ascii"), QStringLiteral("予約①髙橋 様のご来店"),
+                              QStringLiteral("𠮷野家🍣とカンマ, \"引用\" <山>"),
+                              QString(40, QChar(0x9AD9)) + QStringLiteral("長い件名①"),
+                              QStringLiteral("=?utf-8?Q?looks_encoded?= but is not")}) {
+    const QByteArray encoded = EncodeMailHeader(text);
+    for (const QByteArray& line : encoded.split('\n')) EXPECT_LE(line.size(), 77) << line.data();
+    EXPECT_EQ(DecodeMailHeader(encoded), text);
+    // An encoded name in an address list stays one name.
+    const QByteArray source =
+        "From: " + encoded + " <a@example.jp>\r\nSubject: " + encoded + "\r\n\r\nbody\r\n";
+    const auto mail = ReadMail(source);
+    EXPECT_EQ(mail->Subject(), text);
+    // Angle brackets in a name would move the address: they become full-width.
+    EXPECT_EQ(mail->FromName(), QString(text)
+                                    .replace(QLatin1Char('<'), QStringLiteral("＜"))
+                                    .replace(QLatin1Char('>'), QStringLiteral("＞")));
+    EXPECT_EQ(mail->FromAddress(), QStringLiteral("a@example.jp"));
+  }
+  EXPECT_EQ(EncodeMailHeader(QStringLiteral("a\r\nb\nc")), QByteArray("abc"));
+}
+
+TEST(MailMessage, MultipartBodyIsEveryTextPartAfterCrLf) {
+  const auto alternative = ReadMail(Fixture("alternative.eml"));
+  EXPECT_EQ(alternative->Body(), QStringLiteral("\r\nお知らせ\r\n<p>お知らせ</p>"));
+  EXPECT_EQ(alternative->FromName(), QStringLiteral("News"));
+  EXPECT_FALSE(alternative->HasAttached());
+  const auto related = ReadMail(Fixture("related_cid.eml"));
+  EXPECT_EQ(related->Body(), QStringLiteral("\r\n<p><img src=\"cid:logo.1@example.jp\">ロゴ</p>"));
+  EXPECT_TRUE(related->HasAttached());
+}
+
+TEST(MailMessage, MessageFileHoldsTheSourceAndItsSize) {
+  const QByteArray source = Fixture("iso2022jp.eml");
+  TMailMessage message(source);
+  TMail mail;
+  MessageToMail(message, mail);
+  EXPECT_EQ(test::ReadFileBytes(mail.FileName()), source);
+  EXPECT_EQ(mail.Size(), source.size());
+  QFile::remove(mail.FileName());
+}
+
+TEST(MailMessage, HeadersAreReplacedAndRemovedWithoutTouchingTheRest) {
+  TMailMessage message(Fixture("forged_customer.eml"));
+  message.RemoveHeaders({QStringLiteral("X-PELOK-CUSTOMER")});
+  message.SetHeader(QStringLiteral("X-PELOK-DESTINATIONNAME"), QStringLiteral("山田①"));
+  EXPECT_FALSE(message.Source().contains("X-Pelok-Customer"));
+  EXPECT_EQ(message.Source().count("X-PELOK-DESTINATIONNAME"), 1);
+  EXPECT_EQ(message.Header(QStringLiteral("x-pelok-destinationname")), QStringLiteral("山田①"));
+  EXPECT_TRUE(message.Source().endsWith("\r\n\r\nfile me under a customer\r\n"));
+}
+
+TEST(MailMessage, ViewerWritesThePageAndTheParts) {
+  TStringList attachments;
+  QString main;
+  {
+    TMailMessage message(Fixture("related_cid.eml"));
+    SaveMailForViewer(message, &attachments, main);
+    ASSERT_TRUE(main.endsWith(QStringLiteral(".html")));
+    const QString base = main.chopped(5);
+    // The picture is the page's second part (position 1), its reference points there.
+    const QString picture = base + QStringLiteral(".1");
+    EXPECT_EQ(ReadUtf8File(main), QStringLiteral("<p><img src=\"") + QFileInfo(picture).fileName() +
+                                      QStringLiteral("\">ロゴ</p>"));
+    EXPECT_TRUE(test::ReadFileBytes(picture).startsWith("\x89PNG"));
+    ASSERT_EQ(attachments.Count(), 1);
+    EXPECT_EQ(attachments.Strings(0), QStringLiteral("予約表.pdf=") + base + QStringLiteral(".2"));
+    EXPECT_EQ(test::ReadFileBytes(base + QStringLiteral(".2")), QByteArray("%PDF-1.4 test"));
+  }
+  {
+    TMailMessage message(Fixture("delivery_report.eml"));
+    SaveMailForViewer(message, &attachments, main);
+    EXPECT_TRUE(main.endsWith(QStringLiteral(".txt")));
+    EXPECT_EQ(ReadUtf8File(main), QStringLiteral("The mail could not be delivered."));
+    const QString base = main.chopped(4);
+    ASSERT_EQ(attachments.Count(), 2);
+    EXPECT_EQ(attachments.Strings(0),
+              QStringLiteral("未送信レポート.txt=") + base + QStringLiteral(".1"));
+    EXPECT_EQ(attachments.Strings(1),
+              QStringLiteral("未送信メール.eml=") + base + QStringLiteral(".2"));
+    EXPECT_TRUE(test::ReadFileBytes(base + QStringLiteral(".1")).contains("Status: 5.1.1"));
+  }
+  {
+    // The HTML alternative comes last and makes the page.
+    TMailMessage message(Fixture("alternative.eml"));
+    SaveMailForViewer(message, nullptr, main);
+    EXPECT_TRUE(main.endsWith(QStringLiteral(".html")));
+    EXPECT_EQ(ReadUtf8File(main), QStringLiteral("<p>お知らせ</p>"));
+  }
+  // A single part is a page only when it is HTML.
+  for (const auto& [type, extension] :
+       {std::pair{"text/plain", ".txt"}, std::pair{"text/html", ".html"}}) {
+    TMailMessage message(QByteArray("Subject: x\r\nContent-Type: ") + type +
+                         "; charset=utf-8\r\n\r\n<script>alert(1)</script>\r\n");
+    SaveMailForViewer(message, nullptr, main);
+    EXPECT_TRUE(main.endsWith(QString::fromLatin1(extension))) << type;
+    EXPECT_EQ(ReadUtf8File(main), QStringLiteral("<script>alert(1)</script>\r\n"));
+  }
+}
+
+TEST(MailMessage, DamagedMailsReadWithoutFailing) {
+  for (const char* name : {"bad_base64.eml", "unknown_charset.eml", "broken_boundary.eml"}) {
+    const QByteArray source = Fixture(name);
+    const auto mail = ReadMail(source);
+    EXPECT_EQ(mail->FromAddress(), QStringLiteral("a@example.jp")) << name;
+    TStringList attachments;
+    QString main;
+    TMailMessage message(source);
+    SaveMailForViewer(message, &attachments, main);
+  }
+  EXPECT_TRUE(ReadMail(Fixture("bad_base64.eml"))->Body().startsWith(QStringLiteral("あ")));
+  EXPECT_TRUE(ReadMail(Fixture("broken_boundary.eml"))
+                  ->Body()
+                  .contains(QStringLiteral("unterminated part")));
+  EXPECT_TRUE(ReadMail(Fixture("unknown_charset.eml"))->Body().contains(QStringLiteral("abc")));
+
+  // Nesting without end: read to a depth, never to the end of the stack.
+  for (const int depth : {40, 5000}) {
+    QByteArray source = "From: a@example.jp\r\nSubject: deep\r\n";
+    for (int i = 0; i < depth; ++i)
+      source += "Content-Type: multipart/mixed; boundary=\"b" + QByteArray::number(i) +
+                "\"\r\n\r\n--b" + QByteArray::number(i) + "\r\n";
+    source += "Content-Type: text/plain\r\n\r\ninnermost\r\n";
+    const auto mail = ReadMail(source);
+    EXPECT_EQ(mail->Subject(), QStringLiteral("deep"));
+    TMailMessage message(source);
+    QString main;
+    SaveMailForViewer(message, nullptr, main);
+  }
+  // Nothing at all.
+  const auto empty = ReadMail(QByteArray());
+  EXPECT_TRUE(empty->Subject().isEmpty());
+}
+
+// Inputs the fuzzing found, replayed the way the harness reads them.
+TEST(MailMessage, FuzzFindingsReadWithoutFailing) {
+  const QDir folder(test::TestDataDir() + QStringLiteral("/fuzz"));
+  const QStringList names = folder.entryList(QDir::Files);
+  ASSERT_FALSE(names.isEmpty());
+  for (const QString& name : names) {
+    const QByteArray source = test::ReadFileBytes(folder.filePath(name));
+    const auto mail = ReadMail(source);
+    TMailMessage message(source);
+    TStringList attachments;
+    QString main;
+    SaveMailForViewer(message, &attachments, main);
+    THotpepperMailData notice;
+    ParseHotpepperMail(QString::fromUtf8(source).split(QLatin1Char('\n')), notice);
+    QString header;
+    for (const QChar c : QString::fromUtf8(source).left(299))
+      if (c.unicode() >= 0x20 && c.unicode() != 0x7f) header += c;
+    header = header.trimmed();
+    EXPECT_EQ(DecodeMailHeader(EncodeMailHeader(header)), header) << name.toStdString();
+  }
+}
+
+}  // namespace
+}  // namespace pelok

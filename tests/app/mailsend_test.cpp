@@ -1,0 +1,274 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QRegularExpression>
+
+#include "app/mailmessage.h"
+#include "app/mailtransport.h"
+#include "lib/errors.h"
+#include "lib/mails.h"
+#include "tests/support/mailservers.h"
+#include "tests/support/testenv.h"
+
+namespace pelok {
+namespace {
+
+using test::CapturedMails;
+using test::MailServers;
+using test::NewRecipient;
+
+// A sender signed in to the test SMTP server, trusting the test CA only.
+std::unique_ptr<TSendMail> NewSender(int APort, int AUseTLS) {
+  auto sender = std::make_unique<TSendMail>();
+  sender->SetHost(MailServers().Host);
+  sender->SetPort(APort);
+  sender->SetUserName(MailServers().SmtpUser);
+  sender->SetPassword(MailServers().Password);
+  sender->SetUseSSL(AUseTLS != 0);
+  sender->SetUseTLS(AUseTLS);
+  sender->SetCAFile(MailServers().CAFile);
+  sender->SetFromAddress(QStringLiteral("salon@example.jp"));
+  sender->SetFromName(QStringLiteral("髙橋①サロン"));
+  return sender;
+}
+
+// The header block of a raw message, unfolded, one header a line.
+QStringList HeaderLines(const QByteArray& ASource) {
+  const qsizetype end = ASource.indexOf("\r\n\r\n");
+  QString block = QString::fromLatin1(ASource.left(end));
+  block.replace(QRegularExpression(QStringLiteral("\r\n[ \t]")), QStringLiteral(" "));
+  return block.split(QStringLiteral("\r\n"));
+}
+
+bool HasHeader(const QStringList& ALines, const QString& AName) {
+  for (const QString& line : ALines)
+    if (line.startsWith(AName + QLatin1Char(':'), Qt::CaseInsensitive)) return true;
+  return false;
+}
+
+struct TSendCase {
+  const char* Name;
+  int UseTLS;  // 0 plain, 1 implicit, 2 STARTTLS required, 3 STARTTLS when offered
+  TMailDestinationType Destination;
+};
+
+class MailSendTest : public ::testing::TestWithParam<TSendCase> {};
+
+TEST_P(MailSendTest, MessageArrivesInTheWireFormWithItsTextsIntact) {
+  const TSendCase& c = GetParam();
+  auto sender =
+      NewSender(c.UseTLS == 1 ? MailServers().SmtpsPort : MailServers().SmtpPort, c.UseTLS);
+  sender->AdditionalHeader().Add(QStringLiteral("X-PELOK-SHOP=12_3"));
+  const QString to = NewRecipient();
+  const QString bcc = NewRecipient();
+  TMail mail;
+  mail.ToList().Add(QStringLiteral("山田 太郎①<") + to + QLatin1Char('>'));
+  mail.BCCList().Add(bcc);
+  mail.SetSubject(QStringLiteral("ご予約①の\r\n確認 髙"));
+  mail.SetBody(QStringLiteral("山田様\r\n①番の席で髙橋がお待ちしております。\r\n"));
+  mail.SetDestinationType(c.Destination);
+  mail.SetDestinationKey(QStringLiteral("CUSTOMER_12_3_45"));
+  ASSERT_EQ(sender->Send(mail), 0);
+
+  const QList<QByteArray> captured = CapturedMails(to);
+  ASSERT_EQ(captured.size(), 1);
+  const QByteArray& raw = captured[0];
+  // The blind copy reached its recipient through the envelope only.
+  ASSERT_EQ(CapturedMails(bcc), captured);
+  const QStringList headers = HeaderLines(raw);
+  EXPECT_FALSE(HasHeader(headers, QStringLiteral("Bcc")));
+  EXPECT_TRUE(
+      headers.contains(QStringLiteral("Content-Type: text/plain; charset=\"iso-2022-jp\"")));
+  EXPECT_TRUE(headers.contains(QStringLiteral("Content-Transfer-Encoding: base64")));
+  EXPECT_TRUE(headers.contains(QStringLiteral("X-Mailer: PELOK")));
+  EXPECT_TRUE(headers.contains(QStringLiteral("X-PELOK-SHOP: 12_3")));
+  EXPECT_TRUE(raw.contains("Subject: =?iso-2022-jp?B?"));
+  if (c.Destination == mdtCustomer) {
+    EXPECT_TRUE(headers.contains(QStringLiteral("X-PELOK-DESTINATIONTYPE: CUSTOMER")));
+    EXPECT_TRUE(headers.contains(QStringLiteral("X-PELOK-DESTINATIONKEY: CUSTOMER_12_3_45")));
+    EXPECT_TRUE(headers.contains(QStringLiteral("X-PELOK-CUSTOMER: CUSTOMER_12_3_45")));
+  } else {
+    EXPECT_FALSE(HasHeader(headers, QStringLiteral("X-PELOK-DESTINATIONTYPE")));
+    EXPECT_FALSE(HasHeader(headers, QStringLiteral("X-PELOK-CUSTOMER")));
+  }
+
+  TMailMessage message(raw);
+  TMail received;
+  MessageToMail(message, received);
+  EXPECT_EQ(received.Subject(), QStringLiteral("ご予約①の確認 髙"));
+  EXPECT_EQ(received.FromName(), QStringLiteral("髙橋①サロン"));
+  EXPECT_EQ(received.FromAddress(), QStringLiteral("salon@example.jp"));
+  EXPECT_EQ(received.ToList().Text(), QStringLiteral("山田 太郎①<") + to + QStringLiteral(">\r\n"));
+  EXPECT_EQ(received.Body(), mail.Body());
+  EXPECT_EQ(received.DestinationType(), c.Destination);
+  QFile::remove(received.FileName());
+
+  // What was sent is what the program keeps.
+  EXPECT_EQ(test::ReadFileBytes(mail.FileName()), raw);
+  EXPECT_EQ(mail.Size(), raw.size());
+  EXPECT_TRUE(mail.MessageId().isEmpty());
+  QFile::remove(mail.FileName());
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, MailSendTest,
+                         ::testing::Values(TSendCase{"StartTlsToCustomer", 2, mdtCustomer},
+                                           TSendCase{"ImplicitTlsToNobody", 1, mdtNone},
+                                           TSendCase{"StartTlsWhenOffered", 3, mdtCustomer},
+                                           TSendCase{"PlainToNobody", 0, mdtNone}),
+                         [](const auto& AInfo) { return std::string(AInfo.param.Name); });
+
+TEST(MailSend, TextIso2022JpCannotCarryGoesAsUtf8) {
+  auto sender = NewSender(MailServers().SmtpPort, 2);
+  const QString to = NewRecipient();
+  TMail mail;
+  mail.ToList().Add(to);
+  mail.SetSubject(QStringLiteral("𠮷野家🍣"));
+  mail.SetBody(QStringLiteral("𠮷田様🍣\r\n"));
+  ASSERT_EQ(sender->Send(mail), 0);
+  const QList<QByteArray> captured = CapturedMails(to);
+  ASSERT_EQ(captured.size(), 1);
+  EXPECT_TRUE(captured[0].contains("charset=\"utf-8\""));
+  TMailMessage message(captured[0]);
+  TMail received;
+  MessageToMail(message, received);
+  EXPECT_EQ(received.Subject(), mail.Subject());
+  EXPECT_EQ(received.Body(), mail.Body());
+  QFile::remove(received.FileName());
+  QFile::remove(mail.FileName());
+}
+
+TEST(MailSend, RefusedLoginGivesMinusOneSendsNothingAndStillWritesTheFile) {
+  for (const bool emptyUser : {false, true}) {
+    auto sender = NewSender(MailServers().SmtpPort, 2);
+    if (emptyUser)
+      sender->SetUserName(QString());
+    else
+      sender->SetPassword(QStringLiteral("wrong-secret"));
+    const QString to = NewRecipient();
+    TMail mail;
+    mail.ToList().Add(to);
+    mail.SetSubject(QStringLiteral("届かない"));
+    EXPECT_EQ(sender->Send(mail), -1) << emptyUser;
+    EXPECT_TRUE(CapturedMails(to).isEmpty());
+    EXPECT_TRUE(QFile::exists(mail.FileName()));
+    EXPECT_GT(mail.Size(), 0);
+    QFile::remove(mail.FileName());
+  }
+}
+
+TEST(MailSend, InformationNeverShowsThePassword) {
+  TSendMail sender;
+  sender.SetPassword(QStringLiteral("s3cret-Pa55"));
+  sender.SetUserName(QStringLiteral("user@example.jp"));
+  sender.AdditionalHeader().Add(QStringLiteral("X-PELOK-VERSION=5.1"));
+  const QString info = sender.GetInformation();
+  EXPECT_FALSE(info.contains(QStringLiteral("s3cret")));
+  EXPECT_TRUE(
+      info.startsWith(QStringLiteral("Host = localhost\r\nPort = 587\r\nUseAuth = True\r\n"
+                                     "UserName = user@example.jp\r\nPassword = ********\r\n"
+                                     "UseSSL = False\r\nUseTLS = 0\r\n")));
+  EXPECT_TRUE(info.endsWith(QStringLiteral("----------------\r\nX-PELOK-VERSION=5.1\r\n")));
+}
+
+TEST(MailSend, PeersThatFailTheCertificateCheckAreFailedConnections) {
+  struct TCase {
+    const char* Name;
+    int Port;
+    QString CAFile;
+  };
+  const TCase cases[] = {
+      {"another CA", MailServers().SmtpsPort, MailServers().OtherCAFile},
+      {"another host", MailServers().OtherHostSmtpsPort, MailServers().CAFile},
+      {"system store only", MailServers().SmtpsPort, QString()},
+  };
+  for (const TCase& c : cases) {
+    auto sender = NewSender(c.Port, 1);
+    sender->SetCAFile(c.CAFile);
+    const QString to = NewRecipient();
+    TMail mail;
+    mail.ToList().Add(to);
+    try {
+      sender->Send(mail);
+      ADD_FAILURE() << c.Name << ": sent";
+    } catch (const EInOutError& AError) {
+      EXPECT_FALSE(QString::fromUtf8(AError.what()).contains(MailServers().Password)) << c.Name;
+    }
+    EXPECT_TRUE(CapturedMails(to).isEmpty()) << c.Name;
+    QFile::remove(mail.FileName());
+  }
+  // STARTTLS required (mode 2) is checked the same way.
+  auto sender = NewSender(MailServers().SmtpPort, 2);
+  sender->SetCAFile(MailServers().OtherCAFile);
+  TMail mail;
+  mail.ToList().Add(NewRecipient());
+  EXPECT_THROW(sender->Send(mail), EInOutError);
+  QFile::remove(mail.FileName());
+}
+
+TEST(MailSend, NoValueCanAddAHeaderOrARecipient) {
+  auto sender = NewSender(MailServers().SmtpPort, 2);
+  const QString to = NewRecipient();
+  const QString smuggled = NewRecipient();
+  sender->AdditionalHeader().Add(QStringLiteral("X-PELOK-DM=DM_12_3_1\nBcc: ") + smuggled);
+  sender->SetFromName(QStringLiteral("サロン\r\nBcc: ") + smuggled);
+  TMail mail;
+  mail.ToList().Add(QStringLiteral("山田\nBcc: ") + smuggled + QStringLiteral(" <") + to +
+                    QLatin1Char('>'));
+  mail.SetSubject(QStringLiteral("lone\nBcc: ") + smuggled);
+  mail.SetDestinationType(mdtCustomer);
+  mail.SetDestinationKey(QStringLiteral("CUSTOMER_1\r\nBcc: ") + smuggled);
+  ASSERT_EQ(sender->Send(mail), 0);
+  const QList<QByteArray> captured = CapturedMails(to);
+  ASSERT_EQ(captured.size(), 1);
+  EXPECT_TRUE(CapturedMails(smuggled).isEmpty());
+  const QStringList headers = HeaderLines(captured[0]);
+  EXPECT_FALSE(HasHeader(headers, QStringLiteral("Bcc")));
+  EXPECT_TRUE(headers.contains(QStringLiteral("X-PELOK-DM: DM_12_3_1Bcc: ") + smuggled));
+  EXPECT_TRUE(headers.contains(QStringLiteral("Subject: loneBcc: ") + smuggled));
+  TMailMessage message(captured[0]);
+  TMail received;
+  MessageToMail(message, received);
+  EXPECT_EQ(received.FromName(), QStringLiteral("サロンBcc: ") + smuggled);
+  EXPECT_EQ(received.ToList().Text(), QStringLiteral("山田Bcc: ") + smuggled + QLatin1Char('<') +
+                                          to + QStringLiteral(">\r\n"));
+  QFile::remove(received.FileName());
+  QFile::remove(mail.FileName());
+
+  // A name that is no field name, or an address holding a line break, is refused.
+  TSendMail badName;
+  badName.AdditionalHeader().Add(QStringLiteral("X-Bad Name=1"));
+  TMail plain;
+  plain.ToList().Add(to);
+  EXPECT_THROW(badName.Send(plain), EApplicationError);
+  for (const QString& address : {QStringLiteral("名前 <a@example.jp\r\nRCPT TO:<x@example.jp>>"),
+                                 QStringLiteral("a@ex\nample.jp"),
+                                 QStringLiteral("a@exa") + QChar(0) + QStringLiteral("mple.jp")}) {
+    TMail bad;
+    bad.ToList().Add(address);
+    EXPECT_THROW(sender->Send(bad), EApplicationError);
+  }
+}
+
+TEST(MailSend, SendSimpleSendsToEachAddressWithoutSystemHeaders) {
+  auto sender = NewSender(MailServers().SmtpsPort, 1);
+  const QString first = NewRecipient();
+  const QString second = NewRecipient();
+  ASSERT_EQ(
+      sender->SendSimple(first + QStringLiteral(", ") + second, QStringLiteral("other@example.jp"),
+                         QStringLiteral("お知らせ①"), QStringLiteral("本文")),
+      0);
+  const QList<QByteArray> captured = CapturedMails(first);
+  ASSERT_EQ(captured.size(), 1);
+  EXPECT_EQ(CapturedMails(second), captured);
+  EXPECT_FALSE(captured[0].contains("X-PELOK-"));
+  EXPECT_FALSE(captured[0].contains("Message-ID"));
+  TMailMessage message(captured[0]);
+  TMail received;
+  MessageToMail(message, received);
+  EXPECT_EQ(received.Subject(), QStringLiteral("お知らせ①"));
+  EXPECT_EQ(received.FromAddress(), QStringLiteral("other@example.jp"));
+  QFile::remove(received.FileName());
+}
+
+}  // namespace
+}  // namespace pelok

@@ -201,6 +201,14 @@ class TCommonDatabase : public TDatabase {
   // The live targets of the shop and month, the shop target first; their count.
   int LoadTargets(const QString& AShopKey, int AYM, TObjectList<TTarget>& AList);
 
+ protected:
+  // Cash items: the save without the message, for a writer whose own transaction must
+  // commit before the subscribers hear of it (it sends the message itself).
+  int StoreCashItem(TCashItem& AItem);
+  // Tells the subscribers that the cash changed; a failing subscriber is logged, the
+  // write before it stands.
+  void BroadcastCash(qint32 APrice, TDateTime ATime);
+
  private:
   QString ReadSettingRow(int ACompanyID, int AShopID, const QString& ASection, const QString& AName,
                          bool& AFound);
@@ -209,9 +217,6 @@ class TCommonDatabase : public TDatabase {
   // The ID of the unread notice of the same company, shop, kind and target; 0 when none.
   int FindSingleNotification(const TNotification& ANotification);
   QString ComposeCashItemSQL(const TCashItem& AItem) const;
-  // Tells the subscribers that the cash changed; a failing subscriber is logged, the
-  // write before it stands.
-  void BroadcastCash(qint32 APrice, TDateTime ATime);
   // The database log's entry when ALevel passes LogLevel.
   void AddDebugLog(int ALevel, const QString& AMsg, int AStatus, const QString& ASource);
 

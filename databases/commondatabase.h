@@ -13,6 +13,7 @@
 #include "lib/datetime.h"
 #include "lib/notifications.h"
 #include "lib/objectlist.h"
+#include "lib/timecards.h"
 
 namespace pelok {
 
@@ -27,6 +28,7 @@ class TShop;
 class TShopDailyData;
 class TSlip;
 class TTarget;
+class TTimecardAdjuster;
 
 // How a new number is drawn: the largest Column among the rows of Table that match Where
 // (with ":NAME" markers for Params), plus one; deleted rows count too, so a number is
@@ -201,6 +203,47 @@ class TCommonDatabase : public TDatabase {
   // The live targets of the shop and month, the shop target first; their count.
   int LoadTargets(const QString& AShopKey, int AYM, TObjectList<TTarget>& AList);
 
+  // Legacy time cards (timecardstorage.cpp).
+  // Writes the card (with OnlyThis first marking the staff member's other cards of the
+  // day deleted, and the half-day flag from the shift detail's day rate) and, with
+  // ASaveLog, its history row: all in one transaction, so a failed history write fails
+  // the save and leaves the stored cards as they were. Returns 0.
+  int SaveTimeCard(TLegacyTimeCard& ATimeCard, bool ASaveLog);
+  // Saves the card of the key as deleted, with its history row; 0.
+  int DeleteTimeCard(const QString& AKey);
+  // A history row when the card differs from its last one ("新規作成" for the first, else
+  // the names of the differences as its tags): the row's history_id, 0 when nothing
+  // differs, -1 when the write failed.
+  qint64 SaveTimeCardLog(const TLegacyTimeCard& ATimeCard);
+  // The run's row with the staff member's next adjustID, which it returns.
+  int SaveTimeCardAdjustLog(const QString& AStaffKey, const TTimecardAdjuster& AAdjuster);
+  // CREATE TABLE ABackupName SELECT * FROM ATableName [WHERE AWhere]; both names are
+  // checked, AWhere is a condition the program composed.
+  qint64 BackupTable(const QString& ATableName, const QString& ABackupName, const QString& AWhere);
+  // The card of the key, deleted or not; null without a row.
+  std::unique_ptr<TLegacyTimeCard> LoadTimeCard(const QString& AKey);
+  // The staff member's card of the day: the shop's (ID 1), else another shop's, else one
+  // made from the plan (ID 0). Never null.
+  std::unique_ptr<TLegacyTimeCard> LoadTimeCard(const QString& AStaffKey, int AShopID, TDate ADate);
+  // The same for a shop key (the staff member's own shop when it is none); a planned
+  // card keeps the automatic check mode.
+  std::unique_ptr<TLegacyTimeCard> LoadTimeCard(const QString& AStaffKey, const QString& AShopKey,
+                                                TDate ADate);
+  // Every live card of the staff member and day, in all shops; AList is cleared first.
+  int LoadTimeCard(const QString& AStaffKey, TDate ADate, TObjectList<TLegacyTimeCard>& AList);
+  int LoadTimeCardList(const QString& AStaffKey, TDate AStartDate, TDate AEndDate,
+                       TObjectList<TLegacyTimeCard>& AList, bool AClearList);
+  // History rows, newest first (deleted states included).
+  int LoadTimeCardLogs(const QString& AStaffKey, TDate ADate, TObjectList<TLegacyTimeCard>& ALogs);
+  int LoadTimeCardLogs(const QString& ATimeCardKey, TObjectList<TLegacyTimeCard>& ALogs);
+  std::unique_ptr<TLegacyTimeCard> LoadLastTimeCardLog(const QString& AKey);
+  // True when the card has no history or equals its last history row.
+  bool CheckTimeCardModified(const TLegacyTimeCard& ATimeCard);
+  // acmAuto for an unknown staff member or a stored value outside the enumeration.
+  TAttendanceCheckMode GetAttendanceCheckMode(const QString& AStaffKey);
+  int GetAttendedStaffKeys(const QString& AShopKey, TDate ADate, TStringList& AKeys,
+                           bool AInShopOnly);
+
  protected:
   // Cash items: the save without the message, for a writer whose own transaction must
   // commit before the subscribers hear of it (it sends the message itself).
@@ -217,6 +260,14 @@ class TCommonDatabase : public TDatabase {
   // The ID of the unread notice of the same company, shop, kind and target; 0 when none.
   int FindSingleNotification(const TNotification& ANotification);
   QString ComposeCashItemSQL(const TCashItem& AItem) const;
+  // Legacy time cards.
+  QString ComposeTimeCardSQL(const QString& ATable, const TLegacyTimeCard& ACard,
+                             const QString& ATags) const;
+  qint64 WriteTimeCardLog(const TLegacyTimeCard& ATimeCard, bool AForgiveWrite);
+  std::unique_ptr<TLegacyTimeCard> LoadTimeCardOfDay(const QString& AStaffKey, int AShopID,
+                                                     const QString& AShopKey, TDate ADate,
+                                                     TAttendanceCheckMode AMode);
+
   // The database log's entry when ALevel passes LogLevel.
   void AddDebugLog(int ALevel, const QString& AMsg, int AStatus, const QString& ASource);
 

@@ -5,18 +5,21 @@
 #include <QHash>
 #include <QList>
 #include <QPair>
+#include <QStringList>
 #include <functional>
 #include <memory>
 
 #include "databases/commondatabase.h"
 #include "lib/companies.h"
 #include "lib/masterkinds.h"
+#include "lib/menus.h"
 #include "lib/objectlist.h"
 #include "lib/shops.h"
 
 namespace pelok {
 
 class TMasterItem;
+class TRowReader;
 class TShop;
 class TStaff;
 class TTemplateText;
@@ -124,6 +127,47 @@ class TMasterDatabase : public TCommonDatabase {
   int DeleteDealer(const QString& AKey);
   int RestoreDealer(const QString& AKey);
 
+  // --- sale menus and course menus (menustorage.cpp) ---
+  int GetNewSaleMenuID();
+  // Writes the row (a new menu draws its number and gets its key and register time); a
+  // course stores each sub-menu's key with its price as the course's tax type shows it.
+  // The menu's ID.
+  int SaveSaleMenu(TSaleMenu* AMenu);
+  // The menu of the current row of ARow: Usages decide Visible; the joined category's
+  // aggregates and work keys (columns categoryAggregates, categoryWorkKeys) replace the
+  // menu's own where Inherits says so; a course gets its sub-menus.
+  void ReadSaleMenu(const TRowReader& ARow, TSaleMenu& AMenu);
+  // The menu with its category's inherited settings (nullptr when the menu or its
+  // category row is missing), overridden by the sheet's row when AMenuSheetKey is given.
+  std::unique_ptr<TSaleMenu> LoadSaleMenu(const QString& AKey,
+                                          const QString& AMenuSheetKey = QString());
+  // Every live plain technique and item menu of the company (kinds up to mkItem, type
+  // mtNormal) in display order; ACategoryKey takes no part. The count.
+  int LoadSaleMenus(TSaleMenuList& AMenuList, const QString& ACategoryKey = QString());
+  // Appends one sub-menu per stored entry, in entry order, priced with the entry's
+  // amount; entries whose menu is missing are skipped. The number appended.
+  int LoadSubMenus(TSaleMenu* AMenu);
+  std::unique_ptr<TSaleMenu> LoadCourseMenu(const QString& AKey);
+  // The company's live course menus (of one shop when AShopKey is given); the count.
+  int LoadCourseMenus(const QString& AShopKey, TSaleMenuList& AMenuList);
+  template <class TList>
+  int SaveCourseMenuOrders(const TList& AList) {
+    return SaveOrders(QStringLiteral("menu"), QStringLiteral("menuKey"), OrderPairs(AList));
+  }
+  int DeleteSaleMenu(const QString& AKey);
+  int RestoreSaleMenu(const QString& AKey);
+  // Live menus of (AIsNot: not of) the tax type; with a sheet key, its used live rows.
+  int GetMenuCountOfTaxType(TTaxType ATaxType, bool AIsNot, const QString& AMenuSheetKey);
+  int GetMenuCountOfTaxRate(double ARate);
+  // Moves the menus of the tax types from one rate to the other, with their sheet rows
+  // when AIncludeMenuSheet, in one transaction; the menu rows changed.
+  int ChangeMenuTaxRate(double ASourceRate, double ADestRate, TTaxTypes ATaxTypes,
+                        bool AIncludeMenuSheet);
+  // Sets the tax type of every live plain menu and re-saves every live course, in one
+  // transaction; the plain rows changed plus the courses saved.
+  int ChangeMenuTaxType(TTaxType ADestinationTaxType);
+  QString GetDefaultServiceKey();
+
  private:
   template <class TList>
   static QList<QPair<QString, int>> OrderPairs(const TList& AList) {
@@ -148,6 +192,10 @@ class TMasterDatabase : public TCommonDatabase {
   bool FilterChanged(const void* AList, const QString& AFilter);
   int LoadMasterCache(const QString& ATable, const QString& AMasterType, TMasterList& AList,
                       int ADeleted);
+
+  // Sale menus: the keys of the courses whose sub-menus are being read, so that a course
+  // that holds itself (directly or deeper) does not recurse without end.
+  QStringList FCoursePath;
 
   // The filter each cached list was last filled with.
   QHash<const void*, QString> FListFilters;

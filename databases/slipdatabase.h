@@ -113,8 +113,6 @@ class TSlipDatabase : public TBusinessDatabase {
   bool EnabledLog(int AShopID);
 
  private:
-  // The paid slip's stock movement, written in the save's transaction.
-  void SaveSlipStockMovement(TSlip& ASlip);
   void RunSlipLogInsert(const QString& ASQL, const TSqlParams& AParams);
 };
 

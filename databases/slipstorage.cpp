@@ -260,17 +260,13 @@ int TSlipDatabase::SaveSlipCash(TSlip& ASlip) {
 
 void TSlipDatabase::SaveSlipStock(TSlip& ASlip) {
   if (ASlip.Paid()) {
-    SaveSlipStockMovement(ASlip);
+    SaveStockAdjustment(ASlip.Stock());
     return;
   }
   ExecSQL(QStringLiteral("UPDATE stock SET deleted=1, updateKey=:UPDATEKEY, updateTime=NOW() "
                          "WHERE relativeKind=2 AND relativeKey=:KEY AND deleted=0"),
           {{QStringLiteral("UPDATEKEY"), Account()->UpdateKey()},
            {QStringLiteral("KEY"), ASlip.Key()}});
-}
-
-void TSlipDatabase::SaveSlipStockMovement(TSlip& ASlip) {
-  Q_UNUSED(ASlip);
 }
 
 int TSlipDatabase::SaveSlipPayment(TSlip& ASlip) {

@@ -427,6 +427,11 @@ QList<TUpgradeStep> MakeSteps() {
        {AlterMissing("stock", {Index("idx_affectedKey", "(affectedKey)")},
                      "テーブル「stock」にインデックスを追加しました")},
        Uncounted},
+      // A TINYINT refused an order of more than 127 pieces.
+      {{OtherType("order_item", "count", "INT(11)")},
+       {Alter("order_item", {Type("count", "INT(11)", "TINYINT")},
+              "フィールド「order_item.count」のデータ型を変更しました(INT(11))")},
+       Uncounted},
       // Staff shares of a line's count carry three decimals, which FLOAT does not hold
       // exactly.
       {{OtherType("slip_itemstaff", "count", "DECIMAL(10,3)")},

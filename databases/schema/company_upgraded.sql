@@ -344,7 +344,7 @@ CREATE TABLE IF NOT EXISTS order_item (
   costWithoutTax INTEGER,
   costTax INTEGER,
   costWithTax INTEGER,
-  count TINYINT,
+  count INT(11),
   totalCostWithoutTax INTEGER,
   totalCostTax INTEGER,
   totalCostWithTax INTEGER,

@@ -88,6 +88,8 @@ class SlipStorageTest : public test::TStorageTest {
     QStringList eight;
     for (int i = 1; i <= 8; ++i) eight << QStringLiteral("STAFF_12_%1=0").arg(i);
     TSlipItem* busy = AddItem(*slip, "MENU_12_4", "SERVICE_12_9", eight, 800);
+    busy->SetKind(mkItem);
+    busy->SetManageStock(true);
     busy->AddApproach()->SetStaffKey("STAFF_12_4");
     auto* approach = new TApproach();
     approach->SetKey("MENU_12_5");
@@ -104,7 +106,7 @@ class SlipStorageTest : public test::TStorageTest {
   QString Rows(const QString& ASQL) { return Str(ASQL); }
 
   // What a save leaves, without the stamps and the numbers new rows draw.
-  QString Fingerprint() {
+  std::string Fingerprint() {
     QString text;
     for (const char* sql :
          {"SELECT GROUP_CONCAT(CONCAT_WS('|',slipKey,deleted,status,lastKey,nextKey,"
@@ -119,6 +121,8 @@ class SlipStorageTest : public test::TStorageTest {
           "SELECT GROUP_CONCAT(CONCAT_WS('|',slipWorkKey,deleted) ORDER BY slipWorkKey) FROM "
           "slip_work",
           "SELECT CONCAT(COUNT(*),':',GROUP_CONCAT(IF(deleted=0,price,NULL))) FROM cash",
+          "SELECT CONCAT(COUNT(*),':',GROUP_CONCAT(IF(deleted=0,CONCAT(menuKey,'x',count),NULL)))"
+          " FROM stock",
           "SELECT GROUP_CONCAT(CONCAT_WS('|',paymentKey,deleted,price,completed) ORDER BY "
           "paymentKey) FROM customer_payment",
           "SELECT GROUP_CONCAT(CONCAT_WS('|',pointKey,deleted,enabled) ORDER BY pointKey) FROM "
@@ -129,7 +133,7 @@ class SlipStorageTest : public test::TStorageTest {
           "SELECT GROUP_CONCAT(CONCAT_WS('|',slipKey,tableName,rowKey) ORDER BY slipKey,"
           "tableName,rowKey) FROM slip_deleted_row"})
       text += Str(sql) + QLatin1Char('\n');
-    return text;
+    return text.toStdString();
   }
 
   void Kill() {
@@ -235,6 +239,7 @@ TEST_F(SlipStorageTest, SavesKeepOneLiveRowOfEachRecord) {
   FDb->SaveSlip(*slip, true);
   // A line lost since: its rows stay deleted; paid again: one live cash row.
   slip->Items().Delete(slip->Items().Count() - 1);
+  slip->ResetStockParams();
   slip->SetBalance(0);
   slip->SetCashPayment(1600);
   FDb->SaveSlip(*slip, true);
@@ -249,6 +254,16 @@ TEST_F(SlipStorageTest, SavesKeepOneLiveRowOfEachRecord) {
                  "FROM customer_payment"),
             "PAY_CUSTOMER_12_3_1_1/0/0/2/1");
   EXPECT_EQ(Rows("SELECT GROUP_CONCAT(action ORDER BY id) FROM slip_log"), "0,1");
+  // The retail line that left the slip leaves the stock movement too.
+  EXPECT_EQ(Int("SELECT COUNT(*) FROM stock WHERE deleted=0 AND relativeKind=2"), 0);
+  slip->Items()[0]->SetKind(mkItem);
+  slip->Items()[0]->SetManageStock(true);
+  slip->ResetStockParams();
+  FDb->SaveSlip(*slip, true);
+  EXPECT_EQ(
+      Rows("SELECT GROUP_CONCAT(CONCAT_WS('/',stockKey,menuKey,count,relativeKey)) FROM stock "
+           "WHERE deleted=0"),
+      "STOCK_12_3_1/MENU_12_1/1/12_3_1");
 
   // Not paid any more: cash, stock and payment are deleted.
   slip->SetStatus(ssVisited);
@@ -349,7 +364,7 @@ TEST_F(SlipStorageTest, ASaveCutOffAnywhereLeavesTheOldSlipWhole) {
   auto slip = Golden();
   slip->SetBalance(500);
   slip->SetSourceKey(previous->Key());
-  const QString old = Fingerprint();
+  const std::string old = Fingerprint();
   FDb->Connection()->SetStatementHook([&](const TSeamEvent& AEvent) {
     if (AEvent.Point == spBeforeCommit) Kill();
   });
@@ -399,7 +414,7 @@ TEST_F(SlipStorageTest, AFailingTableLeavesTheOldSlipWhole) {
   FDb->SaveSlip(*slip, true);
   slip->Items().Delete(1);
   slip->SetBalance(0);
-  const QString old = Fingerprint();
+  const std::string old = Fingerprint();
   for (const char* table :
        {"slip", "slip_service", "slip_item", "slip_itemstaff", "slip_ap", "slip_work", "cash",
         "customer_payment", "customer_point", "customer_summary"}) {
@@ -430,7 +445,7 @@ TEST_F(SlipStorageTest, DeleteAndRestoreLeaveRetiredRowsDeleted) {
   slip->Items().Delete(slip->Items().Count() - 1);
   slip->SetBalance(0);
   FDb->SaveSlip(*slip, true);
-  const QString live = Fingerprint();
+  const std::string live = Fingerprint();
   const qint64 liveRows =
       Int("SELECT (SELECT COUNT(*) FROM slip_item WHERE deleted=0)+(SELECT "
           "COUNT(*) FROM cash WHERE deleted=0)");
@@ -444,11 +459,12 @@ TEST_F(SlipStorageTest, DeleteAndRestoreLeaveRetiredRowsDeleted) {
                 "cash WHERE deleted=0)"),
             liveRows);
   EXPECT_EQ(Rows("SELECT GROUP_CONCAT(action ORDER BY id) FROM slip_log"), "0,1,2,3");
+  EXPECT_EQ(Int("SELECT COUNT(*) FROM stock WHERE deleted=0"), 1);
   // The log rows differ; everything else is as before the delete.
-  const auto withoutLog = [](QString AText) {
-    QStringList lines = AText.split('\n');
-    lines.removeAt(9);
-    return lines.join('\n');
+  const auto withoutLog = [](const std::string& AText) {
+    QStringList lines = QString::fromStdString(AText).split('\n');
+    lines.removeAt(10);
+    return lines.join('\n').toStdString();
   };
   EXPECT_EQ(withoutLog(Fingerprint()), withoutLog(live));
   // A slip deleted before deletions were recorded comes back whole, as it always did.
@@ -469,7 +485,7 @@ TEST_F(SlipStorageTest, DeleteAndRestoreCutOffAnywhereLeaveTheSlipWhole) {
       else
         FDb->RestoreSlip("12_3_1", true);
     };
-    const QString before = Fingerprint();
+    const std::string before = Fingerprint();
     // A dry run on a copy is not possible: count the statements of the real one last.
     int statements = 0;
     for (int k = 1;; ++k) {

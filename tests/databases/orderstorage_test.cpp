@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+
+#include "lib/companies.h"
+#include "lib/errors.h"
+#include "lib/orders.h"
+#include "tests/databases/storagefixture.h"
+#include "tests/support/testenv.h"
+
+namespace pelok {
+namespace {
+
+class OrderStorageTest : public test::TStorageTest {
+ protected:
+  // An order of shop 3 with one line per count, each at a cost of 100 yen with tax
+  // included.
+  static std::unique_ptr<TOrder> NewOrder(std::initializer_list<int> ACounts) {
+    auto order = std::make_unique<TOrder>();
+    order->SetShopKey("12_3");
+    order->SetDate(EncodeDate(2024, 5, 10));
+    order->SetName("五月分");
+    order->SetTaxRate(0.1);
+    int n = 0;
+    for (int count : ACounts) {
+      auto line = std::make_unique<TOrderItem>(order.get());
+      line->SetKey(QStringLiteral("MENU_12_%1").arg(++n));
+      line->SetName(QStringLiteral("品%1").arg(n));
+      line->SetTaxType(ttInclude);
+      line->SetCost(TPrice(91, 9, 100));
+      line->SetCount(count);
+      order->Items().Add(std::move(line));
+    }
+    order->Calc();
+    return order;
+  }
+  QString Lines() {
+    return Str(
+        "SELECT GROUP_CONCAT(CONCAT(itemID,':',itemKey,':',menuKey,':',count,':',deleted) "
+        "ORDER BY itemID) FROM order_item");
+  }
+};
+
+TEST_F(OrderStorageTest, LinesAreStoredByPositionAndARemovedLineStaysDeleted) {
+  auto order = NewOrder({1, 2, 3});
+  EXPECT_EQ(FDb->SaveOrder(*order), 1);
+  EXPECT_EQ(order->Key(), "ORDER_12_3_1");
+  EXPECT_EQ(Lines(),
+            "0:ORDER_12_3_1_0:MENU_12_1:1:0,1:ORDER_12_3_1_1:MENU_12_2:2:0,"
+            "2:ORDER_12_3_1_2:MENU_12_3:3:0");
+  EXPECT_EQ(Str("SELECT CONCAT(subject,'|',totalCostWithTax,'|',itemInfo) FROM order_main"),
+            "五月分|600|品1x1 品2x2 品3x3 ");
+
+  order->Items().Delete(1);
+  FAccount.SetUpdateKey("second");
+  FDb->SaveOrder(*order);
+  EXPECT_EQ(Lines(),
+            "0:ORDER_12_3_1_0:MENU_12_1:1:0,1:ORDER_12_3_1_1:MENU_12_3:3:0,"
+            "2:ORDER_12_3_1_2:MENU_12_3:3:1");
+  EXPECT_EQ(Str("SELECT updateKey FROM order_item WHERE itemID=2"), "second");
+  std::unique_ptr<TOrder> loaded = FDb->LoadOrder(order->Key());
+  ASSERT_NE(loaded, nullptr);
+  ASSERT_EQ(loaded->Items().Count(), 2);
+  EXPECT_EQ(loaded->Items()[1]->Key(), "MENU_12_3");
+  EXPECT_EQ(loaded->Items()[1]->Name(), "品3");
+
+  EXPECT_EQ(FDb->SaveOrder(*NewOrder({1})), 2);
+  EXPECT_EQ(FDb->LoadOrder("ORDER_12_3_9"), nullptr);
+}
+
+TEST_F(OrderStorageTest, ACountOfTwoHundredSavesAndLoadsBack) {
+  auto order = NewOrder({200});
+  FDb->SaveOrder(*order);
+  std::unique_ptr<TOrder> loaded = FDb->LoadOrder(order->Key());
+  ASSERT_EQ(loaded->Items().Count(), 1);
+  EXPECT_EQ(loaded->Items()[0]->Count(), 200);
+  EXPECT_EQ(loaded->TotalCost().WithTax, 20000);
+}
+
+TEST_F(OrderStorageTest, LoadingRecomputesTheTotalsAndTakesTheDealerFromItsMaster) {
+  TDealer dealer;
+  dealer.SetName("問屋");
+  dealer.SetContactName("担当A");
+  FDb->SaveDealer(&dealer);
+  auto order = NewOrder({2});
+  order->SetDealer(dealer);
+  order->Dealer().SetContactName("担当B");
+  FDb->SaveOrder(*order);
+  FDatabase->ExecSQL("UPDATE order_main SET totalCostWithTax=1, dealerName='旧名'");
+  FDatabase->ExecSQL("UPDATE dealer SET name='新問屋'");
+  std::unique_ptr<TOrder> loaded = FDb->LoadOrder(order->Key());
+  EXPECT_EQ(loaded->TotalCost().WithTax, 200);
+  EXPECT_EQ(loaded->Dealer().Name(), "新問屋");
+  EXPECT_EQ(loaded->Dealer().ContactName(), "担当B");
+
+  // A dealer that is gone keeps the stored key and name.
+  FDatabase->ExecSQL("DELETE FROM dealer");
+  loaded = FDb->LoadOrder(order->Key());
+  EXPECT_EQ(loaded->Dealer().Key(), dealer.Key());
+  EXPECT_EQ(loaded->Dealer().Name(), "旧名");
+
+  EXPECT_EQ(FDb->DeleteOrder(order->Key()), 2);
+  loaded = FDb->LoadOrder(order->Key());
+  EXPECT_TRUE(loaded->Deleted());
+  EXPECT_EQ(loaded->Items().Count(), 0);
+  EXPECT_EQ(FDb->DeleteOrder(order->Key()), 0);
+}
+
+TEST_F(OrderStorageTest, AnOrderWithoutLinesWritesItsRowAndLeavesItsOldLinesDeleted) {
+  auto order = NewOrder({1, 2});
+  FDb->SaveOrder(*order);
+  order->Items().Clear();
+  order->SetMemo("取消");
+  FDb->SaveOrder(*order);
+  EXPECT_EQ(Str("SELECT CONCAT(memo,deleted) FROM order_main"), "取消0");
+  EXPECT_EQ(Int("SELECT COUNT(*) FROM order_item WHERE deleted=0"), 0);
+}
+
+TEST_F(OrderStorageTest, AFailedRewriteLeavesTheStoredOrderWhole) {
+  auto order = NewOrder({1, 2});
+  FDb->SaveOrder(*order);
+  const QString before = Lines() + Str("SELECT CONCAT(deleted,memo,updateTime) FROM order_main");
+  FDatabase->ExecSQL(
+      "CREATE TRIGGER item_fails BEFORE INSERT ON order_item FOR EACH ROW "
+      "IF NEW.count=99 THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT='line refused'; END IF");
+  order->Items()[1]->SetCount(99);
+  order->SetMemo("変更");
+  try {
+    FDb->SaveOrder(*order);
+    FAIL() << "saved past the trigger";
+  } catch (const EDatabaseError& E) {
+    EXPECT_TRUE(E.Message().contains("line refused")) << E.what();
+  }
+  EXPECT_EQ(Lines() + Str("SELECT CONCAT(deleted,memo,updateTime) FROM order_main"), before);
+  auto fresh = NewOrder({99});
+  EXPECT_THROW(FDb->SaveOrder(*fresh), EDatabaseError);
+  EXPECT_EQ(fresh->ID(), 0);
+  EXPECT_EQ(Int("SELECT COUNT(*) FROM order_main"), 1);
+}
+
+}  // namespace
+}  // namespace pelok

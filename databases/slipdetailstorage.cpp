@@ -3,12 +3,15 @@
 
 #include "databases/accounts.h"
 #include "databases/slipdatabase.h"
+#include "databases/slipsqlvalues.h"
 #include "lib/clock.h"
 #include "lib/errors.h"
 #include "lib/rounding.h"
 #include "lib/slips.h"
 
 namespace pelok {
+
+using namespace slipsql;
 
 namespace {
 
@@ -29,26 +32,6 @@ int ShareThousandths(int AIndex, int ACount) {
   if (ACount > 8) throw EApplicationError(QStringLiteral("サポートしていません"));
   if (AIndex < 0 || AIndex >= ACount) return 0;
   return ShareTable[ACount - 1][AIndex];
-}
-
-QString Int(qint64 AValue) {
-  return TDatabase::sql_param(AValue, true);
-}
-
-QString Str(const QString& AValue) {
-  return TDatabase::sql_param(AValue, true);
-}
-
-QString Flag(bool AValue) {
-  return AValue ? QStringLiteral("1,") : QStringLiteral("0,");
-}
-
-QString P3(const TPrice& A) {
-  return Int(A.WithoutTax) + Int(A.Tax) + Int(A.WithTax);
-}
-
-QString P2(const TPrice& A) {
-  return Int(A.WithoutTax) + Int(A.WithTax);
 }
 
 // A number of thousandths with its three decimals ("0.500", "-12.250"), as exact as the

@@ -8,6 +8,7 @@
 #include "databases/accounts.h"
 #include "databases/slipdatabase.h"
 #include "databases/sliprowtables.h"
+#include "databases/slipsqlvalues.h"
 #include "databases/transactionscope.h"
 #include "lib/cashitems.h"
 #include "lib/clock.h"
@@ -19,22 +20,12 @@
 
 namespace pelok {
 
+using namespace slipsql;
+
 namespace {
 
 QString Date(TDateTime AValue, bool AComma = true) {
   return TDatabase::sql_param(AValue, "yyyy-mm-dd", AComma);
-}
-
-QString Int(qint64 AValue) {
-  return TDatabase::sql_param(AValue, true);
-}
-
-QString Str(const QString& AValue) {
-  return TDatabase::sql_param(AValue, true);
-}
-
-QString Flag(bool AValue) {
-  return AValue ? QStringLiteral("1,") : QStringLiteral("0,");
 }
 
 QString Time(const THMTime& AValue) {
@@ -160,8 +151,6 @@ QString TSlipDatabase::GetSaveSlipSQL(TSlip& ASlip) {
   QString code = customer.GetCodeOfShop(ASlip.ShopKey());
   if (code.isEmpty()) code = customer.GetCodeOfShop(customer.ShopKey());
   const bool isNew = ASlip.CustomerType() == ctNew;
-  auto p3 = [](const TPrice& A) { return Int(A.WithoutTax) + Int(A.Tax) + Int(A.WithTax); };
-  auto p2 = [](const TPrice& A) { return Int(A.WithoutTax) + Int(A.WithTax); };
   QString flags;
   for (TSlipType type :
        {stValid, stClaim, stTech, stItem, stNamed, stIntroduced, stReserved, stNextReserved, stFree,
@@ -201,13 +190,13 @@ QString TSlipDatabase::GetSaveSlipSQL(TSlip& ASlip) {
          Time(ASlip.PaidTime()) + Time(ASlip.LeaveTime()) + Int(ASlip.StayMinutes()) +
          Int(ASlip.WorkingMinutes()) + Str(ASlip.StaffKey()) + Str(ASlip.NamedStaffKey()) +
          Str(ASlip.MainStaffKey()) + Int(ASlip.ContinuousCount()) + Str(ASlip.PrimaryServiceKey());
-  sql += p3(ASlip.TechPrice()) + p3(ASlip.ItemPrice()) + p3(ASlip.TotalPrice()) +
-         p3(ASlip.TechSales()) + p3(ASlip.ItemSales()) + p3(ASlip.TotalSales()) +
-         p2(ASlip.TechOff()) + p2(ASlip.ItemOff()) + p2(ASlip.TotalOff()) + p2(ASlip.TechCost()) +
-         p2(ASlip.ItemCost()) + p2(ASlip.TotalCost()) + p2(ASlip.TechProfit()) +
-         p2(ASlip.ItemProfit()) + p2(ASlip.TotalProfit());
+  sql += P3(ASlip.TechPrice()) + P3(ASlip.ItemPrice()) + P3(ASlip.TotalPrice()) +
+         P3(ASlip.TechSales()) + P3(ASlip.ItemSales()) + P3(ASlip.TotalSales()) +
+         P2(ASlip.TechOff()) + P2(ASlip.ItemOff()) + P2(ASlip.TotalOff()) + P2(ASlip.TechCost()) +
+         P2(ASlip.ItemCost()) + P2(ASlip.TotalCost()) + P2(ASlip.TechProfit()) +
+         P2(ASlip.ItemProfit()) + P2(ASlip.TotalProfit());
   sql += Int(ASlip.PointOff()) + Int(ASlip.SpecialOff()) + Int(ASlip.Adjustment()) +
-         p2(ASlip.SlipOff()) + Int(ASlip.Payment()) + Int(int(ASlip.PaymentStatus())) +
+         P2(ASlip.SlipOff()) + Int(ASlip.Payment()) + Int(int(ASlip.PaymentStatus())) +
          Int(PaymentTypesToInt(ASlip.PaymentTypes())) + Int(ASlip.CashPayment()) +
          Int(ASlip.CreditPayment()) + Int(ASlip.GiftPayment()) + Int(ASlip.ElsePayment()) +
          Int(ASlip.BeforePayment()) + Int(ASlip.AfterPayment()) + Int(ASlip.Received()) +

@@ -140,6 +140,30 @@ class SlipStorageTest : public test::TStorageTest {
     FOther->ExecSQL(QStringLiteral("KILL CONNECTION %1").arg(FDb->Connection()->ThreadID()));
   }
 
+  // Runs AWork again and again, cut off by a lost link before its first statement, then its
+  // second, and so on, with AAfterCut after each cut run; the number of cuts, once AWork
+  // ran through.
+  int CutOffEverywhere(const std::function<void()>& AWork, const std::function<void()>& AAfterCut) {
+    for (int k = 1;; ++k) {
+      SCOPED_TRACE(k);
+      bool cut = false;
+      FDb->Connection()->SetStatementHook([&](const TSeamEvent& AEvent) {
+        if (AEvent.Point == spBeforeStatement && AEvent.Index == k) {
+          cut = true;
+          Kill();
+        }
+      });
+      try {
+        AWork();
+      } catch (const EDatabaseError& E) {
+        EXPECT_EQ(E.Kind(), dekLostLink);
+      }
+      FDb->Connection()->SetStatementHook(nullptr);
+      if (!cut) return k - 1;
+      AAfterCut();
+    }
+  }
+
   // The number of statements AWork sends in its transaction.
   int StatementsOf(const std::function<void()>& AWork) {
     int count = 0;
@@ -370,29 +394,13 @@ TEST_F(SlipStorageTest, ASaveCutOffAnywhereLeavesTheOldSlipWhole) {
   });
   EXPECT_THROW(FDb->SaveSlip(*slip, true), EDatabaseError);
   EXPECT_EQ(Fingerprint(), old);
-  int statements = 0;
-  for (int k = 1;; ++k) {
-    SCOPED_TRACE(k);
-    bool cut = false;
-    FDb->Connection()->SetStatementHook([&](const TSeamEvent& AEvent) {
-      if (AEvent.Point == spBeforeStatement && AEvent.Index == k) {
-        cut = true;
-        Kill();
-      }
-    });
-    try {
-      FDb->SaveSlip(*slip, true);
-    } catch (const EDatabaseError& E) {
-      EXPECT_EQ(E.Kind(), dekLostLink);
-    }
-    FDb->Connection()->SetStatementHook(nullptr);
-    if (!cut) break;  // the save ran through
-    statements = k;
-    EXPECT_EQ(Fingerprint(), old);
-    EXPECT_EQ(slip->ID(), 0);
-    EXPECT_EQ(slip->Key(), "");
-    EXPECT_EQ(slip->Point().ID(), 0);
-  }
+  const int statements = CutOffEverywhere([&] { FDb->SaveSlip(*slip, true); },
+                                          [&] {
+                                            EXPECT_EQ(Fingerprint(), old);
+                                            EXPECT_EQ(slip->ID(), 0);
+                                            EXPECT_EQ(slip->Key(), "");
+                                            EXPECT_EQ(slip->Point().ID(), 0);
+                                          });
   EXPECT_GT(statements, 15);
   EXPECT_EQ(slip->Key(), "12_3_2");
   EXPECT_EQ(Str("SELECT CONCAT_WS('/',nextReserveKey,nextKey) FROM slip WHERE slipKey='12_3_1'"),
@@ -486,26 +494,7 @@ TEST_F(SlipStorageTest, DeleteAndRestoreCutOffAnywhereLeaveTheSlipWhole) {
         FDb->RestoreSlip("12_3_1", true);
     };
     const std::string before = Fingerprint();
-    // A dry run on a copy is not possible: count the statements of the real one last.
-    int statements = 0;
-    for (int k = 1;; ++k) {
-      SCOPED_TRACE(k);
-      bool cut = false;
-      FDb->Connection()->SetStatementHook([&](const TSeamEvent& AEvent) {
-        if (AEvent.Point == spBeforeStatement && AEvent.Index == k) {
-          cut = true;
-          Kill();
-        }
-      });
-      try {
-        run();
-      } catch (const EDatabaseError&) {
-      }
-      FDb->Connection()->SetStatementHook(nullptr);
-      if (!cut) break;
-      EXPECT_EQ(Fingerprint(), before);
-      statements = k;
-    }
+    const int statements = CutOffEverywhere(run, [&] { EXPECT_EQ(Fingerprint(), before); });
     EXPECT_GT(statements, 5);
     EXPECT_NE(Fingerprint(), before);
   }

@@ -15,6 +15,7 @@
 #include "bench/slipdata.h"
 #include "databases/connection.h"
 #include "databases/slipdatabase.h"
+#include "databases/sqlmarkers.h"
 #include "lib/slips.h"
 
 namespace pelok {
@@ -89,6 +90,23 @@ struct TSlipServer : TBenchServer {
     });
     Slips->SaveSlip(*Slip, true);
     Slips->Connection()->SetStatementHook(nullptr);
+    // The layer binds the values of the statements that travel alone; the bare replay sends
+    // them in the text.
+    const TSqlParams values{{QStringLiteral("COMPANYID"), 1},
+                            {QStringLiteral("SHOPID"), 1},
+                            {QStringLiteral("SECTION"), QStringLiteral("Slip")},
+                            {QStringLiteral("NAME"), QStringLiteral("EnabledLog")},
+                            {QStringLiteral("KEY"), Slip->Key()},
+                            {QStringLiteral("SLIPID"), Slip->ID()},
+                            {QStringLiteral("SHOPKEY"), Slip->ShopKey()},
+                            {QStringLiteral("SLIPKEY"), Slip->Key()},
+                            {QStringLiteral("SOURCEKEY"), Slip->SourceKey()},
+                            {QStringLiteral("ACTION"), 1},
+                            {QStringLiteral("STATUS"), int(Slip->Status())},
+                            {QStringLiteral("DATA"), Slip->ToJsonString()},
+                            {QStringLiteral("UPDATEKEY"), Account.UpdateKey()}};
+    for (QByteArray& statement : Statements)
+      statement = ComposeSql(QString::fromUtf8(statement), values).toUtf8();
     std::fprintf(stderr, "one save sends %d statements\n", int(Statements.size()));
     Explain();
   }
@@ -102,7 +120,7 @@ struct TSlipServer : TBenchServer {
         continue;
       std::fprintf(stderr, "EXPLAIN %s...\n", text.left(60).toUtf8().constData());
       try {
-        const TQueryResult plan = Layer->Select(QStringLiteral("EXPLAIN ") + text);
+        const TQueryResult plan = Layer->SelectAll(QStringLiteral("EXPLAIN ") + text).value(0);
         for (int row = 0; row < plan.RecordCount(); ++row)
           std::fprintf(stderr, "  %-14s %-8s %-22s rows=%s\n",
                        plan.Value(row, QStringLiteral("table")).toString().toUtf8().constData(),

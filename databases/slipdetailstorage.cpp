@@ -1,6 +1,9 @@
 // The six detail tables of a slip: one multi-row REPLACE each, built from the slip's
 // lines for its save batch.
 
+// The statements are long sums of pieces: built at once, not piece by piece.
+#define QT_USE_QSTRINGBUILDER
+
 #include "databases/accounts.h"
 #include "databases/slipdatabase.h"
 #include "databases/slipsqlvalues.h"
@@ -271,11 +274,12 @@ QString TSlipDatabase::GetSaveSlipWorksSQL(const TSlip& ASlip) const {
     }
   };
   auto menuPart = [&](const QString& AItemKey, const QString& AMenuKey, int AKind, int AType,
-                      const QString& ACategory, const QString& AService, const QString& AName) {
+                      const QString& ACategory, const QString& AService,
+                      const QString& AName) -> QString {
     return AItemKey + Str(AMenuKey) + Int(AKind) + Int(AType) + Str(ACategory) + Str(AService) +
            Str(AName);
   };
-  auto menuWork = [&](const TWorkTotalsHolder& AHolder) {
+  auto menuWork = [&](const TWorkTotalsHolder& AHolder) -> QString {
     return Int(AHolder.WorkMinutes()) + sql_param(AHolder.WorkPoint(), true) +
            P2(AHolder.WorkPrice());
   };

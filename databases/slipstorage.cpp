@@ -1,6 +1,9 @@
 // Slip storage of the slip database: the slip key and number, the slip row, and the save
 // of a slip with everything that hangs on it as one transaction.
 
+// The statements are long sums of pieces: built at once, not piece by piece.
+#define QT_USE_QSTRINGBUILDER
+
 #include <memory>
 #include <optional>
 #include <vector>

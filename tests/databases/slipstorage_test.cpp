@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QObject>
 #include <atomic>
 #include <functional>
 #include <thread>
+#include <vector>
 
 #include "databases/connection.h"
 #include "lib/cashitems.h"
@@ -498,6 +500,55 @@ TEST_F(SlipStorageTest, DeleteAndRestoreCutOffAnywhereLeaveTheSlipWhole) {
     EXPECT_GT(statements, 5);
     EXPECT_NE(Fingerprint(), before);
   }
+}
+
+// A screen that hears of the slip's cash reads it back at once: it must be committed then,
+// and a save that failed tells nobody.
+TEST_F(SlipStorageTest, TheCashMessageFollowsTheCommit) {
+  QObject subscriber;
+  std::vector<qint64> seen;
+  TMessageManager::DefaultManager().SubscribeToMessage<TCashMessageData>(
+      &subscriber, [&](const void*, const TCashMessageData& AData) {
+        seen.push_back(AData.Price);
+        seen.push_back(FOther->GetIntValue("SELECT COUNT(*) FROM cash WHERE deleted=0"));
+      });
+  auto slip = Visit(EncodeDate(2024, 5, 10));
+  FDb->SaveSlip(*slip, true);
+  EXPECT_EQ(seen, (std::vector<qint64>{1100, 1}));
+  FDb->Connection()->SetStatementHook([&](const TSeamEvent& AEvent) {
+    if (AEvent.Point == spBeforeCommit) Kill();
+  });
+  EXPECT_THROW(FDb->SaveSlip(*slip, true), EDatabaseError);
+  FDb->Connection()->SetStatementHook(nullptr);
+  EXPECT_EQ(seen.size(), 2u);
+}
+
+TEST_F(SlipStorageTest, NextVisitLinksAndReservationsOfASourceSlip) {
+  auto first = Visit(EncodeDate(2024, 4, 1));
+  FDb->SaveSlip(*first, false);
+  auto second = Visit(EncodeDate(2024, 4, 11));
+  EXPECT_EQ(FDb->UpdateNextSlip(*second), 0);
+  FDb->SaveSlip(*second, false);
+  second->SetLastKey(first->Key());
+  second->SetLastDate(first->Date());
+  second->Services()[0]->SetLastKey(first->Key() + "_0");
+  EXPECT_EQ(FDb->UpdateNextSlip(*second), 2);
+  EXPECT_EQ(Str("SELECT CONCAT_WS('/',nextKey,nextDate,nextDays) FROM slip WHERE slipKey='12_3_1'"),
+            "12_3_2/2024-04-11/10");
+  EXPECT_EQ(Str("SELECT CONCAT_WS('/',nextSlipKey,nextKey) FROM slip_service WHERE "
+                "slipServiceKey='12_3_1_0'"),
+            "12_3_2/12_3_2_0");
+
+  // Only a reservation still waiting is taken back.
+  auto reservation = Visit(EncodeDate(2024, 5, 1), Customer, ssReserve);
+  reservation->SetSourceKey(second->Key());
+  FDb->SaveSlip(*reservation, true);
+  EXPECT_FALSE(FDb->DeleteReserveBySourceSlip(first->Key()));
+  FDatabase->ExecSQL("UPDATE slip SET status=2 WHERE slipKey='12_3_3'");
+  EXPECT_FALSE(FDb->DeleteReserveBySourceSlip(second->Key()));
+  FDatabase->ExecSQL("UPDATE slip SET status=0 WHERE slipKey='12_3_3'");
+  EXPECT_TRUE(FDb->DeleteReserveBySourceSlip(second->Key()));
+  EXPECT_EQ(Int("SELECT deleted FROM slip WHERE slipKey='12_3_3'"), 1);
 }
 
 TEST_F(SlipStorageTest, NoLogRowsWhenTheShopSwitchesTheLogOff) {

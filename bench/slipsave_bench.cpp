@@ -107,7 +107,11 @@ struct TSlipServer : TBenchServer {
                             {QStringLiteral("UPDATEKEY"), Account.UpdateKey()}};
     for (QByteArray& statement : Statements)
       statement = ComposeSql(QString::fromUtf8(statement), values).toUtf8();
-    std::fprintf(stderr, "one save sends %d statements\n", int(Statements.size()));
+    qsizetype bytes = 0;
+    for (const QByteArray& statement : Statements) bytes += statement.size();
+    std::fprintf(stderr, "one save sends %d statements, %lld bytes (the slip log's JSON %lld)\n",
+                 int(Statements.size()), static_cast<long long>(bytes),
+                 static_cast<long long>(Slip->ToJsonString().toUtf8().size()));
     Explain();
   }
 

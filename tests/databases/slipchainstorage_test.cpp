@@ -5,11 +5,6 @@
 #include "tests/databases/storagefixture.h"
 #include "tests/support/testenv.h"
 
-// Failed comparisons of texts show the texts.
-inline void PrintTo(const QString& AText, std::ostream* AOut) {
-  *AOut << '"' << AText.toStdString() << '"';
-}
-
 namespace pelok {
 namespace {
 

@@ -4,6 +4,12 @@
 // same save captured once and replayed bare, one at a time, in a transaction on a plain
 // connection. Before the runs the plans of the chain and summary statements are printed:
 // they read the customer's rows through its keys.
+//
+// The save builds about 100 KB of statement text each time; when glibc hands the freed top of
+// its heap back to the system after each save, the page faults and TLB flushes that follow
+// can triple the client's own time on a virtual machine. Runs with
+// GLIBC_TUNABLES=glibc.malloc.trim_threshold=67108864:glibc.malloc.mmap_threshold=33554432
+// show the layer without that cost.
 
 #include <benchmark/benchmark.h>
 

@@ -132,6 +132,12 @@ void TCommonDatabase::BroadcastCash(qint32 APrice, TDateTime ATime) {
 }
 
 int TCommonDatabase::SaveCashItem(TCashItem& AItem) {
+  StoreCashItem(AItem);
+  BroadcastCash(AItem.PriceValue(), AItem.Time().AsTime());
+  return AItem.ID();
+}
+
+int TCommonDatabase::StoreCashItem(TCashItem& AItem) {
   try {
     SaveNumbered(
         CashNumberDraw(AItem.ShopID()), AItem.ID() < 1, [&](int AID) { AssignCashID(&AItem, AID); },
@@ -140,7 +146,6 @@ int TCommonDatabase::SaveCashItem(TCashItem& AItem) {
     throw EDatabaseError(E.Kind(), E.ServerCode(),
                          CashSaveFailed + QStringLiteral("\n") + E.Message(), E.Statement());
   }
-  BroadcastCash(AItem.PriceValue(), AItem.Time().AsTime());
   return AItem.ID();
 }
 

@@ -287,6 +287,14 @@ class TCommonDatabase : public TDatabase {
   // Marks the account's live rows of the trash folder deleted, without body and source.
   int ClearMailTrash(const QString& AAccountKey);
 
+ protected:
+  // Cash items: the save without the message, for a writer whose own transaction must
+  // commit before the subscribers hear of it (it sends the message itself).
+  int StoreCashItem(TCashItem& AItem);
+  // Tells the subscribers that the cash changed; a failing subscriber is logged, the
+  // write before it stands.
+  void BroadcastCash(qint32 APrice, TDateTime ATime);
+
  private:
   QString ReadSettingRow(int ACompanyID, int AShopID, const QString& ASection, const QString& AName,
                          bool& AFound);
@@ -302,9 +310,7 @@ class TCommonDatabase : public TDatabase {
   std::unique_ptr<TLegacyTimeCard> LoadTimeCardOfDay(const QString& AStaffKey, int AShopID,
                                                      const QString& AShopKey, TDate ADate,
                                                      TAttendanceCheckMode AMode);
-  // Tells the subscribers that the cash changed; a failing subscriber is logged, the
-  // write before it stands.
-  void BroadcastCash(qint32 APrice, TDateTime ATime);
+
   // The database log's entry when ALevel passes LogLevel.
   void AddDebugLog(int ALevel, const QString& AMsg, int AStatus, const QString& ASource);
 

@@ -2,12 +2,20 @@
 // The database class of slips and everything derived from them: detail rows, slip log,
 // customer points and summaries, visit chains, rankings and scores.
 
+#include <functional>
+
 #include "databases/businessdatabase.h"
 
 namespace pelok {
 
 class TPointHistory;
 class TSlip;
+
+// The progress of long runs: the sender, the maximum, a flag passed by reference, the
+// message and the position (0 announces the maximum; the last call carries the
+// completion message).
+using TDataProgressProc = std::function<void(TObject* Sender, int AMax, bool& AAbort,
+                                             const QString& AMsg, int APosition)>;
 
 class TSlipDatabase : public TBusinessDatabase {
  public:
@@ -29,6 +37,83 @@ class TSlipDatabase : public TBusinessDatabase {
   void ApplyPointEnabled(const QString& ACustomerKey);
   bool LoadCustomerPoint(const QString& ASlipKey, TPointHistory& APoint);
   bool LoadCustomerPoint(TSlip& ASlip);
+
+  // Slip storage (slipstorage.cpp).
+  // The account's company, the slip's shop and ID joined by "_"; the slip takes it as its
+  // key, and the first two as its shop key.
+  QString BuildSlipKey(TSlip& ASlip) const;
+  // Slip numbers run per company and shop.
+  TNumberDraw SlipNumberDraw(int AShopID) const;
+  // Gives the slip its number (a number whose key a slip moved to another shop still holds
+  // is skipped), register time, shop key and key; 0 takes the number back.
+  void AssignSlipID(TSlip& ASlip, int AID);
+  int GetNewSlipID(TSlip& ASlip);
+  // The flag statements of the slip's own rows and of its cash, stock, payment and point
+  // rows; each marks only rows whose flag changes, and stamps them.
+  QString GetSlipDeleteSQL(const QString& AKey, bool ADeleted) const;
+  // The REPLACE of the slip row; stamps the slip.
+  QString GetSaveSlipSQL(TSlip& ASlip);
+  int SaveSlipCash(TSlip& ASlip);
+  void SaveSlipStock(TSlip& ASlip);
+  int SaveSlipPayment(TSlip& ASlip);
+  // Saves the slip with its detail rows, cash, stock, payment, point record, log row,
+  // source link, chains and summaries as one transaction (a deadlock runs it again from
+  // the start). After a failure the slip keeps the numbers, keys and stamps it came with.
+  int SaveSlip(TSlip& ASlip, bool ARebuildSummary);
+
+  // Slip detail tables (slipdetailstorage.cpp). Each gives one multi-row REPLACE, or the
+  // empty text when the slip has no rows for the table.
+  // The share of the staff line AIndex among ACount lines; EApplicationError
+  // "サポートしていません" above eight.
+  static double GetStaffShareRate(int AIndex, int ACount);
+  QString GetSaveSlipServicesSQL(TSlip& ASlip);
+  QString GetSaveSlipItemsSQL(TSlip& ASlip);
+  QString GetSaveSlipItemStaffsSQL(const TSlip& ASlip) const;
+  QString GetSaveSlipApproachesSQL(const TSlip& ASlip) const;
+  QString GetSaveSlipWorksSQL(const TSlip& ASlip) const;
+  QString GetSaveSlipClaimsSQL(const TSlip& ASlip) const;
+
+  // Slip chains and next reservations (slipchainstorage.cpp).
+  // Links every chain row of the customer (paid, valid, technical, live) to its nearest
+  // earlier and later chain row; with a limit (a date after 10) only rows from that day
+  // on are written. The rows changed.
+  int UpdateSlipChain(const QString& ACustomerKey, TDateTime ALimit);
+  // Points the previous visit of the slip and of its services forward to it; the number
+  // of statements (0 without a previous visit).
+  int UpdateNextSlip(const TSlip& ASlip);
+  bool UpdateSlipNextReserve(const QString& ASlipKey, const QString& ANextReserveKey,
+                             const QString& ANextReserveInfo);
+  // Company-wide rebuilds over the years BackYearsForChain looks back; 0.
+  int BuildSlipChain(const TDataProgressProc& AProgressProc);
+  int BuildSlipServiceChain(const TDataProgressProc& AProgressProc);
+  int BuildSlipNextChain(const TDataProgressProc& AProgressProc);
+  int BuildSlipChainOfCustomer(const QString& ACustomerKey, const TDataProgressProc& AProgressProc);
+  int BuildSlipServiceChainOfCustomer(const QString& ACustomerKey,
+                                      const TDataProgressProc& AProgressProc);
+
+  // Customer summary and visit types (customersummarystorage.cpp).
+  int UpdateCustomerSummary(const QString& ACustomerKey);
+  // Numbers the customer's valid technical visits by date: 1 new, 2 return, 3 fixed.
+  int UpdateCustomerType(const QString& ACustomerKey);
+
+  // Slip deletion and slip log (slipdeletestorage.cpp).
+  // A delete marks the slip's live rows and records them; a restore revives exactly the
+  // recorded rows. Both rebuild the customer's chain, summary and points in the same
+  // transaction. The rows whose flag changed.
+  int SetSlipDeleted(const QString& AKey, bool ADeleted, bool ARebuildChain);
+  int DeleteSlip(const QString& AKey, bool ARebuildChain);
+  int DeleteSlip(TSlip& ASlip, bool ARebuildSummary);
+  int RestoreSlip(const QString& AKey, bool ARebuildChain);
+  bool DeleteReserveBySourceSlip(const QString& ASlipKey);
+  // Slip log rows (AAction 0 created, 1 updated, 2 deleted, 3 restored). A failing insert
+  // spares the save and goes to the database log; a deadlock or a lost link is raised.
+  void AddSlipLog(const TSlip& ASlip, int AAction);
+  void AddSlipLogAction(const QString& AKey, int AAction);
+  // The shared setting Slip/EnabledLog of the shop; false when below 1.
+  bool EnabledLog(int AShopID);
+
+ private:
+  void RunSlipLogInsert(const QString& ASQL, const TSqlParams& AParams);
 };
 
 }  // namespace pelok

@@ -432,6 +432,15 @@ QList<TUpgradeStep> MakeSteps() {
        {Alter("order_item", {Type("count", "INT(11)", "TINYINT")},
               "フィールド「order_item.count」のデータ型を変更しました(INT(11))")},
        Uncounted},
+      // Staff shares of a line's count carry three decimals, which FLOAT does not hold
+      // exactly.
+      {{OtherType("slip_itemstaff", "count", "DECIMAL(10,3)")},
+       {Alter("slip_itemstaff", {Type("count", "DECIMAL(10,3)", "FLOAT")},
+              "フィールド「slip_itemstaff.count」のデータ型を変更しました(DECIMAL(10,3))")},
+       Uncounted},
+      {{NoTable("slip_deleted_row")},
+       {Create("slip_deleted_row", "テーブル「slip_deleted_row」を作成しました")},
+       Uncounted},
   };
 }
 

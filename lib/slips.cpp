@@ -17,6 +17,8 @@ namespace pelok {
 TRoundType DefaultRoundType = rtNotRound;
 TFractionType DefaultFractionType = ftTrunc;
 TTaxCalcMethod DefaultTaxCalcMethod = tcmTotal;
+int BackYearsForChain = 3;
+int LatestCount = 5;
 
 namespace {
 
@@ -24,6 +26,8 @@ void ResetSlipDefaults() {
   DefaultRoundType = rtNotRound;
   DefaultFractionType = ftTrunc;
   DefaultTaxCalcMethod = tcmTotal;
+  BackYearsForChain = 3;
+  LatestCount = 5;
 }
 
 [[maybe_unused]] const bool registered = RegisterProgramDefault(&ResetSlipDefaults);

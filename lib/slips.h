@@ -49,6 +49,11 @@ QString GetSlipLogActionCaption(int AAction);
 extern TRoundType DefaultRoundType;
 extern TFractionType DefaultFractionType;
 extern TTaxCalcMethod DefaultTaxCalcMethod;
+// The years the company-wide rebuilds of the visit chains look back, and the number of
+// latest visits the customer summary averages over; set at start-up from the local
+// settings. ResetProgramDefaults puts back 3 and 5.
+extern int BackYearsForChain;
+extern int LatestCount;
 
 // The tax of a slip's lines per tax rate, in the order the rates first occur. Emptying
 // keeps the storage, so a slip computed again and again does not allocate for it.

@@ -122,6 +122,20 @@ int ReadSummaryInteger(const TStringList& ASummary, const QString& AName) {
   return StrToIntDef(ReadSummaryValue(ASummary, AName), 0);
 }
 
+void WriteSummaryValue(TStringList& ASummary, const QString& AName, const QString& AValue) {
+  const QString name = EscapeSummaryText(AName);
+  const QString line = name + QLatin1Char('=') + EscapeSummaryText(AValue);
+  for (int i = 0; i < ASummary.Count(); ++i) {
+    const QString current = ASummary.Strings(i);
+    const qsizetype eq = current.indexOf(QLatin1Char('='));
+    if (eq >= 0 && SameKey(current.left(eq), name)) {
+      ASummary.SetStrings(i, line);
+      return;
+    }
+  }
+  ASummary.Add(line);
+}
+
 QString GetSummary(const TSlip& ASlip) {
   TSummaryWriter w;
   const TCustomer& customer = ASlip.Customer();

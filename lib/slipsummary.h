@@ -30,5 +30,8 @@ QString UnescapeSummaryText(const QString& AValue);
 QString ReadSummaryValue(const TStringList& ASummary, const QString& AName);
 // The same as an integer; 0 when missing or not a number.
 int ReadSummaryInteger(const TStringList& ASummary, const QString& AName);
+// Sets the value of the first line named AName (as ReadSummaryValue finds it), escaped;
+// a name without a line gets one at the end.
+void WriteSummaryValue(TStringList& ASummary, const QString& AName, const QString& AValue);
 
 }  // namespace pelok

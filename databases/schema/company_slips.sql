@@ -398,7 +398,7 @@ CREATE TABLE IF NOT EXISTS slip_itemstaff (
   menuSalesTax INTEGER,
   menuSalesWithTax INTEGER,
   rate DOUBLE,
-  count FLOAT,
+  count DECIMAL(10,3),
   salesWithoutTax INTEGER,
   salesTax INTEGER,
   salesWithTax INTEGER,

@@ -627,3 +627,12 @@ CREATE TABLE IF NOT EXISTS timecard_legacy_log (
   KEY idx_timecardKey (timecardKey),
   KEY idx_shopKey (shopKey)
 ) ENGINE=InnoDB;
+
+-- The rows a slip deletion marked (they were live until then), so that restoring the slip
+-- revives exactly those and leaves the rows earlier saves had retired deleted.
+CREATE TABLE IF NOT EXISTS slip_deleted_row (
+  slipKey VARCHAR(50) NOT NULL,
+  tableName VARCHAR(30) NOT NULL,
+  rowKey VARCHAR(100) NOT NULL,
+  PRIMARY KEY (slipKey, tableName, rowKey)
+) ENGINE=InnoDB;

@@ -3,12 +3,19 @@
 // database, an account of company 12, shop 3, and a slip database object (the most derived
 // class, so every topic's methods are at hand) on a connection of its own.
 
+#include <QString>
 #include <memory>
+#include <ostream>
 
 #include "databases/accounts.h"
 #include "databases/databasecreation.h"
 #include "databases/slipdatabase.h"
 #include "tests/support/databasefixture.h"
+
+// Failed comparisons of texts show the texts.
+inline void PrintTo(const QString& AText, std::ostream* AOut) {
+  *AOut << '"' << AText.toStdString() << '"';
+}
 
 namespace pelok::test {
 

@@ -1,0 +1,27 @@
+#pragma once
+// The slip history of a benchmark company, made by set-based inserts over the server's
+// sequence tables: customers with about ten paid visits each, their service, line and
+// staff rows, visit chains and summaries. The slip benchmarks of saving, totals and
+// maintenance runs start from it.
+
+#include <QString>
+
+namespace pelok {
+
+class TDatabase;
+
+struct TSlipDataSize {
+  int Slips = 100000;
+  int VisitsPerCustomer = 10;
+  int Customers() const { return Slips / VisitsPerCustomer; }
+};
+
+// The size from the environment: PELOK_BENCH_SLIPS (default 100000).
+TSlipDataSize SlipDataSizeFromEnvironment();
+
+// Fills company 1, shop 1 (tables of company_customers.sql, company_slips.sql and
+// company_upgraded.sql present and empty). Slip n (from 1) is "1_1_n" of customer
+// "CUSTOMER_1_1_<n mod customers>", on a day after the customer's previous visit.
+void FillSlipData(TDatabase& ADatabase, const TSlipDataSize& ASize);
+
+}  // namespace pelok

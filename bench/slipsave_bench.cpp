@@ -1,0 +1,173 @@
+// Paying a slip (3 visit kinds, 20 lines of 3 staff each, two of them retail goods kept in
+// stock) of a customer with a history, against a company of 100,000 slips
+// (PELOK_BENCH_SLIPS sets another size, for example 1000000), beside the statements of the
+// same save captured once and replayed bare, one at a time, in a transaction on a plain
+// connection. Before the runs the plans of the chain and summary statements are printed:
+// they read the customer's rows through its keys.
+//
+// The save builds about 100 KB of statement text each time; when glibc hands the freed top of
+// its heap back to the system after each save, the page faults and TLB flushes that follow
+// can triple the client's own time on a virtual machine. Runs with
+// GLIBC_TUNABLES=glibc.malloc.trim_threshold=67108864:glibc.malloc.mmap_threshold=33554432
+// show the layer without that cost.
+
+#include <benchmark/benchmark.h>
+
+#include <QElapsedTimer>
+#include <QString>
+#include <cstdio>
+
+#include "bench/benchserver.h"
+#include "bench/slipdata.h"
+#include "databases/connection.h"
+#include "databases/slipdatabase.h"
+#include "databases/sqlmarkers.h"
+#include "lib/slips.h"
+
+namespace pelok {
+namespace {
+
+std::unique_ptr<TSlip> PaidSlip(const QString& ACustomerKey) {
+  auto slip = std::make_unique<TSlip>();
+  slip->SetShopID(1);
+  slip->SetDate(EncodeDate(2031, 1, 10));
+  slip->SetStatus(ssPaid);
+  slip->Customer().SetKey(ACustomerKey);
+  slip->Customer().SetCustomerType(ctFixed);
+  slip->SetCustomerType(ctFixed);
+  slip->SetStaffKey(QStringLiteral("STAFF_1_1"));
+  slip->SetSlipTypes(TSlipTypes{stValid, stTech, stItem});
+  slip->SetTotalSales(TPrice(20000, 2000, 22000));
+  slip->SetCashPayment(22000);
+  for (int k = 0; k < 3; ++k) {
+    auto* service = new TSlipService();
+    service->SetKey(QStringLiteral("SERVICE_1_%1").arg(k));
+    service->SetStaffKey(QStringLiteral("STAFF_1_%1").arg(k + 1));
+    service->SetTechCount(1);
+    service->SetSlipTypes(TSlipTypes{stValid, stTech});
+    slip->Services().Add(service);
+  }
+  for (int i = 0; i < 20; ++i) {
+    auto* item = new TSlipItem(slip.get());
+    item->SetKey(QStringLiteral("MENU_1_%1").arg(i + 1));
+    item->SetName(QStringLiteral("メニュー%1").arg(i + 1));
+    item->SetServiceKey(QStringLiteral("SERVICE_1_%1").arg(i % 3));
+    item->SetSales(TPrice(1000, 100, 1100));
+    if (i >= 18) {
+      item->SetKind(mkItem);
+      item->SetManageStock(true);
+    }
+    for (int s = 0; s < 3; ++s)
+      item->StaffKeys().Add(QStringLiteral("STAFF_1_%1=%2").arg(s + 1).arg(s == 0 ? 1 : 0));
+    slip->Items().Add(item);
+  }
+  return slip;
+}
+
+bool IsTransactionControl(const QString& AStatement) {
+  const QString head = AStatement.trimmed().left(20).toUpper();
+  return head.startsWith(QStringLiteral("START TRANSACTION")) ||
+         head.startsWith(QStringLiteral("COMMIT")) || head.startsWith(QStringLiteral("ROLLBACK")) ||
+         head.contains(QStringLiteral("RELEASE_LOCK"));
+}
+
+struct TSlipServer : TBenchServer {
+  std::unique_ptr<TSlipDatabase> Slips;
+  std::unique_ptr<TSlip> Slip;
+  QList<QByteArray> Statements;
+
+  TSlipServer()
+      : TBenchServer({QStringLiteral("company_common.sql"), QStringLiteral("company_masters.sql"),
+                      QStringLiteral("company_customers.sql"), QStringLiteral("company_slips.sql"),
+                      QStringLiteral("company_upgraded.sql")}) {
+    const TSlipDataSize size = SlipDataSizeFromEnvironment();
+    QElapsedTimer timer;
+    timer.start();
+    FillSlipData(*Layer, size);
+    std::fprintf(stderr, "%d slips of %d customers made in %.1f s\n", size.Slips, size.Customers(),
+                 double(timer.elapsed()) / 1000);
+    Slips = std::make_unique<TSlipDatabase>(&Account, false);
+    Slip = PaidSlip(QStringLiteral("CUSTOMER_1_1_%1").arg(size.Customers() / 2));
+    Slips->SaveSlip(*Slip, true);
+    // The statements of paying it again, as the layer sends them.
+    Slips->Connection()->SetStatementHook([&](const TSeamEvent& AEvent) {
+      if (AEvent.Point == spBeforeStatement && !IsTransactionControl(AEvent.Statement))
+        Statements.append(AEvent.Statement.toUtf8());
+    });
+    Slips->SaveSlip(*Slip, true);
+    Slips->Connection()->SetStatementHook(nullptr);
+    // The layer binds the values of the statements that travel alone; the bare replay sends
+    // them in the text.
+    const TSqlParams values{{QStringLiteral("COMPANYID"), 1},
+                            {QStringLiteral("SHOPID"), 1},
+                            {QStringLiteral("SECTION"), QStringLiteral("Slip")},
+                            {QStringLiteral("NAME"), QStringLiteral("EnabledLog")},
+                            {QStringLiteral("KEY"), Slip->Key()},
+                            {QStringLiteral("SLIPID"), Slip->ID()},
+                            {QStringLiteral("SHOPKEY"), Slip->ShopKey()},
+                            {QStringLiteral("SLIPKEY"), Slip->Key()},
+                            {QStringLiteral("SOURCEKEY"), Slip->SourceKey()},
+                            {QStringLiteral("ACTION"), 1},
+                            {QStringLiteral("STATUS"), int(Slip->Status())},
+                            {QStringLiteral("DATA"), Slip->ToJsonString()},
+                            {QStringLiteral("UPDATEKEY"), Account.UpdateKey()}};
+    for (QByteArray& statement : Statements)
+      statement = ComposeSql(QString::fromUtf8(statement), values).toUtf8();
+    qsizetype bytes = 0;
+    for (const QByteArray& statement : Statements) bytes += statement.size();
+    std::fprintf(stderr, "one save sends %d statements, %lld bytes (the slip log's JSON %lld)\n",
+                 int(Statements.size()), static_cast<long long>(bytes),
+                 static_cast<long long>(Slip->ToJsonString().toUtf8().size()));
+    Explain();
+  }
+
+  void Explain() {
+    for (const QByteArray& statement : Statements) {
+      const QString text = QString::fromUtf8(statement);
+      if (!text.startsWith(QStringLiteral("UPDATE slip t JOIN")) &&
+          !text.startsWith(QStringLiteral("UPDATE slip_service t JOIN")) &&
+          !text.contains(QStringLiteral("customer_summary")))
+        continue;
+      std::fprintf(stderr, "EXPLAIN %s...\n", text.left(60).toUtf8().constData());
+      try {
+        const TQueryResult plan = Layer->SelectAll(QStringLiteral("EXPLAIN ") + text).value(0);
+        for (int row = 0; row < plan.RecordCount(); ++row)
+          std::fprintf(stderr, "  %-14s %-8s %-22s rows=%s\n",
+                       plan.Value(row, QStringLiteral("table")).toString().toUtf8().constData(),
+                       plan.Value(row, QStringLiteral("type")).toString().toUtf8().constData(),
+                       plan.Value(row, QStringLiteral("key")).toString().toUtf8().constData(),
+                       plan.Value(row, QStringLiteral("rows")).toString().toUtf8().constData());
+      } catch (const std::exception& E) {
+        std::fprintf(stderr, "  (no plan: %s)\n", E.what());
+      }
+    }
+  }
+};
+
+TSlipServer& Server() {
+  static TSlipServer server;
+  return server;
+}
+
+void BM_SaveSlip_Layer(benchmark::State& AState) {
+  TSlipServer& server = Server();
+  for (auto _ : AState) server.Slips->SaveSlip(*server.Slip, true);
+}
+BENCHMARK(BM_SaveSlip_Layer)->Unit(benchmark::kMillisecond);
+
+void BM_SaveSlip_Bare(benchmark::State& AState) {
+  TSlipServer& server = Server();
+  for (auto _ : AState) {
+    server.BareRun("START TRANSACTION");
+    for (const QByteArray& statement : server.Statements) server.BareRun(statement);
+    server.BareRun("COMMIT; DO RELEASE_ALL_LOCKS()");
+  }
+}
+BENCHMARK(BM_SaveSlip_Bare)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace pelok
+
+int main(int argc, char** argv) {
+  return pelok::RunBenchmarks(argc, argv);
+}

@@ -1,0 +1,32 @@
+#include "databases/sliprowtables.h"
+
+#include "databases/database.h"
+
+namespace pelok {
+
+const QList<TSlipRowTable>& SlipRowTables() {
+  static const QList<TSlipRowTable> tables = {
+      {QStringLiteral("slip"), QStringLiteral("slipKey"), QStringLiteral("slipKey")},
+      {QStringLiteral("slip_item"), QStringLiteral("slipKey"), QStringLiteral("itemKey")},
+      {QStringLiteral("slip_service"), QStringLiteral("slipKey"), QStringLiteral("slipServiceKey")},
+      {QStringLiteral("slip_itemstaff"), QStringLiteral("slipKey"),
+       QStringLiteral("staffIndexKey")},
+      {QStringLiteral("slip_ap"), QStringLiteral("slipKey"), QStringLiteral("approachKey")},
+      {QStringLiteral("slip_work"), QStringLiteral("slipKey"), QStringLiteral("slipWorkKey")},
+      {QStringLiteral("slip_claim"), QStringLiteral("slipKey"), QStringLiteral("slipClaimKey")},
+      {QStringLiteral("cash"), QStringLiteral("cashKind=1 AND relativeKey"),
+       QStringLiteral("cashKey")},
+      {QStringLiteral("stock"), QStringLiteral("relativeKind=2 AND relativeKey"),
+       QStringLiteral("stockItemKey")},
+      {QStringLiteral("customer_payment"), QStringLiteral("referenceKey"),
+       QStringLiteral("paymentKey")},
+      {QStringLiteral("customer_point"), QStringLiteral("slipKey"), QStringLiteral("pointKey")},
+  };
+  return tables;
+}
+
+QString DropSlipDeleteRecordSQL(const QString& AKey) {
+  return QStringLiteral("DELETE FROM slip_deleted_row WHERE slipKey=") + TDatabase::sql_param(AKey);
+}
+
+}  // namespace pelok

@@ -161,17 +161,16 @@ void TQueryResult::Reserve(qsizetype ACells) {
 }
 
 void TQueryResult::AddCell(const char* AData, qsizetype ALength) {
-  // The bytes in use end where the last cell ends (a NULL cell keeps the place): FData is
-  // grown ahead of them by doubling, not resized for every value.
-  const qsizetype at =
-      FCells.empty() ? 0 : FCells.back().Offset + std::max<qsizetype>(FCells.back().Length, 0);
   if (!AData) {
-    FCells.push_back({at, -1});
+    FCells.push_back({0, -1});
     return;
   }
+  const qsizetype at = FData.size();
   FCells.push_back({at, ALength});
-  if (at + ALength > FData.size())
-    FData.resize(std::max<qsizetype>(FData.size() * 2, at + ALength + 4096));
+  // Grown by doubling: the rows of a result arrive one value at a time.
+  if (at + ALength > FData.capacity())
+    FData.reserve(std::max<qsizetype>(FData.capacity() * 2, at + ALength + 4096));
+  FData.resize(at + ALength);
   std::memcpy(FData.data() + at, AData, static_cast<size_t>(ALength));
 }
 

@@ -7,42 +7,55 @@ namespace pelok {
 namespace {
 
 // The number of ACount digits at APos; -1 when any of them is no digit.
-int Digits(const QString& AText, qsizetype APos, int ACount) {
+template <class TChar>
+int Digits(const TChar* AText, qsizetype APos, int ACount) {
   int value = 0;
   for (int i = 0; i < ACount; ++i) {
-    const char16_t c = AText[APos + i].unicode();
-    if (c < u'0' || c > u'9') return -1;
-    value = value * 10 + (c - u'0');
+    const unsigned digit = static_cast<unsigned>(AText[APos + i]) - unsigned('0');
+    if (digit > 9) return -1;
+    value = value * 10 + static_cast<int>(digit);
   }
   return value;
 }
 
-}  // namespace
-
 // Read by hand: result loops read thousands of these, and the general date parser costs
-// microseconds a value.
-bool ServerTextToDateTime(const QString& AText, TDateTime& AValue) {
-  const QString text = AText.trimmed();
-  if (text.size() < 10 || text[4] != QLatin1Char('-') || text[7] != QLatin1Char('-')) return false;
-  const int year = Digits(text, 0, 4), month = Digits(text, 5, 2), day = Digits(text, 8, 2);
+// microseconds a value. The text's characters (UTF-16 units or bytes) as they are; any
+// that is not ASCII fails a digit or separator test.
+template <class TChar>
+bool ParseServerDateTime(const TChar* AText, qsizetype ASize, TDateTime& AValue) {
+  if (ASize < 10 || AText[4] != TChar('-') || AText[7] != TChar('-')) return false;
+  const int year = Digits(AText, 0, 4), month = Digits(AText, 5, 2), day = Digits(AText, 8, 2);
   if (year < 0 || month < 0 || day < 0 || year < 1 || !IsValidDate(year, month, day)) return false;
   AValue = EncodeDate(year, month, day);
-  if (text.size() == 10) return true;
-  if (text.size() < 19 || text[10] != QLatin1Char(' ') || text[13] != QLatin1Char(':') ||
-      text[16] != QLatin1Char(':'))
+  if (ASize == 10) return true;
+  if (ASize < 19 || AText[10] != TChar(' ') || AText[13] != TChar(':') || AText[16] != TChar(':'))
     return false;
-  const int hour = Digits(text, 11, 2), minute = Digits(text, 14, 2), second = Digits(text, 17, 2);
+  const int hour = Digits(AText, 11, 2), minute = Digits(AText, 14, 2),
+            second = Digits(AText, 17, 2);
   if (hour < 0 || minute < 0 || second < 0 || !IsValidTime(hour, minute, second, 0)) return false;
   int msec = 0;
-  if (text.size() > 19) {
-    const QString fraction = text.mid(20);
-    if (text[19] != QLatin1Char('.') || fraction.isEmpty() || fraction.size() > 6 ||
-        Digits(fraction, 0, static_cast<int>(fraction.size())) < 0)
+  if (ASize > 19) {
+    const qsizetype digits = ASize - 20;
+    if (AText[19] != TChar('.') || digits == 0 || digits > 6 ||
+        Digits(AText, 20, static_cast<int>(digits)) < 0)
       return false;
-    msec = (fraction + QStringLiteral("000")).left(3).toInt();
+    // The first three digits of the fraction, filled up with zeros.
+    for (qsizetype i = 0; i < 3; ++i)
+      msec = msec * 10 + (i < digits ? static_cast<int>(AText[20 + i]) - '0' : 0);
   }
   AValue = AValue + EncodeTime(hour, minute, second, msec);
   return true;
+}
+
+}  // namespace
+
+bool ServerTextToDateTime(const QString& AText, TDateTime& AValue) {
+  const QString text = AText.trimmed();
+  return ParseServerDateTime(reinterpret_cast<const char16_t*>(text.utf16()), text.size(), AValue);
+}
+
+bool ServerBytesToDateTime(const char* AData, qsizetype ALength, TDateTime& AValue) {
+  return ParseServerDateTime(reinterpret_cast<const unsigned char*>(AData), ALength, AValue);
 }
 
 QString FieldStr(const TQueryResult& AResult, int ARow, const QString& AName) {
@@ -50,7 +63,7 @@ QString FieldStr(const TQueryResult& AResult, int ARow, const QString& AName) {
 }
 
 QString FieldStr(const TQueryResult& AResult, int ARow, int AColumn) {
-  return AResult.Value(ARow, AColumn).toString();
+  return AResult.Text(ARow, AColumn);
 }
 
 qint64 FieldInt(const TQueryResult& AResult, int ARow, const QString& AName) {
@@ -58,6 +71,8 @@ qint64 FieldInt(const TQueryResult& AResult, int ARow, const QString& AName) {
 }
 
 qint64 FieldInt(const TQueryResult& AResult, int ARow, int AColumn) {
+  // An integer column always converts: its value as it is.
+  if (AResult.Kind(AColumn) == fkInteger) return AResult.Int64(ARow, AColumn);
   const QVariant value = AResult.Value(ARow, AColumn);
   if (value.isNull()) return 0;
   bool ok = false;
@@ -85,6 +100,10 @@ TDateTime FieldDateTime(const TQueryResult& AResult, int ARow, const QString& AN
 
 TDateTime FieldDateTime(const TQueryResult& AResult, int ARow, int AColumn) {
   TDateTime value = 0;
+  const char* data = nullptr;
+  qsizetype length = 0;
+  if (AResult.TextBytes(ARow, AColumn, data, length) && ServerBytesToDateTime(data, length, value))
+    return value;
   return ServerTextToDateTime(FieldStr(AResult, ARow, AColumn), value) ? value : 0;
 }
 

@@ -12,6 +12,9 @@ namespace pelok {
 // A server date-time text "yyyy-MM-dd[ HH:mm:ss[.ffffff]]" as a date-time; false when the
 // text is no such value. Day and time are taken apart, so no time zone rule can move it.
 bool ServerTextToDateTime(const QString& AText, TDateTime& AValue);
+// The same for a cell's bytes, untrimmed: where it is true, the text form gives the same
+// value; where it is false, the text form decides.
+bool ServerBytesToDateTime(const char* AData, qsizetype ALength, TDateTime& AValue);
 
 // The row's column by name: NULL or a missing column gives the empty value (0, "",
 // false, date-time 0).

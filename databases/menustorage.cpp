@@ -51,11 +51,11 @@ double ReadTaxRate(TTaxType ATaxType, double AStored, const TPrice& APrice) {
 // The row's integer column: the stored integers arrive as 64-bit values, which are taken
 // as they are (a general conversion to int costs more than the rest of the read).
 int Int(const TRowReader& ARow, const QString& AColumn) {
-  return static_cast<int>(ARow.Value(AColumn).toLongLong());
+  return static_cast<int>(ARow.Int64(AColumn));
 }
 
 bool Bool(const TRowReader& ARow, const QString& AColumn) {
-  return ARow.Value(AColumn).toLongLong() != 0;
+  return ARow.Int64(AColumn) != 0;
 }
 
 TPrice ReadPrice(const TRowReader& ARow) {

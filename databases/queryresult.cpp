@@ -7,6 +7,40 @@
 
 namespace pelok {
 
+namespace {
+
+// What QByteArray::toLongLong() and toULongLong() give for the server's integer texts; the
+// digits of a value that cannot overflow are added up here, anything else goes the long way.
+qint64 IntegerCell(const char* AData, qsizetype ALength, bool AUnsigned) {
+  const bool negative = ALength > 1 && AData[0] == '-';
+  const qsizetype start = negative ? 1 : 0;
+  if (ALength > start && ALength - start <= 18) {
+    qint64 value = 0;
+    qsizetype i = start;
+    for (; i < ALength; ++i) {
+      const unsigned digit = static_cast<unsigned char>(AData[i]) - unsigned('0');
+      if (digit > 9) break;
+      value = value * 10 + digit;
+    }
+    // An unsigned column never holds a sign, and toULongLong() refuses one.
+    if (i == ALength && !(negative && AUnsigned)) return negative ? -value : value;
+  }
+  const QByteArray bytes = QByteArray::fromRawData(AData, ALength);
+  return AUnsigned ? static_cast<qint64>(bytes.toULongLong()) : bytes.toLongLong();
+}
+
+// A FLOAT or DOUBLE cell: the 8 bytes of the double from a bound read, else its text.
+double FloatCell(const char* AData, qsizetype ALength, bool ABinary) {
+  if (ABinary && ALength == sizeof(double)) {
+    double value = 0;
+    std::memcpy(&value, AData, sizeof value);
+    return value;
+  }
+  return QByteArray::fromRawData(AData, ALength).toDouble();
+}
+
+}  // namespace
+
 void TResultColumns::Add(const QString& AName, TFieldKind AKind, bool AUnsigned,
                          bool ABinaryDouble) {
   Names << AName;
@@ -54,16 +88,59 @@ QVariant TQueryResult::Value(int ARow, int AColumn) const {
       if (columns.Unsigned[AColumn]) return QVariant(bytes.toULongLong());
       return QVariant(bytes.toLongLong());
     case fkFloat:
-      if (columns.BinaryDouble[AColumn] && cell->Length == sizeof(double)) {
-        double value = 0;
-        std::memcpy(&value, data, sizeof value);
-        return QVariant(value);
-      }
-      return QVariant(bytes.toDouble());
+      return QVariant(FloatCell(data, cell->Length, columns.BinaryDouble[AColumn]));
     case fkBinary:
       return QVariant(QByteArray(data, cell->Length));
     default:
       return QVariant(QString::fromUtf8(data, cell->Length));
+  }
+}
+
+bool TQueryResult::TextBytes(int ARow, int AColumn, const char*& AData, qsizetype& ALength) const {
+  const TCell* cell = Cell(ARow, AColumn);
+  if (!cell || cell->Length < 0) return false;
+  switch (FColumns->Kinds[AColumn]) {
+    case fkInteger:
+    case fkFloat:
+    case fkBinary:
+      return false;
+    default:
+      AData = FData.constData() + cell->Offset;
+      ALength = cell->Length;
+      return true;
+  }
+}
+
+QString TQueryResult::Text(int ARow, int AColumn) const {
+  const char* data = nullptr;
+  qsizetype length = 0;
+  if (TextBytes(ARow, AColumn, data, length)) return QString::fromUtf8(data, length);
+  return Value(ARow, AColumn).toString();
+}
+
+qint64 TQueryResult::Int64(int ARow, int AColumn) const {
+  const TCell* cell = Cell(ARow, AColumn);
+  if (!cell || cell->Length < 0) return 0;
+  if (FColumns->Kinds[AColumn] != fkInteger) return Value(ARow, AColumn).toLongLong();
+  return IntegerCell(FData.constData() + cell->Offset, cell->Length, FColumns->Unsigned[AColumn]);
+}
+
+double TQueryResult::Double(int ARow, int AColumn) const {
+  const TCell* cell = Cell(ARow, AColumn);
+  if (!cell || cell->Length < 0) return 0;
+  const TResultColumns& columns = *FColumns;
+  switch (columns.Kinds[AColumn]) {
+    case fkInteger: {
+      const qint64 value =
+          IntegerCell(FData.constData() + cell->Offset, cell->Length, columns.Unsigned[AColumn]);
+      return columns.Unsigned[AColumn] ? static_cast<double>(static_cast<quint64>(value))
+                                       : static_cast<double>(value);
+    }
+    case fkFloat:
+      return FloatCell(FData.constData() + cell->Offset, cell->Length,
+                       columns.BinaryDouble[AColumn]);
+    default:
+      return Value(ARow, AColumn).toDouble();
   }
 }
 

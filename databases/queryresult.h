@@ -55,6 +55,16 @@ class TQueryResult {
   bool IsNull(int ARow, int AColumn) const;
   QVariantList Row(int ARow) const;
 
+  // The same values as Value() converted with toString(), toLongLong() and toDouble(),
+  // read straight from the cell's bytes: result loops read thousands of cells, and a
+  // QVariant per cell costs more than the conversion itself.
+  QString Text(int ARow, int AColumn) const;
+  qint64 Int64(int ARow, int AColumn) const;
+  double Double(int ARow, int AColumn) const;
+  // The bytes of a text, decimal, date or time cell as the server sent them; false for
+  // NULL, a cell outside the result and the other kinds.
+  bool TextBytes(int ARow, int AColumn, const char*& AData, qsizetype& ALength) const;
+
   // Building, row after row: one call per column, AData nullptr for NULL.
   void Reserve(qsizetype ACells);
   void AddCell(const char* AData, qsizetype ALength);

@@ -38,8 +38,13 @@ TRowReader::TRowReader(const TQueryResult& AResult) : FResult(AResult) {
 
 int TRowReader::Column(const QString& AColumn) const {
   const int position = FLookup++;
-  if (position < FSequence.size() && FSequence[position].first == AColumn)
-    return FSequence[position].second;
+  if (position < FSequence.size()) {
+    // The names are mostly the same literal on every row: the same characters in memory.
+    const QString& asked = FSequence[position].first;
+    if (asked.size() == AColumn.size() &&
+        (asked.constData() == AColumn.constData() || asked == AColumn))
+      return FSequence[position].second;
+  }
   const auto exact = FExact.constFind(AColumn);
   const int column = exact != FExact.cend() ? *exact : FIndex.value(AColumn.toLower(), -1);
   if (position < FSequence.size())
@@ -57,6 +62,40 @@ bool TRowReader::IsNull(const QString& AColumn) const {
 QVariant TRowReader::Value(const QString& AColumn) const {
   const int column = Column(AColumn);
   return column < 0 ? QVariant() : FResult.Value(FRow, column);
+}
+
+QString TRowReader::Str(const QString& AColumn) const {
+  const int column = Column(AColumn);
+  return column < 0 ? QString() : FResult.Text(FRow, column);
+}
+
+int TRowReader::Int(const QString& AColumn) const {
+  const int column = Column(AColumn);
+  if (column < 0) return 0;
+  // An integer column's value taken as int keeps its low 32 bits, as QVariant::toInt() does.
+  if (FResult.Kind(column) == fkInteger) return static_cast<int>(FResult.Int64(FRow, column));
+  return FResult.Value(FRow, column).toInt();
+}
+
+qint64 TRowReader::Int64(const QString& AColumn) const {
+  const int column = Column(AColumn);
+  return column < 0 ? 0 : FResult.Int64(FRow, column);
+}
+
+double TRowReader::Float(const QString& AColumn) const {
+  const int column = Column(AColumn);
+  return column < 0 ? 0 : FResult.Double(FRow, column);
+}
+
+TDateTime TRowReader::Time(const QString& AColumn) const {
+  const int column = Column(AColumn);
+  if (column < 0) return 0;
+  const char* data = nullptr;
+  qsizetype length = 0;
+  TDateTime value = 0;
+  if (FResult.TextBytes(FRow, column, data, length) && ServerBytesToDateTime(data, length, value))
+    return value;
+  return ServerDateTime(FResult.Value(FRow, column));
 }
 
 void TRowReader::ReadAddress(TAddress& AAddress) const {

@@ -58,11 +58,15 @@ class TRowReader {
   bool Has(const QString& AColumn) const { return Column(AColumn) >= 0; }
   bool IsNull(const QString& AColumn) const;
   QVariant Value(const QString& AColumn) const;
-  QString Str(const QString& AColumn) const { return Value(AColumn).toString(); }
-  int Int(const QString& AColumn) const { return Value(AColumn).toInt(); }
-  bool Bool(const QString& AColumn) const { return Value(AColumn).toInt() != 0; }
-  double Float(const QString& AColumn) const { return Value(AColumn).toDouble(); }
-  TDateTime Time(const QString& AColumn) const { return ServerDateTime(Value(AColumn)); }
+  // Value() converted with toString(), toInt(), toLongLong() and toDouble(), read from the
+  // cell without making the QVariant.
+  QString Str(const QString& AColumn) const;
+  int Int(const QString& AColumn) const;
+  qint64 Int64(const QString& AColumn) const;
+  bool Bool(const QString& AColumn) const { return Int(AColumn) != 0; }
+  double Float(const QString& AColumn) const;
+  // ServerDateTime() of the value.
+  TDateTime Time(const QString& AColumn) const;
   // stateKey, postNo1, postNo2, address1 and address2 into the address.
   void ReadAddress(TAddress& AAddress) const;
   // deleted, updateKey, registerTime and updateTime into the object.

@@ -9,8 +9,11 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <thread>
 
+#include "databases/fieldvalues.h"
+#include "databases/storagerows.h"
 #include "lib/datetime.h"
 #include "lib/errors.h"
 #include "tests/support/databasefixture.h"
@@ -364,6 +367,65 @@ TEST_F(TDatabaseTest, BoundQueriesReadEveryColumnKind) {
   // DECIMAL results of aggregates read as numbers too.
   EXPECT_EQ(FDatabase->GetIntValue("SELECT AVG(x) FROM (SELECT 12 AS x UNION SELECT 13) v"), 13);
   EXPECT_EQ(FDatabase->GetIntValue("SELECT CAST(7 AS DECIMAL(10,2))"), 7);
+}
+
+// The typed reads parse the cell's bytes themselves: for every kind of column, read as text
+// and bound, they give exactly what the QVariant of Value() converts to.
+TEST_F(TDatabaseTest, TypedReadsGiveWhatTheValueConvertsTo) {
+  FDatabase->ExecSQL(
+      "CREATE TABLE w (id INT, i INT, big BIGINT, u BIGINT UNSIGNED, z INT(5) ZEROFILL, "
+      "d DOUBLE, f FLOAT, m DECIMAL(10,3), dt DATETIME(6), dd DATE, tt TIME, s TEXT, "
+      "b VARBINARY(8), n INT);"
+      "INSERT INTO w VALUES "
+      "(1, -7, -9223372036854775808, 18446744073709551615, 42, 1234.5678, 3.25, -12.5, "
+      "'2024-03-05 14:07:09.123456', '2024-02-29', '12:34:56', '料金 10', x'3132ff', NULL),"
+      "(2, 2147483647, 4294967297, 4294967296, 0, -0.1, 1e-3, 0, '1999-12-31 23:59:59', "
+      "'0001-01-01', '-01:00:00', '2024-03-05 09:00:00', x'', 7),"
+      "(3, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, ' 42 ', NULL, NULL)");
+  const QString sql = QStringLiteral("SELECT * FROM w WHERE id > :FROM ORDER BY id");
+  const QList<TQueryResult> results{
+      FDatabase->Select(QStringLiteral("SELECT * FROM w WHERE id > 0 ORDER BY id")),
+      FDatabase->Select(sql, {{QStringLiteral("FROM"), 0}})};
+  auto sameDouble = [](double AFirst, double ASecond) {
+    return std::memcmp(&AFirst, &ASecond, sizeof(double)) == 0;
+  };
+  for (const TQueryResult& rows : results) {
+    ASSERT_EQ(rows.RecordCount(), 3);
+    TRowReader reader(rows);
+    // One row and one column past the end read as NULL.
+    for (int row = 0; row <= rows.RecordCount(); ++row) {
+      reader.SetRow(row);
+      for (int column = 0; column <= rows.FieldCount(); ++column) {
+        SCOPED_TRACE(QStringLiteral("row %1 column %2").arg(row).arg(column).toStdString());
+        const QVariant value = rows.Value(row, column);
+        EXPECT_EQ(rows.Text(row, column), value.toString());
+        EXPECT_EQ(rows.Text(row, column).isNull(), value.toString().isNull());
+        EXPECT_EQ(rows.Int64(row, column), value.toLongLong());
+        EXPECT_TRUE(sameDouble(rows.Double(row, column), value.toDouble()));
+        EXPECT_EQ(FieldStr(rows, row, column), value.toString());
+        TDateTime stamp = 0;
+        EXPECT_EQ(FieldDateTime(rows, row, column),
+                  ServerTextToDateTime(value.toString(), stamp) ? stamp : 0);
+        if (column == rows.FieldCount()) continue;
+        const QString name = rows.Fields()[column];
+        EXPECT_EQ(reader.Str(name), value.toString());
+        EXPECT_EQ(reader.Int(name), value.toInt());
+        EXPECT_EQ(reader.Int64(name), value.toLongLong());
+        EXPECT_EQ(reader.Bool(name), value.toInt() != 0);
+        EXPECT_TRUE(sameDouble(reader.Float(name), value.toDouble()));
+        EXPECT_EQ(reader.Time(name), ServerDateTime(value));
+      }
+    }
+  }
+  // The reads are of real values, not only equal to one another.
+  const TQueryResult& bound = results[1];
+  EXPECT_EQ(bound.Int64(0, 3), -1);
+  EXPECT_EQ(bound.Double(0, 3), 18446744073709551615.0);
+  // An integer column reads as its number, without the zero fill.
+  EXPECT_EQ(bound.Text(0, 4), "42");
+  EXPECT_EQ(bound.Double(0, 5), 1234.5678);
+  EXPECT_EQ(FieldDateTime(bound, 0, 8), EncodeDate(2024, 3, 5) + EncodeTime(14, 7, 9, 123));
+  EXPECT_EQ(FieldDateTime(bound, 1, 11), EncodeDate(2024, 3, 5) + EncodeTime(9, 0, 0, 0));
 }
 
 TEST(DatabaseMarkers, CommentsAndQuotedTextHoldNoMarkers) {

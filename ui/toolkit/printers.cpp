@@ -147,6 +147,11 @@ QPrinter& TQtPrinters::Printer() {
   return *FPrinter;
 }
 
+void TQtPrinters::JobDone() {
+  if (FPrinter->outputFormat() == QPrinter::PdfFormat)
+    ProcessLauncher().OpenDocument(FPrinter->outputFileName());
+}
+
 TPrinters& Printers() {
   if (GInstalled) return *GInstalled;
   static TQtPrinters instance;

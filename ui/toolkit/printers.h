@@ -53,6 +53,10 @@ class TPrinters {
   // The printer's own settings dialog over AParent; true when the user confirmed.
   // False at once when the printer cannot be opened.
   virtual bool ShowDetails(QWidget* AParent) = 0;
+  // The printer a job draws on, set up by the last Apply.
+  virtual QPrinter& Printer() = 0;
+  // After a finished job: a file written for the user is opened.
+  virtual void JobDone() {}
 };
 
 // Over QPrinterInfo and one QPrinter. Bins have no Qt interface, so no printer has the bin
@@ -85,8 +89,9 @@ class TQtPrinters : public TPrinters {
   void Apply() override;
   bool ShowDetails(QWidget* AParent) override;
 
-  // The printer of the next job, set up by the last Apply.
-  QPrinter& Printer();
+  QPrinter& Printer() override;
+  // The PDF file is shown in the desktop's viewer.
+  void JobDone() override;
   bool IsPdf();
 
  private:

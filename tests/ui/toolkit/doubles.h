@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QPrinter>
 #include <QThread>
 #include <deque>
 #include <functional>
@@ -199,7 +200,13 @@ class TFakePrinters : public TPrinters {
     return DetailAnswer;
   }
 
+  // A PDF file of the test's choice stands for the printer.
+  QPrinter& Printer() override { return *PdfPrinter; }
+  void JobDone() override { ++Jobs; }
+
   TPrinter& Current() { return List[size_t(Index)]; }
+  std::unique_ptr<QPrinter> PdfPrinter;
+  int Jobs = 0;
 
   std::vector<TPrinter> List = {TPrinter{QStringLiteral("事務所プリンタ")}};
   int Index = 0;

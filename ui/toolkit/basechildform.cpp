@@ -19,6 +19,7 @@
 #include "ui/toolkit/printers.h"
 #include "ui/toolkit/resources.h"
 #include "ui/toolkit/seams.h"
+#include "ui/toolkit/uiutils.h"
 
 namespace pelok {
 
@@ -104,6 +105,7 @@ void TBaseChildForm::Initialize() {
 void TBaseChildForm::InitForm() {
   FHelpID = objectName();
   FImageName.clear();
+  TUIUtils::ApplyDefaultUISetting(this);
   AddActions();
 
   auto* buttons = static_cast<QHBoxLayout*>(FToolBar->layout());
@@ -124,6 +126,7 @@ void TBaseChildForm::InitForm() {
       ResourceModule()->AttachIcon(icon, 18, image);
       action->setIcon(image);
     }
+    TUIUtils::AutoButtonWidth(button);
     auto* spacer = new QLabel(FToolBar);
     spacer->setFixedWidth(8);
     spacer->setBuddy(button);
@@ -135,7 +138,9 @@ void TBaseChildForm::InitForm() {
   FPanelOption->setFixedHeight(0);
   FButtonOption->setFixedHeight(kToolButtonHeight);
   SetOptionIcon(QStringLiteral("chevron-down"));
-  FPanelToolbarRight->setFixedWidth(FButtonOption->sizeHint().width() + 16);
+  if (TUIUtils::AutoButtonWidth(FButtonOption) == 0)
+    FButtonOption->setFixedWidth(FButtonOption->sizeHint().width());
+  FPanelToolbarRight->setFixedWidth(FButtonOption->width() + 16);
   UpdateToolBar();
 
   FPrintMargins = QMarginsF();
@@ -162,6 +167,7 @@ void TBaseChildForm::showEvent(QShowEvent* AEvent) {
 }
 
 void TBaseChildForm::InitControls() {
+  TUIUtils::ApplyDefaultUISetting(this);
   FInfoImageIndex = ImageIndex18(QStringLiteral("information-circled"));
   FWarningImageIndex = ImageIndex18(QStringLiteral("alert-circled"));
   FSuccessImageIndex = ImageIndex18(QStringLiteral("checkmark"));

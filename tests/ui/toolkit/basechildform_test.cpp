@@ -272,11 +272,7 @@ class ChildFormPrintTest : public BaseChildFormTest {
       return int(mrNone);
     });
   }
-  int PdfPages() {
-    QFile file(FDir.filePath("job.pdf"));
-    if (!file.open(QIODevice::ReadOnly)) return 0;
-    return int(QString::fromLatin1(file.readAll()).count(QRegularExpression("/Type\\s*/Page[^s]")));
-  }
+  int PdfPages() const { return test::PdfPageCount(FDir.filePath("job.pdf")); }
 
   QTemporaryDir FDir;
   test::TFakePrinters FPrinters;

@@ -6,7 +6,9 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFile>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QThread>
 #include <deque>
 #include <functional>
@@ -147,6 +149,14 @@ class TRecordingLog : public TLog {
  private:
   bool FFail;
 };
+
+// The pages of a PDF file a job wrote (0 when it cannot be read).
+inline int PdfPageCount(const QString& AFileName) {
+  QFile file(AFileName);
+  if (!file.open(QIODevice::ReadOnly)) return 0;
+  return int(QString::fromLatin1(file.readAll())
+                 .count(QRegularExpression(QStringLiteral("/Type\\s*/Page[^s]"))));
+}
 
 // Printers held in memory, each with its own capabilities and settings; records Apply
 // and the detail dialog and can be told to fail its lists.

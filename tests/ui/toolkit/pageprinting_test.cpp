@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 
 #include "lib/errors.h"
+#include "tests/ui/toolkit/doubles.h"
 
 namespace pelok {
 namespace {
@@ -47,12 +48,7 @@ class PdfPrintTest : public ::testing::Test {
     FPrinter.setOutputFileName(FDir.filePath("job.pdf"));
     FPrinter.setPageSize(QPageSize(QPageSize::A4));
   }
-  int PdfPages() {
-    QFile file(FDir.filePath("job.pdf"));
-    if (!file.open(QIODevice::ReadOnly)) return -1;
-    const QString text = QString::fromLatin1(file.readAll());
-    return int(text.count(QRegularExpression("/Type\\s*/Page[^s]")));
-  }
+  int PdfPages() const { return test::PdfPageCount(FDir.filePath("job.pdf")); }
 
   QTemporaryDir FDir;
   QPrinter FPrinter{QPrinter::HighResolution};

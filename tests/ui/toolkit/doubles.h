@@ -6,12 +6,16 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFile>
+#include <QPrinter>
+#include <QRegularExpression>
 #include <QThread>
 #include <deque>
 #include <functional>
 
 #include "lib/errors.h"
 #include "lib/logs.h"
+#include "ui/toolkit/printers.h"
 #include "ui/toolkit/seams.h"
 
 namespace pelok::test {
@@ -144,6 +148,88 @@ class TRecordingLog : public TLog {
 
  private:
   bool FFail;
+};
+
+// The pages of a PDF file a job wrote (0 when it cannot be read).
+inline int PdfPageCount(const QString& AFileName) {
+  QFile file(AFileName);
+  if (!file.open(QIODevice::ReadOnly)) return 0;
+  return int(QString::fromLatin1(file.readAll())
+                 .count(QRegularExpression(QStringLiteral("/Type\\s*/Page[^s]"))));
+}
+
+// Printers held in memory, each with its own capabilities and settings; records Apply
+// and the detail dialog and can be told to fail its lists.
+class TFakePrinters : public TPrinters {
+ public:
+  struct TPrinter {
+    QString Name;
+    int Capabilities = pcPaperSize | pcBin | pcOrientation | pcColor | pcCopies;
+    QStringList PaperSizes = {QStringLiteral("A4"), QStringLiteral("B5")};
+    int PaperSize = 0;
+    QStringList Bins = {QStringLiteral("自動")};
+    int Bin = 0;
+    TPrinterOrientation Orientation = poPortrait;
+    bool Color = false;
+    int Copies = 1;
+  };
+
+  TFakePrinters() : FPrevious(SetPrinters(this)) {}
+  ~TFakePrinters() override { SetPrinters(FPrevious); }
+
+  QStringList PrinterNames() override {
+    QStringList result;
+    for (const TPrinter& printer : List) result << printer.Name;
+    return result;
+  }
+  int PrinterIndex() override { return Index; }
+  void SetPrinterIndex(int AValue) override {
+    if (AValue >= 0) Index = AValue;
+  }
+  void Refresh() override { ++Refreshes; }
+  int Capabilities() override { return Current().Capabilities; }
+  QStringList PaperSizeNames() override {
+    if (FailLists) throw EInOutError(QStringLiteral("driver failed"));
+    return Current().PaperSizes;
+  }
+  int PaperSizeIndex() override { return Current().PaperSize; }
+  void SetPaperSizeIndex(int AValue) override { Current().PaperSize = AValue; }
+  QStringList BinNames() override { return Current().Bins; }
+  int BinIndex() override { return Current().Bin; }
+  void SetBinIndex(int AValue) override { Current().Bin = AValue; }
+  TPrinterOrientation Orientation() override { return Current().Orientation; }
+  void SetOrientation(TPrinterOrientation AValue) override { Current().Orientation = AValue; }
+  bool Color() override { return Current().Color; }
+  void SetColor(bool AValue) override { Current().Color = AValue; }
+  int Copies() override { return Current().Copies; }
+  void SetCopies(int AValue) override { Current().Copies = AValue; }
+  void Apply() override { ++Applies; }
+  bool ShowDetails(QWidget*) override {
+    ++DetailRuns;
+    if (Details) Details(Current());
+    return DetailAnswer;
+  }
+
+  // A PDF file of the test's choice stands for the printer.
+  QPrinter& Printer() override { return *PdfPrinter; }
+  void JobDone() override { ++Jobs; }
+
+  TPrinter& Current() { return List[size_t(Index)]; }
+  std::unique_ptr<QPrinter> PdfPrinter;
+  int Jobs = 0;
+
+  std::vector<TPrinter> List = {TPrinter{QStringLiteral("事務所プリンタ")}};
+  int Index = 0;
+  int Refreshes = 0;
+  int Applies = 0;
+  int DetailRuns = 0;
+  bool DetailAnswer = true;
+  bool FailLists = false;
+  // Changes the settings while the detail dialog is "open".
+  std::function<void(TPrinter&)> Details;
+
+ private:
+  TPrinters* FPrevious;
 };
 
 }  // namespace pelok::test

@@ -1,0 +1,320 @@
+#include "ui/toolkit/basechildform.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPainter>
+#include <QPointer>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include "lib/errors.h"
+#include "tests/ui/toolkit/doubles.h"
+#include "ui/toolkit/basedialog.h"
+#include "ui/toolkit/dialogholder.h"
+#include "ui/toolkit/exceptionrouter.h"
+#include "ui/toolkit/resources.h"
+
+namespace pelok {
+namespace {
+
+// A screen that notes the slots the base calls, in order.
+class TRecordingForm : public TBaseChildForm {
+ public:
+  QStringList Calls;
+  bool FailAfterInitControls = false;
+  int LastPage = 0;
+  bool FailPage = false;
+  QString Refused;
+
+ public:
+  void ArrangeOptions() override {
+    Calls << "ArrangeOptions";
+    TBaseChildForm::ArrangeOptions();
+  }
+
+ protected:
+  void AddActions() override { Calls << "AddActions"; }
+  bool AllowAction(QAction* AAction) override {
+    Calls << "AllowAction " + AAction->objectName();
+    return AAction->objectName() != Refused && TBaseChildForm::AllowAction(AAction);
+  }
+  void InitControls() override {
+    Calls << "InitControls";
+    TBaseChildForm::InitControls();
+  }
+  void AfterInitControls() override {
+    Calls << "AfterInitControls";
+    if (FailAfterInitControls) throw EInOutError(QStringLiteral("設定を読めません"));
+  }
+  void ApplyAccessControl() override { Calls << "ApplyAccessControl"; }
+  void TimerRefresh() override { Calls << "TimerRefresh"; }
+  bool PrintPage(QPainter& APainter, int APageIndex) override {
+    Calls << "PrintPage " + QString::number(APageIndex);
+    if (FailPage) throw EInOutError(QStringLiteral("描画できません"));
+    APainter.drawRect(FPrintRectCopy());
+    return APageIndex == LastPage;
+  }
+  void BeginPrint(const QSize&) override { Calls << "BeginPrint"; }
+  void EndPrint(const QSize&) override { Calls << "EndPrint"; }
+  void AfterPrint() override { Calls << "AfterPrint"; }
+
+ private:
+  QRect FPrintRectCopy() const { return PrintRect(); }
+};
+
+QAction* AddAction(QWidget& AForm, const QString& AName, bool AVisible = true) {
+  auto* action = new QAction(AName, &AForm);
+  action->setObjectName(AName);
+  action->setVisible(AVisible);
+  AForm.addAction(action);
+  return action;
+}
+
+class BaseChildFormTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // The icons the build painted beside the test program.
+    FModule = std::make_unique<TResourceModule>(QCoreApplication::applicationDirPath(),
+                                                QCoreApplication::applicationDirPath());
+    SetResourceModule(FModule.get());
+  }
+  void TearDown() override {
+    QApplication::processEvents();
+    DialogHolder().Clear();
+    ExceptionRouter().Reset();
+    SetResourceModule(nullptr);
+  }
+  std::unique_ptr<TResourceModule> FModule;
+};
+
+TEST_F(BaseChildFormTest, CreationAndShowingCallTheSlotsInOrder) {
+  TRecordingForm form;
+  form.setObjectName("TFrontForm");
+  AddAction(form, "ActionAdd");
+  AddAction(form, "ActionEdit");
+  form.Initialize();
+  form.Initialize();
+  EXPECT_EQ(form.Calls,
+            QStringList({"AddActions", "AllowAction ActionAdd", "AllowAction ActionEdit"}));
+  EXPECT_EQ(form.HelpID(), "TFrontForm");
+  EXPECT_EQ(form.Abilities(), faOption | faHelp | faPrint);
+  EXPECT_EQ(form.TimerInterval(), 60000);
+  EXPECT_TRUE(form.FirstTime());
+
+  form.Calls.clear();
+  form.FormShow();
+  EXPECT_EQ(form.Calls, QStringList({"InitControls", "AfterInitControls", "ApplyAccessControl",
+                                     "ArrangeOptions"}));
+  EXPECT_FALSE(form.InInitControls());
+  EXPECT_TRUE(form.PanelMessage()->isHidden());
+
+  form.SetTitle("フロント");
+  form.RefreshDisplay();
+  EXPECT_EQ(form.windowTitle(), "フロント");
+  EXPECT_EQ(form.ShowCount(), 1);
+  EXPECT_FALSE(form.FirstTime());
+
+  // A failing set-up slot reaches the caller and still clears the flag.
+  form.FailAfterInitControls = true;
+  form.Calls.clear();
+  EXPECT_THROW(form.FormShow(), EInOutError);
+  EXPECT_FALSE(form.InInitControls());
+  EXPECT_EQ(form.Calls, QStringList({"InitControls", "AfterInitControls"}));
+}
+
+TEST_F(BaseChildFormTest, ToolBarFollowsActionsAndAbilities) {
+  TRecordingForm form;
+  form.Refused = "ActionRefused";
+  QAction* add = AddAction(form, "ActionAdd");
+  QAction* hidden = AddAction(form, "ActionHidden", false);
+  QAction* refused = AddAction(form, "ActionRefused");
+  form.Initialize();
+  ASSERT_NE(form.FindToolButton(add), nullptr);
+  EXPECT_EQ(form.FindToolButton(hidden), nullptr);
+  EXPECT_EQ(form.FindToolButton(refused), nullptr);
+  EXPECT_EQ(form.FindToolButton(add)->height(), 36);
+  EXPECT_FALSE(add->icon().isNull());
+  EXPECT_FALSE(form.PanelToolbarBase()->isHidden());
+
+  // No option and no visible button: the whole area goes.
+  form.SetAbilities(faPrint);
+  EXPECT_TRUE(form.ButtonOption()->isHidden());
+  EXPECT_FALSE(form.PanelToolbarBase()->isHidden());
+  add->setVisible(false);
+  form.UpdateToolBar();
+  EXPECT_TRUE(form.FindToolButton(add)->isHidden());
+  EXPECT_TRUE(form.PanelToolbarBase()->isHidden());
+  form.SetAbilities(faPrint | faOption);
+  EXPECT_FALSE(form.PanelToolbarBase()->isHidden());
+}
+
+TEST_F(BaseChildFormTest, OptionPanelOpensAndClosesInTurn) {
+  TRecordingForm form;
+  form.Initialize();
+  EXPECT_FALSE(form.OptionPanelOpen());
+  EXPECT_EQ(form.ButtonOption()->property("iconName"), "chevron-down");
+  QTest::mouseClick(form.ButtonOption(), Qt::LeftButton);
+  EXPECT_TRUE(form.OptionPanelOpen());
+  EXPECT_FALSE(form.OptionModified());
+  EXPECT_EQ(form.ButtonOption()->property("iconName"), "chevron-up");
+  EXPECT_TRUE(form.ToggleOption());
+  EXPECT_FALSE(form.OptionPanelOpen());
+  EXPECT_TRUE(form.OptionModified());
+  EXPECT_EQ(form.ButtonOption()->property("iconName"), "chevron-down");
+}
+
+TEST_F(BaseChildFormTest, MessageBarColoursByKind) {
+  TRecordingForm form;
+  form.Initialize();
+  form.FormShow();
+  auto colour = [&] { return form.LabelMessage()->palette().color(QPalette::WindowText); };
+  form.WarningMessage("在庫が足りません");
+  EXPECT_FALSE(form.PanelMessage()->isHidden());
+  EXPECT_EQ(colour(), QColor(254, 125, 48));
+  form.SuccessMessage("保存しました");
+  EXPECT_EQ(colour(), QColor(0, 187, 0));
+  form.DangerMessage("失敗しました");
+  EXPECT_EQ(colour(), QColor(255, 104, 104));
+  form.InfoMessage("お知らせ");
+  EXPECT_EQ(colour(), QColor(78, 108, 254));
+  form.SetMessage("その他", FModule->ImageIndex("plus", 18));
+  EXPECT_EQ(colour(), form.palette().color(QPalette::WindowText));
+  form.SetMessage(QString(), 0);
+  EXPECT_TRUE(form.PanelMessage()->isHidden());
+}
+
+TEST_F(BaseChildFormTest, ArrangeOptionsInColumnsOfTwoRows) {
+  TRecordingForm form;
+  form.Initialize();
+  auto* staff = new QPushButton("担当者", form.GroupOption());
+  staff->setObjectName("ButtonStaff");
+  staff->setGeometry(0, 0, 120, 30);
+  auto* tax = new QComboBox(form.GroupOption());
+  tax->setObjectName("ComboTaxType");
+  tax->setGeometry(0, 0, 100, 24);
+  auto* narrow = new QComboBox(form.GroupOption());
+  narrow->setGeometry(0, 0, 60, 24);
+  auto* wide = new QPushButton("集計", form.GroupOption());
+  wide->setGeometry(0, 0, 150, 30);
+  auto* third = new QPushButton("印刷", form.GroupOption());
+  third->setGeometry(0, 0, 80, 30);
+  auto* hidden = new QPushButton("隠し", form.GroupOption());
+  hidden->setGeometry(0, 0, 80, 30);
+  hidden->hide();
+  form.ArrangeOptions();
+
+  // Staff and tax share the first column; the next starts after the staff button.
+  EXPECT_EQ(staff->pos(), QPoint(16, 23));
+  EXPECT_EQ(tax->geometry(), QRect(16, 18 + 8 + 40, 120, 24));
+  EXPECT_EQ(narrow->geometry(), QRect(152, 26, 100, 24));
+  EXPECT_EQ(wide->pos(), QPoint(152, 63));
+  EXPECT_EQ(third->pos(), QPoint(152 + 150 + 16, 23));
+  EXPECT_EQ(hidden->pos(), QPoint(0, 0));
+}
+
+TEST_F(BaseChildFormTest, TimerRunsOnlyWhileActiveWithAutoRefresh) {
+  TRecordingForm form;
+  form.Initialize();
+  QStringList deactivated;
+  form.OnDeActivate = [&](TBaseChildForm*) { deactivated << "off"; };
+  form.FormActivate();
+  EXPECT_TRUE(form.IsActive());
+  EXPECT_FALSE(form.Timer().isActive());
+
+  form.SetAbilities(form.Abilities() | faAutoRefresh);
+  form.SetTimerInterval(10);
+  form.FormActivate();
+  EXPECT_TRUE(form.Timer().isActive());
+  EXPECT_EQ(form.Timer().interval(), 10);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return form.Calls.contains("TimerRefresh"); }, 2000));
+
+  form.DoDeActivate();
+  EXPECT_FALSE(form.IsActive());
+  EXPECT_EQ(deactivated, QStringList({"off"}));
+}
+
+TEST_F(BaseChildFormTest, ClosingFreesTheScreenAndTellsItsKeeper) {
+  auto* form = new TRecordingForm;
+  form->Initialize();
+  QPointer<TBaseChildForm> guard(form);
+  TBaseChildForm* closed = nullptr;
+  form->OnCloseForm = [&](TBaseChildForm* AForm) { closed = AForm; };
+  form->show();
+  form->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(guard.isNull());
+  EXPECT_EQ(closed, form);
+}
+
+class ChildFormPrintTest : public BaseChildFormTest {
+ protected:
+  void SetUp() override {
+    BaseChildFormTest::SetUp();
+    ASSERT_TRUE(FDir.isValid());
+    FPrinters.PdfPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    FPrinters.PdfPrinter->setOutputFormat(QPrinter::PdfFormat);
+    FPrinters.PdfPrinter->setOutputFileName(FDir.filePath("job.pdf"));
+    FForm.Initialize();
+    FForm.Calls.clear();
+  }
+  void AcceptDialog() {
+    FRunner.Expect([](QDialog& ADialog) {
+      QTest::mouseClick(static_cast<TBaseDialog&>(ADialog).ButtonOK(), Qt::LeftButton);
+      return int(mrNone);
+    });
+  }
+  int PdfPages() const { return test::PdfPageCount(FDir.filePath("job.pdf")); }
+
+  QTemporaryDir FDir;
+  test::TFakePrinters FPrinters;
+  test::TScriptedModalRunner FRunner;
+  TRecordingForm FForm;
+};
+
+TEST_F(ChildFormPrintTest, PrintsPagesUntilTheLastAndFinishesTheJob) {
+  FForm.LastPage = 2;
+  AcceptDialog();
+  FForm.PrintContents();
+  EXPECT_EQ(PdfPages(), 3);
+  EXPECT_EQ(FForm.Calls, QStringList({"BeginPrint", "PrintPage 0", "PrintPage 1", "PrintPage 2",
+                                      "EndPrint", "AfterPrint"}));
+  EXPECT_EQ(FPrinters.Jobs, 1);
+  EXPECT_EQ(FForm.PrintRatio(), 1.0);
+  // The page is drawn at screen resolution with the printable page's proportions.
+  const QSizeF page = FPrinters.PdfPrinter->pageRect(QPrinter::DevicePixel).size();
+  EXPECT_NEAR(double(FForm.PrintRect().height()) / FForm.PrintRect().width(),
+              page.height() / page.width(), 0.002);
+}
+
+TEST_F(ChildFormPrintTest, StopsSilentlyWithoutAbilityOrWhenCancelled) {
+  FForm.SetAbilities(faOption);
+  FForm.PrintContents();
+  EXPECT_EQ(FRunner.Runs(), 0);
+
+  FForm.SetAbilities(faPrint);
+  FRunner.Expect([](QDialog&) { return int(mrCancel); });
+  FForm.PrintContents();
+  EXPECT_EQ(FRunner.Runs(), 1);
+  EXPECT_TRUE(FForm.Calls.isEmpty());
+  EXPECT_EQ(FPrinters.Jobs, 0);
+}
+
+TEST_F(ChildFormPrintTest, AFailingPageEndsTheJobAndReachesTheCaller) {
+  FForm.FailPage = true;
+  AcceptDialog();
+  EXPECT_THROW(FForm.PrintContents(), EInOutError);
+  EXPECT_FALSE(FPrinters.PdfPrinter->paintingActive());
+  EXPECT_FALSE(FForm.Calls.contains("EndPrint"));
+}
+
+}  // namespace
+}  // namespace pelok

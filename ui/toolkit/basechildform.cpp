@@ -1,0 +1,446 @@
+#include "ui/toolkit/basechildform.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPrinter>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "lib/logs.h"
+#include "ui/toolkit/exceptionrouter.h"
+#include "ui/toolkit/pageprinting.h"
+#include "ui/toolkit/printdialog.h"
+#include "ui/toolkit/printers.h"
+#include "ui/toolkit/resources.h"
+#include "ui/toolkit/seams.h"
+#include "ui/toolkit/uiutils.h"
+
+namespace pelok {
+
+namespace {
+
+constexpr int kToolButtonHeight = 36;
+constexpr int kOptionRowHeight = 40;
+constexpr int kOptionTop = 18;
+constexpr int kOptionLeft = 16;
+
+void LocalDebug(const QString& AMsg) {
+  if (TLog* log = ExceptionRouter().LocalLog()) log->AddDebug(AMsg);
+}
+
+void LocalNotice(const QString& AMsg) {
+  if (TLog* log = ExceptionRouter().LocalLog()) log->AddNotice(AMsg);
+}
+
+int ImageIndex18(const QString& AName) {
+  return ResourceModule() ? ResourceModule()->ImageIndex(AName, 18) : -1;
+}
+
+}  // namespace
+
+TBaseChildForm::TBaseChildForm(QWidget* AParent) : QWidget(AParent) {
+  setAttribute(Qt::WA_DeleteOnClose);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+
+  FPanelToolbarBase = new QWidget(this);
+  auto* toolbarLayout = new QHBoxLayout(FPanelToolbarBase);
+  toolbarLayout->setContentsMargins(4, 4, 0, 4);
+  FToolBar = new QWidget(FPanelToolbarBase);
+  auto* buttons = new QHBoxLayout(FToolBar);
+  buttons->setContentsMargins(0, 0, 0, 0);
+  buttons->setSpacing(0);
+  buttons->addStretch();
+  toolbarLayout->addWidget(FToolBar, 1);
+  FPanelToolbarRight = new QWidget(FPanelToolbarBase);
+  FButtonOption = new QToolButton(FPanelToolbarRight);
+  FButtonOption->setText(QStringLiteral("オプション"));
+  FButtonOption->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  toolbarLayout->addWidget(FPanelToolbarRight);
+  layout->addWidget(FPanelToolbarBase);
+
+  FPanelOption = new QWidget(this);
+  auto* optionLayout = new QVBoxLayout(FPanelOption);
+  optionLayout->setContentsMargins(4, 0, 4, 4);
+  FGroupOption = new QGroupBox(QStringLiteral(" オプション "), FPanelOption);
+  optionLayout->addWidget(FGroupOption);
+  layout->addWidget(FPanelOption);
+
+  FPanelMessage = new QWidget(this);
+  auto* messageLayout = new QHBoxLayout(FPanelMessage);
+  FImageMessage = new QLabel(FPanelMessage);
+  FImageMessage->setFixedSize(18, 18);
+  FLabelMessage = new QLabel(FPanelMessage);
+  FLabelMessage->setTextFormat(Qt::PlainText);
+  messageLayout->addWidget(FImageMessage);
+  messageLayout->addWidget(FLabelMessage, 1);
+  layout->addWidget(FPanelMessage);
+
+  FClientArea = new QWidget(this);
+  layout->addWidget(FClientArea, 1);
+
+  connect(FButtonOption, &QToolButton::clicked, this, [this] { ToggleOption(); });
+  connect(&FTimer, &QTimer::timeout, this, [this] {
+    if (FAbilities & faAutoRefresh) TimerRefresh();
+  });
+}
+
+TBaseChildForm::~TBaseChildForm() {
+  if (OnCloseForm) OnCloseForm(this);
+}
+
+void TBaseChildForm::Initialize() {
+  if (FInitialized) return;
+  FInitialized = true;
+  InitForm();
+}
+
+void TBaseChildForm::InitForm() {
+  FHelpID = objectName();
+  FImageName.clear();
+  TUIUtils::ApplyDefaultUISetting(this);
+  AddActions();
+
+  auto* buttons = static_cast<QHBoxLayout*>(FToolBar->layout());
+  for (QAction* action : actions()) {
+    if (!AllowAction(action)) continue;
+    auto* button = new QToolButton(FToolBar);
+    button->setDefaultAction(action);
+    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    button->setFixedHeight(kToolButtonHeight);
+    button->setMinimumWidth(64);
+    const QString name = action->objectName();
+    const QString icon = name == QLatin1String("ActionAdd")    ? QStringLiteral("plus")
+                         : name == QLatin1String("ActionEdit") ? QStringLiteral("checkmark")
+                         : name == QLatin1String("ActionDel")  ? QStringLiteral("close")
+                                                               : QString();
+    if (!icon.isEmpty() && ResourceModule()) {
+      QIcon image;
+      ResourceModule()->AttachIcon(icon, 18, image);
+      action->setIcon(image);
+    }
+    TUIUtils::AutoButtonWidth(button);
+    auto* spacer = new QLabel(FToolBar);
+    spacer->setFixedWidth(8);
+    spacer->setBuddy(button);
+    buttons->insertWidget(buttons->count() - 1, button);
+    buttons->insertWidget(buttons->count() - 1, spacer);
+    FToolButtons.emplace_back(button, spacer);
+  }
+
+  FPanelOption->setFixedHeight(0);
+  FButtonOption->setFixedHeight(kToolButtonHeight);
+  SetOptionIcon(QStringLiteral("chevron-down"));
+  if (TUIUtils::AutoButtonWidth(FButtonOption) == 0)
+    FButtonOption->setFixedWidth(FButtonOption->sizeHint().width());
+  FPanelToolbarRight->setFixedWidth(FButtonOption->width() + 16);
+  UpdateToolBar();
+
+  FPrintMargins = QMarginsF();
+  FPrintRatio = 1.0;
+}
+
+void TBaseChildForm::FormShow() {
+  FInInitControls = true;
+  try {
+    InitControls();
+    AfterInitControls();
+    ApplyAccessControl();
+    ArrangeOptions();
+  } catch (...) {
+    FInInitControls = false;
+    throw;
+  }
+  FInInitControls = false;
+}
+
+void TBaseChildForm::showEvent(QShowEvent* AEvent) {
+  QWidget::showEvent(AEvent);
+  if (!AEvent->spontaneous()) FormShow();
+}
+
+void TBaseChildForm::InitControls() {
+  TUIUtils::ApplyDefaultUISetting(this);
+  FInfoImageIndex = ImageIndex18(QStringLiteral("information-circled"));
+  FWarningImageIndex = ImageIndex18(QStringLiteral("alert-circled"));
+  FSuccessImageIndex = ImageIndex18(QStringLiteral("checkmark"));
+  FDangerImageIndex = ImageIndex18(QStringLiteral("android-warning"));
+  SetMessage(QString(), -1);
+}
+
+void TBaseChildForm::RefreshDisplay() {
+  RefreshForm();
+  FFirstTime = false;
+}
+
+void TBaseChildForm::RefreshForm() {
+  ++FShowCount;
+  FRefreshTime = QDateTime::currentDateTime();
+  UpdateCaption();
+  UpdateMainForm();
+}
+
+void TBaseChildForm::UpdateMainForm() {
+  if (OnUpdateMainForm) OnUpdateMainForm(this);
+}
+
+bool TBaseChildForm::AllowAction(QAction* AAction) {
+  return AAction->isVisible();
+}
+
+void TBaseChildForm::SetTitle(const QString& AValue) {
+  if (AValue == FTitle) return;
+  FTitle = AValue;
+  UpdateCaption();
+}
+
+void TBaseChildForm::SetAbilities(TFormAbilities AValue) {
+  if (AValue == FAbilities) return;
+  FAbilities = AValue;
+  AbilitiesChanged();
+}
+
+QToolButton* TBaseChildForm::FindToolButton(QAction* AAction) const {
+  for (const auto& [button, spacer] : FToolButtons)
+    if (button->defaultAction() == AAction) return button;
+  return nullptr;
+}
+
+void TBaseChildForm::UpdateToolBar() {
+  FButtonOption->setHidden(!(FAbilities & faOption));
+  bool anyButton = false;
+  for (const auto& [button, spacer] : FToolButtons) {
+    // A tool button follows its action's visibility as a tool bar's would.
+    button->setHidden(!button->defaultAction()->isVisible());
+    spacer->setHidden(button->isHidden());
+    anyButton = anyButton || !button->isHidden();
+  }
+  FPanelToolbarBase->setHidden(FButtonOption->isHidden() && !anyButton);
+}
+
+bool TBaseChildForm::OptionPanelOpen() const {
+  return FPanelOption->maximumHeight() > 0;
+}
+
+bool TBaseChildForm::ToggleOption() {
+  if (!OptionPanelOpen()) {
+    LoadOptions();
+    FPanelOption->setFixedHeight(FOptionPanelHeight);
+    SetOptionIcon(QStringLiteral("chevron-up"));
+    return false;
+  }
+  FPanelOption->setFixedHeight(0);
+  SaveOptions();
+  SetOptionIcon(QStringLiteral("chevron-down"));
+  return true;
+}
+
+void TBaseChildForm::SetOptionIcon(const QString& AName) {
+  FButtonOption->setProperty("iconName", AName);
+  if (!ResourceModule()) return;
+  QIcon icon;
+  ResourceModule()->AttachIcon(AName, 18, icon);
+  FButtonOption->setIcon(icon);
+}
+
+void TBaseChildForm::ArrangeOptions() {
+  auto visibleChild = [this](const char* AName) -> QWidget* {
+    auto* child =
+        FGroupOption->findChild<QWidget*>(QLatin1String(AName), Qt::FindDirectChildrenOnly);
+    return child && !child->isHidden() ? child : nullptr;
+  };
+  QWidget* shop = visibleChild("ButtonShop");
+  QWidget* staff = visibleChild("ButtonStaff");
+  QWidget* tax = visibleChild("ComboTaxType");
+  if (auto* combo = FGroupOption->findChild<QComboBox*>(QStringLiteral("ComboTaxType"));
+      combo && FTaxComboDesignWidth < 0)
+    FTaxComboDesignWidth = combo->width();
+
+  int left = kOptionLeft;
+  int row = 1;
+  int columnWidth = 0;
+  auto top = [](QWidget* AControl, int ARow) {
+    return kOptionTop + (kOptionRowHeight - AControl->height()) / 2 +
+           (ARow == 2 ? kOptionRowHeight : 0);
+  };
+  // Fills the next place: row 1, then row 2 of the same column, then a new column.
+  auto place = [&](QWidget* AControl) {
+    AControl->move(left, top(AControl, row));
+    columnWidth = std::max(columnWidth, AControl->width());
+    if (row == 1) {
+      row = 2;
+    } else {
+      left += columnWidth + kOptionLeft;
+      columnWidth = 0;
+      row = 1;
+    }
+  };
+
+  if (shop && staff) {
+    shop->move(kOptionLeft, top(shop, 1));
+    staff->move(kOptionLeft, top(staff, 2));
+    left = shop->width() + 2 * kOptionLeft;
+    if (tax) {
+      tax->resize(shop->width(), tax->height());
+      place(tax);
+    }
+  } else if (shop || staff) {
+    QWidget* button = shop ? shop : staff;
+    place(button);
+    if (tax) {
+      tax->resize(button->width(), tax->height());
+      tax->move(kOptionLeft, top(tax, 2));
+      left = button->width() + 2 * kOptionLeft;
+      columnWidth = 0;
+      row = 1;
+    }
+  } else if (tax) {
+    place(tax);
+  }
+
+  for (QObject* object : FGroupOption->children()) {
+    auto* control = qobject_cast<QWidget*>(object);
+    if (!control || control->isHidden() || control == shop || control == staff || control == tax)
+      continue;
+    const QString name = control->objectName();
+    if (name == QLatin1String("ButtonShop") || name == QLatin1String("ButtonStaff") ||
+        name == QLatin1String("ComboTaxType"))
+      continue;
+    // The caption of a labelled edit moves with its edit.
+    if (auto* label = qobject_cast<QLabel*>(control); label && label->buddy()) continue;
+    if (auto* combo = qobject_cast<QComboBox*>(control);
+        combo && FTaxComboDesignWidth > 0 && combo->width() < FTaxComboDesignWidth)
+      combo->resize(FTaxComboDesignWidth, combo->height());
+    place(control);
+  }
+}
+
+void TBaseChildForm::SetMessage(const QString& AText, int AImageIndex) {
+  if (AText.isEmpty()) {
+    FPanelMessage->hide();
+    return;
+  }
+  if (ResourceModule() && AImageIndex >= 0) {
+    QPixmap image;
+    ResourceModule()->AttachImage(AImageIndex, 18, image);
+    FImageMessage->setPixmap(image);
+  } else {
+    FImageMessage->clear();
+  }
+  FLabelMessage->setText(AText);
+  QColor color = palette().color(QPalette::WindowText);
+  if (AImageIndex >= 0) {
+    if (AImageIndex == FWarningImageIndex)
+      color = QColor(254, 125, 48);
+    else if (AImageIndex == FSuccessImageIndex)
+      color = QColor(0, 187, 0);
+    else if (AImageIndex == FDangerImageIndex)
+      color = QColor(255, 104, 104);
+    else if (AImageIndex == FInfoImageIndex)
+      color = QColor(78, 108, 254);
+  }
+  QPalette labelPalette = FLabelMessage->palette();
+  labelPalette.setColor(QPalette::WindowText, color);
+  FLabelMessage->setPalette(labelPalette);
+  FPanelMessage->show();
+}
+
+void TBaseChildForm::InfoMessage(const QString& AText) {
+  SetMessage(AText, FInfoImageIndex);
+}
+
+void TBaseChildForm::WarningMessage(const QString& AText) {
+  SetMessage(AText, FWarningImageIndex);
+}
+
+void TBaseChildForm::SuccessMessage(const QString& AText) {
+  SetMessage(AText, FSuccessImageIndex);
+}
+
+void TBaseChildForm::DangerMessage(const QString& AText) {
+  SetMessage(AText, FDangerImageIndex);
+}
+
+void TBaseChildForm::FormActivate() {
+  if (FAbilities & faAutoRefresh)
+    FTimer.start(FTimerInterval);
+  else
+    FTimer.stop();
+  FIsActive = true;
+  LocalNotice(FTitle + QStringLiteral("がアクティブになりました"));
+}
+
+void TBaseChildForm::DoDeActivate() {
+  FIsActive = false;
+  if (OnDeActivate) OnDeActivate(this);
+  LocalDebug(FTitle + QStringLiteral("が非アクティブになりました"));
+}
+
+void TBaseChildForm::TimerRefresh() {
+  LocalDebug(QStringLiteral("タイマ処理:") +
+             QTime::currentTime().toString(QStringLiteral("HH:mm:ss")));
+}
+
+void TBaseChildForm::closeEvent(QCloseEvent* AEvent) {
+  FTimer.stop();
+  QWidget::closeEvent(AEvent);
+}
+
+bool TBaseChildForm::SelectPrinter() {
+  if (!BeforeSelectPrinter()) return false;
+  TPelokPrintDialog& dialog = GetPelokPrintDialog();
+  bool result = dialog.Execute();
+  if (result) {
+    FPrintMargins = dialog.PrintMargins();
+    FPrintRatio = dialog.PrintRatio();
+  }
+  AfterSelectPrinter(result);
+  return result;
+}
+
+void TBaseChildForm::PrintContents() {
+  if (!(FAbilities & faPrint) || !CanPrint()) return;
+  if (!SelectPrinter()) return;
+  QPrinter& printer = Printers().Printer();
+  printer.setDocName(FTitle);
+  const QSize page = printer.pageRect(QPrinter::DevicePixel).size().toSize();
+  QSize pictureSize = PrintPictureSize(page, logicalDpiX(), printer.resolution(), FPrintRatio);
+  BeforePrint(pictureSize);
+  FPrintRect = QRect(QPoint(0, 0), pictureSize);
+  BeginPrint(pictureSize);
+  PrintPages(printer, pictureSize, FPrintMargins, [this](QPainter& APainter, int AIndex) {
+    APainter.setFont(font());
+    return PrintPage(APainter, AIndex);
+  });
+  EndPrint(pictureSize);
+  Printers().JobDone();
+  AfterPrint();
+}
+
+bool TBaseChildForm::PrintPage(QPainter& APainter, int) {
+  render(&APainter);
+  return true;
+}
+
+int TBaseChildForm::PrintTitle(QPainter& APainter) {
+  const QFontMetrics metrics = APainter.fontMetrics();
+  APainter.drawText(0, metrics.ascent(), windowTitle());
+  return metrics.height();
+}
+
+void TBaseChildForm::PrintPreview() {
+  ShowMessage(QStringLiteral("現在印刷プレビューには対応していません"));
+}
+
+void TBaseChildForm::PrintSetting() {
+  ShowMessage(QStringLiteral("現在印刷設定には対応していません"));
+}
+
+}  // namespace pelok

@@ -1,0 +1,197 @@
+#pragma once
+// The base of every screen shown in the main window: a tool bar built from the screen's
+// actions, a collapsible option panel laid out in columns of two rows, a coloured
+// message bar, a refresh timer that runs only while the screen is active, the abilities
+// that tell the main window which print and help commands apply, and printing of the
+// screen page by page. Screens override the virtual operations; the order in which the
+// base calls them is what every screen relies on.
+//
+// The creator calls Initialize once after construction (virtual calls do not reach the
+// screen from a constructor); every showing runs the set-up slots (FormShow).
+
+#include <QDateTime>
+#include <QMarginsF>
+#include <QRect>
+#include <QTimer>
+#include <QWidget>
+#include <functional>
+#include <vector>
+
+class QAction;
+class QGroupBox;
+class QLabel;
+class QPainter;
+class QToolButton;
+
+namespace pelok {
+
+enum TFormAbility : int {
+  faOption = 0x1,
+  faHelp = 0x2,
+  faAutoRefresh = 0x4,
+  faPrint = 0x8,
+  faPrintPreview = 0x10,
+  faPrintSetting = 0x20,
+  faMultiPrint = 0x40,
+  faExport = 0x80
+};
+using TFormAbilities = int;
+
+class TBaseChildForm : public QWidget {
+ public:
+  using TFormEvent = std::function<void(TBaseChildForm*)>;
+
+  explicit TBaseChildForm(QWidget* AParent = nullptr);
+  ~TBaseChildForm() override;
+
+  // Creation-time set-up (InitForm); runs once.
+  void Initialize();
+  // The show-time set-up slots; the flag of InitControls is cleared also by a failure.
+  void FormShow();
+  // RefreshForm; after the first one the screen is no longer new.
+  void RefreshDisplay();
+  // The screen became the active one: starts or stops its timer.
+  void FormActivate();
+  // The screen stopped being the active one.
+  virtual void DoDeActivate();
+  void StopTimer() { FTimer.stop(); }
+
+  const QString& Title() const { return FTitle; }
+  void SetTitle(const QString& AValue);
+  TFormAbilities Abilities() const { return FAbilities; }
+  void SetAbilities(TFormAbilities AValue);
+  const QString& HelpID() const { return FHelpID; }
+  const QString& ImageName() const { return FImageName; }
+  void SetImageName(const QString& AValue) { FImageName = AValue; }
+  int TimerInterval() const { return FTimerInterval; }
+  void SetTimerInterval(int AValue) { FTimerInterval = AValue; }
+  const QDateTime& RefreshTime() const { return FRefreshTime; }
+  int ShowCount() const { return FShowCount; }
+  bool FirstTime() const { return FFirstTime; }
+  bool InInitControls() const { return FInInitControls; }
+  bool IsActive() const { return FIsActive; }
+  bool OptionModified() const { return FOptionModified; }
+  const QMarginsF& PrintMargins() const { return FPrintMargins; }
+  double PrintRatio() const { return FPrintRatio; }
+  // The page area of the current print job, in the units the pages are drawn in.
+  const QRect& PrintRect() const { return FPrintRect; }
+  const QTimer& Timer() const { return FTimer; }
+  // The option panel's height while open.
+  int OptionPanelHeight() const { return FOptionPanelHeight; }
+  void SetOptionPanelHeight(int AValue) { FOptionPanelHeight = AValue; }
+  bool OptionPanelOpen() const;
+
+  // Fired by the destructor, so whoever keeps the screen forgets it.
+  TFormEvent OnCloseForm;
+  TFormEvent OnDeActivate;
+  // Asked to refresh the main window's information about the active screen.
+  TFormEvent OnUpdateMainForm;
+
+  QWidget* PanelToolbarBase() const { return FPanelToolbarBase; }
+  QWidget* ToolBar() const { return FToolBar; }
+  QToolButton* ButtonOption() const { return FButtonOption; }
+  QWidget* PanelOption() const { return FPanelOption; }
+  QGroupBox* GroupOption() const { return FGroupOption; }
+  QWidget* PanelMessage() const { return FPanelMessage; }
+  QLabel* LabelMessage() const { return FLabelMessage; }
+  // Where the screen puts its own controls, below the bars.
+  QWidget* ClientArea() const { return FClientArea; }
+  // The tool bar button of AAction; nullptr when it has none.
+  QToolButton* FindToolButton(QAction* AAction) const;
+  void UpdateToolBar();
+
+  virtual bool ToggleOption();
+  virtual void SetMessage(const QString& AText, int AImageIndex);
+  virtual void InfoMessage(const QString& AText);
+  virtual void WarningMessage(const QString& AText);
+  virtual void SuccessMessage(const QString& AText);
+  virtual void DangerMessage(const QString& AText);
+  // The print dialog; on OK its margins and ratio are taken over.
+  virtual bool SelectPrinter();
+  // The screen's pages on the chosen printer; stops silently without faPrint, when
+  // CanPrint refuses or when the dialog is cancelled.
+  virtual void PrintContents();
+  virtual void PrintPreview();
+  virtual void PrintSetting();
+  virtual void MultiPrint() {}
+  // A text entered for the screen (typed, or read from a card).
+  virtual void InputText(const QString&) {}
+  virtual void ArrangeOptions();
+
+ protected:
+  virtual void InitForm();
+  virtual void InitControls();
+  virtual void AfterInitControls() {}
+  virtual void ApplyAccessControl() {}
+  virtual void UpdateMainForm();
+  virtual bool AllowAction(QAction* AAction);
+  virtual void LoadOptions() { FOptionModified = false; }
+  virtual void SaveOptions() { FOptionModified = IsOptionModified(); }
+  virtual void UpdateCaption() { setWindowTitle(FTitle); }
+  virtual bool IsOptionModified() { return true; }
+  virtual void TimerRefresh();
+  // Draws page APageIndex (from 0) on APainter; true for the last page.
+  virtual bool PrintPage(QPainter& APainter, int APageIndex);
+  // Writes the caption at the top; the height it took.
+  virtual int PrintTitle(QPainter& APainter);
+  // Screens add or reorder their actions here, before the tool bar is built.
+  virtual void AddActions() {}
+  // APageSize is the size pages are drawn on; a screen may change it.
+  virtual void BeforePrint(QSize&) {}
+  virtual void BeginPrint(const QSize&) {}
+  virtual void EndPrint(const QSize&) {}
+  virtual bool BeforeSelectPrinter() { return true; }
+  virtual void AfterSelectPrinter(bool&) {}
+  virtual void AbilitiesChanged() { UpdateToolBar(); }
+  virtual bool CanPrint() { return true; }
+  virtual void AfterPrint() {}
+  virtual void RefreshForm();
+
+  void closeEvent(QCloseEvent* AEvent) override;
+  void showEvent(QShowEvent* AEvent) override;
+
+  int InfoImageIndex() const { return FInfoImageIndex; }
+  int WarningImageIndex() const { return FWarningImageIndex; }
+  int SuccessImageIndex() const { return FSuccessImageIndex; }
+  int DangerImageIndex() const { return FDangerImageIndex; }
+
+ private:
+  void SetOptionIcon(const QString& AName);
+
+  QDateTime FRefreshTime;
+  int FShowCount = 0;
+  QString FHelpID;
+  QString FImageName;
+  QString FTitle;
+  int FTimerInterval = 60000;
+  TFormAbilities FAbilities = faOption | faHelp | faPrint;
+  bool FInInitControls = false;
+  int FOptionPanelHeight = 104;
+  bool FFirstTime = true;
+  bool FOptionModified = false;
+  bool FIsActive = false;
+  bool FInitialized = false;
+  QRect FPrintRect;
+  QMarginsF FPrintMargins;
+  double FPrintRatio = 1.0;
+  int FInfoImageIndex = -1;
+  int FWarningImageIndex = -1;
+  int FSuccessImageIndex = -1;
+  int FDangerImageIndex = -1;
+  int FTaxComboDesignWidth = -1;
+
+  QWidget* FPanelToolbarBase;
+  QWidget* FToolBar;
+  QWidget* FPanelToolbarRight;
+  QToolButton* FButtonOption;
+  QWidget* FPanelOption;
+  QGroupBox* FGroupOption;
+  QWidget* FPanelMessage;
+  QLabel* FImageMessage;
+  QLabel* FLabelMessage;
+  QWidget* FClientArea;
+  QTimer FTimer;
+  std::vector<std::pair<QToolButton*, QLabel*>> FToolButtons;
+};
+
+}  // namespace pelok

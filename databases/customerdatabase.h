@@ -12,6 +12,7 @@ namespace pelok {
 
 class TCustomer;
 class TPayment;
+class TRowReader;
 
 class TCustomerDatabase : public TMasterDatabase {
  public:
@@ -49,6 +50,26 @@ class TCustomerDatabase : public TMasterDatabase {
   int ApplyPaymentCompleted(const QString& ACustomerKey, TDateTime AStartDate, TDateTime AEndDate);
   int GetStockPayment(const QString& ACustomerKey, TDateTime AMaxDate);
   int GetUnPaid(const QString& ACustomerKey);
+
+  // Customers.
+  // Customer numbers run per company and home shop; deleted customers count.
+  TNumberDraw CustomerNumberDraw(int AShopID) const;
+  // The key from the company, home shop and number; sets the home shop key and, when
+  // empty, the managed shop key. The key.
+  QString BuildCustomerKey(TCustomer& ACustomer) const;
+  // Gives the customer its number, key and registration time; 0 takes number and key back.
+  void AssignCustomerID(TCustomer& ACustomer, int AID) const;
+  int GetNewCustomerID(TCustomer& ACustomer);
+  // The row, contacts, shop entries and the slips' copies of sexuality, generation and age
+  // in one transaction; a failure rolls back, gives a new customer's number back and
+  // raises. Refuses a code another live customer holds at the same shop.
+  int SaveCustomer(TCustomer& ACustomer);
+  // Deleted customers load too; null when there is no row.
+  std::unique_ptr<TCustomer> LoadCustomer(const QString& AKey);
+  static void ReadCustomerRow(const TRowReader& ARow, TCustomer& ACustomer);
+  // Raises "顧客ID：「…」は既に使われているため、使用できません" when another live customer holds
+  // one of the customer's codes at its shop; the shop's code lock is held until the save ends.
+  void CheckCustomerCodes(const TCustomer& ACustomer);
 };
 
 }  // namespace pelok

@@ -8,10 +8,12 @@
 #include "databases/fieldvalues.h"
 #include "databases/sqlmarkers.h"
 #include "databases/storagerows.h"
+#include "databases/transactionscope.h"
 #include "lib/clock.h"
 #include "lib/customers.h"
 #include "lib/masteritems.h"
 #include "lib/sqltext.h"
+#include "lib/stringlist.h"
 
 namespace pelok {
 
@@ -250,6 +252,175 @@ void TCustomerDatabase::ReadCustomerRow(const TRowReader& ARow, TCustomer& ACust
   ACustomer.Tags().SetAsString(ARow.Str(QStringLiteral("tags")));
   ACustomer.SetBarcode(ARow.Str(QStringLiteral("barcode")));
   ARow.ReadStamps(ACustomer);
+}
+
+int TCustomerDatabase::GetCustomerList(const QString& ASql, TObjectList<TCustomer>& AList,
+                                       const TCustomerLoadingProc& AProc) {
+  AList.Clear();
+  const TQueryResult rows = Select(ASql);
+  TRowReader row(rows);
+  for (int i = 0; i < rows.RecordCount(); ++i) {
+    row.SetRow(i);
+    auto customer = std::make_unique<TCustomer>();
+    ReadCustomerRow(row, *customer);
+    LoadContacts(customer.get());
+    LoadCustomerShopParams(*customer);
+    AList.Add(std::move(customer));
+    if (AProc) AProc(nullptr, AList.Count());
+  }
+  return AList.Count();
+}
+
+int TCustomerDatabase::GetBlankCode(const QString& AShopKey, int AFrom, int ACount,
+                                    TStringList& AList) {
+  AList.Clear();
+  const TQueryResult rows =
+      Select(QStringLiteral("SELECT (code+0 ) AS code FROM customer_shop WHERE shopKey=:SHOPKEY "
+                            "AND code+0>:FROM AND deleted=0 ORDER BY code+0"),
+             {{QStringLiteral("SHOPKEY"), AShopKey}, {QStringLiteral("FROM"), AFrom}});
+  qint64 next = static_cast<qint64>(AFrom) + 1;
+  int listed = 0;
+  for (int i = 0; i < rows.RecordCount() && listed < ACount; ++i) {
+    const qint64 used = rows.Value(i, 0).toLongLong();
+    for (; used > next && listed < ACount; ++next, ++listed) AList.Add(QString::number(next));
+    // The same code held twice (or a fraction) must not move the count back.
+    if (used >= next) next = used + 1;
+  }
+  for (; listed < ACount; ++next, ++listed) AList.Add(QString::number(next));
+  return listed;
+}
+
+QString TCustomerDatabase::GetKeyFromCode(const QString& AShopKey, int ACode) {
+  const TQueryResult rows = Select(
+      QStringLiteral("SELECT customerKey FROM customer_shop WHERE shopKey=:SHOPKEY AND "
+                     "code=:CODE AND deleted=0"),
+      {{QStringLiteral("SHOPKEY"), AShopKey}, {QStringLiteral("CODE"), QString::number(ACode)}});
+  return rows.IsEmpty() ? QString() : rows.Value(0, 0).toString();
+}
+
+QString TCustomerDatabase::GetCodeFromKey(const QString& AShopKey, const QString& AKey) {
+  const TQueryResult rows =
+      Select(QStringLiteral("SELECT code FROM customer_shop WHERE shopKey=:SHOPKEY AND "
+                            "customerKey=:KEY AND deleted=0"),
+             {{QStringLiteral("SHOPKEY"), AShopKey}, {QStringLiteral("KEY"), AKey}});
+  return rows.IsEmpty() ? QString() : rows.Value(0, 0).toString();
+}
+
+bool TCustomerDatabase::ExistCode(const QString& AShopKey, int ACode, const QString& ASelfKey) {
+  const QString key = GetKeyFromCode(AShopKey, ACode);
+  return !key.isEmpty() && key != ASelfKey;
+}
+
+bool TCustomerDatabase::GetCodeRange(const QString& AShopKey, int& AMin, int& AMax) {
+  const TQueryResult rows = Select(
+      QStringLiteral("SELECT MIN(CAST(customer_shop.code AS SIGNED)) AS minCode,"
+                     "MAX(CAST(customer_shop.code AS SIGNED)) AS maxCode\r\nFROM customer_shop "
+                     "\r\nWHERE customer_shop.shopKey=:SHOPKEY AND customer_shop.deleted=0 AND "
+                     "CAST(customer_shop.code AS SIGNED)>0"),
+      {{QStringLiteral("SHOPKEY"), AShopKey}});
+  AMin = rows.IsEmpty() ? 0 : rows.Value(0, 0).toInt();
+  AMax = rows.IsEmpty() ? 0 : rows.Value(0, 1).toInt();
+  return AMax > 0;
+}
+
+namespace {
+
+QString WithoutBlanks(const QString& AName) {
+  QString name = AName;
+  return name.remove(QLatin1Char(' ')).remove(QChar(0x3000));
+}
+
+}  // namespace
+
+QStringList TCustomerDatabase::FindCustomerKeys(const QString& AName, QStringList* AOtherShops) {
+  // A name from a received mail or typed in matches literally, "%" and "_" included.
+  const TQueryResult rows = Select(
+      QStringLiteral("SELECT shopKey,customerKey FROM customer WHERE CONCAT(familyName,firstName) "
+                     "LIKE '%") +
+          EscapeSqlLikeText(AName) +
+          QStringLiteral("%' AND companyID=:COMPANYID AND deleted=0 ORDER BY customerKey"),
+      {{QStringLiteral("COMPANYID"), Account()->CompanyID()}});
+  QStringList own;
+  const QString shopKey = Account()->ShopKey();
+  for (int i = 0; i < rows.RecordCount(); ++i) {
+    const QString key = rows.Value(i, 1).toString();
+    if (rows.Value(i, 0).toString() == shopKey)
+      own << key;
+    else if (AOtherShops)
+      *AOtherShops << key;
+  }
+  return own;
+}
+
+int TCustomerDatabase::FindCustomer(const QString& AName, TCustomer& ACustomer, QString& AMsg) {
+  const QString name = WithoutBlanks(AName);
+  QStringList others;
+  const QStringList own = FindCustomerKeys(name, &others);
+  QString found;
+  int result = 0;
+  if (own.size() == 1) {
+    found = own.first();
+    AMsg = QStringLiteral("見つかりました");
+    result = 1;
+  } else if (own.size() > 1) {
+    AMsg = QStringLiteral("%1さんは%2人見つかりました").arg(name).arg(own.size());
+    result = static_cast<int>(own.size());
+  } else if (others.size() == 1) {
+    found = others.first();
+    AMsg = QStringLiteral("他店舗で見つかりました");
+    result = 1;
+  } else if (others.isEmpty()) {
+    AMsg = name + QStringLiteral("さんは見つかりませんでした");
+  } else {
+    AMsg = QStringLiteral("%1さんは他店舗に%2人見つかりました").arg(name).arg(others.size());
+    result = static_cast<int>(others.size());
+  }
+  std::unique_ptr<TCustomer> loaded = found.isEmpty() ? nullptr : LoadCustomer(found);
+  if (loaded)
+    ACustomer.Assign(loaded.get());
+  else
+    ACustomer.SetName(name);
+  return result;
+}
+
+std::unique_ptr<TCustomer> TCustomerDatabase::FindCustomer(const QString& AName) {
+  QStringList others;
+  const QStringList own = FindCustomerKeys(WithoutBlanks(AName), &others);
+  if (!own.isEmpty()) return LoadCustomer(own.first());
+  if (!others.isEmpty()) return LoadCustomer(others.first());
+  return nullptr;
+}
+
+int TCustomerDatabase::DeleteCustomer(const QString& AKey) {
+  const QString updateKey = sql_param(Account()->UpdateKey());
+  const QString key = sql_param(AKey);
+  QString sql;
+  for (const char* table :
+       {"customer_shop", "customer_payment", "customer_memo", "customer_summary"})
+    sql += QStringLiteral(
+               "UPDATE %1 SET deleted=1,updateKey=%2,updateTime=NOW() WHERE "
+               "customerKey=%3;\r\n")
+               .arg(QLatin1String(table), updateKey, key);
+  sql += QStringLiteral(
+             "UPDATE contact SET deleted=1,updateKey=%1,updateTime=NOW() WHERE "
+             "sourceType='CUSTOMER' AND sourceKey=%2;\r\n"
+             "UPDATE customer SET deleted=1,updateKey=%1,updateTime=NOW() WHERE "
+             "customerKey=%2")
+             .arg(updateKey, key);
+  RunInTransaction([&](TTransactionScope& AScope) { AScope.ExecCommitting(sql); });
+  return 1;
+}
+
+int TCustomerDatabase::ResetCustomerRank(const TStringList& AList, const QString& ARankKey) {
+  if (AList.Count() == 0) return 0;
+  QString keys;
+  for (int i = 0; i < AList.Count(); ++i) keys += QuoteSqlText(AList.Strings(i)) + QLatin1Char(',');
+  const QString rank = QuoteSqlText(ARankKey);
+  return static_cast<int>(ExecSQL(
+      QStringLiteral("UPDATE customer SET rankKey=%1,updateTime=NOW(),updateKey=%2\r\nWHERE "
+                     "deleted=0 AND ((rankKey IS NULL ) OR (rankKey<>%1)) AND customerKey IN (%3"
+                     "'END')")
+          .arg(rank, QuoteSqlText(Account()->UpdateKey()), keys)));
 }
 
 }  // namespace pelok

@@ -203,5 +203,138 @@ TEST_F(CustomerStorageTest, SlipsTakeChangedSexualityAgeAndAMissingGeneration) {
   EXPECT_EQ(Int("SELECT COUNT(*) FROM slip WHERE age=-1"), 2);
 }
 
+TEST_F(CustomerStorageTest, BlankCodesSkipTheCodesLiveCustomersHold) {
+  for (const char* code : {"1", "2", "5"}) FDb->SaveCustomer(*NewCustomer("山田", code));
+  auto deleted = NewCustomer("佐藤", "3");
+  FDb->SaveCustomer(*deleted);
+  FDatabase->ExecSQL("UPDATE customer_shop SET deleted=1 WHERE code='3'");
+  struct Case {
+    int From, Count;
+    QStringList Codes;
+  };
+  for (const Case& c : {Case{0, 2, {"3", "4"}}, Case{0, 4, {"3", "4", "6", "7"}},
+                        Case{5, 2, {"6", "7"}}, Case{0, 0, {}}}) {
+    TStringList list;
+    EXPECT_EQ(FDb->GetBlankCode("12_3", c.From, c.Count, list), c.Count);
+    QStringList codes;
+    for (int i = 0; i < list.Count(); ++i) codes << list.Strings(i);
+    EXPECT_EQ(codes, c.Codes) << c.From << "/" << c.Count;
+  }
+  const QString holder = FDb->GetKeyFromCode("12_3", 5);
+  EXPECT_EQ(holder, "CUSTOMER_12_3_3");
+  EXPECT_EQ(FDb->GetCodeFromKey("12_3", holder), "5");
+  EXPECT_FALSE(FDb->ExistCode("12_3", 4, QString()));
+  EXPECT_FALSE(FDb->ExistCode("12_3", 5, holder));
+  EXPECT_TRUE(FDb->ExistCode("12_3", 5, "CUSTOMER_12_3_1"));
+  EXPECT_FALSE(FDb->ExistCode("12_3", 3, QString()));
+  int low = -1, high = -1;
+  EXPECT_TRUE(FDb->GetCodeRange("12_3", low, high));
+  EXPECT_EQ(low, 1);
+  EXPECT_EQ(high, 5);
+  EXPECT_FALSE(FDb->GetCodeRange("12_9", low, high));
+  EXPECT_EQ(low, 0);
+  EXPECT_EQ(high, 0);
+}
+
+TEST_F(CustomerStorageTest, FindCustomerReportsOwnShopFirstAndMatchesNamesLiterally) {
+  auto own = NewCustomer("山田");
+  FDb->SaveCustomer(*own);
+  auto other = NewCustomer("川上");
+  other->SetShopID(4);
+  FDb->SaveCustomer(*other);
+  auto other2 = NewCustomer("川上");
+  other2->SetShopID(5);
+  FDb->SaveCustomer(*other2);
+  auto odd = NewCustomer("100%_O'Neil");
+  FDb->SaveCustomer(*odd);
+  auto gone = NewCustomer("森");
+  gone->SetDeleted(true);
+  FDb->SaveCustomer(*gone);
+
+  struct Case {
+    QString Name;
+    int Result;
+    QString Msg, Key;
+  };
+  for (const Case& c : {Case{"山田 花子", 1, "見つかりました", own->Key()},
+                        Case{"上　花", 2, "上花さんは他店舗に2人見つかりました", {}},
+                        Case{"100%_O'Neil", 1, "見つかりました", odd->Key()},
+                        Case{"0%O", 0, "0%Oさんは見つかりませんでした", {}},
+                        Case{"森花子", 0, "森花子さんは見つかりませんでした", {}},
+                        Case{"花子", 2, "花子さんは2人見つかりました", {}}}) {
+    SCOPED_TRACE(c.Name.toStdString());
+    TCustomer customer;
+    QString msg;
+    EXPECT_EQ(FDb->FindCustomer(c.Name, customer, msg), c.Result);
+    EXPECT_EQ(msg, c.Msg);
+    EXPECT_EQ(customer.Key(), c.Key);
+    if (c.Key.isEmpty()) {
+      EXPECT_EQ(customer.FamilyName() + customer.FirstName(), msg.section("さん", 0, 0));
+    }
+  }
+  other2->SetDeleted(true);
+  FDb->SaveCustomer(*other2);
+  TCustomer customer;
+  QString msg;
+  EXPECT_EQ(FDb->FindCustomer("川上", customer, msg), 1);
+  EXPECT_EQ(msg, "他店舗で見つかりました");
+  EXPECT_EQ(customer.Key(), other->Key());
+
+  EXPECT_EQ(FDb->FindCustomer("花子")->Key(), own->Key());
+  EXPECT_EQ(FDb->FindCustomer("川上")->Key(), other->Key());
+  EXPECT_FALSE(FDb->FindCustomer("森"));
+}
+
+TEST_F(CustomerStorageTest, DeleteCustomerSoftDeletesItsRowsButNotItsSlips) {
+  auto customer = NewCustomer("山田", "1");
+  customer->AddContact(ckTel, "03-1234-5678");
+  FDb->SaveCustomer(*customer);
+  AddSlip("12_3_1", customer->Key(), "2024-06-14");
+  EXPECT_EQ(FDb->DeleteCustomer(customer->Key()), 1);
+  EXPECT_EQ(Int("SELECT deleted FROM customer"), 1);
+  EXPECT_EQ(Int("SELECT COUNT(*) FROM customer_shop WHERE deleted=0"), 0);
+  EXPECT_EQ(Int("SELECT COUNT(*) FROM contact WHERE deleted=0"), 0);
+  EXPECT_EQ(Int("SELECT deleted FROM slip"), 0);
+}
+
+TEST_F(CustomerStorageTest, ResetCustomerRankRestampsOnlyCustomersWhoseRankDiffers) {
+  auto a = NewCustomer("山田");
+  a->SetRankKey("RANK_12_1");
+  FDb->SaveCustomer(*a);
+  auto b = NewCustomer("佐藤");
+  FDb->SaveCustomer(*b);
+  FDatabase->ExecSQL("UPDATE customer SET updateKey='OLD'");
+  TStringList keys;
+  EXPECT_EQ(FDb->ResetCustomerRank(keys, "RANK_12_1"), 0);
+  keys.Add(a->Key());
+  keys.Add(b->Key());
+  keys.Add("CUSTOMER_12_3_9' OR '1'='1");
+  EXPECT_EQ(FDb->ResetCustomerRank(keys, "RANK_12_1"), 1);
+  EXPECT_EQ(Str("SELECT updateKey FROM customer WHERE customerKey='" + a->Key() + "'"), "OLD");
+  EXPECT_EQ(Str("SELECT rankKey FROM customer WHERE customerKey='" + b->Key() + "'"), "RANK_12_1");
+}
+
+TEST_F(CustomerStorageTest, CustomerListLoadsWholeCustomersInTheStatementsOrder) {
+  for (const char* name : {"山田", "佐藤"}) {
+    auto customer = NewCustomer(name, name == QString("山田") ? "7" : "");
+    customer->AddContact(ckTel, "03-1234-5678");
+    FDb->SaveCustomer(*customer);
+  }
+  TObjectList<TCustomer> list;
+  QList<int> progress;
+  EXPECT_EQ(FDb->GetCustomerList("SELECT * FROM customer ORDER BY customerID DESC", list,
+                                 [&](TObject* AObject, int ACount) {
+                                   EXPECT_EQ(AObject, nullptr);
+                                   progress << ACount;
+                                 }),
+            2);
+  EXPECT_EQ(progress, QList<int>({1, 2}));
+  EXPECT_EQ(list[0]->FamilyName(), "佐藤");
+  EXPECT_EQ(list[1]->GetCodeOfShop("12_3"), "7");
+  EXPECT_EQ(list[1]->Contacts().Count(), 1);
+  EXPECT_EQ(FDb->GetCustomerList("SELECT * FROM customer WHERE deleted=1", list), 0);
+  EXPECT_EQ(list.Count(), 0);
+}
+
 }  // namespace
 }  // namespace pelok

@@ -294,11 +294,13 @@ class TCommonDatabase : public TDatabase {
   // Tells the subscribers that the cash changed; a failing subscriber is logged, the
   // write before it stands.
   void BroadcastCash(qint32 APrice, TDateTime ATime);
+  // The server-wide name of the lock that guards the numbers (or codes) of the table and
+  // scope in this company's database.
+  QString NumberLockName(const QString& ATable, const QString& AScope) const;
 
  private:
   QString ReadSettingRow(int ACompanyID, int AShopID, const QString& ASection, const QString& AName,
                          bool& AFound);
-  QString NumberLockName(const QString& ATable, const QString& AScope) const;
   int DrawLocked(const TNumberDraw& ADraw);
   // The ID of the unread notice of the same company, shop, kind and target; 0 when none.
   int FindSingleNotification(const TNotification& ANotification);

@@ -2,6 +2,8 @@
 // The database class of customers: their memos, payments, shop figures, relationships,
 // direct mails and saved searches.
 
+#include <QStringList>
+#include <functional>
 #include <memory>
 
 #include "databases/masterdatabase.h"
@@ -12,6 +14,8 @@ namespace pelok {
 
 class TCustomer;
 class TPayment;
+class TRowReader;
+class TStringList;
 
 class TCustomerDatabase : public TMasterDatabase {
  public:
@@ -49,6 +53,56 @@ class TCustomerDatabase : public TMasterDatabase {
   int ApplyPaymentCompleted(const QString& ACustomerKey, TDateTime AStartDate, TDateTime AEndDate);
   int GetStockPayment(const QString& ACustomerKey, TDateTime AMaxDate);
   int GetUnPaid(const QString& ACustomerKey);
+
+  // Customers.
+  // Customer numbers run per company and home shop; deleted customers count.
+  TNumberDraw CustomerNumberDraw(int AShopID) const;
+  // The key from the company, home shop and number; sets the home shop key and, when
+  // empty, the managed shop key. The key.
+  QString BuildCustomerKey(TCustomer& ACustomer) const;
+  // Gives the customer its number, key and registration time; 0 takes number and key back.
+  void AssignCustomerID(TCustomer& ACustomer, int AID) const;
+  int GetNewCustomerID(TCustomer& ACustomer);
+  // The row, contacts, shop entries and the slips' copies of sexuality, generation and age
+  // in one transaction; a failure rolls back, gives a new customer's number back and
+  // raises. Refuses a code another live customer holds at the same shop.
+  int SaveCustomer(TCustomer& ACustomer);
+  // Deleted customers load too; null when there is no row.
+  std::unique_ptr<TCustomer> LoadCustomer(const QString& AKey);
+  static void ReadCustomerRow(const TRowReader& ARow, TCustomer& ACustomer);
+  // Raises "顧客ID：「…」は既に使われているため、使用できません" when another live customer holds
+  // one of the customer's codes at its shop; the shop's code lock is held until the save ends.
+  void CheckCustomerCodes(const TCustomer& ACustomer);
+  // A caller's list screen hears of each customer loaded (the object is always null).
+  using TCustomerLoadingProc = std::function<void(TObject*, int)>;
+  // Customers of a statement that returns whole customer rows, each with its contacts and
+  // shop entries, in the statement's order. The number loaded.
+  int GetCustomerList(const QString& ASql, TObjectList<TCustomer>& AList,
+                      const TCustomerLoadingProc& AProc = nullptr);
+  // The first ACount codes of the shop above AFrom that no live customer holds.
+  int GetBlankCode(const QString& AShopKey, int AFrom, int ACount, TStringList& AList);
+  QString GetKeyFromCode(const QString& AShopKey, int ACode);
+  QString GetCodeFromKey(const QString& AShopKey, const QString& AKey);
+  // Another customer than ASelfKey holds the code at the shop.
+  bool ExistCode(const QString& AShopKey, int ACode, const QString& ASelfKey);
+  // The smallest and largest positive code (both 0 without one); true when there is one.
+  bool GetCodeRange(const QString& AShopKey, int& AMin, int& AMax);
+  // A name without blanks, matched inside the full name of live customers of the company;
+  // the own shop's matches come first. The number reported; one match is assigned into
+  // ACustomer, otherwise ACustomer takes the name.
+  int FindCustomer(const QString& AName, TCustomer& ACustomer, QString& AMsg);
+  // The first live match of the own shop, else of another shop; null without one.
+  std::unique_ptr<TCustomer> FindCustomer(const QString& AName);
+  // The customer, its shop entries, payments, memos, summary and contacts, in one
+  // transaction; relationships and slips stay. Always 1.
+  int DeleteCustomer(const QString& AKey);
+  // Restamps only customers whose rank differs; the rows changed (0 for an empty list).
+  int ResetCustomerRank(const TStringList& AList, const QString& ARankKey);
+
+ private:
+  // The keys of live customers of the company whose full name contains AName: those of the
+  // account's shop returned, the others added to AOtherShops.
+  QStringList FindCustomerKeys(const QString& AName, QStringList* AOtherShops);
 };
 
 }  // namespace pelok

@@ -15,9 +15,7 @@ class ApplicationSettingTest : public test::TAccountDatabaseTest {
   void SetUp() override {
     test::TAccountDatabaseTest::SetUp();
     if (HasFatalFailure()) return;
-    CreateSchemaTables("company_common.sql");
-    SetUpAccount(12, 3, "12_3_ws");
-    FDb = std::make_unique<TCommonDatabase>(&FAccount, false);
+    FDb = OpenCommonDatabase();
     FSetting = std::make_unique<TApplicationSetting>(FDb.get());
   }
 

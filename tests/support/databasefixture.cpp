@@ -96,4 +96,10 @@ void TAccountDatabaseTest::SetUpAccount(int ACompanyID, int AShopID, const QStri
   ServerParams(FAccount.DBParams(), FDatabaseName);
 }
 
+std::unique_ptr<TCommonDatabase> TAccountDatabaseTest::OpenCommonDatabase() {
+  CreateSchemaTables("company_common.sql");
+  SetUpAccount(12, 3, QStringLiteral("12_3_ws"));
+  return std::make_unique<TCommonDatabase>(&FAccount, false);
+}
+
 }  // namespace pelok::test

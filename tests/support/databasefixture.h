@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "databases/accounts.h"
+#include "databases/commondatabase.h"
 #include "databases/database.h"
 #include "lib/stringlist.h"
 
@@ -43,6 +44,9 @@ class TAccountDatabaseTest : public TDatabaseTest {
   // The account of company ACompanyID and shop AShopID, stamping rows with AUpdateKey, whose
   // parameters lead to this test's database.
   void SetUpAccount(int ACompanyID, int AShopID, const QString& AUpdateKey);
+  // The common tables, the account of company 12, shop 3 (update key "12_3_ws") and the
+  // program's common database object on them.
+  std::unique_ptr<TCommonDatabase> OpenCommonDatabase();
 
   TAccount FAccount;
 };

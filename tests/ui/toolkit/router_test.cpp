@@ -210,9 +210,7 @@ class RouterDatabaseTest : public test::TAccountDatabaseTest {
   void SetUp() override {
     test::TAccountDatabaseTest::SetUp();
     if (HasFatalFailure()) return;
-    CreateSchemaTables("company_common.sql");
-    SetUpAccount(12, 3, "12_3_ws");
-    FDb = std::make_unique<TCommonDatabase>(&FAccount, false);
+    FDb = OpenCommonDatabase();
     FLog = std::make_unique<TApplicationLog>(FDb.get());
     FScope = std::make_unique<TRouterScope>(&FLocal, FLog.get());
   }

@@ -233,10 +233,15 @@ void TSlipDatabase::ReadSlip(const TRowReader& ARow, TSlip& ASlip, TSlipLoad& AL
 
 // --- the detail readers --------------------------------------------------------------
 
-int TSlipDatabase::ReadSlipServices(TSlip& ASlip, TSlipLoad& ALoad) {
-  const TQueryResult rows = Select(QStringLiteral("SELECT * FROM slip_service") + SlipDetailWhere,
-                                   {{QStringLiteral("SLIPKEY"), ASlip.Key()}});
-  ALoad.FetchMasters(*this, ColumnValues(rows, QStringLiteral("serviceKey")));
+TQueryResult TSlipDatabase::SelectSlipRows(const QString& ATable, const QString& AKey,
+                                           const QString& AOrder) {
+  return Select(QStringLiteral("SELECT * FROM ") + ATable + SlipDetailWhere + AOrder,
+                {{QStringLiteral("SLIPKEY"), AKey}});
+}
+
+int TSlipDatabase::ReadSlipServices(TSlip& ASlip, const TQueryResult& ARows,
+                                    const TSlipLoad& ALoad) {
+  const TQueryResult& rows = ARows;
   TRowReader row(rows);
   for (int i = 0; i < rows.RecordCount(); ++i) {
     row.SetRow(i);
@@ -275,11 +280,8 @@ int TSlipDatabase::ReadSlipServices(TSlip& ASlip, TSlipLoad& ALoad) {
   return rows.RecordCount();
 }
 
-int TSlipDatabase::ReadSlipItems(TSlip& ASlip, TSlipLoad& ALoad) {
-  const TQueryResult rows = Select(QStringLiteral("SELECT * FROM slip_item") + SlipDetailWhere +
-                                       QStringLiteral(" ORDER BY itemID"),
-                                   {{QStringLiteral("SLIPKEY"), ASlip.Key()}});
-  ALoad.FetchMenus(*this, ColumnValues(rows, QStringLiteral("menuKey")));
+int TSlipDatabase::ReadSlipItems(TSlip& ASlip, const TQueryResult& ARows, const TSlipLoad& ALoad) {
+  const TQueryResult& rows = ARows;
   TRowReader row(rows);
   for (int i = 0; i < rows.RecordCount(); ++i) {
     row.SetRow(i);
@@ -311,11 +313,8 @@ int TSlipDatabase::ReadSlipItems(TSlip& ASlip, TSlipLoad& ALoad) {
   return rows.RecordCount();
 }
 
-int TSlipDatabase::ReadSlipClaims(TSlip& ASlip, TSlipLoad& ALoad) {
-  const TQueryResult rows = Select(QStringLiteral("SELECT * FROM slip_claim") + SlipDetailWhere +
-                                       QStringLiteral(" ORDER BY claimID"),
-                                   {{QStringLiteral("SLIPKEY"), ASlip.Key()}});
-  ALoad.FetchMasters(*this, ColumnValues(rows, QStringLiteral("claimKey")));
+int TSlipDatabase::ReadSlipClaims(TSlip& ASlip, const TQueryResult& ARows, const TSlipLoad& ALoad) {
+  const TQueryResult& rows = ARows;
   TRowReader row(rows);
   for (int i = 0; i < rows.RecordCount(); ++i) {
     row.SetRow(i);
@@ -372,10 +371,8 @@ int TSlipDatabase::ReadSlipApproaches(TSlip& ASlip, const TQueryResult& ARows,
   return placed;
 }
 
-int TSlipDatabase::ReadSlipWorks(TSlip& ASlip) {
-  const TQueryResult rows = Select(QStringLiteral("SELECT * FROM slip_work") + SlipDetailWhere +
-                                       QStringLiteral(" ORDER BY itemID,workID"),
-                                   {{QStringLiteral("SLIPKEY"), ASlip.Key()}});
+int TSlipDatabase::ReadSlipWorks(TSlip& ASlip, const TQueryResult& ARows) {
+  const TQueryResult& rows = ARows;
   QSet<const TSlipWork*> filled;
   // A slip-level row finds its work at its index when the key agrees there, else the
   // first unfilled work of its key (the slip's works are rebuilt from the keys of the

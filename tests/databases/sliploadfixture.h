@@ -96,7 +96,7 @@ class TSlipLoadTest : public TStorageTest {
   }
 
   // A paid visit of the customer: the visit kind, a cut with its works done, a retail item,
-  // approaches on a line and on the slip, a slip-level work, a warning, part paid later.
+  // approaches on a line and on the slip, a slip-level work, a warning, all paid later.
   std::unique_ptr<TSlip> Visit(TDate ADate = EncodeDate(2024, 5, 10)) {
     auto slip = std::make_unique<TSlip>();
     slip->SetShopID(3);
@@ -142,11 +142,9 @@ class TSlipLoadTest : public TStorageTest {
     slip->Works().Add(work);
     slip->Warnings().Add(std::make_unique<TLineMemo>("カード未返却", lmaNone));
     slip->Calc();
-    const qint32 total = slip->TotalSales().WithTax;
-    slip->SetCashPayment(total - 500);
-    slip->SetAfterPayment(500);
+    slip->SetPaymentTypes(TPaymentTypes{ptAfter});
+    slip->SetAfterPayment(slip->TotalSales().WithTax);
     slip->SetAfterKey("AFTER_12_1");
-    slip->SetBalance(500);
     slip->SetPaidDate(ADate);
     slip->Calc();
     slip->CheckPaymentTypes();

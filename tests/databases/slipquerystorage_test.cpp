@@ -43,8 +43,11 @@ TEST_F(SlipQueryTest, TimelineOfADay) {
   EXPECT_EQ(int(entry->Range().EndTime()), 1115);
   EXPECT_EQ(entry->Status(), ssPaid);
   EXPECT_TRUE(entry->TechTypes().Empty());
-  for (const TSlipTimeLineData* data : list)
-    if (data->Key() == other) EXPECT_EQ(data->CustomerInfo(), "[101:他店] 山田 花子");
+  for (const TSlipTimeLineData* data : list) {
+    if (data->Key() == other) {
+      EXPECT_EQ(data->CustomerInfo(), "[101:他店] 山田 花子");
+    }
+  }
 
   // Under the staff: the keys compared ignoring case, the entry of nobody dropped.
   TObjectList<TStaff> staffs;

@@ -36,7 +36,9 @@ struct TSlipLoadServer : TBenchServer {
   QString SlipKey;
   std::vector<TBareStatement> Statements;
 
-  TSlipLoadServer() : TBenchServer(SlipDataSchemaFiles()) {
+  // The masters live in the table every database has.
+  TSlipLoadServer()
+      : TBenchServer(SlipDataSchemaFiles() << QStringLiteral("all_master_calendar.sql")) {
     const TSlipDataSize size = FillSlipDataReported(*Layer);
     Slips = std::make_unique<TSlipDatabase>(&Account, false);
     const QString customerKey = QStringLiteral("CUSTOMER_1_1_%1").arg(size.Customers() / 2);

@@ -41,15 +41,16 @@ TPrice Price2(const TRowReader& ARow, const QString& AHead) {
   return price;
 }
 
-// The value of the column of every row, for reading the masters they name at once.
+// The value of the column of every row (of those AKeep takes), each once, for reading the
+// masters they name at once.
 QStringList ColumnValues(const TQueryResult& ARows, const QString& AColumn,
-                         const std::function<bool(const TRowReader&)>& AFilter = nullptr) {
+                         const std::function<bool(const TQueryResult&, int)>& AKeep = nullptr) {
   QStringList values;
-  TRowReader row(ARows);
+  const int column = ARows.FieldIndex(AColumn);
+  if (column < 0) return values;
   for (int i = 0; i < ARows.RecordCount(); ++i) {
-    row.SetRow(i);
-    if (AFilter && !AFilter(row)) continue;
-    const QString value = row.Str(AColumn);
+    if (AKeep && !AKeep(ARows, i)) continue;
+    const QString value = FieldStr(ARows, i, column);
     if (!value.isEmpty() && !values.contains(value)) values << value;
   }
   return values;
@@ -477,12 +478,13 @@ std::unique_ptr<TSlip> TSlipDatabase::LoadSlip(const QString& AKey) {
       SelectSlipRows(QStringLiteral("slip_work"), key, QStringLiteral(" ORDER BY itemID,workID"));
   const TQueryResult stock = SelectSlipStock(key);
   // Only the slip's own approaches read their menu; those of a line copy the line.
-  load.FetchMenus(*this, ColumnValues(items, QStringLiteral("menuKey")) +
-                             ColumnValues(approaches, QStringLiteral("menuKey"),
-                                          [](const TRowReader& ARow) {
-                                            return ARow.Int(QStringLiteral("itemID")) < 0;
-                                          }) +
-                             ColumnValues(stock, QStringLiteral("menuKey")));
+  const auto slipLevel = [](const TQueryResult& ARows, int ARow) {
+    return FieldInt(ARows, ARow, QStringLiteral("itemID")) < 0;
+  };
+  const QString menuKey = QStringLiteral("menuKey");
+  load.FetchMenus(*this, ColumnValues(items, menuKey) +
+                             ColumnValues(approaches, menuKey, slipLevel) +
+                             ColumnValues(stock, menuKey));
   load.FetchMasters(*this, ColumnValues(services, QStringLiteral("serviceKey")) +
                                ColumnValues(claims, QStringLiteral("claimKey")));
   ReadSlipServices(*slip, services, load);

@@ -30,10 +30,8 @@ QString TRowValues::ComposedReplace(const QString& ATable) const {
 
 TRowReader::TRowReader(const TQueryResult& AResult) : FResult(AResult) {
   const QStringList& fields = AResult.Fields();
-  for (int i = 0; i < fields.size(); ++i) {
-    FExact.insert(fields[i], i);
-    FIndex.insert(fields[i].toLower(), i);
-  }
+  FExact.reserve(fields.size());
+  for (int i = 0; i < fields.size(); ++i) FExact.insert(fields[i], i);
 }
 
 int TRowReader::Column(const QString& AColumn) const {
@@ -46,7 +44,18 @@ int TRowReader::Column(const QString& AColumn) const {
       return FSequence[position].second;
   }
   const auto exact = FExact.constFind(AColumn);
-  const int column = exact != FExact.cend() ? *exact : FIndex.value(AColumn.toLower(), -1);
+  int column = -1;
+  if (exact != FExact.cend()) {
+    column = *exact;
+  } else {
+    // Names spelled otherwise than the table spells them are rare: their index is made
+    // only when one is asked for.
+    if (FIndex.isEmpty()) {
+      const QStringList& fields = FResult.Fields();
+      for (int i = 0; i < fields.size(); ++i) FIndex.insert(fields[i].toLower(), i);
+    }
+    column = FIndex.value(AColumn.toLower(), -1);
+  }
   if (position < FSequence.size())
     FSequence[position] = qMakePair(AColumn, column);
   else

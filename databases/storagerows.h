@@ -78,7 +78,8 @@ class TRowReader {
 
   const TQueryResult& FResult;
   QHash<QString, int> FExact;
-  QHash<QString, int> FIndex;
+  // The names in lower case, made on the first name FExact does not know.
+  mutable QHash<QString, int> FIndex;
   int FRow = 0;
   // Readers ask for the columns in the same order on every row: the n-th lookup of a row
   // is first compared with the n-th name asked before.

@@ -144,6 +144,12 @@ int TCustomerDatabase::SaveCustomer(TCustomer& ACustomer) {
                       QStringLiteral(";\r\n") +
                       GetSaveContactsSQL(ACustomer.Key(), ACustomer.Contacts()) +
                       GetSaveCustomerShopParamSQL(ACustomer, Account()->ShopKey());
+        // A former introducer's pair is retired; the current introducer's pair is written
+        // in both directions.
+        if (!old.IntroducedKey.isEmpty() &&
+            old.IntroducedKey != ACustomer.Introduced().CustomerKey())
+          sql += ComposeRelationShipDelete(ACustomer.Key(), old.IntroducedKey);
+        sql += ComposeIntroducerRelationShips(ACustomer);
         if (ACustomer.Sexuality() != old.Sexuality)
           sql += QStringLiteral(
                      "UPDATE slip SET sexuality=%1,updateTime=NOW(),updateKey=%2 "

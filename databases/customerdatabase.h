@@ -194,6 +194,13 @@ class TCustomerDatabase : public TMasterDatabase {
   // account's shop returned, the others added to AOtherShops.
   QStringList FindCustomerKeys(const QString& AName, QStringList* AOtherShops);
 
+  // Numbers that run per company and shop: the draw of ATable's AColumn.
+  TNumberDraw ShopNumberDraw(const QString& ATable, const QString& AColumn, int AShopID) const;
+  // Gives AObject the number AID, the key "<APrefix>_<company>_<AShopID>_<AID>" and now as
+  // its registration time; AID 0 takes number and key back. The shop key of AShopID.
+  QString AssignShopNumber(TBaseObject& AObject, const QString& APrefix, int AShopID,
+                           int AID) const;
+
   // Relationships of the customer save: both directions of the customer and a former
   // introducer marked deleted, and the live pair with the introducer, composed for its batch.
   QString ComposeRelationShipDelete(const QString& ASourceKey,

@@ -272,16 +272,9 @@ bool TCustomerDatabase::GetLastParams(const QString& AKey, TStringList& AParams,
 }
 
 QString TCustomerDatabase::GetLastStaffKey(const QString& AKey, TDateTime ALimit) {
-  QString sql = QStringLiteral(
-      "SELECT date,staffKey FROM slip WHERE customerKey=:KEY AND isValid=1 AND isPaid=1 AND "
-      "isTech=1 AND deleted=0");
-  TSqlParams params{{QStringLiteral("KEY"), AKey}};
-  if (ALimit > 10) {
-    sql += QStringLiteral(" AND date<:LIMIT");
-    params << qMakePair(QStringLiteral("LIMIT"), QVariant(SqlDate(ALimit)));
-  }
-  sql += QStringLiteral("\r\nORDER BY date DESC\r\nLIMIT 1");
-  return Select(sql, params).Text(0, 1);
+  TStringList params;
+  GetLastParams(AKey, params, ALimit);
+  return params.Values(QStringLiteral("staffKey"));
 }
 
 }  // namespace pelok

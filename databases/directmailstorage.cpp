@@ -7,30 +7,18 @@
 #include "databases/sqlmarkers.h"
 #include "databases/storagerows.h"
 #include "databases/transactionscope.h"
-#include "lib/clock.h"
 #include "lib/directmails.h"
 
 namespace pelok {
 
 TNumberDraw TCustomerDatabase::DirectMailNumberDraw(int AShopID) const {
-  return {
-      QStringLiteral("dm"),
-      QStringLiteral("dmID"),
-      QStringLiteral("companyID=:COMPANYID AND shopID=:SHOPID"),
-      {{QStringLiteral("COMPANYID"), Account()->CompanyID()}, {QStringLiteral("SHOPID"), AShopID}},
-      QStringLiteral("%1.%2").arg(Account()->CompanyID()).arg(AShopID)};
+  return ShopNumberDraw(QStringLiteral("dm"), QStringLiteral("dmID"), AShopID);
 }
 
 void TCustomerDatabase::AssignDirectMailID(TDirectMail& ADirectMail, int AID) const {
-  ADirectMail.SetID(AID);
-  if (AID == 0) {
-    ADirectMail.SetKey(QString());
-    return;
-  }
-  const int company = Account()->CompanyID();
-  ADirectMail.SetRegisterTime(Now());
-  ADirectMail.SetShopKey(QStringLiteral("%1_%2").arg(company).arg(ADirectMail.ShopID()));
-  ADirectMail.SetKey(QStringLiteral("DM_%1_%2_%3").arg(company).arg(ADirectMail.ShopID()).arg(AID));
+  const QString shopKey =
+      AssignShopNumber(ADirectMail, QStringLiteral("DM"), ADirectMail.ShopID(), AID);
+  if (AID != 0) ADirectMail.SetShopKey(shopKey);
 }
 
 int TCustomerDatabase::GetNewDirectMailID(TDirectMail& ADirectMail) {

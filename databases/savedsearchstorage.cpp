@@ -5,7 +5,6 @@
 #include "databases/customerdatabase.h"
 #include "databases/fieldvalues.h"
 #include "databases/storagerows.h"
-#include "lib/clock.h"
 #include "lib/searchoptions.h"
 #include "lib/stringlist.h"
 
@@ -40,24 +39,13 @@ QString SearchResultReplace() {
 }  // namespace
 
 TNumberDraw TCustomerDatabase::SearchNumberDraw(int AShopID) const {
-  return {
-      QStringLiteral("search_results"),
-      QStringLiteral("searchID"),
-      QStringLiteral("companyID=:COMPANYID AND shopID=:SHOPID"),
-      {{QStringLiteral("COMPANYID"), Account()->CompanyID()}, {QStringLiteral("SHOPID"), AShopID}},
-      QStringLiteral("%1.%2").arg(Account()->CompanyID()).arg(AShopID)};
+  return ShopNumberDraw(QStringLiteral("search_results"), QStringLiteral("searchID"), AShopID);
 }
 
 void TCustomerDatabase::AssignSearchID(TCustomerSearchResult& AResult, int AID) const {
-  AResult.SetID(AID);
-  if (AID == 0) {
-    AResult.SetKey(QString());
-    return;
-  }
-  const int company = Account()->CompanyID();
-  AResult.SetRegisterTime(Now());
-  AResult.SetShopKey(QStringLiteral("%1_%2").arg(company).arg(AResult.ShopID()));
-  AResult.SetKey(QStringLiteral("SEARCH_%1_%2_%3").arg(company).arg(AResult.ShopID()).arg(AID));
+  const QString shopKey =
+      AssignShopNumber(AResult, QStringLiteral("SEARCH"), AResult.ShopID(), AID);
+  if (AID != 0) AResult.SetShopKey(shopKey);
 }
 
 int TCustomerDatabase::GetNewSearchID(TCustomerSearchResult& AResult) {

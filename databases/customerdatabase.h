@@ -2,17 +2,22 @@
 // The database class of customers: their memos, payments, shop figures, relationships,
 // direct mails and saved searches.
 
+#include <QHash>
 #include <QStringList>
 #include <functional>
 #include <memory>
 
 #include "databases/masterdatabase.h"
+#include "lib/customers.h"
 #include "lib/money.h"
 #include "lib/objectlist.h"
+#include "lib/persons.h"
 
 namespace pelok {
 
 class TCustomer;
+class TCustomerSearchResult;
+class TDirectMail;
 class TPayment;
 class TRowReader;
 class TStringList;
@@ -99,10 +104,113 @@ class TCustomerDatabase : public TMasterDatabase {
   // Restamps only customers whose rank differs; the rows changed (0 for an empty list).
   int ResetCustomerRank(const TStringList& AList, const QString& ARankKey);
 
+  // Customer questions, lists and searches.
+  // The live walk-in customers (of the shop, every shop when empty) as key=name lines.
+  // Always 0.
+  int GetFreeCustomerList(const QString& AShopKey, TStringList& AList);
+  // A missing customer counts as a walk-in customer.
+  bool IsFreeCustomer(const QString& AKey);
+  // The quick search of the customer selector: a code, a telephone number, a kana reading
+  // or a name (a typed word matches literally), live customers only, one row per shop entry
+  // (of AShopKey when given), the own shop's rows first. ASort is taken only when it is one
+  // of the selector's columns (displayShopKey, code, name, kana, sexuality, birthday,
+  // lastDate, lastStaffKey), optionally followed by DESC; anything else is ignored. A blank
+  // word gives an empty result without asking the server.
+  TQueryResult SimpleSearch(const QString& AWord, const QString& AShopKey, const QString& ASort);
+  // Runs the result's search (a saved fixed result reads its stored keys again) into its
+  // found customers; the number found.
+  int SearchCustomers(TCustomerSearchResult& AResult);
+  // "[code] name" with the code at ACodeShopKey (the account's shop when empty); the name
+  // alone without a code. Empty for an unknown customer.
+  QString GetCustomerName(const QString& AKey, bool AWithCode,
+                          const QString& ACodeShopKey = QString());
+  // The balance of the enabled point row, or with a date (above 10) of the latest confirmed
+  // row before it; 0 without one.
+  int GetCustomerPoint(const QString& AKey, TDateTime At);
+  // 4 and above read as ctLost; a missing customer is ctFree.
+  TCustomerType GetCustomerType(const QString& AKey);
+  // The staff of the customer's latest paid technical visit.
+  QString GetCustomerLastStaff(const QString& AKey);
+  QString GetCustomerMainStaff(const QString& AKey);
+  // date, shopKey, staffKey, namedStaffKey and mainStaffKey of the latest paid technical
+  // visit (before ALimit when above 10) as name=value lines; none without a visit. Always
+  // false.
+  bool GetLastParams(const QString& AKey, TStringList& AParams, TDateTime ALimit);
+  QString GetLastStaffKey(const QString& AKey, TDateTime ALimit);
+
+  // Relationships between persons, one row per direction.
+  // 0 written; -2 without writing when a key is empty. The row is live, registered now.
+  int SaveRelationShip(const QString& ASourceKey, const QString& ADestinationKey,
+                       THumanRelation ARelation, const QString& AName, int AIntroducedType,
+                       const QString& AMemo);
+  // 0 written; -2 without writing when a person has no key.
+  int SaveRelationShip(const THumanRelationShip& ARelationShip);
+  // Deleted rows load too; null without a row or a key.
+  std::unique_ptr<THumanRelationShip> LoadRelationShip(const QString& ASourceKey,
+                                                       const QString& ADestinationKey);
+  // The relations whose source is the customer, deleted ones flagged. The number loaded.
+  int LoadRelationShips(const QString& ACustomerKey, THumanRelationShipList& AList);
+  int LoadRelationShips(TPerson& ACustomer);
+  // A person whose customer row is missing becomes the unknown person "不明".
+  void ReadRelationShipRow(const TRowReader& ARow, THumanRelationShip& ARelationShip);
+  // Marks both directions deleted in one transaction; the rows of the reverse direction
+  // newly marked.
+  int DeleteRelationShip(const QString& ASourceKey, const QString& ADestinationKey);
+  int DeleteRelationShip(const THumanRelationShip& ARelationShip);
+
+  // Saved customer searches.
+  // Search numbers run per company and shop; deleted searches count.
+  TNumberDraw SearchNumberDraw(int AShopID) const;
+  // Gives the result its number, shop key, key and registration time; 0 takes number and
+  // key back.
+  void AssignSearchID(TCustomerSearchResult& AResult, int AID) const;
+  int GetNewSearchID(TCustomerSearchResult& AResult);
+  // A new result draws its number in the save and gives it back when the save fails. The
+  // result's ID.
+  int SaveSearchResult(TCustomerSearchResult& AResult);
+  // Always a result; without a row it is empty (ID 0).
+  std::unique_ptr<TCustomerSearchResult> LoadSearchResult(const QString& AKey);
+  // The rows newly marked deleted.
+  int DeleteSearchResult(const QString& AKey);
+
+  // Direct-mail campaigns.
+  // Campaign numbers run per company and shop; deleted campaigns count.
+  TNumberDraw DirectMailNumberDraw(int AShopID) const;
+  // Gives the campaign its number, shop key, key and registration time; 0 takes number and
+  // key back.
+  void AssignDirectMailID(TDirectMail& ADirectMail, int AID) const;
+  int GetNewDirectMailID(TDirectMail& ADirectMail);
+  // The row with the counts of its customers' states; the lock word travels bound, never in
+  // a statement text. A new campaign gives its number back when the save fails. Always -1.
+  int SaveDirectMail(TDirectMail& ADirectMail);
+  // Retires the campaign's stored customer rows and writes one per customer, in one
+  // transaction; the rows written.
+  int SaveDirectMailContact(const TDirectMail& ADirectMail);
+  // The customers in their stored order; null without a row.
+  std::unique_ptr<TDirectMail> LoadDirectMail(const QString& AKey);
+
  private:
   // The keys of live customers of the company whose full name contains AName: those of the
   // account's shop returned, the others added to AOtherShops.
   QStringList FindCustomerKeys(const QString& AName, QStringList* AOtherShops);
+
+  // Numbers that run per company and shop: the draw of ATable's AColumn.
+  TNumberDraw ShopNumberDraw(const QString& ATable, const QString& AColumn, int AShopID) const;
+  // Gives AObject the number AID, the key "<APrefix>_<company>_<AShopID>_<AID>" and now as
+  // its registration time; AID 0 takes number and key back. The shop key of AShopID.
+  QString AssignShopNumber(TBaseObject& AObject, const QString& APrefix, int AShopID,
+                           int AID) const;
+
+  // Relationships of the customer save: both directions of the customer and a former
+  // introducer marked deleted, and the live pair with the introducer, composed for its batch.
+  QString ComposeRelationShipDelete(const QString& ASourceKey,
+                                    const QString& ADestinationKey) const;
+  QString ComposeIntroducerRelationShips(const TCustomer& ACustomer);
+  // The person of a customer key (loaded once per call through ACache), or the unknown person.
+  void ReadRelationPerson(const QString& AKey, TPerson& APerson,
+                          QHash<QString, std::shared_ptr<TCustomer>>* ACache);
+  void ReadRelationShipRow(const TRowReader& ARow, THumanRelationShip& ARelationShip,
+                           QHash<QString, std::shared_ptr<TCustomer>>* ACache);
 };
 
 }  // namespace pelok

@@ -78,13 +78,31 @@ struct TOldCustomerValues {
 
 }  // namespace
 
-TNumberDraw TCustomerDatabase::CustomerNumberDraw(int AShopID) const {
+TNumberDraw TCustomerDatabase::ShopNumberDraw(const QString& ATable, const QString& AColumn,
+                                              int AShopID) const {
   return {
-      QStringLiteral("customer"),
-      QStringLiteral("customerID"),
+      ATable,
+      AColumn,
       QStringLiteral("companyID=:COMPANYID AND shopID=:SHOPID"),
       {{QStringLiteral("COMPANYID"), Account()->CompanyID()}, {QStringLiteral("SHOPID"), AShopID}},
       QStringLiteral("%1.%2").arg(Account()->CompanyID()).arg(AShopID)};
+}
+
+QString TCustomerDatabase::AssignShopNumber(TBaseObject& AObject, const QString& APrefix,
+                                            int AShopID, int AID) const {
+  const int company = Account()->CompanyID();
+  AObject.SetID(AID);
+  if (AID == 0) {
+    AObject.SetKey(QString());
+  } else {
+    AObject.SetRegisterTime(Now());
+    AObject.SetKey(QStringLiteral("%1_%2_%3_%4").arg(APrefix).arg(company).arg(AShopID).arg(AID));
+  }
+  return QStringLiteral("%1_%2").arg(company).arg(AShopID);
+}
+
+TNumberDraw TCustomerDatabase::CustomerNumberDraw(int AShopID) const {
+  return ShopNumberDraw(QStringLiteral("customer"), QStringLiteral("customerID"), AShopID);
 }
 
 QString TCustomerDatabase::BuildCustomerKey(TCustomer& ACustomer) const {
@@ -144,6 +162,12 @@ int TCustomerDatabase::SaveCustomer(TCustomer& ACustomer) {
                       QStringLiteral(";\r\n") +
                       GetSaveContactsSQL(ACustomer.Key(), ACustomer.Contacts()) +
                       GetSaveCustomerShopParamSQL(ACustomer, Account()->ShopKey());
+        // A former introducer's pair is retired; the current introducer's pair is written
+        // in both directions.
+        if (!old.IntroducedKey.isEmpty() &&
+            old.IntroducedKey != ACustomer.Introduced().CustomerKey())
+          sql += ComposeRelationShipDelete(ACustomer.Key(), old.IntroducedKey);
+        sql += ComposeIntroducerRelationShips(ACustomer);
         if (ACustomer.Sexuality() != old.Sexuality)
           sql += QStringLiteral(
                      "UPDATE slip SET sexuality=%1,updateTime=NOW(),updateKey=%2 "

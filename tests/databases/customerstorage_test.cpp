@@ -5,44 +5,33 @@
 #include "lib/customers.h"
 #include "lib/datetime.h"
 #include "lib/errors.h"
-#include "tests/databases/storagefixture.h"
+#include "tests/databases/customerfixture.h"
 
 namespace pelok {
 namespace {
 
-class CustomerStorageTest : public test::TStorageTest {
+class CustomerStorageTest : public test::TCustomerStorageTest {
  protected:
-  std::unique_ptr<TCustomer> NewCustomer(const QString& AFamily, const QString& ACode = {}) {
-    auto customer = std::make_unique<TCustomer>();
-    customer->SetShopID(3);
-    customer->SetFamilyName(AFamily);
-    customer->SetFirstName("花子");
-    if (!ACode.isEmpty()) {
-      auto entry = std::make_unique<TCustomerShopParam>();
-      entry->SetKey("12_3");
-      entry->SetCode(ACode);
-      customer->Shops().Add(entry.release());
-    }
-    return customer;
-  }
-  void AddSlip(const QString& AKey, const QString& ACustomerKey, const QString& ADate,
-               const QString& AGeneration = {}) {
-    FDatabase->ExecSQL(
-        "INSERT INTO slip(slipKey,customerKey,date,age,sexuality,generationKey,"
-        "updateKey,deleted) VALUES ('" +
-        AKey + "','" + ACustomerKey + "','" + ADate + "',0,-1," +
-        (AGeneration.isEmpty() ? QString("NULL") : "'" + AGeneration + "'") + ",'OLD',0)");
-  }
   std::string Fingerprint() {
     QString text;
-    for (const char* table : {"customer", "contact", "customer_shop", "slip"})
+    for (const char* table : {"customer", "contact", "customer_shop", "slip", "relationship"})
       text += Str(QStringLiteral("SELECT COALESCE(GROUP_CONCAT(CONCAT_WS('|',%2) ORDER BY 1),'') "
                                  "FROM %1")
                       .arg(table, QString(table) == "slip"
                                       ? "slipKey,sexuality,age,generationKey,updateKey"
+                                  : QString(table) == "relationship"
+                                      ? "sourceKey,destinationKey,relation,deleted,updateTime"
                                       : "updateKey,deleted,updateTime")) +
               "\n";
     return text.toStdString();
+  }
+  // What the relationship row of a pair holds: relation|introducedType|introducedMemo|name|
+  // memo|deleted.
+  QString Pair(const TCustomer& ASource, const TCustomer& ADestination) {
+    return Str(
+        "SELECT CONCAT_WS('|',relation,introducedType,introducedMemo,name,memo,deleted) "
+        "FROM relationship WHERE sourceKey='" +
+        ASource.Key() + "' AND destinationKey='" + ADestination.Key() + "'");
   }
 };
 
@@ -120,40 +109,119 @@ TEST_F(CustomerStorageTest, ASavedCustomerLoadsBackWithContactsAndShopEntries) {
 // Each statement of the save fails in turn: nothing is stored, the caller hears the server's
 // error, and a new customer gives its number back so that a retry draws again.
 TEST_F(CustomerStorageTest, AFailingStatementRollsTheWholeSaveBackAndRaises) {
+  auto introducerA = NewCustomer("紹介者A");
+  FDb->SaveCustomer(*introducerA);
+  auto introducerB = NewCustomer("紹介者B");
+  FDb->SaveCustomer(*introducerB);
   auto stored = NewCustomer("山田", "1");
   stored->AddContact(ckTel, "03-1111-2222");
+  stored->Introduced().SetKind(ikByCustomer);
+  stored->Introduced().SetCustomerKey(introducerA->Key());
   FDb->SaveCustomer(*stored);
   AddSlip("12_3_1", stored->Key(), "2024-06-14");
   stored->SetSexuality(2);
   stored->SetGenerationKey("GENERATION_12_4");
   stored->Birthday().SetDate(EncodeDate(2000, 6, 15));
+  // The change of introducer retires one pair and writes another.
+  stored->Introduced().SetCustomerKey(introducerB->Key());
   const std::string before = Fingerprint();
-  for (const char* table : {"customer", "contact", "customer_shop", "slip"}) {
-    SCOPED_TRACE(table);
-    for (const char* when : {"INSERT", "UPDATE"})
-      FDatabase->ExecSQL(QStringLiteral("CREATE TRIGGER stop_%1 BEFORE %1 ON %2 FOR EACH ROW "
-                                        "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT='stop here'")
-                             .arg(when, table));
-    auto fresh = NewCustomer("佐藤", "2");
-    fresh->AddContact(ckTel, "03-3333-4444");
+  struct Case {
+    const char* Table;
+    const char* When;
+  };
+  for (const Case& c :
+       {Case{"customer", "INSERT"}, Case{"contact", "UPDATE"}, Case{"contact", "INSERT"},
+        Case{"customer_shop", "UPDATE"}, Case{"customer_shop", "INSERT"}, Case{"slip", "UPDATE"},
+        Case{"relationship", "UPDATE"}, Case{"relationship", "INSERT"}}) {
+    SCOPED_TRACE(std::string(c.Table) + " " + c.When);
+    FDatabase->ExecSQL(QStringLiteral("CREATE TRIGGER stop_it BEFORE %1 ON %2 FOR EACH ROW "
+                                      "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT='stop here'")
+                           .arg(c.When, c.Table));
     try {
       FDb->SaveCustomer(*stored);
       ADD_FAILURE() << "the save of a stored customer succeeded";
     } catch (const EDatabaseError& e) {
       EXPECT_TRUE(e.Message().contains("stop here")) << e.Message().toStdString();
     }
-    if (QString(table) != "slip") {
+    // A new customer inserts rows only.
+    if (QString(c.When) == "INSERT") {
+      auto fresh = NewCustomer("佐藤", "2");
+      fresh->AddContact(ckTel, "03-3333-4444");
+      fresh->Introduced().SetKind(ikByCustomer);
+      fresh->Introduced().SetCustomerKey(introducerA->Key());
       EXPECT_THROW(FDb->SaveCustomer(*fresh), EDatabaseError);
       EXPECT_EQ(fresh->ID(), 0);
       EXPECT_TRUE(fresh->Key().isEmpty());
     }
-    for (const char* when : {"INSERT", "UPDATE"})
-      FDatabase->ExecSQL(QStringLiteral("DROP TRIGGER stop_%1").arg(when));
+    FDatabase->ExecSQL("DROP TRIGGER stop_it");
     EXPECT_EQ(Fingerprint(), before);
   }
   auto retry = NewCustomer("佐藤", "2");
   FDb->SaveCustomer(*retry);
-  EXPECT_EQ(retry->Key(), "CUSTOMER_12_3_2");
+  EXPECT_EQ(retry->Key(), "CUSTOMER_12_3_4");
+}
+
+TEST_F(CustomerStorageTest, TheIntroducerPairIsKeptInBothDirections) {
+  auto a = NewCustomer("紹介者A");
+  FDb->SaveCustomer(*a);
+  auto b = NewCustomer("紹介者B");
+  FDb->SaveCustomer(*b);
+  auto customer = NewCustomer("山田");
+  customer->Introduced().SetKind(ikByCustomer);
+  customer->Introduced().SetCustomerKey(a->Key());
+  customer->Introduced().SetRelation(hrParent);
+  FDb->SaveCustomer(*customer);
+  // The customer was introduced by its parent; the parent introduced its child.
+  EXPECT_EQ(Pair(*customer, *a), "2|2|紹介された|||0");
+  EXPECT_EQ(Pair(*a, *customer), "3|1|紹介した|||0");
+  EXPECT_EQ(Str("SELECT GROUP_CONCAT(DISTINCT CONCAT(companyID,'/',shopKey,'/',updateKey)) FROM "
+                "relationship"),
+            "12/12_3/12_3");
+  FDatabase->ExecSQL("UPDATE relationship SET name='母', memo='幼なじみ' WHERE sourceKey='" +
+                     a->Key() + "'");
+
+  customer->Introduced().SetCustomerKey(b->Key());
+  customer->Introduced().SetRelation(hrGrandParent);
+  FDb->SaveCustomer(*customer);
+  EXPECT_EQ(Pair(*customer, *a), "2|2|紹介された|||1");
+  EXPECT_EQ(Pair(*a, *customer), "3|1|紹介した|母|幼なじみ|1");
+  EXPECT_EQ(Pair(*customer, *b), "5|2|紹介された|||0");
+  EXPECT_EQ(Pair(*b, *customer), "6|1|紹介した|||0");
+
+  // Back to the first introducer: its pair comes back live with its own name and memo, and
+  // the stored relation of the pair stands.
+  customer->Introduced().SetCustomerKey(a->Key());
+  customer->Introduced().SetRelation(hrFriend);
+  FDb->SaveCustomer(*customer);
+  EXPECT_EQ(Pair(*customer, *a), "2|2|紹介された|||0");
+  EXPECT_EQ(Pair(*a, *customer), "3|1|紹介した|母|幼なじみ|0");
+  EXPECT_EQ(Pair(*customer, *b), "5|2|紹介された|||1");
+  EXPECT_EQ(Pair(*b, *customer), "6|1|紹介した|||1");
+
+  // Introduced by a member of staff: the customer's pairs stay as they are.
+  customer->Introduced().SetKind(ikByStaff);
+  FDb->SaveCustomer(*customer);
+  EXPECT_EQ(Int("SELECT COUNT(*) FROM relationship WHERE deleted=0"), 2);
+}
+
+TEST_F(CustomerStorageTest, AMissingForwardRowIsWrittenAndTheIntroducersRowReversed) {
+  auto a = NewCustomer("紹介者A");
+  FDb->SaveCustomer(*a);
+  auto customer = NewCustomer("山田");
+  FDb->SaveCustomer(*customer);
+  EXPECT_EQ(Int("SELECT COUNT(*) FROM relationship"), 0);
+  FDatabase->ExecSQL(
+      "INSERT INTO relationship(sourceKey,destinationKey,relation,name,introducedType,memo,"
+      "deleted,registerTime) VALUES ('" +
+      a->Key() + "','" + customer->Key() + "',9,'',0,'同級生',0,'2020-01-02 03:04:05')");
+  customer->Introduced().SetKind(ikByCustomer);
+  customer->Introduced().SetCustomerKey(a->Key());
+  customer->Introduced().SetRelation(hrChild);
+  FDb->SaveCustomer(*customer);
+  EXPECT_EQ(Pair(*customer, *a), "3|2|紹介された|||0");
+  EXPECT_EQ(Pair(*a, *customer), "2|1|紹介した||同級生|0");
+  EXPECT_EQ(Str("SELECT registerTime FROM relationship WHERE sourceKey='" + a->Key() + "'"),
+            "2020-01-02 03:04:05");
 }
 
 TEST_F(CustomerStorageTest, ACodeAnotherLiveCustomerHoldsAtTheShopIsRefused) {

@@ -440,14 +440,8 @@ void TPelokApplication::StartMailCheck() {
     try {
       MailCheck();
     } catch (const std::exception& AError) {
-      const QString message = QString::fromUtf8(AError.what());
-      try {
-        FGate.Run([&] {
-          FLocalLog->AddError(QStringLiteral("メールの確認に失敗しました:") + message, 0);
-        });
-      } catch (const std::exception&) {
-        // Nothing more to tell.
-      }
+      LocalErrorFromWorker(QStringLiteral("メールの確認に失敗しました:") +
+                           QString::fromUtf8(AError.what()));
     }
     FMailCheckRunning = false;
   });
@@ -517,26 +511,18 @@ void TPelokApplication::RunOnlineCheck() {
     if (!FOptions.OnlineRequest)
       throw EApplicationError(QStringLiteral("オンラインチェックの送信先がありません"));
     status = FOptions.OnlineRequest(pairs, text);
-  } catch (const std::exception& AError) {
-    const QString message = QString::fromUtf8(AError.what());
-    try {
-      FGate.Run(
-          [&] { FLocalLog->AddError(QStringLiteral("オンラインチェックエラー:") + message, 0); });
-    } catch (const std::exception&) {
-      // Nothing more to tell.
-    }
-    return;
-  }
-  try {
     FGate.Run([&] { ApplyOnlineReply(status, text); });
   } catch (const std::exception& AError) {
-    const QString message = QString::fromUtf8(AError.what());
-    try {
-      FGate.Run(
-          [&] { FLocalLog->AddError(QStringLiteral("オンラインチェックエラー:") + message, 0); });
-    } catch (const std::exception&) {
-      // Nothing more to tell.
-    }
+    LocalErrorFromWorker(QStringLiteral("オンラインチェックエラー:") +
+                         QString::fromUtf8(AError.what()));
+  }
+}
+
+void TPelokApplication::LocalErrorFromWorker(const QString& AMsg) {
+  try {
+    FGate.Run([&] { FLocalLog->AddError(AMsg, 0); });
+  } catch (const std::exception&) {
+    // A log file that cannot be written: nothing more to tell.
   }
 }
 

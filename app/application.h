@@ -146,6 +146,8 @@ class TPelokApplication {
   void GatherOnlinePairs(TStringList& APairs);
   void ApplyOnlineReply(int AStatus, const QString& AText);
   void LocalNotice(const QString& AMsg);
+  // A worker's error line, written on the main thread (dropped while closing).
+  void LocalErrorFromWorker(const QString& AMsg);
 
   TApplicationOptions FOptions;
   QString FFileName;

@@ -5,6 +5,7 @@
 #include "app/application.h"
 
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -20,8 +21,8 @@
 #include "databases/databasecreation.h"
 #include "databases/localsettings.h"
 #include "databases/pelokdatabase.h"
-#include "lib/defaults.h"
 #include "lib/clock.h"
+#include "lib/defaults.h"
 #include "lib/deviceinfo.h"
 #include "lib/encoding.h"
 #include "lib/mailaccounts.h"
@@ -366,6 +367,51 @@ TEST_F(ApplicationTest, OnlineCheckPairsAreEncodedOneByOneAndFailuresReported) {
             "pc=FRONT%261\r\nstatus=error\r\n");
   for (const QString& request : FRequests)
     EXPECT_FALSE(request.contains(app.Account().ConnectionParams().Password));
+}
+
+TEST_F(ApplicationTest, TheTimerStartsNoMailCheckWhileOneRuns) {
+  // A server that accepts and never answers keeps a check busy for its connect timeout.
+  test::TLoopbackListener silent([](int ASocket) {
+    char byte = 0;
+    while (recv(ASocket, &byte, 1, 0) > 0) {
+    }
+  });
+  {
+    TAccount account;
+    account.SetCompanyID(12);
+    account.SetShopID(3);
+    ServerParams(account.DBParams(), FFresh);
+    CreateDatabases(account.ConnectionParams(), FFresh);
+    TPelokDatabase db(&account, false);
+    TMailAccount mail;
+    mail.SetName(QStringLiteral("受付"));
+    mail.SetParentKey(QStringLiteral("12_3"));
+    mail.SetReceiveServer(QStringLiteral("127.0.0.1"));
+    mail.SetReceivePort(silent.Port());
+    mail.SetReceiveInterval(1);
+    db.SaveMaster(&mail);
+  }
+  WriteIni(DatabaseIni());
+  TApplicationOptions options = Options();
+  options.MailConnectTimeout = 2;
+  TPelokApplication app(Program("pelok"), QString(), options);
+  ASSERT_TRUE(app.TimerRunning());
+  TDatabase watch(ServerConnection(FFresh));
+  auto failures = [&] {
+    return watch.GetIntValue(
+        "SELECT COUNT(*) FROM log WHERE message LIKE 'メールサーバへの接続に失敗しました%'");
+  };
+  // Ten mail deadlines pass while the first check waits for the server.
+  FTick = FTick.load() + 10 * 60000 + 1;
+  ASSERT_TRUE(ServeUntil([&] { return app.MailChecksStarted() == 1; }));
+  const int passes = app.PassCount();
+  ASSERT_TRUE(ServeUntil([&] { return app.PassCount() >= passes + 20; }));
+  EXPECT_EQ(app.MailChecksStarted(), 1);
+  EXPECT_EQ(failures(), 0);
+  ASSERT_TRUE(ServeUntil([&] { return failures() == 1; }));
+  // Once it has ended, the next due deadline starts the next one.
+  FTick = FTick.load() + 60000;
+  ASSERT_TRUE(ServeUntil([&] { return app.MailChecksStarted() == 2; }));
 }
 
 TEST_F(ApplicationTest, ClosingDuringTheTimersSleepReturnsAtOnce) {

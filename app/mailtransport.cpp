@@ -1,13 +1,11 @@
 #include "app/mailtransport.h"
 
-#include <curl/curl.h>
-
 #include <QDateTime>
 #include <QFile>
 #include <QLocale>
 #include <memory>
-#include <mutex>
 
+#include "app/curlsupport.h"
 #include "app/mailmessage.h"
 #include "lib/clock.h"
 #include "lib/encoding.h"
@@ -49,20 +47,6 @@ QString DestinationTypeWord(TMailDestinationType AType) {
   }
 }
 
-void InitCurl() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
-struct TCurlFree {
-  void operator()(CURL* AHandle) const { curl_easy_cleanup(AHandle); }
-};
-struct TSlistFree {
-  void operator()(curl_slist* AList) const { curl_slist_free_all(AList); }
-};
-using TCurl = std::unique_ptr<CURL, TCurlFree>;
-using TSlist = std::unique_ptr<curl_slist, TSlistFree>;
-
 QByteArray UrlHost(const QString& AHost) {
   const QByteArray host = AHost.trimmed().toUtf8();
   return host.contains(':') ? "[" + host + "]" : host;
@@ -75,30 +59,12 @@ QByteArray SetUpConnection(CURL* AHandle, const char* APlainScheme, const char* 
   const bool implicitTls = AUseSSL && AUseTLS == 1;
   const QByteArray url = QByteArray(implicitTls ? ATlsScheme : APlainScheme) + "://" +
                          UrlHost(AHost) + ":" + QByteArray::number(APort & 0xFFFF) + "/";
-  curl_easy_setopt(AHandle, CURLOPT_ERRORBUFFER, AErrorBuffer);
-  curl_easy_setopt(AHandle, CURLOPT_NOSIGNAL, 1L);
-  // Never on: the trace would carry the sign-in, whose Base64 is the password.
-  curl_easy_setopt(AHandle, CURLOPT_VERBOSE, 0L);
-  curl_easy_setopt(AHandle, CURLOPT_CONNECTTIMEOUT, ConnectTimeoutSeconds);
-  curl_easy_setopt(AHandle, CURLOPT_LOW_SPEED_LIMIT, 1L);
-  curl_easy_setopt(AHandle, CURLOPT_LOW_SPEED_TIME, StallSeconds);
-  curl_easy_setopt(AHandle, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(AHandle, CURLOPT_SSL_VERIFYHOST, 2L);
-  curl_easy_setopt(AHandle, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2));
-  if (!ACAFile.isEmpty())
-    curl_easy_setopt(AHandle, CURLOPT_CAINFO, ACAFile.toLocal8Bit().constData());
+  SetConnectionRules(AHandle, ACAFile, ConnectTimeoutSeconds, StallSeconds, AErrorBuffer);
   long useSsl = CURLUSESSL_NONE;
   if (AUseSSL && AUseTLS == 2) useSsl = CURLUSESSL_ALL;
   if (AUseSSL && AUseTLS == 3) useSsl = CURLUSESSL_TRY;
   curl_easy_setopt(AHandle, CURLOPT_USE_SSL, useSsl);
   return url;
-}
-
-QString CurlErrorText(CURLcode ACode, const char* AErrorBuffer) {
-  QString text = QString::fromUtf8(curl_easy_strerror(ACode));
-  if (AErrorBuffer && AErrorBuffer[0])
-    text += QStringLiteral(": ") + QString::fromUtf8(AErrorBuffer);
-  return text;
 }
 
 QString WithoutLineBreaks(const QString& AText) {

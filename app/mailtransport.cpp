@@ -1,13 +1,11 @@
 #include "app/mailtransport.h"
 
-#include <curl/curl.h>
-
 #include <QDateTime>
 #include <QFile>
 #include <QLocale>
 #include <memory>
-#include <mutex>
 
+#include "app/curlsupport.h"
 #include "app/mailmessage.h"
 #include "lib/clock.h"
 #include "lib/encoding.h"
@@ -46,31 +44,17 @@ QString DestinationTypeWord(TMailDestinationType AType) {
   }
 }
 
-void InitCurl() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
-struct TCurlFree {
-  void operator()(CURL* AHandle) const { curl_easy_cleanup(AHandle); }
-};
-struct TSlistFree {
-  void operator()(curl_slist* AList) const { curl_slist_free_all(AList); }
-};
-using TCurl = std::unique_ptr<CURL, TCurlFree>;
-using TSlist = std::unique_ptr<curl_slist, TSlistFree>;
-
 QByteArray UrlHost(const QString& AHost) {
   const QByteArray host = AHost.trimmed().toUtf8();
   return host.contains(':') ? "[" + host + "]" : host;
 }
 
-// The settings every connection shares: the TLS mode and the peer checks.
 // Asked by curl while a transfer runs: a set abort flag ends it.
 int AbortProgress(void* AFlag, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
   return static_cast<const std::atomic<bool>*>(AFlag)->load() ? 1 : 0;
 }
 
+// The settings every connection shares: the TLS mode and the peer checks.
 QByteArray SetUpConnection(CURL* AHandle, const char* APlainScheme, const char* ATlsScheme,
                            const TMailConnection& AConnection, char* AErrorBuffer) {
   const bool useSsl = AConnection.UseSSL();
@@ -79,38 +63,20 @@ QByteArray SetUpConnection(CURL* AHandle, const char* APlainScheme, const char* 
   const QByteArray url = QByteArray(implicitTls ? ATlsScheme : APlainScheme) + "://" +
                          UrlHost(AConnection.Host()) + ":" +
                          QByteArray::number(AConnection.Port() & 0xFFFF) + "/";
-  curl_easy_setopt(AHandle, CURLOPT_ERRORBUFFER, AErrorBuffer);
-  curl_easy_setopt(AHandle, CURLOPT_NOSIGNAL, 1L);
-  // Never on: the trace would carry the sign-in, whose Base64 is the password.
-  curl_easy_setopt(AHandle, CURLOPT_VERBOSE, 0L);
   // The connect timeout covers the server's greeting and the sign-in too, so a listener
   // that never answers ends the attempt.
-  curl_easy_setopt(AHandle, CURLOPT_CONNECTTIMEOUT,
-                   static_cast<long>(AConnection.ConnectTimeout()));
-  curl_easy_setopt(AHandle, CURLOPT_LOW_SPEED_LIMIT, 1L);
-  curl_easy_setopt(AHandle, CURLOPT_LOW_SPEED_TIME, static_cast<long>(AConnection.StallTimeout()));
+  SetConnectionRules(AHandle, AConnection.CAFile(), AConnection.ConnectTimeout(),
+                     AConnection.StallTimeout(), AErrorBuffer);
   if (AConnection.AbortFlag()) {
     curl_easy_setopt(AHandle, CURLOPT_XFERINFOFUNCTION, &AbortProgress);
     curl_easy_setopt(AHandle, CURLOPT_XFERINFODATA, AConnection.AbortFlag());
     curl_easy_setopt(AHandle, CURLOPT_NOPROGRESS, 0L);
   }
-  curl_easy_setopt(AHandle, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(AHandle, CURLOPT_SSL_VERIFYHOST, 2L);
-  curl_easy_setopt(AHandle, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2));
-  if (!AConnection.CAFile().isEmpty())
-    curl_easy_setopt(AHandle, CURLOPT_CAINFO, AConnection.CAFile().toLocal8Bit().constData());
   long useSslMode = CURLUSESSL_NONE;
   if (useSsl && useTls == 2) useSslMode = CURLUSESSL_ALL;
   if (useSsl && useTls == 3) useSslMode = CURLUSESSL_TRY;
   curl_easy_setopt(AHandle, CURLOPT_USE_SSL, useSslMode);
   return url;
-}
-
-QString CurlErrorText(CURLcode ACode, const char* AErrorBuffer) {
-  QString text = QString::fromUtf8(curl_easy_strerror(ACode));
-  if (AErrorBuffer && AErrorBuffer[0])
-    text += QStringLiteral(": ") + QString::fromUtf8(AErrorBuffer);
-  return text;
 }
 
 QString WithoutLineBreaks(const QString& AText) {

@@ -2,11 +2,12 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QUrl>
 #include <chrono>
 
 #include "app/mailcheck.h"
+#include "app/nets.h"
 #include "app/processlauncher.h"
+#include "app/sysinfo.h"
 #include "databases/accounts.h"
 #include "databases/applicationlog.h"
 #include "databases/applicationsettings.h"
@@ -49,6 +50,19 @@ QString VersionItem(const QString& AFileName, int AIndex) {
   }
 }
 
+// The workstation as the system information routines see it.
+class TSystemFacts : public TWorkstationFacts {
+ public:
+  QString ComputerName() override { return GetLocalComputerName(); }
+  QString WindowsVersionName() override { return GetWindowsVersionName(); }
+  bool IsWindows64() override { return pelok::IsWindows64(); }
+  qint64 TotalMemory() override { return static_cast<qint64>(GetTotalMemory()); }
+  QString DeviceID() override { return GetDeviceID(QString()); }
+  QString MacAddress() override { return GetMacAddress(QString()); }
+  QString WindowsFolder() override { return GetWindowsFolder(); }
+  QString VolumeSerial(const QString& ADrive) override { return GetVolumeSerial(ADrive); }
+};
+
 QString BoolText(bool AValue) {
   return AValue ? QStringLiteral("True") : QStringLiteral("False");
 }
@@ -83,8 +97,18 @@ TPelokApplication::TPelokApplication(const QString& AFileName, const QString& AT
   const QString temporary = FLocalSetting->ReadString(
       QStringLiteral("Path"), QStringLiteral("Temporary"), QStringLiteral("temp"));
   SetTemporaryFolder(QDir::cleanPath(QDir(FProgramFolder).absoluteFilePath(temporary)));
-  FCAFile =
-      FLocalSetting->ReadString(QStringLiteral("Network"), QStringLiteral("CAFile"), QString());
+  // The web services' hosts and certificate authorities; a closing program ends their
+  // transfers.
+  TNetSettings net = ReadNetSettings(*FLocalSetting);
+  net.Abort = &FAborting;
+  FCAFile = net.CAFile;
+  FPreviousNetSettings = NetSettings();
+  SetNetSettings(net);
+  if (!FOptions.Facts) FOptions.Facts = std::make_shared<TSystemFacts>();
+  if (!FOptions.OnlineRequest)
+    FOptions.OnlineRequest = [net](const TStringList& AParams, QString& AText) {
+      return RequestOnlineCheck(AParams, AText, net);
+    };
 
   FLauncher = std::make_unique<TDesktopLauncher>();
   FPreviousLauncher = SetProcessLauncher(FLauncher.get());
@@ -110,6 +134,7 @@ TPelokApplication::~TPelokApplication() {
   if (!wasShutdown) messages.SetShutdown(false);
 
   if (GApplication == this) GApplication = nullptr;
+  SetNetSettings(FPreviousNetSettings);
   if (&ProcessLauncher() == FLauncher.get()) SetProcessLauncher(FPreviousLauncher);
   FDevice.reset();
   FApplicationLog.reset();
@@ -469,10 +494,10 @@ void TPelokApplication::OnlineCheck() {
 }
 
 void TPelokApplication::GatherOnlinePairs(TStringList& APairs) {
-  // Each value is encoded by itself, so a value holding "&" or "=" cannot add a pair.
+  // The values as they are: the request encodes each one by itself, so a value holding
+  // "&" or "=" cannot add a pair.
   auto add = [&](const char* AName, const QString& AValue) {
-    APairs.Add(QString::fromLatin1(AName) + QLatin1Char('=') +
-               QString::fromLatin1(QUrl::toPercentEncoding(AValue)));
+    APairs.Add(QString::fromLatin1(AName) + QLatin1Char('=') + AValue);
   };
   add("pro", QStringLiteral("PELOK2"));
   add("ver", FVersion);
@@ -480,7 +505,6 @@ void TPelokApplication::GatherOnlinePairs(TStringList& APairs) {
   add("company", QString::number(FAccount->CompanyID()));
   add("shop", QString::number(FAccount->ShopID()));
   add("updater", FAccount->UpdateKey());
-  if (!FOptions.Facts) throw EApplicationError(QStringLiteral("端末の情報を取得できません"));
   TWorkstationFacts& facts = *FOptions.Facts;
   add("pc", facts.ComputerName());
   add("win", facts.WindowsVersionName());
@@ -508,8 +532,6 @@ void TPelokApplication::RunOnlineCheck() {
   QString text;
   int status = 0;
   try {
-    if (!FOptions.OnlineRequest)
-      throw EApplicationError(QStringLiteral("オンラインチェックの送信先がありません"));
     status = FOptions.OnlineRequest(pairs, text);
     FGate.Run([&] { ApplyOnlineReply(status, text); });
   } catch (const std::exception& AError) {
@@ -531,7 +553,7 @@ void TPelokApplication::ApplyOnlineReply(int AStatus, const QString& AText) {
   reply.SetText(AText);
   FDevice->SetGlobalIP(reply.Values(QStringLiteral("from")));
   if (FOnlineCheckCount == 0 && FEnabled) {
-    if (FOptions.Facts) FDevice->SetMemory(FOptions.Facts->TotalMemory());
+    FDevice->SetMemory(FOptions.Facts->TotalMemory());
     FDatabase->SaveDeviceInformation(*FDevice);
   }
   ++FOnlineCheckCount;

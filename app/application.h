@@ -23,6 +23,7 @@
 #include <memory>
 #include <mutex>
 
+#include "app/nets.h"
 #include "lib/handover.h"
 #include "lib/stringlist.h"
 
@@ -52,8 +53,9 @@ class TWorkstationFacts {
   virtual QString VolumeSerial(const QString& ADrive) = 0;
 };
 
-// Sends the online check's pairs (name=value lines, values already percent-encoded) to
-// the vendor's endpoint; the HTTP status and, in AText, the reply. Raises on failure.
+// Sends the online check's pairs (name=value lines, values as gathered; the request encodes
+// each one by itself) to the vendor's endpoint; the HTTP status and, in AText, the reply.
+// Raises on failure.
 using TOnlineCheckRequest = std::function<int(const TStringList& AParams, QString& AText)>;
 
 struct TApplicationOptions {
@@ -68,7 +70,8 @@ struct TApplicationOptions {
   // Seconds a mail server may take to connect and to answer during a transfer.
   int MailConnectTimeout = 30;
   int MailStallTimeout = 60;
-  // Empty: the system's facts and the vendor's endpoint.
+  // Empty: the system information routines, and RequestOnlineCheck with the local
+  // settings' `Network` section.
   std::shared_ptr<TWorkstationFacts> Facts;
   TOnlineCheckRequest OnlineRequest;
 };
@@ -171,6 +174,7 @@ class TPelokApplication {
   QString FIconFileName;
   QString FSplashFileName;
   QString FCAFile;
+  TNetSettings FPreviousNetSettings;
   int FApplicationLogLevel = 5;
 
   std::unique_ptr<TAccount> FAccount;

@@ -31,6 +31,7 @@
 #include "lib/sliptimeline.h"
 #include "tests/support/databasefixture.h"
 #include "tests/support/droppinglistener.h"
+#include "tests/support/httpsserver.h"
 #include "tests/support/mailservers.h"
 #include "tests/support/versionfile.h"
 
@@ -345,7 +346,7 @@ TEST_F(ApplicationTest, TimerPassesWithAnInjectedTick) {
   }
 }
 
-TEST_F(ApplicationTest, OnlineCheckPairsAreEncodedOneByOneAndFailuresReported) {
+TEST_F(ApplicationTest, OnlineCheckPairsInOrderAndAGatheringErrorReported) {
   WriteIni(DatabaseIni());
   TPelokApplication app(Program("pelok_online"), QString(), Options());
   ASSERT_TRUE(app.Enabled());
@@ -358,15 +359,37 @@ TEST_F(ApplicationTest, OnlineCheckPairsAreEncodedOneByOneAndFailuresReported) {
   ASSERT_EQ(FRequests.size(), 2);
   EXPECT_EQ(FRequests[0],
             "pro=PELOK2\r\nver=1.2.3\r\nverId=1002003\r\ncompany=12\r\nshop=3\r\nupdater=12_3\r\n"
-            "pc=FRONT%261\r\nwin=Windows%2011\r\n64bit=1\r\nmem=8589934592\r\n"
-            "deviceId=0123456789abcdef0123456789abcdef\r\nmac=00%3A1A%3A2B%3A3C%3A4D%3A5E\r\n"
+            "pc=FRONT&1\r\nwin=Windows 11\r\n64bit=1\r\nmem=8589934592\r\n"
+            "deviceId=0123456789abcdef0123456789abcdef\r\nmac=00:1A:2B:3C:4D:5E\r\n"
             "status=ok\r\n");
   // A gathering error: what was gathered goes with "status=error".
   EXPECT_EQ(FRequests[1],
             "pro=PELOK2\r\nver=1.2.3\r\nverId=1002003\r\ncompany=12\r\nshop=3\r\nupdater=12_3\r\n"
-            "pc=FRONT%261\r\nstatus=error\r\n");
+            "pc=FRONT&1\r\nstatus=error\r\n");
   for (const QString& request : FRequests)
     EXPECT_FALSE(request.contains(app.Account().ConnectionParams().Password));
+}
+
+TEST_F(ApplicationTest, OnlineCheckGoesToTheEndpointOfTheSettingsWithEachValueEncoded) {
+  test::THttpsTestServer server;
+  ASSERT_TRUE(server.Error().isEmpty()) << server.Error().toStdString();
+  server.SetFile(QStringLiteral("/onlinecheck.php"), "status=ok\r\nfrom=198.51.100.7\r\n");
+  WriteIni(DatabaseIni(QStringLiteral("[Network]\r\nOnlineCheckHost=%1\r\nCAFile=%2\r\n")
+                           .arg(server.Host(), server.CAFile())));
+  TApplicationOptions options = Options();
+  options.OnlineRequest = nullptr;
+  TPelokApplication app(Program("pelok_online"), QString(), options);
+  ASSERT_TRUE(app.Enabled());
+  app.OnlineCheck();
+  ASSERT_TRUE(ServeUntil([&] { return app.OnlineCheckCount() == 1; }));
+  EXPECT_EQ(app.Device().GlobalIP(), "198.51.100.7");
+  const QStringList requests = server.Requests();
+  ASSERT_EQ(requests.size(), 1);
+  EXPECT_TRUE(requests[0].startsWith("/onlinecheck.php?pro=PELOK2&ver=1.2.3&verId=1002003&"))
+      << requests[0].toStdString();
+  EXPECT_TRUE(requests[0].contains("&pc=FRONT%261&win=Windows%2011&")) << requests[0].toStdString();
+  EXPECT_TRUE(requests[0].endsWith("&status=ok&plat=1")) << requests[0].toStdString();
+  EXPECT_FALSE(requests[0].contains(app.Account().ConnectionParams().Password));
 }
 
 TEST_F(ApplicationTest, TheTimerStartsNoMailCheckWhileOneRuns) {

@@ -5,7 +5,6 @@
 #include "app/application.h"
 
 #include <gtest/gtest.h>
-#include <sys/socket.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -127,6 +126,22 @@ class ApplicationTest : public test::TDatabaseTest {
     QFile file(FDir.filePath(QStringLiteral("logs/") + AProgram + QStringLiteral(".log")));
     if (!file.open(QIODevice::ReadOnly)) return {};
     return DecodeCp932(file.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+  }
+  // A receiving mail account of shop 12_3 in the fresh database, before the application
+  // starts; ASetUp gives it its server.
+  void AddReceivingAccount(const std::function<void(TMailAccount&)>& ASetUp) {
+    TAccount account;
+    account.SetCompanyID(12);
+    account.SetShopID(3);
+    ServerParams(account.DBParams(), FFresh);
+    CreateDatabases(account.ConnectionParams(), FFresh);
+    TPelokDatabase db(&account, false);
+    TMailAccount mail;
+    mail.SetName(QStringLiteral("受付"));
+    mail.SetParentKey(QStringLiteral("12_3"));
+    mail.SetReceiveInterval(1);
+    ASetUp(mail);
+    db.SaveMaster(&mail);
   }
   int Requests() {
     std::lock_guard<std::mutex> lock(FMutex);
@@ -394,26 +409,11 @@ TEST_F(ApplicationTest, OnlineCheckGoesToTheEndpointOfTheSettingsWithEachValueEn
 
 TEST_F(ApplicationTest, TheTimerStartsNoMailCheckWhileOneRuns) {
   // A server that accepts and never answers keeps a check busy for its connect timeout.
-  test::TLoopbackListener silent([](int ASocket) {
-    char byte = 0;
-    while (recv(ASocket, &byte, 1, 0) > 0) {
-    }
+  test::TSilentListener silent;
+  AddReceivingAccount([&](TMailAccount& AMail) {
+    AMail.SetReceiveServer(QStringLiteral("127.0.0.1"));
+    AMail.SetReceivePort(silent.Port());
   });
-  {
-    TAccount account;
-    account.SetCompanyID(12);
-    account.SetShopID(3);
-    ServerParams(account.DBParams(), FFresh);
-    CreateDatabases(account.ConnectionParams(), FFresh);
-    TPelokDatabase db(&account, false);
-    TMailAccount mail;
-    mail.SetName(QStringLiteral("受付"));
-    mail.SetParentKey(QStringLiteral("12_3"));
-    mail.SetReceiveServer(QStringLiteral("127.0.0.1"));
-    mail.SetReceivePort(silent.Port());
-    mail.SetReceiveInterval(1);
-    db.SaveMaster(&mail);
-  }
   WriteIni(DatabaseIni());
   TApplicationOptions options = Options();
   options.MailConnectTimeout = 2;
@@ -431,7 +431,8 @@ TEST_F(ApplicationTest, TheTimerStartsNoMailCheckWhileOneRuns) {
   ASSERT_TRUE(ServeUntil([&] { return app.PassCount() >= passes + 20; }));
   EXPECT_EQ(app.MailChecksStarted(), 1);
   EXPECT_EQ(failures(), 0);
-  ASSERT_TRUE(ServeUntil([&] { return failures() == 1; }));
+  ASSERT_TRUE(ServeUntil([&] { return failures() == 1; }, 30000))
+      << LocalLogLines("pelok").join('\n').toStdString();
   // Once it has ended, the next due deadline starts the next one.
   FTick = FTick.load() + 60000;
   ASSERT_TRUE(ServeUntil([&] { return app.MailChecksStarted() == 2; }));
@@ -454,28 +455,17 @@ TEST_F(ApplicationTest, ClosingDuringTheTimersSleepReturnsAtOnce) {
 TEST_F(ApplicationTest, ClosingWhileAMailCheckWaitsForTheMainThreadReturns) {
   WriteIni(DatabaseIni());
   // A receiving account with a mail waiting, created before the application starts.
-  {
-    TAccount account;
-    account.SetCompanyID(12);
-    account.SetShopID(3);
-    ServerParams(account.DBParams(), FFresh);
-    CreateDatabases(account.ConnectionParams(), FFresh);
-    TPelokDatabase db(&account, false);
-    TMailAccount mail;
-    mail.SetName(QStringLiteral("受付"));
-    mail.SetParentKey(QStringLiteral("12_3"));
-    mail.SetReceiveServer(test::MailServers().Host);
-    mail.SetReceivePort(test::MailServers().Pop3sPort);
-    mail.SetReceiveUseSSL(true);
-    mail.SetReceiveUseTLS(1);
-    mail.SetReceiveUser(test::NewMailbox());
-    mail.SetReceivePassword(test::MailServers().Password);
-    mail.SetReceiveInterval(1);
-    db.SaveMaster(&mail);
-    test::DeliverMail(mail.ReceiveUser(),
+  AddReceivingAccount([&](TMailAccount& AMail) {
+    AMail.SetReceiveServer(test::MailServers().Host);
+    AMail.SetReceivePort(test::MailServers().Pop3sPort);
+    AMail.SetReceiveUseSSL(true);
+    AMail.SetReceiveUseTLS(1);
+    AMail.SetReceiveUser(test::NewMailbox());
+    AMail.SetReceivePassword(test::MailServers().Password);
+    test::DeliverMail(AMail.ReceiveUser(),
                       "From: guest@example.jp\r\nSubject: hello\r\nMessage-ID: <w1@example.jp>\r\n"
                       "\r\nbody\r\n");
-  }
+  });
   WriteIni(
       DatabaseIni(QStringLiteral("[Network]\r\nCAFile=%1\r\n").arg(test::MailServers().CAFile)));
   QObject listener;

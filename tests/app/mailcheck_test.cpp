@@ -5,7 +5,6 @@
 #include "app/mailcheck.h"
 
 #include <gtest/gtest.h>
-#include <sys/socket.h>
 
 #include <QCoreApplication>
 #include <QObject>
@@ -274,12 +273,7 @@ TEST_F(MailCheckTest, TwoWorkstationsCheckingAtOnceGiveOneReservation) {
 }
 
 TEST_F(MailCheckTest, AServerThatNeverAnswersEndsTheCheckWithMinusOne) {
-  test::TLoopbackListener silent([](int ASocket) {
-    // Accepts and says nothing until the client gives up.
-    char byte = 0;
-    while (recv(ASocket, &byte, 1, 0) > 0) {
-    }
-  });
+  test::TSilentListener silent;
   TMailAccount& account = AddAccount(5, false);
   account.SetReceiveServer(QStringLiteral("127.0.0.1"));
   account.SetReceivePort(silent.Port());

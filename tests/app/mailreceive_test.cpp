@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <QElapsedTimer>
@@ -241,11 +240,7 @@ TEST(MailReceive, LinkDroppedDuringAFetchGivesMinusTwoWithEarlierMailsKept) {
 }
 
 TEST(MailReceive, ASilentServerIsGivenUpAfterTheConnectTimeoutOrAtOnceWhenAborted) {
-  test::TLoopbackListener silent([](int ASocket) {
-    char byte = 0;
-    while (recv(ASocket, &byte, 1, 0) > 0) {
-    }
-  });
+  test::TSilentListener silent;
   TMailReceiver receiver;
   receiver.SetHost(QStringLiteral("127.0.0.1"));
   receiver.SetPort(silent.Port());

@@ -37,4 +37,11 @@ TLoopbackListener::~TLoopbackListener() {
   close(FSocket);
 }
 
+TSilentListener::TSilentListener()
+    : FListener([](int ASocket) {
+        char byte = 0;
+        while (recv(ASocket, &byte, 1, 0) > 0) {
+        }
+      }) {}
+
 }  // namespace pelok::test

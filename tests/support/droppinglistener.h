@@ -2,7 +2,7 @@
 // Loopback servers of the tests: a listener that hands every connection to a session of the
 // test's own (a stand-in of a peer that misbehaves on purpose), and one that takes every
 // connection and closes it at once, so a client sees a server that drops it during the
-// handshake, each attempt counted.
+// handshake, each attempt counted, and one that never answers.
 
 #include <atomic>
 #include <functional>
@@ -39,6 +39,17 @@ class TDroppingListener {
  private:
   std::atomic<int> FAccepted{0};
   TLoopbackListener FListener{[this](int) { ++FAccepted; }};
+};
+
+// Takes every connection and says nothing until the client closes it: a server that
+// stalls before its greeting.
+class TSilentListener {
+ public:
+  TSilentListener();
+  int Port() const { return FListener.Port(); }
+
+ private:
+  TLoopbackListener FListener;
 };
 
 }  // namespace pelok::test

@@ -1,0 +1,459 @@
+#include "app/nets.h"
+
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <zip.h>
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <memory>
+#include <thread>
+
+#include "databases/localsettings.h"
+#include "lib/errors.h"
+#include "lib/formats.h"
+#include "tests/support/droppinglistener.h"
+#include "tests/support/httpsserver.h"
+
+namespace pelok {
+namespace {
+
+using test::THttpsTestServer;
+
+class NetsTest : public testing::Test {
+ protected:
+  static void SetUpTestSuite() { FServer = new THttpsTestServer(); }
+  static void TearDownTestSuite() {
+    delete FServer;
+    FServer = nullptr;
+  }
+  void SetUp() override {
+    ASSERT_TRUE(Server().Error().isEmpty()) << Server().Error().toStdString();
+  }
+
+  static THttpsTestServer& Server() { return *FServer; }
+  static TNetSettings Settings() {
+    TNetSettings settings;
+    settings.UpdateHost = Server().Host();
+    settings.OnlineCheckHost = Server().Host();
+    settings.CAFile = Server().CAFile();
+    return settings;
+  }
+  static TUpdateInfo Check(const QByteArray& AAnswer, int AStatus = 200) {
+    Server().SetFile(QStringLiteral("/updatecheck.php"), AAnswer, AStatus);
+    TUpdateInfo info;
+    info.status = 99;
+    GetUpdateInfo(QStringLiteral("PELOK2"), QStringLiteral("1.2.3"), info, Settings());
+    return info;
+  }
+
+  static THttpsTestServer* FServer;
+};
+
+THttpsTestServer* NetsTest::FServer = nullptr;
+
+// A port nothing listens on.
+int ClosedPort() {
+  const int s = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address = {};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address);
+  getsockname(s, reinterpret_cast<sockaddr*>(&address), &length);
+  close(s);
+  return ntohs(address.sin_port);
+}
+
+const QString UpdateFailed = QStringLiteral("更新情報の取得に失敗しました");
+const QString InvalidData = QStringLiteral("取得したデータが不正です");
+
+TEST_F(NetsTest, UpdateInformationFromTheAnswer) {
+  TUpdateInfo info = Check(
+      R"({"versionID":12,"version":"1.2.4","url":"https://x/p.zip","status":1,"md5":"ab",
+          "before":"stop","after":"start","sourceID":"7","updateTime":"2026/12/01 10:30:00",
+          "allow":"1_2","deny":"","message":"新しい版"})");
+  EXPECT_EQ(info.status, 1);
+  EXPECT_EQ(info.versionID, 12);
+  EXPECT_EQ(info.version, QStringLiteral("1.2.4"));
+  EXPECT_EQ(info.url, QStringLiteral("https://x/p.zip"));
+  EXPECT_EQ(info.md5, QStringLiteral("ab"));
+  EXPECT_EQ(info.sourceID, 7);
+  EXPECT_EQ(info.platform, 1);  // missing
+  EXPECT_EQ(info.beforeAction, QStringLiteral("stop"));
+  EXPECT_EQ(info.afterAction, QStringLiteral("start"));
+  EXPECT_EQ(info.allow, QStringLiteral("1_2"));
+  EXPECT_EQ(info.message, QStringLiteral("新しい版"));
+  EXPECT_EQ(info.updateTime, StrToDateTime(QStringLiteral("2026/12/01 10:30:00")));
+  ASSERT_FALSE(Server().Requests().isEmpty());
+  EXPECT_EQ(Server().Requests().last(),
+            QStringLiteral("/updatecheck.php?pro=PELOK2&ver=1002003&plat=1"));
+
+  EXPECT_EQ(Check(R"({"platform":null,"status":0,"versionID":null})").platform, 1);
+  EXPECT_EQ(Check(R"({"platform":2})").platform, 2);
+  EXPECT_EQ(Check(R"({"platform":null})").versionID, 0);
+}
+
+TEST_F(NetsTest, UpdateInformationFailures) {
+  struct TCase {
+    const char* Answer;
+    int Status;
+    QString Message;
+  };
+  const TCase cases[] = {{"[1,2]", 200, InvalidData},
+                         {"no json", 200, InvalidData},
+                         {"", 200, InvalidData},
+                         {R"({"status":1})", 500, UpdateFailed},
+                         {R"({"status":1})", 404, UpdateFailed}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Answer);
+    const TUpdateInfo info = Check(c.Answer, c.Status);
+    EXPECT_EQ(info.status, -1);
+    EXPECT_EQ(info.message, c.Message);
+    EXPECT_EQ(info.platform, 1);
+  }
+  // A value that is no value: the keys before it stay.
+  const TUpdateInfo partial = Check(R"({"versionID":3,"version":{"a":1},"status":1})");
+  EXPECT_EQ(partial.status, -1);
+  EXPECT_EQ(partial.message, InvalidData);
+  EXPECT_EQ(partial.versionID, 3);
+
+  TNetSettings settings = Settings();
+  TUpdateInfo info;
+  settings.CAFile = Server().ForeignCAFile();
+  const int before = Server().Requests().size();
+  GetUpdateInfo(QStringLiteral("PELOK2"), QStringLiteral("1.2.3"), info, settings);
+  EXPECT_EQ(info.status, -1);
+  EXPECT_EQ(info.message, UpdateFailed);
+  EXPECT_EQ(Server().Requests().size(), before);  // nothing reached an untrusted peer
+
+  settings = Settings();
+  settings.UpdateHost = QStringLiteral("127.0.0.1:%1").arg(ClosedPort());
+  info = TUpdateInfo();
+  GetUpdateInfo(QStringLiteral("PELOK2"), QStringLiteral("1.2.3"), info, settings);
+  EXPECT_EQ(info.status, -1);
+  EXPECT_EQ(info.message, UpdateFailed);
+
+  // The plain port speaks no TLS.
+  settings.UpdateHost = QStringLiteral("127.0.0.1:%1").arg(Server().PlainPort());
+  GetUpdateInfo(QStringLiteral("PELOK2"), QStringLiteral("1.2.3"), info, settings);
+  EXPECT_EQ(info.status, -1);
+}
+
+TEST_F(NetsTest, SettingsFromTheLocalFile) {
+  QTemporaryDir dir;
+  TLocalSetting ini(dir.filePath(QStringLiteral("pelok.ini")));
+  EXPECT_EQ(ReadNetSettings(ini).UpdateHost, TNetSettings().UpdateHost);
+  ini.WriteString(QStringLiteral("Network"), QStringLiteral("UpdateHost"), Server().Host());
+  ini.WriteString(QStringLiteral("network"), QStringLiteral("CAFile"), Server().CAFile());
+  const TNetSettings settings = ReadNetSettings(ini);
+  EXPECT_EQ(settings.UpdateHost, Server().Host());
+  EXPECT_EQ(settings.CAFile, Server().CAFile());
+  EXPECT_EQ(settings.OnlineCheckHost, TNetSettings().OnlineCheckHost);
+
+  // The routines without settings use the program's.
+  const TNetSettings saved = NetSettings();
+  SetNetSettings(Settings());
+  Server().SetFile(QStringLiteral("/updatecheck.php"), R"({"status":0})");
+  TUpdateInfo info;
+  info.status = 5;
+  GetUpdateInfo(QStringLiteral("PELOK2"), QStringLiteral("2.1"), info);
+  SetNetSettings(saved);
+  EXPECT_EQ(info.status, 0);
+  EXPECT_EQ(Server().Requests().last(),
+            QStringLiteral("/updatecheck.php?pro=PELOK2&ver=2001000&plat=1"));
+}
+
+TEST_F(NetsTest, OnlineCheckRequest) {
+  Server().SetFile(QStringLiteral("/onlinecheck.php"), "result=ok\r\nfrom=203.0.113.7\r\n");
+  TStringList params;
+  params.Add(QStringLiteral("pro=PELOK2"));
+  params.Add(QStringLiteral("pc=front desk&x=1"));
+  params.Add(QStringLiteral("win=Windows 11"));
+  params.Add(QStringLiteral("user=山田#1"));
+  params.Add(QStringLiteral("status=ok"));
+  QString text;
+  EXPECT_EQ(RequestOnlineCheck(params, text, Settings()), 200);
+  EXPECT_EQ(text, QStringLiteral("result=ok\r\nfrom=203.0.113.7\r\n"));
+  EXPECT_EQ(Server().Requests().last(),
+            QStringLiteral("/onlinecheck.php?pro=PELOK2&pc=front%20desk%26x%3D1&win=Windows%2011&"
+                           "user=%E5%B1%B1%E7%94%B0%231&status=ok&plat=1"));
+
+  Server().SetFile(QStringLiteral("/onlinecheck.php"), "busy", 503);
+  EXPECT_THROW(RequestOnlineCheck(params, text, Settings()), EInOutError);
+  TNetSettings foreign = Settings();
+  foreign.CAFile = Server().ForeignCAFile();
+  EXPECT_THROW(RequestOnlineCheck(params, text, foreign), EInOutError);
+}
+
+// A server that takes the connection and never answers, neither the handshake nor the
+// request: the client must give up on its own.
+TEST_F(NetsTest, SilentServersDoNotHoldARequest) {
+  test::TLoopbackListener silent([](int ASocket) {
+    char buffer[512];
+    while (recv(ASocket, buffer, sizeof buffer, 0) > 0) {
+    }
+  });
+  TNetSettings settings = Settings();
+  settings.UpdateHost = QStringLiteral("127.0.0.1:%1").arg(silent.Port());
+  settings.ConnectTimeoutSeconds = 2;
+  settings.StallSeconds = 2;
+  QElapsedTimer timer;
+  timer.start();
+  TUpdateInfo info;
+  GetUpdateInfo(QStringLiteral("PELOK2"), QStringLiteral("1.2.3"), info, settings);
+  EXPECT_EQ(info.status, -1);
+  EXPECT_LT(timer.elapsed(), 15000);
+
+  // Connected and answered in TLS, but the answer never comes.
+  QTemporaryDir dir;
+  timer.restart();
+  EXPECT_THROW(DownloadFile(Server().Url(QStringLiteral("/stall/tool.bin")), dir.path(), true,
+                            QString(), settings),
+               EInOutError);
+  EXPECT_LT(timer.elapsed(), 15000);
+  EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("tool.bin"))));
+
+  // The abort flag ends a transfer that would otherwise wait for its timeout.
+  std::atomic<bool> abort{false};
+  settings.ConnectTimeoutSeconds = 60;
+  settings.StallSeconds = 60;
+  settings.Abort = &abort;
+  std::thread aborter([&abort] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    abort = true;
+  });
+  timer.restart();
+  EXPECT_THROW(DownloadFile(Server().Url(QStringLiteral("/stall/tool.bin")), dir.path(), true,
+                            QString(), settings),
+               EInOutError);
+  aborter.join();
+  EXPECT_LT(timer.elapsed(), 10000);
+}
+
+QString Md5Hex(const QByteArray& AData) {
+  return QString::fromLatin1(QCryptographicHash::hash(AData, QCryptographicHash::Md5).toHex());
+}
+
+TEST_F(NetsTest, DownloadsAreCheckedAndNeverLeftHalf) {
+  const QByteArray body = QByteArray(200000, 'p') + "end";
+  Server().SetFile(QStringLiteral("/files/tool.bin"), body);
+  QTemporaryDir dir;
+  const QString folder = dir.filePath(QStringLiteral("download/new"));
+  const QString path = DownloadFile(Server().Url(QStringLiteral("/files/tool.bin")), folder, true,
+                                    Md5Hex(body).toUpper(), Settings());
+  EXPECT_EQ(path, QDir(folder).absoluteFilePath(QStringLiteral("tool.bin")));
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(file.readAll(), body);
+  file.close();
+
+  // The name is what follows the last "/", query and all.
+  EXPECT_EQ(QFileInfo(DownloadFile(Server().Url(QStringLiteral("/files/tool.bin?v=2")), folder,
+                                   true, QString(), Settings()))
+                .fileName(),
+            QStringLiteral("tool.bin?v=2"));
+
+  struct TCase {
+    const char* Name;
+    QString Url;
+    bool UseTLS;
+    QString MD5;
+  };
+  Server().SetFile(QStringLiteral("/files/plain.bin"), body);
+  Server().SetFile(QStringLiteral("/files/hop.bin"), "moved", 302,
+                   Server().PlainUrl(QStringLiteral("/files/plain.bin")));
+  const TCase failures[] = {
+      {"wrong MD5", Server().Url(QStringLiteral("/files/tool.bin")), true, Md5Hex("other")},
+      {"plain URL with TLS", Server().PlainUrl(QStringLiteral("/files/plain.bin")), true,
+       QString()},
+      {"redirect to plain", Server().Url(QStringLiteral("/files/hop.bin")), true, QString()},
+      {"missing", Server().Url(QStringLiteral("/files/absent.bin")), true, QString()},
+      {"TLS without TLS", Server().Url(QStringLiteral("/files/tool.bin")), false, QString()},
+  };
+  const int requests = Server().Requests().size();
+  for (const TCase& c : failures) {
+    SCOPED_TRACE(c.Name);
+    QTemporaryDir target;
+    EXPECT_THROW(DownloadFile(c.Url, target.path(), c.UseTLS, c.MD5, Settings()), EInOutError);
+    EXPECT_TRUE(
+        QDir(target.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+  }
+  // The plain server never saw a request: neither the plain URL nor the redirect went out.
+  for (const QString& request : Server().Requests().mid(requests))
+    EXPECT_NE(request, QStringLiteral("/files/plain.bin")) << "a plain request went out";
+  EXPECT_EQ(Server().Requests().mid(requests).count(QStringLiteral("/files/hop.bin")), 1);
+  EXPECT_THROW(
+      DownloadFile(Server().Url(QStringLiteral("/files/")), folder, true, QString(), Settings()),
+      EInOutError);
+
+  // Plain HTTP is for downloads without TLS only.
+  QTemporaryDir plain;
+  EXPECT_TRUE(QFile::exists(DownloadFile(Server().PlainUrl(QStringLiteral("/files/tool.bin")),
+                                         plain.path(), false, Md5Hex(body), Settings())));
+}
+
+// Archives made here with libzip: name, contents, and whether the entry is a link.
+struct TZipItem {
+  QString Name;
+  QByteArray Data;
+  bool Link = false;
+};
+
+QString MakeZip(const QString& AFolder, const QString& AName, const std::vector<TZipItem>& AItems) {
+  const QString path = QDir(AFolder).filePath(AName);
+  int error = 0;
+  zip_t* archive = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+  if (!archive) return QString();
+  for (const TZipItem& item : AItems) {
+    const QByteArray name = item.Name.toUtf8();
+    zip_int64_t index = -1;
+    if (item.Name.endsWith(QLatin1Char('/'))) {
+      index = zip_dir_add(archive, name.constData(), ZIP_FL_ENC_UTF_8);
+    } else {
+      // libzip frees the copy when it has written the archive.
+      char* data = static_cast<char*>(malloc(static_cast<size_t>(item.Data.size()) + 1));
+      memcpy(data, item.Data.constData(), static_cast<size_t>(item.Data.size()));
+      zip_source_t* source =
+          zip_source_buffer(archive, data, static_cast<zip_uint64_t>(item.Data.size()), 1);
+      index = zip_file_add(archive, name.constData(), source, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
+    }
+    if (index >= 0 && item.Link)
+      zip_file_set_external_attributes(archive, static_cast<zip_uint64_t>(index), 0, ZIP_OPSYS_UNIX,
+                                       static_cast<zip_uint32_t>(S_IFLNK | 0777) << 16);
+  }
+  return zip_close(archive) == 0 ? path : QString();
+}
+
+QByteArray ReadAll(const QString& APath) {
+  QFile file(APath);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+TEST(UnzipTest, ExtractsFoldersAndFiles) {
+  QTemporaryDir dir;
+  const QString zip = MakeZip(dir.path(), QStringLiteral("update.zip"),
+                              {{QStringLiteral("pelok"), "program"},
+                               {QStringLiteral("docs/"), {}},
+                               {QStringLiteral("lib/sub/a.txt"), "a"},
+                               {QStringLiteral("win\\b.txt"), "b"},
+                               {QStringLiteral("./c.txt"), "c"}});
+  ASSERT_FALSE(zip.isEmpty());
+  const QString target = dir.filePath(QStringLiteral("out"));
+  QDir().mkpath(target);
+  QFile old(target + QStringLiteral("/pelok"));
+  ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+  old.write("an older and longer program");
+  old.close();
+  ASSERT_TRUE(UnzipFile(zip, target));
+  EXPECT_EQ(ReadAll(target + QStringLiteral("/pelok")), QByteArray("program"));
+  EXPECT_TRUE(QFileInfo(target + QStringLiteral("/docs")).isDir());
+  EXPECT_EQ(ReadAll(target + QStringLiteral("/lib/sub/a.txt")), QByteArray("a"));
+  EXPECT_EQ(ReadAll(target + QStringLiteral("/win/b.txt")), QByteArray("b"));
+  EXPECT_EQ(ReadAll(target + QStringLiteral("/c.txt")), QByteArray("c"));
+}
+
+TEST(UnzipTest, RefusesEntriesThatLeaveTheFolderAndWritesNothing) {
+  QTemporaryDir dir;
+  struct TCase {
+    const char* Why;
+    TZipItem Bad;
+  };
+  const TCase cases[] = {{"parent", {QStringLiteral("../x"), "x"}},
+                         {"absolute", {QStringLiteral("/abs"), "x"}},
+                         {"climbs at depth", {QStringLiteral("a/../../x"), "x"}},
+                         {"backslash parent", {QStringLiteral("a\\..\\..\\x"), "x"}},
+                         {"backslash absolute", {QStringLiteral("\\abs"), "x"}},
+                         {"drive", {QStringLiteral("C:x"), "x"}},
+                         {"link", {QStringLiteral("lnk"), "/etc/passwd", true}}};
+  int n = 0;
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Why);
+    const QString zip =
+        MakeZip(dir.path(), QStringLiteral("bad%1.zip").arg(++n),
+                {{QStringLiteral("first.txt"), "1"}, c.Bad, {QStringLiteral("last.txt"), "2"}});
+    ASSERT_FALSE(zip.isEmpty());
+    const QString target = dir.filePath(QStringLiteral("t%1/inner").arg(n));
+    EXPECT_FALSE(UnzipFile(zip, target));
+    EXPECT_FALSE(QFileInfo::exists(target));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("t%1/x").arg(n))));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("x"))));
+  }
+
+  // A link already in the target folder is not written through.
+  const QString outside = dir.filePath(QStringLiteral("outside"));
+  const QString target = dir.filePath(QStringLiteral("linked"));
+  QDir().mkpath(outside);
+  QDir().mkpath(target);
+  ASSERT_TRUE(QFile::link(outside, target + QStringLiteral("/sub")));
+  const QString zip = MakeZip(dir.path(), QStringLiteral("through.zip"),
+                              {{QStringLiteral("a.txt"), "a"}, {QStringLiteral("sub/x.txt"), "x"}});
+  EXPECT_FALSE(UnzipFile(zip, target));
+  EXPECT_FALSE(QFileInfo::exists(outside + QStringLiteral("/x.txt")));
+  EXPECT_FALSE(QFileInfo::exists(target + QStringLiteral("/a.txt")));
+
+  // No archive at all.
+  QFile text(dir.filePath(QStringLiteral("plain.zip")));
+  ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+  text.write("PK but not really a zip archive");
+  text.close();
+  EXPECT_FALSE(UnzipFile(text.fileName(), dir.filePath(QStringLiteral("none"))));
+  EXPECT_FALSE(
+      UnzipFile(dir.filePath(QStringLiteral("absent.zip")), dir.filePath(QStringLiteral("none"))));
+  EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("none"))));
+}
+
+bool WriteText(const QString& APath, const QByteArray& AData) {
+  QDir().mkpath(QFileInfo(APath).absolutePath());
+  QFile file(APath);
+  return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(AData) == AData.size();
+}
+
+TEST(CopyFolderTest, RedirectsAtDepthAndFollowsNoLinks) {
+  QTemporaryDir dir;
+  const QString source = dir.filePath(QStringLiteral("unpacked"));
+  const QString dest = dir.filePath(QStringLiteral("program"));
+  const QString outside = dir.filePath(QStringLiteral("secret"));
+  ASSERT_TRUE(WriteText(source + QStringLiteral("/a.txt"), "a"));
+  ASSERT_TRUE(WriteText(source + QStringLiteral("/.hidden"), "h"));
+  ASSERT_TRUE(WriteText(source + QStringLiteral("/pelok.ini"), "[Account]"));
+  ASSERT_TRUE(WriteText(source + QStringLiteral("/bin/PELOK"), "new program"));
+  ASSERT_TRUE(WriteText(source + QStringLiteral("/bin/deep/Pelok.INI"), "[Account]"));
+  ASSERT_TRUE(WriteText(source + QStringLiteral("/bin/deep/b.txt"), "b"));
+  ASSERT_TRUE(WriteText(outside + QStringLiteral("/key.txt"), "key"));
+  ASSERT_TRUE(QFile::link(outside, source + QStringLiteral("/linkdir")));
+  ASSERT_TRUE(
+      QFile::link(outside + QStringLiteral("/key.txt"), source + QStringLiteral("/link.txt")));
+  ASSERT_TRUE(WriteText(dest + QStringLiteral("/a.txt"), "old and longer"));
+
+  TStringList redirects;
+  redirects.Add(QStringLiteral("pelok.ini="));
+  redirects.Add(QStringLiteral("pelok=update"));
+  const QString saved = QDir::currentPath();
+  QDir::setCurrent(dir.path());
+  const int count = CopyFolder(source, dest, &redirects);
+  QDir::setCurrent(saved);
+
+  EXPECT_EQ(count, 4);
+  EXPECT_EQ(ReadAll(dest + QStringLiteral("/a.txt")), QByteArray("a"));
+  EXPECT_EQ(ReadAll(dest + QStringLiteral("/.hidden")), QByteArray("h"));
+  EXPECT_EQ(ReadAll(dest + QStringLiteral("/bin/deep/b.txt")), QByteArray("b"));
+  EXPECT_EQ(ReadAll(dir.filePath(QStringLiteral("update/PELOK"))), QByteArray("new program"));
+  EXPECT_FALSE(QFileInfo::exists(dest + QStringLiteral("/bin/PELOK")));
+  EXPECT_FALSE(QFileInfo::exists(dest + QStringLiteral("/pelok.ini")));
+  EXPECT_FALSE(QFileInfo::exists(dest + QStringLiteral("/bin/deep/Pelok.INI")));
+  EXPECT_FALSE(QFileInfo::exists(dest + QStringLiteral("/linkdir")));
+  EXPECT_FALSE(QFileInfo::exists(dest + QStringLiteral("/link.txt")));
+
+  EXPECT_EQ(CopyFolder(dir.filePath(QStringLiteral("absent")), dest, nullptr), 0);
+}
+
+}  // namespace
+}  // namespace pelok

@@ -1,0 +1,50 @@
+#pragma once
+// The web peer of the tests: tests/support/httpsserver.py under /usr/bin/python3, an HTTPS
+// server with a certificate made for it at start (a test CA, the server's certificate for
+// 127.0.0.1 and localhost) and a plain HTTP one beside it, both serving the files the test
+// puts in place and recording the target of every request. A second, unrelated CA stands
+// for a peer the client must not trust.
+
+#include <QByteArray>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+namespace pelok::test {
+
+class THttpsTestServer {
+ public:
+  THttpsTestServer();
+  ~THttpsTestServer();
+  THttpsTestServer(const THttpsTestServer&) = delete;
+  THttpsTestServer& operator=(const THttpsTestServer&) = delete;
+
+  // Empty when the server runs; why it does not otherwise.
+  const QString& Error() const { return FError; }
+  // "127.0.0.1:port" of the HTTPS server; the port of the plain one.
+  QString Host() const;
+  int Port() const { return FPort; }
+  int PlainPort() const { return FPlainPort; }
+  QString Url(const QString& APath) const;  // "https://127.0.0.1:port" + APath
+  QString PlainUrl(const QString& APath) const;
+  QString CAFile() const;
+  QString ForeignCAFile() const;
+
+  // The answer to APath ("/updatecheck.php"): the body, a status code and, when given, a
+  // redirect target (status 302 then).
+  void SetFile(const QString& APath, const QByteArray& ABody, int AStatus = 200,
+               const QString& ALocation = QString());
+  // The target ("/path?query") of every request so far, in order.
+  QStringList Requests() const;
+
+ private:
+  QString Run(const QStringList& AArguments);
+  QTemporaryDir FDir;
+  QProcess FProcess;
+  QString FError;
+  int FPort = 0;
+  int FPlainPort = 0;
+};
+
+}  // namespace pelok::test

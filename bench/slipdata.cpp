@@ -1,6 +1,8 @@
 #include "bench/slipdata.h"
 
+#include <QElapsedTimer>
 #include <QtGlobal>
+#include <cstdio>
 
 #include "databases/database.h"
 
@@ -105,6 +107,22 @@ void FillSlipData(TDatabase& ADatabase, const TSlipDataSize& ASize) {
       "allTotalSalesWithTax,deleted,updateKey,registerTime,updateTime) SELECT customerKey,1,"
       "MAX(slipKey),MAX(date),COUNT(*),SUM(totalSalesWithTax),0,'1_1',NOW(),NOW() FROM slip "
       "GROUP BY customerKey"));
+}
+
+QStringList SlipDataSchemaFiles() {
+  return {QStringLiteral("company_common.sql"), QStringLiteral("company_masters.sql"),
+          QStringLiteral("company_customers.sql"), QStringLiteral("company_slips.sql"),
+          QStringLiteral("company_upgraded.sql")};
+}
+
+TSlipDataSize FillSlipDataReported(TDatabase& ADatabase) {
+  const TSlipDataSize size = SlipDataSizeFromEnvironment();
+  QElapsedTimer timer;
+  timer.start();
+  FillSlipData(ADatabase, size);
+  std::fprintf(stderr, "%d slips of %d customers made in %.1f s\n", size.Slips, size.Customers(),
+               double(timer.elapsed()) / 1000);
+  return size;
 }
 
 }  // namespace pelok

@@ -5,6 +5,7 @@
 // maintenance runs start from it.
 
 #include <QString>
+#include <QStringList>
 
 namespace pelok {
 
@@ -23,5 +24,10 @@ TSlipDataSize SlipDataSizeFromEnvironment();
 // company_upgraded.sql present and empty). Slip n (from 1) is "1_1_n" of customer
 // "CUSTOMER_1_1_<n mod customers>", on a day after the customer's previous visit.
 void FillSlipData(TDatabase& ADatabase, const TSlipDataSize& ASize);
+
+// The schema files whose tables FillSlipData fills.
+QStringList SlipDataSchemaFiles();
+// FillSlipData of the size from the environment, with its size and time on stderr.
+TSlipDataSize FillSlipDataReported(TDatabase& ADatabase);
 
 }  // namespace pelok

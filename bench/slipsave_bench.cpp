@@ -13,7 +13,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QElapsedTimer>
 #include <QString>
 #include <cstdio>
 
@@ -76,16 +75,8 @@ struct TSlipServer : TBenchServer {
   std::unique_ptr<TSlip> Slip;
   QList<QByteArray> Statements;
 
-  TSlipServer()
-      : TBenchServer({QStringLiteral("company_common.sql"), QStringLiteral("company_masters.sql"),
-                      QStringLiteral("company_customers.sql"), QStringLiteral("company_slips.sql"),
-                      QStringLiteral("company_upgraded.sql")}) {
-    const TSlipDataSize size = SlipDataSizeFromEnvironment();
-    QElapsedTimer timer;
-    timer.start();
-    FillSlipData(*Layer, size);
-    std::fprintf(stderr, "%d slips of %d customers made in %.1f s\n", size.Slips, size.Customers(),
-                 double(timer.elapsed()) / 1000);
+  TSlipServer() : TBenchServer(SlipDataSchemaFiles()) {
+    const TSlipDataSize size = FillSlipDataReported(*Layer);
     Slips = std::make_unique<TSlipDatabase>(&Account, false);
     Slip = PaidSlip(QStringLiteral("CUSTOMER_1_1_%1").arg(size.Customers() / 2));
     Slips->SaveSlip(*Slip, true);

@@ -50,6 +50,8 @@ class TBusinessDatabase : public TCustomerDatabase {
   // the stored key and names) with the stored count and amount as price and cost, and the
   // row's extraKey as RelativeKey.
   void ReadStockItemRow(const TRowReader& ARow, TStockItem& AItem);
+  // The same with the row's menu read already (null: the menu is gone).
+  void ReadStockItemRow(const TRowReader& ARow, TStockItem& AItem, const TSaleMenu* AMenu);
   // Sets each menu's StockCount from the shop's rows in force (0 for a menu without any);
   // the number of menus with stock above 0. An empty shop key changes nothing and gives 0.
   int LoadMenuStocks(const QString& AShopKey, TSaleMenuList& AMenus);
@@ -132,6 +134,13 @@ class TBusinessDatabase : public TCustomerDatabase {
   // A stock or order line's menu as it is now from the row's menuKey; a menu that is gone keeps the
   // row's key, name, category and service.
   void ReadRowMenu(const TRowReader& ARow, TSaleMenu& AMenu);
+
+ protected:
+  // A line's menu from its row's menuKey, read already (null: the menu is gone, and the
+  // line keeps the row's key, name, category and service).
+  static void ApplyRowMenu(const TRowReader& ARow, const TSaleMenu* AMenu, TSaleMenu& ATarget);
+
+ private:
   // Backups.
   void TakeFreeBackupNumber(TBackupData& ABackup);
   QString ComposeBackupInfoSQL(const TBackupData& ABackup) const;

@@ -250,6 +250,14 @@ class TMasterDatabase : public TCommonDatabase {
   // literally, by code; their count.
   int FindAddressFromAddress(const QString& AAddress, QList<TPostNoParam>& AResults);
 
+  // --- rows of several keys at once (masterstorage.cpp, menustorage.cpp) ---
+  // One statement each, for readers that name many rows: the master rows of the keys
+  // (deleted ones too) as LoadMaster reads each, and the menus of the keys as LoadSaleMenu
+  // reads each without a sheet (a course also reads its sub-menus). Keys without a row
+  // are left out; AList is not emptied. The number appended.
+  int LoadMastersOfKeys(const QStringList& AKeys, TMasterList& AList);
+  int LoadSaleMenusOfKeys(const QStringList& AKeys, TSaleMenuList& AList);
+
  private:
   template <class TList>
   static QList<QPair<QString, int>> OrderPairs(const TList& AList) {

@@ -328,6 +328,23 @@ std::unique_ptr<TMasterItem> TMasterDatabase::LoadMaster(const QString& AKey) {
   return item;
 }
 
+int TMasterDatabase::LoadMastersOfKeys(const QStringList& AKeys, TMasterList& AList) {
+  if (AKeys.isEmpty()) return 0;
+  TSqlParams params;
+  const TQueryResult rows =
+      Select(QStringLiteral("SELECT * FROM master WHERE masterKey IN (") +
+                 KeyListMarkers(AKeys, QStringLiteral("MASTER"), params) + QLatin1Char(')'),
+             params);
+  TRowReader row(rows);
+  for (int i = 0; i < rows.RecordCount(); ++i) {
+    row.SetRow(i);
+    std::unique_ptr<TMasterItem> item = CreateMasterItem(row.Str(QStringLiteral("masterType")));
+    ReadMasterRow(row, *item);
+    AList.Add(std::move(item));
+  }
+  return rows.RecordCount();
+}
+
 int TMasterDatabase::LoadMasters(const QString& AMasterType, TMasterList& AList,
                                  const TMasterItemCheckFunc& AllowAdd) {
   AList.Clear();

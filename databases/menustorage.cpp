@@ -214,6 +214,19 @@ std::unique_ptr<TSaleMenu> TMasterDatabase::LoadSaleMenu(const QString& AKey,
   return menu;
 }
 
+int TMasterDatabase::LoadSaleMenusOfKeys(const QStringList& AKeys, TSaleMenuList& AList) {
+  if (AKeys.isEmpty()) return 0;
+  TSqlParams params;
+  // The inner join of LoadSaleMenu: a menu whose category row is missing is not found.
+  const TQueryResult rows =
+      Select(MenuWithCategorySelect +
+                 QStringLiteral("FROM menu,master\r\nWHERE menu.categoryKey=master.masterKey AND "
+                                "menu.menuKey IN (") +
+                 KeyListMarkers(AKeys, QStringLiteral("MENU"), params) + QLatin1Char(')'),
+             params);
+  return AppendSaleMenus(*this, rows, AList, nullptr);
+}
+
 int TMasterDatabase::LoadSaleMenus(TSaleMenuList& AMenuList, const QString& ACategoryKey) {
   Q_UNUSED(ACategoryKey);
   AMenuList.Clear();

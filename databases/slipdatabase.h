@@ -4,16 +4,25 @@
 
 #include <QList>
 #include <functional>
+#include <memory>
 
 #include "databases/businessdatabase.h"
+#include "databases/queryresult.h"
+#include "lib/customers.h"
+#include "lib/objectlist.h"
 
 namespace pelok {
 
 class TAggregateCategory;
 class TPointHistory;
+class TRowReader;
 class TSlip;
+class TSlipListData;
+class TSlipTimeLineData;
+class TStringList;
 class TTarget;
 class TTermData;
+enum TSlipState : int;
 
 // The progress of long runs: the sender, the maximum, a flag passed by reference, the
 // message and the position (0 announces the maximum; the last call carries the
@@ -116,6 +125,61 @@ class TSlipDatabase : public TBusinessDatabase {
   // The shared setting Slip/EnabledLog of the shop; false when below 1.
   bool EnabledLog(int AShopID);
 
+  // Slip loading and lists, with the slip detail readers (sliploadstorage.cpp).
+  // The slip of the key (a deleted one too) with its detail rows, computed again; null
+  // when no slip row has the key. The masters and menus its rows name are read with one
+  // statement per kind, the work masters once.
+  std::unique_ptr<TSlip> LoadSlip(const QString& AKey);
+  // One slip row into the slip: its columns, the customer (a missing one gives ctNew with
+  // the row's name and sexuality; a walk-in keeps the row's name), the works of workKeys
+  // and the warnings of the summary.
+  void ReadSlip(const TRowReader& ARow, TSlip& ASlip);
+  // The live slips of the shop's day, whole; the list is emptied first. Their number.
+  int LoadSlips(const QString& AShopKey, TDateTime ADate, TObjectList<TSlip>& AList);
+  // The rows of the shop's day for a list, from the slip rows and their summaries; ADeleted
+  // 0 or 1 takes only live or only deleted slips, a negative value all. The list is
+  // emptied first; 0.
+  int LoadSlipList(const QString& AShopKey, TDateTime ADate, TObjectList<TSlipListData>& AList,
+                   int ADeleted);
+  using TBusinessDatabase::LoadStockAdjustment;
+  // The slip's stock movement from its live stock rows; without any the slip's Stock stays
+  // as it is. The rows read.
+  int LoadStockAdjustment(TSlip& ASlip);
+
+  // Slip queries and customer reassignment (slipquerystorage.cpp).
+  // The live slips of the shop's day as the timeline shows them; the list is emptied
+  // first. The entries added.
+  int LoadSlipTimeLines(const QString& AShopKey, TDateTime ADate,
+                        TObjectList<TSlipTimeLineData>& AList);
+  // The same placed under the staff (any keyed object) whose key is the entry's staff key,
+  // ignoring case, in a list of TSlipTimeLineData the staff owns as its Relative (made on
+  // first use; not emptied). Entries of nobody in the list are dropped. The entries placed.
+  template <class TStaffItem>
+  int LoadSlipTimeLines(const QString& AShopKey, TDateTime ADate, TObjectList<TStaffItem>& AList) {
+    QList<TBaseObject*> staffs;
+    for (TStaffItem* staff : AList) staffs << staff;
+    return PlaceSlipTimeLines(AShopKey, ADate, staffs);
+  }
+  // The state, with the start time (ssWorking) or the leave time (ssLeaved) of now;
+  // stamped. True when a row changed.
+  bool UpdateSlipState(const QString& AKey, TSlipState AState);
+  // True when the slip's customer row exists and its key is not empty.
+  bool GetCustomerKey(const QString& ASlipKey, QString& ACustomerKey, TCustomerType& ACustomerType);
+  // The customer's live slips: keys, or "key=yyyy/MM/dd,staffKey,status". Their number.
+  int GetCustomerSlipKeyList(const QString& ACustomerKey, TStringList& AList, bool AKeyOnly);
+  // A live slip of the customer on the day; empty when none.
+  QString FindCustomerSlip(const QString& ACustomerKey, TDateTime ADate);
+  // Moves every slip of the source customer and its detail rows to the destination, in one
+  // transaction: the destination's code of each slip's shop (NULL without one), and its
+  // name, or without a name the slips become a free customer's. The rows changed.
+  int ChangeSlipCustomer(const QString& ASourceCustomerKey, const QString& ADestCustomerKey,
+                         const QString& ADestName);
+  // The placeholders of the printed card ("#顧客名#", "#日付+1#" to "#日付+120#", ...),
+  // replacing those AMap has; a key of no slip gives empty values. 1.
+  int GetSlipParams(const QString& ASlipKey, TStringList& AMap);
+  // The receipt's source-slip information (dates in the fixed Japanese formats); false
+  // without AInfo or without the slip.
+  bool GetSourceSlipInfo(const QString& ASlipKey, TStringList* AInfo);
   // Slip maintenance runs (slipmaintenancestorage.cpp). Each logs its start,
   // reports its progress to AProgressProc (may be empty) and ends with a report of
   // maximum 0 and position 1 carrying the completion message.
@@ -164,6 +228,26 @@ class TSlipDatabase : public TBusinessDatabase {
 
  private:
   void RunSlipLogInsert(const QString& ASQL, const TSqlParams& AParams);
+
+  // Slip loading: what one load reads of masters and menus.
+  struct TSlipLoad;
+  void LoadWorkMasters(TSlipLoad& ALoad);
+  void ReadSlip(const TRowReader& ARow, TSlip& ASlip, TSlipLoad& ALoad);
+  TQueryResult SelectSlipRows(const QString& ATable, const QString& AKey, const QString& AOrder);
+  TQueryResult SelectSlipStock(const QString& AKey);
+  // The detail readers, over the rows of their table; the menus and masters the rows name
+  // are in ALoad already. Each returns the rows read (approaches and works: those placed).
+  int ReadSlipServices(TSlip& ASlip, const TQueryResult& ARows, const TSlipLoad& ALoad);
+  int ReadSlipItems(TSlip& ASlip, const TQueryResult& ARows, const TSlipLoad& ALoad);
+  int ReadSlipClaims(TSlip& ASlip, const TQueryResult& ARows, const TSlipLoad& ALoad);
+  int ReadSlipApproaches(TSlip& ASlip, const TQueryResult& ARows, const TSlipLoad& ALoad);
+  int ReadSlipWorks(TSlip& ASlip, const TQueryResult& ARows);
+  int ReadSlipStock(TSlip& ASlip, const TQueryResult& ARows, const TSlipLoad& ALoad);
+  // Slip queries: the timeline entries of the day, each handed to APlace (true: kept).
+  int ReadSlipTimeLines(const QString& AShopKey, TDateTime ADate,
+                        const std::function<bool(std::unique_ptr<TSlipTimeLineData>&)>& APlace);
+  int PlaceSlipTimeLines(const QString& AShopKey, TDateTime ADate,
+                         const QList<TBaseObject*>& AStaffs);
 };
 
 }  // namespace pelok

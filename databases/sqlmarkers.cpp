@@ -134,4 +134,18 @@ QString ComposeSql(const QString& ASQL, const TSqlParams& AParams) {
   });
 }
 
+QString KeyListMarkers(const QStringList& AKeys, const QString& APrefix, TSqlParams& AParams) {
+  if (AKeys.isEmpty()) return QStringLiteral("''");
+  qsizetype size = 1;
+  while (size < AKeys.size()) size *= 2;
+  QStringList markers;
+  markers.reserve(size);
+  for (qsizetype i = 0; i < size; ++i) {
+    const QString name = APrefix + QString::number(i);
+    markers << QLatin1Char(':') + name;
+    AParams << qMakePair(name, QVariant(AKeys.at(qMin(i, AKeys.size() - 1))));
+  }
+  return markers.join(QLatin1Char(','));
+}
+
 }  // namespace pelok

@@ -31,4 +31,10 @@ QString ComposeSql(const QString& ASQL, const TSqlParams& AParams);
 // The value bound to AName; nullptr when there is none.
 const QVariant* FindSqlParam(const TSqlParams& AParams, const QString& AName);
 
+// The markers of an IN list of the keys (":<APrefix>0,:<APrefix>1,..."), their values
+// appended to AParams. The list is padded with its last key to a power of two, so that
+// lists of similar length share one prepared statement. An empty list gives "''", which
+// matches no key.
+QString KeyListMarkers(const QStringList& AKeys, const QString& APrefix, TSqlParams& AParams);
+
 }  // namespace pelok

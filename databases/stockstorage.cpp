@@ -250,21 +250,32 @@ void TBusinessDatabase::ReadStockRow(const TRowReader& ARow, TStockAdjustment& A
 }
 
 void TBusinessDatabase::ReadRowMenu(const TRowReader& ARow, TSaleMenu& AMenu) {
-  const QString menuKey = ARow.Str(QStringLiteral("menuKey"));
-  if (std::unique_ptr<TSaleMenu> menu = LoadSaleMenu(menuKey)) {
-    AMenu.Assign(menu.get());
+  const std::unique_ptr<TSaleMenu> menu = LoadSaleMenu(ARow.Str(QStringLiteral("menuKey")));
+  ApplyRowMenu(ARow, menu.get(), AMenu);
+}
+
+void TBusinessDatabase::ApplyRowMenu(const TRowReader& ARow, const TSaleMenu* AMenu,
+                                     TSaleMenu& ATarget) {
+  if (AMenu) {
+    ATarget.Assign(AMenu);
     return;
   }
   // The menu is gone: the line keeps what its row stored, so saving it again writes the
   // row as it was instead of a line without a key.
-  AMenu.SetKey(menuKey);
-  AMenu.SetName(ARow.Str(QStringLiteral("menuName")));
-  AMenu.SetCategoryKey(ARow.Str(QStringLiteral("categoryKey")));
-  AMenu.SetServiceKey(ARow.Str(QStringLiteral("serviceKey")));
+  ATarget.SetKey(ARow.Str(QStringLiteral("menuKey")));
+  ATarget.SetName(ARow.Str(QStringLiteral("menuName")));
+  ATarget.SetCategoryKey(ARow.Str(QStringLiteral("categoryKey")));
+  ATarget.SetServiceKey(ARow.Str(QStringLiteral("serviceKey")));
 }
 
 void TBusinessDatabase::ReadStockItemRow(const TRowReader& ARow, TStockItem& AItem) {
-  ReadRowMenu(ARow, AItem);
+  const std::unique_ptr<TSaleMenu> menu = LoadSaleMenu(ARow.Str(QStringLiteral("menuKey")));
+  ReadStockItemRow(ARow, AItem, menu.get());
+}
+
+void TBusinessDatabase::ReadStockItemRow(const TRowReader& ARow, TStockItem& AItem,
+                                         const TSaleMenu* AMenu) {
+  ApplyRowMenu(ARow, AMenu, AItem);
   AItem.SetCount(ARow.Int(QStringLiteral("count")));
   const TPrice stored(static_cast<qint32>(ARow.Int(QStringLiteral("priceWithoutTax"))),
                       static_cast<qint32>(ARow.Int(QStringLiteral("priceTax"))),

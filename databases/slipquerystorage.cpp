@@ -1,0 +1,330 @@
+// The small slip operations the screens call directly: the timeline's day list, the
+// progress state, lookups of a customer's slips, the move of every slip of one customer
+// to another, and the two name=value descriptions of a slip (the printed card's
+// placeholders and the receipt's source-slip information).
+
+#include "databases/accounts.h"
+#include "databases/slipdatabase.h"
+#include "databases/sliprowtables.h"
+#include "databases/storagerows.h"
+#include "databases/transactionscope.h"
+#include "lib/clock.h"
+#include "lib/formats.h"
+#include "lib/hmtime.h"
+#include "lib/masteritems.h"
+#include "lib/slipsummary.h"
+#include "lib/sliptimeline.h"
+#include "lib/stringlist.h"
+#include "lib/textcompare.h"
+
+namespace pelok {
+
+namespace {
+
+QString TimeText(const TRowReader& ARow, const QString& AColumn) {
+  return THMTime(ARow.Int(AColumn)).ToString(QStringLiteral("hh:nn"));
+}
+
+// The name up to its first blank (a full-width one too), as a family name.
+QString FamilyNameOf(const QString& AName) {
+  for (qsizetype i = 0; i < AName.size(); ++i)
+    if (AName.at(i) == QLatin1Char(' ') || AName.at(i) == QChar(0x3000)) return AName.left(i);
+  return AName;
+}
+
+}  // namespace
+
+// --- the timeline's day list ---------------------------------------------------------
+
+int TSlipDatabase::ReadSlipTimeLines(
+    const QString& AShopKey, TDateTime ADate,
+    const std::function<bool(std::unique_ptr<TSlipTimeLineData>&)>& APlace) {
+  const TQueryResult rows = Select(
+      QStringLiteral("SELECT * FROM slip WHERE shopKey=:SHOPKEY AND date=:DATE AND deleted=0"),
+      {{QStringLiteral("SHOPKEY"), AShopKey}, {QStringLiteral("DATE"), SqlDate(ADate)}});
+  TRowReader row(rows);
+  int placed = 0;
+  for (int i = 0; i < rows.RecordCount(); ++i) {
+    row.SetRow(i);
+    auto data = std::make_unique<TSlipTimeLineData>();
+    const int shopID = row.Int(QStringLiteral("shopID"));
+    data->SetShopID(shopID);
+    data->SetShopKey(row.Str(QStringLiteral("shopKey")));
+    data->SetID(row.Int(QStringLiteral("slipID")));
+    data->SetKey(row.Str(QStringLiteral("slipKey")));
+    data->SetCustomerKey(row.Str(QStringLiteral("customerKey")));
+    // A customer registered at another shop shows so beside its code.
+    QString code = row.Str(QStringLiteral("customerCode"));
+    if (shopID != row.Int(QStringLiteral("customerShopID"))) code += QStringLiteral(":他店");
+    data->SetCustomerInfo(QStringLiteral("[") + code + QStringLiteral("] ") +
+                          row.Str(QStringLiteral("customerName")));
+    data->SetStatus(static_cast<TSlipState>(row.Int(QStringLiteral("status"))));
+    data->SetDate(row.Time(QStringLiteral("date")));
+    data->Range().SetStartTime(row.Int(QStringLiteral("visitTime")));
+    data->Range().SetEndTime(row.Int(QStringLiteral("leaveTime")));
+    data->SetStaffKey(row.Str(QStringLiteral("staffKey")));
+    data->SetNamedStaffKey(row.Str(QStringLiteral("namedStaffKey")));
+    data->SetPrimaryServiceKey(row.Str(QStringLiteral("primaryServiceKey")));
+    data->SetReserveKey(row.Str(QStringLiteral("reserveKey")));
+    data->SetAggregates(row.Int(QStringLiteral("aggregates")));
+    data->SetMemo(row.Str(QStringLiteral("memo")));
+    TTechTypes techTypes;
+    const std::pair<const char*, TTechType> techColumns[] = {{"isCut", stCut},
+                                                             {"isColor", stColor},
+                                                             {"isPerm", stPerm},
+                                                             {"isTreatment", stTreatment},
+                                                             {"isStraight", stStraight}};
+    for (const auto& [column, type] : techColumns)
+      if (row.Int(QLatin1String(column)) > 0) techTypes.Include(type);
+    data->SetTechTypes(techTypes);
+    TStringList summary;
+    summary.SetText(row.Str(QStringLiteral("summary")));
+    const int menuCount = ReadSummaryInteger(summary, QStringLiteral("MenuCount"));
+    QString itemsInfo;
+    for (int n = 0; n < menuCount && n < summary.Count(); ++n)
+      itemsInfo += ReadSummaryValue(summary, QStringLiteral("Items[%1].Name").arg(n)) +
+                   QStringLiteral("\r\n");
+    data->SetItemsInfo(itemsInfo);
+    data->SetCustomerParams(ReadSummaryValue(summary, QStringLiteral("Customer.Params")));
+    if (APlace(data)) ++placed;
+  }
+  return placed;
+}
+
+int TSlipDatabase::LoadSlipTimeLines(const QString& AShopKey, TDateTime ADate,
+                                     TObjectList<TSlipTimeLineData>& AList) {
+  AList.Clear();
+  return ReadSlipTimeLines(AShopKey, ADate, [&](std::unique_ptr<TSlipTimeLineData>& AData) {
+    AList.Add(std::move(AData));
+    return true;
+  });
+}
+
+int TSlipDatabase::PlaceSlipTimeLines(const QString& AShopKey, TDateTime ADate,
+                                      const QList<TBaseObject*>& AStaffs) {
+  return ReadSlipTimeLines(AShopKey, ADate, [&](std::unique_ptr<TSlipTimeLineData>& AData) {
+    for (TBaseObject* staff : AStaffs) {
+      if (!staff || !SameKey(staff->Key(), AData->StaffKey())) continue;
+      auto* lines = dynamic_cast<TObjectList<TSlipTimeLineData>*>(staff->Relative());
+      if (!lines) {
+        lines = new TObjectList<TSlipTimeLineData>(true);
+        staff->SetRelative(lines);
+        staff->SetOwnsRelative(true);
+      }
+      lines->Add(std::move(AData));
+      return true;
+    }
+    // An entry of nobody in the list is dropped (freed with AData).
+    return false;
+  });
+}
+
+// --- state and lookups -----------------------------------------------------------------
+
+bool TSlipDatabase::UpdateSlipState(const QString& AKey, TSlipState AState) {
+  QString sql = QStringLiteral("UPDATE slip SET slip.status=:STATUS");
+  TSqlParams params{{QStringLiteral("STATUS"), int(AState)}};
+  if (AState == ssWorking || AState == ssLeaved) {
+    sql += AState == ssWorking ? QStringLiteral(",slip.startTime=:TIME")
+                               : QStringLiteral(",slip.leaveTime=:TIME");
+    params << qMakePair(QStringLiteral("TIME"), QVariant(int(THMTime(Now()))));
+  }
+  sql += QStringLiteral(",updateTime=NOW(),updateKey=:UPDATEKEY WHERE slip.slipKey=:KEY");
+  params << qMakePair(QStringLiteral("UPDATEKEY"), QVariant(Account()->UpdateKey()))
+         << qMakePair(QStringLiteral("KEY"), QVariant(AKey));
+  return ExecSQL(sql, params) > 0;
+}
+
+bool TSlipDatabase::GetCustomerKey(const QString& ASlipKey, QString& ACustomerKey,
+                                   TCustomerType& ACustomerType) {
+  ACustomerKey.clear();
+  ACustomerType = ctFree;
+  const TQueryResult rows =
+      Select(QStringLiteral("SELECT slip.customerKey,customer.customerType FROM slip,customer "
+                            "WHERE slip.slipKey=:KEY AND slip.customerKey=customer.customerKey"),
+             {{QStringLiteral("KEY"), ASlipKey}});
+  if (rows.IsEmpty()) return false;
+  ACustomerKey = FieldStr(rows, 0, 0);
+  ACustomerType = static_cast<TCustomerType>(FieldInt(rows, 0, 1));
+  return !ACustomerKey.isEmpty();
+}
+
+int TSlipDatabase::GetCustomerSlipKeyList(const QString& ACustomerKey, TStringList& AList,
+                                          bool AKeyOnly) {
+  AList.Clear();
+  const TQueryResult rows = Select(
+      QStringLiteral(
+          "SELECT slipKey,date,staffKey,status FROM slip WHERE deleted=0 AND customerKey=:KEY"),
+      {{QStringLiteral("KEY"), ACustomerKey}});
+  TRowReader row(rows);
+  for (int i = 0; i < rows.RecordCount(); ++i) {
+    row.SetRow(i);
+    const QString key = row.Str(QStringLiteral("slipKey"));
+    if (AKeyOnly) {
+      AList.Add(key);
+      continue;
+    }
+    AList.Add(key + QLatin1Char('=') +
+              FormatDateTime(QStringLiteral("yyyy/mm/dd"), row.Time(QStringLiteral("date"))) +
+              QLatin1Char(',') + row.Str(QStringLiteral("staffKey")) + QLatin1Char(',') +
+              QString::number(row.Int(QStringLiteral("status"))));
+  }
+  return rows.RecordCount();
+}
+
+QString TSlipDatabase::FindCustomerSlip(const QString& ACustomerKey, TDateTime ADate) {
+  const TQueryResult rows =
+      Select(QStringLiteral("SELECT slip.slipKey FROM slip WHERE slip.customerKey=:KEY AND "
+                            "slip.date=:DATE AND slip.deleted=0"),
+             {{QStringLiteral("KEY"), ACustomerKey}, {QStringLiteral("DATE"), SqlDate(ADate)}});
+  return rows.IsEmpty() ? QString() : FieldStr(rows, 0, 0);
+}
+
+// --- customer reassignment -------------------------------------------------------------
+
+int TSlipDatabase::ChangeSlipCustomer(const QString& ASourceCustomerKey,
+                                      const QString& ADestCustomerKey, const QString& ADestName) {
+  QString type;
+  int company = 0;
+  int shopID = 0;
+  int customerID = 0;
+  ParseKey(ADestCustomerKey, type, company, shopID, customerID);
+  const TSqlParams params{{QStringLiteral("SOURCE"), ASourceCustomerKey},
+                          {QStringLiteral("DEST"), ADestCustomerKey},
+                          {QStringLiteral("DESTID"), customerID},
+                          {QStringLiteral("DESTSHOPID"), shopID},
+                          {QStringLiteral("SOURCESUMMARY"), EscapeSummaryText(ASourceCustomerKey)},
+                          {QStringLiteral("DESTSUMMARY"), EscapeSummaryText(ADestCustomerKey)},
+                          {QStringLiteral("NAME"), ADestName},
+                          {QStringLiteral("UPDATEKEY"), Account()->UpdateKey()}};
+  // Every slip of the source moves, whatever its shop: the destination's code there comes
+  // from its shop entry of the slip's shop (NULL without one), so a shop without a row of
+  // its own does not keep a slip behind while its detail rows move.
+  const QString slipSql =
+      QStringLiteral(
+          "UPDATE slip LEFT OUTER JOIN customer_shop p ON (p.shopKey=slip.shopKey AND "
+          "p.customerKey=:DEST AND p.deleted=0)\r\nSET slip.customerKey=:DEST,"
+          "slip.customerID=:DESTID,slip.customerShopID=:DESTSHOPID,slip.customerCode=p.code,"
+          "slip.summary=REPLACE(slip.summary,:SOURCESUMMARY,:DESTSUMMARY),"
+          "slip.updateKey=:UPDATEKEY,slip.updateTime=NOW(),") +
+      (ADestName.isEmpty() ? QStringLiteral("slip.customerType=0")
+                           : QStringLiteral("slip.customerName=:NAME")) +
+      QStringLiteral("\r\nWHERE slip.customerKey=:SOURCE");
+  qint64 changed = 0;
+  RunInTransaction([&] {
+    changed = ExecSQL(slipSql, params);
+    for (const TSlipRowTable& table : SlipRowTables()) {
+      if (!table.Table.startsWith(QStringLiteral("slip_"))) continue;
+      changed += ExecSQL(QStringLiteral("UPDATE ") + table.Table +
+                             QStringLiteral(" SET customerKey=:DEST,updateKey=:UPDATEKEY,"
+                                            "updateTime=NOW()\r\nWHERE customerKey=:SOURCE"),
+                         params);
+    }
+  });
+  return static_cast<int>(changed);
+}
+
+// --- descriptions of one slip ------------------------------------------------------------
+
+int TSlipDatabase::GetSlipParams(const QString& ASlipKey, TStringList& AMap) {
+  const TQueryResult rows = Select(
+      QStringLiteral(
+          "SELECT slip.*,p.beforePoint,p.usePoint,p.getPoint,p.afterPoint,shop.name AS shopName,"
+          "IF(shop.shortName<>'',shop.shortName,shop.name) AS shopDisplayName,"
+          "staff.familyName AS staffFamilyName,"
+          "CONCAT(staff.familyName,' ',staff.firstName) AS staffFullName,"
+          "IF(staff.shortName<>'',staff.shortName,CONCAT(staff.familyName,' ',staff.firstName)) "
+          "AS staffDisplayName\r\n"
+          "FROM slip LEFT OUTER JOIN shop ON (shop.shopKey=slip.shopKey)\r\n"
+          "LEFT OUTER JOIN staff ON (staff.staffKey=slip.staffKey)\r\n"
+          "LEFT OUTER JOIN customer_point p ON (p.slipKey=slip.slipKey AND p.deleted=0)\r\n"
+          "WHERE slip.slipKey=:KEY"),
+      {{QStringLiteral("KEY"), ASlipKey}});
+  // A key of no slip gives the values of an empty row: empty texts, 0 and the zero date.
+  std::unique_ptr<TRowReader> row;
+  if (!rows.IsEmpty()) row = std::make_unique<TRowReader>(rows);
+  auto text = [&](const char* AColumn) {
+    return row ? row->Str(QLatin1String(AColumn)) : QString();
+  };
+  auto number = [&](const char* AColumn) {
+    return QString::number(row ? row->Int(QLatin1String(AColumn)) : 0);
+  };
+  const TDateTime date = row ? row->Time(QStringLiteral("date")) : 0;
+  const QString paidTime =
+      THMTime(row ? row->Int(QStringLiteral("paidTime")) : 0).ToString(QStringLiteral("hh:nn"));
+  const QString day = FormatDateTime(QStringLiteral("yyyy/mm/dd"), date);
+  const QString customerName = text("customerName");
+  const QString staffFullName = text("staffFullName");
+  AMap.SetValues(QStringLiteral("#顧客名#"), customerName);
+  AMap.SetValues(QStringLiteral("#顧客姓#"), FamilyNameOf(customerName));
+  AMap.SetValues(QStringLiteral("#顧客ID#"), text("customerCode"));
+  AMap.SetValues(QStringLiteral("#日付#"), day);
+  for (int n = 1; n <= 120; ++n)
+    AMap.SetValues(QStringLiteral("#日付+%1#").arg(n),
+                   FormatDateTime(QStringLiteral("mm/dd"), date + n));
+  AMap.SetValues(QStringLiteral("#時刻#"), paidTime);
+  AMap.SetValues(QStringLiteral("#日付時刻#"), day + QLatin1Char(' ') + paidTime);
+  AMap.SetValues(QStringLiteral("#店舗名#"), text("shopName"));
+  AMap.SetValues(QStringLiteral("#店舗表示名#"), text("shopDisplayName"));
+  AMap.SetValues(QStringLiteral("#担当者#"), staffFullName);
+  AMap.SetValues(QStringLiteral("#担当責任者#"), staffFullName);
+  AMap.SetValues(QStringLiteral("#担当者姓#"), text("staffFamilyName"));
+  AMap.SetValues(QStringLiteral("#担当者表示名#"), text("staffDisplayName"));
+  AMap.SetValues(QStringLiteral("#ポイント#"), number("afterPoint"));
+  AMap.SetValues(QStringLiteral("#前回ポイント#"), number("beforePoint"));
+  AMap.SetValues(QStringLiteral("#使用ポイント#"), number("usePoint"));
+  AMap.SetValues(QStringLiteral("#取得ポイント#"), number("getPoint"));
+  AMap.SetValues(QStringLiteral("#合計ポイント#"), number("afterPoint"));
+  return 1;
+}
+
+bool TSlipDatabase::GetSourceSlipInfo(const QString& ASlipKey, TStringList* AInfo) {
+  if (!AInfo) return false;
+  AInfo->Clear();
+  const TQueryResult rows = Select(
+      QStringLiteral(
+          "SELECT slip.*,IF(shop.shortName<>'',shop.shortName,shop.name) AS shopName,"
+          "IF(staff.shortName<>'',staff.shortName,CONCAT(staff.familyName,' ',staff.firstName)) "
+          "AS staffName\r\n"
+          "FROM slip LEFT OUTER JOIN shop ON (shop.shopKey=slip.shopKey)\r\n"
+          "LEFT OUTER JOIN staff ON (staff.staffKey=slip.staffKey)\r\n"
+          "WHERE slip.slipKey=:KEY"),
+      {{QStringLiteral("KEY"), ASlipKey}});
+  if (rows.IsEmpty()) return false;
+  const TRowReader row(rows);
+  auto set = [&](const char* AName, const QString& AValue) {
+    AInfo->SetValues(QLatin1String(AName), AValue);
+  };
+  auto setText = [&](const char* AName, const char* AColumn) {
+    set(AName, row.Str(QLatin1String(AColumn)));
+  };
+  auto setNumber = [&](const char* AName, const char* AColumn) {
+    set(AName, QString::number(row.Int(QLatin1String(AColumn))));
+  };
+  const TDateTime date = row.Time(QStringLiteral("date"));
+  setNumber("ShopID", "shopID");
+  setNumber("SlipID", "slipID");
+  setText("SlipKey", "slipKey");
+  setText("ShopKey", "shopKey");
+  setText("ShopName", "shopName");
+  setText("CustomerKey", "customerKey");
+  setText("CustomerName", "customerName");
+  setText("CustomerCode", "customerCode");
+  setNumber("CustomerShopID", "customerShopID");
+  // The fixed Japanese formats: the weekday is 日 to 土 whatever the workstation's locale.
+  set("Date", FormatDateTime(QStringLiteral("yyyy/mm/dd"), date));
+  set("DateInfo", FormatDateTime(QStringLiteral("yyyy年m月d日(ddd)"), date));
+  set("PaidTime", TimeText(row, QStringLiteral("paidTime")));
+  set("VisitTime", TimeText(row, QStringLiteral("visitTime")));
+  setText("StaffKey", "staffKey");
+  setText("StaffName", "staffName");
+  setNumber("IsValid", "isValid");
+  setNumber("IsPaid", "isPaid");
+  setNumber("IsTech", "isTech");
+  setNumber("IsItem", "isItem");
+  setNumber("IsNamed", "isNamed");
+  setNumber("Deleted", "deleted");
+  return true;
+}
+
+}  // namespace pelok

@@ -183,6 +183,9 @@ class TSlipDatabase : public TBusinessDatabase {
   // Slip maintenance runs (slipmaintenancestorage.cpp). Each logs its start,
   // reports its progress to AProgressProc (may be empty) and ends with a report of
   // maximum 0 and position 1 carrying the completion message.
+  // Loads every live slip of months 201608 to 201609 and writes back each regenerated
+  // summary that differs from the stored one (stamped). The slips gone over.
+  int ResetSlipSummaries(const TDataProgressProc& AProgressProc);
   // Items without aggregate bits take their category's bits; each slip then takes the OR
   // of its paid, live items' bits. Stamps updateTime only. No defined result.
   int ResetAggregates(const TDataProgressProc& AProgressProc);

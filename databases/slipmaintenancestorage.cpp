@@ -4,6 +4,10 @@
 
 #include "databases/accounts.h"
 #include "databases/slipdatabase.h"
+#include "lib/clock.h"
+#include "lib/formats.h"
+#include "lib/slips.h"
+#include "lib/slipsummary.h"
 
 namespace pelok {
 
@@ -19,7 +23,60 @@ void Report(const TDataProgressProc& AProc, TObject* ASender, int AMax, const QS
   AProc(ASender, AMax, abort, AMsg, APosition);
 }
 
+// A summary text without its stamp lines.
+QString WithoutStamps(const QString& ASummary) {
+  QStringList lines = ASummary.split(QStringLiteral("\r\n"));
+  lines.removeIf([](const QString& ALine) {
+    return ALine.startsWith(QLatin1String("UpdateKey=")) ||
+           ALine.startsWith(QLatin1String("UpdateTime="));
+  });
+  return lines.join(QStringLiteral("\r\n"));
+}
+
+// The fixed period of the summary run.
+constexpr int SummaryFirstYM = 201608;
+constexpr int SummaryLastYM = 201609;
+
 }  // namespace
+
+int TSlipDatabase::ResetSlipSummaries(const TDataProgressProc& AProgressProc) {
+  AddLog(MaintenanceLogLevel,
+         QStringLiteral("伝票サマリの再生成開始:%1 >> %2").arg(SummaryFirstYM).arg(SummaryLastYM),
+         0, QString());
+  const QString rows =
+      QStringLiteral("FROM slip WHERE slip.ym BETWEEN %1 AND %2 AND slip.deleted=0")
+          .arg(SummaryFirstYM)
+          .arg(SummaryLastYM);
+  const int max = static_cast<int>(GetIntValue(QStringLiteral("SELECT COUNT(*) ") + rows));
+  Report(AProgressProc, this, max, QStringLiteral("伝票サマリの再生成を開始しています"), 0);
+  const TQueryResult slips = Select(QStringLiteral("SELECT slipKey,summary ") + rows);
+  int position = 0;
+  for (int row = 0; row < slips.RecordCount(); ++row) {
+    ++position;
+    Report(AProgressProc, this, max, QStringLiteral("伝票サマリの再生成中..."), position);
+    const std::unique_ptr<TSlip> slip = LoadSlip(slips.Text(row, 0));
+    if (!slip) continue;
+    // The summary as the slip writer produces it from the computed slip. Its stamp lines
+    // are the row's own, so only a summary that differs in anything else is written, with
+    // the new stamps in the row and in the text alike.
+    if (WithoutStamps(GetSummary(*slip)) == WithoutStamps(slips.Text(row, 1))) continue;
+    const TDateTime now = Now();
+    slip->SetUpdateKey(Account()->UpdateKey());
+    slip->SetUpdateTime(now);
+    ExecSQL(
+        QStringLiteral("UPDATE slip SET summary=:SUMMARY,updateKey=:UPDATEKEY,"
+                       "updateTime=:UPDATETIME WHERE slipKey=:KEY"),
+        {{QStringLiteral("SUMMARY"), GetSummary(*slip)},
+         {QStringLiteral("UPDATEKEY"), Account()->UpdateKey()},
+         {QStringLiteral("UPDATETIME"), FormatDateTime(QStringLiteral("yyyy-mm-dd hh:nn:ss"), now)},
+         {QStringLiteral("KEY"), slip->Key()}});
+  }
+  Report(AProgressProc, this, max, QStringLiteral("伝票サマリの再生成が完了しました"), position);
+  AddLog(MaintenanceLogLevel,
+         QStringLiteral("伝票サマリの再生成完了:%1 >> %2").arg(SummaryFirstYM).arg(SummaryLastYM),
+         0, QString());
+  return position;
+}
 
 int TSlipDatabase::ResetAggregates(const TDataProgressProc& AProgressProc) {
   const QString company = QString::number(Account()->CompanyID());

@@ -130,6 +130,53 @@ TEST_F(SlipMaintenanceStorageTest, MenuCountsAreTheCountsOfTechnicalAndRetailLin
   EXPECT_EQ(LogLines(), "6:来店種別メニュー数データ保守開始");
 }
 
+TEST_F(SlipMaintenanceStorageTest, SummariesOfTheFixedMonthsAreRegenerated) {
+  // Without slips of those months: a maximum of 0, completion at position 0, both lines.
+  EXPECT_EQ(FDb->ResetSlipSummaries(Recorder()), 0);
+  EXPECT_EQ(FReports.join('|'),
+            "0/伝票サマリの再生成を開始しています/0|0/伝票サマリの再生成が完了しました/0");
+  EXPECT_EQ(LogLines(),
+            "6:伝票サマリの再生成開始:201608 >> 201609|6:伝票サマリの再生成完了:201608 >> 201609");
+
+  test::TPinnedClock clock(EncodeDate(2016, 10, 20));
+  for (TDate date : {EncodeDate(2016, 8, 10), EncodeDate(2016, 9, 30), EncodeDate(2016, 10, 1)}) {
+    TSlip slip;
+    slip.SetShopID(3);
+    slip.SetDate(date);
+    slip.SetStatus(ssPaid);
+    auto* service = new TSlipService();
+    service->SetKey("SERVICE_12_1");
+    slip.Services().Add(service);
+    auto* item = new TSlipItem(&slip);
+    item->SetKey("MENU_12_1");
+    item->SetServiceKey("SERVICE_12_1");
+    item->SetCount(1);
+    item->SetPrice(TPrice(1000, 100, 1100));
+    slip.Items().Add(item);
+    slip.Calc();
+    FDb->SaveSlip(slip, false);
+  }
+  const QString saved = Str("SELECT summary FROM slip WHERE slipKey='12_3_1'");
+  ASSERT_FALSE(saved.isEmpty());
+  FDatabase->ExecSQL("UPDATE slip SET updateKey='kept'");
+  FDatabase->ExecSQL("UPDATE slip SET summary='stale',updateKey='old' WHERE slipKey<>'12_3_2'");
+  FReports.clear();
+  EXPECT_EQ(FDb->ResetSlipSummaries(Recorder()), 2);
+  EXPECT_EQ(FReports.join('|'),
+            "2/伝票サマリの再生成を開始しています/0|2/伝票サマリの再生成中.../1|"
+            "2/伝票サマリの再生成中.../2|2/伝票サマリの再生成が完了しました/2");
+  // The changed summary is written back and stamped, an unchanged one is not; one outside
+  // the months is not touched.
+  // (The save's own text leaves the update key empty; the run writes the row's key.)
+  EXPECT_EQ(Str("SELECT summary FROM slip WHERE slipKey='12_3_1'")
+                .replace("\r\nUpdateKey=12_3\r\n", "\r\nUpdateKey=\r\n")
+                .toStdString(),
+            saved.toStdString());
+  EXPECT_EQ(Str("SELECT GROUP_CONCAT(CONCAT(slipKey,':',updateKey) ORDER BY slipKey) FROM slip")
+                .toStdString(),
+            "12_3_1:12_3,12_3_2:kept,12_3_3:old");
+}
+
 TEST_F(SlipMaintenanceStorageTest, MenuCountsAgreeWithWhatTheSlipSaveWrote) {
   test::TPinnedClock clock(EncodeDate(2024, 6, 1));
   TechTypeAggregates.SetValue(stCut, 1);

@@ -34,15 +34,9 @@ QString TSlipDatabase::CreateCustomerRankingTable(const QString& AShopKey, const
   TSqlParams params{{QStringLiteral("START"), DateText(AStartDate)},
                     {QStringLiteral("END"), DateText(AEndDate)},
                     {QStringLiteral("TODAY"), DateText(Date())}};
-  QString conditions;
-  if (!AStaffKey.isEmpty()) {
-    conditions += QStringLiteral(" AND slip.staffKey=:STAFF");
-    params.append({QStringLiteral("STAFF"), AStaffKey});
-  }
-  if (!AShopKey.isEmpty()) {
-    conditions += QStringLiteral(" AND slip.shopKey=:SHOP");
-    params.append({QStringLiteral("SHOP"), AShopKey});
-  }
+  const QString conditions =
+      KeyCondition(QStringLiteral("slip.staffKey"), QStringLiteral("STAFF"), AStaffKey, params) +
+      KeyCondition(QStringLiteral("slip.shopKey"), QStringLiteral("SHOP"), AShopKey, params);
   QStringList sales;
   for (const char* kind : {"tech", "item", "total"})
     for (const char* suffix : {"WithoutTax", "WithTax"})
@@ -142,15 +136,9 @@ QString TSlipDatabase::BuildScoreWithTarget(const QString& AShopKey, const QStri
   }
 
   TSqlParams keys;
-  QString filter;
-  if (!AShopKey.isEmpty()) {
-    filter += QStringLiteral(" AND shopKey=:SHOP");
-    keys.append({QStringLiteral("SHOP"), AShopKey});
-  }
-  if (!AStaffKey.isEmpty()) {
-    filter += QStringLiteral(" AND staffKey=:STAFF");
-    keys.append({QStringLiteral("STAFF"), AStaffKey});
-  }
+  const QString filter =
+      KeyCondition(QStringLiteral("shopKey"), QStringLiteral("SHOP"), AShopKey, keys) +
+      KeyCondition(QStringLiteral("staffKey"), QStringLiteral("STAFF"), AStaffKey, keys);
   // The rows of a month are read through the date key of each table.
   auto monthRows = [&](const QString& ATable, const QString& AIndex, int AYM) {
     return QStringLiteral(" FROM ") + ATable + QStringLiteral(" FORCE INDEX (") + AIndex +

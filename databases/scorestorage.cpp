@@ -80,6 +80,29 @@ QString SetBoth(const QString& AName, const QString& AFrom = QString()) {
   return QStringLiteral("t.%1WithoutTax=x.%2WithoutTax,t.%1WithTax=x.%2WithTax").arg(AName, from);
 }
 
+// Sets the four return rates of the visits of month RY (the end's year-month moved back
+// the settings' months), grouped by AGroup, with ym, returnYM and returnCycle.
+QString ReturnRateUpdate(const QString& ATable, const QString& AGroup, const QString& ACompany,
+                         const TReturnSettings& ASettings, int AEndYM) {
+  const int returnYM = ShiftYM(AEndYM, ASettings.Month);
+  return QStringLiteral("UPDATE ") + ATable + QStringLiteral(" t JOIN (SELECT ") + AGroup +
+         QLatin1Char(',') +
+         ReturnRateColumns(ASettings.Cycle,
+                           {QStringLiteral("newRate"), QStringLiteral("returnRate"),
+                            QStringLiteral("fixedRate"), QStringLiteral("allRate")}) +
+         QStringLiteral(" FROM slip FORCE INDEX (idx_ym) WHERE ym=") + QString::number(returnYM) +
+         QStringLiteral(" AND companyID=") + ACompany +
+         QStringLiteral(
+             " AND deleted=0 AND isPaid=1 AND isTech=1 AND isValid=1 AND isFree=0 "
+             "GROUP BY ") +
+         AGroup + QStringLiteral(") x ON t.") + AGroup + QStringLiteral("=x.") + AGroup +
+         QStringLiteral(
+             " SET t.RATE_newReturn=x.newRate,t.RATE_returnReturn=x.returnRate,"
+             "t.RATE_fixedReturn=x.fixedRate,t.RATE_allReturn=x.allRate,t.ym=") +
+         QString::number(AEndYM) + QStringLiteral(",t.returnYM=") + QString::number(returnYM) +
+         QStringLiteral(",t.returnCycle=") + QString::number(ASettings.Cycle);
+}
+
 }  // namespace
 
 // --- staff score table ------------------------------------------------------------------
@@ -95,7 +118,6 @@ QString TSlipDatabase::CreateStaffScoreTable(const QString& AShopKey, TDateTime 
   const TSqlParams params = PeriodParams(AStartDate, AEndDate, AShopKey);
   const TReturnSettings returns = ReadReturnSettings(*this);
   const int endYM = DateYM(AEndDate);
-  const int returnYM = ShiftYM(endYM, returns.Month);
   auto step = [this](const QString& AText) { DoLog(AText, 0); };
   const QString valid = QStringLiteral("slip_service.isValid=1");
   auto distinct = [](const QString& ACondition) {
@@ -321,19 +343,8 @@ QString TSlipDatabase::CreateStaffScoreTable(const QString& AShopKey, TDateTime 
   step(QStringLiteral("CreateStaffScoreTable Step 7"));
 
   // 8. Return rates of the visits of month RY.
-  ExecSQL(
-      QStringLiteral("UPDATE ") + table + QStringLiteral(" t JOIN (SELECT staffKey,") +
-      ReturnRateColumns(returns.Cycle, {QStringLiteral("newRate"), QStringLiteral("returnRate"),
-                                        QStringLiteral("fixedRate"), QStringLiteral("allRate")}) +
-      QStringLiteral(" FROM slip FORCE INDEX (idx_ym) WHERE ym=") + QString::number(returnYM) +
-      QStringLiteral(" AND companyID=") + c +
-      QStringLiteral(" AND deleted=0 AND isPaid=1 AND isTech=1 AND isValid=1 AND isFree=0 "
-                     "GROUP BY staffKey) x ON t.staffKey=x.staffKey SET "
-                     "t.RATE_newReturn=x.newRate,t.RATE_returnReturn=x.returnRate,"
-                     "t.RATE_fixedReturn=x.fixedRate,t.RATE_allReturn=x.allRate,"
-                     "t.enabled=1,t.ym=") +
-      QString::number(endYM) + QStringLiteral(",t.returnYM=") + QString::number(returnYM) +
-      QStringLiteral(",t.returnCycle=") + QString::number(returns.Cycle));
+  ExecSQL(ReturnRateUpdate(table, QStringLiteral("staffKey"), c, returns, endYM) +
+          QStringLiteral(",t.enabled=1"));
   step(QStringLiteral("CreateStaffScoreTable Step 8"));
 
   // 9. The figures of each staff member's shop.
@@ -355,7 +366,7 @@ QString TSlipDatabase::CreateStaffScoreTable(const QString& AShopKey, TDateTime 
   QStringList perHead;
   for (const char* kind : {"Tech", "Item", "Total"})
     for (const char* suffix : {"WithoutTax", "WithTax"})
-      perHead << QStringLiteral("t.perHead%1Sales%2=t.shop%1Sales%2/x.cnt")
+      perHead << QStringLiteral("t.perHead%1Sales%2=t.shop%1Sales%2/NULLIF(x.cnt,0)")
                      .arg(QLatin1String(kind), QLatin1String(suffix));
   ExecSQL(QStringLiteral("UPDATE ") + table +
               QStringLiteral(" t JOIN (SELECT shopKey,SUM(CAST(value AS DECIMAL(20,6)))/"
@@ -404,7 +415,6 @@ QString TSlipDatabase::CreateShopScoreTable(TDateTime AStartDate, TDateTime AEnd
   const TSqlParams params = PeriodParams(AStartDate, AEndDate, QString());
   const TReturnSettings returns = ReadReturnSettings(*this);
   const int endYM = DateYM(AEndDate);
-  const int returnYM = ShiftYM(endYM, returns.Month);
 
   QStringList columns;
   columns << QStringLiteral(
@@ -480,18 +490,7 @@ QString TSlipDatabase::CreateShopScoreTable(TDateTime AStartDate, TDateTime AEnd
           params);
 
   // 4. Return rates of the visits of month RY.
-  ExecSQL(
-      QStringLiteral("UPDATE ") + table + QStringLiteral(" t JOIN (SELECT shopKey,") +
-      ReturnRateColumns(returns.Cycle, {QStringLiteral("newRate"), QStringLiteral("returnRate"),
-                                        QStringLiteral("fixedRate"), QStringLiteral("allRate")}) +
-      QStringLiteral(" FROM slip FORCE INDEX (idx_ym) WHERE ym=") + QString::number(returnYM) +
-      QStringLiteral(" AND companyID=") + c +
-      QStringLiteral(" AND deleted=0 AND isPaid=1 AND isTech=1 AND isValid=1 AND isFree=0 "
-                     "GROUP BY shopKey) x ON t.shopKey=x.shopKey SET "
-                     "t.RATE_newReturn=x.newRate,t.RATE_returnReturn=x.returnRate,"
-                     "t.RATE_fixedReturn=x.fixedRate,t.RATE_allReturn=x.allRate,t.ym=") +
-      QString::number(endYM) + QStringLiteral(",t.returnYM=") + QString::number(returnYM) +
-      QStringLiteral(",t.returnCycle=") + QString::number(returns.Cycle));
+  ExecSQL(ReturnRateUpdate(table, QStringLiteral("shopKey"), c, returns, endYM));
   return table;
 }
 

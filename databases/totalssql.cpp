@@ -54,6 +54,13 @@ QString ReturnRateColumns(int ACycle, const QStringList& ANames) {
   return columns.join(QLatin1Char(','));
 }
 
+QString KeyCondition(const QString& AColumn, const QString& AMarker, const QString& AValue,
+                     QList<QPair<QString, QVariant>>& AParams) {
+  if (AValue.isEmpty()) return QString();
+  AParams.append({AMarker, AValue});
+  return QStringLiteral(" AND ") + AColumn + QStringLiteral("=:") + AMarker;
+}
+
 qint64 DivideHalfEven(qint64 ANumerator, qint64 ADenominator) {
   if (ADenominator == 0) return 0;
   if (ADenominator < 0) {

@@ -2,8 +2,11 @@
 // Pieces the totals statements share: the tax suffix of the sales columns, the period's
 // dates and the return-rate settings of section Score.
 
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 #include "lib/datetime.h"
 #include "lib/money.h"
@@ -39,6 +42,11 @@ QString ReturnRateColumns(int ACycle, const QStringList& ANames);
 // The end of the year-earlier period: 12 months before AEndDate, and the last day of that
 // month when AEndDate is the last day of its month.
 TDateTime YearEarlierEnd(TDateTime AEndDate);
+
+// " AND AColumn=:AMarker" with AValue appended to AParams; nothing for an empty AValue
+// (all shops, all staff).
+QString KeyCondition(const QString& AColumn, const QString& AMarker, const QString& AValue,
+                     QList<QPair<QString, QVariant>>& AParams);
 
 // ANumerator / ADenominator rounded half to even (0 when ADenominator is 0).
 qint64 DivideHalfEven(qint64 ANumerator, qint64 ADenominator);

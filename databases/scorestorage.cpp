@@ -80,6 +80,17 @@ QString SetBoth(const QString& AName, const QString& AFrom = QString()) {
   return QStringLiteral("t.%1WithoutTax=x.%2WithoutTax,t.%1WithTax=x.%2WithTax").arg(AName, from);
 }
 
+// The work minutes, points and prices of the period per AGroup (staffKey or shopKey).
+QString WorkSums(const QString& AGroup, const QString& ACompany, const QString& AShopKey) {
+  return QStringLiteral("(SELECT w.") + AGroup +
+         QStringLiteral(",SUM(w.minutes) AS minutes,SUM(w.point) AS point,") +
+         BothTaxes(QStringLiteral("SUM(w.price##TAX##)"), QStringLiteral("price")) +
+         QStringLiteral(" FROM ") +
+         DetailRows(QStringLiteral("slip_work"), QStringLiteral("w"),
+                    QStringLiteral("idx_date_staff"), ACompany, AShopKey) +
+         QStringLiteral(" GROUP BY w.") + AGroup + QLatin1Char(')');
+}
+
 // Sets the four return rates of the visits of month RY (the end's year-month moved back
 // the settings' months), grouped by AGroup, with ym, returnYM and returnCycle.
 QString ReturnRateUpdate(const QString& ATable, const QString& AGroup, const QString& ACompany,
@@ -327,14 +338,9 @@ QString TSlipDatabase::CreateStaffScoreTable(const QString& AShopKey, TDateTime 
 
   // 7. Works.
   step(QStringLiteral("CreateStaffScoreTable Step 7.1"));
-  ExecSQL(QStringLiteral("UPDATE ") + table +
-              QStringLiteral(" t JOIN (SELECT w.staffKey,SUM(w.minutes) AS minutes,SUM(w.point) AS "
-                             "point,") +
-              BothTaxes(QStringLiteral("SUM(w.price##TAX##)"), QStringLiteral("price")) +
-              QStringLiteral(" FROM ") +
-              DetailRows(QStringLiteral("slip_work"), QStringLiteral("w"),
-                         QStringLiteral("idx_date_staff"), c, AShopKey) +
-              QStringLiteral(" GROUP BY w.staffKey) x ON t.staffKey=x.staffKey SET "
+  ExecSQL(QStringLiteral("UPDATE ") + table + QStringLiteral(" t JOIN ") +
+              WorkSums(QStringLiteral("staffKey"), c, AShopKey) +
+              QStringLiteral(" x ON t.staffKey=x.staffKey SET "
                              "t.workMinutes=x.minutes,t.workPoint=x.point,") +
               SetBoth(QStringLiteral("workPrice"), QStringLiteral("price")) +
               QStringLiteral(",t.enabled=1"),
@@ -378,14 +384,9 @@ QString TSlipDatabase::CreateStaffScoreTable(const QString& AShopKey, TDateTime 
           PeriodParams(AStartDate, AEndDate, QString()));
   step(QStringLiteral("CreateStaffScoreTable Step 9.1"));
   // 9.2 The shop's works, and the technical sales by each staff member's share of points.
-  ExecSQL(QStringLiteral("UPDATE ") + table +
-              QStringLiteral(" t JOIN (SELECT w.shopKey,SUM(w.minutes) AS minutes,SUM(w.point) AS "
-                             "point,") +
-              BothTaxes(QStringLiteral("SUM(w.price##TAX##)"), QStringLiteral("price")) +
-              QStringLiteral(" FROM ") +
-              DetailRows(QStringLiteral("slip_work"), QStringLiteral("w"),
-                         QStringLiteral("idx_date_staff"), c, QString()) +
-              QStringLiteral(" GROUP BY w.shopKey) x ON t.shopKey=x.shopKey SET "
+  ExecSQL(QStringLiteral("UPDATE ") + table + QStringLiteral(" t JOIN ") +
+              WorkSums(QStringLiteral("shopKey"), c, QString()) +
+              QStringLiteral(" x ON t.shopKey=x.shopKey SET "
                              "t.shopWorkMinutes=x.minutes,t.shopWorkPoint=x.point,") +
               SetBoth(QStringLiteral("shopWorkPrice"), QStringLiteral("price")) +
               QStringLiteral(",t.perWorkTechSalesWithoutTax=t.shopTechSalesWithoutTax*t.workPoint/"

@@ -13,12 +13,15 @@
 
 namespace pelok {
 
+class TAggregateCategory;
 class TPointHistory;
 class TRowReader;
 class TSlip;
 class TSlipListData;
 class TSlipTimeLineData;
 class TStringList;
+class TTarget;
+class TTermData;
 enum TSlipState : int;
 
 // The progress of long runs: the sender, the maximum, a flag passed by reference, the
@@ -177,6 +180,54 @@ class TSlipDatabase : public TBusinessDatabase {
   // The receipt's source-slip information (dates in the fixed Japanese formats); false
   // without AInfo or without the slip.
   bool GetSourceSlipInfo(const QString& ASlipKey, TStringList* AInfo);
+  // Slip maintenance runs (slipmaintenancestorage.cpp). Each logs its start,
+  // reports its progress to AProgressProc (may be empty) and ends with a report of
+  // maximum 0 and position 1 carrying the completion message.
+  // Loads every live slip of months 201608 to 201609 and writes back each regenerated
+  // summary that differs from the stored one (stamped). The slips gone over.
+  int ResetSlipSummaries(const TDataProgressProc& AProgressProc);
+  // Items without aggregate bits take their category's bits; each slip then takes the OR
+  // of its paid, live items' bits. Stamps updateTime only. No defined result.
+  int ResetAggregates(const TDataProgressProc& AProgressProc);
+  // Every item row takes the customer key of its slip row (items without one keep
+  // theirs). No stamps. The rows changed.
+  int ResetCustomerKeyOfSlipItem(const TDataProgressProc& AProgressProc);
+  // Recomputes the menu counts and technique flags of the company's live service rows
+  // from their live item rows, as the slip calculation counts them. No stamps. The rows
+  // changed.
+  int ResetMenuCountToService(const TDataProgressProc& AProgressProc);
+
+  // Totals: score tables, shop summary, rankings (scorestorage.cpp, shopsummarystorage.cpp).
+  // Each builder drops and recreates its temporary table on this connection and returns
+  // its name. Sales columns are chosen by the tax type (ttExclude or ttInclude; anything
+  // else raises EApplicationError). Category keys and target item keys name columns and
+  // must be plain identifiers (EApplicationError otherwise).
+  // One row per staff member (of AShopKey, or of every shop) with the figures of the paid
+  // slips between the two dates; deleted staff without any figure are left out.
+  QString CreateStaffScoreTable(const QString& AShopKey, TDateTime AStartDate, TDateTime AEndDate,
+                                const QList<TAggregateCategory*>& AAggregates,
+                                const QString& ATableName);
+  // One row per shop of the company with slips between the two dates.
+  QString CreateShopScoreTable(TDateTime AStartDate, TDateTime AEndDate, TTaxType ATaxType,
+                               const QList<TAggregateCategory*>& AAggregates,
+                               const QString& ATableName);
+  // Has no effect; 0.
+  int UpdateShopScore(const TTermData& ATerm, TTaxType ATaxType, const TStringList& AOptions);
+  // AData becomes the summary lines of the period and of the year before; 0.
+  int GetShopSummary(const QString& AShopKey, TDateTime AStartDate, TDateTime AEndDate,
+                     TTaxType ATaxType, TStringList& AData, bool AWithLast);
+  // One row per registered customer with paid slips between the dates (of the shop and
+  // of the slip's staff member when given).
+  QString CreateCustomerRankingTable(const QString& AShopKey, const QString& AStaffKey,
+                                     TDateTime AStartDate, TDateTime AEndDate);
+  // One row per technical visit of the shop in the months that has a later technical
+  // visit of its customer, with the date of the next one.
+  QString CreateReturnRateTable(const QString& AShopKey, int AStartYM, int AEndYM,
+                                const QString& ATableName);
+  // The actual figures of the target's month, shop and staff member in the target's row
+  // shape ("tmp_score_legacy"); only the target's item columns are filled.
+  QString BuildScoreWithTarget(const QString& AShopKey, const QString& AStaffKey,
+                               const TTarget& ATarget);
 
  private:
   void RunSlipLogInsert(const QString& ASQL, const TSqlParams& AParams);

@@ -1,0 +1,506 @@
+// Score tables of the totals screens: the staff and shop rankings, the customer ranking,
+// the return-rate table and the actual figures of a month in the shape of a target. Each
+// is built by set-based statements into a temporary table on this connection, which the
+// screen then reads with its own conditions and order.
+//
+// Every statement reads its slip rows through a date (or year-month) key, pinned with an
+// index hint: over a year of slips the optimizer may otherwise take a full scan. On the
+// detail tables the pinned key holds every column the statement needs.
+
+#include "databases/accounts.h"
+#include "databases/slipdatabase.h"
+#include "databases/totalssql.h"
+#include "lib/errors.h"
+#include "lib/formats.h"
+#include "lib/menumasters.h"
+#include "lib/periods.h"
+#include "lib/scores.h"
+#include "lib/sqltext.h"
+
+namespace pelok {
+
+namespace {
+
+// The bound values of a period's statements: :START, :END and, with a shop, :SHOP.
+TSqlParams PeriodParams(TDateTime AStart, TDateTime AEnd, const QString& AShopKey) {
+  TSqlParams params{{QStringLiteral("START"), FormatDateTime(QStringLiteral("yyyy-mm-dd"), AStart)},
+                    {QStringLiteral("END"), FormatDateTime(QStringLiteral("yyyy-mm-dd"), AEnd)}};
+  if (!AShopKey.isEmpty()) params.append({QStringLiteral("SHOP"), AShopKey});
+  return params;
+}
+
+QString ShopCondition(const QString& AAlias, const QString& AShopKey) {
+  return AShopKey.isEmpty() ? QString()
+                            : QStringLiteral(" AND ") + AAlias + QStringLiteral(".shopKey=:SHOP");
+}
+
+// The paid, live rows of a detail table in the period, read from its date key.
+QString DetailRows(const QString& ATable, const QString& AAlias, const QString& AIndex,
+                   const QString& ACompany, const QString& AShopKey) {
+  return ATable + QLatin1Char(' ') + AAlias + QStringLiteral(" FORCE INDEX (") + AIndex +
+         QStringLiteral(") WHERE ") + AAlias +
+         QStringLiteral(".date BETWEEN :START AND :END AND ") + AAlias +
+         QStringLiteral(".companyID=") + ACompany + QStringLiteral(" AND ") + AAlias +
+         QStringLiteral(".deleted=0 AND ") + AAlias + QStringLiteral(".isPaid=1") +
+         ShopCondition(AAlias, AShopKey);
+}
+
+// The slip key that reads a period: of one shop, or of all shops.
+QString SlipPeriodIndex(const QString& AShopKey) {
+  return AShopKey.isEmpty() ? QStringLiteral("idx_date") : QStringLiteral("idx_shopKey_date");
+}
+
+QString TableName(const QString& AName, const char* ADefault) {
+  const QString name = AName.isEmpty() ? QString::fromLatin1(ADefault) : AName;
+  CheckSqlIdentifier(name, QStringLiteral("テーブル名"));
+  return name;
+}
+
+QString RateColumn(const TAggregateCategory& ACategory) {
+  const QString column = QStringLiteral("RATE_") + ACategory.Key();
+  CheckSqlIdentifier(column, QStringLiteral("集計カテゴリのキー"));
+  return column;
+}
+
+// Both sales columns of a figure: "expr(WithoutTax) AS nameWithoutTax,..WithTax".
+QString BothTaxes(const QString& AExpression, const QString& AName) {
+  QString columns;
+  for (const QString& suffix : {QStringLiteral("WithoutTax"), QStringLiteral("WithTax")}) {
+    if (!columns.isEmpty()) columns += QLatin1Char(',');
+    QString expression = AExpression;
+    columns += expression.replace(QStringLiteral("##TAX##"), suffix) + QStringLiteral(" AS ") +
+               AName + suffix;
+  }
+  return columns;
+}
+
+// SET a.nameWithoutTax=x.nameWithoutTax, and with tax.
+QString SetBoth(const QString& AName, const QString& AFrom = QString()) {
+  const QString from = AFrom.isEmpty() ? AName : AFrom;
+  return QStringLiteral("t.%1WithoutTax=x.%2WithoutTax,t.%1WithTax=x.%2WithTax").arg(AName, from);
+}
+
+// The work minutes, points and prices of the period per AGroup (staffKey or shopKey).
+QString WorkSums(const QString& AGroup, const QString& ACompany, const QString& AShopKey) {
+  return QStringLiteral("(SELECT w.") + AGroup +
+         QStringLiteral(",SUM(w.minutes) AS minutes,SUM(w.point) AS point,") +
+         BothTaxes(QStringLiteral("SUM(w.price##TAX##)"), QStringLiteral("price")) +
+         QStringLiteral(" FROM ") +
+         DetailRows(QStringLiteral("slip_work"), QStringLiteral("w"),
+                    QStringLiteral("idx_date_staff"), ACompany, AShopKey) +
+         QStringLiteral(" GROUP BY w.") + AGroup + QLatin1Char(')');
+}
+
+// Sets the four return rates of the visits of month RY (the end's year-month moved back
+// the settings' months), grouped by AGroup, with ym, returnYM and returnCycle.
+QString ReturnRateUpdate(const QString& ATable, const QString& AGroup, const QString& ACompany,
+                         const TReturnSettings& ASettings, int AEndYM) {
+  const int returnYM = ShiftYM(AEndYM, ASettings.Month);
+  return QStringLiteral("UPDATE ") + ATable + QStringLiteral(" t JOIN (SELECT ") + AGroup +
+         QLatin1Char(',') +
+         ReturnRateColumns(ASettings.Cycle,
+                           {QStringLiteral("newRate"), QStringLiteral("returnRate"),
+                            QStringLiteral("fixedRate"), QStringLiteral("allRate")}) +
+         QStringLiteral(" FROM slip FORCE INDEX (idx_ym) WHERE ym=") + QString::number(returnYM) +
+         QStringLiteral(" AND companyID=") + ACompany +
+         QStringLiteral(
+             " AND deleted=0 AND isPaid=1 AND isTech=1 AND isValid=1 AND isFree=0 "
+             "GROUP BY ") +
+         AGroup + QStringLiteral(") x ON t.") + AGroup + QStringLiteral("=x.") + AGroup +
+         QStringLiteral(
+             " SET t.RATE_newReturn=x.newRate,t.RATE_returnReturn=x.returnRate,"
+             "t.RATE_fixedReturn=x.fixedRate,t.RATE_allReturn=x.allRate,t.ym=") +
+         QString::number(AEndYM) + QStringLiteral(",t.returnYM=") + QString::number(returnYM) +
+         QStringLiteral(",t.returnCycle=") + QString::number(ASettings.Cycle);
+}
+
+}  // namespace
+
+// --- staff score table ------------------------------------------------------------------
+
+QString TSlipDatabase::CreateStaffScoreTable(const QString& AShopKey, TDateTime AStartDate,
+                                             TDateTime AEndDate,
+                                             const QList<TAggregateCategory*>& AAggregates,
+                                             const QString& ATableName) {
+  const QString table = TableName(ATableName, "temp_score_staff");
+  QStringList rateColumns;
+  for (const TAggregateCategory* category : AAggregates) rateColumns << RateColumn(*category);
+  const QString c = QString::number(Account()->CompanyID());
+  const TSqlParams params = PeriodParams(AStartDate, AEndDate, AShopKey);
+  const TReturnSettings returns = ReadReturnSettings(*this);
+  const int endYM = DateYM(AEndDate);
+  auto step = [this](const QString& AText) { DoLog(AText, 0); };
+  const QString valid = QStringLiteral("slip_service.isValid=1");
+  auto distinct = [](const QString& ACondition) {
+    return QStringLiteral("COUNT(DISTINCT IF(") + ACondition +
+           QStringLiteral(",slip_service.slipKey,NULL))");
+  };
+  const QString techValid = QStringLiteral("slip_service.isTech=1 AND slip_service.isValid=1");
+  QStringList columns;
+  columns << QStringLiteral(
+                 "slip_service.staffKey,MAX(staff.staffID) AS staffID,1 AS enabled,"
+                 "MAX(staff.shortName) AS staffName_short,"
+                 "MAX(CONCAT(IFNULL(staff.familyName,''),' ',IFNULL(staff.firstName,'')))"
+                 " AS staffName,MAX(staff.shopKey) AS shopKey,"
+                 "MAX(IF(IFNULL(shop.shortName,'')<>'',shop.shortName,shop.name)) AS "
+                 "shopName,MAX(staff.rankKey) AS rankKey,MAX(master.name) AS rankName,"
+                 "MIN(staff.deleted) AS staffDeleted,"
+                 "MAX(IF(shop.sortIndex>0,shop.sortIndex,9999)) AS shopSortIndex,"
+                 "MAX(IF(staff.sortIndex>0,staff.sortIndex,9999)) AS staffSortIndex,"
+                 "MIN(slip_service.date) AS minDate,MAX(slip_service.date) AS maxDate")
+          << distinct(valid) + QStringLiteral(" AS customerCount")
+          << distinct(QStringLiteral("slip_service.isTech=1 AND ") + valid) +
+                 QStringLiteral(" AS techCount")
+          << distinct(QStringLiteral("slip_service.isItem=1 AND ") + valid) +
+                 QStringLiteral(" AS itemCount")
+          << distinct(techValid + QStringLiteral(" AND slip_service.isNamed=1")) +
+                 QStringLiteral(" AS namedCount")
+          << distinct(techValid + QStringLiteral(" AND slip_service.isNamed=0")) +
+                 QStringLiteral(" AS unNamedCount");
+  for (const char* flag : {"New", "Return", "Fixed", "Free"})
+    columns << distinct(techValid + QStringLiteral(" AND slip_service.is") + QLatin1String(flag) +
+                        QStringLiteral("=1")) +
+                   QStringLiteral(" AS ") + QString::fromLatin1(flag).toLower() +
+                   QStringLiteral("Count");
+  // Sexuality 0 is male, 1 female; an unknown sex (-1) is neither.
+  columns << QStringLiteral("SUM(0) AS introCount")
+          << distinct(valid + QStringLiteral(" AND slip.sexuality=0")) +
+                 QStringLiteral(" AS maleCount")
+          << distinct(valid + QStringLiteral(" AND slip.sexuality=1")) +
+                 QStringLiteral(" AS femaleCount")
+          << distinct(QStringLiteral("slip_service.isClaim=1")) + QStringLiteral(" AS claimCount")
+          << distinct(valid + QStringLiteral(" AND slip.isNextReserved=1")) +
+                 QStringLiteral(" AS nextReservedCount")
+          << distinct(valid + QStringLiteral(" AND slip.isNextReserved=1")) +
+                 QStringLiteral("*100/NULLIF(") + distinct(QStringLiteral("slip.isValid=1")) +
+                 QStringLiteral(",0) AS RATE_nextReserved");
+  for (const char* kind : {"tech", "item", "total"})
+    columns << BothTaxes(
+        QStringLiteral("SUM(slip_service.") + QLatin1String(kind) + QStringLiteral("Sales##TAX##)"),
+        QLatin1String(kind) + QStringLiteral("Sales"));
+  auto techSalesOf = [](const QString& ACondition) {
+    return QStringLiteral("SUM(IF(") + ACondition +
+           QStringLiteral(",slip_service.techSales##TAX##,0))");
+  };
+  columns << BothTaxes(techSalesOf(QStringLiteral("slip_service.isNamed=1")),
+                       QStringLiteral("namedSales"))
+          << BothTaxes(techSalesOf(QStringLiteral("slip_service.isNamed=0")),
+                       QStringLiteral("unNamedSales"));
+  for (const char* flag : {"Free", "New", "Return", "Fixed"})
+    columns << BothTaxes(
+        techSalesOf(QStringLiteral("slip_service.is") + QLatin1String(flag) + QStringLiteral("=1")),
+        QString::fromLatin1(flag).toLower() + QStringLiteral("Sales"));
+  columns << QStringLiteral("SUM(0) AS introSalesWithoutTax,SUM(0) AS introSalesWithTax")
+          << QStringLiteral(
+                 "SUM(IF(slip.sexuality=1,slip_service.techSalesWithoutTax,0)) AS "
+                 "femaleSalesWithoutTax,SUM(IF(slip.sexuality=0,slip_service."
+                 "techSalesWithoutTax,0)) AS maleSalesWithoutTax,SUM(IF(slip.sexuality="
+                 "1,slip_service.techSalesWithTax,0)) AS femaleSalesWithTax,SUM(IF(slip."
+                 "sexuality=0,slip_service.techSalesWithTax,0)) AS maleSalesWithTax");
+  for (const char* name : {"staffTechSales", "staffItemSales", "staffNamedSales"})
+    columns << BothTaxes(QStringLiteral("SUM(0)"), QLatin1String(name));
+  columns << QStringLiteral("SUM(0) AS techApCount,SUM(0) AS itemApCount")
+          << BothTaxes(QStringLiteral("SUM(0)"), QStringLiteral("techApSales"))
+          << BothTaxes(QStringLiteral("SUM(0)"), QStringLiteral("itemApSales"))
+          << QStringLiteral("SUM(0) AS workMinutes,SUM(00000.000) AS workPoint")
+          << BothTaxes(QStringLiteral("SUM(0)"), QStringLiteral("workPrice"))
+          << BothTaxes(QStringLiteral("SUM(slip_service.totalSales##TAX##)/NULLIF(") +
+                           distinct(valid) + QStringLiteral(",0)"),
+                       QStringLiteral("totalAvg"))
+          << BothTaxes(QStringLiteral("SUM(slip_service.techSales##TAX##)/NULLIF(") +
+                           distinct(QStringLiteral("slip_service.isTech=1 AND ") + valid) +
+                           QStringLiteral(",0)"),
+                       QStringLiteral("techAvg"))
+          << QStringLiteral(
+                 "AVG(000.000) AS RATE_newReturn,AVG(000.000) AS RATE_returnReturn,"
+                 "AVG(000.000) AS RATE_fixedReturn,AVG(000.000) AS RATE_allReturn,"
+                 "SUM(0) AS ym,SUM(0) AS returnYM,SUM(0) AS returnCycle");
+  for (const QString& rate : rateColumns) columns << QStringLiteral("SUM(000.000) AS ") + rate;
+  columns << QStringLiteral("SUM(000.000) AS staffCount,SUM(0) AS activeDayCount");
+  for (const char* name : {"shopTechSales", "shopItemSales", "shopTotalSales"})
+    columns << BothTaxes(QStringLiteral("SUM(0)"), QLatin1String(name));
+  columns << QStringLiteral("SUM(0) AS shopWorkMinutes,SUM(00000.000) AS shopWorkPoint")
+          << BothTaxes(QStringLiteral("SUM(0)"), QStringLiteral("shopWorkPrice"));
+  for (const char* name : {"perHeadTechSales", "perHeadItemSales", "perHeadTotalSales"})
+    columns << BothTaxes(QStringLiteral("SUM(0000000000.0000)"), QLatin1String(name));
+  columns << BothTaxes(QStringLiteral("SUM(0000000000.0000)"), QStringLiteral("perWorkTechSales"));
+
+  // 1. One row per staff member with services in the period.
+  step(QStringLiteral("CreateStaffScoreTable Step 1"));
+  ExecSQL(QStringLiteral("DROP TABLE IF EXISTS ") + table);
+  const QString create =
+      QStringLiteral("CREATE TEMPORARY TABLE ") + table +
+      QStringLiteral("(PRIMARY KEY(staffKey)) SELECT ") + columns.join(QLatin1Char(',')) +
+      QStringLiteral(
+          " FROM slip_service FORCE INDEX (idx_date_staff) JOIN slip ON "
+          "slip_service.slipKey=slip.slipKey JOIN staff ON "
+          "slip_service.staffKey=staff.staffKey JOIN shop ON staff.shopKey=shop.shopKey "
+          "LEFT OUTER JOIN master ON (staff.rankKey=master.masterKey) WHERE "
+          "slip_service.date BETWEEN :START AND :END AND slip_service.deleted=0 AND "
+          "slip_service.isPaid=1 AND slip.companyID=") +
+      c + QStringLiteral(" AND slip_service.companyID=") + c +
+      ShopCondition(QStringLiteral("slip_service"), AShopKey) +
+      QStringLiteral(" GROUP BY slip_service.staffKey");
+  ExecSQL(create, params);
+
+  // 2. Every other staff member, enabled unless deleted.
+  step(QStringLiteral("CreateStaffScoreTable Step 2"));
+  ExecSQL(QStringLiteral("INSERT IGNORE INTO ") + table +
+              QStringLiteral(
+                  "(staffKey,staffID,enabled,staffName_short,staffName,shopKey,shopName,rankKey,"
+                  "rankName,shopSortIndex,staffSortIndex,staffDeleted) SELECT staff.staffKey,"
+                  "staff.staffID,IF(staff.deleted=0,1,0),staff.shortName,CONCAT(IFNULL(staff."
+                  "familyName,''),' ',IFNULL(staff.firstName,'')),staff.shopKey,IF(IFNULL(shop."
+                  "shortName,'')<>'',shop.shortName,shop.name),staff.rankKey,master.name,IF(shop."
+                  "sortIndex>0,shop.sortIndex,9999),IF(staff.sortIndex>0,staff.sortIndex,9999),"
+                  "staff.deleted FROM staff LEFT OUTER JOIN shop ON staff.shopKey=shop.shopKey "
+                  "LEFT OUTER JOIN master ON (staff.rankKey=master.masterKey) WHERE "
+                  "staff.companyID=") +
+              c + ShopCondition(QStringLiteral("staff"), AShopKey),
+          params);
+
+  // 3. The share of visits in each technical category.
+  const QString services = DetailRows(QStringLiteral("slip_service"), QStringLiteral("ss"),
+                                      QStringLiteral("idx_date_staff"), c, AShopKey);
+  for (int i = 0; i < AAggregates.size(); ++i) {
+    const TAggregateCategory& category = *AAggregates[i];
+    if (category.MenuKind() != mkTech) continue;
+    ExecSQL(QStringLiteral("UPDATE ") + table +
+                QStringLiteral(" t JOIN (SELECT ss.staffKey,COUNT(DISTINCT ss.slipKey) AS cnt FROM "
+                               "slip JOIN ") +
+                services.section(QStringLiteral(" WHERE "), 0, 0) +
+                QStringLiteral(" ON ss.slipKey=slip.slipKey WHERE ") +
+                services.section(QStringLiteral(" WHERE "), 1) +
+                QStringLiteral(" AND slip.aggregates>0 AND (slip.aggregates & ") +
+                QString::number(category.Parameter()) +
+                QStringLiteral(")>0 GROUP BY ss.staffKey) x ON t.staffKey=x.staffKey SET t.") +
+                rateColumns[i] + QStringLiteral("=x.cnt*100/NULLIF(t.techCount,0),t.enabled=1"),
+            params);
+    step(QStringLiteral("CreateStaffScoreTable Step 3.") + QString::number(i));
+  }
+  step(QStringLiteral("CreateStaffScoreTable Step 3"));
+
+  // 4. Introductions.
+  ExecSQL(
+      QStringLiteral("UPDATE ") + table +
+          QStringLiteral(" t JOIN (SELECT slip.introducedStaffKey AS staffKey,SUM(isValid) AS "
+                         "cnt,SUM(techSalesWithoutTax) AS salesWithoutTax,SUM(techSalesWithTax) "
+                         "AS salesWithTax FROM ") +
+          DetailRows(QStringLiteral("slip"), QStringLiteral("slip"), SlipPeriodIndex(AShopKey), c,
+                     AShopKey) +
+          QStringLiteral(" AND slip.introducedStaffKey<>'' GROUP BY slip.introducedStaffKey) x "
+                         "ON t.staffKey=x.staffKey SET t.introCount=x.cnt,") +
+          SetBoth(QStringLiteral("introSales"), QStringLiteral("sales")) +
+          QStringLiteral(",t.enabled=1"),
+      params);
+  step(QStringLiteral("CreateStaffScoreTable Step 4"));
+
+  // 5. The staff's shares of the lines.
+  ExecSQL(QStringLiteral("UPDATE ") + table + QStringLiteral(" t JOIN (SELECT i.staffKey,") +
+              BothTaxes(QStringLiteral("SUM(IF(i.menuKind=0,i.sales##TAX##,0))"),
+                        QStringLiteral("tech")) +
+              QLatin1Char(',') +
+              BothTaxes(QStringLiteral("SUM(IF(i.menuKind=1,i.sales##TAX##,0))"),
+                        QStringLiteral("item")) +
+              QLatin1Char(',') +
+              BothTaxes(QStringLiteral("SUM(IF(i.menuKind=0 AND i.isNamed=1,i.sales##TAX##,0))"),
+                        QStringLiteral("named")) +
+              QStringLiteral(" FROM ") +
+              DetailRows(QStringLiteral("slip_itemstaff"), QStringLiteral("i"),
+                         QStringLiteral("idx_date_staff"), c, AShopKey) +
+              QStringLiteral(" GROUP BY i.staffKey) x ON t.staffKey=x.staffKey SET ") +
+              SetBoth(QStringLiteral("staffTechSales"), QStringLiteral("tech")) + QLatin1Char(',') +
+              SetBoth(QStringLiteral("staffItemSales"), QStringLiteral("item")) + QLatin1Char(',') +
+              SetBoth(QStringLiteral("staffNamedSales"), QStringLiteral("named")) +
+              QStringLiteral(",t.enabled=1"),
+          params);
+  step(QStringLiteral("CreateStaffScoreTable Step 5"));
+
+  // 6. Successful approaches.
+  ExecSQL(QStringLiteral("UPDATE ") + table +
+              QStringLiteral(" t JOIN (SELECT a.staffKey,SUM(IF(a.menuKind=0,a.count,0)) AS "
+                             "techCnt,SUM(IF(a.menuKind=1,a.count,0)) AS itemCnt,") +
+              BothTaxes(QStringLiteral("SUM(IF(a.menuKind=0,a.sales##TAX##,0))"),
+                        QStringLiteral("tech")) +
+              QLatin1Char(',') +
+              BothTaxes(QStringLiteral("SUM(IF(a.menuKind=1,a.sales##TAX##,0))"),
+                        QStringLiteral("item")) +
+              QStringLiteral(" FROM ") +
+              DetailRows(QStringLiteral("slip_ap"), QStringLiteral("a"),
+                         QStringLiteral("idx_date_staff"), c, AShopKey) +
+              QStringLiteral(" AND a.success=1 GROUP BY a.staffKey) x ON t.staffKey=x.staffKey SET "
+                             "t.techApCount=x.techCnt,t.itemApCount=x.itemCnt,") +
+              SetBoth(QStringLiteral("techApSales"), QStringLiteral("tech")) + QLatin1Char(',') +
+              SetBoth(QStringLiteral("itemApSales"), QStringLiteral("item")) +
+              QStringLiteral(",t.enabled=1"),
+          params);
+  step(QStringLiteral("CreateStaffScoreTable Step 6"));
+
+  // 7. Works.
+  step(QStringLiteral("CreateStaffScoreTable Step 7.1"));
+  ExecSQL(QStringLiteral("UPDATE ") + table + QStringLiteral(" t JOIN ") +
+              WorkSums(QStringLiteral("staffKey"), c, AShopKey) +
+              QStringLiteral(" x ON t.staffKey=x.staffKey SET "
+                             "t.workMinutes=x.minutes,t.workPoint=x.point,") +
+              SetBoth(QStringLiteral("workPrice"), QStringLiteral("price")) +
+              QStringLiteral(",t.enabled=1"),
+          params);
+  step(QStringLiteral("CreateStaffScoreTable Step 7.2"));
+  step(QStringLiteral("CreateStaffScoreTable Step 7"));
+
+  // 8. Return rates of the visits of month RY.
+  ExecSQL(ReturnRateUpdate(table, QStringLiteral("staffKey"), c, returns, endYM) +
+          QStringLiteral(",t.enabled=1"));
+  step(QStringLiteral("CreateStaffScoreTable Step 8"));
+
+  // 9. The figures of each staff member's shop.
+  ExecSQL(QStringLiteral("UPDATE ") + table + QStringLiteral(" t JOIN (SELECT slip.shopKey,") +
+              BothTaxes(QStringLiteral("SUM(slip.techSales##TAX##)"), QStringLiteral("tech")) +
+              QLatin1Char(',') +
+              BothTaxes(QStringLiteral("SUM(slip.itemSales##TAX##)"), QStringLiteral("item")) +
+              QLatin1Char(',') +
+              BothTaxes(QStringLiteral("SUM(slip.totalSales##TAX##)"), QStringLiteral("total")) +
+              QStringLiteral(" FROM ") +
+              DetailRows(QStringLiteral("slip"), QStringLiteral("slip"), QStringLiteral("idx_date"),
+                         c, QString()) +
+              QStringLiteral(" GROUP BY slip.shopKey) x ON t.shopKey=x.shopKey SET ") +
+              SetBoth(QStringLiteral("shopTechSales"), QStringLiteral("tech")) + QLatin1Char(',') +
+              SetBoth(QStringLiteral("shopItemSales"), QStringLiteral("item")) + QLatin1Char(',') +
+              SetBoth(QStringLiteral("shopTotalSales"), QStringLiteral("total")),
+          PeriodParams(AStartDate, AEndDate, QString()));
+  // 9.1 Staff counts of the shop's days and the sales per head.
+  QStringList perHead;
+  for (const char* kind : {"Tech", "Item", "Total"})
+    for (const char* suffix : {"WithoutTax", "WithTax"})
+      perHead << QStringLiteral("t.perHead%1Sales%2=t.shop%1Sales%2/NULLIF(x.cnt,0)")
+                     .arg(QLatin1String(kind), QLatin1String(suffix));
+  ExecSQL(QStringLiteral("UPDATE ") + table +
+              QStringLiteral(" t JOIN (SELECT shopKey,SUM(CAST(value AS DECIMAL(20,6)))/"
+                             "COUNT(DISTINCT date) AS cnt FROM shop_daily FORCE INDEX (idx_date) "
+                             "WHERE date BETWEEN :START AND :END AND dataType='STAFFCOUNT' AND "
+                             "CAST(value AS DECIMAL(20,6))>0 AND deleted=0 GROUP BY shopKey) x ON "
+                             "t.shopKey=x.shopKey SET t.staffCount=x.cnt,") +
+              perHead.join(QLatin1Char(',')),
+          PeriodParams(AStartDate, AEndDate, QString()));
+  step(QStringLiteral("CreateStaffScoreTable Step 9.1"));
+  // 9.2 The shop's works, and the technical sales by each staff member's share of points.
+  ExecSQL(QStringLiteral("UPDATE ") + table + QStringLiteral(" t JOIN ") +
+              WorkSums(QStringLiteral("shopKey"), c, QString()) +
+              QStringLiteral(" x ON t.shopKey=x.shopKey SET "
+                             "t.shopWorkMinutes=x.minutes,t.shopWorkPoint=x.point,") +
+              SetBoth(QStringLiteral("shopWorkPrice"), QStringLiteral("price")) +
+              QStringLiteral(",t.perWorkTechSalesWithoutTax=t.shopTechSalesWithoutTax*t.workPoint/"
+                             "NULLIF(x.point,0),t.perWorkTechSalesWithTax=t.shopTechSalesWithTax*"
+                             "t.workPoint/NULLIF(x.point,0)"),
+          PeriodParams(AStartDate, AEndDate, QString()));
+  step(QStringLiteral("CreateStaffScoreTable Step 9.2"));
+  step(QStringLiteral("CreateStaffScoreTable Step 9"));
+
+  // 10. Deleted staff members without any figure.
+  ExecSQL(QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE enabled=0"));
+  step(QStringLiteral("CreateStaffScoreTable Step 10"));
+  return table;
+}
+
+// --- shop score table --------------------------------------------------------------------
+
+QString TSlipDatabase::CreateShopScoreTable(TDateTime AStartDate, TDateTime AEndDate,
+                                            TTaxType ATaxType,
+                                            const QList<TAggregateCategory*>& AAggregates,
+                                            const QString& ATableName) {
+  const QString suffix = TotalsTaxSuffix(ATaxType);
+  const QString table = TableName(ATableName, "temp_score_shop");
+  QStringList rateColumns;
+  for (const TAggregateCategory* category : AAggregates) rateColumns << RateColumn(*category);
+  const QString c = QString::number(Account()->CompanyID());
+  const TSqlParams params = PeriodParams(AStartDate, AEndDate, QString());
+  const TReturnSettings returns = ReadReturnSettings(*this);
+  const int endYM = DateYM(AEndDate);
+
+  QStringList columns;
+  columns << QStringLiteral(
+      "slip.shopKey,MAX(IF(IFNULL(shop.shortName,'')<>'',shop.shortName,shop.name)) AS shopName,"
+      "SUM(slip.isValid) AS customerCount,SUM(slip.isTech) AS techCount,SUM(slip.isItem) AS "
+      "itemCount,SUM(slip.isNamed) AS namedCount,SUM(slip.isNew) AS newCount,SUM(slip.isReturn) "
+      "AS returnCount,SUM(slip.isFixed) AS fixedCount,SUM(slip.isFree) AS freeCount,"
+      "SUM(slip.isIntroduced) AS introducedCount,SUM(slip.sexuality=0) AS maleCount,"
+      "SUM(slip.sexuality=1) AS femaleCount,SUM(slip.isClaim) AS claimCount,"
+      "SUM(slip.isNextReserved) AS nextReservedCount,SUM(slip.isNextReserved)*100/"
+      "NULLIF(SUM(slip.isValid),0) AS RATE_nextReserved,SUM(slip.totalSales##TAX##) AS "
+      "totalSales,SUM(slip.techSales##TAX##) AS techSales,SUM(slip.itemSales##TAX##) AS itemSales");
+  const struct {
+    const char* Name;
+    const char* Condition;
+  } sales[] = {{"named", "slip.isNamed=1"},   {"new", "slip.isNew=1"},
+               {"return", "slip.isReturn=1"}, {"introduced", "slip.isIntroduced=1"},
+               {"fixed", "slip.isFixed=1"},   {"free", "slip.isFree=1"},
+               {"male", "slip.sexuality=0"},  {"female", "slip.sexuality=1"}};
+  for (const auto& s : sales)
+    columns << QStringLiteral("SUM(IF(%1,slip.techSales##TAX##,0)) AS %2Sales")
+                   .arg(QLatin1String(s.Condition), QLatin1String(s.Name));
+  columns << QStringLiteral(
+      "SUM(slip.totalSales##TAX##)/NULLIF(SUM(slip.isValid),0) AS totalAvg,"
+      "SUM(slip.techSales##TAX##)/NULLIF(SUM(slip.isTech),0) AS techAvg,SUM(0) AS techApCount,"
+      "SUM(0) AS techApSales,SUM(0) AS itemApCount,SUM(0) AS itemApSales,AVG(000.000) AS "
+      "RATE_newReturn,AVG(000.000) AS RATE_returnReturn,AVG(000.000) AS RATE_fixedReturn,"
+      "AVG(000.000) AS RATE_allReturn,SUM(0) AS ym,SUM(0) AS returnYM,SUM(0) AS returnCycle");
+  for (const QString& rate : rateColumns) columns << QStringLiteral("AVG(0000.0000) AS ") + rate;
+
+  // 1. One row per shop with slips in the period.
+  ExecSQL(QStringLiteral("DROP TABLE IF EXISTS ") + table);
+  QString create = QStringLiteral("CREATE TEMPORARY TABLE ") + table + QStringLiteral(" SELECT ") +
+                   columns.join(QLatin1Char(',')) +
+                   QStringLiteral(
+                       " FROM slip FORCE INDEX (idx_date) JOIN shop ON "
+                       "slip.shopKey=shop.shopKey WHERE slip.deleted=0 AND "
+                       "slip.isPaid=1 AND slip.companyID=") +
+                   c +
+                   QStringLiteral(" AND slip.date BETWEEN :START AND :END GROUP BY slip.shopKey");
+  ExecSQL(create.replace(QStringLiteral("##TAX##"), suffix), params);
+
+  // 2. The share of technical visits in each category, of any menu kind.
+  for (int i = 0; i < AAggregates.size(); ++i) {
+    TSqlParams categoryParams = params;
+    categoryParams.append({QStringLiteral("CATEGORY"), AAggregates[i]->Key()});
+    ExecSQL(QStringLiteral("UPDATE ") + table +
+                QStringLiteral(" t JOIN (SELECT s.shopKey,COUNT(DISTINCT s.slipKey) AS cnt FROM "
+                               "master JOIN ") +
+                DetailRows(QStringLiteral("slip_item"), QStringLiteral("s"),
+                           QStringLiteral("idx_date_kind"), c, QString())
+                    .replace(QStringLiteral(" WHERE "),
+                             QStringLiteral(" ON master.masterKey=:CATEGORY WHERE ")) +
+                QStringLiteral(" AND s.kind=0 AND ( ( CAST(master.param1 AS SIGNED) & "
+                               "s.aggregates) >0 ) GROUP BY s.shopKey) x ON t.shopKey=x.shopKey "
+                               "SET t.") +
+                rateColumns[i] + QStringLiteral("=x.cnt*100/NULLIF(t.techCount,0)"),
+            categoryParams);
+  }
+
+  // 3. Successful approaches.
+  ExecSQL(QStringLiteral("UPDATE ") + table +
+              QStringLiteral(" t JOIN (SELECT a.shopKey,SUM(IF(a.menuKind=0,a.count,0)) AS techCnt,"
+                             "SUM(IF(a.menuKind=0,a.sales%1,0)) AS techSales,"
+                             "SUM(IF(a.menuKind=1,a.count,0)) AS itemCnt,"
+                             "SUM(IF(a.menuKind=1,a.sales%1,0)) AS itemSales FROM ")
+                  .arg(suffix) +
+              DetailRows(QStringLiteral("slip_ap"), QStringLiteral("a"),
+                         QStringLiteral("idx_date_staff"), c, QString()) +
+              QStringLiteral(" AND a.success=1 GROUP BY a.shopKey) x ON t.shopKey=x.shopKey SET "
+                             "t.techApCount=x.techCnt,t.techApSales=x.techSales,"
+                             "t.itemApCount=x.itemCnt,t.itemApSales=x.itemSales"),
+          params);
+
+  // 4. Return rates of the visits of month RY.
+  ExecSQL(ReturnRateUpdate(table, QStringLiteral("shopKey"), c, returns, endYM));
+  return table;
+}
+
+int TSlipDatabase::UpdateShopScore(const TTermData& ATerm, TTaxType ATaxType,
+                                   const TStringList& AOptions) {
+  Q_UNUSED(ATerm);
+  Q_UNUSED(ATaxType);
+  Q_UNUSED(AOptions);
+  return 0;
+}
+
+}  // namespace pelok

@@ -1,0 +1,81 @@
+#include "databases/totalssql.h"
+
+#include "databases/commondatabase.h"
+#include "lib/errors.h"
+#include "lib/formats.h"
+
+namespace pelok {
+
+QString TotalsTaxSuffix(TTaxType ATaxType) {
+  switch (ATaxType) {
+    case ttExclude:
+      return QStringLiteral("WithoutTax");
+    case ttInclude:
+      return QStringLiteral("WithTax");
+    default:
+      throw EApplicationError(QStringLiteral("税区分が正しくありません: %1").arg(int(ATaxType)));
+  }
+}
+
+QString ReplaceTaxSuffix(const QString& ASQL, TTaxType ATaxType) {
+  QString sql = ASQL;
+  return sql.replace(QStringLiteral("##TAX##"), TotalsTaxSuffix(ATaxType));
+}
+
+TReturnSettings ReadReturnSettings(TCommonDatabase& ADatabase) {
+  TReturnSettings settings;
+  settings.Month =
+      StrToIntDef(ADatabase.ReadSetting(QStringLiteral("Score"), QStringLiteral("ReturnMonth"),
+                                        QStringLiteral("3"), true),
+                  3);
+  settings.Cycle =
+      StrToIntDef(ADatabase.ReadSetting(QStringLiteral("Score"), QStringLiteral("ReturnCycle"),
+                                        QStringLiteral("90"), true),
+                  90);
+  return settings;
+}
+
+int ShiftYM(int AYM, int AMonths) {
+  const int months = (AYM / 100) * 12 + (AYM % 100 - 1) - AMonths;
+  return (months / 12) * 100 + months % 12 + 1;
+}
+
+int DateYM(TDateTime ADate) {
+  return YearOf(ADate) * 100 + MonthOf(ADate);
+}
+
+QString ReturnRateColumns(int ACycle, const QStringList& ANames) {
+  const QString returned = QStringLiteral("(nextDays>0 AND nextDays<=%1)").arg(ACycle);
+  const char* flags[] = {"isNew", "isReturn", "isFixed", "isValid"};
+  QStringList columns;
+  for (int i = 0; i < 4 && i < ANames.size(); ++i)
+    columns << QStringLiteral("SUM(%1=1 AND %2)*100/NULLIF(SUM(%1),0) AS %3")
+                   .arg(QLatin1String(flags[i]), returned, ANames[i]);
+  return columns.join(QLatin1Char(','));
+}
+
+QString KeyCondition(const QString& AColumn, const QString& AMarker, const QString& AValue,
+                     QList<QPair<QString, QVariant>>& AParams) {
+  if (AValue.isEmpty()) return QString();
+  AParams.append({AMarker, AValue});
+  return QStringLiteral(" AND ") + AColumn + QStringLiteral("=:") + AMarker;
+}
+
+qint64 DivideHalfEven(qint64 ANumerator, qint64 ADenominator) {
+  if (ADenominator == 0) return 0;
+  if (ADenominator < 0) {
+    ANumerator = -ANumerator;
+    ADenominator = -ADenominator;
+  }
+  qint64 quotient = ANumerator / ADenominator;
+  qint64 remainder = ANumerator % ADenominator;
+  if (remainder < 0) {
+    remainder += ADenominator;
+    --quotient;
+  }
+  const qint64 twice = remainder * 2;
+  if (twice > ADenominator || (twice == ADenominator && (quotient & 1) != 0)) ++quotient;
+  return quotient;
+}
+
+}  // namespace pelok

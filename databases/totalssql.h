@@ -1,0 +1,54 @@
+#pragma once
+// Pieces the totals statements share: the tax suffix of the sales columns, the period's
+// dates and the return-rate settings of section Score.
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include "lib/datetime.h"
+#include "lib/money.h"
+
+namespace pelok {
+
+class TCommonDatabase;
+
+// "WithoutTax" for ttExclude, "WithTax" for ttInclude; the slip tables have no sales
+// column without a suffix, so any other type raises EApplicationError before a statement
+// is composed.
+QString TotalsTaxSuffix(TTaxType ATaxType);
+// ASQL with every "##TAX##" replaced by the suffix of ATaxType.
+QString ReplaceTaxSuffix(const QString& ASQL, TTaxType ATaxType);
+
+// The return-rate settings (section Score, with inheritance): a visit of the return month
+// counts as returned when its next visit came within Cycle days.
+struct TReturnSettings {
+  int Month = 3;
+  int Cycle = 90;
+};
+TReturnSettings ReadReturnSettings(TCommonDatabase& ADatabase);
+// AYM (yyyymm) moved back AMonths months.
+int ShiftYM(int AYM, int AMonths);
+// The year-month of ADate.
+int DateYM(TDateTime ADate);
+
+// The four return-rate columns (new, return, fixed, all visits) named ANames: the
+// returned visits of each kind (nextDays above 0 and at most ACycle) per visit of that
+// kind, in percent; NULL where there is no visit of that kind.
+QString ReturnRateColumns(int ACycle, const QStringList& ANames);
+
+// The end of the year-earlier period: 12 months before AEndDate, and the last day of that
+// month when AEndDate is the last day of its month.
+TDateTime YearEarlierEnd(TDateTime AEndDate);
+
+// " AND AColumn=:AMarker" with AValue appended to AParams; nothing for an empty AValue
+// (all shops, all staff).
+QString KeyCondition(const QString& AColumn, const QString& AMarker, const QString& AValue,
+                     QList<QPair<QString, QVariant>>& AParams);
+
+// ANumerator / ADenominator rounded half to even (0 when ADenominator is 0).
+qint64 DivideHalfEven(qint64 ANumerator, qint64 ADenominator);
+
+}  // namespace pelok

@@ -1,0 +1,334 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "lib/datetime.h"
+#include "lib/errors.h"
+#include "lib/menumasters.h"
+#include "lib/periods.h"
+#include "lib/scores.h"
+#include "tests/databases/totalsfixture.h"
+#include "tests/support/testenv.h"
+
+namespace pelok {
+namespace {
+
+using test::TTotalsSlip;
+
+// Two shops, three staff members (S3 deleted, without figures), a technical and a retail
+// category, April 2024 visits of every sex, and January visits (the return month of April)
+// with their next-visit days.
+class ScoreStorageTest : public test::TTotalsTest {
+ protected:
+  void SetUp() override {
+    test::TTotalsTest::SetUp();
+    if (HasFatalFailure()) return;
+    AddShop("12_1", "本店", "本", 2);
+    AddShop("12_2", "駅前店", "", 0);
+    AddMaster("RANK_12_1", "RANK", "トップ");
+    AddStaff("S1", 1, "12_1", 1, 0, "RANK_12_1");
+    AddStaff("S2", 2, "12_2", 0, 0);
+    AddStaff("S3", 3, "12_1", 3, 1);
+    AddMaster("AGGREGATE_12_1", "AGGREGATE", "カット", "1", 1);
+    AddMaster("AGGREGATE_12_2", "AGGREGATE", "物販", "2", 2);
+    for (auto& [key, kind, value] :
+         {std::tuple{"AGGREGATE_12_1", mkTech, "1"}, std::tuple{"AGGREGATE_12_2", mkItem, "2"}}) {
+      auto category = std::make_unique<TAggregateCategory>();
+      category->SetKey(key);
+      category->SetMenuKind(kind);
+      category->SetValue(value);
+      FCategories.push_back(std::move(category));
+    }
+    TTotalsSlip s1{"12_1_1", "12_1", "2024-04-02", "S1", "VTNnR", 1000, 0, 1};
+    s1.Aggregates = 1;
+    AddSlip(s1);
+    // A second service row of the same slip and staff: the slip still counts once.
+    Exec(
+        "INSERT INTO slip_service(companyID,shopKey,slipKey,slipServiceKey,staffKey,date,ym,"
+        "isPaid,isValid,isTech,isNamed,isNew,techSalesWithoutTax,techSalesWithTax,deleted) "
+        "VALUES (12,'12_1','12_1_1','12_1_1_1','S1','2024-04-02',202404,1,1,1,1,1,0,0,0)");
+    TTotalsSlip s2{"12_1_2", "12_1", "2024-04-03", "S1", "VTIr", 2000, 500, 0};
+    s2.Aggregates = 3;
+    AddSlip(s2);
+    AddSlip({"12_1_3", "12_1", "2024-04-04", "S1", "VTf", 3000, 0, -1});
+    TTotalsSlip s4{"12_1_4", "12_1", "2024-04-05", "S1", "VI", 0, 800, 1};
+    s4.Aggregates = 2;
+    AddSlip(s4);
+    TTotalsSlip s5{"12_2_1", "12_2", "2024-04-06", "S2", "VTNfi", 4000, 0, 0};
+    s5.Aggregates = 1;
+    s5.IntroducedStaffKey = "S1";
+    AddSlip(s5);
+    AddSlip({"12_2_2", "12_2", "2024-04-07", "S2", "VTF", 1500, 0, 1});
+    AddSlip({"12_2_3", "12_2", "2024-04-08", "S2", "CT", 0, 0, 1});
+    TTotalsSlip unpaid{"12_1_5", "12_1", "2024-04-09", "S1", "VT", 9999, 0, 1};
+    unpaid.Paid = 0;
+    AddSlip(unpaid);
+    AddItem(s1, 0, 0, 1);
+    AddItem(s2, 0, 0, 3);
+    AddItem(s4, 0, 1, 2);
+    AddItem(s5, 0, 0, 1);
+    // January: S1 a new visit back within 30 days and a return visit back after 100; S2 a
+    // fixed visit without a next one and a free visit (left out).
+    TTotalsSlip j1{"12_1_6", "12_1", "2024-01-10", "S1", "VTn", 1000, 0, 1};
+    j1.NextDays = 30;
+    AddSlip(j1);
+    TTotalsSlip j2{"12_1_7", "12_1", "2024-01-11", "S1", "VTr", 1000, 0, 1};
+    j2.NextDays = 100;
+    AddSlip(j2);
+    AddSlip({"12_2_4", "12_2", "2024-01-12", "S2", "VTf", 1000, 0, 1});
+    TTotalsSlip j4{"12_2_5", "12_2", "2024-01-13", "S2", "VTF", 1000, 0, 1};
+    j4.NextDays = 10;
+    AddSlip(j4);
+    AddStaffCount("12_1", "2024-04-01", "2");
+    AddStaffCount("12_1", "2024-04-02", "3");
+    AddStaffCount("12_1", "2024-04-03", "0");
+    Exec(
+        "INSERT INTO slip_itemstaff(companyID,shopKey,slipKey,staffIndexKey,staffKey,date,ym,"
+        "menuKind,isNamed,salesWithoutTax,salesWithTax,deleted,isPaid) VALUES "
+        "(12,'12_1','12_1_1','a','S1','2024-04-02',202404,0,1,600,660,0,1),"
+        "(12,'12_1','12_1_2','b','S1','2024-04-03',202404,1,0,300,330,0,1)");
+    Exec(
+        "INSERT INTO slip_ap(companyID,shopKey,slipKey,approachKey,staffKey,date,ym,menuKind,"
+        "count,salesWithoutTax,salesWithTax,success,deleted,isPaid) VALUES "
+        "(12,'12_1','12_1_1','a','S1','2024-04-02',202404,0,2,200,220,1,0,1),"
+        "(12,'12_1','12_1_1','b','S1','2024-04-02',202404,1,5,900,990,0,0,1)");
+    Exec(
+        "INSERT INTO slip_work(companyID,shopKey,slipKey,slipWorkKey,staffKey,date,ym,minutes,"
+        "point,priceWithoutTax,priceWithTax,deleted,isPaid) VALUES "
+        "(12,'12_1','12_1_1','a','S1','2024-04-02',202404,30,1.5,1000,1100,0,1),"
+        "(12,'12_1','12_1_2','b','S9','2024-04-03',202404,30,0.5,500,550,0,1),"
+        "(12,'12_2','12_2_1','c','S2','2024-04-06',202404,60,3,2000,2200,0,1)");
+  }
+  QList<TAggregateCategory*> Categories() {
+    QList<TAggregateCategory*> list;
+    for (auto& category : FCategories) list << category.get();
+    return list;
+  }
+  std::vector<std::unique_ptr<TAggregateCategory>> FCategories;
+};
+
+TEST_F(ScoreStorageTest, StaffTableHoldsEveryFigureOfEachStaffMember) {
+  QStringList log;
+  FDb->SetOnLog([&](TDatabase*, const QString& AMsg, int) { log << AMsg; });
+  EXPECT_EQ(FDb->CreateStaffScoreTable("", EncodeDate(2024, 4, 1), EncodeDate(2024, 4, 30),
+                                       Categories(), ""),
+            "temp_score_staff");
+  auto rows = [&](const char* AColumns) {
+    return FDb->Select(QStringLiteral("SELECT ") + QLatin1String(AColumns) +
+                       QStringLiteral(" FROM temp_score_staff ORDER BY staffKey"));
+  };
+  auto text = [&](const char* AColumns) {
+    const TQueryResult r = rows(AColumns);
+    QStringList out;
+    for (int row = 0; row < r.RecordCount(); ++row) {
+      QStringList cells;
+      for (int c = 0; c < r.FieldCount(); ++c)
+        cells << (r.IsNull(row, c) ? QStringLiteral("-") : r.Text(row, c));
+      out << cells.join('/');
+    }
+    return out.join(" | ").toStdString();
+  };
+  // S3 is deleted and has no figure: removed.
+  EXPECT_EQ(text("staffKey,staffID,enabled,staffName_short,staffName,shopKey,shopName,rankKey,"
+                 "rankName,staffDeleted,shopSortIndex,staffSortIndex,minDate,maxDate"),
+            "S1/1/1/S1/姓1 名1/12_1/本/RANK_12_1/トップ/0/2/1/2024-04-02/2024-04-05 | "
+            "S2/2/1/S2/姓2 名2/12_2/駅前店//-/0/9999/9999/2024-04-06/2024-04-08");
+  // Distinct slips; an unknown sex is neither male nor female.
+  EXPECT_EQ(text("customerCount,techCount,itemCount,namedCount,unNamedCount,newCount,returnCount,"
+                 "fixedCount,freeCount,introCount,maleCount,femaleCount,claimCount,"
+                 "nextReservedCount,RATE_nextReserved"),
+            "4/3/2/1/2/1/1/1/0/1/1/2/0/1/25.0000 | 2/2/0/1/1/0/0/1/1/0/1/1/1/0/0.0000");
+  EXPECT_EQ(text("techSalesWithoutTax,itemSalesWithoutTax,totalSalesWithoutTax,techSalesWithTax,"
+                 "itemSalesWithTax,totalSalesWithTax,namedSalesWithoutTax,namedSalesWithTax,"
+                 "unNamedSalesWithoutTax,unNamedSalesWithTax,freeSalesWithoutTax,"
+                 "newSalesWithoutTax,returnSalesWithoutTax,fixedSalesWithTax,"
+                 "introSalesWithoutTax,introSalesWithTax,femaleSalesWithoutTax,"
+                 "maleSalesWithoutTax,femaleSalesWithTax,maleSalesWithTax"),
+            "6000/1300/7300/6600/1430/8030/1000/1100/5000/5500/0/1000/2000/3300/4000/4400/1000/"
+            "2000/1100/2200 | "
+            "5500/0/5500/6050/0/6050/4000/4400/1500/1650/1500/0/0/4400/0/0/1500/4000/1650/4400");
+  EXPECT_EQ(
+      text("staffTechSalesWithoutTax,staffTechSalesWithTax,staffItemSalesWithoutTax,"
+           "staffItemSalesWithTax,staffNamedSalesWithoutTax,staffNamedSalesWithTax,"
+           "techApCount,itemApCount,techApSalesWithoutTax,techApSalesWithTax,"
+           "itemApSalesWithoutTax,workMinutes,workPoint,workPriceWithoutTax,workPriceWithTax"),
+      "600/660/300/330/600/660/2/0/200/220/0/30/1.500/1000/1100 | "
+      "0/0/0/0/0/0/0/0/0/0/0/60/3.000/2000/2200");
+  // 8,030 / 4 keeps its half yen for the screen to format.
+  EXPECT_EQ(text("totalAvgWithoutTax,totalAvgWithTax,techAvgWithoutTax,techAvgWithTax,"
+                 "RATE_AGGREGATE_12_1,RATE_AGGREGATE_12_2"),
+            "1825.0000/2007.5000/2000.0000/2200.0000/66.667/0.000 | "
+            "2750.0000/3025.0000/2750.0000/3025.0000/50.000/0.000");
+  // Return rates of January; S1's shop had 2.5 staff a day on average.
+  EXPECT_EQ(text("RATE_newReturn,RATE_returnReturn,RATE_fixedReturn,RATE_allReturn,ym,returnYM,"
+                 "returnCycle,staffCount,activeDayCount"),
+            "100.0000000/0.0000000/-/50.0000000/202404/202401/90/2.500/0 | "
+            "-/-/0.0000000/0.0000000/202404/202401/90/0.000/0");
+  EXPECT_EQ(text("shopTechSalesWithoutTax,shopTechSalesWithTax,shopItemSalesWithoutTax,"
+                 "shopTotalSalesWithTax,shopWorkMinutes,shopWorkPoint,shopWorkPriceWithoutTax,"
+                 "perHeadTechSalesWithoutTax,perHeadItemSalesWithTax,perHeadTotalSalesWithoutTax,"
+                 "perWorkTechSalesWithoutTax,perWorkTechSalesWithTax"),
+            "6000/6600/1300/8030/60/2.000/1500/2400.0000/572.0000/2920.0000/4500.0000/4950.0000 | "
+            "5500/6050/0/6050/60/3.000/2000/0.0000/0.0000/0.0000/5500.0000/6050.0000");
+  EXPECT_EQ(log.join(',').toStdString(),
+            "CreateStaffScoreTable Step 1,CreateStaffScoreTable Step 2,CreateStaffScoreTable "
+            "Step 3.0,CreateStaffScoreTable Step 3,CreateStaffScoreTable Step 4,"
+            "CreateStaffScoreTable Step 5,CreateStaffScoreTable Step 6,CreateStaffScoreTable "
+            "Step 7.1,CreateStaffScoreTable Step 7.2,CreateStaffScoreTable Step 7,"
+            "CreateStaffScoreTable Step 8,CreateStaffScoreTable Step 9.1,CreateStaffScoreTable "
+            "Step 9.2,CreateStaffScoreTable Step 9,CreateStaffScoreTable Step 10");
+
+  // A second build of one shop starts from an empty table; S3 has no figure there either.
+  FDb->CreateStaffScoreTable("12_1", EncodeDate(2024, 4, 1), EncodeDate(2024, 4, 30), {}, "");
+  EXPECT_EQ(text("staffKey,customerCount,introCount"), "S1/4/0");
+}
+
+TEST_F(ScoreStorageTest, ShopTableHoldsEveryFigureOfEachShop) {
+  EXPECT_EQ(FDb->CreateShopScoreTable(EncodeDate(2024, 4, 1), EncodeDate(2024, 4, 30), ttExclude,
+                                      Categories(), ""),
+            "temp_score_shop");
+  EXPECT_EQ(
+      Rows("SELECT shopKey,shopName,customerCount,techCount,itemCount,namedCount,newCount,"
+           "returnCount,fixedCount,freeCount,introducedCount,maleCount,femaleCount,"
+           "claimCount,nextReservedCount,RATE_nextReserved FROM temp_score_shop ORDER BY "
+           "shopKey")
+          .toStdString(),
+      "12_1/本/4/3/2/1/1/1/1/0/0/1/2/0/1/25.0000 | 12_2/駅前店/2/3/0/1/0/0/1/1/1/1/2/1/0/0.0000");
+  EXPECT_EQ(Rows("SELECT totalSales,techSales,itemSales,namedSales,newSales,returnSales,"
+                 "introducedSales,fixedSales,freeSales,maleSales,femaleSales,totalAvg,techAvg,"
+                 "techApCount,techApSales,itemApCount,itemApSales FROM temp_score_shop ORDER BY "
+                 "shopKey")
+                .toStdString(),
+            "7300/6000/1300/1000/1000/2000/0/3000/0/2000/1000/1825.0000/2000.0000/2/200/0/0 | "
+            "5500/5500/0/4000/0/0/4000/4000/1500/4000/1500/2750.0000/1833.3333/0/0/0/0");
+  EXPECT_EQ(Rows("SELECT RATE_AGGREGATE_12_1,RATE_AGGREGATE_12_2,RATE_newReturn,"
+                 "RATE_returnReturn,RATE_fixedReturn,RATE_allReturn,ym,returnYM,returnCycle FROM "
+                 "temp_score_shop ORDER BY shopKey")
+                .toStdString(),
+            "66.66666667/33.33333333/100.0000000/0.0000000/-/50.0000000/202404/202401/90 | "
+            "33.33333333/0.00000000/-/-/0.0000000/0.0000000/202404/202401/90");
+  // With tax, and a return month moved by the settings.
+  FDb->WriteSetting(0, "Score", "ReturnMonth", "2");
+  FDb->CreateShopScoreTable(EncodeDate(2024, 1, 1), EncodeDate(2024, 3, 31), ttInclude, {}, "");
+  EXPECT_EQ(Rows("SELECT shopKey,techSales,ym,returnYM FROM temp_score_shop ORDER BY shopKey")
+                .toStdString(),
+            "12_1/2200/202403/202401 | 12_2/2200/202403/202401");
+  // No sales column lacks a suffix, and a key that is no plain name never reaches a statement.
+  EXPECT_THROW(
+      FDb->CreateShopScoreTable(EncodeDate(2024, 4, 1), EncodeDate(2024, 4, 30), ttNone, {}, ""),
+      EApplicationError);
+  FCategories[0]->SetKey("X`;DROP TABLE slip;");
+  EXPECT_THROW(FDb->CreateShopScoreTable(EncodeDate(2024, 4, 1), EncodeDate(2024, 4, 30), ttExclude,
+                                         Categories(), ""),
+               EApplicationError);
+  EXPECT_EQ(FDb->UpdateShopScore(TTermData(), ttExclude, TStringList()), 0);
+}
+
+// Customers of May 2024: C1 registered, of unknown sex, three visits; C2 one visit; C0 free.
+class RankingStorageTest : public ScoreStorageTest {
+ protected:
+  void SetUp() override {
+    ScoreStorageTest::SetUp();
+    if (HasFatalFailure()) return;
+    Exec(
+        "INSERT INTO customer(customerKey,managedShopKey,familyName,firstName,customerType,"
+        "sexuality,birthday,rankKey,deleted) VALUES "
+        "('C1','12_1','山田','花子',1,-1,'1990-06-15','RANK_12_1',0),"
+        "('C2','12_2','佐藤','一郎',2,1,NULL,'',0),"
+        "('C0','12_1','フリー','',0,0,NULL,'',0)");
+    Exec(
+        "INSERT INTO customer_summary(customerKey,lastDate,lastStaffKey) VALUES "
+        "('C1','2024-05-21','S1')");
+    auto visit = [&](const char* AKey, const char* AShop, const char* ADate, const char* AFlags,
+                     int ATech, int AItem, const char* ACustomer) {
+      TTotalsSlip slip{AKey, AShop, ADate, "S1", AFlags, ATech, AItem, 1};
+      slip.CustomerKey = ACustomer;
+      AddSlip(slip, false);
+    };
+    visit("12_1_11", "12_1", "2024-05-01", "VT", 1000, 0, "C1");
+    visit("12_1_12", "12_1", "2024-05-11", "VTI", 2000, 300, "C1");
+    visit("12_1_13", "12_1", "2024-05-21", "VTN", 3000, 0, "C1");
+    visit("12_2_11", "12_2", "2024-05-21", "VT", 500, 0, "C1");  // same day, other shop
+    visit("12_2_12", "12_2", "2024-06-01", "VT", 500, 0, "C1");  // after the period
+    visit("12_1_14", "12_1", "2024-05-05", "VT", 1500, 0, "C2");
+    visit("12_1_15", "12_1", "2024-05-06", "VT", 1500, 0, "C0");
+    visit("12_2_13", "12_2", "2024-05-07", "VI", 0, 700, "C2");  // not technical
+  }
+};
+
+TEST_F(RankingStorageTest, CustomerRankingOfRegisteredCustomers) {
+  test::TPinnedClock clock(EncodeDate(2024, 6, 1));
+  EXPECT_EQ(
+      FDb->CreateCustomerRankingTable("12_1", "", EncodeDate(2024, 5, 1), EncodeDate(2024, 5, 31)),
+      "temp_customer_ranking");
+  // One visit: no cycle; an unknown sex shows no text; the free customer is left out.
+  EXPECT_EQ(Rows("SELECT customerKey,customerName,shopName,visitCount,techVisitCount,"
+                 "itemVisitCount,techSalesWithoutTax,totalSalesWithTax,namedCount,"
+                 "namedSalesWithoutTax,techAvgWithoutTax,cycle,lastVisitDate,sexuality,`rank`,"
+                 "lastDate,lastStaffKey,age FROM temp_customer_ranking ORDER BY customerKey")
+                .toStdString(),
+            "C1/山田 花子/本店/3/3/1/6000/6930/1/3000/2000.0000/10.0000/2024-05-21//トップ/"
+            "2024-05-21/S1/33 | "
+            "C2/佐藤 一郎/駅前店/1/1/0/1500/1650/0/0/1500.0000/-/2024-05-05/女性/-/-/-/0");
+  FDb->CreateCustomerRankingTable("", "S2", EncodeDate(2024, 5, 1), EncodeDate(2024, 5, 31));
+  EXPECT_EQ(Rows("SELECT COUNT(*) FROM temp_customer_ranking"), "0");
+}
+
+TEST_F(RankingStorageTest, ReturnRateRowsEqualThoseOfTheSelfJoin) {
+  EXPECT_EQ(FDb->CreateReturnRateTable("12_1", 202401, 202405, ""), "temp_returnrate");
+  const QString expected = Rows(
+      "SELECT s1.companyID,s1.slipKey,s1.customerKey,s1.customerType,s1.isNew,s1.isReturn,"
+      "s1.isFixed,s1.date,MIN(s2.date) AS nextDate,DATEDIFF(MIN(s2.date),s1.date) AS span FROM "
+      "slip s1,slip s2 WHERE s1.companyID='12' AND s1.shopKey='12_1' AND s1.ym BETWEEN 202401 "
+      "AND 202405 AND s1.deleted=0 AND s1.isPaid=1 AND s1.isTech=1 AND s2.isPaid=1 AND "
+      "s2.isTech=1 AND s2.deleted=0 AND s1.customerKey=s2.customerKey AND s1.date<s2.date GROUP "
+      "BY s1.companyID,s1.slipKey,s1.customerKey ORDER BY s1.slipKey");
+  EXPECT_TRUE(expected.contains("12_1_13/C1/-/0/0/0/2024-05-21/2024-06-01/11"));
+  EXPECT_EQ(Rows("SELECT * FROM temp_returnrate ORDER BY slipKey"), expected);
+  FDb->CreateReturnRateTable("12_2", 202405, 202405, "my_rates");
+  EXPECT_EQ(Rows("SELECT slipKey,nextDate,span FROM my_rates"), "12_2_11/2024-06-01/11");
+}
+
+TEST_F(RankingStorageTest, TargetScoreFillsOnlyTheTargetsItems) {
+  FDb->SetOnLog(nullptr);
+  TTarget shop("12_1", "", 202404);
+  shop.SetName("4月目標");
+  EXPECT_EQ(FDb->BuildScoreWithTarget("12_1", "", shop), "tmp_score_legacy");
+  // Averages are whole yen; cutCount, the menu sales and the works are no shop items.
+  EXPECT_EQ(Rows("SELECT shopKey,staffKey,ym,y,m,companyID,taxType,caption,memo,deleted,"
+                 "customerCount,techCount,itemCount,techSales,totalSales,techAvg,itemAvg,totalAvg,"
+                 "namedSales,nextReserveRate,colorRate,cutCount,techMenuSales,techApCount,"
+                 "totalApSales,workMinutes,newReturnRate,returnReturnRate,fixedReturnRate,"
+                 "allReturnRate FROM tmp_score_legacy")
+                .toStdString(),
+            "12_1//202404/2024/4/12/1/4月目標/自動生成データ/0/4/3/2/6000/7300/2000/650/1825/1000/"
+            "33.3333/0/-/-/2/200/-/100/0/-/50");
+
+  TTarget staff("12_1", "S1", 202404);
+  staff.SetTaxType(ttInclude);
+  FDb->BuildScoreWithTarget("12_1", "S1", staff);
+  EXPECT_EQ(Rows("SELECT staffKey,taxType,customerCount,techSales,techMenuSales,itemMenuSales,"
+                 "namedMenuSales,totalMenuSales,workMinutes,workPrice,allReturnRate FROM "
+                 "tmp_score_legacy")
+                .toStdString(),
+            "S1/2/5/6600/660/330/660/990/30/1100/50");
+
+  // A month without slips: only the keys, caption, memo and stamps; a new table each time.
+  FDb->BuildScoreWithTarget("12_1", "", TTarget("12_1", "", 202409));
+  EXPECT_EQ(Rows("SELECT COUNT(*),MAX(shopKey),MAX(customerCount),MAX(techSales),"
+                 "MAX(allReturnRate),MAX(memo) FROM tmp_score_legacy"),
+            "1/12_1/-/-/-/自動生成データ");
+
+  // The server's text stays in the replaced error.
+  Exec("DROP TABLE target_legacy");
+  try {
+    FDb->BuildScoreWithTarget("12_1", "", shop);
+    FAIL();
+  } catch (const EDatabaseError& e) {
+    EXPECT_TRUE(e.Message().startsWith("集計テーブルの作成に失敗しました\r\n"));
+    EXPECT_TRUE(e.Message().contains("target_legacy"));
+  }
+}
+
+}  // namespace
+}  // namespace pelok

@@ -10,18 +10,22 @@
 
 namespace pelok {
 
+QString ClassNameOf(const std::type_info& AType) {
+  // The demangled name without its namespace ("pelok::TTimeRange" gives TTimeRange).
+  int status = 0;
+  std::unique_ptr<char, void (*)(void*)> name(
+      abi::__cxa_demangle(AType.name(), nullptr, nullptr, &status), std::free);
+  QString s = QString::fromLatin1(status == 0 && name ? name.get() : AType.name());
+  const int pos = s.lastIndexOf(QLatin1String("::"));
+  return pos >= 0 ? s.mid(pos + 2) : s;
+}
+
 void TObject::Assign(const TObject* Source) {
   AssignError(Source);
 }
 
 QString TObject::ClassName() const {
-  // The demangled name without its namespace ("pelok::TTimeRange" gives TTimeRange).
-  int status = 0;
-  std::unique_ptr<char, void (*)(void*)> name(
-      abi::__cxa_demangle(typeid(*this).name(), nullptr, nullptr, &status), std::free);
-  QString s = QString::fromLatin1(status == 0 && name ? name.get() : typeid(*this).name());
-  const int pos = s.lastIndexOf(QLatin1String("::"));
-  return pos >= 0 ? s.mid(pos + 2) : s;
+  return ClassNameOf(typeid(*this));
 }
 
 void TObject::AssignError(const TObject* Source) const {

@@ -4,8 +4,12 @@
 // class defines it and by identity otherwise.
 
 #include <QString>
+#include <typeinfo>
 
 namespace pelok {
+
+// A class's name as written in the code, without its namespace ("TTimeRange").
+QString ClassNameOf(const std::type_info& AType);
 
 class TObject {
  public:

@@ -24,6 +24,7 @@
 #include "ui/toolkit/resources.h"
 #include "ui/toolkit/seams.h"
 #include "ui/toolkit/uiutils.h"
+#include "ui/toolkit/widgets.h"
 
 namespace pelok {
 
@@ -307,6 +308,7 @@ void TMainForm::InitUI() {
   FPanelNaviBase->setFixedWidth(FNaviWidth);
   if (!FNaviForm) {
     FNaviForm = new TNaviForm(*this, FLocalSetting, FPanelNaviBase);
+    FNaviForm->Initialize();
     FPanelNaviBase->layout()->addWidget(FNaviForm);
   }
 
@@ -353,6 +355,7 @@ void TMainForm::InitWidgets() {
     FPageWidgets->removeTab(0);
     page->deleteLater();
   }
+  GetWidgetManager().SetPageControl(FPageWidgets);
   auto sheet = [this](const char* AName, const QString& ACaption) {
     auto* page = new QWidget(FPageWidgets);
     page->setObjectName(QLatin1String(AName));
@@ -375,8 +378,9 @@ void TMainForm::InitWidgets() {
   AddWidget(QStringLiteral("ログビューア"), sheet("TabSystem", QStringLiteral("システム")), {});
 }
 
-QWidget* TMainForm::AddWidget(const QString& ACaption, QWidget* ASheet, Qt::Alignment AAlignment) {
-  QWidget* widget = FWidgetFactory ? FWidgetFactory(ACaption, ASheet) : nullptr;
+TCustomWidget* TMainForm::AddWidget(const QString& ACaption, QWidget* ASheet,
+                                    Qt::Alignment AAlignment) {
+  TCustomWidget* widget = GetWidgetManager().Add(ACaption);
   if (!widget) return nullptr;
   widget->setParent(ASheet);
   auto* sheetLayout = static_cast<QVBoxLayout*>(ASheet->layout());
@@ -466,10 +470,12 @@ void TMainForm::StopAllTimers() {
 }
 
 void TMainForm::ActivateScreen(TBaseChildForm* AForm) {
-  TBaseChildForm* previous = ActiveChildForm();
-  if (previous && previous != AForm) previous->DoDeActivate();
-  FStack->setCurrentWidget(AForm);
-  AForm->FormActivate();
+  // The stack's switch deactivates the screen left and activates AForm; the current
+  // screen shown again is activated here, since its timer was stopped with the others.
+  if (FStack->currentWidget() == AForm)
+    AForm->FormActivate();
+  else
+    FStack->setCurrentWidget(AForm);
 }
 
 TBaseChildForm* TMainForm::ShowChildForm(const QString& AClassName, const TFormEvent& ABefore,
@@ -536,12 +542,7 @@ void TMainForm::ChildFormClosed(const QString& AClassName, TBaseChildForm* AForm
   TBaseChildForm* next = nullptr;
   for (auto it = FHistories.rbegin(); it != FHistories.rend() && !next; ++it)
     if (*it && it->data() != AForm) next = it->data();
-  if (next) {
-    FStack->setCurrentWidget(next);
-    next->FormActivate();
-  } else {
-    FStack->setCurrentWidget(FEmptyScreen);
-  }
+  FStack->setCurrentWidget(next ? static_cast<QWidget*>(next) : FEmptyScreen);
   UpdateActiveChildInfo();
 }
 

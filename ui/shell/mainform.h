@@ -33,15 +33,13 @@ namespace pelok {
 
 class TCommonDatabase;
 class TCustomIniFile;
+class TCustomWidget;
 class TNaviForm;
 class TNotificationPanel;
 
 class TMainForm : public QMainWindow {
  public:
   using TFormEvent = std::function<void(TBaseChildForm*)>;
-  // Makes a widget of the catalogue by its caption ("カレンダー"); nullptr for a caption
-  // it does not know.
-  using TWidgetFactory = std::function<QWidget*(const QString& ACaption, QWidget* AParent)>;
 
   // The designed controls; InitUI applies the settings and builds the panels. The
   // registry is borrowed (the program's by default).
@@ -66,15 +64,14 @@ class TMainForm : public QMainWindow {
   // The folder the companion programs lie in (the program's folder by default).
   const QString& ProgramFolder() const { return FProgramFolder; }
   void SetProgramFolder(const QString& AValue) { FProgramFolder = AValue; }
-  void SetWidgetFactory(TWidgetFactory AValue) { FWidgetFactory = std::move(AValue); }
 
   // The start-up builders.
   void InitUI();
   void InitWidgets();
   void InitToolBar();
-  // A widget of the catalogue docked into ASheet; nullptr (and the place left empty) for
-  // an unknown caption.
-  QWidget* AddWidget(const QString& ACaption, QWidget* ASheet, Qt::Alignment AAlignment);
+  // A widget of the program's catalogue (GetWidgetManager) docked into ASheet; nullptr
+  // (and the place left empty) for an unknown caption.
+  TCustomWidget* AddWidget(const QString& ACaption, QWidget* ASheet, Qt::Alignment AAlignment);
 
   // Opens the screen of the class (made on first use), runs ABefore, pushes it on the
   // history, shows it, runs AAfter and refreshes it. EApplicationError for a class that is
@@ -166,7 +163,6 @@ class TMainForm : public QMainWindow {
   QString FApplicationTitle = QStringLiteral("PELOK");
   QString FSupportUrl;
   QString FProgramFolder;
-  TWidgetFactory FWidgetFactory;
   bool FRestartApplication = false;
   bool FTerminated = false;
   bool FDestroying = false;

@@ -111,9 +111,9 @@ void TCategoryPanel::ArrangeButtons(int AButtonWidth) {
 }
 
 TNaviForm::TNaviForm(TMainForm& AMainForm, TCustomIniFile* ASetting, QWidget* AParent)
-    : QWidget(AParent), FMainForm(AMainForm), FSetting(ASetting) {
+    : TBaseToolForm(AParent), FMainForm(AMainForm), FSetting(ASetting) {
   setObjectName(QStringLiteral("NaviForm"));
-  setWindowTitle(QStringLiteral("操作メニュー"));
+  SetTitle(QStringLiteral("操作メニュー"));
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   auto* scroll = new QScrollArea(this);
@@ -195,7 +195,13 @@ TNaviForm::TNaviForm(TMainForm& AMainForm, TCustomIniFile* ASetting, QWidget* AP
   FGroup->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(FGroup, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& APos) { FPopupOption->popup(FGroup->mapToGlobal(APos)); });
+}
 
+void TNaviForm::FormCreate() {
+  TBaseToolForm::FormCreate();
+  resize(FSetting ? FSetting->ReadInteger(QStringLiteral("Last"), QStringLiteral("NaviWidth"), 200)
+                  : 200,
+         height());
   InitButtons();
 }
 
@@ -313,12 +319,12 @@ void TNaviForm::ButtonClick(const QString& AName, const QString& AScreen) {
 }
 
 void TNaviForm::resizeEvent(QResizeEvent* AEvent) {
-  QWidget::resizeEvent(AEvent);
+  TBaseToolForm::resizeEvent(AEvent);
   ArrangeButtons();
 }
 
 void TNaviForm::showEvent(QShowEvent* AEvent) {
-  QWidget::showEvent(AEvent);
+  TBaseToolForm::showEvent(AEvent);
   UpdateButtonStates();
 }
 

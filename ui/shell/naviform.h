@@ -12,6 +12,8 @@
 #include <functional>
 #include <vector>
 
+#include "ui/toolkit/widgets.h"
+
 class QAction;
 class QMenu;
 class QToolButton;
@@ -56,9 +58,10 @@ class TCategoryPanel : public QWidget {
   int FExpandedHeight = kHeaderHeight;
 };
 
-class TNaviForm : public QWidget {
+class TNaviForm : public TBaseToolForm {
  public:
-  // ASetting is borrowed; nullptr: every setting at its default and nothing saved.
+  // ASetting is borrowed; nullptr: every setting at its default and nothing saved. The
+  // creator calls Initialize, which lays the buttons out (InitButtons).
   TNaviForm(TMainForm& AMainForm, TCustomIniFile* ASetting, QWidget* AParent = nullptr);
   // Saves the collapsed states.
   ~TNaviForm() override;
@@ -82,6 +85,8 @@ class TNaviForm : public QWidget {
   QAction* PopAutoExpand() const { return FPopAutoExpand; }
 
  protected:
+  // The tool form's set-up, the width from Last/NaviWidth, then InitButtons.
+  void FormCreate() override;
   void resizeEvent(QResizeEvent* AEvent) override;
   void showEvent(QShowEvent* AEvent) override;
 

@@ -8,12 +8,17 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPrinter>
+#include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "lib/clock.h"
+#include "lib/formats.h"
 #include "lib/logs.h"
+#include "lib/object.h"
 #include "ui/toolkit/exceptionrouter.h"
+#include "ui/toolkit/hotkeys.h"
 #include "ui/toolkit/pageprinting.h"
 #include "ui/toolkit/printdialog.h"
 #include "ui/toolkit/printers.h"
@@ -52,13 +57,20 @@ TBaseChildForm::TBaseChildForm(QWidget* AParent) : QWidget(AParent) {
 
   FPanelToolbarBase = new QWidget(this);
   auto* toolbarLayout = new QHBoxLayout(FPanelToolbarBase);
-  toolbarLayout->setContentsMargins(4, 4, 0, 4);
+  toolbarLayout->setContentsMargins(0, 0, 0, 0);
+  toolbarLayout->setSpacing(0);
+  // The tool bar keeps its margins; the option button's panel takes the whole height.
+  auto* barColumn = new QVBoxLayout;
+  barColumn->setContentsMargins(ToolBarMargins());
   FToolBar = new QWidget(FPanelToolbarBase);
+  FToolBar->setFixedHeight(kToolButtonHeight);
   auto* buttons = new QHBoxLayout(FToolBar);
   buttons->setContentsMargins(0, 0, 0, 0);
   buttons->setSpacing(0);
   buttons->addStretch();
-  toolbarLayout->addWidget(FToolBar, 1);
+  barColumn->addWidget(FToolBar);
+  barColumn->addStretch();
+  toolbarLayout->addLayout(barColumn, 1);
   FPanelToolbarRight = new QWidget(FPanelToolbarBase);
   FButtonOption = new QToolButton(FPanelToolbarRight);
   FButtonOption->setText(QStringLiteral("オプション"));
@@ -93,12 +105,23 @@ TBaseChildForm::TBaseChildForm(QWidget* AParent) : QWidget(AParent) {
 }
 
 TBaseChildForm::~TBaseChildForm() {
+  // The stack announces the removal of this page only after this part is gone.
+  QObject::disconnect(FStackConnection);
   if (OnCloseForm) OnCloseForm(this);
+}
+
+QString TBaseChildForm::ClassName() const {
+  return ClassNameOf(typeid(*this));
 }
 
 void TBaseChildForm::Initialize() {
   if (FInitialized) return;
   FInitialized = true;
+  // The component name of a screen that has none: its class without the "T".
+  if (objectName().isEmpty()) {
+    const QString name = ClassName();
+    setObjectName(name.startsWith(QLatin1Char('T')) ? name.mid(1) : name);
+  }
   InitForm();
 }
 
@@ -140,8 +163,10 @@ void TBaseChildForm::InitForm() {
   SetOptionIcon(QStringLiteral("chevron-down"));
   if (TUIUtils::AutoButtonWidth(FButtonOption) == 0)
     FButtonOption->setFixedWidth(FButtonOption->sizeHint().width());
+  FButtonOption->move(4, ToolBarMargins().top());
   FPanelToolbarRight->setFixedWidth(FButtonOption->width() + 16);
   UpdateToolBar();
+  AutoHotKeys(this);
 
   FPrintMargins = QMarginsF();
   FPrintRatio = 1.0;
@@ -182,7 +207,7 @@ void TBaseChildForm::RefreshDisplay() {
 
 void TBaseChildForm::RefreshForm() {
   ++FShowCount;
-  FRefreshTime = QDateTime::currentDateTime();
+  FRefreshTime = Now();
   UpdateCaption();
   UpdateMainForm();
 }
@@ -223,6 +248,8 @@ void TBaseChildForm::UpdateToolBar() {
     anyButton = anyButton || !button->isHidden();
   }
   FPanelToolbarBase->setHidden(FButtonOption->isHidden() && !anyButton);
+  FPanelToolbarBase->setFixedHeight(FToolBar->height() + ToolBarMargins().top() +
+                                    2 * ToolBarMargins().bottom());
 }
 
 bool TBaseChildForm::OptionPanelOpen() const {
@@ -378,18 +405,45 @@ void TBaseChildForm::FormActivate() {
 }
 
 void TBaseChildForm::DoDeActivate() {
+  FTimer.stop();
   FIsActive = false;
   if (OnDeActivate) OnDeActivate(this);
   LocalDebug(FTitle + QStringLiteral("が非アクティブになりました"));
 }
 
 void TBaseChildForm::TimerRefresh() {
-  LocalDebug(QStringLiteral("タイマ処理:") +
-             QTime::currentTime().toString(QStringLiteral("HH:mm:ss")));
+  LocalDebug(QStringLiteral("タイマ処理:") + FormatDateTime(QStringLiteral("HH:nn:ss"), Now()));
+}
+
+bool TBaseChildForm::IsActiveChild() const {
+  auto* stack = qobject_cast<QStackedWidget*>(parentWidget());
+  return stack && stack->currentWidget() == this;
+}
+
+bool TBaseChildForm::event(QEvent* AEvent) {
+  if (AEvent->type() == QEvent::ParentChange) FollowStack();
+  return QWidget::event(AEvent);
+}
+
+void TBaseChildForm::FollowStack() {
+  QObject::disconnect(FStackConnection);
+  FStackConnection = {};
+  if (auto* stack = qobject_cast<QStackedWidget*>(parentWidget()))
+    FStackConnection =
+        connect(stack, &QStackedWidget::currentChanged, this, [this] { StackChanged(); });
+}
+
+void TBaseChildForm::StackChanged() {
+  const bool current = IsActiveChild();
+  if (current && !FIsActive)
+    FormActivate();
+  else if (!current && FIsActive)
+    DoDeActivate();
 }
 
 void TBaseChildForm::closeEvent(QCloseEvent* AEvent) {
   FTimer.stop();
+  if (FIsActive) DoDeActivate();
   QWidget::closeEvent(AEvent);
 }
 

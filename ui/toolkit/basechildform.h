@@ -7,15 +7,19 @@
 // base calls them is what every screen relies on.
 //
 // The creator calls Initialize once after construction (virtual calls do not reach the
-// screen from a constructor); every showing runs the set-up slots (FormShow).
+// screen from a constructor); every showing runs the set-up slots (FormShow). A screen
+// placed in a QStackedWidget follows the stack by itself: the page that becomes current
+// runs FormActivate, the one that stops being current DoDeActivate.
 
-#include <QDateTime>
+#include <QMargins>
 #include <QMarginsF>
 #include <QRect>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
 #include <vector>
+
+#include "lib/datetime.h"
 
 class QAction;
 class QGroupBox;
@@ -52,20 +56,26 @@ class TBaseChildForm : public QWidget {
   void RefreshDisplay();
   // The screen became the active one: starts or stops its timer.
   void FormActivate();
-  // The screen stopped being the active one.
+  // The screen stopped being the active one; its timer stops with it.
   virtual void DoDeActivate();
+  // The screen is the current page of the stack it is placed in.
+  bool IsActiveChild() const;
+  // The class of the screen as written in the code ("TFrontForm").
+  QString ClassName() const;
   void StopTimer() { FTimer.stop(); }
 
   const QString& Title() const { return FTitle; }
   void SetTitle(const QString& AValue);
   TFormAbilities Abilities() const { return FAbilities; }
   void SetAbilities(TFormAbilities AValue);
+  // The screen's component name: its object name, by default the class name without its
+  // leading "T" ("FrontForm").
   const QString& HelpID() const { return FHelpID; }
   const QString& ImageName() const { return FImageName; }
   void SetImageName(const QString& AValue) { FImageName = AValue; }
   int TimerInterval() const { return FTimerInterval; }
   void SetTimerInterval(int AValue) { FTimerInterval = AValue; }
-  const QDateTime& RefreshTime() const { return FRefreshTime; }
+  TDateTime RefreshTime() const { return FRefreshTime; }
   int ShowCount() const { return FShowCount; }
   bool FirstTime() const { return FFirstTime; }
   bool InInitControls() const { return FInInitControls; }
@@ -96,6 +106,9 @@ class TBaseChildForm : public QWidget {
   QLabel* LabelMessage() const { return FLabelMessage; }
   // Where the screen puts its own controls, below the bars.
   QWidget* ClientArea() const { return FClientArea; }
+  // Around the tool bar inside its area; the area is the tool bar's height plus the top
+  // margin and twice the bottom one.
+  static constexpr QMargins ToolBarMargins() { return QMargins(4, 4, 0, 4); }
   // The tool bar button of AAction; nullptr when it has none.
   QToolButton* FindToolButton(QAction* AAction) const;
   void UpdateToolBar();
@@ -147,6 +160,7 @@ class TBaseChildForm : public QWidget {
   virtual void AfterPrint() {}
   virtual void RefreshForm();
 
+  bool event(QEvent* AEvent) override;
   void closeEvent(QCloseEvent* AEvent) override;
   void showEvent(QShowEvent* AEvent) override;
 
@@ -157,8 +171,10 @@ class TBaseChildForm : public QWidget {
 
  private:
   void SetOptionIcon(const QString& AName);
+  void FollowStack();
+  void StackChanged();
 
-  QDateTime FRefreshTime;
+  TDateTime FRefreshTime = 0;
   int FShowCount = 0;
   QString FHelpID;
   QString FImageName;
@@ -191,6 +207,7 @@ class TBaseChildForm : public QWidget {
   QLabel* FLabelMessage;
   QWidget* FClientArea;
   QTimer FTimer;
+  QMetaObject::Connection FStackConnection;
   std::vector<std::pair<QToolButton*, QLabel*>> FToolButtons;
 };
 

@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "ui/toolkit/controlhelpers.h"
+#include "ui/toolkit/hotkeys.h"
 #include "ui/toolkit/objecttags.h"
 #include "ui/toolkit/seams.h"
 #include "ui/toolkit/uiutils.h"
@@ -60,6 +61,7 @@ void TBaseDialog::Initialize() {
 void TBaseDialog::InitControls() {
   TUIUtils::ApplyDefaultUISetting(this);
   TUIUtils::AutoButtonWidths(this);
+  AutoHotKeys(this);
 }
 
 void TBaseDialog::RefreshDialog() {

@@ -4,17 +4,22 @@
 
 #include "ui/toolkit/dialogholder.h"
 #include "ui/toolkit/exceptionrouter.h"
+#include "ui/toolkit/widgets.h"
 
 namespace pelok {
 
 TGuiApplication::TGuiApplication(int& argc, char** argv) : QApplication(argc, argv) {
-  // The dialogs kept for the whole run go after the event loop and before the
-  // application object, while their widgets can still be destroyed cleanly.
-  connect(this, &QCoreApplication::aboutToQuit, this, [] { DialogHolder().Clear(); });
+  // The dialogs and widgets kept for the whole run go after the event loop and before
+  // the application object, while they can still be destroyed cleanly.
+  connect(this, &QCoreApplication::aboutToQuit, this, [] {
+    DialogHolder().Clear();
+    ReleaseWidgetManager();
+  });
 }
 
 TGuiApplication::~TGuiApplication() {
   DialogHolder().Clear();
+  ReleaseWidgetManager();
 }
 
 bool TGuiApplication::notify(QObject* AReceiver, QEvent* AEvent) {

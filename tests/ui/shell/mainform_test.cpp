@@ -23,6 +23,7 @@
 #include "ui/shell/naviform.h"
 #include "ui/toolkit/notificationpanel.h"
 #include "ui/toolkit/resources.h"
+#include "ui/toolkit/widgets.h"
 
 namespace pelok {
 namespace {
@@ -67,6 +68,7 @@ class MainFormTest : public ::testing::Test {
   }
   void TearDown() override {
     FForm.reset();
+    ReleaseWidgetManager();
     SetResourceModule(nullptr);
   }
 
@@ -226,16 +228,16 @@ TEST_F(MainFormTest, NormalModeShowsPanesTogglesThemAndKeepsSupportHidden) {
   EXPECT_EQ(FForm->PageWidgets()->tabText(0), "店舗");
 }
 
+class TCalendarStub : public TCustomWidget {
+ public:
+  explicit TCalendarStub(QWidget* AOwner) : TCustomWidget(AOwner) { setObjectName("Calendar"); }
+};
+
 TEST_F(MainFormTest, UnknownWidgetCaptionLeavesItsPlaceEmpty) {
-  FForm->SetWidgetFactory([](const QString& ACaption, QWidget* AParent) -> QWidget* {
-    if (ACaption != "カレンダー") return nullptr;
-    auto* label = new QLabel("カレンダー", AParent);
-    label->setObjectName("Calendar");
-    return label;
-  });
+  RegisterWidget<TCalendarStub>("カレンダー");
   Open();
   QTabWidget* pages = FForm->PageWidgets();
-  EXPECT_NE(pages->widget(0)->findChild<QLabel*>("Calendar"), nullptr);
+  EXPECT_NE(pages->widget(0)->findChild<TCalendarStub*>("Calendar"), nullptr);
   EXPECT_TRUE(pages->widget(1)->findChildren<QWidget*>().isEmpty());
   EXPECT_TRUE(pages->widget(2)->findChildren<QWidget*>().isEmpty());
 }

@@ -26,6 +26,7 @@ class NaviFormTest : public ::testing::Test {
   }
   std::unique_ptr<TNaviForm> NewNavi() {
     auto navi = std::make_unique<TNaviForm>(*FMain, FSettings.get());
+    navi->Initialize();
     navi->resize(200, 900);
     navi->show();
     return navi;

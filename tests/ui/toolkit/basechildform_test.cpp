@@ -12,11 +12,13 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
 #include "lib/errors.h"
+#include "tests/support/testenv.h"
 #include "tests/ui/toolkit/doubles.h"
 #include "ui/toolkit/basedialog.h"
 #include "ui/toolkit/dialogholder.h"
@@ -131,6 +133,40 @@ TEST_F(BaseChildFormTest, CreationAndShowingCallTheSlotsInOrder) {
   EXPECT_EQ(form.Calls, QStringList({"InitControls", "AfterInitControls"}));
 }
 
+TEST_F(BaseChildFormTest, HelpIDIsTheComponentName) {
+  // A screen without a name of its own is named after its class, without the "T".
+  TRecordingForm unnamed;
+  unnamed.Initialize();
+  EXPECT_EQ(unnamed.ClassName(), "TRecordingForm");
+  EXPECT_EQ(unnamed.HelpID(), "RecordingForm");
+  EXPECT_EQ(unnamed.objectName(), "RecordingForm");
+
+  TRecordingForm named;
+  named.setObjectName("CustomerListForm");
+  named.Initialize();
+  EXPECT_EQ(named.HelpID(), "CustomerListForm");
+}
+
+TEST_F(BaseChildFormTest, RefreshTakesTheProgramClock) {
+  const TDateTime now = EncodeDateTime(2026, 4, 1, 9, 30, 15, 0);
+  test::TPinnedClock clock(now);
+  test::TRecordingLog log;
+  ExceptionRouter().SetLocalLog(&log);
+  TBaseChildForm form;
+  form.Initialize();
+  form.RefreshDisplay();
+  EXPECT_EQ(form.RefreshTime(), now);
+  form.SetTitle("顧客一覧");
+  form.SetAbilities(form.Abilities() | faAutoRefresh);
+  form.SetTimerInterval(1);
+  form.FormActivate();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return log.Entries.size() > 1; }, 2000));
+  ExceptionRouter().SetLocalLog(nullptr);
+  form.DoDeActivate();
+  EXPECT_TRUE(log.Entries.contains(QStringLiteral("8|タイマ処理:09:30:15")))
+      << log.Entries.join("\n").toStdString();
+}
+
 TEST_F(BaseChildFormTest, ToolBarFollowsActionsAndAbilities) {
   TRecordingForm form;
   form.Refused = "ActionRefused";
@@ -144,6 +180,11 @@ TEST_F(BaseChildFormTest, ToolBarFollowsActionsAndAbilities) {
   EXPECT_EQ(form.FindToolButton(add)->height(), 36);
   EXPECT_FALSE(add->icon().isNull());
   EXPECT_FALSE(form.PanelToolbarBase()->isHidden());
+  // The tool bar's height, its top margin and twice its bottom one; the option button
+  // sits at the top margin, 4 from the left of its panel.
+  EXPECT_EQ(form.PanelToolbarBase()->height(), 36 + 4 + 2 * 4);
+  EXPECT_EQ(form.ButtonOption()->pos(), QPoint(4, 4));
+  EXPECT_EQ(form.ButtonOption()->height(), 36);
 
   // No option and no visible button: the whole area goes.
   form.SetAbilities(faPrint);
@@ -240,6 +281,53 @@ TEST_F(BaseChildFormTest, TimerRunsOnlyWhileActiveWithAutoRefresh) {
   form.DoDeActivate();
   EXPECT_FALSE(form.IsActive());
   EXPECT_EQ(deactivated, QStringList({"off"}));
+}
+
+TEST_F(BaseChildFormTest, TheStackDeliversActivationAndDeactivation) {
+  QStackedWidget stack;
+  QStringList events;
+  auto makeForm = [&](const QString& ATitle) {
+    auto* form = new TRecordingForm;
+    form->Initialize();
+    form->SetTitle(ATitle);
+    form->SetAbilities(form->Abilities() | faAutoRefresh);
+    form->OnDeActivate = [&events](TBaseChildForm* AForm) { events << AForm->Title() + " off"; };
+    return form;
+  };
+  TRecordingForm* front = makeForm("フロント");
+  TRecordingForm* list = makeForm("伝票一覧");
+  stack.addWidget(front);
+  stack.addWidget(list);
+  stack.show();
+  // The first page of a stack is its current one.
+  EXPECT_TRUE(front->IsActive());
+  EXPECT_TRUE(front->IsActiveChild());
+  EXPECT_TRUE(front->Timer().isActive());
+  EXPECT_FALSE(list->IsActive());
+  EXPECT_FALSE(list->IsActiveChild());
+
+  stack.setCurrentWidget(list);
+  EXPECT_EQ(events, QStringList({"フロント off"}));
+  EXPECT_FALSE(front->IsActive());
+  EXPECT_FALSE(front->Timer().isActive());
+  EXPECT_TRUE(list->IsActive());
+  EXPECT_TRUE(list->Timer().isActive());
+
+  // Closing the active page deactivates it; once it is gone the stack's new current page
+  // is activated, and nothing reaches the freed one.
+  QPointer<TRecordingForm> closed(list);
+  list->close();
+  EXPECT_EQ(events, QStringList({"フロント off", "伝票一覧 off"}));
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(closed.isNull());
+  EXPECT_EQ(stack.currentWidget(), front);
+  EXPECT_TRUE(front->IsActive());
+  EXPECT_TRUE(front->Timer().isActive());
+
+  // A screen outside a stack is nobody's active child.
+  TRecordingForm alone;
+  alone.Initialize();
+  EXPECT_FALSE(alone.IsActiveChild());
 }
 
 TEST_F(BaseChildFormTest, ClosingFreesTheScreenAndTellsItsKeeper) {

@@ -1,0 +1,145 @@
+#pragma once
+// Tool windows and widgets: the small windows docked into the main window's panels or
+// shown floating (navigation menu, customer card, calendar, log viewer, ...).
+// TBaseToolForm is their base, TCustomWidget the base of the widgets, and the widget
+// manager the catalogue that makes widgets by caption.
+//
+// Widgets are registered by explicit calls (RegisterWidget) from one registration
+// function at program start, never from static objects, which the linker may drop with
+// their unit. The creator of a tool form calls Initialize once after construction, so
+// FormCreate reaches the most derived class; descendants call the inherited FormCreate
+// first and continue after it.
+
+#include <QMap>
+#include <QPointer>
+#include <QString>
+#include <QTabWidget>
+#include <QWidget>
+#include <memory>
+#include <vector>
+
+class QLabel;
+
+namespace pelok {
+
+class TBaseToolForm : public QWidget {
+ public:
+  // Without a parent the form is a sizeable tool window of its own.
+  explicit TBaseToolForm(QWidget* AParent = nullptr);
+
+  // FormCreate; runs once.
+  void Initialize();
+
+  const QString& Title() const { return FTitle; }
+  // Stores the title and puts it into the window caption.
+  virtual void SetTitle(const QString& AValue);
+  // The default look and automatic hot keys of the pop-up menus.
+  virtual void InitControls();
+  // Applies the stored title again through SetTitle.
+  virtual void UpdateTitle() { SetTitle(FTitle); }
+
+ protected:
+  virtual void FormCreate() { InitControls(); }
+
+ private:
+  QString FTitle;
+  bool FInitialized = false;
+};
+
+enum TWidgetMode { wmFull, wmEllipsis };
+
+class TCustomWidget : public TBaseToolForm {
+ public:
+  explicit TCustomWidget(QWidget* AParent = nullptr);
+
+  bool ShowTitle() const { return FShowTitle; }
+  void SetShowTitle(bool AValue);
+  TWidgetMode Mode() const { return FMode; }
+  // Runs ModeChanged when the mode differs.
+  void SetMode(TWidgetMode AValue);
+  // Whether the widget follows broadcast messages; a widget acts on one only while it is
+  // visible and accepting.
+  bool AcceptMessage() const { return FAcceptMessage; }
+  void SetAcceptMessage(bool AValue) { FAcceptMessage = AValue; }
+
+  // Also the title bar's text.
+  void SetTitle(const QString& AValue) override;
+
+  // The title bar, 24 pixels high; it keeps its own background under the default look.
+  QLabel* PanelTitle() const { return FPanelTitle; }
+  // Where the widget puts its own controls, below the title bar.
+  QWidget* ClientArea() const { return FClientArea; }
+
+ protected:
+  // Title shown, the tool form's set-up, full mode (without ModeChanged), accepting
+  // messages.
+  void FormCreate() override;
+  virtual void ModeChanged() {}
+
+ private:
+  bool FShowTitle = false;
+  TWidgetMode FMode = wmFull;
+  bool FAcceptMessage = false;
+  QLabel* FPanelTitle;
+  QWidget* FClientArea;
+};
+
+// A widget class as the catalogue keeps it: makes a widget with the given owner.
+using TWidgetClass = TCustomWidget* (*)(QWidget* AOwner);
+
+template <class T>
+TCustomWidget* WidgetClassOf(QWidget* AOwner) {
+  return new T(AOwner);
+}
+
+// The catalogue of widget classes by caption, and the widgets made through it. The
+// manager owns the widgets it makes (through a widget of its own that is never shown,
+// made at the first Add, so registering needs no application object yet) until the main
+// window places one into a panel, which then owns it.
+class TWidgetManager {
+ public:
+  TWidgetManager();
+  ~TWidgetManager();
+  TWidgetManager(const TWidgetManager&) = delete;
+  TWidgetManager& operator=(const TWidgetManager&) = delete;
+
+  const QMap<QString, TWidgetClass>& Catalogs() const { return FCatalogs; }
+  // Adds or replaces the class under the caption; the catalogue's size, -1 when it
+  // refuses the entry (no class).
+  int AddCatalog(const QString& ACaption, TWidgetClass AClass);
+  // A new widget of the class registered under the caption, listed in Widgets;
+  // nullptr for an unknown caption (the caller then places nothing).
+  TCustomWidget* Add(const QString& ACaption);
+  // The widgets made through the manager that still exist, in creation order.
+  QList<TCustomWidget*> Widgets() const;
+  // The first widget made, in creation order, that is a T or derives from it.
+  template <class T>
+  T* FindClass() const {
+    for (const auto& widget : FWidgets)
+      if (auto* found = dynamic_cast<T*>(widget.data())) return found;
+    return nullptr;
+  }
+
+  QTabWidget* PageControl() const { return FPageControl; }
+  void SetPageControl(QTabWidget* AValue) { FPageControl = AValue; }
+
+ private:
+  QMap<QString, TWidgetClass> FCatalogs;
+  QPointer<QTabWidget> FPageControl;
+  std::unique_ptr<QWidget> FOwner;
+  std::vector<QPointer<TCustomWidget>> FWidgets;
+};
+
+// The one widget manager of the program, made at first use.
+TWidgetManager& GetWidgetManager();
+// Frees the manager with the widgets it still owns (after the event loop; tests).
+void ReleaseWidgetManager();
+
+// Puts the class into the catalogue of the program's widget manager.
+int RegisterWidget(const QString& ACaption, TWidgetClass AClass);
+template <class T>
+int RegisterWidget(const QString& ACaption) {
+  return RegisterWidget(ACaption, &WidgetClassOf<T>);
+}
+
+}  // namespace pelok

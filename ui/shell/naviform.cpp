@@ -101,7 +101,9 @@ void TCategoryPanel::ArrangeButtons(int AButtonWidth) {
   int top = kButtonGap;
   for (QToolButton* button : FButtons) {
     if (button->isHidden()) continue;
-    button->setGeometry(kButtonLeft, top, AButtonWidth, kButtonHeight);
+    // Fixed, since the default look gives tool buttons the standard control height.
+    button->setFixedSize(AButtonWidth, kButtonHeight);
+    button->move(kButtonLeft, top);
     top += kButtonHeight + kButtonGap;
   }
   const int body = std::max(top, kMinimumBodyHeight);
@@ -130,6 +132,7 @@ TNaviForm::TNaviForm(TMainForm& AMainForm, TCustomIniFile* ASetting, QWidget* AP
   FGroupLayout->setContentsMargins(0, 0, 0, 0);
   FGroupLayout->setSpacing(0);
   scroll->setWidget(FGroup);
+  FGroup->installEventFilter(this);
   layout->addWidget(scroll);
 
   AddPanel("PanelFront", QStringLiteral("  フロント業務"), QStringLiteral("android-desktop"),
@@ -256,9 +259,16 @@ void TNaviForm::ApplyExpandEvents(bool AAutoExpand) {
 
 int TNaviForm::ButtonWidth() const {
   // The group's client width less the margins and the scroll bar's room.
-  const auto* scroll = findChild<QScrollArea*>(QStringLiteral("PanelGroupNavi"));
-  const int client = scroll ? scroll->viewport()->width() : width();
-  return std::max(client - 19, 40);
+  return std::max(FGroup->width() - 19, 40);
+}
+
+bool TNaviForm::eventFilter(QObject* AWatched, QEvent* AEvent) {
+  // The group gets its width from the scroll area after the form's own resize.
+  if (AWatched == FGroup && AEvent->type() == QEvent::Resize) {
+    const auto* resize = static_cast<QResizeEvent*>(AEvent);
+    if (resize->size().width() != resize->oldSize().width()) ArrangeButtons();
+  }
+  return TBaseToolForm::eventFilter(AWatched, AEvent);
 }
 
 void TNaviForm::InitButtons() {
@@ -316,11 +326,6 @@ void TNaviForm::ButtonClick(const QString& AName, const QString& AScreen) {
     return;
   }
   if (!AScreen.isEmpty()) FMainForm.ShowChildForm(AScreen);
-}
-
-void TNaviForm::resizeEvent(QResizeEvent* AEvent) {
-  TBaseToolForm::resizeEvent(AEvent);
-  ArrangeButtons();
 }
 
 void TNaviForm::showEvent(QShowEvent* AEvent) {

@@ -87,7 +87,7 @@ class TNaviForm : public TBaseToolForm {
  protected:
   // The tool form's set-up, the width from Last/NaviWidth, then InitButtons.
   void FormCreate() override;
-  void resizeEvent(QResizeEvent* AEvent) override;
+  bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
   void showEvent(QShowEvent* AEvent) override;
 
  private:

@@ -23,6 +23,7 @@
 #include "ui/shell/naviform.h"
 #include "ui/toolkit/notificationpanel.h"
 #include "ui/toolkit/resources.h"
+#include "ui/toolkit/uiutils.h"
 #include "ui/toolkit/widgets.h"
 
 namespace pelok {
@@ -69,6 +70,8 @@ class MainFormTest : public ::testing::Test {
   void TearDown() override {
     FForm.reset();
     ReleaseWidgetManager();
+    // InitUI sets the program's standard control height from the search box.
+    TUIUtils::SetStandardControlHeight(0);
     SetResourceModule(nullptr);
   }
 
@@ -319,13 +322,13 @@ TEST_F(MainFormTest, WindowPictureWithAScreenAndANotice) {
   FRegistry.Register("TFrontForm", [] {
     auto form = std::make_unique<TScreenA>();
     form->SetTitle("フロント");
-    form->SetImageName("android-desktop");
     auto* text = new QLabel("本日の予約はありません", form->ClientArea());
     text->move(24, 24);
     return std::unique_ptr<TBaseChildForm>(std::move(form));
   });
   Open();
-  FForm->ShowChildForm("TFrontForm");
+  FForm->ShowChildForm("TFrontForm",
+                       [](TBaseChildForm* AForm) { AForm->SetImageName("android-desktop"); });
   auto notice = std::make_unique<TNotification>();
   notice->SetID(7);
   notice->SetKind(nkMail);

@@ -91,8 +91,12 @@ TEST_F(NaviFormTest, PanelHeightsFollowTheVisibleButtonsWithAMinimumOf88) {
   navi->Button("ButtonCustomerAnalyze")->hide();
   navi->ArrangeButtons();
   EXPECT_EQ(navi->Panel("PanelAnalyze")->height(), 88 + header);
+  // Each button spans the group less 19 pixels, also after the pane is widened.
   QToolButton* summary = navi->Button("ButtonSummary");
-  EXPECT_EQ(summary->geometry(), QRect(8, 8, summary->width(), 36));
+  navi->resize(260, 900);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(summary->geometry(), QRect(8, 8, summary->parentWidget()->width() - 19, 36));
+  EXPECT_GT(summary->width(), 200);
 }
 
 TEST_F(NaviFormTest, HiddenButtonsNeverShow) {

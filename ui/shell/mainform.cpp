@@ -532,16 +532,19 @@ void TMainForm::ChildFormClosed(const QString& AClassName, TBaseChildForm* AForm
   if (FDestroying) return;
   const auto found = FChildForms.find(AClassName);
   if (found != FChildForms.end() && found->second == AForm) FChildForms.erase(found);
+  // Its history entries go now: the pointers clear only once the screen is gone, and Back
+  // must not count them meanwhile.
+  std::erase_if(FHistories,
+                [AForm](const QPointer<TBaseChildForm>& AEntry) { return AEntry == AForm; });
   if (FStack->currentWidget() != AForm) {
     UpdateActiveChildInfo();
     return;
   }
   // The active screen closed: the newest screen of the history that is still open
-  // shows, else none. (The closing one is still alive here, so its entries are skipped
-  // by address.)
+  // shows, else none.
   TBaseChildForm* next = nullptr;
   for (auto it = FHistories.rbegin(); it != FHistories.rend() && !next; ++it)
-    if (*it && it->data() != AForm) next = it->data();
+    if (*it) next = it->data();
   FStack->setCurrentWidget(next ? static_cast<QWidget*>(next) : FEmptyScreen);
   UpdateActiveChildInfo();
 }

@@ -124,9 +124,11 @@ TEST_F(MainFormTest, ClosedScreenGetsANewInstanceAndBackSkipsIt) {
   Settle();
   EXPECT_TRUE(b.isNull());
   EXPECT_EQ(FForm->ChildForm("TScreenB"), nullptr);
-  // The active screen closed: the newest open screen of the history shows.
+  // The active screen closed: the newest open screen of the history shows, and Back has
+  // nowhere to go from there.
   EXPECT_EQ(FForm->ActiveChildForm(), a);
   EXPECT_TRUE(a->IsActive());
+  EXPECT_FALSE(FForm->ActionBack()->isEnabled());
 
   TBaseChildForm* again = FForm->ShowChildForm("TScreenB");
   EXPECT_NE(again, nullptr);

@@ -20,9 +20,6 @@ namespace pelok {
 namespace {
 
 const char* const MailAgent = "PELOK";
-const long ConnectTimeoutSeconds = 30;
-// A transfer slower than one byte a second for this long is given up.
-const long StallSeconds = 60;
 const int Base64LineLength = 76;
 
 // Headers a received message must not bring: they would file it under a customer or
@@ -69,28 +66,43 @@ QByteArray UrlHost(const QString& AHost) {
 }
 
 // The settings every connection shares: the TLS mode and the peer checks.
+// Asked by curl while a transfer runs: a set abort flag ends it.
+int AbortProgress(void* AFlag, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  return static_cast<const std::atomic<bool>*>(AFlag)->load() ? 1 : 0;
+}
+
 QByteArray SetUpConnection(CURL* AHandle, const char* APlainScheme, const char* ATlsScheme,
-                           const QString& AHost, int APort, bool AUseSSL, int AUseTLS,
-                           const QString& ACAFile, char* AErrorBuffer) {
-  const bool implicitTls = AUseSSL && AUseTLS == 1;
+                           const TMailConnection& AConnection, char* AErrorBuffer) {
+  const bool useSsl = AConnection.UseSSL();
+  const int useTls = AConnection.UseTLS();
+  const bool implicitTls = useSsl && useTls == 1;
   const QByteArray url = QByteArray(implicitTls ? ATlsScheme : APlainScheme) + "://" +
-                         UrlHost(AHost) + ":" + QByteArray::number(APort & 0xFFFF) + "/";
+                         UrlHost(AConnection.Host()) + ":" +
+                         QByteArray::number(AConnection.Port() & 0xFFFF) + "/";
   curl_easy_setopt(AHandle, CURLOPT_ERRORBUFFER, AErrorBuffer);
   curl_easy_setopt(AHandle, CURLOPT_NOSIGNAL, 1L);
   // Never on: the trace would carry the sign-in, whose Base64 is the password.
   curl_easy_setopt(AHandle, CURLOPT_VERBOSE, 0L);
-  curl_easy_setopt(AHandle, CURLOPT_CONNECTTIMEOUT, ConnectTimeoutSeconds);
+  // The connect timeout covers the server's greeting and the sign-in too, so a listener
+  // that never answers ends the attempt.
+  curl_easy_setopt(AHandle, CURLOPT_CONNECTTIMEOUT,
+                   static_cast<long>(AConnection.ConnectTimeout()));
   curl_easy_setopt(AHandle, CURLOPT_LOW_SPEED_LIMIT, 1L);
-  curl_easy_setopt(AHandle, CURLOPT_LOW_SPEED_TIME, StallSeconds);
+  curl_easy_setopt(AHandle, CURLOPT_LOW_SPEED_TIME, static_cast<long>(AConnection.StallTimeout()));
+  if (AConnection.AbortFlag()) {
+    curl_easy_setopt(AHandle, CURLOPT_XFERINFOFUNCTION, &AbortProgress);
+    curl_easy_setopt(AHandle, CURLOPT_XFERINFODATA, AConnection.AbortFlag());
+    curl_easy_setopt(AHandle, CURLOPT_NOPROGRESS, 0L);
+  }
   curl_easy_setopt(AHandle, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(AHandle, CURLOPT_SSL_VERIFYHOST, 2L);
   curl_easy_setopt(AHandle, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2));
-  if (!ACAFile.isEmpty())
-    curl_easy_setopt(AHandle, CURLOPT_CAINFO, ACAFile.toLocal8Bit().constData());
-  long useSsl = CURLUSESSL_NONE;
-  if (AUseSSL && AUseTLS == 2) useSsl = CURLUSESSL_ALL;
-  if (AUseSSL && AUseTLS == 3) useSsl = CURLUSESSL_TRY;
-  curl_easy_setopt(AHandle, CURLOPT_USE_SSL, useSsl);
+  if (!AConnection.CAFile().isEmpty())
+    curl_easy_setopt(AHandle, CURLOPT_CAINFO, AConnection.CAFile().toLocal8Bit().constData());
+  long useSslMode = CURLUSESSL_NONE;
+  if (useSsl && useTls == 2) useSslMode = CURLUSESSL_ALL;
+  if (useSsl && useTls == 3) useSslMode = CURLUSESSL_TRY;
+  curl_easy_setopt(AHandle, CURLOPT_USE_SSL, useSslMode);
   return url;
 }
 
@@ -299,8 +311,7 @@ int TSendMail::Transfer(const TOutgoing& AMessage) {
   TCurl handle(curl_easy_init());
   if (!handle) throw EInOutError(QStringLiteral("SMTP の接続を準備できません"));
   char errorBuffer[CURL_ERROR_SIZE] = {};
-  const QByteArray url = SetUpConnection(handle.get(), "smtp", "smtps", FHost, FPort, FUseSSL,
-                                         FUseTLS, FCAFile, errorBuffer);
+  const QByteArray url = SetUpConnection(handle.get(), "smtp", "smtps", *this, errorBuffer);
   curl_easy_setopt(handle.get(), CURLOPT_URL, url.constData());
   const QByteArray user = FUserName.toUtf8();
   const QByteArray password = FPassword.toUtf8();
@@ -376,8 +387,7 @@ int TMailReceiver::GetMails() {
     return -1;
   }
   char errorBuffer[CURL_ERROR_SIZE] = {};
-  const QByteArray base = SetUpConnection(handle.get(), "pop3", "pop3s", FHost, FPort, FUseSSL,
-                                          FUseTLS, FCAFile, errorBuffer);
+  const QByteArray base = SetUpConnection(handle.get(), "pop3", "pop3s", *this, errorBuffer);
   const QByteArray user = FUserName.toUtf8();
   const QByteArray password = FPassword.toUtf8();
   curl_easy_setopt(handle.get(), CURLOPT_USERNAME, user.constData());

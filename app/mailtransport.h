@@ -6,6 +6,7 @@
 // connection. No password reaches a log, a trace or an exception text.
 
 #include <QString>
+#include <atomic>
 #include <functional>
 
 #include "lib/objectlist.h"
@@ -39,6 +40,16 @@ class TMailConnection {
   // The certificate authorities peers are checked against; empty: the system's store.
   const QString& CAFile() const { return FCAFile; }
   void SetCAFile(const QString& AValue) { FCAFile = AValue; }
+  // Seconds connecting may take, the server's greeting and the sign-in included (30), and
+  // seconds a transfer may stay below one byte a second before it is given up (60).
+  int ConnectTimeout() const { return FConnectTimeout; }
+  void SetConnectTimeout(int AValue) { FConnectTimeout = AValue; }
+  int StallTimeout() const { return FStallTimeout; }
+  void SetStallTimeout(int AValue) { FStallTimeout = AValue; }
+  // Once the flag (not owned) is set, a transfer in progress ends as a failure: the
+  // program is closing and does not wait for a server.
+  const std::atomic<bool>* AbortFlag() const { return FAbortFlag; }
+  void SetAbortFlag(const std::atomic<bool>* AValue) { FAbortFlag = AValue; }
 
  protected:
   int FPort;
@@ -48,6 +59,9 @@ class TMailConnection {
   bool FUseSSL = false;
   int FUseTLS = 0;
   QString FCAFile;
+  int FConnectTimeout = 30;
+  int FStallTimeout = 60;
+  const std::atomic<bool>* FAbortFlag = nullptr;
 };
 
 class TSendMail : public TMailConnection {

@@ -11,7 +11,7 @@
 #include <functional>
 #include <memory>
 
-#include "devices/handover.h"
+#include "lib/handover.h"
 #include "lib/object.h"
 #include "lib/stringlist.h"
 

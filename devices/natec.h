@@ -16,8 +16,8 @@
 #include <mutex>
 
 #include "devices/cardreader.h"
-#include "devices/handover.h"
 #include "devices/natecbinding.h"
+#include "lib/handover.h"
 
 namespace pelok {
 

@@ -148,11 +148,6 @@ class TParamReader {
   TStringList FLines;
 };
 
-TDefaultSenderRelay StandardSenderRelay() {
-  return {QStringLiteral("noreply@pelok.jp"), QStringLiteral("smtp.pelok.jp"),
-          QStringLiteral("PelokSender2024Relay")};
-}
-
 void ResetDefaultSenderRelay() {
   DefaultSenderRelay() = StandardSenderRelay();
 }
@@ -160,6 +155,11 @@ void ResetDefaultSenderRelay() {
 const bool DefaultSenderRelayRegistered = RegisterProgramDefault(&ResetDefaultSenderRelay);
 
 }  // namespace
+
+TDefaultSenderRelay StandardSenderRelay() {
+  return {QStringLiteral("noreply@pelok.jp"), QStringLiteral("smtp.pelok.jp"),
+          QStringLiteral("PelokSender2024Relay")};
+}
 
 TDefaultSenderRelay& DefaultSenderRelay() {
   static TDefaultSenderRelay relay = StandardSenderRelay();

@@ -187,6 +187,8 @@ struct TDefaultSenderRelay {
   QString SMTPPassword;
 };
 TDefaultSenderRelay& DefaultSenderRelay();
+// The values DefaultSenderRelay has until the settings give others.
+TDefaultSenderRelay StandardSenderRelay();
 
 // The program's own send-only account (never stored); the caller owns it.
 std::unique_ptr<TMailAccount> CreateDefaultSenderAccount();

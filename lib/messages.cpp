@@ -64,6 +64,7 @@ void TMessageManager::Deliver(std::type_index AType, const void* ASender, const 
   }
   THandOver handOver{AType, ASender, AValue, nullptr, false, {}};
   std::unique_lock<std::mutex> lock(FMutex);
+  if (FShutdown) return;
   FPending.push_back(&handOver);
   lock.unlock();
   // Queued, not blocking-queued: the worker waits on its own hand-over, which the main
@@ -73,6 +74,22 @@ void TMessageManager::Deliver(std::type_index AType, const void* ASender, const 
   lock.lock();
   handOver.Finished.wait(lock, [&] { return handOver.Done; });
   if (handOver.Error) std::rethrow_exception(handOver.Error);
+}
+
+void TMessageManager::SetShutdown(bool AValue) {
+  std::lock_guard<std::mutex> lock(FMutex);
+  FShutdown = AValue;
+  if (!AValue) return;
+  for (THandOver* handOver : FPending) {
+    handOver->Done = true;
+    handOver->Finished.notify_all();
+  }
+  FPending.clear();
+}
+
+bool TMessageManager::Shutdown() {
+  std::lock_guard<std::mutex> lock(FMutex);
+  return FShutdown;
 }
 
 void TMessageManager::ProcessPending() {

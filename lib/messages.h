@@ -49,6 +49,13 @@ class TMessageManager {
   // other.
   void ProcessPending();
 
+  // At the end of the program the main thread waits for its workers without serving their
+  // hand-overs: while shut down, the hand-overs that wait are released undelivered and a
+  // worker's send returns at once without delivering. Sends on the main thread still
+  // deliver. SetShutdown(false) opens the hand-over again.
+  void SetShutdown(bool AValue);
+  bool Shutdown();
+
  private:
   using TRawHandler = std::function<void(const void*, const void*)>;
   struct TSubscription {
@@ -68,6 +75,7 @@ class TMessageManager {
   std::vector<TSubscription> FSubscriptions;
   std::vector<THandOver*> FPending;
   int FNextID = 1;
+  bool FShutdown = false;
 };
 
 }  // namespace pelok

@@ -8,11 +8,13 @@
 namespace pelok {
 
 int DefaultNextReserveMinutes = 60;
+int DefaultNextReserveMonths = 1;
 
 namespace {
 
 void ResetTimeLineDefaults() {
   DefaultNextReserveMinutes = 60;
+  DefaultNextReserveMonths = 1;
 }
 
 [[maybe_unused]] const bool registered = RegisterProgramDefault(&ResetTimeLineDefaults);

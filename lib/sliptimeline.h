@@ -24,6 +24,9 @@ namespace pelok {
 // The length of a proposed next visit in minutes when nothing else says so; set at
 // start-up from the local settings, 60 after ResetProgramDefaults.
 extern int DefaultNextReserveMinutes;
+// How many months ahead the slip editor proposes a next visit (a new proposal itself is
+// dated today); set at start-up from the local settings, 1 after ResetProgramDefaults.
+extern int DefaultNextReserveMonths;
 
 // A slip as the reservation timeline shows it. Its ID and key are the slip's, its memo
 // the slip's memo.

@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
+#include <QElapsedTimer>
 #include <QFile>
+#include <QThread>
+#include <atomic>
+#include <thread>
 
 #include "app/mailmessage.h"
 #include "app/mailtransport.h"
@@ -233,6 +238,36 @@ TEST(MailReceive, LinkDroppedDuringAFetchGivesMinusTwoWithEarlierMailsKept) {
   EXPECT_EQ(receiver.Mails()[0]->UID(), QStringLiteral("first"));
   EXPECT_EQ(told, 1);
   RemoveFiles(receiver);
+}
+
+TEST(MailReceive, ASilentServerIsGivenUpAfterTheConnectTimeoutOrAtOnceWhenAborted) {
+  test::TLoopbackListener silent([](int ASocket) {
+    char byte = 0;
+    while (recv(ASocket, &byte, 1, 0) > 0) {
+    }
+  });
+  TMailReceiver receiver;
+  receiver.SetHost(QStringLiteral("127.0.0.1"));
+  receiver.SetPort(silent.Port());
+  receiver.SetUserName(QStringLiteral("user"));
+  receiver.SetPassword(QStringLiteral("password"));
+  receiver.SetConnectTimeout(1);
+  QElapsedTimer timer;
+  timer.start();
+  EXPECT_EQ(receiver.GetMails(), -1);
+  EXPECT_LT(timer.elapsed(), 10000);
+  // The program closing: the flag ends the wait long before the timeout.
+  std::atomic<bool> abort{false};
+  receiver.SetConnectTimeout(60);
+  receiver.SetAbortFlag(&abort);
+  std::thread closer([&] {
+    QThread::msleep(200);
+    abort = true;
+  });
+  timer.restart();
+  EXPECT_EQ(receiver.GetMails(), -1);
+  closer.join();
+  EXPECT_LT(timer.elapsed(), 10000);
 }
 
 }  // namespace

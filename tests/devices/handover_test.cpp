@@ -1,7 +1,7 @@
-// The way of the device workers to the main thread: run there, errors back to the worker,
+// The way of the workers to the main thread: run there, errors back to the worker,
 // and nothing run once the device's gate is closed.
 
-#include "devices/handover.h"
+#include "lib/handover.h"
 
 #include <gtest/gtest.h>
 

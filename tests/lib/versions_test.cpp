@@ -7,9 +7,12 @@
 #include <QtEndian>
 
 #include "lib/errors.h"
+#include "tests/support/versionfile.h"
 
 namespace pelok {
 namespace {
+
+using test::ElfFile;
 
 const QList<QPair<QString, QString>> kStrings = {
     {QStringLiteral("CompanyName"), QStringLiteral("株式会社ペロック")},
@@ -66,34 +69,6 @@ QByteArray PeFile(const QByteArray& ABlock, bool APe32Plus) {
   Put<quint32>(rsrc, 0x48, rva + 0x58);
   Put<quint32>(rsrc, 0x4C, quint32(ABlock.size()));
   return data + rsrc + ABlock;
-}
-
-// A minimal 64-bit ELF file with the sections "", ".shstrtab" and ".pelok_version".
-QByteArray ElfFile(const QByteArray& ABlock) {
-  const QByteArray names("\0.shstrtab\0.pelok_version\0", 26);
-  QByteArray data(64, '\0');
-  data.replace(0, 6,
-               QByteArray("\x7F"
-                          "ELF\x02\x01"));
-  const qint64 namesAt = 64, blockAt = 96, headersAt = (blockAt + ABlock.size() + 7) / 8 * 8;
-  data.append(names);
-  data.resize(blockAt, '\0');
-  data.append(ABlock);
-  data.resize(headersAt + 3 * 64, '\0');
-  Put<quint64>(data, 0x28, headersAt);
-  Put<quint16>(data, 0x3A, 64);
-  Put<quint16>(data, 0x3C, 3);
-  Put<quint16>(data, 0x3E, 1);
-  const auto section = [&](int AIndex, quint32 AName, qint64 AOffset, qint64 ASize) {
-    const qint64 h = headersAt + AIndex * 64;
-    Put<quint32>(data, h, AName);
-    Put<quint32>(data, h + 4, 1);
-    Put<quint64>(data, h + 0x18, AOffset);
-    Put<quint64>(data, h + 0x20, ASize);
-  };
-  section(1, 1, namesAt, names.size());
-  section(2, 11, blockAt, ABlock.size());
-  return data;
 }
 
 class Versions : public ::testing::Test {

@@ -44,18 +44,10 @@ QWidget* BoxParent() {
   return QApplication::activeWindow();
 }
 
-class TRefusingLauncher : public TProcessLauncher {
- public:
-  bool OpenDocument(const QString&) override { return false; }
-  bool StartProgram(const QString&, const QStringList&) override { return false; }
-};
-
 TQtMessageBoxes GQtBoxes;
 TQtModalRunner GQtRunner;
-TRefusingLauncher GRefusingLauncher;
 TMessageBoxes* GBoxes = nullptr;
 TModalRunner* GRunner = nullptr;
-TProcessLauncher* GLauncher = nullptr;
 int GHourGlassDepth = 0;
 
 template <class T>
@@ -98,17 +90,11 @@ TMessageBoxes& MessageBoxes() {
 TModalRunner& ModalRunner() {
   return GRunner ? *GRunner : GQtRunner;
 }
-TProcessLauncher& ProcessLauncher() {
-  return GLauncher ? *GLauncher : GRefusingLauncher;
-}
 TMessageBoxes* SetMessageBoxes(TMessageBoxes* AValue) {
   return Replace(GBoxes, AValue);
 }
 TModalRunner* SetModalRunner(TModalRunner* AValue) {
   return Replace(GRunner, AValue);
-}
-TProcessLauncher* SetProcessLauncher(TProcessLauncher* AValue) {
-  return Replace(GLauncher, AValue);
 }
 
 void ShowMessage(const QString& AMsg) {

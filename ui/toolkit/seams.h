@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "app/processlauncher.h"
+
 class QDialog;
 
 namespace pelok {
@@ -69,25 +71,13 @@ class TQtModalRunner : public TModalRunner {
   int RunModal(QDialog& ADialog) override;
 };
 
-// Opens documents and addresses and starts programs; a success flag, never an exception.
-class TProcessLauncher {
- public:
-  virtual ~TProcessLauncher() = default;
-  // A file, folder or address, opened by the desktop's handler of its kind.
-  virtual bool OpenDocument(const QString& APathOrUrl) = 0;
-  // Starts AProgram with AArguments without waiting for it.
-  virtual bool StartProgram(const QString& AProgram, const QStringList& AArguments) = 0;
-};
-
-// The current instances. Until something else is installed, boxes and modal runs use Qt
-// and the launcher refuses every request (the application object installs its own).
+// The current instances. Until something else is installed, boxes and modal runs use Qt.
+// The launcher (ProcessLauncher, SetProcessLauncher) lives in app/processlauncher.h.
 TMessageBoxes& MessageBoxes();
 TModalRunner& ModalRunner();
-TProcessLauncher& ProcessLauncher();
 // Installs AValue (not owned; nullptr puts the default back); returns the previous one.
 TMessageBoxes* SetMessageBoxes(TMessageBoxes* AValue);
 TModalRunner* SetModalRunner(TModalRunner* AValue);
-TProcessLauncher* SetProcessLauncher(TProcessLauncher* AValue);
 
 // Shorthands for the current instances.
 void ShowMessage(const QString& AMsg);

@@ -1,5 +1,6 @@
 #pragma once
-// Worker threads of the devices and their way to the main thread.
+// Worker threads (of the devices, of the application's timer and checks) and their way to
+// the main thread.
 //
 // A device's worker hands each result to the main thread and waits until it has run there
 // (the card arrived, the card was read). The gate belongs to one device: closing it (the

@@ -1,4 +1,4 @@
-#include "devices/handover.h"
+#include "lib/handover.h"
 
 #include <pthread.h>
 

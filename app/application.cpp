@@ -1,0 +1,558 @@
+#include "app/application.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QUrl>
+#include <chrono>
+
+#include "app/mailcheck.h"
+#include "app/processlauncher.h"
+#include "databases/accounts.h"
+#include "databases/applicationlog.h"
+#include "databases/applicationsettings.h"
+#include "databases/connectionparams.h"
+#include "databases/databasecreation.h"
+#include "databases/localsettings.h"
+#include "databases/pelokdatabase.h"
+#include "lib/contacts.h"
+#include "lib/customers.h"
+#include "lib/defaults.h"
+#include "lib/deviceinfo.h"
+#include "lib/errors.h"
+#include "lib/fileutils.h"
+#include "lib/logs.h"
+#include "lib/mailaccounts.h"
+#include "lib/messages.h"
+#include "lib/money.h"
+#include "lib/slipcalc.h"
+#include "lib/slips.h"
+#include "lib/sliptimeline.h"
+#include "lib/timecards.h"
+#include "lib/versions.h"
+
+namespace pelok {
+
+namespace {
+
+TPelokApplication* GApplication = nullptr;
+
+const qint64 OnlineInterval = 600000;
+const qint64 MailInterval = 60000;
+const QString TimeCardMode = QStringLiteral("TIMECARD");
+const QString TimeCardTitle = QStringLiteral("勤怠管理");
+
+QString VersionItem(const QString& AFileName, int AIndex) {
+  try {
+    return GetVersionInfo(AFileName, AIndex);
+  } catch (const std::exception&) {
+    return QString();
+  }
+}
+
+QString BoolText(bool AValue) {
+  return AValue ? QStringLiteral("True") : QStringLiteral("False");
+}
+
+}  // namespace
+
+TPelokApplication* PelokApplication() {
+  return GApplication;
+}
+
+TPelokApplication::TPelokApplication(const QString& AFileName, const QString& ATitle,
+                                     TApplicationOptions AOptions)
+    : FOptions(std::move(AOptions)),
+      FFileName(AFileName),
+      FDevice(std::make_unique<TDeviceInfo>()) {
+  const QFileInfo program(AFileName);
+  FProgramFolder = QDir::cleanPath(program.absolutePath()) + QLatin1Char('/');
+  FSettingFileName = FProgramFolder + QStringLiteral("pelok.ini");
+  ReadArguments(FOptions.Arguments);
+
+  FLocalSetting = std::make_unique<TLocalSetting>(FSettingFileName);
+  const QString logDir = FLocalSetting->ReadString(QStringLiteral("Logs"), QStringLiteral("LogDir"),
+                                                   FProgramFolder + QStringLiteral("logs/"));
+  FLocalLog = std::make_unique<TLocalLog>(
+      QStringLiteral("application"),
+      QDir(logDir).filePath(program.completeBaseName() + QStringLiteral(".log")));
+  FLocalLog->SetLevel(static_cast<TLogLevel>(
+      FLocalSetting->ReadInteger(QStringLiteral("LocalLog"), QStringLiteral("LogLevel"), 6)));
+
+  ReadApplicationValues(ATitle);
+  ReadAccount();
+  const QString temporary = FLocalSetting->ReadString(
+      QStringLiteral("Path"), QStringLiteral("Temporary"), QStringLiteral("temp"));
+  SetTemporaryFolder(QDir::cleanPath(QDir(FProgramFolder).absoluteFilePath(temporary)));
+  FCAFile =
+      FLocalSetting->ReadString(QStringLiteral("Network"), QStringLiteral("CAFile"), QString());
+
+  FLauncher = std::make_unique<TDesktopLauncher>();
+  FPreviousLauncher = SetProcessLauncher(FLauncher.get());
+  GApplication = this;
+  Connect();
+}
+
+TPelokApplication::~TPelokApplication() {
+  FTimerEnabled = false;
+  // Mail transfers end at once; no worker starts any more.
+  FAborting = true;
+  {
+    std::lock_guard<std::mutex> lock(FTasksMutex);
+    FStopping = true;
+  }
+  // A check may wait for the main thread, which waits for it here: its broadcasts return
+  // undelivered while the workers end.
+  TMessageManager& messages = TMessageManager::DefaultManager();
+  const bool wasShutdown = messages.Shutdown();
+  messages.SetShutdown(true);
+  // Wakes the sleeping timer, drops the hand-overs waiting for this object and joins.
+  FTasks.StopAll(&FGate);
+  if (!wasShutdown) messages.SetShutdown(false);
+
+  if (GApplication == this) GApplication = nullptr;
+  if (&ProcessLauncher() == FLauncher.get()) SetProcessLauncher(FPreviousLauncher);
+  FDevice.reset();
+  FApplicationLog.reset();
+  FLocalLog.reset();
+  FApplicationSetting.reset();
+  FLocalSetting.reset();
+  FDatabase.reset();
+  FAccount.reset();
+}
+
+void TPelokApplication::ReadArguments(const QStringList& AArguments) {
+  FParams.Clear();
+  FCommandLineOption.clear();
+  for (const QString& argument : AArguments) {
+    const QFileInfo file(argument);
+    if (file.isFile() && file.suffix().toUpper() == QLatin1String("INI")) {
+      FSettingFileName = file.absoluteFilePath();
+    } else {
+      QString word = argument;
+      word.remove(QLatin1Char('-')).remove(QLatin1Char('/'));
+      FParams.Add(word.toUpper());
+    }
+    if (!FCommandLineOption.isEmpty()) FCommandLineOption += QLatin1Char(' ');
+    FCommandLineOption += argument;
+  }
+}
+
+void TPelokApplication::ReadApplicationValues(const QString& ATitle) {
+  const QString section = QStringLiteral("Application");
+  const QString productName = VersionItem(FFileName, viProductName);
+  const QStringList comments = VersionItem(FFileName, viComments).split(QLatin1Char(','));
+  FTitle = FLocalSetting->ReadString(section, QStringLiteral("Title"),
+                                     ATitle.isEmpty() ? productName : ATitle);
+  FMode = FLocalSetting->ReadString(section, QStringLiteral("Mode"), QStringLiteral("DEFAULT"));
+  FVersion = VersionItem(FFileName, viProductVersion);
+  const QStringList fileVersion = VersionItem(FFileName, viFileVersion).split(QLatin1Char('.'));
+  FBuildNo = fileVersion.last();
+  FVendor = FLocalSetting->ReadString(section, QStringLiteral("Vendor"),
+                                      VersionItem(FFileName, viCompanyName));
+  FSupportTel =
+      FLocalSetting->ReadString(section, QStringLiteral("SupportTel"), comments.value(0).trimmed());
+  FSupportUrl =
+      FLocalSetting->ReadString(section, QStringLiteral("SupportUrl"), comments.value(1).trimmed());
+  FIconFileName = FLocalSetting->ReadString(section, QStringLiteral("IconFileName"), QString());
+  FSplashFileName = FLocalSetting->ReadString(section, QStringLiteral("SplashFileName"), QString());
+  int version = 0;
+  try {
+    version = VersionToInteger(FVersion);
+  } catch (const std::exception&) {
+    version = 0;
+  }
+  FIsVersionUp = FLocalSetting->ReadInteger(section, QStringLiteral("LastVersion"), 0) < version;
+}
+
+void TPelokApplication::ReadAccount() {
+  FAccount = std::make_unique<TAccount>();
+  const QString account = QStringLiteral("Account");
+  FAccount->SetCompanyID(FLocalSetting->ReadInteger(account, QStringLiteral("CompanyID"), 999));
+  FAccount->SetShopID(FLocalSetting->ReadInteger(account, QStringLiteral("ShopID"), 0));
+  FAccount->SetUpdateKey(
+      FLocalSetting->ReadString(account, QStringLiteral("UpdateKey"), FAccount->ShopKey()));
+
+  const QString database = QStringLiteral("Database");
+  TStringList& params = FAccount->DBParams();
+  params.SetValues(QStringLiteral("DriverID"), QStringLiteral("MySQL"));
+  for (const char* name : {"Server", "Port", "User_Name", "Password", "CharacterSet"}) {
+    const QString key = QString::fromLatin1(name);
+    params.SetValues(key, FLocalSetting->ReadString(database, key, DatabaseParamDefault(key)));
+  }
+  params.SetValues(
+      QStringLiteral("Database"),
+      FLocalSetting->ReadString(database, QStringLiteral("Database"),
+                                QStringLiteral("pelok_%1").arg(FAccount->CompanyID())));
+  params.SetValues(
+      QStringLiteral("SourceDatabase"),
+      FLocalSetting->ReadString(database, QStringLiteral("SourceDatabase"), QString()));
+}
+
+void TPelokApplication::Connect() {
+  const TConnectionParams params = FAccount->ConnectionParams();
+  const QString where = params.Server + QLatin1Char('[') + params.Database + QLatin1Char(']');
+  // A fresh installation has no database yet; a failure here leaves the connection to
+  // report it.
+  try {
+    CreateDatabases(params, params.Database);
+  } catch (const std::exception& AError) {
+    try {
+      FLocalLog->AddError(QStringLiteral("データベースの作成に失敗しました:") + where +
+                              QLatin1Char(' ') + QString::fromUtf8(AError.what()),
+                          0);
+    } catch (const std::exception&) {
+      // A log that cannot be written stops no start-up.
+    }
+  }
+  FDatabase = std::make_unique<TPelokDatabase>(FAccount.get(), FOptions.SharedConnection);
+  if (!FDatabase->Connected()) {
+    LocalNotice(QStringLiteral("PELOKデータベースへの接続に失敗しました:") + where);
+    return;
+  }
+  FEnabled = true;
+  FDatabase->Initialize();
+  LocalNotice(QStringLiteral("PELOKデータベースへ接続:") + where);
+  FApplicationLogLevel =
+      FLocalSetting->ReadInteger(QStringLiteral("ApplicationLog"), QStringLiteral("LogLevel"), 5);
+  FApplicationLog = std::make_unique<TApplicationLog>(FDatabase.get());
+  FApplicationLog->SetLevel(static_cast<TLogLevel>(FApplicationLogLevel));
+  FApplicationSetting = std::make_unique<TApplicationSetting>(FDatabase.get());
+  DefaultTaxType = static_cast<TTaxType>(
+      FApplicationSetting->ReadInteger(QStringLiteral("Tax"), QStringLiteral("DefaultTaxType"), 1));
+  FDatabase->LoadTaxRates();
+  FLocalLog->AddInformation(QStringLiteral("消費税率読み込みの完了-PelokDatabase"));
+  ReadModelDefaults();
+  UpgradeSetting();
+  if (RunsTimer()) {
+    FTimerEnabled = true;
+    StartTimer();
+  }
+}
+
+void TPelokApplication::ReadModelDefaults() {
+  TLocalSetting& local = *FLocalSetting;
+  TApplicationSetting& shared = *FApplicationSetting;
+  BackYearsForChain =
+      local.ReadInteger(QStringLiteral("ReturnRate"), QStringLiteral("BackYearsForChain"), 3);
+  LatestCount = local.ReadInteger(QStringLiteral("Summary"), QStringLiteral("LatestCount"), 5);
+  MinAddressLength = local.ReadInteger(QStringLiteral("Address"), QStringLiteral("MinLength"), 5);
+  DefaultCustomerSexuality = static_cast<qint8>(
+      shared.ReadInteger(QStringLiteral("Customer"), QStringLiteral("DefaultSexuality"), 1));
+  const QString techType = QStringLiteral("TechType");
+  TechTypeAggregates.SetValue(stCut, shared.ReadInteger(techType, QStringLiteral("Cut"), 2));
+  TechTypeAggregates.SetValue(stColor, shared.ReadInteger(techType, QStringLiteral("Color"), 4));
+  TechTypeAggregates.SetValue(stPerm, shared.ReadInteger(techType, QStringLiteral("Perm"), 8));
+  TechTypeAggregates.SetValue(stTreatment,
+                              shared.ReadInteger(techType, QStringLiteral("Treatment"), 16));
+  const QString slip = QStringLiteral("Slip");
+  DefaultRoundType =
+      static_cast<TRoundType>(shared.ReadInteger(slip, QStringLiteral("DefaultRoundType"), 0));
+  DefaultFractionType = static_cast<TFractionType>(
+      shared.ReadInteger(slip, QStringLiteral("DefaultFractionType"), 0));
+  DefaultTaxCalcMethod = static_cast<TTaxCalcMethod>(
+      shared.ReadInteger(slip, QStringLiteral("DefaultTaxCalcMethod"), 1));
+  const QString point = QStringLiteral("Point");
+  PointSystem.SetEnabled(shared.ReadBool(point, QStringLiteral("Enabled"), false));
+  PointSystem.SetTarget(
+      static_cast<TPointTarget>(shared.ReadInteger(point, QStringLiteral("Target"), 1)));
+  PointSystem.SetCalcType(
+      static_cast<TPointCalcType>(shared.ReadInteger(point, QStringLiteral("CalcType"), 0)));
+  PointSystem.SetRate(shared.ReadFloat(point, QStringLiteral("Rate"), 0.1));
+  PointSystem.SetPerSales(shared.ReadInteger(point, QStringLiteral("PerSales"), 100));
+  PointSystem.SetPointUnit(shared.ReadInteger(point, QStringLiteral("PointUnit"), 1));
+  PointSystem.SetTaxType(
+      static_cast<TTaxType>(shared.ReadInteger(point, QStringLiteral("TaxType"), 1)));
+  PointSystem.SetFractionType(
+      static_cast<TFractionType>(shared.ReadInteger(point, QStringLiteral("FractionType"), 0)));
+  PointSystem.SetRoundType(
+      static_cast<TRoundType>(shared.ReadInteger(point, QStringLiteral("RoundType"), 0)));
+  PointSystem.SetReductionRate(shared.ReadFloat(point, QStringLiteral("ReductionRate"), 1.0));
+  const QString nextReserve = QStringLiteral("NextReserve");
+  DefaultNextReserveMinutes = local.ReadInteger(nextReserve, QStringLiteral("DefaultMinutes"), 60);
+  DefaultNextReserveMonths = local.ReadInteger(nextReserve, QStringLiteral("DefaultMonths"), 1);
+  SetCompanyIDDifferenceForVer1(shared.ReadInteger(
+      QStringLiteral("Compatibility"), QStringLiteral("CompanyIDDifferenceForVer1"), 1000));
+  FixedBreakMinutes =
+      shared.ReadInteger(QStringLiteral("TimeCard"), QStringLiteral("FixedBreakMinutes"), 0);
+  const TDefaultSenderRelay standard = StandardSenderRelay();
+  const QString sender = QStringLiteral("DefaultSender");
+  DefaultSenderRelay() = {
+      local.ReadString(sender, QStringLiteral("MailAddress"), standard.MailAddress),
+      local.ReadString(sender, QStringLiteral("SMTPServer"), standard.SMTPServer),
+      local.ReadString(sender, QStringLiteral("SMTPPassword"), standard.SMTPPassword)};
+}
+
+void TPelokApplication::UpgradeSetting() {
+  TLocalSetting& local = *FLocalSetting;
+  auto whenAbsent = [&](const char* ASection, const char* AName, const QString& AValue) {
+    const QString section = QString::fromLatin1(ASection), name = QString::fromLatin1(AName);
+    if (!local.ValueExists(section, name)) local.WriteString(section, name, AValue);
+  };
+  const QString yes = QStringLiteral("1");
+  if (FMode == TimeCardMode) {
+    whenAbsent("TimeCardEditor", "UseBarcode", yes);
+    if (FApplicationSetting &&
+        !FApplicationSetting->ValueExists(QStringLiteral("ICReader"), QStringLiteral("Enabled")))
+      FApplicationSetting->WriteBool(QStringLiteral("ICReader"), QStringLiteral("Enabled"), true);
+  }
+  auto becomeTimeCard = [&] {
+    FMode = TimeCardMode;
+    local.WriteString(QStringLiteral("Application"), QStringLiteral("Mode"), TimeCardMode);
+    local.WriteString(QStringLiteral("Application"), QStringLiteral("Title"), TimeCardTitle);
+  };
+  switch (FAccount->CompanyID()) {
+    case 1060:
+      whenAbsent("SlipEditor", "WorkStaffInputMode", QStringLiteral("1"));
+      whenAbsent("Attendance", "ShowStayTime", yes);
+      if (!local.ValueExists(QStringLiteral("Export"), QStringLiteral("StaffIDFormat"))) {
+        local.WriteString(QStringLiteral("Export"), QStringLiteral("ShopIDFormat"),
+                          QStringLiteral("00"));
+        local.WriteString(QStringLiteral("Export"), QStringLiteral("StaffIDFormat"),
+                          QStringLiteral("000"));
+      }
+      break;
+    case 1076:
+      local.WriteBool(QStringLiteral("MenuTotal"), QStringLiteral("ShowMenuTax"), true);
+      break;
+    case 1202:
+      whenAbsent("CustomerViewer", "ShowSales", yes);
+      whenAbsent("CustomerViewer", "ShowPaymentType", yes);
+      break;
+    case 3002:
+      local.WriteBool(QStringLiteral("Total"), QStringLiteral("EnabledSubsidiary"), true);
+      if (FAccount->ShopID() >= 2) becomeTimeCard();
+      break;
+    case 3005:
+      if (FAccount->ShopID() != 13) becomeTimeCard();
+      break;
+    default:
+      break;
+  }
+}
+
+bool TPelokApplication::IsParam(const QString& AParam) const {
+  return FParams.IndexOf(AParam.toUpper()) >= 0;
+}
+
+void TPelokApplication::SetInterval(int AInterval, const QString& AName) {
+  FTimerProcs[AName] += AInterval;
+}
+
+bool TPelokApplication::RunsTimer() const {
+  const QString name = QFileInfo(FFileName).fileName().toUpper();
+  return name == QLatin1String("PELOK") || name == QLatin1String("PELOK.EXE");
+}
+
+qint64 TPelokApplication::Tick() const {
+  if (FOptions.Tick) return FOptions.Tick();
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+void TPelokApplication::LocalNotice(const QString& AMsg) {
+  try {
+    FLocalLog->AddNotice(AMsg);
+  } catch (const std::exception&) {
+    // A log file that cannot be written stops nothing.
+  }
+}
+
+bool TPelokApplication::StartTask(const QString& AName,
+                                  std::function<void(TDeviceThread::TControl&)> AWork) {
+  std::lock_guard<std::mutex> lock(FTasksMutex);
+  if (FStopping) return false;
+  FTasks.Start(AName, std::move(AWork));
+  return true;
+}
+
+void TPelokApplication::StartTimer() {
+  FMailAccounts = FDatabase->GetMailReceiverCount(FAccount->ShopKey());
+  LocalNotice(QStringLiteral("受信メールアカウント:") + QString::number(FMailAccounts));
+  FUpdateInterval = qint64(FLocalSetting->ReadInteger(QStringLiteral("Update"),
+                                                      QStringLiteral("Interval"), 3600)) *
+                    1000;
+  const qint64 now = Tick();
+  FUpdateDeadline = now + FUpdateInterval;
+  FOnlineDeadline = now + OnlineInterval;
+  FMailDeadline = now + MailInterval;
+  FTimerStarted = StartTask(QStringLiteral("Application.Timer"),
+                            [this](TDeviceThread::TControl& AControl) { TimerLoop(AControl); });
+}
+
+void TPelokApplication::TimerLoop(TDeviceThread::TControl& AControl) {
+  bool next = false;
+  auto onMain = [this](const std::function<void()>& AWork) {
+    try {
+      return FGate.Run(AWork);
+    } catch (const std::exception&) {
+      // A log line that could not be written ends no pass.
+      return true;
+    }
+  };
+  if (!onMain([&] {
+        next = FTimerEnabled;
+        FPassCount = 0;
+      }))
+    return;
+  while (next && !AControl.Stopped()) {
+    if (!onMain([&] {
+          ++FPassCount;
+          FLocalLog->AddDebug(QStringLiteral("thread_count=") + QString::number(FPassCount));
+        }))
+      return;
+    if (FUpdateInterval > 0 && FUpdateDeadline.load() < Tick()) {
+      if (!onMain([&] {
+            StartUpdater();
+            FLocalLog->AddNotice(QStringLiteral("更新チェック"));
+          }))
+        return;
+      FUpdateDeadline.fetch_add(FUpdateInterval);
+    }
+    if (FOnlineDeadline.load() < Tick()) {
+      OnlineCheck();
+      FOnlineDeadline.fetch_add(OnlineInterval);
+      if (!onMain([&] { FLocalLog->AddDebug(QStringLiteral("オンラインチェック!")); })) return;
+    }
+    if (FMailAccounts > 0 && FMailDeadline.load() < Tick()) {
+      // One check at a time: a slow server never piles checks up.
+      StartMailCheck();
+      FMailDeadline.fetch_add(MailInterval);
+      if (!onMain([&] { FLocalLog->AddNotice(QStringLiteral("新着メールの確認")); })) return;
+    }
+    if (!AControl.Sleep(FOptions.PassMilliseconds)) return;
+    if (!onMain([&] {
+          next = FTimerEnabled;
+          FLocalLog->AddDebug(QStringLiteral("timer_continue=") + BoolText(next));
+        }))
+      return;
+  }
+}
+
+void TPelokApplication::StartUpdater() {
+  // Nothing of the updater is awaited or read back; a missing one changes nothing.
+  ProcessLauncher().StartProgram(FProgramFolder + QStringLiteral("pelok_updater"), {});
+}
+
+void TPelokApplication::StartMailCheck() {
+  if (FMailCheckRunning.exchange(true)) return;
+  const bool started = StartTask(QStringLiteral("MailCheck"), [this](TDeviceThread::TControl&) {
+    try {
+      MailCheck();
+    } catch (const std::exception& AError) {
+      const QString message = QString::fromUtf8(AError.what());
+      try {
+        FGate.Run([&] {
+          FLocalLog->AddError(QStringLiteral("メールの確認に失敗しました:") + message, 0);
+        });
+      } catch (const std::exception&) {
+        // Nothing more to tell.
+      }
+    }
+    FMailCheckRunning = false;
+  });
+  if (started)
+    ++FMailChecksStarted;
+  else
+    FMailCheckRunning = false;
+}
+
+void TPelokApplication::MailCheck() {
+  TPelokMailReceiver receiver(*FAccount);
+  receiver.SetLogLevel(FApplicationLogLevel);
+  receiver.SetCAFile(FCAFile);
+  receiver.SetTimeouts(FOptions.MailConnectTimeout, FOptions.MailStallTimeout);
+  receiver.SetAbortFlag(&FAborting);
+  receiver.OnBeginReceive = [](TPelokMailReceiver*) {};
+  receiver.OnEndReceive = [](TPelokMailReceiver*) {};
+  receiver.CheckMails();
+}
+
+void TPelokApplication::OnlineCheck() {
+  if (StartTask(QStringLiteral("OnlineCheck"),
+                [this](TDeviceThread::TControl&) { RunOnlineCheck(); }))
+    ++FOnlineChecksStarted;
+}
+
+void TPelokApplication::GatherOnlinePairs(TStringList& APairs) {
+  // Each value is encoded by itself, so a value holding "&" or "=" cannot add a pair.
+  auto add = [&](const char* AName, const QString& AValue) {
+    APairs.Add(QString::fromLatin1(AName) + QLatin1Char('=') +
+               QString::fromLatin1(QUrl::toPercentEncoding(AValue)));
+  };
+  add("pro", QStringLiteral("PELOK2"));
+  add("ver", FVersion);
+  add("verId", QString::number(VersionToInteger(FVersion)));
+  add("company", QString::number(FAccount->CompanyID()));
+  add("shop", QString::number(FAccount->ShopID()));
+  add("updater", FAccount->UpdateKey());
+  if (!FOptions.Facts) throw EApplicationError(QStringLiteral("端末の情報を取得できません"));
+  TWorkstationFacts& facts = *FOptions.Facts;
+  add("pc", facts.ComputerName());
+  add("win", facts.WindowsVersionName());
+  add("64bit", facts.IsWindows64() ? QStringLiteral("1") : QStringLiteral("0"));
+  add("mem", QString::number(facts.TotalMemory()));
+  add("deviceId", facts.DeviceID());
+  add("mac", facts.MacAddress());
+  const QString windows = facts.WindowsFolder();
+  if (!windows.isEmpty()) {
+    const QString drive = windows.left(1);
+    add("drive", drive);
+    add("volume", facts.VolumeSerial(drive));
+  }
+}
+
+void TPelokApplication::RunOnlineCheck() {
+  TStringList pairs;
+  try {
+    GatherOnlinePairs(pairs);
+    pairs.Add(QStringLiteral("status=ok"));
+  } catch (const std::exception&) {
+    // What was gathered is still sent.
+    pairs.Add(QStringLiteral("status=error"));
+  }
+  QString text;
+  int status = 0;
+  try {
+    if (!FOptions.OnlineRequest)
+      throw EApplicationError(QStringLiteral("オンラインチェックの送信先がありません"));
+    status = FOptions.OnlineRequest(pairs, text);
+  } catch (const std::exception& AError) {
+    const QString message = QString::fromUtf8(AError.what());
+    try {
+      FGate.Run(
+          [&] { FLocalLog->AddError(QStringLiteral("オンラインチェックエラー:") + message, 0); });
+    } catch (const std::exception&) {
+      // Nothing more to tell.
+    }
+    return;
+  }
+  try {
+    FGate.Run([&] { ApplyOnlineReply(status, text); });
+  } catch (const std::exception& AError) {
+    const QString message = QString::fromUtf8(AError.what());
+    try {
+      FGate.Run(
+          [&] { FLocalLog->AddError(QStringLiteral("オンラインチェックエラー:") + message, 0); });
+    } catch (const std::exception&) {
+      // Nothing more to tell.
+    }
+  }
+}
+
+void TPelokApplication::ApplyOnlineReply(int AStatus, const QString& AText) {
+  TStringList reply;
+  reply.SetText(AText);
+  FDevice->SetGlobalIP(reply.Values(QStringLiteral("from")));
+  if (FOnlineCheckCount == 0 && FEnabled) {
+    if (FOptions.Facts) FDevice->SetMemory(FOptions.Facts->TotalMemory());
+    FDatabase->SaveDeviceInformation(*FDevice);
+  }
+  ++FOnlineCheckCount;
+  FLocalLog->AddNotice(QStringLiteral("オンラインチェック(%1回目):[%2]%3")
+                           .arg(FOnlineCheckCount)
+                           .arg(AStatus)
+                           .arg(AText));
+}
+
+}  // namespace pelok

@@ -1,0 +1,206 @@
+#pragma once
+// The main program's application object: it reads the workstation's settings file, opens
+// the local log, fills the account, creates the databases a fresh installation lacks,
+// connects the shared database, makes the database log and the shared settings, sets the
+// model's program-wide defaults and starts the timer that runs the updater, the online
+// check and the mail check.
+//
+// Its construction is the whole start-up, callable alike from a program's main and from a
+// test; what a test replaces (arguments, the tick, the length of a timer pass, the
+// workstation's facts and the online request, a connection of its own) comes in through
+// TApplicationOptions.
+//
+// Closing never waits for something that waits for it: Destroy stops the timer at once
+// (it sleeps on a wake-up), drops the hand-overs its workers wait for on the main thread
+// (its own and the message manager's), aborts mail transfers and joins the running
+// checks before it frees the database objects.
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <mutex>
+
+#include "lib/handover.h"
+#include "lib/stringlist.h"
+
+namespace pelok {
+
+class TAccount;
+class TApplicationLog;
+class TApplicationSetting;
+class TDeviceInfo;
+class TLocalLog;
+class TLocalSetting;
+class TPelokDatabase;
+class TProcessLauncher;
+
+// What the online check reports of the workstation.
+class TWorkstationFacts {
+ public:
+  virtual ~TWorkstationFacts() = default;
+  virtual QString ComputerName() = 0;
+  virtual QString WindowsVersionName() = 0;
+  virtual bool IsWindows64() = 0;
+  virtual qint64 TotalMemory() = 0;
+  virtual QString DeviceID() = 0;
+  virtual QString MacAddress() = 0;
+  // Empty where there is none; the drive and volume pairs are left out then.
+  virtual QString WindowsFolder() = 0;
+  virtual QString VolumeSerial(const QString& ADrive) = 0;
+};
+
+// Sends the online check's pairs (name=value lines, values already percent-encoded) to
+// the vendor's endpoint; the HTTP status and, in AText, the reply. Raises on failure.
+using TOnlineCheckRequest = std::function<int(const TStringList& AParams, QString& AText)>;
+
+struct TApplicationOptions {
+  // The command-line arguments after the program's path.
+  QStringList Arguments;
+  // The process-wide connection (the program); false gives the object one of its own.
+  bool SharedConnection = true;
+  // Milliseconds of a monotonic clock; empty: the system's.
+  std::function<qint64()> Tick;
+  // The timer's sleep between passes.
+  int PassMilliseconds = 5000;
+  // Seconds a mail server may take to connect and to answer during a transfer.
+  int MailConnectTimeout = 30;
+  int MailStallTimeout = 60;
+  // Empty: the system's facts and the vendor's endpoint.
+  std::shared_ptr<TWorkstationFacts> Facts;
+  TOnlineCheckRequest OnlineRequest;
+};
+
+class TPelokApplication {
+ public:
+  // AFileName: the program file's path (its folder holds "pelok.ini", the version
+  // resource is read from it); ATitle: the title, empty for the product name.
+  TPelokApplication(const QString& AFileName, const QString& ATitle,
+                    TApplicationOptions AOptions = {});
+  ~TPelokApplication();
+  TPelokApplication(const TPelokApplication&) = delete;
+  TPelokApplication& operator=(const TPelokApplication&) = delete;
+
+  // AParam in upper case is one of Params.
+  bool IsParam(const QString& AParam) const;
+  // Starts one online check on a worker and returns at once.
+  void OnlineCheck();
+  // One mail check in the calling thread, on a connection of its own.
+  void MailCheck();
+  // Adds AInterval to the value registered for AName (the timer does not read them).
+  void SetInterval(int AInterval, const QString& AName);
+  void VersionUpCheck() {}
+  // The per-company adjustments of the settings.
+  void UpgradeSetting();
+  void StartTimer();
+
+  const QString& Version() const { return FVersion; }
+  const QString& Title() const { return FTitle; }
+  const TStringList& Params() const { return FParams; }
+  const QString& Mode() const { return FMode; }
+  const QString& CommandLineOption() const { return FCommandLineOption; }
+  bool IsVersionUp() const { return FIsVersionUp; }
+  TDeviceInfo& Device() { return *FDevice; }
+  bool Enabled() const { return FEnabled; }
+  const QString& SettingFileName() const { return FSettingFileName; }
+  const QString& BuildNo() const { return FBuildNo; }
+  const QString& SupportTel() const { return FSupportTel; }
+  const QString& Vendor() const { return FVendor; }
+  const QString& SupportUrl() const { return FSupportUrl; }
+  const QString& IconFileName() const { return FIconFileName; }
+  const QString& SplashFileName() const { return FSplashFileName; }
+  int OnlineCheckCount() const { return FOnlineCheckCount; }
+  // Whether the timer runs, and how many passes it has made.
+  bool TimerRunning() const { return FTimerStarted; }
+  int PassCount() const { return FPassCount.load(); }
+  // How many mail checks and online checks the object has started.
+  int MailChecksStarted() const { return FMailChecksStarted.load(); }
+  int OnlineChecksStarted() const { return FOnlineChecksStarted.load(); }
+
+  // The process-wide objects; the last two exist only when the connection was made.
+  TAccount& Account() { return *FAccount; }
+  TLocalSetting& LocalSetting() { return *FLocalSetting; }
+  TLocalLog& LocalLog() { return *FLocalLog; }
+  TPelokDatabase& Database() { return *FDatabase; }
+  TApplicationLog* ApplicationLog() { return FApplicationLog.get(); }
+  TApplicationSetting* ApplicationSetting() { return FApplicationSetting.get(); }
+
+ private:
+  void ReadArguments(const QStringList& AArguments);
+  void ReadApplicationValues(const QString& ATitle);
+  void ReadAccount();
+  void Connect();
+  // The start-up values that need the shared settings, and the model's defaults.
+  void ReadModelDefaults();
+  bool RunsTimer() const;
+  qint64 Tick() const;
+  // Starts a worker unless the object is closing; false then.
+  bool StartTask(const QString& AName, std::function<void(TDeviceThread::TControl&)> AWork);
+  void TimerLoop(TDeviceThread::TControl& AControl);
+  void StartUpdater();
+  void StartMailCheck();
+  void RunOnlineCheck();
+  // The online check's pairs; "status=error" ends them when gathering failed.
+  void GatherOnlinePairs(TStringList& APairs);
+  void ApplyOnlineReply(int AStatus, const QString& AText);
+  void LocalNotice(const QString& AMsg);
+
+  TApplicationOptions FOptions;
+  QString FFileName;
+  QString FProgramFolder;
+  QString FVersion;
+  QString FTitle;
+  TStringList FParams;
+  QString FMode;
+  QString FCommandLineOption;
+  bool FTimerEnabled = false;
+  QHash<QString, int> FTimerProcs;
+  bool FIsVersionUp = false;
+  std::unique_ptr<TDeviceInfo> FDevice;
+  int FOnlineCheckCount = 0;
+  bool FEnabled = false;
+  QString FSettingFileName;
+  QString FBuildNo;
+  QString FSupportTel;
+  QString FVendor;
+  QString FSupportUrl;
+  QString FIconFileName;
+  QString FSplashFileName;
+  QString FCAFile;
+  int FApplicationLogLevel = 5;
+
+  std::unique_ptr<TAccount> FAccount;
+  std::unique_ptr<TLocalSetting> FLocalSetting;
+  std::unique_ptr<TLocalLog> FLocalLog;
+  std::unique_ptr<TPelokDatabase> FDatabase;
+  std::unique_ptr<TApplicationLog> FApplicationLog;
+  std::unique_ptr<TApplicationSetting> FApplicationSetting;
+  std::unique_ptr<TProcessLauncher> FLauncher;
+  TProcessLauncher* FPreviousLauncher = nullptr;
+
+  // The timer's state, shared with its worker: deadlines in ticks, advanced atomically
+  // from their previous value.
+  int FMailAccounts = 0;
+  qint64 FUpdateInterval = 0;
+  std::atomic<qint64> FUpdateDeadline{0};
+  std::atomic<qint64> FOnlineDeadline{0};
+  std::atomic<qint64> FMailDeadline{0};
+  std::atomic<int> FPassCount{0};
+  bool FTimerStarted = false;
+  std::atomic<bool> FMailCheckRunning{false};
+  std::atomic<int> FMailChecksStarted{0};
+  std::atomic<int> FOnlineChecksStarted{0};
+  // Set by Destroy: mail transfers end, no new worker starts.
+  std::atomic<bool> FAborting{false};
+  std::mutex FTasksMutex;
+  bool FStopping = false;
+  TMainThreadGate FGate;
+  TDeviceThreads FTasks;
+};
+
+// The application object of the program while one exists; nullptr otherwise.
+TPelokApplication* PelokApplication();
+
+}  // namespace pelok

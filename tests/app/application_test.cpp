@@ -1,0 +1,439 @@
+// The application object: start-up from the settings file and the command line, the
+// per-company adjustments, the timer with an injected tick, the online check and a
+// shutdown that never waits for a worker that waits for it.
+
+#include "app/application.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QThread>
+#include <atomic>
+#include <mutex>
+
+#include "app/mailcheck.h"
+#include "databases/accounts.h"
+#include "databases/databasecreation.h"
+#include "databases/localsettings.h"
+#include "databases/pelokdatabase.h"
+#include "lib/defaults.h"
+#include "lib/clock.h"
+#include "lib/deviceinfo.h"
+#include "lib/encoding.h"
+#include "lib/mailaccounts.h"
+#include "lib/messages.h"
+#include "lib/slips.h"
+#include "lib/sliptimeline.h"
+#include "tests/support/databasefixture.h"
+#include "tests/support/droppinglistener.h"
+#include "tests/support/mailservers.h"
+#include "tests/support/versionfile.h"
+
+namespace pelok {
+namespace {
+
+// Serves the main thread's hand-overs until ACondition holds; false after ATimeoutMs.
+bool ServeUntil(const std::function<bool()>& ACondition, int ATimeoutMs = 15000) {
+  QElapsedTimer timer;
+  timer.start();
+  while (!ACondition()) {
+    if (timer.elapsed() > ATimeoutMs) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    QThread::msleep(1);
+  }
+  return true;
+}
+
+class TFakeFacts : public TWorkstationFacts {
+ public:
+  QString ComputerName() override { return QStringLiteral("FRONT&1"); }
+  QString WindowsVersionName() override {
+    if (Fail) throw std::runtime_error("no version");
+    return QStringLiteral("Windows 11");
+  }
+  bool IsWindows64() override { return true; }
+  qint64 TotalMemory() override { return 8589934592LL; }
+  QString DeviceID() override { return QStringLiteral("0123456789abcdef0123456789abcdef"); }
+  QString MacAddress() override { return QStringLiteral("00:1A:2B:3C:4D:5E"); }
+  QString WindowsFolder() override { return QString(); }
+  QString VolumeSerial(const QString&) override { return QString(); }
+  std::atomic<bool> Fail{false};
+};
+
+class ApplicationTest : public test::TDatabaseTest {
+ protected:
+  void SetUp() override {
+    TDatabaseTest::SetUp();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(FDir.isValid());
+    // The system database of this run, so that creating databases stays inside the test's.
+    SetSystemDatabaseName(FDatabaseName);
+    FFresh = FDatabaseName + QStringLiteral("_app");
+  }
+  void TearDown() override {
+    if (FDatabase) FDatabase->ExecSQL(QStringLiteral("DROP DATABASE IF EXISTS ") + FFresh);
+    TDatabaseTest::TearDown();
+  }
+
+  QString Program(const QString& AName) {
+    const QString path = FDir.filePath(AName);
+    test::WriteVersionedProgram(
+        path, {{QStringLiteral("ProductName"), QStringLiteral("PELOK")},
+               {QStringLiteral("ProductVersion"), QStringLiteral("1.2.3")},
+               {QStringLiteral("FileVersion"), QStringLiteral("1.2.3.45")},
+               {QStringLiteral("CompanyName"), QStringLiteral("ペロック")},
+               {QStringLiteral("Comments"),
+                QStringLiteral("03-1234-5678,https://support.example.jp/,help@example.jp")}});
+    return path;
+  }
+  void WriteIni(const QString& AText, const QString& AName = QStringLiteral("pelok.ini")) {
+    QFile file(FDir.filePath(AName));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(AText.toUtf8());
+  }
+  // The settings of a workstation of company 12, shop 3, on the fresh database.
+  QString DatabaseIni(const QString& AExtra = QString()) {
+    TStringList params;
+    ServerParams(params, FFresh);
+    return QStringLiteral(
+               "[Account]\r\nCompanyID=12\r\nShopID=3\r\n[LocalLog]\r\nLogLevel=8\r\n"
+               "[Database]\r\nServer=%1\r\nPort=%2\r\nUser_Name=%3\r\nPassword=%4\r\n"
+               "Database=%5\r\n")
+               .arg(params.Values("Server"), params.Values("Port"), params.Values("User_Name"),
+                    params.Values("Password"), FFresh) +
+           AExtra;
+  }
+  TApplicationOptions Options() {
+    TApplicationOptions options;
+    options.SharedConnection = false;
+    options.Tick = [this] { return FTick.load(); };
+    options.PassMilliseconds = 5;
+    options.Facts = FFacts;
+    options.OnlineRequest = [this](const TStringList& AParams, QString& AText) {
+      std::lock_guard<std::mutex> lock(FMutex);
+      FRequests << AParams.Text();
+      AText = QStringLiteral("status=ok\r\nfrom=203.0.113.5\r\n");
+      return 200;
+    };
+    return options;
+  }
+  QStringList LocalLogLines(const QString& AProgram) {
+    QFile file(FDir.filePath(QStringLiteral("logs/") + AProgram + QStringLiteral(".log")));
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return DecodeCp932(file.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+  }
+  int Requests() {
+    std::lock_guard<std::mutex> lock(FMutex);
+    return FRequests.size();
+  }
+
+  QTemporaryDir FDir;
+  QString FFresh;
+  std::atomic<qint64> FTick{1000000};
+  std::shared_ptr<TFakeFacts> FFacts = std::make_shared<TFakeFacts>();
+  std::mutex FMutex;
+  QStringList FRequests;
+};
+
+TEST_F(ApplicationTest, ArgumentsAndDefaultsWithoutASettingsFile) {
+  const QString other = FDir.filePath(QStringLiteral("other.INI"));
+  QFile(other).open(QIODevice::WriteOnly);
+  struct TCase {
+    QStringList Arguments;
+    QStringList Params;
+    QString SettingFile;
+  };
+  const TCase cases[] = {
+      {{"-nosplash", "/Debug"}, {"NOSPLASH", "DEBUG"}, FDir.filePath("pelok.ini")},
+      {{other, "--x-y"}, {"XY"}, other},
+      {{FDir.filePath("missing.ini")},
+       {QDir::fromNativeSeparators(FDir.filePath("missing.ini")).remove('/').remove('-').toUpper()},
+       FDir.filePath("pelok.ini")},
+  };
+  for (const TCase& c : cases) {
+    TApplicationOptions options = Options();
+    options.Arguments = c.Arguments;
+    TPelokApplication app(Program("pelok_start"), QString(), options);
+    EXPECT_EQ(app.Params().Text().split("\r\n", Qt::SkipEmptyParts), c.Params);
+    EXPECT_EQ(app.CommandLineOption(), c.Arguments.join(' '));
+    EXPECT_EQ(app.SettingFileName(), c.SettingFile);
+    EXPECT_EQ(app.IsParam("debug"), c.Params.contains("DEBUG"));
+    // No settings file: every default.
+    EXPECT_EQ(app.Account().CompanyID(), 999);
+    EXPECT_EQ(app.Account().ShopID(), 0);
+    EXPECT_EQ(app.Account().UpdateKey(), "999_0");
+    EXPECT_EQ(app.Account().ConnectionParams().Database, "pelok_999");
+    EXPECT_EQ(app.Mode(), "DEFAULT");
+    EXPECT_EQ(app.Title(), "PELOK");
+    EXPECT_EQ(app.Version(), "1.2.3");
+    EXPECT_EQ(app.BuildNo(), "45");
+    EXPECT_EQ(app.Vendor(), "ペロック");
+    EXPECT_EQ(app.SupportTel(), "03-1234-5678");
+    EXPECT_EQ(app.SupportUrl(), "https://support.example.jp/");
+    EXPECT_TRUE(app.IsVersionUp());
+    EXPECT_FALSE(app.Enabled());
+    EXPECT_FALSE(app.TimerRunning());
+    EXPECT_EQ(PelokApplication(), &app);
+  }
+  EXPECT_EQ(PelokApplication(), nullptr);
+  const QStringList log = LocalLogLines("pelok_start");
+  ASSERT_FALSE(log.isEmpty());
+  EXPECT_TRUE(log.filter(QStringLiteral("PELOKデータベースへの接続に失敗しました:")).size() == 3);
+  // Creating the databases failed first; start-up went on.
+  EXPECT_EQ(log.filter(QStringLiteral("データベースの作成に失敗しました")).size(), 3);
+}
+
+TEST_F(ApplicationTest, AFreshDatabaseIsCreatedAndConnectedAndTheDefaultsSet) {
+  WriteIni(DatabaseIni(
+      "[NextReserve]\r\nDefaultMonths=2\r\nDefaultMinutes=90\r\n[Summary]\r\nLatestCount=7\r\n"
+      "[ReturnRate]\r\nBackYearsForChain=4\r\n[DefaultSender]\r\nSMTPServer=relay.example.jp\r\n"
+      "[Application]\r\nLastVersion=1002003\r\n"));
+  {
+    TPelokApplication app(Program("pelok_app"), QStringLiteral("サロン"), Options());
+    ASSERT_TRUE(app.Enabled());
+    EXPECT_EQ(app.Database().Connection()->DatabaseName(), FFresh);
+    EXPECT_EQ(app.Account().UpdateKey(), "12_3");
+    EXPECT_EQ(app.Title(), "サロン");
+    EXPECT_FALSE(app.IsVersionUp());
+    EXPECT_NE(app.ApplicationLog(), nullptr);
+    EXPECT_NE(app.ApplicationSetting(), nullptr);
+    EXPECT_GT(app.Database().GetIntValue("SELECT COUNT(*) FROM information_schema.tables WHERE "
+                                         "table_schema='" +
+                                         FFresh + "' AND table_name='slip'"),
+              0);
+    EXPECT_EQ(DefaultNextReserveMonths, 2);
+    EXPECT_EQ(DefaultNextReserveMinutes, 90);
+    EXPECT_EQ(LatestCount, 7);
+    EXPECT_EQ(BackYearsForChain, 4);
+    EXPECT_EQ(CompanyIDDifferenceForVer1(), 1000);
+    EXPECT_EQ(DefaultSenderRelay().SMTPServer, "relay.example.jp");
+    EXPECT_EQ(DefaultSenderRelay().MailAddress, StandardSenderRelay().MailAddress);
+    // A new proposal is dated today; the slip editor adds the months.
+    EXPECT_EQ(TNextReserve().Date(), Date());
+    // Another program file name runs no timer.
+    EXPECT_FALSE(app.TimerRunning());
+  }
+  const QStringList log = LocalLogLines("pelok_app");
+  EXPECT_EQ(log.filter(QStringLiteral("PELOKデータベースへ接続:")).size(), 1);
+  EXPECT_EQ(log.filter(QStringLiteral("消費税率読み込みの完了-PelokDatabase")).size(), 1);
+  ResetProgramDefaults();
+  EXPECT_EQ(DefaultNextReserveMonths, 1);
+}
+
+TEST_F(ApplicationTest, PerCompanyAdjustments) {
+  test::TDroppingListener nowhere;
+  struct TCase {
+    int Company, Shop;
+    QString Before;
+    QString Mode;
+    QStringList Written;  // section/key=value in the file afterwards
+  };
+  const TCase cases[] = {
+      {3002, 1, "", "DEFAULT", {"Total/EnabledSubsidiary=1"}},
+      {3002,
+       2,
+       "",
+       "TIMECARD",
+       {"Total/EnabledSubsidiary=1", "Application/Mode=TIMECARD", "Application/Title=勤怠管理"}},
+      {3005, 13, "", "DEFAULT", {}},
+      {3005, 1, "", "TIMECARD", {"Application/Mode=TIMECARD", "Application/Title=勤怠管理"}},
+      {1060,
+       0,
+       "",
+       "DEFAULT",
+       {"SlipEditor/WorkStaffInputMode=1", "Attendance/ShowStayTime=1", "Export/ShopIDFormat=00",
+        "Export/StaffIDFormat=000"}},
+      {1060,
+       0,
+       "[Export]\r\nStaffIDFormat=9\r\n[Attendance]\r\nShowStayTime=0\r\n",
+       "DEFAULT",
+       {"SlipEditor/WorkStaffInputMode=1", "Attendance/ShowStayTime=0",
+        "Export/ShopIDFormat=", "Export/StaffIDFormat=9"}},
+  };
+  for (const TCase& c : cases) {
+    WriteIni(c.Before + QStringLiteral("[Account]\r\nCompanyID=%1\r\nShopID=%2\r\n[Database]\r\n"
+                                       "Server=127.0.0.1\r\nPort=%3\r\n")
+                            .arg(c.Company)
+                            .arg(c.Shop)
+                            .arg(nowhere.Port()));
+    TPelokApplication app(Program("pelok_adjust"), QString(), Options());
+    ASSERT_FALSE(app.Enabled());
+    app.UpgradeSetting();
+    EXPECT_EQ(app.Mode(), c.Mode) << c.Company << "/" << c.Shop;
+    for (const QString& written : c.Written) {
+      const QString key = written.section('=', 0, 0);
+      EXPECT_EQ(app.LocalSetting().ReadString(key.section('/', 0, 0), key.section('/', 1), ""),
+                written.section('=', 1))
+          << c.Company << "/" << c.Shop << " " << written.toStdString();
+    }
+    EXPECT_EQ(app.LocalSetting().ValueExists("Application", "Mode"), c.Mode != "DEFAULT")
+        << c.Company;
+  }
+}
+
+TEST_F(ApplicationTest, TimerPassesWithAnInjectedTick) {
+  const QString marker = FDir.filePath(QStringLiteral("updater.log"));
+  const QString updater = FDir.filePath(QStringLiteral("pelok_updater"));
+  {
+    QFile file(updater);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(("#!/bin/sh\necho started >> '" + marker + "'\n").toUtf8());
+  }
+  QFile::setPermissions(updater, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  auto markers = [&] {
+    QFile file(marker);
+    return file.open(QIODevice::ReadOnly) ? int(file.readAll().count('\n')) : 0;
+  };
+
+  for (const int interval : {0, 3600}) {
+    QFile::remove(marker);
+    QFile::remove(FDir.filePath("logs/pelok.log"));
+    {
+      std::lock_guard<std::mutex> lock(FMutex);
+      FRequests.clear();
+    }
+    WriteIni(DatabaseIni(QStringLiteral("[Update]\r\nInterval=%1\r\n").arg(interval)));
+    {
+      const qint64 start = FTick.load();
+      TPelokApplication app(Program("pelok"), QString(), Options());
+      ASSERT_TRUE(app.Enabled());
+      ASSERT_TRUE(app.TimerRunning());
+      ASSERT_TRUE(ServeUntil([&] { return app.PassCount() >= 3; }));
+      EXPECT_EQ(app.OnlineChecksStarted(), 0);
+      // Three update intervals and a tick: each deadline catches up once per pass.
+      FTick = start + 3 * 3600000LL + 1;
+      const int online = 3 * 3600000 / 600000;
+      ASSERT_TRUE(
+          ServeUntil([&] { return Requests() >= online && app.OnlineCheckCount() >= online; }));
+      const int passes = app.PassCount();
+      ASSERT_TRUE(ServeUntil([&] { return app.PassCount() >= passes + 3; }));
+      EXPECT_EQ(app.OnlineChecksStarted(), online);
+      if (interval == 0) {
+        EXPECT_EQ(markers(), 0);
+      } else {
+        ASSERT_TRUE(ServeUntil([&] { return markers() >= 3; }));
+        QThread::msleep(50);
+        EXPECT_EQ(markers(), 3);
+      }
+      // No receiving account: the mail deadline passed many times, no check started.
+      EXPECT_EQ(app.MailChecksStarted(), 0);
+      // Of each kind, one start per pass.
+      const QStringList log = LocalLogLines("pelok");
+      for (const QString& kind :
+           {QStringLiteral("オンラインチェック!"), QStringLiteral("更新チェック")}) {
+        bool passSince = true;
+        for (const QString& line : log) {
+          if (line.contains("thread_count=")) passSince = true;
+          if (!line.contains(kind)) continue;
+          EXPECT_TRUE(passSince) << line.toStdString();
+          passSince = false;
+        }
+      }
+      EXPECT_EQ(log.filter(QStringLiteral("更新チェック")).size(), interval ? 3 : 0);
+      // The first reply saved the device row once; "from" is its global address.
+      EXPECT_EQ(app.Device().GlobalIP(), "203.0.113.5");
+      EXPECT_EQ(app.Database().GetIntValue("SELECT COUNT(*) FROM device"), 1);
+      EXPECT_EQ(app.Database().GetStringValue("SELECT globalIP FROM device"), "203.0.113.5");
+      EXPECT_EQ(log.filter(QStringLiteral("オンラインチェック(1回目):[200]status=ok")).size(), 1);
+    }
+    FDatabase->ExecSQL(QStringLiteral("DROP DATABASE ") + FFresh);
+  }
+}
+
+TEST_F(ApplicationTest, OnlineCheckPairsAreEncodedOneByOneAndFailuresReported) {
+  WriteIni(DatabaseIni());
+  TPelokApplication app(Program("pelok_online"), QString(), Options());
+  ASSERT_TRUE(app.Enabled());
+  app.OnlineCheck();
+  ASSERT_TRUE(ServeUntil([&] { return app.OnlineCheckCount() == 1; }));
+  FFacts->Fail = true;
+  app.OnlineCheck();
+  ASSERT_TRUE(ServeUntil([&] { return app.OnlineCheckCount() == 2; }));
+  std::lock_guard<std::mutex> lock(FMutex);
+  ASSERT_EQ(FRequests.size(), 2);
+  EXPECT_EQ(FRequests[0],
+            "pro=PELOK2\r\nver=1.2.3\r\nverId=1002003\r\ncompany=12\r\nshop=3\r\nupdater=12_3\r\n"
+            "pc=FRONT%261\r\nwin=Windows%2011\r\n64bit=1\r\nmem=8589934592\r\n"
+            "deviceId=0123456789abcdef0123456789abcdef\r\nmac=00%3A1A%3A2B%3A3C%3A4D%3A5E\r\n"
+            "status=ok\r\n");
+  // A gathering error: what was gathered goes with "status=error".
+  EXPECT_EQ(FRequests[1],
+            "pro=PELOK2\r\nver=1.2.3\r\nverId=1002003\r\ncompany=12\r\nshop=3\r\nupdater=12_3\r\n"
+            "pc=FRONT%261\r\nstatus=error\r\n");
+  for (const QString& request : FRequests)
+    EXPECT_FALSE(request.contains(app.Account().ConnectionParams().Password));
+}
+
+TEST_F(ApplicationTest, ClosingDuringTheTimersSleepReturnsAtOnce) {
+  WriteIni(DatabaseIni());
+  TApplicationOptions options = Options();
+  options.PassMilliseconds = 600000;
+  auto app = std::make_unique<TPelokApplication>(Program("pelok"), QString(), options);
+  ASSERT_TRUE(app->TimerRunning());
+  ASSERT_TRUE(ServeUntil([&] { return app->PassCount() == 1; }));
+  QThread::msleep(20);
+  QElapsedTimer timer;
+  timer.start();
+  app.reset();
+  EXPECT_LT(timer.elapsed(), 3000);
+}
+
+TEST_F(ApplicationTest, ClosingWhileAMailCheckWaitsForTheMainThreadReturns) {
+  WriteIni(DatabaseIni());
+  // A receiving account with a mail waiting, created before the application starts.
+  {
+    TAccount account;
+    account.SetCompanyID(12);
+    account.SetShopID(3);
+    ServerParams(account.DBParams(), FFresh);
+    CreateDatabases(account.ConnectionParams(), FFresh);
+    TPelokDatabase db(&account, false);
+    TMailAccount mail;
+    mail.SetName(QStringLiteral("受付"));
+    mail.SetParentKey(QStringLiteral("12_3"));
+    mail.SetReceiveServer(test::MailServers().Host);
+    mail.SetReceivePort(test::MailServers().Pop3sPort);
+    mail.SetReceiveUseSSL(true);
+    mail.SetReceiveUseTLS(1);
+    mail.SetReceiveUser(test::NewMailbox());
+    mail.SetReceivePassword(test::MailServers().Password);
+    mail.SetReceiveInterval(1);
+    db.SaveMaster(&mail);
+    test::DeliverMail(mail.ReceiveUser(),
+                      "From: guest@example.jp\r\nSubject: hello\r\nMessage-ID: <w1@example.jp>\r\n"
+                      "\r\nbody\r\n");
+  }
+  WriteIni(
+      DatabaseIni(QStringLiteral("[Network]\r\nCAFile=%1\r\n").arg(test::MailServers().CAFile)));
+  QObject listener;
+  int broadcasts = 0;
+  TMessageManager::DefaultManager().SubscribeToMessage<TMailReceivedMessageData>(
+      &listener, [&](const void*, const TMailReceivedMessageData&) { ++broadcasts; });
+  auto app = std::make_unique<TPelokApplication>(Program("pelok"), QString(), Options());
+  ASSERT_TRUE(app->TimerRunning());
+  FTick = FTick.load() + 61000;
+  ASSERT_TRUE(ServeUntil([&] { return app->MailChecksStarted() == 1; }));
+  // The main thread stops serving: the check stores the mail, adds its notification and
+  // then waits to broadcast.
+  auto observer = ServerConnection(FFresh);
+  TDatabase watch(observer);
+  QElapsedTimer waited;
+  waited.start();
+  while (watch.GetIntValue("SELECT COUNT(*) FROM notification") == 0 && waited.elapsed() < 15000)
+    QThread::msleep(10);
+  ASSERT_EQ(watch.GetIntValue("SELECT COUNT(*) FROM notification"), 1);
+  QThread::msleep(50);
+  QElapsedTimer timer;
+  timer.start();
+  app.reset();
+  EXPECT_LT(timer.elapsed(), 5000);
+  EXPECT_EQ(broadcasts, 0);
+  EXPECT_FALSE(TMessageManager::DefaultManager().Shutdown());
+}
+
+}  // namespace
+}  // namespace pelok

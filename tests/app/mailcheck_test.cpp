@@ -1,0 +1,335 @@
+// The automatic mail check against the test mail servers and the private database: a
+// notice becomes exactly one reservation whatever fails, and accounts are polled on their
+// interval.
+
+#include "app/mailcheck.h"
+
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+
+#include <QCoreApplication>
+#include <QObject>
+#include <QThread>
+#include <atomic>
+#include <condition_variable>
+#include <thread>
+
+#include "app/hotpepper.h"
+#include "databases/pelokdatabase.h"
+#include "lib/customers.h"
+#include "lib/formats.h"
+#include "lib/mailaccounts.h"
+#include "lib/menumasters.h"
+#include "lib/messages.h"
+#include "tests/databases/storagefixture.h"
+#include "tests/support/droppinglistener.h"
+#include "tests/support/mailservers.h"
+#include "tests/support/testenv.h"
+
+namespace pelok {
+namespace {
+
+using test::MailServers;
+
+class MailCheckTest : public test::TStorageTest {
+ protected:
+  void SetUp() override {
+    TStorageTest::SetUp();
+    if (HasFatalFailure()) return;
+    FClock = std::make_unique<test::TPinnedClock>(EncodeDateTime(2026, 3, 10, 9, 0, 0, 0));
+    TService service;
+    service.SetName(QStringLiteral("美容"));
+    FDb->SaveMaster(&service);
+    FDatabase->ExecSQL(
+        "INSERT INTO shop(companyID,shopID,shopKey,name,primaryServiceKey,deleted) VALUES "
+        "(12,3,'12_3','本店','" +
+        service.Key() + "',0)");
+    FDatabase->ExecSQL(
+        "INSERT INTO staff(companyID,staffID,staffKey,shopKey,familyName,firstName,sortIndex,"
+        "deleted) VALUES (12,1,'STAFF_12_1','12_3','佐藤','太郎',1,0)");
+    TCustomer customer;
+    customer.SetShopID(3);
+    customer.SetFamilyName(QStringLiteral("山田"));
+    customer.SetFirstName(QStringLiteral("花子"));
+    FDb->SaveCustomer(customer);
+    FCustomerKey = customer.Key();
+  }
+  void TearDown() override {
+    FClock.reset();
+    TStorageTest::TearDown();
+  }
+
+  // A receiving account of shop 12_3 on the test POP3 server, with a mailbox of its own.
+  TMailAccount& AddAccount(int AInterval = 5, bool ANotices = true) {
+    auto account = std::make_unique<TMailAccount>();
+    account->SetName(QStringLiteral("受付%1").arg(FAccounts.Count() + 1));
+    account->SetParentKey(QStringLiteral("12_3"));
+    account->SetReceiveServer(MailServers().Host);
+    account->SetReceivePort(MailServers().Pop3Port);
+    account->SetReceiveUseSSL(true);
+    account->SetReceiveUseTLS(2);
+    account->SetReceiveUser(test::NewMailbox());
+    account->SetReceivePassword(MailServers().Password);
+    account->SetReceiveInterval(AInterval);
+    TMailOptions options;
+    if (ANotices) options.Include(moUseHotpepper);
+    account->SetOptions(options);
+    FDb->SaveMaster(account.get());
+    TMailAccount* added = account.get();
+    FAccounts.Add(std::move(account));
+    return *added;
+  }
+
+  // The service's notice of a reservation on the day after the pinned today at 10:00.
+  static QByteArray NoticeSource(const QString& AMode = QStringLiteral("予約連絡"),
+                                 int ADaysAhead = 1) {
+    const QString day =
+        FormatDateTime(QStringLiteral("yyyy年m月d日"), EncodeDate(2026, 3, 10) + ADaysAhead);
+    const QString body = QStringLiteral(
+                             "以下の内容で予約が入りました。\r\n"
+                             "◇ご予約内容\r\n■予約番号\r\n　BE12345678\r\n"
+                             "■氏名\r\n山田　花子（ヤマダ　ハナコ）\r\n"
+                             "■来店日時\r\n%1（水）10:00\r\n"
+                             "■スタイリスト\r\n佐藤\r\n■メニュー\r\nカット\r\n"
+                             "メニュー金額：5,000円\r\n（施術時間目安：1時間30分）\r\n")
+                             .arg(day);
+    return "From: SALON BOARD <reserve@salonboard.com>\r\n"
+           "To: shop@example.jp\r\n"
+           "Subject: =?UTF-8?B?" +
+           QStringLiteral("【SALON BOARD】%1").arg(AMode).toUtf8().toBase64() +
+           "?=\r\n"
+           "Message-ID: <notice-" +
+           QByteArray::number(++FNoticeCount) +
+           "@salonboard.com>\r\n"
+           "MIME-Version: 1.0\r\n"
+           "Content-Type: text/plain; charset=UTF-8\r\n"
+           "Content-Transfer-Encoding: base64\r\n\r\n" +
+           body.toUtf8().toBase64() + "\r\n";
+  }
+
+  std::unique_ptr<TPelokMailReceiver> NewReceiver() {
+    auto receiver = std::make_unique<TPelokMailReceiver>(FAccount);
+    receiver->SetCAFile(MailServers().CAFile);
+    receiver->SetLogLevel(8);
+    return receiver;
+  }
+
+  // Runs the check on a worker, as the application does, serving its hand-overs here.
+  static int CheckOnWorker(TPelokMailReceiver& AReceiver) {
+    std::atomic<bool> done{false};
+    int result = -99;
+    std::exception_ptr error;
+    std::thread worker([&] {
+      try {
+        result = AReceiver.CheckMails();
+      } catch (...) {
+        error = std::current_exception();
+      }
+      done = true;
+    });
+    while (!done) {
+      TMessageManager::DefaultManager().ProcessPending();
+      QThread::msleep(1);
+    }
+    worker.join();
+    if (error) std::rethrow_exception(error);
+    return result;
+  }
+
+  void Later(int AMinutes) { FClock->Set(Now() + AMinutes / 1440.0); }
+  qint64 Slips() { return Int("SELECT COUNT(*) FROM slip WHERE deleted=0"); }
+  qint64 Mails() { return Int("SELECT COUNT(*) FROM mailbox"); }
+  QString LogText() {
+    return Str(
+        "SELECT GROUP_CONCAT(CONCAT(level,' ',message) ORDER BY id SEPARATOR '\n') FROM log");
+  }
+
+  std::unique_ptr<test::TPinnedClock> FClock;
+  TObjectList<TMailAccount> FAccounts{true};
+  QString FCustomerKey;
+  static inline int FNoticeCount = 0;
+};
+
+struct TReceivedListener : QObject {
+  QList<TMailReceivedMessageData> Received;
+  QList<bool> OnMainThread;
+};
+
+TEST_F(MailCheckTest, ANoticeGivesOneReservationAndTheNextCheckNone) {
+  TMailAccount& account = AddAccount();
+  test::DeliverMail(account.ReceiveUser(), NoticeSource());
+  test::DeliverMail(account.ReceiveUser(), NoticeSource(QStringLiteral("キャンセル連絡")));
+  TReceivedListener listener;
+  TMessageManager::DefaultManager().SubscribeToMessage<TMailReceivedMessageData>(
+      &listener, [&](const void*, const TMailReceivedMessageData& AData) {
+        listener.Received << AData;
+        listener.OnMainThread << (QThread::currentThread() == qApp->thread());
+      });
+  int notices = 0;
+  TMessageManager::DefaultManager().SubscribeToMessage<THotpepperMailData>(
+      &listener, [&](const void*, const THotpepperMailData&) { ++notices; });
+
+  auto receiver = NewReceiver();
+  EXPECT_EQ(CheckOnWorker(*receiver), 2);
+  EXPECT_EQ(receiver->Messages().Text(), QStringLiteral("2件のメールを受信しました : 受付1\r\n"));
+  ASSERT_EQ(Slips(), 1);
+  EXPECT_EQ(Str("SELECT CONCAT_WS('|',date,visitTime,leaveTime,status,staffKey,customerKey,"
+                "tags) FROM slip"),
+            QStringLiteral("2026-03-11|1000|1130|0|STAFF_12_1|") + FCustomerKey + "|HP;[END]");
+  EXPECT_TRUE(Str("SELECT memo FROM slip").contains(QStringLiteral("BE12345678")));
+  EXPECT_EQ(Str("SELECT staffKey FROM slip_service"), QStringLiteral("STAFF_12_1"));
+  EXPECT_EQ(Str("SELECT GROUP_CONCAT(folderKey) FROM mailbox"),
+            QStringLiteral("MAILFOLDER_HOTPEPPER,MAILFOLDER_HOTPEPPER"));
+  // Both notices were broadcast, the cancellation makes no slip.
+  EXPECT_EQ(notices, 2);
+  ASSERT_EQ(listener.Received.size(), 1);
+  EXPECT_EQ(listener.Received[0].ReceivedCount, 2);
+  EXPECT_EQ(listener.OnMainThread, QList<bool>{true});
+  EXPECT_EQ(Int("SELECT COUNT(*) FROM notification WHERE kind=12 AND code=2"), 1);
+  EXPECT_EQ(LogText(), QStringLiteral("6 メールを受信しました:受付1 ( 2件 )\n"
+                                      "6 新着メールの確認を行いました:受付1"));
+  EXPECT_EQ(Str("SELECT value FROM setting WHERE section='LastMailChecked'"),
+            QStringLiteral("2026/03/10 09:00:00"));
+
+  // The next due check finds the messages stored: nothing new, no second slip.
+  Later(6);
+  EXPECT_EQ(CheckOnWorker(*receiver), 0);
+  EXPECT_EQ(receiver->Messages().Text(), QStringLiteral("0件のメールを受信しました : 受付1\r\n"));
+  EXPECT_EQ(Slips(), 1);
+  EXPECT_EQ(listener.Received.size(), 1);
+  EXPECT_EQ(Int("SELECT COUNT(*) FROM notification WHERE kind=12"), 1);
+}
+
+TEST_F(MailCheckTest, AMailThatCannotBeStoredMakesNoSlipAndIsFetchedAgain) {
+  TMailAccount& account = AddAccount();
+  test::DeliverMail(account.ReceiveUser(), NoticeSource());
+  FDatabase->ExecSQL(
+      "CREATE TRIGGER refuse_mail BEFORE INSERT ON mailbox FOR EACH ROW "
+      "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT='mailbox refused'");
+  auto receiver = NewReceiver();
+  CheckOnWorker(*receiver);
+  EXPECT_EQ(Mails(), 0);
+  EXPECT_EQ(Slips(), 0);
+  EXPECT_TRUE(LogText().contains(QStringLiteral("4 メールの保存に失敗しました:[")));
+
+  FDatabase->ExecSQL("DROP TRIGGER refuse_mail");
+  Later(6);
+  EXPECT_EQ(CheckOnWorker(*receiver), 1);
+  EXPECT_EQ(Mails(), 1);
+  EXPECT_EQ(Slips(), 1);
+}
+
+TEST_F(MailCheckTest, AFailingSlipSaveLeavesNoMailRowAndTheNextCheckMakesTheSlip) {
+  TMailAccount& account = AddAccount();
+  test::DeliverMail(account.ReceiveUser(), NoticeSource());
+  FDatabase->ExecSQL(
+      "CREATE TRIGGER refuse_slip BEFORE INSERT ON slip FOR EACH ROW "
+      "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT='slip refused'");
+  auto receiver = NewReceiver();
+  EXPECT_EQ(CheckOnWorker(*receiver), 0);
+  EXPECT_EQ(receiver->Messages().Text(),
+            QStringLiteral("メールの受信に失敗しました( Code -2 ) : 受付1\r\n"));
+  EXPECT_TRUE(LogText().contains(QStringLiteral("4 メールの取得に失敗しました:受付1")));
+  EXPECT_EQ(Mails(), 0);
+  EXPECT_EQ(Slips(), 0);
+
+  FDatabase->ExecSQL("DROP TRIGGER refuse_slip");
+  Later(6);
+  EXPECT_EQ(CheckOnWorker(*receiver), 1);
+  EXPECT_EQ(Mails(), 1);
+  EXPECT_EQ(Slips(), 1);
+}
+
+TEST_F(MailCheckTest, TwoWorkstationsCheckingAtOnceGiveOneReservation) {
+  TMailAccount& account = AddAccount();
+  test::DeliverMail(account.ReceiveUser(), NoticeSource());
+  auto first = NewReceiver();
+  auto second = NewReceiver();
+  // The first holds the account's lock and waits, right before it reads the stored UIDs,
+  // until the second has run its whole check.
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool secondDone = false;
+  int secondResult = -99;
+  first->Database().Connection()->SetStatementHook([&](const TSeamEvent& AEvent) {
+    if (AEvent.Point != spBeforeStatement || !AEvent.Statement.contains("SELECT uid")) return;
+    std::thread other([&] {
+      const int result = second->CheckMails();
+      std::lock_guard<std::mutex> lock(mutex);
+      secondResult = result;
+      secondDone = true;
+      changed.notify_all();
+    });
+    std::unique_lock<std::mutex> lock(mutex);
+    changed.wait_for(lock, std::chrono::seconds(20), [&] { return secondDone; });
+    lock.unlock();
+    other.join();
+  });
+  EXPECT_EQ(CheckOnWorker(*first), 1);
+  EXPECT_TRUE(secondDone);
+  EXPECT_EQ(secondResult, 0);
+  EXPECT_EQ(second->Messages().Count(), 0);
+  EXPECT_EQ(Mails(), 1);
+  EXPECT_EQ(Slips(), 1);
+}
+
+TEST_F(MailCheckTest, AServerThatNeverAnswersEndsTheCheckWithMinusOne) {
+  test::TLoopbackListener silent([](int ASocket) {
+    // Accepts and says nothing until the client gives up.
+    char byte = 0;
+    while (recv(ASocket, &byte, 1, 0) > 0) {
+    }
+  });
+  TMailAccount& account = AddAccount(5, false);
+  account.SetReceiveServer(QStringLiteral("127.0.0.1"));
+  account.SetReceivePort(silent.Port());
+  account.SetReceiveUseSSL(false);
+  account.SetReceiveUseTLS(0);
+  FDb->SaveMaster(&account);
+  auto receiver = NewReceiver();
+  receiver->SetTimeouts(1, 1);
+  EXPECT_EQ(CheckOnWorker(*receiver), 0);
+  EXPECT_EQ(receiver->Messages().Text(),
+            QStringLiteral("メールの受信に失敗しました( Code -1 ) : 受付1\r\n"));
+  EXPECT_EQ(LogText(), QStringLiteral("4 メールサーバへの接続に失敗しました:受付1(127.0.0.1:%1)\n"
+                                      "6 新着メールの確認を行いました:受付1")
+                           .arg(silent.Port()));
+  // Tried again only after its interval.
+  EXPECT_EQ(Str("SELECT value FROM setting WHERE section='LastMailChecked'"),
+            QStringLiteral("2026/03/10 09:00:00"));
+}
+
+TEST_F(MailCheckTest, AnAccountIsPolledOnceItsIntervalHasPassed) {
+  // A closed port fails at once: whether the account was polled shows in Messages.
+  test::TDroppingListener closed;
+  struct TCase {
+    int Interval;
+    QString LastChecked;  // the company's row, read through the shop's
+    bool Polled;
+  };
+  const TCase cases[] = {
+      {5, QStringLiteral("2026/03/10 08:55:00"), false},
+      {5, QStringLiteral("2026/03/10 08:54:00"), true},
+      {5, QStringLiteral("not a time"), true},
+      {5, QString(), true},
+      {0, QString(), false},
+  };
+  for (const TCase& c : cases) {
+    FDatabase->ExecSQL("DELETE FROM master WHERE masterType='MAILACCOUNT'");
+    FDatabase->ExecSQL("DELETE FROM setting");
+    FAccounts.Clear();
+    TMailAccount& account = AddAccount(c.Interval, false);
+    account.SetReceiveServer(QStringLiteral("127.0.0.1"));
+    account.SetReceivePort(closed.Port());
+    account.SetReceiveUseSSL(false);
+    FDb->SaveMaster(&account);
+    if (!c.LastChecked.isEmpty())
+      FDb->WriteSetting(0, LastMailCheckedSection, account.Key(), c.LastChecked);
+    auto receiver = NewReceiver();
+    EXPECT_EQ(CheckOnWorker(*receiver), 0);
+    EXPECT_EQ(receiver->Messages().Count(), c.Polled ? 1 : 0) << c.LastChecked.toStdString();
+  }
+}
+
+}  // namespace
+}  // namespace pelok

@@ -3,7 +3,6 @@
 #include "databases/accounts.h"
 #include "databases/databasecreation.h"
 #include "databases/databaseerrors.h"
-#include "databases/inifiles.h"
 #include "databases/pelokdatabase.h"
 #include "lib/masteritems.h"
 #include "lib/menumasters.h"
@@ -49,18 +48,6 @@ void AddFirstShop(TPelokDatabase& ADb, const QString& AName) {
 }
 
 }  // namespace
-
-TCompanySettings ReadCompanySettings(const TCustomIniFile& ASetting) {
-  TCompanySettings result;
-  result.CompanyID =
-      ASetting.ReadInteger(QStringLiteral("Account"), QStringLiteral("CompanyID"), 999);
-  TStringList lines;
-  ASetting.ReadSectionValues(QStringLiteral("Database"), lines);
-  if (lines.Values(QStringLiteral("Database")).isEmpty())
-    lines.SetValues(QStringLiteral("Database"), QStringLiteral("pelok_%1").arg(result.CompanyID));
-  result.Params = TConnectionParams::FromList(lines);
-  return result;
-}
 
 QString DefaultFirstShopName() {
   return QStringLiteral("本店");

@@ -9,17 +9,6 @@
 
 namespace pelok {
 
-class TCustomIniFile;
-
-// The company a settings file names and the connection to its database.
-struct TCompanySettings {
-  int CompanyID = 0;
-  TConnectionParams Params;
-};
-// "Account"/"CompanyID" (default 999) and the "Database" section's connection lines, the
-// database defaulting to "pelok_" and the company ID.
-TCompanySettings ReadCompanySettings(const TCustomIniFile& ASetting);
-
 struct TFirstCompanyResult {
   bool ShopAdded = false;      // the company had no shop; shop 1 was added
   bool MastersSeeded = false;  // the company had no SERVICE master; the defaults were written

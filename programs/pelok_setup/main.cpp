@@ -8,9 +8,9 @@
 #include <QFileInfo>
 #include <cstdio>
 
-#include "databases/connectionparams.h"
+#include "app/application.h"
+#include "databases/accounts.h"
 #include "databases/firstcompany.h"
-#include "databases/localsettings.h"
 #include "lib/errors.h"
 
 namespace {
@@ -33,20 +33,27 @@ int main(int argc, char** argv) {
     return 2;
   }
   const QString iniFile = args[1];
-  if (!QFileInfo(iniFile).isFile()) {
-    Print(stderr, QStringLiteral("pelok_setup: no settings file ") + iniFile);
+  const QFileInfo info(iniFile);
+  if (!info.isFile() || info.suffix().compare(QLatin1String("ini"), Qt::CaseInsensitive) != 0) {
+    Print(stderr, QStringLiteral("pelok_setup: no settings file (*.ini) ") + iniFile);
     return 2;
   }
   try {
-    const pelok::TLocalSetting setting(iniFile);
-    const pelok::TCompanySettings company = pelok::ReadCompanySettings(setting);
-    const pelok::TFirstCompanyResult result =
-        pelok::PrepareFirstCompany(company.Params, company.CompanyID,
-                                   args.size() > 2 ? args[2] : pelok::DefaultFirstShopName());
+    // The settings are read as the program reads them: the application object takes the
+    // settings file from the command line.
+    pelok::TApplicationOptions options;
+    options.Arguments = {iniFile};
+    options.SharedConnection = false;
+    pelok::TPelokApplication application(QCoreApplication::applicationFilePath(), QString(),
+                                         std::move(options));
+    const pelok::TAccount& account = application.Account();
+    const pelok::TConnectionParams params = account.ConnectionParams();
+    const pelok::TFirstCompanyResult result = pelok::PrepareFirstCompany(
+        params, account.CompanyID(), args.size() > 2 ? args[2] : pelok::DefaultFirstShopName());
     Print(stdout,
           QStringLiteral("pelok_setup: %1 on %2:%3%4%5")
-              .arg(company.Params.Database, company.Params.Server)
-              .arg(company.Params.Port)
+              .arg(params.Database, params.Server)
+              .arg(params.Port)
               .arg(result.ShopAdded ? QStringLiteral(", shop 1 added") : QString(),
                    result.MastersSeeded ? QStringLiteral(", default masters written") : QString()));
     return 0;

@@ -287,6 +287,16 @@ class TCommonDatabase : public TDatabase {
   // Marks the account's live rows of the trash folder deleted, without body and source.
   int ClearMailTrash(const QString& AAccountKey);
 
+  // --- notification panel (notificationstorage.cpp) ---
+  // Reads the unread notices (notified or displayed) of the account's company addressed to
+  // its shop, by shop key or target key, whose time is ABound or later, into AList in ID
+  // order: a notice the list holds already (same ID) takes the row's values, any other is
+  // appended. ABound then becomes the server's time taken before the read, so a row
+  // written during the read, or while the workstation's clock runs ahead of the server's,
+  // comes with the next call; the rows of that second come twice and merge by ID. A
+  // failure leaves ABound as it was. The number of rows read.
+  int ReadUnreadNotifications(TDateTime& ABound, TObjectList<TNotification>& AList);
+
  protected:
   // Cash items: the save without the message, for a writer whose own transaction must
   // commit before the subscribers hear of it (it sends the message itself).

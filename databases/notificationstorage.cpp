@@ -124,6 +124,47 @@ TNotificationStatus TCommonDatabase::UpdateNotificationStatus(int AID,
   return AStatus;
 }
 
+int TCommonDatabase::ReadUnreadNotifications(TDateTime& ABound, TObjectList<TNotification>& AList) {
+  const TDateTime serverNow = FieldDateTime(Select(QStringLiteral("SELECT NOW() AS serverNow")), 0,
+                                            QStringLiteral("serverNow"));
+  const TQueryResult rows =
+      Select(QStringLiteral("SELECT * FROM notification WHERE companyID=:COMPANYID AND "
+                            "(shopKey=:SHOPKEY OR targetKey=:SHOPKEY) AND whenTime>=:SINCE AND "
+                            "status<:READ ORDER BY notificationID"),
+             {{QStringLiteral("COMPANYID"), FAccount->CompanyID()},
+              {QStringLiteral("SHOPKEY"), FAccount->ShopKey()},
+              {QStringLiteral("SINCE"), SqlDateTime(ABound)},
+              {QStringLiteral("READ"), static_cast<int>(nsRead)}});
+  const int idColumn = rows.FieldIndex(QStringLiteral("notificationID"));
+  for (int row = 0; row < rows.RecordCount(); ++row) {
+    const int id = static_cast<int>(FieldInt(rows, row, idColumn));
+    TNotification* notice = nullptr;
+    for (int i = 0; i < AList.Count() && !notice; ++i)
+      if (AList[i]->ID() == id) notice = AList[i];
+    if (!notice) {
+      auto fresh = std::make_unique<TNotification>();
+      notice = fresh.get();
+      notice->SetID(id);
+      AList.Add(std::move(fresh));
+    }
+    notice->SetCode(static_cast<int>(FieldInt(rows, row, QStringLiteral("code"))));
+    notice->SetStatus(
+        static_cast<TNotificationStatus>(FieldInt(rows, row, QStringLiteral("status"))));
+    notice->SetKind(static_cast<TNotificationKind>(FieldInt(rows, row, QStringLiteral("kind"))));
+    notice->SetMessage(FieldStr(rows, row, QStringLiteral("message")));
+    notice->SetCommand(FieldStr(rows, row, QStringLiteral("command")));
+    notice->SetImportance(static_cast<int>(FieldInt(rows, row, QStringLiteral("importance"))));
+    notice->SetWhen(FieldDateTime(rows, row, QStringLiteral("whenTime")));
+    notice->SetReferenceKey(FieldStr(rows, row, QStringLiteral("referenceKey")));
+    notice->SetTargetKey(FieldStr(rows, row, QStringLiteral("targetKey")));
+    notice->SetRegisterTime(FieldDateTime(rows, row, QStringLiteral("registerTime")));
+    notice->SetUpdateTime(FieldDateTime(rows, row, QStringLiteral("updateTime")));
+    notice->SetUpdateKey(FieldStr(rows, row, QStringLiteral("updateKey")));
+  }
+  ABound = serverNow;
+  return rows.RecordCount();
+}
+
 int TCommonDatabase::LoadDeviceInformation(TDeviceInfo& ADevice) {
   const TQueryResult rows =
       Select(QStringLiteral("SELECT * FROM device WHERE companyID=:COMPANYID AND deviceID=:ID"),

@@ -117,4 +117,11 @@ QString ProgramFolder() {
   return folder;
 }
 
+QString ExpandSettingPath(const QString& APath, const QString& ABase) {
+  QString path = APath;
+  path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+  const QString base = ABase.isEmpty() ? ProgramFolder() : ABase;
+  return QDir::cleanPath(QDir(base).absoluteFilePath(path));
+}
+
 }  // namespace pelok

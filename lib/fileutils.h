@@ -15,6 +15,10 @@ QString JoinLinesCrLf(const QStringList& ALines);
 
 // The folder of the running program file, ending in "/".
 QString ProgramFolder();
+// A folder or file of the settings as a full path: "\\" is read as "/" (the settings
+// are written the Windows way, ".\\update"), and a relative path is taken from ABase
+// (the program folder when empty), so it never depends on the current directory.
+QString ExpandSettingPath(const QString& APath, const QString& ABase = QString());
 
 // The folder for the program's temporary files (program-wide). Empty at program start,
 // which means the system's temporary folder; the start-up sets it from the local settings.

@@ -127,5 +127,26 @@ TEST(FileUtils, TemporaryFileNameWithoutExtension) {
   EXPECT_TRUE(QDir(system.Path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 
+TEST(FileUtils, ExpandSettingPathReadsWindowsPathsFromTheBase) {
+  struct TCase {
+    const char* Path;
+    const char* Expected;
+  };
+  const TCase cases[] = {
+      {".\\update", "/opt/pelok/update"},
+      {"update\\new\\", "/opt/pelok/update/new"},
+      {"..\\backup", "/opt/backup"},
+      {"/var/pelok/update", "/var/pelok/update"},
+      {"", "/opt/pelok"},
+  };
+  for (const TCase& c : cases)
+    EXPECT_EQ(ExpandSettingPath(QString::fromUtf8(c.Path), QStringLiteral("/opt/pelok/")),
+              QString::fromUtf8(c.Expected))
+        << c.Path;
+  // Without a base the program's folder, never the current directory.
+  EXPECT_EQ(ExpandSettingPath(QStringLiteral(".\\update")),
+            QDir::cleanPath(ProgramFolder() + QStringLiteral("update")));
+}
+
 }  // namespace
 }  // namespace pelok

@@ -1,0 +1,345 @@
+#include "ui/shell/mainform.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPointer>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include "databases/localsettings.h"
+#include "lib/errors.h"
+#include "tests/ui/toolkit/doubles.h"
+#include "ui/shell/naviform.h"
+#include "ui/toolkit/notificationpanel.h"
+#include "ui/toolkit/resources.h"
+
+namespace pelok {
+namespace {
+
+// Two screens; the class name tells them apart.
+class TScreenA : public TBaseChildForm {
+ public:
+  TScreenA() {
+    setObjectName("ScreenA");
+    SetTitle("画面A");
+    SetAbilities(faHelp | faPrint | faAutoRefresh);
+  }
+};
+class TScreenB : public TBaseChildForm {
+ public:
+  TScreenB() {
+    SetTitle("画面B");
+    SetAbilities(faPrint | faPrintPreview | faAutoRefresh);
+  }
+};
+
+// Lets the deletion of closed screens happen.
+void Settle() {
+  QCoreApplication::processEvents();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QCoreApplication::processEvents();
+}
+
+class MainFormTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    FRegistry.Register<TScreenA>("TScreenA");
+    FRegistry.Register<TScreenB>("TScreenB");
+    FModule = std::make_unique<TResourceModule>(QCoreApplication::applicationDirPath(),
+                                                QCoreApplication::applicationDirPath());
+    SetResourceModule(FModule.get());
+    ASSERT_TRUE(FFolder.isValid());
+    FSettings = std::make_unique<TLocalSetting>(FFolder.filePath("pelok.ini"));
+    FForm = std::make_unique<TMainForm>(nullptr, &FRegistry);
+    FForm->SetLocalSetting(FSettings.get());
+    FForm->SetProgramFolder(FFolder.path());
+  }
+  void TearDown() override {
+    FForm.reset();
+    SetResourceModule(nullptr);
+  }
+
+  void Open() {
+    FForm->InitUI();
+    FForm->setWindowState(Qt::WindowNoState);
+    FForm->resize(1200, 800);
+    FForm->show();
+  }
+  std::vector<TBaseChildForm*> History() const { return FForm->History(); }
+
+  TScreenRegistry FRegistry;
+  std::unique_ptr<TResourceModule> FModule;
+  QTemporaryDir FFolder;
+  std::unique_ptr<TLocalSetting> FSettings;
+  std::unique_ptr<TMainForm> FForm;
+};
+
+TEST_F(MainFormTest, ShowingTwicePushesTwiceAndBackShowsTheSameScreenAgain) {
+  Open();
+  TBaseChildForm* a = FForm->ShowChildForm("TScreenA");
+  EXPECT_FALSE(FForm->ActionBack()->isEnabled());
+  EXPECT_EQ(FForm->ShowChildForm("TScreenA"), a);
+  EXPECT_EQ(History(), std::vector<TBaseChildForm*>({a, a}));
+  EXPECT_TRUE(FForm->ActionBack()->isEnabled());
+  EXPECT_EQ(FForm->HistoryBack(), a);
+  EXPECT_EQ(FForm->ActiveChildForm(), a);
+  EXPECT_FALSE(FForm->ActionBack()->isEnabled());
+  // By type, under the name it was registered with.
+  EXPECT_EQ(FForm->ShowChildForm<TScreenA>(), a);
+  EXPECT_THROW(FForm->ShowChildForm("TFrontForm"), EApplicationError);
+  EXPECT_FALSE(FForm->PanelLoading()->isVisible());
+}
+
+TEST_F(MainFormTest, HistoryOfOneEmptiesAndTheScreenStays) {
+  Open();
+  TBaseChildForm* a = FForm->ShowChildForm("TScreenA");
+  EXPECT_EQ(FForm->HistoryBack(), nullptr);
+  EXPECT_TRUE(History().empty());
+  EXPECT_EQ(FForm->ActiveChildForm(), a);
+  EXPECT_TRUE(a->isVisible());
+  EXPECT_EQ(FForm->HistoryBack(), nullptr);
+}
+
+TEST_F(MainFormTest, ClosedScreenGetsANewInstanceAndBackSkipsIt) {
+  Open();
+  TBaseChildForm* a = FForm->ShowChildForm("TScreenA");
+  QPointer<TBaseChildForm> b = FForm->ShowChildForm("TScreenB");
+  b->close();
+  Settle();
+  EXPECT_TRUE(b.isNull());
+  EXPECT_EQ(FForm->ChildForm("TScreenB"), nullptr);
+  // The active screen closed: the newest open screen of the history shows.
+  EXPECT_EQ(FForm->ActiveChildForm(), a);
+  EXPECT_TRUE(a->IsActive());
+
+  TBaseChildForm* again = FForm->ShowChildForm("TScreenB");
+  EXPECT_NE(again, nullptr);
+  EXPECT_EQ(FForm->ChildForm("tscreenb"), again);
+  EXPECT_EQ(History(), std::vector<TBaseChildForm*>({a, again}));
+  EXPECT_EQ(FForm->HistoryBack(), a);
+
+  // The last open screen closing leaves none.
+  QPointer<TBaseChildForm> last = a;
+  FForm->ShowChildForm("TScreenB")->close();
+  Settle();
+  a->close();
+  Settle();
+  EXPECT_TRUE(last.isNull());
+  EXPECT_EQ(FForm->ActiveChildForm(), nullptr);
+  EXPECT_FALSE(FForm->ActionBack()->isEnabled());
+  EXPECT_EQ(FForm->HistoryBack(), nullptr);
+}
+
+TEST_F(MainFormTest, OnlyTheActiveScreensTimerRunsAndTheSwitchDeliversActivation) {
+  Open();
+  TBaseChildForm* a = FForm->ShowChildForm("TScreenA");
+  EXPECT_TRUE(a->Timer().isActive());
+  TBaseChildForm* b = FForm->ShowChildForm("TScreenB");
+  EXPECT_FALSE(a->Timer().isActive());
+  EXPECT_FALSE(a->IsActive());
+  EXPECT_TRUE(b->Timer().isActive());
+  EXPECT_TRUE(b->IsActive());
+  FForm->HistoryBack();
+  EXPECT_TRUE(a->Timer().isActive());
+  EXPECT_TRUE(a->IsActive());
+  EXPECT_FALSE(b->Timer().isActive());
+  EXPECT_FALSE(b->IsActive());
+}
+
+TEST_F(MainFormTest, RaisingConstructorLeavesTheLoadingPanelHiddenAndTheCursorNormal) {
+  Open();
+  FRegistry.Register("TBroken", []() -> std::unique_ptr<TBaseChildForm> {
+    EXPECT_TRUE(QApplication::overrideCursor() != nullptr);
+    throw EInOutError("設定を読めません");
+  });
+  FForm->ShowChildForm("TScreenA");
+  EXPECT_THROW(FForm->ShowChildForm("TBroken"), EInOutError);
+  EXPECT_FALSE(FForm->PanelLoading()->isVisible());
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  EXPECT_EQ(FForm->ChildForm("TBroken"), nullptr);
+  EXPECT_EQ(History().size(), 1u);
+  // The next attempt tries again.
+  EXPECT_THROW(FForm->ShowChildForm("TBroken"), EInOutError);
+}
+
+TEST_F(MainFormTest, PrintButtonSplitsOnlyForTheExtraPrintCommands) {
+  Open();
+  auto* print = FForm->findChild<QToolButton*>("ButtonPrint");
+  FForm->ShowChildForm("TScreenA");
+  EXPECT_EQ(print->menu(), nullptr);
+  EXPECT_TRUE(FForm->ActionPrint()->isEnabled());
+  EXPECT_TRUE(FForm->ActionHelp()->isEnabled());
+  EXPECT_FALSE(FForm->ActionPrintPreview()->isVisible());
+  EXPECT_EQ(FForm->findChild<QLabel*>("LabelActiveForm")->text(), "画面A");
+  FForm->ShowChildForm("TScreenB");
+  EXPECT_NE(print->menu(), nullptr);
+  EXPECT_EQ(print->popupMode(), QToolButton::MenuButtonPopup);
+  EXPECT_TRUE(FForm->ActionPrintPreview()->isVisible());
+  EXPECT_FALSE(FForm->ActionPrintSetting()->isVisible());
+  EXPECT_FALSE(FForm->ActionHelp()->isEnabled());
+}
+
+TEST_F(MainFormTest, HelpShowsTheScreensHelpAddress) {
+  Open();
+  test::TScriptedMessageBoxes boxes;
+  FForm->ActionHelp()->trigger();  // no screen: nothing
+  FForm->ShowChildForm("TScreenA");
+  boxes.Expect(mrOk);
+  FForm->ActionHelp()->trigger();
+  ASSERT_EQ(boxes.Boxes().size(), 1u);
+  EXPECT_EQ(boxes.Boxes()[0].Text, "HELP://ScreenA");
+}
+
+TEST_F(MainFormTest, TimeCardModeHidesBothPanesAndTheSearchAndShowsSupport) {
+  FForm->SetApplicationMode("TIMECARD");
+  Open();
+  for (const char* name : {"PanelNaviBase", "PanelWidgetBase", "ButtonNavi", "ButtonWidgets",
+                           "EBoxSearch", "ButtonSearch"})
+    EXPECT_FALSE(FForm->findChild<QWidget*>(name)->isVisible()) << name;
+  EXPECT_TRUE(FForm->findChild<QWidget*>("ButtonReachDesk")->isVisible());
+  EXPECT_TRUE(FForm->findChild<QWidget*>("ButtonExit")->isVisible());
+  EXPECT_TRUE(FForm->findChild<QWidget*>("ButtonHome")->isVisible());
+}
+
+TEST_F(MainFormTest, NormalModeShowsPanesTogglesThemAndKeepsSupportHidden) {
+  Open();
+  EXPECT_TRUE(FForm->findChild<QWidget*>("PanelNaviBase")->isVisible());
+  EXPECT_TRUE(FForm->findChild<QWidget*>("PanelWidgetBase")->isVisible());
+  EXPECT_FALSE(FForm->findChild<QWidget*>("ButtonReachDesk")->isVisible());
+  EXPECT_FALSE(FForm->ToggleNavi());
+  EXPECT_TRUE(FForm->ToggleNavi());
+  EXPECT_FALSE(FForm->ToggleWidgets());
+  EXPECT_EQ(FForm->ActionWidgets()->property("iconName").toString(), "chevron-left");
+  EXPECT_TRUE(FForm->ToggleWidgets());
+  EXPECT_EQ(FForm->PageWidgets()->count(), 3);
+  EXPECT_EQ(FForm->PageWidgets()->tabText(0), "店舗");
+}
+
+TEST_F(MainFormTest, UnknownWidgetCaptionLeavesItsPlaceEmpty) {
+  FForm->SetWidgetFactory([](const QString& ACaption, QWidget* AParent) -> QWidget* {
+    if (ACaption != "カレンダー") return nullptr;
+    auto* label = new QLabel("カレンダー", AParent);
+    label->setObjectName("Calendar");
+    return label;
+  });
+  Open();
+  QTabWidget* pages = FForm->PageWidgets();
+  EXPECT_NE(pages->widget(0)->findChild<QLabel*>("Calendar"), nullptr);
+  EXPECT_TRUE(pages->widget(1)->findChildren<QWidget*>().isEmpty());
+  EXPECT_TRUE(pages->widget(2)->findChildren<QWidget*>().isEmpty());
+}
+
+TEST_F(MainFormTest, UpdateNoticeYesRequestsARestartAndClosesNoKeepsItDisplayed) {
+  Open();
+  test::TScriptedMessageBoxes boxes;
+  TNotification notice;
+  notice.SetKind(nkConfirmUpdate);
+  notice.SetMessage("プログラムの更新が見つかりました。");
+  notice.SetStatus(nsRead);
+  boxes.Expect(mrNo);
+  FForm->NotificationCommand(nullptr, notice);
+  EXPECT_EQ(notice.Status(), nsDisplayed);
+  EXPECT_FALSE(FForm->RestartApplication());
+  EXPECT_TRUE(FForm->isVisible());
+  EXPECT_EQ(boxes.Boxes()[0].Text,
+            "プログラムの更新が見つかりました。\r\n\r\n今すぐ更新しますか？");
+
+  boxes.Expect(mrYes);
+  FForm->NotificationCommand(nullptr, notice);
+  EXPECT_TRUE(FForm->RestartApplication());
+  EXPECT_FALSE(FForm->isVisible());
+}
+
+TEST_F(MainFormTest, NoticeWhoseScreenIsMissingGetsThePlainBox) {
+  Open();
+  test::TScriptedMessageBoxes boxes;
+  TNotification mail;
+  mail.SetKind(nkMail);
+  mail.SetMessage("新着メール 2件");
+  mail.SetCommand("MAILLIST");
+  boxes.Expect(mrOk);
+  FForm->NotificationCommand(nullptr, mail);
+  ASSERT_EQ(boxes.Boxes().size(), 1u);
+  EXPECT_EQ(boxes.Boxes()[0].Text, "新着メール 2件\r\nMAILLIST");
+
+  FRegistry.Register<TScreenA>("TMailListForm");
+  FForm->NotificationCommand(nullptr, mail);
+  EXPECT_EQ(boxes.Boxes().size(), 1u);
+  EXPECT_NE(FForm->ChildForm("TMailListForm"), nullptr);
+  EXPECT_EQ(FForm->ActiveChildForm(), FForm->ChildForm("TMailListForm"));
+}
+
+TEST_F(MainFormTest, OnlineSupportStartsTheToolBesideTheProgramElseOpensTheAddress) {
+  test::TRecordingLauncher launcher;
+  FSettings->WriteString("Application", "SupportUrl", "https://support.example.jp/");
+  FForm->ReachDesk();
+  QFile tool(FFolder.filePath("reachdesk"));
+  ASSERT_TRUE(tool.open(QIODevice::WriteOnly));
+  tool.close();
+  FForm->ReachDesk();
+  FForm->ReachDeskChrome();
+  EXPECT_EQ(launcher.Calls, QStringList({"open https://support.example.jp/",
+                                         "start " + FFolder.filePath("reachdesk") + " ",
+                                         "open https://remotedesktop.google.com/support"}));
+}
+
+TEST_F(MainFormTest, SupportModuleStartsWhenConfiguredAndNothingIsEnded) {
+  test::TRecordingLauncher launcher;
+  FSettings->WriteString("Application", "SupportUrl", "https://support.example.jp/");
+  // No default module on this platform: the address opens.
+  FForm->ReachDeskTeamViewer();
+  FSettings->WriteString("Support", "Module", ".\\tools\\quicksupport");
+  FForm->ReachDeskTeamViewer();  // configured but missing
+  ASSERT_TRUE(QDir(FFolder.path()).mkpath("tools"));
+  QFile module(FFolder.filePath("tools/quicksupport"));
+  ASSERT_TRUE(module.open(QIODevice::WriteOnly));
+  module.close();
+  FForm->ReachDeskTeamViewer();
+  EXPECT_EQ(launcher.Calls,
+            QStringList({"open https://support.example.jp/", "open https://support.example.jp/",
+                         "start " + FFolder.filePath("tools/quicksupport") + " "}));
+}
+
+// The window as a person sees it: a screen, the navigation and a notice. Under Xvfb with
+// PELOK_SCREENSHOT_DIR set the picture is kept there.
+TEST_F(MainFormTest, WindowPictureWithAScreenAndANotice) {
+  FRegistry.Register("TFrontForm", [] {
+    auto form = std::make_unique<TScreenA>();
+    form->SetTitle("フロント");
+    form->SetImageName("android-desktop");
+    auto* text = new QLabel("本日の予約はありません", form->ClientArea());
+    text->move(24, 24);
+    return std::unique_ptr<TBaseChildForm>(std::move(form));
+  });
+  Open();
+  FForm->ShowChildForm("TFrontForm");
+  auto notice = std::make_unique<TNotification>();
+  notice->SetID(7);
+  notice->SetKind(nkMail);
+  notice->SetMessage("新着メール 2件");
+  FForm->NotificationPanel()->Notifications().Add(std::move(notice));
+  FForm->NotificationPanel()->UpdateNotifications();
+  QTest::qWait(50);
+  const QPixmap picture = FForm->grab();
+  EXPECT_EQ(picture.size(), FForm->size());
+  EXPECT_EQ(FForm->NotificationPanel()->Icons().size(), 1);
+  EXPECT_TRUE(FForm->NaviForm()->isVisible());
+  const QString dir = qEnvironmentVariable("PELOK_SCREENSHOT_DIR");
+  if (!dir.isEmpty()) {
+    EXPECT_TRUE(picture.save(dir + "/mainform.png"));
+  }
+}
+
+}  // namespace
+}  // namespace pelok

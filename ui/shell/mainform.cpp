@@ -1,0 +1,682 @@
+#include "ui/shell/mainform.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QResizeEvent>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "databases/inifiles.h"
+#include "lib/errors.h"
+#include "lib/fileutils.h"
+#include "lib/textcompare.h"
+#include "ui/shell/naviform.h"
+#include "ui/toolkit/notificationpanel.h"
+#include "ui/toolkit/resources.h"
+#include "ui/toolkit/seams.h"
+#include "ui/toolkit/uiutils.h"
+
+namespace pelok {
+
+namespace {
+
+constexpr int kBarHeight = 45;
+constexpr int kToolButtonSize = 36;
+const QString TimeCardMode = QStringLiteral("TIMECARD");
+const QString ChromeSupportPage = QStringLiteral("https://remotedesktop.google.com/support");
+
+QToolButton* NewToolButton(QWidget* AParent, const QString& AName, QAction* AAction = nullptr) {
+  auto* button = new QToolButton(AParent);
+  button->setObjectName(AName);
+  if (AAction) button->setDefaultAction(AAction);
+  button->setAutoRaise(true);
+  button->setIconSize(QSize(24, 24));
+  return button;
+}
+
+}  // namespace
+
+TMainForm::TMainForm(QWidget* AParent, TScreenRegistry* ARegistry)
+    : QMainWindow(AParent),
+      FRegistry(ARegistry ? ARegistry : &ScreenRegistry()),
+      FProgramFolder(pelok::ProgramFolder()) {
+  setObjectName(QStringLiteral("MainForm"));
+  setWindowTitle(FApplicationTitle);
+  CreateActions();
+  CreateControls();
+}
+
+TMainForm::~TMainForm() {
+  // The screens are freed with the window's children; by then nobody must be told.
+  FDestroying = true;
+  for (auto& [name, form] : FChildForms) {
+    if (!form) continue;
+    form->OnCloseForm = nullptr;
+    form->OnUpdateMainForm = nullptr;
+  }
+}
+
+void TMainForm::CreateActions() {
+  auto make = [this](const char* AName, const QString& ACaption, const QString& AHint) {
+    auto* action = new QAction(ACaption, this);
+    action->setObjectName(QLatin1String(AName));
+    action->setToolTip(AHint.isEmpty() ? ACaption : AHint);
+    action->setStatusTip(AHint);
+    return action;
+  };
+  FActionNavi = make("ActionNavi", QString(), QStringLiteral("メインメニューの表示を切り替えます"));
+  FActionSearch = make("ActionSearch", QString(), QStringLiteral("検索を実行します"));
+  FActionPrint = make("ActionPrint", QStringLiteral("印刷"), QStringLiteral("印刷を実行します"));
+  FActionDoPrint =
+      make("ActionDoPrint", QStringLiteral("印刷を実行"), QStringLiteral("画面の印刷を実行します"));
+  FActionPrintPreview = make("ActionPrintPreview", QStringLiteral("印刷プレビュー"),
+                             QStringLiteral("印刷のプレビューを表示します"));
+  FActionPrintSetting = make("ActionPrintSetting", QStringLiteral("印刷設定"),
+                             QStringLiteral("印刷の設定を行います"));
+  FActionMultiPrint = make("ActionMultiPrint", QStringLiteral("まとめて印刷"),
+                           QStringLiteral("複数の店舗やスタッフを一括で印刷します"));
+  FActionHelp =
+      make("ActionHelp", QStringLiteral("ヘルプ"), QStringLiteral("画面の説明を表示します"));
+  FActionHelpDocument = make("ActionHelpDocument", QStringLiteral("操作説明"),
+                             QStringLiteral("PELOKの操作説明を表示します"));
+  FActionWidgets =
+      make("ActionWidgets", QString(), QStringLiteral("ウィジェット画面の表示を切り替える"));
+  FActionAbout = make("ActionAbout", QStringLiteral("PELOKについて"), QString());
+  FActionReachDesk = make("ActionReachDesk", QStringLiteral("オンラインサポート"),
+                          QStringLiteral("オンラインサポートを実行します"));
+  FActionReachDeskChrome =
+      make("ActionReachDeskChrome", QStringLiteral("オンラインサポート(Chrome)"),
+           QStringLiteral("Chromeリモートデスクトップを起動します"));
+  FActionReachDeskTeamViewer = make("ActionReachDeskTeamViewer",
+                                    QStringLiteral("オンラインサポート(TeamViewer)"), QString());
+  FActionExit =
+      make("ActionExit", QStringLiteral("終了"), QStringLiteral("アプリケーションを終了します"));
+  FActionHome =
+      make("ActionHome", QStringLiteral("ホーム"), QStringLiteral("ホーム画面を表示します"));
+  FActionBack = make("ActionBack", QString(), QStringLiteral("前の画面に戻ります"));
+  FActionBack->setEnabled(false);
+
+  auto onActive = [this](void (TBaseChildForm::*ASlot)()) {
+    return [this, ASlot] {
+      if (TBaseChildForm* form = ActiveChildForm()) (form->*ASlot)();
+    };
+  };
+  connect(FActionNavi, &QAction::triggered, this, [this] { ToggleNavi(); });
+  connect(FActionPrint, &QAction::triggered, this, onActive(&TBaseChildForm::PrintContents));
+  connect(FActionDoPrint, &QAction::triggered, this, onActive(&TBaseChildForm::PrintContents));
+  connect(FActionPrintPreview, &QAction::triggered, this, onActive(&TBaseChildForm::PrintPreview));
+  connect(FActionPrintSetting, &QAction::triggered, this, onActive(&TBaseChildForm::PrintSetting));
+  connect(FActionMultiPrint, &QAction::triggered, this, onActive(&TBaseChildForm::MultiPrint));
+  connect(FActionHelp, &QAction::triggered, this, [this] { ShowHelp(); });
+  connect(FActionWidgets, &QAction::triggered, this, [this] { ToggleWidgets(); });
+  connect(FActionReachDesk, &QAction::triggered, this, [this] { ReachDesk(); });
+  connect(FActionReachDeskChrome, &QAction::triggered, this, [this] { ReachDeskChrome(); });
+  connect(FActionReachDeskTeamViewer, &QAction::triggered, this, [this] { ReachDeskTeamViewer(); });
+  connect(FActionExit, &QAction::triggered, this, [this] { close(); });
+  connect(FActionHome, &QAction::triggered, this, [this] { GoHome(); });
+  connect(FActionBack, &QAction::triggered, this, [this] { HistoryBack(); });
+}
+
+void TMainForm::CreateControls() {
+  auto* central = new QWidget(this);
+  auto* layout = new QVBoxLayout(central);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  setCentralWidget(central);
+
+  // Tool bar: the left part is placed by LayoutTitleArea, the right part keeps its order.
+  FPanelToolBar = new QWidget(central);
+  FPanelToolBar->setObjectName(QStringLiteral("PanelToolBar"));
+  FPanelToolBar->setFixedHeight(kBarHeight);
+  FButtonNavi = NewToolButton(FPanelToolBar, QStringLiteral("ButtonNavi"), FActionNavi);
+  FButtonBack = NewToolButton(FPanelToolBar, QStringLiteral("ButtonBack"), FActionBack);
+  FImageActiveForm = new QLabel(FPanelToolBar);
+  FImageActiveForm->setObjectName(QStringLiteral("ImageActiveForm"));
+  FImageActiveForm->setFixedSize(32, 32);
+  FImageActiveForm->setAlignment(Qt::AlignCenter);
+  FLabelActiveForm = new QLabel(FPanelToolBar);
+  FLabelActiveForm->setObjectName(QStringLiteral("LabelActiveForm"));
+  FLabelActiveForm->setTextFormat(Qt::PlainText);
+  FPanelMainToolRight = new QWidget(FPanelToolBar);
+  FPanelMainToolRight->setObjectName(QStringLiteral("PanelMainToolRight"));
+  auto* right = new QHBoxLayout(FPanelMainToolRight);
+  right->setContentsMargins(0, 0, 8, 0);
+  right->setSpacing(4);
+  FEBoxSearch = new QLineEdit(FPanelMainToolRight);
+  FEBoxSearch->setObjectName(QStringLiteral("EBoxSearch"));
+  FEBoxSearch->setFixedWidth(160);
+  FButtonSearch = NewToolButton(FPanelMainToolRight, QStringLiteral("ButtonSearch"), FActionSearch);
+  FButtonPrint = NewToolButton(FPanelMainToolRight, QStringLiteral("ButtonPrint"), FActionPrint);
+  FButtonPrint->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  FButtonHelp = NewToolButton(FPanelMainToolRight, QStringLiteral("ButtonHelp"), FActionHelp);
+  FButtonHelp->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  FButtonWidgets =
+      NewToolButton(FPanelMainToolRight, QStringLiteral("ButtonWidgets"), FActionWidgets);
+  FButtonReachDesk =
+      NewToolButton(FPanelMainToolRight, QStringLiteral("ButtonReachDesk"), FActionReachDesk);
+  FButtonReachDesk->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  FButtonReachDesk->setIconSize(QSize(18, 18));
+  FButtonReachDesk->hide();
+  right->addWidget(FEBoxSearch);
+  right->addWidget(FButtonSearch);
+  right->addWidget(FButtonPrint);
+  right->addWidget(FButtonHelp);
+  right->addWidget(FButtonWidgets);
+  right->addWidget(FButtonReachDesk);
+  layout->addWidget(FPanelToolBar);
+
+  FPopupPrint = new QMenu(this);
+  FPopupPrint->setObjectName(QStringLiteral("PopupPrint"));
+  FPopupPrint->addAction(FActionDoPrint);
+  FPopupPrint->addAction(FActionPrintPreview);
+  FPopupPrint->addAction(FActionMultiPrint);
+  FPopupPrint->addSeparator();
+  FPopupPrint->addAction(FActionPrintSetting);
+  FPopupHelp = new QMenu(this);
+  FPopupHelp->setObjectName(QStringLiteral("PopupHelp"));
+  FPopupHelp->addAction(FActionHelpDocument);
+  FPopupHelp->addAction(FActionReachDesk);
+  FPopupHelp->addAction(FActionReachDeskChrome);
+  FPopupHelp->addAction(FActionReachDeskTeamViewer);
+  FPopupHelp->addSeparator();
+  FPopupHelp->addAction(FActionAbout);
+  FButtonHelp->setMenu(FPopupHelp);
+  FButtonHelp->setPopupMode(QToolButton::MenuButtonPopup);
+
+  auto* body = new QWidget(central);
+  auto* bodyLayout = new QHBoxLayout(body);
+  bodyLayout->setContentsMargins(0, 0, 0, 0);
+  bodyLayout->setSpacing(0);
+  FPanelNaviBase = new QWidget(body);
+  FPanelNaviBase->setObjectName(QStringLiteral("PanelNaviBase"));
+  FPanelNaviBase->setFixedWidth(FNaviWidth);
+  auto* naviLayout = new QVBoxLayout(FPanelNaviBase);
+  naviLayout->setContentsMargins(0, 0, 0, 0);
+  FClientArea = new QWidget(body);
+  FClientArea->setObjectName(QStringLiteral("ClientArea"));
+  auto* clientLayout = new QVBoxLayout(FClientArea);
+  clientLayout->setContentsMargins(0, 0, 0, 0);
+  FStack = new QStackedWidget(FClientArea);
+  FStack->setObjectName(QStringLiteral("Screens"));
+  FEmptyScreen = new QWidget(FStack);
+  FStack->addWidget(FEmptyScreen);
+  clientLayout->addWidget(FStack);
+  FPanelLoading = new QLabel(QStringLiteral("読み込み中......"), FClientArea);
+  FPanelLoading->setObjectName(QStringLiteral("PanelLoading"));
+  FPanelLoading->setAlignment(Qt::AlignCenter);
+  FPanelLoading->setAutoFillBackground(true);
+  FPanelLoading->hide();
+  FPanelWidgetBase = new QWidget(body);
+  FPanelWidgetBase->setObjectName(QStringLiteral("PanelWidgetBase"));
+  FPanelWidgetBase->setFixedWidth(FWidgetWidth);
+  auto* widgetLayout = new QVBoxLayout(FPanelWidgetBase);
+  widgetLayout->setContentsMargins(4, 4, 4, 4);
+  FLabelShopName = new QLabel(FPanelWidgetBase);
+  FLabelShopName->setObjectName(QStringLiteral("LabelShopName"));
+  FLabelShopName->setTextFormat(Qt::PlainText);
+  FPageWidgets = new QTabWidget(FPanelWidgetBase);
+  FPageWidgets->setObjectName(QStringLiteral("PageWidgets"));
+  widgetLayout->addWidget(FLabelShopName);
+  widgetLayout->addWidget(FPageWidgets, 1);
+  bodyLayout->addWidget(FPanelNaviBase);
+  bodyLayout->addWidget(FClientArea, 1);
+  bodyLayout->addWidget(FPanelWidgetBase);
+  layout->addWidget(body, 1);
+
+  FPanelStatusBar = new QWidget(central);
+  FPanelStatusBar->setObjectName(QStringLiteral("PanelStatusBar"));
+  FPanelStatusBar->setFixedHeight(kBarHeight);
+  auto* status = new QHBoxLayout(FPanelStatusBar);
+  status->setContentsMargins(4, 4, 4, 4);
+  FButtonExit = NewToolButton(FPanelStatusBar, QStringLiteral("ButtonExit"), FActionExit);
+  FButtonHome = NewToolButton(FPanelStatusBar, QStringLiteral("ButtonHome"), FActionHome);
+  for (QToolButton* button : {FButtonExit, FButtonHome}) {
+    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    button->setFixedHeight(kToolButtonSize);
+    status->addWidget(button);
+  }
+  status->addStretch();
+  layout->addWidget(FPanelStatusBar);
+
+  UpdateActiveChildInfo();
+}
+
+QString TMainForm::ReadSetting(const QString& ASection, const QString& AKey,
+                               const QString& ADefault) const {
+  return FLocalSetting ? FLocalSetting->ReadString(ASection, AKey, ADefault) : ADefault;
+}
+
+int TMainForm::ReadSetting(const QString& ASection, const QString& AKey, int ADefault) const {
+  return FLocalSetting ? FLocalSetting->ReadInteger(ASection, AKey, ADefault) : ADefault;
+}
+
+void TMainForm::SetActionIcon(QAction* AAction, const QString& AName, int ASize) {
+  if (!ResourceModule()) return;
+  QIcon icon;
+  ResourceModule()->AttachIcon(AName, ASize, icon);
+  AAction->setIcon(icon);
+}
+
+void TMainForm::InitUI() {
+  TUIUtils::ApplyDefaultUISetting(this);
+  TUIUtils::SetStandardControlHeight(FEBoxSearch->sizeHint().height());
+
+  switch (ReadSetting(QStringLiteral("Last"), QStringLiteral("WindowState"), 2)) {
+    case 0:
+      setWindowState(Qt::WindowNoState);
+      break;
+    case 1:
+      setWindowState(Qt::WindowMinimized);
+      break;
+    default:
+      setWindowState(Qt::WindowMaximized);
+  }
+
+  if (ResourceModule()) ResourceModule()->SetCurrentSize(24);
+  SetActionIcon(FActionNavi, QStringLiteral("android-menu"), 24);
+  SetActionIcon(FActionSearch, QStringLiteral("search"), 24);
+  SetActionIcon(FActionPrint, QStringLiteral("printer"), 24);
+  SetActionIcon(FActionHelp, QStringLiteral("help"), 24);
+  SetActionIcon(FActionWidgets, QStringLiteral("chevron-right"), 24);
+  SetActionIcon(FActionAbout, QStringLiteral("information-circled"), 24);
+  SetActionIcon(FActionReachDesk, QStringLiteral("android-desktop"), 24);
+  SetActionIcon(FActionReachDeskChrome, QStringLiteral("social-chrome-outline"), 24);
+  SetActionIcon(FActionReachDeskTeamViewer, QStringLiteral("android-desktop"), 24);
+  SetActionIcon(FActionHelpDocument, QStringLiteral("ios-book"), 24);
+  SetActionIcon(FActionExit, QStringLiteral("android-close"), 24);
+  SetActionIcon(FActionHome, QStringLiteral("home"), 24);
+  FActionAbout->setText(FApplicationTitle + QStringLiteral("について"));
+
+  QFont labelFont = FLabelActiveForm->font();
+  labelFont.setPointSize(
+      ReadSetting(QStringLiteral("LabelActiveForm"), QStringLiteral("FontSize"), 12));
+  labelFont.setBold(FLocalSetting && FLocalSetting->ReadBool(QStringLiteral("LabelActiveForm"),
+                                                             QStringLiteral("Bold"), false));
+  FLabelActiveForm->setFont(labelFont);
+
+  FNaviWidth = ReadSetting(QStringLiteral("Last"), QStringLiteral("NaviWidth"), 200);
+  FPanelNaviBase->setFixedWidth(FNaviWidth);
+  if (!FNaviForm) {
+    FNaviForm = new TNaviForm(*this, FLocalSetting, FPanelNaviBase);
+    FPanelNaviBase->layout()->addWidget(FNaviForm);
+  }
+
+  InitWidgets();
+  InitToolBar();
+
+  if (!FNotificationPanel) {
+    FNotificationPanel = new TNotificationPanel(FPanelWidgetBase);
+    FNotificationPanel->setObjectName(QStringLiteral("NotificationPanel"));
+    static_cast<QVBoxLayout*>(FPanelWidgetBase->layout())->insertWidget(1, FNotificationPanel);
+    FNotificationPanel->OnCommand = [this](QWidget* ASender, TNotification& ANotification) {
+      NotificationCommand(ASender, ANotification);
+    };
+  }
+  FNotificationPanel->SetDatabase(FDatabase);
+  FNotificationPanel->SetLocalSetting(FLocalSetting);
+  FNotificationPanel->SetProgramFile(QCoreApplication::applicationFilePath());
+  FNotificationPanel->SetInterval(
+      ReadSetting(QStringLiteral("Notification"), QStringLiteral("Interval"), 3000));
+  FNotificationPanel->SetActive(
+      !FLocalSetting ||
+      FLocalSetting->ReadBool(QStringLiteral("Notification"), QStringLiteral("Enabled"), true));
+  FNotificationPanel->Check();
+
+  FButtonReachDesk->hide();
+  if (FApplicationMode.compare(TimeCardMode, Qt::CaseInsensitive) == 0) {
+    FPanelNaviBase->hide();
+    FPanelWidgetBase->hide();
+    FButtonNavi->hide();
+    FButtonWidgets->hide();
+    FEBoxSearch->hide();
+    FButtonSearch->hide();
+    FButtonReachDesk->show();
+  }
+  FRestartApplication = false;
+  UpdateActiveChildInfo();
+}
+
+void TMainForm::InitWidgets() {
+  FWidgetWidth = ReadSetting(QStringLiteral("Last"), QStringLiteral("WidgetWidth"), 280);
+  FPanelWidgetBase->setFixedWidth(FWidgetWidth);
+  while (FPageWidgets->count() > 0) {
+    QWidget* page = FPageWidgets->widget(0);
+    FPageWidgets->removeTab(0);
+    page->deleteLater();
+  }
+  auto sheet = [this](const char* AName, const QString& ACaption) {
+    auto* page = new QWidget(FPageWidgets);
+    page->setObjectName(QLatin1String(AName));
+    auto* pageLayout = new QVBoxLayout(page);
+    pageLayout->setContentsMargins(0, 0, 0, 0);
+    FPageWidgets->addTab(page, ACaption);
+    return page;
+  };
+  QWidget* shop = sheet("TabShop", QStringLiteral("店舗"));
+  AddWidget(QStringLiteral("カレンダー"), shop, Qt::AlignTop);
+  static_cast<QVBoxLayout*>(shop->layout())->addStretch();
+  if (QWidget* cash = AddWidget(QStringLiteral("キャッシュレジ"), shop, Qt::AlignBottom))
+    cash->setFixedHeight(156);
+  if (FLocalSetting &&
+      FLocalSetting->ReadBool(QStringLiteral("CardReader"), QStringLiteral("Enabled"), false)) {
+    if (QWidget* card = AddWidget(QStringLiteral("カードシステム"), shop, Qt::AlignBottom))
+      card->setFixedHeight(120);
+  }
+  AddWidget(QStringLiteral("顧客情報"), sheet("TabCustomer", QStringLiteral("顧客")), {});
+  AddWidget(QStringLiteral("ログビューア"), sheet("TabSystem", QStringLiteral("システム")), {});
+}
+
+QWidget* TMainForm::AddWidget(const QString& ACaption, QWidget* ASheet, Qt::Alignment AAlignment) {
+  QWidget* widget = FWidgetFactory ? FWidgetFactory(ACaption, ASheet) : nullptr;
+  if (!widget) return nullptr;
+  widget->setParent(ASheet);
+  auto* sheetLayout = static_cast<QVBoxLayout*>(ASheet->layout());
+  if (AAlignment & Qt::AlignTop)
+    sheetLayout->insertWidget(0, widget);
+  else if (AAlignment & Qt::AlignBottom)
+    sheetLayout->addWidget(widget);
+  else
+    sheetLayout->addWidget(widget, 1);
+  widget->show();
+  return widget;
+}
+
+void TMainForm::InitToolBar() {
+  FButtonBack->setFixedSize(kToolButtonSize, kToolButtonSize);
+  FButtonNavi->setFixedSize(kToolButtonSize, kToolButtonSize);
+  FButtonSearch->setFixedSize(FEBoxSearch->sizeHint().height(), FEBoxSearch->sizeHint().height());
+  FButtonPrint->setFixedHeight(kToolButtonSize);
+  FButtonHelp->setFixedHeight(kToolButtonSize);
+  FButtonWidgets->setFixedSize(kToolButtonSize, kToolButtonSize);
+  SetActionIcon(FActionBack, QStringLiteral("arrow-left-c"), 24);
+  LayoutTitleArea();
+}
+
+void TMainForm::LayoutTitleArea() {
+  const int centre = kBarHeight / 2;
+  FButtonNavi->move(8, centre - FButtonNavi->height() / 2);
+  int left;
+  if (!FPanelNaviBase->isHidden())
+    left = FNaviWidth + 8;
+  else if (!FButtonNavi->isHidden())
+    left = FButtonNavi->x() + FButtonNavi->width() + 8;
+  else
+    left = FButtonNavi->x();
+  FButtonBack->move(left, centre - FButtonBack->height() / 2);
+  FImageActiveForm->move(FButtonBack->x() + FButtonBack->width() + 8,
+                         centre - FImageActiveForm->height() / 2);
+  FLabelActiveForm->adjustSize();
+  FLabelActiveForm->move(FImageActiveForm->x() + FImageActiveForm->width() + 8,
+                         centre - FLabelActiveForm->height() / 2);
+  FPanelMainToolRight->adjustSize();
+  FPanelMainToolRight->setGeometry(FPanelToolBar->width() - FPanelMainToolRight->width(), 0,
+                                   FPanelMainToolRight->width(), kBarHeight);
+}
+
+void TMainForm::resizeEvent(QResizeEvent* AEvent) {
+  QMainWindow::resizeEvent(AEvent);
+  LayoutTitleArea();
+  if (FPanelLoading->isVisible()) FPanelLoading->setGeometry(FClientArea->rect());
+}
+
+bool TMainForm::BeginLoadForm() {
+  if (FLoadDepth++ > 0) return false;
+  FPanelLoading->setGeometry(FClientArea->rect());
+  FPanelLoading->raise();
+  FPanelLoading->show();
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  FPanelLoading->repaint();
+  return true;
+}
+
+void TMainForm::EndLoadForm() {
+  if (FLoadDepth == 0 || --FLoadDepth > 0) return;
+  FPanelLoading->hide();
+  QApplication::restoreOverrideCursor();
+}
+
+TBaseChildForm* TMainForm::ActiveChildForm() const {
+  return dynamic_cast<TBaseChildForm*>(FStack->currentWidget());
+}
+
+TBaseChildForm* TMainForm::ChildForm(const QString& AClassName) const {
+  const auto found = FChildForms.find(AsciiLower(AClassName));
+  return found == FChildForms.end() ? nullptr : found->second.data();
+}
+
+std::vector<TBaseChildForm*> TMainForm::History() const {
+  std::vector<TBaseChildForm*> result;
+  for (const QPointer<TBaseChildForm>& form : FHistories)
+    if (form) result.push_back(form.data());
+  return result;
+}
+
+void TMainForm::StopAllTimers() {
+  for (auto& [name, form] : FChildForms)
+    if (form) form->StopTimer();
+}
+
+void TMainForm::ActivateScreen(TBaseChildForm* AForm) {
+  TBaseChildForm* previous = ActiveChildForm();
+  if (previous && previous != AForm) previous->DoDeActivate();
+  FStack->setCurrentWidget(AForm);
+  AForm->FormActivate();
+}
+
+TBaseChildForm* TMainForm::ShowChildForm(const QString& AClassName, const TFormEvent& ABefore,
+                                         const TFormEvent& AAfter) {
+  BeginLoadForm();
+  struct TLoadEnd {
+    TMainForm& Form;
+    ~TLoadEnd() { Form.EndLoadForm(); }
+  } loadEnd{*this};
+  StopAllTimers();
+  const QString key = AsciiLower(AClassName);
+  if (!ChildForm(AClassName)) {
+    std::unique_ptr<TBaseChildForm> created = FRegistry->Create(AClassName);
+    TBaseChildForm* form = created.get();
+    // The class name is noted here: the screen's destructor can no longer tell its class.
+    form->OnCloseForm = [this, key](TBaseChildForm* AClosed) { ChildFormClosed(key, AClosed); };
+    form->OnUpdateMainForm = [this](TBaseChildForm*) { UpdateActiveChildInfo(); };
+    form->Initialize();
+    FStack->addWidget(created.release());
+    FChildForms[key] = form;
+  }
+  TBaseChildForm* form = FChildForms[key];
+  if (ABefore) ABefore(form);
+  FHistories.emplace_back(form);
+  ActivateScreen(form);
+  if (AAfter) AAfter(form);
+  form->RefreshDisplay();
+  UpdateActiveChildInfo();
+  return form;
+}
+
+TBaseChildForm* TMainForm::HistoryBack() {
+  BeginLoadForm();
+  struct TLoadEnd {
+    TMainForm& Form;
+    ~TLoadEnd() { Form.EndLoadForm(); }
+  } loadEnd{*this};
+  if (!FHistories.empty()) FHistories.pop_back();
+  // Screens closed since they were shown are skipped.
+  while (!FHistories.empty() && !FHistories.back()) FHistories.pop_back();
+  if (FHistories.empty()) {
+    UpdateActiveChildInfo();
+    return nullptr;
+  }
+  StopAllTimers();
+  TBaseChildForm* form = FHistories.back();
+  ActivateScreen(form);
+  form->RefreshDisplay();
+  UpdateActiveChildInfo();
+  return form;
+}
+
+void TMainForm::ChildFormClosed(const QString& AClassName, TBaseChildForm* AForm) {
+  if (FDestroying) return;
+  const auto found = FChildForms.find(AClassName);
+  if (found != FChildForms.end() && found->second == AForm) FChildForms.erase(found);
+  if (FStack->currentWidget() != AForm) {
+    UpdateActiveChildInfo();
+    return;
+  }
+  // The active screen closed: the newest screen of the history that is still open
+  // shows, else none. (The closing one is still alive here, so its entries are skipped
+  // by address.)
+  TBaseChildForm* next = nullptr;
+  for (auto it = FHistories.rbegin(); it != FHistories.rend() && !next; ++it)
+    if (*it && it->data() != AForm) next = it->data();
+  if (next) {
+    FStack->setCurrentWidget(next);
+    next->FormActivate();
+  } else {
+    FStack->setCurrentWidget(FEmptyScreen);
+  }
+  UpdateActiveChildInfo();
+}
+
+void TMainForm::UpdateActiveChildInfo() {
+  int live = 0;
+  for (const QPointer<TBaseChildForm>& form : FHistories)
+    if (form) ++live;
+  FActionBack->setEnabled(live > 1);
+  TBaseChildForm* form = ActiveChildForm();
+  if (!form) {
+    FImageActiveForm->clear();
+    FLabelActiveForm->clear();
+    FActionPrint->setEnabled(false);
+    FActionDoPrint->setEnabled(false);
+    FActionHelp->setEnabled(false);
+    FActionPrintPreview->setVisible(false);
+    FActionPrintSetting->setVisible(false);
+    FActionMultiPrint->setVisible(false);
+    FButtonPrint->setMenu(nullptr);
+    LayoutTitleArea();
+    return;
+  }
+  const TFormAbilities abilities = form->Abilities();
+  FActionPrint->setEnabled(abilities & faPrint);
+  FActionDoPrint->setEnabled(abilities & faPrint);
+  FActionHelp->setEnabled(abilities & faHelp);
+  FActionPrintPreview->setVisible(abilities & faPrintPreview);
+  FActionPrintSetting->setVisible(abilities & faPrintSetting);
+  FActionMultiPrint->setVisible(abilities & faMultiPrint);
+  // A split button only when the drop-down has something beyond printing itself.
+  if (abilities & (faPrintPreview | faPrintSetting | faMultiPrint)) {
+    FButtonPrint->setMenu(FPopupPrint);
+    FButtonPrint->setPopupMode(QToolButton::MenuButtonPopup);
+  } else {
+    FButtonPrint->setMenu(nullptr);
+    FButtonPrint->setPopupMode(QToolButton::DelayedPopup);
+  }
+  FLabelActiveForm->setText(form->windowTitle());
+  QPixmap image;
+  if (!form->ImageName().isEmpty() && ResourceModule())
+    ResourceModule()->AttachImage(form->ImageName(), 24, image);
+  FImageActiveForm->setPixmap(image);
+  LayoutTitleArea();
+}
+
+bool TMainForm::ToggleNavi() {
+  FPanelNaviBase->setVisible(FPanelNaviBase->isHidden());
+  LayoutTitleArea();
+  return !FPanelNaviBase->isHidden();
+}
+
+bool TMainForm::ToggleWidgets() {
+  FPanelWidgetBase->setVisible(FPanelWidgetBase->isHidden());
+  const bool open = !FPanelWidgetBase->isHidden();
+  SetActionIcon(FActionWidgets,
+                open ? QStringLiteral("chevron-right") : QStringLiteral("chevron-left"), 24);
+  FActionWidgets->setProperty(
+      "iconName", open ? QStringLiteral("chevron-right") : QStringLiteral("chevron-left"));
+  return open;
+}
+
+void TMainForm::GoHome() {
+  const bool timeCard = FApplicationMode.compare(TimeCardMode, Qt::CaseInsensitive) == 0;
+  const QString home =
+      timeCard ? QStringLiteral("TTimeCardMenuForm") : QStringLiteral("TDashBoardForm");
+  // Until the home screen exists in this build, Home leaves the current screen.
+  if (FRegistry->IsRegistered(home)) ShowChildForm(home);
+}
+
+void TMainForm::ShowHelp() {
+  TBaseChildForm* form = ActiveChildForm();
+  if (!form) {
+    if (QWidget* current = FStack->currentWidget(); current && current != FEmptyScreen)
+      ShowMessage(current->objectName());
+    return;
+  }
+  if (form->Abilities() & faHelp) ShowMessage(QStringLiteral("HELP://") + form->HelpID());
+}
+
+void TMainForm::NotificationCommand(QWidget*, TNotification& ANotification) {
+  // The screen a kind opens; a screen this build does not have yet gets the plain box.
+  QString screen;
+  if (ANotification.Kind() == nkCalled)
+    screen = QStringLiteral("TCallLogViewerForm");
+  else if (ANotification.Kind() == nkMail)
+    screen = QStringLiteral("TMailListForm");
+  if (!screen.isEmpty() && FRegistry->IsRegistered(screen)) {
+    ShowChildForm(screen);
+    return;
+  }
+  if (ANotification.Kind() == nkConfirmUpdate) {
+    if (MessageDlg(ANotification.Message() + QStringLiteral("\r\n\r\n今すぐ更新しますか？"),
+                   mtInformation, mbYes | mbNo) == mrYes) {
+      // The update itself happens while the window closes.
+      FRestartApplication = true;
+      close();
+    } else {
+      ANotification.SetStatus(nsDisplayed);
+    }
+    return;
+  }
+  ShowMessage(ANotification.Message() + QStringLiteral("\r\n") + ANotification.Command());
+}
+
+QString TMainForm::SupportUrl() const {
+  return FSupportUrl.isEmpty()
+             ? ReadSetting(QStringLiteral("Application"), QStringLiteral("SupportUrl"), QString())
+             : FSupportUrl;
+}
+
+void TMainForm::ReachDesk() {
+  const QString tool = QDir(FProgramFolder).filePath(QStringLiteral("reachdesk"));
+  if (QFileInfo(tool).isFile()) {
+    ProcessLauncher().StartProgram(tool, {});
+    return;
+  }
+  if (!SupportUrl().isEmpty()) ProcessLauncher().OpenDocument(SupportUrl());
+}
+
+void TMainForm::ReachDeskChrome() {
+  ProcessLauncher().OpenDocument(ReadSetting(
+      QStringLiteral("Support"), QStringLiteral("ChromeRemoteDesktop"), ChromeSupportPage));
+}
+
+void TMainForm::ReachDeskTeamViewer() {
+  const QString module =
+      ReadSetting(QStringLiteral("Support"), QStringLiteral("Module"), QString());
+  if (!module.isEmpty()) {
+    const QString path = ExpandSettingPath(module, FProgramFolder);
+    if (QFileInfo(path).isFile()) {
+      ProcessLauncher().StartProgram(path, {});
+      return;
+    }
+  }
+  if (!SupportUrl().isEmpty()) ProcessLauncher().OpenDocument(SupportUrl());
+}
+
+}  // namespace pelok

@@ -1,0 +1,228 @@
+#pragma once
+// The main window: every screen of the program lives in its stack, one instance per
+// screen class, opened by class name through ShowChildForm. Around the screens: a tool
+// bar (navigation toggle, Back, the active screen's icon and caption, search box, print,
+// help, widgets, online support), the navigation pane on the left, the widget pane on
+// the right (shop name, widget tabs, notification row) and a status bar (終了, ホーム).
+//
+// Screens are kept by QPointer: a screen closes by deleting itself, and the window
+// forgets it by the class name noted when it was made. Back skips screens that were
+// closed since they were shown; when the active screen closes, the newest screen of the
+// history that is still open shows, else none.
+
+#include <QMainWindow>
+#include <QPointer>
+#include <QString>
+#include <functional>
+#include <map>
+#include <vector>
+
+#include "lib/notifications.h"
+#include "ui/shell/screenregistry.h"
+#include "ui/toolkit/basechildform.h"
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QStackedWidget;
+class QTabWidget;
+class QToolButton;
+
+namespace pelok {
+
+class TCommonDatabase;
+class TCustomIniFile;
+class TNaviForm;
+class TNotificationPanel;
+
+class TMainForm : public QMainWindow {
+ public:
+  using TFormEvent = std::function<void(TBaseChildForm*)>;
+  // Makes a widget of the catalogue by its caption ("カレンダー"); nullptr for a caption
+  // it does not know.
+  using TWidgetFactory = std::function<QWidget*(const QString& ACaption, QWidget* AParent)>;
+
+  // The designed controls; InitUI applies the settings and builds the panels. The
+  // registry is borrowed (the program's by default).
+  explicit TMainForm(QWidget* AParent = nullptr, TScreenRegistry* ARegistry = nullptr);
+  ~TMainForm() override;
+
+  // What the window reads and writes (borrowed; set before InitUI). Without settings
+  // every value takes its default; without a database no notices are read.
+  TCustomIniFile* LocalSetting() const { return FLocalSetting; }
+  void SetLocalSetting(TCustomIniFile* AValue) { FLocalSetting = AValue; }
+  TCommonDatabase* Database() const { return FDatabase; }
+  void SetDatabase(TCommonDatabase* AValue) { FDatabase = AValue; }
+  // "TIMECARD" or the normal mode; read by InitUI and GoHome.
+  const QString& ApplicationMode() const { return FApplicationMode; }
+  void SetApplicationMode(const QString& AValue) { FApplicationMode = AValue; }
+  const QString& ApplicationTitle() const { return FApplicationTitle; }
+  void SetApplicationTitle(const QString& AValue) { FApplicationTitle = AValue; }
+  // The maker's support address of the application object; empty: local setting
+  // Application/SupportUrl.
+  void SetSupportUrl(const QString& AValue) { FSupportUrl = AValue; }
+  QString SupportUrl() const;
+  // The folder the companion programs lie in (the program's folder by default).
+  const QString& ProgramFolder() const { return FProgramFolder; }
+  void SetProgramFolder(const QString& AValue) { FProgramFolder = AValue; }
+  void SetWidgetFactory(TWidgetFactory AValue) { FWidgetFactory = std::move(AValue); }
+
+  // The start-up builders.
+  void InitUI();
+  void InitWidgets();
+  void InitToolBar();
+  // A widget of the catalogue docked into ASheet; nullptr (and the place left empty) for
+  // an unknown caption.
+  QWidget* AddWidget(const QString& ACaption, QWidget* ASheet, Qt::Alignment AAlignment);
+
+  // Opens the screen of the class (made on first use), runs ABefore, pushes it on the
+  // history, shows it, runs AAfter and refreshes it. EApplicationError for a class that is
+  // not registered; whatever fails, the loading panel is hidden and the cursor normal.
+  TBaseChildForm* ShowChildForm(const QString& AClassName, const TFormEvent& ABefore = {},
+                                const TFormEvent& AAfter = {});
+  template <class T>
+  T* ShowChildForm(const std::function<void(T*)>& ABefore = {},
+                   const std::function<void(T*)>& AAfter = {}) {
+    return static_cast<T*>(ShowChildForm(
+        FRegistry->ClassNameOf<T>(),
+        ABefore ? TFormEvent([ABefore](TBaseChildForm* AForm) { ABefore(static_cast<T*>(AForm)); })
+                : TFormEvent(),
+        AAfter ? TFormEvent([AAfter](TBaseChildForm* AForm) { AAfter(static_cast<T*>(AForm)); })
+               : TFormEvent()));
+  }
+  // Leaves the current screen for the one shown before it (screens closed since are
+  // skipped); nullptr, and the current screen stays, when there is none.
+  TBaseChildForm* HistoryBack();
+  bool BeginLoadForm();
+  void EndLoadForm();
+  // The title area, print and help commands and Back from the active screen.
+  void UpdateActiveChildInfo();
+  bool ToggleNavi();
+  bool ToggleWidgets();
+  // The home screen: the dashboard, in the mode "TIMECARD" the time-card menu.
+  virtual void GoHome();
+  void NotificationCommand(QWidget* ASender, TNotification& ANotification);
+
+  // Online support: the remote-support tool beside the program, else the support address.
+  void ReachDesk();
+  void ReachDeskChrome();
+  // A configured support module starts; without one (or when it is missing) the support
+  // address opens. No process is ended: the module's default is a Windows program.
+  void ReachDeskTeamViewer();
+
+  bool RestartApplication() const { return FRestartApplication; }
+  void SetRestartApplication(bool AValue) { FRestartApplication = AValue; }
+  bool Terminated() const { return FTerminated; }
+  void SetTerminated(bool AValue) { FTerminated = AValue; }
+
+  TScreenRegistry& Registry() const { return *FRegistry; }
+  TBaseChildForm* ActiveChildForm() const;
+  // The open screen of the class; nullptr when none is open.
+  TBaseChildForm* ChildForm(const QString& AClassName) const;
+  // The screens of the history that are still open, oldest first.
+  std::vector<TBaseChildForm*> History() const;
+  TNotificationPanel* NotificationPanel() const { return FNotificationPanel; }
+  TNaviForm* NaviForm() const { return FNaviForm; }
+  QStackedWidget* Screens() const { return FStack; }
+  QLabel* PanelLoading() const { return FPanelLoading; }
+  QTabWidget* PageWidgets() const { return FPageWidgets; }
+  QLabel* LabelShopName() const { return FLabelShopName; }
+  QWidget* PanelStatusBar() const { return FPanelStatusBar; }
+
+  QAction* ActionBack() const { return FActionBack; }
+  QAction* ActionPrint() const { return FActionPrint; }
+  QAction* ActionDoPrint() const { return FActionDoPrint; }
+  QAction* ActionPrintPreview() const { return FActionPrintPreview; }
+  QAction* ActionPrintSetting() const { return FActionPrintSetting; }
+  QAction* ActionMultiPrint() const { return FActionMultiPrint; }
+  QAction* ActionHelp() const { return FActionHelp; }
+  QAction* ActionWidgets() const { return FActionWidgets; }
+  QAction* ActionHome() const { return FActionHome; }
+  QAction* ActionExit() const { return FActionExit; }
+  QAction* ActionReachDesk() const { return FActionReachDesk; }
+
+ protected:
+  void resizeEvent(QResizeEvent* AEvent) override;
+
+ private:
+  void CreateActions();
+  void CreateControls();
+  void LayoutTitleArea();
+  // Makes AForm the visible screen: the screen left gets its deactivation, AForm its
+  // activation.
+  void ActivateScreen(TBaseChildForm* AForm);
+  void StopAllTimers();
+  void ChildFormClosed(const QString& AClassName, TBaseChildForm* AForm);
+  void ShowHelp();
+  QString ReadSetting(const QString& ASection, const QString& AKey, const QString& ADefault) const;
+  int ReadSetting(const QString& ASection, const QString& AKey, int ADefault) const;
+  void SetActionIcon(QAction* AAction, const QString& AName, int ASize);
+
+  TScreenRegistry* FRegistry;
+  TCustomIniFile* FLocalSetting = nullptr;
+  TCommonDatabase* FDatabase = nullptr;
+  QString FApplicationMode;
+  QString FApplicationTitle = QStringLiteral("PELOK");
+  QString FSupportUrl;
+  QString FProgramFolder;
+  TWidgetFactory FWidgetFactory;
+  bool FRestartApplication = false;
+  bool FTerminated = false;
+  bool FDestroying = false;
+  int FLoadDepth = 0;
+  int FNaviWidth = 200;
+  int FWidgetWidth = 280;
+
+  // One open screen per class name (folded), and the screens in the order shown.
+  std::map<QString, QPointer<TBaseChildForm>> FChildForms;
+  std::vector<QPointer<TBaseChildForm>> FHistories;
+
+  QWidget* FPanelToolBar = nullptr;
+  QToolButton* FButtonNavi = nullptr;
+  QToolButton* FButtonBack = nullptr;
+  QLabel* FImageActiveForm = nullptr;
+  QLabel* FLabelActiveForm = nullptr;
+  QWidget* FPanelMainToolRight = nullptr;
+  QLineEdit* FEBoxSearch = nullptr;
+  QToolButton* FButtonSearch = nullptr;
+  QToolButton* FButtonPrint = nullptr;
+  QToolButton* FButtonHelp = nullptr;
+  QToolButton* FButtonWidgets = nullptr;
+  QToolButton* FButtonReachDesk = nullptr;
+  QWidget* FPanelNaviBase = nullptr;
+  QWidget* FPanelWidgetBase = nullptr;
+  QLabel* FLabelShopName = nullptr;
+  QTabWidget* FPageWidgets = nullptr;
+  QWidget* FClientArea = nullptr;
+  QStackedWidget* FStack = nullptr;
+  QWidget* FEmptyScreen = nullptr;
+  QLabel* FPanelLoading = nullptr;
+  QWidget* FPanelStatusBar = nullptr;
+  QToolButton* FButtonExit = nullptr;
+  QToolButton* FButtonHome = nullptr;
+  QMenu* FPopupPrint = nullptr;
+  QMenu* FPopupHelp = nullptr;
+  TNotificationPanel* FNotificationPanel = nullptr;
+  TNaviForm* FNaviForm = nullptr;
+
+  QAction* FActionNavi = nullptr;
+  QAction* FActionSearch = nullptr;
+  QAction* FActionPrint = nullptr;
+  QAction* FActionDoPrint = nullptr;
+  QAction* FActionPrintPreview = nullptr;
+  QAction* FActionPrintSetting = nullptr;
+  QAction* FActionMultiPrint = nullptr;
+  QAction* FActionHelp = nullptr;
+  QAction* FActionHelpDocument = nullptr;
+  QAction* FActionWidgets = nullptr;
+  QAction* FActionAbout = nullptr;
+  QAction* FActionReachDesk = nullptr;
+  QAction* FActionReachDeskChrome = nullptr;
+  QAction* FActionReachDeskTeamViewer = nullptr;
+  QAction* FActionExit = nullptr;
+  QAction* FActionHome = nullptr;
+  QAction* FActionBack = nullptr;
+};
+
+}  // namespace pelok

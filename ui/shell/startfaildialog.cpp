@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
+#include <QTcpSocket>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include "lib/clock.h"
@@ -41,6 +43,26 @@ QPushButton* AddButton(QVBoxLayout* ALayout, QWidget* AParent, const char* AName
 }
 
 }  // namespace
+
+bool WebServerAnswers(const QString& AUrl, int ATimeoutMs) {
+  const QUrl url(AUrl);
+  const bool secure = url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0;
+  if (!url.isValid() || url.host().isEmpty() ||
+      (!secure && url.scheme().compare(QLatin1String("http"), Qt::CaseInsensitive) != 0))
+    return false;
+  QTcpSocket socket;
+  socket.connectToHost(url.host(), quint16(url.port(secure ? 443 : 80)));
+  if (!socket.waitForConnected(ATimeoutMs)) return false;
+  if (secure) return true;
+  const QByteArray path = url.path(QUrl::FullyEncoded).isEmpty()
+                              ? QByteArray("/")
+                              : url.path(QUrl::FullyEncoded).toLatin1();
+  socket.write("GET " + path + " HTTP/1.0\r\nHost: " + url.host().toLatin1() +
+               "\r\nUser-Agent: PELOK\r\nConnection: close\r\n\r\n");
+  QByteArray answer;
+  while (answer.size() < 5 && socket.waitForReadyRead(ATimeoutMs)) answer += socket.readAll();
+  return answer.startsWith("HTTP/");
+}
 
 QStringList SettingFileArguments(const QStringList& AArguments) {
   QStringList result;
@@ -103,7 +125,9 @@ void TStartFailDialog::showEvent(QShowEvent* AEvent) {
 }
 
 void TStartFailDialog::ButtonCheckNetworkClick() {
-  if (FUrlCheck && !FSupportUrl.isEmpty() && FUrlCheck(FSupportUrl)) {
+  const bool answers = !FSupportUrl.isEmpty() &&
+                       (FUrlCheck ? FUrlCheck(FSupportUrl) : WebServerAnswers(FSupportUrl));
+  if (answers) {
     ShowMessage(QStringLiteral("インターネット接続は有効です"));
     return;
   }

@@ -31,6 +31,7 @@ class TStartFailDialog : public QDialog {
   void SetArguments(const QStringList& AValue) { FArguments = AValue; }
   // The address the internet check asks.
   void SetSupportUrl(const QString& AValue) { FSupportUrl = AValue; }
+  // WebServerAnswers unless set.
   void SetUrlCheck(TUrlCheck AValue) { FUrlCheck = std::move(AValue); }
   // Online support: the main window's remote-support command.
   void SetReachDesk(std::function<void()> AValue) { FReachDesk = std::move(AValue); }
@@ -74,6 +75,11 @@ class TStartFailDialog : public QDialog {
   QPushButton* FButtonRestart;
   QPushButton* FButtonClose;
 };
+
+// Whether the web server of AUrl answers: for "http" a GET whose answer begins with a
+// status line, for "https" a connection to its port (the TLS handshake is not made);
+// ATimeoutMs for each step.
+bool WebServerAnswers(const QString& AUrl, int ATimeoutMs = 5000);
 
 // The arguments that name a settings file (an existing file ending in ".ini", any case),
 // the way the application object picks its settings file.

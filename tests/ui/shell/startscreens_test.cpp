@@ -5,7 +5,10 @@
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include "lib/datetime.h"
 #include "tests/support/testenv.h"
@@ -108,6 +111,40 @@ TEST_F(StartFailDialogTest, TheButtonsOpenTheFolderCallSupportAndClose) {
   EXPECT_EQ(FDialog.result(), int(QDialog::Accepted));
   EXPECT_EQ(SettingFileArguments({"/debug", FIni, FDir.filePath("missing.ini"), FProgram}),
             QStringList({FIni}));
+}
+
+TEST_F(StartFailDialogTest, TheInternetCheckAsksTheSupportAddress) {
+  // A web server on the loopback, then the same port closed.
+  QTcpServer probe;
+  ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
+  const QString port = QString::number(probe.serverPort());
+  probe.close();
+  QProcess server;
+  server.setWorkingDirectory(FDir.path());
+  server.start("/usr/bin/python3", {"-m", "http.server", "--bind", "127.0.0.1", port});
+  ASSERT_TRUE(server.waitForStarted());
+  QTcpSocket ready;
+  for (int i = 0; i < 100; ++i) {
+    ready.connectToHost("127.0.0.1", port.toUShort());
+    if (ready.waitForConnected(100)) break;
+    ready.abort();
+    QThread::msleep(50);
+  }
+  ready.abort();
+  FDialog.SetSupportUrl("http://127.0.0.1:" + port + "/support");
+  FDialog.show();
+  FBoxes.Expect(mrOk);
+  FDialog.ButtonCheckNetwork()->click();
+  server.kill();
+  server.waitForFinished();
+  FBoxes.Expect(mrOk);
+  FDialog.ButtonCheckNetwork()->click();
+  ASSERT_EQ(FBoxes.Boxes().size(), 2u);
+  EXPECT_EQ(FBoxes.Boxes()[0].Text, "インターネット接続は有効です");
+  EXPECT_EQ(FBoxes.Boxes()[1].Text,
+            "インターネットに接続されていません\r\n接続環境を確認してください\r\n\r\n"
+            "セキュリティソフトウェアがインストールされている場合、ブロックされていないか"
+            "設定を確認してください");
 }
 
 }  // namespace

@@ -89,7 +89,7 @@ sleep 1
 import -window root "$artefacts/run-main-window.png" || true
 end_run "$main"
 server_running && fail "the server still runs after pelok ended"
-grep -q $'^ShopID=1\r\?$' "$home/pelok.ini" || fail "ShopID 1 was not stored"
+grep -Eq $'^ShopID=1\r?$' "$home/pelok.ini" || fail "ShopID 1 was not stored"
 grep -q $'^Password=' "$home/pelok.ini" || fail "no password in pelok.ini"
 [ "$(stat -c %a "$home/pelok.ini")" = 600 ] || fail "pelok.ini is readable by others"
 

@@ -320,7 +320,12 @@ void TPelokStartUp::SelectShop() {
 int TPelokStartUp::FormShow() {
   TPelokApplication& app = *FApplication;
   if (!FTerminated && app.Enabled()) {
-    FMainForm->showMaximized();
+    // The window state comes from the settings (maximised unless told otherwise); without a
+    // window manager nothing would resize a maximised window, so it takes the screen itself.
+    if (FMainForm->windowState() & Qt::WindowMaximized)
+      if (const QScreen* screen = QGuiApplication::primaryScreen())
+        FMainForm->setGeometry(screen->availableGeometry());
+    FMainForm->show();
     FMainForm->GoHome();
     app.LocalSetting().WriteInteger(QStringLiteral("Application"), QStringLiteral("LastVersion"),
                                     VersionToInteger(app.Version()));

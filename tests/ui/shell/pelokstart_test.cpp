@@ -218,6 +218,18 @@ TEST_F(PelokStartTest, AnUnreachableDatabaseShowsTheStartFailureDialogAndEndsWit
   EXPECT_TRUE(QFile::exists(QDir(FArtefacts).filePath("start-failure.png")));
 }
 
+TEST_F(PelokStartTest, AStartUpThatFailsBeforeTheLoopIsLoggedShownAndEndsWithOne) {
+  Prepare();
+  qputenv("PELOK_PROBE_FAIL_START", "1");
+  const auto report = Start(WriteIni(QString(), QString(), QString(), 1), QString());
+  qunsetenv("PELOK_PROBE_FAIL_START");
+  EXPECT_EQ(report["exit"], "1");
+  EXPECT_EQ(report["process"], "1");
+  EXPECT_EQ(report["shown"], "0");
+  EXPECT_EQ(report["boxes"], "probe start failure");
+  EXPECT_TRUE(LocalLog().contains("起動中にエラーが発生しました:probe start failure"));
+}
+
 TEST_F(PelokStartTest, ErrorsAfterTheStartGoToTheirLogsAndAreShown) {
   Prepare();
   const auto report = Start(WriteIni(QString(), QString(), QString(), 1), QString(), "errors");

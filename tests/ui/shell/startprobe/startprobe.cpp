@@ -12,6 +12,7 @@
 //                          idle time)
 //   PELOK_PROBE_FORWARD    "PORT:TARGET": the probe forwards 127.0.0.1:PORT to TARGET, so that
 //                          "pingdown" (after the show) can take the server away
+//   PELOK_PROBE_FAIL_START when set, the start-up fails right after the application object
 //   PELOK_PROBE_RESULT     file the report is written to (name=value lines)
 //   PELOK_PROBE_ARTEFACTS  folder for the screenshots (main-window.png,
 //   start-failure.png)
@@ -235,7 +236,12 @@ int main(int argc, char** argv) {
                                              forward.section(QLatin1Char(':'), 1, 1).toUShort());
 
   TRunPelokOptions options;
-  options.AfterApplication = [&](TPelokApplication&) { SetProcessLauncher(&launcher); };
+  const bool failStart = !Env("PELOK_PROBE_FAIL_START").isEmpty();
+  options.AfterApplication = [&](TPelokApplication&) {
+    SetProcessLauncher(&launcher);
+    // A step of the start-up that fails before the event loop (as a failing upgrade would).
+    if (failStart) throw EApplicationError(QStringLiteral("probe start failure"));
+  };
   TPelokStartUp* shown = nullptr;
   options.AfterShow = [&](TPelokStartUp& AStartUp) {
     shown = &AStartUp;

@@ -167,6 +167,8 @@ TEST_F(PelokStartTest, OkOnTheShopSelectionOpensTheMainWindowOnXcb) {
                                   report["title"] +
                                   "|リソースを読み込んでいます...|アプリケーションの初期化中...");
   EXPECT_EQ(Setting("ShopID"), "1");
+  // Without its own update key the workstation stamps with the chosen shop's.
+  EXPECT_EQ(report["updatekey"], "1_1");
   EXPECT_EQ(Setting("LastVersion"), "2000000");
   EXPECT_TRUE(QFile::exists(QDir(FArtefacts).filePath("main-window.png")));
   EXPECT_EQ(Str("SELECT COUNT(*) FROM information_schema.TABLES WHERE "

@@ -38,6 +38,7 @@
 #include <vector>
 
 #include "app/processlauncher.h"
+#include "databases/accounts.h"
 #include "databases/databasecreation.h"
 #include "lib/clock.h"
 #include "lib/datetime.h"
@@ -208,6 +209,7 @@ void ReportShown(TPelokStartUp& AStartUp) {
   QApplication::processEvents();
   Note(QStringLiteral("splash"), AStartUp.SplashLines().join(QLatin1Char('|')));
   Note(QStringLiteral("title"), form.windowTitle());
+  Note(QStringLiteral("updatekey"), AStartUp.Application()->Account().UpdateKey());
   Note(QStringLiteral("sections"),
        QString::number(form.NaviForm() ? int(form.NaviForm()->Panels().size()) : 0));
   Note(QStringLiteral("maximized"), QString::number(form.isMaximized() ? 1 : 0));

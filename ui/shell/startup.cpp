@@ -321,11 +321,12 @@ int TPelokStartUp::FormShow() {
   TPelokApplication& app = *FApplication;
   if (!FTerminated && app.Enabled()) {
     // The window state comes from the settings (maximised unless told otherwise); without a
-    // window manager nothing would resize a maximised window, so it takes the screen itself.
+    // window manager nothing would resize a maximised window, so it takes the screen itself,
+    // once shown, so that its panels lay themselves out for that size.
+    FMainForm->show();
     if (FMainForm->windowState() & Qt::WindowMaximized)
       if (const QScreen* screen = QGuiApplication::primaryScreen())
         FMainForm->setGeometry(screen->availableGeometry());
-    FMainForm->show();
     FMainForm->GoHome();
     app.LocalSetting().WriteInteger(QStringLiteral("Application"), QStringLiteral("LastVersion"),
                                     VersionToInteger(app.Version()));

@@ -1,0 +1,113 @@
+#!/usr/bin/env bash
+# End to end: bash scripts/run --no-build on a temporary PELOK_HOME under Xvfb (xcb).
+#   run_test.sh BUILD_DIR ARTEFACTS_DIR
+# BUILD_DIR holds programs/pelok and programs/pelok_setup. The first run asks for the shop
+# ("店舗の選択"), Return takes the first one and the main window opens; when pelok ends
+# the server is down and ShopID 1 stored; the data survive scripts/db down/up; a second
+# run opens the main window without asking. Screenshots go to ARTEFACTS_DIR.
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/../.." && pwd)
+build_dir=$(cd "$1" && pwd)
+artefacts=$2
+mkdir -p "$artefacts"
+home=$(mktemp -d /tmp/pelok-run-test.XXXX)
+xvfb_pid=
+run_pid=
+
+fail() {
+  echo "run_test: $*" >&2
+  exit 1
+}
+
+cleanup() {
+  [ -n "$run_pid" ] && kill "$run_pid" 2>/dev/null || true
+  bash "$root/scripts/db" down "$home/db" >/dev/null 2>&1 || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf -- "$home"
+}
+trap cleanup EXIT
+
+# A free display number.
+display=
+for n in $(seq 90 140); do
+  if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then
+    display=:$n
+    break
+  fi
+done
+[ -n "$display" ] || fail "no free display"
+Xvfb "$display" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb_pid=$!
+export DISPLAY=$display QT_QPA_PLATFORM=xcb PELOK_HOME=$home PELOK_BUILD_DIR=$build_dir
+for _ in $(seq 1 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+
+# The first window whose name matches, within ASeconds; empty when none appeared.
+wait_window() {
+  local name=$1 seconds=$2 id
+  for _ in $(seq 1 $((seconds * 5))); do
+    id=$(xdotool search --onlyvisible --name "$name" 2>/dev/null | head -n 1 || true)
+    if [ -n "$id" ]; then
+      echo "$id"
+      return 0
+    fi
+    sleep 0.2
+  done
+}
+
+server_running() {
+  [ -f "$home/db/port" ] && [ -n "$(cat "$home/db/data/mariadbd.pid" 2>/dev/null)" ] &&
+    kill -0 "$(cat "$home/db/data/mariadbd.pid")" 2>/dev/null
+}
+
+sql() {
+  mariadb --no-defaults -h127.0.0.1 -P"$(cat "$home/db/port")" -upelok \
+    -p"$(cat "$home/db/pelok_password")" -N -B -e "$1"
+}
+
+# Ends pelok (its window's process) and waits for the run to finish.
+end_run() {
+  local window=$1 pid
+  pid=$(xdotool getwindowpid "$window")
+  kill "$pid"
+  wait "$run_pid" || true
+  run_pid=
+}
+
+# First run: the shop selection, then the main window.
+bash "$root/scripts/run" --no-build >"$artefacts/run1.log" 2>&1 &
+run_pid=$!
+select=$(wait_window "店舗の選択" 120)
+[ -n "$select" ] || fail "the shop selection did not appear (see $artefacts/run1.log)"
+sleep 0.5
+import -window root "$artefacts/run-shop-select.png" || true
+xdotool windowactivate --sync "$select" >/dev/null 2>&1 || true
+xdotool key --window "$select" Return
+main=$(wait_window "PELOK 2 Ver" 30)
+[ -n "$main" ] || fail "the main window did not open"
+sleep 1
+import -window root "$artefacts/run-main-window.png" || true
+end_run "$main"
+server_running && fail "the server still runs after pelok ended"
+grep -Eq $'^ShopID=1\r?$' "$home/pelok.ini" || fail "ShopID 1 was not stored"
+grep -q $'^Password=' "$home/pelok.ini" || fail "no password in pelok.ini"
+[ "$(stat -c %a "$home/pelok.ini")" = 600 ] || fail "pelok.ini is readable by others"
+
+# The data survive down and up; pelok_setup twice made one shop and the masters once.
+bash "$root/scripts/db" up "$home/db"
+"$build_dir/programs/pelok_setup" "$home/pelok.ini" >/dev/null
+[ "$(sql "SELECT COUNT(*) FROM pelok_1.shop")" = 1 ] || fail "not exactly one shop"
+[ "$(sql "SELECT CONCAT(COUNT(*),'/',SUM(masterType='SERVICE')) FROM pelok_1.master WHERE masterType IN ('SERVICE','REASON')")" = 5/1 ] ||
+  fail "the masters were not written once"
+bash "$root/scripts/db" down "$home/db"
+
+# Second run: straight to the main window.
+bash "$root/scripts/run" --no-build >"$artefacts/run2.log" 2>&1 &
+run_pid=$!
+main=$(wait_window "PELOK 2 Ver" 120)
+[ -n "$main" ] || fail "the second run did not open the main window (see $artefacts/run2.log)"
+[ -z "$(xdotool search --onlyvisible --name "店舗の選択" 2>/dev/null || true)" ] ||
+  fail "the second run asked for the shop again"
+end_run "$main"
+server_running && fail "the server still runs after the second run"
+echo "run_test: passed"

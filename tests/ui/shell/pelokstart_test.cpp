@@ -1,0 +1,294 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QMap>
+#include <QProcess>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include "databases/databasecreation.h"
+#include "databases/firstcompany.h"
+#include "lib/encoding.h"
+#include "tests/support/databasefixture.h"
+
+namespace pelok {
+namespace {
+
+// An X server of the tests' own for the starts that the issue wants seen on
+// xcb.
+class TXvfb {
+ public:
+  TXvfb() {
+    for (int n = 150; n < 250; ++n) {
+      if (QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)) ||
+          QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)))
+        continue;
+      FProcess.start("Xvfb", {QStringLiteral(":%1").arg(n), "-screen", "0", "1280x800x24",
+                              "-nolisten", "tcp"});
+      if (!FProcess.waitForStarted()) return;
+      for (int i = 0; i < 100 && FProcess.state() == QProcess::Running; ++i) {
+        if (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n))) {
+          FDisplay = QStringLiteral(":%1").arg(n);
+          return;
+        }
+        QThread::msleep(50);
+      }
+      FProcess.kill();
+      FProcess.waitForFinished();
+    }
+  }
+  ~TXvfb() {
+    FProcess.terminate();
+    FProcess.waitForFinished();
+  }
+  const QString& Display() const { return FDisplay; }
+
+ private:
+  QProcess FProcess;
+  QString FDisplay;
+};
+
+class PelokStartTest : public test::TDatabaseTest {
+ protected:
+  void SetUp() override {
+    test::TDatabaseTest::SetUp();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(FDir.isValid());
+    FSystemName = FDatabaseName + "_sys";
+    SetSystemDatabaseName(FSystemName);
+    FArtefacts = QDir(QCoreApplication::applicationDirPath()).filePath("artefacts");
+  }
+  void TearDown() override {
+    if (FDatabase && FDatabase->Connected())
+      FDatabase->ExecSQL("DROP DATABASE IF EXISTS " + FSystemName);
+    test::TDatabaseTest::TearDown();
+  }
+
+  // The settings file of the start: the test server, the test's database.
+  QString WriteIni(const QString& AExtra = QString(), const QString& ADatabase = QString(),
+                   const QString& APort = QString(), int AShopID = 0) {
+    const TConnectionParams server = ServerConnection(FDatabaseName);
+    const QString ini = FDir.filePath("pelok.ini");
+    QFile file(ini);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(QStringLiteral("[Account]\r\nCompanyID=1\r\nShopID=%7\r\n[Database]"
+                              "\r\nServer=127.0.0.1\r\n"
+                              "Port=%1\r\nUser_Name=%2\r\nPassword=%3\r\nDatabase=%4\r\n"
+                              "[Logs]\r\nLogDir=%5/logs/\r\n[LocalLog]\r\nLogLevel=8\r\n"
+                              "[Path]\r\nTemporary=%5/temp\r\n%6")
+                   .arg(APort.isEmpty() ? QString::number(server.Port) : APort, server.UserName,
+                        server.Password, ADatabase.isEmpty() ? FDatabaseName : ADatabase,
+                        FDir.path(), AExtra, QString::number(AShopID))
+                   .toUtf8());
+    return ini;
+  }
+  void Prepare() { PrepareFirstCompany(ServerConnection(FDatabaseName), 1); }
+
+  // One start of the program; the report's name=value pairs.
+  QMap<QString, QString> Start(const QString& AIni, const QString& AModal,
+                               const QString& AAfter = QString(),
+                               const QString& ADisplay = QString()) {
+    QProcess probe;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("PELOK_PROBE_SYSTEM_DB", FSystemName);
+    env.insert("PELOK_PROBE_MODAL", AModal);
+    env.insert("PELOK_PROBE_AFTER", AAfter);
+    env.insert("PELOK_PROBE_RESULT", FDir.filePath("report.txt"));
+    env.insert("PELOK_PROBE_ARTEFACTS", FArtefacts);
+    if (ADisplay.isEmpty()) {
+      env.insert("QT_QPA_PLATFORM", "offscreen");
+    } else {
+      env.insert("QT_QPA_PLATFORM", "xcb");
+      env.insert("DISPLAY", ADisplay);
+    }
+    probe.setProcessEnvironment(env);
+    probe.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QFile::remove(FDir.filePath("report.txt"));
+    probe.start(PELOK_START_PROBE, {AIni});
+    EXPECT_TRUE(probe.waitForFinished(120000));
+    QMap<QString, QString> report;
+    QFile file(FDir.filePath("report.txt"));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << "no report";
+    for (const QString& line : QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts))
+      report.insert(line.section('=', 0, 0), line.section('=', 1));
+    report.insert("process", QString::number(probe.exitCode()));
+    return report;
+  }
+  QString Setting(const QString& AKey) {
+    QFile file(FDir.filePath("pelok.ini"));
+    file.open(QIODevice::ReadOnly);
+    for (const QString& line : QString::fromUtf8(file.readAll()).split("\r\n"))
+      if (line.startsWith(AKey + "=")) return line.mid(AKey.size() + 1);
+    return QString();
+  }
+  QString LocalLog() {
+    QStringList text;
+    for (const QFileInfo& file : QDir(FDir.filePath("logs")).entryInfoList(QDir::Files)) {
+      QFile log(file.absoluteFilePath());
+      log.open(QIODevice::ReadOnly);
+      text << DecodeCp932(log.readAll());
+    }
+    return text.join('\n');
+  }
+  QString Str(const QString& ASql) { return FDatabase->GetStringValue(ASql); }
+
+  QTemporaryDir FDir;
+  QString FSystemName;
+  QString FArtefacts;
+};
+
+TEST_F(PelokStartTest, OkOnTheShopSelectionOpensTheMainWindowOnXcb) {
+  TXvfb xvfb;
+  ASSERT_FALSE(xvfb.Display().isEmpty()) << "Xvfb did not start";
+  Prepare();
+  // An older database: a table the upgrade adds is missing, and the start
+  // brings it back.
+  FDatabase->ExecSQL("DROP TABLE slip_log");
+  QFile::remove(QDir(FArtefacts).filePath("main-window.png"));
+  // Notices reach the database log too.
+  const auto report =
+      Start(WriteIni("[ApplicationLog]\r\nLogLevel=6\r\n"), "ok", "quit", xvfb.Display());
+
+  EXPECT_EQ(report["exit"], "0");
+  EXPECT_EQ(report["shown"], "1");
+  EXPECT_EQ(report["modal"], "CommonDlg:店舗の選択");
+  EXPECT_EQ(report["title"], "PELOK 2 Ver 2.0.0  127.0.0.1 - [" + FDatabaseName + "]");
+  EXPECT_EQ(report["maximized"], "1");
+  EXPECT_EQ(report["sections"], "5");
+  EXPECT_EQ(report["screen"], "");
+  EXPECT_EQ(report["shopname"], "本店");
+  EXPECT_EQ(report["boxes"], "");
+  EXPECT_EQ(report["splash"], "設定ファイル:" + FDir.filePath("pelok.ini") +
+                                  "|起動しています...|データベースへ接続:127.0.0.1[" +
+                                  FDatabaseName + "]|アプリケーションを起動しています...|" +
+                                  report["title"] +
+                                  "|リソースを読み込んでいます...|アプリケーションの初期化中...");
+  EXPECT_EQ(Setting("ShopID"), "1");
+  // Without its own update key the workstation stamps with the chosen shop's.
+  EXPECT_EQ(report["updatekey"], "1_1");
+  EXPECT_EQ(Setting("LastVersion"), "2000000");
+  EXPECT_TRUE(QFile::exists(QDir(FArtefacts).filePath("main-window.png")));
+  EXPECT_EQ(Str("SELECT COUNT(*) FROM information_schema.TABLES WHERE "
+                "TABLE_SCHEMA=DATABASE() "
+                "AND TABLE_NAME='slip_log'"),
+            "1");
+  const QString log = LocalLog();
+  EXPECT_TRUE(log.contains("アプリケーションが起動しました[DEFAULT]"));
+  EXPECT_TRUE(
+      Str("SELECT GROUP_CONCAT(message) FROM log")
+          .contains("アプリケーションが起動しました[2.0.0] (" + FDir.filePath("pelok.ini") + ")"));
+}
+
+TEST_F(PelokStartTest, CancelOnTheShopSelectionEndsWithoutTheMainWindow) {
+  Prepare();
+  const auto report = Start(WriteIni(), "cancel");
+  EXPECT_EQ(report["exit"], "0");
+  EXPECT_EQ(report["shown"], "0");
+  EXPECT_EQ(report["modal"], "CommonDlg:店舗の選択");
+  EXPECT_EQ(Setting("ShopID"), "0");
+}
+
+TEST_F(PelokStartTest, AnUnreachableDatabaseShowsTheStartFailureDialogAndEndsWithOne) {
+  // A closed loopback port, and a company database the test user may not
+  // create.
+  QTcpServer closed;
+  ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+  const QString port = QString::number(closed.serverPort());
+  closed.close();
+  struct TCase {
+    QString Database;
+    QString Port;
+  };
+  for (const TCase& c : {TCase{QString(), port}, TCase{"forbidden_" + FDatabaseName, QString()}}) {
+    SCOPED_TRACE((c.Database + c.Port).toStdString());
+    QDir(FDir.filePath("logs")).removeRecursively();
+    const auto report = Start(WriteIni(QString(), c.Database, c.Port), "close");
+    EXPECT_EQ(report["exit"], "1");
+    EXPECT_EQ(report["process"], "1");
+    EXPECT_EQ(report["shown"], "0");
+    EXPECT_EQ(report["modal"], "StartFailDialog:アプリケーションの起動に失敗しました");
+    EXPECT_EQ(report["failtitle"], "PELOK 2 を起動できませんでした");
+    EXPECT_EQ(report["boxes"], "");
+    EXPECT_EQ(report["launcher"], "");
+    const QString log = LocalLog();
+    EXPECT_TRUE(log.contains("アプリケーションの起動に失敗しました[DEFAULT]")) << log.toStdString();
+    EXPECT_FALSE(log.contains("Database Check"));
+  }
+  EXPECT_TRUE(QFile::exists(QDir(FArtefacts).filePath("start-failure.png")));
+}
+
+TEST_F(PelokStartTest, AStartUpThatFailsBeforeTheLoopIsLoggedShownAndEndsWithOne) {
+  Prepare();
+  qputenv("PELOK_PROBE_FAIL_START", "1");
+  const auto report = Start(WriteIni(QString(), QString(), QString(), 1), QString());
+  qunsetenv("PELOK_PROBE_FAIL_START");
+  EXPECT_EQ(report["exit"], "1");
+  EXPECT_EQ(report["process"], "1");
+  EXPECT_EQ(report["shown"], "0");
+  EXPECT_EQ(report["boxes"], "probe start failure");
+  EXPECT_TRUE(LocalLog().contains("起動中にエラーが発生しました:probe start failure"));
+}
+
+TEST_F(PelokStartTest, ErrorsAfterTheStartGoToTheirLogsAndAreShown) {
+  Prepare();
+  const auto report = Start(WriteIni(QString(), QString(), QString(), 1), QString(), "errors");
+  EXPECT_EQ(report["exit"], "0");
+  EXPECT_EQ(report["modal"], "");
+  EXPECT_EQ(report["boxes"], "probe database error|probe application error");
+  const QString log = LocalLog();
+  EXPECT_TRUE(log.contains("probe database error"));
+  EXPECT_FALSE(log.contains("probe application error"));
+  const QString rows = Str("SELECT GROUP_CONCAT(message SEPARATOR '|') FROM log");
+  EXPECT_TRUE(rows.contains("probe application error"));
+  EXPECT_FALSE(rows.contains("probe database error"));
+}
+
+TEST_F(PelokStartTest, TheIdlePingComesAfterTheIntervalInWholeSeconds) {
+  Prepare();
+  const auto report = Start(WriteIni(QString(), QString(), QString(), 1), QString(), "ping");
+  EXPECT_EQ(report["exit"], "0");
+  EXPECT_EQ(LocalLog().count("Database Check : Ping --- OK"), 1);
+  EXPECT_EQ(LocalLog().count("Database Check : Ping"), 1);
+}
+
+TEST_F(PelokStartTest, APingWithoutItsServerIsLoggedAsAnErrorWithoutABox) {
+  Prepare();
+  QTcpServer free;
+  ASSERT_TRUE(free.listen(QHostAddress::LocalHost));
+  const QString port = QString::number(free.serverPort());
+  free.close();
+  qputenv("PELOK_PROBE_FORWARD",
+          (port + ":" + QString::number(ServerConnection(FDatabaseName).Port)).toUtf8());
+  const auto report = Start(WriteIni(QString(), QString(), port, 1), QString(), "pingdown");
+  qunsetenv("PELOK_PROBE_FORWARD");
+  EXPECT_EQ(report["exit"], "0");
+  EXPECT_EQ(report["boxes"], "");
+  EXPECT_EQ(LocalLog().count("Database Check : Ping --- ERROR"), 1);
+}
+
+TEST_F(PelokStartTest, StartUpProgramsAndTheUpdaterAreStartedOnceEach) {
+  Prepare();
+  const QString helper = FDir.filePath("helper.sh");
+  QFile(helper).open(QIODevice::WriteOnly);
+  const QString folder = QFileInfo(PELOK_START_PROBE).absolutePath();
+  const auto report = Start(WriteIni("[StartUp]\r\n" + helper +
+                                         "=-a \"b c\"\r\nPELOK_UPDATER.EXE=/quiet\r\n"
+                                         "tools/missing.sh=\r\npelok_updater=/again\r\n",
+                                     QString(), QString(), 1),
+                            QString(), "quit");
+  EXPECT_EQ(report["exit"], "0");
+  EXPECT_EQ(report["launcher"].toStdString(),
+            ("start " + helper + "|-a|b c / start " + folder + "/pelok_updater|/startup / start " +
+             folder + "/tools/missing.sh")
+                .toStdString());
+  const QString log = LocalLog();
+  EXPECT_TRUE(log.contains("スタートアップ起動：" + helper));
+  EXPECT_TRUE(log.contains("スタートアップ起動に失敗しました：" + folder + "/tools/missing.sh"));
+  EXPECT_FALSE(log.contains("スタートアップ起動：" + folder + "/tools/missing.sh"));
+}
+
+}  // namespace
+}  // namespace pelok

@@ -1,0 +1,294 @@
+// A start of the main program for the tests, one process per start: RunPelok
+// with boxes and modal runs answered from a script, a recording launcher, and a
+// report of what the start showed. Driven by environment variables:
+//   PELOK_PROBE_SYSTEM_DB  the system database's name (the test user may create
+//   only its own) PELOK_PROBE_MODAL      modal runs in order, comma-separated:
+//   "ok", "cancel", "close"
+//                          (the start-failure dialog's 終了する)
+//   PELOK_PROBE_AFTER      after the window is shown: "quit" (default),
+//   "errors" (a slot
+//                          raises a database error and an application error),
+//                          "ping" (the clock passes 599 s and then 601 s of
+//                          idle time)
+//   PELOK_PROBE_FORWARD    "PORT:TARGET": the probe forwards 127.0.0.1:PORT to TARGET, so that
+//                          "pingdown" (after the show) can take the server away
+//   PELOK_PROBE_FAIL_START when set, the start-up fails right after the application object
+//   PELOK_PROBE_RESULT     file the report is written to (name=value lines)
+//   PELOK_PROBE_ARTEFACTS  folder for the screenshots (main-window.png,
+//   start-failure.png)
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTimer>
+#include <atomic>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "app/processlauncher.h"
+#include "databases/accounts.h"
+#include "databases/databasecreation.h"
+#include "lib/clock.h"
+#include "lib/datetime.h"
+#include "lib/errors.h"
+#include "ui/shell/mainform.h"
+#include "ui/shell/naviform.h"
+#include "ui/shell/pelokmain.h"
+#include "ui/shell/splashform.h"
+#include "ui/shell/startfaildialog.h"
+#include "ui/shell/startup.h"
+#include "ui/toolkit/seams.h"
+
+namespace {
+
+using namespace pelok;
+
+QStringList Report;
+
+void Note(const QString& AName, const QString& AValue) {
+  Report << AName + QLatin1Char('=') + QString(AValue).replace(QLatin1Char('\n'), QLatin1Char('|'));
+}
+
+QString Env(const char* AName) {
+  return QString::fromLocal8Bit(qgetenv(AName));
+}
+
+void Screenshot(QWidget& AWidget, const QString& AName) {
+  const QString folder = Env("PELOK_PROBE_ARTEFACTS");
+  if (folder.isEmpty()) return;
+  QDir().mkpath(folder);
+  QApplication::processEvents();
+  AWidget.grab().save(QDir(folder).filePath(AName));
+}
+
+class TProbeBoxes : public TMessageBoxes {
+ public:
+  void ShowMessage(const QString& AMsg) override { Texts << AMsg; }
+  int MessageDlg(const QString& AMsg, TMsgDlgType, TMsgDlgButtons) override {
+    Texts << AMsg;
+    return mrOk;
+  }
+  QStringList Texts;
+};
+
+class TProbeModalRunner : public TModalRunner {
+ public:
+  int RunModal(QDialog& ADialog) override {
+    const QString action = Actions.empty() ? QStringLiteral("cancel") : Actions.front();
+    if (!Actions.empty()) Actions.pop_front();
+    Runs << ADialog.objectName() + QLatin1Char(':') + ADialog.windowTitle();
+    ADialog.setResult(0);
+    ADialog.show();
+    QApplication::processEvents();
+    if (action == QLatin1String("close")) {
+      Screenshot(ADialog, QStringLiteral("start-failure.png"));
+      if (auto* fail = qobject_cast<TStartFailDialog*>(&ADialog)) {
+        Note(QStringLiteral("failtitle"), fail->LabelTitle()->text());
+        fail->ButtonClose()->click();
+      }
+    } else if (auto* ok = ADialog.findChild<QPushButton*>(QStringLiteral("ButtonOK"));
+               ok && action == QLatin1String("ok")) {
+      ok->click();
+    }
+    QApplication::processEvents();
+    const int result = ADialog.isVisible() ? int(mrCancel) : ADialog.result();
+    ADialog.hide();
+    return result;
+  }
+  std::deque<QString> Actions;
+  QStringList Runs;
+};
+
+class TProbeLauncher : public TProcessLauncher {
+ public:
+  bool OpenDocument(const QString& APathOrUrl) override {
+    Calls << QStringLiteral("open ") + APathOrUrl;
+    return true;
+  }
+  bool StartProgram(const QString& AProgram, const QStringList& AArguments) override {
+    // Arguments apart, so that the test sees how a parameter text was split.
+    Calls << QStringLiteral("start ") + AProgram +
+                 (AArguments.isEmpty() ? QString()
+                                       : QLatin1Char('|') + AArguments.join(QLatin1Char('|')));
+    return QFileInfo(AProgram).isFile();
+  }
+  QStringList Calls;
+};
+
+// Forwards the loopback port to the server until Stop, which closes every connection, so
+// the program sees its server gone.
+class TForwarder {
+ public:
+  TForwarder(quint16 APort, quint16 ATarget) : FTarget(ATarget) {
+    FListener = socket(AF_INET, SOCK_STREAM, 0);
+    const int one = 1;
+    setsockopt(FListener, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(APort);
+    if (bind(FListener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        listen(FListener, 16) != 0)
+      std::fprintf(stderr, "probe: cannot listen on %d\n", APort);
+    FThread = std::thread([this] { Run(); });
+  }
+  ~TForwarder() { Stop(); }
+  void Stop() {
+    if (FStopped.exchange(true)) return;
+    shutdown(FListener, SHUT_RDWR);
+    {
+      std::lock_guard<std::mutex> lock(FMutex);
+      for (int fd : FSockets) shutdown(fd, SHUT_RDWR);
+    }
+    FThread.join();
+    close(FListener);
+  }
+
+ private:
+  void Run() {
+    std::vector<std::thread> pipes;
+    while (!FStopped) {
+      const int client = accept(FListener, nullptr, nullptr);
+      if (client < 0) break;
+      const int server = socket(AF_INET, SOCK_STREAM, 0);
+      sockaddr_in address{};
+      address.sin_family = AF_INET;
+      address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+      address.sin_port = htons(FTarget);
+      if (connect(server, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        close(client);
+        close(server);
+        continue;
+      }
+      {
+        std::lock_guard<std::mutex> lock(FMutex);
+        FSockets.push_back(client);
+        FSockets.push_back(server);
+      }
+      pipes.emplace_back([client, server] {
+        pollfd fds[2] = {{client, POLLIN, 0}, {server, POLLIN, 0}};
+        char buffer[65536];
+        while (poll(fds, 2, -1) > 0) {
+          bool done = false;
+          for (int i = 0; i < 2 && !done; ++i) {
+            if (!fds[i].revents) continue;
+            const ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
+            if (n <= 0 || write(fds[1 - i].fd, buffer, size_t(n)) != n) done = true;
+          }
+          if (done) break;
+        }
+        shutdown(client, SHUT_RDWR);
+        shutdown(server, SHUT_RDWR);
+      });
+    }
+    for (std::thread& pipe : pipes) pipe.join();
+  }
+
+  quint16 FTarget;
+  int FListener = -1;
+  std::atomic<bool> FStopped{false};
+  std::mutex FMutex;
+  std::vector<int> FSockets;
+  std::thread FThread;
+};
+
+void ReportShown(TPelokStartUp& AStartUp) {
+  TMainForm& form = *AStartUp.MainForm();
+  QApplication::processEvents();
+  Note(QStringLiteral("splash"), AStartUp.SplashLines().join(QLatin1Char('|')));
+  Note(QStringLiteral("title"), form.windowTitle());
+  Note(QStringLiteral("updatekey"), AStartUp.Application()->Account().UpdateKey());
+  Note(QStringLiteral("sections"),
+       QString::number(form.NaviForm() ? int(form.NaviForm()->Panels().size()) : 0));
+  Note(QStringLiteral("maximized"), QString::number(form.isMaximized() ? 1 : 0));
+  Note(QStringLiteral("screen"),
+       form.ActiveChildForm() ? form.ActiveChildForm()->metaObject()->className() : QString());
+  Note(QStringLiteral("shopname"), form.LabelShopName() ? form.LabelShopName()->text() : QString());
+  Screenshot(form, QStringLiteral("main-window.png"));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("TZ", "Asia/Tokyo");
+  if (!Env("PELOK_PROBE_SYSTEM_DB").isEmpty()) SetSystemDatabaseName(Env("PELOK_PROBE_SYSTEM_DB"));
+  TProbeBoxes boxes;
+  TProbeModalRunner modal;
+  for (const QString& action : Env("PELOK_PROBE_MODAL").split(QLatin1Char(','), Qt::SkipEmptyParts))
+    modal.Actions.push_back(action);
+  SetMessageBoxes(&boxes);
+  SetModalRunner(&modal);
+  TProbeLauncher launcher;
+  const QString after = Env("PELOK_PROBE_AFTER");
+  std::unique_ptr<TForwarder> forwarder;
+  if (const QString forward = Env("PELOK_PROBE_FORWARD"); !forward.isEmpty())
+    forwarder = std::make_unique<TForwarder>(forward.section(QLatin1Char(':'), 0, 0).toUShort(),
+                                             forward.section(QLatin1Char(':'), 1, 1).toUShort());
+
+  TRunPelokOptions options;
+  const bool failStart = !Env("PELOK_PROBE_FAIL_START").isEmpty();
+  options.AfterApplication = [&](TPelokApplication&) {
+    SetProcessLauncher(&launcher);
+    // A step of the start-up that fails before the event loop (as a failing upgrade would).
+    if (failStart) throw EApplicationError(QStringLiteral("probe start failure"));
+  };
+  TPelokStartUp* shown = nullptr;
+  options.AfterShow = [&](TPelokStartUp& AStartUp) {
+    shown = &AStartUp;
+    ReportShown(AStartUp);
+    if (after == QLatin1String("errors")) {
+      QTimer::singleShot(0, [] {
+        throw EDatabaseError(dekOther, 0, QStringLiteral("probe database error"), QString());
+      });
+      QTimer::singleShot(
+          10, [] { throw EApplicationError(QStringLiteral("probe application error")); });
+      QTimer::singleShot(200, [] { QApplication::quit(); });
+    } else if (after == QLatin1String("pingdown")) {
+      QTimer::singleShot(0, [&AStartUp, &forwarder] {
+        if (forwarder) forwarder->Stop();
+        const TDateTime start = Now();
+        SetClock([start] { return start + 601.0 / 86400; });
+        AStartUp.IdleCheck();
+        ResetClock();
+        QApplication::quit();
+      });
+    } else if (after == QLatin1String("ping")) {
+      QTimer::singleShot(0, [&AStartUp] {
+        const TDateTime start = Now();
+        SetClock([start] { return start + 599.0 / 86400; });
+        AStartUp.IdleCheck();
+        SetClock([start] { return start + 601.0 / 86400; });
+        AStartUp.IdleCheck();
+        ResetClock();
+        QApplication::quit();
+      });
+    } else {
+      QTimer::singleShot(0, [] { QApplication::quit(); });
+    }
+  };
+  const int code = pelok::RunPelok(argc, argv, std::move(options));
+  Note(QStringLiteral("shown"), QString::number(shown ? 1 : 0));
+  Note(QStringLiteral("exit"), QString::number(code));
+  Note(QStringLiteral("boxes"), boxes.Texts.join(QLatin1Char('|')));
+  Note(QStringLiteral("modal"), modal.Runs.join(QLatin1Char('|')));
+  Note(QStringLiteral("launcher"), launcher.Calls.join(QStringLiteral(" / ")));
+  SetMessageBoxes(nullptr);
+  SetModalRunner(nullptr);
+  if (&ProcessLauncher() == &launcher) SetProcessLauncher(nullptr);
+  QFile out(Env("PELOK_PROBE_RESULT"));
+  if (out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    out.write((Report.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
+  return code;
+}

@@ -1,0 +1,82 @@
+#include "ui/shell/pelokmain.h"
+
+#include <QApplication>
+#include <QStyle>
+#include <QStyleFactory>
+#include <memory>
+
+#include "databases/localsettings.h"
+#include "devices/natec.h"
+#include "devices/natecbinding.h"
+#include "lib/errors.h"
+#include "lib/logs.h"
+#include "ui/shell/mainform.h"
+#include "ui/shell/startup.h"
+#include "ui/toolkit/dialogholder.h"
+#include "ui/toolkit/fonts.h"
+#include "ui/toolkit/guiapplication.h"
+#include "ui/toolkit/seams.h"
+
+namespace pelok {
+
+void ApplyLightStyle() {
+  if (QStyle* style = QStyleFactory::create(QStringLiteral("Fusion"))) {
+    QApplication::setStyle(style);
+    QApplication::setPalette(style->standardPalette());
+  }
+}
+
+void RegisterProgramUnits() {
+  // The binding first, so that the NATEC reader finds its library loaded (or
+  // reports "UNLOAD" without a box when it is missing).
+  NatecLibrary();
+  RegisterNatecCardReader();
+}
+
+int RunPelok(int argc, char** argv, TRunPelokOptions AOptions) {
+  TGuiApplication app(argc, argv);
+  InstallFontSubstitutions();
+  InstallQtTranslations();
+  ApplyLightStyle();
+  QApplication::setApplicationDisplayName(QStringLiteral("PELOK 2"));
+  RegisterProgramUnits();
+
+  TApplicationOptions options = std::move(AOptions.ApplicationOptions);
+  options.Arguments = QCoreApplication::arguments().mid(1);
+  auto mainForm = std::make_unique<TMainForm>();
+  auto startUp = std::make_unique<TPelokStartUp>(mainForm.get(),
+                                                 QCoreApplication::applicationFilePath(), options);
+  startUp->SetOnApplicationCreated(AOptions.AfterApplication);
+  int code = -1;
+  try {
+    startUp->FormCreate();
+    code = startUp->FormShow();
+  } catch (const std::exception& AError) {
+    // A start-up that fails half way (an upgrade step, a settings file that
+    // cannot be read) ends the program in order, with the reason in the log and
+    // on screen.
+    const QString message = QString::fromUtf8(AError.what());
+    if (TPelokApplication* application = startUp->Application()) {
+      try {
+        application->LocalLog().AddError(QStringLiteral("起動中にエラーが発生しました:") + message,
+                                         0);
+      } catch (const std::exception&) {
+        // The box below still tells the user.
+      }
+    }
+    ShowMessage(message);
+    code = 1;
+  }
+  if (code < 0) {
+    if (AOptions.AfterShow) AOptions.AfterShow(*startUp);
+    code = app.exec();
+  }
+  // The dialogs and the window use the application object's settings and
+  // database.
+  DialogHolder().Clear();
+  mainForm.reset();
+  startUp.reset();
+  return code;
+}
+
+}  // namespace pelok

@@ -1,0 +1,37 @@
+#pragma once
+// The entry of the main program: the desktop application with its style and
+// title, the program-wide registrations, the main window with its start-up, and
+// the event loop.
+
+#include <functional>
+
+#include "app/application.h"
+
+namespace pelok {
+
+class TPelokStartUp;
+
+struct TRunPelokOptions {
+  // Passed to the application object; its Arguments are taken from the command
+  // line.
+  TApplicationOptions ApplicationOptions;
+  // Runs right after the application object is made (tests install their doubles).
+  std::function<void(TPelokApplication&)> AfterApplication;
+  // Runs once the main window is shown, before the event loop (tests and the
+  // start-up benchmark end the loop from here).
+  std::function<void(TPelokStartUp&)> AfterShow;
+};
+
+// Returns the exit code: 0 after a normal end or a cancelled shop selection, 1
+// when the database could not be reached or the start-up failed.
+int RunPelok(int argc, char** argv, TRunPelokOptions AOptions = {});
+
+// The style "Light": Fusion with its light palette, whatever the desktop's
+// colours are.
+void ApplyLightStyle();
+
+// The program-wide registrations of the start, in their order: the card
+// reader-writer's library, the reader types, the widgets that exist.
+void RegisterProgramUnits();
+
+}  // namespace pelok

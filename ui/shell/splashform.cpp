@@ -1,0 +1,97 @@
+#include "ui/shell/splashform.h"
+
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QScreen>
+
+#include "ui/toolkit/fonts.h"
+
+namespace pelok {
+
+namespace {
+
+const int SplashWidth = 520;
+const int SplashHeight = 306;
+
+// The built-in picture: a light band in the program's blue.
+QPixmap BuiltInSplash() {
+  QPixmap picture(SplashWidth, SplashHeight);
+  QPainter painter(&picture);
+  QLinearGradient gradient(0, 0, SplashWidth, SplashHeight);
+  gradient.setColorAt(0, QColor(255, 255, 255));
+  gradient.setColorAt(1, QColor(214, 234, 246));
+  painter.fillRect(picture.rect(), gradient);
+  painter.fillRect(QRect(0, SplashHeight - 8, SplashWidth, 8), QColor(0, 128, 192));
+  QFont font(QStringLiteral("メイリオ"));
+  SetPointSizeAt96Dpi(font, 40);
+  font.setBold(true);
+  painter.setFont(font);
+  painter.setPen(QColor(0, 128, 192, 60));
+  painter.drawText(QRect(0, 40, SplashWidth - 24, 120), Qt::AlignRight | Qt::AlignVCenter,
+                   QStringLiteral("PELOK"));
+  return picture;
+}
+
+QLabel* MakeLabel(QWidget* AParent, const char* AName, int APoints) {
+  auto* label = new QLabel(AParent);
+  label->setObjectName(QString::fromLatin1(AName));
+  QFont font(QStringLiteral("メイリオ"));
+  SetPointSizeAt96Dpi(font, APoints);
+  label->setFont(font);
+  return label;
+}
+
+}  // namespace
+
+TSplashForm::TSplashForm(QWidget* AParent)
+    : QWidget(AParent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
+      FImageSplash(new QLabel(this)),
+      FLabelApplicationTitle(MakeLabel(this, "LabelApplicationTitle", 14)),
+      FLabelMessage(MakeLabel(this, "LabelMessage", 10)) {
+  setObjectName(QStringLiteral("SplashForm"));
+  setFixedSize(SplashWidth, SplashHeight);
+  FImageSplash->setObjectName(QStringLiteral("ImageSplash"));
+  FImageSplash->setGeometry(rect());
+  FImageSplash->setScaledContents(true);
+  FImageSplash->setPixmap(BuiltInSplash());
+
+  FLabelApplicationTitle->setGeometry(24, 176, SplashWidth - 48, 36);
+  // The title keeps its colour whatever the style's palette says.
+  QPalette titlePalette = FLabelApplicationTitle->palette();
+  titlePalette.setColor(QPalette::WindowText, QColor(0, 128, 192));
+  FLabelApplicationTitle->setPalette(titlePalette);
+  FLabelMessage->setGeometry(24, 236, SplashWidth - 48, 28);
+  FLabelMessage->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    const QRect area = screen->geometry();
+    move(area.x() + (area.width() - SplashWidth) / 2,
+         area.y() + (area.height() - SplashHeight) / 2);
+  }
+}
+
+TSplashForm::~TSplashForm() = default;
+
+void TSplashForm::SetApplicationTitle(const QString& ATitle, const QString& AVersion) {
+  FLabelApplicationTitle->setText(ATitle + QStringLiteral(" Ver ") + AVersion);
+  FLabelApplicationTitle->repaint();
+}
+
+void TSplashForm::SetSplashImage(const QString& AFileName) {
+  if (AFileName.isEmpty() || !QFileInfo(AFileName).isFile()) return;
+  QPixmap picture;
+  if (picture.load(AFileName)) FImageSplash->setPixmap(picture);
+}
+
+void TSplashForm::UpdateMessage(const QString& AText) {
+  FMessages << AText;
+  const QFontMetrics metrics(FLabelMessage->font());
+  FLabelMessage->setText(metrics.elidedText(AText, Qt::ElideMiddle, FLabelMessage->width()));
+  if (isVisible()) repaint();
+}
+
+}  // namespace pelok

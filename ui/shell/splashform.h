@@ -1,0 +1,40 @@
+#pragma once
+// The splash screen of the start-up: the program's title and version over a picture and
+// one progress line. Every line is painted at once, since the start-up that writes it
+// keeps the event loop busy; the lines are kept for tests and logs.
+
+#include <QStringList>
+#include <QWidget>
+
+class QLabel;
+
+namespace pelok {
+
+class TSplashForm : public QWidget {
+  Q_OBJECT
+
+ public:
+  // 520 by 306 without a frame, centred on the screen; an empty progress line.
+  explicit TSplashForm(QWidget* AParent = nullptr);
+  ~TSplashForm() override;
+
+  // The title line: ATitle + " Ver " + AVersion.
+  void SetApplicationTitle(const QString& ATitle, const QString& AVersion);
+  // The picture of the file when it can be loaded; otherwise the built-in one stays.
+  void SetSplashImage(const QString& AFileName);
+  // Shows AText as the progress line (a long one shortened in the middle) and paints it.
+  void UpdateMessage(const QString& AText);
+
+  const QStringList& Messages() const { return FMessages; }
+  QLabel* ImageSplash() const { return FImageSplash; }
+  QLabel* LabelApplicationTitle() const { return FLabelApplicationTitle; }
+  QLabel* LabelMessage() const { return FLabelMessage; }
+
+ private:
+  QLabel* FImageSplash;
+  QLabel* FLabelApplicationTitle;
+  QLabel* FLabelMessage;
+  QStringList FMessages;
+};
+
+}  // namespace pelok

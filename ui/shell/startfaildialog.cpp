@@ -1,0 +1,176 @@
+#include "ui/shell/startfaildialog.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPushButton>
+#include <QTcpSocket>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "lib/clock.h"
+#include "lib/formats.h"
+#include "ui/toolkit/dialogholder.h"
+#include "ui/toolkit/fonts.h"
+#include "ui/toolkit/seams.h"
+
+namespace pelok {
+
+namespace {
+
+QString ShellQuote(const QString& AText) {
+  QString quoted = AText;
+  quoted.replace(QLatin1Char('\''), QStringLiteral("'\\''"));
+  return QLatin1Char('\'') + quoted + QLatin1Char('\'');
+}
+
+QLabel* AddLabel(QVBoxLayout* ALayout, QWidget* AParent, const char* AName, const QString& AText) {
+  auto* label = new QLabel(AText, AParent);
+  label->setObjectName(QString::fromLatin1(AName));
+  label->setTextFormat(Qt::PlainText);
+  ALayout->addWidget(label);
+  return label;
+}
+
+QPushButton* AddButton(QVBoxLayout* ALayout, QWidget* AParent, const char* AName,
+                       const QString& AText) {
+  auto* button = new QPushButton(AText, AParent);
+  button->setObjectName(QString::fromLatin1(AName));
+  button->setMinimumHeight(32);
+  ALayout->addWidget(button);
+  return button;
+}
+
+}  // namespace
+
+bool WebServerAnswers(const QString& AUrl, int ATimeoutMs) {
+  const QUrl url(AUrl);
+  const bool secure = url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0;
+  if (!url.isValid() || url.host().isEmpty() ||
+      (!secure && url.scheme().compare(QLatin1String("http"), Qt::CaseInsensitive) != 0))
+    return false;
+  QTcpSocket socket;
+  socket.connectToHost(url.host(), quint16(url.port(secure ? 443 : 80)));
+  if (!socket.waitForConnected(ATimeoutMs)) return false;
+  if (secure) return true;
+  const QByteArray path = url.path(QUrl::FullyEncoded).isEmpty()
+                              ? QByteArray("/")
+                              : url.path(QUrl::FullyEncoded).toLatin1();
+  socket.write("GET " + path + " HTTP/1.0\r\nHost: " + url.host().toLatin1() +
+               "\r\nUser-Agent: PELOK\r\nConnection: close\r\n\r\n");
+  QByteArray answer;
+  while (answer.size() < 5 && socket.waitForReadyRead(ATimeoutMs)) answer += socket.readAll();
+  return answer.startsWith("HTTP/");
+}
+
+QStringList SettingFileArguments(const QStringList& AArguments) {
+  QStringList result;
+  for (const QString& argument : AArguments) {
+    const QFileInfo info(argument);
+    if (info.isFile() && info.suffix().compare(QLatin1String("ini"), Qt::CaseInsensitive) == 0)
+      result << argument;
+  }
+  return result;
+}
+
+TStartFailDialog::TStartFailDialog(QWidget* AParent) : QDialog(AParent) {
+  setObjectName(QStringLiteral("StartFailDialog"));
+  setWindowTitle(QStringLiteral("アプリケーションの起動に失敗しました"));
+  QFont font(QStringLiteral("メイリオ"));
+  SetPointSizeAt96Dpi(font, 10);
+  setFont(font);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(24, 20, 24, 20);
+  layout->setSpacing(8);
+  FLabelTitle = AddLabel(layout, this, "LabelTitle", QString());
+  QFont titleFont = font;
+  SetPointSizeAt96Dpi(titleFont, 14);
+  FLabelTitle->setFont(titleFont);
+  QPalette red = FLabelTitle->palette();
+  red.setColor(QPalette::WindowText, Qt::red);
+  FLabelTitle->setPalette(red);
+  FLabelVersion = AddLabel(layout, this, "LabelVersion", QString());
+  AddLabel(layout, this, "Label2",
+           QStringLiteral("※インターネットに接続されているか確認してください"));
+  AddLabel(layout, this, "Label1",
+           QStringLiteral("※セキュリティソフトでブロックされていないか確認してください"));
+  layout->addSpacing(8);
+  FButtonCheckNetwork =
+      AddButton(layout, this, "ButtonCheckNetwork", QStringLiteral("インターネット接続を確認する"));
+  FButtonCheckFile =
+      AddButton(layout, this, "ButtonCheckFile", QStringLiteral("インストール先を開く"));
+  FButtonReachDesk =
+      AddButton(layout, this, "ButtonReachDesk", QStringLiteral("オンラインサポート"));
+  FButtonRestart = AddButton(layout, this, "ButtonRestart", QStringLiteral("PELOKを再起動する"));
+  layout->addSpacing(8);
+  FButtonClose = AddButton(layout, this, "ButtonClose", QStringLiteral("終了する"));
+  layout->setSizeConstraint(QLayout::SetFixedSize);
+
+  connect(FButtonCheckNetwork, &QPushButton::clicked, this,
+          &TStartFailDialog::ButtonCheckNetworkClick);
+  connect(FButtonCheckFile, &QPushButton::clicked, this, &TStartFailDialog::ButtonCheckFileClick);
+  connect(FButtonReachDesk, &QPushButton::clicked, this, &TStartFailDialog::ButtonReachDeskClick);
+  connect(FButtonRestart, &QPushButton::clicked, this, &TStartFailDialog::ButtonRestartClick);
+  connect(FButtonClose, &QPushButton::clicked, this, &TStartFailDialog::ButtonCloseClick);
+}
+
+TStartFailDialog::~TStartFailDialog() = default;
+
+void TStartFailDialog::showEvent(QShowEvent* AEvent) {
+  FLabelTitle->setText(FApplicationTitle + QStringLiteral(" を起動できませんでした"));
+  FLabelVersion->setText(QStringLiteral("バージョン ") + FVersion);
+  QDialog::showEvent(AEvent);
+}
+
+void TStartFailDialog::ButtonCheckNetworkClick() {
+  const bool answers = !FSupportUrl.isEmpty() &&
+                       (FUrlCheck ? FUrlCheck(FSupportUrl) : WebServerAnswers(FSupportUrl));
+  if (answers) {
+    ShowMessage(QStringLiteral("インターネット接続は有効です"));
+    return;
+  }
+  ShowMessage(
+      QStringLiteral("インターネットに接続されていません\r\n接続環境を確認してください\r\n\r\n"
+                     "セキュリティソフトウェアがインストールされている場合、"
+                     "ブロックされていないか設定を確認してください"));
+}
+
+void TStartFailDialog::ButtonCheckFileClick() {
+  ProcessLauncher().OpenDocument(QFileInfo(FProgramFile).absolutePath());
+}
+
+void TStartFailDialog::ButtonReachDeskClick() {
+  if (FReachDesk) FReachDesk();
+}
+
+QString TStartFailDialog::MakeErrorRestartBatch() const {
+  const QFileInfo program(FProgramFile);
+  const QString path = QDir(program.absolutePath()).filePath(QStringLiteral("error_restart.sh"));
+  QString command = QStringLiteral("exec ") + ShellQuote(program.absoluteFilePath());
+  for (const QString& argument : SettingFileArguments(FArguments))
+    command += QLatin1Char(' ') + ShellQuote(QFileInfo(argument).absoluteFilePath());
+  const QString text = QStringLiteral("# Generated By ") + program.fileName() + QLatin1Char(' ') +
+                       FormatDateTime(QStringLiteral("yyyy/MM/dd HH:nn:ss"), Now()) +
+                       QStringLiteral("\nsleep 5\n") + command + QLatin1Char('\n');
+  QFile file(path);
+  if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) file.write(text.toUtf8());
+  return path;
+}
+
+void TStartFailDialog::ButtonRestartClick() {
+  // Started by the shell explicitly: the file carries no interpreter line of its own.
+  ProcessLauncher().StartProgram(QStringLiteral("/bin/sh"), {MakeErrorRestartBatch()});
+  done(QDialog::Accepted);
+}
+
+void TStartFailDialog::ButtonCloseClick() {
+  done(QDialog::Accepted);
+}
+
+TStartFailDialog& GetStartFailDialog() {
+  return DialogHolder().Get<TStartFailDialog>();
+}
+
+}  // namespace pelok

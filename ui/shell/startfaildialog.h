@@ -1,0 +1,91 @@
+#pragma once
+// Shown instead of the main window's screens when the database could not be reached: the
+// checks a salon can make by itself (internet connection, installation folder), online
+// support and a delayed restart. The program ends when it closes.
+
+#include <QDialog>
+#include <QStringList>
+#include <functional>
+
+class QLabel;
+class QPushButton;
+
+namespace pelok {
+
+class TStartFailDialog : public QDialog {
+  Q_OBJECT
+
+ public:
+  // Whether a GET of the address got an answer.
+  using TUrlCheck = std::function<bool(const QString& AUrl)>;
+
+  explicit TStartFailDialog(QWidget* AParent = nullptr);
+  ~TStartFailDialog() override;
+
+  // What the dialog shows and uses; set before it is shown.
+  void SetApplicationTitle(const QString& AValue) { FApplicationTitle = AValue; }
+  void SetVersion(const QString& AValue) { FVersion = AValue; }
+  // The program file; its folder is the installation folder, error_restart.sh lies beside it.
+  void SetProgramFile(const QString& AValue) { FProgramFile = AValue; }
+  // The arguments the program was started with; the restart keeps the settings file.
+  void SetArguments(const QStringList& AValue) { FArguments = AValue; }
+  // The address the internet check asks.
+  void SetSupportUrl(const QString& AValue) { FSupportUrl = AValue; }
+  // WebServerAnswers unless set.
+  void SetUrlCheck(TUrlCheck AValue) { FUrlCheck = std::move(AValue); }
+  // Online support: the main window's remote-support command.
+  void SetReachDesk(std::function<void()> AValue) { FReachDesk = std::move(AValue); }
+
+  // Writes error_restart.sh beside the program and returns its path: a comment naming the
+  // program and the time, a pause of five seconds and the program again, with the settings
+  // file it was given (option words are left out).
+  QString MakeErrorRestartBatch() const;
+
+  void ButtonCheckNetworkClick();
+  void ButtonCheckFileClick();
+  void ButtonReachDeskClick();
+  void ButtonRestartClick();
+  void ButtonCloseClick();
+
+  QLabel* LabelTitle() const { return FLabelTitle; }
+  QLabel* LabelVersion() const { return FLabelVersion; }
+  QPushButton* ButtonCheckNetwork() const { return FButtonCheckNetwork; }
+  QPushButton* ButtonCheckFile() const { return FButtonCheckFile; }
+  QPushButton* ButtonReachDesk() const { return FButtonReachDesk; }
+  QPushButton* ButtonRestart() const { return FButtonRestart; }
+  QPushButton* ButtonClose() const { return FButtonClose; }
+
+ protected:
+  void showEvent(QShowEvent* AEvent) override;
+
+ private:
+  QString FApplicationTitle;
+  QString FVersion;
+  QString FProgramFile;
+  QStringList FArguments;
+  QString FSupportUrl;
+  TUrlCheck FUrlCheck;
+  std::function<void()> FReachDesk;
+
+  QLabel* FLabelTitle;
+  QLabel* FLabelVersion;
+  QPushButton* FButtonCheckNetwork;
+  QPushButton* FButtonCheckFile;
+  QPushButton* FButtonReachDesk;
+  QPushButton* FButtonRestart;
+  QPushButton* FButtonClose;
+};
+
+// Whether the web server of AUrl answers: for "http" a GET whose answer begins with a
+// status line, for "https" a connection to its port (the TLS handshake is not made);
+// ATimeoutMs for each step.
+bool WebServerAnswers(const QString& AUrl, int ATimeoutMs = 5000);
+
+// The arguments that name a settings file (an existing file ending in ".ini", any case),
+// the way the application object picks its settings file.
+QStringList SettingFileArguments(const QStringList& AArguments);
+
+// The one start-failure dialog, made at first use.
+TStartFailDialog& GetStartFailDialog();
+
+}  // namespace pelok

@@ -1,0 +1,350 @@
+#include "ui/shell/startup.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QIcon>
+#include <QLabel>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QSysInfo>
+#include <QThread>
+#include <QTimer>
+
+#include "app/processlauncher.h"
+#include "databases/accounts.h"
+#include "databases/applicationlog.h"
+#include "databases/localsettings.h"
+#include "databases/pelokdatabase.h"
+#include "lib/clock.h"
+#include "lib/deviceinfo.h"
+#include "lib/fileutils.h"
+#include "lib/formats.h"
+#include "lib/logs.h"
+#include "lib/masteritems.h"
+#include "lib/versions.h"
+#include "ui/shell/mainform.h"
+#include "ui/shell/splashform.h"
+#include "ui/shell/startfaildialog.h"
+#include "ui/toolkit/commondialog.h"
+#include "ui/toolkit/exceptionrouter.h"
+#include "ui/toolkit/resources.h"
+#include "ui/toolkit/seams.h"
+
+namespace pelok {
+
+namespace {
+
+// The updater is started at every start, whatever the settings say of it.
+const QString UpdaterName = QStringLiteral("pelok_updater");
+const QString UpdaterParams = QStringLiteral("/startup");
+
+bool NamesUpdater(const QString& AName) {
+  QString file = QFileInfo(QString(AName).replace(QLatin1Char('\\'), QLatin1Char('/'))).fileName();
+  if (file.endsWith(QLatin1String(".exe"), Qt::CaseInsensitive)) file.chop(4);
+  return file.compare(UpdaterName, Qt::CaseInsensitive) == 0;
+}
+
+}  // namespace
+
+QString WithoutPasswords(const QString& ASettingText) {
+  // A key whose name ends in "password" (blanks may stand before the "="): its
+  // value goes, up to the line's end. Comment lines (";") and section headers
+  // are left alone.
+  static const QRegularExpression passwordValue(
+      QStringLiteral("^([ \\t]*[^=;\\[\\r\\n]*password[ \\t]*=)[^\\r\\n]*"),
+      QRegularExpression::CaseInsensitiveOption | QRegularExpression::MultilineOption);
+  return QString(ASettingText).replace(passwordValue, QStringLiteral("\\1"));
+}
+
+TPelokStartUp::TPelokStartUp(TMainForm* AMainForm, QString AProgramFile,
+                             TApplicationOptions AOptions)
+    : FMainForm(AMainForm),
+      FProgramFile(std::move(AProgramFile)),
+      FProgramFolder(QFileInfo(FProgramFile).absolutePath()),
+      FOptions(std::move(AOptions)) {}
+
+TPelokStartUp::~TPelokStartUp() {
+  // The router must not write into logs that go with the application object.
+  ExceptionRouter().SetLocalLog(nullptr);
+  ExceptionRouter().SetDatabaseLog(nullptr);
+  TCommonDlg::SetDatabase(nullptr);
+  if (ResourceModule() == FResources.get()) SetResourceModule(nullptr);
+  delete FSplash;
+}
+
+void TPelokStartUp::UpdateSplash(const QString& AText) {
+  FSplashLines << AText;
+  if (FSplash) FSplash->UpdateMessage(AText);
+}
+
+void TPelokStartUp::FormCreate() {
+  FTerminated = false;
+  // Relative paths of the settings ("temp", the start-up programs) are the
+  // program's.
+  QDir::setCurrent(FProgramFolder);
+  InitApplication();
+  TPelokApplication& app = *FApplication;
+  UpdateSplash(QStringLiteral("アプリケーションを起動しています..."));
+
+  QString caption = app.Title() + QStringLiteral(" Ver ") + app.Version();
+  if (app.Enabled()) {
+    const TConnectionParams& params = app.Database().Params();
+    caption += QStringLiteral("  ") + params.Server + QStringLiteral(" - [") + params.Database +
+               QLatin1Char(']');
+  }
+  FMainForm->setWindowTitle(caption);
+  UpdateSplash(caption);
+
+  FMainForm->SetLocalSetting(&app.LocalSetting());
+  FMainForm->SetApplicationMode(app.Mode());
+  FMainForm->SetApplicationTitle(app.Title());
+  FMainForm->SetSupportUrl(app.SupportUrl());
+  FMainForm->SetProgramFolder(FProgramFolder);
+  if (app.Enabled()) {
+    UpdateSplash(QStringLiteral("リソースを読み込んでいます..."));
+    FResources = std::make_unique<TResourceModule>(FProgramFolder, FProgramFolder);
+    SetResourceModule(FResources.get());
+    FMainForm->SetDatabase(&app.Database());
+    TCommonDlg::SetDatabase(&app.Database());
+    UpdateSplash(QStringLiteral("アプリケーションの初期化中..."));
+    FMainForm->InitUI();
+  } else {
+    FTerminated = true;
+    UpdateSplash(QStringLiteral("アプリケーションの起動に失敗しました"));
+  }
+
+  UpdateDeviceInfo();
+  if (app.Enabled()) {
+    LoadMasterColors();
+    RunStartUpPrograms();
+    app.OnlineCheck();
+  }
+  if (FSplash) FSplash->hide();
+
+  if (app.Enabled()) SelectShop();
+  if (!FTerminated && app.Enabled() && FMainForm->LabelShopName())
+    FMainForm->LabelShopName()->setText(app.Database().GetShopName(app.Account().ShopKey(), true));
+  QThread::currentThread()->setObjectName(QStringLiteral("Application.Main"));
+}
+
+void TPelokStartUp::InitApplication() {
+  TApplicationOptions options = FOptions;
+  FApplication = std::make_unique<TPelokApplication>(FProgramFile, QString(), std::move(options));
+  TPelokApplication& app = *FApplication;
+  if (FOnApplicationCreated) FOnApplicationCreated(app);
+  QApplication::setApplicationDisplayName(app.Title());
+
+  FSplash = new TSplashForm();
+  FSplash->SetApplicationTitle(app.Title(), app.Version());
+  FSplash->SetSplashImage(app.SplashFileName());
+  FSplash->show();
+  FSplash->repaint();
+  UpdateSplash(QStringLiteral("設定ファイル:") + app.SettingFileName());
+  UpdateSplash(QStringLiteral("起動しています..."));
+
+  TLocalLog& local = app.LocalLog();
+  if (!app.Enabled()) {
+    local.AddNotice(QStringLiteral("アプリケーションの起動に失敗しました[") + app.Mode() +
+                    QLatin1Char(']'));
+    return;
+  }
+  local.AddNotice(QStringLiteral("アプリケーションが起動しました[") + app.Mode() +
+                  QLatin1Char(']'));
+  if (TApplicationLog* log = app.ApplicationLog())
+    log->AddNotice(QStringLiteral("アプリケーションが起動しました[") + app.Version() +
+                   QStringLiteral("] (") + app.CommandLineOption() + QLatin1Char(')'));
+
+  ExceptionRouter().SetLocalLog(&local);
+  ExceptionRouter().SetDatabaseLog(app.ApplicationLog());
+
+  FIdleTime = Now();
+  FDatabaseCheckInterval = app.LocalSetting().ReadInteger(QStringLiteral("Database"),
+                                                          QStringLiteral("CheckInterval"), 600);
+  FIdleTimer = new QTimer(this);
+  FIdleTimer->setObjectName(QStringLiteral("IdleTimer"));
+  FIdleTimer->setInterval(1000);
+  connect(FIdleTimer, &QTimer::timeout, this, &TPelokStartUp::IdleCheck);
+  FIdleTimer->start();
+
+  app.Database().CheckUpgrade();
+  const TConnectionParams& params = app.Database().Params();
+  UpdateSplash(QStringLiteral("データベースへ接続:") + params.Server + QLatin1Char('[') +
+               params.Database + QLatin1Char(']'));
+
+  if (!app.IconFileName().isEmpty() && QFileInfo(app.IconFileName()).isFile()) {
+    const QIcon icon(app.IconFileName());
+    QApplication::setWindowIcon(icon);
+    FMainForm->setWindowIcon(icon);
+  }
+}
+
+void TPelokStartUp::IdleCheck() {
+  if (!FApplication || !FApplication->Enabled()) return;
+  if (SecondsBetween(Now(), FIdleTime) <= FDatabaseCheckInterval) return;
+  bool ok = false;
+  try {
+    ok = FApplication->Database().Ping();
+  } catch (const std::exception&) {
+    ok = false;
+  }
+  FIdleTime = Now();
+  try {
+    FApplication->LocalLog().AddDebug(QStringLiteral("Database Check : Ping --- ") +
+                                      (ok ? QStringLiteral("OK") : QStringLiteral("ERROR")));
+  } catch (const std::exception&) {
+    // A log that cannot be written does not stop the ping.
+  }
+}
+
+int TPelokStartUp::LoadMasterColors() {
+  TResourceModule* resources = ResourceModule();
+  if (!resources) return 0;
+  const TQueryResult rows = FApplication->Database().Select(
+      QStringLiteral("SELECT DISTINCT color FROM master WHERE deleted=0 AND "
+                     "color IS NOT NULL"));
+  for (int i = 0; i < rows.RecordCount(); ++i) resources->AddColor(rows.Value(i, 0).toInt());
+  return rows.RecordCount();
+}
+
+int TPelokStartUp::RunStartUpPrograms() {
+  TStringList lines;
+  FApplication->LocalSetting().ReadSectionValues(QStringLiteral("StartUp"), lines);
+  // The updater runs once, with its start-up parameter, in place of any line
+  // naming it.
+  int updater = -1;
+  for (int i = lines.Count() - 1; i >= 0; --i) {
+    if (!NamesUpdater(lines.Names(i))) continue;
+    if (updater >= 0) lines.Delete(updater);
+    updater = i;
+  }
+  const QString updaterLine = UpdaterName + QLatin1Char('=') + UpdaterParams;
+  if (updater >= 0) {
+    lines.Delete(updater);
+    lines.Insert(updater, updaterLine);
+  } else {
+    lines.Add(updaterLine);
+  }
+
+  TLocalLog& log = FApplication->LocalLog();
+  int started = 0;
+  for (int i = 0; i < lines.Count(); ++i) {
+    const QString name = lines.Names(i);
+    if (name.trimmed().isEmpty()) continue;
+    const QString path = ExpandSettingPath(name, FProgramFolder);
+    if (ProcessLauncher().StartProgramWithParams(path, lines.ValueFromIndex(i))) {
+      ++started;
+      log.AddInformation(QStringLiteral("スタートアップ起動：") + path);
+    } else {
+      log.AddWarning(QStringLiteral("スタートアップ起動に失敗しました：") + path, 0);
+    }
+  }
+  return started;
+}
+
+QString TPelokStartUp::SettingFileText() const {
+  QFile file(FApplication->SettingFileName());
+  if (!file.open(QIODevice::ReadOnly)) return QString();
+  return WithoutPasswords(QString::fromUtf8(file.readAll()));
+}
+
+QString TPelokStartUp::ApplicationFileLines() const {
+  QString text = QStringLiteral("[ApplicationFiles]\r\n");
+  const QFileInfoList entries =
+      QDir(FProgramFolder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+  for (const QFileInfo& entry : entries) {
+    // Programs tell their version by the block they carry; other files by their
+    // extension.
+    QString version = GetProductVersion(entry.absoluteFilePath());
+    if (version.isEmpty())
+      version = entry.suffix().isEmpty() ? QString() : QLatin1Char('.') + entry.suffix().toUpper();
+    text += QStringLiteral("%1=%2,%3,%4\r\n")
+                .arg(entry.fileName(), version,
+                     FormatFloat(QStringLiteral(",0 [KB]"), double(entry.size() / 1024)),
+                     entry.lastModified().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+  }
+  return text;
+}
+
+void TPelokStartUp::UpdateDeviceInfo() {
+  TPelokApplication& app = *FApplication;
+  TDeviceInfo& device = app.Device();
+  // The adapter's identifier, MAC and addresses and the memory are the system information
+  // routines' to fill; what Qt tells of the workstation is here.
+  if (app.Enabled() && !device.DeviceID().isEmpty()) app.Database().LoadDeviceInformation(device);
+  device.SetDeviceName(QSysInfo::machineHostName());
+  device.SetKind(dkPc);
+  device.SetOSType(osLinux);
+  device.SetOSName(QSysInfo::prettyProductName());
+  device.SetIs64bit(QSysInfo::WordSize == 64);
+  device.SetUserName(qEnvironmentVariable("USER"));
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    device.SetScreenWidth(screen->geometry().width());
+    device.SetScreenHeight(screen->geometry().height());
+    device.SetScreenDPI(qRound(screen->logicalDotsPerInch()));
+  }
+  device.SetPelokVersionID(VersionToInteger(app.Version()));
+  device.Chrome().Installed = false;
+  device.Chrome().InstallPath = QStringLiteral("not Installed");
+  device.Chrome().Version.clear();
+  device.SetLocalSettingText(SettingFileText() + ApplicationFileLines());
+  if (app.Enabled()) device.SetIsDBHost(device.IsLocalHost(app.Database().Params().Server));
+}
+
+void TPelokStartUp::SelectShop() {
+  TPelokApplication& app = *FApplication;
+  TAccount& account = app.Account();
+  TLocalSetting& setting = app.LocalSetting();
+  if (account.ShopID() != 0 &&
+      !setting.ReadBool(QStringLiteral("Application"), QStringLiteral("SelectShopOnStart"), false))
+    return;
+  TShopSelectParam param;
+  param.ShopKey = account.ShopKey();
+  param.Prompt = QStringLiteral("使用する店舗を選択してください");
+  param.ForceSelect = true;
+  int shopID = 0;
+  if (TCommonDlg::ExecuteShopSelect(param)) {
+    shopID = GetIDFromKey(param.ShopKey, QStringLiteral("SHOP"));
+  } else {
+    FTerminated = true;
+    FMainForm->SetTerminated(true);
+  }
+  account.SetShopID(shopID);
+  setting.WriteInteger(QStringLiteral("Account"), QStringLiteral("ShopID"), shopID);
+  // A workstation without its own update key stamps its rows with its shop's
+  // key; the key read at start was that of no shop.
+  if (!setting.ValueExists(QStringLiteral("Account"), QStringLiteral("UpdateKey")))
+    account.SetUpdateKey(account.ShopKey());
+}
+
+int TPelokStartUp::FormShow() {
+  TPelokApplication& app = *FApplication;
+  if (!FTerminated && app.Enabled()) {
+    // The window state comes from the settings (maximised unless told otherwise); without a
+    // window manager nothing would resize a maximised window, so it takes the screen itself,
+    // once shown, so that its panels lay themselves out for that size.
+    FMainForm->show();
+    if (FMainForm->windowState() & Qt::WindowMaximized)
+      if (const QScreen* screen = QGuiApplication::primaryScreen())
+        FMainForm->setGeometry(screen->availableGeometry());
+    FMainForm->GoHome();
+    app.LocalSetting().WriteInteger(QStringLiteral("Application"), QStringLiteral("LastVersion"),
+                                    VersionToInteger(app.Version()));
+    return -1;
+  }
+  if (!app.Enabled()) {
+    TStartFailDialog& dialog = GetStartFailDialog();
+    dialog.SetApplicationTitle(app.Title());
+    dialog.SetVersion(app.Version());
+    dialog.SetProgramFile(FProgramFile);
+    dialog.SetArguments(FOptions.Arguments);
+    dialog.SetSupportUrl(app.SupportUrl());
+    dialog.SetReachDesk([this] { FMainForm->ReachDeskTeamViewer(); });
+    RunModal(dialog);
+    return 1;
+  }
+  // The shop selection was cancelled.
+  return 0;
+}
+
+}  // namespace pelok

@@ -1,0 +1,97 @@
+#pragma once
+// The start-up of the main program around its main window: the application
+// object, the splash screen with its progress lines, the exception router's
+// logs, the idle database ping, the schema upgrade, the window's panels, the
+// device description, the start-up programs and the updater, the first online
+// check and, when the workstation has no shop yet, the forced shop selection.
+// Showing then opens the home screen, or the start-failure dialog when the
+// database could not be reached.
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+#include "app/application.h"
+#include "lib/datetime.h"
+#include "ui/shell/splashform.h"
+
+class QTimer;
+
+namespace pelok {
+
+class TDeviceInfo;
+class TMainForm;
+class TResourceModule;
+
+class TPelokStartUp : public QObject {
+  Q_OBJECT
+
+ public:
+  // AMainForm is borrowed; it gets the settings, database and panels here.
+  TPelokStartUp(TMainForm* AMainForm, QString AProgramFile, TApplicationOptions AOptions);
+  ~TPelokStartUp() override;
+
+  // Runs right after the application object is made, before anything uses it (tests put
+  // their doubles in place of what it installed).
+  void SetOnApplicationCreated(std::function<void(TPelokApplication&)> AValue) {
+    FOnApplicationCreated = std::move(AValue);
+  }
+
+  // The whole start-up, in order. Terminated() tells whether the program is to
+  // end.
+  void FormCreate();
+  // Shows the window maximised and opens the home screen, or the start-failure
+  // dialog; returns the exit code when the program is to end now, -1 when the
+  // loop is to run.
+  int FormShow();
+
+  // Writes a splash line (kept in SplashLines) while the splash exists.
+  void UpdateSplash(const QString& AText);
+  // Starts the programs of the local settings section "StartUp" and the
+  // updater; how many were started.
+  int RunStartUpPrograms();
+  // Hands every master colour to the resource module; how many.
+  int LoadMasterColors();
+  // Fills the application object's device description.
+  void UpdateDeviceInfo();
+  // One tick of the idle ping: pings when more than the interval has passed in
+  // whole seconds since the last ping (or the start).
+  void IdleCheck();
+
+  bool Terminated() const { return FTerminated; }
+  TPelokApplication* Application() const { return FApplication.get(); }
+  TMainForm* MainForm() const { return FMainForm; }
+  TSplashForm* Splash() const { return FSplash; }
+  const QStringList& SplashLines() const { return FSplashLines; }
+  QTimer* IdleTimer() const { return FIdleTimer; }
+  int DatabaseCheckInterval() const { return FDatabaseCheckInterval; }
+
+ private:
+  void InitApplication();
+  void SelectShop();
+  QString SettingFileText() const;
+  QString ApplicationFileLines() const;
+
+  TMainForm* FMainForm;
+  QString FProgramFile;
+  QString FProgramFolder;
+  TApplicationOptions FOptions;
+  std::function<void(TPelokApplication&)> FOnApplicationCreated;
+  std::unique_ptr<TPelokApplication> FApplication;
+  std::unique_ptr<TResourceModule> FResources;
+  QPointer<TSplashForm> FSplash;
+  QStringList FSplashLines;
+  QTimer* FIdleTimer = nullptr;
+  TDateTime FIdleTime = 0;
+  int FDatabaseCheckInterval = 600;
+  bool FTerminated = false;
+};
+
+// The settings text with the value of every key whose name ends in "Password"
+// (any case) left out, so that the device description never carries a password.
+QString WithoutPasswords(const QString& ASettingText);
+
+}  // namespace pelok

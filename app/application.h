@@ -120,6 +120,7 @@ class TPelokApplication {
   int PassCount() const { return FPassCount.load(); }
   // How many mail checks and online checks the object has started.
   int MailChecksStarted() const { return FMailChecksStarted.load(); }
+  bool MailCheckRunning() const { return FMailCheckRunning.load(); }
   int OnlineChecksStarted() const { return FOnlineChecksStarted.load(); }
 
   // The process-wide objects; the last two exist only when the connection was made.

@@ -433,7 +433,9 @@ TEST_F(ApplicationTest, TheTimerStartsNoMailCheckWhileOneRuns) {
   EXPECT_EQ(failures(), 0);
   ASSERT_TRUE(ServeUntil([&] { return failures() == 1; }, 30000))
       << LocalLogLines("pelok").join('\n').toStdString();
-  // Once it has ended, the next due deadline starts the next one.
+  // Once it has ended (its log row is written before the check lets go), the next due
+  // deadline starts the next one.
+  ASSERT_TRUE(ServeUntil([&] { return !app.MailCheckRunning(); }));
   FTick = FTick.load() + 60000;
   ASSERT_TRUE(ServeUntil([&] { return app.MailChecksStarted() == 2; }));
 }

@@ -5,10 +5,12 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
-#include <QTcpSocket>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <algorithm>
 
+#include "app/curlsupport.h"
+#include "app/nets.h"
 #include "lib/clock.h"
 #include "lib/formats.h"
 #include "ui/toolkit/dialogholder.h"
@@ -50,18 +52,25 @@ bool WebServerAnswers(const QString& AUrl, int ATimeoutMs) {
   if (!url.isValid() || url.host().isEmpty() ||
       (!secure && url.scheme().compare(QLatin1String("http"), Qt::CaseInsensitive) != 0))
     return false;
-  QTcpSocket socket;
-  socket.connectToHost(url.host(), quint16(url.port(secure ? 443 : 80)));
-  if (!socket.waitForConnected(ATimeoutMs)) return false;
-  if (secure) return true;
-  const QByteArray path = url.path(QUrl::FullyEncoded).isEmpty()
-                              ? QByteArray("/")
-                              : url.path(QUrl::FullyEncoded).toLatin1();
-  socket.write("GET " + path + " HTTP/1.0\r\nHost: " + url.host().toLatin1() +
-               "\r\nUser-Agent: PELOK\r\nConnection: close\r\n\r\n");
-  QByteArray answer;
-  while (answer.size() < 5 && socket.waitForReadyRead(ATimeoutMs)) answer += socket.readAll();
-  return answer.startsWith("HTTP/");
+  InitCurl();
+  TCurl curl(curl_easy_init());
+  if (!curl) return false;
+  char error[CURL_ERROR_SIZE] = {};
+  const long seconds = std::max(1L, long((ATimeoutMs + 999) / 1000));
+  SetConnectionRules(curl.get(), NetSettings().CAFile, seconds, seconds, error);
+  // The whole answer within the time, so that the button never hangs the dialog.
+  curl_easy_setopt(curl.get(), CURLOPT_CONNECTTIMEOUT_MS, long(ATimeoutMs));
+  curl_easy_setopt(curl.get(), CURLOPT_TIMEOUT_MS, long(ATimeoutMs));
+  curl_easy_setopt(curl.get(), CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(curl.get(), CURLOPT_FOLLOWLOCATION, 0L);
+  curl_easy_setopt(curl.get(), CURLOPT_USERAGENT, "PELOK");
+  const QByteArray address = url.toEncoded();
+  curl_easy_setopt(curl.get(), CURLOPT_URL, address.constData());
+  // Any answer of the server will do: its body is not wanted.
+  curl_easy_setopt(
+      curl.get(), CURLOPT_WRITEFUNCTION,
+      +[](char*, size_t ASize, size_t ACount, void*) { return ASize * ACount; });
+  return curl_easy_perform(curl.get()) == CURLE_OK;
 }
 
 QStringList SettingFileArguments(const QStringList& AArguments) {

@@ -76,9 +76,8 @@ class TStartFailDialog : public QDialog {
   QPushButton* FButtonClose;
 };
 
-// Whether the web server of AUrl answers: for "http" a GET whose answer begins with a
-// status line, for "https" a connection to its port (the TLS handshake is not made);
-// ATimeoutMs for each step.
+// Whether the web server of AUrl ("http" or "https") answers a GET within ATimeoutMs, under
+// the program's connection rules (a verified TLS 1.2+ peer, no redirect followed).
 bool WebServerAnswers(const QString& AUrl, int ATimeoutMs = 5000);
 
 // The arguments that name a settings file (an existing file ending in ".ini", any case),

@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include "app/processlauncher.h"
+#include "app/sysinfo.h"
 #include "databases/accounts.h"
 #include "databases/applicationlog.h"
 #include "databases/localsettings.h"
@@ -269,24 +270,48 @@ QString TPelokStartUp::ApplicationFileLines() const {
 void TPelokStartUp::UpdateDeviceInfo() {
   TPelokApplication& app = *FApplication;
   TDeviceInfo& device = app.Device();
-  // The adapter's identifier, MAC and addresses and the memory are the system information
-  // routines' to fill; what Qt tells of the workstation is here.
-  if (app.Enabled() && !device.DeviceID().isEmpty()) app.Database().LoadDeviceInformation(device);
-  device.SetDeviceName(QSysInfo::machineHostName());
+  // A workstation whose adapters cannot be listed still starts; it is then known by
+  // its computer name.
+  QString macAddress;
+  try {
+    macAddress = GetMacAddress(QString());
+  } catch (const std::exception&) {
+    macAddress.clear();
+  }
+  device.SetDeviceID(DeviceIDFromBase(macAddress.isEmpty() ? GetLocalComputerName() : macAddress));
+  if (app.Enabled()) app.Database().LoadDeviceInformation(device);
+  device.SetDeviceName(GetLocalComputerName());
   device.SetKind(dkPc);
   device.SetOSType(osLinux);
-  device.SetOSName(QSysInfo::prettyProductName());
-  device.SetIs64bit(QSysInfo::WordSize == 64);
-  device.SetUserName(qEnvironmentVariable("USER"));
+  // No Windows release here: the distribution's name tells the system.
+  QString osName = GetWindowsVersionName();
+  if (osName.isEmpty()) osName = QSysInfo::prettyProductName();
+  device.SetOSName(osName);
+  device.SetIs64bit(IsWindows64());
+  device.SetUserName(GetLoginUserName());
+  try {
+    device.SetMemory(static_cast<qint64>(GetTotalMemory()));
+  } catch (const std::exception&) {
+    device.SetMemory(0);
+  }
+  device.SetMacAddress(macAddress);
+  device.SetLocalIP(GetLocalIPAddress());
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
     device.SetScreenWidth(screen->geometry().width());
     device.SetScreenHeight(screen->geometry().height());
     device.SetScreenDPI(qRound(screen->logicalDotsPerInch()));
   }
   device.SetPelokVersionID(VersionToInteger(app.Version()));
-  device.Chrome().Installed = false;
-  device.Chrome().InstallPath = QStringLiteral("not Installed");
-  device.Chrome().Version.clear();
+  TChromeInstalledValues chrome;
+  if (GetChromeInstalledValues(chrome)) {
+    device.Chrome().Installed = chrome.Installed;
+    device.Chrome().InstallPath = chrome.InstallPath;
+    device.Chrome().Version = chrome.Version;
+  } else {
+    device.Chrome().Installed = false;
+    device.Chrome().InstallPath = QStringLiteral("not Installed");
+    device.Chrome().Version.clear();
+  }
   device.SetLocalSettingText(SettingFileText() + ApplicationFileLines());
   if (app.Enabled()) device.SetIsDBHost(device.IsLocalHost(app.Database().Params().Server));
 }

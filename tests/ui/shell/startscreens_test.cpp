@@ -135,6 +135,8 @@ TEST_F(StartFailDialogTest, TheInternetCheckAsksTheSupportAddress) {
   FDialog.show();
   FBoxes.Expect(mrOk);
   FDialog.ButtonCheckNetwork()->click();
+  // An open port is not enough for "https": the peer must complete a TLS handshake.
+  EXPECT_FALSE(WebServerAnswers("https://127.0.0.1:" + port + "/support", 2000));
   server.kill();
   server.waitForFinished();
   FBoxes.Expect(mrOk);

@@ -183,6 +183,19 @@ TEST_F(ScoreStorageTest, StaffTableHoldsEveryFigureOfEachStaffMember) {
   // A second build of one shop starts from an empty table; S3 has no figure there either.
   FDb->CreateStaffScoreTable("12_1", EncodeDate(2024, 4, 1), EncodeDate(2024, 4, 30), {}, "");
   EXPECT_EQ(text("staffKey,customerCount,introCount"), "S1/4/0");
+
+  // The figures of the staff's shops, read for those shops only, equal those of a table of
+  // all shops.
+  FDb->CreateStaffScoreTable("", EncodeDate(2024, 4, 1), EncodeDate(2024, 4, 30), {}, "all_staff");
+  const QString shopFigures =
+      "t.staffKey,t.shopTechSalesWithoutTax,t.shopTotalSalesWithTax,t.staffCount,"
+      "t.perHeadTotalSalesWithTax,t.shopWorkMinutes,t.shopWorkPoint,t.perWorkTechSalesWithTax";
+  const QString shopRows =
+      Rows("SELECT " + shopFigures + " FROM temp_score_staff t ORDER BY t.staffKey");
+  EXPECT_FALSE(shopRows.contains("/-/")) << shopRows.toStdString();
+  EXPECT_EQ(shopRows, Rows("SELECT " + shopFigures +
+                           " FROM all_staff t JOIN temp_score_staff u ON u.staffKey=t.staffKey "
+                           "ORDER BY t.staffKey"));
 }
 
 TEST_F(ScoreStorageTest, ShopTableHoldsEveryFigureOfEachShop) {

@@ -91,9 +91,10 @@ QString TSlipDatabase::CreateReturnRateTable(const QString& AShopKey, int AStart
           "isReturn,isFixed,date,nextDate,DATEDIFF(nextDate,date) AS span FROM (SELECT "
           "s1.companyID,s1.slipKey,s1.customerKey,s1.customerType,s1.isNew,s1.isReturn,"
           "s1.isFixed,s1.date,(SELECT MIN(s2.date) FROM slip s2 FORCE INDEX "
-          "(idx_customerKey_date) WHERE s2.customerKey=s1.customerKey AND s2.date>s1.date AND "
+          "(idx_customerKey_next) WHERE s2.customerKey=s1.customerKey AND s2.date>s1.date AND "
           "s2.isPaid=1 AND s2.isTech=1 AND s2.deleted=0) AS nextDate FROM slip s1 FORCE INDEX "
-          "(idx_ym) WHERE s1.companyID=:COMPANY AND s1.shopKey=:SHOP AND s1.ym BETWEEN %2 AND "
+          "(idx_shopKey_ym) WHERE s1.companyID=:COMPANY AND s1.shopKey=:SHOP AND s1.ym BETWEEN %2 "
+          "AND "
           "%3 AND s1.deleted=0 AND s1.isPaid=1 AND s1.isTech=1) r WHERE nextDate IS NOT NULL")
           .arg(table)
           .arg(AStartYM)
@@ -150,6 +151,9 @@ QString TSlipDatabase::BuildScoreWithTarget(const QString& AShopKey, const QStri
   const bool staff = !AStaffKey.isEmpty();
   const QString slipIndex =
       AShopKey.isEmpty() ? QStringLiteral("idx_date") : QStringLiteral("idx_shopKey_date");
+  // The detail tables' covering keys: led by the shop when the target is of one shop.
+  const QString detailIndex = AShopKey.isEmpty() ? QStringLiteral("idx_date_staff")
+                                                 : QStringLiteral("idx_shopKey_date_staff");
 
   // Runs a score query and writes the target's item columns it gives.
   auto update = [&](const QString& ASQL, const TSqlParams& AParams) {
@@ -221,7 +225,7 @@ QString TSlipDatabase::BuildScoreWithTarget(const QString& AShopKey, const QStri
                   .arg(QLatin1String(flag), QString::fromLatin1(flag).toLower());
   update(QStringLiteral("SELECT ") + counts.join(QLatin1Char(',')) +
              monthRows(staff ? QStringLiteral("slip_service") : QStringLiteral("slip"),
-                       staff ? QStringLiteral("idx_date_staff") : slipIndex, ym),
+                       staff ? detailIndex : slipIndex, ym),
          params);
 
   // 2. Sales of the lines by the staff's shares.
@@ -231,7 +235,7 @@ QString TSlipDatabase::BuildScoreWithTarget(const QString& AShopKey, const QStri
                           "SUM(IF(menuKind=0 AND isNamed=1,sales%1,0)) AS namedMenuSales,"
                           "SUM(sales%1) AS totalMenuSales")
                    .arg(x) +
-               monthRows(QStringLiteral("slip_itemstaff"), QStringLiteral("idx_date_staff"), ym),
+               monthRows(QStringLiteral("slip_itemstaff"), detailIndex, ym),
            params);
 
   // 3. Successful approaches.
@@ -240,7 +244,7 @@ QString TSlipDatabase::BuildScoreWithTarget(const QString& AShopKey, const QStri
                         "SUM(IF(menuKind=0,sales%1,0)) AS techApSales,"
                         "SUM(IF(menuKind=1,sales%1,0)) AS itemApSales,SUM(sales%1) AS totalApSales")
                  .arg(x) +
-             monthRows(QStringLiteral("slip_ap"), QStringLiteral("idx_date_staff"), ym) +
+             monthRows(QStringLiteral("slip_ap"), detailIndex, ym) +
              QStringLiteral(" AND success=1"),
          params);
 
@@ -248,7 +252,7 @@ QString TSlipDatabase::BuildScoreWithTarget(const QString& AShopKey, const QStri
   update(QStringLiteral("SELECT SUM(minutes) AS workMinutes,SUM(point) AS workPoint,"
                         "SUM(price%1) AS workPrice")
                  .arg(x) +
-             monthRows(QStringLiteral("slip_work"), QStringLiteral("idx_date_staff"), ym),
+             monthRows(QStringLiteral("slip_work"), detailIndex, ym),
          params);
 
   // 5. Return rates of the visits of month RY (of the slips whose staff is the member).

@@ -50,6 +50,22 @@ QString SlipPeriodIndex(const QString& AShopKey) {
   return AShopKey.isEmpty() ? QStringLiteral("idx_date") : QStringLiteral("idx_shopKey_date");
 }
 
+// The covering key of a detail table that reads a period: led by the shop for one shop,
+// so that its rows are one range rather than every shop's rows of the period.
+QString DetailPeriodIndex(const QString& AShopKey) {
+  return AShopKey.isEmpty() ? QStringLiteral("idx_date_staff")
+                            : QStringLiteral("idx_shopKey_date_staff");
+}
+
+// " AND AAlias.shopKey IN (...)" of AShopKeys, quoted; nothing for no keys (all shops).
+QString ShopsCondition(const QString& AAlias, const QStringList& AShopKeys) {
+  if (AShopKeys.isEmpty()) return QString();
+  QStringList quoted;
+  for (const QString& key : AShopKeys) quoted << QuoteSqlText(key);
+  return QStringLiteral(" AND ") + AAlias + QStringLiteral(".shopKey IN (") +
+         quoted.join(QLatin1Char(',')) + QLatin1Char(')');
+}
+
 QString TableName(const QString& AName, const char* ADefault) {
   const QString name = AName.isEmpty() ? QString::fromLatin1(ADefault) : AName;
   CheckSqlIdentifier(name, QStringLiteral("テーブル名"));
@@ -80,15 +96,19 @@ QString SetBoth(const QString& AName, const QString& AFrom = QString()) {
   return QStringLiteral("t.%1WithoutTax=x.%2WithoutTax,t.%1WithTax=x.%2WithTax").arg(AName, from);
 }
 
-// The work minutes, points and prices of the period per AGroup (staffKey or shopKey).
-QString WorkSums(const QString& AGroup, const QString& ACompany, const QString& AShopKey) {
+// The work minutes, points and prices of the period per AGroup (staffKey or shopKey);
+// AShopKeys, when given, limits the rows to those shops.
+QString WorkSums(const QString& AGroup, const QString& ACompany, const QString& AShopKey,
+                 const QStringList& AShopKeys = {}) {
   return QStringLiteral("(SELECT w.") + AGroup +
          QStringLiteral(",SUM(w.minutes) AS minutes,SUM(w.point) AS point,") +
          BothTaxes(QStringLiteral("SUM(w.price##TAX##)"), QStringLiteral("price")) +
          QStringLiteral(" FROM ") +
          DetailRows(QStringLiteral("slip_work"), QStringLiteral("w"),
-                    QStringLiteral("idx_date_staff"), ACompany, AShopKey) +
-         QStringLiteral(" GROUP BY w.") + AGroup + QLatin1Char(')');
+                    DetailPeriodIndex(AShopKeys.isEmpty() ? AShopKey : AShopKeys.first()), ACompany,
+                    AShopKey) +
+         ShopsCondition(QStringLiteral("w"), AShopKeys) + QStringLiteral(" GROUP BY w.") + AGroup +
+         QLatin1Char(')');
 }
 
 // Sets the four return rates of the visits of month RY (the end's year-month moved back
@@ -231,8 +251,9 @@ QString TSlipDatabase::CreateStaffScoreTable(const QString& AShopKey, TDateTime 
   const QString create =
       QStringLiteral("CREATE TEMPORARY TABLE ") + table +
       QStringLiteral("(PRIMARY KEY(staffKey)) SELECT ") + columns.join(QLatin1Char(',')) +
+      QStringLiteral(" FROM slip_service FORCE INDEX (") + DetailPeriodIndex(AShopKey) +
       QStringLiteral(
-          " FROM slip_service FORCE INDEX (idx_date_staff) JOIN slip ON "
+          ") JOIN slip ON "
           "slip_service.slipKey=slip.slipKey JOIN staff ON "
           "slip_service.staffKey=staff.staffKey JOIN shop ON staff.shopKey=shop.shopKey "
           "LEFT OUTER JOIN master ON (staff.rankKey=master.masterKey) WHERE "
@@ -261,7 +282,7 @@ QString TSlipDatabase::CreateStaffScoreTable(const QString& AShopKey, TDateTime 
 
   // 3. The share of visits in each technical category.
   const QString services = DetailRows(QStringLiteral("slip_service"), QStringLiteral("ss"),
-                                      QStringLiteral("idx_date_staff"), c, AShopKey);
+                                      DetailPeriodIndex(AShopKey), c, AShopKey);
   for (int i = 0; i < AAggregates.size(); ++i) {
     const TAggregateCategory& category = *AAggregates[i];
     if (category.MenuKind() != mkTech) continue;
@@ -307,7 +328,7 @@ QString TSlipDatabase::CreateStaffScoreTable(const QString& AShopKey, TDateTime 
                         QStringLiteral("named")) +
               QStringLiteral(" FROM ") +
               DetailRows(QStringLiteral("slip_itemstaff"), QStringLiteral("i"),
-                         QStringLiteral("idx_date_staff"), c, AShopKey) +
+                         DetailPeriodIndex(AShopKey), c, AShopKey) +
               QStringLiteral(" GROUP BY i.staffKey) x ON t.staffKey=x.staffKey SET ") +
               SetBoth(QStringLiteral("staffTechSales"), QStringLiteral("tech")) + QLatin1Char(',') +
               SetBoth(QStringLiteral("staffItemSales"), QStringLiteral("item")) + QLatin1Char(',') +
@@ -327,7 +348,7 @@ QString TSlipDatabase::CreateStaffScoreTable(const QString& AShopKey, TDateTime 
                         QStringLiteral("item")) +
               QStringLiteral(" FROM ") +
               DetailRows(QStringLiteral("slip_ap"), QStringLiteral("a"),
-                         QStringLiteral("idx_date_staff"), c, AShopKey) +
+                         DetailPeriodIndex(AShopKey), c, AShopKey) +
               QStringLiteral(" AND a.success=1 GROUP BY a.staffKey) x ON t.staffKey=x.staffKey SET "
                              "t.techApCount=x.techCnt,t.itemApCount=x.itemCnt,") +
               SetBoth(QStringLiteral("techApSales"), QStringLiteral("tech")) + QLatin1Char(',') +
@@ -353,7 +374,18 @@ QString TSlipDatabase::CreateStaffScoreTable(const QString& AShopKey, TDateTime 
           QStringLiteral(",t.enabled=1"));
   step(QStringLiteral("CreateStaffScoreTable Step 8"));
 
-  // 9. The figures of each staff member's shop.
+  // 9. The figures of each staff member's shop. A table of one shop holds the staff of a few
+  // shops only (those who served there): only those shops' rows of the period are read.
+  QStringList shops;
+  if (!AShopKey.isEmpty()) {
+    const TQueryResult homes = Select(QStringLiteral("SELECT DISTINCT shopKey FROM ") + table +
+                                      QStringLiteral(" WHERE shopKey IS NOT NULL"));
+    for (int row = 0; row < homes.RecordCount(); ++row) shops << homes.Text(row, 0);
+    // No home shop: the updates below change nothing, whichever rows they read.
+    if (shops.isEmpty()) shops << AShopKey;
+  }
+  // Any key of the list picks the shop-led keys.
+  const QString someShop = shops.isEmpty() ? QString() : shops.first();
   ExecSQL(QStringLiteral("UPDATE ") + table + QStringLiteral(" t JOIN (SELECT slip.shopKey,") +
               BothTaxes(QStringLiteral("SUM(slip.techSales##TAX##)"), QStringLiteral("tech")) +
               QLatin1Char(',') +
@@ -361,8 +393,9 @@ QString TSlipDatabase::CreateStaffScoreTable(const QString& AShopKey, TDateTime 
               QLatin1Char(',') +
               BothTaxes(QStringLiteral("SUM(slip.totalSales##TAX##)"), QStringLiteral("total")) +
               QStringLiteral(" FROM ") +
-              DetailRows(QStringLiteral("slip"), QStringLiteral("slip"), QStringLiteral("idx_date"),
+              DetailRows(QStringLiteral("slip"), QStringLiteral("slip"), SlipPeriodIndex(someShop),
                          c, QString()) +
+              ShopsCondition(QStringLiteral("slip"), shops) +
               QStringLiteral(" GROUP BY slip.shopKey) x ON t.shopKey=x.shopKey SET ") +
               SetBoth(QStringLiteral("shopTechSales"), QStringLiteral("tech")) + QLatin1Char(',') +
               SetBoth(QStringLiteral("shopItemSales"), QStringLiteral("item")) + QLatin1Char(',') +
@@ -376,16 +409,20 @@ QString TSlipDatabase::CreateStaffScoreTable(const QString& AShopKey, TDateTime 
                      .arg(QLatin1String(kind), QLatin1String(suffix));
   ExecSQL(QStringLiteral("UPDATE ") + table +
               QStringLiteral(" t JOIN (SELECT shopKey,SUM(CAST(value AS DECIMAL(20,6)))/"
-                             "COUNT(DISTINCT date) AS cnt FROM shop_daily FORCE INDEX (idx_date) "
+                             "COUNT(DISTINCT date) AS cnt FROM shop_daily FORCE INDEX (") +
+              SlipPeriodIndex(someShop) +
+              QStringLiteral(") "
                              "WHERE date BETWEEN :START AND :END AND dataType='STAFFCOUNT' AND "
-                             "CAST(value AS DECIMAL(20,6))>0 AND deleted=0 GROUP BY shopKey) x ON "
+                             "CAST(value AS DECIMAL(20,6))>0 AND deleted=0") +
+              ShopsCondition(QStringLiteral("shop_daily"), shops) +
+              QStringLiteral(" GROUP BY shopKey) x ON "
                              "t.shopKey=x.shopKey SET t.staffCount=x.cnt,") +
               perHead.join(QLatin1Char(',')),
           PeriodParams(AStartDate, AEndDate, QString()));
   step(QStringLiteral("CreateStaffScoreTable Step 9.1"));
   // 9.2 The shop's works, and the technical sales by each staff member's share of points.
   ExecSQL(QStringLiteral("UPDATE ") + table + QStringLiteral(" t JOIN ") +
-              WorkSums(QStringLiteral("shopKey"), c, QString()) +
+              WorkSums(QStringLiteral("shopKey"), c, QString(), shops) +
               QStringLiteral(" x ON t.shopKey=x.shopKey SET "
                              "t.shopWorkMinutes=x.minutes,t.shopWorkPoint=x.point,") +
               SetBoth(QStringLiteral("shopWorkPrice"), QStringLiteral("price")) +

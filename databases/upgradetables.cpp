@@ -441,6 +441,47 @@ QList<TUpgradeStep> MakeSteps() {
       {{NoTable("slip_deleted_row")},
        {Create("slip_deleted_row", "テーブル「slip_deleted_row」を作成しました")},
        Uncounted},
+      // One shop's totals of a period, and the next visit of a customer, read from keys that
+      // hold every column they need; without them a shop's year reads every shop's rows.
+      {{NoIndex("slip", "idx_shopKey_ym")},
+       {AlterMissing("slip",
+                     {Index("idx_customerKey_next", "(customerKey, date, isPaid, isTech, deleted)"),
+                      Index("idx_shopKey_ym",
+                            "(shopKey, ym, companyID, deleted, isPaid, isTech, customerKey, "
+                            "customerType, isNew, isReturn, isFixed, date)")},
+                     "テーブル「slip」にインデックスを追加しました")},
+       Uncounted},
+      {{NoIndex("slip_service", "idx_shopKey_date_staff")},
+       {AlterMissing("slip_service",
+                     {Index("idx_shopKey_date_staff",
+                            "(shopKey, date, staffKey, companyID, deleted, isPaid, slipKey, "
+                            "isValid, isTech, isItem, isNamed, isNew, isReturn, isFixed, isFree, "
+                            "isClaim, techSalesWithoutTax, techSalesWithTax, "
+                            "itemSalesWithoutTax, itemSalesWithTax, totalSalesWithoutTax, "
+                            "totalSalesWithTax)")},
+                     "テーブル「slip_service」にインデックスを追加しました")},
+       Uncounted},
+      {{NoIndex("slip_itemstaff", "idx_shopKey_date_staff")},
+       {AlterMissing("slip_itemstaff",
+                     {Index("idx_shopKey_date_staff",
+                            "(shopKey, date, staffKey, companyID, deleted, isPaid, menuKind, "
+                            "isNamed, salesWithoutTax, salesWithTax)")},
+                     "テーブル「slip_itemstaff」にインデックスを追加しました")},
+       Uncounted},
+      {{NoIndex("slip_ap", "idx_shopKey_date_staff")},
+       {AlterMissing("slip_ap",
+                     {Index("idx_shopKey_date_staff",
+                            "(shopKey, date, staffKey, companyID, deleted, isPaid, success, "
+                            "menuKind, count, salesWithoutTax, salesWithTax)")},
+                     "テーブル「slip_ap」にインデックスを追加しました")},
+       Uncounted},
+      {{NoIndex("slip_work", "idx_shopKey_date_staff")},
+       {AlterMissing("slip_work",
+                     {Index("idx_shopKey_date_staff",
+                            "(shopKey, date, staffKey, companyID, deleted, isPaid, minutes, "
+                            "point, priceWithoutTax, priceWithTax)")},
+                     "テーブル「slip_work」にインデックスを追加しました")},
+       Uncounted},
   };
 }
 

@@ -175,6 +175,12 @@ CREATE TABLE IF NOT EXISTS slip (
   -- prefix key cannot be walked in customer order, so totals grouped by customer
   -- over a long period scan the table instead of looking up every row through it
   INDEX idx_customerKey_date (customerKey(49), date),
+  -- the next technical visit of a customer after a date, read from the key alone: the
+  -- prefix key above cannot answer it without reading every row it finds
+  INDEX idx_customerKey_next (customerKey, date, isPaid, isTech, deleted),
+  -- one shop's visits of a range of months with every column the return rates need
+  INDEX idx_shopKey_ym (shopKey, ym, companyID, deleted, isPaid, isTech, customerKey,
+    customerType, isNew, isReturn, isFixed, date),
   -- monthly totals, return rates and targets select by year-month
   INDEX idx_ym (ym),
   -- the reservation made from a slip is found by its source slip
@@ -293,6 +299,12 @@ CREATE TABLE IF NOT EXISTS slip_service (
   -- service column it needs, so those rows are read from the key alone; it leads
   -- with the date because a key led by the staff would be walked whole, staff by staff
   INDEX idx_date_staff (date, staffKey, companyID, shopKey, deleted, isPaid, slipKey,
+    isValid, isTech, isItem, isNamed, isNew, isReturn, isFixed, isFree, isClaim,
+    techSalesWithoutTax, techSalesWithTax, itemSalesWithoutTax, itemSalesWithTax,
+    totalSalesWithoutTax, totalSalesWithTax),
+  -- the same columns led by the shop, so that one shop's period is read as one range
+  -- instead of every shop's rows of that period
+  INDEX idx_shopKey_date_staff (shopKey, date, staffKey, companyID, deleted, isPaid, slipKey,
     isValid, isTech, isItem, isNamed, isNew, isReturn, isFixed, isFree, isClaim,
     techSalesWithoutTax, techSalesWithTax, itemSalesWithoutTax, itemSalesWithTax,
     totalSalesWithoutTax, totalSalesWithTax),
@@ -432,6 +444,9 @@ CREATE TABLE IF NOT EXISTS slip_itemstaff (
   -- as one range instead of walking every staff member's whole history
   INDEX idx_date_staff (date, staffKey, companyID, shopKey, deleted, isPaid, menuKind,
     isNamed, salesWithoutTax, salesWithTax),
+  -- the same columns led by the shop, for one shop's period
+  INDEX idx_shopKey_date_staff (shopKey, date, staffKey, companyID, deleted, isPaid, menuKind,
+    isNamed, salesWithoutTax, salesWithTax),
   -- monthly target figures select by year-month
   INDEX idx_ym (ym),
   -- moving a customer's slips to another customer rewrites rows by customer
@@ -487,6 +502,9 @@ CREATE TABLE IF NOT EXISTS slip_ap (
   -- approach results of a period per staff member or shop, answered from the key
   -- alone (date first, as for the staff shares)
   INDEX idx_date_staff (date, staffKey, companyID, shopKey, deleted, isPaid, success,
+    menuKind, count, salesWithoutTax, salesWithTax),
+  -- the same columns led by the shop, for one shop's period
+  INDEX idx_shopKey_date_staff (shopKey, date, staffKey, companyID, deleted, isPaid, success,
     menuKind, count, salesWithoutTax, salesWithTax),
   -- monthly target figures select by year-month
   INDEX idx_ym (ym),
@@ -547,6 +565,9 @@ CREATE TABLE IF NOT EXISTS slip_work (
   -- work figures of a period per staff member or shop, answered from the key alone
   -- (date first, as for the staff shares)
   INDEX idx_date_staff (date, staffKey, companyID, shopKey, deleted, isPaid, minutes,
+    point, priceWithoutTax, priceWithTax),
+  -- the same columns led by the shop, for one shop's period
+  INDEX idx_shopKey_date_staff (shopKey, date, staffKey, companyID, deleted, isPaid, minutes,
     point, priceWithoutTax, priceWithTax),
   -- monthly target figures select by year-month
   INDEX idx_ym (ym),

@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "databases/connection.h"
+#include "databases/sqlmarkers.h"
 #include "lib/datetime.h"
 #include "lib/errors.h"
 #include "lib/menumasters.h"
@@ -181,6 +183,19 @@ TEST_F(ScoreStorageTest, StaffTableHoldsEveryFigureOfEachStaffMember) {
   // A second build of one shop starts from an empty table; S3 has no figure there either.
   FDb->CreateStaffScoreTable("12_1", EncodeDate(2024, 4, 1), EncodeDate(2024, 4, 30), {}, "");
   EXPECT_EQ(text("staffKey,customerCount,introCount"), "S1/4/0");
+
+  // The figures of the staff's shops, read for those shops only, equal those of a table of
+  // all shops.
+  FDb->CreateStaffScoreTable("", EncodeDate(2024, 4, 1), EncodeDate(2024, 4, 30), {}, "all_staff");
+  const QString shopFigures =
+      "t.staffKey,t.shopTechSalesWithoutTax,t.shopTotalSalesWithTax,t.staffCount,"
+      "t.perHeadTotalSalesWithTax,t.shopWorkMinutes,t.shopWorkPoint,t.perWorkTechSalesWithTax";
+  const QString shopRows =
+      Rows("SELECT " + shopFigures + " FROM temp_score_staff t ORDER BY t.staffKey");
+  EXPECT_FALSE(shopRows.contains("/-/")) << shopRows.toStdString();
+  EXPECT_EQ(shopRows, Rows("SELECT " + shopFigures +
+                           " FROM all_staff t JOIN temp_score_staff u ON u.staffKey=t.staffKey "
+                           "ORDER BY t.staffKey"));
 }
 
 TEST_F(ScoreStorageTest, ShopTableHoldsEveryFigureOfEachShop) {
@@ -287,6 +302,42 @@ TEST_F(RankingStorageTest, ReturnRateRowsEqualThoseOfTheSelfJoin) {
   EXPECT_EQ(Rows("SELECT * FROM temp_returnrate ORDER BY slipKey"), expected);
   FDb->CreateReturnRateTable("12_2", 202405, 202405, "my_rates");
   EXPECT_EQ(Rows("SELECT slipKey,nextDate,span FROM my_rates"), "12_2_11/2024-06-01/11");
+}
+
+// One shop's builds read the shop's rows of the detail tables from the keys led by the
+// shop, and the return rates find the next visit from a key that holds every column it
+// tests: each of those reads is answered from the key alone.
+TEST_F(RankingStorageTest, OneShopsBuildsReadCoveringShopKeys) {
+  QStringList statements;
+  FDb->Connection()->SetStatementHook([&](const TSeamEvent& AEvent) {
+    if (AEvent.Point == spBeforeStatement) statements.append(AEvent.Statement);
+  });
+  FDb->CreateStaffScoreTable("12_1", EncodeDate(2024, 4, 1), EncodeDate(2024, 4, 30), {}, "");
+  FDb->CreateReturnRateTable("12_1", 202401, 202405, "");
+  FDb->Connection()->SetStatementHook(nullptr);
+  const TSqlParams values{
+      {"START", "2024-04-01"}, {"END", "2024-04-30"}, {"SHOP", "12_1"}, {"COMPANY", 12}};
+  QStringList covered;
+  for (QString statement : statements) {
+    if (statement.startsWith("CREATE")) statement = statement.mid(statement.indexOf(" SELECT "));
+    if (!statement.contains("FORCE INDEX")) continue;
+    // Select runs only texts that begin with SELECT or SHOW as queries.
+    const TQueryResult plan = FDb->SelectAll("EXPLAIN " + ComposeSql(statement, values)).first();
+    for (int row = 0; row < plan.RecordCount(); ++row) {
+      const QString key = plan.Text(row, plan.FieldIndex("key"));
+      EXPECT_NE(key, "idx_date_staff") << statement.toStdString();
+      if (key == "idx_shopKey_date_staff" || key == "idx_customerKey_next" ||
+          key == "idx_shopKey_ym") {
+        EXPECT_TRUE(plan.Text(row, plan.FieldIndex("Extra")).split("; ").contains("Using index"))
+            << statement.toStdString();
+        covered.append(key);
+      }
+    }
+  }
+  covered.removeDuplicates();
+  covered.sort();
+  EXPECT_EQ(covered.join(',').toStdString(),
+            "idx_customerKey_next,idx_shopKey_date_staff,idx_shopKey_ym");
 }
 
 TEST_F(RankingStorageTest, TargetScoreFillsOnlyTheTargetsItems) {

@@ -119,8 +119,6 @@ class TBusinessDatabase : public TCustomerDatabase {
   QString GetWorkShopName(const QString& AKey);
 
  private:
-  // Numbers per shop of the account's company (businessnumbering.cpp).
-  TNumberDraw ShopNumberDraw(const QString& ATable, const QString& AColumn, int AShopID) const;
   // The number, the key AKeyHead + "_" + number and the registration time; 0 takes the
   // number and key back.
   static void AssignNumber(TBaseObject& AObject, int AID, const QString& AKeyHead);

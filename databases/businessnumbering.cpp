@@ -1,5 +1,5 @@
-// The number draw of the business database's records that count per shop of the account's
-// company (stock movements, orders), and how a record takes its number.
+// How the business database's records that count per shop of the account's company (stock
+// movements, orders) take their number; the draw is the customer database's per-shop one.
 
 #include "databases/accounts.h"
 #include "databases/businessdatabase.h"
@@ -7,16 +7,6 @@
 #include "lib/clock.h"
 
 namespace pelok {
-
-TNumberDraw TBusinessDatabase::ShopNumberDraw(const QString& ATable, const QString& AColumn,
-                                              int AShopID) const {
-  return {
-      ATable,
-      AColumn,
-      QStringLiteral("companyID=:COMPANYID AND shopID=:SHOPID"),
-      {{QStringLiteral("COMPANYID"), Account()->CompanyID()}, {QStringLiteral("SHOPID"), AShopID}},
-      QStringLiteral("%1.%2").arg(Account()->CompanyID()).arg(AShopID)};
-}
 
 void TBusinessDatabase::AssignNumber(TBaseObject& AObject, int AID, const QString& AKeyHead) {
   AObject.SetID(AID);

@@ -189,13 +189,16 @@ class TCustomerDatabase : public TMasterDatabase {
   // The customers in their stored order; null without a row.
   std::unique_ptr<TDirectMail> LoadDirectMail(const QString& AKey);
 
+ protected:
+  // Numbers that run per company and shop: the draw of ATable's AColumn (also the business
+  // records' draw).
+  TNumberDraw ShopNumberDraw(const QString& ATable, const QString& AColumn, int AShopID) const;
+
  private:
   // The keys of live customers of the company whose full name contains AName: those of the
   // account's shop returned, the others added to AOtherShops.
   QStringList FindCustomerKeys(const QString& AName, QStringList* AOtherShops);
 
-  // Numbers that run per company and shop: the draw of ATable's AColumn.
-  TNumberDraw ShopNumberDraw(const QString& ATable, const QString& AColumn, int AShopID) const;
   // Gives AObject the number AID, the key "<APrefix>_<company>_<AShopID>_<AID>" and now as
   // its registration time; AID 0 takes number and key back. The shop key of AShopID.
   QString AssignShopNumber(TBaseObject& AObject, const QString& APrefix, int AShopID,

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "databases/schemafiles.h"
+#include "lib/sqltext.h"
 
 namespace pelok {
 
@@ -19,7 +20,10 @@ QString Env(const char* AName) {
 
 TBenchServer::TBenchServer(const QStringList& ASchemaFiles,
                            const std::function<void(TMasterDatabase&)>& AFill)
-    : Database(QStringLiteral("pelok_t_bench_%1").arg(QCoreApplication::applicationPid())) {
+    : Database(Env("PELOK_BENCH_DATABASE")) {
+  const bool kept = !Database.isEmpty();
+  if (!kept) Database = QStringLiteral("pelok_t_bench_%1").arg(QCoreApplication::applicationPid());
+  CheckSqlIdentifier(Database, QStringLiteral("PELOK_BENCH_DATABASE"));
   Account.SetCompanyID(1);
   Account.SetShopID(1);
   Account.SetUpdateKey(QStringLiteral("1_1"));
@@ -35,14 +39,25 @@ TBenchServer::TBenchServer(const QStringList& ASchemaFiles,
       std::fprintf(stderr, "no test database server: run through scripts/bench\n");
       std::exit(1);
     }
-    server.ExecSQL(QStringLiteral("DROP DATABASE IF EXISTS %1; CREATE DATABASE %1").arg(Database));
+    if (kept)
+      Reused = server.GetIntValue(
+                   QStringLiteral("SELECT COUNT(*) FROM information_schema.schemata WHERE "
+                                  "schema_name=") +
+                   server.sql_param(Database)) > 0;
+    if (!Reused)
+      server.ExecSQL(
+          QStringLiteral("DROP DATABASE IF EXISTS %1; CREATE DATABASE %1").arg(Database));
   }
   params.SetValues(QStringLiteral("Database"), Database);
   Layer = std::make_unique<TMasterDatabase>(&Account, false);
-  for (const TSchemaFile& file : SchemaFiles())
-    if (ASchemaFiles.contains(QString::fromUtf8(file.Name)))
-      Layer->ExecSQL(QString::fromUtf8(file.Text));
-  if (AFill) AFill(*Layer);
+  if (Reused) {
+    std::fprintf(stderr, "reusing database %s as it stands\n", Database.toUtf8().constData());
+  } else {
+    for (const TSchemaFile& file : SchemaFiles())
+      if (ASchemaFiles.contains(QString::fromUtf8(file.Name)))
+        Layer->ExecSQL(QString::fromUtf8(file.Text));
+    if (AFill) AFill(*Layer);
+  }
   Bare = mysql_init(nullptr);
   const unsigned protocol = MYSQL_PROTOCOL_TCP;
   mysql_options(Bare, MYSQL_OPT_PROTOCOL, &protocol);
@@ -59,7 +74,8 @@ TBenchServer::TBenchServer(const QStringList& ASchemaFiles,
 
 TBenchServer::~TBenchServer() {
   mysql_close(Bare);
-  Layer->ExecSQL(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(Database));
+  if (Env("PELOK_BENCH_DATABASE").isEmpty())
+    Layer->ExecSQL(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(Database));
 }
 
 void TBenchServer::BareRun(const QByteArray& AText) {

@@ -22,6 +22,10 @@ namespace pelok {
 class TBenchServer {
  public:
   // Creates the database, runs the schema files named, then AFill on the layer's object.
+  // With PELOK_BENCH_DATABASE set, that database is used and kept afterwards; when it
+  // exists already (made by an earlier run), it is taken as it stands: Reused is true and
+  // neither the schema files nor AFill run, so large data is generated once. Keys added to
+  // the schema since then must be added to it by hand (or the database dropped).
   explicit TBenchServer(const QStringList& ASchemaFiles,
                         const std::function<void(TMasterDatabase&)>& AFill = nullptr);
   ~TBenchServer();
@@ -32,6 +36,7 @@ class TBenchServer {
   void BareRun(const QByteArray& AText);
 
   QString Database;
+  bool Reused = false;
   TAccount Account;
   std::unique_ptr<TMasterDatabase> Layer;
   MYSQL* Bare = nullptr;

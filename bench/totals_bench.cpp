@@ -54,12 +54,14 @@ struct TTotalsServer : TBenchServer {
 
   TTotalsServer()
       : TBenchServer(SlipDataSchemaFiles() << QStringLiteral("all_master_calendar.sql")) {
-    FillSlipDataReported(*Layer);
-    QElapsedTimer timer;
-    timer.start();
-    Spread();
-    std::fprintf(stderr, "spread over %d shops in %.1f s\n", ShopCount,
-                 double(timer.elapsed()) / 1000);
+    if (!Reused) {
+      FillSlipDataReported(*Layer);
+      QElapsedTimer timer;
+      timer.start();
+      Spread();
+      std::fprintf(stderr, "spread over %d shops in %.1f s\n", ShopCount,
+                   double(timer.elapsed()) / 1000);
+    }
     Slips = std::make_unique<TSlipDatabase>(&Account, false);
     for (int i = 0; i < 5; ++i) {
       auto category = std::make_unique<TAggregateCategory>();

@@ -274,10 +274,16 @@ void Report(TTotalsServer& AServer) {
       std::vector<QByteArray>& bare = Captured(name);
       bare.clear();
       double worst = 0;
+      // The shop table binds each category's key, one statement per category in list order.
+      int category = 0;
       for (const TTimed& statement : timed) {
         QString composed;
+        TSqlParams known = KnownValues(scope);
+        if (statement.Statement.contains(QLatin1String(":CATEGORY")) &&
+            category < int(AServer.Categories.size()))
+          known.append({QStringLiteral("CATEGORY"), AServer.Categories[category++]->Key()});
         try {
-          composed = ComposeSql(statement.Statement, KnownValues(scope));
+          composed = ComposeSql(statement.Statement, known);
           bare.push_back(composed.toUtf8());
         } catch (const Exception&) {
           composed = statement.Statement;  // a target's own values: not sent bare

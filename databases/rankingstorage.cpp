@@ -64,7 +64,7 @@ QString TSlipDatabase::CreateCustomerRankingTable(const QString& AShopKey, const
               "MAX(customer_summary.lastDate) AS lastDate,MAX(customer_summary.lastStaffKey) AS "
               "lastStaffKey,IF(MAX(customer.birthday)>'1900-01-01',TIMESTAMPDIFF(YEAR,"
               "MAX(customer.birthday),:TODAY),0) AS age FROM slip FORCE INDEX (") +
-          (AShopKey.isEmpty() ? QStringLiteral("idx_date") : QStringLiteral("idx_shopKey_date")) +
+          SlipTotalsIndex(AShopKey) +
           QStringLiteral(
               ") JOIN customer ON slip.customerKey=customer.customerKey LEFT OUTER JOIN master ON "
               "(customer.rankKey=master.masterKey) LEFT OUTER JOIN customer_summary ON "
@@ -149,8 +149,7 @@ QString TSlipDatabase::BuildScoreWithTarget(const QString& AShopKey, const QStri
   };
   TSqlParams params = MonthParams(ym) + keys;
   const bool staff = !AStaffKey.isEmpty();
-  const QString slipIndex =
-      AShopKey.isEmpty() ? QStringLiteral("idx_date") : QStringLiteral("idx_shopKey_date");
+  const QString slipIndex = SlipTotalsIndex(AShopKey);
   // The detail tables' covering keys: led by the shop when the target is of one shop.
   const QString detailIndex = AShopKey.isEmpty() ? QStringLiteral("idx_date_staff")
                                                  : QStringLiteral("idx_shopKey_date_staff");

@@ -7,6 +7,8 @@
 // index hint: over a year of slips the optimizer may otherwise take a full scan. On the
 // detail tables the pinned key holds every column the statement needs.
 
+#include <QRegularExpression>
+
 #include "databases/accounts.h"
 #include "databases/slipdatabase.h"
 #include "databases/totalssql.h"
@@ -112,17 +114,29 @@ QString WorkSums(const QString& AGroup, const QString& ACompany, const QString& 
 }
 
 // Sets the four return rates of the visits of month RY (the end's year-month moved back
-// the settings' months), grouped by AGroup, with ym, returnYM and returnCycle.
+// the settings' months), grouped by AGroup, with ym, returnYM and returnCycle. AShopKeys,
+// when given, reads only those shops' slips of that month, from their totals key.
 QString ReturnRateUpdate(const QString& ATable, const QString& AGroup, const QString& ACompany,
-                         const TReturnSettings& ASettings, int AEndYM) {
+                         const TReturnSettings& ASettings, int AEndYM,
+                         const QStringList& AShopKeys = {}) {
   const int returnYM = ShiftYM(AEndYM, ASettings.Month);
+  const TDateTime first = EncodeDate(returnYM / 100, returnYM % 100, 1);
+  const QString rows =
+      AShopKeys.isEmpty()
+          ? QStringLiteral(" FROM slip FORCE INDEX (idx_ym) WHERE ym=")
+          : QStringLiteral(
+                " FROM slip FORCE INDEX (idx_shopKey_date_totals) WHERE slip.date "
+                "BETWEEN '") +
+                FormatDateTime(QStringLiteral("yyyy-mm-dd"), first) + QStringLiteral("' AND '") +
+                FormatDateTime(QStringLiteral("yyyy-mm-dd"), IncMonth(first, 1) - 1) +
+                QLatin1Char('\'') + ShopsCondition(QStringLiteral("slip"), AShopKeys) +
+                QStringLiteral(" AND ym=");
   return QStringLiteral("UPDATE ") + ATable + QStringLiteral(" t JOIN (SELECT ") + AGroup +
          QLatin1Char(',') +
          ReturnRateColumns(ASettings.Cycle,
                            {QStringLiteral("newRate"), QStringLiteral("returnRate"),
                             QStringLiteral("fixedRate"), QStringLiteral("allRate")}) +
-         QStringLiteral(" FROM slip FORCE INDEX (idx_ym) WHERE ym=") + QString::number(returnYM) +
-         QStringLiteral(" AND companyID=") + ACompany +
+         rows + QString::number(returnYM) + QStringLiteral(" AND companyID=") + ACompany +
          QStringLiteral(
              " AND deleted=0 AND isPaid=1 AND isTech=1 AND isValid=1 AND isFree=0 "
              "GROUP BY ") +
@@ -456,8 +470,8 @@ QString TSlipDatabase::CreateShopScoreTable(TDateTime AStartDate, TDateTime AEnd
 
   QStringList columns;
   columns << QStringLiteral(
-      "slip.shopKey,MAX(IF(IFNULL(shop.shortName,'')<>'',shop.shortName,shop.name)) AS shopName,"
-      "SUM(slip.isValid) AS customerCount,SUM(slip.isTech) AS techCount,SUM(slip.isItem) AS "
+      "slip.shopKey,SUM(slip.isValid) AS customerCount,SUM(slip.isTech) AS "
+      "techCount,SUM(slip.isItem) AS "
       "itemCount,SUM(slip.isNamed) AS namedCount,SUM(slip.isNew) AS newCount,SUM(slip.isReturn) "
       "AS returnCount,SUM(slip.isFixed) AS fixedCount,SUM(slip.isFree) AS freeCount,"
       "SUM(slip.isIntroduced) AS introducedCount,SUM(slip.sexuality=0) AS maleCount,"
@@ -483,16 +497,34 @@ QString TSlipDatabase::CreateShopScoreTable(TDateTime AStartDate, TDateTime AEnd
       "AVG(000.000) AS RATE_allReturn,SUM(0) AS ym,SUM(0) AS returnYM,SUM(0) AS returnCycle");
   for (const QString& rate : rateColumns) columns << QStringLiteral("AVG(0000.0000) AS ") + rate;
 
+  // Only slips of the shops in the shop table get a row: each shop's period is read as one
+  // range of its totals key, and the figures are summed before the shop's name is joined.
+  QStringList shops;
+  const TQueryResult shopRows = Select(QStringLiteral("SELECT shopKey FROM shop ORDER BY shopKey"));
+  for (int row = 0; row < shopRows.RecordCount(); ++row) shops << shopRows.Text(row, 0);
+  // Without shops no slip has a row; the empty key keeps the list valid.
+  if (shops.isEmpty()) shops << QString();
+  // The outer SELECT takes every summed column by its name, in the same order.
+  QStringList names;
+  static const QRegularExpression alias(QStringLiteral(" AS (\\w+)"));
+  for (auto match = alias.globalMatch(columns.join(QLatin1Char(','))); match.hasNext();)
+    names << QStringLiteral("x.") + match.next().captured(1);
+
   // 1. One row per shop with slips in the period.
   ExecSQL(QStringLiteral("DROP TABLE IF EXISTS ") + table);
-  QString create = QStringLiteral("CREATE TEMPORARY TABLE ") + table + QStringLiteral(" SELECT ") +
-                   columns.join(QLatin1Char(',')) +
-                   QStringLiteral(
-                       " FROM slip FORCE INDEX (idx_date) JOIN shop ON "
-                       "slip.shopKey=shop.shopKey WHERE slip.deleted=0 AND "
-                       "slip.isPaid=1 AND slip.companyID=") +
-                   c +
-                   QStringLiteral(" AND slip.date BETWEEN :START AND :END GROUP BY slip.shopKey");
+  QString create =
+      QStringLiteral("CREATE TEMPORARY TABLE ") + table +
+      QStringLiteral(
+          " SELECT x.shopKey,IF(IFNULL(shop.shortName,'')<>'',shop.shortName,shop.name) AS "
+          "shopName,") +
+      names.join(QLatin1Char(',')) + QStringLiteral(" FROM (SELECT ") +
+      columns.join(QLatin1Char(',')) +
+      QStringLiteral(
+          " FROM slip FORCE INDEX (idx_shopKey_date_totals) WHERE slip.date BETWEEN "
+          ":START AND :END") +
+      ShopsCondition(QStringLiteral("slip"), shops) +
+      QStringLiteral(" AND slip.deleted=0 AND slip.isPaid=1 AND slip.companyID=") + c +
+      QStringLiteral(" GROUP BY slip.shopKey) x JOIN shop ON x.shopKey=shop.shopKey");
   ExecSQL(create.replace(QStringLiteral("##TAX##"), suffix), params);
 
   // 2. The share of technical visits in each category, of any menu kind.
@@ -528,7 +560,7 @@ QString TSlipDatabase::CreateShopScoreTable(TDateTime AStartDate, TDateTime AEnd
           params);
 
   // 4. Return rates of the visits of month RY.
-  ExecSQL(ReturnRateUpdate(table, QStringLiteral("shopKey"), c, returns, endYM));
+  ExecSQL(ReturnRateUpdate(table, QStringLiteral("shopKey"), c, returns, endYM, shops));
   return table;
 }
 

@@ -120,13 +120,11 @@ int TSlipDatabase::GetShopSummary(const QString& AShopKey, TDateTime AStartDate,
   for (const TSummaryFigure& figure : SummaryFigures)
     columns << QLatin1String(figure.Expression) + QStringLiteral(" AS ") +
                    QLatin1String(figure.Column);
-  // The period's slips are read through the date key of the shop or of all shops.
-  QString sql =
-      QStringLiteral("SELECT ") + columns.join(QLatin1Char(',')) +
-      QStringLiteral(" FROM slip FORCE INDEX (") +
-      (AShopKey.isEmpty() ? QStringLiteral("idx_date") : QStringLiteral("idx_shopKey_date")) +
-      QStringLiteral(") WHERE slip.deleted=0 AND slip.isPaid=1 AND slip.companyID=") + company +
-      QStringLiteral(" AND slip.date BETWEEN :START AND :END");
+  // One shop's slips are read from its totals key alone, all shops' through the date key.
+  QString sql = QStringLiteral("SELECT ") + columns.join(QLatin1Char(',')) +
+                QStringLiteral(" FROM slip FORCE INDEX (") + SlipTotalsIndex(AShopKey) +
+                QStringLiteral(") WHERE slip.deleted=0 AND slip.isPaid=1 AND slip.companyID=") +
+                company + QStringLiteral(" AND slip.date BETWEEN :START AND :END");
   if (!AShopKey.isEmpty()) sql += QStringLiteral(" AND slip.shopKey=:SHOP");
   sql = ReplaceTaxSuffix(sql, ATaxType);
 

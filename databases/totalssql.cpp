@@ -61,6 +61,11 @@ QString KeyCondition(const QString& AColumn, const QString& AMarker, const QStri
   return QStringLiteral(" AND ") + AColumn + QStringLiteral("=:") + AMarker;
 }
 
+QString SlipTotalsIndex(const QString& AShopKey) {
+  return AShopKey.isEmpty() ? QStringLiteral("idx_date")
+                            : QStringLiteral("idx_shopKey_date_totals");
+}
+
 qint64 DivideHalfEven(qint64 ANumerator, qint64 ADenominator) {
   if (ADenominator == 0) return 0;
   if (ADenominator < 0) {

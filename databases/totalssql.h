@@ -48,6 +48,11 @@ TDateTime YearEarlierEnd(TDateTime AEndDate);
 QString KeyCondition(const QString& AColumn, const QString& AMarker, const QString& AValue,
                      QList<QPair<QString, QVariant>>& AParams);
 
+// The slip key that reads a period for the totals: for one shop the key led by the shop
+// that holds every slip column the totals read (so the period is one range answered from
+// the key alone), for all shops the date key.
+QString SlipTotalsIndex(const QString& AShopKey);
+
 // ANumerator / ADenominator rounded half to even (0 when ADenominator is 0).
 qint64 DivideHalfEven(qint64 ANumerator, qint64 ADenominator);
 

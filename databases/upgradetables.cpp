@@ -482,6 +482,18 @@ QList<TUpgradeStep> MakeSteps() {
                             "point, priceWithoutTax, priceWithTax)")},
                      "テーブル「slip_work」にインデックスを追加しました")},
        Uncounted},
+      // One shop's totals of a period read every slip column they need from one key.
+      {{NoIndex("slip", "idx_shopKey_date_totals")},
+       {AlterMissing("slip",
+                     {Index("idx_shopKey_date_totals",
+                            "(shopKey, date, companyID, deleted, isPaid, ym, customerKey, "
+                            "isValid, isTech, isItem, isNamed, isNew, isReturn, isFixed, isFree, "
+                            "isIntroduced, isClaim, isNextReserved, isCut, isColor, isPerm, "
+                            "isTreatment, isStraight, sexuality, nextDays, itemCount, "
+                            "techSalesWithoutTax, techSalesWithTax, itemSalesWithoutTax, "
+                            "itemSalesWithTax, totalSalesWithoutTax, totalSalesWithTax)")},
+                     "テーブル「slip」にインデックスを追加しました")},
+       Uncounted},
   };
 }
 

@@ -181,6 +181,13 @@ CREATE TABLE IF NOT EXISTS slip (
   -- one shop's visits of a range of months with every column the return rates need
   INDEX idx_shopKey_ym (shopKey, ym, companyID, deleted, isPaid, isTech, customerKey,
     customerType, isNew, isReturn, isFixed, date),
+  -- one shop's totals of a period (summary, target, ranking, shop table, return rates)
+  -- with every slip column they read, so a shop's period is one range of this key alone
+  INDEX idx_shopKey_date_totals (shopKey, date, companyID, deleted, isPaid, ym, customerKey,
+    isValid, isTech, isItem, isNamed, isNew, isReturn, isFixed, isFree, isIntroduced, isClaim,
+    isNextReserved, isCut, isColor, isPerm, isTreatment, isStraight, sexuality, nextDays,
+    itemCount, techSalesWithoutTax, techSalesWithTax, itemSalesWithoutTax, itemSalesWithTax,
+    totalSalesWithoutTax, totalSalesWithTax),
   -- monthly totals, return rates and targets select by year-month
   INDEX idx_ym (ym),
   -- the reservation made from a slip is found by its source slip

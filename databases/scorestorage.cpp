@@ -497,8 +497,9 @@ QString TSlipDatabase::CreateShopScoreTable(TDateTime AStartDate, TDateTime AEnd
       "AVG(000.000) AS RATE_allReturn,SUM(0) AS ym,SUM(0) AS returnYM,SUM(0) AS returnCycle");
   for (const QString& rate : rateColumns) columns << QStringLiteral("AVG(0000.0000) AS ") + rate;
 
-  // Only slips of the shops in the shop table get a row: each shop's period is read as one
-  // range of its totals key, and the figures are summed before the shop's name is joined.
+  // Only slips of the shops in the shop table get a row, so every step reads those shops'
+  // rows only, each shop's period as one range of a shop-led key (the rows come in shop
+  // order, so no sort is needed); step 1 sums them before the shop's name is joined.
   QStringList shops;
   const TQueryResult shopRows = Select(QStringLiteral("SELECT shopKey FROM shop ORDER BY shopKey"));
   for (int row = 0; row < shopRows.RecordCount(); ++row) shops << shopRows.Text(row, 0);
@@ -534,8 +535,9 @@ QString TSlipDatabase::CreateShopScoreTable(TDateTime AStartDate, TDateTime AEnd
     ExecSQL(QStringLiteral("UPDATE ") + table +
                 QStringLiteral(" t JOIN (SELECT s.shopKey,COUNT(DISTINCT s.slipKey) AS cnt FROM "
                                "master JOIN ") +
-                DetailRows(QStringLiteral("slip_item"), QStringLiteral("s"),
-                           QStringLiteral("idx_date_kind"), c, QString())
+                QString(DetailRows(QStringLiteral("slip_item"), QStringLiteral("s"),
+                                   QStringLiteral("idx_shopKey_kind_date"), c, QString()) +
+                        ShopsCondition(QStringLiteral("s"), shops))
                     .replace(QStringLiteral(" WHERE "),
                              QStringLiteral(" ON master.masterKey=:CATEGORY WHERE ")) +
                 QStringLiteral(" AND s.kind=0 AND ( ( CAST(master.param1 AS SIGNED) & "
@@ -553,7 +555,8 @@ QString TSlipDatabase::CreateShopScoreTable(TDateTime AStartDate, TDateTime AEnd
                              "SUM(IF(a.menuKind=1,a.sales%1,0)) AS itemSales FROM ")
                   .arg(suffix) +
               DetailRows(QStringLiteral("slip_ap"), QStringLiteral("a"),
-                         QStringLiteral("idx_date_staff"), c, QString()) +
+                         QStringLiteral("idx_shopKey_date_staff"), c, QString()) +
+              ShopsCondition(QStringLiteral("a"), shops) +
               QStringLiteral(" AND a.success=1 GROUP BY a.shopKey) x ON t.shopKey=x.shopKey SET "
                              "t.techApCount=x.techCnt,t.techApSales=x.techSales,"
                              "t.itemApCount=x.itemCnt,t.itemApSales=x.itemSales"),

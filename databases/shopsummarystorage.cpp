@@ -152,12 +152,16 @@ int TSlipDatabase::GetShopSummary(const QString& AShopKey, TDateTime AStartDate,
   AData.Add(QStringLiteral("昨年度技術売上=") + Whole(last[CountFigures + 1]));
   AData.Add(QStringLiteral("昨年度店販売上=") + Whole(last[CountFigures + 2]));
 
-  // The technical lines of the period are read from the key that holds every column the
-  // count needs.
+  // The technical lines of the period are read from a key that holds every column the
+  // count needs: for one shop the key led by the shop and the line's kind.
   QString aggregates =
       QStringLiteral(
           "SELECT master.masterKey,MAX(master.name) AS name,COUNT(DISTINCT s.slipKey) AS cnt "
-          "FROM master,slip_item s FORCE INDEX (idx_date_kind) WHERE master.masterType='AGGREGATE' "
+          "FROM master,slip_item s FORCE INDEX (") +
+      (AShopKey.isEmpty() ? QStringLiteral("idx_date_kind")
+                          : QStringLiteral("idx_shopKey_kind_date")) +
+      QStringLiteral(
+          ") WHERE master.masterType='AGGREGATE' "
           "AND ( ( CAST(master.param1 AS SIGNED) & s.aggregates) >0 ) AND s.kind=0 AND "
           "s.companyID=") +
       company +

@@ -494,6 +494,13 @@ QList<TUpgradeStep> MakeSteps() {
                             "itemSalesWithTax, totalSalesWithoutTax, totalSalesWithTax)")},
                      "テーブル「slip」にインデックスを追加しました")},
        Uncounted},
+      {{NoIndex("slip_item", "idx_shopKey_kind_date")},
+       {AlterMissing("slip_item",
+                     {Index("idx_shopKey_kind_date",
+                            "(shopKey, kind, date, companyID, deleted, isPaid, aggregates, "
+                            "slipKey)")},
+                     "テーブル「slip_item」にインデックスを追加しました")},
+       Uncounted},
   };
 }
 

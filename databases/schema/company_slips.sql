@@ -390,6 +390,10 @@ CREATE TABLE IF NOT EXISTS slip_item (
   -- aggregate-category shares of a period, answered from the key alone
   INDEX idx_date_kind (date, kind, companyID, shopKey, deleted, isPaid, aggregates,
     slipKey, salesWithoutTax, salesWithTax),
+  -- the same shares of one shop's (or each listed shop's) technical lines: one range per
+  -- shop, in shop order
+  INDEX idx_shopKey_kind_date (shopKey, kind, date, companyID, deleted, isPaid, aggregates,
+    slipKey),
   -- moving a customer's slips to another customer rewrites rows by customer
   INDEX idx_customerKey (customerKey),
   INDEX idx_updateTime (updateTime),

@@ -83,22 +83,33 @@ QString TSlipDatabase::CreateReturnRateTable(const QString& AShopKey, int AStart
   const QString table = ATableName.isEmpty() ? QStringLiteral("temp_returnrate") : ATableName;
   CheckSqlIdentifier(table, QStringLiteral("テーブル名"));
   ExecSQL(QStringLiteral("DROP TABLE IF EXISTS ") + table);
-  // The next technical visit of each visit is looked up through the customer's date key,
-  // rather than joining every visit to every later one of its customer.
+  // The next technical visit of each visit: the technical visits of the visits' customers
+  // are read through the customer's key, and each customer's distinct visit dates are
+  // paired with the following one by a window function, so every visit is read once
+  // instead of being looked up (or joined to every later visit) one by one. The shop's
+  // visits of the months are read from its covering year-month key.
+  auto visits = [&](const char* AAlias) {
+    return QStringLiteral(
+               "%1.companyID=:COMPANY AND %1.shopKey=:SHOP AND %1.ym BETWEEN %2 AND %3 AND "
+               "%1.deleted=0 AND %1.isPaid=1 AND %1.isTech=1")
+        .arg(QLatin1String(AAlias))
+        .arg(AStartYM)
+        .arg(AEndYM);
+  };
   ExecSQL(
-      QStringLiteral(
-          "CREATE TEMPORARY TABLE %1 SELECT companyID,slipKey,customerKey,customerType,isNew,"
-          "isReturn,isFixed,date,nextDate,DATEDIFF(nextDate,date) AS span FROM (SELECT "
-          "s1.companyID,s1.slipKey,s1.customerKey,s1.customerType,s1.isNew,s1.isReturn,"
-          "s1.isFixed,s1.date,(SELECT MIN(s2.date) FROM slip s2 FORCE INDEX "
-          "(idx_customerKey_next) WHERE s2.customerKey=s1.customerKey AND s2.date>s1.date AND "
-          "s2.isPaid=1 AND s2.isTech=1 AND s2.deleted=0) AS nextDate FROM slip s1 FORCE INDEX "
-          "(idx_shopKey_ym) WHERE s1.companyID=:COMPANY AND s1.shopKey=:SHOP AND s1.ym BETWEEN %2 "
-          "AND "
-          "%3 AND s1.deleted=0 AND s1.isPaid=1 AND s1.isTech=1) r WHERE nextDate IS NOT NULL")
-          .arg(table)
-          .arg(AStartYM)
-          .arg(AEndYM),
+      QStringLiteral("CREATE TEMPORARY TABLE ") + table +
+          QStringLiteral(
+              " SELECT s1.companyID,s1.slipKey,s1.customerKey,s1.customerType,s1.isNew,"
+              "s1.isReturn,s1.isFixed,s1.date,n.nextDate,DATEDIFF(n.nextDate,s1.date) AS span "
+              "FROM slip s1 FORCE INDEX (idx_shopKey_ym) JOIN (SELECT customerKey,date,"
+              "LEAD(date) OVER (PARTITION BY customerKey ORDER BY date) AS nextDate FROM (SELECT "
+              "DISTINCT s2.customerKey,s2.date FROM slip s2 FORCE INDEX (idx_customerKey_next) "
+              "WHERE s2.customerKey IN (SELECT s3.customerKey FROM slip s3 FORCE INDEX "
+              "(idx_shopKey_ym) WHERE ") +
+          visits("s3") +
+          QStringLiteral(") AND s2.isPaid=1 AND s2.isTech=1 AND s2.deleted=0) d) n ON "
+                         "n.customerKey=s1.customerKey AND n.date=s1.date WHERE ") +
+          visits("s1") + QStringLiteral(" AND n.nextDate IS NOT NULL"),
       {{QStringLiteral("COMPANY"), Account()->CompanyID()}, {QStringLiteral("SHOP"), AShopKey}});
   return table;
 }

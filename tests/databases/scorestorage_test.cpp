@@ -198,6 +198,30 @@ TEST_F(ScoreStorageTest, StaffTableHoldsEveryFigureOfEachStaffMember) {
                            "ORDER BY t.staffKey"));
 }
 
+// Each step reads only the slips of the shops in the shop table: slips of a shop missing
+// from it change no row, and without shops the table is empty.
+TEST_F(ScoreStorageTest, ShopTableRowsAreThoseOfTheShopTable) {
+  auto build = [&] {
+    FDb->CreateShopScoreTable(EncodeDate(2024, 4, 1), EncodeDate(2024, 4, 30), ttExclude,
+                              Categories(), "");
+    return Rows("SELECT * FROM temp_score_shop ORDER BY shopKey");
+  };
+  const QString known = build();
+  EXPECT_EQ(known.count(" | "), 1);
+  TTotalsSlip stray{"12_9_1", "12_9", "2024-04-02", "S1", "VTn", 700, 0, 1};
+  stray.Aggregates = 1;
+  AddSlip(stray);
+  AddItem(stray, 0, 0, 1);
+  AddSlip({"12_9_2", "12_9", "2024-01-10", "S1", "VTn", 700, 0, 1});
+  Exec(
+      "INSERT INTO slip_ap(companyID,shopKey,slipKey,approachKey,staffKey,date,ym,menuKind,"
+      "count,salesWithoutTax,salesWithTax,success,deleted,isPaid) VALUES "
+      "(12,'12_9','12_9_1','z','S1','2024-04-02',202404,0,2,200,220,1,0,1)");
+  EXPECT_EQ(build(), known);
+  Exec("DELETE FROM shop");
+  EXPECT_EQ(build(), "");
+}
+
 TEST_F(ScoreStorageTest, ShopTableHoldsEveryFigureOfEachShop) {
   EXPECT_EQ(FDb->CreateShopScoreTable(EncodeDate(2024, 4, 1), EncodeDate(2024, 4, 30), ttExclude,
                                       Categories(), ""),

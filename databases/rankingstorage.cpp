@@ -151,12 +151,15 @@ QString TSlipDatabase::BuildScoreWithTarget(const QString& AShopKey, const QStri
   const QString filter =
       KeyCondition(QStringLiteral("shopKey"), QStringLiteral("SHOP"), AShopKey, keys) +
       KeyCondition(QStringLiteral("staffKey"), QStringLiteral("STAFF"), AStaffKey, keys);
-  // The rows of a month are read through the date key of each table.
+  // The rows of a month are read through the date key of each table. Every writer sets ym
+  // to the date's year-month, so the detail tables (whose covering keys hold no ym) are
+  // bounded by the month's dates alone; the slip's totals key holds ym as well.
   auto monthRows = [&](const QString& ATable, const QString& AIndex, int AYM) {
     return QStringLiteral(" FROM ") + ATable + QStringLiteral(" FORCE INDEX (") + AIndex +
            QStringLiteral(") WHERE date BETWEEN :START AND :END AND companyID=") + c +
-           QStringLiteral(" AND deleted=0 AND isPaid=1") + filter + QStringLiteral(" AND ym=") +
-           QString::number(AYM);
+           QStringLiteral(" AND deleted=0 AND isPaid=1") + filter +
+           (ATable == QLatin1String("slip") ? QStringLiteral(" AND ym=") + QString::number(AYM)
+                                            : QString());
   };
   TSqlParams params = MonthParams(ym) + keys;
   const bool staff = !AStaffKey.isEmpty();

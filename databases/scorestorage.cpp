@@ -113,6 +113,14 @@ QString WorkSums(const QString& AGroup, const QString& ACompany, const QString& 
          QLatin1Char(')');
 }
 
+// " STRAIGHT_JOIN ATable t ON t.shopKey=x.shopKey ": the shops' sums x are read before the
+// table they update. Joined the other way, the optimizer may compute the sums once per
+// table row through the leading shop of a shop-led key, reading each shop's whole history
+// instead of its period.
+QString SumsFirst(const QString& ATable) {
+  return QStringLiteral("STRAIGHT_JOIN ") + ATable + QStringLiteral(" t ON t.shopKey=x.shopKey ");
+}
+
 // Sets the four return rates of the visits of month RY (the end's year-month moved back
 // the settings' months), grouped by AGroup, with ym, returnYM and returnCycle. AShopKeys,
 // when given, reads only those shops' slips of that month, from their totals key.
@@ -131,8 +139,9 @@ QString ReturnRateUpdate(const QString& ATable, const QString& AGroup, const QSt
                 FormatDateTime(QStringLiteral("yyyy-mm-dd"), IncMonth(first, 1) - 1) +
                 QLatin1Char('\'') + ShopsCondition(QStringLiteral("slip"), AShopKeys) +
                 QStringLiteral(" AND ym=");
-  return QStringLiteral("UPDATE ") + ATable + QStringLiteral(" t JOIN (SELECT ") + AGroup +
-         QLatin1Char(',') +
+  return QStringLiteral("UPDATE ") +
+         (AShopKeys.isEmpty() ? ATable + QStringLiteral(" t JOIN ") : QString()) +
+         QStringLiteral("(SELECT ") + AGroup + QLatin1Char(',') +
          ReturnRateColumns(ASettings.Cycle,
                            {QStringLiteral("newRate"), QStringLiteral("returnRate"),
                             QStringLiteral("fixedRate"), QStringLiteral("allRate")}) +
@@ -140,9 +149,12 @@ QString ReturnRateUpdate(const QString& ATable, const QString& AGroup, const QSt
          QStringLiteral(
              " AND deleted=0 AND isPaid=1 AND isTech=1 AND isValid=1 AND isFree=0 "
              "GROUP BY ") +
-         AGroup + QStringLiteral(") x ON t.") + AGroup + QStringLiteral("=x.") + AGroup +
+         AGroup +
+         (AShopKeys.isEmpty() ? QStringLiteral(") x ON t.") + AGroup + QStringLiteral("=x.") +
+                                    AGroup + QLatin1Char(' ')
+                              : QStringLiteral(") x ") + SumsFirst(ATable)) +
          QStringLiteral(
-             " SET t.RATE_newReturn=x.newRate,t.RATE_returnReturn=x.returnRate,"
+             "SET t.RATE_newReturn=x.newRate,t.RATE_returnReturn=x.returnRate,"
              "t.RATE_fixedReturn=x.fixedRate,t.RATE_allReturn=x.allRate,t.ym=") +
          QString::number(AEndYM) + QStringLiteral(",t.returnYM=") + QString::number(returnYM) +
          QStringLiteral(",t.returnCycle=") + QString::number(ASettings.Cycle);
@@ -505,7 +517,8 @@ QString TSlipDatabase::CreateShopScoreTable(TDateTime AStartDate, TDateTime AEnd
   for (int row = 0; row < shopRows.RecordCount(); ++row) shops << shopRows.Text(row, 0);
   // Without shops no slip has a row; the empty key keeps the list valid.
   if (shops.isEmpty()) shops << QString();
-  // The outer SELECT takes every summed column by its name, in the same order.
+  // The outer SELECT takes every summed column by its name, in the same order. The sums
+  // come first in each join (see SumsFirst).
   QStringList names;
   static const QRegularExpression alias(QStringLiteral(" AS (\\w+)"));
   for (auto match = alias.globalMatch(columns.join(QLatin1Char(','))); match.hasNext();)
@@ -516,8 +529,8 @@ QString TSlipDatabase::CreateShopScoreTable(TDateTime AStartDate, TDateTime AEnd
   QString create =
       QStringLiteral("CREATE TEMPORARY TABLE ") + table +
       QStringLiteral(
-          " SELECT x.shopKey,IF(IFNULL(shop.shortName,'')<>'',shop.shortName,shop.name) AS "
-          "shopName,") +
+          " SELECT STRAIGHT_JOIN x.shopKey,IF(IFNULL(shop.shortName,'')<>'',shop.shortName,"
+          "shop.name) AS shopName,") +
       names.join(QLatin1Char(',')) + QStringLiteral(" FROM (SELECT ") +
       columns.join(QLatin1Char(',')) +
       QStringLiteral(
@@ -532,33 +545,31 @@ QString TSlipDatabase::CreateShopScoreTable(TDateTime AStartDate, TDateTime AEnd
   for (int i = 0; i < AAggregates.size(); ++i) {
     TSqlParams categoryParams = params;
     categoryParams.append({QStringLiteral("CATEGORY"), AAggregates[i]->Key()});
-    ExecSQL(QStringLiteral("UPDATE ") + table +
-                QStringLiteral(" t JOIN (SELECT s.shopKey,COUNT(DISTINCT s.slipKey) AS cnt FROM "
-                               "master JOIN ") +
+    ExecSQL(QStringLiteral("UPDATE (SELECT s.shopKey,COUNT(DISTINCT s.slipKey) AS cnt FROM "
+                           "master JOIN ") +
                 QString(DetailRows(QStringLiteral("slip_item"), QStringLiteral("s"),
                                    QStringLiteral("idx_shopKey_kind_date"), c, QString()) +
                         ShopsCondition(QStringLiteral("s"), shops))
                     .replace(QStringLiteral(" WHERE "),
                              QStringLiteral(" ON master.masterKey=:CATEGORY WHERE ")) +
                 QStringLiteral(" AND s.kind=0 AND ( ( CAST(master.param1 AS SIGNED) & "
-                               "s.aggregates) >0 ) GROUP BY s.shopKey) x ON t.shopKey=x.shopKey "
-                               "SET t.") +
-                rateColumns[i] + QStringLiteral("=x.cnt*100/NULLIF(t.techCount,0)"),
+                               "s.aggregates) >0 ) GROUP BY s.shopKey) x ") +
+                SumsFirst(table) + QStringLiteral("SET t.") + rateColumns[i] +
+                QStringLiteral("=x.cnt*100/NULLIF(t.techCount,0)"),
             categoryParams);
   }
 
   // 3. Successful approaches.
-  ExecSQL(QStringLiteral("UPDATE ") + table +
-              QStringLiteral(" t JOIN (SELECT a.shopKey,SUM(IF(a.menuKind=0,a.count,0)) AS techCnt,"
-                             "SUM(IF(a.menuKind=0,a.sales%1,0)) AS techSales,"
-                             "SUM(IF(a.menuKind=1,a.count,0)) AS itemCnt,"
-                             "SUM(IF(a.menuKind=1,a.sales%1,0)) AS itemSales FROM ")
+  ExecSQL(QStringLiteral("UPDATE (SELECT a.shopKey,SUM(IF(a.menuKind=0,a.count,0)) AS techCnt,"
+                         "SUM(IF(a.menuKind=0,a.sales%1,0)) AS techSales,"
+                         "SUM(IF(a.menuKind=1,a.count,0)) AS itemCnt,"
+                         "SUM(IF(a.menuKind=1,a.sales%1,0)) AS itemSales FROM ")
                   .arg(suffix) +
               DetailRows(QStringLiteral("slip_ap"), QStringLiteral("a"),
                          QStringLiteral("idx_shopKey_date_staff"), c, QString()) +
               ShopsCondition(QStringLiteral("a"), shops) +
-              QStringLiteral(" AND a.success=1 GROUP BY a.shopKey) x ON t.shopKey=x.shopKey SET "
-                             "t.techApCount=x.techCnt,t.techApSales=x.techSales,"
+              QStringLiteral(" AND a.success=1 GROUP BY a.shopKey) x ") + SumsFirst(table) +
+              QStringLiteral("SET t.techApCount=x.techCnt,t.techApSales=x.techSales,"
                              "t.itemApCount=x.itemCnt,t.itemApSales=x.itemSales"),
           params);
 

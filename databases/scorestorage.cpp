@@ -510,15 +510,16 @@ QString TSlipDatabase::CreateShopScoreTable(TDateTime AStartDate, TDateTime AEnd
   for (const QString& rate : rateColumns) columns << QStringLiteral("AVG(0000.0000) AS ") + rate;
 
   // Only slips of the shops in the shop table get a row, so every step reads those shops'
-  // rows only, each shop's period as one range of a shop-led key (the rows come in shop
-  // order, so no sort is needed); step 1 sums them before the shop's name is joined.
+  // rows only, each shop's period as one range of a shop-led key; step 1 sums them before
+  // the shop's name is looked up.
   QStringList shops;
   const TQueryResult shopRows = Select(QStringLiteral("SELECT shopKey FROM shop ORDER BY shopKey"));
   for (int row = 0; row < shopRows.RecordCount(); ++row) shops << shopRows.Text(row, 0);
   // Without shops no slip has a row; the empty key keeps the list valid.
   if (shops.isEmpty()) shops << QString();
-  // The outer SELECT takes every summed column by its name, in the same order. The sums
-  // come first in each join (see SumsFirst).
+  // The outer SELECT takes every summed column by its name, in the same order, and looks up
+  // each shop's name: joined to the shop table, the optimizer reads the sums' whole key in
+  // order and sorts it (twice the time of reading the shops' ranges).
   QStringList names;
   static const QRegularExpression alias(QStringLiteral(" AS (\\w+)"));
   for (auto match = alias.globalMatch(columns.join(QLatin1Char(','))); match.hasNext();)
@@ -529,8 +530,8 @@ QString TSlipDatabase::CreateShopScoreTable(TDateTime AStartDate, TDateTime AEnd
   QString create =
       QStringLiteral("CREATE TEMPORARY TABLE ") + table +
       QStringLiteral(
-          " SELECT STRAIGHT_JOIN x.shopKey,IF(IFNULL(shop.shortName,'')<>'',shop.shortName,"
-          "shop.name) AS shopName,") +
+          " SELECT x.shopKey,(SELECT IF(IFNULL(shop.shortName,'')<>'',shop.shortName,shop.name) "
+          "FROM shop WHERE shop.shopKey=x.shopKey) AS shopName,") +
       names.join(QLatin1Char(',')) + QStringLiteral(" FROM (SELECT ") +
       columns.join(QLatin1Char(',')) +
       QStringLiteral(
@@ -538,7 +539,7 @@ QString TSlipDatabase::CreateShopScoreTable(TDateTime AStartDate, TDateTime AEnd
           ":START AND :END") +
       ShopsCondition(QStringLiteral("slip"), shops) +
       QStringLiteral(" AND slip.deleted=0 AND slip.isPaid=1 AND slip.companyID=") + c +
-      QStringLiteral(" GROUP BY slip.shopKey) x JOIN shop ON x.shopKey=shop.shopKey");
+      QStringLiteral(" GROUP BY slip.shopKey) x");
   ExecSQL(create.replace(QStringLiteral("##TAX##"), suffix), params);
 
   // 2. The share of technical visits in each category, of any menu kind.

@@ -252,8 +252,15 @@ std::vector<QByteArray>& Captured(const QString& AName) {
 
 // Runs every build of every scope once with each statement timed alone, prints the times
 // and plans, and keeps the composed statements for the bare runs.
+// PELOK_BENCH_RUNS (default 1) runs each build that many times and shows each statement's
+// fastest and slowest time, as the figures vary with the machine's load; PELOK_BENCH_BUILDS
+// (names separated by commas) reports only those builds.
 void Report(TTotalsServer& AServer) {
+  const int runs = std::max(1, qEnvironmentVariableIntValue("PELOK_BENCH_RUNS"));
+  const QStringList only =
+      qEnvironmentVariable("PELOK_BENCH_BUILDS").split(QLatin1Char(','), Qt::SkipEmptyParts);
   for (const TBuildDef& build : Builds()) {
+    if (!only.isEmpty() && !only.contains(QLatin1String(build.Name))) continue;
     for (const TScope& scope : Scopes) {
       if (build.NeedsShop && scope.ShopKey.isEmpty()) continue;
       const QString name =
@@ -261,16 +268,27 @@ void Report(TTotalsServer& AServer) {
       struct TTimed {
         QString Statement;
         qint64 Nanoseconds;
+        qint64 Slowest;
       };
       std::vector<TTimed> timed;
       QElapsedTimer timer;
-      AServer.Slips->Connection()->SetStatementHook([&](const TSeamEvent& AEvent) {
-        if (AEvent.Point == spBeforeStatement) timer.start();
-        if (AEvent.Point == spAfterStatement)
-          timed.push_back({AEvent.Statement, timer.nsecsElapsed()});
-      });
-      build.Run(AServer, scope);
-      AServer.Slips->Connection()->SetStatementHook(nullptr);
+      for (int run = 0; run < runs; ++run) {
+        size_t index = 0;
+        AServer.Slips->Connection()->SetStatementHook([&](const TSeamEvent& AEvent) {
+          if (AEvent.Point == spBeforeStatement) timer.start();
+          if (AEvent.Point != spAfterStatement) return;
+          const qint64 elapsed = timer.nsecsElapsed();
+          if (run == 0)
+            timed.push_back({AEvent.Statement, elapsed, elapsed});
+          else if (index < timed.size()) {
+            timed[index].Nanoseconds = std::min(timed[index].Nanoseconds, elapsed);
+            timed[index].Slowest = std::max(timed[index].Slowest, elapsed);
+          }
+          ++index;
+        });
+        build.Run(AServer, scope);
+        AServer.Slips->Connection()->SetStatementHook(nullptr);
+      }
       std::vector<QByteArray>& bare = Captured(name);
       bare.clear();
       double worst = 0;
@@ -294,8 +312,12 @@ void Report(TTotalsServer& AServer) {
                                      composed.contains(QLatin1String("shop_daily"))
                                  ? Plan(*AServer.Slips, composed)
                                  : QString();
-        std::fprintf(stderr, "%-26s %9.2f ms  %-60.60s  %s\n", name.toUtf8().constData(), ms,
-                     composed.simplified().toUtf8().constData(), plan.toUtf8().constData());
+        const QString range =
+            runs > 1 ? QStringLiteral("-%1").arg(double(statement.Slowest) / 1e6, 0, 'f', 2)
+                     : QString();
+        std::fprintf(stderr, "%-26s %9.2f%-9s ms  %-60.60s  %s\n", name.toUtf8().constData(), ms,
+                     range.toUtf8().constData(), composed.simplified().toUtf8().constData(),
+                     plan.toUtf8().constData());
       }
       std::fprintf(stderr, "%-26s %zu statements, slowest %.2f ms\n\n", name.toUtf8().constData(),
                    timed.size(), worst);

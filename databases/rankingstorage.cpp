@@ -86,8 +86,9 @@ QString TSlipDatabase::CreateReturnRateTable(const QString& AShopKey, int AStart
   // The next technical visit of each visit: the technical visits of the visits' customers
   // are read through the customer's key, and each customer's distinct visit dates are
   // paired with the following one by a window function, so every visit is read once
-  // instead of being looked up (or joined to every later visit) one by one. The shop's
-  // visits of the months are read from its covering year-month key.
+  // instead of being looked up (or joined to every later visit) one by one. Visits before
+  // the range's first one are nobody's next visit, so they are left out. The shop's visits
+  // of the months are read from its covering year-month key.
   auto visits = [&](const char* AAlias) {
     return QStringLiteral(
                "%1.companyID=:COMPANY AND %1.shopKey=:SHOP AND %1.ym BETWEEN %2 AND %3 AND "
@@ -107,6 +108,9 @@ QString TSlipDatabase::CreateReturnRateTable(const QString& AShopKey, int AStart
               "WHERE s2.customerKey IN (SELECT s3.customerKey FROM slip s3 FORCE INDEX "
               "(idx_shopKey_ym) WHERE ") +
           visits("s3") +
+          QStringLiteral(") AND s2.date>=(SELECT MIN(s4.date) FROM slip s4 FORCE INDEX "
+                         "(idx_shopKey_ym) WHERE ") +
+          visits("s4") +
           QStringLiteral(") AND s2.isPaid=1 AND s2.isTech=1 AND s2.deleted=0) d) n ON "
                          "n.customerKey=s1.customerKey AND n.date=s1.date WHERE ") +
           visits("s1") + QStringLiteral(" AND n.nextDate IS NOT NULL"),

@@ -503,11 +503,16 @@ QString TSlipDatabase::CreateShopScoreTable(TDateTime AStartDate, TDateTime AEnd
                    .arg(QLatin1String(s.Condition), QLatin1String(s.Name));
   columns << QStringLiteral(
       "SUM(slip.totalSales##TAX##)/NULLIF(SUM(slip.isValid),0) AS totalAvg,"
-      "SUM(slip.techSales##TAX##)/NULLIF(SUM(slip.isTech),0) AS techAvg,SUM(0) AS techApCount,"
-      "SUM(0) AS techApSales,SUM(0) AS itemApCount,SUM(0) AS itemApSales,AVG(000.000) AS "
-      "RATE_newReturn,AVG(000.000) AS RATE_returnReturn,AVG(000.000) AS RATE_fixedReturn,"
-      "AVG(000.000) AS RATE_allReturn,SUM(0) AS ym,SUM(0) AS returnYM,SUM(0) AS returnCycle");
-  for (const QString& rate : rateColumns) columns << QStringLiteral("AVG(0000.0000) AS ") + rate;
+      "SUM(slip.techSales##TAX##)/NULLIF(SUM(slip.isTech),0) AS techAvg");
+  // The figures of later steps: computed once, not summed over every slip.
+  QStringList placeholders;
+  placeholders << QStringLiteral(
+      "SUM(0) AS techApCount,SUM(0) AS techApSales,SUM(0) AS itemApCount,SUM(0) AS "
+      "itemApSales,AVG(000.000) AS RATE_newReturn,AVG(000.000) AS RATE_returnReturn,"
+      "AVG(000.000) AS RATE_fixedReturn,AVG(000.000) AS RATE_allReturn,SUM(0) AS ym,SUM(0) AS "
+      "returnYM,SUM(0) AS returnCycle");
+  for (const QString& rate : rateColumns)
+    placeholders << QStringLiteral("AVG(0000.0000) AS ") + rate;
 
   // Only slips of the shops in the shop table get a row, so every step reads those shops'
   // rows only, each shop's period as one range of a shop-led key; step 1 sums them before
@@ -517,13 +522,15 @@ QString TSlipDatabase::CreateShopScoreTable(TDateTime AStartDate, TDateTime AEnd
   for (int row = 0; row < shopRows.RecordCount(); ++row) shops << shopRows.Text(row, 0);
   // Without shops no slip has a row; the empty key keeps the list valid.
   if (shops.isEmpty()) shops << QString();
-  // The outer SELECT takes every summed column by its name, in the same order, and looks up
-  // each shop's name: joined to the shop table, the optimizer reads the sums' whole key in
-  // order and sorts it (twice the time of reading the shops' ranges).
+  // The outer SELECT takes every column by its name, in the table's order, and looks up each
+  // shop's name: joined to the shop table, the optimizer reads the sums' whole key in order
+  // and sorts it (twice the time of reading the shops' ranges).
   QStringList names;
   static const QRegularExpression alias(QStringLiteral(" AS (\\w+)"));
   for (auto match = alias.globalMatch(columns.join(QLatin1Char(','))); match.hasNext();)
     names << QStringLiteral("x.") + match.next().captured(1);
+  for (auto match = alias.globalMatch(placeholders.join(QLatin1Char(','))); match.hasNext();)
+    names << QStringLiteral("p.") + match.next().captured(1);
 
   // 1. One row per shop with slips in the period.
   ExecSQL(QStringLiteral("DROP TABLE IF EXISTS ") + table);
@@ -539,7 +546,8 @@ QString TSlipDatabase::CreateShopScoreTable(TDateTime AStartDate, TDateTime AEnd
           ":START AND :END") +
       ShopsCondition(QStringLiteral("slip"), shops) +
       QStringLiteral(" AND slip.deleted=0 AND slip.isPaid=1 AND slip.companyID=") + c +
-      QStringLiteral(" GROUP BY slip.shopKey) x");
+      QStringLiteral(" GROUP BY slip.shopKey) x JOIN (SELECT ") +
+      placeholders.join(QLatin1Char(',')) + QStringLiteral(") p");
   ExecSQL(create.replace(QStringLiteral("##TAX##"), suffix), params);
 
   // 2. The share of technical visits in each category, of any menu kind.

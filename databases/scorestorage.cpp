@@ -7,6 +7,8 @@
 // index hint: over a year of slips the optimizer may otherwise take a full scan. On the
 // detail tables the pinned key holds every column the statement needs.
 
+#include <utility>
+
 #include "databases/accounts.h"
 #include "databases/slipdatabase.h"
 #include "databases/totalssql.h"
@@ -50,6 +52,12 @@ QString SlipPeriodIndex(const QString& AShopKey) {
   return AShopKey.isEmpty() ? QStringLiteral("idx_date") : QStringLiteral("idx_shopKey_date");
 }
 
+// The slip key that reads the sales and introductions of a period: of one shop, a key that
+// holds every column those statements read.
+QString SlipSalesIndex(const QString& AShopKey) {
+  return AShopKey.isEmpty() ? QStringLiteral("idx_date") : QStringLiteral("idx_shopKey_date_sales");
+}
+
 // The covering key of a detail table that reads a period: led by the shop for one shop,
 // so that its rows are one range rather than every shop's rows of the period.
 QString DetailPeriodIndex(const QString& AShopKey) {
@@ -57,13 +65,18 @@ QString DetailPeriodIndex(const QString& AShopKey) {
                             : QStringLiteral("idx_shopKey_date_staff");
 }
 
+// AKeys quoted, separated by commas.
+QString QuotedList(const QStringList& AKeys) {
+  QStringList quoted;
+  for (const QString& key : AKeys) quoted << QuoteSqlText(key);
+  return quoted.join(QLatin1Char(','));
+}
+
 // " AND AAlias.shopKey IN (...)" of AShopKeys, quoted; nothing for no keys (all shops).
 QString ShopsCondition(const QString& AAlias, const QStringList& AShopKeys) {
   if (AShopKeys.isEmpty()) return QString();
-  QStringList quoted;
-  for (const QString& key : AShopKeys) quoted << QuoteSqlText(key);
   return QStringLiteral(" AND ") + AAlias + QStringLiteral(".shopKey IN (") +
-         quoted.join(QLatin1Char(',')) + QLatin1Char(')');
+         QuotedList(AShopKeys) + QLatin1Char(')');
 }
 
 QString TableName(const QString& AName, const char* ADefault) {
@@ -112,21 +125,23 @@ QString WorkSums(const QString& AGroup, const QString& ACompany, const QString& 
 }
 
 // Sets the four return rates of the visits of month RY (the end's year-month moved back
-// the settings' months), grouped by AGroup, with ym, returnYM and returnCycle.
+// the settings' months), grouped by AGroup, with ym, returnYM and returnCycle. The visits
+// are read through AIndex; ACondition may narrow them to the groups of the table.
 QString ReturnRateUpdate(const QString& ATable, const QString& AGroup, const QString& ACompany,
-                         const TReturnSettings& ASettings, int AEndYM) {
+                         const TReturnSettings& ASettings, int AEndYM,
+                         const QString& AIndex = QStringLiteral("idx_ym"),
+                         const QString& ACondition = QString()) {
   const int returnYM = ShiftYM(AEndYM, ASettings.Month);
   return QStringLiteral("UPDATE ") + ATable + QStringLiteral(" t JOIN (SELECT ") + AGroup +
          QLatin1Char(',') +
          ReturnRateColumns(ASettings.Cycle,
                            {QStringLiteral("newRate"), QStringLiteral("returnRate"),
                             QStringLiteral("fixedRate"), QStringLiteral("allRate")}) +
-         QStringLiteral(" FROM slip FORCE INDEX (idx_ym) WHERE ym=") + QString::number(returnYM) +
-         QStringLiteral(" AND companyID=") + ACompany +
-         QStringLiteral(
-             " AND deleted=0 AND isPaid=1 AND isTech=1 AND isValid=1 AND isFree=0 "
-             "GROUP BY ") +
-         AGroup + QStringLiteral(") x ON t.") + AGroup + QStringLiteral("=x.") + AGroup +
+         QStringLiteral(" FROM slip FORCE INDEX (") + AIndex + QStringLiteral(") WHERE ym=") +
+         QString::number(returnYM) + QStringLiteral(" AND companyID=") + ACompany +
+         QStringLiteral(" AND deleted=0 AND isPaid=1 AND isTech=1 AND isValid=1 AND isFree=0") +
+         ACondition + QStringLiteral(" GROUP BY ") + AGroup + QStringLiteral(") x ON t.") + AGroup +
+         QStringLiteral("=x.") + AGroup +
          QStringLiteral(
              " SET t.RATE_newReturn=x.newRate,t.RATE_returnReturn=x.returnRate,"
              "t.RATE_fixedReturn=x.fixedRate,t.RATE_allReturn=x.allRate,t.ym=") +
@@ -150,15 +165,53 @@ QString TSlipDatabase::CreateStaffScoreTable(const QString& AShopKey, TDateTime 
   const TReturnSettings returns = ReadReturnSettings(*this);
   const int endYM = DateYM(AEndDate);
   auto step = [this](const QString& AText) { DoLog(AText, 0); };
-  const QString valid = QStringLiteral("slip_service.isValid=1");
-  auto distinct = [](const QString& ACondition) {
-    return QStringLiteral("COUNT(DISTINCT IF(") + ACondition +
-           QStringLiteral(",slip_service.slipKey,NULL))");
+  // Step 1 counts distinct slips per staff member. The service rows are first folded into
+  // one row per staff member and slip (whether any row meets each condition, as 0 or 1, and
+  // the row sums), read from the covering key alone; only those rows are joined to their
+  // slip and counted, so no count has to sort out duplicate slips of its own.
+  QStringList perSlip{
+      QStringLiteral("s.staffKey,s.slipKey,MIN(s.date) AS minDate,MAX(s.date) AS maxDate")};
+  // A flag of the slip: 1 when any of the staff member's rows meets ACondition.
+  auto flag = [&perSlip](const QString& AName, const QString& ACondition) {
+    perSlip << QStringLiteral("MAX(IF(") + ACondition + QStringLiteral(",1,0)) AS ") + AName;
   };
-  const QString techValid = QStringLiteral("slip_service.isTech=1 AND slip_service.isValid=1");
+  const QString techValid = QStringLiteral("s.isTech=1 AND s.isValid=1");
+  flag(QStringLiteral("fValid"), QStringLiteral("s.isValid=1"));
+  flag(QStringLiteral("fTech"), techValid);
+  flag(QStringLiteral("fItem"), QStringLiteral("s.isItem=1 AND s.isValid=1"));
+  flag(QStringLiteral("fNamed"), techValid + QStringLiteral(" AND s.isNamed=1"));
+  flag(QStringLiteral("fUnNamed"), techValid + QStringLiteral(" AND s.isNamed=0"));
+  for (const char* name : {"New", "Return", "Fixed", "Free"})
+    flag(QStringLiteral("f") + QLatin1String(name),
+         techValid + QStringLiteral(" AND s.is") + QLatin1String(name) + QStringLiteral("=1"));
+  flag(QStringLiteral("fClaim"), QStringLiteral("s.isClaim=1"));
+  for (const char* kind : {"tech", "item", "total"})
+    perSlip << BothTaxes(
+        QStringLiteral("SUM(s.") + QLatin1String(kind) + QStringLiteral("Sales##TAX##)"),
+        QLatin1String(kind) + QStringLiteral("Sales"));
+  // The technical sales of the rows with a flag.
+  QStringList flaggedSales;
+  for (const char* name : {"Named", "UnNamed", "Free", "New", "Return", "Fixed"}) {
+    const QString column = QString::fromLatin1(name);
+    const QString value = column == QLatin1String("UnNamed")
+                              ? QStringLiteral("s.isNamed=0")
+                              : QStringLiteral("s.is") + column + QStringLiteral("=1");
+    perSlip << BothTaxes(
+        QStringLiteral("SUM(IF(") + value + QStringLiteral(",s.techSales##TAX##,0))"),
+        QStringLiteral("f") + column + QStringLiteral("Sales"));
+    flaggedSales << column;
+  }
+
+  // The slips of each count: a flag of the folded rows, and the slip's own columns.
+  auto count = [](const QString& ACondition) {
+    return QStringLiteral("COUNT(IF(") + ACondition + QStringLiteral(",1,NULL))");
+  };
+  auto flagCount = [&count](const char* AFlag) {
+    return count(QStringLiteral("p.f") + QLatin1String(AFlag) + QStringLiteral("=1"));
+  };
   QStringList columns;
   columns << QStringLiteral(
-                 "slip_service.staffKey,MAX(staff.staffID) AS staffID,1 AS enabled,"
+                 "p.staffKey,MAX(staff.staffID) AS staffID,1 AS enabled,"
                  "MAX(staff.shortName) AS staffName_short,"
                  "MAX(CONCAT(IFNULL(staff.familyName,''),' ',IFNULL(staff.firstName,'')))"
                  " AS staffName,MAX(staff.shopKey) AS shopKey,"
@@ -167,56 +220,50 @@ QString TSlipDatabase::CreateStaffScoreTable(const QString& AShopKey, TDateTime 
                  "MIN(staff.deleted) AS staffDeleted,"
                  "MAX(IF(shop.sortIndex>0,shop.sortIndex,9999)) AS shopSortIndex,"
                  "MAX(IF(staff.sortIndex>0,staff.sortIndex,9999)) AS staffSortIndex,"
-                 "MIN(slip_service.date) AS minDate,MAX(slip_service.date) AS maxDate")
-          << distinct(valid) + QStringLiteral(" AS customerCount")
-          << distinct(QStringLiteral("slip_service.isTech=1 AND ") + valid) +
-                 QStringLiteral(" AS techCount")
-          << distinct(QStringLiteral("slip_service.isItem=1 AND ") + valid) +
-                 QStringLiteral(" AS itemCount")
-          << distinct(techValid + QStringLiteral(" AND slip_service.isNamed=1")) +
-                 QStringLiteral(" AS namedCount")
-          << distinct(techValid + QStringLiteral(" AND slip_service.isNamed=0")) +
-                 QStringLiteral(" AS unNamedCount");
-  for (const char* flag : {"New", "Return", "Fixed", "Free"})
-    columns << distinct(techValid + QStringLiteral(" AND slip_service.is") + QLatin1String(flag) +
-                        QStringLiteral("=1")) +
-                   QStringLiteral(" AS ") + QString::fromLatin1(flag).toLower() +
+                 "MIN(p.minDate) AS minDate,MAX(p.maxDate) AS maxDate")
+          << flagCount("Valid") + QStringLiteral(" AS customerCount")
+          << flagCount("Tech") + QStringLiteral(" AS techCount")
+          << flagCount("Item") + QStringLiteral(" AS itemCount")
+          << flagCount("Named") + QStringLiteral(" AS namedCount")
+          << flagCount("UnNamed") + QStringLiteral(" AS unNamedCount");
+  for (const char* name : {"New", "Return", "Fixed", "Free"})
+    columns << flagCount(name) + QStringLiteral(" AS ") + QString::fromLatin1(name).toLower() +
                    QStringLiteral("Count");
   // Sexuality 0 is male, 1 female; an unknown sex (-1) is neither.
+  const QString nextReserved = count(QStringLiteral("p.fValid=1 AND slip.isNextReserved=1"));
   columns << QStringLiteral("SUM(0) AS introCount")
-          << distinct(valid + QStringLiteral(" AND slip.sexuality=0")) +
+          << count(QStringLiteral("p.fValid=1 AND slip.sexuality=0")) +
                  QStringLiteral(" AS maleCount")
-          << distinct(valid + QStringLiteral(" AND slip.sexuality=1")) +
+          << count(QStringLiteral("p.fValid=1 AND slip.sexuality=1")) +
                  QStringLiteral(" AS femaleCount")
-          << distinct(QStringLiteral("slip_service.isClaim=1")) + QStringLiteral(" AS claimCount")
-          << distinct(valid + QStringLiteral(" AND slip.isNextReserved=1")) +
-                 QStringLiteral(" AS nextReservedCount")
-          << distinct(valid + QStringLiteral(" AND slip.isNextReserved=1")) +
-                 QStringLiteral("*100/NULLIF(") + distinct(QStringLiteral("slip.isValid=1")) +
+          << flagCount("Claim") + QStringLiteral(" AS claimCount")
+          << nextReserved + QStringLiteral(" AS nextReservedCount")
+          << nextReserved + QStringLiteral("*100/NULLIF(") +
+                 count(QStringLiteral("slip.isValid=1")) +
                  QStringLiteral(",0) AS RATE_nextReserved");
+  // A sum of the slips' sums, of the type one sum of the sales columns has.
+  auto sales = [](const QString& AExpression) {
+    return QStringLiteral("CAST(SUM(") + AExpression + QStringLiteral(") AS DECIMAL(32,0))");
+  };
   for (const char* kind : {"tech", "item", "total"})
     columns << BothTaxes(
-        QStringLiteral("SUM(slip_service.") + QLatin1String(kind) + QStringLiteral("Sales##TAX##)"),
+        sales(QStringLiteral("p.") + QLatin1String(kind) + QStringLiteral("Sales##TAX##")),
         QLatin1String(kind) + QStringLiteral("Sales"));
-  auto techSalesOf = [](const QString& ACondition) {
-    return QStringLiteral("SUM(IF(") + ACondition +
-           QStringLiteral(",slip_service.techSales##TAX##,0))");
-  };
-  columns << BothTaxes(techSalesOf(QStringLiteral("slip_service.isNamed=1")),
-                       QStringLiteral("namedSales"))
-          << BothTaxes(techSalesOf(QStringLiteral("slip_service.isNamed=0")),
-                       QStringLiteral("unNamedSales"));
-  for (const char* flag : {"Free", "New", "Return", "Fixed"})
-    columns << BothTaxes(
-        techSalesOf(QStringLiteral("slip_service.is") + QLatin1String(flag) + QStringLiteral("=1")),
-        QString::fromLatin1(flag).toLower() + QStringLiteral("Sales"));
-  columns << QStringLiteral("SUM(0) AS introSalesWithoutTax,SUM(0) AS introSalesWithTax")
-          << QStringLiteral(
-                 "SUM(IF(slip.sexuality=1,slip_service.techSalesWithoutTax,0)) AS "
-                 "femaleSalesWithoutTax,SUM(IF(slip.sexuality=0,slip_service."
-                 "techSalesWithoutTax,0)) AS maleSalesWithoutTax,SUM(IF(slip.sexuality="
-                 "1,slip_service.techSalesWithTax,0)) AS femaleSalesWithTax,SUM(IF(slip."
-                 "sexuality=0,slip_service.techSalesWithTax,0)) AS maleSalesWithTax");
+  for (const QString& name : flaggedSales) {
+    QString column = name;
+    column[0] = column[0].toLower();
+    columns << BothTaxes(sales(QStringLiteral("p.f") + name + QStringLiteral("Sales##TAX##")),
+                         column + QStringLiteral("Sales"));
+  }
+  columns << QStringLiteral("SUM(0) AS introSalesWithoutTax,SUM(0) AS introSalesWithTax");
+  // Technical sales by sex, in the order female, male without tax, then with tax.
+  for (const char* suffix : {"WithoutTax", "WithTax"})
+    for (const auto& [sex, name] : {std::pair{"1", "female"}, std::pair{"0", "male"}})
+      columns << sales(QStringLiteral("IF(slip.sexuality=") + QLatin1String(sex) +
+                       QStringLiteral(",p.techSales") + QLatin1String(suffix) +
+                       QStringLiteral(",0)")) +
+                     QStringLiteral(" AS ") + QLatin1String(name) + QStringLiteral("Sales") +
+                     QLatin1String(suffix);
   for (const char* name : {"staffTechSales", "staffItemSales", "staffNamedSales"})
     columns << BothTaxes(QStringLiteral("SUM(0)"), QLatin1String(name));
   columns << QStringLiteral("SUM(0) AS techApCount,SUM(0) AS itemApCount")
@@ -224,12 +271,11 @@ QString TSlipDatabase::CreateStaffScoreTable(const QString& AShopKey, TDateTime 
           << BothTaxes(QStringLiteral("SUM(0)"), QStringLiteral("itemApSales"))
           << QStringLiteral("SUM(0) AS workMinutes,SUM(00000.000) AS workPoint")
           << BothTaxes(QStringLiteral("SUM(0)"), QStringLiteral("workPrice"))
-          << BothTaxes(QStringLiteral("SUM(slip_service.totalSales##TAX##)/NULLIF(") +
-                           distinct(valid) + QStringLiteral(",0)"),
+          << BothTaxes(sales(QStringLiteral("p.totalSales##TAX##")) + QStringLiteral("/NULLIF(") +
+                           flagCount("Valid") + QStringLiteral(",0)"),
                        QStringLiteral("totalAvg"))
-          << BothTaxes(QStringLiteral("SUM(slip_service.techSales##TAX##)/NULLIF(") +
-                           distinct(QStringLiteral("slip_service.isTech=1 AND ") + valid) +
-                           QStringLiteral(",0)"),
+          << BothTaxes(sales(QStringLiteral("p.techSales##TAX##")) + QStringLiteral("/NULLIF(") +
+                           flagCount("Tech") + QStringLiteral(",0)"),
                        QStringLiteral("techAvg"))
           << QStringLiteral(
                  "AVG(000.000) AS RATE_newReturn,AVG(000.000) AS RATE_returnReturn,"
@@ -251,17 +297,14 @@ QString TSlipDatabase::CreateStaffScoreTable(const QString& AShopKey, TDateTime 
   const QString create =
       QStringLiteral("CREATE TEMPORARY TABLE ") + table +
       QStringLiteral("(PRIMARY KEY(staffKey)) SELECT ") + columns.join(QLatin1Char(',')) +
-      QStringLiteral(" FROM slip_service FORCE INDEX (") + DetailPeriodIndex(AShopKey) +
+      QStringLiteral(" FROM (SELECT ") + perSlip.join(QLatin1Char(',')) + QStringLiteral(" FROM ") +
+      DetailRows(QStringLiteral("slip_service"), QStringLiteral("s"), DetailPeriodIndex(AShopKey),
+                 c, AShopKey) +
       QStringLiteral(
-          ") JOIN slip ON "
-          "slip_service.slipKey=slip.slipKey JOIN staff ON "
-          "slip_service.staffKey=staff.staffKey JOIN shop ON staff.shopKey=shop.shopKey "
-          "LEFT OUTER JOIN master ON (staff.rankKey=master.masterKey) WHERE "
-          "slip_service.date BETWEEN :START AND :END AND slip_service.deleted=0 AND "
-          "slip_service.isPaid=1 AND slip.companyID=") +
-      c + QStringLiteral(" AND slip_service.companyID=") + c +
-      ShopCondition(QStringLiteral("slip_service"), AShopKey) +
-      QStringLiteral(" GROUP BY slip_service.staffKey");
+          " GROUP BY s.staffKey,s.slipKey) p JOIN slip ON p.slipKey=slip.slipKey JOIN staff ON "
+          "p.staffKey=staff.staffKey JOIN shop ON staff.shopKey=shop.shopKey LEFT OUTER JOIN "
+          "master ON (staff.rankKey=master.masterKey) WHERE slip.companyID=") +
+      c + QStringLiteral(" GROUP BY p.staffKey");
   ExecSQL(create, params);
 
   // 2. Every other staff member, enabled unless deleted.
@@ -280,21 +323,21 @@ QString TSlipDatabase::CreateStaffScoreTable(const QString& AShopKey, TDateTime 
               c + ShopCondition(QStringLiteral("staff"), AShopKey),
           params);
 
-  // 3. The share of visits in each technical category.
-  const QString services = DetailRows(QStringLiteral("slip_service"), QStringLiteral("ss"),
-                                      DetailPeriodIndex(AShopKey), c, AShopKey);
+  // 3. The share of visits in each technical category: the staff member's slips (their
+  // service rows folded into one per slip from the covering key) are each looked up once.
+  const QString staffSlips = QStringLiteral("(SELECT ss.staffKey,ss.slipKey FROM ") +
+                             DetailRows(QStringLiteral("slip_service"), QStringLiteral("ss"),
+                                        DetailPeriodIndex(AShopKey), c, AShopKey) +
+                             QStringLiteral(" GROUP BY ss.staffKey,ss.slipKey) p");
   for (int i = 0; i < AAggregates.size(); ++i) {
     const TAggregateCategory& category = *AAggregates[i];
     if (category.MenuKind() != mkTech) continue;
     ExecSQL(QStringLiteral("UPDATE ") + table +
-                QStringLiteral(" t JOIN (SELECT ss.staffKey,COUNT(DISTINCT ss.slipKey) AS cnt FROM "
-                               "slip JOIN ") +
-                services.section(QStringLiteral(" WHERE "), 0, 0) +
-                QStringLiteral(" ON ss.slipKey=slip.slipKey WHERE ") +
-                services.section(QStringLiteral(" WHERE "), 1) +
-                QStringLiteral(" AND slip.aggregates>0 AND (slip.aggregates & ") +
+                QStringLiteral(" t JOIN (SELECT p.staffKey,COUNT(*) AS cnt FROM ") + staffSlips +
+                QStringLiteral(" JOIN slip ON p.slipKey=slip.slipKey WHERE slip.aggregates>0 AND "
+                               "(slip.aggregates & ") +
                 QString::number(category.Parameter()) +
-                QStringLiteral(")>0 GROUP BY ss.staffKey) x ON t.staffKey=x.staffKey SET t.") +
+                QStringLiteral(")>0 GROUP BY p.staffKey) x ON t.staffKey=x.staffKey SET t.") +
                 rateColumns[i] + QStringLiteral("=x.cnt*100/NULLIF(t.techCount,0),t.enabled=1"),
             params);
     step(QStringLiteral("CreateStaffScoreTable Step 3.") + QString::number(i));
@@ -307,7 +350,7 @@ QString TSlipDatabase::CreateStaffScoreTable(const QString& AShopKey, TDateTime 
           QStringLiteral(" t JOIN (SELECT slip.introducedStaffKey AS staffKey,SUM(isValid) AS "
                          "cnt,SUM(techSalesWithoutTax) AS salesWithoutTax,SUM(techSalesWithTax) "
                          "AS salesWithTax FROM ") +
-          DetailRows(QStringLiteral("slip"), QStringLiteral("slip"), SlipPeriodIndex(AShopKey), c,
+          DetailRows(QStringLiteral("slip"), QStringLiteral("slip"), SlipSalesIndex(AShopKey), c,
                      AShopKey) +
           QStringLiteral(" AND slip.introducedStaffKey<>'' GROUP BY slip.introducedStaffKey) x "
                          "ON t.staffKey=x.staffKey SET t.introCount=x.cnt,") +
@@ -369,21 +412,32 @@ QString TSlipDatabase::CreateStaffScoreTable(const QString& AShopKey, TDateTime 
   step(QStringLiteral("CreateStaffScoreTable Step 7.2"));
   step(QStringLiteral("CreateStaffScoreTable Step 7"));
 
-  // 8. Return rates of the visits of month RY.
-  ExecSQL(ReturnRateUpdate(table, QStringLiteral("staffKey"), c, returns, endYM) +
+  // 8. Return rates of the visits of month RY, of every shop. A table of one shop holds a
+  // few staff members only: only their visits are read.
+  QString staffCondition;
+  if (!AShopKey.isEmpty()) {
+    const TQueryResult staff = Select(QStringLiteral("SELECT staffKey FROM ") + table);
+    QStringList keys;
+    for (int row = 0; row < staff.RecordCount(); ++row) keys << staff.Text(row, 0);
+    staffCondition =
+        keys.isEmpty() ? QStringLiteral(" AND FALSE")
+                       : QStringLiteral(" AND staffKey IN (") + QuotedList(keys) + QLatin1Char(')');
+  }
+  ExecSQL(ReturnRateUpdate(table, QStringLiteral("staffKey"), c, returns, endYM,
+                           QStringLiteral("idx_ym_staff"), staffCondition) +
           QStringLiteral(",t.enabled=1"));
   step(QStringLiteral("CreateStaffScoreTable Step 8"));
 
   // 9. The figures of each staff member's shop. A table of one shop holds the staff of a few
   // shops only (those who served there): only those shops' rows of the period are read.
-  QStringList shops;
-  if (!AShopKey.isEmpty()) {
-    const TQueryResult homes = Select(QStringLiteral("SELECT DISTINCT shopKey FROM ") + table +
-                                      QStringLiteral(" WHERE shopKey IS NOT NULL"));
-    for (int row = 0; row < homes.RecordCount(); ++row) shops << homes.Text(row, 0);
-    // No home shop: the updates below change nothing, whichever rows they read.
-    if (shops.isEmpty()) shops << AShopKey;
-  }
+  // The slips' sales are read shop by shop from their covering key for any table.
+  QStringList homeShops;
+  const TQueryResult homes = Select(QStringLiteral("SELECT DISTINCT shopKey FROM ") + table +
+                                    QStringLiteral(" WHERE shopKey IS NOT NULL"));
+  for (int row = 0; row < homes.RecordCount(); ++row) homeShops << homes.Text(row, 0);
+  // No home shop: the updates below change nothing, whichever rows they read.
+  if (homeShops.isEmpty()) homeShops << AShopKey;
+  const QStringList shops = AShopKey.isEmpty() ? QStringList() : homeShops;
   // Any key of the list picks the shop-led keys.
   const QString someShop = shops.isEmpty() ? QString() : shops.first();
   ExecSQL(QStringLiteral("UPDATE ") + table + QStringLiteral(" t JOIN (SELECT slip.shopKey,") +
@@ -393,9 +447,9 @@ QString TSlipDatabase::CreateStaffScoreTable(const QString& AShopKey, TDateTime 
               QLatin1Char(',') +
               BothTaxes(QStringLiteral("SUM(slip.totalSales##TAX##)"), QStringLiteral("total")) +
               QStringLiteral(" FROM ") +
-              DetailRows(QStringLiteral("slip"), QStringLiteral("slip"), SlipPeriodIndex(someShop),
-                         c, QString()) +
-              ShopsCondition(QStringLiteral("slip"), shops) +
+              DetailRows(QStringLiteral("slip"), QStringLiteral("slip"),
+                         SlipSalesIndex(homeShops.first()), c, QString()) +
+              ShopsCondition(QStringLiteral("slip"), homeShops) +
               QStringLiteral(" GROUP BY slip.shopKey) x ON t.shopKey=x.shopKey SET ") +
               SetBoth(QStringLiteral("shopTechSales"), QStringLiteral("tech")) + QLatin1Char(',') +
               SetBoth(QStringLiteral("shopItemSales"), QStringLiteral("item")) + QLatin1Char(',') +

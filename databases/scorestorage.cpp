@@ -165,105 +165,79 @@ QString TSlipDatabase::CreateStaffScoreTable(const QString& AShopKey, TDateTime 
   const TReturnSettings returns = ReadReturnSettings(*this);
   const int endYM = DateYM(AEndDate);
   auto step = [this](const QString& AText) { DoLog(AText, 0); };
-  // Step 1 counts distinct slips per staff member. The service rows are first folded into
-  // one row per staff member and slip (whether any row meets each condition, as 0 or 1, and
-  // the row sums), read from the covering key alone; only those rows are joined to their
-  // slip and counted, so no count has to sort out duplicate slips of its own.
-  QStringList perSlip{
-      QStringLiteral("s.staffKey,s.slipKey,MIN(s.date) AS minDate,MAX(s.date) AS maxDate")};
-  // A flag of the slip: 1 when any of the staff member's rows meets ACondition.
-  auto flag = [&perSlip](const QString& AName, const QString& ACondition) {
-    perSlip << QStringLiteral("MAX(IF(") + ACondition + QStringLiteral(",1,0)) AS ") + AName;
+  // Step 1 works in two levels. The inner one reads the service rows of the period with
+  // their slips and computes only the real figures of each staff member, each distinct
+  // count once; the outer one adds the staff, shop and rank columns, the ratios of those
+  // figures and the placeholders once per staff member rather than once per service row.
+  // The inner level has one row per staff member, so the outer group takes its figures as
+  // they are, with their types (counts stay NOT NULL, so rows added in step 2 get 0).
+  auto distinct = [](const QString& ACondition) {
+    return QStringLiteral("COUNT(DISTINCT IF(") + ACondition + QStringLiteral(",s.slipKey,NULL))");
   };
+  const QString valid = QStringLiteral("s.isValid=1");
   const QString techValid = QStringLiteral("s.isTech=1 AND s.isValid=1");
-  flag(QStringLiteral("fValid"), QStringLiteral("s.isValid=1"));
-  flag(QStringLiteral("fTech"), techValid);
-  flag(QStringLiteral("fItem"), QStringLiteral("s.isItem=1 AND s.isValid=1"));
-  flag(QStringLiteral("fNamed"), techValid + QStringLiteral(" AND s.isNamed=1"));
-  flag(QStringLiteral("fUnNamed"), techValid + QStringLiteral(" AND s.isNamed=0"));
-  for (const char* name : {"New", "Return", "Fixed", "Free"})
-    flag(QStringLiteral("f") + QLatin1String(name),
-         techValid + QStringLiteral(" AND s.is") + QLatin1String(name) + QStringLiteral("=1"));
-  flag(QStringLiteral("fClaim"), QStringLiteral("s.isClaim=1"));
-  for (const char* kind : {"tech", "item", "total"})
-    perSlip << BothTaxes(
-        QStringLiteral("SUM(s.") + QLatin1String(kind) + QStringLiteral("Sales##TAX##)"),
-        QLatin1String(kind) + QStringLiteral("Sales"));
-  // The technical sales of the rows with a flag.
-  QStringList flaggedSales;
-  for (const char* name : {"Named", "UnNamed", "Free", "New", "Return", "Fixed"}) {
-    const QString column = QString::fromLatin1(name);
-    const QString value = column == QLatin1String("UnNamed")
-                              ? QStringLiteral("s.isNamed=0")
-                              : QStringLiteral("s.is") + column + QStringLiteral("=1");
-    perSlip << BothTaxes(
-        QStringLiteral("SUM(IF(") + value + QStringLiteral(",s.techSales##TAX##,0))"),
-        QStringLiteral("f") + column + QStringLiteral("Sales"));
-    flaggedSales << column;
-  }
-
-  // The slips of each count: a flag of the folded rows, and the slip's own columns.
-  auto count = [](const QString& ACondition) {
-    return QStringLiteral("COUNT(IF(") + ACondition + QStringLiteral(",1,NULL))");
-  };
-  auto flagCount = [&count](const char* AFlag) {
-    return count(QStringLiteral("p.f") + QLatin1String(AFlag) + QStringLiteral("=1"));
-  };
+  QStringList figures{QStringLiteral("s.staffKey")};
   QStringList columns;
   columns << QStringLiteral(
-                 "p.staffKey,MAX(staff.staffID) AS staffID,1 AS enabled,"
-                 "MAX(staff.shortName) AS staffName_short,"
-                 "MAX(CONCAT(IFNULL(staff.familyName,''),' ',IFNULL(staff.firstName,'')))"
-                 " AS staffName,MAX(staff.shopKey) AS shopKey,"
-                 "MAX(IF(IFNULL(shop.shortName,'')<>'',shop.shortName,shop.name)) AS "
-                 "shopName,MAX(staff.rankKey) AS rankKey,MAX(master.name) AS rankName,"
-                 "MIN(staff.deleted) AS staffDeleted,"
-                 "MAX(IF(shop.sortIndex>0,shop.sortIndex,9999)) AS shopSortIndex,"
-                 "MAX(IF(staff.sortIndex>0,staff.sortIndex,9999)) AS staffSortIndex,"
-                 "MIN(p.minDate) AS minDate,MAX(p.maxDate) AS maxDate")
-          << flagCount("Valid") + QStringLiteral(" AS customerCount")
-          << flagCount("Tech") + QStringLiteral(" AS techCount")
-          << flagCount("Item") + QStringLiteral(" AS itemCount")
-          << flagCount("Named") + QStringLiteral(" AS namedCount")
-          << flagCount("UnNamed") + QStringLiteral(" AS unNamedCount");
-  for (const char* name : {"New", "Return", "Fixed", "Free"})
-    columns << flagCount(name) + QStringLiteral(" AS ") + QString::fromLatin1(name).toLower() +
-                   QStringLiteral("Count");
+      "a.staffKey,MAX(staff.staffID) AS staffID,1 AS enabled,"
+      "MAX(staff.shortName) AS staffName_short,"
+      "MAX(CONCAT(IFNULL(staff.familyName,''),' ',IFNULL(staff.firstName,'')))"
+      " AS staffName,MAX(staff.shopKey) AS shopKey,"
+      "MAX(IF(IFNULL(shop.shortName,'')<>'',shop.shortName,shop.name)) AS "
+      "shopName,MAX(staff.rankKey) AS rankKey,MAX(master.name) AS rankName,"
+      "MIN(staff.deleted) AS staffDeleted,"
+      "MAX(IF(shop.sortIndex>0,shop.sortIndex,9999)) AS shopSortIndex,"
+      "MAX(IF(staff.sortIndex>0,staff.sortIndex,9999)) AS staffSortIndex");
+  // A figure of the inner level, shown as is.
+  auto figure = [&](const QString& AExpression, const QString& AName) {
+    figures << AExpression + QStringLiteral(" AS ") + AName;
+    columns << QStringLiteral("a.") + AName;
+  };
+  figure(QStringLiteral("MIN(s.date)"), QStringLiteral("minDate"));
+  figure(QStringLiteral("MAX(s.date)"), QStringLiteral("maxDate"));
+  figure(distinct(valid), QStringLiteral("customerCount"));
+  figure(distinct(techValid), QStringLiteral("techCount"));
+  figure(distinct(QStringLiteral("s.isItem=1 AND ") + valid), QStringLiteral("itemCount"));
+  figure(distinct(techValid + QStringLiteral(" AND s.isNamed=1")), QStringLiteral("namedCount"));
+  figure(distinct(techValid + QStringLiteral(" AND s.isNamed=0")), QStringLiteral("unNamedCount"));
+  for (const char* flag : {"New", "Return", "Fixed", "Free"})
+    figure(distinct(techValid + QStringLiteral(" AND s.is") + QLatin1String(flag) +
+                    QStringLiteral("=1")),
+           QString::fromLatin1(flag).toLower() + QStringLiteral("Count"));
+  columns << QStringLiteral("SUM(0) AS introCount");
   // Sexuality 0 is male, 1 female; an unknown sex (-1) is neither.
-  const QString nextReserved = count(QStringLiteral("p.fValid=1 AND slip.isNextReserved=1"));
-  columns << QStringLiteral("SUM(0) AS introCount")
-          << count(QStringLiteral("p.fValid=1 AND slip.sexuality=0")) +
-                 QStringLiteral(" AS maleCount")
-          << count(QStringLiteral("p.fValid=1 AND slip.sexuality=1")) +
-                 QStringLiteral(" AS femaleCount")
-          << flagCount("Claim") + QStringLiteral(" AS claimCount")
-          << nextReserved + QStringLiteral(" AS nextReservedCount")
-          << nextReserved + QStringLiteral("*100/NULLIF(") +
-                 count(QStringLiteral("slip.isValid=1")) +
-                 QStringLiteral(",0) AS RATE_nextReserved");
-  // A sum of the slips' sums, of the type one sum of the sales columns has.
-  auto sales = [](const QString& AExpression) {
-    return QStringLiteral("CAST(SUM(") + AExpression + QStringLiteral(") AS DECIMAL(32,0))");
+  figure(distinct(valid + QStringLiteral(" AND slip.sexuality=0")), QStringLiteral("maleCount"));
+  figure(distinct(valid + QStringLiteral(" AND slip.sexuality=1")), QStringLiteral("femaleCount"));
+  figure(distinct(QStringLiteral("s.isClaim=1")), QStringLiteral("claimCount"));
+  figure(distinct(valid + QStringLiteral(" AND slip.isNextReserved=1")),
+         QStringLiteral("nextReservedCount"));
+  figures << distinct(QStringLiteral("slip.isValid=1")) + QStringLiteral(" AS validSlipCount");
+  columns << QStringLiteral(
+      "a.nextReservedCount*100/NULLIF(a.validSlipCount,0) AS RATE_nextReserved");
+  auto sales = [&](const QString& AExpression, const QString& AName) {
+    for (const char* suffix : {"WithoutTax", "WithTax"}) {
+      QString expression = AExpression;
+      figure(expression.replace(QStringLiteral("##TAX##"), QLatin1String(suffix)),
+             AName + QLatin1String(suffix));
+    }
   };
   for (const char* kind : {"tech", "item", "total"})
-    columns << BothTaxes(
-        sales(QStringLiteral("p.") + QLatin1String(kind) + QStringLiteral("Sales##TAX##")),
-        QLatin1String(kind) + QStringLiteral("Sales"));
-  for (const QString& name : flaggedSales) {
-    QString column = name;
-    column[0] = column[0].toLower();
-    columns << BothTaxes(sales(QStringLiteral("p.f") + name + QStringLiteral("Sales##TAX##")),
-                         column + QStringLiteral("Sales"));
-  }
+    sales(QStringLiteral("SUM(s.") + QLatin1String(kind) + QStringLiteral("Sales##TAX##)"),
+          QLatin1String(kind) + QStringLiteral("Sales"));
+  auto techSalesOf = [](const QString& ACondition) {
+    return QStringLiteral("SUM(IF(") + ACondition + QStringLiteral(",s.techSales##TAX##,0))");
+  };
+  sales(techSalesOf(QStringLiteral("s.isNamed=1")), QStringLiteral("namedSales"));
+  sales(techSalesOf(QStringLiteral("s.isNamed=0")), QStringLiteral("unNamedSales"));
+  for (const char* flag : {"Free", "New", "Return", "Fixed"})
+    sales(techSalesOf(QStringLiteral("s.is") + QLatin1String(flag) + QStringLiteral("=1")),
+          QString::fromLatin1(flag).toLower() + QStringLiteral("Sales"));
   columns << QStringLiteral("SUM(0) AS introSalesWithoutTax,SUM(0) AS introSalesWithTax");
-  // Technical sales by sex, in the order female, male without tax, then with tax.
   for (const char* suffix : {"WithoutTax", "WithTax"})
     for (const auto& [sex, name] : {std::pair{"1", "female"}, std::pair{"0", "male"}})
-      columns << sales(QStringLiteral("IF(slip.sexuality=") + QLatin1String(sex) +
-                       QStringLiteral(",p.techSales") + QLatin1String(suffix) +
-                       QStringLiteral(",0)")) +
-                     QStringLiteral(" AS ") + QLatin1String(name) + QStringLiteral("Sales") +
-                     QLatin1String(suffix);
+      figure(QStringLiteral("SUM(IF(slip.sexuality=") + QLatin1String(sex) +
+                 QStringLiteral(",s.techSales") + QLatin1String(suffix) + QStringLiteral(",0))"),
+             QLatin1String(name) + QStringLiteral("Sales") + QLatin1String(suffix));
   for (const char* name : {"staffTechSales", "staffItemSales", "staffNamedSales"})
     columns << BothTaxes(QStringLiteral("SUM(0)"), QLatin1String(name));
   columns << QStringLiteral("SUM(0) AS techApCount,SUM(0) AS itemApCount")
@@ -271,11 +245,9 @@ QString TSlipDatabase::CreateStaffScoreTable(const QString& AShopKey, TDateTime 
           << BothTaxes(QStringLiteral("SUM(0)"), QStringLiteral("itemApSales"))
           << QStringLiteral("SUM(0) AS workMinutes,SUM(00000.000) AS workPoint")
           << BothTaxes(QStringLiteral("SUM(0)"), QStringLiteral("workPrice"))
-          << BothTaxes(sales(QStringLiteral("p.totalSales##TAX##")) + QStringLiteral("/NULLIF(") +
-                           flagCount("Valid") + QStringLiteral(",0)"),
+          << BothTaxes(QStringLiteral("a.totalSales##TAX##/NULLIF(a.customerCount,0)"),
                        QStringLiteral("totalAvg"))
-          << BothTaxes(sales(QStringLiteral("p.techSales##TAX##")) + QStringLiteral("/NULLIF(") +
-                           flagCount("Tech") + QStringLiteral(",0)"),
+          << BothTaxes(QStringLiteral("a.techSales##TAX##/NULLIF(a.techCount,0)"),
                        QStringLiteral("techAvg"))
           << QStringLiteral(
                  "AVG(000.000) AS RATE_newReturn,AVG(000.000) AS RATE_returnReturn,"
@@ -297,14 +269,16 @@ QString TSlipDatabase::CreateStaffScoreTable(const QString& AShopKey, TDateTime 
   const QString create =
       QStringLiteral("CREATE TEMPORARY TABLE ") + table +
       QStringLiteral("(PRIMARY KEY(staffKey)) SELECT ") + columns.join(QLatin1Char(',')) +
-      QStringLiteral(" FROM (SELECT ") + perSlip.join(QLatin1Char(',')) + QStringLiteral(" FROM ") +
-      DetailRows(QStringLiteral("slip_service"), QStringLiteral("s"), DetailPeriodIndex(AShopKey),
-                 c, AShopKey) +
+      QStringLiteral(" FROM (SELECT ") + figures.join(QLatin1Char(',')) +
+      QStringLiteral(" FROM slip_service s FORCE INDEX (") + DetailPeriodIndex(AShopKey) +
       QStringLiteral(
-          " GROUP BY s.staffKey,s.slipKey) p JOIN slip ON p.slipKey=slip.slipKey JOIN staff ON "
-          "p.staffKey=staff.staffKey JOIN shop ON staff.shopKey=shop.shopKey LEFT OUTER JOIN "
-          "master ON (staff.rankKey=master.masterKey) WHERE slip.companyID=") +
-      c + QStringLiteral(" GROUP BY p.staffKey");
+          ") JOIN slip ON s.slipKey=slip.slipKey WHERE s.date BETWEEN :START AND :END AND "
+          "s.deleted=0 AND s.isPaid=1 AND slip.companyID=") +
+      c + QStringLiteral(" AND s.companyID=") + c + ShopCondition(QStringLiteral("s"), AShopKey) +
+      QStringLiteral(
+          " GROUP BY s.staffKey) a JOIN staff ON a.staffKey=staff.staffKey JOIN shop ON "
+          "staff.shopKey=shop.shopKey LEFT OUTER JOIN master ON (staff.rankKey=master.masterKey) "
+          "GROUP BY a.staffKey");
   ExecSQL(create, params);
 
   // 2. Every other staff member, enabled unless deleted.
@@ -323,21 +297,21 @@ QString TSlipDatabase::CreateStaffScoreTable(const QString& AShopKey, TDateTime 
               c + ShopCondition(QStringLiteral("staff"), AShopKey),
           params);
 
-  // 3. The share of visits in each technical category: the staff member's slips (their
-  // service rows folded into one per slip from the covering key) are each looked up once.
-  const QString staffSlips = QStringLiteral("(SELECT ss.staffKey,ss.slipKey FROM ") +
-                             DetailRows(QStringLiteral("slip_service"), QStringLiteral("ss"),
-                                        DetailPeriodIndex(AShopKey), c, AShopKey) +
-                             QStringLiteral(" GROUP BY ss.staffKey,ss.slipKey) p");
+  // 3. The share of visits in each technical category.
+  const QString services = DetailRows(QStringLiteral("slip_service"), QStringLiteral("ss"),
+                                      DetailPeriodIndex(AShopKey), c, AShopKey);
   for (int i = 0; i < AAggregates.size(); ++i) {
     const TAggregateCategory& category = *AAggregates[i];
     if (category.MenuKind() != mkTech) continue;
     ExecSQL(QStringLiteral("UPDATE ") + table +
-                QStringLiteral(" t JOIN (SELECT p.staffKey,COUNT(*) AS cnt FROM ") + staffSlips +
-                QStringLiteral(" JOIN slip ON p.slipKey=slip.slipKey WHERE slip.aggregates>0 AND "
-                               "(slip.aggregates & ") +
+                QStringLiteral(" t JOIN (SELECT ss.staffKey,COUNT(DISTINCT ss.slipKey) AS cnt FROM "
+                               "slip JOIN ") +
+                services.section(QStringLiteral(" WHERE "), 0, 0) +
+                QStringLiteral(" ON ss.slipKey=slip.slipKey WHERE ") +
+                services.section(QStringLiteral(" WHERE "), 1) +
+                QStringLiteral(" AND slip.aggregates>0 AND (slip.aggregates & ") +
                 QString::number(category.Parameter()) +
-                QStringLiteral(")>0 GROUP BY p.staffKey) x ON t.staffKey=x.staffKey SET t.") +
+                QStringLiteral(")>0 GROUP BY ss.staffKey) x ON t.staffKey=x.staffKey SET t.") +
                 rateColumns[i] + QStringLiteral("=x.cnt*100/NULLIF(t.techCount,0),t.enabled=1"),
             params);
     step(QStringLiteral("CreateStaffScoreTable Step 3.") + QString::number(i));

@@ -196,6 +196,23 @@ TEST_F(ScoreStorageTest, StaffTableHoldsEveryFigureOfEachStaffMember) {
   EXPECT_EQ(shopRows, Rows("SELECT " + shopFigures +
                            " FROM all_staff t JOIN temp_score_staff u ON u.staffKey=t.staffKey "
                            "ORDER BY t.staffKey"));
+  // So do the return rates, read for the table's staff only.
+  const QString rates =
+      "t.staffKey,t.RATE_newReturn,t.RATE_returnReturn,t.RATE_fixedReturn,t.RATE_allReturn";
+  EXPECT_EQ(Rows("SELECT " + rates + " FROM temp_score_staff t").toStdString(),
+            "S1/100.0000000/0.0000000/-/50.0000000");
+  EXPECT_EQ(Rows("SELECT " + rates + " FROM temp_score_staff t"),
+            Rows("SELECT " + rates +
+                 " FROM all_staff t JOIN temp_score_staff u ON u.staffKey=t.staffKey"));
+
+  // A staff member without services: counts 0, sums and ratios empty.
+  AddStaff("S4", 4, "12_2", 4, 0);
+  FDb->CreateStaffScoreTable("12_2", EncodeDate(2024, 4, 1), EncodeDate(2024, 4, 30), {}, "");
+  EXPECT_EQ(Rows("SELECT staffKey,enabled,customerCount,techCount,femaleCount,claimCount,"
+                 "nextReservedCount,techSalesWithoutTax,femaleSalesWithTax,totalAvgWithTax,"
+                 "RATE_nextReserved,minDate FROM temp_score_staff ORDER BY staffKey")
+                .toStdString(),
+            "S2/1/2/2/1/1/0/5500/1650/3025.0000/0.0000/2024-04-06 | S4/1/0/0/0/0/0/-/-/-/-/-");
 }
 
 TEST_F(ScoreStorageTest, ShopTableHoldsEveryFigureOfEachShop) {

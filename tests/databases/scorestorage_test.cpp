@@ -322,8 +322,9 @@ TEST_F(RankingStorageTest, ReturnRateRowsEqualThoseOfTheSelfJoin) {
 }
 
 // One shop's builds read the shop's rows of the detail tables from the keys led by the
-// shop, and the return rates find the next visit from a key that holds every column it
-// tests: each of those reads is answered from the key alone.
+// shop, the staff table's slip sales, introductions and return rates from slip keys that
+// hold their columns, and the return rates find the next visit from a key that holds every
+// column it tests: each of those reads is answered from the key alone.
 TEST_F(RankingStorageTest, OneShopsBuildsReadCoveringShopKeys) {
   QStringList statements;
   FDb->Connection()->SetStatementHook([&](const TSeamEvent& AEvent) {
@@ -344,7 +345,7 @@ TEST_F(RankingStorageTest, OneShopsBuildsReadCoveringShopKeys) {
       const QString key = plan.Text(row, plan.FieldIndex("key"));
       EXPECT_NE(key, "idx_date_staff") << statement.toStdString();
       if (key == "idx_shopKey_date_staff" || key == "idx_customerKey_next" ||
-          key == "idx_shopKey_ym") {
+          key == "idx_shopKey_ym" || key == "idx_shopKey_date_sales" || key == "idx_ym_staff") {
         EXPECT_TRUE(plan.Text(row, plan.FieldIndex("Extra")).split("; ").contains("Using index"))
             << statement.toStdString();
         covered.append(key);
@@ -354,7 +355,8 @@ TEST_F(RankingStorageTest, OneShopsBuildsReadCoveringShopKeys) {
   covered.removeDuplicates();
   covered.sort();
   EXPECT_EQ(covered.join(',').toStdString(),
-            "idx_customerKey_next,idx_shopKey_date_staff,idx_shopKey_ym");
+            "idx_customerKey_next,idx_shopKey_date_sales,idx_shopKey_date_staff,idx_shopKey_ym,"
+            "idx_ym_staff");
 }
 
 TEST_F(RankingStorageTest, TargetScoreFillsOnlyTheTargetsItems) {

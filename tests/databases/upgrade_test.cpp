@@ -333,7 +333,9 @@ TEST_F(UpgradeTest, CurrentDatabaseIsOnlyProbed) {
   auto db = Open(trace);
   EXPECT_FALSE(db->CheckUpgrade());
   const QStringList statements = TracedStatements(trace);
-  EXPECT_GT(statements.size(), 50) << "the trace holds the probes";
+  // One reading of the tables, columns and keys answers every probe.
+  EXPECT_EQ(statements.size(), 1) << statements.join("\n").toStdString();
+  EXPECT_TRUE(statements.value(0).contains("information_schema.COLUMNS"));
   EXPECT_TRUE(Changes(statements).isEmpty()) << Changes(statements).join("\n").toStdString();
   EXPECT_TRUE(LogMessages().isEmpty());
 }
@@ -358,10 +360,39 @@ TEST_F(UpgradeTest, OlderLayoutIsBroughtToTheCurrentOneOnce) {
   const QString trace = dir.path() + "/trace.log";
   auto again = Open(trace);
   EXPECT_FALSE(again->CheckUpgrade());
-  EXPECT_GT(TracedStatements(trace).size(), 50);
+  EXPECT_EQ(TracedStatements(trace).size(), 1);
   EXPECT_TRUE(Changes(TracedStatements(trace)).isEmpty())
       << Changes(TracedStatements(trace)).join("\n").toStdString();
   EXPECT_EQ(LogMessages().size(), FullUpgradeLog().size());
+}
+
+// The probes of a start read the layout once: what that reading finds missing or different
+// in a late step is still made good, and the statements that follow ask the server again.
+TEST_F(UpgradeTest, OneReadingFindsWhatALateStepLacks) {
+  CreateCurrent();
+  CreateReference();
+  const struct {
+    const char* Undo;
+    const char* Log;
+  } cases[] = {
+      {"ALTER TABLE slip_work DROP INDEX idx_shopKey_date_staff",
+       "テーブル「slip_work」にインデックスを追加しました"},
+      {"ALTER TABLE order_item MODIFY count TINYINT",
+       "フィールド「order_item.count」のデータ型を変更しました(INT(11))"},
+      {"DROP TABLE slip_deleted_row", "テーブル「slip_deleted_row」を作成しました"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Undo);
+    Exec(c.Undo);
+    QTemporaryDir dir;
+    const QString trace = dir.path() + "/trace.log";
+    EXPECT_FALSE(Open(trace)->CheckUpgrade());
+    ExpectCurrentLayout();
+    EXPECT_EQ(LogMessages().value(LogMessages().size() - 1).toStdString(), c.Log);
+    const QStringList statements = TracedStatements(trace);
+    EXPECT_EQ(Changes(statements).size(), 2) << statements.join("\n").toStdString();
+  }
+  EXPECT_EQ(LogMessages().size(), 3);
 }
 
 TEST_F(UpgradeTest, DataIsCorrectedOnTheWay) {

@@ -303,10 +303,72 @@ QByteArray BuildVersionBlock(const QList<QPair<QString, QString>>& AStrings, qui
   return Node(QStringLiteral("VS_VERSION_INFO"), 0, 52, fixed, children);
 }
 
-QString GetVersionInfo(const QString& AFileName, int AIndex) {
-  const QString item = VersionItemName(AIndex);
+namespace {
+
+// FindInElf over a file, reading only the header, the section table, the section names and
+// the section itself: mapping a large executable (and unmapping it, which other threads'
+// TLBs pay for) costs far more than these few reads. Checks and results are FindInElf's.
+QByteArray FindInElfFile(QFile& AFile, const QByteArray& AHead) {
+  const qint64 size = AFile.size();
+  const auto has = [size](qint64 AOffset, qint64 ASize) {
+    return AOffset >= 0 && ASize >= 0 && AOffset <= size && ASize <= size - AOffset;
+  };
+  const auto read = [&](qint64 AOffset, qint64 ASize) {
+    if (!has(AOffset, ASize) || !AFile.seek(AOffset)) return QByteArray();
+    return AFile.read(ASize);
+  };
+  if (size < 52 || !AHead.startsWith("\x7F"
+                                     "ELF"))
+    return QByteArray();
+  const bool is64 = AHead[4] == 2;
+  const bool big = AHead[5] == 2;
+  const TReader h(AHead, big);
+  const qint64 sectionTable = is64 ? qint64(h.U64(0x28)) : h.U32(0x20);
+  const int entrySize = h.U16(is64 ? 0x3A : 0x2E);
+  const int count = h.U16(is64 ? 0x3C : 0x30);
+  const int namesIndex = h.U16(is64 ? 0x3E : 0x32);
+  if (namesIndex >= count || entrySize < (is64 ? 0x40 : 0x28)) return QByteArray();
+  if (!has(sectionTable, qint64(count) * entrySize)) return QByteArray();
+  const QByteArray table = read(sectionTable, qint64(count) * entrySize);
+  const TReader t(table, big);
+  const auto offsetOf = [&](int AIndex) {
+    const qint64 s = qint64(AIndex) * entrySize;
+    return is64 ? qint64(t.U64(s + 0x18)) : qint64(t.U32(s + 0x10));
+  };
+  const auto sizeOf = [&](int AIndex) {
+    const qint64 s = qint64(AIndex) * entrySize;
+    return is64 ? qint64(t.U64(s + 0x20)) : qint64(t.U32(s + 0x14));
+  };
+  const qint64 names = offsetOf(namesIndex);
+  if (!has(names, 0)) return QByteArray();
+  // The name table in one read; a name outside it (a broken file) is read by itself.
+  const qint64 namesSize = qMin(sizeOf(namesIndex), size - names);
+  const QByteArray nameTable = read(names, namesSize);
+  const QByteArray wanted(".pelok_version");
+  const qint64 nameLength = wanted.size() + 1;
+  for (int i = 0; i < count; ++i) {
+    const qint64 name = names + t.U32(qint64(i) * entrySize);
+    if (!has(name, nameLength)) continue;
+    const QByteArray text = name - names + nameLength <= nameTable.size()
+                                ? nameTable.mid(name - names, nameLength)
+                                : read(name, nameLength);
+    if (text != wanted + '\0') continue;
+    if (!has(offsetOf(i), sizeOf(i))) return QByteArray();
+    return read(offsetOf(i), sizeOf(i));
+  }
+  return QByteArray();
+}
+
+}  // namespace
+
+QByteArray ReadVersionBlock(const QString& AFileName) {
   QFile file(AFileName);
-  if (item.isEmpty() || !file.open(QIODevice::ReadOnly)) return QString();
+  if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return QByteArray();
+  const QByteArray head = file.read(64);
+  if (head.startsWith("\x7F"
+                      "ELF"))
+    return FindInElfFile(file, head);
+  if (!file.seek(0)) return QByteArray();
   // Executables can be large: map rather than read them.
   uchar* mapped = file.size() > 0 ? file.map(0, file.size()) : nullptr;
   const QByteArray data = mapped ? QByteArray::fromRawData(reinterpret_cast<const char*>(mapped),
@@ -314,22 +376,31 @@ QString GetVersionInfo(const QString& AFileName, int AIndex) {
                                  : file.readAll();
   // A copy: the block must not point into the mapping.
   const QByteArray found = FindVersionBlock(data);
-  const QByteArray block(found.constData(), found.size());
-  if (block.isEmpty()) return QString();
+  return QByteArray(found.constData(), found.size());
+}
+
+QString VersionBlockItem(const QByteArray& ABlock, int AIndex) {
+  const QString item = VersionItemName(AIndex);
+  if (item.isEmpty() || ABlock.isEmpty()) return QString();
   quint16 language, codePage;
-  if (!VersionBlockTranslation(block, language, codePage)) throw EApplicationError(kNoTranslation);
+  if (!VersionBlockTranslation(ABlock, language, codePage)) throw EApplicationError(kNoTranslation);
   const QString table = QStringLiteral("%1%2")
                             .arg(language, 4, 16, QLatin1Char('0'))
                             .arg(codePage, 4, 16, QLatin1Char('0'))
                             .toUpper();
   const QString path = QStringLiteral("\\StringFileInfo\\%1\\%2").arg(table, item);
   QString value;
-  if (!VersionBlockString(block, path, value)) return QString();
+  if (!VersionBlockString(ABlock, path, value)) return QString();
   // Trim blanks and control characters at both ends.
   qsizetype first = 0, last = value.size();
   while (first < last && value[first].unicode() <= 0x20) ++first;
   while (last > first && value[last - 1].unicode() <= 0x20) --last;
   return value.mid(first, last - first);
+}
+
+QString GetVersionInfo(const QString& AFileName, int AIndex) {
+  if (VersionItemName(AIndex).isEmpty()) return QString();
+  return VersionBlockItem(ReadVersionBlock(AFileName), AIndex);
 }
 
 QString GetProductVersion(const QString& AFileName) {

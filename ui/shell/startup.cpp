@@ -74,6 +74,17 @@ TPelokStartUp::~TPelokStartUp() {
   delete FSplash;
 }
 
+std::future<std::unique_ptr<TResourceModule>> TPelokStartUp::BeginResourceModule(
+    const QString& AProgramFolder) {
+  // The icon lists take as long as the connection, the settings and the upgrade together,
+  // and need none of them: they are built beside them and taken when the window needs
+  // them. Images, painting on them and pixmaps are allowed off the GUI thread on the
+  // platforms the program runs on (xcb, wayland, offscreen).
+  return std::async(std::launch::async, [AProgramFolder] {
+    return std::make_unique<TResourceModule>(AProgramFolder, AProgramFolder);
+  });
+}
+
 void TPelokStartUp::UpdateSplash(const QString& AText) {
   FSplashLines << AText;
   if (FSplash) FSplash->UpdateMessage(AText);
@@ -84,6 +95,7 @@ void TPelokStartUp::FormCreate() {
   // Relative paths of the settings ("temp", the start-up programs) are the
   // program's.
   QDir::setCurrent(FProgramFolder);
+  if (!FResourceBuild.valid()) FResourceBuild = BeginResourceModule(FProgramFolder);
   InitApplication();
   TPelokApplication& app = *FApplication;
   UpdateSplash(QStringLiteral("アプリケーションを起動しています..."));
@@ -104,7 +116,7 @@ void TPelokStartUp::FormCreate() {
   FMainForm->SetProgramFolder(FProgramFolder);
   if (app.Enabled()) {
     UpdateSplash(QStringLiteral("リソースを読み込んでいます..."));
-    FResources = std::make_unique<TResourceModule>(FProgramFolder, FProgramFolder);
+    FResources = FResourceBuild.get();
     SetResourceModule(FResources.get());
     FMainForm->SetDatabase(&app.Database());
     TCommonDlg::SetDatabase(&app.Database());

@@ -310,6 +310,24 @@ TEST_F(UpgradeTest, CreationMakesBothDatabasesWithEveryTableAndKey) {
             systemRows.toStdString());
 }
 
+// Every start creates what is missing: a schema file is left out only where all of its
+// tables are there, so one missing table of any file is made again.
+TEST_F(UpgradeTest, CreationMakesAMissingTableOfEveryFileAgain) {
+  CreateCurrent();
+  const QStringList company = {"calendar", "cash", "customer", "menu", "slip_item"};
+  for (const QString& table : company) Exec("DROP TABLE " + FDatabaseName + "." + table);
+  Exec("DROP TABLE " + FSystemName + ".postno");
+  CreateCurrent();
+  for (const QString& table : company)
+    EXPECT_EQ(Value("SHOW TABLES FROM " + FDatabaseName + " LIKE '" + table + "'"), table);
+  EXPECT_EQ(Value("SHOW TABLES FROM " + FSystemName + " LIKE 'postno'").toStdString(), "postno");
+  QStringList expected = CompanyTables();
+  expected.sort();
+  QStringList actual = Rows(*FDatabase, "SHOW TABLES FROM " + FDatabaseName);
+  actual.sort();
+  EXPECT_TRUE(expected == actual) << Difference(expected, actual);
+}
+
 TEST_F(UpgradeTest, CreationSeedsHolidaysAndTaxRates) {
   CreateCurrent();
   const QString holiday = "SELECT name FROM " + FSystemName +

@@ -97,6 +97,11 @@ void TPelokStartUp::FormCreate() {
   QDir::setCurrent(FProgramFolder);
   if (!FResourceBuild.valid()) FResourceBuild = BeginResourceModule(FProgramFolder);
   InitApplication();
+  // Reading every file's version takes a while in a full program folder; nothing of the
+  // start-up writes there any more (the settings are written), so the list made now is the
+  // one the device description takes below.
+  FApplicationFiles = std::async(
+      std::launch::async, [folder = FProgramFolder] { return ApplicationFileLines(folder); });
   TPelokApplication& app = *FApplication;
   UpdateSplash(QStringLiteral("アプリケーションを起動しています..."));
 
@@ -261,10 +266,10 @@ QString TPelokStartUp::SettingFileText() const {
   return WithoutPasswords(QString::fromUtf8(file.readAll()));
 }
 
-QString TPelokStartUp::ApplicationFileLines() const {
+QString TPelokStartUp::ApplicationFileLines(const QString& AFolder) {
   QString text = QStringLiteral("[ApplicationFiles]\r\n");
   const QFileInfoList entries =
-      QDir(FProgramFolder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+      QDir(AFolder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
   for (const QFileInfo& entry : entries) {
     // Programs tell their version by the block they carry; other files by their
     // extension.
@@ -324,7 +329,9 @@ void TPelokStartUp::UpdateDeviceInfo() {
     device.Chrome().InstallPath = QStringLiteral("not Installed");
     device.Chrome().Version.clear();
   }
-  device.SetLocalSettingText(SettingFileText() + ApplicationFileLines());
+  device.SetLocalSettingText(SettingFileText() + (FApplicationFiles.valid()
+                                                      ? FApplicationFiles.get()
+                                                      : ApplicationFileLines(FProgramFolder)));
   if (app.Enabled()) device.SetIsDBHost(device.IsLocalHost(app.Database().Params().Server));
 }
 

@@ -83,7 +83,8 @@ class TPelokStartUp : public QObject {
   void InitApplication();
   void SelectShop();
   QString SettingFileText() const;
-  QString ApplicationFileLines() const;
+  // The "[ApplicationFiles]" lines of the device description: every file of AFolder.
+  static QString ApplicationFileLines(const QString& AFolder);
 
   TMainForm* FMainForm;
   QString FProgramFile;
@@ -94,6 +95,9 @@ class TPelokStartUp : public QObject {
   std::unique_ptr<TResourceModule> FResources;
   // The icons are loaded and drawn on a worker while the database is opened and upgraded.
   std::future<std::unique_ptr<TResourceModule>> FResourceBuild;
+  // The program folder's files for the device description, listed on a worker once the
+  // application object has written its settings.
+  std::future<QString> FApplicationFiles;
   QPointer<TSplashForm> FSplash;
   QStringList FSplashLines;
   QTimer* FIdleTimer = nullptr;

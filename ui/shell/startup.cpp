@@ -4,7 +4,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QIcon>
+#include <QImage>
 #include <QLabel>
+#include <QPixmap>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QSysInfo>
@@ -81,6 +83,11 @@ std::future<std::unique_ptr<TResourceModule>> TPelokStartUp::BeginResourceModule
   // them. Images, painting on them and pixmaps are allowed off the GUI thread on the
   // platforms the program runs on (xcb, wayland, offscreen).
   return std::async(std::launch::async, [AProgramFolder] {
+    // A platform that allows pixmaps only on the GUI thread gives a null one here; the
+    // main thread then makes the module itself.
+    QImage probe(1, 1, QImage::Format_ARGB32);
+    probe.fill(Qt::white);
+    if (QPixmap::fromImage(probe).isNull()) return std::unique_ptr<TResourceModule>();
     return std::make_unique<TResourceModule>(AProgramFolder, AProgramFolder);
   });
 }
@@ -122,6 +129,7 @@ void TPelokStartUp::FormCreate() {
   if (app.Enabled()) {
     UpdateSplash(QStringLiteral("リソースを読み込んでいます..."));
     FResources = FResourceBuild.get();
+    if (!FResources) FResources = std::make_unique<TResourceModule>(FProgramFolder, FProgramFolder);
     SetResourceModule(FResources.get());
     FMainForm->SetDatabase(&app.Database());
     TCommonDlg::SetDatabase(&app.Database());

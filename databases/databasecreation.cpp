@@ -148,8 +148,10 @@ void CreateDatabases(const TConnectionParams& AParams, const QString& ACompanyDa
   CheckSqlIdentifier(ACompanyDatabase, QStringLiteral("データベース名"));
   QSet<QString> systemTables, companyTables;
   const TQueryResult present = connection.QueryBound(
+      // One SELECT per schema: with "IN (...)" the server scans every database's folder.
       QStringLiteral("SELECT TABLE_SCHEMA, TABLE_NAME FROM information_schema.TABLES "
-                     "WHERE TABLE_SCHEMA IN (:SYSTEM, :COMPANY)"),
+                     "WHERE TABLE_SCHEMA=:SYSTEM UNION ALL SELECT TABLE_SCHEMA, TABLE_NAME "
+                     "FROM information_schema.TABLES WHERE TABLE_SCHEMA=:COMPANY"),
       {{QStringLiteral("SYSTEM"), systemDatabase}, {QStringLiteral("COMPANY"), ACompanyDatabase}});
   for (int i = 0; i < present.RecordCount(); ++i) {
     const QString table = present.Value(i, 1).toString();

@@ -42,9 +42,9 @@ const qint64 MailInterval = 60000;
 const QString TimeCardMode = QStringLiteral("TIMECARD");
 const QString TimeCardTitle = QStringLiteral("勤怠管理");
 
-QString VersionItem(const QString& AFileName, int AIndex) {
+QString VersionItem(const QByteArray& ABlock, int AIndex) {
   try {
-    return GetVersionInfo(AFileName, AIndex);
+    return VersionBlockItem(ABlock, AIndex);
   } catch (const std::exception&) {
     return QString();
   }
@@ -164,16 +164,18 @@ void TPelokApplication::ReadArguments(const QStringList& AArguments) {
 
 void TPelokApplication::ReadApplicationValues(const QString& ATitle) {
   const QString section = QStringLiteral("Application");
-  const QString productName = VersionItem(FFileName, viProductName);
-  const QStringList comments = VersionItem(FFileName, viComments).split(QLatin1Char(','));
+  // The program file is read once for all its items.
+  const QByteArray versionBlock = ReadVersionBlock(FFileName);
+  const QString productName = VersionItem(versionBlock, viProductName);
+  const QStringList comments = VersionItem(versionBlock, viComments).split(QLatin1Char(','));
   FTitle = FLocalSetting->ReadString(section, QStringLiteral("Title"),
                                      ATitle.isEmpty() ? productName : ATitle);
   FMode = FLocalSetting->ReadString(section, QStringLiteral("Mode"), QStringLiteral("DEFAULT"));
-  FVersion = VersionItem(FFileName, viProductVersion);
-  const QStringList fileVersion = VersionItem(FFileName, viFileVersion).split(QLatin1Char('.'));
+  FVersion = VersionItem(versionBlock, viProductVersion);
+  const QStringList fileVersion = VersionItem(versionBlock, viFileVersion).split(QLatin1Char('.'));
   FBuildNo = fileVersion.last();
   FVendor = FLocalSetting->ReadString(section, QStringLiteral("Vendor"),
-                                      VersionItem(FFileName, viCompanyName));
+                                      VersionItem(versionBlock, viCompanyName));
   FSupportTel =
       FLocalSetting->ReadString(section, QStringLiteral("SupportTel"), comments.value(0).trimmed());
   FSupportUrl =

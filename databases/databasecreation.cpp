@@ -1,5 +1,10 @@
 #include "databases/databasecreation.h"
 
+#include <QHash>
+#include <QRegularExpression>
+#include <QSet>
+#include <optional>
+
 #include "databases/connection.h"
 #include "databases/database.h"
 #include "databases/databaseerrors.h"
@@ -29,10 +34,70 @@ void ResetSystemDatabase() {
 
 [[maybe_unused]] const bool registered = RegisterProgramDefault(&ResetSystemDatabase);
 
+// The tables a schema file creates, when it does nothing but create tables that are missing
+// ("CREATE TABLE IF NOT EXISTS"): running it where they all exist changes nothing. None for
+// a file with any other statement.
+std::optional<QSet<QString>> CreatedTables(const char* AText) {
+  static const QRegularExpression create(
+      QStringLiteral("^CREATE\\s+TABLE\\s+IF\\s+NOT\\s+EXISTS\\s+`?(\\w+)`?[\\s(]"),
+      QRegularExpression::CaseInsensitiveOption);
+  // A statement taken for one that holds two (a separator missed) creates two tables.
+  static const QRegularExpression creates(QStringLiteral("\\bCREATE\\b"),
+                                          QRegularExpression::CaseInsensitiveOption);
+  const QString text = QString::fromUtf8(AText);
+  QSet<QString> tables;
+  QString statement;
+  const auto finish = [&]() {
+    const QString trimmed = statement.trimmed();
+    statement.clear();
+    if (trimmed.isEmpty()) return true;
+    const QRegularExpressionMatch match = create.match(trimmed);
+    if (!match.hasMatch() || trimmed.count(creates) != 1) return false;
+    tables.insert(match.captured(1));
+    return true;
+  };
+  // Statements end at a semicolon outside comments, quotes and backquotes.
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const QChar c = text[i];
+    if (c == u'-' && text.mid(i, 2) == QLatin1String("--")) {
+      const qsizetype end = text.indexOf(u'\n', i);
+      i = end < 0 ? text.size() : end;
+      statement += u'\n';
+    } else if (c == u'/' && text.mid(i, 2) == QLatin1String("/*")) {
+      const qsizetype end = text.indexOf(QLatin1String("*/"), i + 2);
+      if (end < 0) return std::nullopt;
+      i = end + 1;
+      statement += u' ';
+    } else if (c == u'\'' || c == u'"' || c == u'`') {
+      statement += c;
+      for (++i; i < text.size() && text[i] != c; ++i) {
+        statement += text[i];
+        if (text[i] == u'\\' && c != u'`' && i + 1 < text.size()) statement += text[++i];
+      }
+      if (i >= text.size()) return std::nullopt;
+      statement += c;
+    } else if (c == u';') {
+      if (!finish()) return std::nullopt;
+    } else {
+      statement += c;
+    }
+  }
+  if (!finish()) return std::nullopt;
+  return tables;
+}
+
 // Runs the schema files of one prefix; files whose name begins with APrefix + "seed" are
-// left to the caller, and with AExisting those of the tables the upgrade creates.
+// left to the caller, and with AExisting those of the tables the upgrade creates. A file
+// whose tables are all among APresent (the database's tables) is left out: it would change
+// nothing, and every start would send it.
 void RunSchemaFiles(TConnection& AConnection, const QString& APrefix, bool ASeeds,
-                    bool AExisting = false) {
+                    const QSet<QString>& APresent, bool AExisting = false) {
+  static const auto created = [] {
+    QHash<QString, std::optional<QSet<QString>>> files;
+    for (const TSchemaFile& file : SchemaFiles())
+      files.insert(QString::fromUtf8(file.Name), CreatedTables(file.Text));
+    return files;
+  }();
   for (const TSchemaFile& file : SchemaFiles()) {
     const QString name = QString::fromUtf8(file.Name);
     if (!name.startsWith(APrefix)) continue;
@@ -40,25 +105,21 @@ void RunSchemaFiles(TConnection& AConnection, const QString& APrefix, bool ASeed
     // The upgrade probes for those tables to decide what an older database still lacks;
     // made here in their current layout, they would hide the other changes of its steps.
     if (AExisting && name.startsWith(APrefix + QStringLiteral("upgraded"))) continue;
+    const std::optional<QSet<QString>>& tables = created.value(name);
+    if (tables && !tables->isEmpty() && APresent.contains(*tables)) continue;
     AConnection.Exec(QString::fromUtf8(file.Text));
   }
 }
 
-// True when the database existed already with tables in it (an empty one, made by an
-// administrator before the first start, counts as new).
-bool CreateDatabase(TConnection& AConnection, const QString& AName) {
+// Makes the database unless it has tables already (an empty one, made by an administrator
+// before the first start, counts as new) and makes it the connection's.
+void CreateDatabase(TConnection& AConnection, const QString& AName, const QSet<QString>& APresent) {
   CheckSqlIdentifier(AName, QStringLiteral("データベース名"));
-  const bool existed =
-      !AConnection
-           .QueryBound(QStringLiteral("SELECT TABLE_NAME FROM information_schema.TABLES "
-                                      "WHERE TABLE_SCHEMA=:NAME LIMIT 1"),
-                       {{QStringLiteral("NAME"), AName}})
-           .IsEmpty();
-  AConnection.Exec(QStringLiteral("CREATE DATABASE IF NOT EXISTS %1 CHARACTER SET utf8mb4 "
-                                  "COLLATE utf8mb4_general_ci")
-                       .arg(AName));
+  if (APresent.isEmpty())
+    AConnection.Exec(QStringLiteral("CREATE DATABASE IF NOT EXISTS %1 CHARACTER SET utf8mb4 "
+                                    "COLLATE utf8mb4_general_ci")
+                         .arg(AName));
   AConnection.UseDatabase(AName);
-  return existed;
 }
 
 }  // namespace
@@ -80,23 +141,42 @@ void CreateDatabases(const TConnectionParams& AParams, const QString& ACompanyDa
     throw ClientError(QStringLiteral("データベースサーバーに接続できません: ") +
                       connection.ConnectError());
 
-  CreateDatabase(connection, SystemDatabaseName());
-  RunSchemaFiles(connection, QStringLiteral("all_"), false);
-  RunSchemaFiles(connection, QStringLiteral("system_"), false);
+  // The tables of both databases in one reading: a start on databases that have them all
+  // sends no schema file.
+  const QString systemDatabase = SystemDatabaseName();
+  CheckSqlIdentifier(systemDatabase, QStringLiteral("データベース名"));
+  CheckSqlIdentifier(ACompanyDatabase, QStringLiteral("データベース名"));
+  QSet<QString> systemTables, companyTables;
+  const TQueryResult present = connection.QueryBound(
+      // One SELECT per schema: with "IN (...)" the server scans every database's folder.
+      QStringLiteral("SELECT TABLE_SCHEMA, TABLE_NAME FROM information_schema.TABLES "
+                     "WHERE TABLE_SCHEMA=:SYSTEM UNION ALL SELECT TABLE_SCHEMA, TABLE_NAME "
+                     "FROM information_schema.TABLES WHERE TABLE_SCHEMA=:COMPANY"),
+      {{QStringLiteral("SYSTEM"), systemDatabase}, {QStringLiteral("COMPANY"), ACompanyDatabase}});
+  for (int i = 0; i < present.RecordCount(); ++i) {
+    const QString table = present.Value(i, 1).toString();
+    if (present.Value(i, 0).toString() == systemDatabase) systemTables.insert(table);
+    if (present.Value(i, 0).toString() == ACompanyDatabase) companyTables.insert(table);
+  }
+
+  CreateDatabase(connection, systemDatabase, systemTables);
+  RunSchemaFiles(connection, QStringLiteral("all_"), false, systemTables);
+  RunSchemaFiles(connection, QStringLiteral("system_"), false, systemTables);
   // Seeds only where their rows are missing, so that an administrator's corrections of
   // the system rows stay.
   if (connection.Query(QStringLiteral("SELECT 1 FROM master WHERE masterType='TAXRATE' LIMIT 1"))
           .IsEmpty())
-    RunSchemaFiles(connection, QStringLiteral("system_"), true);
+    RunSchemaFiles(connection, QStringLiteral("system_"), true, {});
   if (connection
           .QueryBound(QStringLiteral("SELECT 1 FROM calendar WHERE calendarKey=:KEY LIMIT 1"),
                       {{QStringLiteral("KEY"), QString::fromLatin1(NationalHolidayCalendarKey)}})
           .IsEmpty())
     connection.Exec(NationalHolidaySeedSql(FirstHolidayYear, LastHolidayYear));
 
-  const bool existed = CreateDatabase(connection, ACompanyDatabase);
-  RunSchemaFiles(connection, QStringLiteral("all_"), false);
-  RunSchemaFiles(connection, QStringLiteral("company_"), false, existed);
+  const bool existed = !companyTables.isEmpty();
+  CreateDatabase(connection, ACompanyDatabase, companyTables);
+  RunSchemaFiles(connection, QStringLiteral("all_"), false, companyTables);
+  RunSchemaFiles(connection, QStringLiteral("company_"), false, companyTables, existed);
 }
 
 }  // namespace pelok

@@ -1,6 +1,8 @@
 #include "databases/pelokdatabase.h"
 
+#include <QHash>
 #include <QRegularExpression>
+#include <QSet>
 #include <algorithm>
 
 #include "databases/upgradetables.h"
@@ -43,6 +45,50 @@ QString WithoutIntegerWidth(const QString& AUpperType) {
 
 }  // namespace
 
+// The tables of the database with their columns (by lower-case name: column names ignore
+// case, as SHOW FIELDS ... LIKE does) and their keys (lower case, as Key_name= compares).
+struct TSchemaReading {
+  struct TColumn {
+    QString Name;
+    QString Type;
+  };
+  QSet<QString> Tables;
+  QHash<QString, QHash<QString, TColumn>> Columns;
+  QHash<QString, QSet<QString>> Indexes;
+
+  // A table the reading does not know: the live probe answers, and raises for it as before.
+  bool Knows(const QString& ATable) const { return Tables.contains(ATable); }
+};
+
+namespace {
+
+// One round trip instead of one SHOW per probe: about sixty probes of a current database
+// took 20 ms, this reading a few.
+std::shared_ptr<const TSchemaReading> ReadSchema(TDatabase& ADatabase) {
+  const TQueryResult rows = ADatabase.Select(QStringLiteral(
+      "SELECT 'T', TABLE_NAME, NULL, NULL FROM information_schema.TABLES "
+      "WHERE TABLE_SCHEMA=DATABASE() "
+      "UNION ALL SELECT 'C', TABLE_NAME, COLUMN_NAME, COLUMN_TYPE FROM information_schema.COLUMNS "
+      "WHERE TABLE_SCHEMA=DATABASE() "
+      "UNION ALL SELECT 'I', TABLE_NAME, INDEX_NAME, NULL FROM information_schema.STATISTICS "
+      "WHERE TABLE_SCHEMA=DATABASE()"));
+  auto reading = std::make_shared<TSchemaReading>();
+  for (int i = 0; i < rows.RecordCount(); ++i) {
+    const QString kind = rows.Value(i, 0).toString();
+    const QString table = rows.Value(i, 1).toString();
+    const QString name = rows.Value(i, 2).toString();
+    if (kind == QLatin1String("T"))
+      reading->Tables.insert(table);
+    else if (kind == QLatin1String("C"))
+      reading->Columns[table].insert(name.toLower(), {name, rows.Value(i, 3).toString()});
+    else
+      reading->Indexes[table].insert(name.toLower());
+  }
+  return reading;
+}
+
+}  // namespace
+
 void TPelokDatabase::Initialize() {
   try {
     if (TConnection* connection = Connection())
@@ -58,12 +104,15 @@ QString TPelokDatabase::CardFileName() const {
 
 bool TPelokDatabase::TableExists(const QString& ATableName) {
   CheckName(ATableName);
+  if (FSchema) return FSchema->Knows(ATableName);
   return !GetStringValue(QStringLiteral("SHOW TABLES LIKE ") + LikeName(ATableName)).isEmpty();
 }
 
 bool TPelokDatabase::FieldExists(const QString& ATableName, const QString& AFieldName) {
   CheckName(ATableName);
   CheckName(AFieldName);
+  if (FSchema && FSchema->Knows(ATableName))
+    return FSchema->Columns.value(ATableName).contains(AFieldName.toLower());
   return !GetStringValue(QStringLiteral("SHOW FIELDS FROM ") + ATableName +
                          QStringLiteral(" LIKE ") + LikeName(AFieldName))
               .isEmpty();
@@ -71,6 +120,8 @@ bool TPelokDatabase::FieldExists(const QString& ATableName, const QString& AFiel
 
 bool TPelokDatabase::IndexExists(const QString& ATableName, const QString& AIndexName) {
   CheckName(ATableName);
+  if (FSchema && FSchema->Knows(ATableName))
+    return FSchema->Indexes.value(ATableName).contains(AIndexName.toLower());
   return Select(QStringLiteral("SHOW INDEX FROM ") + ATableName +
                 QStringLiteral(" WHERE Key_name=") + sql_param(AIndexName))
              .RecordCount() > 0;
@@ -80,11 +131,23 @@ bool TPelokDatabase::FieldTypeIs(const QString& ATableName, const QString& AFiel
                                  const QString& AType) {
   CheckName(ATableName);
   CheckName(AFieldName);
-  const TQueryResult fields = Select(QStringLiteral("SHOW FIELDS FROM ") + ATableName +
-                                     QStringLiteral(" LIKE ") + LikeName(AFieldName));
-  if (fields.RecordCount() == 0) return false;
-  if (fields.Value(0, QStringLiteral("Field")).toString() != AFieldName) return false;
-  const QString actual = AsciiUpper(fields.Value(0, QStringLiteral("Type")).toString());
+  QString field, type;
+  if (FSchema && FSchema->Knows(ATableName)) {
+    const auto columns = FSchema->Columns.constFind(ATableName);
+    if (columns == FSchema->Columns.constEnd()) return false;
+    const auto column = columns->constFind(AFieldName.toLower());
+    if (column == columns->constEnd()) return false;
+    field = column->Name;
+    type = column->Type;
+  } else {
+    const TQueryResult fields = Select(QStringLiteral("SHOW FIELDS FROM ") + ATableName +
+                                       QStringLiteral(" LIKE ") + LikeName(AFieldName));
+    if (fields.RecordCount() == 0) return false;
+    field = fields.Value(0, QStringLiteral("Field")).toString();
+    type = fields.Value(0, QStringLiteral("Type")).toString();
+  }
+  if (field != AFieldName) return false;
+  const QString actual = AsciiUpper(type);
   const QString wanted = AsciiUpper(AType);
   if (!AExact) return actual.startsWith(wanted);
   return actual == wanted || WithoutIntegerWidth(actual) == WithoutIntegerWidth(wanted);
@@ -206,12 +269,21 @@ void TPelokDatabase::RunChange(const TUpgradeChange& AChange) {
 bool TPelokDatabase::CheckUpgrade(const TCheckUpgradeProcessProc& AProcess) {
   // Accepted for callers that show progress; the steps themselves report none.
   (void)AProcess;
+  // A current database (every start) has every probe answered from one reading; from the
+  // first step that changes something on, the probes ask the server, which then knows
+  // what the step did.
+  struct TForget {
+    std::shared_ptr<const TSchemaReading>& Schema;
+    ~TForget() { Schema.reset(); }
+  } forget{FSchema};
+  FSchema = ReadSchema(*this);
   bool changed = false;
   for (const TUpgradeStep& step : UpgradeSteps()) {
     const bool due =
         std::any_of(step.Probes.begin(), step.Probes.end(),
                     [&](const TUpgradeProbe& probe) { return ProbeFinds(probe, changed); });
     if (!due) continue;
+    FSchema.reset();
     for (const TUpgradeChange& change : step.Changes) RunChange(change);
     if (step.Counts) changed = true;
   }

@@ -6,11 +6,13 @@
 
 #include <QString>
 #include <functional>
+#include <memory>
 
 #include "databases/slipdatabase.h"
 
 namespace pelok {
 
+struct TSchemaReading;
 struct TUpgradeChange;
 struct TUpgradeClause;
 struct TUpgradeProbe;
@@ -67,6 +69,9 @@ class TPelokDatabase : public TSlipDatabase {
   void RunChange(const TUpgradeChange& AChange);
 
   QString FCardFileName;
+  // While CheckUpgrade walks steps that find nothing to do, the tables, columns and keys as
+  // one query read them; empty otherwise, and the probes ask the server.
+  std::shared_ptr<const TSchemaReading> FSchema;
 };
 
 }  // namespace pelok

@@ -8,6 +8,7 @@
 // detail tables the pinned key holds every column the statement needs.
 
 #include <QRegularExpression>
+#include <utility>
 
 #include "databases/accounts.h"
 #include "databases/slipdatabase.h"
@@ -52,6 +53,12 @@ QString SlipPeriodIndex(const QString& AShopKey) {
   return AShopKey.isEmpty() ? QStringLiteral("idx_date") : QStringLiteral("idx_shopKey_date");
 }
 
+// The slip key that reads the sales and introductions of a period: of one shop, a key that
+// holds every column those statements read.
+QString SlipSalesIndex(const QString& AShopKey) {
+  return AShopKey.isEmpty() ? QStringLiteral("idx_date") : QStringLiteral("idx_shopKey_date_sales");
+}
+
 // The covering key of a detail table that reads a period: led by the shop for one shop,
 // so that its rows are one range rather than every shop's rows of the period.
 QString DetailPeriodIndex(const QString& AShopKey) {
@@ -59,13 +66,18 @@ QString DetailPeriodIndex(const QString& AShopKey) {
                             : QStringLiteral("idx_shopKey_date_staff");
 }
 
+// AKeys quoted, separated by commas.
+QString QuotedList(const QStringList& AKeys) {
+  QStringList quoted;
+  for (const QString& key : AKeys) quoted << QuoteSqlText(key);
+  return quoted.join(QLatin1Char(','));
+}
+
 // " AND AAlias.shopKey IN (...)" of AShopKeys, quoted; nothing for no keys (all shops).
 QString ShopsCondition(const QString& AAlias, const QStringList& AShopKeys) {
   if (AShopKeys.isEmpty()) return QString();
-  QStringList quoted;
-  for (const QString& key : AShopKeys) quoted << QuoteSqlText(key);
   return QStringLiteral(" AND ") + AAlias + QStringLiteral(".shopKey IN (") +
-         quoted.join(QLatin1Char(',')) + QLatin1Char(')');
+         QuotedList(AShopKeys) + QLatin1Char(')');
 }
 
 QString TableName(const QString& AName, const char* ADefault) {
@@ -122,37 +134,27 @@ QString SumsFirst(const QString& ATable) {
 }
 
 // Sets the four return rates of the visits of month RY (the end's year-month moved back
-// the settings' months), grouped by AGroup, with ym, returnYM and returnCycle. AShopKeys,
-// when given, reads only those shops' slips of that month, from their totals key.
+// the settings' months), grouped by AGroup, with ym, returnYM and returnCycle. The visits
+// are read through AIndex; ACondition may narrow them to the groups of the table. With
+// ASumsFirst the rates are read before the shops' rows they update (see SumsFirst).
 QString ReturnRateUpdate(const QString& ATable, const QString& AGroup, const QString& ACompany,
                          const TReturnSettings& ASettings, int AEndYM,
-                         const QStringList& AShopKeys = {}) {
+                         const QString& AIndex = QStringLiteral("idx_ym"),
+                         const QString& ACondition = QString(), bool ASumsFirst = false) {
   const int returnYM = ShiftYM(AEndYM, ASettings.Month);
-  const TDateTime first = EncodeDate(returnYM / 100, returnYM % 100, 1);
-  const QString rows =
-      AShopKeys.isEmpty()
-          ? QStringLiteral(" FROM slip FORCE INDEX (idx_ym) WHERE ym=")
-          : QStringLiteral(
-                " FROM slip FORCE INDEX (idx_shopKey_date_totals) WHERE slip.date "
-                "BETWEEN '") +
-                FormatDateTime(QStringLiteral("yyyy-mm-dd"), first) + QStringLiteral("' AND '") +
-                FormatDateTime(QStringLiteral("yyyy-mm-dd"), IncMonth(first, 1) - 1) +
-                QLatin1Char('\'') + ShopsCondition(QStringLiteral("slip"), AShopKeys) +
-                QStringLiteral(" AND ym=");
   return QStringLiteral("UPDATE ") +
-         (AShopKeys.isEmpty() ? ATable + QStringLiteral(" t JOIN ") : QString()) +
+         (ASumsFirst ? QString() : ATable + QStringLiteral(" t JOIN ")) +
          QStringLiteral("(SELECT ") + AGroup + QLatin1Char(',') +
          ReturnRateColumns(ASettings.Cycle,
                            {QStringLiteral("newRate"), QStringLiteral("returnRate"),
                             QStringLiteral("fixedRate"), QStringLiteral("allRate")}) +
-         rows + QString::number(returnYM) + QStringLiteral(" AND companyID=") + ACompany +
-         QStringLiteral(
-             " AND deleted=0 AND isPaid=1 AND isTech=1 AND isValid=1 AND isFree=0 "
-             "GROUP BY ") +
-         AGroup +
-         (AShopKeys.isEmpty() ? QStringLiteral(") x ON t.") + AGroup + QStringLiteral("=x.") +
-                                    AGroup + QLatin1Char(' ')
-                              : QStringLiteral(") x ") + SumsFirst(ATable)) +
+         QStringLiteral(" FROM slip FORCE INDEX (") + AIndex + QStringLiteral(") WHERE ym=") +
+         QString::number(returnYM) + QStringLiteral(" AND companyID=") + ACompany +
+         QStringLiteral(" AND deleted=0 AND isPaid=1 AND isTech=1 AND isValid=1 AND isFree=0") +
+         ACondition + QStringLiteral(" GROUP BY ") + AGroup +
+         (ASumsFirst ? QStringLiteral(") x ") + SumsFirst(ATable)
+                     : QStringLiteral(") x ON t.") + AGroup + QStringLiteral("=x.") + AGroup +
+                           QLatin1Char(' ')) +
          QStringLiteral(
              "SET t.RATE_newReturn=x.newRate,t.RATE_returnReturn=x.returnRate,"
              "t.RATE_fixedReturn=x.fixedRate,t.RATE_allReturn=x.allRate,t.ym=") +
@@ -176,73 +178,79 @@ QString TSlipDatabase::CreateStaffScoreTable(const QString& AShopKey, TDateTime 
   const TReturnSettings returns = ReadReturnSettings(*this);
   const int endYM = DateYM(AEndDate);
   auto step = [this](const QString& AText) { DoLog(AText, 0); };
-  const QString valid = QStringLiteral("slip_service.isValid=1");
+  // Step 1 works in two levels. The inner one reads the service rows of the period with
+  // their slips and computes only the real figures of each staff member, each distinct
+  // count once; the outer one adds the staff, shop and rank columns, the ratios of those
+  // figures and the placeholders once per staff member rather than once per service row.
+  // The inner level has one row per staff member, so the outer group takes its figures as
+  // they are, with their types (counts stay NOT NULL, so rows added in step 2 get 0).
   auto distinct = [](const QString& ACondition) {
-    return QStringLiteral("COUNT(DISTINCT IF(") + ACondition +
-           QStringLiteral(",slip_service.slipKey,NULL))");
+    return QStringLiteral("COUNT(DISTINCT IF(") + ACondition + QStringLiteral(",s.slipKey,NULL))");
   };
-  const QString techValid = QStringLiteral("slip_service.isTech=1 AND slip_service.isValid=1");
+  const QString valid = QStringLiteral("s.isValid=1");
+  const QString techValid = QStringLiteral("s.isTech=1 AND s.isValid=1");
+  QStringList figures{QStringLiteral("s.staffKey")};
   QStringList columns;
   columns << QStringLiteral(
-                 "slip_service.staffKey,MAX(staff.staffID) AS staffID,1 AS enabled,"
-                 "MAX(staff.shortName) AS staffName_short,"
-                 "MAX(CONCAT(IFNULL(staff.familyName,''),' ',IFNULL(staff.firstName,'')))"
-                 " AS staffName,MAX(staff.shopKey) AS shopKey,"
-                 "MAX(IF(IFNULL(shop.shortName,'')<>'',shop.shortName,shop.name)) AS "
-                 "shopName,MAX(staff.rankKey) AS rankKey,MAX(master.name) AS rankName,"
-                 "MIN(staff.deleted) AS staffDeleted,"
-                 "MAX(IF(shop.sortIndex>0,shop.sortIndex,9999)) AS shopSortIndex,"
-                 "MAX(IF(staff.sortIndex>0,staff.sortIndex,9999)) AS staffSortIndex,"
-                 "MIN(slip_service.date) AS minDate,MAX(slip_service.date) AS maxDate")
-          << distinct(valid) + QStringLiteral(" AS customerCount")
-          << distinct(QStringLiteral("slip_service.isTech=1 AND ") + valid) +
-                 QStringLiteral(" AS techCount")
-          << distinct(QStringLiteral("slip_service.isItem=1 AND ") + valid) +
-                 QStringLiteral(" AS itemCount")
-          << distinct(techValid + QStringLiteral(" AND slip_service.isNamed=1")) +
-                 QStringLiteral(" AS namedCount")
-          << distinct(techValid + QStringLiteral(" AND slip_service.isNamed=0")) +
-                 QStringLiteral(" AS unNamedCount");
-  for (const char* flag : {"New", "Return", "Fixed", "Free"})
-    columns << distinct(techValid + QStringLiteral(" AND slip_service.is") + QLatin1String(flag) +
-                        QStringLiteral("=1")) +
-                   QStringLiteral(" AS ") + QString::fromLatin1(flag).toLower() +
-                   QStringLiteral("Count");
-  // Sexuality 0 is male, 1 female; an unknown sex (-1) is neither.
-  columns << QStringLiteral("SUM(0) AS introCount")
-          << distinct(valid + QStringLiteral(" AND slip.sexuality=0")) +
-                 QStringLiteral(" AS maleCount")
-          << distinct(valid + QStringLiteral(" AND slip.sexuality=1")) +
-                 QStringLiteral(" AS femaleCount")
-          << distinct(QStringLiteral("slip_service.isClaim=1")) + QStringLiteral(" AS claimCount")
-          << distinct(valid + QStringLiteral(" AND slip.isNextReserved=1")) +
-                 QStringLiteral(" AS nextReservedCount")
-          << distinct(valid + QStringLiteral(" AND slip.isNextReserved=1")) +
-                 QStringLiteral("*100/NULLIF(") + distinct(QStringLiteral("slip.isValid=1")) +
-                 QStringLiteral(",0) AS RATE_nextReserved");
-  for (const char* kind : {"tech", "item", "total"})
-    columns << BothTaxes(
-        QStringLiteral("SUM(slip_service.") + QLatin1String(kind) + QStringLiteral("Sales##TAX##)"),
-        QLatin1String(kind) + QStringLiteral("Sales"));
-  auto techSalesOf = [](const QString& ACondition) {
-    return QStringLiteral("SUM(IF(") + ACondition +
-           QStringLiteral(",slip_service.techSales##TAX##,0))");
+      "a.staffKey,MAX(staff.staffID) AS staffID,1 AS enabled,"
+      "MAX(staff.shortName) AS staffName_short,"
+      "MAX(CONCAT(IFNULL(staff.familyName,''),' ',IFNULL(staff.firstName,'')))"
+      " AS staffName,MAX(staff.shopKey) AS shopKey,"
+      "MAX(IF(IFNULL(shop.shortName,'')<>'',shop.shortName,shop.name)) AS "
+      "shopName,MAX(staff.rankKey) AS rankKey,MAX(master.name) AS rankName,"
+      "MIN(staff.deleted) AS staffDeleted,"
+      "MAX(IF(shop.sortIndex>0,shop.sortIndex,9999)) AS shopSortIndex,"
+      "MAX(IF(staff.sortIndex>0,staff.sortIndex,9999)) AS staffSortIndex");
+  // A figure of the inner level, shown as is.
+  auto figure = [&](const QString& AExpression, const QString& AName) {
+    figures << AExpression + QStringLiteral(" AS ") + AName;
+    columns << QStringLiteral("a.") + AName;
   };
-  columns << BothTaxes(techSalesOf(QStringLiteral("slip_service.isNamed=1")),
-                       QStringLiteral("namedSales"))
-          << BothTaxes(techSalesOf(QStringLiteral("slip_service.isNamed=0")),
-                       QStringLiteral("unNamedSales"));
+  figure(QStringLiteral("MIN(s.date)"), QStringLiteral("minDate"));
+  figure(QStringLiteral("MAX(s.date)"), QStringLiteral("maxDate"));
+  figure(distinct(valid), QStringLiteral("customerCount"));
+  figure(distinct(techValid), QStringLiteral("techCount"));
+  figure(distinct(QStringLiteral("s.isItem=1 AND ") + valid), QStringLiteral("itemCount"));
+  figure(distinct(techValid + QStringLiteral(" AND s.isNamed=1")), QStringLiteral("namedCount"));
+  figure(distinct(techValid + QStringLiteral(" AND s.isNamed=0")), QStringLiteral("unNamedCount"));
+  for (const char* flag : {"New", "Return", "Fixed", "Free"})
+    figure(distinct(techValid + QStringLiteral(" AND s.is") + QLatin1String(flag) +
+                    QStringLiteral("=1")),
+           QString::fromLatin1(flag).toLower() + QStringLiteral("Count"));
+  columns << QStringLiteral("SUM(0) AS introCount");
+  // Sexuality 0 is male, 1 female; an unknown sex (-1) is neither.
+  figure(distinct(valid + QStringLiteral(" AND slip.sexuality=0")), QStringLiteral("maleCount"));
+  figure(distinct(valid + QStringLiteral(" AND slip.sexuality=1")), QStringLiteral("femaleCount"));
+  figure(distinct(QStringLiteral("s.isClaim=1")), QStringLiteral("claimCount"));
+  figure(distinct(valid + QStringLiteral(" AND slip.isNextReserved=1")),
+         QStringLiteral("nextReservedCount"));
+  figures << distinct(QStringLiteral("slip.isValid=1")) + QStringLiteral(" AS validSlipCount");
+  columns << QStringLiteral(
+      "a.nextReservedCount*100/NULLIF(a.validSlipCount,0) AS RATE_nextReserved");
+  auto sales = [&](const QString& AExpression, const QString& AName) {
+    for (const char* suffix : {"WithoutTax", "WithTax"}) {
+      QString expression = AExpression;
+      figure(expression.replace(QStringLiteral("##TAX##"), QLatin1String(suffix)),
+             AName + QLatin1String(suffix));
+    }
+  };
+  for (const char* kind : {"tech", "item", "total"})
+    sales(QStringLiteral("SUM(s.") + QLatin1String(kind) + QStringLiteral("Sales##TAX##)"),
+          QLatin1String(kind) + QStringLiteral("Sales"));
+  auto techSalesOf = [](const QString& ACondition) {
+    return QStringLiteral("SUM(IF(") + ACondition + QStringLiteral(",s.techSales##TAX##,0))");
+  };
+  sales(techSalesOf(QStringLiteral("s.isNamed=1")), QStringLiteral("namedSales"));
+  sales(techSalesOf(QStringLiteral("s.isNamed=0")), QStringLiteral("unNamedSales"));
   for (const char* flag : {"Free", "New", "Return", "Fixed"})
-    columns << BothTaxes(
-        techSalesOf(QStringLiteral("slip_service.is") + QLatin1String(flag) + QStringLiteral("=1")),
-        QString::fromLatin1(flag).toLower() + QStringLiteral("Sales"));
-  columns << QStringLiteral("SUM(0) AS introSalesWithoutTax,SUM(0) AS introSalesWithTax")
-          << QStringLiteral(
-                 "SUM(IF(slip.sexuality=1,slip_service.techSalesWithoutTax,0)) AS "
-                 "femaleSalesWithoutTax,SUM(IF(slip.sexuality=0,slip_service."
-                 "techSalesWithoutTax,0)) AS maleSalesWithoutTax,SUM(IF(slip.sexuality="
-                 "1,slip_service.techSalesWithTax,0)) AS femaleSalesWithTax,SUM(IF(slip."
-                 "sexuality=0,slip_service.techSalesWithTax,0)) AS maleSalesWithTax");
+    sales(techSalesOf(QStringLiteral("s.is") + QLatin1String(flag) + QStringLiteral("=1")),
+          QString::fromLatin1(flag).toLower() + QStringLiteral("Sales"));
+  columns << QStringLiteral("SUM(0) AS introSalesWithoutTax,SUM(0) AS introSalesWithTax");
+  for (const char* suffix : {"WithoutTax", "WithTax"})
+    for (const auto& [sex, name] : {std::pair{"1", "female"}, std::pair{"0", "male"}})
+      figure(QStringLiteral("SUM(IF(slip.sexuality=") + QLatin1String(sex) +
+                 QStringLiteral(",s.techSales") + QLatin1String(suffix) + QStringLiteral(",0))"),
+             QLatin1String(name) + QStringLiteral("Sales") + QLatin1String(suffix));
   for (const char* name : {"staffTechSales", "staffItemSales", "staffNamedSales"})
     columns << BothTaxes(QStringLiteral("SUM(0)"), QLatin1String(name));
   columns << QStringLiteral("SUM(0) AS techApCount,SUM(0) AS itemApCount")
@@ -250,12 +258,9 @@ QString TSlipDatabase::CreateStaffScoreTable(const QString& AShopKey, TDateTime 
           << BothTaxes(QStringLiteral("SUM(0)"), QStringLiteral("itemApSales"))
           << QStringLiteral("SUM(0) AS workMinutes,SUM(00000.000) AS workPoint")
           << BothTaxes(QStringLiteral("SUM(0)"), QStringLiteral("workPrice"))
-          << BothTaxes(QStringLiteral("SUM(slip_service.totalSales##TAX##)/NULLIF(") +
-                           distinct(valid) + QStringLiteral(",0)"),
+          << BothTaxes(QStringLiteral("a.totalSales##TAX##/NULLIF(a.customerCount,0)"),
                        QStringLiteral("totalAvg"))
-          << BothTaxes(QStringLiteral("SUM(slip_service.techSales##TAX##)/NULLIF(") +
-                           distinct(QStringLiteral("slip_service.isTech=1 AND ") + valid) +
-                           QStringLiteral(",0)"),
+          << BothTaxes(QStringLiteral("a.techSales##TAX##/NULLIF(a.techCount,0)"),
                        QStringLiteral("techAvg"))
           << QStringLiteral(
                  "AVG(000.000) AS RATE_newReturn,AVG(000.000) AS RATE_returnReturn,"
@@ -277,17 +282,16 @@ QString TSlipDatabase::CreateStaffScoreTable(const QString& AShopKey, TDateTime 
   const QString create =
       QStringLiteral("CREATE TEMPORARY TABLE ") + table +
       QStringLiteral("(PRIMARY KEY(staffKey)) SELECT ") + columns.join(QLatin1Char(',')) +
-      QStringLiteral(" FROM slip_service FORCE INDEX (") + DetailPeriodIndex(AShopKey) +
+      QStringLiteral(" FROM (SELECT ") + figures.join(QLatin1Char(',')) +
+      QStringLiteral(" FROM slip_service s FORCE INDEX (") + DetailPeriodIndex(AShopKey) +
       QStringLiteral(
-          ") JOIN slip ON "
-          "slip_service.slipKey=slip.slipKey JOIN staff ON "
-          "slip_service.staffKey=staff.staffKey JOIN shop ON staff.shopKey=shop.shopKey "
-          "LEFT OUTER JOIN master ON (staff.rankKey=master.masterKey) WHERE "
-          "slip_service.date BETWEEN :START AND :END AND slip_service.deleted=0 AND "
-          "slip_service.isPaid=1 AND slip.companyID=") +
-      c + QStringLiteral(" AND slip_service.companyID=") + c +
-      ShopCondition(QStringLiteral("slip_service"), AShopKey) +
-      QStringLiteral(" GROUP BY slip_service.staffKey");
+          ") JOIN slip ON s.slipKey=slip.slipKey WHERE s.date BETWEEN :START AND :END AND "
+          "s.deleted=0 AND s.isPaid=1 AND slip.companyID=") +
+      c + QStringLiteral(" AND s.companyID=") + c + ShopCondition(QStringLiteral("s"), AShopKey) +
+      QStringLiteral(
+          " GROUP BY s.staffKey) a JOIN staff ON a.staffKey=staff.staffKey JOIN shop ON "
+          "staff.shopKey=shop.shopKey LEFT OUTER JOIN master ON (staff.rankKey=master.masterKey) "
+          "GROUP BY a.staffKey");
   ExecSQL(create, params);
 
   // 2. Every other staff member, enabled unless deleted.
@@ -333,7 +337,7 @@ QString TSlipDatabase::CreateStaffScoreTable(const QString& AShopKey, TDateTime 
           QStringLiteral(" t JOIN (SELECT slip.introducedStaffKey AS staffKey,SUM(isValid) AS "
                          "cnt,SUM(techSalesWithoutTax) AS salesWithoutTax,SUM(techSalesWithTax) "
                          "AS salesWithTax FROM ") +
-          DetailRows(QStringLiteral("slip"), QStringLiteral("slip"), SlipPeriodIndex(AShopKey), c,
+          DetailRows(QStringLiteral("slip"), QStringLiteral("slip"), SlipSalesIndex(AShopKey), c,
                      AShopKey) +
           QStringLiteral(" AND slip.introducedStaffKey<>'' GROUP BY slip.introducedStaffKey) x "
                          "ON t.staffKey=x.staffKey SET t.introCount=x.cnt,") +
@@ -395,21 +399,32 @@ QString TSlipDatabase::CreateStaffScoreTable(const QString& AShopKey, TDateTime 
   step(QStringLiteral("CreateStaffScoreTable Step 7.2"));
   step(QStringLiteral("CreateStaffScoreTable Step 7"));
 
-  // 8. Return rates of the visits of month RY.
-  ExecSQL(ReturnRateUpdate(table, QStringLiteral("staffKey"), c, returns, endYM) +
+  // 8. Return rates of the visits of month RY, of every shop. A table of one shop holds a
+  // few staff members only: only their visits are read.
+  QString staffCondition;
+  if (!AShopKey.isEmpty()) {
+    const TQueryResult staff = Select(QStringLiteral("SELECT staffKey FROM ") + table);
+    QStringList keys;
+    for (int row = 0; row < staff.RecordCount(); ++row) keys << staff.Text(row, 0);
+    staffCondition =
+        keys.isEmpty() ? QStringLiteral(" AND FALSE")
+                       : QStringLiteral(" AND staffKey IN (") + QuotedList(keys) + QLatin1Char(')');
+  }
+  ExecSQL(ReturnRateUpdate(table, QStringLiteral("staffKey"), c, returns, endYM,
+                           QStringLiteral("idx_ym_staff"), staffCondition) +
           QStringLiteral(",t.enabled=1"));
   step(QStringLiteral("CreateStaffScoreTable Step 8"));
 
   // 9. The figures of each staff member's shop. A table of one shop holds the staff of a few
   // shops only (those who served there): only those shops' rows of the period are read.
-  QStringList shops;
-  if (!AShopKey.isEmpty()) {
-    const TQueryResult homes = Select(QStringLiteral("SELECT DISTINCT shopKey FROM ") + table +
-                                      QStringLiteral(" WHERE shopKey IS NOT NULL"));
-    for (int row = 0; row < homes.RecordCount(); ++row) shops << homes.Text(row, 0);
-    // No home shop: the updates below change nothing, whichever rows they read.
-    if (shops.isEmpty()) shops << AShopKey;
-  }
+  // The slips' sales are read shop by shop from their covering key for any table.
+  QStringList homeShops;
+  const TQueryResult homes = Select(QStringLiteral("SELECT DISTINCT shopKey FROM ") + table +
+                                    QStringLiteral(" WHERE shopKey IS NOT NULL"));
+  for (int row = 0; row < homes.RecordCount(); ++row) homeShops << homes.Text(row, 0);
+  // No home shop: the updates below change nothing, whichever rows they read.
+  if (homeShops.isEmpty()) homeShops << AShopKey;
+  const QStringList shops = AShopKey.isEmpty() ? QStringList() : homeShops;
   // Any key of the list picks the shop-led keys.
   const QString someShop = shops.isEmpty() ? QString() : shops.first();
   ExecSQL(QStringLiteral("UPDATE ") + table + QStringLiteral(" t JOIN (SELECT slip.shopKey,") +
@@ -419,9 +434,9 @@ QString TSlipDatabase::CreateStaffScoreTable(const QString& AShopKey, TDateTime 
               QLatin1Char(',') +
               BothTaxes(QStringLiteral("SUM(slip.totalSales##TAX##)"), QStringLiteral("total")) +
               QStringLiteral(" FROM ") +
-              DetailRows(QStringLiteral("slip"), QStringLiteral("slip"), SlipPeriodIndex(someShop),
-                         c, QString()) +
-              ShopsCondition(QStringLiteral("slip"), shops) +
+              DetailRows(QStringLiteral("slip"), QStringLiteral("slip"),
+                         SlipSalesIndex(homeShops.first()), c, QString()) +
+              ShopsCondition(QStringLiteral("slip"), homeShops) +
               QStringLiteral(" GROUP BY slip.shopKey) x ON t.shopKey=x.shopKey SET ") +
               SetBoth(QStringLiteral("shopTechSales"), QStringLiteral("tech")) + QLatin1Char(',') +
               SetBoth(QStringLiteral("shopItemSales"), QStringLiteral("item")) + QLatin1Char(',') +
@@ -583,7 +598,17 @@ QString TSlipDatabase::CreateShopScoreTable(TDateTime AStartDate, TDateTime AEnd
           params);
 
   // 4. Return rates of the visits of month RY.
-  ExecSQL(ReturnRateUpdate(table, QStringLiteral("shopKey"), c, returns, endYM, shops));
+  // The month's visits of the shops are read as each shop's range of the month's dates.
+  const int returnYM = ShiftYM(endYM, returns.Month);
+  const TDateTime returnStart = EncodeDate(returnYM / 100, returnYM % 100, 1);
+  ExecSQL(ReturnRateUpdate(
+      table, QStringLiteral("shopKey"), c, returns, endYM,
+      QStringLiteral("idx_shopKey_date_totals"),
+      QStringLiteral(" AND slip.date BETWEEN '") +
+          FormatDateTime(QStringLiteral("yyyy-mm-dd"), returnStart) + QStringLiteral("' AND '") +
+          FormatDateTime(QStringLiteral("yyyy-mm-dd"), IncMonth(returnStart, 1) - 1) +
+          QLatin1Char('\'') + ShopsCondition(QStringLiteral("slip"), shops),
+      true));
   return table;
 }
 

@@ -482,6 +482,19 @@ QList<TUpgradeStep> MakeSteps() {
                             "point, priceWithoutTax, priceWithTax)")},
                      "テーブル「slip_work」にインデックスを追加しました")},
        Uncounted},
+      // The staff ranking's return rates, one shop's sales and its introductions, read from
+      // keys that hold every column they need.
+      {{NoIndex("slip", "idx_shopKey_date_sales")},
+       {AlterMissing("slip",
+                     {Index("idx_ym_staff",
+                            "(ym, staffKey, companyID, deleted, isPaid, isTech, isValid, isFree, "
+                            "isNew, isReturn, isFixed, nextDays)"),
+                      Index("idx_shopKey_date_sales",
+                            "(shopKey, date, companyID, deleted, isPaid, introducedStaffKey, "
+                            "isValid, techSalesWithoutTax, techSalesWithTax, itemSalesWithoutTax, "
+                            "itemSalesWithTax, totalSalesWithoutTax, totalSalesWithTax)")},
+                     "テーブル「slip」にインデックスを追加しました")},
+       Uncounted},
       // One shop's totals of a period read every slip column they need from one key.
       {{NoIndex("slip", "idx_shopKey_date_totals")},
        {AlterMissing("slip",

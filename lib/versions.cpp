@@ -155,43 +155,6 @@ QByteArray FindInPe(const QByteArray& AData) {
   return AData.mid(offset, size);
 }
 
-// ELF (32 or 64 bits, either byte order): the section named ".pelok_version".
-QByteArray FindInElf(const QByteArray& AData) {
-  if (AData.size() < 52 || !AData.startsWith("\x7F"
-                                             "ELF"))
-    return QByteArray();
-  const bool is64 = AData[4] == 2;
-  const TReader r(AData, AData[5] == 2);
-  const qint64 sectionTable = is64 ? qint64(r.U64(0x28)) : r.U32(0x20);
-  const int entrySize = r.U16(is64 ? 0x3A : 0x2E);
-  const int count = r.U16(is64 ? 0x3C : 0x30);
-  const int namesIndex = r.U16(is64 ? 0x3E : 0x32);
-  const auto offsetOf = [&](int AIndex) {
-    const qint64 s = sectionTable + qint64(AIndex) * entrySize;
-    return is64 ? qint64(r.U64(s + 0x18)) : qint64(r.U32(s + 0x10));
-  };
-  const auto sizeOf = [&](int AIndex) {
-    const qint64 s = sectionTable + qint64(AIndex) * entrySize;
-    return is64 ? qint64(r.U64(s + 0x20)) : qint64(r.U32(s + 0x14));
-  };
-  if (namesIndex >= count || entrySize < (is64 ? 0x40 : 0x28)) return QByteArray();
-  // The section table and the name table must lie in the file before any offset is
-  // computed from them.
-  if (!r.Has(sectionTable, qint64(count) * entrySize)) return QByteArray();
-  const qint64 names = offsetOf(namesIndex);
-  if (!r.Has(names, 0)) return QByteArray();
-  const QByteArray wanted(".pelok_version");
-  for (int i = 0; i < count; ++i) {
-    const qint64 name = names + r.U32(sectionTable + qint64(i) * entrySize);
-    if (!r.Has(name, wanted.size() + 1) || AData.mid(name, wanted.size() + 1) != wanted + '\0') {
-      continue;
-    }
-    if (!r.Has(offsetOf(i), sizeOf(i))) return QByteArray();
-    return AData.mid(offsetOf(i), sizeOf(i));
-  }
-  return QByteArray();
-}
-
 // Splits as SplitFirst does: an empty part between separators counts, a trailing separator
 // adds none.
 QStringList SplitVersion(const QString& AVersion) {
@@ -237,6 +200,60 @@ QPair<quint32, quint32> FixedVersion(const QString& AText) {
   return {quint32(n[0]) << 16 | n[1], quint32(n[2]) << 16 | n[3]};
 }
 
+// ELF (32 or 64 bits, either byte order): the section named ".pelok_version". ASize is the
+// file's size, AHead its first 64 bytes (fewer in a shorter file) and ARead(offset, size)
+// the bytes there, asked only for ranges inside the file: the whole contents in memory, or a
+// file read in parts (mapping a large executable, and unmapping it, which other threads'
+// TLBs pay for, costs far more than these few reads).
+template <typename TRead>
+QByteArray FindInElf(qint64 ASize, const QByteArray& AHead, const TRead& ARead) {
+  if (ASize < 52 || !AHead.startsWith("\x7F"
+                                      "ELF"))
+    return QByteArray();
+  const auto has = [ASize](qint64 AOffset, qint64 ALength) {
+    return AOffset >= 0 && ALength >= 0 && AOffset <= ASize && ALength <= ASize - AOffset;
+  };
+  const bool is64 = AHead[4] == 2;
+  const bool big = AHead[5] == 2;
+  const TReader h(AHead, big);
+  const qint64 sectionTable = is64 ? qint64(h.U64(0x28)) : h.U32(0x20);
+  const int entrySize = h.U16(is64 ? 0x3A : 0x2E);
+  const int count = h.U16(is64 ? 0x3C : 0x30);
+  const int namesIndex = h.U16(is64 ? 0x3E : 0x32);
+  if (namesIndex >= count || entrySize < (is64 ? 0x40 : 0x28)) return QByteArray();
+  // The section table and the name table must lie in the file before any offset is
+  // computed from them.
+  if (!has(sectionTable, qint64(count) * entrySize)) return QByteArray();
+  const QByteArray table = ARead(sectionTable, qint64(count) * entrySize);
+  const TReader t(table, big);
+  const auto offsetOf = [&](int AIndex) {
+    const qint64 s = qint64(AIndex) * entrySize;
+    return is64 ? qint64(t.U64(s + 0x18)) : qint64(t.U32(s + 0x10));
+  };
+  const auto sizeOf = [&](int AIndex) {
+    const qint64 s = qint64(AIndex) * entrySize;
+    return is64 ? qint64(t.U64(s + 0x20)) : qint64(t.U32(s + 0x14));
+  };
+  const qint64 names = offsetOf(namesIndex);
+  if (!has(names, 0)) return QByteArray();
+  // The name table in one piece; a name outside it (a broken file) is read by itself.
+  const qint64 namesSize = qMin(sizeOf(namesIndex), ASize - names);
+  const QByteArray nameTable = namesSize > 0 ? ARead(names, namesSize) : QByteArray();
+  const QByteArray wanted(".pelok_version");
+  const qint64 nameLength = wanted.size() + 1;
+  for (int i = 0; i < count; ++i) {
+    const qint64 name = names + t.U32(qint64(i) * entrySize);
+    if (!has(name, nameLength)) continue;
+    const QByteArray text = name - names + nameLength <= nameTable.size()
+                                ? nameTable.mid(name - names, nameLength)
+                                : ARead(name, nameLength);
+    if (text != wanted + '\0') continue;
+    if (!has(offsetOf(i), sizeOf(i))) return QByteArray();
+    return ARead(offsetOf(i), sizeOf(i));
+  }
+  return QByteArray();
+}
+
 }  // namespace
 
 QString VersionItemName(int AIndex) {
@@ -246,7 +263,8 @@ QString VersionItemName(int AIndex) {
 
 QByteArray FindVersionBlock(const QByteArray& AFileData) {
   if (AFileData.startsWith("MZ")) return FindInPe(AFileData);
-  return FindInElf(AFileData);
+  return FindInElf(AFileData.size(), AFileData.left(64),
+                   [&](qint64 AOffset, qint64 ASize) { return AFileData.mid(AOffset, ASize); });
 }
 
 bool VersionBlockTranslation(const QByteArray& ABlock, quint16& ALanguage, quint16& ACodePage) {
@@ -303,10 +321,16 @@ QByteArray BuildVersionBlock(const QList<QPair<QString, QString>>& AStrings, qui
   return Node(QStringLiteral("VS_VERSION_INFO"), 0, 52, fixed, children);
 }
 
-QString GetVersionInfo(const QString& AFileName, int AIndex) {
-  const QString item = VersionItemName(AIndex);
+QByteArray ReadVersionBlock(const QString& AFileName) {
   QFile file(AFileName);
-  if (item.isEmpty() || !file.open(QIODevice::ReadOnly)) return QString();
+  if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return QByteArray();
+  const QByteArray head = file.read(64);
+  if (head.startsWith("\x7F"
+                      "ELF"))
+    return FindInElf(file.size(), head, [&file](qint64 AOffset, qint64 ASize) {
+      return file.seek(AOffset) ? file.read(ASize) : QByteArray();
+    });
+  if (!file.seek(0)) return QByteArray();
   // Executables can be large: map rather than read them.
   uchar* mapped = file.size() > 0 ? file.map(0, file.size()) : nullptr;
   const QByteArray data = mapped ? QByteArray::fromRawData(reinterpret_cast<const char*>(mapped),
@@ -314,22 +338,31 @@ QString GetVersionInfo(const QString& AFileName, int AIndex) {
                                  : file.readAll();
   // A copy: the block must not point into the mapping.
   const QByteArray found = FindVersionBlock(data);
-  const QByteArray block(found.constData(), found.size());
-  if (block.isEmpty()) return QString();
+  return QByteArray(found.constData(), found.size());
+}
+
+QString VersionBlockItem(const QByteArray& ABlock, int AIndex) {
+  const QString item = VersionItemName(AIndex);
+  if (item.isEmpty() || ABlock.isEmpty()) return QString();
   quint16 language, codePage;
-  if (!VersionBlockTranslation(block, language, codePage)) throw EApplicationError(kNoTranslation);
+  if (!VersionBlockTranslation(ABlock, language, codePage)) throw EApplicationError(kNoTranslation);
   const QString table = QStringLiteral("%1%2")
                             .arg(language, 4, 16, QLatin1Char('0'))
                             .arg(codePage, 4, 16, QLatin1Char('0'))
                             .toUpper();
   const QString path = QStringLiteral("\\StringFileInfo\\%1\\%2").arg(table, item);
   QString value;
-  if (!VersionBlockString(block, path, value)) return QString();
+  if (!VersionBlockString(ABlock, path, value)) return QString();
   // Trim blanks and control characters at both ends.
   qsizetype first = 0, last = value.size();
   while (first < last && value[first].unicode() <= 0x20) ++first;
   while (last > first && value[last - 1].unicode() <= 0x20) --last;
   return value.mid(first, last - first);
+}
+
+QString GetVersionInfo(const QString& AFileName, int AIndex) {
+  if (VersionItemName(AIndex).isEmpty()) return QString();
+  return VersionBlockItem(ReadVersionBlock(AFileName), AIndex);
 }
 
 QString GetProductVersion(const QString& AFileName) {

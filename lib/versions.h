@@ -44,6 +44,12 @@ int VersionToInteger(const QString& AVersion);
 
 // The VS_VERSIONINFO block of an executable's contents (PE or ELF); empty when there is none.
 QByteArray FindVersionBlock(const QByteArray& AFileData);
+// The same from a file (empty when it cannot be read); of an ELF file only the parts that
+// lead to the block are read.
+QByteArray ReadVersionBlock(const QString& AFileName);
+// GetVersionInfo's answer from a block that ReadVersionBlock gave (empty block: empty text),
+// so that several items cost one reading of the file.
+QString VersionBlockItem(const QByteArray& ABlock, int AIndex);
 // The first entry of "\VarFileInfo\Translation"; false when the table is missing.
 bool VersionBlockTranslation(const QByteArray& ABlock, quint16& ALanguage, quint16& ACodePage);
 // A string value by path ("\StringFileInfo\041104B0\ProductVersion", keys compared without

@@ -190,6 +190,13 @@ CREATE TABLE IF NOT EXISTS slip (
     totalSalesWithoutTax, totalSalesWithTax),
   -- monthly totals, return rates and targets select by year-month
   INDEX idx_ym (ym),
+  -- the staff ranking's return rates of a month, per staff member, from the key alone
+  INDEX idx_ym_staff (ym, staffKey, companyID, deleted, isPaid, isTech, isValid, isFree, isNew,
+    isReturn, isFixed, nextDays),
+  -- one shop's sales and introductions of a period for the staff ranking, from the key alone
+  INDEX idx_shopKey_date_sales (shopKey, date, companyID, deleted, isPaid, introducedStaffKey,
+    isValid, techSalesWithoutTax, techSalesWithTax, itemSalesWithoutTax, itemSalesWithTax,
+    totalSalesWithoutTax, totalSalesWithTax),
   -- the reservation made from a slip is found by its source slip
   INDEX idx_sourceKey (sourceKey),
   INDEX idx_updateTime (updateTime),

@@ -196,6 +196,23 @@ TEST_F(ScoreStorageTest, StaffTableHoldsEveryFigureOfEachStaffMember) {
   EXPECT_EQ(shopRows, Rows("SELECT " + shopFigures +
                            " FROM all_staff t JOIN temp_score_staff u ON u.staffKey=t.staffKey "
                            "ORDER BY t.staffKey"));
+  // So do the return rates, read for the table's staff only.
+  const QString rates =
+      "t.staffKey,t.RATE_newReturn,t.RATE_returnReturn,t.RATE_fixedReturn,t.RATE_allReturn";
+  EXPECT_EQ(Rows("SELECT " + rates + " FROM temp_score_staff t").toStdString(),
+            "S1/100.0000000/0.0000000/-/50.0000000");
+  EXPECT_EQ(Rows("SELECT " + rates + " FROM temp_score_staff t"),
+            Rows("SELECT " + rates +
+                 " FROM all_staff t JOIN temp_score_staff u ON u.staffKey=t.staffKey"));
+
+  // A staff member without services: counts 0, sums and ratios empty.
+  AddStaff("S4", 4, "12_2", 4, 0);
+  FDb->CreateStaffScoreTable("12_2", EncodeDate(2024, 4, 1), EncodeDate(2024, 4, 30), {}, "");
+  EXPECT_EQ(Rows("SELECT staffKey,enabled,customerCount,techCount,femaleCount,claimCount,"
+                 "nextReservedCount,techSalesWithoutTax,femaleSalesWithTax,totalAvgWithTax,"
+                 "RATE_nextReserved,minDate FROM temp_score_staff ORDER BY staffKey")
+                .toStdString(),
+            "S2/1/2/2/1/1/0/5500/1650/3025.0000/0.0000/2024-04-06 | S4/1/0/0/0/0/0/-/-/-/-/-");
 }
 
 // Each step reads only the slips of the shops in the shop table: slips of a shop missing
@@ -329,8 +346,9 @@ TEST_F(RankingStorageTest, ReturnRateRowsEqualThoseOfTheSelfJoin) {
 }
 
 // One shop's builds read the shop's rows of the detail tables from the keys led by the
-// shop, and the return rates find the next visit from a key that holds every column it
-// tests: each of those reads is answered from the key alone.
+// shop, the staff table's slip sales, introductions and return rates from slip keys that
+// hold their columns, and the return rates find the next visit from a key that holds every
+// column it tests: each of those reads is answered from the key alone.
 TEST_F(RankingStorageTest, OneShopsBuildsReadCoveringShopKeys) {
   QStringList statements;
   FDb->Connection()->SetStatementHook([&](const TSeamEvent& AEvent) {
@@ -351,7 +369,7 @@ TEST_F(RankingStorageTest, OneShopsBuildsReadCoveringShopKeys) {
       const QString key = plan.Text(row, plan.FieldIndex("key"));
       EXPECT_NE(key, "idx_date_staff") << statement.toStdString();
       if (key == "idx_shopKey_date_staff" || key == "idx_customerKey_next" ||
-          key == "idx_shopKey_ym") {
+          key == "idx_shopKey_ym" || key == "idx_shopKey_date_sales" || key == "idx_ym_staff") {
         EXPECT_TRUE(plan.Text(row, plan.FieldIndex("Extra")).split("; ").contains("Using index"))
             << statement.toStdString();
         covered.append(key);
@@ -361,7 +379,8 @@ TEST_F(RankingStorageTest, OneShopsBuildsReadCoveringShopKeys) {
   covered.removeDuplicates();
   covered.sort();
   EXPECT_EQ(covered.join(',').toStdString(),
-            "idx_customerKey_next,idx_shopKey_date_staff,idx_shopKey_ym");
+            "idx_customerKey_next,idx_shopKey_date_sales,idx_shopKey_date_staff,idx_shopKey_ym,"
+            "idx_ym_staff");
 }
 
 TEST_F(RankingStorageTest, TargetScoreFillsOnlyTheTargetsItems) {

@@ -310,6 +310,24 @@ TEST_F(UpgradeTest, CreationMakesBothDatabasesWithEveryTableAndKey) {
             systemRows.toStdString());
 }
 
+// Every start creates what is missing: a schema file is left out only where all of its
+// tables are there, so one missing table of any file is made again.
+TEST_F(UpgradeTest, CreationMakesAMissingTableOfEveryFileAgain) {
+  CreateCurrent();
+  const QStringList company = {"calendar", "cash", "customer", "menu", "slip_item"};
+  for (const QString& table : company) Exec("DROP TABLE " + FDatabaseName + "." + table);
+  Exec("DROP TABLE " + FSystemName + ".postno");
+  CreateCurrent();
+  for (const QString& table : company)
+    EXPECT_EQ(Value("SHOW TABLES FROM " + FDatabaseName + " LIKE '" + table + "'"), table);
+  EXPECT_EQ(Value("SHOW TABLES FROM " + FSystemName + " LIKE 'postno'").toStdString(), "postno");
+  QStringList expected = CompanyTables();
+  expected.sort();
+  QStringList actual = Rows(*FDatabase, "SHOW TABLES FROM " + FDatabaseName);
+  actual.sort();
+  EXPECT_TRUE(expected == actual) << Difference(expected, actual);
+}
+
 TEST_F(UpgradeTest, CreationSeedsHolidaysAndTaxRates) {
   CreateCurrent();
   const QString holiday = "SELECT name FROM " + FSystemName +
@@ -333,7 +351,9 @@ TEST_F(UpgradeTest, CurrentDatabaseIsOnlyProbed) {
   auto db = Open(trace);
   EXPECT_FALSE(db->CheckUpgrade());
   const QStringList statements = TracedStatements(trace);
-  EXPECT_GT(statements.size(), 50) << "the trace holds the probes";
+  // One reading of the tables, columns and keys answers every probe.
+  EXPECT_EQ(statements.size(), 1) << statements.join("\n").toStdString();
+  EXPECT_TRUE(statements.value(0).contains("information_schema.COLUMNS"));
   EXPECT_TRUE(Changes(statements).isEmpty()) << Changes(statements).join("\n").toStdString();
   EXPECT_TRUE(LogMessages().isEmpty());
 }
@@ -358,10 +378,39 @@ TEST_F(UpgradeTest, OlderLayoutIsBroughtToTheCurrentOneOnce) {
   const QString trace = dir.path() + "/trace.log";
   auto again = Open(trace);
   EXPECT_FALSE(again->CheckUpgrade());
-  EXPECT_GT(TracedStatements(trace).size(), 50);
+  EXPECT_EQ(TracedStatements(trace).size(), 1);
   EXPECT_TRUE(Changes(TracedStatements(trace)).isEmpty())
       << Changes(TracedStatements(trace)).join("\n").toStdString();
   EXPECT_EQ(LogMessages().size(), FullUpgradeLog().size());
+}
+
+// The probes of a start read the layout once: what that reading finds missing or different
+// in a late step is still made good, and the statements that follow ask the server again.
+TEST_F(UpgradeTest, OneReadingFindsWhatALateStepLacks) {
+  CreateCurrent();
+  CreateReference();
+  const struct {
+    const char* Undo;
+    const char* Log;
+  } cases[] = {
+      {"ALTER TABLE slip_work DROP INDEX idx_shopKey_date_staff",
+       "テーブル「slip_work」にインデックスを追加しました"},
+      {"ALTER TABLE order_item MODIFY count TINYINT",
+       "フィールド「order_item.count」のデータ型を変更しました(INT(11))"},
+      {"DROP TABLE slip_deleted_row", "テーブル「slip_deleted_row」を作成しました"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Undo);
+    Exec(c.Undo);
+    QTemporaryDir dir;
+    const QString trace = dir.path() + "/trace.log";
+    EXPECT_FALSE(Open(trace)->CheckUpgrade());
+    ExpectCurrentLayout();
+    EXPECT_EQ(LogMessages().value(LogMessages().size() - 1).toStdString(), c.Log);
+    const QStringList statements = TracedStatements(trace);
+    EXPECT_EQ(Changes(statements).size(), 2) << statements.join("\n").toStdString();
+  }
+  EXPECT_EQ(LogMessages().size(), 3);
 }
 
 TEST_F(UpgradeTest, DataIsCorrectedOnTheWay) {

@@ -122,6 +122,40 @@ TEST_F(Versions, OffsetsBeyondTheFileAreNotFollowed) {
   EXPECT_TRUE(FindVersionBlock(elf).isEmpty());
 }
 
+// A file is read in parts, not mapped whole: the parts must lead to what the whole contents
+// give, for sound, cut and broken files alike.
+TEST_F(Versions, ReadingAFileGivesWhatItsContentsGive) {
+  const QByteArray elf = ElfFile(Block());
+  const qint64 headers = qint64(qFromLittleEndian<quint64>(elf.constData() + 0x28));
+  QList<QPair<const char*, QByteArray>> files = {{"sound", elf},
+                                                 {"pe", PeFile(Block(), true)},
+                                                 {"no block", ElfFile(QByteArray())},
+                                                 {"header only", elf.left(64)},
+                                                 {"short", elf.left(51)}};
+  // Cut inside the block and inside the section table (which ElfFile puts last).
+  for (qint64 cut : {qint64(100), headers + 70, headers + 3 * 64 - 1})
+    files.append({"cut", elf.left(cut)});
+  QByteArray broken = elf;
+  Put<quint64>(broken, 0x28, 0x7FFFFFFFFFFFFFFDull);
+  files.append({"table beyond the end", broken});
+  // The names table said to be shorter than it is: names past it are read by themselves.
+  broken = elf;
+  Put<quint64>(broken, headers + 1 * 64 + 0x20, 1);
+  files.append({"short name table", broken});
+  broken = elf;
+  Put<quint32>(broken, headers + 2 * 64, 0x7FFFFFF0u);
+  files.append({"name beyond the end", broken});
+  for (const auto& [what, data] : files) {
+    const QByteArray expected = FindVersionBlock(data);
+    EXPECT_EQ(ReadVersionBlock(Write(QStringLiteral("f"), data)), expected) << what;
+  }
+  EXPECT_FALSE(ReadVersionBlock(Write(QStringLiteral("f"), elf)).isEmpty());
+  EXPECT_TRUE(ReadVersionBlock(FDir.filePath(QStringLiteral("missing"))).isEmpty());
+  EXPECT_EQ(VersionBlockItem(Block(), viProductVersion), QStringLiteral("2.1.50"));
+  EXPECT_EQ(VersionBlockItem(QByteArray(), viProductVersion), QString());
+  EXPECT_THROW(VersionBlockItem(Block(false), viProductVersion), EApplicationError);
+}
+
 TEST_F(Versions, MissingTranslationTableRaises) {
   const QString file = Write(QStringLiteral("a.exe"), PeFile(Block(false), false));
   try {

@@ -1,6 +1,7 @@
 #include "ui/shell/pelokmain.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QStyle>
 #include <QStyleFactory>
 #include <memory>
@@ -38,6 +39,8 @@ int RunPelok(int argc, char** argv, TRunPelokOptions AOptions) {
   InstallFontSubstitutions();
   InstallQtTranslations();
   ApplyLightStyle();
+  auto resources = TPelokStartUp::BeginResourceModule(
+      QFileInfo(QCoreApplication::applicationFilePath()).absolutePath());
   QApplication::setApplicationDisplayName(QStringLiteral("PELOK 2"));
   RegisterProgramUnits();
 
@@ -47,6 +50,7 @@ int RunPelok(int argc, char** argv, TRunPelokOptions AOptions) {
   auto startUp = std::make_unique<TPelokStartUp>(mainForm.get(),
                                                  QCoreApplication::applicationFilePath(), options);
   startUp->SetOnApplicationCreated(AOptions.AfterApplication);
+  startUp->SetResourceBuild(std::move(resources));
   int code = -1;
   try {
     startUp->FormCreate();

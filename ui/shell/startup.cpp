@@ -4,7 +4,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QIcon>
+#include <QImage>
 #include <QLabel>
+#include <QPixmap>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QSysInfo>
@@ -74,6 +76,22 @@ TPelokStartUp::~TPelokStartUp() {
   delete FSplash;
 }
 
+std::future<std::unique_ptr<TResourceModule>> TPelokStartUp::BeginResourceModule(
+    const QString& AProgramFolder) {
+  // The icon lists take as long as the connection, the settings and the upgrade together,
+  // and need none of them: they are built beside them and taken when the window needs
+  // them. Images, painting on them and pixmaps are allowed off the GUI thread on the
+  // platforms the program runs on (xcb, wayland, offscreen).
+  return std::async(std::launch::async, [AProgramFolder] {
+    // A platform that allows pixmaps only on the GUI thread gives a null one here; the
+    // main thread then makes the module itself.
+    QImage probe(1, 1, QImage::Format_ARGB32);
+    probe.fill(Qt::white);
+    if (QPixmap::fromImage(probe).isNull()) return std::unique_ptr<TResourceModule>();
+    return std::make_unique<TResourceModule>(AProgramFolder, AProgramFolder);
+  });
+}
+
 void TPelokStartUp::UpdateSplash(const QString& AText) {
   FSplashLines << AText;
   if (FSplash) FSplash->UpdateMessage(AText);
@@ -84,7 +102,13 @@ void TPelokStartUp::FormCreate() {
   // Relative paths of the settings ("temp", the start-up programs) are the
   // program's.
   QDir::setCurrent(FProgramFolder);
+  if (!FResourceBuild.valid()) FResourceBuild = BeginResourceModule(FProgramFolder);
   InitApplication();
+  // Reading every file's version takes a while in a full program folder; nothing of the
+  // start-up writes there any more (the settings are written), so the list made now is the
+  // one the device description takes below.
+  FApplicationFiles = std::async(
+      std::launch::async, [folder = FProgramFolder] { return ApplicationFileLines(folder); });
   TPelokApplication& app = *FApplication;
   UpdateSplash(QStringLiteral("アプリケーションを起動しています..."));
 
@@ -104,7 +128,8 @@ void TPelokStartUp::FormCreate() {
   FMainForm->SetProgramFolder(FProgramFolder);
   if (app.Enabled()) {
     UpdateSplash(QStringLiteral("リソースを読み込んでいます..."));
-    FResources = std::make_unique<TResourceModule>(FProgramFolder, FProgramFolder);
+    FResources = FResourceBuild.get();
+    if (!FResources) FResources = std::make_unique<TResourceModule>(FProgramFolder, FProgramFolder);
     SetResourceModule(FResources.get());
     FMainForm->SetDatabase(&app.Database());
     TCommonDlg::SetDatabase(&app.Database());
@@ -249,10 +274,10 @@ QString TPelokStartUp::SettingFileText() const {
   return WithoutPasswords(QString::fromUtf8(file.readAll()));
 }
 
-QString TPelokStartUp::ApplicationFileLines() const {
+QString TPelokStartUp::ApplicationFileLines(const QString& AFolder) {
   QString text = QStringLiteral("[ApplicationFiles]\r\n");
   const QFileInfoList entries =
-      QDir(FProgramFolder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+      QDir(AFolder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
   for (const QFileInfo& entry : entries) {
     // Programs tell their version by the block they carry; other files by their
     // extension.
@@ -312,7 +337,9 @@ void TPelokStartUp::UpdateDeviceInfo() {
     device.Chrome().InstallPath = QStringLiteral("not Installed");
     device.Chrome().Version.clear();
   }
-  device.SetLocalSettingText(SettingFileText() + ApplicationFileLines());
+  device.SetLocalSettingText(SettingFileText() + (FApplicationFiles.valid()
+                                                      ? FApplicationFiles.get()
+                                                      : ApplicationFileLines(FProgramFolder)));
   if (app.Enabled()) device.SetIsDBHost(device.IsLocalHost(app.Database().Params().Server));
 }
 

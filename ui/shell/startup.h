@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <future>
 #include <memory>
 
 #include "app/application.h"
@@ -38,6 +39,15 @@ class TPelokStartUp : public QObject {
   // their doubles in place of what it installed).
   void SetOnApplicationCreated(std::function<void(TPelokApplication&)> AValue) {
     FOnApplicationCreated = std::move(AValue);
+  }
+
+  // The icon lists of the resource module, begun on a worker as early as the program can
+  // (after the application object of Qt and the font substitutions); FormCreate begins
+  // them itself when nobody handed them in.
+  static std::future<std::unique_ptr<TResourceModule>> BeginResourceModule(
+      const QString& AProgramFolder);
+  void SetResourceBuild(std::future<std::unique_ptr<TResourceModule>> AValue) {
+    FResourceBuild = std::move(AValue);
   }
 
   // The whole start-up, in order. Terminated() tells whether the program is to
@@ -73,7 +83,8 @@ class TPelokStartUp : public QObject {
   void InitApplication();
   void SelectShop();
   QString SettingFileText() const;
-  QString ApplicationFileLines() const;
+  // The "[ApplicationFiles]" lines of the device description: every file of AFolder.
+  static QString ApplicationFileLines(const QString& AFolder);
 
   TMainForm* FMainForm;
   QString FProgramFile;
@@ -82,6 +93,11 @@ class TPelokStartUp : public QObject {
   std::function<void(TPelokApplication&)> FOnApplicationCreated;
   std::unique_ptr<TPelokApplication> FApplication;
   std::unique_ptr<TResourceModule> FResources;
+  // The icons are loaded and drawn on a worker while the database is opened and upgraded.
+  std::future<std::unique_ptr<TResourceModule>> FResourceBuild;
+  // The program folder's files for the device description, listed on a worker once the
+  // application object has written its settings.
+  std::future<QString> FApplicationFiles;
   QPointer<TSplashForm> FSplash;
   QStringList FSplashLines;
   QTimer* FIdleTimer = nullptr;

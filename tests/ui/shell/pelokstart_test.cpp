@@ -8,10 +8,12 @@
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimeZone>
 
 #include "databases/databasecreation.h"
 #include "databases/firstcompany.h"
 #include "lib/encoding.h"
+#include "lib/formats.h"
 #include "tests/support/databasefixture.h"
 
 namespace pelok {
@@ -180,6 +182,22 @@ TEST_F(PelokStartTest, OkOnTheShopSelectionOpensTheMainWindowOnXcb) {
   EXPECT_TRUE(
       Str("SELECT GROUP_CONCAT(message) FROM log")
           .contains("アプリケーションが起動しました[2.0.0] (" + FDir.filePath("pelok.ini") + ")"));
+}
+
+// The device description lists every file of the program folder; a program with the version
+// it carries, its size and its time.
+TEST_F(PelokStartTest, TheDeviceDescriptionListsTheProgramWithItsVersion) {
+  Prepare();
+  QMap<QString, QString> report = Start(WriteIni(QString(), QString(), QString(), 1), QString());
+  ASSERT_EQ(report["shown"], "1");
+  const QFileInfo probe(PELOK_START_PROBE);
+  EXPECT_EQ(report["probefile"],
+            QStringLiteral("pelok_start_probe=%1,%2,%3")
+                .arg(PELOK_VERSION, FormatFloat(",0 [KB]", double(probe.size() / 1024)),
+                     // The probe runs on Tokyo time.
+                     probe.lastModified()
+                         .toTimeZone(QTimeZone(QByteArrayLiteral("Asia/Tokyo")))
+                         .toString("yyyy-MM-dd HH:mm:ss")));
 }
 
 TEST_F(PelokStartTest, CancelOnTheShopSelectionEndsWithoutTheMainWindow) {

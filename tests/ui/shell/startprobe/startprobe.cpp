@@ -42,6 +42,7 @@
 #include "databases/databasecreation.h"
 #include "lib/clock.h"
 #include "lib/datetime.h"
+#include "lib/deviceinfo.h"
 #include "lib/errors.h"
 #include "ui/shell/mainform.h"
 #include "ui/shell/naviform.h"
@@ -216,6 +217,12 @@ void ReportShown(TPelokStartUp& AStartUp) {
   Note(QStringLiteral("screen"),
        form.ActiveChildForm() ? form.ActiveChildForm()->metaObject()->className() : QString());
   Note(QStringLiteral("shopname"), form.LabelShopName() ? form.LabelShopName()->text() : QString());
+  // The device description's line of the probe's own file (version, size and time).
+  const QStringList deviceLines =
+      AStartUp.Application()->Device().LocalSettingText().split(QStringLiteral("\r\n"));
+  for (const QString& line : deviceLines)
+    if (line.startsWith(QLatin1String("pelok_start_probe=")))
+      Note(QStringLiteral("probefile"), line);
   Screenshot(form, QStringLiteral("main-window.png"));
 }
 

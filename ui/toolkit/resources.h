@@ -5,8 +5,9 @@
 // (swatches and letter tiles). Screens ask for icons by name and size; an index is valid
 // only in the list of the size it was looked up in. A size of 0 means CurrentSize.
 // A size's list is made when the size is first asked for, and each image of it when the
-// image is first asked for, so that a start pays only for what its first window shows;
-// ask on the GUI thread, since the images become pixmaps there.
+// image is first asked for, so that a start pays only for what its first window shows.
+// Reading a size's list (ImageLists, ImageNames) makes no pixmap and may happen on a
+// worker before the module is handed over; images are asked for on the GUI thread.
 
 #include <QString>
 #include <QStringList>

@@ -78,17 +78,14 @@ TPelokStartUp::~TPelokStartUp() {
 
 std::future<std::unique_ptr<TResourceModule>> TPelokStartUp::BeginResourceModule(
     const QString& AProgramFolder) {
-  // The icon lists take as long as the connection, the settings and the upgrade together,
-  // and need none of them: they are built beside them and taken when the window needs
-  // them. Images, painting on them and pixmaps are allowed off the GUI thread on the
-  // platforms the program runs on (xcb, wayland, offscreen).
+  // Reading the icon files of the sizes the main window shows takes a while and needs
+  // nothing of the connection, the settings or the upgrade: it runs beside them. The
+  // images only become pixmaps when first shown, on the GUI thread; the other sizes and
+  // the drawn icons are made when first asked for.
   return std::async(std::launch::async, [AProgramFolder] {
-    // A platform that allows pixmaps only on the GUI thread gives a null one here; the
-    // main thread then makes the module itself.
-    QImage probe(1, 1, QImage::Format_ARGB32);
-    probe.fill(Qt::white);
-    if (QPixmap::fromImage(probe).isNull()) return std::unique_ptr<TResourceModule>();
-    return std::make_unique<TResourceModule>(AProgramFolder, AProgramFolder);
+    auto module = std::make_unique<TResourceModule>(AProgramFolder, AProgramFolder);
+    for (int size : {24, 18}) module->ImageLists(size);
+    return module;
   });
 }
 

@@ -12,18 +12,32 @@ QImage WhiteMasked(const QImage& AImage) {
   return image;
 }
 
-int TImageList::AddMasked(const QImage& AImage) {
-  if (AImage.isNull()) return -1;
+QPixmap TImageList::Masked(const QImage& AImage) const {
   QImage image = AImage;
   if (image.width() != FSize || image.height() != FSize)
     image = image.scaled(FSize, FSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-  FImages.append(QPixmap::fromImage(WhiteMasked(image)));
+  return QPixmap::fromImage(WhiteMasked(image));
+}
+
+int TImageList::AddMasked(const QImage& AImage) {
+  if (AImage.isNull()) return -1;
+  FImages.append(TEntry{{}, Masked(AImage)});
+  return Count() - 1;
+}
+
+int TImageList::AddDeferred(std::function<QImage()> AMake) {
+  FImages.append(TEntry{std::move(AMake), {}});
   return Count() - 1;
 }
 
 QPixmap TImageList::Pixmap(int AIndex) const {
   if (AIndex < 0 || AIndex >= Count()) return QPixmap();
-  return FImages[AIndex];
+  TEntry& entry = FImages[AIndex];
+  if (entry.Make) {
+    entry.Pixmap = Masked(entry.Make());
+    entry.Make = nullptr;
+  }
+  return entry.Pixmap;
 }
 
 QIcon TImageList::Icon(int AIndex) const {

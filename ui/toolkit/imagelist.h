@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QList>
 #include <QPixmap>
+#include <functional>
 
 namespace pelok {
 
@@ -21,13 +22,25 @@ class TImageList {
   // Adds AImage scaled to the list's size with white as the mask colour (its white
   // pixels become transparent); the new index, -1 when the image is empty.
   int AddMasked(const QImage& AImage);
+  // Adds an image that AMake draws the first time the index is asked for, masked and
+  // scaled as AddMasked does; AMake must give an image that is not empty. The new index.
+  int AddDeferred(std::function<QImage()> AMake);
   // The image at AIndex; a null pixmap for an index outside the list (-1 draws nothing).
+  // Pixmaps belong to the GUI thread: ask for images there.
   QPixmap Pixmap(int AIndex) const;
   QIcon Icon(int AIndex) const;
 
  private:
+  struct TEntry {
+    std::function<QImage()> Make;  // empty once Pixmap holds the image
+    QPixmap Pixmap;
+  };
+  QPixmap Masked(const QImage& AImage) const;
+
   int FSize;
-  QList<QPixmap> FImages;
+  // Most images of a list are never shown in a session, so they are made when first
+  // asked for.
+  mutable QList<TEntry> FImages;
 };
 
 // AImage as 32-bit ARGB with every pure white pixel made transparent.

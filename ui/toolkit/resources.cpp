@@ -7,6 +7,9 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
+#include <algorithm>
+#include <functional>
+#include <iterator>
 
 #include "lib/clock.h"
 #include "lib/encoding.h"
@@ -131,9 +134,22 @@ QString ImagesFolder(const QString& ARoot, int ASize) {
   return QDir(ARoot).filePath(QStringLiteral("themes/images/%1").arg(ASize));
 }
 
-void AddNamed(TImageList& AList, TStringList& ANames, const QImage& AImage, const QString& AName) {
-  // The name goes in only with its image, so that index i names image i.
-  if (AList.AddMasked(AImage) >= 0) ANames.Add(AName);
+void AddNamed(TImageList& AList, TStringList& ANames, std::function<QImage()> AMake,
+              const QString& AName) {
+  // Drawn images are never empty, so index i names image i.
+  AList.AddDeferred(std::move(AMake));
+  ANames.Add(AName);
+}
+
+void AddSwatch(TImageList& AList, TStringList& ANames, int ASize, int AColor,
+               const QString& AName) {
+  AddNamed(
+      AList, ANames, [ASize, AColor] { return DrawSwatch(ASize, ColorFromTColor(AColor)); }, AName);
+}
+
+bool IsListSize(int ASize) {
+  return std::find(std::begin(TResourceModule::kSizes), std::end(TResourceModule::kSizes), ASize) !=
+         std::end(TResourceModule::kSizes);
 }
 
 }  // namespace
@@ -165,41 +181,54 @@ TResourceModule::TResourceModule(const QString& AIconRoot, const QString& AProgr
   }
   FImageLog.AddStrings(FMailFolderImageNames);
   FLogs.Add(QStringLiteral("Used Image Loaded : %1").arg(FImageLog.Count()));
-
-  for (int size : kSizes) BuildSize(size);
 }
 
 TResourceModule::~TResourceModule() {
   if (GModule == this) GModule = nullptr;
 }
 
-void TResourceModule::BuildSize(int ASize) {
+void TResourceModule::BuildSize(int ASize) const {
+  if (FImageLists.count(ASize) || !IsListSize(ASize)) return;
   auto list = std::make_unique<TImageList>(ASize);
   auto names = std::make_unique<TStringList>();
-  LoadImages(ImagesFolder(FIconRoot, ASize), ASize, *list, *names);
+  LoadImageFiles(ImagesFolder(FIconRoot, ASize), ASize, *list, *names);
   AddGenerated(ASize, *list, *names);
+  for (int color : FColors) AddSwatch(*list, *names, ASize, color, ColorName(color));
   FImageLists[ASize] = std::move(list);
   FImageNames[ASize] = std::move(names);
 }
 
-void TResourceModule::AddGenerated(int ASize, TImageList& AList, TStringList& ANames) {
+void TResourceModule::AddGenerated(int ASize, TImageList& AList, TStringList& ANames) const {
   for (const TNamedColor& swatch : kSwatches)
-    AddNamed(AList, ANames, DrawSwatch(ASize, ColorFromTColor(swatch.Color)),
-             QString::fromUtf8(swatch.Name));
+    AddSwatch(AList, ANames, ASize, swatch.Color, QString::fromUtf8(swatch.Name));
   for (const QChar c : QString::fromUtf16(kKana))
-    AddNamed(AList, ANames, DrawOutlinedTile(ASize, c), QStringLiteral("kana-") + c);
+    AddNamed(
+        AList, ANames, [ASize, c] { return DrawOutlinedTile(ASize, c); },
+        QStringLiteral("kana-") + c);
   for (const QChar c : QString::fromUtf16(kAlpha))
-    AddNamed(AList, ANames, DrawOutlinedTile(ASize, c), QStringLiteral("alpha-") + c);
+    AddNamed(
+        AList, ANames, [ASize, c] { return DrawOutlinedTile(ASize, c); },
+        QStringLiteral("alpha-") + c);
   for (const TWordTile& word : kWords) {
     const QChar c(word.Char);
-    AddNamed(AList, ANames, DrawOutlinedTile(ASize, c), QStringLiteral("word-") + c);
-    AddNamed(AList, ANames, DrawFilledTile(ASize, c, ColorFromTColor(word.Color)),
-             QStringLiteral("word-sp-") + c);
+    const int color = word.Color;
+    AddNamed(
+        AList, ANames, [ASize, c] { return DrawOutlinedTile(ASize, c); },
+        QStringLiteral("word-") + c);
+    AddNamed(
+        AList, ANames,
+        [ASize, c, color] { return DrawFilledTile(ASize, c, ColorFromTColor(color)); },
+        QStringLiteral("word-sp-") + c);
   }
 }
 
 int TResourceModule::LoadImages(const QString& ADir, int ASize, TImageList& AImageList,
                                 TStringList& ANameList) {
+  return LoadImageFiles(ADir, ASize, AImageList, ANameList);
+}
+
+int TResourceModule::LoadImageFiles(const QString& ADir, int ASize, TImageList& AImageList,
+                                    TStringList& ANameList) const {
   int count = 0;
   const QDir dir(ADir);
   const QStringList files = dir.entryList(
@@ -207,6 +236,8 @@ int TResourceModule::LoadImages(const QString& ADir, int ASize, TImageList& AIma
   for (const QString& file : files) {
     const QString name = QFileInfo(file).completeBaseName();
     if (!AllowAdd(name)) continue;
+    // Decoded now, since a file that cannot be read takes no index; masked and made a
+    // pixmap when first shown.
     QImageReader reader(dir.filePath(file));
     const QImage image = reader.read();
     if (image.isNull()) {
@@ -216,10 +247,9 @@ int TResourceModule::LoadImages(const QString& ADir, int ASize, TImageList& AIma
                          dir.filePath(file), reader.errorString()));
       continue;
     }
-    if (AImageList.AddMasked(image) >= 0) {
-      ANameList.Add(name);
-      ++count;
-    }
+    AImageList.AddDeferred([image] { return image; });
+    ANameList.Add(name);
+    ++count;
   }
   FLogs.Add(FormatDateTime(QStringLiteral("yyyy-MM-dd HH:nn:ss"), Now()) +
             QStringLiteral(":%1個の画像を読込(%2) %3").arg(count).arg(ASize).arg(ADir));
@@ -230,12 +260,19 @@ bool TResourceModule::AllowAdd(const QString& AName) const {
   return FImageLog.IndexOf(AName) >= 0;
 }
 
+const TStringList& TResourceModule::Logs() const {
+  for (int size : kSizes) BuildSize(size);
+  return FLogs;
+}
+
 TImageList* TResourceModule::ImageLists(int ASize) const {
+  BuildSize(ASize);
   const auto it = FImageLists.find(ASize);
   return it == FImageLists.end() ? nullptr : it->second.get();
 }
 
 const TStringList* TResourceModule::ImageNames(int ASize) const {
+  BuildSize(ASize);
   const auto it = FImageNames.find(ASize);
   return it == FImageNames.end() ? nullptr : it->second.get();
 }
@@ -273,9 +310,9 @@ int TResourceModule::ColorIndex(int AColor, int ASize) {
 }
 
 void TResourceModule::AddColor(int AColor) {
+  FColors.push_back(AColor);
   for (auto& [size, list] : FImageLists)
-    AddNamed(*list, *FImageNames[size], DrawSwatch(size, ColorFromTColor(AColor)),
-             ColorName(AColor));
+    AddSwatch(*list, *FImageNames[size], size, AColor, ColorName(AColor));
 }
 
 QPixmap TResourceModule::GetBitmap(int AIndex, int ASize) {

@@ -4,11 +4,16 @@
 // of the size's folder whose names are allowed, then the images it draws itself
 // (swatches and letter tiles). Screens ask for icons by name and size; an index is valid
 // only in the list of the size it was looked up in. A size of 0 means CurrentSize.
+// A size's list is made when the size is first asked for, and each image of it when the
+// image is first asked for, so that a start pays only for what its first window shows.
+// Reading a size's list (ImageLists, ImageNames) makes no pixmap and may happen on a
+// worker before the module is handed over; images are asked for on the GUI thread.
 
 #include <QString>
 #include <QStringList>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "lib/stringlist.h"
 #include "ui/toolkit/imagelist.h"
@@ -39,7 +44,9 @@ class TResourceModule {
   void SetCurrentSize(int AValue);
   TImageList* CurrentImageList() const { return FCurrentImageList; }
   const TStringList& MailFolderImageNames() const { return FMailFolderImageNames; }
-  const TStringList& Logs() const { return FLogs; }
+  // Makes every size's list first, so that each size's reading is logged; a size's lines
+  // stand in the order the sizes were first asked for.
+  const TStringList& Logs() const;
   // The names of a size's images (nullptr when the size has no list).
   const TStringList* ImageNames(int ASize) const;
 
@@ -78,19 +85,25 @@ class TResourceModule {
   bool AllowAdd(const QString& AName) const;
 
  private:
-  void BuildSize(int ASize);
-  void AddGenerated(int ASize, TImageList& AList, TStringList& ANames);
+  // Makes the list of ASize (one of kSizes) unless it is made.
+  void BuildSize(int ASize) const;
+  int LoadImageFiles(const QString& ADir, int ASize, TImageList& AImageList,
+                     TStringList& ANameList) const;
+  void AddGenerated(int ASize, TImageList& AList, TStringList& ANames) const;
   QString ProgramImageFile(const QString& AName, int ASize) const;
 
   QString FIconRoot;
   QString FProgramDir;
-  std::map<int, std::unique_ptr<TImageList>> FImageLists;
-  std::map<int, std::unique_ptr<TStringList>> FImageNames;
+  // Sizes not yet asked for have no entry; the lists and their logs grow on reading.
+  mutable std::map<int, std::unique_ptr<TImageList>> FImageLists;
+  mutable std::map<int, std::unique_ptr<TStringList>> FImageNames;
   int FCurrentSize = 0;
   TImageList* FCurrentImageList = nullptr;
   TStringList FImageLog;
   TStringList FMailFolderImageNames;
-  TStringList FLogs;
+  mutable TStringList FLogs;
+  // Added colours in their order, for the lists made after them.
+  std::vector<int> FColors;
 };
 
 // The 75 names every store allows, in their order ("folder" stands twice).

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <future>
 
 #include "lib/errors.h"
 #include "tests/support/testenv.h"
@@ -198,6 +199,29 @@ TEST_F(ResourceModuleTest, AttachReadsTheProgramFolderFileFirstAndTheListOtherwi
   QLabel label;
   EXPECT_FALSE(module->AttachLabel("alpha-Ａ", 32, &label));
   EXPECT_FALSE(label.pixmap().isNull());
+}
+
+TEST_F(ResourceModuleTest, ListsReadOnAWorkerShowTheSamePicturesOnTheGuiThread) {
+  // The start reads the lists of the first window beside the connection; their images
+  // become pixmaps only when shown.
+  Png(24, "folder", Qt::green);
+  Png(18, "folder", Qt::blue);
+  std::unique_ptr<TResourceModule> read = std::async(std::launch::async, [this] {
+                                            auto module = Module();
+                                            for (int size : {24, 18}) module->ImageLists(size);
+                                            return module;
+                                          }).get();
+  auto here = Module();
+  read->AddColor(255);
+  here->AddColor(255);
+  for (int size : TResourceModule::kSizes) {
+    SCOPED_TRACE(size);
+    ASSERT_EQ(read->ImageNames(size)->ToQStringList(), here->ImageNames(size)->ToQStringList());
+    for (int i = 0; i < read->ImageLists(size)->Count(); ++i)
+      ASSERT_EQ(read->GetBitmap(i, size).toImage(), here->GetBitmap(i, size).toImage()) << i;
+  }
+  EXPECT_EQ(read->GetBitmap("folder", 24).toImage().pixelColor(12, 12), QColor(Qt::green));
+  EXPECT_EQ(read->ColorIndex(255, 48), kGenerated);
 }
 
 // The icons generated beside the test program (pelok_icongen at build time).

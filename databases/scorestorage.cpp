@@ -541,7 +541,8 @@ QString TSlipDatabase::CreateShopScoreTable(TDateTime AStartDate, TDateTime AEnd
   // shop's name: joined to the shop table, the optimizer reads the sums' whole key in order
   // and sorts it (twice the time of reading the shops' ranges).
   QStringList names;
-  static const QRegularExpression alias(QStringLiteral(" AS (\\w+)"));
+  // An alias is what follows " AS " up to the column's end (a CAST's type is followed by ")").
+  static const QRegularExpression alias(QStringLiteral(" AS (\\w+)(?=,|$)"));
   for (auto match = alias.globalMatch(columns.join(QLatin1Char(','))); match.hasNext();)
     names << QStringLiteral("x.") + match.next().captured(1);
   for (auto match = alias.globalMatch(placeholders.join(QLatin1Char(','))); match.hasNext();)
@@ -604,10 +605,11 @@ QString TSlipDatabase::CreateShopScoreTable(TDateTime AStartDate, TDateTime AEnd
   ExecSQL(ReturnRateUpdate(
       table, QStringLiteral("shopKey"), c, returns, endYM,
       QStringLiteral("idx_shopKey_date_totals"),
-      QStringLiteral(" AND slip.date BETWEEN '") +
-          FormatDateTime(QStringLiteral("yyyy-mm-dd"), returnStart) + QStringLiteral("' AND '") +
-          FormatDateTime(QStringLiteral("yyyy-mm-dd"), IncMonth(returnStart, 1) - 1) +
-          QLatin1Char('\'') + ShopsCondition(QStringLiteral("slip"), shops),
+      QStringLiteral(" AND slip.date BETWEEN ") +
+          QuoteSqlText(FormatDateTime(QStringLiteral("yyyy-mm-dd"), returnStart)) +
+          QStringLiteral(" AND ") +
+          QuoteSqlText(FormatDateTime(QStringLiteral("yyyy-mm-dd"), IncMonth(returnStart, 1) - 1)) +
+          ShopsCondition(QStringLiteral("slip"), shops),
       true));
   return table;
 }

@@ -98,7 +98,12 @@ int main(int argc, char** argv) {
   pelok::SetSystemDatabaseName(systemDatabase);
   pelok::PrepareFirstCompany(params, 1);
 
-  QTemporaryDir dir;
+  // PELOK_BENCH_KEEP=DIR keeps the settings file and the databases in DIR for profiling
+  // single starts; the rounds are then not run.
+  const QString keep = Env("PELOK_BENCH_KEEP");
+  QTemporaryDir temporary;
+  const QDir dir(keep.isEmpty() ? temporary.path() : keep);
+  if (!keep.isEmpty()) QDir().mkpath(keep);
   const QString ini = dir.filePath("pelok.ini");
   QFile file(ini);
   file.open(QIODevice::WriteOnly);
@@ -115,6 +120,11 @@ int main(int argc, char** argv) {
   env.insert("QT_QPA_PLATFORM", "offscreen");
   env.insert("PELOK_PROBE_SYSTEM_DB", systemDatabase);
   env.insert("PELOK_PROBE_RESULT", dir.filePath("report.txt"));
+  if (!keep.isEmpty()) {
+    std::printf("QT_QPA_PLATFORM=offscreen PELOK_PROBE_SYSTEM_DB=%s %s %s\n",
+                qPrintable(systemDatabase), qPrintable(probe), qPrintable(ini));
+    return 0;
+  }
   std::vector<double> pelokTimes, minimalTimes;
   for (int i = 0; i < rounds; ++i) {
     pelokTimes.push_back(TimeProcess(probe, {ini}, env));

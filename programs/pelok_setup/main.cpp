@@ -2,8 +2,6 @@
 // its database server (databases, tables, the first shop and the default masters), so that
 // pelok opens on it. Safe to run before every start: what exists is left as it is.
 
-#include <malloc.h>
-
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <cstdio>
@@ -12,6 +10,7 @@
 #include "databases/accounts.h"
 #include "databases/firstcompany.h"
 #include "lib/errors.h"
+#include "lib/heaptuning.h"
 
 namespace {
 
@@ -23,9 +22,7 @@ void Print(FILE* AStream, const QString& AText) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // The heap tuning of every program (see programs/pelok/main.cpp).
-  mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
-  mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+  pelok::TuneProcessHeap();
   QCoreApplication app(argc, argv);
   const QStringList args = app.arguments();
   if (args.size() < 2 || args.size() > 3) {

@@ -10,6 +10,7 @@
 #include "devices/natec.h"
 #include "devices/natecbinding.h"
 #include "lib/errors.h"
+#include "lib/heaptuning.h"
 #include "lib/logs.h"
 #include "ui/shell/mainform.h"
 #include "ui/shell/startup.h"
@@ -35,6 +36,8 @@ void RegisterProgramUnits() {
 }
 
 int RunPelok(int argc, char** argv, TRunPelokOptions AOptions) {
+  // Before the application allocates its windows and data.
+  TuneProcessHeap();
   TGuiApplication app(argc, argv);
   InstallFontSubstitutions();
   InstallQtTranslations();

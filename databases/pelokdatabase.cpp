@@ -266,6 +266,13 @@ void TPelokDatabase::RunChange(const TUpgradeChange& AChange) {
   if (!AChange.Log.isEmpty()) Log(AChange.Log);
 }
 
+void TPelokDatabase::PrefetchSchema() {
+  FSchemaPrefetch = std::async(std::launch::async, [params = Params()] {
+    TDatabase database(params);
+    return ReadSchema(database);
+  });
+}
+
 bool TPelokDatabase::CheckUpgrade(const TCheckUpgradeProcessProc& AProcess) {
   // Accepted for callers that show progress; the steps themselves report none.
   (void)AProcess;
@@ -276,7 +283,15 @@ bool TPelokDatabase::CheckUpgrade(const TCheckUpgradeProcessProc& AProcess) {
     std::shared_ptr<const TSchemaReading>& Schema;
     ~TForget() { Schema.reset(); }
   } forget{FSchema};
-  FSchema = ReadSchema(*this);
+  if (FSchemaPrefetch.valid()) {
+    try {
+      FSchema = FSchemaPrefetch.get();
+    } catch (const std::exception&) {
+      // Its connection failed: this one reads.
+      FSchema.reset();
+    }
+  }
+  if (!FSchema) FSchema = ReadSchema(*this);
   bool changed = false;
   for (const TUpgradeStep& step : UpgradeSteps()) {
     const bool due =

@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <functional>
+#include <future>
 #include <memory>
 
 #include "databases/slipdatabase.h"
@@ -35,6 +36,10 @@ class TPelokDatabase : public TSlipDatabase {
   // tax columns changed the database. A failing statement raises EDatabaseError at once;
   // what was done stays done and the next run carries on from there.
   bool CheckUpgrade(const TCheckUpgradeProcessProc& AProcess = {});
+  // Starts the reading of tables, columns and keys that CheckUpgrade begins with, on a
+  // connection of its own, so that the caller's other work runs meanwhile; the next
+  // CheckUpgrade takes it (and reads again itself when that reading failed).
+  void PrefetchSchema();
 
   bool TableExists(const QString& ATableName);
   bool FieldExists(const QString& ATableName, const QString& AFieldName);
@@ -72,6 +77,7 @@ class TPelokDatabase : public TSlipDatabase {
   // While CheckUpgrade walks steps that find nothing to do, the tables, columns and keys as
   // one query read them; empty otherwise, and the probes ask the server.
   std::shared_ptr<const TSchemaReading> FSchema;
+  std::future<std::shared_ptr<const TSchemaReading>> FSchemaPrefetch;
 };
 
 }  // namespace pelok

@@ -1,6 +1,7 @@
 #include "databases/settingrows.h"
 
 #include "databases/database.h"
+#include "databases/sqlmarkers.h"
 #include "lib/stringlist.h"
 
 namespace pelok {
@@ -29,8 +30,31 @@ bool TSettingRows::Read(int ALevel, const QString& ASection, const QString& ANam
 
 bool TSettingRows::ReadInherited(int ALevels, const QString& ASection, const QString& AName,
                                  QString& AValue) const {
+  if (ALevels <= 1) return ALevels == 1 && Read(0, ASection, AName, AValue);
+  // Every level's row in one round trip (a start reads some twenty settings, most of them
+  // on no level); the first level that has its row gives the value.
+  TSqlParams params{{QStringLiteral("SECTION"), ASection}, {QStringLiteral("NAME"), AName}};
+  QString levels;
+  for (int level = 0; level < ALevels; ++level) {
+    if (level > 0) levels += QStringLiteral(" OR ");
+    levels += QStringLiteral("(setting.companyID=:COMPANYID%1 AND setting.shopID=:SHOPID%1)")
+                  .arg(level);
+    params.append({QStringLiteral("COMPANYID%1").arg(level), LevelCompany(level)});
+    params.append({QStringLiteral("SHOPID%1").arg(level), LevelShop(level)});
+  }
+  const TQueryResult rows = FDatabase.Select(
+      QStringLiteral("SELECT setting.companyID,setting.shopID,setting.value FROM setting WHERE "
+                     "setting.section=:SECTION AND setting.name=:NAME AND setting.deleted=0 "
+                     "AND (") +
+          levels + QLatin1Char(')'),
+      params);
   for (int level = 0; level < ALevels; ++level)
-    if (Read(level, ASection, AName, AValue)) return true;
+    for (int row = 0; row < rows.RecordCount(); ++row)
+      if (rows.Value(row, 0).toInt() == LevelCompany(level) &&
+          rows.Value(row, 1).toInt() == LevelShop(level)) {
+        AValue = rows.Value(row, 2).toString();
+        return true;
+      }
   return false;
 }
 

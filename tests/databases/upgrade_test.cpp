@@ -358,6 +358,27 @@ TEST_F(UpgradeTest, CurrentDatabaseIsOnlyProbed) {
   EXPECT_TRUE(LogMessages().isEmpty());
 }
 
+// The start-up reads the layout beside its other work; CheckUpgrade then sends nothing of
+// its own for a current database, and an older one read that way is still brought up.
+TEST_F(UpgradeTest, APrefetchedReadingAnswersTheProbes) {
+  CreateCurrent();
+  CreateReference();
+  QTemporaryDir dir;
+  const QString trace = dir.path() + "/trace.log";
+  {
+    auto db = Open(trace);
+    db->PrefetchSchema();
+    EXPECT_FALSE(db->CheckUpgrade());
+    EXPECT_TRUE(TracedStatements(trace).isEmpty()) << TracedStatements(trace).join("\n").toStdString();
+  }
+  MakeOlderLayout();
+  auto db = Open();
+  db->PrefetchSchema();
+  EXPECT_TRUE(db->CheckUpgrade());
+  ExpectCurrentLayout();
+  EXPECT_EQ(LogMessages().size(), FullUpgradeLog().size());
+}
+
 TEST_F(UpgradeTest, OlderLayoutIsBroughtToTheCurrentOneOnce) {
   CreateCurrent();
   CreateReference();

@@ -157,6 +157,8 @@ void TPelokStartUp::InitApplication() {
   TPelokApplication& app = *FApplication;
   if (FOnApplicationCreated) FOnApplicationCreated(app);
   QApplication::setApplicationDisplayName(app.Title());
+  // The upgrade check's reading of the tables runs beside the splash and the logs.
+  if (app.Enabled()) app.Database().PrefetchSchema();
 
   FSplash = new TSplashForm();
   FSplash->SetApplicationTitle(app.Title(), app.Version());

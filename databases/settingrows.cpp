@@ -37,8 +37,8 @@ bool TSettingRows::ReadInherited(int ALevels, const QString& ASection, const QSt
   QString levels;
   for (int level = 0; level < ALevels; ++level) {
     if (level > 0) levels += QStringLiteral(" OR ");
-    levels += QStringLiteral("(setting.companyID=:COMPANYID%1 AND setting.shopID=:SHOPID%1)")
-                  .arg(level);
+    levels +=
+        QStringLiteral("(setting.companyID=:COMPANYID%1 AND setting.shopID=:SHOPID%1)").arg(level);
     params.append({QStringLiteral("COMPANYID%1").arg(level), LevelCompany(level)});
     params.append({QStringLiteral("SHOPID%1").arg(level), LevelShop(level)});
   }

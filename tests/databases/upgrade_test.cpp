@@ -369,7 +369,8 @@ TEST_F(UpgradeTest, APrefetchedReadingAnswersTheProbes) {
     auto db = Open(trace);
     db->PrefetchSchema();
     EXPECT_FALSE(db->CheckUpgrade());
-    EXPECT_TRUE(TracedStatements(trace).isEmpty()) << TracedStatements(trace).join("\n").toStdString();
+    EXPECT_TRUE(TracedStatements(trace).isEmpty())
+        << TracedStatements(trace).join("\n").toStdString();
   }
   MakeOlderLayout();
   auto db = Open();

@@ -7,6 +7,8 @@
 //   variables) startup_bench --minimal HOST PORT USER PASSWORD DATABASE
 // The main program's start is pelok_start_probe (beside this program's test
 // build) with a settings file whose shop is set, quitting after the first show.
+// PELOK_BENCH_KEEP=DIR prepares the databases and the settings file in DIR, keeps them and
+// prints the probe's command line instead of timing (for profiling single starts).
 
 #include <mysql.h>
 

@@ -32,9 +32,11 @@ void ScanSql(
       continue;
     }
     const QStringView rest = QStringView(ASQL).mid(i);
-    const bool lineComment = rest.startsWith(QLatin1String("-- ")) ||
-                             rest.startsWith(QLatin1String("--\t")) ||
-                             rest == QLatin1String("--") || c == QLatin1Char('#');
+    // "--" opens a comment when a blank, a line end or another control character follows
+    // it (as the server reads it), or when it ends the text.
+    const bool lineComment =
+        (rest.startsWith(QLatin1String("--")) && (rest.size() == 2 || rest[2].unicode() <= 0x20)) ||
+        c == QLatin1Char('#');
     if (lineComment || rest.startsWith(QLatin1String("/*"))) {
       qsizetype end = lineComment ? ASQL.indexOf(QLatin1Char('\n'), i)
                                   : ASQL.indexOf(QLatin1String("*/"), i + 2);
@@ -123,6 +125,22 @@ QStringList SplitSqlStatements(const QString& ASQL) {
   });
   take(ASQL.size());
   return statements;
+}
+
+QString WithoutSqlComments(const QString& ASQL) {
+  QString text;
+  text.reserve(ASQL.size());
+  ScanSql(ASQL, [&](qsizetype APos, qsizetype ALength, bool AIsCode) -> qsizetype {
+    const QChar first = ASQL[APos];
+    const bool quoted =
+        first == QLatin1Char('\'') || first == QLatin1Char('"') || first == QLatin1Char('`');
+    if (AIsCode || quoted)
+      text += QStringView(ASQL).mid(APos, ALength);
+    else
+      text += QLatin1Char(' ');
+    return 0;
+  });
+  return text;
 }
 
 QString ComposeSql(const QString& ASQL, const TSqlParams& AParams) {

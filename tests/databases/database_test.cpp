@@ -436,6 +436,14 @@ TEST(DatabaseMarkers, CommentsAndQuotedTextHoldNoMarkers) {
   EXPECT_EQ(names, QStringList({"K", "Z"}));
 }
 
+// "--" is a comment before any blank or line end, as the server reads it; "a--b" is code.
+TEST(DatabaseMarkers, StatementsSplitOutsideCommentsAndQuotedText) {
+  const QString batch = "--\n-- a; b\nSELECT 'x;y' # c;\n; SELECT 2--1;/* ; */SELECT 3";
+  EXPECT_EQ(SplitSqlStatements(batch),
+            QStringList({"--\n-- a; b\nSELECT 'x;y' # c;", "SELECT 2--1", "/* ; */SELECT 3"}));
+  EXPECT_EQ(WithoutSqlComments(batch).simplified(), "SELECT 'x;y' ; SELECT 2--1; SELECT 3");
+}
+
 TEST_F(TDatabaseTest, LinkLostInsideTransactionOrUnderLockIsReportedNotPapered) {
   FDatabase->ExecSQL("CREATE TABLE t (id INT PRIMARY KEY) ENGINE=InnoDB");
   const auto other = Connect();

@@ -4,9 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QIcon>
-#include <QImage>
 #include <QLabel>
-#include <QPixmap>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QSysInfo>

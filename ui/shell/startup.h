@@ -93,7 +93,8 @@ class TPelokStartUp : public QObject {
   std::function<void(TPelokApplication&)> FOnApplicationCreated;
   std::unique_ptr<TPelokApplication> FApplication;
   std::unique_ptr<TResourceModule> FResources;
-  // The icons are loaded and drawn on a worker while the database is opened and upgraded.
+  // The icon files of the first window's sizes, read on a worker while the database is
+  // opened and upgraded.
   std::future<std::unique_ptr<TResourceModule>> FResourceBuild;
   // The program folder's files for the device description, listed on a worker once the
   // application object has written its settings.

@@ -191,7 +191,7 @@ void TResourceModule::BuildSize(int ASize) const {
   if (FImageLists.count(ASize) || !IsListSize(ASize)) return;
   auto list = std::make_unique<TImageList>(ASize);
   auto names = std::make_unique<TStringList>();
-  LoadImageFiles(ImagesFolder(FIconRoot, ASize), ASize, *list, *names);
+  LoadImages(ImagesFolder(FIconRoot, ASize), ASize, *list, *names);
   AddGenerated(ASize, *list, *names);
   for (int color : FColors) AddSwatch(*list, *names, ASize, color, ColorName(color));
   FImageLists[ASize] = std::move(list);
@@ -223,12 +223,7 @@ void TResourceModule::AddGenerated(int ASize, TImageList& AList, TStringList& AN
 }
 
 int TResourceModule::LoadImages(const QString& ADir, int ASize, TImageList& AImageList,
-                                TStringList& ANameList) {
-  return LoadImageFiles(ADir, ASize, AImageList, ANameList);
-}
-
-int TResourceModule::LoadImageFiles(const QString& ADir, int ASize, TImageList& AImageList,
-                                    TStringList& ANameList) const {
+                                TStringList& ANameList) const {
   int count = 0;
   const QDir dir(ADir);
   const QStringList files = dir.entryList(

@@ -81,14 +81,13 @@ class TResourceModule {
   // A label shows the picture that AttachImage finds; the result as there.
   bool AttachLabel(const QString& AName, int ASize, QLabel* ALabel);
 
-  int LoadImages(const QString& ADir, int ASize, TImageList& AImageList, TStringList& ANameList);
+  int LoadImages(const QString& ADir, int ASize, TImageList& AImageList,
+                 TStringList& ANameList) const;
   bool AllowAdd(const QString& AName) const;
 
  private:
   // Makes the list of ASize (one of kSizes) unless it is made.
   void BuildSize(int ASize) const;
-  int LoadImageFiles(const QString& ADir, int ASize, TImageList& AImageList,
-                     TStringList& ANameList) const;
   void AddGenerated(int ASize, TImageList& AList, TStringList& ANames) const;
   QString ProgramImageFile(const QString& AName, int ASize) const;
 

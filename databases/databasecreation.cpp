@@ -10,7 +10,6 @@
 #include "databases/databaseerrors.h"
 #include "databases/holidayseed.h"
 #include "databases/schemafiles.h"
-#include "databases/sqlmarkers.h"
 #include "lib/defaults.h"
 #include "lib/errors.h"
 #include "lib/sqltext.h"
@@ -45,13 +44,45 @@ std::optional<QSet<QString>> CreatedTables(const char* AText) {
   // A statement taken for one that holds two (a separator missed) creates two tables.
   static const QRegularExpression creates(QStringLiteral("\\bCREATE\\b"),
                                           QRegularExpression::CaseInsensitiveOption);
+  const QString text = QString::fromUtf8(AText);
   QSet<QString> tables;
-  for (const QString& statement :
-       SplitSqlStatements(WithoutSqlComments(QString::fromUtf8(AText)))) {
-    const QRegularExpressionMatch match = create.match(statement);
-    if (!match.hasMatch() || statement.count(creates) != 1) return std::nullopt;
+  QString statement;
+  const auto finish = [&]() {
+    const QString trimmed = statement.trimmed();
+    statement.clear();
+    if (trimmed.isEmpty()) return true;
+    const QRegularExpressionMatch match = create.match(trimmed);
+    if (!match.hasMatch() || trimmed.count(creates) != 1) return false;
     tables.insert(match.captured(1));
+    return true;
+  };
+  // Statements end at a semicolon outside comments, quotes and backquotes.
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const QChar c = text[i];
+    if (c == u'-' && text.mid(i, 2) == QLatin1String("--")) {
+      const qsizetype end = text.indexOf(u'\n', i);
+      i = end < 0 ? text.size() : end;
+      statement += u'\n';
+    } else if (c == u'/' && text.mid(i, 2) == QLatin1String("/*")) {
+      const qsizetype end = text.indexOf(QLatin1String("*/"), i + 2);
+      if (end < 0) return std::nullopt;
+      i = end + 1;
+      statement += u' ';
+    } else if (c == u'\'' || c == u'"' || c == u'`') {
+      statement += c;
+      for (++i; i < text.size() && text[i] != c; ++i) {
+        statement += text[i];
+        if (text[i] == u'\\' && c != u'`' && i + 1 < text.size()) statement += text[++i];
+      }
+      if (i >= text.size()) return std::nullopt;
+      statement += c;
+    } else if (c == u';') {
+      if (!finish()) return std::nullopt;
+    } else {
+      statement += c;
+    }
   }
+  if (!finish()) return std::nullopt;
   return tables;
 }
 

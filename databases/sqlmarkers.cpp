@@ -127,22 +127,6 @@ QStringList SplitSqlStatements(const QString& ASQL) {
   return statements;
 }
 
-QString WithoutSqlComments(const QString& ASQL) {
-  QString text;
-  text.reserve(ASQL.size());
-  ScanSql(ASQL, [&](qsizetype APos, qsizetype ALength, bool AIsCode) -> qsizetype {
-    const QChar first = ASQL[APos];
-    const bool quoted =
-        first == QLatin1Char('\'') || first == QLatin1Char('"') || first == QLatin1Char('`');
-    if (AIsCode || quoted)
-      text += QStringView(ASQL).mid(APos, ALength);
-    else
-      text += QLatin1Char(' ');
-    return 0;
-  });
-  return text;
-}
-
 QString ComposeSql(const QString& ASQL, const TSqlParams& AParams) {
   return ReplaceMarkers(ASQL, [&](const QString& AName) {
     const QVariant* value = FindSqlParam(AParams, AName);

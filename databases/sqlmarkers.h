@@ -23,9 +23,6 @@ QString ToPositionalMarkers(const QString& ASQL, QStringList& ANames);
 // statements are left out.
 QStringList SplitSqlStatements(const QString& ASQL);
 
-// ASQL with every comment replaced by a blank; quoted text stays as it is.
-QString WithoutSqlComments(const QString& ASQL);
-
 // The statement with every ":NAME" marker replaced by its value as an SQL literal (text
 // through the one escaping routine), for statements that travel in one batch and so
 // cannot be bound. A marker without a value raises EDatabaseError.

@@ -436,12 +436,13 @@ TEST(DatabaseMarkers, CommentsAndQuotedTextHoldNoMarkers) {
   EXPECT_EQ(names, QStringList({"K", "Z"}));
 }
 
-// "--" is a comment before any blank or line end, as the server reads it; "a--b" is code.
+// "--" opens a comment before any blank or control character (a CR too), as the server
+// reads it; "2--1" is code.
 TEST(DatabaseMarkers, StatementsSplitOutsideCommentsAndQuotedText) {
-  const QString batch = "--\n-- a; b\nSELECT 'x;y' # c;\n; SELECT 2--1;/* ; */SELECT 3";
-  EXPECT_EQ(SplitSqlStatements(batch),
-            QStringList({"--\n-- a; b\nSELECT 'x;y' # c;", "SELECT 2--1", "/* ; */SELECT 3"}));
-  EXPECT_EQ(WithoutSqlComments(batch).simplified(), "SELECT 'x;y' ; SELECT 2--1; SELECT 3");
+  const QString batch =
+      "--\n-- a; b\nSELECT 'x;y' # c;\n; SELECT 2--1;/* ; */SELECT 3 --\r; still a comment\n";
+  EXPECT_EQ(SplitSqlStatements(batch), QStringList({"--\n-- a; b\nSELECT 'x;y' # c;", "SELECT 2--1",
+                                                    "/* ; */SELECT 3 --\r; still a comment"}));
 }
 
 TEST_F(TDatabaseTest, LinkLostInsideTransactionOrUnderLockIsReportedNotPapered) {

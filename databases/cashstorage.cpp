@@ -5,7 +5,7 @@
 
 #include "databases/accounts.h"
 #include "databases/commondatabase.h"
-#include "databases/fieldvalues.h"
+#include "databases/storagerows.h"
 #include "lib/cashitems.h"
 #include "lib/clock.h"
 #include "lib/errors.h"
@@ -20,37 +20,37 @@ Q_LOGGING_CATEGORY(lcCash, "pelok.cash")
 const QString CashSaveFailed = QStringLiteral("現金項目の保存に失敗しました");
 
 void ReadCashItemFields(const TQueryResult& AQuery, TCashItem& AItem) {
-  AItem.SetShopID(static_cast<int>(FieldInt(AQuery, 0, QStringLiteral("shopID"))));
-  AItem.SetShopKey(FieldStr(AQuery, 0, QStringLiteral("shopKey")));
-  AItem.SetID(static_cast<int>(FieldInt(AQuery, 0, QStringLiteral("cashID"))));
-  AItem.SetKey(FieldStr(AQuery, 0, QStringLiteral("cashKey")));
-  AItem.SetDirection(static_cast<TCashDirection>(FieldInt(AQuery, 0, QStringLiteral("direction"))));
-  AItem.SetKind(static_cast<TCashKind>(FieldInt(AQuery, 0, QStringLiteral("cashKind"))));
-  AItem.SetDate(FieldDateTime(AQuery, 0, QStringLiteral("date")));
-  AItem.SetTime(THMTime(static_cast<int>(FieldInt(AQuery, 0, QStringLiteral("time")))));
-  AItem.SetTaxType(static_cast<TTaxType>(FieldInt(AQuery, 0, QStringLiteral("taxType"))));
-  AItem.SetTaxRate(FieldFloat(AQuery, 0, QStringLiteral("taxRate")));
+  const TRowReader reader(AQuery);
+  AItem.SetShopID(reader.Int(QStringLiteral("shopID")));
+  AItem.SetShopKey(reader.Str(QStringLiteral("shopKey")));
+  AItem.SetID(reader.Int(QStringLiteral("cashID")));
+  AItem.SetKey(reader.Str(QStringLiteral("cashKey")));
+  AItem.SetDirection(static_cast<TCashDirection>(reader.Int(QStringLiteral("direction"))));
+  AItem.SetKind(static_cast<TCashKind>(reader.Int(QStringLiteral("cashKind"))));
+  AItem.SetDate(reader.Time(QStringLiteral("date")));
+  AItem.SetTime(THMTime(reader.Int(QStringLiteral("time"))));
+  AItem.SetTaxType(static_cast<TTaxType>(reader.Int(QStringLiteral("taxType"))));
+  AItem.SetTaxRate(reader.Float(QStringLiteral("taxRate")));
   // The stored amounts, so that saving an old entry again keeps the tax it was booked
   // with. Rows older than the three amount columns hold only the shown amount.
-  const TPrice stored(static_cast<qint32>(FieldInt(AQuery, 0, QStringLiteral("priceWithoutTax"))),
-                      static_cast<qint32>(FieldInt(AQuery, 0, QStringLiteral("priceTax"))),
-                      static_cast<qint32>(FieldInt(AQuery, 0, QStringLiteral("priceWithTax"))));
+  const TPrice stored(reader.Int(QStringLiteral("priceWithoutTax")),
+                      reader.Int(QStringLiteral("priceTax")),
+                      reader.Int(QStringLiteral("priceWithTax")));
   if (stored.WithoutTax == 0 && stored.Tax == 0 && stored.WithTax == 0) {
     TPrice price;
     const double rate =
         AQuery.IsNull(0, AQuery.FieldIndex(QStringLiteral("taxRate"))) ? -1 : AItem.TaxRate();
-    price.SetValue(static_cast<qint32>(FieldInt(AQuery, 0, QStringLiteral("price"))),
-                   AItem.TaxType(), rate);
+    price.SetValue(reader.Int(QStringLiteral("price")), AItem.TaxType(), rate);
     AItem.SetPrice(price);
   } else {
     AItem.SetPrice(stored);
   }
-  AItem.SetStaffKey(FieldStr(AQuery, 0, QStringLiteral("staffKey")));
-  AItem.SetCategoryKey(FieldStr(AQuery, 0, QStringLiteral("categoryKey")));
-  AItem.SetDealerKey(FieldStr(AQuery, 0, QStringLiteral("dealerKey")));
-  AItem.SetRelativeKey(FieldStr(AQuery, 0, QStringLiteral("relativeKey")));
-  AItem.SetMemo(FieldStr(AQuery, 0, QStringLiteral("memo")));
-  ReadRowStamps(AQuery, 0, AItem);
+  AItem.SetStaffKey(reader.Str(QStringLiteral("staffKey")));
+  AItem.SetCategoryKey(reader.Str(QStringLiteral("categoryKey")));
+  AItem.SetDealerKey(reader.Str(QStringLiteral("dealerKey")));
+  AItem.SetRelativeKey(reader.Str(QStringLiteral("relativeKey")));
+  AItem.SetMemo(reader.Str(QStringLiteral("memo")));
+  reader.ReadStamps(AItem);
 }
 
 }  // namespace
@@ -66,7 +66,7 @@ std::unique_ptr<TCashItem> TCommonDatabase::GetInitialCash(const QString& AShopK
                             "cash.shopKey=:SHOPKEY AND cash.deleted=0 AND cash.date=:DATE AND "
                             "cash.cashKind=0"),
              params);
-  item->SetPriceValue(static_cast<qint32>(FieldInt(initial, 0, QStringLiteral("total"))));
+  item->SetPriceValue(TRowReader(initial).Int(QStringLiteral("total")));
   if (AManagedByDay || item->PriceValue() > 0) {
     item->SetKind(ckInitial);
     return item;
@@ -86,7 +86,7 @@ std::unique_ptr<TCashItem> TCommonDatabase::GetInitialCash(const QString& AShopK
                        "WHERE cash.deleted=0 AND cash.shopKey=:SHOPKEY AND cash.date>=:FROM AND "
                        "cash.date<:DATE"),
         {params[0], params[1], {QStringLiteral("FROM"), from.toString()}});
-    item->SetPriceValue(static_cast<qint32>(FieldInt(carried, 0, QStringLiteral("total"))));
+    item->SetPriceValue(TRowReader(carried).Int(QStringLiteral("total")));
   }
   item->SetKind(ckCarried);
   return item;

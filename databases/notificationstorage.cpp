@@ -7,6 +7,7 @@
 #include "databases/commondatabase.h"
 #include "databases/databasecreation.h"
 #include "databases/fieldvalues.h"
+#include "databases/storagerows.h"
 #include "databases/transactionscope.h"
 #include "lib/clock.h"
 #include "lib/deviceinfo.h"
@@ -37,17 +38,16 @@ QString WithoutPasswords(const QString& AText) {
   return QString(AText).replace(passwordLine, QStringLiteral("\\1"));
 }
 
-void ReadIdentifierFields(const TQueryResult& AQuery, int ARow, TIdentifierData& AData) {
-  AData.SetIdentifier(FieldStr(AQuery, ARow, QStringLiteral("identifier")));
-  AData.SetKind(static_cast<TIdentifierKind>(FieldInt(AQuery, ARow, QStringLiteral("kind"))));
-  AData.SetName(FieldStr(AQuery, ARow, QStringLiteral("name")));
-  AData.SetEnabled(FieldBool(AQuery, ARow, QStringLiteral("enabled")));
-  AData.SetUsages(
-      IntToIdentifierUsages(static_cast<int>(FieldInt(AQuery, ARow, QStringLiteral("usages")))));
-  AData.SetReferenceKey(FieldStr(AQuery, ARow, QStringLiteral("referenceKey")));
-  AData.SetExpire(FieldDateTime(AQuery, ARow, QStringLiteral("expire")));
-  AData.SetMemo(FieldStr(AQuery, ARow, QStringLiteral("memo")));
-  ReadRowStamps(AQuery, ARow, AData);
+void ReadIdentifierFields(const TRowReader& reader, TIdentifierData& AData) {
+  AData.SetIdentifier(reader.Str(QStringLiteral("identifier")));
+  AData.SetKind(static_cast<TIdentifierKind>(reader.Int(QStringLiteral("kind"))));
+  AData.SetName(reader.Str(QStringLiteral("name")));
+  AData.SetEnabled(reader.Bool(QStringLiteral("enabled")));
+  AData.SetUsages(IntToIdentifierUsages(reader.Int(QStringLiteral("usages"))));
+  AData.SetReferenceKey(reader.Str(QStringLiteral("referenceKey")));
+  AData.SetExpire(reader.Time(QStringLiteral("expire")));
+  AData.SetMemo(reader.Str(QStringLiteral("memo")));
+  reader.ReadStamps(AData);
 }
 
 }  // namespace
@@ -125,8 +125,8 @@ TNotificationStatus TCommonDatabase::UpdateNotificationStatus(int AID,
 }
 
 int TCommonDatabase::ReadUnreadNotifications(TDateTime& ABound, TObjectList<TNotification>& AList) {
-  const TDateTime serverNow = FieldDateTime(Select(QStringLiteral("SELECT NOW() AS serverNow")), 0,
-                                            QStringLiteral("serverNow"));
+  const TDateTime serverNow = TRowReader(Select(QStringLiteral("SELECT NOW() AS serverNow")))
+                                  .Time(QStringLiteral("serverNow"));
   const TQueryResult rows =
       Select(QStringLiteral("SELECT * FROM notification WHERE companyID=:COMPANYID AND "
                             "(shopKey=:SHOPKEY OR targetKey=:SHOPKEY) AND whenTime>=:SINCE AND "
@@ -135,9 +135,10 @@ int TCommonDatabase::ReadUnreadNotifications(TDateTime& ABound, TObjectList<TNot
               {QStringLiteral("SHOPKEY"), FAccount->ShopKey()},
               {QStringLiteral("SINCE"), SqlDateTime(ABound)},
               {QStringLiteral("READ"), static_cast<int>(nsRead)}});
-  const int idColumn = rows.FieldIndex(QStringLiteral("notificationID"));
+  TRowReader reader(rows);
   for (int row = 0; row < rows.RecordCount(); ++row) {
-    const int id = static_cast<int>(FieldInt(rows, row, idColumn));
+    reader.SetRow(row);
+    const int id = reader.Int(QStringLiteral("notificationID"));
     TNotification* notice = nullptr;
     for (int i = 0; i < AList.Count() && !notice; ++i)
       if (AList[i]->ID() == id) notice = AList[i];
@@ -147,19 +148,18 @@ int TCommonDatabase::ReadUnreadNotifications(TDateTime& ABound, TObjectList<TNot
       notice->SetID(id);
       AList.Add(std::move(fresh));
     }
-    notice->SetCode(static_cast<int>(FieldInt(rows, row, QStringLiteral("code"))));
-    notice->SetStatus(
-        static_cast<TNotificationStatus>(FieldInt(rows, row, QStringLiteral("status"))));
-    notice->SetKind(static_cast<TNotificationKind>(FieldInt(rows, row, QStringLiteral("kind"))));
-    notice->SetMessage(FieldStr(rows, row, QStringLiteral("message")));
-    notice->SetCommand(FieldStr(rows, row, QStringLiteral("command")));
-    notice->SetImportance(static_cast<int>(FieldInt(rows, row, QStringLiteral("importance"))));
-    notice->SetWhen(FieldDateTime(rows, row, QStringLiteral("whenTime")));
-    notice->SetReferenceKey(FieldStr(rows, row, QStringLiteral("referenceKey")));
-    notice->SetTargetKey(FieldStr(rows, row, QStringLiteral("targetKey")));
-    notice->SetRegisterTime(FieldDateTime(rows, row, QStringLiteral("registerTime")));
-    notice->SetUpdateTime(FieldDateTime(rows, row, QStringLiteral("updateTime")));
-    notice->SetUpdateKey(FieldStr(rows, row, QStringLiteral("updateKey")));
+    notice->SetCode(reader.Int(QStringLiteral("code")));
+    notice->SetStatus(static_cast<TNotificationStatus>(reader.Int(QStringLiteral("status"))));
+    notice->SetKind(static_cast<TNotificationKind>(reader.Int(QStringLiteral("kind"))));
+    notice->SetMessage(reader.Str(QStringLiteral("message")));
+    notice->SetCommand(reader.Str(QStringLiteral("command")));
+    notice->SetImportance(reader.Int(QStringLiteral("importance")));
+    notice->SetWhen(reader.Time(QStringLiteral("whenTime")));
+    notice->SetReferenceKey(reader.Str(QStringLiteral("referenceKey")));
+    notice->SetTargetKey(reader.Str(QStringLiteral("targetKey")));
+    notice->SetRegisterTime(reader.Time(QStringLiteral("registerTime")));
+    notice->SetUpdateTime(reader.Time(QStringLiteral("updateTime")));
+    notice->SetUpdateKey(reader.Str(QStringLiteral("updateKey")));
   }
   ABound = serverNow;
   return rows.RecordCount();
@@ -171,10 +171,11 @@ int TCommonDatabase::LoadDeviceInformation(TDeviceInfo& ADevice) {
              {{QStringLiteral("COMPANYID"), FAccount->CompanyID()},
               {QStringLiteral("ID"), ADevice.DeviceID()}});
   if (rows.RecordCount() == 0) return 0;
-  ADevice.SetName(FieldStr(rows, 0, QStringLiteral("name")));
-  ADevice.SetRegisterTime(FieldDateTime(rows, 0, QStringLiteral("registerTime")));
-  ADevice.SetDescription(FieldStr(rows, 0, QStringLiteral("description")));
-  ADevice.SetMemo(FieldStr(rows, 0, QStringLiteral("memo")));
+  const TRowReader reader(rows);
+  ADevice.SetName(reader.Str(QStringLiteral("name")));
+  ADevice.SetRegisterTime(reader.Time(QStringLiteral("registerTime")));
+  ADevice.SetDescription(reader.Str(QStringLiteral("description")));
+  ADevice.SetMemo(reader.Str(QStringLiteral("memo")));
   return 1;
 }
 
@@ -220,16 +221,18 @@ std::unique_ptr<TIdentifierData> TCommonDatabase::LoadIdentifier(const QString& 
                                    {{QStringLiteral("ID"), AIdentifier}});
   if (rows.RecordCount() == 0) return nullptr;
   auto data = std::make_unique<TIdentifierData>();
-  ReadIdentifierFields(rows, 0, *data);
+  ReadIdentifierFields(TRowReader(rows), *data);
   return data;
 }
 
 int TCommonDatabase::LoadIdentifierList(TObjectList<TIdentifierData>& AList) {
   AList.Clear();
   const TQueryResult rows = Select(QStringLiteral("SELECT * FROM identifier WHERE deleted=0"));
+  TRowReader reader(rows);
   for (int row = 0; row < rows.RecordCount(); ++row) {
+    reader.SetRow(row);
     auto data = std::make_unique<TIdentifierData>();
-    ReadIdentifierFields(rows, row, *data);
+    ReadIdentifierFields(reader, *data);
     AList.Add(data.release());
   }
   return AList.Count();
@@ -307,8 +310,9 @@ bool TCommonDatabase::GetVeskRegisterCode(const QString& ACustomerKey, QString& 
               {QStringLiteral("KIND"), RegisterCodeKind},
               {QStringLiteral("REFERENCE"), ACustomerKey}});
   if (rows.RecordCount() == 0) return false;
-  ACode = FieldStr(rows, 0, QStringLiteral("identifier"));
-  AExpire = FieldDateTime(rows, 0, QStringLiteral("expire"));
+  const TRowReader reader(rows);
+  ACode = reader.Str(QStringLiteral("identifier"));
+  AExpire = reader.Time(QStringLiteral("expire"));
   return true;
 }
 

@@ -1,8 +1,13 @@
 #include "databases/queryresult.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <limits>
 
+#include "databases/fieldvalues.h"
+#include "lib/errors.h"
+#include "lib/formats.h"
 #include "lib/textcompare.h"
 
 namespace pelok {
@@ -37,6 +42,58 @@ double FloatCell(const char* AData, qsizetype ALength, bool ABinary) {
     return value;
   }
   return QByteArray::fromRawData(AData, ALength).toDouble();
+}
+
+[[noreturn]] void RefuseInteger(const char* AData, qsizetype ALength) {
+  throw EConvertError(
+      QStringLiteral("'%1' は整数として読めない値です。").arg(QString::fromUtf8(AData, ALength)));
+}
+
+// A double to the nearest integer, an exact half to the even one; false outside qint64.
+bool RoundDouble(double AValue, qint64& AResult) {
+  // The default rounding mode rounds to nearest, ties to even.
+  const double rounded = std::nearbyint(AValue);
+  if (!(rounded >= -9223372036854775808.0 && rounded < 9223372036854775808.0)) return false;
+  AResult = static_cast<qint64>(rounded);
+  return true;
+}
+
+// A decimal text ("-12.5000", " 1234 ") to the nearest integer, an exact half to the even
+// one, computed on its digits so no binary fraction can tip a half; false when the text
+// is no plain decimal number or its value lies outside qint64.
+bool RoundDecimalText(const char* AData, qsizetype ALength, qint64& AResult) {
+  qsizetype i = 0, end = ALength;
+  while (i < end && AData[i] == ' ') ++i;
+  while (end > i && AData[end - 1] == ' ') --end;
+  bool negative = false;
+  if (i < end && (AData[i] == '-' || AData[i] == '+')) negative = AData[i++] == '-';
+  // The magnitude may reach 2^63 for a negative value.
+  const quint64 limit = negative ? quint64(1) << 63 : quint64(std::numeric_limits<qint64>::max());
+  quint64 whole = 0;
+  qsizetype digits = 0;
+  for (; i < end && AData[i] >= '0' && AData[i] <= '9'; ++i, ++digits) {
+    const quint64 digit = quint64(AData[i] - '0');
+    if (whole > (limit - digit) / 10) return false;
+    whole = whole * 10 + digit;
+  }
+  int first = 0;      // the first digit of the fraction
+  bool rest = false;  // a digit other than 0 after it
+  if (i < end && AData[i] == '.') {
+    ++i;
+    for (qsizetype k = 0; i < end && AData[i] >= '0' && AData[i] <= '9'; ++i, ++k, ++digits) {
+      if (k == 0)
+        first = AData[i] - '0';
+      else if (AData[i] != '0')
+        rest = true;
+    }
+  }
+  if (digits == 0 || i != end) return false;
+  if (first > 5 || (first == 5 && (rest || (whole & 1) != 0))) {
+    if (whole >= limit) return false;
+    ++whole;
+  }
+  AResult = negative ? static_cast<qint64>(0 - whole) : static_cast<qint64>(whole);
+  return true;
 }
 
 }  // namespace
@@ -120,9 +177,55 @@ QString TQueryResult::Text(int ARow, int AColumn) const {
 
 qint64 TQueryResult::Int64(int ARow, int AColumn) const {
   const TCell* cell = Cell(ARow, AColumn);
-  if (!cell || cell->Length < 0) return 0;
-  if (FColumns->Kinds[AColumn] != fkInteger) return Value(ARow, AColumn).toLongLong();
-  return IntegerCell(FData.constData() + cell->Offset, cell->Length, FColumns->Unsigned[AColumn]);
+  if (!cell || cell->Length <= 0) return 0;
+  const char* data = FData.constData() + cell->Offset;
+  const TResultColumns& columns = *FColumns;
+  qint64 value = 0;
+  switch (columns.Kinds[AColumn]) {
+    case fkInteger:
+      if (columns.Unsigned[AColumn] && cell->Length >= 19 &&
+          QByteArray::fromRawData(data, cell->Length).toULongLong() >
+              quint64(std::numeric_limits<qint64>::max()))
+        RefuseInteger(data, cell->Length);
+      return IntegerCell(data, cell->Length, columns.Unsigned[AColumn]);
+    case fkFloat:
+      if (RoundDouble(FloatCell(data, cell->Length, columns.BinaryDouble[AColumn]), value))
+        return value;
+      break;
+    case fkBinary:
+      break;
+    default: {
+      if (RoundDecimalText(data, cell->Length, value)) return value;
+      // A text in another number form ("1e3") rounds as its double does.
+      bool ok = false;
+      const double real = QByteArray::fromRawData(data, cell->Length).trimmed().toDouble(&ok);
+      if (ok && RoundDouble(real, value)) return value;
+      break;
+    }
+  }
+  RefuseInteger(data, cell->Length);
+}
+
+int TQueryResult::Int(int ARow, int AColumn) const {
+  const qint64 value = Int64(ARow, AColumn);
+  if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) {
+    const TCell* cell = Cell(ARow, AColumn);
+    RefuseInteger(FData.constData() + cell->Offset, cell->Length);
+  }
+  return static_cast<int>(value);
+}
+
+TDateTime TQueryResult::DateTime(int ARow, int AColumn) const {
+  TDateTime value = 0;
+  const char* data = nullptr;
+  qsizetype length = 0;
+  if (TextBytes(ARow, AColumn, data, length) && ServerBytesToDateTime(data, length, value))
+    return value;
+  if (IsNull(ARow, AColumn)) return 0;
+  // Padded texts and the program's own date forms go the long way.
+  const QString text = Text(ARow, AColumn);
+  if (ServerTextToDateTime(text, value)) return value;
+  return TryStrToDateTime(text.trimmed(), value) ? value : 0;
 }
 
 double TQueryResult::Double(int ARow, int AColumn) const {

@@ -10,6 +10,8 @@
 #include <memory>
 #include <vector>
 
+#include "lib/datetime.h"
+
 namespace pelok {
 
 // What a result column holds, for callers that show values in the program's own forms.
@@ -55,12 +57,21 @@ class TQueryResult {
   bool IsNull(int ARow, int AColumn) const;
   QVariantList Row(int ARow) const;
 
-  // The same values as Value() converted with toString(), toLongLong() and toDouble(),
-  // read straight from the cell's bytes: result loops read thousands of cells, and a
-  // QVariant per cell costs more than the conversion itself.
+  // The values read straight from the cell's bytes: result loops read thousands of cells,
+  // and a QVariant per cell costs more than the conversion itself. Text() and Double() are
+  // Value() converted with toString() and toDouble().
   QString Text(int ARow, int AColumn) const;
-  qint64 Int64(int ARow, int AColumn) const;
   double Double(int ARow, int AColumn) const;
+  // A cell read as an integer, one rule for every column kind: NULL, an empty text and a
+  // cell outside the result read 0; a number that is no integer (an AVG() of "12.5000", a
+  // DOUBLE) is rounded to the nearest integer, an exact half to the even one, as money
+  // rounds ("-2.5000" gives -2); a value the type cannot hold (5,000,000,000 read as int)
+  // and a text that is no number are refused with EConvertError, never wrapped or read 0.
+  qint64 Int64(int ARow, int AColumn) const;
+  int Int(int ARow, int AColumn) const;
+  // A date or date-time cell (the server's "yyyy-MM-dd[ HH:mm:ss[.ffffff]]", or a text in
+  // the program's own date form) as a date-time; 0 for NULL and for a value that is none.
+  TDateTime DateTime(int ARow, int AColumn) const;
   // The bytes of a text, decimal, date or time cell as the server sent them; false for
   // NULL, a cell outside the result and the other kinds.
   bool TextBytes(int ARow, int AColumn, const char*& AData, qsizetype& ALength) const;

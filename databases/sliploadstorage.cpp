@@ -50,7 +50,7 @@ QStringList ColumnValues(const TQueryResult& ARows, const QString& AColumn,
   if (column < 0) return values;
   for (int i = 0; i < ARows.RecordCount(); ++i) {
     if (AKeep && !AKeep(ARows, i)) continue;
-    const QString value = FieldStr(ARows, i, column);
+    const QString value = ARows.Text(i, column);
     if (!value.isEmpty() && !values.contains(value)) values << value;
   }
   return values;
@@ -478,8 +478,9 @@ std::unique_ptr<TSlip> TSlipDatabase::LoadSlip(const QString& AKey) {
       SelectSlipRows(QStringLiteral("slip_work"), key, QStringLiteral(" ORDER BY itemID,workID"));
   const TQueryResult stock = SelectSlipStock(key);
   // Only the slip's own approaches read their menu; those of a line copy the line.
-  const auto slipLevel = [](const TQueryResult& ARows, int ARow) {
-    return FieldInt(ARows, ARow, QStringLiteral("itemID")) < 0;
+  const int approachItem = approaches.FieldIndex(QStringLiteral("itemID"));
+  const auto slipLevel = [approachItem](const TQueryResult& ARows, int ARow) {
+    return ARows.Int64(ARow, approachItem) < 0;
   };
   const QString menuKey = QStringLiteral("menuKey");
   load.FetchMenus(*this, ColumnValues(items, menuKey) +
@@ -506,7 +507,7 @@ int TSlipDatabase::LoadSlips(const QString& AShopKey, TDateTime ADate, TObjectLi
                  "SELECT slipKey FROM slip WHERE shopKey=:SHOPKEY AND date=:DATE AND deleted=0"),
              {{QStringLiteral("SHOPKEY"), AShopKey}, {QStringLiteral("DATE"), SqlDate(ADate)}});
   for (int i = 0; i < rows.RecordCount(); ++i)
-    if (std::unique_ptr<TSlip> slip = LoadSlip(FieldStr(rows, i, 0))) AList.Add(std::move(slip));
+    if (std::unique_ptr<TSlip> slip = LoadSlip(rows.Text(i, 0))) AList.Add(std::move(slip));
   return AList.Count();
 }
 
@@ -522,7 +523,7 @@ int TSlipDatabase::LoadSlipList(const QString& AShopKey, TDateTime ADate,
           "SELECT DISTINCT serviceKey FROM slip_service WHERE shopKey=:SHOPKEY AND date=:DATE"),
       params);
   QStringList serviceKeys;
-  for (int i = 0; i < services.RecordCount(); ++i) serviceKeys << FieldStr(services, i, 0);
+  for (int i = 0; i < services.RecordCount(); ++i) serviceKeys << services.Text(i, 0);
 
   QString sql =
       QStringLiteral("SELECT slip.* FROM slip WHERE slip.shopKey=:SHOPKEY AND slip.date=:DATE");

@@ -28,7 +28,7 @@ QString TRowValues::ComposedReplace(const QString& ATable) const {
   return ComposeSql(ReplaceStatement(ATable), FParams);
 }
 
-TRowReader::TRowReader(const TQueryResult& AResult) : FResult(AResult) {
+TRowReader::TRowReader(const TQueryResult& AResult, int ARow) : FResult(AResult), FRow(ARow) {
   const QStringList& fields = AResult.Fields();
   FExact.reserve(fields.size());
   for (int i = 0; i < fields.size(); ++i) FExact.insert(fields[i], i);
@@ -80,10 +80,7 @@ QString TRowReader::Str(const QString& AColumn) const {
 
 int TRowReader::Int(const QString& AColumn) const {
   const int column = Column(AColumn);
-  if (column < 0) return 0;
-  // An integer column's value taken as int keeps its low 32 bits, as QVariant::toInt() does.
-  if (FResult.Kind(column) == fkInteger) return static_cast<int>(FResult.Int64(FRow, column));
-  return FResult.Value(FRow, column).toInt();
+  return column < 0 ? 0 : FResult.Int(FRow, column);
 }
 
 qint64 TRowReader::Int64(const QString& AColumn) const {
@@ -98,13 +95,7 @@ double TRowReader::Float(const QString& AColumn) const {
 
 TDateTime TRowReader::Time(const QString& AColumn) const {
   const int column = Column(AColumn);
-  if (column < 0) return 0;
-  const char* data = nullptr;
-  qsizetype length = 0;
-  TDateTime value = 0;
-  if (FResult.TextBytes(FRow, column, data, length) && ServerBytesToDateTime(data, length, value))
-    return value;
-  return ServerDateTime(FResult.Value(FRow, column));
+  return column < 0 ? 0 : FResult.DateTime(FRow, column);
 }
 
 void TRowReader::ReadAddress(TAddress& AAddress) const {
@@ -113,13 +104,6 @@ void TRowReader::ReadAddress(TAddress& AAddress) const {
   AAddress.SetPostNo2(Str(QStringLiteral("postNo2")));
   AAddress.SetAddress1(Str(QStringLiteral("address1")));
   AAddress.SetAddress2(Str(QStringLiteral("address2")));
-}
-
-void TRowReader::ReadStamps(TBaseObject& AObject) const {
-  AObject.SetDeleted(Bool(QStringLiteral("deleted")));
-  AObject.SetUpdateKey(Str(QStringLiteral("updateKey")));
-  AObject.SetRegisterTime(Time(QStringLiteral("registerTime")));
-  AObject.SetUpdateTime(Time(QStringLiteral("updateTime")));
 }
 
 }  // namespace pelok

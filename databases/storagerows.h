@@ -22,7 +22,6 @@
 namespace pelok {
 
 class TAddress;
-class TBaseObject;
 
 // The values of one row, in the order of the table's write statement; the column names
 // are the markers, so they come from the program only.
@@ -48,7 +47,7 @@ TDateTime ServerDateTime(const QVariant& AValue);
 // The columns of one row of a result by name; the names are looked up once per result.
 class TRowReader {
  public:
-  explicit TRowReader(const TQueryResult& AResult);
+  explicit TRowReader(const TQueryResult& AResult, int ARow = 0);
 
   void SetRow(int ARow) {
     FRow = ARow;
@@ -58,19 +57,27 @@ class TRowReader {
   bool Has(const QString& AColumn) const { return Column(AColumn) >= 0; }
   bool IsNull(const QString& AColumn) const;
   QVariant Value(const QString& AColumn) const;
-  // Value() converted with toString(), toInt(), toLongLong() and toDouble(), read from the
-  // cell without making the QVariant.
+  // The cell read without making a QVariant, as the result reads it by index: Str() and
+  // Float() as Value() converted with toString() and toDouble(); Int(), Int64() and Bool()
+  // by the result's one integer rule (NULL and "" read 0, a fraction rounds half to even,
+  // a value out of range or no number raises EConvertError); Time() as a date-time. A
+  // column the result does not have reads the empty value.
   QString Str(const QString& AColumn) const;
   int Int(const QString& AColumn) const;
   qint64 Int64(const QString& AColumn) const;
-  bool Bool(const QString& AColumn) const { return Int(AColumn) != 0; }
+  bool Bool(const QString& AColumn) const { return Int64(AColumn) != 0; }
   double Float(const QString& AColumn) const;
-  // ServerDateTime() of the value.
   TDateTime Time(const QString& AColumn) const;
   // stateKey, postNo1, postNo2, address1 and address2 into the address.
   void ReadAddress(TAddress& AAddress) const;
   // deleted, updateKey, registerTime and updateTime into the object.
-  void ReadStamps(TBaseObject& AObject) const;
+  template <class T>
+  void ReadStamps(T& AObject) const {
+    AObject.SetDeleted(Bool(QStringLiteral("deleted")));
+    AObject.SetUpdateKey(Str(QStringLiteral("updateKey")));
+    AObject.SetRegisterTime(Time(QStringLiteral("registerTime")));
+    AObject.SetUpdateTime(Time(QStringLiteral("updateTime")));
+  }
 
  private:
   // The index of the column (its name as the table spells it, else ignoring case); -1.

@@ -94,25 +94,32 @@ std::unique_ptr<TCashItem> TCommonDatabase::GetInitialCash(const QString& AShopK
 
 QString TCommonDatabase::ComposeCashItemSQL(const TCashItem& AItem) const {
   const TDateTime date = AItem.Date();
-  return QStringLiteral(
-             "REPLACE INTO cash(companyID,shopID,cashID,shopKey,cashKey,direction,cashKind,date,"
-             "time,price,priceWithoutTax,priceTax,priceWithTax,taxType,taxRate,staffKey,"
-             "categoryKey,dealerKey,relativeKey,memo,y,m,ym,deleted,updateKey,registerTime,"
-             "updateTime)\r\nVALUES(") +
-         sql_param(FAccount->CompanyID(), true) + sql_param(AItem.ShopID(), true) +
-         sql_param(AItem.ID(), true) + sql_param(AItem.ShopKey(), true) +
-         sql_param(AItem.Key(), true) + sql_param(static_cast<int>(AItem.Direction()), true) +
-         sql_param(static_cast<int>(AItem.Kind()), true) + sql_param(date, "yyyy-mm-dd", true) +
-         sql_param(static_cast<int>(AItem.Time()), true) + sql_param(AItem.PriceValue(), true) +
-         sql_param(AItem.Price().WithoutTax, true) + sql_param(AItem.Price().Tax, true) +
-         sql_param(AItem.Price().WithTax, true) +
-         sql_param(static_cast<int>(AItem.TaxType()), true) + sql_param(AItem.TaxRate(), true) +
-         sql_param(AItem.StaffKey(), true) + sql_param(AItem.CategoryKey(), true) +
-         sql_param(AItem.DealerKey(), true) + sql_param(AItem.RelativeKey(), true) +
-         sql_param(AItem.Memo(), true) + sql_param(YearOf(date), true) +
-         sql_param(MonthOf(date), true) + sql_param(YearOf(date) * 100 + MonthOf(date), true) +
-         sql_param(AItem.Deleted() ? 1 : 0, true) + sql_param(FAccount->UpdateKey(), true) +
-         sql_param(AItem.RegisterTime(), "yyyy-mm-dd hh:nn:ss", true) + QStringLiteral("NOW() )");
+  TRowValues row;
+  row.Add(QStringLiteral("companyID"), FAccount->CompanyID());
+  row.Add(QStringLiteral("shopID"), AItem.ShopID());
+  row.Add(QStringLiteral("cashID"), AItem.ID());
+  row.Add(QStringLiteral("shopKey"), AItem.ShopKey());
+  row.Add(QStringLiteral("cashKey"), AItem.Key());
+  row.Add(QStringLiteral("direction"), static_cast<int>(AItem.Direction()));
+  row.Add(QStringLiteral("cashKind"), static_cast<int>(AItem.Kind()));
+  row.AddDate(QStringLiteral("date"), date);
+  row.Add(QStringLiteral("time"), static_cast<int>(AItem.Time()));
+  row.Add(QStringLiteral("price"), AItem.PriceValue());
+  row.AddPrice(QStringLiteral("price"), AItem.Price());
+  row.Add(QStringLiteral("taxType"), static_cast<int>(AItem.TaxType()));
+  row.Add(QStringLiteral("taxRate"), AItem.TaxRate());
+  row.Add(QStringLiteral("staffKey"), AItem.StaffKey());
+  row.Add(QStringLiteral("categoryKey"), AItem.CategoryKey());
+  row.Add(QStringLiteral("dealerKey"), AItem.DealerKey());
+  row.Add(QStringLiteral("relativeKey"), AItem.RelativeKey());
+  row.Add(QStringLiteral("memo"), AItem.Memo());
+  row.Add(QStringLiteral("y"), YearOf(date));
+  row.Add(QStringLiteral("m"), MonthOf(date));
+  row.Add(QStringLiteral("ym"), YearOf(date) * 100 + MonthOf(date));
+  row.Add(QStringLiteral("deleted"), AItem.Deleted());
+  row.Add(QStringLiteral("updateKey"), FAccount->UpdateKey());
+  row.AddDateTime(QStringLiteral("registerTime"), AItem.RegisterTime());
+  return row.ComposedReplace(QStringLiteral("cash"));
 }
 
 QString TCommonDatabase::GetSaveCashItemSQL(TCashItem& AItem) {

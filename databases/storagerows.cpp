@@ -1,6 +1,6 @@
 #include "databases/storagerows.h"
 
-#include "lib/baseobject.h"
+#include "databases/databaseerrors.h"
 #include "lib/contacts.h"
 #include "lib/formats.h"
 
@@ -19,13 +19,50 @@ void TRowValues::AddAddress(const TAddress& AAddress) {
   Add(QStringLiteral("address2"), AAddress.Address2());
 }
 
+void TRowValues::AddDate(const QString& AColumn, TDateTime AValue) {
+  Add(AColumn, SqlDate(AValue));
+}
+
+void TRowValues::AddDateTime(const QString& AColumn, TDateTime AValue) {
+  Add(AColumn, SqlDateTime(AValue));
+}
+
+void TRowValues::AddPrice(const QString& APrefix, const TPrice& AValue, bool ATaxColumn) {
+  Add(APrefix + QStringLiteral("WithoutTax"), AValue.WithoutTax);
+  if (ATaxColumn) Add(APrefix + QStringLiteral("Tax"), AValue.Tax);
+  Add(APrefix + QStringLiteral("WithTax"), AValue.WithTax);
+}
+
 QString TRowValues::ReplaceStatement(const QString& ATable) const {
   return QStringLiteral("REPLACE INTO %1(%2,updateTime)\r\nVALUES(:%3,NOW() )")
       .arg(ATable, FColumns.join(QLatin1Char(',')), FColumns.join(QStringLiteral(",:")));
 }
 
+void TRowValues::AppendLiterals(QString& ASQL) const {
+  ASQL += QLatin1Char('(');
+  for (const QPair<QString, QVariant>& param : FParams) {
+    ASQL += SqlLiteral(param.second);
+    ASQL += QLatin1Char(',');
+  }
+  ASQL += QStringLiteral("NOW() )");
+}
+
 QString TRowValues::ComposedReplace(const QString& ATable) const {
-  return ComposeSql(ReplaceStatement(ATable), FParams);
+  return ComposedReplace(ATable, {*this});
+}
+
+QString TRowValues::ComposedReplace(const QString& ATable, const QList<TRowValues>& ARows) {
+  if (ARows.isEmpty()) return QString();
+  const QStringList& columns = ARows.first().FColumns;
+  QString sql = QStringLiteral("REPLACE INTO ") + ATable + QLatin1Char('(') +
+                columns.join(QLatin1Char(',')) + QStringLiteral(",updateTime)\r\nVALUES");
+  for (qsizetype i = 0; i < ARows.size(); ++i) {
+    if (ARows[i].FColumns != columns)
+      throw ClientError(QStringLiteral("%1 の行の列が揃っていません").arg(ATable), sql);
+    if (i > 0) sql += QLatin1Char(',');
+    ARows[i].AppendLiterals(sql);
+  }
+  return sql;
 }
 
 TRowReader::TRowReader(const TQueryResult& AResult, int ARow) : FResult(AResult), FRow(ARow) {

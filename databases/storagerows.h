@@ -16,6 +16,7 @@
 #include "databases/sqlmarkers.h"
 #include "lib/baselist.h"
 #include "lib/datetime.h"
+#include "lib/money.h"
 #include "lib/objectlist.h"
 #include "lib/textcompare.h"
 
@@ -23,20 +24,35 @@ namespace pelok {
 
 class TAddress;
 
-// The values of one row, in the order of the table's write statement; the column names
-// are the markers, so they come from the program only.
+// The values of one row by column, the one writer of a table's rows: bound when the row
+// travels alone (ReplaceStatement with Params), composed as literals through the one
+// escaping routine when it travels with other statements (ComposedReplace). The column
+// names are the markers, so they come from the program only. updateTime is always NOW().
 class TRowValues {
  public:
   void Add(const QString& AColumn, const QVariant& AValue);
+  // A date column as "yyyy-mm-dd", a date-time column as "yyyy-mm-dd hh:nn:ss".
+  void AddDate(const QString& AColumn, TDateTime AValue);
+  void AddDateTime(const QString& AColumn, TDateTime AValue);
+  // An amount as <APrefix>WithoutTax, <APrefix>Tax and <APrefix>WithTax; without the tax
+  // column where the table keeps only the two ends.
+  void AddPrice(const QString& APrefix, const TPrice& AValue, bool ATaxColumn = true);
   // "REPLACE INTO <table>(<columns>,updateTime)" CR LF "VALUES(:<columns>,NOW() )".
   QString ReplaceStatement(const QString& ATable) const;
   // The same with every value as a literal, for a batch.
   QString ComposedReplace(const QString& ATable) const;
+  // One REPLACE of every row, for a batch; the rows name the same columns in the same
+  // order (else EDatabaseError). Empty for no rows.
+  static QString ComposedReplace(const QString& ATable, const QList<TRowValues>& ARows);
   const TSqlParams& Params() const { return FParams; }
+  const QStringList& Columns() const { return FColumns; }
   // stateKey, postNo1, postNo2, address1 and address2.
   void AddAddress(const TAddress& AAddress);
 
  private:
+  // "(<literals>,NOW() )".
+  void AppendLiterals(QString& ASQL) const;
+
   QStringList FColumns;
   TSqlParams FParams;
 };
@@ -54,6 +70,7 @@ class TRowReader {
     FLookup = 0;
   }
   int Row() const { return FRow; }
+  const TQueryResult& Result() const { return FResult; }
   bool Has(const QString& AColumn) const { return Column(AColumn) >= 0; }
   bool IsNull(const QString& AColumn) const;
   QVariant Value(const QString& AColumn) const;

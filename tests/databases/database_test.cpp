@@ -494,6 +494,52 @@ TEST_F(TDatabaseTest, IntegerReadsOfEveryReaderFollowOneRule) {
   }
 }
 
+// Rows written by name: several rows composed into one REPLACE of a batch reach the table
+// as bound ones do, and rows naming other columns are refused before anything is sent.
+TEST_F(TDatabaseTest, ComposedRowsOfABatchReachTheTableAsBoundOnes) {
+  FDatabase->ExecSQL(
+      "CREATE TABLE r (k VARCHAR(8) PRIMARY KEY, n BIGINT, d DATE, pWithoutTax INT, pTax INT, "
+      "pWithTax INT, "
+      "f DOUBLE, t TEXT, updateTime DATETIME)");
+  auto row = [](const QString& AKey, qint64 ANumber, const QString& AText) {
+    TRowValues values;
+    values.Add("k", AKey);
+    values.Add("n", ANumber);
+    values.AddDate("d", EncodeDate(2024, 2, 29));
+    values.AddPrice("p", TPrice(1000, 100, 1100), false);
+    values.Add("f", 0.1);
+    values.Add("t", AText);
+    return values;
+  };
+  const QString hostile = "it's \\ \"a\"\n;--";
+  const QList<TRowValues> rows{row("a", 5000000000, hostile), row("b", -1, QString())};
+  FDatabase->ExecSQL(TRowValues::ComposedReplace("r", rows));
+  const TRowValues bound = row("c", 7, hostile);
+  FDatabase->ExecSQL(bound.ReplaceStatement("r"), bound.Params());
+  const TQueryResult stored = FDatabase->Select("SELECT * FROM r ORDER BY k");
+  ASSERT_EQ(stored.RecordCount(), 3);
+  TRowReader reader(stored);
+  for (int i = 0; i < 3; ++i) {
+    reader.SetRow(i);
+    EXPECT_EQ(reader.Time("d"), EncodeDate(2024, 2, 29));
+    EXPECT_EQ(reader.Int("pWithoutTax"), 1000);
+    EXPECT_EQ(reader.Int("pWithTax"), 1100);
+    EXPECT_TRUE(reader.IsNull("pTax"));
+    EXPECT_EQ(reader.Float("f"), 0.1);
+    EXPECT_FALSE(reader.IsNull("updateTime"));
+  }
+  reader.SetRow(0);
+  EXPECT_EQ(reader.Int64("n"), 5000000000);
+  EXPECT_EQ(reader.Str("t"), hostile);
+  reader.SetRow(2);
+  EXPECT_EQ(reader.Str("t"), hostile);
+
+  TRowValues other;
+  other.Add("k", "d");
+  EXPECT_THROW(TRowValues::ComposedReplace("r", {row("d", 1, "x"), other}), EDatabaseError);
+  EXPECT_EQ(TRowValues::ComposedReplace("r", {}), QString());
+}
+
 TEST_F(TDatabaseTest, LinkLostInsideTransactionOrUnderLockIsReportedNotPapered) {
   FDatabase->ExecSQL("CREATE TABLE t (id INT PRIMARY KEY) ENGINE=InnoDB");
   const auto other = Connect();

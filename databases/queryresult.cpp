@@ -100,6 +100,7 @@ bool RoundDecimalText(const char* AData, qsizetype ALength, qint64& AResult) {
 
 void TResultColumns::Add(const QString& AName, TFieldKind AKind, bool AUnsigned,
                          bool ABinaryDouble) {
+  Index.insert(AName, static_cast<int>(Names.size()));
   Names << AName;
   Kinds << AKind;
   Unsigned << AUnsigned;
@@ -124,9 +125,11 @@ int TQueryResult::FieldIndex(const QString& AName) const {
 
 const TQueryResult::TCell* TQueryResult::Cell(int ARow, int AColumn) const {
   const int columns = FieldCount();
-  if (ARow < 0 || AColumn < 0 || AColumn >= columns || ARow >= RecordCount()) return nullptr;
-  return &FCells[static_cast<size_t>(ARow) * static_cast<size_t>(columns) +
-                 static_cast<size_t>(AColumn)];
+  if (ARow < 0 || AColumn < 0 || AColumn >= columns) return nullptr;
+  // Inside the cells means inside the rows: every row holds all its columns.
+  const size_t index =
+      static_cast<size_t>(ARow) * static_cast<size_t>(columns) + static_cast<size_t>(AColumn);
+  return index < FCells.size() ? &FCells[index] : nullptr;
 }
 
 bool TQueryResult::IsNull(int ARow, int AColumn) const {
@@ -172,6 +175,14 @@ QString TQueryResult::Text(int ARow, int AColumn) const {
   const char* data = nullptr;
   qsizetype length = 0;
   if (TextBytes(ARow, AColumn, data, length)) return QString::fromUtf8(data, length);
+  const TCell* cell = Cell(ARow, AColumn);
+  if (cell && cell->Length >= 0 && FColumns->Kinds[AColumn] == fkInteger) {
+    // The number as QVariant writes it: without a zero fill.
+    const qint64 value =
+        IntegerCell(FData.constData() + cell->Offset, cell->Length, FColumns->Unsigned[AColumn]);
+    return FColumns->Unsigned[AColumn] ? QString::number(static_cast<quint64>(value))
+                                       : QString::number(value);
+  }
   return Value(ARow, AColumn).toString();
 }
 
@@ -242,8 +253,11 @@ double TQueryResult::Double(int ARow, int AColumn) const {
     case fkFloat:
       return FloatCell(FData.constData() + cell->Offset, cell->Length,
                        columns.BinaryDouble[AColumn]);
-    default:
+    case fkBinary:
       return Value(ARow, AColumn).toDouble();
+    default:
+      // Decimal and text cells as their text converts.
+      return QByteArray::fromRawData(FData.constData() + cell->Offset, cell->Length).toDouble();
   }
 }
 
@@ -260,6 +274,7 @@ QVariantList TQueryResult::Row(int ARow) const {
 }
 
 void TQueryResult::Reserve(qsizetype ACells) {
+  FExpectedCells = ACells;
   FCells.reserve(static_cast<size_t>(ACells));
 }
 
@@ -270,9 +285,14 @@ void TQueryResult::AddCell(const char* AData, qsizetype ALength) {
   }
   const qsizetype at = FData.size();
   FCells.push_back({at, ALength});
-  // Grown by doubling: the rows of a result arrive one value at a time.
-  if (at + ALength > FData.capacity())
-    FData.reserve(std::max<qsizetype>(FData.capacity() * 2, at + ALength + 4096));
+  if (at + ALength > FData.capacity()) {
+    // The rows arrive one value at a time: the bytes of the cells so far, spread over the
+    // cells the result will hold, size the buffer once, so it is rarely copied again.
+    const qsizetype cells = static_cast<qsizetype>(FCells.size());
+    const qsizetype expected =
+        FExpectedCells > cells ? (at + ALength) / cells * FExpectedCells * 9 / 8 : 0;
+    FData.reserve(std::max({FData.capacity() * 2, at + ALength + 4096, expected}));
+  }
   FData.resize(at + ALength);
   std::memcpy(FData.data() + at, AData, static_cast<size_t>(ALength));
 }

@@ -3,6 +3,7 @@
 // and are converted when they are read; the column names are made once per result.
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -33,6 +34,9 @@ struct TResultColumns {
   QList<bool> Unsigned;
   // Values held as the 8 bytes of a double rather than as text (bound reads).
   QList<bool> BinaryDouble;
+  // The index of each name as the result spells it (of the last column where names
+  // repeat): made once with the columns, so readers of every result share it.
+  QHash<QString, int> Index;
   void Add(const QString& AName, TFieldKind AKind, bool AUnsigned, bool ABinaryDouble);
 };
 
@@ -45,6 +49,8 @@ class TQueryResult {
   bool IsEmpty() const { return FCells.empty(); }
   int FieldCount() const { return static_cast<int>(FColumns->Names.size()); }
   const QStringList& Fields() const { return FColumns->Names; }
+  // Each column name's index as the result spells it.
+  const QHash<QString, int>& FieldIndexes() const { return FColumns->Index; }
   TFieldKind Kind(int AColumn) const { return FColumns->Kinds.value(AColumn, fkText); }
   // The column's index, -1 when the result has none of that name (compared ignoring case).
   int FieldIndex(const QString& AName) const;
@@ -90,6 +96,8 @@ class TQueryResult {
   std::shared_ptr<const TResultColumns> FColumns;
   QByteArray FData;
   std::vector<TCell> FCells;
+  // The cells Reserve announced.
+  qsizetype FExpectedCells = 0;
 };
 
 }  // namespace pelok

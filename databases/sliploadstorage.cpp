@@ -27,16 +27,27 @@ namespace {
 
 const QString SlipDetailWhere = QStringLiteral(" WHERE slipKey=:SLIPKEY AND deleted=0");
 
-TPrice Price3(const TRowReader& ARow, const QString& AHead) {
-  return TPrice(ARow.Int(AHead + QStringLiteral("WithoutTax")),
-                ARow.Int(AHead + QStringLiteral("Tax")),
-                ARow.Int(AHead + QStringLiteral("WithTax")));
+// The column names of an amount, made once: readers ask for them on every row, and the
+// same strings let the row reader find the column at its place in the sequence.
+struct TPriceColumns {
+  explicit TPriceColumns(const char* AHead)
+      : WithoutTax(QLatin1String(AHead) + QStringLiteral("WithoutTax")),
+        Tax(QLatin1String(AHead) + QStringLiteral("Tax")),
+        WithTax(QLatin1String(AHead) + QStringLiteral("WithTax")) {}
+  QString WithoutTax, Tax, WithTax;
+};
+
+const TPriceColumns PriceColumns("price"), TotalPriceColumns("totalPrice"), OffColumns("off"),
+    SalesColumns("sales"), CostColumns("cost"), ProfitColumns("profit"),
+    TechSalesColumns("techSales"), ItemSalesColumns("itemSales"), TotalSalesColumns("totalSales");
+
+TPrice Price3(const TRowReader& ARow, const TPriceColumns& AColumns) {
+  return TPrice(ARow.Int(AColumns.WithoutTax), ARow.Int(AColumns.Tax), ARow.Int(AColumns.WithTax));
 }
 
 // An amount stored without its tax column: the tax is the difference of the other two.
-TPrice Price2(const TRowReader& ARow, const QString& AHead) {
-  TPrice price(ARow.Int(AHead + QStringLiteral("WithoutTax")), 0,
-               ARow.Int(AHead + QStringLiteral("WithTax")));
+TPrice Price2(const TRowReader& ARow, const TPriceColumns& AColumns) {
+  TPrice price(ARow.Int(AColumns.WithoutTax), 0, ARow.Int(AColumns.WithTax));
   price.FixTax();
   return price;
 }
@@ -297,13 +308,13 @@ int TSlipDatabase::ReadSlipItems(TSlip& ASlip, const TQueryResult& ARows, const 
     }
     item->SetTaxType(static_cast<TTaxType>(row.Int(QStringLiteral("taxType"))));
     item->SetTaxRate(row.Float(QStringLiteral("taxRate")));
-    item->SetPrice(Price3(row, QStringLiteral("price")));
+    item->SetPrice(Price3(row, PriceColumns));
     item->SetCount(row.Int(QStringLiteral("count")));
-    item->SetTotalPrice(Price3(row, QStringLiteral("totalPrice")));
-    item->SetOff(Price2(row, QStringLiteral("off")));
-    item->SetSales(Price3(row, QStringLiteral("sales")));
-    item->SetCost(Price2(row, QStringLiteral("cost")));
-    item->SetProfit(Price2(row, QStringLiteral("profit")));
+    item->SetTotalPrice(Price3(row, TotalPriceColumns));
+    item->SetOff(Price2(row, OffColumns));
+    item->SetSales(Price3(row, SalesColumns));
+    item->SetCost(Price2(row, CostColumns));
+    item->SetProfit(Price2(row, ProfitColumns));
     item->StaffKeys().SetCommaText(row.Str(QStringLiteral("staffKeys")));
     item->CheckNamed();
     item->SetParentKey(row.Str(QStringLiteral("parentKey")));
@@ -327,7 +338,7 @@ int TSlipDatabase::ReadSlipClaims(TSlip& ASlip, const TQueryResult& ARows, const
       claim->SetKey(key);
       claim->SetName(row.Str(QStringLiteral("name")));
     }
-    claim->SetPrice(Price3(row, QStringLiteral("price")));
+    claim->SetPrice(Price3(row, PriceColumns));
     claim->SetMenuKind(static_cast<TMenuKind>(row.Int(QStringLiteral("menuKind"))));
     claim->SetCount(row.Int(QStringLiteral("count")));
     claim->SetMenuKey(row.Str(QStringLiteral("menuKey")));
@@ -365,7 +376,7 @@ int TSlipDatabase::ReadSlipApproaches(TSlip& ASlip, const TQueryResult& ARows,
     approach->SetStaffKey(row.Str(QStringLiteral("staffKey")));
     approach->SetAPKind(static_cast<TApproachKind>(row.Int(QStringLiteral("approachKind"))));
     approach->SetCount(row.Int(QStringLiteral("count")));
-    approach->SetSales(Price3(row, QStringLiteral("sales")));
+    approach->SetSales(Price3(row, SalesColumns));
     approach->SetSuccess(row.Bool(QStringLiteral("success")));
     ++placed;
   }
@@ -414,7 +425,7 @@ int TSlipDatabase::ReadSlipWorks(TSlip& ASlip, const TQueryResult& ARows) {
     work->SetStaffKey(row.Str(QStringLiteral("staffKey")));
     work->SetIsNamed(row.Bool(QStringLiteral("isNamed")));
     work->SetMinutes(row.Int(QStringLiteral("minutes")));
-    work->SetPrice(Price2(row, QStringLiteral("price")));
+    work->SetPrice(Price2(row, PriceColumns));
     work->SetPoint(row.Float(QStringLiteral("point")));
     filled.insert(work);
     ++count;
@@ -548,9 +559,9 @@ int TSlipDatabase::LoadSlipList(const QString& AShopKey, TDateTime ADate,
                                 .arg(row.Int(QStringLiteral("customerShopID")));
     data->CustomerKey = row.Str(QStringLiteral("customerKey"));
     data->CustomerName = row.Str(QStringLiteral("customerName"));
-    data->TechSales = Price3(row, QStringLiteral("techSales"));
-    data->ItemSales = Price3(row, QStringLiteral("itemSales"));
-    data->TotalSales = Price3(row, QStringLiteral("totalSales"));
+    data->TechSales = Price3(row, TechSalesColumns);
+    data->ItemSales = Price3(row, ItemSalesColumns);
+    data->TotalSales = Price3(row, TotalSalesColumns);
     data->PaymentTypes = IntToPaymentTypes(row.Int(QStringLiteral("paymentTypes")));
     data->Deleted = row.Bool(QStringLiteral("deleted"));
 

@@ -65,11 +65,8 @@ QString TRowValues::ComposedReplace(const QString& ATable, const QList<TRowValue
   return sql;
 }
 
-TRowReader::TRowReader(const TQueryResult& AResult, int ARow) : FResult(AResult), FRow(ARow) {
-  const QStringList& fields = AResult.Fields();
-  FExact.reserve(fields.size());
-  for (int i = 0; i < fields.size(); ++i) FExact.insert(fields[i], i);
-}
+TRowReader::TRowReader(const TQueryResult& AResult, int ARow)
+    : FResult(AResult), FExact(AResult.FieldIndexes()), FRow(ARow) {}
 
 int TRowReader::Column(const QString& AColumn) const {
   const int position = FLookup++;

@@ -101,7 +101,7 @@ class TRowReader {
   int Column(const QString& AColumn) const;
 
   const TQueryResult& FResult;
-  QHash<QString, int> FExact;
+  const QHash<QString, int>& FExact;
   // The names in lower case, made on the first name FExact does not know.
   mutable QHash<QString, int> FIndex;
   int FRow = 0;

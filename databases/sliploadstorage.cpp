@@ -11,6 +11,7 @@
 #include "databases/slipdatabase.h"
 #include "databases/storagerows.h"
 #include "lib/customers.h"
+#include "lib/formats.h"
 #include "lib/linememos.h"
 #include "lib/masteritems.h"
 #include "lib/menumasters.h"
@@ -50,6 +51,32 @@ TPrice Price2(const TRowReader& ARow, const TPriceColumns& AColumns) {
   TPrice price(ARow.Int(AColumns.WithoutTax), 0, ARow.Int(AColumns.WithTax));
   price.FixTax();
   return price;
+}
+
+// The summary's WarningCount as ReadSummaryInteger reads it, found without splitting the
+// whole summary into lines: it runs to kilobytes, and most slips have no warning. -1 when
+// the value holds an escape, so the summary is read the long way.
+int SummaryWarningCount(const QString& ASummary) {
+  static const QLatin1String name("WarningCount=");
+  const qsizetype n = ASummary.size();
+  for (qsizetype p = 0; p < n;) {
+    qsizetype end = p;
+    while (end < n && ASummary[end] != u'\r' && ASummary[end] != u'\n') ++end;
+    bool same = end - p >= name.size();
+    for (qsizetype i = 0; same && i < name.size(); ++i) {
+      char16_t c = ASummary[p + i].unicode();
+      if (c >= u'a' && c <= u'z') c = char16_t(c - u'a' + u'A');
+      char16_t expected = char16_t(name[i].unicode());
+      if (expected >= u'a' && expected <= u'z') expected = char16_t(expected - u'a' + u'A');
+      same = c == expected;
+    }
+    if (same) {
+      const QString value = ASummary.mid(p + name.size(), end - p - name.size());
+      return value.contains(u'\\') ? -1 : StrToIntDef(value, 0);
+    }
+    p = end + 1;
+  }
+  return 0;
 }
 
 // The value of the column of every row (of those AKeep takes), each once, for reading the
@@ -231,11 +258,13 @@ void TSlipDatabase::ReadSlip(const TRowReader& ARow, TSlip& ASlip, TSlipLoad& AL
   // The warnings: "WarningCount" lines, each from its text form (a missing one from the
   // empty text). A count beyond the summary's own lines is a damaged summary, not a
   // reason to make millions of lines.
+  ASlip.Warnings().Clear();
+  const QString summaryText = ARow.Str(QStringLiteral("summary"));
+  if (SummaryWarningCount(summaryText) == 0) return;
   TStringList summary;
-  summary.SetText(ARow.Str(QStringLiteral("summary")));
+  summary.SetText(summaryText);
   const int count =
       qMin(ReadSummaryInteger(summary, QStringLiteral("WarningCount")), summary.Count());
-  ASlip.Warnings().Clear();
   for (int i = 0; i < count; ++i) {
     auto line = std::make_unique<TLineMemo>();
     line->SetAsString(ReadSummaryValue(summary, QStringLiteral("Warnings[%1]").arg(i)));

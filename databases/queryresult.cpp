@@ -283,18 +283,19 @@ void TQueryResult::AddCell(const char* AData, qsizetype ALength) {
     FCells.push_back({0, -1});
     return;
   }
-  const qsizetype at = FData.size();
+  const qsizetype at = FUsed;
   FCells.push_back({at, ALength});
-  if (at + ALength > FData.capacity()) {
+  if (at + ALength > FData.size()) {
     // The rows arrive one value at a time: the bytes of the cells so far, spread over the
-    // cells the result will hold, size the buffer once, so it is rarely copied again.
+    // cells the result will hold, size the buffer once, so it is rarely copied again. The
+    // buffer keeps its full size and is filled up to FUsed.
     const qsizetype cells = static_cast<qsizetype>(FCells.size());
     const qsizetype expected =
         FExpectedCells > cells ? (at + ALength) / cells * FExpectedCells * 9 / 8 : 0;
-    FData.reserve(std::max({FData.capacity() * 2, at + ALength + 4096, expected}));
+    FData.resize(std::max({FData.size() * 2, at + ALength + 4096, expected}));
   }
-  FData.resize(at + ALength);
   std::memcpy(FData.data() + at, AData, static_cast<size_t>(ALength));
+  FUsed = at + ALength;
 }
 
 }  // namespace pelok

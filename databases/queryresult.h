@@ -94,7 +94,9 @@ class TQueryResult {
   const TCell* Cell(int ARow, int AColumn) const;
 
   std::shared_ptr<const TResultColumns> FColumns;
+  // The cells' bytes, filled up to FUsed while the result is built.
   QByteArray FData;
+  qsizetype FUsed = 0;
   std::vector<TCell> FCells;
   // The cells Reserve announced.
   qsizetype FExpectedCells = 0;

@@ -174,11 +174,32 @@ void TConnection::Open(int AAttempts) {
     try {
       OpenOnce();
       FConnectError.clear();
+      SetUnreachable(false);
       return;
     } catch (const EDatabaseError& E) {
       FConnectError = E.Message();
       Close();
     }
+  }
+  SetUnreachable(true);
+}
+
+void TConnection::SetOnOutage(TOutageEvent AValue) {
+  std::lock_guard<std::recursive_mutex> guard(FMutex);
+  FOnOutage = std::move(AValue);
+}
+
+void TConnection::SetUnreachable(bool AValue) {
+  if (FUnreachable == AValue) return;
+  FUnreachable = AValue;
+  if (!FOnOutage) return;
+  const QString message = AValue ? UnreachableError(FParams.Server, FParams.Port).Message()
+                                 : QStringLiteral("データベースサーバー %1 に再び接続しました")
+                                       .arg(ServerAddress(FParams.Server, FParams.Port));
+  try {
+    FOnOutage(AValue, message, FConnectError);
+  } catch (...) {
+    // Whoever listens must not turn a connection attempt into another failure.
   }
 }
 
@@ -214,7 +235,7 @@ void TConnection::Reopen(const QString& ASQL) {
   const bool pinned = SessionPinned();
   FHeldLocks = 0;
   Open(1);
-  if (!FHandle) throw LostLinkError(FConnectError, ASQL);
+  if (!FHandle) throw UnreachableError(FParams.Server, FParams.Port, ASQL, dekLostLink);
   if (pinned)
     throw LostLinkError(QStringLiteral("データベースとの接続が切れたため処理を中止しました。"
                                        "途中までの変更は取り消されています"),
@@ -223,7 +244,7 @@ void TConnection::Reopen(const QString& ASQL) {
 
 void TConnection::PrepareLink(const QString& ASQL) {
   if (!FHandle) Open(1);
-  if (!FHandle) throw ClientError(FConnectError, ASQL);
+  if (!FHandle) throw UnreachableError(FParams.Server, FParams.Port, ASQL);
   // An idle link has nothing to read; a readable one was closed by the server (idle
   // timeout, KILL, restart), so a new session is opened before anything is sent.
   pollfd link{static_cast<int>(mysql_get_socket(FHandle)), POLLIN, 0};

@@ -1,6 +1,7 @@
 #include "databases/databaseerrors.h"
 
 #include <errmsg.h>
+#include <mysql.h>
 #include <mysqld_error.h>
 
 namespace pelok {
@@ -50,6 +51,24 @@ EDatabaseError LostLinkError(const QString& AMessage, const QString& AStatement)
 
 bool IsLostLinkCode(unsigned ACode) {
   return DatabaseErrorKind(static_cast<int>(ACode)) == dekLostLink;
+}
+
+QString ServerAddress(const QString& AServer, unsigned APort) {
+  return AServer + QLatin1Char(':') + QString::number(APort ? APort : MYSQL_PORT);
+}
+
+EDatabaseError UnreachableError(const QString& AServer, unsigned APort, const QString& AStatement,
+                                TDatabaseErrorKind AKind) {
+  return EDatabaseError(AKind, CR_CONN_HOST_ERROR,
+                        QStringLiteral("データベースサーバー %1 に接続できません。"
+                                       "接続できるまで自動的に再試行します。")
+                            .arg(ServerAddress(AServer, APort)),
+                        AStatement);
+}
+
+bool IsUnreachableError(const EDatabaseError& AError) {
+  // The client library's own 2003 never leaves the connection: only this error carries it.
+  return AError.ServerCode() == CR_CONN_HOST_ERROR;
 }
 
 }  // namespace pelok

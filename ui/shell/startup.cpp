@@ -69,6 +69,8 @@ TPelokStartUp::~TPelokStartUp() {
   // The router must not write into logs that go with the application object.
   ExceptionRouter().SetLocalLog(nullptr);
   ExceptionRouter().SetDatabaseLog(nullptr);
+  if (FApplication && FApplication->Database().Connection())
+    FApplication->Database().Connection()->SetOnOutage(nullptr);
   TCommonDlg::SetDatabase(nullptr);
   if (ResourceModule() == FResources.get()) SetResourceModule(nullptr);
   delete FSplash;
@@ -180,6 +182,11 @@ void TPelokStartUp::InitApplication() {
 
   ExceptionRouter().SetLocalLog(&local);
   ExceptionRouter().SetDatabaseLog(app.ApplicationLog());
+  // An outage of the server is one box and two log lines, however many checks it refuses.
+  if (TConnection* connection = app.Database().Connection())
+    connection->SetOnOutage([](bool ADown, const QString& AMessage, const QString& ADetail) {
+      ExceptionRouter().ReportOutage(ADown, AMessage, ADetail);
+    });
 
   FIdleTime = Now();
   FDatabaseCheckInterval = app.LocalSetting().ReadInteger(QStringLiteral("Database"),
@@ -187,7 +194,7 @@ void TPelokStartUp::InitApplication() {
   FIdleTimer = new QTimer(this);
   FIdleTimer->setObjectName(QStringLiteral("IdleTimer"));
   FIdleTimer->setInterval(1000);
-  connect(FIdleTimer, &QTimer::timeout, this, &TPelokStartUp::IdleCheck);
+  connect(FIdleTimer, &QTimer::timeout, this, Guarded([this] { IdleCheck(); }));
   FIdleTimer->start();
 
   app.Database().CheckUpgrade();

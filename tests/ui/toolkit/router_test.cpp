@@ -19,13 +19,6 @@
 #include "tests/ui/toolkit/doubles.h"
 #include "ui/toolkit/exceptionrouter.h"
 
-// Under AddressSanitizer: full allocation stacks, so that the suppressions of the leaks Qt
-// leaves when an exception unwinds through its event delivery (tests/sanitizers/lsan.supp)
-// can see the Qt frames. Unused in other builds.
-extern "C" const char* __asan_default_options() {
-  return "fast_unwind_on_malloc=0";
-}
-
 namespace pelok {
 namespace {
 

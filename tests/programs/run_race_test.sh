@@ -73,7 +73,8 @@ for round in $(seq 1 "$rounds"); do
   wait "$second" || fail "round $round: a run failed (see below)$(echo; tail -n 5 "$work/run.log")"
   if [ -s "$work/home/failures" ]; then fail "round $round: $(cat "$work/home/failures")"; fi
   [ -s "$home/pelok.ini" ] || fail "round $round: pelok.ini is empty or missing"
-  loose=$(find "$home" \( -type d ! -perm 700 \) -o \( -type f ! -perm 600 \) -printf '%m %p\n')
+  loose=$(find "$home" \( -type d ! -perm 700 \) -printf '%m %p\n' \
+    -o \( -type f ! -perm 600 \) -printf '%m %p\n')
   [ -z "$loose" ] || fail "round $round: others may read: $loose"
 done
 leftovers=$(find "$home" -name 'pelok.ini?*')

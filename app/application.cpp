@@ -562,7 +562,7 @@ void TPelokApplication::ApplyOnlineReply(int AStatus, const QString& AText) {
   FLocalLog->AddNotice(QStringLiteral("オンラインチェック(%1回目):[%2]%3")
                            .arg(FOnlineCheckCount)
                            .arg(AStatus)
-                           .arg(AText));
+                           .arg(LogExcerpt(AText)));
 }
 
 }  // namespace pelok

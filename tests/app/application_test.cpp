@@ -122,6 +122,14 @@ class ApplicationTest : public test::TDatabaseTest {
     };
     return options;
   }
+  // The application of "pelok_online" sending its online checks to AServer.
+  std::unique_ptr<TPelokApplication> OnlineApplication(const test::THttpsTestServer& AServer) {
+    WriteIni(DatabaseIni(QStringLiteral("[Network]\r\nOnlineCheckHost=%1\r\nCAFile=%2\r\n")
+                             .arg(AServer.Host(), AServer.CAFile())));
+    TApplicationOptions options = Options();
+    options.OnlineRequest = nullptr;
+    return std::make_unique<TPelokApplication>(Program("pelok_online"), QString(), options);
+  }
   QStringList LocalLogLines(const QString& AProgram) {
     QFile file(FDir.filePath(QStringLiteral("logs/") + AProgram + QStringLiteral(".log")));
     if (!file.open(QIODevice::ReadOnly)) return {};
@@ -389,11 +397,8 @@ TEST_F(ApplicationTest, OnlineCheckGoesToTheEndpointOfTheSettingsWithEachValueEn
   test::THttpsTestServer server;
   ASSERT_TRUE(server.Error().isEmpty()) << server.Error().toStdString();
   server.SetFile(QStringLiteral("/onlinecheck.php"), "status=ok\r\nfrom=198.51.100.7\r\n");
-  WriteIni(DatabaseIni(QStringLiteral("[Network]\r\nOnlineCheckHost=%1\r\nCAFile=%2\r\n")
-                           .arg(server.Host(), server.CAFile())));
-  TApplicationOptions options = Options();
-  options.OnlineRequest = nullptr;
-  TPelokApplication app(Program("pelok_online"), QString(), options);
+  const auto application = OnlineApplication(server);
+  TPelokApplication& app = *application;
   ASSERT_TRUE(app.Enabled());
   app.OnlineCheck();
   ASSERT_TRUE(ServeUntil([&] { return app.OnlineCheckCount() == 1; }));
@@ -405,6 +410,41 @@ TEST_F(ApplicationTest, OnlineCheckGoesToTheEndpointOfTheSettingsWithEachValueEn
   EXPECT_TRUE(requests[0].contains("&pc=FRONT%261&win=Windows%2011&")) << requests[0].toStdString();
   EXPECT_TRUE(requests[0].endsWith("&status=ok&plat=1")) << requests[0].toStdString();
   EXPECT_FALSE(requests[0].contains(app.Account().ConnectionParams().Password));
+}
+
+// A reply of 20 MB with terminal escapes and NULs is refused before it is held whole; a
+// reply within the limit is logged by its beginning. No log line holds a control character
+// but the tab.
+TEST_F(ApplicationTest, OnlineCheckRepliesAreCappedAndLoggedShortWithoutControlCharacters) {
+  test::THttpsTestServer server;
+  ASSERT_TRUE(server.Error().isEmpty()) << server.Error().toStdString();
+  QByteArray hostile;
+  while (hostile.size() < 20 * 1024 * 1024)
+    hostile += QByteArray("\x1b[2J\x1b]0;pwned\x07\0\r\n", 17);
+  server.SetFile(QStringLiteral("/onlinecheck.php"), hostile);
+  const auto application = OnlineApplication(server);
+  TPelokApplication& app = *application;
+  ASSERT_TRUE(app.Enabled());
+  auto onlineLines = [&] {
+    return LocalLogLines("pelok_online").filter(QStringLiteral("オンラインチェック"));
+  };
+  app.OnlineCheck();
+  ASSERT_TRUE(ServeUntil([&] { return onlineLines().size() == 1; }));
+  EXPECT_EQ(app.OnlineCheckCount(), 0);
+  EXPECT_TRUE(onlineLines()[0].contains(QStringLiteral("オンラインチェックエラー:")))
+      << onlineLines()[0].toStdString();
+
+  server.SetFile(QStringLiteral("/onlinecheck.php"),
+                 "from=198.51.100.7\r\n" + hostile.left(100 * 1024));
+  app.OnlineCheck();
+  ASSERT_TRUE(ServeUntil([&] { return app.OnlineCheckCount() == 1; }));
+  EXPECT_EQ(app.Device().GlobalIP(), "198.51.100.7");
+  const QStringList lines = onlineLines();
+  ASSERT_EQ(lines.size(), 2);
+  for (const QString& line : lines) {
+    EXPECT_LT(line.size(), 400) << line.left(400).toStdString();
+    for (const QChar c : line) EXPECT_FALSE(c.unicode() < 0x20 && c != u'\t') << int(c.unicode());
+  }
 }
 
 TEST_F(ApplicationTest, TheTimerStartsNoMailCheckWhileOneRuns) {

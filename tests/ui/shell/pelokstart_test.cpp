@@ -250,6 +250,23 @@ TEST_F(PelokStartTest, AStartUpThatFailsBeforeTheLoopIsLoggedShownAndEndsWithOne
   EXPECT_TRUE(LocalLog().contains("起動中にエラーが発生しました:probe start failure"));
 }
 
+// A settings file of 100 MB (sparse: only reading it would cost) ends the start at once
+// with a box that names it, instead of a long read with nothing on screen.
+TEST_F(PelokStartTest, AnOversizedSettingsFileIsNamedInABoxAndEndsTheStart) {
+  const QString ini = WriteIni();
+  {
+    QFile file(ini);
+    ASSERT_TRUE(file.resize(100 << 20));
+  }
+  const auto report = Start(ini, QString());
+  EXPECT_EQ(report["exit"], "1");
+  EXPECT_EQ(report["process"], "1");
+  EXPECT_EQ(report["shown"], "0");
+  EXPECT_TRUE(report["boxes"].contains(QStringLiteral("大きすぎます")))
+      << report["boxes"].toStdString();
+  EXPECT_TRUE(report["boxes"].contains(ini)) << report["boxes"].toStdString();
+}
+
 TEST_F(PelokStartTest, ErrorsAfterTheStartGoToTheirLogsAndAreShown) {
   Prepare();
   const auto report = Start(WriteIni(QString(), QString(), QString(), 1), QString(), "errors");

@@ -20,9 +20,9 @@
 #include "lib/mailaccounts.h"
 #include "lib/menumasters.h"
 #include "lib/messages.h"
-#include "tests/databases/storagefixture.h"
 #include "tests/support/droppinglistener.h"
 #include "tests/support/mailservers.h"
+#include "tests/support/storagefixture.h"
 #include "tests/support/testenv.h"
 
 namespace pelok {

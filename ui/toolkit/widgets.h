@@ -6,8 +6,9 @@
 //
 // Widgets are registered by explicit calls (RegisterWidget) from one registration
 // function at program start, never from static objects, which the linker may drop with
-// their unit. The creator of a tool form calls Initialize once after construction, so
-// FormCreate reaches the most derived class; descendants call the inherited FormCreate
+// their unit. The creator of a tool form hands it the context (the widget manager hands its
+// own) and calls Initialize once after construction, so FormCreate reaches the most derived
+// class and finds the context; descendants call the inherited FormCreate
 // first and continue after it.
 
 #include <QMap>
@@ -18,11 +19,13 @@
 #include <memory>
 #include <vector>
 
+#include "ui/toolkit/uicontext.h"
+
 class QLabel;
 
 namespace pelok {
 
-class TBaseToolForm : public QWidget {
+class TBaseToolForm : public QWidget, public TContextUser {
  public:
   // Without a parent the form is a sizeable tool window of its own.
   explicit TBaseToolForm(QWidget* AParent = nullptr);
@@ -122,10 +125,14 @@ class TWidgetManager {
 
   QTabWidget* PageControl() const { return FPageControl; }
   void SetPageControl(QTabWidget* AValue) { FPageControl = AValue; }
+  // The context every widget made from now on is handed (borrowed; nullptr: none).
+  const TUIContext* Context() const { return FContext; }
+  void SetContext(const TUIContext* AValue) { FContext = AValue; }
 
  private:
   QMap<QString, TWidgetClass> FCatalogs;
   QPointer<QTabWidget> FPageControl;
+  const TUIContext* FContext = nullptr;
   std::unique_ptr<QWidget> FOwner;
   std::vector<QPointer<TCustomWidget>> FWidgets;
 };

@@ -4,12 +4,12 @@
 // TBaseToolForm is their base, TCustomWidget the base of the widgets, and the widget
 // manager the catalogue that makes widgets by caption.
 //
-// Widgets are registered by explicit calls (RegisterWidget) from one registration
-// function at program start, never from static objects, which the linker may drop with
-// their unit. The creator of a tool form hands it the context (the widget manager hands its
-// own) and calls Initialize once after construction, so FormCreate reaches the most derived
-// class and finds the context; descendants call the inherited FormCreate
-// first and continue after it.
+// Widgets are registered by explicit calls (AddCatalog on the manager a feature folder's
+// registration function is handed) at program start, never from static objects, which
+// the linker may drop with their unit. The creator of a tool form hands it the context
+// (the widget manager hands its own) and calls Initialize once after construction, so
+// FormCreate reaches the most derived class and finds the context; descendants call the
+// inherited FormCreate first and continue after it.
 
 #include <QMap>
 #include <QPointer>
@@ -110,6 +110,10 @@ class TWidgetManager {
   // Adds or replaces the class under the caption; the catalogue's size, -1 when it
   // refuses the entry (no class).
   int AddCatalog(const QString& ACaption, TWidgetClass AClass);
+  template <class T>
+  int AddCatalog(const QString& ACaption) {
+    return AddCatalog(ACaption, &WidgetClassOf<T>);
+  }
   // A new widget of the class registered under the caption, listed in Widgets;
   // nullptr for an unknown caption (the caller then places nothing).
   TCustomWidget* Add(const QString& ACaption);

@@ -28,10 +28,11 @@
 namespace pelok::test {
 
 class TScreenTest : public TStorageTest {
- protected:
+ public:
   // The moment the clock shows unless a test sets another.
   static TDateTime PinnedNow() { return EncodeDateTime(2024, 4, 1, 10, 0, 0, 0); }
 
+ protected:
   void SetUp() override;
   void TearDown() override;
 

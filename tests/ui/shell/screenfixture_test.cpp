@@ -14,6 +14,9 @@
 #include "ui/toolkit/basedialog.h"
 #include "ui/toolkit/dialogholder.h"
 #include "ui/toolkit/exceptionrouter.h"
+#include "ui/toolkit/resources.h"
+#include "ui/toolkit/seams.h"
+#include "ui/toolkit/widgets.h"
 
 namespace pelok {
 namespace {
@@ -80,6 +83,53 @@ TEST_F(ScreenFixtureTest, FixturePinsTheClockAndRefusesWhatItDoesNotKnow) {
   // Without a context the bases say what is missing instead of following a null pointer.
   TShopNameScreen bare;
   EXPECT_THROW(bare.Initialize(), EApplicationError);
+}
+
+// The fixture run by hand inside a test, to see what it leaves behind.
+class TFixtureRun : public test::TShellTest {
+ public:
+  void Begin() { SetUp(); }
+  void End() { TearDown(); }
+  void TestBody() override {}
+  void Use() {
+    FScreens.Register<TShopNameScreen>("TShopNameScreen");
+    OpenScreen<TShopNameScreen>("TShopNameScreen");
+    DialogHolder().Get<TShopNameDialog>();
+    // The router's box comes once the test's events run, at the latest in TearDown.
+    FBoxes.Expect(mrOk);
+    ExceptionRouter().HandleException(
+        std::make_exception_ptr(EApplicationError(QStringLiteral("失敗"))));
+  }
+};
+
+TEST(ScreenFixtureLifeTest, EverythingTheFixtureInstallsIsUndoneAfterTheTest) {
+  TMessageBoxes* boxes = &MessageBoxes();
+  TModalRunner* modals = &ModalRunner();
+  {
+    TFixtureRun run;
+    run.Begin();
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    EXPECT_NE(&MessageBoxes(), boxes);
+    EXPECT_NE(&ModalRunner(), modals);
+    EXPECT_NE(ResourceModule(), nullptr);
+    EXPECT_NE(DialogHolder().Context(), nullptr);
+    EXPECT_NE(GetWidgetManager().Context(), nullptr);
+    EXPECT_EQ(Now(), test::TScreenTest::PinnedNow());
+    run.Use();
+    EXPECT_EQ(DialogHolder().Count(), 1);
+    EXPECT_TRUE(ExceptionRouter().BoxPending());
+    run.End();
+  }
+  EXPECT_EQ(&MessageBoxes(), boxes);
+  EXPECT_EQ(&ModalRunner(), modals);
+  EXPECT_EQ(ResourceModule(), nullptr);
+  EXPECT_EQ(DialogHolder().Count(), 0);
+  EXPECT_EQ(DialogHolder().Context(), nullptr);
+  EXPECT_EQ(GetWidgetManager().Context(), nullptr);
+  EXPECT_FALSE(ExceptionRouter().BoxPending());
+  EXPECT_EQ(ExceptionRouter().LocalLog(), nullptr);
+  EXPECT_EQ(ExceptionRouter().DatabaseLog(), nullptr);
+  EXPECT_NE(Now(), test::TScreenTest::PinnedNow());
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "databases/databasecreation.h"
 
+#include <QCryptographicHash>
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
@@ -111,6 +112,39 @@ void RunSchemaFiles(TConnection& AConnection, const QString& APrefix, bool ASeed
   }
 }
 
+// Holds the creation lock of a database on a connection from the probe to the end of the
+// work (the link may not be replaced meanwhile: a lost link raises).
+class TCreationLock {
+ public:
+  TCreationLock(TConnection& AConnection, const QString& ADatabase)
+      : FConnection(AConnection), FName(CreationLockName(ADatabase)) {
+    const TQueryResult taken = FConnection.QueryBound(
+        QStringLiteral("SELECT GET_LOCK(:NAME, :SECONDS)"),
+        {{QStringLiteral("NAME"), FName}, {QStringLiteral("SECONDS"), CreationLockSeconds}});
+    if (taken.IsEmpty() || taken.Value(0, 0).toInt() != 1)
+      throw EApplicationError(
+          QStringLiteral("他の端末がデータベース %1 を作成または更新しているため、"
+                         "待ちきれませんでした。しばらくしてからもう一度起動してください")
+              .arg(ADatabase));
+    FConnection.LockTaken(1);
+  }
+  ~TCreationLock() {
+    try {
+      FConnection.QueryBound(QStringLiteral("SELECT RELEASE_LOCK(:NAME)"),
+                             {{QStringLiteral("NAME"), FName}});
+      FConnection.LockTaken(-1);
+    } catch (const std::exception&) {
+      // A link that broke has released the lock with its session.
+    }
+  }
+  TCreationLock(const TCreationLock&) = delete;
+  TCreationLock& operator=(const TCreationLock&) = delete;
+
+ private:
+  TConnection& FConnection;
+  QString FName;
+};
+
 // Makes the database unless it has tables already (an empty one, made by an administrator
 // before the first start, counts as new) and makes it the connection's.
 void CreateDatabase(TConnection& AConnection, const QString& AName, const QSet<QString>& APresent) {
@@ -132,7 +166,30 @@ void SetSystemDatabaseName(const QString& AName) {
   SystemDatabaseValue() = AName;
 }
 
+QString CompanyDatabaseProblem(const QString& ADatabase) {
+  const QString name = ADatabase.trimmed();
+  if (name.compare(SystemDatabaseName(), Qt::CaseInsensitive) != 0 &&
+      name.compare(QLatin1String(DefaultSystemDatabase), Qt::CaseInsensitive) != 0)
+    return QString();
+  return QStringLiteral(
+             "会社のデータベース名「%1」はシステムデータベースの名前のため使えません。"
+             "設定ファイルの [Database] の Database に会社のデータベース名を"
+             "指定してください")
+      .arg(ADatabase);
+}
+
+QString CreationLockName(const QString& ADatabase) {
+  // The server takes names of up to 64 characters; a database name may use them all.
+  const QString prefix = QStringLiteral("pelok.create.");
+  if (prefix.size() + ADatabase.size() <= 64) return prefix + ADatabase;
+  return prefix +
+         QString::fromLatin1(
+             QCryptographicHash::hash(ADatabase.toUtf8(), QCryptographicHash::Md5).toHex());
+}
+
 void CreateDatabases(const TConnectionParams& AParams, const QString& ACompanyDatabase) {
+  const QString refused = CompanyDatabaseProblem(ACompanyDatabase);
+  if (!refused.isEmpty()) throw EApplicationError(refused);
   TConnectionParams params = AParams;
   params.Database.clear();
   TConnection connection(params);
@@ -146,6 +203,10 @@ void CreateDatabases(const TConnectionParams& AParams, const QString& ACompanyDa
   const QString systemDatabase = SystemDatabaseName();
   CheckSqlIdentifier(systemDatabase, QStringLiteral("データベース名"));
   CheckSqlIdentifier(ACompanyDatabase, QStringLiteral("データベース名"));
+  // Before the first reading: a workstation that starts meanwhile waits here and then finds
+  // the databases made.
+  const TCreationLock systemLock(connection, systemDatabase);
+  const TCreationLock companyLock(connection, ACompanyDatabase);
   QSet<QString> systemTables, companyTables;
   const TQueryResult present = connection.QueryBound(
       // One SELECT per schema: with "IN (...)" the server scans every database's folder.

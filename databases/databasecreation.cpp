@@ -20,6 +20,8 @@ namespace pelok {
 namespace {
 
 const char* const DefaultSystemDatabase = "pelok_sys";
+// Present in a company database while its creation runs.
+const QString CreationMarkerTable = QStringLiteral("creation_pending");
 // The holidays seeded into a new system database.
 const int FirstHolidayYear = 1990;
 const int LastHolidayYear = 2099;
@@ -187,7 +189,8 @@ QString CreationLockName(const QString& ADatabase) {
              QCryptographicHash::hash(ADatabase.toUtf8(), QCryptographicHash::Md5).toHex());
 }
 
-void CreateDatabases(const TConnectionParams& AParams, const QString& ACompanyDatabase) {
+void CreateDatabases(const TConnectionParams& AParams, const QString& ACompanyDatabase,
+                     TStatementHook AHook) {
   const QString refused = CompanyDatabaseProblem(ACompanyDatabase);
   if (!refused.isEmpty()) throw EApplicationError(refused);
   TConnectionParams params = AParams;
@@ -197,6 +200,7 @@ void CreateDatabases(const TConnectionParams& AParams, const QString& ACompanyDa
   if (!connection.Connected())
     throw ClientError(QStringLiteral("データベースサーバーに接続できません: ") +
                       connection.ConnectError());
+  if (AHook) connection.SetStatementHook(std::move(AHook));
 
   // The tables of both databases in one reading: a start on databases that have them all
   // sends no schema file.
@@ -234,10 +238,18 @@ void CreateDatabases(const TConnectionParams& AParams, const QString& ACompanyDa
           .IsEmpty())
     connection.Exec(NationalHolidaySeedSql(FirstHolidayYear, LastHolidayYear));
 
-  const bool existed = !companyTables.isEmpty();
+  // A new company database carries a marker table until its last table is made: one whose
+  // creation was cut short is completed as new, not left to the upgrade as an older one
+  // (whose steps would make the missing tables in older layouts next to current ones).
+  const bool cutShort = companyTables.contains(CreationMarkerTable);
+  const bool existed = !companyTables.isEmpty() && !cutShort;
   CreateDatabase(connection, ACompanyDatabase, companyTables);
+  if (!existed)
+    connection.Exec(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (startTime DATETIME)")
+                        .arg(CreationMarkerTable));
   RunSchemaFiles(connection, QStringLiteral("all_"), false, companyTables);
   RunSchemaFiles(connection, QStringLiteral("company_"), false, companyTables, existed);
+  if (!existed) connection.Exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(CreationMarkerTable));
 }
 
 }  // namespace pelok

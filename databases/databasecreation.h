@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include "databases/connection.h"
 #include "databases/connectionparams.h"
 
 namespace pelok {
@@ -32,6 +33,8 @@ inline constexpr int CreationLockSeconds = 300;
 // that workstations starting together create each database once; a company database
 // whose creation was cut short is completed. A company database named like the system
 // database raises EApplicationError; other errors raise EDatabaseError.
-void CreateDatabases(const TConnectionParams& AParams, const QString& ACompanyDatabase);
+// AHook: the test seam of the creation's connection (see TConnection::SetStatementHook).
+void CreateDatabases(const TConnectionParams& AParams, const QString& ACompanyDatabase,
+                     TStatementHook AHook = {});
 
 }  // namespace pelok

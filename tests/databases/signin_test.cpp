@@ -6,6 +6,10 @@
 #include <sys/socket.h>
 
 #include <QByteArray>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
 #include <mutex>
 
 #include "databases/connection.h"
@@ -209,6 +213,96 @@ TEST(SignIn, OnlyWholePortNumbersFromOneTo65535AreTaken) {
       EXPECT_TRUE(params.BadPort.isEmpty());
     }
   }
+}
+
+// tlsstandin.py with a certificate for 127.0.0.1 from a CA of its own, and a second CA that
+// signed nothing of it.
+class TTlsStandIn {
+ public:
+  TTlsStandIn() {
+    if (!FDir.isValid()) return;
+    const QStringList steps[] = {
+        {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-subj",
+         "/CN=PELOK database test CA", "-keyout", "ca.key", "-out", "ca.pem", "-addext",
+         "basicConstraints=critical,CA:TRUE", "-addext", "keyUsage=critical,keyCertSign,cRLSign"},
+        {"req", "-newkey", "rsa:2048", "-nodes", "-subj", "/CN=127.0.0.1", "-keyout", "server.key",
+         "-out", "server.csr"},
+        {"x509", "-req", "-in", "server.csr", "-CA", "ca.pem", "-CAkey", "ca.key",
+         "-CAcreateserial", "-days", "2", "-extfile", "server.ext", "-out", "server.pem"},
+        {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-subj",
+         "/CN=PELOK other CA", "-keyout", "other.key", "-out", "other.pem"}};
+    QFile ext(FDir.filePath("server.ext"));
+    ext.open(QIODevice::WriteOnly);
+    ext.write(
+        "subjectAltName=IP:127.0.0.1,DNS:127.0.0.1\nbasicConstraints=CA:FALSE\n"
+        "extendedKeyUsage=serverAuth\n");
+    ext.close();
+    for (const QStringList& step : steps) {
+      QProcess openssl;
+      openssl.setWorkingDirectory(FDir.path());
+      openssl.start("openssl", step);
+      if (!openssl.waitForFinished(60000) || openssl.exitCode() != 0) return;
+    }
+    FProcess.start("/usr/bin/python3", {PELOK_TLS_STANDIN_SCRIPT, FDir.filePath("server.pem"),
+                                        FDir.filePath("server.key"), FDir.filePath("log")});
+    if (!FProcess.waitForStarted(10000)) return;
+    while (!FProcess.canReadLine() && FProcess.waitForReadyRead(10000)) {
+    }
+    const QString line = QString::fromLatin1(FProcess.readLine()).trimmed();
+    if (line.startsWith("PORT ")) FPort = line.mid(5).toInt();
+  }
+  ~TTlsStandIn() {
+    FProcess.kill();
+    FProcess.waitForFinished(5000);
+  }
+  int Port() const { return FPort; }
+  QString CAFile() const { return FDir.filePath("ca.pem"); }
+  QString OtherCAFile() const { return FDir.filePath("other.pem"); }
+  // One line per connection (see tlsstandin.py).
+  QStringList Log() const {
+    QFile file(FDir.filePath("log"));
+    file.open(QIODevice::ReadOnly);
+    return QString::fromLatin1(file.readAll()).split('\n', Qt::SkipEmptyParts);
+  }
+
+ private:
+  QTemporaryDir FDir;
+  QProcess FProcess;
+  int FPort = 0;
+};
+
+// With the CA file the sign-in travels inside TLS to a server whose certificate that CA
+// signed; a certificate of another CA ends the connection before the sign-in.
+TEST(SignIn, TheCAFileDecidesWhichServerGetsTheSignInOverTls) {
+  TTlsStandIn server;
+  ASSERT_NE(server.Port(), 0) << "the TLS stand-in did not start";
+  TConnectionParams params = StandInParams(server.Port());
+  params.TLSCAFile = server.CAFile();
+  TConnection trusted(params);
+  trusted.Open(1);
+  EXPECT_FALSE(trusted.Connected());
+  EXPECT_TRUE(trusted.ConnectError().contains("Access denied"))
+      << trusted.ConnectError().toStdString();
+  ASSERT_EQ(server.Log().size(), 1);
+  EXPECT_TRUE(server.Log()[0].startsWith("tls ")) << server.Log()[0].toStdString();
+  EXPECT_TRUE(server.Log()[0].contains(QByteArray(UserName).toHex()));
+
+  params.TLSCAFile = server.OtherCAFile();
+  TConnection foreign(params);
+  foreign.Open(4);
+  EXPECT_FALSE(foreign.Connected());
+  EXPECT_TRUE(foreign.ConnectError().startsWith(
+      QStringLiteral("データベースサーバー 127.0.0.1:%1 と暗号化通信（TLS）で接続できませんでした")
+          .arg(server.Port())))
+      << foreign.ConnectError().toStdString();
+  // One attempt, and no sign-in reached the server (its line comes once it saw the end).
+  QStringList log = server.Log();
+  for (int i = 0; i < 100 && log.size() < 2; ++i) {
+    QThread::msleep(50);
+    log = server.Log();
+  }
+  ASSERT_EQ(log.size(), 2) << log.join(" / ").toStdString();
+  EXPECT_TRUE(log[1].startsWith("failed ")) << log[1].toStdString();
 }
 
 class SignInServerTest : public test::TDatabaseTest {};

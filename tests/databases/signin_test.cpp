@@ -295,14 +295,24 @@ TEST(SignIn, TheCAFileDecidesWhichServerGetsTheSignInOverTls) {
       QStringLiteral("データベースサーバー 127.0.0.1:%1 と暗号化通信（TLS）で接続できませんでした")
           .arg(server.Port())))
       << foreign.ConnectError().toStdString();
-  // One attempt, and no sign-in reached the server (its line comes once it saw the end).
+  // Required TLS without a CA file checks the certificate against the system's CAs, which
+  // never signed the test's.
+  params.TLSCAFile.clear();
+  params.RequireTLS = true;
+  TConnection unknown(params);
+  unknown.Open(4);
+  EXPECT_FALSE(unknown.Connected());
+  EXPECT_TRUE(unknown.ConnectError().contains(QStringLiteral("暗号化通信（TLS）")))
+      << unknown.ConnectError().toStdString();
+  // One attempt each, and no sign-in reached the server (its line comes once it saw the end).
   QStringList log = server.Log();
-  for (int i = 0; i < 100 && log.size() < 2; ++i) {
+  for (int i = 0; i < 100 && log.size() < 3; ++i) {
     QThread::msleep(50);
     log = server.Log();
   }
-  ASSERT_EQ(log.size(), 2) << log.join(" / ").toStdString();
+  ASSERT_EQ(log.size(), 3) << log.join(" / ").toStdString();
   EXPECT_TRUE(log[1].startsWith("failed ")) << log[1].toStdString();
+  EXPECT_TRUE(log[2].startsWith("failed ")) << log[2].toStdString();
 }
 
 class SignInServerTest : public test::TDatabaseTest {};

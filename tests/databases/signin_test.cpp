@@ -16,6 +16,7 @@
 #include "databases/connectionparams.h"
 #include "tests/support/databasefixture.h"
 #include "tests/support/droppinglistener.h"
+#include "tests/support/httpsserver.h"
 
 namespace pelok {
 namespace {
@@ -215,34 +216,12 @@ TEST(SignIn, OnlyWholePortNumbersFromOneTo65535AreTaken) {
   }
 }
 
-// tlsstandin.py with a certificate for 127.0.0.1 from a CA of its own, and a second CA that
-// signed nothing of it.
+// tlsstandin.py with the test certificate for 127.0.0.1 (MakeTestCertificates), whose CA
+// and a second one that signed nothing of it the tests hand to the client.
 class TTlsStandIn {
  public:
   TTlsStandIn() {
-    if (!FDir.isValid()) return;
-    const QStringList steps[] = {
-        {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-subj",
-         "/CN=PELOK database test CA", "-keyout", "ca.key", "-out", "ca.pem", "-addext",
-         "basicConstraints=critical,CA:TRUE", "-addext", "keyUsage=critical,keyCertSign,cRLSign"},
-        {"req", "-newkey", "rsa:2048", "-nodes", "-subj", "/CN=127.0.0.1", "-keyout", "server.key",
-         "-out", "server.csr"},
-        {"x509", "-req", "-in", "server.csr", "-CA", "ca.pem", "-CAkey", "ca.key",
-         "-CAcreateserial", "-days", "2", "-extfile", "server.ext", "-out", "server.pem"},
-        {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-subj",
-         "/CN=PELOK other CA", "-keyout", "other.key", "-out", "other.pem"}};
-    QFile ext(FDir.filePath("server.ext"));
-    ext.open(QIODevice::WriteOnly);
-    ext.write(
-        "subjectAltName=IP:127.0.0.1,DNS:127.0.0.1\nbasicConstraints=CA:FALSE\n"
-        "extendedKeyUsage=serverAuth\n");
-    ext.close();
-    for (const QStringList& step : steps) {
-      QProcess openssl;
-      openssl.setWorkingDirectory(FDir.path());
-      openssl.start("openssl", step);
-      if (!openssl.waitForFinished(60000) || openssl.exitCode() != 0) return;
-    }
+    if (!FDir.isValid() || !test::MakeTestCertificates(FDir.path()).isEmpty()) return;
     FProcess.start("/usr/bin/python3", {PELOK_TLS_STANDIN_SCRIPT, FDir.filePath("server.pem"),
                                         FDir.filePath("server.key"), FDir.filePath("log")});
     if (!FProcess.waitForStarted(10000)) return;

@@ -394,6 +394,7 @@ int TPelokStartUp::FormShow() {
     TStartFailDialog& dialog = GetStartFailDialog();
     dialog.SetApplicationTitle(app.Title());
     dialog.SetVersion(app.Version());
+    dialog.SetDetail(app.StartFailure());
     dialog.SetProgramFile(FProgramFile);
     dialog.SetArguments(FOptions.Arguments);
     dialog.SetSupportUrl(app.SupportUrl());

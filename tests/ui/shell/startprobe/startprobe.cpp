@@ -98,6 +98,7 @@ class TProbeModalRunner : public TModalRunner {
       Screenshot(ADialog, QStringLiteral("start-failure.png"));
       if (auto* fail = qobject_cast<TStartFailDialog*>(&ADialog)) {
         Note(QStringLiteral("failtitle"), fail->LabelTitle()->text());
+        Note(QStringLiteral("faildetail"), fail->LabelDetail()->text());
         fail->ButtonClose()->click();
       }
     } else if (auto* ok = ADialog.findChild<QPushButton*>(QStringLiteral("ButtonOK"));

@@ -78,12 +78,11 @@ class TConnection {
 
   // Asks the server; a lost link is opened again. True when the server answers.
   bool Ping();
-  // An outage begins with the first connection attempt that fails and ends with the first
-  // that succeeds; statements refused meanwhile raise UnreachableError. Told once each
-  // way, on the thread that made the attempt. Set and cleared (empty function) by the
-  // owner of the connection.
+  // An outage begins with the first connection attempt that fails (a refused sign-in is
+  // none: the server answered) and ends with the first that succeeds; statements refused
+  // meanwhile raise UnreachableError. Told once each way, on the thread that made the
+  // attempt. Set and cleared (empty function) by the owner of the connection.
   void SetOnOutage(TOutageEvent AValue);
-  bool Unreachable() const { return FUnreachable; }
   // The server's thread of this link (0 when not connected).
   qulonglong ThreadID() const;
 

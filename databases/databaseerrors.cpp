@@ -1,7 +1,6 @@
 #include "databases/databaseerrors.h"
 
 #include <errmsg.h>
-#include <mysql.h>
 #include <mysqld_error.h>
 
 namespace pelok {
@@ -53,16 +52,12 @@ bool IsLostLinkCode(unsigned ACode) {
   return DatabaseErrorKind(static_cast<int>(ACode)) == dekLostLink;
 }
 
-QString ServerAddress(const QString& AServer, unsigned APort) {
-  return AServer + QLatin1Char(':') + QString::number(APort ? APort : MYSQL_PORT);
-}
-
-EDatabaseError UnreachableError(const QString& AServer, unsigned APort, const QString& AStatement,
+EDatabaseError UnreachableError(const QString& AAddress, const QString& AStatement,
                                 TDatabaseErrorKind AKind) {
   return EDatabaseError(AKind, CR_CONN_HOST_ERROR,
                         QStringLiteral("データベースサーバー %1 に接続できません。"
                                        "接続できるまで自動的に再試行します。")
-                            .arg(ServerAddress(AServer, APort)),
+                            .arg(AAddress),
                         AStatement);
 }
 

@@ -212,6 +212,50 @@ TEST_F(ApplicationTest, ArgumentsAndDefaultsWithoutASettingsFile) {
   EXPECT_EQ(log.filter(QStringLiteral("データベースの作成に失敗しました")).size(), 3);
 }
 
+// Settings no connection can follow end the start before any is tried: the log line and the
+// start failure name the value as written.
+TEST_F(ApplicationTest, ABadPortOrTheSystemDatabaseAsTheCompanyIsRefusedAndNamed) {
+  TStringList params;
+  ServerParams(params, FFresh);
+  const QString port = QStringLiteral("Port=") + params.Values("Port");
+  struct TCase {
+    QString From;
+    QString To;
+    QString Named;
+  };
+  const TCase cases[] = {
+      {port, "Port=abc", "ポート番号「abc」が正しくありません"},
+      {port, "Port=-1", "ポート番号「-1」"},
+      {port, "Port=34739x", "ポート番号「34739x」"},
+      {port, "Port=0", "ポート番号「0」"},
+      {port, "Port=99999", "ポート番号「99999」"},
+      {"Database=" + FFresh, "Database=" + FDatabaseName,
+       "会社のデータベース名「" + FDatabaseName + "」はシステムデータベースの名前"},
+      {"Database=" + FFresh, "Database=" + FDatabaseName.toUpper(),
+       "会社のデータベース名「" + FDatabaseName.toUpper() + "」はシステムデータベースの名前"},
+  };
+  int round = 0;
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.To.toStdString());
+    const QString program = QStringLiteral("pelok_bad%1").arg(++round);
+    WriteIni(DatabaseIni().replace(c.From, c.To));
+    {
+      TPelokApplication app(Program(program), QString(), Options());
+      EXPECT_FALSE(app.Enabled());
+      EXPECT_TRUE(app.StartFailure().contains(c.Named)) << app.StartFailure().toStdString();
+    }
+    const QStringList failed =
+        LocalLogLines(program).filter(QStringLiteral("PELOKデータベースへの接続に失敗しました:"));
+    ASSERT_EQ(failed.size(), 1);
+    EXPECT_TRUE(failed[0].contains(c.Named)) << failed[0].toStdString();
+  }
+  // The system database got no company tables.
+  EXPECT_EQ(FDatabase->GetStringValue("SELECT COUNT(*) FROM information_schema.TABLES WHERE "
+                                      "TABLE_NAME='shop' AND TABLE_SCHEMA='" +
+                                      FDatabaseName + "'"),
+            "0");
+}
+
 TEST_F(ApplicationTest, AFreshDatabaseIsCreatedAndConnectedAndTheDefaultsSet) {
   WriteIni(DatabaseIni(
       "[NextReserve]\r\nDefaultMonths=2\r\nDefaultMinutes=90\r\n[Summary]\r\nLatestCount=7\r\n"

@@ -21,9 +21,9 @@
 #include "lib/menumasters.h"
 #include "lib/messages.h"
 #include "lib/slips.h"
-#include "tests/databases/storagefixture.h"
 #include "tests/support/droppinglistener.h"
 #include "tests/support/mailservers.h"
+#include "tests/support/storagefixture.h"
 #include "tests/support/testenv.h"
 
 namespace pelok {

@@ -16,7 +16,7 @@
 #include "databases/database.h"
 #include "lib/errors.h"
 #include "tests/support/databasefixture.h"
-#include "tests/ui/toolkit/doubles.h"
+#include "tests/support/uidoubles.h"
 #include "ui/toolkit/exceptionrouter.h"
 
 namespace pelok {

@@ -236,6 +236,7 @@ const TOtherTill OtherTills[] = {
        ALast.SetCashPayment(1600);
        ATill.SaveSlip(ALast, true);
      }},
+    // Money a customer leaves at the till, booked against the customer's payment record.
     {"Deposit", true, "UPDATE cash",
      [](TSlipDatabase& ATill, TSlip&) {
        ATill.SaveCashItem(*CashEntry(ckElseIn, 3000, "PAY_CUSTOMER_12_3_1_1"));

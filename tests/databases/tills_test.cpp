@@ -25,7 +25,7 @@
 #include "lib/points.h"
 #include "lib/slips.h"
 #include "lib/stocks.h"
-#include "tests/databases/storagefixture.h"
+#include "tests/support/storagefixture.h"
 
 namespace pelok {
 namespace {

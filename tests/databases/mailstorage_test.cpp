@@ -6,7 +6,7 @@
 #include "lib/fileutils.h"
 #include "lib/mailaccounts.h"
 #include "lib/mails.h"
-#include "tests/databases/storagefixture.h"
+#include "tests/support/storagefixture.h"
 #include "tests/support/testenv.h"
 
 namespace pelok {

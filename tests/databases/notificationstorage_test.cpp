@@ -10,7 +10,7 @@
 #include "lib/identifiers.h"
 #include "lib/random.h"
 #include "lib/slips.h"
-#include "tests/databases/storagefixture.h"
+#include "tests/support/storagefixture.h"
 #include "tests/support/testenv.h"
 
 namespace pelok {

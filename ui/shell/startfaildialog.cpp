@@ -14,6 +14,7 @@
 #include "lib/clock.h"
 #include "lib/formats.h"
 #include "ui/toolkit/dialogholder.h"
+#include "ui/toolkit/exceptionrouter.h"
 #include "ui/toolkit/fonts.h"
 #include "ui/toolkit/seams.h"
 
@@ -101,6 +102,9 @@ TStartFailDialog::TStartFailDialog(QWidget* AParent) : QDialog(AParent) {
   red.setColor(QPalette::WindowText, Qt::red);
   FLabelTitle->setPalette(red);
   FLabelVersion = AddLabel(layout, this, "LabelVersion", QString());
+  FLabelDetail = AddLabel(layout, this, "LabelDetail", QString());
+  FLabelDetail->setWordWrap(true);
+  FLabelDetail->setMaximumWidth(480);
   AddLabel(layout, this, "Label2",
            QStringLiteral("※インターネットに接続されているか確認してください"));
   AddLabel(layout, this, "Label1",
@@ -118,11 +122,13 @@ TStartFailDialog::TStartFailDialog(QWidget* AParent) : QDialog(AParent) {
   layout->setSizeConstraint(QLayout::SetFixedSize);
 
   connect(FButtonCheckNetwork, &QPushButton::clicked, this,
-          &TStartFailDialog::ButtonCheckNetworkClick);
-  connect(FButtonCheckFile, &QPushButton::clicked, this, &TStartFailDialog::ButtonCheckFileClick);
-  connect(FButtonReachDesk, &QPushButton::clicked, this, &TStartFailDialog::ButtonReachDeskClick);
-  connect(FButtonRestart, &QPushButton::clicked, this, &TStartFailDialog::ButtonRestartClick);
-  connect(FButtonClose, &QPushButton::clicked, this, &TStartFailDialog::ButtonCloseClick);
+          Guarded([this] { ButtonCheckNetworkClick(); }));
+  connect(FButtonCheckFile, &QPushButton::clicked, this,
+          Guarded([this] { ButtonCheckFileClick(); }));
+  connect(FButtonReachDesk, &QPushButton::clicked, this,
+          Guarded([this] { ButtonReachDeskClick(); }));
+  connect(FButtonRestart, &QPushButton::clicked, this, Guarded([this] { ButtonRestartClick(); }));
+  connect(FButtonClose, &QPushButton::clicked, this, Guarded([this] { ButtonCloseClick(); }));
 }
 
 TStartFailDialog::~TStartFailDialog() = default;
@@ -130,6 +136,8 @@ TStartFailDialog::~TStartFailDialog() = default;
 void TStartFailDialog::showEvent(QShowEvent* AEvent) {
   FLabelTitle->setText(FApplicationTitle + QStringLiteral(" を起動できませんでした"));
   FLabelVersion->setText(QStringLiteral("バージョン ") + FVersion);
+  FLabelDetail->setText(FDetail);
+  FLabelDetail->setVisible(!FDetail.isEmpty());
   QDialog::showEvent(AEvent);
 }
 

@@ -28,9 +28,11 @@
 #include "ui/shell/splashform.h"
 #include "ui/shell/startfaildialog.h"
 #include "ui/toolkit/commondialog.h"
+#include "ui/toolkit/dialogholder.h"
 #include "ui/toolkit/exceptionrouter.h"
 #include "ui/toolkit/resources.h"
 #include "ui/toolkit/seams.h"
+#include "ui/toolkit/widgets.h"
 
 namespace pelok {
 
@@ -69,7 +71,12 @@ TPelokStartUp::~TPelokStartUp() {
   // The router must not write into logs that go with the application object.
   ExceptionRouter().SetLocalLog(nullptr);
   ExceptionRouter().SetDatabaseLog(nullptr);
-  TCommonDlg::SetDatabase(nullptr);
+  // The outage report was set only on an enabled application's connection.
+  if (FApplication && FApplication->Enabled() && FApplication->Database().Connection())
+    FApplication->Database().Connection()->SetOnOutage(nullptr);
+  // Nor may dialogs or widgets made later find the context that goes with it.
+  if (DialogHolder().Context() == &FContext) DialogHolder().SetContext(nullptr);
+  if (GetWidgetManager().Context() == &FContext) GetWidgetManager().SetContext(nullptr);
   if (ResourceModule() == FResources.get()) SetResourceModule(nullptr);
   delete FSplash;
 }
@@ -116,7 +123,11 @@ void TPelokStartUp::FormCreate() {
   FMainForm->setWindowTitle(caption);
   UpdateSplash(caption);
 
-  FMainForm->SetLocalSetting(&app.LocalSetting());
+  FContext.SetAccount(&app.Account());
+  FContext.SetLocalSetting(&app.LocalSetting());
+  FContext.SetLocalLog(&app.LocalLog());
+  FMainForm->SetContext(&FContext);
+  DialogHolder().SetContext(&FContext);
   FMainForm->SetApplicationMode(app.Mode());
   FMainForm->SetApplicationTitle(app.Title());
   FMainForm->SetSupportUrl(app.SupportUrl());
@@ -126,8 +137,9 @@ void TPelokStartUp::FormCreate() {
     FResources = FResourceBuild.get();
     if (!FResources) FResources = std::make_unique<TResourceModule>(FProgramFolder, FProgramFolder);
     SetResourceModule(FResources.get());
-    FMainForm->SetDatabase(&app.Database());
-    TCommonDlg::SetDatabase(&app.Database());
+    FContext.SetDatabase(&app.Database());
+    FContext.SetApplicationSetting(app.ApplicationSetting());
+    FContext.SetApplicationLog(app.ApplicationLog());
     UpdateSplash(QStringLiteral("アプリケーションの初期化中..."));
     FMainForm->InitUI();
   } else {
@@ -180,6 +192,11 @@ void TPelokStartUp::InitApplication() {
 
   ExceptionRouter().SetLocalLog(&local);
   ExceptionRouter().SetDatabaseLog(app.ApplicationLog());
+  // An outage of the server is one box and two log lines, however many checks it refuses.
+  if (TConnection* connection = app.Database().Connection())
+    connection->SetOnOutage([](bool ADown, const QString& AMessage, const QString& ADetail) {
+      ExceptionRouter().ReportOutage(ADown, AMessage, ADetail);
+    });
 
   FIdleTime = Now();
   FDatabaseCheckInterval = app.LocalSetting().ReadInteger(QStringLiteral("Database"),
@@ -187,7 +204,7 @@ void TPelokStartUp::InitApplication() {
   FIdleTimer = new QTimer(this);
   FIdleTimer->setObjectName(QStringLiteral("IdleTimer"));
   FIdleTimer->setInterval(1000);
-  connect(FIdleTimer, &QTimer::timeout, this, &TPelokStartUp::IdleCheck);
+  connect(FIdleTimer, &QTimer::timeout, this, Guarded([this] { IdleCheck(); }));
   FIdleTimer->start();
 
   app.Database().CheckUpgrade();
@@ -385,6 +402,7 @@ int TPelokStartUp::FormShow() {
     TStartFailDialog& dialog = GetStartFailDialog();
     dialog.SetApplicationTitle(app.Title());
     dialog.SetVersion(app.Version());
+    dialog.SetDetail(app.StartFailure());
     dialog.SetProgramFile(FProgramFile);
     dialog.SetArguments(FOptions.Arguments);
     dialog.SetSupportUrl(app.SupportUrl());

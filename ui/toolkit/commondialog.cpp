@@ -7,7 +7,7 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
-#include "databases/masterdatabase.h"
+#include "databases/pelokdatabase.h"
 #include "lib/shops.h"
 #include "lib/stringlist.h"
 #include "ui/toolkit/controlhelpers.h"
@@ -68,11 +68,6 @@ int PageIndexOf(TDialogType AType) {
   return AType == dtStaffSearch ? int(dtStaffMultiSelect) : int(AType);
 }
 
-TMasterDatabase*& DatabaseValue() {
-  static TMasterDatabase* value = nullptr;
-  return value;
-}
-
 const int PictureSize = 64;
 
 }  // namespace
@@ -84,14 +79,6 @@ TCommonDlg::TCommonDlg(QWidget* AParent)
 }
 
 TCommonDlg::~TCommonDlg() = default;
-
-TMasterDatabase* TCommonDlg::Database() {
-  return DatabaseValue();
-}
-
-void TCommonDlg::SetDatabase(TMasterDatabase* AValue) {
-  DatabaseValue() = AValue;
-}
 
 QString TCommonDlg::DialogCaption(TDialogType AType) {
   if (AType < 0 || AType >= DialogTypeCount) return QString();
@@ -161,21 +148,16 @@ void TCommonDlg::SetParam(const TShopSelectParam& AParam) {
   FSheetShopSelect->layout()->removeWidget(FComboShop);
   static_cast<QVBoxLayout*>(FSheetShopSelect->layout())->insertWidget(1, FComboShop);
 
-  Database()->LoadShops(*FShops, false);
+  // Its lines point into the shop list: emptied before the list reloads, refilled after.
+  FComboShop->clear();
+  Database().LoadShops(*FShops, false);
   TStringList lines;
   if (!AParam.ForceSelect) lines.AddObject(QStringLiteral("(未選択)"), nullptr);
   for (TShop* item : *FShops) lines.AddObject(item->DisplayName(), item);
   AssignPickList(FComboShop, lines);
 
-  int index = -1;
-  for (int i = 0; i < FComboShop->count(); ++i) {
-    const auto* item = static_cast<TShop*>(PickObject(*FComboShop->model(), i));
-    if (item && item->Key() == AParam.ShopKey) {
-      index = i;
-      break;
-    }
-  }
   // No match: the not-selected line, or with a forced selection the first shop.
+  const int index = IndexOfKey(*FComboShop->model(), AParam.ShopKey);
   FComboShop->setCurrentIndex(index >= 0 ? index : (FComboShop->count() > 0 ? 0 : -1));
   FLabelShopPrompt->setText(AParam.Prompt.isEmpty() ? QStringLiteral("店舗を選択してください")
                                                     : AParam.Prompt);
@@ -188,8 +170,9 @@ void TCommonDlg::GetParam(TShopSelectParam& AParam) const {
 }
 
 bool TCommonDlg::ExecuteShopSelect(TShopSelectParam& AParam) {
-  if (!Database() || !Database()->Connected()) return false;
   TCommonDlg& dialog = GetCommonDlg();
+  const TPelokDatabase* database = dialog.Context().Database();
+  if (!database || !database->Connected()) return false;
   dialog.SetDialogType(dtShopSelect);
   dialog.SetParam(AParam);
   if (!dialog.Execute()) return false;

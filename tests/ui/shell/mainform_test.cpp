@@ -19,7 +19,7 @@
 
 #include "databases/localsettings.h"
 #include "lib/errors.h"
-#include "tests/ui/toolkit/doubles.h"
+#include "tests/support/uidoubles.h"
 #include "ui/shell/naviform.h"
 #include "ui/toolkit/notificationpanel.h"
 #include "ui/toolkit/resources.h"
@@ -46,6 +46,13 @@ class TScreenB : public TBaseChildForm {
   }
 };
 
+// A screen whose printing fails.
+class TBrokenPrintScreen : public TBaseChildForm {
+ public:
+  TBrokenPrintScreen() { SetAbilities(faPrint); }
+  void PrintContents() override { throw EInOutError("プリンターに接続できません"); }
+};
+
 // Lets the deletion of closed screens happen.
 void Settle() {
   QCoreApplication::processEvents();
@@ -64,7 +71,8 @@ class MainFormTest : public ::testing::Test {
     ASSERT_TRUE(FFolder.isValid());
     FSettings = std::make_unique<TLocalSetting>(FFolder.filePath("pelok.ini"));
     FForm = std::make_unique<TMainForm>(nullptr, &FRegistry);
-    FForm->SetLocalSetting(FSettings.get());
+    FContext.SetLocalSetting(FSettings.get());
+    FForm->SetContext(&FContext);
     FForm->SetProgramFolder(FFolder.path());
   }
   void TearDown() override {
@@ -87,6 +95,7 @@ class MainFormTest : public ::testing::Test {
   std::unique_ptr<TResourceModule> FModule;
   QTemporaryDir FFolder;
   std::unique_ptr<TLocalSetting> FSettings;
+  TUIContext FContext;
   std::unique_ptr<TMainForm> FForm;
 };
 
@@ -178,6 +187,21 @@ TEST_F(MainFormTest, RaisingConstructorLeavesTheLoadingPanelHiddenAndTheCursorNo
   EXPECT_EQ(History().size(), 1u);
   // The next attempt tries again.
   EXPECT_THROW(FForm->ShowChildForm("TBroken"), EInOutError);
+}
+
+TEST_F(MainFormTest, AFailingCommandStopsInItsSlotAndTheActionsOtherReceiversRun) {
+  FRegistry.Register<TBrokenPrintScreen>("TBrokenPrintScreen");
+  Open();
+  FForm->ShowChildForm("TBrokenPrintScreen");
+  int heard = 0;
+  QObject::connect(FForm->ActionPrint(), &QAction::triggered, [&heard] { ++heard; });
+  test::TScriptedMessageBoxes boxes;
+  boxes.Expect(mrOk);
+  QTest::mouseClick(FForm->findChild<QToolButton*>("ButtonPrint"), Qt::LeftButton);
+  Settle();
+  EXPECT_EQ(heard, 1);
+  ASSERT_EQ(boxes.Boxes().size(), 1u);
+  EXPECT_EQ(boxes.Boxes()[0].Text, "プリンターに接続できません");
 }
 
 TEST_F(MainFormTest, PrintButtonSplitsOnlyForTheExtraPrintCommands) {

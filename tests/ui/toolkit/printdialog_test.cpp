@@ -13,7 +13,7 @@
 #include <QSpinBox>
 #include <QTest>
 
-#include "tests/ui/toolkit/doubles.h"
+#include "tests/support/uidoubles.h"
 #include "ui/toolkit/dialogholder.h"
 #include "ui/toolkit/exceptionrouter.h"
 

@@ -11,7 +11,8 @@
 //                          "ping" (the clock passes 599 s and then 601 s of
 //                          idle time)
 //   PELOK_PROBE_FORWARD    "PORT:TARGET": the probe forwards 127.0.0.1:PORT to TARGET, so that
-//                          "pingdown" (after the show) can take the server away
+//                          "pingdown" (after the show) can take the server away: two idle
+//                          pings without it, then one after it is forwarded again
 //   PELOK_PROBE_FAIL_START when set, the start-up fails right after the application object
 //   PELOK_PROBE_RESULT     file the report is written to (name=value lines)
 //   PELOK_PROBE_ARTEFACTS  folder for the screenshots (main-window.png,
@@ -44,6 +45,7 @@
 #include "lib/datetime.h"
 #include "lib/deviceinfo.h"
 #include "lib/errors.h"
+#include "programs/pelok/registrations.h"
 #include "ui/shell/mainform.h"
 #include "ui/shell/naviform.h"
 #include "ui/shell/pelokmain.h"
@@ -97,6 +99,7 @@ class TProbeModalRunner : public TModalRunner {
       Screenshot(ADialog, QStringLiteral("start-failure.png"));
       if (auto* fail = qobject_cast<TStartFailDialog*>(&ADialog)) {
         Note(QStringLiteral("failtitle"), fail->LabelTitle()->text());
+        Note(QStringLiteral("faildetail"), fail->LabelDetail()->text());
         fail->ButtonClose()->click();
       }
     } else if (auto* ok = ADialog.findChild<QPushButton*>(QStringLiteral("ButtonOK"));
@@ -240,11 +243,17 @@ int main(int argc, char** argv) {
   TProbeLauncher launcher;
   const QString after = Env("PELOK_PROBE_AFTER");
   std::unique_ptr<TForwarder> forwarder;
-  if (const QString forward = Env("PELOK_PROBE_FORWARD"); !forward.isEmpty())
+  const QString forward = Env("PELOK_PROBE_FORWARD");
+  auto startForwarder = [&forwarder, &forward] {
+    if (forward.isEmpty()) return;
     forwarder = std::make_unique<TForwarder>(forward.section(QLatin1Char(':'), 0, 0).toUShort(),
                                              forward.section(QLatin1Char(':'), 1, 1).toUShort());
+  };
+  startForwarder();
 
   TRunPelokOptions options;
+  // The program's own registrations, so the probe starts what pelok starts.
+  options.Registrations = PelokRegistrations();
   const bool failStart = !Env("PELOK_PROBE_FAIL_START").isEmpty();
   options.AfterApplication = [&](TPelokApplication&) {
     SetProcessLauncher(&launcher);
@@ -263,11 +272,16 @@ int main(int argc, char** argv) {
           10, [] { throw EApplicationError(QStringLiteral("probe application error")); });
       QTimer::singleShot(200, [] { QApplication::quit(); });
     } else if (after == QLatin1String("pingdown")) {
-      QTimer::singleShot(0, [&AStartUp, &forwarder] {
+      QTimer::singleShot(0, [&AStartUp, &forwarder, &startForwarder] {
         if (forwarder) forwarder->Stop();
         const TDateTime start = Now();
-        SetClock([start] { return start + 601.0 / 86400; });
-        AStartUp.IdleCheck();
+        // Each idle check after the interval; the queued box of the outage is let through.
+        for (int check = 1; check <= 3; ++check) {
+          if (check == 3) startForwarder();
+          SetClock([start, check] { return start + check * 601.0 / 86400; });
+          AStartUp.IdleCheck();
+          QApplication::processEvents();
+        }
         ResetClock();
         QApplication::quit();
       });

@@ -25,6 +25,21 @@ const QString HeaderSelect = QStringLiteral(
     "MAX(updateKey) AS updateKey,MIN(registerTime) AS registerTime, MAX(updateTime) AS "
     "updateTime\r\nFROM menu_sheet\r\n");
 
+// AText's UTF-8 bytes into ABytes, reusing its buffer: keys are mostly ASCII.
+void Utf8Into(const QString& AText, QByteArray& ABytes) {
+  const qsizetype size = AText.size();
+  ABytes.resize(size);
+  char* out = ABytes.data();
+  const QChar* in = AText.constData();
+  for (qsizetype i = 0; i < size; ++i) {
+    if (in[i].unicode() >= 0x80) {
+      ABytes = AText.toUtf8();
+      return;
+    }
+    out[i] = static_cast<char>(in[i].unicode());
+  }
+}
+
 void ReadSheetHeader(const TRowReader& ARow, TMenuSheet& ASheet) {
   ASheet.SetShopID(ARow.Int(QStringLiteral("shopID")));
   ASheet.SetID(ARow.Int(QStringLiteral("menuSheetID")));
@@ -164,16 +179,19 @@ int TMasterDatabase::ApplyMenuSheets(TMenuSheet* AMenuSheet, TSaleMenuList& AMen
       QStringLiteral("SELECT %1 FROM menu_sheet WHERE menuSheetKey=:KEY").arg(MenuSheetRowColumns),
       {{QStringLiteral("KEY"), AMenuSheet->Key()}});
   TRowReader row(rows);
-  QHash<QString, int> rowOfMenu;
+  // The rows by their menu key's bytes, as the result holds them: no text is made per row.
+  QHash<QByteArrayView, int> rowOfMenu;
   rowOfMenu.reserve(rows.RecordCount());
   for (int i = 0; i < rows.RecordCount(); ++i) {
     row.SetRow(i);
-    rowOfMenu.insert(row.Str(QStringLiteral("menuKey")), i);
+    rowOfMenu.insert(row.Bytes(QStringLiteral("menuKey")), i);
   }
   const TMenuManages manages = AMenuSheet->Manages();
+  QByteArray key;
   for (TSaleMenu* menu : AMenuList) {
     if (!menu) continue;
-    const auto found = rowOfMenu.constFind(menu->Key());
+    Utf8Into(menu->Key(), key);
+    const auto found = rowOfMenu.constFind(QByteArrayView(key));
     if (found != rowOfMenu.constEnd()) {
       row.SetRow(*found);
       ApplyMenuSheetRow(row, manages, *menu);

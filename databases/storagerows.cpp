@@ -1,10 +1,19 @@
 #include "databases/storagerows.h"
 
+#include <algorithm>
+
 #include "databases/databaseerrors.h"
 #include "lib/contacts.h"
 #include "lib/formats.h"
 
 namespace pelok {
+
+namespace {
+
+// How many names of a reader's sequence a row may skip and still be read in step.
+const int SequenceSkip = 8;
+
+}  // namespace
 
 void TRowValues::Add(const QString& AColumn, const QVariant& AValue) {
   FColumns << AColumn;
@@ -70,13 +79,21 @@ TRowReader::TRowReader(const TQueryResult& AResult, int ARow)
 
 int TRowReader::Column(const QString& AColumn) const {
   const int position = FLookup++;
-  if (position < FSequence.size()) {
+  auto same = [&](int AAt) {
     // The names are mostly the same literal on every row: the same characters in memory.
-    const QString& asked = FSequence[position].first;
-    if (asked.size() == AColumn.size() &&
-        (asked.constData() == AColumn.constData() || asked == AColumn))
-      return FSequence[position].second;
-  }
+    const QString& asked = FSequence[AAt].first;
+    return asked.size() == AColumn.size() &&
+           (asked.constData() == AColumn.constData() || asked == AColumn);
+  };
+  if (position < FSequence.size() && same(position)) return FSequence[position].second;
+  // A reader that asks for some columns only on some rows skips names of the sequence:
+  // the next few are tried, so the rest of the row stays in step.
+  const int ahead = std::min(static_cast<int>(FSequence.size()), position + SequenceSkip + 1);
+  for (int at = position + 1; at < ahead; ++at)
+    if (same(at)) {
+      FLookup = at + 1;
+      return FSequence[at].second;
+    }
   const auto exact = FExact.constFind(AColumn);
   int column = -1;
   if (exact != FExact.cend()) {
@@ -90,10 +107,14 @@ int TRowReader::Column(const QString& AColumn) const {
     }
     column = FIndex.value(AColumn.toLower(), -1);
   }
-  if (position < FSequence.size())
-    FSequence[position] = qMakePair(AColumn, column);
-  else
+  // A name asked on some rows only joins the sequence beside the others; a reader whose
+  // order keeps changing overwrites it instead, so it never outgrows the rows' names.
+  if (position >= FSequence.size())
     FSequence.append(qMakePair(AColumn, column));
+  else if (FSequence.size() < 2 * FResult.FieldCount() + SequenceSkip)
+    FSequence.insert(position, qMakePair(AColumn, column));
+  else
+    FSequence[position] = qMakePair(AColumn, column);
   return column;
 }
 
@@ -130,6 +151,14 @@ double TRowReader::Float(const QString& AColumn) const {
 TDateTime TRowReader::Time(const QString& AColumn) const {
   const int column = Column(AColumn);
   return column < 0 ? 0 : FResult.DateTime(FRow, column);
+}
+
+QByteArrayView TRowReader::Bytes(const QString& AColumn) const {
+  const int column = Column(AColumn);
+  const char* data = nullptr;
+  qsizetype length = 0;
+  if (column < 0 || !FResult.TextBytes(FRow, column, data, length)) return {};
+  return QByteArrayView(data, length);
 }
 
 void TRowReader::ReadAddress(TAddress& AAddress) const {

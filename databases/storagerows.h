@@ -85,6 +85,9 @@ class TRowReader {
   bool Bool(const QString& AColumn) const { return Int64(AColumn) != 0; }
   double Float(const QString& AColumn) const;
   TDateTime Time(const QString& AColumn) const;
+  // The UTF-8 bytes of a text cell as the server sent them, for matching without making a
+  // QString; empty for NULL, a number column and a column the result does not have.
+  QByteArrayView Bytes(const QString& AColumn) const;
   // stateKey, postNo1, postNo2, address1 and address2 into the address.
   void ReadAddress(TAddress& AAddress) const;
   // deleted, updateKey, registerTime and updateTime into the object.

@@ -453,9 +453,22 @@ void TMenuSheet::DefaultSort() {
 
 void TMenuSheet::ResetCounts() {
   FCountOfCategories.clear();
+  // Menus in order mostly follow their category: a run of one category is counted first
+  // and added once.
+  const QString* runKey = nullptr;
+  int run = 0;
   for (const TSaleMenu* menu : FMenus) {
-    if (menu && menu->ForSale()) ++FCountOfCategories[menu->CategoryKey()];
+    if (!menu || !menu->ForSale()) continue;
+    const QString& key = menu->CategoryKey();
+    if (runKey && *runKey == key) {
+      ++run;
+      continue;
+    }
+    if (runKey) FCountOfCategories[*runKey] += run;
+    runKey = &key;
+    run = 1;
   }
+  if (runKey) FCountOfCategories[*runKey] += run;
 }
 
 int TMenuSheet::CategoryCount(const QString& ACategoryKey) const {

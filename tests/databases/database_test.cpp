@@ -541,6 +541,37 @@ TEST_F(TDatabaseTest, ComposedRowsOfABatchReachTheTableAsBoundOnes) {
   EXPECT_EQ(TRowValues::ComposedReplace("r", {}), QString());
 }
 
+// A reader asked for some columns on some rows only (and for names spelled otherwise, or
+// absent) still reads every other column of every row from its own column.
+TEST_F(TDatabaseTest, RowReaderReadsRightColumnsWhenRowsAskDifferentNames) {
+  const TQueryResult rows = FDatabase->Select(
+      "SELECT 1 AS a, 'x1' AS b, 10 AS c, 'y1' AS d, 100 AS e UNION ALL "
+      "SELECT 2, 'x2', 20, 'y2', 200 UNION ALL SELECT 3, 'x3', 30, 'y3', 300");
+  ASSERT_EQ(rows.RecordCount(), 3);
+  TRowReader reader(rows);
+  for (int pass = 0; pass < 3; ++pass)
+    for (int i = 0; i < rows.RecordCount(); ++i) {
+      SCOPED_TRACE(testing::Message() << "pass " << pass << " row " << i);
+      reader.SetRow(i);
+      const int n = i + 1;
+      EXPECT_EQ(reader.Int("a"), n);
+      if ((i + pass) % 2 == 0) {
+        EXPECT_EQ(reader.Str("b"), QStringLiteral("x%1").arg(n));
+      }
+      if (i == pass) {
+        EXPECT_EQ(reader.Int("missing"), 0);
+      }
+      EXPECT_EQ(reader.Int("c"), 10 * n);
+      if (i == 1) {
+        EXPECT_EQ(reader.Str("D"), QStringLiteral("y%1").arg(n));
+      }
+      EXPECT_EQ(reader.Str("d"), QStringLiteral("y%1").arg(n));
+      EXPECT_EQ(reader.Bytes("d"), QByteArray("y") + QByteArray::number(n));
+      EXPECT_TRUE(reader.Bytes("e").isEmpty());
+      EXPECT_EQ(reader.Int("e"), 100 * n);
+    }
+}
+
 // The server has no literal for NaN or infinity: a composed statement refuses them rather
 // than writing NAN or INF, which it would read as column names.
 TEST(DatabaseMarkers, ComposedNumbersAreFiniteOrRefused) {

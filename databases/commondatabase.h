@@ -3,6 +3,11 @@
 // update key every statement uses, and the storage conventions every data class below
 // it follows (soft deletion, change detection, export, new numbers), the direct settings
 // rows and the log rows.
+// Bodies by topic: commondatabase.cpp (deletion, change times, export, settings rows, log
+// rows), numbering.cpp (new numbers), cashstorage.cpp, contactstorage.cpp,
+// notificationstorage.cpp, devicestorage.cpp, identifierstorage.cpp, mailstorage.cpp,
+// shopdaystorage.cpp (with the debug log), schedulestorage.cpp (with the holidays),
+// targetstorage.cpp, postnostorage.cpp, timecardstorage.cpp.
 
 #include <QString>
 #include <functional>
@@ -28,7 +33,6 @@ class TMailFilter;
 class TScheduleItem;
 class TShop;
 class TShopDailyData;
-class TSlip;
 class TTarget;
 class TTimecardAdjuster;
 
@@ -127,16 +131,20 @@ class TCommonDatabase : public TDatabase {
   // A log without a number gets the next one of the account's shop, its key and time.
   int SaveCallLog(TCallLog* ALog);
   std::unique_ptr<TCallLog> LoadCallLog(const QString& ALogKey);
-  // Notifications, devices, identifiers and holidays.
+  // --- notifications (notificationstorage.cpp) ---
   // The new row's ID; for a kind of which one unread notice per target is kept, the ID
   // of the unread one when there is one (nothing is written then).
   int AddNotification(const TNotification& ANotification);
   bool CheckSingleNotification(const TNotification& ANotification);
   TNotificationStatus UpdateNotificationStatus(int AID, TNotificationStatus AStatus);
+
+  // --- workstations (devicestorage.cpp) ---
   // Copies the user-given fields of the stored row into ADevice: 1, or 0 without a row.
   int LoadDeviceInformation(TDeviceInfo& ADevice);
   // The settings text is stored without the values of its password keys.
   int SaveDeviceInformation(const TDeviceInfo& ADevice);
+
+  // --- identifiers (identifierstorage.cpp) ---
   std::unique_ptr<TIdentifierData> LoadIdentifier(const QString& AIdentifier);
   int LoadIdentifierList(TObjectList<TIdentifierData>& AList);
   int SaveIdentifier(const TIdentifierData& AData);
@@ -144,8 +152,6 @@ class TCommonDatabase : public TDatabase {
   // company has, in one transaction; the six-digit code.
   QString CreateVeskRegisterCode(const QString& ACustomerKey, TDateTime AExpire);
   bool GetVeskRegisterCode(const QString& ACustomerKey, QString& ACode, TDateTime& AExpire);
-  bool IsNationalHoliday(TDate ADate, QString& ADateName);
-  void StampSlip(TSlip& ASlip) const;
 
   // Cash items.
   std::unique_ptr<TCashItem> GetInitialCash(const QString& AShopKey, TDateTime ADate,
@@ -197,6 +203,7 @@ class TCommonDatabase : public TDatabase {
                     TObjectList<TScheduleItem>& ASchedules);
   TDateTime GetLatestHoliday(const QString& AShopKey, TDate ABaseDate);
   TDateTime GetLatestStaffHoliday(const QString& AStaffKey, TDate ABaseDate);
+  bool IsNationalHoliday(TDate ADate, QString& ADateName);
   int GetNationalHolidayList(TDate AStart, TDate AEnd, TStringList& AList);
 
   // Sales targets.

@@ -1,6 +1,9 @@
 #pragma once
 // The database class of the master data: master items, menus and menu sheets, shops,
 // staff, dealers, tax rates, calendars, system masters and postal codes.
+// Bodies by topic: masterstorage.cpp, menustorage.cpp, menusheetstorage.cpp,
+// shopstorage.cpp, staffstorage.cpp, dealerstorage.cpp, categorystorage.cpp,
+// defaultmasterstorage.cpp, postnostorage.cpp.
 
 #include <QHash>
 #include <QList>

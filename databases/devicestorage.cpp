@@ -1,0 +1,76 @@
+// Workstations of the common database: the device row each workstation keeps of itself.
+
+#include <QRegularExpression>
+
+#include "databases/accounts.h"
+#include "databases/commondatabase.h"
+#include "databases/fieldvalues.h"
+#include "lib/deviceinfo.h"
+#include "lib/sqltext.h"
+
+namespace pelok {
+
+namespace {
+
+// The settings text with every value of a key ending in "Password" taken out: the row is
+// readable by every workstation of the company.
+QString WithoutPasswords(const QString& AText) {
+  static const QRegularExpression passwordLine(
+      QStringLiteral("^(\\s*[^=\\r\\n]*password\\s*=)[^\\r\\n]*"),
+      QRegularExpression::CaseInsensitiveOption | QRegularExpression::MultilineOption);
+  return QString(AText).replace(passwordLine, QStringLiteral("\\1"));
+}
+
+}  // namespace
+
+int TCommonDatabase::LoadDeviceInformation(TDeviceInfo& ADevice) {
+  const TQueryResult rows =
+      Select(QStringLiteral("SELECT * FROM device WHERE companyID=:COMPANYID AND deviceID=:ID"),
+             {{QStringLiteral("COMPANYID"), FAccount->CompanyID()},
+              {QStringLiteral("ID"), ADevice.DeviceID()}});
+  if (rows.RecordCount() == 0) return 0;
+  ADevice.SetName(FieldStr(rows, 0, QStringLiteral("name")));
+  ADevice.SetRegisterTime(FieldDateTime(rows, 0, QStringLiteral("registerTime")));
+  ADevice.SetDescription(FieldStr(rows, 0, QStringLiteral("description")));
+  ADevice.SetMemo(FieldStr(rows, 0, QStringLiteral("memo")));
+  return 1;
+}
+
+int TCommonDatabase::SaveDeviceInformation(const TDeviceInfo& ADevice) {
+  return static_cast<int>(ExecSQL(
+      QStringLiteral(
+          "REPLACE INTO device(companyID,deviceID,deviceName,name,description,status,kind,"
+          "isDBHost,osName,osType,osArchitecture,cpu,memory,macAddress,localIP,globalIP,"
+          "globalName,screenWidth,screenHeight,screenDpi,pelokVersionID,localSetting,memo,"
+          "deleted,updateKey,registerTime,updateTime)\r\nVALUES(:COMPANYID,:ID,:DEVICENAME,"
+          ":NAME,:DESCRIPTION,0,:KIND,:DBHOST,:OSNAME,:OSTYPE,:ARCH,:CPU,:MEMORY,:MAC,:LOCALIP,"
+          ":GLOBALIP,:GLOBALNAME,:WIDTH,:HEIGHT,:DPI,:VERSION,:SETTING,:MEMO,:DELETED,"
+          ":UPDATEKEY,:REGISTERED,NOW() )"),
+      {{QStringLiteral("COMPANYID"), FAccount->CompanyID()},
+       {QStringLiteral("ID"), ADevice.DeviceID()},
+       {QStringLiteral("DEVICENAME"), ADevice.DeviceName()},
+       {QStringLiteral("NAME"), ADevice.Name()},
+       {QStringLiteral("DESCRIPTION"), ADevice.Description()},
+       {QStringLiteral("KIND"), static_cast<int>(ADevice.Kind())},
+       {QStringLiteral("DBHOST"), ADevice.IsDBHost() ? 1 : 0},
+       {QStringLiteral("OSNAME"), ADevice.OSName()},
+       {QStringLiteral("OSTYPE"), static_cast<int>(ADevice.OSType())},
+       {QStringLiteral("ARCH"), ADevice.Is64bit() ? QStringLiteral("x64") : QStringLiteral("i386")},
+       {QStringLiteral("CPU"), ADevice.CPU()},
+       {QStringLiteral("MEMORY"), ADevice.Memory()},
+       {QStringLiteral("MAC"), ADevice.MacAddress()},
+       {QStringLiteral("LOCALIP"), ADevice.LocalIP()},
+       {QStringLiteral("GLOBALIP"), ADevice.GlobalIP()},
+       {QStringLiteral("GLOBALNAME"), ADevice.GlobalName()},
+       {QStringLiteral("WIDTH"), ADevice.ScreenWidth()},
+       {QStringLiteral("HEIGHT"), ADevice.ScreenHeight()},
+       {QStringLiteral("DPI"), ADevice.ScreenDPI()},
+       {QStringLiteral("VERSION"), ADevice.PelokVersionID()},
+       {QStringLiteral("SETTING"), WithoutPasswords(ADevice.LocalSettingText())},
+       {QStringLiteral("MEMO"), ADevice.Memo()},
+       {QStringLiteral("DELETED"), ADevice.Deleted() ? 1 : 0},
+       {QStringLiteral("UPDATEKEY"), FAccount->UpdateKey()},
+       {QStringLiteral("REGISTERED"), SqlDateTime(ADevice.RegisterTime())}}));
+}
+
+}  // namespace pelok

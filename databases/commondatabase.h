@@ -10,6 +10,7 @@
 // targetstorage.cpp, postnostorage.cpp, timecardstorage.cpp.
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 
@@ -128,6 +129,10 @@ class TCommonDatabase : public TDatabase {
   // empty outputs when there is none.
   bool GetTelephoneInformation(const QString& ATelNo, QString& AType, QString& AKey,
                                QString& AName);
+  // The owner of a live mail-address contact of the account's company whose value is
+  // AAddress (as written); false with empty outputs when there is none.
+  bool GetMailAddressInformation(const QString& AAddress, QString& AType, QString& AKey,
+                                 QString& AName);
   // A log without a number gets the next one of the account's shop, its key and time.
   int SaveCallLog(TCallLog* ALog);
   std::unique_ptr<TCallLog> LoadCallLog(const QString& ALogKey);
@@ -273,6 +278,9 @@ class TCommonDatabase : public TDatabase {
   std::unique_ptr<TMail> LoadMail(const QString& AMessageID, const QString& AAccountKey);
   // True when a row of any account, deleted or not, holds the UID with a message ID.
   bool ExistMail(const QString& AUid);
+  // The UIDs the account's rows hold, deleted rows too (a mail deleted in the program is
+  // not fetched again); AUids is cleared first. Their number.
+  int LoadMailUids(const QString& AAccountKey, TStringList& AUids);
   // Removes the row for good, so the next receive fetches the message again; the rows.
   int ResetMailReceived(const QString& AMessageId, const QString& AAccountKey);
   int UpdateMailStatus(const QString& AMessageID, const QString& AAccountKey, TMailStatus AState);
@@ -288,6 +296,14 @@ class TCommonDatabase : public TDatabase {
   // only without a list.
   bool GetMailHeaderInfo(const QString& AMessageID, const QString& AAccountKey,
                          TStringList* AParams);
+  // The UPDATE that files a stored live mail (by message ID and account) into
+  // ADestinationKey and adds ATags (either may be empty) when its subject holds one of
+  // ASubjectWords and its sender's domain is ADomain or a subdomain of it (an address
+  // that merely contains the domain is someone else's); empty when there is nothing to
+  // set. Every value is escaped, the patterns match literally.
+  static QString ComposeSenderFilingSQL(const QString& AMessageID, const QString& AAccountKey,
+                                        const QString& ADestinationKey, const QString& ATags,
+                                        const QStringList& ASubjectWords, const QString& ADomain);
   // Runs the filter's statement for the stored mail; true when it changed a row.
   bool ApplyMailFilter(const QString& AMessageID, const QString& AMailAccountKey,
                        const TMailFilter& AFilter);

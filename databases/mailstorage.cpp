@@ -205,6 +205,14 @@ bool TCommonDatabase::ExistMail(const QString& AUid) {
   return false;
 }
 
+int TCommonDatabase::LoadMailUids(const QString& AAccountKey, TStringList& AUids) {
+  AUids.Clear();
+  const TQueryResult rows = Select(QStringLiteral("SELECT uid FROM mailbox WHERE accountKey=:KEY"),
+                                   {{QStringLiteral("KEY"), AAccountKey}});
+  for (int i = 0; i < rows.RecordCount(); ++i) AUids.Add(rows.Value(i, 0).toString());
+  return rows.RecordCount();
+}
+
 int TCommonDatabase::ResetMailReceived(const QString& AMessageId, const QString& AAccountKey) {
   return static_cast<int>(
       ExecSQL(QStringLiteral("DELETE FROM mailbox WHERE messageID=:ID AND AccountKey=:ACCOUNT"),
@@ -302,6 +310,30 @@ bool TCommonDatabase::GetMailHeaderInfo(const QString& AMessageID, const QString
     if (!value.isEmpty()) AParams->Add(name + QLatin1Char('=') + value);
   }
   return true;
+}
+
+QString TCommonDatabase::ComposeSenderFilingSQL(
+    const QString& AMessageID, const QString& AAccountKey, const QString& ADestinationKey,
+    const QString& ATags, const QStringList& ASubjectWords, const QString& ADomain) {
+  QStringList lines;
+  if (!ADestinationKey.isEmpty())
+    lines << QStringLiteral("folderKey='") + EscapeSqlText(ADestinationKey) + QStringLiteral("',");
+  if (!ATags.isEmpty())
+    lines << QStringLiteral("tags=CONCAT(tags,'") + EscapeSqlText(ATags) + QStringLiteral("'),");
+  if (lines.isEmpty() || ASubjectWords.isEmpty()) return QString();
+  lines.prepend(QStringLiteral("UPDATE mailbox SET"));
+  lines << QStringLiteral("updateTime=NOW()")
+        << QStringLiteral("WHERE messageID='") + EscapeSqlText(AMessageID) +
+               QStringLiteral("' AND accountKey='") + EscapeSqlText(AAccountKey) +
+               QStringLiteral("' AND deleted=0");
+  QStringList words;
+  for (const QString& word : ASubjectWords)
+    words << QStringLiteral("subject LIKE '%") + EscapeSqlLikeText(word) + QStringLiteral("%'");
+  lines << QStringLiteral(" AND (") + words.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+  const QString domain = EscapeSqlLikeText(ADomain);
+  lines << QStringLiteral(" AND (fromAddress LIKE '%@") + domain +
+               QStringLiteral("' OR fromAddress LIKE '%.") + domain + QStringLiteral("')");
+  return lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
 }
 
 bool TCommonDatabase::ApplyMailFilter(const QString& AMessageID, const QString& AMailAccountKey,

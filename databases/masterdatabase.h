@@ -89,6 +89,8 @@ class TMasterDatabase : public TCommonDatabase {
   // other keys by the master table; ADef when there is no row.
   QString GetMasterName(const QString& AKey, const QString& ADef);
   QString GetMenuName(const QString& AKey, const QString& ADef);
+  // The colours the live master rows use, each once (rows without one left out).
+  QList<int> GetMasterColors();
   int GetMailAccountCount(const QString& AShopKey, bool ANeedReceive);
   // The accounts with a receive server and a receive interval above 0.
   int GetMailReceiverCount(const QString& AShopKey);

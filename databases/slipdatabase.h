@@ -175,6 +175,9 @@ class TSlipDatabase : public TBusinessDatabase {
   int GetCustomerSlipKeyList(const QString& ACustomerKey, TStringList& AList, bool AKeyOnly);
   // A live slip of the customer on the day; empty when none.
   QString FindCustomerSlip(const QString& ACustomerKey, TDateTime ADate);
+  // Whether a live slip of the shop and day carries the memo (a reservation made from a
+  // notice carries the notice's text).
+  bool ExistSlipWithMemo(const QString& AShopKey, TDate ADate, const QString& AMemo);
   // Moves every slip of the source customer and its detail rows to the destination, in one
   // transaction: the destination's code of each slip's shop (NULL without one), and its
   // name, or without a name the slips become a free customer's. The rows changed.

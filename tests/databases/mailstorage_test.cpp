@@ -158,10 +158,59 @@ TEST_F(MailStorageTest, ExistMailAcrossAccountsAndDeletedRows) {
   EXPECT_TRUE(FDb->ExistMail(QStringLiteral("uid-'1")));
   EXPECT_FALSE(FDb->ExistMail(QStringLiteral("uid-'")));
   EXPECT_FALSE(FDb->ExistMail(QStringLiteral("uid-%")));
+  FDb->SaveMail(*ReceivedMail(QStringLiteral("m2@example.jp"), QStringLiteral("uid-2")));
+  TStringList uids;
+  uids.Add(QStringLiteral("stale"));
+  EXPECT_EQ(FDb->LoadMailUids(QStringLiteral("MAILACCOUNT_12_2"), uids), 1);
+  EXPECT_EQ(uids.Text(), QStringLiteral("uid-'1\r\n"));  // deleted rows count
+  EXPECT_EQ(FDb->LoadMailUids(Account, uids), 1);
+  EXPECT_EQ(uids.Text(), QStringLiteral("uid-2\r\n"));
   EXPECT_EQ(
       FDb->ResetMailReceived(QStringLiteral("m1@example.jp"), QStringLiteral("MAILACCOUNT_12_2")),
       1);
   EXPECT_FALSE(FDb->ExistMail(QStringLiteral("uid-'1")));
+}
+
+TEST_F(MailStorageTest, SenderFilingTakesOnlyTheDomainsMailsWithAWord) {
+  const QStringList words{QStringLiteral("予約連絡"), QStringLiteral("キャンセル連絡")};
+  const QString domain = QStringLiteral("salonboard.com");
+  EXPECT_TRUE(
+      TCommonDatabase::ComposeSenderFilingSQL("m", Account, "", "", words, domain).isEmpty());
+  const struct {
+    const char* Id;
+    const char* From;
+    const char* Subject;
+    int Filed;
+  } cases[] = {
+      {"n'1", "reserve@salonboard.com", "【SALON BOARD】予約連絡", 1},
+      {"n2", "x@mail.salonboard.com", "キャンセル連絡", 1},
+      {"n3", "x@salonboard.com.example.com", "予約連絡", 0},
+      {"n4", "x@evilsalonboard.com", "予約連絡", 0},
+      {"n5", "reserve@salonboard.com", "ご案内", 0},
+  };
+  for (const auto& item : cases) {
+    auto mail = ReceivedMail(QString::fromUtf8(item.Id), QString::fromUtf8(item.Id));
+    mail->SetFromAddress(QString::fromUtf8(item.From));
+    mail->SetSubject(QString::fromUtf8(item.Subject));
+    FDb->SaveMail(*mail);
+  }
+  // The same message in another account stays where it is.
+  auto other = ReceivedMail(QStringLiteral("n'1"), QStringLiteral("o1"));
+  other->SetAccountKey(QStringLiteral("MAILACCOUNT_12_2"));
+  other->SetFromAddress(QStringLiteral("reserve@salonboard.com"));
+  other->SetSubject(QStringLiteral("予約連絡"));
+  FDb->SaveMail(*other);
+  for (const auto& item : cases)
+    EXPECT_EQ(FDb->ExecSQL(TCommonDatabase::ComposeSenderFilingSQL(
+                  QString::fromUtf8(item.Id), Account, QStringLiteral("MAILFOLDER_HOTPEPPER"),
+                  QStringLiteral("[HP]"), words, domain)),
+              item.Filed)
+        << item.Id;
+  EXPECT_EQ(Str("SELECT GROUP_CONCAT(CONCAT(uid,'=',folderKey,IF(tags LIKE '%[HP]%','+HP','')) "
+                "ORDER BY uid) FROM mailbox"),
+            QStringLiteral("n'1=MAILFOLDER_HOTPEPPER+HP,n2=MAILFOLDER_HOTPEPPER+HP,"
+                           "n3=MAILFOLDER_RECEIVE,n4=MAILFOLDER_RECEIVE,n5=MAILFOLDER_RECEIVE,"
+                           "o1=MAILFOLDER_RECEIVE"));
 }
 
 TEST_F(MailStorageTest, RowChanges) {

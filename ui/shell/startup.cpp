@@ -223,11 +223,9 @@ void TPelokStartUp::IdleCheck() {
 int TPelokStartUp::LoadMasterColors() {
   TResourceModule* resources = ResourceModule();
   if (!resources) return 0;
-  const TQueryResult rows = FApplication->Database().Select(
-      QStringLiteral("SELECT DISTINCT color FROM master WHERE deleted=0 AND "
-                     "color IS NOT NULL"));
-  for (int i = 0; i < rows.RecordCount(); ++i) resources->AddColor(rows.Value(i, 0).toInt());
-  return rows.RecordCount();
+  const QList<int> colors = FApplication->Database().GetMasterColors();
+  for (int color : colors) resources->AddColor(color);
+  return static_cast<int>(colors.size());
 }
 
 int TPelokStartUp::RunStartUpPrograms() {

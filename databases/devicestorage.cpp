@@ -1,27 +1,13 @@
 // Workstations of the common database: the device row each workstation keeps of itself.
 
-#include <QRegularExpression>
-
 #include "databases/accounts.h"
 #include "databases/commondatabase.h"
 #include "databases/fieldvalues.h"
+#include "databases/localsettings.h"
 #include "lib/deviceinfo.h"
 #include "lib/sqltext.h"
 
 namespace pelok {
-
-namespace {
-
-// The settings text with every value of a key ending in "Password" taken out: the row is
-// readable by every workstation of the company.
-QString WithoutPasswords(const QString& AText) {
-  static const QRegularExpression passwordLine(
-      QStringLiteral("^(\\s*[^=\\r\\n]*password\\s*=)[^\\r\\n]*"),
-      QRegularExpression::CaseInsensitiveOption | QRegularExpression::MultilineOption);
-  return QString(AText).replace(passwordLine, QStringLiteral("\\1"));
-}
-
-}  // namespace
 
 int TCommonDatabase::LoadDeviceInformation(TDeviceInfo& ADevice) {
   const TQueryResult rows =
@@ -66,7 +52,7 @@ int TCommonDatabase::SaveDeviceInformation(const TDeviceInfo& ADevice) {
        {QStringLiteral("HEIGHT"), ADevice.ScreenHeight()},
        {QStringLiteral("DPI"), ADevice.ScreenDPI()},
        {QStringLiteral("VERSION"), ADevice.PelokVersionID()},
-       {QStringLiteral("SETTING"), WithoutPasswords(ADevice.LocalSettingText())},
+       {QStringLiteral("SETTING"), TLocalSetting::TextWithoutPasswords(ADevice.LocalSettingText())},
        {QStringLiteral("MEMO"), ADevice.Memo()},
        {QStringLiteral("DELETED"), ADevice.Deleted() ? 1 : 0},
        {QStringLiteral("UPDATEKEY"), FAccount->UpdateKey()},

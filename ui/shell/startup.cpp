@@ -5,7 +5,6 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <QLabel>
-#include <QRegularExpression>
 #include <QScreen>
 #include <QSysInfo>
 #include <QThread>
@@ -47,16 +46,6 @@ bool NamesUpdater(const QString& AName) {
 }
 
 }  // namespace
-
-QString WithoutPasswords(const QString& ASettingText) {
-  // A key whose name ends in "password" (blanks may stand before the "="): its
-  // value goes, up to the line's end. Comment lines (";") and section headers
-  // are left alone.
-  static const QRegularExpression passwordValue(
-      QStringLiteral("^([ \\t]*[^=;\\[\\r\\n]*password[ \\t]*=)[^\\r\\n]*"),
-      QRegularExpression::CaseInsensitiveOption | QRegularExpression::MultilineOption);
-  return QString(ASettingText).replace(passwordValue, QStringLiteral("\\1"));
-}
 
 TPelokStartUp::TPelokStartUp(TMainForm* AMainForm, QString AProgramFile,
                              TApplicationOptions AOptions)
@@ -264,9 +253,12 @@ int TPelokStartUp::RunStartUpPrograms() {
 }
 
 QString TPelokStartUp::SettingFileText() const {
-  QFile file(FApplication->SettingFileName());
-  if (!file.open(QIODevice::ReadOnly)) return QString();
-  return WithoutPasswords(QString::fromUtf8(file.readAll()));
+  // As the settings reader reads the file, whatever its encoding and line ends.
+  try {
+    return FApplication->LocalSetting().TextWithoutPasswords();
+  } catch (const std::exception&) {
+    return QString();
+  }
 }
 
 QString TPelokStartUp::ApplicationFileLines(const QString& AFolder) {

@@ -350,12 +350,6 @@ QList<QByteArray> SplitFields(const QByteArray& ABlock) {
   return fields;
 }
 
-void WriteFile(const QString& AFileName, const QByteArray& AData) {
-  QFile file(AFileName);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(AData) != AData.size())
-    throw EInOutError(QStringLiteral("ファイルに書き込めません: ") + AFileName);
-}
-
 QByteArray Utf8WithBom(const QString& AText) {
   return EncodeUtf8(AText, true);
 }
@@ -595,38 +589,33 @@ void MessageToMail(const TMailMessage& AMessage, TMail& AMail) {
       DecodeMailHeader(RawHeader(object, "X-PELOK-DESTINATIONNAME")).trimmed();
   if (AMail.FromName().isEmpty() && !destinationName.isEmpty()) AMail.SetFromName(destinationName);
 
-  try {
-    const QString fileName = GetTemporaryFileName(QString());
-    WriteFile(fileName, AMessage.Source());
-    bool attached = false;
-    if (IsMultipart(message)) {
-      std::vector<GMimeObject*> leaves;
-      CollectLeaves(g_mime_message_get_mime_part(message), 0, leaves);
-      for (GMimeObject* part : leaves)
-        if (!IsTextPart(part)) attached = true;
-    } else if (GMimeObject* part = SinglePart(message)) {
-      attached = IsAttachmentDisposition(part) || !IsContentType(part, "text", "*");
-      if (!g_mime_object_get_header(part, "Content-Type") && !IsAttachmentDisposition(part))
-        attached = false;
-    }
-    AMail.SetFileName(fileName);
-    AMail.SetSize(static_cast<qint32>(qMin<qint64>(QFileInfo(fileName).size(), INT32_MAX)));
-    AMail.SetHasAttached(attached);
-  } catch (...) {
-    // The file is a convenience for the mailbox; the mail itself is read.
+  bool attached = false;
+  if (IsMultipart(message)) {
+    std::vector<GMimeObject*> leaves;
+    CollectLeaves(g_mime_message_get_mime_part(message), 0, leaves);
+    for (GMimeObject* part : leaves)
+      if (!IsTextPart(part)) attached = true;
+  } else if (GMimeObject* part = SinglePart(message)) {
+    attached = IsAttachmentDisposition(part) || !IsContentType(part, "text", "*");
+    if (!g_mime_object_get_header(part, "Content-Type") && !IsAttachmentDisposition(part))
+      attached = false;
   }
+  AMail.SetSource(AMessage.Source());
+  AMail.SetSize(static_cast<qint32>(qMin<qint64>(AMessage.Source().size(), INT32_MAX)));
+  AMail.SetHasAttached(attached);
 }
 
 void SaveMailForViewer(const TMailMessage& AMessage, TStringList* AAttachments,
-                       QString& AMainFileName) {
+                       QString& AMainFileName, TTemporaryFiles* AFiles) {
   if (AAttachments) AAttachments->Clear();
+  TTemporaryFiles& files = AFiles ? *AFiles : ProgramTemporaryFiles();
   const QString base = GetTemporaryFileName(QString());
   GMimeMessage* message = AMessage.Message();
   if (!IsMultipart(message)) {
     GMimeObject* part = SinglePart(message);
     const bool html = part && IsContentType(part, "text", "html");
     AMainFileName = base + (html ? QStringLiteral(".html") : QStringLiteral(".txt"));
-    WriteFile(AMainFileName, Utf8WithBom(part ? PartText(part) : QString()));
+    files.Write(AMainFileName, Utf8WithBom(part ? PartText(part) : QString()));
     return;
   }
   std::vector<GMimeObject*> leaves;
@@ -636,8 +625,8 @@ void SaveMailForViewer(const TMailMessage& AMessage, TStringList* AAttachments,
   if (leaves.empty()) {
     // Only the text before the first boundary: shown as text.
     AMainFileName += QStringLiteral(".txt");
-    WriteFile(AMainFileName,
-              Utf8WithBom(DecodeRawBytes(g_mime_multipart_get_prologue(GMIME_MULTIPART(top)))));
+    files.Write(AMainFileName,
+                Utf8WithBom(DecodeRawBytes(g_mime_multipart_get_prologue(GMIME_MULTIPART(top)))));
     return;
   }
   QString buffer;
@@ -655,7 +644,7 @@ void SaveMailForViewer(const TMailMessage& AMessage, TStringList* AAttachments,
     const QString partFile = base + QLatin1Char('.') + QString::number(i);
     QString id = FromGChars(g_mime_object_get_content_id(part));
     id.remove(QLatin1Char('<')).remove(QLatin1Char('>'));
-    WriteFile(partFile, PartBytes(part));
+    files.Write(partFile, PartBytes(part));
     if (!id.isEmpty()) {
       buffer.replace(QStringLiteral("cid:") + id, QFileInfo(partFile).fileName());
       continue;
@@ -682,7 +671,7 @@ void SaveMailForViewer(const TMailMessage& AMessage, TStringList* AAttachments,
   }
   if (hasText || !buffer.isEmpty()) {
     AMainFileName += html ? QStringLiteral(".html") : QStringLiteral(".txt");
-    WriteFile(AMainFileName, Utf8WithBom(buffer));
+    files.Write(AMainFileName, Utf8WithBom(buffer));
   }
 }
 

@@ -267,9 +267,8 @@ class TCommonDatabase : public TDatabase {
 
   // --- mailbox (mailstorage.cpp) ---
   // Writes the mail's row (one per account and message ID) and returns its message ID;
-  // an empty ID is generated into the mail first. The source is the bytes of the
-  // workstation's file FileName (empty when there is none), bound, so the server needs
-  // no access to that file. A received mail is always storable: texts are cut to their
+  // an empty ID is generated into the mail first. The source is the mail's Source
+  // (empty when there is none), bound. A received mail is always storable: texts are cut to their
   // columns, and a source the column or the server's packet cannot take is stored NULL
   // with a level-4 log line. A received mail whose ID the account already stores for
   // another UID gets a new ID, so neither mail replaces the other.

@@ -2,15 +2,11 @@
 // of mailbox with its whole message source. Received values come from outside, so every
 // one of them is bound.
 
-#include <QFile>
-#include <QFileInfo>
-
 #include "databases/accounts.h"
 #include "databases/commondatabase.h"
 #include "databases/fieldvalues.h"
 #include "databases/storagerows.h"
 #include "lib/errors.h"
-#include "lib/fileutils.h"
 #include "lib/formats.h"
 #include "lib/mailaccounts.h"
 #include "lib/sqltext.h"
@@ -72,23 +68,21 @@ QVariant TimeValue(TDateTime AValue) {
 QString TCommonDatabase::SaveMail(TMail& AMail) {
   if (AMail.MessageId().isEmpty()) AMail.GenerateMessageID();
 
-  // The message source: the workstation's file, read here, so that a server on another
-  // machine and a user without the FILE privilege store it too.
+  // The message source travels bound, so that a server on another machine and a user
+  // without the FILE privilege store it too.
   QVariant source = QString();
-  const QString fileName = AMail.FileName();
-  if (!fileName.isEmpty() && QFileInfo(fileName).isFile()) {
-    QFile file(fileName);
+  if (!AMail.Source().isEmpty()) {
     const qint64 packet = GetIntValue(QStringLiteral("SELECT @@max_allowed_packet"));
     const qint64 limit = qMin(MediumColumnBytes, packet - PacketReserve);
-    if (file.size() > limit) {
+    if (AMail.Source().size() > limit) {
       source = QVariant();
       AddLog(4,
              QStringLiteral("メールのソースが大きすぎるため保存しませんでした: ") +
-                 AMail.MessageId() + QStringLiteral(" (") + QString::number(file.size()) +
+                 AMail.MessageId() + QStringLiteral(" (") + QString::number(AMail.Source().size()) +
                  QStringLiteral(" bytes)"),
              0, QStringLiteral("SaveMail"));
-    } else if (file.open(QIODevice::ReadOnly)) {
-      source = file.readAll();
+    } else {
+      source = AMail.Source();
     }
   }
 

@@ -49,8 +49,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* AData, size_t ASize) {
   pelok::MessageToMail(message, mail);
   pelok::TStringList attachments;
   QString mainFile;
+  pelok::TTemporaryFiles files;
   try {
-    pelok::SaveMailForViewer(message, &attachments, mainFile);
+    pelok::SaveMailForViewer(message, &attachments, mainFile, &files);
   } catch (const pelok::EInOutError&) {
     // a file that could not be written: the viewer reports it
   }

@@ -41,6 +41,14 @@ TWrittenFiles& WrittenFiles() {
   return *files;
 }
 
+// Known from now on, so that the program's end removes it if no holder did.
+void Remember(const QString& AFileName) {
+  TWrittenFiles& written = WrittenFiles();
+  const std::lock_guard<std::mutex> lock(written.Lock);
+  if (!written.RemoveAtExit) written.RemoveAtExit = std::atexit(&RemoveTemporaryFiles) == 0;
+  written.Names.insert(QFile::encodeName(AFileName));
+}
+
 void Forget(const QString& AFileName) {
   TWrittenFiles& written = WrittenFiles();
   const std::lock_guard<std::mutex> lock(written.Lock);
@@ -54,12 +62,7 @@ TTemporaryFiles::~TTemporaryFiles() {
 }
 
 void TTemporaryFiles::Write(const QString& AFileName, const QByteArray& AData) {
-  {
-    TWrittenFiles& written = WrittenFiles();
-    const std::lock_guard<std::mutex> lock(written.Lock);
-    if (!written.RemoveAtExit) written.RemoveAtExit = std::atexit(&RemoveTemporaryFiles) == 0;
-    written.Names.insert(QFile::encodeName(AFileName));
-  }
+  Remember(AFileName);
   QFile file(AFileName);
   // NewOnly: never through a file or link someone else put there.
   if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly,
@@ -74,6 +77,14 @@ void TTemporaryFiles::Write(const QString& AFileName, const QByteArray& AData) {
   }
   Forget(AFileName);
   throw EInOutError(QStringLiteral("ファイルに書き込めません: ") + AFileName);
+}
+
+void TTemporaryFiles::Adopt(const QString& AFileName) {
+  if (!QFileInfo::exists(AFileName) || FFiles.contains(AFileName)) return;
+  Remember(AFileName);
+  QFile::setPermissions(AFileName, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                       QFileDevice::ReadUser | QFileDevice::WriteUser);
+  FFiles << AFileName;
 }
 
 void TTemporaryFiles::Clear() {

@@ -47,6 +47,9 @@ class TTemporaryFiles {
   // Writes AData to the file, which must not exist yet (a name from GetTemporaryFileName);
   // EInOutError when it cannot be written (nothing is left behind then).
   void Write(const QString& AFileName, const QByteArray& AData);
+  // Takes over a file another writer made (the print system's document): it becomes the
+  // user's only and goes with the holder's other files. Nothing when it does not exist.
+  void Adopt(const QString& AFileName);
   // Removes the files written so far.
   void Clear();
   const QStringList& Files() const { return FFiles; }

@@ -59,7 +59,6 @@ constexpr const char* GMimeLibraryName = "libgmime-3.0.so.0";
     (GMimeParser * parser, GMimeParserOptions * options), (parser, options))                       \
   X(GMimeParser*, g_mime_parser_new_with_stream, (GMimeStream * stream), (stream))                 \
   X(GMimeDataWrapper*, g_mime_part_get_content, (GMimePart * mime_part), (mime_part))              \
-  X(const char*, g_mime_part_get_filename, (GMimePart * mime_part), (mime_part))                   \
   X(GType, g_mime_part_get_type, (void), ())                                                       \
   X(GByteArray*, g_mime_stream_mem_get_byte_array, (GMimeStreamMem * mem), (mem))                  \
   X(GType, g_mime_stream_mem_get_type, (void), ())                                                 \

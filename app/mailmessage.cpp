@@ -5,6 +5,9 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QMap>
+#include <QSet>
 #include <QStringDecoder>
 #include <functional>
 #include <mutex>
@@ -30,6 +33,11 @@ const int MaxEncodedWordLength = 75;
 // Stands for "=" in decoded names while GMime parses an address list (a noncharacter, which
 // no mail carries).
 const QChar HiddenEquals(0xFDD0);
+// Parts of one RFC 2231 parameter read at most: the number is the sender's to choose.
+const int MaxParameterSections = 1000;
+// Between an attachment's display name and its file in the viewer's list: a character that
+// no file name holds (RemoveInvalidFileNameChars drops it), unlike "=".
+const QChar AttachmentSeparator(QLatin1Char('|'));
 
 void InitGMime() {
   static std::once_flag once;
@@ -270,6 +278,134 @@ bool IsTextPart(GMimeObject* AObject) {
          !IsAttachmentDisposition(AObject);
 }
 
+// Whether a message that is not multipart is an attachment rather than a text: marked as one,
+// or of a type other than text (a part without Content-Type is text).
+bool IsAttachedSinglePart(GMimeObject* APart) {
+  return IsAttachmentDisposition(APart) ||
+         (g_mime_object_get_header(APart, "Content-Type") && !IsContentType(APart, "text", "*"));
+}
+
+// A parameter's value as written: a quoted string loses its quotes and its quoting
+// backslashes, a token is what stands before the next ";". A backslash after a byte outside
+// ASCII is the second byte of a Shift_JIS character (表, ソ) that a mailer wrote raw, not
+// a quoting one.
+QByteArray ParameterValue(const QByteArray& AText, qsizetype& APos) {
+  QByteArray value;
+  while (APos < AText.size() && (AText[APos] == ' ' || AText[APos] == '\t')) ++APos;
+  if (APos < AText.size() && AText[APos] == '"') {
+    for (++APos; APos < AText.size(); ++APos) {
+      const char c = AText[APos];
+      if (c == '"') {
+        ++APos;
+        break;
+      }
+      const bool afterRawByte = !value.isEmpty() && static_cast<uchar>(value.back()) >= 0x80;
+      if (c == '\\' && !afterRawByte && APos + 1 < AText.size()) ++APos;
+      value += AText[APos];
+    }
+  }
+  // A token, or what follows a quoted string before the next ";".
+  const qsizetype end = AText.indexOf(';', APos);
+  const QByteArray rest = AText.mid(APos, end < 0 ? -1 : end - APos).trimmed();
+  APos = end < 0 ? AText.size() : end;
+  return value + rest;
+}
+
+// The value of the parameter AName (lower case) of a Content-Type or Content-Disposition
+// header. The RFC 2231 form (name*=charset'language'%XX..., or sections name*0, name*1*, ...
+// joined before they are decoded, as a character may be cut between two) comes before the
+// plain one, whose encoded words are joined and decoded and whose raw bytes read as
+// ISO-2022-JP, UTF-8 or CP932.
+QString MailParameter(const QByteArray& ARawHeader, const QByteArray& AName) {
+  const QByteArray text = Unfold(ARawHeader);
+  QByteArray plain;
+  bool hasPlain = false;
+  QMap<int, std::pair<bool, QByteArray>> sections;  // number -> (extended, value)
+  qsizetype pos = text.indexOf(';');
+  while (pos >= 0 && pos < text.size()) {
+    ++pos;  // past the ";"
+    const qsizetype equals = text.indexOf('=', pos);
+    const qsizetype semicolon = text.indexOf(';', pos);
+    if (equals < 0) break;
+    if (semicolon >= 0 && semicolon < equals) {
+      pos = semicolon;
+      continue;
+    }
+    const QByteArray name = Lower(text.mid(pos, equals - pos));
+    pos = equals + 1;
+    const QByteArray value = ParameterValue(text, pos);
+    if (name == AName) {
+      if (!hasPlain) plain = value;
+      hasPlain = true;
+      continue;
+    }
+    if (!name.startsWith(AName + '*')) continue;
+    QByteArray section = name.mid(AName.size() + 1);
+    const bool extended = section.isEmpty() || section.endsWith('*');
+    if (section.endsWith('*')) section.chop(1);
+    bool ok = section.isEmpty();
+    const int number = ok ? 0 : section.toInt(&ok);
+    if (ok && number >= 0 && number < MaxParameterSections && !sections.contains(number))
+      sections.insert(number, {extended, value});
+  }
+  if (sections.contains(0)) {
+    QByteArray charset, bytes;
+    for (int number = 0; sections.contains(number); ++number) {
+      auto [extended, value] = sections.value(number);
+      if (extended && number == 0 && value.count('\'') >= 2) {
+        const qsizetype first = value.indexOf('\'');
+        charset = value.left(first);
+        value = value.mid(value.indexOf('\'', first + 1) + 1);
+      }
+      bytes += extended ? QByteArray::fromPercentEncoding(value) : value;
+    }
+    // Without a charset the sections may carry encoded words, or raw bytes.
+    return charset.isEmpty() ? DecodeHeaderText(bytes, false) : DecodeMailCharset(bytes, charset);
+  }
+  return hasPlain ? DecodeHeaderText(plain, false) : QString();
+}
+
+// The name an attachment is shown under: its file name, else the name of its type.
+QString AttachmentName(GMimeObject* APart) {
+  QString name = MailParameter(RawHeader(APart, "Content-Disposition"), "filename");
+  if (name.isEmpty()) name = MailParameter(RawHeader(APart, "Content-Type"), "name");
+  return name;
+}
+
+// Where a URL in a page ends: a blank, a quote, an angle bracket or a parenthesis (CSS url()).
+bool IsUrlEnd(QChar AChar) {
+  return AChar.isSpace() || QStringView(u"\"'<>()").contains(AChar);
+}
+
+// The page with each whole "cid:" reference to a saved part (AFiles: Content-ID -> file
+// name) replaced by that file's name: "cid:img11" is no reference to "img1". The
+// Content-IDs referenced go to AReferenced.
+QString WithPartFiles(const QString& APage, const QHash<QString, QString>& AFiles,
+                      QSet<QString>& AReferenced) {
+  const QString scheme = QStringLiteral("cid:");
+  QString out;
+  qsizetype done = 0;
+  qsizetype pos = APage.indexOf(scheme, 0, Qt::CaseInsensitive);
+  while (pos >= 0) {
+    qsizetype end = pos + scheme.size();
+    while (end < APage.size() && !IsUrlEnd(APage[end])) ++end;
+    const QChar before = pos > 0 ? APage[pos - 1] : QChar();
+    const bool startsUrl = !before.isLetterOrNumber() && before != QLatin1Char('+') &&
+                           before != QLatin1Char('-') && before != QLatin1Char('.');
+    // A cid URL carries the Content-ID percent-encoded.
+    QString id = APage.mid(pos + scheme.size(), end - pos - scheme.size());
+    if (!AFiles.contains(id)) id = QString::fromUtf8(QByteArray::fromPercentEncoding(id.toUtf8()));
+    if (startsUrl && AFiles.contains(id)) {
+      out += QStringView(APage).mid(done, pos - done);
+      out += AFiles.value(id);
+      AReferenced.insert(id);
+      done = end;
+    }
+    pos = APage.indexOf(scheme, end, Qt::CaseInsensitive);
+  }
+  return out + APage.mid(done);
+}
+
 // The parts that carry content, depth first, in order (containers are walked, not listed).
 void CollectLeaves(GMimeObject* AObject, int ADepth, std::vector<GMimeObject*>& ALeaves) {
   if (!AObject || ADepth > MaxPartDepth) return;
@@ -496,7 +632,7 @@ void TMailMessage::Parse() {
   if (FMessage) g_object_unref(FMessage);
   FMessage = nullptr;
   QByteArray source = FSource;
-  if (source.count("ultipart") > MaxMultipartHeaders) {
+  if (source.toLower().count("multipart") > MaxMultipartHeaders) {
     // Read as one plain part: the header block without its MIME headers, then the body.
     const qsizetype end = HeaderEnd(source);
     QByteArray kept;
@@ -596,9 +732,7 @@ void MessageToMail(const TMailMessage& AMessage, TMail& AMail) {
     for (GMimeObject* part : leaves)
       if (!IsTextPart(part)) attached = true;
   } else if (GMimeObject* part = SinglePart(message)) {
-    attached = IsAttachmentDisposition(part) || !IsContentType(part, "text", "*");
-    if (!g_mime_object_get_header(part, "Content-Type") && !IsAttachmentDisposition(part))
-      attached = false;
+    attached = IsAttachedSinglePart(part);
   }
   AMail.SetSource(AMessage.Source());
   AMail.SetSize(static_cast<qint32>(qMin<qint64>(AMessage.Source().size(), INT32_MAX)));
@@ -607,56 +741,58 @@ void MessageToMail(const TMailMessage& AMessage, TMail& AMail) {
 
 void SaveMailForViewer(const TMailMessage& AMessage, TStringList* AAttachments,
                        QString& AMainFileName, TTemporaryFiles* AFiles) {
-  if (AAttachments) AAttachments->Clear();
   TTemporaryFiles& files = AFiles ? *AFiles : ProgramTemporaryFiles();
+  if (AAttachments) {
+    AAttachments->Clear();
+    AAttachments->SetNameValueSeparator(AttachmentSeparator);
+  }
   const QString base = GetTemporaryFileName(QString());
   GMimeMessage* message = AMessage.Message();
-  if (!IsMultipart(message)) {
-    GMimeObject* part = SinglePart(message);
-    const bool html = part && IsContentType(part, "text", "html");
-    AMainFileName = base + (html ? QStringLiteral(".html") : QStringLiteral(".txt"));
-    files.Write(AMainFileName, Utf8WithBom(part ? PartText(part) : QString()));
-    return;
-  }
-  std::vector<GMimeObject*> leaves;
-  GMimeObject* top = g_mime_message_get_mime_part(message);
-  CollectLeaves(top, 0, leaves);
-  AMainFileName = base;
-  if (leaves.empty()) {
-    // Only the text before the first boundary: shown as text.
-    AMainFileName += QStringLiteral(".txt");
-    files.Write(AMainFileName,
-                Utf8WithBom(DecodeRawBytes(g_mime_multipart_get_prologue(GMIME_MULTIPART(top)))));
-    return;
-  }
-  QString buffer;
+  GMimeObject* top = message ? g_mime_message_get_mime_part(message) : nullptr;
+  QString page;
   bool html = false;
-  bool hasText = false;
+  std::vector<GMimeObject*> leaves;
+  if (IsMultipart(message)) {
+    CollectLeaves(top, 0, leaves);
+    // Only the text before the first boundary: shown as text.
+    if (leaves.empty()) page = DecodeRawBytes(g_mime_multipart_get_prologue(GMIME_MULTIPART(top)));
+  } else if (top && IsAttachedSinglePart(top)) {
+    leaves.push_back(top);  // the message is one attachment and no text
+  } else if (top) {
+    html = IsContentType(top, "text", "html");
+    page = PartText(top);
+  }
+  // The parts saved to files, by position; those with a Content-ID also by it.
+  std::vector<std::pair<GMimeObject*, QString>> saved;
+  QHash<QString, QString> idFiles;
+  QHash<GMimeObject*, QString> partIds;
   for (size_t i = 0; i < leaves.size(); ++i) {
     GMimeObject* part = leaves[i];
     if (IsTextPart(part)) {
       // The last text part makes the page.
       html = IsContentType(part, "text", "html");
-      buffer = PartText(part);
-      hasText = true;
+      page = PartText(part);
       continue;
     }
     const QString partFile = base + QLatin1Char('.') + QString::number(i);
+    files.Write(partFile, PartBytes(part));
+    saved.emplace_back(part, partFile);
     QString id = FromGChars(g_mime_object_get_content_id(part));
     id.remove(QLatin1Char('<')).remove(QLatin1Char('>'));
-    files.Write(partFile, PartBytes(part));
-    if (!id.isEmpty()) {
-      buffer.replace(QStringLiteral("cid:") + id, QFileInfo(partFile).fileName());
-      continue;
-    }
-    if (!AAttachments) continue;
-    QString display;
-    if (GMIME_IS_PART(part)) display = FromGChars(g_mime_part_get_filename(GMIME_PART(part)));
-    if (display.isEmpty()) {
-      const char* nameParam = g_mime_object_get_content_type_parameter(part, "name");
-      display = FromGChars(nameParam);
-    }
-    display = RemoveInvalidFileNameChars(display);
+    if (id.isEmpty()) continue;
+    partIds.insert(part, id);
+    if (!idFiles.contains(id)) idFiles.insert(id, QFileInfo(partFile).fileName());
+  }
+  QSet<QString> referenced;
+  page = WithPartFiles(page, idFiles, referenced);
+  AMainFileName = base + (html ? QStringLiteral(".html") : QStringLiteral(".txt"));
+  files.Write(AMainFileName, Utf8WithBom(page));
+  if (!AAttachments) return;
+  // A part the page shows is no attachment; one it does not show (a picture of a text
+  // mail, a document a mailer gave a Content-ID) is.
+  for (const auto& [part, partFile] : saved) {
+    if (referenced.contains(partIds.value(part))) continue;
+    QString display = RemoveInvalidFileNameChars(AttachmentName(part));
     if (display.isEmpty()) {
       const QString type = MimeType(part);
       if (type == QLatin1String("message/delivery-status"))
@@ -664,14 +800,10 @@ void SaveMailForViewer(const TMailMessage& AMessage, TStringList* AAttachments,
       else if (type == QLatin1String("message/rfc822"))
         display = QStringLiteral("未送信メール.eml");
       else
-        display = DecodeMailHeader(RawHeader(part, "Content-Description")).trimmed();
+        display = RemoveInvalidFileNameChars(
+            DecodeMailHeader(RawHeader(part, "Content-Description")).trimmed());
     }
-    display.remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
-    if (!display.isEmpty()) AAttachments->Add(display + QLatin1Char('=') + partFile);
-  }
-  if (hasText || !buffer.isEmpty()) {
-    AMainFileName += html ? QStringLiteral(".html") : QStringLiteral(".txt");
-    files.Write(AMainFileName, Utf8WithBom(buffer));
+    if (!display.isEmpty()) AAttachments->Add(display + AttachmentSeparator + partFile);
   }
 }
 

@@ -73,11 +73,14 @@ void MessageToMail(const TMailMessage& AMessage, TMail& AMail);
 
 // Writes what the mail viewer shows to temporary files and returns the main file's
 // name in AMainFileName: ".html" when the text that makes the page is text/html, else
-// ".txt", so plain text is never rendered as a page. Parts with a Content-ID are saved
-// and their "cid:" references in the page point to the saved file's name; other
-// attachments are saved and listed in AAttachments (when given) as display name=file.
-// The files are the user's only and belong to AFiles, which removes them when the viewer
-// is done; without it they stay until the program ends. File errors raise EInOutError.
+// ".txt", so plain text is never rendered as a page; a mail without text gets an empty
+// page. Every other part is saved; the page's whole "cid:" references to a part's
+// Content-ID point to its file instead, and the parts the page does not show are listed
+// in AAttachments (when given) as display name and file, one a line. The list's
+// NameValueSeparator becomes "|", which no display name holds: read it with Names and
+// ValueFromIndex. The files are the user's only and belong to AFiles, which removes them
+// when the viewer is done; without it they stay until the program ends. File errors raise
+// EInOutError.
 void SaveMailForViewer(const TMailMessage& AMessage, TStringList* AAttachments,
                        QString& AMainFileName, TTemporaryFiles* AFiles = nullptr);
 

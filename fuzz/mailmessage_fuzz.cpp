@@ -52,6 +52,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* AData, size_t ASize) {
   pelok::TTemporaryFiles files;
   try {
     pelok::SaveMailForViewer(message, &attachments, mainFile, &files);
+    // The viewer opens the page and each listed file by the names it was given.
+    if (!QFile::exists(mainFile))
+      pelok::fuzz::Fail("the page was not written", mainFile, QString());
+    for (int i = 0; i < attachments.Count(); ++i)
+      if (attachments.Names(i).isEmpty() || !QFile::exists(attachments.ValueFromIndex(i)))
+        pelok::fuzz::Fail("a listed attachment has no name or no file", QString(),
+                          attachments.Strings(i));
   } catch (const pelok::EInOutError&) {
     // a file that could not be written: the viewer reports it
   }

@@ -62,21 +62,21 @@ TTemporaryFiles::~TTemporaryFiles() {
 }
 
 void TTemporaryFiles::Write(const QString& AFileName, const QByteArray& AData) {
-  Remember(AFileName);
+  const QString failed = QStringLiteral("ファイルに書き込めません: ") + AFileName;
   QFile file(AFileName);
   // NewOnly: never through a file or link someone else put there.
-  if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly,
-                QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
-    const bool written = file.write(AData) == AData.size() && file.flush();
-    file.close();
-    if (written && file.error() == QFileDevice::NoError) {
-      FFiles << AFileName;
-      return;
-    }
+  if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly,
+                 QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+    throw EInOutError(failed);
+  Remember(AFileName);
+  const bool written = file.write(AData) == AData.size() && file.flush();
+  file.close();
+  if (!written || file.error() != QFileDevice::NoError) {
     QFile::remove(AFileName);
+    Forget(AFileName);
+    throw EInOutError(failed);
   }
-  Forget(AFileName);
-  throw EInOutError(QStringLiteral("ファイルに書き込めません: ") + AFileName);
+  FFiles << AFileName;
 }
 
 void TTemporaryFiles::Adopt(const QString& AFileName) {

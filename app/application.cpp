@@ -202,7 +202,8 @@ void TPelokApplication::ReadAccount() {
   const QString database = QStringLiteral("Database");
   TStringList& params = FAccount->DBParams();
   params.SetValues(QStringLiteral("DriverID"), QStringLiteral("MySQL"));
-  for (const char* name : {"Server", "Port", "User_Name", "Password", "CharacterSet"}) {
+  for (const char* name :
+       {"Server", "Port", "User_Name", "Password", "CharacterSet", "TLSCAFile", "RequireTLS"}) {
     const QString key = QString::fromLatin1(name);
     params.SetValues(key, FLocalSetting->ReadString(database, key, DatabaseParamDefault(key)));
   }
@@ -218,6 +219,15 @@ void TPelokApplication::ReadAccount() {
 void TPelokApplication::Connect() {
   const TConnectionParams params = FAccount->ConnectionParams();
   const QString where = params.Server + QLatin1Char('[') + params.Database + QLatin1Char(']');
+  const auto fail = [&](const QString& AReason) {
+    FStartFailure = where + QLatin1Char(' ') + AReason;
+    LocalNotice(QStringLiteral("PELOKデータベースへの接続に失敗しました:") + FStartFailure);
+  };
+  // Settings no connection can follow are refused before any is tried; the system
+  // database is never opened as a company's.
+  QString refused = ConnectionParamsProblem(params);
+  if (refused.isEmpty()) refused = CompanyDatabaseProblem(params.Database);
+  if (!refused.isEmpty()) return fail(refused);
   // A fresh installation has no database yet; a failure here leaves the connection to
   // report it.
   try {
@@ -232,10 +242,7 @@ void TPelokApplication::Connect() {
     }
   }
   FDatabase = std::make_unique<TPelokDatabase>(FAccount.get(), FOptions.SharedConnection);
-  if (!FDatabase->Connected()) {
-    LocalNotice(QStringLiteral("PELOKデータベースへの接続に失敗しました:") + where);
-    return;
-  }
+  if (!FDatabase->Connected()) return fail(FDatabase->ConnectError());
   FEnabled = true;
   FDatabase->Initialize();
   LocalNotice(QStringLiteral("PELOKデータベースへ接続:") + where);
@@ -562,7 +569,7 @@ void TPelokApplication::ApplyOnlineReply(int AStatus, const QString& AText) {
   FLocalLog->AddNotice(QStringLiteral("オンラインチェック(%1回目):[%2]%3")
                            .arg(FOnlineCheckCount)
                            .arg(AStatus)
-                           .arg(AText));
+                           .arg(LogExcerpt(AText)));
 }
 
 }  // namespace pelok

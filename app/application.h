@@ -107,6 +107,9 @@ class TPelokApplication {
   bool IsVersionUp() const { return FIsVersionUp; }
   TDeviceInfo& Device() { return *FDevice; }
   bool Enabled() const { return FEnabled; }
+  // Why the database could not be used (the server and database, then the reason); empty
+  // when it could.
+  const QString& StartFailure() const { return FStartFailure; }
   const QString& SettingFileName() const { return FSettingFileName; }
   const QString& BuildNo() const { return FBuildNo; }
   const QString& SupportTel() const { return FSupportTel; }
@@ -167,6 +170,7 @@ class TPelokApplication {
   std::unique_ptr<TDeviceInfo> FDevice;
   int FOnlineCheckCount = 0;
   bool FEnabled = false;
+  QString FStartFailure;
   QString FSettingFileName;
   QString FBuildNo;
   QString FSupportTel;

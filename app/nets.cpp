@@ -8,6 +8,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QUrl>
+#include <cmath>
 #include <functional>
 #include <mutex>
 
@@ -80,12 +81,22 @@ long HttpGet(const QByteArray& AUrl, const TNetSettings& ASettings, const char* 
   return status;
 }
 
+// The body of a service's answer, which is short: a longer one is refused before it
+// fills the memory.
 QByteArray HttpGetText(const QByteArray& AUrl, const TNetSettings& ASettings, long& AStatus) {
   QByteArray body;
-  AStatus = HttpGet(AUrl, ASettings, "https", [&body](const char* AData, qsizetype ASize) {
-    body.append(AData, ASize);
-    return true;
-  });
+  bool tooLong = false;
+  try {
+    AStatus = HttpGet(AUrl, ASettings, "https", [&](const char* AData, qsizetype ASize) {
+      tooLong = ASize > MaxServiceReplyBytes - body.size();
+      if (!tooLong) body.append(AData, ASize);
+      return !tooLong;
+    });
+  } catch (const EInOutError&) {
+    if (!tooLong) throw;
+    throw EInOutError(
+        QStringLiteral("応答が長すぎます(%1 バイトを超えました)").arg(MaxServiceReplyBytes));
+  }
   return body;
 }
 
@@ -96,10 +107,14 @@ bool JsonText(const QJsonValue& AValue, QString& AText) {
       AText = AValue.toString();
       return true;
     case QJsonValue::Double: {
+      // Whole numbers inside 64 bits in decimal; anything else (a fraction, or a number no
+      // 64-bit integer holds) as the double's own text.
       const double number = AValue.toDouble();
-      const qint64 whole = static_cast<qint64>(number);
-      AText = static_cast<double>(whole) == number ? QString::number(whole)
-                                                   : QString::number(number, 'g', 17);
+      const double limit = 9223372036854775808.0;  // 2^63
+      if (std::trunc(number) == number && number >= -limit && number < limit)
+        AText = QString::number(static_cast<qint64>(number));
+      else
+        AText = QString::number(number, 'g', 17);
       return true;
     }
     case QJsonValue::Bool:

@@ -8,7 +8,8 @@
 //    request forever; a set abort flag ends a running transfer.
 //  - A download is checked against its expected MD5; any failure removes the file.
 //  - Unpacking refuses an archive with an entry that is absolute, climbs out with "..",
-//    or is a link, before it writes anything; copying a folder follows no links.
+//    or is a link, or one that expands past a size limit or ratio, before it writes
+//    anything; copying a folder follows no links.
 
 #include <QString>
 #include <atomic>
@@ -69,6 +70,10 @@ TNetSettings ReadNetSettings(const TCustomIniFile& ASettings);
 TNetSettings NetSettings();
 void SetNetSettings(const TNetSettings& ASettings);
 
+// The longest answer of the update endpoint and the online check that is read; a longer
+// one fails the request.
+constexpr qsizetype MaxServiceReplyBytes = 256 * 1024;
+
 // Asks the update endpoint ("/updatecheck.php?pro=...&ver=<version as integer>&plat=1")
 // about AProduct at AVersion. Never raises for a network or answer failure: status -1 with
 // "更新情報の取得に失敗しました" or "取得したデータが不正です".
@@ -91,12 +96,23 @@ QString DownloadFile(const QString& AUrl, const QString& AFolder, bool AUseTLS,
 QString DownloadFile(const QString& AUrl, const QString& AFolder, bool AUseTLS,
                      const QString& AExpectedMD5, const TNetSettings& ASettings);
 
+// The most an archive may write by default: well above the program's updates.
+constexpr qint64 DefaultUnzipMaxBytes = qint64(1) << 30;
+// How many times its own size an archive may expand to by default (ZIP compresses the
+// program's files about three to ten times); archives writing under 1 MiB are not asked.
+constexpr int DefaultUnzipMaxRatio = 100;
+
 // Extracts every entry of the archive into AFolder (keeping its folders, overwriting
-// files). False, with nothing written, for a file that is no ZIP archive and for an
-// archive with an entry that is absolute ("/x", "\x", "C:x"), has a ".." part ("\" counts
-// as "/"), is a link, or would be written through a link already in AFolder; False too
-// when extracting fails later.
-bool UnzipFile(const QString& AZipFile, const QString& AFolder);
+// files, which keep their permissions). False, with nothing written, for a file that is no
+// ZIP archive and for an archive with an entry that is absolute ("/x", "\x", "C:x"), has a
+// ".." part ("\" counts as "/"), is a link, or would be written through a link already in
+// AFolder, or whose entries state more than AMaxBytes or AMaxRatio times the archive's size
+// in all. The entries are extracted beside AFolder's files first and moved into place only
+// when all are whole: an entry that holds more than its header states, or a total past the
+// limits, stops the extraction, which then leaves nothing behind. False too when moving
+// into place fails later.
+bool UnzipFile(const QString& AZipFile, const QString& AFolder,
+               qint64 AMaxBytes = DefaultUnzipMaxBytes, int AMaxRatio = DefaultUnzipMaxRatio);
 
 // Copies the files of ASource into ADest, subfolders included, over existing files; the
 // number of files copied. ARedirects (may be null) holds name=value lines by file name,

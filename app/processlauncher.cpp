@@ -38,6 +38,11 @@ QStringList SplitParameterText(const QString& AText) {
   const qsizetype n = AText.size();
   for (qsizetype i = 0; i < n; ++i) {
     const QChar c = AText[i];
+    // A backslash before a line break joins the lines: both go, and no word starts there.
+    if (c == QLatin1Char('\\') && i + 1 < n && AText[i + 1] == QLatin1Char('\n')) {
+      ++i;
+      continue;
+    }
     if (c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n') ||
         c == QLatin1Char('\r')) {
       if (inWord) result << current;
@@ -49,8 +54,7 @@ QStringList SplitParameterText(const QString& AText) {
     if (c == QLatin1Char('\\')) {
       // A backslash at the very end stands for itself.
       if (i + 1 < n) {
-        // A backslash before a line break joins the lines.
-        if (AText[i + 1] != QLatin1Char('\n')) current += AText[i + 1];
+        current += AText[i + 1];
         ++i;
       } else {
         current += c;
@@ -64,6 +68,10 @@ QStringList SplitParameterText(const QString& AText) {
     } else if (c == QLatin1Char('"')) {
       ++i;
       for (; i < n && AText[i] != QLatin1Char('"'); ++i) {
+        if (AText[i] == QLatin1Char('\\') && i + 1 < n && AText[i + 1] == QLatin1Char('\n')) {
+          ++i;
+          continue;
+        }
         if (AText[i] == QLatin1Char('\\') && i + 1 < n &&
             QStringLiteral("\"\\$`").contains(AText[i + 1])) {
           ++i;

@@ -30,7 +30,8 @@ class TDesktopLauncher : public TProcessLauncher {
 
 // Splits a parameter text into arguments the way a POSIX shell does, without expanding
 // anything: blanks separate, '...' keeps everything, "..." keeps everything but \" \\ \$
-// \` (the backslash goes), a backslash outside quotes keeps the next character.
+// \` (the backslash goes), a backslash outside quotes keeps the next character; a
+// backslash before a line break, outside single quotes, joins the lines.
 QStringList SplitParameterText(const QString& AText);
 
 // The current launcher. Until one is installed (the application object installs the

@@ -329,6 +329,14 @@ class TCommonDatabase : public TDatabase {
   // The server-wide name of the lock that guards the numbers (or codes) of the table and
   // scope in this company's database.
   QString NumberLockName(const QString& ATable, const QString& AScope) const;
+  QString NumberLockName(const TNumberDraw& ADraw) const;
+  // Takes the named locks in the order given, in one round trip, inside the current
+  // transaction scope, held until the outermost scope ends (taking one again later
+  // returns at once). A save that needs several takes them all before its first
+  // statement that locks rows: a session waiting for a named lock while it holds row
+  // locks another one waits for is a deadlock the server cannot see. A lock not granted
+  // in time raises ARefusal (by default that no number could be drawn).
+  void TakeLocks(const QStringList& ANames, const QString& ARefusal = QString());
 
  private:
   QString ReadSettingRow(int ACompanyID, int AShopID, const QString& ASection, const QString& AName,

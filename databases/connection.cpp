@@ -25,6 +25,29 @@ const qsizetype PreparedLimit = 256;
 // The first buffer of a bound read's text column; a longer value grows it.
 const unsigned long FirstColumnBuffer = 256;
 
+// The authentication plug-ins the client may use: both prove the password without sending it.
+const char* const AllowedAuthPlugins = "mysql_native_password,client_ed25519";
+
+bool IsRefusalCode(unsigned ACode) {
+  return ACode == CR_PLUGIN_NOT_ALLOWED || ACode == CR_SSL_CONNECTION_ERROR;
+}
+
+// The client library's reason, in Japanese where the user can act on it; the server and its
+// port are named, so that a workstation pointed at the wrong address is seen as such.
+QString ConnectFailure(const TConnectionParams& AParams, unsigned ACode, const QString& AMessage) {
+  // The library's own text may name the plug-in wrongly after a switch request: left out.
+  if (ACode == CR_PLUGIN_NOT_ALLOWED)
+    return QStringLiteral(
+               "データベースサーバー %1 が許可されていない認証方式（パスワードを"
+               "そのまま送る方式など）を求めたため、接続を中止しました"
+               "（パスワードは送信していません）")
+        .arg(AParams.Address());
+  if (ACode == CR_SSL_CONNECTION_ERROR)
+    return QStringLiteral("データベースサーバー %1 と暗号化通信（TLS）で接続できませんでした: %2")
+        .arg(AParams.Address(), AMessage);
+  return AMessage;
+}
+
 void InitLibrary() {
   // mysql_init would do this lazily, but not safely when two threads connect first.
   static std::once_flag once;
@@ -142,6 +165,16 @@ void TConnection::OpenOnce() {
   // Reconnecting is ours (Ping, Send), so that the session settings are made again.
   const my_bool reconnect = 0;
   mysql_options(FHandle, MYSQL_OPT_RECONNECT, &reconnect);
+  // Only sign-ins that never send the password itself: whoever answers at the server's
+  // address may ask for the clear-text one.
+  mysql_options(FHandle, MARIADB_OPT_RESTRICTED_AUTH, AllowedAuthPlugins);
+  const QByteArray caFile = FParams.TLSCAFile.toLocal8Bit();
+  if (!caFile.isEmpty() || FParams.RequireTLS) {
+    if (!caFile.isEmpty()) mysql_options(FHandle, MYSQL_OPT_SSL_CA, caFile.constData());
+    const my_bool on = 1;
+    mysql_options(FHandle, MYSQL_OPT_SSL_VERIFY_SERVER_CERT, &on);
+    if (FParams.RequireTLS) mysql_options(FHandle, MYSQL_OPT_SSL_ENFORCE, &on);
+  }
 
   const QByteArray host = FParams.Server.toUtf8();
   const QByteArray user = FParams.UserName.toUtf8();
@@ -154,7 +187,7 @@ void TConnection::OpenOnce() {
     const QString message = QString::fromUtf8(mysql_error(FHandle));
     Close();
     // Whatever the server answered, for the caller this link could not be made.
-    throw EDatabaseError(dekClient, static_cast<int>(code), message);
+    throw EDatabaseError(dekClient, static_cast<int>(code), ConnectFailure(FParams, code, message));
   }
   if (mysql_query(FHandle, SessionSqlMode) != 0) RaiseError(QString::fromUtf8(SessionSqlMode));
   if (!FSqlModeStatement.isEmpty() &&
@@ -169,7 +202,8 @@ void TConnection::OpenOnce() {
 
 void TConnection::Open(int AAttempts) {
   std::lock_guard<std::recursive_mutex> guard(FMutex);
-  FConnectError.clear();
+  FConnectError = ConnectionParamsProblem(FParams);
+  if (!FConnectError.isEmpty()) return;
   for (int attempt = 0; attempt < AAttempts; ++attempt) {
     try {
       OpenOnce();
@@ -178,6 +212,8 @@ void TConnection::Open(int AAttempts) {
     } catch (const EDatabaseError& E) {
       FConnectError = E.Message();
       Close();
+      // A refused sign-in or TLS link is refused again at once.
+      if (IsRefusalCode(static_cast<unsigned>(E.ServerCode()))) return;
     }
   }
 }

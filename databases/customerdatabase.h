@@ -79,7 +79,7 @@ class TCustomerDatabase : public TMasterDatabase {
   std::unique_ptr<TCustomer> LoadCustomer(const QString& AKey);
   static void ReadCustomerRow(const TRowReader& ARow, TCustomer& ACustomer);
   // Raises "顧客ID：「…」は既に使われているため、使用できません" when another live customer holds
-  // one of the customer's codes at its shop; the shop's code lock is held until the save ends.
+  // one of the customer's codes at its shop; the caller holds the shops' code locks.
   void CheckCustomerCodes(const TCustomer& ACustomer);
   // A caller's list screen hears of each customer loaded (the object is always null).
   using TCustomerLoadingProc = std::function<void(TObject*, int)>;

@@ -19,8 +19,14 @@ namespace pelok {
 
 namespace {
 
-// How long a save waits for another workstation checking codes of the same shop.
-const int CodeLockSeconds = 30;
+const QString CodeLockRefused = QStringLiteral(
+    "他の端末が保存中のため顧客IDを確かめられませんでした。しばらくしてからもう一度保存してくださ"
+    "い");
+
+// The customer's shop entries whose code is checked.
+bool CheckedCode(const TCustomerShopParam& AEntry) {
+  return !AEntry.Deleted() && !AEntry.Code().trimmed().isEmpty();
+}
 
 TRowValues CustomerRow(const TCustomer& ACustomer, int ACompanyID, const QString& AUpdateKey) {
   TRowValues row;
@@ -149,72 +155,78 @@ int TCustomerDatabase::SaveCustomer(TCustomer& ACustomer) {
       old.Sexuality = 0;
     }
   }
-  SaveNumbered(
-      CustomerNumberDraw(ACustomer.ShopID()), isNew,
-      [&](int AID) { AssignCustomerID(ACustomer, AID); },
-      [&] {
-        CheckCustomerCodes(ACustomer);
-        ACustomer.UpdateContactName();
-        const QString key = sql_param(ACustomer.Key());
-        const QString updateKey = sql_param(Account()->UpdateKey());
-        QString sql = CustomerRow(ACustomer, Account()->CompanyID(), Account()->UpdateKey())
-                          .ComposedReplace(QStringLiteral("customer")) +
-                      QStringLiteral(";\r\n") +
-                      GetSaveContactsSQL(ACustomer.Key(), ACustomer.Contacts()) +
-                      GetSaveCustomerShopParamSQL(ACustomer, Account()->ShopKey());
-        // A former introducer's pair is retired; the current introducer's pair is written
-        // in both directions.
-        if (!old.IntroducedKey.isEmpty() &&
-            old.IntroducedKey != ACustomer.Introduced().CustomerKey())
-          sql += ComposeRelationShipDelete(ACustomer.Key(), old.IntroducedKey);
-        sql += ComposeIntroducerRelationShips(ACustomer);
-        if (ACustomer.Sexuality() != old.Sexuality)
-          sql += QStringLiteral(
-                     "UPDATE slip SET sexuality=%1,updateTime=NOW(),updateKey=%2 "
-                     "WHERE customerKey=%3;\r\n")
-                     .arg(static_cast<int>(ACustomer.Sexuality()))
-                     .arg(updateKey, key);
-        // Only slips still without a generation take the customer's; an empty one would
-        // change nothing but the stamps.
-        if (!ACustomer.GenerationKey().isEmpty())
-          sql += QStringLiteral(
-                     "UPDATE slip SET generationKey=%1,updateTime=NOW(),updateKey=%2 "
-                     "WHERE customerKey=%3 AND ( ( generationKey IS NULL ) OR ( "
-                     "generationKey='') );\r\n")
-                     .arg(sql_param(ACustomer.GenerationKey()), updateKey, key);
-        if (DateOf(ACustomer.Birthday().Date()) != old.Birthday)
-          sql += QStringLiteral(
-                     "UPDATE slip, customer SET slip.age=IF((customer.birthday>'1900-01-31') AND "
-                     "(customer.birthday<slip.date), "
-                     "TIMESTAMPDIFF(YEAR,customer.birthday,slip.date),-1), "
-                     "slip.updateTime=NOW(),slip.updateKey=%1 WHERE slip.customerKey=%2 AND "
-                     "slip.customerKey=customer.customerKey;\r\n")
-                     .arg(updateKey, key);
-        return sql;
-      });
+  // Every lock before the draw's locking read: a save that waited for a code lock while
+  // holding row locks could wait on another that waits for those rows.
+  QStringList codeLocks;
+  for (const TCustomerShopParam* entry : ACustomer.Shops())
+    if (CheckedCode(*entry))
+      codeLocks << NumberLockName(QStringLiteral("customer_shop"), entry->Key());
+  codeLocks.sort();
+  codeLocks.removeDuplicates();
+  QStringList locks;
+  if (isNew) locks << NumberLockName(CustomerNumberDraw(ACustomer.ShopID()));
+  locks += codeLocks;
+  RunInTransaction([&] {
+    TakeLocks(locks, codeLocks.isEmpty() ? QString() : CodeLockRefused);
+    SaveNumbered(
+        CustomerNumberDraw(ACustomer.ShopID()), isNew,
+        [&](int AID) { AssignCustomerID(ACustomer, AID); },
+        [&] {
+          CheckCustomerCodes(ACustomer);
+          ACustomer.UpdateContactName();
+          const QString key = sql_param(ACustomer.Key());
+          const QString updateKey = sql_param(Account()->UpdateKey());
+          QString sql = CustomerRow(ACustomer, Account()->CompanyID(), Account()->UpdateKey())
+                            .ComposedReplace(QStringLiteral("customer")) +
+                        QStringLiteral(";\r\n") +
+                        GetSaveContactsSQL(ACustomer.Key(), ACustomer.Contacts()) +
+                        GetSaveCustomerShopParamSQL(ACustomer, Account()->ShopKey());
+          // A former introducer's pair is retired; the current introducer's pair is written
+          // in both directions.
+          if (!old.IntroducedKey.isEmpty() &&
+              old.IntroducedKey != ACustomer.Introduced().CustomerKey())
+            sql += ComposeRelationShipDelete(ACustomer.Key(), old.IntroducedKey);
+          sql += ComposeIntroducerRelationShips(ACustomer);
+          if (ACustomer.Sexuality() != old.Sexuality)
+            sql += QStringLiteral(
+                       "UPDATE slip SET sexuality=%1,updateTime=NOW(),updateKey=%2 "
+                       "WHERE customerKey=%3;\r\n")
+                       .arg(static_cast<int>(ACustomer.Sexuality()))
+                       .arg(updateKey, key);
+          // Only slips still without a generation take the customer's; an empty one would
+          // change nothing but the stamps.
+          if (!ACustomer.GenerationKey().isEmpty())
+            sql += QStringLiteral(
+                       "UPDATE slip SET generationKey=%1,updateTime=NOW(),updateKey=%2 "
+                       "WHERE customerKey=%3 AND ( ( generationKey IS NULL ) OR ( "
+                       "generationKey='') );\r\n")
+                       .arg(sql_param(ACustomer.GenerationKey()), updateKey, key);
+          if (DateOf(ACustomer.Birthday().Date()) != old.Birthday)
+            sql += QStringLiteral(
+                       "UPDATE slip, customer SET slip.age=IF((customer.birthday>'1900-01-31') AND "
+                       "(customer.birthday<slip.date), "
+                       "TIMESTAMPDIFF(YEAR,customer.birthday,slip.date),-1), "
+                       "slip.updateTime=NOW(),slip.updateKey=%1 WHERE slip.customerKey=%2 AND "
+                       "slip.customerKey=customer.customerKey;\r\n")
+                       .arg(updateKey, key);
+          return sql;
+        });
+  });
   return 0;
 }
 
 void TCustomerDatabase::CheckCustomerCodes(const TCustomer& ACustomer) {
   // Two workstations giving the same code at once would each see it free: the check runs
-  // under a lock per shop that lasts until the save commits.
+  // under the shop's code lock, which the save took first and holds until it commits.
   for (const TCustomerShopParam* entry : ACustomer.Shops()) {
-    if (entry->Deleted() || entry->Code().trimmed().isEmpty()) continue;
-    const QString lock = NumberLockName(QStringLiteral("customer_shop"), entry->Key());
-    Connection()->HoldLock(lock);
-    const QList<TQueryResult> results = SelectAll(
-        QStringLiteral("SELECT GET_LOCK(%1,%2);\r\n").arg(QuoteSqlText(lock)).arg(CodeLockSeconds) +
-        ComposeSql(QStringLiteral("SELECT customerKey FROM customer_shop WHERE shopKey=:SHOPKEY "
-                                  "AND code=:CODE AND deleted=0 AND customerKey<>:SELF LOCK IN "
-                                  "SHARE MODE"),
-                   {{QStringLiteral("SHOPKEY"), entry->Key()},
-                    {QStringLiteral("CODE"), entry->Code()},
-                    {QStringLiteral("SELF"), ACustomer.Key()}}));
-    if (results.size() < 2 || results[0].Value(0, 0).toLongLong() != 1)
-      throw ClientError(
-          QStringLiteral("他の端末が保存中のため顧客IDを確かめられませんでした。"
-                         "しばらくしてからもう一度保存してください"));
-    if (!results[1].IsEmpty())
+    if (!CheckedCode(*entry)) continue;
+    const TQueryResult others =
+        Select(QStringLiteral("SELECT customerKey FROM customer_shop WHERE shopKey=:SHOPKEY AND "
+                              "code=:CODE AND deleted=0 AND customerKey<>:SELF LOCK IN SHARE MODE"),
+               {{QStringLiteral("SHOPKEY"), entry->Key()},
+                {QStringLiteral("CODE"), entry->Code()},
+                {QStringLiteral("SELF"), ACustomer.Key()}});
+    if (!others.IsEmpty())
       throw ClientError(QStringLiteral("顧客ID：「") + entry->Code() +
                         QStringLiteral("」は既に使われているため、使用できません"));
   }

@@ -1,5 +1,6 @@
 #include "databases/databasecreation.h"
 
+#include <QCryptographicHash>
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
@@ -19,6 +20,8 @@ namespace pelok {
 namespace {
 
 const char* const DefaultSystemDatabase = "pelok_sys";
+// Present in a company database while its creation runs.
+const QString CreationMarkerTable = QStringLiteral("creation_pending");
 // The holidays seeded into a new system database.
 const int FirstHolidayYear = 1990;
 const int LastHolidayYear = 2099;
@@ -111,6 +114,39 @@ void RunSchemaFiles(TConnection& AConnection, const QString& APrefix, bool ASeed
   }
 }
 
+// Holds the creation lock of a database on a connection from the probe to the end of the
+// work (the link may not be replaced meanwhile: a lost link raises).
+class TCreationLock {
+ public:
+  TCreationLock(TConnection& AConnection, const QString& ADatabase)
+      : FConnection(AConnection), FName(CreationLockName(ADatabase)) {
+    const TQueryResult taken = FConnection.QueryBound(
+        QStringLiteral("SELECT GET_LOCK(:NAME, :SECONDS)"),
+        {{QStringLiteral("NAME"), FName}, {QStringLiteral("SECONDS"), CreationLockSeconds}});
+    if (taken.IsEmpty() || taken.Value(0, 0).toInt() != 1)
+      throw EApplicationError(
+          QStringLiteral("他の端末がデータベース %1 を作成または更新しているため、"
+                         "待ちきれませんでした。しばらくしてからもう一度起動してください")
+              .arg(ADatabase));
+    FConnection.LockTaken(1);
+  }
+  ~TCreationLock() {
+    try {
+      FConnection.QueryBound(QStringLiteral("SELECT RELEASE_LOCK(:NAME)"),
+                             {{QStringLiteral("NAME"), FName}});
+      FConnection.LockTaken(-1);
+    } catch (const std::exception&) {
+      // A link that broke has released the lock with its session.
+    }
+  }
+  TCreationLock(const TCreationLock&) = delete;
+  TCreationLock& operator=(const TCreationLock&) = delete;
+
+ private:
+  TConnection& FConnection;
+  QString FName;
+};
+
 // Makes the database unless it has tables already (an empty one, made by an administrator
 // before the first start, counts as new) and makes it the connection's.
 void CreateDatabase(TConnection& AConnection, const QString& AName, const QSet<QString>& APresent) {
@@ -132,7 +168,31 @@ void SetSystemDatabaseName(const QString& AName) {
   SystemDatabaseValue() = AName;
 }
 
-void CreateDatabases(const TConnectionParams& AParams, const QString& ACompanyDatabase) {
+QString CompanyDatabaseProblem(const QString& ADatabase) {
+  const QString name = ADatabase.trimmed();
+  if (name.compare(SystemDatabaseName(), Qt::CaseInsensitive) != 0 &&
+      name.compare(QLatin1String(DefaultSystemDatabase), Qt::CaseInsensitive) != 0)
+    return QString();
+  return QStringLiteral(
+             "会社のデータベース名「%1」はシステムデータベースの名前のため使えません。"
+             "設定ファイルの [Database] の Database に会社のデータベース名を"
+             "指定してください")
+      .arg(ADatabase);
+}
+
+QString CreationLockName(const QString& ADatabase) {
+  // The server takes names of up to 64 characters; a database name may use them all.
+  const QString prefix = QStringLiteral("pelok.create.");
+  if (prefix.size() + ADatabase.size() <= 64) return prefix + ADatabase;
+  return prefix +
+         QString::fromLatin1(
+             QCryptographicHash::hash(ADatabase.toUtf8(), QCryptographicHash::Md5).toHex());
+}
+
+void CreateDatabases(const TConnectionParams& AParams, const QString& ACompanyDatabase,
+                     TStatementHook AHook) {
+  const QString refused = CompanyDatabaseProblem(ACompanyDatabase);
+  if (!refused.isEmpty()) throw EApplicationError(refused);
   TConnectionParams params = AParams;
   params.Database.clear();
   TConnection connection(params);
@@ -140,12 +200,17 @@ void CreateDatabases(const TConnectionParams& AParams, const QString& ACompanyDa
   if (!connection.Connected())
     throw ClientError(QStringLiteral("データベースサーバーに接続できません: ") +
                       connection.ConnectError());
+  if (AHook) connection.SetStatementHook(std::move(AHook));
 
   // The tables of both databases in one reading: a start on databases that have them all
   // sends no schema file.
   const QString systemDatabase = SystemDatabaseName();
   CheckSqlIdentifier(systemDatabase, QStringLiteral("データベース名"));
   CheckSqlIdentifier(ACompanyDatabase, QStringLiteral("データベース名"));
+  // Before the first reading: a workstation that starts meanwhile waits here and then finds
+  // the databases made.
+  const TCreationLock systemLock(connection, systemDatabase);
+  const TCreationLock companyLock(connection, ACompanyDatabase);
   QSet<QString> systemTables, companyTables;
   const TQueryResult present = connection.QueryBound(
       // One SELECT per schema: with "IN (...)" the server scans every database's folder.
@@ -173,10 +238,18 @@ void CreateDatabases(const TConnectionParams& AParams, const QString& ACompanyDa
           .IsEmpty())
     connection.Exec(NationalHolidaySeedSql(FirstHolidayYear, LastHolidayYear));
 
-  const bool existed = !companyTables.isEmpty();
+  // A new company database carries a marker table until its last table is made: one whose
+  // creation was cut short is completed as new, not left to the upgrade as an older one
+  // (whose steps would make the missing tables in older layouts next to current ones).
+  const bool cutShort = companyTables.contains(CreationMarkerTable);
+  const bool existed = !companyTables.isEmpty() && !cutShort;
   CreateDatabase(connection, ACompanyDatabase, companyTables);
+  if (!existed)
+    connection.Exec(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (startTime DATETIME)")
+                        .arg(CreationMarkerTable));
   RunSchemaFiles(connection, QStringLiteral("all_"), false, companyTables);
   RunSchemaFiles(connection, QStringLiteral("company_"), false, companyTables, existed);
+  if (!existed) connection.Exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(CreationMarkerTable));
 }
 
 }  // namespace pelok

@@ -70,6 +70,11 @@ TFirstCompanyResult PrepareFirstCompany(const TConnectionParams& AParams, int AC
   TFirstCompanyResult result;
   db.RunInTransaction([&] {
     result = TFirstCompanyResult();
+    // Two workstations preparing the company together count and seed one after the other.
+    if (!db.GetLock(CreationLockName(AParams.Database), CreationLockSeconds))
+      throw ClientError(QStringLiteral("他の端末が会社の初期データを作成しているため、"
+                                       "待ちきれませんでした: ") +
+                        AParams.Database);
     if (CountRows(db, QStringLiteral("SELECT COUNT(*) FROM master WHERE companyID=:COMPANYID "
                                      "AND masterType='SERVICE'")) == 0) {
       SeedDefaultMasters(db);

@@ -1,10 +1,13 @@
 #include "databases/localsettings.h"
 
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
+#include <ctime>
 
 #include "lib/encoding.h"
 #include "lib/errors.h"
@@ -99,18 +102,55 @@ TLocalSetting::TLine TLocalSetting::ParseLine(const QString& AText) {
   return line;
 }
 
+namespace {
+
+qint64 Nanoseconds(const timespec& ATime) {
+  return qint64(ATime.tv_sec) * 1000000000 + ATime.tv_nsec;
+}
+
+}  // namespace
+
 void TLocalSetting::Refresh() const {
+  const QByteArray name = QFile::encodeName(FFileName);
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  TFileStatus status;
+  struct stat info {};
+  if (::stat(name.constData(), &info) == 0) {
+    status.Exists = true;
+    status.Device = quint64(info.st_dev);
+    status.Inode = quint64(info.st_ino);
+    status.Size = qint64(info.st_size);
+    status.Modified = Nanoseconds(info.st_mtim);
+    status.Changed = Nanoseconds(info.st_ctim);
+  }
+  if (FLoaded && FStatusSettled && status == FStatus) return;
+  const auto tooLarge = [this](qint64 ASize) {
+    return EInOutError(
+        QStringLiteral("設定ファイル「%1」が大きすぎます(%2 バイト)。設定ファイルは %3 MB "
+                       "までです")
+            .arg(FFileName)
+            .arg(ASize)
+            .arg(MaxLocalSettingBytes / (1024 * 1024)));
+  };
+  if (status.Size > MaxLocalSettingBytes) throw tooLarge(status.Size);
   QFile file(FFileName);
   QByteArray bytes;
   if (file.open(QIODevice::ReadOnly)) {
-    bytes = file.readAll();
+    bytes = file.read(MaxLocalSettingBytes + 1);
     if (file.error() != QFileDevice::NoError)
       throw EInOutError(QStringLiteral("設定ファイル「%1」を読み込めません: %2")
                             .arg(FFileName, file.errorString()));
+    // The file grew after its size was looked at.
+    if (bytes.size() > MaxLocalSettingBytes) throw tooLarge(bytes.size());
   } else if (QFileInfo::exists(FFileName)) {
     throw EInOutError(QStringLiteral("設定ファイル「%1」を読み込めません: %2")
                           .arg(FFileName, file.errorString()));
   }
+  // A change after the status was taken gives a later change time than the one seen, unless
+  // it falls in the same tick of the file system's clock.
+  FStatus = status;
+  FStatusSettled = Nanoseconds(now) - status.Changed > qint64(SettledSeconds) * 1000000000;
   // Parsing is the costly part; unchanged bytes keep the lines already parsed.
   if (FLoaded && bytes == FFileBytes) return;
   std::vector<TLine> lines;
@@ -124,6 +164,7 @@ void TLocalSetting::Refresh() const {
 void TLocalSetting::Save() {
   // Until the file holds the changed lines, the next read must parse the file again.
   FLoaded = false;
+  FStatusSettled = false;
   QByteArray bytes;
   for (const TLine& line : FLines) {
     bytes += line.Text.toUtf8();

@@ -22,8 +22,16 @@
 //  - A missing file reads as empty; the first write creates it and its folder. A file that
 //    exists but cannot be read, or cannot be written, raises EInOutError (rather than a
 //    write replacing settings it could not read).
-// Each read looks at the file again and parses it when its bytes changed, so writes by
-// another object or program are seen by the next read.
+//  - A file larger than MaxLocalSettingBytes is refused (EInOutError naming it) before it
+//    is read: no settings file is that large, and reading one would stall the start.
+// Each read looks at the file's status (device, inode, size, modification and change times
+// to the nanosecond) and reads the file again only when that changed, so writes by another
+// object or program are seen by the next read. A change within the file system's time
+// granularity can leave the status as it was (the same size written twice in one clock
+// tick), so the status is trusted only once the file's change time lies more than
+// SettledSeconds before the moment it was looked at: until then every read reads the file
+// again and parses it when its bytes changed. This assumes that the clock of the file's
+// file system and the workstation's agree within that margin.
 
 #include <QByteArray>
 #include <QString>
@@ -35,6 +43,9 @@ namespace pelok {
 
 class TLocalSetting : public TCustomIniFile {
  public:
+  static constexpr qint64 MaxLocalSettingBytes = 4 * 1024 * 1024;
+  static constexpr int SettledSeconds = 2;
+
   explicit TLocalSetting(const QString& AFileName);
   ~TLocalSetting() override;
 
@@ -74,10 +85,25 @@ class TLocalSetting : public TCustomIniFile {
   static TLine ParseLine(const QString& AText);
   static QString LinesWithoutPasswords(const std::vector<TLine>& ALines);
 
+  // What the file system tells of the file without reading it.
+  struct TFileStatus {
+    bool Exists = false;
+    quint64 Device = 0;
+    quint64 Inode = 0;
+    qint64 Size = 0;
+    qint64 Modified = 0;  // nanoseconds since the epoch
+    qint64 Changed = 0;
+    bool operator==(const TFileStatus&) const = default;
+  };
+
   QString FFileName;
   mutable bool FLoaded = false;
   mutable QByteArray FFileBytes;  // the bytes FLines were parsed from
   mutable std::vector<TLine> FLines;
+  // The status of the file FFileBytes were read from, when it can be trusted to change
+  // with the file.
+  mutable bool FStatusSettled = false;
+  mutable TFileStatus FStatus;
 };
 
 }  // namespace pelok

@@ -19,6 +19,9 @@ namespace {
 // How long a save waits for another workstation drawing a number of the same kind.
 const int NumberLockSeconds = 30;
 
+const QString NumberLockRefused = QStringLiteral(
+    "他の端末が保存中のため番号を決められませんでした。しばらくしてからもう一度保存してください");
+
 // Under REPEATABLE READ a plain read inside a transaction sees the snapshot of its first
 // read, so a number another workstation committed since would be drawn again and its row
 // overwritten. A locking read sees the latest committed rows; the program's other reads
@@ -62,6 +65,25 @@ QString TCommonDatabase::NumberLockName(const QString& ATable, const QString& AS
              QCryptographicHash::hash(name.toUtf8(), QCryptographicHash::Md5).toHex());
 }
 
+QString TCommonDatabase::NumberLockName(const TNumberDraw& ADraw) const {
+  return NumberLockName(ADraw.Table, ADraw.Scope);
+}
+
+void TCommonDatabase::TakeLocks(const QStringList& ANames, const QString& ARefusal) {
+  if (ANames.isEmpty()) return;
+  TConnection& link = *Connection();
+  QStringList asks;
+  for (const QString& name : ANames) {
+    // Registered before it is asked for: released with the outermost scope however it ends.
+    link.HoldLock(name);
+    asks << QStringLiteral("GET_LOCK(%1,%2)").arg(QuoteSqlText(name)).arg(NumberLockSeconds);
+  }
+  // AND stops at the first lock refused, so a refusal waits once, not once per lock.
+  const QString sql = QStringLiteral("SELECT ") + asks.join(QStringLiteral(" AND "));
+  if (Select(sql).Value(0, 0).toLongLong() != 1)
+    throw ClientError(ARefusal.isEmpty() ? NumberLockRefused : ARefusal, sql);
+}
+
 int TCommonDatabase::DrawNumber(const TNumberDraw& ADraw) {
   const bool inTransaction = Connection() && Connection()->ScopeDepth() > 0;
   return static_cast<int>(
@@ -69,7 +91,7 @@ int TCommonDatabase::DrawNumber(const TNumberDraw& ADraw) {
 }
 
 int TCommonDatabase::DrawLocked(const TNumberDraw& ADraw) {
-  const QString lock = NumberLockName(ADraw.Table, ADraw.Scope);
+  const QString lock = NumberLockName(ADraw);
   TConnection& link = *Connection();
   // Registered before it is asked for: released with the outermost scope however it ends.
   link.HoldLock(lock);
@@ -79,9 +101,7 @@ int TCommonDatabase::DrawLocked(const TNumberDraw& ADraw) {
       ComposeSql(DrawStatement(ADraw, true), ADraw.Params);
   const QList<TQueryResult> results = SelectAll(batch);
   if (results.size() < 2 || results[0].Value(0, 0).toLongLong() != 1)
-    throw ClientError(QStringLiteral("他の端末が保存中のため番号を決められませんでした。"
-                                     "しばらくしてからもう一度保存してください"),
-                      batch);
+    throw ClientError(NumberLockRefused, batch);
   return static_cast<int>(results[1].Value(0, 0).toLongLong());
 }
 

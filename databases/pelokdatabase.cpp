@@ -5,6 +5,7 @@
 #include <QSet>
 #include <algorithm>
 
+#include "databases/databasecreation.h"
 #include "databases/upgradetables.h"
 #include "lib/errors.h"
 #include "lib/fileutils.h"
@@ -292,12 +293,41 @@ bool TPelokDatabase::CheckUpgrade(const TCheckUpgradeProcessProc& AProcess) {
     }
   }
   if (!FSchema) FSchema = ReadSchema(*this);
+  // A database every probe finds current needs no lock: a step's probe looks at what the
+  // step makes last, so one that another workstation is bringing up never reads as current.
+  // The first step with work takes the database's creation lock (waiting for another
+  // workstation's creation or upgrade to end) and the walk begins again on a new reading,
+  // which then shows what that workstation did.
+  struct TUpgradeLock {
+    TPelokDatabase& Database;
+    QString Name;
+    bool Held = false;
+    ~TUpgradeLock() {
+      try {
+        if (Held) Database.ReleaseLock(Name);
+      } catch (const std::exception&) {
+        // A link that broke has released the lock with its session.
+      }
+    }
+  } lock{*this, CreationLockName(Connection() ? Connection()->DatabaseName() : Params().Database)};
+  const QList<TUpgradeStep>& steps = UpgradeSteps();
   bool changed = false;
-  for (const TUpgradeStep& step : UpgradeSteps()) {
+  for (qsizetype i = 0; i < steps.size(); ++i) {
+    const TUpgradeStep& step = steps[i];
     const bool due =
         std::any_of(step.Probes.begin(), step.Probes.end(),
                     [&](const TUpgradeProbe& probe) { return ProbeFinds(probe, changed); });
     if (!due) continue;
+    if (!lock.Held) {
+      if (!GetLock(lock.Name, CreationLockSeconds))
+        throw EApplicationError(
+            QStringLiteral("他の端末がデータベースを更新しているため、待ちきれませんでした。"
+                           "しばらくしてからもう一度起動してください"));
+      lock.Held = true;
+      FSchema = ReadSchema(*this);
+      i = -1;
+      continue;
+    }
     FSchema.reset();
     for (const TUpgradeChange& change : step.Changes) RunChange(change);
     if (step.Counts) changed = true;

@@ -75,6 +75,9 @@ class TSlipDatabase : public TBusinessDatabase {
   int SaveSlipCash(TSlip& ASlip);
   void SaveSlipStock(TSlip& ASlip);
   int SaveSlipPayment(TSlip& ASlip);
+  // The number locks a save of the slip may need, in the order every save takes them:
+  // slip, cash, stock, payment, point.
+  QStringList SlipSaveLocks(const TSlip& ASlip, bool ANew) const;
   // Saves the slip with its detail rows, cash, stock, payment, point record, log row,
   // source link, chains and summaries as one transaction (a deadlock runs it again from
   // the start). After a failure the slip keeps the numbers, keys and stamps it came with.

@@ -285,6 +285,26 @@ int TSlipDatabase::SaveSlipPayment(TSlip& ASlip) {
   return 0;
 }
 
+QStringList TSlipDatabase::SlipSaveLocks(const TSlip& ASlip, bool ANew) const {
+  // Known before anything is sent, so a lock a writer turns out not to need is taken
+  // too: each is held only until the commit.
+  QStringList locks;
+  if (ANew) locks << NumberLockName(SlipNumberDraw(ASlip.ShopID()));
+  if (ASlip.Paid()) {
+    // SaveSlipCash books a new entry for every save with a cash payment.
+    if (ASlip.CashPayment() != 0) locks << NumberLockName(CashNumberDraw(ASlip.ShopID()));
+    // A new slip's movement is made for its shop when it gets its number.
+    const TStockAdjustment& stock = ASlip.Stock();
+    if (stock.ID() < 1)
+      locks << NumberLockName(StockNumberDraw(ANew ? ASlip.ShopID() : stock.ShopID()));
+    // A balance is booked on the slip's payment record, a new one when it has none.
+    if (ASlip.Balance() > 0) locks << NumberLockName(PaymentNumberDraw(ASlip.Customer().Key()));
+  }
+  if (ASlip.Customer().CustomerType() != ctFree && ASlip.Point().ID() < 1)
+    locks << NumberLockName(PointNumberDraw(ASlip.Customer().Key()));
+  return locks;
+}
+
 int TSlipDatabase::SaveSlip(TSlip& ASlip, bool ARebuildSummary) {
   // A line with more staff than shares exist stops the save before anything is sent.
   for (const TSlipItem* item : ASlip.Items()) GetStaffShareRate(0, item->StaffKeys().Count());
@@ -297,6 +317,10 @@ int TSlipDatabase::SaveSlip(TSlip& ASlip, bool ARebuildSummary) {
       cashMessage.reset();
       const bool isNew = ASlip.ID() <= 0;
       const bool linkSource = isNew && !ASlip.SourceKey().isEmpty();
+      // The delete step below locks the index gaps where this slip's cash, stock, payment
+      // and point rows go, where a workstation holding one of those number locks may be
+      // inserting: every number lock the save may need is taken before it.
+      TakeLocks(SlipSaveLocks(ASlip, isNew));
       SaveNumbered(
           SlipNumberDraw(ASlip.ShopID()), isNew,
           [&](int AID) {

@@ -1,5 +1,6 @@
 #include "databases/sqlmarkers.h"
 
+#include <cmath>
 #include <functional>
 
 #include "databases/databaseerrors.h"
@@ -87,7 +88,14 @@ QString SqlLiteral(const QVariant& AValue) {
     case QMetaType::Bool:
       return AValue.toBool() ? QStringLiteral("1") : QStringLiteral("0");
     case QMetaType::Double:
-      return FormatFloat(QStringLiteral("0.000##"), AValue.toDouble());
+    case QMetaType::Float: {
+      // The server has no literal for these; a bare NAN or INF would read as a column name.
+      const double value = AValue.toDouble();
+      if (!std::isfinite(value))
+        throw ClientError(QStringLiteral("数値ではない値 %1 はデータベースに保存できません")
+                              .arg(AValue.toString()));
+      return FormatFloat(QStringLiteral("0.000##"), value);
+    }
     default:
       return QuoteSqlText(AValue.toString());
   }

@@ -201,6 +201,8 @@ QString ProgramFolder() {
 QString ExpandSettingPath(const QString& APath, const QString& ABase) {
   QString path = APath;
   path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+  // Qt reads a leading ":" as its resource system; in the settings it is part of a name.
+  if (path.startsWith(QLatin1Char(':'))) path.prepend(QLatin1String("./"));
   const QString base = ABase.isEmpty() ? ProgramFolder() : ABase;
   return QDir::cleanPath(QDir(base).absoluteFilePath(path));
 }

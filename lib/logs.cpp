@@ -36,10 +36,15 @@ QString RemoveExtension(const QString& APath) {
 }
 
 // A message or source inside a quoted field of the local log: doubled double quotes so
-// that a quote cannot end the field, and no line break so that the entry stays one line
-// for the log screen, which reads the file line by line.
+// that a quote cannot end the field, no line break so that the entry stays one line for
+// the log screen, which reads the file line by line, and no other control character below
+// the blank but the tab (a terminal that shows the file would obey an escape sequence).
 QString QuotedField(const QString& AText) {
   QString s = AText;
+  s.removeIf([](QChar c) {
+    return c.unicode() < 0x20 && c != QLatin1Char('\t') && c != QLatin1Char('\r') &&
+           c != QLatin1Char('\n');
+  });
   s.replace(QLatin1String("\r\n"), QLatin1String(" "));
   s.replace(QLatin1Char('\r'), QLatin1Char(' '));
   s.replace(QLatin1Char('\n'), QLatin1Char(' '));
@@ -68,6 +73,11 @@ QString LogLevelCaption(TLogLevel ALevel) {
     default:
       return QString();
   }
+}
+
+QString LogExcerpt(const QString& AText, qsizetype AMaxLength) {
+  if (AText.size() <= AMaxLength) return AText;
+  return AText.left(AMaxLength) + QStringLiteral("…(%1文字)").arg(AText.size());
 }
 
 // ---------------------------------------------------------------------------------------

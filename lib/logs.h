@@ -21,6 +21,10 @@ using TLogLevel = quint8;
 // The caption of a level in the in-memory entry text; empty outside 1 to 8.
 QString LogLevelCaption(TLogLevel ALevel);
 
+// The beginning of a text from outside (a server's answer) for a log entry: at most
+// AMaxLength characters, followed by the whole length when it was cut.
+QString LogExcerpt(const QString& AText, qsizetype AMaxLength = 200);
+
 class TLog;
 
 // A handler bound to an object: a member function plus the object it runs on. Two

@@ -1,8 +1,13 @@
 // The main program pelok: the salon's whole application.
 
+#include <utility>
+
+#include "programs/pelok/registrations.h"
 #include "ui/shell/pelokmain.h"
 
 int main(int argc, char** argv) {
   // RunPelok sets up the heap itself, before the application allocates.
-  return pelok::RunPelok(argc, argv);
+  pelok::TRunPelokOptions options;
+  options.Registrations = pelok::PelokRegistrations();
+  return pelok::RunPelok(argc, argv, std::move(options));
 }

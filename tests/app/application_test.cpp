@@ -122,6 +122,14 @@ class ApplicationTest : public test::TDatabaseTest {
     };
     return options;
   }
+  // The application of "pelok_online" sending its online checks to AServer.
+  std::unique_ptr<TPelokApplication> OnlineApplication(const test::THttpsTestServer& AServer) {
+    WriteIni(DatabaseIni(QStringLiteral("[Network]\r\nOnlineCheckHost=%1\r\nCAFile=%2\r\n")
+                             .arg(AServer.Host(), AServer.CAFile())));
+    TApplicationOptions options = Options();
+    options.OnlineRequest = nullptr;
+    return std::make_unique<TPelokApplication>(Program("pelok_online"), QString(), options);
+  }
   QStringList LocalLogLines(const QString& AProgram) {
     QFile file(FDir.filePath(QStringLiteral("logs/") + AProgram + QStringLiteral(".log")));
     if (!file.open(QIODevice::ReadOnly)) return {};
@@ -202,6 +210,50 @@ TEST_F(ApplicationTest, ArgumentsAndDefaultsWithoutASettingsFile) {
   EXPECT_TRUE(log.filter(QStringLiteral("PELOKデータベースへの接続に失敗しました:")).size() == 3);
   // Creating the databases failed first; start-up went on.
   EXPECT_EQ(log.filter(QStringLiteral("データベースの作成に失敗しました")).size(), 3);
+}
+
+// Settings no connection can follow end the start before any is tried: the log line and the
+// start failure name the value as written.
+TEST_F(ApplicationTest, ABadPortOrTheSystemDatabaseAsTheCompanyIsRefusedAndNamed) {
+  TStringList params;
+  ServerParams(params, FFresh);
+  const QString port = QStringLiteral("Port=") + params.Values("Port");
+  struct TCase {
+    QString From;
+    QString To;
+    QString Named;
+  };
+  const TCase cases[] = {
+      {port, "Port=abc", "ポート番号「abc」が正しくありません"},
+      {port, "Port=-1", "ポート番号「-1」"},
+      {port, "Port=34739x", "ポート番号「34739x」"},
+      {port, "Port=0", "ポート番号「0」"},
+      {port, "Port=99999", "ポート番号「99999」"},
+      {"Database=" + FFresh, "Database=" + FDatabaseName,
+       "会社のデータベース名「" + FDatabaseName + "」はシステムデータベースの名前"},
+      {"Database=" + FFresh, "Database=" + FDatabaseName.toUpper(),
+       "会社のデータベース名「" + FDatabaseName.toUpper() + "」はシステムデータベースの名前"},
+  };
+  int round = 0;
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.To.toStdString());
+    const QString program = QStringLiteral("pelok_bad%1").arg(++round);
+    WriteIni(DatabaseIni().replace(c.From, c.To));
+    {
+      TPelokApplication app(Program(program), QString(), Options());
+      EXPECT_FALSE(app.Enabled());
+      EXPECT_TRUE(app.StartFailure().contains(c.Named)) << app.StartFailure().toStdString();
+    }
+    const QStringList failed =
+        LocalLogLines(program).filter(QStringLiteral("PELOKデータベースへの接続に失敗しました:"));
+    ASSERT_EQ(failed.size(), 1);
+    EXPECT_TRUE(failed[0].contains(c.Named)) << failed[0].toStdString();
+  }
+  // The system database got no company tables.
+  EXPECT_EQ(FDatabase->GetStringValue("SELECT COUNT(*) FROM information_schema.TABLES WHERE "
+                                      "TABLE_NAME='shop' AND TABLE_SCHEMA='" +
+                                      FDatabaseName + "'"),
+            "0");
 }
 
 TEST_F(ApplicationTest, AFreshDatabaseIsCreatedAndConnectedAndTheDefaultsSet) {
@@ -389,11 +441,8 @@ TEST_F(ApplicationTest, OnlineCheckGoesToTheEndpointOfTheSettingsWithEachValueEn
   test::THttpsTestServer server;
   ASSERT_TRUE(server.Error().isEmpty()) << server.Error().toStdString();
   server.SetFile(QStringLiteral("/onlinecheck.php"), "status=ok\r\nfrom=198.51.100.7\r\n");
-  WriteIni(DatabaseIni(QStringLiteral("[Network]\r\nOnlineCheckHost=%1\r\nCAFile=%2\r\n")
-                           .arg(server.Host(), server.CAFile())));
-  TApplicationOptions options = Options();
-  options.OnlineRequest = nullptr;
-  TPelokApplication app(Program("pelok_online"), QString(), options);
+  const auto application = OnlineApplication(server);
+  TPelokApplication& app = *application;
   ASSERT_TRUE(app.Enabled());
   app.OnlineCheck();
   ASSERT_TRUE(ServeUntil([&] { return app.OnlineCheckCount() == 1; }));
@@ -405,6 +454,41 @@ TEST_F(ApplicationTest, OnlineCheckGoesToTheEndpointOfTheSettingsWithEachValueEn
   EXPECT_TRUE(requests[0].contains("&pc=FRONT%261&win=Windows%2011&")) << requests[0].toStdString();
   EXPECT_TRUE(requests[0].endsWith("&status=ok&plat=1")) << requests[0].toStdString();
   EXPECT_FALSE(requests[0].contains(app.Account().ConnectionParams().Password));
+}
+
+// A reply of 20 MB with terminal escapes and NULs is refused before it is held whole; a
+// reply within the limit is logged by its beginning. No log line holds a control character
+// but the tab.
+TEST_F(ApplicationTest, OnlineCheckRepliesAreCappedAndLoggedShortWithoutControlCharacters) {
+  test::THttpsTestServer server;
+  ASSERT_TRUE(server.Error().isEmpty()) << server.Error().toStdString();
+  QByteArray hostile;
+  while (hostile.size() < 20 * 1024 * 1024)
+    hostile += QByteArray("\x1b[2J\x1b]0;pwned\x07\0\r\n", 17);
+  server.SetFile(QStringLiteral("/onlinecheck.php"), hostile);
+  const auto application = OnlineApplication(server);
+  TPelokApplication& app = *application;
+  ASSERT_TRUE(app.Enabled());
+  auto onlineLines = [&] {
+    return LocalLogLines("pelok_online").filter(QStringLiteral("オンラインチェック"));
+  };
+  app.OnlineCheck();
+  ASSERT_TRUE(ServeUntil([&] { return onlineLines().size() == 1; }));
+  EXPECT_EQ(app.OnlineCheckCount(), 0);
+  EXPECT_TRUE(onlineLines()[0].contains(QStringLiteral("オンラインチェックエラー:")))
+      << onlineLines()[0].toStdString();
+
+  server.SetFile(QStringLiteral("/onlinecheck.php"),
+                 "from=198.51.100.7\r\n" + hostile.left(100 * 1024));
+  app.OnlineCheck();
+  ASSERT_TRUE(ServeUntil([&] { return app.OnlineCheckCount() == 1; }));
+  EXPECT_EQ(app.Device().GlobalIP(), "198.51.100.7");
+  const QStringList lines = onlineLines();
+  ASSERT_EQ(lines.size(), 2);
+  for (const QString& line : lines) {
+    EXPECT_LT(line.size(), 400) << line.left(400).toStdString();
+    for (const QChar c : line) EXPECT_FALSE(c.unicode() < 0x20 && c != u'\t') << int(c.unicode());
+  }
 }
 
 TEST_F(ApplicationTest, TheTimerStartsNoMailCheckWhileOneRuns) {

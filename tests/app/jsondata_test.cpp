@@ -6,9 +6,9 @@
 #include "lib/errors.h"
 #include "lib/json.h"
 #include "lib/shops.h"
-#include "tests/databases/totalsfixture.h"
 #include "tests/support/jsontest.h"
 #include "tests/support/testenv.h"
+#include "tests/support/totalsfixture.h"
 
 namespace pelok {
 namespace {

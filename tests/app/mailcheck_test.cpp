@@ -23,9 +23,10 @@
 #include "lib/mailaccounts.h"
 #include "lib/menumasters.h"
 #include "lib/messages.h"
-#include "tests/databases/storagefixture.h"
+#include "lib/slips.h"
 #include "tests/support/droppinglistener.h"
 #include "tests/support/mailservers.h"
+#include "tests/support/storagefixture.h"
 #include "tests/support/testenv.h"
 
 namespace pelok {
@@ -344,6 +345,41 @@ TEST_F(MailCheckTest, AnAccountIsPolledOnceItsIntervalHasPassed) {
     EXPECT_EQ(CheckOnWorker(*receiver), 0);
     EXPECT_EQ(receiver->Messages().Count(), c.Polled ? 1 : 0) << c.LastChecked.toStdString();
   }
+}
+
+// A time of day wraps at midnight; the reservation of a long menu late in the day ends
+// with its day instead, and says so in the log.
+TEST_F(MailCheckTest, ANoticeSlipNeverLeavesBeforeItArrives) {
+  auto receiver = NewReceiver();
+  struct TCase {
+    int Visit;  // hhmm
+    int Minutes;
+    int Leave;  // hhmm
+  };
+  const TCase cases[] = {{1000, 90, 1130},   {2330, 29, 2359}, {2300, 60, 2359},
+                         {2350, 1439, 2359}, {0, 1440, 2359},  {1200, -30, 1200}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Visit * 10000 + c.Minutes);
+    THotpepperMailData data;
+    data.enabled = true;
+    data.mode = QStringLiteral("追加");
+    data.reserveID = QStringLiteral("BE%1").arg(c.Visit);
+    data.name = QStringLiteral("山田　花子");
+    data.date = EncodeDate(2026, 3, 11);
+    data.time = EncodeTime(c.Visit / 100, c.Visit % 100, 0, 0);
+    data.menuMinutes = c.Minutes;
+    data.shopID = 3;
+    data.shopKey = QStringLiteral("12_3");
+    std::unique_ptr<TSlip> slip = receiver->CreateReserveSlip(data);
+    ASSERT_TRUE(slip);
+    EXPECT_EQ(int(slip->VisitTime()), c.Visit);
+    EXPECT_EQ(int(slip->LeaveTime()), c.Leave);
+  }
+  EXPECT_EQ(
+      LogText(),
+      QStringLiteral("5 予約の終了時刻を23:59にしました:[BE2300]2026/03/11 23:00 施術時間60分\n"
+                     "5 予約の終了時刻を23:59にしました:[BE2350]2026/03/11 23:50 施術時間1439分\n"
+                     "5 予約の終了時刻を23:59にしました:[BE0]2026/03/11 00:00 施術時間1440分"));
 }
 
 }  // namespace

@@ -6,9 +6,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zip.h>
+#include <zlib.h>
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -193,6 +195,52 @@ TEST_F(NetsTest, OnlineCheckRequest) {
   EXPECT_THROW(RequestOnlineCheck(params, text, foreign), EInOutError);
 }
 
+// The answers of both services are short; a longer one is refused before it is held whole.
+TEST_F(NetsTest, AnswersLongerThanTheLimitAreRefused) {
+  const QByteArray longest = "from=203.0.113.7\r\n" + QByteArray(MaxServiceReplyBytes - 18, 'x');
+  ASSERT_EQ(longest.size(), MaxServiceReplyBytes);
+  TStringList params;
+  params.Add(QStringLiteral("pro=PELOK2"));
+  QString text;
+  Server().SetFile(QStringLiteral("/onlinecheck.php"), longest);
+  EXPECT_EQ(RequestOnlineCheck(params, text, Settings()), 200);
+  EXPECT_EQ(text.size(), MaxServiceReplyBytes);
+  Server().SetFile(QStringLiteral("/onlinecheck.php"), longest + "x");
+  EXPECT_THROW(RequestOnlineCheck(params, text, Settings()), EInOutError);
+
+  const QByteArray json = R"({"status":1,"description":")";
+  const TUpdateInfo within =
+      Check(json + QByteArray(MaxServiceReplyBytes - json.size() - 2, 'd') + "\"}");
+  EXPECT_EQ(within.status, 1);
+  const TUpdateInfo beyond =
+      Check(json + QByteArray(MaxServiceReplyBytes - json.size() - 1, 'd') + "\"}");
+  EXPECT_EQ(beyond.status, -1);
+  EXPECT_EQ(beyond.message, UpdateFailed);
+}
+
+// A number no 64-bit integer holds is not cast to one: the value keeps its own text, which
+// no integer field takes.
+TEST_F(NetsTest, NumbersBeyondSixtyFourBitsAreNoIntegers) {
+  struct TCase {
+    const char* Answer;
+    int VersionID;
+    int SourceID;
+  };
+  const TCase cases[] = {
+      {R"({"versionID":12.0,"sourceID":-7})", 12, -7},
+      {R"({"versionID":1e30,"sourceID":-1e300})", 0, 0},
+      {R"({"versionID":9223372036854775808,"sourceID":-9223372036854777856})", 0, 0},
+      {R"({"versionID":18446744073709551616,"sourceID":1e400})", 0, 0},
+      {R"({"versionID":2147483647,"sourceID":4294967296})", 2147483647, 0},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Answer);
+    const TUpdateInfo info = Check(c.Answer);
+    EXPECT_EQ(info.versionID, c.VersionID);
+    EXPECT_EQ(info.sourceID, c.SourceID);
+  }
+}
+
 // A server that takes the connection and never answers, neither the handshake nor the
 // request: the client must give up on its own.
 TEST_F(NetsTest, SilentServersDoNotHoldARequest) {
@@ -352,8 +400,13 @@ TEST(UnzipTest, ExtractsFoldersAndFiles) {
   ASSERT_TRUE(old.open(QIODevice::WriteOnly));
   old.write("an older and longer program");
   old.close();
+  ASSERT_EQ(chmod(QFile::encodeName(old.fileName()).constData(), 0750), 0);
   ASSERT_TRUE(UnzipFile(zip, target));
   EXPECT_EQ(ReadAll(target + QStringLiteral("/pelok")), QByteArray("program"));
+  // The program replaced stays a program.
+  struct stat status {};
+  ASSERT_EQ(stat(QFile::encodeName(old.fileName()).constData(), &status), 0);
+  EXPECT_EQ(status.st_mode & 07777, 0750u);
   EXPECT_TRUE(QFileInfo(target + QStringLiteral("/docs")).isDir());
   EXPECT_EQ(ReadAll(target + QStringLiteral("/lib/sub/a.txt")), QByteArray("a"));
   EXPECT_EQ(ReadAll(target + QStringLiteral("/win/b.txt")), QByteArray("b"));
@@ -414,6 +467,171 @@ bool WriteText(const QString& APath, const QByteArray& AData) {
   QDir().mkpath(QFileInfo(APath).absolutePath());
   QFile file(APath);
   return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(AData) == AData.size();
+}
+
+// A ZIP entry of AMiB mebibytes of zeros whose header states AStated bytes: the deflate
+// stream is one compressed mebibyte repeated, so the archive stays about a thousandth of
+// what it expands to, and libzip stores it as it stands.
+struct TZeroEntry {
+  QString Name;
+  qint64 MiB = 0;
+  qint64 Stated = 0;
+};
+
+QByteArray DeflatedZeros(qint64 AMiB, uLong& ACrc) {
+  z_stream z{};
+  deflateInit2(&z, 9, Z_DEFLATED, -15, 9, Z_DEFAULT_STRATEGY);
+  const QByteArray zeros(1 << 20, '\0');
+  QByteArray block(1 << 16, '\0');
+  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(zeros.constData()));
+  z.avail_in = static_cast<uInt>(zeros.size());
+  z.next_out = reinterpret_cast<Bytef*>(block.data());
+  z.avail_out = static_cast<uInt>(block.size());
+  deflate(&z, Z_FULL_FLUSH);  // byte-aligned, and nothing after it looks back into it
+  block.truncate(block.size() - z.avail_out);
+  QByteArray end(16, '\0');
+  z.next_out = reinterpret_cast<Bytef*>(end.data());
+  z.avail_out = static_cast<uInt>(end.size());
+  deflate(&z, Z_FINISH);
+  end.truncate(end.size() - z.avail_out);
+  deflateEnd(&z);
+  const uLong mibCrc =
+      crc32(0L, reinterpret_cast<const Bytef*>(zeros.constData()), static_cast<uInt>(zeros.size()));
+  ACrc = crc32(0L, Z_NULL, 0);
+  QByteArray stream;
+  stream.reserve(block.size() * AMiB + end.size());
+  for (qint64 i = 0; i < AMiB; ++i) {
+    stream += block;
+    ACrc = crc32_combine(ACrc, mibCrc, zeros.size());
+  }
+  return stream + end;
+}
+
+struct TRawSource {
+  QByteArray Data;
+  zip_uint64_t Stated = 0;
+  uLong Crc = 0;
+  qsizetype Position = 0;
+};
+
+zip_int64_t RawSourceCallback(void* AUser, void* AData, zip_uint64_t ALength,
+                              zip_source_cmd_t ACmd) {
+  auto* source = static_cast<TRawSource*>(AUser);
+  switch (ACmd) {
+    case ZIP_SOURCE_OPEN:
+      source->Position = 0;
+      return 0;
+    case ZIP_SOURCE_READ: {
+      const qsizetype n = std::min<qsizetype>(static_cast<qsizetype>(ALength),
+                                              source->Data.size() - source->Position);
+      memcpy(AData, source->Data.constData() + source->Position, static_cast<size_t>(n));
+      source->Position += n;
+      return n;
+    }
+    case ZIP_SOURCE_CLOSE:
+      return 0;
+    case ZIP_SOURCE_STAT: {
+      auto* stat = static_cast<zip_stat_t*>(AData);
+      zip_stat_init(stat);
+      stat->valid = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_CRC;
+      stat->size = source->Stated;
+      stat->comp_size = static_cast<zip_uint64_t>(source->Data.size());
+      stat->comp_method = ZIP_CM_DEFLATE;
+      stat->crc = static_cast<zip_uint32_t>(source->Crc);
+      return sizeof(zip_stat_t);
+    }
+    case ZIP_SOURCE_ERROR:
+      return zip_error_to_data(nullptr, AData, ALength);
+    case ZIP_SOURCE_FREE:
+      delete source;
+      return 0;
+    case ZIP_SOURCE_SUPPORTS:
+      return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE,
+                                            ZIP_SOURCE_STAT, ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+    default:
+      return -1;
+  }
+}
+
+QString MakeZeroZip(const QString& AFolder, const QString& AName,
+                    const std::vector<TZeroEntry>& AEntries) {
+  const QString path = QDir(AFolder).filePath(AName);
+  int error = 0;
+  zip_t* archive = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+  if (!archive) return QString();
+  for (const TZeroEntry& entry : AEntries) {
+    auto* raw = new TRawSource;
+    raw->Data = DeflatedZeros(entry.MiB, raw->Crc);
+    raw->Stated = static_cast<zip_uint64_t>(entry.Stated);
+    zip_source_t* source = zip_source_function(archive, RawSourceCallback, raw);
+    if (zip_file_add(archive, entry.Name.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8) < 0) {
+      zip_source_free(source);
+      zip_discard(archive);
+      return QString();
+    }
+  }
+  return zip_close(archive) == 0 ? path : QString();
+}
+
+// Everything below AFolder, as relative paths.
+QStringList TreeOf(const QString& AFolder) {
+  QStringList names;
+  QDirIterator it(AFolder, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                  QDirIterator::Subdirectories);
+  while (it.hasNext()) names << QDir(AFolder).relativeFilePath(it.next());
+  names.sort();
+  return names;
+}
+
+TEST(UnzipTest, StopsAtTheSizeLimitTheRatioAndAnEntryLargerThanItsHeaderLeavingNothing) {
+  QTemporaryDir dir;
+  const qint64 MiB = qint64(1) << 20;
+  struct TCase {
+    const char* Why;
+    qint64 MiBs;
+    qint64 Stated;
+    qint64 MaxBytes;
+    int MaxRatio;
+    bool Extracted;
+  };
+  const TCase cases[] = {
+      {"2 GB of zeros", 2048, 2048 * MiB, DefaultUnzipMaxBytes, DefaultUnzipMaxRatio, false},
+      {"2 GB behind a header of 1 KB", 2048, 1024, DefaultUnzipMaxBytes, DefaultUnzipMaxRatio,
+       false},
+      {"4 MB from 4 KB: past the ratio", 4, 4 * MiB, DefaultUnzipMaxBytes, DefaultUnzipMaxRatio,
+       false},
+      {"4 MB under a generous ratio", 4, 4 * MiB, DefaultUnzipMaxBytes, 10000, true},
+      {"4 MB over a limit of 3 MB", 4, 4 * MiB, 3 * MiB, 10000, false},
+      {"one byte more than the header", 4, 4 * MiB - 1, DefaultUnzipMaxBytes, 10000, false},
+  };
+  int n = 0;
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Why);
+    const QString zip = MakeZeroZip(dir.path(), QStringLiteral("z%1.zip").arg(++n),
+                                    {{QStringLiteral("zeros.bin"), c.MiBs, c.Stated}});
+    ASSERT_FALSE(zip.isEmpty());
+    EXPECT_LT(QFileInfo(zip).size(), c.MiBs * 2048);
+    const QString target = dir.filePath(QStringLiteral("t%1/inner").arg(n));
+    EXPECT_EQ(UnzipFile(zip, target, c.MaxBytes, c.MaxRatio), c.Extracted);
+    if (c.Extracted) {
+      EXPECT_EQ(TreeOf(target), QStringList{QStringLiteral("zeros.bin")});
+      EXPECT_EQ(QFileInfo(target + QStringLiteral("/zeros.bin")).size(), 4 * MiB);
+    } else {
+      EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("t%1").arg(n))));
+    }
+  }
+
+  // An honest entry before the lying one: neither it nor a part of the other reaches the
+  // target, whose own file stays as it was.
+  const QString target = dir.filePath(QStringLiteral("existing"));
+  ASSERT_TRUE(WriteText(target + QStringLiteral("/zeros.bin"), "old"));
+  const QString zip = MakeZeroZip(
+      dir.path(), QStringLiteral("mixed.zip"),
+      {{QStringLiteral("sub/honest.bin"), 1, MiB}, {QStringLiteral("zeros.bin"), 2048, 1024}});
+  ASSERT_FALSE(zip.isEmpty());
+  EXPECT_FALSE(UnzipFile(zip, target));
+  EXPECT_EQ(TreeOf(target), QStringList{QStringLiteral("zeros.bin")});
+  EXPECT_EQ(ReadAll(target + QStringLiteral("/zeros.bin")), QByteArray("old"));
 }
 
 TEST(CopyFolderTest, RedirectsAtDepthAndFollowsNoLinks) {

@@ -2,7 +2,7 @@
 
 #include "app/hotpepper.h"
 #include "lib/mails.h"
-#include "tests/databases/storagefixture.h"
+#include "tests/support/storagefixture.h"
 
 namespace pelok {
 namespace {

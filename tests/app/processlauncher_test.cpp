@@ -28,6 +28,9 @@ TEST(ProcessLauncher, ParameterTextsSplitAsAShellWould) {
       {"'' \"\"", {"", ""}},
       {"'unclosed quote", {"unclosed quote"}},
       {"end\\", {"end\\"}},
+      {"a \\\n b", {"a", "b"}},
+      {"con\\\ntinued \\\n", {"continued"}},
+      {"\"in\\\nside\" 'kept\\\n'", {"inside", "kept\\\n"}},
   };
   for (const TCase& c : cases)
     EXPECT_EQ(SplitParameterText(QString::fromUtf8(c.Text)), c.Arguments) << c.Text;

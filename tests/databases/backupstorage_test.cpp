@@ -4,7 +4,7 @@
 #include "lib/errors.h"
 #include "lib/shopdays.h"
 #include "lib/timecards.h"
-#include "tests/databases/storagefixture.h"
+#include "tests/support/storagefixture.h"
 #include "tests/support/testenv.h"
 
 namespace pelok {

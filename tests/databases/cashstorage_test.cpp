@@ -10,7 +10,7 @@
 #include "lib/cashitems.h"
 #include "lib/errors.h"
 #include "lib/messages.h"
-#include "tests/databases/storagefixture.h"
+#include "tests/support/storagefixture.h"
 #include "tests/support/testenv.h"
 
 namespace pelok {

@@ -5,7 +5,7 @@
 #include "lib/menumasters.h"
 #include "lib/menus.h"
 #include "lib/tax.h"
-#include "tests/databases/storagefixture.h"
+#include "tests/support/storagefixture.h"
 #include "tests/support/testenv.h"
 
 namespace pelok {

@@ -7,7 +7,7 @@
 #include "lib/datetime.h"
 #include "lib/searchoptions.h"
 #include "lib/stringlist.h"
-#include "tests/databases/customerfixture.h"
+#include "tests/support/customerfixture.h"
 
 namespace pelok {
 namespace {

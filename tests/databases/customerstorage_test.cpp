@@ -5,7 +5,7 @@
 #include "lib/customers.h"
 #include "lib/datetime.h"
 #include "lib/errors.h"
-#include "tests/databases/customerfixture.h"
+#include "tests/support/customerfixture.h"
 
 namespace pelok {
 namespace {

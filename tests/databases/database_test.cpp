@@ -10,9 +10,11 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <thread>
 
 #include "databases/fieldvalues.h"
+#include "databases/sqlmarkers.h"
 #include "databases/storagerows.h"
 #include "lib/datetime.h"
 #include "lib/errors.h"
@@ -443,6 +445,37 @@ TEST(DatabaseMarkers, StatementsSplitOutsideCommentsAndQuotedText) {
       "--\n-- a; b\nSELECT 'x;y' # c;\n; SELECT 2--1;/* ; */SELECT 3 --\r; still a comment\n";
   EXPECT_EQ(SplitSqlStatements(batch), QStringList({"--\n-- a; b\nSELECT 'x;y' # c;", "SELECT 2--1",
                                                     "/* ; */SELECT 3 --\r; still a comment"}));
+}
+
+// The server has no literal for NaN or infinity: a composed statement refuses them rather
+// than writing NAN or INF, which it would read as column names.
+TEST(DatabaseMarkers, ComposedNumbersAreFiniteOrRefused) {
+  struct TCase {
+    QVariant Value;
+    const char* Sql;  // null: refused
+  };
+  const double infinity = std::numeric_limits<double>::infinity();
+  const TCase cases[] = {{1.5, "SELECT 1.500"},
+                         {-0.25, "SELECT -0.250"},
+                         {QVariant(2.5f), "SELECT 2.500"},
+                         {std::numeric_limits<double>::quiet_NaN(), nullptr},
+                         {infinity, nullptr},
+                         {-infinity, nullptr},
+                         {QVariant(std::numeric_limits<float>::quiet_NaN()), nullptr}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Value.toString().toStdString());
+    const TSqlParams params = {{"V", c.Value}};
+    if (c.Sql) {
+      EXPECT_EQ(ComposeSql("SELECT :V", params), QString::fromLatin1(c.Sql));
+      continue;
+    }
+    try {
+      ComposeSql("SELECT :V", params);
+      ADD_FAILURE() << "composed";
+    } catch (const EDatabaseError& AError) {
+      EXPECT_EQ(AError.Kind(), dekClient);
+    }
+  }
 }
 
 TEST_F(TDatabaseTest, LinkLostInsideTransactionOrUnderLockIsReportedNotPapered) {

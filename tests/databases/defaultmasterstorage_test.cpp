@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "lib/menumasters.h"
-#include "tests/databases/storagefixture.h"
+#include "tests/support/storagefixture.h"
 #include "tests/support/testenv.h"
 
 namespace pelok {

@@ -6,7 +6,7 @@
 
 #include "databases/localsettings.h"
 #include "lib/deviceinfo.h"
-#include "tests/databases/storagefixture.h"
+#include "tests/support/storagefixture.h"
 
 namespace pelok {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "lib/directmails.h"
 #include "lib/errors.h"
-#include "tests/databases/storagefixture.h"
+#include "tests/support/storagefixture.h"
 
 namespace pelok {
 namespace {

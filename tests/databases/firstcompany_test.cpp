@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <random>
+#include <thread>
+
 #include "databases/databasecreation.h"
+#include "lib/errors.h"
 #include "tests/support/databasefixture.h"
 
 namespace pelok {
@@ -22,6 +27,20 @@ class FirstCompanyTest : public test::TDatabaseTest {
     test::TDatabaseTest::TearDown();
   }
   QString Str(const QString& ASql) { return FDatabase->GetStringValue(ASql); }
+  // The tables and columns of the company and system databases, the masters, shops and
+  // calendar rows they hold: equal for two databases made the same.
+  QString Made(const QString& ACompany, const QString& ASystem) {
+    return Str("SELECT GROUP_CONCAT(CONCAT_WS(':',IF(TABLE_SCHEMA='" + ASystem +
+               "','S','C'),TABLE_NAME,COLUMN_NAME,COLUMN_TYPE) ORDER BY TABLE_SCHEMA<>'" + ASystem +
+               "',TABLE_NAME,ORDINAL_POSITION) FROM information_schema.COLUMNS WHERE "
+               "TABLE_SCHEMA IN ('" +
+               ACompany + "','" + ASystem + "')") +
+           Str("SELECT CONCAT_WS('/',(SELECT GROUP_CONCAT(CONCAT(masterType,'=',n) ORDER BY "
+               "masterType) FROM (SELECT masterType,COUNT(*) n FROM " +
+               ACompany + ".master GROUP BY masterType) t),(SELECT COUNT(*) FROM " + ACompany +
+               ".shop),(SELECT COUNT(*) FROM " + ASystem + ".calendar),(SELECT COUNT(*) FROM " +
+               ASystem + ".master))");
+  }
   TFirstCompanyResult Prepare(const QString& AName = DefaultFirstShopName()) {
     return PrepareFirstCompany(ServerConnection(FDatabaseName), 1, AName);
   }
@@ -72,6 +91,89 @@ TEST_F(FirstCompanyTest, EachPartIsMadeOnlyWhereTheCompanyLacksIt) {
   EXPECT_TRUE(result.ShopAdded);
   EXPECT_FALSE(result.MastersSeeded);
   EXPECT_EQ(Str("SELECT CONCAT(name,'/',serviceKeys) FROM shop"), "二号店/SERVICE_1_1,[END]");
+}
+
+// The system database is never taken for a company's, whatever the letter case: its tables
+// would get a company's shop and masters.
+TEST_F(FirstCompanyTest, ACompanyDatabaseNamedLikeTheSystemDatabaseIsRefused) {
+  Prepare();
+  for (const QString& name :
+       {FSystemName, FSystemName.toUpper(), QString("pelok_sys"), QString("PELOK_Sys")}) {
+    SCOPED_TRACE(name.toStdString());
+    try {
+      PrepareFirstCompany(ServerConnection(name), 1);
+      ADD_FAILURE() << "accepted";
+    } catch (const EApplicationError& AError) {
+      EXPECT_EQ(AError.Message().toStdString(),
+                ("会社のデータベース名「" + name +
+                 "」はシステムデータベースの名前のため使えません。設定ファイルの [Database] の "
+                 "Database に会社のデータベース名を指定してください")
+                    .toStdString());
+    }
+  }
+  EXPECT_EQ(Str("SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA='" +
+                FSystemName + "' AND TABLE_NAME='shop'"),
+            "0");
+}
+
+// A first start cut short (the workstation lost its link or power) leaves a company database
+// with some of its tables: the next start makes the rest as a new database gets them, not
+// as the upgrade brings an older one on.
+TEST_F(FirstCompanyTest, ACompanyDatabaseWhoseCreationWasCutShortIsCompleted) {
+  Prepare();
+  const QString expected = Made(FDatabaseName, FSystemName);
+  for (const char* table : {"customer_memo", "device"}) {
+    SCOPED_TRACE(table);
+    const QString company = FDatabaseName + "_" + table;
+    const QString system = company + "_sys";
+    SetSystemDatabaseName(system);
+    const QString cut = QStringLiteral("IF NOT EXISTS %1 (").arg(table);
+    EXPECT_THROW(
+        CreateDatabases(ServerConnection(company), company,
+                        [&](const TSeamEvent& AEvent) {
+                          if (AEvent.Point == spBeforeStatement && AEvent.Statement.contains(cut))
+                            throw EApplicationError("cut short");
+                        }),
+        EApplicationError);
+    PrepareFirstCompany(ServerConnection(company), 1);
+    const QString made = Made(company, system);
+    FDatabase->ExecSQL("DROP DATABASE IF EXISTS " + company + "; DROP DATABASE IF EXISTS " +
+                       system);
+    EXPECT_EQ(made.toStdString(), expected.toStdString());
+  }
+}
+
+// Workstations starting together on a fresh server: the second waits for the first one's
+// creation and upgrade, then finds everything made; nothing is made twice.
+TEST_F(FirstCompanyTest, TwoStartsTogetherOnAFreshServerBothSucceedAndMakeEverythingOnce) {
+  Prepare();
+  const QString expected = Made(FDatabaseName, FSystemName);
+  std::mt19937 random(20240917);
+  for (int round = 0; round < 12; ++round) {
+    const QString company = QStringLiteral("%1_r%2").arg(FDatabaseName).arg(round);
+    const QString system = company + "_sys";
+    SetSystemDatabaseName(system);
+    const auto pause = std::chrono::milliseconds(random() % 301);
+    SCOPED_TRACE(testing::Message() << "round " << round << ", " << pause.count() << " ms");
+    QString errors[2];
+    auto start = [&](int AIndex) {
+      if (AIndex == 1) std::this_thread::sleep_for(pause);
+      try {
+        PrepareFirstCompany(ServerConnection(company), 1);
+      } catch (const std::exception& AError) {
+        errors[AIndex] = QString::fromUtf8(AError.what());
+      }
+    };
+    std::thread first(start, 0), second(start, 1);
+    first.join();
+    second.join();
+    EXPECT_EQ(errors[0].toStdString(), "");
+    EXPECT_EQ(errors[1].toStdString(), "");
+    const QString made = Made(company, system);
+    FDatabase->ExecSQL("DROP DATABASE IF EXISTS " + company + "; DROP DATABASE IF EXISTS " +
+                       system);
+    EXPECT_EQ(made.toStdString(), expected.toStdString());
+  }
 }
 
 }  // namespace

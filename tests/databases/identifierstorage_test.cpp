@@ -5,7 +5,7 @@
 
 #include "lib/identifiers.h"
 #include "lib/random.h"
-#include "tests/databases/storagefixture.h"
+#include "tests/support/storagefixture.h"
 #include "tests/support/testenv.h"
 
 namespace pelok {

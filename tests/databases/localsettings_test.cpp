@@ -1,10 +1,15 @@
 #include "databases/localsettings.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include "lib/colors.h"
 #include "lib/encoding.h"
@@ -290,6 +295,90 @@ TEST_F(LocalSettingTest, NamesTheLineFormCannotHoldAreRefusedAndNothingIsWritten
     EXPECT_THROW(ini.WriteString(b.Section, b.Ident, "v"), EConvertError);
   }
   EXPECT_EQ(ReadRaw(), before);
+}
+
+TEST_F(LocalSettingTest, AFileAboveFourMegabytesIsRefusedUnreadAndNamed) {
+  const qint64 limit = TLocalSetting::MaxLocalSettingBytes;
+  struct TCase {
+    qint64 Size;
+    bool Refused;
+  };
+  for (const TCase c : {TCase{limit, false}, TCase{limit + 1, true}, TCase{100 << 20, true}}) {
+    SCOPED_TRACE(c.Size);
+    // A comment pads the file to its size; the large one is sparse, so it costs nothing
+    // unless it is read.
+    const QByteArray head = "[S]\r\nk=v\r\n;";
+    WriteRaw(c.Size <= limit + 1 ? head + QByteArray(c.Size - head.size(), 'x') : head);
+    QFile file(Path());
+    ASSERT_TRUE(file.resize(c.Size));
+    TLocalSetting ini(Path());
+    if (!c.Refused) {
+      EXPECT_EQ(ini.ReadString("S", "k", ""), "v");
+      continue;
+    }
+    try {
+      ini.ReadString("S", "k", "");
+      ADD_FAILURE() << "no error";
+    } catch (const EInOutError& AError) {
+      const QString message = QString::fromUtf8(AError.what());
+      EXPECT_TRUE(message.contains(Path())) << AError.what();
+      EXPECT_TRUE(message.contains(u"大きすぎます"_s)) << AError.what();
+    }
+    // Nor is it replaced by a write that could not read it.
+    EXPECT_THROW(ini.WriteString("S", "k", "w"), EInOutError);
+    EXPECT_EQ(QFileInfo(Path()).size(), c.Size);
+  }
+}
+
+// Another program rewrites the file keeping what it can of its status: its size, its
+// modification time, even the same clock tick. Every change is seen by the next read.
+TEST_F(LocalSettingTest, ChangesKeepingSizeAndTimeAreStillSeen) {
+  auto waitUntilSettled = [] { QThread::msleep(TLocalSetting::SettledSeconds * 1000 + 200); };
+  auto modified = [this] {
+    struct stat info {};
+    EXPECT_EQ(stat(QFile::encodeName(Path()).constData(), &info), 0);
+    return info.st_mtim;
+  };
+  auto restoreModified = [this](const timespec& ATime) {
+    const timespec times[2] = {{0, UTIME_OMIT}, ATime};
+    ASSERT_EQ(utimensat(AT_FDCWD, QFile::encodeName(Path()).constData(), times, 0), 0);
+  };
+  auto rewriteInPlace = [this](const QByteArray& AData) {
+    QFile file(Path());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(AData);
+  };
+  auto replace = [this](const QByteArray& AData) {
+    QSaveFile file(Path());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(AData);
+    ASSERT_TRUE(file.commit());
+  };
+
+  WriteRaw("[S]\r\nk=1\r\n");
+  TLocalSetting ini(Path());
+  waitUntilSettled();
+  EXPECT_EQ(ini.ReadString("S", "k", ""), "1");
+
+  // In place, of the same size and with the old modification time: the change time tells.
+  timespec time = modified();
+  rewriteInPlace("[S]\r\nk=2\r\n");
+  restoreModified(time);
+  EXPECT_EQ(ini.ReadString("S", "k", ""), "2");
+
+  waitUntilSettled();
+  EXPECT_EQ(ini.ReadString("S", "k", ""), "2");
+  // Replaced by another file of the same size and modification time.
+  time = modified();
+  replace("[S]\r\nk=3\r\n");
+  restoreModified(time);
+  EXPECT_EQ(ini.ReadString("S", "k", ""), "3");
+
+  // Rewritten at once, again and again, likely within one tick of the file system's clock.
+  for (int i = 4; i <= 9; ++i) {
+    rewriteInPlace(QByteArray("[S]\r\nk=") + QByteArray::number(i) + "\r\n");
+    EXPECT_EQ(ini.ReadString("S", "k", ""), QString::number(i));
+  }
 }
 
 TEST_F(LocalSettingTest, UnreadableOrUnwritableFileRaises) {

@@ -4,7 +4,7 @@
 
 #include "lib/mailaccounts.h"
 #include "lib/mails.h"
-#include "tests/databases/storagefixture.h"
+#include "tests/support/storagefixture.h"
 #include "tests/support/testenv.h"
 
 namespace pelok {

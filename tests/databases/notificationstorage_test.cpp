@@ -6,7 +6,7 @@
 #include <memory>
 #include <thread>
 
-#include "tests/databases/storagefixture.h"
+#include "tests/support/storagefixture.h"
 
 namespace pelok {
 namespace {

@@ -3,7 +3,7 @@
 #include "lib/companies.h"
 #include "lib/errors.h"
 #include "lib/orders.h"
-#include "tests/databases/storagefixture.h"
+#include "tests/support/storagefixture.h"
 #include "tests/support/testenv.h"
 
 namespace pelok {

@@ -7,7 +7,7 @@
 #include "lib/cashitems.h"
 #include "lib/customers.h"
 #include "lib/errors.h"
-#include "tests/databases/storagefixture.h"
+#include "tests/support/storagefixture.h"
 #include "tests/support/testenv.h"
 
 namespace pelok {

@@ -4,7 +4,7 @@
 #include "lib/errors.h"
 #include "lib/points.h"
 #include "lib/slips.h"
-#include "tests/databases/storagefixture.h"
+#include "tests/support/storagefixture.h"
 
 namespace pelok {
 namespace {

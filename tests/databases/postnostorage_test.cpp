@@ -6,7 +6,7 @@
 #include "databases/connection.h"
 #include "lib/encoding.h"
 #include "lib/errors.h"
-#include "tests/databases/storagefixture.h"
+#include "tests/support/storagefixture.h"
 
 namespace pelok {
 namespace {

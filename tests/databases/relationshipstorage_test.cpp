@@ -3,7 +3,7 @@
 #include "lib/customers.h"
 #include "lib/errors.h"
 #include "lib/persons.h"
-#include "tests/databases/customerfixture.h"
+#include "tests/support/customerfixture.h"
 
 namespace pelok {
 namespace {

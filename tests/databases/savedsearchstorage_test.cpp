@@ -5,7 +5,7 @@
 #include "lib/customers.h"
 #include "lib/errors.h"
 #include "lib/searchoptions.h"
-#include "tests/databases/storagefixture.h"
+#include "tests/support/storagefixture.h"
 
 namespace pelok {
 namespace {

@@ -5,7 +5,7 @@
 #include "lib/scheduleitems.h"
 #include "lib/scores.h"
 #include "lib/timecards.h"
-#include "tests/databases/storagefixture.h"
+#include "tests/support/storagefixture.h"
 
 namespace pelok {
 namespace {

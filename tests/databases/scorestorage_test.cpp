@@ -9,8 +9,8 @@
 #include "lib/menumasters.h"
 #include "lib/periods.h"
 #include "lib/scores.h"
-#include "tests/databases/totalsfixture.h"
 #include "tests/support/testenv.h"
+#include "tests/support/totalsfixture.h"
 
 namespace pelok {
 namespace {

@@ -4,7 +4,7 @@
 #include "lib/formats.h"
 #include "lib/shopdays.h"
 #include "lib/shops.h"
-#include "tests/databases/storagefixture.h"
+#include "tests/support/storagefixture.h"
 
 namespace pelok {
 namespace {

@@ -4,7 +4,7 @@
 #include "lib/datetime.h"
 #include "lib/formats.h"
 #include "lib/stringlist.h"
-#include "tests/databases/totalsfixture.h"
+#include "tests/support/totalsfixture.h"
 
 namespace pelok {
 namespace {

@@ -4,7 +4,7 @@
 #include "lib/slipsummary.h"
 #include "lib/sliptimeline.h"
 #include "lib/stocks.h"
-#include "tests/databases/sliploadfixture.h"
+#include "tests/support/sliploadfixture.h"
 
 namespace pelok {
 namespace {

@@ -2,7 +2,7 @@
 
 #include "lib/slipcalc.h"
 #include "lib/slips.h"
-#include "tests/databases/storagefixture.h"
+#include "tests/support/storagefixture.h"
 #include "tests/support/testenv.h"
 
 namespace pelok {

@@ -6,7 +6,7 @@
 #include "lib/sliptimeline.h"
 #include "lib/staffs.h"
 #include "lib/stringlist.h"
-#include "tests/databases/sliploadfixture.h"
+#include "tests/support/sliploadfixture.h"
 #include "tests/support/testenv.h"
 
 namespace pelok {

@@ -14,7 +14,7 @@
 #include "lib/slips.h"
 #include "lib/slipsummary.h"
 #include "lib/stringlist.h"
-#include "tests/databases/storagefixture.h"
+#include "tests/support/storagefixture.h"
 #include "tests/support/testenv.h"
 
 namespace pelok {

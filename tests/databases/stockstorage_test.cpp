@@ -9,7 +9,7 @@
 #include "lib/errors.h"
 #include "lib/menumasters.h"
 #include "lib/stocks.h"
-#include "tests/databases/storagefixture.h"
+#include "tests/support/storagefixture.h"
 #include "tests/support/testenv.h"
 
 namespace pelok {

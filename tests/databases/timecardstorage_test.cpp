@@ -7,7 +7,7 @@
 #include "lib/errors.h"
 #include "lib/timecardadjuster.h"
 #include "lib/timecards.h"
-#include "tests/databases/storagefixture.h"
+#include "tests/support/storagefixture.h"
 #include "tests/support/testenv.h"
 
 namespace pelok {

@@ -3,7 +3,7 @@
 #include "lib/errors.h"
 #include "lib/formats.h"
 #include "lib/workshops.h"
-#include "tests/databases/storagefixture.h"
+#include "tests/support/storagefixture.h"
 #include "tests/support/testenv.h"
 
 namespace pelok {

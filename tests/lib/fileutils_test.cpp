@@ -187,6 +187,8 @@ TEST(FileUtils, ExpandSettingPathReadsWindowsPathsFromTheBase) {
       {"..\\backup", "/opt/backup"},
       {"/var/pelok/update", "/var/pelok/update"},
       {"", "/opt/pelok"},
+      {":update", "/opt/pelok/:update"},
+      {":\\x", "/opt/pelok/:/x"},
   };
   for (const TCase& c : cases)
     EXPECT_EQ(ExpandSettingPath(QString::fromUtf8(c.Path), QStringLiteral("/opt/pelok/")),

@@ -375,6 +375,21 @@ TEST_F(LocalLogTest, QuotesAndLineBreaksStayInsideOneEntry) {
   EXPECT_EQ(FJournal[0].Msg, msg);
 }
 
+// Text from outside may carry terminal escapes and NULs: the file keeps none of them (a
+// terminal showing it would obey them); the tab stays, line breaks become blanks.
+TEST_F(LocalLogTest, ControlCharactersOtherThanTheTabAreDropped) {
+  TLocalLog log(QString(), Path(QStringLiteral("c.log")));
+  log.AddError(QStringLiteral("a\x1b[31mb") + QChar(0) + QStringLiteral("c\x07\td\r\ne\x7f"), 0);
+  const QByteArray bytes = test::ReadFileBytes(log.FileName());
+  const QStringList fields = SplitCsv(DecodeCp932(bytes).chopped(2));
+  ASSERT_EQ(fields.size(), 5);
+  EXPECT_EQ(fields[2], QStringLiteral("a[31mbc\td e\x7f"));
+
+  // A long text is logged by its beginning and its length.
+  EXPECT_EQ(LogExcerpt(QStringLiteral("short")), QStringLiteral("short"));
+  EXPECT_EQ(LogExcerpt(QString(250, u'x'), 3), QStringLiteral("xxx…(250文字)"));
+}
+
 TEST_F(LocalLogTest, UnmappableCharactersBecomeQuestionMarks) {
   TLocalLog log(QString(), Path(QStringLiteral("u.log")));
   EXPECT_NO_THROW(log.AddError(QStringLiteral("a\u0E01b"), 0));  // Thai: not in CP932

@@ -92,6 +92,10 @@ server_running && fail "the server still runs after pelok ended"
 grep -Eq $'^ShopID=1\r?$' "$home/pelok.ini" || fail "ShopID 1 was not stored"
 grep -q $'^Password=' "$home/pelok.ini" || fail "no password in pelok.ini"
 [ "$(stat -c %a "$home/pelok.ini")" = 600 ] || fail "pelok.ini is readable by others"
+# Logs, temporary files and lock files too; the server keeps its data folder as it likes it.
+loose=$(find "$home" -path "$home/db/data" -prune -o \( -type d ! -perm 700 \) -printf '%m %p\n' \
+  -o \( -type f ! -perm 600 \) -printf '%m %p\n')
+[ -z "$loose" ] || fail "others may read: $loose"
 
 # The data survive down and up; pelok_setup twice made one shop and the masters once.
 bash "$root/scripts/db" up "$home/db"

@@ -16,22 +16,7 @@ bool WriteFile(const QString& APath, const QByteArray& AData) {
 
 }  // namespace
 
-QString THttpsTestServer::Run(const QStringList& AArguments) {
-  QProcess openssl;
-  openssl.setWorkingDirectory(FDir.path());
-  openssl.start(QStringLiteral("openssl"), AArguments);
-  if (!openssl.waitForFinished(60000) || openssl.exitCode() != 0)
-    return QStringLiteral("openssl %1 failed: %2 %3")
-        .arg(AArguments.value(0), openssl.errorString(),
-             QString::fromLocal8Bit(openssl.readAllStandardError()));
-  return QString();
-}
-
-THttpsTestServer::THttpsTestServer() {
-  if (!FDir.isValid()) {
-    FError = QStringLiteral("no temporary folder");
-    return;
-  }
+QString MakeTestCertificates(const QString& AFolder) {
   const QString days = QStringLiteral("2");
   const QStringList steps[] = {
       {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", days, "-subj",
@@ -43,13 +28,28 @@ THttpsTestServer::THttpsTestServer() {
        "-days", days, "-extfile", "server.ext", "-out", "server.pem"},
       {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", days, "-subj",
        "/CN=PELOK other CA", "-keyout", "other.key", "-out", "other.pem"}};
-  WriteFile(FDir.filePath(QStringLiteral("server.ext")),
+  WriteFile(QDir(AFolder).filePath(QStringLiteral("server.ext")),
             "subjectAltName=IP:127.0.0.1,DNS:localhost\nbasicConstraints=CA:FALSE\n"
             "extendedKeyUsage=serverAuth\n");
   for (const QStringList& step : steps) {
-    FError = Run(step);
-    if (!FError.isEmpty()) return;
+    QProcess openssl;
+    openssl.setWorkingDirectory(AFolder);
+    openssl.start(QStringLiteral("openssl"), step);
+    if (!openssl.waitForFinished(60000) || openssl.exitCode() != 0)
+      return QStringLiteral("openssl %1 failed: %2 %3")
+          .arg(step.value(0), openssl.errorString(),
+               QString::fromLocal8Bit(openssl.readAllStandardError()));
   }
+  return QString();
+}
+
+THttpsTestServer::THttpsTestServer() {
+  if (!FDir.isValid()) {
+    FError = QStringLiteral("no temporary folder");
+    return;
+  }
+  FError = MakeTestCertificates(FDir.path());
+  if (!FError.isEmpty()) return;
   QDir().mkpath(FDir.filePath(QStringLiteral("root")));
   WriteFile(FDir.filePath(QStringLiteral("requests.log")), QByteArray());
   FProcess.start(

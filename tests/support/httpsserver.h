@@ -13,6 +13,11 @@
 
 namespace pelok::test {
 
+// A test CA (ca.pem, ca.key), the certificate it signed for the loopback server (server.pem,
+// server.key: 127.0.0.1 and localhost) and a second, unrelated CA (other.pem), made with
+// openssl in AFolder. Empty when made; what failed otherwise.
+QString MakeTestCertificates(const QString& AFolder);
+
 class THttpsTestServer {
  public:
   THttpsTestServer();
@@ -39,7 +44,6 @@ class THttpsTestServer {
   QStringList Requests() const;
 
  private:
-  QString Run(const QStringList& AArguments);
   QTemporaryDir FDir;
   QProcess FProcess;
   QString FError;

@@ -66,8 +66,8 @@ root = os.path.realpath(root)
 secure = Server(("127.0.0.1", 0), Handler)
 context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
 context.load_cert_chain(cert, key)
-# The handshake runs in the request's thread, so a client that never finishes it holds
-# only its own.
+#The handshake runs in the request's thread, so a client that never finishes it holds
+#only its own.
 secure.socket = context.wrap_socket(secure.socket, server_side=True,
                                     do_handshake_on_connect=False)
 plain = Server(("127.0.0.1", 0), Handler)

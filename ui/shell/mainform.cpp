@@ -33,6 +33,11 @@ namespace {
 constexpr int kBarHeight = 45;
 constexpr int kToolButtonSize = 36;
 const QString TimeCardMode = QStringLiteral("TIMECARD");
+// The screens the window opens itself: the two home screens and those of the notices.
+const QString DashBoardScreen = QStringLiteral("TDashBoardForm");
+const QString TimeCardMenuScreen = QStringLiteral("TTimeCardMenuForm");
+const QString CallLogScreen = QStringLiteral("TCallLogViewerForm");
+const QString MailListScreen = QStringLiteral("TMailListForm");
 const QString ChromeSupportPage = QStringLiteral("https://remotedesktop.google.com/support");
 
 QToolButton* NewToolButton(QWidget* AParent, const QString& AName, QAction* AAction = nullptr) {
@@ -253,11 +258,18 @@ void TMainForm::CreateControls() {
 
 QString TMainForm::ReadSetting(const QString& ASection, const QString& AKey,
                                const QString& ADefault) const {
-  return FLocalSetting ? FLocalSetting->ReadString(ASection, AKey, ADefault) : ADefault;
+  TCustomIniFile* setting = Context().LocalSetting();
+  return setting ? setting->ReadString(ASection, AKey, ADefault) : ADefault;
 }
 
 int TMainForm::ReadSetting(const QString& ASection, const QString& AKey, int ADefault) const {
-  return FLocalSetting ? FLocalSetting->ReadInteger(ASection, AKey, ADefault) : ADefault;
+  TCustomIniFile* setting = Context().LocalSetting();
+  return setting ? setting->ReadInteger(ASection, AKey, ADefault) : ADefault;
+}
+
+bool TMainForm::ReadSetting(const QString& ASection, const QString& AKey, bool ADefault) const {
+  TCustomIniFile* setting = Context().LocalSetting();
+  return setting ? setting->ReadBool(ASection, AKey, ADefault) : ADefault;
 }
 
 void TMainForm::SetActionIcon(QAction* AAction, const QString& AName, int ASize) {
@@ -300,14 +312,13 @@ void TMainForm::InitUI() {
   QFont labelFont = FLabelActiveForm->font();
   labelFont.setPointSize(
       ReadSetting(QStringLiteral("LabelActiveForm"), QStringLiteral("FontSize"), 12));
-  labelFont.setBold(FLocalSetting && FLocalSetting->ReadBool(QStringLiteral("LabelActiveForm"),
-                                                             QStringLiteral("Bold"), false));
+  labelFont.setBold(ReadSetting(QStringLiteral("LabelActiveForm"), QStringLiteral("Bold"), false));
   FLabelActiveForm->setFont(labelFont);
 
   FNaviWidth = ReadSetting(QStringLiteral("Last"), QStringLiteral("NaviWidth"), 200);
   FPanelNaviBase->setFixedWidth(FNaviWidth);
   if (!FNaviForm) {
-    FNaviForm = new TNaviForm(*this, FLocalSetting, FPanelNaviBase);
+    FNaviForm = new TNaviForm(*this, Context().LocalSetting(), FPanelNaviBase);
     FNaviForm->Initialize();
     FPanelNaviBase->layout()->addWidget(FNaviForm);
   }
@@ -323,14 +334,12 @@ void TMainForm::InitUI() {
       NotificationCommand(ASender, ANotification);
     };
   }
-  FNotificationPanel->SetDatabase(FDatabase);
-  FNotificationPanel->SetLocalSetting(FLocalSetting);
+  FNotificationPanel->SetContext(&Context());
   FNotificationPanel->SetProgramFile(QCoreApplication::applicationFilePath());
   FNotificationPanel->SetInterval(
       ReadSetting(QStringLiteral("Notification"), QStringLiteral("Interval"), 3000));
   FNotificationPanel->SetActive(
-      !FLocalSetting ||
-      FLocalSetting->ReadBool(QStringLiteral("Notification"), QStringLiteral("Enabled"), true));
+      ReadSetting(QStringLiteral("Notification"), QStringLiteral("Enabled"), true));
   FNotificationPanel->Check();
 
   FButtonReachDesk->hide();
@@ -356,6 +365,7 @@ void TMainForm::InitWidgets() {
     page->deleteLater();
   }
   GetWidgetManager().SetPageControl(FPageWidgets);
+  GetWidgetManager().SetContext(&Context());
   auto sheet = [this](const char* AName, const QString& ACaption) {
     auto* page = new QWidget(FPageWidgets);
     page->setObjectName(QLatin1String(AName));
@@ -369,8 +379,7 @@ void TMainForm::InitWidgets() {
   static_cast<QVBoxLayout*>(shop->layout())->addStretch();
   if (QWidget* cash = AddWidget(QStringLiteral("キャッシュレジ"), shop, Qt::AlignBottom))
     cash->setFixedHeight(156);
-  if (FLocalSetting &&
-      FLocalSetting->ReadBool(QStringLiteral("CardReader"), QStringLiteral("Enabled"), false)) {
+  if (ReadSetting(QStringLiteral("CardReader"), QStringLiteral("Enabled"), false)) {
     if (QWidget* card = AddWidget(QStringLiteral("カードシステム"), shop, Qt::AlignBottom))
       card->setFixedHeight(120);
   }
@@ -493,6 +502,7 @@ TBaseChildForm* TMainForm::ShowChildForm(const QString& AClassName, const TFormE
     // The class name is noted here: the screen's destructor can no longer tell its class.
     form->OnCloseForm = [this, key](TBaseChildForm* AClosed) { ChildFormClosed(key, AClosed); };
     form->OnUpdateMainForm = [this](TBaseChildForm*) { UpdateActiveChildInfo(); };
+    form->SetContext(&Context());
     form->Initialize();
     FStack->addWidget(created.release());
     FChildForms[key] = form;
@@ -609,10 +619,13 @@ bool TMainForm::ToggleWidgets() {
 
 void TMainForm::GoHome() {
   const bool timeCard = FApplicationMode.compare(TimeCardMode, Qt::CaseInsensitive) == 0;
-  const QString home =
-      timeCard ? QStringLiteral("TTimeCardMenuForm") : QStringLiteral("TDashBoardForm");
+  const QString& home = timeCard ? TimeCardMenuScreen : DashBoardScreen;
   // Until the home screen exists in this build, Home leaves the current screen.
   if (FRegistry->IsRegistered(home)) ShowChildForm(home);
+}
+
+QStringList TMainForm::CommandScreenNames() {
+  return {DashBoardScreen, TimeCardMenuScreen, CallLogScreen, MailListScreen};
 }
 
 void TMainForm::ShowHelp() {
@@ -629,9 +642,9 @@ void TMainForm::NotificationCommand(QWidget*, TNotification& ANotification) {
   // The screen a kind opens; a screen this build does not have yet gets the plain box.
   QString screen;
   if (ANotification.Kind() == nkCalled)
-    screen = QStringLiteral("TCallLogViewerForm");
+    screen = CallLogScreen;
   else if (ANotification.Kind() == nkMail)
-    screen = QStringLiteral("TMailListForm");
+    screen = MailListScreen;
   if (!screen.isEmpty() && FRegistry->IsRegistered(screen)) {
     ShowChildForm(screen);
     return;

@@ -13,6 +13,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <map>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "lib/notifications.h"
 #include "ui/shell/screenregistry.h"
 #include "ui/toolkit/basechildform.h"
+#include "ui/toolkit/uicontext.h"
 
 class QAction;
 class QLabel;
@@ -31,13 +33,11 @@ class QToolButton;
 
 namespace pelok {
 
-class TCommonDatabase;
-class TCustomIniFile;
 class TCustomWidget;
 class TNaviForm;
 class TNotificationPanel;
 
-class TMainForm : public QMainWindow {
+class TMainForm : public QMainWindow, public TContextUser {
  public:
   using TFormEvent = std::function<void(TBaseChildForm*)>;
 
@@ -46,12 +46,9 @@ class TMainForm : public QMainWindow {
   explicit TMainForm(QWidget* AParent = nullptr, TScreenRegistry* ARegistry = nullptr);
   ~TMainForm() override;
 
-  // What the window reads and writes (borrowed; set before InitUI). Without settings
+  // The context (SetContext, before InitUI) is what the window reads and writes and what
+  // it hands to every screen it makes and to the notification row. Without local settings
   // every value takes its default; without a database no notices are read.
-  TCustomIniFile* LocalSetting() const { return FLocalSetting; }
-  void SetLocalSetting(TCustomIniFile* AValue) { FLocalSetting = AValue; }
-  TCommonDatabase* Database() const { return FDatabase; }
-  void SetDatabase(TCommonDatabase* AValue) { FDatabase = AValue; }
   // "TIMECARD" or the normal mode; read by InitUI and GoHome.
   const QString& ApplicationMode() const { return FApplicationMode; }
   void SetApplicationMode(const QString& AValue) { FApplicationMode = AValue; }
@@ -99,6 +96,8 @@ class TMainForm : public QMainWindow {
   bool ToggleWidgets();
   // The home screen: the dashboard, in the mode "TIMECARD" the time-card menu.
   virtual void GoHome();
+  // The class names of the screens the window opens by itself (GoHome, the notices).
+  static QStringList CommandScreenNames();
   void NotificationCommand(QWidget* ASender, TNotification& ANotification);
 
   // Online support: the remote-support tool beside the program, else the support address.
@@ -154,11 +153,10 @@ class TMainForm : public QMainWindow {
   void ShowHelp();
   QString ReadSetting(const QString& ASection, const QString& AKey, const QString& ADefault) const;
   int ReadSetting(const QString& ASection, const QString& AKey, int ADefault) const;
+  bool ReadSetting(const QString& ASection, const QString& AKey, bool ADefault) const;
   void SetActionIcon(QAction* AAction, const QString& AName, int ASize);
 
   TScreenRegistry* FRegistry;
-  TCustomIniFile* FLocalSetting = nullptr;
-  TCommonDatabase* FDatabase = nullptr;
   QString FApplicationMode;
   QString FApplicationTitle = QStringLiteral("PELOK");
   QString FSupportUrl;

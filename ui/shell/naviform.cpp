@@ -309,6 +309,13 @@ void TNaviForm::UpdateButtonStates() {
   }
 }
 
+QStringList TNaviForm::ScreenNames() const {
+  QStringList result;
+  for (const auto& entry : FScreens)
+    if (!entry.second.isEmpty()) result << entry.second;
+  return result;
+}
+
 void TNaviForm::CollapseOthers(TCategoryPanel* APanel) {
   for (TCategoryPanel* panel : FPanels)
     if (panel != APanel) panel->SetCollapsed(true);

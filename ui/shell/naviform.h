@@ -8,6 +8,7 @@
 // A button whose screen is not registered in this build is disabled.
 
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <functional>
 #include <vector>
@@ -78,6 +79,8 @@ class TNaviForm : public TBaseToolForm {
   void SetAutoExpand(bool AValue);
 
   const std::vector<TCategoryPanel*>& Panels() const { return FPanels; }
+  // The class names of the screens the buttons open, in button order.
+  QStringList ScreenNames() const;
   TCategoryPanel* Panel(const QString& AName) const;
   QToolButton* Button(const QString& AName) const;
   QMenu* PopupOption() const { return FPopupOption; }

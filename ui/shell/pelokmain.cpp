@@ -15,9 +15,11 @@
 #include "ui/shell/mainform.h"
 #include "ui/shell/startup.h"
 #include "ui/toolkit/dialogholder.h"
+#include "ui/toolkit/dialogregistry.h"
 #include "ui/toolkit/fonts.h"
 #include "ui/toolkit/guiapplication.h"
 #include "ui/toolkit/seams.h"
+#include "ui/toolkit/widgets.h"
 
 namespace pelok {
 
@@ -46,6 +48,8 @@ int RunPelok(int argc, char** argv, TRunPelokOptions AOptions) {
       QFileInfo(QCoreApplication::applicationFilePath()).absolutePath());
   QApplication::setApplicationDisplayName(QStringLiteral("PELOK 2"));
   RegisterProgramUnits();
+  for (TFeatureRegistration registration : AOptions.Registrations)
+    registration(ScreenRegistry(), GetWidgetManager(), DialogRegistry());
 
   TApplicationOptions options = std::move(AOptions.ApplicationOptions);
   options.Arguments = QCoreApplication::arguments().mid(1);

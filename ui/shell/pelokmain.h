@@ -4,14 +4,19 @@
 // the event loop.
 
 #include <functional>
+#include <vector>
 
 #include "app/application.h"
+#include "ui/shell/screenregistry.h"
 
 namespace pelok {
 
 class TPelokStartUp;
 
 struct TRunPelokOptions {
+  // The feature folders' registrations, run in order into the program's registries after
+  // the program-wide ones.
+  std::vector<TFeatureRegistration> Registrations;
   // Passed to the application object; its Arguments are taken from the command
   // line.
   TApplicationOptions ApplicationOptions;

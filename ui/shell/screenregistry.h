@@ -1,57 +1,46 @@
 #pragma once
 // The screens the main window can open, by their class name ("TFrontForm"): each name
-// has a factory that makes a new instance. The program's start fills the registry by
-// explicit calls (never static initialisers, which the linker may drop with their unit),
-// so a feature screen opens another one by name without including it.
+// has a factory that makes a new instance. The program's start fills the registry through
+// the feature folders' registration functions, so a feature screen opens another one by
+// name without including it.
 
 #include <QString>
 #include <functional>
-#include <map>
 #include <memory>
-#include <typeindex>
 
 #include "ui/toolkit/basechildform.h"
+#include "ui/toolkit/classregistry.h"
 
 namespace pelok {
 
-class TScreenRegistry {
+class TDialogRegistry;
+class TWidgetManager;
+
+class TScreenRegistry : public TClassRegistry<std::function<std::unique_ptr<TBaseChildForm>()>> {
  public:
   using TFactory = std::function<std::unique_ptr<TBaseChildForm>()>;
 
-  // Registers (or replaces) the factory of AClassName; AType is the class it makes, so
-  // that screens can be opened by type too.
-  void Register(const QString& AClassName, TFactory AFactory,
-                std::type_index AType = std::type_index(typeid(void)));
+  TScreenRegistry() : TClassRegistry(QStringLiteral("画面")) {}
+
+  using TClassRegistry::Register;
   template <class T>
   void Register(const QString& AClassName) {
     Register(
         AClassName, [] { return std::unique_ptr<TBaseChildForm>(std::make_unique<T>()); },
         std::type_index(typeid(T)));
   }
-  void Unregister(const QString& AClassName);
-  void Clear();
 
-  bool IsRegistered(const QString& AClassName) const;
   // A new screen of the class; EApplicationError for a name nobody registered.
   std::unique_ptr<TBaseChildForm> Create(const QString& AClassName) const;
-  // The name T was registered under; EApplicationError when it was not.
-  template <class T>
-  QString ClassNameOf() const {
-    return ClassNameOf(std::type_index(typeid(T)));
-  }
-  QString ClassNameOf(std::type_index AType) const;
-
- private:
-  struct TEntry {
-    QString Name;  // as registered
-    TFactory Factory;
-    std::type_index Type;
-  };
-  // Class names compare ignoring ASCII case, as the program's names do.
-  std::map<QString, TEntry> FEntries;
 };
 
 // The program's registry.
 TScreenRegistry& ScreenRegistry();
+
+// A feature folder's registration function (RegisterFrontScreens and the like): puts the
+// folder's screens, widgets and dialogs into the registries it is handed. The program hands
+// its folders' functions to RunPelok, so the shell never includes a feature folder.
+using TFeatureRegistration = void (*)(TScreenRegistry& AScreens, TWidgetManager& AWidgets,
+                                      TDialogRegistry& ADialogs);
 
 }  // namespace pelok

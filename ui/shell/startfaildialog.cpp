@@ -101,6 +101,9 @@ TStartFailDialog::TStartFailDialog(QWidget* AParent) : QDialog(AParent) {
   red.setColor(QPalette::WindowText, Qt::red);
   FLabelTitle->setPalette(red);
   FLabelVersion = AddLabel(layout, this, "LabelVersion", QString());
+  FLabelDetail = AddLabel(layout, this, "LabelDetail", QString());
+  FLabelDetail->setWordWrap(true);
+  FLabelDetail->setMaximumWidth(480);
   AddLabel(layout, this, "Label2",
            QStringLiteral("※インターネットに接続されているか確認してください"));
   AddLabel(layout, this, "Label1",
@@ -130,6 +133,8 @@ TStartFailDialog::~TStartFailDialog() = default;
 void TStartFailDialog::showEvent(QShowEvent* AEvent) {
   FLabelTitle->setText(FApplicationTitle + QStringLiteral(" を起動できませんでした"));
   FLabelVersion->setText(QStringLiteral("バージョン ") + FVersion);
+  FLabelDetail->setText(FDetail);
+  FLabelDetail->setVisible(!FDetail.isEmpty());
   QDialog::showEvent(AEvent);
 }
 

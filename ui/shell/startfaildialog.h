@@ -29,6 +29,8 @@ class TStartFailDialog : public QDialog {
   void SetProgramFile(const QString& AValue) { FProgramFile = AValue; }
   // The arguments the program was started with; the restart keeps the settings file.
   void SetArguments(const QStringList& AValue) { FArguments = AValue; }
+  // Why the start failed (the server, the database and the reason); shown under the version.
+  void SetDetail(const QString& AValue) { FDetail = AValue; }
   // The address the internet check asks.
   void SetSupportUrl(const QString& AValue) { FSupportUrl = AValue; }
   // WebServerAnswers unless set.
@@ -49,6 +51,7 @@ class TStartFailDialog : public QDialog {
 
   QLabel* LabelTitle() const { return FLabelTitle; }
   QLabel* LabelVersion() const { return FLabelVersion; }
+  QLabel* LabelDetail() const { return FLabelDetail; }
   QPushButton* ButtonCheckNetwork() const { return FButtonCheckNetwork; }
   QPushButton* ButtonCheckFile() const { return FButtonCheckFile; }
   QPushButton* ButtonReachDesk() const { return FButtonReachDesk; }
@@ -61,6 +64,7 @@ class TStartFailDialog : public QDialog {
  private:
   QString FApplicationTitle;
   QString FVersion;
+  QString FDetail;
   QString FProgramFile;
   QStringList FArguments;
   QString FSupportUrl;
@@ -69,6 +73,7 @@ class TStartFailDialog : public QDialog {
 
   QLabel* FLabelTitle;
   QLabel* FLabelVersion;
+  QLabel* FLabelDetail;
   QPushButton* FButtonCheckNetwork;
   QPushButton* FButtonCheckFile;
   QPushButton* FButtonReachDesk;

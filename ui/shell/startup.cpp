@@ -27,9 +27,11 @@
 #include "ui/shell/splashform.h"
 #include "ui/shell/startfaildialog.h"
 #include "ui/toolkit/commondialog.h"
+#include "ui/toolkit/dialogholder.h"
 #include "ui/toolkit/exceptionrouter.h"
 #include "ui/toolkit/resources.h"
 #include "ui/toolkit/seams.h"
+#include "ui/toolkit/widgets.h"
 
 namespace pelok {
 
@@ -58,7 +60,9 @@ TPelokStartUp::~TPelokStartUp() {
   // The router must not write into logs that go with the application object.
   ExceptionRouter().SetLocalLog(nullptr);
   ExceptionRouter().SetDatabaseLog(nullptr);
-  TCommonDlg::SetDatabase(nullptr);
+  // Nor may dialogs or widgets made later find the context that goes with it.
+  if (DialogHolder().Context() == &FContext) DialogHolder().SetContext(nullptr);
+  if (GetWidgetManager().Context() == &FContext) GetWidgetManager().SetContext(nullptr);
   if (ResourceModule() == FResources.get()) SetResourceModule(nullptr);
   delete FSplash;
 }
@@ -105,7 +109,11 @@ void TPelokStartUp::FormCreate() {
   FMainForm->setWindowTitle(caption);
   UpdateSplash(caption);
 
-  FMainForm->SetLocalSetting(&app.LocalSetting());
+  FContext.SetAccount(&app.Account());
+  FContext.SetLocalSetting(&app.LocalSetting());
+  FContext.SetLocalLog(&app.LocalLog());
+  FMainForm->SetContext(&FContext);
+  DialogHolder().SetContext(&FContext);
   FMainForm->SetApplicationMode(app.Mode());
   FMainForm->SetApplicationTitle(app.Title());
   FMainForm->SetSupportUrl(app.SupportUrl());
@@ -115,8 +123,9 @@ void TPelokStartUp::FormCreate() {
     FResources = FResourceBuild.get();
     if (!FResources) FResources = std::make_unique<TResourceModule>(FProgramFolder, FProgramFolder);
     SetResourceModule(FResources.get());
-    FMainForm->SetDatabase(&app.Database());
-    TCommonDlg::SetDatabase(&app.Database());
+    FContext.SetDatabase(&app.Database());
+    FContext.SetApplicationSetting(app.ApplicationSetting());
+    FContext.SetApplicationLog(app.ApplicationLog());
     UpdateSplash(QStringLiteral("アプリケーションの初期化中..."));
     FMainForm->InitUI();
   } else {
@@ -375,6 +384,7 @@ int TPelokStartUp::FormShow() {
     TStartFailDialog& dialog = GetStartFailDialog();
     dialog.SetApplicationTitle(app.Title());
     dialog.SetVersion(app.Version());
+    dialog.SetDetail(app.StartFailure());
     dialog.SetProgramFile(FProgramFile);
     dialog.SetArguments(FOptions.Arguments);
     dialog.SetSupportUrl(app.SupportUrl());

@@ -18,6 +18,7 @@
 #include "app/application.h"
 #include "lib/datetime.h"
 #include "ui/shell/splashform.h"
+#include "ui/toolkit/uicontext.h"
 
 class QTimer;
 
@@ -74,6 +75,8 @@ class TPelokStartUp : public QObject {
   bool Terminated() const { return FTerminated; }
   TPelokApplication* Application() const { return FApplication.get(); }
   TMainForm* MainForm() const { return FMainForm; }
+  // The context of the screens, dialogs and widgets, filled from the application object.
+  const TUIContext& Context() const { return FContext; }
   TSplashForm* Splash() const { return FSplash; }
   const QStringList& SplashLines() const { return FSplashLines; }
   QTimer* IdleTimer() const { return FIdleTimer; }
@@ -92,6 +95,7 @@ class TPelokStartUp : public QObject {
   TApplicationOptions FOptions;
   std::function<void(TPelokApplication&)> FOnApplicationCreated;
   std::unique_ptr<TPelokApplication> FApplication;
+  TUIContext FContext;
   std::unique_ptr<TResourceModule> FResources;
   // The icon files of the first window's sizes, read on a worker while the database is
   // opened and upgraded.

@@ -6,10 +6,11 @@
 // screen page by page. Screens override the virtual operations; the order in which the
 // base calls them is what every screen relies on.
 //
-// The creator calls Initialize once after construction (virtual calls do not reach the
-// screen from a constructor); every showing runs the set-up slots (FormShow). A screen
-// placed in a QStackedWidget follows the stack by itself: the page that becomes current
-// runs FormActivate, the one that stops being current DoDeActivate.
+// The creator hands the context (SetContext: database, account, settings, logs) and then
+// calls Initialize once after construction (virtual calls do not reach the screen from a
+// constructor), so InitForm already finds the context; every showing runs the set-up slots
+// (FormShow). A screen placed in a QStackedWidget follows the stack by itself: the page that
+// becomes current runs FormActivate, the one that stops being current DoDeActivate.
 
 #include <QMargins>
 #include <QMarginsF>
@@ -20,6 +21,7 @@
 #include <vector>
 
 #include "lib/datetime.h"
+#include "ui/toolkit/uicontext.h"
 
 class QAction;
 class QGroupBox;
@@ -41,7 +43,7 @@ enum TFormAbility : int {
 };
 using TFormAbilities = int;
 
-class TBaseChildForm : public QWidget {
+class TBaseChildForm : public QWidget, public TContextUser {
  public:
   using TFormEvent = std::function<void(TBaseChildForm*)>;
 

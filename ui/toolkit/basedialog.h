@@ -4,17 +4,20 @@
 // (ApplyDialog) and closes, Cancel closes without applying. A failed check raises an
 // exception whose message the exception router shows while the dialog stays open with
 // the input kept. Dialogs are kept for the whole run (ui/toolkit/dialogholder.h): a
-// dialog unit's Get... function returns DialogHolder().Get<TTheDialog>().
+// dialog unit's Get... function returns DialogHolder().Get<TTheDialog>(). The holder hands
+// each dialog the program's context before its Initialize.
 
 #include <QDialog>
 #include <QPointer>
+
+#include "ui/toolkit/uicontext.h"
 
 class QPushButton;
 class QWidget;
 
 namespace pelok {
 
-class TBaseDialog : public QDialog {
+class TBaseDialog : public QDialog, public TContextUser {
   Q_OBJECT
 
  public:

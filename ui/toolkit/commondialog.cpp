@@ -7,7 +7,7 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
-#include "databases/masterdatabase.h"
+#include "databases/pelokdatabase.h"
 #include "lib/shops.h"
 #include "lib/stringlist.h"
 #include "ui/toolkit/controlhelpers.h"
@@ -68,11 +68,6 @@ int PageIndexOf(TDialogType AType) {
   return AType == dtStaffSearch ? int(dtStaffMultiSelect) : int(AType);
 }
 
-TMasterDatabase*& DatabaseValue() {
-  static TMasterDatabase* value = nullptr;
-  return value;
-}
-
 const int PictureSize = 64;
 
 }  // namespace
@@ -84,14 +79,6 @@ TCommonDlg::TCommonDlg(QWidget* AParent)
 }
 
 TCommonDlg::~TCommonDlg() = default;
-
-TMasterDatabase* TCommonDlg::Database() {
-  return DatabaseValue();
-}
-
-void TCommonDlg::SetDatabase(TMasterDatabase* AValue) {
-  DatabaseValue() = AValue;
-}
 
 QString TCommonDlg::DialogCaption(TDialogType AType) {
   if (AType < 0 || AType >= DialogTypeCount) return QString();
@@ -161,7 +148,7 @@ void TCommonDlg::SetParam(const TShopSelectParam& AParam) {
   FSheetShopSelect->layout()->removeWidget(FComboShop);
   static_cast<QVBoxLayout*>(FSheetShopSelect->layout())->insertWidget(1, FComboShop);
 
-  Database()->LoadShops(*FShops, false);
+  Database().LoadShops(*FShops, false);
   TStringList lines;
   if (!AParam.ForceSelect) lines.AddObject(QStringLiteral("(未選択)"), nullptr);
   for (TShop* item : *FShops) lines.AddObject(item->DisplayName(), item);
@@ -188,8 +175,9 @@ void TCommonDlg::GetParam(TShopSelectParam& AParam) const {
 }
 
 bool TCommonDlg::ExecuteShopSelect(TShopSelectParam& AParam) {
-  if (!Database() || !Database()->Connected()) return false;
   TCommonDlg& dialog = GetCommonDlg();
+  const TPelokDatabase* database = dialog.Context().Database();
+  if (!database || !database->Connected()) return false;
   dialog.SetDialogType(dtShopSelect);
   dialog.SetParam(AParam);
   if (!dialog.Execute()) return false;

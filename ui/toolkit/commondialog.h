@@ -2,7 +2,9 @@
 // One modal dialog for the many small selection and input tasks of the program, one kind
 // at a time: each kind has its page, caption and 64-pixel picture, and a class operation
 // Execute<Kind> that loads a parameter record, runs the dialog and, on OK, writes the
-// answers back into the record. Cancel leaves the answer fields as they were.
+// answers back into the record. Cancel leaves the answer fields as they were. The kinds load
+// from the database of the context the dialog holder hands the dialog; without one, a kind
+// that needs data does not open and returns false.
 //
 // The kinds keep their ordinals (the page index); the shop selection is built so far, the
 // other kinds join this class with their pages.
@@ -19,7 +21,6 @@ class QStackedWidget;
 
 namespace pelok {
 
-class TMasterDatabase;
 class TShop;
 
 enum TDialogType : int {
@@ -73,11 +74,6 @@ class TCommonDlg : public TBaseDialog {
  public:
   explicit TCommonDlg(QWidget* AParent = nullptr);
   ~TCommonDlg() override;
-
-  // The database the kinds load from (borrowed); without one, a kind that needs data does
-  // not open and returns false.
-  static TMasterDatabase* Database();
-  static void SetDatabase(TMasterDatabase* AValue);
 
   TDialogType DialogType() const { return FDialogType; }
   // Shows the kind's page, caption and picture.

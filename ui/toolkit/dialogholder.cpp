@@ -1,5 +1,7 @@
 #include "ui/toolkit/dialogholder.h"
 
+#include "ui/toolkit/dialogregistry.h"
+
 namespace pelok {
 
 void TDialogHolder::Clear() {
@@ -9,6 +11,11 @@ void TDialogHolder::Clear() {
 TDialogHolder& DialogHolder() {
   static TDialogHolder holder;
   return holder;
+}
+
+TDialogRegistry& DialogRegistry() {
+  static TDialogRegistry registry;
+  return registry;
 }
 
 }  // namespace pelok

@@ -1,7 +1,8 @@
 #pragma once
 // The dialogs that live for the whole run: each dialog class has one instance, made at
 // its first use and kept, so its controls and options survive from one run to the next.
-// The holder frees them after the event loop, before the application object.
+// The holder frees them after the event loop, before the application object. Each dialog
+// is handed the holder's context before its Initialize.
 
 #include <QDialog>
 #include <memory>
@@ -10,6 +11,8 @@
 #include <vector>
 
 namespace pelok {
+
+class TUIContext;
 
 class TDialogHolder {
  public:
@@ -22,6 +25,7 @@ class TDialogHolder {
     auto dialog = std::make_unique<T>();
     T& result = *dialog;
     FDialogs.emplace_back(std::type_index(typeid(T)), std::move(dialog));
+    if constexpr (requires { result.SetContext(FContext); }) result.SetContext(FContext);
     if constexpr (requires { result.Initialize(); }) result.Initialize();
     return result;
   }
@@ -34,8 +38,13 @@ class TDialogHolder {
   // Frees every instance, the newest first.
   void Clear();
   int Count() const { return static_cast<int>(FDialogs.size()); }
+  // The context handed to the dialogs made from now on (borrowed; nullptr: none). The
+  // start-up sets it before the first dialog and takes it back after Clear.
+  const TUIContext* Context() const { return FContext; }
+  void SetContext(const TUIContext* AValue) { FContext = AValue; }
 
  private:
+  const TUIContext* FContext = nullptr;
   std::vector<std::pair<std::type_index, std::unique_ptr<QDialog>>> FDialogs;
 };
 

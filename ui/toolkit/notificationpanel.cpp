@@ -7,8 +7,8 @@
 #include <QToolTip>
 #include <memory>
 
-#include "databases/commondatabase.h"
 #include "databases/inifiles.h"
+#include "databases/pelokdatabase.h"
 #include "lib/fileutils.h"
 #include "lib/logs.h"
 #include "ui/toolkit/exceptionrouter.h"
@@ -97,7 +97,8 @@ void TNotificationPanel::Check() {
   } mark{FRunning};
   QElapsedTimer elapsed;
   elapsed.start();
-  if (FDatabase) FDatabase->ReadUnreadNotifications(FLastChecked, FNotifications);
+  if (TPelokDatabase* database = Context().Database())
+    database->ReadUnreadNotifications(FLastChecked, FNotifications);
   CheckUpdateFile();
   if (FEnabledCheckLog) {
     if (TLog* log = ExceptionRouter().LocalLog())
@@ -108,10 +109,11 @@ void TNotificationPanel::Check() {
 
 void TNotificationPanel::CheckUpdateFile() {
   const QFileInfo program(FProgramFile);
+  const TCustomIniFile* local = Context().LocalSetting();
   const QString setting =
-      FLocalSetting ? FLocalSetting->ReadString(QStringLiteral("Update"), QStringLiteral("Folder"),
-                                                QStringLiteral(".\\update"))
-                    : QStringLiteral(".\\update");
+      local ? local->ReadString(QStringLiteral("Update"), QStringLiteral("Folder"),
+                                QStringLiteral(".\\update"))
+            : QStringLiteral(".\\update");
   const QString folder = ExpandSettingPath(setting, program.absolutePath());
   if (!QFileInfo::exists(folder + QLatin1Char('/') + program.fileName())) return;
   for (TNotification* notice : FNotifications) {
@@ -199,7 +201,8 @@ void TNotificationPanel::NotificationClick(QWidget* ASender, int AID) {
   notice->SetStatus(nsRead);
   if (OnCommand) OnCommand(ASender, *notice);
   // The update notice has no row: its write changes nothing.
-  if (FDatabase) FDatabase->UpdateNotificationStatus(notice->ID(), notice->Status());
+  if (TPelokDatabase* database = Context().Database())
+    database->UpdateNotificationStatus(notice->ID(), notice->Status());
   if (notice->Status() >= nsRead) {
     FNotifications.Remove(notice);
     // The icon under the click goes with the rebuild, after this handler.

@@ -18,11 +18,9 @@
 #include "lib/datetime.h"
 #include "lib/notifications.h"
 #include "lib/objectlist.h"
+#include "ui/toolkit/uicontext.h"
 
 namespace pelok {
-
-class TCommonDatabase;
-class TCustomIniFile;
 
 // The ID, code and command of the notice the panel adds while a newer program waits.
 inline constexpr int kUpdateNotificationID = -100;
@@ -30,7 +28,10 @@ inline constexpr int kUpdateNotificationID = -100;
 // The icon of a kind in the resource module; empty for a kind outside the table.
 QString NotificationIconName(int AKind);
 
-class TNotificationPanel : public QWidget {
+// The context gives the database the notices are read from and their status written to
+// (without one a check looks at the update folder only) and the local settings that name
+// the update folder (without them: ".\update").
+class TNotificationPanel : public QWidget, public TContextUser {
  public:
   // ASender: the clicked icon.
   using TNotificationCommandEvent = std::function<void(QWidget* ASender, TNotification&)>;
@@ -54,12 +55,6 @@ class TNotificationPanel : public QWidget {
   void SetEnabledCheckLog(bool AValue) { FEnabledCheckLog = AValue; }
   TNotificationCommandEvent OnCommand;
 
-  // The database the notices are read from and their status written to (borrowed;
-  // without one a check looks at the update folder only).
-  TCommonDatabase* Database() const { return FDatabase; }
-  void SetDatabase(TCommonDatabase* AValue) { FDatabase = AValue; }
-  // The local settings that name the update folder (borrowed; nullptr: ".\update").
-  void SetLocalSetting(const TCustomIniFile* AValue) { FLocalSetting = AValue; }
   // The program file a newer copy of which the update folder may hold, and whose folder
   // relative settings start from; the running program by default.
   const QString& ProgramFile() const { return FProgramFile; }
@@ -87,8 +82,6 @@ class TNotificationPanel : public QWidget {
   bool FRebuildQueued = false;
   bool FEnabledCheckLog = false;
   QTimer FTimer;
-  TCommonDatabase* FDatabase = nullptr;
-  const TCustomIniFile* FLocalSetting = nullptr;
   QString FProgramFile;
   QList<QLabel*> FIcons;
 };

@@ -15,7 +15,7 @@
 
 #include "databases/accounts.h"
 #include "databases/inifiles.h"
-#include "databases/masterdatabase.h"
+#include "databases/pelokdatabase.h"
 #include "lib/formats.h"
 #include "lib/masteritems.h"
 #include "lib/menumasters.h"
@@ -24,6 +24,7 @@
 #include "ui/toolkit/fonts.h"
 #include "ui/toolkit/objecttags.h"
 #include "ui/toolkit/resources.h"
+#include "ui/toolkit/uicontext.h"
 
 namespace pelok {
 
@@ -117,9 +118,9 @@ QMenu* GroupFor(QMenu* AMenu, const TShop& AShop, const TShop* AOwnShop) {
   return nullptr;
 }
 
-const TShop* OwnShop(const TShopList& AShops, TMasterDatabase& ADatabase) {
-  if (!ADatabase.Account()) return nullptr;
-  const QString key = ADatabase.Account()->ShopKey();
+const TShop* OwnShop(const TShopList& AShops, const TUIContext& AContext) {
+  if (!AContext.Account()) return nullptr;
+  const QString key = AContext.Account()->ShopKey();
   for (int i = 0; i < AShops.Count(); ++i)
     if (AShops[i]->Key() == key) return AShops[i];
   return nullptr;
@@ -293,11 +294,12 @@ void TUIUtils::AutoButtonWidths(QWidget* AParent) {
   }
 }
 
-int TUIUtils::ReloadServices(TMasterDatabase& ADatabase) {
+int TUIUtils::ReloadServices(const TUIContext& AContext) {
+  TMasterDatabase& database = DatabaseOf(AContext);
   TObjectList<TService>& services = ServiceList();
   services.Clear();
   TMasterList masters;
-  ADatabase.LoadMasters(QStringLiteral("SERVICE"), masters, 0);
+  database.LoadMasters(QStringLiteral("SERVICE"), masters, 0);
   for (int i = 0; i < masters.Count(); ++i)
     if (auto* service = dynamic_cast<TService*>(masters[i]))
       services.Add(static_cast<TService*>(service->Clone().release()));
@@ -332,15 +334,16 @@ void TUIUtils::ClearMenu(QMenu* AMenu) {
   qDeleteAll(subMenus);
 }
 
-void TUIUtils::BuildShopMenu(QMenu* AMenu, TMasterDatabase& ADatabase, const QString& UnSelected,
+void TUIUtils::BuildShopMenu(QMenu* AMenu, const TUIContext& AContext, const QString& UnSelected,
                              int AShopImageIndex, const TMenuSelected& AOnSelected,
                              bool AEnabledSubsidiary, int AWrapCount) {
+  TMasterDatabase& database = DatabaseOf(AContext);
   AWrapCount = ResolveWrapCount(AWrapCount);
   ClearMenu(AMenu);
-  if (AEnabledSubsidiary) AddSubsidiaryGroups(AMenu, ADatabase);
+  if (AEnabledSubsidiary) AddSubsidiaryGroups(AMenu, database);
   TShopList shops;
-  ADatabase.LoadShops(shops, false);
-  const TShop* own = OwnShop(shops, ADatabase);
+  database.LoadShops(shops, false);
+  const TShop* own = OwnShop(shops, AContext);
   const QIcon shopIcon = Icon18(AShopImageIndex);
   for (int i = shops.Count() - 1; i >= 0; --i) {
     const TShop& shop = *shops[i];
@@ -357,18 +360,19 @@ void TUIUtils::BuildShopMenu(QMenu* AMenu, TMasterDatabase& ADatabase, const QSt
   ApplyWrap(AMenu, AWrapCount);
 }
 
-void TUIUtils::BuildStaffMenu(QMenu* AMenu, TMasterDatabase& ADatabase, const QString& CurShopKey,
+void TUIUtils::BuildStaffMenu(QMenu* AMenu, const TUIContext& AContext, const QString& CurShopKey,
                               const QString& UnSelected, int AShopImageIndex, int AStaffImageIndex,
                               const TMenuSelected& AOnSelected, bool AEnabledOtherShop,
                               bool AEnabledSubsidiary, int ASearchTag, int AWrapCount) {
+  TMasterDatabase& database = DatabaseOf(AContext);
   AWrapCount = ResolveWrapCount(AWrapCount);
   ClearMenu(AMenu);
-  if (AEnabledSubsidiary && AEnabledOtherShop) AddSubsidiaryGroups(AMenu, ADatabase);
+  if (AEnabledSubsidiary && AEnabledOtherShop) AddSubsidiaryGroups(AMenu, database);
   TShopList shops;
-  ADatabase.LoadShops(shops, false);
+  database.LoadShops(shops, false);
   TStaffList staffs;
-  ADatabase.LoadStaffs(QString(), staffs, false);
-  const TShop* own = OwnShop(shops, ADatabase);
+  database.LoadStaffs(QString(), staffs, false);
+  const TShop* own = OwnShop(shops, AContext);
   const QIcon shopIcon = Icon18(AShopImageIndex);
   const QIcon staffIcon = Icon18(AStaffImageIndex);
   int position = 0;

@@ -22,8 +22,8 @@ class QWidget;
 namespace pelok {
 
 class TCustomIniFile;
-class TMasterDatabase;
 class TService;
+class TUIContext;
 
 // A handler of a menu's actions; the clicked action is the sender.
 using TMenuSelected = std::function<void(QAction*)>;
@@ -62,15 +62,17 @@ class TUIUtils {
   static int AutoButtonWidth(QToolButton* AButton);
   static void AutoButtonWidths(QWidget* AParent);
 
-  // The company's visit kinds (master "SERVICE", not deleted, every shop).
-  static int ReloadServices(TMasterDatabase& ADatabase);
+  // The company's visit kinds (master "SERVICE", not deleted, every shop), read from the
+  // context's database.
+  static int ReloadServices(const TUIContext& AContext);
   static const TObjectList<TService>& Services();
 
-  // Image indexes are of the 18-pixel list of the resource module; -1 shows none.
-  static void BuildShopMenu(QMenu* AMenu, TMasterDatabase& ADatabase, const QString& UnSelected,
+  // Image indexes are of the 18-pixel list of the resource module; -1 shows none. The shops
+  // and staff come from the context's database; the account's shop is the own shop.
+  static void BuildShopMenu(QMenu* AMenu, const TUIContext& AContext, const QString& UnSelected,
                             int AShopImageIndex, const TMenuSelected& AOnSelected,
                             bool AEnabledSubsidiary, int AWrapCount);
-  static void BuildStaffMenu(QMenu* AMenu, TMasterDatabase& ADatabase, const QString& CurShopKey,
+  static void BuildStaffMenu(QMenu* AMenu, const TUIContext& AContext, const QString& CurShopKey,
                              const QString& UnSelected, int AShopImageIndex, int AStaffImageIndex,
                              const TMenuSelected& AOnSelected, bool AEnabledOtherShop,
                              bool AEnabledSubsidiary, int ASearchTag, int AWrapCount);

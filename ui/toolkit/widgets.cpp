@@ -102,6 +102,7 @@ TCustomWidget* TWidgetManager::Add(const QString& ACaption) {
   if (!FOwner) FOwner = std::make_unique<QWidget>();
   TCustomWidget* widget = (*entry)(FOwner.get());
   FWidgets.emplace_back(widget);
+  widget->SetContext(FContext);
   widget->Initialize();
   return widget;
 }

@@ -4,11 +4,12 @@
 // TBaseToolForm is their base, TCustomWidget the base of the widgets, and the widget
 // manager the catalogue that makes widgets by caption.
 //
-// Widgets are registered by explicit calls (RegisterWidget) from one registration
-// function at program start, never from static objects, which the linker may drop with
-// their unit. The creator of a tool form calls Initialize once after construction, so
-// FormCreate reaches the most derived class; descendants call the inherited FormCreate
-// first and continue after it.
+// Widgets are registered by explicit calls (AddCatalog on the manager a feature folder's
+// registration function is handed) at program start, never from static objects, which
+// the linker may drop with their unit. The creator of a tool form hands it the context
+// (the widget manager hands its own) and calls Initialize once after construction, so
+// FormCreate reaches the most derived class and finds the context; descendants call the
+// inherited FormCreate first and continue after it.
 
 #include <QMap>
 #include <QPointer>
@@ -18,11 +19,13 @@
 #include <memory>
 #include <vector>
 
+#include "ui/toolkit/uicontext.h"
+
 class QLabel;
 
 namespace pelok {
 
-class TBaseToolForm : public QWidget {
+class TBaseToolForm : public QWidget, public TContextUser {
  public:
   // Without a parent the form is a sizeable tool window of its own.
   explicit TBaseToolForm(QWidget* AParent = nullptr);
@@ -107,6 +110,10 @@ class TWidgetManager {
   // Adds or replaces the class under the caption; the catalogue's size, -1 when it
   // refuses the entry (no class).
   int AddCatalog(const QString& ACaption, TWidgetClass AClass);
+  template <class T>
+  int AddCatalog(const QString& ACaption) {
+    return AddCatalog(ACaption, &WidgetClassOf<T>);
+  }
   // A new widget of the class registered under the caption, listed in Widgets;
   // nullptr for an unknown caption (the caller then places nothing).
   TCustomWidget* Add(const QString& ACaption);
@@ -122,10 +129,14 @@ class TWidgetManager {
 
   QTabWidget* PageControl() const { return FPageControl; }
   void SetPageControl(QTabWidget* AValue) { FPageControl = AValue; }
+  // The context every widget made from now on is handed (borrowed; nullptr: none).
+  const TUIContext* Context() const { return FContext; }
+  void SetContext(const TUIContext* AValue) { FContext = AValue; }
 
  private:
   QMap<QString, TWidgetClass> FCatalogs;
   QPointer<QTabWidget> FPageControl;
+  const TUIContext* FContext = nullptr;
   std::unique_ptr<QWidget> FOwner;
   std::vector<QPointer<TCustomWidget>> FWidgets;
 };

@@ -19,7 +19,7 @@
 
 #include "databases/localsettings.h"
 #include "lib/errors.h"
-#include "tests/ui/toolkit/doubles.h"
+#include "tests/support/uidoubles.h"
 #include "ui/shell/naviform.h"
 #include "ui/toolkit/notificationpanel.h"
 #include "ui/toolkit/resources.h"
@@ -64,7 +64,8 @@ class MainFormTest : public ::testing::Test {
     ASSERT_TRUE(FFolder.isValid());
     FSettings = std::make_unique<TLocalSetting>(FFolder.filePath("pelok.ini"));
     FForm = std::make_unique<TMainForm>(nullptr, &FRegistry);
-    FForm->SetLocalSetting(FSettings.get());
+    FContext.SetLocalSetting(FSettings.get());
+    FForm->SetContext(&FContext);
     FForm->SetProgramFolder(FFolder.path());
   }
   void TearDown() override {
@@ -87,6 +88,7 @@ class MainFormTest : public ::testing::Test {
   std::unique_ptr<TResourceModule> FModule;
   QTemporaryDir FFolder;
   std::unique_ptr<TLocalSetting> FSettings;
+  TUIContext FContext;
   std::unique_ptr<TMainForm> FForm;
 };
 

@@ -254,6 +254,38 @@ TEST_F(PelokStartTest, AnUnreachableDatabaseShowsTheStartFailureDialogAndEndsWit
   EXPECT_TRUE(QFile::exists(QDir(FArtefacts).filePath("start-failure.png")));
 }
 
+// Settings no connection can follow: the start-failure dialog and the log line name the
+// value as the settings file wrote it.
+TEST_F(PelokStartTest, ABadPortOrTheSystemDatabaseEndsInTheStartFailureNamingTheValue) {
+  struct TCase {
+    QString Database;
+    QString Port;
+    QString Named;
+  };
+  const QString system = FSystemName.toUpper();
+  const TCase cases[] = {
+      {QString(), "abc", "ポート番号「abc」"},
+      {QString(), "-1", "ポート番号「-1」"},
+      {QString(), "34739x", "ポート番号「34739x」"},
+      {QString(), "0", "ポート番号「0」"},
+      {QString(), "99999", "ポート番号「99999」"},
+      {system, QString(), "会社のデータベース名「" + system + "」"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE((c.Database + c.Port).toStdString());
+    QDir(FDir.filePath("logs")).removeRecursively();
+    const auto report = Start(WriteIni(QString(), c.Database, c.Port), "close");
+    EXPECT_EQ(report["exit"], "1");
+    EXPECT_EQ(report["modal"], "StartFailDialog:アプリケーションの起動に失敗しました");
+    EXPECT_TRUE(report["faildetail"].contains(c.Named)) << report["faildetail"].toStdString();
+    const QString log = LocalLog();
+    EXPECT_TRUE(log.contains("PELOKデータベースへの接続に失敗しました:127.0.0.1[" +
+                             (c.Database.isEmpty() ? FDatabaseName : c.Database) + "] "))
+        << log.toStdString();
+    EXPECT_TRUE(log.contains(c.Named)) << log.toStdString();
+  }
+}
+
 TEST_F(PelokStartTest, AStartUpThatFailsBeforeTheLoopIsLoggedShownAndEndsWithOne) {
   Prepare();
   qputenv("PELOK_PROBE_FAIL_START", "1");
@@ -264,6 +296,23 @@ TEST_F(PelokStartTest, AStartUpThatFailsBeforeTheLoopIsLoggedShownAndEndsWithOne
   EXPECT_EQ(report["shown"], "0");
   EXPECT_EQ(report["boxes"], "probe start failure");
   EXPECT_TRUE(LocalLog().contains("起動中にエラーが発生しました:probe start failure"));
+}
+
+// A settings file of 100 MB (sparse: only reading it would cost) ends the start at once
+// with a box that names it, instead of a long read with nothing on screen.
+TEST_F(PelokStartTest, AnOversizedSettingsFileIsNamedInABoxAndEndsTheStart) {
+  const QString ini = WriteIni();
+  {
+    QFile file(ini);
+    ASSERT_TRUE(file.resize(100 << 20));
+  }
+  const auto report = Start(ini, QString());
+  EXPECT_EQ(report["exit"], "1");
+  EXPECT_EQ(report["process"], "1");
+  EXPECT_EQ(report["shown"], "0");
+  EXPECT_TRUE(report["boxes"].contains(QStringLiteral("大きすぎます")))
+      << report["boxes"].toStdString();
+  EXPECT_TRUE(report["boxes"].contains(ini)) << report["boxes"].toStdString();
 }
 
 TEST_F(PelokStartTest, ErrorsAfterTheStartGoToTheirLogsAndAreShown) {

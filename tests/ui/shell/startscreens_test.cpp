@@ -12,7 +12,7 @@
 
 #include "lib/datetime.h"
 #include "tests/support/testenv.h"
-#include "tests/ui/toolkit/doubles.h"
+#include "tests/support/uidoubles.h"
 #include "ui/shell/splashform.h"
 #include "ui/shell/startfaildialog.h"
 #include "ui/toolkit/dialogholder.h"

@@ -19,7 +19,7 @@
 
 #include "lib/errors.h"
 #include "tests/support/testenv.h"
-#include "tests/ui/toolkit/doubles.h"
+#include "tests/support/uidoubles.h"
 #include "ui/toolkit/basedialog.h"
 #include "ui/toolkit/dialogholder.h"
 #include "ui/toolkit/exceptionrouter.h"

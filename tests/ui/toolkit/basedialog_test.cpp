@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 
 #include "lib/errors.h"
-#include "tests/ui/toolkit/doubles.h"
+#include "tests/support/uidoubles.h"
 #include "ui/toolkit/dialogholder.h"
 #include "ui/toolkit/exceptionrouter.h"
 #include "ui/toolkit/objecttags.h"

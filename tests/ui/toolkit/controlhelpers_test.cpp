@@ -12,7 +12,7 @@
 
 #include "lib/baseobject.h"
 #include "lib/stringlist.h"
-#include "tests/ui/toolkit/doubles.h"
+#include "tests/support/uidoubles.h"
 #include "ui/toolkit/imagelabel.h"
 #include "ui/toolkit/imagelist.h"
 #include "ui/toolkit/tagpanel.h"

@@ -8,12 +8,12 @@
 #include <QTest>
 #include <algorithm>
 
-#include "databases/commondatabase.h"
 #include "databases/fieldvalues.h"
 #include "databases/localsettings.h"
+#include "databases/pelokdatabase.h"
 #include "tests/support/databasefixture.h"
 #include "tests/support/testenv.h"
-#include "tests/ui/toolkit/doubles.h"
+#include "tests/support/uidoubles.h"
 #include "ui/toolkit/exceptionrouter.h"
 
 namespace pelok {
@@ -23,11 +23,13 @@ class NotificationPanelTest : public test::TAccountDatabaseTest {
  protected:
   void SetUp() override {
     TAccountDatabaseTest::SetUp();
-    FDb = OpenCommonDatabase();
+    OpenCommonDatabase();
+    FDb = std::make_unique<TPelokDatabase>(&FAccount, false);
+    FContext.SetDatabase(FDb.get());
     CreateSchemaTables("company_customers.sql");
     ASSERT_TRUE(FFolder.isValid());
     FPanel.SetProgramFile(FFolder.filePath("pelok"));
-    FPanel.SetDatabase(FDb.get());
+    FPanel.SetContext(&FContext);
   }
 
   // A row of company 12 with the server's time unless AWhen (a server text) is given.
@@ -68,7 +70,8 @@ class NotificationPanelTest : public test::TAccountDatabaseTest {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
 
-  std::unique_ptr<TCommonDatabase> FDb;
+  std::unique_ptr<TPelokDatabase> FDb;
+  TUIContext FContext;
   QTemporaryDir FFolder;
   TNotificationPanel FPanel;
 };
@@ -145,7 +148,7 @@ TEST_F(NotificationPanelTest, ClickStoresReadAndRemovesTheIconUnlessTheHandlerKe
 
 TEST_F(NotificationPanelTest, NewProgramInTheUpdateFolderBringsTheUpdateNoticeUntilClicked) {
   TLocalSetting settings(FFolder.filePath("pelok.ini"));
-  FPanel.SetLocalSetting(&settings);
+  FContext.SetLocalSetting(&settings);
   FPanel.show();
   FPanel.Check();
   EXPECT_TRUE(FPanel.Icons().isEmpty());
@@ -194,8 +197,8 @@ TEST_F(NotificationPanelTest, StoppedServerGivesOneBoxWhileTheTimerGoesOn) {
   TStringList params;
   ServerParams(params, FDatabaseName);
   params.SetValues("Port", "1");
-  TCommonDatabase stopped(&FAccount, TConnectionParams::FromList(params), false);
-  FPanel.SetDatabase(&stopped);
+  TPelokDatabase stopped(&FAccount, TConnectionParams::FromList(params), false);
+  FContext.SetDatabase(&stopped);
   FPanel.SetInterval(5);
 
   test::TScriptedMessageBoxes boxes;

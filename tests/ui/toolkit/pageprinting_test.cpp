@@ -9,7 +9,7 @@
 #include <QTemporaryDir>
 
 #include "lib/errors.h"
-#include "tests/ui/toolkit/doubles.h"
+#include "tests/support/uidoubles.h"
 
 namespace pelok {
 namespace {

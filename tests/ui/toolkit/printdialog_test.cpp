@@ -16,7 +16,7 @@
 #include <QTest>
 
 #include "lib/fileutils.h"
-#include "tests/ui/toolkit/doubles.h"
+#include "tests/support/uidoubles.h"
 #include "ui/toolkit/dialogholder.h"
 #include "ui/toolkit/exceptionrouter.h"
 

@@ -11,7 +11,7 @@
 #include "databases/commondatabase.h"
 #include "lib/errors.h"
 #include "tests/support/databasefixture.h"
-#include "tests/ui/toolkit/doubles.h"
+#include "tests/support/uidoubles.h"
 #include "ui/toolkit/exceptionrouter.h"
 
 // Under AddressSanitizer: full allocation stacks, so that the suppressions of the leaks Qt

@@ -10,7 +10,7 @@
 #include <QMessageBox>
 #include <QTimer>
 
-#include "tests/ui/toolkit/doubles.h"
+#include "tests/support/uidoubles.h"
 #include "ui/toolkit/fonts.h"
 #include "ui/toolkit/uiutils.h"
 

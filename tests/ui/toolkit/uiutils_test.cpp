@@ -11,7 +11,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "databases/masterdatabase.h"
+#include "databases/pelokdatabase.h"
 #include "lib/masterfactory.h"
 #include "lib/masteritems.h"
 #include "lib/menumasters.h"
@@ -20,6 +20,7 @@
 #include "tests/support/databasefixture.h"
 #include "ui/toolkit/fonts.h"
 #include "ui/toolkit/objecttags.h"
+#include "ui/toolkit/uicontext.h"
 
 namespace pelok {
 namespace {
@@ -52,7 +53,9 @@ class MenuTest : public test::TAccountDatabaseTest {
     CreateSchemaTables("company_masters.sql");
     CreateSchemaTables("company_customers.sql");
     SetUpAccount(1060, 1, "1060_1_ws");
-    FDb = std::make_unique<TMasterDatabase>(&FAccount, false);
+    FDb = std::make_unique<TPelokDatabase>(&FAccount, false);
+    FContext.SetDatabase(FDb.get());
+    FContext.SetAccount(&FAccount);
   }
   QString Subsidiary(const QString& AName) {
     auto item = CreateMasterItem("SUBSIDIARY");
@@ -100,7 +103,8 @@ class MenuTest : public test::TAccountDatabaseTest {
     Staff(6, "非表示者");
   }
 
-  std::unique_ptr<TMasterDatabase> FDb;
+  std::unique_ptr<TPelokDatabase> FDb;
+  TUIContext FContext;
   QString FSubA, FSubB;
   QMenu FMenu;
 };
@@ -109,7 +113,7 @@ TEST_F(MenuTest, ShopMenuPutsOtherSubsidiariesIntoGroupsAndTheOwnAtTheTop) {
   Company();
   QStringList clicked;
   TUIUtils::BuildShopMenu(
-      &FMenu, *FDb, "全店舗", -1, [&](QAction* A) { clicked << ObjectHint(A); }, true, 0);
+      &FMenu, FContext, "全店舗", -1, [&](QAction* A) { clicked << ObjectHint(A); }, true, 0);
   EXPECT_EQ(Describe(&FMenu),
             QStringList({"全店舗|1|", "本店|0|1060_1", "二号店|0|1060_2", "四号店|0|1060_4",
                          "西エリア|9|" + FSubB, "  三号店|0|1060_3"}));
@@ -118,7 +122,7 @@ TEST_F(MenuTest, ShopMenuPutsOtherSubsidiariesIntoGroupsAndTheOwnAtTheTop) {
   EXPECT_EQ(clicked, QStringList({"1060_3", "1060_1"}));
 
   // Without groups, and built again into the same menu: nothing of the first build stays.
-  TUIUtils::BuildShopMenu(&FMenu, *FDb, "", -1, nullptr, false, 2);
+  TUIUtils::BuildShopMenu(&FMenu, FContext, "", -1, nullptr, false, 2);
   EXPECT_EQ(Describe(&FMenu), QStringList({"本店|0|1060_1", "二号店|0|1060_2",
                                            "三号店|0|1060_3 (break)", "四号店|0|1060_4"}));
 }
@@ -126,7 +130,7 @@ TEST_F(MenuTest, ShopMenuPutsOtherSubsidiariesIntoGroupsAndTheOwnAtTheTop) {
 TEST_F(MenuTest, ShopMenuWithoutTheOwnShopPutsEveryShopAtTheTop) {
   Company();
   FAccount.SetShopID(9);
-  TUIUtils::BuildShopMenu(&FMenu, *FDb, "", -1, nullptr, true, 0);
+  TUIUtils::BuildShopMenu(&FMenu, FContext, "", -1, nullptr, true, 0);
   EXPECT_EQ(Describe(&FMenu), QStringList({"本店|0|1060_1", "二号店|0|1060_2", "三号店|0|1060_3",
                                            "四号店|0|1060_4"}));
 }
@@ -165,7 +169,7 @@ TEST_F(MenuTest, StaffMenuCases) {
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
-    TUIUtils::BuildStaffMenu(&FMenu, *FDb, c.CurShop, "未選択", -1, -1, nullptr, c.OtherShops,
+    TUIUtils::BuildStaffMenu(&FMenu, FContext, c.CurShop, "未選択", -1, -1, nullptr, c.OtherShops,
                              c.Subsidiaries, 5, 0);
     EXPECT_EQ(Describe(&FMenu), c.Expected);
   }
@@ -174,9 +178,9 @@ TEST_F(MenuTest, StaffMenuCases) {
 TEST_F(MenuTest, StaffMenuOfASingleShopShowsItsStaffOnlyWhenItIsTheCurrentShop) {
   Shop(1, "本店", "");
   Staff(1, "佐藤");
-  TUIUtils::BuildStaffMenu(&FMenu, *FDb, "1060_1", "", -1, -1, nullptr, true, true, 0, 0);
+  TUIUtils::BuildStaffMenu(&FMenu, FContext, "1060_1", "", -1, -1, nullptr, true, true, 0, 0);
   EXPECT_EQ(Describe(&FMenu), QStringList({"佐藤 一|1|STAFF_1060_1"}));
-  TUIUtils::BuildStaffMenu(&FMenu, *FDb, "1060_9", "未選択", -1, -1, nullptr, true, true, 7, 0);
+  TUIUtils::BuildStaffMenu(&FMenu, FContext, "1060_9", "未選択", -1, -1, nullptr, true, true, 7, 0);
   EXPECT_EQ(
       Describe(&FMenu),
       QStringList({"未選択|1|", "-", "スタッフ検索...|7|スタッフを名前で絞り込んで選択します"}));
@@ -189,7 +193,7 @@ TEST_F(MenuTest, ReloadServicesKeepsTheLiveVisitKinds) {
     FDb->SaveMaster(item.get());
   }
   FDb->DeleteMaster("SERVICE_1060_2");
-  EXPECT_EQ(TUIUtils::ReloadServices(*FDb), 1);
+  EXPECT_EQ(TUIUtils::ReloadServices(FContext), 1);
   ASSERT_EQ(TUIUtils::Services().Count(), 1);
   EXPECT_EQ(TUIUtils::Services()[0]->Name(), "カット");
 }

@@ -7,6 +7,9 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "lib/errors.h"
+#include "ui/toolkit/uicontext.h"
+
 namespace pelok {
 namespace {
 
@@ -118,6 +121,31 @@ TEST_F(WidgetManagerTest, EveryAddMakesANewInitialisedWidget) {
   EXPECT_EQ(manager.FindClass<TNotingWidget>(), first);
   EXPECT_EQ(manager.FindClass<TCustomWidget>(), first);
   EXPECT_EQ(manager.FindClass<TLogWidget>(), log);
+}
+
+// Notes the context it finds while it is being made.
+class TContextWidget : public TCustomWidget {
+ public:
+  using TCustomWidget::TCustomWidget;
+  const TUIContext* Seen = nullptr;
+
+ protected:
+  void FormCreate() override {
+    TCustomWidget::FormCreate();
+    Seen = &Context();
+  }
+};
+
+TEST(WidgetManagerContextTest, WidgetsFindTheManagersContextWhileBeingMade) {
+  TWidgetManager manager;
+  manager.AddCatalog<TContextWidget>("顧客情報");
+  const TUIContext context;
+  manager.SetContext(&context);
+  auto* widget = static_cast<TContextWidget*>(manager.Add("顧客情報"));
+  ASSERT_NE(widget, nullptr);
+  EXPECT_EQ(widget->Seen, &context);
+  // A context without a database says so rather than handing out a null reference.
+  EXPECT_THROW(widget->Database(), EApplicationError);
 }
 
 TEST_F(WidgetManagerTest, UnknownCaptionMakesNothingAndItsTabStaysEmpty) {

@@ -45,6 +45,7 @@
 #include "lib/datetime.h"
 #include "lib/deviceinfo.h"
 #include "lib/errors.h"
+#include "programs/pelok/registrations.h"
 #include "ui/shell/mainform.h"
 #include "ui/shell/naviform.h"
 #include "ui/shell/pelokmain.h"
@@ -99,6 +100,7 @@ class TProbeModalRunner : public TModalRunner {
       Screenshot(ADialog, QStringLiteral("start-failure.png"));
       if (auto* fail = qobject_cast<TStartFailDialog*>(&ADialog)) {
         Note(QStringLiteral("failtitle"), fail->LabelTitle()->text());
+        Note(QStringLiteral("faildetail"), fail->LabelDetail()->text());
         fail->ButtonClose()->click();
       }
     } else if (auto* ok = ADialog.findChild<QPushButton*>(QStringLiteral("ButtonOK"));
@@ -255,6 +257,8 @@ int main(int argc, char** argv) {
                                              forward.section(QLatin1Char(':'), 1, 1).toUShort());
 
   TRunPelokOptions options;
+  // The program's own registrations, so the probe starts what pelok starts.
+  options.Registrations = PelokRegistrations();
   const bool failStart = !Env("PELOK_PROBE_FAIL_START").isEmpty();
   options.AfterApplication = [&](TPelokApplication&) {
     SetProcessLauncher(&launcher);

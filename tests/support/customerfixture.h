@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "lib/customers.h"
-#include "tests/databases/storagefixture.h"
+#include "tests/support/storagefixture.h"
 
 namespace pelok::test {
 

@@ -5,7 +5,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "tests/databases/storagefixture.h"
+#include "tests/support/storagefixture.h"
 
 namespace pelok::test {
 

@@ -14,7 +14,7 @@
 #include "lib/menumasters.h"
 #include "lib/menus.h"
 #include "lib/slips.h"
-#include "tests/databases/storagefixture.h"
+#include "tests/support/storagefixture.h"
 
 namespace pelok::test {
 

@@ -1,7 +1,8 @@
 #pragma once
 // The fixture of the storage topic tests: the company tables of the schema in this test's
-// database, an account of company 12, shop 3, and a slip database object (the most derived
-// class, so every topic's methods are at hand) on a connection of its own.
+// database, an account of company 12, shop 3, and a database object of the most derived
+// class (every topic's methods at hand, the type the screens' context holds) on a
+// connection of its own.
 
 #include <QString>
 #include <memory>
@@ -9,7 +10,7 @@
 
 #include "databases/accounts.h"
 #include "databases/databasecreation.h"
-#include "databases/slipdatabase.h"
+#include "databases/pelokdatabase.h"
 #include "tests/support/databasefixture.h"
 
 // Failed comparisons of texts show the texts.
@@ -38,8 +39,8 @@ class TStorageTest : public TDatabaseTest {
     ServerParams(FAccount.DBParams(), FDatabaseName);
     FDb = NewDatabase();
   }
-  std::unique_ptr<TSlipDatabase> NewDatabase() {
-    return std::make_unique<TSlipDatabase>(&FAccount, false);
+  std::unique_ptr<TPelokDatabase> NewDatabase() {
+    return std::make_unique<TPelokDatabase>(&FAccount, false);
   }
   qint64 Int(const QString& ASQL) { return FDatabase->GetIntValue(ASQL); }
   QString Str(const QString& ASQL) { return FDatabase->GetStringValue(ASQL); }
@@ -51,7 +52,7 @@ class TStorageTest : public TDatabaseTest {
   }
 
   TAccount FAccount;
-  std::unique_ptr<TSlipDatabase> FDb;
+  std::unique_ptr<TPelokDatabase> FDb;
   int FHolidays = 0;
 };
 

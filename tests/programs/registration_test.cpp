@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include <QStringList>
+
+#include "lib/textcompare.h"
+#include "programs/pelok/registrations.h"
+#include "tests/support/shellfixture.h"
+#include "ui/shell/naviform.h"
+
+namespace pelok {
+namespace {
+
+// The screens the shell opens by name that no feature folder builds yet. A name leaves the
+// list when its screen is registered; the test says so when one is left behind.
+const QStringList NotYetBuilt = {
+    "TCallLogViewerForm",
+    "TCustomerListForm",
+    "TCustomerSearchResultForm",
+    "TCustomerTotalMenuForm",
+    "TDashBoardForm",
+    "TDMListForm",
+    "TFrontForm",
+    "TMailListForm",
+    "TMasterMenuForm",
+    "TOptionMenuForm",
+    "TPaidSlipListForm",
+    "TShopDataMenuForm",
+    "TStockMenuForm",
+    "TTestForm",
+    "TTimeCardListForm",
+    "TTimeCardMenuForm",
+    "TTimeLineForm",
+    "TTotalMenuForm",
+};
+
+// What is wrong with the names the shell uses: a name neither registered nor awaited (a
+// misspelling, a screen dropped), an awaited name that is registered by now, an awaited
+// name nobody uses any more.
+QStringList Problems(const TScreenRegistry& ARegistry, const QStringList& AUsed,
+                     const QStringList& APending) {
+  auto contains = [](const QStringList& AList, const QString& AName) {
+    for (const QString& entry : AList)
+      if (AsciiLower(entry) == AsciiLower(AName)) return true;
+    return false;
+  };
+  QStringList result;
+  for (const QString& name : AUsed)
+    if (!ARegistry.IsRegistered(name) && !contains(APending, name))
+      result << "not registered: " + name;
+  for (const QString& name : APending) {
+    if (ARegistry.IsRegistered(name)) result << "registered, leave the list: " + name;
+    if (!contains(AUsed, name)) result << "used nowhere: " + name;
+  }
+  return result;
+}
+
+class ProgramRegistrationTest : public test::TShellTest {
+ protected:
+  void SetUp() override {
+    TShellTest::SetUp();
+    if (HasFatalFailure()) return;
+    for (TFeatureRegistration registration : PelokRegistrations())
+      registration(FScreens, GetWidgetManager(), FDialogs);
+  }
+  // Every screen name of the navigation, the notices and the home command.
+  QStringList UsedNames() {
+    MainForm().InitUI();
+    return MainForm().NaviForm()->ScreenNames() + TMainForm::CommandScreenNames();
+  }
+};
+
+TEST_F(ProgramRegistrationTest, EveryScreenTheShellOpensIsRegisteredOrAwaited) {
+  const QStringList used = UsedNames();
+  EXPECT_GE(used.size(), 15);
+  EXPECT_EQ(Problems(FScreens, used, NotYetBuilt), QStringList());
+}
+
+TEST_F(ProgramRegistrationTest, CheckCatchesMisspeltLeftOverAndUnusedNames) {
+  TScreenRegistry registry;
+  registry.Register<TBaseChildForm>("TFrontForm");
+  struct TCase {
+    QStringList Used;
+    QStringList Pending;
+    QStringList Expected;
+  };
+  const TCase cases[] = {
+      {{"TFrontForm", "tmaillistform"}, {"TMailListForm"}, {}},
+      {{"TFrontFrom"}, {}, {"not registered: TFrontFrom"}},
+      {{"TFrontForm"}, {"TFrontForm"}, {"registered, leave the list: TFrontForm"}},
+      {{}, {"TMailListForm"}, {"used nowhere: TMailListForm"}},
+  };
+  for (const TCase& c : cases)
+    EXPECT_EQ(Problems(registry, c.Used, c.Pending), c.Expected) << c.Used.join(',').toStdString();
+}
+
+}  // namespace
+}  // namespace pelok

@@ -1,0 +1,52 @@
+#include "tests/support/screenfixture.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+
+#include "ui/toolkit/dialogholder.h"
+#include "ui/toolkit/exceptionrouter.h"
+
+namespace pelok::test {
+
+void TScreenTest::SetUp() {
+  TStorageTest::SetUp();
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(FFolder.isValid());
+  FLocalSetting = std::make_unique<TLocalSetting>(FFolder.filePath(QStringLiteral("pelok.ini")));
+  FApplicationSetting = std::make_unique<TApplicationSetting>(FDb.get());
+  FContext.SetDatabase(FDb.get());
+  FContext.SetAccount(&FAccount);
+  FContext.SetLocalSetting(FLocalSetting.get());
+  FContext.SetApplicationSetting(FApplicationSetting.get());
+  FContext.SetLocalLog(&FLocalLog);
+  FContext.SetApplicationLog(&FApplicationLog);
+
+  FResources = std::make_unique<TResourceModule>(QCoreApplication::applicationDirPath(),
+                                                 QCoreApplication::applicationDirPath());
+  SetResourceModule(FResources.get());
+  ExceptionRouter().Reset();
+  ExceptionRouter().SetLocalLog(&FLocalLog);
+  ExceptionRouter().SetDatabaseLog(&FApplicationLog);
+  DialogHolder().Clear();
+  DialogHolder().SetContext(&FContext);
+  ReleaseWidgetManager();
+  GetWidgetManager().SetContext(&FContext);
+}
+
+void TScreenTest::TearDown() {
+  // Deferred deletions and queued calls of the test run while everything still exists.
+  QApplication::processEvents();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  DialogHolder().Clear();
+  DialogHolder().SetContext(nullptr);
+  ReleaseWidgetManager();
+  ExceptionRouter().Reset();
+  ExceptionRouter().SetLocalLog(nullptr);
+  ExceptionRouter().SetDatabaseLog(nullptr);
+  SetResourceModule(nullptr);
+  FResources.reset();
+  FApplicationSetting.reset();
+  TStorageTest::TearDown();
+}
+
+}  // namespace pelok::test

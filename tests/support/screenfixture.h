@@ -1,0 +1,65 @@
+#pragma once
+// The fixture of screen, dialog and widget tests. Before each test: the company tables, the
+// account and the database object of the storage fixture; the icons the build painted
+// beside the test program; boxes and modal runs played from a script (one nobody expected
+// fails the test); a router without a pending box that writes into recording logs; a
+// pinned clock; and one context over the test's database, account, settings and logs,
+// handed to the dialog holder and the widget manager. After each test all of it is undone:
+// the dialogs and widgets are freed and the holder, the manager, the router, the resources
+// and the clock are as they were.
+//
+// A screen, dialog or widget under test gets the context the way the program hands it (the
+// main window, the holder, the manager); Prepare does the same for one made directly.
+
+#include <QTemporaryDir>
+#include <memory>
+
+#include "databases/applicationsettings.h"
+#include "databases/localsettings.h"
+#include "lib/datetime.h"
+#include "tests/support/storagefixture.h"
+#include "tests/support/testenv.h"
+#include "tests/support/uidoubles.h"
+#include "ui/toolkit/dialogregistry.h"
+#include "ui/toolkit/resources.h"
+#include "ui/toolkit/uicontext.h"
+#include "ui/toolkit/widgets.h"
+
+namespace pelok::test {
+
+class TScreenTest : public TStorageTest {
+ public:
+  // The moment the clock shows unless a test sets another.
+  static TDateTime PinnedNow() { return EncodeDateTime(2024, 4, 1, 10, 0, 0, 0); }
+
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  const TUIContext& Context() const { return FContext; }
+  // Hands AObject the context and initialises it, as its creator in the program does.
+  template <class T>
+  T& Prepare(T& AObject) {
+    AObject.SetContext(&FContext);
+    AObject.Initialize();
+    return AObject;
+  }
+
+  TScriptedMessageBoxes FBoxes;
+  TScriptedModalRunner FModals;
+  TPinnedClock FClock{PinnedNow()};
+  TRecordingLog FLocalLog;
+  TRecordingLog FApplicationLog;
+  // The workstation's settings file lives here.
+  QTemporaryDir FFolder;
+  std::unique_ptr<TLocalSetting> FLocalSetting;
+  std::unique_ptr<TApplicationSetting> FApplicationSetting;
+  // Dialogs registered by a test; the instances are the dialog holder's.
+  TDialogRegistry FDialogs;
+
+ private:
+  std::unique_ptr<TResourceModule> FResources;
+  TUIContext FContext;
+};
+
+}  // namespace pelok::test

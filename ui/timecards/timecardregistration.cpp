@@ -1,0 +1,7 @@
+#include "ui/timecards/timecardregistration.h"
+
+namespace pelok {
+
+void RegisterTimeCardScreens(TScreenRegistry&, TWidgetManager&, TDialogRegistry&) {}
+
+}  // namespace pelok

@@ -51,7 +51,6 @@
 #include "ui/shell/pelokmain.h"
 #include "ui/shell/splashform.h"
 #include "ui/shell/startfaildialog.h"
-#include "databases/localsettings.h"
 #include "ui/shell/startup.h"
 #include "ui/toolkit/seams.h"
 

@@ -208,6 +208,7 @@ void TConnection::Open(int AAttempts) {
     try {
       OpenOnce();
       FConnectError.clear();
+      SetUnreachable(false);
       return;
     } catch (const EDatabaseError& E) {
       FConnectError = E.Message();
@@ -215,6 +216,26 @@ void TConnection::Open(int AAttempts) {
       // A refused sign-in or TLS link is refused again at once.
       if (IsRefusalCode(static_cast<unsigned>(E.ServerCode()))) return;
     }
+  }
+  SetUnreachable(true);
+}
+
+void TConnection::SetOnOutage(TOutageEvent AValue) {
+  std::lock_guard<std::recursive_mutex> guard(FMutex);
+  FOnOutage = std::move(AValue);
+}
+
+void TConnection::SetUnreachable(bool AValue) {
+  if (FUnreachable == AValue) return;
+  FUnreachable = AValue;
+  if (!FOnOutage) return;
+  const QString message =
+      AValue ? UnreachableError(FParams.Address()).Message()
+             : QStringLiteral("データベースサーバー %1 に再び接続しました").arg(FParams.Address());
+  try {
+    FOnOutage(AValue, message, FConnectError);
+  } catch (...) {
+    // Whoever listens must not turn a connection attempt into another failure.
   }
 }
 
@@ -250,6 +271,8 @@ void TConnection::Reopen(const QString& ASQL) {
   const bool pinned = SessionPinned();
   FHeldLocks = 0;
   Open(1);
+  // A server that does not answer is an outage; a refused sign-in says why.
+  if (!FHandle && FUnreachable) throw UnreachableError(FParams.Address(), ASQL, dekLostLink);
   if (!FHandle) throw LostLinkError(FConnectError, ASQL);
   if (pinned)
     throw LostLinkError(QStringLiteral("データベースとの接続が切れたため処理を中止しました。"
@@ -259,6 +282,7 @@ void TConnection::Reopen(const QString& ASQL) {
 
 void TConnection::PrepareLink(const QString& ASQL) {
   if (!FHandle) Open(1);
+  if (!FHandle && FUnreachable) throw UnreachableError(FParams.Address(), ASQL);
   if (!FHandle) throw ClientError(FConnectError, ASQL);
   // An idle link has nothing to read; a readable one was closed by the server (idle
   // timeout, KILL, restart), so a new session is opened before anything is sent.

@@ -35,6 +35,10 @@ struct TSeamEvent {
   QString Statement;
 };
 using TStatementHook = std::function<void(const TSeamEvent&)>;
+// The server stopped answering connection attempts (ADown) or answers again. AMessage is
+// the text for the user (names the server), ADetail the client library's reason.
+using TOutageEvent =
+    std::function<void(bool ADown, const QString& AMessage, const QString& ADetail)>;
 
 class TConnection {
  public:
@@ -74,6 +78,11 @@ class TConnection {
 
   // Asks the server; a lost link is opened again. True when the server answers.
   bool Ping();
+  // An outage begins with the first connection attempt that fails (a refused sign-in is
+  // none: the server answered) and ends with the first that succeeds; statements refused
+  // meanwhile raise UnreachableError. Told once each way, on the thread that made the
+  // attempt. Set and cleared (empty function) by the owner of the connection.
+  void SetOnOutage(TOutageEvent AValue);
   // The server's thread of this link (0 when not connected).
   qulonglong ThreadID() const;
 
@@ -106,6 +115,7 @@ class TConnection {
   using TResultHandler = std::function<void(st_mysql_res* AResult)>;
 
   void OpenOnce();
+  void SetUnreachable(bool AValue);
   bool SessionPinned() const;
   // A new session after a lost link; raises when the old one held a transaction or a lock.
   void Reopen(const QString& ASQL);
@@ -127,6 +137,8 @@ class TConnection {
   QString FSqlModeStatement;
   st_mysql* FHandle = nullptr;
   QString FConnectError;
+  bool FUnreachable = false;
+  TOutageEvent FOnOutage;
   int FHeldLocks = 0;
   QHash<QString, std::shared_ptr<TPrepared>> FPrepared;
 

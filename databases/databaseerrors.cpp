@@ -52,4 +52,18 @@ bool IsLostLinkCode(unsigned ACode) {
   return DatabaseErrorKind(static_cast<int>(ACode)) == dekLostLink;
 }
 
+EDatabaseError UnreachableError(const QString& AAddress, const QString& AStatement,
+                                TDatabaseErrorKind AKind) {
+  return EDatabaseError(AKind, CR_CONN_HOST_ERROR,
+                        QStringLiteral("データベースサーバー %1 に接続できません。"
+                                       "接続できるまで自動的に再試行します。")
+                            .arg(AAddress),
+                        AStatement);
+}
+
+bool IsUnreachableError(const EDatabaseError& AError) {
+  // The client library's own 2003 never leaves the connection: only this error carries it.
+  return AError.ServerCode() == CR_CONN_HOST_ERROR;
+}
+
 }  // namespace pelok

@@ -23,5 +23,12 @@ EDatabaseError ClientError(const QString& AMessage, const QString& AStatement = 
 // The link broke; AMessage says what became of the work.
 EDatabaseError LostLinkError(const QString& AMessage, const QString& AStatement = QString());
 bool IsLostLinkCode(unsigned ACode);
+// A statement refused because the server at AAddress ("127.0.0.1:3306") cannot be reached
+// (an outage): its message names the server and says that the program tries again. Its
+// kind is dekClient (no link could be made) or, when an open link was lost and could not
+// be made again, dekLostLink. IsUnreachableError tells it from the other errors of both.
+EDatabaseError UnreachableError(const QString& AAddress, const QString& AStatement = QString(),
+                                TDatabaseErrorKind AKind = dekClient);
+bool IsUnreachableError(const EDatabaseError& AError);
 
 }  // namespace pelok

@@ -20,6 +20,7 @@
 #include "lib/fileutils.h"
 #include "lib/textcompare.h"
 #include "ui/shell/naviform.h"
+#include "ui/toolkit/exceptionrouter.h"
 #include "ui/toolkit/notificationpanel.h"
 #include "ui/toolkit/resources.h"
 #include "ui/toolkit/seams.h"
@@ -112,24 +113,26 @@ void TMainForm::CreateActions() {
   FActionBack->setEnabled(false);
 
   auto onActive = [this](void (TBaseChildForm::*ASlot)()) {
-    return [this, ASlot] {
+    return Guarded([this, ASlot] {
       if (TBaseChildForm* form = ActiveChildForm()) (form->*ASlot)();
-    };
+    });
   };
-  connect(FActionNavi, &QAction::triggered, this, [this] { ToggleNavi(); });
+  connect(FActionNavi, &QAction::triggered, this, Guarded([this] { ToggleNavi(); }));
   connect(FActionPrint, &QAction::triggered, this, onActive(&TBaseChildForm::PrintContents));
   connect(FActionDoPrint, &QAction::triggered, this, onActive(&TBaseChildForm::PrintContents));
   connect(FActionPrintPreview, &QAction::triggered, this, onActive(&TBaseChildForm::PrintPreview));
   connect(FActionPrintSetting, &QAction::triggered, this, onActive(&TBaseChildForm::PrintSetting));
   connect(FActionMultiPrint, &QAction::triggered, this, onActive(&TBaseChildForm::MultiPrint));
-  connect(FActionHelp, &QAction::triggered, this, [this] { ShowHelp(); });
-  connect(FActionWidgets, &QAction::triggered, this, [this] { ToggleWidgets(); });
-  connect(FActionReachDesk, &QAction::triggered, this, [this] { ReachDesk(); });
-  connect(FActionReachDeskChrome, &QAction::triggered, this, [this] { ReachDeskChrome(); });
-  connect(FActionReachDeskTeamViewer, &QAction::triggered, this, [this] { ReachDeskTeamViewer(); });
-  connect(FActionExit, &QAction::triggered, this, [this] { close(); });
-  connect(FActionHome, &QAction::triggered, this, [this] { GoHome(); });
-  connect(FActionBack, &QAction::triggered, this, [this] { HistoryBack(); });
+  connect(FActionHelp, &QAction::triggered, this, Guarded([this] { ShowHelp(); }));
+  connect(FActionWidgets, &QAction::triggered, this, Guarded([this] { ToggleWidgets(); }));
+  connect(FActionReachDesk, &QAction::triggered, this, Guarded([this] { ReachDesk(); }));
+  connect(FActionReachDeskChrome, &QAction::triggered, this,
+          Guarded([this] { ReachDeskChrome(); }));
+  connect(FActionReachDeskTeamViewer, &QAction::triggered, this,
+          Guarded([this] { ReachDeskTeamViewer(); }));
+  connect(FActionExit, &QAction::triggered, this, Guarded([this] { close(); }));
+  connect(FActionHome, &QAction::triggered, this, Guarded([this] { GoHome(); }));
+  connect(FActionBack, &QAction::triggered, this, Guarded([this] { HistoryBack(); }));
 }
 
 void TMainForm::CreateControls() {

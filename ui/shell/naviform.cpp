@@ -13,6 +13,7 @@
 
 #include "databases/inifiles.h"
 #include "ui/shell/mainform.h"
+#include "ui/toolkit/exceptionrouter.h"
 #include "ui/toolkit/resources.h"
 
 namespace pelok {
@@ -62,10 +63,10 @@ TCategoryPanel::TCategoryPanel(const QString& AName, const QString& ACaption,
   FBody->setObjectName(AName + QStringLiteral("Body"));
   layout->addWidget(FHeader);
   layout->addWidget(FBody);
-  connect(FHeader, &QToolButton::clicked, this, [this] {
-    SetCollapsed(!FCollapsed);
-    if (!FCollapsed && OnExpand) OnExpand(this);
-  });
+  connect(FHeader, &QToolButton::clicked, this, Guarded([this] {
+            SetCollapsed(!FCollapsed);
+            if (!FCollapsed && OnExpand) OnExpand(this);
+          }));
   UpdateHeader();
 }
 
@@ -190,14 +191,14 @@ TNaviForm::TNaviForm(TMainForm& AMainForm, TCustomIniFile* ASetting, QWidget* AP
   FPopAutoExpand = FPopupOption->addAction(QStringLiteral("カテゴリを自動的に閉じる"));
   FPopAutoExpand->setObjectName(QStringLiteral("popAutoExpand"));
   FPopAutoExpand->setCheckable(true);
-  connect(FPopToggle, &QAction::triggered, this, [this] { FMainForm.ToggleNavi(); });
+  connect(FPopToggle, &QAction::triggered, this, Guarded([this] { FMainForm.ToggleNavi(); }));
   connect(FPopupOption, &QMenu::aboutToShow, this,
-          [this] { FPopAutoExpand->setChecked(AutoExpand()); });
+          Guarded([this] { FPopAutoExpand->setChecked(AutoExpand()); }));
   connect(FPopAutoExpand, &QAction::triggered, this,
-          [this](bool AChecked) { SetAutoExpand(AChecked); });
+          Guarded([this](bool AChecked) { SetAutoExpand(AChecked); }));
   FGroup->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(FGroup, &QWidget::customContextMenuRequested, this,
-          [this](const QPoint& APos) { FPopupOption->popup(FGroup->mapToGlobal(APos)); });
+          Guarded([this](const QPoint& APos) { FPopupOption->popup(FGroup->mapToGlobal(APos)); }));
 }
 
 void TNaviForm::FormCreate() {
@@ -221,7 +222,7 @@ void TNaviForm::AddPanel(const char* AName, const QString& ACaption, const QStri
     const QString name = QLatin1String(def.Name);
     const QString screen = def.Screen;
     connect(button, &QToolButton::clicked, this,
-            [this, name, screen] { ButtonClick(name, screen); });
+            Guarded([this, name, screen] { ButtonClick(name, screen); }));
     FScreens.emplace_back(button, screen);
   }
   FGroupLayout->addWidget(panel);

@@ -14,6 +14,7 @@
 #include "lib/clock.h"
 #include "lib/formats.h"
 #include "ui/toolkit/dialogholder.h"
+#include "ui/toolkit/exceptionrouter.h"
 #include "ui/toolkit/fonts.h"
 #include "ui/toolkit/seams.h"
 
@@ -121,11 +122,13 @@ TStartFailDialog::TStartFailDialog(QWidget* AParent) : QDialog(AParent) {
   layout->setSizeConstraint(QLayout::SetFixedSize);
 
   connect(FButtonCheckNetwork, &QPushButton::clicked, this,
-          &TStartFailDialog::ButtonCheckNetworkClick);
-  connect(FButtonCheckFile, &QPushButton::clicked, this, &TStartFailDialog::ButtonCheckFileClick);
-  connect(FButtonReachDesk, &QPushButton::clicked, this, &TStartFailDialog::ButtonReachDeskClick);
-  connect(FButtonRestart, &QPushButton::clicked, this, &TStartFailDialog::ButtonRestartClick);
-  connect(FButtonClose, &QPushButton::clicked, this, &TStartFailDialog::ButtonCloseClick);
+          Guarded([this] { ButtonCheckNetworkClick(); }));
+  connect(FButtonCheckFile, &QPushButton::clicked, this,
+          Guarded([this] { ButtonCheckFileClick(); }));
+  connect(FButtonReachDesk, &QPushButton::clicked, this,
+          Guarded([this] { ButtonReachDeskClick(); }));
+  connect(FButtonRestart, &QPushButton::clicked, this, Guarded([this] { ButtonRestartClick(); }));
+  connect(FButtonClose, &QPushButton::clicked, this, Guarded([this] { ButtonCloseClick(); }));
 }
 
 TStartFailDialog::~TStartFailDialog() = default;

@@ -60,6 +60,9 @@ TPelokStartUp::~TPelokStartUp() {
   // The router must not write into logs that go with the application object.
   ExceptionRouter().SetLocalLog(nullptr);
   ExceptionRouter().SetDatabaseLog(nullptr);
+  // The outage report was set only on an enabled application's connection.
+  if (FApplication && FApplication->Enabled() && FApplication->Database().Connection())
+    FApplication->Database().Connection()->SetOnOutage(nullptr);
   // Nor may dialogs or widgets made later find the context that goes with it.
   if (DialogHolder().Context() == &FContext) DialogHolder().SetContext(nullptr);
   if (GetWidgetManager().Context() == &FContext) GetWidgetManager().SetContext(nullptr);
@@ -178,6 +181,11 @@ void TPelokStartUp::InitApplication() {
 
   ExceptionRouter().SetLocalLog(&local);
   ExceptionRouter().SetDatabaseLog(app.ApplicationLog());
+  // An outage of the server is one box and two log lines, however many checks it refuses.
+  if (TConnection* connection = app.Database().Connection())
+    connection->SetOnOutage([](bool ADown, const QString& AMessage, const QString& ADetail) {
+      ExceptionRouter().ReportOutage(ADown, AMessage, ADetail);
+    });
 
   FIdleTime = Now();
   FDatabaseCheckInterval = app.LocalSetting().ReadInteger(QStringLiteral("Database"),
@@ -185,7 +193,7 @@ void TPelokStartUp::InitApplication() {
   FIdleTimer = new QTimer(this);
   FIdleTimer->setObjectName(QStringLiteral("IdleTimer"));
   FIdleTimer->setInterval(1000);
-  connect(FIdleTimer, &QTimer::timeout, this, &TPelokStartUp::IdleCheck);
+  connect(FIdleTimer, &QTimer::timeout, this, Guarded([this] { IdleCheck(); }));
   FIdleTimer->start();
 
   app.Database().CheckUpgrade();

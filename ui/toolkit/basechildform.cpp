@@ -98,10 +98,10 @@ TBaseChildForm::TBaseChildForm(QWidget* AParent) : QWidget(AParent) {
   FClientArea = new QWidget(this);
   layout->addWidget(FClientArea, 1);
 
-  connect(FButtonOption, &QToolButton::clicked, this, [this] { ToggleOption(); });
-  connect(&FTimer, &QTimer::timeout, this, [this] {
+  connect(FButtonOption, &QToolButton::clicked, this, Guarded([this] { ToggleOption(); }));
+  connect(&FTimer, &QTimer::timeout, this, Guarded([this] {
     if (FAbilities & faAutoRefresh) TimerRefresh();
-  });
+  }));
 }
 
 TBaseChildForm::~TBaseChildForm() {
@@ -214,6 +214,15 @@ void TBaseChildForm::RefreshForm() {
 
 void TBaseChildForm::UpdateMainForm() {
   if (OnUpdateMainForm) OnUpdateMainForm(this);
+}
+
+QAction* TBaseChildForm::AddAction(const QString& AName, const QString& ACaption,
+                                   std::function<void()> AHandler) {
+  auto* action = new QAction(ACaption, this);
+  action->setObjectName(AName);
+  connect(action, &QAction::triggered, this, Guarded(std::move(AHandler)));
+  addAction(action);
+  return action;
 }
 
 bool TBaseChildForm::AllowAction(QAction* AAction) {
@@ -430,7 +439,7 @@ void TBaseChildForm::FollowStack() {
   FStackConnection = {};
   if (auto* stack = qobject_cast<QStackedWidget*>(parentWidget()))
     FStackConnection =
-        connect(stack, &QStackedWidget::currentChanged, this, [this] { StackChanged(); });
+        connect(stack, &QStackedWidget::currentChanged, this, Guarded([this] { StackChanged(); }));
 }
 
 void TBaseChildForm::StackChanged() {

@@ -151,6 +151,9 @@ class TBaseChildForm : public QWidget, public TContextUser {
   virtual int PrintTitle(QPainter& APainter);
   // Screens add or reorder their actions here, before the tool bar is built.
   virtual void AddActions() {}
+  // A tool bar action of the screen (object name AName) whose handler runs through
+  // Guarded: a failure ends in the router and the action's other receivers still run.
+  QAction* AddAction(const QString& AName, const QString& ACaption, std::function<void()> AHandler);
   // APageSize is the size pages are drawn on; a screen may change it.
   virtual void BeforePrint(QSize&) {}
   virtual void BeginPrint(const QSize&) {}

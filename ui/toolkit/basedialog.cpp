@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "ui/toolkit/controlhelpers.h"
+#include "ui/toolkit/exceptionrouter.h"
 #include "ui/toolkit/hotkeys.h"
 #include "ui/toolkit/objecttags.h"
 #include "ui/toolkit/seams.h"
@@ -41,8 +42,8 @@ TBaseDialog::TBaseDialog(QWidget* AParent)
   setSizeGripEnabled(false);
 
   FButtonOK->setDefault(true);
-  connect(FButtonOK, &QPushButton::clicked, this, [this] { ButtonOKClick(FButtonOK); });
-  connect(FButtonCancel, &QPushButton::clicked, this, [this] { done(mrCancel); });
+  connect(FButtonOK, &QPushButton::clicked, this, Guarded([this] { ButtonOKClick(FButtonOK); }));
+  connect(FButtonCancel, &QPushButton::clicked, this, Guarded([this] { done(mrCancel); }));
 }
 
 TBaseDialog::~TBaseDialog() = default;

@@ -148,21 +148,16 @@ void TCommonDlg::SetParam(const TShopSelectParam& AParam) {
   FSheetShopSelect->layout()->removeWidget(FComboShop);
   static_cast<QVBoxLayout*>(FSheetShopSelect->layout())->insertWidget(1, FComboShop);
 
+  // Its lines point into the shop list: emptied before the list reloads, refilled after.
+  FComboShop->clear();
   Database().LoadShops(*FShops, false);
   TStringList lines;
   if (!AParam.ForceSelect) lines.AddObject(QStringLiteral("(未選択)"), nullptr);
   for (TShop* item : *FShops) lines.AddObject(item->DisplayName(), item);
   AssignPickList(FComboShop, lines);
 
-  int index = -1;
-  for (int i = 0; i < FComboShop->count(); ++i) {
-    const auto* item = static_cast<TShop*>(PickObject(*FComboShop->model(), i));
-    if (item && item->Key() == AParam.ShopKey) {
-      index = i;
-      break;
-    }
-  }
   // No match: the not-selected line, or with a forced selection the first shop.
+  const int index = IndexOfKey(*FComboShop->model(), AParam.ShopKey);
   FComboShop->setCurrentIndex(index >= 0 ? index : (FComboShop->count() > 0 ? 0 : -1));
   FLabelShopPrompt->setText(AParam.Prompt.isEmpty() ? QStringLiteral("店舗を選択してください")
                                                     : AParam.Prompt);

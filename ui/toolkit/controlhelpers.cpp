@@ -16,8 +16,14 @@ QVariant ObjectVariant(TObject* AObject) {
   return QVariant::fromValue(static_cast<void*>(AObject));
 }
 
-const TBaseObject* PickBaseObject(const QAbstractItemModel& AModel, int ARow) {
-  return dynamic_cast<const TBaseObject*>(PickObject(AModel, ARow));
+QVariant KeyVariant(TObject* AObject) {
+  const auto* item = dynamic_cast<const TBaseObject*>(AObject);
+  return item ? QVariant(item->Key()) : QVariant();
+}
+
+QString PickKey(const QAbstractItemModel& AModel, int ARow) {
+  if (ARow < 0 || ARow >= AModel.rowCount()) return QString();
+  return AModel.index(ARow, 0).data(kPickKeyRole).toString();
 }
 
 }  // namespace
@@ -48,6 +54,7 @@ void AssignPickList(QComboBox* ACombo, const TStringList& AStrings) {
   for (int i = 0; i < AStrings.Count(); ++i) {
     ACombo->addItem(AStrings.Strings(i));
     ACombo->setItemData(i, ObjectVariant(AStrings.Objects(i)), kPickObjectRole);
+    ACombo->setItemData(i, KeyVariant(AStrings.Objects(i)), kPickKeyRole);
     ACombo->setItemData(i, AStrings.Integers(i), kPickValueRole);
   }
 }
@@ -57,6 +64,7 @@ void AssignPickList(QListWidget* AList, const TStringList& AStrings) {
   for (int i = 0; i < AStrings.Count(); ++i) {
     auto* item = new QListWidgetItem(AStrings.Strings(i), AList);
     item->setData(kPickObjectRole, ObjectVariant(AStrings.Objects(i)));
+    item->setData(kPickKeyRole, KeyVariant(AStrings.Objects(i)));
     item->setData(kPickValueRole, AStrings.Integers(i));
   }
 }
@@ -78,8 +86,8 @@ int IndexOfKey(const QAbstractItemModel& AModel, const QString& AKey) {
       withoutObject = row;
       continue;
     }
-    const TBaseObject* item = PickBaseObject(AModel, row);
-    if (item && item->Key() == AKey) return row;
+    const QVariant key = AModel.index(row, 0).data(kPickKeyRole);
+    if (key.isValid() && key.toString() == AKey) return row;
   }
   return withoutObject;
 }
@@ -112,13 +120,11 @@ int SetComboValue(QComboBox* ACombo, qint64 AValue) {
 }
 
 QString GetComboKey(const QComboBox* ACombo) {
-  const TBaseObject* item = PickBaseObject(*ACombo->model(), ACombo->currentIndex());
-  return item ? item->Key() : QString();
+  return PickKey(*ACombo->model(), ACombo->currentIndex());
 }
 
 QString GetListBoxKey(const QListWidget* AList) {
-  const TBaseObject* item = PickBaseObject(*AList->model(), AList->currentRow());
-  return item ? item->Key() : QString();
+  return PickKey(*AList->model(), AList->currentRow());
 }
 
 qint64 GetComboValue(const QComboBox* ACombo) {
@@ -131,7 +137,7 @@ QString GetCheckedKeys(const QListWidget* AList) {
   QStringList keys;
   for (int row = 0; row < AList->count(); ++row) {
     if (AList->item(row)->checkState() != Qt::Checked) continue;
-    if (const TBaseObject* item = PickBaseObject(*AList->model(), row)) keys << item->Key();
+    if (AList->item(row)->data(kPickKeyRole).isValid()) keys << PickKey(*AList->model(), row);
   }
   return keys.join(QLatin1Char(','));
 }

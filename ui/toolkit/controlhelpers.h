@@ -2,7 +2,10 @@
 // Helpers around standard controls: enabling a whole widget tree, centring children
 // vertically, and the pick lists of combo and list boxes. A pick-list line carries a
 // business object (filled from a TStringList pick list, for example TBaseList::Attach,
-// whose not-selected line has no object) or an integer (an ordinal or a code).
+// whose not-selected line has no object) or an integer (an ordinal or a code). A line
+// also keeps its object's key as it was when filled: the key reads below never touch the
+// object, whose list may have been reloaded (and the object freed) since. A caller of
+// PickObject refills the box whenever the list behind it reloads.
 
 #include <QString>
 #include <functional>
@@ -20,6 +23,7 @@ class TStringList;
 // The item roles of a pick-list line.
 constexpr int kPickObjectRole = 0x0100 + 0x70;  // Qt::UserRole + 0x70: a TObject*
 constexpr int kPickValueRole = 0x0100 + 0x71;   // an integer
+constexpr int kPickKeyRole = 0x0100 + 0x72;     // the object's key (a business object only)
 
 using TControlFilter = std::function<bool(QWidget*)>;
 

@@ -10,6 +10,7 @@
 #include <memory>
 #include <typeinfo>
 
+#include "databases/databaseerrors.h"
 #include "lib/errors.h"
 #include "lib/logs.h"
 #include "ui/toolkit/seams.h"
@@ -19,9 +20,11 @@ namespace pelok {
 namespace {
 
 constexpr TLogLevel kErrorLevel = 4;
+constexpr TLogLevel kNoticeLevel = 6;
 
 struct TErrorInfo {
-  enum TRoute { rLocal, rDatabase, rNone } Route = rDatabase;
+  // rOutage: a statement the known outage refused, already reported.
+  enum TRoute { rLocal, rDatabase, rNone, rOutage } Route = rDatabase;
   QString Message;
   QString Source;  // the exception's class, for the log's source column
 };
@@ -36,14 +39,15 @@ QString ClassOf(const std::exception& AError) {
   return QString::fromLatin1(status == 0 && name ? name.get() : mangled);
 }
 
-TErrorInfo Describe(std::exception_ptr AError) {
+TErrorInfo Describe(std::exception_ptr AError, bool AInOutage) {
   TErrorInfo info;
   try {
     std::rethrow_exception(AError);
   } catch (const EValidationError& e) {
     info = {TErrorInfo::rNone, e.Message(), ClassOf(e)};
   } catch (const EDatabaseError& e) {
-    info = {TErrorInfo::rLocal, e.Message(), ClassOf(e)};
+    const bool known = AInOutage && IsUnreachableError(e);
+    info = {known ? TErrorInfo::rOutage : TErrorInfo::rLocal, e.Message(), ClassOf(e)};
   } catch (const Exception& e) {
     info = {TErrorInfo::rDatabase, e.Message(), ClassOf(e)};
   } catch (const std::exception& e) {
@@ -75,12 +79,40 @@ void TExceptionRouter::HandleException(std::exception_ptr AError) noexcept {
 
 void TExceptionRouter::Reset() {
   FBoxPending = false;
+  FInOutage = false;
 }
 
-bool TExceptionRouter::TryLog(TLog* ALog, const QString& AMsg, const QString& ASource) noexcept {
+void TExceptionRouter::ReportOutage(bool ADown, const QString& AMessage,
+                                    const QString& ADetail) noexcept {
+  if (QThread::currentThread() != thread()) {
+    try {
+      QMetaObject::invokeMethod(
+          this, [this, ADown, AMessage, ADetail] { ReportOutage(ADown, AMessage, ADetail); },
+          Qt::QueuedConnection);
+    } catch (...) {
+    }
+    return;
+  }
+  if (ADown == FInOutage) return;
+  FInOutage = ADown;
+  if (!ADown) {
+    TryLog(FLocalLog, AMessage, QStringLiteral("TConnection"), kNoticeLevel);
+    return;
+  }
+  try {
+    const QString line =
+        ADetail.isEmpty() ? AMessage : AMessage + QStringLiteral(" (") + ADetail + QLatin1Char(')');
+    TryLog(FLocalLog, line, QStringLiteral("TConnection"));
+  } catch (...) {
+  }
+  if (!FBoxPending) ShowBox(AMessage);
+}
+
+bool TExceptionRouter::TryLog(TLog* ALog, const QString& AMsg, const QString& ASource,
+                              int ALevel) noexcept {
   if (!ALog) return false;
   try {
-    ALog->AddLog(kErrorLevel, AMsg, 0, ASource);
+    ALog->AddLog(ALevel, AMsg, 0, ASource);
     return true;
   } catch (...) {
     return false;
@@ -90,7 +122,7 @@ bool TExceptionRouter::TryLog(TLog* ALog, const QString& AMsg, const QString& AS
 void TExceptionRouter::Handle(std::exception_ptr AError) noexcept {
   TErrorInfo info;
   try {
-    info = Describe(AError);
+    info = Describe(AError, FInOutage);
   } catch (...) {
     return;
   }
@@ -103,6 +135,9 @@ void TExceptionRouter::Handle(std::exception_ptr AError) noexcept {
       if (!TryLog(FDatabaseLog, info.Message, info.Source))
         TryLog(FLocalLog, info.Message, info.Source);
       break;
+    case TErrorInfo::rOutage:
+      // Reported once when the outage began.
+      return;
     case TErrorInfo::rNone:
       // Input the user corrects is not an error of the program; it is logged only when
       // it cannot be shown because another box is open.

@@ -11,10 +11,10 @@ namespace pelok {
 TGuiApplication::TGuiApplication(int& argc, char** argv) : QApplication(argc, argv) {
   // The dialogs and widgets kept for the whole run go after the event loop and before
   // the application object, while they can still be destroyed cleanly.
-  connect(this, &QCoreApplication::aboutToQuit, this, [] {
-    DialogHolder().Clear();
-    ReleaseWidgetManager();
-  });
+  connect(this, &QCoreApplication::aboutToQuit, this, Guarded([] {
+            DialogHolder().Clear();
+            ReleaseWidgetManager();
+          }));
 }
 
 TGuiApplication::~TGuiApplication() {

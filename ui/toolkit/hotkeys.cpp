@@ -5,6 +5,8 @@
 #include <QSet>
 #include <QVariant>
 
+#include "ui/toolkit/exceptionrouter.h"
+
 namespace pelok {
 
 namespace {
@@ -92,7 +94,7 @@ void AutoHotKeys(QWidget* AForm) {
   for (QMenu* menu : AForm->findChildren<QMenu*>()) {
     if (menu->property(kHooked).toBool()) continue;
     menu->setProperty(kHooked, true);
-    QObject::connect(menu, &QMenu::aboutToShow, menu, [menu] { InsertHotKeys(menu); });
+    QObject::connect(menu, &QMenu::aboutToShow, menu, Guarded([menu] { InsertHotKeys(menu); }));
   }
 }
 

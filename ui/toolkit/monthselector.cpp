@@ -8,6 +8,7 @@
 #include "lib/errors.h"
 #include "lib/formats.h"
 #include "lib/yearmonths.h"
+#include "ui/toolkit/exceptionrouter.h"
 #include "ui/toolkit/objecttags.h"
 
 namespace pelok {
@@ -22,7 +23,7 @@ int YMOf(TDateTime ADate) {
 
 TMonthSelector::TMonthSelector(QObject* AOwner, QToolButton* AButton)
     : QObject(AOwner), FButton(AButton), FPopup(std::make_unique<QMenu>()) {
-  connect(FButton, &QToolButton::clicked, this, &TMonthSelector::ButtonClick);
+  connect(FButton, &QToolButton::clicked, this, Guarded([this] { ButtonClick(); }));
   int y, m, d;
   DecodeDate(Date(), y, m, d);
   SetYearMonth(y, m, false);
@@ -92,7 +93,7 @@ void TMonthSelector::SetYearMonth(int AYear, int AMonth, bool ASilent) {
 QAction* TMonthSelector::AddMonthItem(QMenu* AMenu, const QString& ACaption, int AYM) {
   QAction* item = AMenu->addAction(ACaption);
   SetObjectTag(item, AYM);
-  connect(item, &QAction::triggered, this, [this, item] { MonthClick(item); });
+  connect(item, &QAction::triggered, this, Guarded([this, item] { MonthClick(item); }));
   return item;
 }
 
@@ -151,7 +152,7 @@ void TMonthSelector::Update() {
       SetObjectTag(item, StrToIntDef(FExtraMenus.ValueFromIndex(i), 0));
       item->setCheckable(true);
       item->setChecked(Caption() == FExtraMenus.Names(i));
-      connect(item, &QAction::triggered, this, [this, item] { ExtraClick(item); });
+      connect(item, &QAction::triggered, this, Guarded([this, item] { ExtraClick(item); }));
     }
   }
 

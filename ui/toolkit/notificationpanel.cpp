@@ -72,11 +72,11 @@ TNotificationPanel::TNotificationPanel(QWidget* AParent)
   layout()->setContentsMargins(2, 2, 2, 2);
   setMinimumHeight(24);
   FTimer.setInterval(3000);
-  connect(&FTimer, &QTimer::timeout, this, [this] {
-    // A check that is still running (it showed a box) or a click being handled: this
-    // tick is skipped, the next one checks.
+  connect(&FTimer, &QTimer::timeout, this, Guarded([this] {
+    // A check that is still running (it showed a box) or a click being handled:
+    // this tick is skipped, the next one checks.
     if (!FRunning && FClickDepth == 0) Check();
-  });
+  }));
 }
 
 TNotificationPanel::~TNotificationPanel() = default;

@@ -18,6 +18,7 @@
 #include <functional>
 
 #include "ui/toolkit/dialogholder.h"
+#include "ui/toolkit/exceptionrouter.h"
 #include "ui/toolkit/resources.h"
 
 namespace pelok {
@@ -160,41 +161,41 @@ void TPelokPrintDialog::CreateControls() {
   documentLayout->addWidget(FPBoxPreview);
   grid->addWidget(document, 1, 3, 7, 1);
 
-  auto repaint = [this] { FPBoxPreview->update(); };
-  connect(FComboPrinterNames, &QComboBox::currentIndexChanged, this, [this](int AIndex) {
-    if (FFilling) return;
-    Printers().SetPrinterIndex(AIndex);
-    RefreshPrinterControls();
-  });
-  connect(FComboPaperSize, &QComboBox::currentIndexChanged, this, [this](int AIndex) {
-    if (FFilling || !FComboPaperSize->isEnabled()) return;
-    Printers().SetPaperSizeIndex(AIndex);
-    FPBoxPreview->update();
-  });
-  connect(FComboBin, &QComboBox::currentIndexChanged, this, [this](int AIndex) {
-    if (FFilling || !FComboBin->isEnabled()) return;
-    Printers().SetBinIndex(AIndex);
-  });
-  auto orientationClick = [this] {
+  auto repaint = Guarded([this] { FPBoxPreview->update(); });
+  connect(FComboPrinterNames, &QComboBox::currentIndexChanged, this, Guarded([this](int AIndex) {
+            if (FFilling) return;
+            Printers().SetPrinterIndex(AIndex);
+            RefreshPrinterControls();
+          }));
+  connect(FComboPaperSize, &QComboBox::currentIndexChanged, this, Guarded([this](int AIndex) {
+            if (FFilling || !FComboPaperSize->isEnabled()) return;
+            Printers().SetPaperSizeIndex(AIndex);
+            FPBoxPreview->update();
+          }));
+  connect(FComboBin, &QComboBox::currentIndexChanged, this, Guarded([this](int AIndex) {
+            if (FFilling || !FComboBin->isEnabled()) return;
+            Printers().SetBinIndex(AIndex);
+          }));
+  auto orientationClick = Guarded([this] {
     if (FFilling || !FRadioOrientation->isEnabled()) return;
     Printers().SetOrientation(FRadioLandscape->isChecked() ? poLandscape : poPortrait);
     FPBoxPreview->update();
-  };
+  });
   connect(FRadioPortrait, &QRadioButton::toggled, this, orientationClick);
   connect(FRadioLandscape, &QRadioButton::toggled, this, orientationClick);
-  connect(FCBoxColor, &QCheckBox::toggled, this, [this](bool AValue) {
-    if (FFilling || !FCBoxColor->isEnabled()) return;
-    Printers().SetColor(AValue);
-    FPBoxPreview->update();
-  });
-  connect(FSBoxCopies, &QSpinBox::valueChanged, this, [this](int AValue) {
-    if (FFilling || !FSBoxCopies->isEnabled()) return;
-    Printers().SetCopies(AValue);
-    FPBoxPreview->update();
-  });
+  connect(FCBoxColor, &QCheckBox::toggled, this, Guarded([this](bool AValue) {
+            if (FFilling || !FCBoxColor->isEnabled()) return;
+            Printers().SetColor(AValue);
+            FPBoxPreview->update();
+          }));
+  connect(FSBoxCopies, &QSpinBox::valueChanged, this, Guarded([this](int AValue) {
+            if (FFilling || !FSBoxCopies->isEnabled()) return;
+            Printers().SetCopies(AValue);
+            FPBoxPreview->update();
+          }));
   connect(FSBoxMarginLeft, &QSpinBox::valueChanged, this, repaint);
   connect(FSBoxMarginTop, &QSpinBox::valueChanged, this, repaint);
-  connect(FButtonDetail, &QPushButton::clicked, this, [this] { ButtonDetailClick(); });
+  connect(FButtonDetail, &QPushButton::clicked, this, Guarded([this] { ButtonDetailClick(); }));
 }
 
 void TPelokPrintDialog::InitControls() {

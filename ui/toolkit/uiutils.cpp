@@ -21,6 +21,7 @@
 #include "lib/menumasters.h"
 #include "lib/shops.h"
 #include "lib/staffs.h"
+#include "ui/toolkit/exceptionrouter.h"
 #include "ui/toolkit/fonts.h"
 #include "ui/toolkit/objecttags.h"
 #include "ui/toolkit/resources.h"
@@ -70,7 +71,7 @@ QAction* NewAction(QMenu* AOwner, const QString& ACaption, int ATag, const QStri
   SetObjectHint(action, AHint);
   if (AOnSelected)
     QObject::connect(action, &QAction::triggered, action,
-                     [action, AOnSelected] { AOnSelected(action); });
+                     Guarded([action, AOnSelected] { AOnSelected(action); }));
   return action;
 }
 

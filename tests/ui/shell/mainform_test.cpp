@@ -46,6 +46,13 @@ class TScreenB : public TBaseChildForm {
   }
 };
 
+// A screen whose printing fails.
+class TBrokenPrintScreen : public TBaseChildForm {
+ public:
+  TBrokenPrintScreen() { SetAbilities(faPrint); }
+  void PrintContents() override { throw EInOutError("プリンターに接続できません"); }
+};
+
 // Lets the deletion of closed screens happen.
 void Settle() {
   QCoreApplication::processEvents();
@@ -180,6 +187,21 @@ TEST_F(MainFormTest, RaisingConstructorLeavesTheLoadingPanelHiddenAndTheCursorNo
   EXPECT_EQ(History().size(), 1u);
   // The next attempt tries again.
   EXPECT_THROW(FForm->ShowChildForm("TBroken"), EInOutError);
+}
+
+TEST_F(MainFormTest, AFailingCommandStopsInItsSlotAndTheActionsOtherReceiversRun) {
+  FRegistry.Register<TBrokenPrintScreen>("TBrokenPrintScreen");
+  Open();
+  FForm->ShowChildForm("TBrokenPrintScreen");
+  int heard = 0;
+  QObject::connect(FForm->ActionPrint(), &QAction::triggered, [&heard] { ++heard; });
+  test::TScriptedMessageBoxes boxes;
+  boxes.Expect(mrOk);
+  QTest::mouseClick(FForm->findChild<QToolButton*>("ButtonPrint"), Qt::LeftButton);
+  Settle();
+  EXPECT_EQ(heard, 1);
+  ASSERT_EQ(boxes.Boxes().size(), 1u);
+  EXPECT_EQ(boxes.Boxes()[0].Text, "プリンターに接続できません");
 }
 
 TEST_F(MainFormTest, PrintButtonSplitsOnlyForTheExtraPrintCommands) {

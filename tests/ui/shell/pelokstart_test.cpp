@@ -337,7 +337,7 @@ TEST_F(PelokStartTest, TheIdlePingComesAfterTheIntervalInWholeSeconds) {
   EXPECT_EQ(LocalLog().count("Database Check : Ping"), 1);
 }
 
-TEST_F(PelokStartTest, APingWithoutItsServerIsLoggedAsAnErrorWithoutABox) {
+TEST_F(PelokStartTest, AnOutageSeenByTheIdlePingIsOneBoxAndTwoLogLinesAndThePingRecovers) {
   Prepare();
   QTcpServer free;
   ASSERT_TRUE(free.listen(QHostAddress::LocalHost));
@@ -348,8 +348,13 @@ TEST_F(PelokStartTest, APingWithoutItsServerIsLoggedAsAnErrorWithoutABox) {
   const auto report = Start(WriteIni(QString(), QString(), port, 1), QString(), "pingdown");
   qunsetenv("PELOK_PROBE_FORWARD");
   EXPECT_EQ(report["exit"], "0");
-  EXPECT_EQ(report["boxes"], "");
-  EXPECT_EQ(LocalLog().count("Database Check : Ping --- ERROR"), 1);
+  const QString server = "データベースサーバー 127.0.0.1:" + port;
+  EXPECT_EQ(report["boxes"], server + " に接続できません。接続できるまで自動的に再試行します。");
+  const QString log = LocalLog();
+  EXPECT_EQ(log.count("Database Check : Ping --- ERROR"), 2);
+  EXPECT_EQ(log.count("Database Check : Ping --- OK"), 1);
+  EXPECT_EQ(log.count(server + " に接続できません"), 1);
+  EXPECT_EQ(log.count(server + " に再び接続しました"), 1);
 }
 
 TEST_F(PelokStartTest, StartUpProgramsAndTheUpdaterAreStartedOnceEach) {

@@ -73,6 +73,18 @@ class TRecordingForm : public TBaseChildForm {
   QRect FPrintRectCopy() const { return PrintRect(); }
 };
 
+// A screen with one tool bar action whose handler fails.
+class TFailingActionForm : public TBaseChildForm {
+ public:
+  QAction* Save = nullptr;
+
+ protected:
+  void AddActions() override {
+    Save = AddAction(QStringLiteral("ActionSave"), QStringLiteral("保存"),
+                     [] { throw EApplicationError(QStringLiteral("保存できません")); });
+  }
+};
+
 QAction* AddAction(QWidget& AForm, const QString& AName, bool AVisible = true) {
   auto* action = new QAction(AName, &AForm);
   action->setObjectName(AName);
@@ -97,6 +109,22 @@ class BaseChildFormTest : public ::testing::Test {
   }
   std::unique_ptr<TResourceModule> FModule;
 };
+
+TEST_F(BaseChildFormTest, AFailingActionStopsInItsSlot) {
+  test::TScriptedMessageBoxes boxes;
+  TFailingActionForm form;
+  form.Initialize();
+  // The main window listens to the same action (to refresh its tool bar, say).
+  int heard = 0;
+  QObject::connect(form.Save, &QAction::triggered, [&heard] { ++heard; });
+  form.show();
+  boxes.Expect(mrOk);
+  QTest::mouseClick(form.FindToolButton(form.Save), Qt::LeftButton);
+  for (int i = 0; i < 5; ++i) QApplication::processEvents();
+  EXPECT_EQ(heard, 1);
+  ASSERT_EQ(boxes.Boxes().size(), size_t(1));
+  EXPECT_EQ(boxes.Boxes()[0].Text, "保存できません");
+}
 
 TEST_F(BaseChildFormTest, CreationAndShowingCallTheSlotsInOrder) {
   TRecordingForm form;

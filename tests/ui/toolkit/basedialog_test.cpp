@@ -36,7 +36,7 @@ class TNameDialog : public TBaseDialog {
     Option = new QCheckBox(QStringLiteral("続けて入力"), ClientArea());
     History = new QPushButton(QStringLiteral("履歴"), PanelBottom());
     SetObjectTag(History, 7);
-    connect(History, &QPushButton::clicked, this, [this] { ButtonOKClick(History); });
+    connect(History, &QPushButton::clicked, this, Guarded([this] { ButtonOKClick(History); }));
     layout->addWidget(Edit);
     layout->addWidget(Option);
   }
@@ -97,6 +97,28 @@ TEST_F(BaseDialogTest, ARaisingCheckKeepsTheDialogOpenWithItsInput) {
   EXPECT_EQ(name, "山田様");
   EXPECT_TRUE(GetNameDialog().Modified());
   EXPECT_EQ(GetNameDialog().ClickedButtonTag(), 0);
+}
+
+TEST_F(BaseDialogTest, ARaisingCheckStopsInTheOKButtonsSlot) {
+  // Another receiver of the OK button (a screen noting the click) still hears it when
+  // the check raises, and the failure shows one box.
+  QString name = "山";
+  int heard = 0;
+  FBoxes.Expect(mrOk);
+  FRunner.Expect([&heard](QDialog& D) {
+    auto& dialog = static_cast<TNameDialog&>(D);
+    QObject::connect(dialog.ButtonOK(), &QPushButton::clicked, &dialog, [&heard] { ++heard; });
+    QTest::mouseClick(dialog.ButtonOK(), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(heard, 1);
+    EXPECT_TRUE(dialog.isVisible());
+    QTest::mouseClick(dialog.ButtonCancel(), Qt::LeftButton);
+    return int(mrNone);
+  });
+  EXPECT_FALSE(Run(name));
+  ASSERT_EQ(FBoxes.Boxes().size(), size_t(1));
+  EXPECT_EQ(FBoxes.Boxes()[0].Text, "3文字以上で入力してください");
+  EXPECT_EQ(name, "山");
 }
 
 TEST_F(BaseDialogTest, ReadOnlyDisablesEverythingButCancel) {

@@ -100,6 +100,28 @@ TEST_F(PickListTest, KeysSelectCaseSensitivelyTheFirstMatchOrTheNotSelectedLine)
   EXPECT_EQ(GetListBoxKey(&list), "");
 }
 
+TEST_F(PickListTest, KeysStillReadRightAfterTheListBehindTheLinesReloaded) {
+  QComboBox combo;
+  AssignPickList(&combo, FStrings);
+  SetComboKey(&combo, "B");
+  QListWidget list;
+  AssignPickList(&list, FStrings);
+  SetListBoxKey(&list, "a");
+  for (int i = 0; i < list.count(); ++i) list.item(i)->setCheckState(Qt::Checked);
+
+  // The list reloads: its objects are freed and new ones (other rows) take their place.
+  FObjects.clear();
+  for (const char* key : {"X", "Y", "Z", "W"}) {
+    FObjects.emplace_back(new TBaseObject);
+    FObjects.back()->SetKey(key);
+  }
+  EXPECT_EQ(GetComboKey(&combo), "B");
+  EXPECT_EQ(SetComboKey(&combo, "a"), 3);
+  EXPECT_EQ(SetComboKey(&combo, "X"), 0);
+  EXPECT_EQ(GetListBoxKey(&list), "a");
+  EXPECT_EQ(GetCheckedKeys(&list), "A,B,a,A");
+}
+
 TEST_F(PickListTest, CheckedKeysJoinWithOneCommaAndSkipLinesWithoutObject) {
   QListWidget list;
   AssignPickList(&list, FStrings);

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QDialog>
+#include <QFile>
+#include <QProcess>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <stdexcept>
@@ -9,17 +13,11 @@
 
 #include "databases/applicationlog.h"
 #include "databases/commondatabase.h"
+#include "databases/database.h"
 #include "lib/errors.h"
 #include "tests/support/databasefixture.h"
 #include "tests/support/uidoubles.h"
 #include "ui/toolkit/exceptionrouter.h"
-
-// Under AddressSanitizer: full allocation stacks, so that the suppressions of the leaks Qt
-// leaves when an exception unwinds through its event delivery (tests/sanitizers/lsan.supp)
-// can see the Qt frames. Unused in other builds.
-extern "C" const char* __asan_default_options() {
-  return "fast_unwind_on_malloc=0";
-}
 
 namespace pelok {
 namespace {
@@ -39,10 +37,12 @@ struct TRoute {
 
 const std::vector<TRoute>& Routes() {
   static const std::vector<TRoute> routes = {
+      // Handlers connected to signals run through Guarded, which hands the failure over
+      // inside the slot; the other routes reach the router through notify().
       {"click",
        [](const TThrower& AThrow) {
          QPushButton button(QStringLiteral("go"));
-         QObject::connect(&button, &QPushButton::clicked, AThrow);
+         QObject::connect(&button, &QPushButton::clicked, Guarded(AThrow));
          button.show();
          QTest::mouseClick(&button, Qt::LeftButton);
          Settle();
@@ -130,6 +130,64 @@ TEST_F(RouterTest, EachKindOfErrorGoesToItsLogAndOneBoxOnEveryRoute) {
         EXPECT_TRUE(visibleDuringBox);
       }
     }
+  }
+}
+
+TEST_F(RouterTest, AFailingHandlerStopsInItsSlotAndTheSignalGoesOn) {
+  // Each case clicks a control whose first handler fails; every handler must still run,
+  // in the order Qt delivers the signals.
+  struct TCase {
+    const char* Name;
+    std::function<void(QWidget& AParent, QStringList& ARan)> Make;
+    QStringList Ran;
+  };
+  auto fail = [](QStringList& ARan, const QString& AName) {
+    ARan << AName;
+    throw EApplicationError(QStringLiteral("保存できません"));
+  };
+  const std::vector<TCase> cases = {
+      {"a button with two receivers",
+       [&](QWidget& AParent, QStringList& ARan) {
+         auto* button = new QPushButton(QStringLiteral("保存"), &AParent);
+         QObject::connect(button, &QPushButton::clicked, Guarded([&] { fail(ARan, "first"); }));
+         QObject::connect(button, &QPushButton::clicked, Guarded([&] { ARan << "second"; }));
+       },
+       {"first", "second"}},
+      {"a check box whose toggled fails",
+       [&](QWidget& AParent, QStringList& ARan) {
+         auto* box = new QCheckBox(QStringLiteral("続けて入力"), &AParent);
+         QObject::connect(box, &QCheckBox::toggled,
+                          Guarded([&](bool AOn) { fail(ARan, AOn ? "toggled on" : "off"); }));
+         QObject::connect(box, &QCheckBox::clicked,
+                          Guarded([&](bool AOn) { ARan << (AOn ? "clicked on" : "off"); }));
+       },
+       {"toggled on", "clicked on"}},
+      {"a check box whose clicked fails",
+       [&](QWidget& AParent, QStringList& ARan) {
+         auto* box = new QCheckBox(QStringLiteral("続けて入力"), &AParent);
+         QObject::connect(box, &QCheckBox::toggled, Guarded([&] { ARan << "toggled"; }));
+         QObject::connect(box, &QCheckBox::clicked, Guarded([&] { fail(ARan, "clicked"); }));
+         QObject::connect(box, &QCheckBox::clicked, Guarded([&] { ARan << "clicked again"; }));
+       },
+       {"toggled", "clicked", "clicked again"}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    FDatabase.Entries.clear();
+    const size_t boxes = FBoxes.Boxes().size();
+    QStringList ran;
+    QWidget parent;
+    c.Make(parent, ran);
+    auto* control = parent.findChild<QAbstractButton*>();
+    parent.show();
+    FBoxes.Expect(mrOk);
+    QTest::mouseClick(control, Qt::LeftButton);
+    Settle();
+    EXPECT_EQ(ran, c.Ran);
+    ASSERT_EQ(FBoxes.Boxes().size(), boxes + 1);
+    EXPECT_EQ(FBoxes.Boxes().back().Text, "保存できません");
+    EXPECT_EQ(FDatabase.Entries, QStringList{"4|保存できません"});
+    EXPECT_TRUE(FLocal.Entries.isEmpty());
   }
 }
 
@@ -243,6 +301,82 @@ TEST_F(RouterDatabaseTest, AnApplicationErrorIsARowOfTheLogTableAndALostTableFal
   Settle();
   EXPECT_EQ(FLocal.Entries, QStringList{"4|二回目"});
   EXPECT_EQ(FBoxes.Boxes().size(), size_t(2));
+}
+
+// A private server of the test's own (scripts/db up/down on a folder of the test), so
+// that it can be stopped under a running connection.
+class TPrivateServer {
+ public:
+  TPrivateServer() { Up(); }
+  ~TPrivateServer() { Script("stop"); }
+  bool Up() { return Script("up") && !Read("port").isEmpty(); }
+  bool Down() { return Script("down"); }
+  TConnectionParams Params() const {
+    TConnectionParams params;
+    params.Server = QStringLiteral("127.0.0.1");
+    params.Port = Read("last_port").toUInt();
+    params.UserName = QStringLiteral("pelok");
+    params.Password = Read("pelok_password");
+    return params;
+  }
+
+ private:
+  bool Script(const char* ACommand) {
+    return QProcess::execute(QStringLiteral("bash"), {QStringLiteral(PELOK_DB_SCRIPT),
+                                                      QLatin1String(ACommand), FDir.path()}) == 0;
+  }
+  QString Read(const char* AName) const {
+    QFile file(FDir.filePath(QLatin1String(AName)));
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()).trimmed() : QString();
+  }
+  QTemporaryDir FDir;
+};
+
+TEST_F(RouterTest, AnOutageIsOneBoxAndTwoLogLinesAndTheLinkComesBack) {
+  TPrivateServer server;
+  const TConnectionParams params = server.Params();
+  ASSERT_NE(params.Port, 0u);
+  TDatabase db(params);
+  ASSERT_TRUE(db.Connected()) << db.ConnectError().toStdString();
+  db.Connection()->SetOnOutage([](bool ADown, const QString& AMessage, const QString& ADetail) {
+    ExceptionRouter().ReportOutage(ADown, AMessage, ADetail);
+  });
+  // A check every few milliseconds, as the notification row makes every few seconds.
+  int answered = 0;
+  QTimer check;
+  check.setInterval(20);
+  QObject::connect(&check, &QTimer::timeout, Guarded([&] {
+    db.Select(QStringLiteral("SELECT 1"));
+    ++answered;
+  }));
+  check.start();
+  QTRY_VERIFY_WITH_TIMEOUT(answered > 0, 2000);
+
+  FBoxes.Expect(mrOk);
+  ASSERT_TRUE(server.Down());
+  QTest::qWait(1000);
+  const QString address = QStringLiteral("127.0.0.1:%1").arg(params.Port);
+  ASSERT_EQ(FBoxes.Boxes().size(), size_t(1));
+  EXPECT_EQ(FBoxes.Boxes()[0].Text, QStringLiteral("データベースサーバー %1 に接続できません。"
+                                                   "接続できるまで自動的に再試行します。")
+                                        .arg(address));
+  ASSERT_EQ(FLocal.Entries.size(), 1);
+  EXPECT_TRUE(FLocal.Entries[0].startsWith(
+      QStringLiteral("4|データベースサーバー %1 に接続できません。").arg(address)))
+      << FLocal.Entries[0].toStdString();
+  EXPECT_TRUE(FDatabase.Entries.isEmpty());
+
+  ASSERT_TRUE(server.Up());
+  const int before = answered;
+  QTRY_VERIFY_WITH_TIMEOUT(answered > before, 5000);
+  EXPECT_TRUE(db.Ping());
+  check.stop();
+  db.Connection()->SetOnOutage(nullptr);
+  EXPECT_EQ(FBoxes.Boxes().size(), size_t(1));
+  ASSERT_EQ(FLocal.Entries.size(), 2);
+  EXPECT_EQ(FLocal.Entries[1],
+            QStringLiteral("6|データベースサーバー %1 に再び接続しました").arg(address));
+  EXPECT_FALSE(ExceptionRouter().InOutage());
 }
 
 }  // namespace

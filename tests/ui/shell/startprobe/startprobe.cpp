@@ -11,7 +11,8 @@
 //                          "ping" (the clock passes 599 s and then 601 s of
 //                          idle time)
 //   PELOK_PROBE_FORWARD    "PORT:TARGET": the probe forwards 127.0.0.1:PORT to TARGET, so that
-//                          "pingdown" (after the show) can take the server away
+//                          "pingdown" (after the show) can take the server away: two idle
+//                          pings without it, then one after it is forwarded again
 //   PELOK_PROBE_FAIL_START when set, the start-up fails right after the application object
 //   PELOK_PROBE_RESULT     file the report is written to (name=value lines)
 //   PELOK_PROBE_ARTEFACTS  folder for the screenshots (main-window.png,
@@ -251,9 +252,13 @@ int main(int argc, char** argv) {
   TProbeLauncher launcher;
   const QString after = Env("PELOK_PROBE_AFTER");
   std::unique_ptr<TForwarder> forwarder;
-  if (const QString forward = Env("PELOK_PROBE_FORWARD"); !forward.isEmpty())
+  const QString forward = Env("PELOK_PROBE_FORWARD");
+  auto startForwarder = [&forwarder, &forward] {
+    if (forward.isEmpty()) return;
     forwarder = std::make_unique<TForwarder>(forward.section(QLatin1Char(':'), 0, 0).toUShort(),
                                              forward.section(QLatin1Char(':'), 1, 1).toUShort());
+  };
+  startForwarder();
 
   TRunPelokOptions options;
   // The program's own registrations, so the probe starts what pelok starts.
@@ -276,11 +281,16 @@ int main(int argc, char** argv) {
           10, [] { throw EApplicationError(QStringLiteral("probe application error")); });
       QTimer::singleShot(200, [] { QApplication::quit(); });
     } else if (after == QLatin1String("pingdown")) {
-      QTimer::singleShot(0, [&AStartUp, &forwarder] {
+      QTimer::singleShot(0, [&AStartUp, &forwarder, &startForwarder] {
         if (forwarder) forwarder->Stop();
         const TDateTime start = Now();
-        SetClock([start] { return start + 601.0 / 86400; });
-        AStartUp.IdleCheck();
+        // Each idle check after the interval; the queued box of the outage is let through.
+        for (int check = 1; check <= 3; ++check) {
+          if (check == 3) startForwarder();
+          SetClock([start, check] { return start + check * 601.0 / 86400; });
+          AStartUp.IdleCheck();
+          QApplication::processEvents();
+        }
         ResetClock();
         QApplication::quit();
       });

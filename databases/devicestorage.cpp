@@ -4,6 +4,7 @@
 #include "databases/commondatabase.h"
 #include "databases/fieldvalues.h"
 #include "databases/localsettings.h"
+#include "databases/storagerows.h"
 #include "lib/deviceinfo.h"
 #include "lib/sqltext.h"
 
@@ -15,10 +16,11 @@ int TCommonDatabase::LoadDeviceInformation(TDeviceInfo& ADevice) {
              {{QStringLiteral("COMPANYID"), FAccount->CompanyID()},
               {QStringLiteral("ID"), ADevice.DeviceID()}});
   if (rows.RecordCount() == 0) return 0;
-  ADevice.SetName(FieldStr(rows, 0, QStringLiteral("name")));
-  ADevice.SetRegisterTime(FieldDateTime(rows, 0, QStringLiteral("registerTime")));
-  ADevice.SetDescription(FieldStr(rows, 0, QStringLiteral("description")));
-  ADevice.SetMemo(FieldStr(rows, 0, QStringLiteral("memo")));
+  const TRowReader reader(rows);
+  ADevice.SetName(reader.Str(QStringLiteral("name")));
+  ADevice.SetRegisterTime(reader.Time(QStringLiteral("registerTime")));
+  ADevice.SetDescription(reader.Str(QStringLiteral("description")));
+  ADevice.SetMemo(reader.Str(QStringLiteral("memo")));
   return 1;
 }
 

@@ -4,6 +4,7 @@
 #include "databases/accounts.h"
 #include "databases/commondatabase.h"
 #include "databases/fieldvalues.h"
+#include "databases/storagerows.h"
 #include "lib/clock.h"
 #include "lib/errors.h"
 #include "lib/identifiers.h"
@@ -17,17 +18,16 @@ namespace {
 const int StorageLockSeconds = 30;
 const int RegisterCodeKind = ikRegisterCode;
 
-void ReadIdentifierFields(const TQueryResult& AQuery, int ARow, TIdentifierData& AData) {
-  AData.SetIdentifier(FieldStr(AQuery, ARow, QStringLiteral("identifier")));
-  AData.SetKind(static_cast<TIdentifierKind>(FieldInt(AQuery, ARow, QStringLiteral("kind"))));
-  AData.SetName(FieldStr(AQuery, ARow, QStringLiteral("name")));
-  AData.SetEnabled(FieldBool(AQuery, ARow, QStringLiteral("enabled")));
-  AData.SetUsages(
-      IntToIdentifierUsages(static_cast<int>(FieldInt(AQuery, ARow, QStringLiteral("usages")))));
-  AData.SetReferenceKey(FieldStr(AQuery, ARow, QStringLiteral("referenceKey")));
-  AData.SetExpire(FieldDateTime(AQuery, ARow, QStringLiteral("expire")));
-  AData.SetMemo(FieldStr(AQuery, ARow, QStringLiteral("memo")));
-  ReadRowStamps(AQuery, ARow, AData);
+void ReadIdentifierFields(const TRowReader& reader, TIdentifierData& AData) {
+  AData.SetIdentifier(reader.Str(QStringLiteral("identifier")));
+  AData.SetKind(static_cast<TIdentifierKind>(reader.Int(QStringLiteral("kind"))));
+  AData.SetName(reader.Str(QStringLiteral("name")));
+  AData.SetEnabled(reader.Bool(QStringLiteral("enabled")));
+  AData.SetUsages(IntToIdentifierUsages(reader.Int(QStringLiteral("usages"))));
+  AData.SetReferenceKey(reader.Str(QStringLiteral("referenceKey")));
+  AData.SetExpire(reader.Time(QStringLiteral("expire")));
+  AData.SetMemo(reader.Str(QStringLiteral("memo")));
+  reader.ReadStamps(AData);
 }
 
 }  // namespace
@@ -37,16 +37,18 @@ std::unique_ptr<TIdentifierData> TCommonDatabase::LoadIdentifier(const QString& 
                                    {{QStringLiteral("ID"), AIdentifier}});
   if (rows.RecordCount() == 0) return nullptr;
   auto data = std::make_unique<TIdentifierData>();
-  ReadIdentifierFields(rows, 0, *data);
+  ReadIdentifierFields(TRowReader(rows), *data);
   return data;
 }
 
 int TCommonDatabase::LoadIdentifierList(TObjectList<TIdentifierData>& AList) {
   AList.Clear();
   const TQueryResult rows = Select(QStringLiteral("SELECT * FROM identifier WHERE deleted=0"));
+  TRowReader reader(rows);
   for (int row = 0; row < rows.RecordCount(); ++row) {
+    reader.SetRow(row);
     auto data = std::make_unique<TIdentifierData>();
-    ReadIdentifierFields(rows, row, *data);
+    ReadIdentifierFields(reader, *data);
     AList.Add(data.release());
   }
   return AList.Count();
@@ -124,8 +126,9 @@ bool TCommonDatabase::GetVeskRegisterCode(const QString& ACustomerKey, QString& 
               {QStringLiteral("KIND"), RegisterCodeKind},
               {QStringLiteral("REFERENCE"), ACustomerKey}});
   if (rows.RecordCount() == 0) return false;
-  ACode = FieldStr(rows, 0, QStringLiteral("identifier"));
-  AExpire = FieldDateTime(rows, 0, QStringLiteral("expire"));
+  const TRowReader reader(rows);
+  ACode = reader.Str(QStringLiteral("identifier"));
+  AExpire = reader.Time(QStringLiteral("expire"));
   return true;
 }
 

@@ -1,6 +1,7 @@
 #include "bench/benchserver.h"
 
 #include <QCoreApplication>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -85,7 +86,13 @@ void TBenchServer::BareRun(const QByteArray& AText) {
   }
   do {
     if (MYSQL_RES* result = mysql_store_result(Bare)) {
-      while (MYSQL_ROW row = mysql_fetch_row(result)) benchmark::DoNotOptimize(row);
+      const unsigned columns = mysql_num_fields(result);
+      const MYSQL_FIELD* fields = mysql_fetch_fields(result);
+      while (MYSQL_ROW row = mysql_fetch_row(result)) {
+        const unsigned long* lengths = mysql_fetch_lengths(result);
+        for (unsigned i = 0; i < columns; ++i)
+          if (row[i]) ConvertBareCell(fields[i].type, row[i], lengths[i]);
+      }
       mysql_free_result(result);
     }
   } while (mysql_next_result(Bare) == 0);
@@ -98,6 +105,11 @@ TBarePrepared::TBarePrepared(MYSQL* AConnection, const char* AStatement)
     std::exit(1);
   }
   FBuffers.resize(mysql_stmt_field_count(FHandle), QByteArray(4096, '\0'));
+  if (MYSQL_RES* metadata = mysql_stmt_result_metadata(FHandle)) {
+    const MYSQL_FIELD* fields = mysql_fetch_fields(metadata);
+    for (size_t i = 0; i < FBuffers.size(); ++i) FTypes.push_back(fields[i].type);
+    mysql_free_result(metadata);
+  }
 }
 
 TBarePrepared::~TBarePrepared() {
@@ -131,12 +143,54 @@ int TBarePrepared::Run(const QList<QByteArray>& AValues) {
   }
   mysql_stmt_bind_result(FHandle, results.data());
   int rows = 0;
-  while (mysql_stmt_fetch(FHandle) == 0) {
-    benchmark::DoNotOptimize(FBuffers.front().constData());
+  for (;;) {
+    const int status = mysql_stmt_fetch(FHandle);
+    if (status != 0 && status != MYSQL_DATA_TRUNCATED) break;
+    bool grown = false;
+    for (size_t i = 0; i < columns; ++i) {
+      if (nulls[i]) continue;
+      if (lengths[i] > results[i].buffer_length) {
+        // A longer value than any before: the buffer grows and the column is read again.
+        FBuffers[i].resize(static_cast<qsizetype>(lengths[i]));
+        results[i].buffer = FBuffers[i].data();
+        results[i].buffer_length = lengths[i];
+        mysql_stmt_fetch_column(FHandle, &results[i], static_cast<unsigned>(i), 0);
+        grown = true;
+      }
+      ConvertBareCell(FTypes[i], FBuffers[i].constData(), lengths[i]);
+    }
+    if (grown) mysql_stmt_bind_result(FHandle, results.data());
     ++rows;
   }
   mysql_stmt_free_result(FHandle);
   return rows;
+}
+
+void ConvertBareCell(enum_field_types AType, const char* AData, unsigned long ALength) {
+  switch (AType) {
+    case MYSQL_TYPE_TINY:
+    case MYSQL_TYPE_SHORT:
+    case MYSQL_TYPE_INT24:
+    case MYSQL_TYPE_LONG:
+    case MYSQL_TYPE_LONGLONG:
+    case MYSQL_TYPE_YEAR: {
+      qint64 value = 0;
+      std::from_chars(AData, AData + ALength, value);
+      benchmark::DoNotOptimize(value);
+      break;
+    }
+    case MYSQL_TYPE_FLOAT:
+    case MYSQL_TYPE_DOUBLE: {
+      double value = QByteArray::fromRawData(AData, static_cast<qsizetype>(ALength)).toDouble();
+      benchmark::DoNotOptimize(value);
+      break;
+    }
+    default: {
+      QString value = QString::fromUtf8(AData, static_cast<qsizetype>(ALength));
+      benchmark::DoNotOptimize(value);
+      break;
+    }
+  }
 }
 
 int RunBenchmarks(int argc, char** argv) {

@@ -32,7 +32,8 @@ class TBenchServer {
   TBenchServer(const TBenchServer&) = delete;
   TBenchServer& operator=(const TBenchServer&) = delete;
 
-  // Runs a text and reads every result, as the layer does.
+  // Runs a text and reads every result, as the layer does, turning every cell into a
+  // number (integer and floating columns) or a QString (the rest), as a caller needs it.
   void BareRun(const QByteArray& AText);
 
   QString Database;
@@ -44,7 +45,9 @@ class TBenchServer {
 
 // A statement prepared once on a bare connection, as the layer prepares a bound statement
 // once per link: each run binds the text values and fetches every row with its columns
-// as text, as the layer reads bound results.
+// as text, as the layer reads bound results; a column longer than its buffer grows the
+// buffer and is fetched again, so no row is lost. Every cell becomes a number (integer and
+// floating columns) or a QString (the rest), as a caller needs it.
 class TBarePrepared {
  public:
   TBarePrepared(MYSQL* AConnection, const char* AStatement);
@@ -58,7 +61,12 @@ class TBarePrepared {
  private:
   MYSQL_STMT* FHandle = nullptr;
   std::vector<QByteArray> FBuffers;
+  std::vector<enum_field_types> FTypes;
 };
+
+// A cell of type AType as a caller takes it: a number for integer and floating columns, a
+// QString for the rest; the value is handed to the benchmark so it is not optimised away.
+void ConvertBareCell(enum_field_types AType, const char* AData, unsigned long ALength);
 
 // The main of a database benchmark program: a Qt core application around the runs.
 int RunBenchmarks(int argc, char** argv);

@@ -1,7 +1,8 @@
 // The database layer beside the same work done with bare Connector/C, in the same run and
 // against the same private server (scripts/bench starts one): drawing and saving a new
 // number, bound reads, escaping, reading wide rows and a transaction. Each pair fills its
-// own rows of the real schema in a database of its own.
+// own rows of the real schema in a database of its own. A bare read turns every cell it
+// fetches into a number or a QString (TBenchServer::BareRun, TBarePrepared).
 
 #include <benchmark/benchmark.h>
 #include <mysql.h>

@@ -1,6 +1,7 @@
 // The till and the shop days beside the same SELECTs sent bare, in the same run and against
 // the same private server: the carried opening cash over a year of one shop's cash book and
-// the stored days of all shops over a month.
+// the stored days of all shops over a month. The bare side prepares each SELECT once, binds
+// its values and turns every cell of every row into a number or a QString (TBarePrepared).
 
 #include <benchmark/benchmark.h>
 

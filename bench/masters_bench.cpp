@@ -1,7 +1,8 @@
 // The master storage beside the same SELECTs sent bare, in the same run and against the
 // same private server (scripts/bench starts one): a staff list of 100 members with their
 // contacts read afresh, a cached staff list that is still current, and a list of 300
-// master rows read again into its objects after a row changed.
+// master rows read again into its objects after a row changed. The bare side turns every
+// cell it fetches into a number or a QString (TBenchServer::BareRun, TBarePrepared).
 
 #include <benchmark/benchmark.h>
 

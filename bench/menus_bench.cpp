@@ -1,7 +1,9 @@
 // Menus and postal codes beside the same statements sent bare, in the same run and against
 // the same private server (scripts/bench starts one): a menu sheet of 1,000 rows loaded
 // with the company's 1,000 menus laid under it, a postal-code search by three digits over
-// 120,000 codes, and the import of Japan Post's file of 120,000 lines.
+// 120,000 codes, and the import of Japan Post's file of 120,000 lines. The bare reads turn
+// every cell into a number or a QString (TBenchServer::BareRun, TBarePrepared); the bare
+// import sends the layer's captured statements as they are.
 
 #include <benchmark/benchmark.h>
 

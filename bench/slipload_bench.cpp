@@ -2,7 +2,9 @@
 // retail goods kept in stock, approaches on lines and on the slip) of a customer with a
 // history, against a company of 100,000 slips (PELOK_BENCH_SLIPS sets another size), beside
 // the SELECTs of the same load captured once and sent bare: each prepared once on a plain
-// connection and run with its values bound, one after the other, as the layer sends them.
+// connection and run with its values bound, one after the other, as the layer sends them,
+// every cell of every row turned into a number or a QString (TBarePrepared; the slip's
+// summary, longer than a first buffer, grows it and is read whole).
 // Before the runs the number of statements of one load is printed; it does not grow with
 // the number of lines.
 

@@ -2,8 +2,11 @@
 // stock) of a customer with a history, against a company of 100,000 slips
 // (PELOK_BENCH_SLIPS sets another size, for example 1000000), beside the statements of the
 // same save captured once and replayed bare, one at a time, in a transaction on a plain
-// connection. Before the runs the plans of the chain and summary statements are printed:
-// they read the customer's rows through its keys.
+// connection. The bare side composes each statement on every run as a caller must: the
+// captured text is kept as its pieces of code, texts and integers, and each run escapes
+// every text value with the one escaping routine, writes every integer and joins them. Before the
+// runs the plans of the chain and summary statements are printed: they read the customer's rows
+// through its keys.
 //
 // The save builds about 100 KB of statement text each time; when glibc hands the freed top of
 // its heap back to the system after each save, the page faults and TLB flushes that follow
@@ -15,6 +18,8 @@
 
 #include <QString>
 #include <cstdio>
+#include <cstdlib>
+#include <vector>
 
 #include "bench/benchserver.h"
 #include "bench/slipdata.h"
@@ -22,6 +27,7 @@
 #include "databases/slipdatabase.h"
 #include "databases/sqlmarkers.h"
 #include "lib/slips.h"
+#include "lib/sqltext.h"
 
 namespace pelok {
 namespace {
@@ -63,6 +69,88 @@ std::unique_ptr<TSlip> PaidSlip(const QString& ACustomerKey) {
   return slip;
 }
 
+// A captured statement taken apart into the code between its values, its quoted texts
+// (unescaped) and its integers, so a run can compose it again from the values.
+class TComposedStatement {
+ public:
+  explicit TComposedStatement(const QString& AText) {
+    QString code;
+    auto endCode = [&] {
+      if (!code.isEmpty()) FPieces.push_back({pkCode, code, 0});
+      code.clear();
+    };
+    for (qsizetype i = 0; i < AText.size();) {
+      const QChar c = AText[i];
+      if (c == QLatin1Char('\'')) {
+        QString text;
+        for (++i; i < AText.size(); ++i) {
+          if (AText[i] == QLatin1Char('\\') && i + 1 < AText.size()) {
+            const QChar next = AText[++i];
+            text += next == QLatin1Char('n')   ? QChar('\n')
+                    : next == QLatin1Char('r') ? QChar('\r')
+                    : next == QLatin1Char('0') ? QChar(0)
+                    : next == QLatin1Char('Z') ? QChar(26)
+                                               : next;
+          } else if (AText[i] == QLatin1Char('\'')) {
+            if (i + 1 < AText.size() && AText[i + 1] == QLatin1Char('\'')) {
+              text += QLatin1Char('\'');
+              ++i;
+            } else {
+              break;
+            }
+          } else {
+            text += AText[i];
+          }
+        }
+        ++i;
+        endCode();
+        FPieces.push_back({pkText, text, 0});
+        continue;
+      }
+      const bool startsNumber =
+          c.isDigit() && (i == 0 || QStringLiteral("(,= ").contains(AText[i - 1]));
+      if (startsNumber) {
+        qsizetype end = i;
+        while (end < AText.size() && AText[end].isDigit()) ++end;
+        if (end == AText.size() || QStringLiteral(",) ;\r\n").contains(AText[end])) {
+          endCode();
+          FPieces.push_back({pkInteger, QString(), AText.mid(i, end - i).toLongLong()});
+          i = end;
+          continue;
+        }
+      }
+      code += c;
+      ++i;
+    }
+    endCode();
+  }
+
+  QByteArray Compose() const {
+    QString sql;
+    for (const TPiece& piece : FPieces) switch (piece.Kind) {
+        case pkCode:
+          sql += piece.Text;
+          break;
+        case pkText:
+          sql += QuoteSqlText(piece.Text);
+          break;
+        case pkInteger:
+          sql += QString::number(piece.Integer);
+          break;
+      }
+    return sql.toUtf8();
+  }
+
+ private:
+  enum TPieceKind { pkCode, pkText, pkInteger };
+  struct TPiece {
+    TPieceKind Kind;
+    QString Text;
+    qint64 Integer;
+  };
+  std::vector<TPiece> FPieces;
+};
+
 bool IsTransactionControl(const QString& AStatement) {
   const QString head = AStatement.trimmed().left(20).toUpper();
   return head.startsWith(QStringLiteral("START TRANSACTION")) ||
@@ -74,6 +162,7 @@ struct TSlipServer : TBenchServer {
   std::unique_ptr<TSlipDatabase> Slips;
   std::unique_ptr<TSlip> Slip;
   QList<QByteArray> Statements;
+  std::vector<TComposedStatement> Composed;
 
   TSlipServer() : TBenchServer(SlipDataSchemaFiles()) {
     const TSlipDataSize size = FillSlipDataReported(*Layer);
@@ -105,7 +194,15 @@ struct TSlipServer : TBenchServer {
     for (QByteArray& statement : Statements)
       statement = ComposeSql(QString::fromUtf8(statement), values).toUtf8();
     qsizetype bytes = 0;
-    for (const QByteArray& statement : Statements) bytes += statement.size();
+    for (const QByteArray& statement : Statements) {
+      bytes += statement.size();
+      Composed.emplace_back(QString::fromUtf8(statement));
+      if (Composed.back().Compose() != statement) {
+        std::fprintf(stderr, "a statement does not compose back to itself: %s\n",
+                     statement.left(200).constData());
+        std::exit(1);
+      }
+    }
     std::fprintf(stderr, "one save sends %d statements, %lld bytes (the slip log's JSON %lld)\n",
                  int(Statements.size()), static_cast<long long>(bytes),
                  static_cast<long long>(Slip->ToJsonString().toUtf8().size()));
@@ -150,7 +247,7 @@ void BM_SaveSlip_Bare(benchmark::State& AState) {
   TSlipServer& server = Server();
   for (auto _ : AState) {
     server.BareRun("START TRANSACTION");
-    for (const QByteArray& statement : server.Statements) server.BareRun(statement);
+    for (const TComposedStatement& statement : server.Composed) server.BareRun(statement.Compose());
     server.BareRun("COMMIT; DO RELEASE_ALL_LOCKS()");
   }
 }

@@ -1,7 +1,8 @@
 // The current stock of a shop's menus and a month of time cards, beside the same SELECTs
 // sent bare, in the same run and against the same private server: LoadMenuStocks over a
 // shop of 2,000 menus and 200,000 movements, and LoadTimeCard for every staff member and
-// day of a month of 30 staff.
+// day of a month of 30 staff. The bare side turns every cell of every row into a number
+// or a QString (TBenchServer::BareRun, TBarePrepared).
 
 #include <benchmark/benchmark.h>
 

@@ -7,7 +7,8 @@
 // Each build runs for one shop's month, one shop's year and all shops' year, through the
 // layer beside the same statements captured once and sent bare. Before the runs every
 // statement of every build is timed alone and printed with its plan (EXPLAIN: the table,
-// the key and "Using index" where the key alone serves it).
+// the key and "Using index" where the key alone serves it). The bare side turns every cell
+// of every result into a number or a QString (TBenchServer::BareRun).
 
 #include <benchmark/benchmark.h>
 #include <mysql.h>

@@ -143,7 +143,7 @@ bool TBusinessDatabase::IsOfficeShop() {
   // head office's rights.
   const TQueryResult rows = Select(QStringLiteral("SELECT kind FROM shop WHERE shopKey=:KEY"),
                                    {{QStringLiteral("KEY"), Account()->ShopKey()}});
-  return rows.RecordCount() > 0 && FieldInt(rows, 0, 0) == skOffice;
+  return rows.RecordCount() > 0 && rows.Int64(0, 0) == skOffice;
 }
 
 bool TBusinessDatabase::IsOfficeAccount() {
@@ -162,7 +162,7 @@ bool TBusinessDatabase::IsTimecardAdmin() {
                                            {QStringLiteral("SHOPID"), shopID}});
     if (rows.RecordCount() == 0) continue;
     bool ok = false;
-    const int admin = FieldStr(rows, 0, 0).trimmed().toInt(&ok);
+    const int admin = rows.Text(0, 0).trimmed().toInt(&ok);
     return ok && (admin & 0xFF) != 0;
   }
   return false;

@@ -5,7 +5,7 @@
 
 #include "databases/accounts.h"
 #include "databases/commondatabase.h"
-#include "databases/fieldvalues.h"
+#include "databases/storagerows.h"
 #include "lib/cashitems.h"
 #include "lib/clock.h"
 #include "lib/errors.h"
@@ -20,37 +20,37 @@ Q_LOGGING_CATEGORY(lcCash, "pelok.cash")
 const QString CashSaveFailed = QStringLiteral("現金項目の保存に失敗しました");
 
 void ReadCashItemFields(const TQueryResult& AQuery, TCashItem& AItem) {
-  AItem.SetShopID(static_cast<int>(FieldInt(AQuery, 0, QStringLiteral("shopID"))));
-  AItem.SetShopKey(FieldStr(AQuery, 0, QStringLiteral("shopKey")));
-  AItem.SetID(static_cast<int>(FieldInt(AQuery, 0, QStringLiteral("cashID"))));
-  AItem.SetKey(FieldStr(AQuery, 0, QStringLiteral("cashKey")));
-  AItem.SetDirection(static_cast<TCashDirection>(FieldInt(AQuery, 0, QStringLiteral("direction"))));
-  AItem.SetKind(static_cast<TCashKind>(FieldInt(AQuery, 0, QStringLiteral("cashKind"))));
-  AItem.SetDate(FieldDateTime(AQuery, 0, QStringLiteral("date")));
-  AItem.SetTime(THMTime(static_cast<int>(FieldInt(AQuery, 0, QStringLiteral("time")))));
-  AItem.SetTaxType(static_cast<TTaxType>(FieldInt(AQuery, 0, QStringLiteral("taxType"))));
-  AItem.SetTaxRate(FieldFloat(AQuery, 0, QStringLiteral("taxRate")));
+  const TRowReader reader(AQuery);
+  AItem.SetShopID(reader.Int(QStringLiteral("shopID")));
+  AItem.SetShopKey(reader.Str(QStringLiteral("shopKey")));
+  AItem.SetID(reader.Int(QStringLiteral("cashID")));
+  AItem.SetKey(reader.Str(QStringLiteral("cashKey")));
+  AItem.SetDirection(static_cast<TCashDirection>(reader.Int(QStringLiteral("direction"))));
+  AItem.SetKind(static_cast<TCashKind>(reader.Int(QStringLiteral("cashKind"))));
+  AItem.SetDate(reader.Time(QStringLiteral("date")));
+  AItem.SetTime(THMTime(reader.Int(QStringLiteral("time"))));
+  AItem.SetTaxType(static_cast<TTaxType>(reader.Int(QStringLiteral("taxType"))));
+  AItem.SetTaxRate(reader.Float(QStringLiteral("taxRate")));
   // The stored amounts, so that saving an old entry again keeps the tax it was booked
   // with. Rows older than the three amount columns hold only the shown amount.
-  const TPrice stored(static_cast<qint32>(FieldInt(AQuery, 0, QStringLiteral("priceWithoutTax"))),
-                      static_cast<qint32>(FieldInt(AQuery, 0, QStringLiteral("priceTax"))),
-                      static_cast<qint32>(FieldInt(AQuery, 0, QStringLiteral("priceWithTax"))));
+  const TPrice stored(reader.Int(QStringLiteral("priceWithoutTax")),
+                      reader.Int(QStringLiteral("priceTax")),
+                      reader.Int(QStringLiteral("priceWithTax")));
   if (stored.WithoutTax == 0 && stored.Tax == 0 && stored.WithTax == 0) {
     TPrice price;
     const double rate =
         AQuery.IsNull(0, AQuery.FieldIndex(QStringLiteral("taxRate"))) ? -1 : AItem.TaxRate();
-    price.SetValue(static_cast<qint32>(FieldInt(AQuery, 0, QStringLiteral("price"))),
-                   AItem.TaxType(), rate);
+    price.SetValue(reader.Int(QStringLiteral("price")), AItem.TaxType(), rate);
     AItem.SetPrice(price);
   } else {
     AItem.SetPrice(stored);
   }
-  AItem.SetStaffKey(FieldStr(AQuery, 0, QStringLiteral("staffKey")));
-  AItem.SetCategoryKey(FieldStr(AQuery, 0, QStringLiteral("categoryKey")));
-  AItem.SetDealerKey(FieldStr(AQuery, 0, QStringLiteral("dealerKey")));
-  AItem.SetRelativeKey(FieldStr(AQuery, 0, QStringLiteral("relativeKey")));
-  AItem.SetMemo(FieldStr(AQuery, 0, QStringLiteral("memo")));
-  ReadRowStamps(AQuery, 0, AItem);
+  AItem.SetStaffKey(reader.Str(QStringLiteral("staffKey")));
+  AItem.SetCategoryKey(reader.Str(QStringLiteral("categoryKey")));
+  AItem.SetDealerKey(reader.Str(QStringLiteral("dealerKey")));
+  AItem.SetRelativeKey(reader.Str(QStringLiteral("relativeKey")));
+  AItem.SetMemo(reader.Str(QStringLiteral("memo")));
+  reader.ReadStamps(AItem);
 }
 
 }  // namespace
@@ -66,7 +66,7 @@ std::unique_ptr<TCashItem> TCommonDatabase::GetInitialCash(const QString& AShopK
                             "cash.shopKey=:SHOPKEY AND cash.deleted=0 AND cash.date=:DATE AND "
                             "cash.cashKind=0"),
              params);
-  item->SetPriceValue(static_cast<qint32>(FieldInt(initial, 0, QStringLiteral("total"))));
+  item->SetPriceValue(TRowReader(initial).Int(QStringLiteral("total")));
   if (AManagedByDay || item->PriceValue() > 0) {
     item->SetKind(ckInitial);
     return item;
@@ -86,7 +86,7 @@ std::unique_ptr<TCashItem> TCommonDatabase::GetInitialCash(const QString& AShopK
                        "WHERE cash.deleted=0 AND cash.shopKey=:SHOPKEY AND cash.date>=:FROM AND "
                        "cash.date<:DATE"),
         {params[0], params[1], {QStringLiteral("FROM"), from.toString()}});
-    item->SetPriceValue(static_cast<qint32>(FieldInt(carried, 0, QStringLiteral("total"))));
+    item->SetPriceValue(TRowReader(carried).Int(QStringLiteral("total")));
   }
   item->SetKind(ckCarried);
   return item;
@@ -94,25 +94,32 @@ std::unique_ptr<TCashItem> TCommonDatabase::GetInitialCash(const QString& AShopK
 
 QString TCommonDatabase::ComposeCashItemSQL(const TCashItem& AItem) const {
   const TDateTime date = AItem.Date();
-  return QStringLiteral(
-             "REPLACE INTO cash(companyID,shopID,cashID,shopKey,cashKey,direction,cashKind,date,"
-             "time,price,priceWithoutTax,priceTax,priceWithTax,taxType,taxRate,staffKey,"
-             "categoryKey,dealerKey,relativeKey,memo,y,m,ym,deleted,updateKey,registerTime,"
-             "updateTime)\r\nVALUES(") +
-         sql_param(FAccount->CompanyID(), true) + sql_param(AItem.ShopID(), true) +
-         sql_param(AItem.ID(), true) + sql_param(AItem.ShopKey(), true) +
-         sql_param(AItem.Key(), true) + sql_param(static_cast<int>(AItem.Direction()), true) +
-         sql_param(static_cast<int>(AItem.Kind()), true) + sql_param(date, "yyyy-mm-dd", true) +
-         sql_param(static_cast<int>(AItem.Time()), true) + sql_param(AItem.PriceValue(), true) +
-         sql_param(AItem.Price().WithoutTax, true) + sql_param(AItem.Price().Tax, true) +
-         sql_param(AItem.Price().WithTax, true) +
-         sql_param(static_cast<int>(AItem.TaxType()), true) + sql_param(AItem.TaxRate(), true) +
-         sql_param(AItem.StaffKey(), true) + sql_param(AItem.CategoryKey(), true) +
-         sql_param(AItem.DealerKey(), true) + sql_param(AItem.RelativeKey(), true) +
-         sql_param(AItem.Memo(), true) + sql_param(YearOf(date), true) +
-         sql_param(MonthOf(date), true) + sql_param(YearOf(date) * 100 + MonthOf(date), true) +
-         sql_param(AItem.Deleted() ? 1 : 0, true) + sql_param(FAccount->UpdateKey(), true) +
-         sql_param(AItem.RegisterTime(), "yyyy-mm-dd hh:nn:ss", true) + QStringLiteral("NOW() )");
+  TRowValues row;
+  row.Add(QStringLiteral("companyID"), FAccount->CompanyID());
+  row.Add(QStringLiteral("shopID"), AItem.ShopID());
+  row.Add(QStringLiteral("cashID"), AItem.ID());
+  row.Add(QStringLiteral("shopKey"), AItem.ShopKey());
+  row.Add(QStringLiteral("cashKey"), AItem.Key());
+  row.Add(QStringLiteral("direction"), static_cast<int>(AItem.Direction()));
+  row.Add(QStringLiteral("cashKind"), static_cast<int>(AItem.Kind()));
+  row.AddDate(QStringLiteral("date"), date);
+  row.Add(QStringLiteral("time"), static_cast<int>(AItem.Time()));
+  row.Add(QStringLiteral("price"), AItem.PriceValue());
+  row.AddPrice(QStringLiteral("price"), AItem.Price());
+  row.Add(QStringLiteral("taxType"), static_cast<int>(AItem.TaxType()));
+  row.Add(QStringLiteral("taxRate"), AItem.TaxRate());
+  row.Add(QStringLiteral("staffKey"), AItem.StaffKey());
+  row.Add(QStringLiteral("categoryKey"), AItem.CategoryKey());
+  row.Add(QStringLiteral("dealerKey"), AItem.DealerKey());
+  row.Add(QStringLiteral("relativeKey"), AItem.RelativeKey());
+  row.Add(QStringLiteral("memo"), AItem.Memo());
+  row.Add(QStringLiteral("y"), YearOf(date));
+  row.Add(QStringLiteral("m"), MonthOf(date));
+  row.Add(QStringLiteral("ym"), YearOf(date) * 100 + MonthOf(date));
+  row.Add(QStringLiteral("deleted"), AItem.Deleted());
+  row.Add(QStringLiteral("updateKey"), FAccount->UpdateKey());
+  row.AddDateTime(QStringLiteral("registerTime"), AItem.RegisterTime());
+  return row.ComposedReplace(QStringLiteral("cash"));
 }
 
 QString TCommonDatabase::GetSaveCashItemSQL(TCashItem& AItem) {

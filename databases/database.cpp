@@ -215,12 +215,7 @@ QVariant TDatabase::GetValue(const QString& ASQL) {
 }
 
 qint64 TDatabase::GetIntValue(const QString& ASQL) {
-  const QVariant value = GetValue(ASQL);
-  if (value.isNull()) return 0;
-  bool ok = false;
-  const qint64 number = value.toLongLong(&ok);
-  // DECIMAL results (AVG, SUM of a division) arrive as text such as "12.5000".
-  return ok ? number : qRound64(value.toDouble());
+  return Select(ASQL).Int64(0, 0);
 }
 
 double TDatabase::GetFloatValue(const QString& ASQL) {

@@ -92,6 +92,7 @@ class TDatabase : public TObject {
 
   // First column of the first row; a null QVariant when there is none.
   QVariant GetValue(const QString& ASQL);
+  // Read as TQueryResult::Int64 reads it: 0 without a row.
   qint64 GetIntValue(const QString& ASQL);
   double GetFloatValue(const QString& ASQL);
   QString GetStringValue(const QString& ASQL);

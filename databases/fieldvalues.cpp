@@ -58,55 +58,6 @@ bool ServerBytesToDateTime(const char* AData, qsizetype ALength, TDateTime& AVal
   return ParseServerDateTime(reinterpret_cast<const unsigned char*>(AData), ALength, AValue);
 }
 
-QString FieldStr(const TQueryResult& AResult, int ARow, const QString& AName) {
-  return FieldStr(AResult, ARow, AResult.FieldIndex(AName));
-}
-
-QString FieldStr(const TQueryResult& AResult, int ARow, int AColumn) {
-  return AResult.Text(ARow, AColumn);
-}
-
-qint64 FieldInt(const TQueryResult& AResult, int ARow, const QString& AName) {
-  return FieldInt(AResult, ARow, AResult.FieldIndex(AName));
-}
-
-qint64 FieldInt(const TQueryResult& AResult, int ARow, int AColumn) {
-  // An integer column always converts: its value as it is.
-  if (AResult.Kind(AColumn) == fkInteger) return AResult.Int64(ARow, AColumn);
-  const QVariant value = AResult.Value(ARow, AColumn);
-  if (value.isNull()) return 0;
-  bool ok = false;
-  const qint64 number = value.toLongLong(&ok);
-  if (ok) return number;
-  // DECIMAL sums and DOUBLE columns read as their rounded value.
-  const double real = value.toDouble(&ok);
-  return ok ? qRound64(real) : 0;
-}
-
-double FieldFloat(const TQueryResult& AResult, int ARow, const QString& AName) {
-  const QVariant value = AResult.Value(ARow, AName);
-  bool ok = false;
-  const double number = value.toDouble(&ok);
-  return ok ? number : 0;
-}
-
-bool FieldBool(const TQueryResult& AResult, int ARow, const QString& AName) {
-  return FieldInt(AResult, ARow, AName) != 0;
-}
-
-TDateTime FieldDateTime(const TQueryResult& AResult, int ARow, const QString& AName) {
-  return FieldDateTime(AResult, ARow, AResult.FieldIndex(AName));
-}
-
-TDateTime FieldDateTime(const TQueryResult& AResult, int ARow, int AColumn) {
-  TDateTime value = 0;
-  const char* data = nullptr;
-  qsizetype length = 0;
-  if (AResult.TextBytes(ARow, AColumn, data, length) && ServerBytesToDateTime(data, length, value))
-    return value;
-  return ServerTextToDateTime(FieldStr(AResult, ARow, AColumn), value) ? value : 0;
-}
-
 QString SqlDate(TDateTime AValue) {
   return FormatDateTime(QStringLiteral("yyyy-mm-dd"), AValue);
 }

@@ -4,7 +4,6 @@
 
 #include "databases/accounts.h"
 #include "databases/commondatabase.h"
-#include "databases/fieldvalues.h"
 #include "databases/storagerows.h"
 #include "lib/errors.h"
 #include "lib/formats.h"
@@ -95,7 +94,7 @@ QString TCommonDatabase::SaveMail(TMail& AMail) {
                                 "messageID=:ID FOR UPDATE"),
                  {{QStringLiteral("ACCOUNT"), CutToChars(AMail.AccountKey(), 50)},
                   {QStringLiteral("ID"), CutToChars(AMail.MessageId(), 255)}});
-      const QString uid = stored.RecordCount() > 0 ? FieldStr(stored, 0, 0) : QString();
+      const QString uid = stored.RecordCount() > 0 ? stored.Text(0, 0) : QString();
       if (!uid.isEmpty() && uid != CutToChars(AMail.UID(), 255)) AMail.GenerateMessageID();
     }
     TRowValues row;
@@ -148,10 +147,9 @@ std::unique_ptr<TMail> TCommonDatabase::LoadMail(const QString& AMessageID,
              {{QStringLiteral("ID"), AMessageID}, {QStringLiteral("ACCOUNT"), AAccountKey}});
   if (rows.RecordCount() == 0) return nullptr;
   auto mail = std::make_unique<TMail>();
-  auto str = [&](const char* AName) { return FieldStr(rows, 0, QString::fromLatin1(AName)); };
-  auto num = [&](const char* AName) {
-    return static_cast<int>(FieldInt(rows, 0, QString::fromLatin1(AName)));
-  };
+  const TRowReader reader(rows);
+  auto str = [&](const char* AName) { return reader.Str(QString::fromLatin1(AName)); };
+  auto num = [&](const char* AName) { return reader.Int(QString::fromLatin1(AName)); };
   mail->SetShopID(num("shopID"));
   mail->SetShopKey(str("shopKey"));
   mail->SetMessageId(str("messageID"));
@@ -182,12 +180,12 @@ std::unique_ptr<TMail> TCommonDatabase::LoadMail(const QString& AMessageID,
   mail->SetReferenceType(
       static_cast<TMailReferenceType>(ordinal("referenceType", MailReferenceTypeCount)));
   mail->SetReferenceKey(str("referenceKey"));
-  mail->SetSendTime(FieldDateTime(rows, 0, QStringLiteral("sendTime")));
-  mail->SetReceivedTime(FieldDateTime(rows, 0, QStringLiteral("receiveTime")));
-  mail->SetHasAttached(FieldBool(rows, 0, QStringLiteral("hasAttached")));
+  mail->SetSendTime(reader.Time(QStringLiteral("sendTime")));
+  mail->SetReceivedTime(reader.Time(QStringLiteral("receiveTime")));
+  mail->SetHasAttached(reader.Bool(QStringLiteral("hasAttached")));
   mail->SetFileName(str("fileName"));
   mail->Tags().SetAsString(str("tags"));
-  ReadRowStamps(rows, 0, *mail);
+  reader.ReadStamps(*mail);
   return mail;
 }
 
@@ -195,7 +193,7 @@ bool TCommonDatabase::ExistMail(const QString& AUid) {
   const TQueryResult rows = Select(QStringLiteral("SELECT messageID FROM mailbox WHERE uid=:UID"),
                                    {{QStringLiteral("UID"), AUid}});
   for (int i = 0; i < rows.RecordCount(); ++i)
-    if (!FieldStr(rows, i, 0).isEmpty()) return true;
+    if (!rows.Text(i, 0).isEmpty()) return true;
   return false;
 }
 
@@ -287,6 +285,7 @@ bool TCommonDatabase::GetMailHeaderInfo(const QString& AMessageID, const QString
                  QStringLiteral(" FROM mailbox WHERE messageID=:ID AND accountKey=:ACCOUNT"),
              {{QStringLiteral("ID"), AMessageID}, {QStringLiteral("ACCOUNT"), AAccountKey}});
   const bool found = rows.RecordCount() > 0;
+  const TRowReader reader(rows);
   auto isOneOf = [](const QString& AName, const auto& AList) {
     for (const char* name : AList)
       if (AName == QLatin1String(name)) return true;
@@ -295,11 +294,11 @@ bool TCommonDatabase::GetMailHeaderInfo(const QString& AMessageID, const QString
   for (const QString& name : columns) {
     QString value;
     if (isOneOf(name, numbers)) {
-      value = QString::number(found ? FieldInt(rows, 0, name) : 0);
+      value = QString::number(found ? reader.Int64(name) : 0);
     } else if (isOneOf(name, times)) {
-      value = DateTimeToStr(found ? FieldDateTime(rows, 0, name) : 0);
+      value = DateTimeToStr(found ? reader.Time(name) : 0);
     } else if (found && isOneOf(name, texts)) {
-      value = FieldStr(rows, 0, name);
+      value = reader.Str(name);
     }
     if (!value.isEmpty()) AParams->Add(name + QLatin1Char('=') + value);
   }

@@ -255,6 +255,24 @@ class TMasterDatabase : public TCommonDatabase {
   // literally, by code; their count.
   int FindAddressFromAddress(const QString& AAddress, QList<TPostNoParam>& AResults);
 
+  // --- figures of the HTML views (viewfigurestorage.cpp) ---
+  // The rows as the views show them, one column per member; sales amounts of ATaxType
+  // (ttNone is refused with EApplicationError). An empty AShopKey means every shop.
+  // Per customer of the months (yyyymm): customerKey, the AVG of lastDays and techSales of
+  // the valid technical visits, by customer key.
+  TQueryResult ViewCustomerAverages(const QString& AShopKey, int AStartYM, int AEndYM,
+                                    TTaxType ATaxType);
+  // The account's company's paid slips between the dates per shop, in the shops' order:
+  // shopKey, shopName, sortIndex, cnt, techCnt, itemCnt, femaleCnt, techSales, itemSales,
+  // totalSales.
+  TQueryResult ViewShopSales(const QString& AShopKey, TDateTime AStartDate, TDateTime AEndDate,
+                             TTaxType ATaxType);
+  // The same per month with paid slips (ym, without shop and female columns), by month.
+  TQueryResult ViewMonthlySales(const QString& AShopKey, int AStartYM, int AEndYM,
+                                TTaxType ATaxType);
+  // The shop targets (staff key empty) of the month, every column of the table.
+  TQueryResult ViewShopTargets(const QString& AShopKey, int AYM);
+
   // --- rows of several keys at once (masterstorage.cpp, menustorage.cpp) ---
   // One statement each, for readers that name many rows: the master rows of the keys
   // (deleted ones too) as LoadMaster reads each, and the menus of the keys as LoadSaleMenu

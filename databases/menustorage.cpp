@@ -48,24 +48,14 @@ double ReadTaxRate(TTaxType ATaxType, double AStored, const TPrice& APrice) {
   return AStored;
 }
 
-// The row's integer column: the stored integers arrive as 64-bit values, which are taken
-// as they are (a general conversion to int costs more than the rest of the read).
-int Int(const TRowReader& ARow, const QString& AColumn) {
-  return static_cast<int>(ARow.Int64(AColumn));
-}
-
-bool Bool(const TRowReader& ARow, const QString& AColumn) {
-  return ARow.Int64(AColumn) != 0;
-}
-
 TPrice ReadPrice(const TRowReader& ARow) {
-  return TPrice(Int(ARow, QStringLiteral("priceWithoutTax")), Int(ARow, QStringLiteral("priceTax")),
-                Int(ARow, QStringLiteral("priceWithTax")));
+  return TPrice(ARow.Int(QStringLiteral("priceWithoutTax")), ARow.Int(QStringLiteral("priceTax")),
+                ARow.Int(QStringLiteral("priceWithTax")));
 }
 
 TPrice ReadCost(const TRowReader& ARow) {
-  return TPrice(Int(ARow, QStringLiteral("costWithoutTax")), Int(ARow, QStringLiteral("costTax")),
-                Int(ARow, QStringLiteral("costWithTax")));
+  return TPrice(ARow.Int(QStringLiteral("costWithoutTax")), ARow.Int(QStringLiteral("costTax")),
+                ARow.Int(QStringLiteral("costWithTax")));
 }
 
 QString SubMenusText(const TSaleMenu& ACourse) {
@@ -93,26 +83,26 @@ const QString MenuSheetRowColumns = QStringLiteral(
     "warningCount,minutes");
 
 void ApplyMenuSheetRow(const TRowReader& ARow, TMenuManages AManages, TSaleMenu& AMenu) {
-  AMenu.SetSortIndex(Int(ARow, QStringLiteral("sortIndex")));
+  AMenu.SetSortIndex(ARow.Int(QStringLiteral("sortIndex")));
   if (AManages.Contains(mpUsage)) {
     TMenuUsages usages;
-    IntToMenuUsages(Int(ARow, QStringLiteral("usages")), usages);
+    IntToMenuUsages(ARow.Int(QStringLiteral("usages")), usages);
     AMenu.SetUsages(usages);
   }
-  if (AManages.Contains(mpVisibility)) AMenu.SetVisible(Bool(ARow, QStringLiteral("visible")));
+  if (AManages.Contains(mpVisibility)) AMenu.SetVisible(ARow.Bool(QStringLiteral("visible")));
   if (AManages.Contains(mpName)) AMenu.SetShortName(ARow.Str(QStringLiteral("shortName")));
   if (AManages.Contains(mpPrice)) {
     if (!ARow.IsNull(QStringLiteral("masterProps")))
-      AMenu.SetMasterProps(PropsOf(Int(ARow, QStringLiteral("masterProps"))));
+      AMenu.SetMasterProps(PropsOf(ARow.Int(QStringLiteral("masterProps"))));
     if (!AMenu.MasterProps().Contains(mpPrice)) AMenu.SetPrice(ReadPrice(ARow));
   }
   if (AManages.Contains(mpCost)) AMenu.SetCost(ReadCost(ARow));
   if (AManages.Contains(mpSupplier)) AMenu.SetSupplierKey(ARow.Str(QStringLiteral("supplierKey")));
   if (AManages.Contains(mpStock)) {
-    AMenu.SetManageStock(Bool(ARow, QStringLiteral("manageStock")));
-    AMenu.SetWarningCount(Int(ARow, QStringLiteral("warningCount")));
+    AMenu.SetManageStock(ARow.Bool(QStringLiteral("manageStock")));
+    AMenu.SetWarningCount(ARow.Int(QStringLiteral("warningCount")));
   }
-  if (AManages.Contains(mpMinutes)) AMenu.SetMinutes(Int(ARow, QStringLiteral("minutes")));
+  if (AManages.Contains(mpMinutes)) AMenu.SetMinutes(ARow.Int(QStringLiteral("minutes")));
 }
 
 // --- reading ---------------------------------------------------------------------------
@@ -124,7 +114,7 @@ int AppendSaleMenus(TMasterDatabase& ADb, const TQueryResult& ARows, TSaleMenuLi
     row.SetRow(i);
     // The kind's defaults first; the row then sets what it stores.
     auto menu =
-        std::make_unique<TSaleMenu>(static_cast<TMenuKind>(Int(row, QStringLiteral("kind"))));
+        std::make_unique<TSaleMenu>(static_cast<TMenuKind>(row.Int(QStringLiteral("kind"))));
     ADb.ReadSaleMenu(row, *menu);
     if (AAfter) AAfter(row, *menu);
     AList.Add(std::move(menu));
@@ -133,7 +123,7 @@ int AppendSaleMenus(TMasterDatabase& ADb, const TQueryResult& ARows, TSaleMenuLi
 }
 
 void TMasterDatabase::ReadSaleMenu(const TRowReader& ARow, TSaleMenu& AMenu) {
-  AMenu.SetID(Int(ARow, QStringLiteral("menuID")));
+  AMenu.SetID(ARow.Int(QStringLiteral("menuID")));
   AMenu.SetKey(ARow.Str(QStringLiteral("menuKey")));
   AMenu.SetName(ARow.Str(QStringLiteral("name")));
   AMenu.SetShortName(ARow.Str(QStringLiteral("shortName")));
@@ -141,41 +131,41 @@ void TMasterDatabase::ReadSaleMenu(const TRowReader& ARow, TSaleMenu& AMenu) {
   AMenu.SetCategoryKey(ARow.Str(QStringLiteral("categoryKey")));
   AMenu.SetServiceKey(ARow.Str(QStringLiteral("serviceKey")));
   AMenu.SetParentKey(ARow.Str(QStringLiteral("parentKey")));
-  AMenu.SetVisible(Bool(ARow, QStringLiteral("visible")));
-  AMenu.SetSortIndex(Int(ARow, QStringLiteral("sortIndex")));
-  AMenu.SetKind(static_cast<TMenuKind>(Int(ARow, QStringLiteral("kind"))));
-  AMenu.SetMenuType(static_cast<TMenuType>(Int(ARow, QStringLiteral("menuType"))));
+  AMenu.SetVisible(ARow.Bool(QStringLiteral("visible")));
+  AMenu.SetSortIndex(ARow.Int(QStringLiteral("sortIndex")));
+  AMenu.SetKind(static_cast<TMenuKind>(ARow.Int(QStringLiteral("kind"))));
+  AMenu.SetMenuType(static_cast<TMenuType>(ARow.Int(QStringLiteral("menuType"))));
   AMenu.SetPrice(ReadPrice(ARow));
   AMenu.SetCost(ReadCost(ARow));
   // The usages decide the visibility, whatever the row's visible column says.
   TMenuUsages usages;
-  IntToMenuUsages(Int(ARow, QStringLiteral("usages")), usages);
+  IntToMenuUsages(ARow.Int(QStringLiteral("usages")), usages);
   AMenu.SetUsages(usages);
   AMenu.SetBarcode(ARow.Str(QStringLiteral("barcode")));
   AMenu.SetMemo(ARow.Str(QStringLiteral("memo")));
-  AMenu.SetAggregates(Int(ARow, QStringLiteral("aggregates")));
-  AMenu.SetInherits(PropsOf(Int(ARow, QStringLiteral("inherits"))));
-  AMenu.SetMinutes(Int(ARow, QStringLiteral("minutes")));
-  AMenu.SetCostType(static_cast<TMenuCostType>(Int(ARow, QStringLiteral("costType"))));
-  AMenu.SetWarningCount(Int(ARow, QStringLiteral("warningCount")));
+  AMenu.SetAggregates(ARow.Int(QStringLiteral("aggregates")));
+  AMenu.SetInherits(PropsOf(ARow.Int(QStringLiteral("inherits"))));
+  AMenu.SetMinutes(ARow.Int(QStringLiteral("minutes")));
+  AMenu.SetCostType(static_cast<TMenuCostType>(ARow.Int(QStringLiteral("costType"))));
+  AMenu.SetWarningCount(ARow.Int(QStringLiteral("warningCount")));
   AMenu.SetSupplierKey(ARow.Str(QStringLiteral("supplierKey")));
   AMenu.SetMakerKey(ARow.Str(QStringLiteral("makerKey")));
   AMenu.SetRankKey(ARow.Str(QStringLiteral("rankKey")));
-  AMenu.SetManageStock(Bool(ARow, QStringLiteral("manageStock")));
-  AMenu.SetTaxType(static_cast<TTaxType>(Int(ARow, QStringLiteral("taxType"))));
+  AMenu.SetManageStock(ARow.Bool(QStringLiteral("manageStock")));
+  AMenu.SetTaxType(static_cast<TTaxType>(ARow.Int(QStringLiteral("taxType"))));
   AMenu.SetTaxRate(
       ReadTaxRate(AMenu.TaxType(), ARow.Float(QStringLiteral("taxRate")), AMenu.Price()));
-  AMenu.SetNeedPayment(Bool(ARow, QStringLiteral("needPayment")));
-  AMenu.SetPrintable(Bool(ARow, QStringLiteral("printable")));
-  AMenu.SetIncludeScore(Bool(ARow, QStringLiteral("includeScore")));
-  AMenu.SetIncludePoint(Bool(ARow, QStringLiteral("includePoint")));
-  AMenu.SetQuantityKind(static_cast<TQuantityKind>(Int(ARow, QStringLiteral("quantityKind"))));
-  AMenu.SetManageKind(static_cast<TStockManageKind>(Int(ARow, QStringLiteral("manageKind"))));
-  AMenu.SetQuantity(Int(ARow, QStringLiteral("quantity")));
-  AMenu.SetConsumption(Int(ARow, QStringLiteral("consumption")));
-  AMenu.SetExpire(Int(ARow, QStringLiteral("expire")));
+  AMenu.SetNeedPayment(ARow.Bool(QStringLiteral("needPayment")));
+  AMenu.SetPrintable(ARow.Bool(QStringLiteral("printable")));
+  AMenu.SetIncludeScore(ARow.Bool(QStringLiteral("includeScore")));
+  AMenu.SetIncludePoint(ARow.Bool(QStringLiteral("includePoint")));
+  AMenu.SetQuantityKind(static_cast<TQuantityKind>(ARow.Int(QStringLiteral("quantityKind"))));
+  AMenu.SetManageKind(static_cast<TStockManageKind>(ARow.Int(QStringLiteral("manageKind"))));
+  AMenu.SetQuantity(ARow.Int(QStringLiteral("quantity")));
+  AMenu.SetConsumption(ARow.Int(QStringLiteral("consumption")));
+  AMenu.SetExpire(ARow.Int(QStringLiteral("expire")));
   TMenuOptions options;
-  IntToMenuOptions(Int(ARow, QStringLiteral("options")), options);
+  IntToMenuOptions(ARow.Int(QStringLiteral("options")), options);
   AMenu.SetOptions(options);
   // Only the statements that join the category give its columns; an outer join without a
   // category row gives NULL, which reads as no aggregates and no work keys.

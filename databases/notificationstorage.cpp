@@ -3,6 +3,7 @@
 #include "databases/accounts.h"
 #include "databases/commondatabase.h"
 #include "databases/fieldvalues.h"
+#include "databases/storagerows.h"
 #include "lib/errors.h"
 #include "lib/sqltext.h"
 
@@ -93,8 +94,8 @@ TNotificationStatus TCommonDatabase::UpdateNotificationStatus(int AID,
 }
 
 int TCommonDatabase::ReadUnreadNotifications(TDateTime& ABound, TObjectList<TNotification>& AList) {
-  const TDateTime serverNow = FieldDateTime(Select(QStringLiteral("SELECT NOW() AS serverNow")), 0,
-                                            QStringLiteral("serverNow"));
+  const TDateTime serverNow = TRowReader(Select(QStringLiteral("SELECT NOW() AS serverNow")))
+                                  .Time(QStringLiteral("serverNow"));
   const TQueryResult rows =
       Select(QStringLiteral("SELECT * FROM notification WHERE companyID=:COMPANYID AND "
                             "(shopKey=:SHOPKEY OR targetKey=:SHOPKEY) AND whenTime>=:SINCE AND "
@@ -103,9 +104,10 @@ int TCommonDatabase::ReadUnreadNotifications(TDateTime& ABound, TObjectList<TNot
               {QStringLiteral("SHOPKEY"), FAccount->ShopKey()},
               {QStringLiteral("SINCE"), SqlDateTime(ABound)},
               {QStringLiteral("READ"), static_cast<int>(nsRead)}});
-  const int idColumn = rows.FieldIndex(QStringLiteral("notificationID"));
+  TRowReader reader(rows);
   for (int row = 0; row < rows.RecordCount(); ++row) {
-    const int id = static_cast<int>(FieldInt(rows, row, idColumn));
+    reader.SetRow(row);
+    const int id = reader.Int(QStringLiteral("notificationID"));
     TNotification* notice = nullptr;
     for (int i = 0; i < AList.Count() && !notice; ++i)
       if (AList[i]->ID() == id) notice = AList[i];
@@ -115,19 +117,18 @@ int TCommonDatabase::ReadUnreadNotifications(TDateTime& ABound, TObjectList<TNot
       notice->SetID(id);
       AList.Add(std::move(fresh));
     }
-    notice->SetCode(static_cast<int>(FieldInt(rows, row, QStringLiteral("code"))));
-    notice->SetStatus(
-        static_cast<TNotificationStatus>(FieldInt(rows, row, QStringLiteral("status"))));
-    notice->SetKind(static_cast<TNotificationKind>(FieldInt(rows, row, QStringLiteral("kind"))));
-    notice->SetMessage(FieldStr(rows, row, QStringLiteral("message")));
-    notice->SetCommand(FieldStr(rows, row, QStringLiteral("command")));
-    notice->SetImportance(static_cast<int>(FieldInt(rows, row, QStringLiteral("importance"))));
-    notice->SetWhen(FieldDateTime(rows, row, QStringLiteral("whenTime")));
-    notice->SetReferenceKey(FieldStr(rows, row, QStringLiteral("referenceKey")));
-    notice->SetTargetKey(FieldStr(rows, row, QStringLiteral("targetKey")));
-    notice->SetRegisterTime(FieldDateTime(rows, row, QStringLiteral("registerTime")));
-    notice->SetUpdateTime(FieldDateTime(rows, row, QStringLiteral("updateTime")));
-    notice->SetUpdateKey(FieldStr(rows, row, QStringLiteral("updateKey")));
+    notice->SetCode(reader.Int(QStringLiteral("code")));
+    notice->SetStatus(static_cast<TNotificationStatus>(reader.Int(QStringLiteral("status"))));
+    notice->SetKind(static_cast<TNotificationKind>(reader.Int(QStringLiteral("kind"))));
+    notice->SetMessage(reader.Str(QStringLiteral("message")));
+    notice->SetCommand(reader.Str(QStringLiteral("command")));
+    notice->SetImportance(reader.Int(QStringLiteral("importance")));
+    notice->SetWhen(reader.Time(QStringLiteral("whenTime")));
+    notice->SetReferenceKey(reader.Str(QStringLiteral("referenceKey")));
+    notice->SetTargetKey(reader.Str(QStringLiteral("targetKey")));
+    notice->SetRegisterTime(reader.Time(QStringLiteral("registerTime")));
+    notice->SetUpdateTime(reader.Time(QStringLiteral("updateTime")));
+    notice->SetUpdateKey(reader.Str(QStringLiteral("updateKey")));
   }
   ABound = serverNow;
   return rows.RecordCount();

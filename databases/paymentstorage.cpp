@@ -3,7 +3,7 @@
 
 #include "databases/accounts.h"
 #include "databases/customerdatabase.h"
-#include "databases/fieldvalues.h"
+#include "databases/storagerows.h"
 #include "databases/transactionscope.h"
 #include "lib/cashitems.h"
 #include "lib/clock.h"
@@ -14,29 +14,28 @@ namespace pelok {
 
 namespace {
 
-void ReadPaymentRow(const TQueryResult& ARows, int ARow, TPayment& APayment) {
-  APayment.SetID(static_cast<qint32>(FieldInt(ARows, ARow, QStringLiteral("paymentID"))));
-  APayment.SetShopKey(FieldStr(ARows, ARow, QStringLiteral("shopKey")));
-  APayment.SetKey(FieldStr(ARows, ARow, QStringLiteral("paymentKey")));
-  APayment.SetPaymentType(
-      static_cast<TPaymentType>(FieldInt(ARows, ARow, QStringLiteral("paymentType"))));
-  APayment.SetStatus(static_cast<TPaymentStatus>(FieldInt(ARows, ARow, QStringLiteral("status"))));
-  APayment.SetCompleted(FieldBool(ARows, ARow, QStringLiteral("completed")));
-  APayment.SetPrice(static_cast<qint32>(FieldInt(ARows, ARow, QStringLiteral("price"))));
-  APayment.SetBalance(static_cast<qint32>(FieldInt(ARows, ARow, QStringLiteral("balance"))));
-  APayment.SetDate(FieldDateTime(ARows, ARow, QStringLiteral("date")));
-  APayment.SetPaidDate(FieldDateTime(ARows, ARow, QStringLiteral("paidDate")));
-  APayment.SetCategoryKey(FieldStr(ARows, ARow, QStringLiteral("categoryKey")));
-  APayment.SetReferenceType(FieldStr(ARows, ARow, QStringLiteral("referenceType")));
-  APayment.SetReferenceKey(FieldStr(ARows, ARow, QStringLiteral("referenceKey")));
-  APayment.SetMemo(FieldStr(ARows, ARow, QStringLiteral("memo")));
-  ReadRowStamps(ARows, ARow, APayment);
+void ReadPaymentRow(const TRowReader& reader, TPayment& APayment) {
+  APayment.SetID(reader.Int(QStringLiteral("paymentID")));
+  APayment.SetShopKey(reader.Str(QStringLiteral("shopKey")));
+  APayment.SetKey(reader.Str(QStringLiteral("paymentKey")));
+  APayment.SetPaymentType(static_cast<TPaymentType>(reader.Int(QStringLiteral("paymentType"))));
+  APayment.SetStatus(static_cast<TPaymentStatus>(reader.Int(QStringLiteral("status"))));
+  APayment.SetCompleted(reader.Bool(QStringLiteral("completed")));
+  APayment.SetPrice(reader.Int(QStringLiteral("price")));
+  APayment.SetBalance(reader.Int(QStringLiteral("balance")));
+  APayment.SetDate(reader.Time(QStringLiteral("date")));
+  APayment.SetPaidDate(reader.Time(QStringLiteral("paidDate")));
+  APayment.SetCategoryKey(reader.Str(QStringLiteral("categoryKey")));
+  APayment.SetReferenceType(reader.Str(QStringLiteral("referenceType")));
+  APayment.SetReferenceKey(reader.Str(QStringLiteral("referenceKey")));
+  APayment.SetMemo(reader.Str(QStringLiteral("memo")));
+  reader.ReadStamps(APayment);
 }
 
 std::unique_ptr<TPayment> FirstPayment(const TQueryResult& ARows) {
   if (ARows.RecordCount() == 0) return nullptr;
   auto payment = std::make_unique<TPayment>();
-  ReadPaymentRow(ARows, 0, *payment);
+  ReadPaymentRow(TRowReader(ARows), *payment);
   return payment;
 }
 
@@ -84,15 +83,16 @@ int TCustomerDatabase::LoadCustomerShopParams(TCustomer& ACustomer) {
       QStringLiteral("SELECT * FROM customer_shop WHERE customerKey=:KEY AND deleted=0 ORDER BY "
                      "shopKey"),
       {{QStringLiteral("KEY"), ACustomer.Key()}});
+  TRowReader reader(rows);
   for (int row = 0; row < rows.RecordCount(); ++row) {
+    reader.SetRow(row);
     auto entry = std::make_unique<TCustomerShopParam>();
-    entry->SetKey(FieldStr(rows, row, QStringLiteral("shopKey")));
-    entry->SetPrefix(FieldStr(rows, row, QStringLiteral("prefix")));
-    entry->SetCode(FieldStr(rows, row, QStringLiteral("code")));
-    entry->SetCustomerType(
-        static_cast<TCustomerType>(FieldInt(rows, row, QStringLiteral("customerType"))));
-    entry->SetMainStaffKey(FieldStr(rows, row, QStringLiteral("mainStaffKey")));
-    ReadRowStamps(rows, row, *entry);
+    entry->SetKey(reader.Str(QStringLiteral("shopKey")));
+    entry->SetPrefix(reader.Str(QStringLiteral("prefix")));
+    entry->SetCode(reader.Str(QStringLiteral("code")));
+    entry->SetCustomerType(static_cast<TCustomerType>(reader.Int(QStringLiteral("customerType"))));
+    entry->SetMainStaffKey(reader.Str(QStringLiteral("mainStaffKey")));
+    reader.ReadStamps(*entry);
     ACustomer.Shops().Add(entry.release());
   }
   return ACustomer.Shops().Count();
@@ -131,7 +131,7 @@ int TCustomerDatabase::LoadCustomerMemo(const TCustomer& ACustomer, TStringList&
     return 0;
   }
   try {
-    AMemo.SetText(FieldStr(rows, 0, QStringLiteral("data")));
+    AMemo.SetText(TRowReader(rows).Str(QStringLiteral("data")));
   } catch (const Exception&) {
     return -1;
   }
@@ -202,9 +202,11 @@ int TCustomerDatabase::LoadCustomerPayments(const QString& ACustomerKey, TPaymen
              {{QStringLiteral("KEY"), ACustomerKey},
               {QStringLiteral("TYPE"), static_cast<int>(AType)},
               {QStringLiteral("DATE"), SqlDate(AMaxDate)}});
+  TRowReader reader(rows);
   for (int row = 0; row < rows.RecordCount(); ++row) {
+    reader.SetRow(row);
     auto payment = std::make_unique<TPayment>();
-    ReadPaymentRow(rows, row, *payment);
+    ReadPaymentRow(reader, *payment);
     APayments.Add(payment.release());
   }
   return 0;
@@ -257,9 +259,11 @@ int TCustomerDatabase::ApplyPaymentCompleted(const QString& ACustomerKey, TDateT
          {QStringLiteral("END"), SqlDate(AEndDate)}});
     QStringList keys;
     total = 0;
+    TRowReader reader(open);
     for (int row = 0; row < open.RecordCount(); ++row) {
-      total += FieldInt(open, row, QStringLiteral("price"));
-      keys << sql_param(FieldStr(open, row, QStringLiteral("paymentKey")));
+      reader.SetRow(row);
+      total += reader.Int64(QStringLiteral("price"));
+      keys << sql_param(reader.Str(QStringLiteral("paymentKey")));
     }
     if (total <= 0) return;
     AScope.ExecCommitting(QStringLiteral("UPDATE customer_payment SET completed=1, paidDate=") +
@@ -272,20 +276,21 @@ int TCustomerDatabase::ApplyPaymentCompleted(const QString& ACustomerKey, TDateT
 }
 
 int TCustomerDatabase::GetStockPayment(const QString& ACustomerKey, TDateTime AMaxDate) {
-  return static_cast<int>(FieldInt(
-      Select(QStringLiteral("SELECT SUM(price) AS total FROM customer_payment \r\nWHERE "
-                            "customerKey=:KEY AND paymentType=4 AND date<=:DATE AND completed=0 "
-                            "AND deleted=0"),
-             {{QStringLiteral("KEY"), ACustomerKey}, {QStringLiteral("DATE"), SqlDate(AMaxDate)}}),
-      0, QStringLiteral("total")));
+  return TRowReader(Select(QStringLiteral(
+                               "SELECT SUM(price) AS total FROM customer_payment \r\nWHERE "
+                               "customerKey=:KEY AND paymentType=4 AND date<=:DATE AND completed=0 "
+                               "AND deleted=0"),
+                           {{QStringLiteral("KEY"), ACustomerKey},
+                            {QStringLiteral("DATE"), SqlDate(AMaxDate)}}))
+      .Int(QStringLiteral("total"));
 }
 
 int TCustomerDatabase::GetUnPaid(const QString& ACustomerKey) {
-  return static_cast<int>(FieldInt(
-      Select(QStringLiteral("SELECT SUM(price) AS total FROM customer_payment \r\nWHERE "
-                            "customerKey=:KEY AND paymentType=5 AND completed=0 AND deleted=0"),
-             {{QStringLiteral("KEY"), ACustomerKey}}),
-      0, QStringLiteral("total")));
+  return TRowReader(Select(QStringLiteral(
+                               "SELECT SUM(price) AS total FROM customer_payment \r\nWHERE "
+                               "customerKey=:KEY AND paymentType=5 AND completed=0 AND deleted=0"),
+                           {{QStringLiteral("KEY"), ACustomerKey}}))
+      .Int(QStringLiteral("total"));
 }
 
 }  // namespace pelok

@@ -2,8 +2,8 @@
 // numbered per customer; only the rows of the latest confirmed visit stay enabled.
 
 #include "databases/accounts.h"
-#include "databases/fieldvalues.h"
 #include "databases/slipdatabase.h"
+#include "databases/storagerows.h"
 #include "lib/customers.h"
 #include "lib/points.h"
 #include "lib/slips.h"
@@ -89,13 +89,14 @@ bool TSlipDatabase::LoadCustomerPoint(const QString& ASlipKey, TPointHistory& AP
       Select(QStringLiteral("SELECT * FROM customer_point WHERE slipKey=:KEY AND deleted=0"),
              {{QStringLiteral("KEY"), ASlipKey}});
   if (rows.RecordCount() == 0) return false;
-  APoint.SetID(static_cast<int>(FieldInt(rows, 0, QStringLiteral("pointID"))));
-  APoint.SetKey(FieldStr(rows, 0, QStringLiteral("pointKey")));
-  APoint.SetBeforePoint(static_cast<int>(FieldInt(rows, 0, QStringLiteral("beforePoint"))));
-  APoint.SetUsePoint(static_cast<int>(FieldInt(rows, 0, QStringLiteral("usePoint"))));
-  APoint.SetGetPoint(static_cast<int>(FieldInt(rows, 0, QStringLiteral("getPoint"))));
-  APoint.SetAfterPoint(static_cast<int>(FieldInt(rows, 0, QStringLiteral("afterPoint"))));
-  APoint.SetExpire(FieldDateTime(rows, 0, QStringLiteral("expire")));
+  const TRowReader reader(rows);
+  APoint.SetID(reader.Int(QStringLiteral("pointID")));
+  APoint.SetKey(reader.Str(QStringLiteral("pointKey")));
+  APoint.SetBeforePoint(reader.Int(QStringLiteral("beforePoint")));
+  APoint.SetUsePoint(reader.Int(QStringLiteral("usePoint")));
+  APoint.SetGetPoint(reader.Int(QStringLiteral("getPoint")));
+  APoint.SetAfterPoint(reader.Int(QStringLiteral("afterPoint")));
+  APoint.SetExpire(reader.Time(QStringLiteral("expire")));
   return true;
 }
 

@@ -3,12 +3,15 @@
 // and are converted when they are read; the column names are made once per result.
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <memory>
 #include <vector>
+
+#include "lib/datetime.h"
 
 namespace pelok {
 
@@ -31,6 +34,9 @@ struct TResultColumns {
   QList<bool> Unsigned;
   // Values held as the 8 bytes of a double rather than as text (bound reads).
   QList<bool> BinaryDouble;
+  // The index of each name as the result spells it (of the last column where names
+  // repeat): made once with the columns, so readers of every result share it.
+  QHash<QString, int> Index;
   void Add(const QString& AName, TFieldKind AKind, bool AUnsigned, bool ABinaryDouble);
 };
 
@@ -43,6 +49,8 @@ class TQueryResult {
   bool IsEmpty() const { return FCells.empty(); }
   int FieldCount() const { return static_cast<int>(FColumns->Names.size()); }
   const QStringList& Fields() const { return FColumns->Names; }
+  // Each column name's index as the result spells it.
+  const QHash<QString, int>& FieldIndexes() const { return FColumns->Index; }
   TFieldKind Kind(int AColumn) const { return FColumns->Kinds.value(AColumn, fkText); }
   // The column's index, -1 when the result has none of that name (compared ignoring case).
   int FieldIndex(const QString& AName) const;
@@ -55,12 +63,21 @@ class TQueryResult {
   bool IsNull(int ARow, int AColumn) const;
   QVariantList Row(int ARow) const;
 
-  // The same values as Value() converted with toString(), toLongLong() and toDouble(),
-  // read straight from the cell's bytes: result loops read thousands of cells, and a
-  // QVariant per cell costs more than the conversion itself.
+  // The values read straight from the cell's bytes: result loops read thousands of cells,
+  // and a QVariant per cell costs more than the conversion itself. Text() and Double() are
+  // Value() converted with toString() and toDouble().
   QString Text(int ARow, int AColumn) const;
-  qint64 Int64(int ARow, int AColumn) const;
   double Double(int ARow, int AColumn) const;
+  // A cell read as an integer, one rule for every column kind: NULL, an empty text and a
+  // cell outside the result read 0; a number that is no integer (an AVG() of "12.5000", a
+  // DOUBLE) is rounded to the nearest integer, an exact half to the even one, as money
+  // rounds ("-2.5000" gives -2); a value the type cannot hold (5,000,000,000 read as int)
+  // and a text that is no number are refused with EConvertError, never wrapped or read 0.
+  qint64 Int64(int ARow, int AColumn) const;
+  int Int(int ARow, int AColumn) const;
+  // A date or date-time cell (the server's "yyyy-MM-dd[ HH:mm:ss[.ffffff]]", or a text in
+  // the program's own date form) as a date-time; 0 for NULL and for a value that is none.
+  TDateTime DateTime(int ARow, int AColumn) const;
   // The bytes of a text, decimal, date or time cell as the server sent them; false for
   // NULL, a cell outside the result and the other kinds.
   bool TextBytes(int ARow, int AColumn, const char*& AData, qsizetype& ALength) const;
@@ -77,8 +94,12 @@ class TQueryResult {
   const TCell* Cell(int ARow, int AColumn) const;
 
   std::shared_ptr<const TResultColumns> FColumns;
+  // The cells' bytes, filled up to FUsed while the result is built.
   QByteArray FData;
+  qsizetype FUsed = 0;
   std::vector<TCell> FCells;
+  // The cells Reserve announced.
+  qsizetype FExpectedCells = 0;
 };
 
 }  // namespace pelok

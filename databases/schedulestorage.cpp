@@ -3,7 +3,7 @@
 #include "databases/accounts.h"
 #include "databases/commondatabase.h"
 #include "databases/databasecreation.h"
-#include "databases/fieldvalues.h"
+#include "databases/storagerows.h"
 #include "databases/transactionscope.h"
 #include "lib/errors.h"
 #include "lib/formats.h"
@@ -23,45 +23,42 @@ int DateNumber(TDateTime ADate) {
   return YearOf(ADate) * 10000 + MonthOf(ADate) * 100 + DayOf(ADate);
 }
 
-void ReadLegacySchedule(const TQueryResult& ARows, int ARow, TLegacySchedule& ASchedule) {
-  const TDateTime date = FieldDateTime(ARows, ARow, QStringLiteral("date"));
+void ReadLegacySchedule(const TRowReader& reader, TLegacySchedule& ASchedule) {
+  const TDateTime date = reader.Time(QStringLiteral("date"));
   ASchedule.SetID(DateNumber(date));
-  ASchedule.SetSourceKey(FieldStr(ARows, ARow, QStringLiteral("sourceKey")));
+  ASchedule.SetSourceKey(reader.Str(QStringLiteral("sourceKey")));
   ASchedule.SetDate(date);
-  ASchedule.SetIsHalf(FieldBool(ARows, ARow, QStringLiteral("isHalf")));
-  ASchedule.SetShift(static_cast<TTimeCardShift>(FieldInt(ARows, ARow, QStringLiteral("shift"))));
-  ASchedule.SetShiftDetailKey(FieldStr(ARows, ARow, QStringLiteral("shiftDetailKey")));
-  ASchedule.SetSubShift(
-      static_cast<TTimeCardShift>(FieldInt(ARows, ARow, QStringLiteral("subShift"))));
-  ASchedule.SetSubShiftDetailKey(FieldStr(ARows, ARow, QStringLiteral("subShiftDetailKey")));
-  ASchedule.SetLimitTime(
-      THMTime(static_cast<int>(FieldInt(ARows, ARow, QStringLiteral("limitTime")))));
-  ASchedule.SetUntilTime(
-      THMTime(static_cast<int>(FieldInt(ARows, ARow, QStringLiteral("untilTime")))));
-  ASchedule.SetName(FieldStr(ARows, ARow, QStringLiteral("name")));
-  ASchedule.SetMemo(FieldStr(ARows, ARow, QStringLiteral("memo")));
-  ReadRowStamps(ARows, ARow, ASchedule);
+  ASchedule.SetIsHalf(reader.Bool(QStringLiteral("isHalf")));
+  ASchedule.SetShift(static_cast<TTimeCardShift>(reader.Int(QStringLiteral("shift"))));
+  ASchedule.SetShiftDetailKey(reader.Str(QStringLiteral("shiftDetailKey")));
+  ASchedule.SetSubShift(static_cast<TTimeCardShift>(reader.Int(QStringLiteral("subShift"))));
+  ASchedule.SetSubShiftDetailKey(reader.Str(QStringLiteral("subShiftDetailKey")));
+  ASchedule.SetLimitTime(THMTime(reader.Int(QStringLiteral("limitTime"))));
+  ASchedule.SetUntilTime(THMTime(reader.Int(QStringLiteral("untilTime"))));
+  ASchedule.SetName(reader.Str(QStringLiteral("name")));
+  ASchedule.SetMemo(reader.Str(QStringLiteral("memo")));
+  reader.ReadStamps(ASchedule);
 }
 
 // One range row into the item; the row of range 0 also carries the item's fields.
-void ReadScheduleRow(const TQueryResult& ARows, int ARow, TScheduleItem& AItem) {
-  if (FieldInt(ARows, ARow, QStringLiteral("rangeID")) == 0) {
-    AItem.SetShopKey(FieldStr(ARows, ARow, QStringLiteral("shopKey")));
-    AItem.SetSourceKey(FieldStr(ARows, ARow, QStringLiteral("sourceKey")));
-    AItem.SetDataType(FieldStr(ARows, ARow, QStringLiteral("dataType")));
-    AItem.SetDate(FieldDateTime(ARows, ARow, QStringLiteral("date")));
-    AItem.SetShiftDetailKey(FieldStr(ARows, ARow, QStringLiteral("shiftDetailKey")));
-    AItem.SetMemo(FieldStr(ARows, ARow, QStringLiteral("memo")));
-    AItem.SetUpdateKey(FieldStr(ARows, ARow, QStringLiteral("updateKey")));
-    AItem.SetRegisterTime(FieldDateTime(ARows, ARow, QStringLiteral("registerTime")));
-    AItem.SetUpdateTime(FieldDateTime(ARows, ARow, QStringLiteral("updateTime")));
+void ReadScheduleRow(const TRowReader& reader, TScheduleItem& AItem) {
+  if (reader.Int64(QStringLiteral("rangeID")) == 0) {
+    AItem.SetShopKey(reader.Str(QStringLiteral("shopKey")));
+    AItem.SetSourceKey(reader.Str(QStringLiteral("sourceKey")));
+    AItem.SetDataType(reader.Str(QStringLiteral("dataType")));
+    AItem.SetDate(reader.Time(QStringLiteral("date")));
+    AItem.SetShiftDetailKey(reader.Str(QStringLiteral("shiftDetailKey")));
+    AItem.SetMemo(reader.Str(QStringLiteral("memo")));
+    AItem.SetUpdateKey(reader.Str(QStringLiteral("updateKey")));
+    AItem.SetRegisterTime(reader.Time(QStringLiteral("registerTime")));
+    AItem.SetUpdateTime(reader.Time(QStringLiteral("updateTime")));
   }
   auto minuteOf = [](TDateTime AValue) {
     return DateOf(AValue) + EncodeTime(HourOf(AValue), MinuteOf(AValue), 0, 0);
   };
-  TDateTimeRange range(minuteOf(FieldDateTime(ARows, ARow, QStringLiteral("startTime"))),
-                       minuteOf(FieldDateTime(ARows, ARow, QStringLiteral("endTime"))));
-  range.SetValue(static_cast<int>(FieldInt(ARows, ARow, QStringLiteral("value"))));
+  TDateTimeRange range(minuteOf(reader.Time(QStringLiteral("startTime"))),
+                       minuteOf(reader.Time(QStringLiteral("endTime"))));
+  range.SetValue(reader.Int(QStringLiteral("value")));
   AItem.Ranges().push_back(range);
 }
 
@@ -69,12 +66,17 @@ void ReadScheduleRow(const TQueryResult& ARows, int ARow, TScheduleItem& AItem) 
 int ReadScheduleGroups(const TQueryResult& ARows, const QString& AGroupColumn,
                        TObjectList<TScheduleItem>& ASchedules) {
   TScheduleItem* current = nullptr;
+  TRowReader reader(ARows);
+  QString group;
   for (int row = 0; row < ARows.RecordCount(); ++row) {
-    if (!current || FieldStr(ARows, row, AGroupColumn) != FieldStr(ARows, row - 1, AGroupColumn)) {
+    reader.SetRow(row);
+    const QString rowGroup = reader.Str(AGroupColumn);
+    if (!current || rowGroup != group) {
       current = new TScheduleItem();
       ASchedules.Add(current);
     }
-    ReadScheduleRow(ARows, row, *current);
+    group = rowGroup;
+    ReadScheduleRow(reader, *current);
   }
   return ARows.RecordCount();
 }
@@ -128,7 +130,7 @@ std::unique_ptr<TLegacySchedule> TCommonDatabase::LoadSchedule(const QString& AS
              {{QStringLiteral("SOURCE"), ASourceKey}, {QStringLiteral("DATE"), SqlDate(ADate)}});
   if (rows.RecordCount() == 0) return nullptr;
   auto schedule = std::make_unique<TLegacySchedule>();
-  ReadLegacySchedule(rows, 0, *schedule);
+  ReadLegacySchedule(TRowReader(rows), *schedule);
   return schedule;
 }
 
@@ -150,9 +152,11 @@ int TCommonDatabase::LoadSchedules(TDate AStartDate, TDate AEndDate,
       QStringLiteral("SELECT * FROM schedule_legacy WHERE date BETWEEN :START AND :END AND "
                      "deleted=0 ORDER BY date,sourceKey"),
       {{QStringLiteral("START"), SqlDate(AStartDate)}, {QStringLiteral("END"), SqlDate(AEndDate)}});
+  TRowReader reader(rows);
   for (int row = 0; row < rows.RecordCount(); ++row) {
+    reader.SetRow(row);
     auto schedule = std::make_unique<TLegacySchedule>();
-    ReadLegacySchedule(rows, row, *schedule);
+    ReadLegacySchedule(reader, *schedule);
     AList.Add(schedule.release());
   }
   return AList.Count();
@@ -242,7 +246,11 @@ int TCommonDatabase::LoadSchedule(const QString& AShopKey, const QString& ASourc
               {QStringLiteral("SOURCE"), ASourceKey},
               {QStringLiteral("DATATYPE"), ADataType},
               {QStringLiteral("DATE"), SqlDate(ADate)}});
-  for (int row = 0; row < rows.RecordCount(); ++row) ReadScheduleRow(rows, row, ASchedule);
+  TRowReader reader(rows);
+  for (int row = 0; row < rows.RecordCount(); ++row) {
+    reader.SetRow(row);
+    ReadScheduleRow(reader, ASchedule);
+  }
   return rows.RecordCount();
 }
 
@@ -290,7 +298,7 @@ TDateTime TCommonDatabase::GetLatestHoliday(const QString& AShopKey, TDate ABase
       Select(QStringLiteral("SELECT MAX(date) AS latest FROM shop_daily WHERE shopKey=:SHOPKEY "
                             "AND date<:DATE AND deleted=0 AND dataType='OPENINFO' AND param1='0'"),
              {{QStringLiteral("SHOPKEY"), AShopKey}, {QStringLiteral("DATE"), SqlDate(ABaseDate)}});
-  return FieldDateTime(rows, 0, QStringLiteral("latest"));
+  return TRowReader(rows).Time(QStringLiteral("latest"));
 }
 
 TDateTime TCommonDatabase::GetLatestStaffHoliday(const QString& AStaffKey, TDate ABaseDate) {
@@ -304,14 +312,16 @@ TDateTime TCommonDatabase::GetLatestStaffHoliday(const QString& AStaffKey, TDate
        {QStringLiteral("LIMIT"), SqlDate(limit)},
        {QStringLiteral("BASE"), SqlDate(base)}});
   int row = 0;
+  TRowReader reader(rows);
+  auto dateAt = [&](int ARow) {
+    reader.SetRow(ARow);
+    return reader.Time(QStringLiteral("date"));
+  };
   for (TDate day = IncDay(base, -1); day > limit; day = IncDay(day, -1)) {
     // Cards after the day (the rows run backwards) are passed over.
-    while (row < rows.RecordCount() && FieldDateTime(rows, row, QStringLiteral("date")) > day)
-      ++row;
-    if (row >= rows.RecordCount() ||
-        !SameDate(FieldDateTime(rows, row, QStringLiteral("date")), day))
-      return day;
-    if (FieldInt(rows, row, QStringLiteral("shift")) == tcsHoliday) return day;
+    while (row < rows.RecordCount() && dateAt(row) > day) ++row;
+    if (row >= rows.RecordCount() || !SameDate(dateAt(row), day)) return day;
+    if (reader.Int64(QStringLiteral("shift")) == tcsHoliday) return day;
   }
   return limit;
 }
@@ -340,9 +350,12 @@ int TCommonDatabase::GetNationalHolidayList(TDate AStart, TDate AEnd, TStringLis
              {{QStringLiteral("KEY"), NationalHolidayCalendar},
               {QStringLiteral("START"), SqlDate(AStart)},
               {QStringLiteral("END"), SqlDate(AEnd)}});
-  for (int row = 0; row < rows.RecordCount(); ++row)
-    AList.Add(DateToStr(FieldDateTime(rows, row, QStringLiteral("date"))) + QStringLiteral("=") +
-              FieldStr(rows, row, QStringLiteral("name")));
+  TRowReader reader(rows);
+  for (int row = 0; row < rows.RecordCount(); ++row) {
+    reader.SetRow(row);
+    AList.Add(DateToStr(reader.Time(QStringLiteral("date"))) + QStringLiteral("=") +
+              reader.Str(QStringLiteral("name")));
+  }
   return AList.Count();
 }
 

@@ -3,7 +3,7 @@
 
 #include "databases/accounts.h"
 #include "databases/commondatabase.h"
-#include "databases/fieldvalues.h"
+#include "databases/storagerows.h"
 #include "databases/transactionscope.h"
 #include "lib/baselist.h"
 #include "lib/calendars.h"
@@ -89,11 +89,10 @@ struct TShopDayColumns {
 // the first row of their kind (AApplied remembers them).
 void ApplyShopDayRow(const TQueryResult& ARows, const TShopDayColumns& AColumns, int ARow,
                      TShopDailyData& AData, QStringList& AApplied, TBadNumber ABadCount) {
-  const QString type = FieldStr(ARows, ARow, AColumns.DataType);
-  const QString value = FieldStr(ARows, ARow, AColumns.Value);
+  const QString type = ARows.Text(ARow, AColumns.DataType);
+  const QString value = ARows.Text(ARow, AColumns.Value);
   if (type == QLatin1String("STAFFCOUNT")) {
-    AData.StaffCounts().insert(FieldStr(ARows, ARow, AColumns.SubType),
-                               StoredFloat(value, ABadCount));
+    AData.StaffCounts().insert(ARows.Text(ARow, AColumns.SubType), StoredFloat(value, ABadCount));
     return;
   }
   if (AApplied.contains(type)) return;
@@ -104,9 +103,9 @@ void ApplyShopDayRow(const TQueryResult& ARows, const TShopDayColumns& AColumns,
     double rate = 0;
     if (TryStrToFloat(value, rate)) AData.SetSalesRate(rate);
   } else if (type == QLatin1String("OPENINFO")) {
-    AData.SetActive(StoredInt(FieldStr(ARows, ARow, AColumns.Param1)) != 0);
-    AData.SetOpenTime(THMTime(StoredInt(FieldStr(ARows, ARow, AColumns.Param2))));
-    AData.SetCloseTime(THMTime(StoredInt(FieldStr(ARows, ARow, AColumns.Param3))));
+    AData.SetActive(StoredInt(ARows.Text(ARow, AColumns.Param1)) != 0);
+    AData.SetOpenTime(THMTime(StoredInt(ARows.Text(ARow, AColumns.Param2))));
+    AData.SetCloseTime(THMTime(StoredInt(ARows.Text(ARow, AColumns.Param3))));
   } else if (type == QLatin1String("STAFFCOUNTTYPE")) {
     const int kind = StoredInt(value);
     if (kind >= 0 && kind < StaffCountTypeCount)
@@ -117,9 +116,10 @@ void ApplyShopDayRow(const TQueryResult& ARows, const TShopDayColumns& AColumns,
 }
 
 void ReadShopDayStamps(const TQueryResult& ARows, int ARow, TShopDailyData& AData) {
-  AData.SetRegisterTime(FieldDateTime(ARows, ARow, QStringLiteral("registerTime")));
-  AData.SetUpdateTime(FieldDateTime(ARows, ARow, QStringLiteral("updateTime")));
-  AData.SetUpdateKey(FieldStr(ARows, ARow, QStringLiteral("updateKey")));
+  const TRowReader reader(ARows, ARow);
+  AData.SetRegisterTime(reader.Time(QStringLiteral("registerTime")));
+  AData.SetUpdateTime(reader.Time(QStringLiteral("updateTime")));
+  AData.SetUpdateKey(reader.Str(QStringLiteral("updateKey")));
   AData.SetIsDefault(false);
 }
 
@@ -189,15 +189,16 @@ std::unique_ptr<TShopDailyData> TCommonDatabase::LoadShopDailyData(int AShopID,
   const TQueryResult shopRow = Select(
       QStringLiteral("SELECT nationalHolidayAsWeek,dailyDefs FROM shop WHERE shopKey=:SHOPKEY"),
       shopParams);
+  const TRowReader reader(shopRow);
   TShopDailyType type = WeekdayType(ADate);
   QString holidayName;
-  if (FieldInt(shopRow, 0, QStringLiteral("nationalHolidayAsWeek")) == 0 &&
+  if (reader.Int64(QStringLiteral("nationalHolidayAsWeek")) == 0 &&
       IsNationalHoliday(ADate, holidayName)) {
     data->SetIsWeekend(true);
     type = sdtHoliday;
   }
   TShop shop;
-  shop.StringToDailyDefs(FieldStr(shopRow, 0, QStringLiteral("dailyDefs")));
+  shop.StringToDailyDefs(reader.Str(QStringLiteral("dailyDefs")));
 
   const TQueryResult rows =
       Select(QStringLiteral("SELECT * FROM shop_daily WHERE shopKey=:SHOPKEY AND date=:DATE AND "
@@ -251,11 +252,11 @@ int TCommonDatabase::LoadShopDailyDataList(const TShop& AShop, TDate AStartDate,
     data->SetMemo(ShopDailyTypeToStr(type));
     // The rows are ordered by date, and every row lies in the range.
     const QString dayText = SqlDate(day);
-    if (row < rows.RecordCount() && FieldStr(rows, row, columns.Date) == dayText) {
+    if (row < rows.RecordCount() && rows.Text(row, columns.Date) == dayText) {
       ReadShopDayStamps(rows, row, *data);
       ++stored;
       QStringList applied;
-      for (; row < rows.RecordCount() && FieldStr(rows, row, columns.Date) == dayText; ++row)
+      for (; row < rows.RecordCount() && rows.Text(row, columns.Date) == dayText; ++row)
         ApplyShopDayRow(rows, columns, row, *data, applied, bnZero);
       if (type == sdtHoliday) data->SetIsWeekend(true);
       FixOpeningTimes(AShop, type, *data);
@@ -280,17 +281,17 @@ int TCommonDatabase::LoadShopDailyDataList(TDate AStartDate, TDate AEndDate,
   QStringList applied;
   QString currentDate, currentShop;
   for (int row = 0; row < rows.RecordCount(); ++row) {
-    const QString dateText = FieldStr(rows, row, columns.Date);
-    const QString shopKey = FieldStr(rows, row, columns.ShopKey);
+    const QString dateText = rows.Text(row, columns.Date);
+    const QString shopKey = rows.Text(row, columns.ShopKey);
     if (debugLines)
       AddDebugLog(ShopDayDebugLevel,
                   FormatFloat(QStringLiteral("0000"), row) + QStringLiteral(":") +
-                      DateToStr(FieldDateTime(rows, row, columns.Date)) + QStringLiteral("[") +
-                      FieldStr(rows, row, columns.DataType) + QStringLiteral("]"),
+                      DateToStr(rows.DateTime(row, columns.Date)) + QStringLiteral("[") +
+                      rows.Text(row, columns.DataType) + QStringLiteral("]"),
                   99, QStringLiteral("LoadShopDailyDataList"));
     if (!current || dateText != currentDate || shopKey != currentShop) {
-      const TDateTime date = FieldDateTime(rows, row, columns.Date);
-      auto data = NewShopDay(static_cast<int>(FieldInt(rows, row, columns.ShopID)), shopKey, date);
+      const TDateTime date = rows.DateTime(row, columns.Date);
+      auto data = NewShopDay(rows.Int(row, columns.ShopID), shopKey, date);
       if (const TShop* shop = TBaseList<TShop>::Find(AShopList, shopKey))
         ApplyDefaultOpening(*shop, WeekdayType(date), *data, true);
       ReadShopDayStamps(rows, row, *data);
@@ -322,9 +323,8 @@ std::unique_ptr<TCalendar> TCommonDatabase::LoadShopDailyDataForCalendar(const Q
   for (int row = 0; row < rows.RecordCount(); ++row) {
     auto item = std::make_unique<TCalendarItem>();
     item->SetCalendarKey(calendar->Key());
-    item->SetDate(FieldDateTime(rows, row, columns.Date));
-    if (StoredInt(FieldStr(rows, row, columns.Param1)) == 0)
-      item->SetName(QStringLiteral("定休日"));
+    item->SetDate(rows.DateTime(row, columns.Date));
+    if (StoredInt(rows.Text(row, columns.Param1)) == 0) item->SetName(QStringLiteral("定休日"));
     calendar->Items().Add(item.release());
   }
   return calendar;

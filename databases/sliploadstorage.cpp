@@ -11,6 +11,7 @@
 #include "databases/slipdatabase.h"
 #include "databases/storagerows.h"
 #include "lib/customers.h"
+#include "lib/formats.h"
 #include "lib/linememos.h"
 #include "lib/masteritems.h"
 #include "lib/menumasters.h"
@@ -27,18 +28,55 @@ namespace {
 
 const QString SlipDetailWhere = QStringLiteral(" WHERE slipKey=:SLIPKEY AND deleted=0");
 
-TPrice Price3(const TRowReader& ARow, const QString& AHead) {
-  return TPrice(ARow.Int(AHead + QStringLiteral("WithoutTax")),
-                ARow.Int(AHead + QStringLiteral("Tax")),
-                ARow.Int(AHead + QStringLiteral("WithTax")));
+// The column names of an amount, made once: readers ask for them on every row, and the
+// same strings let the row reader find the column at its place in the sequence.
+struct TPriceColumns {
+  explicit TPriceColumns(const char* AHead)
+      : WithoutTax(QLatin1String(AHead) + QStringLiteral("WithoutTax")),
+        Tax(QLatin1String(AHead) + QStringLiteral("Tax")),
+        WithTax(QLatin1String(AHead) + QStringLiteral("WithTax")) {}
+  QString WithoutTax, Tax, WithTax;
+};
+
+const TPriceColumns PriceColumns("price"), TotalPriceColumns("totalPrice"), OffColumns("off"),
+    SalesColumns("sales"), CostColumns("cost"), ProfitColumns("profit"),
+    TechSalesColumns("techSales"), ItemSalesColumns("itemSales"), TotalSalesColumns("totalSales");
+
+TPrice Price3(const TRowReader& ARow, const TPriceColumns& AColumns) {
+  return TPrice(ARow.Int(AColumns.WithoutTax), ARow.Int(AColumns.Tax), ARow.Int(AColumns.WithTax));
 }
 
 // An amount stored without its tax column: the tax is the difference of the other two.
-TPrice Price2(const TRowReader& ARow, const QString& AHead) {
-  TPrice price(ARow.Int(AHead + QStringLiteral("WithoutTax")), 0,
-               ARow.Int(AHead + QStringLiteral("WithTax")));
+TPrice Price2(const TRowReader& ARow, const TPriceColumns& AColumns) {
+  TPrice price(ARow.Int(AColumns.WithoutTax), 0, ARow.Int(AColumns.WithTax));
   price.FixTax();
   return price;
+}
+
+// The summary's WarningCount as ReadSummaryInteger reads it, found without splitting the
+// whole summary into lines: it runs to kilobytes, and most slips have no warning. -1 when
+// the value holds an escape, so the summary is read the long way.
+int SummaryWarningCount(const QString& ASummary) {
+  static const QLatin1String name("WarningCount=");
+  const qsizetype n = ASummary.size();
+  for (qsizetype p = 0; p < n;) {
+    qsizetype end = p;
+    while (end < n && ASummary[end] != u'\r' && ASummary[end] != u'\n') ++end;
+    bool same = end - p >= name.size();
+    for (qsizetype i = 0; same && i < name.size(); ++i) {
+      char16_t c = ASummary[p + i].unicode();
+      if (c >= u'a' && c <= u'z') c = char16_t(c - u'a' + u'A');
+      char16_t expected = char16_t(name[i].unicode());
+      if (expected >= u'a' && expected <= u'z') expected = char16_t(expected - u'a' + u'A');
+      same = c == expected;
+    }
+    if (same) {
+      const QString value = ASummary.mid(p + name.size(), end - p - name.size());
+      return value.contains(u'\\') ? -1 : StrToIntDef(value, 0);
+    }
+    p = end + 1;
+  }
+  return 0;
 }
 
 // The value of the column of every row (of those AKeep takes), each once, for reading the
@@ -50,7 +88,7 @@ QStringList ColumnValues(const TQueryResult& ARows, const QString& AColumn,
   if (column < 0) return values;
   for (int i = 0; i < ARows.RecordCount(); ++i) {
     if (AKeep && !AKeep(ARows, i)) continue;
-    const QString value = FieldStr(ARows, i, column);
+    const QString value = ARows.Text(i, column);
     if (!value.isEmpty() && !values.contains(value)) values << value;
   }
   return values;
@@ -220,11 +258,13 @@ void TSlipDatabase::ReadSlip(const TRowReader& ARow, TSlip& ASlip, TSlipLoad& AL
   // The warnings: "WarningCount" lines, each from its text form (a missing one from the
   // empty text). A count beyond the summary's own lines is a damaged summary, not a
   // reason to make millions of lines.
+  ASlip.Warnings().Clear();
+  const QString summaryText = ARow.Str(QStringLiteral("summary"));
+  if (SummaryWarningCount(summaryText) == 0) return;
   TStringList summary;
-  summary.SetText(ARow.Str(QStringLiteral("summary")));
+  summary.SetText(summaryText);
   const int count =
       qMin(ReadSummaryInteger(summary, QStringLiteral("WarningCount")), summary.Count());
-  ASlip.Warnings().Clear();
   for (int i = 0; i < count; ++i) {
     auto line = std::make_unique<TLineMemo>();
     line->SetAsString(ReadSummaryValue(summary, QStringLiteral("Warnings[%1]").arg(i)));
@@ -297,13 +337,13 @@ int TSlipDatabase::ReadSlipItems(TSlip& ASlip, const TQueryResult& ARows, const 
     }
     item->SetTaxType(static_cast<TTaxType>(row.Int(QStringLiteral("taxType"))));
     item->SetTaxRate(row.Float(QStringLiteral("taxRate")));
-    item->SetPrice(Price3(row, QStringLiteral("price")));
+    item->SetPrice(Price3(row, PriceColumns));
     item->SetCount(row.Int(QStringLiteral("count")));
-    item->SetTotalPrice(Price3(row, QStringLiteral("totalPrice")));
-    item->SetOff(Price2(row, QStringLiteral("off")));
-    item->SetSales(Price3(row, QStringLiteral("sales")));
-    item->SetCost(Price2(row, QStringLiteral("cost")));
-    item->SetProfit(Price2(row, QStringLiteral("profit")));
+    item->SetTotalPrice(Price3(row, TotalPriceColumns));
+    item->SetOff(Price2(row, OffColumns));
+    item->SetSales(Price3(row, SalesColumns));
+    item->SetCost(Price2(row, CostColumns));
+    item->SetProfit(Price2(row, ProfitColumns));
     item->StaffKeys().SetCommaText(row.Str(QStringLiteral("staffKeys")));
     item->CheckNamed();
     item->SetParentKey(row.Str(QStringLiteral("parentKey")));
@@ -327,7 +367,7 @@ int TSlipDatabase::ReadSlipClaims(TSlip& ASlip, const TQueryResult& ARows, const
       claim->SetKey(key);
       claim->SetName(row.Str(QStringLiteral("name")));
     }
-    claim->SetPrice(Price3(row, QStringLiteral("price")));
+    claim->SetPrice(Price3(row, PriceColumns));
     claim->SetMenuKind(static_cast<TMenuKind>(row.Int(QStringLiteral("menuKind"))));
     claim->SetCount(row.Int(QStringLiteral("count")));
     claim->SetMenuKey(row.Str(QStringLiteral("menuKey")));
@@ -365,7 +405,7 @@ int TSlipDatabase::ReadSlipApproaches(TSlip& ASlip, const TQueryResult& ARows,
     approach->SetStaffKey(row.Str(QStringLiteral("staffKey")));
     approach->SetAPKind(static_cast<TApproachKind>(row.Int(QStringLiteral("approachKind"))));
     approach->SetCount(row.Int(QStringLiteral("count")));
-    approach->SetSales(Price3(row, QStringLiteral("sales")));
+    approach->SetSales(Price3(row, SalesColumns));
     approach->SetSuccess(row.Bool(QStringLiteral("success")));
     ++placed;
   }
@@ -414,7 +454,7 @@ int TSlipDatabase::ReadSlipWorks(TSlip& ASlip, const TQueryResult& ARows) {
     work->SetStaffKey(row.Str(QStringLiteral("staffKey")));
     work->SetIsNamed(row.Bool(QStringLiteral("isNamed")));
     work->SetMinutes(row.Int(QStringLiteral("minutes")));
-    work->SetPrice(Price2(row, QStringLiteral("price")));
+    work->SetPrice(Price2(row, PriceColumns));
     work->SetPoint(row.Float(QStringLiteral("point")));
     filled.insert(work);
     ++count;
@@ -478,8 +518,9 @@ std::unique_ptr<TSlip> TSlipDatabase::LoadSlip(const QString& AKey) {
       SelectSlipRows(QStringLiteral("slip_work"), key, QStringLiteral(" ORDER BY itemID,workID"));
   const TQueryResult stock = SelectSlipStock(key);
   // Only the slip's own approaches read their menu; those of a line copy the line.
-  const auto slipLevel = [](const TQueryResult& ARows, int ARow) {
-    return FieldInt(ARows, ARow, QStringLiteral("itemID")) < 0;
+  const int approachItem = approaches.FieldIndex(QStringLiteral("itemID"));
+  const auto slipLevel = [approachItem](const TQueryResult& ARows, int ARow) {
+    return ARows.Int64(ARow, approachItem) < 0;
   };
   const QString menuKey = QStringLiteral("menuKey");
   load.FetchMenus(*this, ColumnValues(items, menuKey) +
@@ -506,7 +547,7 @@ int TSlipDatabase::LoadSlips(const QString& AShopKey, TDateTime ADate, TObjectLi
                  "SELECT slipKey FROM slip WHERE shopKey=:SHOPKEY AND date=:DATE AND deleted=0"),
              {{QStringLiteral("SHOPKEY"), AShopKey}, {QStringLiteral("DATE"), SqlDate(ADate)}});
   for (int i = 0; i < rows.RecordCount(); ++i)
-    if (std::unique_ptr<TSlip> slip = LoadSlip(FieldStr(rows, i, 0))) AList.Add(std::move(slip));
+    if (std::unique_ptr<TSlip> slip = LoadSlip(rows.Text(i, 0))) AList.Add(std::move(slip));
   return AList.Count();
 }
 
@@ -522,7 +563,7 @@ int TSlipDatabase::LoadSlipList(const QString& AShopKey, TDateTime ADate,
           "SELECT DISTINCT serviceKey FROM slip_service WHERE shopKey=:SHOPKEY AND date=:DATE"),
       params);
   QStringList serviceKeys;
-  for (int i = 0; i < services.RecordCount(); ++i) serviceKeys << FieldStr(services, i, 0);
+  for (int i = 0; i < services.RecordCount(); ++i) serviceKeys << services.Text(i, 0);
 
   QString sql =
       QStringLiteral("SELECT slip.* FROM slip WHERE slip.shopKey=:SHOPKEY AND slip.date=:DATE");
@@ -547,9 +588,9 @@ int TSlipDatabase::LoadSlipList(const QString& AShopKey, TDateTime ADate,
                                 .arg(row.Int(QStringLiteral("customerShopID")));
     data->CustomerKey = row.Str(QStringLiteral("customerKey"));
     data->CustomerName = row.Str(QStringLiteral("customerName"));
-    data->TechSales = Price3(row, QStringLiteral("techSales"));
-    data->ItemSales = Price3(row, QStringLiteral("itemSales"));
-    data->TotalSales = Price3(row, QStringLiteral("totalSales"));
+    data->TechSales = Price3(row, TechSalesColumns);
+    data->ItemSales = Price3(row, ItemSalesColumns);
+    data->TotalSales = Price3(row, TotalSalesColumns);
     data->PaymentTypes = IntToPaymentTypes(row.Int(QStringLiteral("paymentTypes")));
     data->Deleted = row.Bool(QStringLiteral("deleted"));
 

@@ -144,8 +144,8 @@ bool TSlipDatabase::GetCustomerKey(const QString& ASlipKey, QString& ACustomerKe
                             "WHERE slip.slipKey=:KEY AND slip.customerKey=customer.customerKey"),
              {{QStringLiteral("KEY"), ASlipKey}});
   if (rows.IsEmpty()) return false;
-  ACustomerKey = FieldStr(rows, 0, 0);
-  ACustomerType = static_cast<TCustomerType>(FieldInt(rows, 0, 1));
+  ACustomerKey = rows.Text(0, 0);
+  ACustomerType = static_cast<TCustomerType>(rows.Int(0, 1));
   return !ACustomerKey.isEmpty();
 }
 
@@ -177,7 +177,7 @@ QString TSlipDatabase::FindCustomerSlip(const QString& ACustomerKey, TDateTime A
       Select(QStringLiteral("SELECT slip.slipKey FROM slip WHERE slip.customerKey=:KEY AND "
                             "slip.date=:DATE AND slip.deleted=0"),
              {{QStringLiteral("KEY"), ACustomerKey}, {QStringLiteral("DATE"), SqlDate(ADate)}});
-  return rows.IsEmpty() ? QString() : FieldStr(rows, 0, 0);
+  return rows.IsEmpty() ? QString() : rows.Text(0, 0);
 }
 
 bool TSlipDatabase::ExistSlipWithMemo(const QString& AShopKey, TDate ADate, const QString& AMemo) {

@@ -11,7 +11,7 @@
 #include "databases/accounts.h"
 #include "databases/slipdatabase.h"
 #include "databases/sliprowtables.h"
-#include "databases/slipsqlvalues.h"
+#include "databases/storagerows.h"
 #include "databases/transactionscope.h"
 #include "lib/cashitems.h"
 #include "lib/clock.h"
@@ -23,17 +23,7 @@
 
 namespace pelok {
 
-using namespace slipsql;
-
 namespace {
-
-QString Date(TDateTime AValue, bool AComma = true) {
-  return TDatabase::sql_param(AValue, "yyyy-mm-dd", AComma);
-}
-
-QString Time(const THMTime& AValue) {
-  return Int(int(AValue));
-}
 
 // What SaveSlip hands out to the slip and its records: put back when the save fails, so
 // that a retry draws its numbers again instead of writing numbers nobody holds.
@@ -159,78 +149,144 @@ QString TSlipDatabase::GetSaveSlipSQL(TSlip& ASlip) {
   QString code = customer.GetCodeOfShop(ASlip.ShopKey());
   if (code.isEmpty()) code = customer.GetCodeOfShop(customer.ShopKey());
   const bool isNew = ASlip.CustomerType() == ctNew;
-  QString flags;
-  for (TSlipType type :
-       {stValid, stClaim, stTech, stItem, stNamed, stIntroduced, stReserved, stNextReserved, stFree,
-        stNew, stReturn, stFixed, stCut, stColor, stPerm, stTreatment, stStraight})
-    flags += Flag(ASlip.IsSlipType(type));
 
-  QString sql = QStringLiteral(
-      "REPLACE INTO slip (companyID,shopID,slipID,shopKey,slipKey,parentKey,status,date,y,m,ym,"
-      "dayOfWeek,customerShopID,customerID,customerKey,registCustomer,customerType,customerName,"
-      "customerCode,sexuality,age,visitTime,startTime,finishTime,paidTime,leaveTime,stayMinutes,"
-      "workMinutes,staffKey,namedStaffKey,mainStaffKey,continuousCount,primaryServiceKey,"
-      "techPriceWithoutTax,techPriceTax,techPriceWithTax,itemPriceWithoutTax,itemPriceTax,"
-      "itemPriceWithTax,totalPriceWithoutTax,totalPriceTax,totalPriceWithTax,techSalesWithoutTax,"
-      "techSalesTax,techSalesWithTax,itemSalesWithoutTax,itemSalesTax,itemSalesWithTax,"
-      "totalSalesWithoutTax,totalSalesTax,totalSalesWithTax,techOffWithoutTax,techOffWithTax,"
-      "itemOffWithoutTax,itemOffWithTax,totalOffWithoutTax,totalOffWithTax,techCostWithoutTax,"
-      "techCostWithTax,itemCostWithoutTax,itemCostWithTax,totalCostWithoutTax,totalCostWithTax,"
-      "techProfitWithoutTax,techProfitWithTax,itemProfitWithoutTax,itemProfitWithTax,"
-      "totalProfitWithoutTax,totalProfitWithTax,pointOff,specialOff,adjustment,slipOffWithoutTax,"
-      "slipOffWithTax,payment,paymentStatus,paymentTypes,cashPayment,creditPayment,giftPayment,"
-      "elsePayment,beforePayment,afterPayment,received,balance,creditKey,giftKey,elseKey,"
-      "beforeKey,afterKey,paidDate,pointOffType,specialOffType,taxRate,roundType,fractionType,"
-      "taxCalcMethod,slipStaffKey,lockStatus,sourceKey,reserveKey,nextReserveKey,nextReserveInfo,"
-      "lastKey,lastDate,lastStaffKey,lastNamedStaffKey,lastDays,nextKey,nextDate,nextStaffKey,"
-      "nextNamedStaffKey,nextDays,serviceCount,techCount,itemCount,isPaid,isValid,isClaim,isTech,"
-      "isItem,isNamed,isIntroduced,isReserved,isNextReserved,isFree,isNew,isReturn,isFixed,isCut,"
-      "isColor,isPerm,isTreatment,isStraight,aggregates,introducedKind,introducedCustomerKey,"
-      "introducedStaffKey,introducedShopKey,memberTypeKey,rankKey,jobKey,reasonKey,generationKey,"
-      "memo,tags,workKeys,summary,deleted,updateKey,registerTime,updateTime)\r\nVALUES(");
-  sql += Int(Account()->CompanyID()) + Int(ASlip.ShopID()) + Int(ASlip.ID()) +
-         Str(ASlip.ShopKey()) + Str(ASlip.Key()) + Str(ASlip.ParentKey()) +
-         Int(int(ASlip.Status())) + Date(date) + Int(year) + Int(month) + Int(year * 100 + month) +
-         Int(DayOfWeek(date)) + Int(customer.ShopID()) + Int(customer.ID()) + Str(customer.Key()) +
-         Flag(ASlip.RegistCustomer()) + Int(int(ASlip.CustomerType())) + Str(customer.Name()) +
-         Str(code) + Int(ASlip.Sexuality()) + Int(customer.Birthday().Age(date)) +
-         Time(ASlip.VisitTime()) + Time(ASlip.StartTime()) + Time(ASlip.FinishTime()) +
-         Time(ASlip.PaidTime()) + Time(ASlip.LeaveTime()) + Int(ASlip.StayMinutes()) +
-         Int(ASlip.WorkingMinutes()) + Str(ASlip.StaffKey()) + Str(ASlip.NamedStaffKey()) +
-         Str(ASlip.MainStaffKey()) + Int(ASlip.ContinuousCount()) + Str(ASlip.PrimaryServiceKey());
-  sql += P3(ASlip.TechPrice()) + P3(ASlip.ItemPrice()) + P3(ASlip.TotalPrice()) +
-         P3(ASlip.TechSales()) + P3(ASlip.ItemSales()) + P3(ASlip.TotalSales()) +
-         P2(ASlip.TechOff()) + P2(ASlip.ItemOff()) + P2(ASlip.TotalOff()) + P2(ASlip.TechCost()) +
-         P2(ASlip.ItemCost()) + P2(ASlip.TotalCost()) + P2(ASlip.TechProfit()) +
-         P2(ASlip.ItemProfit()) + P2(ASlip.TotalProfit());
-  sql += Int(ASlip.PointOff()) + Int(ASlip.SpecialOff()) + Int(ASlip.Adjustment()) +
-         P2(ASlip.SlipOff()) + Int(ASlip.Payment()) + Int(int(ASlip.PaymentStatus())) +
-         Int(PaymentTypesToInt(ASlip.PaymentTypes())) + Int(ASlip.CashPayment()) +
-         Int(ASlip.CreditPayment()) + Int(ASlip.GiftPayment()) + Int(ASlip.ElsePayment()) +
-         Int(ASlip.BeforePayment()) + Int(ASlip.AfterPayment()) + Int(ASlip.Received()) +
-         Int(ASlip.Balance()) + Str(ASlip.CreditKey()) + Str(ASlip.GiftKey()) +
-         Str(ASlip.ElseKey()) + Str(ASlip.BeforeKey()) + Str(ASlip.AfterKey()) +
-         Date(ASlip.PaidDate()) + Int(int(ASlip.PointOffType())) +
-         Int(int(ASlip.SpecialOffType())) + sql_param(ASlip.TaxRate(), true) +
-         Int(int(ASlip.RoundType())) + Int(int(ASlip.FractionType())) +
-         Int(int(ASlip.TaxCalcMethod())) + Str(ASlip.SlipStaffKey()) +
-         Int(int(ASlip.LockStatus())) + Str(ASlip.SourceKey()) + Str(ASlip.ReserveKey()) +
-         Str(ASlip.NextReserveKey()) + Str(ASlip.NextReserveInfo());
-  sql += Str(ASlip.LastKey()) + Date(ASlip.LastDate()) + Str(ASlip.LastStaffKey()) +
-         Str(ASlip.LastNamedStaffKey()) + Int(ASlip.GetLastDays()) + Str(ASlip.NextKey()) +
-         Date(ASlip.NextDate()) + Str(ASlip.NextStaffKey()) + Str(ASlip.NextNamedStaffKey()) +
-         Int(ASlip.GetNextDays()) + Int(ASlip.Services().Count()) + Int(ASlip.TechCount()) +
-         Int(ASlip.ItemCount()) + Flag(ASlip.Paid()) + flags + Int(ASlip.Aggregates());
+  TRowValues row;
+  auto add = [&](const char* AColumn, const QVariant& AValue) {
+    row.Add(QLatin1String(AColumn), AValue);
+  };
+  auto addPrice = [&](const char* APrefix, const TPrice& AValue, bool ATaxColumn) {
+    row.AddPrice(QLatin1String(APrefix), AValue, ATaxColumn);
+  };
+  auto addDate = [&](const char* AColumn, TDateTime AValue) {
+    row.AddDate(QLatin1String(AColumn), AValue);
+  };
+  auto addTime = [&](const char* AColumn, const THMTime& AValue) { add(AColumn, int(AValue)); };
+  add("companyID", Account()->CompanyID());
+  add("shopID", ASlip.ShopID());
+  add("slipID", ASlip.ID());
+  add("shopKey", ASlip.ShopKey());
+  add("slipKey", ASlip.Key());
+  add("parentKey", ASlip.ParentKey());
+  add("status", int(ASlip.Status()));
+  addDate("date", date);
+  add("y", year);
+  add("m", month);
+  add("ym", year * 100 + month);
+  add("dayOfWeek", DayOfWeek(date));
+  add("customerShopID", customer.ShopID());
+  add("customerID", customer.ID());
+  add("customerKey", customer.Key());
+  add("registCustomer", ASlip.RegistCustomer());
+  add("customerType", int(ASlip.CustomerType()));
+  add("customerName", customer.Name());
+  add("customerCode", code);
+  add("sexuality", ASlip.Sexuality());
+  add("age", customer.Birthday().Age(date));
+  addTime("visitTime", ASlip.VisitTime());
+  addTime("startTime", ASlip.StartTime());
+  addTime("finishTime", ASlip.FinishTime());
+  addTime("paidTime", ASlip.PaidTime());
+  addTime("leaveTime", ASlip.LeaveTime());
+  add("stayMinutes", ASlip.StayMinutes());
+  add("workMinutes", ASlip.WorkingMinutes());
+  add("staffKey", ASlip.StaffKey());
+  add("namedStaffKey", ASlip.NamedStaffKey());
+  add("mainStaffKey", ASlip.MainStaffKey());
+  add("continuousCount", ASlip.ContinuousCount());
+  add("primaryServiceKey", ASlip.PrimaryServiceKey());
+  addPrice("techPrice", ASlip.TechPrice(), true);
+  addPrice("itemPrice", ASlip.ItemPrice(), true);
+  addPrice("totalPrice", ASlip.TotalPrice(), true);
+  addPrice("techSales", ASlip.TechSales(), true);
+  addPrice("itemSales", ASlip.ItemSales(), true);
+  addPrice("totalSales", ASlip.TotalSales(), true);
+  addPrice("techOff", ASlip.TechOff(), false);
+  addPrice("itemOff", ASlip.ItemOff(), false);
+  addPrice("totalOff", ASlip.TotalOff(), false);
+  addPrice("techCost", ASlip.TechCost(), false);
+  addPrice("itemCost", ASlip.ItemCost(), false);
+  addPrice("totalCost", ASlip.TotalCost(), false);
+  addPrice("techProfit", ASlip.TechProfit(), false);
+  addPrice("itemProfit", ASlip.ItemProfit(), false);
+  addPrice("totalProfit", ASlip.TotalProfit(), false);
+  add("pointOff", ASlip.PointOff());
+  add("specialOff", ASlip.SpecialOff());
+  add("adjustment", ASlip.Adjustment());
+  addPrice("slipOff", ASlip.SlipOff(), false);
+  add("payment", ASlip.Payment());
+  add("paymentStatus", int(ASlip.PaymentStatus()));
+  add("paymentTypes", PaymentTypesToInt(ASlip.PaymentTypes()));
+  add("cashPayment", ASlip.CashPayment());
+  add("creditPayment", ASlip.CreditPayment());
+  add("giftPayment", ASlip.GiftPayment());
+  add("elsePayment", ASlip.ElsePayment());
+  add("beforePayment", ASlip.BeforePayment());
+  add("afterPayment", ASlip.AfterPayment());
+  add("received", ASlip.Received());
+  add("balance", ASlip.Balance());
+  add("creditKey", ASlip.CreditKey());
+  add("giftKey", ASlip.GiftKey());
+  add("elseKey", ASlip.ElseKey());
+  add("beforeKey", ASlip.BeforeKey());
+  add("afterKey", ASlip.AfterKey());
+  addDate("paidDate", ASlip.PaidDate());
+  add("pointOffType", int(ASlip.PointOffType()));
+  add("specialOffType", int(ASlip.SpecialOffType()));
+  add("taxRate", ASlip.TaxRate());
+  add("roundType", int(ASlip.RoundType()));
+  add("fractionType", int(ASlip.FractionType()));
+  add("taxCalcMethod", int(ASlip.TaxCalcMethod()));
+  add("slipStaffKey", ASlip.SlipStaffKey());
+  add("lockStatus", int(ASlip.LockStatus()));
+  add("sourceKey", ASlip.SourceKey());
+  add("reserveKey", ASlip.ReserveKey());
+  add("nextReserveKey", ASlip.NextReserveKey());
+  add("nextReserveInfo", ASlip.NextReserveInfo());
+  add("lastKey", ASlip.LastKey());
+  addDate("lastDate", ASlip.LastDate());
+  add("lastStaffKey", ASlip.LastStaffKey());
+  add("lastNamedStaffKey", ASlip.LastNamedStaffKey());
+  add("lastDays", ASlip.GetLastDays());
+  add("nextKey", ASlip.NextKey());
+  addDate("nextDate", ASlip.NextDate());
+  add("nextStaffKey", ASlip.NextStaffKey());
+  add("nextNamedStaffKey", ASlip.NextNamedStaffKey());
+  add("nextDays", ASlip.GetNextDays());
+  add("serviceCount", ASlip.Services().Count());
+  add("techCount", ASlip.TechCount());
+  add("itemCount", ASlip.ItemCount());
+  add("isPaid", ASlip.Paid());
+  const std::pair<const char*, TSlipType> flags[] = {
+      {"isValid", stValid},       {"isClaim", stClaim},
+      {"isTech", stTech},         {"isItem", stItem},
+      {"isNamed", stNamed},       {"isIntroduced", stIntroduced},
+      {"isReserved", stReserved}, {"isNextReserved", stNextReserved},
+      {"isFree", stFree},         {"isNew", stNew},
+      {"isReturn", stReturn},     {"isFixed", stFixed},
+      {"isCut", stCut},           {"isColor", stColor},
+      {"isPerm", stPerm},         {"isTreatment", stTreatment},
+      {"isStraight", stStraight}};
+  for (const auto& [column, type] : flags) add(column, ASlip.IsSlipType(type));
+  add("aggregates", ASlip.Aggregates());
+  // The introduction counts only on the customer's first visit.
   const TIntroduced& introduced = customer.Introduced();
-  sql += Int(isNew ? int(introduced.Kind()) : 0) +
-         Str(isNew ? introduced.CustomerKey() : QString()) +
-         Str(isNew ? introduced.StaffKey() : QString()) +
-         Str(isNew ? introduced.ShopKey() : QString()) + Str(ASlip.MemberTypeKey()) +
-         Str(ASlip.RankKey()) + Str(ASlip.JobKey()) + Str(ASlip.ReasonKey()) +
-         Str(ASlip.GenerationKey()) + Str(ASlip.Memo()) + Str(ASlip.Tags().AsString()) +
-         Str(ASlip.GetDefineWorkKeys()) + Str(GetSummary(ASlip)) + Flag(ASlip.Deleted()) +
-         Str(Account()->UpdateKey()) +
-         sql_param(ASlip.RegisterTime(), "yyyy-mm-dd hh:nn:ss", true) + QStringLiteral("NOW() );");
+  add("introducedKind", isNew ? int(introduced.Kind()) : 0);
+  add("introducedCustomerKey", isNew ? introduced.CustomerKey() : QString());
+  add("introducedStaffKey", isNew ? introduced.StaffKey() : QString());
+  add("introducedShopKey", isNew ? introduced.ShopKey() : QString());
+  add("memberTypeKey", ASlip.MemberTypeKey());
+  add("rankKey", ASlip.RankKey());
+  add("jobKey", ASlip.JobKey());
+  add("reasonKey", ASlip.ReasonKey());
+  add("generationKey", ASlip.GenerationKey());
+  add("memo", ASlip.Memo());
+  add("tags", ASlip.Tags().AsString());
+  add("workKeys", ASlip.GetDefineWorkKeys());
+  add("summary", GetSummary(ASlip));
+  add("deleted", ASlip.Deleted());
+  add("updateKey", Account()->UpdateKey());
+  row.AddDateTime(QStringLiteral("registerTime"), ASlip.RegisterTime());
+  const QString sql = row.ComposedReplace(QStringLiteral("slip")) + QLatin1Char(';');
   StampSlip(ASlip);
   return sql;
 }

@@ -77,6 +77,8 @@ QString ReplaceMarkers(const QString& ASQL,
   return out;
 }
 
+}  // namespace
+
 QString SqlLiteral(const QVariant& AValue) {
   if (AValue.isNull()) return QStringLiteral("NULL");
   switch (AValue.typeId()) {
@@ -100,8 +102,6 @@ QString SqlLiteral(const QVariant& AValue) {
       return QuoteSqlText(AValue.toString());
   }
 }
-
-}  // namespace
 
 const QVariant* FindSqlParam(const TSqlParams& AParams, const QString& AName) {
   for (const QPair<QString, QVariant>& param : AParams)

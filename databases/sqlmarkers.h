@@ -28,6 +28,10 @@ QStringList SplitSqlStatements(const QString& ASQL);
 // cannot be bound. A marker without a value raises EDatabaseError.
 QString ComposeSql(const QString& ASQL, const TSqlParams& AParams);
 
+// A value as an SQL literal, as ComposeSql writes it: NULL, an integer, a number with up
+// to five decimals, or quoted text through the one escaping routine.
+QString SqlLiteral(const QVariant& AValue);
+
 // The value bound to AName; nullptr when there is none.
 const QVariant* FindSqlParam(const TSqlParams& AParams, const QString& AName);
 

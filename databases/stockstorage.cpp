@@ -119,8 +119,8 @@ QString TBusinessDatabase::ComposeStocktakeRelease(const QString& AKey, int ASho
   QMap<QString, QStringList> passed;  // successor -> menus
   QStringList released;
   for (int i = 0; i < menus.RecordCount(); ++i) {
-    const QString menu = FieldStr(menus, i, 0);
-    const QString successor = FieldStr(menus, i, 1);
+    const QString menu = menus.Text(i, 0);
+    const QString successor = menus.Text(i, 1);
     if (successor.isEmpty())
       released << menu;
     else
@@ -219,9 +219,8 @@ int TBusinessDatabase::DeleteStockAdjustment(const QString& AKey) {
         key);
     if (head.RecordCount() == 0) return;
     QString sql;
-    if (FieldInt(head, 0, 0) == 0)
-      sql = ComposeStocktakeRelease(AKey, static_cast<int>(FieldInt(head, 0, 1)),
-                                    static_cast<int>(FieldInt(head, 0, 2)), {});
+    if (head.Int64(0, 0) == 0)
+      sql = ComposeStocktakeRelease(AKey, head.Int(0, 1), head.Int(0, 2), {});
     marked = static_cast<int>(
         ExecSQL(QStringLiteral("UPDATE stock SET deleted=1,updateKey=:UPDATEKEY,updateTime=NOW() "
                                "WHERE stockKey=:KEY AND deleted=0"),
@@ -325,8 +324,7 @@ int TBusinessDatabase::LoadMenuStocks(const QString& AShopKey, TSaleMenuList& AM
   // Keys are matched exactly, letter case included.
   QHash<QString, int> counts;
   counts.reserve(rows.RecordCount());
-  for (int i = 0; i < rows.RecordCount(); ++i)
-    counts.insert(FieldStr(rows, i, 0), static_cast<int>(FieldInt(rows, i, 2)));
+  for (int i = 0; i < rows.RecordCount(); ++i) counts.insert(rows.Text(i, 0), rows.Int(i, 2));
   int stocked = 0;
   for (int i = 0; i < AMenus.Count(); ++i) {
     TSaleMenu* menu = AMenus[i];

@@ -1,6 +1,6 @@
 #include "databases/storagerows.h"
 
-#include "lib/baseobject.h"
+#include "databases/databaseerrors.h"
 #include "lib/contacts.h"
 #include "lib/formats.h"
 
@@ -19,20 +19,54 @@ void TRowValues::AddAddress(const TAddress& AAddress) {
   Add(QStringLiteral("address2"), AAddress.Address2());
 }
 
+void TRowValues::AddDate(const QString& AColumn, TDateTime AValue) {
+  Add(AColumn, SqlDate(AValue));
+}
+
+void TRowValues::AddDateTime(const QString& AColumn, TDateTime AValue) {
+  Add(AColumn, SqlDateTime(AValue));
+}
+
+void TRowValues::AddPrice(const QString& APrefix, const TPrice& AValue, bool ATaxColumn) {
+  Add(APrefix + QStringLiteral("WithoutTax"), AValue.WithoutTax);
+  if (ATaxColumn) Add(APrefix + QStringLiteral("Tax"), AValue.Tax);
+  Add(APrefix + QStringLiteral("WithTax"), AValue.WithTax);
+}
+
 QString TRowValues::ReplaceStatement(const QString& ATable) const {
   return QStringLiteral("REPLACE INTO %1(%2,updateTime)\r\nVALUES(:%3,NOW() )")
       .arg(ATable, FColumns.join(QLatin1Char(',')), FColumns.join(QStringLiteral(",:")));
 }
 
-QString TRowValues::ComposedReplace(const QString& ATable) const {
-  return ComposeSql(ReplaceStatement(ATable), FParams);
+void TRowValues::AppendLiterals(QString& ASQL) const {
+  ASQL += QLatin1Char('(');
+  for (const QPair<QString, QVariant>& param : FParams) {
+    ASQL += SqlLiteral(param.second);
+    ASQL += QLatin1Char(',');
+  }
+  ASQL += QStringLiteral("NOW() )");
 }
 
-TRowReader::TRowReader(const TQueryResult& AResult) : FResult(AResult) {
-  const QStringList& fields = AResult.Fields();
-  FExact.reserve(fields.size());
-  for (int i = 0; i < fields.size(); ++i) FExact.insert(fields[i], i);
+QString TRowValues::ComposedReplace(const QString& ATable) const {
+  return ComposedReplace(ATable, {*this});
 }
+
+QString TRowValues::ComposedReplace(const QString& ATable, const QList<TRowValues>& ARows) {
+  if (ARows.isEmpty()) return QString();
+  const QStringList& columns = ARows.first().FColumns;
+  QString sql = QStringLiteral("REPLACE INTO ") + ATable + QLatin1Char('(') +
+                columns.join(QLatin1Char(',')) + QStringLiteral(",updateTime)\r\nVALUES");
+  for (qsizetype i = 0; i < ARows.size(); ++i) {
+    if (ARows[i].FColumns != columns)
+      throw ClientError(QStringLiteral("%1 の行の列が揃っていません").arg(ATable), sql);
+    if (i > 0) sql += QLatin1Char(',');
+    ARows[i].AppendLiterals(sql);
+  }
+  return sql;
+}
+
+TRowReader::TRowReader(const TQueryResult& AResult, int ARow)
+    : FResult(AResult), FExact(AResult.FieldIndexes()), FRow(ARow) {}
 
 int TRowReader::Column(const QString& AColumn) const {
   const int position = FLookup++;
@@ -80,10 +114,7 @@ QString TRowReader::Str(const QString& AColumn) const {
 
 int TRowReader::Int(const QString& AColumn) const {
   const int column = Column(AColumn);
-  if (column < 0) return 0;
-  // An integer column's value taken as int keeps its low 32 bits, as QVariant::toInt() does.
-  if (FResult.Kind(column) == fkInteger) return static_cast<int>(FResult.Int64(FRow, column));
-  return FResult.Value(FRow, column).toInt();
+  return column < 0 ? 0 : FResult.Int(FRow, column);
 }
 
 qint64 TRowReader::Int64(const QString& AColumn) const {
@@ -98,13 +129,7 @@ double TRowReader::Float(const QString& AColumn) const {
 
 TDateTime TRowReader::Time(const QString& AColumn) const {
   const int column = Column(AColumn);
-  if (column < 0) return 0;
-  const char* data = nullptr;
-  qsizetype length = 0;
-  TDateTime value = 0;
-  if (FResult.TextBytes(FRow, column, data, length) && ServerBytesToDateTime(data, length, value))
-    return value;
-  return ServerDateTime(FResult.Value(FRow, column));
+  return column < 0 ? 0 : FResult.DateTime(FRow, column);
 }
 
 void TRowReader::ReadAddress(TAddress& AAddress) const {
@@ -113,13 +138,6 @@ void TRowReader::ReadAddress(TAddress& AAddress) const {
   AAddress.SetPostNo2(Str(QStringLiteral("postNo2")));
   AAddress.SetAddress1(Str(QStringLiteral("address1")));
   AAddress.SetAddress2(Str(QStringLiteral("address2")));
-}
-
-void TRowReader::ReadStamps(TBaseObject& AObject) const {
-  AObject.SetDeleted(Bool(QStringLiteral("deleted")));
-  AObject.SetUpdateKey(Str(QStringLiteral("updateKey")));
-  AObject.SetRegisterTime(Time(QStringLiteral("registerTime")));
-  AObject.SetUpdateTime(Time(QStringLiteral("updateTime")));
 }
 
 }  // namespace pelok

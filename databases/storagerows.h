@@ -16,28 +16,43 @@
 #include "databases/sqlmarkers.h"
 #include "lib/baselist.h"
 #include "lib/datetime.h"
+#include "lib/money.h"
 #include "lib/objectlist.h"
 #include "lib/textcompare.h"
 
 namespace pelok {
 
 class TAddress;
-class TBaseObject;
 
-// The values of one row, in the order of the table's write statement; the column names
-// are the markers, so they come from the program only.
+// The values of one row by column, the one writer of a table's rows: bound when the row
+// travels alone (ReplaceStatement with Params), composed as literals through the one
+// escaping routine when it travels with other statements (ComposedReplace). The column
+// names are the markers, so they come from the program only. updateTime is always NOW().
 class TRowValues {
  public:
   void Add(const QString& AColumn, const QVariant& AValue);
+  // A date column as "yyyy-mm-dd", a date-time column as "yyyy-mm-dd hh:nn:ss".
+  void AddDate(const QString& AColumn, TDateTime AValue);
+  void AddDateTime(const QString& AColumn, TDateTime AValue);
+  // An amount as <APrefix>WithoutTax, <APrefix>Tax and <APrefix>WithTax; without the tax
+  // column where the table keeps only the two ends.
+  void AddPrice(const QString& APrefix, const TPrice& AValue, bool ATaxColumn = true);
   // "REPLACE INTO <table>(<columns>,updateTime)" CR LF "VALUES(:<columns>,NOW() )".
   QString ReplaceStatement(const QString& ATable) const;
   // The same with every value as a literal, for a batch.
   QString ComposedReplace(const QString& ATable) const;
+  // One REPLACE of every row, for a batch; the rows name the same columns in the same
+  // order (else EDatabaseError). Empty for no rows.
+  static QString ComposedReplace(const QString& ATable, const QList<TRowValues>& ARows);
   const TSqlParams& Params() const { return FParams; }
+  const QStringList& Columns() const { return FColumns; }
   // stateKey, postNo1, postNo2, address1 and address2.
   void AddAddress(const TAddress& AAddress);
 
  private:
+  // "(<literals>,NOW() )".
+  void AppendLiterals(QString& ASQL) const;
+
   QStringList FColumns;
   TSqlParams FParams;
 };
@@ -48,36 +63,45 @@ TDateTime ServerDateTime(const QVariant& AValue);
 // The columns of one row of a result by name; the names are looked up once per result.
 class TRowReader {
  public:
-  explicit TRowReader(const TQueryResult& AResult);
+  explicit TRowReader(const TQueryResult& AResult, int ARow = 0);
 
   void SetRow(int ARow) {
     FRow = ARow;
     FLookup = 0;
   }
   int Row() const { return FRow; }
+  const TQueryResult& Result() const { return FResult; }
   bool Has(const QString& AColumn) const { return Column(AColumn) >= 0; }
   bool IsNull(const QString& AColumn) const;
   QVariant Value(const QString& AColumn) const;
-  // Value() converted with toString(), toInt(), toLongLong() and toDouble(), read from the
-  // cell without making the QVariant.
+  // The cell read without making a QVariant, as the result reads it by index: Str() and
+  // Float() as Value() converted with toString() and toDouble(); Int(), Int64() and Bool()
+  // by the result's one integer rule (NULL and "" read 0, a fraction rounds half to even,
+  // a value out of range or no number raises EConvertError); Time() as a date-time. A
+  // column the result does not have reads the empty value.
   QString Str(const QString& AColumn) const;
   int Int(const QString& AColumn) const;
   qint64 Int64(const QString& AColumn) const;
-  bool Bool(const QString& AColumn) const { return Int(AColumn) != 0; }
+  bool Bool(const QString& AColumn) const { return Int64(AColumn) != 0; }
   double Float(const QString& AColumn) const;
-  // ServerDateTime() of the value.
   TDateTime Time(const QString& AColumn) const;
   // stateKey, postNo1, postNo2, address1 and address2 into the address.
   void ReadAddress(TAddress& AAddress) const;
   // deleted, updateKey, registerTime and updateTime into the object.
-  void ReadStamps(TBaseObject& AObject) const;
+  template <class T>
+  void ReadStamps(T& AObject) const {
+    AObject.SetDeleted(Bool(QStringLiteral("deleted")));
+    AObject.SetUpdateKey(Str(QStringLiteral("updateKey")));
+    AObject.SetRegisterTime(Time(QStringLiteral("registerTime")));
+    AObject.SetUpdateTime(Time(QStringLiteral("updateTime")));
+  }
 
  private:
   // The index of the column (its name as the table spells it, else ignoring case); -1.
   int Column(const QString& AColumn) const;
 
   const TQueryResult& FResult;
-  QHash<QString, int> FExact;
+  const QHash<QString, int>& FExact;
   // The names in lower case, made on the first name FExact does not know.
   mutable QHash<QString, int> FIndex;
   int FRow = 0;

@@ -5,7 +5,7 @@
 
 #include "databases/accounts.h"
 #include "databases/commondatabase.h"
-#include "databases/fieldvalues.h"
+#include "databases/storagerows.h"
 #include "lib/scores.h"
 #include "lib/sqltext.h"
 
@@ -14,17 +14,18 @@ namespace pelok {
 namespace {
 
 void ReadTarget(const TQueryResult& ARows, int ARow, TTarget& ATarget) {
-  ATarget.SetShopKey(FieldStr(ARows, ARow, QStringLiteral("shopKey")));
-  ATarget.SetStaffKey(FieldStr(ARows, ARow, QStringLiteral("staffKey")));
-  ATarget.SetYear(static_cast<int>(FieldInt(ARows, ARow, QStringLiteral("y"))));
-  ATarget.SetMonth(static_cast<int>(FieldInt(ARows, ARow, QStringLiteral("m"))));
-  ATarget.SetTaxType(static_cast<TTaxType>(FieldInt(ARows, ARow, QStringLiteral("taxType"))));
-  ATarget.SetName(FieldStr(ARows, ARow, QStringLiteral("caption")));
-  ATarget.SetMemo(FieldStr(ARows, ARow, QStringLiteral("memo")));
-  ReadRowStamps(ARows, ARow, ATarget);
+  const TRowReader reader(ARows, ARow);
+  ATarget.SetShopKey(reader.Str(QStringLiteral("shopKey")));
+  ATarget.SetStaffKey(reader.Str(QStringLiteral("staffKey")));
+  ATarget.SetYear(reader.Int(QStringLiteral("y")));
+  ATarget.SetMonth(reader.Int(QStringLiteral("m")));
+  ATarget.SetTaxType(static_cast<TTaxType>(reader.Int(QStringLiteral("taxType"))));
+  ATarget.SetName(reader.Str(QStringLiteral("caption")));
+  ATarget.SetMemo(reader.Str(QStringLiteral("memo")));
+  reader.ReadStamps(ATarget);
   ATarget.BuildDefaultItems();
   for (TScoreElement* item : ATarget.Items())
-    if (ARows.FieldIndex(item->Key()) >= 0) item->SetValue(FieldFloat(ARows, ARow, item->Key()));
+    if (reader.Has(item->Key())) item->SetValue(reader.Float(item->Key()));
 }
 
 // Round half to even, as the figures of a target are whole counts and yen.

@@ -130,7 +130,7 @@ int TCommonDatabase::SaveTimeCard(TLegacyTimeCard& ATimeCard, bool ASaveLog) {
       double rate = 0;
       if (shift.RecordCount() > 0) {
         bool ok = false;
-        rate = FieldStr(shift, 0, 0).trimmed().toDouble(&ok);
+        rate = shift.Text(0, 0).trimmed().toDouble(&ok);
         if (!ok) rate = 1;
       }
       if (rate > 0) ATimeCard.SetIsHalf(rate < 1);
@@ -268,7 +268,7 @@ std::unique_ptr<TLegacyTimeCard> TCommonDatabase::LoadTimeCard(const QString& AS
     const TQueryResult staff =
         Select(QStringLiteral("SELECT shopKey FROM staff WHERE staffKey=:KEY"),
                {{QStringLiteral("KEY"), AStaffKey}});
-    shopKey = staff.RecordCount() > 0 ? FieldStr(staff, 0, 0) : QString();
+    shopKey = staff.RecordCount() > 0 ? staff.Text(0, 0) : QString();
     if (!ParseKey(shopKey, word, companyID, shopID, id)) {
       shopKey.clear();
       shopID = 0;
@@ -342,7 +342,7 @@ TAttendanceCheckMode TCommonDatabase::GetAttendanceCheckMode(const QString& ASta
   const TQueryResult rows =
       Select(QStringLiteral("SELECT attendanceCheckMode FROM staff WHERE staffKey=:KEY"),
              {{QStringLiteral("KEY"), AStaffKey}});
-  const qint64 mode = rows.RecordCount() > 0 ? FieldInt(rows, 0, 0) : 0;
+  const qint64 mode = rows.RecordCount() > 0 ? rows.Int64(0, 0) : 0;
   return mode >= 0 && mode < AttendanceCheckModeCount ? static_cast<TAttendanceCheckMode>(mode)
                                                       : acmAuto;
 }
@@ -355,7 +355,7 @@ int TCommonDatabase::GetAttendedStaffKeys(const QString& AShopKey, TDate ADate, 
   if (AInShopOnly) sql += QStringLiteral(" AND status=1");
   const TQueryResult rows = Select(
       sql, {{QStringLiteral("SHOPKEY"), AShopKey}, {QStringLiteral("DATE"), SqlDate(ADate)}});
-  for (int i = 0; i < rows.RecordCount(); ++i) AKeys.Add(FieldStr(rows, i, 0));
+  for (int i = 0; i < rows.RecordCount(); ++i) AKeys.Add(rows.Text(i, 0));
   return rows.RecordCount();
 }
 

@@ -320,7 +320,7 @@ QString TBusinessDatabase::GetWorkShopName(const QString& AKey) {
   const TQueryResult rows =
       Select(QStringLiteral("SELECT name FROM workshop WHERE workShopKey=:KEY"),
              {{QStringLiteral("KEY"), AKey}});
-  return rows.RecordCount() > 0 ? FieldStr(rows, 0, 0) : QString();
+  return rows.RecordCount() > 0 ? rows.Text(0, 0) : QString();
 }
 
 }  // namespace pelok

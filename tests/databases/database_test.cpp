@@ -13,7 +13,6 @@
 #include <limits>
 #include <thread>
 
-#include "databases/fieldvalues.h"
 #include "databases/sqlmarkers.h"
 #include "databases/storagerows.h"
 #include "lib/datetime.h"
@@ -294,11 +293,11 @@ TEST_F(TDatabaseTest, TraceFileHoldsStatementsOnlyWhileEnabledAndNoPassword) {
   TDatabase db(TConnectionParams::FromList(params));
   ASSERT_TRUE(db.Connected());
   ASSERT_NE(db.Monitor(), nullptr);
-  db.GetIntValue("SELECT 'before'");
+  db.GetStringValue("SELECT 'before'");
   db.SetEnabledTrace(true);
-  db.GetIntValue("SELECT 'while'");
+  db.GetStringValue("SELECT 'while'");
   db.SetEnabledTrace(false);
-  db.GetIntValue("SELECT 'after'");
+  db.GetStringValue("SELECT 'after'");
   QFile file(dir.path() + "/trace.log");
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   const QByteArray trace = file.readAll();
@@ -366,13 +365,14 @@ TEST_F(TDatabaseTest, BoundQueriesReadEveryColumnKind) {
   QList<TFieldKind> kinds;
   for (int i = 0; i < rows.FieldCount(); ++i) kinds << rows.Kind(i);
   EXPECT_EQ(kinds, QList<TFieldKind>({fkInteger, fkFloat, fkFloat, fkDecimal, fkDateTime, fkText}));
-  // DECIMAL results of aggregates read as numbers too.
-  EXPECT_EQ(FDatabase->GetIntValue("SELECT AVG(x) FROM (SELECT 12 AS x UNION SELECT 13) v"), 13);
+  // DECIMAL results of aggregates read as numbers too, a half to the even neighbour.
+  EXPECT_EQ(FDatabase->GetIntValue("SELECT AVG(x) FROM (SELECT 12 AS x UNION SELECT 13) v"), 12);
   EXPECT_EQ(FDatabase->GetIntValue("SELECT CAST(7 AS DECIMAL(10,2))"), 7);
 }
 
 // The typed reads parse the cell's bytes themselves: for every kind of column, read as text
-// and bound, they give exactly what the QVariant of Value() converts to.
+// and bound, the text, number and date reads give exactly what the QVariant of Value()
+// converts to (the integer reads follow their own rule, tested below).
 TEST_F(TDatabaseTest, TypedReadsGiveWhatTheValueConvertsTo) {
   FDatabase->ExecSQL(
       "CREATE TABLE w (id INT, i INT, big BIGINT, u BIGINT UNSIGNED, z INT(5) ZEROFILL, "
@@ -402,18 +402,11 @@ TEST_F(TDatabaseTest, TypedReadsGiveWhatTheValueConvertsTo) {
         const QVariant value = rows.Value(row, column);
         EXPECT_EQ(rows.Text(row, column), value.toString());
         EXPECT_EQ(rows.Text(row, column).isNull(), value.toString().isNull());
-        EXPECT_EQ(rows.Int64(row, column), value.toLongLong());
         EXPECT_TRUE(sameDouble(rows.Double(row, column), value.toDouble()));
-        EXPECT_EQ(FieldStr(rows, row, column), value.toString());
-        TDateTime stamp = 0;
-        EXPECT_EQ(FieldDateTime(rows, row, column),
-                  ServerTextToDateTime(value.toString(), stamp) ? stamp : 0);
+        EXPECT_EQ(rows.DateTime(row, column), ServerDateTime(value));
         if (column == rows.FieldCount()) continue;
         const QString name = rows.Fields()[column];
         EXPECT_EQ(reader.Str(name), value.toString());
-        EXPECT_EQ(reader.Int(name), value.toInt());
-        EXPECT_EQ(reader.Int64(name), value.toLongLong());
-        EXPECT_EQ(reader.Bool(name), value.toInt() != 0);
         EXPECT_TRUE(sameDouble(reader.Float(name), value.toDouble()));
         EXPECT_EQ(reader.Time(name), ServerDateTime(value));
       }
@@ -421,13 +414,15 @@ TEST_F(TDatabaseTest, TypedReadsGiveWhatTheValueConvertsTo) {
   }
   // The reads are of real values, not only equal to one another.
   const TQueryResult& bound = results[1];
-  EXPECT_EQ(bound.Int64(0, 3), -1);
+  EXPECT_EQ(bound.Int64(0, 2), std::numeric_limits<qint64>::min());
+  EXPECT_THROW(bound.Int64(0, 3), EConvertError);
+  EXPECT_EQ(bound.Int64(1, 3), 4294967296);
   EXPECT_EQ(bound.Double(0, 3), 18446744073709551615.0);
   // An integer column reads as its number, without the zero fill.
   EXPECT_EQ(bound.Text(0, 4), "42");
   EXPECT_EQ(bound.Double(0, 5), 1234.5678);
-  EXPECT_EQ(FieldDateTime(bound, 0, 8), EncodeDate(2024, 3, 5) + EncodeTime(14, 7, 9, 123));
-  EXPECT_EQ(FieldDateTime(bound, 1, 11), EncodeDate(2024, 3, 5) + EncodeTime(9, 0, 0, 0));
+  EXPECT_EQ(bound.DateTime(0, 8), EncodeDate(2024, 3, 5) + EncodeTime(14, 7, 9, 123));
+  EXPECT_EQ(bound.DateTime(1, 11), EncodeDate(2024, 3, 5) + EncodeTime(9, 0, 0, 0));
 }
 
 TEST(DatabaseMarkers, CommentsAndQuotedTextHoldNoMarkers) {
@@ -445,6 +440,105 @@ TEST(DatabaseMarkers, StatementsSplitOutsideCommentsAndQuotedText) {
       "--\n-- a; b\nSELECT 'x;y' # c;\n; SELECT 2--1;/* ; */SELECT 3 --\r; still a comment\n";
   EXPECT_EQ(SplitSqlStatements(batch), QStringList({"--\n-- a; b\nSELECT 'x;y' # c;", "SELECT 2--1",
                                                     "/* ; */SELECT 3 --\r; still a comment"}));
+}
+
+// Every way a cell is read as an integer follows one rule: a fraction rounds half to even,
+// a value the type cannot hold and a text that is no number are refused, NULL and "" read
+// 0. Each cell is read from the text protocol and from a bound statement.
+TEST_F(TDatabaseTest, IntegerReadsOfEveryReaderFollowOneRule) {
+  const qint64 refused = std::numeric_limits<qint64>::min();
+  struct TCase {
+    const char* Cell;
+    qint64 AsInt64;
+    qint64 AsInt;
+    const char* From = "DUAL";
+  };
+  const TCase cases[] = {
+      {"'12.5000'", 12, 12},
+      {"AVG(x)", 12, 12, "(SELECT 12 AS x UNION SELECT 13) v"},
+      {"'-2.5000'", -2, -2},
+      {"CAST(-2.5 AS DECIMAL(10,4))", -2, -2},
+      {"CAST(13.5 AS DOUBLE)", 14, 14},
+      {"'1234'", 1234, 1234},
+      {"1234", 1234, 1234},
+      {"'5000000000'", 5000000000, refused},
+      {"5000000000", 5000000000, refused},
+      {"CAST(18446744073709551615 AS UNSIGNED)", refused, refused},
+      {"NULL", 0, 0},
+      {"''", 0, 0},
+      {"'abc'", refused, refused},
+  };
+  auto read = [&](auto AReadValue, qint64 AExpected, const char* AWhat) {
+    SCOPED_TRACE(AWhat);
+    if (AExpected == refused)
+      EXPECT_THROW(AReadValue(), EConvertError);
+    else
+      EXPECT_EQ(AReadValue(), AExpected);
+  };
+  for (const TCase& test : cases) {
+    const QString sql = QStringLiteral("SELECT %1 AS v FROM %2").arg(test.Cell, test.From);
+    SCOPED_TRACE(sql.toStdString());
+    const QList<TQueryResult> results{
+        FDatabase->Select(sql),
+        FDatabase->Select(sql + QStringLiteral(" WHERE :ONE=1"), {{QStringLiteral("ONE"), 1}})};
+    for (const TQueryResult& rows : results) {
+      ASSERT_EQ(rows.RecordCount(), 1);
+      const TRowReader reader(rows);
+      read([&] { return rows.Int64(0, 0); }, test.AsInt64, "Int64 by index");
+      read([&] { return qint64(rows.Int(0, 0)); }, test.AsInt, "Int by index");
+      read([&] { return reader.Int64("v"); }, test.AsInt64, "Int64 by name");
+      read([&] { return qint64(reader.Int("v")); }, test.AsInt, "Int by name");
+      read([&] { return qint64(reader.Bool("v")); },
+           test.AsInt64 == refused ? refused : qint64(test.AsInt64 != 0), "Bool by name");
+    }
+    read([&] { return FDatabase->GetIntValue(sql); }, test.AsInt64, "GetIntValue");
+  }
+}
+
+// Rows written by name: several rows composed into one REPLACE of a batch reach the table
+// as bound ones do, and rows naming other columns are refused before anything is sent.
+TEST_F(TDatabaseTest, ComposedRowsOfABatchReachTheTableAsBoundOnes) {
+  FDatabase->ExecSQL(
+      "CREATE TABLE r (k VARCHAR(8) PRIMARY KEY, n BIGINT, d DATE, pWithoutTax INT, pTax INT, "
+      "pWithTax INT, "
+      "f DOUBLE, t TEXT, updateTime DATETIME)");
+  auto row = [](const QString& AKey, qint64 ANumber, const QString& AText) {
+    TRowValues values;
+    values.Add("k", AKey);
+    values.Add("n", ANumber);
+    values.AddDate("d", EncodeDate(2024, 2, 29));
+    values.AddPrice("p", TPrice(1000, 100, 1100), false);
+    values.Add("f", 0.1);
+    values.Add("t", AText);
+    return values;
+  };
+  const QString hostile = "it's \\ \"a\"\n;--";
+  const QList<TRowValues> rows{row("a", 5000000000, hostile), row("b", -1, QString())};
+  FDatabase->ExecSQL(TRowValues::ComposedReplace("r", rows));
+  const TRowValues bound = row("c", 7, hostile);
+  FDatabase->ExecSQL(bound.ReplaceStatement("r"), bound.Params());
+  const TQueryResult stored = FDatabase->Select("SELECT * FROM r ORDER BY k");
+  ASSERT_EQ(stored.RecordCount(), 3);
+  TRowReader reader(stored);
+  for (int i = 0; i < 3; ++i) {
+    reader.SetRow(i);
+    EXPECT_EQ(reader.Time("d"), EncodeDate(2024, 2, 29));
+    EXPECT_EQ(reader.Int("pWithoutTax"), 1000);
+    EXPECT_EQ(reader.Int("pWithTax"), 1100);
+    EXPECT_TRUE(reader.IsNull("pTax"));
+    EXPECT_EQ(reader.Float("f"), 0.1);
+    EXPECT_FALSE(reader.IsNull("updateTime"));
+  }
+  reader.SetRow(0);
+  EXPECT_EQ(reader.Int64("n"), 5000000000);
+  EXPECT_EQ(reader.Str("t"), hostile);
+  reader.SetRow(2);
+  EXPECT_EQ(reader.Str("t"), hostile);
+
+  TRowValues other;
+  other.Add("k", "d");
+  EXPECT_THROW(TRowValues::ComposedReplace("r", {row("d", 1, "x"), other}), EDatabaseError);
+  EXPECT_EQ(TRowValues::ComposedReplace("r", {}), QString());
 }
 
 // The server has no literal for NaN or infinity: a composed statement refuses them rather

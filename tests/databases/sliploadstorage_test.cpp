@@ -157,6 +157,9 @@ TEST_F(SlipLoadTest, WorkKeysWarningsAndZeroDates) {
   // A damaged count does not make lines beyond the summary's own.
   Exec("UPDATE slip SET summary='WarningCount=2000000000\r\n'");
   EXPECT_EQ(FDb->LoadSlip(slip->Key())->Warnings().Count(), 1);
+  // The count's line is found after others, on any line break, in any ASCII case.
+  Exec("UPDATE slip SET summary='TechCount=3\\nwarningCOUNT=1\\rWarnings[0]=\\r\\n'");
+  EXPECT_EQ(FDb->LoadSlip(slip->Key())->Warnings().Count(), 1);
 }
 
 TEST_F(SlipLoadTest, DetailRowsFindTheirPlaces) {

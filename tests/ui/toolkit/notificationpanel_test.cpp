@@ -8,6 +8,7 @@
 #include <QTest>
 #include <algorithm>
 
+#include "databases/commondatabase.h"
 #include "databases/fieldvalues.h"
 #include "databases/localsettings.h"
 #include "databases/pelokdatabase.h"
@@ -62,7 +63,7 @@ class NotificationPanelTest : public test::TAccountDatabaseTest {
         .toInt();
   }
 
-  TDateTime ServerNow() { return FieldDateTime(FDatabase->Select("SELECT NOW() AS n"), 0, "n"); }
+  TDateTime ServerNow() { return FDatabase->Select("SELECT NOW() AS n").DateTime(0, 0); }
 
   void Click(QLabel* AIcon) {
     QTest::mouseClick(AIcon, Qt::LeftButton);

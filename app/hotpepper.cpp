@@ -2,10 +2,10 @@
 
 #include <QRegularExpression>
 
+#include "databases/commondatabase.h"
 #include "lib/formats.h"
 #include "lib/mails.h"
 #include "lib/messages.h"
-#include "lib/sqltext.h"
 #include "lib/textutils.h"
 
 namespace pelok {
@@ -245,25 +245,10 @@ bool THotpepperMailFilter::Apply(TMail* AMail) {
 QString THotpepperMailFilter::BuildSQL(const QString& AMessageID,
                                        const QString& AAccountKey) const {
   if (!Enabled()) return QString();
-  QStringList lines;
-  if (!DestinationKey().isEmpty())
-    lines << QStringLiteral("FolderKey='") + EscapeSqlText(DestinationKey()) + QStringLiteral("',");
-  if (Tags().Count() > 0)
-    lines << QStringLiteral("Tags=CONCAT(Tags,'") + EscapeSqlText(Tags().AsString()) +
-                 QStringLiteral("'),");
-  if (lines.isEmpty()) return QString();
-  const QString domain = EscapeSqlLikeText(HotpepperMailDomain);
-  lines.prepend(QStringLiteral("UPDATE mailbox SET"));
-  lines << QStringLiteral("UpdateTime=NOW()")
-        << QStringLiteral("WHERE messageID='") + EscapeSqlText(AMessageID) +
-               QStringLiteral("' AND accountKey='") + EscapeSqlText(AAccountKey) +
-               QStringLiteral("' AND deleted=0")
-        << QStringLiteral(" AND ( subject LIKE '%予約連絡%'")
-        << QStringLiteral(" OR subject LIKE '%キャンセル連絡%')")
-        // The service's domain or a subdomain, as Apply decides.
-        << QStringLiteral(" AND (fromAddress LIKE '%@") + domain +
-               QStringLiteral("' OR fromAddress LIKE '%.") + domain + QStringLiteral("')");
-  return lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
+  // The stored mail is filed under the same test Apply makes of a received one.
+  return TCommonDatabase::ComposeSenderFilingSQL(AMessageID, AAccountKey, DestinationKey(),
+                                                 Tags().Count() > 0 ? Tags().AsString() : QString(),
+                                                 {ReserveWord, CancelWord}, HotpepperMailDomain);
 }
 
 THotpepperMailData THotpepperMailFilter::GetHotpepperData(const TMail& AMail) const {

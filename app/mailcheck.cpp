@@ -30,7 +30,6 @@ const QString CheckedTimeFormat = QStringLiteral("yyyy/MM/dd HH:nn:ss");
 const QString ReceiveFolderKey = QStringLiteral("MAILFOLDER_RECEIVE");
 const QString NoticeTag = QStringLiteral("HP");
 const QString AddMode = QStringLiteral("追加");
-const int EmailContactKind = 2;
 
 }  // namespace
 
@@ -217,29 +216,16 @@ bool TPelokMailReceiver::ReceiveAccount(TMailAccount& AAccount, int& ATotal) {
 }
 
 void TPelokMailReceiver::LoadUidList() {
-  FUidList.Clear();
-  // Deleted rows too: a mail deleted in the program is not fetched again.
-  const TQueryResult rows =
-      FDatabase->Select(QStringLiteral("SELECT uid FROM mailbox WHERE accountKey=:KEY"),
-                        {{QStringLiteral("KEY"), FRetrievingAccount->Key()}});
-  for (int i = 0; i < rows.RecordCount(); ++i) FUidList.Add(rows.Value(i, 0).toString());
+  FDatabase->LoadMailUids(FRetrievingAccount->Key(), FUidList);
 }
 
 void TPelokMailReceiver::DoCheckAddress(const QString& AAddress, TStringList& AddHeaders) {
-  const TQueryResult rows = FDatabase->Select(
-      QStringLiteral("SELECT * FROM contact\r\nWHERE kind=:KIND AND deleted=0 AND "
-                     "companyID=:COMPANY AND value=:VALUE"),
-      {{QStringLiteral("KIND"), EmailContactKind},
-       {QStringLiteral("COMPANY"), FAccount->CompanyID()},
-       {QStringLiteral("VALUE"), AAddress}});
-  if (rows.RecordCount() == 0) return;
-  const QString sourceType = rows.Value(0, QStringLiteral("sourceType")).toString();
-  const QString sourceKey = rows.Value(0, QStringLiteral("sourceKey")).toString();
+  QString sourceType, sourceKey, name;
+  if (!FDatabase->GetMailAddressInformation(AAddress, sourceType, sourceKey, name)) return;
   if (sourceType.isEmpty() || sourceKey.isEmpty()) return;
   AddHeaders.Add(QStringLiteral("X-PELOK-DESTINATIONTYPE=") + sourceType);
   AddHeaders.Add(QStringLiteral("X-PELOK-DESTINATIONKEY=") + sourceKey);
-  AddHeaders.Add(QStringLiteral("X-PELOK-DESTINATIONNAME=") +
-                 rows.Value(0, QStringLiteral("name")).toString());
+  AddHeaders.Add(QStringLiteral("X-PELOK-DESTINATIONNAME=") + name);
   if (sourceType == QLatin1String("CUSTOMER"))
     AddHeaders.Add(QStringLiteral("X-PELOK-CUSTOMER=") + sourceKey);
 }
@@ -294,15 +280,7 @@ void TPelokMailReceiver::MakeReserveSlip(const TMail& AMail) {
 }
 
 bool TPelokMailReceiver::ReserveSlipStored(const TSlip& ASlip) {
-  return FDatabase
-             ->Select(QStringLiteral("SELECT COUNT(*) FROM slip WHERE shopKey=:SHOP AND "
-                                     "date=:DATE AND memo=:MEMO AND deleted=0"),
-                      {{QStringLiteral("SHOP"), ASlip.ShopKey()},
-                       {QStringLiteral("DATE"),
-                        FormatDateTime(QStringLiteral("yyyy-mm-dd"), ASlip.Date())},
-                       {QStringLiteral("MEMO"), ASlip.Memo()}})
-             .Value(0, 0)
-             .toLongLong() > 0;
+  return FDatabase->ExistSlipWithMemo(ASlip.ShopKey(), ASlip.Date(), ASlip.Memo());
 }
 
 std::unique_ptr<TSlip> TPelokMailReceiver::CreateReserveSlip(const THotpepperMailData& AData) {

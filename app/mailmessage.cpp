@@ -486,12 +486,6 @@ QList<QByteArray> SplitFields(const QByteArray& ABlock) {
   return fields;
 }
 
-void WriteFile(const QString& AFileName, const QByteArray& AData) {
-  QFile file(AFileName);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(AData) != AData.size())
-    throw EInOutError(QStringLiteral("ファイルに書き込めません: ") + AFileName);
-}
-
 QByteArray Utf8WithBom(const QString& AText) {
   return EncodeUtf8(AText, true);
 }
@@ -731,28 +725,23 @@ void MessageToMail(const TMailMessage& AMessage, TMail& AMail) {
       DecodeMailHeader(RawHeader(object, "X-PELOK-DESTINATIONNAME")).trimmed();
   if (AMail.FromName().isEmpty() && !destinationName.isEmpty()) AMail.SetFromName(destinationName);
 
-  try {
-    const QString fileName = GetTemporaryFileName(QString());
-    WriteFile(fileName, AMessage.Source());
-    bool attached = false;
-    if (IsMultipart(message)) {
-      std::vector<GMimeObject*> leaves;
-      CollectLeaves(g_mime_message_get_mime_part(message), 0, leaves);
-      for (GMimeObject* part : leaves)
-        if (!IsTextPart(part)) attached = true;
-    } else if (GMimeObject* part = SinglePart(message)) {
-      attached = IsAttachedSinglePart(part);
-    }
-    AMail.SetFileName(fileName);
-    AMail.SetSize(static_cast<qint32>(qMin<qint64>(QFileInfo(fileName).size(), INT32_MAX)));
-    AMail.SetHasAttached(attached);
-  } catch (...) {
-    // The file is a convenience for the mailbox; the mail itself is read.
+  bool attached = false;
+  if (IsMultipart(message)) {
+    std::vector<GMimeObject*> leaves;
+    CollectLeaves(g_mime_message_get_mime_part(message), 0, leaves);
+    for (GMimeObject* part : leaves)
+      if (!IsTextPart(part)) attached = true;
+  } else if (GMimeObject* part = SinglePart(message)) {
+    attached = IsAttachedSinglePart(part);
   }
+  AMail.SetSource(AMessage.Source());
+  AMail.SetSize(static_cast<qint32>(qMin<qint64>(AMessage.Source().size(), INT32_MAX)));
+  AMail.SetHasAttached(attached);
 }
 
 void SaveMailForViewer(const TMailMessage& AMessage, TStringList* AAttachments,
-                       QString& AMainFileName) {
+                       QString& AMainFileName, TTemporaryFiles* AFiles) {
+  TTemporaryFiles& files = AFiles ? *AFiles : ProgramTemporaryFiles();
   if (AAttachments) {
     AAttachments->Clear();
     AAttachments->SetNameValueSeparator(AttachmentSeparator);
@@ -786,7 +775,7 @@ void SaveMailForViewer(const TMailMessage& AMessage, TStringList* AAttachments,
       continue;
     }
     const QString partFile = base + QLatin1Char('.') + QString::number(i);
-    WriteFile(partFile, PartBytes(part));
+    files.Write(partFile, PartBytes(part));
     saved.emplace_back(part, partFile);
     QString id = FromGChars(g_mime_object_get_content_id(part));
     id.remove(QLatin1Char('<')).remove(QLatin1Char('>'));
@@ -797,7 +786,7 @@ void SaveMailForViewer(const TMailMessage& AMessage, TStringList* AAttachments,
   QSet<QString> referenced;
   page = WithPartFiles(page, idFiles, referenced);
   AMainFileName = base + (html ? QStringLiteral(".html") : QStringLiteral(".txt"));
-  WriteFile(AMainFileName, Utf8WithBom(page));
+  files.Write(AMainFileName, Utf8WithBom(page));
   if (!AAttachments) return;
   // A part the page shows is no attachment; one it does not show (a picture of a text
   // mail, a document a mailer gave a Content-ID) is.

@@ -15,6 +15,7 @@ namespace pelok {
 
 class TMail;
 class TStringList;
+class TTemporaryFiles;
 
 // The text of AData in the charset named by a MIME label (ISO-2022-JP, Shift_JIS and its
 // Windows names, UTF-8, and whatever ICU knows); an unknown label reads as UTF-8.
@@ -66,9 +67,8 @@ QString MessageSenderAddress(const TMailMessage& AMessage);
 
 // Fills AMail from the message: IDs, sender, recipients, subject, body (a multipart
 // message gives the texts of its text parts, depth first, each after CR LF), priority,
-// In-Reply-To, date, the destination headers; then writes the source to a fresh
-// temporary file and sets FileName, Size and HasAttached (a failure there leaves those
-// three as they were).
+// In-Reply-To, date, the destination headers; then Source (the message's bytes, kept in
+// memory for the mailbox), Size and HasAttached. Nothing is written to disk.
 void MessageToMail(const TMailMessage& AMessage, TMail& AMail);
 
 // Writes what the mail viewer shows to temporary files and returns the main file's
@@ -78,8 +78,10 @@ void MessageToMail(const TMailMessage& AMessage, TMail& AMail);
 // Content-ID point to its file instead, and the parts the page does not show are listed
 // in AAttachments (when given) as display name and file, one a line. The list's
 // NameValueSeparator becomes "|", which no display name holds: read it with Names and
-// ValueFromIndex. File errors raise EInOutError.
+// ValueFromIndex. The files are the user's only and belong to AFiles, which removes them
+// when the viewer is done; without it they stay until the program ends. File errors raise
+// EInOutError.
 void SaveMailForViewer(const TMailMessage& AMessage, TStringList* AAttachments,
-                       QString& AMainFileName);
+                       QString& AMainFileName, TTemporaryFiles* AFiles = nullptr);
 
 }  // namespace pelok

@@ -1,7 +1,6 @@
 #include "app/mailtransport.h"
 
 #include <QDateTime>
-#include <QFile>
 #include <QLocale>
 #include <memory>
 
@@ -10,7 +9,6 @@
 #include "lib/clock.h"
 #include "lib/encoding.h"
 #include "lib/errors.h"
-#include "lib/fileutils.h"
 #include "lib/mails.h"
 
 namespace pelok {
@@ -238,13 +236,7 @@ int TSendMail::Send(TMail& AMail) {
     error = std::current_exception();
   }
   AMail.SetMessageId(messageId);
-  const QString fileName = GetTemporaryFileName(QString());
-  QFile file(fileName);
-  if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-    file.write(message.Data);
-    file.close();
-    AMail.SetFileName(fileName);
-  }
+  AMail.SetSource(message.Data);
   if (error) std::rethrow_exception(error);
   return result;
 }
@@ -265,10 +257,7 @@ int TSendMail::SendSimple(const QString& ToAddress, const QString& FromAddress,
   AddHeader(headers, QStringLiteral("X-INDY-VERSION"), CurlVersionText());
   message.Data = FinishMessage(headers, Body);
   message.Sender = FromAddress.trimmed().toUtf8();
-  const int result = Transfer(message);
-  QFile file(GetTemporaryFileName(QStringLiteral(".eml")));
-  if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) file.write(message.Data);
-  return result;
+  return Transfer(message);
 }
 
 int TSendMail::Transfer(const TOutgoing& AMessage) {

@@ -71,13 +71,12 @@ class TSendMail : public TMailConnection {
 
   // 0 when the server took the message, -1 when the login was refused or impossible (an
   // empty user name with UseAuth): nothing is sent then. Writes SendTime, Size,
-  // MessageId and FileName (the message as sent, also after a refused login) back.
+  // MessageId and Source (the message as sent, also after a refused login) back.
   // Raises EApplicationError for an address holding CR, LF or NUL or an additional
   // header whose name is no field name, EInOutError when connecting, TLS or the
   // transfer fails. Recipients of BCCList get the message without a Bcc header.
   int Send(TMail& AMail);
-  // ToAddress is a comma-separated list; no system headers; the message goes to a fresh
-  // ".eml" file whose name is not reported.
+  // ToAddress is a comma-separated list; no system headers; nothing of the message is kept.
   int SendSimple(const QString& ToAddress, const QString& FromAddress, const QString& Subject,
                  const QString& Body);
   // The settings as "label = value" lines; the password is masked.

@@ -1,6 +1,8 @@
 #pragma once
 // The database class of the shop's business records: backups, purchase orders, stock,
 // workshops and staff schedules.
+// Bodies by topic: backupstorage.cpp, businessnumbering.cpp, orderstorage.cpp,
+// stockstorage.cpp, workshopstorage.cpp.
 
 #include <QString>
 #include <QStringList>

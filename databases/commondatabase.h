@@ -3,8 +3,14 @@
 // update key every statement uses, and the storage conventions every data class below
 // it follows (soft deletion, change detection, export, new numbers), the direct settings
 // rows and the log rows.
+// Bodies by topic: commondatabase.cpp (deletion, change times, export, settings rows, log
+// rows), numbering.cpp (new numbers), cashstorage.cpp, contactstorage.cpp,
+// notificationstorage.cpp, devicestorage.cpp, identifierstorage.cpp, mailstorage.cpp,
+// shopdaystorage.cpp (with the debug log), schedulestorage.cpp (with the holidays),
+// targetstorage.cpp, postnostorage.cpp, timecardstorage.cpp.
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 
@@ -28,7 +34,6 @@ class TMailFilter;
 class TScheduleItem;
 class TShop;
 class TShopDailyData;
-class TSlip;
 class TTarget;
 class TTimecardAdjuster;
 
@@ -124,19 +129,27 @@ class TCommonDatabase : public TDatabase {
   // empty outputs when there is none.
   bool GetTelephoneInformation(const QString& ATelNo, QString& AType, QString& AKey,
                                QString& AName);
+  // The owner of a live mail-address contact of the account's company whose value is
+  // AAddress (as written); false with empty outputs when there is none.
+  bool GetMailAddressInformation(const QString& AAddress, QString& AType, QString& AKey,
+                                 QString& AName);
   // A log without a number gets the next one of the account's shop, its key and time.
   int SaveCallLog(TCallLog* ALog);
   std::unique_ptr<TCallLog> LoadCallLog(const QString& ALogKey);
-  // Notifications, devices, identifiers and holidays.
+  // --- notifications (notificationstorage.cpp) ---
   // The new row's ID; for a kind of which one unread notice per target is kept, the ID
   // of the unread one when there is one (nothing is written then).
   int AddNotification(const TNotification& ANotification);
   bool CheckSingleNotification(const TNotification& ANotification);
   TNotificationStatus UpdateNotificationStatus(int AID, TNotificationStatus AStatus);
+
+  // --- workstations (devicestorage.cpp) ---
   // Copies the user-given fields of the stored row into ADevice: 1, or 0 without a row.
   int LoadDeviceInformation(TDeviceInfo& ADevice);
   // The settings text is stored without the values of its password keys.
   int SaveDeviceInformation(const TDeviceInfo& ADevice);
+
+  // --- identifiers (identifierstorage.cpp) ---
   std::unique_ptr<TIdentifierData> LoadIdentifier(const QString& AIdentifier);
   int LoadIdentifierList(TObjectList<TIdentifierData>& AList);
   int SaveIdentifier(const TIdentifierData& AData);
@@ -144,8 +157,6 @@ class TCommonDatabase : public TDatabase {
   // company has, in one transaction; the six-digit code.
   QString CreateVeskRegisterCode(const QString& ACustomerKey, TDateTime AExpire);
   bool GetVeskRegisterCode(const QString& ACustomerKey, QString& ACode, TDateTime& AExpire);
-  bool IsNationalHoliday(TDate ADate, QString& ADateName);
-  void StampSlip(TSlip& ASlip) const;
 
   // Cash items.
   std::unique_ptr<TCashItem> GetInitialCash(const QString& AShopKey, TDateTime ADate,
@@ -197,6 +208,7 @@ class TCommonDatabase : public TDatabase {
                     TObjectList<TScheduleItem>& ASchedules);
   TDateTime GetLatestHoliday(const QString& AShopKey, TDate ABaseDate);
   TDateTime GetLatestStaffHoliday(const QString& AStaffKey, TDate ABaseDate);
+  bool IsNationalHoliday(TDate ADate, QString& ADateName);
   int GetNationalHolidayList(TDate AStart, TDate AEnd, TStringList& AList);
 
   // Sales targets.
@@ -255,9 +267,8 @@ class TCommonDatabase : public TDatabase {
 
   // --- mailbox (mailstorage.cpp) ---
   // Writes the mail's row (one per account and message ID) and returns its message ID;
-  // an empty ID is generated into the mail first. The source is the bytes of the
-  // workstation's file FileName (empty when there is none), bound, so the server needs
-  // no access to that file. A received mail is always storable: texts are cut to their
+  // an empty ID is generated into the mail first. The source is the mail's Source
+  // (empty when there is none), bound. A received mail is always storable: texts are cut to their
   // columns, and a source the column or the server's packet cannot take is stored NULL
   // with a level-4 log line. A received mail whose ID the account already stores for
   // another UID gets a new ID, so neither mail replaces the other.
@@ -266,6 +277,9 @@ class TCommonDatabase : public TDatabase {
   std::unique_ptr<TMail> LoadMail(const QString& AMessageID, const QString& AAccountKey);
   // True when a row of any account, deleted or not, holds the UID with a message ID.
   bool ExistMail(const QString& AUid);
+  // The UIDs the account's rows hold, deleted rows too (a mail deleted in the program is
+  // not fetched again); AUids is cleared first. Their number.
+  int LoadMailUids(const QString& AAccountKey, TStringList& AUids);
   // Removes the row for good, so the next receive fetches the message again; the rows.
   int ResetMailReceived(const QString& AMessageId, const QString& AAccountKey);
   int UpdateMailStatus(const QString& AMessageID, const QString& AAccountKey, TMailStatus AState);
@@ -281,6 +295,14 @@ class TCommonDatabase : public TDatabase {
   // only without a list.
   bool GetMailHeaderInfo(const QString& AMessageID, const QString& AAccountKey,
                          TStringList* AParams);
+  // The UPDATE that files a stored live mail (by message ID and account) into
+  // ADestinationKey and adds ATags (either may be empty) when its subject holds one of
+  // ASubjectWords and its sender's domain is ADomain or a subdomain of it (an address
+  // that merely contains the domain is someone else's); empty when there is nothing to
+  // set. Every value is escaped, the patterns match literally.
+  static QString ComposeSenderFilingSQL(const QString& AMessageID, const QString& AAccountKey,
+                                        const QString& ADestinationKey, const QString& ATags,
+                                        const QStringList& ASubjectWords, const QString& ADomain);
   // Runs the filter's statement for the stored mail; true when it changed a row.
   bool ApplyMailFilter(const QString& AMessageID, const QString& AMailAccountKey,
                        const TMailFilter& AFilter);

@@ -163,6 +163,24 @@ bool TCommonDatabase::GetTelephoneInformation(const QString& ATelNo, QString& AT
   return true;
 }
 
+bool TCommonDatabase::GetMailAddressInformation(const QString& AAddress, QString& AType,
+                                                QString& AKey, QString& AName) {
+  AType.clear();
+  AKey.clear();
+  AName.clear();
+  const TQueryResult rows =
+      Select(QStringLiteral("SELECT sourceType, sourceKey, name FROM contact WHERE kind=:KIND AND "
+                            "deleted=0 AND companyID=:COMPANY AND value=:VALUE LIMIT 1"),
+             {{QStringLiteral("KIND"), static_cast<int>(ckEmail)},
+              {QStringLiteral("COMPANY"), FAccount->CompanyID()},
+              {QStringLiteral("VALUE"), AAddress}});
+  if (rows.IsEmpty()) return false;
+  AType = rows.Value(0, 0).toString();
+  AKey = rows.Value(0, 1).toString();
+  AName = rows.Value(0, 2).toString();
+  return true;
+}
+
 int TCommonDatabase::SaveCallLog(TCallLog* ALog) {
   const int companyID = FAccount->CompanyID();
   const int shopID = FAccount->ShopID();

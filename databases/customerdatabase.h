@@ -1,6 +1,9 @@
 #pragma once
 // The database class of customers: their memos, payments, shop figures, relationships,
 // direct mails and saved searches.
+// Bodies by topic: customerstorage.cpp, customersearchstorage.cpp, paymentstorage.cpp
+// (shop data, memos, payments), relationshipstorage.cpp, directmailstorage.cpp,
+// savedsearchstorage.cpp.
 
 #include <QHash>
 #include <QStringList>

@@ -2,6 +2,7 @@
 // The root of the database class chain: the connection to the company's MariaDB /
 // MySQL server (the process-wide shared one or an own one) and the routines every data
 // class composes and runs its statements with. A database object serves one thread.
+// Bodies: database.cpp.
 
 #include <QString>
 #include <QVariant>

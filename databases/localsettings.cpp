@@ -333,4 +333,31 @@ void TLocalSetting::DeleteKey(const QString& Section, const QString& Ident) {
   if (changed) Save();
 }
 
+QString TLocalSetting::LinesWithoutPasswords(const std::vector<TLine>& ALines) {
+  QString text;
+  bool inSection = false;
+  for (const TLine& line : ALines) {
+    if (line.Kind == lkSection) {
+      inSection = true;
+      text += QLatin1Char('[') + line.Name + QStringLiteral("]\r\n");
+    } else if (inSection && line.Kind == lkKey) {
+      const bool secret = line.Name.endsWith(QLatin1String("password"), Qt::CaseInsensitive);
+      text +=
+          line.Name + QLatin1Char('=') + (secret ? QString() : line.Value) + QStringLiteral("\r\n");
+    }
+  }
+  return text;
+}
+
+QString TLocalSetting::TextWithoutPasswords() const {
+  Refresh();
+  return LinesWithoutPasswords(FLines);
+}
+
+QString TLocalSetting::TextWithoutPasswords(const QString& AText) {
+  std::vector<TLine> lines;
+  for (const QString& text : SplitLines(AText)) lines.push_back(ParseLine(text));
+  return LinesWithoutPasswords(lines);
+}
+
 }  // namespace pelok

@@ -62,6 +62,14 @@ class TLocalSetting : public TCustomIniFile {
   // Every write is already in the file.
   void UpdateFile() override {}
 
+  // The settings as read, for a description other workstations can see: each section
+  // header and each key of a section as "name=value" lines with CR LF, in file order,
+  // the value of every key whose name ends in "Password" (any case) left out. Comments
+  // and lines the reader ignores are left out too (an old password may be commented out).
+  QString TextWithoutPasswords() const;
+  // The same for a settings text already read, whatever its line ends.
+  static QString TextWithoutPasswords(const QString& AText);
+
  private:
   enum TLineKind { lkOther, lkBlank, lkComment, lkSection, lkKey };
   struct TLine {
@@ -75,6 +83,7 @@ class TLocalSetting : public TCustomIniFile {
   void Refresh() const;
   void Save();
   static TLine ParseLine(const QString& AText);
+  static QString LinesWithoutPasswords(const std::vector<TLine>& ALines);
 
   // What the file system tells of the file without reading it.
   struct TFileStatus {

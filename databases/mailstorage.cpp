@@ -2,14 +2,10 @@
 // of mailbox with its whole message source. Received values come from outside, so every
 // one of them is bound.
 
-#include <QFile>
-#include <QFileInfo>
-
 #include "databases/accounts.h"
 #include "databases/commondatabase.h"
 #include "databases/storagerows.h"
 #include "lib/errors.h"
-#include "lib/fileutils.h"
 #include "lib/formats.h"
 #include "lib/mailaccounts.h"
 #include "lib/sqltext.h"
@@ -71,23 +67,21 @@ QVariant TimeValue(TDateTime AValue) {
 QString TCommonDatabase::SaveMail(TMail& AMail) {
   if (AMail.MessageId().isEmpty()) AMail.GenerateMessageID();
 
-  // The message source: the workstation's file, read here, so that a server on another
-  // machine and a user without the FILE privilege store it too.
+  // The message source travels bound, so that a server on another machine and a user
+  // without the FILE privilege store it too.
   QVariant source = QString();
-  const QString fileName = AMail.FileName();
-  if (!fileName.isEmpty() && QFileInfo(fileName).isFile()) {
-    QFile file(fileName);
+  if (!AMail.Source().isEmpty()) {
     const qint64 packet = GetIntValue(QStringLiteral("SELECT @@max_allowed_packet"));
     const qint64 limit = qMin(MediumColumnBytes, packet - PacketReserve);
-    if (file.size() > limit) {
+    if (AMail.Source().size() > limit) {
       source = QVariant();
       AddLog(4,
              QStringLiteral("メールのソースが大きすぎるため保存しませんでした: ") +
-                 AMail.MessageId() + QStringLiteral(" (") + QString::number(file.size()) +
+                 AMail.MessageId() + QStringLiteral(" (") + QString::number(AMail.Source().size()) +
                  QStringLiteral(" bytes)"),
              0, QStringLiteral("SaveMail"));
-    } else if (file.open(QIODevice::ReadOnly)) {
-      source = file.readAll();
+    } else {
+      source = AMail.Source();
     }
   }
 
@@ -203,6 +197,14 @@ bool TCommonDatabase::ExistMail(const QString& AUid) {
   return false;
 }
 
+int TCommonDatabase::LoadMailUids(const QString& AAccountKey, TStringList& AUids) {
+  AUids.Clear();
+  const TQueryResult rows = Select(QStringLiteral("SELECT uid FROM mailbox WHERE accountKey=:KEY"),
+                                   {{QStringLiteral("KEY"), AAccountKey}});
+  for (int i = 0; i < rows.RecordCount(); ++i) AUids.Add(rows.Value(i, 0).toString());
+  return rows.RecordCount();
+}
+
 int TCommonDatabase::ResetMailReceived(const QString& AMessageId, const QString& AAccountKey) {
   return static_cast<int>(
       ExecSQL(QStringLiteral("DELETE FROM mailbox WHERE messageID=:ID AND AccountKey=:ACCOUNT"),
@@ -301,6 +303,30 @@ bool TCommonDatabase::GetMailHeaderInfo(const QString& AMessageID, const QString
     if (!value.isEmpty()) AParams->Add(name + QLatin1Char('=') + value);
   }
   return true;
+}
+
+QString TCommonDatabase::ComposeSenderFilingSQL(
+    const QString& AMessageID, const QString& AAccountKey, const QString& ADestinationKey,
+    const QString& ATags, const QStringList& ASubjectWords, const QString& ADomain) {
+  QStringList lines;
+  if (!ADestinationKey.isEmpty())
+    lines << QStringLiteral("folderKey='") + EscapeSqlText(ADestinationKey) + QStringLiteral("',");
+  if (!ATags.isEmpty())
+    lines << QStringLiteral("tags=CONCAT(tags,'") + EscapeSqlText(ATags) + QStringLiteral("'),");
+  if (lines.isEmpty() || ASubjectWords.isEmpty()) return QString();
+  lines.prepend(QStringLiteral("UPDATE mailbox SET"));
+  lines << QStringLiteral("updateTime=NOW()")
+        << QStringLiteral("WHERE messageID='") + EscapeSqlText(AMessageID) +
+               QStringLiteral("' AND accountKey='") + EscapeSqlText(AAccountKey) +
+               QStringLiteral("' AND deleted=0");
+  QStringList words;
+  for (const QString& word : ASubjectWords)
+    words << QStringLiteral("subject LIKE '%") + EscapeSqlLikeText(word) + QStringLiteral("%'");
+  lines << QStringLiteral(" AND (") + words.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+  const QString domain = EscapeSqlLikeText(ADomain);
+  lines << QStringLiteral(" AND (fromAddress LIKE '%@") + domain +
+               QStringLiteral("' OR fromAddress LIKE '%.") + domain + QStringLiteral("')");
+  return lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
 }
 
 bool TCommonDatabase::ApplyMailFilter(const QString& AMessageID, const QString& AMailAccountKey,

@@ -1,6 +1,9 @@
 #pragma once
 // The database class of the master data: master items, menus and menu sheets, shops,
 // staff, dealers, tax rates, calendars, system masters and postal codes.
+// Bodies by topic: masterstorage.cpp, menustorage.cpp, menusheetstorage.cpp,
+// shopstorage.cpp, staffstorage.cpp, dealerstorage.cpp, categorystorage.cpp,
+// defaultmasterstorage.cpp, postnostorage.cpp.
 
 #include <QHash>
 #include <QList>
@@ -86,6 +89,8 @@ class TMasterDatabase : public TCommonDatabase {
   // other keys by the master table; ADef when there is no row.
   QString GetMasterName(const QString& AKey, const QString& ADef);
   QString GetMenuName(const QString& AKey, const QString& ADef);
+  // The colours the live master rows use, each once (rows without one left out).
+  QList<int> GetMasterColors();
   int GetMailAccountCount(const QString& AShopKey, bool ANeedReceive);
   // The accounts with a receive server and a receive interval above 0.
   int GetMailReceiverCount(const QString& AShopKey);

@@ -541,6 +541,14 @@ const QString MailAccountsSql = QStringLiteral(
 
 }  // namespace
 
+QList<int> TMasterDatabase::GetMasterColors() {
+  const TQueryResult rows = Select(
+      QStringLiteral("SELECT DISTINCT color FROM master WHERE deleted=0 AND color IS NOT NULL"));
+  QList<int> colors;
+  for (int i = 0; i < rows.RecordCount(); ++i) colors << rows.Value(i, 0).toInt();
+  return colors;
+}
+
 int TMasterDatabase::GetMailAccountCount(const QString& AShopKey, bool ANeedReceive) {
   QString sql = QStringLiteral(
       "SELECT COUNT(masterKey) FROM master WHERE masterType='MAILACCOUNT' AND deleted=0 AND "

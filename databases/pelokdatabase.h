@@ -3,6 +3,7 @@
 // data operation of the chain it sets the session's SQL mode after connecting and brings
 // an older company database to the current layout in place (the database carries no
 // schema version; every step probes for what it changes).
+// Bodies: pelokdatabase.cpp (the upgrade's steps are the table of upgradetables.cpp).
 
 #include <QString>
 #include <functional>

@@ -17,6 +17,7 @@ namespace pelok {
 namespace {
 
 const QString ScheduleSaveFailed = QStringLiteral("スケジュールの保存に失敗しました");
+const QString NationalHolidayCalendar = QStringLiteral("CALENDAR_0_0_10");
 
 int DateNumber(TDateTime ADate) {
   return YearOf(ADate) * 10000 + MonthOf(ADate) * 100 + DayOf(ADate);
@@ -325,6 +326,19 @@ TDateTime TCommonDatabase::GetLatestStaffHoliday(const QString& AStaffKey, TDate
   return limit;
 }
 
+bool TCommonDatabase::IsNationalHoliday(TDate ADate, QString& ADateName) {
+  const QString system = SystemDatabaseName();
+  CheckSqlIdentifier(system, QStringLiteral("データベース名"));
+  ADateName = Select(QStringLiteral("SELECT name FROM %1.calendar WHERE calendarKey=:KEY AND "
+                                    "date=:DATE AND deleted=0")
+                         .arg(system),
+                     {{QStringLiteral("KEY"), NationalHolidayCalendar},
+                      {QStringLiteral("DATE"), SqlDate(ADate)}})
+                  .Value(0, 0)
+                  .toString();
+  return !ADateName.isEmpty();
+}
+
 int TCommonDatabase::GetNationalHolidayList(TDate AStart, TDate AEnd, TStringList& AList) {
   AList.Clear();
   const QString system = SystemDatabaseName();
@@ -333,7 +347,7 @@ int TCommonDatabase::GetNationalHolidayList(TDate AStart, TDate AEnd, TStringLis
       Select(QStringLiteral("SELECT date,name FROM %1.calendar WHERE calendarKey=:KEY AND date "
                             "BETWEEN :START AND :END AND deleted=0 ORDER BY date")
                  .arg(system),
-             {{QStringLiteral("KEY"), QStringLiteral("CALENDAR_0_0_10")},
+             {{QStringLiteral("KEY"), NationalHolidayCalendar},
               {QStringLiteral("START"), SqlDate(AStart)},
               {QStringLiteral("END"), SqlDate(AEnd)}});
   TRowReader reader(rows);

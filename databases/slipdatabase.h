@@ -1,6 +1,10 @@
 #pragma once
 // The database class of slips and everything derived from them: detail rows, slip log,
 // customer points and summaries, visit chains, rankings and scores.
+// Bodies by topic: slipstorage.cpp, slipdetailstorage.cpp, sliploadstorage.cpp,
+// slipdeletestorage.cpp, slipchainstorage.cpp, slipquerystorage.cpp,
+// slipmaintenancestorage.cpp, pointstorage.cpp, customersummarystorage.cpp,
+// scorestorage.cpp, shopsummarystorage.cpp, rankingstorage.cpp.
 
 #include <QList>
 #include <functional>
@@ -66,6 +70,8 @@ class TSlipDatabase : public TBusinessDatabase {
   QString GetSlipDeleteSQL(const QString& AKey, bool ADeleted) const;
   // The REPLACE of the slip row; stamps the slip.
   QString GetSaveSlipSQL(TSlip& ASlip);
+  // The update time and key a save gives the slip.
+  void StampSlip(TSlip& ASlip) const;
   int SaveSlipCash(TSlip& ASlip);
   void SaveSlipStock(TSlip& ASlip);
   int SaveSlipPayment(TSlip& ASlip);
@@ -172,6 +178,9 @@ class TSlipDatabase : public TBusinessDatabase {
   int GetCustomerSlipKeyList(const QString& ACustomerKey, TStringList& AList, bool AKeyOnly);
   // A live slip of the customer on the day; empty when none.
   QString FindCustomerSlip(const QString& ACustomerKey, TDateTime ADate);
+  // Whether a live slip of the shop and day carries the memo (a reservation made from a
+  // notice carries the notice's text).
+  bool ExistSlipWithMemo(const QString& AShopKey, TDate ADate, const QString& AMemo);
   // Moves every slip of the source customer and its detail rows to the destination, in one
   // transaction: the destination's code of each slip's shop (NULL without one), and its
   // name, or without a name the slips become a free customer's. The rows changed.

@@ -180,6 +180,16 @@ QString TSlipDatabase::FindCustomerSlip(const QString& ACustomerKey, TDateTime A
   return rows.IsEmpty() ? QString() : rows.Text(0, 0);
 }
 
+bool TSlipDatabase::ExistSlipWithMemo(const QString& AShopKey, TDate ADate, const QString& AMemo) {
+  return Select(QStringLiteral("SELECT COUNT(*) FROM slip WHERE shopKey=:SHOP AND date=:DATE AND "
+                               "memo=:MEMO AND deleted=0"),
+                {{QStringLiteral("SHOP"), AShopKey},
+                 {QStringLiteral("DATE"), SqlDate(ADate)},
+                 {QStringLiteral("MEMO"), AMemo}})
+             .Value(0, 0)
+             .toLongLong() > 0;
+}
+
 // --- customer reassignment -------------------------------------------------------------
 
 int TSlipDatabase::ChangeSlipCustomer(const QString& ASourceCustomerKey,

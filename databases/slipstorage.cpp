@@ -136,6 +136,11 @@ QString TSlipDatabase::GetSlipDeleteSQL(const QString& AKey, bool ADeleted) cons
   return statements.join(QStringLiteral(";\r\n"));
 }
 
+void TSlipDatabase::StampSlip(TSlip& ASlip) const {
+  ASlip.SetUpdateTime(Now());
+  ASlip.SetUpdateKey(Account()->UpdateKey());
+}
+
 QString TSlipDatabase::GetSaveSlipSQL(TSlip& ASlip) {
   const TCustomer& customer = ASlip.Customer();
   const TDate date = ASlip.Date();

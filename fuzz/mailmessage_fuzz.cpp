@@ -49,8 +49,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* AData, size_t ASize) {
   pelok::MessageToMail(message, mail);
   pelok::TStringList attachments;
   QString mainFile;
+  pelok::TTemporaryFiles files;
   try {
-    pelok::SaveMailForViewer(message, &attachments, mainFile);
+    pelok::SaveMailForViewer(message, &attachments, mainFile, &files);
     // The viewer opens the page and each listed file by the names it was given.
     if (!QFile::exists(mainFile))
       pelok::fuzz::Fail("the page was not written", mainFile, QString());

@@ -5,6 +5,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <set>
 
 #include "lib/defaults.h"
 #include "lib/encoding.h"
@@ -24,7 +28,84 @@ void ResetTemporaryFolder() {
 
 [[maybe_unused]] const bool registered = RegisterProgramDefault(&ResetTemporaryFolder);
 
+// Every file a holder wrote and has not removed, as the system names it. Never destroyed:
+// the removal at the program's end runs after other static objects may be gone.
+struct TWrittenFiles {
+  std::mutex Lock;
+  std::set<QByteArray> Names;
+  bool RemoveAtExit = false;
+};
+
+TWrittenFiles& WrittenFiles() {
+  static auto* files = new TWrittenFiles;
+  return *files;
+}
+
+// Known from now on, so that the program's end removes it if no holder did.
+void Remember(const QString& AFileName) {
+  TWrittenFiles& written = WrittenFiles();
+  const std::lock_guard<std::mutex> lock(written.Lock);
+  if (!written.RemoveAtExit) written.RemoveAtExit = std::atexit(&RemoveTemporaryFiles) == 0;
+  written.Names.insert(QFile::encodeName(AFileName));
+}
+
+void Forget(const QString& AFileName) {
+  TWrittenFiles& written = WrittenFiles();
+  const std::lock_guard<std::mutex> lock(written.Lock);
+  written.Names.erase(QFile::encodeName(AFileName));
+}
+
 }  // namespace
+
+TTemporaryFiles::~TTemporaryFiles() {
+  Clear();
+}
+
+void TTemporaryFiles::Write(const QString& AFileName, const QByteArray& AData) {
+  const QString failed = QStringLiteral("ファイルに書き込めません: ") + AFileName;
+  QFile file(AFileName);
+  // NewOnly: never through a file or link someone else put there.
+  if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly,
+                 QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+    throw EInOutError(failed);
+  Remember(AFileName);
+  const bool written = file.write(AData) == AData.size() && file.flush();
+  file.close();
+  if (!written || file.error() != QFileDevice::NoError) {
+    QFile::remove(AFileName);
+    Forget(AFileName);
+    throw EInOutError(failed);
+  }
+  FFiles << AFileName;
+}
+
+void TTemporaryFiles::Adopt(const QString& AFileName) {
+  if (!QFileInfo::exists(AFileName) || FFiles.contains(AFileName)) return;
+  Remember(AFileName);
+  QFile::setPermissions(AFileName, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                       QFileDevice::ReadUser | QFileDevice::WriteUser);
+  FFiles << AFileName;
+}
+
+void TTemporaryFiles::Clear() {
+  for (const QString& name : std::as_const(FFiles)) {
+    QFile::remove(name);
+    Forget(name);
+  }
+  FFiles.clear();
+}
+
+TTemporaryFiles& ProgramTemporaryFiles() {
+  static auto* files = new TTemporaryFiles;
+  return *files;
+}
+
+void RemoveTemporaryFiles() {
+  TWrittenFiles& written = WrittenFiles();
+  const std::lock_guard<std::mutex> lock(written.Lock);
+  for (const QByteArray& name : written.Names) std::remove(name.constData());
+  written.Names.clear();
+}
 
 QStringList SplitLines(const QString& AText) {
   QStringList lines;

@@ -2,6 +2,7 @@
 // Small file routines: the program's temporary folder and fresh temporary file names, and
 // whole text files in the legacy Japanese format (CP932, CR LF).
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -31,6 +32,36 @@ QString GetTemporaryFolder();
 // A fresh name "tmp" + random part + AExtension (".eml"; empty for no extension) in
 // GetTemporaryFolder. The file does not exist yet, and nothing is left behind.
 QString GetTemporaryFileName(const QString& AExtension);
+
+// Files the program writes for another program to read (the mail viewer's page and the
+// parts it shows). Each is created new, readable and writable by the user only, and
+// removed when the holder that wrote it is cleared or destroyed (the viewer is done with
+// it), or at the latest when the program ends.
+class TTemporaryFiles {
+ public:
+  TTemporaryFiles() = default;
+  ~TTemporaryFiles();
+  TTemporaryFiles(const TTemporaryFiles&) = delete;
+  TTemporaryFiles& operator=(const TTemporaryFiles&) = delete;
+
+  // Writes AData to the file, which must not exist yet (a name from GetTemporaryFileName);
+  // EInOutError when it cannot be written (nothing is left behind then).
+  void Write(const QString& AFileName, const QByteArray& AData);
+  // Takes over a file another writer made (the print system's document): it becomes the
+  // user's only and goes with the holder's other files. Nothing when it does not exist.
+  void Adopt(const QString& AFileName);
+  // Removes the files written so far.
+  void Clear();
+  const QStringList& Files() const { return FFiles; }
+
+ private:
+  QStringList FFiles;
+};
+
+// The holder of files that no viewer holds; they stay until the program ends.
+TTemporaryFiles& ProgramTemporaryFiles();
+// Removes every file a holder wrote that is still there (the program's end runs it).
+void RemoveTemporaryFiles();
 
 // Writes the text's lines (split at CR LF, LF or CR), each followed by CR LF, in CP932 without
 // a byte-order mark, replacing an existing file; true. EInOutError when the file cannot be

@@ -116,6 +116,7 @@ void TMail::Assign(const TObject* Source) {
     FHasAttached = src->FHasAttached;
     FSize = src->FSize;
     FFileName = src->FFileName;
+    FSource = src->FSource;
   }
   TBaseObject::Assign(Source);
 }

@@ -4,6 +4,7 @@
 // address, the reading of the destination-type header word and the making of message
 // IDs.
 
+#include <QByteArray>
 #include <QString>
 #include <QUuid>
 
@@ -107,6 +108,10 @@ class TMail : public TBaseObject {
   void SetUID(const QString& AValue) { FUID = AValue; }
   const QString& FileName() const { return FFileName; }
   void SetFileName(const QString& AValue) { FFileName = AValue; }
+  // The message as received or sent, held in memory until the mail is stored; copied
+  // with the mail, not compared.
+  const QByteArray& Source() const { return FSource; }
+  void SetSource(const QByteArray& AValue) { FSource = AValue; }
 
   // Marks of the mail filters that have seen the mail ("[" key "]" lines); working
   // state only: never copied, compared or stored.
@@ -145,6 +150,7 @@ class TMail : public TBaseObject {
   qint32 FShopID = 0;
   QString FUID;
   QString FFileName;
+  QByteArray FSource;
   TStringList FValues;
   TStringList FCCList;
   TStringList FBCCList;

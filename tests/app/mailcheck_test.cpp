@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QObject>
+#include <QTemporaryDir>
 #include <QThread>
 #include <atomic>
 #include <condition_variable>
@@ -16,6 +18,7 @@
 #include "app/hotpepper.h"
 #include "databases/pelokdatabase.h"
 #include "lib/customers.h"
+#include "lib/fileutils.h"
 #include "lib/formats.h"
 #include "lib/mailaccounts.h"
 #include "lib/menumasters.h"
@@ -154,6 +157,24 @@ struct TReceivedListener : QObject {
   QList<TMailReceivedMessageData> Received;
   QList<bool> OnMainThread;
 };
+
+// The received bytes go to the mailbox from memory: the check leaves no file behind.
+TEST_F(MailCheckTest, ACheckLeavesNoFileInTheTemporaryFolderAndStoresEachSource) {
+  QTemporaryDir temporary;
+  ASSERT_TRUE(temporary.isValid());
+  SetTemporaryFolder(temporary.path());
+  TMailAccount& account = AddAccount();
+  test::DeliverMail(account.ReceiveUser(), NoticeSource());
+  test::DeliverMail(account.ReceiveUser(),
+                    "From: guest@example.jp\r\nTo: shop@example.jp\r\nSubject: plain\r\n"
+                    "Message-ID: <plain@example.jp>\r\n\r\nhello\r\n");
+  auto receiver = NewReceiver();
+  EXPECT_EQ(CheckOnWorker(*receiver), 2);
+  EXPECT_TRUE(QDir(temporary.path()).isEmpty());
+  EXPECT_EQ(Int("SELECT COUNT(*) FROM mailbox WHERE size>0 AND LENGTH(source)=size"), 2);
+  EXPECT_EQ(Int("SELECT COUNT(*) FROM mailbox WHERE source LIKE '%Subject: plain%hello%'"), 1);
+  EXPECT_EQ(Str("SELECT GROUP_CONCAT(fileName SEPARATOR '') FROM mailbox"), QString());
+}
 
 TEST_F(MailCheckTest, ANoticeGivesOneReservationAndTheNextCheckNone) {
   TMailAccount& account = AddAccount();

@@ -5,10 +5,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 #include "app/hotpepper.h"
 #include "lib/datetime.h"
 #include "lib/encoding.h"
+#include "lib/fileutils.h"
 #include "lib/mails.h"
 #include "tests/support/testenv.h"
 
@@ -21,12 +23,11 @@ QByteArray Fixture(const char* AName) {
   return data;
 }
 
-// The mail read from a fixture; its message file is removed again.
+// The mail read from a fixture.
 std::unique_ptr<TMail> ReadMail(const QByteArray& ASource) {
   TMailMessage message(ASource);
   auto mail = std::make_unique<TMail>();
   MessageToMail(message, *mail);
-  QFile::remove(mail->FileName());
   return mail;
 }
 
@@ -92,14 +93,40 @@ TEST(MailMessage, MultipartBodyIsEveryTextPartAfterCrLf) {
   EXPECT_TRUE(related->HasAttached());
 }
 
-TEST(MailMessage, MessageFileHoldsTheSourceAndItsSize) {
+TEST(MailMessage, TheMailHoldsTheSourceAndItsSizeAndNoFileIsWritten) {
+  QTemporaryDir temporary;
+  ASSERT_TRUE(temporary.isValid());
+  SetTemporaryFolder(temporary.path());
   const QByteArray source = Fixture("iso2022jp.eml");
   TMailMessage message(source);
   TMail mail;
   MessageToMail(message, mail);
-  EXPECT_EQ(test::ReadFileBytes(mail.FileName()), source);
+  EXPECT_EQ(mail.Source(), source);
   EXPECT_EQ(mail.Size(), source.size());
-  QFile::remove(mail.FileName());
+  EXPECT_TRUE(mail.FileName().isEmpty());
+  EXPECT_TRUE(QDir(temporary.path()).isEmpty());
+}
+
+// The viewer's files are the user's only and go when the viewer is done with them.
+TEST(MailMessage, ViewerFilesAreTheUsersOnlyAndGoWithTheirHolder) {
+  QTemporaryDir temporary;
+  ASSERT_TRUE(temporary.isValid());
+  SetTemporaryFolder(temporary.path());
+  TMailMessage message(Fixture("related_cid.eml"));
+  TStringList attachments;
+  QString main;
+  {
+    TTemporaryFiles files;
+    SaveMailForViewer(message, &attachments, main, &files);
+    EXPECT_EQ(files.Files().size(), 3);  // the page, the picture and the attachment
+    EXPECT_TRUE(files.Files().contains(main));
+    for (const QString& name : files.Files())
+      EXPECT_EQ(QFileInfo(name).permissions() & 0x0777,
+                QFileDevice::ReadUser | QFileDevice::WriteUser)
+          << name.toStdString();
+    EXPECT_EQ(QDir(temporary.path()).entryList(QDir::Files).size(), 3);
+  }
+  EXPECT_TRUE(QDir(temporary.path()).isEmpty());
 }
 
 TEST(MailMessage, HeadersAreReplacedAndRemovedWithoutTouchingTheRest) {

@@ -2,7 +2,6 @@
 #include <unistd.h>
 
 #include <QElapsedTimer>
-#include <QFile>
 #include <QThread>
 #include <atomic>
 #include <thread>
@@ -41,11 +40,6 @@ std::unique_ptr<TMailReceiver> NewReceiver(const QString& AUser, bool AImplicit)
   return receiver;
 }
 
-void RemoveFiles(TMailReceiver& AReceiver) {
-  for (int i = 0; i < AReceiver.Mails().Count(); ++i)
-    QFile::remove(AReceiver.Mails()[i]->FileName());
-}
-
 TEST(MailReceive, FixturesArriveInServerOrderWithTheirHandlersCalledInTurn) {
   for (const bool implicit : {false, true}) {
     const QString user = NewMailbox();
@@ -81,7 +75,7 @@ TEST(MailReceive, FixturesArriveInServerOrderWithTheirHandlersCalledInTurn) {
       uids << mail->UID();
       EXPECT_GT(mail->ReceivedTime(), 0);
       // Dovecot hands the message out as it was delivered.
-      EXPECT_EQ(test::ReadFileBytes(mail->FileName()).size(), mail->Size());
+      EXPECT_EQ(mail->Source().size(), mail->Size());
     }
     // Per message: asked, fetched, its sender asked, told.
     ASSERT_EQ(calls.size(), 3 * count);
@@ -97,7 +91,7 @@ TEST(MailReceive, FixturesArriveInServerOrderWithTheirHandlersCalledInTurn) {
     EXPECT_EQ(jis->DestinationType(), mdtCustomer);
     EXPECT_EQ(jis->DestinationKey(), QStringLiteral("CUSTOMER_12_3_7"));
     EXPECT_EQ(jis->FromName(), QStringLiteral("予約センター①"));  // the message's own name wins
-    const QByteArray jisFile = test::ReadFileBytes(jis->FileName());
+    const QByteArray jisFile = jis->Source();
     EXPECT_TRUE(jisFile.contains("X-PELOK-DESTINATIONNAME: =?iso-2022-jp?B?"));
     EXPECT_FALSE(jisFile.contains("Bad Name"));
     TMailMessage stored(jisFile);
@@ -110,11 +104,10 @@ TEST(MailReceive, FixturesArriveInServerOrderWithTheirHandlersCalledInTurn) {
     EXPECT_EQ(forged->DestinationType(), mdtNone);
     EXPECT_TRUE(forged->DestinationKey().isEmpty());
     EXPECT_TRUE(forged->FromName().isEmpty());
-    const QByteArray forgedFile = test::ReadFileBytes(forged->FileName());
+    const QByteArray forgedFile = forged->Source();
     EXPECT_FALSE(forgedFile.contains("X-PELOK-"));
     EXPECT_FALSE(forgedFile.contains("X-Pelok-"));
     EXPECT_TRUE(forgedFile.endsWith("\r\n\r\nfile me under a customer\r\n"));
-    RemoveFiles(*receiver);
   }
 }
 
@@ -162,11 +155,9 @@ TEST(MailReceive, MessagesAnsweredWithDeleteAreGoneFromTheServer) {
     ADelete = AMail->Subject() == QStringLiteral("お知らせ①");
   };
   ASSERT_EQ(receiver->GetMails(), 2);
-  RemoveFiles(*receiver);
   receiver->OnRetrieve = nullptr;
   ASSERT_EQ(receiver->GetMails(), 1);
   EXPECT_EQ(receiver->Mails()[0]->Subject(), QStringLiteral("ご予約の確認①"));
-  RemoveFiles(*receiver);
 }
 
 TEST(MailReceive, HandlerFailureEndsTheWalkWithMinusTwo) {
@@ -180,7 +171,6 @@ TEST(MailReceive, HandlerFailureEndsTheWalkWithMinusTwo) {
   };
   EXPECT_EQ(receiver->GetMails(), -2);
   EXPECT_EQ(receiver->Mails().Count(), 2);
-  RemoveFiles(*receiver);
 }
 
 // A POP3 session that serves one message and drops the link while the second is fetched.
@@ -236,7 +226,6 @@ TEST(MailReceive, LinkDroppedDuringAFetchGivesMinusTwoWithEarlierMailsKept) {
   EXPECT_EQ(receiver.Mails()[0]->Subject(), QStringLiteral("first"));
   EXPECT_EQ(receiver.Mails()[0]->UID(), QStringLiteral("first"));
   EXPECT_EQ(told, 1);
-  RemoveFiles(receiver);
 }
 
 TEST(MailReceive, ASilentServerIsGivenUpAfterTheConnectTimeoutOrAtOnceWhenAborted) {

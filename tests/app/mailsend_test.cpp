@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <QFile>
+#include <QDir>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include "app/mailmessage.h"
 #include "app/mailtransport.h"
 #include "lib/errors.h"
+#include "lib/fileutils.h"
 #include "lib/mails.h"
 #include "tests/support/mailservers.h"
 #include "tests/support/testenv.h"
@@ -56,6 +58,9 @@ class MailSendTest : public ::testing::TestWithParam<TSendCase> {};
 
 TEST_P(MailSendTest, MessageArrivesInTheWireFormWithItsTextsIntact) {
   const TSendCase& c = GetParam();
+  QTemporaryDir temporary;
+  ASSERT_TRUE(temporary.isValid());
+  SetTemporaryFolder(temporary.path());
   auto sender =
       NewSender(c.UseTLS == 1 ? MailServers().SmtpsPort : MailServers().SmtpPort, c.UseTLS);
   sender->AdditionalHeader().Add(QStringLiteral("X-PELOK-SHOP=12_3"));
@@ -101,13 +106,13 @@ TEST_P(MailSendTest, MessageArrivesInTheWireFormWithItsTextsIntact) {
   EXPECT_EQ(received.ToList().Text(), QStringLiteral("山田 太郎①<") + to + QStringLiteral(">\r\n"));
   EXPECT_EQ(received.Body(), mail.Body());
   EXPECT_EQ(received.DestinationType(), c.Destination);
-  QFile::remove(received.FileName());
 
   // What was sent is what the program keeps.
-  EXPECT_EQ(test::ReadFileBytes(mail.FileName()), raw);
+  EXPECT_EQ(mail.Source(), raw);
   EXPECT_EQ(mail.Size(), raw.size());
   EXPECT_TRUE(mail.MessageId().isEmpty());
-  QFile::remove(mail.FileName());
+  // Nothing of the message is left on disk.
+  EXPECT_TRUE(QDir(temporary.path()).isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, MailSendTest,
@@ -133,11 +138,9 @@ TEST(MailSend, TextIso2022JpCannotCarryGoesAsUtf8) {
   MessageToMail(message, received);
   EXPECT_EQ(received.Subject(), mail.Subject());
   EXPECT_EQ(received.Body(), mail.Body());
-  QFile::remove(received.FileName());
-  QFile::remove(mail.FileName());
 }
 
-TEST(MailSend, RefusedLoginGivesMinusOneSendsNothingAndStillWritesTheFile) {
+TEST(MailSend, RefusedLoginGivesMinusOneSendsNothingAndStillKeepsTheMessage) {
   for (const bool emptyUser : {false, true}) {
     auto sender = NewSender(MailServers().SmtpPort, 2);
     if (emptyUser)
@@ -150,9 +153,8 @@ TEST(MailSend, RefusedLoginGivesMinusOneSendsNothingAndStillWritesTheFile) {
     mail.SetSubject(QStringLiteral("届かない"));
     EXPECT_EQ(sender->Send(mail), -1) << emptyUser;
     EXPECT_TRUE(CapturedMails(to).isEmpty());
-    EXPECT_TRUE(QFile::exists(mail.FileName()));
+    EXPECT_TRUE(mail.Source().contains("Subject: "));
     EXPECT_GT(mail.Size(), 0);
-    QFile::remove(mail.FileName());
   }
 }
 
@@ -194,7 +196,6 @@ TEST(MailSend, PeersThatFailTheCertificateCheckAreFailedConnections) {
       EXPECT_FALSE(QString::fromUtf8(AError.what()).contains(MailServers().Password)) << c.Name;
     }
     EXPECT_TRUE(CapturedMails(to).isEmpty()) << c.Name;
-    QFile::remove(mail.FileName());
   }
   // STARTTLS required (mode 2) is checked the same way.
   auto sender = NewSender(MailServers().SmtpPort, 2);
@@ -202,7 +203,6 @@ TEST(MailSend, PeersThatFailTheCertificateCheckAreFailedConnections) {
   TMail mail;
   mail.ToList().Add(NewRecipient());
   EXPECT_THROW(sender->Send(mail), EInOutError);
-  QFile::remove(mail.FileName());
 }
 
 TEST(MailSend, NoValueCanAddAHeaderOrARecipient) {
@@ -231,8 +231,6 @@ TEST(MailSend, NoValueCanAddAHeaderOrARecipient) {
   EXPECT_EQ(received.FromName(), QStringLiteral("サロンBcc: ") + smuggled);
   EXPECT_EQ(received.ToList().Text(), QStringLiteral("山田Bcc: ") + smuggled + QLatin1Char('<') +
                                           to + QStringLiteral(">\r\n"));
-  QFile::remove(received.FileName());
-  QFile::remove(mail.FileName());
 
   // A name that is no field name, or an address holding a line break, is refused.
   TSendMail badName;
@@ -267,7 +265,6 @@ TEST(MailSend, SendSimpleSendsToEachAddressWithoutSystemHeaders) {
   MessageToMail(message, received);
   EXPECT_EQ(received.Subject(), QStringLiteral("お知らせ①"));
   EXPECT_EQ(received.FromAddress(), QStringLiteral("other@example.jp"));
-  QFile::remove(received.FileName());
 }
 
 }  // namespace

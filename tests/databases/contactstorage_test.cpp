@@ -105,6 +105,28 @@ TEST_F(ContactStorageTest, TelephoneInformationComparesDigitsOnly) {
   EXPECT_FALSE(FDb->GetTelephoneInformation("0312345678", type, key, name));
 }
 
+TEST_F(ContactStorageTest, MailAddressInformationIsALiveAddressOfTheCompany) {
+  TContactList contacts;
+  contacts.Add(new TContact(ckEmail, "o'hara@example.jp"));
+  contacts[0]->SetName("小原");
+  // The same text as a telephone row is no address.
+  contacts.Add(new TContact(ckTel, "tel@example.jp"));
+  FDb->SaveContacts("CUSTOMER_12_3_45", contacts);
+  QString type = "x", key = "x", name = "x";
+  EXPECT_TRUE(FDb->GetMailAddressInformation("o'hara@example.jp", type, key, name));
+  EXPECT_EQ(type, "CUSTOMER");
+  EXPECT_EQ(key, "CUSTOMER_12_3_45");
+  EXPECT_EQ(name, "小原");
+  EXPECT_FALSE(FDb->GetMailAddressInformation("tel@example.jp", type, key, name));
+  EXPECT_EQ(type + key + name, "");
+  EXPECT_FALSE(FDb->GetMailAddressInformation("' OR ''='", type, key, name));
+  FAccount.SetCompanyID(13);
+  EXPECT_FALSE(FDb->GetMailAddressInformation("o'hara@example.jp", type, key, name));
+  FAccount.SetCompanyID(12);
+  FDb->DeleteContact("CUSTOMER_12_3_45");
+  EXPECT_FALSE(FDb->GetMailAddressInformation("o'hara@example.jp", type, key, name));
+}
+
 TEST_F(ContactStorageTest, StandAloneContactsCarryTheirLastCall) {
   TContact called(ckTel, "090-1234-5678");
   FDb->SaveAnyContact(&called);

@@ -1,9 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <QFile>
 #include <memory>
 
-#include "lib/fileutils.h"
 #include "lib/mailaccounts.h"
 #include "lib/mails.h"
 #include "tests/support/storagefixture.h"
@@ -30,15 +28,7 @@ std::unique_ptr<TMail> ReceivedMail(const QString& AMessageId, const QString& AU
   return mail;
 }
 
-QString WriteTempFile(const QByteArray& AData) {
-  const QString name = GetTemporaryFileName(QStringLiteral(".eml"));
-  QFile file(name);
-  EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write(AData);
-  return name;
-}
-
-TEST_F(MailStorageTest, ReceivedTextsReadBackUnchangedAndTheSourceIsTheFilesBytes) {
+TEST_F(MailStorageTest, ReceivedTextsAndTheSourceReadBackUnchanged) {
   const QString hostile = QStringLiteral("a'b\\c%d_e\r\nf\n𠮷\"g");
   static const char raw[] = "From: x\r\n\r\nbinary\0\x01\xff\r\n";
   const QByteArray source(raw, sizeof raw - 1);  // the NUL inside included
@@ -57,7 +47,7 @@ TEST_F(MailStorageTest, ReceivedTextsReadBackUnchangedAndTheSourceIsTheFilesByte
   mail->SetReceivedTime(EncodeDateTime(2024, 1, 15, 10, 31, 0, 0));
   mail->SetHasAttached(true);
   mail->Tags().Add(QStringLiteral("HP"));
-  mail->SetFileName(WriteTempFile(source));
+  mail->SetSource(source);
   ASSERT_EQ(FDb->SaveMail(*mail), mail->MessageId());
 
   const std::unique_ptr<TMail> loaded = FDb->LoadMail(mail->MessageId(), Account);
@@ -81,13 +71,8 @@ TEST_F(MailStorageTest, ReceivedTextsReadBackUnchangedAndTheSourceIsTheFilesByte
   EXPECT_EQ(Str("SELECT toName FROM mailbox"), QStringLiteral("宛先'"));
   EXPECT_EQ(Int("SELECT companyID FROM mailbox"), 12);
 
-  // The test user has no FILE privilege: the server could not have read the file itself.
-  EXPECT_TRUE(
-      FDb->Select(QStringLiteral("SELECT LOAD_FILE(:F)"), {{QStringLiteral("F"), mail->FileName()}})
-          .IsNull(0, 0));
   const TQueryResult stored = FDb->Select(QStringLiteral("SELECT source FROM mailbox"));
   EXPECT_EQ(stored.Value(0, 0).toByteArray(), source);
-  QFile::remove(mail->FileName());
 
   EXPECT_FALSE(FDb->LoadMail(mail->MessageId(), QStringLiteral("MAILACCOUNT_12_2")));
 }
@@ -99,7 +84,6 @@ TEST_F(MailStorageTest, ReceivedMailIsAlwaysStorable) {
                    QString(44, QLatin1Char('y')));
   mail->SetFromName(QString(300, QChar(0x3042)));
   mail->SetFromAddress(QString(300, QLatin1Char('a')));
-  mail->SetFileName(QStringLiteral("/nonexistent/pelok-mail"));
   const QString id = FDb->SaveMail(*mail);
   EXPECT_FALSE(id.isEmpty());
   EXPECT_EQ(mail->MessageId(), id);  // generated into the mail
@@ -108,20 +92,13 @@ TEST_F(MailStorageTest, ReceivedMailIsAlwaysStorable) {
   EXPECT_EQ(loaded->Subject(), QString(254, QLatin1Char('x')) + QStringLiteral("𠮷"));
   EXPECT_EQ(loaded->FromName(), QString(100, QChar(0x3042)));
   EXPECT_EQ(loaded->FromAddress().size(), 255);
-  // No file: an empty source.
+  // No source: an empty one.
   EXPECT_EQ(Int("SELECT source IS NOT NULL AND LENGTH(source)=0 FROM mailbox"), 1);
 
   // A source the column cannot take is stored NULL, with a log line.
-  const QString big = GetTemporaryFileName(QStringLiteral(".eml"));
-  {
-    QFile file(big);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    ASSERT_TRUE(file.resize(16 * 1024 * 1024 + 1));
-  }
   auto large = ReceivedMail(QStringLiteral("big@example.jp"), QStringLiteral("uid-big"));
-  large->SetFileName(big);
+  large->SetSource(QByteArray(16 * 1024 * 1024 + 1, 'x'));
   FDb->SaveMail(*large);
-  QFile::remove(big);
   EXPECT_EQ(Int("SELECT source IS NULL FROM mailbox WHERE uid='uid-big'"), 1);
   EXPECT_EQ(Int("SELECT COUNT(*) FROM log WHERE level=4 AND message LIKE '%big@example.jp%'"), 1);
 }
@@ -158,10 +135,59 @@ TEST_F(MailStorageTest, ExistMailAcrossAccountsAndDeletedRows) {
   EXPECT_TRUE(FDb->ExistMail(QStringLiteral("uid-'1")));
   EXPECT_FALSE(FDb->ExistMail(QStringLiteral("uid-'")));
   EXPECT_FALSE(FDb->ExistMail(QStringLiteral("uid-%")));
+  FDb->SaveMail(*ReceivedMail(QStringLiteral("m2@example.jp"), QStringLiteral("uid-2")));
+  TStringList uids;
+  uids.Add(QStringLiteral("stale"));
+  EXPECT_EQ(FDb->LoadMailUids(QStringLiteral("MAILACCOUNT_12_2"), uids), 1);
+  EXPECT_EQ(uids.Text(), QStringLiteral("uid-'1\r\n"));  // deleted rows count
+  EXPECT_EQ(FDb->LoadMailUids(Account, uids), 1);
+  EXPECT_EQ(uids.Text(), QStringLiteral("uid-2\r\n"));
   EXPECT_EQ(
       FDb->ResetMailReceived(QStringLiteral("m1@example.jp"), QStringLiteral("MAILACCOUNT_12_2")),
       1);
   EXPECT_FALSE(FDb->ExistMail(QStringLiteral("uid-'1")));
+}
+
+TEST_F(MailStorageTest, SenderFilingTakesOnlyTheDomainsMailsWithAWord) {
+  const QStringList words{QStringLiteral("予約連絡"), QStringLiteral("キャンセル連絡")};
+  const QString domain = QStringLiteral("salonboard.com");
+  EXPECT_TRUE(
+      TCommonDatabase::ComposeSenderFilingSQL("m", Account, "", "", words, domain).isEmpty());
+  const struct {
+    const char* Id;
+    const char* From;
+    const char* Subject;
+    int Filed;
+  } cases[] = {
+      {"n'1", "reserve@salonboard.com", "【SALON BOARD】予約連絡", 1},
+      {"n2", "x@mail.salonboard.com", "キャンセル連絡", 1},
+      {"n3", "x@salonboard.com.example.com", "予約連絡", 0},
+      {"n4", "x@evilsalonboard.com", "予約連絡", 0},
+      {"n5", "reserve@salonboard.com", "ご案内", 0},
+  };
+  for (const auto& item : cases) {
+    auto mail = ReceivedMail(QString::fromUtf8(item.Id), QString::fromUtf8(item.Id));
+    mail->SetFromAddress(QString::fromUtf8(item.From));
+    mail->SetSubject(QString::fromUtf8(item.Subject));
+    FDb->SaveMail(*mail);
+  }
+  // The same message in another account stays where it is.
+  auto other = ReceivedMail(QStringLiteral("n'1"), QStringLiteral("o1"));
+  other->SetAccountKey(QStringLiteral("MAILACCOUNT_12_2"));
+  other->SetFromAddress(QStringLiteral("reserve@salonboard.com"));
+  other->SetSubject(QStringLiteral("予約連絡"));
+  FDb->SaveMail(*other);
+  for (const auto& item : cases)
+    EXPECT_EQ(FDb->ExecSQL(TCommonDatabase::ComposeSenderFilingSQL(
+                  QString::fromUtf8(item.Id), Account, QStringLiteral("MAILFOLDER_HOTPEPPER"),
+                  QStringLiteral("[HP]"), words, domain)),
+              item.Filed)
+        << item.Id;
+  EXPECT_EQ(Str("SELECT GROUP_CONCAT(CONCAT(uid,'=',folderKey,IF(tags LIKE '%[HP]%','+HP','')) "
+                "ORDER BY uid) FROM mailbox"),
+            QStringLiteral("n'1=MAILFOLDER_HOTPEPPER+HP,n2=MAILFOLDER_HOTPEPPER+HP,"
+                           "n3=MAILFOLDER_RECEIVE,n4=MAILFOLDER_RECEIVE,n5=MAILFOLDER_RECEIVE,"
+                           "o1=MAILFOLDER_RECEIVE"));
 }
 
 TEST_F(MailStorageTest, RowChanges) {

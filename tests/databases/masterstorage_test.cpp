@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
+#include <algorithm>
 #include <atomic>
 #include <thread>
 
@@ -347,6 +348,22 @@ TEST_F(MasterStorageTest, OrdersDeletionAndNames) {
   EXPECT_EQ(FDb->LoadTemplates("1060_1", tkMail, "A", templates), 2);
   EXPECT_EQ(templates[1]->Name(), "t2");
   EXPECT_EQ(FDb->LoadTemplates("1060_1", tkCard, "", templates), 0);
+}
+
+TEST_F(MasterStorageTest, MasterColorsAreThoseOfLiveRowsEachOnce) {
+  EXPECT_TRUE(FDb->GetMasterColors().isEmpty());
+  const std::pair<TColor, bool> rows[] = {
+      {0x0000FF, false}, {0x0000FF, false}, {0x00FF00, true}, {0xFF0000, false}, {0x123456, false}};
+  for (const auto& [color, deleted] : rows) {
+    TJob job;
+    job.SetColor(color);
+    job.SetDeleted(deleted);
+    FDb->SaveMaster(&job);
+  }
+  FDatabase->ExecSQL("UPDATE master SET color=NULL WHERE masterID=5");
+  QList<int> colors = FDb->GetMasterColors();
+  std::sort(colors.begin(), colors.end());
+  EXPECT_EQ(colors, QList<int>({0x0000FF, 0xFF0000}));
 }
 
 TEST_F(MasterStorageTest, MailAccountPasswordsStayOutOfTraceAndErrors) {

@@ -138,5 +138,19 @@ TEST_F(ScheduleStorageTest, TargetsRoundTripTheirMeasureColumns) {
   EXPECT_THROW(FDb->SaveTarget(shop), EApplicationError);
 }
 
+TEST_F(ScheduleStorageTest, NationalHolidaysComeFromTheSystemCalendar) {
+  AddHoliday("2024-05-03", "憲法記念日");
+  AddHoliday("2024-05-06", "振替休日");
+  QString name = "x";
+  EXPECT_TRUE(FDb->IsNationalHoliday(EncodeDate(2024, 5, 3), name));
+  EXPECT_EQ(name, "憲法記念日");
+  EXPECT_FALSE(FDb->IsNationalHoliday(EncodeDate(2024, 5, 4), name));
+  EXPECT_EQ(name, "");
+  TStringList list;
+  EXPECT_EQ(FDb->GetNationalHolidayList(EncodeDate(2024, 5, 1), EncodeDate(2024, 5, 31), list), 2);
+  EXPECT_EQ(list.Strings(0), "2024/05/03=憲法記念日");
+  EXPECT_EQ(FDb->GetNationalHolidayList(EncodeDate(2024, 6, 1), EncodeDate(2024, 6, 30), list), 0);
+}
+
 }  // namespace
 }  // namespace pelok

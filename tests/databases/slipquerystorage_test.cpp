@@ -106,6 +106,15 @@ TEST_F(SlipQueryTest, CustomerLookups) {
   EXPECT_EQ(FDb->FindCustomerSlip(FCustomer, EncodeDate(2024, 5, 11)), "");
   // A key is a value, never a piece of the statement.
   EXPECT_EQ(FDb->FindCustomerSlip("' OR ''='", EncodeDate(2024, 5, 10)), "");
+
+  const QString memo = "前髪短め\r\n次回はカラー";
+  EXPECT_TRUE(FDb->ExistSlipWithMemo("12_3", EncodeDate(2024, 5, 10), memo));
+  EXPECT_FALSE(FDb->ExistSlipWithMemo("12_3", EncodeDate(2024, 5, 11), memo));
+  EXPECT_FALSE(FDb->ExistSlipWithMemo("12_4", EncodeDate(2024, 5, 10), memo));
+  EXPECT_FALSE(FDb->ExistSlipWithMemo("12_3", EncodeDate(2024, 5, 10), "前髪短め"));
+  EXPECT_FALSE(FDb->ExistSlipWithMemo("12_3", EncodeDate(2024, 5, 10), "' OR ''='"));
+  Exec("UPDATE slip SET deleted=1 WHERE slipKey='" + key + "'");
+  EXPECT_FALSE(FDb->ExistSlipWithMemo("12_3", EncodeDate(2024, 5, 10), memo));
 }
 
 TEST_F(SlipQueryTest, ChangeSlipCustomerMovesEverySlipAndItsRows) {

@@ -1,12 +1,15 @@
 #include "lib/fileutils.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
 #include <QTemporaryDir>
+#include <cstdlib>
 
 #include "lib/errors.h"
 #include "tests/support/testenv.h"
@@ -125,6 +128,52 @@ TEST(FileUtils, TemporaryFileNameWithoutExtension) {
   EXPECT_FALSE(info.fileName().contains(u'.'));
   EXPECT_FALSE(info.exists());
   EXPECT_TRUE(QDir(system.Path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
+TEST(FileUtils, TemporaryFilesAreTheUsersOnlyAndGoWithTheirHolder) {
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  const QString page = folder.filePath("page.html");
+  const QString part = folder.filePath("page.1");
+  {
+    TTemporaryFiles files;
+    files.Write(page, "<p>x</p>");
+    files.Write(part, QByteArray(70000, 'x'));
+    EXPECT_EQ(files.Files(), QStringList({page, part}));
+    EXPECT_EQ(test::ReadFileBytes(page), QByteArray("<p>x</p>"));
+    for (const QString& name : files.Files())
+      EXPECT_EQ(QFileInfo(name).permissions() & 0x0777,
+                QFileDevice::ReadUser | QFileDevice::WriteUser);
+    // A name someone else holds already is never written through, nor taken over.
+    ASSERT_TRUE(QFile::link(folder.filePath("elsewhere"), folder.filePath("planted")));
+    EXPECT_THROW(files.Write(folder.filePath("planted"), "x"), EInOutError);
+    EXPECT_FALSE(QFileInfo::exists(folder.filePath("elsewhere")));
+    EXPECT_THROW(files.Write(page, "again"), EInOutError);
+    EXPECT_EQ(test::ReadFileBytes(page), QByteArray("<p>x</p>"));
+    EXPECT_EQ(files.Files().size(), 2);
+    files.Clear();
+    EXPECT_FALSE(QFileInfo::exists(page));
+    files.Write(page, "next");
+  }
+  EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::System).join(","), "planted");
+}
+
+// Files no holder removed go when the program ends (a child process here).
+TEST(FileUtils, TemporaryFilesLeftToTheProgramGoAtItsEnd) {
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  const QString name = folder.filePath("viewer.html");
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ProgramTemporaryFiles().Write(name, "page");
+    std::exit(QFileInfo::exists(name) ? 0 : 3);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_FALSE(QFileInfo::exists(name));
 }
 
 TEST(FileUtils, ExpandSettingPathReadsWindowsPathsFromTheBase) {

@@ -131,6 +131,7 @@ void FillMail(TMail& AMail) {
   AMail.SetShopID(2);
   AMail.SetUID(QStringLiteral("UID-1"));
   AMail.SetFileName(QStringLiteral("/tmp/mail.eml"));
+  AMail.SetSource(QByteArray("From: a@example.jp\r\n\r\n\0body", 27));
   AMail.ToList().Add(QStringLiteral("to@example.com"));
   AMail.CCList().Add(QStringLiteral("cc@example.com"));
   AMail.BCCList().Add(QStringLiteral("bcc@example.com"));
@@ -146,6 +147,7 @@ TEST(MailCopy, AssignCopiesEverythingButTheFilterMarks) {
   EXPECT_TRUE(copy.Equals(&source));
   EXPECT_TRUE(source.Equals(&copy));
   EXPECT_EQ(copy.FileName(), source.FileName());
+  EXPECT_EQ(copy.Source(), source.Source());
   EXPECT_EQ(copy.ReceivedTime(), source.ReceivedTime());
   EXPECT_EQ(copy.Key(), QStringLiteral("MAIL_1_7"));
   EXPECT_EQ(copy.Values().Count(), 1);

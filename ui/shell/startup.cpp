@@ -5,7 +5,6 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <QLabel>
-#include <QRegularExpression>
 #include <QScreen>
 #include <QSysInfo>
 #include <QThread>
@@ -49,16 +48,6 @@ bool NamesUpdater(const QString& AName) {
 }
 
 }  // namespace
-
-QString WithoutPasswords(const QString& ASettingText) {
-  // A key whose name ends in "password" (blanks may stand before the "="): its
-  // value goes, up to the line's end. Comment lines (";") and section headers
-  // are left alone.
-  static const QRegularExpression passwordValue(
-      QStringLiteral("^([ \\t]*[^=;\\[\\r\\n]*password[ \\t]*=)[^\\r\\n]*"),
-      QRegularExpression::CaseInsensitiveOption | QRegularExpression::MultilineOption);
-  return QString(ASettingText).replace(passwordValue, QStringLiteral("\\1"));
-}
 
 TPelokStartUp::TPelokStartUp(TMainForm* AMainForm, QString AProgramFile,
                              TApplicationOptions AOptions)
@@ -240,11 +229,9 @@ void TPelokStartUp::IdleCheck() {
 int TPelokStartUp::LoadMasterColors() {
   TResourceModule* resources = ResourceModule();
   if (!resources) return 0;
-  const TQueryResult rows = FApplication->Database().Select(
-      QStringLiteral("SELECT DISTINCT color FROM master WHERE deleted=0 AND "
-                     "color IS NOT NULL"));
-  for (int i = 0; i < rows.RecordCount(); ++i) resources->AddColor(rows.Value(i, 0).toInt());
-  return rows.RecordCount();
+  const QList<int> colors = FApplication->Database().GetMasterColors();
+  for (int color : colors) resources->AddColor(color);
+  return static_cast<int>(colors.size());
 }
 
 int TPelokStartUp::RunStartUpPrograms() {
@@ -283,9 +270,12 @@ int TPelokStartUp::RunStartUpPrograms() {
 }
 
 QString TPelokStartUp::SettingFileText() const {
-  QFile file(FApplication->SettingFileName());
-  if (!file.open(QIODevice::ReadOnly)) return QString();
-  return WithoutPasswords(QString::fromUtf8(file.readAll()));
+  // As the settings reader reads the file, whatever its encoding and line ends.
+  try {
+    return FApplication->LocalSetting().TextWithoutPasswords();
+  } catch (const std::exception&) {
+    return QString();
+  }
 }
 
 QString TPelokStartUp::ApplicationFileLines(const QString& AFolder) {

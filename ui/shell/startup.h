@@ -111,8 +111,4 @@ class TPelokStartUp : public QObject {
   bool FTerminated = false;
 };
 
-// The settings text with the value of every key whose name ends in "Password"
-// (any case) left out, so that the device description never carries a password.
-QString WithoutPasswords(const QString& ASettingText);
-
 }  // namespace pelok

@@ -7,6 +7,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
+#include "lib/fileutils.h"
 #include "ui/toolkit/seams.h"
 
 namespace pelok {
@@ -114,7 +115,9 @@ void TQtPrinters::Apply() {
   const QString name = PrinterNames().value(PrinterIndex());
   if (name == PdfPrinterName()) {
     FPrinter->setOutputFormat(QPrinter::PdfFormat);
-    FPrinter->setOutputFileName(QDir::temp().filePath(QStringLiteral("pelok-print.pdf")));
+    // A fresh name in the program's temporary folder: a fixed one in the shared folder could
+    // be someone else's file or link.
+    FPrinter->setOutputFileName(GetTemporaryFileName(QStringLiteral(".pdf")));
   } else {
     FPrinter->setOutputFormat(QPrinter::NativeFormat);
     FPrinter->setPrinterName(name);
@@ -148,8 +151,10 @@ QPrinter& TQtPrinters::Printer() {
 }
 
 void TQtPrinters::JobDone() {
-  if (FPrinter->outputFormat() == QPrinter::PdfFormat)
-    ProcessLauncher().OpenDocument(FPrinter->outputFileName());
+  if (FPrinter->outputFormat() != QPrinter::PdfFormat) return;
+  // The viewer may read the document as long as the program runs; it goes at the end.
+  ProgramTemporaryFiles().Adopt(FPrinter->outputFileName());
+  ProcessLauncher().OpenDocument(FPrinter->outputFileName());
 }
 
 TPrinters& Printers() {

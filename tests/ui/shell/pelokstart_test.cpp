@@ -200,6 +200,22 @@ TEST_F(PelokStartTest, TheDeviceDescriptionListsTheProgramWithItsVersion) {
                          .toString("yyyy-MM-dd HH:mm:ss")));
 }
 
+// The settings reader takes lone CRs (and UTF-16); the description is made from what it read.
+TEST_F(PelokStartTest, TheDeviceDescriptionHoldsNoPasswordOfASettingsFileWithCrLines) {
+  Prepare();
+  const QString ini = WriteIni(QString(), QString(), QString(), 1);
+  QFile file(ini);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray text = file.readAll().replace("\r\n", "\r");
+  file.close();
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  file.write(text);
+  file.close();
+  const QMap<QString, QString> report = Start(ini, QString());
+  ASSERT_EQ(report["shown"], "1");
+  EXPECT_EQ(report["devicepassword"], "0");
+}
+
 TEST_F(PelokStartTest, CancelOnTheShopSelectionEndsWithoutTheMainWindow) {
   Prepare();
   const auto report = Start(WriteIni(), "cancel");

@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QImage>
 #include <QPainter>
@@ -11,8 +12,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTemporaryDir>
 #include <QTest>
 
+#include "lib/fileutils.h"
 #include "tests/support/uidoubles.h"
 #include "ui/toolkit/dialogholder.h"
 #include "ui/toolkit/exceptionrouter.h"
@@ -269,6 +272,29 @@ TEST(QtPrintersTest, ThePdfFileIsAlwaysOfferedAndWrittenToTheTemporaryFolder) {
   EXPECT_EQ(printers.PaperSizeIndex(), a5);
   // The PDF file has no driver dialog.
   EXPECT_FALSE(printers.ShowDetails(nullptr));
+}
+
+// The PDF goes under a fresh name into the program's temporary folder, is the user's only
+// while the viewer shows it, and goes when the program ends.
+TEST(QtPrintersTest, ThePrintedPdfIsTheUsersOnlyAndGoesAtTheEnd) {
+  QTemporaryDir temporary;
+  ASSERT_TRUE(temporary.isValid());
+  SetTemporaryFolder(temporary.path());
+  test::TRecordingLauncher launcher;
+  TQtPrinters printers;
+  printers.SetPrinterIndex(int(printers.PrinterNames().size()) - 1);
+  printers.Apply();
+  const QString file = printers.Printer().outputFileName();
+  EXPECT_EQ(QFileInfo(file).absolutePath(), QFileInfo(temporary.path()).absoluteFilePath());
+  {
+    QPainter painter(&printers.Printer());
+    painter.drawText(100, 100, QStringLiteral("伝票"));
+  }
+  printers.JobDone();
+  EXPECT_EQ(launcher.Calls, QStringList{QStringLiteral("open ") + file});
+  EXPECT_EQ(QFileInfo(file).permissions() & 0x0777, QFileDevice::ReadUser | QFileDevice::WriteUser);
+  RemoveTemporaryFiles();
+  EXPECT_FALSE(QFileInfo::exists(file));
 }
 
 }  // namespace

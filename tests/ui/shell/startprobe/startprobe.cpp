@@ -41,6 +41,7 @@
 #include "app/processlauncher.h"
 #include "databases/accounts.h"
 #include "databases/databasecreation.h"
+#include "databases/localsettings.h"
 #include "lib/clock.h"
 #include "lib/datetime.h"
 #include "lib/deviceinfo.h"
@@ -226,6 +227,14 @@ void ReportShown(TPelokStartUp& AStartUp) {
   for (const QString& line : deviceLines)
     if (line.startsWith(QLatin1String("pelok_start_probe=")))
       Note(QStringLiteral("probefile"), line);
+  // Whether the database password the start read stands in the device description.
+  const QString password = AStartUp.Application()->LocalSetting().ReadString(
+      QStringLiteral("Database"), QStringLiteral("Password"), QString());
+  Note(QStringLiteral("devicepassword"),
+       password.isEmpty()
+           ? QStringLiteral("unread")
+           : QString::number(
+                 AStartUp.Application()->Device().LocalSettingText().contains(password)));
   Screenshot(form, QStringLiteral("main-window.png"));
 }
 

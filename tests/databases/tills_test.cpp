@@ -309,8 +309,11 @@ int TillsSeconds() {
 class EightTillsTest : public test::TStorageTest {};
 
 // Eight workstations of one shop pay slips, pay them again, register and change
-// customers, book cash and stock at random for a while.
-TEST_F(EightTillsTest, NoSaveWaitsBeyondASecondOrIsRefused) {
+// customers, book cash and stock at random for a while. A save caught between a number
+// lock and a row lock waits until one of the lock timeouts (thirty seconds and more) and
+// is then refused; a save that is merely slow on a busy machine takes well under the
+// limit below (a quiet run's longest is a few hundred milliseconds).
+TEST_F(EightTillsTest, NoSaveWaitsForALockTimeoutOrIsRefused) {
   const int tills = 8;
   const qint64 until = QDateTime::currentMSecsSinceEpoch() + TillsSeconds() * 1000;
   std::mutex guard;
@@ -401,7 +404,7 @@ TEST_F(EightTillsTest, NoSaveWaitsBeyondASecondOrIsRefused) {
   std::cout << "[ tills   ] " << saves.load() << " saves in " << TillsSeconds() << " s, longest "
             << longestMs << " ms (" << longestWhat.toStdString() << ")\n";
   EXPECT_EQ(errors.join('\n').toStdString(), "");
-  EXPECT_LT(longestMs, 1000) << longestWhat.toStdString();
+  EXPECT_LT(longestMs, 5000) << longestWhat.toStdString();
   EXPECT_GT(saves.load(), tills);
 }
 

@@ -147,38 +147,38 @@ int TCommonDatabase::LoadAnyContacts(TContactList& AContacts, TContactKinds AKin
                       [&](const TContact& AContact) { return AKinds.Contains(AContact.Kind()); });
 }
 
+namespace {
+
+// The owner of the first contact row (sourceType, sourceKey, name); all three empty
+// when there is none.
+bool ReadContactOwner(const TQueryResult& ARows, QString& AType, QString& AKey, QString& AName) {
+  const bool found = !ARows.IsEmpty();
+  AType = found ? ARows.Value(0, 0).toString() : QString();
+  AKey = found ? ARows.Value(0, 1).toString() : QString();
+  AName = found ? ARows.Value(0, 2).toString() : QString();
+  return found;
+}
+
+}  // namespace
+
 bool TCommonDatabase::GetTelephoneInformation(const QString& ATelNo, QString& AType, QString& AKey,
                                               QString& AName) {
-  AType.clear();
-  AKey.clear();
-  AName.clear();
-  const TQueryResult rows =
+  return ReadContactOwner(
       Select(QStringLiteral("SELECT sourceType, sourceKey, name FROM contact WHERE kind=1 AND "
                             "contactCode=:CODE AND deleted=0 LIMIT 1"),
-             {{QStringLiteral("CODE"), ATelNo}});
-  if (rows.IsEmpty()) return false;
-  AType = rows.Value(0, 0).toString();
-  AKey = rows.Value(0, 1).toString();
-  AName = rows.Value(0, 2).toString();
-  return true;
+             {{QStringLiteral("CODE"), ATelNo}}),
+      AType, AKey, AName);
 }
 
 bool TCommonDatabase::GetMailAddressInformation(const QString& AAddress, QString& AType,
                                                 QString& AKey, QString& AName) {
-  AType.clear();
-  AKey.clear();
-  AName.clear();
-  const TQueryResult rows =
+  return ReadContactOwner(
       Select(QStringLiteral("SELECT sourceType, sourceKey, name FROM contact WHERE kind=:KIND AND "
                             "deleted=0 AND companyID=:COMPANY AND value=:VALUE LIMIT 1"),
              {{QStringLiteral("KIND"), static_cast<int>(ckEmail)},
               {QStringLiteral("COMPANY"), FAccount->CompanyID()},
-              {QStringLiteral("VALUE"), AAddress}});
-  if (rows.IsEmpty()) return false;
-  AType = rows.Value(0, 0).toString();
-  AKey = rows.Value(0, 1).toString();
-  AName = rows.Value(0, 2).toString();
-  return true;
+              {QStringLiteral("VALUE"), AAddress}}),
+      AType, AKey, AName);
 }
 
 int TCommonDatabase::SaveCallLog(TCallLog* ALog) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QStringList>
+#include <algorithm>
 
 #include "lib/textcompare.h"
 #include "programs/pelok/registrations.h"
@@ -39,9 +40,8 @@ const QStringList NotYetBuilt = {
 QStringList Problems(const TScreenRegistry& ARegistry, const QStringList& AUsed,
                      const QStringList& APending) {
   auto contains = [](const QStringList& AList, const QString& AName) {
-    for (const QString& entry : AList)
-      if (AsciiLower(entry) == AsciiLower(AName)) return true;
-    return false;
+    return std::any_of(AList.begin(), AList.end(),
+                       [&](const QString& AEntry) { return SameKey(AEntry, AName); });
   };
   QStringList result;
   for (const QString& name : AUsed)

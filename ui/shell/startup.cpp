@@ -65,7 +65,8 @@ TPelokStartUp::~TPelokStartUp() {
     FApplication->Database().Connection()->SetOnOutage(nullptr);
   // Nor may dialogs or widgets made later find the context that goes with it.
   if (DialogHolder().Context() == &FContext) DialogHolder().SetContext(nullptr);
-  if (GetWidgetManager().Context() == &FContext) GetWidgetManager().SetContext(nullptr);
+  TWidgetManager* widgets = ExistingWidgetManager();
+  if (widgets && widgets->Context() == &FContext) widgets->SetContext(nullptr);
   if (ResourceModule() == FResources.get()) SetResourceModule(nullptr);
   delete FSplash;
 }

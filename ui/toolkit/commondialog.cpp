@@ -170,9 +170,10 @@ void TCommonDlg::GetParam(TShopSelectParam& AParam) const {
 }
 
 bool TCommonDlg::ExecuteShopSelect(TShopSelectParam& AParam) {
+  // Without a database there is nothing to choose: the dialog is not even built.
+  const TUIContext* context = DialogHolder().Context();
+  if (!context || !context->Database() || !context->Database()->Connected()) return false;
   TCommonDlg& dialog = GetCommonDlg();
-  const TPelokDatabase* database = dialog.Context().Database();
-  if (!database || !database->Connected()) return false;
   dialog.SetDialogType(dtShopSelect);
   dialog.SetParam(AParam);
   if (!dialog.Execute()) return false;

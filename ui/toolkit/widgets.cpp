@@ -120,6 +120,10 @@ TWidgetManager& GetWidgetManager() {
   return *manager;
 }
 
+TWidgetManager* ExistingWidgetManager() {
+  return ManagerHolder().get();
+}
+
 void ReleaseWidgetManager() {
   ManagerHolder().reset();
 }

@@ -145,6 +145,8 @@ class TWidgetManager {
 TWidgetManager& GetWidgetManager();
 // Frees the manager with the widgets it still owns (after the event loop; tests).
 void ReleaseWidgetManager();
+// The program's widget manager if it exists, without making one.
+TWidgetManager* ExistingWidgetManager();
 
 // Puts the class into the catalogue of the program's widget manager.
 int RegisterWidget(const QString& ACaption, TWidgetClass AClass);

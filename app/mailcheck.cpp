@@ -244,6 +244,9 @@ void TPelokMailReceiver::DoRetrieve(TMail* AMail) {
   // that is fetched again (its row missing) has no slip yet.
   try {
     FDatabase->SaveMail(*AMail);
+    // The stored row holds the source now; a first fetch of a large mailbox would
+    // otherwise keep every message in memory until the next check.
+    AMail->SetSource(QByteArray());
   } catch (const std::exception&) {
     // Its UID is not in the mailbox, so the next check fetches it again.
     Log(4, QStringLiteral("メールの保存に失敗しました:[") + AMail->MessageId() + QLatin1Char(']') +

@@ -29,6 +29,21 @@ const int MaxPartDepth = 32;
 // GMime's parser recurses once per nested multipart: a source with more multipart
 // headers than this is read as one plain part.
 const int MaxMultipartHeaders = 200;
+
+// How often "multipart" stands in the source in any letter case, counted up to one past
+// the limit without copying the source (it is parsed again at every header edit).
+int CountMultipartWords(const QByteArray& ASource) {
+  static constexpr char Word[] = "multipart";
+  constexpr qsizetype length = sizeof(Word) - 1;
+  int count = 0;
+  const char* data = ASource.constData();
+  for (qsizetype i = 0; i + length <= ASource.size() && count <= MaxMultipartHeaders; ++i)
+    if (qstrnicmp(data + i, length, Word, length) == 0) {
+      ++count;
+      i += length - 1;
+    }
+  return count;
+}
 const int MaxEncodedWordLength = 75;
 // Stands for "=" in decoded names while GMime parses an address list (a noncharacter, which
 // no mail carries).
@@ -632,7 +647,7 @@ void TMailMessage::Parse() {
   if (FMessage) g_object_unref(FMessage);
   FMessage = nullptr;
   QByteArray source = FSource;
-  if (source.toLower().count("multipart") > MaxMultipartHeaders) {
+  if (CountMultipartWords(source) > MaxMultipartHeaders) {
     // Read as one plain part: the header block without its MIME headers, then the body.
     const qsizetype end = HeaderEnd(source);
     QByteArray kept;

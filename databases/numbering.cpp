@@ -72,6 +72,10 @@ QString TCommonDatabase::NumberLockName(const TNumberDraw& ADraw) const {
 void TCommonDatabase::TakeLocks(const QStringList& ANames, const QString& ARefusal) {
   if (ANames.isEmpty()) return;
   TConnection& link = *Connection();
+  // Outside a transaction nothing would release them: the next scope forgets its list.
+  if (link.ScopeDepth() == 0)
+    throw ClientError(QStringLiteral("番号のロックはトランザクションの中で取ってください"),
+                      QString());
   QStringList asks;
   for (const QString& name : ANames) {
     // Registered before it is asked for: released with the outermost scope however it ends.

@@ -2,11 +2,21 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
+#include <QWidget>
 
 #include "ui/toolkit/dialogholder.h"
 #include "ui/toolkit/exceptionrouter.h"
 
 namespace pelok::test {
+
+void SaveScreenshot(QWidget& AWidget, const QString& AName) {
+  const QString folder = QString::fromLocal8Bit(qgetenv("PELOK_SCREENSHOTS"));
+  if (folder.isEmpty()) return;
+  QDir().mkpath(folder);
+  QApplication::processEvents();
+  AWidget.grab().save(QDir(folder).filePath(AName));
+}
 
 void TScreenTest::SetUp() {
   TStorageTest::SetUp();

@@ -25,7 +25,14 @@
 #include "ui/toolkit/uicontext.h"
 #include "ui/toolkit/widgets.h"
 
+class QWidget;
+
 namespace pelok::test {
+
+// Saves a picture of AWidget as AName (a .png name) into the folder PELOK_SCREENSHOTS names,
+// for a person to look at; without that variable it does nothing. Run the test under Xvfb
+// with QT_QPA_PLATFORM=xcb to see the fonts and the look of the desktop.
+void SaveScreenshot(QWidget& AWidget, const QString& AName);
 
 class TScreenTest : public TStorageTest {
  public:

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "ui/toolkit/exceptionrouter.h"
+#include "ui/toolkit/uiutils.h"
 
 namespace pelok {
 
@@ -112,6 +113,8 @@ void TProgressDlg::SetStyle(TProgressBarStyle AValue) {
 void TProgressDlg::SetEnabledAbort(bool AValue) {
   FEnabledAbort = AValue;
   ButtonCancel()->setText(AValue ? QStringLiteral("キャンセル") : QStringLiteral("OK"));
+  // The button's width follows its caption.
+  TUIUtils::AutoButtonWidth(ButtonCancel());
 }
 
 void TProgressDlg::Notify() {

@@ -82,7 +82,8 @@ TSlipViewerWidget::TSlipViewerWidget(QWidget* AParent)
   main->setContentsMargins(0, 0, 0, 0);
   auto* top = new QHBoxLayout;
   auto* topMain = new QVBoxLayout;
-  for (QLabel* label : {FLabelDate, FLabelCustomer, FLabelService}) label->setTextFormat(Qt::PlainText);
+  for (QLabel* label : {FLabelDate, FLabelCustomer, FLabelService})
+    label->setTextFormat(Qt::PlainText);
   FLabelDate->setObjectName(QStringLiteral("LabelDate"));
   FLabelCustomer->setObjectName(QStringLiteral("LabelCustomer"));
   FLabelService->setObjectName(QStringLiteral("LabelService"));
@@ -192,7 +193,8 @@ void TSlipViewerWidget::LoadSlip() {
 
   QStringList services;
   for (const TMasterItem* service : FServices) {
-    const QString staffKey = ReadSummaryValue(summary, service->Key() + QStringLiteral(".StaffKey"));
+    const QString staffKey =
+        ReadSummaryValue(summary, service->Key() + QStringLiteral(".StaffKey"));
     if (staffKey.isEmpty()) continue;
     QString line = service->Name() + QStringLiteral(": ") + staffName(staffKey);
     if (ReadSummaryInteger(summary, service->Key() + QStringLiteral(".IsNamed")) > 0)
@@ -222,12 +224,11 @@ void TSlipViewerWidget::LoadSlip() {
       staff = staffName(staffs.Names(0));
       if (staffs.Count() > 1) staff += QStringLiteral("他");
     }
-    FItemGrid->SetRows(row, {ReadSummaryValue(summary, Indexed("Kind", i)),
-                             ReadSummaryValue(summary, Indexed("Name", i)),
-                             ReadSummaryValue(summary, Indexed("Count", i)),
-                             Money(price.GetValue(taxType)),
-                             Money((price - sales).GetValue(taxType)),
-                             Money(sales.GetValue(taxType)), staff});
+    FItemGrid->SetRows(
+        row, {ReadSummaryValue(summary, Indexed("Kind", i)),
+              ReadSummaryValue(summary, Indexed("Name", i)),
+              ReadSummaryValue(summary, Indexed("Count", i)), Money(price.GetValue(taxType)),
+              Money((price - sales).GetValue(taxType)), Money(sales.GetValue(taxType)), staff});
   }
 }
 

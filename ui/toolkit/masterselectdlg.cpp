@@ -232,21 +232,26 @@ void TMasterSelectDlg::WriteRow(int ARow) {
     for (int i = 0; i < extras.size() && FixedColumnCount + i < cells.size(); ++i)
       cells[FixedColumnCount + i] = extras[i];
   }
-  const bool marked = item && FSelected.contains(item);
-  const QColor background = marked ? MarkedColor() : FGrid->palette().color(QPalette::Base);
+  // A marked row has the hot colour; the others the grid's own.
+  const QVariant background =
+      item && FSelected.contains(item) ? QVariant(QBrush(MarkedColor())) : QVariant();
   for (int column = 0; column < cells.size(); ++column) {
-    QTableWidgetItem* cell = FGrid->item(ARow, column);
-    if (!cell) {
-      cell = new QTableWidgetItem;
-      cell->setFlags(Qt::ItemIsEnabled);
-      cell->setTextAlignment(column == colMark ? Qt::Alignment(Qt::AlignCenter)
-                                               : Qt::AlignLeft | Qt::AlignVCenter);
-      FGrid->setItem(ARow, column, cell);
-    }
     // One leading blank keeps the text off the grid line.
-    cell->setText(column == colMark || cells[column].isEmpty() ? cells[column]
-                                                               : QLatin1Char(' ') + cells[column]);
-    cell->setBackground(background);
+    const QString text = column == colMark || cells[column].isEmpty()
+                             ? cells[column]
+                             : QLatin1Char(' ') + cells[column];
+    if (QTableWidgetItem* cell = FGrid->item(ARow, column)) {
+      cell->setText(text);
+      cell->setData(Qt::BackgroundRole, background);
+      continue;
+    }
+    // A new cell is made whole before the grid takes it: one change for the view.
+    auto* cell = new QTableWidgetItem(text);
+    cell->setFlags(Qt::ItemIsEnabled);
+    cell->setTextAlignment(column == colMark ? Qt::Alignment(Qt::AlignCenter)
+                                             : Qt::AlignLeft | Qt::AlignVCenter);
+    if (background.isValid()) cell->setData(Qt::BackgroundRole, background);
+    FGrid->setItem(ARow, column, cell);
   }
 }
 

@@ -17,12 +17,12 @@
 namespace pelok {
 namespace {
 
-// Picks line AIndex of a combo as the user does: through its pop-up.
+// Picks line AIndex (from 1) of a combo as the user does: the arrow key from the line
+// above it.
 void UserPicks(QComboBox* ACombo, int AIndex) {
-  ACombo->showPopup();
-  ACombo->setCurrentIndex(AIndex);
-  emit ACombo->activated(AIndex);
-  ACombo->hidePopup();
+  ACombo->setCurrentIndex(AIndex - 1);
+  QTest::keyClick(ACombo, Qt::Key_Down);
+  ASSERT_EQ(ACombo->currentIndex(), AIndex);
 }
 
 QStringList Lines(const QComboBox* ACombo) {

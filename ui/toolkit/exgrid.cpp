@@ -1540,9 +1540,8 @@ void TExGrid::mouseReleaseEvent(QMouseEvent* AEvent) {
     const int col = FSizingCol;
     FSizingCol = -1;
     if (OnColumnResized) OnColumnResized(this, col);
-    return;
   }
-  QAbstractScrollArea::mouseReleaseEvent(AEvent);
+  AEvent->accept();
 }
 
 void TExGrid::mouseDoubleClickEvent(QMouseEvent* AEvent) {
@@ -1679,9 +1678,11 @@ void TExGrid::keyPressEvent(QKeyEvent* AEvent) {
   }
   const QString text = AEvent->text();
   if (!FReadOnly && !text.isEmpty() && text.at(0).isPrint() && !ctrl) {
+    const bool starting = !FEditing;
     ShowEditor();
     if (FEditing) {
-      FInplaceEditor->clear();
+      // The first key typed replaces the cell's text.
+      if (starting) FInplaceEditor->clear();
       QKeyEvent copy(AEvent->type(), AEvent->key(), AEvent->modifiers(), text);
       QApplication::sendEvent(FInplaceEditor, &copy);
     }
@@ -1741,7 +1742,8 @@ void TExGrid::SetEditText(int ACol, int ARow, const QString& AValue) {
 }
 
 void TExGrid::ShowEditor() {
-  if (FReadOnly || FCol < FFixedCols || FRow < FFixedRows || FCol >= FColCount || FRow >= FRowCount)
+  if (FEditing || FReadOnly || FCol < FFixedCols || FRow < FFixedRows || FCol >= FColCount ||
+      FRow >= FRowCount)
     return;
   TCellParam param;
   param.Init(this);

@@ -1301,9 +1301,7 @@ void TExGrid::contextMenuEvent(QContextMenuEvent* AEvent) {
   AEvent->accept();
 }
 
-bool TExGrid::SaveToCSV(TStringList* ASL, bool AIncludeFixedRow) {
-  if (!ASL) return false;
-  ASL->Clear();
+void TExGrid::CsvLines(bool AIncludeFixedRow, const std::function<void(const QString&)>& ALine) {
   TCellParam base;
   base.Init(this);
   TCellParam param;
@@ -1319,16 +1317,27 @@ bool TExGrid::SaveToCSV(TStringList* ASL, bool AIncludeFixedRow) {
       if (OnSaveToCSV) OnSaveToCSV(this, c, r, param.Text);
       items.append(std::move(param.Text));
     }
-    ASL->Add(CommaText(items));
+    ALine(CommaText(items));
   }
+}
+
+bool TExGrid::SaveToCSV(TStringList* ASL, bool AIncludeFixedRow) {
+  if (!ASL) return false;
+  ASL->Clear();
+  CsvLines(AIncludeFixedRow, [ASL](const QString& ALine) { ASL->Add(ALine); });
   return true;
 }
 
 bool TExGrid::SaveToCSVFile(const QString& AFileName, bool AIncludeFixedRow) {
   try {
-    TStringList lines;
-    SaveToCSV(&lines, AIncludeFixedRow);
-    const QByteArray bytes = EncodeCp932(lines.Text());
+    QString text;
+    const QString lineBreak = QStringLiteral("\r\n");
+    CsvLines(AIncludeFixedRow, [&](const QString& ALine) {
+      text += ALine;
+      text += lineBreak;
+    });
+    const QByteArray bytes = EncodeCp932(text);
+    text.clear();
     QFile file(AFileName);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
     if (file.write(bytes) != bytes.size()) return false;

@@ -529,6 +529,28 @@ TEST_F(GridTest, ColumnChooser) {
   chooser->hide();
 }
 
+TEST_F(GridTest, DraggingAHeaderBorderResizesTheColumnOnlyWithColSizing) {
+  std::vector<int> resized;
+  FGrid.OnColumnResized = [&](TExGrid*, int ACol) { resized.push_back(ACol); };
+  const QRect header = FGrid.CellRect(2, 0);
+  const QPoint border(header.right() + 1, header.center().y());
+  const auto drag = [&] {
+    QTest::mousePress(FGrid.viewport(), Qt::LeftButton, {}, border);
+    QMouseEvent move(QEvent::MouseMove, QPointF(border + QPoint(30, 0)),
+                     FGrid.viewport()->mapToGlobal(QPointF(border + QPoint(30, 0))), Qt::LeftButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(FGrid.viewport(), &move);
+    QTest::mouseRelease(FGrid.viewport(), Qt::LeftButton, {}, border + QPoint(30, 0));
+  };
+  drag();
+  EXPECT_EQ(FGrid.ColWidths(2), 64);
+  EXPECT_TRUE(resized.empty());
+  FGrid.SetColSizing(true);
+  drag();
+  EXPECT_EQ(FGrid.ColWidths(2), 94);
+  EXPECT_EQ(resized, std::vector<int>{2});
+}
+
 TEST_F(GridTest, AutoColumnWidth) {
   FGrid.SetCells(1, 0, "W");
   FGrid.SetCells(1, 1, "a much longer text than the others");

@@ -86,6 +86,14 @@ QFont StyledFont(const QFont& ABase, const QString& AName, int ASize, TFontStyle
   return font;
 }
 
+// Line breaks of any platform (CR LF, CR, LF) as the LF that Qt's text layout breaks at.
+QString LineFeedText(const QString& AText) {
+  QString text = AText;
+  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+      .replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  return text;
+}
+
 // The value of name AName in a name=value table, or AName itself when that is empty.
 QString NameValueText(const TStringList* APickList, const QString& AName) {
   if (!APickList) return AName;
@@ -573,6 +581,14 @@ void TExGrid::UpdateScrollBars() {
     FRightCol = c;
     if (FColWidths[c] > 0) x += FColWidths[c] + FGridLineWidth;
   }
+  // The editor follows its cell, and goes when the cell leaves the screen.
+  if (FEditing) {
+    const QRect rect = CellRect(FCol, FRow);
+    if (rect.isEmpty())
+      HideEditor();
+    else
+      FInplaceEditor->setGeometry(rect);
+  }
 }
 
 void TExGrid::scrollContentsBy(int, int) {
@@ -602,13 +618,6 @@ void TExGrid::SetLeftCol(int AValue) {
 void TExGrid::resizeEvent(QResizeEvent* AEvent) {
   QAbstractScrollArea::resizeEvent(AEvent);
   UpdateScrollBars();
-  if (FEditing) {
-    const QRect rect = CellRect(FCol, FRow);
-    if (rect.isEmpty())
-      HideEditor();
-    else
-      FInplaceEditor->setGeometry(rect);
-  }
 }
 
 void TExGrid::InvalidateCell(int ACol, int ARow) {
@@ -839,7 +848,7 @@ bool TExGrid::DrawCellByParam(QPainter& ACanvas, TCellParam& AParam) {
   if (AParam.MultiLine && AParam.VerticalAlignment != taAlignTop) {
     const QRect block = ACanvas.boundingRect(
         QRect(rect.topLeft(), QSize(rect.width(), 100000)),
-        flags & ~(Qt::AlignVertical_Mask | Qt::AlignHorizontal_Mask), AParam.Text);
+        flags & ~(Qt::AlignVertical_Mask | Qt::AlignHorizontal_Mask), LineFeedText(AParam.Text));
     AParam.DrawWidth = block.width();
     AParam.DrawHeight = block.height();
     int dx = AParam.HMargin;
@@ -875,6 +884,8 @@ bool TExGrid::DrawCellByParam(QPainter& ACanvas, TCellParam& AParam) {
     if (AParam.Ellipsis && !AParam.MultiLine && !AParam.WordWrap) {
       ACanvas.drawText(textRect, flags,
                        ACanvas.fontMetrics().elidedText(AText, Qt::ElideRight, textRect.width()));
+    } else if (AParam.MultiLine) {
+      ACanvas.drawText(textRect, flags, LineFeedText(AText));
     } else {
       ACanvas.drawText(textRect, flags, AText);
     }

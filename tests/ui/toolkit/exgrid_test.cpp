@@ -798,6 +798,8 @@ TEST_F(GridScreenshotTest, AListWithFixedCellsChecksAndImages) {
     if (ACol == 3 && ARow % 4 == 0) AParam.TextColor = Qt::red;
   };
   grid.AutoAllColumnWidth(true, 40, 200);
+  grid.SetRowHeights(2, 40);
+  grid.SetCells(2, 2, "ヤマダ\r\nハナコ");
   grid.show();
   grid.FocusCell(2, 3);
   test::SaveScreenshot(grid, "grid-list.png");

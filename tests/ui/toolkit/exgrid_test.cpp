@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFile>
 #include <QImage>
 #include <QInputMethodEvent>
@@ -17,6 +18,7 @@
 #include "lib/errors.h"
 #include "lib/stringlist.h"
 #include "tests/support/screenfixture.h"
+#include "ui/toolkit/objecttags.h"
 
 namespace pelok {
 namespace {
@@ -69,11 +71,26 @@ TEST_F(GridTest, StartsAsTheStringGridTheScreensExpect) {
   EXPECT_TRUE(grid.ShowSelected());
   EXPECT_EQ(grid.PopupMenu()->actions().size(), 1);
   EXPECT_EQ(grid.PopupMenu()->actions()[0]->text(), "コピー");
+  EXPECT_EQ(ObjectTag(grid.PopupMenu()->actions()[0]), 10);
   grid.SetReadOnly(false);
   EXPECT_EQ(grid.Options(), 0x400F | goEditing);
   grid.SetRowSelect(true);
   grid.SetColSizing(true);
   EXPECT_EQ(grid.Options(), 0x400F | goEditing | goRowSelect | goColSizing);
+}
+
+TEST_F(GridTest, ThePopupMenuCopiesTheCurrentCellAndScreensAddTheirItems) {
+  FGrid.SetCells(2, 3, "コピーする文字");
+  FGrid.FocusCell(2, 3);
+  FGrid.OnBeforeBuildPopupMenus = [](TExGrid*, QMenu* APopup) { APopup->addAction("前"); };
+  FGrid.OnAfterBuildPopupMenus = [](TExGrid*, QMenu* APopup) { APopup->addAction("後"); };
+  FGrid.BuildPopupMenus();
+  const QList<QAction*> actions = FGrid.PopupMenu()->actions();
+  ASSERT_EQ(actions.size(), 3);
+  EXPECT_EQ(actions[0]->text(), "前");
+  EXPECT_EQ(actions[2]->text(), "後");
+  actions[1]->trigger();
+  EXPECT_EQ(QApplication::clipboard()->text(), "コピーする文字");
 }
 
 TEST_F(GridTest, CheckCellsShowAndToggleTheirState) {

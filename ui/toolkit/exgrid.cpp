@@ -1520,7 +1520,9 @@ void TExGrid::mousePressEvent(QMouseEvent* AEvent) {
     if (!FRowSelect) MoveCurrent(col, row, false);
   } else {
     if (!FRowSelect) MoveCurrent(col, row, false);
-    if (FCol == col && FRow == row) {
+    // The clicked cell decides, also when the whole row is selected; a cell that refused
+    // the selection is left alone.
+    if (FRow == row && (FRowSelect || FCol == col)) {
       TCellParam param;
       param.Init(this);
       GetCellParam(col, row, param);
@@ -1530,7 +1532,7 @@ void TExGrid::mousePressEvent(QMouseEvent* AEvent) {
       } else if (param.DrawStyle == cdsCheck) {
         HideEditor();
         ToggleCheck(col, row, param);
-      } else {
+      } else if (!FRowSelect) {
         ShowEditor();
       }
     }

@@ -118,6 +118,11 @@ TEST_F(GridTest, CheckCellsShowAndToggleTheirState) {
     EXPECT_EQ(checks[0], std::make_tuple(2, 1, !item.Checked));
     EXPECT_FALSE(FGrid.EditorMode());
   }
+  // With the whole row selected the clicked cell toggles all the same.
+  FGrid.SetRowSelect(true);
+  FGrid.SetCells(2, 4, "0");
+  ClickCell(FGrid, 2, 4);
+  EXPECT_EQ(FGrid.Cells(2, 4), "1");
   // A read-only grid never toggles.
   FGrid.SetReadOnly(true);
   checks.clear();

@@ -866,8 +866,7 @@ bool TExGrid::DrawCellByParam(QPainter& ACanvas, TCellParam& AParam) {
   }
 
   TImageList* images = FImages;
-  if (images && AParam.ImageIndex >= 0 && AParam.DrawStyle != cdsCheck &&
-      AParam.DrawStyle != cdsImage) {
+  if (images && AParam.ImageIndex >= 0) {
     const QPixmap pixmap = images->Pixmap(AParam.ImageIndex);
     const int y = textRect.top() + (textRect.height() - images->Height()) / 2;
     const int shift = images->Width() + AParam.ImageMargin + 2;

@@ -18,6 +18,7 @@
 #include "lib/errors.h"
 #include "lib/stringlist.h"
 #include "tests/support/screenfixture.h"
+#include "ui/toolkit/imagelist.h"
 #include "ui/toolkit/objecttags.h"
 
 namespace pelok {
@@ -638,6 +639,40 @@ TEST_F(GridTest, SortIsAStableOrdinalSortOfTheSortColumn) {
   FGrid.SetSortDesc(true);
   FGrid.Sort();
   EXPECT_EQ(FGrid.Cols(2).mid(1), QStringList({"5", "1", "2", "4", "3"}));
+}
+
+TEST(GridPaintingTest, ImageCellsDrawEachValidIndexInItsPlace) {
+  TImageList images(16);
+  const auto square = [](QColor AColor) {
+    QImage image(16, 16, QImage::Format_RGB32);
+    image.fill(AColor);
+    return image;
+  };
+  images.AddMasked(square(Qt::red));
+  images.AddMasked(square(Qt::blue));
+  TExGrid grid;
+  grid.SetImages(&images);
+  TCellParam param;
+  param.Init(&grid);
+  param.DrawStyle = cdsImage;
+  param.Text = "1,,x,0";
+  param.BackColor = Qt::white;
+  param.Rect = QRect(0, 0, 120, 24);
+  QImage canvas(120, 24, QImage::Format_RGB32);
+  QPainter painter(&canvas);
+  ASSERT_TRUE(grid.DrawCellByParam(painter, param));
+  painter.end();
+  // Entries start at the text rectangle's left (margin 4) + the image margin (2), 16 apart;
+  // the empty and the invalid entry keep their places empty.
+  const int left = 4 + 2;
+  EXPECT_EQ(canvas.pixelColor(left + 8, 12), QColor(Qt::blue));
+  EXPECT_EQ(canvas.pixelColor(left + 16 + 8, 12), QColor(Qt::white));
+  EXPECT_EQ(canvas.pixelColor(left + 32 + 8, 12), QColor(Qt::white));
+  EXPECT_EQ(canvas.pixelColor(left + 48 + 8, 12), QColor(Qt::red));
+  // A disabled cell draws nothing.
+  param.Enabled = false;
+  QPainter again(&canvas);
+  EXPECT_FALSE(grid.DrawCellByParam(again, param));
 }
 
 TEST(GridPaintingTest, ShadowColourLowersTheLightnessBy50Of240) {

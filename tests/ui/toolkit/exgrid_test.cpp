@@ -861,6 +861,23 @@ TEST_F(GridScreenshotTest, AListWithFixedCellsChecksAndImages) {
   grid.FocusCell(2, 3);
   test::SaveScreenshot(grid, "grid-list.png");
   EXPECT_TRUE(grid.isVisible());
+
+  // Editing a cell with an ellipsis button, and the column chooser beside the grid.
+  grid.SetReadOnly(false);
+  grid.SetShowSelectedRow(false);
+  grid.OnGetCellParam = [](TExGrid*, int ACol, int ARow, TCellParam& AParam) {
+    if (ACol == 1) AParam.EditStyle = cesEllipsis;
+    if (ACol == 4 && ARow > 0) AParam.DrawStyle = cdsCheck;
+  };
+  grid.FocusCell(1, 4);
+  grid.SetEditorMode(true);
+  test::SaveScreenshot(grid, "grid-editing.png");
+  EXPECT_TRUE(grid.EditorMode());
+  grid.SetEditorMode(false);
+  grid.SetColWidths(2, -1);
+  grid.ShowColumnSelector();
+  test::SaveScreenshot(*grid.ColumnSelector(), "grid-chooser.png");
+  grid.ColumnSelector()->hide();
 }
 
 }  // namespace

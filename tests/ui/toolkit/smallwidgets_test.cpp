@@ -272,6 +272,8 @@ TEST_F(SlipViewerTest, ShowsTheSlipOfAKeyHoldingAQuoteWithTheOldStaffSpelling) {
   EXPECT_EQ(param.Text, "");
   grid->GetCellParam(5, 1, param);
   EXPECT_EQ(param.Alignment, taRightJustify);
+  viewer.show();
+  test::SaveScreenshot(viewer, "slip-viewer.png");
 }
 
 TEST_F(SlipViewerTest, AMissingSlipAndASlipWithoutItems) {

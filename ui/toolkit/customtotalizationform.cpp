@@ -345,8 +345,14 @@ void TCustomTotalizationForm::InitControls() {
   TBaseChildForm::InitControls();
   if (FControlsInitialized) {
     // A later showing: the default look came back over the bar's own sizes and formats.
+    for (TMonthSelector* selector : FMonthSelectors)
+      selector->Button()->setFixedSize(kMonthButtonWidth, kMonthButtonHeight);
+    for (QPushButton* move : {FPriorMove, FNextMove})
+      if (move) move->setFixedHeight(FToolButtonHeight);
+    FButtonNextTerm->setFixedHeight(FButtonNextTerm->width());
     FButtonRefresh->setFixedHeight(FToolButtonHeight);
     ApplyTermFormat();
+    ArrangeSelectors();
     return;
   }
   FControlsInitialized = true;

@@ -25,6 +25,8 @@
 #include "lib/encoding.h"
 #include "lib/errors.h"
 #include "lib/formats.h"
+#include "lib/masterfactory.h"
+#include "lib/masteritems.h"
 #include "lib/messages.h"
 #include "lib/staffs.h"
 #include "lib/yearmonths.h"
@@ -34,6 +36,7 @@
 #include "ui/toolkit/monthselector.h"
 #include "ui/toolkit/objecttags.h"
 #include "ui/toolkit/pageprinting.h"
+#include "ui/toolkit/uiutils.h"
 
 namespace pelok {
 namespace {
@@ -467,6 +470,72 @@ TEST_F(TotalsBaseTest, LookupsAndHolidays) {
   EXPECT_TRUE(form.IsInTerm(D(2024, 3, 31)));
   EXPECT_FALSE(form.IsInTerm(D(2024, 4, 1)));
   EXPECT_FALSE(form.IsInTerm(0));
+}
+
+TEST_F(TotalsBaseTest, TheCaptionNamesTheShopsSubsidiary) {
+  auto subsidiary = CreateMasterItem("SUBSIDIARY");
+  subsidiary->SetName("東日本");
+  FDb->SaveMaster(subsidiary.get());
+  FDatabase->ExecSQL("UPDATE shop SET subsidiaryKey='" + subsidiary->Key() +
+                     "', updateTime=NOW() WHERE shopKey='12_3'");
+  TTestTotalsForm& form = Open();
+  EXPECT_EQ(form.GetShopSubsidiaryName("12_3"), "東日本");
+  EXPECT_EQ(form.windowTitle().toStdString(), "期間集計 2024年03月 (本店 - 東日本)");
+}
+
+TEST_F(TotalsBaseTest, WithoutShopSelectionTheShopButtonAndOtherShopsStaffStayAway) {
+  FApplicationSetting->WriteBool("AccessControl", "AllowShopSelect", false);
+  TTestTotalsForm& form = Open();
+  EXPECT_TRUE(form.ButtonShop()->isHidden());
+  EXPECT_NE(Item(form.PopupStaff(), "佐藤 花子"), nullptr);
+  EXPECT_EQ(Item(form.PopupStaff(), "鈴木 一郎"), nullptr);
+}
+
+TEST_F(TotalsBaseTest, ShowingTheScreenAgainKeepsItsTermAndBar) {
+  // Up to the 10th a month screen opens on last month; a later showing keeps the month the
+  // user chose.
+  TTestTotalsForm& month = Open();
+  QTest::mouseClick(month.ButtonNextMove(), Qt::LeftButton);
+  month.hide();
+  // The program's tool button height, which the default look gives every tool button.
+  TUIUtils::SetStandardControlHeight(30);
+  month.show();
+  TUIUtils::SetStandardControlHeight(0);
+  EXPECT_EQ(month.Term().YM(), 202404);
+  EXPECT_EQ(month.MonthSelectors()[0]->Button()->text(), "2024年04月");
+  EXPECT_EQ(month.MonthSelectors()[0]->Button()->height(), 36);
+  EXPECT_EQ(month.ButtonShop()->height(), 36);
+
+  TTestTotalsForm& day = Open(tmDay, 1, "DayForm");
+  const int height = day.ButtonRefresh()->height();
+  ASSERT_LT(height, 36);
+  day.hide();
+  day.show();
+  EXPECT_EQ(day.ButtonRefresh()->height(), height);
+  EXPECT_EQ(day.DateBox()->text(), "  2024年04月01日(月)");
+}
+
+TEST(DateEditFormat, WritesThePatternsDatesInQtsLetters) {
+  struct TCase {
+    QString Pattern;
+    QString Qt;
+  };
+  for (const TCase& c :
+       {TCase{"  yyyy年MM月dd日(ddd)", "  yyyy年MM月dd日(ddd)"}, TCase{"yyyy/m/d", "yyyy/M/d"},
+        TCase{"yy\"年\"mmmm", "yy'年'MMMM"}, TCase{"ddddd hh:nn", "yyyy/MM/dd :"},
+        TCase{"dddddd", "yyyy'年'M'月'd'日'"}, TCase{"yyyy-mm-dd 'w'", "yyyy-MM-dd 'w'"}}) {
+    EXPECT_EQ(DateEditFormat(c.Pattern).toStdString(), c.Qt.toStdString())
+        << c.Pattern.toStdString();
+    // What the edit shows is what the pattern writes, for the date part.
+    if (!c.Pattern.contains('h')) {
+      QDateEdit edit;
+      edit.setLocale(QLocale(QLocale::Japanese, QLocale::Japan));
+      edit.setDisplayFormat(DateEditFormat(c.Pattern));
+      edit.setDate(QDate(2024, 3, 5));
+      EXPECT_EQ(edit.text().toStdString(),
+                FormatDateTime(c.Pattern, EncodeDate(2024, 3, 5)).toStdString());
+    }
+  }
 }
 
 // --- export ---------------------------------------------------------------------------------

@@ -305,14 +305,10 @@ TCustomTotalizationForm::TCustomTotalizationForm(QWidget* AParent)
     addTerm(30 + week, QStringLiteral("今月の第%1週").arg(week))->setVisible(false);
   FPopupDirectTerm->addSeparator();
   addTerm(51, QStringLiteral("昨年の同月"));
-  connect(
-      FButtonNextTerm, &QPushButton::clicked, this, Guarded([this] {
-        FPopupDirectTerm->popup(FButtonNextTerm->mapToGlobal(QPoint(0, FButtonNextTerm->height())));
-      }));
-  connect(
-      FButtonPriorTerm, &QPushButton::clicked, this, Guarded([this] {
-        FPopupDirectTerm->popup(FButtonNextTerm->mapToGlobal(QPoint(0, FButtonNextTerm->height())));
-      }));
+  // Both buttons open the direct terms under the next button.
+  for (QPushButton* button : {FButtonPriorTerm, FButtonNextTerm})
+    connect(button, &QPushButton::clicked, this,
+            Guarded([this] { PopupUnder(FButtonNextTerm, FPopupDirectTerm); }));
 
   FTerm->SetOnModeChanged([this](TObject*) { TermModeChanged(); });
   FTerm->SetOnTermChanged([this](TObject*) { TermChanged(); });
@@ -937,7 +933,7 @@ bool TCustomTotalizationForm::AllowShopSelect() const {
                                        QStringLiteral("AllowShopSelect"), true);
 }
 
-void TCustomTotalizationForm::PopupUnder(QToolButton* AButton, QMenu* AMenu) {
+void TCustomTotalizationForm::PopupUnder(QWidget* AButton, QMenu* AMenu) {
   AMenu->popup(AButton->mapToGlobal(QPoint(0, AButton->height())));
 }
 

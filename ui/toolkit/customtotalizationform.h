@@ -239,7 +239,7 @@ class TCustomTotalizationForm : public TBaseChildForm {
   void ArrangeSelectors();
   void ShopClick(QAction* AItem);
   void StaffClick(QAction* AItem);
-  void PopupUnder(QToolButton* AButton, QMenu* AMenu);
+  void PopupUnder(QWidget* AButton, QMenu* AMenu);
   void ShowManualTerm(TMonthSelector* ASelector);
   void ApplyTermFormat();
   // The month shown on a selector without a change event, the caption too.

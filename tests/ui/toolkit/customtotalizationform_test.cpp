@@ -716,6 +716,21 @@ TEST_F(TotalsPrintTest, EveryPageHoldsADataRowWhenRowsAreTallerThanThePage) {
   EXPECT_EQ(form.PrintedRows, AllRows(3));
 }
 
+TEST_F(TotalsPrintTest, AGridWiderThanThePageWidensThePageInProportion) {
+  TTestTotalsForm& form = Open();
+  Fill(*form.Grids[0], 3, 20);
+  TExGrid& grid = *form.Grids[0];
+  grid.SetDefaultColWidth(600);
+  AcceptPrintDialog();
+  form.PrintContents();
+  const QSize page = FPrinters.PdfPrinter->pageRect(QPrinter::DevicePixel).size().toSize();
+  const int width = grid.TotalGridWidth() + 600;
+  EXPECT_EQ(form.PrintRect().width(), width);
+  EXPECT_NEAR(double(form.PrintRect().height()) / width, double(page.height()) / page.width(),
+              0.002);
+  EXPECT_EQ(form.PrintedRows, AllRows(3));
+}
+
 TEST_F(TotalsPrintTest, APageThatFailsPutsTheStaffSuffixBackAndFreesThePageGrid) {
   TTestTotalsForm& form = Open();
   form.SetStaffKey("STAFF_12_2");

@@ -529,6 +529,7 @@ void TCustomTotalizationForm::BuildTermSelector() {
     DetachFromBar(control);
   FPriorMove = nullptr;
   FNextMove = nullptr;
+  FMonthSpan = nullptr;
   FDateBox = nullptr;
   for (QWidget* control : FPanelTermSelector->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
     delete control;
@@ -546,14 +547,14 @@ void TCustomTotalizationForm::BuildTermSelector() {
         first->ExtraMenus().Add(QStringLiteral("%1年 1月～12月=%1").arg(year));
       if (FEnabledManualTerm) first->ExtraMenus().Add(QStringLiteral("期間を指定する=1"));
       first->Update();
-      auto* span = new QLabel(QStringLiteral(" ～ "), FPanelTermSelector);
-      span->setObjectName(QStringLiteral("LabelMonthSpan"));
-      span->setAlignment(Qt::AlignCenter);
-      span->setFixedSize(32, FToolButtonHeight);
-      PlaceInBar(span, Right(firstButton) + 4, 0);
+      FMonthSpan = new QLabel(QStringLiteral(" ～ "), FPanelTermSelector);
+      FMonthSpan->setObjectName(QStringLiteral("LabelMonthSpan"));
+      FMonthSpan->setAlignment(Qt::AlignCenter);
+      FMonthSpan->setFixedSize(32, FToolButtonHeight);
+      PlaceInBar(FMonthSpan, Right(firstButton) + 4, 0);
       TMonthSelector* second = NewMonthSelector(2);
       second->SetFutureYears(1);
-      PlaceInBar(second->Button(), Right(span) + 4, 0);
+      PlaceInBar(second->Button(), Right(FMonthSpan) + 4, 0);
       SetObjectTag(first, 1);
       const int startYear = YearOf(FTerm->StartDate());
       ShowMonth(first, startYear * 100 + 1);
@@ -684,9 +685,10 @@ void TCustomTotalizationForm::ArrangeSelectors() {
 void TCustomTotalizationForm::MonthSelectorChange(TMonthSelector* ASelector, int AYear,
                                                   int AMonth) {
   FPanelTermSelectorSub->hide();
-  if (FTerm->Mode() == tmMonthRange)
-    for (QWidget* control : FPanelTermSelector->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-      if (control != FPanelTermSelectorSub) control->show();
+  if (FTerm->Mode() == tmMonthRange) {
+    for (TMonthSelector* selector : FMonthSelectors) selector->SetVisible(true);
+    if (FMonthSpan) FMonthSpan->show();
+  }
   ArrangeSelectors();
   const int ym = AYear * 100 + AMonth;
   switch (ObjectTag(ASelector)) {
@@ -748,8 +750,7 @@ void TCustomTotalizationForm::ShowManualTerm(TMonthSelector* ASelector) {
   PlaceInBar(FPanelTermSelectorSub, Right(ASelector->Button()) + 8, 0);
   if (FTerm->Mode() == tmMonthRange && FMonthSelectors.size() > 1) {
     FMonthSelectors[1]->SetVisible(false);
-    if (auto* span = FPanelTermSelector->findChild<QLabel*>(QStringLiteral("LabelMonthSpan")))
-      span->hide();
+    if (FMonthSpan) FMonthSpan->hide();
   }
   ArrangeSelectors();
 }

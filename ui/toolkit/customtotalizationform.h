@@ -317,6 +317,7 @@ class TCustomTotalizationForm : public TBaseChildForm {
   QDateEdit* FDateBox = nullptr;
   QPushButton* FPriorMove = nullptr;
   QPushButton* FNextMove = nullptr;
+  QLabel* FMonthSpan = nullptr;
 
   QPointer<TExGrid> FPrintGrid;
   std::unique_ptr<TExGrid> FPageGrid;

@@ -375,6 +375,17 @@ TEST_F(TotalsBaseTest, AYearOfTheMonthRangeReloadsOnce) {
   // Next year is offered, one more than the past years back is not.
   EXPECT_NE(Item(form.MonthSelectors()[0]->Popup(), "2025年 1月～12月"), nullptr);
   EXPECT_EQ(Item(form.MonthSelectors()[0]->Popup(), "2020年 1月～12月"), nullptr);
+
+  // The manual pair stands in for the second selector until a month is chosen again.
+  QWidget* second = form.MonthSelectors()[1]->Button();
+  Trigger(form.MonthSelectors()[0]->Popup(), "期間を指定する");
+  EXPECT_TRUE(second->isHidden());
+  EXPECT_FALSE(form.PanelTermSelectorSub()->isHidden());
+  Trigger(form.MonthSelectors()[0]->Popup(), "前の月");
+  EXPECT_FALSE(second->isHidden());
+  EXPECT_TRUE(form.PanelTermSelectorSub()->isHidden());
+  EXPECT_EQ(form.Term().StartYM(), 202112);
+  EXPECT_EQ(form.Term().EndYM(), 202212);
 }
 
 TEST_F(TotalsBaseTest, ADateBroadcastReachesEveryOpenScreenAndNoClosedOne) {

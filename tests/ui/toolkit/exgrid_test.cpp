@@ -170,6 +170,16 @@ TEST_F(GridTest, TheEditorFiltersKeysByTheCellsAllowKeyType) {
   composed.setCommitString(QStringLiteral("あ1-２"));
   QApplication::sendEvent(FGrid.InplaceEditor(), &composed);
   EXPECT_EQ(FGrid.InplaceEditor()->text(), "1-");
+  // So does pasted text, by key and from the editor's menu.
+  QApplication::clipboard()->setText("a2b3");
+  QTest::keyClick(FGrid.InplaceEditor(), Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(FGrid.InplaceEditor()->text(), "1-23");
+  EXPECT_EQ(FGrid.Cells(1, 1), "1-23");
+  const std::unique_ptr<QMenu> menu(FGrid.InplaceEditor()->CreateContextMenu());
+  QAction* paste = menu->findChild<QAction*>("edit-paste");
+  ASSERT_NE(paste, nullptr);
+  paste->trigger();
+  EXPECT_EQ(FGrid.InplaceEditor()->text(), "1-2323");
 }
 
 TEST_F(GridTest, TypingStartsTheEditorAndEnterMovesByTheCellsDirection) {
@@ -190,6 +200,35 @@ TEST_F(GridTest, TypingStartsTheEditorAndEnterMovesByTheCellsDirection) {
   FGrid.SetEnterDirection(doeNone);
   QTest::keyClick(&FGrid, Qt::Key_Return);
   EXPECT_TRUE(FGrid.EditorMode());
+}
+
+TEST_F(GridTest, EnterStepsAndWrapsByTheCellsDirections) {
+  struct TCase {
+    TExDirectionOfEnterPressed Direction, Wrap;
+    int Col, Row, ToCol, ToRow;
+  };
+  // Data cells are columns 1..4 and rows 1..5.
+  const TCase cases[] = {
+      {doeDown, doeNone, 2, 2, 2, 3},  {doeDown, doeNone, 2, 5, 2, 5},
+      {doeDown, doeRight, 4, 5, 4, 5}, {doeUp, doeLeft, 2, 1, 1, 5},
+      {doeUp, doeLeft, 1, 1, 1, 1},    {doeRight, doeDown, 4, 2, 1, 3},
+      {doeLeft, doeUp, 1, 3, 4, 2},    {doeRight, doeNone, 4, 2, 4, 2},
+  };
+  TExDirectionOfEnterPressed direction = doeNone;
+  TExDirectionOfEnterPressed wrap = doeNone;
+  // The cell record decides, not the grid's own setting.
+  FGrid.OnGetCellParam = [&](TExGrid*, int, int, TCellParam& AParam) {
+    AParam.EnterDirection = direction;
+    AParam.EnterWrapDirection = wrap;
+  };
+  for (const TCase& item : cases) {
+    direction = item.Direction;
+    wrap = item.Wrap;
+    FGrid.FocusCell(item.Col, item.Row);
+    QTest::keyClick(&FGrid, Qt::Key_Return);
+    EXPECT_EQ(std::make_pair(FGrid.Col(), FGrid.Row()), std::make_pair(item.ToCol, item.ToRow))
+        << int(item.Direction) << "/" << int(item.Wrap) << " from " << item.Col << "," << item.Row;
+  }
 }
 
 TEST_F(GridTest, NameValueCellsShowValuesAndStoreNames) {

@@ -1,5 +1,6 @@
 #include "ui/toolkit/commondialog.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QInputDialog>
@@ -12,6 +13,7 @@
 
 #include "databases/pelokdatabase.h"
 #include "lib/errors.h"
+#include "lib/formats.h"
 #include "lib/masteritems.h"
 #include "lib/shops.h"
 #include "lib/staffs.h"
@@ -460,7 +462,7 @@ bool TCommonDlg::CheckInput() {
       const int minute = FSpinMinute->value();
       if (hour < 0 || hour > 23 || minute < 0 || minute > 59)
         throw EValidationError(QStringLiteral("時刻の指定が不正です"));
-      const THMTime time(quint16(hour), quint16(minute));
+      const THMTime time{quint16(hour), quint16(minute)};
       if (int(FMinTime) > 0 && time < FMinTime)
         throw EValidationError(QStringLiteral("時刻は") + FMinTime.ToString(QStringLiteral("hh:nn")) +
                                QStringLiteral("以降で入力してください"));

@@ -12,6 +12,7 @@
 #include "databases/localsettings.h"
 #include "databases/pelokdatabase.h"
 #include "lib/clock.h"
+#include "lib/baselist.h"
 #include "lib/errors.h"
 #include "lib/formats.h"
 #include "lib/masteritems.h"

@@ -17,8 +17,10 @@
 #include <QToolButton>
 #include <cmath>
 
+#include "databases/accounts.h"
 #include "databases/localsettings.h"
 #include "databases/pelokdatabase.h"
+#include "lib/baselist.h"
 #include "lib/errors.h"
 #include "lib/formats.h"
 #include "lib/masteritems.h"

@@ -178,7 +178,8 @@ QList<TSlipDatabase::TCustomerHistoryRow> TSlipDatabase::LoadCustomerHistory(
       "SELECT shopKey,slipKey,date,staffKey,summary FROM slip WHERE customerKey=:CUSTOMER AND "
       "deleted=0");
   TSqlParams params{{QStringLiteral("CUSTOMER"), ACustomerKey}};
-  sql += AReserved ? QStringLiteral(" AND status=0") : QStringLiteral(" AND isValid=1 AND isPaid=1");
+  sql +=
+      AReserved ? QStringLiteral(" AND status=0") : QStringLiteral(" AND isValid=1 AND isPaid=1");
   if (ABaseDate > 0) {
     sql += AReserved ? QStringLiteral(" AND date>:BASE") : QStringLiteral(" AND date<:BASE");
     params.append({QStringLiteral("BASE"), SqlDate(ABaseDate)});

@@ -464,10 +464,12 @@ bool TCommonDlg::CheckInput() {
         throw EValidationError(QStringLiteral("時刻の指定が不正です"));
       const THMTime time{quint16(hour), quint16(minute)};
       if (int(FMinTime) > 0 && time < FMinTime)
-        throw EValidationError(QStringLiteral("時刻は") + FMinTime.ToString(QStringLiteral("hh:nn")) +
+        throw EValidationError(QStringLiteral("時刻は") +
+                               FMinTime.ToString(QStringLiteral("hh:nn")) +
                                QStringLiteral("以降で入力してください"));
       if (int(FMaxTime) > 0 && time > FMaxTime)
-        throw EValidationError(QStringLiteral("時刻は") + FMaxTime.ToString(QStringLiteral("hh:nn")) +
+        throw EValidationError(QStringLiteral("時刻は") +
+                               FMaxTime.ToString(QStringLiteral("hh:nn")) +
                                QStringLiteral("以前で入力してください"));
       break;
     }
@@ -568,7 +570,8 @@ void TCommonDlg::SetParam(const TStaffSelectParam& AParam) {
   if (AParam.EnabledShop) {
     PlaceComboShop(static_cast<QVBoxLayout*>(Page(dtStaffSelect)->layout()), 1);
     FillComboShopAll(AParam.ShopKey, true);
-    connect(FComboShop, &QComboBox::currentIndexChanged, this, Guarded([this] { ShopChangeProc(); }));
+    connect(FComboShop, &QComboBox::currentIndexChanged, this,
+            Guarded([this] { ShopChangeProc(); }));
     ShopChangeProc();
   } else {
     PlaceComboShop(static_cast<QVBoxLayout*>(Page(dtShopSelect)->layout()), 1);
@@ -767,7 +770,9 @@ TCommonDlg& GetNestedCommonDlg() {
 
 TCommonDlg& GetCommonProgressDlg() {
   TCommonDlg& dialog = DialogHolder().Get<TCommonProgressDlg>();
-  dialog.SetDialogType(dtProgress);
+  // Switched only when it shows something else: a caller's loop asks for the instance at
+  // every step, and the switch would wipe the title its start set.
+  if (dialog.DialogType() != dtProgress) dialog.SetDialogType(dtProgress);
   return dialog;
 }
 

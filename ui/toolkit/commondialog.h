@@ -109,11 +109,11 @@ struct TShopSelectParam {
 };
 
 struct TStaffSelectParam {
-  QString StaffKey;  // in: to preselect; out: the chosen key (empty for "(未選択)")
-  QString Name;      // out: the chosen line's text
-  bool EnabledShop = false;  // in: the shop filter above the staff
-  QString ShopKey;           // in: the filter to preselect; out: its key (empty: all shops)
-  QString Prompt;            // in: empty gives "スタッフを選択してください"
+  QString StaffKey;            // in: to preselect; out: the chosen key (empty for "(未選択)")
+  QString Name;                // out: the chosen line's text
+  bool EnabledShop = false;    // in: the shop filter above the staff
+  QString ShopKey;             // in: the filter to preselect; out: its key (empty: all shops)
+  QString Prompt;              // in: empty gives "スタッフを選択してください"
   bool EnabledOption = false;  // in: the options for suspended and deleted members
   bool ShowSuspended = false;
   bool ShowDeleted = false;

@@ -11,8 +11,8 @@
 
 #include "databases/localsettings.h"
 #include "databases/pelokdatabase.h"
-#include "lib/clock.h"
 #include "lib/baselist.h"
+#include "lib/clock.h"
 #include "lib/errors.h"
 #include "lib/formats.h"
 #include "lib/masteritems.h"
@@ -226,7 +226,8 @@ void TCommonDlg::FillStaffGrid() {
     FGrid->SetCells(0, row, staff->Key());
     FGrid->SetCells(1, row, staff->Name());
     FGrid->SetCells(2, row, shopName);
-    FGrid->SetCells(3, row, TBaseList<TMasterItem>::FindName(*FMasterItems, staff->RankKey(), true));
+    FGrid->SetCells(3, row,
+                    TBaseList<TMasterItem>::FindName(*FMasterItems, staff->RankKey(), true));
   }
   FGrid->SetRowCount(std::max(row, 1) + 1);
   FGrid->viewport()->update();
@@ -428,7 +429,8 @@ void TCommonDlg::SetParam(const TShopMultiSelectParam& AParam) {
     addRow(AShop->Key(), AShop->Name(), QString(),
            checked ? QStringLiteral("1") : QStringLiteral("0"));
   };
-  if (LocalSetting().ReadBool(QStringLiteral("Total"), QStringLiteral("EnabledSubsidiary"), false)) {
+  if (LocalSetting().ReadBool(QStringLiteral("Total"), QStringLiteral("EnabledSubsidiary"),
+                              false)) {
     FMasterItems->Clear();
     Database().LoadMasters(QStringLiteral("SUBSIDIARY"), *FMasterItems, nullptr);
     QStringList placed;
@@ -501,7 +503,8 @@ void TCommonDlg::SetParam(const TDealerSelectParam& AParam) {
   if (!picture.isEmpty()) {
     QPixmap image;
     if (TResourceModule* resources = ResourceModule())
-      if (!resources->AttachImage(picture, 64, image) && resources->AttachBitmap(picture, 48, image))
+      if (!resources->AttachImage(picture, 64, image) &&
+          resources->AttachBitmap(picture, 48, image))
         image = image.scaled(64, 64, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     ImagePicture()->setPixmap(image);
   }
@@ -555,8 +558,8 @@ void TCommonDlg::SetParam(const TCustomerHistorySelectParam& AParam) {
 
 void TCommonDlg::FillHistory() {
   const QString shopKey = GetComboKey(FComboShop);
-  const auto rows =
-      Database().LoadCustomerHistory(FHistoryCustomerKey, shopKey, FHistoryReserved, FHistoryBaseDate);
+  const auto rows = Database().LoadCustomerHistory(FHistoryCustomerKey, shopKey, FHistoryReserved,
+                                                   FHistoryBaseDate);
   FGrid->Clear(true);
   FGrid->SetRowCount(std::max(int(rows.count()), 1) + 1);
   for (int i = 0; i < rows.count(); ++i) {

@@ -65,6 +65,32 @@ QStringList Captions(QString (*ACaption)(int), int ACount) {
   return result;
 }
 
+// Swallows the input events that reach the application while a caller's loop lets the
+// windows repaint. The window system's own input stays queued by ExcludeUserInputEvents;
+// this catches what is posted to widgets directly.
+class TInputBlocker : public QObject {
+ public:
+  bool eventFilter(QObject*, QEvent* AEvent) override {
+    switch (AEvent->type()) {
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonRelease:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::MouseMove:
+      case QEvent::KeyPress:
+      case QEvent::KeyRelease:
+      case QEvent::ShortcutOverride:
+      case QEvent::Wheel:
+      case QEvent::TouchBegin:
+      case QEvent::TouchUpdate:
+      case QEvent::TouchEnd:
+      case QEvent::ContextMenu:
+        return true;
+      default:
+        return false;
+    }
+  }
+};
+
 QString Favorite(int AValue) {
   return THMTime(AValue).ToString(QStringLiteral("hh:nn"));
 }
@@ -75,7 +101,8 @@ void TCommonDlg::CreateInputPages() {
   // Ranking range.
   QWidget* page = NewPage(dtRankingSelect, "SheetRankingSelect");
   auto* layout = new QVBoxLayout(page);
-  const char* rankCaptions[] = {"全て選択", "上位から選択", "現在の位置まで選択", "任意の順位を選択"};
+  const char* rankCaptions[] = {"全て選択", "上位から選択", "現在の位置まで選択",
+                                "任意の順位を選択"};
   auto* rankButtons = new QButtonGroup(page);
   for (int i = 0; i < 4; ++i) {
     QHBoxLayout* row = Row(layout);
@@ -118,9 +145,9 @@ void TCommonDlg::CreateInputPages() {
   page = NewPage(dtSlipCalcSetting, "SheetSlipCalcSetting");
   layout = new QVBoxLayout(page);
   QHBoxLayout* groups = Row(layout);
-  FGroupRound = NewRadioGroup(page, QStringLiteral("金額の丸め"),
-                              Captions([](int i) { return RoundTypeToStr(TRoundType(i)); }, 7),
-                              "GroupRound");
+  FGroupRound =
+      NewRadioGroup(page, QStringLiteral("金額の丸め"),
+                    Captions([](int i) { return RoundTypeToStr(TRoundType(i)); }, 7), "GroupRound");
   FGroupFraction = NewRadioGroup(
       page, QStringLiteral("小数点以下"),
       Captions([](int i) { return FractionTypeToStr(TFractionType(i)); }, 3), "GroupFraction");
@@ -154,11 +181,11 @@ void TCommonDlg::CreateInputPages() {
   info->addWidget(FButtonDeleteInfo);
   connect(FButtonDeleteInfo, &QPushButton::clicked, this,
           Guarded([this] { ShowMessage(FInfoList.Text()); }));
-  FGroupDeleteType = NewRadioGroup(
-      page, QStringLiteral("伝票データの処理方法"),
-      {QStringLiteral("何もしない"), QStringLiteral("フリー客に変更する"),
-       QStringLiteral("指定した顧客に変更する")},
-      "GroupDeleteType");
+  FGroupDeleteType =
+      NewRadioGroup(page, QStringLiteral("伝票データの処理方法"),
+                    {QStringLiteral("何もしない"), QStringLiteral("フリー客に変更する"),
+                     QStringLiteral("指定した顧客に変更する")},
+                    "GroupDeleteType");
   layout->addWidget(FGroupDeleteType);
   connect(FGroupDeleteType->findChild<QButtonGroup*>(), &QButtonGroup::idToggled, this,
           Guarded([this](int, bool AChecked) {
@@ -307,7 +334,8 @@ void TCommonDlg::CreateInputPages() {
   QHBoxLayout* taxType = Row(layout);
   FComboTaxType = new QComboBox(page);
   FComboTaxType->setObjectName(QStringLiteral("ComboTaxType"));
-  FComboTaxType->addItems({QStringLiteral("税なし"), QStringLiteral("税別"), QStringLiteral("税込み")});
+  FComboTaxType->addItems(
+      {QStringLiteral("税なし"), QStringLiteral("税別"), QStringLiteral("税込み")});
   FLabelTaxType = NewLabel(page, QStringLiteral("に変更する"));
   taxType->addSpacing(20);
   taxType->addWidget(FComboTaxType);
@@ -377,7 +405,9 @@ void TCommonDlg::CreateInputPages() {
   const char* spinNames[] = {"SpinStartHour", "SpinStartMinute", "SpinEndHour", "SpinEndMinute"};
   for (int i = 0; i < 4; ++i) {
     if (i == 2) layout->addWidget(NewLabel(page, QStringLiteral("↓")));
-    QHBoxLayout* row = i % 2 == 0 ? Row(layout) : static_cast<QHBoxLayout*>(layout->itemAt(layout->count() - 1)->layout());
+    QHBoxLayout* row =
+        i % 2 == 0 ? Row(layout)
+                   : static_cast<QHBoxLayout*>(layout->itemAt(layout->count() - 1)->layout());
     FSpinRange[i] = NewWrapSpin(page, i % 2 == 0, spinNames[i]);
     row->addWidget(FSpinRange[i]);
     row->addWidget(NewLabel(page, i % 2 == 0 ? QStringLiteral("時") : QStringLiteral("分")));
@@ -591,7 +621,8 @@ void TCommonDlg::DestinationClick() {
   }
   if (type != dctConvertToOther || !CustomerPicker()) return;
   QString shop = Account().ShopKey();
-  switch (LocalSetting().ReadInteger(QStringLiteral("CustomerSearch"), QStringLiteral("ShopType"), 0)) {
+  switch (
+      LocalSetting().ReadInteger(QStringLiteral("CustomerSearch"), QStringLiteral("ShopType"), 0)) {
     case 1:
       shop.clear();
       break;
@@ -828,10 +859,11 @@ void TCommonDlg::RebuildFavorites() {
     const int hour = value / 100;
     const int minute = value % 100;
     if (hour > 23 || minute > 59) continue;
-    connect(menu->addAction(clock, Favorite(value)), &QAction::triggered, this, [this, hour, minute] {
-      FSpinHour->setValue(hour);
-      FSpinMinute->setValue(minute);
-    });
+    connect(menu->addAction(clock, Favorite(value)), &QAction::triggered, this,
+            [this, hour, minute] {
+              FSpinHour->setValue(hour);
+              FSpinMinute->setValue(minute);
+            });
   }
   menu->addSeparator();
   connect(menu->addAction(plus, QStringLiteral("リストに保存")), &QAction::triggered, this,
@@ -865,7 +897,8 @@ void TCommonDlg::EditFavorites() {
   param.Lists = ToCommaText(shown);
   if (!GetNestedCommonDlg().ExecuteListEdit(param)) return;
   QStringList stored;
-  for (const QString& item : FromCommaText(param.Lists)) stored << QString(item).remove(QLatin1Char(':'));
+  for (const QString& item : FromCommaText(param.Lists))
+    stored << QString(item).remove(QLatin1Char(':'));
   LocalSetting().WriteString(QStringLiteral("TimeInputDialog"), QStringLiteral("Favorites"),
                              ToCommaText(stored));
   RebuildFavorites();
@@ -977,14 +1010,15 @@ void TCommonDlg::SaveRankSelection() {
   const bool exists = LocalSetting().ValueExists(section, name);
   if (selection.isEmpty()) {
     if (!exists) throw EValidationError(QStringLiteral("ランクが選択されていません"));
-    if (MessageDlg(QStringLiteral("「") + name + QStringLiteral("」を削除します。\r\nよろしいですか？"),
-                   mtConfirmation, mbYes | mbCancel) != mrYes)
+    if (MessageDlg(
+            QStringLiteral("「") + name + QStringLiteral("」を削除します。\r\nよろしいですか？"),
+            mtConfirmation, mbYes | mbCancel) != mrYes)
       return;
     LocalSetting().DeleteKey(section, name);
   } else {
-    if (exists &&
-        MessageDlg(QStringLiteral("「") + name + QStringLiteral("」は既に存在します。\r\n上書きしますか？"),
-                   mtConfirmation, mbYes | mbCancel) != mrYes)
+    if (exists && MessageDlg(QStringLiteral("「") + name +
+                                 QStringLiteral("」は既に存在します。\r\n上書きしますか？"),
+                             mtConfirmation, mbYes | mbCancel) != mrYes)
       return;
     LocalSetting().WriteString(section, name, selection);
   }
@@ -1015,7 +1049,12 @@ void TCommonDlg::InitProgress(const TProgressParam& AParam) {
 void TCommonDlg::UpdateProgress(int AValue) {
   FProgressBar->setValue(AValue);
   repaint();
+  // Repaints only: a click must not restart the caller's operation or close its screen
+  // under the loop that is still running.
+  TInputBlocker blocker;
+  QCoreApplication::instance()->installEventFilter(&blocker);
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  QCoreApplication::instance()->removeEventFilter(&blocker);
 }
 
 bool TCommonDlg::ExecuteProgress(const TProgressParam& AParam) {

@@ -269,9 +269,9 @@ void TCommonDlg::CreateTimeCardPages() {
   // Time-card lock.
   page = NewPage(dtLockTimeCard, "SheetTimecardLock");
   layout = new QVBoxLayout(page);
-  FGroupLockTerm = NewRadioGroup(page, QStringLiteral("保護する期間"),
-                                 {QStringLiteral("表示している期間"), QStringLiteral("選択している日付")},
-                                 "GroupLockTerm");
+  FGroupLockTerm = NewRadioGroup(
+      page, QStringLiteral("保護する期間"),
+      {QStringLiteral("表示している期間"), QStringLiteral("選択している日付")}, "GroupLockTerm");
   FGroupLockStatus = NewRadioGroup(page, QStringLiteral("保護"),
                                    {QStringLiteral("保護を解除する"), QStringLiteral("保護する")},
                                    "GroupLockStatus");
@@ -391,7 +391,8 @@ void TCommonDlg::SetParam(const TTimecardDataImportParam& AParam) {
     FImportMonthSelector = new TMonthSelector(this, FButtonImportMonth);
     FImportMonthSelector->SetPopupOnClick(true);
   }
-  FImportCutOff = LocalSetting().ReadInteger(QStringLiteral("Attendance"), QStringLiteral("CutOff"), 0);
+  FImportCutOff =
+      LocalSetting().ReadInteger(QStringLiteral("Attendance"), QStringLiteral("CutOff"), 0);
   FLabelCutOff->setText(QStringLiteral("( %1 日締め)").arg(FImportCutOff));
   Database().LoadShops(*FShops, false);
   Database().LoadStaffs(QString(), *FStaffs, false);
@@ -464,11 +465,13 @@ void TCommonDlg::FillImportTargets() {
     resources->AttachIcon(staffs ? QStringLiteral("ios-person") : QStringLiteral("home"), 16, icon);
   auto add = [&](const QString& AKey, const QString& AName, const QString& ASubsidiary) {
     QTreeWidgetItem* parent = grouped ? headers.value(ASubsidiary, none) : nullptr;
-    auto* item = parent ? new QTreeWidgetItem(parent, {AName}) : new QTreeWidgetItem(FTreeTargets, {AName});
+    auto* item =
+        parent ? new QTreeWidgetItem(parent, {AName}) : new QTreeWidgetItem(FTreeTargets, {AName});
     item->setIcon(0, icon);
     item->setData(0, Qt::UserRole, AKey);
     item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-    item->setCheckState(0, initial.isEmpty() || initial.contains(AKey) ? Qt::Checked : Qt::Unchecked);
+    item->setCheckState(0,
+                        initial.isEmpty() || initial.contains(AKey) ? Qt::Checked : Qt::Unchecked);
   };
   if (staffs) {
     for (const TStaff* staff : *FStaffs) {
@@ -542,7 +545,8 @@ void TCommonDlg::BuildTermMenu() {
   for (int months : {3, 6, 12}) {
     connect(menu->addAction(QStringLiteral("過去%1ヶ月").arg(months)), &QAction::triggered, this,
             [this, months] {
-              const TDateTime end = StartOfAMonth(FEndMonthSelector->Year(), FEndMonthSelector->Month());
+              const TDateTime end =
+                  StartOfAMonth(FEndMonthSelector->Year(), FEndMonthSelector->Month());
               const TDateTime start = IncMonth(end, -months);
               FStartMonthSelector->SetYearMonth(YearOf(start), MonthOf(start), false);
             });

@@ -395,6 +395,17 @@ void TCommonDlg::CreateSelectionPages() {
           Guarded([this] { ListEditSelectionChanged(); }));
 }
 
+void TCommonDlg::InitControls() {
+  TBaseDialog::InitControls();
+  // Their captions come later (a month, a customer's name), and the search button is a
+  // square beside its box.
+  for (QToolButton* button : {FButtonBackupMonth, FButtonImportMonth}) button->setFixedWidth(120);
+  for (QToolButton* button : {FButtonStartMonth, FButtonEndMonth}) button->setFixedSize(140, 36);
+  FButtonDestination->setFixedWidth(200);
+  const int square = std::max(24, FEBoxKeyword->sizeHint().height());
+  FButtonKeywordSearch->setFixedSize(square, square);
+}
+
 void TCommonDlg::SetDialogType(TDialogType AValue) {
   Initialize();
   FDialogType = AValue;

@@ -415,6 +415,9 @@ class TCommonDlg : public TBaseDialog {
 
  protected:
   void CreateControls() override;
+  // The base sizes every tool button by its caption; the month, destination and search
+  // buttons get theirs back afterwards.
+  void InitControls() override;
   void RefreshDialog() override;
   bool CheckInput() override;
   // The common dialog never disables its controls for read-only use.
@@ -577,6 +580,7 @@ class TCommonDlg : public TBaseDialog {
   QToolButton* FButtonStaffMenu = nullptr;
   std::unique_ptr<QMenu> FStaffMenu;
   QLineEdit* FEBoxKeyword = nullptr;
+  QToolButton* FButtonKeywordSearch = nullptr;
   QVBoxLayout* FShopGridLayout = nullptr;
   QLabel* FLabelDealerPrompt = nullptr;
   QVBoxLayout* FDealerGridLayout = nullptr;

@@ -125,16 +125,16 @@ void TCommonDlg::CreateGridPages() {
   FEBoxKeyword = new QLineEdit(page);
   FEBoxKeyword->setObjectName(QStringLiteral("EBoxKeyword"));
   FEBoxKeyword->setPlaceholderText(QStringLiteral("一覧を名前で絞り込み"));
-  QIcon searchIcon;
+  FButtonKeywordSearch = new QToolButton(page);
+  FButtonKeywordSearch->setObjectName(QStringLiteral("ButtonKeywordSearch"));
+  FButtonKeywordSearch->setToolTip(QStringLiteral("検索"));
   if (TResourceModule* resources = ResourceModule())
-    resources->AttachIcon(QStringLiteral("search"), 18, searchIcon);
-  QAction* search = FEBoxKeyword->addAction(searchIcon, QLineEdit::TrailingPosition);
-  search->setObjectName(QStringLiteral("ButtonKeywordSearch"));
-  search->setToolTip(QStringLiteral("検索"));
-  connect(search, &QAction::triggered, this, Guarded([this] { FillStaffGrid(); }));
+    resources->AttachButton(QStringLiteral("search"), 18, FButtonKeywordSearch);
+  connect(FButtonKeywordSearch, &QToolButton::clicked, this, Guarded([this] { FillStaffGrid(); }));
   connect(FEBoxKeyword, &QLineEdit::returnPressed, this, Guarded([this] { FillStaffGrid(); }));
   tools->addWidget(FButtonStaffMenu);
   tools->addWidget(FEBoxKeyword, 1);
+  tools->addWidget(FButtonKeywordSearch);
   FStaffGridLayout->addLayout(tools);
 
   // Shop multi-selection.

@@ -589,7 +589,6 @@ void TCommonDlg::SetParam(TDeleteCustomerParam& AParam) {
   if (free.Count() > 0) SetDestination(free.Names(0), free.ValueFromIndex(0));
   FSelectorShopKey = Account().ShopKey();
   DeleteTypeChanged();
-  FPanelDestination->setVisible(lines && !FPanelDestination->isHidden());
 }
 
 void TCommonDlg::SetDestination(const QString& AKey, const QString& AName) {

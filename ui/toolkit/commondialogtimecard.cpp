@@ -454,11 +454,17 @@ void TCommonDlg::FillImportTargets() {
       auto* header = new QTreeWidgetItem(FTreeTargets, {item->Name()});
       header->setData(0, GroupRole, item->ID());
       header->setFlags(Qt::ItemIsEnabled);
+      QFont bold = header->font(0);
+      bold.setBold(true);
+      header->setFont(0, bold);
       headers.insert(item->Key(), header);
     }
     none = new QTreeWidgetItem(FTreeTargets, {QStringLiteral("未所属")});
     none->setData(0, GroupRole, NoSubsidiaryGroup);
     none->setFlags(Qt::ItemIsEnabled);
+    QFont bold = none->font(0);
+    bold.setBold(true);
+    none->setFont(0, bold);
   }
   QIcon icon;
   if (TResourceModule* resources = ResourceModule())

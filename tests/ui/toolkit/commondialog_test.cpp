@@ -106,6 +106,10 @@ class CommonDialogTest : public test::TScreenTest {
       if (AGrid->Cells(1, row) == AName) return row;
     return -1;
   }
+  static QRadioButton* RadioButtonOf(const QWidget& AParent, const char* AGroup, int AIndex) {
+    const auto buttons = Child<QWidget>(AParent, AGroup)->findChildren<QRadioButton*>();
+    return AIndex < buttons.count() ? buttons[AIndex] : nullptr;
+  }
   // The text of the last box shown.
   QString LastBox() const {
     return FBoxes.Boxes().empty() ? QString() : FBoxes.Boxes().back().Text;
@@ -347,11 +351,13 @@ TEST_F(StaffGridTest, MultiSelectionReturnsEmptyOnlyForTheListedStaffInTheirOrde
   TStaffMultiSelectParam every;
   Run([&](TCommonDlg& ADialog) {
     EXPECT_EQ(GridNames(ADialog.Grid()), QStringList({"佐藤", "鈴木", "高橋", "田中"}));
-    for (int row = 1; row <= 4; ++row) ClickCell(ADialog.Grid(), 1, row);
+    for (int row = 1; row <= 4; row += 2) ClickCell(ADialog.Grid(), 1, row);
+    test::SaveScreenshot(ADialog, "common-staff-multi.png");
+    for (int row = 2; row <= 4; row += 2) ClickCell(ADialog.Grid(), 1, row);
     return true;
   });
   ASSERT_TRUE(TCommonDlg::ExecuteStaffMultiSelect(every));
-  EXPECT_EQ(every.SelectedStaffs, FKeys.join(","));
+  EXPECT_EQ(every.SelectedStaffs, QStringList({FKeys[0], FKeys[2], FKeys[1], FKeys[3]}).join(","));
 }
 
 TEST_F(StaffGridTest, TheSelectMenuAddsShopRankAndCourseStaffOnce) {
@@ -711,6 +717,46 @@ TEST_F(CommonDialogTest, CustomerDeletionReportsSlipsAndWantsADestination) {
   EXPECT_EQ(LastBox(), "変更先の顧客を指定してください");
   EXPECT_EQ(slips.SlipCount, 2);
   EXPECT_EQ(slips.SlipKeys.split(',').count(), 2);
+
+  // Another customer through the selector: shown with its code at the selector's shop.
+  auto other = std::make_unique<TCustomer>();
+  other->SetShopID(3);
+  other->SetFamilyName("鈴木");
+  other->SetFirstName("一郎");
+  auto code = std::make_unique<TCustomerShopParam>();
+  code->SetKey("12_3");
+  code->SetCode("205");
+  other->Shops().Add(code.release());
+  FDb->SaveCustomer(*other);
+  struct TPicker : TCustomerPicker {
+    bool PickCustomer(const QString& AShopKey, QString& ACustomerKey) override {
+      Shops << AShopKey;
+      ACustomerKey = Key;
+      return true;
+    }
+    QString Key;
+    QStringList Shops;
+  } picker;
+  picker.Key = other->Key();
+  TCommonDlg::SetCustomerPicker(&picker);
+  QString question;
+  Run([&](TCommonDlg& ADialog) {
+    RadioButtonOf(ADialog, "GroupDeleteType", dctConvertToOther)->click();
+    Child<QToolButton>(ADialog, "ButtonDestination")->click();
+    FBoxes.Expect(mrYes);
+    return true;
+  });
+  const bool done = TCommonDlg::ExecuteDeleteCustomer(slips);
+  TCommonDlg::SetCustomerPicker(nullptr);
+  ASSERT_TRUE(done);
+  EXPECT_EQ(picker.Shops, QStringList({"12_3"}));
+  EXPECT_EQ(slips.DeleteType, dctConvertToOther);
+  EXPECT_EQ(slips.DestKey, other->Key());
+  EXPECT_EQ(slips.DestName, "[205] 鈴木 一郎");
+  EXPECT_EQ(
+      LastBox(),
+      "山田 花子 を削除します。\r\n登録されている伝票は「[205] 鈴木 一郎」の伝票に変更されます。"
+      "\r\nよろしいですか？");
 }
 
 TEST_F(CommonDialogTest, PasswordsAreMaskedAndAnEmptyUserHasNone) {
@@ -884,6 +930,7 @@ TEST_F(CommonDialogTest, ImportByMonthUsesTheCutOffAndGroupsTargetsBySubsidiary)
   QString cutOff;
   Run([&](TCommonDlg& ADialog) {
     EXPECT_EQ(ADialog.width(), 660);
+    test::SaveScreenshot(ADialog, "common-import.png");
     cutOff = Child<QLabel>(ADialog, "LabelCutOff")->text();
     auto* targets = Child<QTreeWidget>(ADialog, "TreeTargets");
     for (int i = 0; i < targets->topLevelItemCount(); ++i) {

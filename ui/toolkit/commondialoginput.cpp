@@ -1058,7 +1058,9 @@ void TCommonDlg::UpdateProgress(int AValue) {
 
 bool TCommonDlg::ExecuteProgress(const TProgressParam& AParam) {
   TCommonDlg& dialog = GetCommonProgressDlg();
-  dialog.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+  // Changing the flags hides a shown window: set them once.
+  if (!dialog.windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+    dialog.setWindowFlag(Qt::WindowStaysOnTopHint, true);
   dialog.SetEnabledCancel(false);
   dialog.ButtonOK()->hide();
   if (AParam.Value >= AParam.MaxValue) {

@@ -477,6 +477,8 @@ class TExGrid : public QAbstractScrollArea {
   void PaintCells(QPainter& APainter, const QRect& AClip);
   bool SetOption(int AOption, bool AOn);
   void CopyClipboardText();
+  // Each CSV line in turn (see SaveToCSV).
+  void CsvLines(bool AIncludeFixedRow, const std::function<void(const QString&)>& ALine);
   bool HasFocusOrEditor() const;
 
   // Cells row after row; objects alike, made when the first object is set.

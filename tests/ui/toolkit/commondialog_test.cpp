@@ -25,6 +25,7 @@
 #include "lib/formats.h"
 #include "lib/masterfactory.h"
 #include "lib/masteritems.h"
+#include "lib/menumasters.h"
 #include "lib/shops.h"
 #include "lib/slips.h"
 #include "lib/staffs.h"
@@ -896,6 +897,77 @@ TEST_F(CommonDialogTest, TheProgressWindowTakesNoInputWhileItsCallerWorks) {
   EXPECT_EQ(FModals.Runs(), 0);
 }
 
+TEST_F(CommonDialogTest, StockListAndRankOptionsWantAChoice) {
+  for (const char* name : {"シャンプー", "トリートメント"}) {
+    auto category = CreateMasterItem("CATEGORY");
+    dynamic_cast<TMenuCategory&>(*category).SetMenuKind(mkItem);
+    category->SetName(name);
+    FDb->SaveMaster(category.get());
+  }
+  TStockListParam stock;
+  stock.OutputType = "印刷";
+  QString caption;
+  Run([&](TCommonDlg& ADialog) {
+    caption = ADialog.windowTitle();
+    EXPECT_EQ(Child<QCheckBox>(ADialog, "CheckCategoryTotal")->text(),
+              "カテゴリごとに在庫金額小計を印刷する");
+    Child<QPushButton>(ADialog, "ButtonStockNone")->click();
+    FBoxes.Expect(mrOk);
+    ClickOK(ADialog);
+    EXPECT_EQ(LastBox(), "分類が選択されていません");
+    Child<QPushButton>(ADialog, "ButtonStockAll")->click();
+    return true;
+  });
+  ASSERT_TRUE(TCommonDlg::ExecuteStockList(stock));
+  EXPECT_EQ(caption, "在庫一覧の印刷");
+  EXPECT_EQ(stock.Categories, "");
+
+  // Rank options: saving nothing under a new name is refused; a stored selection loads.
+  const QString manager = AddMaster("STAFFRANK", "店長");
+  AddMaster("STAFFRANK", "スタイリスト");
+  TStaffRankingOptionParam ranks;
+  ranks.RankKeys = manager;
+  auto name = [this](const QString& AName) {
+    FModals.Expect([AName](QDialog& ADialog) {
+      static_cast<QInputDialog&>(ADialog).setTextValue(AName);
+      static_cast<QInputDialog&>(ADialog).accept();
+      return int(mrNone);
+    });
+  };
+  Run([&](TCommonDlg& ADialog) {
+    auto* list = Child<QListWidget>(ADialog, "CLBoxRanks");
+    EXPECT_TRUE(Child<QRadioButton>(ADialog, "RadioSomeRanks")->isChecked());
+    QMenu* menu = Child<QToolButton>(ADialog, "ButtonRankMenu")->menu();
+    auto action = [menu](const QString& AText) {
+      for (QAction* item : menu->actions())
+        if (item->text() == AText) return item;
+      return static_cast<QAction*>(nullptr);
+    };
+    EXPECT_FALSE(action("保存した選択状態を読み込む")->isEnabled());
+    action("すべて選択する")->trigger();
+    name("全員");
+    FBoxes.Expect(mrOk);
+    action("現在の選択状態を保存する")->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(LastBox(), "ランクが選択されていません");
+    list->item(0)->setCheckState(Qt::Unchecked);
+    name("スタイリストのみ");
+    action("現在の選択状態を保存する")->trigger();
+    action("すべて選択しない")->trigger();
+    QMenu* load = action("保存した選択状態を読み込む")->menu();
+    EXPECT_TRUE(load->isEnabled());
+    load->actions().value(0)->trigger();
+    EXPECT_EQ(list->item(0)->checkState(), Qt::Unchecked);
+    EXPECT_EQ(list->item(1)->checkState(), Qt::Checked);
+    return true;
+  });
+  ASSERT_TRUE(TCommonDlg::ExecuteStaffRankingOption(ranks));
+  EXPECT_NE(ranks.RankKeys, "");
+  EXPECT_NE(ranks.RankKeys, manager);
+  EXPECT_EQ(FLocalSetting->ReadString("StaffRanking.RankSelection", "スタイリストのみ", ""),
+            ranks.RankKeys);
+}
+
 // ---------------------------------------------------------------------------------------
 // Time-card and shop-day kinds
 
@@ -931,6 +1003,12 @@ TEST_F(CommonDialogTest, ImportByMonthUsesTheCutOffAndGroupsTargetsBySubsidiary)
   Run([&](TCommonDlg& ADialog) {
     EXPECT_EQ(ADialog.width(), 660);
     test::SaveScreenshot(ADialog, "common-import.png");
+    Child<QTreeWidget>(ADialog, "TreeTargets")
+        ->topLevelItem(0)
+        ->child(0)
+        ->setCheckState(0, Qt::Checked);
+    Child<QRadioButton>(ADialog, "RadioTargetStaffs")->click();
+    Child<QRadioButton>(ADialog, "RadioTargetShops")->click();
     cutOff = Child<QLabel>(ADialog, "LabelCutOff")->text();
     auto* targets = Child<QTreeWidget>(ADialog, "TreeTargets");
     for (int i = 0; i < targets->topLevelItemCount(); ++i) {

@@ -420,10 +420,11 @@ void TCommonDlg::SetDialogType(TDialogType AValue) {
           picture.scaled(PictureSize, PictureSize, Qt::KeepAspectRatio, Qt::SmoothTransformation);
   }
   FImagePicture->setPixmap(picture);
-  // The staff and shop multi-selections mark their selected rows themselves.
+  // The staff and shop multi-selections and the batch print mark their selected rows
+  // themselves: a highlighted current row would read as one more selected member.
   if (FGrid)
     FGrid->SetShowSelected(AValue != dtStaffMultiSelect && AValue != dtShopMultiSelect &&
-                           AValue != dtStaffSearch);
+                           AValue != dtStaffSearch && AValue != dtMultiPrint);
 }
 
 void TCommonDlg::RefreshDialog() {

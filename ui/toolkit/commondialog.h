@@ -493,6 +493,7 @@ class TCommonDlg : public TBaseDialog {
   // Values, options and confirmations.
   void SetParam(const TRankingSelectionParam& AParam);
   void GetParam(TRankingSelectionParam& AParam) const;
+  void RankingEditsVisible();
   void SetParam(const TSlipCalcParam& AParam);
   void GetParam(TSlipCalcParam& AParam) const;
   void SetParam(TDeleteCustomerParam& AParam);

@@ -110,25 +110,28 @@ void TCommonDlg::CreateInputPages() {
     FRankingButtons[i]->setObjectName(QStringLiteral("RadioRanking%1").arg(i));
     rankButtons->addButton(FRankingButtons[i], i);
     row->addWidget(FRankingButtons[i]);
-    if (i == rstTop) {
-      FEditRankTop = NewNumberEdit(page, "EditRankTop");
-      row->addWidget(FEditRankTop);
-      row->addWidget(NewLabel(page, QStringLiteral(" 位まで")));
-    } else if (i == rstRange) {
-      FEditRangeStart = NewNumberEdit(page, "EditRangeStart");
-      FEditRangeEnd = NewNumberEdit(page, "EditRangeEnd");
-      row->addWidget(FEditRangeStart);
-      row->addWidget(NewLabel(page, QStringLiteral(" 位～")));
-      row->addWidget(FEditRangeEnd);
-      row->addWidget(NewLabel(page, QStringLiteral(" 位")));
+    // The edits and their words stand on a panel that shows only with their button.
+    if (i == rstTop || i == rstRange) {
+      auto* panel = new QWidget(page);
+      auto* edits = new QHBoxLayout(panel);
+      edits->setContentsMargins(0, 0, 0, 0);
+      if (i == rstTop) {
+        FEditRankTop = NewNumberEdit(panel, "EditRankTop");
+        edits->addWidget(FEditRankTop);
+        edits->addWidget(NewLabel(panel, QStringLiteral(" 位まで")));
+      } else {
+        FEditRangeStart = NewNumberEdit(panel, "EditRangeStart");
+        FEditRangeEnd = NewNumberEdit(panel, "EditRangeEnd");
+        edits->addWidget(FEditRangeStart);
+        edits->addWidget(NewLabel(panel, QStringLiteral(" 位～")));
+        edits->addWidget(FEditRangeEnd);
+        edits->addWidget(NewLabel(panel, QStringLiteral(" 位")));
+      }
+      row->addWidget(panel);
     }
     row->addStretch(1);
   }
-  connect(rankButtons, &QButtonGroup::idToggled, this, [this] {
-    FEditRankTop->setVisible(FRankingButtons[rstTop]->isChecked());
-    FEditRangeStart->setVisible(FRankingButtons[rstRange]->isChecked());
-    FEditRangeEnd->setVisible(FRankingButtons[rstRange]->isChecked());
-  });
+  connect(rankButtons, &QButtonGroup::idToggled, this, [this] { RankingEditsVisible(); });
   FPanelSetRank = new QWidget(page);
   FPanelSetRank->setObjectName(QStringLiteral("PanelSetRank"));
   auto* setRank = new QHBoxLayout(FPanelSetRank);
@@ -343,16 +346,18 @@ void TCommonDlg::CreateInputPages() {
   taxType->addStretch(1);
   layout->addWidget(FRadioTaxRate);
   FPanelTaxRate = new QWidget(page);
-  auto* rate = new QHBoxLayout(FPanelTaxRate);
-  rate->setContentsMargins(20, 0, 0, 0);
+  auto* ratePanel = new QVBoxLayout(FPanelTaxRate);
+  ratePanel->setContentsMargins(20, 0, 0, 0);
+  ratePanel->addWidget(NewLabel(FPanelTaxRate, QStringLiteral("税込みメニューの税率を")));
+  auto* rate = new QHBoxLayout();
   FEditSourceRate = NewNumberEdit(FPanelTaxRate, "EditSourceRate");
   FEditDestRate = NewNumberEdit(FPanelTaxRate, "EditDestRate");
-  rate->addWidget(NewLabel(FPanelTaxRate, QStringLiteral("税込みメニューの税率を")));
   rate->addWidget(FEditSourceRate);
   rate->addWidget(NewLabel(FPanelTaxRate, QStringLiteral("% から")));
   rate->addWidget(FEditDestRate);
   rate->addWidget(NewLabel(FPanelTaxRate, QStringLiteral("% に変更する")));
   rate->addStretch(1);
+  ratePanel->addLayout(rate);
   layout->addWidget(FPanelTaxRate);
   layout->addStretch(1);
   connect(taxButtons, &QButtonGroup::idClicked, this, [this] { TaxChangeStates(); });
@@ -441,6 +446,7 @@ void TCommonDlg::CreateInputPages() {
   FCheckRankDeleted = NewCheck(page, QStringLiteral("削除済みスタッフでも成績があれば表示する"),
                                "CheckRankDeleted");
   layout->addWidget(FCheckRankDeleted);
+  layout->addStretch(1);
   connect(rankMode, &QButtonGroup::idToggled, this, [this] { RankModeChanged(); });
 
   // Progress.
@@ -466,9 +472,7 @@ void TCommonDlg::SetParam(const TRankingSelectionParam& AParam) {
                        ? int(AParam.SelectionType)
                        : int(rstAll);
   FRankingButtons[type]->setChecked(true);
-  FEditRankTop->setVisible(type == rstTop);
-  FEditRangeStart->setVisible(type == rstRange);
-  FEditRangeEnd->setVisible(type == rstRange);
+  RankingEditsVisible();
   FPanelSetRank->setVisible(AParam.Purpose == rspSetRank);
   if (AParam.Purpose == rspSetRank) {
     FComboCustRank->clear();
@@ -480,6 +484,11 @@ void TCommonDlg::SetParam(const TRankingSelectionParam& AParam) {
     AssignPickList(FComboCustRank, lines);
     SetComboKey(FComboCustRank, AParam.PurposeData);
   }
+}
+
+void TCommonDlg::RankingEditsVisible() {
+  FEditRankTop->parentWidget()->setVisible(FRankingButtons[rstTop]->isChecked());
+  FEditRangeStart->parentWidget()->setVisible(FRankingButtons[rstRange]->isChecked());
 }
 
 void TCommonDlg::GetParam(TRankingSelectionParam& AParam) const {

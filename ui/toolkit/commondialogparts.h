@@ -35,7 +35,8 @@ QSpinBox* NewWrapSpin(QWidget* AParent, bool AHour, const char* AName);
 
 // A list of check boxes.
 QListWidget* NewCheckList(QWidget* AParent, const char* AName);
-// The items of a check list: AObject's keys in the item data, checked by the predicate.
+// Check lists: every item checked or not; the checked items' texts, or their keys (the
+// items' Qt::UserRole data); whether every item is checked.
 void SetAllChecked(QListWidget* AList, bool AChecked);
 QStringList CheckedTexts(const QListWidget* AList);
 QStringList CheckedData(const QListWidget* AList);

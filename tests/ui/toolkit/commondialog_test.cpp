@@ -26,6 +26,7 @@
 #include "lib/masterfactory.h"
 #include "lib/masteritems.h"
 #include "lib/menumasters.h"
+#include "lib/shiftdetails.h"
 #include "lib/shops.h"
 #include "lib/slips.h"
 #include "lib/staffs.h"
@@ -828,10 +829,54 @@ TEST_F(CommonDialogTest, TimeInputWrapsAroundAndKeepsItsBounds) {
     trigger("リストに保存");
     trigger("リストに保存");
     for (QAction* action : menu->actions()) favorites << action->text();
+    // The list editor opens on the nested instance while this one stays on screen.
+    FModals.Expect([&](QDialog& AEditor) {
+      EXPECT_EQ(&AEditor, &GetNestedCommonDlg());
+      EXPECT_TRUE(ADialog.isVisible());
+      auto& editor = static_cast<TCommonDlg&>(AEditor);
+      Child<QListWidget>(editor, "ListBoxEdit")->setCurrentRow(0);
+      FBoxes.Expect(mrYes);
+      Child<QPushButton>(editor, "ButtonListDelete")->click();
+      editor.ButtonOK()->click();
+      return int(mrNone);
+    });
+    trigger("リストを整理");
+    favorites << menu->actions().first()->text();
     return true;
   });
   ASSERT_TRUE(TCommonDlg::ExecuteTimeInput(plain));
-  EXPECT_EQ(favorites, QStringList({"13:45", "13:45", "", "リストに保存", "リストを整理"}));
+  EXPECT_EQ(favorites,
+            QStringList({"13:45", "13:45", "", "リストに保存", "リストを整理", "13:45"}));
+  EXPECT_EQ(FLocalSetting->ReadString("TimeInputDialog", "Favorites", ""), "1345");
+}
+
+TEST_F(CommonDialogTest, ShiftDetailsFollowTheWorkingDayKind) {
+  QString holidayDetail;
+  for (auto [name, shift] : {std::pair{"早番", tcsNormal}, std::pair{"有給", tcsHoliday}}) {
+    auto item = CreateMasterItem("SHIFT");
+    dynamic_cast<TShiftDetail&>(*item).SetShift(shift);
+    item->SetName(name);
+    FDb->SaveMaster(item.get());
+    if (shift == tcsHoliday) holidayDetail = item->Key();
+  }
+  TTimeCardShiftSelectParam param;
+  param.Shift = tcsHoliday;
+  param.ShiftDetailKey = holidayDetail;
+  QStringList holiday, normal;
+  Run([&](TCommonDlg& ADialog) {
+    auto* details = Child<QComboBox>(ADialog, "ComboShiftDetail");
+    holiday = Lines(details);
+    Child<QComboBox>(ADialog, "ComboShift")->setCurrentIndex(tcsNormal);
+    normal = Lines(details);
+    details->setCurrentIndex(1);
+    return true;
+  });
+  ASSERT_TRUE(TCommonDlg::ExecuteTimeCardShiftSelect(param));
+  EXPECT_EQ(holiday, QStringList({" ", "有給*"}));
+  EXPECT_EQ(normal, QStringList({" *", "早番"}));
+  EXPECT_EQ(param.Shift, tcsNormal);
+  EXPECT_NE(param.ShiftDetailKey, holidayDetail);
+  EXPECT_FALSE(param.ShiftDetailKey.isEmpty());
 }
 
 TEST_F(CommonDialogTest, TaxChangeReadsWholePercentsAndRefusesAnEmptyRate) {

@@ -8,6 +8,7 @@
 // selector may keep several panels open (Accordion off). With Accordion on, the panel that
 // opens takes the group's height less the headers of the others.
 
+#include <QPointer>
 #include <QScrollArea>
 #include <QString>
 #include <functional>
@@ -142,7 +143,8 @@ class TMenuCategorySelector : public QObject {
   void GroupResize();
   QIcon Icon(const QString& AName, const QString& ASelectedName = QString()) const;
 
-  TCategoryPanelGroup* FPanelGroup;
+  // The group may go first when both belong to one window.
+  QPointer<TCategoryPanelGroup> FPanelGroup;
   TMasterDatabase* FDatabase;
   TObjectList<TMenuCategory> FCategories;
   TMenuKinds FMenuKinds{mkTech, mkItem};

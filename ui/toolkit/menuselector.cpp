@@ -115,7 +115,7 @@ void TMenuSelector::CreateControls() {
   FPanelSelectedBase->setObjectName(QStringLiteral("PanelSelectedBase"));
   FLabelSelectedCaption = new QLabel(QStringLiteral("選択中"), FPanelSelectedBase);
   FLabelSelectedCaption->setObjectName(QStringLiteral("LabelSelectedCaption"));
-  FLabelSelectedCaption->setAlignment(Qt::AlignCenter);
+  FLabelSelectedCaption->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
   FPanelSelected = new QWidget(FPanelSelectedBase);
   FPanelSelected->setObjectName(QStringLiteral("PanelSelected"));
   new TFlowLayout(FPanelSelected, 3);
@@ -436,7 +436,6 @@ void TMenuSelector::MenuGridGetCellParam(int ACol, int ARow, TCellParam& AParam)
   switch (ACol) {
     case 0:
       AParam.ImageIndex = MenuKindImage(OnCourseTab() ? mkCourse : FCurrentMenuKind);
-      AParam.DrawStyle = cdsImage;
       break;
     case 2:
       AParam.Alignment = taRightJustify;

@@ -334,3 +334,40 @@ TEST_F(MenuSelectorTest, CourseMenusListOnTheirTab) {
 
 }  // namespace
 }  // namespace pelok
+
+namespace pelok {
+namespace {
+
+// A person looks at the selector over a stored sheet (PELOK_SCREENSHOTS, under Xvfb).
+TEST_F(MenuSelectorTest, ScreenshotOverAStoredSheet) {
+  TMenuSheet stored;
+  stored.SetShopID(3);
+  stored.SetName("本店メニュー");
+  FDb->LoadSaleMenus(stored.Menus());
+  FDb->SaveMenuSheet(&stored);
+  Selector().SetShopKey("12_3");
+  Selector().SetMenuSheetKey(stored.Key());
+  EXPECT_EQ(Selector().TabsMain()->tabText(0), "本店メニュー");
+  for (TSaleMenu* menu : Selector().MenuSheet()->Menus()) {
+    menu->SetWarningCount(2);
+    menu->SetStockCount(menu->Name() == "シャンプー" ? 1 : 12);
+  }
+  FModals.Expect([this](QDialog& ADialog) {
+    QApplication::processEvents();
+    ClickCell(1, RowOf("カットB"));
+    ClickCell(1, RowOf("カットA"));
+    ChooseCategory(FCare);
+    ClickCell(2, 0);
+    ClickCell(1, RowOf("トリートメント"));
+    TCellParam kind;
+    Grid().GetCellParam(0, 1, kind);
+    EXPECT_GE(kind.ImageIndex, 0);
+    EXPECT_EQ(Bar(), QStringList({"カットB", "カットA", "トリートメント"}));
+    test::SaveScreenshot(ADialog, "menu-selector.png");
+    return int(mrCancel);
+  });
+  EXPECT_FALSE(Selector().Execute());
+}
+
+}  // namespace
+}  // namespace pelok

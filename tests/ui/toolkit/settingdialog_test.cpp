@@ -450,3 +450,35 @@ TEST_F(SettingDialogTest, AReceiptPrinterNoLongerInstalledKeepsItsName) {
 
 }  // namespace
 }  // namespace pelok
+
+namespace pelok {
+namespace {
+
+// A person looks at the slip editor's set of pages (PELOK_SCREENSHOTS, under Xvfb).
+TEST_F(SettingDialogTest, ScreenshotOfTheSlipEditorsSet) {
+  FLocalSetting->WriteBool("Receipt", "Enabled", true);
+  AddService(1, "カット");
+  AddService(2, "エステ");
+  PointSystem.SetEnabled(true);
+  const TSettingSections slipSet{ssSlipEditor,  ssMenuSelector, ssCardReader,
+                                 ssPointSystem, ssReceipt,      ssDiscount};
+  Run(
+      slipSet,
+      [this] {
+        test::SaveScreenshot(Dialog(), "settings-slip.png");
+        const char* names[] = {"settings-slip-menu.png", "settings-slip-point.png",
+                               "settings-slip-receipt.png", "settings-slip-discount.png"};
+        int shot = 0;
+        for (int i = 0; i < Dialog().PageMain()->count(); ++i) {
+          if (!Dialog().PageMain()->isTabVisible(i) || i == Dialog().PageMain()->currentIndex())
+            continue;
+          Dialog().PageMain()->setCurrentIndex(i);
+          if (shot < 4) test::SaveScreenshot(Dialog(), names[shot++]);
+        }
+        EXPECT_EQ(shot, 4);
+      },
+      false);
+}
+
+}  // namespace
+}  // namespace pelok

@@ -163,6 +163,12 @@ TEST_F(MenuSelectorTest, OnlyVisibleMenusForSaleAndTheirCategoriesAppear) {
           tree << (*it)->text(0);
         // The category of inner-use menus only is left out; counts are of menus for sale.
         EXPECT_EQ(tree, QStringList({"技術", "カット(3)", "店販", "ケア用品(2)"}));
+        // A menu for sale that the sheet hides is not listed either.
+        for (TSaleMenu* menu : Selector().MenuSheet()->Menus())
+          if (menu->Name() == "カットC") menu->SetVisible(false);
+        ChooseCategory(FCare);
+        ChooseCategory(FCut);
+        EXPECT_EQ(Rows(), QStringList({"カットA", "カットB"}));
       },
       false);
   FLocalSetting->WriteBool("MenuSelector", "ShowEmptyCategory", true);

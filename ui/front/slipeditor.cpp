@@ -750,6 +750,7 @@ void TSlipEditor::ApplyReadOnly() {
   if (!ReadOnly()) return;
   // Disabling every control disables the tab bar too, and enabling its tab widget again
   // does not bring it back: the bar and the pages are enabled one by one.
+  ClientArea()->setEnabled(true);
   FPanelMain->setEnabled(true);
   FPageMain->setEnabled(true);
   FPageMain->tabBar()->setEnabled(true);

@@ -116,6 +116,8 @@ class TRtfReader {
       if (c == QLatin1Char('}')) {
         ++FPos;
         FlushBytes();
+        // The characters a \u still had to skip do not reach past its group.
+        FSkipChars = 0;
         EndGroup();
         FGroupStart = false;
         if (FStack.empty()) break;
@@ -185,7 +187,12 @@ class TRtfReader {
   }
 
   void FinishFont() {
-    if (FFontNumber >= 0) FFonts.insert(FFontNumber, FFontName.trimmed());
+    // A font's name holds no control characters (nor does the code page map them back
+    // one to one).
+    QString name;
+    for (const QChar c : FFontName)
+      if (c.unicode() >= 0x20) name += c;
+    if (FFontNumber >= 0) FFonts.insert(FFontNumber, name.trimmed());
     FFontName.clear();
   }
 
@@ -425,15 +432,19 @@ class TRtfReader {
 
 // A font name as CP932 bytes, each as \'xx; the reader decodes them together again.
 QString EscapeFontName(const QString& AName) {
+  const auto plain = [](uchar AByte) {
+    return AByte >= 0x20 && AByte < 0x80 && AByte != '\\' && AByte != '{' && AByte != '}' &&
+           AByte != ';';
+  };
   QString result;
   for (const QChar c : AName) {
-    const ushort u = c.unicode();
-    if (u >= 0x20 && u < 0x80 && u != '\\' && u != '{' && u != '}' && u != ';') {
-      result += c;
+    const QByteArray bytes = EncodeCp932(QString(c));
+    if (bytes.size() == 1 && plain(static_cast<uchar>(bytes[0]))) {
+      result += QLatin1Char(bytes[0]);
       continue;
     }
-    // Every byte of a character beyond ASCII is escaped, so that its bytes stay together.
-    for (const char byte : EncodeCp932(QString(c)))
+    // Every byte of a double-byte character is escaped, so that its bytes stay together.
+    for (const char byte : bytes)
       result += QStringLiteral("\\'%1").arg(static_cast<uchar>(byte), 2, 16, QLatin1Char('0'));
   }
   return result;
@@ -461,6 +472,14 @@ void EscapeText(const QString& AText, QString& AOut) {
   }
 }
 
+// Whether any character of the text is written (control characters other than tab and
+// line breaks are not).
+bool IsWritten(const QString& AText) {
+  for (const QChar c : AText)
+    if (c.unicode() >= 0x20 || c == QLatin1Char('\t') || c == QLatin1Char('\n')) return true;
+  return false;
+}
+
 }  // namespace
 
 TRtfDocument ReadRtf(const QString& AText) {
@@ -475,6 +494,7 @@ QString WriteRtf(const TRtfDocument& ADocument, const QString& ADefaultFont) {
   std::vector<quint32> colors;
   for (const TRtfParagraph& paragraph : ADocument.Paragraphs)
     for (const TRtfRun& run : paragraph.Runs) {
+      if (!IsWritten(run.Text)) continue;
       if (!run.Format.FontName.isEmpty() && run.Format.FontName != ADefaultFont &&
           fonts.indexOf(run.Format.FontName, 2) < 0)
         fonts << run.Format.FontName;
@@ -512,7 +532,10 @@ QString WriteRtf(const TRtfDocument& ADocument, const QString& ADefaultFont) {
           "\\fi-200\\li200");
     const TRtfCharFormat* last = nullptr;
     for (const TRtfRun& run : paragraph.Runs) {
-      if (run.Text.isEmpty()) continue;
+      // Control characters are not written: a run of nothing else leaves no trace.
+      QString text;
+      EscapeText(run.Text, text);
+      if (text.isEmpty()) continue;
       if (!last || !(*last == run.Format)) {
         const TRtfCharFormat& f = run.Format;
         out += QLatin1String("\\plain");
@@ -531,7 +554,7 @@ QString WriteRtf(const TRtfDocument& ADocument, const QString& ADefaultFont) {
         out += QLatin1Char(' ');
         last = &run.Format;
       }
-      EscapeText(run.Text, out);
+      out += text;
     }
     out += QLatin1String("\\par\r\n");
   }

@@ -143,5 +143,19 @@ TEST(RichTextTest, BrokenInputsEndCleanly) {
   EXPECT_EQ(ReadRtf("{\\rtf1 \\bin3 abcdef}").PlainText(), "def");
 }
 
+// What the writer makes of a document reads back to a document it writes the same way, also
+// for runs of control characters only and font names that hold them or characters CP932
+// lacks.
+TEST(RichTextTest, WrittenTextIsStable) {
+  const char* const inputs[] = {
+      "{\\rtf1 \\'01\\'02\\par}",
+      "{\\rtf1{\\fonttbl{\\f3 a\\'1a\\'1cb;}{\\f4 \\u9731?x;}}\\f3 one\\f4 two\\par}",
+  };
+  for (const char* input : inputs) {
+    const QString written = WriteRtf(ReadRtf(QString::fromLatin1(input)));
+    EXPECT_EQ(WriteRtf(ReadRtf(written)), written) << input;
+  }
+}
+
 }  // namespace
 }  // namespace pelok

@@ -89,7 +89,8 @@ void TCalendarWidget::FormCreate() {
   FGridCalendar->SetOnDateClick([this](TExCalendar*, int, int, TDate ADate) { SelectDate(ADate); });
   layout->addWidget(toolBar);
   layout->addWidget(FGridCalendar);
-  layout->addStretch();
+  // As high as its month, whatever room the pane offers.
+  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
 
   FMonthSelector = new TMonthSelector(this, FButtonMonth);
   FMonthSelector->SetPopupOnClick(true);

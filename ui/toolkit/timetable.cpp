@@ -8,6 +8,7 @@
 #include "lib/clock.h"
 #include "lib/errors.h"
 #include "lib/rounding.h"
+#include "ui/toolkit/exceptionrouter.h"
 #include "ui/toolkit/imagelist.h"
 
 namespace pelok {
@@ -667,8 +668,16 @@ void TTimeTable::CellMouseDown(const QPoint& AViewportPos, Qt::MouseButton AButt
 
 void TTimeTable::TimeLineClicked(TTimeLine* ATimeLine, bool ADouble) {
   SetSelectedTimeLine(ATimeLine);
-  const TTimeLineEvent& handler = ADouble ? FOnTimeLineDblClick : FOnTimeLineClick;
-  if (handler) handler(this, ATimeLine);
+  // The owner often rebuilds the chart on a click, which frees the bar: the event runs after
+  // the bar's own mouse handling is over.
+  QPointer<TTimeLine> line(ATimeLine);
+  QMetaObject::invokeMethod(
+      this,
+      [this, line, ADouble] {
+        const TTimeLineEvent& handler = ADouble ? FOnTimeLineDblClick : FOnTimeLineClick;
+        if (line && handler) RunGuarded([&] { handler(this, line.data()); });
+      },
+      Qt::QueuedConnection);
 }
 
 void TTimeTable::DrawTimeLine(TTimeLine* ATimeLine, QPainter& ACanvas) {

@@ -222,6 +222,7 @@ class TTimeTable : public QAbstractScrollArea {
   int Col() const { return FCol; }
   int Row() const { return FRow; }
 
+  // Run after the bar's mouse event (queued), so that they may rebuild the chart.
   void SetOnTimeLineClick(TTimeLineEvent AValue) { FOnTimeLineClick = std::move(AValue); }
   void SetOnTimeLineDblClick(TTimeLineEvent AValue) { FOnTimeLineDblClick = std::move(AValue); }
   void SetOnDrawTimeLine(TDrawTimeLineEvent AValue) { FOnDrawTimeLine = std::move(AValue); }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QScrollBar>
 #include <QTest>
 
@@ -203,15 +204,35 @@ TEST_F(TimeTableTest, ABarPressSelectsTheBarAndItsCell) {
   FTable.SetOnTimeLineClick([&](TTimeTable*, TTimeLine* ALine) { clicked.push_back(ALine); });
   FTable.SetOnTimeLineDblClick([&](TTimeTable*, TTimeLine* ALine) { doubled.push_back(ALine); });
   QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(40, 10));
+  QApplication::processEvents();
   EXPECT_EQ(clicked, std::vector<TTimeLine*>{bar});
   EXPECT_EQ(FTable.SelectedTimeLine(), bar);
   EXPECT_TRUE(bar->Selected());
   EXPECT_FALSE(FTable.InSelection());
   EXPECT_EQ(FTable.Col(), FTable.GetTimeCell(THMTime(1015)));
   QTest::mouseDClick(other, Qt::LeftButton, {}, QPoint(5, 5));
+  QApplication::processEvents();
   EXPECT_EQ(doubled, std::vector<TTimeLine*>{other});
   EXPECT_FALSE(bar->Selected());
   EXPECT_TRUE(other->Selected());
+}
+
+TEST_F(TimeTableTest, TheOwnerMayRebuildTheChartOnAClick) {
+  FTable.AddTrack("A", "A");
+  TTimeLine* bar = FTable.AddTimeLine("A", Span(1000, 1100));
+  FTable.UpdateAll();
+  FTable.ShowTime(THMTime(1100));
+  FTable.SetOnTimeLineDblClick([](TTimeTable* ATable, TTimeLine*) {
+    ATable->Clear();
+    ATable->AddTrack("B", "B");
+    ATable->AddTimeLine("B", Span(1200, 1300));
+    ATable->UpdateAll();
+  });
+  QTest::mouseDClick(bar, Qt::LeftButton, {}, QPoint(5, 5));
+  QApplication::processEvents();
+  ASSERT_EQ(FTable.Tracks().size(), 1u);
+  EXPECT_EQ(FTable.Tracks()[0]->Key(), "B");
+  EXPECT_EQ(FTable.SelectedTimeLine(), nullptr);
 }
 
 TEST_F(TimeTableTest, AvailabilityFollowsTheRangeAndTheSpots) {

@@ -6,7 +6,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QMenu>
 #include <QMoveEvent>
 #include <QPlainTextEdit>
@@ -145,9 +144,10 @@ void TSlipEditor::CreateControls() {
   dateLayout->setContentsMargins(0, 0, 0, 0);
   FDBoxDate = new QDateEdit(dateLine);
   FDBoxDate->setObjectName(QStringLiteral("DBoxDate"));
-  FDBoxDate->setLocale(QLocale(QLocale::Japanese, QLocale::Japan));
-  FDBoxDate->setDisplayFormat(QStringLiteral("yyyy年M月d日(ddd)"));
+  // The house long date with the weekday (TUIUtils::ApplyControlDef).
+  FDBoxDate->setProperty("longDate", true);
   FDBoxDate->setCalendarPopup(true);
+  FDBoxDate->setMinimumWidth(170);
   dateLayout->addWidget(FDBoxDate);
   FDBoxVisitTime = NewTimeEdit(dateLine, "DBoxVisitTime");
   dateLayout->addWidget(FDBoxVisitTime);
@@ -283,9 +283,13 @@ void TSlipEditor::CreateTabs() {
   FButtonOff->setObjectName(QStringLiteral("ButtonOff"));
   FButtonOff->setText(QStringLiteral("全値引"));
   FButtonOff->setPopupMode(QToolButton::MenuButtonPopup);
+  FButtonOff->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   FButtonOff->setMenu(new QMenu(FButtonOff));
   FLabelTaxInfo = new QLabel(items);
   FLabelTaxInfo->setObjectName(QStringLiteral("LabelTaxInfo"));
+  QFont small = FLabelTaxInfo->font();
+  small.setPointSizeF(small.pointSizeF() - 1);
+  FLabelTaxInfo->setFont(small);
   auto* calcSetting = new QPushButton(QStringLiteral("計算設定"), items);
   calcSetting->setObjectName(QStringLiteral("ButtonCalcSetting"));
   tools->addWidget(FButtonAddItem);
@@ -379,7 +383,13 @@ void TSlipEditor::CreateGrids() {
   };
   FItemGrid = newGrid(Sheet("SheetItems"), "SlipEditor_item");
   FTotalGrid = newGrid(Sheet("SheetItems"), "SlipEditor_Total");
+  // The totals come with the money side of the editor; until then the grid stands empty.
   FTotalGrid->setFixedHeight(80);
+  FTotalGrid->SetFixedRows(0);
+  FTotalGrid->SetFixedCols(0);
+  FTotalGrid->SetColCount(1);
+  FTotalGrid->SetRowCount(1);
+  FTotalGrid->SetShowSelected(false);
   FStaffGrid = newGrid(Sheet("SheetStaff"), "SlipEditor_Staff");
   FApGrid = newGrid(Sheet("SheetAp"), "SlipEditor_Ap");
   FWorkGrid = newGrid(Sheet("SheetWork"), "SlipEditor_Work");
@@ -398,6 +408,10 @@ void TSlipEditor::CreateGrids() {
     ItemGridFixedClick(ACol, ARow);
   };
   FItemGrid->OnCellClick = [this](TExGrid*, int ACol, int ARow) { ItemGridCellClick(ACol, ARow); };
+  FItemGrid->OnDrawCell = [this](TExGrid*, int ACol, int ARow, const QRect& ARect,
+                                 QPainter& ACanvas) {
+    ItemGridDrawCell(ACol, ARow, ARect, ACanvas);
+  };
   FStaffGrid->SetOptions(FStaffGrid->Options() | goEditing);
   FStaffGrid->OnGetCellParam = [this](TExGrid*, int ACol, int ARow, TCellParam& AParam) {
     StaffGridGetCellParam(ACol, ARow, AParam);
@@ -552,6 +566,13 @@ void TSlipEditor::RefreshDialog() {
   RebuildStaffList(QString());
   DebugLine(QStringLiteral("RebuildFreeCustomers Start"));
   DebugLine(QStringLiteral("RebuildFreeCustomers End"));
+  if (TResourceModule* resources = ResourceModule()) {
+    const int kind = local.ReadInteger(section, QStringLiteral("DefaultTotalOffKind"), 0);
+    const char* kinds[] = {"scissors", "soup-can-outline", "merge", "cube"};
+    QIcon icon;
+    resources->AttachIcon(QString::fromLatin1(kinds[qBound(0, kind, 3)]), 18, icon);
+    FButtonOff->setIcon(icon);
+  }
   CancelWidgets();
   BuildItemColumns();
   const bool staffTab = FMaxItemStaffCount > 1 || FPointBoxVisible;
@@ -588,10 +609,10 @@ void TSlipEditor::RefreshSlip() {
     }
   }
   db.LoadStaffs(QString(), FAllStaffs, false);
-  QDateTime newest;
-  for (const TStaff* staff : FAllStaffs)
-    newest = std::max(newest, ToQDateTime(staff->UpdateTime()));
-  DebugLine(QStringLiteral("Load Staffs End : ") + newest.toString(Qt::ISODate));
+  TDateTime staffTime = 0;
+  for (const TStaff* staff : FAllStaffs) staffTime = std::max(staffTime, staff->UpdateTime());
+  DebugLine(QStringLiteral("Load Staffs End : ") +
+            FormatDateTime(QStringLiteral("yyyy/mm/dd hh:nn:ss"), staffTime));
   RebuildStaffs();
   TStringList attended;
   db.GetAttendedStaffKeys(FDraft->ShopKey(), FDraft->Date(), attended, true);
@@ -607,9 +628,29 @@ void TSlipEditor::RefreshSlip() {
   FServiceListEditor->SetStaffs(&FStaffs);
   FServiceListEditor->UpdateEditors();
 
-  FWorks.Clear();
-  db.LoadMasters(FDraft->ShopKey(), QStringLiteral("WORK"), FWorks, 0);
+  const QString shopKey = FDraft->ShopKey();
+  const auto load = [&](const char* AType, TMasterList& AList) {
+    AList.Clear();
+    db.LoadMasters(shopKey, QString::fromLatin1(AType), AList, 0);
+  };
+  const auto newest = [](const TMasterList& AList) {
+    TDateTime result = 0;
+    for (const TMasterItem* item : AList) result = std::max(result, item->UpdateTime());
+    return FormatDateTime(QStringLiteral("yyyy/mm/dd hh:nn:ss"), result);
+  };
+  load("GENERATION", FGenerations);
+  DebugLine(QStringLiteral("Load Generations End"));
+  load("REASON", FReasons);
+  DebugLine(QStringLiteral("Load Reason End : ") + newest(FReasons));
+  load("CUSTRANK", FCustomerRanks);
+  DebugLine(QStringLiteral("Load CustomerRank End"));
+  load("MEMBERTYPE", FMemberTypes);
+  DebugLine(QStringLiteral("Load MemberTypes End"));
+  load("JOB", FJobs);
+  DebugLine(QStringLiteral("Load Job End"));
+  load("WORK", FWorks);
   DebugLine(QStringLiteral("Load Work End"));
+  load("DISCOUNT", FDiscounts);
   FMenuSheetList.Clear();
   db.LoadMenuSheetKeys(FDraft->ShopKey(), FMenuSheetList, false);
   FCourseMenus.Clear();

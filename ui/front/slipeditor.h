@@ -193,6 +193,8 @@ class TSlipEditor : public TBaseDialog {
   void ItemGridSetEditText(int ACol, int ARow, const QString& AValue);
   void ItemGridFixedClick(int ACol, int ARow);
   void ItemGridCellClick(int ACol, int ARow);
+  // The name of a sub-menu's course, above the sub-menu's name.
+  void ItemGridDrawCell(int ACol, int ARow, const QRect& ARect, QPainter& ACanvas);
   void StaffGridGetCellParam(int ACol, int ARow, TCellParam& AParam);
   void StaffGridSetEditText(int ACol, int ARow, const QString& AValue);
   void StaffGridCellClick(int ACol, int ARow);
@@ -212,6 +214,13 @@ class TSlipEditor : public TBaseDialog {
   // The offered staff as master items, for the staff picker.
   TMasterList FStaffItems{true};
   TMasterList FWorks{true};
+  // The masters of the customer sheet and the discounts, loaded with every slip.
+  TMasterList FGenerations{true};
+  TMasterList FReasons{true};
+  TMasterList FCustomerRanks{true};
+  TMasterList FMemberTypes{true};
+  TMasterList FJobs{true};
+  TMasterList FDiscounts{true};
   TSaleMenuList FCourseMenus{true};
   TStringList FCountSamples;
   TStringList FStaffList;

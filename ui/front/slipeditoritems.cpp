@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QMenu>
+#include <QPainter>
 #include <QTimeEdit>
 #include <algorithm>
 
@@ -550,6 +551,25 @@ void TSlipEditor::ItemGridCellClick(int ACol, int ARow) {
     return;
   const QRect cell = FItemGrid->CellRect(ACol, ARow);
   PopupStaffPicker(FItemGrid, ACol, ARow, FItemGrid->viewport()->mapToGlobal(cell.bottomLeft()));
+}
+
+void TSlipEditor::ItemGridDrawCell(int ACol, int ARow, const QRect& ARect, QPainter& ACanvas) {
+  if (ACol != sicName) return;
+  const TSlipItem* item = RowItem(FItemGrid, ARow);
+  if (!item || item->ParentKey().isEmpty()) return;
+  const TSaleMenu* course = TBaseList<TSaleMenu>::Find(FCourseMenus, item->ParentKey());
+  if (!course) return;
+  ACanvas.save();
+  QFont font = FItemGrid->font();
+  if (font.pointSizeF() > 0)
+    font.setPointSizeF(std::max(5.0, font.pointSizeF() - 2));
+  else
+    font.setPixelSize(std::max(7, font.pixelSize() - 3));
+  ACanvas.setFont(font);
+  ACanvas.setPen(Qt::gray);
+  ACanvas.drawText(ARect.adjusted(4, 1, -4, -ARect.height() / 2), Qt::AlignRight | Qt::AlignTop,
+                   course->GetDisplayName());
+  ACanvas.restore();
 }
 
 // --- staff grid ----------------------------------------------------------------------

@@ -68,6 +68,7 @@ TEST_F(PayDlgTest, CashAloneShowsTheChangeAndEnterClosesWithEnoughReceived) {
     Type(d.EBoxReceived(), "10000");
     EXPECT_EQ(d.LabelBack()->text(), "1,500");
     EXPECT_TRUE(d.ButtonOK()->isEnabled());
+    test::SaveScreenshot(d, "pay-dialog-cash.png");
     Type(d.EBoxReceived(), "8000");
     EXPECT_EQ(d.LabelBack()->text(), "-");
     EXPECT_FALSE(d.ButtonOK()->isEnabled());

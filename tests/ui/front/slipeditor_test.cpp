@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabBar>
@@ -20,6 +21,7 @@
 #include "ui/toolkit/dialogholder.h"
 #include "ui/toolkit/exgrid.h"
 #include "ui/toolkit/linememodialog.h"
+#include "ui/toolkit/menuselector.h"
 #include "ui/toolkit/serviceeditors.h"
 #include "ui/toolkit/stateeditors.h"
 
@@ -293,6 +295,8 @@ TEST_F(SlipEditorTest, TheLogEditorCannotConfirmButItsTabsOpen) {
       QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(i).center());
       EXPECT_EQ(editor.PageMain()->currentIndex(), i) << bar->tabText(i).toStdString();
     }
+    editor.PageMain()->setCurrentIndex(0);
+    test::SaveScreenshot(editor, "slip-editor-log.png");
     return false;
   });
 }
@@ -456,6 +460,135 @@ TEST_F(SlipEditorTest, ItemsMoveWithinTheListOnly) {
     return false;
   });
   EXPECT_EQ(slip->Items().Count(), 2);
+}
+
+// --- menus --------------------------------------------------------------------------
+
+class SlipEditorMenuTest : public SlipEditorTest {
+ protected:
+  void SetUp() override {
+    SlipEditorTest::SetUp();
+    if (HasFatalFailure()) return;
+    TMenuCategory category;
+    category.SetName("カット");
+    category.SetServiceKey(FCut);
+    category.SetMenuKind(mkTech);
+    FDb->SaveMaster(&category);
+    FShampoo = AddMenu("シャンプー", category.Key(), 1000, 15);
+    FBlow = AddMenu("ブロー", category.Key(), 2000, 30);
+    FCutMenu = AddMenu("カット", category.Key(), 4000, 45);
+    TSaleMenu course(mkCourse);
+    course.SetName("カットコース");
+    course.SetTaxType(ttExclude);
+    course.SetUsages({muSale});
+    course.SetPrice(TPrice(5000, 500, 5500));
+    for (const QString& key : {FShampoo, FBlow}) {
+      auto sub = FDb->LoadSaleMenu(key);
+      course.SubMenus().Add(sub.release());
+    }
+    FDb->SaveSaleMenu(&course);
+  }
+  QString AddMenu(const QString& AName, const QString& ACategory, int APrice, int AMinutes) {
+    TSaleMenu menu(mkTech);
+    menu.SetName(AName);
+    menu.SetCategoryKey(ACategory);
+    menu.SetServiceKey(FCut);
+    menu.SetMinutes(AMinutes);
+    menu.SetTaxType(ttExclude);
+    menu.SetUsages({muSale});
+    menu.SetPrice(TPrice(APrice, APrice / 10, APrice + APrice / 10));
+    FDb->SaveSaleMenu(&menu);
+    return menu.Key();
+  }
+  // Picks rows of the selector's grid by name, the course tab first when asked.
+  void Pick(const QStringList& ANames, bool ACourseTab) {
+    FModals.Expect([=](QDialog&) {
+      TMenuSelector& selector = GetMenuSelector();
+      if (ACourseTab) selector.TabsMain()->setCurrentIndex(1);
+      QApplication::processEvents();
+      TExGrid* grid = selector.GridMenu();
+      for (const QString& name : ANames)
+        for (int row = 1; row < grid->RowCount(); ++row)
+          if (grid->Cells(1, row) == name)
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                              grid->CellRect(1, row).center());
+      selector.ButtonOK()->click();
+      return int(mrNone);
+    });
+  }
+
+  QString FShampoo, FBlow, FCutMenu;
+};
+
+TEST_F(SlipEditorMenuTest, ACourseAddsItsSubMenusWithTheRowsStaff) {
+  auto slip = NewSlip();
+  TSlipEditor& editor = GetSlipEditor();
+  EXPECT_TRUE(Run(editor, *slip, [&] {
+    editor.ServiceListEditor()->GetEditor(FCut)->SetStaffKey(FSato);
+    Pick({"カットコース"}, true);
+    // The empty row's plus adds menus too.
+    const int plusRow = editor.ItemGrid()->RowCount() - 1;
+    editor.ItemGrid()->OnFixedClick(editor.ItemGrid(), sicImage, plusRow);
+    EXPECT_EQ(editor.Draft().Items().Count(), 2);
+    EXPECT_EQ(editor.ItemGrid()->Cells(sicName, 1), "シャンプー");
+    EXPECT_EQ(editor.ItemGrid()->Cells(sicStaff, 2), FSato);
+    EXPECT_FALSE(editor.Draft().Items()[0]->ParentKey().isEmpty());
+    Pick({"カット"}, false);
+    editor.ButtonAddItemClick();
+    EXPECT_EQ(editor.Draft().Items().Count(), 3);
+    // 15 + 30 + 45 minutes from 10:00, until paid.
+    EXPECT_EQ(editor.DBoxLeaveTime()->time(), QTime(11, 30));
+    EXPECT_EQ(editor.LabelTaxInfo()->text(), "※メニューは税別です(税率 10%)");
+    EXPECT_EQ(editor.DBoxDate()->text().trimmed(), "2024年4月1日(月)");
+    test::SaveScreenshot(editor, "slip-editor-new.png");
+    return true;
+  }));
+  ASSERT_EQ(slip->Items().Count(), 3);
+  EXPECT_EQ(slip->Items()[2]->Name(), "カット");
+  EXPECT_EQ(slip->Items()[2]->StaffKeys().Strings(0), FSato + "=0");
+  EXPECT_EQ(slip->LeaveTime(), THMTime(11, 30));
+}
+
+TEST_F(SlipEditorMenuTest, TheLastVisitsMenusComeWithTheirAmountsWhenAsked) {
+  auto last = NewSlip(ssPaid);
+  AddService(*last, FCut, FSato);
+  TSlipItem* cut = AddItem(*last, "カット", FCut, FSato + "=0");
+  cut->SetKey(FCutMenu);
+  cut->SetPrice(TPrice(3500, 350, 3850));
+  cut->SetCount(2);
+  AddItem(*last, "廃止メニュー", FCut, FSato + "=0")->SetKey("MENU_12_999");
+  last->Calc();
+  FDb->SaveSlip(*last, true);
+  FApplicationSetting->WriteString("Slip", "ApplyLastMenus", "2");
+
+  auto slip = NewSlip();
+  AddItem(*slip, "ブロー", FCut);
+  TSlipEditor& editor = GetSlipEditor();
+  Run(editor, *slip, [&] {
+    editor.LastSlip().SetKey(last->Key());
+    FBoxes.Expect(mrYes);
+    editor.ApplyLastMenus();
+    EXPECT_EQ(FBoxes.Boxes().back().Text,
+              "前回来店時のメニューを読み込みます。\r\n現在追加されているメニューが有る場合は削除"
+              "されます。\r\n\r\nよろしいですか？");
+    // The menu that is gone is left out.
+    EXPECT_EQ(editor.Draft().Items().Count(), 1);
+    const TSlipItem* item = editor.Draft().Items()[0];
+    EXPECT_EQ(item->Name(), "カット");
+    EXPECT_EQ(item->Price().WithoutTax, 3500);
+    EXPECT_EQ(item->Count(), 2);
+    return false;
+  });
+  // Value 1: the menus at today's prices, no question on an empty slip.
+  FApplicationSetting->WriteString("Slip", "ApplyLastMenus", "1");
+  auto empty = NewSlip();
+  Run(editor, *empty, [&] {
+    editor.LastSlip().SetKey(last->Key());
+    editor.ApplyLastMenus();
+    EXPECT_EQ(editor.Draft().Items()[0]->Price().WithoutTax, 4000);
+    EXPECT_EQ(editor.Draft().Items()[0]->Count(), 1);
+    return false;
+  });
 }
 
 }  // namespace

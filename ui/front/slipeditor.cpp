@@ -37,6 +37,7 @@
 #include "ui/toolkit/fonts.h"
 #include "ui/toolkit/linememodialog.h"
 #include "ui/toolkit/numpad.h"
+#include "ui/toolkit/popupplacement.h"
 #include "ui/toolkit/resources.h"
 #include "ui/toolkit/seams.h"
 #include "ui/toolkit/selectorwidget.h"
@@ -888,7 +889,7 @@ void TSlipEditor::moveEvent(QMoveEvent* AEvent) {
   TBaseDialog::moveEvent(AEvent);
   // The docked picker follows the editor (a Wayland compositor places windows itself).
   if (FStaffSelectMode == ssmAlwaysShow && FMasterSelector->isVisible())
-    FMasterSelector->move(frameGeometry().topRight());
+    PlacePopup(*FMasterSelector, frameGeometry().topRight());
 }
 
 void TSlipEditor::StaffSelected(const QString& AKey) {

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabBar>
@@ -22,6 +23,7 @@
 #include "ui/toolkit/exgrid.h"
 #include "ui/toolkit/linememodialog.h"
 #include "ui/toolkit/menuselector.h"
+#include "ui/toolkit/selectorwidget.h"
 #include "ui/toolkit/serviceeditors.h"
 #include "ui/toolkit/stateeditors.h"
 
@@ -439,6 +441,72 @@ TEST_F(SlipEditorTest, NoMoreThanEightStaffPerLineAreOffered) {
     EXPECT_EQ(editor.ItemGrid()->ColCount(), 8);
     return false;
   });
+}
+
+// The row of the staff member of AKey in the picker's list.
+int PickerRow(TSelectorWidget& APicker, const QString& AName) {
+  QListWidget* list = APicker.LBoxItems();
+  for (int row = 0; row < list->count(); ++row)
+    if (list->item(row)->text().contains(AName)) return row;
+  return -1;
+}
+
+void ClickPicker(TSelectorWidget& APicker, int ARow) {
+  QListWidget* list = APicker.LBoxItems();
+  ASSERT_GE(ARow, 0);
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                    list->visualItemRect(list->item(ARow)).center());
+}
+
+TEST_F(SlipEditorTest, ThePopupPickerWritesTheStaffOfTheClickedCell) {
+  auto slip = NewSlip();
+  AddItem(*slip, "カット", FCut, FSato + "=1");
+  TSlipEditor& editor = GetSlipEditor();
+  Run(editor, *slip, [&] {
+    EXPECT_EQ(editor.StaffSelectMode(), ssmPopup);
+    TExGrid* grid = editor.ItemGrid();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->CellRect(sicStaff, 1).center());
+    TSelectorWidget& picker = *editor.MasterSelector();
+    EXPECT_TRUE(picker.isVisible());
+    EXPECT_EQ(picker.windowType(), Qt::Popup);
+    ClickPicker(picker, PickerRow(picker, "鈴木"));
+    EXPECT_FALSE(picker.isVisible());
+    EXPECT_EQ(grid->Cells(sicStaff, 1), FSuzuki);
+    EXPECT_EQ(editor.Draft().Items()[0]->StaffKeys().Strings(0), FSuzuki + "=0");
+    return false;
+  });
+}
+
+TEST_F(SlipEditorTest, TheDockedPickerFollowsTheEditorAndFillsRowAfterRow) {
+  FLocalSetting->WriteInteger("SlipEditor", "StaffSelectMode", 2);
+  auto slip = NewSlip();
+  AddItem(*slip, "カット", FCut);
+  AddItem(*slip, "ブロー", FCut);
+  TSlipEditor& editor = GetSlipEditor();
+  Run(editor, *slip, [&] {
+    TSelectorWidget& picker = *editor.MasterSelector();
+    EXPECT_TRUE(picker.isVisible());
+    EXPECT_EQ(picker.windowType(), Qt::Tool);
+    EXPECT_EQ(picker.frameGeometry().top(), editor.frameGeometry().top());
+    // Moved away, it comes back beside the editor when the editor moves.
+    picker.move(0, 300);
+    editor.move(editor.pos() + QPoint(-10, 0));
+    QApplication::processEvents();
+    EXPECT_EQ(picker.frameGeometry().top(), editor.frameGeometry().top());
+    EXPECT_GT(picker.x(), 0);
+    editor.ItemGrid()->SetRow(1);
+    ClickPicker(picker, PickerRow(picker, "佐藤"));
+    // "スキップ" moves on without writing.
+    ClickPicker(picker, PickerRow(picker, "スキップ"));
+    ClickPicker(picker, PickerRow(picker, "鈴木"));
+    EXPECT_EQ(editor.Draft().Items()[0]->StaffKeys().Strings(0), FSuzuki + "=0");
+    EXPECT_EQ(editor.Draft().Items()[1]->StaffKeys().Count(), 0);
+    return false;
+  });
+  EXPECT_FALSE(editor.MasterSelector()->isVisible());
+  // The loading steps leave their lines in the local log.
+  EXPECT_FALSE(FLocalLog.Entries.filter("8|Load Staffs End : ").isEmpty());
+  EXPECT_TRUE(FLocalLog.Entries.contains("8|RebuildFreeCustomers End"));
 }
 
 TEST_F(SlipEditorTest, ItemsMoveWithinTheListOnly) {

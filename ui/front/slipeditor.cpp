@@ -579,7 +579,7 @@ void TSlipEditor::RefreshDialog() {
   const bool staffTab = FMaxItemStaffCount > 1 || FPointBoxVisible;
   SetTabShown(FPageMain, Sheet("SheetStaff"), staffTab);
   if (staffTab) BuildStaffColumns();
-  RefreshItems();
+  FillItemRows();
   RefreshStaffGrid();
 
   bool log = false;
@@ -673,6 +673,8 @@ void TSlipEditor::RefreshSlip() {
   FStaffGrid->Clear(true);
   FApGrid->Clear(true);
   FLabelCustomerName->setText(FDraft->Customer().GetDisplayName());
+  // The customer's last visit comes with the customer panel; a new slip starts without.
+  FLastSlip = std::make_unique<TSlip>();
   RefreshServiceEditors();
   BuildItemColumns();
   RefreshItems();
@@ -779,6 +781,14 @@ void TSlipEditor::ApplyDialog() {
     FDraft->SetLastDate(FLastSlip->Date());
     FDraft->SetLastStaffKey(FLastSlip->StaffKey());
     FDraft->SetLastNamedStaffKey(FLastSlip->NamedStaffKey());
+    for (TSlipService* service : FDraft->Services()) {
+      const TSlipService* last = FLastSlip->FindService(service->Key());
+      if (!last) continue;
+      service->SetLastKey(last->LastKey());
+      service->SetLastDate(last->LastDate());
+      service->SetLastStaffKey(last->LastStaffKey());
+      service->SetLastNamedStaffKey(last->LastNamedStaffKey());
+    }
   }
   FDraft->SetMemo(FMBoxMemo->toPlainText());
   FDraft->Tags().Assign(&FTagPanel->Tags());
@@ -836,6 +846,7 @@ void TSlipEditor::ButtonWarningClick() {
 void TSlipEditor::RefreshLog() {
   if (!FPageMain->isTabVisible(FPageMain->indexOf(Sheet("SheetLog")))) return;
   FLogGrid->Clear(true);
+  FLogIDs.clear();
   QList<TSlipDatabase::TSlipLogRow> rows;
   if (FDraft->ID() > 0) rows = Database().LoadSlipLogRows(FDraft->Key());
   FLogGrid->SetRowCount(std::max<qsizetype>(1, rows.size()) + 1);
@@ -846,16 +857,14 @@ void TSlipEditor::RefreshLog() {
                        FormatDateTime(QStringLiteral("yyyy-MM-dd HH:nn:ss"), row.UpdateTime));
     FLogGrid->SetCells(2, i + 1, GetSlipLogActionCaption(row.Action));
     FLogGrid->SetCells(3, i + 1, GetSlipStateCaption(TSlipState(row.Status)));
-    FLogGrid->setProperty(QStringLiteral("LogID%1").arg(i + 1).toLatin1(), row.ID);
+    FLogIDs.append(row.ID);
   }
 }
 
 void TSlipEditor::ShowLog(int ARow) {
-  if (ARow < 1) return;
-  const QVariant id = FLogGrid->property(QStringLiteral("LogID%1").arg(ARow).toLatin1());
-  if (!id.isValid()) return;
+  if (ARow < 1 || ARow > FLogIDs.size()) return;
   TSlip version;
-  const QString data = Database().LoadSlipLogData(id.toLongLong());
+  const QString data = Database().LoadSlipLogData(FLogIDs[ARow - 1]);
   if (!data.isEmpty()) version.SetJsonString(data);
   TSlipEditor& editor = GetLogSlipEditor();
   editor.SetSlip(&version);

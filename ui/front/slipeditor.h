@@ -102,6 +102,7 @@ class TSlipEditor : public TBaseDialog {
   // customer is chosen.
   void ApplyLastMenus();
   QString GetMenuSheetKey() const;
+  // The rows, the tax note and, until the slip is paid, the leave time from the menus.
   void RefreshItems();
   void RefreshItemRow(int ARow, int AOmitCol);
   void RefreshStaffGrid();
@@ -199,6 +200,8 @@ class TSlipEditor : public TBaseDialog {
   void StaffGridSetEditText(int ACol, int ARow, const QString& AValue);
   void StaffGridCellClick(int ACol, int ARow);
   void BuildItemColumns();
+  // Every row of the item grid from the draft, the empty last row included.
+  void FillItemRows();
   void BuildStaffColumns();
   void PopupStaffPicker(TExGrid* AGrid, int ACol, int ARow, const QPoint& APos);
   int MenuKindImage(TMenuKind AKind) const;
@@ -290,6 +293,8 @@ class TSlipEditor : public TBaseDialog {
   QPushButton* FButtonDebug = nullptr;
   QMenu* FPopupItemTool = nullptr;
   int FPopupRow = 0;
+  // The history row ids of the change log grid, row 1 first.
+  QList<qint64> FLogIDs;
 };
 
 // The editors of visits (semNormal), of reservations, of claim slips and the read-only

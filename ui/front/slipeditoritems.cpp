@@ -326,10 +326,14 @@ void TSlipEditor::BuildItemColumns() {
   FItemGrid->SetFixedRows(1);
 }
 
-void TSlipEditor::RefreshItems() {
+void TSlipEditor::FillItemRows() {
   const int count = FDraft->Items().Count();
   FItemGrid->SetRowCount(count + 2);
   for (int row = 1; row <= count + 1; ++row) RefreshItemRow(row, -1);
+}
+
+void TSlipEditor::RefreshItems() {
+  FillItemRows();
   RefreshTaxInfo();
   FItemGrid->SetColWidths(sicTax,
                           FDraft->IsMultiTaxType() || FDraft->HasIrregularTaxRate() ? 34 : -1);

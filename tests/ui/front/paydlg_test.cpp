@@ -117,6 +117,16 @@ TEST_F(PayDlgTest, MethodsMoveTheAmountBetweenEdits) {
     EXPECT_EQ(d.EBoxCash()->text(), "8500");
     EXPECT_FALSE(d.EBoxCash()->isEnabled());
   });
+  // Opened with cash and credit, credit released: cash alone at the amount due.
+  Open(TPaymentTypes{ptCash, ptCredit});
+  Run([&] {
+    Type(d.EBoxCredit(), "2000");
+    EXPECT_EQ(d.EBoxCash()->text(), "6500");
+    d.PayButton(ptCredit)->click();
+    EXPECT_EQ(d.EBoxCash()->text(), "8500");
+    EXPECT_FALSE(d.EBoxCash()->isEnabled());
+    EXPECT_EQ(d.CreditPayment(), 0);
+  });
   // Cash alone to gift after a re-layout to cash alone.
   Open(TPaymentTypes{ptCash});
   Run([&] {

@@ -79,6 +79,36 @@ QWidget* NewSheet(QTabWidget* APages, const char* AName, const QString& ACaption
   return sheet;
 }
 
+QPushButton* NewButton(QWidget* AParent, const char* AName, const QString& ACaption) {
+  auto* button = new QPushButton(ACaption, AParent);
+  button->setObjectName(QString::fromLatin1(AName));
+  return button;
+}
+
+// A button with a menu of its own beside its main action.
+QToolButton* NewSplitButton(QWidget* AParent, const char* AName, const QString& ACaption,
+                            const char* AMenuName) {
+  auto* button = new QToolButton(AParent);
+  button->setObjectName(QString::fromLatin1(AName));
+  button->setText(ACaption);
+  button->setPopupMode(QToolButton::MenuButtonPopup);
+  button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  auto* menu = new QMenu(button);
+  menu->setObjectName(QString::fromLatin1(AMenuName));
+  button->setMenu(menu);
+  return button;
+}
+
+// A row of tool buttons at the top of a tab.
+void AddToolRow(QWidget* ASheet, std::initializer_list<QWidget*> AButtons) {
+  auto* layout =
+      ASheet->layout() ? static_cast<QVBoxLayout*>(ASheet->layout()) : new QVBoxLayout(ASheet);
+  auto* row = new QHBoxLayout();
+  for (QWidget* button : AButtons) row->addWidget(button);
+  row->addStretch(1);
+  layout->addLayout(row);
+}
+
 void SetTabShown(QTabWidget* APages, QWidget* ASheet, bool AShown) {
   APages->setTabVisible(APages->indexOf(ASheet), AShown);
 }
@@ -175,7 +205,13 @@ void TSlipEditor::CreateControls() {
   FCustomerInfoPanel = new TTagPanel(FGroupCustomer);
   FCustomerInfoPanel->setObjectName(QStringLiteral("CustomerInfoPanel"));
   FCustomerInfoPanel->SetBullet(tbBar);
-  customer->addWidget(FEBoxSearch, 0, 0);
+  auto* search = new QHBoxLayout();
+  search->addWidget(FEBoxSearch);
+  search->addWidget(NewSplitButton(FGroupCustomer, "ButtonSearchCustomer", QString(), "PopupShop"));
+  search->addWidget(
+      NewSplitButton(FGroupCustomer, "ButtonFree", QStringLiteral("フリー"), "PopupFree"));
+  search->addWidget(NewButton(FGroupCustomer, "ButtonRegistCustomer", QStringLiteral("新規")));
+  customer->addLayout(search, 0, 0);
   customer->addWidget(FLabelCustomerName, 0, 1);
   customer->addWidget(FLabelCustomerInfo, 1, 1);
   customer->addWidget(FCustomerInfoPanel, 2, 0, 1, 2);
@@ -302,14 +338,31 @@ void TSlipEditor::CreateTabs() {
   connect(FButtonAddItem, &QPushButton::clicked, this, Guarded([this] { ButtonAddItemClick(); }));
   connect(FButtonDelItem, &QPushButton::clicked, this, Guarded([this] { ButtonDelItemClick(); }));
 
-  NewSheet(FPageMain, "SheetClaim", QStringLiteral("クレーム"));
+  QWidget* claim = NewSheet(FPageMain, "SheetClaim", QStringLiteral("クレーム"));
+  AddToolRow(claim, {NewButton(claim, "ButtonAddClaim", QStringLiteral("追加")),
+                     NewButton(claim, "ButtonDelClaim", QStringLiteral("削除"))});
   NewSheet(FPageMain, "SheetStaff", QStringLiteral("担当者"));
-  NewSheet(FPageMain, "SheetAp", QStringLiteral("アプローチ"));
-  NewSheet(FPageMain, "SheetWork", QStringLiteral("作業"));
+  QWidget* ap = NewSheet(FPageMain, "SheetAp", QStringLiteral("アプローチ"));
+  AddToolRow(ap,
+             {NewSplitButton(ap, "ButtonAddApproach", QStringLiteral("追加"), "PopupAddApproach"),
+              NewButton(ap, "ButtonDelApproach", QStringLiteral("削除"))});
+  QWidget* work = NewSheet(FPageMain, "SheetWork", QStringLiteral("作業"));
+  AddToolRow(work, {NewButton(work, "ButtonAddWork", QStringLiteral("追加")),
+                    NewButton(work, "ButtonDelWork", QStringLiteral("削除"))});
   QWidget* customer = NewSheet(FPageMain, "SheetCustomer", QStringLiteral("顧客情報"));
-  auto* customerLayout = new QVBoxLayout(customer);
-  customerLayout->addWidget(
-      new QLabel(QStringLiteral("※チェックされた項目は顧客データも更新します"), customer));
+  AddToolRow(customer,
+             {new QLabel(QStringLiteral("※チェックされた項目は顧客データも更新します"), customer),
+              NewButton(customer, "ButtonCustomerInfo", QStringLiteral("顧客情報")),
+              NewButton(customer, "ButtonEditCustomer", QStringLiteral("顧客データ編集..."))});
+  auto* customerSide = new QHBoxLayout();
+  for (const auto& [name, caption] :
+       {std::pair{"GroupLast", "前回来店情報"}, std::pair{"GroupIntroduce", "紹介"},
+        std::pair{"GroupPayment", "支払い情報"}}) {
+    auto* group = new QGroupBox(QString::fromUtf8(caption), customer);
+    group->setObjectName(QString::fromLatin1(name));
+    customerSide->addWidget(group);
+  }
+  static_cast<QVBoxLayout*>(customer->layout())->addLayout(customerSide);
   NewSheet(FPageMain, "SheetCarte", QStringLiteral("カルテ"));
 
   QWidget* detail = NewSheet(FPageMain, "SheetDetail", QStringLiteral("詳細"));
@@ -391,6 +444,27 @@ void TSlipEditor::CreateGrids() {
   FTotalGrid->SetColCount(1);
   FTotalGrid->SetRowCount(1);
   FTotalGrid->SetShowSelected(false);
+  // The point box (hidden until points are kept) and the total payment button.
+  QWidget* items = Sheet("SheetItems");
+  auto* points = new QWidget(items);
+  points->setObjectName(QStringLiteral("PanelPoint"));
+  auto* pointLayout = new QHBoxLayout(points);
+  pointLayout->setContentsMargins(0, 0, 0, 0);
+  for (const auto& [name, caption] :
+       {std::pair{"EBoxPointBefore", "現在"}, std::pair{"EBoxPointUse", "使用"},
+        std::pair{"EBoxPointGet", "追加"}, std::pair{"EBoxPointAfter", "合計"}}) {
+    pointLayout->addWidget(new QLabel(QString::fromUtf8(caption), points));
+    auto* edit = new QLineEdit(points);
+    edit->setObjectName(QString::fromLatin1(name));
+    edit->setAlignment(Qt::AlignRight);
+    pointLayout->addWidget(edit);
+  }
+  points->setVisible(FPointBoxVisible);
+  auto* bottomRow = new QHBoxLayout();
+  bottomRow->addWidget(points);
+  bottomRow->addStretch(1);
+  bottomRow->addWidget(NewButton(items, "ButtonInputPayment", QStringLiteral("総支払額を入力")));
+  static_cast<QVBoxLayout*>(items->layout())->addLayout(bottomRow);
   FStaffGrid = newGrid(Sheet("SheetStaff"), "SlipEditor_Staff");
   FApGrid = newGrid(Sheet("SheetAp"), "SlipEditor_Ap");
   FWorkGrid = newGrid(Sheet("SheetWork"), "SlipEditor_Work");
@@ -480,6 +554,8 @@ void TSlipEditor::InitControls() {
     FButtonWarning->setIcon(icon("alert-circled"));
     FButtonBrowseTimeline->setIcon(icon("tasks"));
     FButtonAddTag->setIcon(icon("pricetag"));
+    if (auto* search = findChild<QToolButton*>(QStringLiteral("ButtonSearchCustomer")))
+      search->setIcon(icon("search"));
     const std::pair<const char*, const char*> tabIcons[] = {
         {"SheetItems", "calculator"},   {"SheetStaff", "ios-person"},
         {"SheetAp", "fa-font"},         {"SheetWork", "android-hand"},

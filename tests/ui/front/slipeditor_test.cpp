@@ -25,6 +25,7 @@
 #include "ui/toolkit/menuselector.h"
 #include "ui/toolkit/selectorwidget.h"
 #include "ui/toolkit/serviceeditors.h"
+#include "ui/toolkit/settingdialog.h"
 #include "ui/toolkit/stateeditors.h"
 
 namespace pelok {
@@ -299,6 +300,62 @@ TEST_F(SlipEditorTest, TheLogEditorCannotConfirmButItsTabsOpen) {
     }
     editor.PageMain()->setCurrentIndex(0);
     test::SaveScreenshot(editor, "slip-editor-log.png");
+    return false;
+  });
+}
+
+TEST_F(SlipEditorTest, TheStatusNamesOKAndOffersPaying) {
+  struct TCase {
+    TSlipState Status;
+    QString OK;
+    bool Pay;
+    QString PayCaption;
+  };
+  const TCase cases[] = {{ssReserve, "予約", false, "精算"}, {ssNotVisit, "来店", false, "精算"},
+                         {ssVisited, "保存", true, "精算"},  {ssWorking, "保存", true, "精算"},
+                         {ssPaid, "保存", true, "支払変更"}, {ssLeaved, "保存", true, "支払変更"}};
+  auto slip = NewSlip();
+  TSlipEditor& editor = GetSlipEditor();
+  Run(editor, *slip, [&] {
+    for (const TCase& c : cases) {
+      SCOPED_TRACE(int(c.Status));
+      editor.StatusEditor()->Button(c.Status)->click();
+      EXPECT_EQ(editor.ButtonOK()->text(), c.OK);
+      EXPECT_EQ(editor.ButtonPay()->isVisible(), c.Pay);
+      EXPECT_EQ(editor.ButtonPay()->text(), c.PayCaption);
+    }
+    return false;
+  });
+}
+
+TEST_F(SlipEditorTest, APaidSlipAsksAboutStaffWithoutMenus) {
+  auto slip = NewSlip(ssPaid);
+  AddService(*slip, FCut, FSato);
+  AddService(*slip, FNail, FSato);
+  AddItem(*slip, "カット", FCut, FSato + "=0");
+  // Paid as it was stored: its payment follows its lines.
+  slip->Calc();
+  slip->SetCashPayment(slip->TotalSales().WithTax);
+  slip->Calc();
+  TSlipEditor& editor = GetSlipEditor();
+  FBoxes.Expect(mrYes);
+  EXPECT_TRUE(Run(editor, *slip, [] { return true; }));
+  EXPECT_EQ(FBoxes.Boxes()[0].Text,
+            "ネイルのメニューは選択されていませんが担当者が入力されています。\r\n"
+            "担当者の入力を解除しますか？");
+  ASSERT_EQ(slip->Services().Count(), 1);
+  EXPECT_EQ(slip->Services()[0]->Key(), FCut);
+}
+
+TEST_F(SlipEditorTest, TheSettingsButtonOpensTheSlipPages) {
+  auto slip = NewSlip();
+  TSlipEditor& editor = GetSlipEditor();
+  Run(editor, *slip, [&] {
+    FModals.Expect([](QDialog&) { return int(mrCancel); });
+    editor.ButtonSetting()->click();
+    EXPECT_EQ(GetSettingDialog().Sections(),
+              (TSettingSections{ssSlipEditor, ssMenuSelector, ssCardReader, ssPointSystem,
+                                ssReceipt, ssDiscount}));
     return false;
   });
 }

@@ -87,6 +87,7 @@ TEST_F(ContactSelectorTest, ListsTheKindByOwnerGroupOnAConnectionOfItsOwn) {
     dialog.ListViewContact()->setCurrentItem(dialog.GroupItem(TContactSelector::cgCustomer));
     EXPECT_EQ(dialog.Selected(), nullptr);
     QTreeWidgetItem* shop = dialog.GroupItem(TContactSelector::cgStaffShop)->child(0);
+    test::SaveScreenshot(dialog, "contact-selector.png");
     EXPECT_FALSE(shop->icon(0).isNull());
     dialog.ListViewContact()->setCurrentItem(shop);
     dialog.ButtonOK()->click();

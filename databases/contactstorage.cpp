@@ -153,16 +153,20 @@ int TCommonDatabase::LoadContactsOfKind(TContactKind AKind, const QStringList& A
                                         int APageSize, const TContactPageEvent& AOnPage) {
   TSqlParams params{{QStringLiteral("KIND"), static_cast<int>(AKind)},
                     {QStringLiteral("COMPANY"), FAccount->CompanyID()}};
+  // Read along the primary key, each page from where the last one ended: a page costs
+  // the rows up to its own end, whatever the sort or index the optimizer might prefer.
   QString sql = QStringLiteral(
-      "SELECT contact.*\r\nFROM contact\r\nWHERE contact.kind=:KIND AND contact.deleted=0 AND "
-      "contact.companyID=:COMPANY");
+      "SELECT sourceKey,contactID,kind,sourceType,name,value,contactCode,status,permission,"
+      "deviceType,deleted,updateKey,registerTime,updateTime\r\nFROM contact FORCE INDEX "
+      "(PRIMARY)\r\nWHERE contact.kind=:KIND AND "
+      "contact.deleted=0 AND contact.companyID=:COMPANY");
   if (!ASourceTypes.isEmpty())
     sql += QStringLiteral(" AND contact.sourceType IN (") +
            KeyListMarkers(ASourceTypes, QStringLiteral("TYPE"), params) + QLatin1Char(')');
   // Each page starts after the last key of the one before.
   sql += QStringLiteral(
-      " AND (contact.sourceKey>:LASTKEY OR (contact.sourceKey=:LASTKEY AND "
-      "contact.contactID>:LASTID))\r\nORDER BY contact.sourceKey,contact.contactID LIMIT :ROWS");
+      " AND contact.sourceKey>=:LASTKEY AND (contact.sourceKey>:LASTKEY OR "
+      "contact.contactID>:LASTID)\r\nORDER BY contact.sourceKey,contact.contactID LIMIT :ROWS");
   const int rowsPerPage = qMax(1, APageSize);
   params << qMakePair(QStringLiteral("LASTKEY"), QVariant(QString()))
          << qMakePair(QStringLiteral("LASTID"), QVariant(-1))

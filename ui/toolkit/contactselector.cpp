@@ -63,6 +63,11 @@ const int PictureSize = 64;
 
 // --- the load ---
 
+struct TContactLoad::TPage {
+  TContactList Contacts;
+  QStringList Types;
+};
+
 TContactLoad::TContactLoad(const TAccount& AAccount, TContactKind AKind,
                            const QStringList& ASourceTypes, TPageHandler AOnPage, TSeam ASeam)
     : FKind(AKind),
@@ -96,11 +101,18 @@ void TContactLoad::run() {
     const auto forget = qScopeGuard([this] { FDatabase = nullptr; });
     if (FSeam) FSeam(*this);
     if (StopRequested()) return;
+    // One page in flight: while the main thread adds a page, the next one is read.
+    TMainThreadGate::THandOver pending;
     database.LoadContactsOfKind(
-        FKind, FSourceTypes, PageRows, [this](TContactList& AContacts, const QStringList& ATypes) {
-          return !StopRequested() && FGate.Run([&] { FOnPage(AContacts, ATypes); }) &&
-                 !StopRequested();
+        FKind, FSourceTypes, PageRows, [&](TContactList& AContacts, const QStringList& ATypes) {
+          if (StopRequested() || !pending.Wait() || StopRequested()) return false;
+          auto page = std::make_shared<TPage>();
+          page->Contacts.TakeAll(AContacts);
+          page->Types = ATypes;
+          pending = FGate.Post([this, page] { FOnPage(page->Contacts, page->Types); });
+          return true;
         });
+    pending.Wait();
   } catch (...) {
     // A stopped load's failure is nobody's concern any more.
     const std::exception_ptr error = std::current_exception();
@@ -277,12 +289,13 @@ void TContactSelector::Refresh() {
   }
   std::erase_if(FRetired,
                 [](const std::unique_ptr<TContactLoad>& ALoad) { return ALoad->isFinished(); });
-  ClearList();
   FLoad = std::make_unique<TContactLoad>(
       Account(), FKind, FSourceTypes,
       [this](TContactList& AContacts, const QStringList& ATypes) { AddPage(AContacts, ATypes); },
       FLoadSeam);
   FLoad->start();
+  // While the worker connects: no page reaches the list before this returns.
+  ClearList();
 }
 
 bool TContactSelector::Loading() const {
@@ -300,10 +313,7 @@ void TContactSelector::AddPage(TContactList& AContacts, const QStringList& AType
     lines[GroupOf(type)] << line;
   }
   // The list takes the contacts over; the lines point to them.
-  AContacts.SetOwnsObjects(false);
-  for (TContact* contact : AContacts) FContacts.Add(contact);
-  AContacts.Clear();
-  AContacts.SetOwnsObjects(true);
+  FContacts.TakeAll(AContacts);
   for (int group = 0; group < 4; ++group) {
     if (lines[group].isEmpty()) continue;
     FGroups[group]->addChildren(lines[group]);

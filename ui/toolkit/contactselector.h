@@ -61,12 +61,14 @@ class TContactLoad : public QThread {
   TCommonDatabase* Database() const { return FDatabase; }
 
   // Rows read per page.
-  static constexpr int PageRows = 500;
+  static constexpr int PageRows = 2000;
 
  protected:
   void run() override;
 
  private:
+  struct TPage;
+
   TAccount FAccount;
   TContactKind FKind;
   QStringList FSourceTypes;

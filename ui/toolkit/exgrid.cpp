@@ -86,6 +86,14 @@ QFont StyledFont(const QFont& ABase, const QString& AName, int ASize, TFontStyle
   return font;
 }
 
+// Line breaks of any platform (CR LF, CR, LF) as the LF that Qt's text layout breaks at.
+QString LineFeedText(const QString& AText) {
+  QString text = AText;
+  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+      .replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  return text;
+}
+
 // The value of name AName in a name=value table, or AName itself when that is empty.
 QString NameValueText(const TStringList* APickList, const QString& AName) {
   if (!APickList) return AName;
@@ -573,6 +581,14 @@ void TExGrid::UpdateScrollBars() {
     FRightCol = c;
     if (FColWidths[c] > 0) x += FColWidths[c] + FGridLineWidth;
   }
+  // The editor follows its cell, and goes when the cell leaves the screen.
+  if (FEditing) {
+    const QRect rect = CellRect(FCol, FRow);
+    if (rect.isEmpty())
+      HideEditor();
+    else
+      FInplaceEditor->setGeometry(rect);
+  }
 }
 
 void TExGrid::scrollContentsBy(int, int) {
@@ -602,13 +618,6 @@ void TExGrid::SetLeftCol(int AValue) {
 void TExGrid::resizeEvent(QResizeEvent* AEvent) {
   QAbstractScrollArea::resizeEvent(AEvent);
   UpdateScrollBars();
-  if (FEditing) {
-    const QRect rect = CellRect(FCol, FRow);
-    if (rect.isEmpty())
-      HideEditor();
-    else
-      FInplaceEditor->setGeometry(rect);
-  }
 }
 
 void TExGrid::InvalidateCell(int ACol, int ARow) {
@@ -839,7 +848,7 @@ bool TExGrid::DrawCellByParam(QPainter& ACanvas, TCellParam& AParam) {
   if (AParam.MultiLine && AParam.VerticalAlignment != taAlignTop) {
     const QRect block = ACanvas.boundingRect(
         QRect(rect.topLeft(), QSize(rect.width(), 100000)),
-        flags & ~(Qt::AlignVertical_Mask | Qt::AlignHorizontal_Mask), AParam.Text);
+        flags & ~(Qt::AlignVertical_Mask | Qt::AlignHorizontal_Mask), LineFeedText(AParam.Text));
     AParam.DrawWidth = block.width();
     AParam.DrawHeight = block.height();
     int dx = AParam.HMargin;
@@ -857,8 +866,7 @@ bool TExGrid::DrawCellByParam(QPainter& ACanvas, TCellParam& AParam) {
   }
 
   TImageList* images = FImages;
-  if (images && AParam.ImageIndex >= 0 && AParam.DrawStyle != cdsCheck &&
-      AParam.DrawStyle != cdsImage) {
+  if (images && AParam.ImageIndex >= 0) {
     const QPixmap pixmap = images->Pixmap(AParam.ImageIndex);
     const int y = textRect.top() + (textRect.height() - images->Height()) / 2;
     const int shift = images->Width() + AParam.ImageMargin + 2;
@@ -875,6 +883,8 @@ bool TExGrid::DrawCellByParam(QPainter& ACanvas, TCellParam& AParam) {
     if (AParam.Ellipsis && !AParam.MultiLine && !AParam.WordWrap) {
       ACanvas.drawText(textRect, flags,
                        ACanvas.fontMetrics().elidedText(AText, Qt::ElideRight, textRect.width()));
+    } else if (AParam.MultiLine) {
+      ACanvas.drawText(textRect, flags, LineFeedText(AText));
     } else {
       ACanvas.drawText(textRect, flags, AText);
     }
@@ -1301,9 +1311,7 @@ void TExGrid::contextMenuEvent(QContextMenuEvent* AEvent) {
   AEvent->accept();
 }
 
-bool TExGrid::SaveToCSV(TStringList* ASL, bool AIncludeFixedRow) {
-  if (!ASL) return false;
-  ASL->Clear();
+void TExGrid::CsvLines(bool AIncludeFixedRow, const std::function<void(const QString&)>& ALine) {
   TCellParam base;
   base.Init(this);
   TCellParam param;
@@ -1319,16 +1327,27 @@ bool TExGrid::SaveToCSV(TStringList* ASL, bool AIncludeFixedRow) {
       if (OnSaveToCSV) OnSaveToCSV(this, c, r, param.Text);
       items.append(std::move(param.Text));
     }
-    ASL->Add(CommaText(items));
+    ALine(CommaText(items));
   }
+}
+
+bool TExGrid::SaveToCSV(TStringList* ASL, bool AIncludeFixedRow) {
+  if (!ASL) return false;
+  ASL->Clear();
+  CsvLines(AIncludeFixedRow, [ASL](const QString& ALine) { ASL->Add(ALine); });
   return true;
 }
 
 bool TExGrid::SaveToCSVFile(const QString& AFileName, bool AIncludeFixedRow) {
   try {
-    TStringList lines;
-    SaveToCSV(&lines, AIncludeFixedRow);
-    const QByteArray bytes = EncodeCp932(lines.Text());
+    QString text;
+    const QString lineBreak = QStringLiteral("\r\n");
+    CsvLines(AIncludeFixedRow, [&](const QString& ALine) {
+      text += ALine;
+      text += lineBreak;
+    });
+    const QByteArray bytes = EncodeCp932(text);
+    text.clear();
     QFile file(AFileName);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
     if (file.write(bytes) != bytes.size()) return false;
@@ -1500,7 +1519,9 @@ void TExGrid::mousePressEvent(QMouseEvent* AEvent) {
     if (!FRowSelect) MoveCurrent(col, row, false);
   } else {
     if (!FRowSelect) MoveCurrent(col, row, false);
-    if (FCol == col && FRow == row) {
+    // The clicked cell decides, also when the whole row is selected; a cell that refused
+    // the selection is left alone.
+    if (FRow == row && (FRowSelect || FCol == col)) {
       TCellParam param;
       param.Init(this);
       GetCellParam(col, row, param);
@@ -1510,7 +1531,7 @@ void TExGrid::mousePressEvent(QMouseEvent* AEvent) {
       } else if (param.DrawStyle == cdsCheck) {
         HideEditor();
         ToggleCheck(col, row, param);
-      } else {
+      } else if (!FRowSelect) {
         ShowEditor();
       }
     }
@@ -1540,9 +1561,8 @@ void TExGrid::mouseReleaseEvent(QMouseEvent* AEvent) {
     const int col = FSizingCol;
     FSizingCol = -1;
     if (OnColumnResized) OnColumnResized(this, col);
-    return;
   }
-  QAbstractScrollArea::mouseReleaseEvent(AEvent);
+  AEvent->accept();
 }
 
 void TExGrid::mouseDoubleClickEvent(QMouseEvent* AEvent) {
@@ -1679,9 +1699,11 @@ void TExGrid::keyPressEvent(QKeyEvent* AEvent) {
   }
   const QString text = AEvent->text();
   if (!FReadOnly && !text.isEmpty() && text.at(0).isPrint() && !ctrl) {
+    const bool starting = !FEditing;
     ShowEditor();
     if (FEditing) {
-      FInplaceEditor->clear();
+      // The first key typed replaces the cell's text.
+      if (starting) FInplaceEditor->clear();
       QKeyEvent copy(AEvent->type(), AEvent->key(), AEvent->modifiers(), text);
       QApplication::sendEvent(FInplaceEditor, &copy);
     }
@@ -1741,7 +1763,8 @@ void TExGrid::SetEditText(int ACol, int ARow, const QString& AValue) {
 }
 
 void TExGrid::ShowEditor() {
-  if (FReadOnly || FCol < FFixedCols || FRow < FFixedRows || FCol >= FColCount || FRow >= FRowCount)
+  if (FEditing || FReadOnly || FCol < FFixedCols || FRow < FFixedRows || FCol >= FColCount ||
+      FRow >= FRowCount)
     return;
   TCellParam param;
   param.Init(this);
@@ -1841,6 +1864,8 @@ void TExGridColumnSelector::ItemChanged(QListWidgetItem* AItem) {
 
 TExInplaceEdit::TExInplaceEdit(TExGrid* AGrid) : QLineEdit(AGrid->viewport()), FGrid(AGrid) {
   setFrame(false);
+  // Dropped text would pass by the key filter.
+  setAcceptDrops(false);
   hide();
   FButton = new QToolButton(this);
   FButton->setCursor(Qt::ArrowCursor);
@@ -1968,6 +1993,10 @@ void TExInplaceEdit::keyPressEvent(QKeyEvent* AEvent) {
     default:
       break;
   }
+  if (AEvent->matches(QKeySequence::Paste)) {
+    PasteFiltered();
+    return;
+  }
   const QString text = AEvent->text();
   if (!text.isEmpty() && text.at(0).isPrint() && !Accepts(text)) {
     AEvent->accept();
@@ -1976,11 +2005,38 @@ void TExInplaceEdit::keyPressEvent(QKeyEvent* AEvent) {
   QLineEdit::keyPressEvent(AEvent);
 }
 
+QString TExInplaceEdit::Filtered(const QString& AText) const {
+  QString kept;
+  for (QChar c : AText)
+    if (FGrid->CanEditAcceptKey(c)) kept += c;
+  return kept;
+}
+
+void TExInplaceEdit::PasteFiltered() {
+  if (!isReadOnly()) insert(Filtered(QApplication::clipboard()->text()));
+}
+
+QMenu* TExInplaceEdit::CreateContextMenu() {
+  QMenu* menu = createStandardContextMenu();
+  // Qt names none of its actions; the paste entry is the one showing the paste shortcut.
+  const QString paste = QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
+  for (QAction* action : menu->actions())
+    if (!paste.isEmpty() && action->text().endsWith(QLatin1Char('\t') + paste)) {
+      action->disconnect(this);
+      action->setObjectName(QStringLiteral("edit-paste"));
+      connect(action, &QAction::triggered, this, Guarded([this] { PasteFiltered(); }));
+    }
+  return menu;
+}
+
+void TExInplaceEdit::contextMenuEvent(QContextMenuEvent* AEvent) {
+  const std::unique_ptr<QMenu> menu(CreateContextMenu());
+  menu->exec(AEvent->globalPos());
+}
+
 void TExInplaceEdit::inputMethodEvent(QInputMethodEvent* AEvent) {
   if (!AEvent->commitString().isEmpty() && !Accepts(AEvent->commitString())) {
-    QString kept;
-    for (QChar c : AEvent->commitString())
-      if (FGrid->CanEditAcceptKey(c)) kept += c;
+    const QString kept = Filtered(AEvent->commitString());
     QInputMethodEvent filtered(AEvent->preeditString(), AEvent->attributes());
     filtered.setCommitString(kept, AEvent->replacementStart(), AEvent->replacementLength());
     QLineEdit::inputMethodEvent(&filtered);

@@ -405,9 +405,12 @@ class TExGrid : public QAbstractScrollArea {
   bool SaveToCSVFile(const QString& AFileName, bool AIncludeFixedRow);
 
   // --- printing ---
-  // Deals the data rows out to unparented page grids whose rows fit between AY and the
-  // bottom of APageRect (each page repeats the fixed rows and holds at least one data
-  // row); the page count.
+  // Deals the shown data rows out to unparented page grids that are never shown: each page
+  // repeats the fixed rows and takes the rows that fit between AY and the bottom of
+  // APageRect as Draw lays them out (height + GridLineWidth each), and at least one. The
+  // pages copy sizes, font, fixed colours, texts and objects and share OnGetCellParam,
+  // which then sees the page grid (and its row numbers) as Sender. PrintRowsPerPage is the
+  // first page's row count, fixed rows included. The page count.
   int BuildPrintPages(const QRect& APageRect, int AY);
   // The same with the painter's clip rectangle (its window when it does not clip).
   int BuildPrintPages(QPainter& ACanvas, int AY);
@@ -477,6 +480,8 @@ class TExGrid : public QAbstractScrollArea {
   void PaintCells(QPainter& APainter, const QRect& AClip);
   bool SetOption(int AOption, bool AOn);
   void CopyClipboardText();
+  // Each CSV line in turn (see SaveToCSV).
+  void CsvLines(bool AIncludeFixedRow, const std::function<void(const QString&)>& ALine);
   bool HasFocusOrEditor() const;
 
   // Cells row after row; objects alike, made when the first object is set.
@@ -590,6 +595,9 @@ class TExInplaceEdit : public QLineEdit {
   QListWidget* DropDownList() const { return FList; }
   const QStringList& PickItems() const { return FPickItems; }
   bool DroppedDown() const;
+  // The standard edit menu with its paste (named "edit-paste") through the key filter; the
+  // caller owns it.
+  QMenu* CreateContextMenu();
   void DropDown();
   void CloseUp(bool AAccept);
 
@@ -598,6 +606,7 @@ class TExInplaceEdit : public QLineEdit {
   void inputMethodEvent(QInputMethodEvent* AEvent) override;
   void resizeEvent(QResizeEvent* AEvent) override;
   void mousePressEvent(QMouseEvent* AEvent) override;
+  void contextMenuEvent(QContextMenuEvent* AEvent) override;
   bool eventFilter(QObject* AObject, QEvent* AEvent) override;
 
  private:
@@ -605,6 +614,10 @@ class TExInplaceEdit : public QLineEdit {
   void SetEditStyle(TExCellEditStyle AValue);
   void ButtonClick();
   bool Accepts(const QString& AText) const;
+  // The characters of AText the key filter lets through.
+  QString Filtered(const QString& AText) const;
+  // Pastes what the key filter lets through of the clipboard's text.
+  void PasteFiltered();
 
   TExGrid* FGrid;
   TExCellEditStyle FEditStyle = cesSimple;

@@ -411,15 +411,7 @@ void TCommonDlg::SetDialogType(TDialogType AValue) {
   FDialogType = AValue;
   FPageMain->setCurrentIndex(PageIndexOf(AValue));
   setWindowTitle(DialogCaption(AValue));
-  QPixmap picture;
-  if (TResourceModule* resources = ResourceModule()) {
-    resources->AttachImage(DialogImageName(AValue), PictureSize, picture);
-    // Without a picture file of that size, the largest generated icon, scaled.
-    if (picture.isNull() && resources->AttachBitmap(DialogImageName(AValue), 48, picture))
-      picture =
-          picture.scaled(PictureSize, PictureSize, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-  }
-  FImagePicture->setPixmap(picture);
+  FImagePicture->setPixmap(DialogPicture(DialogImageName(AValue), PictureSize));
   // The staff and shop multi-selections and the batch print mark their selected rows
   // themselves: a highlighted current row would read as one more selected member.
   if (FGrid)

@@ -20,6 +20,7 @@
 #include "lib/workshops.h"
 #include "ui/toolkit/commondialogparts.h"
 #include "ui/toolkit/controlhelpers.h"
+#include "ui/toolkit/customerselector.h"
 #include "ui/toolkit/dialogholder.h"
 #include "ui/toolkit/exceptionrouter.h"
 #include "ui/toolkit/exgrid.h"
@@ -86,6 +87,18 @@ const int FormHeight = 312;
 const int PageWidthOff = PictureSize + 36;
 const int PageHeightOff = 46 + 16;
 const int MaxListSelection = 8;
+
+// The program's own picker: the customer selector, started with an empty word.
+class TSelectorCustomerPicker : public TCustomerPicker {
+ public:
+  bool PickCustomer(const QString& AShopKey, QString& ACustomerKey) override {
+    TCustomerSelector& selector = GetCustomerSelector();
+    selector.SetShopKey(AShopKey);
+    if (!selector.Execute(QString())) return false;
+    ACustomerKey = selector.SelectedKey();
+    return true;
+  }
+};
 
 TCustomerPicker* CurrentCustomerPicker = nullptr;
 
@@ -257,7 +270,8 @@ QString TCommonDlg::DialogImageName(TDialogType AType) {
 }
 
 TCustomerPicker* TCommonDlg::CustomerPicker() {
-  return CurrentCustomerPicker;
+  static TSelectorCustomerPicker selector;
+  return CurrentCustomerPicker ? CurrentCustomerPicker : &selector;
 }
 
 void TCommonDlg::SetCustomerPicker(TCustomerPicker* AValue) {

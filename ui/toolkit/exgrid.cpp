@@ -380,7 +380,9 @@ QString TExGrid::Cells(int ACol, int ARow) const {
 
 void TExGrid::SetCells(int ACol, int ARow, const QString& AValue) {
   CheckCell(ACol, ARow);
-  FCells[CellIndex(ACol, ARow)] = AValue;
+  // A copy moved in: Qt's copy assignment is an outside call, the copy and the move are
+  // inline, which counts when a list of 50,000 rows is filled.
+  FCells[CellIndex(ACol, ARow)] = QString(AValue);
   InvalidateCell(ACol, ARow);
 }
 

@@ -15,7 +15,11 @@ class TCharFilter : public QObject {
  protected:
   bool eventFilter(QObject* AWatched, QEvent* AEvent) override {
     if (AEvent->type() == QEvent::KeyPress) {
-      const QString text = static_cast<QKeyEvent*>(AEvent)->text();
+      const auto* key = static_cast<QKeyEvent*>(AEvent);
+      // Shortcuts (paste, copy, undo) are no typed characters.
+      if (key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier))
+        return QObject::eventFilter(AWatched, AEvent);
+      const QString text = key->text();
       for (QChar c : text)
         if (c.unicode() >= 0x20 && !FAllow(c)) return true;
     }

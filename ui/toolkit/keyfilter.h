@@ -1,7 +1,7 @@
 #pragma once
 // A key filter for edits that take only some characters: a typed character the test
-// refuses is dropped. Control characters (backspace, the paste and copy shortcuts) and
-// keys without text always pass, so pasted text still reaches the dialog's input check.
+// refuses is dropped. Control characters (backspace), shortcuts (paste, copy) and keys
+// without text always pass, so pasted text still reaches the dialog's input check.
 
 #include <QChar>
 #include <QString>

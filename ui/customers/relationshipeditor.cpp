@@ -111,12 +111,13 @@ void TRelationShipEditor::InitControls() {
     resources->AttachLabel(QStringLiteral("person"), 32, FImageDest);
     resources->AttachLabel(QStringLiteral("arrow-down-a"), 32, FImageArrow);
   }
+  // After the base: it sets the dialog's fonts.
+  TBaseDialog::InitControls();
   for (QLabel* label : {FLabelSourceName, FLabelDestName}) {
     QFont font = label->font();
     font.setPointSize(kNameFontSize);
     label->setFont(font);
   }
-  TBaseDialog::InitControls();
 }
 
 void TRelationShipEditor::SetRelationShip(THumanRelationShip* AValue) {

@@ -99,10 +99,8 @@ bool TShopBasicTotalForm::DayMode() const {
 }
 
 void TShopBasicTotalForm::InitControls() {
-  TCustomTotalizationForm::InitControls();
+  // The grids and option boxes come first: the base's set-up already loads the options.
   SetTitle(QStringLiteral("店舗集計表"));
-  SetStaffSelectType(tstAlways);
-  SetSexualitySelectType(tstAlways);
 
   auto* layout = new QVBoxLayout(ClientArea());
   layout->setContentsMargins(4, 4, 4, 4);
@@ -157,10 +155,20 @@ void TShopBasicTotalForm::InitControls() {
   FCBoxShowApproach =
       addBox(QStringLiteral("CBoxShowApproach"), QStringLiteral("アプローチを表示する"));
   connect(FCBoxShowCash, &QCheckBox::clicked, this, [this] { CBoxShowCashClick(); });
-  FCBoxShowCash->hide();
-  FCBoxShowCoinCounts->hide();
-
+  // The cash boxes and the mail belong to the day screen; they are set before the base's
+  // set-up loads the options.
+  FCBoxShowCash->setVisible(DayMode());
+  FCBoxShowCoinCounts->setVisible(DayMode());
+  FActionSendMail->setVisible(DayMode());
+  // The composer belongs to the customer screens; until they register one the action
+  // stays disabled.
+  FActionSendMail->setEnabled(DayMode() && MailComposerAvailable());
+  UpdateToolBar();
   SetPrintGrid(FGrid);
+
+  TCustomTotalizationForm::InitControls();
+  SetStaffSelectType(tstAlways);
+  SetSexualitySelectType(tstAlways);
 }
 
 void TShopBasicTotalForm::AddActions() {
@@ -169,7 +177,6 @@ void TShopBasicTotalForm::AddActions() {
   FActionSendMail->setToolTip(
       QStringLiteral("オーナーやマネージャなどにこの日の売上メールを送信します"));
   FActionSendMail->setStatusTip(FActionSendMail->toolTip());
-  FActionSendMail->setVisible(false);
   if (ResourceModule()) {
     QIcon icon;
     ResourceModule()->AttachIcon(QStringLiteral("android-mail"), 18, icon);
@@ -221,6 +228,8 @@ void TShopBasicTotalForm::SaveOptions() {
 
 void TShopBasicTotalForm::RefreshData() {
   TCustomTotalizationForm::RefreshData();
+  // A refresh before the first showing finds no grid yet; the showing refreshes again.
+  if (!FGrid) return;
   TPelokDatabase& db = Database();
   TShop* shop = GetShop(ShopKey());
   db.LoadMasters(QStringLiteral("SERVICE"), FServices, 0);
@@ -510,8 +519,10 @@ std::unique_ptr<TMail> TShopBasicTotalForm::NewSummaryMail() {
   TCustomIniFile& ini = LocalSetting();
   TReplaceManager& replace = ReplaceManager();
   replace.SetValue(QStringLiteral("#日付#"), day);
-  replace.SetValue(QStringLiteral("#店舗表示名#"), ButtonShop()->text());
-  replace.SetValue(QStringLiteral("#店舗名#"), ButtonShop()->text());
+  // The shop button's caption: the shop's name, or the all-shops text.
+  const QString shopName = ShopKey().isEmpty() ? UnSelectedShopText() : FindShopName(ShopKey());
+  replace.SetValue(QStringLiteral("#店舗表示名#"), shopName);
+  replace.SetValue(QStringLiteral("#店舗名#"), shopName);
   auto mail = std::make_unique<TMail>();
   mail->SetSubject(replace.Apply(ini.ReadString(MailSection, QStringLiteral("Subject"),
                                                 QStringLiteral("#店舗表示名# #日付#"))));
@@ -551,12 +562,6 @@ void TShopDayTotalForm::InitControls() {
   TShopBasicTotalForm::InitControls();
   SetTitle(QStringLiteral("店舗日集計"));
   SetImageName(QStringLiteral("calendar51"));
-  ActionSendMail()->setVisible(true);
-  // The composer belongs to the customer screens; until they register one the action
-  // stays disabled.
-  ActionSendMail()->setEnabled(MailComposerAvailable());
-  CBoxShowCash()->show();
-  CBoxShowCoinCounts()->show();
 }
 
 bool TShopDayTotalForm::PrintPage(QPainter& APainter, int APageIndex) {
@@ -576,10 +581,6 @@ void TShopTermTotalForm::InitControls() {
   TShopBasicTotalForm::InitControls();
   SetTitle(QStringLiteral("店舗期間集計"));
   SetImageName(QStringLiteral("calendar52"));
-  ActionSendMail()->setVisible(false);
-  CBoxShowCash()->hide();
-  CBoxShowCoinCounts()->hide();
-  CoinGrid()->hide();
 }
 
 }  // namespace pelok

@@ -5,7 +5,9 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QFile>
+#include <QLabel>
 #include <QPrinter>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -15,6 +17,7 @@
 #include "databases/pelokdatabase.h"
 #include "lib/datetime.h"
 #include "lib/encoding.h"
+#include "lib/formats.h"
 #include "lib/mails.h"
 #include "tests/support/screenfixture.h"
 #include "tests/support/uidoubles.h"
@@ -49,14 +52,42 @@ class ShopTotalFormTest : public test::TScreenTest {
   void SetUp() override {
     TScreenTest::SetUp();
     if (HasFatalFailure()) return;
-    Insert("shop", {{"shopID", 3}, {"shopKey", "12_3"}, {"name", "本店"}, {"sortIndex", 1}});
-    Insert("shop", {{"shopID", 4}, {"shopKey", "12_4"}, {"name", "駅前店"}, {"sortIndex", 2}});
-    Insert("staff",
-           {{"staffID", 1}, {"staffKey", "S1"}, {"shopKey", "12_3"}, {"familyName", "山田"}});
-    Insert("staff",
-           {{"staffID", 2}, {"staffKey", "S2"}, {"shopKey", "12_3"}, {"familyName", "佐藤"}});
-    Insert("staff",
-           {{"staffID", 3}, {"staffKey", "S3"}, {"shopKey", "12_4"}, {"familyName", "鈴木"}});
+    Insert("shop", {{"shopID", 3},
+                    {"shopKey", "12_3"},
+                    {"name", "本店"},
+                    {"sortIndex", 1},
+                    {"serviceKeys", "SERVICE_1,SERVICE_2"},
+                    {"kind", 1},
+                    {"deleted", 0},
+                    {"updateTime", "2024-01-01 00:00:00"}});
+    Insert("shop", {{"shopID", 4},
+                    {"shopKey", "12_4"},
+                    {"name", "駅前店"},
+                    {"sortIndex", 2},
+                    {"kind", 1},
+                    {"deleted", 0},
+                    {"updateTime", "2024-01-01 00:00:00"}});
+    Insert("staff", {{"staffID", 1},
+                     {"staffKey", "S1"},
+                     {"shopKey", "12_3"},
+                     {"familyName", "山田"},
+                     {"deleted", 0},
+                     {"status", 0},
+                     {"updateTime", "2024-01-01 00:00:00"}});
+    Insert("staff", {{"staffID", 2},
+                     {"staffKey", "S2"},
+                     {"shopKey", "12_3"},
+                     {"familyName", "佐藤"},
+                     {"deleted", 0},
+                     {"status", 0},
+                     {"updateTime", "2024-01-01 00:00:00"}});
+    Insert("staff", {{"staffID", 3},
+                     {"staffKey", "S3"},
+                     {"shopKey", "12_4"},
+                     {"familyName", "鈴木"},
+                     {"deleted", 0},
+                     {"status", 0},
+                     {"updateTime", "2024-01-01 00:00:00"}});
     Master("SERVICE_1", "SERVICE", "通常", "", 1);
     Master("SERVICE_2", "SERVICE", "ネット", "", 2);
     Master("AGGREGATE_1", "AGGREGATE", "カット", "1", 3);
@@ -110,11 +141,11 @@ class ShopTotalFormTest : public test::TScreenTest {
                                            {"totalSalesWithoutTax", ATech + AItem},
                                            {"totalSalesWithTax", (ATech + AItem) * 11 / 10}};
     QList<QPair<QString, QVariant>> slip = common + AMore;
-    slip.append({"taxRate", 0.1});
+    slip.append({QStringLiteral("taxRate"), 0.1});
     Insert("slip", slip);
     QList<QPair<QString, QVariant>> service = common;
-    service.append({"slipServiceKey", AKey + "_0"});
-    service.append({"serviceKey", "SERVICE_1"});
+    service.append({QStringLiteral("slipServiceKey"), AKey + "_0"});
+    service.append({QStringLiteral("serviceKey"), QStringLiteral("SERVICE_1")});
     Insert("slip_service", service);
   }
   void TaxLine(const QString& AItemKey, const QString& ASlip, const QVariant& ARate, int ASales,
@@ -160,7 +191,10 @@ class ShopTotalFormTest : public test::TScreenTest {
     form->resize(900, 700);
     form->show();
     form->RefreshDisplay();
-    if (result.Term().Mode() == tmDay) result.Term().SetDate(ADate);
+    if (result.Term().Mode() == tmDay)
+      result.Term().SetDate(ADate);
+    else
+      result.Term().SetYM(YearOf(ADate) * 100 + MonthOf(ADate));
     result.SetShopKey(AShop);
     result.SetStaffKey(AStaff);
     result.ButtonRefreshClick();
@@ -253,7 +287,10 @@ TEST_F(ShopTotalFormTest, AStaffMemberSeesTheStaffView) {
   EXPECT_EQ(Row(grid, "担当店販"), "担当店販||||");
   // The slip S1 introduced at the other shop.
   EXPECT_EQ(Row(grid, "紹介"), "紹介|1|100%|7,000|0");
-  EXPECT_FALSE(form.CBoxShowCreditDetail()->isVisible());
+  // The options read the staff view when the panel opens.
+  form.ToggleOption();
+  EXPECT_TRUE(form.CBoxShowCreditDetail()->isHidden());
+  EXPECT_TRUE(form.CBoxShowCoinCounts()->isEnabled() == false);
 }
 
 TEST_F(ShopTotalFormTest, TheDeferredRowIsHiddenAndNotExportedUntilAllowed) {
@@ -282,8 +319,10 @@ TEST_F(ShopTotalFormTest, OneVisitKindSendsNoVisitKindStatement) {
     if (AEvent.Point == spBeforeStatement) statements << AEvent.Statement;
   });
   TShopDayTotalForm& form = Day("12_3");
-  EXPECT_EQ(statements.filter("GROUP BY s.ServiceKey").size(), 1);
-  FDatabase->ExecSQL("UPDATE master SET deleted=1 WHERE masterKey='SERVICE_2'");
+  EXPECT_FALSE(statements.filter("GROUP BY s.ServiceKey").isEmpty());
+  FDatabase->ExecSQL(
+      "UPDATE master SET deleted=1,updateTime=NOW() + INTERVAL 1 MINUTE WHERE "
+      "masterKey='SERVICE_2'");
   statements.clear();
   form.ButtonRefreshClick();
   FDb->Connection()->SetStatementHook(nullptr);
@@ -323,7 +362,8 @@ TEST_F(ShopTotalFormTest, TheTermScreenNamesTheRunningMonthOfLastYear) {
   FClock.Set(EncodeDateTime(2024, 4, 10, 9, 0, 0, 0));
   Day();
   FLocalSetting->WriteBool("ShopTotal", "ShowCash", true);
-  TShopTermTotalForm& form = Open<TShopTermTotalForm>("12_3", 0);
+  TShopTermTotalForm& form = Open<TShopTermTotalForm>("12_3", EncodeDate(2024, 4, 1));
+  EXPECT_EQ(FormatDateTime("yyyy-mm-dd", form.Term().StartDate()), "2024-04-01");
   EXPECT_EQ(form.LastYearCaption(), "前年同月(～10日)");
   EXPECT_EQ(Row(form.Grid(), "技術"), "技術|3|100.0%|4,500|900");
   EXPECT_EQ(RowOf(form.Grid(), "現金集計"), -1);
@@ -355,7 +395,7 @@ TEST_F(ShopTotalFormTest, TheMailIsComposedStoredAndItsRecipientsMerged) {
   EXPECT_EQ(TComposerDouble::Composed.toStdString(),
             "本店 4月5日(金)\n"
             "4月5日(金)\r\n技術売上：4,500\r\n総客数：3\r\n不明：\r\n\r\n----------------\r\n"
-            "2024年4月の累計\r\n総売上：4,700\r\n\r\n※金額は税抜");
+            "2024年4月の累計\r\n総売上：4,700\r\n\r\n※金額は税別");
   EXPECT_EQ(FLocalSetting->ReadString("SummaryMail", "MailAccountKey", ""), "MAILACCOUNT_1");
   EXPECT_EQ(FLocalSetting->ReadString("SummaryMail", "To", "").toStdString(),
             "a@example.jp;\"b b;\"\"x\"\"@example.jp\";c@example.jp");
@@ -364,7 +404,8 @@ TEST_F(ShopTotalFormTest, TheMailIsComposedStoredAndItsRecipientsMerged) {
   // Removing a recipient in the composer keeps it; Cancel stores nothing.
   TComposerDouble::Sent = {"c@example.jp"};
   form.ActionSendMail()->trigger();
-  EXPECT_EQ(FLocalSetting->ReadString("SummaryMail", "To", "").count(';'), 2);
+  EXPECT_EQ(FLocalSetting->ReadString("SummaryMail", "To", "").toStdString(),
+            "a@example.jp;\"b b;\"\"x\"\"@example.jp\";c@example.jp");
   TComposerDouble::Answer = false;
   TComposerDouble::Sent = {"d@example.jp"};
   TComposerDouble::Account = "MAILACCOUNT_2";

@@ -110,6 +110,7 @@ void TShopBasicTotalForm::InitControls() {
   FGrid->setObjectName(QStringLiteral("ShopBasicTotalForm_Grid"));
   FGrid->SetRowSelect(false);
   FGrid->SetReadOnly(true);
+  FGrid->SetShowSelected(false);
   FGrid->SetImages(images);
   FGrid->OnGetCellParam = [this](TExGrid* Sender, int ACol, int ARow, TCellParam& AParam) {
     GridGetCellParam(Sender, ACol, ARow, AParam);
@@ -125,6 +126,7 @@ void TShopBasicTotalForm::InitControls() {
   FCoinGrid->setObjectName(QStringLiteral("ShopBasicTotalForm_CoinGrid"));
   FCoinGrid->SetRowSelect(false);
   FCoinGrid->SetReadOnly(true);
+  FCoinGrid->SetShowSelected(false);
   FCoinGrid->SetImages(images);
   FCoinGrid->OnGetCellParam = [this](TExGrid* Sender, int ACol, int ARow, TCellParam& AParam) {
     CoinGridGetCellParam(Sender, ACol, ARow, AParam);

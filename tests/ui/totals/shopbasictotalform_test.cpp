@@ -191,10 +191,11 @@ class ShopTotalFormTest : public test::TScreenTest {
     form->resize(900, 700);
     form->show();
     form->RefreshDisplay();
+    // As the user picks them: the date box's date, or the month selector's month.
     if (result.Term().Mode() == tmDay)
-      result.Term().SetDate(ADate);
+      result.SendDateMessage(ADate);
     else
-      result.Term().SetYM(YearOf(ADate) * 100 + MonthOf(ADate));
+      result.MonthSelectorChange(result.MonthSelectors().front(), YearOf(ADate), MonthOf(ADate));
     result.SetShopKey(AShop);
     result.SetStaffKey(AStaff);
     result.ButtonRefreshClick();
@@ -369,6 +370,7 @@ TEST_F(ShopTotalFormTest, TheTermScreenNamesTheRunningMonthOfLastYear) {
   EXPECT_EQ(RowOf(form.Grid(), "現金集計"), -1);
   EXPECT_FALSE(form.ActionSendMail()->isVisible());
   EXPECT_FALSE(form.CoinGrid()->isVisible());
+  test::SaveScreenshot(form, "shop-term-total.png");
 }
 
 TEST_F(ShopTotalFormTest, TheMailIsStagedUntilAComposerIsRegistered) {

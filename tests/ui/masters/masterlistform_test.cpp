@@ -14,6 +14,7 @@
 #include "lib/masterfactory.h"
 #include "lib/masterkinds.h"
 #include "lib/menumasters.h"
+#include "lib/menus.h"
 #include "tests/support/screenfixture.h"
 #include "ui/toolkit/exgrid.h"
 #include "ui/toolkit/masteritemeditor.h"
@@ -223,7 +224,18 @@ TEST_F(MasterListFormTest, EditingARowDeletedMeanwhileEditsNothing) {
 }
 
 TEST_F(MasterListFormTest, AddingACategoryOffersTheTwoKinds) {
+  const QString service = Add("SERVICE", "通常");
+  Add("AGGREGATE", "カット", [](TMasterItem& A) { A.SetValue("1"); });
+  Add("AGGREGATE", "カラー", [](TMasterItem& A) { A.SetValue("2"); });
+  Add("CATEGORY", "カット", [&](TMasterItem& A) {
+    static_cast<TMenuCategory&>(A).SetServiceKey(service);
+    static_cast<TMenuCategory&>(A).SetAggregates(3);
+  });
+  Add("CATEGORY", "シャンプー",
+      [&](TMasterItem& A) { static_cast<TMenuCategory&>(A).SetMenuKind(mkItem); });
   TMasterListForm& form = Open("CATEGORY");
+  EXPECT_EQ(Row(1), "カット|○|通常|技術|カット カラー |0|0");
+  EXPECT_EQ(Row(2), "シャンプー|○||店販||0|0");
   ASSERT_EQ(form.PopupTool()->actions().size(), 2);
   EXPECT_EQ(form.PopupTool()->actions()[0]->text(), "技術カテゴリ");
   EXPECT_EQ(form.PopupTool()->actions()[1]->text(), "店販カテゴリ");

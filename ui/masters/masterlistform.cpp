@@ -288,7 +288,7 @@ void TMasterListForm::RefreshMasterList() {
     const bool byShop = ApplicationSetting().ReadBool(QStringLiteral("CourseMenu"),
                                                       QStringLiteral("ManagedByShop"), false);
     db.LoadCourseMenus(byShop ? shopKey : QString(), menus);
-    while (menus.Count() > 0) FMasterList.Add(menus.Extract(0).release());
+    while (menus.Count() > 0) FMasterList.Add(menus.ExtractAt(0));
   } else {
     db.LoadMasters(FMasterType, FMasterList, showDeleted ? -1 : 0);
   }

@@ -16,6 +16,7 @@
 #include "lib/menumasters.h"
 #include "lib/menus.h"
 #include "tests/support/screenfixture.h"
+#include "ui/toolkit/coursemenuediting.h"
 #include "ui/toolkit/exgrid.h"
 #include "ui/toolkit/masteritemeditor.h"
 
@@ -240,6 +241,46 @@ TEST_F(MasterListFormTest, AddingACategoryOffersTheTwoKinds) {
   EXPECT_EQ(form.PopupTool()->actions()[0]->text(), "技術カテゴリ");
   EXPECT_EQ(form.PopupTool()->actions()[1]->text(), "店販カテゴリ");
   test::SaveScreenshot(form, "master-list-category.png");
+}
+
+}  // namespace
+}  // namespace pelok
+
+namespace pelok {
+namespace {
+
+// The course menu editor as the menu screens will register it: answers Cancel.
+class TCourseEditorDouble : public TBaseDialog, public TCourseMenuEditing {
+ public:
+  void SetCourseMenu(TSaleMenu* AMenu) override { Edited = AMenu ? AMenu->Name() : QString(); }
+  static inline QString Edited;
+};
+
+TEST_F(MasterListFormTest, CourseMenusWaitForTheirEditorAndSurviveAVanishedRow) {
+  TSaleMenu course(mkCourse);
+  course.SetName("カットコース");
+  FDb->SaveSaleMenu(&course);
+  TMasterListForm& form = Open("COURSEMENU");
+  ASSERT_EQ(form.MasterList().Count(), 1);
+  Select(1);
+  // No editor registered yet: adding and editing stay disabled.
+  EXPECT_FALSE(form.ActionAdd()->isEnabled());
+  EXPECT_FALSE(form.ActionEdit()->isEnabled());
+
+  DialogRegistry().Register<TCourseEditorDouble>(CourseMenuEditorClassName());
+  form.RefreshMasterList();
+  Select(1);
+  EXPECT_TRUE(form.ActionEdit()->isEnabled());
+  FModals.Expect([](QDialog&) { return int(mrCancel); });
+  form.ActionEditExecute();
+  EXPECT_EQ(TCourseEditorDouble::Edited, "カットコース");
+
+  // The course is gone since the list was loaded: nothing is edited, the list reloads.
+  FDatabase->ExecSQL("DELETE FROM menu WHERE menuKey='" + course.Key() + "'");
+  form.ActionEditExecute();
+  EXPECT_EQ(FModals.Runs(), 1);
+  EXPECT_EQ(form.MasterList().Count(), 0);
+  DialogRegistry().Unregister(CourseMenuEditorClassName());
 }
 
 }  // namespace

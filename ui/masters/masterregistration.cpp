@@ -1,7 +1,16 @@
 #include "ui/masters/masterregistration.h"
 
+#include "ui/masters/coursemenueditor.h"
+#include "ui/masters/dealereditor.h"
+#include "ui/masters/dealerlistform.h"
+#include "ui/toolkit/dialogregistry.h"
+
 namespace pelok {
 
-void RegisterMasterScreens(TScreenRegistry&, TWidgetManager&, TDialogRegistry&) {}
+void RegisterMasterScreens(TScreenRegistry& AScreens, TWidgetManager&, TDialogRegistry& ADialogs) {
+  AScreens.Register<TDealerListForm>(QStringLiteral("TDealerListForm"));
+  ADialogs.Register<TDealerEditor>(QStringLiteral("TDealerEditor"));
+  ADialogs.Register<TCourseMenuEditor>(QStringLiteral("TCourseMenuEditor"));
+}
 
 }  // namespace pelok

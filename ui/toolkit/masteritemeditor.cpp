@@ -817,12 +817,12 @@ void TMasterItemEditor::RefreshDialog() {
 }
 
 void TMasterItemEditor::ShowSheet(QWidget* ASheet) {
-  FPageMain->setTabVisible(FPageMain->indexOf(ASheet), true);
+  FShownSheets.insert(ASheet);
 }
 
 void TMasterItemEditor::RefreshMasterItem() {
   if (!FDraft) return;
-  for (int i = 0; i < FPageMain->count(); ++i) FPageMain->setTabVisible(i, false);
+  FShownSheets.clear();
   setWindowTitle(GetMasterTypeCaption(FDraft->MasterType()) + QStringLiteral(" : ") +
                  FDraft->Name());
   FEBoxName->setText(FDraft->Name());
@@ -1021,6 +1021,11 @@ void TMasterItemEditor::RefreshMasterItem() {
   }
   AttachDialogPicture(FImageIcon, ImageName());
   ShowSheet(page);
+  // Only the tabs whose state changes are touched: each change lays the tab bar out anew.
+  for (int i = 0; i < FPageMain->count(); ++i) {
+    const bool shown = FShownSheets.contains(FPageMain->widget(i));
+    if (FPageMain->isTabVisible(i) != shown) FPageMain->setTabVisible(i, shown);
+  }
   FPageMain->setCurrentWidget(page);
 }
 
@@ -1048,7 +1053,10 @@ void TMasterItemEditor::RefreshCategory() {
   });
   const int columns = LocalSetting().ReadInteger(QStringLiteral("MasterItemEditor"),
                                                  QStringLiteral("AggregatesColumns"), 3);
-  SetCheckListColumns(FCLBoxAggregates, columns, 520, 200);
+  if (columns != FAggregateColumns) {
+    FAggregateColumns = columns;
+    SetCheckListColumns(FCLBoxAggregates, columns, 520, 200);
+  }
   FillCheckList(FCLBoxAggregates, FList3);
   CheckAggregates();
 

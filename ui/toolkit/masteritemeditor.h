@@ -15,6 +15,7 @@
 // "CLBoxAggregates", "SheetCategory", ...).
 
 #include <QColor>
+#include <QSet>
 #include <memory>
 
 #include "lib/colors.h"
@@ -129,6 +130,9 @@ class TMasterItemEditor : public TBaseDialog {
   TMasterList FList3{true};
   TMasterList FList4{true};
   int FWorkImageIndex = -1;
+  // The sheets the refresh shows, and the column count of the totals category list.
+  QSet<QWidget*> FShownSheets;
+  int FAggregateColumns = 0;
 
   QLabel* FImageIcon = nullptr;
   QWidget* FPanelMain = nullptr;

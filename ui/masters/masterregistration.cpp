@@ -3,6 +3,7 @@
 #include "ui/masters/coursemenueditor.h"
 #include "ui/masters/dealereditor.h"
 #include "ui/masters/dealerlistform.h"
+#include "ui/masters/menueditor.h"
 #include "ui/toolkit/dialogregistry.h"
 
 namespace pelok {
@@ -10,6 +11,7 @@ namespace pelok {
 void RegisterMasterScreens(TScreenRegistry& AScreens, TWidgetManager&, TDialogRegistry& ADialogs) {
   AScreens.Register<TDealerListForm>(QStringLiteral("TDealerListForm"));
   ADialogs.Register<TDealerEditor>(QStringLiteral("TDealerEditor"));
+  ADialogs.Register<TMenuEditor>(QStringLiteral("TMenuEditor"));
   ADialogs.Register<TCourseMenuEditor>(QStringLiteral("TCourseMenuEditor"));
 }
 

@@ -4,6 +4,7 @@
 #include "ui/masters/dealereditor.h"
 #include "ui/masters/dealerlistform.h"
 #include "ui/masters/menueditor.h"
+#include "ui/masters/menusheeteditor.h"
 #include "ui/toolkit/dialogregistry.h"
 
 namespace pelok {
@@ -13,6 +14,7 @@ void RegisterMasterScreens(TScreenRegistry& AScreens, TWidgetManager&, TDialogRe
   ADialogs.Register<TDealerEditor>(QStringLiteral("TDealerEditor"));
   ADialogs.Register<TMenuEditor>(QStringLiteral("TMenuEditor"));
   ADialogs.Register<TCourseMenuEditor>(QStringLiteral("TCourseMenuEditor"));
+  ADialogs.Register<TMenuSheetEditor>(QStringLiteral("TMenuSheetEditor"));
 }
 
 }  // namespace pelok

@@ -106,7 +106,7 @@ void TCourseMenuEditor::CreateControls() {
   auto* gridRow = new QHBoxLayout;
   FCourseGrid = new TExGrid(panelMain);
   FCourseGrid->setObjectName(QStringLiteral("CourseGrid"));
-  FCourseGrid->setMinimumSize(400, 200);
+  FCourseGrid->setMinimumSize(440, 200);
   gridRow->addWidget(FCourseGrid, 1);
   auto* panelTool = new QWidget(panelMain);
   panelTool->setObjectName(QStringLiteral("PanelTool"));

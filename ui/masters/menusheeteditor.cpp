@@ -277,8 +277,7 @@ void TMenuSheetEditor::InitControls() {
     FGridMenu->SetImages(resources->ImageLists(18));
     for (int i = 0; i < 4; ++i)
       FKindImages[i] = resources->ImageIndex(QString::fromLatin1(kKindImages[i]), 18);
-    QPixmap icon;
-    if (resources->AttachImage(ImageName(), 32, icon)) FImageIcon->setPixmap(icon);
+    FImageIcon->setPixmap(resources->GetBitmap(ImageName(), 32));
     QIcon tabIcon;
     resources->AttachIcon(ImageName(), 18, tabIcon);
     FTabsMain->setTabIcon(0, tabIcon);

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "lib/menumasters.h"
 #include "tests/support/screenfixture.h"
 #include "ui/toolkit/exgrid.h"
 #include "ui/toolkit/menucategoryselector.h"
@@ -22,6 +23,11 @@ class MenuSheetEditorTest : public test::TScreenTest {
   void SetUp() override {
     test::TScreenTest::SetUp();
     if (HasFatalFailure()) return;
+    TService service;
+    service.SetName("ヘア");
+    service.SetMenuKinds(TMenuKinds{mkTech, mkItem});
+    FDb->SaveMaster(&service);
+    FServiceKey = service.Key();
     FTechCategory = AddCategory("カット", mkTech);
     FItemCategory = AddCategory("シャンプー", mkItem);
     AddMenu("カット", mkTech, FTechCategory, 5000, 0);
@@ -37,6 +43,7 @@ class MenuSheetEditorTest : public test::TScreenTest {
     TMenuCategory category;
     category.SetName(AName);
     category.SetMenuKind(AKind);
+    category.SetServiceKey(FServiceKey);
     FDb->SaveMaster(&category);
     return category.Key();
   }
@@ -77,6 +84,7 @@ class MenuSheetEditorTest : public test::TScreenTest {
     FModals.Expect([&](QDialog&) { return AAction(editor); });
     return editor.Execute();
   }
+  QString FServiceKey;
   QString FTechCategory;
   QString FItemCategory;
   QString FReduced;

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -21,6 +22,7 @@
 #include "lib/errors.h"
 #include "lib/formats.h"
 #include "lib/tax.h"
+#include "lib/textcompare.h"
 #include "ui/toolkit/dialogholder.h"
 #include "ui/toolkit/exceptionrouter.h"
 #include "ui/toolkit/exgrid.h"
@@ -297,8 +299,12 @@ void TMenuSheetEditor::RefreshMenuSheet() {
                                      : QStringLiteral("作成店舗：") + shop);
   FMasterMenus.Clear();
   Database().LoadSaleMenus(FMasterMenus);
+  // Keys compare with the ASCII letters folded, as TBaseList::Find does.
+  QHash<QString, TSaleMenu*> masters;
+  masters.reserve(FMasterMenus.Count());
+  for (TSaleMenu* master : FMasterMenus) masters.insert(AsciiLower(master->Key()), master);
   for (TSaleMenu* menu : FDraft->Menus())
-    menu->SetRelative(TBaseList<TSaleMenu>::Find(FMasterMenus, menu->Key()));
+    menu->SetRelative(masters.value(AsciiLower(menu->Key()), nullptr));
   FSuppliers.Clear();
   Database().LoadDealers(TDealerKinds{dkSupplier}, FSuppliers, 0);
   TBaseList<TDealer>::AttachAsKeyValueList(FSuppliers, FSupplierPickList,
@@ -309,7 +315,8 @@ void TMenuSheetEditor::RefreshMenuSheet() {
       LocalSetting().ReadBool(kSection, QStringLiteral("ShowDontUsePrice"), true));
   FCurrentCategoryKey.clear();
   FCategorySelector->UpdateCategories();
-  RefreshMenuGrid();
+  // The selector may have chosen a category (and filled the grid) by itself.
+  if (FCurrentCategoryKey.isEmpty()) RefreshMenuGrid();
 }
 
 TSaleMenu* TMenuSheetEditor::Master(const TSaleMenu* AMenu) {

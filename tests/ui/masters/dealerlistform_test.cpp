@@ -59,8 +59,10 @@ TEST_F(DealerListFormTest, ListsTheKindAndHidesDeletedUntilAsked) {
   EXPECT_EQ(form.GridDealer()->Cells(5, 1), "info@example.jp");
   test::SaveScreenshot(form, "dealer-list.png");
 
+  // Closing the option panel saves the options and reloads the list.
+  form.ToggleOption();
   form.CBoxShowDeleted()->setChecked(true);
-  form.RefreshForm();
+  EXPECT_TRUE(form.ToggleOption());
   ASSERT_EQ(form.GridDealer()->RowCount(), 3);
   EXPECT_EQ(form.GridDealer()->Cells(3, 2), "×");
   form.GridDealer()->SetRow(2);

@@ -24,6 +24,7 @@
 #include "lib/tax.h"
 #include "lib/textcompare.h"
 #include "ui/toolkit/dialogholder.h"
+#include "ui/toolkit/dialogpicture.h"
 #include "ui/toolkit/exceptionrouter.h"
 #include "ui/toolkit/exgrid.h"
 #include "ui/toolkit/menucategoryselector.h"
@@ -264,6 +265,9 @@ void TMenuSheetEditor::InitControls() {
   resize(width, height);
   move(area.left() + (area.width() - width) / 2, area.top() + (area.height() - height) / 2);
 
+  const QPixmap picture = DialogPicture(ImageName());
+  if (!picture.isNull())
+    FImageIcon->setPixmap(picture.scaled(32, 32, Qt::KeepAspectRatio, Qt::SmoothTransformation));
   FCategorySelector = new TMenuCategorySelector(nullptr, FPanelGroupCategory, &Database());
   FCategorySelector->SetShowEmptyCategory(true);
   FCategorySelector->SetShowMenuCount(false);
@@ -279,7 +283,6 @@ void TMenuSheetEditor::InitControls() {
     FGridMenu->SetImages(resources->ImageLists(18));
     for (int i = 0; i < 4; ++i)
       FKindImages[i] = resources->ImageIndex(QString::fromLatin1(kKindImages[i]), 18);
-    FImageIcon->setPixmap(resources->GetBitmap(ImageName(), 32));
     QIcon tabIcon;
     resources->AttachIcon(ImageName(), 18, tabIcon);
     FTabsMain->setTabIcon(0, tabIcon);

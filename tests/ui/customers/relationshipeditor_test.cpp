@@ -58,7 +58,7 @@ TEST_F(RelationShipEditorTest, HeadingAndMemoAreStoredWithTheChosenRelation) {
   }));
   EXPECT_EQ(relation.Relation(), hrParent);
   EXPECT_FALSE(relation.HasOtherName());
-  EXPECT_EQ(relation.Name(), relation.GetRelationName());
+  EXPECT_EQ(relation.Name(), "母親");
   EXPECT_EQ(relation.Memo(), "memo");
   EXPECT_TRUE(GetRelationShipEditor().Modified());
 

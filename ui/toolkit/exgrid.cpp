@@ -866,8 +866,7 @@ bool TExGrid::DrawCellByParam(QPainter& ACanvas, TCellParam& AParam) {
   }
 
   TImageList* images = FImages;
-  if (images && AParam.ImageIndex >= 0 && AParam.DrawStyle != cdsCheck &&
-      AParam.DrawStyle != cdsImage) {
+  if (images && AParam.ImageIndex >= 0) {
     const QPixmap pixmap = images->Pixmap(AParam.ImageIndex);
     const int y = textRect.top() + (textRect.height() - images->Height()) / 2;
     const int shift = images->Width() + AParam.ImageMargin + 2;
@@ -1520,7 +1519,9 @@ void TExGrid::mousePressEvent(QMouseEvent* AEvent) {
     if (!FRowSelect) MoveCurrent(col, row, false);
   } else {
     if (!FRowSelect) MoveCurrent(col, row, false);
-    if (FCol == col && FRow == row) {
+    // The clicked cell decides, also when the whole row is selected; a cell that refused
+    // the selection is left alone.
+    if (FRow == row && (FRowSelect || FCol == col)) {
       TCellParam param;
       param.Init(this);
       GetCellParam(col, row, param);
@@ -1530,7 +1531,7 @@ void TExGrid::mousePressEvent(QMouseEvent* AEvent) {
       } else if (param.DrawStyle == cdsCheck) {
         HideEditor();
         ToggleCheck(col, row, param);
-      } else {
+      } else if (!FRowSelect) {
         ShowEditor();
       }
     }

@@ -405,9 +405,12 @@ class TExGrid : public QAbstractScrollArea {
   bool SaveToCSVFile(const QString& AFileName, bool AIncludeFixedRow);
 
   // --- printing ---
-  // Deals the data rows out to unparented page grids whose rows fit between AY and the
-  // bottom of APageRect (each page repeats the fixed rows and holds at least one data
-  // row); the page count.
+  // Deals the shown data rows out to unparented page grids that are never shown: each page
+  // repeats the fixed rows and takes the rows that fit between AY and the bottom of
+  // APageRect as Draw lays them out (height + GridLineWidth each), and at least one. The
+  // pages copy sizes, font, fixed colours, texts and objects and share OnGetCellParam,
+  // which then sees the page grid (and its row numbers) as Sender. PrintRowsPerPage is the
+  // first page's row count, fixed rows included. The page count.
   int BuildPrintPages(const QRect& APageRect, int AY);
   // The same with the painter's clip rectangle (its window when it does not clip).
   int BuildPrintPages(QPainter& ACanvas, int AY);

@@ -18,6 +18,7 @@
 #include "lib/errors.h"
 #include "lib/stringlist.h"
 #include "tests/support/screenfixture.h"
+#include "ui/toolkit/imagelist.h"
 #include "ui/toolkit/objecttags.h"
 
 namespace pelok {
@@ -118,6 +119,11 @@ TEST_F(GridTest, CheckCellsShowAndToggleTheirState) {
     EXPECT_EQ(checks[0], std::make_tuple(2, 1, !item.Checked));
     EXPECT_FALSE(FGrid.EditorMode());
   }
+  // With the whole row selected the clicked cell toggles all the same.
+  FGrid.SetRowSelect(true);
+  FGrid.SetCells(2, 4, "0");
+  ClickCell(FGrid, 2, 4);
+  EXPECT_EQ(FGrid.Cells(2, 4), "1");
   // A read-only grid never toggles.
   FGrid.SetReadOnly(true);
   checks.clear();
@@ -184,6 +190,35 @@ TEST_F(GridTest, TypingStartsTheEditorAndEnterMovesByTheCellsDirection) {
   FGrid.SetEnterDirection(doeNone);
   QTest::keyClick(&FGrid, Qt::Key_Return);
   EXPECT_TRUE(FGrid.EditorMode());
+}
+
+TEST_F(GridTest, EnterStepsAndWrapsByTheCellsDirections) {
+  struct TCase {
+    TExDirectionOfEnterPressed Direction, Wrap;
+    int Col, Row, ToCol, ToRow;
+  };
+  // Data cells are columns 1..4 and rows 1..5.
+  const TCase cases[] = {
+      {doeDown, doeNone, 2, 2, 2, 3},  {doeDown, doeNone, 2, 5, 2, 5},
+      {doeDown, doeRight, 4, 5, 4, 5}, {doeUp, doeLeft, 2, 1, 1, 5},
+      {doeUp, doeLeft, 1, 1, 1, 1},    {doeRight, doeDown, 4, 2, 1, 3},
+      {doeLeft, doeUp, 1, 3, 4, 2},    {doeRight, doeNone, 4, 2, 4, 2},
+  };
+  TExDirectionOfEnterPressed direction = doeNone;
+  TExDirectionOfEnterPressed wrap = doeNone;
+  // The cell record decides, not the grid's own setting.
+  FGrid.OnGetCellParam = [&](TExGrid*, int, int, TCellParam& AParam) {
+    AParam.EnterDirection = direction;
+    AParam.EnterWrapDirection = wrap;
+  };
+  for (const TCase& item : cases) {
+    direction = item.Direction;
+    wrap = item.Wrap;
+    FGrid.FocusCell(item.Col, item.Row);
+    QTest::keyClick(&FGrid, Qt::Key_Return);
+    EXPECT_EQ(std::make_pair(FGrid.Col(), FGrid.Row()), std::make_pair(item.ToCol, item.ToRow))
+        << int(item.Direction) << "/" << int(item.Wrap) << " from " << item.Col << "," << item.Row;
+  }
 }
 
 TEST_F(GridTest, NameValueCellsShowValuesAndStoreNames) {
@@ -635,6 +670,40 @@ TEST_F(GridTest, SortIsAStableOrdinalSortOfTheSortColumn) {
   EXPECT_EQ(FGrid.Cols(2).mid(1), QStringList({"5", "1", "2", "4", "3"}));
 }
 
+TEST(GridPaintingTest, ImageCellsDrawEachValidIndexInItsPlace) {
+  TImageList images(16);
+  const auto square = [](QColor AColor) {
+    QImage image(16, 16, QImage::Format_RGB32);
+    image.fill(AColor);
+    return image;
+  };
+  images.AddMasked(square(Qt::red));
+  images.AddMasked(square(Qt::blue));
+  TExGrid grid;
+  grid.SetImages(&images);
+  TCellParam param;
+  param.Init(&grid);
+  param.DrawStyle = cdsImage;
+  param.Text = "1,,x,0";
+  param.BackColor = Qt::white;
+  param.Rect = QRect(0, 0, 120, 24);
+  QImage canvas(120, 24, QImage::Format_RGB32);
+  QPainter painter(&canvas);
+  ASSERT_TRUE(grid.DrawCellByParam(painter, param));
+  painter.end();
+  // Entries start at the text rectangle's left (margin 4) + the image margin (2), 16 apart;
+  // the empty and the invalid entry keep their places empty.
+  const int left = 4 + 2;
+  EXPECT_EQ(canvas.pixelColor(left + 8, 12), QColor(Qt::blue));
+  EXPECT_EQ(canvas.pixelColor(left + 16 + 8, 12), QColor(Qt::white));
+  EXPECT_EQ(canvas.pixelColor(left + 32 + 8, 12), QColor(Qt::white));
+  EXPECT_EQ(canvas.pixelColor(left + 48 + 8, 12), QColor(Qt::red));
+  // A disabled cell draws nothing.
+  param.Enabled = false;
+  QPainter again(&canvas);
+  EXPECT_FALSE(grid.DrawCellByParam(again, param));
+}
+
 TEST(GridPaintingTest, ShadowColourLowersTheLightnessBy50Of240) {
   EXPECT_EQ(ShadowColor(Qt::white), QColor(201, 201, 201));
   EXPECT_EQ(ShadowColor(Qt::black), QColor(Qt::black));
@@ -821,6 +890,23 @@ TEST_F(GridScreenshotTest, AListWithFixedCellsChecksAndImages) {
   grid.FocusCell(2, 3);
   test::SaveScreenshot(grid, "grid-list.png");
   EXPECT_TRUE(grid.isVisible());
+
+  // Editing a cell with an ellipsis button, and the column chooser beside the grid.
+  grid.SetReadOnly(false);
+  grid.SetShowSelectedRow(false);
+  grid.OnGetCellParam = [](TExGrid*, int ACol, int ARow, TCellParam& AParam) {
+    if (ACol == 1) AParam.EditStyle = cesEllipsis;
+    if (ACol == 4 && ARow > 0) AParam.DrawStyle = cdsCheck;
+  };
+  grid.FocusCell(1, 4);
+  grid.SetEditorMode(true);
+  test::SaveScreenshot(grid, "grid-editing.png");
+  EXPECT_TRUE(grid.EditorMode());
+  grid.SetEditorMode(false);
+  grid.SetColWidths(2, -1);
+  grid.ShowColumnSelector();
+  test::SaveScreenshot(*grid.ColumnSelector(), "grid-chooser.png");
+  grid.ColumnSelector()->hide();
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "ui/toolkit/fonts.h"
 #include "ui/toolkit/guiapplication.h"
 #include "ui/toolkit/seams.h"
+#include "ui/toolkit/webenginesetup.h"
 #include "ui/toolkit/widgets.h"
 
 namespace pelok {
@@ -40,6 +41,7 @@ void RegisterProgramUnits() {
 int RunPelok(int argc, char** argv, TRunPelokOptions AOptions) {
   // Before the application allocates its windows and data.
   TuneProcessHeap();
+  const bool sandboxOff = PrepareWebEngine();
   TGuiApplication app(argc, argv);
   InstallFontSubstitutions();
   InstallQtTranslations();
@@ -61,6 +63,8 @@ int RunPelok(int argc, char** argv, TRunPelokOptions AOptions) {
   int code = -1;
   try {
     startUp->FormCreate();
+    if (TPelokApplication* application = startUp->Application(); application && sandboxOff)
+      application->LocalLog().AddNotice(QString::fromUtf8(WebEngineSandboxOffMessage));
     code = startUp->FormShow();
   } catch (const std::exception& AError) {
     // A start-up that fails half way (an upgrade step, a settings file that

@@ -1,7 +1,11 @@
 #include "ui/totals/totalregistration.h"
 
+#include "ui/totals/dashboardform.h"
+
 namespace pelok {
 
-void RegisterTotalScreens(TScreenRegistry&, TWidgetManager&, TDialogRegistry&) {}
+void RegisterTotalScreens(TScreenRegistry& AScreens, TWidgetManager&, TDialogRegistry&) {
+  AScreens.Register<TDashBoardForm>(QStringLiteral("TDashBoardForm"));
+}
 
 }  // namespace pelok

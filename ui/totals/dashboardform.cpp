@@ -19,11 +19,11 @@
 #include "lib/errors.h"
 #include "lib/fileutils.h"
 #include "lib/logs.h"
-#include "ui/shell/mainform.h"
 #include "ui/toolkit/exceptionrouter.h"
 #include "ui/toolkit/printers.h"
 #include "ui/toolkit/seams.h"
 #include "ui/totals/dashboarddata.h"
+#include "ui/totals/totalscreens.h"
 
 namespace pelok {
 
@@ -67,6 +67,7 @@ const TDashBoardLink DashBoardLinks[] = {
 
 TDashBoardForm::TDashBoardForm(QWidget* AParent) : TBaseChildForm(AParent) {
   setObjectName(QStringLiteral("DashBoardForm"));
+  FFileName = ProgramFolder() + QStringLiteral("contents/docs/dashboard.html");
 }
 
 TDashBoardForm::~TDashBoardForm() = default;
@@ -87,7 +88,6 @@ void TDashBoardForm::InitControls() {
   SetTimerInterval(180000);
   SetTitle(QStringLiteral("ダッシュボード"));
   SetImageName(QStringLiteral("android-home"));
-  FFileName = ProgramFolder() + QStringLiteral("contents/docs/dashboard.html");
   if (FWBMain) return;
   FWBMain = new QWebEngineView(ClientArea());
   FWBMain->setObjectName(QStringLiteral("WBMain"));
@@ -166,14 +166,13 @@ QString TDashBoardForm::LinkClassName(const QString& AName) {
 void TDashBoardForm::OpenLink(const QString& AName) {
   const QString className = LinkClassName(AName);
   if (className.isEmpty()) return;
-  auto* mainForm = dynamic_cast<TMainForm*>(window());
-  if (!mainForm) return;
-  if (!mainForm->Registry().IsRegistered(className)) {
+  if (!MainFormOf(this)) return;
+  if (!CanOpenScreen(this, className)) {
     if (TLog* log = Context().LocalLog())
       log->AddDebug(QStringLiteral("ダッシュボードのリンク先の画面がありません: ") + className);
     return;
   }
-  mainForm->ShowChildForm(className);
+  OpenScreen(this, className);
 }
 
 void TDashBoardForm::UrlChanged(const QString& AURL) {

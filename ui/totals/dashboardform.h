@@ -9,6 +9,7 @@
 
 #include "ui/toolkit/basechildform.h"
 
+class QPrinter;
 class QWebEngineView;
 
 namespace pelok {
@@ -57,7 +58,7 @@ class TDashBoardForm : public TBaseChildForm {
  private:
   void UrlChanged(const QString& AURL);
   // Prints the page on APrinter and waits for the engine to finish.
-  bool PrintOn(class QPrinter& APrinter);
+  bool PrintOn(QPrinter& APrinter);
 
   QString FFileName;
   QWebEngineView* FWBMain = nullptr;

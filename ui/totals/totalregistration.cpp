@@ -1,11 +1,13 @@
 #include "ui/totals/totalregistration.h"
 
+#include "ui/totals/dailytotalform.h"
 #include "ui/totals/dashboardform.h"
 
 namespace pelok {
 
 void RegisterTotalScreens(TScreenRegistry& AScreens, TWidgetManager&, TDialogRegistry&) {
   AScreens.Register<TDashBoardForm>(QStringLiteral("TDashBoardForm"));
+  AScreens.Register<TDailyTotalForm>(QStringLiteral("TDailyTotalForm"));
 }
 
 }  // namespace pelok

@@ -106,7 +106,7 @@ TEST_F(DashboardTest, SalesAboveTheTargetLeaveNoTargetForLaterDays) {
   EXPECT_EQ(Text(chart["caption"]), "150.0%");
   EXPECT_FALSE(chart["options"]["legend"]["display"].GetBool());
   // 1,000 over thirty equal days: 33 on the first, then nothing is left to reach.
-  const QStringList targets = Texts(data["daily"]["datasets"][1]["data"]);
+  QStringList targets = Texts(data["daily"]["datasets"][1]["data"]);
   EXPECT_EQ(targets.removeDuplicates(), 29);
   EXPECT_EQ(targets.join(','), "33");
 }
@@ -120,7 +120,7 @@ TEST_F(DashboardTest, DailyTargetsShareTheTargetByWeightRoundingHalvesToEven) {
     const char* Expected;
   } cases[] = {{10, "2,4,6,8,8"}, {14, "4,8,12,16,16"}};
   for (const auto& c : cases) {
-    Exec("DELETE FROM target");
+    Exec("DELETE FROM target_legacy");
     AddTarget("12_3", "", 202404, "totalSales", c.Target);
     const rapidjson::Document data = Build();
     EXPECT_EQ(Texts(data["daily"]["datasets"][1]["data"]).mid(0, 5).join(','), c.Expected)
@@ -159,7 +159,7 @@ TEST_F(DashboardTest, LinksOpenTheirScreensByExactName) {
   EXPECT_EQ(MainForm().ActiveChildForm(), form);
   form->OpenLink("targettotal");
   ASSERT_TRUE(MainForm().ActiveChildForm());
-  EXPECT_EQ(MainForm().ActiveChildForm()->ClassName(), "TTargetTransitionForm");
+  EXPECT_EQ(MainForm().ActiveChildForm(), MainForm().ChildForm("TTargetTransitionForm"));
 
   FLocalLog.Entries.clear();
   form->OpenLink("versionhistory");
@@ -175,10 +175,8 @@ TEST_F(DashboardTest, ThePageDrawsItsChartsAndItsLinksOpenScreens) {
   RegisterTotals();
   if (!FScreens.IsRegistered("TStaffRankingForm"))
     FScreens.Register<TLinkTarget>("TStaffRankingForm");
-  auto* form = OpenScreen<TDashBoardForm>("TDashBoardForm");
+  auto* form = OpenTotals<TDashBoardForm>("TDashBoardForm");
   ASSERT_TRUE(form);
-  MainForm().resize(1200, 760);
-  MainForm().show();
   QTRY_VERIFY_WITH_TIMEOUT(form->LoadCount() > 0, 30000);
   ASSERT_TRUE(form->LastLoadOk());
 

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include "databases/pelokdatabase.h"
+#include "lib/formats.h"
 #include "lib/scores.h"
 #include "tests/support/shellfixture.h"
 #include "tests/support/totalsfixture.h"
@@ -15,6 +16,15 @@ namespace pelok::test {
 class TTotalsScreenTest : public TTotalsTestOf<TShellTest> {
  protected:
   void RegisterTotals() { RegisterTotalScreens(FScreens, GetWidgetManager(), FDialogs); }
+  // The totals registered and the main window shown (a screen sets itself up when shown),
+  // then AClassName opened.
+  template <class T>
+  T* OpenTotals(const QString& AClassName) {
+    if (!FScreens.IsRegistered(AClassName)) RegisterTotals();
+    MainForm().resize(1200, 760);
+    MainForm().show();
+    return OpenScreen<T>(AClassName);
+  }
   // A stored target of AShopKey (and AStaffKey) for AYM with one figure set.
   void AddTarget(const QString& AShopKey, const QString& AStaffKey, int AYM, const QString& AKey,
                  double AValue, TTaxType ATaxType = ttExclude) {

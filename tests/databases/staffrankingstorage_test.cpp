@@ -1,6 +1,7 @@
+#include "databases/staffrankingstorage.h"
+
 #include <gtest/gtest.h>
 
-#include "databases/staffrankingstorage.h"
 #include "lib/errors.h"
 #include "tests/support/totalsfixture.h"
 

@@ -2,12 +2,14 @@
 
 #include "ui/totals/dailytotalform.h"
 #include "ui/totals/dashboardform.h"
+#include "ui/totals/staffrankingform.h"
 
 namespace pelok {
 
 void RegisterTotalScreens(TScreenRegistry& AScreens, TWidgetManager&, TDialogRegistry&) {
   AScreens.Register<TDashBoardForm>(QStringLiteral("TDashBoardForm"));
   AScreens.Register<TDailyTotalForm>(QStringLiteral("TDailyTotalForm"));
+  AScreens.Register<TStaffRankingForm>(QStringLiteral("TStaffRankingForm"));
 }
 
 }  // namespace pelok

@@ -172,6 +172,8 @@ class TSlipDatabase : public TBusinessDatabase {
   // The state, with the start time (ssWorking) or the leave time (ssLeaved) of now;
   // stamped. True when a row changed.
   bool UpdateSlipState(const QString& AKey, TSlipState AState);
+  // The slip row of the key (all its columns; a deleted slip too): one row, or none.
+  TQueryResult SelectSlipRow(const QString& AKey);
   // True when the slip's customer row exists and its key is not empty.
   bool GetCustomerKey(const QString& ASlipKey, QString& ACustomerKey, TCustomerType& ACustomerType);
   // The customer's live slips: keys, or "key=yyyy/MM/dd,staffKey,status". Their number.

@@ -135,6 +135,11 @@ bool TSlipDatabase::UpdateSlipState(const QString& AKey, TSlipState AState) {
   return ExecSQL(sql, params) > 0;
 }
 
+TQueryResult TSlipDatabase::SelectSlipRow(const QString& AKey) {
+  return Select(QStringLiteral("SELECT slip.* FROM slip WHERE slip.slipKey=:KEY"),
+                {{QStringLiteral("KEY"), AKey}});
+}
+
 bool TSlipDatabase::GetCustomerKey(const QString& ASlipKey, QString& ACustomerKey,
                                    TCustomerType& ACustomerType) {
   ACustomerKey.clear();

@@ -117,6 +117,24 @@ TEST_F(SlipQueryTest, CustomerLookups) {
   EXPECT_FALSE(FDb->ExistSlipWithMemo("12_3", EncodeDate(2024, 5, 10), memo));
 }
 
+TEST_F(SlipQueryTest, SlipRowOfAKeyBindsTheKey) {
+  const QString key = Saved();
+  TQueryResult row = FDb->SelectSlipRow(key);
+  ASSERT_EQ(row.RecordCount(), 1);
+  EXPECT_EQ(row.Value(0, "slipKey").toString(), key);
+  EXPECT_EQ(row.Value(0, "customerName").toString(), "山田 花子");
+  EXPECT_GE(row.FieldIndex("summary"), 0);
+
+  // A key holding a quote is a value: it finds its own slip and nothing else.
+  const QString quoted = "12_3_9'9";
+  Exec("UPDATE slip SET slipKey='12_3_9\\'9' WHERE slipKey='" + key + "'");
+  row = FDb->SelectSlipRow(quoted);
+  ASSERT_EQ(row.RecordCount(), 1);
+  EXPECT_EQ(row.Value(0, "slipKey").toString(), quoted);
+  EXPECT_EQ(FDb->SelectSlipRow("' OR ''='").RecordCount(), 0);
+  EXPECT_EQ(FDb->SelectSlipRow(key).RecordCount(), 0);
+}
+
 TEST_F(SlipQueryTest, ChangeSlipCustomerMovesEverySlipAndItsRows) {
   const QString first = Saved();
   const QString second = Saved();

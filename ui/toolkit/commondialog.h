@@ -605,7 +605,6 @@ class TCommonDlg : public TBaseDialog {
   QWidget* FPanelDestination = nullptr;
   QToolButton* FButtonDestination = nullptr;
   std::unique_ptr<QMenu> FFreeMenu;
-  QString FSelectorShopKey;
   // Saved search, sign-in, card, text, password.
   QLineEdit* FEditSearchName = nullptr;
   QPlainTextEdit* FMemoSearch = nullptr;
@@ -617,7 +616,6 @@ class TCommonDlg : public TBaseDialog {
   QLabel* FLabelCardPrompt = nullptr;
   QLabel* FLabelCard = nullptr;
   QCheckBox* FCheckHideNextTime = nullptr;
-  bool FCardPreviewOnly = false;
   QLabel* FLabelMultiLinePrompt = nullptr;
   QPlainTextEdit* FMemoMultiLine = nullptr;
   QLabel* FLabelPasswordPrompt = nullptr;

@@ -596,7 +596,6 @@ void TCommonDlg::SetParam(TDeleteCustomerParam& AParam) {
             Guarded([this, key, name] { SetDestination(key, name); }));
   }
   if (free.Count() > 0) SetDestination(free.Names(0), free.ValueFromIndex(0));
-  FSelectorShopKey = Account().ShopKey();
   DeleteTypeChanged();
 }
 
@@ -641,7 +640,6 @@ void TCommonDlg::DestinationClick() {
     default:
       break;
   }
-  FSelectorShopKey = shop;
   FButtonDestination->setEnabled(false);
   QString key;
   bool chosen = false;

@@ -380,7 +380,9 @@ QString TExGrid::Cells(int ACol, int ARow) const {
 
 void TExGrid::SetCells(int ACol, int ARow, const QString& AValue) {
   CheckCell(ACol, ARow);
-  FCells[CellIndex(ACol, ARow)] = AValue;
+  // A copy moved in: Qt's copy assignment is an outside call, the copy and the move are
+  // inline, which counts when a list of 50,000 rows is filled.
+  FCells[CellIndex(ACol, ARow)] = QString(AValue);
   InvalidateCell(ACol, ARow);
 }
 
@@ -1864,6 +1866,8 @@ void TExGridColumnSelector::ItemChanged(QListWidgetItem* AItem) {
 
 TExInplaceEdit::TExInplaceEdit(TExGrid* AGrid) : QLineEdit(AGrid->viewport()), FGrid(AGrid) {
   setFrame(false);
+  // Dropped text would pass by the key filter.
+  setAcceptDrops(false);
   hide();
   FButton = new QToolButton(this);
   FButton->setCursor(Qt::ArrowCursor);
@@ -1991,6 +1995,10 @@ void TExInplaceEdit::keyPressEvent(QKeyEvent* AEvent) {
     default:
       break;
   }
+  if (AEvent->matches(QKeySequence::Paste)) {
+    PasteFiltered();
+    return;
+  }
   const QString text = AEvent->text();
   if (!text.isEmpty() && text.at(0).isPrint() && !Accepts(text)) {
     AEvent->accept();
@@ -1999,11 +2007,38 @@ void TExInplaceEdit::keyPressEvent(QKeyEvent* AEvent) {
   QLineEdit::keyPressEvent(AEvent);
 }
 
+QString TExInplaceEdit::Filtered(const QString& AText) const {
+  QString kept;
+  for (QChar c : AText)
+    if (FGrid->CanEditAcceptKey(c)) kept += c;
+  return kept;
+}
+
+void TExInplaceEdit::PasteFiltered() {
+  if (!isReadOnly()) insert(Filtered(QApplication::clipboard()->text()));
+}
+
+QMenu* TExInplaceEdit::CreateContextMenu() {
+  QMenu* menu = createStandardContextMenu();
+  // Qt names none of its actions; the paste entry is the one showing the paste shortcut.
+  const QString paste = QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
+  for (QAction* action : menu->actions())
+    if (!paste.isEmpty() && action->text().endsWith(QLatin1Char('\t') + paste)) {
+      action->disconnect(this);
+      action->setObjectName(QStringLiteral("edit-paste"));
+      connect(action, &QAction::triggered, this, Guarded([this] { PasteFiltered(); }));
+    }
+  return menu;
+}
+
+void TExInplaceEdit::contextMenuEvent(QContextMenuEvent* AEvent) {
+  const std::unique_ptr<QMenu> menu(CreateContextMenu());
+  menu->exec(AEvent->globalPos());
+}
+
 void TExInplaceEdit::inputMethodEvent(QInputMethodEvent* AEvent) {
   if (!AEvent->commitString().isEmpty() && !Accepts(AEvent->commitString())) {
-    QString kept;
-    for (QChar c : AEvent->commitString())
-      if (FGrid->CanEditAcceptKey(c)) kept += c;
+    const QString kept = Filtered(AEvent->commitString());
     QInputMethodEvent filtered(AEvent->preeditString(), AEvent->attributes());
     filtered.setCommitString(kept, AEvent->replacementStart(), AEvent->replacementLength());
     QLineEdit::inputMethodEvent(&filtered);

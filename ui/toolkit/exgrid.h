@@ -595,6 +595,9 @@ class TExInplaceEdit : public QLineEdit {
   QListWidget* DropDownList() const { return FList; }
   const QStringList& PickItems() const { return FPickItems; }
   bool DroppedDown() const;
+  // The standard edit menu with its paste (named "edit-paste") through the key filter; the
+  // caller owns it.
+  QMenu* CreateContextMenu();
   void DropDown();
   void CloseUp(bool AAccept);
 
@@ -603,6 +606,7 @@ class TExInplaceEdit : public QLineEdit {
   void inputMethodEvent(QInputMethodEvent* AEvent) override;
   void resizeEvent(QResizeEvent* AEvent) override;
   void mousePressEvent(QMouseEvent* AEvent) override;
+  void contextMenuEvent(QContextMenuEvent* AEvent) override;
   bool eventFilter(QObject* AObject, QEvent* AEvent) override;
 
  private:
@@ -610,6 +614,10 @@ class TExInplaceEdit : public QLineEdit {
   void SetEditStyle(TExCellEditStyle AValue);
   void ButtonClick();
   bool Accepts(const QString& AText) const;
+  // The characters of AText the key filter lets through.
+  QString Filtered(const QString& AText) const;
+  // Pastes what the key filter lets through of the clipboard's text.
+  void PasteFiltered();
 
   TExGrid* FGrid;
   TExCellEditStyle FEditStyle = cesSimple;

@@ -99,12 +99,20 @@ int TWidgetManager::AddCatalog(const QString& ACaption, TWidgetClass AClass) {
 TCustomWidget* TWidgetManager::Add(const QString& ACaption) {
   const auto entry = FCatalogs.constFind(ACaption);
   if (entry == FCatalogs.cend()) return nullptr;
-  if (!FOwner) FOwner = std::make_unique<QWidget>();
-  TCustomWidget* widget = (*entry)(FOwner.get());
-  FWidgets.emplace_back(widget);
-  widget->SetContext(FContext);
-  widget->Initialize();
+  TCustomWidget* widget = (*entry)(Owner());
+  Adopt(widget);
   return widget;
+}
+
+QWidget* TWidgetManager::Owner() {
+  if (!FOwner) FOwner = std::make_unique<QWidget>();
+  return FOwner.get();
+}
+
+void TWidgetManager::Adopt(TCustomWidget* AWidget) {
+  FWidgets.emplace_back(AWidget);
+  AWidget->SetContext(FContext);
+  AWidget->Initialize();
 }
 
 QList<TCustomWidget*> TWidgetManager::Widgets() const {

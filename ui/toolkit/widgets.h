@@ -117,6 +117,16 @@ class TWidgetManager {
   // A new widget of the class registered under the caption, listed in Widgets;
   // nullptr for an unknown caption (the caller then places nothing).
   TCustomWidget* Add(const QString& ACaption);
+  // The one widget of class T that serves the whole program (the slip viewer): the first
+  // T made through the manager, or a new one made, handed the context and initialised
+  // now; the manager owns it like the others.
+  template <class T>
+  T& Instance() {
+    if (T* found = FindClass<T>()) return *found;
+    auto* widget = new T(Owner());
+    Adopt(widget);
+    return *widget;
+  }
   // The widgets made through the manager that still exist, in creation order.
   QList<TCustomWidget*> Widgets() const;
   // The first widget made, in creation order, that is a T or derives from it.
@@ -134,6 +144,11 @@ class TWidgetManager {
   void SetContext(const TUIContext* AValue) { FContext = AValue; }
 
  private:
+  // The hidden widget that owns the widgets made here (made at first use).
+  QWidget* Owner();
+  // Lists the new widget, hands it the context and initialises it.
+  void Adopt(TCustomWidget* AWidget);
+
   QMap<QString, TWidgetClass> FCatalogs;
   QPointer<QTabWidget> FPageControl;
   const TUIContext* FContext = nullptr;

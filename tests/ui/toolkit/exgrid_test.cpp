@@ -170,6 +170,16 @@ TEST_F(GridTest, TheEditorFiltersKeysByTheCellsAllowKeyType) {
   composed.setCommitString(QStringLiteral("あ1-２"));
   QApplication::sendEvent(FGrid.InplaceEditor(), &composed);
   EXPECT_EQ(FGrid.InplaceEditor()->text(), "1-");
+  // So does pasted text, by key and from the editor's menu.
+  QApplication::clipboard()->setText("a2b3");
+  QTest::keyClick(FGrid.InplaceEditor(), Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(FGrid.InplaceEditor()->text(), "1-23");
+  EXPECT_EQ(FGrid.Cells(1, 1), "1-23");
+  const std::unique_ptr<QMenu> menu(FGrid.InplaceEditor()->CreateContextMenu());
+  QAction* paste = menu->findChild<QAction*>("edit-paste");
+  ASSERT_NE(paste, nullptr);
+  paste->trigger();
+  EXPECT_EQ(FGrid.InplaceEditor()->text(), "1-2323");
 }
 
 TEST_F(GridTest, TypingStartsTheEditorAndEnterMovesByTheCellsDirection) {

@@ -16,8 +16,9 @@ struct TVisitSource {
 
 TVisitSource Source(const TReturnRateFilter& AFilter) {
   if (AFilter.ServiceKey.isEmpty()) return {QStringLiteral("slip"), QStringLiteral("slip")};
-  return {QStringLiteral("slip_service"),
-          QStringLiteral("slip_service LEFT OUTER JOIN slip ON (slip_service.slipKey=slip.slipKey)")};
+  return {
+      QStringLiteral("slip_service"),
+      QStringLiteral("slip_service LEFT OUTER JOIN slip ON (slip_service.slipKey=slip.slipKey)")};
 }
 
 // The conditions every query shares, after "WHERE".
@@ -53,8 +54,9 @@ QString Conditions(const TReturnRateFilter& AFilter, const QString& AT, bool AVa
 }
 
 QString Counts(const QString& AT) {
-  return QStringLiteral("SUM(%1.isNew) AS newCnt,SUM(%1.isReturn) AS returnCnt,"
-                        "SUM(%1.isFixed) AS fixedCnt,SUM(%1.isValid) AS totalCnt")
+  return QStringLiteral(
+             "SUM(%1.isNew) AS newCnt,SUM(%1.isReturn) AS returnCnt,"
+             "SUM(%1.isFixed) AS fixedCnt,SUM(%1.isValid) AS totalCnt")
       .arg(AT);
 }
 
@@ -82,14 +84,15 @@ TQueryResult LoadReturnRateReturns(TDatabase& ADatabase, const TReturnRateFilter
     markers << QStringLiteral(":CYCLE%1").arg(i);
     params.append({QStringLiteral("CYCLE%1").arg(i), ACycleKeys[i]});
   }
-  QString sql = QStringLiteral("SELECT ") + t + QStringLiteral(".ym,master.masterKey,") +
-                Counts(t) + QStringLiteral("\r\nFROM ") + source.From +
-                QStringLiteral(",master\r\nWHERE ") + Conditions(AFilter, t, true, params) +
-                QStringLiteral(" AND master.masterType='CYCLE' AND master.masterKey IN (") +
-                markers.join(',') + QStringLiteral(") AND ") + t + QStringLiteral(".nextDays BETWEEN ") +
-                (AAccumulate ? QStringLiteral("1") : QStringLiteral("CAST(master.param1 AS SIGNED)")) +
-                QStringLiteral(" AND CAST(master.param2 AS SIGNED)\r\nGROUP BY ") + t +
-                QStringLiteral(".ym,master.masterKey");
+  QString sql =
+      QStringLiteral("SELECT ") + t + QStringLiteral(".ym,master.masterKey,") + Counts(t) +
+      QStringLiteral("\r\nFROM ") + source.From + QStringLiteral(",master\r\nWHERE ") +
+      Conditions(AFilter, t, true, params) +
+      QStringLiteral(" AND master.masterType='CYCLE' AND master.masterKey IN (") +
+      markers.join(',') + QStringLiteral(") AND ") + t + QStringLiteral(".nextDays BETWEEN ") +
+      (AAccumulate ? QStringLiteral("1") : QStringLiteral("CAST(master.param1 AS SIGNED)")) +
+      QStringLiteral(" AND CAST(master.param2 AS SIGNED)\r\nGROUP BY ") + t +
+      QStringLiteral(".ym,master.masterKey");
   return ADatabase.Select(sql, params);
 }
 
@@ -104,7 +107,8 @@ QString ReturnCustomerSql(const TReturnRateFilter& AFilter, int AYM, int AKind, 
       "(customer.customerKey=customer_shop.customerKey)\r\n"
       "LEFT OUTER JOIN customer_summary ON (customer.customerKey=customer_summary.customerKey)\r\n"
       "WHERE customer.customerKey IN (SELECT DISTINCT slip.customerKey FROM ");
-  sql += AFilter.ServiceKey.isEmpty() ? QStringLiteral("slip") : QStringLiteral("slip_service slip");
+  sql +=
+      AFilter.ServiceKey.isEmpty() ? QStringLiteral("slip") : QStringLiteral("slip_service slip");
   sql += QStringLiteral(
       " WHERE slip.ym=:YM AND slip.isValid=1 AND slip.isPaid=1 AND slip.isTech=1 AND "
       "slip.isFree=0 AND slip.deleted=0");

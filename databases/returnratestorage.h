@@ -17,8 +17,8 @@ class TDatabase;
 struct TReturnRateFilter {
   int StartYM = 0;
   int EndYM = 0;
-  QString ShopKey;    // empty: all shops
-  QString StaffKey;   // empty: all staff
+  QString ShopKey;     // empty: all shops
+  QString StaffKey;    // empty: all staff
   int Sexuality = -1;  // -1 all, 0 men, 1 women
   int NamedType = 0;   // 0 named and free, 1 named only, 2 free only
   QString ServiceKey;  // empty: every service, read from the slips

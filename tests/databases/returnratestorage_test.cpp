@@ -1,6 +1,7 @@
+#include "databases/returnratestorage.h"
+
 #include <gtest/gtest.h>
 
-#include "databases/returnratestorage.h"
 #include "tests/support/totalsfixture.h"
 
 namespace pelok {
@@ -14,12 +15,13 @@ class ReturnRateStorageTest : public test::TTotalsTest {
     test::TTotalsTest::SetUp();
     if (HasFatalFailure()) return;
     // A cycle of the company and one of the system (company 0).
-    Exec("INSERT INTO master(companyID,masterType,masterID,masterKey,name,param1,param2,deleted) "
-         "VALUES (12,'CYCLE',1,'CYCLE_12_1','30日以内','1','30',0),"
-         "(0,'CYCLE',2,'CYCLE_0_2','60日以内','31','60',0)");
+    Exec(
+        "INSERT INTO master(companyID,masterType,masterID,masterKey,name,param1,param2,deleted) "
+        "VALUES (12,'CYCLE',1,'CYCLE_12_1','30日以内','1','30',0),"
+        "(0,'CYCLE',2,'CYCLE_0_2','60日以内','31','60',0)");
     Visit("12_1_1", "2024-01-05", "VTn", 1, 20, "C1");
     Visit("12_1_2", "2024-01-06", "VTr", 0, 45, "C2");
-    Visit("12_1_3", "2024-01-07", "VTf", 1, 0, "C3");   // no next visit yet
+    Visit("12_1_3", "2024-01-07", "VTf", 1, 0, "C3");  // no next visit yet
     Visit("12_1_4", "2024-01-08", "VTnN", 1, 90, "C4");
     Visit("12_1_5", "2024-02-01", "VTrF", 1, 10, "C5");  // free: never counted
     Visit("12_1_6", "2024-02-02", "T", 1, 10, "C6");     // not valid
@@ -31,7 +33,10 @@ class ReturnRateStorageTest : public test::TTotalsTest {
     slip.NextDays = ANextDays;
     slip.CustomerKey = ACustomer;
     AddSlip(slip);
-    const int type = AFlags.contains('n') ? 1 : AFlags.contains('r') ? 2 : AFlags.contains('f') ? 3 : 0;
+    const int type = AFlags.contains('n')   ? 1
+                     : AFlags.contains('r') ? 2
+                     : AFlags.contains('f') ? 3
+                                            : 0;
     Exec(QStringLiteral("UPDATE slip SET customerType=%1 WHERE slipKey='%2'").arg(type).arg(AKey));
   }
   static QString Rows(const TQueryResult& AResult) {
@@ -80,7 +85,8 @@ TEST_F(ReturnRateStorageTest, TheCustomerListsComposeEscapedValues) {
   for (int i = 1; i <= 6; ++i)
     Exec(QStringLiteral("INSERT INTO customer(customerKey,sexuality) VALUES ('C%1',1)").arg(i));
   const auto customers = [&](int AKind, int AMaxDays, TReturnCustomerList AList) {
-    const TQueryResult result = FDb->Select(ReturnCustomerSql(filter, 202401, AKind, AMaxDays, AList));
+    const TQueryResult result =
+        FDb->Select(ReturnCustomerSql(filter, 202401, AKind, AMaxDays, AList));
     QStringList keys;
     for (int row = 0; row < result.RecordCount(); ++row)
       keys << result.Value(row, "customerKey").toString();

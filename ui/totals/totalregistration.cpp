@@ -2,6 +2,7 @@
 
 #include "ui/totals/dailytotalform.h"
 #include "ui/totals/dashboardform.h"
+#include "ui/totals/returnrateform.h"
 #include "ui/totals/staffrankingform.h"
 
 namespace pelok {
@@ -10,6 +11,7 @@ void RegisterTotalScreens(TScreenRegistry& AScreens, TWidgetManager&, TDialogReg
   AScreens.Register<TDashBoardForm>(QStringLiteral("TDashBoardForm"));
   AScreens.Register<TDailyTotalForm>(QStringLiteral("TDailyTotalForm"));
   AScreens.Register<TStaffRankingForm>(QStringLiteral("TStaffRankingForm"));
+  AScreens.Register<TReturnRateForm>(QStringLiteral("TReturnRateForm"));
 }
 
 }  // namespace pelok

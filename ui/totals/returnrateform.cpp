@@ -186,6 +186,8 @@ TReturnRateFilter TReturnRateForm::Filter() const {
 }
 
 void TReturnRateForm::RefreshData() {
+  // Until the screen was first shown its term is not yet a range of months.
+  if (Term().Mode() != tmMonthRange) return;
   QString info;
   if (!FServiceKey.isEmpty()) {
     for (int i = 0; i < FServices.Count(); ++i)

@@ -4,6 +4,7 @@
 #include "ui/totals/dashboardform.h"
 #include "ui/totals/returnrateform.h"
 #include "ui/totals/staffrankingform.h"
+#include "ui/totals/targettransitionform.h"
 
 namespace pelok {
 
@@ -12,6 +13,7 @@ void RegisterTotalScreens(TScreenRegistry& AScreens, TWidgetManager&, TDialogReg
   AScreens.Register<TDailyTotalForm>(QStringLiteral("TDailyTotalForm"));
   AScreens.Register<TStaffRankingForm>(QStringLiteral("TStaffRankingForm"));
   AScreens.Register<TReturnRateForm>(QStringLiteral("TReturnRateForm"));
+  AScreens.Register<TTargetTransitionForm>(QStringLiteral("TTargetTransitionForm"));
 }
 
 }  // namespace pelok

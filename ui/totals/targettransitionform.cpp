@@ -128,10 +128,13 @@ TTargetTransitionForm::TTargetTransitionForm(QWidget* AParent) : TCustomTotaliza
   FTotalGrid->SetColWidths(0, 100);
   FTotalGrid->SetColWidths(1, 100);
   FTotalGrid->setFixedWidth(232);
+  FTotalGrid->setFixedHeight(FTotalGrid->TotalGridHeight() + 4);
+  FTotalGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  FTotalGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   FTotalGrid->OnGetCellParam = [](TExGrid*, int, int, TCellParam& AParam) {
     AParam.Alignment = taRightJustify;
   };
-  lowerLayout->addWidget(FTotalGrid);
+  lowerLayout->addWidget(FTotalGrid, 0, Qt::AlignTop);
   auto* chart = new QChart();
   chart->legend()->setAlignment(Qt::AlignBottom);
   FChartView = new QChartView(chart, lower);
@@ -406,14 +409,30 @@ void TTargetTransitionForm::UpdateChart() {
   QStringList labels;
   for (int day = 1; day <= days; ++day) labels << QString::number(day);
   x->append(labels);
+  // A month of day labels does not fit: the day axis stays unlabelled and a value axis over
+  // the same span names every fifth day.
+  x->setLabelsVisible(false);
+  x->setGridLineVisible(false);
+  auto* dayScale = new QValueAxis();
+  dayScale->setRange(0.5, days + 0.5);
+  dayScale->setTickType(QValueAxis::TicksDynamic);
+  dayScale->setTickAnchor(5);
+  dayScale->setTickInterval(5);
+  dayScale->setLabelFormat(QStringLiteral("%d"));
+  QFont small = dayScale->labelsFont();
+  small.setPointSize(8);
+  dayScale->setLabelsFont(small);
   auto* y = new QValueAxis();
   y->setLabelFormat(QStringLiteral("%.0f"));
+  y->setLabelsFont(small);
   chart->addAxis(x, Qt::AlignBottom);
+  chart->addAxis(dayScale, Qt::AlignBottom);
   chart->addAxis(y, Qt::AlignLeft);
   double top = 0;
   for (const auto* list : {&FTargetPoints, &FActualPoints, &FForecastPoints})
     for (const QPointF& point : *list) top = std::max(top, point.y());
   y->setRange(0, top > 0 ? top * 1.1 : 1);
+  y->applyNiceNumbers();
   for (QAbstractSeries* series : chart->series()) {
     series->attachAxis(x);
     series->attachAxis(y);

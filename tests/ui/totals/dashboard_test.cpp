@@ -200,5 +200,59 @@ TEST_F(DashboardTest, ThePageDrawsItsChartsAndItsLinksOpenScreens) {
   }
 }
 
+// As a new user would: the home page, then each of its four totals links, pictured.
+TEST_F(DashboardTest, FromTheHomeToEachTotalsScreen) {
+  AddStaff("S1", 1, "12_3", 1, 0);
+  AddStaff("S2", 2, "12_3", 2, 0);
+  Exec(
+      "INSERT INTO master(companyID,masterType,masterID,masterKey,name,param1,param2,"
+      "sortIndex,deleted) VALUES (12,'CYCLE',1,'CYCLE_12_1','30日以内','1','30',1,0),"
+      "(12,'CYCLE',2,'CYCLE_12_2','60日以内','1','60',2,0)");
+  AddTarget("12_3", "", 202404, "totalSales", 600000);
+  AddTarget("12_3", "", 202403, "totalSales", 550000);
+  FClock.Set(EncodeDateTime(2024, 4, 18, 18, 0, 0, 0));
+  int n = 0;
+  for (int month = 1; month <= 4; ++month)
+    for (int day = 1; day <= (month == 4 ? 18 : 28); day += 1 + (day % 3)) {
+      const QString date =
+          QStringLiteral("2024-%1-%2").arg(month, 2, 10, QChar('0')).arg(day, 2, 10, QChar('0'));
+      ++n;
+      test::TTotalsSlip slip{QStringLiteral("12_3_%1").arg(n),
+                             "12_3",
+                             date,
+                             n % 3 ? "S1" : "S2",
+                             n % 4 ? "VTr" : "VTIn",
+                             4000 + (n % 7) * 900,
+                             n % 4 ? 0 : 1800,
+                             n % 5 ? 1 : 0};
+      slip.NextDays = 10 + (n * 13) % 70;
+      AddSlip(slip);
+    }
+  auto* form = OpenTotals<TDashBoardForm>("TDashBoardForm");
+  ASSERT_TRUE(form);
+  QTRY_VERIFY_WITH_TIMEOUT(form->LoadCount() > 0, 30000);
+  QTest::qWait(300);
+  test::SaveScreenshot(MainForm(), "dashboard.png");
+  const struct {
+    const char* Link;
+    const char* ClassName;
+    const char* Picture;
+  } links[] = {{"dailytotallist", "TDailyTotalForm", "daily-totals.png"},
+               {"staffranking", "TStaffRankingForm", "staff-ranking.png"},
+               {"returnrate", "TReturnRateForm", "return-rate.png"},
+               {"targettotal", "TTargetTransitionForm", "target-transition.png"}};
+  for (const auto& link : links) {
+    const int loads = form->LoadCount();
+    MainForm().ShowChildForm("TDashBoardForm");
+    QTRY_VERIFY_WITH_TIMEOUT(form->LoadCount() > loads, 30000);
+    form->WBMain()->page()->runJavaScript(
+        QStringLiteral("document.querySelector('nav a[href=\"#%1\"]').click();").arg(link.Link));
+    QTRY_VERIFY_WITH_TIMEOUT(MainForm().ActiveChildForm() == MainForm().ChildForm(link.ClassName),
+                             10000);
+    QTest::qWait(200);
+    test::SaveScreenshot(MainForm(), link.Picture);
+  }
+}
+
 }  // namespace
 }  // namespace pelok

@@ -24,12 +24,12 @@ TVisitSource Source(const TReturnRateFilter& AFilter) {
 // The conditions every query shares, after "WHERE".
 QString Conditions(const TReturnRateFilter& AFilter, const QString& AT, bool AValidOnly,
                    TSqlParams& AParams) {
-  QString sql = AT + QStringLiteral(".ym BETWEEN :START AND :END AND ") + AT +
+  QString sql = AT + QStringLiteral(".ym BETWEEN :STARTYM AND :ENDYM AND ") + AT +
                 QStringLiteral(".deleted=0 AND ") + AT + QStringLiteral(".isPaid=1 AND ") + AT +
                 QStringLiteral(".isTech=1 AND ") + AT + QStringLiteral(".isFree=0");
   if (AValidOnly) sql += QStringLiteral(" AND ") + AT + QStringLiteral(".isValid=1");
-  AParams.append({QStringLiteral("START"), AFilter.StartYM});
-  AParams.append({QStringLiteral("END"), AFilter.EndYM});
+  AParams.append({QStringLiteral("STARTYM"), AFilter.StartYM});
+  AParams.append({QStringLiteral("ENDYM"), AFilter.EndYM});
   if (!AFilter.ServiceKey.isEmpty()) {
     sql += QStringLiteral(" AND slip.deleted=0 AND slip_service.serviceKey=:SERVICE");
     AParams.append({QStringLiteral("SERVICE"), AFilter.ServiceKey});

@@ -87,6 +87,9 @@ main=$(wait_window "PELOK 2 Ver" 30)
 [ -n "$main" ] || fail "the main window did not open"
 sleep 1
 import -window root "$artefacts/run-main-window.png" || true
+# The home is the dashboard: its page and charts take a moment to draw.
+sleep 4
+import -window root "$artefacts/dashboard.png" || true
 end_run "$main"
 server_running && fail "the server still runs after pelok ended"
 grep -Eq $'^ShopID=1\r?$' "$home/pelok.ini" || fail "ShopID 1 was not stored"

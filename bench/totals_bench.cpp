@@ -245,7 +245,8 @@ const std::vector<TBuildDef>& Builds() {
       {"ReturnRateTable",
        // The return-rate screen's two statements over the scope's months.
        [](TTotalsServer& AServer, const TScope& AScope) {
-         const TReturnRateFilter filter{YM(AScope.Start), YM(AScope.End), AScope.ShopKey};
+         const TReturnRateFilter filter{
+             YM(AScope.Start), YM(AScope.End), AScope.ShopKey, QString(), -1, 0, QString()};
          LoadReturnRateCounts(*AServer.Slips, filter);
          LoadReturnRateReturns(*AServer.Slips, filter,
                                {QStringLiteral("CYCLE_1_1"), QStringLiteral("CYCLE_1_2"),

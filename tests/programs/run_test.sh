@@ -68,7 +68,9 @@ sql() {
 # Ends pelok (its window's process) and waits for the run to finish.
 end_run() {
   local window=$1 pid
-  pid=$(xdotool getwindowpid "$window")
+  # The web engine's home page makes the main window anew: look it up again by its name.
+  pid=$(xdotool getwindowpid "$window" 2>/dev/null ||
+    xdotool getwindowpid "$(wait_window "PELOK 2 Ver" 10)")
   kill "$pid"
   wait "$run_pid" || true
   run_pid=

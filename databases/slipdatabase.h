@@ -178,6 +178,20 @@ class TSlipDatabase : public TBusinessDatabase {
   bool GetCustomerKey(const QString& ASlipKey, QString& ACustomerKey, TCustomerType& ACustomerType);
   // The customer's live slips: keys, or "key=yyyy/MM/dd,staffKey,status". Their number.
   int GetCustomerSlipKeyList(const QString& ACustomerKey, TStringList& AList, bool AKeyOnly);
+  // One slip of a customer's visit history.
+  struct TCustomerHistoryRow {
+    QString ShopKey;
+    QString SlipKey;
+    TDateTime Date = 0;
+    QString StaffKey;
+    QString Summary;
+  };
+  // The customer's ten newest live slips, newest first: with AReserved the reservations
+  // (status 0) after ABaseDate, else the valid paid visits before it; ABaseDate 0 or less
+  // sets no date limit, an empty AShopKey no shop limit.
+  QList<TCustomerHistoryRow> LoadCustomerHistory(const QString& ACustomerKey,
+                                                 const QString& AShopKey, bool AReserved,
+                                                 TDate ABaseDate);
   // A live slip of the customer on the day; empty when none.
   QString FindCustomerSlip(const QString& ACustomerKey, TDateTime ADate);
   // Whether a live slip of the shop and day carries the memo (a reservation made from a

@@ -177,6 +177,36 @@ int TSlipDatabase::GetCustomerSlipKeyList(const QString& ACustomerKey, TStringLi
   return rows.RecordCount();
 }
 
+QList<TSlipDatabase::TCustomerHistoryRow> TSlipDatabase::LoadCustomerHistory(
+    const QString& ACustomerKey, const QString& AShopKey, bool AReserved, TDate ABaseDate) {
+  QString sql = QStringLiteral(
+      "SELECT shopKey,slipKey,date,staffKey,summary FROM slip WHERE customerKey=:CUSTOMER AND "
+      "deleted=0");
+  TSqlParams params{{QStringLiteral("CUSTOMER"), ACustomerKey}};
+  sql +=
+      AReserved ? QStringLiteral(" AND status=0") : QStringLiteral(" AND isValid=1 AND isPaid=1");
+  if (ABaseDate > 0) {
+    sql += AReserved ? QStringLiteral(" AND date>:BASE") : QStringLiteral(" AND date<:BASE");
+    params.append({QStringLiteral("BASE"), SqlDate(ABaseDate)});
+  }
+  if (!AShopKey.isEmpty()) {
+    sql += QStringLiteral(" AND shopKey=:SHOP");
+    params.append({QStringLiteral("SHOP"), AShopKey});
+  }
+  // The slip key breaks ties of a day, so the ten listed do not change between reads.
+  sql += QStringLiteral(" ORDER BY date DESC,slipKey DESC LIMIT 10");
+  const TQueryResult rows = Select(sql, params);
+  QList<TCustomerHistoryRow> result;
+  TRowReader row(rows);
+  for (int i = 0; i < rows.RecordCount(); ++i) {
+    row.SetRow(i);
+    result.append({row.Str(QStringLiteral("shopKey")), row.Str(QStringLiteral("slipKey")),
+                   row.Time(QStringLiteral("date")), row.Str(QStringLiteral("staffKey")),
+                   row.Str(QStringLiteral("summary"))});
+  }
+  return result;
+}
+
 QString TSlipDatabase::FindCustomerSlip(const QString& ACustomerKey, TDateTime ADate) {
   const TQueryResult rows =
       Select(QStringLiteral("SELECT slip.slipKey FROM slip WHERE slip.customerKey=:KEY AND "

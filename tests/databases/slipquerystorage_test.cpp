@@ -250,5 +250,61 @@ TEST_F(SlipQueryTest, SourceSlipInfoInFixedJapaneseFormats) {
   EXPECT_EQ(info.Count(), 0);
 }
 
+// One raw slip row: the history reads nothing but these columns.
+void AddHistorySlip(TDatabase& ADatabase, const QString& AKey, const QString& ACustomer,
+                    const QString& AShop, const QString& ADate, int AStatus, bool APaid,
+                    bool AValid = true, bool ADeleted = false) {
+  ADatabase.ExecSQL(
+      "INSERT INTO slip(slipKey,customerKey,shopKey,date,staffKey,status,isPaid,isValid,deleted,"
+      "summary) VALUES (:KEY,:CUSTOMER,:SHOP,:DATE,'STAFF_12_1',:STATUS,:PAID,:VALID,:DELETED,"
+      "'カット')",
+      {{"KEY", AKey},
+       {"CUSTOMER", ACustomer},
+       {"SHOP", AShop},
+       {"DATE", ADate},
+       {"STATUS", AStatus},
+       {"PAID", int(APaid)},
+       {"VALID", int(AValid)},
+       {"DELETED", int(ADeleted)}});
+}
+
+TEST_F(SlipQueryTest, CustomerHistoryListsTheTenNewestOfItsKind) {
+  const QString customer = "CUSTOMER_12_7";
+  // Twelve paid visits in May, one per day, and the slips the history must leave out.
+  for (int day = 1; day <= 12; ++day)
+    AddHistorySlip(*FDatabase, QString("V%1").arg(day, 2, 10, QChar('0')), customer,
+                   day % 2 ? "12_3" : "12_4", QString("2024-05-%1").arg(day, 2, 10, QChar('0')),
+                   ssPaid, true);
+  AddHistorySlip(*FDatabase, "UNPAID", customer, "12_3", "2024-05-20", ssVisited, false);
+  AddHistorySlip(*FDatabase, "INVALID", customer, "12_3", "2024-05-21", ssPaid, true, false);
+  AddHistorySlip(*FDatabase, "GONE", customer, "12_3", "2024-05-22", ssPaid, true, true, true);
+  AddHistorySlip(*FDatabase, "OTHER", "CUSTOMER_12_8", "12_3", "2024-05-23", ssPaid, true);
+  AddHistorySlip(*FDatabase, "R1", customer, "12_3", "2024-06-01", ssReserve, false);
+  AddHistorySlip(*FDatabase, "R2", customer, "12_4", "2024-06-02", ssReserve, false);
+  AddHistorySlip(*FDatabase, "R0", customer, "12_3", "2024-05-05", ssReserve, false);
+
+  auto keys = [](const QList<TSlipDatabase::TCustomerHistoryRow>& ARows) {
+    QStringList result;
+    for (const auto& row : ARows) result << row.SlipKey;
+    return result.join(',');
+  };
+  const TDate base = EncodeDate(2024, 5, 10);
+  const auto all = FDb->LoadCustomerHistory(customer, "", false, 0);
+  EXPECT_EQ(keys(all), "V12,V11,V10,V09,V08,V07,V06,V05,V04,V03");
+  ASSERT_FALSE(all.isEmpty());
+  EXPECT_EQ(all[0].ShopKey, "12_4");
+  EXPECT_EQ(all[0].StaffKey, "STAFF_12_1");
+  EXPECT_EQ(all[0].Summary, "カット");
+  EXPECT_TRUE(SameDate(all[0].Date, EncodeDate(2024, 5, 12)));
+  // Visits before the base date, of one shop.
+  EXPECT_EQ(keys(FDb->LoadCustomerHistory(customer, "12_3", false, base)), "V09,V07,V05,V03,V01");
+  // Reservations after the base date only.
+  EXPECT_EQ(keys(FDb->LoadCustomerHistory(customer, "", true, base)), "R2,R1");
+  EXPECT_EQ(keys(FDb->LoadCustomerHistory(customer, "", true, 0)), "R2,R1,R0");
+  // Keys holding quotes are values, not statement text.
+  EXPECT_TRUE(FDb->LoadCustomerHistory("x' OR '1'='1", "", false, 0).isEmpty());
+  EXPECT_TRUE(FDb->LoadCustomerHistory(customer, "x' OR '1'='1", false, 0).isEmpty());
+}
+
 }  // namespace
 }  // namespace pelok

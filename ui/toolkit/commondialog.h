@@ -3,25 +3,63 @@
 // at a time: each kind has its page, caption and 64-pixel picture, and a class operation
 // Execute<Kind> that loads a parameter record, runs the dialog and, on OK, writes the
 // answers back into the record. Cancel leaves the answer fields as they were. The kinds load
-// from the database of the context the dialog holder hands the dialog; without one, a kind
-// that needs data does not open and returns false.
+// from the database of the context the dialog holder hands the dialog.
 //
-// The kinds keep their ordinals (the page index); the shop selection is built so far, the
-// other kinds join this class with their pages.
+// Three instances live for the whole run, all kept by the dialog holder: the first runs
+// every kind, the nested one opens the list editor while the first is on screen, and the
+// progress one is a window that stays up while its caller works. The kinds keep their
+// ordinals: the ordinal is the index of the kind's page. A failed OK check raises an
+// EValidationError with its message and the dialog stays open.
+//
+// The bodies by topic: commondialog.cpp (the frame, shop and staff selection, lists),
+// commondialoggrid.cpp (the kinds over the shared grid), commondialoginput.cpp (values,
+// options and confirmations), commondialogtimecard.cpp (time cards and shop days).
 
 #include <QString>
+#include <functional>
 #include <memory>
 
+#include "lib/baseobject.h"
+#include "lib/companies.h"
+#include "lib/datetime.h"
+#include "lib/hmtime.h"
+#include "lib/money.h"
 #include "lib/objectlist.h"
+#include "lib/stringlist.h"
+#include "lib/timecards.h"
 #include "ui/toolkit/basedialog.h"
 
+class QAbstractButton;
+class QCheckBox;
 class QComboBox;
 class QLabel;
+class QLineEdit;
+class QListWidget;
+class QListWidgetItem;
+class QMenu;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
 class QStackedWidget;
+class QTimeEdit;
+class QDateEdit;
+class QToolButton;
+class QTreeWidget;
+class QVBoxLayout;
 
 namespace pelok {
 
+class TDealer;
+class TExGrid;
+class TMasterItem;
+class TMonthSelector;
 class TShop;
+class TStaff;
+class TTimeCardBackup;
+class TWorkShop;
+struct TDateTimeRange;
 
 enum TDialogType : int {
   dtMessage,
@@ -61,11 +99,238 @@ enum TDialogType : int {
 };
 constexpr int DialogTypeCount = dtStaffSearch + 1;
 
+// --- selection kinds --------------------------------------------------------------------
+
 struct TShopSelectParam {
   QString ShopKey;  // in: the shop to preselect; out: the chosen key (empty for "(未選択)")
   QString Name;     // out: the chosen line's text
   QString Prompt;   // in: empty gives "店舗を選択してください"
   bool ForceSelect = false;  // in: no "(未選択)" line; a shop is always chosen
+};
+
+struct TStaffSelectParam {
+  QString StaffKey;            // in: to preselect; out: the chosen key (empty for "(未選択)")
+  QString Name;                // out: the chosen line's text
+  bool EnabledShop = false;    // in: the shop filter above the staff
+  QString ShopKey;             // in: the filter to preselect; out: its key (empty: all shops)
+  QString Prompt;              // in: empty gives "スタッフを選択してください"
+  bool EnabledOption = false;  // in: the options for suspended and deleted members
+  bool ShowSuspended = false;
+  bool ShowDeleted = false;
+};
+
+struct TStaffMultiSelectParam {
+  QString DisplayStaffs;   // in: comma list of the keys to list; empty lists every member
+  QString SelectedStaffs;  // in: checked at start; out: the selection in the order chosen,
+                           // empty when it is DisplayStaffs exactly
+  bool EnabledShopSelect = false;
+  bool EnabledRankSelect = false;
+  bool EnabledWorkShopSelect = false;
+};
+
+struct TStaffSearchParam {
+  QString DisplayStaffs;  // in: as above
+  QString SelectedStaff;  // in: selected at start; out: the chosen key, empty on Cancel
+};
+
+struct TShopMultiSelectParam {
+  QString SelectedShops;  // in: comma list of checked keys, empty = all; out: likewise
+};
+
+struct TDealerSelectParam {
+  TDealerKinds DealerKinds;
+  QString DealerKey;  // out
+  QString Name;       // out: the full name
+  QString Prompt;     // in: empty gives a text by kind
+};
+
+struct TCustomerHistorySelectParam {
+  QString CustomerKey;
+  QString CustomerName;
+  QString ShopKey;          // in: the shop filter, empty = all shops
+  bool IsReserved = false;  // in: future reservations instead of past visits
+  TDate BaseDate = 0;       // in: 0 = no reference date
+  QString SlipKey;          // out
+};
+
+struct TListSelectParam {
+  QString Caption;
+  int ColumnCount = 1;    // 1 to 5; anything else gives one column
+  QString DisplayNames;   // comma list of the items
+  QString SelectedNames;  // in and out: comma list of the checked items
+  QString DisableNames;   // items that cannot be toggled
+  int MaxSelecttion = 0;  // above 0 turns on the limit of 8 checked items
+};
+
+enum TListEditKind : int { lekAdd, lekDelete, lekEdit, lekOrder };
+using TListEditKinds = TEnumSet<TListEditKind, 4>;
+
+struct TListEditParam {
+  QString Prompt;
+  QString Lists;  // in and out: comma list of the entries
+  TListEditKinds Kinds;
+};
+
+// --- input and confirmation kinds --------------------------------------------------------
+
+enum TRankingSelectionType : int { rstAll, rstTop, rstCurrent, rstRange };
+enum TRankingSelectionPurpose : int { rspNone, rspDm, rspSetRank, rspPrint };
+
+struct TRankingSelectionParam {
+  TRankingSelectionType SelectionType = rstAll;
+  int RangeStart = 0;
+  int RangeEnd = 0;
+  TRankingSelectionPurpose Purpose = rspNone;
+  QString PurposeData;  // rspSetRank: in the rank key to preselect, out the chosen key
+  QString PurposeInfo;  // out: the chosen rank's text
+};
+
+struct TSlipCalcParam {
+  TRoundType RoundType = rtNotRound;
+  TFractionType FractionType = ftTrunc;
+  TTaxCalcMethod TaxCalcMethod = tcmSeparate;
+};
+
+enum TDeleteCustomerType : int { dctNoConvert, dctConvertToFree, dctConvertToOther };
+
+struct TDeleteCustomerParam {
+  int SlipCount = 0;  // written when the page loads, also when the user cancels later
+  QString SlipKeys;   // likewise: comma list of the customer's slip keys
+  TDeleteCustomerType DeleteType = dctConvertToOther;
+  QString SourceKey;  // in: the customer to delete
+  QString DestKey;    // out: the customer that takes over the slips
+  QString DestName;
+  void Init() { *this = TDeleteCustomerParam(); }
+};
+
+struct TStoreSearchResultParam {
+  QString Name;
+  QString Memo;
+  bool Fixed = false;
+};
+
+struct TLoginDlgParam {
+  QString UserName;
+  QString Password;
+  QString Prompt;
+  bool HidePassword = false;
+};
+
+struct TConfirmCardParam {
+  QString CardName;     // the window caption
+  QString PrintString;  // shown on the card picture
+  bool IsVertical = false;
+  bool PreviewOnly = false;
+  bool HideNextTime = false;
+};
+
+struct TMultiLineInputParam {
+  QString Prompt;
+  QString InputString;
+};
+
+struct TPasswordSettingParam {
+  QString UserName;
+  QString Password;
+  QString Target;  // the caller's own note; not read here
+  QString Prompt;
+};
+
+struct TStockListParam {
+  QString OutputType;  // the verb put into the texts
+  QString Categories;  // comma list of keys; empty = all
+  bool ExistsOnly = false;
+  bool ShowTotal = false;
+  bool ShowCategoryTotal = false;
+  int CategoryType = 0;  // 0: item categories, else suppliers
+};
+
+enum TTaxChangeType : int { tctTaxType, tctTaxRate };
+
+struct TTaxChangeParam {
+  TTaxChangeType ChangeType = tctTaxType;
+  TTaxType DestinationTaxType = ttNone;
+  double SourceRate = 0;  // fractions: 0.08 is 8 %
+  double DestinationRate = 0;
+};
+
+struct TTimeInputParam {
+  QString Prompt;
+  THMTime Time;
+  THMTime MinTime;  // 00:00: no bound
+  THMTime MaxTime;
+};
+
+struct TTimeRangeInputParam {
+  QString prompt;
+  THMTime StartTime;
+  THMTime EndTime;
+};
+
+struct TStaffRankingOptionParam {
+  QString RankKeys;  // comma list of staff rank keys; empty = all ranks
+  bool ShowDeleted = false;
+};
+
+struct TProgressParam {
+  QString Prompt;
+  QString Title;
+  int ProgressType = 0;  // not read here
+  int MaxValue = 0;
+  int Value = 0;
+};
+
+// --- time-card and shop-day kinds --------------------------------------------------------
+
+struct TTimeCardShiftSelectParam {
+  QString Prompt;
+  TTimeCardShift Shift = tcsNormal;
+  QString ShiftDetailKey;  // a "SHIFT" master; empty = none
+};
+
+struct TShopDailySetDefaultParam {
+  TDateTime StartDate = 0;
+  TDateTime EndDate = 0;
+  bool DayKind = false;
+  bool SalesRate = false;
+  bool OpenTime = false;
+  QString Dates;  // comma list of "yyyy/MM/dd" dates; empty = every date of the period
+};
+
+struct TTimecardDataImportParam {
+  int TermType = 0;  // 0: by month, 1: by dates
+  TDateTime StartDate = 0;
+  TDateTime EndDate = 0;
+  int TargetType = 0;  // 0: shops, 1: staff
+  QString ShopKeys;    // in: checked at start (empty = all); out: the chosen type's list
+  QString StaffKeys;
+  bool IncludeMaster = false;
+  bool IncludeWorkShop = false;
+  bool ForceImport = false;
+};
+
+struct TMultiPrintParam {
+  bool EnabledStaff = false;  // not read here
+  bool EnabledTerm = false;   // only with it LockAfterPrint is taken from the page
+  bool EnabledLock = false;
+  TStaffMultiSelectParam Staffs;
+  TDateTime StartMonth = 0;  // first days of the months
+  TDateTime EndMonth = 0;
+  bool LockAfterPrint = false;
+  bool PrintIndividually = false;
+};
+
+struct TLockTimeCardParam {
+  int TermType = 0;  // 0: the period shown, 1: the selected dates
+  TLockStatus LockStatus = lsUnlocked;
+};
+
+// The customer selector as the customer deletion uses it: starts on AShopKey with an empty
+// word; true and the customer's key when the user confirms one.
+class TCustomerPicker {
+ public:
+  virtual ~TCustomerPicker() = default;
+  virtual bool PickCustomer(const QString& AShopKey, QString& ACustomerKey) = 0;
 };
 
 class TCommonDlg : public TBaseDialog {
@@ -82,34 +347,385 @@ class TCommonDlg : public TBaseDialog {
   // The company's shops in a combo. With ForceSelect and no shop at all, OK says
   // "店舗が登録されていません" and the result is false, as on Cancel.
   static bool ExecuteShopSelect(TShopSelectParam& AParam);
+  static bool ExecuteStaffSelect(TStaffSelectParam& AParam);
+  static bool ExecuteStaffMultiSelect(TStaffMultiSelectParam& AParam);
+  static bool ExecuteStaffSearch(TStaffSearchParam& AParam);
+  static bool ExecuteShopMultiSelect(TShopMultiSelectParam& AParam);
+  static bool ExecuteDealerSelect(TDealerSelectParam& AParam);
+  static bool ExecuteHistorySelect(TCustomerHistorySelectParam& AParam);
+  static bool ExecuteListSelection(TListSelectParam& AParam);
+  // Runs on this instance (the nested one while the first is on screen).
+  bool ExecuteListEdit(TListEditParam& AParam);
+
+  static bool ExecuteRankingSelection(TRankingSelectionParam& AParam);
+  static bool ExecuteSlipCalcSetting(TSlipCalcParam& AParam);
+  static bool ExecuteDeleteCustomer(TDeleteCustomerParam& AParam);
+  static bool ExecuteStoreSeachResult(TStoreSearchResultParam& AParam);
+  static bool ExecuteLoginDialog(TLoginDlgParam& AParam);
+  static bool ExecuteConfirmCard(TConfirmCardParam& AParam);
+  static bool ExecuteMultiLineInput(TMultiLineInputParam& AParam);
+  static bool ExecutePasswordSetting(TPasswordSettingParam& AParam);
+  static bool ExecuteStockList(TStockListParam& AParam);
+  static bool ExecuteTaxChange(TTaxChangeParam& AParam);
+  static bool ExecuteTimeInput(TTimeInputParam& AParam);
+  // An empty prompt gives "期間を指定してください".
+  static bool ExecuteTimeRange(TDateTimeRange& ARange, const QString& APrompt);
+  static bool ExecuteTimeRangeInput(TTimeRangeInputParam& AParam);
+  static bool ExecuteStaffRankingOption(TStaffRankingOptionParam& AParam);
+  // The progress window (third instance, not modal): shown while Value < MaxValue (false),
+  // closed once Value reaches MaxValue (true).
+  static bool ExecuteProgress(const TProgressParam& AParam);
+  void InitProgress(const TProgressParam& AParam);
+  // Sets the position and lets the window repaint. Input events stay queued: a click
+  // meant for the caller's screen must not restart or close it under the caller's loop.
+  void UpdateProgress(int AValue);
+
+  static bool ExecuteTimeCardShiftSelect(TTimeCardShiftSelectParam& AParam);
+  static bool ExecuteBackupTimeCard(TTimeCardBackup& ABackup);
+  // OK with "日付を指定する" ticked and no date checked is refused: callers read an empty
+  // Dates as the whole period.
+  static bool ExecuteShopDailySetDefault(TShopDailySetDefaultParam& AParam);
+  static bool ExecuteImportTimecard(TTimecardDataImportParam& AParam);
+  static bool ExecuteMultiPrint(TMultiPrintParam& AParam);
+  static bool ExecuteLockTimeCard(TLockTimeCardParam& AParam);
+
+  // The period of a month with the time-card cut-off day: without one (0 or less) the
+  // calendar month; else it ends on day ACutOff and starts the day after the previous
+  // month's cut-off day. A cut-off day the month lacks stands for its last day, in both
+  // months, so the period is always made of real dates.
+  static void CutOffTerm(int AYear, int AMonth, int ACutOff, TDateTime& AStart, TDateTime& AEnd);
 
   // The kinds' window captions and picture names, by ordinal.
   static QString DialogCaption(TDialogType AType);
   static QString DialogImageName(TDialogType AType);
+
+  // The customer selector the deletion kind opens (not owned; nullptr: none, and the
+  // button that would open it is disabled).
+  static TCustomerPicker* CustomerPicker();
+  static void SetCustomerPicker(TCustomerPicker* AValue);
 
   QStackedWidget* PageMain() const { return FPageMain; }
   QLabel* ImagePicture() const { return FImagePicture; }
   QComboBox* ComboShop() const { return FComboShop; }
   QLabel* LabelShopPrompt() const { return FLabelShopPrompt; }
   const TObjectList<TShop>& Shops() const { return *FShops; }
+  TExGrid* Grid() const { return FGrid; }
+  // The page of a kind (the staff search shares the staff multi-selection's).
+  QWidget* Page(TDialogType AType) const;
 
  protected:
   void CreateControls() override;
+  // The base sizes every tool button by its caption; the month, destination and search
+  // buttons get theirs back afterwards.
+  void InitControls() override;
+  void RefreshDialog() override;
+  bool CheckInput() override;
+  // The common dialog never disables its controls for read-only use.
+  void ApplyReadOnly() override {}
 
  private:
+  class TLargeWindow;
+  friend class TLargeWindow;
+
+  // The run of a kind on this instance: switch, load, modal run, read back on OK.
+  template <class P>
+  bool RunKind(TDialogType AType, P& AParam) {
+    SetDialogType(AType);
+    SetParam(AParam);
+    if (!Execute()) return false;
+    GetParam(AParam);
+    return true;
+  }
+
+  QWidget* NewPage(TDialogType AType, const char* AName);
+  // The shop combo placed on APage at AIndex of ALayout, without a change handler.
+  void PlaceComboShop(QVBoxLayout* ALayout, int AIndex);
+  // "全店舗" followed by the shops (refreshed), set to AShopKey.
+  void FillComboShopAll(const QString& AShopKey, bool AWithContact);
+  void RebuildCheckList(QListWidget* AList, const QStringList& ANames, const QStringList& AChecked,
+                        const QStringList& ADisabled);
+
+  void CreateSelectionPages();
+  void CreateGridPages();
+  void CreateInputPages();
+  void CreateTimeCardPages();
+
+  // Shop and staff.
   void SetParam(const TShopSelectParam& AParam);
   void GetParam(TShopSelectParam& AParam) const;
+  void SetParam(const TStaffSelectParam& AParam);
+  void GetParam(TStaffSelectParam& AParam) const;
+  void ShopChangeProc();
+  // Lists.
+  void SetParam(const TListSelectParam& AParam);
+  void GetParam(TListSelectParam& AParam) const;
+  void ListSelectionChecked();
+  int CheckedCount(const QListWidget* AList) const;
+  void SetParam(const TListEditParam& AParam);
+  void GetParam(TListEditParam& AParam) const;
+  void ListEditSelectionChanged();
+  void ListEditClick(int AKind);
+
+  // The shared grid.
+  void PlaceGrid(QWidget* APage, QVBoxLayout* ALayout, const QList<int>& AWidths,
+                 const QStringList& AHeadings);
+  void SetParam(const TStaffMultiSelectParam& AParam);
+  void GetParam(TStaffMultiSelectParam& AParam) const;
+  void SetParam(const TStaffSearchParam& AParam);
+  void GetParam(TStaffSearchParam& AParam) const;
+  void LoadStaffGrid(const QString& ASelected, const QString& ADisplay);
+  void FillStaffGrid();
+  void SortStaffs();
+  void BuildStaffMenu(const TStaffMultiSelectParam& AParam);
+  void AddShownStaff(const std::function<bool(const TStaff&)>& AAccept);
+  void StaffSelectionChanged();
+  void SetParam(const TShopMultiSelectParam& AParam);
+  void GetParam(TShopMultiSelectParam& AParam) const;
+  void SetShopChecks(bool AChecked);
+  QStringList CheckedShopKeys() const;
+  void SetParam(const TDealerSelectParam& AParam);
+  void SetParam(const TCustomerHistorySelectParam& AParam);
+  void GetParam(TCustomerHistorySelectParam& AParam) const;
+  void FillHistory();
+  void GridCellClick(int ACol, int ARow);
+  void GridFixedClick(int ACol, int ARow);
+
+  // Values, options and confirmations.
+  void SetParam(const TRankingSelectionParam& AParam);
+  void GetParam(TRankingSelectionParam& AParam) const;
+  void RankingEditsVisible();
+  void SetParam(const TSlipCalcParam& AParam);
+  void GetParam(TSlipCalcParam& AParam) const;
+  void SetParam(TDeleteCustomerParam& AParam);
+  void GetParam(TDeleteCustomerParam& AParam) const;
+  void DeleteTypeChanged();
+  void DestinationClick();
+  void SetDestination(const QString& AKey, const QString& AName);
+  void SetParam(const TStockListParam& AParam);
+  void GetParam(TStockListParam& AParam) const;
+  void SetParam(const TTaxChangeParam& AParam);
+  void GetParam(TTaxChangeParam& AParam) const;
+  void TaxChangeStates();
+  void SetParam(const TTimeInputParam& AParam);
+  void GetParam(TTimeInputParam& AParam) const;
+  void RebuildFavorites();
+  void AddFavorite();
+  void EditFavorites();
+  void SetParam(const TStaffRankingOptionParam& AParam);
+  void GetParam(TStaffRankingOptionParam& AParam) const;
+  void RankModeChanged();
+  void RebuildRankMenu();
+  void SaveRankSelection();
+  QString CheckedRankKeys() const;
+
+  // Time cards and shop days.
+  void SetParam(const TTimeCardShiftSelectParam& AParam);
+  void GetParam(TTimeCardShiftSelectParam& AParam) const;
+  void FillShiftDetails(const QString& AKey);
+  void SetParam(const TShopDailySetDefaultParam& AParam);
+  void GetParam(TShopDailySetDefaultParam& AParam) const;
+  void SetParam(const TTimecardDataImportParam& AParam);
+  void GetParam(TTimecardDataImportParam& AParam) const;
+  void ImportTermChanged();
+  void FillImportTargets();
+  void CheckImportGroup(int AGroup, bool AChecked);
+  void SetParam(TMultiPrintParam& AParam);
+  void GetParam(TMultiPrintParam& AParam) const;
+  void BuildTermMenu();
 
   TDialogType FDialogType = dtMessage;
+  std::unique_ptr<TObjectList<TMasterItem>> FMasterItems;
+  std::unique_ptr<TObjectList<TWorkShop>> FWorkShops;
   std::unique_ptr<TObjectList<TShop>> FShops;
+  std::unique_ptr<TObjectList<TStaff>> FStaffs;
+  std::unique_ptr<TObjectList<TDealer>> FDealers;
+  TStringList FInfoList;
+  TStringList FSelectedList;
+  TStringList FTempList;
+  TExGrid* FGrid = nullptr;
+  int FSortCol = 0;
+  bool FSortDesc = false;
+  THMTime FMinTime;
+  THMTime FMaxTime;
+  QString FCustomerName;
+  QString FDestKey;
+  QString FHistoryCustomerKey;
+  bool FHistoryReserved = false;
+  TDate FHistoryBaseDate = 0;
+  QStringList FImportShopKeys;
+  QStringList FImportStaffKeys;
+  bool FTermMenuBuilt = false;
+
   QLabel* FImagePicture = nullptr;
   QStackedWidget* FPageMain = nullptr;
-  QWidget* FSheetShopSelect = nullptr;
+  QWidget* FPages[DialogTypeCount - 1] = {};
+
+  // Shop, staff.
   QLabel* FLabelShopPrompt = nullptr;
   QComboBox* FComboShop = nullptr;
+  QLabel* FLabelStaffPrompt = nullptr;
+  QComboBox* FComboStaff = nullptr;
+  QWidget* FGroupStaffOption = nullptr;
+  QCheckBox* FCheckSuspended = nullptr;
+  QCheckBox* FCheckDeleted = nullptr;
+  // Lists.
+  QLabel* FLabelListCaption = nullptr;
+  QListWidget* FCLBoxSelection = nullptr;
+  QLabel* FLabelSelectionCount = nullptr;
+  int FMaxSelection = 0;
+  QLabel* FLabelListEditPrompt = nullptr;
+  QListWidget* FListEdit = nullptr;
+  QPushButton* FListEditButtons[5] = {};
+  // Grid pages.
+  QVBoxLayout* FStaffGridLayout = nullptr;
+  QToolButton* FButtonStaffMenu = nullptr;
+  std::unique_ptr<QMenu> FStaffMenu;
+  QLineEdit* FEBoxKeyword = nullptr;
+  QToolButton* FButtonKeywordSearch = nullptr;
+  QVBoxLayout* FShopGridLayout = nullptr;
+  QLabel* FLabelDealerPrompt = nullptr;
+  QVBoxLayout* FDealerGridLayout = nullptr;
+  QLabel* FLabelHistoryPrompt = nullptr;
+  QVBoxLayout* FHistoryLayout = nullptr;
+  // Ranking.
+  QRadioButton* FRankingButtons[4] = {};
+  QLineEdit* FEditRankTop = nullptr;
+  QLineEdit* FEditRangeStart = nullptr;
+  QLineEdit* FEditRangeEnd = nullptr;
+  QWidget* FPanelSetRank = nullptr;
+  QComboBox* FComboCustRank = nullptr;
+  // Slip calculation.
+  QWidget* FGroupRound = nullptr;
+  QWidget* FGroupFraction = nullptr;
+  QWidget* FGroupTaxCalc = nullptr;
+  // Customer deletion.
+  QLabel* FLabelDeleteInfo = nullptr;
+  QPushButton* FButtonDeleteInfo = nullptr;
+  QWidget* FGroupDeleteType = nullptr;
+  QWidget* FPanelDestination = nullptr;
+  QToolButton* FButtonDestination = nullptr;
+  std::unique_ptr<QMenu> FFreeMenu;
+  // Saved search, sign-in, card, text, password.
+  QLineEdit* FEditSearchName = nullptr;
+  QPlainTextEdit* FMemoSearch = nullptr;
+  QCheckBox* FCheckFixed = nullptr;
+  QLabel* FLabelLoginPrompt = nullptr;
+  QLineEdit* FEditLoginUser = nullptr;
+  QLineEdit* FEditLoginPassword = nullptr;
+  QCheckBox* FCheckHidePassword = nullptr;
+  QLabel* FLabelCardPrompt = nullptr;
+  QLabel* FLabelCard = nullptr;
+  QCheckBox* FCheckHideNextTime = nullptr;
+  QLabel* FLabelMultiLinePrompt = nullptr;
+  QPlainTextEdit* FMemoMultiLine = nullptr;
+  QLabel* FLabelPasswordPrompt = nullptr;
+  QLineEdit* FEditPasswordUser = nullptr;
+  QLineEdit* FEditPassword = nullptr;
+  // Stock list.
+  QLabel* FLabelStockList = nullptr;
+  QListWidget* FCLBoxStock = nullptr;
+  QCheckBox* FCheckExistsOnly = nullptr;
+  QCheckBox* FCheckShowTotal = nullptr;
+  QCheckBox* FCheckCategoryTotal = nullptr;
+  // Tax change.
+  QRadioButton* FRadioTaxType = nullptr;
+  QRadioButton* FRadioTaxRate = nullptr;
+  QComboBox* FComboTaxType = nullptr;
+  QLabel* FLabelTaxType = nullptr;
+  QWidget* FPanelTaxRate = nullptr;
+  QLineEdit* FEditSourceRate = nullptr;
+  QLineEdit* FEditDestRate = nullptr;
+  // Times.
+  QLabel* FLabelTimePrompt = nullptr;
+  QSpinBox* FSpinHour = nullptr;
+  QSpinBox* FSpinMinute = nullptr;
+  QToolButton* FButtonFavorites = nullptr;
+  std::unique_ptr<QMenu> FFavoritesMenu;
+  QLabel* FLabelRangePrompt = nullptr;
+  QTimeEdit* FTimeStart = nullptr;
+  QTimeEdit* FTimeEnd = nullptr;
+  QLabel* FLabelRangeInputPrompt = nullptr;
+  QSpinBox* FSpinRange[4] = {};
+  // Staff ranking options.
+  QRadioButton* FRadioAllRanks = nullptr;
+  QRadioButton* FRadioSomeRanks = nullptr;
+  QListWidget* FCLBoxRanks = nullptr;
+  QToolButton* FButtonRankMenu = nullptr;
+  std::unique_ptr<QMenu> FRankMenu;
+  QCheckBox* FCheckRankDeleted = nullptr;
+  // Progress.
+  QLabel* FLabelProgress = nullptr;
+  QProgressBar* FProgressBar = nullptr;
+  // Shift.
+  QLabel* FLabelShiftPrompt = nullptr;
+  QComboBox* FComboShift = nullptr;
+  QComboBox* FComboShiftDetail = nullptr;
+  // Backup.
+  QLineEdit* FEditBackupName = nullptr;
+  QLineEdit* FEditBackupMemo = nullptr;
+  QToolButton* FButtonBackupMonth = nullptr;
+  TMonthSelector* FMonthSelector = nullptr;
+  // Shop-day reset.
+  QLabel* FLabelShopDayPeriod = nullptr;
+  QCheckBox* FCheckDayKind = nullptr;
+  QCheckBox* FCheckSalesRate = nullptr;
+  QCheckBox* FCheckOpenTime = nullptr;
+  QCheckBox* FCheckSpecifyDates = nullptr;
+  QListWidget* FCLBoxDates = nullptr;
+  // Import.
+  QRadioButton* FRadioImportMonth = nullptr;
+  QRadioButton* FRadioImportDates = nullptr;
+  QToolButton* FButtonImportMonth = nullptr;
+  TMonthSelector* FImportMonthSelector = nullptr;
+  QLabel* FLabelCutOff = nullptr;
+  QWidget* FPanelImportDates = nullptr;
+  QDateEdit* FDateImportStart = nullptr;
+  QDateEdit* FDateImportEnd = nullptr;
+  QCheckBox* FCheckForceImport = nullptr;
+  QCheckBox* FCheckIncludeMaster = nullptr;
+  QCheckBox* FCheckIncludeWorkShop = nullptr;
+  QRadioButton* FRadioTargetShops = nullptr;
+  QRadioButton* FRadioTargetStaffs = nullptr;
+  QToolButton* FButtonTargetMenu = nullptr;
+  std::unique_ptr<QMenu> FTargetMenu;
+  QTreeWidget* FTreeTargets = nullptr;
+  int FImportCutOff = 0;
+  // Batch print.
+  QVBoxLayout* FMultiPrintGridLayout = nullptr;
+  QLabel* FLabelStaffCount = nullptr;
+  QToolButton* FButtonStartMonth = nullptr;
+  QToolButton* FButtonEndMonth = nullptr;
+  TMonthSelector* FStartMonthSelector = nullptr;
+  TMonthSelector* FEndMonthSelector = nullptr;
+  QToolButton* FButtonTerm = nullptr;
+  std::unique_ptr<QMenu> FTermMenu;
+  QCheckBox* FCheckLockAfterPrint = nullptr;
+  QCheckBox* FCheckPrintIndividually = nullptr;
+  // Lock.
+  QWidget* FGroupLockTerm = nullptr;
+  QWidget* FGroupLockStatus = nullptr;
+};
+
+// The nested and the progress instance: their own classes, so the dialog holder keeps one
+// of each beside the first.
+class TNestedCommonDlg final : public TCommonDlg {
+ public:
+  using TCommonDlg::TCommonDlg;
+};
+class TCommonProgressDlg final : public TCommonDlg {
+ public:
+  using TCommonDlg::TCommonDlg;
 };
 
 // The first instance, which every kind's operation runs on.
 TCommonDlg& GetCommonDlg();
+// The second instance: the list editor opened from a kind of the first.
+TCommonDlg& GetNestedCommonDlg();
+// The third instance, switched to the progress kind at every call.
+TCommonDlg& GetCommonProgressDlg();
+
+// An input box (QInputDialog through the modal-run seam) titled ACaption asking APrompt;
+// starts with AValue and on OK writes the text there and returns true.
+bool InputQuery(const QString& ACaption, const QString& APrompt, QString& AValue);
 
 }  // namespace pelok

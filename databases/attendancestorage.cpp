@@ -39,10 +39,11 @@ const QString DaySQL = QStringLiteral(
 
 std::vector<TAttendanceDayRow> LoadAttendanceDays(TCommonDatabase& ADb, const QString& AStaffKey,
                                                   TDate AStart, TDate AEnd) {
-  const TQueryResult rows = ADb.Select(DaySQL, {{QStringLiteral("COMPANYID"), ADb.Account()->CompanyID()},
-                                               {QStringLiteral("STAFFKEY"), AStaffKey},
-                                               {QStringLiteral("START"), SqlDate(AStart)},
-                                               {QStringLiteral("END"), SqlDate(AEnd)}});
+  const TQueryResult rows =
+      ADb.Select(DaySQL, {{QStringLiteral("COMPANYID"), ADb.Account()->CompanyID()},
+                          {QStringLiteral("STAFFKEY"), AStaffKey},
+                          {QStringLiteral("START"), SqlDate(AStart)},
+                          {QStringLiteral("END"), SqlDate(AEnd)}});
   std::vector<TAttendanceDayRow> result;
   result.reserve(rows.RecordCount());
   TRowReader row(rows);

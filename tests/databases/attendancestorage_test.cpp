@@ -1,6 +1,7 @@
+#include "databases/attendancestorage.h"
+
 #include <gtest/gtest.h>
 
-#include "databases/attendancestorage.h"
 #include "lib/timecards.h"
 #include "tests/support/storagefixture.h"
 
@@ -59,10 +60,11 @@ TEST_F(AttendanceStorageTest, GroupsTheDaysCardsAcrossShops) {
 TEST_F(AttendanceStorageTest, TheStaffKeyIsBoundNotSpliced) {
   Save("STAFF_12_1", 3, 10, "0900-1800");
   Save("S'X", 3, 11, "0900-1000");
-  EXPECT_TRUE(LoadAttendanceDays(*FDb, "x' OR '1'='1", EncodeDate(2024, 5, 1),
-                                 EncodeDate(2024, 5, 31))
-                  .empty());
-  const auto days = LoadAttendanceDays(*FDb, "S'X", EncodeDate(2024, 5, 1), EncodeDate(2024, 5, 31));
+  EXPECT_TRUE(
+      LoadAttendanceDays(*FDb, "x' OR '1'='1", EncodeDate(2024, 5, 1), EncodeDate(2024, 5, 31))
+          .empty());
+  const auto days =
+      LoadAttendanceDays(*FDb, "S'X", EncodeDate(2024, 5, 1), EncodeDate(2024, 5, 31));
   ASSERT_EQ(days.size(), 1u);
   EXPECT_EQ(days[0].Date, EncodeDate(2024, 5, 11));
 }

@@ -562,11 +562,10 @@ void TAttendanceForm::RefreshData() {
       }
       if (shift == tcsWorkShop)
         for (int i = 0; i < FWorkShops.Count(); ++i)
-          if (QString::compare(FWorkShops[i]->Key(), stored->ShiftDetailKey,
-                               Qt::CaseInsensitive) == 0) {
+          if (QString::compare(FWorkShops[i]->Key(), stored->ShiftDetailKey, Qt::CaseInsensitive) ==
+              0) {
             const TWorkShop* workShop = FWorkShops[i];
-            remark +=
-                workShop->ShortName().isEmpty() ? workShop->Name() : workShop->ShortName();
+            remark += workShop->ShortName().isEmpty() ? workShop->Name() : workShop->ShortName();
           }
       if (!stored->AttendanceDetailKey.isEmpty())
         for (int i = 0; i < FAttendanceDetails.Count(); ++i)
@@ -667,7 +666,8 @@ void TAttendanceForm::RefreshData() {
     if (local.ReadBool(Section, QStringLiteral("ShowDaysSummary"), true))
       lines << QStringLiteral("出勤日数 : ") + days6(FCountShift[tcsNormal], QStringLiteral("日 "));
     if (FCountShift[tcsWorkShop] > 0)
-      lines << QStringLiteral("講習日数 : ") + days6(FCountShift[tcsWorkShop], QStringLiteral("日 "));
+      lines << QStringLiteral("講習日数 : ") +
+                   days6(FCountShift[tcsWorkShop], QStringLiteral("日 "));
     if (local.ReadBool(Section, QStringLiteral("ShowWeekendSummary"), true)) {
       const double weekdays = FCountShift[tcsNormal] + FCountShift[tcsWorkShop] - weekendDays;
       QString line = QStringLiteral("　平日 : ") + days6(weekdays, QStringLiteral("日 "));
@@ -675,13 +675,15 @@ void TAttendanceForm::RefreshData() {
         line += QStringLiteral(" (") + TotalTimeText(workTotal - weekendWork) + QStringLiteral(")");
       lines << line;
       line = QStringLiteral("　土日祝 : ") + days6(weekendDays, QStringLiteral("日 "));
-      if (s.ShowWorkTime) line += QStringLiteral(" (") + TotalTimeText(weekendWork) + QStringLiteral(")");
+      if (s.ShowWorkTime)
+        line += QStringLiteral(" (") + TotalTimeText(weekendWork) + QStringLiteral(")");
       lines << line;
     }
     if (local.ReadBool(Section, QStringLiteral("ShowAbsenceSummary"), true))
       lines << QStringLiteral("欠勤日数 : ") +
                    days6(FCountAttendance[akAbsence], QStringLiteral("日 "));
-    const bool lateAndEarly = local.ReadBool(Section, QStringLiteral("ShowLateAndEarlyTime"), false);
+    const bool lateAndEarly =
+        local.ReadBool(Section, QStringLiteral("ShowLateAndEarlyTime"), false);
     if (lateTotal > 0 && lateAndEarly)
       lines << QStringLiteral("遅刻 : ") +
                    days6(FCountAttendance[akLate] + FCountAttendance[akLateAndEarly],

@@ -11,10 +11,10 @@
 #include <array>
 #include <vector>
 
-#include "lib/objectlist.h"
-#include "lib/timecardadjuster.h"
 #include "lib/masteritems.h"
+#include "lib/objectlist.h"
 #include "lib/shopdays.h"
+#include "lib/timecardadjuster.h"
 #include "lib/timecards.h"
 #include "lib/workshops.h"
 #include "ui/toolkit/customtotalizationform.h"

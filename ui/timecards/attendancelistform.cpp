@@ -140,10 +140,12 @@ TAttendanceListForm::TAttendanceListForm(QWidget* AParent)
 TAttendanceListForm::~TAttendanceListForm() = default;
 
 void TAttendanceListForm::AddActions() {
-  FActionStaffSelect = AddAction(QStringLiteral("ActionStaffSelect"), QStringLiteral("スタッフ選択"),
-                                 [this] { ActionStaffSelectExecute(); });
-  FActionShiftSelect = AddAction(QStringLiteral("ActionShiftSelect"), QStringLiteral("勤務詳細選択"),
-                                 [this] { ActionShiftSelectExecute(); });
+  FActionStaffSelect =
+      AddAction(QStringLiteral("ActionStaffSelect"), QStringLiteral("スタッフ選択"),
+                [this] { ActionStaffSelectExecute(); });
+  FActionShiftSelect =
+      AddAction(QStringLiteral("ActionShiftSelect"), QStringLiteral("勤務詳細選択"),
+                [this] { ActionShiftSelectExecute(); });
   FActionAttendance = AddAction(QStringLiteral("ActionAttendance"), QStringLiteral("勤怠表"),
                                 [this] { ActionAttendanceExecute(); });
   FActionAttendance->setToolTip(QStringLiteral("勤怠表を表示します"));
@@ -189,8 +191,7 @@ void TAttendanceListForm::InitControls() {
     FButtonHolidaySetting = new QPushButton(QStringLiteral("表示設定"), GroupOption());
     FButtonHolidaySetting->setObjectName(QStringLiteral("ButtonHolidaySetting"));
     connect(FButtonHolidaySetting, &QPushButton::clicked, this, Guarded([this] {
-              if (GetSettingDialog().Execute(TSettingSections{ssAttendanceDisplay}))
-                SaveOptions();
+              if (GetSettingDialog().Execute(TSettingSections{ssAttendanceDisplay})) SaveOptions();
             }));
   }
   // The settings dialog has no page of the attendance display settings yet.
@@ -243,17 +244,17 @@ void TAttendanceListForm::ApplyAccessSettings() {
   auto flag = [&settings](const char* AIdent) {
     return settings.ReadBool(TimeCardSection, QString::fromLatin1(AIdent), true);
   };
-  FActionAttendance->setEnabled(admin ||
-                                (flag("ShowAttendance") && master("AttendanceAccessKind", "1") > 0));
+  FActionAttendance->setEnabled(
+      admin || (flag("ShowAttendance") && master("AttendanceAccessKind", "1") > 0));
   // The schedule list is another folder's screen; without it the action stays off.
   const auto* main = dynamic_cast<TMainForm*>(window());
   const bool scheduleExists =
       main && main->Registry().IsRegistered(QStringLiteral("TScheduleListForm"));
-  FActionSchedule->setEnabled(scheduleExists &&
-                              (admin || (flag("ShowSchedule") && master("ShowScheduleOnShop", "1") > 0)));
+  FActionSchedule->setEnabled(
+      scheduleExists && (admin || (flag("ShowSchedule") && master("ShowScheduleOnShop", "1") > 0)));
   if (ActionExport())
-    ActionExport()->setEnabled(admin ||
-                               (flag("ShowExport") && (master("EnabledExportOnShop", "1") & 0xFF) != 0));
+    ActionExport()->setEnabled(
+        admin || (flag("ShowExport") && (master("EnabledExportOnShop", "1") & 0xFF) != 0));
   if (admin || (master("EnabledPrintOnShop", "1") & 0xFF) != 0)
     SetAbilities(Abilities() | faPrint);
   else
@@ -483,8 +484,7 @@ QString TAttendanceListForm::CardHint(const TLegacyTimeCard* ACard) const {
   return text;
 }
 
-void TAttendanceListForm::CountDetail(TTimecardCounts& ACounts, const QString& AKey,
-                                      bool AStored) {
+void TAttendanceListForm::CountDetail(TTimecardCounts& ACounts, const QString& AKey, bool AStored) {
   if (TShiftDetail* detail = FindShiftDetail(AKey)) {
     const double rate = detail->DayRate();
     ACounts.Inc(detail->Key(), rate);
@@ -547,9 +547,10 @@ void TAttendanceListForm::RefreshData() {
   FGrid->SetColCount(FTotalCol + 6 + int(summaryItems.size()));
   FGrid->SetRowCount(3);
   FGrid->SetCells(1, 0, FormatDateTime(QStringLiteral("yyyy年m月"), start));
-  FGrid->SetCells(1, 1, local.ReadBool(Section, QStringLiteral("ShowShopName"), true)
-                            ? ButtonShop()->text()
-                            : QString());
+  FGrid->SetCells(1, 1,
+                  local.ReadBool(Section, QStringLiteral("ShowShopName"), true)
+                      ? ButtonShop()->text()
+                      : QString());
   FCounts.clear();
   FTimeCardList.Clear();
 
@@ -626,7 +627,8 @@ void TAttendanceListForm::RefreshData() {
           return std::max(0, B.AsMinutes() - A.AsMinutes());
         };
         if (card->Attendance() == akLate || card->Attendance() == akLateAndEarly)
-          counts.IncMinutes(akLate, int(card->Limit()) > 0 ? minutes(card->Limit(), card->InTime()) : 0);
+          counts.IncMinutes(akLate,
+                            int(card->Limit()) > 0 ? minutes(card->Limit(), card->InTime()) : 0);
         if (card->Attendance() == akEarly || card->Attendance() == akLateAndEarly)
           counts.IncMinutes(akEarly, int(card->UntilTime()) > 0
                                          ? minutes(card->OutTime(), card->UntilTime())
@@ -688,24 +690,26 @@ void TAttendanceListForm::RefreshData() {
     FGrid->SetCells(FTotalCol, r, FormatFloat(QStringLiteral("0.#日"), counts.WorkingDays));
     FGrid->SetCells(FTotalCol + 1, r,
                     QString::number(counts.GetCount(akAbsence, 0)) + QStringLiteral("日"));
-    FGrid->SetCells(FTotalCol + 2, r,
-                    QString::number(counts.GetCount(akLate, 0) + counts.GetCount(akLateAndEarly, 0)) +
-                        QStringLiteral("回"));
+    FGrid->SetCells(
+        FTotalCol + 2, r,
+        QString::number(counts.GetCount(akLate, 0) + counts.GetCount(akLateAndEarly, 0)) +
+            QStringLiteral("回"));
     FGrid->SetCells(FTotalCol + 3, r, TotalTimeText(counts.GetMinutes(akLate, 0)));
-    FGrid->SetCells(FTotalCol + 4, r,
-                    QString::number(counts.GetCount(akEarly, 0) + counts.GetCount(akLateAndEarly, 0)) +
-                        QStringLiteral("回"));
+    FGrid->SetCells(
+        FTotalCol + 4, r,
+        QString::number(counts.GetCount(akEarly, 0) + counts.GetCount(akLateAndEarly, 0)) +
+            QStringLiteral("回"));
     FGrid->SetCells(FTotalCol + 5, r, TotalTimeText(counts.GetMinutes(akEarly, 0)));
     for (int i = 0; i < summaryItems.size(); ++i)
-      FGrid->SetCells(FTotalCol + 6 + i, r,
-                      FormatFloat(QStringLiteral("0.#日"),
-                                  counts.GetCount(summaryItems[i]->Key(), 0.0)));
+      FGrid->SetCells(
+          FTotalCol + 6 + i, r,
+          FormatFloat(QStringLiteral("0.#日"), counts.GetCount(summaryItems[i]->Key(), 0.0)));
   }
 
   const bool showTotal = local.ReadBool(Section, QStringLiteral("ShowTotal"), true);
   if (!showTotal) FGrid->SetColCount(FTotalCol);
-  FGrid->SetDefaultColWidth(local.ReadInteger(QStringLiteral("Schedule"),
-                                              QStringLiteral("DayColumnWidth"), 40));
+  FGrid->SetDefaultColWidth(
+      local.ReadInteger(QStringLiteral("Schedule"), QStringLiteral("DayColumnWidth"), 40));
   for (int c = 0; c < FGrid->ColCount(); ++c) FGrid->SetColWidths(c, FGrid->DefaultColWidth());
   FGrid->SetColWidths(0, 28);
   FGrid->SetColWidths(1, 100);
@@ -777,7 +781,8 @@ void TAttendanceListForm::GridCellClick(int ACol, int ARow) {
     return;
   }
   if (ACol >= FirstDayCol && ACol < FTotalCol && !key.isEmpty())
-    if (const TLegacyTimeCard* card = FindTimeCard(key, int(Term().StartDate()) + ACol - FirstDayCol)) {
+    if (const TLegacyTimeCard* card =
+            FindTimeCard(key, int(Term().StartDate()) + ACol - FirstDayCol)) {
       FGrid->setToolTip(CardHint(card));
       return;
     }
@@ -829,7 +834,8 @@ void TAttendanceListForm::ActionShiftSelectExecute() {
   for (const QString& key : FSelectedShiftKeys) dialog.SelectedKeys().Add(key);
   if (!dialog.Execute(TStringList())) return;
   FSelectedShiftKeys.clear();
-  for (int i = 0; i < dialog.SelectedKeys().Count(); ++i) FSelectedShiftKeys << dialog.SelectedKeys().Strings(i);
+  for (int i = 0; i < dialog.SelectedKeys().Count(); ++i)
+    FSelectedShiftKeys << dialog.SelectedKeys().Strings(i);
   RefreshData();
 }
 
@@ -850,13 +856,15 @@ void TAttendanceListForm::MultiPrint() {
   param.Staffs.EnabledShopSelect = true;
   param.Staffs.EnabledRankSelect = true;
   param.Staffs.EnabledWorkShopSelect = true;
-  const int endYM = local.ReadInteger(PrintSection, QStringLiteral("EndMonth"),
-                                      DateToYM(Term().EndDate(), 0));
-  const int startYM = local.ReadInteger(PrintSection, QStringLiteral("StartMonth"), IncYM(endYM, -3));
+  const int endYM =
+      local.ReadInteger(PrintSection, QStringLiteral("EndMonth"), DateToYM(Term().EndDate(), 0));
+  const int startYM =
+      local.ReadInteger(PrintSection, QStringLiteral("StartMonth"), IncYM(endYM, -3));
   TDateTime dummy = 0;
   YMToDateRange(startYM, param.StartMonth, dummy);
   YMToDateRange(endYM, param.EndMonth, dummy);
-  param.PrintIndividually = local.ReadBool(PrintSection, QStringLiteral("PrintIndividually"), false);
+  param.PrintIndividually =
+      local.ReadBool(PrintSection, QStringLiteral("PrintIndividually"), false);
   FShowPrintDialog = true;
   if (!TCommonDlg::ExecuteMultiPrint(param)) return;
   if (!SelectPrinter()) return;
@@ -876,7 +884,8 @@ void TAttendanceListForm::MultiPrint() {
     }
     Term().SetYM(savedYM);
   };
-  const QStringList staffs = param.Staffs.SelectedStaffs.split(QLatin1Char(','), Qt::SkipEmptyParts);
+  const QStringList staffs =
+      param.Staffs.SelectedStaffs.split(QLatin1Char(','), Qt::SkipEmptyParts);
   if (param.PrintIndividually) {
     for (const QString& staff : staffs) {
       FSelectedStaffKeys = QStringList{staff};

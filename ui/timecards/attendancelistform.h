@@ -11,8 +11,8 @@
 #include <map>
 #include <memory>
 
-#include "lib/objectlist.h"
 #include "lib/masteritems.h"
+#include "lib/objectlist.h"
 #include "lib/shopdays.h"
 #include "lib/timecards.h"
 #include "lib/workshops.h"

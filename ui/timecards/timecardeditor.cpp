@@ -193,8 +193,10 @@ void TTimeCardEditor::CreateControls() {
     bottom->insertWidget(0, FButtonLock);
 
   connect(FComboShift, &QComboBox::activated, this, Guarded([this] { ComboShiftChange(); }));
-  connect(FComboShiftDetail, &QComboBox::activated, this, Guarded([this] { ComboShiftDetailChange(); }));
-  connect(FComboAttendance, &QComboBox::activated, this, Guarded([this] { ComboAttendanceChange(); }));
+  connect(FComboShiftDetail, &QComboBox::activated, this,
+          Guarded([this] { ComboShiftDetailChange(); }));
+  connect(FComboAttendance, &QComboBox::activated, this,
+          Guarded([this] { ComboAttendanceChange(); }));
   connect(FComboAttendanceDetail, &QComboBox::activated, this,
           Guarded([this] { ComboAttendanceDetailChange(); }));
   connect(FButtonIn, &QPushButton::clicked, this, Guarded([this] { ButtonInClick(); }));
@@ -249,11 +251,13 @@ void TTimeCardEditor::InitControls() {
   TStringList list;
   FComboShift->clear();
   AttachTimeCardShifts(&list, TTimeCardShifts{tcsNormal, tcsHoliday, tcsOfficial, tcsWorkShop});
-  for (int i = 0; i < list.Count(); ++i) FComboShift->addItem(list.Strings(i), int(list.Integers(i)));
+  for (int i = 0; i < list.Count(); ++i)
+    FComboShift->addItem(list.Strings(i), int(list.Integers(i)));
   FComboAttendance->clear();
-  AttachAttendanceKinds(&list, TAttendanceKinds{akUnknown, akNormal, akLate, akEarly, akAbsence,
-                                                akLateAndEarly});
-  for (int i = 0; i < list.Count(); ++i) FComboAttendance->addItem(list.Strings(i), int(list.Integers(i)));
+  AttachAttendanceKinds(
+      &list, TAttendanceKinds{akUnknown, akNormal, akLate, akEarly, akAbsence, akLateAndEarly});
+  for (int i = 0; i < list.Count(); ++i)
+    FComboAttendance->addItem(list.Strings(i), int(list.Integers(i)));
   if (TResourceModule* resources = ResourceModule()) {
     resources->AttachButton(QStringLiteral("person"), 18, FButtonIn);
     resources->AttachButton(QStringLiteral("home"), 18, FButtonLeave);
@@ -286,7 +290,8 @@ void TTimeCardEditor::ShowTimeCard() {
   RefreshAttendanceDetail();
   RefreshTimeGrid();
   FLabelShopName->setText(db.GetShopName(FDraft->ShopKey(), true));
-  FTimeGrid->setVisible(ApplicationSetting().ReadBool(TimeCardSection, QStringLiteral("ShowTime"), true));
+  FTimeGrid->setVisible(
+      ApplicationSetting().ReadBool(TimeCardSection, QStringLiteral("ShowTime"), true));
   FEBoxMemo->setText(FDraft->Memo());
   FCBoxCheckMode->setChecked(FDraft->CheckMode() == acmAuto);
   FEBoxLimitTime->setText(HHNN(FDraft->Limit()));
@@ -355,9 +360,9 @@ void TTimeCardEditor::ShowIcon(QLabel* ALabel, const QString& AName, int ASize) 
 void TTimeCardEditor::UpdateControls() {
   const TLegacyTimeCard& draft = *FDraft;
   const int status = draft.Status();
-  ShowIcon(FImageIcon, status >= 0 && status < TimeCardStatusCount
-                           ? QString::fromLatin1(StatusImages[status])
-                           : QString(),
+  ShowIcon(FImageIcon,
+           status >= 0 && status < TimeCardStatusCount ? QString::fromLatin1(StatusImages[status])
+                                                       : QString(),
            64);
   FButtonLock->setVisible(FAllowLock);
   const bool locked = draft.LockStatus() == lsLocked;

@@ -122,6 +122,10 @@ TAttendanceForm::TAttendanceForm(QWidget* AParent)
   };
   FGrid->viewport()->installEventFilter(this);
   SetPrintGrid(FGrid);
+  FButtonDisplaySetting = new QPushButton(QStringLiteral("表示設定"), GroupOption());
+  FButtonDisplaySetting->setObjectName(QStringLiteral("ButtonDisplaySetting"));
+  connect(FButtonDisplaySetting, &QPushButton::clicked, this,
+          Guarded([this] { ButtonDisplaySettingClick(); }));
 
   FActionEdit = NewAction(QStringLiteral("ActionEdit"), QStringLiteral("修正"));
   FActionDel = NewAction(QStringLiteral("ActionDel"), QStringLiteral("削除"));
@@ -156,7 +160,11 @@ void TAttendanceForm::InitControls() {
   FMinDate = 0;
   FShowPrintDialog = true;
   if (Term().Mode() != tmMonth) Term().SetMode(tmMonth);
+  // The base's shop set-up forgets the staff member; one handed over before the first
+  // showing (by the overview) is kept.
+  const QString staffKey = StaffKey();
   TCustomTotalizationForm::InitControls();
+  if (!staffKey.isEmpty() && StaffKey().isEmpty()) SetStaffKey(staffKey);
   LabelInformation()->setVisible(false);
   SetTitle(QStringLiteral("勤怠表"));
   SetImageName(QStringLiteral("clock"));
@@ -164,12 +172,6 @@ void TAttendanceForm::InitControls() {
   SetStaffSelectType(tstAlways);
   SetEnabledCutOff(true);
   Term().SetCutOff(LocalSetting().ReadInteger(Section, QStringLiteral("CutOff"), 0));
-  if (!FButtonDisplaySetting) {
-    FButtonDisplaySetting = new QPushButton(QStringLiteral("表示設定"), GroupOption());
-    FButtonDisplaySetting->setObjectName(QStringLiteral("ButtonDisplaySetting"));
-    connect(FButtonDisplaySetting, &QPushButton::clicked, this,
-            Guarded([this] { ButtonDisplaySettingClick(); }));
-  }
   // The settings dialog has no page of the sheet's display settings yet.
   FButtonDisplaySetting->setEnabled(false);
   InfoMessage(QStringLiteral("スタッフを選択してください"));

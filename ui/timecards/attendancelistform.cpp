@@ -135,6 +135,17 @@ TAttendanceListForm::TAttendanceListForm(QWidget* AParent)
   FGrid->setMouseTracking(true);
   if (TResourceModule* resources = ResourceModule()) FGrid->SetImages(resources->ImageLists(18));
   SetPrintGrid(FGrid);
+  FCBoxShowShopName = new QCheckBox(QStringLiteral("店舗名を表示する"), GroupOption());
+  FCBoxShowShopName->setObjectName(QStringLiteral("CBoxShowShopName"));
+  FCBoxShowTotal = new QCheckBox(QStringLiteral("合計を表示する"), GroupOption());
+  FCBoxShowTotal->setObjectName(QStringLiteral("CBoxShowTotal"));
+  FCBoxShowRankColor = new QCheckBox(QStringLiteral("ランクで色分け"), GroupOption());
+  FCBoxShowRankColor->setObjectName(QStringLiteral("CBoxShowRankColor"));
+  FButtonHolidaySetting = new QPushButton(QStringLiteral("表示設定"), GroupOption());
+  FButtonHolidaySetting->setObjectName(QStringLiteral("ButtonHolidaySetting"));
+  connect(FButtonHolidaySetting, &QPushButton::clicked, this, Guarded([this] {
+            if (GetSettingDialog().Execute(TSettingSections{ssAttendanceDisplay})) SaveOptions();
+          }));
 }
 
 TAttendanceListForm::~TAttendanceListForm() = default;
@@ -181,19 +192,6 @@ void TAttendanceListForm::InitControls() {
   FShowPrintDialog = true;
   Term().SetCutOff(LocalSetting().ReadInteger(Section, QStringLiteral("CutOff"), 0));
   FTotalCol = 99;
-  if (!FCBoxShowShopName) {
-    FCBoxShowShopName = new QCheckBox(QStringLiteral("店舗名を表示する"), GroupOption());
-    FCBoxShowShopName->setObjectName(QStringLiteral("CBoxShowShopName"));
-    FCBoxShowTotal = new QCheckBox(QStringLiteral("合計を表示する"), GroupOption());
-    FCBoxShowTotal->setObjectName(QStringLiteral("CBoxShowTotal"));
-    FCBoxShowRankColor = new QCheckBox(QStringLiteral("ランクで色分け"), GroupOption());
-    FCBoxShowRankColor->setObjectName(QStringLiteral("CBoxShowRankColor"));
-    FButtonHolidaySetting = new QPushButton(QStringLiteral("表示設定"), GroupOption());
-    FButtonHolidaySetting->setObjectName(QStringLiteral("ButtonHolidaySetting"));
-    connect(FButtonHolidaySetting, &QPushButton::clicked, this, Guarded([this] {
-              if (GetSettingDialog().Execute(TSettingSections{ssAttendanceDisplay})) SaveOptions();
-            }));
-  }
   // The settings dialog has no page of the attendance display settings yet.
   FButtonHolidaySetting->setEnabled(false);
   FActionAttendance->setVisible(

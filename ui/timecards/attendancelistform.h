@@ -67,6 +67,8 @@ class TAttendanceListForm : public TCustomTotalizationForm {
   ~TAttendanceListForm() override;
 
   TExGrid* Grid() const { return FGrid; }
+  // Rebuilds the overview for the term, the shop and the filters.
+  void RefreshData() override;
   int TotalCol() const { return FTotalCol; }
   TLegacyTimeCard* FindTimeCard(const QString& AStaffKey, TDateTime ADate) const;
   TLegacySchedule* FindSchedule(const QString& AStaffKey, TDateTime ADate);
@@ -107,7 +109,6 @@ class TAttendanceListForm : public TCustomTotalizationForm {
   void SaveOptions() override;
   void UpdateCaption() override;
   void AddActions() override;
-  void RefreshData() override;
 
  private:
   void ApplyAccessSettings();

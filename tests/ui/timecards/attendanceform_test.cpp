@@ -92,6 +92,19 @@ TEST_F(AttendanceFormTest, ADayInTwoShopsMergesItsRanges) {
   // The travel column shows, as the month has travel.
   EXPECT_GT(form.Grid()->ColWidths(TAttendanceForm::colMove), 0);
   EXPECT_EQ(form.Grid()->Cells(TAttendanceForm::colMove, 32), "00:20");
+  EXPECT_EQ(form.Grid()->Cells(TAttendanceForm::colOver, 8), "");
+
+  // Overtime over the legal day: the range work less the legal minutes, nothing more.
+  FLocalSetting->WriteInteger("TimeCard", "OverCalcMethod", 1);
+  FApplicationSetting->WriteString("TimeCard", "LegalMinutesPerDay", "400");
+  form.RefreshData(false);
+  EXPECT_EQ(form.Grid()->Cells(TAttendanceForm::colOver, 8), "00:30");
+  // From the close time: the minutes after it (18:00 is before 19:00 here).
+  Save(Card(staff, 9, 3, "1000-2015"));
+  FLocalSetting->WriteInteger("TimeCard", "OverCalcMethod", 0);
+  form.RefreshData(false);
+  EXPECT_EQ(form.Grid()->Cells(TAttendanceForm::colOver, 8), "");
+  EXPECT_EQ(form.Grid()->Cells(TAttendanceForm::colOver, 9), "01:15");
 }
 
 TEST_F(AttendanceFormTest, PastDaysWithoutCardsGetAutomaticCardsOnce) {

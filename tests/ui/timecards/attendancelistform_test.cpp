@@ -50,7 +50,11 @@ class AttendanceListFormTest : public test::TTimeCardScreenTest {
 
 TEST_F(AttendanceListFormTest, DaysAfterTodayStayEmptyAndTodayShowsAnAbsence) {
   Save(Card(Sato, 14, 3, "1000-1900"));
+  // A day in two shops shows its earliest card, whichever was stored first.
+  Save(Card(Suzuki, 13, 4, "1500-1900", akLate));
+  Save(Card(Suzuki, 13, 3, "1000-1400"));
   TAttendanceListForm& form = Open();
+  EXPECT_EQ(Day(form, Suzuki, 13), "○");
   EXPECT_EQ(form.Grid()->Cells(1, 0), "2024年5月");
   EXPECT_EQ(form.Grid()->Cells(3, 0), "1");
   EXPECT_EQ(form.Grid()->Cells(3, 1), "水");
@@ -61,7 +65,7 @@ TEST_F(AttendanceListFormTest, DaysAfterTodayStayEmptyAndTodayShowsAnAbsence) {
   EXPECT_EQ(Day(form, Sato, 16), "");
   EXPECT_EQ(form.CellColor(3 + 14, RowOf(form, Sato)), QColor(Qt::red));
   // The overview only reads.
-  EXPECT_EQ(Count("SELECT COUNT(*) FROM timecard_legacy"), 1);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM timecard_legacy"), 3);
   const int row = RowOf(form, Sato);
   const int total = form.TotalCol();
   EXPECT_EQ(form.Grid()->Cells(total, row), "1日");

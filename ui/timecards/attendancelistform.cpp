@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QGroupBox>
+#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QSpinBox>
@@ -185,6 +186,8 @@ void TAttendanceListForm::InitControls() {
   SetAllOnOffice(false);
   if (Term().Mode() != tmMonth) Term().SetMode(tmMonth);
   TCustomTotalizationForm::InitControls();
+  // Amounts appear nowhere here: no tax note.
+  LabelInformation()->setVisible(false);
   SetTitle(QStringLiteral("勤怠一覧表"));
   SetImageName(QStringLiteral("table21"));
   SetStaffSelectType(tstNone);

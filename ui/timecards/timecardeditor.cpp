@@ -350,10 +350,13 @@ void TTimeCardEditor::RefreshAttendanceDetail() {
 }
 
 void TTimeCardEditor::ShowIcon(QLabel* ALabel, const QString& AName, int ASize) {
+  // The store paints up to 48 pixels; a larger picture is that one scaled.
   QPixmap picture;
   if (!AName.isEmpty())
     if (TResourceModule* resources = ResourceModule())
-      resources->AttachImage(AName, ASize, picture);
+      resources->AttachImage(AName, std::min(ASize, 48), picture);
+  if (!picture.isNull() && picture.width() != ASize)
+    picture = picture.scaled(ASize, ASize, Qt::KeepAspectRatio, Qt::SmoothTransformation);
   ALabel->setPixmap(picture);
 }
 

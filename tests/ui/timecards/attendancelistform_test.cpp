@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 #include "databases/inifiles.h"
 #include "tests/ui/timecards/timecardfixture.h"
@@ -194,17 +195,50 @@ TEST_F(AttendanceListFormTest, MultiPrintPrintsAJobPerMonthAndStaffMember) {
 }
 
 TEST_F(AttendanceListFormTest, TheSheetOpensOnTheRowsStaffMemberAndMonth) {
+  // April: a month of work in both shops, late days, a half day and days off.
+  for (int day = 1; day <= 30; ++day) {
+    const TDateTime date = EncodeDate(2024, 4, day);
+    if (DayOfWeek(date) == 1) continue;
+    TLegacyTimeCard& card = Card(Suzuki, day, 3, day % 7 == 3 ? "1020-1900" : "1000-1900",
+                                 day % 7 == 3 ? akLate : akNormal);
+    card.SetDate(date);
+    if (day % 10 == 4) {
+      card.SetShiftDetailKey(Half);
+      card.TimeRanges().SetAsString("1000-1400");
+    }
+    if (day % 9 == 5) {
+      card.SetShift(tcsHoliday);
+      card.SetAttendance(akUnknown);
+      card.TimeRanges().Clear();
+      card.SetShiftDetailKey(Holiday);
+    }
+    if (day == 11) card.SetMemo("研修の準備");
+    Save(card);
+    if (day == 18) {
+      TLegacyTimeCard& other = Card(Suzuki, day, 4, "1920-2030");
+      other.SetDate(date);
+      Save(other);
+    }
+  }
   TAttendanceListForm& form = Open();
   form.Term().SetYM(202404);
+  form.UpdateMonthSelectors();
   form.RefreshData();
-  form.Grid()->SetRow(RowOf(form, Suzuki));
+  test::SaveScreenshot(MainForm(), "attendance-overview.png");
+  const int row = RowOf(form, Suzuki);
+  form.Grid()->SetRow(row);
   EXPECT_FALSE(form.ActionSchedule()->isEnabled());  // no schedule list registered
-  form.ActionAttendance()->trigger();
+  // The row's pop-up offers the sheet; the tool bar's button opens it.
+  QToolButton* button = form.FindToolButton(form.ActionAttendance());
+  ASSERT_NE(button, nullptr);
+  QTest::mouseClick(button, Qt::LeftButton);
   auto* sheet = dynamic_cast<TAttendanceForm*>(MainForm().ActiveChildForm());
   ASSERT_NE(sheet, nullptr);
   EXPECT_EQ(sheet->StaffKey(), Suzuki);
   EXPECT_EQ(sheet->Term().YM(), 202404);
   EXPECT_EQ(sheet->Grid()->Cells(0, 1), "2024/04/01");
+  EXPECT_EQ(sheet->Grid()->Cells(TAttendanceForm::colIn, 2), "10:00");
+  test::SaveScreenshot(MainForm(), "attendance-sheet.png");
 }
 
 }  // namespace

@@ -224,6 +224,7 @@ TEST_F(TimeCardEditorTest, ClockButtonsAndRangeDeletion) {
     FBoxes.Expect(mrYes);
     QTest::mouseClick(AEditor.ButtonDelete(), Qt::LeftButton);
     EXPECT_EQ(AEditor.Draft().TimeRanges().AsString(), "1200-1300");
+    test::SaveScreenshot(AEditor, "timecard-editor.png");
     QTest::mouseClick(AEditor.ButtonCancel(), Qt::LeftButton);
   });
   EXPECT_FALSE(result);

@@ -20,6 +20,7 @@
 #include "lib/fileutils.h"
 #include "lib/textcompare.h"
 #include "ui/shell/naviform.h"
+#include "ui/toolkit/calendarwidget.h"
 #include "ui/toolkit/exceptionrouter.h"
 #include "ui/toolkit/notificationpanel.h"
 #include "ui/toolkit/resources.h"
@@ -378,7 +379,13 @@ void TMainForm::InitWidgets() {
     return page;
   };
   QWidget* shop = sheet("TabShop", QStringLiteral("店舗"));
-  AddWidget(QStringLiteral("カレンダー"), shop, Qt::AlignTop);
+  if (auto* calendar = dynamic_cast<TCalendarWidget*>(
+          AddWidget(QStringLiteral("カレンダー"), shop, Qt::AlignTop))) {
+    // The schedule entry stays disabled until the schedule screen is registered.
+    if (FRegistry->IsRegistered(QStringLiteral("TScheduleForm")))
+      calendar->SetOnShowSchedule(
+          [this](TCalendarWidget*, TDateTime) { ShowChildForm(QStringLiteral("TScheduleForm")); });
+  }
   static_cast<QVBoxLayout*>(shop->layout())->addStretch();
   if (QWidget* cash = AddWidget(QStringLiteral("キャッシュレジ"), shop, Qt::AlignBottom))
     cash->setFixedHeight(156);

@@ -14,6 +14,7 @@
 #include "lib/logs.h"
 #include "ui/shell/mainform.h"
 #include "ui/shell/startup.h"
+#include "ui/toolkit/calendarwidget.h"
 #include "ui/toolkit/dialogholder.h"
 #include "ui/toolkit/dialogregistry.h"
 #include "ui/toolkit/fonts.h"
@@ -35,6 +36,7 @@ void RegisterProgramUnits() {
   // reports "UNLOAD" without a box when it is missing).
   NatecLibrary();
   RegisterNatecCardReader();
+  GetWidgetManager().AddCatalog<TCalendarWidget>(QStringLiteral("カレンダー"));
 }
 
 int RunPelok(int argc, char** argv, TRunPelokOptions AOptions) {

@@ -8,6 +8,7 @@
 #include <QLayout>
 #include <QMainWindow>
 #include <QMouseEvent>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSplitter>
 #include <QTabBar>
@@ -231,7 +232,14 @@ void TMenuSelector::RefreshDialog() {
                                               int& ACount) {
     ACount = FMenuSheet ? FMenuSheet->CategoryCount(AKey) : 0;
   };
-  FCategorySelector->UpdateCategories();
+  {
+    // Every tree reports its first category while it is built: the grid is filled once,
+    // for the category reported last.
+    FUpdatingCategories = true;
+    const auto done = qScopeGuard([this] { FUpdatingCategories = false; });
+    FCategorySelector->UpdateCategories();
+  }
+  FillMenuGrid();
   SetSelectedPosition(static_cast<TSelectedMenuPosition>(
       local.ReadInteger(Section, QStringLiteral("SelectedMenuPosition"), smpBottom)));
   RebuildSelectedButtons();
@@ -308,7 +316,7 @@ void TMenuSelector::CategorySelected(const QString& ACategoryKey) {
   FCurrentMenuKind = kind;
   if (kindChanged) BuildMenuGridHeader();
   FLabelCategoryName->setText(category ? category->Name() : QString());
-  FillMenuGrid();
+  if (!FUpdatingCategories) FillMenuGrid();
 }
 
 void TMenuSelector::BuildMenuGridHeader() {

@@ -117,6 +117,7 @@ class TMenuSelector : public TBaseDialog {
   // categories.
   QString FCurrentCategoryKey;
   TMenuKind FCurrentMenuKind = mkElse;
+  bool FUpdatingCategories = false;
   int FSortCol = 0;
   bool FSortDesc = false;
   int FMenuImageIndexs[4] = {-1, -1, -1, -1};

@@ -27,32 +27,36 @@ class AttendanceStorageTest : public test::TStorageTest {
 };
 
 TEST_F(AttendanceStorageTest, GroupsTheDaysCardsAcrossShops) {
-  const QString longMemo = QString(900, QChar(u'あ'));
+  // Three memos of 200 characters (600 bytes each) pass the server's default limit of
+  // 1,024 bytes for a joined text.
+  const QString longMemo = QString(200, QChar(u'あ'));
   Save("STAFF_12_1", 3, 10, "1000-1200,1230-1400", longMemo);
-  Save("STAFF_12_1", 4, 10, "1420-1800", "B店");
+  Save("STAFF_12_1", 4, 10, "1420-1800", longMemo);
+  Save("STAFF_12_1", 5, 10, "", QString(199, QChar(u'あ')) + "C");
   Save("STAFF_12_1", 3, 11, "0900-1800");
   Save("STAFF_12_1", 3, 12, "0900-1800", QString(), true);  // deleted
   Save("STAFF_12_2", 3, 10, "0800-0900");                   // someone else
   Save("STAFF_12_1", 3, 1, "0900-1000");                    // before the term
 
+  // A server configured with the old default (MariaDB's own is larger).
+  FDb->ExecSQL("SET SESSION group_concat_max_len=1024");
   const auto days =
       LoadAttendanceDays(*FDb, "STAFF_12_1", EncodeDate(2024, 5, 2), EncodeDate(2024, 5, 31));
   ASSERT_EQ(days.size(), 2u);
   const TAttendanceDayRow& day = days[0];
   EXPECT_EQ(day.Date, EncodeDate(2024, 5, 10));
-  EXPECT_EQ(day.Count, 2);
+  EXPECT_EQ(day.Count, 3);
   EXPECT_EQ(day.ShopKey, "12_3");
   EXPECT_EQ(day.InTime, 1000);
   EXPECT_EQ(day.OutTime, 1800);
   EXPECT_EQ(day.WorkMinutes, 120 + 90 + 220);
-  EXPECT_EQ(day.ShopKeys.split(',').size(), 2);
-  // The joined texts are whole although the memo alone passes the server's default limit
-  // of 1,024 bytes.
-  EXPECT_EQ(day.Memo.size(), 900 + 1 + 2);
-  EXPECT_TRUE(day.Memo.endsWith(" B店"));
+  EXPECT_EQ(day.ShopKeys.split(',').size(), 3);
+  // The joined texts are whole.
+  EXPECT_EQ(day.Memo.size(), 3 * 200 + 2);
+  EXPECT_EQ(day.Memo.count('C'), 1);
   QStringList details = day.TimeDetails.split("\r\n");
   details.sort();
-  EXPECT_EQ(details, (QStringList{"12_3=1000-1200,1230-1400", "12_4=1420-1800"}));
+  EXPECT_EQ(details, (QStringList{"12_3=1000-1200,1230-1400", "12_4=1420-1800", "12_5="}));
   EXPECT_EQ(days[1].Date, EncodeDate(2024, 5, 11));
   EXPECT_EQ(days[1].Count, 1);
 }

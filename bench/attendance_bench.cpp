@@ -13,6 +13,7 @@
 
 #include "bench/benchserver.h"
 #include "databases/applicationsettings.h"
+#include "databases/databasecreation.h"
 #include "databases/localsettings.h"
 #include "databases/pelokdatabase.h"
 #include "lib/clock.h"
@@ -39,7 +40,7 @@ QString Insert(const QString& AStaff, int ADay, int AShop, const QString& ARange
   const QString date = QStringLiteral("2024-05-%1").arg(ADay, 2, 10, QLatin1Char('0'));
   return QStringLiteral(
              "(1,%1,'%2','%3','1_%1','TC_%2_%1_%4',0,3,1,2024,5,202405,%5,%6,%7,%8,"
-             "%8,'%9','1_%1',0,'',1000,1900)")
+             "'%9','1_%1',0,'',1000,1900)")
       .arg(AShop)
       .arg(AStaff, date)
       .arg(QStringLiteral("202405%1").arg(ADay, 2, 10, QLatin1Char('0')))
@@ -118,6 +119,8 @@ struct TUI {
         LocalSetting(Folder.filePath(QStringLiteral("pelok.ini"))),
         ApplicationSetting(&Database),
         Resources(QCoreApplication::applicationDirPath(), QCoreApplication::applicationDirPath()) {
+    // The national holidays are read from the run's own database.
+    SetSystemDatabaseName(Server().Database);
     Context.SetDatabase(&Database);
     Context.SetAccount(&Server().Account);
     Context.SetLocalSetting(&LocalSetting);
@@ -158,6 +161,7 @@ void BM_AttendanceOverview(benchmark::State& AState) {
     form->RefreshData();
     benchmark::DoNotOptimize(form->Grid()->RowCount());
   }
+  AState.counters["rows"] = form->Grid()->RowCount() - 2;
 }
 BENCHMARK(BM_AttendanceOverview)->Unit(benchmark::kMillisecond);
 
@@ -211,6 +215,7 @@ void BM_AttendanceSheet_Again(benchmark::State& AState) {
     form->RefreshData(false);
     benchmark::DoNotOptimize(form->Grid()->RowCount());
   }
+  AState.counters["work"] = form->Grid()->Cells(TAttendanceForm::colWork, 21).size();
 }
 BENCHMARK(BM_AttendanceSheet_Again)->Unit(benchmark::kMillisecond);
 
@@ -225,6 +230,8 @@ void BM_AttendanceSheet_First(benchmark::State& AState) {
     form->RefreshData(false);
     benchmark::DoNotOptimize(form->Grid()->RowCount());
   }
+  AState.counters["auto"] = double(UI().Database.GetIntValue(QStringLiteral(
+      "SELECT COUNT(*) FROM timecard_legacy WHERE staffKey='STAFF_1_999' AND tags LIKE '%AUTO%'")));
 }
 BENCHMARK(BM_AttendanceSheet_First)->Unit(benchmark::kMillisecond);
 

@@ -23,6 +23,7 @@
 #include "lib/staffs.h"
 #include "lib/stringlist.h"
 #include "lib/workshops.h"
+#include "ui/timecards/attendancerights.h"
 #include "ui/toolkit/exceptionrouter.h"
 #include "ui/toolkit/exgrid.h"
 #include "ui/toolkit/resources.h"
@@ -56,10 +57,6 @@ QString MinutesText(int AMinutes) {
 
 QString CountText(double AValue) {
   return FormatFloat(QStringLiteral("0.#"), AValue);
-}
-
-QColor ColorOf(TColor AColor) {
-  return AColor == clWindowText ? QColor() : ColorFromTColor(AColor);
 }
 
 bool IsLateOrWorse(TAttendanceKind AKind) {
@@ -213,45 +210,26 @@ void TAttendanceForm::ApplyAccessSettings() {
   TApplicationSetting& settings = ApplicationSetting();
   const bool admin = Database().IsTimecardAdmin();
   auto master = [&settings](const char* AIdent, const char* ADefault) {
-    bool ok = false;
-    const int value = settings
-                          .ReadMasterValue(TimeCardSection, QString::fromLatin1(AIdent),
-                                           QString::fromLatin1(ADefault))
-                          .toInt(&ok);
-    return ok ? value : QString::fromLatin1(ADefault).toInt();
+    return ReadTimeCardMasterInt(settings, QString::fromLatin1(AIdent),
+                                 QString::fromLatin1(ADefault));
   };
+  // 0 and 1 show every month; N from 2 on the current month and the N - 1 before it.
   const int access = master("AttendanceAccessKind", "1");
-  if (!admin && access >= 2) {
-    FMinDate = IncMonth(StartOfTheMonth(Date()), -(access - 1));
-  }
+  if (!admin && access >= 2) FMinDate = IncMonth(StartOfTheMonth(Date()), -(access - 1));
   FActionSchedule->setEnabled(admin || master("ShowScheduleOnShop", "1") > 0);
   FActionAttendanceList->setEnabled(
       admin || (settings.ReadBool(TimeCardSection, QStringLiteral("ShowAttendanceList"), true) &&
                 master("ShowAttendanceListOnShop", "0") > 0));
-  if (ActionExport())
-    ActionExport()->setEnabled(
-        admin || (settings.ReadBool(TimeCardSection, QStringLiteral("ShowExport"), true) &&
-                  (master("EnabledExportOnShop", "1") & 0xFF) != 0));
-  if (admin || (master("EnabledPrintOnShop", "1") & 0xFF) != 0)
-    SetAbilities(Abilities() | faPrint);
-  else
-    SetAbilities(Abilities() & ~faPrint);
+  ApplyExportAndPrintRights(*this, settings, admin);
   UpdateMainForm();
 }
 
 QString TAttendanceForm::FindShiftDetailKey(TTimeCardShift AShift) const {
-  for (int i = 0; i < FShiftDetails.Count(); ++i)
-    if (auto* detail = dynamic_cast<TShiftDetail*>(FShiftDetails[i]))
-      if (detail->Shift() == AShift) return detail->Key();
-  return QString();
+  return pelok::FindShiftDetailKey(FShiftDetails, AShift);
 }
 
 TShiftDetail* TAttendanceForm::FindShiftDetail(const QString& AKey) const {
-  if (AKey.isEmpty()) return nullptr;
-  for (int i = 0; i < FShiftDetails.Count(); ++i)
-    if (QString::compare(FShiftDetails[i]->Key(), AKey, Qt::CaseInsensitive) == 0)
-      return dynamic_cast<TShiftDetail*>(FShiftDetails[i]);
-  return nullptr;
+  return pelok::FindShiftDetail(FShiftDetails, AKey);
 }
 
 bool TAttendanceForm::IsNationalHoliday(TDateTime ADate) const {
@@ -558,7 +536,7 @@ void TAttendanceForm::RefreshData() {
       if (TShiftDetail* detail = FindShiftDetail(key)) {
         IncCounter(FCountShiftDetail, key.toLower(), 1);
         if (detail->Visible()) FGrid->SetCells(colDetail, row, detail->Name());
-        marks.Colors[colDetail - colOver] = ColorOf(detail->Color());
+        marks.Colors[colDetail - colOver] = CellColorOf(detail->Color());
       } else if (key == HalfKey) {
         FGrid->SetCells(colDetail, row, QStringLiteral("半休"));
       }
@@ -625,7 +603,7 @@ void TAttendanceForm::RefreshData() {
     if (TShiftDetail* detail = FindShiftDetail(card.ShiftDetailKey()))
       if (detail->Visible()) {
         FGrid->SetCells(colDetail, row, detail->Name());
-        marks.Colors[colDetail - colOver] = ColorOf(detail->Color());
+        marks.Colors[colDetail - colOver] = CellColorOf(detail->Color());
       }
     if (card.LockStatus() == lsLocked) {
       marks.LockImage = FLockImageIndex;

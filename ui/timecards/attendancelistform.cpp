@@ -28,6 +28,7 @@
 #include "lib/yearmonths.h"
 #include "ui/shell/mainform.h"
 #include "ui/timecards/attendanceform.h"
+#include "ui/timecards/attendancerights.h"
 #include "ui/toolkit/commondialog.h"
 #include "ui/toolkit/exceptionrouter.h"
 #include "ui/toolkit/exgrid.h"
@@ -45,10 +46,6 @@ const QString Section = QStringLiteral("Attendance");
 const QString TimeCardSection = QStringLiteral("TimeCard");
 const QString PrintSection = QStringLiteral("AttendanceList-MultiPrint");
 constexpr int FirstDayCol = 3;
-
-QColor ColorOf(TColor AColor) {
-  return AColor == clWindowText ? QColor() : ColorFromTColor(AColor);
-}
 
 QString ShortOrName(const TBaseObject* AItem) {
   return AItem->ShortName().isEmpty() ? AItem->Name() : AItem->ShortName();
@@ -235,12 +232,8 @@ void TAttendanceListForm::ApplyAccessSettings() {
   TApplicationSetting& settings = ApplicationSetting();
   const bool admin = Database().IsTimecardAdmin();
   auto master = [&settings](const char* AIdent, const char* ADefault) {
-    bool ok = false;
-    const int value = settings
-                          .ReadMasterValue(TimeCardSection, QString::fromLatin1(AIdent),
-                                           QString::fromLatin1(ADefault))
-                          .toInt(&ok);
-    return ok ? value : QString::fromLatin1(ADefault).toInt();
+    return ReadTimeCardMasterInt(settings, QString::fromLatin1(AIdent),
+                                 QString::fromLatin1(ADefault));
   };
   auto flag = [&settings](const char* AIdent) {
     return settings.ReadBool(TimeCardSection, QString::fromLatin1(AIdent), true);
@@ -253,29 +246,16 @@ void TAttendanceListForm::ApplyAccessSettings() {
       main && main->Registry().IsRegistered(QStringLiteral("TScheduleListForm"));
   FActionSchedule->setEnabled(
       scheduleExists && (admin || (flag("ShowSchedule") && master("ShowScheduleOnShop", "1") > 0)));
-  if (ActionExport())
-    ActionExport()->setEnabled(
-        admin || (flag("ShowExport") && (master("EnabledExportOnShop", "1") & 0xFF) != 0));
-  if (admin || (master("EnabledPrintOnShop", "1") & 0xFF) != 0)
-    SetAbilities(Abilities() | faPrint);
-  else
-    SetAbilities(Abilities() & ~faPrint);
+  ApplyExportAndPrintRights(*this, settings, admin);
   UpdateMainForm();
 }
 
 QString TAttendanceListForm::FindShiftDetailKey(TTimeCardShift AShift) const {
-  for (int i = 0; i < FShiftDetails.Count(); ++i)
-    if (auto* detail = dynamic_cast<TShiftDetail*>(FShiftDetails[i]))
-      if (detail->Shift() == AShift) return detail->Key();
-  return QString();
+  return pelok::FindShiftDetailKey(FShiftDetails, AShift);
 }
 
 TShiftDetail* TAttendanceListForm::FindShiftDetail(const QString& AKey) const {
-  if (AKey.isEmpty()) return nullptr;
-  for (int i = 0; i < FShiftDetails.Count(); ++i)
-    if (QString::compare(FShiftDetails[i]->Key(), AKey, Qt::CaseInsensitive) == 0)
-      return dynamic_cast<TShiftDetail*>(FShiftDetails[i]);
-  return nullptr;
+  return pelok::FindShiftDetail(FShiftDetails, AKey);
 }
 
 const TTimecardCounts* TAttendanceListForm::Counts(const QString& AStaffKey) const {
@@ -395,7 +375,7 @@ QString TAttendanceListForm::CardSymbol(const TLegacyTimeCard* ACard, QColor* AC
     if (FSelectedShiftKeys.contains(key, Qt::CaseInsensitive)) {
       if (TShiftDetail* detail = FindShiftDetail(key)) {
         text = ShortOrName(detail);
-        color = ColorOf(detail->Color());
+        color = CellColorOf(detail->Color());
       } else if (key == QLatin1String("HALF")) {
         text = QStringLiteral("半");
       }
@@ -412,7 +392,7 @@ QString TAttendanceListForm::CardSymbol(const TLegacyTimeCard* ACard, QColor* AC
             if (ACard->IsHalf()) {
               if (TShiftDetail* detail = FindShiftDetail(ACard->ShiftDetailKey())) {
                 text = ShortOrName(detail);
-                color = ColorOf(detail->Color());
+                color = CellColorOf(detail->Color());
               } else {
                 text = QStringLiteral("半");
               }
@@ -438,7 +418,7 @@ QString TAttendanceListForm::CardSymbol(const TLegacyTimeCard* ACard, QColor* AC
       case tcsHoliday:
         if (TShiftDetail* detail = FindShiftDetail(ACard->ShiftDetailKey())) {
           text = ShortOrName(detail);
-          color = ColorOf(detail->Color());
+          color = CellColorOf(detail->Color());
         }
         break;
       case tcsWorkShop:
@@ -650,7 +630,7 @@ void TAttendanceListForm::RefreshData() {
         TShiftDetail* detail = FindShiftDetail(plan->ShiftDetailKey());
         const QString caption =
             detail ? ShortOrName(detail) : GetTimeCardShiftCaption(plan->Shift()).left(1);
-        if (detail) FCellColors[CellId(col, r)] = ColorOf(detail->Color());
+        if (detail) FCellColors[CellId(col, r)] = CellColorOf(detail->Color());
         if (filter) {
           FGrid->SetCells(col, r,
                           FSelectedShiftKeys.contains(plan->ShiftDetailKey(), Qt::CaseInsensitive)
@@ -751,7 +731,7 @@ void TAttendanceListForm::GridGetCellParam(int ACol, int ARow, TCellParam& APara
     if (LocalSetting().ReadBool(Section, QStringLiteral("ShowRankColor"), false))
       for (int i = 0; i < FStaffRanks.Count(); ++i)
         if (FStaffRanks[i]->Key() == FGrid->Cells(2, ARow))
-          AParam.BackColor = ColorOf(FStaffRanks[i]->Color());
+          AParam.BackColor = CellColorOf(FStaffRanks[i]->Color());
   } else if (ACol == 1 || ACol == 2) {
     AParam.Alignment = taLeftJustify;
   } else if (ACol < FTotalCol) {

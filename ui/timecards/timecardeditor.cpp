@@ -20,6 +20,7 @@
 #include "lib/formats.h"
 #include "lib/shiftdetails.h"
 #include "lib/workshops.h"
+#include "ui/timecards/attendancerights.h"
 #include "ui/toolkit/dialogholder.h"
 #include "ui/toolkit/exceptionrouter.h"
 #include "ui/toolkit/exgrid.h"
@@ -299,11 +300,7 @@ void TTimeCardEditor::ShowTimeCard() {
 }
 
 TShiftDetail* TTimeCardEditor::FindShiftDetail(const QString& AKey) const {
-  if (AKey.isEmpty()) return nullptr;
-  for (int i = 0; i < FShiftDetails.Count(); ++i)
-    if (QString::compare(FShiftDetails[i]->Key(), AKey, Qt::CaseInsensitive) == 0)
-      return dynamic_cast<TShiftDetail*>(FShiftDetails[i]);
-  return nullptr;
+  return pelok::FindShiftDetail(FShiftDetails, AKey);
 }
 
 void TTimeCardEditor::RefreshShiftDetail() {

@@ -169,6 +169,7 @@ TEST_F(AttendanceFormTest, SummaryLinesAndColumnsFollowTheSettings) {
     bool Value;
     QStringList Summary;  // the lines below the totals row
     int HiddenCol;        // a column hidden by the setting, -1 none
+    int ShownCol = -1;    // a column shown by the setting, -1 none
   };
   const QStringList normal = {"出勤日数 :      2 日 ",
                               "　平日 :      1 日  (08:00)",
@@ -197,6 +198,9 @@ TEST_F(AttendanceFormTest, SummaryLinesAndColumnsFollowTheSettings) {
        TAttendanceForm::colWork},
       {"ShowBreakTime", false, normal, TAttendanceForm::colBreak},
       {"ShowShiftDetail", false, normal, TAttendanceForm::colDetail},
+      {"ShowStayTime", true, normal, -1, TAttendanceForm::colStay},
+      {"ShowOverTime", true, normal, -1, TAttendanceForm::colOver},
+      {"ShowMemo", false, normal, -1},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Key);
@@ -210,8 +214,14 @@ TEST_F(AttendanceFormTest, SummaryLinesAndColumnsFollowTheSettings) {
     if (c.HiddenCol >= 0) {
       EXPECT_LT(form.Grid()->ColWidths(c.HiddenCol), 0);
     }
-    // Stay and overtime are off by default, travel is off without travel.
-    EXPECT_LT(form.Grid()->ColWidths(TAttendanceForm::colStay), 0);
+    if (c.ShownCol >= 0) {
+      EXPECT_GT(form.Grid()->ColWidths(c.ShownCol), 0);
+    } else {
+      // Stay and overtime are off by default.
+      EXPECT_LT(form.Grid()->ColWidths(TAttendanceForm::colStay), 0);
+      EXPECT_LT(form.Grid()->ColWidths(TAttendanceForm::colOver), 0);
+    }
+    // Travel is off in a month without travel.
     EXPECT_LT(form.Grid()->ColWidths(TAttendanceForm::colMove), 0);
     FLocalSetting->DeleteKey("Attendance", c.Key);
   }

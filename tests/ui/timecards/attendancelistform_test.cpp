@@ -115,6 +115,10 @@ TEST_F(AttendanceListFormTest, SymbolsByAttendanceAndShift) {
   form.SetSelectedShiftKeys({Normal, Half});
   form.RefreshData();
   for (const TCase& c : cases) EXPECT_EQ(Day(form, Sato, c.Day), c.Filtered) << c.Day;
+  // The hint of a stored day.
+  EXPECT_EQ(form.CardHint(form.FindTimeCard(Sato, EncodeDate(2024, 5, 2))),
+            "遅刻\r\n00:00 ～ 00:00");
+  EXPECT_EQ(form.CardHint(form.FindTimeCard(Sato, EncodeDate(2024, 5, 9))), "公休");
   // Planned days outside the filter show nothing, but still count.
   EXPECT_EQ(Day(form, Sato, 11), "");
   EXPECT_EQ(form.Counts(Sato)->GetCount(akAbsence, 0), 3);  // day 4; 11 and 15 planned
@@ -144,6 +148,23 @@ TEST_F(AttendanceListFormTest, CountsSplitHalfDaysBetweenDetails) {
   // A group or detail nobody used is hidden.
   EXPECT_LT(form.Grid()->ColWidths(form.TotalCol() + 6 + 3), 0);
   EXPECT_EQ(form.Grid()->ColWidths(form.TotalCol() + 6), 64);
+}
+
+TEST_F(AttendanceListFormTest, TheStaffFilterKeepsEveryoneSelectable) {
+  AddStaff(3, "12_4");
+  const QString gone = AddStaff(4, "12_3", "2024-04-30");
+  TAttendanceListForm& form = Open();
+  form.SetSelectedStaffKeys({Suzuki});
+  form.RefreshData();
+  EXPECT_EQ(RowOf(form, Sato), -1);
+  EXPECT_EQ(RowOf(form, Suzuki), 2);
+  EXPECT_EQ(form.Grid()->RowCount(), 3);
+  // A staff member who left before the month has no row and is not offered.
+  EXPECT_EQ(form.DisplayStaffKeys(), (QStringList{Sato, Suzuki, "STAFF_12_3"}));
+  const QStringList trace = form.Trace().filter(gone + " ");
+  ASSERT_EQ(trace.size(), 1);
+  EXPECT_TRUE(trace[0].endsWith(" is not Enrolled")) << trace[0].toStdString();
+  EXPECT_EQ(form.Trace().filter(" is not Selected").size(), 2);
 }
 
 TEST_F(AttendanceListFormTest, TheExportWritesStaffIDs) {

@@ -125,6 +125,17 @@ class TCommonDatabase : public TDatabase {
   int SaveAnyContact(TContact* AContact);
   // The stand-alone contacts of the kinds, each with the time of its last call as memo.
   int LoadAnyContacts(TContactList& AContacts, TContactKinds AKinds);
+  // One page of LoadContactsOfKind: the contacts read (the handler may take them out of
+  // the list) and each one's sourceType at the same index. False stops the reading.
+  using TContactPageEvent =
+      std::function<bool(TContactList& AContacts, const QStringList& ASourceTypes)>;
+  // The live contacts of AKind in the account's company whose sourceType is one of
+  // ASourceTypes (every type when the list is empty), in key order, APageSize rows at a
+  // time: each page goes to AOnPage as soon as it is read. All pages are read in one
+  // transaction, so a list read in pieces neither misses nor repeats a row that changes
+  // meanwhile. The rows read.
+  int LoadContactsOfKind(TContactKind AKind, const QStringList& ASourceTypes, int APageSize,
+                         const TContactPageEvent& AOnPage);
   // The owner of a live telephone contact whose code is ATelNo (digits only); false with
   // empty outputs when there is none.
   bool GetTelephoneInformation(const QString& ATelNo, QString& AType, QString& AKey,

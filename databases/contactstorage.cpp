@@ -2,7 +2,9 @@
 
 #include "databases/accounts.h"
 #include "databases/commondatabase.h"
+#include "databases/sqlmarkers.h"
 #include "databases/storagerows.h"
+#include "databases/transactionscope.h"
 #include "lib/clock.h"
 #include "lib/formats.h"
 #include "lib/masteritems.h"
@@ -145,6 +147,58 @@ int TCommonDatabase::LoadAnyContacts(TContactList& AContacts, TContactKinds AKin
       {{QStringLiteral("TYPE"), ContactWord}});
   return ReadContacts(rows, AContacts,
                       [&](const TContact& AContact) { return AKinds.Contains(AContact.Kind()); });
+}
+
+int TCommonDatabase::LoadContactsOfKind(TContactKind AKind, const QStringList& ASourceTypes,
+                                        int APageSize, const TContactPageEvent& AOnPage) {
+  TSqlParams params{{QStringLiteral("KIND"), static_cast<int>(AKind)},
+                    {QStringLiteral("COMPANY"), FAccount->CompanyID()}};
+  // Read along the primary key, each page from where the last one ended: a page costs
+  // the rows up to its own end, whatever the sort or index the optimizer might prefer.
+  QString sql = QStringLiteral(
+      "SELECT sourceKey,contactID,kind,sourceType,name,value,contactCode,status,permission,"
+      "deviceType,deleted,updateKey,registerTime,updateTime\r\nFROM contact FORCE INDEX "
+      "(PRIMARY)\r\nWHERE contact.kind=:KIND AND "
+      "contact.deleted=0 AND contact.companyID=:COMPANY");
+  if (!ASourceTypes.isEmpty())
+    sql += QStringLiteral(" AND contact.sourceType IN (") +
+           KeyListMarkers(ASourceTypes, QStringLiteral("TYPE"), params) + QLatin1Char(')');
+  // Each page starts after the last key of the one before.
+  sql += QStringLiteral(
+      " AND contact.sourceKey>=:LASTKEY AND (contact.sourceKey>:LASTKEY OR "
+      "contact.contactID>:LASTID)\r\nORDER BY contact.sourceKey,contact.contactID LIMIT :ROWS");
+  const int rowsPerPage = qMax(1, APageSize);
+  params << qMakePair(QStringLiteral("LASTKEY"), QVariant(QString()))
+         << qMakePair(QStringLiteral("LASTID"), QVariant(-1))
+         << qMakePair(QStringLiteral("ROWS"), QVariant(rowsPerPage));
+  const qsizetype lastKey = params.size() - 3;
+
+  TTransactionScope scope(*this);
+  TContactList contacts;
+  QStringList types;
+  int total = 0;
+  for (;;) {
+    const TQueryResult rows = Select(sql, params);
+    contacts.Clear();
+    types.clear();
+    TRowReader row(rows);
+    for (int i = 0; i < rows.RecordCount(); ++i) {
+      row.SetRow(i);
+      auto contact = std::make_unique<TContact>();
+      ReadContactRow(row, *contact);
+      types << row.Str(QStringLiteral("sourceType"));
+      contacts.Add(std::move(contact));
+    }
+    total += rows.RecordCount();
+    if (rows.RecordCount() > 0) {
+      row.SetRow(rows.RecordCount() - 1);
+      params[lastKey].second = row.Str(QStringLiteral("sourceKey"));
+      params[lastKey + 1].second = row.Int(QStringLiteral("contactID"));
+      if (!AOnPage(contacts, types)) break;
+    }
+    if (rows.RecordCount() < rowsPerPage) break;
+  }
+  return total;
 }
 
 namespace {

@@ -9,9 +9,7 @@
 
 namespace pelok {
 
-namespace {
-
-struct THandOverItem {
+struct TMainThreadGate::TItem {
   std::function<void()> Work;
   std::thread::id Worker;
   bool Done = false;
@@ -19,13 +17,11 @@ struct THandOverItem {
   std::exception_ptr Error;
 };
 
-}  // namespace
-
 struct TMainThreadGate::TState {
   std::mutex Mutex;
   std::condition_variable Finished;
   bool Closed = false;
-  std::vector<std::shared_ptr<THandOverItem>> Pending;
+  std::vector<std::shared_ptr<TItem>> Pending;
   std::vector<std::thread::id> Serving;  // the workers whose hand-over runs now (nested)
 };
 
@@ -36,26 +32,35 @@ TMainThreadGate::~TMainThreadGate() {
 }
 
 bool TMainThreadGate::Run(const std::function<void()>& AWork) {
+  return Post(AWork).Wait();
+}
+
+TMainThreadGate::THandOver TMainThreadGate::Post(const std::function<void()>& AWork) {
+  THandOver handOver;
   QCoreApplication* app = QCoreApplication::instance();
   if (!app || QThread::currentThread() == app->thread()) {
     {
       std::lock_guard<std::mutex> lock(FState->Mutex);
-      if (FState->Closed) return false;
+      handOver.FRefused = FState->Closed;
     }
-    AWork();
-    return true;
+    if (!handOver.FRefused) AWork();
+    return handOver;
   }
   // The state is shared: a hand-over that reaches the main thread after the gate (and
   // its device) is gone finds itself dropped and does nothing, and a worker that wakes
   // after the gate is gone touches only the state.
   std::shared_ptr<TState> state = FState;
-  auto item = std::make_shared<THandOverItem>();
+  auto item = std::make_shared<TItem>();
   item->Work = AWork;
   item->Worker = std::this_thread::get_id();
-  std::unique_lock<std::mutex> lock(state->Mutex);
-  if (state->Closed) return false;
-  state->Pending.push_back(item);
-  lock.unlock();
+  {
+    std::lock_guard<std::mutex> lock(state->Mutex);
+    if (state->Closed) {
+      handOver.FRefused = true;
+      return handOver;
+    }
+    state->Pending.push_back(item);
+  }
   QMetaObject::invokeMethod(
       app,
       [state, item] {
@@ -79,10 +84,18 @@ bool TMainThreadGate::Run(const std::function<void()>& AWork) {
         state->Finished.notify_all();
       },
       Qt::QueuedConnection);
-  lock.lock();
-  state->Finished.wait(lock, [&] { return item->Done || item->Dropped; });
-  if (item->Error) std::rethrow_exception(item->Error);
-  return item->Done;
+  handOver.FState = state;
+  handOver.FItem = item;
+  return handOver;
+}
+
+bool TMainThreadGate::THandOver::Wait() {
+  if (FRefused) return false;
+  if (!FItem) return true;
+  std::unique_lock<std::mutex> lock(FState->Mutex);
+  FState->Finished.wait(lock, [&] { return FItem->Done || FItem->Dropped; });
+  if (FItem->Error) std::rethrow_exception(FItem->Error);
+  return FItem->Done;
 }
 
 void TMainThreadGate::Close() {

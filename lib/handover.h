@@ -20,7 +20,25 @@
 namespace pelok {
 
 class TMainThreadGate {
+  struct TState;
+  struct TItem;
+
  public:
+  // Work handed over without waiting for it (Post): Wait tells how it ended.
+  class THandOver {
+   public:
+    THandOver() = default;
+    // Waits until the work has run (true) or was dropped (false); an exception of the
+    // work reaches the caller. A handle of no work (default) gives true at once.
+    bool Wait();
+
+   private:
+    friend class TMainThreadGate;
+    std::shared_ptr<TState> FState;
+    std::shared_ptr<TItem> FItem;
+    bool FRefused = false;
+  };
+
   TMainThreadGate();
   ~TMainThreadGate();
   TMainThreadGate(const TMainThreadGate&) = delete;
@@ -30,6 +48,11 @@ class TMainThreadGate {
   // (false). On the main thread, or without a Qt application, AWork runs at once. An
   // exception of AWork reaches the caller.
   bool Run(const std::function<void()>& AWork);
+  // Queues AWork for the main thread and returns at once, so the worker can go on with
+  // its next step meanwhile; it waits on the handle before it hands over more, which keeps
+  // it at most one piece ahead. On the main thread, or without a Qt application, AWork
+  // runs at once (its exception leaves Post). A closed gate refuses: Wait gives false.
+  THandOver Post(const std::function<void()>& AWork);
   // Drops the waiting hand-overs and refuses new ones until Open.
   void Close();
   void Open();
@@ -38,7 +61,6 @@ class TMainThreadGate {
   bool Serving(std::thread::id AID) const;
 
  private:
-  struct TState;
   std::shared_ptr<TState> FState;
 };
 

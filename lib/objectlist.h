@@ -111,6 +111,17 @@ class TObjectList : public TObject {
     for (T* item : items) Release(item);
   }
 
+  // Moves every item of ASource to the end of this list, in order, and leaves ASource
+  // empty: the objects change hands, none is freed or copied. Both lists must own their
+  // objects, or neither (EListError otherwise).
+  void TakeAll(TObjectList& ASource) {
+    if (FOwnsObjects != ASource.FOwnsObjects)
+      throw EListError(QStringLiteral("所有の異なるリストの間では項目を移せません"));
+    if (&ASource == this) return;
+    FItems.insert(FItems.end(), ASource.FItems.begin(), ASource.FItems.end());
+    ASource.FItems.clear();
+  }
+
   int IndexOf(const T* AItem) const {
     const auto it = std::find(FItems.begin(), FItems.end(), AItem);
     return it == FItems.end() ? -1 : int(it - FItems.begin());

@@ -163,5 +163,97 @@ TEST_F(ContactStorageTest, StandAloneContactsCarryTheirLastCall) {
   EXPECT_EQ(FDb->LoadAnyContacts(list, {}), 0);
 }
 
+// One contact row written straight into the table.
+void AddContactRow(TDatabase& ADatabase, const QString& AKey, int AID, TContactKind AKind,
+                   const QString& AType, const QString& AValue, int ACompany = 12,
+                   int ADeleted = 0) {
+  ADatabase.ExecSQL(
+      "INSERT INTO contact(sourceKey,contactID,kind,sourceType,companyID,name,value,deleted) "
+      "VALUES (" +
+      TDatabase::sql_param(AKey, true) + TDatabase::sql_param(AID, true) +
+      TDatabase::sql_param(int(AKind), true) + TDatabase::sql_param(AType, true) +
+      TDatabase::sql_param(ACompany, true) + TDatabase::sql_param("名" + AValue, true) +
+      TDatabase::sql_param(AValue, true) + TDatabase::sql_param(ADeleted) + ")");
+}
+
+// "type:value" of each contact of every page, pages separated by "|".
+struct TPages {
+  QStringList Pages;
+  int Stop = 0;  // the page after which the reading stops; 0: none
+  std::function<void()> AfterFirst;
+  TCommonDatabase::TContactPageEvent Handler() {
+    return [this](TContactList& AContacts, const QStringList& ATypes) {
+      QStringList page;
+      EXPECT_EQ(AContacts.Count(), ATypes.size());
+      for (int i = 0; i < AContacts.Count(); ++i)
+        page << ATypes[i] + ":" + AContacts[i]->Value() + ":" + AContacts[i]->Name();
+      Pages << page.join(",");
+      if (Pages.size() == 1 && AfterFirst) AfterFirst();
+      return Pages.size() != Stop;
+    };
+  }
+};
+
+TEST_F(ContactStorageTest, ContactsOfAKindComeInKeyOrderPageByPage) {
+  AddContactRow(*FDatabase, "STAFF_12_1", 2, ckEmail, "STAFF", "s2");
+  AddContactRow(*FDatabase, "STAFF_12_1", 1, ckEmail, "STAFF", "s1");
+  AddContactRow(*FDatabase, "CUSTOMER_12_3_9", 1, ckEmail, "CUSTOMER", "c1");
+  AddContactRow(*FDatabase, "CONTACT_a", 1, ckEmail, "CONTACT", "a1");
+  AddContactRow(*FDatabase, "O'BRIEN_1", 1, ckEmail, "O'BRIEN", "q1");
+  // Another kind, a deleted row and another company's row are never listed.
+  AddContactRow(*FDatabase, "CONTACT_b", 1, ckTel, "CONTACT", "tel");
+  AddContactRow(*FDatabase, "CONTACT_c", 1, ckEmail, "CONTACT", "gone", 12, 1);
+  AddContactRow(*FDatabase, "CONTACT_d", 1, ckEmail, "CONTACT", "other", 13);
+
+  TPages all;
+  EXPECT_EQ(FDb->LoadContactsOfKind(ckEmail, {}, 2, all.Handler()), 5);
+  EXPECT_EQ(all.Pages, QStringList({"CONTACT:a1:名a1,CUSTOMER:c1:名c1",
+                                    "O'BRIEN:q1:名q1,STAFF:s1:名s1", "STAFF:s2:名s2"}));
+
+  // Source types are values: a quote is a character of the type, not of the statement.
+  const struct {
+    QStringList Types;
+    QString Pages;
+  } cases[] = {
+      {{"O'BRIEN"}, "O'BRIEN:q1:名q1"},
+      {{"STAFF", "CONTACT"}, "CONTACT:a1:名a1,STAFF:s1:名s1|STAFF:s2:名s2"},
+      {{"' OR ''='"}, ""},
+      {{"MAKER"}, ""},
+  };
+  for (const auto& c : cases) {
+    TPages pages;
+    FDb->LoadContactsOfKind(ckEmail, c.Types, 2, pages.Handler());
+    EXPECT_EQ(pages.Pages.join("|"), c.Pages) << c.Types.join(";").toStdString();
+  }
+
+  // The handler stops the reading; a page size of 0 reads one row at a time.
+  TPages stopped;
+  stopped.Stop = 2;
+  EXPECT_EQ(FDb->LoadContactsOfKind(ckEmail, {}, 0, stopped.Handler()), 2);
+  EXPECT_EQ(stopped.Pages, QStringList({"CONTACT:a1:名a1", "CUSTOMER:c1:名c1"}));
+}
+
+TEST_F(ContactStorageTest, ContactsReadInPagesSeeOneMoment) {
+  for (int i = 1; i <= 4; ++i)
+    AddContactRow(*FDatabase, QStringLiteral("CONTACT_%1").arg(i * 2), 1, ckTel, "CONTACT",
+                  QString::number(i * 2));
+  // Between the first and the second page another workstation adds a row before the
+  // position read so far and one after it, and removes one not read yet: the pages still
+  // show the list as it was when the reading began, each row once.
+  TPages pages;
+  pages.AfterFirst = [&] {
+    AddContactRow(*FDatabase, "CONTACT_1", 1, ckTel, "CONTACT", "1");
+    AddContactRow(*FDatabase, "CONTACT_9", 1, ckTel, "CONTACT", "9");
+    FDatabase->ExecSQL("UPDATE contact SET deleted=1 WHERE sourceKey='CONTACT_6'");
+  };
+  EXPECT_EQ(FDb->LoadContactsOfKind(ckTel, {"CONTACT"}, 2, pages.Handler()), 4);
+  EXPECT_EQ(pages.Pages.join("|"), "CONTACT:2:名2,CONTACT:4:名4|CONTACT:6:名6,CONTACT:8:名8");
+  // The reading's transaction is over: the next reading sees the changes.
+  TPages after;
+  FDb->LoadContactsOfKind(ckTel, {"CONTACT"}, 10, after.Handler());
+  EXPECT_EQ(after.Pages.join("|"),
+            "CONTACT:1:名1,CONTACT:2:名2,CONTACT:4:名4,CONTACT:8:名8,CONTACT:9:名9");
+}
+
 }  // namespace
 }  // namespace pelok

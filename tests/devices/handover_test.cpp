@@ -7,6 +7,7 @@
 
 #include <QThread>
 #include <atomic>
+#include <chrono>
 #include <stdexcept>
 #include <thread>
 
@@ -52,6 +53,51 @@ TEST(HandOverTest, AClosedGateDropsWaitingWorkAndRefusesNewWork) {
   gate.Open();
   EXPECT_TRUE(gate.Run([&] { ran = true; }));
   EXPECT_TRUE(ran);
+}
+
+TEST(HandOverTest, PostedWorkRunsLaterAndItsHandleTellsTheOutcome) {
+  TMainThreadGate gate;
+  std::atomic<int> step{0};
+  bool ran = false;
+  std::thread worker([&] {
+    TMainThreadGate::THandOver first = gate.Post([&] { ran = true; });
+    // The worker goes on before the main thread has run the work.
+    step = 1;
+    if (first.Wait()) step = 2;
+    TMainThreadGate::THandOver failing = gate.Post([] { throw std::runtime_error("failed"); });
+    try {
+      failing.Wait();
+    } catch (const std::runtime_error&) {
+      step = 3;
+    }
+  });
+  // The main thread serves nothing meanwhile: the worker is not held up by it.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (step < 1 && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+  EXPECT_EQ(step, 1);
+  EXPECT_FALSE(ran);
+  EXPECT_TRUE(WaitUntil([&] { return step == 3; }));
+  worker.join();
+  EXPECT_TRUE(ran);
+
+  // Work still waiting when the gate closes is dropped; a closed gate refuses at once.
+  std::atomic<int> result{-1};
+  ran = false;
+  std::thread late([&] {
+    TMainThreadGate::THandOver dropped = gate.Post([&] { ran = true; });
+    step = 4;
+    while (step != 5) std::this_thread::yield();
+    result = dropped.Wait() ? 1 : 0;
+  });
+  while (step != 4) std::this_thread::yield();
+  gate.Close();
+  step = 5;
+  late.join();
+  EXPECT_EQ(result, 0);
+  WaitUntil([] { return false; }, 20);
+  EXPECT_FALSE(ran);
+  EXPECT_FALSE(gate.Post([&] { ran = true; }).Wait());
+  EXPECT_TRUE(TMainThreadGate::THandOver().Wait());
 }
 
 }  // namespace

@@ -103,6 +103,24 @@ TEST_F(ObjectList, ExtractHandsOwnershipToTheCaller) {
   std::unique_ptr<TCounted> cleanup(first);
 }
 
+TEST_F(ObjectList, TakeAllMovesTheObjectsWithoutFreeingOrCopying) {
+  TObjectList<TCounted> source;
+  TObjectList<TCounted> target;
+  Fill(target, 1);
+  Fill(source, 3);
+  TCounted* second = source[1];
+  target.TakeAll(source);
+  EXPECT_EQ(source.Count(), 0);
+  EXPECT_EQ(Ids(target), (std::vector<int>{0, 0, 1, 2}));
+  EXPECT_EQ(target[2], second);
+  // Between an owning and a non-owning list an object would leak or be freed twice.
+  TObjectList<TCounted> borrowed(false);
+  EXPECT_THROW(borrowed.TakeAll(target), EListError);
+  EXPECT_EQ(target.Count(), 4);
+  target.TakeAll(target);
+  EXPECT_EQ(target.Count(), 4);
+}
+
 TEST_F(ObjectList, OwnershipTransferFailuresFreeTheObject) {
   TObjectList<TCounted> notOwning(false);
   EXPECT_THROW(notOwning.Add(std::make_unique<TCounted>(1)), EListError);

@@ -408,4 +408,15 @@ void SetResourceModule(TResourceModule* AValue) {
   GModule = AValue;
 }
 
+QPixmap DialogPicture(const QString& AName, int ASize) {
+  QPixmap picture;
+  TResourceModule* resources = ResourceModule();
+  if (!resources) return picture;
+  resources->AttachImage(AName, ASize, picture);
+  // Without a picture file of that size, the largest generated icon, scaled.
+  if (picture.isNull() && resources->AttachBitmap(AName, 48, picture))
+    picture = picture.scaled(ASize, ASize, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+  return picture;
+}
+
 }  // namespace pelok

@@ -108,6 +108,11 @@ class TResourceModule {
 // The 75 names every store allows, in their order ("folder" stands twice).
 QStringList BuiltInImageNames();
 
+// A dialog's picture of ASize pixels (64 for the pictures beside a dialog's input): the
+// picture file of that size when the program has one, else the largest generated icon
+// scaled; null for an unknown name or without a store.
+QPixmap DialogPicture(const QString& AName, int ASize);
+
 // The program's store; nullptr until start-up has made one. Not owned.
 TResourceModule* ResourceModule();
 void SetResourceModule(TResourceModule* AValue);

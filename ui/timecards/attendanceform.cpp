@@ -622,7 +622,6 @@ void TAttendanceForm::RefreshData() {
 
   // Totals.
   const int totalRow = dayCount + 1;
-  setTime(colBreak, totalRow, 0);
   auto total = [this, totalRow](int ACol, int AMinutes) {
     FGrid->SetCells(ACol, totalRow, AMinutes > 0 ? TotalTimeText(AMinutes) : QString());
   };

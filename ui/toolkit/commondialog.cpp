@@ -20,6 +20,7 @@
 #include "lib/workshops.h"
 #include "ui/toolkit/commondialogparts.h"
 #include "ui/toolkit/controlhelpers.h"
+#include "ui/toolkit/customerselector.h"
 #include "ui/toolkit/dialogholder.h"
 #include "ui/toolkit/exceptionrouter.h"
 #include "ui/toolkit/exgrid.h"
@@ -86,6 +87,18 @@ const int FormHeight = 312;
 const int PageWidthOff = PictureSize + 36;
 const int PageHeightOff = 46 + 16;
 const int MaxListSelection = 8;
+
+// The program's own picker: the customer selector, started with an empty word.
+class TSelectorCustomerPicker : public TCustomerPicker {
+ public:
+  bool PickCustomer(const QString& AShopKey, QString& ACustomerKey) override {
+    TCustomerSelector& selector = GetCustomerSelector();
+    selector.SetShopKey(AShopKey);
+    if (!selector.Execute(QString())) return false;
+    ACustomerKey = selector.SelectedKey();
+    return true;
+  }
+};
 
 TCustomerPicker* CurrentCustomerPicker = nullptr;
 
@@ -257,7 +270,8 @@ QString TCommonDlg::DialogImageName(TDialogType AType) {
 }
 
 TCustomerPicker* TCommonDlg::CustomerPicker() {
-  return CurrentCustomerPicker;
+  static TSelectorCustomerPicker selector;
+  return CurrentCustomerPicker ? CurrentCustomerPicker : &selector;
 }
 
 void TCommonDlg::SetCustomerPicker(TCustomerPicker* AValue) {
@@ -411,15 +425,7 @@ void TCommonDlg::SetDialogType(TDialogType AValue) {
   FDialogType = AValue;
   FPageMain->setCurrentIndex(PageIndexOf(AValue));
   setWindowTitle(DialogCaption(AValue));
-  QPixmap picture;
-  if (TResourceModule* resources = ResourceModule()) {
-    resources->AttachImage(DialogImageName(AValue), PictureSize, picture);
-    // Without a picture file of that size, the largest generated icon, scaled.
-    if (picture.isNull() && resources->AttachBitmap(DialogImageName(AValue), 48, picture))
-      picture =
-          picture.scaled(PictureSize, PictureSize, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-  }
-  FImagePicture->setPixmap(picture);
+  FImagePicture->setPixmap(DialogPicture(DialogImageName(AValue), PictureSize));
   // The staff and shop multi-selections and the batch print mark their selected rows
   // themselves: a highlighted current row would read as one more selected member.
   if (FGrid)

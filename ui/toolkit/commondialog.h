@@ -326,7 +326,8 @@ struct TLockTimeCardParam {
 };
 
 // The customer selector as the customer deletion uses it: starts on AShopKey with an empty
-// word; true and the customer's key when the user confirms one.
+// word; true and the customer's key when the user confirms one. The program uses the
+// customer selector itself; a test may put another in its place.
 class TCustomerPicker {
  public:
   virtual ~TCustomerPicker() = default;
@@ -399,8 +400,8 @@ class TCommonDlg : public TBaseDialog {
   static QString DialogCaption(TDialogType AType);
   static QString DialogImageName(TDialogType AType);
 
-  // The customer selector the deletion kind opens (not owned; nullptr: none, and the
-  // button that would open it is disabled).
+  // The customer selector the deletion kind opens: the one set (not owned), else the
+  // program's customer selector. nullptr sets the program's back.
   static TCustomerPicker* CustomerPicker();
   static void SetCustomerPicker(TCustomerPicker* AValue);
 

@@ -500,14 +500,7 @@ void TCommonDlg::SetParam(const TDealerSelectParam& AParam) {
     setWindowTitle(QStringLiteral("メーカーの選択"));
     picture = QStringLiteral("fa-building");
   }
-  if (!picture.isEmpty()) {
-    QPixmap image;
-    if (TResourceModule* resources = ResourceModule())
-      if (!resources->AttachImage(picture, 64, image) &&
-          resources->AttachBitmap(picture, 48, image))
-        image = image.scaled(64, 64, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    ImagePicture()->setPixmap(image);
-  }
+  if (!picture.isEmpty()) ImagePicture()->setPixmap(DialogPicture(picture));
   FLabelDealerPrompt->setText(AParam.Prompt.isEmpty() ? prompt : AParam.Prompt);
   PlaceGrid(Page(dtDealerSelect), FDealerGridLayout, {28, 200, 100},
             {QStringLiteral("名称"), QStringLiteral("担当者")});

@@ -111,7 +111,7 @@ QStringList BuiltInImageNames();
 // A dialog's picture of ASize pixels (64 for the pictures beside a dialog's input): the
 // picture file of that size when the program has one, else the largest generated icon
 // scaled; null for an unknown name or without a store.
-QPixmap DialogPicture(const QString& AName, int ASize);
+QPixmap DialogPicture(const QString& AName, int ASize = 64);
 
 // The program's store; nullptr until start-up has made one. Not owned.
 TResourceModule* ResourceModule();

@@ -32,6 +32,7 @@
 #include "lib/staffs.h"
 #include "lib/workshops.h"
 #include "tests/support/screenfixture.h"
+#include "ui/toolkit/customerselector.h"
 #include "ui/toolkit/dialogholder.h"
 #include "ui/toolkit/exgrid.h"
 
@@ -730,28 +731,29 @@ TEST_F(CommonDialogTest, CustomerDeletionReportsSlipsAndWantsADestination) {
   code->SetCode("205");
   other->Shops().Add(code.release());
   FDb->SaveCustomer(*other);
-  struct TPicker : TCustomerPicker {
-    bool PickCustomer(const QString& AShopKey, QString& ACustomerKey) override {
-      Shops << AShopKey;
-      ACustomerKey = Key;
-      return true;
-    }
-    QString Key;
-    QStringList Shops;
-  } picker;
-  picker.Key = other->Key();
-  TCommonDlg::SetCustomerPicker(&picker);
-  QString question;
   Run([&](TCommonDlg& ADialog) {
     RadioButtonOf(ADialog, "GroupDeleteType", dctConvertToOther)->click();
+    EXPECT_TRUE(Child<QToolButton>(ADialog, "ButtonDestination")->isEnabled());
     Child<QToolButton>(ADialog, "ButtonDestination")->click();
     FBoxes.Expect(mrYes);
     return true;
   });
+  // The program's customer selector, started empty at the workstation's shop: the user
+  // searches the code and confirms the customer.
+  QString selectorShop;
+  FModals.Expect([&](QDialog&) {
+    TCustomerSelector& selector = GetCustomerSelector();
+    selectorShop = selector.ShopKey();
+    EXPECT_EQ(selector.Grid()->Cells(0, 1), "");
+    QTest::keyClicks(selector.EBoxSearch(), "205");
+    QTest::keyClick(selector.EBoxSearch(), Qt::Key_Return);
+    EXPECT_EQ(selector.Grid()->Cells(2, 1), "205");
+    selector.ButtonOK()->click();
+    return int(mrNone);
+  });
   const bool done = TCommonDlg::ExecuteDeleteCustomer(slips);
-  TCommonDlg::SetCustomerPicker(nullptr);
   ASSERT_TRUE(done);
-  EXPECT_EQ(picker.Shops, QStringList({"12_3"}));
+  EXPECT_EQ(selectorShop, "12_3");
   EXPECT_EQ(slips.DeleteType, dctConvertToOther);
   EXPECT_EQ(slips.DestKey, other->Key());
   EXPECT_EQ(slips.DestName, "[205] 鈴木 一郎");

@@ -1,8 +1,8 @@
 // The totals builds (staff and shop score tables with five categories, the shop summary,
-// the customer ranking, the return-rate table and the target score) over a year of slips
-// from the slip data generator (PELOK_BENCH_SLIPS slips, default 100,000; 1,000,000 is
-// the size of twenty busy shops), spread over 20 shops of 10 staff each, with approach and
-// work rows and staff counts.
+// the shop summary screens' statements, the customer ranking, the return-rate table and
+// the target score) over a year of slips from the slip data generator (PELOK_BENCH_SLIPS
+// slips, default 100,000; 1,000,000 is the size of twenty busy shops), spread over 20 shops
+// of 10 staff each, with approach and work rows and staff counts.
 //
 // Each build runs for one shop's month, one shop's year and all shops' year, through the
 // layer beside the same statements captured once and sent bare. Before the runs every
@@ -26,6 +26,7 @@
 #include "bench/benchserver.h"
 #include "bench/slipdata.h"
 #include "databases/connection.h"
+#include "databases/shopsummarytotals.h"
 #include "databases/slipdatabase.h"
 #include "databases/sqlmarkers.h"
 #include "lib/datetime.h"
@@ -176,6 +177,29 @@ const std::vector<TBuildDef>& Builds() {
          TStringList data;
          AServer.Slips->GetShopSummary(AScope.ShopKey, AScope.Start, AScope.End, ttInclude, data,
                                        true);
+       },
+       false},
+      {"ShopBasicTotals",
+       [](TTotalsServer& AServer, const TScope& AScope) {
+         // The statements of a shop summary refresh, in its order (shop view, five
+         // aggregate categories, no visit kinds since one service).
+         TShopTotalsFilter filter;
+         filter.StartDate = AScope.Start;
+         filter.EndDate = AScope.End;
+         filter.ShopKey = AScope.ShopKey;
+         filter.TaxType = ttInclude;
+         TSlipDatabase& db = *AServer.Slips;
+         LoadShopCategoryTotals(db, filter);
+         TShopTotalsFilter last = filter;
+         last.StartDate = IncMonth(filter.StartDate, -12);
+         last.EndDate = IncMonth(filter.EndDate, -12);
+         LoadShopMainTotals(db, last);
+         LoadShopMenuKindTotals(db, filter);
+         LoadShopCardTotals(db, filter, false);
+         LoadShopCardTotals(db, filter, true);
+         LoadShopMainTotals(db, filter);
+         LoadShopTaxDetails(db, filter);
+         LoadShopApproachTotals(db, filter);
        },
        false},
       {"CustomerRanking",

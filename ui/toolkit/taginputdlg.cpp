@@ -115,8 +115,6 @@ void TTagInputDlg::SaveNewTags() {
     item.SetCategories(TTagCategories{FCategory});
     item.SetName(tag);
     Database().SaveMaster(&item);
-    // A tag typed twice is one master row. Added whole: a tag may hold a comma.
-    known.TStringList::Add(tag);
   }
 }
 

@@ -27,8 +27,11 @@
 #include "bench/slipdata.h"
 #include "databases/connection.h"
 #include "databases/shopsummarytotals.h"
+#include "databases/dashboardstorage.h"
+#include "databases/returnratestorage.h"
 #include "databases/slipdatabase.h"
 #include "databases/sqlmarkers.h"
+#include "databases/staffrankingstorage.h"
 #include "lib/datetime.h"
 #include "lib/errors.h"
 #include "lib/formats.h"
@@ -65,6 +68,12 @@ struct TTotalsServer : TBenchServer {
                    double(timer.elapsed()) / 1000);
     }
     Slips = std::make_unique<TSlipDatabase>(&Account, false);
+    // The visit cycles of the return-rate table.
+    Layer->ExecSQL(QStringLiteral(
+        "INSERT IGNORE INTO master(companyID,masterType,masterID,masterKey,name,param1,param2,"
+        "deleted) VALUES (1,'CYCLE',1,'CYCLE_1_1','30日以内','1','30',0),"
+        "(1,'CYCLE',2,'CYCLE_1_2','60日以内','1','60',0),(0,'CYCLE',3,'CYCLE_0_3','90日以内',"
+        "'1','90',0)"));
     for (int i = 0; i < 5; ++i) {
       auto category = std::make_unique<TAggregateCategory>();
       category->SetKey(QStringLiteral("AGGREGATE_1_%1").arg(i + 1));
@@ -223,7 +232,52 @@ const std::vector<TBuildDef>& Builds() {
            AServer.Slips->BuildScoreWithTarget(AScope.ShopKey, QString(), target);
          }
        },
-       false}};
+       false},
+      {"Dashboard",
+       // The home page's seven statements for the scope's first month as "today".
+       [](TTotalsServer& AServer, const TScope& AScope) {
+         TSlipDatabase& db = *AServer.Slips;
+         const int ym = YM(AScope.Start);
+         LoadDaySalesFigures(db, AScope.ShopKey, ttExclude, AScope.Start);
+         LoadMonthSalesFigures(db, AScope.ShopKey, ttExclude, ym);
+         LoadMonthSalesFigures(db, AScope.ShopKey, ttExclude, ym);
+         LoadMonthlyTotalSales(db, AScope.ShopKey, ttExclude, YearOf(AScope.Start) - 1);
+         LoadGenerationComposition(db, AScope.ShopKey, ym - 100);
+         LoadSexualityComposition(db, AScope.ShopKey, ym - 100);
+         LoadDailyTotalSales(db, AScope.ShopKey, ttExclude, ym);
+       },
+       true},
+      {"StaffRanking",
+       // Every shop's staff over the scope, as the ranking screen builds and reads them.
+       [](TTotalsServer& AServer, const TScope& AScope) {
+         const QString table = AServer.Slips->CreateStaffScoreTable(
+             QString(), AScope.Start, AScope.End, AServer.CategoryList(), QString());
+         LoadStaffRanking(*AServer.Slips,
+                          {table, false, {}, QStringLiteral("totalSalesWithoutTax"), true});
+       },
+       false},
+      {"StaffRankingSort",
+       // A header click: the table of the last build read in another order.
+       [](TTotalsServer& AServer, const TScope&) {
+         LoadStaffRanking(*AServer.Slips, {QStringLiteral("temp_score_staff"),
+                                           false,
+                                           {},
+                                           QStringLiteral("customerCount"),
+                                           false});
+       },
+       false},
+      {"ReturnRateTable",
+       // The return-rate screen's two statements over the scope's months.
+       [](TTotalsServer& AServer, const TScope& AScope) {
+         const TReturnRateFilter filter{
+             YM(AScope.Start), YM(AScope.End), AScope.ShopKey, QString(), -1, 0, QString()};
+         LoadReturnRateCounts(*AServer.Slips, filter);
+         LoadReturnRateReturns(*AServer.Slips, filter,
+                               {QStringLiteral("CYCLE_1_1"), QStringLiteral("CYCLE_1_2"),
+                                QStringLiteral("CYCLE_0_3")},
+                               true);
+       },
+       true}};
   return builds;
 }
 
@@ -235,7 +289,15 @@ TSqlParams KnownValues(const TScope& AScope) {
           {QStringLiteral("SHOPKEY"), AScope.ShopKey},
           {QStringLiteral("STAFFKEY"), QString()},
           {QStringLiteral("COMPANY"), 1},
-          {QStringLiteral("TODAY"), QStringLiteral("2017-01-01")}};
+          {QStringLiteral("TODAY"), QStringLiteral("2017-01-01")},
+          {QStringLiteral("DATE"), FormatDateTime(QStringLiteral("yyyy-mm-dd"), AScope.Start)},
+          {QStringLiteral("YM"), YM(AScope.Start)},
+          {QStringLiteral("YEAR"), YearOf(AScope.Start) - 1},
+          {QStringLiteral("STARTYM"), YM(AScope.Start)},
+          {QStringLiteral("ENDYM"), YM(AScope.End)},
+          {QStringLiteral("CYCLE0"), QStringLiteral("CYCLE_1_1")},
+          {QStringLiteral("CYCLE1"), QStringLiteral("CYCLE_1_2")},
+          {QStringLiteral("CYCLE2"), QStringLiteral("CYCLE_0_3")}};
 }
 
 // The plan of a statement in short: "table:key[ index]" per row of EXPLAIN.

@@ -133,6 +133,19 @@ class TSlipDatabase : public TBusinessDatabase {
   void AddSlipLogAction(const QString& AKey, int AAction);
   // The shared setting Slip/EnabledLog of the shop; false when below 1.
   bool EnabledLog(int AShopID);
+  // One row of a slip's change history.
+  struct TSlipLogRow {
+    qint64 ID = 0;
+    int Action = 0;
+    int Status = 0;
+    TDateTime UpdateTime = 0;
+  };
+  // The history rows of the slip key, newest first (rows of the same moment by id, newest
+  // first).
+  QList<TSlipLogRow> LoadSlipLogRows(const QString& ASlipKey);
+  // The slip's JSON text stored with the history row; empty for an unknown id or a row
+  // without data.
+  QString LoadSlipLogData(qint64 AID);
 
   // Slip loading and lists, with the slip detail readers (sliploadstorage.cpp).
   // The slip of the key (a deleted one too) with its detail rows, computed again; null
@@ -192,6 +205,16 @@ class TSlipDatabase : public TBusinessDatabase {
   QList<TCustomerHistoryRow> LoadCustomerHistory(const QString& ACustomerKey,
                                                  const QString& AShopKey, bool AReserved,
                                                  TDate ABaseDate);
+  // One live line of a stored slip, with its amounts without tax.
+  struct TSlipItemRow {
+    QString MenuKey;
+    qint64 PriceWithoutTax = 0;
+    int Count = 0;
+    qint64 OffWithoutTax = 0;
+    qint64 SalesWithoutTax = 0;
+  };
+  // The live lines of the slip key in their stored order.
+  QList<TSlipItemRow> LoadSlipItemRows(const QString& ASlipKey);
   // A live slip of the customer on the day; empty when none.
   QString FindCustomerSlip(const QString& ACustomerKey, TDateTime ADate);
   // Whether a live slip of the shop and day carries the memo (a reservation made from a

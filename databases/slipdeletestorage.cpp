@@ -169,4 +169,22 @@ void TSlipDatabase::AddSlipLogAction(const QString& AKey, int AAction) {
        {QStringLiteral("UPDATEKEY"), Account()->UpdateKey()}});
 }
 
+QList<TSlipDatabase::TSlipLogRow> TSlipDatabase::LoadSlipLogRows(const QString& ASlipKey) {
+  const TQueryResult rows =
+      Select(QStringLiteral("SELECT id,action,status,updateTime FROM slip_log WHERE slipKey=:KEY "
+                            "ORDER BY updateTime DESC,id DESC"),
+             {{QStringLiteral("KEY"), ASlipKey}});
+  QList<TSlipLogRow> result;
+  result.reserve(rows.RecordCount());
+  for (int row = 0; row < rows.RecordCount(); ++row)
+    result.append({rows.Int64(row, 0), rows.Int(row, 1), rows.Int(row, 2), rows.DateTime(row, 3)});
+  return result;
+}
+
+QString TSlipDatabase::LoadSlipLogData(qint64 AID) {
+  const TQueryResult rows = Select(QStringLiteral("SELECT data FROM slip_log WHERE id=:ID"),
+                                   {{QStringLiteral("ID"), AID}});
+  return rows.IsEmpty() ? QString() : rows.Text(0, 0);
+}
+
 }  // namespace pelok

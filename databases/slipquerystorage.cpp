@@ -274,6 +274,19 @@ QList<TSlipDatabase::TCustomerHistoryRow> TSlipDatabase::LoadCustomerHistory(
   return result;
 }
 
+QList<TSlipDatabase::TSlipItemRow> TSlipDatabase::LoadSlipItemRows(const QString& ASlipKey) {
+  const TQueryResult rows = Select(
+      QStringLiteral("SELECT menuKey,priceWithoutTax,count,offWithoutTax,salesWithoutTax FROM "
+                     "slip_item WHERE slipKey=:KEY AND deleted=0 ORDER BY itemID"),
+      {{QStringLiteral("KEY"), ASlipKey}});
+  QList<TSlipItemRow> result;
+  result.reserve(rows.RecordCount());
+  for (int row = 0; row < rows.RecordCount(); ++row)
+    result.append({rows.Text(row, 0), rows.Int64(row, 1), rows.Int(row, 2), rows.Int64(row, 3),
+                   rows.Int64(row, 4)});
+  return result;
+}
+
 QString TSlipDatabase::FindCustomerSlip(const QString& ACustomerKey, TDateTime ADate) {
   const TQueryResult rows =
       Select(QStringLiteral("SELECT slip.slipKey FROM slip WHERE slip.customerKey=:KEY AND "

@@ -556,5 +556,40 @@ TEST_F(SlipStorageTest, NoLogRowsWhenTheShopSwitchesTheLogOff) {
   EXPECT_EQ(Int("SELECT deleted FROM slip"), 0);
 }
 
+TEST_F(SlipStorageTest, HistoryRowsComeNewestFirstAndLinesInTheirOrder) {
+  auto slip = Golden();
+  FDb->SaveSlip(*slip, true);
+  slip->SetMemo(QStringLiteral("二度目"));
+  slip->Items().Delete(slip->Items().Count() - 1);
+  FDb->SaveSlip(*slip, true);
+  // The other slip's rows stay out of both reads.
+  auto other = Visit(EncodeDate(2024, 5, 11));
+  FDb->SaveSlip(*other, true);
+
+  const QList<TSlipDatabase::TSlipItemRow> items = FDb->LoadSlipItemRows(slip->Key());
+  ASSERT_EQ(items.size(), slip->Items().Count());
+  EXPECT_EQ(items[0].MenuKey, "MENU_12_1");
+  EXPECT_EQ(items[0].Count, 1);
+  EXPECT_EQ(items[0].SalesWithoutTax, 1000);
+
+  FDb->DeleteSlip(*slip, true);
+  const QList<TSlipDatabase::TSlipLogRow> rows = FDb->LoadSlipLogRows(slip->Key());
+  // The three rows share their second: the newest id comes first.
+  ASSERT_EQ(rows.size(), 3);
+  EXPECT_EQ(rows[0].Action, 2);
+  EXPECT_EQ(rows[1].Action, 1);
+  EXPECT_EQ(rows[2].Action, 0);
+  EXPECT_GT(rows[0].ID, rows[1].ID);
+  EXPECT_GT(rows[0].UpdateTime, 0);
+  EXPECT_EQ(rows[1].Status, int(ssPaid));
+  EXPECT_TRUE(FDb->LoadSlipItemRows(slip->Key()).isEmpty());
+
+  TSlip logged;
+  logged.SetJsonString(FDb->LoadSlipLogData(rows[1].ID));
+  EXPECT_EQ(logged.Memo(), QStringLiteral("二度目"));
+  // An unknown id gives nothing.
+  EXPECT_TRUE(FDb->LoadSlipLogData(999999).isEmpty());
+}
+
 }  // namespace
 }  // namespace pelok

@@ -1,0 +1,720 @@
+#include "ui/front/slipeditor.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimeEdit>
+#include <QToolButton>
+
+#include "lib/linememos.h"
+#include "tests/support/screenfixture.h"
+#include "ui/toolkit/controlhelpers.h"
+#include "ui/toolkit/dialogholder.h"
+#include "ui/toolkit/exgrid.h"
+#include "ui/toolkit/linememodialog.h"
+#include "ui/toolkit/menuselector.h"
+#include "ui/toolkit/selectorwidget.h"
+#include "ui/toolkit/serviceeditors.h"
+#include "ui/toolkit/settingdialog.h"
+#include "ui/toolkit/stateeditors.h"
+
+namespace pelok {
+namespace {
+
+class SlipEditorTest : public test::TScreenTest {
+ protected:
+  void SetUp() override {
+    test::TScreenTest::SetUp();
+    if (HasFatalFailure()) return;
+    FCut = AddService("カット", 0xFFCC99);
+    FNail = AddService("ネイル", 0x99CCFF);
+    FEsthe = AddService("エステ", 0xCCFFCC);
+    TShop shop;
+    shop.SetID(3);
+    shop.SetKey("12_3");
+    shop.SetName("本店");
+    // Three visit kinds, the esthetic one not offered here.
+    shop.ServiceKeys().Add(FCut);
+    shop.ServiceKeys().Add(FNail);
+    FDb->SaveShop(&shop);
+    FSato = AddStaff("佐藤", {FCut, FNail});
+    FSuzuki = AddStaff("鈴木", {FCut});
+    TCustomer walkIn;
+    walkIn.SetName("フリー");
+    walkIn.SetCustomerType(ctFree);
+    FDb->SaveCustomer(walkIn);
+    FWalkIn = std::make_unique<TCustomer>();
+    FWalkIn->Assign(&walkIn);
+  }
+  void TearDown() override {
+    DialogHolder().Clear();
+    test::TScreenTest::TearDown();
+  }
+
+  QString AddService(const QString& AName, int AColor) {
+    TService service;
+    service.SetName(AName);
+    service.SetColor(TColor(AColor));
+    FDb->SaveMaster(&service);
+    return service.Key();
+  }
+  QString AddStaff(const QString& AFamily, const QStringList& AServices) {
+    TStaff staff;
+    staff.SetFamilyName(AFamily);
+    staff.SetShopKey("12_3");
+    staff.DisplayShopKeys().Add("12_3");
+    for (const QString& key : AServices) staff.ServiceKeys().Add(key);
+    FDb->SaveStaff(&staff);
+    return staff.Key();
+  }
+  // A visit of the stored walk-in today at 10:00.
+  std::unique_ptr<TSlip> NewSlip(TSlipState AStatus = ssVisited) {
+    auto slip = std::make_unique<TSlip>();
+    slip->SetShopID(3);
+    slip->SetShopKey("12_3");
+    slip->SetDate(EncodeDate(2024, 4, 1));
+    slip->SetStatus(AStatus);
+    slip->SetCustomer(*FWalkIn);
+    slip->SetCustomerType(ctFree);
+    slip->SetVisitTime(THMTime(10, 0));
+    return slip;
+  }
+  static TSlipItem* AddItem(TSlip& ASlip, const QString& AName, const QString& AService,
+                            const QString& AStaffLine = {}) {
+    auto* item = new TSlipItem(&ASlip);
+    item->SetKey("MENU_" + AName);
+    item->SetName(AName);
+    item->SetServiceKey(AService);
+    item->SetTaxType(ttExclude);
+    item->SetPrice(TPrice(1000, 100, 1100));
+    if (!AStaffLine.isEmpty()) item->StaffKeys().Add(AStaffLine);
+    ASlip.Items().Add(item);
+    return item;
+  }
+  static TSlipService* AddService(TSlip& ASlip, const QString& AKey, const QString& AStaff) {
+    auto* service = new TSlipService();
+    service->SetKey(AKey);
+    service->SetStaffKey(AStaff);
+    ASlip.Services().Add(service);
+    return service;
+  }
+
+  // Runs the editor on ASlip; AWhileOpen drives it and says OK (true) or Cancel (false).
+  bool Run(TSlipEditor& AEditor, TSlip& ASlip, const std::function<bool()>& AWhileOpen) {
+    AEditor.SetSlip(&ASlip);
+    FModals.Expect([&AEditor, AWhileOpen](QDialog&) {
+      QApplication::processEvents();
+      const bool ok = AWhileOpen();
+      if (AEditor.isVisible()) (ok ? AEditor.ButtonOK() : AEditor.ButtonCancel())->click();
+      QApplication::processEvents();
+      return int(mrNone);
+    });
+    return AEditor.Execute();
+  }
+  // OK pressed; true while the editor stays open.
+  static bool PressOK(TSlipEditor& AEditor) {
+    AEditor.ButtonOK()->click();
+    QApplication::processEvents();
+    return AEditor.isVisible();
+  }
+  static QStringList ShownTabs(const TSlipEditor& AEditor) {
+    QStringList tabs;
+    QTabWidget* pages = AEditor.PageMain();
+    for (int i = 0; i < pages->count(); ++i)
+      if (pages->isTabVisible(i)) tabs << pages->tabText(i);
+    return tabs;
+  }
+  QString LastBox() const {
+    return FBoxes.Boxes().empty() ? QString() : FBoxes.Boxes().back().Text;
+  }
+
+  QString FCut, FNail, FEsthe, FSato, FSuzuki;
+  std::unique_ptr<TCustomer> FWalkIn;
+};
+
+// --- the check of OK -----------------------------------------------------------------
+
+TEST_F(SlipEditorTest, ANewSlipWithoutCustomerStaysOpenAndLeavesTheCallersSlip) {
+  auto slip = NewSlip();
+  slip->SetCustomer(TCustomer());
+  slip->SetCustomerType(ctNew);
+  slip->SetMemo("元のまま");
+  const auto before = slip->Clone();
+  TSlipEditor& editor = GetSlipEditor();
+  FBoxes.Expect(mrOk);
+  EXPECT_FALSE(Run(editor, *slip, [&] {
+    editor.MBoxMemo()->setPlainText("変更");
+    EXPECT_TRUE(PressOK(editor));
+    return false;
+  }));
+  EXPECT_EQ(LastBox(), "顧客を指定してください");
+  EXPECT_TRUE(slip->Equals(before.get()));
+
+  // The stored walk-in passes.
+  auto walkIn = NewSlip();
+  EXPECT_TRUE(Run(editor, *walkIn, [] { return true; }));
+}
+
+TEST_F(SlipEditorTest, ItemsNeedAnOfferedVisitKindWithItsStaff) {
+  TSlipEditor& editor = GetSlipEditor();
+  auto foreign = NewSlip();
+  AddItem(*foreign, "フェイシャル", FEsthe, FSato + "=0");
+  FBoxes.Expect(mrOk);
+  EXPECT_FALSE(Run(editor, *foreign, [&] { return !PressOK(editor); }));
+  EXPECT_EQ(LastBox(), "存在しない来店種別が指定されています[" + FEsthe + "]\r\n明細:フェイシャル");
+
+  auto staffless = NewSlip();
+  AddItem(*staffless, "ジェル", FNail);
+  FBoxes.Expect(mrOk);
+  EXPECT_FALSE(Run(editor, *staffless, [&] { return !PressOK(editor); }));
+  EXPECT_EQ(LastBox(), "ネイルの担当者を入力してください");
+}
+
+TEST_F(SlipEditorTest, APaidSlipSetBackAsksAndCancelKeepsTheDraft) {
+  auto slip = NewSlip(ssPaid);
+  AddService(*slip, FCut, FSato);
+  AddItem(*slip, "カット", FCut, FSato + "=0");
+  TSlipEditor& editor = GetSlipEditor();
+  FBoxes.Expect(mrCancel);
+  EXPECT_FALSE(Run(editor, *slip, [&] {
+    editor.StatusEditor()->SetStatus(ssVisited);
+    EXPECT_TRUE(PressOK(editor));
+    EXPECT_EQ(editor.Draft().Status(), ssPaid);
+    return false;
+  }));
+  EXPECT_EQ(LastBox(),
+            "すでに精算済みの伝票を精算前の状態に戻すと集計データが変わってしまいます\r\nよろしいで"
+            "すか？");
+  EXPECT_EQ(slip->Status(), ssPaid);
+}
+
+TEST_F(SlipEditorTest, AReservationWithoutLeaveTimeStaysTheMinimum) {
+  TSlipEditor& editor = GetSlipEditor();
+  for (const auto& [setting, leave] :
+       {std::pair{QString(), THMTime(11, 0)}, std::pair{QStringLiteral("90"), THMTime(11, 30)}}) {
+    SCOPED_TRACE(setting.toStdString());
+    if (!setting.isEmpty()) FLocalSetting->WriteString("Slip", "MinStayMinutes", setting);
+    auto slip = NewSlip(ssReserve);
+    EXPECT_TRUE(Run(editor, *slip, [] { return true; }));
+    EXPECT_EQ(slip->LeaveTime(), leave);
+  }
+}
+
+TEST_F(SlipEditorTest, TheFinishTimeNeverPassesThePaidTime) {
+  TSlipEditor& editor = GetSlipEditor();
+  auto slip = NewSlip(ssVisited);
+  slip->SetFinishTime(THMTime(11, 0));
+  EXPECT_TRUE(Run(editor, *slip, [] { return true; }));
+  EXPECT_EQ(slip->FinishTime(), THMTime(0, 0));
+
+  slip = NewSlip(ssVisited);
+  slip->SetFinishTime(THMTime(11, 0));
+  EXPECT_TRUE(Run(editor, *slip, [&] {
+    editor.DBoxLeaveTime()->setTime(QTime(12, 0));
+    EXPECT_EQ(editor.DBoxLeaveTime2()->time(), QTime(12, 0));
+    return true;
+  }));
+  EXPECT_EQ(slip->PaidTime(), THMTime(12, 0));
+  EXPECT_EQ(slip->FinishTime(), THMTime(11, 0));
+}
+
+TEST_F(SlipEditorTest, OKWithoutChangesIsNotAModification) {
+  auto slip = NewSlip();
+  AddService(*slip, FCut, FSato)->SetCustomerType(ctFree);
+  AddItem(*slip, "カット", FCut, FSato + "=0");
+  slip->SetLeaveTime(THMTime(11, 0));
+  TSlipEditor& editor = GetSlipEditor();
+  EXPECT_TRUE(Run(editor, *slip, [] { return true; }));
+  EXPECT_TRUE(editor.Modified());
+  FDb->SaveSlip(*slip, true);
+  // As the callers do: the stored slip, loaded.
+  auto stored = FDb->LoadSlip(slip->Key());
+  ASSERT_TRUE(stored);
+  const auto before = stored->Clone();
+  EXPECT_TRUE(Run(editor, *stored, [] { return true; }));
+  EXPECT_FALSE(editor.Modified()) << before->ToJsonString().toStdString() << "\n"
+                                  << stored->ToJsonString().toStdString();
+  EXPECT_FALSE(editor.CustomerModified());
+}
+
+// --- modes ---------------------------------------------------------------------------
+
+TEST_F(SlipEditorTest, EachEditorShowsTheTabsOfItsMode) {
+  struct TCase {
+    TSlipEditor& (*Get)();
+    QStringList Tabs;
+    QString First;
+    bool Timeline;
+  };
+  // The staff tab waits for more than one staff per line; the log tab for its setting.
+  const TCase cases[] = {
+      {GetSlipEditor, {"明細", "アプローチ", "作業", "顧客情報", "詳細", "備考"}, "明細", false},
+      {GetReserveSlipEditor, {"明細", "顧客情報", "備考"}, "明細", true},
+      {GetClaimSlipEditor, {"クレーム", "作業", "顧客情報", "詳細", "備考"}, "クレーム", false},
+      {GetLogSlipEditor, {"明細", "アプローチ", "作業", "顧客情報", "詳細", "備考"}, "明細", false},
+  };
+  for (const TCase& c : cases) {
+    TSlipEditor& editor = c.Get();
+    SCOPED_TRACE(editor.metaObject()->className());
+    auto slip = NewSlip();
+    Run(editor, *slip, [&] {
+      EXPECT_EQ(ShownTabs(editor), c.Tabs);
+      EXPECT_EQ(editor.PageMain()->tabText(editor.PageMain()->currentIndex()), c.First);
+      EXPECT_EQ(editor.ButtonBrowseTimeline()->isVisible(), c.Timeline);
+      return false;
+    });
+  }
+  // Two staff per line bring the staff tab in every mode but the reservation's.
+  FApplicationSetting->WriteString("Slip", "MaxItemStaffCount", "2");
+  auto slip = NewSlip();
+  Run(GetSlipEditor(), *slip, [&] {
+    EXPECT_TRUE(ShownTabs(GetSlipEditor()).contains("担当者"));
+    return false;
+  });
+}
+
+TEST_F(SlipEditorTest, TheLogEditorCannotConfirmButItsTabsOpen) {
+  TSlipEditor& editor = GetLogSlipEditor();
+  auto slip = NewSlip();
+  AddItem(*slip, "カット", FCut, FSato + "=0");
+  Run(editor, *slip, [&] {
+    EXPECT_FALSE(editor.ButtonOK()->isEnabled());
+    EXPECT_FALSE(editor.ItemGrid()->isEnabled());
+    EXPECT_FALSE(editor.StatusEditor()->isEnabled());
+    QTabBar* bar = editor.PageMain()->tabBar();
+    EXPECT_TRUE(bar->isEnabled());
+    for (int i = 0; i < bar->count(); ++i) {
+      if (!bar->isTabVisible(i)) continue;
+      QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(i).center());
+      EXPECT_EQ(editor.PageMain()->currentIndex(), i) << bar->tabText(i).toStdString();
+    }
+    editor.PageMain()->setCurrentIndex(0);
+    test::SaveScreenshot(editor, "slip-editor-log.png");
+    return false;
+  });
+}
+
+TEST_F(SlipEditorTest, TheStatusNamesOKAndOffersPaying) {
+  struct TCase {
+    TSlipState Status;
+    QString OK;
+    bool Pay;
+    QString PayCaption;
+  };
+  const TCase cases[] = {{ssReserve, "予約", false, "精算"}, {ssNotVisit, "来店", false, "精算"},
+                         {ssVisited, "保存", true, "精算"},  {ssWorking, "保存", true, "精算"},
+                         {ssPaid, "保存", true, "支払変更"}, {ssLeaved, "保存", true, "支払変更"}};
+  auto slip = NewSlip();
+  TSlipEditor& editor = GetSlipEditor();
+  Run(editor, *slip, [&] {
+    for (const TCase& c : cases) {
+      SCOPED_TRACE(int(c.Status));
+      editor.StatusEditor()->Button(c.Status)->click();
+      EXPECT_EQ(editor.ButtonOK()->text(), c.OK);
+      EXPECT_EQ(editor.ButtonPay()->isVisible(), c.Pay);
+      EXPECT_EQ(editor.ButtonPay()->text(), c.PayCaption);
+    }
+    return false;
+  });
+}
+
+TEST_F(SlipEditorTest, APaidSlipAsksAboutStaffWithoutMenus) {
+  auto slip = NewSlip(ssPaid);
+  AddService(*slip, FCut, FSato);
+  AddService(*slip, FNail, FSato);
+  AddItem(*slip, "カット", FCut, FSato + "=0");
+  // Paid as it was stored: its payment follows its lines.
+  slip->Calc();
+  slip->SetCashPayment(slip->TotalSales().WithTax);
+  slip->Calc();
+  TSlipEditor& editor = GetSlipEditor();
+  FBoxes.Expect(mrYes);
+  EXPECT_TRUE(Run(editor, *slip, [] { return true; }));
+  EXPECT_EQ(FBoxes.Boxes()[0].Text,
+            "ネイルのメニューは選択されていませんが担当者が入力されています。\r\n"
+            "担当者の入力を解除しますか？");
+  ASSERT_EQ(slip->Services().Count(), 1);
+  EXPECT_EQ(slip->Services()[0]->Key(), FCut);
+}
+
+TEST_F(SlipEditorTest, TheSettingsButtonOpensTheSlipPages) {
+  auto slip = NewSlip();
+  TSlipEditor& editor = GetSlipEditor();
+  Run(editor, *slip, [&] {
+    FModals.Expect([](QDialog&) { return int(mrCancel); });
+    editor.ButtonSetting()->click();
+    EXPECT_EQ(GetSettingDialog().Sections(),
+              (TSettingSections{ssSlipEditor, ssMenuSelector, ssCardReader, ssPointSystem,
+                                ssReceipt, ssDiscount}));
+    return false;
+  });
+}
+
+// --- warnings ------------------------------------------------------------------------
+
+TEST_F(SlipEditorTest, WarningsShowShortlyAfterTheEditorAndCanBeCleared) {
+  auto slip = NewSlip();
+  slip->Warnings().AddMemo("前回カラーで頭皮に刺激あり");
+  TSlipEditor& editor = GetSlipEditor();
+  QElapsedTimer shown;
+  qint64 after = -1;
+  Run(editor, *slip, [&] {
+    shown.start();
+    EXPECT_TRUE(editor.ButtonWarning()->isVisible());
+    FModals.Expect([&](QDialog&) {
+      after = shown.elapsed();
+      editor.WarningDialog()->CBoxClear()->setChecked(true);
+      editor.WarningDialog()->ButtonOK()->click();
+      return int(mrNone);
+    });
+    QTest::qWait(200);
+    EXPECT_EQ(after, -1);
+    QTest::qWait(300);
+    EXPECT_FALSE(editor.ButtonWarning()->isVisible());
+    EXPECT_EQ(editor.Draft().Warnings().Count(), 0);
+    return false;
+  });
+  EXPECT_GE(after, 250);
+  EXPECT_LE(after, 400);
+  EXPECT_EQ(slip->Warnings().Count(), 1);
+
+  // Closed within the wait: nothing shows.
+  Run(editor, *slip, [&] { return false; });
+  QTest::qWait(400);
+  EXPECT_EQ(FModals.Runs(), 3);
+}
+
+// --- change log ----------------------------------------------------------------------
+
+TEST_F(SlipEditorTest, TheChangeLogListsVersionsAndOpensThemReadOnly) {
+  FDb->WriteSetting(3, "Slip", "ShowLogOnShop", "1");
+  auto slip = NewSlip();
+  slip->SetMemo("一度目");
+  FDb->SaveSlip(*slip, true);
+  slip->SetMemo("二度目");
+  FDb->SaveSlip(*slip, true);
+  auto stored = FDb->LoadSlip(slip->Key());
+  FDb->DeleteSlip(*slip, true);
+  const qint64 rows = Int("SELECT COUNT(*) FROM slip_log");
+
+  TSlipEditor& editor = GetSlipEditor();
+  Run(editor, *stored, [&] {
+    editor.PageMain()->setCurrentWidget(editor.Sheet("SheetLog"));
+    TExGrid* grid = editor.LogGrid();
+    EXPECT_EQ(grid->Cells(2, 1), "削除");
+    EXPECT_EQ(grid->Cells(2, 2), "更新");
+    EXPECT_EQ(grid->Cells(2, 3), "新規作成");
+    EXPECT_EQ(grid->Cells(0, 1), "2");
+    EXPECT_EQ(grid->Cells(0, 3), "0");
+    FModals.Expect([&](QDialog& ADialog) {
+      auto& log = dynamic_cast<TSlipEditor&>(ADialog);
+      EXPECT_EQ(&log, &GetLogSlipEditor());
+      EXPECT_EQ(log.Draft().Memo(), "二度目");
+      EXPECT_FALSE(log.ButtonOK()->isEnabled());
+      return int(mrCancel);
+    });
+    const QRect cell = grid->CellRect(1, 2);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+    return false;
+  });
+  EXPECT_EQ(FModals.Runs(), 2);
+  EXPECT_EQ(Int("SELECT COUNT(*) FROM slip_log"), rows);
+}
+
+// --- items and staff -----------------------------------------------------------------
+
+TEST_F(SlipEditorTest, AVisitKindsStaffFillsOnlyItsStafflessItems) {
+  auto slip = NewSlip();
+  AddItem(*slip, "カット", FCut);
+  AddItem(*slip, "ブロー", FCut, FSuzuki + "=0");
+  AddItem(*slip, "ジェル", FNail);
+  TSlipEditor& editor = GetSlipEditor();
+  EXPECT_TRUE(Run(editor, *slip, [&] {
+    TServiceEditor* cut = editor.ServiceListEditor()->GetEditor(FCut);
+    EXPECT_EQ(editor.ItemGrid()->ColCount(), 10);
+    cut->ComboStaff()->setCurrentIndex(cut->ComboStaff()->findData(FSato, kPickKeyRole));
+    emit cut->ComboStaff()->activated(cut->ComboStaff()->currentIndex());
+    EXPECT_EQ(editor.Draft().Items()[0]->StaffKeys().Strings(0), FSato + "=0");
+    EXPECT_EQ(editor.Draft().Items()[1]->StaffKeys().Strings(0), FSuzuki + "=0");
+    EXPECT_EQ(editor.Draft().Items()[2]->StaffKeys().Count(), 0);
+    EXPECT_EQ(editor.ItemGrid()->Cells(sicStaff, 1), FSato);
+    TServiceEditor* nail = editor.ServiceListEditor()->GetEditor(FNail);
+    nail->ComboStaff()->setCurrentIndex(nail->ComboStaff()->findData(FSato, kPickKeyRole));
+    emit nail->ComboStaff()->activated(nail->ComboStaff()->currentIndex());
+    return true;
+  }));
+  ASSERT_EQ(slip->Services().Count(), 2);
+  EXPECT_EQ(slip->PrimaryServiceKey(), FCut);
+
+  // A row cleared: its service leaves the slip at OK.
+  EXPECT_TRUE(Run(editor, *slip, [&] {
+    editor.Draft().Items().Delete(2);
+    TServiceEditor* nail = editor.ServiceListEditor()->GetEditor(FNail);
+    nail->SetStaffKey(QString());
+    return true;
+  }));
+  ASSERT_EQ(slip->Services().Count(), 1);
+  EXPECT_EQ(slip->Services()[0]->Key(), FCut);
+}
+
+TEST_F(SlipEditorTest, ANewStaffInTheGridResetsTheNomination) {
+  auto slip = NewSlip();
+  AddItem(*slip, "カット", FCut, FSato + "=1");
+  TSlipEditor& editor = GetSlipEditor();
+  Run(editor, *slip, [&] {
+    TExGrid* grid = editor.ItemGrid();
+    EXPECT_EQ(grid->Cells(sicNamed, 1), "1");
+    grid->SetCells(sicStaff, 1, FSuzuki);
+    grid->OnSetEditText(grid, sicStaff, 1, FSuzuki);
+    EXPECT_EQ(editor.Draft().Items()[0]->StaffKeys().Strings(0), FSuzuki + "=0");
+    EXPECT_EQ(grid->Cells(sicNamed, 1), "0");
+    // A count that is no number is one.
+    grid->OnSetEditText(grid, sicCount, 1, "x");
+    EXPECT_EQ(editor.Draft().Items()[0]->Count(), 1);
+    return false;
+  });
+}
+
+TEST_F(SlipEditorTest, NoMoreThanEightStaffPerLineAreOffered) {
+  FApplicationSetting->WriteString("Slip", "MaxItemStaffCount", "12");
+  auto slip = NewSlip();
+  AddItem(*slip, "カット", FCut, FSato + "=0");
+  TSlipEditor& editor = GetSlipEditor();
+  Run(editor, *slip, [&] {
+    EXPECT_EQ(editor.MaxItemStaffCount(), TSlipEditor::MaxStaffPerItem);
+    EXPECT_EQ(editor.StaffGrid()->ColCount(), 2 + 2 * 8);
+    EXPECT_EQ(editor.StaffGrid()->Cells(16, 0), "担当者 8");
+    EXPECT_EQ(editor.ItemGrid()->ColCount(), 8);
+    return false;
+  });
+}
+
+// The row of the staff member of AKey in the picker's list.
+int PickerRow(TSelectorWidget& APicker, const QString& AName) {
+  QListWidget* list = APicker.LBoxItems();
+  for (int row = 0; row < list->count(); ++row)
+    if (list->item(row)->text().contains(AName)) return row;
+  return -1;
+}
+
+void ClickPicker(TSelectorWidget& APicker, int ARow) {
+  QListWidget* list = APicker.LBoxItems();
+  ASSERT_GE(ARow, 0);
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                    list->visualItemRect(list->item(ARow)).center());
+}
+
+TEST_F(SlipEditorTest, ThePopupPickerWritesTheStaffOfTheClickedCell) {
+  auto slip = NewSlip();
+  AddItem(*slip, "カット", FCut, FSato + "=1");
+  TSlipEditor& editor = GetSlipEditor();
+  Run(editor, *slip, [&] {
+    EXPECT_EQ(editor.StaffSelectMode(), ssmPopup);
+    TExGrid* grid = editor.ItemGrid();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->CellRect(sicStaff, 1).center());
+    TSelectorWidget& picker = *editor.MasterSelector();
+    EXPECT_TRUE(picker.isVisible());
+    EXPECT_EQ(picker.windowType(), Qt::Popup);
+    ClickPicker(picker, PickerRow(picker, "鈴木"));
+    EXPECT_FALSE(picker.isVisible());
+    EXPECT_EQ(grid->Cells(sicStaff, 1), FSuzuki);
+    EXPECT_EQ(editor.Draft().Items()[0]->StaffKeys().Strings(0), FSuzuki + "=0");
+    return false;
+  });
+}
+
+TEST_F(SlipEditorTest, TheDockedPickerFollowsTheEditorAndFillsRowAfterRow) {
+  FLocalSetting->WriteInteger("SlipEditor", "StaffSelectMode", 2);
+  auto slip = NewSlip();
+  AddItem(*slip, "カット", FCut);
+  AddItem(*slip, "ブロー", FCut);
+  TSlipEditor& editor = GetSlipEditor();
+  Run(editor, *slip, [&] {
+    TSelectorWidget& picker = *editor.MasterSelector();
+    EXPECT_TRUE(picker.isVisible());
+    EXPECT_EQ(picker.windowType(), Qt::Tool);
+    EXPECT_EQ(picker.frameGeometry().top(), editor.frameGeometry().top());
+    // Moved away, it comes back beside the editor when the editor moves.
+    picker.move(0, 300);
+    editor.move(editor.pos() + QPoint(-10, 0));
+    QApplication::processEvents();
+    EXPECT_EQ(picker.frameGeometry().top(), editor.frameGeometry().top());
+    EXPECT_GT(picker.x(), 0);
+    editor.ItemGrid()->SetRow(1);
+    ClickPicker(picker, PickerRow(picker, "佐藤"));
+    // "スキップ" moves on without writing.
+    ClickPicker(picker, PickerRow(picker, "スキップ"));
+    ClickPicker(picker, PickerRow(picker, "鈴木"));
+    EXPECT_EQ(editor.Draft().Items()[0]->StaffKeys().Strings(0), FSuzuki + "=0");
+    EXPECT_EQ(editor.Draft().Items()[1]->StaffKeys().Count(), 0);
+    return false;
+  });
+  EXPECT_FALSE(editor.MasterSelector()->isVisible());
+  // The loading steps leave their lines in the local log.
+  EXPECT_FALSE(FLocalLog.Entries.filter("8|Load Staffs End : ").isEmpty());
+  EXPECT_TRUE(FLocalLog.Entries.contains("8|RebuildFreeCustomers End"));
+}
+
+TEST_F(SlipEditorTest, ItemsMoveWithinTheListOnly) {
+  auto slip = NewSlip();
+  AddItem(*slip, "A", FCut);
+  AddItem(*slip, "B", FCut);
+  TSlipEditor& editor = GetSlipEditor();
+  Run(editor, *slip, [&] {
+    editor.MoveItem(1, -1);
+    editor.MoveItem(2, 1);
+    EXPECT_EQ(editor.Draft().Items()[0]->Name(), "A");
+    editor.MoveItem(1, 1);
+    EXPECT_EQ(editor.Draft().Items()[0]->Name(), "B");
+    EXPECT_EQ(editor.ItemGrid()->Cells(sicName, 2), "A");
+    editor.ItemGrid()->SetRow(1);
+    editor.ButtonDelItemClick();
+    EXPECT_EQ(editor.Draft().Items().Count(), 1);
+    EXPECT_EQ(editor.ItemGrid()->RowCount(), 3);
+    return false;
+  });
+  EXPECT_EQ(slip->Items().Count(), 2);
+}
+
+// --- menus --------------------------------------------------------------------------
+
+class SlipEditorMenuTest : public SlipEditorTest {
+ protected:
+  void SetUp() override {
+    SlipEditorTest::SetUp();
+    if (HasFatalFailure()) return;
+    TMenuCategory category;
+    category.SetName("カット");
+    category.SetServiceKey(FCut);
+    category.SetMenuKind(mkTech);
+    FDb->SaveMaster(&category);
+    FShampoo = AddMenu("シャンプー", category.Key(), 1000, 15);
+    FBlow = AddMenu("ブロー", category.Key(), 2000, 30);
+    FCutMenu = AddMenu("カット", category.Key(), 4000, 45);
+    TSaleMenu course(mkCourse);
+    course.SetName("カットコース");
+    course.SetTaxType(ttExclude);
+    course.SetUsages({muSale});
+    course.SetPrice(TPrice(5000, 500, 5500));
+    for (const QString& key : {FShampoo, FBlow}) {
+      auto sub = FDb->LoadSaleMenu(key);
+      course.SubMenus().Add(sub.release());
+    }
+    FDb->SaveSaleMenu(&course);
+  }
+  QString AddMenu(const QString& AName, const QString& ACategory, int APrice, int AMinutes) {
+    TSaleMenu menu(mkTech);
+    menu.SetName(AName);
+    menu.SetCategoryKey(ACategory);
+    menu.SetServiceKey(FCut);
+    menu.SetMinutes(AMinutes);
+    menu.SetTaxType(ttExclude);
+    menu.SetUsages({muSale});
+    menu.SetPrice(TPrice(APrice, APrice / 10, APrice + APrice / 10));
+    FDb->SaveSaleMenu(&menu);
+    return menu.Key();
+  }
+  // Picks rows of the selector's grid by name, the course tab first when asked.
+  void Pick(const QStringList& ANames, bool ACourseTab) {
+    FModals.Expect([=](QDialog&) {
+      TMenuSelector& selector = GetMenuSelector();
+      if (ACourseTab) selector.TabsMain()->setCurrentIndex(1);
+      QApplication::processEvents();
+      TExGrid* grid = selector.GridMenu();
+      for (const QString& name : ANames)
+        for (int row = 1; row < grid->RowCount(); ++row)
+          if (grid->Cells(1, row) == name)
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                              grid->CellRect(1, row).center());
+      selector.ButtonOK()->click();
+      return int(mrNone);
+    });
+  }
+
+  QString FShampoo, FBlow, FCutMenu;
+};
+
+TEST_F(SlipEditorMenuTest, ACourseAddsItsSubMenusWithTheRowsStaff) {
+  auto slip = NewSlip();
+  TSlipEditor& editor = GetSlipEditor();
+  EXPECT_TRUE(Run(editor, *slip, [&] {
+    editor.ServiceListEditor()->GetEditor(FCut)->SetStaffKey(FSato);
+    Pick({"カットコース"}, true);
+    // The empty row's plus adds menus too.
+    const int plusRow = editor.ItemGrid()->RowCount() - 1;
+    editor.ItemGrid()->OnFixedClick(editor.ItemGrid(), sicImage, plusRow);
+    EXPECT_EQ(editor.Draft().Items().Count(), 2);
+    EXPECT_EQ(editor.ItemGrid()->Cells(sicName, 1), "シャンプー");
+    EXPECT_EQ(editor.ItemGrid()->Cells(sicStaff, 2), FSato);
+    EXPECT_FALSE(editor.Draft().Items()[0]->ParentKey().isEmpty());
+    Pick({"カット"}, false);
+    editor.ButtonAddItemClick();
+    EXPECT_EQ(editor.Draft().Items().Count(), 3);
+    // 15 + 30 + 45 minutes from 10:00, until paid.
+    EXPECT_EQ(editor.DBoxLeaveTime()->time(), QTime(11, 30));
+    EXPECT_EQ(editor.LabelTaxInfo()->text(), "※メニューは税別です(税率 10%)");
+    EXPECT_EQ(editor.DBoxDate()->text().trimmed(), "2024年4月1日(月)");
+    test::SaveScreenshot(editor, "slip-editor-new.png");
+    return true;
+  }));
+  ASSERT_EQ(slip->Items().Count(), 3);
+  EXPECT_EQ(slip->Items()[2]->Name(), "カット");
+  EXPECT_EQ(slip->Items()[2]->StaffKeys().Strings(0), FSato + "=0");
+  EXPECT_EQ(slip->LeaveTime(), THMTime(11, 30));
+}
+
+TEST_F(SlipEditorMenuTest, TheLastVisitsMenusComeWithTheirAmountsWhenAsked) {
+  auto last = NewSlip(ssPaid);
+  AddService(*last, FCut, FSato);
+  TSlipItem* cut = AddItem(*last, "カット", FCut, FSato + "=0");
+  cut->SetKey(FCutMenu);
+  cut->SetPrice(TPrice(3500, 350, 3850));
+  cut->SetCount(2);
+  AddItem(*last, "廃止メニュー", FCut, FSato + "=0")->SetKey("MENU_12_999");
+  last->Calc();
+  FDb->SaveSlip(*last, true);
+  FApplicationSetting->WriteString("Slip", "ApplyLastMenus", "2");
+
+  auto slip = NewSlip();
+  AddItem(*slip, "ブロー", FCut);
+  TSlipEditor& editor = GetSlipEditor();
+  Run(editor, *slip, [&] {
+    editor.LastSlip().SetKey(last->Key());
+    FBoxes.Expect(mrYes);
+    editor.ApplyLastMenus();
+    EXPECT_EQ(FBoxes.Boxes().back().Text,
+              "前回来店時のメニューを読み込みます。\r\n現在追加されているメニューが有る場合は削除"
+              "されます。\r\n\r\nよろしいですか？");
+    // The menu that is gone is left out.
+    EXPECT_EQ(editor.Draft().Items().Count(), 1);
+    const TSlipItem* item = editor.Draft().Items()[0];
+    EXPECT_EQ(item->Name(), "カット");
+    EXPECT_EQ(item->Price().WithoutTax, 3500);
+    EXPECT_EQ(item->Count(), 2);
+    return false;
+  });
+  // Value 1: the menus at today's prices, no question on an empty slip.
+  FApplicationSetting->WriteString("Slip", "ApplyLastMenus", "1");
+  auto empty = NewSlip();
+  Run(editor, *empty, [&] {
+    editor.LastSlip().SetKey(last->Key());
+    editor.ApplyLastMenus();
+    EXPECT_EQ(editor.Draft().Items()[0]->Price().WithoutTax, 4000);
+    EXPECT_EQ(editor.Draft().Items()[0]->Count(), 1);
+    return false;
+  });
+}
+
+}  // namespace
+}  // namespace pelok

@@ -1,0 +1,320 @@
+#pragma once
+// The slip editor: the modal dialog in which the front desk enters and changes one sales
+// slip (a visit or a reservation, a claim slip, or read-only an earlier logged version).
+// It copies the caller's slip into a draft, works on the draft, checks it and on OK copies
+// it back; storing the slip is the caller's job:
+//   editor.SetSlip(&slip); if (editor.Execute() && editor.Modified()) db.SaveSlip(slip, 1);
+// The program keeps four editors (GetSlipEditor, GetReserveSlipEditor, GetClaimSlipEditor,
+// GetLogSlipEditor), so that one can open another.
+//
+// Bodies by topic: slipeditor.cpp (frame, load, check, apply, warnings, log),
+// slipeditoritems.cpp (visit-kind rows, staff lists, the item and staff grids).
+
+#include <QPointer>
+#include <memory>
+
+#include "lib/masteritems.h"
+#include "lib/menumasters.h"
+#include "lib/menus.h"
+#include "lib/money.h"
+#include "lib/objectlist.h"
+#include "lib/shops.h"
+#include "lib/sliplines.h"
+#include "lib/slips.h"
+#include "lib/staffs.h"
+#include "lib/stringlist.h"
+#include "ui/toolkit/basedialog.h"
+
+class QDateEdit;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QScrollArea;
+class QTabWidget;
+class QTimeEdit;
+class QTimer;
+class QToolButton;
+
+namespace pelok {
+
+class TExGrid;
+class TLineMemoDialog;
+class TNumWidget;
+class TSelectorWidget;
+class TServiceEditor;
+class TServiceListEditor;
+class TSlipStatusEditor;
+class TTagPanel;
+struct TCellParam;
+
+enum TSlipEditorMode : int { semNormal, semReserve, semClaim, semLog };
+enum TStaffSelectMode : int { ssmDefault, ssmPopup, ssmAlwaysShow };
+enum TWorkStaffInputMode : int { wsimList, wsimID };
+
+// The item grid's columns.
+enum TSlipItemColumn : int {
+  sicImage,
+  sicName,
+  sicPrice,
+  sicCount,
+  sicTotal,
+  sicOff,
+  sicSales,
+  sicTax,
+  sicStaff,
+  sicNamed
+};
+
+class TSlipEditor : public TBaseDialog {
+  Q_OBJECT
+
+ public:
+  explicit TSlipEditor(QWidget* AParent = nullptr);
+  ~TSlipEditor() override;
+
+  // The most staff one line may carry: the slip storage refuses more.
+  static constexpr int MaxStaffPerItem = 8;
+
+  // Copies ASlip (not owned; it must outlive the run) into the draft and fills the
+  // controls; Modified and CustomerModified become false.
+  void SetSlip(TSlip* ASlip);
+  // The base run; on OK the caller's slip takes the draft.
+  bool Execute() override;
+  bool CustomerModified() const { return FCustomerModified; }
+  TSlipEditorMode EditorMode() const { return FEditorMode; }
+  void SetEditorMode(TSlipEditorMode AValue);
+  TStaffSelectMode StaffSelectMode() const { return FStaffSelectMode; }
+  void SetStaffSelectMode(TStaffSelectMode AValue);
+  TWorkStaffInputMode WorkStaffInputMode() const { return FWorkStaffInputMode; }
+
+  // Visit kinds (slipeditoritems.cpp).
+  void RebuildStaffs();
+  // FStaffList: " " (no staff), then "key=name" of the offered staff (of the visit kind
+  // when given).
+  void RebuildStaffList(const QString& AServiceKey);
+  void AddStaffToList(const QString& AStaffKey);
+  void RefreshServiceEditors();
+  void ApplyServiceDefaults();
+  // The previous visit's menus (setting Slip/ApplyLastMenus); run when a registered
+  // customer is chosen.
+  void ApplyLastMenus();
+  QString GetMenuSheetKey() const;
+  // The rows, the tax note and, until the slip is paid, the leave time from the menus.
+  void RefreshItems();
+  void RefreshItemRow(int ARow, int AOmitCol);
+  void RefreshStaffGrid();
+  void RefreshStaffRow(int ARow);
+  void ButtonAddItemClick();
+  void ButtonDelItemClick();
+  // Swaps the item of ARow with the one ADelta rows away (inside the items only).
+  void MoveItem(int ARow, int ADelta);
+
+  const TSlip& Draft() const { return *FDraft; }
+  TSlip& Draft() { return *FDraft; }
+  const TObjectList<TStaff>& Staffs() const { return FStaffs; }
+  const TStringList& StaffList() const { return FStaffList; }
+  const TStringList& CountSamples() const { return FCountSamples; }
+  int MaxItemStaffCount() const { return FMaxItemStaffCount; }
+  const TSlip& LastSlip() const { return *FLastSlip; }
+  TSlip& LastSlip() { return *FLastSlip; }
+
+  TServiceListEditor* ServiceListEditor() const { return FServiceListEditor; }
+  TSlipStatusEditor* StatusEditor() const { return FStatusEditor; }
+  TExGrid* ItemGrid() const { return FItemGrid; }
+  TExGrid* StaffGrid() const { return FStaffGrid; }
+  TExGrid* LogGrid() const { return FLogGrid; }
+  QTabWidget* PageMain() const { return FPageMain; }
+  QWidget* Sheet(const char* AName) const;
+  QPushButton* ButtonPay() const { return FButtonPay; }
+  QToolButton* ButtonWarning() const { return FButtonWarning; }
+  QToolButton* ButtonSetting() const { return FButtonSetting; }
+  QPushButton* ButtonBrowseTimeline() const { return FButtonBrowseTimeline; }
+  QPushButton* ButtonShowLog() const { return FButtonShowLog; }
+  QDateEdit* DBoxDate() const { return FDBoxDate; }
+  QTimeEdit* DBoxVisitTime() const { return FDBoxVisitTime; }
+  QTimeEdit* DBoxLeaveTime() const { return FDBoxLeaveTime; }
+  QTimeEdit* DBoxVisitTime2() const { return FDBoxVisitTime2; }
+  QTimeEdit* DBoxLeaveTime2() const { return FDBoxLeaveTime2; }
+  QLabel* LabelTaxInfo() const { return FLabelTaxInfo; }
+  QPlainTextEdit* MBoxMemo() const { return FMBoxMemo; }
+  TTagPanel* TagPanel() const { return FTagPanel; }
+  TLineMemoDialog* WarningDialog() const { return FWarningDialog.get(); }
+  TSelectorWidget* MasterSelector() const { return FMasterSelector; }
+  QMenu* PopupItemTool() const { return FPopupItemTool; }
+
+  // The warning button's action: the warnings, and clearing them when asked.
+  void ButtonWarningClick();
+  // The change log tab: fills the grid; opens the log editor on a row's version.
+  void RefreshLog();
+  void ShowLog(int ARow);
+
+ protected:
+  void CreateControls() override;
+  void InitControls() override;
+  void RefreshDialog() override;
+  bool CheckInput() override;
+  void ApplyDialog() override;
+  void ApplyReadOnly() override;
+  void showEvent(QShowEvent* AEvent) override;
+  void hideEvent(QHideEvent* AEvent) override;
+  void moveEvent(QMoveEvent* AEvent) override;
+
+ private:
+  void CreateTabs();
+  void CreateGrids();
+  void ApplyMode();
+  void RefreshSlip();
+  void RefreshDetail();
+  void RefreshTaxInfo();
+  void UpdateButtons();
+  void CancelWidgets();
+  void DockStaffPicker();
+  void StaffSelected(const QString& AKey);
+  void ButtonSettingClick();
+  void ButtonAddTagClick();
+  void ShowWarningLater();
+  // A line of the local log that times the loading steps.
+  void DebugLine(const QString& AMsg) const;
+
+  // Items (slipeditoritems.cpp).
+  void ServiceChange(TServiceEditor* AEditor);
+  void ApplyServices();
+  void ApplyPrimaryService();
+  void ApplyItemStaffDefaults();
+  TSlipItem* AddItemFromMenu(const TSaleMenu& AMenu);
+  // The staff key and flag of the visit-kind row of the service as a StaffKeys line;
+  // empty without staff.
+  QString ServiceStaffLine(const QString& AServiceKey) const;
+  void AfterItemsChanged();
+  TSlipItem* RowItem(const TExGrid* AGrid, int ARow) const;
+  void ItemGridGetCellParam(int ACol, int ARow, TCellParam& AParam);
+  void ItemGridSetEditText(int ACol, int ARow, const QString& AValue);
+  void ItemGridFixedClick(int ACol, int ARow);
+  void ItemGridCellClick(int ACol, int ARow);
+  // The name of a sub-menu's course, above the sub-menu's name.
+  void ItemGridDrawCell(int ACol, int ARow, const QRect& ARect, QPainter& ACanvas);
+  void StaffGridGetCellParam(int ACol, int ARow, TCellParam& AParam);
+  void StaffGridSetEditText(int ACol, int ARow, const QString& AValue);
+  void StaffGridCellClick(int ACol, int ARow);
+  void BuildItemColumns();
+  // Every row of the item grid from the draft, the empty last row included.
+  void FillItemRows();
+  void BuildStaffColumns();
+  void PopupStaffPicker(TExGrid* AGrid, int ACol, int ARow, const QPoint& APos);
+  int MenuKindImage(TMenuKind AKind) const;
+
+  std::unique_ptr<TSlip> FDraft;
+  TSlip* FSlip = nullptr;
+  std::unique_ptr<TSlip> FLastSlip;
+  TObjectList<TShop> FShops{true};
+  TMasterList FServiceMasters{true};
+  TObjectList<TService> FServices{false};
+  TObjectList<TStaff> FAllStaffs{true};
+  TObjectList<TStaff> FStaffs{false};
+  // The offered staff as master items, for the staff picker.
+  TMasterList FStaffItems{true};
+  TMasterList FWorks{true};
+  // The masters of the customer sheet and the discounts, loaded with every slip.
+  TMasterList FGenerations{true};
+  TMasterList FReasons{true};
+  TMasterList FCustomerRanks{true};
+  TMasterList FMemberTypes{true};
+  TMasterList FJobs{true};
+  TMasterList FDiscounts{true};
+  TSaleMenuList FCourseMenus{true};
+  TStringList FCountSamples;
+  TStringList FStaffList;
+  TStringList FMenuSheetList;
+  TPaymentTypes FSourcePaymentTypes;
+  int FMaxItemStaffCount = 1;
+  bool FCustomerModified = false;
+  bool FPointBoxVisible = false;
+  TSlipEditorMode FEditorMode = semNormal;
+  TStaffSelectMode FStaffSelectMode = ssmDefault;
+  TWorkStaffInputMode FWorkStaffInputMode = wsimList;
+  QString FCustomerUnSelectedMessage;
+  // Counts the drafts loaded: a late warning belongs to the draft it was started for.
+  quint64 FDraftSerial = 0;
+  int FMenuImages[4] = {-1, -1, -1, -1};
+  int FPlusImage = -1;
+  int FLogImages[4] = {-1, -1, -1, -1};
+
+  std::unique_ptr<TLineMemoDialog> FWarningDialog;
+  QTimer* FWarningTimer = nullptr;
+  quint64 FWarningSerial = 0;
+  TNumWidget* FNumpad = nullptr;
+  TSelectorWidget* FMasterSelector = nullptr;
+  TServiceListEditor* FServiceListEditor = nullptr;
+  TSlipStatusEditor* FStatusEditor = nullptr;
+  TTagPanel* FCustomerInfoPanel = nullptr;
+  TTagPanel* FTagPanel = nullptr;
+  TExGrid* FItemGrid = nullptr;
+  TExGrid* FStaffGrid = nullptr;
+  TExGrid* FApGrid = nullptr;
+  TExGrid* FWorkGrid = nullptr;
+  TExGrid* FClaimGrid = nullptr;
+  TExGrid* FTotalGrid = nullptr;
+  TExGrid* FCustomerGrid = nullptr;
+  TExGrid* FLogGrid = nullptr;
+  QTabWidget* FPageMain = nullptr;
+  QWidget* FPanelMain = nullptr;
+  QLabel* FImageIcon = nullptr;
+  QDateEdit* FDBoxDate = nullptr;
+  QTimeEdit* FDBoxVisitTime = nullptr;
+  QTimeEdit* FDBoxLeaveTime = nullptr;
+  QTimeEdit* FDBoxVisitTime2 = nullptr;
+  QTimeEdit* FDBoxLeaveTime2 = nullptr;
+  QTimeEdit* FDBoxStartTime = nullptr;
+  QTimeEdit* FDBoxFinishTime = nullptr;
+  QTimeEdit* FDBoxPaidTime = nullptr;
+  QPushButton* FButtonBrowseTimeline = nullptr;
+  QGroupBox* FGroupCustomer = nullptr;
+  QLineEdit* FEBoxSearch = nullptr;
+  QLabel* FLabelCustomerName = nullptr;
+  QLabel* FLabelCustomerInfo = nullptr;
+  QGroupBox* FGroupServiceList = nullptr;
+  QScrollArea* FSCBoxServices = nullptr;
+  QPushButton* FButtonAddItem = nullptr;
+  QPushButton* FButtonDelItem = nullptr;
+  QToolButton* FButtonOff = nullptr;
+  QLabel* FLabelTaxInfo = nullptr;
+  QGroupBox* FGroupNextReserve = nullptr;
+  QGroupBox* FGroupReservedFrom = nullptr;
+  QPlainTextEdit* FMBoxMemo = nullptr;
+  QPushButton* FButtonAddTag = nullptr;
+  QPushButton* FButtonShowLog = nullptr;
+  QPushButton* FButtonRestoreLog = nullptr;
+  QPushButton* FButtonPay = nullptr;
+  QToolButton* FButtonSetting = nullptr;
+  QToolButton* FButtonWarning = nullptr;
+  QPushButton* FButtonDebug = nullptr;
+  QMenu* FPopupItemTool = nullptr;
+  int FPopupRow = 0;
+  // The history row ids of the change log grid, row 1 first.
+  QList<qint64> FLogIDs;
+};
+
+// The editors of visits (semNormal), of reservations, of claim slips and the read-only
+// log editor: one each for the program's run.
+class TReserveSlipEditor : public TSlipEditor {
+ public:
+  using TSlipEditor::TSlipEditor;
+};
+class TClaimSlipEditor : public TSlipEditor {
+ public:
+  using TSlipEditor::TSlipEditor;
+};
+class TLogSlipEditor : public TSlipEditor {
+ public:
+  using TSlipEditor::TSlipEditor;
+};
+
+TSlipEditor& GetSlipEditor();
+TSlipEditor& GetReserveSlipEditor();
+TSlipEditor& GetClaimSlipEditor();
+TSlipEditor& GetLogSlipEditor();
+
+}  // namespace pelok

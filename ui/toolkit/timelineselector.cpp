@@ -430,6 +430,9 @@ bool TTimeLineSelector::CheckInput() {
 }
 
 void TTimeLineSelector::ApplyDialog() {
+  const TGridRect& cells = FTimeTable->Selected();
+  TTimeTrack* track = cells.Left >= 1 ? FTimeTable->GetCellTrack(cells.Top) : nullptr;
+  const TTimeRange range = FTimeTable->SelectedTimeRange();
   SetDate(FDisplayDate);
   const QString shopKey = FComboShop->currentData().toString();
   const TShop* shop = nullptr;
@@ -438,9 +441,6 @@ void TTimeLineSelector::ApplyDialog() {
   FSelected->SetShopID(shop ? shop->ID() : 0);
   FSelected->SetShopKey(shop ? shop->Key() : QString());
   FSelected->SetDate(FDisplayDate);
-  const TGridRect& cells = FTimeTable->Selected();
-  TTimeTrack* track = cells.Left >= 1 ? FTimeTable->GetCellTrack(cells.Top) : nullptr;
-  const TTimeRange range = FTimeTable->SelectedTimeRange();
   if (range.StartTime() > THMTime(0, 0) && track) {
     const TStaff* staff = FindStaff(track->Key());
     FSelected->SetStaffKey(staff ? staff->Key() : QString());

@@ -1,8 +1,8 @@
 // The totals builds (staff and shop score tables with five categories, the shop summary,
-// the customer ranking, the return-rate table and the target score) over a year of slips
-// from the slip data generator (PELOK_BENCH_SLIPS slips, default 100,000; 1,000,000 is
-// the size of twenty busy shops), spread over 20 shops of 10 staff each, with approach and
-// work rows and staff counts.
+// the shop summary screens' statements, the customer ranking, the return-rate table and
+// the target score) over a year of slips from the slip data generator (PELOK_BENCH_SLIPS
+// slips, default 100,000; 1,000,000 is the size of twenty busy shops), spread over 20 shops
+// of 10 staff each, with approach and work rows and staff counts.
 //
 // Each build runs for one shop's month, one shop's year and all shops' year, through the
 // layer beside the same statements captured once and sent bare. Before the runs every
@@ -26,8 +26,12 @@
 #include "bench/benchserver.h"
 #include "bench/slipdata.h"
 #include "databases/connection.h"
+#include "databases/shopsummarytotals.h"
+#include "databases/dashboardstorage.h"
+#include "databases/returnratestorage.h"
 #include "databases/slipdatabase.h"
 #include "databases/sqlmarkers.h"
+#include "databases/staffrankingstorage.h"
 #include "lib/datetime.h"
 #include "lib/errors.h"
 #include "lib/formats.h"
@@ -64,6 +68,12 @@ struct TTotalsServer : TBenchServer {
                    double(timer.elapsed()) / 1000);
     }
     Slips = std::make_unique<TSlipDatabase>(&Account, false);
+    // The visit cycles of the return-rate table.
+    Layer->ExecSQL(QStringLiteral(
+        "INSERT IGNORE INTO master(companyID,masterType,masterID,masterKey,name,param1,param2,"
+        "deleted) VALUES (1,'CYCLE',1,'CYCLE_1_1','30日以内','1','30',0),"
+        "(1,'CYCLE',2,'CYCLE_1_2','60日以内','1','60',0),(0,'CYCLE',3,'CYCLE_0_3','90日以内',"
+        "'1','90',0)"));
     for (int i = 0; i < 5; ++i) {
       auto category = std::make_unique<TAggregateCategory>();
       category->SetKey(QStringLiteral("AGGREGATE_1_%1").arg(i + 1));
@@ -178,6 +188,29 @@ const std::vector<TBuildDef>& Builds() {
                                        true);
        },
        false},
+      {"ShopBasicTotals",
+       [](TTotalsServer& AServer, const TScope& AScope) {
+         // The statements of a shop summary refresh, in its order (shop view, five
+         // aggregate categories, no visit kinds since one service).
+         TShopTotalsFilter filter;
+         filter.StartDate = AScope.Start;
+         filter.EndDate = AScope.End;
+         filter.ShopKey = AScope.ShopKey;
+         filter.TaxType = ttInclude;
+         TSlipDatabase& db = *AServer.Slips;
+         LoadShopCategoryTotals(db, filter);
+         TShopTotalsFilter last = filter;
+         last.StartDate = IncMonth(filter.StartDate, -12);
+         last.EndDate = IncMonth(filter.EndDate, -12);
+         LoadShopMainTotals(db, last);
+         LoadShopMenuKindTotals(db, filter);
+         LoadShopCardTotals(db, filter, false);
+         LoadShopCardTotals(db, filter, true);
+         LoadShopMainTotals(db, filter);
+         LoadShopTaxDetails(db, filter);
+         LoadShopApproachTotals(db, filter);
+       },
+       false},
       {"CustomerRanking",
        [](TTotalsServer& AServer, const TScope& AScope) {
          AServer.Slips->CreateCustomerRankingTable(AScope.ShopKey, QString(), AScope.Start,
@@ -199,7 +232,52 @@ const std::vector<TBuildDef>& Builds() {
            AServer.Slips->BuildScoreWithTarget(AScope.ShopKey, QString(), target);
          }
        },
-       false}};
+       false},
+      {"Dashboard",
+       // The home page's seven statements for the scope's first month as "today".
+       [](TTotalsServer& AServer, const TScope& AScope) {
+         TSlipDatabase& db = *AServer.Slips;
+         const int ym = YM(AScope.Start);
+         LoadDaySalesFigures(db, AScope.ShopKey, ttExclude, AScope.Start);
+         LoadMonthSalesFigures(db, AScope.ShopKey, ttExclude, ym);
+         LoadMonthSalesFigures(db, AScope.ShopKey, ttExclude, ym);
+         LoadMonthlyTotalSales(db, AScope.ShopKey, ttExclude, YearOf(AScope.Start) - 1);
+         LoadGenerationComposition(db, AScope.ShopKey, ym - 100);
+         LoadSexualityComposition(db, AScope.ShopKey, ym - 100);
+         LoadDailyTotalSales(db, AScope.ShopKey, ttExclude, ym);
+       },
+       true},
+      {"StaffRanking",
+       // Every shop's staff over the scope, as the ranking screen builds and reads them.
+       [](TTotalsServer& AServer, const TScope& AScope) {
+         const QString table = AServer.Slips->CreateStaffScoreTable(
+             QString(), AScope.Start, AScope.End, AServer.CategoryList(), QString());
+         LoadStaffRanking(*AServer.Slips,
+                          {table, false, {}, QStringLiteral("totalSalesWithoutTax"), true});
+       },
+       false},
+      {"StaffRankingSort",
+       // A header click: the table of the last build read in another order.
+       [](TTotalsServer& AServer, const TScope&) {
+         LoadStaffRanking(*AServer.Slips, {QStringLiteral("temp_score_staff"),
+                                           false,
+                                           {},
+                                           QStringLiteral("customerCount"),
+                                           false});
+       },
+       false},
+      {"ReturnRateTable",
+       // The return-rate screen's two statements over the scope's months.
+       [](TTotalsServer& AServer, const TScope& AScope) {
+         const TReturnRateFilter filter{
+             YM(AScope.Start), YM(AScope.End), AScope.ShopKey, QString(), -1, 0, QString()};
+         LoadReturnRateCounts(*AServer.Slips, filter);
+         LoadReturnRateReturns(*AServer.Slips, filter,
+                               {QStringLiteral("CYCLE_1_1"), QStringLiteral("CYCLE_1_2"),
+                                QStringLiteral("CYCLE_0_3")},
+                               true);
+       },
+       true}};
   return builds;
 }
 
@@ -211,7 +289,15 @@ TSqlParams KnownValues(const TScope& AScope) {
           {QStringLiteral("SHOPKEY"), AScope.ShopKey},
           {QStringLiteral("STAFFKEY"), QString()},
           {QStringLiteral("COMPANY"), 1},
-          {QStringLiteral("TODAY"), QStringLiteral("2017-01-01")}};
+          {QStringLiteral("TODAY"), QStringLiteral("2017-01-01")},
+          {QStringLiteral("DATE"), FormatDateTime(QStringLiteral("yyyy-mm-dd"), AScope.Start)},
+          {QStringLiteral("YM"), YM(AScope.Start)},
+          {QStringLiteral("YEAR"), YearOf(AScope.Start) - 1},
+          {QStringLiteral("STARTYM"), YM(AScope.Start)},
+          {QStringLiteral("ENDYM"), YM(AScope.End)},
+          {QStringLiteral("CYCLE0"), QStringLiteral("CYCLE_1_1")},
+          {QStringLiteral("CYCLE1"), QStringLiteral("CYCLE_1_2")},
+          {QStringLiteral("CYCLE2"), QStringLiteral("CYCLE_0_3")}};
 }
 
 // The plan of a statement in short: "table:key[ index]" per row of EXPLAIN.

@@ -18,7 +18,6 @@ const QStringList NotYetBuilt = {
     "TCustomerListForm",
     "TCustomerSearchResultForm",
     "TCustomerTotalMenuForm",
-    "TDashBoardForm",
     "TDMListForm",
     "TFrontForm",
     "TMailListForm",

@@ -68,7 +68,9 @@ sql() {
 # Ends pelok (its window's process) and waits for the run to finish.
 end_run() {
   local window=$1 pid
-  pid=$(xdotool getwindowpid "$window")
+  # The web engine's home page makes the main window anew: look it up again by its name.
+  pid=$(xdotool getwindowpid "$window" 2>/dev/null ||
+    xdotool getwindowpid "$(wait_window "PELOK 2 Ver" 10)")
   kill "$pid"
   wait "$run_pid" || true
   run_pid=
@@ -87,6 +89,9 @@ main=$(wait_window "PELOK 2 Ver" 30)
 [ -n "$main" ] || fail "the main window did not open"
 sleep 1
 import -window root "$artefacts/run-main-window.png" || true
+# The home is the dashboard: its page and charts take a moment to draw.
+sleep 4
+import -window root "$artefacts/dashboard.png" || true
 end_run "$main"
 server_running && fail "the server still runs after pelok ended"
 grep -Eq $'^ShopID=1\r?$' "$home/pelok.ini" || fail "ShopID 1 was not stored"

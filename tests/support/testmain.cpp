@@ -12,6 +12,7 @@
 
 #ifdef PELOK_TEST_GUI
 #include "ui/toolkit/guiapplication.h"
+#include "ui/toolkit/webenginesetup.h"
 #endif
 
 #ifndef PELOK_TEST_DATA_DIR
@@ -41,7 +42,9 @@ int main(int argc, char** argv) {
   tzset();
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
 #ifdef PELOK_TEST_GUI
-  // Widgets need the desktop application; its event delivery routes exceptions.
+  // Widgets need the desktop application; its event delivery routes exceptions. Web views
+  // need their set-up before it.
+  pelok::PrepareWebEngine();
   pelok::TGuiApplication app(argc, argv);
 #else
   QCoreApplication app(argc, argv);

@@ -40,7 +40,10 @@ struct TTotalsSlip {
   int Deleted = 0;
 };
 
-class TTotalsTest : public TStorageTest {
+// Over the storage fixture, or over a screen fixture (TTotalsTestOf<TShellTest>) for the
+// screens that read the same rows.
+template <class TBase = TStorageTest>
+class TTotalsTestOf : public TBase {
  protected:
   void AddShop(const QString& AKey, const QString& AName, const QString& AShortName,
                int ASortIndex) {
@@ -137,11 +140,11 @@ class TTotalsTest : public TStorageTest {
              .arg(AShopKey.section('_', 1).toInt())
              .arg(ADate, AValue, AShopKey));
   }
-  void Exec(const QString& ASQL) { FDatabase->ExecSQL(ASQL); }
+  void Exec(const QString& ASQL) { this->FDatabase->ExecSQL(ASQL); }
   // The rows of a query on the slip database's connection (which sees its temporary
   // tables): columns joined by "/", rows by " | ", NULL as "-".
   QString Rows(const QString& ASQL) {
-    const TQueryResult result = FDb->Select(ASQL);
+    const TQueryResult result = this->FDb->Select(ASQL);
     QStringList rows;
     for (int row = 0; row < result.RecordCount(); ++row) {
       QStringList cells;
@@ -152,5 +155,7 @@ class TTotalsTest : public TStorageTest {
     return rows.join(QStringLiteral(" | "));
   }
 };
+
+using TTotalsTest = TTotalsTestOf<>;
 
 }  // namespace pelok::test

@@ -1,7 +1,22 @@
 #include "ui/masters/masterregistration.h"
 
+#include "ui/masters/coursemenueditor.h"
+#include "ui/masters/dealereditor.h"
+#include "ui/masters/dealerlistform.h"
+#include "ui/masters/masterlistform.h"
+#include "ui/masters/menueditor.h"
+#include "ui/masters/menusheeteditor.h"
+#include "ui/toolkit/dialogregistry.h"
+
 namespace pelok {
 
-void RegisterMasterScreens(TScreenRegistry&, TWidgetManager&, TDialogRegistry&) {}
+void RegisterMasterScreens(TScreenRegistry& AScreens, TWidgetManager&, TDialogRegistry& ADialogs) {
+  AScreens.Register<TMasterListForm>(QStringLiteral("TMasterListForm"));
+  AScreens.Register<TDealerListForm>(QStringLiteral("TDealerListForm"));
+  ADialogs.Register<TDealerEditor>(QStringLiteral("TDealerEditor"));
+  ADialogs.Register<TMenuEditor>(QStringLiteral("TMenuEditor"));
+  ADialogs.Register<TCourseMenuEditor>(QStringLiteral("TCourseMenuEditor"));
+  ADialogs.Register<TMenuSheetEditor>(QStringLiteral("TMenuSheetEditor"));
+}
 
 }  // namespace pelok

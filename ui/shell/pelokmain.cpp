@@ -20,6 +20,7 @@
 #include "ui/toolkit/fonts.h"
 #include "ui/toolkit/guiapplication.h"
 #include "ui/toolkit/seams.h"
+#include "ui/toolkit/webenginesetup.h"
 #include "ui/toolkit/widgets.h"
 
 namespace pelok {
@@ -42,6 +43,7 @@ void RegisterProgramUnits() {
 int RunPelok(int argc, char** argv, TRunPelokOptions AOptions) {
   // Before the application allocates its windows and data.
   TuneProcessHeap();
+  const bool sandboxOff = PrepareWebEngine();
   TGuiApplication app(argc, argv);
   InstallFontSubstitutions();
   InstallQtTranslations();
@@ -63,6 +65,8 @@ int RunPelok(int argc, char** argv, TRunPelokOptions AOptions) {
   int code = -1;
   try {
     startUp->FormCreate();
+    if (TPelokApplication* application = startUp->Application(); application && sandboxOff)
+      application->LocalLog().AddNotice(QString::fromUtf8(WebEngineSandboxOffMessage));
     code = startUp->FormShow();
   } catch (const std::exception& AError) {
     // A start-up that fails half way (an upgrade step, a settings file that

@@ -381,10 +381,19 @@ int TPelokStartUp::FormShow() {
     // window manager nothing would resize a maximised window, so it takes the screen itself,
     // once shown, so that its panels lay themselves out for that size.
     FMainForm->show();
-    if (FMainForm->windowState() & Qt::WindowMaximized)
+    const bool maximized = FMainForm->windowState() & Qt::WindowMaximized;
+    const auto fillScreen = [this] {
       if (const QScreen* screen = QGuiApplication::primaryScreen())
         FMainForm->setGeometry(screen->availableGeometry());
+    };
+    if (maximized) fillScreen();
     FMainForm->GoHome();
+    // A home page drawn by the web engine makes the window anew for its surface, and a
+    // window made anew forgets that it was maximised.
+    if (maximized && !(FMainForm->windowState() & Qt::WindowMaximized)) {
+      FMainForm->setWindowState(FMainForm->windowState() | Qt::WindowMaximized);
+      fillScreen();
+    }
     app.LocalSetting().WriteInteger(QStringLiteral("Application"), QStringLiteral("LastVersion"),
                                     VersionToInteger(app.Version()));
     return -1;

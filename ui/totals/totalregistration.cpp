@@ -1,7 +1,22 @@
 #include "ui/totals/totalregistration.h"
 
+#include "ui/totals/dailytotalform.h"
+#include "ui/totals/dashboardform.h"
+#include "ui/totals/returnrateform.h"
+#include "ui/totals/shopbasictotalform.h"
+#include "ui/totals/staffrankingform.h"
+#include "ui/totals/targettransitionform.h"
+
 namespace pelok {
 
-void RegisterTotalScreens(TScreenRegistry&, TWidgetManager&, TDialogRegistry&) {}
+void RegisterTotalScreens(TScreenRegistry& AScreens, TWidgetManager&, TDialogRegistry&) {
+  AScreens.Register<TShopDayTotalForm>(QStringLiteral("TShopDayTotalForm"));
+  AScreens.Register<TShopTermTotalForm>(QStringLiteral("TShopTermTotalForm"));
+  AScreens.Register<TDashBoardForm>(QStringLiteral("TDashBoardForm"));
+  AScreens.Register<TDailyTotalForm>(QStringLiteral("TDailyTotalForm"));
+  AScreens.Register<TStaffRankingForm>(QStringLiteral("TStaffRankingForm"));
+  AScreens.Register<TReturnRateForm>(QStringLiteral("TReturnRateForm"));
+  AScreens.Register<TTargetTransitionForm>(QStringLiteral("TTargetTransitionForm"));
+}
 
 }  // namespace pelok

@@ -160,7 +160,7 @@ TEST_F(PelokStartTest, OkOnTheShopSelectionOpensTheMainWindowOnXcb) {
   EXPECT_EQ(report["title"], "PELOK 2 Ver 2.0.0  127.0.0.1 - [" + FDatabaseName + "]");
   EXPECT_EQ(report["maximized"], "1");
   EXPECT_EQ(report["sections"], "5");
-  EXPECT_EQ(report["screen"], "");
+  EXPECT_EQ(report["screen"], "TDashBoardForm");  // the home
   EXPECT_EQ(report["shopname"], "本店");
   EXPECT_EQ(report["boxes"], "");
   EXPECT_EQ(report["splash"], "設定ファイル:" + FDir.filePath("pelok.ini") +

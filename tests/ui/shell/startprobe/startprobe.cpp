@@ -219,7 +219,7 @@ void ReportShown(TPelokStartUp& AStartUp) {
        QString::number(form.NaviForm() ? int(form.NaviForm()->Panels().size()) : 0));
   Note(QStringLiteral("maximized"), QString::number(form.isMaximized() ? 1 : 0));
   Note(QStringLiteral("screen"),
-       form.ActiveChildForm() ? form.ActiveChildForm()->metaObject()->className() : QString());
+       form.ActiveChildForm() ? form.ActiveChildForm()->ClassName() : QString());
   Note(QStringLiteral("shopname"), form.LabelShopName() ? form.LabelShopName()->text() : QString());
   // The device description's line of the probe's own file (version, size and time).
   const QStringList deviceLines =

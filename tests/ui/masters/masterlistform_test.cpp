@@ -1,0 +1,287 @@
+#include "ui/masters/masterlistform.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+
+#include "databases/applicationsettings.h"
+#include "databases/pelokdatabase.h"
+#include "lib/masterfactory.h"
+#include "lib/masterkinds.h"
+#include "lib/menumasters.h"
+#include "lib/menus.h"
+#include "tests/support/screenfixture.h"
+#include "ui/toolkit/coursemenuediting.h"
+#include "ui/toolkit/exgrid.h"
+#include "ui/toolkit/masteritemeditor.h"
+
+namespace pelok {
+namespace {
+
+class MasterListFormTest : public test::TScreenTest {
+ protected:
+  void TearDown() override {
+    FForm.reset();
+    TScreenTest::TearDown();
+  }
+  // Saves a new item of AType named AName (AShape sets more before the save); its key.
+  QString Add(const QString& AType, const QString& AName,
+              const std::function<void(TMasterItem&)>& AShape = nullptr) {
+    std::unique_ptr<TMasterItem> item = CreateMasterItem(AType);
+    item->SetName(AName);
+    if (AShape) AShape(*item);
+    FDb->SaveMaster(item.get());
+    return item->Key();
+  }
+  TMasterListForm& Open(const QString& AType) {
+    FForm = std::make_unique<TMasterListForm>();
+    Prepare(*FForm);
+    FForm->resize(900, 500);
+    FForm->show();
+    FForm->SetImageName("star");
+    FForm->SetMasterType(AType);
+    return *FForm;
+  }
+  QStringList Headers() {
+    QStringList headers;
+    for (int col = 0; col < FForm->Grid()->ColCount(); ++col)
+      headers << QStringLiteral("%1/%2/%3")
+                     .arg(FForm->Grid()->Cells(col, 0))
+                     .arg(FForm->Grid()->ColWidths(col))
+                     .arg(int(FForm->GetColAlign(col)));
+    return headers;
+  }
+  QString Row(int ARow) {
+    QStringList cells = FForm->Grid()->Rows(ARow);
+    cells.removeFirst();
+    return cells.join('|');
+  }
+  void Select(int ARow) {
+    FForm->Grid()->SetRow(ARow);
+    FForm->Grid()->FocusCell(1, ARow);
+  }
+
+  std::unique_ptr<TMasterListForm> FForm;
+};
+
+TEST_F(MasterListFormTest, ColumnsAndRowsOfEachType) {
+  Add("REASON", "紹介で", [](TMasterItem& A) { static_cast<TReason&>(A).SetKind(rkIntroduce); });
+  Add("JOB", "主婦", [](TMasterItem& A) { static_cast<TJob&>(A).SetUnFixed(true); });
+  Add("CREDIT", "Vカード", [](TMasterItem& A) { static_cast<TCreditCard&>(A).SetRate(0.035); });
+  Add("WORK", "シャンプー", [](TMasterItem& A) {
+    auto& work = static_cast<TWork&>(A);
+    work.SetMinutes(15);
+    work.SetPoint(1.5);
+    work.SetPrice(TPrice(1200, 120, 1320));
+  });
+  Add("LOCATION", "駅前");
+  const struct {
+    const char* Type;
+    QStringList Headers;
+    const char* Row;
+  } cases[] = {
+      {"REASON", {"/28/0", "名称/200/0", "表示/64/2", "種別/64/2"}, "紹介で|○|紹介"},
+      {"JOB", {"/28/0", "名称/200/0", "表示/64/2", "要確認/64/2"}, "主婦|○|○"},
+      {"CREDIT", {"/28/0", "名称/200/0", "表示/64/2", "料率/100/0"}, "Vカード|○|4%"},
+      {"WORK",
+       {"/28/0", "名称/200/0", "表示/64/2", "時間[分]/100/1", "ポイント/100/1", "金額/100/1"},
+       "シャンプー|○|15|1.5|1,200"},
+      // After WORK's right-aligned columns, DISCOUNT's are left-aligned again.
+      {"DISCOUNT",
+       {"/28/0", "名称/200/0", "表示/64/2", "対象/240/0", "値引方法/80/0", "内容/80/0"},
+       "||||"},
+      {"LOCATION", {"/28/0", "名称/200/0", "表示/64/2"}, "駅前|○"},
+  };
+  for (const auto& c : cases) {
+    if (!FForm)
+      Open(c.Type);
+    else
+      FForm->SetMasterType(c.Type);
+    EXPECT_EQ(Headers(), c.Headers) << c.Type;
+    EXPECT_EQ(Row(1).toStdString(), c.Row) << c.Type;
+  }
+  FForm->SetMasterType("SHIFT");
+  EXPECT_EQ(FForm->Grid()->ColWidths(3), FForm->Grid()->DefaultColWidth());
+  EXPECT_EQ(FForm->Grid()->ColWidths(5), FForm->Grid()->DefaultColWidth());
+}
+
+TEST_F(MasterListFormTest, DeletedRowsAreRestoredWithTheirOwnVerb) {
+  const QString key = Add("REASON", "広告");
+  TMasterListForm& form = Open("REASON");
+  Select(1);
+  EXPECT_EQ(form.ActionDel()->text(), "削除");
+  FBoxes.Expect(mrYes);
+  form.ActionDelExecute();
+  ASSERT_EQ(FBoxes.Boxes().size(), 1u);
+  EXPECT_EQ(FBoxes.Boxes()[0].Text, "「来店動機」の「広告」を削除します。\r\nよろしいですか？");
+  // Deleted rows hidden: one blank row without item, nothing to edit or delete.
+  EXPECT_EQ(form.Grid()->RowCount(), 2);
+  EXPECT_EQ(form.GetSelectedItem(), nullptr);
+  form.ActionEditExecute();
+  form.ActionDelExecute();
+
+  form.CBoxShowDeleted()->setChecked(true);
+  form.RefreshMasterList();
+  EXPECT_EQ(Row(1), "広告|×|通常");
+  Select(1);
+  EXPECT_EQ(form.ActionDel()->text(), "復元");
+  FBoxes.Expect(mrYes);
+  form.ActionDelExecute();
+  EXPECT_EQ(FBoxes.Boxes()[1].Text, "「来店動機」の「広告」を復元します。\r\nよろしいですか？");
+  EXPECT_EQ(Row(1), "広告|○|通常");
+  EXPECT_EQ(FApplicationLog.Entries, (QStringList{"6|来店動機が削除されました(" + key + ":広告)",
+                                                  "6|来店動機が復元されました(" + key + ":広告)"}));
+}
+
+TEST_F(MasterListFormTest, MailAccountsAndTemplatesOfTheWorkstationsShopOnly) {
+  Add("TEMPLATE", "当店", [&](TMasterItem& A) { A.SetParentKey(FAccount.ShopKey()); });
+  Add("TEMPLATE", "他店", [](TMasterItem& A) { A.SetParentKey("12_9"); });
+  Add("MAILACCOUNT", "当店", [&](TMasterItem& A) { A.SetParentKey(FAccount.ShopKey()); });
+  Add("MAILACCOUNT", "他店", [](TMasterItem& A) { A.SetParentKey("12_9"); });
+  for (const char* type : {"TEMPLATE", "MAILACCOUNT"}) {
+    if (!FForm)
+      Open(type);
+    else
+      FForm->SetMasterType(type);
+    ASSERT_EQ(FForm->MasterList().Count(), 1) << type;
+    EXPECT_EQ(FForm->MasterList()[0]->Name(), "当店");
+  }
+}
+
+TEST_F(MasterListFormTest, ATemplateBodyIsCutToTheColumn) {
+  Add("TEMPLATE", "長文", [&](TMasterItem& A) {
+    A.SetParentKey(FAccount.ShopKey());
+    static_cast<TTemplateText&>(A).SetBody("一行目\r\n" + QString(200, QChar(0x3042)));
+  });
+  Add("TEMPLATE", "短文", [&](TMasterItem& A) {
+    A.SetParentKey(FAccount.ShopKey());
+    static_cast<TTemplateText&>(A).SetBody("短い\r\n本文");
+  });
+  TMasterListForm& form = Open("TEMPLATE");
+  QString longText, shortText;
+  for (int row = 1; row < form.Grid()->RowCount(); ++row)
+    (form.Grid()->Cells(1, row) == "長文" ? longText : shortText) = form.Grid()->Cells(5, row);
+  EXPECT_EQ(shortText, "短い 本文");
+  EXPECT_TRUE(longText.startsWith("一行目 あ"));
+  EXPECT_TRUE(longText.endsWith("..."));
+  const QFontMetrics metrics(form.Grid()->font());
+  EXPECT_LE(metrics.horizontalAdvance(longText), form.Grid()->ColWidths(5) + 20);
+}
+
+TEST_F(MasterListFormTest, ReorderSavesTheSortIndex) {
+  const QString a = Add("LOCATION", "A", [](TMasterItem& I) { I.SetSortIndex(1); });
+  const QString b = Add("LOCATION", "B", [](TMasterItem& I) { I.SetSortIndex(2); });
+  TMasterListForm& form = Open("LOCATION");
+  FModals.Expect([](QDialog& ADialog) {
+    auto& dialog = static_cast<TMasterOrderingDlg&>(ADialog);
+    dialog.Grid()->SetRow(1);
+    dialog.ButtonUpClick(-1);  // at the first row: nothing
+    dialog.ButtonUpClick(1);
+    dialog.ButtonUpClick(1);  // at the last row: nothing
+    QTest::mouseClick(dialog.ButtonOK(), Qt::LeftButton);
+    return int(mrNone);
+  });
+  form.ActionOrderExecute();
+  EXPECT_EQ(Row(1), "B|○");
+  EXPECT_EQ(Row(2), "A|○");
+  EXPECT_EQ(Int("SELECT sortIndex FROM master WHERE masterKey='" + b + "'"), 1);
+  EXPECT_EQ(Int("SELECT sortIndex FROM master WHERE masterKey='" + a + "'"), 2);
+}
+
+TEST_F(MasterListFormTest, EditingForbiddenDisablesChangesAndOpensReadOnly) {
+  Add("REASON", "広告");
+  FApplicationSetting->WriteBool("AccessControl", "AllowMasterEdit", false);
+  TMasterListForm& form = Open("REASON");
+  EXPECT_FALSE(form.ActionAdd()->isEnabled());
+  EXPECT_FALSE(form.ActionOrder()->isEnabled());
+  Select(1);
+  EXPECT_FALSE(form.ActionDel()->isEnabled());
+  EXPECT_TRUE(form.ActionEdit()->isEnabled());
+  EXPECT_EQ(form.LabelMessage()->text(), "マスターデータの編集は禁止されています");
+  bool readOnly = false;
+  FModals.Expect([&](QDialog& ADialog) {
+    readOnly = static_cast<TBaseDialog&>(ADialog).ReadOnly();
+    return int(mrCancel);
+  });
+  form.ActionEditExecute();
+  EXPECT_TRUE(readOnly);
+  EXPECT_TRUE(FApplicationLog.Entries.isEmpty());
+}
+
+TEST_F(MasterListFormTest, EditingARowDeletedMeanwhileEditsNothing) {
+  const QString key = Add("REASON", "広告");
+  Add("REASON", "紹介");
+  TMasterListForm& form = Open("REASON");
+  FDatabase->ExecSQL("DELETE FROM master WHERE masterKey='" + key + "'");
+  Select(1);
+  form.ActionEditExecute();  // no editor runs
+  EXPECT_EQ(FModals.Runs(), 0);
+  EXPECT_EQ(form.MasterList().Count(), 1);
+}
+
+TEST_F(MasterListFormTest, AddingACategoryOffersTheTwoKinds) {
+  const QString service = Add("SERVICE", "通常");
+  Add("AGGREGATE", "カット", [](TMasterItem& A) { A.SetValue("1"); });
+  Add("AGGREGATE", "カラー", [](TMasterItem& A) { A.SetValue("2"); });
+  Add("CATEGORY", "カット", [&](TMasterItem& A) {
+    static_cast<TMenuCategory&>(A).SetServiceKey(service);
+    static_cast<TMenuCategory&>(A).SetAggregates(3);
+  });
+  Add("CATEGORY", "シャンプー",
+      [&](TMasterItem& A) { static_cast<TMenuCategory&>(A).SetMenuKind(mkItem); });
+  TMasterListForm& form = Open("CATEGORY");
+  EXPECT_EQ(Row(1), "カット|○|通常|技術|カット カラー |0|0");
+  EXPECT_EQ(Row(2), "シャンプー|○||店販||0|0");
+  ASSERT_EQ(form.PopupTool()->actions().size(), 2);
+  EXPECT_EQ(form.PopupTool()->actions()[0]->text(), "技術カテゴリ");
+  EXPECT_EQ(form.PopupTool()->actions()[1]->text(), "店販カテゴリ");
+  test::SaveScreenshot(form, "master-list-category.png");
+}
+
+}  // namespace
+}  // namespace pelok
+
+namespace pelok {
+namespace {
+
+// The course menu editor as the menu screens will register it: answers Cancel.
+class TCourseEditorDouble : public TBaseDialog, public TCourseMenuEditing {
+ public:
+  void SetCourseMenu(TSaleMenu* AMenu) override { Edited = AMenu ? AMenu->Name() : QString(); }
+  static inline QString Edited;
+};
+
+TEST_F(MasterListFormTest, CourseMenusWaitForTheirEditorAndSurviveAVanishedRow) {
+  TSaleMenu course(mkCourse);
+  course.SetName("カットコース");
+  FDb->SaveSaleMenu(&course);
+  TMasterListForm& form = Open("COURSEMENU");
+  ASSERT_EQ(form.MasterList().Count(), 1);
+  Select(1);
+  // No editor registered yet: adding and editing stay disabled.
+  EXPECT_FALSE(form.ActionAdd()->isEnabled());
+  EXPECT_FALSE(form.ActionEdit()->isEnabled());
+
+  DialogRegistry().Register<TCourseEditorDouble>(CourseMenuEditorClassName());
+  form.RefreshMasterList();
+  Select(1);
+  EXPECT_TRUE(form.ActionEdit()->isEnabled());
+  FModals.Expect([](QDialog&) { return int(mrCancel); });
+  form.ActionEditExecute();
+  EXPECT_EQ(TCourseEditorDouble::Edited, "カットコース");
+
+  // The course is gone since the list was loaded: nothing is edited, the list reloads.
+  FDatabase->ExecSQL("DELETE FROM menu WHERE menuKey='" + course.Key() + "'");
+  form.ActionEditExecute();
+  EXPECT_EQ(FModals.Runs(), 1);
+  EXPECT_EQ(form.MasterList().Count(), 0);
+  DialogRegistry().Unregister(CourseMenuEditorClassName());
+}
+
+}  // namespace
+}  // namespace pelok

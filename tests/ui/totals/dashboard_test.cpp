@@ -1,0 +1,258 @@
+#include <gtest/gtest.h>
+#include <rapidjson/document.h>
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QTest>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+#include "lib/formats.h"
+#include "tests/support/screenfixture.h"
+#include "tests/ui/totals/totalsscreenfixture.h"
+#include "ui/totals/dashboarddata.h"
+#include "ui/totals/dashboardform.h"
+
+namespace pelok {
+namespace {
+
+// A screen the links open, counting how often it was shown.
+class TLinkTarget : public TBaseChildForm {};
+
+class DashboardTest : public test::TTotalsScreenTest {
+ protected:
+  void SetUp() override {
+    TTotalsScreenTest::SetUp();
+    AddShop("12_3", "青山店", "青山", 1);
+  }
+  rapidjson::Document Build() {
+    TDashboardSource source;
+    source.Database = FDb.get();
+    source.ShopKey = "12_3";
+    source.LocalSetting = FLocalSetting.get();
+    source.Version = "2.1.0";
+    FJson = BuildDashboardData(source);
+    rapidjson::Document document;
+    document.Parse(FJson.constData(), FJson.size());
+    EXPECT_FALSE(document.HasParseError()) << FJson.toStdString();
+    return document;
+  }
+  static QStringList Texts(const rapidjson::Value& AArray) {
+    QStringList texts;
+    for (const auto& value : AArray.GetArray())
+      texts << (value.IsString() ? QString::fromUtf8(value.GetString())
+                : value.IsNull() ? QStringLiteral("null")
+                                 : QString::number(value.GetInt64()));
+    return texts;
+  }
+  static QString Text(const rapidjson::Value& AValue) {
+    return QString::fromUtf8(AValue.GetString());
+  }
+  static QStringList Keys(const rapidjson::Value& AObject) {
+    QStringList keys;
+    for (auto it = AObject.MemberBegin(); it != AObject.MemberEnd(); ++it)
+      keys << QString::fromUtf8(it->name.GetString());
+    return keys;
+  }
+  QByteArray FJson;
+};
+
+TEST_F(DashboardTest, WithoutATargetTheSettingsTaxModeAndNoTargets) {
+  FLocalSetting->WriteInteger("Total", "DisplayTaxType", 2);
+  AddSlip({"12_3_1", "12_3", "2024-04-01", "S1", "VT", 10000, 2000, 1});
+  AddSlip({"12_3_2", "12_3", "2024-03-15", "S1", "VT", 5000, 0, 0});
+  AddSlip({"12_3_3", "12_3", "2023-04-02", "S1", "VT", 3000, 0, -1});
+  AddTarget("12_3", "", 202403, "totalSales", 90000);
+  const rapidjson::Document data = Build();
+  EXPECT_EQ(Keys(data).join(','),
+            "isVersionUp,version,shopName,taxType,today,month,last_month,thisYear,lastYear,"
+            "compareTitle,composition,compositionGenerationTitle,compositionSexualityTitle,daily,"
+            "dailyTitle,updateTime,elapsedTime");
+  EXPECT_EQ(Text(data["shopName"]), "青山店");
+  EXPECT_EQ(data["taxType"].GetInt(), 2);
+  const auto& today = data["today"];
+  EXPECT_EQ(Keys(today).join(','), "caption,customerCount,techSales,itemSales,totalSales");
+  EXPECT_EQ(Text(today["caption"]), "4月1日(月)");
+  EXPECT_EQ(Text(today["totalSales"]), "13,200");  // with tax
+  EXPECT_EQ(Text(data["month"]["caption"]), "2024年4月");
+  EXPECT_EQ(Text(data["month"]["targetSales"]), "0");
+  EXPECT_EQ(Text(data["last_month"]["caption"]), "2024年3月");
+  EXPECT_EQ(Text(data["last_month"]["targetSales"]), "90,000");
+  EXPECT_EQ(Texts(data["thisYear"]["data"]).join(','),
+            "null,null,5500,13200,null,null,null,null,null,null,null,null");
+  EXPECT_EQ(Texts(data["lastYear"]["data"])[3], "3300");
+  EXPECT_EQ(Texts(data["composition"]["sexuality"]["datasets"][0]["data"]).join(','), "1,1");
+  EXPECT_EQ(Text(data["compositionGenerationTitle"]), "年代構成比(2023年4月～)");
+  EXPECT_EQ(Text(data["dailyTitle"]), "目標と実績(2024年4月)");
+  const auto& daily = data["daily"]["datasets"];
+  EXPECT_EQ(Text(daily[0]["showLine"]), "false");
+  const QStringList targets = Texts(daily[1]["data"]);
+  EXPECT_EQ(targets.size(), 30);
+  EXPECT_EQ(targets.filter(QRegularExpression("^0$")).size(), 30);
+  EXPECT_EQ(Texts(daily[2]["data"]).last(), "13200");
+  EXPECT_EQ(Texts(data["daily"]["labels"]).mid(3, 3).join('/'), "/5/");
+  EXPECT_EQ(Text(data["updateTime"]), "2024-04-01 10:00:00");
+}
+
+TEST_F(DashboardTest, SalesAboveTheTargetLeaveNoTargetForLaterDays) {
+  AddTarget("12_3", "", 202404, "totalSales", 1000);
+  AddSlip({"12_3_1", "12_3", "2024-04-01", "S1", "VT", 1500, 0, 1});
+  const rapidjson::Document data = Build();
+  EXPECT_EQ(data["taxType"].GetInt(), 1);
+  EXPECT_EQ(Text(data["month"]["targetSales"]), "1,000");
+  const auto& chart = data["targetChart"];
+  EXPECT_EQ(Keys(chart).join(','), "data,options,caption");
+  EXPECT_EQ(Texts(chart["data"]["datasets"][0]["data"]).join(','), "150.0,-50.0");
+  EXPECT_EQ(Text(chart["caption"]), "150.0%");
+  EXPECT_FALSE(chart["options"]["legend"]["display"].GetBool());
+  // 1,000 over thirty equal days: 33 on the first, then nothing is left to reach.
+  QStringList targets = Texts(data["daily"]["datasets"][1]["data"]);
+  EXPECT_EQ(targets.removeDuplicates(), 29);
+  EXPECT_EQ(targets.join(','), "33");
+}
+
+TEST_F(DashboardTest, DailyTargetsShareTheTargetByWeightRoundingHalvesToEven) {
+  QList<double> weights(30, 0);
+  weights[0] = weights[1] = weights[2] = weights[3] = 1.5;
+  AddWeights("12_3", EncodeDate(2024, 4, 1), weights);
+  const struct {
+    double Target;
+    const char* Expected;
+  } cases[] = {{10, "2,4,6,8,8"}, {14, "4,8,12,16,16"}};
+  for (const auto& c : cases) {
+    Exec("DELETE FROM target_legacy");
+    AddTarget("12_3", "", 202404, "totalSales", c.Target);
+    const rapidjson::Document data = Build();
+    EXPECT_EQ(Texts(data["daily"]["datasets"][1]["data"]).mid(0, 5).join(','), c.Expected)
+        << c.Target;
+  }
+}
+
+TEST_F(DashboardTest, TheMarkerIsReplacedAndTheCopyWritten) {
+  QFile golden(test::TestDataDir() + "/dashboard_golden.html");
+  ASSERT_TRUE(golden.open(QIODevice::ReadOnly));
+  const QString page = QString::fromUtf8(golden.readAll());
+  EXPECT_EQ(InsertDashboardData(page, R"({"a":"表"})"),
+            "<html><script>\nvar dashboard={\"a\":\"表\"}\n</script>\n"
+            "<p>var dashboard={\"a\":\"表\"}</p></html>\n");
+  EXPECT_EQ(InsertDashboardData("<p>no marker</p>", "{}"), "<p>no marker</p>");
+
+  RegisterTotals();
+  auto* form = OpenScreen<TDashBoardForm>("TDashBoardForm");
+  ASSERT_TRUE(form);
+  QFile shown(form->ShownFileName());
+  ASSERT_TRUE(shown.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(shown.readAll().contains("var dashboard={\"isVersionUp\":false"));
+  EXPECT_TRUE(form->ShownFileName().endsWith("contents/docs/_dashboard.html"));
+}
+
+TEST_F(DashboardTest, LinksOpenTheirScreensByExactName) {
+  RegisterTotals();
+  if (!FScreens.IsRegistered("TTargetTransitionForm"))
+    FScreens.Register<TLinkTarget>("TTargetTransitionForm");
+  auto* form = OpenScreen<TDashBoardForm>("TDashBoardForm");
+  ASSERT_TRUE(form);
+  EXPECT_EQ(TDashBoardForm::GetLinkName("file:///a/_dashboard.html#targettotal"), "targettotal");
+  EXPECT_EQ(TDashBoardForm::GetLinkName("file:///a/_dashboard.html"), "");
+
+  form->OpenLink("TargetTotal");
+  EXPECT_EQ(MainForm().ActiveChildForm(), form);
+  form->OpenLink("targettotal");
+  ASSERT_TRUE(MainForm().ActiveChildForm());
+  EXPECT_EQ(MainForm().ActiveChildForm(), MainForm().ChildForm("TTargetTransitionForm"));
+
+  FLocalLog.Entries.clear();
+  form->OpenLink("versionhistory");
+  EXPECT_EQ(FLocalLog.Entries.filter("TVersionHistoryForm").size(), 1);
+}
+
+// The page itself in the engine: its scripts run without an error, every chart is drawn
+// and a link clicked twice opens its screen twice.
+TEST_F(DashboardTest, ThePageDrawsItsChartsAndItsLinksOpenScreens) {
+  AddTarget("12_3", "", 202404, "totalSales", 100000);
+  AddSlip({"12_3_1", "12_3", "2024-04-01", "S1", "VT", 30000, 2000, 1});
+  AddSlip({"12_3_2", "12_3", "2023-09-10", "S1", "VT", 8000, 0, 0});
+  RegisterTotals();
+  if (!FScreens.IsRegistered("TStaffRankingForm"))
+    FScreens.Register<TLinkTarget>("TStaffRankingForm");
+  auto* form = OpenTotals<TDashBoardForm>("TDashBoardForm");
+  ASSERT_TRUE(form);
+  QTRY_VERIFY_WITH_TIMEOUT(form->LoadCount() > 0, 30000);
+  ASSERT_TRUE(form->LastLoadOk());
+
+  QVariant charts;
+  form->WBMain()->page()->runJavaScript(
+      "(function(){var c=window.dashboardCharts||{};return [!!c.target,!!c.daily,!!c.compare,"
+      "!!c.generation,!!c.sexuality,c.target?c.target.options.plugins.legend.display:null,"
+      "c.daily?c.daily.data.datasets[0].showLine:null].join(',');})()",
+      [&](const QVariant& AResult) { charts = AResult; });
+  QTRY_VERIFY_WITH_TIMEOUT(charts.isValid(), 10000);
+  EXPECT_EQ(charts.toString(), "true,true,true,true,true,false,false");
+  EXPECT_TRUE(form->ConsoleErrors().isEmpty()) << form->ConsoleErrors().join('\n').toStdString();
+  test::SaveScreenshot(MainForm(), "dashboard.png");
+
+  for (int click = 1; click <= 2; ++click) {
+    form->WBMain()->page()->runJavaScript(
+        "document.querySelector('a[href=\"#staffranking\"]').click();");
+    QTRY_VERIFY_WITH_TIMEOUT(MainForm().ChildForm("TStaffRankingForm") &&
+                                 MainForm().ChildForm("TStaffRankingForm")->ShowCount() == click,
+                             10000);
+  }
+}
+
+// As a new user would: the home page, then each of its four totals links, pictured.
+TEST_F(DashboardTest, FromTheHomeToEachTotalsScreen) {
+  AddStaff("S1", 1, "12_3", 1, 0);
+  AddStaff("S2", 2, "12_3", 2, 0);
+  Exec(
+      "INSERT INTO master(companyID,masterType,masterID,masterKey,name,param1,param2,"
+      "sortIndex,deleted) VALUES (12,'CYCLE',1,'CYCLE_12_1','30日以内','1','30',1,0),"
+      "(12,'CYCLE',2,'CYCLE_12_2','60日以内','1','60',2,0)");
+  AddTarget("12_3", "", 202404, "totalSales", 600000);
+  AddTarget("12_3", "", 202403, "totalSales", 550000);
+  FClock.Set(EncodeDateTime(2024, 4, 18, 18, 0, 0, 0));
+  int n = 0;
+  for (int month = 1; month <= 4; ++month)
+    for (int day = 1; day <= (month == 4 ? 18 : 28); day += 1 + (day % 3)) {
+      const QString date =
+          QStringLiteral("2024-%1-%2").arg(month, 2, 10, QChar('0')).arg(day, 2, 10, QChar('0'));
+      ++n;
+      test::TTotalsSlip slip{QStringLiteral("12_3_%1").arg(n),
+                             "12_3",
+                             date,
+                             n % 3 ? "S1" : "S2",
+                             n % 4 ? "VTr" : "VTIn",
+                             4000 + (n % 7) * 900,
+                             n % 4 ? 0 : 1800,
+                             n % 5 ? 1 : 0};
+      slip.NextDays = 10 + (n * 13) % 70;
+      AddSlip(slip);
+    }
+  auto* form = OpenTotals<TDashBoardForm>("TDashBoardForm");
+  ASSERT_TRUE(form);
+  QTRY_VERIFY_WITH_TIMEOUT(form->LoadCount() > 0, 30000);
+  QTest::qWait(300);
+  test::SaveScreenshot(MainForm(), "dashboard.png");
+  const struct {
+    const char* Link;
+    const char* ClassName;
+    const char* Picture;
+  } links[] = {{"dailytotallist", "TDailyTotalForm", "daily-totals.png"},
+               {"staffranking", "TStaffRankingForm", "staff-ranking.png"},
+               {"returnrate", "TReturnRateForm", "return-rate.png"},
+               {"targettotal", "TTargetTransitionForm", "target-transition.png"}};
+  for (const auto& link : links) {
+    const int loads = form->LoadCount();
+    MainForm().ShowChildForm("TDashBoardForm");
+    QTRY_VERIFY_WITH_TIMEOUT(form->LoadCount() > loads, 30000);
+    form->WBMain()->page()->runJavaScript(
+        QStringLiteral("document.querySelector('nav a[href=\"#%1\"]').click();").arg(link.Link));
+    QTRY_VERIFY_WITH_TIMEOUT(MainForm().ActiveChildForm() == MainForm().ChildForm(link.ClassName),
+                             10000);
+    QTest::qWait(200);
+    test::SaveScreenshot(MainForm(), link.Picture);
+  }
+}
+
+}  // namespace
+}  // namespace pelok

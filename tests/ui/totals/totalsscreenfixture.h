@@ -1,0 +1,48 @@
+#pragma once
+// The totals screens on the main window of the shell fixture, over slips written as rows:
+// the workstation is shop 12_3 of company 12.
+
+#include <QString>
+
+#include "databases/pelokdatabase.h"
+#include "lib/formats.h"
+#include "lib/scores.h"
+#include "tests/support/shellfixture.h"
+#include "tests/support/totalsfixture.h"
+#include "ui/totals/totalregistration.h"
+
+namespace pelok::test {
+
+class TTotalsScreenTest : public TTotalsTestOf<TShellTest> {
+ protected:
+  void RegisterTotals() { RegisterTotalScreens(FScreens, GetWidgetManager(), FDialogs); }
+  // The totals registered and the main window shown (a screen sets itself up when shown),
+  // then AClassName opened.
+  template <class T>
+  T* OpenTotals(const QString& AClassName) {
+    if (!FScreens.IsRegistered(AClassName)) RegisterTotals();
+    MainForm().resize(1200, 760);
+    MainForm().show();
+    return OpenScreen<T>(AClassName);
+  }
+  // A stored target of AShopKey (and AStaffKey) for AYM with one figure set.
+  void AddTarget(const QString& AShopKey, const QString& AStaffKey, int AYM, const QString& AKey,
+                 double AValue, TTaxType ATaxType = ttExclude) {
+    TTarget target(AShopKey, AStaffKey, AYM);
+    target.SetTaxType(ATaxType);
+    target.FindItem(AKey)->SetValue(AValue);
+    FDb->SaveTarget(target);
+  }
+  // The stored sales weight of each day from AFirst on.
+  void AddWeights(const QString& AShopKey, TDate AFirst, const QList<double>& AWeights) {
+    for (int i = 0; i < AWeights.size(); ++i)
+      Exec(QStringLiteral("INSERT INTO shop_daily(companyID,shopID,date,dataType,value,shopKey,"
+                          "deleted) VALUES (12,%1,'%2','SALESRATE','%3','%4',0)")
+               .arg(AShopKey.section('_', 1).toInt())
+               .arg(FormatDateTime(QStringLiteral("yyyy-mm-dd"), AFirst + i))
+               .arg(AWeights[i])
+               .arg(AShopKey));
+  }
+};
+
+}  // namespace pelok::test

@@ -1,0 +1,118 @@
+#pragma once
+// The dialog that edits one business partner: a supplier, maker, vendor or general
+// partner. Every kind has a name, display name, invoice number and memo; a supplier also
+// has a contact person, a postal address (looked up by postal code or by address text in
+// the system's postal table) and its telephone and mail contacts. The dialog works on a
+// draft of the dealer's own class, copies it back on OK and reports through Modified
+// whether anything changed; the caller saves.
+//
+// Calling order: GetDealerEditor, SetDealer, SetReadOnly, Execute.
+
+#include <QList>
+#include <memory>
+
+#include "lib/companies.h"
+#include "lib/masteritems.h"
+#include "ui/toolkit/basedialog.h"
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
+class QWidget;
+
+namespace pelok {
+
+class TExGrid;
+struct TCellParam;
+
+class TDealerEditor : public TBaseDialog {
+ public:
+  explicit TDealerEditor(QWidget* AParent = nullptr);
+  ~TDealerEditor() override;
+
+  // On OK the dealer takes the draft.
+  bool Execute() override;
+
+  TDealer* Dealer() const { return FDealer; }
+  // Keeps AValue as the target, makes a draft of its kind's class from it, clears
+  // Modified and fills the dialog.
+  void SetDealer(TDealer* AValue);
+  TDealer* Draft() const { return FDraft.get(); }
+
+  // "株式会社", "有限会社", "会社", "(株)", "(有)", "㈱", "㈲": the first occurrence of each
+  // removed, in this order.
+  static QString StripCompanyForm(const QString& AText);
+
+  QTabWidget* PageMain() const { return FPageMain; }
+  TExGrid* GridAccess() const { return FGridAccess; }
+  QMenu* PopupPostNo() const { return FPopupPostNo; }
+  // The contacts in the order the grid shows them.
+  QList<TContact*> ShownContacts() const { return FShownContacts; }
+
+ protected:
+  void CreateControls() override;
+  void InitControls() override;
+  void RefreshDialog() override;
+  bool CheckInput() override;
+  void ApplyDialog() override;
+  void ApplyReadOnly() override;
+
+ private:
+  void RefreshDealer();
+  void RefreshContacts();
+  void RefreshContactRow(int ARow, TContact* AContact);
+  TContact* SelectedContact() const;
+  void UpdateDealerCaption();
+  void EBoxNameChange(const QString& AText);
+  void ButtonPostNoToAddressClick();
+  void ButtonAddressToPostNoClick();
+  void ShowPostNoResults();
+  void PostNoResultClick(int AIndex);
+  void ApplyPostNoResult(const TPostNoParam& AResult, bool ASetPostNo);
+  void AddContact(TContactKind AKind);
+  void EditContact();
+  void DeleteContact();
+  void GridAccessGetCellParam(int ACol, int ARow, TCellParam& AParam);
+
+  TDealer* FDealer = nullptr;
+  std::unique_ptr<TDealer> FDraft;
+  TMasterList FStates{true};
+  QList<TPostNoParam> FPostNoResults;
+  QList<TContact*> FShownContacts;
+  bool FFollowShortName = false;
+
+  QLabel* FImageIcon = nullptr;
+  QTabWidget* FPageMain = nullptr;
+  QWidget* FSheetBasic = nullptr;
+  QWidget* FSheetContact = nullptr;
+  QLineEdit* FEBoxName = nullptr;
+  QLineEdit* FEBoxShortName = nullptr;
+  QLabel* FLabelContactName = nullptr;
+  QLineEdit* FEBoxContactName = nullptr;
+  QLabel* FLabelContactPost = nullptr;
+  QLineEdit* FEBoxContactPost = nullptr;
+  QPlainTextEdit* FMBoxMemo = nullptr;
+  QLineEdit* FEBoxInvoiceNo = nullptr;
+  QLineEdit* FEBoxPostNo1 = nullptr;
+  QLineEdit* FEBoxPostNo2 = nullptr;
+  QLineEdit* FEBoxAddress1 = nullptr;
+  QLineEdit* FEBoxAddress2 = nullptr;
+  QComboBox* FComboState = nullptr;
+  QPushButton* FButtonPostNoToAddress = nullptr;
+  QPushButton* FButtonAddressToPostNo = nullptr;
+  QAction* FActionAddTel = nullptr;
+  QAction* FActionAddEmail = nullptr;
+  QAction* FActionEditAccess = nullptr;
+  QAction* FActionDelAccess = nullptr;
+  TExGrid* FGridAccess = nullptr;
+  QMenu* FPopupPostNo = nullptr;
+};
+
+TDealerEditor& GetDealerEditor();
+
+}  // namespace pelok

@@ -1,0 +1,236 @@
+#include "ui/masters/dealerlistform.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLayout>
+#include <QVBoxLayout>
+
+#include "databases/applicationsettings.h"
+#include "databases/pelokdatabase.h"
+#include "ui/masters/dealereditor.h"
+#include "ui/toolkit/exceptionrouter.h"
+#include "ui/toolkit/exgrid.h"
+#include "ui/toolkit/resources.h"
+#include "ui/toolkit/seams.h"
+#include "ui/toolkit/uiutils.h"
+
+namespace pelok {
+
+namespace {
+
+enum TDealerColumn : int {
+  dcIcon,
+  dcName,
+  dcShortName,
+  dcVisible,
+  dcContactName,
+  dcContact,
+  dcMemo,
+  dcColumnCount
+};
+
+}  // namespace
+
+TDealerListForm::TDealerListForm(QWidget* AParent) : TBaseChildForm(AParent) {
+  setObjectName(QStringLiteral("DealerListForm"));
+}
+
+TDealerListForm::~TDealerListForm() {
+  if (FGridDealer) {
+    FGridDealer->OnGetCellParam = nullptr;
+    FGridDealer->OnSelectCell = nullptr;
+    FGridDealer->OnDblClick = nullptr;
+  }
+}
+
+void TDealerListForm::AddActions() {
+  FActionAdd = AddAction(QStringLiteral("ActionAdd"), QStringLiteral("追加"),
+                         [this] { ActionAddExecute(); });
+  FActionEdit = AddAction(QStringLiteral("ActionEdit"), QStringLiteral("編集"),
+                          [this] { ActionEditExecute(); });
+  FActionDel = AddAction(QStringLiteral("ActionDel"), QStringLiteral("削除"),
+                         [this] { ActionDelExecute(); });
+}
+
+void TDealerListForm::InitForm() {
+  TBaseChildForm::InitForm();
+  FCBoxShowDeleted = new QCheckBox(QStringLiteral("削除済みも表示する"), GroupOption());
+  FCBoxShowDeleted->setObjectName(QStringLiteral("CBoxShowDeleted"));
+  auto* layout = new QVBoxLayout(ClientArea());
+  layout->setContentsMargins(4, 4, 4, 4);
+  FGridDealer = new TExGrid(ClientArea());
+  FGridDealer->setObjectName(QStringLiteral("DealerListForm_Main"));
+  layout->addWidget(FGridDealer);
+  SetDealerKind(FDealerKind);
+}
+
+void TDealerListForm::InitControls() {
+  if (!FControlsReady) {
+    FControlsReady = true;
+    SetImageName(QStringLiteral("android-cart"));
+    FGridDealer->SetRowSelect(true);
+    FGridDealer->SetReadOnly(true);
+    FGridDealer->SetColSizing(true);
+    FGridDealer->SetStoreColWidths(true);
+    if (TResourceModule* resources = ResourceModule())
+      FGridDealer->SetImages(resources->ImageLists(18));
+    FGridDealer->OnGetCellParam = [this](TExGrid*, int ACol, int ARow, TCellParam& AParam) {
+      GridDealerGetCellParam(ACol, ARow, AParam);
+    };
+    FGridDealer->OnSelectCell = [this](TExGrid*, int, int ARow, bool&) {
+      GridDealerSelectCell(ARow);
+    };
+    FGridDealer->OnDblClick = [this](TExGrid*) {
+      if (FActionEdit->isEnabled()) RunGuarded([this] { ActionEditExecute(); });
+    };
+  }
+  TBaseChildForm::InitControls();
+  SetupDealerGrid();
+  if (TResourceModule* resources = ResourceModule())
+    FImageIndex = resources->ImageIndex(ImageName(), 18);
+}
+
+void TDealerListForm::SetDealerKind(TDealerKind AValue) {
+  FDealerKind = AValue;
+  const QString caption = GetDealerKindCaption(AValue);
+  SetTitle(caption);
+  UpdateCaption();
+  if (FActionAdd) {
+    FActionAdd->setToolTip(QStringLiteral("新しい") + caption + QStringLiteral("を追加します"));
+    FActionEdit->setToolTip(QStringLiteral("選択している") + caption +
+                            QStringLiteral("を編集します"));
+    FActionDel->setToolTip(QStringLiteral("選択している") + caption +
+                           QStringLiteral("を削除します"));
+  }
+}
+
+void TDealerListForm::SetupDealerGrid() {
+  FGridDealer->Clear(false);
+  FGridDealer->SetColCount(dcColumnCount);
+  FGridDealer->SetFixedCols(0);
+  FGridDealer->SetFixedRows(1);
+  FGridDealer->SetRowCount(std::max(2, FGridDealer->RowCount()));
+  const QString headers[dcColumnCount] = {QString(),
+                                          QStringLiteral("会社名"),
+                                          QStringLiteral("略称"),
+                                          QStringLiteral("表示"),
+                                          QStringLiteral("担当者"),
+                                          QStringLiteral("連絡先"),
+                                          QStringLiteral("備考")};
+  const int widths[dcColumnCount] = {28, 160, 120, 64, 100, 100, 200};
+  for (int col = 0; col < dcColumnCount; ++col) {
+    FGridDealer->SetCells(col, 0, headers[col]);
+    FGridDealer->SetColWidths(col, widths[col]);
+  }
+  FGridDealer->LoadDisplaySettings();
+}
+
+void TDealerListForm::RefreshForm() {
+  TBaseChildForm::RefreshForm();
+  FGridDealer->Clear(true);
+  FGridDealer->SetRowCount(2);
+  FDealers.Clear();
+  Database().LoadDealers(TDealerKinds{FDealerKind}, FDealers,
+                         FCBoxShowDeleted->isChecked() ? -1 : 0);
+  FGridDealer->SetRowCount(std::max(2, FDealers.Count() + 1));
+  int row = 1;
+  for (TDealer* dealer : FDealers) RefreshDealerRow(row++, dealer);
+  GridDealerSelectCell(FGridDealer->Row());
+  FGridDealer->viewport()->update();
+}
+
+void TDealerListForm::RefreshDealerRow(int ARow, TDealer* ADealer) {
+  FGridDealer->SetObjects(dcIcon, ARow, ADealer);
+  FGridDealer->SetCells(dcName, ARow, ADealer->FullName());
+  FGridDealer->SetCells(dcShortName, ARow, ADealer->ShortName());
+  FGridDealer->SetCells(
+      dcVisible, ARow,
+      ADealer->Visible() && !ADealer->Deleted() ? QStringLiteral("○") : QStringLiteral("×"));
+  FGridDealer->SetCells(dcContactName, ARow, ADealer->ContactName());
+  FGridDealer->SetCells(dcContact, ARow, ADealer->GetPrimaryContactValue(true));
+  FGridDealer->SetCells(dcMemo, ARow, ADealer->Memo());
+}
+
+TDealer* TDealerListForm::SelectedDealer() const {
+  const int row = FGridDealer->Row();
+  if (row < 1 || row >= FGridDealer->RowCount()) return nullptr;
+  return dynamic_cast<TDealer*>(FGridDealer->Objects(dcIcon, row));
+}
+
+void TDealerListForm::GridDealerGetCellParam(int ACol, int ARow, TCellParam& AParam) {
+  if (ARow < 1) return;
+  auto* dealer = dynamic_cast<TDealer*>(FGridDealer->Objects(dcIcon, ARow));
+  if (!dealer) return;
+  if (ACol == dcIcon) AParam.ImageIndex = dealer->Deleted() ? -1 : FImageIndex;
+  if (ACol == dcVisible) AParam.Alignment = taCenter;
+  if (ACol == dcMemo) AParam.VerticalAlignment = taAlignTop;
+  if (dealer->Deleted()) AParam.TextColor = palette().color(QPalette::Disabled, QPalette::Text);
+}
+
+void TDealerListForm::GridDealerSelectCell(int ARow) {
+  TDealer* dealer = ARow >= 1 && ARow < FGridDealer->RowCount()
+                        ? dynamic_cast<TDealer*>(FGridDealer->Objects(dcIcon, ARow))
+                        : nullptr;
+  FActionEdit->setEnabled(dealer != nullptr);
+  FActionDel->setEnabled(dealer != nullptr && FAllowEdit);
+  FActionDel->setText(dealer && dealer->Deleted() ? QStringLiteral("復元")
+                                                  : QStringLiteral("削除"));
+}
+
+void TDealerListForm::ApplyAccessControl() {
+  TBaseChildForm::ApplyAccessControl();
+  FAllowEdit = ApplicationSetting().ReadBool(QStringLiteral("AccessControl"),
+                                             QStringLiteral("AllowMasterEdit"), true);
+  FActionAdd->setEnabled(FAllowEdit);
+  FActionDel->setEnabled(FAllowEdit && SelectedDealer());
+  if (!FAllowEdit) WarningMessage(QStringLiteral("マスターデータの編集は禁止されています"));
+}
+
+void TDealerListForm::SaveOptions() {
+  TBaseChildForm::SaveOptions();
+  RefreshForm();
+}
+
+void TDealerListForm::ActionAddExecute() {
+  if (!FAllowEdit) return;
+  std::unique_ptr<TDealer> dealer = CreateDealer(FDealerKind);
+  dealer->SetDealerKind(FDealerKind);
+  TDealerEditor& editor = GetDealerEditor();
+  editor.SetDealer(dealer.get());
+  editor.SetReadOnly(false);
+  if (!editor.Execute()) return;
+  Database().SaveDealer(dealer.get());
+  RefreshForm();
+}
+
+void TDealerListForm::ActionEditExecute() {
+  TDealer* dealer = SelectedDealer();
+  if (!dealer) return;
+  TDealerEditor& editor = GetDealerEditor();
+  editor.SetDealer(dealer);
+  editor.SetReadOnly(!FAllowEdit);
+  if (!editor.Execute() || !editor.Modified()) return;
+  Database().SaveDealer(dealer);
+  RefreshDealerRow(FGridDealer->Row(), dealer);
+  FGridDealer->viewport()->update();
+}
+
+void TDealerListForm::ActionDelExecute() {
+  TDealer* dealer = SelectedDealer();
+  if (!dealer || !FAllowEdit) return;
+  const bool restore = dealer->Deleted();
+  if (MessageBoxes().MessageDlg(dealer->Name() + QStringLiteral(" を") +
+                                    (restore ? QStringLiteral("復元") : QStringLiteral("削除")) +
+                                    QStringLiteral("します。\r\nよろしいですか？"),
+                                mtInformation, mbYes | mbCancel) != mrYes)
+    return;
+  const QString key = dealer->Key();
+  if (restore)
+    Database().RestoreDealer(key);
+  else
+    Database().DeleteDealer(key);
+  RefreshForm();
+}
+
+}  // namespace pelok

@@ -1,0 +1,120 @@
+#pragma once
+// The one list screen for every kind of master row ("REASON", "SHIFT", "MAILACCOUNT" ...)
+// and for course menus: icon, name, visibility and the extra columns of the type, with add,
+// edit, delete or restore and reorder. The opener sets the title, then MasterType, then the
+// image name. TMasterOrderingDlg is the reorder dialog of any list of master items.
+
+#include <QHash>
+#include <QString>
+
+#include "lib/masteritems.h"
+#include "ui/toolkit/basechildform.h"
+#include "ui/toolkit/basedialog.h"
+#include "ui/toolkit/exgrid.h"
+
+class QCheckBox;
+class QLabel;
+class QMenu;
+class QPushButton;
+
+namespace pelok {
+
+class TExGrid;
+struct TCellParam;
+
+class TMasterListForm : public TBaseChildForm {
+ public:
+  explicit TMasterListForm(QWidget* AParent = nullptr);
+  ~TMasterListForm() override;
+
+  const QString& MasterType() const { return FMasterType; }
+  // Stores the type, rebuilds the add pop-up, the columns and the list.
+  void SetMasterType(const QString& AValue);
+
+  TExGrid* Grid() const { return FGrid; }
+  QCheckBox* CBoxShowDeleted() const { return FCBoxShowDeleted; }
+  QAction* ActionAdd() const { return FActionAdd; }
+  QAction* ActionEdit() const { return FActionEdit; }
+  QAction* ActionDel() const { return FActionDel; }
+  QAction* ActionOrder() const { return FActionOrder; }
+  QMenu* PopupTool() const { return FPopupTool; }
+  const TMasterList& MasterList() const { return FMasterList; }
+  bool AllowEdit() const { return FAllowEdit; }
+
+  void RefreshMasterList();
+  // The item of the current row when it is a data row with an item, else nullptr.
+  TMasterItem* GetSelectedItem() const;
+  QString GetSelectedKey() const;
+  TAlignment GetColAlign(int ACol) const { return FColAligns.value(ACol, taLeftJustify); }
+  void SetColAlign(int ACol, TAlignment AValue) { FColAligns.insert(ACol, AValue); }
+
+  void ActionAddExecute();
+  void ActionEditExecute();
+  void ActionDelExecute();
+  void ActionOrderExecute();
+  // Adds a category of the kind ATag (0 technique, 1 retail).
+  void PopupAddCategoryClick(int ATag);
+
+ protected:
+  void InitControls() override;
+  void AddActions() override;
+  void ApplyAccessControl() override;
+  void SaveOptions() override;
+
+ private:
+  void InitGridColumns();
+  void BuildToolPopup();
+  void UpdateRow(int ARow);
+  void SelectRow(int ARow);
+  void GridGetCellParam(TExGrid* Sender, int ACol, int ARow, TCellParam& AParam);
+  QString ShortenedBody(const QString& ABody) const;
+  QString NamesOf(const TMasterList& AList, const TStringList& AKeys) const;
+  // The editor for a new or a stored item; the item is saved and noted on OK.
+  void EditItem(TMasterItem& AItem, bool ANew);
+  void Notice(const QString& AText);
+
+  TExGrid* FGrid = nullptr;
+  QCheckBox* FCBoxShowDeleted = nullptr;
+  QAction* FActionAdd = nullptr;
+  QAction* FActionEdit = nullptr;
+  QAction* FActionDel = nullptr;
+  QAction* FActionOrder = nullptr;
+  QMenu* FPopupTool = nullptr;
+  QString FMasterType;
+  TMasterList FMasterList;
+  TMasterList FSubList1;
+  TMasterList FSubList2;
+  QHash<int, TAlignment> FColAligns;
+  bool FAllowEdit = true;
+};
+
+class TMasterOrderingDlg : public TBaseDialog {
+ public:
+  explicit TMasterOrderingDlg(QWidget* AParent = nullptr);
+
+  // The list to reorder (the caller keeps it); fills the grid.
+  void SetMasters(TMasterList* AValue);
+  TExGrid* Grid() const { return FGrid; }
+  QPushButton* ButtonUp() const { return FButtonUp; }
+  QPushButton* ButtonDown() const { return FButtonDown; }
+  QLabel* LabelHint() const { return FLabelHint; }
+  // Moves the current row by AStep (-1 up, 1 down) when it can.
+  void ButtonUpClick(int AStep);
+
+ protected:
+  void CreateControls() override;
+  void ApplyDialog() override;
+
+ private:
+  void RefreshGrid();
+
+  TMasterList* FMasters = nullptr;
+  TExGrid* FGrid = nullptr;
+  QPushButton* FButtonUp = nullptr;
+  QPushButton* FButtonDown = nullptr;
+  QLabel* FLabelHint = nullptr;
+};
+
+TMasterOrderingDlg& GetMasterOrderingDlg();
+
+}  // namespace pelok

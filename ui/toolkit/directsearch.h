@@ -1,0 +1,19 @@
+#pragma once
+// The customer search result screen as other screens reach it: opened by class name, then
+// handed a statement (as text, its values already escaped) and the caption of the list, so
+// that no screen includes another feature folder's header.
+
+#include <QString>
+
+namespace pelok {
+
+inline constexpr char CustomerSearchResultScreen[] = "TCustomerSearchResultForm";
+
+class TDirectSearchScreen {
+ public:
+  virtual ~TDirectSearchScreen() = default;
+  // Lists the customers ASQL selects (customer.* and the summary columns) under ACaption.
+  virtual void DirectSearch(const QString& ASQL, const QString& ACaption) = 0;
+};
+
+}  // namespace pelok

@@ -1,0 +1,242 @@
+#include "ui/totals/dashboardform.h"
+
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QPageSetupDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QWebEnginePage>
+#include <QWebEngineSettings>
+#include <QWebEngineView>
+
+#include "app/application.h"
+#include "databases/accounts.h"
+#include "databases/pelokdatabase.h"
+#include "lib/errors.h"
+#include "lib/fileutils.h"
+#include "lib/logs.h"
+#include "ui/toolkit/exceptionrouter.h"
+#include "ui/toolkit/printers.h"
+#include "ui/toolkit/seams.h"
+#include "ui/totals/dashboarddata.h"
+#include "ui/totals/totalscreens.h"
+
+namespace pelok {
+
+// The page of the view: keeps what its scripts report as errors.
+class TDashBoardPage : public QWebEnginePage {
+ public:
+  using QWebEnginePage::QWebEnginePage;
+  QStringList Errors;
+
+ protected:
+  void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel ALevel, const QString& AMessage,
+                                int ALine, const QString& ASource) override {
+    if (ALevel == ErrorMessageLevel)
+      Errors << QStringLiteral("%1:%2 %3").arg(ASource).arg(ALine).arg(AMessage);
+  }
+};
+
+namespace {
+
+struct TDashBoardLink {
+  const char* Name;
+  const char* ClassName;
+};
+
+const TDashBoardLink DashBoardLinks[] = {
+    {"front", "TFrontForm"},
+    {"timecard", "TTimeCardListForm"},
+    {"shopdailydata", "TShopDailyListForm"},
+    {"cashregi", "TCashListForm"},
+    {"stocklist", "TStockListForm"},
+    {"dailytotal", "TShopDayTotalForm"},
+    {"monthlytotal", "TShopTermTotalForm"},
+    {"dailytotallist", "TDailyTotalForm"},
+    {"targettotal", "TTargetTransitionForm"},
+    {"returnrate", "TReturnRateForm"},
+    {"staffranking", "TStaffRankingForm"},
+    {"versionhistory", "TVersionHistoryForm"},
+};
+
+}  // namespace
+
+TDashBoardForm::TDashBoardForm(QWidget* AParent) : TBaseChildForm(AParent) {
+  setObjectName(QStringLiteral("DashBoardForm"));
+  FFileName = ProgramFolder() + QStringLiteral("contents/docs/dashboard.html");
+}
+
+TDashBoardForm::~TDashBoardForm() = default;
+
+QString TDashBoardForm::ShownFileName() const {
+  const QFileInfo page(FFileName);
+  return page.absolutePath() + QStringLiteral("/_") + page.fileName();
+}
+
+const QStringList& TDashBoardForm::ConsoleErrors() const {
+  static const QStringList none;
+  return FPage ? FPage->Errors : none;
+}
+
+void TDashBoardForm::InitControls() {
+  TBaseChildForm::InitControls();
+  SetAbilities((Abilities() & ~faOption) | faAutoRefresh | faPrintPreview | faPrintSetting);
+  SetTimerInterval(180000);
+  SetTitle(QStringLiteral("ダッシュボード"));
+  SetImageName(QStringLiteral("android-home"));
+  if (FWBMain) return;
+  FWBMain = new QWebEngineView(ClientArea());
+  FWBMain->setObjectName(QStringLiteral("WBMain"));
+  FPage = new TDashBoardPage(FWBMain);
+  // The shown copy is a local file that loads its chart library beside it.
+  FPage->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, true);
+  FWBMain->setPage(FPage);
+  auto* layout = qobject_cast<QVBoxLayout*>(ClientArea()->layout());
+  if (!layout) {
+    layout = new QVBoxLayout(ClientArea());
+    layout->setContentsMargins(0, 0, 0, 0);
+  }
+  layout->addWidget(FWBMain);
+  // A click on "#name" is a navigation inside the page: it reaches the view as a change of
+  // address, never as a navigation request.
+  connect(FWBMain, &QWebEngineView::urlChanged, this,
+          Guarded([this](const QUrl& AURL) { UrlChanged(AURL.toString()); }));
+  connect(FWBMain, &QWebEngineView::loadStarted, this, [this] { FPage->Errors.clear(); });
+  connect(FWBMain, &QWebEngineView::loadFinished, this, [this](bool AOk) {
+    FLastLoadOk = AOk;
+    ++FLoadCount;
+  });
+}
+
+void TDashBoardForm::TimerRefresh() {
+  TBaseChildForm::TimerRefresh();
+  if (IsActive()) ShowDashboard();
+}
+
+void TDashBoardForm::RefreshForm() {
+  TBaseChildForm::RefreshForm();
+  ShowDashboard();
+}
+
+QByteArray TDashBoardForm::BuildDashboardData() {
+  TDashboardSource source;
+  source.Database = &Database();
+  source.ShopKey = Account().ShopKey();
+  source.LocalSetting = Context().LocalSetting();
+  if (TPelokApplication* application = PelokApplication()) {
+    source.IsVersionUp = application->IsVersionUp();
+    source.Version = application->Version();
+  }
+  const QByteArray data = pelok::BuildDashboardData(source);
+  return data.isEmpty() ? QByteArrayLiteral("{}") : data;
+}
+
+void TDashBoardForm::ShowDashboard() {
+  const QByteArray data = BuildDashboardData();
+  QFile page(FFileName);
+  if (!page.open(QIODevice::ReadOnly))
+    throw EInOutError(QStringLiteral("ファイルを開けません: ") + FFileName + QStringLiteral(" (") +
+                      page.errorString() + QLatin1Char(')'));
+  const QString shown = InsertDashboardData(QString::fromUtf8(page.readAll()), data);
+  page.close();
+  QFile copy(ShownFileName());
+  if (!copy.open(QIODevice::WriteOnly | QIODevice::Truncate) || copy.write(shown.toUtf8()) < 0)
+    throw EInOutError(QStringLiteral("ファイルに書き込めません: ") + copy.fileName() +
+                      QStringLiteral(" (") + copy.errorString() + QLatin1Char(')'));
+  copy.close();
+  if (!FWBMain) return;
+  FWBMain->load(QUrl::fromLocalFile(ShownFileName()));
+}
+
+QString TDashBoardForm::GetLinkName(const QString& AURL) {
+  const qsizetype hash = AURL.indexOf(QLatin1Char('#'));
+  return hash < 0 ? QString() : AURL.mid(hash + 1);
+}
+
+QString TDashBoardForm::LinkClassName(const QString& AName) {
+  for (const TDashBoardLink& link : DashBoardLinks)
+    if (AName == QLatin1String(link.Name)) return QString::fromLatin1(link.ClassName);
+  return QString();
+}
+
+void TDashBoardForm::OpenLink(const QString& AName) {
+  const QString className = LinkClassName(AName);
+  if (className.isEmpty()) return;
+  if (!MainFormOf(this)) return;
+  if (!CanOpenScreen(this, className)) {
+    if (TLog* log = Context().LocalLog())
+      log->AddDebug(QStringLiteral("ダッシュボードのリンク先の画面がありません: ") + className);
+    return;
+  }
+  OpenScreen(this, className);
+}
+
+void TDashBoardForm::UrlChanged(const QString& AURL) {
+  const QString name = GetLinkName(AURL);
+  if (name.isEmpty()) return;
+  // The same anchor clicked again changes nothing and sends no signal: the address loses
+  // its fragment again, so that the next click is heard.
+  FPage->runJavaScript(
+      QStringLiteral("history.replaceState(null, '', location.pathname + location.search);"));
+  OpenLink(name);
+}
+
+bool TDashBoardForm::PrintOn(QPrinter& APrinter) {
+  if (!FWBMain) return false;
+  bool done = false;
+  bool success = false;
+  QEventLoop loop;
+  const QMetaObject::Connection connection =
+      connect(FWBMain, &QWebEngineView::printFinished, this, [&](bool AOk) {
+        done = true;
+        success = AOk;
+        loop.quit();
+      });
+  FWBMain->print(&APrinter);
+  if (!done) loop.exec(QEventLoop::ExcludeUserInputEvents);
+  disconnect(connection);
+  return success;
+}
+
+void TDashBoardForm::PrintContents() {
+  if (!FWBMain || !SelectPrinter()) return;
+  TPrinters& printers = Printers();
+  QPrinter& printer = printers.Printer();
+  printer.setDocName(Title());
+  if (auto* qtPrinters = dynamic_cast<TQtPrinters*>(&printers); qtPrinters && qtPrinters->IsPdf()) {
+    // A file needs no engine round through the printer: the engine writes it directly.
+    bool done = false;
+    QEventLoop loop;
+    const QMetaObject::Connection connection =
+        connect(FPage, &QWebEnginePage::pdfPrintingFinished, this, [&](const QString&, bool) {
+          done = true;
+          loop.quit();
+        });
+    FPage->printToPdf(printer.outputFileName(), printer.pageLayout());
+    if (!done) loop.exec(QEventLoop::ExcludeUserInputEvents);
+    disconnect(connection);
+  } else if (!PrintOn(printer)) {
+    return;
+  }
+  printers.JobDone();
+}
+
+void TDashBoardForm::PrintPreview() {
+  if (!FWBMain) return;
+  QPrinter printer(QPrinter::ScreenResolution);
+  QPrintPreviewDialog dialog(&printer, this);
+  connect(&dialog, &QPrintPreviewDialog::paintRequested, this,
+          [this](QPrinter* APrinter) { PrintOn(*APrinter); });
+  RunModal(dialog);
+}
+
+void TDashBoardForm::PrintSetting() {
+  QPageSetupDialog dialog(&Printers().Printer(), this);
+  RunModal(dialog);
+}
+
+}  // namespace pelok

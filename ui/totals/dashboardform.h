@@ -1,0 +1,70 @@
+#pragma once
+// The home screen: one local page with the shop's figures and charts of today, the month
+// and the year, shown in a web view. Every refresh writes the figures into a copy of the
+// page ("_" before its name, beside it) and shows that copy; the page's "#name" links open
+// other screens by class name.
+
+#include <QString>
+#include <QStringList>
+
+#include "ui/toolkit/basechildform.h"
+
+class QPrinter;
+class QWebEngineView;
+
+namespace pelok {
+
+class TDashBoardPage;
+
+class TDashBoardForm : public TBaseChildForm {
+ public:
+  explicit TDashBoardForm(QWidget* AParent = nullptr);
+  ~TDashBoardForm() override;
+
+  QWebEngineView* WBMain() const { return FWBMain; }
+  // The page: contents/docs/dashboard.html in the program's folder.
+  const QString& FileName() const { return FFileName; }
+  // The shown copy, rewritten on every refresh.
+  QString ShownFileName() const;
+
+  // The JSON text of the figures; "{}" when the build gave nothing.
+  QByteArray BuildDashboardData();
+  // Builds the figures, writes the shown copy and loads it; a missing page raises
+  // EInOutError and the view keeps what it showed.
+  void ShowDashboard();
+  // The text after the first "#" of AURL; empty without one.
+  static QString GetLinkName(const QString& AURL);
+  // Opens the screen a link names; an unknown name does nothing, a screen this build has
+  // not registered logs one debug line.
+  void OpenLink(const QString& AName);
+  // The class each link name opens (compared exactly).
+  static QString LinkClassName(const QString& AName);
+
+  // What the page's scripts reported as errors since the last load, and how many loads
+  // finished (successfully or not).
+  const QStringList& ConsoleErrors() const;
+  int LoadCount() const { return FLoadCount; }
+  bool LastLoadOk() const { return FLastLoadOk; }
+
+  void PrintContents() override;
+  void PrintPreview() override;
+  void PrintSetting() override;
+
+ protected:
+  void InitControls() override;
+  void TimerRefresh() override;
+  void RefreshForm() override;
+
+ private:
+  void UrlChanged(const QString& AURL);
+  // Prints the page on APrinter and waits for the engine to finish.
+  bool PrintOn(QPrinter& APrinter);
+
+  QString FFileName;
+  QWebEngineView* FWBMain = nullptr;
+  TDashBoardPage* FPage = nullptr;
+  int FLoadCount = 0;
+  bool FLastLoadOk = false;
+};
+
+}  // namespace pelok

@@ -1,0 +1,588 @@
+#include "ui/totals/shopbasictotalform.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QIcon>
+#include <QLabel>
+#include <QPainter>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "databases/applicationsettings.h"
+#include "databases/inifiles.h"
+#include "databases/pelokdatabase.h"
+#include "lib/cashitems.h"
+#include "lib/clock.h"
+#include "lib/coincounts.h"
+#include "lib/customers.h"
+#include "lib/formats.h"
+#include "lib/mails.h"
+#include "lib/menutypes.h"
+#include "lib/placeholders.h"
+#include "lib/shopdays.h"
+#include "lib/shops.h"
+#include "lib/stringlist.h"
+#include "ui/toolkit/exgrid.h"
+#include "ui/toolkit/mailcomposer.h"
+#include "ui/toolkit/resources.h"
+
+namespace pelok {
+
+namespace {
+
+const QString Section = QStringLiteral("ShopTotal");
+const QString MailSection = QStringLiteral("SummaryMail");
+const QString DefaultScoreNames = QStringLiteral(
+    "技術売上,店販売上,総売上,総客数,技術客数,総単価,技術単価,指名客数,新規客数,再来客数,"
+    "固定客数,フリー客数,カラー比率,パーマ比率,トリートメント比率,昨年度技術売上,昨年度店販売上,"
+    "昨年度総売上");
+
+// The object that marks every cell of a section's header row.
+class THeaderMark : public TObject {
+ public:
+  QString ClassName() const override { return QStringLiteral("THeaderMark"); }
+};
+THeaderMark HeaderMark;
+// The object of the coin grid's last caption (the register's total).
+class TTotalMark : public TObject {
+ public:
+  QString ClassName() const override { return QStringLiteral("TTotalMark"); }
+};
+TTotalMark TotalMark;
+
+QString N(qint64 AValue) {
+  return FormatFloat(QStringLiteral(",0"), double(AValue));
+}
+QString Y(qint64 AValue) {
+  return FormatFloat(QStringLiteral(",#"), double(AValue));
+}
+// The ratio in percent, "-" for a denominator below 1.
+QString Ratio(qint64 AValue, qint64 AOf, const QString& AFormat) {
+  if (AOf < 1) return QStringLiteral("-");
+  return FormatFloat(AFormat, double(AValue) * 100.0 / double(AOf));
+}
+QString R1(qint64 AValue, qint64 AOf) {
+  return Ratio(AValue, AOf, QStringLiteral("0.0%"));
+}
+QString R(qint64 AValue, qint64 AOf) {
+  return Ratio(AValue, AOf, QStringLiteral("0.#%"));
+}
+QString Unit(qint64 ASales, qint64 ACount) {
+  if (ACount < 1) return QStringLiteral("-");
+  return FormatFloat(QStringLiteral(",0"), double(ASales) / double(ACount));
+}
+
+const TTotalsFigures* FindRow(const QList<TTotalsFigures>& ARows, const QString& AKey) {
+  for (const TTotalsFigures& row : ARows)
+    if (row.Key == AKey) return &row;
+  return nullptr;
+}
+
+// The recipients as the settings keep them: ";" between the entries, an entry with a
+// blank, a ";" or a double quote in double quotes.
+void PrepareRecipients(TStringList& AList) {
+  AList.SetDelimiter(QLatin1Char(';'));
+  AList.SetQuoteChar(QLatin1Char('"'));
+  AList.SetStrictDelimiter(false);
+}
+
+}  // namespace
+
+TShopBasicTotalForm::TShopBasicTotalForm(QWidget* AParent) : TCustomTotalizationForm(AParent) {}
+
+TShopBasicTotalForm::~TShopBasicTotalForm() = default;
+
+bool TShopBasicTotalForm::DayMode() const {
+  return Term().Mode() == tmDay;
+}
+
+void TShopBasicTotalForm::InitControls() {
+  // The grids and option boxes come first: the base's set-up already loads the options.
+  SetTitle(QStringLiteral("店舗集計表"));
+
+  auto* layout = new QVBoxLayout(ClientArea());
+  layout->setContentsMargins(4, 4, 4, 4);
+  TImageList* images = ResourceModule() ? ResourceModule()->ImageLists(18) : nullptr;
+
+  FGrid = new TExGrid(ClientArea());
+  FGrid->setObjectName(QStringLiteral("ShopBasicTotalForm_Grid"));
+  FGrid->SetRowSelect(false);
+  FGrid->SetReadOnly(true);
+  FGrid->SetShowSelected(false);
+  FGrid->SetImages(images);
+  FGrid->OnGetCellParam = [this](TExGrid* Sender, int ACol, int ARow, TCellParam& AParam) {
+    GridGetCellParam(Sender, ACol, ARow, AParam);
+  };
+  layout->addWidget(FGrid, 1);
+
+  FLabelCoinCaption = new QLabel(QStringLiteral("金種一覧"), ClientArea());
+  FLabelCoinCaption->setObjectName(QStringLiteral("LabelCoinCaption"));
+  FLabelCoinCaption->hide();
+  layout->addWidget(FLabelCoinCaption);
+
+  FCoinGrid = new TExGrid(ClientArea());
+  FCoinGrid->setObjectName(QStringLiteral("ShopBasicTotalForm_CoinGrid"));
+  FCoinGrid->SetRowSelect(false);
+  FCoinGrid->SetReadOnly(true);
+  FCoinGrid->SetShowSelected(false);
+  FCoinGrid->SetImages(images);
+  FCoinGrid->OnGetCellParam = [this](TExGrid* Sender, int ACol, int ARow, TCellParam& AParam) {
+    CoinGridGetCellParam(Sender, ACol, ARow, AParam);
+  };
+  FCoinGrid->SetColCount(11);
+  FCoinGrid->SetRowCount(2);
+  FCoinGrid->SetFixedCols(0);
+  FCoinGrid->SetDefaultColWidth(60);
+  FCoinGrid->SetColWidths(10, 90);
+  for (int kind = mk10000, col = 0; kind >= mk1; --kind, ++col)
+    FCoinGrid->SetCells(col, 0, MoneyKindToStr(TMoneyKind(kind), true));
+  FCoinGrid->SetCells(10, 0, QStringLiteral("実際のレジ金"));
+  FCoinGrid->SetObjects(10, 0, &TotalMark);
+  FCoinGrid->hide();
+  layout->addWidget(FCoinGrid);
+
+  auto addBox = [this](const QString& AName, const QString& ACaption) {
+    auto* box = new QCheckBox(ACaption, GroupOption());
+    box->setObjectName(AName);
+    box->adjustSize();
+    return box;
+  };
+  FCBoxShowCash = addBox(QStringLiteral("CBoxShowCash"), QStringLiteral("現金集計を表示"));
+  FCBoxShowCoinCounts =
+      addBox(QStringLiteral("CBoxShowCoinCounts"), QStringLiteral("レジ金の金種を表示"));
+  FCBoxShowCreditDetail =
+      addBox(QStringLiteral("CBoxShowCreditDetail"), QStringLiteral("クレジット詳細を表示する"));
+  FCBoxShowApproach =
+      addBox(QStringLiteral("CBoxShowApproach"), QStringLiteral("アプローチを表示する"));
+  connect(FCBoxShowCash, &QCheckBox::clicked, this, [this] { CBoxShowCashClick(); });
+  // The cash boxes and the mail belong to the day screen; they are set before the base's
+  // set-up loads the options.
+  FCBoxShowCash->setVisible(DayMode());
+  FCBoxShowCoinCounts->setVisible(DayMode());
+  FActionSendMail->setVisible(DayMode());
+  // The composer belongs to the customer screens; until they register one the action
+  // stays disabled.
+  FActionSendMail->setEnabled(DayMode() && MailComposerAvailable());
+  UpdateToolBar();
+  SetPrintGrid(FGrid);
+
+  TCustomTotalizationForm::InitControls();
+  SetStaffSelectType(tstAlways);
+  SetSexualitySelectType(tstAlways);
+}
+
+void TShopBasicTotalForm::AddActions() {
+  FActionSendMail = AddAction(QStringLiteral("ActionSendMail"), QStringLiteral("売上メール送信"),
+                              [this] { ActionSendMailExecute(); });
+  FActionSendMail->setToolTip(
+      QStringLiteral("オーナーやマネージャなどにこの日の売上メールを送信します"));
+  FActionSendMail->setStatusTip(FActionSendMail->toolTip());
+  if (ResourceModule()) {
+    QIcon icon;
+    ResourceModule()->AttachIcon(QStringLiteral("android-mail"), 18, icon);
+    FActionSendMail->setIcon(icon);
+  }
+  TCustomTotalizationForm::AddActions();
+}
+
+void TShopBasicTotalForm::CBoxShowCashClick() {
+  FCBoxShowCoinCounts->setEnabled(FCBoxShowCash->isChecked());
+}
+
+void TShopBasicTotalForm::LoadOptions() {
+  TCustomTotalizationForm::LoadOptions();
+  TCustomIniFile& ini = LocalSetting();
+  const bool staff = !StaffKey().isEmpty();
+  if (!FCBoxShowCoinCounts->isHidden()) {
+    if (staff) {
+      FCBoxShowCash->setEnabled(true);
+      FCBoxShowCash->setChecked(true);
+      FCBoxShowCoinCounts->setChecked(false);
+      FCBoxShowCoinCounts->setEnabled(false);
+    } else {
+      FCBoxShowCash->setEnabled(true);
+      FCBoxShowCash->setChecked(ini.ReadBool(Section, QStringLiteral("ShowCash"), false));
+      FCBoxShowCoinCounts->setEnabled(FCBoxShowCash->isChecked());
+      FCBoxShowCoinCounts->setChecked(
+          ini.ReadBool(Section, QStringLiteral("ShowCoinCounts"), false));
+    }
+  }
+  if (!staff)
+    FCBoxShowCreditDetail->setChecked(
+        ini.ReadBool(Section, QStringLiteral("ShowCreditDetail"), true));
+  FCBoxShowCreditDetail->setVisible(!staff);
+  FCBoxShowApproach->setChecked(ini.ReadBool(Section, QStringLiteral("ShowApproach"), true));
+}
+
+void TShopBasicTotalForm::SaveOptions() {
+  TCustomIniFile& ini = LocalSetting();
+  if (!FCBoxShowCash->isHidden() && FCBoxShowCash->isEnabled())
+    ini.WriteBool(Section, QStringLiteral("ShowCash"), FCBoxShowCash->isChecked());
+  if (!FCBoxShowCoinCounts->isHidden() && FCBoxShowCoinCounts->isEnabled())
+    ini.WriteBool(Section, QStringLiteral("ShowCoinCounts"), FCBoxShowCoinCounts->isChecked());
+  if (!FCBoxShowCreditDetail->isHidden())
+    ini.WriteBool(Section, QStringLiteral("ShowCreditDetail"), FCBoxShowCreditDetail->isChecked());
+  ini.WriteBool(Section, QStringLiteral("ShowApproach"), FCBoxShowApproach->isChecked());
+  TCustomTotalizationForm::SaveOptions();
+}
+
+void TShopBasicTotalForm::RefreshData() {
+  TCustomTotalizationForm::RefreshData();
+  // A refresh before the first showing finds no grid yet; the showing refreshes again.
+  if (!FGrid) return;
+  TPelokDatabase& db = Database();
+  TShop* shop = GetShop(ShopKey());
+  db.LoadMasters(QStringLiteral("SERVICE"), FServices, 0);
+  db.LoadMasters(QStringLiteral("AGGREGATE"), FAggregates, 0);
+  FDayData.reset();
+  if (DayMode() && shop) FDayData = db.LoadShopDailyData(shop->ID(), shop->Key(), Term().Date());
+
+  TShopTotalsFilter filter;
+  filter.StartDate = Term().StartDate();
+  filter.EndDate = Term().EndDate();
+  filter.ShopKey = ShopKey();
+  filter.StaffKey = StaffKey();
+  filter.Sexuality = Sexuality() == 0 || Sexuality() == 1 ? Sexuality() : -1;
+  filter.TaxType = TaxType();
+
+  // In the order the screen has always read them; all before the grid is cleared, so a
+  // failing statement leaves the previous grid.
+  FVisitKinds =
+      FServices.Count() > 1 ? LoadShopVisitKindTotals(db, filter) : QList<TTotalsFigures>();
+  FCategories = LoadShopCategoryTotals(db, filter);
+  TShopTotalsFilter last = filter;
+  QString note;
+  YearEarlierPeriod(filter.StartDate, filter.EndDate, DayMode(), pelok::Date(), last.StartDate,
+                    last.EndDate, note);
+  FLastYearCaption = DayMode() ? QStringLiteral("前年同日") : QStringLiteral("前年同月") + note;
+  FLast = LoadShopMainTotals(db, last);
+  FMenuKinds = LoadShopMenuKindTotals(db, filter);
+  FCashMoves =
+      DayMode() ? LoadShopCashMovements(db, ShopKey(), Term().Date()) : QList<TTotalsFigures>();
+  FCards = LoadShopCardTotals(db, filter, false);
+  FGifts = LoadShopCardTotals(db, filter, true);
+  FMain = LoadShopMainTotals(db, filter);
+
+  FillGrid(filter);
+}
+
+int TShopBasicTotalForm::AddRow(const QStringList& ACells, bool AHeader) {
+  const int row = FRowCursor++;
+  if (FGrid->RowCount() <= row) FGrid->SetRowCount(row + 1);
+  for (int col = 0; col < 5; ++col) {
+    FGrid->SetCells(col, row, col < ACells.size() ? ACells[col] : QString());
+    FGrid->SetObjects(col, row, AHeader ? &HeaderMark : nullptr);
+  }
+  return row;
+}
+
+void TShopBasicTotalForm::FillGrid(const TShopTotalsFilter& AFilter) {
+  const bool staffView = AFilter.StaffView();
+  const TTotalsFigures& m = FMain;
+  const qint64 cnt = m.Value("cnt");
+  const qint64 techCnt = m.Value("techCnt");
+  TCustomIniFile& ini = LocalSetting();
+
+  FGrid->Clear(false);
+  FGrid->SetColCount(5);
+  FGrid->SetRowCount(1);
+  FRowCursor = 0;
+  FDeferredRow = -1;
+  FCoinGrid->hide();
+  FLabelCoinCaption->hide();
+
+  if (!staffView) {
+    AddRow({QStringLiteral("支払方法別"), QStringLiteral("客数"), QStringLiteral("比率"),
+            QStringLiteral("売上(税込)")},
+           true);
+    const struct {
+      TPaymentType Type;
+      const char* Count;
+      const char* Sum;
+    } payments[] = {{ptCash, "cashCnt", "cash"},
+                    {ptCredit, "creditCnt", "credit"},
+                    {ptGift, "giftCnt", "gift"},
+                    {ptAfter, "balanceCnt", "balance"}};
+    for (const auto& payment : payments) {
+      const int row = AddRow({PaymentTypeToStr(payment.Type, false), N(m.Value(payment.Count)),
+                              R1(m.Value(payment.Count), cnt), N(m.Value(payment.Sum))});
+      if (payment.Type == ptAfter) FDeferredRow = row;
+    }
+    AddRow({QStringLiteral("合計"), N(cnt), QString(), N(m.Value("payment"))});
+
+    auto breakdown = [this](const QString& ACaption, const QList<TTotalsFigures>& ARows,
+                            qint64 AOf) {
+      AddRow(
+          {ACaption, QStringLiteral("件数"), QStringLiteral("比率"), QStringLiteral("売上(税込)")},
+          true);
+      const TTotalsFigures* unnamed = nullptr;
+      for (const TTotalsFigures& row : ARows) {
+        if (row.Key.isEmpty()) {
+          unnamed = &row;
+          continue;
+        }
+        AddRow({row.Name, N(row.Value("cnt")), R1(row.Value("cnt"), AOf), N(row.Value("payment"))});
+      }
+      if (unnamed)
+        AddRow({QStringLiteral("(未入力)"), N(unnamed->Value("cnt")),
+                R1(unnamed->Value("cnt"), AOf), N(unnamed->Value("payment"))});
+    };
+    if (ini.ReadBool(Section, QStringLiteral("ShowCreditDetail"), true) && m.Value("creditCnt") > 0)
+      breakdown(QStringLiteral("クレジット詳細"), FCards, m.Value("creditCnt"));
+    if (ini.ReadBool(Section, QStringLiteral("ShowGiftDetail"), true) && m.Value("giftCnt") > 0)
+      breakdown(QStringLiteral("商品券詳細"), FGifts, m.Value("giftCnt"));
+
+    FTaxDetails = LoadShopTaxDetails(Database(), AFilter);
+    if (FTaxDetails.size() > 1) {
+      AddRow({QStringLiteral("消費税詳細"), QStringLiteral("メニュー数"), QStringLiteral("売上"),
+              QStringLiteral("税額")},
+             true);
+      for (auto it = FTaxDetails.cbegin(); it != FTaxDetails.cend(); ++it)
+        AddRow({FormatFloat(QStringLiteral("0%"), double(it.key()) / 10000.0), N(it->Count),
+                N(it->Sales), N(it->Tax)});
+    }
+  } else {
+    FTaxDetails.clear();
+  }
+
+  const QString tech = GetMenuKindCaption(mkTech);
+  const QString item = GetMenuKindCaption(mkItem);
+  const QString main = staffView ? QStringLiteral("主担当") : QString();
+  AddRow({QStringLiteral("売上詳細"), QStringLiteral("客数"), QStringLiteral("比率"),
+          QStringLiteral("売上"), FLastYearCaption},
+         true);
+  AddRow({main + tech, N(techCnt), R1(techCnt, cnt), N(m.Value("techSales")),
+          N(FLast.Value("techSales"))});
+  AddRow({main + item, N(m.Value("itemCnt")), R1(m.Value("itemCnt"), cnt), N(m.Value("itemSales")),
+          N(FLast.Value("itemSales"))});
+  AddRow({QStringLiteral("伝票値引(込)"), QString(), QString(),
+          staffView ? QStringLiteral("-") : N(m.Value("pointOff") + m.Value("specialOff"))});
+  AddRow({QStringLiteral("合計"), N(cnt), QString(), N(m.Value("totalSales")),
+          N(FLast.Value("totalSales"))});
+  if (staffView) {
+    for (int kind = 0; kind <= 1; ++kind) {
+      const TTotalsFigures* row = FindRow(FMenuKinds, QString::number(kind));
+      AddRow({QStringLiteral("担当") + (kind == 0 ? tech : item),
+              row ? N(row->Value("cnt")) : QString(), QString(),
+              row ? N(row->Value("sales")) : QString()});
+    }
+  }
+
+  AddRow({QString(), tech, item, QStringLiteral("合計")}, true);
+  AddRow({QStringLiteral("単価"), Unit(m.Value("techSales"), techCnt),
+          Unit(m.Value("itemSales"), m.Value("itemCnt")), Unit(m.Value("totalSales"), cnt)});
+  AddRow({QStringLiteral("値引額"), N(m.Value("techOff")), N(m.Value("itemOff")),
+          N(m.Value("totalOff"))});
+
+  AddRow({QStringLiteral("顧客種別"), QStringLiteral("技術客数"), QStringLiteral("比率"),
+          QStringLiteral("技術売上"), QStringLiteral("店販売上")},
+         true);
+  auto kindRow = [&](const QString& ACaption, const TTotalsFigures& AFigures, const char* ACount,
+                     const char* ATech, const char* AItem) {
+    AddRow({ACaption, N(AFigures.Value(ACount)), R(AFigures.Value(ACount), techCnt),
+            N(AFigures.Value(ATech)), N(AFigures.Value(AItem))});
+  };
+  kindRow(GetCustomerTypeCaption(ctNew), m, "newCnt", "newTechSales", "newItemSales");
+  kindRow(GetCustomerTypeCaption(ctReturn), m, "returnCnt", "returnTechSales", "returnItemSales");
+  kindRow(GetCustomerTypeCaption(ctFixed), m, "fixedCnt", "fixedTechSales", "fixedItemSales");
+  kindRow(GetCustomerTypeCaption(ctFree), m, "freeCnt", "freeTechSales", "freeItemSales");
+  kindRow(QStringLiteral("指名"), m, "namedCnt", "namedTechSales", "namedItemSales");
+  if (staffView) {
+    const TTotalsFigures introduced = LoadStaffIntroductionTotals(Database(), AFilter);
+    kindRow(QStringLiteral("紹介"), introduced, "cnt", "techSales", "itemSales");
+  } else {
+    kindRow(QStringLiteral("紹介"), m, "introducedCnt", "introducedTechSales",
+            "introducedItemSales");
+  }
+  AddRow({QStringLiteral("次回予約"), N(m.Value("nextReservedCnt")),
+          FormatFloat(QStringLiteral("0.#%"), m.NextReservedRate)});
+  kindRow(QStringLiteral("男性"), m, "maleCnt", "maleTechSales", "maleItemSales");
+  kindRow(QStringLiteral("女性"), m, "femaleCnt", "femaleTechSales", "femaleItemSales");
+
+  for (const TMasterItem* category : FAggregates) {
+    const TTotalsFigures* row = FindRow(FCategories, category->Key());
+    if (!row) {
+      AddRow({category->Name()});
+      continue;
+    }
+    AddRow({category->Name(), N(row->Value("cnt")),
+            techCnt == 0 ? QString() : R(row->Value("cnt"), techCnt), N(row->Value("sales"))});
+  }
+
+  if (FServices.Count() > 1) {
+    AddRow({QStringLiteral("来店種別"), QStringLiteral("客数"), QStringLiteral("比率"),
+            QStringLiteral("技術売上"), QStringLiteral("店販売上")},
+           true);
+    const TShop* shop = GetShop(ShopKey());
+    for (const TMasterItem* service : FServices) {
+      if (shop && shop->ServiceKeys().IndexOf(service->Key()) < 0) continue;
+      const TTotalsFigures* row = FindRow(FVisitKinds, service->Key());
+      if (!row) {
+        AddRow({service->Name()});
+        continue;
+      }
+      AddRow({service->Name(), N(row->Value("cnt")), R1(row->Value("cnt"), cnt),
+              N(row->Value("techSales")), N(row->Value("itemSales"))});
+    }
+  }
+
+  if (ini.ReadBool(Section, QStringLiteral("ShowApproach"), true)) {
+    const TTotalsFigures approaches = LoadShopApproachTotals(Database(), AFilter);
+    AddRow({QStringLiteral("アプローチ"), QStringLiteral("AP件数"), QStringLiteral("AP売上")},
+           true);
+    AddRow({tech, FormatFloat(QStringLiteral(",0件"), double(approaches.Value("techCount"))),
+            N(approaches.Value(TaxFieldName(QStringLiteral("techSales"))))});
+    AddRow({QStringLiteral("商品"),
+            FormatFloat(QStringLiteral(",0個"), double(approaches.Value("itemCount"))),
+            N(approaches.Value(TaxFieldName(QStringLiteral("itemSales"))))});
+  }
+
+  if (!staffView && !FCBoxShowCash->isHidden() &&
+      ini.ReadBool(Section, QStringLiteral("ShowCash"), false)) {
+    const bool byDay =
+        ApplicationSetting().ReadBool(QStringLiteral("Cash"), QStringLiteral("ManagedByDay"), true);
+    AddRow({QStringLiteral("現金集計"), byDay ? QStringLiteral("朝釣銭") : QStringLiteral("繰越金"),
+            QStringLiteral("入金合計"), QStringLiteral("出金合計"), QStringLiteral("レジ金")},
+           true);
+    qint64 opening = 0;
+    if (auto initial = Database().GetInitialCash(ShopKey(), Term().Date(), byDay))
+      opening = initial->Price().WithTax;
+    const TTotalsFigures* in = FindRow(FCashMoves, QStringLiteral("1"));
+    const TTotalsFigures* out = FindRow(FCashMoves, QStringLiteral("-1"));
+    const qint64 moneyIn = in ? in->Value("price") : 0;
+    const qint64 moneyOut = out ? out->Value("price") : 0;
+    AddRow({QStringLiteral("入出金"), Y(opening), in ? Y(moneyIn) : QString(),
+            out ? Y(moneyOut) : QString(), Y(opening + moneyIn - moneyOut)});
+    if (ini.ReadBool(Section, QStringLiteral("ShowCoinCounts"), false)) ShowCoinGrid(true);
+  }
+
+  FGrid->SetColCount(5);
+  FGrid->SetRowCount(std::max(FRowCursor, 1));
+  FGrid->SetDefaultColWidth(136);
+  FGrid->SetColWidths(0, 152);
+  FGrid->SetFixedRows(0);
+  FGrid->SetFixedCols(0);
+  const bool allowAfter =
+      ApplicationSetting().ReadBool(QStringLiteral("Slip"), QStringLiteral("AllowAfter"), false);
+  for (int row = 0; row < FGrid->RowCount(); ++row)
+    FGrid->SetRowHeights(row, FGrid->DefaultRowHeight());
+  if (!allowAfter && FDeferredRow >= 0) FGrid->SetRowHeights(FDeferredRow, -1);
+  FGrid->viewport()->update();
+}
+
+void TShopBasicTotalForm::ShowCoinGrid(bool) {
+  for (int col = 0; col < FCoinGrid->ColCount(); ++col) FCoinGrid->SetCells(col, 1, QString());
+  if (FDayData) {
+    const TCoinCounts& counts = FDayData->CoinCounts();
+    for (int kind = mk10000, col = 0; kind >= mk1; --kind, ++col)
+      FCoinGrid->SetCells(col, 1, Y(counts[kind]));
+    FCoinGrid->SetCells(10, 1, Y(CoinCountsTotal(counts)));
+  }
+  FCoinGrid->setFixedHeight(FCoinGrid->DefaultRowHeight() * 3);
+  FCoinGrid->show();
+  FLabelCoinCaption->show();
+}
+
+void TShopBasicTotalForm::GridGetCellParam(TExGrid*, int ACol, int, TCellParam& AParam) {
+  if (AParam.Data == &HeaderMark) {
+    AParam.BackColor = palette().color(QPalette::Midlight);
+    AParam.Alignment = ACol == 0 ? taLeftJustify : taCenter;
+  } else {
+    AParam.Alignment = taRightJustify;
+    if (ACol == 0) AParam.BackColor = palette().color(QPalette::Window);
+  }
+}
+
+void TShopBasicTotalForm::CoinGridGetCellParam(TExGrid*, int, int ARow, TCellParam& AParam) {
+  if (ARow > 0) AParam.Alignment = taRightJustify;
+}
+
+int TShopBasicTotalForm::PrintTitle(QPainter& APainter) {
+  FLastPrintTop = TCustomTotalizationForm::PrintTitle(APainter);
+  return FLastPrintTop;
+}
+
+QString TShopBasicTotalForm::SummaryBlock(TDateTime AStart, TDateTime AEnd, const QString& AKey) {
+  TStringList data;
+  Database().GetShopSummary(ShopKey(), AStart, AEnd, TaxType(), data, true);
+  TStringList names;
+  names.SetCommaText(LocalSetting().ReadString(MailSection, AKey, DefaultScoreNames));
+  QStringList lines;
+  for (int i = 0; i < names.Count(); ++i)
+    lines << names.Strings(i) + QStringLiteral("：") + data.Values(names.Strings(i));
+  return lines.join(QStringLiteral("\r\n"));
+}
+
+std::unique_ptr<TMail> TShopBasicTotalForm::NewSummaryMail() {
+  const TDateTime date = Term().Date();
+  const QString day = FormatDateTime(QStringLiteral("m月d日(ddd)"), date);
+  TCustomIniFile& ini = LocalSetting();
+  TReplaceManager& replace = ReplaceManager();
+  replace.SetValue(QStringLiteral("#日付#"), day);
+  // The shop button's caption: the shop's name, or the all-shops text.
+  const QString shopName = ShopKey().isEmpty() ? UnSelectedShopText() : FindShopName(ShopKey());
+  replace.SetValue(QStringLiteral("#店舗表示名#"), shopName);
+  replace.SetValue(QStringLiteral("#店舗名#"), shopName);
+  auto mail = std::make_unique<TMail>();
+  mail->SetSubject(replace.Apply(ini.ReadString(MailSection, QStringLiteral("Subject"),
+                                                QStringLiteral("#店舗表示名# #日付#"))));
+  mail->SetAccountKey(ini.ReadString(MailSection, QStringLiteral("MailAccountKey"), QString()));
+  PrepareRecipients(mail->ToList());
+  mail->ToList().SetDelimitedText(ini.ReadString(MailSection, QStringLiteral("To"), QString()));
+  mail->SetDestinationType(mdtStaff);
+  const TDateTime monthStart = EncodeDate(YearOf(date), MonthOf(date), 1);
+  mail->SetBody(day + QStringLiteral("\r\n") +
+                SummaryBlock(date, date, QStringLiteral("ScoreNamesDay")) +
+                QStringLiteral("\r\n\r\n----------------\r\n") +
+                FormatDateTime(QStringLiteral("yyyy年m月の累計"), date) + QStringLiteral("\r\n") +
+                SummaryBlock(monthStart, date, QStringLiteral("ScoreNamesMonth")) +
+                QStringLiteral("\r\n\r\n※金額は") + TaxTypeToStr(TaxType()));
+  return mail;
+}
+
+void TShopBasicTotalForm::ActionSendMailExecute() {
+  if (!MailComposerAvailable()) return;
+  std::unique_ptr<TMail> mail = NewSummaryMail();
+  if (!RunMailComposer(*mail)) return;
+  Database().SaveMail(*mail);
+  TCustomIniFile& ini = LocalSetting();
+  ini.WriteString(MailSection, QStringLiteral("MailAccountKey"), mail->AccountKey());
+  TStringList stored;
+  PrepareRecipients(stored);
+  stored.SetDelimitedText(ini.ReadString(MailSection, QStringLiteral("To"), QString()));
+  stored.SetCaseSensitive(false);
+  const TStringList& sent = mail->ToList();
+  for (int i = 0; i < sent.Count(); ++i)
+    if (stored.IndexOf(sent.Strings(i)) < 0) stored.Add(sent.Strings(i));
+  ini.WriteString(MailSection, QStringLiteral("To"), stored.DelimitedText());
+}
+
+void TShopDayTotalForm::InitControls() {
+  Term().SetMode(tmDay);
+  TShopBasicTotalForm::InitControls();
+  SetTitle(QStringLiteral("店舗日集計"));
+  SetImageName(QStringLiteral("calendar51"));
+}
+
+bool TShopDayTotalForm::PrintPage(QPainter& APainter, int APageIndex) {
+  const bool last = TShopBasicTotalForm::PrintPage(APainter, APageIndex);
+  if (!last || !CBoxShowCoinCounts()->isEnabled() || !PageGrid() ||
+      !LocalSetting().ReadBool(QStringLiteral("ShopTotal"), QStringLiteral("ShowCoinCounts"),
+                               false))
+    return last;
+  const int top = LastPrintTop() + PageGrid()->TotalGridHeight() + Grid()->DefaultRowHeight();
+  const QFontMetrics metrics = APainter.fontMetrics();
+  APainter.drawText(0, top + metrics.ascent(), LabelCoinCaption()->text());
+  CoinGrid()->Draw(APainter, 0, top + metrics.height());
+  return last;
+}
+
+void TShopTermTotalForm::InitControls() {
+  TShopBasicTotalForm::InitControls();
+  SetTitle(QStringLiteral("店舗期間集計"));
+  SetImageName(QStringLiteral("calendar52"));
+}
+
+}  // namespace pelok

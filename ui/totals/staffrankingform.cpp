@@ -1,0 +1,344 @@
+#include "ui/totals/staffrankingform.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QVBoxLayout>
+
+#include "databases/accounts.h"
+#include "databases/inifiles.h"
+#include "databases/pelokdatabase.h"
+#include "databases/staffrankingstorage.h"
+#include "lib/formats.h"
+#include "lib/logs.h"
+#include "lib/menumasters.h"
+#include "ui/toolkit/commondialog.h"
+#include "ui/toolkit/exgrid.h"
+#include "ui/toolkit/resources.h"
+#include "ui/totals/totalscreens.h"
+
+namespace pelok {
+
+namespace {
+
+const QString Section = QStringLiteral("StaffRanking");
+const QString DefaultSort = QStringLiteral("総売上");
+
+// Caption and column of the fixed columns; a column ending in "##TAX##" takes the tax
+// suffix of the screen's mode.
+const char* const RankingColumns[][2] = {
+    {"ID", "staffKey"},
+    {"名前", "staffName"},
+    {"店舗", "shopName"},
+    {"ランク", "rankName"},
+    {"総客数", "customerCount"},
+    {"技術客数", "techCount"},
+    {"店販客数", "itemCount"},
+    {"指名客数", "namedCount"},
+    {"非指名客数", "unNamedCount"},
+    {"新規客数", "newCount"},
+    {"再来客数", "returnCount"},
+    {"固定客数", "fixedCount"},
+    {"フリー客数", "freeCount"},
+    {"紹介客数", "introCount"},
+    {"男性客数", "maleCount"},
+    {"女性客数", "femaleCount"},
+    {"クレーム数", "claimCount"},
+    {"総売上", "totalSales##TAX##"},
+    {"技術売上", "techSales##TAX##"},
+    {"店販売上", "itemSales##TAX##"},
+    {"指名売上", "namedSales##TAX##"},
+    {"非指名売上", "unNamedSales##TAX##"},
+    {"新規売上", "newSales##TAX##"},
+    {"再来売上", "returnSales##TAX##"},
+    {"固定売上", "fixedSales##TAX##"},
+    {"フリー売上", "freeSales##TAX##"},
+    {"紹介売上", "introSales##TAX##"},
+    {"男性売上", "maleSales##TAX##"},
+    {"女性売上", "femaleSales##TAX##"},
+    {"総単価", "totalAvg##TAX##"},
+    {"技術単価", "techAvg##TAX##"},
+    {"次回予約率", "RATE_nextReserved"},
+    {"担当技術売上", "staffTechSales##TAX##"},
+    {"担当店販売上", "staffItemSales##TAX##"},
+    {"担当指名売上", "staffNamedSales##TAX##"},
+    {"新規再来率", "RATE_newReturn"},
+    {"再来固定率", "RATE_returnReturn"},
+    {"固定再来率", "RATE_fixedReturn"},
+    {"総再来率", "RATE_allReturn"},
+    {"技術AP数", "techApCount"},
+    {"技術AP売上", "techApSales##TAX##"},
+    {"店販AP数", "itemApCount"},
+    {"店販AP売上", "itemApSales##TAX##"},
+    {"作業ポイント", "workPoint"},
+    {"作業売上", "workPrice##TAX##"},
+    {"作業比率売上", "perWorkTechSales##TAX##"},
+};
+
+bool IsRateColumn(const QString& AColumn) {
+  return AColumn.contains(QLatin1String("RATE_"));
+}
+
+void LocalLine(TLog* ALog, bool ADebug, const QString& AText) {
+  if (!ALog) return;
+  if (ADebug)
+    ALog->AddDebug(AText);
+  else
+    ALog->AddNotice(AText);
+}
+
+}  // namespace
+
+TStaffRankingForm::TStaffRankingForm(QWidget* AParent) : TCustomTotalizationForm(AParent) {
+  setObjectName(QStringLiteral("StaffRankingForm"));
+  TTotalInformationTypes information = InformationTypes();
+  information.Include(titReturnRate);
+  SetInformationTypes(information);
+  FGrid = new TExGrid(ClientArea());
+  FGrid->setObjectName(QStringLiteral("StaffTotalForm_Grid"));
+  auto* layout = new QVBoxLayout(ClientArea());
+  layout->setContentsMargins(4, 4, 4, 4);
+  layout->addWidget(FGrid);
+  FGrid->SetRowSelect(false);
+  FGrid->SetReadOnly(true);
+  FGrid->SetColSizing(true);
+  FGrid->SetStoreColWidths(true);
+  FGrid->SetOptions(FGrid->Options() | goThumbTracking);
+  FGrid->OnGetCellParam = [this](TExGrid*, int ACol, int ARow, TCellParam& AParam) {
+    GridGetCellParam(ACol, ARow, AParam);
+  };
+  FGrid->OnFixedClick = [this](TExGrid*, int ACol, int ARow) { GridFixedClick(ACol, ARow); };
+  FGrid->OnSaveToCSV = [this](TExGrid*, int ACol, int ARow, QString& AText) {
+    GridSaveToCSV(ACol, ARow, AText);
+  };
+  SetPrintGrid(FGrid);
+  FCBoxDefaultIsOwnStaff = new QCheckBox(QStringLiteral("初回表示は自店舗のみ表示"), GroupOption());
+  FCBoxDefaultIsOwnStaff->setObjectName(QStringLiteral("CBoxDefaultIsOwnStaff"));
+  FCBoxDefaultIsOwnStaff->adjustSize();
+}
+
+TStaffRankingForm::~TStaffRankingForm() = default;
+
+void TStaffRankingForm::AddActions() {
+  FActionSelectFields =
+      AddAction(QStringLiteral("ActionSelectFields"), QStringLiteral("項目の選択"),
+                [this] { ActionSelectFieldsExecute(); });
+  FActionSelectFields->setToolTip(QStringLiteral("表示する集計項目を選択できます"));
+  FActionDisplay = AddAction(QStringLiteral("ActionDisplay"), QStringLiteral("表示設定"),
+                             [this] { ActionDisplayExecute(); });
+  TCustomTotalizationForm::AddActions();
+}
+
+void TStaffRankingForm::InitControls() {
+  Term().SetMode(tmMonth);
+  TCustomTotalizationForm::InitControls();
+  SetTitle(QStringLiteral("スタッフランキング"));
+  SetImageName(QStringLiteral("ios-people"));
+  const QString ranks = LocalSetting().ReadString(Section, QStringLiteral("DisplayRanks"), {});
+  FDisplayRanks = ranks.isEmpty() ? QStringList() : ranks.split(QLatin1Char(','));
+  FShowDeleted = LocalSetting().ReadBool(Section, QStringLiteral("ShowDeleted"), false);
+  SetShopSelectType(tstAlways);
+  SetStaffSelectType(tstNone);
+  SetShopKey(LocalSetting().ReadBool(Section, QStringLiteral("DefaultIsOwnStaff"), false)
+                 ? Account().ShopKey()
+                 : QString());
+  if (ResourceModule()) FGrid->SetImages(ResourceModule()->ImageLists(18));
+  FActionSelectFields->setIcon(TotalsIcon(QStringLiteral("checkmark"), 18));
+  FActionDisplay->setIcon(TotalsIcon(QStringLiteral("ios-person"), 18));
+}
+
+void TStaffRankingForm::LoadOptions() {
+  TCustomTotalizationForm::LoadOptions();
+  FCBoxDefaultIsOwnStaff->setChecked(
+      LocalSetting().ReadBool(Section, QStringLiteral("DefaultIsOwnStaff"), false));
+}
+
+void TStaffRankingForm::SaveOptions() {
+  TCustomTotalizationForm::SaveOptions();
+  LocalSetting().WriteBool(Section, QStringLiteral("DefaultIsOwnStaff"),
+                           FCBoxDefaultIsOwnStaff->isChecked());
+}
+
+void TStaffRankingForm::RefreshData() {
+  TLog* log = Context().LocalLog();
+  LocalLine(log, true, QStringLiteral("TStaffRankingForm.RefreshData Step 1"));
+  Database().LoadMasters(QStringLiteral("AGGREGATE"), FAggregates, 0);
+  LocalLine(log, true, QStringLiteral("TStaffRankingForm.RefreshData Step 2"));
+  BuildRankingFields();
+  const QString lastSort =
+      LocalSetting().ReadString(Section, QStringLiteral("LastSort"), DefaultSort);
+  FSortCol = 0;
+  for (int col = 0; col < FRankingFields.size(); ++col)
+    if (FRankingFields[col].first == lastSort) FSortCol = col;
+  FSortDesc = true;
+  LocalLine(log, false,
+            QStringLiteral("スタッフランキングテーブルの作成開始 : ") + Term().AsString());
+  QList<TAggregateCategory*> categories;
+  for (int i = 0; i < FAggregates.Count(); ++i)
+    if (auto* category = dynamic_cast<TAggregateCategory*>(FAggregates.Items(i)))
+      categories << category;
+  {
+    // The build's own messages go to the local log while it runs, and only then.
+    TPelokDatabase& database = Database();
+    database.SetOnLog([log](TDatabase*, const QString& AMsg, int) { LocalLine(log, true, AMsg); });
+    struct TResetLog {
+      TPelokDatabase& Database;
+      ~TResetLog() { Database.SetOnLog(nullptr); }
+    } reset{database};
+    FRankingTableName = database.CreateStaffScoreTable(ShopKey(), Term().StartDate(),
+                                                       Term().EndDate(), categories, QString());
+  }
+  LocalLine(log, false,
+            QStringLiteral("スタッフランキングテーブルの作成終了 : ") + Term().AsString());
+  LocalLine(log, true, QStringLiteral("TStaffRankingForm.RefreshData Step 3"));
+  LoadRanking();
+  LocalLine(log, true, QStringLiteral("TStaffRankingForm.RefreshData Step 4"));
+  UpdateInformation();
+}
+
+void TStaffRankingForm::BuildRankingFields() {
+  const QString tax =
+      TaxType() == ttInclude ? QStringLiteral("WithTax") : QStringLiteral("WithoutTax");
+  FRankingFields.clear();
+  for (const auto& column : RankingColumns)
+    FRankingFields.append({QString::fromUtf8(column[0]),
+                           QString::fromLatin1(column[1]).replace(QStringLiteral("##TAX##"), tax)});
+  for (int i = 0; i < FAggregates.Count(); ++i)
+    FRankingFields.append({FAggregates.Items(i)->Name() + QStringLiteral("比率"),
+                           QStringLiteral("RATE_") + FAggregates.Items(i)->Key()});
+  const QString shown = LocalSetting().ReadString(Section, QStringLiteral("DisplayCols"), {});
+  const QStringList shownList = shown.split(QLatin1Char(','), Qt::SkipEmptyParts);
+  FDisplayFields.clear();
+  for (const auto& field : FRankingFields)
+    FDisplayFields.insert(field.first, shownList.isEmpty() || shownList.contains(field.first));
+  FGrid->Clear(false);
+  FGrid->SetColCount(int(FRankingFields.size()));
+  FGrid->SetRowCount(2);
+  FGrid->SetFixedRows(1);
+  FGrid->SetFixedCols(2);
+  FGrid->SetDefaultColWidth(80);
+  for (int col = 0; col < FGrid->ColCount(); ++col) {
+    FGrid->SetColWidths(col, col == 0 ? 28 : col == 1 ? 100 : 80);
+    FGrid->SetCells(col, 0, col == 0 ? QString() : FRankingFields[col].first);
+  }
+}
+
+void TStaffRankingForm::LoadRanking() {
+  TStaffRankingQuery query;
+  query.TableName = FRankingTableName;
+  query.ShowDeleted = FShowDeleted;
+  query.RankKeys = FDisplayRanks;
+  query.SortColumn = FSortCol > 0 ? FRankingFields[FSortCol].second : QString();
+  query.SortDesc = FSortDesc;
+  const TQueryResult result = LoadStaffRanking(Database(), query);
+  FGrid->Clear(true);
+  FGrid->SetRowCount(std::max(result.RecordCount() + 1, 2));
+  FRowDeleted.clear();
+  QList<int> indexes;
+  for (const auto& field : FRankingFields) indexes << result.FieldIndex(field.second);
+  const int deletedIndex = result.FieldIndex(QStringLiteral("staffDeleted"));
+  for (int row = 0; row < result.RecordCount(); ++row) {
+    FRowDeleted << result.Int(row, deletedIndex);
+    for (int col = 0; col < FRankingFields.size(); ++col) {
+      const int index = indexes[col];
+      QString text;
+      if (col <= 3)
+        text = result.Text(row, index);
+      else if (IsRateColumn(FRankingFields[col].second))
+        text = FormatFloat(QStringLiteral("0.#%"), result.Double(row, index));
+      else
+        text = FormatFloat(QStringLiteral(",0"), double(result.Int64(row, index)));
+      FGrid->SetCells(col, row + 1, text);
+    }
+  }
+  ApplyDisplayFields();
+  LocalSetting().WriteString(Section, QStringLiteral("LastSort"), FRankingFields[FSortCol].first);
+}
+
+void TStaffRankingForm::ApplyDisplayFields() {
+  for (int col = 2; col < FGrid->ColCount(); ++col) {
+    if (FDisplayFields.value(FGrid->Cells(col, 0), true))
+      FGrid->AutoColumnWidth(true, col, 83, 160, true);
+    else
+      FGrid->SetColWidths(col, -1);
+  }
+}
+
+void TStaffRankingForm::GridGetCellParam(int ACol, int ARow, TCellParam& AParam) {
+  if (ARow == 0) {
+    if (ACol == FSortCol && ACol > 0) {
+      AParam.BackColor = palette().color(QPalette::Mid);
+      if (ResourceModule())
+        AParam.ImageIndex = ResourceModule()->ImageIndex(
+            FSortDesc ? QStringLiteral("arrow-down-b") : QStringLiteral("arrow-up-b"), 18);
+    }
+    return;
+  }
+  if (FGrid->Cells(0, ARow).isEmpty()) return;
+  if (ACol == 0) {
+    AParam.DrawStyle = cdsImage;
+    const bool deleted = ARow - 1 < FRowDeleted.size() && FRowDeleted[ARow - 1] >= 1;
+    if (ResourceModule())
+      AParam.ImageIndex = ResourceModule()->ImageIndex(
+          deleted ? QStringLiteral("ios-person-outline") : QStringLiteral("ios-person"), 18);
+  } else if (ACol >= 4) {
+    AParam.Alignment = taRightJustify;
+  }
+}
+
+void TStaffRankingForm::GridFixedClick(int ACol, int ARow) {
+  if (ARow != 0 || ACol < 0 || ACol >= FRankingFields.size()) return;
+  if (ACol == FSortCol) {
+    FSortDesc = !FSortDesc;
+  } else {
+    FSortCol = ACol;
+    FSortDesc = true;
+  }
+  LoadRanking();
+}
+
+void TStaffRankingForm::GridSaveToCSV(int ACol, int ARow, QString& AText) {
+  if (ACol != 0) return;
+  if (ARow == 0) {
+    AText = QStringLiteral("ID");
+    return;
+  }
+  if (AText.isEmpty()) return;
+  AText = FormatFloat(StaffIDFormat(), GetIDFromKey(AText, QStringLiteral("STAFF")));
+}
+
+void TStaffRankingForm::ActionSelectFieldsExecute() {
+  QStringList all;
+  QStringList selected;
+  for (const auto& field : FRankingFields) {
+    all << field.first;
+    if (FDisplayFields.value(field.first, true)) selected << field.first;
+  }
+  TListSelectParam param;
+  param.Caption = QStringLiteral("ランキングに表示する項目を選択してください");
+  param.ColumnCount = 3;
+  param.DisplayNames = all.join(QLatin1Char(','));
+  param.SelectedNames = selected.join(QLatin1Char(','));
+  param.DisableNames = QStringLiteral("ID,名前");
+  if (!TCommonDlg::ExecuteListSelection(param)) return;
+  const QStringList chosen = param.SelectedNames.split(QLatin1Char(','), Qt::SkipEmptyParts);
+  for (const QString& caption : all) FDisplayFields[caption] = chosen.contains(caption);
+  LocalSetting().WriteString(Section, QStringLiteral("DisplayCols"), chosen.join(QLatin1Char(',')));
+  ApplyDisplayFields();
+}
+
+void TStaffRankingForm::ActionDisplayExecute() {
+  TStaffRankingOptionParam param;
+  param.RankKeys = FDisplayRanks.join(QLatin1Char(','));
+  param.ShowDeleted = FShowDeleted;
+  if (!TCommonDlg::ExecuteStaffRankingOption(param)) return;
+  const QStringList ranks = param.RankKeys.split(QLatin1Char(','), Qt::SkipEmptyParts);
+  if (ranks == FDisplayRanks && param.ShowDeleted == FShowDeleted) return;
+  FDisplayRanks = ranks;
+  FShowDeleted = param.ShowDeleted;
+  LocalSetting().WriteBool(Section, QStringLiteral("ShowDeleted"), FShowDeleted);
+  LocalSetting().WriteString(Section, QStringLiteral("DisplayRanks"), param.RankKeys);
+  LoadRanking();
+}
+
+}  // namespace pelok

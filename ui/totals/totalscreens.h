@@ -1,0 +1,25 @@
+#pragma once
+// What the totals screens share: the icon of a named image, and the main window's way to
+// open another screen by class name.
+
+#include <QIcon>
+#include <QString>
+
+#include "ui/toolkit/basechildform.h"
+
+namespace pelok {
+
+class TMainForm;
+
+// The icon painted for AName at ASize pixels; empty without the resource module.
+QIcon TotalsIcon(const QString& AName, int ASize);
+// The main window AForm is shown in; nullptr outside one.
+TMainForm* MainFormOf(const QWidget* AForm);
+// Whether the main window of AForm can open AClassName.
+bool CanOpenScreen(const QWidget* AForm, const QString& AClassName);
+// Opens AClassName in AForm's main window (ABefore runs before its refresh); nullptr when
+// there is no main window or nobody registered the class.
+TBaseChildForm* OpenScreen(const QWidget* AForm, const QString& AClassName,
+                           const TBaseChildForm::TFormEvent& ABefore = {});
+
+}  // namespace pelok

@@ -203,6 +203,11 @@ void TMenuSheetEditor::CreateControls() {
     RunGuarded([&] { GridMenuSetEditText(ACol, ARow, AValue); });
   };
   FGridMenu->OnTopLeftChanged = [](TExGrid* ASender) { ASender->viewport()->update(); };
+  // A row dragged by its fixed cells: the menus take their new places as sort order.
+  FGridMenu->OnRowMoved = [this](TExGrid*, int, int) {
+    RenumberMenus();
+    SetModified(true);
+  };
   FGridMenu->OnGetEditText = [this](TExGrid*, int ACol, int ARow, QString&) {
     // An edit of a price begins: remember whether the menu followed its master then.
     if (ACol != scPrice) return;
@@ -589,13 +594,6 @@ void TMenuSheetEditor::GridMenuSetEditText(int ACol, int ARow, const QString& AV
 void TMenuSheetEditor::RenumberMenus() {
   for (int row = 1; row < FGridMenu->RowCount(); ++row)
     if (TSaleMenu* menu = RowMenu(row)) menu->SetSortIndex(row);
-}
-
-void TMenuSheetEditor::MoveMenuRow(int AFrom, int ATo) {
-  if (AFrom == ATo || !RowMenu(AFrom) || ATo < 1 || ATo >= FGridMenu->RowCount()) return;
-  FGridMenu->MoveRow(AFrom, ATo);
-  RenumberMenus();
-  SetModified(true);
 }
 
 void TMenuSheetEditor::PopupSelectClick(int ATag) {

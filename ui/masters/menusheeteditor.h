@@ -53,8 +53,6 @@ class TMenuSheetEditor : public TBaseDialog {
   void CategorySelected(const QString& ACategoryKey);
   // The menu of a grid row; nullptr for the header and empty rows.
   TSaleMenu* RowMenu(int ARow) const;
-  // Moves a grid row and renumbers the menus shown.
-  void MoveMenuRow(int AFrom, int ATo);
 
  protected:
   void CreateControls() override;

@@ -1,7 +1,13 @@
 #include "ui/timecards/timecardregistration.h"
 
+#include "ui/timecards/attendanceform.h"
+#include "ui/timecards/attendancelistform.h"
+
 namespace pelok {
 
-void RegisterTimeCardScreens(TScreenRegistry&, TWidgetManager&, TDialogRegistry&) {}
+void RegisterTimeCardScreens(TScreenRegistry& AScreens, TWidgetManager&, TDialogRegistry&) {
+  AScreens.Register<TAttendanceForm>(QStringLiteral("TAttendanceForm"));
+  AScreens.Register<TAttendanceListForm>(QStringLiteral("TAttendanceListForm"));
+}
 
 }  // namespace pelok

@@ -1512,6 +1512,10 @@ void TExGrid::mousePressEvent(QMouseEvent* AEvent) {
     return;
   }
   MoveCurrent(FCol, row, false);
+  if ((FOptions & goRowMoving) && (col < FFixedCols || (FFixedCols == 0 && FRowSelect))) {
+    HideEditor();
+    FMovingRow = row;
+  }
   if (col < FFixedCols) {
     viewport()->update();
     if (OnFixedClick) OnFixedClick(this, col, row);
@@ -1554,6 +1558,14 @@ void TExGrid::mouseMoveEvent(QMouseEvent* AEvent) {
     SetColWidths(FSizingCol, std::max(1, FSizingWidth + pos.x() - FSizingStart));
     return;
   }
+  if (FMovingRow >= 0) {
+    int col = -1;
+    int row = -1;
+    MouseToCell(pos.x(), pos.y(), col, row);
+    viewport()->setCursor(row >= FFixedRows && row != FMovingRow ? Qt::DragMoveCursor
+                                                                 : Qt::ArrowCursor);
+    return;
+  }
   viewport()->setCursor(ColumnBorderAt(pos.x(), pos.y()) >= 0 ? Qt::SplitHCursor : Qt::ArrowCursor);
   QAbstractScrollArea::mouseMoveEvent(AEvent);
 }
@@ -1563,6 +1575,20 @@ void TExGrid::mouseReleaseEvent(QMouseEvent* AEvent) {
     const int col = FSizingCol;
     FSizingCol = -1;
     if (OnColumnResized) OnColumnResized(this, col);
+  }
+  if (FMovingRow >= 0) {
+    const int from = FMovingRow;
+    FMovingRow = -1;
+    viewport()->setCursor(Qt::ArrowCursor);
+    const QPoint pos = AEvent->position().toPoint();
+    int col = -1;
+    int to = -1;
+    MouseToCell(pos.x(), pos.y(), col, to);
+    if (to >= FFixedRows && to < FRowCount && to != from && from < FRowCount) {
+      MoveRow(from, to);
+      MoveCurrent(FCol, to, false);
+      if (OnRowMoved) OnRowMoved(this, from, to);
+    }
   }
   AEvent->accept();
 }

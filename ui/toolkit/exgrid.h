@@ -345,6 +345,9 @@ class TExGrid : public QAbstractScrollArea {
   TNotifyEvent OnCurrentCellChanged;
   // A column's width changed by the user's drag.
   TColumnEvent OnColumnResized;
+  // With goRowMoving, a row dragged by its fixed cell (by any cell of a grid without fixed
+  // columns that selects whole rows) and dropped on another data row moved there.
+  std::function<void(TExGrid* Sender, int AFromIndex, int AToIndex)> OnRowMoved;
 
   // --- cell description and drawing ---
   // Fills AParam (Init first) for the cell, its Rect moved by (ABaseLeft, ABaseTop), then
@@ -540,6 +543,8 @@ class TExGrid : public QAbstractScrollArea {
   int FPrintRowsPerPage = 0;
   // The column whose right border is being dragged, -1 when none.
   int FSizingCol = -1;
+  // The data row a row-moving drag started on; -1 without one.
+  int FMovingRow = -1;
   int FSizingStart = 0;
   int FSizingWidth = 0;
   // The grid font as the cell records name it.

@@ -162,9 +162,10 @@ TEST_F(MenuSheetEditorTest, ColumnsFollowKindAndManagedProperties) {
     AEditor.CategorySelected(FItemCategory);
     EXPECT_EQ(grid.ColWidths(12), -1);  // 時間[分]
     EXPECT_GT(grid.ColWidths(6), 0);
-    // Moving a row renumbers the menus shown from 1.
+    // A row dragged by its fixed cell renumbers the menus shown from 1.
     const QString last = AEditor.RowMenu(3)->Key();
-    AEditor.MoveMenuRow(3, 1);
+    QTest::mousePress(grid.viewport(), Qt::LeftButton, {}, grid.CellRect(1, 3).center());
+    QTest::mouseRelease(grid.viewport(), Qt::LeftButton, {}, grid.CellRect(1, 1).center());
     EXPECT_EQ(AEditor.RowMenu(1)->Key(), last);
     EXPECT_EQ(AEditor.Draft()->FindMenu(last)->SortIndex(), 1);
     EXPECT_EQ(AEditor.RowMenu(3)->SortIndex(), 3);

@@ -100,6 +100,7 @@ class PelokStartTest : public test::TDatabaseTest {
     env.insert("PELOK_PROBE_AFTER", AAfter);
     env.insert("PELOK_PROBE_RESULT", FDir.filePath("report.txt"));
     env.insert("PELOK_PROBE_ARTEFACTS", FArtefacts);
+    if (!FOpen.isEmpty()) env.insert("PELOK_PROBE_OPEN", FOpen);
     if (ADisplay.isEmpty()) {
       env.insert("QT_QPA_PLATFORM", "offscreen");
     } else {
@@ -140,6 +141,8 @@ class PelokStartTest : public test::TDatabaseTest {
   QTemporaryDir FDir;
   QString FSystemName;
   QString FArtefacts;
+  // A screen the started program opens by name after the show ("CLASS=FILE.png").
+  QString FOpen;
 };
 
 TEST_F(PelokStartTest, OkOnTheShopSelectionOpensTheMainWindowOnXcb) {
@@ -182,6 +185,20 @@ TEST_F(PelokStartTest, OkOnTheShopSelectionOpensTheMainWindowOnXcb) {
   EXPECT_TRUE(
       Str("SELECT GROUP_CONCAT(message) FROM log")
           .contains("アプリケーションが起動しました[2.0.0] (" + FDir.filePath("pelok.ini") + ")"));
+}
+
+// A screen that no menu reaches yet is opened by its name in the started program.
+TEST_F(PelokStartTest, TheAttendanceOverviewOpensByNameInTheStartedProgram) {
+  TXvfb xvfb;
+  ASSERT_FALSE(xvfb.Display().isEmpty()) << "Xvfb did not start";
+  Prepare();
+  QFile::remove(QDir(FArtefacts).filePath("attendance-overview.png"));
+  FOpen = "TAttendanceListForm=attendance-overview.png";
+  const auto report = Start(WriteIni(), "ok", "quit", xvfb.Display());
+  EXPECT_EQ(report["exit"], "0");
+  EXPECT_EQ(report["opened"], "TAttendanceListForm");
+  EXPECT_EQ(report["boxes"], "");
+  EXPECT_TRUE(QFile::exists(QDir(FArtefacts).filePath("attendance-overview.png")));
 }
 
 // The device description lists every file of the program folder; a program with the version

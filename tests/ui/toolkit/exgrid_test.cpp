@@ -613,6 +613,37 @@ TEST_F(GridTest, DraggingAHeaderBorderResizesTheColumnOnlyWithColSizing) {
   EXPECT_EQ(resized, std::vector<int>{2});
 }
 
+TEST_F(GridTest, RowsAreDraggedByTheirFixedCellWithRowMoving) {
+  FGrid.SetFixedCols(1);
+  for (int row = 1; row < 6; ++row) FGrid.SetCells(1, row, QString::number(row));
+  std::vector<std::pair<int, int>> moved;
+  FGrid.OnRowMoved = [&](TExGrid*, int AFrom, int ATo) { moved.emplace_back(AFrom, ATo); };
+  const auto drag = [&](int ACol, int AFrom, int ATo) {
+    QTest::mousePress(FGrid.viewport(), Qt::LeftButton, {}, CellCenter(FGrid, ACol, AFrom));
+    QTest::mouseRelease(FGrid.viewport(), Qt::LeftButton, {}, CellCenter(FGrid, ACol, ATo));
+  };
+  const auto column = [&] { return FGrid.Cols(1).mid(1); };
+
+  drag(0, 4, 1);  // without the option nothing moves
+  EXPECT_EQ(column(), QStringList({"1", "2", "3", "4", "5"}));
+  FGrid.SetOptions(FGrid.Options() | goRowMoving);
+  drag(0, 4, 1);
+  EXPECT_EQ(column(), QStringList({"4", "1", "2", "3", "5"}));
+  EXPECT_EQ(FGrid.Row(), 1);
+  drag(2, 1, 5);  // a data cell of a grid with fixed columns does not drag
+  drag(0, 2, 2);  // a click is no move
+  drag(0, 2, 0);  // nor a drop on the header
+  EXPECT_EQ(column(), QStringList({"4", "1", "2", "3", "5"}));
+  EXPECT_EQ(moved, (std::vector<std::pair<int, int>>{{4, 1}}));
+
+  // Without fixed columns a grid that selects whole rows drags by any cell.
+  FGrid.SetFixedCols(0);
+  FGrid.SetRowSelect(true);
+  drag(2, 1, 5);
+  EXPECT_EQ(column(), QStringList({"1", "2", "3", "5", "4"}));
+  EXPECT_EQ(moved.back(), std::make_pair(1, 5));
+}
+
 TEST_F(GridTest, AutoColumnWidth) {
   FGrid.SetCells(1, 0, "W");
   FGrid.SetCells(1, 1, "a much longer text than the others");

@@ -400,7 +400,12 @@ TEST_F(MasterItemEditorTest, WorkListFollowsTheButtonsAndTheGridOrder) {
     Find<QPushButton>(AEditor, "ButtonUpCategoryWork")->click();
     EXPECT_EQ(grid->Cols(1).mid(1), QStringList({"シャンプー", "カット", "ブロー"}));
     // A dragged row: only the grid changes, which OK reads back.
-    grid->MoveRow(3, 1);
+    // The works sit on their own tab: the user opens it first.
+    AEditor.PageMain()->setCurrentWidget(Find<QWidget>(AEditor, "SheetCategoryWork"));
+    QApplication::processEvents();
+    EXPECT_FALSE(grid->CellRect(1, 3).isEmpty());
+    QTest::mousePress(grid->viewport(), Qt::LeftButton, {}, grid->CellRect(1, 3).center());
+    QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, grid->CellRect(1, 1).center());
     EXPECT_EQ(grid->Cols(1).mid(1), QStringList({"ブロー", "シャンプー", "カット"}));
     return ClickOK(AEditor);
   }));

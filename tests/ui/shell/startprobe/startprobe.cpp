@@ -17,6 +17,8 @@
 //   PELOK_PROBE_RESULT     file the report is written to (name=value lines)
 //   PELOK_PROBE_ARTEFACTS  folder for the screenshots (main-window.png,
 //   start-failure.png)
+//   PELOK_PROBE_OPEN       "CLASS=FILE": after the show, the screen of that class is opened by
+//                          name and the window saved as FILE among the screenshots
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -236,6 +238,13 @@ void ReportShown(TPelokStartUp& AStartUp) {
            : QString::number(
                  AStartUp.Application()->Device().LocalSettingText().contains(password)));
   Screenshot(form, QStringLiteral("main-window.png"));
+  const QString open = Env("PELOK_PROBE_OPEN");
+  if (!open.isEmpty()) {
+    TBaseChildForm* screen = form.ShowChildForm(open.section(QLatin1Char('='), 0, 0));
+    QApplication::processEvents();
+    Note(QStringLiteral("opened"), screen ? screen->ClassName() : QString());
+    Screenshot(form, open.section(QLatin1Char('='), 1));
+  }
 }
 
 }  // namespace

@@ -1,0 +1,165 @@
+#pragma once
+// The attendance sheet of one staff member for one month: one row per day with the in and
+// out times, break, travel, work, stay and overtime, the kind of day, the shift detail and
+// a remark, then a totals row and summary lines (days worked, weekday and weekend days,
+// absences, lateness, counts per shift detail). Showing a month also stores an automatic
+// card ("AUTO", without history) for every past day that has none.
+
+#include <QColor>
+#include <QHash>
+#include <QList>
+#include <array>
+#include <vector>
+
+#include "lib/masteritems.h"
+#include "lib/objectlist.h"
+#include "lib/shopdays.h"
+#include "lib/timecardadjuster.h"
+#include "lib/timecards.h"
+#include "lib/workshops.h"
+#include "ui/toolkit/customtotalizationform.h"
+
+class QPushButton;
+
+namespace pelok {
+
+class TExGrid;
+struct TCellParam;
+class TMasterItem;
+class TShiftDetail;
+class TShopDailyData;
+class TStringList;
+class TWorkShop;
+
+using TCounterMap = QHash<QString, double>;
+// Adds AValue to the key's count (or sets it when AAdd is false).
+void SetCounter(TCounterMap& ACounter, const QString& AKey, double AValue, bool AAdd = true);
+double GetCounter(const TCounterMap& ACounter, const QString& AKey, double ADefault);
+// Adds AAmount to the key's count (0 when absent) and returns the sum.
+double IncCounter(TCounterMap& ACounter, const QString& AKey, double AAmount);
+
+// Hours and minutes each at least two digits, the hours not limited to 24 (7385 is
+// "123:05").
+QString TotalTimeText(int AMinutes);
+
+class TAttendanceForm : public TCustomTotalizationForm {
+ public:
+  // The grid's columns.
+  enum {
+    colDate = 0,
+    colWeek,
+    colIn,
+    colOut,
+    colBreak,
+    colMove,
+    colWork,
+    colStay,
+    colOver,
+    colKind,
+    colDetail,
+    colRemark,
+    colLock,
+    colShop = 16
+  };
+
+  explicit TAttendanceForm(QWidget* AParent = nullptr);
+  ~TAttendanceForm() override;
+
+  TExGrid* Grid() const { return FGrid; }
+  // Keeps the current row and the top row when AStoreRow is set.
+  void RefreshData(bool AStoreRow);
+  // The date of the current row, 0 on the header.
+  TDateTime GetSelectedDate() const;
+  QString FindShiftDetailKey(TTimeCardShift AShift) const;
+  void ApplyColumnVisibility();
+  void GridMouseDown(int ACol, int ARow, Qt::KeyboardModifiers AShift);
+  const QList<int>& SelectedRows() const { return FSelectedRows; }
+  void ButtonDisplaySettingClick();
+
+  double CountShift(TTimeCardShift AShift) const { return FCountShift[AShift]; }
+  double CountAttendance(TAttendanceKind AKind) const { return FCountAttendance[AKind]; }
+  double CountShiftDetail(const QString& AKey) const {
+    return GetCounter(FCountShiftDetail, AKey.toLower(), 0);
+  }
+  int LockedCount() const { return FLockedCount; }
+  TDateTime MinDate() const { return FMinDate; }
+  bool UseLock() const { return FUseLock; }
+  // Marks of a day row: the adjusted and OJT flags, the marked in and out times, the
+  // colours of columns 8 to 11 (invalid: the grid's own).
+  struct TRowMarks {
+    bool Adjusted = false;
+    bool OJT = false;
+    bool InMarked = false;
+    bool OutMarked = false;
+    std::array<QColor, 4> Colors;
+    int LockImage = -1;
+    QString ShopKeys;  // the day's shops, comma separated
+  };
+  const TRowMarks& RowMarks(int ARow) const;
+
+  // The actions whose handlers the sheet's editing adds later; their visibility and
+  // enabling follow the settings already.
+  QAction* ActionEdit() const { return FActionEdit; }
+  QAction* ActionDel() const { return FActionDel; }
+  QAction* ActionLock() const { return FActionLock; }
+  QAction* ActionMultiInput() const { return FActionMultiInput; }
+  QAction* ActionAdjustment() const { return FActionAdjustment; }
+  QAction* ActionLogView() const { return FActionLogView; }
+  QAction* ActionSchedule() const { return FActionSchedule; }
+  QAction* ActionAttendanceList() const { return FActionAttendanceList; }
+  QPushButton* ButtonDisplaySetting() const { return FButtonDisplaySetting; }
+  const TTimecardAdjuster& Adjuster() const { return FAdjuster; }
+
+ protected:
+  void InitControls() override;
+  void LoadOptions() override;
+  void SaveOptions() override;
+  void RefreshForm() override;
+  void RefreshData() override;
+  bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
+
+ private:
+  struct TSettings;
+  void ApplyAccessSettings();
+  void BuildGridFrame();
+  void ClearCounts();
+  void GridGetCellParam(int ACol, int ARow, TCellParam& AParam);
+  TShiftDetail* FindShiftDetail(const QString& AKey) const;
+  bool IsNationalHoliday(TDateTime ADate) const;
+  QAction* NewAction(const QString& AName, const QString& ACaption);
+
+  TExGrid* FGrid = nullptr;
+  std::array<double, TimeCardShiftCount> FCountShift{};
+  std::array<double, AttendanceKindCount> FCountAttendance{};
+  TCounterMap FCountShiftDetail;
+  TCounterMap FCountShiftDetailGroup;
+  TObjectList<TMasterItem> FShiftDetails{true};
+  TObjectList<TMasterItem> FShiftDetailGroups{true};
+  TObjectList<TMasterItem> FAttendanceDetails{true};
+  TObjectList<TShopDailyData> FShopDailyDatas{true};
+  TShopDailyData* FDefaultShopDailyData = nullptr;  // the shop's
+  TObjectList<TWorkShop> FWorkShops{true};
+  QList<int> FSelectedRows;
+  std::unique_ptr<TStringList> FNationalHolidays;
+  TTimecardAdjuster FAdjuster;
+  std::vector<TRowMarks> FRowMarks;
+  bool FShowPrintDialog = true;
+  TDateTime FMinDate = 0;
+  bool FUseLock = false;
+  int FLockImageIndex = -1;
+  int FShopImageIndex = -1;
+  int FLockedCount = 0;
+  int FTravelTotal = 0;
+
+  QAction* FActionEdit = nullptr;
+  QAction* FActionDel = nullptr;
+  QAction* FActionLock = nullptr;
+  QAction* FActionMultiInput = nullptr;
+  QAction* FActionAdjustment = nullptr;
+  QAction* FActionLogView = nullptr;
+  QAction* FActionSchedule = nullptr;
+  QAction* FActionAttendanceList = nullptr;
+  QPushButton* FButtonDisplaySetting = nullptr;
+};
+
+}  // namespace pelok

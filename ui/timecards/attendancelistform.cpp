@@ -1,0 +1,885 @@
+#include "ui/timecards/attendancelistform.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "databases/applicationsettings.h"
+#include "databases/inifiles.h"
+#include "databases/pelokdatabase.h"
+#include "lib/clock.h"
+#include "lib/colors.h"
+#include "lib/fileutils.h"
+#include "lib/formats.h"
+#include "lib/masteritems.h"
+#include "lib/shiftdetails.h"
+#include "lib/shopdays.h"
+#include "lib/shops.h"
+#include "lib/staffs.h"
+#include "lib/stringlist.h"
+#include "lib/workshops.h"
+#include "lib/yearmonths.h"
+#include "ui/shell/mainform.h"
+#include "ui/timecards/attendanceform.h"
+#include "ui/timecards/attendancerights.h"
+#include "ui/toolkit/commondialog.h"
+#include "ui/toolkit/exceptionrouter.h"
+#include "ui/toolkit/exgrid.h"
+#include "ui/toolkit/masterselectdlg.h"
+#include "ui/toolkit/resources.h"
+#include "ui/toolkit/seams.h"
+#include "ui/toolkit/settingdialog.h"
+#include "ui/toolkit/tiles.h"
+
+namespace pelok {
+
+namespace {
+
+const QString Section = QStringLiteral("Attendance");
+const QString TimeCardSection = QStringLiteral("TimeCard");
+const QString PrintSection = QStringLiteral("AttendanceList-MultiPrint");
+constexpr int FirstDayCol = 3;
+
+QString ShortOrName(const TBaseObject* AItem) {
+  return AItem->ShortName().isEmpty() ? AItem->Name() : AItem->ShortName();
+}
+
+qint64 CellId(int ACol, int ARow) {
+  return (qint64(ARow) << 16) | ACol;
+}
+
+}  // namespace
+
+// --- TTimecardCounts ----------------------------------------------------------------------
+
+void TTimecardCounts::Clear() {
+  CountShift.clear();
+  CountAttendance.clear();
+  CountShiftDetail.clear();
+  CountShiftDetailGroup.clear();
+  CountAttendanceDetail.clear();
+  MinutesAttendance.clear();
+  WorkingDays = 0;
+}
+
+QHash<QString, double>* TTimecardCounts::Route(const QString& AKey) {
+  const QString type = GetMasterTypeFromKey(AKey);
+  if (type == QLatin1String("SHIFT")) return &CountShiftDetail;
+  if (type == QLatin1String("ATTENDANCE")) return &CountAttendanceDetail;
+  if (type == QLatin1String("SHIFTGROUP")) return &CountShiftDetailGroup;
+  return nullptr;
+}
+
+int TTimecardCounts::GetCount(TTimeCardShift AShift, int ADefault) const {
+  return CountShift.value(AShift, ADefault);
+}
+
+int TTimecardCounts::GetCount(TAttendanceKind AKind, int ADefault) const {
+  return CountAttendance.value(AKind, ADefault);
+}
+
+double TTimecardCounts::GetCount(const QString& AKey, double ADefault) const {
+  auto* self = const_cast<TTimecardCounts*>(this);
+  const QHash<QString, double>* counter = self->Route(AKey);
+  return counter ? counter->value(AKey.toLower(), ADefault) : ADefault;
+}
+
+int TTimecardCounts::GetMinutes(TAttendanceKind AKind, int ADefault) const {
+  return MinutesAttendance.value(AKind, ADefault);
+}
+
+int TTimecardCounts::Inc(TTimeCardShift AShift) {
+  return ++CountShift[AShift];
+}
+
+int TTimecardCounts::Inc(TAttendanceKind AKind) {
+  return ++CountAttendance[AKind];
+}
+
+double TTimecardCounts::Inc(const QString& AKey, double AAmount) {
+  QHash<QString, double>* counter = Route(AKey);
+  if (!counter) return 0;
+  return (*counter)[AKey.toLower()] += AAmount;
+}
+
+int TTimecardCounts::IncMinutes(TAttendanceKind AKind, int AMinutes) {
+  return MinutesAttendance[AKind] += AMinutes;
+}
+
+// --- TAttendanceListForm ------------------------------------------------------------------
+
+TAttendanceListForm::TAttendanceListForm(QWidget* AParent)
+    : TCustomTotalizationForm(AParent), FNationalHolidays(std::make_unique<TStringList>()) {
+  setObjectName(QStringLiteral("AttendanceListForm"));
+  auto* layout = new QVBoxLayout(ClientArea());
+  layout->setContentsMargins(4, 4, 4, 4);
+  FGrid = new TExGrid(ClientArea());
+  FGrid->setObjectName(QStringLiteral("AttendanceListForm_Grid"));
+  layout->addWidget(FGrid);
+  FGrid->OnGetCellParam = [this](TExGrid*, int ACol, int ARow, TCellParam& AParam) {
+    GridGetCellParam(ACol, ARow, AParam);
+  };
+  FGrid->OnSaveToCSV = [this](TExGrid*, int ACol, int ARow, QString& S) {
+    GridSaveToCSV(ACol, ARow, S);
+  };
+  FGrid->OnCellClick = [this](TExGrid*, int ACol, int ARow) { GridCellClick(ACol, ARow); };
+  FGrid->setMouseTracking(true);
+  if (TResourceModule* resources = ResourceModule()) FGrid->SetImages(resources->ImageLists(18));
+  SetPrintGrid(FGrid);
+  FCBoxShowShopName = new QCheckBox(QStringLiteral("店舗名を表示する"), GroupOption());
+  FCBoxShowShopName->setObjectName(QStringLiteral("CBoxShowShopName"));
+  FCBoxShowTotal = new QCheckBox(QStringLiteral("合計を表示する"), GroupOption());
+  FCBoxShowTotal->setObjectName(QStringLiteral("CBoxShowTotal"));
+  FCBoxShowRankColor = new QCheckBox(QStringLiteral("ランクで色分け"), GroupOption());
+  FCBoxShowRankColor->setObjectName(QStringLiteral("CBoxShowRankColor"));
+  FButtonHolidaySetting = new QPushButton(QStringLiteral("表示設定"), GroupOption());
+  FButtonHolidaySetting->setObjectName(QStringLiteral("ButtonHolidaySetting"));
+  connect(FButtonHolidaySetting, &QPushButton::clicked, this, Guarded([this] {
+            if (GetSettingDialog().Execute(TSettingSections{ssAttendanceDisplay})) SaveOptions();
+          }));
+}
+
+TAttendanceListForm::~TAttendanceListForm() = default;
+
+void TAttendanceListForm::AddActions() {
+  FActionStaffSelect =
+      AddAction(QStringLiteral("ActionStaffSelect"), QStringLiteral("スタッフ選択"),
+                [this] { ActionStaffSelectExecute(); });
+  FActionShiftSelect =
+      AddAction(QStringLiteral("ActionShiftSelect"), QStringLiteral("勤務詳細選択"),
+                [this] { ActionShiftSelectExecute(); });
+  FActionAttendance = AddAction(QStringLiteral("ActionAttendance"), QStringLiteral("勤怠表"),
+                                [this] { ActionAttendanceExecute(); });
+  FActionAttendance->setToolTip(QStringLiteral("勤怠表を表示します"));
+  FActionSchedule = AddAction(QStringLiteral("ActionSchedule"), QStringLiteral("スケジュール表"),
+                              [this] { ActionScheduleExecute(); });
+  FActionSchedule->setToolTip(QStringLiteral("スケジュール表を表示します"));
+  if (TResourceModule* resources = ResourceModule()) {
+    QIcon icon;
+    resources->AttachIcon(QStringLiteral("checkmark"), 18, icon);
+    FActionStaffSelect->setIcon(icon);
+    FActionShiftSelect->setIcon(icon);
+    resources->AttachIcon(QStringLiteral("list29"), 18, icon);
+    FActionAttendance->setIcon(icon);
+    resources->AttachIcon(QStringLiteral("calendar51"), 18, icon);
+    FActionSchedule->setIcon(icon);
+  }
+  FPopupTool = new QMenu(this);
+  FPopupTool->addAction(FActionAttendance);
+  FPopupTool->addAction(FActionSchedule);
+  TCustomTotalizationForm::AddActions();
+}
+
+void TAttendanceListForm::InitControls() {
+  SetAbilities(Abilities() | faMultiPrint);
+  SetTaxSelectType(tstNone);
+  SetAllOnOffice(false);
+  if (Term().Mode() != tmMonth) Term().SetMode(tmMonth);
+  TCustomTotalizationForm::InitControls();
+  // Amounts appear nowhere here: no tax note.
+  LabelInformation()->setVisible(false);
+  SetTitle(QStringLiteral("勤怠一覧表"));
+  SetImageName(QStringLiteral("table21"));
+  SetStaffSelectType(tstNone);
+  SetEnabledCutOff(true);
+  FShowPrintDialog = true;
+  Term().SetCutOff(LocalSetting().ReadInteger(Section, QStringLiteral("CutOff"), 0));
+  FTotalCol = 99;
+  // The settings dialog has no page of the attendance display settings yet.
+  FButtonHolidaySetting->setEnabled(false);
+  FActionAttendance->setVisible(
+      ApplicationSetting().ReadBool(TimeCardSection, QStringLiteral("ShowAttendance"), true));
+}
+
+void TAttendanceListForm::LoadOptions() {
+  TCustomTotalizationForm::LoadOptions();
+  TCustomIniFile& local = LocalSetting();
+  CutOffEdit()->setValue(local.ReadInteger(Section, QStringLiteral("CutOff"), 0));
+  FCBoxShowShopName->setChecked(local.ReadBool(Section, QStringLiteral("ShowShopName"), true));
+  FCBoxShowTotal->setChecked(local.ReadBool(Section, QStringLiteral("ShowTotal"), true));
+  FCBoxShowRankColor->setChecked(local.ReadBool(Section, QStringLiteral("ShowRankColor"), false));
+}
+
+void TAttendanceListForm::SaveOptions() {
+  TCustomIniFile& local = LocalSetting();
+  const int cutOff = CutOffEdit()->value();
+  local.WriteInteger(Section, QStringLiteral("CutOff"), cutOff);
+  Term().SetCutOff(cutOff);
+  local.WriteBool(Section, QStringLiteral("ShowShopName"), FCBoxShowShopName->isChecked());
+  local.WriteBool(Section, QStringLiteral("ShowTotal"), FCBoxShowTotal->isChecked());
+  local.WriteBool(Section, QStringLiteral("ShowRankColor"), FCBoxShowRankColor->isChecked());
+  UpdateCaption();
+  TCustomTotalizationForm::SaveOptions();
+}
+
+void TAttendanceListForm::UpdateCaption() {
+  if (LocalSetting().ReadBool(Section, QStringLiteral("ShowShopName"), true)) {
+    TCustomTotalizationForm::UpdateCaption();
+    return;
+  }
+  setWindowTitle(Title() + QStringLiteral(" ") + Term().AsString() + AddCaption());
+  UpdateMainForm();
+}
+
+void TAttendanceListForm::ApplyAccessSettings() {
+  TApplicationSetting& settings = ApplicationSetting();
+  const bool admin = Database().IsTimecardAdmin();
+  auto master = [&settings](const char* AIdent, const char* ADefault) {
+    return ReadTimeCardMasterInt(settings, QString::fromLatin1(AIdent),
+                                 QString::fromLatin1(ADefault));
+  };
+  auto flag = [&settings](const char* AIdent) {
+    return settings.ReadBool(TimeCardSection, QString::fromLatin1(AIdent), true);
+  };
+  FActionAttendance->setEnabled(
+      admin || (flag("ShowAttendance") && master("AttendanceAccessKind", "1") > 0));
+  // The schedule list is another folder's screen; without it the action stays off.
+  const auto* main = dynamic_cast<TMainForm*>(window());
+  const bool scheduleExists =
+      main && main->Registry().IsRegistered(QStringLiteral("TScheduleListForm"));
+  FActionSchedule->setEnabled(
+      scheduleExists && (admin || (flag("ShowSchedule") && master("ShowScheduleOnShop", "1") > 0)));
+  ApplyExportAndPrintRights(*this, settings, admin);
+  UpdateMainForm();
+}
+
+QString TAttendanceListForm::FindShiftDetailKey(TTimeCardShift AShift) const {
+  return pelok::FindShiftDetailKey(FShiftDetails, AShift);
+}
+
+TShiftDetail* TAttendanceListForm::FindShiftDetail(const QString& AKey) const {
+  return pelok::FindShiftDetail(FShiftDetails, AKey);
+}
+
+const TTimecardCounts* TAttendanceListForm::Counts(const QString& AStaffKey) const {
+  const auto found = FCounts.find(AStaffKey);
+  return found == FCounts.end() ? nullptr : &found->second;
+}
+
+QColor TAttendanceListForm::CellColor(int ACol, int ARow) const {
+  return FCellColors.value(CellId(ACol, ARow));
+}
+
+QString TAttendanceListForm::StaffKeyOfRow(int ARow) const {
+  return ARow >= 2 && ARow < FGrid->RowCount() ? FGrid->Cells(0, ARow) : QString();
+}
+
+TLegacyTimeCard* TAttendanceListForm::FindTimeCard(const QString& AStaffKey,
+                                                   TDateTime ADate) const {
+  for (int i = 0; i < FTimeCardList.Count(); ++i) {
+    TLegacyTimeCard* card = FTimeCardList[i];
+    if (int(card->Date()) == int(ADate) && card->StaffKey() == AStaffKey) return card;
+  }
+  return nullptr;
+}
+
+TLegacySchedule* TAttendanceListForm::FindSchedule(const QString& AStaffKey, TDateTime ADate) {
+  for (int i = 0; i < FSchedules.Count(); ++i) {
+    TLegacySchedule* plan = FSchedules[i];
+    if (int(plan->Date()) == int(ADate) && plan->SourceKey() == AStaffKey) return plan;
+  }
+  auto plan = std::make_unique<TLegacySchedule>();
+  plan->SetSourceKey(AStaffKey);
+  plan->SetDate(int(ADate));
+  TStaff* staff = GetStaff(AStaffKey);
+  if (staff && staff->Suspended()) {
+    plan->SetShift(tcsHoliday);
+  } else {
+    TShop* shop = ShopKey().isEmpty() ? GetStaffShop(AStaffKey) : GetShop(ShopKey());
+    if (shop) {
+      TShopDailyData* day = nullptr;
+      for (int i = 0; i < FShopDailies.Count() && !day; ++i)
+        if (FShopDailies[i]->ShopKey() == shop->Key() && int(FShopDailies[i]->Date()) == int(ADate))
+          day = FShopDailies[i];
+      if (!day) {
+        auto made = std::make_unique<TShopDailyData>();
+        made->SetShopKey(shop->Key());
+        made->SetShopID(shop->ID());
+        made->SetDate(int(ADate));
+        const bool national = FNationalHolidays->IndexOfName(DateToStr(ADate)) >= 0;
+        TShopDailyData* def = nullptr;
+        if (national && !shop->NationalHolidayAsWeek()) {
+          def = shop->GetDailyDefs(sdtHoliday, true);
+          made->SetIsWeekend(true);
+        } else {
+          def = shop->GetDailyDefs(static_cast<TShopDailyType>(DayOfWeek(ADate)), true);
+        }
+        if (def) {
+          made->SetOpenTime(def->OpenTime());
+          made->SetCloseTime(def->CloseTime());
+          made->SetActive(def->Active());
+        }
+        if (shop->IsHoliday(ADate)) made->SetActive(false);
+        day = made.get();
+        FShopDailies.Add(std::move(made));
+      }
+      plan->SetLimitTime(day->OpenTime());
+      plan->SetUntilTime(day->CloseTime());
+      if (!day->Active()) {
+        plan->SetShift(tcsHoliday);
+        plan->SetShiftDetailKey(FShop_Holiday_Shift);
+      }
+    }
+  }
+  TLegacySchedule* result = plan.get();
+  FSchedules.Add(std::move(plan));
+  return result;
+}
+
+bool TAttendanceListForm::ShiftFilterActive() const {
+  return !FSelectedShiftKeys.isEmpty() && FSelectedShiftKeys.size() < FShiftDetails.Count();
+}
+
+QString TAttendanceListForm::WorkShopNames(const QString& AStaffKey, TDateTime ADate) const {
+  QString text;
+  for (int i = 0; i < FWorkShops.Count(); ++i) {
+    const TWorkShop* workShop = FWorkShops[i];
+    bool student = false;
+    for (int k = 0; k < workShop->Students().Count(); ++k)
+      if (workShop->Students()[k]->SourceKey() == AStaffKey) student = true;
+    if (!student) continue;
+    for (int k = 0; k < workShop->Schedules().Count(); ++k) {
+      if (int(workShop->Schedules()[k]->Date()) != int(ADate)) continue;
+      if (!text.isEmpty()) text += QStringLiteral("/");
+      if (!workShop->ShortName().isEmpty())
+        text += workShop->ShortName();
+      else if (!workShop->Name().isEmpty())
+        text += workShop->Name().left(1);
+      else
+        text += QStringLiteral("講");
+    }
+  }
+  return text;
+}
+
+QString TAttendanceListForm::CardSymbol(const TLegacyTimeCard* ACard, QColor* AColor) const {
+  QColor color;
+  QString key = ACard->ShiftDetailKey();
+  const bool absenceAsNormal =
+      LocalSetting().ReadBool(Section, QStringLiteral("AbsenceAsNormal"), true);
+  if (key.isEmpty()) {
+    if (ACard->Shift() == tcsNormal && (absenceAsNormal || ACard->Attendance() != akAbsence))
+      key = ACard->IsHalf() ? QStringLiteral("HALF") : FDefault_Normal_Shift;
+    else if (ACard->Shift() == tcsHoliday)
+      key = FDefault_Holiday_Shift;
+  }
+  QString text;
+  if (ShiftFilterActive()) {
+    if (FSelectedShiftKeys.contains(key, Qt::CaseInsensitive)) {
+      if (TShiftDetail* detail = FindShiftDetail(key)) {
+        text = ShortOrName(detail);
+        color = CellColorOf(detail->Color());
+      } else if (key == QLatin1String("HALF")) {
+        text = QStringLiteral("半");
+      }
+    } else if (ACard->Shift() == tcsWorkShop &&
+               FSelectedShiftKeys.contains(QStringLiteral("WORKSHOP"), Qt::CaseInsensitive)) {
+      text = WorkShopNames(ACard->StaffKey(), ACard->Date());
+    }
+  } else {
+    switch (ACard->Shift()) {
+      case tcsNormal:
+        switch (ACard->Attendance()) {
+          case akNormal:
+            text = QStringLiteral("○");
+            if (ACard->IsHalf()) {
+              if (TShiftDetail* detail = FindShiftDetail(ACard->ShiftDetailKey())) {
+                text = ShortOrName(detail);
+                color = CellColorOf(detail->Color());
+              } else {
+                text = QStringLiteral("半");
+              }
+            }
+            break;
+          case akLate:
+            text = QStringLiteral("遅");
+            break;
+          case akEarly:
+            text = QStringLiteral("早");
+            break;
+          case akAbsence:
+            text = QStringLiteral("欠");
+            break;
+          case akLateAndEarly:
+            text = QStringLiteral("遅/早");
+            break;
+          default:
+            break;
+        }
+        if (ACard->Attendance() >= akLate) color = Qt::red;
+        break;
+      case tcsHoliday:
+        if (TShiftDetail* detail = FindShiftDetail(ACard->ShiftDetailKey())) {
+          text = ShortOrName(detail);
+          color = CellColorOf(detail->Color());
+        }
+        break;
+      case tcsWorkShop:
+        text = WorkShopNames(ACard->StaffKey(), ACard->Date());
+        break;
+      case tcsOfficial:
+        for (int i = 0; i < FAttendanceDetails.Count(); ++i)
+          if (QString::compare(FAttendanceDetails[i]->Key(), ACard->AttendanceDetailKey(),
+                               Qt::CaseInsensitive) == 0)
+            text = ShortOrName(FAttendanceDetails[i]);
+        break;
+    }
+  }
+  if (AColor) *AColor = color;
+  return text;
+}
+
+QString TAttendanceListForm::CardHint(const TLegacyTimeCard* ACard) const {
+  QString text;
+  TShiftDetail* detail = FindShiftDetail(ACard->ShiftDetailKey());
+  switch (ACard->Shift()) {
+    case tcsHoliday:
+      text = detail ? detail->Name() : GetTimeCardShiftCaption(ACard->Shift());
+      break;
+    case tcsWorkShop:
+      text = WorkShopNames(ACard->StaffKey(), ACard->Date());
+      break;
+    case tcsOfficial:
+      text = GetTimeCardShiftCaption(ACard->Shift());
+      break;
+    case tcsNormal:
+      text = detail ? detail->Name() : GetAttendanceKindCaption(ACard->Attendance());
+      for (int i = 0; i < FAttendanceDetails.Count(); ++i)
+        if (!ACard->AttendanceDetailKey().isEmpty() &&
+            QString::compare(FAttendanceDetails[i]->Key(), ACard->AttendanceDetailKey(),
+                             Qt::CaseInsensitive) == 0)
+          text += QStringLiteral(" : ") + ShortOrName(FAttendanceDetails[i]);
+      if (ACard->Attendance() != akAbsence)
+        text += QStringLiteral("\r\n") + ACard->InTime().ToString(QStringLiteral("hh:nn")) +
+                QStringLiteral(" ～ ") + ACard->OutTime().ToString(QStringLiteral("hh:nn"));
+      break;
+  }
+  if (!ACard->Memo().isEmpty()) text += QStringLiteral("\r\n") + ACard->Memo();
+  return text;
+}
+
+void TAttendanceListForm::CountDetail(TTimecardCounts& ACounts, const QString& AKey, bool AStored) {
+  if (TShiftDetail* detail = FindShiftDetail(AKey)) {
+    const double rate = detail->DayRate();
+    ACounts.Inc(detail->Key(), rate);
+    if (AStored && detail->Shift() == tcsNormal) ACounts.WorkingDays += rate;
+    if (rate < 1) {
+      if (detail->Shift() == tcsHoliday) {
+        ACounts.Inc(FDefault_Normal_Shift, 1 - rate);
+        if (AStored) ACounts.WorkingDays += 1 - rate;
+      } else if (detail->Shift() == tcsNormal) {
+        ACounts.Inc(FDefault_Holiday_Shift, 1 - rate);
+      }
+    }
+  } else {
+    ACounts.Inc(AKey, 1);
+  }
+}
+
+void TAttendanceListForm::RefreshData() {
+  THourGlass hourGlass;
+  TCustomTotalizationForm::RefreshData();
+  FTrace.clear();
+  FDisplayStaffKeys.clear();
+  ApplyAccessSettings();
+  TCustomIniFile& local = LocalSetting();
+  TApplicationSetting& app = ApplicationSetting();
+  const bool showSummary = local.ReadBool(Section, QStringLiteral("ShowShiftDetailSummary"), true);
+  const bool useGroups = local.ReadBool(Section, QStringLiteral("UseShiftDetailGroup"), false);
+
+  TPelokDatabase& db = Database();
+  const TDateTime start = Term().StartDate();
+  const TDateTime end = Term().EndDate();
+  db.GetNationalHolidayList(start, end, *FNationalHolidays);
+  db.LoadMasters(QStringLiteral("SHIFT"), FShiftDetails, 0);
+  db.LoadMasters(QStringLiteral("SHIFTGROUP"), FShiftDetailGroups, 0);
+  db.LoadMasters(QStringLiteral("ATTENDANCE"), FAttendanceDetails, 0);
+  db.LoadMasters(QStringLiteral("STAFFRANK"), FStaffRanks, 0);
+  FShopDailies.Clear();
+  db.LoadShopDailyDataList(start, end, FShopDailies, Shops());
+  db.LoadSchedules(start, end, FSchedules);
+  db.LoadWorkShops(start, end, FWorkShops);
+  FDefault_Holiday_Shift = app.ReadString(TimeCardSection, QStringLiteral("DefaultHolidayShift"),
+                                          FindShiftDetailKey(tcsHoliday));
+  FDefault_Normal_Shift = app.ReadString(TimeCardSection, QStringLiteral("DefaultNormalShift"),
+                                         FindShiftDetailKey(tcsNormal));
+  FShop_Holiday_Shift =
+      app.ReadString(TimeCardSection, QStringLiteral("ShopHolidayShift"), FDefault_Holiday_Shift);
+
+  FGrid->Clear(false);
+  FCellColors.clear();
+  FGrid->SetFixedRows(2);
+  FGrid->SetFixedCols(2);
+  const int dayCount = int(end) - int(start) + 1;
+  FTotalCol = std::max(4, FirstDayCol + dayCount);
+  const QList<TMasterItem*> summaryItems = [&] {
+    QList<TMasterItem*> items;
+    const TObjectList<TMasterItem>& list = useGroups ? FShiftDetailGroups : FShiftDetails;
+    for (int i = 0; showSummary && i < list.Count(); ++i) items << list[i];
+    return items;
+  }();
+  FGrid->SetColCount(FTotalCol + 6 + int(summaryItems.size()));
+  FGrid->SetRowCount(3);
+  FGrid->SetCells(1, 0, FormatDateTime(QStringLiteral("yyyy年m月"), start));
+  FGrid->SetCells(1, 1,
+                  local.ReadBool(Section, QStringLiteral("ShowShopName"), true)
+                      ? ButtonShop()->text()
+                      : QString());
+  FCounts.clear();
+  FTimeCardList.Clear();
+
+  int row = 2;
+  for (int i = 0; i < Staffs().Count(); ++i) {
+    TStaff* staff = Staffs()[i];
+    const QString line = staff->Key() + QStringLiteral(" ") + staff->Name();
+    if (staff->Deleted()) {
+      FTrace << line + QStringLiteral(" is Deleted");
+      continue;
+    }
+    if (!staff->CheckEnrolled(start)) {
+      FTrace << line + QStringLiteral(" is not Enrolled");
+      continue;
+    }
+    if (!ShopKey().isEmpty() && staff->DisplayShopKeys().IndexOf(ShopKey()) < 0) {
+      FTrace << line + QStringLiteral(" is not Display Shop ShopKey=") + ShopKey();
+      continue;
+    }
+    FDisplayStaffKeys << staff->Key();
+    if (!FSelectedStaffKeys.isEmpty() && !FSelectedStaffKeys.contains(staff->Key())) {
+      FTrace << line + QStringLiteral(" is not Selected");
+      continue;
+    }
+    if (row >= FGrid->RowCount()) FGrid->SetRowCount(row + 1);
+    FGrid->SetCells(0, row, staff->Key());
+    FGrid->SetObjects(0, row, staff);
+    FGrid->SetCells(1, row, staff->DisplayName());
+    FGrid->SetCells(2, row, staff->RankKey());
+    FCounts[staff->Key()].Clear();
+    db.LoadTimeCardList(staff->Key(), start, end, FTimeCardList, false);
+    ++row;
+  }
+  FGrid->SetRowCount(std::max(3, row));
+  // A day with cards in several shops shows its earliest card.
+  FTimeCardList.Sort([](const TLegacyTimeCard* A, const TLegacyTimeCard* B) {
+    if (int(A->Date()) != int(B->Date())) return int(A->Date()) - int(B->Date());
+    if (A->InTime() != B->InTime()) return int(A->InTime()) - int(B->InTime());
+    return A->ShopID() - B->ShopID();
+  });
+
+  const TDate today = Date();
+  const bool filter = ShiftFilterActive();
+  for (int d = 0; d < dayCount; ++d) {
+    const int col = FirstDayCol + d;
+    const TDate date = int(start) + d;
+    FGrid->SetCells(col, 0, FormatDateTime(QStringLiteral("d"), date));
+    FGrid->SetCells(col, 1, FormatDateTime(QStringLiteral("ddd"), date));
+    if (int(date) > int(today)) continue;
+    for (int r = 2; r < FGrid->RowCount(); ++r) {
+      const QString key = FGrid->Cells(0, r);
+      if (key.isEmpty()) continue;
+      auto* staff = static_cast<TStaff*>(FGrid->Objects(0, r));
+      TTimecardCounts& counts = FCounts[key];
+      const TDateTime last = staff->CheckEnrolled(end) ? end : staff->LeaveDate();
+      TLegacyTimeCard* card = FindTimeCard(key, date);
+      if (int(date) <= int(last) && card) {
+        FGrid->SetObjects(col, r, card);
+        QColor color;
+        FGrid->SetCells(col, r, CardSymbol(card, &color));
+        if (color.isValid()) FCellColors[CellId(col, r)] = color;
+        counts.Inc(card->Shift());
+        counts.Inc(card->Attendance());
+        QString detailKey = card->ShiftDetailKey();
+        if (detailKey.isEmpty()) {
+          if (card->Shift() == tcsNormal && card->Attendance() != akAbsence)
+            detailKey = FDefault_Normal_Shift;
+          else if (card->Shift() == tcsHoliday)
+            detailKey = FDefault_Holiday_Shift;
+        }
+        CountDetail(counts, detailKey, true);
+        counts.Inc(card->AttendanceDetailKey(), 1);
+        const auto minutes = [](const THMTime& A, const THMTime& B) {
+          return std::max(0, B.AsMinutes() - A.AsMinutes());
+        };
+        if (card->Attendance() == akLate || card->Attendance() == akLateAndEarly)
+          counts.IncMinutes(akLate,
+                            int(card->Limit()) > 0 ? minutes(card->Limit(), card->InTime()) : 0);
+        if (card->Attendance() == akEarly || card->Attendance() == akLateAndEarly)
+          counts.IncMinutes(akEarly, int(card->UntilTime()) > 0
+                                         ? minutes(card->OutTime(), card->UntilTime())
+                                         : 0);
+        continue;
+      }
+      TLegacySchedule* plan = int(date) <= int(last) ? FindSchedule(key, date) : nullptr;
+      if (!plan) {
+        FGrid->SetCells(col, r, QString());
+        continue;
+      }
+      FGrid->SetObjects(col, r, plan);
+      if (plan->Shift() == tcsNormal) {
+        FGrid->SetCells(col, r, filter ? QString() : QStringLiteral("欠"));
+        counts.Inc(akAbsence);
+        FCellColors[CellId(col, r)] = Qt::red;
+      } else {
+        TShiftDetail* detail = FindShiftDetail(plan->ShiftDetailKey());
+        const QString caption =
+            detail ? ShortOrName(detail) : GetTimeCardShiftCaption(plan->Shift()).left(1);
+        if (detail) FCellColors[CellId(col, r)] = CellColorOf(detail->Color());
+        if (filter) {
+          FGrid->SetCells(col, r,
+                          FSelectedShiftKeys.contains(plan->ShiftDetailKey(), Qt::CaseInsensitive)
+                              ? caption
+                              : QString());
+        } else {
+          FGrid->SetCells(col, r, caption);
+          counts.Inc(akUnknown);
+        }
+      }
+      counts.Inc(plan->Shift());
+      QString detailKey = plan->ShiftDetailKey();
+      if (detailKey.isEmpty())
+        detailKey = plan->Shift() == tcsNormal    ? FDefault_Normal_Shift
+                    : plan->Shift() == tcsHoliday ? FDefault_Holiday_Shift
+                                                  : QString();
+      CountDetail(counts, detailKey, false);
+    }
+  }
+
+  QFile trace(ProgramFolder() + QStringLiteral("attendance_list.txt"));
+  if (trace.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    trace.write(FTrace.join(QStringLiteral("\r\n")).toUtf8());
+
+  FGrid->SetCells(FTotalCol, 0, QStringLiteral("集計"));
+  const char* const headers[] = {"出勤", "欠勤", "遅刻", "", "早退", ""};
+  for (int i = 0; i < 6; ++i) FGrid->SetCells(FTotalCol + i, 1, QString::fromUtf8(headers[i]));
+  for (int i = 0; i < summaryItems.size(); ++i)
+    FGrid->SetCells(FTotalCol + 6 + i, 1, summaryItems[i]->DisplayName());
+  for (int r = 2; r < FGrid->RowCount(); ++r) {
+    const QString key = FGrid->Cells(0, r);
+    if (key.isEmpty()) continue;
+    TTimecardCounts& counts = FCounts[key];
+    for (int g = 0; g < FShiftDetailGroups.Count(); ++g)
+      if (auto* group = dynamic_cast<TShiftDetailGroup*>(FShiftDetailGroups[g]))
+        for (int k = 0; k < group->ShiftKeys().Count(); ++k)
+          counts.Inc(group->Key(), counts.GetCount(group->ShiftKeys().Strings(k), 0.0));
+    FGrid->SetCells(FTotalCol, r, FormatFloat(QStringLiteral("0.#日"), counts.WorkingDays));
+    FGrid->SetCells(FTotalCol + 1, r,
+                    QString::number(counts.GetCount(akAbsence, 0)) + QStringLiteral("日"));
+    FGrid->SetCells(
+        FTotalCol + 2, r,
+        QString::number(counts.GetCount(akLate, 0) + counts.GetCount(akLateAndEarly, 0)) +
+            QStringLiteral("回"));
+    FGrid->SetCells(FTotalCol + 3, r, TotalTimeText(counts.GetMinutes(akLate, 0)));
+    FGrid->SetCells(
+        FTotalCol + 4, r,
+        QString::number(counts.GetCount(akEarly, 0) + counts.GetCount(akLateAndEarly, 0)) +
+            QStringLiteral("回"));
+    FGrid->SetCells(FTotalCol + 5, r, TotalTimeText(counts.GetMinutes(akEarly, 0)));
+    for (int i = 0; i < summaryItems.size(); ++i)
+      FGrid->SetCells(
+          FTotalCol + 6 + i, r,
+          FormatFloat(QStringLiteral("0.#日"), counts.GetCount(summaryItems[i]->Key(), 0.0)));
+  }
+
+  const bool showTotal = local.ReadBool(Section, QStringLiteral("ShowTotal"), true);
+  if (!showTotal) FGrid->SetColCount(FTotalCol);
+  FGrid->SetDefaultColWidth(
+      local.ReadInteger(QStringLiteral("Schedule"), QStringLiteral("DayColumnWidth"), 40));
+  for (int c = 0; c < FGrid->ColCount(); ++c) FGrid->SetColWidths(c, FGrid->DefaultColWidth());
+  FGrid->SetColWidths(0, 28);
+  FGrid->SetColWidths(1, 100);
+  FGrid->SetColWidths(2, -1);
+  for (int c = FTotalCol; c < FGrid->ColCount(); ++c) FGrid->SetColWidths(c, 64);
+  for (int i = 0; showTotal && i < summaryItems.size(); ++i) {
+    const int c = FTotalCol + 6 + i;
+    bool any = false;
+    for (int r = 2; r < FGrid->RowCount() && !any; ++r)
+      any = FGrid->Cells(c, r).remove(QStringLiteral("日")).toDouble() > 0;
+    if (!any) FGrid->SetColWidths(c, -1);
+  }
+}
+
+void TAttendanceListForm::GridGetCellParam(int ACol, int ARow, TCellParam& AParam) {
+  if (ARow < 2) {
+    if (ACol >= FirstDayCol && ACol < FTotalCol) {
+      AParam.Alignment = taCenter;
+      const TDate date = int(Term().StartDate()) + ACol - FirstDayCol;
+      const int week = DayOfWeek(date);
+      if (week == 1 || FNationalHolidays->IndexOfName(DateToStr(date)) >= 0)
+        AParam.TextColor = Qt::red;
+      else if (week == 7)
+        AParam.TextColor = Qt::blue;
+    } else if (ACol > FTotalCol && AParam.Text.isEmpty()) {
+      AParam.ExpandRect(1, 0, 0, 0);
+    }
+    return;
+  }
+  const QString key = FGrid->Cells(0, ARow);
+  if (key.isEmpty()) return;
+  if (ACol == 0) {
+    AParam.DrawStyle = cdsImage;
+    AParam.Text.clear();
+    if (TResourceModule* resources = ResourceModule())
+      AParam.ImageIndex = resources->ImageIndex(QStringLiteral("ios-person"), 18);
+    AParam.BackColor = FGrid->FixedColColor();
+    if (LocalSetting().ReadBool(Section, QStringLiteral("ShowRankColor"), false))
+      for (int i = 0; i < FStaffRanks.Count(); ++i)
+        if (FStaffRanks[i]->Key() == FGrid->Cells(2, ARow))
+          AParam.BackColor = CellColorOf(FStaffRanks[i]->Color());
+  } else if (ACol == 1 || ACol == 2) {
+    AParam.Alignment = taLeftJustify;
+  } else if (ACol < FTotalCol) {
+    AParam.Alignment = taCenter;
+    const QColor color = CellColor(ACol, ARow);
+    if (color.isValid()) AParam.TextColor = color;
+  } else {
+    AParam.Alignment = taRightJustify;
+  }
+}
+
+void TAttendanceListForm::GridSaveToCSV(int ACol, int ARow, QString& S) {
+  if (ACol != 0) return;
+  if (ARow == 0) {
+    S = QStringLiteral("ID");
+    return;
+  }
+  const QString key = FGrid->Cells(0, ARow);
+  S = key.isEmpty() ? QString()
+                    : FormatFloat(StaffIDFormat(), GetIDFromKey(key, QStringLiteral("STAFF")));
+}
+
+void TAttendanceListForm::GridCellClick(int ACol, int ARow) {
+  const QString key = StaffKeyOfRow(ARow);
+  if ((ACol == 0 || ACol == 1) && !key.isEmpty()) {
+    const QRect cell = FGrid->CellRect(ACol, ARow);
+    FPopupTool->popup(FGrid->viewport()->mapToGlobal(cell.bottomLeft()));
+    return;
+  }
+  if (ACol >= FirstDayCol && ACol < FTotalCol && !key.isEmpty())
+    if (const TLegacyTimeCard* card =
+            FindTimeCard(key, int(Term().StartDate()) + ACol - FirstDayCol)) {
+      FGrid->setToolTip(CardHint(card));
+      return;
+    }
+  FGrid->setToolTip(QString());
+}
+
+void TAttendanceListForm::ActionAttendanceExecute() {
+  auto* main = dynamic_cast<TMainForm*>(window());
+  if (!main) return;
+  const QString staffKey = StaffKeyOfRow(FGrid->Row());
+  const TDateTime start = Term().StartDate();
+  main->ShowChildForm(QStringLiteral("TAttendanceForm"), [staffKey](TBaseChildForm* AForm) {
+    if (auto* sheet = dynamic_cast<TCustomTotalizationForm*>(AForm)) sheet->SetStaffKey(staffKey);
+  });
+  SendDateMessage(start);
+}
+
+void TAttendanceListForm::ActionScheduleExecute() {
+  auto* main = dynamic_cast<TMainForm*>(window());
+  if (!main || !main->Registry().IsRegistered(QStringLiteral("TScheduleListForm"))) return;
+  const QString shopKey = ShopKey();
+  main->ShowChildForm(QStringLiteral("TScheduleListForm"), [shopKey](TBaseChildForm* AForm) {
+    if (auto* list = dynamic_cast<TCustomTotalizationForm*>(AForm)) list->SetShopKey(shopKey);
+  });
+  SendDateMessage(Term().StartDate());
+}
+
+void TAttendanceListForm::ActionStaffSelectExecute() {
+  TStaffMultiSelectParam param;
+  param.DisplayStaffs = FDisplayStaffKeys.join(QLatin1Char(','));
+  QStringList shown;
+  for (int r = 2; r < FGrid->RowCount(); ++r)
+    if (!FGrid->Cells(0, r).isEmpty()) shown << FGrid->Cells(0, r);
+  param.SelectedStaffs = shown.join(QLatin1Char(','));
+  param.EnabledRankSelect = true;
+  param.EnabledWorkShopSelect = true;
+  if (!TCommonDlg::ExecuteStaffMultiSelect(param)) return;
+  FSelectedStaffKeys = param.SelectedStaffs.isEmpty()
+                           ? QStringList()
+                           : param.SelectedStaffs.split(QLatin1Char(','), Qt::SkipEmptyParts);
+  RefreshData();
+}
+
+void TAttendanceListForm::ActionShiftSelectExecute() {
+  TMasterSelectDlg& dialog = GetMasterSelectDlg();
+  dialog.SetMasterType(QStringLiteral("SHIFT"));
+  dialog.SetMultiSelect(true);
+  dialog.SelectedKeys().Clear();
+  for (const QString& key : FSelectedShiftKeys) dialog.SelectedKeys().Add(key);
+  if (!dialog.Execute(TStringList())) return;
+  FSelectedShiftKeys.clear();
+  for (int i = 0; i < dialog.SelectedKeys().Count(); ++i)
+    FSelectedShiftKeys << dialog.SelectedKeys().Strings(i);
+  RefreshData();
+}
+
+bool TAttendanceListForm::SelectPrinter() {
+  return FShowPrintDialog ? TCustomTotalizationForm::SelectPrinter() : true;
+}
+
+void TAttendanceListForm::MultiPrint() {
+  TCustomIniFile& local = LocalSetting();
+  TMultiPrintParam param;
+  param.EnabledStaff = false;
+  param.EnabledTerm = true;
+  param.EnabledLock = false;
+  QStringList shown;
+  for (int r = 2; r < FGrid->RowCount(); ++r)
+    if (!FGrid->Cells(0, r).isEmpty()) shown << FGrid->Cells(0, r);
+  param.Staffs.SelectedStaffs = shown.join(QLatin1Char(','));
+  param.Staffs.EnabledShopSelect = true;
+  param.Staffs.EnabledRankSelect = true;
+  param.Staffs.EnabledWorkShopSelect = true;
+  const int endYM =
+      local.ReadInteger(PrintSection, QStringLiteral("EndMonth"), DateToYM(Term().EndDate(), 0));
+  const int startYM =
+      local.ReadInteger(PrintSection, QStringLiteral("StartMonth"), IncYM(endYM, -3));
+  TDateTime dummy = 0;
+  YMToDateRange(startYM, param.StartMonth, dummy);
+  YMToDateRange(endYM, param.EndMonth, dummy);
+  param.PrintIndividually =
+      local.ReadBool(PrintSection, QStringLiteral("PrintIndividually"), false);
+  FShowPrintDialog = true;
+  if (!TCommonDlg::ExecuteMultiPrint(param)) return;
+  if (!SelectPrinter()) return;
+  FShowPrintDialog = false;
+  struct TRestore {
+    bool& Flag;
+    ~TRestore() { Flag = true; }
+  } restore{FShowPrintDialog};
+  const int savedYM = Term().YM();
+  const int firstYM = DateToYM(param.StartMonth, 0);
+  const int lastYM = DateToYM(param.EndMonth, 0);
+  auto printMonths = [&] {
+    for (int ym = firstYM; ym <= lastYM; ym = IncYM(ym, 1)) {
+      Term().SetYM(ym);
+      RefreshData();
+      PrintContents();
+    }
+    Term().SetYM(savedYM);
+  };
+  const QStringList staffs =
+      param.Staffs.SelectedStaffs.split(QLatin1Char(','), Qt::SkipEmptyParts);
+  if (param.PrintIndividually) {
+    for (const QString& staff : staffs) {
+      FSelectedStaffKeys = QStringList{staff};
+      printMonths();
+    }
+  } else {
+    FSelectedStaffKeys = staffs;
+    printMonths();
+  }
+  RefreshData();
+  local.WriteInteger(PrintSection, QStringLiteral("StartMonth"), firstYM);
+  local.WriteInteger(PrintSection, QStringLiteral("EndMonth"), lastYM);
+  local.WriteBool(PrintSection, QStringLiteral("PrintIndividually"), param.PrintIndividually);
+}
+
+}  // namespace pelok

@@ -1,0 +1,55 @@
+#include "ui/timecards/attendancerights.h"
+
+#include <QAction>
+
+#include "databases/applicationsettings.h"
+#include "lib/shiftdetails.h"
+#include "ui/toolkit/customtotalizationform.h"
+#include "ui/toolkit/tiles.h"
+
+namespace pelok {
+
+int ReadTimeCardMasterInt(const TApplicationSetting& ASettings, const QString& AIdent,
+                          const QString& ADefault) {
+  bool ok = false;
+  const int value =
+      ASettings.ReadMasterValue(QStringLiteral("TimeCard"), AIdent, ADefault).trimmed().toInt(&ok);
+  return ok ? value : ADefault.toInt();
+}
+
+void ApplyExportAndPrintRights(TCustomTotalizationForm& AForm, const TApplicationSetting& ASettings,
+                               bool AAdmin) {
+  if (QAction* action = AForm.ActionExport())
+    action->setEnabled(
+        AAdmin ||
+        (ASettings.ReadBool(QStringLiteral("TimeCard"), QStringLiteral("ShowExport"), true) &&
+         (ReadTimeCardMasterInt(ASettings, QStringLiteral("EnabledExportOnShop"),
+                                QStringLiteral("1")) &
+          0xFF) != 0));
+  const bool print =
+      AAdmin ||
+      (ReadTimeCardMasterInt(ASettings, QStringLiteral("EnabledPrintOnShop"), QStringLiteral("1")) &
+       0xFF) != 0;
+  AForm.SetAbilities(print ? AForm.Abilities() | faPrint : AForm.Abilities() & ~faPrint);
+}
+
+TShiftDetail* FindShiftDetail(const TObjectList<TMasterItem>& AList, const QString& AKey) {
+  if (AKey.isEmpty()) return nullptr;
+  for (int i = 0; i < AList.Count(); ++i)
+    if (QString::compare(AList[i]->Key(), AKey, Qt::CaseInsensitive) == 0)
+      return dynamic_cast<TShiftDetail*>(AList[i]);
+  return nullptr;
+}
+
+QString FindShiftDetailKey(const TObjectList<TMasterItem>& AList, TTimeCardShift AShift) {
+  for (int i = 0; i < AList.Count(); ++i)
+    if (auto* detail = dynamic_cast<TShiftDetail*>(AList[i]))
+      if (detail->Shift() == AShift) return detail->Key();
+  return QString();
+}
+
+QColor CellColorOf(TColor AColor) {
+  return AColor == clWindowText ? QColor() : ColorFromTColor(AColor);
+}
+
+}  // namespace pelok

@@ -70,20 +70,7 @@ void TCourseMenuEditor::SetCourseMenu(TSaleMenu* AValue) {
 }
 
 void TCourseMenuEditor::CreateControls() {
-  auto* layout = new QHBoxLayout(ClientArea());
-  layout->setContentsMargins(8, 8, 8, 0);
-  auto* panelLeft = new QWidget(ClientArea());
-  panelLeft->setObjectName(QStringLiteral("Panel1"));
-  panelLeft->setFixedWidth(80);
-  auto* leftLayout = new QVBoxLayout(panelLeft);
-  leftLayout->setContentsMargins(0, 0, 0, 0);
-  FImageIcon = new QLabel(panelLeft);
-  FImageIcon->setObjectName(QStringLiteral("ImageIcon"));
-  FImageIcon->setFixedSize(72, 72);
-  FImageIcon->setAlignment(Qt::AlignCenter);
-  leftLayout->addWidget(FImageIcon, 0, Qt::AlignHCenter);
-  leftLayout->addStretch(1);
-  layout->addWidget(panelLeft);
+  QHBoxLayout* layout = NewPictureColumnLayout(ClientArea(), FImageIcon);
 
   auto* panelMain = new QWidget(ClientArea());
   panelMain->setObjectName(QStringLiteral("PanelMain"));

@@ -124,20 +124,7 @@ void TMenuEditor::SetSaleMenu(TSaleMenu* AValue) {
 }
 
 void TMenuEditor::CreateControls() {
-  auto* layout = new QHBoxLayout(ClientArea());
-  layout->setContentsMargins(8, 8, 8, 0);
-  auto* panelLeft = new QWidget(ClientArea());
-  panelLeft->setObjectName(QStringLiteral("Panel1"));
-  panelLeft->setFixedWidth(80);
-  auto* leftLayout = new QVBoxLayout(panelLeft);
-  leftLayout->setContentsMargins(0, 0, 0, 0);
-  FImageIcon = new QLabel(panelLeft);
-  FImageIcon->setObjectName(QStringLiteral("ImageIcon"));
-  FImageIcon->setFixedSize(72, 72);
-  FImageIcon->setAlignment(Qt::AlignCenter);
-  leftLayout->addWidget(FImageIcon, 0, Qt::AlignHCenter);
-  leftLayout->addStretch(1);
-  layout->addWidget(panelLeft);
+  QHBoxLayout* layout = NewPictureColumnLayout(ClientArea(), FImageIcon);
 
   FPageMain = new QTabWidget(ClientArea());
   FPageMain->setObjectName(QStringLiteral("PageMain"));

@@ -312,20 +312,7 @@ QWidget* TMasterItemEditor::AddSheet(const char* AName, const QString& ACaption)
 }
 
 void TMasterItemEditor::CreateControls() {
-  auto* layout = new QHBoxLayout(ClientArea());
-  layout->setContentsMargins(8, 8, 8, 0);
-  auto* panelLeft = new QWidget(ClientArea());
-  panelLeft->setObjectName(QStringLiteral("PanelLeft"));
-  panelLeft->setFixedWidth(80);
-  auto* leftLayout = new QVBoxLayout(panelLeft);
-  leftLayout->setContentsMargins(0, 0, 0, 0);
-  FImageIcon = new QLabel(panelLeft);
-  FImageIcon->setObjectName(QStringLiteral("ImageIcon"));
-  FImageIcon->setFixedSize(72, 72);
-  FImageIcon->setAlignment(Qt::AlignCenter);
-  leftLayout->addWidget(FImageIcon, 0, Qt::AlignHCenter);
-  leftLayout->addStretch(1);
-  layout->addWidget(panelLeft);
+  QHBoxLayout* layout = NewPictureColumnLayout(ClientArea(), FImageIcon);
 
   FPanelMain = new QWidget(ClientArea());
   FPanelMain->setObjectName(QStringLiteral("PanelMain"));

@@ -74,14 +74,6 @@ void MoveInto(QWidget* AHost, QWidget* AControl) {
   AControl->show();
 }
 
-// A number the field must hold; a text that is none fails the check with the field's name.
-int StrictMoney(const QLineEdit* AEdit, const QString& AField) {
-  int value = 0;
-  if (!TryStrToInt(AEdit->text().trimmed(), value))
-    throw EValidationError(AField + QStringLiteral("には数値を入力してください"));
-  return value;
-}
-
 void FillDealerCombo(QComboBox* ACombo, const TObjectList<TDealer>& ADealers) {
   TStringList lines;
   lines.Add(masteritem::kNotSelected);
@@ -666,10 +658,10 @@ bool TMenuEditor::CheckInput() {
   if (FEBoxName->text().isEmpty()) throw EValidationError(QStringLiteral("名前を入力してください"));
   if (!SelectedCategory()) throw EValidationError(QStringLiteral("カテゴリを選択してください"));
   const TTaxType taxType = SelectedTaxType();
-  const int price = StrictMoney(FEBoxPrice, FLabelPrice->text().trimmed());
+  const int price = StrictInt(FEBoxPrice, FLabelPrice->text().trimmed());
   if (taxType == ttNone) return true;
-  const int price2 = StrictMoney(FEBoxPrice2, FLabelPrice2->text().trimmed());
-  const int tax = StrictMoney(FEBoxPriceTax, QStringLiteral("消費税額"));
+  const int price2 = StrictInt(FEBoxPrice2, FLabelPrice2->text().trimmed());
+  const int tax = StrictInt(FEBoxPriceTax, QStringLiteral("消費税額"));
   if (taxType == ttInclude && price != price2 + tax &&
       MessageBoxes().MessageDlg(
           QStringLiteral("税抜き金額＋消費税 が 税込み金額と合っていません。\r\nよろしいですか？"),

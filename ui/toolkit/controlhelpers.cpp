@@ -2,9 +2,12 @@
 
 #include <QComboBox>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QListWidget>
 
 #include "lib/baseobject.h"
+#include "lib/errors.h"
+#include "lib/formats.h"
 #include "lib/stringlist.h"
 #include "ui/toolkit/seams.h"
 
@@ -161,6 +164,13 @@ bool SelectFolder(const QString& ACaption, QString& ADirectory) {
   if (chosen.isEmpty()) return false;
   ADirectory = chosen.first();
   return true;
+}
+
+int StrictInt(const QLineEdit* AEdit, const QString& AField) {
+  int value = 0;
+  if (!TryStrToInt(AEdit->text().trimmed(), value))
+    throw EValidationError(AField + QStringLiteral("には数値を入力してください"));
+  return value;
 }
 
 }  // namespace pelok

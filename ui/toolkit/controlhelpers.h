@@ -12,6 +12,7 @@
 
 class QAbstractItemModel;
 class QComboBox;
+class QLineEdit;
 class QListWidget;
 class QWidget;
 
@@ -56,6 +57,10 @@ QString GetListBoxKey(const QListWidget* AList);
 qint64 GetComboValue(const QComboBox* ACombo);
 // The keys of the checked lines' business objects joined by ",".
 QString GetCheckedKeys(const QListWidget* AList);
+
+// The integer an edit must hold; a text that is none raises EValidationError
+// "<AField>には数値を入力してください", so the dialog's check names the field.
+int StrictInt(const QLineEdit* AEdit, const QString& AField);
 
 // A tooltip that shows a stored text exactly as it is: Qt would read a text that looks
 // like markup as rich text.

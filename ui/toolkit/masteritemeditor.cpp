@@ -148,14 +148,6 @@ bool IsChecked(const QListWidgetItem* AItem) {
   return AItem->checkState() == Qt::Checked;
 }
 
-// A number the field must hold; a text that is none fails the check with the field's name.
-int StrictInt(const QLineEdit* AEdit, const QString& AField) {
-  int value = 0;
-  if (!TryStrToInt(AEdit->text().trimmed(), value))
-    throw EValidationError(AField + QStringLiteral("には数値を入力してください"));
-  return value;
-}
-
 }  // namespace
 
 // A swatch that shows a colour and opens the colour dialog on a left-button press.

@@ -130,8 +130,9 @@ void BM_PlainCategoryTable(benchmark::State& state) {
   table.show();
   for (auto _ : state) {
     const auto master = [](const char* AType) {
-      return QByteArray("SELECT * FROM master WHERE ( companyID=0 OR companyID=1 ) AND "
-                        "masterType='") +
+      return QByteArray(
+                 "SELECT * FROM master WHERE ( companyID=0 OR companyID=1 ) AND "
+                 "masterType='") +
              AType + "' AND deleted=0 ORDER BY sortIndex,masterID";
     };
     BareRows(master("SERVICE"));

@@ -3,6 +3,9 @@
 // to another, and the two name=value descriptions of a slip (the printed card's
 // placeholders and the receipt's source-slip information).
 
+#include <QHash>
+#include <QMap>
+
 #include "databases/accounts.h"
 #include "databases/slipdatabase.h"
 #include "databases/sliprowtables.h"
@@ -30,6 +33,69 @@ QString FamilyNameOf(const QString& AName) {
   for (qsizetype i = 0; i < AName.size(); ++i)
     if (AName.at(i) == QLatin1Char(' ') || AName.at(i) == QChar(0x3000)) return AName.left(i);
   return AName;
+}
+
+// Whether a summary line's name is AKey, ASCII letters in either case (as SameKey compares).
+bool IsSummaryName(QStringView AName, QLatin1StringView AKey) {
+  if (AName.size() != AKey.size()) return false;
+  const auto upper = [](char16_t C) { return C >= u'a' && C <= u'z' ? char16_t(C - 32) : C; };
+  for (qsizetype i = 0; i < AName.size(); ++i)
+    if (upper(AName.at(i).unicode()) != upper(char16_t(uchar(AKey.at(i).toLatin1())))) return false;
+  return true;
+}
+
+// n of a name "Items[n].Name" (n written as QString::number writes it); -1 for any other.
+int SummaryItemIndex(QStringView AName) {
+  const QLatin1StringView prefix("Items[");
+  const QLatin1StringView suffix("].Name");
+  if (AName.size() <= prefix.size() + suffix.size() ||
+      !IsSummaryName(AName.left(prefix.size()), prefix) ||
+      !IsSummaryName(AName.right(suffix.size()), suffix))
+    return -1;
+  const QStringView digits = AName.mid(prefix.size(), AName.size() - prefix.size() - suffix.size());
+  bool ok = false;
+  const int n = digits.toInt(&ok);
+  return ok && n >= 0 && digits == QString::number(n) ? n : -1;
+}
+
+// What the timeline shows of a slip's summary, in one pass over its lines; each name is
+// read from its first line, as ReadSummaryValue reads it.
+struct TTimeLineSummary {
+  int MenuCount = 0;
+  QMap<int, QString> ItemNames;
+  QString CustomerParams;
+  // The lines, as TStringList::SetText counts them.
+  int LineCount = 0;
+};
+
+TTimeLineSummary ReadTimeLineSummary(const QString& AText) {
+  TTimeLineSummary result;
+  bool hasMenuCount = false;
+  bool hasParams = false;
+  const qsizetype n = AText.size();
+  qsizetype p = 0;
+  while (p < n) {
+    const qsizetype start = p;
+    while (p < n && AText.at(p) != u'\r' && AText.at(p) != u'\n') ++p;
+    const QStringView line = QStringView(AText).mid(start, p - start);
+    ++result.LineCount;
+    if (p < n && AText.at(p) == u'\r') ++p;
+    if (p < n && AText.at(p) == u'\n') ++p;
+    const qsizetype eq = line.indexOf(QLatin1Char('='));
+    if (eq < 0) continue;
+    const QStringView name = line.left(eq);
+    if (!hasMenuCount && IsSummaryName(name, QLatin1StringView("MenuCount"))) {
+      hasMenuCount = true;
+      result.MenuCount = StrToIntDef(UnescapeSummaryText(line.mid(eq + 1).toString()), 0);
+    } else if (!hasParams && IsSummaryName(name, QLatin1StringView("Customer.Params"))) {
+      hasParams = true;
+      result.CustomerParams = UnescapeSummaryText(line.mid(eq + 1).toString());
+    } else if (const int item = SummaryItemIndex(name);
+               item >= 0 && !result.ItemNames.contains(item)) {
+      result.ItemNames.insert(item, UnescapeSummaryText(line.mid(eq + 1).toString()));
+    }
+  }
+  return result;
 }
 
 }  // namespace
@@ -77,15 +143,12 @@ int TSlipDatabase::ReadSlipTimeLines(
     for (const auto& [column, type] : techColumns)
       if (row.Int(QLatin1String(column)) > 0) techTypes.Include(type);
     data->SetTechTypes(techTypes);
-    TStringList summary;
-    summary.SetText(row.Str(QStringLiteral("summary")));
-    const int menuCount = ReadSummaryInteger(summary, QStringLiteral("MenuCount"));
+    const TTimeLineSummary summary = ReadTimeLineSummary(row.Str(QStringLiteral("summary")));
     QString itemsInfo;
-    for (int n = 0; n < menuCount && n < summary.Count(); ++n)
-      itemsInfo += ReadSummaryValue(summary, QStringLiteral("Items[%1].Name").arg(n)) +
-                   QStringLiteral("\r\n");
+    for (int n = 0; n < summary.MenuCount && n < summary.LineCount; ++n)
+      itemsInfo += summary.ItemNames.value(n) + QStringLiteral("\r\n");
     data->SetItemsInfo(itemsInfo);
-    data->SetCustomerParams(ReadSummaryValue(summary, QStringLiteral("Customer.Params")));
+    data->SetCustomerParams(summary.CustomerParams);
     if (APlace(data)) ++placed;
   }
   return placed;
@@ -102,9 +165,13 @@ int TSlipDatabase::LoadSlipTimeLines(const QString& AShopKey, TDateTime ADate,
 
 int TSlipDatabase::PlaceSlipTimeLines(const QString& AShopKey, TDateTime ADate,
                                       const QList<TBaseObject*>& AStaffs) {
+  // The first member of each key, its ASCII letters folded as SameKey compares them.
+  QHash<QString, TBaseObject*> byKey;
+  for (TBaseObject* staff : AStaffs)
+    if (staff && !byKey.contains(AsciiUpper(staff->Key())))
+      byKey.insert(AsciiUpper(staff->Key()), staff);
   return ReadSlipTimeLines(AShopKey, ADate, [&](std::unique_ptr<TSlipTimeLineData>& AData) {
-    for (TBaseObject* staff : AStaffs) {
-      if (!staff || !SameKey(staff->Key(), AData->StaffKey())) continue;
+    if (TBaseObject* staff = byKey.value(AsciiUpper(AData->StaffKey()))) {
       auto* lines = dynamic_cast<TObjectList<TSlipTimeLineData>*>(staff->Relative());
       if (!lines) {
         lines = new TObjectList<TSlipTimeLineData>(true);

@@ -70,6 +70,33 @@ TEST_F(SlipQueryTest, TimelineOfADay) {
   EXPECT_EQ(entries(0), 2);
 }
 
+// The summary is read as ReadSummaryValue reads it: names in either case, the first line of
+// a name, escaped values; menus up to MenuCount and no further than the lines go.
+TEST_F(SlipQueryTest, TimelineReadsTheSummaryLines) {
+  const QString key = Saved();
+  struct TCase {
+    const char* Summary;
+    const char* Items;
+    const char* Params;
+  };
+  const TCase cases[] = {
+      {"menucount=2\\r\\nITEMS[1].name=B\\nItems[0].Name=A\\\\r\\rItems[0].Name=X\\r\\n"
+       "customer.params=NEXT\\r\\nCustomer.Params=LOST",
+       "A\r\r\nB\r\n", "NEXT"},
+      {"MenuCount=3\\r\\nItems[01].Name=A\\r\\nItems[2].Name=C", "\r\n\r\nC\r\n", ""},
+      {"MenuCount=9\\r\\nItems[0].Name=A", "A\r\n\r\n", ""},
+      {"", "", ""},
+  };
+  for (const TCase& c : cases) {
+    Exec(QStringLiteral("UPDATE slip SET summary='%1' WHERE slipKey='%2'")
+             .arg(QString::fromUtf8(c.Summary), key));
+    TObjectList<TSlipTimeLineData> list;
+    ASSERT_EQ(FDb->LoadSlipTimeLines("12_3", EncodeDate(2024, 5, 10), list), 1);
+    EXPECT_EQ(list[0]->ItemsInfo(), QString::fromUtf8(c.Items)) << c.Summary;
+    EXPECT_EQ(list[0]->CustomerParams(), QString::fromUtf8(c.Params)) << c.Summary;
+  }
+}
+
 TEST_F(SlipQueryTest, StateChangesStampTheirTimes) {
   const QString key = Saved();
   test::TPinnedClock clock(EncodeDateTime(2024, 5, 10, 9, 5, 0, 0));

@@ -457,6 +457,8 @@ bool TCommonDlg::CheckInput() {
       const bool converting = type == dctConvertToFree || type == dctConvertToOther;
       if (converting && !FPanelDestination->isHidden() && FDestKey.isEmpty())
         throw EValidationError(QStringLiteral("変更先の顧客を指定してください"));
+      if (converting && !FPanelDestination->isHidden() && FDestKey == FSourceKey)
+        throw EValidationError(QStringLiteral("削除する顧客とは別の顧客を指定してください"));
       QString text = FCustomerName + QStringLiteral(" を削除します。");
       if (converting && !FPanelDestination->isHidden())
         text += QStringLiteral("\r\n登録されている伝票は「") + FButtonDestination->text() +

@@ -549,6 +549,8 @@ class TCommonDlg : public TBaseDialog {
   THMTime FMinTime;
   THMTime FMaxTime;
   QString FCustomerName;
+  // The customer being deleted: never the destination of its own slips.
+  QString FSourceKey;
   QString FDestKey;
   QString FHistoryCustomerKey;
   bool FHistoryReserved = false;

@@ -540,6 +540,7 @@ bool TCommonDlg::ExecuteSlipCalcSetting(TSlipCalcParam& AParam) {
 void TCommonDlg::SetParam(TDeleteCustomerParam& AParam) {
   FInfoList.Clear();
   FCustomerName.clear();
+  FSourceKey = AParam.SourceKey;
   FLabelDeleteInfo->clear();
   SetDestination(QString(), QString());
   QWidget* group = FGroupDeleteType;

@@ -428,7 +428,18 @@ void TCustomTotalizationForm::ButtonRefreshClick() {
 // --- term -----------------------------------------------------------------------------------
 
 void TCustomTotalizationForm::SetTerm(const TTermData& AValue) {
+  const TTermMode mode = FTerm->Mode();
+  // Assign fires no event: the bar follows here and the screen reloads once.
   FTerm->Assign(&AValue);
+  if (FTerm->Mode() != mode) {
+    TermModeChanged();
+  } else {
+    UpdateMonthSelectors();
+    if (FDateBox) SetBoxDate(FDateBox, FTerm->StartDate());
+    SetBoxDate(FDBoxStartDate, FTerm->StartDate());
+    SetBoxDate(FDBoxEndDate, FTerm->EndDate());
+  }
+  TermChanged();
 }
 
 void TCustomTotalizationForm::TermModeChanged() {
@@ -556,9 +567,8 @@ void TCustomTotalizationForm::BuildTermSelector() {
       second->SetFutureYears(1);
       PlaceInBar(second->Button(), Right(FMonthSpan) + 4, 0);
       SetObjectTag(first, 1);
-      const int startYear = YearOf(FTerm->StartDate());
-      ShowMonth(first, startYear * 100 + 1);
-      ShowMonth(second, startYear * 100 + 12);
+      ShowMonth(first, FTerm->StartYM());
+      ShowMonth(second, FTerm->EndYM());
       FToolLeft = Right(second->Button()) + 8;
     } else {
       first->SetFutureYears(FFutureYears);
@@ -788,7 +798,8 @@ void TCustomTotalizationForm::MoveClick(int ATag) {
 int TCustomTotalizationForm::MonthSeparateDay(TDateTime ADate) const {
   const int days = DaysInMonth(ADate);
   const int day = LocalSetting().ReadInteger(kSection, QStringLiteral("MonthSeparateDay"), 0);
-  return day <= 0 ? days / 2 : std::min(day, days);
+  // The second half keeps at least the last day.
+  return day <= 0 ? days / 2 : std::min(day, days - 1);
 }
 
 void TCustomTotalizationForm::DirectTermClick(int ATag) {
@@ -846,17 +857,9 @@ void TCustomTotalizationForm::UpdateMonthSelectors() {
 }
 
 bool TCustomTotalizationForm::IsInTerm(TDateTime ADate) const {
+  // The dates, not the year-months: a month term may be part of a month or a pay month.
   const TDateTime date = ADate == 0 ? Date() : ADate;
-  const int ym = DateToYM(date, 0);
-  switch (FTerm->Mode()) {
-    case tmDay:
-      return SameDate(date, FTerm->Date());
-    case tmMonth:
-      return ym == FTerm->YM();
-    case tmMonthRange:
-      return FTerm->StartYM() <= ym && ym <= FTerm->EndYM();
-  }
-  return false;
+  return CompareDate(FTerm->StartDate(), date) <= 0 && CompareDate(date, FTerm->EndDate()) <= 0;
 }
 
 void TCustomTotalizationForm::SetEnabledDateTool(bool AValue) {

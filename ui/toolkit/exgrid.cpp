@@ -1185,7 +1185,23 @@ void TExGrid::AssignGridSetting(TExGrid* ADest, bool ACopyHeader) {
   for (int r = 0; r < FRowCount; ++r) ADest->SetRowHeights(r, FRowHeights[r]);
   ADest->SetFixedCols(FFixedCols);
   ADest->SetFixedRows(FFixedRows);
-  ADest->OnGetCellParam = OnGetCellParam;
+  CopyLookTo(*ADest);
+  ADest->UpdateScrollBars();
+  ADest->viewport()->update();
+}
+
+void TExGrid::CopyLookTo(TExGrid& ADest) const {
+  ADest.setFont(font());
+  ADest.setPalette(palette());
+  ADest.FGridLineWidth = FGridLineWidth;
+  ADest.FFixedColColor = FFixedColColor;
+  ADest.FFixedRowColor = FFixedRowColor;
+  ADest.FFixedColGradientColor = FFixedColGradientColor;
+  ADest.FFixedRowGradientColor = FFixedRowGradientColor;
+  ADest.FFixedColStyle = FFixedColStyle;
+  ADest.FFixedRowStyle = FFixedRowStyle;
+  ADest.FImages = FImages;
+  ADest.OnGetCellParam = OnGetCellParam;
 }
 
 int TExGrid::CellToInt(int ACol, int ARow, int ADef) const {
@@ -1398,24 +1414,14 @@ int TExGrid::BuildPrintPages(const QRect& APageRect, int AY) {
   for (const std::vector<int>& rows : pages) {
     auto grid = std::make_unique<TExGrid>();
     TExGrid& pageGrid = *grid;
-    pageGrid.setFont(font());
-    pageGrid.setPalette(palette());
+    CopyLookTo(pageGrid);
     pageGrid.FDefaultColWidth = FDefaultColWidth;
     pageGrid.FDefaultRowHeight = FDefaultRowHeight;
-    pageGrid.FGridLineWidth = FGridLineWidth;
     pageGrid.Resize(FColCount, FFixedRows + int(rows.size()));
     pageGrid.FFixedRows = FFixedRows;
     pageGrid.FFixedCols = FFixedCols;
     pageGrid.FColWidths = FColWidths;
-    pageGrid.FFixedColColor = FFixedColColor;
-    pageGrid.FFixedRowColor = FFixedRowColor;
-    pageGrid.FFixedColGradientColor = FFixedColGradientColor;
-    pageGrid.FFixedRowGradientColor = FFixedRowGradientColor;
-    pageGrid.FFixedColStyle = FFixedColStyle;
-    pageGrid.FFixedRowStyle = FFixedRowStyle;
-    pageGrid.FImages = FImages;
     pageGrid.FIsPrinting = true;
-    pageGrid.OnGetCellParam = OnGetCellParam;
     const auto copyRow = [&](int AFrom, int ATo) {
       pageGrid.FRowHeights[ATo] = FRowHeights[AFrom];
       for (int c = 0; c < FColCount; ++c) {

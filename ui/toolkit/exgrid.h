@@ -376,8 +376,8 @@ class TExGrid : public QAbstractScrollArea {
   // (AIncludeHeader; ADest emptied whole) or row 1 (ADest keeps row 0); only into rows
   // ADest has. The number of rows copied.
   int CopyRows(TExGrid* ADest, int AStartRow, int AEndRow, bool AIncludeHeader);
-  // Column and row counts, sizes, font, fixed counts and OnGetCellParam to ADest; with
-  // ACopyHeader also the texts and objects of row 0.
+  // Column and row counts, sizes, fixed counts and the look (font, colours, line width,
+  // images, OnGetCellParam) to ADest; with ACopyHeader also the texts and objects of row 0.
   void AssignGridSetting(TExGrid* ADest, bool ACopyHeader);
   // The text without "," and "\" as an integer; ADef when it is none.
   int CellToInt(int ACol, int ARow, int ADef) const;
@@ -462,6 +462,9 @@ class TExGrid : public QAbstractScrollArea {
   void FillCellParam(int ACol, int ARow, TCellParam& AParam, const QRect& ARect);
   void FontChanged();
   void Resize(int AColCount, int ARowCount);
+  // What a copy must share to draw as this grid does: font, palette, line width, the
+  // fixed cells' colours and styles, the images and OnGetCellParam. No update.
+  void CopyLookTo(TExGrid& ADest) const;
   void UpdateScrollBars();
   void InvalidateCell(int ACol, int ARow);
   void InvalidateGrid();

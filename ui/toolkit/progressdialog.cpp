@@ -1,6 +1,7 @@
 #include "ui/toolkit/progressdialog.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -132,6 +133,26 @@ void TProgressDlg::CancelClick() {
   } else if (FEnabledAbort) {
     FAborted = true;
   }
+}
+
+void TProgressDlg::reject() {
+  if (FCompleted) {
+    TBaseDialog::reject();
+  } else {
+    CancelClick();
+  }
+}
+
+void TProgressDlg::closeEvent(QCloseEvent* AEvent) {
+  // The task itself may close the window (after an abort, say); the window system may
+  // not while it runs.
+  if (FCompleted || !AEvent->spontaneous()) {
+    if (isVisible()) TBaseDialog::reject();
+    AEvent->accept();
+    return;
+  }
+  CancelClick();
+  AEvent->ignore();
 }
 
 void TProgressDlg::ProcessMessages() {

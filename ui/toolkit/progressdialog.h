@@ -60,8 +60,14 @@ class TProgressDlg : public TBaseDialog {
   QLabel* LabelStatus() const { return FLabelStatus; }
   QProgressBar* ProgressBar() const { return FProgressBar; }
 
+  // Esc and the window's close button act as the button does: until the task has
+  // completed the window stays (its modality protects the task), at most aborting.
+  // The task's own close() always closes.
+  void reject() override;
+
  protected:
   void RefreshDialog() override;
+  void closeEvent(QCloseEvent* AEvent) override;
 
  private:
   void Notify();

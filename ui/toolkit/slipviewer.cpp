@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "databases/pelokdatabase.h"
 #include "databases/queryresult.h"
@@ -24,6 +25,7 @@ namespace pelok {
 namespace {
 
 constexpr int kSmallImage = 18;
+constexpr int kMaxMenuItems = 999;
 
 struct TItemColumn {
   const char* Caption;
@@ -204,7 +206,10 @@ void TSlipViewerWidget::LoadSlip() {
   FLabelService->setText(services.join(QStringLiteral("\r\n")));
 
   FItemGrid->Clear(true);
-  const int count = std::max(0, ReadSummaryInteger(summary, QStringLiteral("MenuCount")));
+  // A stored count may be corrupt: no slip holds more items than its summary has lines,
+  // nor more than a slip can take.
+  const int count = std::clamp(ReadSummaryInteger(summary, QStringLiteral("MenuCount")), 0,
+                               std::min(kMaxMenuItems, summary.Count()));
   FItemGrid->SetRowCount(std::max(2, count + 1));
   for (int i = 0; i < count; ++i) {
     const int row = i + 1;

@@ -39,6 +39,12 @@ QPixmap Picture(const QString& AName) {
 
 }  // namespace
 
+QString SlipStateImageName(TSlipState AState) {
+  for (const TStateLook& look : kSlipStates)
+    if (look.State == AState) return QString::fromUtf8(look.Icon);
+  return QString();
+}
+
 // --- shared ---
 
 TStateButtonPanel::TStateButtonPanel(QWidget* AParent)

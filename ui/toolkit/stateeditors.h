@@ -16,6 +16,10 @@ class QToolButton;
 
 namespace pelok {
 
+// The image of a slip state, as the front screen shows it ("android-time" for ssReserve ...);
+// empty for a value outside the enumeration.
+QString SlipStateImageName(TSlipState AState);
+
 // The parts both pickers share: the buttons and the group.
 class TStateButtonPanel : public QWidget {
  public:

@@ -158,6 +158,9 @@ void TTemplateBrowser::RefreshDialog() {
 void TTemplateBrowser::LoadCategory(int AButton) {
   QAbstractButton* button = FButtonGroupCategory->button(AButton);
   const QString category = AButton > 0 && button ? button->text() : QString();
+  // The load frees the old templates; the grid must not keep pointing at them
+  // should the load fail.
+  FGrid->Clear(false);
   Database().LoadTemplates(Account().ShopKey(), FKind, category, FTemplates);
   FillGrid();
 }

@@ -782,9 +782,11 @@ void TTimeTable::PaintCell(QPainter& APainter, int ACol, int ARow, const QRect& 
       left += FImages->Width() + 4;
     }
     APainter.setFont(track->Font());
+    if (track->FontColor().isValid()) APainter.setPen(track->FontColor());
     APainter.drawText(QRect(left, ARect.top(), ARect.right() - left, ARect.height()),
                       Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, track->Caption());
     APainter.setFont(font());
+    APainter.setPen(textColor);
     if (FShowSelectedCaret && ARow == FRow)
       APainter.fillRect(QRect(ARect.right() - 5, ARect.top() + 2, 4, ARect.height() - 4), Qt::gray);
     return;

@@ -116,6 +116,9 @@ class TTimeTrack {
   const QString& Key() const { return FKey; }
   void SetKey(const QString& AValue) { FKey = AValue; }
   QFont& Font() { return FFont; }
+  // The caption's colour; an invalid colour draws it in the table's text colour.
+  QColor FontColor() const { return FFontColor; }
+  void SetFontColor(const QColor& AValue) { FFontColor = AValue; }
   // The bars in insertion order.
   const std::vector<std::unique_ptr<TTimeLine>>& Lines() const { return FLines; }
 
@@ -135,6 +138,7 @@ class TTimeTrack {
   QString FCaption;
   QString FKey;
   QFont FFont;
+  QColor FFontColor;
   std::vector<std::unique_ptr<TTimeLine>> FLines;
 };
 

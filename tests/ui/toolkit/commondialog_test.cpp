@@ -698,6 +698,10 @@ TEST_F(CommonDialogTest, CustomerDeletionReportsSlipsAndWantsADestination) {
   customer->SetShopID(3);
   customer->SetFamilyName("山田");
   customer->SetFirstName("花子");
+  auto ownCode = std::make_unique<TCustomerShopParam>();
+  ownCode->SetKey("12_3");
+  ownCode->SetCode("204");
+  customer->Shops().Add(ownCode.release());
   FDb->SaveCustomer(*customer);
   for (const char* key : {"S1", "S2"})
     FDatabase->ExecSQL(
@@ -720,6 +724,28 @@ TEST_F(CommonDialogTest, CustomerDeletionReportsSlipsAndWantsADestination) {
   EXPECT_EQ(LastBox(), "変更先の顧客を指定してください");
   EXPECT_EQ(slips.SlipCount, 2);
   EXPECT_EQ(slips.SlipKeys.split(',').count(), 2);
+
+  // The customer being deleted cannot take over its own slips.
+  const auto pickCode = [&](const QString& ACode) {
+    FModals.Expect([&, ACode](QDialog&) {
+      TCustomerSelector& selector = GetCustomerSelector();
+      QTest::keyClicks(selector.EBoxSearch(), ACode);
+      QTest::keyClick(selector.EBoxSearch(), Qt::Key_Return);
+      EXPECT_EQ(selector.Grid()->Cells(2, 1), ACode);
+      selector.ButtonOK()->click();
+      return int(mrNone);
+    });
+  };
+  Run([&](TCommonDlg& ADialog) {
+    RadioButtonOf(ADialog, "GroupDeleteType", dctConvertToOther)->click();
+    pickCode("204");
+    Child<QToolButton>(ADialog, "ButtonDestination")->click();
+    FBoxes.Expect(mrOk);
+    ClickOK(ADialog);
+    return false;
+  });
+  EXPECT_FALSE(TCommonDlg::ExecuteDeleteCustomer(slips));
+  EXPECT_EQ(LastBox(), "削除する顧客とは別の顧客を指定してください");
 
   // Another customer through the selector: shown with its code at the selector's shop.
   auto other = std::make_unique<TCustomer>();

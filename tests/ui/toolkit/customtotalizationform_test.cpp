@@ -277,6 +277,9 @@ TEST_F(TotalsBaseTest, DirectTermsFollowTheSeparationDay) {
            TCase{D(2024, 3, 5), -1, 12, "2024/03/16-2024/03/31"},
            TCase{D(2024, 3, 5), 20, 11, "2024/03/01-2024/03/20"},
            TCase{D(2024, 3, 5), 20, 12, "2024/03/21-2024/03/31"},
+           // A day beyond the month leaves the second half its last day.
+           TCase{D(2024, 2, 21), 31, 11, "2024/02/01-2024/02/28"},
+           TCase{D(2024, 2, 21), 29, 12, "2024/02/29-2024/02/29"},
            TCase{D(2024, 2, 21), -1, 1, "2024/02/21-2024/02/21"},
            TCase{D(2024, 3, 1), -1, 2, "2024/02/29-2024/02/29"},
            TCase{D(2024, 2, 21), -1, 3, "2024/02/19-2024/02/19"},
@@ -299,6 +302,49 @@ TEST_F(TotalsBaseTest, DirectTermsFollowTheSeparationDay) {
     FForms.clear();
     FLocalSetting->DeleteKey("Total", "MonthSeparateDay");
   }
+}
+
+TEST_F(TotalsBaseTest, ASetTermRebuildsTheBarAndReloadsOnce) {
+  TTestTotalsForm& form = Open();
+  int loads = form.Loads;
+  TTermData range;
+  range.SetMode(tmMonthRange);
+  range.SetStartYM(202305);
+  range.SetEndYM(202402);
+  form.SetTerm(range);
+  EXPECT_EQ(form.Loads, loads + 1);
+  ASSERT_EQ(form.MonthSelectors().size(), 2u);
+  EXPECT_EQ(form.MonthSelectors()[0]->Button()->text(), "2023年05月");
+  EXPECT_EQ(form.MonthSelectors()[1]->Button()->text(), "2024年02月");
+  // The new bar's selectors set the range's ends.
+  Trigger(form.MonthSelectors()[1]->Popup(), "次の月");
+  EXPECT_EQ(form.Term().EndYM(), 202403);
+
+  // The same mode: the selectors show the new range.
+  range.SetStartYM(202201);
+  range.SetEndYM(202206);
+  loads = form.Loads;
+  form.SetTerm(range);
+  EXPECT_EQ(form.Loads, loads + 1);
+  EXPECT_EQ(form.MonthSelectors()[0]->Button()->text(), "2022年01月");
+  EXPECT_EQ(form.MonthSelectors()[1]->Button()->text(), "2022年06月");
+  EXPECT_EQ(form.windowTitle(), "期間集計 2022年1月 ～ 2022年6月 (本店)");
+
+  TTestTotalsForm& day = Open(tmDay, 1, "DayForm");
+  TTermData date;
+  date.SetMode(tmDay);
+  date.SetDate(D(2024, 2, 3));
+  day.SetTerm(date);
+  EXPECT_EQ(day.DateBox()->text(), "  2024年02月03日(土)");
+}
+
+TEST_F(TotalsBaseTest, PartOfAMonthHoldsOnlyItsOwnDays) {
+  TTestTotalsForm& form = Open();
+  form.DirectTermClick(11);
+  EXPECT_EQ(Span(form.Term()), "2024/04/01-2024/04/15");
+  EXPECT_TRUE(form.IsInTerm(D(2024, 4, 15)));
+  EXPECT_FALSE(form.IsInTerm(D(2024, 4, 16)));
+  EXPECT_FALSE(form.IsInTerm(D(2024, 3, 31)));
 }
 
 TEST_F(TotalsBaseTest, TheManualTermShowsTheDatePairInTheTermsFormat) {

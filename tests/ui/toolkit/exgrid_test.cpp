@@ -354,6 +354,12 @@ TEST_F(GridTest, AssignGridSettingCopiesLayoutAndHeader) {
   FGrid.SetObjects(1, 0, &tag);
   FGrid.SetCells(1, 1, "data");
   FGrid.OnGetCellParam = [](TExGrid*, int, int, TCellParam&) {};
+  // A printed copy draws as the grid does: its images, its lines, its fixed colours.
+  TImageList images(16);
+  FGrid.SetImages(&images);
+  FGrid.SetGridLineWidth(0);
+  FGrid.SetFixedRowColor(QColor(10, 20, 30));
+  FGrid.SetFixedColColor(QColor(40, 50, 60));
   FGrid.AssignGridSetting(nullptr, true);
   TExGrid dest;
   FGrid.AssignGridSetting(&dest, true);
@@ -365,6 +371,10 @@ TEST_F(GridTest, AssignGridSettingCopiesLayoutAndHeader) {
   EXPECT_EQ(dest.Objects(1, 0), &tag);
   EXPECT_EQ(dest.Cells(1, 1), "");
   EXPECT_TRUE(bool(dest.OnGetCellParam));
+  EXPECT_EQ(dest.Images(), &images);
+  EXPECT_EQ(dest.GridLineWidth(), 0);
+  EXPECT_EQ(dest.FixedRowColor(), QColor(10, 20, 30));
+  EXPECT_EQ(dest.FixedColColor(), QColor(40, 50, 60));
   EXPECT_EQ(FGrid.Cells(1, 0), "名前");
   EXPECT_EQ(FGrid.Cells(1, 1), "data");
 }

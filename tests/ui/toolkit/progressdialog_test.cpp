@@ -1,8 +1,10 @@
 #include "ui/toolkit/progressdialog.h"
 
+#include <QtTest/qtestspontaneevent.h>
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -17,6 +19,14 @@ void WindowClick(QWidget* AWidget) {
   QWidget* window = AWidget->window();
   QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {},
                     AWidget->mapTo(window, AWidget->rect().center()));
+  QApplication::processEvents();
+}
+
+// The close the window system sends when the user clicks the window's close button.
+void WindowSystemClose(QWidget& AWidget) {
+  QCloseEvent event;
+  QSpontaneKeyEvent::setSpontaneous(&event);
+  static_cast<QObject&>(AWidget).event(&event);
   QApplication::processEvents();
 }
 
@@ -104,6 +114,29 @@ TEST(ProgressDlgTest, WhileItShowsOtherWindowsTakeNoClicksButItsCancelWorks) {
   dialog.close();
   WindowClick(button);
   EXPECT_EQ(runs, 2);
+}
+
+// Esc and the window's close button must not end the modality under the running task.
+TEST(ProgressDlgTest, EscAndTheCloseButtonKeepTheWindowWhileTheTaskRuns) {
+  for (const bool enabledAbort : {false, true}) {
+    SCOPED_TRACE(enabledAbort);
+    TProgressDlg dialog;
+    dialog.SetEnabledAbort(enabledAbort);
+    dialog.Init(2, 0);
+    dialog.Execute();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+    EXPECT_TRUE(dialog.isVisible());
+    WindowSystemClose(dialog);
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(dialog.Aborted(), enabledAbort);
+
+    // Once completed both close it.
+    dialog.Step(2);
+    ASSERT_TRUE(dialog.Completed());
+    WindowSystemClose(dialog);
+    EXPECT_FALSE(dialog.isVisible());
+  }
 }
 
 TEST(ProgressDlgTest, LooksRight) {

@@ -276,6 +276,18 @@ TEST_F(SlipViewerTest, ShowsTheSlipOfAKeyHoldingAQuoteWithTheOldStaffSpelling) {
   test::SaveScreenshot(viewer, "slip-viewer.png");
 }
 
+TEST_F(SlipViewerTest, ACorruptMenuCountIsBoundedByTheStoredItems) {
+  AddSlip("12_3_2",
+          "MenuCount=2147483647\r\nItems[0].Kind=0\r\nItems[0].Name=カット\r\n"
+          "Items[0].Count=1\r\n",
+          30, QString());
+  TSlipViewerWidget& viewer = GetSlipViewerWidget();
+  viewer.SetSlipKey("12_3_2");
+  TExGrid* grid = viewer.ItemGrid();
+  EXPECT_LE(grid->RowCount(), 5);
+  EXPECT_EQ(grid->Cells(1, 1), "カット");
+}
+
 TEST_F(SlipViewerTest, AMissingSlipAndASlipWithoutItems) {
   TGeneration generation;
   generation.SetMasterType("GENERATION");

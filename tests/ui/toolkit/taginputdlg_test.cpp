@@ -54,6 +54,10 @@ TEST_F(TagInputTest, OnlyTagsUnknownToTheCategoryAreSavedAndTheTextStaysAsTyped)
   TypeAndConfirm("abc,パーマ");
   ASSERT_TRUE(dialog.Execute(tcSlip));
   EXPECT_EQ(StoredTags(), "カット:2,ABC:2,パーマ:1,旧:2,カラー:2,パーマ:2");
+  // A new tag typed twice, in any letter case, is saved once.
+  TypeAndConfirm("新,新,New,NEW");
+  ASSERT_TRUE(dialog.Execute(tcSlip));
+  EXPECT_EQ(StoredTags(), "カット:2,ABC:2,パーマ:1,旧:2,カラー:2,パーマ:2,New:2,新:2");
 }
 
 TEST_F(TagInputTest, OfferedTagsFillTheEditOnceAndAnEmptyEditIsRefused) {

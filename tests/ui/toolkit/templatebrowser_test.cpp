@@ -80,6 +80,22 @@ TEST_F(TemplateBrowserTest, ThumbnailsFillTheRowsLeftToRight) {
   EXPECT_EQ(GetTemplateBrowser().Selected()->Name(), "題1");
 }
 
+TEST_F(TemplateBrowserTest, AFailedLoadLeavesNoFreedTemplateToChoose) {
+  AddTemplates(tkMail, {"礼状", "案内"});
+  FBoxes.Expect(mrOk);
+  EXPECT_FALSE(Run(tkMail, [&](TTemplateBrowser& ABrowser) {
+    EXPECT_NE(ABrowser.Selected(), nullptr);
+    FDatabase->ExecSQL("RENAME TABLE master TO master_away");
+    ABrowser.CategoryButtons()[1]->click();
+    FDatabase->ExecSQL("RENAME TABLE master_away TO master");
+    // OK refuses a cell without a template.
+    EXPECT_EQ(ABrowser.Templates().Count(), 0);
+    EXPECT_EQ(ABrowser.Selected(), nullptr);
+    return int(mrCancel);
+  }));
+  EXPECT_EQ(FBoxes.Boxes().size(), 1u);
+}
+
 TEST_F(TemplateBrowserTest, AKindWithoutTemplatesRefusesOK) {
   AddTemplates(tkMail, {"礼状"});
   FBoxes.Expect(mrOk);

@@ -9,12 +9,9 @@
 #include <QApplication>
 #include <QStandardItemModel>
 #include <QTableView>
-#include <QTemporaryDir>
 
 #include "bench/benchserver.h"
-#include "databases/applicationsettings.h"
-#include "databases/databasecreation.h"
-#include "databases/localsettings.h"
+#include "bench/benchui.h"
 #include "databases/pelokdatabase.h"
 #include "lib/clock.h"
 #include "lib/shiftdetails.h"
@@ -22,10 +19,7 @@
 #include "lib/shops.h"
 #include "ui/timecards/attendanceform.h"
 #include "ui/timecards/attendancelistform.h"
-#include "ui/toolkit/dialogholder.h"
 #include "ui/toolkit/exgrid.h"
-#include "ui/toolkit/resources.h"
-#include "ui/toolkit/uicontext.h"
 
 namespace pelok {
 namespace {
@@ -112,34 +106,9 @@ TBenchServer& Server() {
   return server;
 }
 
-// The program's database object, settings and context over the benchmark's database.
-struct TUI {
-  TUI()
-      : Database(&Server().Account, false),
-        LocalSetting(Folder.filePath(QStringLiteral("pelok.ini"))),
-        ApplicationSetting(&Database),
-        Resources(QCoreApplication::applicationDirPath(), QCoreApplication::applicationDirPath()) {
-    // The national holidays are read from the run's own database.
-    SetSystemDatabaseName(Server().Database);
-    Context.SetDatabase(&Database);
-    Context.SetAccount(&Server().Account);
-    Context.SetLocalSetting(&LocalSetting);
-    Context.SetApplicationSetting(&ApplicationSetting);
-    SetResourceModule(&Resources);
-    DialogHolder().SetContext(&Context);
-    // The month lies in the past, so every day of it is filled.
-    SetClock([] { return EncodeDateTime(2024, 6, 3, 12, 0, 0, 0); });
-  }
-  TPelokDatabase Database;
-  QTemporaryDir Folder;
-  TLocalSetting LocalSetting;
-  TApplicationSetting ApplicationSetting;
-  TResourceModule Resources;
-  TUIContext Context;
-};
-
-TUI& UI() {
-  static TUI ui;
+// The month lies in the past, so every day of it is filled.
+TBenchUI& UI() {
+  static TBenchUI ui(Server(), EncodeDateTime(2024, 6, 3, 12, 0, 0, 0));
   return ui;
 }
 

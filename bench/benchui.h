@@ -1,0 +1,44 @@
+#pragma once
+// The program's database object, settings and context over a benchmark's database, for
+// the benchmarks that drive screens offscreen; the clock is pinned to ANow.
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include "bench/benchserver.h"
+#include "databases/applicationsettings.h"
+#include "databases/databasecreation.h"
+#include "databases/localsettings.h"
+#include "databases/pelokdatabase.h"
+#include "lib/clock.h"
+#include "ui/toolkit/dialogholder.h"
+#include "ui/toolkit/resources.h"
+#include "ui/toolkit/uicontext.h"
+
+namespace pelok {
+
+struct TBenchUI {
+  TBenchUI(TBenchServer& AServer, TDateTime ANow)
+      : Database(&AServer.Account, false),
+        LocalSetting(Folder.filePath(QStringLiteral("pelok.ini"))),
+        ApplicationSetting(&Database),
+        Resources(QCoreApplication::applicationDirPath(), QCoreApplication::applicationDirPath()) {
+    // The national holidays are read from the run's own database.
+    SetSystemDatabaseName(AServer.Database);
+    Context.SetDatabase(&Database);
+    Context.SetAccount(&AServer.Account);
+    Context.SetLocalSetting(&LocalSetting);
+    Context.SetApplicationSetting(&ApplicationSetting);
+    SetResourceModule(&Resources);
+    DialogHolder().SetContext(&Context);
+    SetClock([ANow] { return ANow; });
+  }
+  TPelokDatabase Database;
+  QTemporaryDir Folder;
+  TLocalSetting LocalSetting;
+  TApplicationSetting ApplicationSetting;
+  TResourceModule Resources;
+  TUIContext Context;
+};
+
+}  // namespace pelok

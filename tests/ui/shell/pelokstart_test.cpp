@@ -187,18 +187,25 @@ TEST_F(PelokStartTest, OkOnTheShopSelectionOpensTheMainWindowOnXcb) {
           .contains("アプリケーションが起動しました[2.0.0] (" + FDir.filePath("pelok.ini") + ")"));
 }
 
-// A screen that no menu reaches yet is opened by its name in the started program.
-TEST_F(PelokStartTest, TheAttendanceOverviewOpensByNameInTheStartedProgram) {
+// Screens that no menu reaches yet are opened by their names in the started program.
+TEST_F(PelokStartTest, ScreensWithoutAMenuEntryOpenByNameInTheStartedProgram) {
   TXvfb xvfb;
   ASSERT_FALSE(xvfb.Display().isEmpty()) << "Xvfb did not start";
   Prepare();
-  QFile::remove(QDir(FArtefacts).filePath("attendance-overview.png"));
-  FOpen = "TAttendanceListForm=attendance-overview.png";
-  const auto report = Start(WriteIni(), "ok", "quit", xvfb.Display());
-  EXPECT_EQ(report["exit"], "0");
-  EXPECT_EQ(report["opened"], "TAttendanceListForm");
-  EXPECT_EQ(report["boxes"], "");
-  EXPECT_TRUE(QFile::exists(QDir(FArtefacts).filePath("attendance-overview.png")));
+  for (const auto& [screen, picture] :
+       {std::pair<QString, QString>{"TAttendanceListForm", "attendance-overview.png"},
+        {"TShopDayTotalForm", "shop-day-total.png"},
+        {"TMasterListForm", "master-list.png"},
+        {"TDealerListForm", "dealer-list-running.png"}}) {
+    SCOPED_TRACE(screen.toStdString());
+    QFile::remove(QDir(FArtefacts).filePath(picture));
+    FOpen = screen + "=" + picture;
+    const auto report = Start(WriteIni(), "ok", "quit", xvfb.Display());
+    EXPECT_EQ(report["exit"], "0");
+    EXPECT_EQ(report["opened"], screen);
+    EXPECT_EQ(report["boxes"], "");
+    EXPECT_TRUE(QFile::exists(QDir(FArtefacts).filePath(picture)));
+  }
 }
 
 // The device description lists every file of the program folder; a program with the version

@@ -2,7 +2,9 @@
 // The program's database object, settings and context over a benchmark's database, for
 // the benchmarks that drive screens offscreen; the clock is pinned to ANow.
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QTemporaryDir>
 
 #include "bench/benchserver.h"
@@ -13,9 +15,22 @@
 #include "lib/clock.h"
 #include "ui/toolkit/dialogholder.h"
 #include "ui/toolkit/resources.h"
+#include "ui/toolkit/seams.h"
 #include "ui/toolkit/uicontext.h"
 
 namespace pelok {
+
+// A modal run that shows the dialog, lets it paint once and closes it.
+class TShowOnce : public TModalRunner {
+ public:
+  int RunModal(QDialog& ADialog) override {
+    ADialog.show();
+    QApplication::processEvents();
+    ADialog.repaint();
+    ADialog.hide();
+    return mrCancel;
+  }
+};
 
 struct TBenchUI {
   TBenchUI(TBenchServer& AServer, TDateTime ANow)

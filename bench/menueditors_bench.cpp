@@ -23,6 +23,7 @@
 #include <QTreeWidget>
 
 #include "bench/benchserver.h"
+#include "bench/benchui.h"
 #include "databases/applicationsettings.h"
 #include "databases/connection.h"
 #include "databases/databasecreation.h"
@@ -52,17 +53,6 @@ const int SupplierCount = 300;
 const int DealerCount = 500;
 const int PostNoCount = 124000;
 const int TownMatches = 3700;
-
-class TShowOnce : public TModalRunner {
- public:
-  int RunModal(QDialog& ADialog) override {
-    ADialog.show();
-    QApplication::processEvents();
-    ADialog.repaint();
-    ADialog.hide();
-    return mrCancel;
-  }
-};
 
 QStringList& CategoryKeys() {
   static QStringList keys;

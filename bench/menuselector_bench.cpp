@@ -21,6 +21,7 @@
 #include <QVBoxLayout>
 
 #include "bench/benchserver.h"
+#include "bench/benchui.h"
 #include "databases/applicationsettings.h"
 #include "databases/connection.h"
 #include "databases/databasecreation.h"
@@ -46,18 +47,6 @@ const int CourseCount = 200;
 const int ServiceCount = 3;
 const int CategoriesPerService = 20;
 const char* const ShopKey = "1_1";
-
-// A modal run that shows the dialog, lets it paint once and closes it.
-class TShowOnce : public TModalRunner {
- public:
-  int RunModal(QDialog& ADialog) override {
-    ADialog.show();
-    QApplication::processEvents();
-    ADialog.repaint();
-    ADialog.hide();
-    return mrCancel;
-  }
-};
 
 QString& SheetKey() {
   static QString key;

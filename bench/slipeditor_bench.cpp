@@ -19,6 +19,7 @@
 #include <cstdio>
 
 #include "bench/benchserver.h"
+#include "bench/benchui.h"
 #include "bench/slipdata.h"
 #include "databases/applicationsettings.h"
 #include "databases/connection.h"
@@ -48,18 +49,6 @@ const int MenuCount = 1000;
 const int ServiceCount = 3;
 const int LineCount = 40;
 const char* const ShopKey = "1_1";
-
-// A modal run that shows the dialog, lets it paint once and closes it.
-class TShowOnce : public TModalRunner {
- public:
-  int RunModal(QDialog& ADialog) override {
-    ADialog.show();
-    QApplication::processEvents();
-    ADialog.repaint();
-    ADialog.hide();
-    return mrCancel;
-  }
-};
 
 struct TBareStatement {
   std::unique_ptr<TBarePrepared> Prepared;

@@ -7,7 +7,6 @@
 #include <QProcess>
 #include <QTcpServer>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QTimeZone>
 
 #include "databases/databasecreation.h"
@@ -23,24 +22,16 @@ namespace {
 // xcb.
 class TXvfb {
  public:
+  // Xvfb picks a free display itself and writes its number once it listens: two tests that
+  // start a server at the same moment can never share (and end) one display.
   TXvfb() {
-    for (int n = 150; n < 250; ++n) {
-      if (QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)) ||
-          QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)))
-        continue;
-      FProcess.start("Xvfb", {QStringLiteral(":%1").arg(n), "-screen", "0", "1280x800x24",
-                              "-nolisten", "tcp"});
-      if (!FProcess.waitForStarted()) return;
-      for (int i = 0; i < 100 && FProcess.state() == QProcess::Running; ++i) {
-        if (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n))) {
-          FDisplay = QStringLiteral(":%1").arg(n);
-          return;
-        }
-        QThread::msleep(50);
-      }
-      FProcess.kill();
-      FProcess.waitForFinished();
-    }
+    FProcess.start("Xvfb", {"-displayfd", "1", "-screen", "0", "1280x800x24", "-nolisten", "tcp"});
+    if (!FProcess.waitForStarted()) return;
+    QByteArray number;
+    while (!number.contains('\n') && FProcess.waitForReadyRead(10000))
+      number += FProcess.readAllStandardOutput();
+    if (number.trimmed().isEmpty()) return;
+    FDisplay = QStringLiteral(":") + QString::fromLatin1(number.trimmed());
   }
   ~TXvfb() {
     FProcess.terminate();

@@ -836,6 +836,7 @@ bool TSlipEditor::CheckInput() {
         LocalSetting().ReadInteger(QStringLiteral("Slip"), QStringLiteral("MinStayMinutes"), 60));
     SetTime(FDBoxLeaveTime, leave);
   }
+  CheckIntroducer();
   if (FDraft->Paid() && status < ssPaid &&
       MessageDlg(
           QStringLiteral("すでに精算済みの伝票を精算前の状態に戻すと集計データが変わってしまいま"

@@ -30,6 +30,7 @@
 #include "lib/stringlist.h"
 #include "ui/toolkit/basedialog.h"
 
+class QComboBox;
 class QDateEdit;
 class QGroupBox;
 class QLabel;
@@ -301,6 +302,15 @@ class TSlipEditor : public TBaseDialog {
   void CustomerGridGetCellParam(int ACol, int ARow, TCellParam& AParam);
   void CustomerGridSetEditText(int ACol, int ARow, const QString& AValue);
   void CustomerGridClick(int ACol, int ARow);
+  // The introducer group of a new customer who came by introduction.
+  void CreateIntroducerControls();
+  void RefreshIntroducer();
+  void LayoutIntroducer();
+  void ComboIntroducedStaffSelect();
+  void ButtonIntroducedCustomerClick();
+  // Raises "紹介情報を入力してください" while the group is shown without its introducer.
+  void CheckIntroducer();
+  void ApplyIntroducer();
   // Payment steps (slipeditorpayment.cpp).
   void StampPaidTime();
   // The finish time never later than the paid time, and set once paid.
@@ -379,6 +389,11 @@ class TSlipEditor : public TBaseDialog {
   TStringList FMemberTypeList;
   TStringList FApKindList;
   QMenu* FPopupAddApToItem = nullptr;
+  QComboBox* FComboIntroducedKind = nullptr;
+  QComboBox* FComboIntroducedRelation = nullptr;
+  QComboBox* FComboIntroducedStaff = nullptr;
+  QComboBox* FComboIntroducedShop = nullptr;
+  QPushButton* FButtonIntroducedCustomer = nullptr;
   QLabel* FLabelStockPayment = nullptr;
   QLabel* FLabelUnPaid = nullptr;
   QLabel* FLabelLastDate = nullptr;

@@ -4,6 +4,8 @@
 // record only while it is the customer's latest slip, and never keeps another customer's
 // last visit or money.
 
+#include <QComboBox>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -27,6 +29,7 @@
 #include "lib/slipcalc.h"
 #include "ui/front/customerregistdlg.h"
 #include "ui/front/slipeditor.h"
+#include "ui/toolkit/commondialog.h"
 #include "ui/toolkit/customercard.h"
 #include "ui/toolkit/customerediting.h"
 #include "ui/toolkit/customerselector.h"
@@ -141,6 +144,7 @@ void TSlipEditor::CreateCustomerControls() {
     CustomerGridClick(ACol, ARow);
   };
 
+  CreateIntroducerControls();
   for (int sex = 0; sex < 2; ++sex)
     FSexualityList.Add(QString::number(sex) + QLatin1Char('=') + GetSexualityCaption(qint8(sex)));
   for (TCustomerType type : {ctNew, ctReturn, ctFixed})
@@ -488,6 +492,7 @@ void TSlipEditor::RefreshCustomer() {
                                     : QStringLiteral("未払い金 : ") +
                                           FormatFloat(QStringLiteral(",0"), FUnPaid));
   FillCustomerSheet();
+  RefreshIntroducer();
   UpdateCustomerPanels();
   const bool registered = IsRegistered(customer);
   auto* edit = findChild<QWidget*>(QStringLiteral("ButtonEditCustomer"));
@@ -623,8 +628,187 @@ void TSlipEditor::ApplyCustomerSheet() {
     if (CustomerTick(crRank)) customer.SetRankKey(slip.RankKey());
     if (CustomerTick(crJob)) customer.SetJobKey(slip.JobKey());
     if (CustomerTick(crReason)) customer.SetReasonKey(slip.ReasonKey());
+    ApplyIntroducer();
   } else if (CustomerTick(crSexuality)) {
     customer.SetSexuality(slip.Sexuality());
+  }
+}
+
+// --- the introducer ------------------------------------------------------------------
+
+void TSlipEditor::CreateIntroducerControls() {
+  auto* group = findChild<QGroupBox*>(QStringLiteral("GroupIntroduce"));
+  auto* layout = new QGridLayout(group);
+  const auto combo = [group](const char* AName, const QString& AHint) {
+    auto* box = new QComboBox(group);
+    box->setObjectName(QString::fromLatin1(AName));
+    box->setToolTip(AHint);
+    return box;
+  };
+  FComboIntroducedKind = combo("ComboIntroducedKind", QStringLiteral("紹介種別"));
+  for (TIntroducedKind kind : {ikNone, ikByStaff, ikByCustomer, ikByShop})
+    FComboIntroducedKind->addItem(GetIntroducedKindCaption(kind));
+  FComboIntroducedRelation = combo("ComboIntroducedRelation", QStringLiteral("関連"));
+  for (int relation = 0; relation < HumanRelationCount; ++relation)
+    FComboIntroducedRelation->addItem(GetHumanRelationCaption(THumanRelation(relation)));
+  FComboIntroducedStaff = combo("ComboIntroducedStaff", QString());
+  FComboIntroducedShop = combo("ComboIntroducedShop", QString());
+  FButtonIntroducedCustomer = new QPushButton(group);
+  FButtonIntroducedCustomer->setObjectName(QStringLiteral("ButtonIntroducedCustomer"));
+  // Kind and staff (or shop) side by side; the customer and the relation under them.
+  layout->addWidget(FComboIntroducedKind, 0, 0);
+  layout->addWidget(FComboIntroducedStaff, 0, 1);
+  layout->addWidget(FComboIntroducedShop, 0, 2);
+  layout->addWidget(FButtonIntroducedCustomer, 1, 0);
+  layout->addWidget(FComboIntroducedRelation, 1, 1);
+  layout->setColumnStretch(3, 1);
+  connect(FComboIntroducedKind, &QComboBox::activated, this, Guarded([this](int AIndex) {
+            FDraft->Customer().Introduced().SetKind(TIntroducedKind(std::max(0, AIndex)));
+            LayoutIntroducer();
+          }));
+  connect(FComboIntroducedStaff, &QComboBox::activated, this,
+          Guarded([this](int) { ComboIntroducedStaffSelect(); }));
+  connect(FButtonIntroducedCustomer, &QPushButton::clicked, this,
+          Guarded([this] { ButtonIntroducedCustomerClick(); }));
+  LayoutIntroducer();
+}
+
+void TSlipEditor::RefreshIntroducer() {
+  const TIntroduced& introduced = FDraft->Customer().Introduced();
+  FComboIntroducedKind->setCurrentIndex(int(introduced.Kind()));
+  FComboIntroducedRelation->setCurrentIndex(int(introduced.Relation()));
+  FComboIntroducedStaff->clear();
+  FComboIntroducedStaff->addItem(QStringLiteral("(未選択)"), QString());
+  for (const TStaff* staff : FStaffs)
+    FComboIntroducedStaff->addItem(staff->GetDisplayName(), staff->Key());
+  if (!introduced.StaffKey().isEmpty() &&
+      FComboIntroducedStaff->findData(introduced.StaffKey()) < 0) {
+    // An introducer who is not offered on this slip is added from all staff.
+    if (const TStaff* staff = TBaseList<TStaff>::Find(FAllStaffs, introduced.StaffKey()))
+      FComboIntroducedStaff->addItem(staff->GetDisplayName(), staff->Key());
+  }
+  FComboIntroducedStaff->addItem(QStringLiteral("他のスタッフ..."), QStringLiteral("BROWSESTAFF"));
+  FComboIntroducedStaff->setCurrentIndex(
+      std::max(0, FComboIntroducedStaff->findData(introduced.StaffKey())));
+  FComboIntroducedShop->clear();
+  FComboIntroducedShop->addItem(QStringLiteral("(未選択)"), QString());
+  for (const TShop* shop : FShops)
+    FComboIntroducedShop->addItem(shop->GetDisplayName(), shop->Key());
+  FComboIntroducedShop->setCurrentIndex(
+      std::max(0, FComboIntroducedShop->findData(introduced.ShopKey())));
+  FButtonIntroducedCustomer->setText(
+      introduced.Kind() == ikByCustomer && !introduced.CustomerKey().isEmpty()
+          ? Database().GetCustomerName(introduced.CustomerKey(), false)
+          : QString());
+  LayoutIntroducer();
+}
+
+void TSlipEditor::LayoutIntroducer() {
+  const auto kind = TIntroducedKind(std::max(0, FComboIntroducedKind->currentIndex()));
+  FComboIntroducedStaff->setVisible(kind == ikByStaff || kind == ikByCustomer);
+  FButtonIntroducedCustomer->setVisible(kind == ikByCustomer);
+  FComboIntroducedRelation->setVisible(kind == ikByCustomer);
+  FComboIntroducedShop->setVisible(kind == ikByShop);
+}
+
+void TSlipEditor::ComboIntroducedStaffSelect() {
+  if (FComboIntroducedStaff->currentData().toString() != QLatin1String("BROWSESTAFF")) return;
+  TStaffSelectParam param;
+  param.EnabledShop = true;
+  param.ShopKey = FDraft->ShopKey();
+  param.EnabledOption = true;
+  param.ShowSuspended = false;
+  param.ShowDeleted = false;
+  if (!TCommonDlg::ExecuteStaffSelect(param) || param.StaffKey.isEmpty()) {
+    FComboIntroducedStaff->setCurrentIndex(0);
+    return;
+  }
+  int index = FComboIntroducedStaff->findData(param.StaffKey);
+  if (index < 0) {
+    index = FComboIntroducedStaff->count() - 1;
+    FComboIntroducedStaff->insertItem(index, param.Name, param.StaffKey);
+  }
+  FComboIntroducedStaff->setCurrentIndex(index);
+}
+
+void TSlipEditor::ButtonIntroducedCustomerClick() {
+  TCustomerSelector& selector = GetCustomerSelector();
+  const TCustomIniFile& local = LocalSetting();
+  switch (local.ReadInteger(QStringLiteral("CustomerSearch"), QStringLiteral("ShopType"), 0)) {
+    case 0:
+      selector.SetShopKey(FDraft->ShopKey());
+      break;
+    case 1:
+      selector.SetShopKey(QString());
+      break;
+    case 2:
+      selector.SetShopKey(local.ReadString(QStringLiteral("CustomerSearch"),
+                                           QStringLiteral("LastShopKey"), FDraft->ShopKey()));
+      break;
+    default:
+      selector.SetShopKey(Account().ShopKey());
+  }
+  if (!selector.Find(QString())) return;
+  const QString key = selector.SelectedKey();
+  TIntroduced& introduced = FDraft->Customer().Introduced();
+  introduced.SetCustomerKey(key);
+  TStringList params;
+  Database().GetLastParams(key, params, 0);
+  QString staff = params.Values(QStringLiteral("namedStaffKey"));
+  if (staff.isEmpty()) staff = params.Values(QStringLiteral("staffKey"));
+  if (staff.isEmpty()) staff = params.Values(QStringLiteral("mainStaffKey"));
+  introduced.SetStaffKey(staff);
+  introduced.SetShopKey(params.Values(QStringLiteral("shopKey")));
+  RefreshIntroducer();
+}
+
+void TSlipEditor::CheckIntroducer() {
+  if (!findChild<QWidget*>(QStringLiteral("GroupIntroduce"))->isVisibleTo(this)) return;
+  const auto kind = TIntroducedKind(std::max(0, FComboIntroducedKind->currentIndex()));
+  const bool staff =
+      !FComboIntroducedStaff->currentData().toString().isEmpty() &&
+      FComboIntroducedStaff->currentData().toString() != QLatin1String("BROWSESTAFF");
+  const bool shop = !FComboIntroducedShop->currentData().toString().isEmpty();
+  if (kind == ikNone || (kind == ikByStaff && !staff) ||
+      (kind == ikByCustomer && FDraft->Customer().Introduced().CustomerKey().isEmpty()) ||
+      (kind == ikByShop && !shop))
+    throw EValidationError(QStringLiteral("紹介情報を入力してください"));
+}
+
+void TSlipEditor::ApplyIntroducer() {
+  if (!findChild<QWidget*>(QStringLiteral("GroupIntroduce"))->isVisibleTo(this)) return;
+  TIntroduced& introduced = FDraft->Customer().Introduced();
+  const QString staff =
+      FComboIntroducedStaff->currentData().toString() == QLatin1String("BROWSESTAFF")
+          ? QString()
+          : FComboIntroducedStaff->currentData().toString();
+  const QString shop = FComboIntroducedShop->currentData().toString();
+  const auto kind = TIntroducedKind(std::max(0, FComboIntroducedKind->currentIndex()));
+  introduced.SetKind(kind);
+  switch (kind) {
+    case ikNone:
+      introduced.SetCustomerKey(QString());
+      introduced.SetStaffKey(QString());
+      introduced.SetShopKey(QString());
+      introduced.SetRelation(hrNone);
+      break;
+    case ikByStaff:
+      introduced.SetCustomerKey(QString());
+      introduced.SetStaffKey(staff);
+      introduced.SetShopKey(QString());
+      introduced.SetRelation(hrNone);
+      break;
+    case ikByCustomer:
+      introduced.SetStaffKey(staff);
+      introduced.SetShopKey(shop);
+      introduced.SetRelation(THumanRelation(std::max(0, FComboIntroducedRelation->currentIndex())));
+      break;
+    case ikByShop:
+      introduced.SetCustomerKey(QString());
+      introduced.SetStaffKey(QString());
+      introduced.SetShopKey(shop);
+      introduced.SetRelation(hrNone);
+      break;
   }
 }
 

@@ -544,6 +544,10 @@ void TSlipEditor::PopupStaffPicker(TExGrid* AGrid, int ACol, int ARow, const QPo
                              RunGuarded([&] {
                                if (AGrid == FItemGrid)
                                  ItemGridSetEditText(ACol, ARow, key);
+                               else if (AGrid == FApGrid)
+                                 ApGridSetEditText(ACol, ARow, key);
+                               else if (AGrid == FWorkGrid)
+                                 WorkGridSetEditText(ACol, ARow, key);
                                else
                                  StaffGridSetEditText(ACol, ARow, key);
                              });

@@ -266,14 +266,7 @@ void TSlipEditor::ApGridClick(int ACol, int ARow) {
   if (FStaffSelectMode != ssmPopup || ACol != acStaff) return;
   if (!FApGrid->Objects(0, ARow) && !FApGrid->Objects(1, ARow)) return;
   const QRect cell = FApGrid->CellRect(ACol, ARow);
-  FMasterSelector->Execute(&FStaffItems, FApGrid->Cells(ACol, ARow),
-                           QStringLiteral("スタッフの選択"),
-                           FApGrid->viewport()->mapToGlobal(cell.topRight()), [this, ACol, ARow] {
-                             if (!FMasterSelector->Selected()) return;
-                             const QString key = FMasterSelector->SelectedKey();
-                             FApGrid->SetCells(ACol, ARow, key);
-                             RunGuarded([&] { ApGridSetEditText(ACol, ARow, key); });
-                           });
+  PopupStaffPicker(FApGrid, ACol, ARow, FApGrid->viewport()->mapToGlobal(cell.topRight()));
 }
 
 void TSlipEditor::AddApproachToRow(int ARow) {
@@ -430,13 +423,7 @@ void TSlipEditor::WorkGridClick(int ACol, int ARow) {
   if (FStaffSelectMode != ssmPopup || FWorkStaffInputMode != wsimList || !CellWork(ACol, ARow))
     return;
   const QRect cell = FWorkGrid->CellRect(ACol, ARow);
-  FMasterSelector->Execute(&FStaffItems, FWorkGrid->Cells(ACol, ARow),
-                           QStringLiteral("スタッフの選択"),
-                           FWorkGrid->viewport()->mapToGlobal(cell.topRight()), [this, ACol, ARow] {
-                             if (!FMasterSelector->Selected()) return;
-                             const QString key = FMasterSelector->SelectedKey();
-                             RunGuarded([&] { WorkGridSetEditText(ACol, ARow, key); });
-                           });
+  PopupStaffPicker(FWorkGrid, ACol, ARow, FWorkGrid->viewport()->mapToGlobal(cell.topRight()));
 }
 
 void TSlipEditor::ButtonAddWorkClick() {

@@ -248,9 +248,15 @@ TEST_F(ReceiptTextTest, AddresseeDiscountMessageAndNumber) {
   off.SetValue(500, ttInclude, slip->TaxRate());
   item->SetOff(off);
   slip->Calc();
+  slip->SetReceived(10000);
   FLocalSetting->WriteString("Receipt", "OffType", "2");
   FLocalSetting->WriteString("Receipt", "Message", "ありがとうございました<BR>#顧客名#");
   const QString free = Draw(*slip);
+  // The page as a person sees it, beside the screenshots.
+  const QString shots = qEnvironmentVariable("PELOK_SCREENSHOTS");
+  if (!shots.isEmpty())
+    QProcess::execute("pdftoppm", {"-png", "-r", "150", "-singlefile", FDir.filePath("receipt1.pdf"),
+                                   shots + "/receipt"});
   EXPECT_TRUE(free.contains("上様")) << free.toStdString();
   EXPECT_TRUE(free.contains(QRegularExpression("値引き 500"))) << free.toStdString();
   EXPECT_TRUE(free.contains(QRegularExpression("No\\.0000000042"))) << free.toStdString();

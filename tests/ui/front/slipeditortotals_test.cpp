@@ -81,6 +81,7 @@ TEST_F(SlipTotalsTest, UsedPointsBecomeThePointDiscountInTheTotals) {
     QTest::keyClicks(use, "150");
     EXPECT_EQ(editor.Draft().PointOff(), 150);
     EXPECT_EQ(editor.Draft().Point().UsedOff(), 150);
+    test::SaveScreenshot(editor, "slip-editor-customer.png");
     EXPECT_EQ(editor.TotalGrid()->Cells(4, 0), "ポイント値引");
     EXPECT_EQ(editor.TotalGrid()->Cells(4, 1), "150");
     EXPECT_EQ(editor.TotalGrid()->Cells(6, 1),

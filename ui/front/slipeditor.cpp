@@ -1059,6 +1059,7 @@ void TSlipEditor::ButtonSettingClick() {
                             ssPointSystem, ssReceipt,      ssDiscount};
   if (!GetSettingDialog().Execute(sections)) return;
   RefreshDialog();
+  RefreshPoints();
 }
 
 void TSlipEditor::ButtonAddTagClick() {

@@ -393,20 +393,6 @@ TEST_F(SlipEditorTest, NoMoreThanEightStaffPerLineAreOffered) {
 }
 
 // The row of the staff member of AKey in the picker's list.
-int PickerRow(TSelectorWidget& APicker, const QString& AName) {
-  QListWidget* list = APicker.LBoxItems();
-  for (int row = 0; row < list->count(); ++row)
-    if (list->item(row)->text().contains(AName)) return row;
-  return -1;
-}
-
-void ClickPicker(TSelectorWidget& APicker, int ARow) {
-  QListWidget* list = APicker.LBoxItems();
-  ASSERT_GE(ARow, 0);
-  QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                    list->visualItemRect(list->item(ARow)).center());
-}
-
 TEST_F(SlipEditorTest, ThePopupPickerWritesTheStaffOfTheClickedCell) {
   auto slip = NewSlip();
   AddItem(*slip, "カット", FCut, FSato + "=1");

@@ -4,8 +4,10 @@
 // walk-in customer, slips of that walk-in, and a run of the editor driven by the test.
 
 #include <QApplication>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 #include <functional>
 #include <memory>
 
@@ -15,6 +17,7 @@
 #include "tests/support/screenfixture.h"
 #include "ui/front/slipeditor.h"
 #include "ui/toolkit/dialogholder.h"
+#include "ui/toolkit/selectorwidget.h"
 
 namespace pelok::test {
 
@@ -120,6 +123,19 @@ class TSlipEditorTest : public TScreenTest {
     for (int i = 0; i < pages->count(); ++i)
       if (pages->isTabVisible(i)) tabs << pages->tabText(i);
     return tabs;
+  }
+  // The staff picker's row of the name, -1 without; a click on a row.
+  static int PickerRow(TSelectorWidget& APicker, const QString& AName) {
+    QListWidget* list = APicker.LBoxItems();
+    for (int row = 0; row < list->count(); ++row)
+      if (list->item(row)->text().contains(AName)) return row;
+    return -1;
+  }
+  static void ClickPicker(TSelectorWidget& APicker, int ARow) {
+    QListWidget* list = APicker.LBoxItems();
+    ASSERT_GE(ARow, 0);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualItemRect(list->item(ARow)).center());
   }
   QString LastBox() const {
     return FBoxes.Boxes().empty() ? QString() : FBoxes.Boxes().back().Text;

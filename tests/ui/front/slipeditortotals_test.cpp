@@ -231,3 +231,38 @@ TEST_F(SlipTotalsTest, WorkStaffTypedAsIDsAndWorksRemoved) {
 
 }  // namespace
 }  // namespace pelok
+
+namespace pelok {
+namespace {
+
+TEST_F(SlipTotalsTest, TheDockedPickerFillsWorksAndTheMainStaff) {
+  FLocalSetting->WriteInteger("SlipEditor", "StaffSelectMode", 2);
+  auto slip = NewSlip();
+  for (const char* name : {"シャンプー", "ブロー"}) {
+    auto* work = new TSlipWork();
+    work->SetKey(QStringLiteral("WORK_12_%1").arg(slip->Works().Count() + 1));
+    work->SetName(QString::fromUtf8(name));
+    slip->Works().Add(work);
+  }
+  TSlipEditor& editor = GetSlipEditor();
+  EXPECT_FALSE(Run(editor, *slip, [&] {
+    TSelectorWidget& picker = *editor.MasterSelector();
+    editor.PageMain()->setCurrentWidget(editor.Sheet("SheetWork"));
+    editor.WorkGrid()->FocusCell(1, 1);
+    ClickPicker(picker, PickerRow(picker, "佐藤"));
+    EXPECT_EQ(editor.Draft().Works()[0]->StaffKey(), FSato);
+    // On to the next work, then round to the first.
+    EXPECT_EQ(editor.WorkGrid()->Col(), 2);
+    ClickPicker(picker, PickerRow(picker, "鈴木"));
+    EXPECT_EQ(editor.Draft().Works()[1]->StaffKey(), FSuzuki);
+    EXPECT_EQ(editor.WorkGrid()->Col(), 1);
+
+    editor.PageMain()->setCurrentWidget(editor.Sheet("SheetCustomer"));
+    ClickPicker(picker, PickerRow(picker, "鈴木"));
+    EXPECT_EQ(editor.CustomerGrid()->Cells(2, 4), FSuzuki);
+    return false;
+  }));
+}
+
+}  // namespace
+}  // namespace pelok

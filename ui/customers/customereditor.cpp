@@ -136,7 +136,8 @@ void TCustomerEditor::CreateControls() {
   main->addWidget(FImageDefaultPhoto, 0, Qt::AlignTop);
   FPageMain = new QTabWidget(ClientArea());
   FPageMain->setObjectName(QStringLiteral("PageMain"));
-  FPageMain->setMinimumSize(620, 430);
+  // The pages take the room they are given; the memo's tool bar folds what does not fit.
+  FPageMain->setFixedSize(680, 470);
   main->addWidget(FPageMain, 1);
 
   const struct {
@@ -280,6 +281,7 @@ void TCustomerEditor::CreatePersonalPage() {
   birth->addWidget(FCBoxEnabledBirthYear, 1, 0, 1, 3);
   birth->addWidget(clear, 1, 3);
   birth->addWidget(check, 1, 4);
+  birth->setColumnStretch(5, 1);
   grid->addWidget(FGroupBirthday, 4, 0, 1, 4);
 
   FComboGeneration = NewCombo(page, "ComboGeneration");
@@ -518,8 +520,6 @@ void TCustomerEditor::InitControls() {
     FPayGrid->SetImages(resources->ImageLists(18));
     FRelationGrid->SetImages(resources->ImageLists(18));
   }
-  FRtfEditor->SetContext(&Context());
-  FRtfEditor->Initialize();
 
   for (int m = 1; m <= 12; ++m) AddPickValue(FComboBirthMonth, QString::number(m) + " 月", m);
   for (int d = 1; d <= 31; ++d) AddPickValue(FComboBirthDay, QString::number(d) + " 日", d);
@@ -545,6 +545,9 @@ void TCustomerEditor::InitControls() {
   FLabelArea->setText(GetMasterTypeCaption(QStringLiteral("AREA")));
   FLabelAccess->setText(GetMasterTypeCaption(QStringLiteral("ACCESS")));
   TBaseDialog::InitControls();
+  // After the base: its button widths are the dialog's, not those of the memo's tool bar.
+  FRtfEditor->SetContext(&Context());
+  FRtfEditor->Initialize();
 }
 
 void TCustomerEditor::SetCustomer(TCustomer* AValue) {
@@ -899,7 +902,7 @@ void TCustomerEditor::RefreshPhoto() {
   if (TResourceModule* resources = ResourceModule())
     resources->AttachLabel(FDraft->CustomerType() == ctFree ? QStringLiteral("ios-contact")
                                                             : QStringLiteral("ios-contact-outline"),
-                           64, FImageDefaultPhoto);
+                           48, FImageDefaultPhoto);
 }
 
 void TCustomerEditor::UpdateCaption() {

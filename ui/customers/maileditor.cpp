@@ -184,6 +184,8 @@ void TMailEditor::InitControls() {
     resources->AttachButton(QStringLiteral("android-mail"), 18, FButtonSend);
   }
   TBaseDialog::InitControls();
+  const int side = FEBoxSubject->sizeHint().height();
+  FButtonAddTo->setFixedSize(side, side);
   resize(kDesignWidth, kDesignHeight);
   RestoreBounds();
 }

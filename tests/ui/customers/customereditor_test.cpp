@@ -449,5 +449,47 @@ TEST_F(CustomerEditorTest, OKWithoutChangesReportsNoChange) {
   EXPECT_FALSE(GetCustomerEditor().Modified());
 }
 
+TEST_F(CustomerEditorTest, Screenshots) {
+  FApplicationSetting->WriteBool("Slip", "AllowBefore", true);
+  FA->SetFirstName("花子");
+  FA->SetKanaFirstName("はなこ");
+  FA->SetSexuality(sxFemale);
+  FA->SetBirthday(TBirthday(EncodeDate(1985, 7, 14)));
+  FA->Address().SetPostNo1("150");
+  FA->Address().SetPostNo2("0001");
+  FA->Address().SetAddress1("渋谷区神宮前1-2-3");
+  FA->Address().SetAddress2("ペロックビル4階");
+  FA->AddContact(ckTel, "090-1234-5678");
+  FA->AddContact(ckTel, "03-1234-5678");
+  FA->AddContact(ckEmail, "hanako@example.jp");
+  FDb->SaveCustomer(*FA);
+  FDb->SaveRelationShipPair(THumanRelationShip(*FA, *FB, hrParent), false);
+  TStringList memo;
+  memo.SetText(
+      "{\\rtf1\\ansi{\\colortbl;\\red255\\green0\\blue0;}\\qc\\b\\cf1 "
+      "\\u12459?\\u12521?\\u12540?\\u12399?\\u27425?\\u22238?\\par\\pard\\b0\\cf0 "
+      "\\u30524?\\u12398?\\u12394?\\u12356?\\par}");
+  FDb->SaveCustomerMemo(*FA, memo, QString(), QString());
+  Run(*FA, [&](TCustomerEditor& AEditor) {
+    test::SaveScreenshot(AEditor, "customer-editor-basic.png");
+    AEditor.PageMain()->setCurrentWidget(AEditor.Page(TCustomerEditor::pgContact));
+    test::SaveScreenshot(AEditor, "customer-editor-contacts.png");
+    AEditor.PageMain()->setCurrentWidget(AEditor.Page(TCustomerEditor::pgRelation));
+    test::SaveScreenshot(AEditor, "customer-editor-relations.png");
+    AEditor.PageMain()->setCurrentWidget(AEditor.Page(TCustomerEditor::pgMemo));
+    test::SaveScreenshot(AEditor, "customer-editor-memo.png");
+    AEditor.PageMain()->setCurrentWidget(AEditor.Page(TCustomerEditor::pgPayment));
+    test::SaveScreenshot(AEditor, "customer-editor-payments.png");
+    // The composer, from "メール送信" (one address: it opens at once).
+    FModals.Expect([](QDialog& ADialog) {
+      test::SaveScreenshot(ADialog, "mail-editor.png");
+      return int(mrCancel);
+    });
+    AEditor.ButtonSendMail()->click();
+    return int(mrCancel);
+  });
+  EXPECT_EQ(FModals.Runs(), 2);
+}
+
 }  // namespace
 }  // namespace pelok

@@ -21,6 +21,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "databases/accounts.h"
 #include "databases/applicationsettings.h"
@@ -998,16 +999,19 @@ void TCustomerEditor::ApplyPostNoResult(const TPostNoParam& AResult, bool AWithP
 }
 
 void TCustomerEditor::RefreshContacts() {
-  TContactList& contacts = FDraft->Contacts();
-  contacts.Sort([](const TContact* A, const TContact* B) {
-    if (A->Kind() != B->Kind()) return A->Kind() < B->Kind() ? -1 : 1;
-    if (A->DeviceType() != B->DeviceType()) return A->DeviceType() < B->DeviceType() ? -1 : 1;
-    return A->Value().compare(B->Value(), Qt::CaseSensitive);
+  // Shown by kind, device type and value; the draft keeps its own order, so that opening
+  // and confirming a customer changes nothing.
+  QList<TContact*> contacts;
+  for (TContact* contact : FDraft->Contacts()) contacts << contact;
+  std::stable_sort(contacts.begin(), contacts.end(), [](const TContact* A, const TContact* B) {
+    if (A->Kind() != B->Kind()) return A->Kind() < B->Kind();
+    if (A->DeviceType() != B->DeviceType()) return A->DeviceType() < B->DeviceType();
+    return A->Value().compare(B->Value(), Qt::CaseSensitive) < 0;
   });
-  FGridAccess->SetRowCount(std::max(contacts.Count() + 1, 2));
+  FGridAccess->SetRowCount(std::max<int>(contacts.size() + 1, 2));
   for (int row = 1; row < FGridAccess->RowCount(); ++row) {
-    const TContact* contact = row - 1 < contacts.Count() ? contacts[row - 1] : nullptr;
-    FGridAccess->SetObjects(0, row, const_cast<TContact*>(contact));
+    TContact* contact = contacts.value(row - 1);
+    FGridAccess->SetObjects(0, row, contact);
     if (!contact) {
       FGridAccess->SetRows(row, {QString(), QString(), QString(), QString(), QString()});
       continue;
@@ -1021,8 +1025,9 @@ void TCustomerEditor::RefreshContacts() {
 
 void TCustomerEditor::BuildMailMenu() {
   FPopupMail->clear();
-  for (const TContact* contact : FDraft->Contacts()) {
-    if (contact->Kind() != ckEmail) continue;
+  for (int row = 1; row < FGridAccess->RowCount(); ++row) {
+    const auto* contact = dynamic_cast<const TContact*>(FGridAccess->Objects(0, row));
+    if (!contact || contact->Kind() != ckEmail) continue;
     QIcon icon;
     if (TResourceModule* resources = ResourceModule())
       resources->AttachIcon(QStringLiteral("android-mail"), 18, icon);

@@ -445,7 +445,17 @@ TEST_F(CustomerEditorTest, WithoutAKeyTheWritingPagesAreOffAndACancelledStaffCho
 }
 
 TEST_F(CustomerEditorTest, OKWithoutChangesReportsNoChange) {
-  ASSERT_TRUE(Run(*FA, [](TCustomerEditor& AEditor) { return ClickOK(AEditor); }));
+  // Contacts out of the grid's order and a relation the caller loaded with the customer.
+  FA->AddContact(ckEmail, "aoki@example.jp");
+  FA->AddContact(ckTel, "090-1111-2222");
+  FDb->SaveCustomer(*FA);
+  FDb->SaveRelationShipPair(THumanRelationShip(*FA, *FB, hrFriend), false);
+  std::unique_ptr<TCustomer> customer = FDb->LoadCustomer(FA->Key());
+  FDb->LoadRelationShips(*customer);
+  ASSERT_TRUE(Run(*customer, [](TCustomerEditor& AEditor) {
+    EXPECT_EQ(AEditor.GridAccess()->Cells(2, 1), "090-1111-2222");
+    return ClickOK(AEditor);
+  }));
   EXPECT_FALSE(GetCustomerEditor().Modified());
 }
 

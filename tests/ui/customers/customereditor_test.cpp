@@ -206,6 +206,13 @@ TEST_F(CustomerEditorTest, TheNamesWriteTheirReadingAndEnterMovesOn) {
     family->selectAll();
     QTest::keyClick(family, Qt::Key_Backspace);
     EXPECT_EQ(AEditor.EBoxKanaFamilyName()->text(), "");
+
+    // The second address line goes on to the prefecture of the same page.
+    AEditor.PageMain()->setCurrentWidget(AEditor.Page(TCustomerEditor::pgContact));
+    AEditor.EBoxAddress2()->setFocus();
+    QTest::keyClick(AEditor.EBoxAddress2(), Qt::Key_Return);
+    EXPECT_TRUE(AEditor.ComboState()->hasFocus());
+    EXPECT_TRUE(AEditor.isVisible());
     return int(mrCancel);
   });
 }

@@ -473,7 +473,7 @@ void TCustomerEditor::CreateElsePage() {
   FTagPanel = new TTagPanel(tags);
   FTagPanel->setObjectName(QStringLiteral("TagPanel"));
   tagLayout->addWidget(addTag, 0, Qt::AlignTop);
-  tagLayout->addWidget(FTagPanel, 1);
+  tagLayout->addWidget(FTagPanel, 1, Qt::AlignTop);
   grid->addWidget(tags, 6, 0, 1, 3);
   grid->setRowStretch(6, 1);
   grid->setColumnStretch(2, 1);
@@ -546,6 +546,10 @@ void TCustomerEditor::InitControls() {
   FLabelArea->setText(GetMasterTypeCaption(QStringLiteral("AREA")));
   FLabelAccess->setText(GetMasterTypeCaption(QStringLiteral("ACCESS")));
   TBaseDialog::InitControls();
+  // Square picture buttons, whatever width the base gives buttons.
+  for (const char* name : {"ButtonAddHobby", "ButtonDelHobby", "ButtonAddTag"})
+    if (auto* button = findChild<QToolButton*>(QString::fromLatin1(name)))
+      button->setFixedSize(26, 26);
   // After the base: its button widths are the dialog's, not those of the memo's tool bar.
   FRtfEditor->SetContext(&Context());
   FRtfEditor->Initialize();

@@ -497,6 +497,8 @@ TEST_F(CustomerEditorTest, Screenshots) {
     test::SaveScreenshot(AEditor, "customer-editor-memo.png");
     AEditor.PageMain()->setCurrentWidget(AEditor.Page(TCustomerEditor::pgPayment));
     test::SaveScreenshot(AEditor, "customer-editor-payments.png");
+    AEditor.PageMain()->setCurrentWidget(AEditor.Page(TCustomerEditor::pgElse));
+    test::SaveScreenshot(AEditor, "customer-editor-else.png");
     // The composer, from "メール送信" (one address: it opens at once).
     FModals.Expect([](QDialog& ADialog) {
       test::SaveScreenshot(ADialog, "mail-editor.png");

@@ -1,7 +1,7 @@
 #pragma once
-// The customer editor as other folders see it: the customers' folder registers its editor
-// under CustomerEditDlgName() in the dialog registry, and the editor also derives from
-// TCustomerEditing, so a caller hands it a customer without including its header.
+// Editing a customer from another folder: the customers' folder registers its editor in
+// the dialog registry under "TCustomerEditor" (customereditdialog.h); a caller asks for
+// CustomerEditor() and hands it the customer, without including the editor's header.
 
 #include <QString>
 
@@ -12,12 +12,12 @@ class TCustomer;
 class TCustomerEditing {
  public:
   virtual ~TCustomerEditing() = default;
-  // Edits a copy of ACustomer; on OK ACustomer takes the edits. True on OK; AChanged tells
-  // whether anything differs.
+  // Runs the editor on ACustomer; on OK ACustomer takes the edits. True on OK; AChanged
+  // tells whether anything differs.
   virtual bool EditCustomer(TCustomer& ACustomer, bool& AChanged) = 0;
 };
 
-// "TCustomerEditDlg"
+// "TCustomerEditor"
 QString CustomerEditDlgName();
 // The registered editor of the program's dialog registry; nullptr while none is.
 TCustomerEditing* CustomerEditor();

@@ -10,6 +10,7 @@
 #include "lib/cashitems.h"
 #include "tests/ui/front/slipeditorfixture.h"
 #include "ui/front/customerregistdlg.h"
+#include "ui/toolkit/customereditdialog.h"
 #include "ui/toolkit/customerediting.h"
 #include "ui/toolkit/dialogregistry.h"
 #include "ui/toolkit/exgrid.h"
@@ -191,16 +192,20 @@ TEST_F(SlipCustomerTest, ANewCustomerIsStoredAtOnceAndStaysAfterCancel) {
 }
 
 // The customer editor of the customers' folder, as a double.
-class TCustomerEditDouble : public TBaseDialog, public TCustomerEditing {
+class TCustomerEditDouble : public TBaseDialog, public TCustomerEditorDialog {
  public:
   using TBaseDialog::TBaseDialog;
-  bool EditCustomer(TCustomer& ACustomer, bool& AChanged) override {
-    Seen = ACustomer.GenerationKey();
-    ACustomer.SetMemo("編集済み");
-    AChanged = true;
+  void SetCustomer(TCustomer* ACustomer) override { FCustomer = ACustomer; }
+  bool Execute() override {
+    Seen = FCustomer->GenerationKey();
+    FCustomer->SetMemo("編集済み");
+    SetModified(true);
     return true;
   }
   static inline QString Seen;
+
+ private:
+  TCustomer* FCustomer = nullptr;
 };
 
 TEST_F(SlipCustomerTest, TheCustomerButtonsNeedTheirFoldersDialogs) {

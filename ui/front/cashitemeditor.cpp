@@ -19,6 +19,7 @@
 #include "ui/toolkit/controlhelpers.h"
 #include "ui/toolkit/dealereditdialog.h"
 #include "ui/toolkit/dialogholder.h"
+#include "ui/toolkit/dialogpicture.h"
 #include "ui/toolkit/dialogregistry.h"
 #include "ui/toolkit/exceptionrouter.h"
 #include "ui/toolkit/resources.h"
@@ -64,13 +65,7 @@ TCashItemEditor::TCashItemEditor(QWidget* AParent)
 TCashItemEditor::~TCashItemEditor() = default;
 
 void TCashItemEditor::CreateControls() {
-  auto* layout = new QHBoxLayout(ClientArea());
-  layout->setContentsMargins(8, 8, 8, 8);
-  FImageIcon = new QLabel(ClientArea());
-  FImageIcon->setObjectName(QStringLiteral("ImageIcon"));
-  FImageIcon->setFixedSize(64, 64);
-  FImageIcon->setAlignment(Qt::AlignTop);
-  layout->addWidget(FImageIcon, 0, Qt::AlignTop);
+  QHBoxLayout* layout = NewPictureColumnLayout(ClientArea(), FImageIcon);
   FPageMain = new QTabWidget(ClientArea());
   FPageMain->setObjectName(QStringLiteral("PageMain"));
   layout->addWidget(FPageMain, 1);
@@ -206,7 +201,7 @@ void TCashItemEditor::RefreshCashItem() {
   const QString icon = item.Direction() < 0   ? QStringLiteral("minus")
                        : item.Direction() > 0 ? QStringLiteral("plus")
                                               : QStringLiteral("android-radio-button-off");
-  if (ResourceModule()) ResourceModule()->AttachLabel(icon, 64, FImageIcon);
+  AttachDialogPicture(FImageIcon, icon);
 }
 
 void TCashItemEditor::AttachDealers() {

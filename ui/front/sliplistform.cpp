@@ -160,6 +160,7 @@ void TSlipListForm::InitControls() {
     bar->addWidget(button);
     FStateButtons << button;
   }
+  bar->addStretch();
   FStatusSelector->setFixedSize((int(FStateButtons.size()) + 1) * 80 + 16,
                                 ButtonRefresh()->height() + 2);
   FStatusSelector->move(ButtonRefresh()->geometry().right() + 5, ButtonRefresh()->y());

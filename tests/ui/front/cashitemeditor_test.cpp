@@ -9,7 +9,10 @@
 #include <QTabWidget>
 
 #include "tests/support/screenfixture.h"
+#include "ui/toolkit/controlhelpers.h"
+#include "ui/toolkit/dealereditdialog.h"
 #include "ui/toolkit/dialogholder.h"
+#include "ui/toolkit/dialogregistry.h"
 
 namespace pelok {
 namespace {
@@ -71,6 +74,52 @@ TEST_F(CashItemEditorTest, AMorningFloatShowsItsKindAsTheOnlyCategory) {
     EXPECT_EQ(AEditor.windowTitle(), "入金項目の編集");
     test::SaveScreenshot(AEditor, "cash-item-editor.png");
   }));
+}
+
+// A dealer editor that names the new dealer.
+class TDealerEditorDouble : public TBaseDialog, public TDealerEditorDialog {
+ public:
+  using TBaseDialog::TBaseDialog;
+  void SetDealer(TDealer* ADealer) override { ADealer->SetName("新しい仕入先"); }
+};
+
+TEST_F(CashItemEditorTest, ANewSupplierFromTheDealerListIsStoredAndChosen) {
+  auto supplier = CreateDealer(dkSupplier);
+  supplier->SetName("既存の仕入先");
+  FDb->SaveDealer(supplier.get());
+  DialogRegistry().Register<TDealerEditorDouble>(DealerEditorDialog);
+  TCashItem item(ckPurchase);
+  ASSERT_TRUE(Run(item, [this](TCashItemEditor& AEditor) {
+    AEditor.EBoxPrice()->setText("800");
+    QComboBox* dealers = AEditor.ComboDealer();
+    const int line = dealers->findText("　　新規追加");
+    ASSERT_GT(line, 0);
+    EXPECT_EQ(dealers->itemText(line - 1), "仕入先");
+    dealers->setCurrentIndex(line);
+    FModals.Expect([](QDialog&) { return int(mrOk); });  // the dealer editor
+    AEditor.ComboDealerSelect(line);
+    EXPECT_EQ(dealers->currentText(), "　　新しい仕入先");
+  }));
+  DialogRegistry().Unregister(DealerEditorDialog);
+  EXPECT_EQ(Str("SELECT name FROM dealer WHERE dealerKey='" + item.DealerKey() + "'"),
+            "新しい仕入先");
+  // A purchase offers the categories but stores none.
+  EXPECT_EQ(item.CategoryKey(), "");
+}
+
+TEST_F(CashItemEditorTest, AKindHeadingIsRefused) {
+  auto supplier = CreateDealer(dkSupplier);
+  supplier->SetName("既存の仕入先");
+  FDb->SaveDealer(supplier.get());
+  FBoxes.AcceptAll();
+  TCashItem item(ckPurchase);
+  EXPECT_FALSE(Run(item, [](TCashItemEditor& AEditor) {
+    AEditor.EBoxPrice()->setText("800");
+    AEditor.ComboDealer()->setCurrentIndex(AEditor.ComboDealer()->findText("　　新規追加"));
+  }));
+  ASSERT_FALSE(FBoxes.Boxes().empty());
+  EXPECT_EQ(FBoxes.Boxes().back().Text,
+            "新規追加はカテゴリのため選択できません\r\n下の項目から選択してください");
 }
 
 }  // namespace

@@ -686,7 +686,9 @@ bool TFrontForm::ConfirmVisitDate(TSlip& ASlip) {
 }
 
 bool TFrontForm::ConfirmDuplicateVisit(const TSlip& ASlip) {
-  if (ASlip.Customer().CustomerType() == ctFree) return true;
+  // A walk-in is never asked; nor a customer without a key, whose "other slips" would be
+  // every slip without a customer.
+  if (ASlip.Customer().CustomerType() == ctFree || ASlip.Customer().Key().isEmpty()) return true;
   const QList<TCustomerDaySlip> slips =
       Database().LoadCustomerDaySlips(ASlip.Customer().Key(), ASlip.Date());
   if (slips.isEmpty()) return true;

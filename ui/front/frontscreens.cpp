@@ -6,7 +6,7 @@
 #include "lib/slips.h"
 #include "lib/textcompare.h"
 #include "ui/shell/mainform.h"
-#include "ui/toolkit/customereditdialog.h"
+#include "ui/toolkit/customerediting.h"
 #include "ui/toolkit/dialogregistry.h"
 
 namespace pelok {
@@ -31,15 +31,14 @@ TBaseChildForm* OpenFrontScreen(const QWidget* AForm, const QString& AClassName,
 }
 
 bool CustomerEditorAvailable() {
-  return DialogRegistry().IsRegistered(QLatin1String(CustomerEditorDialog));
+  return CustomerEditor() != nullptr;
 }
 
 bool RunCustomerEditor(TCustomer& ACustomer) {
-  TBaseDialog& dialog = DialogRegistry().Dialog(QLatin1String(CustomerEditorDialog));
-  auto* editor = dynamic_cast<TCustomerEditorDialog*>(&dialog);
+  TCustomerEditing* editor = CustomerEditor();
   if (!editor) throw EApplicationError(QStringLiteral("顧客編集ダイアログを開けません"));
-  editor->SetCustomer(&ACustomer);
-  return dialog.Execute() && dialog.Modified();
+  bool changed = false;
+  return editor->EditCustomer(ACustomer, changed) && changed;
 }
 
 bool EditSlipCustomer(TPelokDatabase& ADb, const QString& AKey, const QString& ASlipKey,

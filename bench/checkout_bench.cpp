@@ -190,12 +190,5 @@ BENCHMARK(BM_DrawReceipt)->Unit(benchmark::kMillisecond);
 }  // namespace pelok
 
 int main(int argc, char** argv) {
-  if (qgetenv("QT_QPA_PLATFORM").isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
-  if (qgetenv("TZ").isEmpty()) qputenv("TZ", ":/etc/localtime");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  pelok::DialogHolder().Clear();
-  return 0;
+  return pelok::RunScreenBenchmarks(argc, argv, [] { pelok::DialogHolder().Clear(); });
 }

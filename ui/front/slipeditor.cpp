@@ -1023,6 +1023,34 @@ void TSlipEditor::StaffSelected(const QString& AKey) {
       row = row >= FDraft->Items().Count() ? 1 : row + 1;
     }
     FStaffGrid->FocusCell(col, row);
+  } else if (page == Sheet("SheetAp")) {
+    const int row = std::max(1, FApGrid->Row());
+    if (AKey != QLatin1String("SKIP") && (FApGrid->Objects(0, row) || FApGrid->Objects(1, row))) {
+      FApGrid->SetCells(2, row, AKey);
+      ApGridSetEditText(2, row, AKey);
+    }
+    FApGrid->FocusCell(2, row + 1 < FApGrid->RowCount() ? row + 1 : 1);
+  } else if (page == Sheet("SheetCustomer")) {
+    if (AKey != QLatin1String("SKIP")) FCustomerGrid->SetCells(2, 4, AKey);
+  } else if (page == Sheet("SheetWork")) {
+    const int col = FWorkGrid->Col();
+    const int row = FWorkGrid->Row();
+    if (AKey != QLatin1String("SKIP") && CellWork(col, row)) WorkGridSetEditText(col, row, AKey);
+    // On to the next cell holding a work, else back to the first one.
+    int nextCol = col + 1;
+    int nextRow = row;
+    for (int steps = 0; steps < FWorkGrid->ColCount() * FWorkGrid->RowCount(); ++steps) {
+      if (nextCol >= FWorkGrid->ColCount()) {
+        nextCol = 1;
+        nextRow += 2;
+      }
+      if (nextRow >= FWorkGrid->RowCount()) nextRow = 1;
+      if (CellWork(nextCol, nextRow)) {
+        FWorkGrid->FocusCell(nextCol, nextRow);
+        break;
+      }
+      ++nextCol;
+    }
   }
 }
 
@@ -1031,6 +1059,7 @@ void TSlipEditor::ButtonSettingClick() {
                             ssPointSystem, ssReceipt,      ssDiscount};
   if (!GetSettingDialog().Execute(sections)) return;
   RefreshDialog();
+  RefreshPoints();
 }
 
 void TSlipEditor::ButtonAddTagClick() {

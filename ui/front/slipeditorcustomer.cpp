@@ -5,6 +5,7 @@
 // last visit or money.
 
 #include <QComboBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -69,6 +70,22 @@ void FillPickList(TStringList& AList, const TMasterList& AMasters) {
   for (const TMasterItem* item : AMasters) AList.Add(item->Key() + QLatin1Char('=') + item->Name());
 }
 
+// Runs its action when the watched widget is clicked.
+class TClickAction : public QObject {
+ public:
+  TClickAction(QWidget* AWidget, std::function<void()> AAction)
+      : QObject(AWidget), FAction(std::move(AAction)) {
+    AWidget->installEventFilter(this);
+  }
+  bool eventFilter(QObject*, QEvent* AEvent) override {
+    if (AEvent->type() == QEvent::MouseButtonRelease) RunGuarded(FAction);
+    return false;
+  }
+
+ private:
+  std::function<void()> FAction;
+};
+
 }  // namespace
 
 void TSlipEditor::CreateCustomerControls() {
@@ -92,8 +109,11 @@ void TSlipEditor::CreateCustomerControls() {
           Guarded([this] { ButtonEditCustomerClick(); }));
   connect(button("ButtonCustomerInfo"), &QAbstractButton::clicked, this,
           Guarded([this] { ButtonCustomerInfoClick(); }));
+  // The name and the tags lead to the 顧客情報 tab.
   FCustomerInfoPanel->SetOnTagClick(
       [this](TTagPanel*, const QString&) { FPageMain->setCurrentWidget(Sheet("SheetCustomer")); });
+  new TClickAction(FLabelCustomerName,
+                   [this] { FPageMain->setCurrentWidget(Sheet("SheetCustomer")); });
 
   auto* last = findChild<QGroupBox*>(QStringLiteral("GroupLast"));
   auto* lastLayout = new QVBoxLayout(last);

@@ -281,7 +281,10 @@ void TSlipEditor::RefreshTotals() {
   grid.SetFixedRows(1);
   grid.SetFixedCols(0);
   for (int col = 0; col < 7; ++col) grid.SetColWidths(col, 88);
-  grid.setFixedHeight(grid.RowHeights(0) * 2 + 5);
+  grid.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  grid.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  // Both rows whole, with their lines and the frame.
+  grid.setFixedHeight(grid.RowHeights(0) + grid.RowHeights(1) + 2 * grid.frameWidth() + 5);
   QString heads[4];
   QString values[4];
   if (slip.IsMultiTaxType()) {

@@ -132,10 +132,10 @@ TEST_F(CustomerRegistDlgTest, ReadingsFollowTheInputMethodAndEnterWalksTheEdits)
       QTest::keyClick(AFrom, Qt::Key_Return);
       return QApplication::focusWidget();
     };
-    if (QApplication::focusWidget()) {
-      EXPECT_EQ(enter(ADialog.EBoxFirstName()), ADialog.EBoxKanaFamilyName());
-      EXPECT_EQ(enter(ADialog.EBoxKanaFirstName()), ADialog.RadioSexuality(1));
-    }
+    ADialog.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&ADialog));
+    EXPECT_EQ(enter(ADialog.EBoxFirstName()), ADialog.EBoxKanaFamilyName());
+    EXPECT_EQ(enter(ADialog.EBoxKanaFirstName()), ADialog.RadioSexuality(1));
     EXPECT_TRUE(ADialog.isVisible());
     test::SaveScreenshot(ADialog, "customer-regist.png");
     ADialog.ButtonCancel()->click();

@@ -220,6 +220,27 @@ TEST_F(SlipPaymentTest, TheCopyIsAJobAndAFileOfItsOwn) {
   EXPECT_FALSE(PdfText(pdfs[0]).contains("(控え)"));
 }
 
+TEST_F(SlipPaymentTest, WithoutItsPrinterTheSystemDialogAsksAndCancelPrintsNothing) {
+  FLocalSetting->WriteString("Receipt", "PrinterName", "撤去されたプリンタ");
+  auto slip = Unpaid();
+  TSlipEditor& editor = GetSlipEditor();
+  ASSERT_TRUE(Run(editor, *slip, [&] {
+    ExpectPayDialog(10000, true);
+    FModals.Expect([](QDialog& ADialog) {
+      EXPECT_EQ(ADialog.objectName(), "ReceiptPrintDialog");
+      return int(mrCancel);
+    });
+    editor.ButtonPay()->click();
+    QApplication::processEvents();
+    return false;
+  }));
+  // The payment goes on: paid, drawer opened, no receipt, the setting kept.
+  EXPECT_EQ(slip->Status(), ssPaid);
+  EXPECT_TRUE(Pdfs().isEmpty());
+  EXPECT_EQ(FPty.Received(1), QByteArray("\x07"));
+  EXPECT_EQ(FLocalSetting->ReadString("Receipt", "PrinterName", ""), "撤去されたプリンタ");
+}
+
 // --- the receipt's text --------------------------------------------------------------
 
 class ReceiptTextTest : public SlipPaymentTest {
@@ -248,9 +269,15 @@ TEST_F(ReceiptTextTest, AddresseeDiscountMessageAndNumber) {
   off.SetValue(500, ttInclude, slip->TaxRate());
   item->SetOff(off);
   slip->Calc();
+  slip->SetReceived(10000);
   FLocalSetting->WriteString("Receipt", "OffType", "2");
   FLocalSetting->WriteString("Receipt", "Message", "ありがとうございました<BR>#顧客名#");
   const QString free = Draw(*slip);
+  // The page as a person sees it, beside the screenshots.
+  const QString shots = qEnvironmentVariable("PELOK_SCREENSHOTS");
+  if (!shots.isEmpty())
+    QProcess::execute("pdftoppm", {"-png", "-r", "150", "-singlefile",
+                                   FDir.filePath("receipt1.pdf"), shots + "/receipt"});
   EXPECT_TRUE(free.contains("上様")) << free.toStdString();
   EXPECT_TRUE(free.contains(QRegularExpression("値引き 500"))) << free.toStdString();
   EXPECT_TRUE(free.contains(QRegularExpression("No\\.0000000042"))) << free.toStdString();

@@ -9,9 +9,11 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "lib/masterkinds.h"
 #include "lib/slipcalc.h"
 #include "tests/ui/front/slipeditorfixture.h"
 #include "ui/toolkit/exgrid.h"
+#include "ui/toolkit/masterselectdlg.h"
 #include "ui/toolkit/numpad.h"
 
 namespace pelok {
@@ -81,6 +83,7 @@ TEST_F(SlipTotalsTest, UsedPointsBecomeThePointDiscountInTheTotals) {
     QTest::keyClicks(use, "150");
     EXPECT_EQ(editor.Draft().PointOff(), 150);
     EXPECT_EQ(editor.Draft().Point().UsedOff(), 150);
+    test::SaveScreenshot(editor, "slip-editor-customer.png");
     EXPECT_EQ(editor.TotalGrid()->Cells(4, 0), "ポイント値引");
     EXPECT_EQ(editor.TotalGrid()->Cells(4, 1), "150");
     EXPECT_EQ(editor.TotalGrid()->Cells(6, 1),
@@ -127,6 +130,36 @@ TEST_F(SlipTotalsTest, TheTotalPaymentIsSpreadAsDiscountAndNeedsAWholeNumber) {
     EXPECT_EQ(editor.Draft().Payment(), 550);
     return false;
   }));
+}
+
+TEST_F(SlipTotalsTest, ClaimsComeFromTheirMastersWithTheVisitKindsStaff) {
+  TClaim claim;
+  claim.SetName("やり直し");
+  claim.SetCategoryKey(FCut);
+  claim.SetServiceKey(FCut);
+  FDb->SaveMaster(&claim);
+  auto slip = NewSlip();
+  slip->SetIsClaim(true);
+  AddService(*slip, FCut, FSato);
+  TSlipEditor& editor = GetClaimSlipEditor();
+  ASSERT_TRUE(Run(editor, *slip, [&] {
+    FModals.Expect([](QDialog&) {
+      TMasterSelectDlg& select = GetMasterSelectDlg();
+      EXPECT_EQ(select.MasterType(), "CLAIM");
+      select.ToggleRow(0);
+      select.ButtonOK()->click();
+      return int(mrNone);
+    });
+    editor.findChild<QPushButton*>("ButtonAddClaim")->click();
+    EXPECT_EQ(editor.Draft().Claims().Count(), 1);
+    EXPECT_EQ(editor.ClaimGrid()->Cells(1, 1), "カット");
+    EXPECT_EQ(editor.ClaimGrid()->Cells(2, 1), "やり直し");
+    EXPECT_EQ(editor.Draft().Claims()[0]->StaffKey(), FSato);
+    editor.ClaimGrid()->OnSetEditText(editor.ClaimGrid(), 3, 1, "再施術");
+    return true;
+  }));
+  ASSERT_EQ(slip->Claims().Count(), 1);
+  EXPECT_EQ(slip->Claims()[0]->Memo(), "再施術");
 }
 
 // --- approaches and works ------------------------------------------------------------

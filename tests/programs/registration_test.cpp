@@ -7,6 +7,8 @@
 #include "programs/pelok/registrations.h"
 #include "tests/support/shellfixture.h"
 #include "ui/shell/naviform.h"
+#include "ui/toolkit/cashitemeditdialog.h"
+#include "ui/toolkit/customerediting.h"
 
 namespace pelok {
 namespace {
@@ -71,6 +73,11 @@ TEST_F(ProgramRegistrationTest, EveryScreenTheShellOpensIsRegisteredOrAwaited) {
   const QStringList used = UsedNames();
   EXPECT_GE(used.size(), 15);
   EXPECT_EQ(Problems(FScreens, used, NotYetBuilt), QStringList());
+}
+
+TEST_F(ProgramRegistrationTest, DialogsOpenedByNameOfferTheInterfacesOtherFoldersCastTo) {
+  EXPECT_NE(dynamic_cast<TCashItemEditorDialog*>(&FDialogs.Dialog(CashItemEditorDialog)), nullptr);
+  EXPECT_NE(dynamic_cast<TCustomerEditing*>(&FDialogs.Dialog(CustomerEditDlgName())), nullptr);
 }
 
 TEST_F(ProgramRegistrationTest, CheckCatchesMisspeltLeftOverAndUnusedNames) {

@@ -761,6 +761,9 @@ void TSlipEditor::RefreshSlip() {
   // The last visit of a registered customer; an empty one for anybody else.
   LoadLastVisit();
   RefreshLastVisit();
+  // Whether this is the customer's latest slip decides up to which date the point balance
+  // counts (and the ticks): known before the points are loaded.
+  CheckLatest();
   LoadPoints();
   RefreshServiceEditors();
   BuildItemColumns();
@@ -773,7 +776,6 @@ void TSlipEditor::RefreshSlip() {
   RefreshClaims();
   RefreshPoints();
   FPageMain->setCurrentWidget(Sheet(FEditorMode == semClaim ? "SheetClaim" : "SheetItems"));
-  CheckLatest();
   FButtonWarning->setVisible(FDraft->Warnings().Count() > 0);
 }
 

@@ -2,11 +2,13 @@
 
 #include "ui/front/paydlg.h"
 #include "ui/front/slipeditor.h"
+#include "ui/front/timelineform.h"
 #include "ui/toolkit/dialogregistry.h"
 
 namespace pelok {
 
-void RegisterFrontScreens(TScreenRegistry&, TWidgetManager&, TDialogRegistry& ADialogs) {
+void RegisterFrontScreens(TScreenRegistry& AScreens, TWidgetManager&, TDialogRegistry& ADialogs) {
+  AScreens.Register<TTimeLineForm>(QStringLiteral("TTimeLineForm"));
   // Opened by other folders (customer history, time line) through the dialog registry.
   ADialogs.Register<TSlipEditor>(QStringLiteral("TSlipEditor"));
   ADialogs.Register<TPayDlg>(QStringLiteral("TPayDlg"));

@@ -24,6 +24,7 @@
 #include "lib/staffs.h"
 #include "lib/stringlist.h"
 #include "ui/toolkit/basedialog.h"
+#include "ui/toolkit/namededitors.h"
 
 class QDateEdit;
 class QGroupBox;
@@ -68,7 +69,7 @@ enum TSlipItemColumn : int {
   sicNamed
 };
 
-class TSlipEditor : public TBaseDialog {
+class TSlipEditor : public TBaseDialog, public TSlipEditorDialog {
   Q_OBJECT
 
  public:

@@ -251,6 +251,7 @@ void TCustomerViewerWidget::FormCreate() {
     grid->SetFixedRows(0);
     grid->SetReadOnly(true);
     grid->SetColWidths(0, 28);
+    grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     grid->SetColWidths(1, std::max(80, width() - 36));
     if (ResourceModule()) grid->SetImages(ResourceModule()->ImageLists(kSmallImage));
   }
@@ -263,6 +264,7 @@ void TCustomerViewerWidget::FormCreate() {
   FDMGrid->OnGetCellParam = [this](TExGrid*, int ACol, int ARow, TCellParam& AParam) {
     DMCellParam(ACol, ARow, AParam);
   };
+  for (TExGrid* grid : {FHistoryGrid, FDMGrid, FDataGrid, FInfoGrid}) grid->SetShowSelected(false);
   FDataGrid->SetColCount(5);
   FDataGrid->SetFixedRows(1);
   FDataGrid->SetFixedCols(1);
@@ -294,6 +296,18 @@ void TCustomerViewerWidget::FormCreate() {
   Clear();
   FTabs->setCurrentIndex(0);
   resize(320, 640);
+}
+
+void TCustomerViewerWidget::resizeEvent(QResizeEvent* AEvent) {
+  TCustomerCardWidget::resizeEvent(AEvent);
+  FitTextColumns();
+}
+
+void TCustomerViewerWidget::FitTextColumns() {
+  // The text column takes the rest of the width, so no row scrolls sideways.
+  for (TExGrid* grid : {FHistoryGrid, FDMGrid})
+    grid->SetColWidths(1, std::max(80, grid->viewport()->width() - grid->ColWidths(0) -
+                                           2 * grid->GridLineWidth()));
 }
 
 void TCustomerViewerWidget::hideEvent(QHideEvent* AEvent) {

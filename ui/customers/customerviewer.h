@@ -142,6 +142,7 @@ class TCustomerViewerWidget : public TCustomerCardWidget {
  protected:
   void FormCreate() override;
   void hideEvent(QHideEvent* AEvent) override;
+  void resizeEvent(QResizeEvent* AEvent) override;
   bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
 
  private:
@@ -153,6 +154,7 @@ class TCustomerViewerWidget : public TCustomerCardWidget {
   };
 
   void CreateControls();
+  void FitTextColumns();
   void ReceiveCustomerMessage(const TCustomerMessageData& AMessage);
   // Enables the menu entries whose editor is registered.
   void UpdateActions();

@@ -206,7 +206,7 @@ void TCustomerViewerWidget::LoadHistory(int AOffset) {
     AddHistoryRow(QString(), QStringLiteral("履歴がありません"), 0, QString(), 0);
   }
   FHistoryGrid->SetRowCount(int(FHistoryRows.size()));
-  FHistoryGrid->SetColWidths(1, std::max(80, FHistoryGrid->viewport()->width() - 30));
+  FitTextColumns();
 }
 
 void TCustomerViewerWidget::HistoryCellParam(int ACol, int ARow, TCellParam& AParam) const {
@@ -435,6 +435,7 @@ void TCustomerViewerWidget::LoadDMList() {
     row += 2;
   }
   FDMGrid->SetRowCount(std::max(1, row));
+  FitTextColumns();
 }
 
 void TCustomerViewerWidget::DMCellParam(int ACol, int ARow, TCellParam& AParam) const {

@@ -84,17 +84,20 @@ class CustomerViewerTest : public test::TScreenTest {
     return customer.Key();
   }
   void AddSlip(int AID, const QString& ACustomer, const QString& ADate, int AVisit = 1000,
-               int AStatus = ssPaid, int APaid = 1) {
+               int AStatus = ssPaid, int APaid = 1, const QString& ASummary = {},
+               const QString& AMemo = {}) {
     FDatabase->ExecSQL(QStringLiteral("INSERT INTO slip(companyID,shopID,shopKey,slipID,slipKey,"
-                                      "customerKey,date,visitTime,status,isPaid,isValid,isTech,"
-                                      "staffKey,deleted,techSalesWithoutTax,totalSalesWithoutTax) "
-                                      "VALUES (12,3,'12_3',%1,'SLIP_12_3_%1','%2','%3',%4,%5,%6,1,"
-                                      "1,'STAFF_12_1',0,5000,5000)")
+                                      "customerKey,date,y,ym,visitTime,status,isPaid,isValid,"
+                                      "isTech,staffKey,deleted,techSalesWithoutTax,"
+                                      "totalSalesWithoutTax,summary,memo) VALUES (12,3,'12_3',%1,"
+                                      "'SLIP_12_3_%1','%2','%3',%4,%5,%6,%7,%8,1,1,'STAFF_12_1',0,"
+                                      "5000,5000,'%9','%10')")
                            .arg(AID)
-                           .arg(ACustomer, ADate)
+                           .arg(ACustomer, ADate, ADate.left(4), ADate.left(4) + ADate.mid(5, 2))
                            .arg(AVisit)
                            .arg(AStatus)
-                           .arg(APaid));
+                           .arg(APaid)
+                           .arg(ASummary, AMemo));
   }
   TCustomerViewerWidget& Card() {
     if (!FCard) {
@@ -307,11 +310,20 @@ TEST_F(CustomerViewerTest, EditingTheCustomerShowsTheNewName) {
 }
 
 TEST_F(CustomerViewerTest, Screenshots) {
+  FDatabase->ExecSQL(
+      "INSERT INTO master(companyID,masterType,masterID,masterKey,name,deleted) "
+      "VALUES (12,'SERVICE',1,'SERVICE_12_1','カット',0)");
   const QString key = NewCustomer("山田");
+  const QString summary =
+      "SERVICE_12_1.StaffKey=STAFF_12_1\r\nSERVICE_12_1.IsNamed=1\r\nMenuCount=2\r\n"
+      "Items[0].Name=カット\r\nItems[0].Kind=0\r\nItems[0].Sales=5000;500;5500\r\n"
+      "Items[1].Name=トリートメント\r\nItems[1].Kind=1\r\nItems[1].Sales=2000;200;2200";
   const char* dates[] = {"2024-05-01", "2024-04-21", "2024-04-11"};
-  for (int i = 0; i < 3; ++i) AddSlip(i + 1, key, dates[i]);
-  AddSlip(8, key, "2024-05-12", 1130, ssReserve, 0);
+  for (int i = 0; i < 3; ++i)
+    AddSlip(i + 1, key, dates[i], 1000, ssPaid, 1, summary, i == 0 ? "次回はカラーを希望" : "");
+  AddSlip(8, key, "2024-05-12", 1130, ssReserve, 0, summary);
   FDb->UpdateCustomerSummary(key);
+  Card().resize(320, 720);
   Card().SetCustomerKey(key);
   test::SaveScreenshot(Card(), "customer-card-history.png");
   Card().Tabs()->setCurrentIndex(1);

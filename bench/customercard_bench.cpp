@@ -20,8 +20,8 @@
 #include "databases/connection.h"
 #include "databases/pelokdatabase.h"
 #include "databases/sqlmarkers.h"
-#include "lib/datetime.h"
 #include "lib/customers.h"
+#include "lib/datetime.h"
 #include "lib/errors.h"
 #include "lib/messages.h"
 #include "ui/customers/customerviewer.h"
@@ -42,8 +42,8 @@ TBenchServer& Server() {
   static TBenchServer server(SlipDataSchemaFiles(), [](TMasterDatabase& ALayer) {
     FillSlipDataReported(ALayer);
     // Every 200th slip becomes a visit of the card's customer: 500 of 100,000.
-    ALayer.ExecSQL(QStringLiteral("UPDATE slip SET customerKey='%1' WHERE slipID MOD 200=1")
-                       .arg(Customer));
+    ALayer.ExecSQL(
+        QStringLiteral("UPDATE slip SET customerKey='%1' WHERE slipID MOD 200=1").arg(Customer));
     // Campaigns one a month back from May 2017, each addressed to 5,000 customers; the
     // card's customer is in every other one.
     for (int campaign = 0; campaign < Campaigns(); ++campaign) {

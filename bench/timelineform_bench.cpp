@@ -30,9 +30,10 @@ constexpr int Slips = 300;
 
 TBenchServer& Server() {
   static TBenchServer server(SlipDataSchemaFiles(), [](TMasterDatabase& ALayer) {
-    ALayer.ExecSQL(QStringLiteral("INSERT INTO shop(companyID,shopID,shopKey,name,shortName,"
-                                  "visible,sortIndex,kind,deleted,updateTime) VALUES (1,1,'1_1',"
-                                  "'本店','本',1,1,0,0,NOW())"));
+    ALayer.ExecSQL(
+        QStringLiteral("INSERT INTO shop(companyID,shopID,shopKey,name,shortName,"
+                       "visible,sortIndex,kind,deleted,updateTime) VALUES (1,1,'1_1',"
+                       "'本店','本',1,1,0,0,NOW())"));
     ALayer.ExecSQL(QStringLiteral("INSERT INTO staff(companyID,staffID,staffKey,shopKey,"
                                   "familyName,firstName,shortName,sortIndex,isStylist,suspended,"
                                   "displayShopKeys,deleted,updateTime) SELECT 1,seq,CONCAT("
@@ -40,8 +41,8 @@ TBenchServer& Server() {
                                   "0,NOW() FROM seq_1_to_%1")
                        .arg(Staff));
     // Bars of 30 to 120 minutes between 9:00 and 21:00, some overlapping.
-    ALayer.ExecSQL(QStringLiteral(
-                       "INSERT INTO slip(companyID,shopID,shopKey,slipID,slipKey,customerKey,"
+    ALayer.ExecSQL(
+        QStringLiteral("INSERT INTO slip(companyID,shopID,shopKey,slipID,slipKey,customerKey,"
                        "customerCode,customerName,customerShopID,date,visitTime,leaveTime,status,"
                        "staffKey,aggregates,memo,deleted) SELECT 1,1,'1_1',seq,CONCAT('1_1_',seq),"
                        "CONCAT('CUSTOMER_1_1_',seq),seq,CONCAT('顧客',seq,'様'),1,'2017-06-01',"
@@ -49,8 +50,8 @@ TBenchServer& Server() {
                        "CONCAT('STAFF_1_',1+seq*7 MOD %1),1<<(seq MOD 5),'',0 FROM (SELECT seq,"
                        "540+(seq*37 MOD 660) DIV 15*15 AS t,30+(seq MOD 4)*30 AS l FROM "
                        "seq_1_to_%2) s")
-                       .arg(Staff)
-                       .arg(Slips));
+            .arg(Staff)
+            .arg(Slips));
     ALayer.ExecSQL(QStringLiteral("ANALYZE TABLE slip,staff"));
   });
   return server;

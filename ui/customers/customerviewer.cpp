@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -12,6 +13,7 @@
 #include <QScreen>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 #include "databases/accounts.h"
@@ -258,6 +260,7 @@ void TCustomerViewerWidget::FormCreate() {
   FHistoryGrid->OnGetCellParam = [this](TExGrid*, int ACol, int ARow, TCellParam& AParam) {
     HistoryCellParam(ACol, ARow, AParam);
   };
+  FHistoryGrid->viewport()->installEventFilter(this);
   FHistoryGrid->OnCellClick = [this](TExGrid*, int ACol, int ARow) {
     RunGuarded([&] { HistoryGridClick(ACol, ARow); });
   };
@@ -316,9 +319,27 @@ void TCustomerViewerWidget::hideEvent(QHideEvent* AEvent) {
 }
 
 bool TCustomerViewerWidget::eventFilter(QObject* AWatched, QEvent* AEvent) {
+  if (FHistoryGrid && AWatched == FHistoryGrid->viewport() && AEvent->type() == QEvent::ToolTip) {
+    const auto* help = static_cast<QHelpEvent*>(AEvent);
+    QToolTip::showText(help->globalPos(), HistoryHint(help->pos()), FHistoryGrid->viewport());
+    return true;
+  }
   if (AWatched == FLabelIntroduce && AEvent->type() == QEvent::MouseButtonRelease)
     RunGuarded([this] { IntroduceClick(); });
   return TCustomerCardWidget::eventFilter(AWatched, AEvent);
+}
+
+QString TCustomerViewerWidget::HistoryHint(const QPoint& APos) const {
+  int col = -1;
+  int row = -1;
+  FHistoryGrid->MouseToCell(APos.x(), APos.y(), col, row);
+  if (col < 0 || row < 1 || row >= FHistoryGrid->RowCount()) return QString();
+  // A menu's price goes on a line of its own.
+  QString text = FHistoryGrid->Cells(col, row);
+  const int price = text.lastIndexOf(QStringLiteral("(\\"));
+  if (price >= 0 && text.endsWith(QLatin1Char(')')))
+    text = text.left(price) + QLatin1Char('\n') + text.mid(price + 1).chopped(1);
+  return text;
 }
 
 void TCustomerViewerWidget::ReceiveCustomerMessage(const TCustomerMessageData& AMessage) {

@@ -136,6 +136,9 @@ class TCustomerViewerWidget : public TCustomerCardWidget {
   TTextViewer* MemoViewer() const { return FMemoViewer; }
   // The slip key the history menu acts on.
   const QString& HistorySlipKey() const { return FHistorySlipKey; }
+  // The hint of the history cell at a point of the grid's viewport: its text, a menu's
+  // price on a line of its own; empty outside the rows below the first.
+  QString HistoryHint(const QPoint& APos) const;
   // The markers of a history row (0 outside the rows).
   int HistoryMarkers(int ARow) const;
 
@@ -208,13 +211,13 @@ class TCustomerViewerWidget : public TCustomerCardWidget {
   QLabel* FLabelPaymentBefore;
   QLabel* FLabelPaymentAfter;
   QLabel* FLabelPoint;
-  QLabel* FLabelIntroduce;
+  QLabel* FLabelIntroduce = nullptr;
   QLabel* FLabelVeskRegisterCode;
   QLabel* FLabelSummary;
   QPushButton* FButtonUpdateSummary;
   QToolButton* FButtonMenu;
   QTabWidget* FTabs;
-  TExGrid* FHistoryGrid;
+  TExGrid* FHistoryGrid = nullptr;
   TExGrid* FDataGrid;
   TExGrid* FInfoGrid;
   TExGrid* FDMGrid;

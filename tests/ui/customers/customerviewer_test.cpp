@@ -309,7 +309,7 @@ TEST_F(CustomerViewerTest, EditingTheCustomerShowsTheNewName) {
   EXPECT_EQ(FDb->LoadCustomer(key)->FirstName(), "夏子");
 }
 
-TEST_F(CustomerViewerTest, Screenshots) {
+TEST_F(CustomerViewerTest, SlipRowsShowStaffMenusAndMemoWithPricesOnTheirOwnLineInTheHint) {
   FDatabase->ExecSQL(
       "INSERT INTO master(companyID,masterType,masterID,masterKey,name,deleted) "
       "VALUES (12,'SERVICE',1,'SERVICE_12_1','カット',0)");
@@ -325,6 +325,14 @@ TEST_F(CustomerViewerTest, Screenshots) {
   FDb->UpdateCustomerSummary(key);
   Card().resize(320, 720);
   Card().SetCustomerKey(key);
+  const QStringList texts = HistoryTexts();
+  EXPECT_EQ(texts.mid(5, 4), QStringList({"[カット]佐藤(指)", "カット(\\5,000)",
+                                          "トリートメント(\\2,000)", "次回はカラーを希望"}));
+  EXPECT_TRUE(Card().HistoryMarkers(6) & hmTech);
+  EXPECT_TRUE(Card().HistoryMarkers(7) & hmItem);
+  EXPECT_TRUE(Card().HistoryMarkers(8) & hmMemo);
+  const QRect menu = Card().HistoryGrid()->CellRect(1, 6);
+  EXPECT_EQ(Card().HistoryHint(menu.center()), "カット\n\\5,000");
   test::SaveScreenshot(Card(), "customer-card-history.png");
   Card().Tabs()->setCurrentIndex(1);
   test::SaveScreenshot(Card(), "customer-card-summary.png");

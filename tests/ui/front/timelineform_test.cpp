@@ -15,6 +15,7 @@
 #include "lib/timecards.h"
 #include "tests/support/screenfixture.h"
 #include "ui/toolkit/basedialog.h"
+#include "ui/toolkit/customercard.h"
 #include "ui/toolkit/dataviewers.h"
 #include "ui/toolkit/namededitors.h"
 #include "ui/toolkit/timetable.h"
@@ -27,6 +28,24 @@ class TSlipEditorDouble : public TBaseDialog, public TSlipEditorDialog {
   void SetSlip(TSlip* ASlip) override { Slip = ASlip; }
   bool CustomerModified() const override { return false; }
   TSlip* Slip = nullptr;
+};
+
+// The customer card as the time line meets it through the widget catalogue.
+class TCardDouble : public TCustomerCardWidget {
+ public:
+  using TCustomerCardWidget::TCustomerCardWidget;
+  QString ShopKey() const override { return FShop; }
+  void SetShopKey(const QString& AValue) override { FShop = AValue; }
+  QString CustomerKey() const override { return FCustomer; }
+  void SetCustomerKey(const QString& AValue) override { FCustomer = AValue; }
+  bool IgnoreMessage() const override { return false; }
+  void SetIgnoreMessage(bool) override {}
+  bool EnabledToolButton() const override { return true; }
+  void SetEnabledToolButton(bool) override {}
+
+ private:
+  QString FShop;
+  QString FCustomer;
 };
 
 class TimeLineFormTest : public test::TScreenTest {
@@ -222,6 +241,23 @@ TEST_F(TimeLineFormTest, ABarClickSendsOneCustomerMessageFromTheForm) {
   EXPECT_TRUE(Form().DataViewer()->BodyText().startsWith("10:00 ～ 11:00"));
   ClickBar("SLIP_12_3_2");  // no customer: no message
   EXPECT_EQ(messages.size(), 1u);
+}
+
+TEST_F(TimeLineFormTest, CustomerInfoShowsTheSharedCardOnceOneIsRegistered) {
+  AddSlip(1, "STAFF_12_1", 1000, 1100, "CUSTOMER_12_3_5");
+  Form();
+  ClickBar("SLIP_12_3_1");
+  EXPECT_FALSE(Form().ActionCustomerInfo()->isEnabled());
+  GetWidgetManager().AddCatalog<TCardDouble>(CustomerCardCaption());
+  ClickBar("SLIP_12_3_1");
+  ASSERT_TRUE(Form().ActionCustomerInfo()->isEnabled());
+  Form().ActionCustomerInfo()->trigger();
+  TCustomerCardWidget* card = SharedCustomerCard();
+  ASSERT_NE(card, nullptr);
+  EXPECT_TRUE(card->isVisible());
+  EXPECT_TRUE(card->isWindow());
+  EXPECT_EQ(card->CustomerKey(), "CUSTOMER_12_3_5");
+  EXPECT_EQ(card->ShopKey(), "12_3");
 }
 
 TEST_F(TimeLineFormTest, AFailedReloadKeepsTheBarsItShows) {

@@ -29,7 +29,6 @@ const QStringList NotYetBuilt = {
     "TTestForm",
     "TTimeCardListForm",
     "TTimeCardMenuForm",
-    "TTimeLineForm",
     "TTotalMenuForm",
 };
 

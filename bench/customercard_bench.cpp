@@ -97,6 +97,8 @@ int& HistoryRows() {
 }
 
 void Capture(TCustomerViewerWidget& ACard) {
+  // Each run of the screen's benchmark captures afresh.
+  Captured().clear();
   QStringList statements;
   TConnection* connection = UI().Database.Connection();
   connection->SetStatementHook([&](const TSeamEvent& AEvent) {

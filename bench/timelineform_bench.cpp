@@ -29,31 +29,35 @@ constexpr int Staff = 40;
 constexpr int Slips = 300;
 
 TBenchServer& Server() {
-  static TBenchServer server(SlipDataSchemaFiles(), [](TMasterDatabase& ALayer) {
-    ALayer.ExecSQL(
-        QStringLiteral("INSERT INTO shop(companyID,shopID,shopKey,name,shortName,"
-                       "visible,sortIndex,kind,deleted,updateTime) VALUES (1,1,'1_1',"
-                       "'本店','本',1,1,0,0,NOW())"));
-    ALayer.ExecSQL(QStringLiteral("INSERT INTO staff(companyID,staffID,staffKey,shopKey,"
-                                  "familyName,firstName,shortName,sortIndex,isStylist,suspended,"
-                                  "displayShopKeys,deleted,updateTime) SELECT 1,seq,CONCAT("
-                                  "'STAFF_1_',seq),'1_1',CONCAT('姓',seq),'名','S',seq,1,0,'1_1',"
-                                  "0,NOW() FROM seq_1_to_%1")
-                       .arg(Staff));
-    // Bars of 30 to 120 minutes between 9:00 and 21:00, some overlapping.
-    ALayer.ExecSQL(
-        QStringLiteral("INSERT INTO slip(companyID,shopID,shopKey,slipID,slipKey,customerKey,"
-                       "customerCode,customerName,customerShopID,date,visitTime,leaveTime,status,"
-                       "staffKey,aggregates,memo,deleted) SELECT 1,1,'1_1',seq,CONCAT('1_1_',seq),"
-                       "CONCAT('CUSTOMER_1_1_',seq),seq,CONCAT('顧客',seq,'様'),1,'2017-06-01',"
-                       "(t DIV 60)*100+t MOD 60,((t+l) DIV 60)*100+(t+l) MOD 60,seq MOD 5,"
-                       "CONCAT('STAFF_1_',1+seq*7 MOD %1),1<<(seq MOD 5),'',0 FROM (SELECT seq,"
-                       "540+(seq*37 MOD 660) DIV 15*15 AS t,30+(seq MOD 4)*30 AS l FROM "
-                       "seq_1_to_%2) s")
-            .arg(Staff)
-            .arg(Slips));
-    ALayer.ExecSQL(QStringLiteral("ANALYZE TABLE slip,staff"));
-  });
+  static TBenchServer server(
+      SlipDataSchemaFiles() << QStringLiteral("all_master_calendar.sql"),
+      [](TMasterDatabase& ALayer) {
+        ALayer.ExecSQL(
+            QStringLiteral("INSERT INTO shop(companyID,shopID,shopKey,name,shortName,"
+                           "visible,sortIndex,kind,deleted,updateTime) VALUES (1,1,'1_1',"
+                           "'本店','本',1,1,0,0,NOW())"));
+        ALayer.ExecSQL(
+            QStringLiteral("INSERT INTO staff(companyID,staffID,staffKey,shopKey,"
+                           "familyName,firstName,shortName,sortIndex,isStylist,suspended,"
+                           "displayShopKeys,deleted,updateTime) SELECT 1,seq,CONCAT("
+                           "'STAFF_1_',seq),'1_1',CONCAT('姓',seq),'名','S',seq,1,0,'1_1',"
+                           "0,NOW() FROM seq_1_to_%1")
+                .arg(Staff));
+        // Bars of 30 to 120 minutes between 9:00 and 21:00, some overlapping.
+        ALayer.ExecSQL(
+            QStringLiteral(
+                "INSERT INTO slip(companyID,shopID,shopKey,slipID,slipKey,customerKey,"
+                "customerCode,customerName,customerShopID,date,visitTime,leaveTime,status,"
+                "staffKey,aggregates,memo,deleted) SELECT 1,1,'1_1',seq,CONCAT('1_1_',seq),"
+                "CONCAT('CUSTOMER_1_1_',seq),seq,CONCAT('顧客',seq,'様'),1,'2017-06-01',"
+                "(t DIV 60)*100+t MOD 60,((t+l) DIV 60)*100+(t+l) MOD 60,seq MOD 5,"
+                "CONCAT('STAFF_1_',1+seq*7 MOD %1),1<<(seq MOD 5),'',0 FROM (SELECT seq,"
+                "540+(seq*37 MOD 660) DIV 15*15 AS t,30+(seq MOD 4)*30 AS l FROM "
+                "seq_1_to_%2) s")
+                .arg(Staff)
+                .arg(Slips));
+        ALayer.ExecSQL(QStringLiteral("ANALYZE TABLE slip,staff"));
+      });
   return server;
 }
 
@@ -79,6 +83,8 @@ std::vector<QByteArray>& Captured() {
 }
 
 void Capture(TTimeLineForm& AForm) {
+  // Each run of the screen's benchmark captures afresh.
+  Captured().clear();
   QStringList statements;
   TConnection* connection = UI().Database.Connection();
   connection->SetStatementHook([&](const TSeamEvent& AEvent) {

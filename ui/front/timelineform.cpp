@@ -340,8 +340,16 @@ void TTimeLineForm::RefreshDataAt(TDateTime ATime) {
   std::swap(FAggregates, aggregates);
   std::swap(FSchedules, schedules);
   std::swap(FTimeLines, timeLines);
-  BuildTimeLines();
-  FTimeTable->UpdateAll();
+  {
+    // One repaint after the whole chart is rebuilt, not one per bar.
+    struct TUpdatesOff {
+      QWidget* Widget;
+      ~TUpdatesOff() { Widget->setUpdatesEnabled(true); }
+    } updatesOff{FTimeTable};
+    FTimeTable->setUpdatesEnabled(false);
+    BuildTimeLines();
+    FTimeTable->UpdateAll();
+  }
   FTimeTable->viewport()->update();
   if (ATime == 0)
     FTimeTable->ShowTime(THMTime(Now()));

@@ -39,28 +39,30 @@ int Campaigns() {
 }
 
 TBenchServer& Server() {
-  static TBenchServer server(SlipDataSchemaFiles(), [](TMasterDatabase& ALayer) {
-    FillSlipDataReported(ALayer);
-    // Every 200th slip becomes a visit of the card's customer: 500 of 100,000.
-    ALayer.ExecSQL(
-        QStringLiteral("UPDATE slip SET customerKey='%1' WHERE slipID MOD 200=1").arg(Customer));
-    // Campaigns one a month back from May 2017, each addressed to 5,000 customers; the
-    // card's customer is in every other one.
-    for (int campaign = 0; campaign < Campaigns(); ++campaign) {
-      QString customers;
-      const int first = campaign % 2 == 0 ? 1 : 2;
-      for (int n = first; n < first + CampaignCustomers; ++n)
-        customers += QStringLiteral("CUSTOMER_1_1_%1=1\r\n").arg(n);
-      ALayer.ExecSQL(QStringLiteral("INSERT INTO dm(companyID,shopID,dmID,dmKey,shopKey,date,"
-                                    "name,status,customers,deleted) VALUES (1,1,%1,'DM_1_1_%1',"
-                                    "'1_1','2017-05-15'-INTERVAL %2 MONTH,'キャンペーン%1',3,"
-                                    "'%3',0)")
-                         .arg(campaign + 1)
-                         .arg(campaign)
-                         .arg(customers));
-    }
-    ALayer.ExecSQL(QStringLiteral("ANALYZE TABLE slip,dm,customer,customer_summary"));
-  });
+  static TBenchServer server(
+      SlipDataSchemaFiles() << QStringLiteral("all_master_calendar.sql"),
+      [](TMasterDatabase& ALayer) {
+        FillSlipDataReported(ALayer);
+        // Every 200th slip becomes a visit of the card's customer: 500 of 100,000.
+        ALayer.ExecSQL(QStringLiteral("UPDATE slip SET customerKey='%1' WHERE slipID MOD 200=1")
+                           .arg(Customer));
+        // Campaigns one a month back from May 2017, each addressed to 5,000 customers; the
+        // card's customer is in every other one.
+        for (int campaign = 0; campaign < Campaigns(); ++campaign) {
+          QString customers;
+          const int first = campaign % 2 == 0 ? 1 : 2;
+          for (int n = first; n < first + CampaignCustomers; ++n)
+            customers += QStringLiteral("CUSTOMER_1_1_%1=1\r\n").arg(n);
+          ALayer.ExecSQL(QStringLiteral("INSERT INTO dm(companyID,shopID,dmID,dmKey,shopKey,date,"
+                                        "name,status,customers,deleted) VALUES (1,1,%1,'DM_1_1_%1',"
+                                        "'1_1','2017-05-15'-INTERVAL %2 MONTH,'キャンペーン%1',3,"
+                                        "'%3',0)")
+                             .arg(campaign + 1)
+                             .arg(campaign)
+                             .arg(customers));
+        }
+        ALayer.ExecSQL(QStringLiteral("ANALYZE TABLE slip,dm,customer,customer_summary"));
+      });
   return server;
 }
 

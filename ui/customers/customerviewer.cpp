@@ -722,13 +722,8 @@ void TCustomerViewerWidget::DepositClick() {
   const TEditorRun run = RunCashItemEditor(item);
   if (!run.Ok) return;
   // The cash entry, its prepayment and the entry's link to it stand or fall together.
-  db.RunInTransaction([&] {
-    db.SaveCashItem(item);
-    TPayment payment(ptBefore, item);
-    db.SaveCustomerPayment(FCustomer->Key(), payment);
-    item.SetRelativeKey(payment.Key());
-    db.SaveCashItem(item);
-  });
+  TPayment payment(ptBefore);
+  db.SaveDeposit(FCustomer->Key(), item, payment);
   LoadPayments();
 }
 

@@ -1,5 +1,6 @@
 #include "ui/front/frontregistration.h"
 
+#include "ui/front/customerregistdlg.h"
 #include "ui/front/paydlg.h"
 #include "ui/front/slipeditor.h"
 #include "ui/front/timelineform.h"
@@ -12,6 +13,7 @@ void RegisterFrontScreens(TScreenRegistry& AScreens, TWidgetManager&, TDialogReg
   // Opened by other folders (customer history, time line) through the dialog registry.
   ADialogs.Register<TSlipEditor>(QStringLiteral("TSlipEditor"));
   ADialogs.Register<TPayDlg>(QStringLiteral("TPayDlg"));
+  ADialogs.Register<TCustomerRegistDlg>(QStringLiteral("TCustomerRegistDlg"));
 }
 
 }  // namespace pelok

@@ -9,6 +9,8 @@
 
 #include <QString>
 
+#include "ui/toolkit/cashitemeditdialog.h"
+#include "ui/toolkit/customereditdialog.h"
 #include "ui/toolkit/dialogregistry.h"
 
 namespace pelok {
@@ -22,10 +24,10 @@ inline QString SlipEditorClassName() {
   return QStringLiteral("TSlipEditor");
 }
 inline QString CustomerEditorClassName() {
-  return QStringLiteral("TCustomerEditor");
+  return QString::fromLatin1(CustomerEditorDialog);
 }
 inline QString CashItemEditorClassName() {
-  return QStringLiteral("TCashItemEditor");
+  return QString::fromLatin1(CashItemEditorDialog);
 }
 
 class TSlipEditorDialog {
@@ -35,18 +37,6 @@ class TSlipEditorDialog {
   virtual void SetSlip(TSlip* ASlip) = 0;
   // Whether the run changed the slip's customer, which the caller then stores too.
   virtual bool CustomerModified() const = 0;
-};
-
-class TCustomerEditorDialog {
- public:
-  virtual ~TCustomerEditorDialog() = default;
-  virtual void SetCustomer(TCustomer* ACustomer) = 0;
-};
-
-class TCashItemEditorDialog {
- public:
-  virtual ~TCashItemEditorDialog() = default;
-  virtual void SetCashItem(TCashItem* AItem) = 0;
 };
 
 // The registered editor of the name as a dialog that also offers T; nullptr while none is

@@ -28,7 +28,6 @@ const QStringList NotYetBuilt = {
     "TTestForm",
     "TTimeCardListForm",
     "TTimeCardMenuForm",
-    "TTimeLineForm",
     "TTotalMenuForm",
 };
 

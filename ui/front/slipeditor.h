@@ -29,6 +29,7 @@
 #include "lib/staffs.h"
 #include "lib/stringlist.h"
 #include "ui/toolkit/basedialog.h"
+#include "ui/toolkit/namededitors.h"
 
 class QComboBox;
 class QDateEdit;
@@ -75,7 +76,7 @@ enum TSlipItemColumn : int {
   sicNamed
 };
 
-class TSlipEditor : public TBaseDialog {
+class TSlipEditor : public TBaseDialog, public TSlipEditorDialog {
   Q_OBJECT
 
  public:

@@ -388,6 +388,7 @@ void TSlipEditor::CreateTabs() {
   FGroupReservedFrom->setObjectName(QStringLiteral("GroupReservedFrom"));
   detailLayout->addWidget(FGroupReservedFrom);
   detailLayout->addStretch(1);
+  CreateNextReserveControls();
 
   QWidget* memo = NewSheet(FPageMain, "SheetMemo", QStringLiteral("備考"));
   auto* memoLayout = new QVBoxLayout(memo);
@@ -768,6 +769,7 @@ void TSlipEditor::RefreshDetail() {
   SetTime(FDBoxPaidTime, FDraft->PaidTime());
   FMBoxMemo->setPlainText(FDraft->Memo());
   FTagPanel->SetTags(FDraft->Tags());
+  RefreshNextReserve();
 }
 
 void TSlipEditor::UpdateButtons() {

@@ -30,6 +30,7 @@
 #include "ui/toolkit/stateeditors.h"
 #include "ui/toolkit/tagpanel.h"
 #include "ui/toolkit/timelineselector.h"
+#include "ui/toolkit/uiutils.h"
 
 namespace pelok {
 
@@ -64,7 +65,7 @@ void TSlipEditor::CreateNextReserveControls() {
   FButtonNextReserve->setObjectName(QStringLiteral("ButtonNextReserve"));
   FButtonNextReserve->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   FButtonNextReserve->setIcon(SmallIcon("android-time"));
-  FButtonNextReserve->setMinimumWidth(150);
+  FButtonNextReserve->setText(QStringLiteral("次回予約の追加"));
   FPopupNextReserve = new QMenu(FButtonNextReserve);
   FPopupNextReserve->setObjectName(QStringLiteral("PopupNextReserve"));
   FPopupNextReserve->addAction(SmallIcon("checkmark"), QStringLiteral("変更"), this,
@@ -115,6 +116,8 @@ void TSlipEditor::RefreshNextReserve() {
     FButtonNextReserve->setPopupMode(QToolButton::DelayedPopup);
     FLabelNextReserve->setText(QStringLiteral("( 未入力 )"));
   }
+  // The button's width follows its caption and its menu part.
+  TUIUtils::AutoButtonWidth(FButtonNextReserve);
   // The reservation is made from the stored slip: it names it as its reserving slip.
   FButtonNextReserve->setEnabled(FDraft->ID() > 0 && !ReadOnly());
 

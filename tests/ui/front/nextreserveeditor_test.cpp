@@ -121,6 +121,7 @@ TEST_F(ReserveEditorTest, ShowsTheProposalAndTheLengthsOfTheTimeLineCell) {
     time = Editor().DBoxVisitTime()->time();
     minutes = Editor().ComboMinutes()->currentText();
     shop = Editor().ComboShop()->currentText();
+    test::SaveScreenshot(Editor(), "next-reserve.png");
     return false;
   }));
   EXPECT_EQ(date, QDate(2024, 6, 28));
@@ -201,6 +202,7 @@ TEST_F(ReserveEditorTest, ChosenMenusAreKeptOnlyWhileChoosing) {
   bool panelShown = false;
   ASSERT_TRUE(Run([&] {
     panelShown = Editor().PanelMenu()->isVisible();
+    test::SaveScreenshot(Editor(), "next-reserve-menus.png");
     for (int i = 0; i < Editor().LBoxMenu()->count(); ++i)
       names << Editor().LBoxMenu()->item(i)->text();
     Editor().LBoxMenu()->setCurrentRow(0);

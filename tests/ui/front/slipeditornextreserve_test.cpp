@@ -179,6 +179,7 @@ TEST_F(SlipEditorNextReserveTest, ANextVisitIsProposedAMonthLaterAndStaysLinkedA
     QApplication::processEvents();
     after = editor.LabelNextReserve()->text();
     caption = editor.ButtonNextReserve()->text();
+    test::SaveScreenshot(editor, "slipeditor-next-reserve.png");
     return false;
   }));
   EXPECT_EQ(before, "( 未入力 )");

@@ -356,10 +356,8 @@ void TSlipEditor::MoveNewSlipToShop(const TShop& AShop) {
   FDraft->SetMemo(FMBoxMemo->toPlainText());
   FDraft->Tags().Assign(&FTagPanel->Tags());
   const TSlipState status = FStatusEditor->Status();
-  std::unique_ptr<TSlip> last = std::move(FLastSlip);
   FDraft->SetShop(&AShop);
   RefreshSlip();
-  FLastSlip = std::move(last);
   FStatusEditor->SetStatus(status);
   FDraft->Calc();
   RefreshItems();

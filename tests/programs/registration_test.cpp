@@ -30,7 +30,6 @@ const QStringList NotYetBuilt = {
     "TTestForm",
     "TTimeCardListForm",
     "TTimeCardMenuForm",
-    "TTimeLineForm",
     "TTotalMenuForm",
 };
 

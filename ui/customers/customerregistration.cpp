@@ -1,14 +1,19 @@
 #include "ui/customers/customerregistration.h"
 
 #include "ui/customers/customereditor.h"
+#include "ui/customers/customerviewer.h"
 #include "ui/customers/maileditor.h"
+#include "ui/toolkit/customercard.h"
 #include "ui/toolkit/mailcomposer.h"
 
 namespace pelok {
 
-void RegisterCustomerScreens(TScreenRegistry&, TWidgetManager&, TDialogRegistry& ADialogs) {
+void RegisterCustomerScreens(TScreenRegistry&, TWidgetManager& AWidgets,
+                             TDialogRegistry& ADialogs) {
   ADialogs.Register<TCustomerEditor>(QString::fromLatin1(CustomerEditorDialog));
   ADialogs.Register<TMailEditor>(MailComposerClassName());
+  // The customer card, also shown as the program's shared card (SharedCustomerCard).
+  AWidgets.AddCatalog<TCustomerViewerWidget>(CustomerCardCaption());
 }
 
 }  // namespace pelok

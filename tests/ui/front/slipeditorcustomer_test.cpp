@@ -15,10 +15,10 @@
 #include "tests/support/customereditordouble.h"
 #include "tests/ui/front/slipeditorfixture.h"
 #include "ui/front/customerregistdlg.h"
-#include "ui/toolkit/customerediting.h"
 #include "ui/toolkit/dialogregistry.h"
 #include "ui/toolkit/exgrid.h"
 #include "ui/toolkit/kanaedit.h"
+#include "ui/toolkit/namededitors.h"
 #include "ui/toolkit/tagpanel.h"
 
 namespace pelok {
@@ -331,13 +331,13 @@ TEST_F(SlipCustomerTest, TheCustomerButtonsNeedTheirFoldersDialogs) {
     seen = ACustomer.GenerationKey();
     ACustomer.SetMemo("編集済み");
   };
-  DialogRegistry().Register<test::TCustomerEditorDouble>(CustomerEditDlgName());
+  DialogRegistry().Register<test::TCustomerEditorDouble>(CustomerEditorClassName());
   editor.SetSlip(slip.get());
   EXPECT_TRUE(edit->isEnabled());
   // The ticked sheet values reach the editor; its change is stored at once.
   editor.CustomerGrid()->SetCells(2, 2, "GEN_NEW");
   editor.ButtonEditCustomerClick();
-  DialogRegistry().Unregister(CustomerEditDlgName());
+  DialogRegistry().Unregister(CustomerEditorClassName());
   test::TCustomerEditorDouble::Edit = nullptr;
   EXPECT_EQ(seen, "GEN_NEW");
   EXPECT_EQ(FDb->LoadCustomer(customer->Key())->Memo(), "編集済み");

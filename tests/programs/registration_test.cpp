@@ -7,8 +7,7 @@
 #include "programs/pelok/registrations.h"
 #include "tests/support/shellfixture.h"
 #include "ui/shell/naviform.h"
-#include "ui/toolkit/cashitemeditdialog.h"
-#include "ui/toolkit/customerediting.h"
+#include "ui/toolkit/namededitors.h"
 
 namespace pelok {
 namespace {
@@ -75,8 +74,11 @@ TEST_F(ProgramRegistrationTest, EveryScreenTheShellOpensIsRegisteredOrAwaited) {
 }
 
 TEST_F(ProgramRegistrationTest, DialogsOpenedByNameOfferTheInterfacesOtherFoldersCastTo) {
-  EXPECT_NE(dynamic_cast<TCashItemEditorDialog*>(&FDialogs.Dialog(CashItemEditorDialog)), nullptr);
-  EXPECT_NE(dynamic_cast<TCustomerEditing*>(&FDialogs.Dialog(CustomerEditDlgName())), nullptr);
+  EXPECT_NE(dynamic_cast<TSlipEditorDialog*>(&FDialogs.Dialog(SlipEditorClassName())), nullptr);
+  EXPECT_NE(dynamic_cast<TCustomerEditorDialog*>(&FDialogs.Dialog(CustomerEditorClassName())),
+            nullptr);
+  EXPECT_NE(dynamic_cast<TCashItemEditorDialog*>(&FDialogs.Dialog(CashItemEditorClassName())),
+            nullptr);
 }
 
 TEST_F(ProgramRegistrationTest, CheckCatchesMisspeltLeftOverAndUnusedNames) {

@@ -27,7 +27,6 @@ const QStringList NotYetBuilt = {
     "TShopDataMenuForm",
     "TStockMenuForm",
     "TTestForm",
-    "TTimeCardListForm",
     "TTimeCardMenuForm",
     "TTimeLineForm",
     "TTotalMenuForm",

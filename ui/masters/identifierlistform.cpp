@@ -4,12 +4,11 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "databases/inifiles.h"
 #include "databases/pelokdatabase.h"
 #include "devices/icreader.h"
-#include "lib/logs.h"
 #include "lib/staffs.h"
 #include "ui/masters/identifiereditor.h"
+#include "ui/shell/screencardreader.h"
 #include "ui/toolkit/exceptionrouter.h"
 #include "ui/toolkit/exgrid.h"
 #include "ui/toolkit/resources.h"
@@ -22,13 +21,8 @@ enum TIdentifierColumn : int { icIcon, icIdentifier, icEnabled, icStaff, icName,
 
 }  // namespace
 
-TIdentifierListForm::TIdentifierListForm(QWidget* AParent)
-    : TBaseChildForm(AParent), FICReader(std::make_unique<TICReader>()) {
+TIdentifierListForm::TIdentifierListForm(QWidget* AParent) : TBaseChildForm(AParent) {
   setObjectName(QStringLiteral("IdentifierListForm"));
-  FICReader->OnCardChange = [this](TICReader*, const QString& AIDm) {
-    RunGuarded([&] { ICReaderCardChange(AIDm); });
-  };
-  FICReader->OnStateChange = [this](TICReader*) { ICReaderStateChange(); };
   auto* layout = new QVBoxLayout(ClientArea());
   layout->setContentsMargins(8, 8, 8, 8);
   FGrid = new TExGrid(ClientArea());
@@ -47,13 +41,12 @@ TIdentifierListForm::TIdentifierListForm(QWidget* AParent)
     GridGetCellParam(ACol, ARow, AParam);
   };
   FGrid->OnDblClick = [this](TExGrid*) { RunGuarded([this] { ActionEditExecute(); }); };
+  FCardReader = std::make_unique<TScreenCardReader>(
+      *this, [this](const QString& AIDm) { CardRead(AIDm); }, [this] { ICReaderStateChange(); });
 }
 
 TIdentifierListForm::~TIdentifierListForm() {
-  if (FICReader->State() == rsWaitForCard) FICReader->CancelWait();
-  FICReader->OnCardChange = nullptr;
-  FICReader->OnStateChange = nullptr;
-  FICReader.reset();
+  FCardReader.reset();
   FGrid->OnGetCellParam = nullptr;
   FGrid->OnDblClick = nullptr;
 }
@@ -84,11 +77,11 @@ void TIdentifierListForm::InitControls() {
 }
 
 void TIdentifierListForm::Activated() {
-  FICReader->SetReaderName(LocalSetting().ReadString(QStringLiteral("ICReader"),
-                                                     QStringLiteral("ReaderName"), QString()));
-  FICReader->BeginWait();
-  if (TLog* log = Context().LocalLog())
-    log->AddNotice(QStringLiteral("ICカードリーダが開始されました"));
+  FCardReader->Activate();
+}
+
+TICReader* TIdentifierListForm::ICReader() const {
+  return &FCardReader->Reader();
 }
 
 void TIdentifierListForm::RefreshForm() {
@@ -137,13 +130,10 @@ void TIdentifierListForm::ActionEditExecute() {
 }
 
 void TIdentifierListForm::ICReaderCardChange(const QString& AIDm) {
-  if (!IsActiveChild()) return;
-  FICReader->CancelWait();
-  // No second card while the editor is open; the wait begins again however this ends.
-  struct TResume {
-    TICReader* Reader;
-    ~TResume() { Reader->BeginWait(); }
-  } resume{FICReader.get()};
+  FCardReader->CardChange(AIDm);
+}
+
+void TIdentifierListForm::CardRead(const QString& AIDm) {
   for (int row = 1; row < FGrid->RowCount(); ++row) {
     auto* data = dynamic_cast<TIdentifierData*>(FGrid->Objects(icIcon, row));
     if (!data || data->Identifier() != AIDm) continue;
@@ -164,7 +154,7 @@ void TIdentifierListForm::ICReaderCardChange(const QString& AIDm) {
 
 void TIdentifierListForm::ICReaderStateChange() {
   FLabelInformation->setText(QStringLiteral("IC読取機器:") +
-                             GetICReaderStateText(FICReader->State()));
+                             GetICReaderStateText(ICReader()->State()));
 }
 
 void TIdentifierListForm::GridGetCellParam(int ACol, int ARow, TCellParam& AParam) {

@@ -18,6 +18,7 @@ namespace pelok {
 
 class TExGrid;
 class TICReader;
+class TScreenCardReader;
 struct TCellParam;
 
 class TIdentifierListForm : public TBaseChildForm {
@@ -33,7 +34,7 @@ class TIdentifierListForm : public TBaseChildForm {
   TExGrid* Grid() const { return FGrid; }
   QLabel* LabelInformation() const { return FLabelInformation; }
   QAction* ActionEdit() const { return FActionEdit; }
-  TICReader* ICReader() const { return FICReader.get(); }
+  TICReader* ICReader() const;
   const TObjectList<TIdentifierData>& Identifiers() const { return FIdentifiers; }
   void RefreshForm() override;
 
@@ -48,6 +49,7 @@ class TIdentifierListForm : public TBaseChildForm {
   // Opens the editor on the identifier; true when it was saved.
   bool EditIdentifier(TIdentifierData& AData, const QString& ACaption);
   void GridGetCellParam(int ACol, int ARow, TCellParam& AParam);
+  void CardRead(const QString& AIDm);
   void ICReaderStateChange();
 
   TExGrid* FGrid = nullptr;
@@ -55,7 +57,7 @@ class TIdentifierListForm : public TBaseChildForm {
   QAction* FActionEdit = nullptr;
   TObjectList<TStaff> FStaffs{true};
   TObjectList<TIdentifierData> FIdentifiers{true};
-  std::unique_ptr<TICReader> FICReader;
+  std::unique_ptr<TScreenCardReader> FCardReader;
   int FIdentifierImageIndex = -1;
 };
 

@@ -27,6 +27,7 @@
 #include "lib/staffs.h"
 #include "lib/workshops.h"
 #include "ui/shell/mainform.h"
+#include "ui/shell/screencardreader.h"
 #include "ui/timecards/attendancerights.h"
 #include "ui/timecards/timecardeditor.h"
 #include "ui/toolkit/commondialog.h"
@@ -63,13 +64,10 @@ QString NamedQuestion(const QString& AName, const QString& AText) {
 
 }  // namespace
 
-TTimeCardListForm::TTimeCardListForm(QWidget* AParent)
-    : TCustomTotalizationForm(AParent), FICReader(std::make_unique<TICReader>()) {
+TTimeCardListForm::TTimeCardListForm(QWidget* AParent) : TCustomTotalizationForm(AParent) {
   setObjectName(QStringLiteral("TimeCardListForm"));
-  FICReader->OnCardChange = [this](TICReader*, const QString& AIDm) {
-    RunGuarded([&] { ICReaderCardChange(AIDm); });
-  };
-  FICReader->OnStateChange = [this](TICReader*) { RunGuarded([this] { UpdateInformation(); }); };
+  FCardReader = std::make_unique<TScreenCardReader>(
+      *this, [this](const QString& AIDm) { CardRead(AIDm); }, [this] { UpdateInformation(); });
 
   auto* layout = new QVBoxLayout(ClientArea());
   layout->setContentsMargins(4, 8, 4, 4);
@@ -150,13 +148,7 @@ TTimeCardListForm::TTimeCardListForm(QWidget* AParent)
   FCurMinutes = 0;
 }
 
-TTimeCardListForm::~TTimeCardListForm() {
-  if (FICReader && FICReader->State() == rsWaitForCard) FICReader->CancelWait();
-  // The reader's events reach into this screen: none after this point.
-  FICReader->OnCardChange = nullptr;
-  FICReader->OnStateChange = nullptr;
-  FICReader.reset();
-}
+TTimeCardListForm::~TTimeCardListForm() = default;
 
 void TTimeCardListForm::AddActions() {
   FActionIn =
@@ -272,12 +264,11 @@ void TTimeCardListForm::InitControls() {
 }
 
 void TTimeCardListForm::Activated() {
-  FICReader->SetReaderName(LocalSetting().ReadString(QStringLiteral("ICReader"),
-                                                     QStringLiteral("ReaderName"), QString()));
-  // A wait already running ends first: one polling loop at a time.
-  FICReader->BeginWait();
-  if (TLog* log = Context().LocalLog())
-    log->AddNotice(QStringLiteral("ICカードリーダが開始されました"));
+  FCardReader->Activate();
+}
+
+TICReader* TTimeCardListForm::ICReader() const {
+  return &FCardReader->Reader();
 }
 
 void TTimeCardListForm::RefreshData() {
@@ -691,13 +682,10 @@ void TTimeCardListForm::InputStaff(const QString& AStaffKey) {
 }
 
 void TTimeCardListForm::ICReaderCardChange(const QString& AIDm) {
-  if (!IsActiveChild()) return;
-  FICReader->CancelWait();
-  // The wait begins again however the handling ends.
-  struct TResume {
-    TICReader* Reader;
-    ~TResume() { Reader->BeginWait(); }
-  } resume{FICReader.get()};
+  FCardReader->CardChange(AIDm);
+}
+
+void TTimeCardListForm::CardRead(const QString& AIDm) {
   const QString key = TIdentifierData::FindReferenceKey(FIdentifiers, AIDm);
   if (!key.isEmpty()) InputText(key);
 }
@@ -807,27 +795,19 @@ void TTimeCardListForm::SetMultiInput(bool AAllow) {
 void TTimeCardListForm::ApplyTimeCardRights() {
   TApplicationSetting& settings = ApplicationSetting();
   const bool admin = Database().IsTimecardAdmin();
-  auto master = [&settings](const char* AIdent, const char* ADefault) {
-    return ReadTimeCardMasterInt(settings, QString::fromLatin1(AIdent),
-                                 QString::fromLatin1(ADefault));
-  };
-  auto flag = [&settings](const char* AIdent) {
-    return settings.ReadBool(TimeCardSection, QString::fromLatin1(AIdent), true);
-  };
   TMainForm* main = MainWindow();
-  auto registered = [main](const QString& AName) {
-    return main && main->Registry().IsRegistered(AName);
-  };
   // A link to a screen this build lacks stays off.
+  auto allowed = [&](const QString& AScreen, const char* AShow, const char* AOnShop,
+                     const char* ADefault) {
+    return main && main->Registry().IsRegistered(AScreen) &&
+           TimeCardLinkAllowed(settings, admin, QString::fromLatin1(AShow),
+                               QString::fromLatin1(AOnShop), QString::fromLatin1(ADefault));
+  };
   FPopAttendance->setEnabled(
-      registered(AttendanceScreen) &&
-      (admin || (flag("ShowAttendance") && master("AttendanceAccessKind", "1") > 0)));
-  FPopSchedule->setEnabled(
-      registered(ScheduleScreen) &&
-      (admin || (flag("ShowSchedule") && master("ShowScheduleOnShop", "1") > 0)));
+      allowed(AttendanceScreen, "ShowAttendance", "AttendanceAccessKind", "1"));
+  FPopSchedule->setEnabled(allowed(ScheduleScreen, "ShowSchedule", "ShowScheduleOnShop", "1"));
   FPopAttendanceList->setEnabled(
-      registered(AttendanceListScreen) &&
-      (admin || (flag("ShowAttendanceList") && master("ShowAttendanceListOnShop", "0") > 0)));
+      allowed(AttendanceListScreen, "ShowAttendanceList", "ShowAttendanceListOnShop", "0"));
   ApplyExportAndPrintRights(*this, settings, admin);
   UpdateMainForm();
 }
@@ -913,7 +893,7 @@ void TTimeCardListForm::DateDropDown(QDateEdit* ABox) {
 void TTimeCardListForm::UpdateInformation() {
   if (ApplicationSetting().ReadBool(QStringLiteral("ICReader"), QStringLiteral("Enabled"), false))
     LabelInformation()->setText(QStringLiteral("IC読取機器:") +
-                                GetICReaderStateText(FICReader->State()));
+                                GetICReaderStateText(ICReader()->State()));
   else
     LabelInformation()->clear();
 }

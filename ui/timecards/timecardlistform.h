@@ -26,6 +26,7 @@ namespace pelok {
 class TExGrid;
 class TICReader;
 class TMainForm;
+class TScreenCardReader;
 class TShopDailyData;
 struct TCellParam;
 
@@ -83,7 +84,7 @@ class TTimeCardListForm : public TCustomTotalizationForm {
   TExGrid* Grid() const { return FGrid; }
   const QString& CurrentStaffKey() const { return FCurrentStaffKey; }
   TTimeCardStatus CurrentStatus() const { return FCurrentStatus; }
-  TICReader* ICReader() const { return FICReader.get(); }
+  TICReader* ICReader() const;
   QLabel* LabelTime() const { return FLabelTime; }
   QWidget* PanelInputTool() const { return FPanelInputTool; }
   QLineEdit* EBoxInput() const { return FEBoxInput; }
@@ -140,6 +141,8 @@ class TTimeCardListForm : public TCustomTotalizationForm {
   bool CloseOtherShopCards(TLegacyTimeCard& ATimeCard);
   void ClockIn(TLegacyTimeCard& ACard, int AOtherShops);
   void SaveAndReload(TLegacyTimeCard& ACard);
+  // A card's staff member, as the screen's reader hands it over.
+  void CardRead(const QString& AIDm);
   void InputStaff(const QString& AStaffKey);
   // Makes the staff member's row the current one (adding a row when the list lacks one).
   void SelectStaff(const QString& AStaffKey);
@@ -172,7 +175,7 @@ class TTimeCardListForm : public TCustomTotalizationForm {
   bool FSelecting = false;
   TMasterList FShiftDetails{true};
   TObjectList<TIdentifierData> FIdentifiers{true};
-  std::unique_ptr<TICReader> FICReader;
+  std::unique_ptr<TScreenCardReader> FCardReader;
   std::vector<int> FStatusImages;
 
   QWidget* FPanelTime = nullptr;

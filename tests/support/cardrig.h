@@ -35,9 +35,11 @@ class TCardRig {
   }
 
   // Empty when the rig runs, else why not.
+  QString SocketPath() const { return FDir.filePath(QStringLiteral("pcscd.comm")); }
+
   QString Start() {
     if (!FDir.isValid()) return QStringLiteral("no temporary folder");
-    const QString socket = FDir.filePath(QStringLiteral("pcscd.comm"));
+    const QString socket = SocketPath();
     qputenv("PCSCLITE_CSOCK_NAME", socket.toLocal8Bit());
     // vpcd listens on every address: the namespace has only its own loopback. Without user
     // namespaces, root can still make a network namespace alone.
@@ -122,9 +124,18 @@ class TCardRig {
 class TCardRigEnvironment : public ::testing::Environment {
  public:
   explicit TCardRigEnvironment(const QString& AEmulator) : FEmulator(AEmulator) {}
+  // Before any test: the client library reads the socket's name once, at the first
+  // context a reader of any test establishes, so it is the rig's from the start (readers
+  // find no daemon there until a test starts the rig).
+  void SetUp() override {
+    if (!FRig) FRig = std::make_unique<TCardRig>(FEmulator);
+    qputenv("PCSCLITE_CSOCK_NAME", FRig->SocketPath().toLocal8Bit());
+  }
+  // The rig, started at the first call.
   TCardRig& Rig(QString& AFailure) {
-    if (!FRig) {
-      FRig = std::make_unique<TCardRig>(FEmulator);
+    if (!FRig) SetUp();
+    if (!FStarted) {
+      FStarted = true;
       FFailure = FRig->Start();
     }
     AFailure = FFailure;
@@ -135,6 +146,7 @@ class TCardRigEnvironment : public ::testing::Environment {
  private:
   QString FEmulator;
   std::unique_ptr<TCardRig> FRig;
+  bool FStarted = false;
   QString FFailure;
 };
 

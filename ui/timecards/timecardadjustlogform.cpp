@@ -1,11 +1,9 @@
 #include "ui/timecards/timecardadjustlogform.h"
 
 #include <QAction>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QScreen>
 #include <QSplitter>
 
 #include "databases/pelokdatabase.h"
@@ -27,10 +25,10 @@ TTimeCardAdjustLogForm::TTimeCardAdjustLogForm(QWidget* AParent)
   setObjectName(QStringLiteral("TimeCardAdjustLogForm"));
   auto* layout = new QHBoxLayout(ClientArea());
   layout->setContentsMargins(4, 4, 4, 4);
-  auto* splitter = new QSplitter(Qt::Horizontal, ClientArea());
-  splitter->setObjectName(QStringLiteral("Splitter1"));
-  layout->addWidget(splitter);
-  FGrid = new TExGrid(splitter);
+  FSplitter = new QSplitter(Qt::Horizontal, ClientArea());
+  FSplitter->setObjectName(QStringLiteral("Splitter1"));
+  layout->addWidget(FSplitter);
+  FGrid = new TExGrid(FSplitter);
   FGrid->setObjectName(QStringLiteral("TimecardAdjustLogForm_Grid"));
   FGrid->SetReadOnly(true);
   FGrid->SetRowSelect(true);
@@ -41,11 +39,11 @@ TTimeCardAdjustLogForm::TTimeCardAdjustLogForm(QWidget* AParent)
   };
   FGrid->OnCellClick = [this](TExGrid*, int ACol, int ARow) { AdjustLogGridCellClick(ACol, ARow); };
   if (TResourceModule* resources = ResourceModule()) FGrid->SetImages(resources->ImageLists(18));
-  FMemoLogs = new QPlainTextEdit(splitter);
+  FMemoLogs = new QPlainTextEdit(FSplitter);
   FMemoLogs->setObjectName(QStringLiteral("MemoLogs"));
   FMemoLogs->setReadOnly(true);
   FMemoLogs->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  splitter->setStretchFactor(0, 1);
+  FSplitter->setStretchFactor(0, 1);
   SetPrintGrid(FGrid);
   // A range of months, also before the first showing sets the screen up.
   TTermData term;
@@ -90,10 +88,10 @@ void TTimeCardAdjustLogForm::InitControls() {
   FGrid->SetColWidths(alTerm, 260);
   FGrid->SetColWidths(alLogs, -1);
   FMemoLogs->clear();
-  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-    const int width = screen->availableGeometry().width();
-    FMemoLogs->setMinimumWidth(qMin(width - 420, width / 2));
-  }
+  // The log takes the smaller of the screen's width less 420 and half of it.
+  const int width = ClientArea()->width();
+  const int memo = qMax(0, qMin(width - 420, width / 2));
+  FSplitter->setSizes({width - memo, memo});
 }
 
 void TTimeCardAdjustLogForm::RefreshData() {

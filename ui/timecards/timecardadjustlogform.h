@@ -7,6 +7,7 @@
 
 class QAction;
 class QPlainTextEdit;
+class QSplitter;
 
 namespace pelok {
 
@@ -34,6 +35,7 @@ class TTimeCardAdjustLogForm : public TCustomTotalizationForm {
   void GridGetCellParam(int ACol, int ARow, TCellParam& AParam);
 
   TExGrid* FGrid = nullptr;
+  QSplitter* FSplitter = nullptr;
   QPlainTextEdit* FMemoLogs = nullptr;
   QAction* FActionCopy = nullptr;
 };

@@ -79,10 +79,6 @@ TTimeCardListForm::TTimeCardListForm(QWidget* AParent) : TCustomTotalizationForm
   timeLayout->setContentsMargins(0, 0, 0, 0);
   FLabelTime = new QLabel(FPanelTime);
   FLabelTime->setObjectName(QStringLiteral("LabelTime"));
-  QFont font = FLabelTime->font();
-  font.setPixelSize(36);
-  font.setBold(true);
-  FLabelTime->setFont(font);
   timeLayout->addWidget(FLabelTime);
   layout->addWidget(FPanelTime);
 
@@ -233,6 +229,11 @@ void TTimeCardListForm::InitControls() {
   SetTitle(QStringLiteral("タイムカード"));
   SetImageName(QStringLiteral("clock"));
   SetStaffSelectType(tstNone);
+  // The running clock fills its line; set after the base gave every control its font.
+  QFont font = FLabelTime->font();
+  font.setPixelSize(FPanelTime->height() - 8);
+  font.setBold(true);
+  FLabelTime->setFont(font);
 
   FPanelInputTool->setVisible(LocalSetting().ReadBool(QStringLiteral("TimeCardEditor"),
                                                       QStringLiteral("UseBarcode"), false));
@@ -790,6 +791,9 @@ void TTimeCardListForm::SetMultiInput(bool AAllow) {
     button->setMinimumWidth(0);
     button->setFixedWidth(18);
   }
+  if (QToolButton* in = FindToolButton(FActionIn))
+    for (QLabel* spacer : ToolBar()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+      if (spacer->buddy() == in) spacer->setFixedWidth(1);
 }
 
 void TTimeCardListForm::ApplyTimeCardRights() {

@@ -406,6 +406,7 @@ TEST_F(TimeCardListFormTest, RightsOfASalonAndOfTheAdministrator) {
 
 TEST_F(TimeCardListFormTest, TheTimeCardModeGoesHomeToTheTerminalOfASalon) {
   MainForm().SetApplicationMode("TIMECARD");
+  MainForm().InitUI();
   MainForm().resize(1100, 700);
   MainForm().show();
   MainForm().GoHome();

@@ -144,7 +144,12 @@ TTimeCardListForm::TTimeCardListForm(QWidget* AParent) : TCustomTotalizationForm
   FCurMinutes = 0;
 }
 
-TTimeCardListForm::~TTimeCardListForm() = default;
+TTimeCardListForm::~TTimeCardListForm() {
+  // The grid outlives this part of the screen.
+  FGrid->OnGetCellParam = nullptr;
+  FGrid->OnSaveToCSV = nullptr;
+  FGrid->OnCurrentCellChanged = nullptr;
+}
 
 void TTimeCardListForm::AddActions() {
   FActionIn =

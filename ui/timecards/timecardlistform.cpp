@@ -874,8 +874,10 @@ void TTimeCardListForm::GridSaveToCSV(int ACol, int ARow, QString& S) {
     S = QStringLiteral("ID");
     return;
   }
-  if (S.isEmpty()) return;
-  S = FormatFloat(StaffIDFormat(), GetIDFromKey(S, QStringLiteral("STAFF")));
+  // The cell is drawn as an icon: its key is the grid's text, not the drawn one.
+  const QString key = FGrid->Cells(colStaffKey, ARow);
+  S = key.isEmpty() ? QString()
+                    : FormatFloat(StaffIDFormat(), GetIDFromKey(key, QStringLiteral("STAFF")));
 }
 
 void TTimeCardListForm::TimerRefresh() {

@@ -39,6 +39,14 @@ TTimeCardLockListForm::TTimeCardLockListForm(QWidget* AParent) : TCustomTotaliza
   FGrid->OnGetCellParam = [this](TExGrid*, int ACol, int ARow, TCellParam& AParam) {
     GridGetCellParam(ACol, ARow, AParam);
   };
+  // The icon column exports as the staff member's ID.
+  FGrid->OnSaveToCSV = [this](TExGrid*, int ACol, int ARow, QString& S) {
+    if (ACol != 0) return;
+    const QString key = FGrid->Cells(0, ARow);
+    S = ARow == 0       ? QStringLiteral("ID")
+        : key.isEmpty() ? QString()
+                        : FormatFloat(StaffIDFormat(), GetIDFromKey(key, QStringLiteral("STAFF")));
+  };
   if (TResourceModule* resources = ResourceModule()) {
     FGrid->SetImages(resources->ImageLists(18));
     FPersonImage = resources->ImageIndex(QStringLiteral("ios-person"), 18);
@@ -53,6 +61,7 @@ TTimeCardLockListForm::TTimeCardLockListForm(QWidget* AParent) : TCustomTotaliza
 
 TTimeCardLockListForm::~TTimeCardLockListForm() {
   FGrid->OnGetCellParam = nullptr;
+  FGrid->OnSaveToCSV = nullptr;
 }
 
 void TTimeCardLockListForm::AddActions() {

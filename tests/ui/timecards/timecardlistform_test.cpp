@@ -5,15 +5,18 @@
 #include <QAction>
 #include <QCalendarWidget>
 #include <QDateEdit>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QSpinBox>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "databases/inifiles.h"
 #include "devices/icreader.h"
+#include "lib/encoding.h"
 #include "tests/ui/timecards/timecardfixture.h"
 #include "ui/timecards/timecardregistration.h"
 #include "ui/toolkit/basedialog.h"
@@ -402,6 +405,27 @@ TEST_F(TimeCardListFormTest, RightsOfASalonAndOfTheAdministrator) {
   EXPECT_EQ(sheet->StaffKey(), Suzuki);
   // The IC reader's settings page does not exist yet.
   EXPECT_FALSE(form.ButtonICReaderSetting()->isEnabled());
+}
+
+TEST_F(TimeCardListFormTest, TheExportWritesStaffIDsInTheFirstColumn) {
+  FLocalSetting->WriteString("Export", "StaffIDFormat", "0000");
+  InShop(Sato, 3, "1000");
+  TTimeCardListForm& form = Open();
+  QTemporaryDir dir;
+  const QString name = dir.filePath("timecards.csv");
+  FModals.Expect([&](QDialog& ADialog) {
+    dynamic_cast<QFileDialog&>(ADialog).findChild<QLineEdit*>("fileNameEdit")->setText(name);
+    return int(mrOk);
+  });
+  form.ActionExport()->trigger();
+  QFile file(name);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QStringList lines = DecodeCp932(file.readAll()).split("\r\n");
+  ASSERT_GE(lines.size(), 3);
+  EXPECT_TRUE(lines[0].startsWith("ID,名前,")) << lines[0].toStdString();
+  EXPECT_TRUE(lines[1].startsWith("0001,S1,")) << lines[1].toStdString();
+  EXPECT_TRUE(lines[1].contains(",10:00,")) << lines[1].toStdString();
+  EXPECT_TRUE(lines[2].startsWith("0002,S2,")) << lines[2].toStdString();
 }
 
 TEST_F(TimeCardListFormTest, TheTimeCardModeGoesHomeToTheTerminalOfASalon) {

@@ -5,9 +5,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QFile>
 #include <QPlainTextEdit>
+#include <QTemporaryDir>
 
 #include "databases/inifiles.h"
+#include "lib/encoding.h"
 #include "tests/ui/timecards/timecardfixture.h"
 #include "ui/timecards/timecardadjustlogform.h"
 #include "ui/timecards/timecardlocklistform.h"
@@ -109,6 +112,14 @@ TEST_F(TimeCardLocksTest, ADisplayedMembersCellsCountAndOnlyStaffCellsLock) {
   form.ActionLockExecute(false);
   EXPECT_TRUE(FBoxes.Boxes().empty());
   EXPECT_EQ(Count("SELECT COUNT(*) FROM timecard_legacy WHERE lockStatus=1"), 2);
+  // The icon column exports the staff member's ID.
+  QTemporaryDir dir;
+  ASSERT_TRUE(form.ExportToFile(dir.filePath("locks.csv")));
+  QFile file(dir.filePath("locks.csv"));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QStringList lines = DecodeCp932(file.readAll()).split("\r\n");
+  EXPECT_TRUE(lines[0].startsWith("ID,,2024年1月,")) << lines[0].toStdString();
+  EXPECT_TRUE(lines[row].startsWith("3,S3,")) << lines[row].toStdString();
   test::SaveScreenshot(MainForm(), "timecard-locks.png");
 }
 

@@ -19,7 +19,6 @@ const QStringList NotYetBuilt = {
     "TCustomerSearchResultForm",
     "TCustomerTotalMenuForm",
     "TDMListForm",
-    "TFrontForm",
     "TMailListForm",
     "TMasterMenuForm",
     "TOptionMenuForm",

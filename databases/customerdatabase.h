@@ -191,6 +191,9 @@ class TCustomerDatabase : public TMasterDatabase {
   int SaveDirectMailContact(const TDirectMail& ADirectMail);
   // The customers in their stored order; null without a row.
   std::unique_ptr<TDirectMail> LoadDirectMail(const QString& AKey);
+  // The live campaign rows of the shop dated from AFrom to ATo (days), by date, then
+  // campaign number.
+  TQueryResult GetDirectMailList(const QString& AShopKey, TDate AFrom, TDate ATo);
 
  protected:
   // Numbers that run per company and shop: the draw of ATable's AColumn (also the business

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 
+#include "databases/customerlisting.h"
 #include "databases/masterdatabase.h"
 #include "lib/customers.h"
 #include "lib/money.h"
@@ -175,6 +176,18 @@ class TCustomerDatabase : public TMasterDatabase {
   std::unique_ptr<TCustomerSearchResult> LoadSearchResult(const QString& AKey);
   // The rows newly marked deleted.
   int DeleteSearchResult(const QString& AKey);
+  // The live saved results of the shop, newest first, without their conditions or keys.
+  int LoadSavedSearches(const QString& AShopKey, TObjectList<TCustomerSearchResult>& AList);
+  // The keys of the live saved results of the shop (of every shop when empty), newest first.
+  QStringList LoadSavedSearchKeys(const QString& AShopKey);
+  // Writes only the heading, the memo and the fixed flag of a saved result (its keys and
+  // count stay as the search stored them); the rows changed.
+  int UpdateSearchResultHeading(const QString& AKey, const QString& AName, const QString& AMemo,
+                                bool AFixed);
+
+  // The customer list: one page of the listing into ARows (c.*, code, lastDate,
+  // lastStaffKey); the number of customers of the whole listing.
+  int ListCustomers(const TCustomerListingQuery& AQuery, TQueryResult& ARows);
 
   // Direct-mail campaigns.
   // Campaign numbers run per company and shop; deleted campaigns count.

@@ -15,7 +15,6 @@ namespace {
 // list when its screen is registered; the test says so when one is left behind.
 const QStringList NotYetBuilt = {
     "TCallLogViewerForm",
-    "TCustomerListForm",
     "TCustomerSearchResultForm",
     "TCustomerTotalMenuForm",
     "TDMListForm",

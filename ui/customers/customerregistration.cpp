@@ -1,11 +1,15 @@
 #include "ui/customers/customerregistration.h"
 
+#include "ui/customers/customerlistform.h"
+#include "ui/customers/customersearchresultlistform.h"
 #include "ui/customers/dmeditor.h"
 #include "ui/toolkit/directmailediting.h"
 
 namespace pelok {
 
-void RegisterCustomerScreens(TScreenRegistry&, TWidgetManager&, TDialogRegistry& ADialogs) {
+void RegisterCustomerScreens(TScreenRegistry& AScreens, TWidgetManager&, TDialogRegistry& ADialogs) {
+  AScreens.Register<TCustomerListForm>(QStringLiteral("TCustomerListForm"));
+  AScreens.Register<TCustomerSearchResultListForm>(QStringLiteral("TCustomerSearchResultListForm"));
   ADialogs.Register<TDMEditor>(DirectMailEditorClassName());
 }
 

@@ -17,7 +17,6 @@ const QStringList NotYetBuilt = {
     "TCallLogViewerForm",
     "TCustomerSearchResultForm",
     "TCustomerTotalMenuForm",
-    "TDMListForm",
     "TFrontForm",
     "TMailListForm",
     "TMasterMenuForm",

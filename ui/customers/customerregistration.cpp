@@ -3,13 +3,16 @@
 #include "ui/customers/customerlistform.h"
 #include "ui/customers/customersearchresultlistform.h"
 #include "ui/customers/dmeditor.h"
+#include "ui/customers/dmlistform.h"
 #include "ui/toolkit/directmailediting.h"
 
 namespace pelok {
 
-void RegisterCustomerScreens(TScreenRegistry& AScreens, TWidgetManager&, TDialogRegistry& ADialogs) {
+void RegisterCustomerScreens(TScreenRegistry& AScreens, TWidgetManager&,
+                             TDialogRegistry& ADialogs) {
   AScreens.Register<TCustomerListForm>(QStringLiteral("TCustomerListForm"));
   AScreens.Register<TCustomerSearchResultListForm>(QStringLiteral("TCustomerSearchResultListForm"));
+  AScreens.Register<TDMListForm>(QStringLiteral("TDMListForm"));
   ADialogs.Register<TDMEditor>(DirectMailEditorClassName());
 }
 

@@ -1,6 +1,7 @@
 #include "ui/customers/customerregistration.h"
 
 #include "ui/customers/customerlistform.h"
+#include "ui/customers/customersearchresultform.h"
 #include "ui/customers/customersearchresultlistform.h"
 #include "ui/customers/dmeditor.h"
 #include "ui/customers/dmlistform.h"
@@ -13,6 +14,7 @@ void RegisterCustomerScreens(TScreenRegistry& AScreens, TWidgetManager&,
   AScreens.Register<TCustomerListForm>(QStringLiteral("TCustomerListForm"));
   AScreens.Register<TCustomerSearchResultListForm>(QStringLiteral("TCustomerSearchResultListForm"));
   AScreens.Register<TDMListForm>(QStringLiteral("TDMListForm"));
+  AScreens.Register<TCustomerSearchResultForm>(QString::fromLatin1(CustomerSearchResultScreen));
   ADialogs.Register<TDMEditor>(DirectMailEditorClassName());
 }
 

@@ -4,7 +4,6 @@
 #include <QCoreApplication>
 #include <QDateEdit>
 #include <QFile>
-#include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -37,6 +36,7 @@
 #include "lib/sqltext.h"
 #include "lib/staffs.h"
 #include "lib/textutils.h"
+#include "ui/customers/csvfiledialog.h"
 #include "ui/customers/dmlabels.h"
 #include "ui/toolkit/commondialog.h"
 #include "ui/toolkit/controlhelpers.h"
@@ -949,15 +949,8 @@ QString TDMEditor::ExportFileName() const {
 
 void TDMEditor::ExportClick() {
   ApplyControls();
-  QFileDialog dialog(this, QStringLiteral("エクスポート"));
-  dialog.setAcceptMode(QFileDialog::AcceptSave);
-  dialog.setFileMode(QFileDialog::AnyFile);
-  dialog.setNameFilters({QStringLiteral("CSV (*.csv)"), QStringLiteral("テキストファイル (*.txt)"),
-                         QStringLiteral("全て (*.*)")});
-  dialog.setDefaultSuffix(QStringLiteral("csv"));
-  dialog.selectFile(ExportFileName());
-  if (RunModal(dialog) != mrOk || dialog.selectedFiles().isEmpty()) return;
-  const QString fileName = dialog.selectedFiles().first();
+  QString fileName;
+  if (!ChooseCsvFile(this, ExportFileName(), fileName)) return;
   const int count = ExportCustomers(fileName);
   ShowMessage(QStringLiteral("エクスポートが完了しました\r\n") +
               FormatFloat(QStringLiteral(",0"), count) + QStringLiteral("件のデータ\r\n") +

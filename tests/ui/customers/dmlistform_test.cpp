@@ -10,34 +10,17 @@
 #include "lib/customers.h"
 #include "lib/directmails.h"
 #include "lib/masteritems.h"
-#include "tests/support/shellfixture.h"
-#include "ui/customers/customerregistration.h"
+#include "tests/ui/customers/customerscreentest.h"
 #include "ui/customers/customersearchdlg.h"
 #include "ui/customers/dmeditor.h"
-#include "ui/toolkit/directmailediting.h"
 #include "ui/toolkit/exgrid.h"
 
 namespace pelok {
 namespace {
 
-class DMListFormTest : public test::TShellTest {
+class DMListFormTest : public test::TCustomerScreenTest {
  protected:
-  void SetUp() override {
-    test::TShellTest::SetUp();
-    if (HasFatalFailure()) return;
-    FDatabase->ExecSQL(
-        "INSERT INTO shop(companyID,shopID,shopKey,name,shortName,sortIndex,kind,deleted) VALUES "
-        "(12,3,'12_3','本店','本',1,1,0)");
-    RegisterCustomerScreens(FScreens, GetWidgetManager(), DialogRegistry());
-  }
-  void TearDown() override {
-    DialogRegistry().Unregister(DirectMailEditorClassName());
-    test::TShellTest::TearDown();
-  }
   TDMListForm& Open() {
-    // A screen sets itself up when it is shown.
-    MainForm().resize(1200, 760);
-    MainForm().show();
     auto* form = OpenScreen<TDMListForm>("TDMListForm");
     EXPECT_TRUE(form);
     return *form;

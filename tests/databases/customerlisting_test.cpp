@@ -53,10 +53,11 @@ class CustomerListingTest : public test::TCustomerStorageTest {
 };
 
 TEST_F(CustomerListingTest, AKanaCellListsItsVoicedFormsAndTheLetterCellsSplitTheRest) {
+  int code = 0;
   for (const char* kana :
        {"はやし", "ばば", "ぱく", "ほんだ", "Abe", "bob", "#1", "やまだ", "山田", "1ばん"})
-    Add(QString::fromUtf8(kana), "1");
-  EXPECT_EQ(List(clmKana, "は"), "ぱく,ばば,はやし/3");
+    Add(QString::fromUtf8(kana), QString::number(++code));
+  EXPECT_EQ(List(clmKana, "は"), "はやし,ばば,ぱく/3");
   EXPECT_EQ(List(clmKana, "英"), "#1,Abe,bob/3");
   EXPECT_EQ(List(clmKana, "他"), "1ばん,山田/2");
   EXPECT_EQ(List(clmKana, "や"), "やまだ/1");
@@ -151,10 +152,11 @@ TEST_F(CustomerListingTest, ASavedCustomerBelongsByTheListingsOwnRule) {
       {clmKana, "は", "", "ぱく", 1, true},  {clmKana, "は", "", "ほし", 1, false},
       {clmKana, "英", "", "abe", 1, true},   {clmKana, "英", "", "#x", 1, true},
       {clmKana, "他", "", "山田", 1, true},  {clmKana, "他", "", "Abe", 1, false},
-      {clmKana, "他", "", "ぱく", 1, false}, {clmKana, "あ", "", "", 1, false},
-      {clmID, "1", "10", "ぱく", 10, true},  {clmID, "1", "10", "ぱく", -1, false},
-      {clmTag, "vip", "", "ぱく", 1, true},  {clmTag, "V", "", "ぱく", 1, false},
-      {clmType, "3", "", "ぱく", 1, true},   {clmType, "1", "", "ぱく", 1, false},
+      {clmKana, "他", "", "ぱく", 1, false}, {clmKana, "他", "", "#1", 1, false},
+      {clmKana, "あ", "", "", 1, false},     {clmID, "1", "10", "ぱく", 10, true},
+      {clmID, "1", "10", "ぱく", -1, false}, {clmTag, "vip", "", "ぱく", 1, true},
+      {clmTag, "V", "", "ぱく", 1, false},   {clmType, "3", "", "ぱく", 1, true},
+      {clmType, "1", "", "ぱく", 1, false},
   };
   for (const TCase& c : cases) {
     query.Method = c.Method;

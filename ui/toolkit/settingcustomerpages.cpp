@@ -323,6 +323,7 @@ class TCustomerListSettingPage : public TSettingPage {
       FGrid->SetCells(2, i + 1, QStringLiteral("～"));
       FGrid->SetCells(3, i + 1, last == 0 ? QString() : QString::number(last));
     }
+    FGrid->SetRow(1);
     return entries.Count();
   }
   QString BuildIDRangeList() const {
@@ -357,6 +358,7 @@ class TCustomerListSettingPage : public TSettingPage {
     FGrid->Clear(false);
     WriteHeader();
     FGrid->SetRowCount(2);
+    FGrid->SetRow(1);
   }
 
   const QString Section = QStringLiteral("CustomerList");

@@ -45,7 +45,8 @@ class CustomerListFormTest : public test::TShellTest {
     test::TShellTest::SetUp();
     RegisterCustomerScreens(FScreens, GetWidgetManager(), FDialogs);
     FDatabase->ExecSQL(
-        "INSERT INTO shop(companyID,shopID,shopKey,name,shortName) VALUES (12,3,'12_3','本店','')");
+        "INSERT INTO shop(companyID,shopID,shopKey,name,shortName,deleted,updateTime) VALUES "
+        "(12,3,'12_3','本店','',0,NOW())");
   }
   void TearDown() override {
     for (const char* name : {CustomerRegistDialog, CustomerEditorDialog})
@@ -104,7 +105,7 @@ TEST_F(CustomerListFormTest, ANewListShowsTheShopsあCustomersAndAKanaCellItsVoi
   // The heading again reverses the order.
   list->SortByColumn(clcKana);
   EXPECT_EQ(list->GridCustomer()->Cells(clcKana, 1), "ぱ0000 ");
-  test::SaveScreenshot(*list, "customer-list.png");
+  test::SaveScreenshot(MainForm(), "customer-list.png");
 }
 
 TEST_F(CustomerListFormTest, PagesOfAHundred) {

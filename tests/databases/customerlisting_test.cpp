@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include "databases/connection.h"
+#include "lib/contacts.h"
 #include "lib/customers.h"
 #include "lib/errors.h"
 #include "lib/searchoptions.h"
@@ -249,6 +250,31 @@ TEST_F(CustomerListingTest, SavedSearchesOfAShopNewestFirstAndTheHeadingAlone) {
   EXPECT_EQ(Int("SELECT found FROM search_results WHERE searchKey='" + older + "'"), 2);
   FDb->DeleteSearchResult(newer);
   EXPECT_EQ(FDb->LoadSavedSearchKeys("12_3"), QStringList({older}));
+}
+
+TEST_F(CustomerListingTest, ACustomerListReadsContactsAndShopEntriesPerListNotPerCustomer) {
+  for (int i = 1; i <= 3; ++i) {
+    TCustomer& customer = Add(QStringLiteral("あ%1").arg(i), QString::number(i));
+    customer.AddContact(ckTel, QStringLiteral("03-0000-000%1").arg(i));
+    if (i == 2) AddCode(customer, "77", "12_4");
+    FDb->SaveCustomer(customer);
+  }
+  int statements = 0;
+  FDb->Connection()->SetStatementHook([&](const TSeamEvent& AEvent) {
+    if (AEvent.Point == spBeforeStatement) ++statements;
+  });
+  TObjectList<TCustomer> list{true};
+  EXPECT_EQ(FDb->GetCustomerList("SELECT * FROM customer ORDER BY kanaFamilyName", list), 3);
+  FDb->Connection()->SetStatementHook(nullptr);
+  EXPECT_EQ(statements, 3);
+  ASSERT_EQ(list.Count(), 3);
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_EQ(list[i]->Contacts().Count(), 1) << i;
+    EXPECT_EQ(list[i]->Contacts()[0]->Value(), QStringLiteral("03-0000-000%1").arg(i + 1));
+    EXPECT_EQ(list[i]->GetCodeOfShop("12_3"), QString::number(i + 1));
+  }
+  EXPECT_EQ(list[1]->Shops().Count(), 2);
+  EXPECT_EQ(list[1]->GetCodeOfShop("12_4"), "77");
 }
 
 }  // namespace

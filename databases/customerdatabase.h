@@ -35,6 +35,8 @@ class TCustomerDatabase : public TMasterDatabase {
   QString GetSaveCustomerShopParamSQL(const TCustomer& ACustomer, const QString& AShopKey) const;
   int SaveCustomerShopParam(const TCustomer& ACustomer, const QString& AShopKey);
   int LoadCustomerShopParams(TCustomer& ACustomer);
+  // One shop entry from a row of customer_shop.
+  static std::unique_ptr<TCustomerShopParam> ReadCustomerShopParamRow(const TRowReader& AReader);
   // The memo as CP932 holds it (what it cannot hold becomes "?"), with its byte size;
   // the memo number written.
   int SaveCustomerMemo(const TCustomer& ACustomer, const TStringList& AMemo,

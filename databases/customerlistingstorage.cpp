@@ -95,7 +95,7 @@ bool CustomerBelongsToListing(const TCustomerListingQuery& AQuery, const TCustom
       if (AQuery.Value == QStringLiteral("英"))
         return IsLatinLetter(folded) || folded == QLatin1Char('#');
       if (AQuery.Value == QStringLiteral("他"))
-        return !IsLatinLetter(folded) &&
+        return !IsLatinLetter(folded) && folded != QLatin1Char('#') &&
                !(kana.at(0) >= QChar(0x3042) && kana.at(0) <= QChar(0x3093));  // あ to ん
       return CustomerListingKanaForms(AQuery.Value).contains(kana.at(0));
     }
@@ -130,9 +130,11 @@ int TCustomerDatabase::ListCustomers(const TCustomerListingQuery& AQuery, TQuery
         sql += QStringLiteral(" AND (%1 IN (%2))")
                    .arg(QLatin1String(FirstKana), letters.join(QLatin1Char(',')));
       } else if (AQuery.Value == QStringLiteral("他")) {
-        sql +=
-            QStringLiteral(" AND (NOT %1 BETWEEN 'A' AND 'Z') AND (NOT %1 BETWEEN 'あ' AND 'ん')")
-                .arg(QLatin1String(FirstKana));
+        // "#" is listed under 英 already.
+        sql += QStringLiteral(
+                   " AND (NOT %1 BETWEEN 'A' AND 'Z') AND (NOT %1 BETWEEN 'あ' AND 'ん') AND "
+                   "(%1 <> '#')")
+                   .arg(QLatin1String(FirstKana));
       } else {
         // A prefix match, which the kana index serves, for each form of the kana.
         QStringList conditions;

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include "databases/connection.h"
+#include "lib/contacts.h"
 #include "lib/customers.h"
 #include "lib/errors.h"
 #include "lib/searchoptions.h"
@@ -53,10 +54,11 @@ class CustomerListingTest : public test::TCustomerStorageTest {
 };
 
 TEST_F(CustomerListingTest, AKanaCellListsItsVoicedFormsAndTheLetterCellsSplitTheRest) {
+  int code = 0;
   for (const char* kana :
        {"はやし", "ばば", "ぱく", "ほんだ", "Abe", "bob", "#1", "やまだ", "山田", "1ばん"})
-    Add(QString::fromUtf8(kana), "1");
-  EXPECT_EQ(List(clmKana, "は"), "ぱく,ばば,はやし/3");
+    Add(QString::fromUtf8(kana), QString::number(++code));
+  EXPECT_EQ(List(clmKana, "は"), "はやし,ばば,ぱく/3");
   EXPECT_EQ(List(clmKana, "英"), "#1,Abe,bob/3");
   EXPECT_EQ(List(clmKana, "他"), "1ばん,山田/2");
   EXPECT_EQ(List(clmKana, "や"), "やまだ/1");
@@ -151,10 +153,11 @@ TEST_F(CustomerListingTest, ASavedCustomerBelongsByTheListingsOwnRule) {
       {clmKana, "は", "", "ぱく", 1, true},  {clmKana, "は", "", "ほし", 1, false},
       {clmKana, "英", "", "abe", 1, true},   {clmKana, "英", "", "#x", 1, true},
       {clmKana, "他", "", "山田", 1, true},  {clmKana, "他", "", "Abe", 1, false},
-      {clmKana, "他", "", "ぱく", 1, false}, {clmKana, "あ", "", "", 1, false},
-      {clmID, "1", "10", "ぱく", 10, true},  {clmID, "1", "10", "ぱく", -1, false},
-      {clmTag, "vip", "", "ぱく", 1, true},  {clmTag, "V", "", "ぱく", 1, false},
-      {clmType, "3", "", "ぱく", 1, true},   {clmType, "1", "", "ぱく", 1, false},
+      {clmKana, "他", "", "ぱく", 1, false}, {clmKana, "他", "", "#1", 1, false},
+      {clmKana, "あ", "", "", 1, false},     {clmID, "1", "10", "ぱく", 10, true},
+      {clmID, "1", "10", "ぱく", -1, false}, {clmTag, "vip", "", "ぱく", 1, true},
+      {clmTag, "V", "", "ぱく", 1, false},   {clmType, "3", "", "ぱく", 1, true},
+      {clmType, "1", "", "ぱく", 1, false},
   };
   for (const TCase& c : cases) {
     query.Method = c.Method;
@@ -247,6 +250,31 @@ TEST_F(CustomerListingTest, SavedSearchesOfAShopNewestFirstAndTheHeadingAlone) {
   EXPECT_EQ(Int("SELECT found FROM search_results WHERE searchKey='" + older + "'"), 2);
   FDb->DeleteSearchResult(newer);
   EXPECT_EQ(FDb->LoadSavedSearchKeys("12_3"), QStringList({older}));
+}
+
+TEST_F(CustomerListingTest, ACustomerListReadsContactsAndShopEntriesPerListNotPerCustomer) {
+  for (int i = 1; i <= 3; ++i) {
+    TCustomer& customer = Add(QStringLiteral("あ%1").arg(i), QString::number(i));
+    customer.AddContact(ckTel, QStringLiteral("03-0000-000%1").arg(i));
+    if (i == 2) AddCode(customer, "77", "12_4");
+    FDb->SaveCustomer(customer);
+  }
+  int statements = 0;
+  FDb->Connection()->SetStatementHook([&](const TSeamEvent& AEvent) {
+    if (AEvent.Point == spBeforeStatement) ++statements;
+  });
+  TObjectList<TCustomer> list{true};
+  EXPECT_EQ(FDb->GetCustomerList("SELECT * FROM customer ORDER BY kanaFamilyName", list), 3);
+  FDb->Connection()->SetStatementHook(nullptr);
+  EXPECT_EQ(statements, 3);
+  ASSERT_EQ(list.Count(), 3);
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_EQ(list[i]->Contacts().Count(), 1) << i;
+    EXPECT_EQ(list[i]->Contacts()[0]->Value(), QStringLiteral("03-0000-000%1").arg(i + 1));
+    EXPECT_EQ(list[i]->GetCodeOfShop("12_3"), QString::number(i + 1));
+  }
+  EXPECT_EQ(list[1]->Shops().Count(), 2);
+  EXPECT_EQ(list[1]->GetCodeOfShop("12_4"), "77");
 }
 
 }  // namespace

@@ -368,10 +368,7 @@ void TCustomerListForm::BuildKanaGrid() {
   for (int col = 0; col < 5; ++col) FGridKana->SetColWidths(col, width);
   FGridKana->SetDefaultRowHeight(width);
   for (int row = 0; row < 10; ++row) FGridKana->SetRowHeights(row, width);
-  for (TCategoryPanelEx* panel : FPanelGroupSelector->Panels())
-    if (panel->isAncestorOf(FGridKana))
-      panel->SetExpandedHeight(TCategoryPanelEx::kHeaderHeight + 8 +
-                               (width + FGridKana->GridLineWidth()) * 10);
+  FitPanel(FGridKana, (width + FGridKana->GridLineWidth()) * 10);
   FGridKana->OnGetCellParam = [this](TExGrid*, int ACol, int ARow, TCellParam& AParam) {
     GridKanaGetCellParam(ACol, ARow, AParam);
   };
@@ -394,6 +391,19 @@ void TCustomerListForm::GridKanaGetCellParam(int ACol, int ARow, TCellParam& APa
     AParam.BackColor = palette().color(QPalette::Base);
     AParam.TextColor = palette().color(QPalette::Text);
   }
+}
+
+void TCustomerListForm::FitPanel(QWidget* AContent, int AHeight) {
+  for (TCategoryPanelEx* panel : FPanelGroupSelector->Panels())
+    if (panel->isAncestorOf(AContent))
+      panel->SetExpandedHeight(TCategoryPanelEx::kHeaderHeight + 8 + AHeight);
+}
+
+int TCustomerListForm::ButtonsHeight(const QButtonGroup* AGroup) {
+  // Buttons added to a shown panel show only later, so the layout cannot tell yet.
+  int height = 8;
+  for (const QAbstractButton* button : AGroup->buttons()) height += button->sizeHint().height() + 2;
+  return height;
 }
 
 void TCustomerListForm::BuildIDButtons() {
@@ -444,10 +454,7 @@ void TCustomerListForm::BuildIDButtons() {
           first, last);
     }
   }
-  for (TCategoryPanelEx* panel : FPanelGroupSelector->Panels())
-    if (panel->isAncestorOf(FButtonGroupID))
-      panel->SetExpandedHeight(TCategoryPanelEx::kHeaderHeight + 8 +
-                               FButtonGroupID->sizeHint().height());
+  FitPanel(FButtonGroupID, ButtonsHeight(FIDButtons));
 }
 
 void TCustomerListForm::BuildTypeButtons() {
@@ -470,10 +477,7 @@ void TCustomerListForm::BuildTypeButtons() {
     const TCustomerType chosen = type;
     connect(button, &QToolButton::clicked, this, Guarded([this, chosen] { SelectType(chosen); }));
   }
-  for (TCategoryPanelEx* panel : FPanelGroupSelector->Panels())
-    if (panel->isAncestorOf(FButtonGroupCustomerType))
-      panel->SetExpandedHeight(TCategoryPanelEx::kHeaderHeight + 8 +
-                               FButtonGroupCustomerType->sizeHint().height());
+  FitPanel(FButtonGroupCustomerType, ButtonsHeight(FTypeButtons));
 }
 
 void TCustomerListForm::BuildCustomerGrid() {
@@ -580,9 +584,7 @@ void TCustomerListForm::LoadTags() {
   TTags tags;
   for (const TMasterItem* item : FTagItems) tags.Add(item->Name());
   FTagPanel->SetTags(tags);
-  for (TCategoryPanelEx* panel : FPanelGroupSelector->Panels())
-    if (panel->isAncestorOf(FTagPanel))
-      panel->SetExpandedHeight(TCategoryPanelEx::kHeaderHeight + 8 + FTagPanel->CalcHeight());
+  FitPanel(FSCBoxTags, FTagPanel->CalcHeight());
 }
 
 void TCustomerListForm::SelectKana(const QString& AKana) {

@@ -137,6 +137,9 @@ class TCustomerListForm : public TBaseChildForm {
   void BuildIDButtons();
   void BuildTypeButtons();
   void BuildCustomerGrid();
+  // The panel of the accordion that holds AContent gets AHeight below its header.
+  void FitPanel(QWidget* AContent, int AHeight);
+  static int ButtonsHeight(const QButtonGroup* AGroup);
   void RebuildPagingBar();
   void MethodChanged();
   void UpdateActions();

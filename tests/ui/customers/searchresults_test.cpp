@@ -65,6 +65,8 @@ class SearchResultsTest : public test::TShellTest {
   }
   // The search screen, then the saved results opened from it.
   TCustomerSearchResultListForm* OpenList() {
+    MainForm().resize(1000, 600);
+    MainForm().show();
     FHost = OpenScreen<TSearchHostDouble>("TCustomerSearchResultForm");
     auto* list = dynamic_cast<TCustomerSearchResultListForm*>(
         MainForm().ShowChildForm(CustomerSearchResultListScreen, [this](TBaseChildForm* AForm) {
@@ -195,6 +197,7 @@ TEST_F(SearchResultsTest, AnOpenRowWhoseResultIsGoneDoesNothingAndAClosedHostEmp
   FHost->FResults.Add(Result("検索結果 2", {FKeys[1]}).release());
   list->LoadResultList();
   EXPECT_EQ(list->Grid()->Cells(1, 2), "検索結果 2");
+  test::SaveScreenshot(MainForm(), "saved-results.png");
   list->Grid()->SetRow(2);
   list->ActionOpenResult()->trigger();
   EXPECT_EQ(FHost->Shown, QStringList{"検索結果 2"});
@@ -212,7 +215,6 @@ TEST_F(SearchResultsTest, AnOpenRowWhoseResultIsGoneDoesNothingAndAClosedHostEmp
   delete FHost;
   EXPECT_EQ(list->Grid()->Cells(1, 1), "");
   EXPECT_FALSE(list->ActionOpenResult()->isEnabled());
-  test::SaveScreenshot(*list, "saved-results.png");
 }
 
 TEST_F(SearchResultsTest, DeletingASavedResultAsksFirst) {

@@ -15,9 +15,9 @@ class TCustomerScreenTest : public TShellTest {
     TShellTest::SetUp();
     if (HasFatalFailure()) return;
     FDatabase->ExecSQL(
-        "INSERT INTO "
-        "shop(companyID,shopID,shopKey,name,shortName,sortIndex,kind,deleted,updateTime) "
-        "VALUES (12,3,'12_3','本店','本',1,1,0,NOW())");
+        "INSERT INTO shop(companyID,shopID,shopKey,name,shortName,sortIndex,kind,visible,"
+        "deleted,updateTime) "
+        "VALUES (12,3,'12_3','本店','本',1,1,1,0,NOW())");
     RegisterCustomerScreens(FScreens, GetWidgetManager(), DialogRegistry());
     // A screen sets itself up when it is shown.
     MainForm().resize(1200, 760);

@@ -81,6 +81,7 @@ TEST_F(CustomerSearchResultFormTest, SearchesAreNamedByTheOpenCountAndListTheirC
   ExpectSearchDialog();
   ASSERT_TRUE(form.DoSearch());
   EXPECT_EQ(Tabs(form), (QStringList{"検索結果 1", "検索結果 2"}));
+  test::SaveScreenshot(MainForm(), "customer-search-results.png");
   EXPECT_EQ(form.LabelResult()->text(), "  2人の顧客が見つかりました");
   EXPECT_EQ(form.Grid()->ColCount(), 9);
   EXPECT_TRUE(form.ActionResearch()->isEnabled());

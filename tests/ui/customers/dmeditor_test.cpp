@@ -254,9 +254,12 @@ class DMEditorMailTest : public DMEditorTest {
 TEST_F(DMEditorMailTest, AcceptedMailsCarryTheCampaignAndTheCustomersName) {
   AddAccount(MailServers().SmtpPort, MailServers().Password);
   ASSERT_TRUE(Run(*FMail, [&](TDMEditor& AEditor) {
+    AEditor.Pages()->setCurrentWidget(AEditor.PageMail());
+    test::SaveScreenshot(AEditor, "dm-editor-mail.png");
     SendFromEditor(AEditor);
     EXPECT_FALSE(AEditor.ProgressBar()->isVisible());
     EXPECT_EQ(AEditor.LabelSelectInfo()->text(), "3人中 1人を選択しています");
+    test::SaveScreenshot(AEditor, "dm-editor-customers.png");
     AEditor.ButtonOK()->click();
     return int(mrNone);
   }));

@@ -57,6 +57,7 @@ TEST_F(DMListFormTest, TheMonthListsTheShopsLiveCampaignsWithTheirCategory) {
   FDatabase->ExecSQL("UPDATE dm SET deleted=1 WHERE dmKey='" + gone + "'");
   AddCampaign("先月", 3, EncodeDate(2024, 3, 31));
   TDMListForm& form = Open();
+  test::SaveScreenshot(MainForm(), "dm-list.png");
   EXPECT_EQ(form.Title(), "DM一覧");
   EXPECT_EQ(Rows(*form.Grid()),
             (QStringList{"02日(火)|新年度|実行中|メール||1", "20日(土)|春|実行中|メール|季節|1"}));

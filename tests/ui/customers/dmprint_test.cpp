@@ -145,6 +145,10 @@ TEST_F(DMPrintTest, TheDefaultSheetHoldsThreeByEightLabelsAndTheNextSheetStartsT
   for (int i = 0; i < 24; ++i)
     ExpectLabelAt(words, "A" + QString::number(i + 1).rightJustified(2, '0'), 0, i % 3, i / 3);
   ExpectLabelAt(words, "A25", 1, 0, 0);
+  // The first sheet as a picture for a person to look at.
+  const QString shots = qEnvironmentVariable("PELOK_SCREENSHOTS");
+  if (!shots.isEmpty())
+    QProcess::execute("pdftoppm", {"-png", "-r", "60", "-singlefile", FFile, shots + "/dm-labels"});
   EXPECT_EQ(test::PdfPageCount(FFile), 2);
   EXPECT_EQ(mail.GetCustomerState(keys[0]), dmsSent);
   EXPECT_EQ(mail.Status(), basRunning);

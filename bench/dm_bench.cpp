@@ -264,9 +264,10 @@ struct TSearchUI {
   TCustomerSearchResultForm Form;
 };
 
+// Kept to the end of the process: a screen must not outlive the application object.
 TSearchUI& SearchUI() {
-  static TSearchUI ui;
-  return ui;
+  static TSearchUI* ui = new TSearchUI;
+  return *ui;
 }
 
 void BM_SearchShown(benchmark::State& state) {

@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDateEdit>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -13,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QProgressBar>
+#include <QSet>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -386,6 +388,7 @@ void TDMEditor::SetDirectMail(TDirectMail* AValue) {
   FCustomerLoaded = false;
   FGridBuilt = false;
   FCustomers->Clear();
+  FCustomerIndex.clear();
   FRowStates.clear();
 }
 
@@ -536,9 +539,13 @@ void TDMEditor::PageChanged(int AIndex) {
 }
 
 void TDMEditor::KeepPainted() {
+  // Often enough for the bar to move; painting after every one of thousands of customers
+  // would cost more than the run itself.
+  static QElapsedTimer last;
+  if (last.isValid() && last.elapsed() < 40) return;
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  last.start();
 }
-
 void TDMEditor::RefreshCustomers() {
   QStringList keys;
   if (FDraft->DisplayKeys().Count() > 0) {
@@ -564,23 +571,31 @@ void TDMEditor::RefreshCustomers() {
   } restore{this};
   Database().GetCustomerList(sql, *FCustomers, [this](TObject*, int ACount) {
     FProgressBar->setValue(ACount);
-    if (ACount % 10 == 0) KeepPainted();
+    KeepPainted();
   });
+  FCustomerIndex.clear();
+  for (TCustomer* customer : *FCustomers) FCustomerIndex.insert(customer->Key(), customer);
+  // The parameters the search carried over, looked up by key once for the whole list (the
+  // first line of a key counts, as Values reads it).
+  const TStringList& carried = FDraft->CustomerParams();
+  QSet<QString> given;
   TStringList params;
-  for (int i = 0; i < FCustomers->Count(); ++i) {
-    TCustomer* customer = (*FCustomers)[i];
-    params.SetCommaText(FDraft->CustomerParams().Values(customer->Key()));
+  for (int i = 0; i < carried.Count(); ++i) {
+    TCustomer* customer = FindCustomer(carried.Names(i));
+    if (!customer || given.contains(customer->Key())) continue;
+    given.insert(customer->Key());
+    params.SetCommaText(carried.ValueFromIndex(i));
     customer->SetInformationParams(params);
   }
+  params.Clear();
+  for (TCustomer* customer : *FCustomers)
+    if (!given.contains(customer->Key())) customer->SetInformationParams(params);
   FCustomerLoaded = true;
 }
 
 TCustomer* TDMEditor::FindCustomer(const QString& AKey) const {
-  for (int i = 0; i < FCustomers->Count(); ++i)
-    if ((*FCustomers)[i]->Key() == AKey) return (*FCustomers)[i];
-  return nullptr;
+  return FCustomerIndex.value(AKey);
 }
-
 void TDMEditor::RefreshCustomerGrid() {
   const TContactKind kind = CurrentKind();
   FCustomerGrid->Clear(false);
@@ -595,17 +610,18 @@ void TDMEditor::RefreshCustomerGrid() {
                               QStringLiteral("状態")};
   FCustomerGrid->SetRows(0, header);
   FRowStates.clear();
-  QHash<QString, TCustomer*> loaded;
-  for (int i = 0; i < FCustomers->Count(); ++i)
-    loaded.insert((*FCustomers)[i]->Key(), (*FCustomers)[i]);
+  int shown = 0;
+  for (int i = 0; i < FDraft->DisplayKeys().Count(); ++i)
+    if (FindCustomer(FDraft->DisplayKeys().Strings(i))) ++shown;
+  // The grid takes its rows at once: growing it row by row copies it each time.
+  FCustomerGrid->SetRowCount(std::max(2, shown + 1));
   const TDateTime today = Date();
   int row = 0;
   for (int i = 0; i < FDraft->DisplayKeys().Count(); ++i) {
     const QString key = FDraft->DisplayKeys().Strings(i);
-    TCustomer* customer = loaded.value(key);
+    TCustomer* customer = FindCustomer(key);
     if (!customer) continue;
     ++row;
-    if (row >= FCustomerGrid->RowCount()) FCustomerGrid->SetRowCount(row + 1);
     FCustomerGrid->SetObjects(0, row, customer);
     FCustomerGrid->SetCells(1, row, key);
     FCustomerGrid->SetCells(2, row, customer->Name());
@@ -1016,13 +1032,16 @@ int TDMEditor::PrintCustomerList() {
   const int widths[6] = {28, 116, 44, 44, 200, 120};
   for (int col = 0; col < 6; ++col) grid.SetColWidths(col, widths[col]);
   const TDateTime today = Date();
-  int row = 0;
+  QList<TCustomer*> chosen;
   for (int i = 0; i < FDraft->DisplayKeys().Count(); ++i) {
     const QString key = FDraft->DisplayKeys().Strings(i);
     TCustomer* customer = FindCustomer(key);
-    if (!customer || FDraft->GetCustomerState(key) != dmsSelected) continue;
+    if (customer && FDraft->GetCustomerState(key) == dmsSelected) chosen << customer;
+  }
+  grid.SetRowCount(std::max(2, int(chosen.size()) + 1));
+  int row = 0;
+  for (TCustomer* customer : chosen) {
     ++row;
-    if (row >= grid.RowCount()) grid.SetRowCount(row + 1);
     QString tel = customer->GetPrimaryContactValue(ckTel, true);
     if (tel.isEmpty()) tel = customer->GetPrimaryContactValue(ckTel, false);
     grid.SetRows(row,

@@ -10,6 +10,7 @@
 // The editor can be locked by a user name and a password kept in the company row of the
 // shared settings (section DirectMail); each must match exactly.
 
+#include <QHash>
 #include <QPointer>
 #include <QString>
 #include <memory>
@@ -173,6 +174,8 @@ class TDMEditor : public TBaseDialog, public TDirectMailEditing {
   bool FRunning = false;
   int FSelectedCount = 0;
   std::unique_ptr<TObjectList<TCustomer>> FCustomers;
+  // The loaded customers by key.
+  QHash<QString, TCustomer*> FCustomerIndex;
   std::unique_ptr<TObjectList<TStaff>> FStaffs;
   std::unique_ptr<TObjectList<TMasterItem>> FCategories;
   std::unique_ptr<TObjectList<TMasterItem>> FMailAccounts;

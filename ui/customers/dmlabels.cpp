@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 #include <QPainter>
+#include <QTextLayout>
 #include <QTextOption>
 #include <cmath>
 
@@ -91,14 +92,27 @@ void TLabelSheetPainter::DrawLabel(const QString& AAddress, const QString& AName
   const int y = FBounds.top() + FMarginY + FHeight * FRow;
   if (FLayout.PrintRect) FPainter.drawRect(QRect(x, y, FWidth, FHeight));
   const QRect text(QPoint(x + FPaddingX, y + FPaddingY), QPoint(x + FWidth - 1, y + FHeight - 1));
-  // An over-long word breaks where it must, as an edit control breaks it.
+  // An over-long word breaks where it must, as an edit control breaks it. The text is laid
+  // out once: its lines are drawn and their height says where the name goes.
   QTextOption option(Qt::AlignLeft | Qt::AlignTop);
   option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
   QString address = AAddress;
-  address.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  address.replace(QStringLiteral("\r\n"), QString(QChar::LineSeparator));
   FPainter.setFont(FAddressFont);
-  const QRectF used = FPainter.boundingRect(QRectF(text), address, option);
-  FPainter.drawText(QRectF(text), address, option);
+  QTextLayout layout(address, FAddressFont, FPainter.device());
+  layout.setTextOption(option);
+  layout.beginLayout();
+  qreal height = 0;
+  while (true) {
+    QTextLine line = layout.createLine();
+    if (!line.isValid()) break;
+    line.setLineWidth(text.width());
+    line.setPosition(QPointF(0, height));
+    height += line.height();
+  }
+  layout.endLayout();
+  layout.draw(&FPainter, text.topLeft());
+  const QRectF used(text.topLeft(), QSizeF(text.width(), address.isEmpty() ? 0 : height));
   const int lineHeight = FPainter.fontMetrics().boundingRect(QStringLiteral("Wg")).height();
   FPainter.setFont(FNameFont);
   // One empty line of the address size between the address and the name.

@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrinter>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
@@ -185,6 +187,34 @@ TEST_F(CustomerSearchResultFormTest, OpeningAnUnsavedResultFromTheSavedListSelec
   EXPECT_EQ(MainForm().ActiveChildForm(), &form);
   EXPECT_EQ(form.TabsMain()->currentIndex(), 1);
   EXPECT_EQ(form.ResultCount(), 2);
+}
+
+TEST_F(CustomerSearchResultFormTest, APrintedListHoldsEachCustomerOnceOverItsPages) {
+  for (int i = 1; i <= 60; ++i)
+    AddCustomer(QString("P%1").arg(i, 2, 10, QChar('0')), QString::number(i));
+  TCustomerSearchResultForm& form = Open();
+  ExpectSearchDialog();
+  ASSERT_TRUE(form.DoSearch());
+  test::TFakePrinters printers;
+  const QString file = FFolder.filePath("list.pdf");
+  printers.PdfPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
+  printers.PdfPrinter->setOutputFormat(QPrinter::PdfFormat);
+  printers.PdfPrinter->setOutputFileName(file);
+  FModals.Expect([](QDialog& ADialog) {
+    static_cast<TBaseDialog&>(ADialog).ButtonOK()->click();
+    return int(mrNone);
+  });
+  form.PrintContents();
+  ASSERT_GT(test::PdfPageCount(file), 1);
+  QProcess pdftotext;
+  pdftotext.start("pdftotext", {file, "-"});
+  ASSERT_TRUE(pdftotext.waitForFinished(30000));
+  const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput());
+  for (int i = 1; i <= 60; ++i) {
+    const QString name = QString("P%1 花子").arg(i, 2, 10, QChar('0'));
+    EXPECT_EQ(text.count(name), 1) << name.toStdString();
+  }
+  EXPECT_TRUE(text.contains("1ページ"));
 }
 
 }  // namespace

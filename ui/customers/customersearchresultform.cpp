@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHash>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -409,46 +410,54 @@ void TCustomerSearchResultForm::SortResult(TCustomerSearchResult& AResult) {
   const TDateTime today = Date();
   const int col = FSortCol;
   const int sign = FSortDesc ? -1 : 1;
-  AResult.Founds().Sort([&](const TCustomer* A, const TCustomer* B) {
-    int order = 0;
+  // Each customer's sort value is read once, not at every comparison.
+  const bool textual = col == rcName || col == rcKana || col == rcLastStaff;
+  QHash<const TCustomer*, QString> texts;
+  QHash<const TCustomer*, qint64> numbers;
+  for (const TCustomer* customer : AResult.Founds()) {
     switch (col) {
       case rcKey:
-        order = CompareInt(A->ID(), B->ID());
+        numbers.insert(customer, customer->ID());
         break;
       case rcCode:
-        order = CompareInt(A->Value().toLongLong(), B->Value().toLongLong());
+        numbers.insert(customer, customer->Value().toLongLong());
         break;
       case rcName:
-        order = QString::compare(A->Name(), B->Name());
+        texts.insert(customer, customer->Name());
         break;
       case rcKana:
-        order = QString::compare(A->KanaFamilyName() + QLatin1Char(' ') + A->KanaFirstName(),
-                                 B->KanaFamilyName() + QLatin1Char(' ') + B->KanaFirstName());
+        texts.insert(customer,
+                     customer->KanaFamilyName() + QLatin1Char(' ') + customer->KanaFirstName());
         break;
       case rcSexuality:
-        order = CompareInt(A->Sexuality(), B->Sexuality());
+        numbers.insert(customer, customer->Sexuality());
         break;
       case rcAge:
-        order = CompareInt(AgeOf(*A, today), AgeOf(*B, today));
+        numbers.insert(customer, AgeOf(*customer, today));
         break;
       case rcType:
-        order = CompareInt(A->CustomerType(), B->CustomerType());
+        numbers.insert(customer, customer->CustomerType());
         break;
       case rcLastDate:
-        order = CompareInt(qint64(A->LastDate()), qint64(B->LastDate()));
+        numbers.insert(customer, qint64(customer->LastDate()));
         break;
       case rcLastStaff:
-        order = QString::compare(A->LastStaffKey(), B->LastStaffKey());
+        texts.insert(customer, customer->LastStaffKey());
         break;
       case rcCount:
-        order = CompareInt(A->VisitCount(), B->VisitCount());
+        numbers.insert(customer, customer->VisitCount());
         break;
       case rcSales:
-        order = CompareInt(A->Sales(), B->Sales());
+        numbers.insert(customer, customer->Sales());
         break;
       default:
+        numbers.insert(customer, 0);
         break;
     }
+  }
+  AResult.Founds().Sort([&](const TCustomer* A, const TCustomer* B) {
+    const int order = textual ? QString::compare(texts.value(A), texts.value(B))
+                              : CompareInt(numbers.value(A), numbers.value(B));
     return sign * order;
   });
 }

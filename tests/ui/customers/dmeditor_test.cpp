@@ -160,8 +160,9 @@ TEST_F(DMEditorTest, TheGridShowsEachCustomersContactAndStateForTheKind) {
     EXPECT_EQ(AEditor.LabelSelectInfo()->text(), "2人中 1人を選択しています");
     AEditor.SelectCustomers(dstSelectDisabled);
     EXPECT_EQ(AEditor.SelectedCount(), 2);
-    // The fixed cells toggle a chosen customer off and on again.
-    AEditor.ToggleRow(1);
+    // A click on a fixed cell toggles a chosen customer off.
+    QTest::mouseClick(AEditor.CustomerGrid()->viewport(), Qt::LeftButton, {},
+                      AEditor.CustomerGrid()->CellRect(0, 1).center());
     EXPECT_EQ(AEditor.SelectedCount(), 1);
     AEditor.Pages()->setCurrentWidget(AEditor.PageBasic());
     EXPECT_EQ(AEditor.SummaryGrid()->Rows(1).join('|'), "0|0|1|1|0|0");

@@ -1,11 +1,14 @@
 #include "ui/customers/customerregistration.h"
 
+#include "ui/customers/customereditor.h"
 #include "ui/customers/customerlistform.h"
 #include "ui/customers/customersearchresultform.h"
 #include "ui/customers/customersearchresultlistform.h"
 #include "ui/customers/dmeditor.h"
 #include "ui/customers/dmlistform.h"
+#include "ui/customers/maileditor.h"
 #include "ui/toolkit/directmailediting.h"
+#include "ui/toolkit/mailcomposer.h"
 
 namespace pelok {
 
@@ -15,6 +18,8 @@ void RegisterCustomerScreens(TScreenRegistry& AScreens, TWidgetManager&,
   AScreens.Register<TCustomerSearchResultListForm>(QStringLiteral("TCustomerSearchResultListForm"));
   AScreens.Register<TDMListForm>(QStringLiteral("TDMListForm"));
   AScreens.Register<TCustomerSearchResultForm>(QString::fromLatin1(CustomerSearchResultScreen));
+  ADialogs.Register<TCustomerEditor>(QString::fromLatin1(CustomerEditorDialog));
+  ADialogs.Register<TMailEditor>(MailComposerClassName());
   ADialogs.Register<TDMEditor>(DirectMailEditorClassName());
 }
 

@@ -188,7 +188,7 @@ void BM_PagingBar500(benchmark::State& state) {
 }
 BENCHMARK(BM_PagingBar500)->Unit(benchmark::kMillisecond);
 
-// Two results of 10,000 customers overlapping by half, combined to either (15,000).
+// Two results of 10,000 customers overlapping by half, combined to either (15,000 keys).
 void CombinedKeys(TStringList& AKeys) {
   TStringList a;
   TStringList b;
@@ -198,31 +198,51 @@ void CombinedKeys(TStringList& AKeys) {
   CombineStringLists(loEither, a, b, AKeys);
 }
 
+void BM_CombineKeys(benchmark::State& state) {
+  for (auto _ : state) {
+    TStringList keys;
+    CombinedKeys(keys);
+    state.counters["keys"] = keys.Count();
+  }
+}
+BENCHMARK(BM_CombineKeys)->Unit(benchmark::kMillisecond);
+
+// The customers of the combined keys as the combination reads them.
 void BM_CombinedCustomers(benchmark::State& state) {
   TUI& ui = UI();
+  TCustomerSearchResult result;
+  CombinedKeys(result.FoundKeys());
+  const QString sql = result.GetFoundSQL();
   for (auto _ : state) {
-    TCustomerSearchResult result;
-    CombinedKeys(result.FoundKeys());
-    ui.Bench.Database.GetCustomerList(result.GetFoundSQL(), result.Founds());
+    ui.Bench.Database.GetCustomerList(sql, result.Founds());
     state.counters["customers"] = result.Founds().Count();
   }
 }
 BENCHMARK(BM_CombinedCustomers)->Unit(benchmark::kMillisecond);
 
+// The same statements sent bare: the customers, then their contacts and shop entries 500
+// keys a statement.
 void BM_PlainCombinedCustomers(benchmark::State& state) {
   UI();
-  for (auto _ : state) {
-    TCustomerSearchResult result;
-    CombinedKeys(result.FoundKeys());
+  TCustomerSearchResult result;
+  CombinedKeys(result.FoundKeys());
+  const QByteArray sql = result.GetFoundSQL().toUtf8();
+  QList<QByteArray> slices;
+  for (int from = 0; from < result.FoundKeys().Count(); from += 500) {
     QByteArray keys;
-    for (int i = 0; i < result.FoundKeys().Count(); ++i)
-      keys += "'" + result.FoundKeys().Strings(i).toUtf8() + "',";
-    keys += "'END'";
-    benchmark::DoNotOptimize(BareRows(result.GetFoundSQL().toUtf8()));
-    benchmark::DoNotOptimize(
-        BareRows("SELECT * FROM contact WHERE sourceKey IN (" + keys + ") AND deleted=0"));
-    benchmark::DoNotOptimize(
-        BareRows("SELECT * FROM customer_shop WHERE customerKey IN (" + keys + ") AND deleted=0"));
+    for (int i = from; i < std::min(from + 500, result.FoundKeys().Count()); ++i)
+      keys += (keys.isEmpty() ? "'" : ",'") + result.FoundKeys().Strings(i).toUtf8() + "'";
+    slices << keys;
+  }
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(BareRows(sql));
+    for (const QByteArray& keys : slices) {
+      benchmark::DoNotOptimize(BareRows("SELECT * FROM contact WHERE contact.sourceKey IN (" +
+                                        keys +
+                                        ") AND contact.deleted=0 ORDER BY sourceKey,contactID"));
+      benchmark::DoNotOptimize(BareRows("SELECT * FROM customer_shop WHERE customerKey IN (" +
+                                        keys + ") AND deleted=0 ORDER BY customerKey,shopKey"));
+    }
   }
 }
 BENCHMARK(BM_PlainCombinedCustomers)->Unit(benchmark::kMillisecond);

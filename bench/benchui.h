@@ -2,10 +2,13 @@
 // The program's database object, settings and context over a benchmark's database, for
 // the benchmarks that drive screens offscreen; the clock is pinned to ANow.
 
+#include <benchmark/benchmark.h>
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QTemporaryDir>
+#include <functional>
 
 #include "bench/benchserver.h"
 #include "databases/applicationsettings.h"
@@ -55,5 +58,19 @@ struct TBenchUI {
   TResourceModule Resources;
   TUIContext Context;
 };
+
+// The main of a screen benchmark: offscreen unless told otherwise, the local time zone, a
+// desktop application around the runs; AAfter runs once they ended (before the application
+// goes).
+inline int RunScreenBenchmarks(int argc, char** argv, const std::function<void()>& AAfter) {
+  if (qgetenv("QT_QPA_PLATFORM").isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
+  if (qgetenv("TZ").isEmpty()) qputenv("TZ", ":/etc/localtime");
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  if (AAfter) AAfter();
+  return 0;
+}
 
 }  // namespace pelok

@@ -7,7 +7,9 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QTest>
+#include <QEventLoop>
+#include <QTimer>
+#include <QWebEngineView>
 #include <algorithm>
 #include <cstdio>
 #include <vector>
@@ -27,8 +29,17 @@ double Median(std::vector<double> AValues) {
   return AValues[AValues.size() / 2];
 }
 
-bool WaitForLoad(const TDashBoardForm& AForm, int ALoads) {
-  return QTest::qWaitFor([&] { return AForm.LoadCount() > ALoads; }, 60000);
+// Waits in an event loop, as the running program does. Polling with processEvents (as
+// QTest::qWaitFor does) starves the web engine's message pump and adds about a second to
+// every load.
+bool WaitForLoad(TDashBoardForm& AForm, int ALoads) {
+  if (AForm.LoadCount() > ALoads) return true;
+  QEventLoop loop;
+  QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+  QObject::connect(AForm.WBMain(), &QWebEngineView::loadFinished, &loop, &QEventLoop::quit,
+                   Qt::QueuedConnection);
+  loop.exec();
+  return AForm.LoadCount() > ALoads;
 }
 
 int Run() {

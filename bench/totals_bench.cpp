@@ -354,6 +354,7 @@ void Report(TTotalsServer& AServer) {
           QString::fromLatin1(build.Name) + QLatin1Char('/') + QLatin1String(scope.Name);
       struct TTimed {
         QString Statement;
+        TSqlParams Params;  // the values the build bound, composed into the bare statement
         qint64 Nanoseconds;
         qint64 Slowest;
       };
@@ -366,7 +367,8 @@ void Report(TTotalsServer& AServer) {
           if (AEvent.Point != spAfterStatement) return;
           const qint64 elapsed = timer.nsecsElapsed();
           if (run == 0)
-            timed.push_back({AEvent.Statement, elapsed, elapsed});
+            timed.push_back({AEvent.Statement, AEvent.Params ? *AEvent.Params : TSqlParams(),
+                             elapsed, elapsed});
           else if (index < timed.size()) {
             timed[index].Nanoseconds = std::min(timed[index].Nanoseconds, elapsed);
             timed[index].Slowest = std::max(timed[index].Slowest, elapsed);
@@ -383,7 +385,10 @@ void Report(TTotalsServer& AServer) {
       int category = 0;
       for (const TTimed& statement : timed) {
         QString composed;
-        TSqlParams known = KnownValues(scope);
+        // The values bound come first: a build may bind a marker with another value than
+        // the scope's (the composition reads a year back from the month).
+        TSqlParams known = statement.Params;
+        known.append(KnownValues(scope));
         if (statement.Statement.contains(QLatin1String(":CATEGORY")) &&
             category < int(AServer.Categories.size()))
           known.append({QStringLiteral("CATEGORY"), AServer.Categories[category++]->Key()});

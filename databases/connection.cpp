@@ -467,12 +467,12 @@ TQueryResult TConnection::QueryBound(const QString& ASQL, const TSqlParams& APar
   if (!binds.empty() && mysql_stmt_bind_param(handle, binds.data())) raiseStatement();
 
   const int index = FHook ? (FScopeDepth == 0 ? (FSeamIndex = 1) : ++FSeamIndex) : 0;
-  if (FHook) FHook({spBeforeStatement, index, ASQL});
+  if (FHook) FHook({spBeforeStatement, index, ASQL, &AParams});
   if (mysql_stmt_execute(handle) != 0) raiseStatement();
 
   if (!statement.Columns) {
     if (AAffected) *AAffected = static_cast<qint64>(mysql_stmt_affected_rows(handle));
-    if (FHook) FHook({spAfterStatement, index, ASQL});
+    if (FHook) FHook({spAfterStatement, index, ASQL, &AParams});
     return TQueryResult();
   }
   TQueryResult rows(statement.Columns);
@@ -535,7 +535,7 @@ TQueryResult TConnection::QueryBound(const QString& ASQL, const TSqlParams& APar
     if (grown) bindResults();
   }
   mysql_stmt_free_result(handle);
-  if (FHook) FHook({spAfterStatement, index, ASQL});
+  if (FHook) FHook({spAfterStatement, index, ASQL, &AParams});
   return rows;
 }
 

@@ -33,6 +33,8 @@ struct TSeamEvent {
   // Statements counted from 1 within the outermost scope, or within one call outside any.
   int Index;
   QString Statement;
+  // The values bound to the statement's markers; null for a statement sent as text.
+  const TSqlParams* Params = nullptr;
 };
 using TStatementHook = std::function<void(const TSeamEvent&)>;
 // The server stopped answering connection attempts (ADown) or answers again. AMessage is

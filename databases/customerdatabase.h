@@ -19,6 +19,7 @@
 
 namespace pelok {
 
+class TCashItem;
 class TCustomer;
 class TCustomerSearchResult;
 class TDirectMail;
@@ -63,6 +64,19 @@ class TCustomerDatabase : public TMasterDatabase {
   // Completes the open payments of the period that it locked and summed; the total.
   int ApplyPaymentCompleted(const QString& ACustomerKey, TDateTime AStartDate, TDateTime AEndDate);
   int GetStockPayment(const QString& ACustomerKey, TDateTime AMaxDate);
+  // The customer's open payments of every type (neither completed nor deleted), by date
+  // and number. The number loaded.
+  int LoadOpenPayments(const QString& ACustomerKey, TObjectList<TPayment>& APayments);
+  // A deposit in one transaction: the ckReserve entry AItem, the ptBefore payment of its
+  // amount under the customer (APayment, referring to the entry) and the entry again with
+  // the payment's key as RelativeKey; the cash message goes out after the commit. A failure
+  // writes nothing and leaves both objects without numbers. The payment's ID.
+  int SaveDeposit(const QString& ACustomerKey, TCashItem& AItem, TPayment& APayment);
+  // Settles the payment while it is open and not deleted (paid today, completed) and only
+  // then books ASales (a ckSales entry of the caller's shop, date and memo) with the
+  // payment's amount and reference, in one transaction; the cash message after the
+  // commit. False when the payment was not open (nothing is written).
+  bool SettleCustomerPayment(const QString& APaymentKey, TCashItem& ASales);
   int GetUnPaid(const QString& ACustomerKey);
 
   // Customers.
@@ -151,6 +165,12 @@ class TCustomerDatabase : public TMasterDatabase {
                        const QString& AMemo);
   // 0 written; -2 without writing when a person has no key.
   int SaveRelationShip(const THumanRelationShip& ARelationShip);
+  // The relation and its reverse in one transaction: a reverse row that is missing or
+  // deleted is written live with the reverse relation (a deleted one keeps its heading,
+  // memo and registration); a live one keeps its relation unless AReverseRelation, which
+  // sets it to the reverse of the relation. 0 written; -2 without writing when a person
+  // has no key.
+  int SaveRelationShipPair(const THumanRelationShip& ARelationShip, bool AReverseRelation);
   // Deleted rows load too; null without a row or a key.
   std::unique_ptr<THumanRelationShip> LoadRelationShip(const QString& ASourceKey,
                                                        const QString& ADestinationKey);

@@ -32,6 +32,16 @@ void ReadPaymentRow(const TRowReader& reader, TPayment& APayment) {
   reader.ReadStamps(APayment);
 }
 
+void ReadPayments(const TQueryResult& ARows, TObjectList<TPayment>& APayments) {
+  TRowReader reader(ARows);
+  for (int row = 0; row < ARows.RecordCount(); ++row) {
+    reader.SetRow(row);
+    auto payment = std::make_unique<TPayment>();
+    ReadPaymentRow(reader, *payment);
+    APayments.Add(payment.release());
+  }
+}
+
 std::unique_ptr<TPayment> FirstPayment(const TQueryResult& ARows) {
   if (ARows.RecordCount() == 0) return nullptr;
   auto payment = std::make_unique<TPayment>();
@@ -207,14 +217,18 @@ int TCustomerDatabase::LoadCustomerPayments(const QString& ACustomerKey, TPaymen
              {{QStringLiteral("KEY"), ACustomerKey},
               {QStringLiteral("TYPE"), static_cast<int>(AType)},
               {QStringLiteral("DATE"), SqlDate(AMaxDate)}});
-  TRowReader reader(rows);
-  for (int row = 0; row < rows.RecordCount(); ++row) {
-    reader.SetRow(row);
-    auto payment = std::make_unique<TPayment>();
-    ReadPaymentRow(reader, *payment);
-    APayments.Add(payment.release());
-  }
+  ReadPayments(rows, APayments);
   return 0;
+}
+
+int TCustomerDatabase::LoadOpenPayments(const QString& ACustomerKey,
+                                        TObjectList<TPayment>& APayments) {
+  APayments.Clear();
+  ReadPayments(Select(QStringLiteral("SELECT * FROM customer_payment WHERE customerKey=:KEY AND "
+                                     "completed=0 AND deleted=0 ORDER BY date,paymentID"),
+                      {{QStringLiteral("KEY"), ACustomerKey}}),
+               APayments);
+  return APayments.Count();
 }
 
 std::unique_ptr<TPayment> TCustomerDatabase::LoadSlipPayment(const QString& ASlipKey) {

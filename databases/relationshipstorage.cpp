@@ -107,6 +107,47 @@ int TCustomerDatabase::SaveRelationShip(const THumanRelationShip& ARelationShip)
   return 0;
 }
 
+int TCustomerDatabase::SaveRelationShipPair(const THumanRelationShip& ARelationShip,
+                                            bool AReverseRelation) {
+  const QString source = ARelationShip.Source().Key();
+  const QString destination = ARelationShip.Destination().Key();
+  if (source.isEmpty() || destination.isEmpty()) return -2;
+  RunInTransaction([&] {
+    SaveRelationShip(ARelationShip);
+    // The reverse row is locked to the commit, so two workstations relating the same pair
+    // do not both write it.
+    const TQueryResult rows = Select(
+        QStringLiteral("SELECT relation,name,introducedType,memo,deleted,registerTime FROM "
+                       "relationship WHERE sourceKey=:SOURCEKEY AND destinationKey="
+                       ":DESTINATIONKEY FOR UPDATE"),
+        {{QStringLiteral("SOURCEKEY"), destination}, {QStringLiteral("DESTINATIONKEY"), source}});
+    const THumanRelation reverseRelation = ReverseHumanRelation(ARelationShip.Relation());
+    TRelationShipRow reverse;
+    reverse.Source = destination;
+    reverse.Destination = source;
+    reverse.Relation = reverseRelation;
+    const int introduced = ARelationShip.IntroducedType();
+    reverse.IntroducedType = introduced == IntroducedBySource        ? IntroducedByDestination
+                             : introduced == IntroducedByDestination ? IntroducedBySource
+                                                                     : introduced;
+    if (!rows.IsEmpty()) {
+      const TRowReader row(rows);
+      const bool deleted = row.Bool(QStringLiteral("deleted"));
+      const auto stored = static_cast<THumanRelation>(row.Int(QStringLiteral("relation")));
+      // A live reverse keeps what its own side chose, unless the relation itself changed.
+      if (!deleted && (!AReverseRelation || stored == reverseRelation)) return;
+      // A heading chosen for another relation would misname the revived one.
+      if (!deleted || stored == reverseRelation) reverse.Name = row.Str(QStringLiteral("name"));
+      reverse.Memo = row.Str(QStringLiteral("memo"));
+      if (!deleted) reverse.IntroducedType = row.Int(QStringLiteral("introducedType"));
+      if (!row.IsNull(QStringLiteral("registerTime")))
+        reverse.RegisterTime = row.Str(QStringLiteral("registerTime"));
+    }
+    ExecSQL(RelationShipReplace, RelationShipParams(reverse, *Account()));
+  });
+  return 0;
+}
+
 void TCustomerDatabase::ReadRelationPerson(const QString& AKey, TPerson& APerson,
                                            QHash<QString, std::shared_ptr<TCustomer>>* ACache) {
   std::shared_ptr<TCustomer> customer;

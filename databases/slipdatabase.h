@@ -4,7 +4,7 @@
 // Bodies by topic: slipstorage.cpp, slipdetailstorage.cpp, sliploadstorage.cpp,
 // slipdeletestorage.cpp, slipchainstorage.cpp, slipquerystorage.cpp,
 // slipmaintenancestorage.cpp, pointstorage.cpp, customersummarystorage.cpp,
-// scorestorage.cpp, shopsummarystorage.cpp, rankingstorage.cpp.
+// scorestorage.cpp, shopsummarystorage.cpp, rankingstorage.cpp, lastvisitstorage.cpp.
 
 #include <QList>
 #include <functional>
@@ -34,9 +34,34 @@ enum TSlipState : int;
 using TDataProgressProc = std::function<void(TObject* Sender, int AMax, bool& AAbort,
                                              const QString& AMsg, int APosition)>;
 
+// A customer's last visit before a day: the slip, and per visit kind its latest row.
+struct TLastVisitService {
+  QString ServiceKey;
+  QString SlipKey;
+  QString SlipServiceKey;
+  QString StaffKey;
+  QString NamedStaffKey;
+  int CustomerType = 0;
+  TDateTime Date = 0;
+};
+struct TLastVisit {
+  QString SlipKey;
+  TDateTime Date = 0;
+  QString StaffKey;
+  QString NamedStaffKey;
+  // The latest 30 service rows of such visits, newest first.
+  QList<TLastVisitService> Services;
+};
+
 class TSlipDatabase : public TBusinessDatabase {
  public:
   using TBusinessDatabase::TBusinessDatabase;
+
+  // The customer's last paid, valid, technical live slip dated before ADate, with the
+  // latest 30 service rows of such slips; false (AVisit emptied) when there is none.
+  bool LoadLastVisit(const QString& ACustomerKey, TDateTime ADate, TLastVisit& AVisit);
+  // A valid live slip of the customer dated after ADate exists.
+  bool ExistSlipAfter(const QString& ACustomerKey, TDateTime ADate);
 
   // Customer points.
   // Point numbers run per customer.

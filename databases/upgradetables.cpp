@@ -507,6 +507,15 @@ QList<TUpgradeStep> MakeSteps() {
                             "itemSalesWithTax, totalSalesWithoutTax, totalSalesWithTax)")},
                      "テーブル「slip」にインデックスを追加しました")},
        Uncounted},
+      // The home page's figures of one shop by month and year from one narrow key.
+      {{NoIndex("slip", "idx_shopKey_ym_sales")},
+       {AlterMissing("slip",
+                     {Index("idx_shopKey_ym_sales",
+                            "(shopKey, ym, deleted, isPaid, y, date, generationKey, sexuality, "
+                            "isValid, techSalesWithoutTax, techSalesWithTax, itemSalesWithoutTax, "
+                            "itemSalesWithTax, totalSalesWithoutTax, totalSalesWithTax)")},
+                     "テーブル「slip」にインデックスを追加しました")},
+       Uncounted},
       {{NoIndex("slip_item", "idx_shopKey_kind_date")},
        {AlterMissing("slip_item",
                      {Index("idx_shopKey_kind_date",

@@ -188,6 +188,11 @@ CREATE TABLE IF NOT EXISTS slip (
     isNextReserved, isCut, isColor, isPerm, isTreatment, isStraight, sexuality, nextDays,
     itemCount, techSalesWithoutTax, techSalesWithTax, itemSalesWithoutTax, itemSalesWithTax,
     totalSalesWithoutTax, totalSalesWithTax),
+  -- the home page's figures of one shop by month and year (sales, customers, sexes and
+  -- generations) from the key alone: the wide totals key above is slow to scan for them
+  INDEX idx_shopKey_ym_sales (shopKey, ym, deleted, isPaid, y, date, generationKey, sexuality,
+    isValid, techSalesWithoutTax, techSalesWithTax, itemSalesWithoutTax, itemSalesWithTax,
+    totalSalesWithoutTax, totalSalesWithTax),
   -- monthly totals, return rates and targets select by year-month
   INDEX idx_ym (ym),
   -- the staff ranking's return rates of a month, per staff member, from the key alone

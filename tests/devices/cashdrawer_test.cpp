@@ -5,17 +5,15 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <sys/file.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
-#include <QThread>
+
+#include "tests/support/ptypair.h"
 
 namespace pelok {
 namespace {
@@ -24,42 +22,16 @@ class CashDrawerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(FDir.isValid());
-    FPort = FDir.filePath(QStringLiteral("drawer"));
-    FPeer = FDir.filePath(QStringLiteral("peer"));
-    FSocat.start(QStringLiteral("socat"), {QStringLiteral("pty,raw,echo=0,link=") + FPort,
-                                           QStringLiteral("pty,raw,echo=0,link=") + FPeer});
-    ASSERT_TRUE(FSocat.waitForStarted(5000)) << "socat is missing (scripts/setup installs it)";
-    for (int i = 0; i < 500 && !(QFileInfo::exists(FPort) && QFileInfo::exists(FPeer)); ++i)
-      QThread::msleep(10);
-    ASSERT_TRUE(QFileInfo::exists(FPort) && QFileInfo::exists(FPeer));
-    FPeerFD = ::open(FPeer.toLocal8Bit().constData(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
-    ASSERT_GE(FPeerFD, 0);
-  }
-  void TearDown() override {
-    if (FPeerFD >= 0) ::close(FPeerFD);
-    FSocat.terminate();
-    FSocat.waitForFinished(5000);
+    FPair.Start();
+    FPort = FPair.Port();
   }
 
   // The bytes that arrive at the other end within a short time.
-  QByteArray Received(int AExpected) {
-    QByteArray data;
-    for (int i = 0; i < 200 && data.size() < AExpected; ++i) {
-      pollfd p{FPeerFD, POLLIN, 0};
-      if (::poll(&p, 1, 10) > 0) {
-        char buffer[64];
-        const ssize_t n = ::read(FPeerFD, buffer, sizeof buffer);
-        if (n > 0) data.append(buffer, n);
-      }
-    }
-    return data;
-  }
+  QByteArray Received(int AExpected) { return FPair.Received(AExpected); }
 
   QTemporaryDir FDir;
+  test::TPtyPair FPair;
   QString FPort;
-  QString FPeer;
-  QProcess FSocat;
-  int FPeerFD = -1;
 };
 
 TEST_F(CashDrawerTest, DefaultsAreCom3AndBel) {

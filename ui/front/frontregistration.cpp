@@ -1,5 +1,6 @@
 #include "ui/front/frontregistration.h"
 
+#include "ui/front/customerregistdlg.h"
 #include "ui/front/paydlg.h"
 #include "ui/front/slipeditor.h"
 #include "ui/toolkit/dialogregistry.h"
@@ -10,6 +11,7 @@ void RegisterFrontScreens(TScreenRegistry&, TWidgetManager&, TDialogRegistry& AD
   // Opened by other folders (customer history, time line) through the dialog registry.
   ADialogs.Register<TSlipEditor>(QStringLiteral("TSlipEditor"));
   ADialogs.Register<TPayDlg>(QStringLiteral("TPayDlg"));
+  ADialogs.Register<TCustomerRegistDlg>(QStringLiteral("TCustomerRegistDlg"));
 }
 
 }  // namespace pelok

@@ -18,6 +18,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <cmath>
 
 #include "databases/applicationsettings.h"
 #include "databases/inifiles.h"
@@ -240,6 +241,9 @@ void TSlipEditor::CreateControls() {
   body->addWidget(FPageMain, 1);
   CreateTabs();
   CreateGrids();
+  CreateCustomerControls();
+  CreateMoneyControls();
+  CreateWorkControls();
 
   // The bottom panel: pay, settings, warnings and the debug button beside OK/Cancel.
   auto* bottom = static_cast<QHBoxLayout*>(PanelBottom()->layout());
@@ -260,6 +264,7 @@ void TSlipEditor::CreateControls() {
   bottom->insertWidget(bottom->count() - 2, FButtonPay);
   connect(FButtonSetting, &QToolButton::clicked, this, Guarded([this] { ButtonSettingClick(); }));
   connect(FButtonWarning, &QToolButton::clicked, this, Guarded([this] { ButtonWarningClick(); }));
+  connect(FButtonPay, &QPushButton::clicked, this, Guarded([this] { ExecutePayment(); }));
 
   // The time pickers of the date line and of the detail tab mirror each other.
   const auto mirror = [this](QTimeEdit* A, QTimeEdit* B) {
@@ -275,6 +280,7 @@ void TSlipEditor::CreateControls() {
   connect(FDBoxDate, &QDateEdit::userDateChanged, this, Guarded([this](const QDate& ADate) {
             const double rate = FDraft->TaxRate();
             FDraft->SetDate(FromQDate(ADate));
+            CheckLatest();
             if (FDraft->TaxRate() != rate) {
               FDraft->Calc();
               RefreshItems();
@@ -642,6 +648,7 @@ void TSlipEditor::RefreshDialog() {
   for (int i = 1; i <= samples; ++i) FCountSamples.Add(QString::number(i));
   RebuildStaffList(QString());
   DebugLine(QStringLiteral("RebuildFreeCustomers Start"));
+  RebuildFreeCustomers();
   DebugLine(QStringLiteral("RebuildFreeCustomers End"));
   if (TResourceModule* resources = ResourceModule()) {
     const int kind = local.ReadInteger(section, QStringLiteral("DefaultTotalOffKind"), 0);
@@ -728,6 +735,7 @@ void TSlipEditor::RefreshSlip() {
   load("WORK", FWorks);
   DebugLine(QStringLiteral("Load Work End"));
   load("DISCOUNT", FDiscounts);
+  RebuildDiscountMenu();
   FMenuSheetList.Clear();
   db.LoadMenuSheetKeys(FDraft->ShopKey(), FMenuSheetList, false);
   FCourseMenus.Clear();
@@ -748,15 +756,24 @@ void TSlipEditor::RefreshSlip() {
   FItemGrid->Clear(true);
   FStaffGrid->Clear(true);
   FApGrid->Clear(true);
-  FLabelCustomerName->setText(FDraft->Customer().GetDisplayName());
-  // The customer's last visit comes with the customer panel; a new slip starts without.
-  FLastSlip = std::make_unique<TSlip>();
+  RebuildShopMenu();
+  RefreshCustomer();
+  // The last visit of a registered customer; an empty one for anybody else.
+  LoadLastVisit();
+  RefreshLastVisit();
+  LoadPoints();
   RefreshServiceEditors();
   BuildItemColumns();
   RefreshItems();
   RefreshStaffGrid();
+  RefreshApproaches();
+  RefreshWorks();
+  RefreshTotals();
   RefreshDetail();
+  RefreshClaims();
+  RefreshPoints();
   FPageMain->setCurrentWidget(Sheet(FEditorMode == semClaim ? "SheetClaim" : "SheetItems"));
+  CheckLatest();
   FButtonWarning->setVisible(FDraft->Warnings().Count() > 0);
 }
 
@@ -819,6 +836,7 @@ bool TSlipEditor::CheckInput() {
         LocalSetting().ReadInteger(QStringLiteral("Slip"), QStringLiteral("MinStayMinutes"), 60));
     SetTime(FDBoxLeaveTime, leave);
   }
+  CheckIntroducer();
   if (FDraft->Paid() && status < ssPaid &&
       MessageDlg(
           QStringLiteral("すでに精算済みの伝票を精算前の状態に戻すと集計データが変わってしまいま"
@@ -829,8 +847,7 @@ bool TSlipEditor::CheckInput() {
     ShowMessage(
         QStringLiteral("明細を変更したために支払い方法が変更されています。\r\n"
                        "支払い方法を確認してください"));
-    // Paying from the editor comes with the payment step; until then the check stops here.
-    throw EValidationError(QStringLiteral("支払い方法を確認してください"));
+    if (!ExecutePayment()) throw EValidationError(QStringLiteral("支払い方法を確認してください"));
   }
   return true;
 }
@@ -849,22 +866,27 @@ void TSlipEditor::ApplyDialog() {
   const TSlipState status = FStatusEditor->Status();
   FDraft->SetStatus(status == ssNotVisit ? ssVisited : status);
   ApplyServices();
+  ApplyCustomerSheet();
   ApplyPrimaryService();
   ApplyItemStaffDefaults();
   FDraft->Calc();
-  if (!FLastSlip->Key().isEmpty()) {
-    FDraft->SetLastKey(FLastSlip->Key());
-    FDraft->SetLastDate(FLastSlip->Date());
-    FDraft->SetLastStaffKey(FLastSlip->StaffKey());
-    FDraft->SetLastNamedStaffKey(FLastSlip->NamedStaffKey());
-    for (TSlipService* service : FDraft->Services()) {
-      const TSlipService* last = FLastSlip->FindService(service->Key());
-      if (!last) continue;
-      service->SetLastKey(last->LastKey());
-      service->SetLastDate(last->LastDate());
-      service->SetLastStaffKey(last->LastStaffKey());
-      service->SetLastNamedStaffKey(last->LastNamedStaffKey());
-    }
+  // The last visit always follows the slip's present customer: a walk-in, or a slip moved
+  // to another customer, keeps nothing of the previous customer's visits.
+  FDraft->SetLastKey(FLastSlip->Key());
+  FDraft->SetLastDate(FLastSlip->Date());
+  FDraft->SetLastStaffKey(FLastSlip->StaffKey());
+  FDraft->SetLastNamedStaffKey(FLastSlip->NamedStaffKey());
+  for (TSlipService* service : FDraft->Services()) {
+    const TSlipService* last = FLastSlip->FindService(service->Key());
+    const bool known = last && !last->LastKey().isEmpty();
+    service->SetLastSlipKey(known ? last->LastSlipKey() : QString());
+    service->SetLastKey(known ? last->LastKey() : QString());
+    service->SetLastDate(known ? last->LastDate() : 0);
+    service->SetLastStaffKey(known ? last->LastStaffKey() : QString());
+    service->SetLastNamedStaffKey(known ? last->LastNamedStaffKey() : QString());
+    const double lastDay = std::floor(service->LastDate());
+    const double day = std::floor(FDraft->Date());
+    service->SetLastDays(known && lastDay > 10 && lastDay < day ? int(day - lastDay) : 0);
   }
   FDraft->SetMemo(FMBoxMemo->toPlainText());
   FDraft->Tags().Assign(&FTagPanel->Tags());
@@ -1001,6 +1023,34 @@ void TSlipEditor::StaffSelected(const QString& AKey) {
       row = row >= FDraft->Items().Count() ? 1 : row + 1;
     }
     FStaffGrid->FocusCell(col, row);
+  } else if (page == Sheet("SheetAp")) {
+    const int row = std::max(1, FApGrid->Row());
+    if (AKey != QLatin1String("SKIP") && (FApGrid->Objects(0, row) || FApGrid->Objects(1, row))) {
+      FApGrid->SetCells(2, row, AKey);
+      ApGridSetEditText(2, row, AKey);
+    }
+    FApGrid->FocusCell(2, row + 1 < FApGrid->RowCount() ? row + 1 : 1);
+  } else if (page == Sheet("SheetCustomer")) {
+    if (AKey != QLatin1String("SKIP")) FCustomerGrid->SetCells(2, 4, AKey);
+  } else if (page == Sheet("SheetWork")) {
+    const int col = FWorkGrid->Col();
+    const int row = FWorkGrid->Row();
+    if (AKey != QLatin1String("SKIP") && CellWork(col, row)) WorkGridSetEditText(col, row, AKey);
+    // On to the next cell holding a work, else back to the first one.
+    int nextCol = col + 1;
+    int nextRow = row;
+    for (int steps = 0; steps < FWorkGrid->ColCount() * FWorkGrid->RowCount(); ++steps) {
+      if (nextCol >= FWorkGrid->ColCount()) {
+        nextCol = 1;
+        nextRow += 2;
+      }
+      if (nextRow >= FWorkGrid->RowCount()) nextRow = 1;
+      if (CellWork(nextCol, nextRow)) {
+        FWorkGrid->FocusCell(nextCol, nextRow);
+        break;
+      }
+      ++nextCol;
+    }
   }
 }
 
@@ -1009,6 +1059,7 @@ void TSlipEditor::ButtonSettingClick() {
                             ssPointSystem, ssReceipt,      ssDiscount};
   if (!GetSettingDialog().Execute(sections)) return;
   RefreshDialog();
+  RefreshPoints();
 }
 
 void TSlipEditor::ButtonAddTagClick() {

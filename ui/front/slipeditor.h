@@ -8,11 +8,16 @@
 // GetLogSlipEditor), so that one can open another.
 //
 // Bodies by topic: slipeditor.cpp (frame, load, check, apply, warnings, log),
-// slipeditoritems.cpp (visit-kind rows, staff lists, the item and staff grids).
+// slipeditoritems.cpp (visit-kind rows, staff lists, the item and staff grids),
+// slipeditorpayment.cpp (paying, the cash drawer and the receipt), slipeditorcustomer.cpp
+// (the customer box and the 顧客情報 tab), slipeditortotals.cpp (discounts, points, totals
+// and claims), slipeditorworks.cpp (approaches and works).
 
 #include <QPointer>
+#include <functional>
 #include <memory>
 
+#include "lib/cashitems.h"
 #include "lib/masteritems.h"
 #include "lib/menumasters.h"
 #include "lib/menus.h"
@@ -25,11 +30,13 @@
 #include "lib/stringlist.h"
 #include "ui/toolkit/basedialog.h"
 
+class QComboBox;
 class QDateEdit;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QPainter;
 class QPlainTextEdit;
 class QPushButton;
 class QScrollArea;
@@ -145,6 +152,84 @@ class TSlipEditor : public TBaseDialog {
   TSelectorWidget* MasterSelector() const { return FMasterSelector; }
   QMenu* PopupItemTool() const { return FPopupItemTool; }
 
+  // Payment (slipeditorpayment.cpp). Takes the payment into the draft; a slip not yet paid
+  // is then confirmed like OK, and only once that passed is the receipt printed and the
+  // drawer opened, so no receipt or open drawer belongs to a slip the caller never gets.
+  // An already paid slip stays open. False when the payment dialog was cancelled.
+  bool ExecutePayment();
+  // Opens the cash drawer when the settings ask for it; a failure goes to the local log.
+  void OpenDrawer();
+  // The draft's receipt (and the copy when asked) on the receipt printer.
+  void PrintReceipt();
+  // Draws one receipt of the draft with ATitle onto the painter's page.
+  void DrawReceipt(QPainter& ACanvas, const QString& ATitle);
+  // Sets the draft's values of the receipt message's placeholders in AWords.
+  void BuildReplaceWords(TStringList& AWords);
+  int StockPayment() const { return FStockPayment; }
+  int UnPaid() const { return FUnPaid; }
+  const TObjectList<TPayment>& BeforePaymentList() const { return FBeforePaymentList; }
+
+  // Money short of payment (slipeditortotals.cpp).
+  // The whole-slip discount of the menu kind (0 technique, 1 retail, 3 every menu).
+  void ButtonOffClick(int AKind);
+  void ClearOffs();
+  // A discount master of the pop-up, by its key.
+  void ApplyDiscountMaster(const QString& AKey);
+  // The number pad for the discount of one item: from the 値引 cell a percentage is of the
+  // line's total, from the pop-up of the unit price.
+  void ItemOffInput(int ARow, const QPoint& APos, bool AOfUnitPrice);
+  void ButtonInputPaymentClick();
+  void ButtonCalcSettingClick();
+  // A typed point box (ATag 1 現在, 2 使用, 3 追加, 4 合計).
+  void PointBoxChanged(int ATag, const QString& AText);
+  void ButtonAddClaimClick();
+  void ButtonDelClaimClick();
+  TExGrid* TotalGrid() const { return FTotalGrid; }
+  TExGrid* ClaimGrid() const { return FClaimGrid; }
+  TNumWidget* Numpad() const { return FNumpad; }
+  QToolButton* ButtonOff() const { return FButtonOff; }
+
+  // Approaches and works (slipeditorworks.cpp).
+  void RefreshApproaches();
+  void RefreshWorks();
+  // A new approach of the item of the approach grid's row; nothing without item.
+  void AddApproachToRow(int ARow);
+  void AddApproachToItem(TSlipItem* AItem);
+  // The menu selector's menus as approaches of the slip itself, with the result.
+  void AddSlipApproaches(bool ASuccess);
+  // Remove the approach or work of the grid's current row or cell.
+  void ButtonDelApproachClick();
+  void ButtonAddWorkClick();
+  void ButtonDelWorkClick();
+  // The ID number of a staff key ("STAFF_12_5" gives "5"); empty for other keys.
+  static QString StaffKeyToID(const QString& AKey);
+  // The key of the staff with the ID among all staff, else the key the ID would have.
+  QString StaffIDToKey(int AID) const;
+  TExGrid* ApGrid() const { return FApGrid; }
+  TExGrid* WorkGrid() const { return FWorkGrid; }
+  QMenu* PopupAddApproach() const;
+
+  // Customer (slipeditorcustomer.cpp). After the draft's customer changed: visit-kind rows,
+  // last visit, previous menus, points and the ticks follow.
+  void UpdateCustomer();
+  // No later valid slip of the customer exists: only then may the slip write its values
+  // into the customer record.
+  bool IsLatest() const { return FIsLatest; }
+  // The row's tick of the customer sheet (rows 1 to 8).
+  bool CustomerTick(int ARow) const { return ARow > 0 && ARow <= 8 && FCustomerTicks[ARow]; }
+  // Searches AWord (EBoxSearch's text when empty) with the shop scope of the settings, or
+  // of AShopKey when given (empty: all shops).
+  void SearchCustomer(const QString* AShopKey = nullptr);
+  void SelectFreeCustomer(const QString& AKey);
+  void ButtonRegistCustomerClick();
+  void ButtonEditCustomerClick();
+  void ButtonCustomerInfoClick();
+  TExGrid* CustomerGrid() const { return FCustomerGrid; }
+  TTagPanel* CustomerInfoPanel() const { return FCustomerInfoPanel; }
+  QLineEdit* EBoxSearch() const { return FEBoxSearch; }
+  QLabel* LabelCustomerName() const { return FLabelCustomerName; }
+  QLabel* LabelCustomerInfo() const { return FLabelCustomerInfo; }
+
   // The warning button's action: the warnings, and clearing them when asked.
   void ButtonWarningClick();
   // The change log tab: fills the grid; opens the log editor on a row's version.
@@ -176,6 +261,63 @@ class TSlipEditor : public TBaseDialog {
   void ButtonSettingClick();
   void ButtonAddTagClick();
   void ShowWarningLater();
+  // Approach and work steps (slipeditorworks.cpp).
+  void CreateWorkControls();
+  void RebuildApproachItemMenu();
+  void RefreshApproachRow(int ARow);
+  void ApGridGetCellParam(int ACol, int ARow, TCellParam& AParam);
+  void ApGridSetEditText(int ACol, int ARow, const QString& AValue);
+  void ApGridClick(int ACol, int ARow);
+  void WorkGridGetCellParam(int ACol, int ARow, TCellParam& AParam);
+  void WorkGridSetEditText(int ACol, int ARow, const QString& AValue);
+  void WorkGridClick(int ACol, int ARow);
+  TSlipWork* CellWork(int ACol, int ARow) const;
+  // Money steps (slipeditortotals.cpp).
+  void CreateMoneyControls();
+  void RebuildDiscountMenu();
+  void RefreshTotals();
+  void RefreshPayment();
+  void LoadPoints();
+  void RefreshPoints();
+  void RefreshClaims();
+  void TotalGridSetEditText(int ACol, int ARow, const QString& AValue);
+  void ClaimGridGetCellParam(int ACol, int ARow, TCellParam& AParam);
+  // Customer steps (slipeditorcustomer.cpp).
+  void CreateCustomerControls();
+  void RefreshCustomer();
+  void UpdateCustomerPanels();
+  // The customer's last visit into FLastSlip; an empty one (no key, one empty service per
+  // visit kind) for a customer who is not registered.
+  void LoadLastVisit();
+  void ResetLastSlip();
+  void RefreshLastVisit();
+  void CheckLatest();
+  void ResetFreeCustomer();
+  void RebuildShopMenu();
+  void RebuildFreeCustomers();
+  // The draft's customer becomes ACustomer (a loaded copy).
+  void TakeCustomer(const TCustomer& ACustomer);
+  void FillCustomerSheet();
+  void ApplyCustomerSheet();
+  void CustomerGridGetCellParam(int ACol, int ARow, TCellParam& AParam);
+  void CustomerGridSetEditText(int ACol, int ARow, const QString& AValue);
+  void CustomerGridClick(int ACol, int ARow);
+  // The introducer group of a new customer who came by introduction.
+  void CreateIntroducerControls();
+  void RefreshIntroducer();
+  void LayoutIntroducer();
+  void ComboIntroducedStaffSelect();
+  void ButtonIntroducedCustomerClick();
+  // Raises "紹介情報を入力してください" while the group is shown without its introducer.
+  void CheckIntroducer();
+  void ApplyIntroducer();
+  // Payment steps (slipeditorpayment.cpp).
+  void StampPaidTime();
+  // The finish time never later than the paid time, and set once paid.
+  void AdjustFinishTime();
+  // The OK sequence run by paying: AAfterApply (receipt, drawer) runs once the check and
+  // the apply passed, before the editor closes.
+  void ConfirmPayment(const std::function<void()>& AAfterApply);
   // A line of the local log that times the loading steps.
   void DebugLine(const QString& AMsg) const;
 
@@ -229,6 +371,33 @@ class TSlipEditor : public TBaseDialog {
   TStringList FStaffList;
   TStringList FMenuSheetList;
   TPaymentTypes FSourcePaymentTypes;
+  // The customer's advance balance, unpaid amount and advance payments up to the slip
+  // date; zero and empty for a customer without ID.
+  int FStockPayment = 0;
+  int FUnPaid = 0;
+  TObjectList<TPayment> FBeforePaymentList{true};
+  // No later valid slip of the customer exists.
+  bool FIsLatest = true;
+  bool FCustomerTicks[9] = {};
+  // The customer sheet's pick lists (key=caption).
+  TStringList FSexualityList;
+  TStringList FCustomerTypeList;
+  TStringList FGenerationList;
+  TStringList FReasonList;
+  TStringList FJobList;
+  TStringList FCustomerRankList;
+  TStringList FMemberTypeList;
+  TStringList FApKindList;
+  QMenu* FPopupAddApToItem = nullptr;
+  QComboBox* FComboIntroducedKind = nullptr;
+  QComboBox* FComboIntroducedRelation = nullptr;
+  QComboBox* FComboIntroducedStaff = nullptr;
+  QComboBox* FComboIntroducedShop = nullptr;
+  QPushButton* FButtonIntroducedCustomer = nullptr;
+  QLabel* FLabelStockPayment = nullptr;
+  QLabel* FLabelUnPaid = nullptr;
+  QLabel* FLabelLastDate = nullptr;
+  QLabel* FLabelLastStaff = nullptr;
   int FMaxItemStaffCount = 1;
   bool FCustomerModified = false;
   bool FPointBoxVisible = false;

@@ -346,6 +346,7 @@ void TSlipEditor::RefreshItems() {
     DBoxLeaveTime2()->setTime(leave);
   }
   FItemGrid->viewport()->update();
+  RefreshTotals();
 }
 
 void TSlipEditor::RefreshItemRow(int ARow, int AOmitCol) {
@@ -517,6 +518,7 @@ void TSlipEditor::ItemGridSetEditText(int ACol, int ARow, const QString& AValue)
         sicNamed, ARow,
         LineFlag(item->StaffKeys().Count() > 0 ? item->StaffKeys().Strings(0) : QString()));
   FItemGrid->viewport()->update();
+  RefreshPoints();
 }
 
 void TSlipEditor::ItemGridFixedClick(int ACol, int ARow) {
@@ -542,6 +544,10 @@ void TSlipEditor::PopupStaffPicker(TExGrid* AGrid, int ACol, int ARow, const QPo
                              RunGuarded([&] {
                                if (AGrid == FItemGrid)
                                  ItemGridSetEditText(ACol, ARow, key);
+                               else if (AGrid == FApGrid)
+                                 ApGridSetEditText(ACol, ARow, key);
+                               else if (AGrid == FWorkGrid)
+                                 WorkGridSetEditText(ACol, ARow, key);
                                else
                                  StaffGridSetEditText(ACol, ARow, key);
                              });
@@ -550,6 +556,13 @@ void TSlipEditor::PopupStaffPicker(TExGrid* AGrid, int ACol, int ARow, const QPo
 
 void TSlipEditor::ItemGridCellClick(int ACol, int ARow) {
   CancelWidgets();
+  if (ACol == sicOff && RowItem(FItemGrid, ARow)) {
+    // The pad replaces the cell's own editor.
+    FItemGrid->SetEditorMode(false);
+    const QRect cell = FItemGrid->CellRect(ACol, ARow);
+    ItemOffInput(ARow, FItemGrid->viewport()->mapToGlobal(cell.topRight()), false);
+    return;
+  }
   if (FStaffSelectMode != ssmPopup || ACol != sicStaff || FItemGrid->ColCount() <= sicStaff ||
       !RowItem(FItemGrid, ARow))
     return;

@@ -1,0 +1,229 @@
+// The slip editor's customer: choosing, registering and replacing the customer, the ticks
+// that write into the customer record, the last visit and the customer's money.
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+#include "lib/cashitems.h"
+#include "tests/ui/front/slipeditorfixture.h"
+#include "ui/front/customerregistdlg.h"
+#include "ui/toolkit/customerediting.h"
+#include "ui/toolkit/dialogregistry.h"
+#include "ui/toolkit/exgrid.h"
+#include "ui/toolkit/kanaedit.h"
+#include "ui/toolkit/tagpanel.h"
+
+namespace pelok {
+namespace {
+
+class SlipCustomerTest : public test::TSlipEditorTest {
+ protected:
+  // A registered customer of the shop with a code there.
+  std::unique_ptr<TCustomer> StoreCustomer(const QString& AFamily, const QString& ACode,
+                                           TCustomerType AType = ctNew) {
+    auto stored = std::make_unique<TCustomer>();
+    TCustomer& customer = *stored;
+    customer.SetShopID(3);
+    customer.SetShopKey("12_3");
+    customer.SetManagedShopKey("12_3");
+    customer.SetFamilyName(AFamily);
+    customer.SetFirstName("花子");
+    customer.SetCustomerType(AType);
+    customer.SetGenerationKey("GEN_OLD");
+    customer.Shops().Add(new TCustomerShopParam("12_3", ACode));
+    FDb->SaveCustomer(customer);
+    return stored;
+  }
+  // A paid technical visit of the customer (its slip and one service row).
+  void AddVisit(const QString& ASlip, const QString& ACustomer, const QString& ADate) {
+    FDatabase->ExecSQL(
+        "INSERT INTO slip(slipKey,customerKey,date,staffKey,namedStaffKey,isValid,isPaid,"
+        "isTech,deleted) VALUES ('" +
+        ASlip + "','" + ACustomer + "','" + ADate + "','" + FSato + "','',1,1,1,0)");
+    FDatabase->ExecSQL(
+        "INSERT INTO slip_service(slipKey,slipServiceKey,serviceKey,customerKey,date,staffKey,"
+        "namedStaffKey,customerType,isValid,isPaid,isTech,deleted) VALUES ('" +
+        ASlip + "','" + ASlip + "_1','" + FCut + "','" + ACustomer + "','" + ADate + "','" + FSato +
+        "','',2,1,1,1,0)");
+  }
+  std::unique_ptr<TSlip> SlipOf(const TCustomer& ACustomer) {
+    auto slip = NewSlip();
+    slip->SetCustomer(ACustomer);
+    slip->ResetCustomerParams();
+    AddService(*slip, FCut, FSato);
+    return slip;
+  }
+  static void Search(TSlipEditor& AEditor, const QString& AWord) {
+    AEditor.EBoxSearch()->setText(AWord);
+    AEditor.SearchCustomer();
+  }
+};
+
+TEST_F(SlipCustomerTest, AnEarlierVisitMakesAReturnOtherwiseTheCustomerIsNewWithTheSlip) {
+  const auto back = StoreCustomer("山田", "1");
+  const auto first = StoreCustomer("川口", "2");
+  AddVisit("12_3_900", back->Key(), "2024-03-01");
+  auto slip = NewSlip();
+  TSlipEditor& editor = GetSlipEditor();
+  EXPECT_FALSE(Run(editor, *slip, [&] {
+    Search(editor, "山田");
+    EXPECT_EQ(editor.Draft().Customer().Key(), back->Key());
+    EXPECT_EQ(editor.Draft().Customer().CustomerType(), ctReturn);
+    EXPECT_FALSE(editor.Draft().RegistCustomer());
+    EXPECT_EQ(editor.LastSlip().Key(), "12_3_900");
+    EXPECT_TRUE(editor.LabelCustomerInfo()->text().contains("[ID: 1]"));
+
+    Search(editor, "川口");
+    EXPECT_EQ(editor.Draft().Customer().Key(), first->Key());
+    EXPECT_EQ(editor.Draft().Customer().CustomerType(), ctNew);
+    EXPECT_TRUE(editor.Draft().RegistCustomer());
+    // Nothing of the previous customer's last visit stays.
+    EXPECT_TRUE(editor.LastSlip().Key().isEmpty());
+    return false;
+  }));
+}
+
+TEST_F(SlipCustomerTest, OnlyTheLatestSlipWritesItsTickedValuesIntoTheRecord) {
+  const auto customer = StoreCustomer("山田", "1", ctReturn);
+  TSlipEditor& editor = GetSlipEditor();
+  auto latest = SlipOf(*customer);
+  ASSERT_TRUE(Run(editor, *latest, [&] {
+    EXPECT_TRUE(editor.IsLatest());
+    EXPECT_TRUE(editor.CustomerTick(2));
+    editor.CustomerGrid()->SetCells(2, 2, "GEN_NEW");
+    return true;
+  }));
+  EXPECT_TRUE(editor.CustomerModified());
+  EXPECT_EQ(latest->Customer().GenerationKey(), "GEN_NEW");
+  EXPECT_EQ(latest->GenerationKey(), "GEN_NEW");
+
+  // A later slip of the customer exists: no ticks, none can be set, the record stays.
+  AddVisit("12_3_901", customer->Key(), "2024-05-01");
+  auto older = SlipOf(*customer);
+  ASSERT_TRUE(Run(editor, *older, [&] {
+    EXPECT_FALSE(editor.IsLatest());
+    for (int row = 1; row <= 8; ++row) EXPECT_FALSE(editor.CustomerTick(row)) << row;
+    editor.CustomerGrid()->OnCellClick(editor.CustomerGrid(), 0, 2);
+    editor.CustomerGrid()->OnFixedClick(editor.CustomerGrid(), 0, 2);
+    EXPECT_FALSE(editor.CustomerTick(2));
+    editor.CustomerGrid()->SetCells(2, 2, "GEN_NEW");
+    return true;
+  }));
+  EXPECT_FALSE(editor.CustomerModified());
+  EXPECT_EQ(older->Customer().GenerationKey(), "GEN_OLD");
+  EXPECT_EQ(older->GenerationKey(), "GEN_NEW");
+}
+
+TEST_F(SlipCustomerTest, AWalkInReplacingACustomerKeepsNoneOfItsVisitsOrMoney) {
+  const auto customer = StoreCustomer("山田", "1", ctReturn);
+  AddVisit("12_3_900", customer->Key(), "2024-03-01");
+  TPayment prepaid(ptBefore);
+  prepaid.SetDate(EncodeDate(2024, 3, 1));
+  prepaid.SetPrice(5000);
+  FDb->SaveCustomerPayment(customer->Key(), prepaid);
+  TSlipEditor& editor = GetSlipEditor();
+
+  auto kept = SlipOf(*customer);
+  ASSERT_TRUE(Run(editor, *kept, [&] {
+    EXPECT_EQ(editor.StockPayment(), 5000);
+    EXPECT_EQ(editor.BeforePaymentList().Count(), 1);
+    return true;
+  }));
+  EXPECT_EQ(kept->LastKey(), "12_3_900");
+  ASSERT_NE(kept->FindService(FCut), nullptr);
+  EXPECT_EQ(kept->FindService(FCut)->LastKey(), "12_3_900_1");
+
+  // The stored slip is now moved to a walk-in.
+  ASSERT_TRUE(Run(editor, *kept, [&] {
+    editor.SelectFreeCustomer(FWalkIn->Key());
+    EXPECT_EQ(editor.Draft().Customer().CustomerType(), ctFree);
+    return true;
+  }));
+  EXPECT_TRUE(kept->LastKey().isEmpty());
+  EXPECT_EQ(kept->LastDate(), 0);
+  EXPECT_TRUE(kept->FindService(FCut)->LastKey().isEmpty());
+
+  // A customer without ID is offered none of the previous customer's prepayments.
+  auto unknown = NewSlip();
+  TCustomer typed;
+  typed.SetName("飛び込み");
+  typed.SetCustomerType(ctNew);
+  unknown->SetCustomer(typed);
+  auto registered = SlipOf(*customer);
+  editor.SetSlip(registered.get());
+  ASSERT_EQ(editor.StockPayment(), 5000);
+  editor.SetSlip(unknown.get());
+  EXPECT_EQ(editor.StockPayment(), 0);
+  EXPECT_EQ(editor.UnPaid(), 0);
+  EXPECT_EQ(editor.BeforePaymentList().Count(), 0);
+  EXPECT_EQ(editor.LabelCustomerInfo()->text(), "(顧客が未登録です)");
+}
+
+TEST_F(SlipCustomerTest, ANewCustomerIsStoredAtOnceAndStaysAfterCancel) {
+  auto slip = NewSlip();
+  TSlipEditor& editor = GetSlipEditor();
+  QString key;
+  EXPECT_FALSE(Run(editor, *slip, [&] {
+    FModals.Expect([](QDialog& ADialog) {
+      auto& dialog = dynamic_cast<TCustomerRegistDlg&>(ADialog);
+      dialog.EBoxFamilyName()->setText("新井");
+      dialog.EBoxFirstName()->setText("一郎");
+      dialog.ButtonOK()->click();
+      return int(mrNone);
+    });
+    editor.ButtonRegistCustomerClick();
+    key = editor.Draft().Customer().Key();
+    EXPECT_TRUE(editor.Draft().RegistCustomer());
+    EXPECT_EQ(editor.Draft().Customer().CustomerType(), ctNew);
+    EXPECT_TRUE(editor.IsLatest());
+    EXPECT_TRUE(editor.CustomerTick(8));
+    return false;
+  }));
+  ASSERT_FALSE(key.isEmpty());
+  const auto stored = FDb->LoadCustomer(key);
+  ASSERT_TRUE(stored);
+  EXPECT_EQ(stored->FamilyName(), "新井");
+  EXPECT_EQ(stored->GetCodeOfShop("12_3"), "1");
+  EXPECT_TRUE(FApplicationLog.Entries.join('\n').contains("顧客が追加されました:[" + key + "]"));
+}
+
+// The customer editor of the customers' folder, as a double.
+class TCustomerEditDouble : public TBaseDialog, public TCustomerEditing {
+ public:
+  using TBaseDialog::TBaseDialog;
+  bool EditCustomer(TCustomer& ACustomer, bool& AChanged) override {
+    Seen = ACustomer.GenerationKey();
+    ACustomer.SetMemo("編集済み");
+    AChanged = true;
+    return true;
+  }
+  static inline QString Seen;
+};
+
+TEST_F(SlipCustomerTest, TheCustomerButtonsNeedTheirFoldersDialogs) {
+  const auto customer = StoreCustomer("山田", "1", ctReturn);
+  TSlipEditor& editor = GetSlipEditor();
+  auto slip = SlipOf(*customer);
+  editor.SetSlip(slip.get());
+  auto* edit = editor.findChild<QWidget*>("ButtonEditCustomer");
+  auto* card = editor.findChild<QWidget*>("ButtonCustomerInfo");
+  EXPECT_FALSE(edit->isEnabled());
+  EXPECT_FALSE(card->isEnabled());
+
+  DialogRegistry().Register<TCustomerEditDouble>(CustomerEditDlgName());
+  editor.SetSlip(slip.get());
+  EXPECT_TRUE(edit->isEnabled());
+  // The ticked sheet values reach the editor; its change is stored at once.
+  editor.CustomerGrid()->SetCells(2, 2, "GEN_NEW");
+  editor.ButtonEditCustomerClick();
+  DialogRegistry().Unregister(CustomerEditDlgName());
+  EXPECT_EQ(TCustomerEditDouble::Seen, "GEN_NEW");
+  EXPECT_EQ(FDb->LoadCustomer(customer->Key())->Memo(), "編集済み");
+  EXPECT_EQ(editor.Draft().Customer().Memo(), "編集済み");
+}
+
+}  // namespace
+}  // namespace pelok

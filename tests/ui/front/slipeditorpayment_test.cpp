@@ -1,0 +1,301 @@
+// Paying in the slip editor: the payment dialog, the paid state and times, the receipt
+// (the printer layer's PDF entry, read back with pdftotext) and the cash drawer on a
+// pseudo-terminal pair.
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimeEdit>
+
+#include "tests/support/ptypair.h"
+#include "tests/ui/front/slipeditorfixture.h"
+#include "ui/front/paydlg.h"
+#include "ui/toolkit/printers.h"
+#include "ui/toolkit/stateeditors.h"
+
+namespace pelok {
+namespace {
+
+class SlipPaymentTest : public test::TSlipEditorTest {
+ protected:
+  void SetUp() override {
+    TSlipEditorTest::SetUp();
+    if (HasFatalFailure()) return;
+    FClock.Set(EncodeDateTime(2024, 4, 1, 14, 5, 0, 0));
+    FPty.Start();
+    if (HasFatalFailure()) return;
+    FLocalSetting->WriteString("CashRegister", "EnabledOpen", "1");
+    FLocalSetting->WriteString("CashDrawer", "Port", FPty.Port());
+    FLocalSetting->WriteString("Receipt", "Enabled", "1");
+    FLocalSetting->WriteString("Receipt", "PrinterName", TQtPrinters::PdfPrinterName());
+  }
+
+  // A visit at 10:00 with one cut of 8,500 with tax by Sato.
+  std::unique_ptr<TSlip> Unpaid(TSlipState AStatus = ssVisited) {
+    auto slip = NewSlip(AStatus);
+    AddService(*slip, FCut, FSato);
+    TSlipItem* item = AddItem(*slip, "カット", FCut, FSato + "=0");
+    item->SetTaxType(ttInclude);
+    TPrice price;
+    price.SetValue(8500, ttInclude, slip->TaxRate());
+    item->SetPrice(price);
+    slip->Calc();
+    return slip;
+  }
+  // The payment dialog's run: the cash handed over, the receipt tick, OK.
+  void ExpectPayDialog(int AReceived, bool APrint) {
+    FModals.Expect([=](QDialog& ADialog) {
+      auto& dialog = dynamic_cast<TPayDlg&>(ADialog);
+      dialog.EBoxReceived()->selectAll();
+      QTest::keyClicks(dialog.EBoxReceived(), QString::number(AReceived));
+      dialog.CBoxPrintReceipt()->setChecked(APrint);
+      dialog.ButtonOK()->click();
+      QApplication::processEvents();
+      return int(mrNone);
+    });
+  }
+  // The PDF files the printer layer wrote and handed to the desktop.
+  QStringList Pdfs() const {
+    QStringList files;
+    for (const QString& call : FLauncher.Calls)
+      if (call.startsWith("open ") && call.endsWith(".pdf")) files << call.mid(5);
+    return files;
+  }
+  // The text of a PDF, each line's runs of blanks as one blank.
+  static QString PdfText(const QString& AFile) {
+    QProcess process;
+    process.start("pdftotext", {"-layout", AFile, "-"});
+    EXPECT_TRUE(process.waitForFinished(10000)) << "pdftotext is missing";
+    QStringList lines;
+    for (const QString& line : QString::fromUtf8(process.readAllStandardOutput()).split('\n'))
+      lines << line.simplified();
+    return lines.join('\n');
+  }
+  static THMTime Shown(const QTimeEdit* AEdit) {
+    return THMTime(quint16(AEdit->time().hour()), quint16(AEdit->time().minute()));
+  }
+
+  test::TPtyPair FPty;
+  test::TRecordingLauncher FLauncher;
+};
+
+TEST_F(SlipPaymentTest, CashPaymentStampsPrintsOpensTheDrawerAndConfirms) {
+  auto slip = Unpaid();
+  ASSERT_EQ(slip->Payment(), 8500);
+  TSlipEditor& editor = GetSlipEditor();
+  ASSERT_TRUE(Run(editor, *slip, [&] {
+    ExpectPayDialog(10000, true);
+    editor.ButtonPay()->click();
+    QApplication::processEvents();
+    EXPECT_FALSE(editor.isVisible());
+    return false;
+  }));
+  EXPECT_EQ(slip->Status(), ssPaid);
+  EXPECT_EQ(slip->PaidTime().AsMinutes(), 14 * 60 + 5);
+  EXPECT_EQ(slip->LeaveTime().AsMinutes(), 14 * 60 + 5);
+  EXPECT_EQ(slip->FinishTime().AsMinutes(), 14 * 60 + 5);
+  EXPECT_EQ(slip->PaidDate(), slip->Date());
+  EXPECT_EQ(slip->Received(), 10000);
+  EXPECT_EQ(FPty.Received(1), QByteArray("\x07"));
+  const QStringList pdfs = Pdfs();
+  ASSERT_EQ(pdfs.size(), 1);
+  const QString text = PdfText(pdfs[0]);
+  EXPECT_TRUE(text.contains("お預かり 10,000")) << text.toStdString();
+  EXPECT_TRUE(text.contains("お釣り 1,500")) << text.toStdString();
+  // The staff the confirmation gave the slip is named on the receipt.
+  EXPECT_TRUE(text.contains("担当者：佐藤")) << text.toStdString();
+  EXPECT_TRUE(editor.Modified());
+  FDb->SaveSlip(*slip, 1);
+  EXPECT_EQ(FDb->LoadSlip(slip->Key())->Status(), ssPaid);
+}
+
+TEST_F(SlipPaymentTest, APaidSlipsChangedPaymentStaysOpenWithItsPaidTime) {
+  auto slip = Unpaid(ssLeaved);
+  slip->SetPaidTime(THMTime(12, 0));
+  slip->SetLeaveTime(THMTime(12, 30));
+  slip->SetFinishTime(THMTime(11, 50));
+  TSlipEditor& editor = GetSlipEditor();
+  EXPECT_FALSE(Run(editor, *slip, [&] {
+    ExpectPayDialog(9000, false);
+    editor.ButtonPay()->click();
+    QApplication::processEvents();
+    EXPECT_TRUE(editor.isVisible());
+    EXPECT_EQ(editor.Draft().Status(), ssPaid);
+    EXPECT_EQ(editor.StatusEditor()->Status(), ssPaid);
+    EXPECT_EQ(editor.Draft().PaidTime().AsMinutes(), 12 * 60);
+    EXPECT_EQ(editor.Draft().LeaveTime().AsMinutes(), 12 * 60 + 30);
+    EXPECT_EQ(editor.Draft().Received(), 9000);
+    return false;
+  }));
+  EXPECT_EQ(slip->Status(), ssLeaved);
+  // Nothing ticked: no receipt; the drawer opens for the changed payment.
+  EXPECT_TRUE(Pdfs().isEmpty());
+  EXPECT_EQ(FPty.Received(1), QByteArray("\x07"));
+}
+
+TEST_F(SlipPaymentTest, WithoutThePaymentDialogTheSlipIsPaidAtOnceWithoutTill) {
+  FLocalSetting->WriteString("SlipEditor", "UsePayDialog", "0");
+  auto slip = Unpaid();
+  TSlipEditor& editor = GetSlipEditor();
+  ASSERT_TRUE(Run(editor, *slip, [&] {
+    editor.ButtonPay()->click();
+    QApplication::processEvents();
+    return false;
+  }));
+  EXPECT_EQ(slip->Status(), ssPaid);
+  EXPECT_EQ(slip->PaidTime().AsMinutes(), 14 * 60 + 5);
+  EXPECT_EQ(slip->PaidDate(), slip->Date());
+  EXPECT_TRUE(Pdfs().isEmpty());
+  EXPECT_TRUE(FPty.Received(1).isEmpty());
+}
+
+TEST_F(SlipPaymentTest, AFailedConfirmationPrintsNothingAndKeepsTheDrawerShut) {
+  auto slip = Unpaid();
+  slip->SetCustomer(TCustomer());
+  slip->SetCustomerType(ctNew);
+  TSlipEditor& editor = GetSlipEditor();
+  FBoxes.Expect(mrOk);
+  EXPECT_FALSE(Run(editor, *slip, [&] {
+    ExpectPayDialog(10000, true);
+    editor.ButtonPay()->click();
+    QApplication::processEvents();
+    EXPECT_TRUE(editor.isVisible());
+    // The payment stays in the draft.
+    EXPECT_EQ(editor.Draft().Status(), ssPaid);
+    EXPECT_EQ(editor.Draft().PaidTime().AsMinutes(), 14 * 60 + 5);
+    EXPECT_EQ(Shown(editor.DBoxLeaveTime()).AsMinutes(), 14 * 60 + 5);
+    return false;
+  }));
+  EXPECT_EQ(LastBox(), "顧客を指定してください");
+  EXPECT_TRUE(Pdfs().isEmpty());
+  EXPECT_TRUE(FPty.Received(1).isEmpty());
+}
+
+TEST_F(SlipPaymentTest, AMissingDrawerPortIsLoggedWithoutABox) {
+  FLocalSetting->WriteString("CashDrawer", "Port", "COM3");
+  auto slip = Unpaid();
+  TSlipEditor& editor = GetSlipEditor();
+  ASSERT_TRUE(Run(editor, *slip, [&] {
+    ExpectPayDialog(10000, false);
+    editor.ButtonPay()->click();
+    QApplication::processEvents();
+    return false;
+  }));
+  EXPECT_EQ(slip->Status(), ssPaid);
+  EXPECT_TRUE(FBoxes.Boxes().empty());
+  QStringList errors;
+  for (const QString& entry : FLocalLog.Entries)
+    if (entry.startsWith("4|")) errors << entry;
+  ASSERT_EQ(errors.size(), 1) << FLocalLog.Entries.join('\n').toStdString();
+  EXPECT_TRUE(errors[0].contains("COM3"));
+}
+
+TEST_F(SlipPaymentTest, ACalledProgramStandsInForTheDrawer) {
+  FLocalSetting->WriteString("CashRegister", "CallAppName", "/opt/till/open-drawer");
+  TSlipEditor& editor = GetSlipEditor();
+  auto slip = Unpaid();
+  editor.SetSlip(slip.get());
+  editor.OpenDrawer();
+  EXPECT_EQ(FLauncher.Calls, QStringList{"start /opt/till/open-drawer "});
+  EXPECT_TRUE(FPty.Received(1).isEmpty());
+}
+
+TEST_F(SlipPaymentTest, TheCopyIsAJobAndAFileOfItsOwn) {
+  FLocalSetting->WriteString("Receipt", "PrintCopy", "1");
+  auto slip = Unpaid();
+  TSlipEditor& editor = GetSlipEditor();
+  editor.SetSlip(slip.get());
+  editor.PrintReceipt();
+  const QStringList pdfs = Pdfs();
+  ASSERT_EQ(pdfs.size(), 2);
+  EXPECT_NE(pdfs[0], pdfs[1]);
+  EXPECT_TRUE(PdfText(pdfs[1]).contains("(控え)"));
+  EXPECT_FALSE(PdfText(pdfs[0]).contains("(控え)"));
+}
+
+TEST_F(SlipPaymentTest, WithoutItsPrinterTheSystemDialogAsksAndCancelPrintsNothing) {
+  FLocalSetting->WriteString("Receipt", "PrinterName", "撤去されたプリンタ");
+  auto slip = Unpaid();
+  TSlipEditor& editor = GetSlipEditor();
+  ASSERT_TRUE(Run(editor, *slip, [&] {
+    ExpectPayDialog(10000, true);
+    FModals.Expect([](QDialog& ADialog) {
+      EXPECT_EQ(ADialog.objectName(), "ReceiptPrintDialog");
+      return int(mrCancel);
+    });
+    editor.ButtonPay()->click();
+    QApplication::processEvents();
+    return false;
+  }));
+  // The payment goes on: paid, drawer opened, no receipt, the setting kept.
+  EXPECT_EQ(slip->Status(), ssPaid);
+  EXPECT_TRUE(Pdfs().isEmpty());
+  EXPECT_EQ(FPty.Received(1), QByteArray("\x07"));
+  EXPECT_EQ(FLocalSetting->ReadString("Receipt", "PrinterName", ""), "撤去されたプリンタ");
+}
+
+// --- the receipt's text --------------------------------------------------------------
+
+class ReceiptTextTest : public SlipPaymentTest {
+ protected:
+  QString Draw(TSlip& ASlip) {
+    TSlipEditor& editor = GetSlipEditor();
+    editor.SetSlip(&ASlip);
+    const QString file = FDir.filePath(QStringLiteral("receipt%1.pdf").arg(++FFiles));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(file);
+    QPainter painter(&printer);
+    editor.DrawReceipt(painter, QStringLiteral("領　収　証"));
+    painter.end();
+    return PdfText(file);
+  }
+  QTemporaryDir FDir;
+  int FFiles = 0;
+};
+
+TEST_F(ReceiptTextTest, AddresseeDiscountMessageAndNumber) {
+  auto slip = Unpaid();
+  slip->SetID(42);
+  TSlipItem* item = slip->Items()[0];
+  TPrice off;
+  off.SetValue(500, ttInclude, slip->TaxRate());
+  item->SetOff(off);
+  slip->Calc();
+  slip->SetReceived(10000);
+  FLocalSetting->WriteString("Receipt", "OffType", "2");
+  FLocalSetting->WriteString("Receipt", "Message", "ありがとうございました<BR>#顧客名#");
+  const QString free = Draw(*slip);
+  // The page as a person sees it, beside the screenshots.
+  const QString shots = qEnvironmentVariable("PELOK_SCREENSHOTS");
+  if (!shots.isEmpty())
+    QProcess::execute("pdftoppm", {"-png", "-r", "150", "-singlefile",
+                                   FDir.filePath("receipt1.pdf"), shots + "/receipt"});
+  EXPECT_TRUE(free.contains("上様")) << free.toStdString();
+  EXPECT_TRUE(free.contains(QRegularExpression("値引き 500"))) << free.toStdString();
+  EXPECT_TRUE(free.contains(QRegularExpression("No\\.0000000042"))) << free.toStdString();
+  EXPECT_TRUE(free.contains("ありがとうございました\nフリー")) << free.toStdString();
+
+  TCustomer customer;
+  customer.SetID(7);
+  customer.SetFirstName("花子");
+  customer.SetCustomerType(ctReturn);
+  slip->SetCustomer(customer);
+  slip->SetCustomerType(ctReturn);
+  FLocalSetting->WriteString("Receipt", "Message", "#顧客姓#様<BR>#顧客名#様");
+  const QString named = Draw(*slip);
+  EXPECT_TRUE(named.contains("花子 様")) << named.toStdString();
+  EXPECT_FALSE(named.contains("上様"));
+  // A placeholder without value stays as written.
+  EXPECT_TRUE(named.contains("#顧客姓#様\n花子様")) << named.toStdString();
+}
+
+}  // namespace
+}  // namespace pelok

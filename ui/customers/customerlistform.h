@@ -118,6 +118,8 @@ class TCustomerListForm : public TBaseChildForm {
   // A click on the heading of a column.
   void SortByColumn(int AColumn);
   void ShowPage(int APageIndex);
+  // The paging bar for the listing's total.
+  void RebuildPagingBar();
   void ActionAddExecute(bool AFree = false);
   void ActionEditExecute();
   void ActionDelExecute();
@@ -140,7 +142,6 @@ class TCustomerListForm : public TBaseChildForm {
   // The panel of the accordion that holds AContent gets AHeight below its header.
   void FitPanel(QWidget* AContent, int AHeight);
   static int ButtonsHeight(const QButtonGroup* AGroup);
-  void RebuildPagingBar();
   void MethodChanged();
   void UpdateActions();
   QString SelectedKey() const;

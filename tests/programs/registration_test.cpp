@@ -25,7 +25,6 @@ const QStringList NotYetBuilt = {
     "TTestForm",
     "TTimeCardListForm",
     "TTimeCardMenuForm",
-    "TTimeLineForm",
     "TTotalMenuForm",
 };
 

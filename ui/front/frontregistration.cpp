@@ -6,6 +6,7 @@
 #include "ui/front/paydlg.h"
 #include "ui/front/slipeditor.h"
 #include "ui/front/sliplistform.h"
+#include "ui/front/timelineform.h"
 #include "ui/toolkit/dialogregistry.h"
 
 namespace pelok {
@@ -14,6 +15,7 @@ void RegisterFrontScreens(TScreenRegistry& AScreens, TWidgetManager&, TDialogReg
   AScreens.Register<TFrontForm>(QStringLiteral("TFrontForm"));
   AScreens.Register<TSlipListForm>(QStringLiteral("TSlipListForm"));
   ADialogs.Register<TCashItemEditor>(QStringLiteral("TCashItemEditor"));
+  AScreens.Register<TTimeLineForm>(QStringLiteral("TTimeLineForm"));
   // Opened by other folders (customer history, time line) through the dialog registry.
   ADialogs.Register<TSlipEditor>(QStringLiteral("TSlipEditor"));
   ADialogs.Register<TPayDlg>(QStringLiteral("TPayDlg"));

@@ -6,8 +6,8 @@
 #include "lib/slips.h"
 #include "lib/textcompare.h"
 #include "ui/shell/mainform.h"
-#include "ui/toolkit/customerediting.h"
 #include "ui/toolkit/dialogregistry.h"
+#include "ui/toolkit/namededitors.h"
 
 namespace pelok {
 
@@ -31,14 +31,7 @@ TBaseChildForm* OpenFrontScreen(const QWidget* AForm, const QString& AClassName,
 }
 
 bool CustomerEditorAvailable() {
-  return CustomerEditor() != nullptr;
-}
-
-bool RunCustomerEditor(TCustomer& ACustomer) {
-  TCustomerEditing* editor = CustomerEditor();
-  if (!editor) throw EApplicationError(QStringLiteral("顧客編集ダイアログを開けません"));
-  bool changed = false;
-  return editor->EditCustomer(ACustomer, changed) && changed;
+  return NamedEditor<TCustomerEditorDialog>(CustomerEditorClassName()) != nullptr;
 }
 
 bool EditSlipCustomer(TPelokDatabase& ADb, const QString& AKey, const QString& ASlipKey,
@@ -47,7 +40,9 @@ bool EditSlipCustomer(TPelokDatabase& ADb, const QString& AKey, const QString& A
   if (!customer)
     throw EApplicationError(QStringLiteral("指定された顧客が見つかりませんでした[") + AKey +
                             QLatin1Char(']'));
-  if (!RunCustomerEditor(*customer)) return false;
+  if (!CustomerEditorAvailable())
+    throw EApplicationError(QStringLiteral("顧客編集ダイアログを開けません"));
+  if (!RunCustomerEditor(*customer).Modified) return false;
   ADb.SaveCustomer(*customer);
   if (std::unique_ptr<TSlip> slip = ADb.LoadSlip(ASlipKey);
       slip && SameText(slip->Customer().Key(), customer->Key())) {

@@ -21,9 +21,6 @@ TBaseChildForm* OpenFrontScreen(const QWidget* AForm, const QString& AClassName,
                                 const TBaseChildForm::TFormEvent& ABefore = {});
 // Whether the customer editor is registered.
 bool CustomerEditorAvailable();
-// Runs the customer editor on ACustomer: true when it closed with OK and changed it.
-// EApplicationError when no customer editor is registered.
-bool RunCustomerEditor(TCustomer& ACustomer);
 // Loads the customer of AKey, runs the customer editor on it and on OK stores it, puts it
 // into the slip of ASlipKey when that slip is the customer's (with the customer's current
 // classification) and writes "顧客データが変更されました" to ALog. True when stored;

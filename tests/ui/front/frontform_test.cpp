@@ -8,9 +8,10 @@
 #include <memory>
 
 #include "lib/messages.h"
+#include "tests/support/customereditordouble.h"
 #include "tests/ui/front/frontscreenfixture.h"
-#include "ui/toolkit/customerediting.h"
 #include "ui/toolkit/dialogregistry.h"
+#include "ui/toolkit/namededitors.h"
 
 namespace pelok {
 namespace {
@@ -234,26 +235,18 @@ TEST_F(FrontFormTest, TheInTreatmentItemChangesTheStateWithoutAReload) {
   test::SaveScreenshot(*form, "front-screen.png");
 }
 
-// A customer editor that renames the customer.
-class TCustomerEditorDouble : public TBaseDialog, public TCustomerEditing {
- public:
-  using TBaseDialog::TBaseDialog;
-  bool EditCustomer(TCustomer& ACustomer, bool& AChanged) override {
-    ACustomer.SetFirstName("春子");
-    AChanged = true;
-    return true;
-  }
-};
-
 TEST_F(FrontFormTest, AnEditedCustomerIsStoredAndPutIntoTheSlip) {
   AddSlip(1, ssVisited, FCustomer);
-  DialogRegistry().Register<TCustomerEditorDouble>(CustomerEditDlgName());
+  // An editor that renames the customer.
+  test::TCustomerEditorDouble::Edit = [](TCustomer& ACustomer) { ACustomer.SetFirstName("春子"); };
+  DialogRegistry().Register<test::TCustomerEditorDouble>(CustomerEditorClassName());
   TFrontForm* form = OpenFront();
   ASSERT_TRUE(form);
   form->GridCellClick(form->VisitedGrid(), 1, 1);
   EXPECT_TRUE(form->ActionCustomerEdit()->isEnabled());
   form->ActionCustomerEditExecute();
-  DialogRegistry().Unregister(CustomerEditDlgName());
+  DialogRegistry().Unregister(CustomerEditorClassName());
+  test::TCustomerEditorDouble::Edit = nullptr;
   EXPECT_EQ(Str("SELECT firstName FROM customer WHERE customerKey='" + FCustomer + "'"), "春子");
   EXPECT_EQ(Str("SELECT customerName FROM slip WHERE slipKey='12_3_1'"), "山田 春子");
   EXPECT_EQ(form->VisitedGrid()->Cells(5, 1), "山田 春子");

@@ -51,7 +51,7 @@ namespace {
 const QString KanaRows[] = {QStringLiteral("あいうえお"), QStringLiteral("かきくけこ"),
                             QStringLiteral("さしすせそ"), QStringLiteral("たちつてと"),
                             QStringLiteral("なにぬねの"), QStringLiteral("はひふへほ"),
-                            QStringLiteral("まみむめも"), QStringLiteral("や ゆ よ"),
+                            QStringLiteral("まみむめも"), QStringLiteral("やゆよ"),
                             QStringLiteral("らりるれろ"), QStringLiteral("わをん英他")};
 constexpr int MaxCode = 2147483647;
 const QString SectionName = QStringLiteral("CustomerList");

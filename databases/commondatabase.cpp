@@ -105,7 +105,10 @@ TDateTime TCommonDatabase::GetTableUpdateTime(const QString& ATableName, const Q
   QString sql = QStringLiteral("SELECT MAX(%1) AS updateTime FROM %2").arg(field, ATableName);
   if (!AWhere.isEmpty()) sql += QStringLiteral(" WHERE ") + AWhere;
   qCDebug(lcTableUpdate).noquote() << sql;
-  return TextToDateTime(GetStringValue(sql));
+  // Screens ask this before every reload of a kept list: prepared once per text and run
+  // again, the server does not parse it each time.
+  const TQueryResult rows = Select(sql, TSqlParams{});
+  return rows.IsNull(0, 0) ? 0 : TextToDateTime(rows.Text(0, 0));
 }
 
 int TCommonDatabase::ExportData(const QString& AFileName, const QString& ASQL,

@@ -137,6 +137,22 @@ class TCustomerDatabase : public TMasterDatabase {
   // lastDate, lastStaffKey), optionally followed by DESC; anything else is ignored. A blank
   // word gives an empty result without asking the server.
   TQueryResult SimpleSearch(const QString& AWord, const QString& AShopKey, const QString& ASort);
+
+  // The customer card's reads (customerviewerstorage.cpp).
+  // The open (not completed, live) payments of the customer summed per type: rows of
+  // paymentType and price.
+  TQueryResult LoadOpenPaymentTotals(const QString& ACustomerKey);
+  // The customer's live summary row (every column), or no row.
+  TQueryResult LoadCustomerSummaryRow(const QString& ACustomerKey);
+  // The live direct mails dated ASince or later whose customer list holds the key, newest
+  // first: dmKey, shopKey, date, name, status.
+  TQueryResult LoadCustomerDirectMails(const QString& ACustomerKey, TDate ASince);
+  // One page of the customer's visit history: the live paid slips and the future
+  // reservations, newest first (date, visit time, then key, so pages never share or skip a
+  // slip). The sales columns are read with or without tax (ATaxType 2 with, else without)
+  // as techSales, itemSales and totalSales.
+  TQueryResult LoadCustomerHistoryPage(const QString& ACustomerKey, int ATaxType, int AOffset,
+                                       int ACount);
   // Runs the result's search (a saved fixed result reads its stored keys again) into its
   // found customers; the number found.
   int SearchCustomers(TCustomerSearchResult& AResult);

@@ -14,6 +14,7 @@
 #include "databases/queryresult.h"
 #include "lib/customers.h"
 #include "lib/objectlist.h"
+#include "lib/slips.h"
 
 namespace pelok {
 
@@ -33,6 +34,47 @@ enum TSlipState : int;
 // completion message).
 using TDataProgressProc = std::function<void(TObject* Sender, int AMax, bool& AAbort,
                                              const QString& AMsg, int APosition)>;
+
+// The orders the slip list may ask the server for.
+enum TSlipListOrder : int {
+  sloNone,
+  sloStatus,
+  sloVisitTime,
+  sloLeaveTime,
+  sloSlipID,
+  sloCustomerCode,
+  sloCustomerName,
+  sloStaff,
+  sloTechSales,
+  sloItemSales,
+  sloTotalSales,
+  sloTotalSalesTax,
+  sloPaymentTypes
+};
+
+// What a slip list asks for. States filter by groups: ssReserve stands for the reserved
+// and the not yet visited slips, ssPaid for the paid and the left ones, ssVisited and
+// ssWorking for themselves; a set that holds none of the four (or all six states) shows
+// every state. WithDeleted adds the deleted slips of any state.
+struct TSlipListQuery {
+  QString ShopKey;
+  TDateTime Date = 0;
+  QStringList ServiceKeys;
+  TSlipStates States = TSlipStates::FromBits(0xFFFFFFFFu);
+  bool WithDeleted = false;
+  TSlipListOrder Order = sloNone;
+  bool Desc = false;
+  // The amount columns the sales orders read (ttNone reads the amounts without tax).
+  TTaxType TaxType = ttExclude;
+};
+
+// One live slip of a customer's day.
+struct TCustomerDaySlip {
+  QString SlipKey;
+  qint32 SlipID = 0;
+  TSlipState Status = ssReserve;
+  QString ShopKey;
+};
 
 // A customer's last visit before a day: the slip, and per visit kind its latest row.
 struct TLastVisitService {
@@ -188,6 +230,13 @@ class TSlipDatabase : public TBusinessDatabase {
   // emptied first; 0.
   int LoadSlipList(const QString& AShopKey, TDateTime ADate, TObjectList<TSlipListData>& AList,
                    int ADeleted);
+  // The front desk's lists of a shop's day: one visit-kind entry for each of the query's
+  // service keys (also where the slip names no staff for it), the state filter and the
+  // deleted switch, ordered by the server by one of the fixed orders. The list is emptied
+  // first; the number of rows.
+  int LoadSlipList(const TSlipListQuery& AQuery, TObjectList<TSlipListData>& AList);
+  // The customer's live slips of the day, in slip order.
+  QList<TCustomerDaySlip> LoadCustomerDaySlips(const QString& ACustomerKey, TDateTime ADate);
   using TBusinessDatabase::LoadStockAdjustment;
   // The slip's stock movement from its live stock rows; without any the slip's Stock stays
   // as it is. The rows read.

@@ -551,6 +551,65 @@ int TSlipDatabase::LoadSlips(const QString& AShopKey, TDateTime ADate, TObjectLi
   return AList.Count();
 }
 
+namespace {
+
+// One row of a slip list from the slip row and its summary: a visit kind entry for each of
+// AServiceKeys that the summary names a staff member for, or, with AEveryService, for each
+// of them whatever the summary says.
+std::unique_ptr<TSlipListData> ReadSlipListRow(const TRowReader& ARow,
+                                               const QStringList& AServiceKeys,
+                                               bool AEveryService) {
+  auto data = std::make_unique<TSlipListData>();
+  data->SlipKey = ARow.Str(QStringLiteral("slipKey"));
+  data->SlipID = ARow.Int(QStringLiteral("slipID"));
+  data->Status = static_cast<TSlipState>(ARow.Int(QStringLiteral("status")));
+  data->VisitTime = ARow.Int(QStringLiteral("visitTime"));
+  data->LeaveTime = ARow.Int(QStringLiteral("leaveTime"));
+  data->CustomerCode = ARow.Str(QStringLiteral("customerCode"));
+  data->CustomerShopKey = QStringLiteral("%1_%2")
+                              .arg(ARow.Int(QStringLiteral("companyID")))
+                              .arg(ARow.Int(QStringLiteral("customerShopID")));
+  data->CustomerKey = ARow.Str(QStringLiteral("customerKey"));
+  data->CustomerName = ARow.Str(QStringLiteral("customerName"));
+  data->TechSales = Price3(ARow, TechSalesColumns);
+  data->ItemSales = Price3(ARow, ItemSalesColumns);
+  data->TotalSales = Price3(ARow, TotalSalesColumns);
+  data->PaymentTypes = IntToPaymentTypes(ARow.Int(QStringLiteral("paymentTypes")));
+  data->creditKey = ARow.Str(QStringLiteral("creditKey"));
+  data->giftKey = ARow.Str(QStringLiteral("giftKey"));
+  data->SlipOff =
+      qint64(ARow.Int(QStringLiteral("pointOff"))) + qint64(ARow.Int(QStringLiteral("specialOff")));
+  data->Deleted = ARow.Bool(QStringLiteral("deleted"));
+
+  TStringList summary;
+  summary.SetText(ARow.Str(QStringLiteral("summary")));
+  const int isClaim = ReadSummaryInteger(summary, QStringLiteral("IsClaim"));
+  data->IsClaim = isClaim != 0;
+  for (const QString& key : AServiceKeys) {
+    const QString staffKey = ReadSummaryValue(summary, key + QStringLiteral(".StaffKey"));
+    if (staffKey.isEmpty() && !AEveryService) continue;
+    auto service = std::make_unique<TSlipListServiceData>();
+    service->ServiceKey = key;
+    service->StaffKey = staffKey;
+    service->IsNamed = ReadSummaryInteger(summary, key + QStringLiteral(".IsNamed")) != 0;
+    service->CustomerType = static_cast<TCustomerType>(
+        ReadSummaryInteger(summary, key + QStringLiteral(".CustomerType")));
+    data->Services.Add(std::move(service));
+  }
+  const bool claims = isClaim > 0;
+  const int lines = ReadSummaryInteger(
+      summary, claims ? QStringLiteral("ClaimCount") : QStringLiteral("MenuCount"));
+  const QString name =
+      claims ? QStringLiteral("Claims[%1].Name") : QStringLiteral("Items[%1].Name");
+  for (int n = 0; n < lines && n < summary.Count(); ++n)
+    data->MenuMemo += ReadSummaryValue(summary, name.arg(n)) + QLatin1Char(' ');
+  data->ReasonKey = ReadSummaryValue(summary, QStringLiteral("ReasonKey"));
+  data->CustomerParams = ReadSummaryValue(summary, QStringLiteral("Customer.Params"));
+  return data;
+}
+
+}  // namespace
+
 int TSlipDatabase::LoadSlipList(const QString& AShopKey, TDateTime ADate,
                                 TObjectList<TSlipListData>& AList, int ADeleted) {
   AList.Clear();
@@ -576,51 +635,115 @@ int TSlipDatabase::LoadSlipList(const QString& AShopKey, TDateTime ADate,
   TRowReader row(rows);
   for (int i = 0; i < rows.RecordCount(); ++i) {
     row.SetRow(i);
-    auto data = std::make_unique<TSlipListData>();
-    data->SlipKey = row.Str(QStringLiteral("slipKey"));
-    data->SlipID = row.Int(QStringLiteral("slipID"));
-    data->Status = static_cast<TSlipState>(row.Int(QStringLiteral("status")));
-    data->VisitTime = row.Int(QStringLiteral("visitTime"));
-    data->LeaveTime = row.Int(QStringLiteral("leaveTime"));
-    data->CustomerCode = row.Str(QStringLiteral("customerCode"));
-    data->CustomerShopKey = QStringLiteral("%1_%2")
-                                .arg(row.Int(QStringLiteral("companyID")))
-                                .arg(row.Int(QStringLiteral("customerShopID")));
-    data->CustomerKey = row.Str(QStringLiteral("customerKey"));
-    data->CustomerName = row.Str(QStringLiteral("customerName"));
-    data->TechSales = Price3(row, TechSalesColumns);
-    data->ItemSales = Price3(row, ItemSalesColumns);
-    data->TotalSales = Price3(row, TotalSalesColumns);
-    data->PaymentTypes = IntToPaymentTypes(row.Int(QStringLiteral("paymentTypes")));
-    data->Deleted = row.Bool(QStringLiteral("deleted"));
-
-    TStringList summary;
-    summary.SetText(row.Str(QStringLiteral("summary")));
-    const int isClaim = ReadSummaryInteger(summary, QStringLiteral("IsClaim"));
-    data->IsClaim = isClaim != 0;
-    for (const QString& key : serviceKeys) {
-      const QString staffKey = ReadSummaryValue(summary, key + QStringLiteral(".StaffKey"));
-      if (staffKey.isEmpty()) continue;
-      auto service = std::make_unique<TSlipListServiceData>();
-      service->ServiceKey = key;
-      service->StaffKey = staffKey;
-      service->IsNamed = ReadSummaryInteger(summary, key + QStringLiteral(".IsNamed")) != 0;
-      service->CustomerType = static_cast<TCustomerType>(
-          ReadSummaryInteger(summary, key + QStringLiteral(".CustomerType")));
-      data->Services.Add(std::move(service));
-    }
-    const bool claims = isClaim > 0;
-    const int lines = ReadSummaryInteger(
-        summary, claims ? QStringLiteral("ClaimCount") : QStringLiteral("MenuCount"));
-    const QString name =
-        claims ? QStringLiteral("Claims[%1].Name") : QStringLiteral("Items[%1].Name");
-    for (int n = 0; n < lines && n < summary.Count(); ++n)
-      data->MenuMemo += ReadSummaryValue(summary, name.arg(n)) + QLatin1Char(' ');
-    data->ReasonKey = ReadSummaryValue(summary, QStringLiteral("ReasonKey"));
-    data->CustomerParams = ReadSummaryValue(summary, QStringLiteral("Customer.Params"));
-    AList.Add(std::move(data));
+    AList.Add(ReadSlipListRow(row, serviceKeys, false));
   }
   return 0;
+}
+
+namespace {
+
+// The state groups of the slip list's filter, in the order the list is written.
+struct TStateGroup {
+  TSlipState State;
+  const char* Statuses;
+};
+constexpr TStateGroup StateGroups[] = {
+    {ssReserve, "0,1"}, {ssVisited, "2"}, {ssWorking, "3"}, {ssPaid, "4,5"}};
+
+// " slip.status IN (...)" for the groups of AStates; empty when it shows every state.
+QString StateFilter(TSlipStates AStates) {
+  if (AStates.Count() >= SlipStateCount) return QString();
+  QStringList statuses;
+  for (const TStateGroup& group : StateGroups)
+    if (AStates.Contains(group.State)) statuses << QLatin1String(group.Statuses);
+  if (statuses.isEmpty()) return QString();
+  return QStringLiteral(" slip.status IN (") + statuses.join(QLatin1Char(',')) + QLatin1Char(')');
+}
+
+// The ORDER BY clause of a fixed order; nothing from outside reaches it.
+QString OrderClause(TSlipListOrder AOrder, bool ADesc, TTaxType ATaxType) {
+  const QString tax =
+      ATaxType == ttInclude ? QStringLiteral("WithTax") : QStringLiteral("WithoutTax");
+  QString column;
+  switch (AOrder) {
+    case sloNone:
+      return QString();
+    case sloStatus:
+      column = QStringLiteral("status");
+      break;
+    case sloVisitTime:
+      column = QStringLiteral("visitTime");
+      break;
+    case sloLeaveTime:
+      column = QStringLiteral("leaveTime");
+      break;
+    case sloSlipID:
+      column = QStringLiteral("slipID");
+      break;
+    case sloCustomerCode:
+      column = QStringLiteral("CAST(customerCode AS SIGNED)");
+      break;
+    case sloCustomerName:
+      column = QStringLiteral("customerName");
+      break;
+    case sloStaff:
+      column = QStringLiteral("staffKey");
+      break;
+    case sloTechSales:
+      column = QStringLiteral("techSales") + tax;
+      break;
+    case sloItemSales:
+      column = QStringLiteral("itemSales") + tax;
+      break;
+    case sloTotalSales:
+      column = QStringLiteral("totalSales") + tax;
+      break;
+    case sloTotalSalesTax:
+      column = QStringLiteral("totalSalesTax");
+      break;
+    case sloPaymentTypes:
+      column = QStringLiteral("paymentTypes");
+      break;
+  }
+  return QStringLiteral("ORDER BY ") + column + (ADesc ? QStringLiteral(" DESC") : QString());
+}
+
+}  // namespace
+
+int TSlipDatabase::LoadSlipList(const TSlipListQuery& AQuery, TObjectList<TSlipListData>& AList) {
+  AList.Clear();
+  QString sql =
+      QStringLiteral("SELECT slip.* FROM slip WHERE slip.shopKey=:SHOPKEY AND slip.date=:DATE");
+  const QString filter = StateFilter(AQuery.States);
+  if (!AQuery.WithDeleted)
+    sql += filter.isEmpty() ? QStringLiteral(" AND slip.deleted=0")
+                            : QStringLiteral(" AND slip.deleted=0 AND") + filter;
+  else if (!filter.isEmpty())
+    sql += QStringLiteral(" AND (slip.deleted=1 OR") + filter + QLatin1Char(')');
+  const QString order = OrderClause(AQuery.Order, AQuery.Desc, AQuery.TaxType);
+  if (!order.isEmpty()) sql += QStringLiteral("\r\n") + order;
+  const TQueryResult rows = Select(sql, {{QStringLiteral("SHOPKEY"), AQuery.ShopKey},
+                                         {QStringLiteral("DATE"), SqlDate(AQuery.Date)}});
+  TRowReader row(rows);
+  for (int i = 0; i < rows.RecordCount(); ++i) {
+    row.SetRow(i);
+    AList.Add(ReadSlipListRow(row, AQuery.ServiceKeys, true));
+  }
+  return AList.Count();
+}
+
+QList<TCustomerDaySlip> TSlipDatabase::LoadCustomerDaySlips(const QString& ACustomerKey,
+                                                            TDateTime ADate) {
+  const TQueryResult rows = Select(
+      QStringLiteral("SELECT slipKey,slipID,status,shopKey FROM slip WHERE "
+                     "customerKey=:CUSTOMERKEY AND date=:DATE AND deleted=0 ORDER BY "
+                     "shopKey,slipID"),
+      {{QStringLiteral("CUSTOMERKEY"), ACustomerKey}, {QStringLiteral("DATE"), SqlDate(ADate)}});
+  QList<TCustomerDaySlip> result;
+  for (int i = 0; i < rows.RecordCount(); ++i)
+    result << TCustomerDaySlip{rows.Text(i, 0), rows.Int(i, 1), TSlipState(rows.Int(i, 2)),
+                               rows.Text(i, 3)};
+  return result;
 }
 
 }  // namespace pelok

@@ -105,8 +105,14 @@ TTimeLineSummary ReadTimeLineSummary(const QString& AText) {
 int TSlipDatabase::ReadSlipTimeLines(
     const QString& AShopKey, TDateTime ADate,
     const std::function<bool(std::unique_ptr<TSlipTimeLineData>&)>& APlace) {
+  // Only the columns a bar shows: the slip row has some 160, and a day's chart reads
+  // hundreds of rows every time the day or the shop changes.
   const TQueryResult rows = Select(
-      QStringLiteral("SELECT * FROM slip WHERE shopKey=:SHOPKEY AND date=:DATE AND deleted=0"),
+      QStringLiteral(
+          "SELECT shopID,shopKey,slipID,slipKey,customerKey,customerCode,customerShopID,"
+          "customerName,status,date,visitTime,leaveTime,staffKey,namedStaffKey,"
+          "primaryServiceKey,reserveKey,aggregates,memo,isCut,isColor,isPerm,isTreatment,"
+          "isStraight,summary FROM slip WHERE shopKey=:SHOPKEY AND date=:DATE AND deleted=0"),
       {{QStringLiteral("SHOPKEY"), AShopKey}, {QStringLiteral("DATE"), SqlDate(ADate)}});
   TRowReader row(rows);
   int placed = 0;

@@ -507,6 +507,12 @@ QList<TUpgradeStep> MakeSteps() {
                             "itemSalesWithTax, totalSalesWithoutTax, totalSalesWithTax)")},
                      "テーブル「slip」にインデックスを追加しました")},
        Uncounted},
+      // A customer card reads the campaigns of the last years: by date, the older ones stay
+      // unread.
+      {{NoIndex("dm", "idx_date")},
+       {AlterMissing("dm", {Index("idx_date", "(date)")},
+                     "テーブル「dm」にインデックスを追加しました")},
+       Uncounted},
       // The home page's figures of one shop by month and year from one narrow key.
       {{NoIndex("slip", "idx_shopKey_ym_sales")},
        {AlterMissing("slip",

@@ -82,6 +82,8 @@ QString EscapeSummaryText(const QString& AValue) {
 }
 
 QString UnescapeSummaryText(const QString& AValue) {
+  // Most values hold no escape at all: they are handed back shared.
+  if (!AValue.contains(QLatin1Char('\\'))) return AValue;
   QString result;
   result.reserve(AValue.size());
   const qsizetype n = AValue.size();

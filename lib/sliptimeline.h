@@ -220,6 +220,8 @@ class TSlipListData {
   QString MenuMemo;
   QString ReasonKey;
   bool Deleted = false;
+  // pointOff + specialOff of the slip row.
+  qint64 SlipOff = 0;
 };
 
 enum TSlipMessageKind : int { smkAdd, smkUpdated, smkDeleted };

@@ -97,16 +97,30 @@ int CompareKeys(const QString& S1, const QString& S2) {
   return S1.size() < S2.size() ? -1 : (S1.size() > S2.size() ? 1 : 0);
 }
 
+namespace {
+
+// S with every character mapped; S itself (shared, not copied) when none changes, as keys
+// mostly are already in the case asked for.
+template <class F>
+QString MapChars(const QString& S, F AMap) {
+  for (qsizetype i = 0; i < S.size(); ++i) {
+    if (AMap(S.at(i)) == S.at(i)) continue;
+    QString r = S;
+    QChar* data = r.data();
+    for (qsizetype j = i; j < r.size(); ++j) data[j] = AMap(data[j]);
+    return r;
+  }
+  return S;
+}
+
+}  // namespace
+
 QString AsciiUpper(const QString& S) {
-  QString r = S;
-  for (QChar& c : r) c = AsciiUpperChar(c);
-  return r;
+  return MapChars(S, AsciiUpperChar);
 }
 
 QString AsciiLower(const QString& S) {
-  QString r = S;
-  for (QChar& c : r) c = AsciiLowerChar(c);
-  return r;
+  return MapChars(S, AsciiLowerChar);
 }
 
 }  // namespace pelok

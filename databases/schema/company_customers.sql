@@ -176,6 +176,8 @@ CREATE TABLE IF NOT EXISTS dm (
   PRIMARY KEY (companyID, shopID, dmID),
   -- campaigns are opened by their key
   KEY idx_dmKey (dmKey),
+  -- a customer's card lists the campaigns of the last years only
+  KEY idx_date (date),
   KEY idx_updateTime (updateTime),
   KEY idx_updateKey (updateKey)
 ) ENGINE=InnoDB;

@@ -18,7 +18,6 @@ const QStringList NotYetBuilt = {
     "TCustomerSearchResultForm",
     "TCustomerTotalMenuForm",
     "TDMListForm",
-    "TFrontForm",
     "TMailListForm",
     "TMasterMenuForm",
     "TOptionMenuForm",
@@ -28,7 +27,6 @@ const QStringList NotYetBuilt = {
     "TTestForm",
     "TTimeCardListForm",
     "TTimeCardMenuForm",
-    "TTimeLineForm",
     "TTotalMenuForm",
 };
 

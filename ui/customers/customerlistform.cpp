@@ -849,11 +849,11 @@ void TCustomerListForm::ShowSavedCustomer(const TCustomer& ACustomer) {
 
 void TCustomerListForm::ActionViewExecute() {
   const QString key = SelectedKey();
-  if (!FCard) FCard = NewCustomerCard();
-  if (!FCard) return;
-  FCard->SetShopKey(GetComboKey(FComboShop));
-  FCard->show();
-  FCard->SetCustomerKey(key);
+  TCustomerCardWidget* card = SharedCustomerCard();
+  if (!card) return;
+  card->SetShopKey(GetComboKey(FComboShop));
+  card->show();
+  card->SetCustomerKey(key);
 }
 
 void TCustomerListForm::ActionDelExecute() {

@@ -3,17 +3,21 @@
 #include "ui/customers/customereditor.h"
 #include "ui/customers/customerlistform.h"
 #include "ui/customers/customersearchresultlistform.h"
+#include "ui/customers/customerviewer.h"
 #include "ui/customers/maileditor.h"
+#include "ui/toolkit/customercard.h"
 #include "ui/toolkit/mailcomposer.h"
 
 namespace pelok {
 
-void RegisterCustomerScreens(TScreenRegistry& AScreens, TWidgetManager&,
+void RegisterCustomerScreens(TScreenRegistry& AScreens, TWidgetManager& AWidgets,
                              TDialogRegistry& ADialogs) {
   AScreens.Register<TCustomerListForm>(QStringLiteral("TCustomerListForm"));
   AScreens.Register<TCustomerSearchResultListForm>(QStringLiteral("TCustomerSearchResultListForm"));
   ADialogs.Register<TCustomerEditor>(QString::fromLatin1(CustomerEditorDialog));
   ADialogs.Register<TMailEditor>(MailComposerClassName());
+  // The customer card, also shown as the program's shared card (SharedCustomerCard).
+  AWidgets.AddCatalog<TCustomerViewerWidget>(CustomerCardCaption());
 }
 
 }  // namespace pelok

@@ -1,13 +1,21 @@
 #include "ui/front/frontregistration.h"
 
+#include "ui/front/cashitemeditor.h"
 #include "ui/front/customerregistdlg.h"
+#include "ui/front/frontform.h"
 #include "ui/front/paydlg.h"
 #include "ui/front/slipeditor.h"
+#include "ui/front/sliplistform.h"
+#include "ui/front/timelineform.h"
 #include "ui/toolkit/dialogregistry.h"
 
 namespace pelok {
 
-void RegisterFrontScreens(TScreenRegistry&, TWidgetManager&, TDialogRegistry& ADialogs) {
+void RegisterFrontScreens(TScreenRegistry& AScreens, TWidgetManager&, TDialogRegistry& ADialogs) {
+  AScreens.Register<TFrontForm>(QStringLiteral("TFrontForm"));
+  AScreens.Register<TSlipListForm>(QStringLiteral("TSlipListForm"));
+  ADialogs.Register<TCashItemEditor>(QStringLiteral("TCashItemEditor"));
+  AScreens.Register<TTimeLineForm>(QStringLiteral("TTimeLineForm"));
   // Opened by other folders (customer history, time line) through the dialog registry.
   ADialogs.Register<TSlipEditor>(QStringLiteral("TSlipEditor"));
   ADialogs.Register<TPayDlg>(QStringLiteral("TPayDlg"));

@@ -394,6 +394,7 @@ void TSlipEditor::CreateTabs() {
   FGroupReservedFrom->setObjectName(QStringLiteral("GroupReservedFrom"));
   detailLayout->addWidget(FGroupReservedFrom);
   detailLayout->addStretch(1);
+  CreateNextReserveControls();
 
   QWidget* memo = NewSheet(FPageMain, "SheetMemo", QStringLiteral("備考"));
   auto* memoLayout = new QVBoxLayout(memo);
@@ -785,6 +786,7 @@ void TSlipEditor::RefreshDetail() {
   SetTime(FDBoxPaidTime, FDraft->PaidTime());
   FMBoxMemo->setPlainText(FDraft->Memo());
   FTagPanel->SetTags(FDraft->Tags());
+  RefreshNextReserve();
 }
 
 void TSlipEditor::UpdateButtons() {

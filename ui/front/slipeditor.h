@@ -11,7 +11,8 @@
 // slipeditoritems.cpp (visit-kind rows, staff lists, the item and staff grids),
 // slipeditorpayment.cpp (paying, the cash drawer and the receipt), slipeditorcustomer.cpp
 // (the customer box and the 顧客情報 tab), slipeditortotals.cpp (discounts, points, totals
-// and claims), slipeditorworks.cpp (approaches and works).
+// and claims), slipeditorworks.cpp (approaches and works), slipeditornextreserve.cpp (the
+// next reservation, the reserving slip, the time line).
 
 #include <QPointer>
 #include <functional>
@@ -29,6 +30,7 @@
 #include "lib/staffs.h"
 #include "lib/stringlist.h"
 #include "ui/toolkit/basedialog.h"
+#include "ui/toolkit/namededitors.h"
 
 class QComboBox;
 class QDateEdit;
@@ -75,7 +77,7 @@ enum TSlipItemColumn : int {
   sicNamed
 };
 
-class TSlipEditor : public TBaseDialog {
+class TSlipEditor : public TBaseDialog, public TSlipEditorDialog {
   Q_OBJECT
 
  public:
@@ -236,6 +238,24 @@ class TSlipEditor : public TBaseDialog {
   void RefreshLog();
   void ShowLog(int ARow);
 
+  // The next reservation and the reserving slip (slipeditornextreserve.cpp). The
+  // reservation slip and the links are stored at once, not on OK.
+  QToolButton* ButtonNextReserve() const { return FButtonNextReserve; }
+  QMenu* PopupNextReserve() const { return FPopupNextReserve; }
+  QLabel* LabelNextReserve() const { return FLabelNextReserve; }
+  QPushButton* ButtonSelectReservedFrom() const { return FButtonSelectReservedFrom; }
+  QPushButton* ButtonUnlinkReservedFrom() const { return FButtonUnlinkReservedFrom; }
+  QLabel* LabelReservedFrom() const { return FLabelReservedFrom; }
+  // Adds the next reservation, or changes the one the draft names.
+  void ButtonNextReserveClick();
+  // Deletes the next reservation after asking.
+  void PopDeleteNextReserveClick();
+  void ButtonSelectReservedFromClick();
+  void ButtonUnlinkReservedFromClick();
+  // A reservation takes a free slot of the time line: day, times, staff and, while never
+  // stored, the shop.
+  void ButtonBrowseTimelineClick();
+
  protected:
   void CreateControls() override;
   void InitControls() override;
@@ -320,6 +340,18 @@ class TSlipEditor : public TBaseDialog {
   void ConfirmPayment(const std::function<void()>& AAfterApply);
   // A line of the local log that times the loading steps.
   void DebugLine(const QString& AMsg) const;
+
+  // Next reservation (slipeditornextreserve.cpp).
+  void CreateNextReserveControls();
+  // The two boxes of the detail tab from the draft.
+  void RefreshNextReserve();
+  void AddNextReserve();
+  void ChangeNextReserve();
+  // The stored visit slip's own link as the draft holds it (a slip never stored has none).
+  void StoreNextReserveLink();
+  // A new slip moved to another shop: the draft keeps what was entered and the shop's
+  // lists are loaded again.
+  void MoveNewSlipToShop(const TShop& AShop);
 
   // Items (slipeditoritems.cpp).
   void ServiceChange(TServiceEditor* AEditor);
@@ -462,6 +494,12 @@ class TSlipEditor : public TBaseDialog {
   QPushButton* FButtonDebug = nullptr;
   QMenu* FPopupItemTool = nullptr;
   int FPopupRow = 0;
+  QToolButton* FButtonNextReserve = nullptr;
+  QMenu* FPopupNextReserve = nullptr;
+  QLabel* FLabelNextReserve = nullptr;
+  QPushButton* FButtonSelectReservedFrom = nullptr;
+  QPushButton* FButtonUnlinkReservedFrom = nullptr;
+  QLabel* FLabelReservedFrom = nullptr;
   // The history row ids of the change log grid, row 1 first.
   QList<qint64> FLogIDs;
 };

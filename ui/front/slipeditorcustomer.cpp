@@ -32,11 +32,11 @@
 #include "ui/front/slipeditor.h"
 #include "ui/toolkit/commondialog.h"
 #include "ui/toolkit/customercard.h"
-#include "ui/toolkit/customerediting.h"
 #include "ui/toolkit/customerselector.h"
 #include "ui/toolkit/dialogregistry.h"
 #include "ui/toolkit/exceptionrouter.h"
 #include "ui/toolkit/exgrid.h"
+#include "ui/toolkit/namededitors.h"
 #include "ui/toolkit/resources.h"
 #include "ui/toolkit/serviceeditors.h"
 #include "ui/toolkit/tagpanel.h"
@@ -296,8 +296,7 @@ void TSlipEditor::ButtonRegistCustomerClick() {
 }
 
 void TSlipEditor::ButtonEditCustomerClick() {
-  TCustomerEditing* editor = CustomerEditor();
-  if (!editor) return;
+  if (!NamedEditor<TCustomerEditorDialog>(CustomerEditorClassName())) return;
   const std::unique_ptr<TCustomer> loaded = Database().LoadCustomer(FDraft->Customer().Key());
   if (!loaded) throw EApplicationError(QStringLiteral("指定された顧客が見つかりませんでした"));
   TCustomer& customer = *loaded;
@@ -313,8 +312,7 @@ void TSlipEditor::ButtonEditCustomerClick() {
   if (CustomerTick(crRank)) customer.SetRankKey(cell(crRank));
   if (CustomerTick(crJob)) customer.SetJobKey(cell(crJob));
   if (CustomerTick(crReason)) customer.SetReasonKey(cell(crReason));
-  bool changed = false;
-  if (!editor->EditCustomer(customer, changed) || !changed) return;
+  if (!RunCustomerEditor(customer).Modified) return;
   Database().SaveCustomer(customer);
   if (TLog* log = Context().ApplicationLog())
     log->AddInformation(
@@ -518,7 +516,7 @@ void TSlipEditor::RefreshCustomer() {
   auto* edit = findChild<QWidget*>(QStringLiteral("ButtonEditCustomer"));
   auto* card = findChild<QWidget*>(QStringLiteral("ButtonCustomerInfo"));
   // Each comes from another folder: without it registered, the button stays disabled.
-  edit->setEnabled(registered && DialogRegistry().IsRegistered(CustomerEditDlgName()));
+  edit->setEnabled(registered && NamedEditor<TCustomerEditorDialog>(CustomerEditorClassName()));
   card->setEnabled(registered && GetWidgetManager().Catalogs().contains(CustomerCardCaption()));
   FPageMain->setTabVisible(FPageMain->indexOf(Sheet("SheetCustomer")), true);
 }

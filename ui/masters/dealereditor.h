@@ -14,6 +14,7 @@
 #include "lib/companies.h"
 #include "lib/masteritems.h"
 #include "ui/toolkit/basedialog.h"
+#include "ui/toolkit/dealereditdialog.h"
 
 class QAction;
 class QComboBox;
@@ -30,7 +31,7 @@ namespace pelok {
 class TExGrid;
 struct TCellParam;
 
-class TDealerEditor : public TBaseDialog {
+class TDealerEditor : public TBaseDialog, public TDealerEditorDialog {
  public:
   explicit TDealerEditor(QWidget* AParent = nullptr);
   ~TDealerEditor() override;
@@ -41,7 +42,7 @@ class TDealerEditor : public TBaseDialog {
   TDealer* Dealer() const { return FDealer; }
   // Keeps AValue as the target, makes a draft of its kind's class from it, clears
   // Modified and fills the dialog.
-  void SetDealer(TDealer* AValue);
+  void SetDealer(TDealer* AValue) override;
   TDealer* Draft() const { return FDraft.get(); }
 
   // "株式会社", "有限会社", "会社", "(株)", "(有)", "㈱", "㈲": the first occurrence of each

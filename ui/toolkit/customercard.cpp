@@ -1,5 +1,7 @@
 #include "ui/toolkit/customercard.h"
 
+#include <QPointer>
+
 namespace pelok {
 
 QString CustomerCardCaption() {
@@ -14,6 +16,17 @@ TCustomerCardWidget* NewCustomerCard() {
   // Another kind of widget under the caption is no card.
   if (widget) widget->deleteLater();
   return nullptr;
+}
+
+TCustomerCardWidget* SharedCustomerCard() {
+  // Freed with the widget manager; the next call then makes a new one.
+  static QPointer<TCustomerCardWidget> shared;
+  if (!shared) {
+    shared = NewCustomerCard();
+    // A window of its own (the manager's owner is never shown).
+    if (shared) shared->setParent(shared->parentWidget(), Qt::Tool);
+  }
+  return shared.data();
 }
 
 }  // namespace pelok

@@ -35,5 +35,10 @@ QString CustomerCardCaption();
 // A new card from the program's widget catalogue, owned by the catalogue's manager until
 // the caller gives it a parent; nullptr when no card is registered under the caption.
 TCustomerCardWidget* NewCustomerCard();
+// The one card the whole program shows a customer on (the time line, the slip editor, the
+// selector's 情報, the main window's search): a tool window of its own, made through
+// NewCustomerCard at first use and kept by the widget manager; nullptr when no card is
+// registered.
+TCustomerCardWidget* SharedCustomerCard();
 
 }  // namespace pelok

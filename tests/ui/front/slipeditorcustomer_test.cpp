@@ -8,12 +8,13 @@
 #include <QTest>
 
 #include "lib/cashitems.h"
+#include "tests/support/customereditordouble.h"
 #include "tests/ui/front/slipeditorfixture.h"
 #include "ui/front/customerregistdlg.h"
-#include "ui/toolkit/customerediting.h"
 #include "ui/toolkit/dialogregistry.h"
 #include "ui/toolkit/exgrid.h"
 #include "ui/toolkit/kanaedit.h"
+#include "ui/toolkit/namededitors.h"
 #include "ui/toolkit/tagpanel.h"
 
 namespace pelok {
@@ -190,19 +191,6 @@ TEST_F(SlipCustomerTest, ANewCustomerIsStoredAtOnceAndStaysAfterCancel) {
   EXPECT_TRUE(FApplicationLog.Entries.join('\n').contains("顧客が追加されました:[" + key + "]"));
 }
 
-// The customer editor of the customers' folder, as a double.
-class TCustomerEditDouble : public TBaseDialog, public TCustomerEditing {
- public:
-  using TBaseDialog::TBaseDialog;
-  bool EditCustomer(TCustomer& ACustomer, bool& AChanged) override {
-    Seen = ACustomer.GenerationKey();
-    ACustomer.SetMemo("編集済み");
-    AChanged = true;
-    return true;
-  }
-  static inline QString Seen;
-};
-
 TEST_F(SlipCustomerTest, TheCustomerButtonsNeedTheirFoldersDialogs) {
   const auto customer = StoreCustomer("山田", "1", ctReturn);
   TSlipEditor& editor = GetSlipEditor();
@@ -213,14 +201,20 @@ TEST_F(SlipCustomerTest, TheCustomerButtonsNeedTheirFoldersDialogs) {
   EXPECT_FALSE(edit->isEnabled());
   EXPECT_FALSE(card->isEnabled());
 
-  DialogRegistry().Register<TCustomerEditDouble>(CustomerEditDlgName());
+  QString seen;
+  test::TCustomerEditorDouble::Edit = [&seen](TCustomer& ACustomer) {
+    seen = ACustomer.GenerationKey();
+    ACustomer.SetMemo("編集済み");
+  };
+  DialogRegistry().Register<test::TCustomerEditorDouble>(CustomerEditorClassName());
   editor.SetSlip(slip.get());
   EXPECT_TRUE(edit->isEnabled());
   // The ticked sheet values reach the editor; its change is stored at once.
   editor.CustomerGrid()->SetCells(2, 2, "GEN_NEW");
   editor.ButtonEditCustomerClick();
-  DialogRegistry().Unregister(CustomerEditDlgName());
-  EXPECT_EQ(TCustomerEditDouble::Seen, "GEN_NEW");
+  DialogRegistry().Unregister(CustomerEditorClassName());
+  test::TCustomerEditorDouble::Edit = nullptr;
+  EXPECT_EQ(seen, "GEN_NEW");
   EXPECT_EQ(FDb->LoadCustomer(customer->Key())->Memo(), "編集済み");
   EXPECT_EQ(editor.Draft().Customer().Memo(), "編集済み");
 }

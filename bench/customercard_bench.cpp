@@ -1,0 +1,174 @@
+// The customer card on the private server (scripts/bench starts one), offscreen:
+// SetCustomerKey of a customer with 500 visits among the slip history (bench/slipdata.h,
+// 100,000 slips by default) and direct mail campaigns of 5,000 customers each, one a month
+// backwards from the pinned day, until the card is painted; beside the bare side: the
+// statements of one showing, captured once with their values put in, sent over a plain
+// Connector/C connection, and as many rows put into a plain QTableView and painted.
+// PELOK_BENCH_CAMPAIGNS sets the number of campaigns (default 36, three years: all of them
+// are listed; with more, the older ones lie before the card's three years).
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <cstdio>
+
+#include "bench/benchserver.h"
+#include "bench/benchui.h"
+#include "bench/slipdata.h"
+#include "databases/connection.h"
+#include "databases/pelokdatabase.h"
+#include "databases/sqlmarkers.h"
+#include "lib/customers.h"
+#include "lib/datetime.h"
+#include "lib/errors.h"
+#include "lib/messages.h"
+#include "ui/customers/customerviewer.h"
+#include "ui/toolkit/exgrid.h"
+
+namespace pelok {
+namespace {
+
+const QString Customer = QStringLiteral("CUSTOMER_1_1_1");
+constexpr int CampaignCustomers = 5000;
+
+int Campaigns() {
+  const int count = qEnvironmentVariableIntValue("PELOK_BENCH_CAMPAIGNS");
+  return count > 0 ? count : 36;
+}
+
+TBenchServer& Server() {
+  static TBenchServer server(
+      SlipDataSchemaFiles() << QStringLiteral("all_master_calendar.sql"),
+      [](TMasterDatabase& ALayer) {
+        FillSlipDataReported(ALayer);
+        // Every 200th slip becomes a visit of the card's customer: 500 of 100,000.
+        ALayer.ExecSQL(QStringLiteral("UPDATE slip SET customerKey='%1' WHERE slipID MOD 200=1")
+                           .arg(Customer));
+        // Campaigns one a month back from May 2017, each addressed to 5,000 customers; the
+        // card's customer is in every other one.
+        for (int campaign = 0; campaign < Campaigns(); ++campaign) {
+          QString customers;
+          const int first = campaign % 2 == 0 ? 1 : 2;
+          for (int n = first; n < first + CampaignCustomers; ++n)
+            customers += QStringLiteral("CUSTOMER_1_1_%1=1\r\n").arg(n);
+          ALayer.ExecSQL(QStringLiteral("INSERT INTO dm(companyID,shopID,dmID,dmKey,shopKey,date,"
+                                        "name,status,customers,deleted) VALUES (1,1,%1,'DM_1_1_%1',"
+                                        "'1_1','2017-05-15'-INTERVAL %2 MONTH,'キャンペーン%1',3,"
+                                        "'%3',0)")
+                             .arg(campaign + 1)
+                             .arg(campaign)
+                             .arg(customers));
+        }
+        ALayer.ExecSQL(QStringLiteral("ANALYZE TABLE slip,dm,customer,customer_summary"));
+      });
+  return server;
+}
+
+TBenchUI& UI() {
+  static TBenchUI ui(Server(), EncodeDateTime(2017, 6, 1, 10, 0, 0, 0));
+  return ui;
+}
+
+std::unique_ptr<TCustomerViewerWidget> Open() {
+  auto card = std::make_unique<TCustomerViewerWidget>();
+  card->SetContext(&UI().Context);
+  card->Initialize();
+  card->SetShopKey(QStringLiteral("1_1"));
+  card->resize(320, 720);
+  card->show();
+  QApplication::processEvents();
+  return card;
+}
+
+// Shows the customer again (a forced reload) and paints the card.
+void ShowOnce(TCustomerViewerWidget& ACard) {
+  TMessageManager::DefaultManager().SendMessage(
+      nullptr, TCustomerMessageData{QStringLiteral("1_1"), Customer, 1});
+  ACard.grab();
+}
+
+std::vector<QByteArray>& Captured() {
+  static std::vector<QByteArray> captured;
+  return captured;
+}
+int& HistoryRows() {
+  static int rows = 0;
+  return rows;
+}
+
+void Capture(TCustomerViewerWidget& ACard) {
+  // Each run of the screen's benchmark captures afresh.
+  Captured().clear();
+  QStringList statements;
+  TConnection* connection = UI().Database.Connection();
+  connection->SetStatementHook([&](const TSeamEvent& AEvent) {
+    if (AEvent.Point == spBeforeStatement) statements << AEvent.Statement;
+  });
+  ShowOnce(ACard);
+  connection->SetStatementHook(nullptr);
+  const TSqlParams values{{QStringLiteral("KEY"), Customer},
+                          {QStringLiteral("CUSTOMERKEY"), Customer},
+                          {QStringLiteral("SINCE"), QStringLiteral("2014-06-01")},
+                          {QStringLiteral("TODAY"), QStringLiteral("2017-06-01")},
+                          {QStringLiteral("COMPANYID"), 1},
+                          {QStringLiteral("DELETED"), 0}};
+  for (const QString& statement : statements) {
+    try {
+      Captured().push_back(ComposeSql(statement, values).toUtf8());
+    } catch (const Exception& e) {
+      std::fprintf(stderr, "not sent bare (%s): %s\n", e.Message().toUtf8().constData(),
+                   statement.simplified().left(200).toUtf8().constData());
+    }
+  }
+  std::fprintf(stderr, "card: %lld statements, %zu sent bare\n",
+               static_cast<long long>(statements.size()), Captured().size());
+}
+
+void RegisterAll() {
+  benchmark::RegisterBenchmark("CustomerCard/Screen", [](benchmark::State& AState) {
+    auto card = Open();
+    Capture(*card);
+    HistoryRows() = card->HistoryGrid()->RowCount();
+    for (auto _ : AState) {
+      ShowOnce(*card);
+      benchmark::DoNotOptimize(card->HistoryGrid()->RowCount());
+    }
+    AState.counters["rows"] = card->HistoryGrid()->RowCount();
+    AState.counters["statements"] = double(Captured().size());
+    AState.counters["campaigns"] = Campaigns();
+  })->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("CustomerCard/Bare", [](benchmark::State& AState) {
+    TBenchServer& server = Server();
+    QStandardItemModel model;
+    QTableView view;
+    view.setModel(&model);
+    view.resize(320, 720);
+    view.show();
+    const int rows = HistoryRows();
+    for (auto _ : AState) {
+      for (const QByteArray& statement : Captured()) server.BareRun(statement);
+      model.clear();
+      model.setRowCount(rows);
+      model.setColumnCount(2);
+      for (int row = 0; row < rows; ++row)
+        for (int col = 0; col < 2; ++col)
+          model.setItem(row, col, new QStandardItem(QString::number(row * 1000 + col)));
+      view.grab();
+    }
+  })->Unit(benchmark::kMillisecond);
+}
+
+}  // namespace
+}  // namespace pelok
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  pelok::RegisterAll();
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,205 @@
+#!/usr/bin/env bash
+# End to end at the front desk: bash scripts/run --no-build on a temporary PELOK_HOME under
+# Xvfb (xcb), driven with xdotool as a new user would.
+#   front_run_test.sh BUILD_DIR ARTEFACTS_DIR
+# The first run selects the shop. Then the receipt is switched on with the PDF printer, the
+# temporary folder lies in the test's folder, and one staff member of shop 1 offers the
+# first visit kind (no staff screen exists yet). The second run: フロント, 来店, 新規 (a new
+# customer), 予約中 at a later hour, a default menu priced 5,000, the staff member, 予約;
+# the row shows in the upper list. Opening it: 来店中, 精算, 10,000 received with the
+# receipt ticked, OK; the slip is paid and one PDF receipt names the shop, what was received
+# and the change. A third run shows the slip in the paid list. Screenshots go to
+# ARTEFACTS_DIR (e2e-reserved.png, e2e-pay.png, e2e-paid.png, e2e-restart.png).
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/../.." && pwd)
+build_dir=$(cd "$1" && pwd)
+artefacts=$2
+mkdir -p "$artefacts"
+home=$(mktemp -d /tmp/pelok-front-test.XXXX)
+xvfb_pid=
+run_pid=
+
+fail() {
+  echo "front_run_test: $*" >&2
+  [ -n "${DISPLAY:-}" ] && import -window root "$artefacts/e2e-failure.png" 2>/dev/null || true
+  exit 1
+}
+
+cleanup() {
+  [ -n "$run_pid" ] && kill "$run_pid" 2>/dev/null || true
+  bash "$root/scripts/db" down "$home/db" >/dev/null 2>&1 || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf -- "$home"
+}
+trap cleanup EXIT
+
+display=
+for n in $(seq 141 190); do
+  if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then
+    display=:$n
+    break
+  fi
+done
+[ -n "$display" ] || fail "no free display"
+Xvfb "$display" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb_pid=$!
+mkdir -p "$home/tmp"
+export DISPLAY=$display QT_QPA_PLATFORM=xcb PELOK_HOME=$home PELOK_BUILD_DIR=$build_dir
+export TMPDIR=$home/tmp
+for _ in $(seq 1 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+
+# The first window whose name matches, within ASeconds; empty when none appeared.
+wait_window() {
+  local name=$1 seconds=$2 id
+  for _ in $(seq 1 $((seconds * 5))); do
+    id=$(xdotool search --onlyvisible --name "$name" 2>/dev/null | head -n 1 || true)
+    if [ -n "$id" ]; then
+      echo "$id"
+      return 0
+    fi
+    sleep 0.2
+  done
+}
+
+# Waits until no visible window matches.
+wait_gone() {
+  local name=$1 seconds=$2
+  for _ in $(seq 1 $((seconds * 5))); do
+    [ -z "$(xdotool search --onlyvisible --name "$name" 2>/dev/null || true)" ] && return 0
+    sleep 0.2
+  done
+  return 1
+}
+
+click() {
+  xdotool mousemove "$1" "$2" click 1
+  sleep "${3:-0.5}"
+}
+
+sql() {
+  mariadb --no-defaults -h127.0.0.1 -P"$(cat "$home/db/port")" -upelok \
+    -p"$(cat "$home/db/pelok_password")" -N -B -e "$1"
+}
+
+end_run() {
+  local window=$1 pid
+  pid=$(xdotool getwindowpid "$window" 2>/dev/null ||
+    xdotool getwindowpid "$(wait_window "PELOK 2 Ver" 10)")
+  kill "$pid"
+  wait "$run_pid" || true
+  run_pid=
+}
+
+start_run() {
+  bash "$root/scripts/run" --no-build >"$artefacts/front-run$1.log" 2>&1 &
+  run_pid=$!
+}
+
+# First run: the shop.
+start_run 1
+select=$(wait_window "店舗の選択" 120)
+[ -n "$select" ] || fail "the shop selection did not appear"
+# The dialog may be made anew while it settles: Return to the one shown now.
+main=
+for _ in 1 2 3; do
+  sleep 0.5
+  select=$(wait_window "店舗の選択" 5)
+  [ -n "$select" ] || break
+  xdotool windowactivate --sync "$select" >/dev/null 2>&1 || true
+  xdotool key --window "$select" Return 2>/dev/null || true
+  main=$(wait_window "PELOK 2 Ver" 10)
+  [ -n "$main" ] && break
+done
+[ -n "$main" ] || main=$(wait_window "PELOK 2 Ver" 30)
+[ -n "$main" ] || fail "the main window did not open"
+sleep 1
+end_run "$main"
+
+# The receipt on the PDF printer, and a staff member offering the first visit kind.
+printf '[Receipt]\r\nEnabled=1\r\nPrinterName=PDFファイル\r\n' >>"$home/pelok.ini"
+bash "$root/scripts/db" up "$home/db" >/dev/null
+service=$(sql "SELECT masterKey FROM pelok_1.master WHERE masterType='SERVICE' AND deleted=0 ORDER BY sortIndex,masterID LIMIT 1")
+[ -n "$service" ] || fail "no visit kind"
+sql "INSERT INTO pelok_1.staff(companyID,staffID,staffKey,shopKey,familyName,firstName,shortName,visible,sortIndex,isStylist,enrolled,serviceKeys,primaryServiceKey,displayShopKeys,deleted) VALUES (1,1,'STAFF_1_1','1_1','佐藤','花子','佐藤',1,1,1,1,'$service','$service','1_1',0)"
+bash "$root/scripts/db" down "$home/db" >/dev/null
+
+# Second run: a reservation of a new customer.
+start_run 2
+main=$(wait_window "PELOK 2 Ver" 120)
+[ -n "$main" ] || fail "the second run did not open the main window"
+sleep 3
+click 92 98 2           # フロント
+click 236 66 2          # 来店
+editor=$(wait_window "新規伝票" 20)
+[ -n "$editor" ] || fail "the slip editor did not open"
+click 605 79 1.5        # 新規
+[ -n "$(wait_window "顧客の新規登録" 10)" ] || fail "the new-customer dialog did not open"
+click 517 325 0.2
+xdotool type --delay 50 "山田"
+click 643 325 0.2
+xdotool type --delay 50 "花子"
+click 517 290 0.2
+xdotool type --delay 50 "やまだ"
+click 643 290 0.2
+xdotool type --delay 50 "はなこ"
+click 720 482 1.5       # OK
+wait_gone "顧客の新規登録" 10 || fail "the new customer was not taken"
+click 226 84            # 予約中
+# A visit later today: the hour up by one while one is left.
+if [ "$(date +%H)" -lt 23 ]; then
+  click 488 15 0.3
+  xdotool key Up
+fi
+click 470 224 0.8       # the visit kind's staff
+click 436 247           # 佐藤
+click 342 347 2         # 追加: the menu selector
+[ -n "$(wait_window "メニューの選択" 10)" ] || fail "the menu selector did not open"
+xdotool mousemove 590 217 click --repeat 2 --delay 100 1
+sleep 0.8
+click 951 656 1.5       # OK
+click 560 409 0.3       # the line's price
+xdotool type "5000"
+xdotool key Return
+sleep 0.5
+click 944 730 2         # 予約
+wait_gone "新規伝票" 10 || fail "the reservation was not stored"
+import -window root "$artefacts/e2e-reserved.png"
+[ "$(sql "SELECT CONCAT(status,'/',customerName,'/',staffKey) FROM pelok_1.slip WHERE deleted=0" 2>/dev/null)" = "0/山田 花子/STAFF_1_1" ] ||
+  fail "the reservation was not stored as reserved"
+
+# The visit and its payment.
+xdotool mousemove 456 170 click --repeat 2 --delay 80 1
+sleep 2.5
+[ -n "$(wait_window "伝票:" 10)" ] || fail "the slip did not open"
+click 226 168           # 来店中
+click 879 730 2         # 精算
+pay=$(wait_window "^精算" 10)
+[ -n "$pay" ] || fail "the payment dialog did not open"
+xdotool type "10000"
+sleep 0.5
+import -window root "$artefacts/e2e-pay.png"
+click 684 441 3         # OK
+wait_gone "伝票:" 10 || fail "the paid slip was not stored"
+import -window root "$artefacts/e2e-paid.png"
+due=$(sql "SELECT totalSalesWithTax FROM pelok_1.slip WHERE deleted=0")
+[ "$(sql "SELECT CONCAT(status,'/',received,'/',cashPayment) FROM pelok_1.slip WHERE deleted=0")" = "4/10000/$due" ] ||
+  fail "the slip was not stored paid: $(sql "SELECT status,received,cashPayment FROM pelok_1.slip")"
+pdfs=$(find "$home" -name '*.pdf' -newer "$home/pelok.ini" 2>/dev/null)
+[ "$(echo "$pdfs" | grep -c .)" = 1 ] || fail "not exactly one receipt: $pdfs"
+text=$(pdftotext -layout "$pdfs" - | tr -s ' \n' ' ')
+change=$(echo $((10000 - due)) | sed ':a;s/\B[0-9]\{3\}\>/,&/;ta')
+for expected in "本店" "お預かり 10,000" "お釣り $change"; do
+  echo "$text" | grep -q "$expected" || fail "the receipt lacks \"$expected\": $text"
+done
+end_run "$main"
+
+# Third run: the paid slip in the lower list.
+start_run 3
+main=$(wait_window "PELOK 2 Ver" 120)
+[ -n "$main" ] || fail "the third run did not open the main window"
+sleep 3
+click 92 98 2           # フロント
+import -window root "$artefacts/e2e-restart.png"
+end_run "$main"
+echo "front_run_test: passed"

@@ -1,0 +1,59 @@
+#include "ui/front/frontscreens.h"
+
+#include "databases/pelokdatabase.h"
+#include "lib/errors.h"
+#include "lib/logs.h"
+#include "lib/slips.h"
+#include "lib/textcompare.h"
+#include "ui/shell/mainform.h"
+#include "ui/toolkit/dialogregistry.h"
+#include "ui/toolkit/namededitors.h"
+
+namespace pelok {
+
+namespace {
+
+TMainForm* MainFormOf(const QWidget* AForm) {
+  return AForm ? dynamic_cast<TMainForm*>(AForm->window()) : nullptr;
+}
+
+}  // namespace
+
+bool CanOpenFrontScreen(const QWidget* AForm, const QString& AClassName) {
+  const TMainForm* mainForm = MainFormOf(AForm);
+  return mainForm && mainForm->Registry().IsRegistered(AClassName);
+}
+
+TBaseChildForm* OpenFrontScreen(const QWidget* AForm, const QString& AClassName,
+                                const TBaseChildForm::TFormEvent& ABefore) {
+  if (!CanOpenFrontScreen(AForm, AClassName)) return nullptr;
+  return MainFormOf(AForm)->ShowChildForm(AClassName, ABefore);
+}
+
+bool CustomerEditorAvailable() {
+  return NamedEditor<TCustomerEditorDialog>(CustomerEditorClassName()) != nullptr;
+}
+
+bool EditSlipCustomer(TPelokDatabase& ADb, const QString& AKey, const QString& ASlipKey,
+                      TLog* ALog) {
+  std::unique_ptr<TCustomer> customer = ADb.LoadCustomer(AKey);
+  if (!customer)
+    throw EApplicationError(QStringLiteral("指定された顧客が見つかりませんでした[") + AKey +
+                            QLatin1Char(']'));
+  if (!CustomerEditorAvailable())
+    throw EApplicationError(QStringLiteral("顧客編集ダイアログを開けません"));
+  if (!RunCustomerEditor(*customer).Modified) return false;
+  ADb.SaveCustomer(*customer);
+  if (std::unique_ptr<TSlip> slip = ADb.LoadSlip(ASlipKey);
+      slip && SameText(slip->Customer().Key(), customer->Key())) {
+    slip->SetCustomer(*customer);
+    slip->ResetCustomerParams();
+    ADb.SaveSlip(*slip, true);
+  }
+  if (ALog)
+    ALog->AddInformation(
+        QStringLiteral("顧客データが変更されました:[%1]%2").arg(customer->Key(), customer->Name()));
+  return true;
+}
+
+}  // namespace pelok

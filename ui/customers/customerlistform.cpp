@@ -51,7 +51,7 @@ namespace {
 const QString KanaRows[] = {QStringLiteral("あいうえお"), QStringLiteral("かきくけこ"),
                             QStringLiteral("さしすせそ"), QStringLiteral("たちつてと"),
                             QStringLiteral("なにぬねの"), QStringLiteral("はひふへほ"),
-                            QStringLiteral("まみむめも"), QStringLiteral("や ゆ よ"),
+                            QStringLiteral("まみむめも"), QStringLiteral("やゆよ"),
                             QStringLiteral("らりるれろ"), QStringLiteral("わをん英他")};
 constexpr int MaxCode = 2147483647;
 const QString SectionName = QStringLiteral("CustomerList");
@@ -849,11 +849,11 @@ void TCustomerListForm::ShowSavedCustomer(const TCustomer& ACustomer) {
 
 void TCustomerListForm::ActionViewExecute() {
   const QString key = SelectedKey();
-  if (!FCard) FCard = NewCustomerCard();
-  if (!FCard) return;
-  FCard->SetShopKey(GetComboKey(FComboShop));
-  FCard->show();
-  FCard->SetCustomerKey(key);
+  TCustomerCardWidget* card = SharedCustomerCard();
+  if (!card) return;
+  card->SetShopKey(GetComboKey(FComboShop));
+  card->show();
+  card->SetCustomerKey(key);
 }
 
 void TCustomerListForm::ActionDelExecute() {

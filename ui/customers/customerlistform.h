@@ -162,7 +162,6 @@ class TCustomerListForm : public TBaseChildForm {
   int FSortUpIndex = -1;
   int FSortDownIndex = -1;
   QString FCountPerPageShown;
-  QPointer<TCustomerCardWidget> FCard;
 
   TCategoryPanelGroup* FPanelGroupSelector = nullptr;
   QWidget* FButtonGroupID = nullptr;

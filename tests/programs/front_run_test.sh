@@ -253,17 +253,17 @@ sleep 2.5
 click 1024 731 1.5      # キャンセル
 wait_gone "伝票:" 10 || fail "the reservation's editor did not close"
 
-# The time line on that day (another day first: the calendar tells only changes), scrolled
-# to its start and one page on (11:00 to 15:00); the bar, then the shared card.
+# The time line on that day (another day first: the calendar tells only changes), paged
+# to its start and one page on (9:00 to 13:00); the bar, then the shared card.
 click 92 142 3          # タイムライン
 other=$(date -d "$day +1 day" +%F)
 [ "$(date -d "$other" +%m)" = "$(date -d "$day" +%m)" ] || other=$(date -d "$day -1 day" +%F)
 cal_day "$other"
 cal_day "$day"
-xdotool mousemove 210 724 click --repeat 80 --delay 10 1
+xdotool mousemove 222 724 click --repeat 12 --delay 150 1
 sleep 0.5
 click 600 724 1
-click 700 240 1         # the bar
+click 785 240 1         # the bar, at 11:55 whatever the minutes of its start
 import -window root "$artefacts/e2e-timeline.png"
 click 534 66 2          # 顧客情報
 [ -n "$(wait_window "顧客情報:" 10)" ] || fail "the customer card did not open"

@@ -58,7 +58,9 @@ std::unique_ptr<TShop> TMasterDatabase::LoadShop(const QString& AKey) {
 }
 
 int TMasterDatabase::LoadShops(TShopList& AShopList, bool AWithContact) {
-  if (GetTableUpdateTime(QStringLiteral("shop")) <= TBaseList<TShop>::GetUpdateTime(AShopList))
+  // An empty list is always read: with no row stamped, both update times are 0.
+  if (!AShopList.IsEmpty() &&
+      GetTableUpdateTime(QStringLiteral("shop")) <= TBaseList<TShop>::GetUpdateTime(AShopList))
     return 0;
   const TQueryResult rows = Select(
       QStringLiteral(

@@ -143,7 +143,8 @@ int TMasterDatabase::LoadStaffs(const QString& AShopKey, TStaffList& AStaffList,
                                 bool AWithContact) {
   // A list filled for one shop must not answer for another (or for all shops).
   const bool filterChanged = FilterChanged(&AStaffList, AShopKey);
-  if (!filterChanged &&
+  // An empty list is always read: with no row stamped, both update times are 0.
+  if (!filterChanged && !AStaffList.IsEmpty() &&
       GetTableUpdateTime(QStringLiteral("staff")) <= TBaseList<TStaff>::GetUpdateTime(AStaffList))
     return 0;
   TSqlParams params{{QStringLiteral("COMPANYID"), Account()->CompanyID()}};

@@ -581,11 +581,18 @@ TEST_F(MasterStorageTest, StaffListsFollowTheirShopFilter) {
   EXPECT_EQ(list[0], held);
   EXPECT_EQ(FDb->LoadStaffs("1060_2", list, false), 1);
   EXPECT_EQ(list.Count(), 1);
+  // A list emptied by its owner is read again, also when no row carries an update time.
+  FDb->ExecSQL("UPDATE staff SET updateTime=NULL");
+  list.Clear();
+  EXPECT_EQ(FDb->LoadStaffs("1060_2", list, false), 1);
 
   EXPECT_TRUE(FDb->StaffIsDisplay("STAFF_1060_2", "1060_2"));
   EXPECT_TRUE(FDb->StaffIsDisplay("STAFF_1060_2", "1060_3"));
   EXPECT_FALSE(FDb->StaffIsDisplay("STAFF_1060_2", "1060_1"));
   FDb->SaveShop(NewShop(2).get());
+  FDb->ExecSQL("UPDATE shop SET updateTime=NULL");
+  TShopList unstamped;
+  EXPECT_EQ(FDb->LoadShops(unstamped, false), 1);
   ASSERT_TRUE(FDb->LoadStaffShop("STAFF_1060_2"));
   EXPECT_EQ(FDb->LoadStaffShop("STAFF_1060_2")->Key(), "1060_2");
   EXPECT_FALSE(FDb->LoadStaffShop("STAFF_1060_1"));

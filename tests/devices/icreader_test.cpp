@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "tests/devices/natectestlib.h"
+#include "tests/support/cardrig.h"
 #include "tests/support/testenv.h"
 
 namespace pelok {
@@ -23,125 +24,15 @@ namespace {
 
 using test::WaitUntil;
 
-const char* const FeliCaAtr = "3B8F8001804F0CA00000030611003B0000000042";
 const char* const MifareAtr = "3B8F8001804F0CA000000306030001000000006A";
 
-// pcscd and the card. The client library reads the socket's name once, so one rig serves
-// every test of the process: started by the first, ended with the test program.
-class TCardRig {
- public:
-  TCardRig() : FDir(QStringLiteral("/tmp/pelok-ic.XXXXXX")) {}
-  ~TCardRig() {
-    if (!FRig) return;
-    // The rig ends pcscd and itself when its input closes.
-    FRig->closeWriteChannel();
-    if (!FRig->waitForFinished(5000)) FRig->kill();
-  }
-
-  // Empty when the rig runs, else why not.
-  QString Start() {
-    if (!FDir.isValid()) return QStringLiteral("no temporary folder");
-    const QString socket = FDir.filePath(QStringLiteral("pcscd.comm"));
-    qputenv("PCSCLITE_CSOCK_NAME", socket.toLocal8Bit());
-    // vpcd listens on every address: the namespace has only its own loopback. Without user
-    // namespaces, root can still make a network namespace alone.
-    QString failure;
-    for (const QString& option : {QStringLiteral("-rn"), QStringLiteral("-n")}) {
-      FRig = std::make_unique<QProcess>();
-      FRig->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-      FRig->start(QStringLiteral("unshare"),
-                  {option, QStringLiteral("/usr/bin/python3"),
-                   test::TestDataDir() + QStringLiteral("/cardemulator.py"), FDir.path(), socket});
-      failure = WaitForReady();
-      if (failure.isEmpty()) return failure;
-      FRig->waitForFinished(5000);
-    }
-    return QStringLiteral(
-               "the card rig did not start in a private network namespace "
-               "(unshare -rn or -n): ") +
-           failure;
-  }
-
-  // Sends one command to the card; empty on success.
-  QString Command(const QByteArray& ALine) {
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    const QByteArray path = FDir.filePath(QStringLiteral("control")).toLocal8Bit();
-    qstrncpy(address.sun_path, path.constData(), sizeof address.sun_path);
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-      ::close(fd);
-      return QStringLiteral("no control socket");
-    }
-    const QByteArray request = ALine + "\n";
-    ::write(fd, request.constData(), request.size());
-    ::shutdown(fd, SHUT_WR);
-    char buffer[256] = {};
-    const ssize_t n = ::read(fd, buffer, sizeof buffer - 1);
-    ::close(fd);
-    const QByteArray answer = QByteArray(buffer, n > 0 ? n : 0).trimmed();
-    return answer == "ok" ? QString() : QString::fromLocal8Bit(answer);
-  }
-
-  // pcscd sees cards by polling: wait until it reports the reader's new state.
-  bool WaitForCard(bool APresent) {
-    SCARDCONTEXT context = 0;
-    if (SCardEstablishContext(SCARD_SCOPE_USER, nullptr, nullptr, &context) != SCARD_S_SUCCESS)
-      return false;
-    SCARD_READERSTATE state{};
-    state.szReader = "PELOK Test Reader 00 00";
-    state.dwCurrentState = SCARD_STATE_UNAWARE;
-    bool reached = false;
-    for (int i = 0; i < 50 && !reached; ++i) {
-      if (SCardGetStatusChange(context, 200, &state, 1) == SCARD_S_SUCCESS ||
-          state.dwEventState != 0) {
-        const bool present = (state.dwEventState & SCARD_STATE_PRESENT) != 0;
-        reached = present == APresent;
-        state.dwCurrentState = state.dwEventState & ~SCARD_STATE_CHANGED;
-      }
-    }
-    SCardReleaseContext(context);
-    return reached;
-  }
-
-  bool Insert(const char* AAtr, const QByteArray& AAnswer) {
-    return Command(QByteArray("insert ") + AAtr + " " + AAnswer).isEmpty() && WaitForCard(true);
-  }
-  bool Remove() { return Command("remove").isEmpty() && WaitForCard(false); }
-
- private:
-  QString WaitForReady() {
-    if (!FRig->waitForStarted(5000)) return QStringLiteral("unshare did not start");
-    while (!FRig->canReadLine()) {
-      if (!FRig->waitForReadyRead(10000)) return QString::fromLocal8Bit(FRig->readAll());
-    }
-    const QByteArray line = FRig->readLine().trimmed();
-    return line == "ready" ? QString() : QString::fromLocal8Bit(line);
-  }
-
-  QTemporaryDir FDir;
-  std::unique_ptr<QProcess> FRig;
-};
-
-class TCardRigEnvironment : public ::testing::Environment {
- public:
-  TCardRig& Rig(QString& AFailure) {
-    if (!FRig) {
-      FRig = std::make_unique<TCardRig>();
-      FFailure = FRig->Start();
-    }
-    AFailure = FFailure;
-    return *FRig;
-  }
-  void TearDown() override { FRig.reset(); }
-
- private:
-  std::unique_ptr<TCardRig> FRig;
-  QString FFailure;
-};
+using test::FeliCaAtr;
+using test::TCardRig;
+using test::TCardRigEnvironment;
 
 TCardRigEnvironment* const CardRigEnvironment =
-    static_cast<TCardRigEnvironment*>(::testing::AddGlobalTestEnvironment(new TCardRigEnvironment));
+    static_cast<TCardRigEnvironment*>(::testing::AddGlobalTestEnvironment(
+        new TCardRigEnvironment(test::TestDataDir() + QStringLiteral("/cardemulator.py"))));
 
 class ICReaderTest : public ::testing::Test {
  protected:

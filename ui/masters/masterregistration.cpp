@@ -3,6 +3,7 @@
 #include "ui/masters/coursemenueditor.h"
 #include "ui/masters/dealereditor.h"
 #include "ui/masters/dealerlistform.h"
+#include "ui/masters/identifierlistform.h"
 #include "ui/masters/masterlistform.h"
 #include "ui/masters/menueditor.h"
 #include "ui/masters/menusheeteditor.h"
@@ -13,6 +14,7 @@ namespace pelok {
 void RegisterMasterScreens(TScreenRegistry& AScreens, TWidgetManager&, TDialogRegistry& ADialogs) {
   AScreens.Register<TMasterListForm>(QStringLiteral("TMasterListForm"));
   AScreens.Register<TDealerListForm>(QStringLiteral("TDealerListForm"));
+  AScreens.Register<TIdentifierListForm>(QStringLiteral("TIdentifierListForm"));
   ADialogs.Register<TDealerEditor>(QStringLiteral("TDealerEditor"));
   ADialogs.Register<TMenuEditor>(QStringLiteral("TMenuEditor"));
   ADialogs.Register<TCourseMenuEditor>(QStringLiteral("TCourseMenuEditor"));

@@ -16,6 +16,7 @@
 #include <algorithm>
 
 #include "databases/inifiles.h"
+#include "databases/pelokdatabase.h"
 #include "lib/errors.h"
 #include "lib/fileutils.h"
 #include "lib/textcompare.h"
@@ -38,6 +39,8 @@ const QString TimeCardMode = QStringLiteral("TIMECARD");
 // The screens the window opens itself: the two home screens and those of the notices.
 const QString DashBoardScreen = QStringLiteral("TDashBoardForm");
 const QString TimeCardMenuScreen = QStringLiteral("TTimeCardMenuForm");
+// Home in the time-card mode of a salon that is no time-card administrator.
+const QString TimeCardListScreen = QStringLiteral("TTimeCardListForm");
 const QString CallLogScreen = QStringLiteral("TCallLogViewerForm");
 const QString MailListScreen = QStringLiteral("TMailListForm");
 const QString ChromeSupportPage = QStringLiteral("https://remotedesktop.google.com/support");
@@ -629,13 +632,15 @@ bool TMainForm::ToggleWidgets() {
 
 void TMainForm::GoHome() {
   const bool timeCard = FApplicationMode.compare(TimeCardMode, Qt::CaseInsensitive) == 0;
-  const QString& home = timeCard ? TimeCardMenuScreen : DashBoardScreen;
+  QString home = timeCard ? TimeCardMenuScreen : DashBoardScreen;
+  // A salon's terminal clocks in; the menu is for the head office and the administrators.
+  if (timeCard && Context().Database() && !Database().IsTimecardAdmin()) home = TimeCardListScreen;
   // Until the home screen exists in this build, Home leaves the current screen.
   if (FRegistry->IsRegistered(home)) ShowChildForm(home);
 }
 
 QStringList TMainForm::CommandScreenNames() {
-  return {DashBoardScreen, TimeCardMenuScreen, CallLogScreen, MailListScreen};
+  return {DashBoardScreen, TimeCardMenuScreen, CallLogScreen, MailListScreen, TimeCardListScreen};
 }
 
 void TMainForm::ShowHelp() {

@@ -231,21 +231,17 @@ void TAttendanceListForm::UpdateCaption() {
 void TAttendanceListForm::ApplyAccessSettings() {
   TApplicationSetting& settings = ApplicationSetting();
   const bool admin = Database().IsTimecardAdmin();
-  auto master = [&settings](const char* AIdent, const char* ADefault) {
-    return ReadTimeCardMasterInt(settings, QString::fromLatin1(AIdent),
-                                 QString::fromLatin1(ADefault));
-  };
-  auto flag = [&settings](const char* AIdent) {
-    return settings.ReadBool(TimeCardSection, QString::fromLatin1(AIdent), true);
-  };
   FActionAttendance->setEnabled(
-      admin || (flag("ShowAttendance") && master("AttendanceAccessKind", "1") > 0));
+      TimeCardLinkAllowed(settings, admin, QStringLiteral("ShowAttendance"),
+                          QStringLiteral("AttendanceAccessKind"), QStringLiteral("1")));
   // The schedule list is another folder's screen; without it the action stays off.
   const auto* main = dynamic_cast<TMainForm*>(window());
   const bool scheduleExists =
       main && main->Registry().IsRegistered(QStringLiteral("TScheduleListForm"));
-  FActionSchedule->setEnabled(
-      scheduleExists && (admin || (flag("ShowSchedule") && master("ShowScheduleOnShop", "1") > 0)));
+  FActionSchedule->setEnabled(scheduleExists &&
+                              TimeCardLinkAllowed(settings, admin, QStringLiteral("ShowSchedule"),
+                                                  QStringLiteral("ShowScheduleOnShop"),
+                                                  QStringLiteral("1")));
   ApplyExportAndPrintRights(*this, settings, admin);
   UpdateMainForm();
 }

@@ -17,6 +17,13 @@ int ReadTimeCardMasterInt(const TApplicationSetting& ASettings, const QString& A
   return ok ? value : ADefault.toInt();
 }
 
+bool TimeCardLinkAllowed(const TApplicationSetting& ASettings, bool AAdmin,
+                         const QString& AShowIdent, const QString& AOnShopIdent,
+                         const QString& ADefault) {
+  return AAdmin || (ASettings.ReadBool(QStringLiteral("TimeCard"), AShowIdent, true) &&
+                    ReadTimeCardMasterInt(ASettings, AOnShopIdent, ADefault) > 0);
+}
+
 void ApplyExportAndPrintRights(TCustomTotalizationForm& AForm, const TApplicationSetting& ASettings,
                                bool AAdmin) {
   if (QAction* action = AForm.ActionExport())

@@ -411,6 +411,7 @@ void TBaseChildForm::FormActivate() {
     FTimer.stop();
   FIsActive = true;
   LocalNotice(FTitle + QStringLiteral("がアクティブになりました"));
+  Activated();
 }
 
 void TBaseChildForm::DoDeActivate() {

@@ -145,6 +145,8 @@ class TBaseChildForm : public QWidget, public TContextUser {
   virtual void UpdateCaption() { setWindowTitle(FTitle); }
   virtual bool IsOptionModified() { return true; }
   virtual void TimerRefresh();
+  // Runs at the end of every activation (FormActivate), after the timer started.
+  virtual void Activated() {}
   // Draws page APageIndex (from 0) on APainter; true for the last page.
   virtual bool PrintPage(QPainter& APainter, int APageIndex);
   // Writes the caption at the top; the height it took.

@@ -187,7 +187,10 @@ TEST_F(PelokStartTest, ScreensWithoutAMenuEntryOpenByNameInTheStartedProgram) {
        {std::pair<QString, QString>{"TAttendanceListForm", "attendance-overview.png"},
         {"TShopDayTotalForm", "shop-day-total.png"},
         {"TMasterListForm", "master-list.png"},
-        {"TDealerListForm", "dealer-list-running.png"}}) {
+        {"TDealerListForm", "dealer-list-running.png"},
+        {"TIdentifierListForm", "identifiers.png"},
+        {"TTimeCardLockListForm", "timecard-locks.png"},
+        {"TTimeCardAdjustLogForm", "adjust-log.png"}}) {
     SCOPED_TRACE(screen.toStdString());
     QFile::remove(QDir(FArtefacts).filePath(picture));
     FOpen = screen + "=" + picture;
@@ -197,6 +200,22 @@ TEST_F(PelokStartTest, ScreensWithoutAMenuEntryOpenByNameInTheStartedProgram) {
     EXPECT_EQ(report["boxes"], "");
     EXPECT_TRUE(QFile::exists(QDir(FArtefacts).filePath(picture)));
   }
+}
+
+// A salon's workstation in the time-card mode starts on the clock-in terminal.
+TEST_F(PelokStartTest, TheTimeCardModeOfASalonStartsOnTheClockInTerminal) {
+  TXvfb xvfb;
+  ASSERT_FALSE(xvfb.Display().isEmpty()) << "Xvfb did not start";
+  Prepare();
+  FDatabase->ExecSQL("UPDATE shop SET kind=1");
+  FOpen = "TTimeCardListForm=clockin.png";
+  const auto report = Start(WriteIni("[Application]\r\nMode=TIMECARD\r\n", QString(), QString(), 1),
+                            QString(), "quit", xvfb.Display());
+  EXPECT_EQ(report["exit"], "0");
+  EXPECT_EQ(report["screen"], "TTimeCardListForm");
+  EXPECT_EQ(report["opened"], "TTimeCardListForm");
+  EXPECT_EQ(report["boxes"], "");
+  EXPECT_TRUE(QFile::exists(QDir(FArtefacts).filePath("clockin.png")));
 }
 
 // The device description lists every file of the program folder; a program with the version

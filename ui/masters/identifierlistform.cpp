@@ -1,0 +1,171 @@
+#include "ui/masters/identifierlistform.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "databases/pelokdatabase.h"
+#include "devices/icreader.h"
+#include "lib/staffs.h"
+#include "ui/masters/identifiereditor.h"
+#include "ui/shell/screencardreader.h"
+#include "ui/toolkit/exceptionrouter.h"
+#include "ui/toolkit/exgrid.h"
+#include "ui/toolkit/resources.h"
+
+namespace pelok {
+
+namespace {
+
+enum TIdentifierColumn : int { icIcon, icIdentifier, icEnabled, icStaff, icName, icMemo, icCount };
+
+}  // namespace
+
+TIdentifierListForm::TIdentifierListForm(QWidget* AParent) : TBaseChildForm(AParent) {
+  setObjectName(QStringLiteral("IdentifierListForm"));
+  auto* layout = new QVBoxLayout(ClientArea());
+  layout->setContentsMargins(8, 8, 8, 8);
+  FGrid = new TExGrid(ClientArea());
+  FGrid->setObjectName(QStringLiteral("IdentifierList_Main"));
+  layout->addWidget(FGrid, 1);
+  FLabelInformation = new QLabel(ClientArea());
+  FLabelInformation->setObjectName(QStringLiteral("LabelInformation"));
+  FLabelInformation->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  FLabelInformation->setWordWrap(true);
+  layout->addWidget(FLabelInformation);
+  FGrid->SetReadOnly(true);
+  FGrid->SetRowSelect(true);
+  FGrid->SetColSizing(true);
+  FGrid->SetStoreColWidths(true);
+  FGrid->OnGetCellParam = [this](TExGrid*, int ACol, int ARow, TCellParam& AParam) {
+    GridGetCellParam(ACol, ARow, AParam);
+  };
+  FGrid->OnDblClick = [this](TExGrid*) { RunGuarded([this] { ActionEditExecute(); }); };
+  FCardReader = std::make_unique<TScreenCardReader>(
+      *this, [this](const QString& AIDm) { CardRead(AIDm); }, [this] { ICReaderStateChange(); });
+}
+
+TIdentifierListForm::~TIdentifierListForm() {
+  FCardReader.reset();
+  FGrid->OnGetCellParam = nullptr;
+  FGrid->OnDblClick = nullptr;
+}
+
+void TIdentifierListForm::AddActions() {
+  FActionEdit = AddAction(QStringLiteral("ActionEdit"), QStringLiteral("編集"),
+                          [this] { ActionEditExecute(); });
+}
+
+void TIdentifierListForm::InitControls() {
+  TBaseChildForm::InitControls();
+  SetTitle(QStringLiteral("登録済み識別ID一覧"));
+  SetImageName(QStringLiteral("card"));
+  if (TResourceModule* resources = ResourceModule()) {
+    FGrid->SetImages(resources->ImageLists(18));
+    FIdentifierImageIndex = resources->ImageIndex(QStringLiteral("card"), 18);
+  }
+  FGrid->SetColCount(icCount);
+  FGrid->SetFixedRows(1);
+  FGrid->SetFixedCols(2);
+  FGrid->SetDefaultColWidth(180);
+  FGrid->SetRowCount(std::max(2, FGrid->RowCount()));
+  FGrid->SetRows(0, {QString(), QStringLiteral("識別ID"), QStringLiteral("有効"),
+                     QStringLiteral("割当"), QStringLiteral("名称"), QStringLiteral("備考")});
+  FGrid->SetColWidths(icIcon, 28);
+  FGrid->SetColWidths(icEnabled, 48);
+  ICReaderStateChange();
+}
+
+void TIdentifierListForm::Activated() {
+  FCardReader->Activate();
+}
+
+TICReader* TIdentifierListForm::ICReader() const {
+  return &FCardReader->Reader();
+}
+
+void TIdentifierListForm::RefreshForm() {
+  TBaseChildForm::RefreshForm();
+  Database().LoadStaffs(QString(), FStaffs, false);
+  Database().LoadIdentifierList(FIdentifiers);
+  RebuildGrid();
+}
+
+void TIdentifierListForm::RebuildGrid() {
+  FGrid->SetRowCount(std::max(2, FIdentifiers.Count() + 1));
+  FGrid->Clear(true);
+  for (int i = 0; i < FIdentifiers.Count(); ++i) WriteRow(i + 1, *FIdentifiers[i]);
+}
+
+void TIdentifierListForm::WriteRow(int ARow, const TIdentifierData& AData) {
+  FGrid->SetCells(icIcon, ARow, QString::number(FIdentifierImageIndex));
+  FGrid->SetObjects(icIcon, ARow, const_cast<TIdentifierData*>(&AData));
+  FGrid->SetCells(icIdentifier, ARow, AData.Identifier());
+  FGrid->SetCells(icEnabled, ARow, AData.Enabled() ? QStringLiteral("○") : QStringLiteral("×"));
+  QString staffName;
+  if (!AData.ReferenceKey().isEmpty())
+    for (int i = 0; i < FStaffs.Count(); ++i)
+      if (FStaffs[i]->Key() == AData.ReferenceKey()) staffName = FStaffs[i]->DisplayName();
+  FGrid->SetCells(icStaff, ARow, staffName);
+  FGrid->SetCells(icName, ARow, AData.Name());
+  FGrid->SetCells(icMemo, ARow, AData.Memo());
+}
+
+bool TIdentifierListForm::EditIdentifier(TIdentifierData& AData, const QString& ACaption) {
+  TIdentifierEditor& editor = GetIdentifierEditor();
+  editor.SetData(&AData);
+  editor.setWindowTitle(ACaption);
+  if (!editor.Execute()) return false;
+  // OK always saves: the editor's Modified is not asked.
+  Database().SaveIdentifier(AData);
+  return true;
+}
+
+void TIdentifierListForm::ActionEditExecute() {
+  const int row = FGrid->Row();
+  if (row < 1 || row >= FGrid->RowCount()) return;
+  auto* data = dynamic_cast<TIdentifierData*>(FGrid->Objects(icIcon, row));
+  if (!data) return;
+  if (EditIdentifier(*data, QStringLiteral("編集"))) WriteRow(row, *data);
+}
+
+void TIdentifierListForm::ICReaderCardChange(const QString& AIDm) {
+  FCardReader->CardChange(AIDm);
+}
+
+void TIdentifierListForm::CardRead(const QString& AIDm) {
+  for (int row = 1; row < FGrid->RowCount(); ++row) {
+    auto* data = dynamic_cast<TIdentifierData*>(FGrid->Objects(icIcon, row));
+    if (!data || data->Identifier() != AIDm) continue;
+    FGrid->SetRow(row);
+    if (EditIdentifier(*data, QStringLiteral("編集"))) WriteRow(row, *data);
+    return;
+  }
+  auto data = std::make_unique<TIdentifierData>();
+  data->SetIdentifier(AIDm);
+  data->SetKind(ikFelica);
+  data->SetUsages(TIdentifierUsages{iuAttendance});
+  data->SetEnabled(true);
+  if (!EditIdentifier(*data, QStringLiteral("新規追加"))) return;
+  FIdentifiers.Add(std::move(data));
+  RebuildGrid();
+  FGrid->SetRow(FIdentifiers.Count());
+}
+
+void TIdentifierListForm::ICReaderStateChange() {
+  FLabelInformation->setText(QStringLiteral("IC読取機器:") +
+                             GetICReaderStateText(ICReader()->State()));
+}
+
+void TIdentifierListForm::GridGetCellParam(int ACol, int ARow, TCellParam& AParam) {
+  if (ARow < 1) return;
+  if (ACol == icIcon) {
+    // The cell's text is the image index.
+    AParam.DrawStyle = cdsImage;
+    AParam.ImageMargin = (FGrid->ColWidths(icIcon) - 18) / 2;
+  } else if (ACol == icEnabled) {
+    AParam.Alignment = taCenter;
+  }
+}
+
+}  // namespace pelok

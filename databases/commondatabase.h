@@ -9,6 +9,7 @@
 // shopdaystorage.cpp (with the debug log), schedulestorage.cpp (with the holidays),
 // targetstorage.cpp, postnostorage.cpp, timecardstorage.cpp.
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -112,6 +113,9 @@ class TCommonDatabase : public TDatabase {
   // AContacts is emptied and gets the owner's live contacts in position order.
   int LoadContacts(const QString& AKey, TContactList& AContacts);
   int LoadContacts(TPlace* APlace);
+  // The live contacts of every owner of the list, a few statements for the whole list
+  // instead of one per owner; the number of contacts read.
+  int LoadContactsOfOwners(const QList<TPlace*>& AOwners);
   // The batch that stores an owner's whole contact list: every live row of the owner is
   // marked deleted (and stamped), then positions 1..n are written back. It travels with
   // the owner's row, so its values are composed. Each contact's code is rebuilt.

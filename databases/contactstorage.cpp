@@ -1,5 +1,8 @@
 // Contacts of customers, shops, staff and dealers, stand-alone contacts and the call log.
 
+#include <QHash>
+#include <QList>
+
 #include "databases/accounts.h"
 #include "databases/commondatabase.h"
 #include "databases/sqlmarkers.h"
@@ -8,6 +11,7 @@
 #include "lib/clock.h"
 #include "lib/formats.h"
 #include "lib/masteritems.h"
+#include "lib/sqltext.h"
 
 namespace pelok {
 
@@ -88,6 +92,36 @@ int TCommonDatabase::LoadContacts(const QString& AKey, TContactList& AContacts) 
 
 int TCommonDatabase::LoadContacts(TPlace* APlace) {
   return LoadContacts(APlace->Key(), APlace->Contacts());
+}
+
+int TCommonDatabase::LoadContactsOfOwners(const QList<TPlace*>& AOwners) {
+  QHash<QString, TPlace*> owners;
+  for (TPlace* owner : AOwners) {
+    owner->Contacts().Clear();
+    owners.insert(owner->Key(), owner);
+  }
+  int read = 0;
+  const QStringList keys = owners.keys();
+  // Keys in slices, so that no statement outgrows the server's packet.
+  constexpr int Slice = 500;
+  for (int from = 0; from < keys.size(); from += Slice) {
+    QStringList quoted;
+    for (const QString& key : keys.mid(from, Slice)) quoted << QuoteSqlText(key);
+    const TQueryResult rows =
+        Select(QStringLiteral("SELECT * FROM contact WHERE contact.sourceKey IN (") +
+               quoted.join(QLatin1Char(',')) +
+               QStringLiteral(") AND contact.deleted=0 ORDER BY sourceKey,contactID"));
+    TRowReader row(rows);
+    for (int i = 0; i < rows.RecordCount(); ++i, ++read) {
+      row.SetRow(i);
+      TPlace* owner = owners.value(row.Str(QStringLiteral("sourceKey")));
+      if (!owner) continue;
+      auto contact = std::make_unique<TContact>();
+      ReadContactRow(row, *contact);
+      owner->Contacts().Add(std::move(contact));
+    }
+  }
+  return read;
 }
 
 QString TCommonDatabase::GetSaveContactsSQL(const QString& AKey, TContactList& AContacts) {

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 
+#include "databases/customerlisting.h"
 #include "databases/masterdatabase.h"
 #include "lib/customers.h"
 #include "lib/money.h"
@@ -35,6 +36,8 @@ class TCustomerDatabase : public TMasterDatabase {
   QString GetSaveCustomerShopParamSQL(const TCustomer& ACustomer, const QString& AShopKey) const;
   int SaveCustomerShopParam(const TCustomer& ACustomer, const QString& AShopKey);
   int LoadCustomerShopParams(TCustomer& ACustomer);
+  // One shop entry from a row of customer_shop.
+  static std::unique_ptr<TCustomerShopParam> ReadCustomerShopParamRow(const TRowReader& AReader);
   // The memo as CP932 holds it (what it cannot hold becomes "?"), with its byte size;
   // the memo number written.
   int SaveCustomerMemo(const TCustomer& ACustomer, const TStringList& AMemo,
@@ -211,6 +214,18 @@ class TCustomerDatabase : public TMasterDatabase {
   std::unique_ptr<TCustomerSearchResult> LoadSearchResult(const QString& AKey);
   // The rows newly marked deleted.
   int DeleteSearchResult(const QString& AKey);
+  // The live saved results of the shop, newest first, without their conditions or keys.
+  int LoadSavedSearches(const QString& AShopKey, TObjectList<TCustomerSearchResult>& AList);
+  // The keys of the live saved results of the shop (of every shop when empty), newest first.
+  QStringList LoadSavedSearchKeys(const QString& AShopKey);
+  // Writes only the heading, the memo and the fixed flag of a saved result (its keys and
+  // count stay as the search stored them); the rows changed.
+  int UpdateSearchResultHeading(const QString& AKey, const QString& AName, const QString& AMemo,
+                                bool AFixed);
+
+  // The customer list: one page of the listing into ARows (c.*, code, lastDate,
+  // lastStaffKey); the number of customers of the whole listing.
+  int ListCustomers(const TCustomerListingQuery& AQuery, TQueryResult& ARows);
 
   // Direct-mail campaigns.
   // Campaign numbers run per company and shop; deleted campaigns count.
@@ -227,6 +242,9 @@ class TCustomerDatabase : public TMasterDatabase {
   int SaveDirectMailContact(const TDirectMail& ADirectMail);
   // The customers in their stored order; null without a row.
   std::unique_ptr<TDirectMail> LoadDirectMail(const QString& AKey);
+  // The live campaign rows of the shop dated from AFrom to ATo (days), by date, then
+  // campaign number.
+  TQueryResult GetDirectMailList(const QString& AShopKey, TDate AFrom, TDate ATo);
 
  protected:
   // Numbers that run per company and shop: the draw of ATable's AColumn (also the business

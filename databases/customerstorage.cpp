@@ -295,15 +295,36 @@ int TCustomerDatabase::GetCustomerList(const QString& ASql, TObjectList<TCustome
   AList.Clear();
   const TQueryResult rows = Select(ASql);
   TRowReader row(rows);
+  QList<TPlace*> owners;
+  QHash<QString, TCustomer*> byKey;
   for (int i = 0; i < rows.RecordCount(); ++i) {
     row.SetRow(i);
     auto customer = std::make_unique<TCustomer>();
     ReadCustomerRow(row, *customer);
-    LoadContacts(customer.get());
-    LoadCustomerShopParams(*customer);
+    owners << customer.get();
+    byKey.insert(customer->Key(), customer.get());
     AList.Add(std::move(customer));
-    if (AProc) AProc(nullptr, AList.Count());
   }
+  // Contacts and shop entries for the whole list, not two statements per customer.
+  LoadContactsOfOwners(owners);
+  const QStringList keys = byKey.keys();
+  constexpr int Slice = 500;
+  for (int from = 0; from < keys.size(); from += Slice) {
+    QStringList quoted;
+    for (const QString& key : keys.mid(from, Slice)) quoted << QuoteSqlText(key);
+    const TQueryResult shops =
+        Select(QStringLiteral("SELECT * FROM customer_shop WHERE customerKey IN (") +
+               quoted.join(QLatin1Char(',')) +
+               QStringLiteral(") AND deleted=0 ORDER BY customerKey,shopKey"));
+    TRowReader reader(shops);
+    for (int i = 0; i < shops.RecordCount(); ++i) {
+      reader.SetRow(i);
+      if (TCustomer* customer = byKey.value(reader.Str(QStringLiteral("customerKey"))))
+        customer->Shops().Add(ReadCustomerShopParamRow(reader).release());
+    }
+  }
+  if (AProc)
+    for (int i = 1; i <= AList.Count(); ++i) AProc(nullptr, i);
   return AList.Count();
 }
 

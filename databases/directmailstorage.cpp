@@ -148,4 +148,12 @@ std::unique_ptr<TDirectMail> TCustomerDatabase::LoadDirectMail(const QString& AK
   return mail;
 }
 
+TQueryResult TCustomerDatabase::GetDirectMailList(const QString& AShopKey, TDate AFrom, TDate ATo) {
+  return Select(QStringLiteral("SELECT dm.* FROM dm WHERE dm.shopKey=:SHOPKEY AND dm.deleted=0 AND "
+                               "dm.date BETWEEN :FROMDATE AND :TODATE ORDER BY dm.date, dm.dmID"),
+                {{QStringLiteral("SHOPKEY"), AShopKey},
+                 {QStringLiteral("FROMDATE"), SqlDate(AFrom)},
+                 {QStringLiteral("TODATE"), SqlDate(ATo)}});
+}
+
 }  // namespace pelok

@@ -96,16 +96,21 @@ int TCustomerDatabase::LoadCustomerShopParams(TCustomer& ACustomer) {
   TRowReader reader(rows);
   for (int row = 0; row < rows.RecordCount(); ++row) {
     reader.SetRow(row);
-    auto entry = std::make_unique<TCustomerShopParam>();
-    entry->SetKey(reader.Str(QStringLiteral("shopKey")));
-    entry->SetPrefix(reader.Str(QStringLiteral("prefix")));
-    entry->SetCode(reader.Str(QStringLiteral("code")));
-    entry->SetCustomerType(static_cast<TCustomerType>(reader.Int(QStringLiteral("customerType"))));
-    entry->SetMainStaffKey(reader.Str(QStringLiteral("mainStaffKey")));
-    reader.ReadStamps(*entry);
-    ACustomer.Shops().Add(entry.release());
+    ACustomer.Shops().Add(ReadCustomerShopParamRow(reader).release());
   }
   return ACustomer.Shops().Count();
+}
+
+std::unique_ptr<TCustomerShopParam> TCustomerDatabase::ReadCustomerShopParamRow(
+    const TRowReader& AReader) {
+  auto entry = std::make_unique<TCustomerShopParam>();
+  entry->SetKey(AReader.Str(QStringLiteral("shopKey")));
+  entry->SetPrefix(AReader.Str(QStringLiteral("prefix")));
+  entry->SetCode(AReader.Str(QStringLiteral("code")));
+  entry->SetCustomerType(static_cast<TCustomerType>(AReader.Int(QStringLiteral("customerType"))));
+  entry->SetMainStaffKey(AReader.Str(QStringLiteral("mainStaffKey")));
+  AReader.ReadStamps(*entry);
+  return entry;
 }
 
 int TCustomerDatabase::SaveCustomerMemo(const TCustomer& ACustomer, const TStringList& AMemo,

@@ -299,6 +299,12 @@ class TSlipDatabase : public TBusinessDatabase {
   // name, or without a name the slips become a free customer's. The rows changed.
   int ChangeSlipCustomer(const QString& ASourceCustomerKey, const QString& ADestCustomerKey,
                          const QString& ADestName);
+  // Deletes a customer, first moving its slips to another customer when AMoveSlips (with a
+  // name, the destination's chain and summary are rebuilt unless it is a walk-in customer),
+  // all in one transaction: a failure leaves both customers as they were. Refuses the
+  // customer itself as destination. The slip rows moved.
+  int MergeCustomer(const QString& ASourceKey, const QString& ADestKey, const QString& ADestName,
+                    bool AMoveSlips);
   // The placeholders of the printed card ("#顧客名#", "#日付+1#" to "#日付+120#", ...),
   // replacing those AMap has; a key of no slip gives empty values. 1.
   int GetSlipParams(const QString& ASlipKey, TStringList& AMap);

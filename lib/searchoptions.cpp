@@ -1,5 +1,7 @@
 #include "lib/searchoptions.h"
 
+#include <QSet>
+
 #include "lib/baselist.h"
 #include "lib/calendars.h"
 #include "lib/clock.h"
@@ -530,12 +532,22 @@ void TCustomerSearchResult::UpdateFoundKeys() {
   keys.Clear();
   FParams.Clear();
   TStringList params;
+  // A key already listed takes the later parameters in its place; the others are appended
+  // without looking through the lines (a search finds tens of thousands).
+  QSet<QString> listed;
   for (const TCustomer* customer : FFounds) {
     if (!customer) continue;
     const QString key = customer->Key();
     keys.Add(key);
     customer->GetInformationParams(params);
-    FParams.SetValues(key, params.CommaText());
+    const QString value = params.CommaText();
+    const QString folded = key.toCaseFolded();
+    if (listed.contains(folded) || key.contains(FParams.NameValueSeparator())) {
+      FParams.SetValues(key, value);
+    } else if (!value.isEmpty()) {
+      FParams.Add(key + FParams.NameValueSeparator() + value);
+      listed.insert(folded);
+    }
   }
 }
 

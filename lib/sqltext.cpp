@@ -56,7 +56,7 @@ QString EscapeSqlText(const QString& AText) {
   return result;
 }
 
-QString EscapeSqlLikeText(const QString& AText) {
+QString EscapeLikeWildcards(const QString& AText) {
   QString pattern;
   pattern.reserve(AText.size() + 4);
   for (const QChar c : AText) {
@@ -65,7 +65,11 @@ QString EscapeSqlLikeText(const QString& AText) {
     }
     pattern += c;
   }
-  return EscapeSqlText(pattern);
+  return pattern;
+}
+
+QString EscapeSqlLikeText(const QString& AText) {
+  return EscapeSqlText(EscapeLikeWildcards(AText));
 }
 
 void CheckSqlIdentifier(const QString& AName, const QString& AWhat) {

@@ -12,6 +12,8 @@ QString EscapeSqlText(const QString& AText);
 // character "\" goes before "\", "%" and "_" first, then EscapeSqlText doubles every
 // backslash, so that the server's string parsing hands "\\", "\%" and "\_" to LIKE.
 QString EscapeSqlLikeText(const QString& AText);
+// A bound LIKE value that matches the text literally: "\" before "\", "%" and "_".
+QString EscapeLikeWildcards(const QString& AText);
 // Table, column and alias names go into statements as they stand, so only plain names
 // (ASCII letters, digits, "_" and "$") may pass; anything else raises EApplicationError
 // "<AWhat>が正しくありません: <name>".

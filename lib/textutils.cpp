@@ -312,31 +312,64 @@ QString ListOperationToStr(int AMode) {
   }
 }
 
+namespace {
+
+// A sorted copy of AList that answers membership as AList.IndexOf would (the same
+// comparison), by binary search: every comparison is a collation, and results of ten
+// thousand customers each would take a hundred million of them line by line.
+class TListMembership {
+ public:
+  explicit TListMembership(const TStringList& AList) {
+    FLines.SetCaseSensitive(AList.CaseSensitive());
+    FLines.SetDuplicates(dupAccept);
+    for (int i = 0; i < AList.Count(); ++i) FLines.Add(AList.Strings(i));
+    FLines.SetSorted(true);
+  }
+  bool Contains(const QString& S) const { return FLines.IndexOf(S) >= 0; }
+  void Add(const QString& S) { FLines.Add(S); }
+
+ private:
+  TStringList FLines;
+};
+
+}  // namespace
+
 int CombineStringLists(int AMode, const TStringList& A, const TStringList& B,
                        TStringList& AResult) {
   AResult.Clear();
   switch (AMode) {
-    case loBoth:
+    case loBoth: {
+      const TListMembership inB(B);
       for (int i = 0; i < A.Count(); ++i) {
-        if (B.IndexOf(A.Strings(i)) >= 0) AResult.Add(A.Strings(i));
+        if (inB.Contains(A.Strings(i))) AResult.Add(A.Strings(i));
       }
       break;
-    case loEither:
+    }
+    case loEither: {
       for (int i = 0; i < A.Count(); ++i) AResult.Add(A.Strings(i));
+      TListMembership inResult(AResult);
       for (int i = 0; i < B.Count(); ++i) {
-        if (AResult.IndexOf(B.Strings(i)) < 0) AResult.Add(B.Strings(i));
+        if (!inResult.Contains(B.Strings(i))) {
+          AResult.Add(B.Strings(i));
+          inResult.Add(B.Strings(i));
+        }
       }
       break;
-    case loOnlyA:
+    }
+    case loOnlyA: {
+      const TListMembership inB(B);
       for (int i = 0; i < A.Count(); ++i) {
-        if (B.IndexOf(A.Strings(i)) < 0) AResult.Add(A.Strings(i));
+        if (!inB.Contains(A.Strings(i))) AResult.Add(A.Strings(i));
       }
       break;
-    case loOnlyB:
+    }
+    case loOnlyB: {
+      const TListMembership inA(A);
       for (int i = 0; i < B.Count(); ++i) {
-        if (A.IndexOf(B.Strings(i)) < 0) AResult.Add(B.Strings(i));
+        if (!inA.Contains(B.Strings(i))) AResult.Add(B.Strings(i));
       }
       break;
+    }
     default:
       break;
   }

@@ -136,5 +136,36 @@ TEST_F(DirectMailStorageTest, ContactRowsAreRewrittenAndRetiredInOneTransaction)
   EXPECT_EQ(Int("SELECT COUNT(*) FROM dm_contact WHERE updateKey='OLD'"), 3);
 }
 
+// The list of a shop's campaigns in a term: its own live rows only, by date then number,
+// whatever a key or a date text holds.
+TEST_F(DirectMailStorageTest, TheListHoldsTheShopsLiveCampaignsOfTheTermByDate) {
+  const struct {
+    int Shop;
+    int Day;
+    bool Deleted;
+  } rows[] = {{3, 20, false}, {3, 5, false}, {3, 5, false},
+              {4, 10, false}, {3, 12, true}, {3, 31, false}};
+  QStringList keys;
+  for (const auto& row : rows) {
+    std::unique_ptr<TDirectMail> mail = NewMail();
+    mail->SetShopID(row.Shop);
+    mail->SetDate(EncodeDate(2024, 7, row.Day));
+    FDb->SaveDirectMail(*mail);
+    if (row.Deleted)
+      FDatabase->ExecSQL("UPDATE dm SET deleted=1 WHERE dmKey='" + mail->Key() + "'");
+    keys << mail->Key();
+  }
+  const TQueryResult list =
+      FDb->GetDirectMailList("12_3", EncodeDate(2024, 7, 1), EncodeDate(2024, 7, 30));
+  QStringList listed;
+  for (int i = 0; i < list.RecordCount(); ++i)
+    listed << list.Value(i, list.FieldIndex("dmKey")).toString();
+  EXPECT_EQ(listed, (QStringList{keys[1], keys[2], keys[0]}));
+  EXPECT_EQ(
+      FDb->GetDirectMailList("12_3' OR '1'='1", EncodeDate(2024, 1, 1), EncodeDate(2024, 12, 31))
+          .RecordCount(),
+      0);
+}
+
 }  // namespace
 }  // namespace pelok

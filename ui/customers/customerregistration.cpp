@@ -1,17 +1,28 @@
 #include "ui/customers/customerregistration.h"
 
 #include "ui/customers/customereditor.h"
+#include "ui/customers/customerlistform.h"
+#include "ui/customers/customersearchresultform.h"
+#include "ui/customers/customersearchresultlistform.h"
 #include "ui/customers/customerviewer.h"
+#include "ui/customers/dmeditor.h"
+#include "ui/customers/dmlistform.h"
 #include "ui/customers/maileditor.h"
 #include "ui/toolkit/customercard.h"
+#include "ui/toolkit/directmailediting.h"
 #include "ui/toolkit/mailcomposer.h"
 
 namespace pelok {
 
-void RegisterCustomerScreens(TScreenRegistry&, TWidgetManager& AWidgets,
+void RegisterCustomerScreens(TScreenRegistry& AScreens, TWidgetManager& AWidgets,
                              TDialogRegistry& ADialogs) {
+  AScreens.Register<TCustomerListForm>(QStringLiteral("TCustomerListForm"));
+  AScreens.Register<TCustomerSearchResultListForm>(QStringLiteral("TCustomerSearchResultListForm"));
+  AScreens.Register<TDMListForm>(QStringLiteral("TDMListForm"));
+  AScreens.Register<TCustomerSearchResultForm>(QString::fromLatin1(CustomerSearchResultScreen));
   ADialogs.Register<TCustomerEditor>(QString::fromLatin1(CustomerEditorDialog));
   ADialogs.Register<TMailEditor>(MailComposerClassName());
+  ADialogs.Register<TDMEditor>(DirectMailEditorClassName());
   // The customer card, also shown as the program's shared card (SharedCustomerCard).
   AWidgets.AddCatalog<TCustomerViewerWidget>(CustomerCardCaption());
 }

@@ -11,6 +11,7 @@
 #include "lib/objectlist.h"
 #include "lib/shops.h"
 #include "ui/toolkit/basedialog.h"
+#include "ui/toolkit/customerregistering.h"
 
 class QButtonGroup;
 class QComboBox;
@@ -23,7 +24,7 @@ namespace pelok {
 
 class TKanaEdit;
 
-class TCustomerRegistDlg : public TBaseDialog {
+class TCustomerRegistDlg : public TBaseDialog, public TCustomerRegistering {
   Q_OBJECT
 
  public:
@@ -37,9 +38,9 @@ class TCustomerRegistDlg : public TBaseDialog {
   // The registering shop (the workstation's until set); the customer is always registered
   // for it.
   const QString& ShopKey() const { return FShopKey; }
-  void SetShopKey(const QString& AValue);
+  void SetShopKey(const QString& AValue) override;
   // The result, rebuilt by every run; owned by the dialog.
-  const TCustomer& Customer() const { return *FCustomer; }
+  const TCustomer& Customer() const override { return *FCustomer; }
 
   TKanaEdit* EBoxFamilyName() const { return FEBoxFamilyName; }
   TKanaEdit* EBoxFirstName() const { return FEBoxFirstName; }

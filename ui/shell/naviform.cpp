@@ -13,6 +13,7 @@
 
 #include "databases/inifiles.h"
 #include "ui/shell/mainform.h"
+#include "ui/toolkit/directsearch.h"
 #include "ui/toolkit/exceptionrouter.h"
 #include "ui/toolkit/resources.h"
 
@@ -333,7 +334,12 @@ void TNaviForm::ButtonClick(const QString& AName, const QString& AScreen) {
     FMainForm.ReachDesk();
     return;
   }
-  if (!AScreen.isEmpty()) FMainForm.ShowChildForm(AScreen);
+  if (AScreen.isEmpty()) return;
+  TBaseChildForm* screen = FMainForm.ShowChildForm(AScreen);
+  // The customer search starts asking for conditions at once while it holds no result.
+  auto* search = dynamic_cast<TDirectSearchScreen*>(screen);
+  if (search && AName == QLatin1String("ButtonCustomerSearch") && search->ResultCount() == 0)
+    search->NewSearch();
 }
 
 void TNaviForm::showEvent(QShowEvent* AEvent) {

@@ -14,6 +14,10 @@ class TDirectSearchScreen {
   virtual ~TDirectSearchScreen() = default;
   // Lists the customers ASQL selects (customer.* and the summary columns) under ACaption.
   virtual void DirectSearch(const QString& ASQL, const QString& ACaption) = 0;
+  // The results open in the screen's tabs.
+  virtual int ResultCount() const = 0;
+  // Asks for the conditions of a new search and runs it; true when one was run.
+  virtual bool NewSearch() = 0;
 };
 
 }  // namespace pelok

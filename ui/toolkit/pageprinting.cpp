@@ -47,9 +47,13 @@ int PrintPages(QPrinter& APrinter, const QSize& APictureSize, const QMarginsF& A
       }
       painter.save();
       painter.translate(target.topLeft());
+      // A picture replays at the device's resolution by itself (its pixels become the
+      // printer's dots of the same length); only what is left of the fit is scaled here.
       if (!APictureSize.isEmpty())
-        painter.scale(double(target.width()) / APictureSize.width(),
-                      double(target.height()) / APictureSize.height());
+        painter.scale(double(target.width()) / APictureSize.width() * picture.logicalDpiX() /
+                          APrinter.logicalDpiX(),
+                      double(target.height()) / APictureSize.height() * picture.logicalDpiY() /
+                          APrinter.logicalDpiY());
       picture.play(&painter);
       painter.restore();
       ++pages;

@@ -26,6 +26,12 @@ std::unique_ptr<TSettingPage> NewMenuSelectorSettingPage(TSettingDialog& ADialog
 // Receipt printing and the point rules.
 std::unique_ptr<TSettingPage> NewReceiptSettingPage(TSettingDialog& ADialog);
 std::unique_ptr<TSettingPage> NewPointSystemSettingPage(TSettingDialog& ADialog);
+// The customer information widget, the customer list's code ranges, the shop customer
+// searches start with, and the daily sales mail.
+std::unique_ptr<TSettingPage> NewCustomerViewerSettingPage(TSettingDialog& ADialog);
+std::unique_ptr<TSettingPage> NewCustomerListSettingPage(TSettingDialog& ADialog);
+std::unique_ptr<TSettingPage> NewSearchCustomerSettingPage(TSettingDialog& ADialog);
+std::unique_ptr<TSettingPage> NewSummaryMailSettingPage(TSettingDialog& ADialog);
 
 // A label with AText in the next column of row ARow of ALayout.
 QLabel* AddSettingLabel(QGridLayout* ALayout, int ARow, int AColumn, const QString& AText);

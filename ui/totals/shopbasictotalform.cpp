@@ -27,6 +27,7 @@
 #include "ui/toolkit/exgrid.h"
 #include "ui/toolkit/mailcomposer.h"
 #include "ui/toolkit/resources.h"
+#include "ui/toolkit/summarymailrecipients.h"
 
 namespace pelok {
 
@@ -82,12 +83,6 @@ const TTotalsFigures* FindRow(const QList<TTotalsFigures>& ARows, const QString&
 
 // The recipients as the settings keep them: ";" between the entries, an entry with a
 // blank, a ";" or a double quote in double quotes.
-void PrepareRecipients(TStringList& AList) {
-  AList.SetDelimiter(QLatin1Char(';'));
-  AList.SetQuoteChar(QLatin1Char('"'));
-  AList.SetStrictDelimiter(false);
-}
-
 }  // namespace
 
 TShopBasicTotalForm::TShopBasicTotalForm(QWidget* AParent) : TCustomTotalizationForm(AParent) {}
@@ -529,7 +524,7 @@ std::unique_ptr<TMail> TShopBasicTotalForm::NewSummaryMail() {
   mail->SetSubject(replace.Apply(ini.ReadString(MailSection, QStringLiteral("Subject"),
                                                 QStringLiteral("#店舗表示名# #日付#"))));
   mail->SetAccountKey(ini.ReadString(MailSection, QStringLiteral("MailAccountKey"), QString()));
-  PrepareRecipients(mail->ToList());
+  PrepareSummaryMailRecipients(mail->ToList());
   mail->ToList().SetDelimitedText(ini.ReadString(MailSection, QStringLiteral("To"), QString()));
   mail->SetDestinationType(mdtStaff);
   const TDateTime monthStart = EncodeDate(YearOf(date), MonthOf(date), 1);
@@ -550,7 +545,7 @@ void TShopBasicTotalForm::ActionSendMailExecute() {
   TCustomIniFile& ini = LocalSetting();
   ini.WriteString(MailSection, QStringLiteral("MailAccountKey"), mail->AccountKey());
   TStringList stored;
-  PrepareRecipients(stored);
+  PrepareSummaryMailRecipients(stored);
   stored.SetDelimitedText(ini.ReadString(MailSection, QStringLiteral("To"), QString()));
   stored.SetCaseSensitive(false);
   const TStringList& sent = mail->ToList();

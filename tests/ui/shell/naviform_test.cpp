@@ -11,11 +11,25 @@
 
 #include "databases/localsettings.h"
 #include "ui/shell/mainform.h"
+#include "ui/toolkit/directsearch.h"
 
 namespace pelok {
 namespace {
 
 class TFrontScreen : public TBaseChildForm {};
+
+// The customer search as the navigation sees it: it counts the searches it was asked for.
+class TSearchScreen : public TBaseChildForm, public TDirectSearchScreen {
+ public:
+  void DirectSearch(const QString&, const QString&) override {}
+  int ResultCount() const override { return Results; }
+  bool NewSearch() override {
+    ++Searches;
+    return true;
+  }
+  int Results = 0;
+  int Searches = 0;
+};
 
 class NaviFormTest : public ::testing::Test {
  protected:
@@ -122,6 +136,21 @@ TEST_F(NaviFormTest, RegisteredScreenOpensFromItsButtonOthersAreDisabled) {
   ASSERT_NE(FMain->ActiveChildForm(), nullptr);
   EXPECT_EQ(FMain->ActiveChildForm(), FMain->ChildForm("TFrontForm"));
   EXPECT_NE(dynamic_cast<TFrontScreen*>(FMain->ActiveChildForm()), nullptr);
+}
+
+TEST_F(NaviFormTest, TheCustomerSearchAsksForASearchOnlyWhileNoResultIsOpen) {
+  FRegistry.Register<TSearchScreen>(CustomerSearchResultScreen);
+  FMain->resize(1000, 700);
+  FMain->show();
+  auto navi = NewNavi();
+  QToolButton* button = navi->Button("ButtonCustomerSearch");
+  QTest::mouseClick(button, Qt::LeftButton);
+  auto* screen = dynamic_cast<TSearchScreen*>(FMain->ActiveChildForm());
+  ASSERT_NE(screen, nullptr);
+  EXPECT_EQ(screen->Searches, 1);
+  screen->Results = 1;
+  QTest::mouseClick(button, Qt::LeftButton);
+  EXPECT_EQ(screen->Searches, 1);
 }
 
 }  // namespace

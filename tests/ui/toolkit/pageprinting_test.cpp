@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QPainter>
 #include <QPrinter>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -78,6 +79,34 @@ TEST_F(PdfPrintTest, AFailingPageEndsTheJobAndReachesTheCaller) {
   EXPECT_FALSE(FPrinter.paintingActive());
   // The job was ended: the file is complete with what was drawn before.
   EXPECT_GE(PdfPages(), 1);
+}
+
+// The page drawn on the picture size fills the printable page once: a mark at the picture's
+// middle lands in the middle of the sheet, whatever the printer's resolution.
+TEST_F(PdfPrintTest, ThePictureIsScaledOntoThePageOnce) {
+  for (QPrinter::PrinterMode mode : {QPrinter::HighResolution, QPrinter::ScreenResolution}) {
+    QPrinter printer(mode);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(FDir.filePath("scale.pdf"));
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setFullPage(true);
+    PrintPages(printer, {794, 1123}, {}, [](QPainter& APainter, int) {
+      APainter.drawText(397, 561, QStringLiteral("MIDDLE"));
+      return true;
+    });
+    QProcess pdftotext;
+    pdftotext.start(QStringLiteral("pdftotext"),
+                    {QStringLiteral("-bbox"), FDir.filePath("scale.pdf"), QStringLiteral("-")});
+    ASSERT_TRUE(pdftotext.waitForFinished(30000));
+    const QRegularExpressionMatch word =
+        QRegularExpression(QStringLiteral("xMin=\"([0-9.]+)\" yMin=\"[0-9.]+\" xMax=\"[0-9.]+\" "
+                                          "yMax=\"([0-9.]+)\">MIDDLE<"))
+            .match(QString::fromUtf8(pdftotext.readAllStandardOutput()));
+    ASSERT_TRUE(word.hasMatch());
+    // A4 is 595 x 842 points.
+    EXPECT_NEAR(word.captured(1).toDouble(), 595.0 / 2, 3);
+    EXPECT_NEAR(word.captured(2).toDouble(), 842.0 / 2, 4);
+  }
 }
 
 }  // namespace

@@ -19,6 +19,8 @@ class TSearchStandIn : public TBaseChildForm, public TDirectSearchScreen {
     SQL = ASQL;
     Caption = ACaption;
   }
+  int ResultCount() const override { return 0; }
+  bool NewSearch() override { return false; }
   QString SQL;
   QString Caption;
 };

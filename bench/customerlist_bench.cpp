@@ -1,0 +1,260 @@
+// The customer list on the private server (scripts/bench starts one): 50,000 customers of
+// one shop and 20,000 of another, 100 a page. RefreshList for the kana は, for 他 and for
+// the last page of every code by age descending, until painted, beside the same statements
+// read by a bare Connector/C connection into a plain QTableWidget; the paging bar of 500
+// pages; and the customers of two search results of 10,000 combined, read by the layer
+// beside the same statements sent bare. The widgets run on the offscreen platform.
+
+#include <benchmark/benchmark.h>
+#include <mysql.h>
+
+#include <QApplication>
+#include <QTableWidget>
+#include <QToolButton>
+
+#include "bench/benchui.h"
+#include "lib/customers.h"
+#include "lib/searchoptions.h"
+#include "lib/stringlist.h"
+#include "lib/textutils.h"
+#include "ui/customers/customerlistform.h"
+
+namespace pelok {
+namespace {
+
+const int OwnShop = 50000;
+const int OtherShop = 20000;
+const int ResultSize = 10000;
+// The first kana of the family names, by customer number.
+const char Kanas[] =
+    "あいうえおかきくけこさしすせそたちつてとなにぬねのはひふへほまみむめもやゆよ"
+    "らりるれろわがぎぐげござじずぜぞだぢづでどばびぶべぼぱぴぷぺぽ";
+
+TBenchServer& Server() {
+  static TBenchServer server(
+      {QStringLiteral("all_master_calendar.sql"), QStringLiteral("company_common.sql"),
+       QStringLiteral("company_masters.sql"), QStringLiteral("company_customers.sql"),
+       QStringLiteral("company_upgraded.sql")},
+      [](TMasterDatabase& ALayer) {
+        const QString kanas = QString::fromUtf8(Kanas);
+        // A letter or a digit for every 25th customer, a kana for the rest.
+        ALayer.ExecSQL(
+            QStringLiteral(
+                "INSERT INTO customer(companyID,shopID,customerID,shopKey,customerKey,familyName,"
+                "firstName,kanaFamilyName,kanaFirstName,customerType,sexuality,birthday,tags,"
+                "deleted) SELECT 1,IF(seq<=%1,1,2),seq,IF(seq<=%1,'1_1','1_2'),"
+                "CONCAT('CUSTOMER_1_1_',seq),CONCAT('顧客',seq),'花子',"
+                "CONCAT(CASE WHEN seq MOD 25=0 THEN 'K' WHEN seq MOD 25=1 THEN '7' ELSE "
+                "SUBSTRING('%2',1+seq MOD %3,1) END,'やし',seq),'はなこ',1+seq MOD 3,seq MOD 2,"
+                "DATE_SUB('2024-04-01',INTERVAL seq MOD 20000 DAY),';[END]',0 FROM seq_1_to_%4")
+                .arg(OwnShop)
+                .arg(kanas)
+                .arg(kanas.size())
+                .arg(OwnShop + OtherShop));
+        ALayer.ExecSQL(
+            QStringLiteral("INSERT INTO customer_shop(customerKey,shopKey,companyID,code,"
+                           "deleted) SELECT customerKey,shopKey,1,customerID,0 FROM "
+                           "customer"));
+        ALayer.ExecSQL(
+            QStringLiteral("INSERT INTO customer_summary(customerKey,companyID,lastDate,"
+                           "lastStaffKey,deleted) SELECT customerKey,1,'2024-03-01',"
+                           "'STAFF_1_1',0 FROM customer"));
+        ALayer.ExecSQL(QStringLiteral(
+            "INSERT INTO contact(sourceKey,contactID,kind,sourceType,companyID,shopKey,name,value,"
+            "deleted) SELECT customerKey,1,1,'CUSTOMER',1,shopKey,'電話',CONCAT('03-',customerID),"
+            "0 FROM customer"));
+      });
+  return server;
+}
+
+struct TUI {
+  TUI() : Bench(Server(), EncodeDateTime(2024, 4, 1, 10, 0, 0, 0)) {
+    Form.SetContext(&Bench.Context);
+    Form.Initialize();
+    Form.resize(1200, 800);
+    Form.show();
+    QApplication::processEvents();
+  }
+  TBenchUI Bench;
+  TCustomerListForm Form;
+};
+
+TUI& UI() {
+  static TUI ui;
+  return ui;
+}
+
+// What each listing sets before its refresh.
+void Select(TCustomerListForm& AForm, int ACase) {
+  TCustomerListingParams& params = AForm.Params();
+  if (ACase == 0) {
+    params.SetSort(clcKana, false);
+    params.SetKana(QStringLiteral("は"));
+  } else if (ACase == 1) {
+    params.SetSort(clcKana, false);
+    params.SetKana(QStringLiteral("他"));
+  } else {
+    params.SetSort(clcAge, true);
+    params.SetID(1, 2147483647);
+    params.SetPageIndex((OwnShop - 1) / AForm.PageSize());
+  }
+}
+
+void BM_RefreshList(benchmark::State& state) {
+  TUI& ui = UI();
+  for (auto _ : state) {
+    Select(ui.Form, int(state.range(0)));
+    ui.Form.Params().SetModified(true);
+    ui.Form.RefreshList();
+    ui.Form.repaint();
+  }
+  state.counters["total"] = ui.Form.TotalCount();
+}
+BENCHMARK(BM_RefreshList)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// The statement of each case as text, the same rows and order the layer asks for.
+QByteArray BareListing(int ACase) {
+  const QByteArray head =
+      "SELECT SQL_CALC_FOUND_ROWS c.*, p.code,s.lastDate,s.lastStaffKey  FROM customer c LEFT "
+      "OUTER JOIN customer_summary s ON (c.customerKey=s.customerKey), customer_shop p WHERE "
+      "c.customerKey=p.customerKey AND p.shopKey='1_1' AND c.deleted=0";
+  if (ACase == 0)
+    return head +
+           " AND (c.kanaFamilyName LIKE 'は%' OR c.kanaFamilyName LIKE 'ば%' OR c.kanaFamilyName "
+           "LIKE 'ぱ%') ORDER BY c.kanaFamilyName,c.kanaFirstName LIMIT 0,100";
+  if (ACase == 1)
+    return head +
+           " AND (NOT SUBSTR(c.kanaFamilyName,1,1) COLLATE utf8mb4_unicode_ci BETWEEN 'A' AND 'Z') "
+           "AND (NOT SUBSTR(c.kanaFamilyName,1,1) COLLATE utf8mb4_unicode_ci BETWEEN 'あ' AND "
+           "'ん') AND (SUBSTR(c.kanaFamilyName,1,1) COLLATE utf8mb4_unicode_ci <> '#') ORDER BY "
+           "c.kanaFamilyName,c.kanaFirstName LIMIT 0,100";
+  return head +
+         " AND p.code BETWEEN 1 AND 2147483647 ORDER BY ((YEAR(CURDATE())-YEAR(c.birthday)) - "
+         "(RIGHT(CURDATE(),5)<RIGHT(c.birthday,5))) DESC,CAST(p.code AS SIGNED) DESC LIMIT "
+         "49900,100";
+}
+
+// The rows of a text read bare, every cell converted as the layer would.
+QList<QStringList> BareRows(const QByteArray& ASQL) {
+  MYSQL* bare = Server().Bare;
+  QList<QStringList> rows;
+  if (mysql_real_query(bare, ASQL.constData(), ASQL.size()) != 0) return rows;
+  MYSQL_RES* result = mysql_store_result(bare);
+  if (!result) return rows;
+  const unsigned count = mysql_num_fields(result);
+  MYSQL_FIELD* fields = mysql_fetch_fields(result);
+  while (MYSQL_ROW row = mysql_fetch_row(result)) {
+    const unsigned long* lengths = mysql_fetch_lengths(result);
+    QStringList cells;
+    for (unsigned i = 0; i < count; ++i) {
+      ConvertBareCell(fields[i].type, row[i], lengths[i]);
+      cells << QString::fromUtf8(row[i], int(lengths[i]));
+    }
+    rows << cells;
+  }
+  mysql_free_result(result);
+  return rows;
+}
+
+void BM_PlainListing(benchmark::State& state) {
+  UI();
+  QTableWidget table(0, 9);
+  table.resize(1200, 800);
+  table.show();
+  for (auto _ : state) {
+    const QList<QStringList> rows = BareRows(BareListing(int(state.range(0))));
+    benchmark::DoNotOptimize(BareRows("SELECT FOUND_ROWS()"));
+    table.setRowCount(int(rows.size()));
+    for (int r = 0; r < rows.size(); ++r)
+      for (int c = 0; c < 9 && c < rows[r].size(); ++c)
+        table.setItem(r, c, new QTableWidgetItem(rows[r][c]));
+    table.repaint();
+  }
+}
+BENCHMARK(BM_PlainListing)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// The paging bar of every code of the shop: 500 pages of 100.
+void BM_PagingBar500(benchmark::State& state) {
+  TUI& ui = UI();
+  ui.Form.Params().SetSort(clcCode, false);
+  ui.Form.Params().SetID(1, 2147483647);
+  ui.Form.RefreshList();
+  for (auto _ : state) {
+    ui.Form.RebuildPagingBar();
+    QApplication::processEvents();
+    ui.Form.repaint();
+  }
+  state.counters["buttons"] = ui.Form.PagingButtons().size();
+}
+BENCHMARK(BM_PagingBar500)->Unit(benchmark::kMillisecond);
+
+// Two results of 10,000 customers overlapping by half, combined to either (15,000 keys).
+void CombinedKeys(TStringList& AKeys) {
+  TStringList a;
+  TStringList b;
+  for (int i = 1; i <= ResultSize; ++i) a.Add(QStringLiteral("CUSTOMER_1_1_%1").arg(i));
+  for (int i = 1; i <= ResultSize; ++i)
+    b.Add(QStringLiteral("CUSTOMER_1_1_%1").arg(i + ResultSize / 2));
+  CombineStringLists(loEither, a, b, AKeys);
+}
+
+void BM_CombineKeys(benchmark::State& state) {
+  for (auto _ : state) {
+    TStringList keys;
+    CombinedKeys(keys);
+    state.counters["keys"] = keys.Count();
+  }
+}
+BENCHMARK(BM_CombineKeys)->Unit(benchmark::kMillisecond);
+
+// The customers of the combined keys as the combination reads them.
+void BM_CombinedCustomers(benchmark::State& state) {
+  TUI& ui = UI();
+  TCustomerSearchResult result;
+  CombinedKeys(result.FoundKeys());
+  const QString sql = result.GetFoundSQL();
+  for (auto _ : state) {
+    ui.Bench.Database.GetCustomerList(sql, result.Founds());
+    state.counters["customers"] = result.Founds().Count();
+  }
+}
+BENCHMARK(BM_CombinedCustomers)->Unit(benchmark::kMillisecond);
+
+// The same statements sent bare: the customers, then their contacts and shop entries 500
+// keys a statement.
+void BM_PlainCombinedCustomers(benchmark::State& state) {
+  UI();
+  TCustomerSearchResult result;
+  CombinedKeys(result.FoundKeys());
+  const QByteArray sql = result.GetFoundSQL().toUtf8();
+  QList<QByteArray> slices;
+  for (int from = 0; from < result.FoundKeys().Count(); from += 500) {
+    QByteArray keys;
+    for (int i = from; i < std::min(from + 500, result.FoundKeys().Count()); ++i)
+      keys += (keys.isEmpty() ? "'" : ",'") + result.FoundKeys().Strings(i).toUtf8() + "'";
+    slices << keys;
+  }
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(BareRows(sql));
+    for (const QByteArray& keys : slices) {
+      benchmark::DoNotOptimize(BareRows("SELECT * FROM contact WHERE contact.sourceKey IN (" +
+                                        keys +
+                                        ") AND contact.deleted=0 ORDER BY sourceKey,contactID"));
+      benchmark::DoNotOptimize(BareRows("SELECT * FROM customer_shop WHERE customerKey IN (" +
+                                        keys + ") AND deleted=0 ORDER BY customerKey,shopKey"));
+    }
+  }
+}
+BENCHMARK(BM_PlainCombinedCustomers)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace pelok
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

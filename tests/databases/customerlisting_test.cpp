@@ -1,0 +1,281 @@
+#include "databases/customerlisting.h"
+
+#include <gtest/gtest.h>
+
+#include <QStringList>
+
+#include "databases/connection.h"
+#include "lib/contacts.h"
+#include "lib/customers.h"
+#include "lib/errors.h"
+#include "lib/searchoptions.h"
+#include "tests/support/customerfixture.h"
+
+namespace pelok {
+namespace {
+
+class CustomerListingTest : public test::TCustomerStorageTest {
+ protected:
+  TCustomer& Add(const QString& AKana, const QString& ACode = {}, const QString& ATags = {}) {
+    auto customer = NewCustomer(QStringLiteral("顧客") + AKana, ACode);
+    customer->SetKanaFamilyName(AKana);
+    if (!ATags.isEmpty()) customer->Tags().SetAsString(ATags);
+    FDb->SaveCustomer(*customer);
+    FCustomers.push_back(std::move(customer));
+    return *FCustomers.back();
+  }
+  // The kana family names of the listing's page, and its total after a "/".
+  QString List(TCustomerListingMethod AMethod, const QString& AValue, const QString& AValue2 = {}) {
+    TCustomerListingQuery query;
+    query.Method = AMethod;
+    query.Value = AValue;
+    query.Value2 = AValue2;
+    query.ShopKey = "12_3";
+    query.SortColumn = clcKana;
+    TQueryResult rows;
+    const int total = FDb->ListCustomers(query, rows);
+    QStringList names;
+    for (int i = 0; i < rows.RecordCount(); ++i)
+      names << rows.Value(i, "kanaFamilyName").toString();
+    return names.join(",") + "/" + QString::number(total);
+  }
+  void AddPaidSlip(const QString& AKey, const QString& ACustomerKey, const QString& ADate) {
+    FDatabase->ExecSQL(
+        QStringLiteral("INSERT INTO slip(slipKey,shopKey,customerKey,date,status,customerType,"
+                       "isValid,isPaid,isTech,isItem,totalSalesWithoutTax,deleted) VALUES "
+                       "('%1','12_3','%2','%3',4,1,1,1,1,0,5000,0)")
+            .arg(AKey, ACustomerKey, ADate));
+  }
+  QString SlipOwners() {
+    return Str("SELECT GROUP_CONCAT(customerKey ORDER BY slipKey) FROM slip");
+  }
+
+  std::vector<std::unique_ptr<TCustomer>> FCustomers;
+};
+
+TEST_F(CustomerListingTest, AKanaCellListsItsVoicedFormsAndTheLetterCellsSplitTheRest) {
+  int code = 0;
+  for (const char* kana :
+       {"はやし", "ばば", "ぱく", "ほんだ", "Abe", "bob", "#1", "やまだ", "山田", "1ばん"})
+    Add(QString::fromUtf8(kana), QString::number(++code));
+  EXPECT_EQ(List(clmKana, "は"), "はやし,ばば,ぱく/3");
+  EXPECT_EQ(List(clmKana, "英"), "#1,Abe,bob/3");
+  EXPECT_EQ(List(clmKana, "他"), "1ばん,山田/2");
+  EXPECT_EQ(List(clmKana, "や"), "やまだ/1");
+}
+
+TEST_F(CustomerListingTest, TagsMatchLiterallyAndWhole) {
+  TCustomer& brien = Add("あ1", "1", "O'Brien;[END]");
+  Add("あ2", "2", "Brien;[END]");
+  TCustomer& percent = Add("あ3", "3", "50%;[END]");
+  Add("あ4", "4", "500;[END]");
+  TCustomer& underscore = Add("あ5", "5", "a_b;[END]");
+  Add("あ6", "6", "axb;[END]");
+  TCustomer& blank = Add("あ7", "7", "VIP;\"a b\";[END]");
+  Add("あ8", "8", "ab;[END]");
+  ASSERT_TRUE(blank.Tags().HasTag("a b"));
+  EXPECT_EQ(List(clmTag, "O'Brien"), "あ1/1");
+  EXPECT_EQ(List(clmTag, "Brien"), "あ2/1");
+  EXPECT_EQ(List(clmTag, "50%"), "あ3/1");
+  EXPECT_EQ(List(clmTag, "a_b"), "あ5/1");
+  EXPECT_EQ(List(clmTag, "a b"), "あ7/1");
+  EXPECT_EQ(List(clmTag, "VIP"), "あ7/1");
+  (void)brien;
+  (void)percent;
+  (void)underscore;
+}
+
+TEST_F(CustomerListingTest, PagesCountTheWholeListingAndCodesAndTypesSelect) {
+  for (int i = 1; i <= 25; ++i)
+    Add(QStringLiteral("あ%1").arg(i, 2, 10, QLatin1Char('0')), QString::number(i));
+  TCustomerListingQuery query;
+  query.ShopKey = "12_3";
+  query.Value = "あ";
+  query.PageSize = 10;
+  query.Offset = 20;
+  TQueryResult rows;
+  EXPECT_EQ(FDb->ListCustomers(query, rows), 25);
+  EXPECT_EQ(rows.RecordCount(), 5);
+  EXPECT_EQ(rows.Value(0, "code").toString(), "21");
+
+  EXPECT_EQ(List(clmID, "3", "5"), "あ03,あ04,あ05/3");
+  FDatabase->ExecSQL("UPDATE customer SET customerType=3 WHERE kanaFamilyName IN ('あ07','あ08')");
+  EXPECT_EQ(List(clmType, "3"), "あ07,あ08/2");
+  EXPECT_EQ(List(clmType, "x"), "/0");
+}
+
+TEST_F(CustomerListingTest, TheOrderComesFromTheColumnTable) {
+  struct TCase {
+    TCustomerListingMethod Method;
+    int Column;
+    bool Desc;
+    const char* Order;
+  };
+  const TCase cases[] = {
+      {clmKana, clcIcon, false, "c.kanaFamilyName,c.kanaFirstName"},
+      {clmKana, clcKana, true, "c.kanaFamilyName DESC,c.kanaFirstName DESC"},
+      {clmID, clcCode, true, "CAST(p.code AS SIGNED) DESC"},
+      {clmTag, clcName, false, "c.FamilyName,c.FirstName"},
+      {clmType, clcType, true, "c.customerType DESC,CAST(p.code AS SIGNED) DESC"},
+      {clmKana, clcLastStaff, false, "s.lastStaffKey,c.kanaFamilyName,c.kanaFirstName"},
+      {clmID, 42, false, "CAST(p.code AS SIGNED)"},
+  };
+  for (const TCase& c : cases)
+    EXPECT_EQ(CustomerListingOrder(c.Method, c.Column, c.Desc), c.Order) << c.Column;
+  // Every order the table gives runs, the age among them.
+  Add("あ", "1");
+  for (int column = 0; column < clcColumnCount; ++column) {
+    TCustomerListingQuery query;
+    query.ShopKey = "12_3";
+    query.Value = "あ";
+    query.SortColumn = column;
+    query.SortDesc = true;
+    TQueryResult rows;
+    EXPECT_EQ(FDb->ListCustomers(query, rows), 1) << column;
+  }
+}
+
+TEST_F(CustomerListingTest, ASavedCustomerBelongsByTheListingsOwnRule) {
+  TCustomer customer;
+  customer.SetKanaFamilyName("ぱく");
+  customer.SetCustomerType(ctFixed);
+  customer.Tags().Add("VIP");
+  TCustomerListingQuery query;
+  struct TCase {
+    TCustomerListingMethod Method;
+    const char* Value;
+    const char* Value2;
+    const char* Kana;
+    int Code;
+    bool Belongs;
+  };
+  const TCase cases[] = {
+      {clmKana, "は", "", "ぱく", 1, true},  {clmKana, "は", "", "ほし", 1, false},
+      {clmKana, "英", "", "abe", 1, true},   {clmKana, "英", "", "#x", 1, true},
+      {clmKana, "他", "", "山田", 1, true},  {clmKana, "他", "", "Abe", 1, false},
+      {clmKana, "他", "", "ぱく", 1, false}, {clmKana, "他", "", "#1", 1, false},
+      {clmKana, "あ", "", "", 1, false},     {clmID, "1", "10", "ぱく", 10, true},
+      {clmID, "1", "10", "ぱく", -1, false}, {clmTag, "vip", "", "ぱく", 1, true},
+      {clmTag, "V", "", "ぱく", 1, false},   {clmType, "3", "", "ぱく", 1, true},
+      {clmType, "1", "", "ぱく", 1, false},
+  };
+  for (const TCase& c : cases) {
+    query.Method = c.Method;
+    query.Value = QString::fromUtf8(c.Value);
+    query.Value2 = QString::fromUtf8(c.Value2);
+    customer.SetKanaFamilyName(QString::fromUtf8(c.Kana));
+    EXPECT_EQ(CustomerBelongsToListing(query, customer, c.Code), c.Belongs)
+        << c.Value << " " << c.Kana;
+  }
+}
+
+TEST_F(CustomerListingTest, AMergeMovesTheSlipsAndRebuildsTheDestination) {
+  TCustomer& source = Add("あ1", "1");
+  TCustomer& dest = Add("あ2", "2");
+  AddPaidSlip("S1", source.Key(), "2024-01-10");
+  AddPaidSlip("S2", source.Key(), "2024-02-10");
+  AddPaidSlip("S3", dest.Key(), "2024-03-10");
+  EXPECT_EQ(FDb->MergeCustomer(source.Key(), dest.Key(), "顧客あ2 花子", true) > 0, true);
+  EXPECT_EQ(SlipOwners(), dest.Key() + "," + dest.Key() + "," + dest.Key());
+  EXPECT_EQ(Int("SELECT deleted FROM customer WHERE customerKey='" + source.Key() + "'"), 1);
+  // The destination's chain runs over the moved slips and its summary counts them.
+  EXPECT_EQ(Str("SELECT nextKey FROM slip WHERE slipKey='S1'"), "S2");
+  EXPECT_EQ(Int("SELECT allCount FROM customer_summary WHERE customerKey='" + dest.Key() + "'"), 3);
+}
+
+TEST_F(CustomerListingTest, AMergeWithoutMovingLeavesTheSlipsOnTheDeletedCustomer) {
+  TCustomer& source = Add("あ1", "1");
+  AddPaidSlip("S1", source.Key(), "2024-01-10");
+  EXPECT_EQ(FDb->MergeCustomer(source.Key(), QString(), QString(), false), 0);
+  EXPECT_EQ(SlipOwners(), source.Key());
+  EXPECT_EQ(Int("SELECT deleted FROM customer WHERE customerKey='" + source.Key() + "'"), 1);
+}
+
+TEST_F(CustomerListingTest, AMergeThatFailsLateLeavesBothCustomersAsTheyWere) {
+  TCustomer& source = Add("あ1", "1");
+  TCustomer& dest = Add("あ2", "2");
+  AddPaidSlip("S1", source.Key(), "2024-01-10");
+  AddPaidSlip("S2", dest.Key(), "2024-03-10");
+  FDb->Connection()->SetStatementHook([](const TSeamEvent& AEvent) {
+    if (AEvent.Point == spBeforeStatement && AEvent.Statement.startsWith("UPDATE customer SET"))
+      throw EApplicationError("switched off");
+  });
+  EXPECT_THROW(FDb->MergeCustomer(source.Key(), dest.Key(), "顧客あ2 花子", true),
+               EApplicationError);
+  FDb->Connection()->SetStatementHook(nullptr);
+  EXPECT_EQ(SlipOwners(), source.Key() + "," + dest.Key());
+  EXPECT_EQ(Int("SELECT COUNT(*) FROM customer WHERE deleted=1"), 0);
+  EXPECT_EQ(Int("SELECT COUNT(*) FROM customer_summary"), 0);
+  EXPECT_EQ(Int("SELECT COUNT(*) FROM slip WHERE nextKey<>''"), 0);
+}
+
+TEST_F(CustomerListingTest, AMergeIntoItselfIsRefusedAndWritesNothing) {
+  TCustomer& source = Add("あ1", "1");
+  AddPaidSlip("S1", source.Key(), "2024-01-10");
+  EXPECT_THROW(FDb->MergeCustomer(source.Key(), source.Key().toLower(), "x", true),
+               EApplicationError);
+  EXPECT_EQ(Int("SELECT COUNT(*) FROM customer WHERE deleted=1"), 0);
+}
+
+TEST_F(CustomerListingTest, SavedSearchesOfAShopNewestFirstAndTheHeadingAlone) {
+  auto save = [&](const QString& AName, int AShopID, TDateTime ATime, const QStringList& AKeys) {
+    TCustomerSearchResult result;
+    result.SetShopID(AShopID);
+    result.SetName(AName);
+    result.SetSearchTime(ATime);
+    for (const QString& key : AKeys) {
+      auto customer = std::make_unique<TCustomer>();
+      customer->SetKey(key);
+      result.Founds().Add(customer.release());
+    }
+    FDb->SaveSearchResult(result);
+    return result.Key();
+  };
+  const QString older = save("古い", 3, EncodeDate(2024, 1, 1), {"C1", "C2"});
+  const QString newer = save("新しい", 3, EncodeDate(2024, 2, 1), {"C3"});
+  const QString other = save("他店", 4, EncodeDate(2024, 3, 1), {"C4"});
+  TObjectList<TCustomerSearchResult> list{true};
+  ASSERT_EQ(FDb->LoadSavedSearches("12_3", list), 2);
+  EXPECT_EQ(list[0]->Name(), "新しい");
+  EXPECT_EQ(list[1]->TotalCount(), 2);
+  EXPECT_EQ(FDb->LoadSavedSearchKeys("12_3"), QStringList({newer, older}));
+  EXPECT_EQ(FDb->LoadSavedSearchKeys(""), QStringList({other, newer, older}));
+
+  EXPECT_EQ(FDb->UpdateSearchResultHeading(older, "改名", "メモ", true), 1);
+  std::unique_ptr<TCustomerSearchResult> loaded = FDb->LoadSearchResult(older);
+  EXPECT_EQ(loaded->Name(), "改名");
+  EXPECT_EQ(loaded->Memo(), "メモ");
+  EXPECT_TRUE(loaded->Fixed());
+  EXPECT_EQ(loaded->FoundKeys().Count(), 2);
+  EXPECT_EQ(Int("SELECT found FROM search_results WHERE searchKey='" + older + "'"), 2);
+  FDb->DeleteSearchResult(newer);
+  EXPECT_EQ(FDb->LoadSavedSearchKeys("12_3"), QStringList({older}));
+}
+
+TEST_F(CustomerListingTest, ACustomerListReadsContactsAndShopEntriesPerListNotPerCustomer) {
+  for (int i = 1; i <= 3; ++i) {
+    TCustomer& customer = Add(QStringLiteral("あ%1").arg(i), QString::number(i));
+    customer.AddContact(ckTel, QStringLiteral("03-0000-000%1").arg(i));
+    if (i == 2) AddCode(customer, "77", "12_4");
+    FDb->SaveCustomer(customer);
+  }
+  int statements = 0;
+  FDb->Connection()->SetStatementHook([&](const TSeamEvent& AEvent) {
+    if (AEvent.Point == spBeforeStatement) ++statements;
+  });
+  TObjectList<TCustomer> list{true};
+  EXPECT_EQ(FDb->GetCustomerList("SELECT * FROM customer ORDER BY kanaFamilyName", list), 3);
+  FDb->Connection()->SetStatementHook(nullptr);
+  EXPECT_EQ(statements, 3);
+  ASSERT_EQ(list.Count(), 3);
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_EQ(list[i]->Contacts().Count(), 1) << i;
+    EXPECT_EQ(list[i]->Contacts()[0]->Value(), QStringLiteral("03-0000-000%1").arg(i + 1));
+    EXPECT_EQ(list[i]->GetCodeOfShop("12_3"), QString::number(i + 1));
+  }
+  EXPECT_EQ(list[1]->Shops().Count(), 2);
+  EXPECT_EQ(list[1]->GetCodeOfShop("12_4"), "77");
+}
+
+}  // namespace
+}  // namespace pelok

@@ -1,0 +1,194 @@
+#include "ui/customers/customerlistform.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+#include "lib/customers.h"
+#include "lib/messages.h"
+#include "tests/support/shellfixture.h"
+#include "ui/customers/customerregistration.h"
+#include "ui/toolkit/customereditdialog.h"
+#include "ui/toolkit/customerregistering.h"
+#include "ui/toolkit/exgrid.h"
+
+namespace pelok {
+namespace {
+
+// The registration form: hands back a customer of the given reading.
+class TRegistDouble : public TBaseDialog, public TCustomerRegistering {
+ public:
+  void SetShopKey(const QString& AValue) override { ShopKey = AValue; }
+  const TCustomer& Customer() const override { return FCustomer; }
+  bool Execute() override { return true; }
+
+  static inline QString ShopKey;
+  TCustomer FCustomer;
+};
+
+// The editor: keeps what it was given.
+class TEditorDouble : public TBaseDialog, public TCustomerEditorDialog {
+ public:
+  void SetCustomer(TCustomer* ACustomer) override { Edited = ACustomer; }
+  bool Execute() override { return true; }
+  TCustomer* Edited = nullptr;
+};
+
+class CustomerListFormTest : public test::TShellTest {
+ protected:
+  void SetUp() override {
+    test::TShellTest::SetUp();
+    RegisterCustomerScreens(FScreens, GetWidgetManager(), FDialogs);
+    FDatabase->ExecSQL(
+        "INSERT INTO shop(companyID,shopID,shopKey,name,shortName,deleted,updateTime) VALUES "
+        "(12,3,'12_3','本店','',0,NOW())");
+  }
+  void TearDown() override {
+    for (const char* name : {CustomerRegistDialog, CustomerEditorDialog})
+      if (DialogRegistry().IsRegistered(name)) DialogRegistry().Unregister(name);
+    test::TShellTest::TearDown();
+  }
+  // Customers written in one statement: kana AKana plus a number, codes from AFirstCode.
+  void AddCustomers(const QString& AKana, int ACount, int AFirstCode = 1) {
+    QStringList customers;
+    QStringList shops;
+    for (int i = 0; i < ACount; ++i) {
+      const QString key = QStringLiteral("CUSTOMER_12_9_%1").arg(FNextID++);
+      customers << QStringLiteral("('%1',12,'%2','様','%3%4','',1,0)")
+                       .arg(key, AKana)
+                       .arg(AKana)
+                       .arg(i, 4, 10, QLatin1Char('0'));
+      shops << QStringLiteral("('%1','12_3','%2',0)").arg(key).arg(AFirstCode + i);
+    }
+    FDatabase->ExecSQL(
+        "INSERT INTO customer(customerKey,companyID,familyName,firstName,"
+        "kanaFamilyName,kanaFirstName,customerType,deleted) VALUES " +
+        customers.join(","));
+    FDatabase->ExecSQL("INSERT INTO customer_shop(customerKey,shopKey,code,deleted) VALUES " +
+                       shops.join(","));
+  }
+  TCustomerListForm* Open() {
+    MainForm().resize(1100, 700);
+    MainForm().show();
+    return OpenScreen<TCustomerListForm>("TCustomerListForm");
+  }
+  static QStringList Captions(const QList<QToolButton*>& AButtons) {
+    QStringList captions;
+    for (const QToolButton* button : AButtons)
+      captions << button->text() + (button->isEnabled() ? "" : "-");
+    return captions;
+  }
+  static QStringList Column(const TExGrid* AGrid, int ACol) {
+    QStringList cells;
+    for (int row = 1; row < AGrid->RowCount(); ++row) cells << AGrid->Cells(ACol, row);
+    return cells;
+  }
+
+  int FNextID = 1;
+};
+
+TEST_F(CustomerListFormTest, ANewListShowsTheShopsあCustomersAndAKanaCellItsVoicedForms) {
+  AddCustomers("あ", 2);
+  for (const char* kana : {"は", "ば", "ぱ", "ほ"}) AddCustomers(QString::fromUtf8(kana), 1, 50);
+  TCustomerListForm* list = Open();
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(Column(list->GridCustomer(), clcKana), QStringList({"あ0000 ", "あ0001 "}));
+  EXPECT_EQ(list->LabelListTitle()->text(), " 「あ」で始まる顧客 ( 2 人 )");
+  EXPECT_TRUE(list->PanelPagingTool()->isHidden());
+  list->SelectKana("は");
+  EXPECT_EQ(Column(list->GridCustomer(), clcKana), QStringList({"は0000 ", "ば0000 ", "ぱ0000 "}));
+  // The heading again reverses the order.
+  list->SortByColumn(clcKana);
+  EXPECT_EQ(list->GridCustomer()->Cells(clcKana, 1), "ぱ0000 ");
+  test::SaveScreenshot(MainForm(), "customer-list.png");
+}
+
+TEST_F(CustomerListFormTest, PagesOfAHundred) {
+  AddCustomers("あ", 250);
+  TCustomerListForm* list = Open();
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(Captions(list->PagingButtons()), QStringList({"＜-", "1", "2", "3", "＞"}));
+  list->ShowPage(2);
+  EXPECT_EQ(Captions(list->PagingButtons()), QStringList({"＜", "1", "2", "3", "＞-"}));
+  EXPECT_EQ(list->GridCustomer()->RowCount(), 51);
+  EXPECT_EQ(list->LabelListTitle()->text(), " 「あ」で始まる顧客 ( 250 人 )");
+
+  // A page size of 0 counts as 50.
+  FLocalSetting->WriteInteger("CustomerList", "CountPerPage", 0);
+  list->Params().SetModified(true);
+  list->RefreshList();
+  EXPECT_EQ(list->PagingButtons().size(), 7u);
+}
+
+TEST_F(CustomerListFormTest, ARowClickSendsOneCustomerMessage) {
+  AddCustomers("あ", 2);
+  TCustomerListForm* list = Open();
+  ASSERT_NE(list, nullptr);
+  QList<TCustomerMessageData> received;
+  QObject receiver;
+  TMessageManager::DefaultManager().SubscribeToMessage<TCustomerMessageData>(
+      &receiver, [&](const void*, const TCustomerMessageData& AData) { received << AData; });
+  TExGrid* grid = list->GridCustomer();
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->CellRect(clcName, 2).center());
+  ASSERT_EQ(received.size(), 1);
+  EXPECT_EQ(received[0].CustomerKey, "CUSTOMER_12_9_2");
+  EXPECT_EQ(received[0].ShopKey, "12_3");
+  EXPECT_EQ(received[0].Param, 0);
+}
+
+TEST_F(CustomerListFormTest, RegisteringNeedsTheNamedDialogsAndShowsTheNewCustomerSelected) {
+  AddCustomers("や", 1);
+  TCustomerListForm* list = Open();
+  ASSERT_NE(list, nullptr);
+  EXPECT_FALSE(list->ActionAdd()->isEnabled());
+  EXPECT_FALSE(list->ActionEdit()->isEnabled());
+  DialogRegistry().Register<TRegistDouble>(CustomerRegistDialog);
+  DialogRegistry().Register<TEditorDouble>(CustomerEditorDialog);
+  auto& regist = static_cast<TRegistDouble&>(DialogRegistry().Dialog(CustomerRegistDialog));
+  regist.FCustomer.SetShopID(3);
+  regist.FCustomer.SetFamilyName("山田");
+  regist.FCustomer.SetFirstName("花子");
+  regist.FCustomer.SetKanaFamilyName("やまだ");
+  regist.FCustomer.SetKanaFirstName("はなこ");
+  auto code = std::make_unique<TCustomerShopParam>("12_3", "900");
+  regist.FCustomer.Shops().Add(code.release());
+  list->SelectKana("や");
+  EXPECT_TRUE(list->ActionAdd()->isEnabled());
+  list->ActionAdd()->trigger();
+  EXPECT_EQ(TRegistDouble::ShopKey, "12_3");
+  TExGrid* grid = list->GridCustomer();
+  ASSERT_EQ(grid->RowCount(), 3);
+  EXPECT_EQ(grid->Cells(clcName, grid->Row()), "山田 花子");
+  ASSERT_FALSE(FApplicationLog.Entries.isEmpty());
+  EXPECT_TRUE(FApplicationLog.Entries.last().contains("顧客が追加されました:[CUSTOMER_12_3_"));
+
+  // Deleting her takes her off the list.
+  FModals.Expect([](QDialog& ADialog) {
+    static_cast<TBaseDialog&>(ADialog).ButtonOK()->click();
+    return int(mrNone);
+  });
+  FBoxes.Expect(mrYes);
+  list->ActionDel()->trigger();
+  EXPECT_EQ(Column(grid, clcName), QStringList({"や 様"}));
+}
+
+TEST_F(CustomerListFormTest, IDButtonsFollowTheRangeList) {
+  FApplicationSetting->WriteString("CustomerList", "IDRangeList", "1-500,501-0");
+  AddCustomers("あ", 3, 499);
+  TCustomerListForm* list = Open();
+  ASSERT_NE(list, nullptr);
+  QStringList captions;
+  for (const QToolButton* button : list->IDButtons()) captions << button->text();
+  EXPECT_EQ(captions, QStringList({"1～500", "501～"}));
+  list->SelectIDButton(1);
+  EXPECT_EQ(Column(list->GridCustomer(), clcCode), QStringList({"501"}));
+  EXPECT_EQ(list->LabelListTitle()->text(), "  IDが 501 ～ の顧客 ( 1 人 )");
+}
+
+}  // namespace
+}  // namespace pelok

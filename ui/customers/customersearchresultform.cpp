@@ -1,0 +1,689 @@
+#include "ui/customers/customersearchresultform.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHash>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QTabBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "databases/accounts.h"
+#include "databases/inifiles.h"
+#include "databases/pelokdatabase.h"
+#include "lib/baselist.h"
+#include "lib/birthdays.h"
+#include "lib/clock.h"
+#include "lib/customers.h"
+#include "lib/directmails.h"
+#include "lib/errors.h"
+#include "lib/formats.h"
+#include "lib/logs.h"
+#include "lib/messages.h"
+#include "lib/searchoptions.h"
+#include "lib/textutils.h"
+#include "ui/customers/csvfiledialog.h"
+#include "ui/customers/customersearchdlg.h"
+#include "ui/customers/customersearchresultlistform.h"
+#include "ui/customers/searchresultcombinedlg.h"
+#include "ui/shell/mainform.h"
+#include "ui/toolkit/commondialog.h"
+#include "ui/toolkit/controlhelpers.h"
+#include "ui/toolkit/directmailediting.h"
+#include "ui/toolkit/exceptionrouter.h"
+#include "ui/toolkit/exgrid.h"
+#include "ui/toolkit/progressdialog.h"
+#include "ui/toolkit/resources.h"
+#include "ui/toolkit/seams.h"
+
+namespace pelok {
+
+namespace {
+
+enum TResultCol : int {
+  rcKey,
+  rcCode,
+  rcName,
+  rcKana,
+  rcSexuality,
+  rcAge,
+  rcType,
+  rcLastDate,
+  rcLastStaff,
+  rcCount,
+  rcSales,
+  rcColCount
+};
+
+constexpr int kPlainColCount = 9;
+
+const char* const Headers[rcColCount] = {"",     "ID",         "名前",       "かな", "性別", "年齢",
+                                         "種別", "最終来店日", "最終担当者", "回数", "売上"};
+const int Widths[rcColCount] = {28, 72, 116, 136, 64, 64, 64, 120, 100, 80, 80};
+
+int CompareInt(qint64 A, qint64 B) {
+  return A < B ? -1 : (A > B ? 1 : 0);
+}
+
+int AgeOf(const TCustomer& ACustomer, TDateTime AToday) {
+  return ACustomer.Birthday().Age(AToday);
+}
+
+}  // namespace
+
+TCustomerSearchResultForm::TCustomerSearchResultForm(QWidget* AParent) : TBaseChildForm(AParent) {
+  setObjectName(QStringLiteral("CustomerSearchResultForm"));
+}
+
+TCustomerSearchResultForm::~TCustomerSearchResultForm() = default;
+
+void TCustomerSearchResultForm::AddActions() {
+  FActionSearch =
+      AddAction(QStringLiteral("ActionSearch"), QStringLiteral("新規検索"), [this] { DoSearch(); });
+  FActionSearch->setToolTip(QStringLiteral("顧客の検索してリストを抽出します"));
+  FActionResearch = AddAction(QStringLiteral("ActionResearch"), QStringLiteral("再検索"),
+                              [this] { DoResearch(); });
+  FActionResearch->setToolTip(QStringLiteral("選択中リストの検索条件を変更します"));
+  FActionDM = AddAction(QStringLiteral("ActionDM"), QStringLiteral("DM作成"),
+                        [this] { ActionDMExecute(); });
+  FActionExport = AddAction(QStringLiteral("ActionExport"), QStringLiteral("エクスポート"),
+                            [this] { ActionExportExecute(); });
+  FActionExport->setToolTip(QStringLiteral("検索結果をCSVファイルにエクスポートします"));
+  FActionSearchResultList =
+      AddAction(QStringLiteral("ActionSearchResultList"), QStringLiteral("結果管理"),
+                [this] { ActionSearchResultListExecute(); });
+  FActionSearchResultList->setToolTip(QStringLiteral("保存された検索結果の一覧を表示します"));
+  FActionCombine = AddAction(QStringLiteral("ActionCombine"), QStringLiteral("結果の合成"),
+                             [this] { ActionCombineExecute(); });
+  FActionCombine->setToolTip(QStringLiteral("複数の検索結果を比較し差分や合成を抽出します"));
+  const struct {
+    QAction* Action;
+    const char* Icon;
+  } icons[] = {{FActionSearch, "plus"},
+               {FActionResearch, "reply"},
+               {FActionDM, "person-mail"},
+               {FActionExport, "share"},
+               {FActionSearchResultList, "folder"},
+               {FActionCombine, "person-list"}};
+  if (TResourceModule* resources = ResourceModule())
+    for (const auto& item : icons) {
+      QIcon icon;
+      resources->AttachIcon(QString::fromLatin1(item.Icon), 18, icon);
+      item.Action->setIcon(icon);
+    }
+}
+
+void TCustomerSearchResultForm::InitForm() {
+  TBaseChildForm::InitForm();
+  SetTitle(QStringLiteral("顧客検索"));
+  SetImageName(QStringLiteral("search"));
+  auto* shopLabel = new QLabel(QStringLiteral("店舗"), GroupOption());
+  shopLabel->move(8, 26);
+  FComboShop = new QComboBox(GroupOption());
+  FComboShop->setObjectName(QStringLiteral("ComboShop"));
+  FComboShop->setGeometry(48, 22, 200, FComboShop->sizeHint().height());
+  auto* taxLabel = new QLabel(QStringLiteral("税区分"), GroupOption());
+  taxLabel->move(8, 60);
+  FComboTaxType = new QComboBox(GroupOption());
+  FComboTaxType->setObjectName(QStringLiteral("ComboTaxType"));
+  FComboTaxType->addItems({QStringLiteral("税別"), QStringLiteral("税込")});
+  FComboTaxType->setGeometry(60, 56, 120, FComboTaxType->sizeHint().height());
+
+  auto* layout = new QVBoxLayout(ClientArea());
+  layout->setContentsMargins(4, 4, 4, 4);
+  layout->setSpacing(0);
+  FTabsMain = new QTabBar(ClientArea());
+  FTabsMain->setObjectName(QStringLiteral("TabsMain"));
+  FTabsMain->setExpanding(false);
+  FTabsMain->setDocumentMode(true);
+  layout->addWidget(FTabsMain);
+  FPanelResult = new QWidget(ClientArea());
+  FPanelResult->setObjectName(QStringLiteral("PanelResult"));
+  auto* panel = new QHBoxLayout(FPanelResult);
+  panel->setContentsMargins(4, 2, 4, 2);
+  auto* icon = new QLabel(FPanelResult);
+  if (TResourceModule* resources = ResourceModule())
+    resources->AttachLabel(QStringLiteral("search"), 18, icon);
+  panel->addWidget(icon);
+  FLabelResult = new QLabel(FPanelResult);
+  FLabelResult->setObjectName(QStringLiteral("LabelResult"));
+  panel->addWidget(FLabelResult, 1);
+  FButtonTool = new QToolButton(FPanelResult);
+  FButtonTool->setObjectName(QStringLiteral("ButtonTool"));
+  FButtonTool->setPopupMode(QToolButton::InstantPopup);
+  if (TResourceModule* resources = ResourceModule())
+    resources->AttachButton(QStringLiteral("more"), 18, FButtonTool);
+  panel->addWidget(FButtonTool);
+  layout->addWidget(FPanelResult);
+  FGrid = new TExGrid(ClientArea());
+  FGrid->setObjectName(QStringLiteral("CustomerSearchResultForm_Main"));
+  layout->addWidget(FGrid, 1);
+  connect(FTabsMain, &QTabBar::currentChanged, this, Guarded([this] { ShowCurrentResult(); }));
+}
+
+void TCustomerSearchResultForm::InitControls() {
+  TBaseChildForm::InitControls();
+  if (FControlsReady) return;
+  FControlsReady = true;
+  if (TResourceModule* resources = ResourceModule()) {
+    FGrid->SetImages(resources->ImageLists(18));
+    FPersonIndex = resources->ImageIndex(QStringLiteral("person"), 18);
+    FArchiveIndex = resources->ImageIndex(QStringLiteral("archive"), 18);
+    FSortUpIndex = resources->ImageIndex(QStringLiteral("arrow-up-b"), 18);
+    FSortDownIndex = resources->ImageIndex(QStringLiteral("arrow-down-b"), 18);
+  }
+  Database().LoadShops(FShops, false);
+  TStringList lines;
+  TBaseList<TShop>::Attach(FShops, lines);
+  AssignPickList(FComboShop, lines);
+  SetComboKey(FComboShop, Account().ShopKey());
+  LoadOptions();
+
+  FGrid->SetRowSelect(true);
+  FGrid->SetReadOnly(true);
+  FGrid->SetColSizing(true);
+  FGrid->SetStoreColWidths(true);
+  FGrid->SetFixedCols(0);
+  FGrid->SetFixedRows(1);
+  FGrid->SetColCount(kPlainColCount);
+  FGrid->SetRowCount(2);
+  FGrid->OnGetCellParam = [this](TExGrid*, int ACol, int ARow, TCellParam& AParam) {
+    GridGetCellParam(ACol, ARow, AParam);
+  };
+  FGrid->OnFixedClick = [this](TExGrid*, int ACol, int ARow) { GridFixedClick(ACol, ARow); };
+  FGrid->OnCellClick = [this](TExGrid*, int ACol, int ARow) { GridCellClick(ACol, ARow); };
+  // The key behind the icon is not part of the list.
+  FGrid->OnSaveToCSV = [](TExGrid*, int ACol, int, QString& AText) {
+    if (ACol == rcKey) AText.clear();
+  };
+
+  FPopupTool = new QMenu(this);
+  FPopupTool->setObjectName(QStringLiteral("PopupTool"));
+  FPopSaveResult = FPopupTool->addAction(QStringLiteral("検索結果を保存する"));
+  FPopSaveResult->setToolTip(QStringLiteral("この検索結果を保存します"));
+  connect(FPopSaveResult, &QAction::triggered, this, Guarded([this] { SaveResultClick(); }));
+  FPopupTool->addSeparator();
+  FPopupTool->addAction(FActionResearch);
+  FPopupTool->addAction(FActionDM);
+  FPopupTool->addAction(FActionExport);
+  FPopCopySQL = FPopupTool->addAction(QStringLiteral("SQL文をコピーする"));
+  FPopCopySQL->setShortcut(QKeySequence(Qt::Key_F1));
+  connect(FPopCopySQL, &QAction::triggered, this, Guarded([this] { CopySQLClick(); }));
+  QAction* manage = FPopupTool->addAction(QStringLiteral("検索結果の管理"));
+  manage->setToolTip(QStringLiteral("保存した検索結果の一覧を表示します"));
+  manage->setEnabled(false);
+  FPopupTool->addSeparator();
+  FPopClose = FPopupTool->addAction(QStringLiteral("閉じる"));
+  FPopClose->setToolTip(QStringLiteral("この検索結果を破棄します"));
+  connect(FPopClose, &QAction::triggered, this, Guarded([this] { CloseResultClick(); }));
+  FButtonTool->setMenu(FPopupTool);
+  FPanelResult->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(FPanelResult, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& APoint) { FPopupTool->popup(FPanelResult->mapToGlobal(APoint)); });
+  ShowCurrentResult();
+}
+
+void TCustomerSearchResultForm::LoadOptions() {
+  TBaseChildForm::LoadOptions();
+  if (FComboTaxType)
+    FComboTaxType->setCurrentIndex(std::clamp(
+        LocalSetting().ReadInteger(QStringLiteral("CustomerSearch"), QStringLiteral("TaxType"), 1),
+        0, 1));
+}
+
+void TCustomerSearchResultForm::RefreshForm() {
+  TBaseChildForm::RefreshForm();
+  Database().LoadStaffs(QString(), FStaffs, false);
+}
+
+QString TCustomerSearchResultForm::ChosenShopKey() const {
+  const QString key = FComboShop ? GetComboKey(FComboShop) : QString();
+  // Without a shop chosen, the workstation's shop.
+  return key.isEmpty() ? Account().ShopKey() : key;
+}
+
+int TCustomerSearchResultForm::ChosenShopID() const {
+  const QString key = ChosenShopKey();
+  for (const TShop* shop : FShops)
+    if (shop->Key() == key) return shop->ID();
+  return Account().ShopID();
+}
+
+QString TCustomerSearchResultForm::StaffName(const QString& AKey) const {
+  if (AKey.isEmpty()) return QString();
+  for (const TStaff* staff : FStaffs)
+    if (staff->Key() == AKey)
+      return staff->ShortName().isEmpty() ? staff->Name() : staff->ShortName();
+  return QString();
+}
+
+bool TCustomerSearchResultForm::HasSummary(const TCustomerSearchResult& AResult) const {
+  const auto* option = dynamic_cast<const TCustomerSearchOption*>(&AResult.Option());
+  return option && option->Summary().Enabled();
+}
+
+TCustomerSearchResult* TCustomerSearchResultForm::CurrentResult() const {
+  const int index = FTabsMain ? FTabsMain->currentIndex() : -1;
+  if (index < 0) return nullptr;
+  auto* result =
+      reinterpret_cast<TCustomerSearchResult*>(FTabsMain->tabData(index).value<quintptr>());
+  return FSearchResults.IndexOf(result) >= 0 ? result : nullptr;
+}
+
+std::unique_ptr<TCustomerSearchResult> TCustomerSearchResultForm::NewResult(
+    const QString& ACaption) {
+  auto result = std::make_unique<TCustomerSearchResult>();
+  result->SetName(ACaption.isEmpty()
+                      ? QStringLiteral("検索結果 ") + QString::number(FSearchResults.Count() + 1)
+                      : ACaption);
+  result->SetShopID(ChosenShopID());
+  result->SetShopKey(ChosenShopKey());
+  return result;
+}
+
+void TCustomerSearchResultForm::PrepareOption(TCustomerSearchResult& AResult) {
+  auto* option = dynamic_cast<TCustomerSearchOption*>(&AResult.Option());
+  if (!option) return;
+  option->SetShopKey(ChosenShopKey());
+  option->Visit().SetShopKey(ChosenShopKey());
+  option->Visit().SetTaxType(FComboTaxType && FComboTaxType->currentIndex() == 1 ? ttInclude
+                                                                                 : ttExclude);
+  option->SetCompact(true);
+}
+
+bool TCustomerSearchResultForm::DoSearch() {
+  std::unique_ptr<TCustomerSearchResult> result = NewResult(QString());
+  PrepareOption(*result);
+  auto* option = dynamic_cast<TCustomerSearchOption*>(&result->Option());
+  if (!option) return false;
+  TCustomerSearchDlg& dialog = GetCustomerSearchDlg();
+  dialog.SetSearchOption(*option);
+  if (!dialog.Execute()) return false;
+  const TTaxType taxType = option->Visit().TaxType();
+  option->Assign(&dialog.SearchOption());
+  option->Visit().SetTaxType(taxType);
+  option->Refresh();
+  // A search that fails is not kept.
+  RunSearch(*result);
+  AddResult(std::move(result));
+  ShowCurrentResult();
+  return true;
+}
+
+bool TCustomerSearchResultForm::DoResearch() {
+  TCustomerSearchResult* result = CurrentResult();
+  if (!result || result->Option().Direct()) return false;
+  auto* option = dynamic_cast<TCustomerSearchOption*>(&result->Option());
+  if (!option) return false;
+  TCustomerSearchDlg& dialog = GetCustomerSearchDlg();
+  dialog.SetSearchOption(*option);
+  if (!dialog.Execute()) return false;
+  option->Assign(&dialog.SearchOption());
+  option->Refresh();
+  RunSearch(*result);
+  ShowCurrentResult();
+  return true;
+}
+
+void TCustomerSearchResultForm::DirectSearch(const QString& ASQL, const QString& ACaption) {
+  std::unique_ptr<TCustomerSearchResult> result = NewResult(ACaption);
+  result->Option().SetDirect(true);
+  result->Option().SQL().Clear();
+  result->Option().SQL().Add(ASQL);
+  RunSearch(*result);
+  AddResult(std::move(result));
+  ShowCurrentResult();
+}
+
+void TCustomerSearchResultForm::RunSearch(TCustomerSearchResult& AResult) {
+  THourGlass wait;
+  TProgressDlg progress(this);
+  progress.setWindowTitle(QStringLiteral("顧客検索"));
+  progress.SetStatusMessage(QStringLiteral("検索結果を取得しています..."));
+  progress.SetMarquee(true);
+  progress.Execute();
+  struct TClose {
+    TProgressDlg& Dialog;
+    ~TClose() { Dialog.close(); }
+  } close{progress};
+  Database().SearchCustomers(AResult);
+  AResult.UpdateFoundKeys();
+}
+
+void TCustomerSearchResultForm::AddTab(TCustomerSearchResult* AResult) {
+  const int index = FTabsMain->addTab(AResult->Name());
+  FTabsMain->setTabData(index, QVariant::fromValue(reinterpret_cast<quintptr>(AResult)));
+  FTabsMain->setCurrentIndex(index);
+}
+
+void TCustomerSearchResultForm::AddResult(std::unique_ptr<TCustomerSearchResult> AResult) {
+  TCustomerSearchResult* result = AResult.get();
+  FSearchResults.Add(std::move(AResult));
+  const QSignalBlocker blocker(FTabsMain);
+  AddTab(result);
+}
+
+bool TCustomerSearchResultForm::SelectResultTab(const TCustomerSearchResult* AResult) {
+  for (int i = 0; i < FTabsMain->count(); ++i) {
+    auto* result =
+        reinterpret_cast<TCustomerSearchResult*>(FTabsMain->tabData(i).value<quintptr>());
+    if (result == AResult || (!AResult->Key().isEmpty() && result->Key() == AResult->Key())) {
+      const QSignalBlocker blocker(FTabsMain);
+      FTabsMain->setCurrentIndex(i);
+      return true;
+    }
+  }
+  return false;
+}
+
+void TCustomerSearchResultForm::OpenResult(std::unique_ptr<TCustomerSearchResult> AResult) {
+  if (!AResult) return;
+  TCustomerSearchResult* result = nullptr;
+  if (SelectResultTab(AResult.get())) {
+    result = CurrentResult();
+    result->Assign(AResult.get());
+  } else {
+    result = AResult.get();
+    AddResult(std::move(AResult));
+  }
+  RunSearch(*result);
+  ShowCurrentResult();
+}
+
+void TCustomerSearchResultForm::ShowResult(TCustomerSearchResult* AResult) {
+  if (!AResult || FSearchResults.IndexOf(AResult) < 0) return;
+  if (!SelectResultTab(AResult)) {
+    const QSignalBlocker blocker(FTabsMain);
+    AddTab(AResult);
+  }
+  ShowCurrentResult();
+}
+
+void TCustomerSearchResultForm::SortResult(TCustomerSearchResult& AResult) {
+  const TDateTime today = Date();
+  const int col = FSortCol;
+  const int sign = FSortDesc ? -1 : 1;
+  // Each customer's sort value is read once, not at every comparison.
+  const bool textual = col == rcName || col == rcKana || col == rcLastStaff;
+  QHash<const TCustomer*, QString> texts;
+  QHash<const TCustomer*, qint64> numbers;
+  for (const TCustomer* customer : AResult.Founds()) {
+    switch (col) {
+      case rcKey:
+        numbers.insert(customer, customer->ID());
+        break;
+      case rcCode:
+        numbers.insert(customer, customer->Value().toLongLong());
+        break;
+      case rcName:
+        texts.insert(customer, customer->Name());
+        break;
+      case rcKana:
+        texts.insert(customer,
+                     customer->KanaFamilyName() + QLatin1Char(' ') + customer->KanaFirstName());
+        break;
+      case rcSexuality:
+        numbers.insert(customer, customer->Sexuality());
+        break;
+      case rcAge:
+        numbers.insert(customer, AgeOf(*customer, today));
+        break;
+      case rcType:
+        numbers.insert(customer, customer->CustomerType());
+        break;
+      case rcLastDate:
+        numbers.insert(customer, qint64(customer->LastDate()));
+        break;
+      case rcLastStaff:
+        texts.insert(customer, customer->LastStaffKey());
+        break;
+      case rcCount:
+        numbers.insert(customer, customer->VisitCount());
+        break;
+      case rcSales:
+        numbers.insert(customer, customer->Sales());
+        break;
+      default:
+        numbers.insert(customer, 0);
+        break;
+    }
+  }
+  AResult.Founds().Sort([&](const TCustomer* A, const TCustomer* B) {
+    const int order = textual ? QString::compare(texts.value(A), texts.value(B))
+                              : CompareInt(numbers.value(A), numbers.value(B));
+    return sign * order;
+  });
+}
+
+void TCustomerSearchResultForm::ShowCurrentResult() {
+  TCustomerSearchResult* result = CurrentResult();
+  if (!result) {
+    FPanelResult->hide();
+    FGrid->hide();
+    FActionDM->setEnabled(false);
+    FActionResearch->setEnabled(false);
+    return;
+  }
+  SortResult(*result);
+  const bool summary = HasSummary(*result);
+  const int colCount = summary ? rcColCount : kPlainColCount;
+  FGrid->Clear(false);
+  FGrid->SetColCount(colCount);
+  for (int col = 0; col < colCount; ++col) {
+    FGrid->SetColWidths(col, Widths[col]);
+    FGrid->SetCells(col, 0, QString::fromUtf8(Headers[col]));
+  }
+  const TObjectList<TCustomer>& founds = result->Founds();
+  FGrid->SetRowCount(std::max(2, founds.Count() + 1));
+  const TDateTime today = Date();
+  int row = 0;
+  for (const TCustomer* customer : founds) {
+    ++row;
+    QStringList cells;
+    const int age = AgeOf(*customer, today);
+    cells << customer->Key() << customer->Value() << customer->Name()
+          << customer->KanaFamilyName() + QLatin1Char(' ') + customer->KanaFirstName()
+          << GetSexualityCaption(customer->Sexuality())
+          << (age >= 0 && age < 100 ? QString::number(age) : QString())
+          << GetCustomerTypeCaption(customer->CustomerType())
+          << (customer->LastDate() > 10
+                  ? FormatDateTime(QStringLiteral("yyyy年mm月dd日"), customer->LastDate())
+                  : QString())
+          << StaffName(customer->LastStaffKey());
+    if (summary)
+      cells << FormatFloat(QStringLiteral(",#"), customer->VisitCount())
+            << FormatFloat(QStringLiteral(",#"), customer->Sales());
+    FGrid->SetRows(row, cells);
+  }
+  FLabelResult->setText(QStringLiteral("  ") + result->FoundMemo());
+  FPanelResult->show();
+  FGrid->show();
+  FGrid->viewport()->update();
+  FActionDM->setEnabled(true);
+  FActionResearch->setEnabled(!result->Option().Direct());
+  const int tab = FTabsMain->currentIndex();
+  FTabsMain->setTabText(tab, result->Name());
+  QIcon icon;
+  if (result->ID() > 0 && ResourceModule())
+    ResourceModule()->AttachIcon(QStringLiteral("archive"), 18, icon);
+  FTabsMain->setTabIcon(tab, icon);
+}
+
+void TCustomerSearchResultForm::GridGetCellParam(int ACol, int ARow, TCellParam& AParam) {
+  if (ARow == 0) {
+    if (ACol == FSortCol && !FGrid->IsPrinting()) {
+      AParam.ImageIndex = FSortDesc ? FSortDownIndex : FSortUpIndex;
+      AParam.TextColor = palette().color(QPalette::Mid);
+    }
+    return;
+  }
+  switch (ACol) {
+    case rcKey:
+      if (!AParam.Text.isEmpty()) AParam.ImageIndex = FPersonIndex;
+      AParam.Text.clear();
+      break;
+    case rcCode:
+    case rcAge:
+    case rcCount:
+    case rcSales:
+      AParam.Alignment = taRightJustify;
+      break;
+    case rcSexuality:
+    case rcType:
+      AParam.Alignment = taCenter;
+      break;
+    default:
+      break;
+  }
+}
+
+void TCustomerSearchResultForm::GridFixedClick(int ACol, int ARow) {
+  if (ARow != 0 || ACol < 0 || FSorting) return;
+  FSorting = true;
+  struct TDone {
+    bool& Flag;
+    ~TDone() { Flag = false; }
+  } done{FSorting};
+  if (ACol == FSortCol)
+    FSortDesc = !FSortDesc;
+  else
+    FSortCol = ACol;
+  ShowCurrentResult();
+}
+
+void TCustomerSearchResultForm::GridCellClick(int, int ARow) {
+  if (!FGrid->isVisible() || ARow < 1) return;
+  const QString key = FGrid->Cells(rcKey, ARow);
+  if (key.isEmpty()) return;
+  TCustomerMessageData data;
+  data.ShopKey = FComboShop ? GetComboKey(FComboShop) : QString();
+  data.CustomerKey = key;
+  data.Param = 0;
+  TMessageManager::DefaultManager().SendMessage(this, data);
+}
+
+void TCustomerSearchResultForm::ActionDMExecute() {
+  TCustomerSearchResult* result = CurrentResult();
+  if (!result || !DirectMailEditorAvailable()) return;
+  std::unique_ptr<TDirectMail> mail = result->CreateDirectMail();
+  mail->SetShopID(ChosenShopID());
+  mail->SetShopKey(ChosenShopKey());
+  if (EditDirectMail(*mail)) Database().SaveDirectMail(*mail);
+}
+
+void TCustomerSearchResultForm::ActionExportExecute() {
+  TCustomerSearchResult* result = CurrentResult();
+  if (!result) return;
+  QString fileName;
+  if (ChooseCsvFile(this, result->Name() + QStringLiteral(".csv"), fileName))
+    ExportToFile(fileName);
+}
+
+void TCustomerSearchResultForm::ExportToFile(const QString& AFileName) {
+  if (!FGrid->SaveToCSVFile(AFileName, true))
+    throw EInOutError(QStringLiteral("ファイルの保存に失敗しました\r\n") + AFileName);
+}
+
+void TCustomerSearchResultForm::SaveResultClick() {
+  TCustomerSearchResult* result = CurrentResult();
+  if (!result) return;
+  TStoreSearchResultParam param;
+  param.Name = result->Name();
+  param.Memo = result->Memo();
+  param.Fixed = result->Fixed();
+  if (!TCommonDlg::ExecuteStoreSeachResult(param)) return;
+  result->SetName(param.Name);
+  result->SetMemo(param.Memo);
+  result->SetFixed(param.Fixed);
+  Database().SaveSearchResult(*result);
+  ShowCurrentResult();
+}
+
+void TCustomerSearchResultForm::CopySQLClick() {
+  if (TCustomerSearchResult* result = CurrentResult())
+    QGuiApplication::clipboard()->setText(result->Option().SQL().Text());
+}
+
+void TCustomerSearchResultForm::CloseResultClick() {
+  TCustomerSearchResult* result = CurrentResult();
+  if (!result) return;
+  const int index = FTabsMain->currentIndex();
+  {
+    const QSignalBlocker blocker(FTabsMain);
+    FTabsMain->removeTab(index);
+    FSearchResults.Remove(result);
+    if (FTabsMain->count() > 0) FTabsMain->setCurrentIndex(std::min(index, FTabsMain->count() - 1));
+  }
+  ShowCurrentResult();
+}
+
+void TCustomerSearchResultForm::ActionSearchResultListExecute() {
+  auto* mainForm = dynamic_cast<TMainForm*>(window());
+  const QString screen = QString::fromLatin1(CustomerSearchResultListScreen);
+  if (!mainForm || !mainForm->Registry().IsRegistered(screen)) return;
+  mainForm->ShowChildForm(screen, [this](TBaseChildForm* AForm) {
+    if (auto* list = dynamic_cast<TCustomerSearchResultListForm*>(AForm)) list->SetSearchHost(this);
+  });
+}
+
+void TCustomerSearchResultForm::ActionCombineExecute() {
+  TSearchResultCombineDialog& dialog = GetSearchResultCombineDialog();
+  dialog.SetSearchResults(&FSearchResults);
+  if (!dialog.Execute()) return;
+  auto result = std::make_unique<TCustomerSearchResult>();
+  result->Assign(&dialog.Combined());
+  RunSearch(*result);
+  AddResult(std::move(result));
+  ShowCurrentResult();
+}
+
+void TCustomerSearchResultForm::BeforePrint(QSize& APageSize) {
+  // A page narrower than the list is widened to it, keeping its proportions.
+  const int width = FGrid->TotalGridWidth() + FGrid->DefaultColWidth();
+  if (APageSize.width() > 0 && APageSize.width() < FGrid->TotalGridWidth())
+    APageSize =
+        QSize(width, int(std::lround(double(APageSize.height()) * width / APageSize.width())));
+}
+
+void TCustomerSearchResultForm::BeginPrint(const QSize& APageSize) {
+  const int title = fontMetrics().height() * 2;
+  // Each page repeats the header and takes the rows that fit; the last one only the rows the
+  // list has.
+  FPrintPageCount = FGrid->BuildPrintPages(QRect(QPoint(0, 0), APageSize), title);
+  if (TLog* log = Context().LocalLog())
+    log->AddNotice(windowTitle() + QStringLiteral(" 印刷 ページ数:") +
+                   QString::number(FPrintPageCount) + QStringLiteral("  1ページの行数:") +
+                   QString::number(FGrid->PrintRowsPerPage()));
+}
+
+bool TCustomerSearchResultForm::PrintPage(QPainter& APainter, int APageIndex) {
+  const TCustomerSearchResult* result = CurrentResult();
+  APainter.drawText(0, APainter.fontMetrics().ascent(), result ? result->Name() : Title());
+  TExGrid* page = FGrid->GetPrintPages(APageIndex);
+  if (!page) return true;
+  page->Draw(APainter, 0, APainter.fontMetrics().height() * 2);
+  if (FPrintPageCount > 1) {
+    QFont small = APainter.font();
+    small.setPointSize(std::max(1, small.pointSize() - 2));
+    APainter.setFont(small);
+    const QString number = QString::number(APageIndex + 1) + QStringLiteral("ページ");
+    const QFontMetrics metrics = APainter.fontMetrics();
+    APainter.drawText(PrintRect().right() - metrics.horizontalAdvance(number),
+                      PrintRect().bottom() - metrics.descent(), number);
+  }
+  return APageIndex + 1 >= FPrintPageCount;
+}
+
+void TCustomerSearchResultForm::EndPrint(const QSize&) {
+  FGrid->ClearPrintPages();
+  FPrintPageCount = 0;
+}
+
+}  // namespace pelok

@@ -1,0 +1,43 @@
+#pragma once
+// The direct mail editor as other folders reach it: the customer folder's registration
+// function registers it in the dialog registry under DirectMailEditorClassName, and a
+// screen that makes a campaign (the customer ranking's "DM作成") runs it on a TDirectMail
+// without including that folder.
+
+#include <QString>
+
+#include "ui/toolkit/dialogregistry.h"
+
+namespace pelok {
+
+class TDirectMail;
+
+class TDirectMailEditing {
+ public:
+  virtual ~TDirectMailEditing() = default;
+  // The campaign to edit; the editor keeps the pointer and writes its draft into it on OK.
+  virtual void SetDirectMail(TDirectMail* AValue) = 0;
+};
+
+inline QString DirectMailEditorClassName() {
+  return QStringLiteral("TDMEditor");
+}
+
+inline bool DirectMailEditorAvailable() {
+  return DialogRegistry().IsRegistered(DirectMailEditorClassName());
+}
+
+// Runs the registered editor on ADirectMail; true on OK (AModified then tells whether the
+// campaign changed), false when none is registered or it was not confirmed.
+inline bool EditDirectMail(TDirectMail& ADirectMail, bool* AModified = nullptr) {
+  if (!DirectMailEditorAvailable()) return false;
+  TBaseDialog& dialog = DialogRegistry().Dialog(DirectMailEditorClassName());
+  auto* editor = dynamic_cast<TDirectMailEditing*>(&dialog);
+  if (!editor) return false;
+  editor->SetDirectMail(&ADirectMail);
+  const bool result = dialog.Execute();
+  if (AModified) *AModified = result && dialog.Modified();
+  return result;
+}
+
+}  // namespace pelok

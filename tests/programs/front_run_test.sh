@@ -8,8 +8,12 @@
 # customer), 予約中 at a later hour, a default menu priced 5,000, the staff member, 予約;
 # the row shows in the upper list. Opening it: 来店中, 精算, 10,000 received with the
 # receipt ticked, OK; the slip is paid and one PDF receipt names the shop, what was received
-# and the change. A third run shows the slip in the paid list. Screenshots go to
-# ARTEFACTS_DIR (e2e-reserved.png, e2e-pay.png, e2e-paid.png, e2e-restart.png).
+# and the change. A third run shows the slip in the paid list; 顧客編集 opens the customer
+# editor; the paid slip's 詳細 tab books a next reservation a month on at 11 o'clock for an
+# hour, which its day's front screen lists; that day's タイムライン shows its bar, and
+# 顧客情報 the shared customer card. Screenshots go to ARTEFACTS_DIR (e2e-reserved.png,
+# e2e-pay.png, e2e-paid.png, e2e-restart.png, customer-editor-basic.png,
+# front-next-month.png, e2e-timeline.png, e2e-card.png).
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -201,5 +205,69 @@ main=$(wait_window "PELOK 2 Ver" 120)
 sleep 3
 click 92 98 2           # フロント
 import -window root "$artefacts/e2e-restart.png"
+
+# The paid customer's editor through 顧客編集, left with キャンセル.
+click 300 432           # the paid row
+click 538 66 2          # 顧客編集
+customer=$(wait_window "山田花子" 10)
+[ -n "$customer" ] || fail "the customer editor did not open"
+sleep 1
+import -window root "$artefacts/customer-editor-basic.png"
+click 970 600 1         # キャンセル
+wait_gone "山田花子" 10 || fail "the customer editor did not close"
+
+# A next reservation from the paid slip's 詳細 tab: the proposed day a month on, moved to
+# 11 o'clock (the hour down to 0, then up 11), 60 minutes.
+xdotool mousemove 300 432 click --repeat 2 --delay 80 1
+sleep 2.5
+[ -n "$(wait_window "伝票:" 10)" ] || fail "the paid slip did not open"
+click 653 331 1         # 詳細
+click 397 580 2         # 次回予約の追加
+[ -n "$(wait_window "^次回予約" 10)" ] || fail "the next reservation editor did not open"
+click 645 273 0.3       # the visit hour
+xdotool key --delay 30 $(printf 'Down %.0s' $(seq 24)) $(printf 'Up %.0s' $(seq 11))
+click 773 443 2         # OK
+wait_gone "^次回予約" 10 || fail "the next reservation was not taken"
+click 1024 731 1.5      # キャンセル: the next reservation is stored already
+wait_gone "伝票:" 10 || fail "the slip editor did not close"
+next=$(sql "SELECT CONCAT(date,'/',visitTime DIV 100,'/',MOD(leaveTime+2400-visitTime,2400),'/',status) FROM pelok_1.slip WHERE deleted=0 AND sourceKey<>''")
+day=$(date -d "$(sql "SELECT date FROM pelok_1.slip WHERE deleted=0 AND sourceKey<>''")" +%F)
+[ "$(date -d "$day" +%Y%m)" = "$(date -d "$(date +%Y-%m-15) +1 month" +%Y%m)" ] &&
+  [ "${next#*/}" = "11/100/0" ] || fail "the next reservation was not stored a month on, 11:xx for an hour: $next"
+
+# Its day on the front screen: the calendar's next month, then the day's cell (rows of a
+# week from Sunday, 37.3 by 22 pixels).
+cal_day() {
+  local date=$1 first col row
+  first=$(date -d "$(date -d "$date" +%Y-%m-01)" +%w)
+  col=$(date -d "$date" +%w)
+  row=$(((first + 10#$(date -d "$date" +%d) - 1) / 7))
+  click $((1026 + col * 373 / 10)) $((206 + row * 22)) 2
+}
+click 1237 160 1        # the calendar's next month
+cal_day "$day"
+import -window root "$artefacts/front-next-month.png"
+xdotool mousemove 456 170 click --repeat 2 --delay 80 1
+sleep 2.5
+[ -n "$(wait_window "伝票:00000002" 10)" ] || fail "the next reservation is not on its day's front screen"
+click 1024 731 1.5      # キャンセル
+wait_gone "伝票:" 10 || fail "the reservation's editor did not close"
+
+# The time line on that day (another day first: the calendar tells only changes), paged
+# to its start and one page on (9:00 to 13:00); the bar, then the shared card.
+click 92 142 3          # タイムライン
+other=$(date -d "$day +1 day" +%F)
+[ "$(date -d "$other" +%m)" = "$(date -d "$day" +%m)" ] || other=$(date -d "$day -1 day" +%F)
+cal_day "$other"
+cal_day "$day"
+xdotool mousemove 222 724 click --repeat 12 --delay 150 1
+sleep 0.5
+click 600 724 1
+click 785 240 1         # the bar, at 11:55 whatever the minutes of its start
+import -window root "$artefacts/e2e-timeline.png"
+click 534 66 2          # 顧客情報
+[ -n "$(wait_window "顧客情報:" 10)" ] || fail "the customer card did not open"
+sleep 1
+import -window root "$artefacts/e2e-card.png"
 end_run "$main"
 echo "front_run_test: passed"

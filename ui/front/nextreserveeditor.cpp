@@ -289,8 +289,15 @@ void TReserveEditor::ApplyDialog() {
   const QTime visit = FDBoxVisitTime->time();
   FDraft->SetVisitTime(THMTime(quint16(visit.hour()), quint16(visit.minute())));
   bool ok = false;
-  const int minutes = FComboMinutes->currentText().trimmed().toInt(&ok);
-  FDraft->SetMinutes(ok ? minutes : kFallbackMinutes);
+  const int typed = FComboMinutes->currentText().trimmed().toInt(&ok);
+  const int minutes = ok ? typed : kFallbackMinutes;
+  // The leave time follows the visit time by the chosen length. Setting the length alone
+  // moves nothing when it equals the length the new visit time left (a moved visit with the
+  // length unchanged would keep the old leave time).
+  THMTime leave = FDraft->VisitTime();
+  leave.AddMinutes(minutes);
+  FDraft->SetLeaveTime(leave);
+  FDraft->SetMinutes(minutes);
   FDraft->SetStaffKey(GetComboKey(FComboStaff));
   FDraft->SetIsNamed(FCBoxNamed->isChecked());
   const int menuType = FRadioMenu->checkedId();

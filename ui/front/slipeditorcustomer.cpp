@@ -328,10 +328,12 @@ void TSlipEditor::ButtonEditCustomerClick() {
 }
 
 void TSlipEditor::ButtonCustomerInfoClick() {
-  TCustomerCardWidget* card = NewCustomerCard();
+  // The program's one card, so the customer shown here is the one the time line shows.
+  TCustomerCardWidget* card = SharedCustomerCard();
   if (!card) return;
   card->SetShopKey(FDraft->ShopKey());
   card->show();
+  card->raise();
   card->SetCustomerKey(FDraft->Customer().Key());
 }
 

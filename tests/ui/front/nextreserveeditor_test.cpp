@@ -146,6 +146,29 @@ TEST_F(ReserveEditorTest, ATypedLengthThatIsNoNumberStoresThirty) {
   EXPECT_EQ(FReserve.LeaveTime().AsMinutes(), 12 * 60);
 }
 
+TEST_F(ReserveEditorTest, AMovedVisitTimeTakesTheLeaveTimeAlong) {
+  // The proposal's times as the slip editor makes them; the user moves only the visit time.
+  struct TCase {
+    THMTime Proposed, Moved, Leave;
+  } cases[] = {{THMTime(10, 30), THMTime(14, 0), THMTime(15, 0)},
+               {THMTime(23, 30), THMTime(11, 30), THMTime(12, 30)},
+               {THMTime(10, 30), THMTime(10, 0), THMTime(11, 0)}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Moved.AsMinutes());
+    FReserve.SetVisitTime(c.Proposed);
+    FReserve.SetLeaveTime(c.Proposed);
+    FReserve.SetMinutes(0);
+    FReserve.SetMinutes(60);
+    ASSERT_TRUE(Run([&] {
+      Editor().DBoxVisitTime()->setTime(QTime(c.Moved.Hour, c.Moved.Minutes));
+      return true;
+    }));
+    EXPECT_EQ(FReserve.VisitTime().AsMinutes(), c.Moved.AsMinutes());
+    EXPECT_EQ(FReserve.LeaveTime().AsMinutes(), c.Leave.AsMinutes());
+    EXPECT_EQ(FReserve.Minutes(), 60);
+  }
+}
+
 TEST_F(ReserveEditorTest, TheDayMustComeAfterTheSlipsDayAndAShopMustBeChosen) {
   TNextReserve before;
   before.Assign(&FReserve);

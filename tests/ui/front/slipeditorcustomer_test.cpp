@@ -6,20 +6,25 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
+#include <algorithm>
 
 #include "databases/connection.h"
 #include "lib/cashitems.h"
 #include "lib/errors.h"
 #include "lib/slipcalc.h"
+#include "tests/support/customercarddouble.h"
 #include "tests/support/customereditordouble.h"
 #include "tests/ui/front/slipeditorfixture.h"
 #include "ui/front/customerregistdlg.h"
+#include "ui/toolkit/customercard.h"
 #include "ui/toolkit/dialogregistry.h"
 #include "ui/toolkit/exgrid.h"
 #include "ui/toolkit/kanaedit.h"
 #include "ui/toolkit/namededitors.h"
 #include "ui/toolkit/tagpanel.h"
+#include "ui/toolkit/widgets.h"
 
 namespace pelok {
 namespace {
@@ -342,6 +347,34 @@ TEST_F(SlipCustomerTest, TheCustomerButtonsNeedTheirFoldersDialogs) {
   EXPECT_EQ(seen, "GEN_NEW");
   EXPECT_EQ(FDb->LoadCustomer(customer->Key())->Memo(), "編集済み");
   EXPECT_EQ(editor.Draft().Customer().Memo(), "編集済み");
+}
+
+TEST_F(SlipCustomerTest, CustomerInfoShowsTheProgramsOneCard) {
+  const auto customer = StoreCustomer("山田", "1", ctReturn);
+  GetWidgetManager().AddCatalog<test::TCustomerCardDouble>(CustomerCardCaption());
+  TSlipEditor& editor = GetSlipEditor();
+  auto slip = SlipOf(*customer);
+  editor.SetSlip(slip.get());
+  auto* button = editor.findChild<QPushButton*>("ButtonCustomerInfo");
+  ASSERT_TRUE(button->isEnabled());
+  QTest::mouseClick(button, Qt::LeftButton);
+  TCustomerCardWidget* card = SharedCustomerCard();
+  ASSERT_NE(card, nullptr);
+  EXPECT_TRUE(card->isVisible());
+  EXPECT_TRUE(card->isWindow());
+  EXPECT_EQ(card->CustomerKey(), customer->Key());
+  EXPECT_EQ(card->ShopKey(), "12_3");
+  // A second click shows the same card again rather than another one.
+  card->hide();
+  QTest::mouseClick(button, Qt::LeftButton);
+  EXPECT_EQ(SharedCustomerCard(), card);
+  EXPECT_TRUE(card->isVisible());
+  const QList<TCustomWidget*> made = GetWidgetManager().Widgets();
+  EXPECT_EQ(std::count_if(made.begin(), made.end(),
+                          [](TCustomWidget* AWidget) {
+                            return dynamic_cast<TCustomerCardWidget*>(AWidget) != nullptr;
+                          }),
+            1);
 }
 
 }  // namespace

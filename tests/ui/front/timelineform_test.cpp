@@ -13,6 +13,7 @@
 #include "lib/messages.h"
 #include "lib/slips.h"
 #include "lib/timecards.h"
+#include "tests/support/customercarddouble.h"
 #include "tests/support/screenfixture.h"
 #include "ui/toolkit/basedialog.h"
 #include "ui/toolkit/customercard.h"
@@ -28,24 +29,6 @@ class TSlipEditorDouble : public TBaseDialog, public TSlipEditorDialog {
   void SetSlip(TSlip* ASlip) override { Slip = ASlip; }
   bool CustomerModified() const override { return false; }
   TSlip* Slip = nullptr;
-};
-
-// The customer card as the time line meets it through the widget catalogue.
-class TCardDouble : public TCustomerCardWidget {
- public:
-  using TCustomerCardWidget::TCustomerCardWidget;
-  QString ShopKey() const override { return FShop; }
-  void SetShopKey(const QString& AValue) override { FShop = AValue; }
-  QString CustomerKey() const override { return FCustomer; }
-  void SetCustomerKey(const QString& AValue) override { FCustomer = AValue; }
-  bool IgnoreMessage() const override { return false; }
-  void SetIgnoreMessage(bool) override {}
-  bool EnabledToolButton() const override { return true; }
-  void SetEnabledToolButton(bool) override {}
-
- private:
-  QString FShop;
-  QString FCustomer;
 };
 
 class TimeLineFormTest : public test::TScreenTest {
@@ -248,7 +231,7 @@ TEST_F(TimeLineFormTest, CustomerInfoShowsTheSharedCardOnceOneIsRegistered) {
   Form();
   ClickBar("SLIP_12_3_1");
   EXPECT_FALSE(Form().ActionCustomerInfo()->isEnabled());
-  GetWidgetManager().AddCatalog<TCardDouble>(CustomerCardCaption());
+  GetWidgetManager().AddCatalog<test::TCustomerCardDouble>(CustomerCardCaption());
   ClickBar("SLIP_12_3_1");
   ASSERT_TRUE(Form().ActionCustomerInfo()->isEnabled());
   Form().ActionCustomerInfo()->trigger();

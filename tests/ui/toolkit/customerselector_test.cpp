@@ -15,6 +15,7 @@
 #include "lib/customers.h"
 #include "lib/shops.h"
 #include "lib/staffs.h"
+#include "tests/support/customercarddouble.h"
 #include "tests/support/screenfixture.h"
 #include "ui/toolkit/customercard.h"
 #include "ui/toolkit/exgrid.h"
@@ -22,23 +23,7 @@
 namespace pelok {
 namespace {
 
-// A card that only keeps what it is told.
-class TTestCard : public TCustomerCardWidget {
- public:
-  using TCustomerCardWidget::TCustomerCardWidget;
-  QString ShopKey() const override { return FShopKey; }
-  void SetShopKey(const QString& AValue) override { FShopKey = AValue; }
-  QString CustomerKey() const override { return FCustomerKey; }
-  void SetCustomerKey(const QString& AValue) override { FCustomerKey = AValue; }
-  bool IgnoreMessage() const override { return FIgnore; }
-  void SetIgnoreMessage(bool AValue) override { FIgnore = AValue; }
-  bool EnabledToolButton() const override { return FToolButton; }
-  void SetEnabledToolButton(bool AValue) override { FToolButton = AValue; }
-
- private:
-  QString FShopKey, FCustomerKey;
-  bool FIgnore = false, FToolButton = true;
-};
+using TTestCard = test::TCustomerCardDouble;
 
 class CustomerSelectorTest : public test::TScreenTest {
  protected:

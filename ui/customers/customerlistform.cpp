@@ -687,13 +687,19 @@ void TCustomerListForm::RefreshList() {
 void TCustomerListForm::RebuildPagingBar() {
   FPanelPagingTool->setEnabled(false);
   FPanelPagingTool->setUpdatesEnabled(false);
-  for (QToolButton* button : PagingButtons()) delete button;
+  // Built hidden: buttons added to a shown bar are each shown by a queued call and lay the
+  // bar out again; a hidden bar shows them all with itself, laid out once.
+  FPanelPagingTool->hide();
+  // The group and the layout let go of the old buttons first, from the end: a button
+  // deleted while still in them is searched for in each, which makes hundreds of pages
+  // quadratic.
   delete FPageButtons;
   FPageButtons = new QButtonGroup(FPanelPagingTool);
   const int size = PageSize();
   const int pages = (FTotalCount + size - 1) / size;
   auto* layout = static_cast<QHBoxLayout*>(FPanelPagingTool->layout());
-  while (QLayoutItem* item = layout->takeAt(0)) delete item;
+  for (int i = layout->count() - 1; i >= 0; --i) delete layout->takeAt(i);
+  qDeleteAll(PagingButtons());
   if (pages >= 2) {
     const int side = FComboShop->sizeHint().height();
     auto addButton = [&](const QString& ACaption, int APage, bool AEnabled, bool ACheckable) {

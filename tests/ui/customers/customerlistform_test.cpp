@@ -115,6 +115,8 @@ TEST_F(CustomerListFormTest, PagesOfAHundred) {
   EXPECT_EQ(Captions(list->PagingButtons()), QStringList({"＜-", "1", "2", "3", "＞"}));
   list->ShowPage(2);
   EXPECT_EQ(Captions(list->PagingButtons()), QStringList({"＜", "1", "2", "3", "＞-"}));
+  // The rebuilt bar shows every button again.
+  for (QToolButton* button : list->PagingButtons()) EXPECT_TRUE(button->isVisibleTo(list));
   EXPECT_EQ(list->GridCustomer()->RowCount(), 51);
   EXPECT_EQ(list->LabelListTitle()->text(), " 「あ」で始まる顧客 ( 250 人 )");
 

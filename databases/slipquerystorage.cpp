@@ -5,6 +5,8 @@
 
 #include <QHash>
 #include <QMap>
+#include <optional>
+#include <vector>
 
 #include "databases/accounts.h"
 #include "databases/slipdatabase.h"
@@ -62,7 +64,8 @@ int SummaryItemIndex(QStringView AName) {
 // read from its first line, as ReadSummaryValue reads it.
 struct TTimeLineSummary {
   int MenuCount = 0;
-  QMap<int, QString> ItemNames;
+  // By n; a name not given (or not read yet) has no value.
+  std::vector<std::optional<QString>> ItemNames;
   QString CustomerParams;
   // The lines, as TStringList::SetText counts them.
   int LineCount = 0;
@@ -90,9 +93,12 @@ TTimeLineSummary ReadTimeLineSummary(const QString& AText) {
     } else if (!hasParams && IsSummaryName(name, QLatin1StringView("Customer.Params"))) {
       hasParams = true;
       result.CustomerParams = UnescapeSummaryText(line.mid(eq + 1).toString());
-    } else if (const int item = SummaryItemIndex(name);
-               item >= 0 && !result.ItemNames.contains(item)) {
-      result.ItemNames.insert(item, UnescapeSummaryText(line.mid(eq + 1).toString()));
+    } else if (const int item = SummaryItemIndex(name); item >= 0 && item < n) {
+      // An item is used only below the number of lines, which never exceeds the text's
+      // length: higher ones are left out rather than making a huge list.
+      if (item >= qsizetype(result.ItemNames.size())) result.ItemNames.resize(item + 1);
+      std::optional<QString>& itemName = result.ItemNames[item];
+      if (!itemName) itemName = UnescapeSummaryText(line.mid(eq + 1).toString());
     }
   }
   return result;
@@ -141,18 +147,24 @@ int TSlipDatabase::ReadSlipTimeLines(
     data->SetAggregates(row.Int(QStringLiteral("aggregates")));
     data->SetMemo(row.Str(QStringLiteral("memo")));
     TTechTypes techTypes;
-    const std::pair<const char*, TTechType> techColumns[] = {{"isCut", stCut},
-                                                             {"isColor", stColor},
-                                                             {"isPerm", stPerm},
-                                                             {"isTreatment", stTreatment},
-                                                             {"isStraight", stStraight}};
+    // The same name objects on every row: the reader then finds each column by its
+    // place in the row, without comparing the names' characters.
+    static const std::pair<QString, TTechType> techColumns[] = {
+        {QStringLiteral("isCut"), stCut},
+        {QStringLiteral("isColor"), stColor},
+        {QStringLiteral("isPerm"), stPerm},
+        {QStringLiteral("isTreatment"), stTreatment},
+        {QStringLiteral("isStraight"), stStraight}};
     for (const auto& [column, type] : techColumns)
-      if (row.Int(QLatin1String(column)) > 0) techTypes.Include(type);
+      if (row.Int(column) > 0) techTypes.Include(type);
     data->SetTechTypes(techTypes);
     const TTimeLineSummary summary = ReadTimeLineSummary(row.Str(QStringLiteral("summary")));
     QString itemsInfo;
-    for (int n = 0; n < summary.MenuCount && n < summary.LineCount; ++n)
-      itemsInfo += summary.ItemNames.value(n) + QStringLiteral("\r\n");
+    for (int n = 0; n < summary.MenuCount && n < summary.LineCount; ++n) {
+      if (n < qsizetype(summary.ItemNames.size()) && summary.ItemNames[n])
+        itemsInfo += *summary.ItemNames[n];
+      itemsInfo += QStringLiteral("\r\n");
+    }
     data->SetItemsInfo(itemsInfo);
     data->SetCustomerParams(summary.CustomerParams);
     if (APlace(data)) ++placed;

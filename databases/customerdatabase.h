@@ -72,10 +72,11 @@ class TCustomerDatabase : public TMasterDatabase {
   // the payment's key as RelativeKey; the cash message goes out after the commit. A failure
   // writes nothing and leaves both objects without numbers. The payment's ID.
   int SaveDeposit(const QString& ACustomerKey, TCashItem& AItem, TPayment& APayment);
-  // Settles the payment while it is open and not deleted (paid today, completed) and only
-  // then books ASales (a ckSales entry of the caller's shop, date and memo) with the
-  // payment's amount and reference, in one transaction; the cash message after the
-  // commit. False when the payment was not open (nothing is written).
+  // Settles a balance owed (a ptAfter payment) while it is open and not deleted (paid
+  // today, completed) and only then books ASales (a ckSales entry of the caller's shop,
+  // date and memo) with the payment's amount and reference, in one transaction; the cash
+  // message after the commit. False when the payment was not an open balance owed
+  // (nothing is written).
   bool SettleCustomerPayment(const QString& APaymentKey, TCashItem& ASales);
   int GetUnPaid(const QString& ACustomerKey);
 

@@ -73,11 +73,12 @@ bool TCustomerDatabase::SettleCustomerPayment(const QString& APaymentKey, TCashI
       restore.Restore();
       settled = false;
       // The row stays locked to the commit: a second workstation settling the same
-      // balance waits here and then finds it completed.
+      // balance waits here and then finds it completed. Only a balance owed is settled.
       const TQueryResult open = Select(
           QStringLiteral("SELECT price,referenceKey FROM customer_payment WHERE paymentKey=:KEY "
-                         "AND completed=0 AND deleted=0 FOR UPDATE"),
-          {{QStringLiteral("KEY"), APaymentKey}});
+                         "AND paymentType=:TYPE AND completed=0 AND deleted=0 FOR UPDATE"),
+          {{QStringLiteral("KEY"), APaymentKey},
+           {QStringLiteral("TYPE"), static_cast<int>(ptAfter)}});
       if (open.IsEmpty()) return;
       const TRowReader row(open);
       ExecSQL(

@@ -46,8 +46,9 @@ class DepositStorageTest : public test::TStorageTest {
     item->SetMemo("未払い金として(青木 花子)");
     return item;
   }
-  void SaveOwed(qint32 APrice, TDateTime ADate, const QString& AReference) {
-    TPayment owed(ptAfter);
+  void SaveOwed(qint32 APrice, TDateTime ADate, const QString& AReference,
+                TPaymentType AType = ptAfter) {
+    TPayment owed(AType);
     owed.SetShopKey("12_3");
     owed.SetPrice(APrice);
     owed.SetDate(ADate);
@@ -142,16 +143,19 @@ TEST_F(DepositStorageTest, SettlingBooksTheSalesEntryOnlyForAnOpenPayment) {
             "1|1200|SLIP_12_3_1|2024-06-01");
   EXPECT_EQ(FMessages, 1);
 
-  // Settled already, deleted, or unknown: nothing more is written.
+  // Settled already, deleted, an open advance (no debt), or unknown: nothing more is
+  // written.
   SaveOwed(500, EncodeDate(2024, 5, 4), "SLIP_12_3_2");
   FDb->DeleteCustomerPayment("PAY_CUSTOMER_12_3_45_2");
-  for (const char* key :
-       {"PAY_CUSTOMER_12_3_45_1", "PAY_CUSTOMER_12_3_45_2", "PAY_CUSTOMER_12_3_45_9"}) {
+  SaveOwed(300, EncodeDate(2024, 5, 4), "", ptBefore);
+  for (const char* key : {"PAY_CUSTOMER_12_3_45_1", "PAY_CUSTOMER_12_3_45_2",
+                          "PAY_CUSTOMER_12_3_45_3", "PAY_CUSTOMER_12_3_45_9"}) {
     std::unique_ptr<TCashItem> again = Sales();
     EXPECT_FALSE(FDb->SettleCustomerPayment(key, *again)) << key;
     EXPECT_EQ(again->ID(), 0);
   }
   EXPECT_EQ(Int("SELECT COUNT(*) FROM cash"), 1);
+  EXPECT_EQ(Int("SELECT completed FROM customer_payment WHERE paymentID=3"), 0);
   EXPECT_EQ(FMessages, 1);
 }
 

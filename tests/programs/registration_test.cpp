@@ -7,6 +7,7 @@
 #include "programs/pelok/registrations.h"
 #include "tests/support/shellfixture.h"
 #include "ui/shell/naviform.h"
+#include "ui/toolkit/namededitors.h"
 
 namespace pelok {
 namespace {
@@ -58,6 +59,14 @@ TEST_F(ProgramRegistrationTest, EveryScreenTheShellOpensIsRegisteredOrAwaited) {
   const QStringList used = UsedNames();
   EXPECT_GE(used.size(), 15);
   EXPECT_EQ(Problems(FScreens, used, NotYetBuilt), QStringList());
+}
+
+TEST_F(ProgramRegistrationTest, DialogsOpenedByNameOfferTheInterfacesOtherFoldersCastTo) {
+  EXPECT_NE(dynamic_cast<TSlipEditorDialog*>(&FDialogs.Dialog(SlipEditorClassName())), nullptr);
+  EXPECT_NE(dynamic_cast<TCustomerEditorDialog*>(&FDialogs.Dialog(CustomerEditorClassName())),
+            nullptr);
+  EXPECT_NE(dynamic_cast<TCashItemEditorDialog*>(&FDialogs.Dialog(CashItemEditorClassName())),
+            nullptr);
 }
 
 TEST_F(ProgramRegistrationTest, CheckCatchesMisspeltLeftOverAndUnusedNames) {

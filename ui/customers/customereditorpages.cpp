@@ -15,6 +15,7 @@
 #include "lib/clock.h"
 #include "lib/customers.h"
 #include "lib/datetime.h"
+#include "lib/errors.h"
 #include "lib/formats.h"
 #include "lib/persons.h"
 #include "ui/customers/customereditor.h"
@@ -232,7 +233,7 @@ void TCustomerEditor::AddReserve() {
                QStringLiteral(")"));
   TBaseDialog& dialog = DialogRegistry().Dialog(CashItemEditorDialog);
   auto* editor = dynamic_cast<TCashItemEditorDialog*>(&dialog);
-  if (!editor) return;
+  if (!editor) throw EApplicationError(QStringLiteral("前払いを入力する画面を開けませんでした"));
   editor->SetCashItem(&item);
   if (!dialog.Execute()) return;
   // The entry, its payment and the entry's link to the payment in one transaction: the
@@ -246,7 +247,9 @@ void TCustomerEditor::PayBalance() {
   auto* shown = dynamic_cast<TPayment*>(FPayGrid->Objects(0, FPayGrid->Row()));
   if (!shown) return;
   const QString key = shown->Key();
-  if (!Database().LoadCustomerPayment(key)) return;
+  // Only a balance still owed is settled; an advance is no debt.
+  const std::unique_ptr<TPayment> stored = Database().LoadCustomerPayment(key);
+  if (!stored || stored->PaymentType() != ptAfter) return;
   if (MessageDlg(QStringLiteral("未払い金の支払い処理を行います。\nよろしいですか？"),
                  mtInformation, mbYes | mbCancel) != mrYes)
     return;

@@ -14,6 +14,7 @@
 #include "lib/objectlist.h"
 #include "lib/staffs.h"
 #include "ui/toolkit/basedialog.h"
+#include "ui/toolkit/cashitemeditdialog.h"
 
 class QComboBox;
 class QDateEdit;
@@ -24,14 +25,15 @@ class QTimeEdit;
 
 namespace pelok {
 
-class TCashItemEditor : public TBaseDialog {
+// Other folders reach it by name through the dialog registry, as TCashItemEditorDialog.
+class TCashItemEditor : public TBaseDialog, public TCashItemEditorDialog {
  public:
   explicit TCashItemEditor(QWidget* AParent = nullptr);
   ~TCashItemEditor() override;
 
   TCashItem* CashItem() const { return FCashItem; }
   // Keeps AValue (not owned) and copies it into the draft.
-  void SetCashItem(TCashItem* AValue);
+  void SetCashItem(TCashItem* AValue) override;
   bool Execute() override;
   const TCashItem& Draft() const { return *FDraft; }
 

@@ -762,6 +762,9 @@ void TSlipEditor::RefreshSlip() {
   // The last visit of a registered customer; an empty one for anybody else.
   LoadLastVisit();
   RefreshLastVisit();
+  // Whether this is the customer's latest slip decides up to which date the point balance
+  // counts (and the ticks): known before the points are loaded.
+  CheckLatest();
   LoadPoints();
   RefreshServiceEditors();
   BuildItemColumns();
@@ -774,7 +777,6 @@ void TSlipEditor::RefreshSlip() {
   RefreshClaims();
   RefreshPoints();
   FPageMain->setCurrentWidget(Sheet(FEditorMode == semClaim ? "SheetClaim" : "SheetItems"));
-  CheckLatest();
   FButtonWarning->setVisible(FDraft->Warnings().Count() > 0);
 }
 

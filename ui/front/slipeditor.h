@@ -298,6 +298,11 @@ class TSlipEditor : public TBaseDialog, public TSlipEditorDialog {
   void RefreshTotals();
   void RefreshPayment();
   void LoadPoints();
+  // While the draft keeps the customer it was stored with, its stored point record counts.
+  bool HoldsStoredPoints() const;
+  // After the customer changed: the points used and their discount start again, the
+  // customer's own points are loaded and the totals follow.
+  void FollowCustomerPoints();
   void RefreshPoints();
   void RefreshClaims();
   void TotalGridSetEditText(int ACol, int ARow, const QString& AValue);
@@ -402,6 +407,7 @@ class TSlipEditor : public TBaseDialog, public TSlipEditorDialog {
   TStringList FCountSamples;
   TStringList FStaffList;
   TStringList FMenuSheetList;
+  // The payment types as handed in, or as last confirmed in the payment dialog.
   TPaymentTypes FSourcePaymentTypes;
   // The customer's advance balance, unpaid amount and advance payments up to the slip
   // date; zero and empty for a customer without ID.
@@ -424,6 +430,8 @@ class TSlipEditor : public TBaseDialog, public TSlipEditorDialog {
   QComboBox* FComboIntroducedKind = nullptr;
   QComboBox* FComboIntroducedRelation = nullptr;
   QComboBox* FComboIntroducedStaff = nullptr;
+  // The introducer staff line chosen last, for a cancelled "他のスタッフ...".
+  int FIntroducedStaffIndex = 0;
   QComboBox* FComboIntroducedShop = nullptr;
   QPushButton* FButtonIntroducedCustomer = nullptr;
   QLabel* FLabelStockPayment = nullptr;

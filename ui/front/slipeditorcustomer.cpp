@@ -280,9 +280,13 @@ void TSlipEditor::ButtonRegistCustomerClick() {
   // A walk-in's name ("フリー") is no name for a new customer.
   const TCustomer& current = FDraft->Customer();
   if (!dialog.Execute(IsRegistered(current) ? current.Name() : QString())) return;
+  // The slip takes the new customer only once it is stored: a failed save leaves the slip
+  // with the customer it had.
+  TCustomer saved;
+  saved.Assign(&dialog.Customer());
+  Database().SaveCustomer(saved);
   TCustomer& customer = FDraft->Customer();
-  customer.Assign(&dialog.Customer());
-  Database().SaveCustomer(customer);
+  customer.Assign(&saved);
   FDraft->ResetCustomerParams();
   FDraft->SetRegistCustomer(true);
   if (TLog* log = Context().ApplicationLog())
@@ -292,6 +296,7 @@ void TSlipEditor::ButtonRegistCustomerClick() {
   ApplyServiceDefaults();
   RefreshLastVisit();
   FIsLatest = true;
+  FollowCustomerPoints();
   RefreshCustomer();
 }
 
@@ -348,6 +353,7 @@ void TSlipEditor::UpdateCustomer() {
     FDraft->SetSourceKey(QString());
     RefreshLastVisit();
   }
+  FollowCustomerPoints();
 }
 
 void TSlipEditor::ResetFreeCustomer() {
@@ -708,6 +714,7 @@ void TSlipEditor::RefreshIntroducer() {
   FComboIntroducedStaff->addItem(QStringLiteral("他のスタッフ..."), QStringLiteral("BROWSESTAFF"));
   FComboIntroducedStaff->setCurrentIndex(
       std::max(0, FComboIntroducedStaff->findData(introduced.StaffKey())));
+  FIntroducedStaffIndex = FComboIntroducedStaff->currentIndex();
   FComboIntroducedShop->clear();
   FComboIntroducedShop->addItem(QStringLiteral("(未選択)"), QString());
   for (const TShop* shop : FShops)
@@ -730,7 +737,10 @@ void TSlipEditor::LayoutIntroducer() {
 }
 
 void TSlipEditor::ComboIntroducedStaffSelect() {
-  if (FComboIntroducedStaff->currentData().toString() != QLatin1String("BROWSESTAFF")) return;
+  if (FComboIntroducedStaff->currentData().toString() != QLatin1String("BROWSESTAFF")) {
+    FIntroducedStaffIndex = FComboIntroducedStaff->currentIndex();
+    return;
+  }
   TStaffSelectParam param;
   param.EnabledShop = true;
   param.ShopKey = FDraft->ShopKey();
@@ -738,7 +748,8 @@ void TSlipEditor::ComboIntroducedStaffSelect() {
   param.ShowSuspended = false;
   param.ShowDeleted = false;
   if (!TCommonDlg::ExecuteStaffSelect(param) || param.StaffKey.isEmpty()) {
-    FComboIntroducedStaff->setCurrentIndex(0);
+    // The command line names no staff: the line chosen before comes back.
+    FComboIntroducedStaff->setCurrentIndex(FIntroducedStaffIndex);
     return;
   }
   int index = FComboIntroducedStaff->findData(param.StaffKey);
@@ -747,6 +758,7 @@ void TSlipEditor::ComboIntroducedStaffSelect() {
     FComboIntroducedStaff->insertItem(index, param.Name, param.StaffKey);
   }
   FComboIntroducedStaff->setCurrentIndex(index);
+  FIntroducedStaffIndex = index;
 }
 
 void TSlipEditor::ButtonIntroducedCustomerClick() {

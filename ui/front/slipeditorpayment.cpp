@@ -173,6 +173,9 @@ bool TSlipEditor::ExecutePayment() {
     FDraft->SetReceived(dialog.Received());
     FDraft->SetPaymentTypes(dialog.PaymentTypes());
     FDraft->CheckPaymentTypes();
+    // The user has just confirmed these types: saving must not ask for them again (and
+    // open the drawer a second time).
+    FSourcePaymentTypes = FDraft->PaymentTypes();
     FDraft->SetCreditKey(dialog.CreditKey());
     FDraft->SetGiftKey(dialog.GiftKey());
     FDraft->SetBeforeKey(dialog.BeforeKey());
@@ -276,7 +279,13 @@ void TSlipEditor::PrintReceipt() {
     QPrinter& printer = printers.Printer();
     printer.setDocName(AName);
     QPainter painter;
-    if (!painter.begin(&printer)) return;
+    if (!painter.begin(&printer)) {
+      // The payment stands; whoever hands the receipt over must know there is none.
+      if (TLog* log = Context().LocalLog())
+        log->AddError(QStringLiteral("領収証の印刷を開始できませんでした:") + AName, 0);
+      ShowMessage(QStringLiteral("領収証を印刷できませんでした"));
+      return false;
+    }
     try {
       DrawReceipt(painter, ATitle);
     } catch (...) {
@@ -285,8 +294,9 @@ void TSlipEditor::PrintReceipt() {
     }
     painter.end();
     printers.JobDone();
+    return true;
   };
-  job(QStringLiteral("領収証 %1").arg(FDraft->ID()), title);
+  if (!job(QStringLiteral("領収証 %1").arg(FDraft->ID()), title)) return;
   if (local.ReadBool(section, QStringLiteral("PrintCopy"), false))
     job(QStringLiteral("領収証(控え) %1").arg(FDraft->ID()),
         title + local.ReadString(section, QStringLiteral("CopySuffix"), QStringLiteral("(控え)")));

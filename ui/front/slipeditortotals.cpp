@@ -344,6 +344,11 @@ void TSlipEditor::TotalGridSetEditText(int ACol, int ARow, const QString& AValue
 
 // --- points --------------------------------------------------------------------------
 
+bool TSlipEditor::HoldsStoredPoints() const {
+  // The slip's point record was written for the customer the slip was stored with.
+  return FSlip && !FSlip->Key().isEmpty() && FSlip->Customer().Key() == FDraft->Customer().Key();
+}
+
 void TSlipEditor::LoadPoints() {
   TPointHistory& point = FDraft->Point();
   const TCustomer& customer = FDraft->Customer();
@@ -351,10 +356,30 @@ void TSlipEditor::LoadPoints() {
     point.Clear();
     return;
   }
-  if (!Database().LoadCustomerPoint(*FDraft))
+  if (!HoldsStoredPoints() || !Database().LoadCustomerPoint(*FDraft))
     point.SetBeforePoint(
         Database().GetCustomerPoint(customer.Key(), FIsLatest ? TDateTime(0) : FDraft->Date()));
   point.Calc();
+}
+
+void TSlipEditor::FollowCustomerPoints() {
+  // Points and their discount belong to one customer: another customer starts from their
+  // own balance with nothing used, and gets a point record of their own when stored.
+  TPointHistory& point = FDraft->Point();
+  if (HoldsStoredPoints()) {
+    // Back to the customer the slip was stored with: the points as stored.
+    point.Assign(&FSlip->Point());
+    FDraft->SetPointOff(FSlip->PointOff());
+  } else {
+    point.SetUsePoint(0);
+    point.SetUsedOff(0);
+    point.SetID(0);
+    point.SetKey(QString());
+    FDraft->SetPointOff(0);
+  }
+  LoadPoints();
+  FDraft->Calc();
+  RefreshPoints();
 }
 
 void TSlipEditor::RefreshPoints() {

@@ -315,6 +315,17 @@ TEST_F(CustomerEditorTest, ADepositIsWrittenWholeOrNotAtAll) {
     EXPECT_FALSE(AEditor.ButtonAddReserve()->isEnabled());
     return int(mrCancel);
   });
+  // A dialog under that name that is no cash item editor says so.
+  DialogRegistry().Register<TBaseDialog>(CashItemEditorDialog);
+  Run(*FA, [&](TCustomerEditor& AEditor) {
+    FBoxes.Expect(mrOk);
+    AEditor.ButtonAddReserve()->click();
+    QApplication::processEvents();
+    EXPECT_EQ(FBoxes.Boxes().empty() ? QString() : FBoxes.Boxes().back().Text,
+              "前払いを入力する画面を開けませんでした");
+    return int(mrCancel);
+  });
+  DialogRegistry().Unregister(CashItemEditorDialog);
   DialogRegistry().Register<TCashItemEditorDouble>(CashItemEditorDialog);
   Run(*FA, [&](TCustomerEditor& AEditor) {
     EXPECT_EQ(AEditor.ButtonAddReserve()->text(), "前払いの追加");

@@ -3,11 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 
+#include "databases/connection.h"
 #include "lib/cashitems.h"
+#include "lib/errors.h"
+#include "lib/slipcalc.h"
 #include "tests/support/customereditordouble.h"
 #include "tests/ui/front/slipeditorfixture.h"
 #include "ui/front/customerregistdlg.h"
@@ -61,6 +65,43 @@ class SlipCustomerTest : public test::TSlipEditorTest {
     AEditor.EBoxSearch()->setText(AWord);
     AEditor.SearchCustomer();
   }
+  // A confirmed point row of the customer's visit on ADate, leaving AAfter points.
+  void AddPoints(const QString& ACustomer, int AID, const QString& ADate, int AAfter,
+                 bool AEnabled) {
+    FDatabase->ExecSQL(
+        "INSERT INTO customer_point(customerKey,pointID,pointKey,enabled,confirmed,kind,"
+        "beforePoint,usePoint,getPoint,afterPoint,date,deleted) VALUES ('" +
+        ACustomer + "'," + QString::number(AID) + ",'" + ACustomer + "_" + QString::number(AID) +
+        "'," + (AEnabled ? "1" : "0") + ",1,0,0,0,0," + QString::number(AAfter) + ",'" + ADate +
+        "',0)");
+  }
+  // The new-customer dialog's run: 新井 一郎, OK.
+  void ExpectRegistration() {
+    FModals.Expect([](QDialog& ADialog) {
+      auto& dialog = dynamic_cast<TCustomerRegistDlg&>(ADialog);
+      dialog.EBoxFamilyName()->setText("新井");
+      dialog.EBoxFirstName()->setText("一郎");
+      dialog.ButtonOK()->click();
+      return int(mrNone);
+    });
+  }
+  static QString PointBox(TSlipEditor& AEditor, const char* AName) {
+    return AEditor.findChild<QLineEdit*>(QString::fromLatin1(AName))->text();
+  }
+};
+
+// The point system on, one point one yen, for the life of the object.
+struct TPointsOn {
+  TPointsOn() : Enabled(PointSystem.Enabled()), Rate(PointSystem.ReductionRate()) {
+    PointSystem.SetEnabled(true);
+    PointSystem.SetReductionRate(1.0);
+  }
+  ~TPointsOn() {
+    PointSystem.SetEnabled(Enabled);
+    PointSystem.SetReductionRate(Rate);
+  }
+  bool Enabled;
+  double Rate;
 };
 
 TEST_F(SlipCustomerTest, AnEarlierVisitMakesAReturnOtherwiseTheCustomerIsNewWithTheSlip) {
@@ -168,13 +209,7 @@ TEST_F(SlipCustomerTest, ANewCustomerIsStoredAtOnceAndStaysAfterCancel) {
   TSlipEditor& editor = GetSlipEditor();
   QString key;
   EXPECT_FALSE(Run(editor, *slip, [&] {
-    FModals.Expect([](QDialog& ADialog) {
-      auto& dialog = dynamic_cast<TCustomerRegistDlg&>(ADialog);
-      dialog.EBoxFamilyName()->setText("新井");
-      dialog.EBoxFirstName()->setText("一郎");
-      dialog.ButtonOK()->click();
-      return int(mrNone);
-    });
+    ExpectRegistration();
     editor.ButtonRegistCustomerClick();
     key = editor.Draft().Customer().Key();
     EXPECT_TRUE(editor.Draft().RegistCustomer());
@@ -189,6 +224,96 @@ TEST_F(SlipCustomerTest, ANewCustomerIsStoredAtOnceAndStaysAfterCancel) {
   EXPECT_EQ(stored->FamilyName(), "新井");
   EXPECT_EQ(stored->GetCodeOfShop("12_3"), "1");
   EXPECT_TRUE(FApplicationLog.Entries.join('\n').contains("顧客が追加されました:[" + key + "]"));
+}
+
+TEST_F(SlipCustomerTest, PointsAndTheirDiscountFollowTheCustomer) {
+  const TPointsOn points;
+  const auto rich = StoreCustomer("山田", "1", ctReturn);
+  const auto other = StoreCustomer("川口", "2", ctReturn);
+  AddPoints(rich->Key(), 1, "2024-03-01", 500, true);
+  auto slip = NewSlip();
+  AddService(*slip, FCut, FSato);
+  AddItem(*slip, "カット", FCut, FSato + "=0");
+  slip->Calc();
+  const int total = slip->Payment();
+  TSlipEditor& editor = GetSlipEditor();
+  const auto use = [&](const QString& AValue) {
+    auto* box = editor.findChild<QLineEdit*>("EBoxPointUse");
+    box->clear();
+    QTest::keyClicks(box, AValue);
+  };
+  ASSERT_TRUE(Run(editor, *slip, [&] {
+    Search(editor, "山田");
+    EXPECT_EQ(PointBox(editor, "EBoxPointBefore"), "500");
+    use("300");
+    EXPECT_EQ(editor.Draft().PointOff(), 300);
+    // Another customer: their own balance, nothing used, no point discount.
+    Search(editor, "川口");
+    EXPECT_EQ(PointBox(editor, "EBoxPointBefore"), "0");
+    EXPECT_EQ(PointBox(editor, "EBoxPointUse"), "0");
+    EXPECT_EQ(editor.Draft().PointOff(), 0);
+    EXPECT_EQ(editor.TotalGrid()->Cells(4, 1), "0");
+    // A walk-in pays the items in full.
+    Search(editor, "山田");
+    use("300");
+    editor.SelectFreeCustomer(FWalkIn->Key());
+    EXPECT_EQ(editor.Draft().PointOff(), 0);
+    EXPECT_EQ(editor.Draft().Payment(), total);
+    Search(editor, "川口");
+    return true;
+  }));
+  FDb->SaveSlip(*slip, true);
+  EXPECT_EQ(Str("SELECT CONCAT_WS('|',beforePoint,usePoint,usedOff) FROM customer_point WHERE "
+                "customerKey='" +
+                other->Key() + "'"),
+            "0|0|0");
+}
+
+TEST_F(SlipCustomerTest, AnEarlierSlipCountsThePointsBeforeItsDate) {
+  const TPointsOn points;
+  const auto customer = StoreCustomer("山田", "1", ctReturn);
+  AddVisit("12_3_901", customer->Key(), "2024-04-01");
+  AddPoints(customer->Key(), 1, "2024-04-01", 100, false);
+  AddVisit("12_3_905", customer->Key(), "2024-04-05");
+  AddPoints(customer->Key(), 2, "2024-04-05", 150, true);
+  auto slip = SlipOf(*customer);
+  slip->SetDate(EncodeDate(2024, 4, 3));
+  TSlipEditor& editor = GetSlipEditor();
+  editor.SetSlip(slip.get());
+  EXPECT_FALSE(editor.IsLatest());
+  EXPECT_EQ(PointBox(editor, "EBoxPointBefore"), "100");
+}
+
+TEST_F(SlipCustomerTest, ANewCustomerWhoseSaveFailsLeavesTheSlipsCustomer) {
+  const auto customer = StoreCustomer("山田", "1", ctReturn);
+  auto slip = SlipOf(*customer);
+  TSlipEditor& editor = GetSlipEditor();
+  editor.SetSlip(slip.get());
+  ExpectRegistration();
+  FDb->Connection()->SetStatementHook([](const TSeamEvent& AEvent) {
+    if (AEvent.Point == spBeforeStatement && AEvent.Statement.startsWith("REPLACE INTO customer"))
+      throw EApplicationError("書き込めません");
+  });
+  EXPECT_ANY_THROW(editor.ButtonRegistCustomerClick());
+  FDb->Connection()->SetStatementHook(nullptr);
+  EXPECT_EQ(editor.Draft().Customer().Key(), customer->Key());
+  EXPECT_EQ(editor.Draft().Customer().FamilyName(), "山田");
+}
+
+TEST_F(SlipCustomerTest, ACancelledStaffBrowseBringsBackTheIntroducerChosenBefore) {
+  const auto customer = StoreCustomer("山田", "1", ctNew);
+  auto slip = SlipOf(*customer);
+  TSlipEditor& editor = GetSlipEditor();
+  editor.SetSlip(slip.get());
+  auto* combo = editor.findChild<QComboBox*>("ComboIntroducedStaff");
+  const auto choose = [combo](int AIndex) {
+    combo->setCurrentIndex(AIndex);
+    emit combo->activated(AIndex);
+  };
+  choose(combo->findData(FSuzuki));
+  FModals.Expect([](QDialog&) { return int(mrCancel); });
+  choose(combo->findData(QStringLiteral("BROWSESTAFF")));
+  EXPECT_EQ(combo->currentData().toString(), FSuzuki);
 }
 
 TEST_F(SlipCustomerTest, TheCustomerButtonsNeedTheirFoldersDialogs) {

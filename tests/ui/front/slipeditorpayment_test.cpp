@@ -13,8 +13,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimeEdit>
+#include <QToolButton>
 
 #include "tests/support/ptypair.h"
+#include "tests/support/uidoubles.h"
 #include "tests/ui/front/slipeditorfixture.h"
 #include "ui/front/paydlg.h"
 #include "ui/toolkit/printers.h"
@@ -138,6 +140,58 @@ TEST_F(SlipPaymentTest, APaidSlipsChangedPaymentStaysOpenWithItsPaidTime) {
   // Nothing ticked: no receipt; the drawer opens for the changed payment.
   EXPECT_TRUE(Pdfs().isEmpty());
   EXPECT_EQ(FPty.Received(1), QByteArray("\x07"));
+}
+
+TEST_F(SlipPaymentTest, APaidSlipChangedToCreditAsksAndOpensTheDrawerOnce) {
+  auto slip = Unpaid(ssPaid);
+  slip->SetPaidTime(THMTime(12, 0));
+  slip->SetLeaveTime(THMTime(12, 0));
+  slip->SetCashPayment(8500);
+  slip->SetReceived(8500);
+  slip->CheckPaymentTypes();
+  ASSERT_EQ(slip->PaymentTypes(), TPaymentTypes{ptCash});
+  TSlipEditor& editor = GetSlipEditor();
+  ASSERT_TRUE(Run(editor, *slip, [&] {
+    FModals.Expect([](QDialog& ADialog) {
+      auto& dialog = dynamic_cast<TPayDlg&>(ADialog);
+      dialog.PayButton(ptCredit)->click();
+      dialog.ButtonOK()->click();
+      QApplication::processEvents();
+      return int(mrNone);
+    });
+    editor.ButtonPay()->click();
+    QApplication::processEvents();
+    EXPECT_TRUE(editor.isVisible());
+    // 保存: the types just confirmed are not asked for again.
+    return true;
+  }));
+  EXPECT_EQ(slip->PaymentTypes(), TPaymentTypes{ptCredit});
+  EXPECT_TRUE(FBoxes.Boxes().empty());
+  EXPECT_EQ(FPty.Received(2), QByteArray("\x07"));
+}
+
+TEST_F(SlipPaymentTest, AReceiptThatCannotStartIsReportedOnceAndLogged) {
+  FLocalSetting->WriteString("Receipt", "PrinterName", "レシート");
+  FLocalSetting->WriteString("Receipt", "PrintCopy", "1");
+  test::TFakePrinters printers;
+  printers.List = {test::TFakePrinters::TPrinter{"レシート"}};
+  printers.PdfPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
+  printers.PdfPrinter->setOutputFormat(QPrinter::PdfFormat);
+  // A folder that does not exist: the job cannot start.
+  printers.PdfPrinter->setOutputFileName(FFolder.filePath("missing/receipt.pdf"));
+  auto slip = Unpaid();
+  TSlipEditor& editor = GetSlipEditor();
+  editor.SetSlip(slip.get());
+  FBoxes.Expect(mrOk);
+  editor.PrintReceipt();
+  ASSERT_EQ(FBoxes.Boxes().size(), 1u);
+  EXPECT_EQ(FBoxes.Boxes()[0].Text, "領収証を印刷できませんでした");
+  EXPECT_EQ(printers.Jobs, 0);
+  QStringList errors;
+  for (const QString& entry : FLocalLog.Entries)
+    if (entry.startsWith("4|")) errors << entry;
+  ASSERT_EQ(errors.size(), 1) << FLocalLog.Entries.join('\n').toStdString();
+  EXPECT_TRUE(errors[0].contains("領収証")) << errors[0].toStdString();
 }
 
 TEST_F(SlipPaymentTest, WithoutThePaymentDialogTheSlipIsPaidAtOnceWithoutTill) {

@@ -538,11 +538,13 @@ void TDMEditor::PageChanged(int AIndex) {
   }
 }
 
-void TDMEditor::KeepPainted() {
+void TDMEditor::KeepPainted(int AProgress) {
   // Often enough for the bar to move; painting after every one of thousands of customers
-  // would cost more than the run itself.
+  // would cost more than the run itself. The bar is moved only here: QProgressBar repaints
+  // itself at once whenever its percentage changes.
   static QElapsedTimer last;
   if (last.isValid() && last.elapsed() < 40) return;
+  FProgressBar->setValue(AProgress);
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
   last.start();
 }
@@ -569,10 +571,8 @@ void TDMEditor::RefreshCustomers() {
       Editor->FCustomerGrid->show();
     }
   } restore{this};
-  Database().GetCustomerList(sql, *FCustomers, [this](TObject*, int ACount) {
-    FProgressBar->setValue(ACount);
-    KeepPainted();
-  });
+  Database().GetCustomerList(sql, *FCustomers,
+                             [this](TObject*, int ACount) { KeepPainted(ACount); });
   FCustomerIndex.clear();
   for (TCustomer* customer : *FCustomers) FCustomerIndex.insert(customer->Key(), customer);
   // The parameters the search carried over, looked up by key once for the whole list (the
@@ -862,6 +862,7 @@ int TDMEditor::SendMails() {
   TReplaceManager replacer;
   replacer.Initialize();
   int handled = 0;
+  int done = 0;
   QStringList keys;
   for (int i = 0; i < FDraft->Customers().Count(); ++i)
     if (FDraft->Customers().States(i) == dmsSelected) keys << FDraft->Customers().Keys(i);
@@ -905,8 +906,7 @@ int TDMEditor::SendMails() {
       FDraft->SetCustomerState(key, sent == 0 ? dmsSent : dmsError);
       ++handled;
     }
-    FProgressBar->setValue(FProgressBar->value() + 1);
-    KeepPainted();
+    KeepPainted(++done);
   }
   return handled;
 }
@@ -947,8 +947,7 @@ int TDMEditor::PrintLabels() {
         FDraft->SetCustomerState(key, dmsSent);
         ++printed;
       }
-      FProgressBar->setValue(FProgressBar->value() + 1);
-      KeepPainted();
+      KeepPainted(i + 1);
     }
   } catch (...) {
     painter.end();

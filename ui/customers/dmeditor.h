@@ -163,9 +163,9 @@ class TDMEditor : public TBaseDialog, public TDirectMailEditing {
   TCustomer* FindCustomer(const QString& AKey) const;
   // Moves a campaign still being planned or prepared to running.
   void MarkRunning();
-  // Lets the bar and the screen be painted without taking the user's input, so that no
-  // second click starts the same run inside the first.
-  static void KeepPainted();
+  // Moves the bar to AProgress and lets the bar and the screen be painted without taking
+  // the user's input, so that no second click starts the same run inside the first.
+  void KeepPainted(int AProgress);
 
   TDirectMail* FDirectMail = nullptr;
   std::unique_ptr<TDirectMail> FDraft;

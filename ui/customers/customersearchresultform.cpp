@@ -4,9 +4,9 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QGroupBox>
-#include <QHash>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>

@@ -1104,25 +1104,13 @@ void TDMEditor::InsertPlaceholder(const QString& AWord) {
 }
 
 void TDMEditor::TemplateSelectClick() {
-  TTemplateBrowser& browser = GetTemplateBrowser();
-  browser.SetKind(tkMail);
-  if (!browser.Execute()) return;
-  if (TTemplateText* chosen = browser.Selected()) FMemoBody->setPlainText(chosen->Body());
+  QString body;
+  if (PickMailTemplate(body)) FMemoBody->setPlainText(body);
 }
 
 void TDMEditor::TemplateSaveClick() {
-  TTemplateText item;
-  item.SetKind(tkMail);
-  if (!FEBoxSubject->text().isEmpty()) item.SetTitle(FEBoxSubject->text());
-  item.SetBody(FMemoBody->toPlainText());
-  TMasterItemEditor& editor = GetMasterItemEditor();
-  editor.SetImageName(QStringLiteral("text59"));
-  editor.SetMasterItem(&item);
-  if (!editor.Execute()) return;
-  Database().SaveMaster(&item);
-  if (TLog* log = Context().ApplicationLog())
-    log->AddNotice(GetMasterTypeCaption(item.MasterType()) + QStringLiteral("が追加されました(") +
-                   item.Key() + QLatin1Char(':') + item.Name() + QLatin1Char(')'));
+  SaveAsMailTemplate(Database(), Context().ApplicationLog(), FEBoxSubject->text(),
+                     FMemoBody->toPlainText());
 }
 
 }  // namespace pelok

@@ -406,25 +406,13 @@ void TMailEditor::SendClick() {
 }
 
 void TMailEditor::BrowseTemplate() {
-  TTemplateBrowser& browser = GetTemplateBrowser();
-  browser.SetKind(tkMail);
-  if (!browser.Execute()) return;
-  if (TTemplateText* text = browser.Selected()) FMBoxBody->setPlainText(text->Value());
+  QString body;
+  if (PickMailTemplate(body)) FMBoxBody->setPlainText(body);
 }
 
 void TMailEditor::SaveToTemplate() {
-  TTemplateText text;
-  text.SetKind(tkMail);
-  if (!FEBoxSubject->text().isEmpty()) text.SetName(FEBoxSubject->text());
-  text.SetValue(FMBoxBody->toPlainText());
-  TMasterItemEditor& editor = GetMasterItemEditor();
-  editor.SetImageName(QStringLiteral("text59"));
-  editor.SetMasterItem(&text);
-  if (!editor.Execute()) return;
-  Database().SaveMaster(&text);
-  if (TLog* log = Context().ApplicationLog())
-    log->AddNotice(GetMasterTypeCaption(text.MasterType()) + QStringLiteral("が追加されました(") +
-                   text.Key() + QStringLiteral(":") + text.Name() + QStringLiteral(")"));
+  SaveAsMailTemplate(Database(), Context().ApplicationLog(), FEBoxSubject->text(),
+                     FMBoxBody->toPlainText());
 }
 
 }  // namespace pelok

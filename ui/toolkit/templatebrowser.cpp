@@ -14,10 +14,13 @@
 #include "databases/inifiles.h"
 #include "databases/pelokdatabase.h"
 #include "lib/errors.h"
+#include "lib/logs.h"
+#include "lib/masteritems.h"
 #include "lib/rounding.h"
 #include "ui/toolkit/dialogholder.h"
 #include "ui/toolkit/exceptionrouter.h"
 #include "ui/toolkit/exgrid.h"
+#include "ui/toolkit/masteritemeditor.h"
 #include "ui/toolkit/objecttags.h"
 #include "ui/toolkit/resources.h"
 
@@ -216,6 +219,32 @@ void TTemplateBrowser::ApplyDialog() {
 
 TTemplateBrowser& GetTemplateBrowser() {
   return DialogHolder().Get<TTemplateBrowser>();
+}
+
+bool PickMailTemplate(QString& ABody) {
+  TTemplateBrowser& browser = GetTemplateBrowser();
+  browser.SetKind(tkMail);
+  if (!browser.Execute()) return false;
+  TTemplateText* chosen = browser.Selected();
+  if (!chosen) return false;
+  ABody = chosen->Body();
+  return true;
+}
+
+void SaveAsMailTemplate(TPelokDatabase& ADatabase, TLog* ALog, const QString& ASubject,
+                        const QString& ABody) {
+  TTemplateText item;
+  item.SetKind(tkMail);
+  if (!ASubject.isEmpty()) item.SetTitle(ASubject);
+  item.SetBody(ABody);
+  TMasterItemEditor& editor = GetMasterItemEditor();
+  editor.SetImageName(QStringLiteral("text59"));
+  editor.SetMasterItem(&item);
+  if (!editor.Execute()) return;
+  ADatabase.SaveMaster(&item);
+  if (ALog)
+    ALog->AddNotice(GetMasterTypeCaption(item.MasterType()) + QStringLiteral("が追加されました(") +
+                    item.Key() + QLatin1Char(':') + item.Name() + QLatin1Char(')'));
 }
 
 }  // namespace pelok

@@ -75,4 +75,13 @@ class TTemplateBrowser : public TBaseDialog {
 // The program's one template browser.
 TTemplateBrowser& GetTemplateBrowser();
 
+class TLog;
+class TPelokDatabase;
+// The body of the mail template the user picks in the browser; false when nothing was picked.
+bool PickMailTemplate(QString& ABody);
+// Offers ASubject and ABody as a new mail template in the master item editor; on OK stores it
+// and writes the addition to ALog (when given).
+void SaveAsMailTemplate(TPelokDatabase& ADatabase, TLog* ALog, const QString& ASubject,
+                        const QString& ABody);
+
 }  // namespace pelok

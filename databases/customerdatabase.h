@@ -105,6 +105,10 @@ class TCustomerDatabase : public TMasterDatabase {
   // shop entries, in the statement's order. The number loaded.
   int GetCustomerList(const QString& ASql, TObjectList<TCustomer>& AList,
                       const TCustomerLoadingProc& AProc = nullptr);
+  // The customers of AKeys, each with its contacts and shop entries, as GetCustomerList
+  // loads them; keys of no customer are left out.
+  int GetCustomerListOfKeys(const QStringList& AKeys, TObjectList<TCustomer>& AList,
+                            const TCustomerLoadingProc& AProc = nullptr);
   // The first ACount codes of the shop above AFrom that no live customer holds.
   int GetBlankCode(const QString& AShopKey, int AFrom, int ACount, TStringList& AList);
   QString GetKeyFromCode(const QString& AShopKey, int ACode);

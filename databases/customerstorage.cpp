@@ -290,6 +290,16 @@ void TCustomerDatabase::ReadCustomerRow(const TRowReader& ARow, TCustomer& ACust
   ARow.ReadStamps(ACustomer);
 }
 
+int TCustomerDatabase::GetCustomerListOfKeys(const QStringList& AKeys,
+                                             TObjectList<TCustomer>& AList,
+                                             const TCustomerLoadingProc& AProc) {
+  // Every key goes through the escaping routine; 'END' keeps the list valid when empty.
+  QString sql = QStringLiteral("SELECT * FROM customer WHERE customerKey IN (");
+  for (const QString& key : AKeys) sql += QuoteSqlText(key) + QLatin1Char(',');
+  sql += QStringLiteral("'END')");
+  return GetCustomerList(sql, AList, AProc);
+}
+
 int TCustomerDatabase::GetCustomerList(const QString& ASql, TObjectList<TCustomer>& AList,
                                        const TCustomerLoadingProc& AProc) {
   AList.Clear();

@@ -277,5 +277,21 @@ TEST_F(CustomerListingTest, ACustomerListReadsContactsAndShopEntriesPerListNotPe
   EXPECT_EQ(list[1]->GetCodeOfShop("12_4"), "77");
 }
 
+TEST_F(CustomerListingTest, CustomersOfKeysTakeEachKeyAsAValue) {
+  const QString first = Add("あ1", "1").Key();
+  const QString second = Add("あ2", "2").Key();
+  Add("あ3", "3");
+  TObjectList<TCustomer> list{true};
+  // A key with a quote is a value like any other, and keys of no customer are left out.
+  EXPECT_EQ(FDb->GetCustomerListOfKeys({first, "x') OR ('1'='1", second, "none"}, list), 2);
+  QStringList keys;
+  for (int i = 0; i < list.Count(); ++i) keys << list[i]->Key();
+  keys.sort();
+  QStringList expected{first, second};
+  expected.sort();
+  EXPECT_EQ(keys, expected);
+  EXPECT_EQ(FDb->GetCustomerListOfKeys({}, list), 0);
+}
+
 }  // namespace
 }  // namespace pelok

@@ -556,9 +556,6 @@ void TDMEditor::RefreshCustomers() {
   } else {
     for (int i = 0; i < FDraft->Customers().Count(); ++i) keys << FDraft->Customers().Keys(i);
   }
-  QString sql = QStringLiteral("SELECT * FROM customer WHERE customerKey IN (");
-  for (const QString& key : keys) sql += QuoteSqlText(key) + QLatin1Char(',');
-  sql += QStringLiteral("'END')");
 
   FCustomerGrid->hide();
   FProgressBar->setRange(0, FDraft->Customers().Count());
@@ -571,8 +568,8 @@ void TDMEditor::RefreshCustomers() {
       Editor->FCustomerGrid->show();
     }
   } restore{this};
-  Database().GetCustomerList(sql, *FCustomers,
-                             [this](TObject*, int ACount) { KeepPainted(ACount); });
+  Database().GetCustomerListOfKeys(keys, *FCustomers,
+                                   [this](TObject*, int ACount) { KeepPainted(ACount); });
   FCustomerIndex.clear();
   for (TCustomer* customer : *FCustomers) FCustomerIndex.insert(customer->Key(), customer);
   // The parameters the search carried over, looked up by key once for the whole list (the

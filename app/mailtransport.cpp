@@ -9,6 +9,7 @@
 #include "lib/clock.h"
 #include "lib/encoding.h"
 #include "lib/errors.h"
+#include "lib/mailaccounts.h"
 #include "lib/mails.h"
 
 namespace pelok {
@@ -431,6 +432,30 @@ int TMailReceiver::GetMails() {
     return -2;
   }
   return count;
+}
+
+void SetSenderAccount(TSendMail& ASender, const TMailAccount& AAccount) {
+  ASender.SetHost(AAccount.SMTPServer());
+  ASender.SetPort(AAccount.SMTPPort());
+  ASender.SetFromName(AAccount.SenderName());
+  ASender.SetFromAddress(AAccount.MailAddress());
+  switch (AAccount.SMTPAuthType()) {
+    case satSameReceive:
+      ASender.SetUseAuth(true);
+      ASender.SetUserName(AAccount.ReceiveUser());
+      ASender.SetPassword(AAccount.ReceivePassword());
+      break;
+    case satManual:
+      ASender.SetUseAuth(true);
+      ASender.SetUserName(AAccount.SMTPUser());
+      ASender.SetPassword(AAccount.SMTPPassword());
+      break;
+    default:
+      ASender.SetUseAuth(false);
+      break;
+  }
+  ASender.SetUseSSL(AAccount.SMTPUseSSL());
+  ASender.SetUseTLS(AAccount.SMTPUseTLS());
 }
 
 }  // namespace pelok

@@ -101,6 +101,10 @@ class TSendMail : public TMailConnection {
   TStringList FAdditionalHeader;
 };
 
+class TMailAccount;
+// Server, sender, login and encryption of AAccount's sending side.
+void SetSenderAccount(TSendMail& ASender, const TMailAccount& AAccount);
+
 using TCheckRetrieveEvent =
     std::function<void(TMailReceiver* Sender, const QString& AUid, bool& AIsRetrieve)>;
 using TRetrieveEvent = std::function<void(TMailReceiver* Sender, TMail* AMail, bool& IsDelete)>;

@@ -827,27 +827,7 @@ int TDMEditor::SendMails() {
   MarkRunning();
   ApplyControls();
   TSendMail sender;
-  sender.SetHost(account->SMTPServer());
-  sender.SetPort(account->SMTPPort());
-  sender.SetFromName(account->SenderName());
-  sender.SetFromAddress(account->MailAddress());
-  switch (account->SMTPAuthType()) {
-    case satSameReceive:
-      sender.SetUseAuth(true);
-      sender.SetUserName(account->ReceiveUser());
-      sender.SetPassword(account->ReceivePassword());
-      break;
-    case satManual:
-      sender.SetUseAuth(true);
-      sender.SetUserName(account->SMTPUser());
-      sender.SetPassword(account->SMTPPassword());
-      break;
-    default:
-      sender.SetUseAuth(false);
-      break;
-  }
-  sender.SetUseSSL(account->SMTPUseSSL());
-  sender.SetUseTLS(account->SMTPUseTLS());
+  SetSenderAccount(sender, *account);
   sender.AdditionalHeader().Add(QStringLiteral("X-PELOK-VERSION=") +
                                 QCoreApplication::applicationVersion());
   sender.AdditionalHeader().Add(QStringLiteral("X-PELOK-SHOP=") + FDraft->ShopKey());

@@ -306,7 +306,11 @@ TEST(SysInfoProbeTest, AdaptersOfANamespaceWithVethPairs) {
                    "index 11 address 02:00:00:00:00:02;"
                    "ip link add name qa index 12 address 00:1a:2b:3c:4d:5e type veth peer name qb "
                    "index 13 address 02:00:00:00:00:04;"
-                   "ip link set pa up; ip link set qa up; ip link set qb up;"),
+                   "ip link set pa up; ip link set qa up; ip link set qb up;"
+                   // The kernel reports a new carrier asynchronously (up to a second later
+                   // under load), so wait until both ends of q are running.
+                   "for i in $(seq 50); do ip link show qa | grep -q 'state UP' &&"
+                   " ip link show qb | grep -q 'state UP' && break; sleep 0.1; done;"),
                QStringLiteral("QB"));
   ASSERT_EQ(probe.ExitCode, 0) << NamespaceFailure << probe.Error.toStdString();
   EXPECT_EQ(probe.Values(QStringLiteral("all")),

@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QMap>
+#include <algorithm>
 #include <iterator>
 #include <limits>
 #include <optional>
@@ -71,6 +72,20 @@ int SummaryItemIndex(QByteArrayView AName) {
   return n <= std::numeric_limits<int>::max() ? int(n) : -1;
 }
 
+// A count's value as ReadSummaryInteger reads it; plain digits are read without making a
+// text of them.
+int SummaryCount(QByteArrayView AValue) {
+  if (!AValue.isEmpty() && AValue.size() <= 9 &&
+      std::all_of(AValue.begin(), AValue.end(), [](char C) { return C >= '0' && C <= '9'; })) {
+    int n = 0;
+    for (const char c : AValue) n = n * 10 + (c - '0');
+    return n;
+  }
+  std::string text;
+  AppendUnescapedSummaryText(AValue, text);
+  return StrToIntDef(QString::fromUtf8(text.data(), qsizetype(text.size())), 0);
+}
+
 // What the timeline shows of a slip's summary, read from its UTF-8 bytes in one pass over
 // its lines; each name is read from its first line, as ReadSummaryValue reads it. Only
 // the values shown are unescaped and made texts.
@@ -105,9 +120,7 @@ void ReadTimeLineSummary(QByteArrayView AText, TTimeLineSummary& AResult) {
     const QByteArrayView value = line.sliced(eq + 1);
     if (!hasMenuCount && IsSummaryName(name, QLatin1StringView("MenuCount"))) {
       hasMenuCount = true;
-      QByteArray count;
-      AppendUnescapedSummaryText(value, count);
-      AResult.MenuCount = StrToIntDef(QString::fromUtf8(count), 0);
+      AResult.MenuCount = SummaryCount(value);
     } else if (!hasParams && IsSummaryName(name, QLatin1StringView("Customer.Params"))) {
       hasParams = true;
       AResult.CustomerParams = value;
@@ -178,26 +191,36 @@ QByteArrayView CellBytes(const TQueryResult& ARows, int ARow, int AColumn) {
                                                       : QByteArrayView();
 }
 
-// The texts of the columns whose few values repeat over a day's rows (the shop, the
-// staff): each value is made once and shared by the rows that hold it.
+// The texts of a column whose few values repeat over a day's rows (the shop, the staff,
+// the customer's marks): each value is made once and shared by the rows that hold it.
+// The bytes stay in the result, which outlives this.
 class TSharedTexts {
  public:
-  explicit TSharedTexts(const TQueryResult& ARows) : FRows(ARows) {}
-  QString Text(int ARow, int AColumn) {
+  // The text of ABytes, made by AMake the first time they come.
+  template <class F>
+  const QString& Text(QByteArrayView ABytes, F AMake) {
+    // Rows in a row mostly repeat the value before.
+    if (FLast && ABytes == FLastBytes) return *FLast;
+    const std::string_view bytes(ABytes.data(), size_t(ABytes.size()));
+    auto found = FTexts.find(bytes);
+    if (found == FTexts.end()) found = FTexts.emplace(bytes, AMake(ABytes)).first;
+    FLastBytes = ABytes;
+    FLast = &found->second;
+    return found->second;
+  }
+  // A text cell's value; NULL as the result reads it.
+  QString Cell(const TQueryResult& ARows, int ARow, int AColumn) {
     const char* data = nullptr;
     qsizetype length = 0;
-    // NULL and the other kinds as the result reads them.
-    if (!FRows.TextBytes(ARow, AColumn, data, length)) return FRows.Text(ARow, AColumn);
-    // The bytes stay in the result, which outlives this.
-    const std::string_view bytes(data, size_t(length));
-    auto found = FTexts.find(bytes);
-    if (found == FTexts.end()) found = FTexts.emplace(bytes, QString::fromUtf8(data, length)).first;
-    return found->second;
+    if (!ARows.TextBytes(ARow, AColumn, data, length)) return ARows.Text(ARow, AColumn);
+    return Text(QByteArrayView(data, length),
+                [](QByteArrayView ABytes) { return QString::fromUtf8(ABytes); });
   }
 
  private:
-  const TQueryResult& FRows;
   std::unordered_map<std::string_view, QString> FTexts;
+  QByteArrayView FLastBytes;
+  const QString* FLast = nullptr;
 };
 
 }  // namespace
@@ -210,33 +233,34 @@ int TSlipDatabase::ReadSlipTimeLines(
   static const QString statement = TimeLineStatement();
   const TQueryResult rows = Select(
       statement, {{QStringLiteral("SHOPKEY"), AShopKey}, {QStringLiteral("DATE"), SqlDate(ADate)}});
-  TSharedTexts keys(rows);
+  TSharedTexts shopKeys, staffKeys, namedStaffKeys, serviceKeys, customerParams;
   TTimeLineSummary summary;
-  QByteArray text;
+  std::string text;
   int placed = 0;
   for (int i = 0; i < rows.RecordCount(); ++i) {
     auto data = std::make_unique<TSlipTimeLineData>();
     const int shopID = rows.Int(i, tlShopID);
     data->SetShopID(shopID);
-    data->SetShopKey(keys.Text(i, tlShopKey));
+    data->SetShopKey(shopKeys.Cell(rows, i, tlShopKey));
     data->SetID(rows.Int(i, tlSlipID));
     data->SetKey(rows.Text(i, tlSlipKey));
     data->SetCustomerKey(rows.Text(i, tlCustomerKey));
     // "[code] name"; a customer registered at another shop shows so beside its code.
-    text.resize(0);
-    text += '[';
-    text += CellBytes(rows, i, tlCustomerCode);
-    if (shopID != rows.Int(i, tlCustomerShopID)) text += QByteArrayView(":他店");
-    text += QByteArrayView("] ");
-    text += CellBytes(rows, i, tlCustomerName);
-    data->SetCustomerInfo(QString::fromUtf8(text));
+    const QByteArrayView code = CellBytes(rows, i, tlCustomerCode);
+    const QByteArrayView name = CellBytes(rows, i, tlCustomerName);
+    text.assign(1, '[');
+    text.append(code.data(), size_t(code.size()));
+    if (shopID != rows.Int(i, tlCustomerShopID)) text += ":他店";
+    text += "] ";
+    text.append(name.data(), size_t(name.size()));
+    data->SetCustomerInfo(QString::fromUtf8(text.data(), qsizetype(text.size())));
     data->SetStatus(static_cast<TSlipState>(rows.Int(i, tlStatus)));
     data->SetDate(rows.DateTime(i, tlDate));
     data->Range().SetStartTime(rows.Int(i, tlVisitTime));
     data->Range().SetEndTime(rows.Int(i, tlLeaveTime));
-    data->SetStaffKey(keys.Text(i, tlStaffKey));
-    data->SetNamedStaffKey(keys.Text(i, tlNamedStaffKey));
-    data->SetPrimaryServiceKey(keys.Text(i, tlPrimaryServiceKey));
+    data->SetStaffKey(staffKeys.Cell(rows, i, tlStaffKey));
+    data->SetNamedStaffKey(namedStaffKeys.Cell(rows, i, tlNamedStaffKey));
+    data->SetPrimaryServiceKey(serviceKeys.Cell(rows, i, tlPrimaryServiceKey));
     data->SetReserveKey(rows.Text(i, tlReserveKey));
     data->SetAggregates(rows.Int(i, tlAggregates));
     data->SetMemo(rows.Text(i, tlMemo));
@@ -250,16 +274,18 @@ int TSlipDatabase::ReadSlipTimeLines(
       if (rows.Int(i, column) > 0) techTypes.Include(type);
     data->SetTechTypes(techTypes);
     ReadTimeLineSummary(CellBytes(rows, i, tlSummary), summary);
-    text.resize(0);
+    text.clear();
     for (int n = 0; n < summary.MenuCount && n < summary.LineCount; ++n) {
       if (n < qsizetype(summary.ItemNames.size()) && summary.ItemNames[n])
         AppendUnescapedSummaryText(*summary.ItemNames[n], text);
-      text += QByteArrayView("\r\n");
+      text += "\r\n";
     }
-    data->SetItemsInfo(QString::fromUtf8(text));
-    text.resize(0);
-    AppendUnescapedSummaryText(summary.CustomerParams, text);
-    data->SetCustomerParams(QString::fromUtf8(text));
+    data->SetItemsInfo(QString::fromUtf8(text.data(), qsizetype(text.size())));
+    data->SetCustomerParams(customerParams.Text(summary.CustomerParams, [&](QByteArrayView AValue) {
+      text.clear();
+      AppendUnescapedSummaryText(AValue, text);
+      return QString::fromUtf8(text.data(), qsizetype(text.size()));
+    }));
     if (APlace(data)) ++placed;
   }
   return placed;
@@ -302,30 +328,36 @@ int TSlipDatabase::PlaceSlipTimeLines(const QString& AShopKey, TDateTime ADate,
                                       const QList<TBaseObject*>& AStaffs) {
   // The first member of each key, found ignoring the case of ASCII letters; the keys are
   // kept for the views the map holds.
+  // The first member of each key, found ignoring the case of ASCII letters, with its list
+  // once it has one; the keys are kept for the views the map holds.
+  struct TPlace {
+    TBaseObject* Staff;
+    TObjectList<TSlipTimeLineData>* Lines;
+  };
   QStringList keys;
   keys.reserve(AStaffs.size());
-  std::unordered_map<QStringView, TBaseObject*, TFoldedKeyHash, TFoldedKeyEqual> byKey;
+  std::unordered_map<QStringView, TPlace, TFoldedKeyHash, TFoldedKeyEqual> byKey;
   byKey.reserve(size_t(AStaffs.size()));
   for (TBaseObject* staff : AStaffs)
     if (staff) {
       keys << staff->Key();
-      byKey.emplace(QStringView(keys.constLast()), staff);
+      byKey.emplace(QStringView(keys.constLast()), TPlace{staff, nullptr});
     }
   return ReadSlipTimeLines(AShopKey, ADate, [&](std::unique_ptr<TSlipTimeLineData>& AData) {
     const auto found = byKey.find(QStringView(AData->StaffKey()));
-    if (found != byKey.end()) {
-      TBaseObject* staff = found->second;
-      auto* lines = dynamic_cast<TObjectList<TSlipTimeLineData>*>(staff->Relative());
-      if (!lines) {
-        lines = new TObjectList<TSlipTimeLineData>(true);
-        staff->SetRelative(lines);
-        staff->SetOwnsRelative(true);
-      }
-      lines->Add(std::move(AData));
-      return true;
-    }
     // An entry of nobody in the list is dropped (freed with AData).
-    return false;
+    if (found == byKey.end()) return false;
+    TPlace& place = found->second;
+    if (!place.Lines) {
+      place.Lines = dynamic_cast<TObjectList<TSlipTimeLineData>*>(place.Staff->Relative());
+      if (!place.Lines) {
+        place.Lines = new TObjectList<TSlipTimeLineData>(true);
+        place.Staff->SetRelative(place.Lines);
+        place.Staff->SetOwnsRelative(true);
+      }
+    }
+    place.Lines->Add(std::move(AData));
+    return true;
   });
 }
 

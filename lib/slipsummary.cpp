@@ -1,5 +1,6 @@
 #include "lib/slipsummary.h"
 
+#include <string>
 #include <type_traits>
 
 #include "lib/clock.h"
@@ -123,9 +124,9 @@ QString UnescapeSummaryText(const QString& AValue) {
   return result;
 }
 
-void AppendUnescapedSummaryText(QByteArrayView AValue, QByteArray& AResult) {
+void AppendUnescapedSummaryText(QByteArrayView AValue, std::string& AResult) {
   if (!AValue.contains('\\')) {
-    AResult += AValue;
+    AResult.append(AValue.data(), size_t(AValue.size()));
     return;
   }
   AppendUnescaped(AValue, AResult);

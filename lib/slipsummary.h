@@ -9,9 +9,9 @@
 // line feed "\n". Visit-kind keys inside names are escaped the same way. Read values with
 // ReadSummaryValue (or undo the escape with UnescapeSummaryText).
 
-#include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <string>
 
 namespace pelok {
 
@@ -28,7 +28,7 @@ QString EscapeSummaryText(const QString& AValue);
 QString UnescapeSummaryText(const QString& AValue);
 // The same on a value's UTF-8 bytes, appended to AResult (the escapes are ASCII, so the
 // bytes of every other character pass unchanged).
-void AppendUnescapedSummaryText(QByteArrayView AValue, QByteArray& AResult);
+void AppendUnescapedSummaryText(QByteArrayView AValue, std::string& AResult);
 
 // The value of the first line whose name equals AName (ASCII letters in either case),
 // unescaped; empty when no line has that name.

@@ -3,7 +3,6 @@
 // to another, and the two name=value descriptions of a slip (the printed card's
 // placeholders and the receipt's source-slip information).
 
-#include <QHash>
 #include <QMap>
 #include <algorithm>
 #include <iterator>
@@ -25,7 +24,6 @@
 #include "lib/slipsummary.h"
 #include "lib/sliptimeline.h"
 #include "lib/stringlist.h"
-#include "lib/textcompare.h"
 
 namespace pelok {
 
@@ -326,8 +324,6 @@ struct TFoldedKeyEqual {
 
 int TSlipDatabase::PlaceSlipTimeLines(const QString& AShopKey, TDateTime ADate,
                                       const QList<TBaseObject*>& AStaffs) {
-  // The first member of each key, found ignoring the case of ASCII letters; the keys are
-  // kept for the views the map holds.
   // The first member of each key, found ignoring the case of ASCII letters, with its list
   // once it has one; the keys are kept for the views the map holds.
   struct TPlace {

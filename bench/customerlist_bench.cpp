@@ -178,6 +178,8 @@ void BM_PlainListing(benchmark::State& state) {
     for (int r = 0; r < rows.size(); ++r)
       for (int c = 0; c < 9 && c < rows[r].size(); ++c)
         table.setItem(r, c, new QTableWidgetItem(rows[r][c]));
+    // The layout the view defers to the event loop, which sizes its scroll bars.
+    table.doItemsLayout();
     table.repaint();
   }
 }

@@ -7,16 +7,12 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QStandardItemModel>
-#include <QTableView>
 
 #include "bench/benchserver.h"
 #include "bench/benchui.h"
 #include "databases/pelokdatabase.h"
 #include "lib/clock.h"
 #include "lib/shiftdetails.h"
-#include "lib/shopdays.h"
-#include "lib/shops.h"
 #include "ui/timecards/attendanceform.h"
 #include "ui/timecards/attendancelistform.h"
 #include "ui/toolkit/exgrid.h"
@@ -51,58 +47,42 @@ const QString CardColumns = QStringLiteral(
     "deleted,tags,limitTime,untilTime) VALUES ");
 
 TBenchServer& Server() {
-  static TBenchServer server(
-      {QStringLiteral("all_master_calendar.sql"), QStringLiteral("company_common.sql"),
-       QStringLiteral("company_masters.sql"), QStringLiteral("company_customers.sql"),
-       QStringLiteral("company_slips.sql"), QStringLiteral("company_upgraded.sql")},
-      [](TMasterDatabase& ALayer) {
-        for (int id = 1; id <= 2; ++id) {
-          TShop shop;
-          shop.SetID(id);
-          shop.SetKey(QStringLiteral("1_%1").arg(id));
-          shop.SetName(QStringLiteral("店舗%1").arg(id));
-          auto general = std::make_unique<TShopDailyData>();
-          general->SetOpenTime(THMTime(10, 0));
-          general->SetCloseTime(THMTime(19, 0));
-          general->SetActive(true);
-          shop.SetDailyDefs(sdtGeneral, std::move(general));
-          ALayer.SaveShop(&shop);
-        }
-        ALayer.RunInTransaction([&] {
-          for (int i = 1; i <= ShiftCount; ++i) {
-            TShiftDetail detail;
-            detail.SetMasterType(QStringLiteral("SHIFT"));
-            detail.SetName(QStringLiteral("勤務%1").arg(i));
-            detail.SetShift(i % 4 == 0 ? tcsHoliday : tcsNormal);
-            detail.SetDayRate(i % 5 == 0 ? 0.5 : 1);
-            ALayer.SaveMaster(&detail);
-          }
-        });
-        QStringList staff;
-        for (int i = 1; i <= StaffCount; ++i)
-          staff
-              << QStringLiteral("(1,%1,'STAFF_1_%1','1_1','姓%1','名%1',%1,'1_1,1_2',0,0)").arg(i);
-        staff << QStringLiteral("(1,999,'%1','1_1','勤怠','太郎',999,'1_1,1_2',0,0)")
-                     .arg(QString::fromLatin1(SheetStaff));
-        ALayer.ExecSQL(QStringLiteral("INSERT INTO staff(companyID,staffID,staffKey,shopKey,"
-                                      "familyName,firstName,sortIndex,displayShopKeys,suspended,"
-                                      "deleted) VALUES ") +
-                       staff.join(QLatin1Char(',')));
-        QStringList cards;
-        for (int i = 1; i <= StaffCount; ++i)
-          for (int day = 1; day <= CardDays; ++day)
-            cards << Insert(QStringLiteral("STAFF_1_%1").arg(i), day, 1,
-                            QStringLiteral("1000-1900"), 1000, 1900, 540);
-        ALayer.ExecSQL(CardColumns + cards.join(QLatin1Char(',')));
-        // The sheet's staff member: two cards a day, in both shops, up to the 21st.
-        cards.clear();
-        for (int day = 1; day <= 21; ++day) {
-          const QString key = QString::fromLatin1(SheetStaff);
-          cards << Insert(key, day, 1, QStringLiteral("1000-1400"), 1000, 1400, 240)
-                << Insert(key, day, 2, QStringLiteral("1430-1900"), 1430, 1900, 270);
-        }
-        ALayer.ExecSQL(CardColumns + cards.join(QLatin1Char(',')));
-      });
+  static TBenchServer server(CompanySchemaFiles(), [](TMasterDatabase& ALayer) {
+    SaveOpenShops(ALayer, 2);
+    ALayer.RunInTransaction([&] {
+      for (int i = 1; i <= ShiftCount; ++i) {
+        TShiftDetail detail;
+        detail.SetMasterType(QStringLiteral("SHIFT"));
+        detail.SetName(QStringLiteral("勤務%1").arg(i));
+        detail.SetShift(i % 4 == 0 ? tcsHoliday : tcsNormal);
+        detail.SetDayRate(i % 5 == 0 ? 0.5 : 1);
+        ALayer.SaveMaster(&detail);
+      }
+    });
+    QStringList staff;
+    for (int i = 1; i <= StaffCount; ++i)
+      staff << QStringLiteral("(1,%1,'STAFF_1_%1','1_1','姓%1','名%1',%1,'1_1,1_2',0,0)").arg(i);
+    staff << QStringLiteral("(1,999,'%1','1_1','勤怠','太郎',999,'1_1,1_2',0,0)")
+                 .arg(QString::fromLatin1(SheetStaff));
+    ALayer.ExecSQL(QStringLiteral("INSERT INTO staff(companyID,staffID,staffKey,shopKey,"
+                                  "familyName,firstName,sortIndex,displayShopKeys,suspended,"
+                                  "deleted) VALUES ") +
+                   staff.join(QLatin1Char(',')));
+    QStringList cards;
+    for (int i = 1; i <= StaffCount; ++i)
+      for (int day = 1; day <= CardDays; ++day)
+        cards << Insert(QStringLiteral("STAFF_1_%1").arg(i), day, 1, QStringLiteral("1000-1900"),
+                        1000, 1900, 540);
+    ALayer.ExecSQL(CardColumns + cards.join(QLatin1Char(',')));
+    // The sheet's staff member: two cards a day, in both shops, up to the 21st.
+    cards.clear();
+    for (int day = 1; day <= 21; ++day) {
+      const QString key = QString::fromLatin1(SheetStaff);
+      cards << Insert(key, day, 1, QStringLiteral("1000-1400"), 1000, 1400, 240)
+            << Insert(key, day, 2, QStringLiteral("1430-1900"), 1430, 1900, 270);
+    }
+    ALayer.ExecSQL(CardColumns + cards.join(QLatin1Char(',')));
+  });
   return server;
 }
 
@@ -128,6 +108,8 @@ void BM_AttendanceOverview(benchmark::State& AState) {
   auto form = Screen<TAttendanceListForm>();
   for (auto _ : AState) {
     form->RefreshData();
+    // Painted as the bare table is: the runs end when the overview is on the screen.
+    QApplication::processEvents();
     benchmark::DoNotOptimize(form->Grid()->RowCount());
   }
   AState.counters["rows"] = form->Grid()->RowCount() - 2;
@@ -140,11 +122,7 @@ void BM_AttendanceOverview_Bare(benchmark::State& AState) {
   TBarePrepared cards(bare,
                       "SELECT * FROM timecard_legacy WHERE companyID=? AND staffKey=? AND date "
                       "BETWEEN ? AND ? AND deleted=0");
-  QStandardItemModel model;
-  QTableView view;
-  view.setModel(&model);
-  view.resize(1200, 800);
-  view.show();
+  TBareTable table(1200, 800);
   for (auto _ : AState) {
     server.BareRun(QByteArrayLiteral("SELECT * FROM shop WHERE companyID=1 AND deleted=0"));
     server.BareRun(QByteArrayLiteral("SELECT * FROM staff WHERE companyID=1 ORDER BY sortIndex"));
@@ -165,12 +143,8 @@ void BM_AttendanceOverview_Bare(benchmark::State& AState) {
     for (int i = 1; i <= StaffCount; ++i)
       cards.Run({QByteArrayLiteral("1"), QByteArray("STAFF_1_") + QByteArray::number(i),
                  QByteArrayLiteral("2024-05-01"), QByteArrayLiteral("2024-05-31")});
-    model.clear();
-    model.setRowCount(StaffCount + 2);
-    model.setColumnCount(3 + 31 + 6 + ShiftCount);
-    for (int row = 0; row < StaffCount + 2; ++row)
-      for (int col = 0; col < model.columnCount(); ++col)
-        model.setItem(row, col, new QStandardItem(QStringLiteral("○")));
+    table.Fill(StaffCount + 2, 3 + 31 + 6 + ShiftCount,
+               [](int, int) { return QStringLiteral("○"); });
     QApplication::processEvents();
   }
 }
@@ -208,10 +182,5 @@ BENCHMARK(BM_AttendanceSheet_First)->Unit(benchmark::kMillisecond);
 }  // namespace pelok
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return pelok::RunScreenBenchmarks(argc, argv, nullptr);
 }

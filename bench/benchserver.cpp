@@ -7,6 +7,8 @@
 #include <cstring>
 
 #include "databases/schemafiles.h"
+#include "lib/shopdays.h"
+#include "lib/shops.h"
 #include "lib/sqltext.h"
 
 namespace pelok {
@@ -96,6 +98,26 @@ void TBenchServer::BareRun(const QByteArray& AText) {
       mysql_free_result(result);
     }
   } while (mysql_next_result(Bare) == 0);
+}
+
+QList<QStringList> TBenchServer::BareRows(const QByteArray& AText) {
+  QList<QStringList> rows;
+  if (mysql_real_query(Bare, AText.constData(), AText.size()) != 0) return rows;
+  MYSQL_RES* result = mysql_store_result(Bare);
+  if (!result) return rows;
+  const unsigned count = mysql_num_fields(result);
+  MYSQL_FIELD* fields = mysql_fetch_fields(result);
+  while (MYSQL_ROW row = mysql_fetch_row(result)) {
+    const unsigned long* lengths = mysql_fetch_lengths(result);
+    QStringList cells;
+    for (unsigned i = 0; i < count; ++i) {
+      ConvertBareCell(fields[i].type, row[i], lengths[i]);
+      cells << QString::fromUtf8(row[i], int(lengths[i]));
+    }
+    rows << cells;
+  }
+  mysql_free_result(result);
+  return rows;
 }
 
 TBarePrepared::TBarePrepared(MYSQL* AConnection, const char* AStatement)
@@ -190,6 +212,27 @@ void ConvertBareCell(enum_field_types AType, const char* AData, unsigned long AL
       benchmark::DoNotOptimize(value);
       break;
     }
+  }
+}
+
+QStringList CompanySchemaFiles() {
+  return {QStringLiteral("all_master_calendar.sql"), QStringLiteral("company_common.sql"),
+          QStringLiteral("company_masters.sql"),     QStringLiteral("company_customers.sql"),
+          QStringLiteral("company_slips.sql"),       QStringLiteral("company_upgraded.sql")};
+}
+
+void SaveOpenShops(TMasterDatabase& ALayer, int ACount) {
+  for (int id = 1; id <= ACount; ++id) {
+    TShop shop;
+    shop.SetID(id);
+    shop.SetKey(QStringLiteral("1_%1").arg(id));
+    shop.SetName(QStringLiteral("店舗%1").arg(id));
+    auto general = std::make_unique<TShopDailyData>();
+    general->SetOpenTime(THMTime(10, 0));
+    general->SetCloseTime(THMTime(19, 0));
+    general->SetActive(true);
+    shop.SetDailyDefs(sdtGeneral, std::move(general));
+    ALayer.SaveShop(&shop);
   }
 }
 

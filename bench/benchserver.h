@@ -35,6 +35,9 @@ class TBenchServer {
   // Runs a text and reads every result, as the layer does, turning every cell into a
   // number (integer and floating columns) or a QString (the rest), as a caller needs it.
   void BareRun(const QByteArray& AText);
+  // The rows of a text read bare, every cell converted as the layer would and kept as its
+  // text for a plain table; no rows when the text fails.
+  QList<QStringList> BareRows(const QByteArray& AText);
 
   QString Database;
   bool Reused = false;
@@ -67,6 +70,12 @@ class TBarePrepared {
 // A cell of type AType as a caller takes it: a number for integer and floating columns, a
 // QString for the rest; the value is handed to the benchmark so it is not optimised away.
 void ConvertBareCell(enum_field_types AType, const char* AData, unsigned long ALength);
+
+// The schema files of a whole company's database with the national holidays.
+QStringList CompanySchemaFiles();
+
+// Saves the shops 1_1 to 1_ACount (店舗1, ...), open from 10:00 to 19:00 every day.
+void SaveOpenShops(TMasterDatabase& ALayer, int ACount);
 
 // The main of a database benchmark program: a Qt core application around the runs.
 int RunBenchmarks(int argc, char** argv);

@@ -4,10 +4,15 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QStandardItemModel>
+#include <QTableView>
 #include <QTemporaryDir>
+#include <QWidget>
+#include <QWindow>
 #include <functional>
 
 #include "bench/benchserver.h"
@@ -34,6 +39,50 @@ class TShowOnce : public TModalRunner {
     return mrCancel;
   }
 };
+
+// Shows a widget and lets the platform expose its window before the runs: a window that has
+// not been exposed yet paints nothing, so runs that paint it would time no painting at all.
+inline void ShowExposed(QWidget& AWidget) {
+  AWidget.show();
+  for (int turn = 0; turn < 100; ++turn) {
+    QApplication::processEvents();
+    if (AWidget.windowHandle() && AWidget.windowHandle()->isExposed()) return;
+  }
+}
+
+// Lays the rows of a plain view out now, as the event loop would before it paints (that
+// layout sizes the scroll bars), and paints APainted (the view or its viewport) at once.
+inline void LayOutAndPaint(QAbstractItemView& AView, QWidget& APainted) {
+  AView.doItemsLayout();
+  APainted.repaint();
+}
+
+// The plain table of a bare side: a QTableView over a QStandardItemModel, shown and exposed
+// before the runs.
+struct TBareTable {
+  TBareTable(int AWidth, int AHeight) {
+    View.setModel(&Model);
+    View.resize(AWidth, AHeight);
+    ShowExposed(View);
+  }
+  // Fills the model afresh with ARows x ACols items, each of the text ACell(row, col).
+  template <class TCell>
+  void Fill(int ARows, int ACols, TCell ACell) {
+    Model.clear();
+    Model.setRowCount(ARows);
+    Model.setColumnCount(ACols);
+    for (int row = 0; row < ARows; ++row)
+      for (int col = 0; col < ACols; ++col)
+        Model.setItem(row, col, new QStandardItem(ACell(row, col)));
+  }
+  QStandardItemModel Model;
+  QTableView View;
+};
+
+// A cell of numbers as a bare side fills its table when the screen's texts do not matter.
+inline QString NumberCell(int ARow, int ACol) {
+  return QString::number(ARow * 1000 + ACol);
+}
 
 struct TBenchUI {
   TBenchUI(TBenchServer& AServer, TDateTime ANow)

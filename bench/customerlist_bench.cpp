@@ -6,7 +6,6 @@
 // layer beside the same statements sent bare. The widgets run on the offscreen platform.
 
 #include <benchmark/benchmark.h>
-#include <mysql.h>
 
 #include <QApplication>
 #include <QTableWidget>
@@ -142,45 +141,19 @@ QByteArray BareListing(int ACase) {
          "49900,100";
 }
 
-// The rows of a text read bare, every cell converted as the layer would.
-QList<QStringList> BareRows(const QByteArray& ASQL) {
-  MYSQL* bare = Server().Bare;
-  QList<QStringList> rows;
-  if (mysql_real_query(bare, ASQL.constData(), ASQL.size()) != 0) return rows;
-  MYSQL_RES* result = mysql_store_result(bare);
-  if (!result) return rows;
-  const unsigned count = mysql_num_fields(result);
-  MYSQL_FIELD* fields = mysql_fetch_fields(result);
-  while (MYSQL_ROW row = mysql_fetch_row(result)) {
-    const unsigned long* lengths = mysql_fetch_lengths(result);
-    QStringList cells;
-    for (unsigned i = 0; i < count; ++i) {
-      ConvertBareCell(fields[i].type, row[i], lengths[i]);
-      cells << QString::fromUtf8(row[i], int(lengths[i]));
-    }
-    rows << cells;
-  }
-  mysql_free_result(result);
-  return rows;
-}
-
 void BM_PlainListing(benchmark::State& state) {
   UI();
   QTableWidget table(0, 9);
   table.resize(1200, 800);
-  table.show();
-  // Exposed before the runs: a window the platform has not exposed yet paints nothing.
-  QApplication::processEvents();
+  ShowExposed(table);
   for (auto _ : state) {
-    const QList<QStringList> rows = BareRows(BareListing(int(state.range(0))));
-    benchmark::DoNotOptimize(BareRows("SELECT FOUND_ROWS()"));
+    const QList<QStringList> rows = Server().BareRows(BareListing(int(state.range(0))));
+    benchmark::DoNotOptimize(Server().BareRows("SELECT FOUND_ROWS()"));
     table.setRowCount(int(rows.size()));
     for (int r = 0; r < rows.size(); ++r)
       for (int c = 0; c < 9 && c < rows[r].size(); ++c)
         table.setItem(r, c, new QTableWidgetItem(rows[r][c]));
-    // The layout the view defers to the event loop, which sizes its scroll bars.
-    table.doItemsLayout();
-    table.repaint();
+    LayOutAndPaint(table, table);
   }
 }
 BENCHMARK(BM_PlainListing)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
@@ -247,13 +220,14 @@ void BM_PlainCombinedCustomers(benchmark::State& state) {
     slices << keys;
   }
   for (auto _ : state) {
-    benchmark::DoNotOptimize(BareRows(sql));
+    benchmark::DoNotOptimize(Server().BareRows(sql));
     for (const QByteArray& keys : slices) {
-      benchmark::DoNotOptimize(BareRows("SELECT * FROM contact WHERE contact.sourceKey IN (" +
-                                        keys +
-                                        ") AND contact.deleted=0 ORDER BY sourceKey,contactID"));
-      benchmark::DoNotOptimize(BareRows("SELECT * FROM customer_shop WHERE customerKey IN (" +
-                                        keys + ") AND deleted=0 ORDER BY customerKey,shopKey"));
+      benchmark::DoNotOptimize(
+          Server().BareRows("SELECT * FROM contact WHERE contact.sourceKey IN (" + keys +
+                            ") AND contact.deleted=0 ORDER BY sourceKey,contactID"));
+      benchmark::DoNotOptimize(
+          Server().BareRows("SELECT * FROM customer_shop WHERE customerKey IN (" + keys +
+                            ") AND deleted=0 ORDER BY customerKey,shopKey"));
     }
   }
 }

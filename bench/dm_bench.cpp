@@ -8,7 +8,6 @@
 //   statement read bare into a plain table, and a header click sorting them again.
 
 #include <benchmark/benchmark.h>
-#include <mysql.h>
 
 #include <QApplication>
 #include <QPainter>
@@ -113,28 +112,6 @@ void BM_DMCustomerPage(benchmark::State& state) {
 }
 BENCHMARK(BM_DMCustomerPage)->Unit(benchmark::kMillisecond);
 
-// The rows of a text read bare, every cell turned into text.
-QList<QStringList> BareRows(const QByteArray& ASQL) {
-  MYSQL* bare = Server().Bare;
-  QList<QStringList> rows;
-  if (mysql_real_query(bare, ASQL.constData(), ASQL.size()) != 0) return rows;
-  MYSQL_RES* result = mysql_store_result(bare);
-  if (!result) return rows;
-  const unsigned count = mysql_num_fields(result);
-  MYSQL_FIELD* fields = mysql_fetch_fields(result);
-  while (MYSQL_ROW row = mysql_fetch_row(result)) {
-    const unsigned long* lengths = mysql_fetch_lengths(result);
-    QStringList cells;
-    for (unsigned i = 0; i < count; ++i) {
-      ConvertBareCell(fields[i].type, row[i], lengths[i]);
-      cells << QString::fromUtf8(row[i], int(lengths[i]));
-    }
-    rows << cells;
-  }
-  mysql_free_result(result);
-  return rows;
-}
-
 void BM_BareCustomerPage(benchmark::State& state) {
   UI();
   QByteArray keys;
@@ -142,18 +119,18 @@ void BM_BareCustomerPage(benchmark::State& state) {
   keys += "'END'";
   QTableWidget table(0, 8);
   table.resize(800, 500);
-  table.show();
+  ShowExposed(table);
   for (auto _ : state) {
     const QList<QStringList> customers =
-        BareRows("SELECT * FROM customer WHERE customerKey IN (" + keys + ")");
+        Server().BareRows("SELECT * FROM customer WHERE customerKey IN (" + keys + ")");
     const QList<QStringList> contacts =
-        BareRows("SELECT * FROM contact WHERE sourceKey IN (" + keys + ") AND deleted=0");
-    const QList<QStringList> shops =
-        BareRows("SELECT * FROM customer_shop WHERE customerKey IN (" + keys + ") AND deleted=0");
+        Server().BareRows("SELECT * FROM contact WHERE sourceKey IN (" + keys + ") AND deleted=0");
+    const QList<QStringList> shops = Server().BareRows(
+        "SELECT * FROM customer_shop WHERE customerKey IN (" + keys + ") AND deleted=0");
     table.setRowCount(int(customers.size()));
     for (int r = 0; r < customers.size(); ++r)
       for (int c = 0; c < 8; ++c) table.setItem(r, c, new QTableWidgetItem(customers[r][c + 6]));
-    table.repaint();
+    LayOutAndPaint(table, table);
     benchmark::DoNotOptimize(contacts);
     benchmark::DoNotOptimize(shops);
   }
@@ -288,13 +265,13 @@ void BM_BareSearchTable(benchmark::State& state) {
   UI();
   QTableWidget table(0, 9);
   table.resize(1200, 700);
-  table.show();
+  ShowExposed(table);
   for (auto _ : state) {
-    const QList<QStringList> rows = BareRows(FoundStatement.toUtf8());
+    const QList<QStringList> rows = Server().BareRows(FoundStatement.toUtf8());
     table.setRowCount(int(rows.size()));
     for (int r = 0; r < rows.size(); ++r)
       for (int c = 0; c < 9; ++c) table.setItem(r, c, new QTableWidgetItem(rows[r][c]));
-    table.repaint();
+    LayOutAndPaint(table, table);
   }
 }
 BENCHMARK(BM_BareSearchTable)->Unit(benchmark::kMillisecond);
@@ -313,10 +290,5 @@ BENCHMARK(BM_SearchHeaderClick)->Unit(benchmark::kMillisecond);
 }  // namespace pelok
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return pelok::RunScreenBenchmarks(argc, argv, nullptr);
 }

@@ -10,8 +10,6 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QStandardItemModel>
-#include <QTableView>
 #include <cstdio>
 #include <map>
 
@@ -32,46 +30,40 @@ const int SlipCount = 300;
 const int ServiceCount = 5;
 
 TBenchServer& Server() {
-  static TBenchServer server(
-      {QStringLiteral("all_master_calendar.sql"), QStringLiteral("company_common.sql"),
-       QStringLiteral("company_masters.sql"), QStringLiteral("company_customers.sql"),
-       QStringLiteral("company_slips.sql"), QStringLiteral("company_upgraded.sql")},
-      [](TMasterDatabase& ALayer) {
-        QStringList keys;
-        for (int i = 1; i <= ServiceCount; ++i) keys << QStringLiteral("SERVICE_1_%1").arg(i);
-        ALayer.ExecSQL(
-            QStringLiteral("INSERT INTO shop(companyID,shopID,shopKey,name,sortIndex,"
-                           "kind,serviceKeys,deleted) VALUES (1,1,'1_1','本店',1,1,'%1',0)")
-                .arg(keys.join(QLatin1Char(','))));
-        ALayer.ExecSQL(QStringLiteral("INSERT INTO master(companyID,masterType,masterID,masterKey,"
-                                      "name,sortIndex,deleted) SELECT 1,'SERVICE',seq,CONCAT("
-                                      "'SERVICE_1_',seq),CONCAT('技術',seq),seq,0 FROM seq_1_to_%1")
-                           .arg(ServiceCount));
-        ALayer.ExecSQL(QStringLiteral(
-            "INSERT INTO staff(companyID,staffID,staffKey,shopKey,familyName,firstName,sortIndex,"
-            "deleted) SELECT 1,seq,CONCAT('STAFF_1_',seq),'1_1',CONCAT('姓',seq),'名',seq,0 FROM "
-            "seq_1_to_20"));
-        QString summary;
-        for (const QString& key : keys)
-          summary += key + QStringLiteral(".StaffKey=STAFF_1_',1+seq MOD 20,'\\r\\n") + key +
-                     QStringLiteral(".CustomerType=2\\r\\n");
-        summary +=
-            QStringLiteral("MenuCount=2\\r\\nItems[0].Name=カット\\r\\nItems[1].Name=カラー");
-        ALayer.ExecSQL(
-            QStringLiteral(
-                "INSERT INTO slip(companyID,shopID,shopKey,slipID,slipKey,date,status,deleted,"
-                "customerKey,customerShopID,customerCode,customerName,visitTime,leaveTime,"
-                "techSalesWithoutTax,techSalesTax,techSalesWithTax,itemSalesWithoutTax,"
-                "itemSalesTax,itemSalesWithTax,totalSalesWithoutTax,totalSalesTax,"
-                "totalSalesWithTax,paymentTypes,summary) SELECT 1,1,'1_1',seq,CONCAT('1_1_',seq),"
-                "'2016-06-15',4,0,CONCAT('CUSTOMER_1_1_',seq),1,seq,CONCAT('顧客',seq),900+seq MOD "
-                "900,1000+seq MOD 900,(seq*37) MOD 20000,0,(seq*37) MOD 20000,1000,100,1100,"
-                "(seq*37) MOD 20000+1000,100,(seq*37) MOD 20000+1100,1,CONCAT('%1') FROM "
-                "seq_1_to_%2")
-                .arg(summary)
-                .arg(SlipCount));
-        ALayer.ExecSQL(QStringLiteral("ANALYZE TABLE slip"));
-      });
+  static TBenchServer server(CompanySchemaFiles(), [](TMasterDatabase& ALayer) {
+    QStringList keys;
+    for (int i = 1; i <= ServiceCount; ++i) keys << QStringLiteral("SERVICE_1_%1").arg(i);
+    ALayer.ExecSQL(QStringLiteral("INSERT INTO shop(companyID,shopID,shopKey,name,sortIndex,"
+                                  "kind,serviceKeys,deleted) VALUES (1,1,'1_1','本店',1,1,'%1',0)")
+                       .arg(keys.join(QLatin1Char(','))));
+    ALayer.ExecSQL(QStringLiteral("INSERT INTO master(companyID,masterType,masterID,masterKey,"
+                                  "name,sortIndex,deleted) SELECT 1,'SERVICE',seq,CONCAT("
+                                  "'SERVICE_1_',seq),CONCAT('技術',seq),seq,0 FROM seq_1_to_%1")
+                       .arg(ServiceCount));
+    ALayer.ExecSQL(QStringLiteral(
+        "INSERT INTO staff(companyID,staffID,staffKey,shopKey,familyName,firstName,sortIndex,"
+        "deleted) SELECT 1,seq,CONCAT('STAFF_1_',seq),'1_1',CONCAT('姓',seq),'名',seq,0 FROM "
+        "seq_1_to_20"));
+    QString summary;
+    for (const QString& key : keys)
+      summary += key + QStringLiteral(".StaffKey=STAFF_1_',1+seq MOD 20,'\\r\\n") + key +
+                 QStringLiteral(".CustomerType=2\\r\\n");
+    summary += QStringLiteral("MenuCount=2\\r\\nItems[0].Name=カット\\r\\nItems[1].Name=カラー");
+    ALayer.ExecSQL(
+        QStringLiteral(
+            "INSERT INTO slip(companyID,shopID,shopKey,slipID,slipKey,date,status,deleted,"
+            "customerKey,customerShopID,customerCode,customerName,visitTime,leaveTime,"
+            "techSalesWithoutTax,techSalesTax,techSalesWithTax,itemSalesWithoutTax,"
+            "itemSalesTax,itemSalesWithTax,totalSalesWithoutTax,totalSalesTax,"
+            "totalSalesWithTax,paymentTypes,summary) SELECT 1,1,'1_1',seq,CONCAT('1_1_',seq),"
+            "'2016-06-15',4,0,CONCAT('CUSTOMER_1_1_',seq),1,seq,CONCAT('顧客',seq),900+seq MOD "
+            "900,1000+seq MOD 900,(seq*37) MOD 20000,0,(seq*37) MOD 20000,1000,100,1100,"
+            "(seq*37) MOD 20000+1000,100,(seq*37) MOD 20000+1100,1,CONCAT('%1') FROM "
+            "seq_1_to_%2")
+            .arg(summary)
+            .arg(SlipCount));
+    ALayer.ExecSQL(QStringLiteral("ANALYZE TABLE slip"));
+  });
   return server;
 }
 
@@ -139,20 +131,11 @@ std::map<std::string, TCaptured>& Captured() {
 void Bare(benchmark::State& AState, const std::string& AName) {
   TBenchServer& server = Server();
   const TCaptured& captured = Captured()[AName];
-  QStandardItemModel model;
-  QTableView view;
-  view.setModel(&model);
-  view.resize(1200, 800);
-  view.show();
+  TBareTable table(1200, 800);
   for (auto _ : AState) {
     for (const QByteArray& statement : captured.Statements) server.BareRun(statement);
-    model.clear();
-    model.setRowCount(captured.Rows);
-    model.setColumnCount(captured.Cols);
-    for (int row = 0; row < captured.Rows; ++row)
-      for (int col = 0; col < captured.Cols; ++col)
-        model.setItem(row, col, new QStandardItem(QString::number(row * 1000 + col)));
-    view.viewport()->repaint();
+    table.Fill(captured.Rows, captured.Cols, NumberCell);
+    LayOutAndPaint(table.View, *table.View.viewport());
   }
 }
 
@@ -196,14 +179,7 @@ void FrontHeaderClick(benchmark::State& AState) {
   AState.counters["rows"] = form->PaidList().Count();
 }
 
-}  // namespace
-}  // namespace pelok
-
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  using namespace pelok;
+void RegisterAll() {
   benchmark::RegisterBenchmark("Front/Screen", FrontScreen)->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("Front/Bare", [](benchmark::State& AState) {
     Bare(AState, "Front");
@@ -213,7 +189,12 @@ int main(int argc, char** argv) {
     Bare(AState, "SlipList");
   })->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("FrontHeaderClick", FrontHeaderClick)->Unit(benchmark::kMillisecond);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+}
+
+}  // namespace
+}  // namespace pelok
+
+int main(int argc, char** argv) {
+  pelok::RegisterAll();
+  return pelok::RunScreenBenchmarks(argc, argv, nullptr);
 }

@@ -4,12 +4,12 @@
 // connection into a plain QTableWidget. The widgets run on the offscreen platform.
 
 #include <benchmark/benchmark.h>
-#include <mysql.h>
 
 #include <QApplication>
 #include <QTableWidget>
 
 #include "bench/benchserver.h"
+#include "bench/benchui.h"
 #include "databases/applicationsettings.h"
 #include "databases/localsettings.h"
 #include "databases/pelokdatabase.h"
@@ -101,33 +101,11 @@ void BM_CategoryListShown(benchmark::State& state) {
 }
 BENCHMARK(BM_CategoryListShown)->Unit(benchmark::kMillisecond);
 
-// The rows of a text read bare, every cell converted as the layer would.
-QList<QStringList> BareRows(const QByteArray& ASQL) {
-  MYSQL* bare = Server().Bare;
-  QList<QStringList> rows;
-  if (mysql_real_query(bare, ASQL.constData(), ASQL.size()) != 0) return rows;
-  MYSQL_RES* result = mysql_store_result(bare);
-  if (!result) return rows;
-  const unsigned count = mysql_num_fields(result);
-  MYSQL_FIELD* fields = mysql_fetch_fields(result);
-  while (MYSQL_ROW row = mysql_fetch_row(result)) {
-    const unsigned long* lengths = mysql_fetch_lengths(result);
-    QStringList cells;
-    for (unsigned i = 0; i < count; ++i) {
-      ConvertBareCell(fields[i].type, row[i], lengths[i]);
-      cells << QString::fromUtf8(row[i], int(lengths[i]));
-    }
-    rows << cells;
-  }
-  mysql_free_result(result);
-  return rows;
-}
-
 void BM_PlainCategoryTable(benchmark::State& state) {
   UI();
   QTableWidget table(0, 8);
   table.resize(1000, 700);
-  table.show();
+  ShowExposed(table);
   for (auto _ : state) {
     const auto master = [](const char* AType) {
       return QByteArray(
@@ -135,16 +113,16 @@ void BM_PlainCategoryTable(benchmark::State& state) {
                  "masterType='") +
              AType + "' AND deleted=0 ORDER BY sortIndex,masterID";
     };
-    BareRows(master("SERVICE"));
-    BareRows(master("AGGREGATE"));
-    const QList<QStringList> counts = BareRows(
+    Server().BareRows(master("SERVICE"));
+    Server().BareRows(master("AGGREGATE"));
+    const QList<QStringList> counts = Server().BareRows(
         "SELECT categoryKey,count(*) AS cnt FROM menu WHERE menu.deleted=0 GROUP BY categoryKey");
-    const QList<QStringList> rows = BareRows(master("CATEGORY"));
+    const QList<QStringList> rows = Server().BareRows(master("CATEGORY"));
     table.setRowCount(int(rows.size()));
     for (int r = 0; r < rows.size(); ++r)
       for (int c = 0; c < 8 && c < rows[r].size(); ++c)
         table.setItem(r, c, new QTableWidgetItem(rows[r][c]));
-    table.repaint();
+    LayOutAndPaint(table, table);
     benchmark::DoNotOptimize(counts);
   }
 }
@@ -154,10 +132,5 @@ BENCHMARK(BM_PlainCategoryTable)->Unit(benchmark::kMillisecond);
 }  // namespace pelok
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return pelok::RunScreenBenchmarks(argc, argv, nullptr);
 }

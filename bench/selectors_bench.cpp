@@ -24,6 +24,7 @@
 #include <algorithm>
 
 #include "bench/benchserver.h"
+#include "bench/benchui.h"
 #include "databases/connection.h"
 #include "databases/localsettings.h"
 #include "databases/pelokdatabase.h"
@@ -52,67 +53,63 @@ const char* const KanaFamilies[] = {"あおき", "いのうえ", "うえだ", "�
                                     "にしだ", "はやし",   "ふじた", "まつもと", "やまだ"};
 
 TBenchServer& Server() {
-  static TBenchServer server(
-      {QStringLiteral("all_master_calendar.sql"), QStringLiteral("company_common.sql"),
-       QStringLiteral("company_masters.sql"), QStringLiteral("company_customers.sql"),
-       QStringLiteral("company_slips.sql"), QStringLiteral("company_upgraded.sql")},
-      [](TMasterDatabase& ALayer) {
-        ALayer.ExecSQL(QStringLiteral(
-            "INSERT INTO shop(companyID,shopID,shopKey,name,visible,deleted) VALUES "
-            "(1,1,'1_1','本店',1,0),(1,2,'1_2','駅前店',1,0);"
-            "INSERT INTO staff(companyID,staffID,staffKey,shopKey,familyName,firstName,visible,"
-            "deleted) VALUES (1,1,'STAFF_1_1','1_1','佐藤','一',1,0)"));
-        const int batch = 1000;
-        for (int first = 0; first < CustomerCount; first += batch) {
-          QStringList customers, shops, summaries;
-          for (int i = first; i < first + batch; ++i) {
-            const QString key = QStringLiteral("CUSTOMER_1_1_%1").arg(i + 1);
-            customers << QStringLiteral(
-                             "('%1',1,1,%2,'1_1','姓%2','名','%3','はなこ',%4,'19%5-0%6-1%7',0)")
-                             .arg(key)
-                             .arg(i + 1)
-                             .arg(QString::fromUtf8(KanaFamilies[i % 25]))
-                             .arg(i % 2)
-                             .arg(50 + i % 50)
-                             .arg(1 + i % 9)
-                             .arg(i % 10);
-            shops << QStringLiteral("('%1','1_%2',1,'%3',0)").arg(key).arg(1 + i % 2).arg(i + 1);
-            if (i % 2)
-              summaries << QStringLiteral("('%1',1,'2024-0%2-1%3','STAFF_1_1')")
-                               .arg(key)
-                               .arg(1 + i % 9)
-                               .arg(i % 10);
-          }
-          ALayer.ExecSQL(
-              QStringLiteral("INSERT INTO customer(customerKey,companyID,shopID,customerID,shopKey,"
-                             "familyName,firstName,kanaFamilyName,kanaFirstName,sexuality,"
-                             "birthday,deleted) VALUES ") +
-              customers.join(QLatin1Char(',')) +
-              QStringLiteral(";INSERT INTO customer_shop(customerKey,shopKey,companyID,code,"
-                             "deleted) VALUES ") +
-              shops.join(QLatin1Char(',')) +
-              QStringLiteral(";INSERT INTO customer_summary(customerKey,companyID,lastDate,"
-                             "lastStaffKey) VALUES ") +
-              summaries.join(QLatin1Char(',')));
-        }
-        // Mail addresses of one kind and as many telephone numbers, of every owner type.
-        const char* const types[] = {"CUSTOMER", "STAFF", "SHOP", "DEALER", "CONTACT"};
-        for (int first = 0; first < 2 * ContactCount; first += batch) {
-          QStringList rows;
-          for (int i = first; i < first + batch; ++i) {
-            const bool mail = i % 2 == 0;
-            rows << QStringLiteral("('%1_%2',1,%3,'%1',1,'連絡先%2','%4')")
-                        .arg(QString::fromLatin1(types[i % 5]))
-                        .arg(i)
-                        .arg(mail ? int(ckEmail) : int(ckTel))
-                        .arg(mail ? QStringLiteral("p%1@example.jp").arg(i)
-                                  : QStringLiteral("03-%1").arg(i));
-          }
-          ALayer.ExecSQL(QStringLiteral("INSERT INTO contact(sourceKey,contactID,kind,sourceType,"
-                                        "companyID,name,value) VALUES ") +
-                         rows.join(QLatin1Char(',')));
-        }
-      });
+  static TBenchServer server(CompanySchemaFiles(), [](TMasterDatabase& ALayer) {
+    ALayer.ExecSQL(QStringLiteral(
+        "INSERT INTO shop(companyID,shopID,shopKey,name,visible,deleted) VALUES "
+        "(1,1,'1_1','本店',1,0),(1,2,'1_2','駅前店',1,0);"
+        "INSERT INTO staff(companyID,staffID,staffKey,shopKey,familyName,firstName,visible,"
+        "deleted) VALUES (1,1,'STAFF_1_1','1_1','佐藤','一',1,0)"));
+    const int batch = 1000;
+    for (int first = 0; first < CustomerCount; first += batch) {
+      QStringList customers, shops, summaries;
+      for (int i = first; i < first + batch; ++i) {
+        const QString key = QStringLiteral("CUSTOMER_1_1_%1").arg(i + 1);
+        customers << QStringLiteral(
+                         "('%1',1,1,%2,'1_1','姓%2','名','%3','はなこ',%4,'19%5-0%6-1%7',0)")
+                         .arg(key)
+                         .arg(i + 1)
+                         .arg(QString::fromUtf8(KanaFamilies[i % 25]))
+                         .arg(i % 2)
+                         .arg(50 + i % 50)
+                         .arg(1 + i % 9)
+                         .arg(i % 10);
+        shops << QStringLiteral("('%1','1_%2',1,'%3',0)").arg(key).arg(1 + i % 2).arg(i + 1);
+        if (i % 2)
+          summaries << QStringLiteral("('%1',1,'2024-0%2-1%3','STAFF_1_1')")
+                           .arg(key)
+                           .arg(1 + i % 9)
+                           .arg(i % 10);
+      }
+      ALayer.ExecSQL(
+          QStringLiteral("INSERT INTO customer(customerKey,companyID,shopID,customerID,shopKey,"
+                         "familyName,firstName,kanaFamilyName,kanaFirstName,sexuality,"
+                         "birthday,deleted) VALUES ") +
+          customers.join(QLatin1Char(',')) +
+          QStringLiteral(";INSERT INTO customer_shop(customerKey,shopKey,companyID,code,"
+                         "deleted) VALUES ") +
+          shops.join(QLatin1Char(',')) +
+          QStringLiteral(";INSERT INTO customer_summary(customerKey,companyID,lastDate,"
+                         "lastStaffKey) VALUES ") +
+          summaries.join(QLatin1Char(',')));
+    }
+    // Mail addresses of one kind and as many telephone numbers, of every owner type.
+    const char* const types[] = {"CUSTOMER", "STAFF", "SHOP", "DEALER", "CONTACT"};
+    for (int first = 0; first < 2 * ContactCount; first += batch) {
+      QStringList rows;
+      for (int i = first; i < first + batch; ++i) {
+        const bool mail = i % 2 == 0;
+        rows << QStringLiteral("('%1_%2',1,%3,'%1',1,'連絡先%2','%4')")
+                    .arg(QString::fromLatin1(types[i % 5]))
+                    .arg(i)
+                    .arg(mail ? int(ckEmail) : int(ckTel))
+                    .arg(mail ? QStringLiteral("p%1@example.jp").arg(i)
+                              : QStringLiteral("03-%1").arg(i));
+      }
+      ALayer.ExecSQL(QStringLiteral("INSERT INTO contact(sourceKey,contactID,kind,sourceType,"
+                                    "companyID,name,value) VALUES ") +
+                     rows.join(QLatin1Char(',')));
+    }
+  });
   return server;
 }
 
@@ -162,7 +159,7 @@ void BM_CustomerSearch_Selector(benchmark::State& AState) {
   TCustomerSelector& selector = GetCustomerSelector();
   selector.SetShopKey(QString());
   selector.EBoxSearch()->setText(QString::fromUtf8(Word));
-  selector.show();
+  ShowExposed(selector);
   for (auto _ : AState) {
     selector.Search(false);
     selector.Grid()->viewport()->repaint();
@@ -187,14 +184,10 @@ QByteArray SearchStatement() {
 void BM_CustomerSearch_Bare(benchmark::State& AState) {
   const QByteArray sql = SearchStatement();
   MYSQL* bare = Server().Bare;
-  QTableView view;
-  QStandardItemModel model;
-  view.setModel(&model);
-  view.resize(680, 400);
-  view.show();
+  TBareTable table(680, 400);
   int found = 0;
   for (auto _ : AState) {
-    model.clear();
+    table.Model.clear();
     if (mysql_real_query(bare, sql.constData(), static_cast<unsigned long>(sql.size())) != 0) {
       AState.SkipWithError(mysql_error(bare));
       break;
@@ -208,11 +201,11 @@ void BM_CustomerSearch_Bare(benchmark::State& AState) {
       for (unsigned c = 0; c < columns; ++c)
         items << new QStandardItem(
             QString::fromUtf8(row[c] ? row[c] : "", static_cast<qsizetype>(lengths[c])));
-      model.appendRow(items);
+      table.Model.appendRow(items);
       ++found;
     }
     mysql_free_result(result);
-    view.viewport()->repaint();
+    LayOutAndPaint(table.View, *table.View.viewport());
   }
   AState.counters["found"] = found;
 }
@@ -356,13 +349,6 @@ BENCHMARK(BM_ContactList_Bare)->Unit(benchmark::kMillisecond)->UseRealTime();
 }  // namespace pelok
 
 int main(int argc, char** argv) {
-  if (qgetenv("QT_QPA_PLATFORM").isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
-  if (qgetenv("TZ").isEmpty()) qputenv("TZ", ":/etc/localtime");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
   // The dialogs and icons go while the application still exists.
-  pelok::DeskHolder().reset();
-  return 0;
+  return pelok::RunScreenBenchmarks(argc, argv, [] { pelok::DeskHolder().reset(); });
 }

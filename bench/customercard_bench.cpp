@@ -10,8 +10,6 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QStandardItemModel>
-#include <QTableView>
 #include <cstdio>
 
 #include "bench/benchserver.h"
@@ -143,21 +141,12 @@ void RegisterAll() {
   })->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("CustomerCard/Bare", [](benchmark::State& AState) {
     TBenchServer& server = Server();
-    QStandardItemModel model;
-    QTableView view;
-    view.setModel(&model);
-    view.resize(320, 720);
-    view.show();
+    TBareTable table(320, 720);
     const int rows = HistoryRows();
     for (auto _ : AState) {
       for (const QByteArray& statement : Captured()) server.BareRun(statement);
-      model.clear();
-      model.setRowCount(rows);
-      model.setColumnCount(2);
-      for (int row = 0; row < rows; ++row)
-        for (int col = 0; col < 2; ++col)
-          model.setItem(row, col, new QStandardItem(QString::number(row * 1000 + col)));
-      view.grab();
+      table.Fill(rows, 2, NumberCell);
+      table.View.grab();
     }
   })->Unit(benchmark::kMillisecond);
 }
@@ -166,11 +155,6 @@ void RegisterAll() {
 }  // namespace pelok
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
   pelok::RegisterAll();
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return pelok::RunScreenBenchmarks(argc, argv, nullptr);
 }

@@ -53,53 +53,49 @@ const char* const MasterTypes[] = {"GENERATION", "AREA",     "ACCESS",     "JOB"
                                    "HOBBY",      "CUSTRANK", "MEMBERTYPE", "STATE"};
 
 TBenchServer& Server() {
-  static TBenchServer server(
-      {QStringLiteral("all_master_calendar.sql"), QStringLiteral("company_common.sql"),
-       QStringLiteral("company_masters.sql"), QStringLiteral("company_customers.sql"),
-       QStringLiteral("company_slips.sql"), QStringLiteral("company_upgraded.sql")},
-      [](TMasterDatabase& ALayer) {
-        for (int id = 1; id <= ShopCount; ++id) {
-          TShop shop;
-          shop.SetID(id);
-          shop.SetKey(QStringLiteral("1_%1").arg(id));
-          shop.SetName(QStringLiteral("店舗%1").arg(id));
-          ALayer.SaveShop(&shop);
-        }
-        QStringList staff;
-        for (int i = 1; i <= StaffCount; ++i)
-          staff << QStringLiteral("(1,%1,'STAFF_1_%1','1_%2','姓%1','名%1',%1,'1_%2',0,0)")
-                       .arg(i)
-                       .arg(i % 10 == 0 ? 1 : 1 + i % ShopCount);
-        ALayer.ExecSQL(QStringLiteral("INSERT INTO staff(companyID,staffID,staffKey,shopKey,"
-                                      "familyName,firstName,sortIndex,displayShopKeys,suspended,"
-                                      "deleted) VALUES ") +
-                       staff.join(QLatin1Char(',')));
-        ALayer.RunInTransaction([&] {
-          for (const char* type : MasterTypes)
-            for (int i = 1; i <= MasterCount; ++i) {
-              std::unique_ptr<TMasterItem> item;
-              if (QByteArray(type) == "GENERATION") {
-                auto generation = std::make_unique<TGeneration>();
-                generation->SetMinAge(i);
-                generation->SetMaxAge(i);
-                item = std::move(generation);
-              } else {
-                item = std::make_unique<TMasterItem>();
-              }
-              item->SetMasterType(QString::fromLatin1(type));
-              item->SetName(QStringLiteral("%1 %2").arg(QString::fromLatin1(type)).arg(i));
-              ALayer.SaveMaster(item.get());
-            }
-          for (int i = 1; i <= AccountCount; ++i) {
-            TMailAccount account;
-            account.SetParentKey(QStringLiteral("1_1"));
-            account.SetName(QStringLiteral("アカウント%1").arg(i));
-            account.SetMailAddress(QStringLiteral("shop%1@example.jp").arg(i));
-            account.SetSignature(QStringLiteral("--\r\n店舗%1").arg(i));
-            ALayer.SaveMaster(&account);
+  static TBenchServer server(CompanySchemaFiles(), [](TMasterDatabase& ALayer) {
+    for (int id = 1; id <= ShopCount; ++id) {
+      TShop shop;
+      shop.SetID(id);
+      shop.SetKey(QStringLiteral("1_%1").arg(id));
+      shop.SetName(QStringLiteral("店舗%1").arg(id));
+      ALayer.SaveShop(&shop);
+    }
+    QStringList staff;
+    for (int i = 1; i <= StaffCount; ++i)
+      staff << QStringLiteral("(1,%1,'STAFF_1_%1','1_%2','姓%1','名%1',%1,'1_%2',0,0)")
+                   .arg(i)
+                   .arg(i % 10 == 0 ? 1 : 1 + i % ShopCount);
+    ALayer.ExecSQL(QStringLiteral("INSERT INTO staff(companyID,staffID,staffKey,shopKey,"
+                                  "familyName,firstName,sortIndex,displayShopKeys,suspended,"
+                                  "deleted) VALUES ") +
+                   staff.join(QLatin1Char(',')));
+    ALayer.RunInTransaction([&] {
+      for (const char* type : MasterTypes)
+        for (int i = 1; i <= MasterCount; ++i) {
+          std::unique_ptr<TMasterItem> item;
+          if (QByteArray(type) == "GENERATION") {
+            auto generation = std::make_unique<TGeneration>();
+            generation->SetMinAge(i);
+            generation->SetMaxAge(i);
+            item = std::move(generation);
+          } else {
+            item = std::make_unique<TMasterItem>();
           }
-        });
-      });
+          item->SetMasterType(QString::fromLatin1(type));
+          item->SetName(QStringLiteral("%1 %2").arg(QString::fromLatin1(type)).arg(i));
+          ALayer.SaveMaster(item.get());
+        }
+      for (int i = 1; i <= AccountCount; ++i) {
+        TMailAccount account;
+        account.SetParentKey(QStringLiteral("1_1"));
+        account.SetName(QStringLiteral("アカウント%1").arg(i));
+        account.SetMailAddress(QStringLiteral("shop%1@example.jp").arg(i));
+        account.SetSignature(QStringLiteral("--\r\n店舗%1").arg(i));
+        ALayer.SaveMaster(&account);
+      }
+    });
+  });
   return server;
 }
 
@@ -353,13 +349,9 @@ void PrintStatements() {
 }  // namespace pelok
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  pelok::PrintStatements();
-  benchmark::Shutdown();
-  pelok::DialogHolder().Clear();
-  pelok::ReleaseWidgetManager();
-  return 0;
+  return pelok::RunScreenBenchmarks(argc, argv, [] {
+    pelok::PrintStatements();
+    pelok::DialogHolder().Clear();
+    pelok::ReleaseWidgetManager();
+  });
 }

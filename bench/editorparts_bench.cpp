@@ -13,6 +13,7 @@
 #include <QTableWidget>
 
 #include "bench/benchserver.h"
+#include "bench/benchui.h"
 #include "databases/pelokdatabase.h"
 #include "lib/masterkinds.h"
 #include "lib/menumasters.h"
@@ -55,48 +56,44 @@ QString SlipSummary() {
 }
 
 TBenchServer& Server() {
-  static TBenchServer server(
-      {QStringLiteral("all_master_calendar.sql"), QStringLiteral("company_common.sql"),
-       QStringLiteral("company_masters.sql"), QStringLiteral("company_customers.sql"),
-       QStringLiteral("company_slips.sql"), QStringLiteral("company_upgraded.sql")},
-      [](TMasterDatabase& ALayer) {
-        ALayer.RunInTransaction([&] {
-          for (int i = 1; i <= ServiceCount; ++i) {
-            TService service;
-            service.SetMasterType(QStringLiteral("SERVICE"));
-            service.SetName(QStringLiteral("施術%1").arg(i));
-            ALayer.SaveMaster(&service);
-          }
-          for (int i = 1; i <= WorkCount; ++i) {
-            TWork work;
-            work.SetMasterType(QStringLiteral("WORK"));
-            work.SetName(QStringLiteral("工程%1").arg(i));
-            work.SetMinutes(i % 90);
-            work.SetPoint(i / 4.0);
-            work.SetPrice(TPrice(i * 10, i, i * 11));
-            ALayer.SaveMaster(&work);
-          }
-          for (int i = 1; i <= TagCount; ++i) {
-            TTagItem tag;
-            tag.SetMasterType(QStringLiteral("TAG"));
-            tag.SetName(QStringLiteral("タグ%1").arg(i));
-            ALayer.SaveMaster(&tag);
-          }
-          for (int i = 1; i <= 10; ++i) {
-            TStaff staff;
-            staff.SetFamilyName(QStringLiteral("担当"));
-            staff.SetFirstName(QString::number(i));
-            ALayer.SaveStaff(&staff);
-          }
-          for (const char* key : {"1_1_1", "1_1_2"})
-            ALayer.ExecSQL(
-                QStringLiteral("INSERT INTO slip (companyID,shopID,slipID,slipKey,date,"
-                               "customerName,age,visitTime,leaveTime,summary,deleted) VALUES "
-                               "(1,1,1,:KEY,'2024-05-10','山田 花子',30,1000,1130,:SUMMARY,0)"),
-                {{QStringLiteral("KEY"), QString::fromLatin1(key)},
-                 {QStringLiteral("SUMMARY"), SlipSummary()}});
-        });
-      });
+  static TBenchServer server(CompanySchemaFiles(), [](TMasterDatabase& ALayer) {
+    ALayer.RunInTransaction([&] {
+      for (int i = 1; i <= ServiceCount; ++i) {
+        TService service;
+        service.SetMasterType(QStringLiteral("SERVICE"));
+        service.SetName(QStringLiteral("施術%1").arg(i));
+        ALayer.SaveMaster(&service);
+      }
+      for (int i = 1; i <= WorkCount; ++i) {
+        TWork work;
+        work.SetMasterType(QStringLiteral("WORK"));
+        work.SetName(QStringLiteral("工程%1").arg(i));
+        work.SetMinutes(i % 90);
+        work.SetPoint(i / 4.0);
+        work.SetPrice(TPrice(i * 10, i, i * 11));
+        ALayer.SaveMaster(&work);
+      }
+      for (int i = 1; i <= TagCount; ++i) {
+        TTagItem tag;
+        tag.SetMasterType(QStringLiteral("TAG"));
+        tag.SetName(QStringLiteral("タグ%1").arg(i));
+        ALayer.SaveMaster(&tag);
+      }
+      for (int i = 1; i <= 10; ++i) {
+        TStaff staff;
+        staff.SetFamilyName(QStringLiteral("担当"));
+        staff.SetFirstName(QString::number(i));
+        ALayer.SaveStaff(&staff);
+      }
+      for (const char* key : {"1_1_1", "1_1_2"})
+        ALayer.ExecSQL(
+            QStringLiteral("INSERT INTO slip (companyID,shopID,slipID,slipKey,date,"
+                           "customerName,age,visitTime,leaveTime,summary,deleted) VALUES "
+                           "(1,1,1,:KEY,'2024-05-10','山田 花子',30,1000,1130,:SUMMARY,0)"),
+            {{QStringLiteral("KEY"), QString::fromLatin1(key)},
+             {QStringLiteral("SUMMARY"), SlipSummary()}});
+    });
+  });
   return server;
 }
 
@@ -250,12 +247,8 @@ BENCHMARK(BM_SlipViewer)->Unit(benchmark::kMillisecond);
 }  // namespace pelok
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  pelok::DialogHolder().Clear();
-  pelok::ReleaseWidgetManager();
-  return 0;
+  return pelok::RunScreenBenchmarks(argc, argv, [] {
+    pelok::DialogHolder().Clear();
+    pelok::ReleaseWidgetManager();
+  });
 }

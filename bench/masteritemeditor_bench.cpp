@@ -15,6 +15,7 @@
 #include <cstdio>
 
 #include "bench/benchserver.h"
+#include "bench/benchui.h"
 #include "databases/connection.h"
 #include "databases/localsettings.h"
 #include "databases/pelokdatabase.h"
@@ -223,14 +224,10 @@ void PrintStatements(const char* ATitle, TMasterItem& AItem) {
 }  // namespace pelok
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  pelok::PrintStatements("category", *pelok::UI().Category);
-  pelok::PrintStatements("discount", *pelok::UI().Discount);
-  benchmark::Shutdown();
-  pelok::DialogHolder().Clear();
-  pelok::ReleaseWidgetManager();
-  return 0;
+  return pelok::RunScreenBenchmarks(argc, argv, [] {
+    pelok::PrintStatements("category", *pelok::UI().Category);
+    pelok::PrintStatements("discount", *pelok::UI().Discount);
+    pelok::DialogHolder().Clear();
+    pelok::ReleaseWidgetManager();
+  });
 }

@@ -80,11 +80,7 @@ void ImportPostNos(TMasterDatabase& ALayer) {
 
 TBenchServer& Server() {
   static TBenchServer server(
-      {QStringLiteral("all_master_calendar.sql"), QStringLiteral("company_common.sql"),
-       QStringLiteral("company_masters.sql"), QStringLiteral("company_customers.sql"),
-       QStringLiteral("company_slips.sql"), QStringLiteral("company_upgraded.sql"),
-       QStringLiteral("system_tables.sql")},
-      [](TMasterDatabase& ALayer) {
+      CompanySchemaFiles() << QStringLiteral("system_tables.sql"), [](TMasterDatabase& ALayer) {
         SetSystemDatabaseName(ALayer.Connection()->DatabaseName());
         TService service;
         service.SetName(QStringLiteral("ヘア"));
@@ -356,12 +352,5 @@ BENCHMARK(BM_DealerListPlain)->Unit(benchmark::kMillisecond);
 }  // namespace pelok
 
 int main(int argc, char** argv) {
-  if (qgetenv("QT_QPA_PLATFORM").isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
-  if (qgetenv("TZ").isEmpty()) qputenv("TZ", ":/etc/localtime");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  pelok::ScreensHolder().reset();
-  return 0;
+  return pelok::RunScreenBenchmarks(argc, argv, [] { pelok::ScreensHolder().reset(); });
 }

@@ -9,8 +9,6 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QStandardItemModel>
-#include <QTableView>
 #include <cstdio>
 #include <map>
 #include <set>
@@ -169,20 +167,11 @@ void RegisterAll() {
     })->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark((name + "/Bare").c_str(), [name](benchmark::State& AState) {
       TBenchServer& server = Server();
-      QStandardItemModel model;
-      QTableView view;
-      view.setModel(&model);
-      view.resize(1200, 800);
-      view.show();
+      TBareTable table(1200, 800);
       const int rows = RowCounts()[name];
       for (auto _ : AState) {
         for (const QByteArray& statement : Captured()[name]) server.BareRun(statement);
-        model.clear();
-        model.setRowCount(rows);
-        model.setColumnCount(5);
-        for (int row = 0; row < rows; ++row)
-          for (int col = 0; col < 5; ++col)
-            model.setItem(row, col, new QStandardItem(QString::number(row * 1000 + col)));
+        table.Fill(rows, 5, NumberCell);
         QApplication::processEvents();
       }
     })->Unit(benchmark::kMillisecond);
@@ -193,11 +182,6 @@ void RegisterAll() {
 }  // namespace pelok
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
   pelok::RegisterAll();
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return pelok::RunScreenBenchmarks(argc, argv, nullptr);
 }

@@ -360,12 +360,5 @@ BENCHMARK(BM_OpenPayDlg)->Unit(benchmark::kMillisecond);
 }  // namespace pelok
 
 int main(int argc, char** argv) {
-  if (qgetenv("QT_QPA_PLATFORM").isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
-  if (qgetenv("TZ").isEmpty()) qputenv("TZ", ":/etc/localtime");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  pelok::ScreensHolder().reset();
-  return 0;
+  return pelok::RunScreenBenchmarks(argc, argv, [] { pelok::ScreensHolder().reset(); });
 }

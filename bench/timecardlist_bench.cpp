@@ -7,16 +7,12 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QStandardItemModel>
-#include <QTableView>
 
 #include "bench/benchserver.h"
 #include "bench/benchui.h"
 #include "databases/pelokdatabase.h"
 #include "lib/clock.h"
 #include "lib/shiftdetails.h"
-#include "lib/shopdays.h"
-#include "lib/shops.h"
 #include "ui/timecards/timecardlistform.h"
 #include "ui/timecards/timecardlocklistform.h"
 #include "ui/toolkit/exgrid.h"
@@ -52,65 +48,49 @@ QString Card(const QString& AStaff, int AShop, int AMonth, int ADay, int ALock,
 }
 
 TBenchServer& Server() {
-  static TBenchServer server(
-      {QStringLiteral("all_master_calendar.sql"), QStringLiteral("company_common.sql"),
-       QStringLiteral("company_masters.sql"), QStringLiteral("company_customers.sql"),
-       QStringLiteral("company_slips.sql"), QStringLiteral("company_upgraded.sql")},
-      [](TMasterDatabase& ALayer) {
-        for (int id = 1; id <= 2; ++id) {
-          TShop shop;
-          shop.SetID(id);
-          shop.SetKey(QStringLiteral("1_%1").arg(id));
-          shop.SetName(QStringLiteral("店舗%1").arg(id));
-          auto general = std::make_unique<TShopDailyData>();
-          general->SetOpenTime(THMTime(10, 0));
-          general->SetCloseTime(THMTime(19, 0));
-          general->SetActive(true);
-          shop.SetDailyDefs(sdtGeneral, std::move(general));
-          ALayer.SaveShop(&shop);
-        }
-        QString detail;
-        ALayer.RunInTransaction([&] {
-          for (int i = 1; i <= ShiftCount; ++i) {
-            TShiftDetail shift;
-            shift.SetMasterType(QStringLiteral("SHIFT"));
-            shift.SetName(QStringLiteral("勤務%1").arg(i));
-            shift.SetShift(tcsNormal);
-            ALayer.SaveMaster(&shift);
-            if (detail.isEmpty()) detail = shift.Key();
-          }
-        });
-        QStringList staff;
-        for (int i = 1; i <= ListStaff; ++i)
-          staff << QStringLiteral("(1,%1,'STAFF_1_%1','1_1','姓%1','名%1',%1,'1_1',0,0)").arg(i);
-        for (int i = 1; i <= LockStaff; ++i)
-          staff << QStringLiteral("(1,%1,'STAFF_1_%1','1_2','姓%1','名%1',%1,'1_2',0,0)")
-                       .arg(1000 + i);
-        ALayer.ExecSQL(QStringLiteral("INSERT INTO staff(companyID,staffID,staffKey,shopKey,"
-                                      "familyName,firstName,sortIndex,displayShopKeys,suspended,"
-                                      "deleted) VALUES ") +
-                       staff.join(QLatin1Char(',')));
-        QStringList identifiers;
-        for (int i = 1; i <= ListStaff; ++i)
-          identifiers << QStringLiteral("(1,'%1',1,2,2,'STAFF_1_%2',0)")
-                             .arg(0x0100000000000000LL + i, 16, 16, QLatin1Char('0'))
-                             .arg(i);
-        ALayer.ExecSQL(QStringLiteral("INSERT INTO identifier(companyID,identifier,enabled,kind,"
-                                      "usages,referenceKey,deleted) VALUES ") +
-                       identifiers.join(QLatin1Char(',')));
-        QStringList cards;
-        for (int i = 1; i <= ListCards; ++i)
-          cards << Card(QStringLiteral("STAFF_1_%1").arg(i), 1, 5, 15, 0, detail);
-        ALayer.ExecSQL(CardColumns + cards.join(QLatin1Char(',')));
-        for (int i = 1; i <= LockStaff; ++i) {
-          cards.clear();
-          for (int month = 1; month <= 12; ++month)
-            for (int day = 1; day <= LockCardsPerMonth; ++day)
-              cards << Card(QStringLiteral("STAFF_1_%1").arg(1000 + i), 2, month, day,
-                            day % 3 == 0 ? 1 : 0, QString());
-          ALayer.ExecSQL(CardColumns + cards.join(QLatin1Char(',')));
-        }
-      });
+  static TBenchServer server(CompanySchemaFiles(), [](TMasterDatabase& ALayer) {
+    SaveOpenShops(ALayer, 2);
+    QString detail;
+    ALayer.RunInTransaction([&] {
+      for (int i = 1; i <= ShiftCount; ++i) {
+        TShiftDetail shift;
+        shift.SetMasterType(QStringLiteral("SHIFT"));
+        shift.SetName(QStringLiteral("勤務%1").arg(i));
+        shift.SetShift(tcsNormal);
+        ALayer.SaveMaster(&shift);
+        if (detail.isEmpty()) detail = shift.Key();
+      }
+    });
+    QStringList staff;
+    for (int i = 1; i <= ListStaff; ++i)
+      staff << QStringLiteral("(1,%1,'STAFF_1_%1','1_1','姓%1','名%1',%1,'1_1',0,0)").arg(i);
+    for (int i = 1; i <= LockStaff; ++i)
+      staff << QStringLiteral("(1,%1,'STAFF_1_%1','1_2','姓%1','名%1',%1,'1_2',0,0)").arg(1000 + i);
+    ALayer.ExecSQL(QStringLiteral("INSERT INTO staff(companyID,staffID,staffKey,shopKey,"
+                                  "familyName,firstName,sortIndex,displayShopKeys,suspended,"
+                                  "deleted) VALUES ") +
+                   staff.join(QLatin1Char(',')));
+    QStringList identifiers;
+    for (int i = 1; i <= ListStaff; ++i)
+      identifiers << QStringLiteral("(1,'%1',1,2,2,'STAFF_1_%2',0)")
+                         .arg(0x0100000000000000LL + i, 16, 16, QLatin1Char('0'))
+                         .arg(i);
+    ALayer.ExecSQL(QStringLiteral("INSERT INTO identifier(companyID,identifier,enabled,kind,"
+                                  "usages,referenceKey,deleted) VALUES ") +
+                   identifiers.join(QLatin1Char(',')));
+    QStringList cards;
+    for (int i = 1; i <= ListCards; ++i)
+      cards << Card(QStringLiteral("STAFF_1_%1").arg(i), 1, 5, 15, 0, detail);
+    ALayer.ExecSQL(CardColumns + cards.join(QLatin1Char(',')));
+    for (int i = 1; i <= LockStaff; ++i) {
+      cards.clear();
+      for (int month = 1; month <= 12; ++month)
+        for (int day = 1; day <= LockCardsPerMonth; ++day)
+          cards << Card(QStringLiteral("STAFF_1_%1").arg(1000 + i), 2, month, day,
+                        day % 3 == 0 ? 1 : 0, QString());
+      ALayer.ExecSQL(CardColumns + cards.join(QLatin1Char(',')));
+    }
+  });
   return server;
 }
 
@@ -146,11 +126,7 @@ void BM_TimeCardList_Bare(benchmark::State& AState) {
   TBenchServer& server = Server();
   TBarePrepared plan(server.Bare,
                      "SELECT * FROM schedule_legacy WHERE sourceKey=? AND date=? AND deleted=0");
-  QStandardItemModel model;
-  QTableView view;
-  view.setModel(&model);
-  view.resize(1200, 800);
-  view.show();
+  TBareTable table(1200, 800);
   for (auto _ : AState) {
     server.BareRun(QByteArrayLiteral(
         "SELECT staff.staffKey,staff.shopKey AS staffShopKey,IF(staff.shortName<>'', "
@@ -160,12 +136,7 @@ void BM_TimeCardList_Bare(benchmark::State& AState) {
         "timecard.deleted=0 AND timecard.shopKey='1_1'"));
     for (int i = ListCards + 1; i <= ListStaff; ++i)
       plan.Run({QByteArray("STAFF_1_") + QByteArray::number(i), QByteArrayLiteral("2024-05-15")});
-    model.clear();
-    model.setRowCount(ListStaff + 1);
-    model.setColumnCount(9);
-    for (int row = 0; row < ListStaff + 1; ++row)
-      for (int col = 0; col < 9; ++col)
-        model.setItem(row, col, new QStandardItem(QStringLiteral("在店中")));
+    table.Fill(ListStaff + 1, 9, [](int, int) { return QStringLiteral("在店中"); });
     QApplication::processEvents();
   }
 }
@@ -187,10 +158,5 @@ BENCHMARK(BM_TimeCardLocks)->Unit(benchmark::kMillisecond);
 }  // namespace pelok
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return pelok::RunScreenBenchmarks(argc, argv, nullptr);
 }

@@ -7,8 +7,6 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QStandardItemModel>
-#include <QTableView>
 #include <cstdio>
 
 #include "bench/benchserver.h"
@@ -128,20 +126,11 @@ void RegisterAll() {
   })->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("TimeLine/Reload/Bare", [](benchmark::State& AState) {
     TBenchServer& server = Server();
-    QStandardItemModel model;
-    QTableView view;
-    view.setModel(&model);
-    view.resize(1280, 800);
-    view.show();
+    TBareTable table(1280, 800);
     for (auto _ : AState) {
       for (const QByteArray& statement : Captured()) server.BareRun(statement);
-      model.clear();
-      model.setRowCount(Slips);
-      model.setColumnCount(3);
-      for (int row = 0; row < Slips; ++row)
-        for (int col = 0; col < 3; ++col)
-          model.setItem(row, col, new QStandardItem(QString::number(row * 1000 + col)));
-      view.grab();
+      table.Fill(Slips, 3, NumberCell);
+      table.View.grab();
     }
   })->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("TimeLine/ScrollStep", [](benchmark::State& AState) {
@@ -160,11 +149,6 @@ void RegisterAll() {
 }  // namespace pelok
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
   pelok::RegisterAll();
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return pelok::RunScreenBenchmarks(argc, argv, nullptr);
 }

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QTableWidget>
+#include <memory>
 
 #include "bench/benchserver.h"
 #include "bench/benchui.h"
@@ -86,9 +87,16 @@ struct TUI {
   TMasterListForm Form;
 };
 
-TUI& UI() {
-  static TUI ui;
+// Made by the first run that needs it and ended before the application goes.
+std::unique_ptr<TUI>& UIHolder() {
+  static std::unique_ptr<TUI> ui;
   return ui;
+}
+
+TUI& UI() {
+  std::unique_ptr<TUI>& ui = UIHolder();
+  if (!ui) ui = std::make_unique<TUI>();
+  return *ui;
 }
 
 void BM_CategoryListShown(benchmark::State& state) {
@@ -132,5 +140,5 @@ BENCHMARK(BM_PlainCategoryTable)->Unit(benchmark::kMillisecond);
 }  // namespace pelok
 
 int main(int argc, char** argv) {
-  return pelok::RunScreenBenchmarks(argc, argv, nullptr);
+  return pelok::RunScreenBenchmarks(argc, argv, [] { pelok::UIHolder().reset(); });
 }

@@ -158,5 +158,6 @@ BENCHMARK(BM_TimeCardLocks)->Unit(benchmark::kMillisecond);
 }  // namespace pelok
 
 int main(int argc, char** argv) {
-  return pelok::RunScreenBenchmarks(argc, argv, nullptr);
+  // The dialogs the screen made go while the application still exists.
+  return pelok::RunScreenBenchmarks(argc, argv, [] { pelok::DialogHolder().Clear(); });
 }

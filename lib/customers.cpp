@@ -227,12 +227,29 @@ TCustomerShopParam* TCustomer::GetManagedShopParam() {
   return result;
 }
 
+namespace {
+
+QStringList InformationParamLines(TDateTime ALastDate, const QString& ALastStaffKey,
+                                  qint32 AVisitCount, qint32 ASales) {
+  QStringList lines;
+  lines.reserve(4);
+  if (ALastDate > 10) lines << QStringLiteral("LastDate=") + DateToStr(ALastDate);
+  if (!ALastStaffKey.isEmpty()) lines << QStringLiteral("LastStaffKey=") + ALastStaffKey;
+  lines << QStringLiteral("VisitCount=") + QString::number(AVisitCount);
+  lines << QStringLiteral("Sales=") + QString::number(ASales);
+  return lines;
+}
+
+}  // namespace
+
 void TCustomer::GetInformationParams(TStringList& AParams) const {
   AParams.Clear();
-  if (FLastDate > 10) AParams.Add(QStringLiteral("LastDate=") + DateToStr(FLastDate));
-  if (!FLastStaffKey.isEmpty()) AParams.Add(QStringLiteral("LastStaffKey=") + FLastStaffKey);
-  AParams.Add(QStringLiteral("VisitCount=") + QString::number(FVisitCount));
-  AParams.Add(QStringLiteral("Sales=") + QString::number(FSales));
+  for (const QString& line : InformationParamLines(FLastDate, FLastStaffKey, FVisitCount, FSales))
+    AParams.Add(line);
+}
+
+QString TCustomer::InformationParamsText() const {
+  return CommaText(InformationParamLines(FLastDate, FLastStaffKey, FVisitCount, FSales));
 }
 
 void TCustomer::SetInformationParams(const TStringList& AParams) {

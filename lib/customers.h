@@ -136,6 +136,8 @@ class TCustomer : public TPerson {
 
   // The visit summary as name=value lines (the list is cleared first) and back.
   void GetInformationParams(TStringList& AParams) const;
+  // The same lines as one comma text, as TStringList::CommaText writes them.
+  QString InformationParamsText() const;
   void SetInformationParams(const TStringList& AParams);
 
   TCustomerType CustomerType() const { return FCustomerType; }

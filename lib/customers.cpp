@@ -1,5 +1,7 @@
 #include "lib/customers.h"
 
+#include <charconv>
+
 #include "lib/baselist.h"
 #include "lib/defaults.h"
 #include "lib/errors.h"
@@ -227,29 +229,29 @@ TCustomerShopParam* TCustomer::GetManagedShopParam() {
   return result;
 }
 
-namespace {
-
-QStringList InformationParamLines(TDateTime ALastDate, const QString& ALastStaffKey,
-                                  qint32 AVisitCount, qint32 ASales) {
-  QStringList lines;
-  lines.reserve(4);
-  if (ALastDate > 10) lines << QStringLiteral("LastDate=") + DateToStr(ALastDate);
-  if (!ALastStaffKey.isEmpty()) lines << QStringLiteral("LastStaffKey=") + ALastStaffKey;
-  lines << QStringLiteral("VisitCount=") + QString::number(AVisitCount);
-  lines << QStringLiteral("Sales=") + QString::number(ASales);
-  return lines;
-}
-
-}  // namespace
-
 void TCustomer::GetInformationParams(TStringList& AParams) const {
-  AParams.Clear();
-  for (const QString& line : InformationParamLines(FLastDate, FLastStaffKey, FVisitCount, FSales))
-    AParams.Add(line);
+  QString text;
+  AppendInformationParamsText(text);
+  AParams.SetCommaText(text);
 }
 
-QString TCustomer::InformationParamsText() const {
-  return CommaText(InformationParamLines(FLastDate, FLastStaffKey, FVisitCount, FSales));
+void TCustomer::AppendInformationParamsText(QString& AText) const {
+  const qsizetype start = AText.size();
+  if (FLastDate > 10)
+    AppendCommaItem(AText, QStringLiteral("LastDate=") + DateToStr(FLastDate),
+                    AText.size() == start);
+  if (!FLastStaffKey.isEmpty())
+    AppendCommaItem(AText, QStringLiteral("LastStaffKey=") + FLastStaffKey, AText.size() == start);
+  // A number never needs quotes.
+  char digits[16];
+  const auto appendNumber = [&](QLatin1StringView AName, qint32 AValue) {
+    if (AText.size() > start) AText += QLatin1Char(',');
+    AText += AName;
+    const char* end = std::to_chars(digits, digits + sizeof digits, AValue).ptr;
+    AText += QLatin1StringView(digits, end - digits);
+  };
+  appendNumber(QLatin1StringView("VisitCount="), FVisitCount);
+  appendNumber(QLatin1StringView("Sales="), FSales);
 }
 
 void TCustomer::SetInformationParams(const TStringList& AParams) {

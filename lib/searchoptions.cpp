@@ -574,12 +574,18 @@ void TCustomerSearchResult::UpdateFoundKeys() {
     if (!customer) continue;
     const QString& key = customer->Key();
     keys.Add(key);
-    const QString value = customer->InformationParamsText();
+    // The line is written whole, its value after the key: one text per customer.
+    QString line;
+    line.reserve(key.size() + 48);
+    line += key;
+    line += separator;
+    const qsizetype valueStart = line.size();
+    customer->AppendInformationParamsText(line);
     TFoldedKey folded(key);
     if (listed.contains(folded) || key.contains(separator)) {
-      FParams.SetValues(key, value);
-    } else if (!value.isEmpty()) {
-      FParams.Add(key + separator + value);
+      FParams.SetValues(key, line.mid(valueStart));
+    } else if (line.size() > valueStart) {
+      FParams.Add(line);
       listed.insert(std::move(folded));
     }
   }

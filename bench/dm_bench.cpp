@@ -113,7 +113,8 @@ void BM_DMCustomerPage(benchmark::State& state) {
 }
 BENCHMARK(BM_DMCustomerPage)->Unit(benchmark::kMillisecond);
 
-// The rows of a text read bare, every cell turned into text.
+// The rows of a text read bare: every cell turned into the text the table shows, a number
+// column's cell also into its number.
 QList<QStringList> BareRows(const QByteArray& ASQL) {
   MYSQL* bare = Server().Bare;
   QList<QStringList> rows;
@@ -126,7 +127,7 @@ QList<QStringList> BareRows(const QByteArray& ASQL) {
     const unsigned long* lengths = mysql_fetch_lengths(result);
     QStringList cells;
     for (unsigned i = 0; i < count; ++i) {
-      ConvertBareCell(fields[i].type, row[i], lengths[i]);
+      if (IS_NUM(fields[i].type)) ConvertBareCell(fields[i].type, row[i], lengths[i]);
       cells << QString::fromUtf8(row[i], int(lengths[i]));
     }
     rows << cells;
@@ -143,6 +144,8 @@ void BM_BareCustomerPage(benchmark::State& state) {
   QTableWidget table(0, 8);
   table.resize(800, 500);
   table.show();
+  // Exposed before the runs, so that each run's repaint paints it.
+  QApplication::processEvents();
   for (auto _ : state) {
     const QList<QStringList> customers =
         BareRows("SELECT * FROM customer WHERE customerKey IN (" + keys + ")");
@@ -289,6 +292,8 @@ void BM_BareSearchTable(benchmark::State& state) {
   QTableWidget table(0, 9);
   table.resize(1200, 700);
   table.show();
+  // Exposed before the runs, so that each run's repaint paints it.
+  QApplication::processEvents();
   for (auto _ : state) {
     const QList<QStringList> rows = BareRows(FoundStatement.toUtf8());
     table.setRowCount(int(rows.size()));

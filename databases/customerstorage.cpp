@@ -294,9 +294,9 @@ void TCustomerDatabase::ReadCustomerRow(const TRowReader& ARow, TCustomer& ACust
 
 namespace {
 
-// Keys per statement of a customer list. The server takes a list this long as a table it
-// joins, quicker per key than a short list, and a batch of three such statements stays
-// far inside the server's packet.
+// Keys per statement of a customer list. The server takes a long list (a thousand keys or
+// more) as a table it joins, quicker per key than looking each key up, and a batch of
+// three statements of this many keys stays far inside the server's packet.
 constexpr int ListKeysPerStatement = 10000;
 
 // The keys, each through the escaping routine, joined by commas.

@@ -6,6 +6,7 @@
 
 #include "app/curlsupport.h"
 #include "app/mailmessage.h"
+#include "app/nets.h"
 #include "lib/clock.h"
 #include "lib/encoding.h"
 #include "lib/errors.h"
@@ -456,6 +457,9 @@ void SetSenderAccount(TSendMail& ASender, const TMailAccount& AAccount) {
   }
   ASender.SetUseSSL(AAccount.SMTPUseSSL());
   ASender.SetUseTLS(AAccount.SMTPUseTLS());
+  // A salon whose mail server has a certificate of its own authority names it once for
+  // the program; every sender trusts it.
+  ASender.SetCAFile(NetSettings().CAFile);
 }
 
 }  // namespace pelok

@@ -102,7 +102,8 @@ class TSendMail : public TMailConnection {
 };
 
 class TMailAccount;
-// Server, sender, login and encryption of AAccount's sending side.
+// Server, sender, login and encryption of AAccount's sending side, with the program's
+// certificate authority file.
 void SetSenderAccount(TSendMail& ASender, const TMailAccount& AAccount);
 
 using TCheckRetrieveEvent =

@@ -99,36 +99,38 @@ int& HistoryRows() {
 }
 
 void Capture(TCustomerViewerWidget& ACard) {
-  // Each run of the screen's benchmark captures afresh.
+  // Each run of the screen's benchmark captures afresh: every statement of one showing,
+  // with the very values the card bound to it, so the bare side reads the same rows.
   Captured().clear();
-  QStringList statements;
   TConnection* connection = UI().Database.Connection();
+  qsizetype statements = 0;
   connection->SetStatementHook([&](const TSeamEvent& AEvent) {
-    if (AEvent.Point == spBeforeStatement) statements << AEvent.Statement;
+    if (AEvent.Point != spBeforeStatement) return;
+    ++statements;
+    try {
+      Captured().push_back(
+          (AEvent.Params ? ComposeSql(AEvent.Statement, *AEvent.Params) : AEvent.Statement)
+              .toUtf8());
+    } catch (const Exception& e) {
+      std::fprintf(stderr, "not sent bare (%s): %s\n", e.Message().toUtf8().constData(),
+                   AEvent.Statement.simplified().left(200).toUtf8().constData());
+    }
   });
   ShowOnce(ACard);
   connection->SetStatementHook(nullptr);
-  const TSqlParams values{{QStringLiteral("KEY"), Customer},
-                          {QStringLiteral("CUSTOMERKEY"), Customer},
-                          {QStringLiteral("SINCE"), QStringLiteral("2014-06-01")},
-                          {QStringLiteral("TODAY"), QStringLiteral("2017-06-01")},
-                          {QStringLiteral("COMPANYID"), 1},
-                          {QStringLiteral("DELETED"), 0}};
-  for (const QString& statement : statements) {
-    try {
-      Captured().push_back(ComposeSql(statement, values).toUtf8());
-    } catch (const Exception& e) {
-      std::fprintf(stderr, "not sent bare (%s): %s\n", e.Message().toUtf8().constData(),
-                   statement.simplified().left(200).toUtf8().constData());
-    }
-  }
-  std::fprintf(stderr, "card: %lld statements, %zu sent bare\n",
-               static_cast<long long>(statements.size()), Captured().size());
+  std::fprintf(stderr, "card: %lld statements, %zu sent bare\n", static_cast<long long>(statements),
+               Captured().size());
+  if (qEnvironmentVariableIsSet("PELOK_BENCH_SHOW_STATEMENTS"))
+    for (const QByteArray& statement : Captured())
+      std::fprintf(stderr, "  %s\n", statement.simplified().left(300).constData());
 }
 
 void RegisterAll() {
   benchmark::RegisterBenchmark("CustomerCard/Screen", [](benchmark::State& AState) {
     auto card = Open();
+    // The card keeps the names it has looked up: the statements are those of a showing
+    // after the first, as each measured one is.
+    ShowOnce(*card);
     Capture(*card);
     HistoryRows() = card->HistoryGrid()->RowCount();
     for (auto _ : AState) {

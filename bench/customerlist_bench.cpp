@@ -1,9 +1,9 @@
 // The customer list on the private server (scripts/bench starts one): 50,000 customers of
 // one shop and 20,000 of another, 100 a page. RefreshList for the kana は, for 他 and for
 // the last page of every code by age descending, until painted, beside the same statements
-// read by a bare Connector/C connection into a plain QTableWidget; the paging bar of 500
-// pages; and the customers of two search results of 10,000 combined, read by the layer
-// beside the same statements sent bare. The widgets run on the offscreen platform.
+// read by a bare Connector/C connection into a plain QTableWidget painted whole; the paging
+// bar of 500 pages; and the customers of two search results of 10,000 combined, read by the
+// layer beside the same statements sent bare. The widgets run on the offscreen platform.
 
 #include <benchmark/benchmark.h>
 #include <mysql.h>
@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QTableWidget>
 #include <QToolButton>
+#include <memory>
 
 #include "bench/benchui.h"
 #include "lib/customers.h"
@@ -79,9 +80,16 @@ struct TUI {
   TCustomerListForm Form;
 };
 
-TUI& UI() {
-  static TUI ui;
+// Made by the first run that needs it and ended before the application goes.
+std::unique_ptr<TUI>& UIHolder() {
+  static std::unique_ptr<TUI> ui;
   return ui;
+}
+
+TUI& UI() {
+  std::unique_ptr<TUI>& ui = UIHolder();
+  if (!ui) ui = std::make_unique<TUI>();
+  return *ui;
 }
 
 // What each listing sets before its refresh.
@@ -161,6 +169,8 @@ void BM_PlainListing(benchmark::State& state) {
   QTableWidget table(0, 9);
   table.resize(1200, 800);
   table.show();
+  // Exposed before the runs: a window the platform has not exposed yet paints nothing.
+  QApplication::processEvents();
   for (auto _ : state) {
     const QList<QStringList> rows = BareRows(BareListing(int(state.range(0))));
     benchmark::DoNotOptimize(BareRows("SELECT FOUND_ROWS()"));
@@ -168,6 +178,8 @@ void BM_PlainListing(benchmark::State& state) {
     for (int r = 0; r < rows.size(); ++r)
       for (int c = 0; c < 9 && c < rows[r].size(); ++c)
         table.setItem(r, c, new QTableWidgetItem(rows[r][c]));
+    // The layout the view defers to the event loop, which sizes its scroll bars.
+    table.doItemsLayout();
     table.repaint();
   }
 }
@@ -251,10 +263,5 @@ BENCHMARK(BM_PlainCombinedCustomers)->Unit(benchmark::kMillisecond);
 }  // namespace pelok
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return pelok::RunScreenBenchmarks(argc, argv, [] { pelok::UIHolder().reset(); });
 }

@@ -4,7 +4,6 @@
 #include "databases/customerdatabase.h"
 #include "databases/fieldvalues.h"
 #include "lib/clock.h"
-#include "lib/sqltext.h"
 
 namespace pelok {
 
@@ -22,13 +21,14 @@ TQueryResult TCustomerDatabase::LoadCustomerSummaryRow(const QString& ACustomerK
 }
 
 TQueryResult TCustomerDatabase::LoadCustomerDirectMails(const QString& ACustomerKey, TDate ASince) {
-  // The list holds one "key=..." line per customer; the key is matched literally, so a
-  // "_" in it matches only itself.
+  // The list holds one "key=..." line per customer. "key=" is looked for byte by byte: the
+  // keys are written by this system in one spelling, and a comparison through the table's
+  // case-folding collation costs several times the scan of the lists themselves.
   return Select(QStringLiteral("SELECT dmKey,shopKey,date,name,status FROM dm\r\n"
-                               "WHERE dm.date>=:SINCE AND dm.customers LIKE '%") +
-                    EscapeSqlLikeText(ACustomerKey) +
-                    QStringLiteral("=%' AND dm.deleted=0\r\nORDER BY date DESC,dmKey DESC"),
-                {{QStringLiteral("SINCE"), SqlDate(ASince)}});
+                               "WHERE dm.date>=:SINCE AND LOCATE(BINARY :LINE,dm.customers)>0 "
+                               "AND dm.deleted=0\r\nORDER BY date DESC,dmKey DESC"),
+                {{QStringLiteral("SINCE"), SqlDate(ASince)},
+                 {QStringLiteral("LINE"), ACustomerKey + QLatin1Char('=')}});
 }
 
 TQueryResult TCustomerDatabase::LoadCustomerHistoryPage(const QString& ACustomerKey, int ATaxType,

@@ -3,9 +3,13 @@
 // to another, and the two name=value descriptions of a slip (the printed card's
 // placeholders and the receipt's source-slip information).
 
-#include <QHash>
 #include <QMap>
+#include <algorithm>
+#include <iterator>
+#include <limits>
 #include <optional>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "databases/accounts.h"
@@ -20,7 +24,6 @@
 #include "lib/slipsummary.h"
 #include "lib/sliptimeline.h"
 #include "lib/stringlist.h"
-#include "lib/textcompare.h"
 
 namespace pelok {
 
@@ -38,71 +41,185 @@ QString FamilyNameOf(const QString& AName) {
 }
 
 // Whether a summary line's name is AKey, ASCII letters in either case (as SameKey compares).
-bool IsSummaryName(QStringView AName, QLatin1StringView AKey) {
+// The name is UTF-8: the bytes of any other character match no ASCII letter of the key.
+bool IsSummaryName(QByteArrayView AName, QLatin1StringView AKey) {
   if (AName.size() != AKey.size()) return false;
-  const auto upper = [](char16_t C) { return C >= u'a' && C <= u'z' ? char16_t(C - 32) : C; };
+  const auto upper = [](char C) { return C >= 'a' && C <= 'z' ? char(C - 32) : C; };
   for (qsizetype i = 0; i < AName.size(); ++i)
-    if (upper(AName.at(i).unicode()) != upper(char16_t(uchar(AKey.at(i).toLatin1())))) return false;
+    if (upper(AName.at(i)) != upper(AKey.at(i).toLatin1())) return false;
   return true;
 }
 
-// n of a name "Items[n].Name" (n written as QString::number writes it); -1 for any other.
-int SummaryItemIndex(QStringView AName) {
+// n of a name "Items[n].Name" (n written as QString::number writes it: digits without a
+// sign or a leading zero, within int); -1 for any other.
+int SummaryItemIndex(QByteArrayView AName) {
   const QLatin1StringView prefix("Items[");
   const QLatin1StringView suffix("].Name");
   if (AName.size() <= prefix.size() + suffix.size() ||
-      !IsSummaryName(AName.left(prefix.size()), prefix) ||
-      !IsSummaryName(AName.right(suffix.size()), suffix))
+      !IsSummaryName(AName.first(prefix.size()), prefix) ||
+      !IsSummaryName(AName.last(suffix.size()), suffix))
     return -1;
-  const QStringView digits = AName.mid(prefix.size(), AName.size() - prefix.size() - suffix.size());
-  bool ok = false;
-  const int n = digits.toInt(&ok);
-  return ok && n >= 0 && digits == QString::number(n) ? n : -1;
+  const QByteArrayView digits =
+      AName.sliced(prefix.size(), AName.size() - prefix.size() - suffix.size());
+  if (digits.size() > 10 || (digits.size() > 1 && digits.front() == '0')) return -1;
+  qint64 n = 0;
+  for (const char c : digits) {
+    if (c < '0' || c > '9') return -1;
+    n = n * 10 + (c - '0');
+  }
+  return n <= std::numeric_limits<int>::max() ? int(n) : -1;
 }
 
-// What the timeline shows of a slip's summary, in one pass over its lines; each name is
-// read from its first line, as ReadSummaryValue reads it.
+// A count's value as ReadSummaryInteger reads it; plain digits are read without making a
+// text of them.
+int SummaryCount(QByteArrayView AValue) {
+  if (!AValue.isEmpty() && AValue.size() <= 9 &&
+      std::all_of(AValue.begin(), AValue.end(), [](char C) { return C >= '0' && C <= '9'; })) {
+    int n = 0;
+    for (const char c : AValue) n = n * 10 + (c - '0');
+    return n;
+  }
+  std::string text;
+  AppendUnescapedSummaryText(AValue, text);
+  return StrToIntDef(QString::fromUtf8(text.data(), qsizetype(text.size())), 0);
+}
+
+// What the timeline shows of a slip's summary, read from its UTF-8 bytes in one pass over
+// its lines; each name is read from its first line, as ReadSummaryValue reads it. Only
+// the values shown are unescaped and made texts.
 struct TTimeLineSummary {
   int MenuCount = 0;
-  // By n; a name not given (or not read yet) has no value.
-  std::vector<std::optional<QString>> ItemNames;
-  QString CustomerParams;
+  // The escaped values by n; a name not given (or not read yet) has no value.
+  std::vector<std::optional<QByteArrayView>> ItemNames;
+  QByteArrayView CustomerParams;
   // The lines, as TStringList::SetText counts them.
   int LineCount = 0;
 };
 
-TTimeLineSummary ReadTimeLineSummary(const QString& AText) {
-  TTimeLineSummary result;
+void ReadTimeLineSummary(QByteArrayView AText, TTimeLineSummary& AResult) {
+  AResult.MenuCount = 0;
+  AResult.ItemNames.clear();
+  AResult.CustomerParams = QByteArrayView();
+  AResult.LineCount = 0;
   bool hasMenuCount = false;
   bool hasParams = false;
   const qsizetype n = AText.size();
   qsizetype p = 0;
   while (p < n) {
     const qsizetype start = p;
-    while (p < n && AText.at(p) != u'\r' && AText.at(p) != u'\n') ++p;
-    const QStringView line = QStringView(AText).mid(start, p - start);
-    ++result.LineCount;
-    if (p < n && AText.at(p) == u'\r') ++p;
-    if (p < n && AText.at(p) == u'\n') ++p;
-    const qsizetype eq = line.indexOf(QLatin1Char('='));
+    while (p < n && AText.at(p) != '\r' && AText.at(p) != '\n') ++p;
+    const QByteArrayView line = AText.sliced(start, p - start);
+    ++AResult.LineCount;
+    if (p < n && AText.at(p) == '\r') ++p;
+    if (p < n && AText.at(p) == '\n') ++p;
+    const qsizetype eq = line.indexOf('=');
     if (eq < 0) continue;
-    const QStringView name = line.left(eq);
+    const QByteArrayView name = line.first(eq);
+    const QByteArrayView value = line.sliced(eq + 1);
     if (!hasMenuCount && IsSummaryName(name, QLatin1StringView("MenuCount"))) {
       hasMenuCount = true;
-      result.MenuCount = StrToIntDef(UnescapeSummaryText(line.mid(eq + 1).toString()), 0);
+      AResult.MenuCount = SummaryCount(value);
     } else if (!hasParams && IsSummaryName(name, QLatin1StringView("Customer.Params"))) {
       hasParams = true;
-      result.CustomerParams = UnescapeSummaryText(line.mid(eq + 1).toString());
+      AResult.CustomerParams = value;
     } else if (const int item = SummaryItemIndex(name); item >= 0 && item < n) {
       // An item is used only below the number of lines, which never exceeds the text's
       // length: higher ones are left out rather than making a huge list.
-      if (item >= qsizetype(result.ItemNames.size())) result.ItemNames.resize(item + 1);
-      std::optional<QString>& itemName = result.ItemNames[item];
-      if (!itemName) itemName = UnescapeSummaryText(line.mid(eq + 1).toString());
+      if (item >= qsizetype(AResult.ItemNames.size())) AResult.ItemNames.resize(item + 1);
+      std::optional<QByteArrayView>& itemName = AResult.ItemNames[item];
+      if (!itemName) itemName = value;
     }
   }
-  return result;
 }
+
+// The columns a bar shows, in the order the day's statement reads them (the slip row has
+// some 160, and a day's chart reads hundreds of rows every time the day or the shop
+// changes). The rows are read by these places.
+enum TTimeLineColumn : int {
+  tlShopID,
+  tlShopKey,
+  tlSlipID,
+  tlSlipKey,
+  tlCustomerKey,
+  tlCustomerCode,
+  tlCustomerShopID,
+  tlCustomerName,
+  tlStatus,
+  tlDate,
+  tlVisitTime,
+  tlLeaveTime,
+  tlStaffKey,
+  tlNamedStaffKey,
+  tlPrimaryServiceKey,
+  tlReserveKey,
+  tlAggregates,
+  tlMemo,
+  tlIsCut,
+  tlIsColor,
+  tlIsPerm,
+  tlIsTreatment,
+  tlIsStraight,
+  tlSummary,
+  TimeLineColumnCount
+};
+
+const char* const TimeLineColumns[] = {
+    "shopID",       "shopKey",        "slipID",       "slipKey",       "customerKey",
+    "customerCode", "customerShopID", "customerName", "status",        "date",
+    "visitTime",    "leaveTime",      "staffKey",     "namedStaffKey", "primaryServiceKey",
+    "reserveKey",   "aggregates",     "memo",         "isCut",         "isColor",
+    "isPerm",       "isTreatment",    "isStraight",   "summary"};
+static_assert(std::size(TimeLineColumns) == TimeLineColumnCount);
+
+QString TimeLineStatement() {
+  QString columns;
+  for (const char* column : TimeLineColumns) {
+    if (!columns.isEmpty()) columns += QLatin1Char(',');
+    columns += QLatin1StringView(column);
+  }
+  return QStringLiteral("SELECT ") + columns +
+         QStringLiteral(" FROM slip WHERE shopKey=:SHOPKEY AND date=:DATE AND deleted=0");
+}
+
+// The UTF-8 bytes of a text cell; empty for NULL.
+QByteArrayView CellBytes(const TQueryResult& ARows, int ARow, int AColumn) {
+  const char* data = nullptr;
+  qsizetype length = 0;
+  return ARows.TextBytes(ARow, AColumn, data, length) ? QByteArrayView(data, length)
+                                                      : QByteArrayView();
+}
+
+// The texts of a column whose few values repeat over a day's rows (the shop, the staff,
+// the customer's marks): each value is made once and shared by the rows that hold it.
+// The bytes stay in the result, which outlives this.
+class TSharedTexts {
+ public:
+  // The text of ABytes, made by AMake the first time they come.
+  template <class F>
+  const QString& Text(QByteArrayView ABytes, F AMake) {
+    // Rows in a row mostly repeat the value before.
+    if (FLast && ABytes == FLastBytes) return *FLast;
+    const std::string_view bytes(ABytes.data(), size_t(ABytes.size()));
+    auto found = FTexts.find(bytes);
+    if (found == FTexts.end()) found = FTexts.emplace(bytes, AMake(ABytes)).first;
+    FLastBytes = ABytes;
+    FLast = &found->second;
+    return found->second;
+  }
+  // A text cell's value; NULL as the result reads it.
+  QString Cell(const TQueryResult& ARows, int ARow, int AColumn) {
+    const char* data = nullptr;
+    qsizetype length = 0;
+    if (!ARows.TextBytes(ARow, AColumn, data, length)) return ARows.Text(ARow, AColumn);
+    return Text(QByteArrayView(data, length),
+                [](QByteArrayView ABytes) { return QString::fromUtf8(ABytes); });
+  }
+
+ private:
+  std::unordered_map<std::string_view, QString> FTexts;
+  QByteArrayView FLastBytes;
+  const QString* FLast = nullptr;
+};
 
 }  // namespace
 
@@ -111,62 +228,62 @@ TTimeLineSummary ReadTimeLineSummary(const QString& AText) {
 int TSlipDatabase::ReadSlipTimeLines(
     const QString& AShopKey, TDateTime ADate,
     const std::function<bool(std::unique_ptr<TSlipTimeLineData>&)>& APlace) {
-  // Only the columns a bar shows: the slip row has some 160, and a day's chart reads
-  // hundreds of rows every time the day or the shop changes.
+  static const QString statement = TimeLineStatement();
   const TQueryResult rows = Select(
-      QStringLiteral(
-          "SELECT shopID,shopKey,slipID,slipKey,customerKey,customerCode,customerShopID,"
-          "customerName,status,date,visitTime,leaveTime,staffKey,namedStaffKey,"
-          "primaryServiceKey,reserveKey,aggregates,memo,isCut,isColor,isPerm,isTreatment,"
-          "isStraight,summary FROM slip WHERE shopKey=:SHOPKEY AND date=:DATE AND deleted=0"),
-      {{QStringLiteral("SHOPKEY"), AShopKey}, {QStringLiteral("DATE"), SqlDate(ADate)}});
-  TRowReader row(rows);
+      statement, {{QStringLiteral("SHOPKEY"), AShopKey}, {QStringLiteral("DATE"), SqlDate(ADate)}});
+  TSharedTexts shopKeys, staffKeys, namedStaffKeys, serviceKeys, customerParams;
+  TTimeLineSummary summary;
+  std::string text;
   int placed = 0;
   for (int i = 0; i < rows.RecordCount(); ++i) {
-    row.SetRow(i);
     auto data = std::make_unique<TSlipTimeLineData>();
-    const int shopID = row.Int(QStringLiteral("shopID"));
+    const int shopID = rows.Int(i, tlShopID);
     data->SetShopID(shopID);
-    data->SetShopKey(row.Str(QStringLiteral("shopKey")));
-    data->SetID(row.Int(QStringLiteral("slipID")));
-    data->SetKey(row.Str(QStringLiteral("slipKey")));
-    data->SetCustomerKey(row.Str(QStringLiteral("customerKey")));
-    // A customer registered at another shop shows so beside its code.
-    QString code = row.Str(QStringLiteral("customerCode"));
-    if (shopID != row.Int(QStringLiteral("customerShopID"))) code += QStringLiteral(":他店");
-    data->SetCustomerInfo(QStringLiteral("[") + code + QStringLiteral("] ") +
-                          row.Str(QStringLiteral("customerName")));
-    data->SetStatus(static_cast<TSlipState>(row.Int(QStringLiteral("status"))));
-    data->SetDate(row.Time(QStringLiteral("date")));
-    data->Range().SetStartTime(row.Int(QStringLiteral("visitTime")));
-    data->Range().SetEndTime(row.Int(QStringLiteral("leaveTime")));
-    data->SetStaffKey(row.Str(QStringLiteral("staffKey")));
-    data->SetNamedStaffKey(row.Str(QStringLiteral("namedStaffKey")));
-    data->SetPrimaryServiceKey(row.Str(QStringLiteral("primaryServiceKey")));
-    data->SetReserveKey(row.Str(QStringLiteral("reserveKey")));
-    data->SetAggregates(row.Int(QStringLiteral("aggregates")));
-    data->SetMemo(row.Str(QStringLiteral("memo")));
+    data->SetShopKey(shopKeys.Cell(rows, i, tlShopKey));
+    data->SetID(rows.Int(i, tlSlipID));
+    data->SetKey(rows.Text(i, tlSlipKey));
+    data->SetCustomerKey(rows.Text(i, tlCustomerKey));
+    // "[code] name"; a customer registered at another shop shows so beside its code.
+    const QByteArrayView code = CellBytes(rows, i, tlCustomerCode);
+    const QByteArrayView name = CellBytes(rows, i, tlCustomerName);
+    text.assign(1, '[');
+    text.append(code.data(), size_t(code.size()));
+    if (shopID != rows.Int(i, tlCustomerShopID)) text += ":他店";
+    text += "] ";
+    text.append(name.data(), size_t(name.size()));
+    data->SetCustomerInfo(QString::fromUtf8(text.data(), qsizetype(text.size())));
+    data->SetStatus(static_cast<TSlipState>(rows.Int(i, tlStatus)));
+    data->SetDate(rows.DateTime(i, tlDate));
+    data->Range().SetStartTime(rows.Int(i, tlVisitTime));
+    data->Range().SetEndTime(rows.Int(i, tlLeaveTime));
+    data->SetStaffKey(staffKeys.Cell(rows, i, tlStaffKey));
+    data->SetNamedStaffKey(namedStaffKeys.Cell(rows, i, tlNamedStaffKey));
+    data->SetPrimaryServiceKey(serviceKeys.Cell(rows, i, tlPrimaryServiceKey));
+    data->SetReserveKey(rows.Text(i, tlReserveKey));
+    data->SetAggregates(rows.Int(i, tlAggregates));
+    data->SetMemo(rows.Text(i, tlMemo));
     TTechTypes techTypes;
-    // The same name objects on every row: the reader then finds each column by its
-    // place in the row, without comparing the names' characters.
-    static const std::pair<QString, TTechType> techColumns[] = {
-        {QStringLiteral("isCut"), stCut},
-        {QStringLiteral("isColor"), stColor},
-        {QStringLiteral("isPerm"), stPerm},
-        {QStringLiteral("isTreatment"), stTreatment},
-        {QStringLiteral("isStraight"), stStraight}};
+    const std::pair<int, TTechType> techColumns[] = {{tlIsCut, stCut},
+                                                     {tlIsColor, stColor},
+                                                     {tlIsPerm, stPerm},
+                                                     {tlIsTreatment, stTreatment},
+                                                     {tlIsStraight, stStraight}};
     for (const auto& [column, type] : techColumns)
-      if (row.Int(column) > 0) techTypes.Include(type);
+      if (rows.Int(i, column) > 0) techTypes.Include(type);
     data->SetTechTypes(techTypes);
-    const TTimeLineSummary summary = ReadTimeLineSummary(row.Str(QStringLiteral("summary")));
-    QString itemsInfo;
+    ReadTimeLineSummary(CellBytes(rows, i, tlSummary), summary);
+    text.clear();
     for (int n = 0; n < summary.MenuCount && n < summary.LineCount; ++n) {
       if (n < qsizetype(summary.ItemNames.size()) && summary.ItemNames[n])
-        itemsInfo += *summary.ItemNames[n];
-      itemsInfo += QStringLiteral("\r\n");
+        AppendUnescapedSummaryText(*summary.ItemNames[n], text);
+      text += "\r\n";
     }
-    data->SetItemsInfo(itemsInfo);
-    data->SetCustomerParams(summary.CustomerParams);
+    data->SetItemsInfo(QString::fromUtf8(text.data(), qsizetype(text.size())));
+    data->SetCustomerParams(customerParams.Text(summary.CustomerParams, [&](QByteArrayView AValue) {
+      text.clear();
+      AppendUnescapedSummaryText(AValue, text);
+      return QString::fromUtf8(text.data(), qsizetype(text.size()));
+    }));
     if (APlace(data)) ++placed;
   }
   return placed;
@@ -181,26 +298,62 @@ int TSlipDatabase::LoadSlipTimeLines(const QString& AShopKey, TDateTime ADate,
   });
 }
 
+namespace {
+
+// Keys hashed and compared with their ASCII letters folded, as SameKey compares them.
+char16_t FoldedKeyChar(QChar C) {
+  return C >= u'a' && C <= u'z' ? char16_t(C.unicode() - 32) : C.unicode();
+}
+struct TFoldedKeyHash {
+  size_t operator()(QStringView AKey) const {
+    size_t hash = 14695981039346656037ull;
+    for (const QChar c : AKey) hash = (hash ^ FoldedKeyChar(c)) * 1099511628211ull;
+    return hash;
+  }
+};
+struct TFoldedKeyEqual {
+  bool operator()(QStringView A, QStringView B) const {
+    if (A.size() != B.size()) return false;
+    for (qsizetype i = 0; i < A.size(); ++i)
+      if (FoldedKeyChar(A[i]) != FoldedKeyChar(B[i])) return false;
+    return true;
+  }
+};
+
+}  // namespace
+
 int TSlipDatabase::PlaceSlipTimeLines(const QString& AShopKey, TDateTime ADate,
                                       const QList<TBaseObject*>& AStaffs) {
-  // The first member of each key, its ASCII letters folded as SameKey compares them.
-  QHash<QString, TBaseObject*> byKey;
+  // The first member of each key, found ignoring the case of ASCII letters, with its list
+  // once it has one; the keys are kept for the views the map holds.
+  struct TPlace {
+    TBaseObject* Staff;
+    TObjectList<TSlipTimeLineData>* Lines;
+  };
+  QStringList keys;
+  keys.reserve(AStaffs.size());
+  std::unordered_map<QStringView, TPlace, TFoldedKeyHash, TFoldedKeyEqual> byKey;
+  byKey.reserve(size_t(AStaffs.size()));
   for (TBaseObject* staff : AStaffs)
-    if (staff && !byKey.contains(AsciiUpper(staff->Key())))
-      byKey.insert(AsciiUpper(staff->Key()), staff);
-  return ReadSlipTimeLines(AShopKey, ADate, [&](std::unique_ptr<TSlipTimeLineData>& AData) {
-    if (TBaseObject* staff = byKey.value(AsciiUpper(AData->StaffKey()))) {
-      auto* lines = dynamic_cast<TObjectList<TSlipTimeLineData>*>(staff->Relative());
-      if (!lines) {
-        lines = new TObjectList<TSlipTimeLineData>(true);
-        staff->SetRelative(lines);
-        staff->SetOwnsRelative(true);
-      }
-      lines->Add(std::move(AData));
-      return true;
+    if (staff) {
+      keys << staff->Key();
+      byKey.emplace(QStringView(keys.constLast()), TPlace{staff, nullptr});
     }
+  return ReadSlipTimeLines(AShopKey, ADate, [&](std::unique_ptr<TSlipTimeLineData>& AData) {
+    const auto found = byKey.find(QStringView(AData->StaffKey()));
     // An entry of nobody in the list is dropped (freed with AData).
-    return false;
+    if (found == byKey.end()) return false;
+    TPlace& place = found->second;
+    if (!place.Lines) {
+      place.Lines = dynamic_cast<TObjectList<TSlipTimeLineData>*>(place.Staff->Relative());
+      if (!place.Lines) {
+        place.Lines = new TObjectList<TSlipTimeLineData>(true);
+        place.Staff->SetRelative(place.Lines);
+        place.Staff->SetOwnsRelative(true);
+      }
+    }
+    place.Lines->Add(std::move(AData));
+    return true;
   });
 }
 

@@ -1,5 +1,8 @@
 #include "lib/slipsummary.h"
 
+#include <string>
+#include <type_traits>
+
 #include "lib/clock.h"
 #include "lib/formats.h"
 #include "lib/linememos.h"
@@ -81,32 +84,52 @@ QString EscapeSummaryText(const QString& AValue) {
   return result;
 }
 
+namespace {
+
+// The unescaped characters of AValue appended to AResult: one loop for the text and for
+// its UTF-8 bytes, whose escapes are the same ASCII characters.
+template <class TView, class TResult>
+void AppendUnescaped(TView AValue, TResult& AResult) {
+  using TChar = std::remove_cvref_t<decltype(AValue[0])>;
+  const qsizetype n = AValue.size();
+  for (qsizetype i = 0; i < n; ++i) {
+    const TChar c = AValue[i];
+    if (c != TChar(u'\\') || i + 1 == n) {
+      AResult += c;
+      continue;
+    }
+    const TChar next = AValue[i + 1];
+    if (next == TChar(u'\\')) {
+      AResult += TChar(u'\\');
+    } else if (next == TChar(u'r')) {
+      AResult += TChar(u'\r');
+    } else if (next == TChar(u'n')) {
+      AResult += TChar(u'\n');
+    } else {
+      AResult += c;
+      continue;
+    }
+    ++i;
+  }
+}
+
+}  // namespace
+
 QString UnescapeSummaryText(const QString& AValue) {
   // Most values hold no escape at all: they are handed back shared.
   if (!AValue.contains(QLatin1Char('\\'))) return AValue;
   QString result;
   result.reserve(AValue.size());
-  const qsizetype n = AValue.size();
-  for (qsizetype i = 0; i < n; ++i) {
-    const QChar c = AValue.at(i);
-    if (c != QLatin1Char('\\') || i + 1 == n) {
-      result += c;
-      continue;
-    }
-    const QChar next = AValue.at(i + 1);
-    if (next == QLatin1Char('\\')) {
-      result += QLatin1Char('\\');
-    } else if (next == QLatin1Char('r')) {
-      result += QLatin1Char('\r');
-    } else if (next == QLatin1Char('n')) {
-      result += QLatin1Char('\n');
-    } else {
-      result += c;
-      continue;
-    }
-    ++i;
-  }
+  AppendUnescaped(QStringView(AValue), result);
   return result;
+}
+
+void AppendUnescapedSummaryText(QByteArrayView AValue, std::string& AResult) {
+  if (!AValue.contains('\\')) {
+    AResult.append(AValue.data(), size_t(AValue.size()));
+    return;
+  }
+  AppendUnescaped(AValue, AResult);
 }
 
 QString ReadSummaryValue(const TStringList& ASummary, const QString& AName) {

@@ -9,7 +9,9 @@
 // line feed "\n". Visit-kind keys inside names are escaped the same way. Read values with
 // ReadSummaryValue (or undo the escape with UnescapeSummaryText).
 
+#include <QByteArrayView>
 #include <QString>
+#include <string>
 
 namespace pelok {
 
@@ -24,6 +26,9 @@ QString EscapeSummaryText(const QString& AValue);
 // The inverse of EscapeSummaryText; a "\" before any other character, or at the end,
 // is kept as it stands.
 QString UnescapeSummaryText(const QString& AValue);
+// The same on a value's UTF-8 bytes, appended to AResult (the escapes are ASCII, so the
+// bytes of every other character pass unchanged).
+void AppendUnescapedSummaryText(QByteArrayView AValue, std::string& AResult);
 
 // The value of the first line whose name equals AName (ASCII letters in either case),
 // unescaped; empty when no line has that name.

@@ -26,7 +26,8 @@ constexpr TSlipType TimeLineTechTypes[] = {stCut, stColor, stPerm, stTreatment, 
 // --- TSlipTimeLineData -------------------------------------------------------------
 
 TSlipTimeLineData::TSlipTimeLineData()
-    : FDate(pelok::Date()), FRange(std::make_unique<TTimeRange>()) {}
+    // Today is the day of the stamp the object got just now: one clock reading, not two.
+    : FDate(DateOf(RegisterTime())), FRange(std::make_unique<TTimeRange>()) {}
 
 TSlipTimeLineData::TSlipTimeLineData(const TSlip& ASlip) : TSlipTimeLineData() {
   ApplySlip(ASlip);

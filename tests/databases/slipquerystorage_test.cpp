@@ -85,6 +85,11 @@ TEST_F(SlipQueryTest, TimelineReadsTheSummaryLines) {
        "A\r\r\nB\r\n", "NEXT"},
       {"MenuCount=3\\r\\nItems[01].Name=A\\r\\nItems[2].Name=C", "\r\n\r\nC\r\n", ""},
       {"MenuCount=9\\r\\nItems[0].Name=A", "A\r\n\r\n", ""},
+      // Other characters around the ASCII names and escapes: a full-width letter makes
+      // another name.
+      {"MenuCount=1\\r\\nＩtems[0].Name=X\\r\\nItems[0].Name=カ\\\\\\\\ラ\\r\\n"
+       "Customer.Params=次\\\\n",
+       "カ\\ラ\r\n", "次\n"},
       {"", "", ""},
   };
   for (const TCase& c : cases) {

@@ -37,6 +37,7 @@
 #include "ui/toolkit/dialogregistry.h"
 #include "ui/toolkit/exceptionrouter.h"
 #include "ui/toolkit/exgrid.h"
+#include "ui/toolkit/flowlayout.h"
 #include "ui/toolkit/keyfilter.h"
 #include "ui/toolkit/menucategoryselector.h"
 #include "ui/toolkit/resources.h"
@@ -303,9 +304,9 @@ void TCustomerListForm::InitForm() {
   mainLayout->addWidget(FPanelCustomerListTop);
   FPanelPagingTool = new QWidget(main);
   FPanelPagingTool->setObjectName(QStringLiteral("PanelPagingTool"));
-  auto* paging = new QHBoxLayout(FPanelPagingTool);
-  paging->setContentsMargins(0, 0, 0, 0);
-  paging->setSpacing(0);
+  // A flow of buttons: many pages wrap to further rows instead of widening the screen.
+  auto* paging = new TFlowLayout(FPanelPagingTool, 4);
+  paging->setContentsMargins(4, 0, 4, 0);
   FPanelPagingTool->hide();
   mainLayout->addWidget(FPanelPagingTool);
   FGridCustomer = new TExGrid(main);
@@ -674,14 +675,37 @@ void TCustomerListForm::RefreshList() {
           clcLastStaff, row,
           TBaseList<TStaff>::FindName(FStaffList, rows.Text(i, lastStaff), true));
     }
-    RebuildPagingBar();
+    ShowPagingBar();
     FLabelTitle->setText(FParams.GetCaption() + QStringLiteral(" ( ") +
                          FormatFloat(QStringLiteral(",0 人"), FTotalCount) + QStringLiteral(" )"));
   }
   FParams.SetModified(false);
-  FGridKana->viewport()->update();
+  // The kana grid repaints when the method or the kana changes (MethodChanged).
   FGridCustomer->viewport()->update();
   UpdateActions();
+}
+
+int TCustomerListForm::PageCount() const {
+  const int size = PageSize();
+  return (FTotalCount + size - 1) / size;
+}
+
+void TCustomerListForm::ShowPagingBar() {
+  // The same number of pages keeps its buttons: only the shown page and the arrows change.
+  if (PageCount() != FPagingBarPages) {
+    RebuildPagingBar();
+    return;
+  }
+  FPagingBarPage = FParams.PageIndex();
+  if (QAbstractButton* button = FPageButtons->button(FPagingBarPage)) {
+    button->setChecked(true);
+  } else if (QAbstractButton* checked = FPageButtons->checkedButton()) {
+    FPageButtons->setExclusive(false);
+    checked->setChecked(false);
+    FPageButtons->setExclusive(true);
+  }
+  if (FPagePrior) FPagePrior->setEnabled(FPagingBarPage > 0);
+  if (FPageNext) FPageNext->setEnabled(FPagingBarPage < FPagingBarPages - 1);
 }
 
 void TCustomerListForm::RebuildPagingBar() {
@@ -695,33 +719,39 @@ void TCustomerListForm::RebuildPagingBar() {
   // quadratic.
   delete FPageButtons;
   FPageButtons = new QButtonGroup(FPanelPagingTool);
-  const int size = PageSize();
-  const int pages = (FTotalCount + size - 1) / size;
-  auto* layout = static_cast<QHBoxLayout*>(FPanelPagingTool->layout());
+  const int pages = PageCount();
+  FPagingBarPages = pages;
+  FPagingBarPage = FParams.PageIndex();
+  QLayout* layout = FPanelPagingTool->layout();
   for (int i = layout->count() - 1; i >= 0; --i) delete layout->takeAt(i);
   qDeleteAll(PagingButtons());
+  FPagePrior = nullptr;
+  FPageNext = nullptr;
   if (pages >= 2) {
     const int side = FComboShop->sizeHint().height();
-    auto addButton = [&](const QString& ACaption, int APage, bool AEnabled, bool ACheckable) {
+    auto addButton = [&](const QString& ACaption, bool AEnabled,
+                         const std::function<void()>& AOnClick) {
       auto* button = new QToolButton(FPanelPagingTool);
       button->setText(ACaption);
       button->setFixedSize(side, side);
       button->setEnabled(AEnabled);
       button->setAutoRaise(true);
-      if (ACheckable) {
-        button->setCheckable(true);
-        button->setChecked(APage == FParams.PageIndex());
-        FPageButtons->addButton(button);
-      }
-      layout->addSpacing(4);
       layout->addWidget(button);
-      connect(button, &QToolButton::clicked, this, Guarded([this, APage] { ShowPage(APage); }));
+      connect(button, &QToolButton::clicked, this, Guarded(AOnClick));
+      return button;
     };
-    addButton(QStringLiteral("＜"), FParams.PageIndex() - 1, FParams.PageIndex() > 0, false);
-    for (int page = 0; page < pages; ++page) addButton(QString::number(page + 1), page, true, true);
-    addButton(QStringLiteral("＞"), FParams.PageIndex() + 1, FParams.PageIndex() < pages - 1,
-              false);
-    layout->addStretch();
+    // The arrows go from the page the bar shows, which changes without a rebuild.
+    FPagePrior = addButton(QStringLiteral("＜"), FPagingBarPage > 0,
+                           [this] { ShowPage(FPagingBarPage - 1); });
+    for (int page = 0; page < pages; ++page) {
+      QToolButton* button =
+          addButton(QString::number(page + 1), true, [this, page] { ShowPage(page); });
+      button->setCheckable(true);
+      button->setChecked(page == FPagingBarPage);
+      FPageButtons->addButton(button, page);
+    }
+    FPageNext = addButton(QStringLiteral("＞"), FPagingBarPage < pages - 1,
+                          [this] { ShowPage(FPagingBarPage + 1); });
   }
   FPanelPagingTool->setVisible(pages >= 2);
   FPanelPagingTool->setUpdatesEnabled(true);

@@ -118,7 +118,7 @@ class TCustomerListForm : public TBaseChildForm {
   // A click on the heading of a column.
   void SortByColumn(int AColumn);
   void ShowPage(int APageIndex);
-  // The paging bar for the listing's total.
+  // The paging bar for the listing's total, built anew.
   void RebuildPagingBar();
   void ActionAddExecute(bool AFree = false);
   void ActionEditExecute();
@@ -139,6 +139,9 @@ class TCustomerListForm : public TBaseChildForm {
   void BuildIDButtons();
   void BuildTypeButtons();
   void BuildCustomerGrid();
+  int PageCount() const;
+  // The paging bar after a listing: rebuilt when the number of pages changed.
+  void ShowPagingBar();
   // The panel of the accordion that holds AContent gets AHeight below its header.
   void FitPanel(QWidget* AContent, int AHeight);
   static int ButtonsHeight(const QButtonGroup* AGroup);
@@ -177,6 +180,11 @@ class TCustomerListForm : public TBaseChildForm {
   QComboBox* FComboShop = nullptr;
   QWidget* FPanelPagingTool = nullptr;
   QButtonGroup* FPageButtons = nullptr;
+  QToolButton* FPagePrior = nullptr;
+  QToolButton* FPageNext = nullptr;
+  // What the paging bar shows: its number of pages (-1 before the first build) and page.
+  int FPagingBarPages = -1;
+  int FPagingBarPage = 0;
   QLineEdit* FEBoxCountPerPage = nullptr;
   QPushButton* FButtonIDRangeEdit = nullptr;
   QMenu* FAddMenu = nullptr;

@@ -73,6 +73,27 @@ void ShowText(QLabel* ALabel, const QString& AText) {
   ALabel->setVisible(!AText.isEmpty());
 }
 
+// Holds the card's layout while its parts are filled. A part shown while the card is
+// visible lays out its visible parents before it appears, and a showing shows a dozen
+// parts: held, the card is laid out once, when the outermost hold ends.
+class TLayoutHold {
+ public:
+  explicit TLayoutHold(QLayout* ALayout)
+      : FLayout(ALayout && ALayout->isEnabled() ? ALayout : nullptr) {
+    if (FLayout) FLayout->setEnabled(false);
+  }
+  ~TLayoutHold() {
+    if (!FLayout) return;
+    FLayout->setEnabled(true);
+    FLayout->activate();
+  }
+  TLayoutHold(const TLayoutHold&) = delete;
+  TLayoutHold& operator=(const TLayoutHold&) = delete;
+
+ private:
+  QLayout* FLayout;
+};
+
 TMainForm* ProgramMainForm() {
   for (QWidget* widget : QApplication::topLevelWidgets())
     if (auto* form = dynamic_cast<TMainForm*>(widget)) return form;
@@ -232,7 +253,7 @@ void TCustomerViewerWidget::CreateControls() {
                              [this] { HistoryCancelClick(); });
 
   connect(FButtonMenu, &QToolButton::clicked, this, Guarded([this] {
-            UpdateActions();
+            UpdateActions(VeskEnabled());
             FPopupTool->popup(FButtonMenu->mapToGlobal(QPoint(0, FButtonMenu->height())));
           }));
   connect(FButtonUpdateSummary, &QPushButton::clicked, this,
@@ -364,6 +385,7 @@ void TCustomerViewerWidget::SetEnabledToolButton(bool AValue) {
 }
 
 void TCustomerViewerWidget::SetCustomer(const TCustomer* ACustomer) {
+  const TLayoutHold hold(ClientArea()->layout());
   Clear();
   if (!ACustomer) return;
   FCustomer->Assign(ACustomer);
@@ -373,7 +395,8 @@ void TCustomerViewerWidget::SetCustomer(const TCustomer* ACustomer) {
 }
 
 void TCustomerViewerWidget::Clear() {
-  if (ResourceModule()) FPhoto->setPixmap(DialogPicture(QStringLiteral("ios-contact-outline"), 64));
+  const TLayoutHold hold(ClientArea()->layout());
+  if (ResourceModule()) FPhoto->setPixmap(BlankPhoto());
   FLabelShop->clear();
   FLabelID->setText(QStringLiteral("-"));
   FLabelKana->setText(QStringLiteral("-"));
@@ -414,6 +437,12 @@ int TCustomerViewerWidget::TaxTypeSetting() const {
   return SettingInt("TaxType", 1) == 2 ? 2 : 1;
 }
 
+const QPixmap& TCustomerViewerWidget::BlankPhoto() {
+  // Scaled from a larger icon: made once per card, not at every showing.
+  if (FBlankPhoto.isNull()) FBlankPhoto = DialogPicture(QStringLiteral("ios-contact-outline"), 64);
+  return FBlankPhoto;
+}
+
 int TCustomerViewerWidget::ImageIndex(const char* AName) const {
   return ResourceModule() ? ResourceModule()->ImageIndex(QString::fromUtf8(AName), kSmallImage)
                           : -1;
@@ -439,12 +468,12 @@ QString TCustomerViewerWidget::MasterName(const QString& AKey) {
 }
 
 void TCustomerViewerWidget::ShowCustomer() {
+  const TLayoutHold hold(ClientArea()->layout());
   const TCustomer& customer = *FCustomer;
   FClaimTextColor = SettingColor("ClaimTextColor", 0x0000FF);
   FReserveTextColor = SettingColor("ReserveTextColor", 0x808080);
   SetTextColor(FLabelIntroduce, SettingColor("IntroduceColor", 0xFE6C4E));
-  if (ResourceModule() && customer.DefaultImageKey().isEmpty())
-    FPhoto->setPixmap(DialogPicture(QStringLiteral("ios-contact-outline"), 64));
+  if (ResourceModule() && customer.DefaultImageKey().isEmpty()) FPhoto->setPixmap(BlankPhoto());
 
   // The code of the card's shop when the customer has one there, else of its own shop.
   TCustomerShopParam* param = customer.GetShopParam(FShopKey);
@@ -481,7 +510,9 @@ void TCustomerViewerWidget::ShowCustomer() {
   ShowText(FLabelContact, contacts.join(QLatin1Char('\n')));
   BuildMailMenu();
   FButtonMenu->setVisible(FEnabledToolButton);
-  UpdateActions();
+  // One read serves the menu and the registration code.
+  const bool vesk = VeskEnabled();
+  UpdateActions(vesk);
 
   if (customer.CustomerType() == ctFree) {
     FLabelSexuality->setText(MasterName(customer.GenerationKey()) + QLatin1Char(' ') +
@@ -502,7 +533,7 @@ void TCustomerViewerWidget::ShowCustomer() {
                          : FormatDateTime(QStringLiteral("M月d日生"), customer.Birthday().Date()));
 
   ShowIntroducer();
-  ShowRegisterCode();
+  ShowRegisterCode(vesk);
   LoadPayments();
   LoadSummary();
   LoadPoint();
@@ -539,10 +570,9 @@ void TCustomerViewerWidget::ShowIntroducer() {
   FLabelIntroduce->setCursor(FIntroducerKey.isEmpty() ? Qt::ArrowCursor : Qt::PointingHandCursor);
 }
 
-void TCustomerViewerWidget::ShowRegisterCode() {
+void TCustomerViewerWidget::ShowRegisterCode(bool AVeskEnabled) {
   FLabelVeskRegisterCode->hide();
-  if (!ApplicationSetting().ReadBool(QStringLiteral("VESK"), QStringLiteral("Enabled"), false))
-    return;
+  if (!AVeskEnabled) return;
   QString code;
   TDateTime expire = 0;
   if (!Database().GetVeskRegisterCode(FCustomer->Key(), code, expire) || code.isEmpty()) return;
@@ -581,15 +611,18 @@ void TCustomerViewerWidget::BuildMailMenu() {
   FActionMail->setEnabled(true);
 }
 
-void TCustomerViewerWidget::UpdateActions() {
+bool TCustomerViewerWidget::VeskEnabled() const {
+  return HasContext() && Context().ApplicationSetting() &&
+         ApplicationSetting().ReadBool(QStringLiteral("VESK"), QStringLiteral("Enabled"), false);
+}
+
+void TCustomerViewerWidget::UpdateActions(bool AVeskEnabled) {
   const bool customer = !FCustomer->Key().isEmpty();
   FActionEdit->setEnabled(customer && DialogRegistry().IsRegistered(CustomerEditorClassName()));
   FActionVisit->setEnabled(customer && DialogRegistry().IsRegistered(SlipEditorClassName()));
   FActionDeposit->setEnabled(customer && DialogRegistry().IsRegistered(CashItemEditorClassName()));
   FActionResetSummary->setEnabled(customer);
-  FActionRegisterCode->setVisible(
-      HasContext() && Context().ApplicationSetting() &&
-      ApplicationSetting().ReadBool(QStringLiteral("VESK"), QStringLiteral("Enabled"), false));
+  FActionRegisterCode->setVisible(AVeskEnabled);
   FActionHistoryEdit->setEnabled(DialogRegistry().IsRegistered(SlipEditorClassName()));
 }
 

@@ -13,6 +13,7 @@
 //
 // Bodies: customerviewer.cpp (card, menu), customerviewertabs.cpp (history, summary, DM).
 
+#include <QPixmap>
 #include <QPointer>
 #include <memory>
 #include <vector>
@@ -159,12 +160,16 @@ class TCustomerViewerWidget : public TCustomerCardWidget {
   void CreateControls();
   void FitTextColumns();
   void ReceiveCustomerMessage(const TCustomerMessageData& AMessage);
-  // Enables the menu entries whose editor is registered.
-  void UpdateActions();
+  // Enables the menu entries whose editor is registered; the registration code's entry
+  // shows with the web reservation service.
+  void UpdateActions(bool AVeskEnabled);
+  // The web reservation service is on in the shared settings (a database read; false
+  // without them).
+  bool VeskEnabled() const;
   void BuildMailMenu();
   void ShowInformationTab();
   void ShowIntroducer();
-  void ShowRegisterCode();
+  void ShowRegisterCode(bool AVeskEnabled);
   QString ShopName(const QString& AKey);
   QString StaffName(const QString& AKey);
   QString MasterName(const QString& AKey);
@@ -174,6 +179,8 @@ class TCustomerViewerWidget : public TCustomerCardWidget {
   // "TaxType" as 1 (without tax) or 2 (with tax).
   int TaxTypeSetting() const;
   int ImageIndex(const char* AName) const;
+  // The photo of a customer without one.
+  const QPixmap& BlankPhoto();
   // Appends a history row; its index.
   int AddHistoryRow(const QString& AIcon, const QString& AText, int AMarkers,
                     const QString& ASlipKey, TDate ADate);
@@ -196,6 +203,7 @@ class TCustomerViewerWidget : public TCustomerCardWidget {
   QString FHistorySlipKey;
   QColor FClaimTextColor;
   QColor FReserveTextColor;
+  QPixmap FBlankPhoto;
   std::vector<int> FDMRowKinds;  // per DM row: 1 the header row, 0 the name row
 
   QLabel* FPhoto;

@@ -272,7 +272,7 @@ void TCustomerViewerWidget::HistoryGridClick(int ACol, int ARow) {
     FActionHistoryEdit->setText(reserve ? QStringLiteral("予約を編集")
                                         : QStringLiteral("伝票を編集"));
     FActionHistoryCancel->setVisible(reserve);
-    UpdateActions();
+    UpdateActions(VeskEnabled());
     const QRect cell = FHistoryGrid->CellRect(ACol, ARow);
     FPopupHistory->popup(FHistoryGrid->viewport()->mapToGlobal(cell.bottomLeft()));
   }
@@ -406,7 +406,11 @@ void TCustomerViewerWidget::LoadDMList() {
   const QDate today = ToQDate(Date());
   const TQueryResult rows =
       Database().LoadCustomerDirectMails(FCustomer->Key(), FromQDate(today.addMonths(-12 * years)));
-  const char* statusIcons[] = {"calendar51", "compass", "envelope4", "checkmark"};
+  // The status icons, looked up once rather than per campaign.
+  QString statusIcons[4];
+  const char* iconNames[] = {"calendar51", "compass", "envelope4", "checkmark"};
+  for (int status = 0; status < 4; ++status)
+    statusIcons[status] = QString::number(ImageIndex(iconNames[status]));
   int row = 0;
   int rememberedYear = today.year();
   for (int r = 0; r < rows.RecordCount(); ++r) {
@@ -424,9 +428,7 @@ void TCustomerViewerWidget::LoadDMList() {
       text += QStringLiteral(" [") + ShopName(rows.Text(r, 1)) + QLatin1Char(']');
     FDMGrid->SetRowCount(row + 2);
     FDMRowKinds.resize(row + 2);
-    FDMGrid->SetCells(
-        0, row,
-        status >= 0 && status < 4 ? QString::number(ImageIndex(statusIcons[status])) : QString());
+    FDMGrid->SetCells(0, row, status >= 0 && status < 4 ? statusIcons[status] : QString());
     FDMGrid->SetCells(1, row, text);
     FDMRowKinds[row] = 1;
     FDMGrid->SetCells(0, row + 1, QString());

@@ -19,7 +19,6 @@
 #include <algorithm>
 
 #include "app/mailtransport.h"
-#include "app/nets.h"
 #include "databases/accounts.h"
 #include "databases/inifiles.h"
 #include "databases/pelokdatabase.h"
@@ -367,7 +366,6 @@ void TMailEditor::SendClick() {
   TMailAccount* account = SelectedAccount();
   TSendMail sender;
   SetSenderAccount(sender, *account);
-  sender.SetCAFile(NetSettings().CAFile);
   sender.AdditionalHeader().Add(QStringLiteral("X-PELOK-VERSION=") + ProgramVersion());
   sender.AdditionalHeader().Add(QStringLiteral("X-PELOK-SHOP=") + FDraft->ShopKey());
   if (Now() >= FDraft->SendTime()) {

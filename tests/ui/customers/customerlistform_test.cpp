@@ -127,6 +127,51 @@ TEST_F(CustomerListFormTest, PagesOfAHundred) {
   EXPECT_EQ(list->PagingButtons().size(), 7u);
 }
 
+// Another page of the same listing keeps the bar's buttons; its arrows go from the page
+// shown now, not from the page the bar was built on.
+TEST_F(CustomerListFormTest, AnotherPageKeepsTheBarAndItsArrowsFollow) {
+  AddCustomers("あ", 250);
+  TCustomerListForm* list = Open();
+  ASSERT_NE(list, nullptr);
+  const QList<QToolButton*> built = list->PagingButtons();
+  ASSERT_EQ(built.size(), 5);
+  QTest::mouseClick(built[3], Qt::LeftButton);
+  EXPECT_EQ(list->PagingButtons(), built);
+  EXPECT_EQ(Captions(built), QStringList({"＜", "1", "2", "3", "＞-"}));
+  EXPECT_TRUE(built[3]->isChecked());
+  EXPECT_EQ(list->GridCustomer()->Cells(clcKana, 1), "あ0200 ");
+  QTest::mouseClick(built[0], Qt::LeftButton);
+  EXPECT_EQ(list->GridCustomer()->Cells(clcKana, 1), "あ0100 ");
+  EXPECT_TRUE(built[2]->isChecked());
+  EXPECT_FALSE(built[3]->isChecked());
+  QTest::mouseClick(built[0], Qt::LeftButton);
+  EXPECT_EQ(Captions(built), QStringList({"＜-", "1", "2", "3", "＞"}));
+  QTest::mouseClick(built[4], Qt::LeftButton);
+  EXPECT_EQ(list->GridCustomer()->Cells(clcKana, 1), "あ0100 ");
+  // Another number of pages builds the bar anew.
+  list->SelectKana("い");
+  EXPECT_TRUE(list->PanelPagingTool()->isHidden());
+}
+
+// Many pages wrap to further rows of the bar: the screen keeps its width and the last
+// arrow stays within it.
+TEST_F(CustomerListFormTest, ManyPagesWrapInsteadOfWideningTheScreen) {
+  AddCustomers("あ", 120);
+  FLocalSetting->WriteInteger("CustomerList", "CountPerPage", 1);
+  TCustomerListForm* list = Open();
+  ASSERT_NE(list, nullptr);
+  QApplication::processEvents();
+  const QList<QToolButton*> buttons = list->PagingButtons();
+  ASSERT_EQ(buttons.size(), 122);
+  EXPECT_EQ(MainForm().width(), 1100);
+  QWidget* bar = list->PanelPagingTool();
+  EXPECT_LE(bar->width(), list->width());
+  EXPECT_GT(buttons.last()->y(), buttons.first()->y());
+  EXPECT_TRUE(bar->rect().contains(buttons.last()->geometry()));
+  EXPECT_GE(bar->height(), buttons.last()->geometry().bottom());
+  test::SaveScreenshot(MainForm(), "customer-list-pages.png");
+}
+
 TEST_F(CustomerListFormTest, ARowClickSendsOneCustomerMessage) {
   AddCustomers("あ", 2);
   TCustomerListForm* list = Open();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
@@ -336,6 +337,43 @@ TEST_F(CustomerViewerTest, SlipRowsShowStaffMenusAndMemoWithPricesOnTheirOwnLine
   test::SaveScreenshot(Card(), "customer-card-history.png");
   Card().Tabs()->setCurrentIndex(1);
   test::SaveScreenshot(Card(), "customer-card-summary.png");
+}
+
+TEST_F(CustomerViewerTest, TheWebRegistrationCodeAndItsMenuEntryFollowTheSharedSetting) {
+  const QString key = NewCustomer("山田");
+  FDb->CreateVeskRegisterCode(key, EncodeDate(2024, 5, 20));
+  Card().SetCustomerKey(key);
+  EXPECT_TRUE(Card().LabelVeskRegisterCode()->isHidden());
+  EXPECT_FALSE(Card().ActionRegisterCode()->isVisible());
+
+  FApplicationSetting->WriteBool("VESK", "Enabled", true);
+  Send(key, 1);
+  EXPECT_FALSE(Card().LabelVeskRegisterCode()->isHidden());
+  EXPECT_TRUE(Card().LabelVeskRegisterCode()->text().startsWith("WEB登録コード : "));
+  EXPECT_TRUE(Card().ActionRegisterCode()->isVisible());
+}
+
+TEST_F(CustomerViewerTest, AShowingPlacesTheCardsPartsBeforeItReturns) {
+  // No event runs between the showing and the first paint's geometry checks: the parts
+  // shown for this customer must already sit in their places, not where they were (or
+  // were not) for the one before.
+  const QString plain = NewCustomer("山田");
+  const QString paying = NewCustomer("川田");
+  TPayment payment(ptBefore);
+  payment.SetShopKey("12_3");
+  payment.SetPrice(1000);
+  payment.SetDate(EncodeDate(2024, 5, 1));
+  FDb->SaveCustomerPayment(paying, payment);
+  Card().resize(320, 720);
+  Card().SetCustomerKey(plain);
+  const int tabsTop = Card().Tabs()->y();
+  Card().SetCustomerKey(paying);
+  const QLabel* label = Card().LabelPaymentBefore();
+  ASSERT_FALSE(label->isHidden());
+  EXPECT_GT(label->height(), 0);
+  EXPECT_GE(label->y(), Card().LabelLastStaff()->geometry().bottom());
+  EXPECT_LE(label->geometry().bottom(), Card().Tabs()->y());
+  EXPECT_GT(Card().Tabs()->y(), tabsTop);
 }
 
 }  // namespace

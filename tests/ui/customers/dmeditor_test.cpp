@@ -17,6 +17,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "app/nets.h"
 #include "databases/pelokdatabase.h"
 #include "lib/contacts.h"
 #include "lib/customers.h"
@@ -214,12 +215,14 @@ class DMEditorMailTest : public DMEditorTest {
     FMail->SetSubject("#顧客名#様へ");
     FMail->SetContents("#顧客姓#様 #日付#のご案内");
   }
-  void AddAccount(int APort, const QString& APassword) {
+  void AddAccount(int APort, const QString& APassword, int AUseTLS = 0) {
     TMailAccount account;
     account.SetName("店舗");
     account.SetParentKey("12_3");
     account.SetSMTPServer(MailServers().Host);
     account.SetSMTPPort(APort);
+    account.SetSMTPUseSSL(AUseTLS != 0);
+    account.SetSMTPUseTLS(AUseTLS);
     account.SetSMTPAuthType(satManual);
     account.SetSMTPUser(MailServers().SmtpUser);
     account.SetSMTPPassword(APassword);
@@ -273,6 +276,25 @@ TEST_F(DMEditorMailTest, AcceptedMailsCarryTheCampaignAndTheCustomersName) {
   EXPECT_EQ(StoredMails(), "2/MAILFOLDER_SENT/DM_12_3_7|2/MAILFOLDER_SENT/DM_12_3_7");
   EXPECT_EQ(Str("SELECT subject FROM mailbox WHERE destinationKey='" + FKeys[0] + "'"),
             "山田 花子様へ");
+}
+
+TEST_F(DMEditorMailTest, ACampaignOverStartTlsTrustsTheProgramsCertificateAuthority) {
+  // The test server's certificate is signed by an authority only the program's setting names.
+  struct TRestore {
+    TNetSettings Before = NetSettings();
+    ~TRestore() { SetNetSettings(Before); }
+  } restore;
+  TNetSettings net = restore.Before;
+  net.CAFile = MailServers().CAFile;
+  SetNetSettings(net);
+  AddAccount(MailServers().SmtpPort, MailServers().Password, 2);
+  ASSERT_TRUE(Run(*FMail, [&](TDMEditor& AEditor) {
+    SendFromEditor(AEditor);
+    AEditor.ButtonOK()->click();
+    return int(mrNone);
+  }));
+  EXPECT_EQ(test::CapturedMails(FAllowed).size(), 1);
+  EXPECT_EQ(States(), "送信済|送信済|未送信");
 }
 
 TEST_F(DMEditorMailTest, ARefusedLoginKeepsEachMailAsADraftAndMarksItFailed) {

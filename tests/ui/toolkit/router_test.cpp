@@ -354,7 +354,9 @@ TEST_F(RouterTest, AnOutageIsOneBoxAndTwoLogLinesAndTheLinkComesBack) {
 
   FBoxes.Expect(mrOk);
   ASSERT_TRUE(server.Down());
-  QTest::qWait(1000);
+  QTRY_COMPARE_WITH_TIMEOUT(FBoxes.Boxes().size(), size_t(1), 10000);
+  // Checks go on failing meanwhile; they must not bring a second box.
+  QTest::qWait(500);
   const QString address = QStringLiteral("127.0.0.1:%1").arg(params.Port);
   ASSERT_EQ(FBoxes.Boxes().size(), size_t(1));
   EXPECT_EQ(FBoxes.Boxes()[0].Text, QStringLiteral("データベースサーバー %1 に接続できません。"

@@ -111,7 +111,7 @@ QList<QStringList> TBenchServer::BareRows(const QByteArray& AText) {
     const unsigned long* lengths = mysql_fetch_lengths(result);
     QStringList cells;
     for (unsigned i = 0; i < count; ++i) {
-      ConvertBareCell(fields[i].type, row[i], lengths[i]);
+      if (IS_NUM(fields[i].type)) ConvertBareCell(fields[i].type, row[i], lengths[i]);
       cells << QString::fromUtf8(row[i], int(lengths[i]));
     }
     rows << cells;

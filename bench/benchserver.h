@@ -35,8 +35,8 @@ class TBenchServer {
   // Runs a text and reads every result, as the layer does, turning every cell into a
   // number (integer and floating columns) or a QString (the rest), as a caller needs it.
   void BareRun(const QByteArray& AText);
-  // The rows of a text read bare, every cell converted as the layer would and kept as its
-  // text for a plain table; no rows when the text fails.
+  // The rows of a text read bare: every cell turned once into the text a plain table shows,
+  // a number column's cell also into its number; no rows when the text fails.
   QList<QStringList> BareRows(const QByteArray& AText);
 
   QString Database;

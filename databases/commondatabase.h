@@ -113,9 +113,14 @@ class TCommonDatabase : public TDatabase {
   // AContacts is emptied and gets the owner's live contacts in position order.
   int LoadContacts(const QString& AKey, TContactList& AContacts);
   int LoadContacts(TPlace* APlace);
-  // The live contacts of every owner of the list, a few statements for the whole list
-  // instead of one per owner; the number of contacts read.
-  int LoadContactsOfOwners(const QList<TPlace*>& AOwners);
+  // The statement reading the live contacts of the owners of AKeyList (keys through the
+  // escaping routine, joined by commas): one for a whole list of owners instead of one per
+  // owner.
+  static QString ContactsOfOwnersSql(const QString& AKeyList);
+  // Each contact row of ARows appended to its owner as AOwner finds it by key (rows of no
+  // owner are passed over), each owner's contacts in position order; the number appended.
+  static int AddContactsOfOwners(const TQueryResult& ARows,
+                                 const std::function<TPlace*(const QString&)>& AOwner);
   // The batch that stores an owner's whole contact list: every live row of the owner is
   // marked deleted (and stamped), then positions 1..n are written back. It travels with
   // the owner's row, so its values are composed. Each contact's code is rebuilt.

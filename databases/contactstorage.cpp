@@ -1,6 +1,5 @@
 // Contacts of customers, shops, staff and dealers, stand-alone contacts and the call log.
 
-#include <QHash>
 #include <QList>
 
 #include "databases/accounts.h"
@@ -94,34 +93,36 @@ int TCommonDatabase::LoadContacts(TPlace* APlace) {
   return LoadContacts(APlace->Key(), APlace->Contacts());
 }
 
-int TCommonDatabase::LoadContactsOfOwners(const QList<TPlace*>& AOwners) {
-  QHash<QString, TPlace*> owners;
-  for (TPlace* owner : AOwners) {
-    owner->Contacts().Clear();
-    owners.insert(owner->Key(), owner);
+QString TCommonDatabase::ContactsOfOwnersSql(const QString& AKeyList) {
+  return QStringLiteral("SELECT * FROM contact WHERE contact.sourceKey IN (") + AKeyList +
+         QStringLiteral(") AND contact.deleted=0");
+}
+
+int TCommonDatabase::AddContactsOfOwners(const TQueryResult& ARows,
+                                         const std::function<TPlace*(const QString&)>& AOwner) {
+  // The statement sorts nothing: for a long list of owners the server would sort the whole
+  // result, which costs it about as much as reading it. An owner's rows come in position
+  // order along the primary key; an owner whose rows came otherwise is sorted here.
+  QList<TPlace*> unsorted;
+  int added = 0;
+  TRowReader row(ARows);
+  for (int i = 0; i < ARows.RecordCount(); ++i) {
+    row.SetRow(i);
+    TPlace* owner = AOwner(row.Str(QStringLiteral("sourceKey")));
+    if (!owner) continue;
+    auto contact = std::make_unique<TContact>();
+    ReadContactRow(row, *contact);
+    TContactList& contacts = owner->Contacts();
+    if (contacts.Count() > 0 && contacts[contacts.Count() - 1]->ID() > contact->ID())
+      unsorted << owner;
+    contacts.Add(std::move(contact));
+    ++added;
   }
-  int read = 0;
-  const QStringList keys = owners.keys();
-  // Keys in slices, so that no statement outgrows the server's packet.
-  constexpr int Slice = 500;
-  for (int from = 0; from < keys.size(); from += Slice) {
-    QStringList quoted;
-    for (const QString& key : keys.mid(from, Slice)) quoted << QuoteSqlText(key);
-    const TQueryResult rows =
-        Select(QStringLiteral("SELECT * FROM contact WHERE contact.sourceKey IN (") +
-               quoted.join(QLatin1Char(',')) +
-               QStringLiteral(") AND contact.deleted=0 ORDER BY sourceKey,contactID"));
-    TRowReader row(rows);
-    for (int i = 0; i < rows.RecordCount(); ++i, ++read) {
-      row.SetRow(i);
-      TPlace* owner = owners.value(row.Str(QStringLiteral("sourceKey")));
-      if (!owner) continue;
-      auto contact = std::make_unique<TContact>();
-      ReadContactRow(row, *contact);
-      owner->Contacts().Add(std::move(contact));
-    }
-  }
-  return read;
+  for (TPlace* owner : unsorted)
+    owner->Contacts().Sort([](const TContact* A, const TContact* B) {
+      return (A->ID() > B->ID()) - (A->ID() < B->ID());
+    });
+  return added;
 }
 
 QString TCommonDatabase::GetSaveContactsSQL(const QString& AKey, TContactList& AContacts) {

@@ -257,6 +257,16 @@ class TCustomerDatabase : public TMasterDatabase {
   TNumberDraw ShopNumberDraw(const QString& ATable, const QString& AColumn, int AShopID) const;
 
  private:
+  // The customers of whole customer rows appended to AList and AByKey, but for those
+  // AListed holds already.
+  static void AddCustomerListRows(const TQueryResult& ARows,
+                                  const QHash<QString, TCustomer*>& AListed,
+                                  TObjectList<TCustomer>& AList,
+                                  QHash<QString, TCustomer*>& AByKey);
+  // Contact rows and shop entry rows given to the customers of AByKey they belong to.
+  static void AddCustomerListParts(const TQueryResult& AContacts, const TQueryResult& AShops,
+                                   const QHash<QString, TCustomer*>& AByKey);
+
   // The keys of live customers of the company whose full name contains AName: those of the
   // account's shop returned, the others added to AOtherShops.
   QStringList FindCustomerKeys(const QString& AName, QStringList* AOtherShops);

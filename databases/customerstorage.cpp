@@ -1,6 +1,8 @@
 // Customers in the customer database: their number and key, the save of the row with its
 // contacts and shop entries, and loading.
 
+#include <algorithm>
+
 #include "databases/accounts.h"
 #include "databases/connection.h"
 #include "databases/customerdatabase.h"
@@ -290,48 +292,112 @@ void TCustomerDatabase::ReadCustomerRow(const TRowReader& ARow, TCustomer& ACust
   ARow.ReadStamps(ACustomer);
 }
 
+namespace {
+
+// Keys per statement of a customer list. The server takes a long list (a thousand keys or
+// more) as a table it joins, quicker per key than looking each key up, and a batch of
+// three statements of this many keys stays far inside the server's packet.
+constexpr int ListKeysPerStatement = 10000;
+
+// The keys, each through the escaping routine, joined by commas.
+QString QuotedKeyList(const QStringList& AKeys, qsizetype AFrom, qsizetype ACount) {
+  QString list;
+  const qsizetype to = std::min(AKeys.size(), AFrom + ACount);
+  for (qsizetype i = AFrom; i < to; ++i) {
+    if (i > AFrom) list += QLatin1Char(',');
+    list += QuoteSqlText(AKeys[i]);
+  }
+  return list;
+}
+
+// Sorted by nobody, as the contacts of the list (see AddContactsOfOwners).
+QString ShopsOfCustomersSql(const QString& AKeyList) {
+  return QStringLiteral("SELECT * FROM customer_shop WHERE customerKey IN (") + AKeyList +
+         QStringLiteral(") AND deleted=0");
+}
+
+}  // namespace
+
+void TCustomerDatabase::AddCustomerListRows(const TQueryResult& ARows,
+                                            const QHash<QString, TCustomer*>& AListed,
+                                            TObjectList<TCustomer>& AList,
+                                            QHash<QString, TCustomer*>& AByKey) {
+  TRowReader row(ARows);
+  AByKey.reserve(AByKey.size() + ARows.RecordCount());
+  for (int i = 0; i < ARows.RecordCount(); ++i) {
+    row.SetRow(i);
+    auto customer = std::make_unique<TCustomer>();
+    ReadCustomerRow(row, *customer);
+    if (AListed.contains(customer->Key())) continue;
+    AByKey.insert(customer->Key(), customer.get());
+    AList.Add(std::move(customer));
+  }
+}
+
+void TCustomerDatabase::AddCustomerListParts(const TQueryResult& AContacts,
+                                             const TQueryResult& AShops,
+                                             const QHash<QString, TCustomer*>& AByKey) {
+  AddContactsOfOwners(AContacts,
+                      [&AByKey](const QString& AKey) -> TPlace* { return AByKey.value(AKey); });
+  // A customer's entries come in shop order along the primary key; a customer whose entries
+  // came otherwise is sorted as the key column orders them (shop keys ignoring case).
+  QList<TCustomer*> unsorted;
+  TRowReader reader(AShops);
+  for (int i = 0; i < AShops.RecordCount(); ++i) {
+    reader.SetRow(i);
+    TCustomer* customer = AByKey.value(reader.Str(QStringLiteral("customerKey")));
+    if (!customer) continue;
+    std::unique_ptr<TCustomerShopParam> entry = ReadCustomerShopParamRow(reader);
+    TCustomerShopParamList& shops = customer->Shops();
+    if (shops.Count() > 0 &&
+        shops[shops.Count() - 1]->Key().compare(entry->Key(), Qt::CaseInsensitive) > 0)
+      unsorted << customer;
+    shops.Add(entry.release());
+  }
+  for (TCustomer* customer : unsorted)
+    customer->Shops().Sort([](const TCustomerShopParam* A, const TCustomerShopParam* B) {
+      return A->Key().compare(B->Key(), Qt::CaseInsensitive);
+    });
+}
+
 int TCustomerDatabase::GetCustomerListOfKeys(const QStringList& AKeys,
                                              TObjectList<TCustomer>& AList,
                                              const TCustomerLoadingProc& AProc) {
-  // Every key goes through the escaping routine; 'END' keeps the list valid when empty.
-  QString sql = QStringLiteral("SELECT * FROM customer WHERE customerKey IN (");
-  for (const QString& key : AKeys) sql += QuoteSqlText(key) + QLatin1Char(',');
-  sql += QStringLiteral("'END')");
-  return GetCustomerList(sql, AList, AProc);
+  AList.Clear();
+  // A key given again in a later slice finds its customer once, with its contacts and shop
+  // entries once.
+  QHash<QString, TCustomer*> listed;
+  // The customers, their contacts and their shop entries in one batch: one round trip, and
+  // the server runs the next statement while the rows of the one before are read.
+  for (qsizetype from = 0; from < AKeys.size(); from += ListKeysPerStatement) {
+    QHash<QString, TCustomer*> byKey;
+    const QString keys = QuotedKeyList(AKeys, from, ListKeysPerStatement);
+    const QList<TQueryResult> results =
+        SelectAll(QStringLiteral("SELECT * FROM customer WHERE customerKey IN (") + keys +
+                  QStringLiteral(");\r\n") + ContactsOfOwnersSql(keys) + QStringLiteral(";\r\n") +
+                  ShopsOfCustomersSql(keys));
+    AddCustomerListRows(results.value(0), listed, AList, byKey);
+    AddCustomerListParts(results.value(1), results.value(2), byKey);
+    listed.insert(byKey);
+  }
+  if (AProc)
+    for (int i = 1; i <= AList.Count(); ++i) AProc(nullptr, i);
+  return AList.Count();
 }
 
 int TCustomerDatabase::GetCustomerList(const QString& ASql, TObjectList<TCustomer>& AList,
                                        const TCustomerLoadingProc& AProc) {
   AList.Clear();
-  const TQueryResult rows = Select(ASql);
-  TRowReader row(rows);
-  QList<TPlace*> owners;
   QHash<QString, TCustomer*> byKey;
-  for (int i = 0; i < rows.RecordCount(); ++i) {
-    row.SetRow(i);
-    auto customer = std::make_unique<TCustomer>();
-    ReadCustomerRow(row, *customer);
-    owners << customer.get();
-    byKey.insert(customer->Key(), customer.get());
-    AList.Add(std::move(customer));
-  }
-  // Contacts and shop entries for the whole list, not two statements per customer.
-  LoadContactsOfOwners(owners);
+  AddCustomerListRows(Select(ASql), {}, AList, byKey);
+  // Contacts and shop entries for the whole list, not two statements per customer: both in
+  // one batch per slice of keys.
   const QStringList keys = byKey.keys();
-  constexpr int Slice = 500;
-  for (int from = 0; from < keys.size(); from += Slice) {
-    QStringList quoted;
-    for (const QString& key : keys.mid(from, Slice)) quoted << QuoteSqlText(key);
-    const TQueryResult shops =
-        Select(QStringLiteral("SELECT * FROM customer_shop WHERE customerKey IN (") +
-               quoted.join(QLatin1Char(',')) +
-               QStringLiteral(") AND deleted=0 ORDER BY customerKey,shopKey"));
-    TRowReader reader(shops);
-    for (int i = 0; i < shops.RecordCount(); ++i) {
-      reader.SetRow(i);
-      if (TCustomer* customer = byKey.value(reader.Str(QStringLiteral("customerKey"))))
-        customer->Shops().Add(ReadCustomerShopParamRow(reader).release());
-    }
+  for (qsizetype from = 0; from < keys.size(); from += ListKeysPerStatement) {
+    const QString list = QuotedKeyList(keys, from, ListKeysPerStatement);
+    const QList<TQueryResult> results =
+        SelectAll(ContactsOfOwnersSql(list) + QStringLiteral(";\r\n") + ShopsOfCustomersSql(list));
+    AddCustomerListParts(results.value(0), results.value(1), byKey);
   }
   if (AProc)
     for (int i = 1; i <= AList.Count(); ++i) AProc(nullptr, i);

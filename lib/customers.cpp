@@ -1,5 +1,7 @@
 #include "lib/customers.h"
 
+#include <charconv>
+
 #include "lib/baselist.h"
 #include "lib/defaults.h"
 #include "lib/errors.h"
@@ -228,11 +230,28 @@ TCustomerShopParam* TCustomer::GetManagedShopParam() {
 }
 
 void TCustomer::GetInformationParams(TStringList& AParams) const {
-  AParams.Clear();
-  if (FLastDate > 10) AParams.Add(QStringLiteral("LastDate=") + DateToStr(FLastDate));
-  if (!FLastStaffKey.isEmpty()) AParams.Add(QStringLiteral("LastStaffKey=") + FLastStaffKey);
-  AParams.Add(QStringLiteral("VisitCount=") + QString::number(FVisitCount));
-  AParams.Add(QStringLiteral("Sales=") + QString::number(FSales));
+  QString text;
+  AppendInformationParamsText(text);
+  AParams.SetCommaText(text);
+}
+
+void TCustomer::AppendInformationParamsText(QString& AText) const {
+  const qsizetype start = AText.size();
+  if (FLastDate > 10)
+    AppendCommaItem(AText, QStringLiteral("LastDate=") + DateToStr(FLastDate),
+                    AText.size() == start);
+  if (!FLastStaffKey.isEmpty())
+    AppendCommaItem(AText, QStringLiteral("LastStaffKey=") + FLastStaffKey, AText.size() == start);
+  // A number never needs quotes.
+  char digits[16];
+  const auto appendNumber = [&](QLatin1StringView AName, qint32 AValue) {
+    if (AText.size() > start) AText += QLatin1Char(',');
+    AText += AName;
+    const char* end = std::to_chars(digits, digits + sizeof digits, AValue).ptr;
+    AText += QLatin1StringView(digits, end - digits);
+  };
+  appendNumber(QLatin1StringView("VisitCount="), FVisitCount);
+  appendNumber(QLatin1StringView("Sales="), FSales);
 }
 
 void TCustomer::SetInformationParams(const TStringList& AParams) {

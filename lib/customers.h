@@ -136,6 +136,9 @@ class TCustomer : public TPerson {
 
   // The visit summary as name=value lines (the list is cleared first) and back.
   void GetInformationParams(TStringList& AParams) const;
+  // The same lines appended to AText as one comma text, as TStringList::CommaText writes
+  // them: for a list of thousands of customers without a string list each.
+  void AppendInformationParamsText(QString& AText) const;
   void SetInformationParams(const TStringList& AParams);
 
   TCustomerType CustomerType() const { return FCustomerType; }

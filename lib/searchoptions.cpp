@@ -527,26 +527,66 @@ void TCustomerSearchResult::Assign(const TObject* Source) {
   TSearchResult::Assign(Source);
 }
 
+namespace {
+
+// A key as the parameter lines tell keys apart, ignoring case as toCaseFolded does, without
+// a folded copy for a key of ASCII characters: such a key stands for itself, any other for
+// its folded form. A folded form has no ASCII capitals, so comparing with ASCII capitals
+// folded and every other character as it is matches the folded forms exactly.
+struct TFoldedKey {
+  explicit TFoldedKey(const QString& AKey) : Key(AKey) {
+    for (QChar c : AKey)
+      if (c.unicode() >= 0x80) {
+        Key = AKey.toCaseFolded();
+        break;
+      }
+  }
+  static char16_t Fold(char16_t AChar) {
+    return AChar >= u'A' && AChar <= u'Z' ? char16_t(AChar + (u'a' - u'A')) : AChar;
+  }
+  bool operator==(const TFoldedKey& AOther) const {
+    if (Key.size() != AOther.Key.size()) return false;
+    for (qsizetype i = 0; i < Key.size(); ++i)
+      if (Fold(Key[i].unicode()) != Fold(AOther.Key[i].unicode())) return false;
+    return true;
+  }
+  QString Key;
+};
+
+size_t qHash(const TFoldedKey& AKey, size_t ASeed = 0) {
+  size_t hash = ASeed;
+  for (QChar c : AKey.Key) hash = hash * 31 + TFoldedKey::Fold(c.unicode());
+  return hash;
+}
+
+}  // namespace
+
 void TCustomerSearchResult::UpdateFoundKeys() {
   TStringList& keys = FoundKeys();
   keys.Clear();
   FParams.Clear();
-  TStringList params;
+  const QChar separator = FParams.NameValueSeparator();
   // A key already listed takes the later parameters in its place; the others are appended
   // without looking through the lines (a search finds tens of thousands).
-  QSet<QString> listed;
+  QSet<TFoldedKey> listed;
+  listed.reserve(FFounds.Count());
   for (const TCustomer* customer : FFounds) {
     if (!customer) continue;
-    const QString key = customer->Key();
+    const QString& key = customer->Key();
     keys.Add(key);
-    customer->GetInformationParams(params);
-    const QString value = params.CommaText();
-    const QString folded = key.toCaseFolded();
-    if (listed.contains(folded) || key.contains(FParams.NameValueSeparator())) {
-      FParams.SetValues(key, value);
-    } else if (!value.isEmpty()) {
-      FParams.Add(key + FParams.NameValueSeparator() + value);
-      listed.insert(folded);
+    // The line is written whole, its value after the key: one text per customer.
+    QString line;
+    line.reserve(key.size() + 48);
+    line += key;
+    line += separator;
+    const qsizetype valueStart = line.size();
+    customer->AppendInformationParamsText(line);
+    TFoldedKey folded(key);
+    if (listed.contains(folded) || key.contains(separator)) {
+      FParams.SetValues(key, line.mid(valueStart));
+    } else if (line.size() > valueStart) {
+      FParams.Add(line);
+      listed.insert(std::move(folded));
     }
   }
 }

@@ -75,6 +75,14 @@ QString CommaText(const QStringList& AValues) {
       QLatin1Char(','), QLatin1Char('"'));
 }
 
+void AppendCommaItem(QString& AText, const QString& AItem, bool AFirst) {
+  if (!AFirst) AText += QLatin1Char(',');
+  if (DefaultMustQuote(AItem, QLatin1Char(','), QLatin1Char('"'), false))
+    AText += Quoted(AItem, QLatin1Char('"'));
+  else
+    AText += AItem;
+}
+
 TStringList::TStringList() = default;
 
 TStringList::~TStringList() {

@@ -160,5 +160,8 @@ class TStringList : public TObject {
 // a control character, a comma or a double quote goes in double quotes (its double quotes
 // doubled), and a single empty value is written "".
 QString CommaText(const QStringList& AValues);
+// AItem appended to AText as CommaText writes one of several items, after a comma unless
+// AFirst; a comma text built without a list of its items.
+void AppendCommaItem(QString& AText, const QString& AItem, bool AFirst);
 
 }  // namespace pelok

@@ -277,6 +277,37 @@ TEST_F(CustomerListingTest, ACustomerListReadsContactsAndShopEntriesPerListNotPe
   EXPECT_EQ(list[1]->GetCodeOfShop("12_4"), "77");
 }
 
+TEST_F(CustomerListingTest, CustomersOfKeysComeOnceWithContactsAndShopEntriesInOrder) {
+  QStringList keys;
+  for (int i = 1; i <= 2; ++i) {
+    TCustomer& customer = Add(QStringLiteral("い%1").arg(i), QString::number(i));
+    for (int n = 1; n <= 3; ++n)
+      customer.AddContact(ckTel, QStringLiteral("03-0000-00%1%2").arg(i).arg(n));
+    AddCode(customer, "8" + QString::number(i), "12_9");
+    AddCode(customer, "7" + QString::number(i), "12_4");
+    FDb->SaveCustomer(customer);
+    keys << customer.Key() << customer.Key();
+  }
+  int statements = 0;
+  FDb->Connection()->SetStatementHook([&](const TSeamEvent& AEvent) {
+    if (AEvent.Point == spBeforeStatement) ++statements;
+  });
+  TObjectList<TCustomer> list{true};
+  EXPECT_EQ(FDb->GetCustomerListOfKeys(keys, list), 2);
+  FDb->Connection()->SetStatementHook(nullptr);
+  EXPECT_EQ(statements, 3);
+  for (const TCustomer* customer : list) {
+    const QString i = customer->KanaFamilyName().right(1);
+    QStringList values;
+    for (const TContact* contact : customer->Contacts()) values << contact->Value();
+    EXPECT_EQ(values, QStringList({"03-0000-00" + i + "1", "03-0000-00" + i + "2",
+                                   "03-0000-00" + i + "3"}));
+    QStringList shops;
+    for (const TCustomerShopParam* entry : customer->Shops()) shops << entry->Key();
+    EXPECT_EQ(shops, QStringList({"12_3", "12_4", "12_9"}));
+  }
+}
+
 TEST_F(CustomerListingTest, CustomersOfKeysTakeEachKeyAsAValue) {
   const QString first = Add("あ1", "1").Key();
   const QString second = Add("あ2", "2").Key();

@@ -476,6 +476,26 @@ TEST_F(SearchResultTest, UpdateFoundKeysAndDirectMail) {
   EXPECT_EQ(mail->CustomerParams().ToQStringList(), r.Params().ToQStringList());
 }
 
+TEST_F(SearchResultTest, AKeyFoundAgainUnderAnotherCaseTakesItsLaterParametersInPlace) {
+  TCustomerSearchResult r;
+  r.Founds().Add(NewCustomer("CUSTOMER_1_3_1", 1, 100));
+  r.Founds().Add(NewCustomer("ＫＥＹ_1", 1, 0));
+  r.Founds().Add(NewCustomer("CUSTOMER_1_3_2", 5, 0));
+  auto again = NewCustomer("customer_1_3_1", 2, 200);
+  // A blank or a comma in a value quotes its item.
+  again->SetLastStaffKey(Text("STAFF 1,2"));
+  r.Founds().Add(std::move(again));
+  r.Founds().Add(NewCustomer("ｋｅｙ_1", 3, 0));
+  // Full-width letters fold among themselves only.
+  r.Founds().Add(NewCustomer("KEY_1", 4, 0));
+  r.UpdateFoundKeys();
+  EXPECT_EQ(r.FoundKeys().Count(), 6);
+  EXPECT_EQ(r.Params().ToQStringList(),
+            Lines({"customer_1_3_1=\"LastStaffKey=STAFF 1,2\",VisitCount=2,Sales=200",
+                   "ｋｅｙ_1=VisitCount=3,Sales=0", "CUSTOMER_1_3_2=VisitCount=5,Sales=0",
+                   "KEY_1=VisitCount=4,Sales=0"}));
+}
+
 TEST_F(SearchResultTest, JsonForm) {
   TSearchResult r;
   r.SetID(4);

@@ -6,7 +6,6 @@
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QHash>
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
@@ -14,6 +13,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <numeric>
+#include <vector>
 
 #include "databases/accounts.h"
 #include "databases/inifiles.h"
@@ -410,56 +411,79 @@ void TCustomerSearchResultForm::SortResult(TCustomerSearchResult& AResult) {
   const TDateTime today = Date();
   const int col = FSortCol;
   const int sign = FSortDesc ? -1 : 1;
-  // Each customer's sort value is read once, not at every comparison.
+  TObjectList<TCustomer>& founds = AResult.Founds();
+  const int count = founds.Count();
+  // Each customer's sort value is read once, by its place in the list; the places are
+  // sorted and the list is put in their order, so that no comparison looks a value up.
   const bool textual = col == rcName || col == rcKana || col == rcLastStaff;
-  QHash<const TCustomer*, QString> texts;
-  QHash<const TCustomer*, qint64> numbers;
-  for (const TCustomer* customer : AResult.Founds()) {
+  std::vector<QString> texts(textual ? size_t(count) : 0);
+  std::vector<qint64> numbers(textual ? 0 : size_t(count));
+  for (int i = 0; i < count; ++i) {
+    const TCustomer* customer = founds[i];
     switch (col) {
       case rcKey:
-        numbers.insert(customer, customer->ID());
+        numbers[size_t(i)] = customer->ID();
         break;
       case rcCode:
-        numbers.insert(customer, customer->Value().toLongLong());
+        numbers[size_t(i)] = customer->Value().toLongLong();
         break;
       case rcName:
-        texts.insert(customer, customer->Name());
+        texts[size_t(i)] = customer->Name();
         break;
       case rcKana:
-        texts.insert(customer,
-                     customer->KanaFamilyName() + QLatin1Char(' ') + customer->KanaFirstName());
+        texts[size_t(i)] =
+            customer->KanaFamilyName() + QLatin1Char(' ') + customer->KanaFirstName();
         break;
       case rcSexuality:
-        numbers.insert(customer, customer->Sexuality());
+        numbers[size_t(i)] = customer->Sexuality();
         break;
       case rcAge:
-        numbers.insert(customer, AgeOf(*customer, today));
+        numbers[size_t(i)] = AgeOf(*customer, today);
         break;
       case rcType:
-        numbers.insert(customer, customer->CustomerType());
+        numbers[size_t(i)] = customer->CustomerType();
         break;
       case rcLastDate:
-        numbers.insert(customer, qint64(customer->LastDate()));
+        numbers[size_t(i)] = qint64(customer->LastDate());
         break;
       case rcLastStaff:
-        texts.insert(customer, customer->LastStaffKey());
+        texts[size_t(i)] = customer->LastStaffKey();
         break;
       case rcCount:
-        numbers.insert(customer, customer->VisitCount());
+        numbers[size_t(i)] = customer->VisitCount();
         break;
       case rcSales:
-        numbers.insert(customer, customer->Sales());
+        numbers[size_t(i)] = customer->Sales();
         break;
       default:
-        numbers.insert(customer, 0);
+        numbers[size_t(i)] = 0;
         break;
     }
   }
-  AResult.Founds().Sort([&](const TCustomer* A, const TCustomer* B) {
-    const int order = textual ? QString::compare(texts.value(A), texts.value(B))
-                              : CompareInt(numbers.value(A), numbers.value(B));
-    return sign * order;
+  std::vector<int> order(static_cast<size_t>(count));
+  std::iota(order.begin(), order.end(), 0);
+  // Stable: customers of equal values keep their order, as the list's own sort keeps it.
+  std::stable_sort(order.begin(), order.end(), [&](int A, int B) {
+    const int compared = textual ? QString::compare(texts[size_t(A)], texts[size_t(B)])
+                                 : CompareInt(numbers[size_t(A)], numbers[size_t(B)]);
+    return sign * compared < 0;
   });
+  // order[p] is the former place of the customer that belongs at p; at[p] the former place
+  // of the customer at p now, where[f] the place now of the one formerly at f.
+  std::vector<int> at(static_cast<size_t>(count));
+  std::iota(at.begin(), at.end(), 0);
+  std::vector<int> where = at;
+  for (int p = 0; p < count; ++p) {
+    const int wanted = order[size_t(p)];
+    const int from = where[size_t(wanted)];
+    if (from == p) continue;
+    founds.Exchange(p, from);
+    const int displaced = at[size_t(p)];
+    at[size_t(from)] = displaced;
+    where[size_t(displaced)] = from;
+    at[size_t(p)] = wanted;
+    where[size_t(wanted)] = p;
+  }
 }
 
 void TCustomerSearchResultForm::ShowCurrentResult() {
@@ -487,6 +511,7 @@ void TCustomerSearchResultForm::ShowCurrentResult() {
   for (const TCustomer* customer : founds) {
     ++row;
     QStringList cells;
+    cells.reserve(colCount);
     const int age = AgeOf(*customer, today);
     cells << customer->Key() << customer->Value() << customer->Name()
           << customer->KanaFamilyName() + QLatin1Char(' ') + customer->KanaFirstName()

@@ -85,6 +85,12 @@ TLabelSheetPainter::TLabelSheetPainter(QPainter& APainter, const TLabelLayout& A
   FAddressFont.setPointSize(FLayout.AddressFontSize);
   FNameFont = FPainter.font();
   FNameFont.setPointSize(FLayout.NameFontSize);
+  const QFont font = FPainter.font();
+  FPainter.setFont(FAddressFont);
+  FAddressLineHeight = FPainter.fontMetrics().boundingRect(QStringLiteral("Wg")).height();
+  FPainter.setFont(FNameFont);
+  FNameAscent = FPainter.fontMetrics().ascent();
+  FPainter.setFont(font);
 }
 
 void TLabelSheetPainter::DrawLabel(const QString& AAddress, const QString& AName) {
@@ -101,6 +107,8 @@ void TLabelSheetPainter::DrawLabel(const QString& AAddress, const QString& AName
   FPainter.setFont(FAddressFont);
   QTextLayout layout(address, FAddressFont, FPainter.device());
   layout.setTextOption(option);
+  // The glyphs shaped for the layout are kept for drawing, not shaped again.
+  layout.setCacheEnabled(true);
   layout.beginLayout();
   qreal height = 0;
   while (true) {
@@ -113,12 +121,10 @@ void TLabelSheetPainter::DrawLabel(const QString& AAddress, const QString& AName
   layout.endLayout();
   layout.draw(&FPainter, text.topLeft());
   const QRectF used(text.topLeft(), QSizeF(text.width(), address.isEmpty() ? 0 : height));
-  const int lineHeight = FPainter.fontMetrics().boundingRect(QStringLiteral("Wg")).height();
   FPainter.setFont(FNameFont);
   // One empty line of the address size between the address and the name.
-  const int nameTop = text.top() + int(std::ceil(used.height())) + lineHeight;
-  const QFontMetrics name = FPainter.fontMetrics();
-  FPainter.drawText(text.left(), nameTop + name.ascent(), AName + QStringLiteral(" 様"));
+  const int nameTop = text.top() + int(std::ceil(used.height())) + FAddressLineHeight;
+  FPainter.drawText(text.left(), nameTop + FNameAscent, AName + QStringLiteral(" 様"));
 }
 
 void TLabelSheetPainter::Advance() {

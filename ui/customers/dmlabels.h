@@ -82,6 +82,9 @@ class TLabelSheetPainter {
   bool FPageFull = false;
   QFont FAddressFont;
   QFont FNameFont;
+  // Measured once on the printer: the height of an address line and the name's ascent.
+  int FAddressLineHeight = 0;
+  int FNameAscent = 0;
 };
 
 }  // namespace pelok

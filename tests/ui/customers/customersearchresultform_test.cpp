@@ -109,6 +109,31 @@ TEST_F(CustomerSearchResultFormTest, SearchesAreNamedByTheOpenCountAndListTheirC
   EXPECT_FALSE(form.ActionDM()->isEnabled());
 }
 
+TEST_F(CustomerSearchResultFormTest, HeaderClicksSortByTheColumnAndKeepEqualValuesInOrder) {
+  const QStringList families{"う", "あ", "お", "い", "え"};
+  const QStringList codes{"1", "4", "2", "5", "3"};
+  for (int i = 0; i < families.size(); ++i) AddCustomer(families[i], codes[i]);
+  TCustomerSearchResultForm& form = Open();
+  ExpectSearchDialog();
+  ASSERT_TRUE(form.DoSearch());
+  const auto expect = [&form](int AClickedCol, bool ADesc, const char* AOrder) {
+    form.GridFixedClick(AClickedCol, 0);
+    EXPECT_EQ(form.SortDesc(), ADesc) << AOrder;
+    QStringList names;
+    for (const QString& family : QString::fromUtf8(AOrder).split(' '))
+      names << family + QStringLiteral(" 花子");
+    EXPECT_EQ(Names(form), names) << AOrder;
+  };
+  EXPECT_EQ(Names(form).join(' '), "う 花子 お 花子 え 花子 あ 花子 い 花子");
+  expect(1, true, "い あ え お う");
+  // Another column keeps the direction.
+  expect(2, true, "お え う い あ");
+  expect(2, false, "あ い う え お");
+  // Every customer has the same type: the list stays as it was, either way round.
+  expect(6, false, "あ い う え お");
+  expect(6, true, "あ い う え お");
+}
+
 TEST_F(CustomerSearchResultFormTest,
        ASummarySearchThatFindsNobodyShowsElevenColumnsAndOneEmptyRow) {
   AddCustomer("山田", "1");

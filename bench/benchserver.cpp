@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "databases/schemafiles.h"
+#include "databases/sqlmarkers.h"
 #include "lib/shopdays.h"
 #include "lib/shops.h"
 #include "lib/sqltext.h"
@@ -242,6 +243,21 @@ int RunBenchmarks(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   return 0;
+}
+
+TBareStatement::TBareStatement(
+    MYSQL* ABare, const QString& AText,
+    const std::function<std::optional<QString>(const QString& AName)>& AValueOf) {
+  QStringList names;
+  Prepared = std::make_unique<TBarePrepared>(
+      ABare, ToPositionalMarkers(AText, names).toUtf8().constData());
+  for (const QString& name : names) {
+    const std::optional<QString> value = AValueOf(name);
+    if (!value)
+      std::fprintf(stderr, "no value for :%s in %s\n", name.toUtf8().constData(),
+                   AText.left(80).toUtf8().constData());
+    Values << (value ? value->toUtf8() : QByteArray());
+  }
 }
 
 }  // namespace pelok

@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "databases/accounts.h"
@@ -65,6 +66,18 @@ class TBarePrepared {
   MYSQL_STMT* FHandle = nullptr;
   std::vector<QByteArray> FBuffers;
   std::vector<enum_field_types> FTypes;
+};
+
+// A statement captured from the layer and sent bare: prepared once with positional markers,
+// each marker's value chosen by its name. A name AValueOf does not know is reported and sent
+// as an empty text.
+struct TBareStatement {
+  TBareStatement(MYSQL* ABare, const QString& AText,
+                 const std::function<std::optional<QString>(const QString& AName)>& AValueOf);
+  int Run() { return Prepared->Run(Values); }
+
+  std::unique_ptr<TBarePrepared> Prepared;
+  QList<QByteArray> Values;
 };
 
 // A cell of type AType as a caller takes it: a number for integer and floating columns, a

@@ -32,11 +32,6 @@ namespace {
 const int VisitsPerCustomer = 500;
 const int LineCount = 40;
 
-struct TBareStatement {
-  std::unique_ptr<TBarePrepared> Prepared;
-  QList<QByteArray> Values;
-};
-
 struct TCheckoutServer : TBenchServer {
   std::unique_ptr<TPelokDatabase> Db;
   QString CustomerKey;
@@ -85,23 +80,12 @@ struct TCheckoutServer : TBenchServer {
                             {QStringLiteral("DATE"), QStringLiteral("2075-01-01")},
                             {QStringLiteral("LIMIT"), QStringLiteral("2075-01-01")},
                             {QStringLiteral("TYPE"), 4}};
-    for (const QString& text : Texts) {
-      QStringList names;
-      TBareStatement statement;
-      statement.Prepared = std::make_unique<TBarePrepared>(
-          Bare, ToPositionalMarkers(text, names).toUtf8().constData());
-      for (const QString& name : names) {
-        QString value;
-        if (const QVariant* found = FindSqlParam(values, name))
-          value = found->toString();
-        else if (name.startsWith(QStringLiteral("KEY"), Qt::CaseInsensitive))
-          value = CustomerKey;
-        else
-          std::fprintf(stderr, "no value for :%s\n", name.toUtf8().constData());
-        statement.Values << value.toUtf8();
-      }
-      Statements.push_back(std::move(statement));
-    }
+    for (const QString& text : Texts)
+      Statements.emplace_back(Bare, text, [&](const QString& AName) -> std::optional<QString> {
+        if (const QVariant* found = FindSqlParam(values, AName)) return found->toString();
+        if (AName.startsWith(QStringLiteral("KEY"), Qt::CaseInsensitive)) return CustomerKey;
+        return std::nullopt;
+      });
     std::fprintf(stderr, "choosing a customer sends %d statements\n", int(Texts.size()));
   }
 
@@ -138,7 +122,7 @@ BENCHMARK(BM_ChooseCustomer_Layer)->Unit(benchmark::kMicrosecond);
 void BM_ChooseCustomer_Bare(benchmark::State& AState) {
   TCheckoutServer& server = Server();
   for (auto _ : AState)
-    for (TBareStatement& statement : server.Statements) statement.Prepared->Run(statement.Values);
+    for (TBareStatement& statement : server.Statements) statement.Run();
 }
 BENCHMARK(BM_ChooseCustomer_Bare)->Unit(benchmark::kMicrosecond);
 

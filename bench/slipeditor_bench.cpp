@@ -50,11 +50,6 @@ const int ServiceCount = 3;
 const int LineCount = 40;
 const char* const ShopKey = "1_1";
 
-struct TBareStatement {
-  std::unique_ptr<TBarePrepared> Prepared;
-  QList<QByteArray> Values;
-};
-
 struct TEditorServer : TBenchServer {
   QString SlipKey;
   QStringList Services;
@@ -228,44 +223,30 @@ void Capture(TScreens& AScreens) {
                                 QStringLiteral("ShowLogOnShop")};
   int settingIndex = 0;
   for (const QString& text : texts) {
-    QStringList names;
-    const QString positional = ToPositionalMarkers(text, names);
-    TBareStatement statement;
-    statement.Prepared =
-        std::make_unique<TBarePrepared>(Server().Bare, positional.toUtf8().constData());
     const bool master = text.contains(QStringLiteral("masterType"), Qt::CaseInsensitive);
     const bool setting = text.contains(QStringLiteral("FROM setting"));
-    for (const QString& name : names) {
-      const QString upper = name.toUpper();
-      // Inherited settings: shop (1, 1), company (1, 0), system (0, 0).
-      const int level = upper.right(1).toInt();
-      QString value;
-      if (upper == QLatin1String("COMPANYID"))
-        value = QStringLiteral("1");
-      else if (upper.startsWith(QLatin1String("COMPANYID")))
-        value = level == 2 ? QStringLiteral("0") : QStringLiteral("1");
-      else if (upper.startsWith(QLatin1String("SHOPID")))
-        value = level == 0 ? QStringLiteral("1") : QStringLiteral("0");
-      else if (upper.contains(QLatin1String("SHOP")) || upper == QLatin1String("KEY"))
-        value = QString::fromLatin1(ShopKey);
-      else if (upper.contains(QLatin1String("TYPE")) && master)
-        value = types.value(typeIndex);
-      else if (upper == QLatin1String("DELETED"))
-        value = QStringLiteral("0");
-      else if (upper.contains(QLatin1String("DATE")))
-        value = FormatDateTime(QStringLiteral("yyyy-mm-dd"), slip.Date());
-      else if (upper.contains(QLatin1String("SECTION")))
-        value = QStringLiteral("Slip");
-      else if (upper == QLatin1String("NAME") && setting)
-        value = settings.value(settingIndex);
-      else
-        std::fprintf(stderr, "no value for :%s in %s\n", name.toUtf8().constData(),
-                     text.left(80).toUtf8().constData());
-      statement.Values << value.toUtf8();
-    }
+    AScreens.Statements.emplace_back(
+        Server().Bare, text, [&](const QString& AName) -> std::optional<QString> {
+          const QString upper = AName.toUpper();
+          // Inherited settings: shop (1, 1), company (1, 0), system (0, 0).
+          const int level = upper.right(1).toInt();
+          if (upper == QLatin1String("COMPANYID")) return QStringLiteral("1");
+          if (upper.startsWith(QLatin1String("COMPANYID")))
+            return level == 2 ? QStringLiteral("0") : QStringLiteral("1");
+          if (upper.startsWith(QLatin1String("SHOPID")))
+            return level == 0 ? QStringLiteral("1") : QStringLiteral("0");
+          if (upper.contains(QLatin1String("SHOP")) || upper == QLatin1String("KEY"))
+            return QString::fromLatin1(ShopKey);
+          if (upper.contains(QLatin1String("TYPE")) && master) return types.value(typeIndex);
+          if (upper == QLatin1String("DELETED")) return QStringLiteral("0");
+          if (upper.contains(QLatin1String("DATE")))
+            return FormatDateTime(QStringLiteral("yyyy-mm-dd"), slip.Date());
+          if (upper.contains(QLatin1String("SECTION"))) return QStringLiteral("Slip");
+          if (upper == QLatin1String("NAME") && setting) return settings.value(settingIndex);
+          return std::nullopt;
+        });
     if (master) ++typeIndex;
     if (setting) ++settingIndex;
-    AScreens.Statements.push_back(std::move(statement));
   }
   std::fprintf(stderr, "one opening of a slip of %d lines sends %d statements\n",
                slip.Items().Count(), int(texts.size()));
@@ -283,7 +264,7 @@ void BM_OpenPlainTable(benchmark::State& AState) {
   TScreens& screens = Screens();
   if (screens.Statements.empty()) Capture(screens);
   for (auto _ : AState) {
-    for (TBareStatement& statement : screens.Statements) statement.Prepared->Run(statement.Values);
+    for (TBareStatement& statement : screens.Statements) statement.Run();
     QWidget window;
     window.resize(900, 700);
     auto* layout = new QVBoxLayout(&window);

@@ -28,11 +28,6 @@ namespace {
 const int LineCount = 20;
 const int ServiceCount = 3;
 
-struct TBareStatement {
-  std::unique_ptr<TBarePrepared> Prepared;
-  QList<QByteArray> Values;
-};
-
 struct TSlipLoadServer : TBenchServer {
   std::unique_ptr<TSlipDatabase> Slips;
   QString SlipKey;
@@ -140,23 +135,13 @@ struct TSlipLoadServer : TBenchServer {
                       {QStringLiteral("TYPE"), QStringLiteral("WORK")}};
     KeyListMarkers(menus, QStringLiteral("MENU"), values);
     KeyListMarkers(services, QStringLiteral("MASTER"), values);
-    for (const QString& text : texts) {
-      QStringList names;
-      TBareStatement statement;
-      statement.Prepared = std::make_unique<TBarePrepared>(
-          Bare, ToPositionalMarkers(text, names).toUtf8().constData());
-      for (const QString& name : names) {
-        QString value;
-        if (name.compare(QStringLiteral("KEY"), Qt::CaseInsensitive) == 0)
-          value = text.contains(QStringLiteral("customer_point")) ? SlipKey : ACustomerKey;
-        else if (const QVariant* found = FindSqlParam(values, name))
-          value = found->toString();
-        else
-          std::fprintf(stderr, "no value for :%s\n", name.toUtf8().constData());
-        statement.Values << value.toUtf8();
-      }
-      Statements.push_back(std::move(statement));
-    }
+    for (const QString& text : texts)
+      Statements.emplace_back(Bare, text, [&](const QString& AName) -> std::optional<QString> {
+        if (AName.compare(QStringLiteral("KEY"), Qt::CaseInsensitive) == 0)
+          return text.contains(QStringLiteral("customer_point")) ? SlipKey : ACustomerKey;
+        if (const QVariant* found = FindSqlParam(values, AName)) return found->toString();
+        return std::nullopt;
+      });
     std::fprintf(stderr, "one load of a slip of %d lines sends %d statements\n", LineCount,
                  int(texts.size()));
   }
@@ -176,7 +161,7 @@ BENCHMARK(BM_LoadSlip_Layer)->Unit(benchmark::kMicrosecond);
 void BM_LoadSlip_Bare(benchmark::State& AState) {
   TSlipLoadServer& server = Server();
   for (auto _ : AState)
-    for (TBareStatement& statement : server.Statements) statement.Prepared->Run(statement.Values);
+    for (TBareStatement& statement : server.Statements) statement.Run();
 }
 BENCHMARK(BM_LoadSlip_Bare)->Unit(benchmark::kMicrosecond);
 

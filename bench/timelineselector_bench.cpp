@@ -29,11 +29,6 @@ const int DaySlips = 300;
 const int AggregateCount = 8;
 const char* const Day = "2030-01-15";
 
-struct TBareStatement {
-  std::unique_ptr<TBarePrepared> Prepared;
-  QList<QByteArray> Values;
-};
-
 // The selector's lists, kept between reloads as the dialog keeps them.
 struct TSelectorLists {
   TStaffList Staffs{true};
@@ -129,18 +124,11 @@ struct TSelectorServer : TBenchServer {
                             {QStringLiteral("DATE"), QString::fromLatin1(Day)},
                             {QStringLiteral("START"), QString::fromLatin1(Day)},
                             {QStringLiteral("END"), QString::fromLatin1(Day)}};
-    for (const QString& text : texts) {
-      QStringList names;
-      TBareStatement statement;
-      statement.Prepared = std::make_unique<TBarePrepared>(
-          Bare, ToPositionalMarkers(text, names).toUtf8().constData());
-      for (const QString& name : names) {
-        const QVariant* found = FindSqlParam(values, name);
-        if (!found) std::fprintf(stderr, "no value for :%s\n", name.toUtf8().constData());
-        statement.Values << (found ? found->toString().toUtf8() : QByteArray());
-      }
-      Statements.push_back(std::move(statement));
-    }
+    for (const QString& text : texts)
+      Statements.emplace_back(Bare, text, [&](const QString& AName) -> std::optional<QString> {
+        if (const QVariant* found = FindSqlParam(values, AName)) return found->toString();
+        return std::nullopt;
+      });
     int placed = 0;
     for (const TStaff* staff : Lists.Staffs)
       if (auto* slips = dynamic_cast<TObjectList<TSlipTimeLineData>*>(staff->Relative()))
@@ -164,7 +152,7 @@ BENCHMARK(BM_SelectorLoads_Layer)->Unit(benchmark::kMicrosecond);
 void BM_SelectorLoads_Bare(benchmark::State& AState) {
   TSelectorServer& server = Server();
   for (auto _ : AState)
-    for (TBareStatement& statement : server.Statements) statement.Prepared->Run(statement.Values);
+    for (TBareStatement& statement : server.Statements) statement.Run();
 }
 BENCHMARK(BM_SelectorLoads_Bare)->Unit(benchmark::kMicrosecond);
 

@@ -28,32 +28,9 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# A free display number.
-display=
-for n in $(seq 90 140); do
-  if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then
-    display=:$n
-    break
-  fi
-done
-[ -n "$display" ] || fail "no free display"
-Xvfb "$display" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
-export DISPLAY=$display QT_QPA_PLATFORM=xcb PELOK_HOME=$home PELOK_BUILD_DIR=$build_dir
-for _ in $(seq 1 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
-
-# The first window whose name matches, within ASeconds; empty when none appeared.
-wait_window() {
-  local name=$1 seconds=$2 id
-  for _ in $(seq 1 $((seconds * 5))); do
-    id=$(xdotool search --onlyvisible --name "$name" 2>/dev/null | head -n 1 || true)
-    if [ -n "$id" ]; then
-      echo "$id"
-      return 0
-    fi
-    sleep 0.2
-  done
-}
+. "$root/tests/programs/xsession.sh"
+start_xvfb 90 140
+export PELOK_HOME=$home PELOK_BUILD_DIR=$build_dir
 
 server_running() {
   [ -f "$home/db/port" ] && [ -n "$(cat "$home/db/data/mariadbd.pid" 2>/dev/null)" ] &&

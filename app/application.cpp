@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <chrono>
 
 #include "app/mailcheck.h"
@@ -143,6 +144,14 @@ TPelokApplication::~TPelokApplication() {
   FLocalSetting.reset();
   FDatabase.reset();
   FAccount.reset();
+}
+
+QString TPelokApplication::DataFolder() const {
+  QString folder = QFileInfo(FSettingFileName).absolutePath() + QLatin1Char('/');
+  if (QDir::cleanPath(folder) == QDir::cleanPath(FProgramFolder))
+    folder =
+        QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) + QLatin1Char('/');
+  return folder;
 }
 
 void TPelokApplication::ReadArguments(const QStringList& AArguments) {

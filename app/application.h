@@ -111,6 +111,10 @@ class TPelokApplication {
   // when it could.
   const QString& StartFailure() const { return FStartFailure; }
   const QString& SettingFileName() const { return FSettingFileName; }
+  // The user's lasting folder, ending in '/': the folder of the settings file in use, or
+  // the user's application data folder while that is the program folder (an installed
+  // program's folder is read-only). Generated pages, printed files and traces go here.
+  QString DataFolder() const;
   const QString& BuildNo() const { return FBuildNo; }
   const QString& SupportTel() const { return FSupportTel; }
   const QString& Vendor() const { return FVendor; }

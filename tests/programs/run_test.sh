@@ -12,13 +12,9 @@ build_dir=$(cd "$1" && pwd)
 artefacts=$2
 mkdir -p "$artefacts"
 home=$(mktemp -d /tmp/pelok-run-test.XXXX)
+e2e_name=run_test
 xvfb_pid=
 run_pid=
-
-fail() {
-  echo "run_test: $*" >&2
-  exit 1
-}
 
 cleanup() {
   [ -n "$run_pid" ] && kill "$run_pid" 2>/dev/null || true
@@ -29,7 +25,7 @@ cleanup() {
 trap cleanup EXIT
 
 . "$root/tests/programs/xsession.sh"
-start_xvfb 90 140
+start_xvfb
 export PELOK_HOME=$home PELOK_BUILD_DIR=$build_dir
 
 server_running() {
@@ -42,34 +38,17 @@ sql() {
     -p"$(cat "$home/db/pelok_password")" -N -B -e "$1"
 }
 
-# Ends pelok (its window's process) and waits for the run to finish.
-end_run() {
-  local window=$1 pid
-  # The web engine's home page makes the main window anew: look it up again by its name.
-  pid=$(xdotool getwindowpid "$window" 2>/dev/null ||
-    xdotool getwindowpid "$(wait_window "PELOK 2 Ver" 10)")
-  kill "$pid"
-  wait "$run_pid" || true
-  run_pid=
-}
-
 # First run: the shop selection, then the main window.
-bash "$root/scripts/run" --no-build >"$artefacts/run1.log" 2>&1 &
-run_pid=$!
-select=$(wait_window "店舗の選択" 120)
-[ -n "$select" ] || fail "the shop selection did not appear (see $artefacts/run1.log)"
-sleep 0.5
+start_run run1.log
+wait_window "店舗の選択" $((2 * patience)) >/dev/null ||
+  fail "waited $((2 * patience))s for the shop selection (see $artefacts/run1.log)"
 import -window root "$artefacts/run-shop-select.png" || true
-xdotool windowactivate --sync "$select" >/dev/null 2>&1 || true
-xdotool key --window "$select" Return
-main=$(wait_window "PELOK 2 Ver" 30)
-[ -n "$main" ] || fail "the main window did not open"
-sleep 1
+choose_first_shop >/dev/null
 import -window root "$artefacts/run-main-window.png" || true
-# The home is the dashboard: its page and charts take a moment to draw.
+# The home is the dashboard: its page and charts take a moment to draw (for the picture only).
 sleep 4
 import -window root "$artefacts/dashboard.png" || true
-end_run "$main"
+end_run
 server_running && fail "the server still runs after pelok ended"
 grep -Eq $'^ShopID=1\r?$' "$home/pelok.ini" || fail "ShopID 1 was not stored"
 grep -q $'^Password=' "$home/pelok.ini" || fail "no password in pelok.ini"
@@ -88,12 +67,9 @@ bash "$root/scripts/db" up "$home/db"
 bash "$root/scripts/db" down "$home/db"
 
 # Second run: straight to the main window.
-bash "$root/scripts/run" --no-build >"$artefacts/run2.log" 2>&1 &
-run_pid=$!
-main=$(wait_window "PELOK 2 Ver" 120)
-[ -n "$main" ] || fail "the second run did not open the main window (see $artefacts/run2.log)"
-[ -z "$(xdotool search --onlyvisible --name "店舗の選択" 2>/dev/null || true)" ] ||
-  fail "the second run asked for the shop again"
-end_run "$main"
+start_run run2.log
+need_main_window "the main window of the second run (see $artefacts/run2.log)" >/dev/null
+not_shown "店舗の選択" || fail "the second run asked for the shop again"
+end_run
 server_running && fail "the server still runs after the second run"
 echo "run_test: passed"

@@ -1,32 +1,222 @@
-# Sourced by the end-to-end tests that drive the program under Xvfb with xdotool.
+# Sourced by the end-to-end tests that drive the program under Xvfb with xdotool. The
+# sourcing script sets root (the source tree), home (the PELOK_HOME of the runs), artefacts
+# (the folder of the screenshots and run logs), e2e_name (its name in messages) and run_pid.
+#
+# No input is sent on a timer: each step first waits for what it needs (a window by its
+# name, a pop-up mapped, the keyboard focus, a screen's line in the program's log, a stored
+# value), polling up to $patience seconds, which a loaded two-core machine meets. A step
+# that is not met fails with what was waited for and saves the screen as e2e-failure.png.
+patience=${PELOK_E2E_PATIENCE:-60}
 
-# Starts Xvfb (1280x800) on the first free display numbered FIRST to LAST, sets xvfb_pid and
-# exports DISPLAY and QT_QPA_PLATFORM=xcb; waits until the display answers. The tests that
-# may run side by side take ranges of their own.
-start_xvfb() {
-  local first=$1 last=$2 n display=
-  for n in $(seq "$first" "$last"); do
-    if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then
-      display=:$n
-      break
-    fi
-  done
-  [ -n "$display" ] || fail "no free display"
-  Xvfb "$display" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
-  xvfb_pid=$!
-  export DISPLAY=$display QT_QPA_PLATFORM=xcb
-  for _ in $(seq 1 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+fail() {
+  echo "$e2e_name: $*" >&2
+  if [ -n "${DISPLAY:-}" ]; then import -window root "$artefacts/e2e-failure.png" 2>/dev/null || true; fi
+  exit 1
 }
 
-# The first window whose name matches, within ASeconds; empty when none appeared.
+# Polls a command every 0.2 s until it succeeds, at most SECONDS; status 1 when it never did.
+#   wait_until SECONDS COMMAND [ARGS...]
+wait_until() {
+  local seconds=$1 deadline
+  shift
+  deadline=$((SECONDS + seconds))
+  until "$@"; do
+    [ "$SECONDS" -lt "$deadline" ] || return 1
+    sleep 0.2
+  done
+}
+
+# Starts Xvfb (1280x800) on a display it picks free itself (two servers starting at the same
+# moment never share one), sets xvfb_pid, exports DISPLAY and QT_QPA_PLATFORM=xcb and waits
+# until the display answers.
+start_xvfb() {
+  local number=$home/xvfb-display
+  # Everything in the home is the user's alone (run_test.sh checks).
+  : >"$number"
+  chmod 600 "$number"
+  Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$number" >/dev/null 2>&1 &
+  xvfb_pid=$!
+  wait_until "$patience" grep -q . "$number" || fail "Xvfb told no display within ${patience}s"
+  export DISPLAY=:$(head -n 1 "$number") QT_QPA_PLATFORM=xcb
+  wait_until "$patience" xdotool getdisplaygeometry >/dev/null 2>&1 ||
+    fail "the display $DISPLAY did not answer within ${patience}s"
+}
+
+# The first visible window whose name matches NAME (a regular expression); status 1 without.
+find_window() {
+  local id
+  id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1)
+  [ -n "$id" ] && echo "$id"
+}
+
+# The first window whose name matches, within SECONDS (default $patience); status 1 when
+# none appeared.
 wait_window() {
-  local name=$1 seconds=$2 id
-  for _ in $(seq 1 $((seconds * 5))); do
-    id=$(xdotool search --onlyvisible --name "$name" 2>/dev/null | head -n 1 || true)
-    if [ -n "$id" ]; then
-      echo "$id"
+  wait_until "${2:-$patience}" find_window "$1"
+}
+
+# The window whose name matches, or the test fails naming WHAT it waited for.
+#   id=$(need_window NAME WHAT)
+need_window() {
+  wait_window "$1" || fail "waited ${patience}s for $2 (a window named \"$1\")"
+}
+
+# Waits until no visible window matches NAME, or fails naming WHAT it waited for.
+need_gone() {
+  wait_until "$patience" not_shown "$1" || fail "waited ${patience}s for $2 (\"$1\" to close)"
+}
+not_shown() { ! find_window "$1" >/dev/null; }
+
+# Runs a command (a click that opens a window) until a window named NAME shows, again every
+# 15 s while it does not, for at most $patience seconds. Only for inputs whose target is not
+# seen from outside (a row of a list, a tab) and that the opened modal window blocks once it
+# shows, so that a late second input does nothing.
+#   id=$(open_window NAME WHAT COMMAND [ARGS...])
+open_window() {
+  local name=$1 what=$2 deadline=$((SECONDS + patience))
+  shift 2
+  while [ "$SECONDS" -lt "$deadline" ]; do
+    "$@"
+    wait_window "$name" 15 && return 0
+  done
+  fail "waited ${patience}s for $what (a window named \"$name\")"
+}
+
+# The keyboard goes to the window that has the focus: waits until WINDOW has it.
+need_focus() {
+  wait_until "$patience" has_focus "$1" || fail "waited ${patience}s for the focus on $2"
+}
+has_focus() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
+
+# Types TEXT into the focused window. xdotool types a character that the keyboard map lacks
+# by binding it to a spare key for that one press and unbinding it at once, and a busy
+# program that reads the map late reads it unbound and loses the character. So the
+# characters missing from the map are bound to spare keys here first, for the rest of the
+# run, and xdotool finds them there.
+type_text() {
+  local LC_ALL=C.UTF-8 map=$home/keymap.xkb i char keysym added=
+  xkbcomp -xkb "$DISPLAY" -o "$map" 2>/dev/null || fail "could not read the keyboard map"
+  chmod 600 "$map"
+  local -a spare
+  mapfile -t spare < <(comm -23 <(grep -o '^ *<I[0-9]*> *=' "$map" | grep -o '<I[0-9]*>' | sort -u) \
+    <(sed -n '/^xkb_symbols/,$p' "$map" | grep -o 'key *<[A-Z0-9]*>' | grep -o '<.*>' | sort -u))
+  for ((i = 0; i < ${#1}; i++)); do
+    char=${1:i:1}
+    [ "$(printf '%d' "'$char")" -gt 127 ] || continue
+    keysym=$(printf 'U%04X' "'$char")
+    grep -q "\[ *$keysym *\]" "$map" || [[ "$added" == *"$keysym"* ]] && continue
+    [ "${#spare[@]}" -gt 0 ] || fail "no spare key left for \"$char\""
+    added+="    key ${spare[0]} { [ $keysym ] };"$'\n'
+    spare=("${spare[@]:1}")
+  done
+  if [ -n "$added" ]; then
+    awk -v added="$added" '/^xkb_symbols/ { symbols = 1 }
+      symbols && /^};/ { printf "%s", added; symbols = 0 } { print }' "$map" >"$map.new"
+    xkbcomp -w 0 "$map.new" "$DISPLAY" 2>/dev/null || fail "could not bind the keys of \"$1\""
+    rm -f "$map.new"
+  fi
+  rm -f "$map"
+  xdotool type --delay 50 "$1"
+}
+
+# The mapped top-level windows of the display, one id a line.
+top_windows() {
+  xdotool search --onlyvisible --maxdepth 1 --name '' 2>/dev/null | sort
+}
+
+# Clicks at X Y and waits for a top-level window that was not shown before (a pop-up list
+# or menu); prints its id.
+#   id=$(click_popup X Y WHAT)
+click_popup() {
+  local before
+  before=$(top_windows)
+  xdotool mousemove "$1" "$2" click 1
+  wait_until "$patience" new_window "$before" || fail "waited ${patience}s for $3 to pop up"
+}
+new_window() {
+  local id
+  id=$(comm -13 <(echo "$1") <(top_windows) | head -n 1)
+  [ -n "$id" ] && echo "$id"
+}
+
+# Waits until the window with the id is no longer mapped (a pop-up that took its choice).
+need_unmapped() {
+  wait_until "$patience" unmapped "$1" || fail "waited ${patience}s for $2 to close"
+}
+unmapped() { ! top_windows | grep -qx "$1"; }
+
+# How often the program's log says that the screen TITLE became active; the log is in
+# Shift_JIS as the program writes it.
+activations() {
+  iconv -c -f CP932 -t UTF-8 "$home/logs/pelok.log" 2>/dev/null |
+    grep -c "$1がアクティブになりました" || true
+}
+
+# Clicks the menu entry at X Y until the program's log tells that the screen TITLE became
+# active once more, again every 10 s while it does not (the click may reach a window the
+# web engine is making anew), for at most $patience seconds.
+#   open_screen X Y TITLE
+open_screen() {
+  local before deadline=$((SECONDS + patience))
+  before=$(activations "$3")
+  while [ "$SECONDS" -lt "$deadline" ]; do
+    xdotool mousemove "$1" "$2" click 1
+    wait_until 10 activated "$3" "$before" && return 0
+  done
+  fail "waited ${patience}s for the screen $3 to open"
+}
+activated() { [ "$(activations "$1")" -gt "$2" ]; }
+
+# Starts bash scripts/run --no-build in the background (run_pid), its output in
+# ARTEFACTS/LOG, and notes how often the home screen was active before it.
+start_run() {
+  homes_before=$(activations ダッシュボード)
+  bash "$root/scripts/run" --no-build >"$artefacts/$1" 2>&1 &
+  run_pid=$!
+}
+
+# The main window once the start of the run is over: the home screen active and the window
+# filling the screen (the home page made it anew and maximised it again).
+#   main=$(need_main_window WHAT)
+need_main_window() {
+  wait_until $((2 * patience)) main_ready ||
+    fail "waited $((2 * patience))s for $1 (the home screen in a full-screen window)"
+  find_window "PELOK 2 Ver"
+}
+main_ready() {
+  local id
+  [ "$(activations ダッシュボード)" -gt "$homes_before" ] && id=$(find_window "PELOK 2 Ver") &&
+    xdotool getwindowgeometry "$id" 2>/dev/null | grep -q "Geometry: 1280x800"
+}
+
+# The first start asks for the shop: Return takes the first one. The dialog may be made anew
+# while it settles, so every selection window shown gets its Return, and one that stays
+# gets it again after 10 s, until the main window opens.
+#   main=$(choose_first_shop)
+choose_first_shop() {
+  local select last= sent=0 deadline=$((SECONDS + 2 * patience))
+  while [ "$SECONDS" -lt "$deadline" ]; do
+    if main_ready; then
+      find_window "PELOK 2 Ver"
       return 0
+    fi
+    if select=$(find_window "店舗の選択") &&
+      { [ "$select" != "$last" ] || [ $((SECONDS - sent)) -ge 10 ]; }; then
+      xdotool windowactivate --sync "$select" >/dev/null 2>&1 || true
+      xdotool key --window "$select" Return 2>/dev/null || true
+      last=$select
+      sent=$SECONDS
     fi
     sleep 0.2
   done
+  fail "waited $((2 * patience))s for the main window after the shop selection"
+}
+
+# Ends pelok (the main window's process) and waits for the run (run_pid) to finish.
+end_run() {
+  local pid
+  pid=$(xdotool getwindowpid "$(need_window "PELOK 2 Ver" "the main window")")
+  kill "$pid"
+  wait "$run_pid" || true
+  run_pid=
 }

@@ -30,6 +30,7 @@ void TScreenTest::SetUp() {
   FContext.SetApplicationSetting(FApplicationSetting.get());
   FContext.SetLocalLog(&FLocalLog);
   FContext.SetApplicationLog(&FApplicationLog);
+  FContext.SetDataFolder(FFolder.path() + QLatin1Char('/'));
 
   FResources = std::make_unique<TResourceModule>(QCoreApplication::applicationDirPath(),
                                                  QCoreApplication::applicationDirPath());

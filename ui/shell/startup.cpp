@@ -116,6 +116,7 @@ void TPelokStartUp::FormCreate() {
   FContext.SetAccount(&app.Account());
   FContext.SetLocalSetting(&app.LocalSetting());
   FContext.SetLocalLog(&app.LocalLog());
+  FContext.SetDataFolder(app.DataFolder());
   FMainForm->SetContext(&FContext);
   DialogHolder().SetContext(&FContext);
   FMainForm->SetApplicationMode(app.Mode());

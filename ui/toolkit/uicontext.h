@@ -4,10 +4,12 @@
 // context once the application object exists; the main window hands it to each screen it
 // makes (before Initialize), the dialog holder to each dialog and the widget manager to each
 // widget, so none of them reaches for a global or waits for a setter. A test hands a
-// context over its own database instead.
+// context over its own database and a folder of its own instead.
 //
 // The context and the objects it names are borrowed: they outlive every screen, dialog and
 // widget made with them (the program frees those first).
+
+#include <QString>
 
 namespace pelok {
 
@@ -32,6 +34,10 @@ class TUIContext {
   void SetLocalLog(TLog* AValue) { FLocalLog = AValue; }
   TLog* ApplicationLog() const { return FApplicationLog; }
   void SetApplicationLog(TLog* AValue) { FApplicationLog = AValue; }
+  // The user's lasting folder, ending in '/', for the files screens generate; empty until
+  // set. The program's own folder may be read-only and is never written.
+  const QString& DataFolder() const { return FDataFolder; }
+  void SetDataFolder(const QString& AValue) { FDataFolder = AValue; }
 
  private:
   TPelokDatabase* FDatabase = nullptr;
@@ -40,6 +46,7 @@ class TUIContext {
   TApplicationSetting* FApplicationSetting = nullptr;
   TLog* FLocalLog = nullptr;
   TLog* FApplicationLog = nullptr;
+  QString FDataFolder;
 };
 
 // The context's database; EApplicationError when it has none.

@@ -325,9 +325,21 @@ QByteArray BuildDashboardData(const TDashboardSource& ASource) {
 }
 
 QString InsertDashboardData(const QString& APage, const QByteArray& AData) {
+  // Outside its strings JSON holds none of these characters, and inside them the escape
+  // reads as the same text.
+  QString data;
+  const QString json = QString::fromUtf8(AData);
+  data.reserve(json.size());
+  for (const QChar c : json) {
+    const char16_t unit = c.unicode();
+    if (unit == u'<' || unit == u'>' || unit == u'&' || unit == 0x2028 || unit == 0x2029)
+      data += QStringLiteral("\\u%1").arg(unsigned(unit), 4, 16, QLatin1Char('0'));
+    else
+      data += c;
+  }
   QString page = APage;
   return page.replace(QString::fromLatin1(DashboardMarker),
-                      QStringLiteral("var dashboard=") + QString::fromUtf8(AData));
+                      QStringLiteral("var dashboard=") + data);
 }
 
 }  // namespace pelok

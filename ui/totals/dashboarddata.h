@@ -29,7 +29,9 @@ QByteArray BuildDashboardData(const TDashboardSource& ASource);
 
 // The marker the page holds inside a script element.
 inline constexpr char DashboardMarker[] = "<!--DASHBOARDDATA-->";
-// APage with every marker replaced by "var dashboard=" and AData.
+// APage with every marker replaced by "var dashboard=" and AData (JSON text), whose "<", ">",
+// "&", U+2028 and U+2029 are written as \u escapes: a name holding "</script>" or "<!--"
+// stays text of the data and never ends or changes the script element.
 QString InsertDashboardData(const QString& APage, const QByteArray& AData);
 
 }  // namespace pelok

@@ -7,10 +7,13 @@
 #include <QPageSetupDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QStandardPaths>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWebEnginePage>
 #include <QWebEngineSettings>
+#include <QWebEngineUrlRequestInfo>
+#include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineView>
 
 #include "app/application.h"
@@ -41,6 +44,20 @@ class TDashBoardPage : public QWebEnginePage {
   }
 };
 
+// What the page may load: files in the folder of its shown copy, nothing else.
+class TDashBoardRequests : public QWebEngineUrlRequestInterceptor {
+ public:
+  using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
+  // The folder, cleaned; empty lets nothing through.
+  QString Folder;
+
+  void interceptRequest(QWebEngineUrlRequestInfo& AInfo) override {
+    const QUrl url = AInfo.requestUrl();
+    AInfo.block(Folder.isEmpty() || !url.isLocalFile() ||
+                QDir::cleanPath(QFileInfo(url.toLocalFile()).absolutePath()) != Folder);
+  }
+};
+
 namespace {
 
 struct TDashBoardLink {
@@ -63,6 +80,35 @@ const TDashBoardLink DashBoardLinks[] = {
     {"versionhistory", "TVersionHistoryForm"},
 };
 
+QByteArray ReadFile(const QString& AFileName) {
+  QFile file(AFileName);
+  if (!file.open(QIODevice::ReadOnly))
+    throw EInOutError(QStringLiteral("ファイルを開けません: ") + AFileName + QStringLiteral(" (") +
+                      file.errorString() + QLatin1Char(')'));
+  return file.readAll();
+}
+
+void WriteFile(const QString& AFileName, const QByteArray& AData) {
+  QFile file(AFileName);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(AData) < 0)
+    throw EInOutError(QStringLiteral("ファイルに書き込めません: ") + AFileName +
+                      QStringLiteral(" (") + file.errorString() + QLatin1Char(')'));
+}
+
+// The page's scripts beside its copy: the copy may read its own folder only. A script is
+// rewritten when the program brought another one.
+void CopyScripts(const QString& AFromFolder, const QString& AToFolder) {
+  const QDir from(AFromFolder);
+  const QDir to(AToFolder);
+  for (const QString& name : from.entryList({QStringLiteral("*.js")}, QDir::Files)) {
+    const QByteArray script = ReadFile(from.filePath(name));
+    QFile copy(to.filePath(name));
+    if (copy.open(QIODevice::ReadOnly) && copy.readAll() == script) continue;
+    copy.close();
+    WriteFile(copy.fileName(), script);
+  }
+}
+
 }  // namespace
 
 TDashBoardForm::TDashBoardForm(QWidget* AParent) : TBaseChildForm(AParent) {
@@ -73,8 +119,10 @@ TDashBoardForm::TDashBoardForm(QWidget* AParent) : TBaseChildForm(AParent) {
 TDashBoardForm::~TDashBoardForm() = default;
 
 QString TDashBoardForm::ShownFileName() const {
-  const QFileInfo page(FFileName);
-  return page.absolutePath() + QStringLiteral("/_") + page.fileName();
+  QString folder = Context().DataFolder();
+  if (folder.isEmpty())
+    folder = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+  return QDir(folder).filePath(QStringLiteral("contents/docs/_") + QFileInfo(FFileName).fileName());
 }
 
 const QStringList& TDashBoardForm::ConsoleErrors() const {
@@ -92,8 +140,14 @@ void TDashBoardForm::InitControls() {
   FWBMain = new QWebEngineView(ClientArea());
   FWBMain->setObjectName(QStringLiteral("WBMain"));
   FPage = new TDashBoardPage(FWBMain);
-  // The shown copy is a local file that loads its chart library beside it.
+  // The shown copy is a local file whose texts come from the database. It loads its chart
+  // library beside it (the engine's file access is all or nothing, so the requests keep it
+  // to that folder) and nothing on the network; the page's content security policy also
+  // refuses every connection.
   FPage->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, true);
+  FPage->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+  FRequests = new TDashBoardRequests(FPage);
+  FPage->setUrlRequestInterceptor(FRequests);
   FWBMain->setPage(FPage);
   auto* layout = qobject_cast<QVBoxLayout*>(ClientArea()->layout());
   if (!layout) {
@@ -137,19 +191,16 @@ QByteArray TDashBoardForm::BuildDashboardData() {
 
 void TDashBoardForm::ShowDashboard() {
   const QByteArray data = BuildDashboardData();
-  QFile page(FFileName);
-  if (!page.open(QIODevice::ReadOnly))
-    throw EInOutError(QStringLiteral("ファイルを開けません: ") + FFileName + QStringLiteral(" (") +
-                      page.errorString() + QLatin1Char(')'));
-  const QString shown = InsertDashboardData(QString::fromUtf8(page.readAll()), data);
-  page.close();
-  QFile copy(ShownFileName());
-  if (!copy.open(QIODevice::WriteOnly | QIODevice::Truncate) || copy.write(shown.toUtf8()) < 0)
-    throw EInOutError(QStringLiteral("ファイルに書き込めません: ") + copy.fileName() +
-                      QStringLiteral(" (") + copy.errorString() + QLatin1Char(')'));
-  copy.close();
+  const QString shown = InsertDashboardData(QString::fromUtf8(ReadFile(FFileName)), data);
+  const QString shownFileName = ShownFileName();
+  const QString folder = QFileInfo(shownFileName).absolutePath();
+  if (!QDir().mkpath(folder))
+    throw EInOutError(QStringLiteral("フォルダを作成できません: ") + folder);
+  CopyScripts(QFileInfo(FFileName).absolutePath(), folder);
+  WriteFile(shownFileName, shown.toUtf8());
   if (!FWBMain) return;
-  FWBMain->load(QUrl::fromLocalFile(ShownFileName()));
+  FRequests->Folder = QDir::cleanPath(folder);
+  FWBMain->load(QUrl::fromLocalFile(shownFileName));
 }
 
 QString TDashBoardForm::GetLinkName(const QString& AURL) {

@@ -1,8 +1,10 @@
 #pragma once
 // The home screen: one local page with the shop's figures and charts of today, the month
 // and the year, shown in a web view. Every refresh writes the figures into a copy of the
-// page ("_" before its name, beside it) and shows that copy; the page's "#name" links open
-// other screens by class name.
+// page ("_" before its name) in the user's data folder, with the page's scripts beside it,
+// and shows that copy; the program's folder is only read. The copy may read nothing but
+// its own folder and open no connection; its "#name" links open other screens by class
+// name.
 
 #include <QString>
 #include <QStringList>
@@ -15,6 +17,7 @@ class QWebEngineView;
 namespace pelok {
 
 class TDashBoardPage;
+class TDashBoardRequests;
 
 class TDashBoardForm : public TBaseChildForm {
  public:
@@ -24,13 +27,16 @@ class TDashBoardForm : public TBaseChildForm {
   QWebEngineView* WBMain() const { return FWBMain; }
   // The page: contents/docs/dashboard.html in the program's folder.
   const QString& FileName() const { return FFileName; }
-  // The shown copy, rewritten on every refresh.
+  void SetFileName(const QString& AValue) { FFileName = AValue; }
+  // The shown copy, rewritten on every refresh: contents/docs/_dashboard.html in the data
+  // folder of the context (the user's application data folder when it names none).
   QString ShownFileName() const;
 
   // The JSON text of the figures; "{}" when the build gave nothing.
   QByteArray BuildDashboardData();
-  // Builds the figures, writes the shown copy and loads it; a missing page raises
-  // EInOutError and the view keeps what it showed.
+  // Builds the figures, writes the shown copy (and the page's scripts beside it) and loads
+  // it; a missing page or a folder that cannot be written raises EInOutError and the view
+  // keeps what it showed.
   void ShowDashboard();
   // The text after the first "#" of AURL; empty without one.
   static QString GetLinkName(const QString& AURL);
@@ -63,6 +69,7 @@ class TDashBoardForm : public TBaseChildForm {
   QString FFileName;
   QWebEngineView* FWBMain = nullptr;
   TDashBoardPage* FPage = nullptr;
+  TDashBoardRequests* FRequests = nullptr;
   int FLoadCount = 0;
   bool FLastLoadOk = false;
 };

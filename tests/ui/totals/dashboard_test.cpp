@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
 
+#include <QDir>
 #include <QFile>
 #include <QSignalSpy>
+#include <QTcpServer>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QWebEnginePage>
 #include <QWebEngineView>
@@ -47,6 +52,21 @@ class DashboardTest : public test::TTotalsScreenTest {
   }
   static QString Text(const rapidjson::Value& AValue) {
     return QString::fromUtf8(AValue.GetString());
+  }
+  // What AScript gives back in the page of AForm.
+  static QVariant Evaluate(TDashBoardForm& AForm, const QString& AScript) {
+    QVariant result;
+    AForm.WBMain()->page()->runJavaScript(AScript,
+                                          [&](const QVariant& AResult) { result = AResult; });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return result.isValid(); }, 10000)) << AScript.toStdString();
+    return result;
+  }
+  // The dashboard opened and its first page loaded.
+  TDashBoardForm* OpenLoaded() {
+    auto* form = OpenTotals<TDashBoardForm>("TDashBoardForm");
+    if (!form) return nullptr;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form->LoadCount() > 0; }, 30000));
+    return form;
   }
   static QStringList Keys(const rapidjson::Value& AObject) {
     QStringList keys;
@@ -143,7 +163,129 @@ TEST_F(DashboardTest, TheMarkerIsReplacedAndTheCopyWritten) {
   QFile shown(form->ShownFileName());
   ASSERT_TRUE(shown.open(QIODevice::ReadOnly));
   EXPECT_TRUE(shown.readAll().contains("var dashboard={\"isVersionUp\":false"));
-  EXPECT_TRUE(form->ShownFileName().endsWith("contents/docs/_dashboard.html"));
+  // In the user's data folder, with the chart library beside it.
+  EXPECT_EQ(form->ShownFileName(), FFolder.filePath("contents/docs/_dashboard.html"));
+  EXPECT_TRUE(QFile::exists(FFolder.filePath("contents/docs/chart.min.js")));
+}
+
+// No text of the data can end its script element or change how the page reads it; the
+// escaped JSON still reads as the same values.
+TEST_F(DashboardTest, TheDataCannotEndItsScriptElement) {
+  const struct {
+    const char* Value;
+    const char* Written;
+  } cases[] = {
+      {"</script><script>alert(1)</script>",
+       R"(\u003c/script\u003e\u003cscript\u003ealert(1)\u003c/script\u003e)"},
+      {"<!--<script>", R"(\u003c!--\u003cscript\u003e)"},
+      {"A&B -->", R"(A\u0026B --\u003e)"},
+      {"行\u2028段\u2029", R"(行\u2028段\u2029)"},
+      {"青山店 \\\"1\"", R"(青山店 \\\"1\")"},
+  };
+  for (const auto& c : cases) {
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+    writer.StartObject();
+    writer.Key("shopName");
+    writer.String(c.Value);
+    writer.EndObject();
+    const QString page = InsertDashboardData(
+        QStringLiteral("<script>\n%1\n</script>").arg(QString::fromLatin1(DashboardMarker)),
+        QByteArray(buffer.GetString(), qsizetype(buffer.GetSize())));
+    const QString expected =
+        QStringLiteral("<script>\nvar dashboard={\"shopName\":\"%1\"}\n</script>")
+            .arg(QString::fromUtf8(c.Written));
+    EXPECT_EQ(page, expected) << c.Value;
+    const qsizetype from = page.indexOf('{');
+    const QByteArray json = page.mid(from, page.lastIndexOf('}') - from + 1).toUtf8();
+    rapidjson::Document document;
+    document.Parse(json.constData(), json.size());
+    ASSERT_FALSE(document.HasParseError()) << json.toStdString();
+    EXPECT_STREQ(document["shopName"].GetString(), c.Value);
+  }
+}
+
+// A shop name written to break out of the data runs nothing and shows as the name; a
+// script in the page can neither open a socket nor read a local file such as the settings.
+TEST_F(DashboardTest, AShopNameStaysTextAndThePageReachesNothing) {
+  const QString name = QStringLiteral("</script><script>window.injected=1</script><!--店");
+  Exec(QStringLiteral("UPDATE shop SET name='%1' WHERE shopKey='12_3'").arg(name));
+  QFile secret(FFolder.filePath("pelok.ini"));
+  ASSERT_TRUE(secret.open(QIODevice::WriteOnly));
+  secret.write("[Database]\r\nPassword=secret-4711\r\n");
+  secret.close();
+  QTcpServer server;
+  ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+
+  auto* form = OpenLoaded();
+  ASSERT_TRUE(form);
+  ASSERT_TRUE(form->LastLoadOk());
+  EXPECT_EQ(Evaluate(*form, "document.getElementById('shopname').textContent").toString(), name);
+  EXPECT_EQ(Evaluate(*form, "typeof window.injected").toString(), "undefined");
+  EXPECT_TRUE(Evaluate(*form, "!!window.dashboardCharts.daily").toBool());
+
+  // Each attempt reports how it ended; a socket that got through would wait for the
+  // server's answer, so its arrival at the server ends the wait as well.
+  Evaluate(*form, QStringLiteral(
+                      "window.probes = [];"
+                      "try { var ws = new WebSocket('ws://127.0.0.1:%1/');"
+                      "  ws.onopen = function () { probes.push('socket open'); };"
+                      "  ws.onerror = function () { probes.push('socket refused'); };"
+                      "} catch (e) { probes.push('socket refused'); }"
+                      "try { var x = new XMLHttpRequest(); x.open('GET', '%2');"
+                      "  x.onload = function () { probes.push('file read: ' + x.responseText); };"
+                      "  x.onerror = function () { probes.push('file refused'); };"
+                      "  x.send();"
+                      "} catch (e) { probes.push('file refused'); }"
+                      "true")
+                      .arg(server.serverPort())
+                      .arg(QUrl::fromLocalFile(secret.fileName()).toString()));
+  QStringList probes;
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] {
+        probes = Evaluate(*form, "probes.join('|')").toString().split('|', Qt::SkipEmptyParts);
+        return server.hasPendingConnections() || probes.size() == 2;
+      },
+      10000));
+  EXPECT_FALSE(server.hasPendingConnections());
+  probes.sort();
+  EXPECT_EQ(probes.join(','), "file refused,socket refused");
+}
+
+// An installed program's folder is read-only: the page is only read from there, and the
+// copy, drawn with the library beside it, lives in the data folder.
+TEST_F(DashboardTest, AReadOnlyProgramFolderIsOnlyRead) {
+  QTemporaryDir program;
+  ASSERT_TRUE(program.isValid());
+  const QDir docs(program.filePath("contents/docs"));
+  ASSERT_TRUE(QDir().mkpath(docs.path()));
+  auto* form = OpenLoaded();
+  ASSERT_TRUE(form);
+  const QDir installed = QFileInfo(form->FileName()).absoluteDir();
+  for (const QString& name : {QStringLiteral("dashboard.html"), QStringLiteral("chart.min.js")}) {
+    ASSERT_TRUE(QFile::copy(installed.filePath(name), docs.filePath(name))) << name.toStdString();
+    QFile::setPermissions(docs.filePath(name), QFile::ReadOwner | QFile::ReadGroup);
+  }
+  const QFileDevice::Permissions readOnly =
+      QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup;
+  QFile::setPermissions(docs.path(), readOnly);
+  QFile::setPermissions(program.path(), readOnly);
+  const QStringList before =
+      QDir(program.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+
+  form->SetFileName(docs.filePath("dashboard.html"));
+  const int loads = form->LoadCount();
+  form->ShowDashboard();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return form->LoadCount() > loads; }, 30000));
+  EXPECT_TRUE(form->LastLoadOk());
+  EXPECT_TRUE(Evaluate(*form, "!!window.dashboardCharts.daily").toBool());
+  EXPECT_EQ(docs.entryList(QDir::Files), QStringList({"chart.min.js", "dashboard.html"}));
+  EXPECT_EQ(QDir(program.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+  EXPECT_TRUE(form->ShownFileName().startsWith(FFolder.path() + '/'));
+
+  const QFileDevice::Permissions writable = readOnly | QFile::WriteOwner;
+  QFile::setPermissions(program.path(), writable);
+  QFile::setPermissions(docs.path(), writable);
 }
 
 TEST_F(DashboardTest, LinksOpenTheirScreensByExactName) {
@@ -252,6 +394,58 @@ TEST_F(DashboardTest, FromTheHomeToEachTotalsScreen) {
     QTest::qWait(200);
     test::SaveScreenshot(MainForm(), link.Picture);
   }
+}
+
+// Without a target the target card's note stays inside its card: the links of the row
+// below take clicks at the sizes of the salons' screens.
+TEST_F(DashboardTest, TheTargetNoteLeavesTheLinksBelowReachable) {
+  RegisterTotals();
+  if (!FScreens.IsRegistered("TStaffRankingForm"))
+    FScreens.Register<TLinkTarget>("TStaffRankingForm");
+  auto* form = OpenLoaded();
+  ASSERT_TRUE(form);
+  const QSize sizes[] = {{1280, 800}, {1366, 768}};
+  for (const QSize& size : sizes) {
+    SCOPED_TRACE(size.width());
+    MainForm().resize(size);
+    const int width = form->WBMain()->width();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return Evaluate(*form, "window.innerWidth").toInt() == width; }, 10000));
+    EXPECT_EQ(
+        Evaluate(*form,
+                 "(function () {"
+                 "  var note = document.getElementById('notarget');"
+                 "  var card = note.closest('.card').getBoundingClientRect();"
+                 "  var r = note.getBoundingClientRect();"
+                 "  var inside = r.height > 0 && r.top >= card.top && r.bottom <= card.bottom;"
+                 "  var a = document.querySelector('.card h2 a[href=\"#staffranking\"]');"
+                 "  var l = a.getBoundingClientRect();"
+                 "  var hit = document.elementFromPoint(l.left + l.width / 2,"
+                 "                                      l.top + l.height / 2);"
+                 "  return [inside, hit === a].join(',');"
+                 "})()")
+            .toString(),
+        "true,true");
+    test::SaveScreenshot(
+        MainForm(), QStringLiteral("dashboard-%1x%2.png").arg(size.width()).arg(size.height()));
+  }
+  test::SaveScreenshot(MainForm(), "dashboard.png");
+  // A click where the link shows opens its screen.
+  const QStringList rect =
+      Evaluate(*form,
+               "(function () { var r = document.querySelector("
+               "'.card h2 a[href=\"#staffranking\"]').getBoundingClientRect();"
+               "  return [r.left + r.width / 2, r.top + r.height / 2].map(Math.round).join(','); "
+               "})()")
+          .toString()
+          .split(',');
+  ASSERT_EQ(rect.size(), 2);
+  QWidget* surface = form->WBMain()->focusProxy();
+  ASSERT_TRUE(surface);
+  QTest::mouseClick(surface, Qt::LeftButton, {}, QPoint(rect[0].toInt(), rect[1].toInt()));
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] { return MainForm().ActiveChildForm() == MainForm().ChildForm("TStaffRankingForm"); },
+      10000));
 }
 
 }  // namespace

@@ -252,6 +252,9 @@ class TCustomerDatabase : public TMasterDatabase {
   TQueryResult GetDirectMailList(const QString& AShopKey, TDate AFrom, TDate ATo);
 
  protected:
+  // The locks a save of the customer takes before anything else: its number's when it is
+  // new, then the code locks of its shops sorted by name.
+  QStringList CustomerSaveLocks(const TCustomer& ACustomer) const;
   // Numbers that run per company and shop: the draw of ATable's AColumn (also the business
   // records' draw).
   TNumberDraw ShopNumberDraw(const QString& ATable, const QString& AColumn, int AShopID) const;

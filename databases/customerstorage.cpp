@@ -140,25 +140,7 @@ int TCustomerDatabase::GetNewCustomerID(TCustomer& ACustomer) {
   return ACustomer.ID();
 }
 
-int TCustomerDatabase::SaveCustomer(TCustomer& ACustomer) {
-  const bool isNew = ACustomer.ID() < 1;
-  TOldCustomerValues old;
-  if (!isNew) {
-    const TQueryResult rows = Select(
-        QStringLiteral(
-            "SELECT sexuality,birthday,introducedCustomerKey FROM customer WHERE customerKey=:KEY"),
-        {{QStringLiteral("KEY"), ACustomer.Key()}});
-    if (!rows.IsEmpty()) {
-      const TRowReader row(rows);
-      old.Sexuality = static_cast<qint8>(row.Int(QStringLiteral("sexuality")));
-      old.Birthday = DateOf(row.Time(QStringLiteral("birthday")));
-      old.IntroducedKey = row.Str(QStringLiteral("introducedCustomerKey"));
-    } else {
-      old.Sexuality = 0;
-    }
-  }
-  // Every lock before the draw's locking read: a save that waited for a code lock while
-  // holding row locks could wait on another that waits for those rows.
+QStringList TCustomerDatabase::CustomerSaveLocks(const TCustomer& ACustomer) const {
   QStringList codeLocks;
   for (const TCustomerShopParam* entry : ACustomer.Shops())
     if (CheckedCode(*entry))
@@ -166,10 +148,37 @@ int TCustomerDatabase::SaveCustomer(TCustomer& ACustomer) {
   codeLocks.sort();
   codeLocks.removeDuplicates();
   QStringList locks;
-  if (isNew) locks << NumberLockName(CustomerNumberDraw(ACustomer.ShopID()));
-  locks += codeLocks;
+  if (ACustomer.ID() < 1) locks << NumberLockName(CustomerNumberDraw(ACustomer.ShopID()));
+  return locks + codeLocks;
+}
+
+int TCustomerDatabase::SaveCustomer(TCustomer& ACustomer) {
+  const bool isNew = ACustomer.ID() < 1;
+  // Every lock before the first row lock: a save that waited for a code lock while
+  // holding row locks could wait on another that waits for those rows.
+  const QStringList locks = CustomerSaveLocks(ACustomer);
+  // Beyond the number's lock, the locks are the codes' ones.
+  const bool codeLocks = locks.size() > (isNew ? 1 : 0);
   RunInTransaction([&] {
-    TakeLocks(locks, codeLocks.isEmpty() ? QString() : CodeLockRefused);
+    TakeLocks(locks, codeLocks ? CodeLockRefused : QString());
+    // The values the slips' copies are compared with, read locked inside the save: a
+    // copy read before another workstation's save of the customer commits would leave
+    // the slips with that save's values while the customer gets this one's.
+    TOldCustomerValues old;
+    if (!isNew) {
+      const TQueryResult rows =
+          Select(QStringLiteral("SELECT sexuality,birthday,introducedCustomerKey FROM customer "
+                                "WHERE customerKey=:KEY FOR UPDATE"),
+                 {{QStringLiteral("KEY"), ACustomer.Key()}});
+      if (!rows.IsEmpty()) {
+        const TRowReader row(rows);
+        old.Sexuality = static_cast<qint8>(row.Int(QStringLiteral("sexuality")));
+        old.Birthday = DateOf(row.Time(QStringLiteral("birthday")));
+        old.IntroducedKey = row.Str(QStringLiteral("introducedCustomerKey"));
+      } else {
+        old.Sexuality = 0;
+      }
+    }
     SaveNumbered(
         CustomerNumberDraw(ACustomer.ShopID()), isNew,
         [&](int AID) { AssignCustomerID(ACustomer, AID); },

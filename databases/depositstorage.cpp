@@ -50,6 +50,13 @@ int TCustomerDatabase::SaveDeposit(const QString& ACustomerKey, TCashItem& AItem
   try {
     RunInTransaction([&] {
       restore.Restore();
+      // Both numbers' locks before the first row is touched, in the order every save takes
+      // them (cash, then payment): a settlement holding this customer's payment row waits
+      // for the cash lock first, so neither can hold what the other waits for.
+      QStringList locks;
+      if (AItem.ID() < 1) locks << NumberLockName(CashNumberDraw(AItem.ShopID()));
+      if (APayment.ID() <= 0) locks << NumberLockName(PaymentNumberDraw(ACustomerKey));
+      TakeLocks(locks);
       StoreCashItem(AItem);
       APayment.SetPaymentType(ptBefore);
       APayment.ApplyCash(AItem);
@@ -72,6 +79,10 @@ bool TCustomerDatabase::SettleCustomerPayment(const QString& APaymentKey, TCashI
     RunInTransaction([&] {
       restore.Restore();
       settled = false;
+      // The cash lock comes before the payment row's lock: a deposit or a slip save holding
+      // the cash lock may be about to draw a payment number of this customer, which reads
+      // that row.
+      if (ASales.ID() < 1) TakeLocks({NumberLockName(CashNumberDraw(ASales.ShopID()))});
       // The row stays locked to the commit: a second workstation settling the same
       // balance waits here and then finds it completed. Only a balance owed is settled.
       const TQueryResult open = Select(

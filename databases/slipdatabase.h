@@ -149,6 +149,10 @@ class TSlipDatabase : public TBusinessDatabase {
   // source link, chains and summaries as one transaction (a deadlock runs it again from
   // the start). After a failure the slip keeps the numbers, keys and stamps it came with.
   int SaveSlip(TSlip& ASlip, bool ARebuildSummary);
+  // SaveSlip with the summaries, and with ASaveCustomer the slip's customer after it, as
+  // one transaction: the customer's locks and then the slip's are taken before either
+  // save sends anything.
+  void SaveSlipAndCustomer(TSlip& ASlip, bool ASaveCustomer);
 
   // Slip detail tables (slipdetailstorage.cpp). Each gives one multi-row REPLACE, or the
   // empty text when the slip has no rows for the table.

@@ -1,8 +1,14 @@
 #include "databases/sliprowtables.h"
 
 #include "databases/database.h"
+#include "lib/sqltext.h"
 
 namespace pelok {
+
+const QString& SlipCashMemoHead() {
+  static const QString head = QStringLiteral("伝票の売上として(");
+  return head;
+}
 
 const QList<TSlipRowTable>& SlipRowTables() {
   static const QList<TSlipRowTable> tables = {
@@ -14,7 +20,9 @@ const QList<TSlipRowTable>& SlipRowTables() {
       {QStringLiteral("slip_ap"), QStringLiteral("slipKey"), QStringLiteral("approachKey")},
       {QStringLiteral("slip_work"), QStringLiteral("slipKey"), QStringLiteral("slipWorkKey")},
       {QStringLiteral("slip_claim"), QStringLiteral("slipKey"), QStringLiteral("slipClaimKey")},
-      {QStringLiteral("cash"), QStringLiteral("cashKind=1 AND relativeKey"),
+      {QStringLiteral("cash"),
+       QStringLiteral("cashKind=1 AND memo LIKE ") +
+           QuoteSqlText(SlipCashMemoHead() + QLatin1Char('%')) + QStringLiteral(" AND relativeKey"),
        QStringLiteral("cashKey")},
       {QStringLiteral("stock"), QStringLiteral("relativeKind=2 AND relativeKey"),
        QStringLiteral("stockItemKey")},

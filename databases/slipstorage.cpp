@@ -300,13 +300,13 @@ int TSlipDatabase::SaveSlipCash(TSlip& ASlip) {
     cash.SetPriceValue(ASlip.CashPayment());
     cash.SetRelativeKey(ASlip.Key());
     cash.SetStaffKey(ASlip.StaffKey());
-    cash.SetMemo(QStringLiteral("伝票の売上として(") + ASlip.Customer().Name() +
-                 QStringLiteral(")"));
+    cash.SetMemo(SlipCashMemoHead() + ASlip.Customer().Name() + QStringLiteral(")"));
     return StoreCashItem(cash);
   }
   ExecSQL(QStringLiteral("UPDATE cash SET deleted=1, updateKey=:UPDATEKEY, updateTime=NOW() "
-                         "WHERE cashKind=1 AND relativeKey=:KEY AND deleted=0"),
+                         "WHERE cashKind=1 AND memo LIKE :MEMO AND relativeKey=:KEY AND deleted=0"),
           {{QStringLiteral("UPDATEKEY"), Account()->UpdateKey()},
+           {QStringLiteral("MEMO"), SlipCashMemoHead() + QLatin1Char('%')},
            {QStringLiteral("KEY"), ASlip.Key()}});
   return 0;
 }
@@ -422,6 +422,19 @@ int TSlipDatabase::SaveSlip(TSlip& ASlip, bool ARebuildSummary) {
   // The screens hear of the cash only once it is committed.
   if (cashMessage) BroadcastCash(cashMessage->first, cashMessage->second);
   return 0;
+}
+
+void TSlipDatabase::SaveSlipAndCustomer(TSlip& ASlip, bool ASaveCustomer) {
+  RunInTransaction([&] {
+    // The slip save locks rows of the customer's slips; the customer save after it would
+    // then wait for a code lock that a workstation saving a customer of the shop holds
+    // while it waits for those rows. Both lists come first, in the order every save keeps.
+    QStringList locks;
+    if (ASaveCustomer) locks = CustomerSaveLocks(ASlip.Customer());
+    TakeLocks(locks + SlipSaveLocks(ASlip, ASlip.ID() <= 0));
+    SaveSlip(ASlip, true);
+    if (ASaveCustomer) SaveCustomer(ASlip.Customer());
+  });
 }
 
 }  // namespace pelok

@@ -295,6 +295,52 @@ TEST_F(SlipStorageTest, SavesKeepOneLiveRowOfEachRecord) {
   EXPECT_EQ(Int("SELECT COUNT(*) FROM customer_point WHERE deleted=0 AND confirmed=0"), 1);
 }
 
+// Settling the balance books a sales entry naming the slip; that money came later and is
+// not the slip's own, so neither saving the slip again (paid or not) nor deleting it
+// takes it out of the drawer.
+TEST_F(SlipStorageTest, TheCashOfASettledBalanceOutlivesTheSlipsSaves) {
+  auto slip = Visit(EncodeDate(2024, 5, 10));
+  slip->SetCashPayment(600);
+  slip->SetBalance(500);
+  FDb->SaveSlip(*slip, true);
+  TCashItem sales(ckSales);
+  sales.ApplyShopParam(3, "12_3");
+  sales.SetMemo("未払い金として(青木 花子)");
+  ASSERT_TRUE(FDb->SettleCustomerPayment("PAY_CUSTOMER_12_3_1_1", sales));
+  ASSERT_EQ(sales.RelativeKey(), "12_3_1");
+  const QString live =
+      "SELECT CONCAT_WS('|',(SELECT GROUP_CONCAT(cashKey) FROM cash WHERE deleted=0 AND "
+      "memo LIKE '伝票%'),(SELECT GROUP_CONCAT(cashKey) FROM cash WHERE deleted=0 AND memo "
+      "LIKE '未払い%'))";
+  struct TStep {
+    const char* Name;
+    std::function<void()> Run;
+    const char* Live;
+  };
+  const TStep steps[] = {
+      {"paid again", [&] { FDb->SaveSlip(*slip, true); }, "CASH_12_3_3|CASH_12_3_2"},
+      {"no longer paid",
+       [&] {
+         slip->SetStatus(ssVisited);
+         FDb->SaveSlip(*slip, true);
+       },
+       "CASH_12_3_2"},
+      {"paid once more",
+       [&] {
+         slip->SetStatus(ssPaid);
+         FDb->SaveSlip(*slip, true);
+       },
+       "CASH_12_3_4|CASH_12_3_2"},
+      {"deleted", [&] { FDb->DeleteSlip("12_3_1", true); }, "CASH_12_3_2"},
+      {"restored", [&] { FDb->RestoreSlip("12_3_1", true); }, "CASH_12_3_4|CASH_12_3_2"},
+  };
+  for (const TStep& step : steps) {
+    SCOPED_TRACE(step.Name);
+    step.Run();
+    EXPECT_EQ(Rows(live), step.Live);
+  }
+}
+
 TEST_F(SlipStorageTest, AReservationLinksItsSourceOnce) {
   auto source = Visit(EncodeDate(2024, 5, 10));
   source->Items()[0]->SetName("二行の\r\nメニュー,NEXT");

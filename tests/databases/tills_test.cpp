@@ -143,12 +143,12 @@ class TillsTest : public test::TStorageTest {
   }
 
   // True once the link's thread has been in one statement for a while (it waits for a
-  // lock) or ADone holds.
+  // lock) or ADone holds. A bound statement runs as a prepared one ('Execute').
   bool WaitUntilBlockedOrDone(qulonglong AThread, const std::atomic<bool>& ADone) {
     for (int i = 0; i < 2000 && !ADone; ++i) {
       if (FDatabase
               ->Select("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID=:ID AND "
-                       "COMMAND='Query' AND TIME_MS>100",
+                       "COMMAND IN ('Query','Execute') AND TIME_MS>100",
                        {{"ID", static_cast<qlonglong>(AThread)}})
               .Value(0, 0)
               .toInt() > 0)
@@ -300,6 +300,133 @@ TEST_F(TillsTest, ANewCustomerAndAChangedOneWaitOnlyForEachOthersCommit) {
             "C1,C2,D2");
 }
 
+// Money at two tills for one customer: one settles the balance she owes while the other
+// takes her deposit. The settlement locks her payment row and books cash; the deposit
+// books cash and draws her next payment number, which reads her payment rows.
+struct TMoneyTill {
+  const char* Name;
+  bool MineSettles;
+  // The statement of the first till's save after which the other one starts.
+  const char* After;
+};
+
+void PrintTo(const TMoneyTill& ATill, std::ostream* AOut) {
+  *AOut << ATill.Name;
+}
+
+class MoneyTillsTest : public TillsTest, public ::testing::WithParamInterface<TMoneyTill> {};
+
+TEST_P(MoneyTillsTest, ASettlementAndADepositWaitOnlyForEachOthersCommit) {
+  const TMoneyTill& order = GetParam();
+  auto mine = Till();
+  auto theirs = Till();
+  TPayment owed(ptAfter);
+  owed.SetShopKey("12_3");
+  owed.SetPrice(1200);
+  owed.SetDate(EncodeDate(2024, 5, 9));
+  owed.SetReferenceType("SLIP");
+  owed.SetReferenceKey("12_3_1");
+  mine->SaveCustomerPayment(Customer, owed);
+  auto settle = [](TSlipDatabase& ATill) {
+    ATill.SettleCustomerPayment("PAY_CUSTOMER_12_3_1_1", *CashEntry(ckSales, 0));
+  };
+  auto deposit = [](TSlipDatabase& ATill) {
+    TPayment advance(ptBefore);
+    ATill.SaveDeposit(Customer, *CashEntry(ckReserve, 3000, "PAYMENT"), advance);
+  };
+  TSlipDatabase& first = *mine;
+  TSlipDatabase& second = *theirs;
+  const auto [my, their] = Interleave(
+      first, [&] { order.MineSettles ? settle(first) : deposit(first); },
+      [&](const TSeamEvent& AEvent) {
+        return AEvent.Point == spAfterStatement &&
+               AEvent.Statement.startsWith(QString::fromUtf8(order.After));
+      },
+      second, [&] { order.MineSettles ? deposit(second) : settle(second); });
+  EXPECT_EQ(my.Error, "");
+  EXPECT_EQ(their.Error, "");
+  EXPECT_LT(my.Ms, 1000);
+  EXPECT_LT(their.Ms, 1000);
+  EXPECT_EQ(Str("SELECT GROUP_CONCAT(CONCAT_WS('/',paymentID,paymentType,completed) ORDER BY "
+                "paymentID) FROM customer_payment"),
+            "1/5/1,2/4/0");
+  EXPECT_EQ(Str("SELECT GROUP_CONCAT(CONCAT_WS('/',cashKind,price) ORDER BY cashKind) FROM cash "
+                "WHERE deleted=0"),
+            "1/1200,5/3000");
+}
+
+const TMoneyTill MoneyTills[] = {
+    {"SettlementFirst", true, "SELECT price,referenceKey FROM customer_payment"},
+    {"DepositFirst", false, "REPLACE INTO cash"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Order, MoneyTillsTest, ::testing::ValuesIn(MoneyTills),
+                         [](const ::testing::TestParamInfo<TMoneyTill>& AInfo) {
+                           return std::string(AInfo.param.Name);
+                         });
+
+// A slip paid with its customer changed in the slip editor, while another workstation
+// saves a customer of the same shop: the slip's rows and the shop's code lock are wanted
+// by both.
+TEST_F(TillsTest, ASlipWithItsCustomerAndAChangedCustomerWaitOnlyForEachOthersCommit) {
+  auto mine = Till();
+  auto theirs = Till();
+  auto customer = NewCustomer(1);
+  mine->SaveCustomer(*customer);
+  auto slip = PaidSlip(EncodeDate(2024, 5, 10), customer->Key());
+  slip->SetCustomer(*customer);
+  slip->Customer().SetFirstName("花");
+  auto other = mine->LoadCustomer(customer->Key());
+  other->SetGenerationKey("GENERATION_12_3");
+  const auto [my, their] = Interleave(
+      *mine, [&] { mine->SaveSlipAndCustomer(*slip, true); },
+      [](const TSeamEvent& AEvent) {
+        return AEvent.Point == spAfterStatement &&
+               AEvent.Statement.startsWith("REPLACE INTO slip(");
+      },
+      *theirs, [&] { theirs->SaveCustomer(*other); });
+  EXPECT_EQ(my.Error, "");
+  EXPECT_EQ(their.Error, "");
+  EXPECT_LT(my.Ms, 1000);
+  EXPECT_LT(their.Ms, 1000);
+  EXPECT_EQ(Str("SELECT generationKey FROM slip"), "GENERATION_12_3");
+}
+
+// Two workstations save one customer from copies loaded before either saved: whichever
+// commits last, her slips agree with her.
+TEST_F(TillsTest, TwoSavesOfOneCustomerLeaveHerSlipsAgreeingWithTheLastSave) {
+  auto mine = Till();
+  auto theirs = Till();
+  auto customer = NewCustomer(1);
+  customer->Shops().Clear();  // no code, so no lock of the shop's codes orders the saves
+  customer->SetSexuality(1);
+  customer->Birthday().SetDate(EncodeDate(1990, 4, 1));
+  mine->SaveCustomer(*customer);
+  auto slip = PaidSlip(EncodeDate(2024, 5, 10), customer->Key());
+  Bare(*slip);
+  slip->SetCustomer(*customer);
+  slip->SetSexuality(1);
+  mine->SaveSlip(*slip, true);
+  auto renamed = mine->LoadCustomer(customer->Key());
+  renamed->SetFirstName("花");
+  auto corrected = mine->LoadCustomer(customer->Key());
+  corrected->SetSexuality(0);
+  corrected->Birthday().SetDate(EncodeDate(1980, 4, 1));
+  const auto [my, their] = Interleave(
+      *mine, [&] { mine->SaveCustomer(*renamed); },
+      [](const TSeamEvent& AEvent) {
+        return AEvent.Point == spAfterStatement &&
+               AEvent.Statement.startsWith("SELECT sexuality,birthday");
+      },
+      *theirs, [&] { theirs->SaveCustomer(*corrected); });
+  EXPECT_EQ(my.Error, "");
+  EXPECT_EQ(their.Error, "");
+  EXPECT_EQ(Str("SELECT CONCAT_WS('/',c.firstName,c.sexuality,s.sexuality,s.age,"
+                "TIMESTAMPDIFF(YEAR,c.birthday,s.date)) FROM customer c JOIN slip s ON "
+                "s.customerKey=c.customerKey"),
+            "花子/0/0/44/44");
+}
+
 // How long the eight tills run: PELOK_TILLS_SECONDS, 15 seconds unless set.
 int TillsSeconds() {
   const int seconds = std::atoi(qgetenv("PELOK_TILLS_SECONDS").constData());
@@ -309,9 +436,9 @@ int TillsSeconds() {
 class EightTillsTest : public test::TStorageTest {};
 
 // Eight workstations of one shop pay slips, pay them again, register and change
-// customers, book cash and stock at random for a while. A save caught between a number
-// lock and a row lock waits until one of the lock timeouts (thirty seconds and more) and
-// is then refused; a save that is merely slow on a busy machine takes well under the
+// customers, book cash and stock, take deposits and settle balances at random for a while. A save
+// caught between a number lock and a row lock waits until one of the lock timeouts (thirty seconds
+// and more) and is then refused; a save that is merely slow on a busy machine takes well under the
 // limit below (a quiet run's longest is a few hundred milliseconds).
 TEST_F(EightTillsTest, NoSaveWaitsForALockTimeoutOrIsRefused) {
   const int tills = 8;
@@ -337,7 +464,7 @@ TEST_F(EightTillsTest, NoSaveWaitsForALockTimeoutOrIsRefused) {
         errors << QString::fromUtf8(E.what());
       }
       while (db && QDateTime::currentMSecsSinceEpoch() < until) {
-        const int kind = static_cast<int>(random() % 7);
+        const int kind = static_cast<int>(random() % 9);
         // A few customers only, so that their payments and points meet.
         const QString customer = QStringLiteral("CUSTOMER_12_3_%1").arg(random() % 4 + 1);
         const char* what = "";
@@ -379,6 +506,21 @@ TEST_F(EightTillsTest, NoSaveWaitsForALockTimeoutOrIsRefused) {
               what = "cash entry";
               db->SaveCashItem(*CashEntry(random() % 2 ? ckElseIn : ckInitial, 1000));
               break;
+            case 7: {
+              what = "deposit";
+              TPayment advance(ptBefore);
+              db->SaveDeposit(customer, *CashEntry(ckReserve, 1000, "PAYMENT"), advance);
+              break;
+            }
+            case 8: {
+              what = "balance settled";
+              TObjectList<TPayment> open;
+              db->LoadCustomerPayments(customer, ptAfter, EncodeDate(2024, 5, 10), open);
+              if (open.Count() > 0)
+                db->SettleCustomerPayment(open[random() % open.Count()]->Key(),
+                                          *CashEntry(ckSales, 0));
+              break;
+            }
             default:
               what = "stock movement";
               db->SaveStockAdjustment(*Receipt("MENU_12_1", 1));

@@ -30,10 +30,7 @@ TEditorRun RunSlipEditor(TSlip& ASlip) {
 }
 
 void SaveSlipOfRun(TPelokDatabase& ADatabase, TSlip& ASlip, const TEditorRun& ARun) {
-  ADatabase.RunInTransaction([&] {
-    ADatabase.SaveSlip(ASlip, true);
-    if (ARun.CustomerModified) ADatabase.SaveCustomer(ASlip.Customer());
-  });
+  ADatabase.SaveSlipAndCustomer(ASlip, ARun.CustomerModified);
 }
 
 TEditorRun RunCustomerEditor(TCustomer& ACustomer) {

@@ -138,9 +138,8 @@ TEST(RichTextTest, ControlCharactersReadBackAsWritten) {
     paragraph.Runs = {{text, {}}, {text, bold}};
     document.Paragraphs = {paragraph, paragraph};
     const QString rtf = WriteRtf(document);
-    const QString body = rtf.mid(rtf.indexOf("\\viewkind4"));
-    for (const QChar c : QString(body).remove("\r\n"))
-      ASSERT_GE(c.unicode(), 0x20) << qPrintable(rtf);
+    const QString body = rtf.mid(rtf.indexOf("\\viewkind4")).remove("\r\n");
+    for (const QChar c : body) ASSERT_GE(c.unicode(), 0x20) << qPrintable(rtf);
     EXPECT_EQ(ReadRtf(rtf), document) << qPrintable(rtf);
   }
   // As \uN from another writer too.

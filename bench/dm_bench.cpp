@@ -4,8 +4,9 @@
 //   statements (customers, contacts, shop entries) read bare into a plain table;
 // - 1,000 address labels into a PDF beside a bare QPainter loop drawing the same texts on
 //   the same printer;
-// - a search finding 20,000 of 50,000 customers until the list is painted, beside the
-//   statement read bare into a plain table, and a header click sorting them again.
+// - a search finding 20,000 of 50,000 customers (the return-rate table's list of a month's
+//   new customers) until the list is painted, beside its statement read bare into a plain
+//   table, and a header click sorting them again.
 
 #include <benchmark/benchmark.h>
 
@@ -18,6 +19,7 @@
 
 #include "bench/benchserver.h"
 #include "bench/benchui.h"
+#include "databases/returnratestorage.h"
 #include "lib/contacts.h"
 #include "lib/directmails.h"
 #include "ui/customers/customersearchresultform.h"
@@ -54,6 +56,14 @@ TBenchServer& Server() {
             QStringLiteral("INSERT INTO customer_shop(customerKey,shopKey,companyID,code,"
                            "deleted) SELECT CONCAT('CUSTOMER_1_1_',seq),'1_1',1,seq,0 "
                            "FROM seq_1_to_%1")
+                .arg(CustomerCount));
+        // Each new customer's one technique visit in January 2024: the return-rate table's
+        // list of that month's new customers finds them.
+        ALayer.ExecSQL(
+            QStringLiteral("INSERT INTO slip(slipKey,shopKey,customerKey,date,ym,customerType,"
+                           "isValid,isPaid,isTech,isFree,deleted) SELECT CONCAT('1_1_',seq),'1_1',"
+                           "CONCAT('CUSTOMER_1_1_',seq),'2024-01-05',202401,1,1,1,1,0,0 "
+                           "FROM seq_1_to_%1 WHERE seq MOD 5 < 2")
                 .arg(CustomerCount));
         for (int kind : {int(ckTel), int(ckEmail)})
           ALayer.ExecSQL(QStringLiteral("INSERT INTO contact(sourceKey,contactID,kind,sourceType,"
@@ -223,13 +233,16 @@ void BM_BareLabels(benchmark::State& state) {
 }
 BENCHMARK(BM_BareLabels)->Unit(benchmark::kMillisecond);
 
-const QString FoundStatement = QStringLiteral(
-    "SELECT customer.customerKey,customer.familyName,customer.firstName,customer.kanaFamilyName,"
-    "customer.kanaFirstName,customer.sexuality,customer.birthday,customer.customerType,"
-    "customer_shop.code,customer_summary.lastDate,customer_summary.lastStaffKey FROM customer "
-    "LEFT OUTER JOIN customer_shop ON (customer.customerKey=customer_shop.customerKey) LEFT OUTER "
-    "JOIN customer_summary ON (customer.customerKey=customer_summary.customerKey) WHERE "
-    "customer.deleted=0 AND customer.customerType=1");
+// The search the return-rate table hands over for January's new customers, and its statement.
+const TStringList& FoundParams() {
+  static TStringList params;
+  if (params.Count() == 0) {
+    TReturnRateFilter filter;
+    filter.ShopKey = QStringLiteral("1_1");
+    ReturnCustomerParams(filter, 202401, 1, 0, rclVisitors, params);
+  }
+  return params;
+}
 
 struct TSearchUI {
   TSearchUI() {
@@ -251,7 +264,7 @@ TSearchUI& SearchUI() {
 void BM_SearchShown(benchmark::State& state) {
   TSearchUI& ui = SearchUI();
   for (auto _ : state) {
-    ui.Form.DirectSearch(FoundStatement, QStringLiteral("新規"));
+    ui.Form.DirectSearch(FoundParams(), QStringLiteral("新規"));
     ui.Form.Grid()->repaint();
     state.PauseTiming();
     ui.Form.CloseResultClick();
@@ -267,7 +280,7 @@ void BM_BareSearchTable(benchmark::State& state) {
   table.resize(1200, 700);
   ShowExposed(table);
   for (auto _ : state) {
-    const QList<QStringList> rows = Server().BareRows(FoundStatement.toUtf8());
+    const QList<QStringList> rows = Server().BareRows(ReturnCustomerSql(FoundParams()).toUtf8());
     table.setRowCount(int(rows.size()));
     for (int r = 0; r < rows.size(); ++r)
       for (int c = 0; c < 9; ++c) table.setItem(r, c, new QTableWidgetItem(rows[r][c]));
@@ -278,7 +291,7 @@ BENCHMARK(BM_BareSearchTable)->Unit(benchmark::kMillisecond);
 
 void BM_SearchHeaderClick(benchmark::State& state) {
   TSearchUI& ui = SearchUI();
-  if (ui.Form.ResultCount() == 0) ui.Form.DirectSearch(FoundStatement, QStringLiteral("新規"));
+  if (ui.Form.ResultCount() == 0) ui.Form.DirectSearch(FoundParams(), QStringLiteral("新規"));
   for (auto _ : state) {
     ui.Form.GridFixedClick(2, 0);
     ui.Form.Grid()->repaint();

@@ -168,6 +168,10 @@ void TConnection::OpenOnce() {
   // Only sign-ins that never send the password itself: whoever answers at the server's
   // address may ask for the clear-text one.
   mysql_options(FHandle, MARIADB_OPT_RESTRICTED_AUTH, AllowedAuthPlugins);
+  // No LOAD DATA LOCAL: a statement that asks for it would send a file of this workstation
+  // (the settings with the password, say) to the server.
+  const unsigned localInfile = 0;
+  mysql_options(FHandle, MYSQL_OPT_LOCAL_INFILE, &localInfile);
   const QByteArray caFile = FParams.TLSCAFile.toLocal8Bit();
   if (!caFile.isEmpty() || FParams.RequireTLS) {
     if (!caFile.isEmpty()) mysql_options(FHandle, MYSQL_OPT_SSL_CA, caFile.constData());

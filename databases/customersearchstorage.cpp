@@ -5,6 +5,7 @@
 #include "databases/accounts.h"
 #include "databases/customerdatabase.h"
 #include "databases/fieldvalues.h"
+#include "databases/returnratestorage.h"
 #include "databases/storagerows.h"
 #include "lib/clock.h"
 #include "lib/customers.h"
@@ -132,20 +133,44 @@ TQueryResult TCustomerDatabase::SimpleSearch(const QString& AWord, const QString
   return Select(sql, params);
 }
 
+namespace {
+
+// The statements of a search, composed here from what the result holds: its conditions,
+// its direct parameters or the keys it found. Statements that came with it (from a stored
+// row, say) never run. A fixed result and a direct search without parameters (a combined
+// result) read the keys found.
+void ComposeSearch(TCustomerSearchResult& AResult, bool AFixed) {
+  TSearchOption& option = AResult.Option();
+  option.Before().Clear();
+  option.After().Clear();
+  if (!option.Direct()) {
+    // Also for a fixed result: its columns may read the visit counts this prepares.
+    option.BuildSQL();
+    if (!AFixed) return;
+  } else if (!AFixed) {
+    const QString sql = ReturnCustomerSql(option.DirectParams());
+    if (!sql.isEmpty()) {
+      option.SQL().SetText(sql);
+      return;
+    }
+  }
+  option.SQL().Clear();
+  option.BuildSQLHeader();
+  const TStringList& keys = AResult.FoundKeys();
+  option.SQL().Add(QStringLiteral("WHERE customer.customerKey IN (") +
+                   (keys.Count() > 0 ? TDatabase::GetListForSQL(keys) : QStringLiteral("NULL")) +
+                   QLatin1Char(')'));
+}
+
+}  // namespace
+
 int TCustomerDatabase::SearchCustomers(TCustomerSearchResult& AResult) {
   const TDateTime start = Now();
   TSearchOption& option = AResult.Option();
-  if (!AResult.Key().isEmpty() && AResult.Fixed()) {
-    // A fixed result keeps the customers it found when it was saved.
-    option.SQL().Clear();
-    option.BuildSQLHeader();
-    const TStringList& keys = AResult.FoundKeys();
-    option.SQL().Add(QStringLiteral("WHERE customer.customerKey IN (") +
-                     (keys.Count() > 0 ? GetListForSQL(keys) : QStringLiteral("NULL")) +
-                     QLatin1Char(')'));
-  } else {
-    AResult.SetSearchTime(start);
-  }
+  // A fixed result keeps the customers it found when it was saved.
+  const bool fixed = !AResult.Key().isEmpty() && AResult.Fixed();
+  if (!fixed) AResult.SetSearchTime(start);
+  ComposeSearch(AResult, fixed);
   for (int i = 0; i < option.Before().Count(); ++i)
     if (!option.Before().Strings(i).trimmed().isEmpty()) ExecSQL(option.Before().Strings(i));
 

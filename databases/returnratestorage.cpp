@@ -2,6 +2,7 @@
 
 #include "databases/database.h"
 #include "databases/sqlmarkers.h"
+#include "lib/stringlist.h"
 
 namespace pelok {
 
@@ -145,6 +146,51 @@ QString ReturnCustomerSql(const TReturnRateFilter& AFilter, int AYM, int AKind, 
     params.append({QStringLiteral("SEXUALITY"), AFilter.Sexuality});
   }
   return ComposeSql(sql, params);
+}
+
+namespace {
+
+// What the parameters of a direct search say they list.
+const char* const ReturnCustomersSearch = "ReturnCustomers";
+
+}  // namespace
+
+void ReturnCustomerParams(const TReturnRateFilter& AFilter, int AYM, int AKind, int AMaxDays,
+                          TReturnCustomerList AList, TStringList& AParams) {
+  AParams.Clear();
+  const auto set = [&AParams](const char* AName, const QString& AValue) {
+    AParams.SetValues(QString::fromLatin1(AName), AValue);
+  };
+  set("Search", QString::fromLatin1(ReturnCustomersSearch));
+  set("YM", QString::number(AYM));
+  set("Kind", QString::number(AKind));
+  set("MaxDays", QString::number(AMaxDays));
+  set("List", QString::number(int(AList)));
+  set("ShopKey", AFilter.ShopKey);
+  set("StaffKey", AFilter.StaffKey);
+  set("Sexuality", QString::number(AFilter.Sexuality));
+  set("NamedType", QString::number(AFilter.NamedType));
+  set("ServiceKey", AFilter.ServiceKey);
+}
+
+QString ReturnCustomerSql(const TStringList& AParams) {
+  const auto text = [&AParams](const char* AName) {
+    return AParams.Values(QString::fromLatin1(AName));
+  };
+  const auto number = [&text](const char* AName, int ADefault) {
+    bool ok = false;
+    const int value = text(AName).toInt(&ok);
+    return ok ? value : ADefault;
+  };
+  if (text("Search") != QLatin1String(ReturnCustomersSearch)) return QString();
+  TReturnRateFilter filter;
+  filter.ShopKey = text("ShopKey");
+  filter.StaffKey = text("StaffKey");
+  filter.Sexuality = number("Sexuality", -1);
+  filter.NamedType = number("NamedType", 0);
+  filter.ServiceKey = text("ServiceKey");
+  return ReturnCustomerSql(filter, number("YM", 0), number("Kind", 0), number("MaxDays", 0),
+                           number("List", rclVisitors) == rclLost ? rclLost : rclVisitors);
 }
 
 }  // namespace pelok

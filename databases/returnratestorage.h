@@ -13,6 +13,7 @@
 namespace pelok {
 
 class TDatabase;
+class TStringList;
 
 struct TReturnRateFilter {
   int StartYM = 0;
@@ -40,5 +41,11 @@ enum TReturnCustomerList : int { rclVisitors, rclLost };
 // text, every value escaped.
 QString ReturnCustomerSql(const TReturnRateFilter& AFilter, int AYM, int AKind, int AMaxDays,
                           TReturnCustomerList AList);
+// The same list as the parameters of a direct customer search (name=value lines, AParams
+// cleared first), which a saved search keeps instead of the statement; and the statement
+// composed from such parameters, empty when they name no list of customers.
+void ReturnCustomerParams(const TReturnRateFilter& AFilter, int AYM, int AKind, int AMaxDays,
+                          TReturnCustomerList AList, TStringList& AParams);
+QString ReturnCustomerSql(const TStringList& AParams);
 
 }  // namespace pelok

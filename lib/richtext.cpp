@@ -458,10 +458,12 @@ void EscapeText(const QString& AText, QString& AOut) {
       AOut += c;
     } else if (u == '\t') {
       AOut += QLatin1String("\\tab ");
-    } else if (u == 0x2028 || u == '\n' || u == 0x2029) {
+    } else if (u == 0x2028 || u == 0x2029) {
       AOut += QLatin1String("\\line ");
     } else if (u < 0x20) {
-      continue;
+      // A raw control character is no text to a reader (a bare CR or LF is a line end of
+      // the file); as \uN it reads back as itself, so LF, CR LF and CR stay as typed.
+      AOut += QStringLiteral("\\u%1?").arg(u);
     } else if (u < 0x80) {
       AOut += c;
     } else {
@@ -470,14 +472,6 @@ void EscapeText(const QString& AText, QString& AOut) {
       AOut += QLatin1Char('?');
     }
   }
-}
-
-// Whether any character of the text is written (control characters other than tab and
-// line breaks are not).
-bool IsWritten(const QString& AText) {
-  for (const QChar c : AText)
-    if (c.unicode() >= 0x20 || c == QLatin1Char('\t') || c == QLatin1Char('\n')) return true;
-  return false;
 }
 
 }  // namespace
@@ -494,7 +488,7 @@ QString WriteRtf(const TRtfDocument& ADocument, const QString& ADefaultFont) {
   std::vector<quint32> colors;
   for (const TRtfParagraph& paragraph : ADocument.Paragraphs)
     for (const TRtfRun& run : paragraph.Runs) {
-      if (!IsWritten(run.Text)) continue;
+      if (run.Text.isEmpty()) continue;
       if (!run.Format.FontName.isEmpty() && run.Format.FontName != ADefaultFont &&
           fonts.indexOf(run.Format.FontName, 2) < 0)
         fonts << run.Format.FontName;
@@ -532,7 +526,6 @@ QString WriteRtf(const TRtfDocument& ADocument, const QString& ADefaultFont) {
           "\\fi-200\\li200");
     const TRtfCharFormat* last = nullptr;
     for (const TRtfRun& run : paragraph.Runs) {
-      // Control characters are not written: a run of nothing else leaves no trace.
       QString text;
       EscapeText(run.Text, text);
       if (text.isEmpty()) continue;

@@ -66,7 +66,8 @@ bool IsRtfText(const QString& AText);
 // and ends on every input (nesting is counted, not recursed into).
 TRtfDocument ReadRtf(const QString& AText);
 // Writes RTF with \ansicpg932; adjacent runs of one format are merged. ADefaultFont names
-// font 0, the font of runs without a font name.
+// font 0, the font of runs without a font name. Every character of the runs reads back as
+// it was: control characters (LF, CR, ...) other than the tab are written as \uN.
 QString WriteRtf(const TRtfDocument& ADocument, const QString& ADefaultFont = QString());
 
 }  // namespace pelok

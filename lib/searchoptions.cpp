@@ -20,6 +20,9 @@ void WriteText(TStringList& AStrings, const char* AName, const QString& AValue) 
   AStrings.SetValues(QString::fromLatin1(AName), AValue);
 }
 
+// The lines of a direct search's parameters: "DirectParam.<name>=<value>".
+const QString DirectParamPrefix = QStringLiteral("DirectParam.");
+
 void WriteInteger(TStringList& AStrings, const char* AName, qint64 AValue) {
   WriteText(AStrings, AName, QString::number(AValue));
 }
@@ -69,12 +72,6 @@ E ReadEnum(const TStringList& AStrings, const char* AName, E ADefault, int ACoun
 // A date that does not parse keeps ADefault.
 TDate ReadDate(const TStringList& AStrings, const char* AName, TDate ADefault) {
   return StrToDateDef(ReadText(AStrings, AName), ADefault);
-}
-
-void ReadLines(const TStringList& AStrings, const char* AName, TStringList& ALines) {
-  QString text = ReadText(AStrings, AName);
-  text.replace(LineBreakMark, QLatin1String("\r\n"));
-  ALines.SetText(text);
 }
 
 void ReadKeys(const TStringList& AStrings, const char* AName, TStringList& AKeys) {
@@ -191,6 +188,7 @@ void TSearchOption::Assign(const TObject* Source) {
   FSQL.Assign(&src->FSQL);
   FBefore.Assign(&src->FBefore);
   FAfter.Assign(&src->FAfter);
+  FDirectParams.Assign(&src->FDirectParams);
   FDirect = src->FDirect;
   FCompact = src->FCompact;
   FStart = src->FStart;
@@ -211,6 +209,8 @@ int TSearchOption::SaveToStrings(TStringList& AStrings) const {
   WriteLines(AStrings, "SQL", FSQL);
   WriteLines(AStrings, "Before", FBefore);
   WriteLines(AStrings, "After", FAfter);
+  for (int i = 0; i < FDirectParams.Count(); ++i)
+    AStrings.SetValues(DirectParamPrefix + FDirectParams.Names(i), FDirectParams.ValueFromIndex(i));
   return 1;
 }
 
@@ -219,9 +219,18 @@ int TSearchOption::LoadFromStrings(const TStringList& AStrings) {
   FCompact = ReadInteger(AStrings, "Compact", 0) != 0;
   FLimit = ReadInteger(AStrings, "Limit", 0);
   FStart = ReadInteger(AStrings, "Start", 0);
-  ReadLines(AStrings, "SQL", FSQL);
-  ReadLines(AStrings, "Before", FBefore);
-  ReadLines(AStrings, "After", FAfter);
+  // Whoever can write the row could plant statements here: they are composed again from
+  // the conditions or the direct parameters before a search runs.
+  FSQL.Clear();
+  FBefore.Clear();
+  FAfter.Clear();
+  FDirectParams.Clear();
+  for (int i = 0; i < AStrings.Count(); ++i) {
+    const QString name = AStrings.Names(i);
+    if (name.size() > DirectParamPrefix.size() &&
+        name.startsWith(DirectParamPrefix, Qt::CaseInsensitive))
+      FDirectParams.SetValues(name.mid(DirectParamPrefix.size()), AStrings.ValueFromIndex(i));
+  }
   return 1;
 }
 

@@ -99,15 +99,17 @@ struct TSummarySearchParam {
 };
 
 // Conditions that compose the statements of a search: statements to run first
-// (Before), the main statement (SQL) and statements to run after it (After).
+// (Before), the main statement (SQL) and statements to run after it (After). The stored
+// form keeps what composes them, never statements to run: a stored option reads back its
+// conditions, or a direct search its parameters, and composes its statements again.
 class TSearchOption : public TObject {
  public:
   TSearchOption() = default;
   ~TSearchOption() override;
   QString ClassName() const override { return QStringLiteral("TSearchOption"); }
 
-  // From another option: the three lists, Direct, Compact, Start and Limit. Any other
-  // class raises EAssignError.
+  // From another option: the three lists, the direct parameters, Direct, Compact, Start
+  // and Limit. Any other class raises EAssignError.
   void Assign(const TObject* Source) override;
 
   // Composes the statements (the dialog and the result screens call it before a search).
@@ -118,16 +120,23 @@ class TSearchOption : public TObject {
   // returned is always empty.
   virtual QString BuildSQLHeader();
   // The name=value lines of the option (AStrings is cleared first; empty values are not
-  // written) and back. Each class returns its parent's result plus 1.
+  // written) and back. Each class returns its parent's result plus 1. The statements are
+  // written too, for readers that take them, but reading leaves the three lists empty: a
+  // stored line is no statement to run.
   virtual int SaveToStrings(TStringList& AStrings) const;
   virtual int LoadFromStrings(const TStringList& AStrings);
 
   TStringList& SQL() { return FSQL; }
   const TStringList& SQL() const { return FSQL; }
   void SetSQL(const TStringList& AValue) { FSQL.Assign(&AValue); }
-  // The statement was written by hand: composing leaves the three lists alone.
+  // The statement was written by the program from another screen's choices: composing
+  // leaves the three lists alone; the database composes them from DirectParams.
   bool Direct() const { return FDirect; }
   void SetDirect(bool AValue) { FDirect = AValue; }
+  // The parameters a direct search's statement is composed from (name=value lines); a
+  // direct search without them lists the keys it found.
+  TStringList& DirectParams() { return FDirectParams; }
+  const TStringList& DirectParams() const { return FDirectParams; }
   // Compose the short column list.
   bool Compact() const { return FCompact; }
   void SetCompact(bool AValue) { FCompact = AValue; }
@@ -150,6 +159,7 @@ class TSearchOption : public TObject {
   bool FCompact = false;
   TStringList FBefore;
   TStringList FAfter;
+  TStringList FDirectParams;
   qint32 FLimit = 0;
   qint32 FStart = 0;
 };

@@ -2,6 +2,7 @@
 
 #include <QStringList>
 
+#include "databases/returnratestorage.h"
 #include "lib/contacts.h"
 #include "lib/customers.h"
 #include "lib/datetime.h"
@@ -231,6 +232,77 @@ TEST_F(CustomerSearchStorageTest, SavedSearchesRunAgainOrReadTheirFixedCustomers
   option.Refresh();
   EXPECT_EQ(FDb->SearchCustomers(result), 3);
   EXPECT_EQ(result.FoundMemo(), "3人の顧客が見つかりました");
+}
+
+// Whoever can write a saved search's row could plant statements in it: opened, the search
+// runs what it composes from its conditions, its direct parameters or the keys it found.
+TEST_F(CustomerSearchStorageTest, ASavedSearchRunsNoStatementOfItsRow) {
+  TCustomer& hanako = Add("山田", "花子", "やまだ", "はなこ");
+  TCustomer& taro = Add("山田", "太郎", "やまだ", "たろう");
+  TCustomer& jiro = Add("佐藤", "次郎", "さとう", "じろう");
+  const auto plant = [&](const QString& AKey, const QStringList& ALines) {
+    TStringList option;
+    option.SetText(Str("SELECT searchOption FROM search_results WHERE searchKey='" + AKey + "'"));
+    for (const QString& line : ALines)
+      option.SetValues(line.section('=', 0, 0), line.section('=', 1));
+    FDatabase->ExecSQL("UPDATE search_results SET searchOption=:OPTION WHERE searchKey=:KEY",
+                       {{"OPTION", option.Text()}, {"KEY", AKey}});
+  };
+  const auto found = [&](const QString& AKey) {
+    std::unique_ptr<TCustomerSearchResult> loaded = FDb->LoadSearchResult(AKey);
+    FDb->SearchCustomers(*loaded);
+    loaded->UpdateFoundKeys();
+    QStringList keys = loaded->FoundKeys().ToQStringList();
+    keys.sort();
+    return keys.join(',');
+  };
+  const QString planted =
+      "Before=CREATE TABLE planted_before (x INT)<BR>DROP TABLE IF EXISTS customer<BR>";
+  const QString sato =
+      "SQL=SELECT customer.* FROM customer WHERE customer.customerKey='" + jiro.Key() + "'<BR>";
+  const QString after = "After=CREATE TABLE planted_after (x INT)<BR>";
+  const QString yamada = QStringList{hanako.Key(), taro.Key()}.join(',');
+
+  TCustomerSearchResult conditions;
+  conditions.SetShopID(3);
+  auto& option = dynamic_cast<TCustomerSearchOption&>(conditions.Option());
+  option.SetName("山田");
+  option.Visit().SetSearchType(vstNone);
+  option.Refresh();
+  FDb->SearchCustomers(conditions);
+  FDb->SaveSearchResult(conditions);
+  plant(conditions.Key(), {planted, sato, after});
+  EXPECT_EQ(found(conditions.Key()), yamada);
+
+  // A direct search whose row says nothing of its parameters reads the keys it found.
+  plant(conditions.Key(), {"Direct=1", planted, sato, after});
+  EXPECT_EQ(found(conditions.Key()), yamada);
+  EXPECT_EQ(Int("SELECT COUNT(*) FROM information_schema.tables WHERE "
+                "table_schema=DATABASE() AND table_name LIKE 'planted%'"),
+            0);
+  EXPECT_EQ(Int("SELECT COUNT(*) FROM customer"), 3);
+
+  // A direct search of the return-rate table keeps its parameters and lists who they select
+  // now; fixed, it reads the keys it found.
+  AddPaidSlip("12_4_1", hanako.Key(), "2024-06-01", 3000, "STAFF_12_2");
+  FDatabase->ExecSQL("UPDATE slip SET ym=202406,isFree=0");
+  TReturnRateFilter filter;
+  filter.ShopKey = "12_4";
+  TCustomerSearchResult direct;
+  direct.SetShopID(3);
+  direct.Option().SetDirect(true);
+  ReturnCustomerParams(filter, 202406, 4, 0, rclVisitors, direct.Option().DirectParams());
+  EXPECT_EQ(FDb->SearchCustomers(direct), 1);
+  FDb->SaveSearchResult(direct);
+  plant(direct.Key(), {planted, after});
+  AddPaidSlip("12_4_2", jiro.Key(), "2024-06-02", 1000, "STAFF_12_2");
+  FDatabase->ExecSQL("UPDATE slip SET ym=202406,isFree=0");
+  EXPECT_EQ(found(direct.Key()), QStringList({hanako.Key(), jiro.Key()}).join(','));
+  FDb->UpdateSearchResultHeading(direct.Key(), direct.Name(), direct.Memo(), true);
+  EXPECT_EQ(found(direct.Key()), hanako.Key());
+  EXPECT_EQ(Int("SELECT COUNT(*) FROM information_schema.tables WHERE "
+                "table_schema=DATABASE() AND table_name LIKE 'planted%'"),
+            0);
 }
 
 }  // namespace

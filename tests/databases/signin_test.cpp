@@ -10,10 +10,12 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
+#include <algorithm>
 #include <mutex>
 
 #include "databases/connection.h"
 #include "databases/connectionparams.h"
+#include "lib/errors.h"
 #include "tests/support/databasefixture.h"
 #include "tests/support/droppinglistener.h"
 #include "tests/support/httpsserver.h"
@@ -23,6 +25,34 @@ namespace {
 
 const char* const Password = "s3cret-Passw0rd";
 const char* const UserName = "salon_user";
+
+void SendPacket(int ASocket, quint8 ASequence, const QByteArray& APayload) {
+  QByteArray packet;
+  const auto size = static_cast<quint32>(APayload.size());
+  packet.append(char(size & 0xFF)).append(char((size >> 8) & 0xFF)).append(char(size >> 16));
+  packet.append(char(ASequence)).append(APayload);
+  send(ASocket, packet.constData(), size_t(packet.size()), MSG_NOSIGNAL);
+}
+
+// The server's first packet, naming the plug-in it asks for. Protocol 41, secure
+// connection, plug-in authentication, multi-statements and results, LOAD DATA LOCAL; no TLS
+// offered.
+QByteArray Greeting(const QByteArray& APlugin) {
+  const quint32 capabilities =
+      0x1u | 0x8u | 0x80u | 0x200u | 0x2000u | 0x8000u | 0x10000u | 0x20000u | 0x80000u;
+  QByteArray g;
+  g.append(char(10)).append("5.5.5-10.11.0-MariaDB").append('\0');
+  g.append(QByteArray("\x07\x00\x00\x00", 4));  // connection ID
+  g.append("abcdefgh").append('\0');            // scramble, first part
+  g.append(char(capabilities & 0xFF)).append(char((capabilities >> 8) & 0xFF));
+  g.append(char(45));                   // utf8mb4
+  g.append(QByteArray("\x02\x00", 2));  // status
+  g.append(char((capabilities >> 16) & 0xFF)).append(char(capabilities >> 24));
+  g.append(char(21)).append(QByteArray(10, '\0'));  // scramble length, reserved
+  g.append("ijklmnopqrst").append('\0');            // scramble, second part
+  g.append(APlugin).append('\0');
+  return g;
+}
 
 // A stand-in of a database server on the loopback: it greets with the MySQL handshake and,
 // as a server after passwords would, asks for the clear-text plug-in, either in its
@@ -44,13 +74,6 @@ class TClearTextServer {
   }
 
  private:
-  static void SendPacket(int ASocket, quint8 ASequence, const QByteArray& APayload) {
-    QByteArray packet;
-    const auto size = static_cast<quint32>(APayload.size());
-    packet.append(char(size & 0xFF)).append(char((size >> 8) & 0xFF)).append(char(size >> 16));
-    packet.append(char(ASequence)).append(APayload);
-    send(ASocket, packet.constData(), size_t(packet.size()), MSG_NOSIGNAL);
-  }
   // What the client sends until it closes or is quiet for a second.
   QByteArray Read(int ASocket) {
     QByteArray bytes;
@@ -70,32 +93,13 @@ class TClearTextServer {
     FReceived += bytes;
     return bytes;
   }
-  QByteArray Greeting() const {
-    const QByteArray plugin =
-        FAsk == akInGreeting ? "mysql_clear_password" : "mysql_native_password";
-    // Protocol 41, secure connection, plug-in authentication, multi-statements and results;
-    // no TLS offered.
-    const quint32 capabilities =
-        0x1u | 0x8u | 0x200u | 0x2000u | 0x8000u | 0x10000u | 0x20000u | 0x80000u;
-    QByteArray g;
-    g.append(char(10)).append("5.5.5-10.11.0-MariaDB").append('\0');
-    g.append(QByteArray("\x07\x00\x00\x00", 4));  // connection ID
-    g.append("abcdefgh").append('\0');            // scramble, first part
-    g.append(char(capabilities & 0xFF)).append(char((capabilities >> 8) & 0xFF));
-    g.append(char(45));                   // utf8mb4
-    g.append(QByteArray("\x02\x00", 2));  // status
-    g.append(char((capabilities >> 16) & 0xFF)).append(char(capabilities >> 24));
-    g.append(char(21)).append(QByteArray(10, '\0'));  // scramble length, reserved
-    g.append("ijklmnopqrst").append('\0');            // scramble, second part
-    g.append(plugin).append('\0');
-    return g;
-  }
   void Session(int ASocket) {
     {
       std::lock_guard<std::mutex> lock(FMutex);
       ++FSessions;
     }
-    SendPacket(ASocket, 0, Greeting());
+    SendPacket(ASocket, 0,
+               Greeting(FAsk == akInGreeting ? "mysql_clear_password" : "mysql_native_password"));
     if (Read(ASocket).isEmpty()) return;
     if (FAsk == akBySwitch) {
       SendPacket(ASocket, 2, QByteArray("\xFE", 1) + "mysql_clear_password" + '\0');
@@ -157,6 +161,86 @@ TEST(SignIn, RequiredTlsRefusesAServerWithoutItBeforeSigningIn) {
       QStringLiteral("データベースサーバー 127.0.0.1:%1 と暗号化通信（TLS）で接続できませんでした")
           .arg(server.Port())))
       << connection.ConnectError().toStdString();
+}
+
+// A stand-in of a database server that signs anyone in, answers every statement with OK and
+// a LOAD DATA LOCAL statement by asking for the file it names, as a server (or whoever
+// answers at its address) may. Every byte the client sends is kept.
+class TFileAskingServer {
+ public:
+  int Port() const { return FListener.Port(); }
+  QByteArray Received() const {
+    std::lock_guard<std::mutex> lock(FMutex);
+    return FReceived;
+  }
+
+ private:
+  // One packet: its sequence number and payload; false when the client closed or went quiet.
+  bool ReadPacket(int ASocket, quint8& ASequence, QByteArray& APayload) {
+    const auto receive = [ASocket](qsizetype ASize, QByteArray& AOut) {
+      AOut.clear();
+      char buffer[4096];
+      pollfd p{ASocket, POLLIN, 0};
+      while (AOut.size() < ASize && poll(&p, 1, 5000) > 0) {
+        const ssize_t n = recv(ASocket, buffer,
+                               size_t(std::min<qsizetype>(sizeof buffer, ASize - AOut.size())), 0);
+        if (n <= 0) return false;
+        AOut.append(buffer, n);
+      }
+      return AOut.size() == ASize;
+    };
+    QByteArray header;
+    if (!receive(4, header)) return false;
+    const int length = quint8(header[0]) | quint8(header[1]) << 8 | quint8(header[2]) << 16;
+    ASequence = quint8(header[3]);
+    if (!receive(length, APayload)) return false;
+    std::lock_guard<std::mutex> lock(FMutex);
+    FReceived += header + APayload;
+    return true;
+  }
+  void Session(int ASocket) {
+    static const QByteArray ok("\x00\x00\x00\x02\x00\x00\x00", 7);
+    SendPacket(ASocket, 0, Greeting("mysql_native_password"));
+    quint8 sequence = 0;
+    QByteArray payload;
+    if (!ReadPacket(ASocket, sequence, payload)) return;
+    SendPacket(ASocket, quint8(sequence + 1), ok);
+    while (ReadPacket(ASocket, sequence, payload)) {
+      if (payload.startsWith('\x01')) return;  // quit
+      const QByteArray query = payload.mid(1).simplified().toUpper();
+      if (payload.startsWith('\x03') && query.startsWith("LOAD DATA LOCAL INFILE '")) {
+        const QByteArray file = payload.mid(1).split('\'').value(1);
+        SendPacket(ASocket, quint8(sequence + 1), '\xFB' + file);
+        // The file's packets, if any, up to the empty one that ends them.
+        while (ReadPacket(ASocket, sequence, payload) && !payload.isEmpty()) {
+        }
+      }
+      SendPacket(ASocket, quint8(sequence + 1), ok);
+    }
+  }
+
+  mutable std::mutex FMutex;
+  QByteArray FReceived;
+  test::TLoopbackListener FListener{[this](int ASocket) { Session(ASocket); }};
+};
+
+// A planted LOAD DATA LOCAL statement must not upload a file of the workstation, whatever
+// the server allows: the client takes no part in it.
+TEST(SignIn, LoadDataLocalSendsNoFileOfTheWorkstation) {
+  QTemporaryDir dir;
+  const QString secret = dir.filePath("pelok.ini");
+  QFile file(secret);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("[Database]\r\nPassword=s3cret-of-the-workstation\r\n");
+  file.close();
+  TFileAskingServer server;
+  TConnection connection(StandInParams(server.Port()));
+  connection.Open(1);
+  ASSERT_TRUE(connection.Connected()) << connection.ConnectError().toStdString();
+  EXPECT_THROW(connection.Exec("LOAD DATA LOCAL INFILE '" + secret + "' INTO TABLE t", false),
+               EDatabaseError);
+  EXPECT_TRUE(server.Received().contains("LOAD DATA LOCAL INFILE"));
+  EXPECT_FALSE(server.Received().contains("s3cret-of-the-workstation"));
 }
 
 TEST(SignIn, TlsSettingsAreReadFromTheSettingsLines) {
@@ -304,6 +388,18 @@ TEST_F(SignInServerTest, TheServerUserSignsInAndRequiredTlsIsRefusedWithoutIt) {
   plain.Open(1);
   ASSERT_TRUE(plain.Connected()) << plain.ConnectError().toStdString();
   EXPECT_EQ(plain.Query("SELECT 1").Value(0, 0).toInt(), 1);
+
+  // Nor does the test server take a LOAD DATA LOCAL statement.
+  plain.Exec("CREATE TABLE local_file (line TEXT)");
+  QTemporaryDir dir;
+  QFile file(dir.filePath("lines.txt"));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("one\ntwo\n");
+  file.close();
+  EXPECT_THROW(
+      plain.Exec("LOAD DATA LOCAL INFILE '" + file.fileName() + "' INTO TABLE local_file", false),
+      EDatabaseError);
+  EXPECT_EQ(plain.Query("SELECT COUNT(*) FROM local_file").Value(0, 0).toInt(), 0);
 
   params.RequireTLS = true;
   TConnection secure(params);

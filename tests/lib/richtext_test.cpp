@@ -116,6 +116,36 @@ TEST(RichTextTest, WrittenTextIsAsciiAndReadsBackTheSame) {
   EXPECT_EQ(ReadRtf(rtf), document) << qPrintable(rtf);
 }
 
+// Line ends typed into a memo in any form, and other control characters, come back as they
+// were; the writer leaves no raw control character but the line ends between paragraphs.
+TEST(RichTextTest, ControlCharactersReadBackAsWritten) {
+  const QString texts[] = {
+      "one\ntwo",
+      "one\r\ntwo",
+      "one\rtwo",
+      "\r\n\r\nlast",
+      "a\tb\x01"
+      "c\x1f",
+      QString("nul") + QChar(0) + "x",
+      "end\n",
+  };
+  for (const QString& text : texts) {
+    SCOPED_TRACE(text.toStdString());
+    TRtfDocument document;
+    TRtfParagraph paragraph;
+    TRtfCharFormat bold;
+    bold.Bold = true;
+    paragraph.Runs = {{text, {}}, {text, bold}};
+    document.Paragraphs = {paragraph, paragraph};
+    const QString rtf = WriteRtf(document);
+    const QString body = rtf.mid(rtf.indexOf("\\viewkind4")).remove("\r\n");
+    for (const QChar c : body) ASSERT_GE(c.unicode(), 0x20) << qPrintable(rtf);
+    EXPECT_EQ(ReadRtf(rtf), document) << qPrintable(rtf);
+  }
+  // As \uN from another writer too.
+  EXPECT_EQ(ReadRtf("{\\rtf1 a\\u13?\\u10?b\\u10?c}").PlainText(), "a\r\nb\nc");
+}
+
 // Inputs that end in the middle of something, nest deeply or announce more binary data than
 // they hold still give a document.
 TEST(RichTextTest, BrokenInputsEndCleanly) {

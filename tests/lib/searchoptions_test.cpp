@@ -80,6 +80,7 @@ class SearchOptionTest : public ::testing::Test {
     SetLines(AOption.SQL(), {"SELECT 1", "FROM dual"});
     SetLines(AOption.Before(), {"SET @a=1"});
     SetLines(AOption.After(), {"SET @a=2"});
+    SetLines(AOption.DirectParams(), {"Search=ReturnCustomers", "ShopKey=1_2", "YM=202401"});
   }
 };
 
@@ -181,13 +182,21 @@ TEST_F(SearchOptionTest, FullOptionTextRoundTrips) {
   EXPECT_EQ(lines.IndexOfName(Text("Birthday.Month")), -1);  // only the chosen kind's values
   EXPECT_EQ(lines.IndexOfName(Text("Age.GenerationKey")), -1);
 
+  EXPECT_EQ(lines.Values(Text("DirectParam.YM")), Text("202401"));
+
   TCustomerSearchOption copy;
   EXPECT_EQ(copy.LoadFromStrings(lines), 2);
-  EXPECT_EQ(copy.SQL().ToQStringList(), Lines({"SELECT 1", "FROM dual"}));
   EXPECT_EQ(copy.AccessKeys().ToQStringList(), Lines({"key with blank", "a,b", "say \"hi\""}));
   EXPECT_EQ(copy.Visit().CustomerTypes(), (TCustomerTypes{ctNew, ctLost}));
   EXPECT_EQ(copy.Visit().StartDate(), EncodeDate(2024, 1, 10));
   EXPECT_EQ(copy.Summary().SalesMax, 90000);
+  EXPECT_EQ(copy.DirectParams().ToQStringList(),
+            Lines({"Search=ReturnCustomers", "ShopKey=1_2", "YM=202401"}));
+  // Everything but the statements reads back; those are composed again before a search.
+  EXPECT_EQ(copy.SQL().Count() + copy.Before().Count() + copy.After().Count(), 0);
+  copy.SetSQL(source.SQL());
+  copy.SetBefore(source.Before());
+  copy.SetAfter(source.After());
   EXPECT_EQ(Saved(copy), lines.ToQStringList());
 }
 
@@ -201,14 +210,25 @@ TEST_F(SearchOptionTest, LineBreaksOfTheStatementListsAreMarked) {
   // A break inside a line must not split the stored text.
   EXPECT_EQ(lines.Values(Text("After")), Text("bare<BR>break<BR>"));
   EXPECT_EQ(lines.IndexOfName(Text("Before")), -1);
+}
 
+// Stored lines are never statements to run: a read option holds none, whatever the row says,
+// and what it held before is gone.
+TEST_F(SearchOptionTest, StoredStatementsAreNotRead) {
   TStringList stored;
-  SetLines(stored, {"SQL=SELECT x<BR>FROM y", "before=DROP TABLE t<BR>"});
-  TSearchOption read;
+  SetLines(stored, {"Direct=1", "SQL=SELECT x<BR>FROM y",
+                    "before=LOAD DATA LOCAL INFILE 'pelok.ini' INTO TABLE t<BR>",
+                    "After=DROP TABLE t", "DirectParam.=x", "Name=山田"});
+  TCustomerSearchOption read;
+  SetLines(read.SQL(), {"stale"});
+  SetLines(read.DirectParams(), {"stale=1"});
   read.LoadFromStrings(stored);
-  EXPECT_EQ(read.SQL().ToQStringList(), Lines({"SELECT x", "FROM y"}));
-  EXPECT_EQ(read.Before().ToQStringList(), Lines({"DROP TABLE t"}));  // names ignore case
+  EXPECT_TRUE(read.Direct());
+  EXPECT_EQ(read.Name(), Text("山田"));
+  EXPECT_EQ(read.SQL().Count(), 0);
+  EXPECT_EQ(read.Before().Count(), 0);
   EXPECT_EQ(read.After().Count(), 0);
+  EXPECT_EQ(read.DirectParams().Count(), 0);
 }
 
 TEST_F(SearchOptionTest, EmptyTextKeepsOnlyTheVisitAndSummaryValues) {
@@ -527,8 +547,9 @@ TEST_F(SearchResultTest, JsonForm) {
 
   TSearchResult read;
   ASSERT_TRUE(read.SetJsonString(expected));
-  EXPECT_EQ(read.ToJsonString(), expected);
-  EXPECT_EQ(read.Option().SQL().ToQStringList(), Lines({"SELECT 1"}));
+  // All but the statement, which is never taken from stored text.
+  EXPECT_EQ(read.ToJsonString(), QString(expected).remove(Text(R"(,"SQL":"SELECT 1<BR>")")));
+  EXPECT_EQ(read.Option().SQL().Count(), 0);
 }
 
 TEST_F(SearchResultTest, JsonMissingKeys) {

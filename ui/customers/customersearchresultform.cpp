@@ -333,11 +333,10 @@ bool TCustomerSearchResultForm::DoResearch() {
   return true;
 }
 
-void TCustomerSearchResultForm::DirectSearch(const QString& ASQL, const QString& ACaption) {
+void TCustomerSearchResultForm::DirectSearch(const TStringList& AParams, const QString& ACaption) {
   std::unique_ptr<TCustomerSearchResult> result = NewResult(ACaption);
   result->Option().SetDirect(true);
-  result->Option().SQL().Clear();
-  result->Option().SQL().Add(ASQL);
+  result->Option().DirectParams().Assign(&AParams);
   RunSearch(*result);
   AddResult(std::move(result));
   ShowCurrentResult();

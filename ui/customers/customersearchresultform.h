@@ -2,7 +2,7 @@
 // The screen "顧客検索": customer searches and their results side by side, one tab each. A
 // result is searched again with changed conditions, turned into a direct-mail campaign,
 // exported as CSV, saved under a name, combined with another, or its statement copied. The
-// totals screens hand it finished statements (DirectSearch); the saved-results screen hands
+// totals screens hand it the parameters of a list (DirectSearch); the saved-results screen hands
 // it saved and open results (the host interface). A click on a customer tells the other
 // screens which customer is chosen.
 
@@ -39,7 +39,7 @@ class TCustomerSearchResultForm : public TBaseChildForm,
   ~TCustomerSearchResultForm() override;
 
   // TDirectSearchScreen.
-  void DirectSearch(const QString& ASQL, const QString& ACaption) override;
+  void DirectSearch(const TStringList& AParams, const QString& ACaption) override;
   int ResultCount() const override { return FSearchResults.Count(); }
   bool NewSearch() override { return DoSearch(); }
   // TCustomerSearchResultHost.

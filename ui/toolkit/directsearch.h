@@ -1,9 +1,12 @@
 #pragma once
 // The customer search result screen as other screens reach it: opened by class name, then
-// handed a statement (as text, its values already escaped) and the caption of the list, so
-// that no screen includes another feature folder's header.
+// handed the parameters of a list of customers (which the database layer composes into a
+// statement, and which a saved search keeps) and the caption of the list, so that no screen
+// includes another feature folder's header.
 
 #include <QString>
+
+#include "lib/stringlist.h"
 
 namespace pelok {
 
@@ -12,8 +15,8 @@ inline constexpr char CustomerSearchResultScreen[] = "TCustomerSearchResultForm"
 class TDirectSearchScreen {
  public:
   virtual ~TDirectSearchScreen() = default;
-  // Lists the customers ASQL selects (customer.* and the summary columns) under ACaption.
-  virtual void DirectSearch(const QString& ASQL, const QString& ACaption) = 0;
+  // Lists the customers the parameters select (ReturnCustomerParams) under ACaption.
+  virtual void DirectSearch(const TStringList& AParams, const QString& ACaption) = 0;
   // The results open in the screen's tabs.
   virtual int ResultCount() const = 0;
   // Asks for the conditions of a new search and runs it; true when one was run.

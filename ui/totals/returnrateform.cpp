@@ -363,11 +363,12 @@ void TReturnRateForm::ActionCustomerListExecute(int ATag) {
     caption += QLatin1Char(' ') + StaffName();
   else if (!ShopKey().isEmpty())
     caption += QLatin1Char(' ') + ShopName();
-  const QString sql = ReturnCustomerSql(Filter(), ym, kind, cycle ? cycle->MaxDays() : 0,
-                                        ATag == 1 ? rclLost : rclVisitors);
+  TStringList params;
+  ReturnCustomerParams(Filter(), ym, kind, cycle ? cycle->MaxDays() : 0,
+                       ATag == 1 ? rclLost : rclVisitors, params);
   auto* search = dynamic_cast<TDirectSearchScreen*>(
       OpenScreen(this, QString::fromLatin1(CustomerSearchResultScreen)));
-  if (search) search->DirectSearch(sql, caption);
+  if (search) search->DirectSearch(params, caption);
 }
 
 }  // namespace pelok

@@ -14,6 +14,7 @@
 #include <QTabBar>
 
 #include "databases/pelokdatabase.h"
+#include "databases/returnratestorage.h"
 #include "lib/customers.h"
 #include "lib/encoding.h"
 #include "lib/errors.h"
@@ -148,14 +149,15 @@ TEST_F(CustomerSearchResultFormTest,
 
 TEST_F(CustomerSearchResultFormTest, ADirectSearchCannotBeSearchedAgainAndExportsAsCp932) {
   const QString key = AddCustomer("顧客データ～①", "7");
+  AddCustomer("来店なし", "8");
+  FDatabase->ExecSQL(
+      "INSERT INTO slip(slipKey,shopKey,customerKey,date,ym,isValid,isPaid,isTech,isFree,"
+      "deleted) VALUES ('12_3_1','12_3','" +
+      key + "','2024-01-05',202401,1,1,1,0,0)");
   TCustomerSearchResultForm& form = Open();
-  form.DirectSearch(
-      "SELECT customer.*,customer_shop.code,customer_summary.lastDate,customer_summary."
-      "lastStaffKey FROM customer LEFT JOIN customer_shop ON customer.customerKey="
-      "customer_shop.customerKey LEFT JOIN customer_summary ON customer.customerKey="
-      "customer_summary.customerKey WHERE customer.customerKey='" +
-          key + "'",
-      "再来の顧客");
+  TStringList params;
+  ReturnCustomerParams({}, 202401, 4, 0, rclVisitors, params);
+  form.DirectSearch(params, "再来の顧客");
   EXPECT_EQ(Tabs(form), (QStringList{"再来の顧客"}));
   EXPECT_FALSE(form.ActionResearch()->isEnabled());
   EXPECT_TRUE(form.ActionDM()->isEnabled());

@@ -21,7 +21,7 @@ class TFrontScreen : public TBaseChildForm {};
 // The customer search as the navigation sees it: it counts the searches it was asked for.
 class TSearchScreen : public TBaseChildForm, public TDirectSearchScreen {
  public:
-  void DirectSearch(const QString&, const QString&) override {}
+  void DirectSearch(const TStringList&, const QString&) override {}
   int ResultCount() const override { return Results; }
   bool NewSearch() override {
     ++Searches;

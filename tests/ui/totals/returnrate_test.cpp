@@ -2,6 +2,7 @@
 
 #include <QAction>
 
+#include "databases/returnratestorage.h"
 #include "tests/ui/totals/totalsscreenfixture.h"
 #include "ui/toolkit/directsearch.h"
 #include "ui/toolkit/exgrid.h"
@@ -15,8 +16,8 @@ using test::TTotalsSlip;
 // The customer search as the return rate reaches it: keeps what it was handed.
 class TSearchStandIn : public TBaseChildForm, public TDirectSearchScreen {
  public:
-  void DirectSearch(const QString& ASQL, const QString& ACaption) override {
-    SQL = ASQL;
+  void DirectSearch(const TStringList& AParams, const QString& ACaption) override {
+    SQL = ReturnCustomerSql(AParams);
     Caption = ACaption;
   }
   int ResultCount() const override { return 0; }

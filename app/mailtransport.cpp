@@ -106,11 +106,10 @@ QByteArray WireAddress(const QString& AName, const QString& AAddress) {
   const QString name = WithoutLineBreaks(AName).trimmed();
   if (name.isEmpty()) return address.toUtf8();
   QByteArray encoded = EncodeMailHeader(name);
-  if (encoded == name.toLatin1() && !name.contains(QLatin1Char('"'))) {
-    encoded = "\"" + encoded + "\"";
-  } else if (encoded == name.toLatin1()) {
-    encoded = "\"" + QByteArray(encoded).replace("\\", "\\\\").replace("\"", "\\\"") + "\"";
-  }
+  // A plain name is one quoted string, whatever commas, brackets, quotes or backslashes it
+  // holds: none of them may end it early and start another address.
+  if (encoded == name.toLatin1())
+    encoded = "\"" + encoded.replace("\\", "\\\\").replace("\"", "\\\"") + "\"";
   return encoded + " <" + address.toUtf8() + ">";
 }
 

@@ -307,6 +307,27 @@ TEST(MailSend, NoValueCanAddAHeaderOrARecipient) {
   }
 }
 
+TEST(MailSend, ARecipientsNameNeitherAddsNorReplacesARecipient) {
+  auto sender = NewSender(MailServers().SmtpPort, 2);
+  const QString trap = NewRecipient();
+  const QStringList to = {NewRecipient(), NewRecipient(), NewRecipient()};
+  // A backslash at the end of a plain name must not leave its quoted string open into the
+  // next address, whose name holds a comma and the trap.
+  const QStringList names = {QStringLiteral("花子<") + trap + QLatin1Char('>'),
+                             QStringLiteral("Taro \\"), QStringLiteral("Jiro, ") + trap};
+  TMail mail;
+  for (int i = 0; i < to.size(); ++i) mail.ToList().Add(JoinMailAddress(names[i], to[i]));
+  ASSERT_EQ(sender->Send(mail), 0);
+  EXPECT_TRUE(CapturedMails(trap).isEmpty());
+  const QList<QByteArray> captured = CapturedMails(to[0]);
+  ASSERT_EQ(captured.size(), 1);
+  for (const QString& address : to) EXPECT_EQ(CapturedMails(address), captured);
+  TMailMessage message(captured[0]);
+  TMail received;
+  MessageToMail(message, received);
+  EXPECT_EQ(received.ToList().Text(), mail.ToList().Text());
+}
+
 TEST(MailSend, SendSimpleSendsToEachAddressWithoutSystemHeaders) {
   auto sender = NewSender(MailServers().SmtpsPort, 1);
   const QString first = NewRecipient();

@@ -244,14 +244,11 @@ void AddAddresses(const QByteArray& ARaw, TStringList& AList) {
         continue;
       }
       if (!INTERNET_ADDRESS_IS_MAILBOX(address)) continue;
-      // The address text puts the address in angle brackets after the name: brackets in
-      // the name would move the address.
-      QString name = FromGChars(internet_address_get_name(address)).trimmed();
-      name.replace(QLatin1Char('<'), QChar(0xFF1C)).replace(QLatin1Char('>'), QChar(0xFF1E));
+      QString name = FromGChars(internet_address_get_name(address));
       name.replace(HiddenEquals, QLatin1Char('='));
       const QString addr =
           FromGChars(internet_address_mailbox_get_addr(INTERNET_ADDRESS_MAILBOX(address)));
-      AList.Add(name.isEmpty() ? addr : name + QLatin1Char('<') + addr + QLatin1Char('>'));
+      AList.Add(JoinMailAddress(name, addr));
     }
   };
   walk(list, 0);

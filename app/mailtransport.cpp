@@ -72,11 +72,20 @@ QByteArray SetUpConnection(CURL* AHandle, const char* APlainScheme, const char* 
     curl_easy_setopt(AHandle, CURLOPT_XFERINFODATA, AConnection.AbortFlag());
     curl_easy_setopt(AHandle, CURLOPT_NOPROGRESS, 0L);
   }
-  long useSslMode = CURLUSESSL_NONE;
-  if (useSsl && useTls == 2) useSslMode = CURLUSESSL_ALL;
-  if (useSsl && useTls == 3) useSslMode = CURLUSESSL_TRY;
+  // Both STARTTLS modes promise TLS: a server (or someone in between) that does not offer
+  // it ends the session before the sign-in, so no password ever travels in the clear.
+  const bool startTls = useSsl && (useTls == 2 || useTls == 3);
+  const long useSslMode = startTls ? CURLUSESSL_ALL : CURLUSESSL_NONE;
   curl_easy_setopt(AHandle, CURLOPT_USE_SSL, useSslMode);
   return url;
+}
+
+// curl's text for a failed transfer, or what the user needs to hear when the TLS the
+// settings ask for was not to be had.
+QString MailErrorText(CURLcode ACode, const char* AErrorBuffer) {
+  if (ACode == CURLE_USE_SSL_FAILED)
+    return QStringLiteral("サーバーがTLSに対応していないため、パスワードを送信しませんでした");
+  return CurlErrorText(ACode, AErrorBuffer);
 }
 
 QString WithoutLineBreaks(const QString& AText) {
@@ -97,11 +106,10 @@ QByteArray WireAddress(const QString& AName, const QString& AAddress) {
   const QString name = WithoutLineBreaks(AName).trimmed();
   if (name.isEmpty()) return address.toUtf8();
   QByteArray encoded = EncodeMailHeader(name);
-  if (encoded == name.toLatin1() && !name.contains(QLatin1Char('"'))) {
-    encoded = "\"" + encoded + "\"";
-  } else if (encoded == name.toLatin1()) {
-    encoded = "\"" + QByteArray(encoded).replace("\\", "\\\\").replace("\"", "\\\"") + "\"";
-  }
+  // A plain name is one quoted string, whatever commas, brackets, quotes or backslashes it
+  // holds: none of them may end it early and start another address.
+  if (encoded == name.toLatin1())
+    encoded = "\"" + encoded.replace("\\", "\\\\").replace("\"", "\\\"") + "\"";
   return encoded + " <" + address.toUtf8() + ">";
 }
 
@@ -306,7 +314,7 @@ int TSendMail::Transfer(const TOutgoing& AMessage) {
   if (code == CURLE_OK) return 0;
   if (code == CURLE_LOGIN_DENIED) return -1;
   throw EInOutError(QStringLiteral("メールを送信できませんでした: ") +
-                    CurlErrorText(code, errorBuffer));
+                    MailErrorText(code, errorBuffer));
 }
 
 QString TSendMail::GetInformation() const {
@@ -381,7 +389,7 @@ int TMailReceiver::GetMails() {
   // Connecting and signing in: a NOOP after the login.
   const CURLcode code = perform(QByteArray(), "NOOP", true);
   if (code != CURLE_OK) {
-    FLastError = CurlErrorText(code, errorBuffer);
+    FLastError = MailErrorText(code, errorBuffer);
     return -1;
   }
   FMails.Clear();

@@ -33,8 +33,8 @@ class TMailConnection {
   void SetUserName(const QString& AValue) { FUserName = AValue; }
   bool UseSSL() const { return FUseSSL; }
   void SetUseSSL(bool AValue) { FUseSSL = AValue; }
-  // With UseSSL: 0 no TLS, 1 TLS from the first byte, 2 STARTTLS required, 3 STARTTLS
-  // when the server offers it.
+  // With UseSSL: 0 no TLS, 1 TLS from the first byte, 2 and 3 STARTTLS required (a server
+  // that does not offer it gets no sign-in; the error says why).
   int UseTLS() const { return FUseTLS; }
   void SetUseTLS(int AValue) { FUseTLS = AValue; }
   // The certificate authorities peers are checked against; empty: the system's store.

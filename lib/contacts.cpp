@@ -5,6 +5,7 @@
 #include "lib/baselist.h"
 #include "lib/clock.h"
 #include "lib/defaults.h"
+#include "lib/mails.h"
 #include "lib/stringlist.h"
 #include "lib/textutils.h"
 
@@ -201,9 +202,7 @@ QString TContact::GetInformation() const {
 }
 
 QString TContact::GetMailAddress() const {
-  const QString name = Name();
-  if (name.isEmpty()) return Value();
-  return name + QLatin1Char('<') + Value() + QLatin1Char('>');
+  return JoinMailAddress(Name(), Value());
 }
 
 void TContact::ResetDeviceType() {

@@ -90,7 +90,8 @@ class TContact : public TBaseObject {
   // "Name:Value"
   QString GetInformation() const override;
 
-  // The recipient text of a mail: the bare value, or "Name<Value>" when labelled.
+  // The recipient text of a mail: the bare value, or "Name<Value>" when labelled
+  // (JoinMailAddress).
   QString GetMailAddress() const;
   // DeviceType from the value: cdtMobile for a 090/080 telephone number or a mail
   // address of a mobile carrier, else cdtFixed (never cdtElse).

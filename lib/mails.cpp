@@ -44,6 +44,14 @@ void SplitMailAddress(const QString& AText, QString& AName, QString& AAddress) {
   }
 }
 
+QString JoinMailAddress(const QString& AName, const QString& AAddress) {
+  QString name = AName;
+  name.replace(QLatin1Char('<'), QChar(0xFF1C)).replace(QLatin1Char('>'), QChar(0xFF1E));
+  name.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+  name = name.trimmed();
+  return name.isEmpty() ? AAddress : name + QLatin1Char('<') + AAddress + QLatin1Char('>');
+}
+
 QString MessageIdDomain() {
   return QStringLiteral("pelok.jp");
 }

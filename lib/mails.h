@@ -31,6 +31,11 @@ TMailDestinationType StrToMailDestinationType(const QString& AText);
 // first "<", blanks included; the address runs to the first ">" or to the end. A ">"
 // before the first "<" leaves the address empty.
 void SplitMailAddress(const QString& AText, QString& AName, QString& AAddress);
+// The recipient text SplitMailAddress reads back as AName and AAddress: "name<address>", or
+// the bare address when the name is blank. The name is trimmed, its angle brackets become
+// the full-width ＜ and ＞ and its line breaks blanks, so no name can move the address or
+// add a recipient line.
+QString JoinMailAddress(const QString& AName, const QString& AAddress);
 
 // The one domain behind "@" in the message IDs the program makes.
 QString MessageIdDomain();

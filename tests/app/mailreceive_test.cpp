@@ -173,47 +173,32 @@ TEST(MailReceive, HandlerFailureEndsTheWalkWithMinusTwo) {
   EXPECT_EQ(receiver->Mails().Count(), 2);
 }
 
-// A POP3 session that serves one message and drops the link while the second is fetched.
-void DroppingPop3Session(int AClient) {
-  auto send = [&](const QByteArray& AText) {
-    (void)!write(AClient, AText.constData(), static_cast<size_t>(AText.size()));
-  };
-  send("+OK ready\r\n");
-  QByteArray buffer;
-  char chunk[512];
-  for (;;) {
-    const qsizetype eol = buffer.indexOf("\r\n");
-    if (eol < 0) {
-      const ssize_t n = read(AClient, chunk, sizeof chunk);
-      if (n <= 0) return;
-      buffer.append(chunk, n);
-      continue;
-    }
-    const QByteArray line = buffer.left(eol);
-    buffer.remove(0, eol + 2);
-    const QByteArray command = line.split(' ').value(0).toUpper();
-    if (command == "CAPA") {
-      send("+OK\r\nUSER\r\nUIDL\r\n.\r\n");
-    } else if (command == "USER" || command == "PASS" || command == "NOOP") {
-      send("+OK\r\n");
-    } else if (command == "UIDL") {
-      send("+OK\r\n1 first\r\n2 second\r\n.\r\n");
-    } else if (line == "RETR 1") {
-      send("+OK\r\nFrom: a@example.jp\r\nSubject: first\r\n\r\nbody\r\n.\r\n");
-    } else if (line == "RETR 2") {
-      send("+OK\r\nFrom: a@example.jp\r\nSubject: sec");
-      return;  // the link drops in the middle of the message
-    } else if (command == "QUIT") {
-      send("+OK\r\n");
-      return;
-    } else {
-      send("-ERR\r\n");
-    }
+// A POP3 server that offers no STLS, serves one message and drops the link while the
+// second is fetched.
+bool DroppingPop3Answer(const QByteArray& ALine, QByteArray& AReply) {
+  const QByteArray command = ALine.split(' ').value(0).toUpper();
+  if (command == "CAPA") {
+    AReply = "+OK\r\nUSER\r\nUIDL\r\n.\r\n";
+  } else if (command == "USER" || command == "PASS" || command == "NOOP") {
+    AReply = "+OK\r\n";
+  } else if (command == "UIDL") {
+    AReply = "+OK\r\n1 first\r\n2 second\r\n.\r\n";
+  } else if (ALine == "RETR 1") {
+    AReply = "+OK\r\nFrom: a@example.jp\r\nSubject: first\r\n\r\nbody\r\n.\r\n";
+  } else if (ALine == "RETR 2") {
+    AReply = "+OK\r\nFrom: a@example.jp\r\nSubject: sec";
+    return false;  // the link drops in the middle of the message
+  } else if (command == "QUIT") {
+    AReply = "+OK\r\n";
+    return false;
+  } else {
+    AReply = "-ERR\r\n";
   }
+  return true;
 }
 
 TEST(MailReceive, LinkDroppedDuringAFetchGivesMinusTwoWithEarlierMailsKept) {
-  test::TLoopbackListener server(DroppingPop3Session);
+  test::TLineServer server("+OK ready\r\n", DroppingPop3Answer);
   TMailReceiver receiver;
   receiver.SetHost(QStringLiteral("127.0.0.1"));
   receiver.SetPort(server.Port());
@@ -226,6 +211,31 @@ TEST(MailReceive, LinkDroppedDuringAFetchGivesMinusTwoWithEarlierMailsKept) {
   EXPECT_EQ(receiver.Mails()[0]->Subject(), QStringLiteral("first"));
   EXPECT_EQ(receiver.Mails()[0]->UID(), QStringLiteral("first"));
   EXPECT_EQ(told, 1);
+}
+
+TEST(MailReceive, StartTlsModesSendNoSignInToAServerWithoutStls) {
+  for (const int useTls : {2, 3}) {
+    SCOPED_TRACE(useTls);
+    test::TLineServer server("+OK ready\r\n", DroppingPop3Answer);
+    TMailReceiver receiver;
+    receiver.SetHost(QStringLiteral("127.0.0.1"));
+    receiver.SetPort(server.Port());
+    receiver.SetUseSSL(true);
+    receiver.SetUseTLS(useTls);
+    receiver.SetUserName(QStringLiteral("user"));
+    receiver.SetPassword(QStringLiteral("secret-pw"));
+    EXPECT_EQ(receiver.GetMails(), -1);
+    EXPECT_EQ(receiver.LastError(),
+              QStringLiteral("サーバーがTLSに対応していないため、パスワードを送信しませんでした"));
+    const QList<QByteArray> lines = server.Lines();
+    EXPECT_FALSE(lines.isEmpty());
+    for (const QByteArray& line : lines) {
+      const QByteArray command = line.split(' ').value(0).toUpper();
+      EXPECT_TRUE(command != "USER" && command != "PASS" && command != "APOP" && command != "AUTH")
+          << line.constData();
+      EXPECT_FALSE(line.contains("secret-pw")) << line.constData();
+    }
+  }
 }
 
 TEST(MailReceive, ASilentServerIsGivenUpAfterTheConnectTimeoutOrAtOnceWhenAborted) {

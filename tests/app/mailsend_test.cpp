@@ -9,6 +9,7 @@
 #include "lib/errors.h"
 #include "lib/fileutils.h"
 #include "lib/mails.h"
+#include "tests/support/droppinglistener.h"
 #include "tests/support/mailservers.h"
 #include "tests/support/testenv.h"
 
@@ -50,7 +51,7 @@ bool HasHeader(const QStringList& ALines, const QString& AName) {
 
 struct TSendCase {
   const char* Name;
-  int UseTLS;  // 0 plain, 1 implicit, 2 STARTTLS required, 3 STARTTLS when offered
+  int UseTLS;  // 0 plain, 1 implicit, 2 and 3 STARTTLS
   TMailDestinationType Destination;
 };
 
@@ -118,7 +119,7 @@ TEST_P(MailSendTest, MessageArrivesInTheWireFormWithItsTextsIntact) {
 INSTANTIATE_TEST_SUITE_P(Modes, MailSendTest,
                          ::testing::Values(TSendCase{"StartTlsToCustomer", 2, mdtCustomer},
                                            TSendCase{"ImplicitTlsToNobody", 1, mdtNone},
-                                           TSendCase{"StartTlsWhenOffered", 3, mdtCustomer},
+                                           TSendCase{"ExplicitStartTlsToCustomer", 3, mdtCustomer},
                                            TSendCase{"PlainToNobody", 0, mdtNone}),
                          [](const auto& AInfo) { return std::string(AInfo.param.Name); });
 
@@ -205,6 +206,65 @@ TEST(MailSend, PeersThatFailTheCertificateCheckAreFailedConnections) {
   EXPECT_THROW(sender->Send(mail), EInOutError);
 }
 
+// An SMTP server that offers AUTH LOGIN but no STARTTLS and takes every message.
+test::TLineServer::TAnswer SmtpWithoutStartTls() {
+  return [inData = false, authStep = 0](const QByteArray& ALine, QByteArray& AReply) mutable {
+    const QByteArray command = ALine.split(' ').value(0).toUpper();
+    if (inData) {
+      inData = ALine != ".";
+      if (!inData) AReply = "250 OK\r\n";
+    } else if (authStep == 1) {
+      authStep = 2;
+      AReply = "334 UGFzc3dvcmQ6\r\n";
+    } else if (authStep == 2) {
+      authStep = 0;
+      AReply = "235 OK\r\n";
+    } else if (command == "EHLO") {
+      AReply = "250-test\r\n250-AUTH LOGIN\r\n250 8BITMIME\r\n";
+    } else if (command == "AUTH") {
+      authStep = 1;
+      AReply = "334 VXNlcm5hbWU6\r\n";
+    } else if (command == "DATA") {
+      inData = true;
+      AReply = "354 go on\r\n";
+    } else if (command == "QUIT") {
+      AReply = "221 bye\r\n";
+      return false;
+    } else {
+      AReply =
+          command == "MAIL" || command == "RCPT" || command == "HELO" ? "250 OK\r\n" : "502 no\r\n";
+    }
+    return true;
+  };
+}
+
+TEST(MailSend, StartTlsModesSendNoPasswordToAServerWithoutStartTls) {
+  for (const int useTls : {2, 3}) {
+    SCOPED_TRACE(useTls);
+    test::TLineServer server("220 test ESMTP\r\n", SmtpWithoutStartTls());
+    auto sender = NewSender(server.Port(), useTls);
+    sender->SetPassword(QStringLiteral("secret-pw"));
+    TMail mail;
+    mail.ToList().Add(NewRecipient());
+    try {
+      sender->Send(mail);
+      ADD_FAILURE() << "sent";
+    } catch (const EInOutError& AError) {
+      EXPECT_TRUE(QString::fromUtf8(AError.what())
+                      .contains(QStringLiteral(
+                          "サーバーがTLSに対応していないため、パスワードを送信しませんでした")));
+    }
+    const QList<QByteArray> lines = server.Lines();
+    EXPECT_FALSE(lines.isEmpty());
+    const QByteArray password = QByteArray("secret-pw").toBase64();
+    for (const QByteArray& line : lines) {
+      const QByteArray command = line.split(' ').value(0).toUpper();
+      EXPECT_TRUE(command != "AUTH" && command != "MAIL" && command != "RCPT") << line.constData();
+      EXPECT_FALSE(line.contains(password) || line.contains("secret-pw")) << line.constData();
+    }
+  }
+}
+
 TEST(MailSend, NoValueCanAddAHeaderOrARecipient) {
   auto sender = NewSender(MailServers().SmtpPort, 2);
   const QString to = NewRecipient();
@@ -245,6 +305,27 @@ TEST(MailSend, NoValueCanAddAHeaderOrARecipient) {
     bad.ToList().Add(address);
     EXPECT_THROW(sender->Send(bad), EApplicationError);
   }
+}
+
+TEST(MailSend, ARecipientsNameNeitherAddsNorReplacesARecipient) {
+  auto sender = NewSender(MailServers().SmtpPort, 2);
+  const QString trap = NewRecipient();
+  const QStringList to = {NewRecipient(), NewRecipient(), NewRecipient()};
+  // A backslash at the end of a plain name must not leave its quoted string open into the
+  // next address, whose name holds a comma and the trap.
+  const QStringList names = {QStringLiteral("花子<") + trap + QLatin1Char('>'),
+                             QStringLiteral("Taro \\"), QStringLiteral("Jiro, ") + trap};
+  TMail mail;
+  for (int i = 0; i < to.size(); ++i) mail.ToList().Add(JoinMailAddress(names[i], to[i]));
+  ASSERT_EQ(sender->Send(mail), 0);
+  EXPECT_TRUE(CapturedMails(trap).isEmpty());
+  const QList<QByteArray> captured = CapturedMails(to[0]);
+  ASSERT_EQ(captured.size(), 1);
+  for (const QString& address : to) EXPECT_EQ(CapturedMails(address), captured);
+  TMailMessage message(captured[0]);
+  TMail received;
+  MessageToMail(message, received);
+  EXPECT_EQ(received.ToList().Text(), mail.ToList().Text());
 }
 
 TEST(MailSend, SendSimpleSendsToEachAddressWithoutSystemHeaders) {

@@ -57,6 +57,30 @@ TEST(MailAddresses, SplitNameAndAddress) {
   }
 }
 
+TEST(MailAddresses, AJoinedNameNeverMovesTheAddress) {
+  const struct {
+    const char* Name;
+    const char* Text;
+  } cases[] = {
+      {"山田 花子", "山田 花子<hanako@example.com>"},
+      {"", "hanako@example.com"},
+      {" \r\n", "hanako@example.com"},
+      // The brackets a name holds are shown full-width: the split finds the real address.
+      {"花子<x@y>", "花子＜x@y＞<hanako@example.com>"},
+      {"a>b", "a＞b<hanako@example.com>"},
+      // A line break would start a recipient line of its own.
+      {"花子\nx@y", "花子 x@y<hanako@example.com>"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const QString text = JoinMailAddress(QString::fromUtf8(c.Name), "hanako@example.com");
+    EXPECT_EQ(text, QString::fromUtf8(c.Text));
+    QString name, address;
+    SplitMailAddress(text, name, address);
+    EXPECT_EQ(address, "hanako@example.com");
+  }
+}
+
 TEST(MailAddresses, ToNameAndToAddressUseTheFirstRecipientOnly) {
   TMail mail;
   EXPECT_EQ(mail.ToName(), QString());

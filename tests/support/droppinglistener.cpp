@@ -6,6 +6,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
+
 namespace pelok::test {
 
 TLoopbackListener::TLoopbackListener(std::function<void(int ASocket)> ASession)
@@ -43,5 +45,48 @@ TSilentListener::TSilentListener()
         while (recv(ASocket, &byte, 1, 0) > 0) {
         }
       }) {}
+
+TLineServer::TLineServer(QByteArray AGreeting, TAnswer AAnswer)
+    : FGreeting(std::move(AGreeting)), FAnswer(std::move(AAnswer)) {}
+
+QList<QByteArray> TLineServer::Lines() {
+  std::unique_lock lock(FMutex);
+  FIdle.wait_for(lock, std::chrono::seconds(10), [this] { return !FInSession; });
+  return FLines;
+}
+
+void TLineServer::Session(int ASocket) {
+  {
+    std::lock_guard lock(FMutex);
+    FInSession = true;
+  }
+  auto send = [&](const QByteArray& AText) {
+    (void)!write(ASocket, AText.constData(), static_cast<size_t>(AText.size()));
+  };
+  send(FGreeting);
+  QByteArray buffer;
+  char chunk[512];
+  for (bool open = true; open;) {
+    const qsizetype eol = buffer.indexOf("\r\n");
+    if (eol < 0) {
+      const ssize_t n = read(ASocket, chunk, sizeof chunk);
+      if (n <= 0) break;
+      buffer.append(chunk, n);
+      continue;
+    }
+    const QByteArray line = buffer.left(eol);
+    buffer.remove(0, eol + 2);
+    {
+      std::lock_guard lock(FMutex);
+      FLines << line;
+    }
+    QByteArray reply;
+    open = FAnswer(line, reply);
+    if (!reply.isEmpty()) send(reply);
+  }
+  std::lock_guard lock(FMutex);
+  FInSession = false;
+  FIdle.notify_all();
+}
 
 }  // namespace pelok::test

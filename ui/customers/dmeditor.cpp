@@ -863,7 +863,7 @@ int TDMEditor::SendMails() {
       mail.SetDestinationKey(key);
       mail.SetReferenceType(mrtDm);
       mail.SetReferenceKey(FDraft->Key());
-      mail.ToList().Add(customer->Name() + QLatin1Char('<') + contact->Value() + QLatin1Char('>'));
+      mail.ToList().Add(JoinMailAddress(customer->Name(), contact->Value()));
       mail.SetStatus(msOut);
       mail.SetFolderKey(QStringLiteral("MAILFOLDER_DRAFT"));
       int sent = -1;

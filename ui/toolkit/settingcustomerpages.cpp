@@ -525,10 +525,7 @@ class TSummaryMailSettingPage : public TSettingPage {
     if (!selector.Execute(ckEmail, QStringLiteral("SHOP;STAFF"))) return;
     const TContact* contact = selector.Selected();
     if (!contact) return;
-    const QString text = contact->Name().isEmpty() ? contact->Value()
-                                                   : contact->Name() + QStringLiteral(" <") +
-                                                         contact->Value() + QLatin1Char('>');
-    FTo->appendPlainText(text);
+    FTo->appendPlainText(contact->GetMailAddress());
   }
 
   const QString Section = QStringLiteral("SummaryMail");

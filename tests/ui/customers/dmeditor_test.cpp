@@ -278,6 +278,25 @@ TEST_F(DMEditorMailTest, AcceptedMailsCarryTheCampaignAndTheCustomersName) {
             "山田 花子様へ");
 }
 
+TEST_F(DMEditorMailTest, ACustomersNameCannotSendHerMailElsewhere) {
+  const QString trap = test::NewRecipient();
+  const QString own = test::NewRecipient();
+  const QString key = AddCustomer({"山田", "花子<" + trap + ">", "", "", "", own, cpAllow});
+  FMail = NewCampaign({key}, ckEmail);
+  FMail->SetSubject("#顧客名#様へ");
+  AddAccount(MailServers().SmtpPort, MailServers().Password);
+  ASSERT_TRUE(Run(*FMail, [&](TDMEditor& AEditor) {
+    SendFromEditor(AEditor);
+    AEditor.ButtonOK()->click();
+    return int(mrNone);
+  }));
+  EXPECT_TRUE(test::CapturedMails(trap).isEmpty());
+  EXPECT_EQ(test::CapturedMails(own).size(), 1);
+  // The mailbox records whom it went to.
+  EXPECT_EQ(Str("SELECT CONCAT_WS('|',status,toName,toAddress) FROM mailbox"),
+            "2|山田 花子＜" + trap + "＞|" + own);
+}
+
 TEST_F(DMEditorMailTest, ACampaignOverStartTlsTrustsTheProgramsCertificateAuthority) {
   // The test server's certificate is signed by an authority only the program's setting names.
   struct TRestore {

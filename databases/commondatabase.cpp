@@ -11,6 +11,7 @@
 #include "databases/settingrows.h"
 #include "databases/storagerows.h"
 #include "lib/clock.h"
+#include "lib/csvtext.h"
 #include "lib/encoding.h"
 #include "lib/errors.h"
 #include "lib/formats.h"
@@ -63,12 +64,6 @@ QString FieldText(const QVariant& AValue, TFieldKind AKind) {
   }
 }
 
-// Comma text of one line: a value with a blank, a comma, a double quote or a control
-// character goes in double quotes, a line of one empty value is "".
-QString CommaLine(const QStringList& AValues) {
-  return CommaText(AValues);
-}
-
 }  // namespace
 
 TDateTime ServerDateTime(const QVariant& AValue) {
@@ -115,12 +110,12 @@ int TCommonDatabase::ExportData(const QString& AFileName, const QString& ASQL,
                                 bool AIncludeFieldName) {
   const TQueryResult rows = Select(ASQL);
   QString text;
-  if (AIncludeFieldName) text += CommaLine(rows.Fields()) + QStringLiteral("\r\n");
+  if (AIncludeFieldName) text += CsvLine(rows.Fields()) + QStringLiteral("\r\n");
   for (int row = 0; row < rows.RecordCount(); ++row) {
     QStringList values;
     for (int i = 0; i < rows.FieldCount(); ++i)
       values << FieldText(rows.Value(row, i), rows.Kind(i));
-    text += CommaLine(values) + QStringLiteral("\r\n");
+    text += CsvLine(values) + QStringLiteral("\r\n");
   }
   QSaveFile file(AFileName);
   const QByteArray bytes = EncodeCp932(text);

@@ -71,7 +71,8 @@ class TCommonDatabase : public TDatabase {
   // table has no row or the value is unreadable.
   TDateTime GetTableUpdateTime(const QString& ATableName, const QString& AFieldName = QString(),
                                const QString& AWhere = QString());
-  // Writes the rows of ASQL as comma text in CP932 with CR LF; the number of data rows.
+  // Writes the rows of ASQL as CSV lines (CsvLine) in CP932 with CR LF; the number of data
+  // rows.
   int ExportData(const QString& AFileName, const QString& ASQL, bool AIncludeFieldName);
 
   // The next number. Inside a transaction it reads the latest committed rows (a locking

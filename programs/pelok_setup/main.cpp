@@ -10,6 +10,7 @@
 #include "databases/accounts.h"
 #include "databases/firstcompany.h"
 #include "lib/errors.h"
+#include "lib/filemodes.h"
 #include "lib/heaptuning.h"
 
 namespace {
@@ -22,6 +23,7 @@ void Print(FILE* AStream, const QString& AText) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  pelok::RestrictNewFileModes();
   pelok::TuneProcessHeap();
   QCoreApplication app(argc, argv);
   const QStringList args = app.arguments();

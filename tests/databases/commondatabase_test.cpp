@@ -123,6 +123,12 @@ TEST_F(CommonDatabaseTest, ExportWritesCommaTextInCp932) {
   file.close();
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   EXPECT_EQ(file.readAll(), QByteArray("2024/03/05,\"2024/03/05 14:07:09\",1.5,2.25\r\n"));
+  // A text a spreadsheet would run opens as text; a negative number keeps its sign.
+  EXPECT_EQ(FDb->ExportData(name, "SELECT '=1+1', '@x', -5, CAST(-1.5 AS DECIMAL(10,2))", false),
+            1);
+  file.close();
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(file.readAll(), QByteArray("'=1+1,'@x,-5,-1.5\r\n"));
   EXPECT_EQ(FDb->ExportData(name, "SELECT a FROM e WHERE b = 3", false), 1);
   file.close();
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));

@@ -1,6 +1,6 @@
 #pragma once
-// The save dialog of the customer lists' CSV exports: CSV, text or any file, ".csv" added
-// when no extension is typed, the proposed name stripped of what a file name cannot hold.
+// The save dialog of the customer lists' CSV exports (ChooseExportFile): CSV, text or any
+// file.
 
 #include <QString>
 

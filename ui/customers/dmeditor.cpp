@@ -25,6 +25,7 @@
 #include "databases/pelokdatabase.h"
 #include "lib/birthdays.h"
 #include "lib/clock.h"
+#include "lib/csvtext.h"
 #include "lib/customers.h"
 #include "lib/datetime.h"
 #include "lib/encoding.h"
@@ -951,11 +952,11 @@ void TDMEditor::ExportClick() {
 
 int TDMEditor::ExportCustomers(const QString& AFileName) {
   ApplyControls();
-  QString text = CommaText({QStringLiteral("ID"), QStringLiteral("名前"), QStringLiteral("年齢"),
-                            QStringLiteral("性別"), QStringLiteral("郵便番号"),
-                            QStringLiteral("住所1"), QStringLiteral("住所2"),
-                            QStringLiteral("電話番号"), QStringLiteral("メールアドレス"),
-                            QStringLiteral("最終来店日"), QStringLiteral("最終担当者")}) +
+  QString text = CsvLine({QStringLiteral("ID"), QStringLiteral("名前"), QStringLiteral("年齢"),
+                          QStringLiteral("性別"), QStringLiteral("郵便番号"),
+                          QStringLiteral("住所1"), QStringLiteral("住所2"),
+                          QStringLiteral("電話番号"), QStringLiteral("メールアドレス"),
+                          QStringLiteral("最終来店日"), QStringLiteral("最終担当者")}) +
                  QStringLiteral("\r\n");
   const TDateTime today = Date();
   int count = 0;
@@ -965,15 +966,15 @@ int TDMEditor::ExportCustomers(const QString& AFileName) {
     if (!customer || FDraft->GetCustomerState(key) != dmsSelected) continue;
     const TAddress& address = customer->Address();
     text +=
-        CommaText({customer->GetCodeOfShop(FDraft->ShopKey()), customer->Name(),
-                   customer->Birthday().AgeString(today),
-                   GetSexualityCaption(customer->Sexuality()), address.PostNo(), address.Address1(),
-                   address.Address2(), customer->GetPrimaryContactValue(ckTel, true),
-                   customer->GetPrimaryContactValue(ckEmail, true),
-                   customer->LastDate() > 10
-                       ? FormatDateTime(QStringLiteral("yyyy/mm/dd"), customer->LastDate())
-                       : QString(),
-                   StaffName(*FStaffs, customer->LastStaffKey())}) +
+        CsvLine({customer->GetCodeOfShop(FDraft->ShopKey()), customer->Name(),
+                 customer->Birthday().AgeString(today), GetSexualityCaption(customer->Sexuality()),
+                 address.PostNo(), address.Address1(), address.Address2(),
+                 customer->GetPrimaryContactValue(ckTel, true),
+                 customer->GetPrimaryContactValue(ckEmail, true),
+                 customer->LastDate() > 10
+                     ? FormatDateTime(QStringLiteral("yyyy/mm/dd"), customer->LastDate())
+                     : QString(),
+                 StaffName(*FStaffs, customer->LastStaffKey())}) +
         QStringLiteral("\r\n");
     ++count;
   }

@@ -10,6 +10,7 @@
 #include "devices/natec.h"
 #include "devices/natecbinding.h"
 #include "lib/errors.h"
+#include "lib/filemodes.h"
 #include "lib/heaptuning.h"
 #include "lib/logs.h"
 #include "ui/shell/mainform.h"
@@ -41,6 +42,8 @@ void RegisterProgramUnits() {
 }
 
 int RunPelok(int argc, char** argv, TRunPelokOptions AOptions) {
+  // Before the first file or folder is made.
+  RestrictNewFileModes();
   // Before the application allocates its windows and data.
   TuneProcessHeap();
   const bool sandboxOff = PrepareWebEngine();

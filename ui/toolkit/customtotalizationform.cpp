@@ -7,7 +7,6 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QEvent>
-#include <QFileDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -34,6 +33,7 @@
 #include "ui/toolkit/controlhelpers.h"
 #include "ui/toolkit/exceptionrouter.h"
 #include "ui/toolkit/exgrid.h"
+#include "ui/toolkit/exportfiledialog.h"
 #include "ui/toolkit/monthselector.h"
 #include "ui/toolkit/objecttags.h"
 #include "ui/toolkit/resources.h"
@@ -114,14 +114,6 @@ TDateTime DateOfBox(const QDateEdit* ABox) {
 void SetBoxDate(QDateEdit* ABox, TDateTime ADate) {
   const QSignalBlocker blocker(ABox);
   ABox->setDate(ToQDate(ADate));
-}
-
-// A file name without the characters Windows refuses in file names.
-QString SafeFileName(const QString& AText) {
-  QString result;
-  for (const QChar c : AText)
-    if (!QStringLiteral("\\/:*?\"<>|").contains(c)) result += c;
-  return result;
 }
 
 // Rows per printed page and pages, counting rows as Draw does (height + line) under a
@@ -1222,20 +1214,15 @@ void TCustomTotalizationForm::UpdateInformation() {
 // --- export ---------------------------------------------------------------------------------
 
 void TCustomTotalizationForm::ActionExportExecute() {
-  QFileDialog dialog(this, QStringLiteral("エクスポート"));
-  dialog.setAcceptMode(QFileDialog::AcceptSave);
-  dialog.setFileMode(QFileDialog::AnyFile);
-  dialog.setNameFilter(QStringLiteral("CSVファイル (*.csv)"));
-  dialog.setDefaultSuffix(QStringLiteral("csv"));
-  dialog.selectFile(SafeFileName(windowTitle()) + QStringLiteral(".csv"));
-  if (RunModal(dialog) != mrOk) return;
-  const QStringList chosen = dialog.selectedFiles();
-  if (chosen.isEmpty()) return;
+  QString fileName;
+  if (!ChooseExportFile(this, windowTitle() + QStringLiteral(".csv"),
+                        {QStringLiteral("CSVファイル (*.csv)")}, fileName))
+    return;
   FShopIDFormat = LocalSetting().ReadString(QStringLiteral("Export"),
                                             QStringLiteral("ShopIDFormat"), QStringLiteral("0"));
   FStaffIDFormat = LocalSetting().ReadString(QStringLiteral("Export"),
                                              QStringLiteral("StaffIDFormat"), QStringLiteral("0"));
-  ExportToFile(chosen.first());
+  ExportToFile(fileName);
 }
 
 bool TCustomTotalizationForm::ExportToFile(const QString& AFileName) {

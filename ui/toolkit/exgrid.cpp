@@ -24,6 +24,7 @@
 #include <numeric>
 
 #include "databases/localsettings.h"
+#include "lib/csvtext.h"
 #include "lib/encoding.h"
 #include "lib/errors.h"
 #include "lib/formats.h"
@@ -1333,11 +1334,9 @@ void TExGrid::CsvLines(bool AIncludeFixedRow, const std::function<void(const QSt
   TCellParam base;
   base.Init(this);
   TCellParam param;
-  QStringList items;
-  items.reserve(FColCount);
   for (int r = AIncludeFixedRow ? 0 : FFixedRows; r < FRowCount; ++r) {
     if (FRowHeights[r] <= 0) continue;
-    items.clear();
+    QStringList items;
     for (int c = 0; c < FColCount; ++c) {
       if (FColWidths[c] <= 0) continue;
       param = base;
@@ -1345,7 +1344,8 @@ void TExGrid::CsvLines(bool AIncludeFixedRow, const std::function<void(const QSt
       if (OnSaveToCSV) OnSaveToCSV(this, c, r, param.Text);
       items.append(std::move(param.Text));
     }
-    ALine(CommaText(items));
+    // Each cell as it opens in a spreadsheet: a text that reads as a formula stays text.
+    ALine(CsvLine(std::move(items)));
   }
 }
 

@@ -400,8 +400,9 @@ class TExGrid : public QAbstractScrollArea {
 
   // --- menus and export ---
   void BuildPopupMenus();
-  // Every visible row (fixed rows only with AIncludeFixedRow) as one comma-text line of its
-  // visible cells; false when ASL is nullptr.
+  // Every visible row (fixed rows only with AIncludeFixedRow) as one CSV line of its
+  // visible cells (CsvLine: a text that a spreadsheet would run as a formula gets a leading
+  // "'"); false when ASL is nullptr.
   bool SaveToCSV(TStringList* ASL, bool AIncludeFixedRow);
   // The same lines in CP932 with CR LF, no byte-order mark; false when the file could not
   // be written.

@@ -1,5 +1,7 @@
 #include "ui/toolkit/guiapplication.h"
 
+#include <QEvent>
+#include <QLabel>
 #include <exception>
 
 #include "ui/toolkit/dialogholder.h"
@@ -22,8 +24,22 @@ TGuiApplication::~TGuiApplication() {
   ReleaseWidgetManager();
 }
 
+namespace {
+
+// A label that is polished (before it is first shown or measured) becomes plain text
+// unless it chose a format of its own: one that holds markup on purpose (a link, an HTML
+// caption) sets Qt::RichText itself. Tool tips, windows of their own, keep theirs.
+void PolishLabelTextFormat(QObject* AObject) {
+  auto* label = qobject_cast<QLabel*>(AObject);
+  if (label && !label->isWindow() && label->textFormat() == Qt::AutoText)
+    label->setTextFormat(Qt::PlainText);
+}
+
+}  // namespace
+
 bool TGuiApplication::notify(QObject* AReceiver, QEvent* AEvent) {
   try {
+    if (AEvent->type() == QEvent::Polish) PolishLabelTextFormat(AReceiver);
     return QApplication::notify(AReceiver, AEvent);
   } catch (...) {
     ExceptionRouter().HandleException(std::current_exception());

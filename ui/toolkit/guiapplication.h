@@ -1,7 +1,9 @@
 #pragma once
 // The desktop application object of the programs: every event is delivered inside a
 // try block, so an exception thrown by a slot or an event handler reaches the exception
-// router instead of ending the program.
+// router instead of ending the program. Labels show their text as it is: the names, notes
+// and messages they hold come from the database or the keyboard, and Qt's automatic text
+// format would draw a name such as "<b>x</b>" as markup.
 
 #include <QApplication>
 

@@ -148,6 +148,17 @@ TEST_F(CustomerViewerTest, MessagesReachTheCardOnlyForCustomersAndReloadOnlyWhen
   EXPECT_EQ(Card().CustomerKey(), key);
 }
 
+// A stored name is drawn as it is written, brackets and all, never as markup.
+TEST_F(CustomerViewerTest, ANameThatLooksLikeMarkupShowsItsBrackets) {
+  const QString key = NewCustomer("<b>x</b>");
+  Card();
+  Send(key, 0);
+  QLabel* name = Card().LabelName();
+  ASSERT_EQ(name->text(), "<b>x</b> 花子");
+  EXPECT_EQ(name->textFormat(), Qt::PlainText);
+  EXPECT_GE(name->sizeHint().width(), name->fontMetrics().horizontalAdvance(name->text()));
+}
+
 TEST_F(CustomerViewerTest, AFreeCustomerShowsNoTabsAndNoLastVisit) {
   const QString key = NewCustomer("フリー", ctFree);
   AddSlip(1, key, "2024-05-01");

@@ -386,7 +386,8 @@ TEST_F(DMEditorMailTest, WithoutAMailAccountNothingIsSent) {
 
 TEST_F(DMEditorTest, TheCsvHoldsTheChosenCustomersInCp932WithQuotedFields) {
   const QString plain = AddCustomer({"山田", "花子", "顧客データ～①", "", "1000001", "", cpAllow});
-  const QString comma = AddCustomer({"a,b", "\"c\"", "x y", "", "", "", cpAllow});
+  // A second address line that a spreadsheet would run as a formula opens as text.
+  const QString comma = AddCustomer({"a,b", "\"c\"", "x y", "=1+1", "", "", cpAllow});
   const QString skipped = AddCustomer({"佐藤", "一郎", "z", "", "", "", cpAllow});
   std::unique_ptr<TDirectMail> mail = NewCampaign({plain, comma, skipped}, ckAddress);
   mail->SetName("春/秋:DM");
@@ -425,7 +426,7 @@ TEST_F(DMEditorTest, TheCsvHoldsTheChosenCustomersInCp932WithQuotedFields) {
                                   "最終来店日,最終担当者\r"));
   EXPECT_EQ(lines[1], EncodeCp932(code(plain) + ",\"山田 花子\",,男性,100-0001,") +
                           QByteArray::fromHex("8cda8b718366815b835e81608740") + ",,,,,\r");
-  EXPECT_EQ(lines[2], EncodeCp932(code(comma) + ",\"a,b \"\"c\"\"\",,男性,,\"x y\",,,,,\r"));
+  EXPECT_EQ(lines[2], EncodeCp932(code(comma) + ",\"a,b \"\"c\"\"\",,男性,,\"x y\",'=1+1,,,,\r"));
   EXPECT_TRUE(lines[3].isEmpty());
 }
 

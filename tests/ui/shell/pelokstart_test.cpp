@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -100,6 +101,8 @@ class PelokStartTest : public test::TDatabaseTest {
     }
     probe.setProcessEnvironment(env);
     probe.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // A start from a shell whose umask lets everyone read what the program makes.
+    probe.setChildProcessModifier([] { ::umask(S_IWGRP | S_IWOTH); });
     QFile::remove(FDir.filePath("report.txt"));
     probe.start(PELOK_START_PROBE, {AIni});
     EXPECT_TRUE(probe.waitForFinished(120000));
@@ -232,6 +235,23 @@ TEST_F(PelokStartTest, TheDeviceDescriptionListsTheProgramWithItsVersion) {
                      probe.lastModified()
                          .toTimeZone(QTimeZone(QByteArrayLiteral("Asia/Tokyo")))
                          .toString("yyyy-MM-dd HH:mm:ss")));
+}
+
+// What the program writes holds the salon's figures: only its user may read it, whatever
+// umask it was started with.
+TEST_F(PelokStartTest, TheFoldersAndFilesTheProgramMakesAreItsUsersOnly) {
+  Prepare();
+  ASSERT_FALSE(QFileInfo::exists(FDir.filePath("logs")));
+  ASSERT_EQ(Start(WriteIni(QString(), QString(), QString(), 1), QString())["shown"], "1");
+  auto mode = [](const QString& APath) {
+    struct stat info {};
+    return ::stat(QFile::encodeName(APath).constData(), &info) == 0 ? int(info.st_mode & 0777) : -1;
+  };
+  EXPECT_EQ(mode(FDir.filePath("logs")), 0700);
+  const QFileInfoList logs = QDir(FDir.filePath("logs")).entryInfoList(QDir::Files);
+  ASSERT_FALSE(logs.isEmpty());
+  for (const QFileInfo& log : logs)
+    EXPECT_EQ(mode(log.absoluteFilePath()), 0600) << log.fileName().toStdString();
 }
 
 // The settings reader takes lone CRs (and UTF-16); the description is made from what it read.

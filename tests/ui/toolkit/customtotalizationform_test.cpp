@@ -658,6 +658,47 @@ TEST_F(TotalsExportTest, EveryGridOfTheScreenGetsItsOwnFile) {
   EXPECT_FALSE(QFile::exists(FDir.filePath("b_4.csv")));
 }
 
+TEST_F(TotalsExportTest, TheSaveDialogStartsInTheDocumentsFolderThenWhereTheLastExportWent) {
+  // A home of the test's own, with its documents folder.
+  struct TEnvironmentValue {
+    TEnvironmentValue(const char* AName, const QString& AValue)
+        : Name(AName), Old(qgetenv(AName)), WasSet(qEnvironmentVariableIsSet(AName)) {
+      qputenv(AName, AValue.toUtf8());
+    }
+    ~TEnvironmentValue() {
+      if (WasSet)
+        qputenv(Name, Old);
+      else
+        qunsetenv(Name);
+    }
+    const char* Name;
+    QByteArray Old;
+    bool WasSet;
+  };
+  const TEnvironmentValue home("HOME", FDir.filePath("home"));
+  const TEnvironmentValue config("XDG_CONFIG_HOME", FDir.filePath("home/.config"));
+  ASSERT_TRUE(QDir().mkpath(FDir.filePath("home/Documents")));
+  ASSERT_TRUE(QDir().mkpath(FDir.filePath("out")));
+  TTestTotalsForm& form = Open(tmMonth, 1);
+  Fill(*form.Grids[0], "x");
+  QStringList folders;
+  auto answer = [&](const QString& AFileName) {
+    FModals.Expect([&folders, AFileName](QDialog& ADialog) {
+      auto& dialog = dynamic_cast<QFileDialog&>(ADialog);
+      folders << dialog.directory().absolutePath();
+      dialog.findChild<QLineEdit*>("fileNameEdit")->setText(AFileName);
+      return int(mrOk);
+    });
+  };
+  answer(FDir.filePath("out/a.csv"));
+  form.ActionExport()->trigger();
+  answer("b.csv");
+  form.ActionExport()->trigger();
+  // Never the folder the program runs in.
+  EXPECT_EQ(folders, QStringList({FDir.filePath("home/Documents"), FDir.filePath("out")}));
+  EXPECT_TRUE(QFile::exists(FDir.filePath("out/b.csv")));
+}
+
 TEST_F(TotalsExportTest, AFileNotWrittenStopsTheExportWithOneMessage) {
   TTestTotalsForm& form = Open(tmMonth, 3);
   for (int i = 0; i < 3; ++i) Fill(*form.Grids[size_t(i)], "x");

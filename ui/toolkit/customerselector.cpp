@@ -4,7 +4,6 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -28,6 +27,7 @@
 #include "ui/toolkit/controlhelpers.h"
 #include "ui/toolkit/customercard.h"
 #include "ui/toolkit/dialogholder.h"
+#include "ui/toolkit/enteraction.h"
 #include "ui/toolkit/exceptionrouter.h"
 #include "ui/toolkit/exgrid.h"
 #include "ui/toolkit/objecttags.h"
@@ -131,7 +131,8 @@ void TCustomerSelector::CreateControls() {
   FGrid->setObjectName(QStringLiteral("CustomerSelector_Main"));
   main->addWidget(FGrid, 1);
 
-  FEBoxSearch->installEventFilter(this);
+  // Enter searches; it does not close the dialog.
+  SetEnterAction(FEBoxSearch, [this] { Search(false); });
   connect(FButtonSearch, &QAction::triggered, this, Guarded([this] { Search(true); }));
   connect(FComboShop, &QComboBox::currentIndexChanged, this,
           Guarded([this] { FShopKey = GetComboKey(FComboShop); }));
@@ -373,18 +374,6 @@ void TCustomerSelector::ButtonInfoClick() {
 void TCustomerSelector::setVisible(bool AVisible) {
   TBaseDialog::setVisible(AVisible);
   if (!AVisible && FViewer && FViewer->isVisible()) FViewer->close();
-}
-
-bool TCustomerSelector::eventFilter(QObject* AObject, QEvent* AEvent) {
-  if (AObject == FEBoxSearch && AEvent->type() == QEvent::KeyPress) {
-    const int key = static_cast<QKeyEvent*>(AEvent)->key();
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-      // Enter searches; it does not close the dialog.
-      RunGuarded([this] { Search(false); });
-      return true;
-    }
-  }
-  return TBaseDialog::eventFilter(AObject, AEvent);
 }
 
 bool TCustomerSelector::CheckInput() {

@@ -111,7 +111,6 @@ class TCustomerSelector : public TBaseDialog {
   // Raises "顧客が選択されていません" without a selected customer.
   bool CheckInput() override;
   void AfterOK() override;
-  bool eventFilter(QObject* AObject, QEvent* AEvent) override;
 
  private:
   void SetUpResultButtons(TCustomerSelectResults AResults);

@@ -827,8 +827,9 @@ void TCustomTotalizationForm::DirectTermClick(int ATag) {
   }
   SetBoxDate(FDBoxStartDate, start);
   SetBoxDate(FDBoxEndDate, end);
+  // Shown without a change of its own: the term below reloads once.
   if (!FMonthSelectors.empty())
-    FMonthSelectors[0]->SetYearMonth(YearOf(start), MonthOf(start), true);
+    ShowMonth(FMonthSelectors[0], EncodeYM(YearOf(start), MonthOf(start), 0));
   FTerm->SetDateTerm(start, end);
 }
 

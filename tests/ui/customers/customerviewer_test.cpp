@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
@@ -17,6 +18,7 @@
 #include "ui/toolkit/basedialog.h"
 #include "ui/toolkit/exgrid.h"
 #include "ui/toolkit/namededitors.h"
+#include "ui/toolkit/settingdialog.h"
 
 namespace pelok {
 namespace {
@@ -251,13 +253,41 @@ TEST_F(CustomerViewerTest, ActionsWaitForTheirEditors) {
   EXPECT_FALSE(Card().ActionVisit()->isEnabled());
   EXPECT_FALSE(Card().ActionDeposit()->isEnabled());
   EXPECT_FALSE(Card().ActionEdit()->isEnabled());
-  EXPECT_FALSE(Card().ActionSetting()->isEnabled());
+  // The settings dialog is the toolkit's own: always there.
+  EXPECT_TRUE(Card().ActionSetting()->isEnabled());
   DialogRegistry().Register<TSlipEditorDouble>(SlipEditorClassName());
   DialogRegistry().Register<TCashItemEditorDouble>(CashItemEditorClassName());
   Card().SetCustomerKey(NewCustomer("川田"));
   EXPECT_TRUE(Card().ActionVisit()->isEnabled());
   EXPECT_TRUE(Card().ActionDeposit()->isEnabled());
   EXPECT_FALSE(Card().ActionEdit()->isEnabled());
+}
+
+TEST_F(CustomerViewerTest, SettingsOpenOnTheCardsPageAndWhatIsSavedShowsAtOnce) {
+  TCustomer customer;
+  customer.SetShopID(3);
+  customer.SetFamilyName("山田");
+  customer.AddContact(ckTel, "090-1111-2222");
+  FDb->SaveCustomer(customer);
+  Card().SetCustomerKey(customer.Key());
+  ASSERT_EQ(Card().LabelContact()->text(), " TEL:090-1111-2222");
+
+  QStringList tabs;
+  QString current;
+  FModals.Expect([&](QDialog& ADialog) {
+    auto& dialog = dynamic_cast<TSettingDialog&>(ADialog);
+    QTabWidget* pages = dialog.PageMain();
+    for (int i = 0; i < pages->count(); ++i)
+      if (pages->isTabVisible(i)) tabs << pages->tabText(i);
+    current = pages->currentWidget()->objectName();
+    dialog.findChild<QCheckBox*>("CBoxCustomerViewerShowTel")->setChecked(false);
+    dialog.ButtonOK()->click();
+    return int(mrNone);
+  });
+  Card().ActionSetting()->trigger();
+  EXPECT_EQ(tabs, QStringList({"顧客情報"}));
+  EXPECT_EQ(current, "SheetCustomerViewer");
+  EXPECT_EQ(Card().LabelContact()->text(), "");
 }
 
 TEST_F(CustomerViewerTest, AVisitStoresTheCustomerChangedInTheSlipEditor) {

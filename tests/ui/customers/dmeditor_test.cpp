@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
@@ -13,6 +14,7 @@
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
@@ -179,6 +181,51 @@ TEST_F(DMEditorTest, TheGridShowsEachCustomersContactAndStateForTheKind) {
   // Chosen by hand as a postcard, it has no mail address: by mail it has no contact again.
   EXPECT_EQ(mail->GetCustomerState(invalid), dmsDisabled);
   EXPECT_EQ(mail->ContactKind(), ckEmail);
+}
+
+// Every caption of every page fits its control at the dialog's own size, and the summary
+// shows all its columns: nothing is cut.
+TEST_F(DMEditorTest, EveryCaptionFitsItsControl) {
+  std::unique_ptr<TDirectMail> mail = NewCampaign({}, ckEmail);
+  EXPECT_FALSE(Run(*mail, [&](TDMEditor& AEditor) {
+    QTabWidget* pages = AEditor.Pages();
+    const char* shots[] = {"dm-editor.png", "dm-editor-list.png", "dm-editor-text.png"};
+    for (int index = 0; index < pages->count(); ++index) {
+      pages->setCurrentIndex(index);
+      QApplication::processEvents();
+      SCOPED_TRACE(pages->tabText(index).toStdString());
+      if (index < 3) test::SaveScreenshot(AEditor, shots[index]);
+      QTabBar* bar = pages->tabBar();
+      EXPECT_LT(bar->fontMetrics().horizontalAdvance(bar->tabText(index)),
+                bar->tabRect(index).width());
+      for (QWidget* control : pages->currentWidget()->findChildren<QWidget*>()) {
+        if (!control->isVisible()) continue;
+        int needed = 0;
+        QString caption;
+        if (auto* label = qobject_cast<QLabel*>(control)) {
+          caption = label->text();
+          needed = label->sizeHint().width();
+        } else if (auto* button = qobject_cast<QToolButton*>(control)) {
+          // The text, beside the icon or under it, with the frame's few pixels.
+          caption = button->text();
+          needed = button->fontMetrics().horizontalAdvance(caption) + 6;
+          if (button->toolButtonStyle() == Qt::ToolButtonTextBesideIcon && !button->icon().isNull())
+            needed += button->iconSize().width() + 4;
+        } else if (auto* box = qobject_cast<QAbstractButton*>(control)) {
+          caption = box->text();
+          needed = box->sizeHint().width();
+        }
+        if (caption.isEmpty()) continue;
+        EXPECT_LE(needed, control->width()) << caption.toStdString();
+      }
+    }
+    TExGrid* summary = AEditor.SummaryGrid();
+    pages->setCurrentWidget(AEditor.PageBasic());
+    QApplication::processEvents();
+    EXPECT_LE(summary->TotalGridWidth(), summary->viewport()->width());
+    EXPECT_LE(summary->TotalGridHeight(), summary->viewport()->height());
+    return int(mrCancel);
+  }));
 }
 
 TEST_F(DMEditorTest, OkWithoutTheCustomerPageKeepsTheStoredStates) {

@@ -19,6 +19,7 @@
 #include "tests/ui/front/slipeditorfixture.h"
 #include "ui/front/customerregistdlg.h"
 #include "ui/toolkit/customercard.h"
+#include "ui/toolkit/customerselector.h"
 #include "ui/toolkit/dialogregistry.h"
 #include "ui/toolkit/exgrid.h"
 #include "ui/toolkit/kanaedit.h"
@@ -131,6 +132,28 @@ TEST_F(SlipCustomerTest, AnEarlierVisitMakesAReturnOtherwiseTheCustomerIsNewWith
     EXPECT_TRUE(editor.LastSlip().Key().isEmpty());
     return false;
   }));
+}
+
+TEST_F(SlipCustomerTest, EnterInTheCustomerBoxSearchesAndNeverClosesTheEditor) {
+  auto slip = NewSlip();
+  TSlipEditor& editor = GetSlipEditor();
+  EXPECT_FALSE(Run(editor, *slip, [&] {
+    // Nobody of that name: the selector opens on the word, and is cancelled.
+    QString word;
+    FModals.Expect([&word](QDialog& ADialog) {
+      auto& selector = dynamic_cast<TCustomerSelector&>(ADialog);
+      word = selector.EBoxSearch()->text();
+      return int(mrCancel);
+    });
+    editor.EBoxSearch()->setText("山田");
+    QTest::keyClick(editor.EBoxSearch(), Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(word, "山田");
+    EXPECT_TRUE(editor.isVisible());
+    return false;
+  }));
+  // The slip keeps its walk-in: nothing was taken over.
+  EXPECT_EQ(slip->Customer().Key(), FWalkIn->Key());
 }
 
 TEST_F(SlipCustomerTest, OnlyTheLatestSlipWritesItsTickedValuesIntoTheRecord) {

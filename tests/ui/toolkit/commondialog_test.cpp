@@ -416,6 +416,8 @@ TEST_F(StaffGridTest, AHeadingSortsDescendingFirstAndTheSearchKeepsOneKey) {
     auto* keyword = Child<QLineEdit>(ADialog, "EBoxKeyword");
     keyword->setText(" 店 ");
     QTest::keyClick(keyword, Qt::Key_Return);
+    // Enter filters; OK does not take it.
+    EXPECT_TRUE(ADialog.isVisible());
     filtered = GridNames(grid);
     ClickCell(grid, 1, 1);
     return true;

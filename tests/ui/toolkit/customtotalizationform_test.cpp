@@ -304,6 +304,28 @@ TEST_F(TotalsBaseTest, DirectTermsFollowTheSeparationDay) {
   }
 }
 
+TEST_F(TotalsBaseTest, TheFirstMonthSelectorShowsTheStartsMonth) {
+  // Sunday 2024-03-10; a month screen opens on the month before.
+  FClock.Set(D(2024, 3, 10) + 0.5);
+  const std::pair<const char*, QString> cases[] = {
+      {"今日", "2024年03月"},       {"昨日", "2024年03月"}, {"一昨日", "2024年03月"},
+      {"今週", "2024年03月"},       {"先週", "2024年02月"}, {"今月の前半", "2024年03月"},
+      {"昨年の同月", "2023年03月"},
+  };
+  for (const auto& [term, shown] : cases) {
+    SCOPED_TRACE(term);
+    TTestTotalsForm& form = Open();
+    const int loads = form.Loads;
+    Trigger(form.PopupDirectTerm(), QString::fromUtf8(term));
+    ASSERT_FALSE(form.MonthSelectors().empty());
+    TMonthSelector* first = form.MonthSelectors()[0];
+    EXPECT_EQ(first->Button()->text(), shown);
+    EXPECT_EQ(FormatYM("yyyy年mm月", first->Year() * 100 + first->Month()), shown);
+    EXPECT_EQ(form.Loads, loads + 1);
+    FForms.clear();
+  }
+}
+
 TEST_F(TotalsBaseTest, ASetTermRebuildsTheBarAndReloadsOnce) {
   TTestTotalsForm& form = Open();
   int loads = form.Loads;

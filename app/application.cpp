@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QStandardPaths>
 #include <chrono>
 
 #include "app/mailcheck.h"
@@ -85,8 +84,14 @@ TPelokApplication::TPelokApplication(const QString& AFileName, const QString& AT
   ReadArguments(FOptions.Arguments);
 
   FLocalSetting = std::make_unique<TLocalSetting>(FSettingFileName);
-  const QString logDir = FLocalSetting->ReadString(QStringLiteral("Logs"), QStringLiteral("LogDir"),
-                                                   FProgramFolder + QStringLiteral("logs/"));
+  // What the program writes goes to the user's folder; an installed program's folder is
+  // read-only. Relative folders of the settings start there too.
+  const QString dataFolder = DataFolder();
+  SetUserDataFolder(dataFolder);
+  const QString logDir =
+      ExpandSettingPath(FLocalSetting->ReadString(QStringLiteral("Logs"), QStringLiteral("LogDir"),
+                                                  QStringLiteral("logs/")),
+                        dataFolder);
   FLocalLog = std::make_unique<TLocalLog>(
       QStringLiteral("application"),
       QDir(logDir).filePath(program.completeBaseName() + QStringLiteral(".log")));
@@ -97,7 +102,7 @@ TPelokApplication::TPelokApplication(const QString& AFileName, const QString& AT
   ReadAccount();
   const QString temporary = FLocalSetting->ReadString(
       QStringLiteral("Path"), QStringLiteral("Temporary"), QStringLiteral("temp"));
-  SetTemporaryFolder(QDir::cleanPath(QDir(FProgramFolder).absoluteFilePath(temporary)));
+  SetTemporaryFolder(ExpandSettingPath(temporary, dataFolder));
   // The web services' hosts and certificate authorities; a closing program ends their
   // transfers.
   TNetSettings net = ReadNetSettings(*FLocalSetting);
@@ -148,9 +153,7 @@ TPelokApplication::~TPelokApplication() {
 
 QString TPelokApplication::DataFolder() const {
   QString folder = QFileInfo(FSettingFileName).absolutePath() + QLatin1Char('/');
-  if (QDir::cleanPath(folder) == QDir::cleanPath(FProgramFolder))
-    folder =
-        QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) + QLatin1Char('/');
+  if (QDir::cleanPath(folder) == QDir::cleanPath(FProgramFolder)) folder = DefaultUserDataFolder();
   return folder;
 }
 

@@ -113,7 +113,9 @@ class TPelokApplication {
   const QString& SettingFileName() const { return FSettingFileName; }
   // The user's lasting folder, ending in '/': the folder of the settings file in use, or
   // the user's application data folder while that is the program folder (an installed
-  // program's folder is read-only). Generated pages, printed files and traces go here.
+  // program's folder is read-only). Generated pages, printed files and traces go here
+  // (the object hands it to the lower layers as their UserDataFolder), and the log and
+  // temporary folders of the settings are taken from here when relative.
   QString DataFolder() const;
   const QString& BuildNo() const { return FBuildNo; }
   const QString& SupportTel() const { return FSupportTel; }

@@ -21,7 +21,8 @@ struct TConnectionParams {
   QString Database;
   // Always utf8mb4 on the wire whatever is configured: MySQL's "utf8" loses 4-byte characters.
   QString CharacterSet;
-  // The statement trace: "FLATFILE" writes MonitorFileName (empty: beside the program).
+  // The statement trace: "FLATFILE" writes MonitorFileName (empty: sqlmonitor.log in the
+  // user's data folder).
   QString MonitorBy;
   QString MonitorFileName;
   // A second database time-card data can be imported from; empty when none.

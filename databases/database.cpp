@@ -40,7 +40,8 @@ QString WithTrailingComma(QString AText, bool WithComma) {
 
 TDatabase::TDatabase(const TConnectionParams& AParams, bool AShared)
     : FParams(AParams), FShared(AShared) {
-  const QString folder = ProgramFolder();
+  // Kept in the user's data folder: an installed program's folder is read-only.
+  const QString folder = UserDataFolder();
   FSyncFolder = folder + QStringLiteral("sync/upload");
   FErrorFolder = folder + QStringLiteral("error");
   FDebugFolder = folder + QStringLiteral("debug");
@@ -320,7 +321,7 @@ void TDatabase::ReleaseLock(const QString& AName) {
 
 int TDatabase::SaveSQL(const QString& ASQL, QString AFileName) {
   if (AFileName.isEmpty()) {
-    AFileName = ProgramFolder() + QStringLiteral("SQL_") +
+    AFileName = UserDataFolder() + QStringLiteral("SQL_") +
                 FormatDateTime(QStringLiteral("yyyyMMdd_hhnnss_zzz"), Now()) +
                 QStringLiteral(".sql");
     QThread::msleep(1);

@@ -119,7 +119,8 @@ class TDatabase : public TObject {
   bool GetLock(const QString& AName, int ATimeoutSeconds);
   void ReleaseLock(const QString& AName);
 
-  // Statement files: UTF-8 with a byte-order mark, CR LF after every line.
+  // Statement files: UTF-8 with a byte-order mark, CR LF after every line. Without a name,
+  // "SQL_<time>.sql" in the user's data folder.
   int SaveSQL(const QString& ASQL, QString AFileName = QString());
   static QString LoadSQL(const QString& AFileName);
 

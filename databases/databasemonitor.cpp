@@ -15,9 +15,11 @@ namespace pelok {
 TDatabaseMonitor* TDatabaseMonitor::CreateFromParams(const TConnectionParams& AParams) {
   // Only the flat file is offered as a trace target.
   if (AsciiUpper(AParams.MonitorBy) != QLatin1String("FLATFILE")) return nullptr;
+  // A bare or relative name is taken from the user's data folder, not the current folder
+  // (the program's, which is read-only once installed).
   const QString& name = AParams.MonitorFileName;
-  return new TDatabaseMonitor(name.isEmpty() ? ProgramFolder() + QStringLiteral("sqlmonitor.log")
-                                             : QFileInfo(name).absoluteFilePath());
+  return new TDatabaseMonitor(ExpandSettingPath(
+      name.isEmpty() ? QStringLiteral("sqlmonitor.log") : name, UserDataFolder()));
 }
 
 void TDatabaseMonitor::Trace(const QString& ASQL) const {

@@ -13,8 +13,8 @@ class TDatabaseMonitor {
  public:
   explicit TDatabaseMonitor(const QString& AFileName) : FFileName(AFileName) {}
 
-  // A monitor for MonitorBy=FLATFILE (file MonitorFileName made absolute, else
-  // sqlmonitor.log beside the program); nullptr for anything else.
+  // A monitor for MonitorBy=FLATFILE (file MonitorFileName, a relative one taken from the
+  // user's data folder, else sqlmonitor.log there); nullptr for anything else.
   static TDatabaseMonitor* CreateFromParams(const TConnectionParams& AParams);
 
   const QString& FileName() const { return FFileName; }

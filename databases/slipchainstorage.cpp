@@ -403,7 +403,7 @@ int TSlipDatabase::BuildSlipNextChain(const TDataProgressProc& AProgressProc) {
   const int pairs = run.Walk(true, table, U8(SlipRunTexts.NextWalk));
   AddLog(6, PairLog("次回来店データ作成完了 (", pairs), 0, QString());
   // The map each customer ends on (its oldest chain row of the window), for whoever looks.
-  QFile file(ProgramFolder() + QStringLiteral("key_list.txt"));
+  QFile file(UserDataFolder() + QStringLiteral("key_list.txt"));
   if (file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
     QTextStream out(&file);
     for (auto it = run.Oldest().cbegin(); it != run.Oldest().cend(); ++it)

@@ -4,15 +4,19 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QTemporaryFile>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
 #include <set>
 
+#include "lib/clock.h"
 #include "lib/defaults.h"
 #include "lib/encoding.h"
 #include "lib/errors.h"
+#include "lib/formats.h"
+#include "lib/textutils.h"
 
 namespace pelok {
 namespace {
@@ -22,11 +26,17 @@ QString& TemporaryFolderValue() {
   return value;
 }
 
-void ResetTemporaryFolder() {
-  TemporaryFolderValue().clear();
+QString& UserDataFolderValue() {
+  static QString value;
+  return value;
 }
 
-[[maybe_unused]] const bool registered = RegisterProgramDefault(&ResetTemporaryFolder);
+void ResetFileFolders() {
+  TemporaryFolderValue().clear();
+  UserDataFolderValue().clear();
+}
+
+[[maybe_unused]] const bool registered = RegisterProgramDefault(&ResetFileFolders);
 
 // Every file a holder wrote and has not removed, as the system names it. Never destroyed:
 // the removal at the program's end runs after other static objects may be gone.
@@ -196,6 +206,30 @@ QString ProgramFolder() {
                        : QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath();
   if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
   return folder;
+}
+
+QString UserDataFolder() {
+  return UserDataFolderValue().isEmpty() ? DefaultUserDataFolder() : UserDataFolderValue();
+}
+
+void SetUserDataFolder(const QString& AFolder) {
+  QString folder = AFolder;
+  if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
+  UserDataFolderValue() = folder;
+}
+
+QString DefaultUserDataFolder() {
+  return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) + QLatin1Char('/');
+}
+
+QString DatedFileName(const QString& AFolder, const QString& ABase, const QString& AExtension) {
+  const QDir folder(AFolder);
+  const QString stem =
+      RemoveInvalidFileNameChars(ABase) + FormatDateTime(QStringLiteral("_yyyymmdd_hhnnss"), Now());
+  QString name = folder.filePath(stem + AExtension);
+  for (int number = 2; QFileInfo::exists(name); ++number)
+    name = folder.filePath(stem + QLatin1Char('_') + QString::number(number) + AExtension);
+  return name;
 }
 
 QString ExpandSettingPath(const QString& APath, const QString& ABase) {

@@ -14,8 +14,21 @@ QStringList SplitLines(const QString& AText);
 // Each line followed by CR LF.
 QString JoinLinesCrLf(const QStringList& ALines);
 
-// The folder of the running program file, ending in "/".
+// The folder of the running program file, ending in "/". Only read from: an installed
+// program's folder is read-only, so nothing is written there.
 QString ProgramFolder();
+
+// The user's lasting folder for what the program writes to keep (statement files and
+// traces, printed files), ending in "/" (program-wide). Empty at program start, which
+// means the user's application data folder; the application sets it at start.
+QString UserDataFolder();
+void SetUserDataFolder(const QString& AFolder);
+// The user's application data folder of this program, ending in "/".
+QString DefaultUserDataFolder();
+// A name in AFolder that no file has yet: ABase + "_yyyyMMdd_HHmmss" of the clock's time
+// + AExtension (".pdf"), with "_2", "_3", ... before the extension while that is taken.
+// ABase loses the characters a file name cannot hold.
+QString DatedFileName(const QString& AFolder, const QString& ABase, const QString& AExtension);
 // A folder or file of the settings as a full path: "\\" is read as "/" (the settings
 // are written the Windows way, ".\\update"), and a relative path is taken from ABase
 // (the program folder when empty), so it never depends on the current directory.

@@ -25,6 +25,7 @@
 #include "lib/defaults.h"
 #include "lib/deviceinfo.h"
 #include "lib/encoding.h"
+#include "lib/fileutils.h"
 #include "lib/mailaccounts.h"
 #include "lib/messages.h"
 #include "lib/slips.h"
@@ -131,8 +132,13 @@ class ApplicationTest : public test::TDatabaseTest {
     options.OnlineRequest = nullptr;
     return std::make_unique<TPelokApplication>(Program("pelok_online"), QString(), options);
   }
+  // The local log of AProgram: in the user's data folder, as the settings file lies in the
+  // program folder.
+  static QString LocalLogFile(const QString& AProgram) {
+    return DefaultUserDataFolder() + QStringLiteral("logs/") + AProgram + QStringLiteral(".log");
+  }
   QStringList LocalLogLines(const QString& AProgram) {
-    QFile file(FDir.filePath(QStringLiteral("logs/") + AProgram + QStringLiteral(".log")));
+    QFile file(LocalLogFile(AProgram));
     if (!file.open(QIODevice::ReadOnly)) return {};
     return DecodeCp932(file.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
   }
@@ -229,6 +235,53 @@ TEST_F(ApplicationTest, AnUpdateNeedsAnOlderStoredVersion) {
     WriteIni(ini);
     TPelokApplication app(Program("pelok_version"), QString(), Options());
     EXPECT_EQ(app.IsVersionUp(), versionUp);
+  }
+}
+
+// What the program writes (its log, temporary files, statement files and traces, printed
+// files) goes to the user's data folder: the settings file's folder, or the user's
+// application data folder while that is the program folder, which stays as installed.
+TEST_F(ApplicationTest, WritesGoToTheUsersDataFolderNeverToTheProgramFolder) {
+  const QString program = FDir.filePath(QStringLiteral("program/pelok"));
+  ASSERT_TRUE(QDir().mkpath(FDir.filePath(QStringLiteral("program"))));
+  ASSERT_TRUE(QDir().mkpath(FDir.filePath(QStringLiteral("conf"))));
+  const QString outside = FDir.filePath(QStringLiteral("conf/pelok.ini"));
+  WriteIni(QStringLiteral("[Logs]\r\nLogDir=mylogs\r\n[Path]\r\nTemporary=.\\tmp\\work\r\n"),
+           QStringLiteral("conf/pelok.ini"));
+  WriteIni(QString(), QStringLiteral("program/pelok.ini"));
+  struct TCase {
+    QStringList Arguments;
+    QString Data;
+    QString Log;
+    QString Temporary;
+  };
+  const QString user = DefaultUserDataFolder();
+  const TCase cases[] = {
+      {{}, user, user + "logs/pelok.log", user + "temp"},
+      {{outside},
+       FDir.filePath("conf/"),
+       FDir.filePath("conf/mylogs/pelok.log"),
+       FDir.filePath("conf/tmp/work")},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Data.toStdString());
+    Program(QStringLiteral("program/pelok"));
+    const QStringList installed = QDir(FDir.filePath("program")).entryList(QDir::AllEntries);
+    {
+      TApplicationOptions options = Options();
+      options.Arguments = c.Arguments;
+      TPelokApplication app(program, QString(), options);
+      EXPECT_EQ(app.DataFolder(), c.Data);
+      EXPECT_EQ(UserDataFolder(), c.Data);
+      EXPECT_EQ(TemporaryFolder(), c.Temporary);
+      GetTemporaryFileName(QStringLiteral(".eml"));
+      app.LocalLog().AddInformation(QStringLiteral("データフォルダ"));
+    }
+    EXPECT_TRUE(QFileInfo(c.Temporary).isDir());
+    QFile log(c.Log);
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(DecodeCp932(log.readAll()).contains(QStringLiteral("データフォルダ")));
+    EXPECT_EQ(QDir(FDir.filePath("program")).entryList(QDir::AllEntries), installed);
   }
 }
 
@@ -380,7 +433,7 @@ TEST_F(ApplicationTest, TimerPassesWithAnInjectedTick) {
 
   for (const int interval : {0, 3600}) {
     QFile::remove(marker);
-    QFile::remove(FDir.filePath("logs/pelok.log"));
+    QFile::remove(LocalLogFile("pelok"));
     {
       std::lock_guard<std::mutex> lock(FMutex);
       FRequests.clear();

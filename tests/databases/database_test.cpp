@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <atomic>
@@ -13,10 +17,12 @@
 #include <limits>
 #include <thread>
 
+#include "databases/databasemonitor.h"
 #include "databases/sqlmarkers.h"
 #include "databases/storagerows.h"
 #include "lib/datetime.h"
 #include "lib/errors.h"
+#include "lib/fileutils.h"
 #include "tests/support/databasefixture.h"
 #include "tests/support/droppinglistener.h"
 #include "tests/support/testenv.h"
@@ -309,6 +315,73 @@ TEST_F(TDatabaseTest, TraceFileHoldsStatementsOnlyWhileEnabledAndNoPassword) {
   params.SetValues("MonitorBy", "REMOTE");
   TDatabase remote(TConnectionParams::FromList(params));
   EXPECT_EQ(remote.Monitor(), nullptr);
+}
+
+// Statement files and traces go to the user's data folder: an installed program's folder
+// is read-only. The test runs itself again with the program folder mounted read-only in a
+// namespace of its own (as root, permissions alone would not stop a write).
+TEST_F(TDatabaseTest, StatementFilesAndTracesLeaveAReadOnlyProgramFolderAlone) {
+  const QString folder = ProgramFolder();
+  if (qEnvironmentVariableIsEmpty("PELOK_READ_ONLY_PROGRAM_FOLDER")) {
+    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("PELOK_READ_ONLY_PROGRAM_FOLDER"), QStringLiteral("1"));
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(
+        QStringLiteral("unshare"),
+        {QStringLiteral("-rm"), QStringLiteral("sh"), QStringLiteral("-c"),
+         QStringLiteral("mount --bind \"$1\" \"$1\" && mount -o remount,bind,ro \"$1\" && "
+                        "exec \"$2\" \"$3\""),
+         QStringLiteral("sh"), folder, QCoreApplication::applicationFilePath(),
+         QStringLiteral("--gtest_filter=%1.%2").arg(info->test_suite_name(), info->name())});
+    ASSERT_TRUE(child.waitForFinished(60000));
+    const QString output = QString::fromUtf8(child.readAll());
+    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << output.toStdString();
+    return;
+  }
+  // The folder is read-only indeed.
+  ASSERT_FALSE(QFile(folder + QStringLiteral("probe.txt")).open(QIODevice::WriteOnly));
+  QTemporaryDir data;
+  ASSERT_TRUE(data.isValid());
+  SetUserDataFolder(data.path());
+  test::TPinnedClock clock(EncodeDate(2024, 3, 5) + EncodeTime(14, 7, 9, 123));
+
+  // The trace: by default, by a relative name, by a full name.
+  const QString elsewhere = data.filePath(QStringLiteral("other/trace.log"));
+  const struct {
+    QString Setting, File;
+  } traces[] = {{QString(), data.filePath("sqlmonitor.log")},
+                {QStringLiteral("logs\\sql.log"), data.filePath("logs/sql.log")},
+                {elsewhere, elsewhere}};
+  for (const auto& trace : traces) {
+    TStringList params;
+    ServerParams(params, FDatabaseName);
+    params.SetValues("MonitorBy", "FLATFILE");
+    params.SetValues("MonitorFileName", trace.Setting);
+    TDatabase db(TConnectionParams::FromList(params));
+    ASSERT_TRUE(db.Connected());
+    ASSERT_NE(db.Monitor(), nullptr);
+    EXPECT_EQ(db.Monitor()->FileName(), trace.File);
+    db.SetEnabledTrace(true);
+    db.GetStringValue("SELECT 'traced'");
+    QFile file(trace.File);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << trace.File.toStdString();
+    EXPECT_TRUE(file.readAll().contains("SELECT 'traced'"));
+  }
+
+  // A statement kept by ExecSQL, one saved without a name, and the sync mode's copy.
+  TDatabase db(FDatabase->Params());
+  ASSERT_TRUE(db.Connected());
+  db.ExecSQL("CREATE TABLE kept (id INT)", true);
+  EXPECT_TRUE(QFileInfo::exists(data.filePath("debug/20240305_140709123.sql")));
+  EXPECT_GT(db.SaveSQL("SELECT 1"), 0);
+  EXPECT_TRUE(QFileInfo::exists(data.filePath("SQL_20240305_140709_123.sql")));
+  db.SetSyncMode(true);
+  db.ExecSQL("DROP TABLE kept", true);
+  EXPECT_TRUE(QFileInfo::exists(data.filePath("sync/upload/20240305_140709123.sql")));
 }
 
 TEST(DatabaseSharedConnection, FourImmediateAttemptsThenTheFailedConnectionIsReused) {

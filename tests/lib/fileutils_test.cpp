@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <cstdlib>
 
+#include "lib/datetime.h"
 #include "lib/errors.h"
 #include "tests/support/testenv.h"
 
@@ -174,6 +175,30 @@ TEST(FileUtils, TemporaryFilesLeftToTheProgramGoAtItsEnd) {
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
   EXPECT_FALSE(QFileInfo::exists(name));
+}
+
+TEST(FileUtils, UserDataFolderIsTheApplicationsUntilSet) {
+  EXPECT_EQ(UserDataFolder(), DefaultUserDataFolder());  // program start
+  EXPECT_TRUE(UserDataFolder().endsWith('/'));
+  EXPECT_NE(UserDataFolder(), ProgramFolder());
+  SetUserDataFolder(QStringLiteral("/srv/salon"));
+  EXPECT_EQ(UserDataFolder(), QStringLiteral("/srv/salon/"));
+}
+
+TEST(FileUtils, DatedFileNamesCarryTheTimeAndNeverNameAnExistingFile) {
+  QTemporaryDir dir;
+  test::TPinnedClock clock(EncodeDate(2024, 3, 5) + EncodeTime(14, 7, 9, 500));
+  const QString first = dir.filePath(QStringLiteral("領収証_20240305_140709.pdf"));
+  EXPECT_EQ(DatedFileName(dir.path(), QStringLiteral("領収証"), ".pdf"), first);
+  WriteAll(first, "x");
+  EXPECT_EQ(DatedFileName(dir.path(), QStringLiteral("領収証"), ".pdf"),
+            dir.filePath(QStringLiteral("領収証_20240305_140709_2.pdf")));
+  WriteAll(dir.filePath(QStringLiteral("領収証_20240305_140709_2.pdf")), "x");
+  EXPECT_EQ(DatedFileName(dir.path(), QStringLiteral("領収証"), ".pdf"),
+            dir.filePath(QStringLiteral("領収証_20240305_140709_3.pdf")));
+  // A name cannot leave the folder or hold what a file name cannot.
+  EXPECT_EQ(DatedFileName(dir.path(), QStringLiteral("../a:b*"), ".pdf"),
+            dir.filePath(QStringLiteral("..ab_20240305_140709.pdf")));
 }
 
 TEST(FileUtils, ExpandSettingPathReadsWindowsPathsFromTheBase) {

@@ -1,10 +1,12 @@
-// The main of every test executable: the time zone the tests assume, a Qt core
-// application (file paths, text codecs) and a listener that puts the program-wide
-// defaults back before every test.
+// The main of every test executable: the time zone the tests assume, a data folder of the
+// run's own, a Qt core application (file paths, text codecs) and a listener that puts the
+// program-wide defaults back before every test.
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
 #include <ctime>
 
 #include "lib/defaults.h"
@@ -41,6 +43,10 @@ int main(int argc, char** argv) {
   qputenv("TZ", "Asia/Tokyo");
   tzset();
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  // What the program keeps for the user (logs, statement files, printed files) goes to the
+  // run's own data folder, never the home folder's.
+  QTemporaryDir userData;
+  if (userData.isValid()) qputenv("XDG_DATA_HOME", QFile::encodeName(userData.path()));
 #ifdef PELOK_TEST_GUI
   // Widgets need the desktop application; its event delivery routes exceptions. Web views
   // need their set-up before it.

@@ -19,6 +19,7 @@
 #include "databases/pelokdatabase.h"
 #include "lib/errors.h"
 #include "lib/fileutils.h"
+#include "lib/messages.h"
 #include "lib/textcompare.h"
 #include "ui/shell/naviform.h"
 #include "ui/toolkit/calendarwidget.h"
@@ -26,6 +27,7 @@
 #include "ui/toolkit/notificationpanel.h"
 #include "ui/toolkit/resources.h"
 #include "ui/toolkit/seams.h"
+#include "ui/toolkit/statusmessage.h"
 #include "ui/toolkit/uiutils.h"
 #include "ui/toolkit/widgets.h"
 
@@ -257,8 +259,19 @@ void TMainForm::CreateControls() {
     button->setFixedHeight(kToolButtonSize);
     status->addWidget(button);
   }
-  status->addStretch();
+  FLabelStatus = new QLabel(FPanelStatusBar);
+  FLabelStatus->setObjectName(QStringLiteral("LabelStatus"));
+  FLabelStatus->setTextFormat(Qt::PlainText);
+  FLabelStatus->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  // A long path is cut at the bar's end rather than widening the window.
+  FLabelStatus->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  status->addWidget(FLabelStatus, 1);
   layout->addWidget(FPanelStatusBar);
+  TMessageManager::DefaultManager().SubscribeToMessage<TStatusTextMessage>(
+      this, [this](const void*, const TStatusTextMessage& AMessage) {
+        FLabelStatus->setText(AMessage.Text);
+        FLabelStatus->setToolTip(AMessage.Text);
+      });
 
   UpdateActiveChildInfo();
 }

@@ -3,7 +3,8 @@
 // screen class, opened by class name through ShowChildForm. Around the screens: a tool
 // bar (navigation toggle, Back, the active screen's icon and caption, search box, print,
 // help, widgets, online support), the navigation pane on the left, the widget pane on
-// the right (shop name, widget tabs, notification row) and a status bar (終了, ホーム).
+// the right (shop name, widget tabs, notification row) and a status bar (終了, ホーム, and
+// the latest TStatusTextMessage, such as where a printed file was kept).
 //
 // Screens are kept by QPointer: a screen closes by deleting itself, and the window
 // forgets it by the class name noted when it was made. Back skips screens that were
@@ -125,6 +126,7 @@ class TMainForm : public QMainWindow, public TContextUser {
   QTabWidget* PageWidgets() const { return FPageWidgets; }
   QLabel* LabelShopName() const { return FLabelShopName; }
   QWidget* PanelStatusBar() const { return FPanelStatusBar; }
+  QLabel* LabelStatus() const { return FLabelStatus; }
 
   QAction* ActionBack() const { return FActionBack; }
   QAction* ActionPrint() const { return FActionPrint; }
@@ -195,6 +197,7 @@ class TMainForm : public QMainWindow, public TContextUser {
   QWidget* FPanelStatusBar = nullptr;
   QToolButton* FButtonExit = nullptr;
   QToolButton* FButtonHome = nullptr;
+  QLabel* FLabelStatus = nullptr;
   QMenu* FPopupPrint = nullptr;
   QMenu* FPopupHelp = nullptr;
   TNotificationPanel* FNotificationPanel = nullptr;

@@ -647,7 +647,7 @@ void TAttendanceListForm::RefreshData() {
     }
   }
 
-  QFile trace(ProgramFolder() + QStringLiteral("attendance_list.txt"));
+  QFile trace(UserDataFolder() + QStringLiteral("attendance_list.txt"));
   if (trace.open(QIODevice::WriteOnly | QIODevice::Truncate))
     trace.write(FTrace.join(QStringLiteral("\r\n")).toUtf8());
 

@@ -1,14 +1,20 @@
 #include "ui/toolkit/printers.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 
+#include "lib/errors.h"
 #include "lib/fileutils.h"
+#include "lib/messages.h"
+#include "lib/textutils.h"
 #include "ui/toolkit/seams.h"
+#include "ui/toolkit/statusmessage.h"
 
 namespace pelok {
 
@@ -116,7 +122,7 @@ void TQtPrinters::Apply() {
   if (name == PdfPrinterName()) {
     FPrinter->setOutputFormat(QPrinter::PdfFormat);
     // A fresh name in the program's temporary folder: a fixed one in the shared folder could
-    // be someone else's file or link.
+    // be someone else's file or link. The finished job is kept elsewhere (JobDone).
     FPrinter->setOutputFileName(GetTemporaryFileName(QStringLiteral(".pdf")));
   } else {
     FPrinter->setOutputFormat(QPrinter::NativeFormat);
@@ -150,11 +156,34 @@ QPrinter& TQtPrinters::Printer() {
   return *FPrinter;
 }
 
+QString TQtPrinters::PdfFolder() {
+  return UserDataFolder() + QStringLiteral("印刷/");
+}
+
 void TQtPrinters::JobDone() {
   if (FPrinter->outputFormat() != QPrinter::PdfFormat) return;
-  // The viewer may read the document as long as the program runs; it goes at the end.
-  ProgramTemporaryFiles().Adopt(FPrinter->outputFileName());
-  ProcessLauncher().OpenDocument(FPrinter->outputFileName());
+  const QString written = FPrinter->outputFileName();
+  if (!QFileInfo::exists(written)) return;
+  // The temporary folder is emptied; what the salon printed (a receipt, a label sheet) is
+  // kept where the user finds it again.
+  const QString folder = PdfFolder();
+  const QString name = RemoveInvalidFileNameChars(FPrinter->docName()).trimmed();
+  const QString kept =
+      DatedFileName(folder, name.isEmpty() ? QStringLiteral("印刷") : name, QStringLiteral(".pdf"));
+  // A next job without a new set-up writes a file of its own, never over the kept one.
+  FPrinter->setOutputFileName(GetTemporaryFileName(QStringLiteral(".pdf")));
+  // Receipts and label sheets name customers: the file is the user's only.
+  QFile::setPermissions(written, QFileDevice::ReadUser | QFileDevice::WriteUser);
+  if (!QDir().mkpath(folder) || !QFile::rename(written, kept)) {
+    ProgramTemporaryFiles().Adopt(written);
+    throw EInOutError(QStringLiteral("PDFファイルを「%1」に保存できません").arg(kept));
+  }
+  FLastPdfFileName = kept;
+  TMessageManager::DefaultManager().SendMessage(
+      static_cast<const void*>(this),
+      TStatusTextMessage{QStringLiteral("PDFファイルを保存しました：") +
+                         QDir::toNativeSeparators(kept)});
+  ProcessLauncher().OpenDocument(kept);
 }
 
 TPrinters& Printers() {

@@ -55,13 +55,15 @@ class TPrinters {
   virtual bool ShowDetails(QWidget* AParent) = 0;
   // The printer a job draws on, set up by the last Apply.
   virtual QPrinter& Printer() = 0;
-  // After a finished job: a file written for the user is opened.
+  // After a finished job: a file written for the user is kept and opened.
   virtual void JobDone() {}
 };
 
 // Over QPrinterInfo and one QPrinter. Bins have no Qt interface, so no printer has the bin
 // capability. "PDFファイル" always stands last in the list, so a workstation without
-// printers can still print: its jobs are written to a file in the temporary folder.
+// printers can still print: a job is written to a fresh file in the temporary folder, and
+// once done it is kept in PdfFolder under the job's name and time, named in the status bar
+// and opened.
 class TQtPrinters : public TPrinters {
  public:
   TQtPrinters();
@@ -90,9 +92,16 @@ class TQtPrinters : public TPrinters {
   bool ShowDetails(QWidget* AParent) override;
 
   QPrinter& Printer() override;
-  // The PDF file is shown in the desktop's viewer.
+  // A PDF job's file goes to DatedFileName(PdfFolder(), the job's document name, ".pdf")
+  // (EInOutError when it cannot; the written file then goes at the program's end), the
+  // status bar says where, and the desktop's viewer shows it. The printer gets a fresh
+  // file name for a next job.
   void JobDone() override;
   bool IsPdf();
+  // Where PDF jobs are kept: "印刷" in the user's data folder, ending in "/".
+  static QString PdfFolder();
+  // The file the last PDF job was kept in; empty before one.
+  const QString& LastPdfFileName() const { return FLastPdfFileName; }
 
  private:
   void Load();
@@ -105,6 +114,7 @@ class TQtPrinters : public TPrinters {
   bool FColor = false;
   int FCopies = 1;
   std::unique_ptr<QPrinter> FPrinter;
+  QString FLastPdfFileName;
 };
 
 // The current instance: a TQtPrinters made at first use unless something else was

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
@@ -19,9 +20,13 @@
 
 #include "databases/localsettings.h"
 #include "lib/errors.h"
+#include "lib/fileutils.h"
 #include "tests/support/uidoubles.h"
 #include "ui/shell/naviform.h"
+#include "ui/toolkit/dialogholder.h"
 #include "ui/toolkit/notificationpanel.h"
+#include "ui/toolkit/printdialog.h"
+#include "ui/toolkit/printers.h"
 #include "ui/toolkit/resources.h"
 #include "ui/toolkit/uiutils.h"
 #include "ui/toolkit/widgets.h"
@@ -219,6 +224,37 @@ TEST_F(MainFormTest, PrintButtonSplitsOnlyForTheExtraPrintCommands) {
   EXPECT_TRUE(FForm->ActionPrintPreview()->isVisible());
   EXPECT_FALSE(FForm->ActionPrintSetting()->isVisible());
   EXPECT_FALSE(FForm->ActionHelp()->isEnabled());
+}
+
+// A screen printed to "PDFファイル": the status bar says where the file was kept.
+TEST_F(MainFormTest, AScreenPrintedToAPdfFileNamesTheKeptFileInTheStatusBar) {
+  QTemporaryDir data;
+  ASSERT_TRUE(data.isValid());
+  SetUserDataFolder(data.path());
+  SetTemporaryFolder(data.filePath("temp"));
+  TQtPrinters printers;
+  TPrinters* previous = SetPrinters(&printers);
+  printers.SetPrinterIndex(int(printers.PrinterNames().size()) - 1);
+  test::TRecordingLauncher launcher;
+  test::TScriptedModalRunner runner;
+  runner.Expect([](QDialog& ADialog) {
+    QTest::mouseClick(static_cast<TPelokPrintDialog&>(ADialog).ButtonOK(), Qt::LeftButton);
+    return int(mrNone);
+  });
+  Open();
+  FForm->ShowChildForm("TScreenA");
+  auto* status = FForm->findChild<QLabel*>("LabelStatus");
+  ASSERT_NE(status, nullptr);
+  EXPECT_EQ(status->text(), "");
+  QTest::mouseClick(FForm->findChild<QToolButton*>("ButtonPrint"), Qt::LeftButton);
+  Settle();
+  SetPrinters(previous);
+  DialogHolder().Clear();
+  const QString kept = printers.LastPdfFileName();
+  EXPECT_TRUE(kept.startsWith(data.filePath(QStringLiteral("印刷/画面A_"))));
+  EXPECT_TRUE(QFileInfo::exists(kept));
+  EXPECT_EQ(status->text(), QStringLiteral("PDFファイルを保存しました：") + kept);
+  EXPECT_EQ(launcher.Calls, QStringList{"open " + kept});
 }
 
 TEST_F(MainFormTest, HelpShowsTheScreensHelpAddress) {

@@ -4,6 +4,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QImage>
@@ -15,10 +17,16 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "lib/clock.h"
+#include "lib/datetime.h"
+#include "lib/errors.h"
 #include "lib/fileutils.h"
+#include "lib/messages.h"
+#include "tests/support/testenv.h"
 #include "tests/support/uidoubles.h"
 #include "ui/toolkit/dialogholder.h"
 #include "ui/toolkit/exceptionrouter.h"
+#include "ui/toolkit/statusmessage.h"
 
 namespace pelok {
 namespace {
@@ -274,27 +282,88 @@ TEST(QtPrintersTest, ThePdfFileIsAlwaysOfferedAndWrittenToTheTemporaryFolder) {
   EXPECT_FALSE(printers.ShowDetails(nullptr));
 }
 
-// The PDF goes under a fresh name into the program's temporary folder, is the user's only
-// while the viewer shows it, and goes when the program ends.
-TEST(QtPrintersTest, ThePrintedPdfIsTheUsersOnlyAndGoesAtTheEnd) {
+// A PDF job is written into the temporary folder and, once done, kept in the user's data
+// folder under its name and time: the temporary folder is emptied, the kept file stays.
+// The status bar is told where it is, and the viewer shows it.
+TEST(QtPrintersTest, ThePrintedPdfIsKeptInTheUsersFolderUnderItsNameAndTime) {
+  QTemporaryDir temporary, data;
+  ASSERT_TRUE(temporary.isValid() && data.isValid());
+  SetTemporaryFolder(temporary.filePath("temp"));
+  SetUserDataFolder(data.path());
+  test::TPinnedClock clock(EncodeDate(2024, 3, 5) + EncodeTime(14, 7, 9, 0));
+  test::TRecordingLauncher launcher;
+  QObject listener;
+  QStringList status;
+  TMessageManager::DefaultManager().SubscribeToMessage<TStatusTextMessage>(
+      &listener, [&](const void*, const TStatusTextMessage& AMessage) { status << AMessage.Text; });
+  TQtPrinters printers;
+  printers.SetPrinterIndex(int(printers.PrinterNames().size()) - 1);
+  const auto job = [&](const QString& ADocName) {
+    printers.Apply();
+    QPrinter& printer = printers.Printer();
+    printer.setDocName(ADocName);
+    const QString written = printer.outputFileName();
+    EXPECT_TRUE(written.startsWith(temporary.filePath("temp") + '/'));
+    {
+      QPainter painter(&printer);
+      painter.drawText(100, 100, QStringLiteral("伝票"));
+    }
+    printers.JobDone();
+    EXPECT_FALSE(QFileInfo::exists(written));
+    return printers.LastPdfFileName();
+  };
+
+  const QString folder = data.filePath(QStringLiteral("印刷/"));
+  EXPECT_EQ(TQtPrinters::PdfFolder(), folder);
+  // A receipt and its copy in the same second; a name with a path separator; no name.
+  const QString receipt = job(QStringLiteral("領収証 12"));
+  const QString copy = job(QStringLiteral("領収証 12"));
+  const QString slashed = job(QStringLiteral("売上/日報"));
+  const QString unnamed = job(QString());
+  EXPECT_EQ(receipt, folder + QStringLiteral("領収証 12_20240305_140709.pdf"));
+  EXPECT_EQ(copy, folder + QStringLiteral("領収証 12_20240305_140709_2.pdf"));
+  EXPECT_EQ(slashed, folder + QStringLiteral("売上日報_20240305_140709.pdf"));
+  EXPECT_EQ(unnamed, folder + QStringLiteral("印刷_20240305_140709.pdf"));
+  EXPECT_EQ(launcher.Calls,
+            (QStringList{"open " + receipt, "open " + copy, "open " + slashed, "open " + unnamed}));
+  ASSERT_EQ(status.size(), 4);
+  EXPECT_EQ(status[0], QStringLiteral("PDFファイルを保存しました：") + receipt);
+
+  // The program's end and the next start's emptied temporary folder leave the kept files.
+  RemoveTemporaryFiles();
+  ASSERT_TRUE(QDir(temporary.filePath("temp")).removeRecursively());
+  for (const QString& file : {receipt, copy, slashed, unnamed}) {
+    QFile kept(file);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly)) << file.toStdString();
+    EXPECT_TRUE(kept.read(5) == "%PDF-");
+    EXPECT_EQ(kept.permissions() & 0x0777, QFileDevice::ReadUser | QFileDevice::WriteUser);
+  }
+}
+
+// A folder that cannot be made stops with a message; the written file goes at the end.
+TEST(QtPrintersTest, APdfThatCannotBeKeptIsReported) {
   QTemporaryDir temporary;
   ASSERT_TRUE(temporary.isValid());
-  SetTemporaryFolder(temporary.path());
+  SetTemporaryFolder(temporary.filePath("temp"));
+  QFile blocker(temporary.filePath("data"));
+  ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+  blocker.close();
+  SetUserDataFolder(temporary.filePath("data"));  // a file: no folder can be made under it
   test::TRecordingLauncher launcher;
   TQtPrinters printers;
   printers.SetPrinterIndex(int(printers.PrinterNames().size()) - 1);
   printers.Apply();
-  const QString file = printers.Printer().outputFileName();
-  EXPECT_EQ(QFileInfo(file).absolutePath(), QFileInfo(temporary.path()).absoluteFilePath());
+  const QString written = printers.Printer().outputFileName();
   {
     QPainter painter(&printers.Printer());
     painter.drawText(100, 100, QStringLiteral("伝票"));
   }
-  printers.JobDone();
-  EXPECT_EQ(launcher.Calls, QStringList{QStringLiteral("open ") + file});
-  EXPECT_EQ(QFileInfo(file).permissions() & 0x0777, QFileDevice::ReadUser | QFileDevice::WriteUser);
+  EXPECT_THROW(printers.JobDone(), EInOutError);
+  EXPECT_TRUE(launcher.Calls.isEmpty());
+  EXPECT_TRUE(printers.LastPdfFileName().isEmpty());
+  EXPECT_NE(printers.Printer().outputFileName(), written);
   RemoveTemporaryFiles();
-  EXPECT_FALSE(QFileInfo::exists(file));
+  EXPECT_FALSE(QFileInfo::exists(written));
 }
 
 }  // namespace

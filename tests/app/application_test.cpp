@@ -26,6 +26,7 @@
 #include "lib/deviceinfo.h"
 #include "lib/encoding.h"
 #include "lib/fileutils.h"
+#include "lib/logs.h"
 #include "lib/mailaccounts.h"
 #include "lib/messages.h"
 #include "lib/slips.h"

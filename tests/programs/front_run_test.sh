@@ -214,11 +214,9 @@ xdotool mousemove 222 724 click --repeat 12 --delay 150 1
 click 600 724
 click 785 240           # the bar, at 11:55 whatever the minutes of its start
 import -window root "$artefacts/e2e-timeline.png"
-card() {
-  click 785 240         # the bar
-  click 534 66          # 顧客情報
-}
-open_window "顧客情報:" "the customer card" card >/dev/null
+# The bar is chosen already: clicking it again could make a double click of the two, which
+# opens the slip instead of the card.
+open_window "顧客情報:" "the customer card" click 534 66 >/dev/null  # 顧客情報
 sleep 1                 # for the picture only: the card draws its photo and history
 import -window root "$artefacts/e2e-card.png"
 end_run

@@ -276,7 +276,7 @@ TEST_F(ApplicationTest, WritesGoToTheUsersDataFolderNeverToTheProgramFolder) {
       EXPECT_EQ(UserDataFolder(), c.Data);
       EXPECT_EQ(TemporaryFolder(), c.Temporary);
       GetTemporaryFileName(QStringLiteral(".eml"));
-      app.LocalLog().AddInformation(QStringLiteral("データフォルダ"));
+      app.LocalLog().AddNotice(QStringLiteral("データフォルダ"));
     }
     EXPECT_TRUE(QFileInfo(c.Temporary).isDir());
     QFile log(c.Log);

@@ -277,7 +277,8 @@ TEST_F(SlipEditorTest, WarningsShowShortlyAfterTheEditorAndCanBeCleared) {
     EXPECT_EQ(editor.Draft().Warnings().Count(), 0);
     return false;
   });
-  EXPECT_GE(after, 250);
+  // The delay runs from the editor's showing, a little before this callback's clock starts,
+  // so the box is only bounded above here; that it waits is checked at 200 ms above.
   EXPECT_LE(after, 2000);
   EXPECT_EQ(slip->Warnings().Count(), 1);
 

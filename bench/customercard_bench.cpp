@@ -22,8 +22,8 @@
 #include "lib/datetime.h"
 #include "lib/errors.h"
 #include "lib/messages.h"
+#include "ui/controls/exgrid.h"
 #include "ui/customers/customerviewer.h"
-#include "ui/toolkit/exgrid.h"
 
 namespace pelok {
 namespace {

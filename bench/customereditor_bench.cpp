@@ -33,9 +33,9 @@
 #include "lib/persons.h"
 #include "lib/shops.h"
 #include "lib/stringlist.h"
+#include "ui/controls/richtextdocument.h"
 #include "ui/customers/customereditor.h"
 #include "ui/customers/maileditor.h"
-#include "ui/toolkit/richtextdocument.h"
 #include "ui/toolkit/widgets.h"
 
 namespace pelok {

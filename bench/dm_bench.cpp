@@ -22,10 +22,10 @@
 #include "databases/returnratestorage.h"
 #include "lib/contacts.h"
 #include "lib/directmails.h"
+#include "ui/controls/exgrid.h"
 #include "ui/customers/customersearchresultform.h"
 #include "ui/customers/dmeditor.h"
 #include "ui/customers/dmlabels.h"
-#include "ui/toolkit/exgrid.h"
 #include "ui/toolkit/printers.h"
 
 namespace pelok {

@@ -19,9 +19,9 @@
 #include "databases/pelokdatabase.h"
 #include "databases/sqlmarkers.h"
 #include "lib/errors.h"
+#include "ui/controls/exgrid.h"
 #include "ui/front/frontform.h"
 #include "ui/front/sliplistform.h"
-#include "ui/toolkit/exgrid.h"
 
 namespace pelok {
 namespace {

@@ -30,7 +30,7 @@
 
 #include "lib/encoding.h"
 #include "lib/stringlist.h"
-#include "ui/toolkit/exgrid.h"
+#include "ui/controls/exgrid.h"
 
 namespace {
 

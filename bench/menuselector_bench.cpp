@@ -30,13 +30,13 @@
 #include "lib/formats.h"
 #include "lib/menumasters.h"
 #include "lib/menus.h"
+#include "ui/common/menucategoryselector.h"
+#include "ui/common/menuselector.h"
+#include "ui/common/settingdialog.h"
+#include "ui/controls/exgrid.h"
 #include "ui/toolkit/dialogholder.h"
-#include "ui/toolkit/exgrid.h"
-#include "ui/toolkit/menucategoryselector.h"
-#include "ui/toolkit/menuselector.h"
 #include "ui/toolkit/resources.h"
 #include "ui/toolkit/seams.h"
-#include "ui/toolkit/settingdialog.h"
 #include "ui/toolkit/uicontext.h"
 
 namespace pelok {

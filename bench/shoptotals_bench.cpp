@@ -22,7 +22,7 @@
 #include "lib/datetime.h"
 #include "lib/errors.h"
 #include "lib/formats.h"
-#include "ui/toolkit/exgrid.h"
+#include "ui/controls/exgrid.h"
 #include "ui/totals/shopbasictotalform.h"
 
 namespace pelok {

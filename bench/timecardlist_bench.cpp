@@ -13,9 +13,9 @@
 #include "databases/pelokdatabase.h"
 #include "lib/clock.h"
 #include "lib/shiftdetails.h"
+#include "ui/controls/exgrid.h"
 #include "ui/timecards/timecardlistform.h"
 #include "ui/timecards/timecardlocklistform.h"
-#include "ui/toolkit/exgrid.h"
 
 namespace pelok {
 namespace {

@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "lib/richtext.h"
-#include "ui/toolkit/richtextdocument.h"
-#include "ui/toolkit/timetable.h"
+#include "ui/controls/richtextdocument.h"
+#include "ui/controls/timetable.h"
 
 namespace {
 

@@ -17,8 +17,8 @@
 #include "databases/sqlmarkers.h"
 #include "lib/datetime.h"
 #include "lib/errors.h"
+#include "ui/controls/timetable.h"
 #include "ui/front/timelineform.h"
-#include "ui/toolkit/timetable.h"
 
 namespace pelok {
 namespace {

@@ -6,8 +6,8 @@
 #include "lib/textcompare.h"
 #include "programs/pelok/registrations.h"
 #include "tests/support/shellfixture.h"
+#include "ui/common/namededitors.h"
 #include "ui/shell/naviform.h"
-#include "ui/toolkit/namededitors.h"
 
 namespace pelok {
 namespace {

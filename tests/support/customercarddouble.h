@@ -4,7 +4,7 @@
 
 #include <QString>
 
-#include "ui/toolkit/customercard.h"
+#include "ui/common/customercard.h"
 
 namespace pelok::test {
 

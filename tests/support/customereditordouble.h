@@ -5,8 +5,8 @@
 #include <functional>
 
 #include "lib/customers.h"
+#include "ui/common/customereditdialog.h"
 #include "ui/toolkit/basedialog.h"
-#include "ui/toolkit/customereditdialog.h"
 
 namespace pelok::test {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "lib/hmtime.h"
-#include "ui/toolkit/timetable.h"
+#include "ui/controls/timetable.h"
 
 namespace pelok::test {
 

@@ -17,8 +17,8 @@
 #include "lib/contacts.h"
 #include "lib/masteritems.h"
 #include "lib/objectlist.h"
+#include "ui/common/customereditdialog.h"
 #include "ui/toolkit/basedialog.h"
-#include "ui/toolkit/customereditdialog.h"
 
 class QButtonGroup;
 class QCheckBox;

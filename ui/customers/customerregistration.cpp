@@ -1,5 +1,8 @@
 #include "ui/customers/customerregistration.h"
 
+#include "ui/common/customercard.h"
+#include "ui/common/directmailediting.h"
+#include "ui/common/mailcomposer.h"
 #include "ui/customers/customereditor.h"
 #include "ui/customers/customerlistform.h"
 #include "ui/customers/customersearchresultform.h"
@@ -8,9 +11,6 @@
 #include "ui/customers/dmeditor.h"
 #include "ui/customers/dmlistform.h"
 #include "ui/customers/maileditor.h"
-#include "ui/toolkit/customercard.h"
-#include "ui/toolkit/directmailediting.h"
-#include "ui/toolkit/mailcomposer.h"
 
 namespace pelok {
 

@@ -26,12 +26,12 @@
 #include "lib/shops.h"
 #include "lib/staffs.h"
 #include "lib/stringlist.h"
+#include "ui/common/masterselectdlg.h"
+#include "ui/common/menuselector.h"
 #include "ui/toolkit/controlhelpers.h"
 #include "ui/toolkit/dialogholder.h"
 #include "ui/toolkit/exceptionrouter.h"
 #include "ui/toolkit/keyfilter.h"
-#include "ui/toolkit/masterselectdlg.h"
-#include "ui/toolkit/menuselector.h"
 #include "ui/toolkit/resources.h"
 
 namespace pelok {

@@ -13,9 +13,9 @@
 #include "lib/searchoptions.h"
 #include "lib/shops.h"
 #include "lib/staffs.h"
+#include "ui/common/directsearch.h"
 #include "ui/customers/searchresulthost.h"
 #include "ui/toolkit/basechildform.h"
-#include "ui/toolkit/directsearch.h"
 
 class QAction;
 class QComboBox;

@@ -33,17 +33,17 @@
 #include "lib/shops.h"
 #include "lib/slipcalc.h"
 #include "lib/slips.h"
+#include "ui/common/mailcomposer.h"
+#include "ui/common/namededitors.h"
+#include "ui/common/settingdialog.h"
+#include "ui/controls/dataviewers.h"
+#include "ui/controls/exgrid.h"
+#include "ui/controls/tagpanel.h"
 #include "ui/shell/mainform.h"
-#include "ui/toolkit/dataviewers.h"
 #include "ui/toolkit/dialogpicture.h"
 #include "ui/toolkit/exceptionrouter.h"
-#include "ui/toolkit/exgrid.h"
-#include "ui/toolkit/mailcomposer.h"
-#include "ui/toolkit/namededitors.h"
 #include "ui/toolkit/resources.h"
 #include "ui/toolkit/seams.h"
-#include "ui/toolkit/settingdialog.h"
-#include "ui/toolkit/tagpanel.h"
 
 namespace pelok {
 

@@ -6,10 +6,10 @@
 // rebuilds the summary and issues a web reservation code; the history's own menu opens,
 // edits or cancels slips.
 //
-// The program shows one shared card (SharedCustomerCard in ui/toolkit/customercard.h) that
+// The program shows one shared card (SharedCustomerCard in ui/common/customercard.h) that
 // follows the customer messages while it is visible; dialogs embed cards of their own that
 // take no message. The editors it runs come by class name through the dialog registry
-// (ui/toolkit/namededitors.h); an action whose editor is not registered stays disabled.
+// (ui/common/namededitors.h); an action whose editor is not registered stays disabled.
 //
 // Bodies: customerviewer.cpp (card, menu), customerviewertabs.cpp (history, summary, DM).
 
@@ -20,7 +20,7 @@
 
 #include "lib/customers.h"
 #include "lib/masteritems.h"
-#include "ui/toolkit/customercard.h"
+#include "ui/common/customercard.h"
 
 class QAction;
 class QLabel;

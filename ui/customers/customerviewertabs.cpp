@@ -15,12 +15,12 @@
 #include "lib/slips.h"
 #include "lib/slipsummary.h"
 #include "lib/stringlist.h"
+#include "ui/common/namededitors.h"
+#include "ui/common/slipviewer.h"
+#include "ui/controls/dataviewers.h"
+#include "ui/controls/exgrid.h"
 #include "ui/customers/customerviewer.h"
-#include "ui/toolkit/dataviewers.h"
-#include "ui/toolkit/exgrid.h"
-#include "ui/toolkit/namededitors.h"
 #include "ui/toolkit/seams.h"
-#include "ui/toolkit/slipviewer.h"
 
 namespace pelok {
 

@@ -17,8 +17,8 @@
 
 #include "lib/directmails.h"
 #include "lib/objectlist.h"
+#include "ui/common/directmailediting.h"
 #include "ui/toolkit/basedialog.h"
-#include "ui/toolkit/directmailediting.h"
 
 class QAction;
 class QComboBox;

@@ -12,9 +12,9 @@
 #include "lib/searchoptions.h"
 #include "lib/shops.h"
 #include "lib/yearmonths.h"
+#include "ui/common/directmailediting.h"
+#include "ui/controls/exgrid.h"
 #include "ui/customers/customersearchdlg.h"
-#include "ui/toolkit/directmailediting.h"
-#include "ui/toolkit/exgrid.h"
 #include "ui/toolkit/resources.h"
 #include "ui/toolkit/seams.h"
 

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "lib/masteritems.h"
-#include "ui/toolkit/customtotalizationform.h"
+#include "ui/common/customtotalizationform.h"
 
 class QAction;
 

@@ -32,14 +32,14 @@
 #include "lib/masterkinds.h"
 #include "lib/stringlist.h"
 #include "lib/versions.h"
-#include "ui/toolkit/contactselector.h"
+#include "ui/common/contactselector.h"
+#include "ui/common/masteritemeditor.h"
+#include "ui/common/templatebrowser.h"
 #include "ui/toolkit/controlhelpers.h"
 #include "ui/toolkit/dialogholder.h"
 #include "ui/toolkit/exceptionrouter.h"
-#include "ui/toolkit/masteritemeditor.h"
 #include "ui/toolkit/resources.h"
 #include "ui/toolkit/seams.h"
-#include "ui/toolkit/templatebrowser.h"
 
 namespace pelok {
 

@@ -9,8 +9,8 @@
 #include <memory>
 
 #include "lib/masteritems.h"
+#include "ui/common/mailcomposer.h"
 #include "ui/toolkit/basedialog.h"
-#include "ui/toolkit/mailcomposer.h"
 
 class QAction;
 class QComboBox;

@@ -13,8 +13,8 @@
 #include "lib/masteritems.h"
 #include "lib/objectlist.h"
 #include "lib/staffs.h"
+#include "ui/common/cashitemeditdialog.h"
 #include "ui/toolkit/basedialog.h"
-#include "ui/toolkit/cashitemeditdialog.h"
 
 class QComboBox;
 class QDateEdit;

@@ -18,10 +18,10 @@
 #include "lib/errors.h"
 #include "lib/formats.h"
 #include "lib/masteritems.h"
-#include "ui/toolkit/customerselector.h"
+#include "ui/common/customerselector.h"
+#include "ui/controls/kanaedit.h"
 #include "ui/toolkit/dialogholder.h"
 #include "ui/toolkit/exceptionrouter.h"
-#include "ui/toolkit/kanaedit.h"
 #include "ui/toolkit/resources.h"
 
 namespace pelok {

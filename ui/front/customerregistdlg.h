@@ -10,8 +10,8 @@
 #include "lib/customers.h"
 #include "lib/objectlist.h"
 #include "lib/shops.h"
+#include "ui/common/customerregistering.h"
 #include "ui/toolkit/basedialog.h"
-#include "ui/toolkit/customerregistering.h"
 
 class QButtonGroup;
 class QComboBox;

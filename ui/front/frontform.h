@@ -17,8 +17,8 @@
 #include "lib/objectlist.h"
 #include "lib/sliptimeline.h"
 #include "lib/staffs.h"
-#include "ui/toolkit/customtotalizationform.h"
-#include "ui/toolkit/exgrid.h"
+#include "ui/common/customtotalizationform.h"
+#include "ui/controls/exgrid.h"
 
 class QCheckBox;
 class QMenu;

@@ -5,9 +5,9 @@
 #include "lib/logs.h"
 #include "lib/slips.h"
 #include "lib/textcompare.h"
+#include "ui/common/namededitors.h"
 #include "ui/shell/mainform.h"
 #include "ui/toolkit/dialogregistry.h"
-#include "ui/toolkit/namededitors.h"
 
 namespace pelok {
 

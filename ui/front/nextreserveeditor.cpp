@@ -22,13 +22,13 @@
 #include "lib/formats.h"
 #include "lib/masteritems.h"
 #include "lib/menus.h"
+#include "ui/common/menuselector.h"
+#include "ui/common/timelineselector.h"
 #include "ui/toolkit/controlhelpers.h"
 #include "ui/toolkit/dialogholder.h"
 #include "ui/toolkit/dialogpicture.h"
 #include "ui/toolkit/exceptionrouter.h"
-#include "ui/toolkit/menuselector.h"
 #include "ui/toolkit/resources.h"
-#include "ui/toolkit/timelineselector.h"
 
 namespace pelok {
 

@@ -29,8 +29,8 @@
 #include "lib/slips.h"
 #include "lib/staffs.h"
 #include "lib/stringlist.h"
+#include "ui/common/namededitors.h"
 #include "ui/toolkit/basedialog.h"
-#include "ui/toolkit/namededitors.h"
 
 class QComboBox;
 class QDateEdit;

@@ -13,14 +13,14 @@
 #include "lib/menumasters.h"
 #include "lib/shops.h"
 #include "lib/staffs.h"
+#include "ui/common/menuselector.h"
+#include "ui/controls/exgrid.h"
+#include "ui/controls/selectorwidget.h"
+#include "ui/controls/serviceeditors.h"
 #include "ui/front/slipeditor.h"
 #include "ui/toolkit/exceptionrouter.h"
-#include "ui/toolkit/exgrid.h"
-#include "ui/toolkit/menuselector.h"
 #include "ui/toolkit/resources.h"
 #include "ui/toolkit/seams.h"
-#include "ui/toolkit/selectorwidget.h"
-#include "ui/toolkit/serviceeditors.h"
 
 namespace pelok {
 

@@ -21,12 +21,12 @@
 #include "lib/messages.h"
 #include "lib/placeholders.h"
 #include "lib/slipcalc.h"
+#include "ui/controls/stateeditors.h"
 #include "ui/front/paydlg.h"
 #include "ui/front/slipeditor.h"
 #include "ui/toolkit/fonts.h"
 #include "ui/toolkit/printers.h"
 #include "ui/toolkit/seams.h"
-#include "ui/toolkit/stateeditors.h"
 
 namespace pelok {
 

@@ -11,13 +11,13 @@
 #include "databases/pelokdatabase.h"
 #include "lib/baselist.h"
 #include "lib/formats.h"
+#include "ui/common/masterselectdlg.h"
+#include "ui/common/menuselector.h"
+#include "ui/controls/exgrid.h"
+#include "ui/controls/selectorwidget.h"
 #include "ui/front/slipeditor.h"
 #include "ui/toolkit/exceptionrouter.h"
-#include "ui/toolkit/exgrid.h"
-#include "ui/toolkit/masterselectdlg.h"
-#include "ui/toolkit/menuselector.h"
 #include "ui/toolkit/resources.h"
-#include "ui/toolkit/selectorwidget.h"
 
 namespace pelok {
 

@@ -21,11 +21,11 @@
 #include "lib/messages.h"
 #include "lib/shops.h"
 #include "lib/slips.h"
+#include "ui/common/masteritemhelpers.h"
 #include "ui/front/frontscreens.h"
 #include "ui/front/slipeditor.h"
 #include "ui/front/sliprowparts.h"
 #include "ui/toolkit/exceptionrouter.h"
-#include "ui/toolkit/masteritemhelpers.h"
 #include "ui/toolkit/resources.h"
 #include "ui/toolkit/seams.h"
 

@@ -11,8 +11,8 @@
 #include "lib/masteritems.h"
 #include "lib/objectlist.h"
 #include "lib/sliptimeline.h"
-#include "ui/toolkit/customtotalizationform.h"
-#include "ui/toolkit/exgrid.h"
+#include "ui/common/customtotalizationform.h"
+#include "ui/controls/exgrid.h"
 
 class QCheckBox;
 class QMenu;

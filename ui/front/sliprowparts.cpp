@@ -15,9 +15,9 @@
 #include "lib/sliptimeline.h"
 #include "lib/stringlist.h"
 #include "lib/textcompare.h"
+#include "ui/common/masteritemhelpers.h"
+#include "ui/controls/exgrid.h"
 #include "ui/toolkit/exceptionrouter.h"
-#include "ui/toolkit/exgrid.h"
-#include "ui/toolkit/masteritemhelpers.h"
 #include "ui/toolkit/resources.h"
 #include "ui/toolkit/seams.h"
 

@@ -13,7 +13,7 @@
 #include "lib/masteritems.h"
 #include "lib/money.h"
 #include "lib/slips.h"
-#include "ui/toolkit/stateeditors.h"
+#include "ui/controls/stateeditors.h"
 
 namespace pelok {
 

@@ -23,15 +23,15 @@
 #include "lib/shops.h"
 #include "lib/slips.h"
 #include "lib/textcompare.h"
+#include "ui/common/customercard.h"
+#include "ui/common/masteritemhelpers.h"
+#include "ui/common/namededitors.h"
+#include "ui/controls/dataviewers.h"
+#include "ui/controls/timetable.h"
 #include "ui/shell/mainform.h"
-#include "ui/toolkit/customercard.h"
-#include "ui/toolkit/dataviewers.h"
 #include "ui/toolkit/exceptionrouter.h"
-#include "ui/toolkit/masteritemhelpers.h"
-#include "ui/toolkit/namededitors.h"
 #include "ui/toolkit/resources.h"
 #include "ui/toolkit/seams.h"
-#include "ui/toolkit/timetable.h"
 
 namespace pelok {
 

@@ -19,7 +19,7 @@
 #include "lib/sliptimeline.h"
 #include "lib/staffs.h"
 #include "lib/timecards.h"
-#include "ui/toolkit/customtotalizationform.h"
+#include "ui/common/customtotalizationform.h"
 
 class QAction;
 class QCheckBox;

@@ -13,13 +13,13 @@
 #include "lib/errors.h"
 #include "lib/formats.h"
 #include "lib/tax.h"
+#include "ui/common/menuselector.h"
+#include "ui/controls/exgrid.h"
 #include "ui/toolkit/controlhelpers.h"
 #include "ui/toolkit/dialogholder.h"
 #include "ui/toolkit/dialogpicture.h"
 #include "ui/toolkit/exceptionrouter.h"
-#include "ui/toolkit/exgrid.h"
 #include "ui/toolkit/keyfilter.h"
-#include "ui/toolkit/menuselector.h"
 #include "ui/toolkit/resources.h"
 
 namespace pelok {

@@ -10,8 +10,8 @@
 
 #include "lib/menus.h"
 #include "lib/stringlist.h"
+#include "ui/common/coursemenuediting.h"
 #include "ui/toolkit/basedialog.h"
-#include "ui/toolkit/coursemenuediting.h"
 
 class QComboBox;
 class QLabel;

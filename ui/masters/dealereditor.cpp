@@ -17,13 +17,13 @@
 
 #include "databases/pelokdatabase.h"
 #include "lib/errors.h"
-#include "ui/toolkit/contacteditor.h"
+#include "ui/common/contacteditor.h"
+#include "ui/common/masteritemhelpers.h"
+#include "ui/controls/exgrid.h"
 #include "ui/toolkit/controlhelpers.h"
 #include "ui/toolkit/dialogholder.h"
 #include "ui/toolkit/dialogpicture.h"
 #include "ui/toolkit/exceptionrouter.h"
-#include "ui/toolkit/exgrid.h"
-#include "ui/toolkit/masteritemhelpers.h"
 #include "ui/toolkit/resources.h"
 #include "ui/toolkit/seams.h"
 

@@ -13,8 +13,8 @@
 
 #include "lib/companies.h"
 #include "lib/masteritems.h"
+#include "ui/common/dealereditdialog.h"
 #include "ui/toolkit/basedialog.h"
-#include "ui/toolkit/dealereditdialog.h"
 
 class QAction;
 class QComboBox;

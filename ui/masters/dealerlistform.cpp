@@ -8,9 +8,9 @@
 
 #include "databases/applicationsettings.h"
 #include "databases/pelokdatabase.h"
+#include "ui/controls/exgrid.h"
 #include "ui/masters/dealereditor.h"
 #include "ui/toolkit/exceptionrouter.h"
-#include "ui/toolkit/exgrid.h"
 #include "ui/toolkit/resources.h"
 #include "ui/toolkit/seams.h"
 #include "ui/toolkit/uiutils.h"

@@ -6,8 +6,8 @@
 
 #include "lib/companies.h"
 #include "lib/objectlist.h"
+#include "ui/common/dealerkindscreen.h"
 #include "ui/toolkit/basechildform.h"
-#include "ui/toolkit/dealerkindscreen.h"
 
 class QAction;
 class QCheckBox;

@@ -7,10 +7,10 @@
 #include "databases/pelokdatabase.h"
 #include "devices/icreader.h"
 #include "lib/staffs.h"
+#include "ui/controls/exgrid.h"
 #include "ui/masters/identifiereditor.h"
 #include "ui/shell/screencardreader.h"
 #include "ui/toolkit/exceptionrouter.h"
-#include "ui/toolkit/exgrid.h"
 #include "ui/toolkit/resources.h"
 
 namespace pelok {

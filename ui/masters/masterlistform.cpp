@@ -29,10 +29,10 @@
 #include "lib/menutypes.h"
 #include "lib/shiftdetails.h"
 #include "lib/timecards.h"
-#include "ui/toolkit/coursemenuediting.h"
+#include "ui/common/coursemenuediting.h"
+#include "ui/common/masteritemeditor.h"
+#include "ui/common/masteritemhelpers.h"
 #include "ui/toolkit/dialogholder.h"
-#include "ui/toolkit/masteritemeditor.h"
-#include "ui/toolkit/masteritemhelpers.h"
 #include "ui/toolkit/resources.h"
 #include "ui/toolkit/seams.h"
 

@@ -8,9 +8,9 @@
 #include <QString>
 
 #include "lib/masteritems.h"
+#include "ui/controls/exgrid.h"
 #include "ui/toolkit/basechildform.h"
 #include "ui/toolkit/basedialog.h"
-#include "ui/toolkit/exgrid.h"
 
 class QCheckBox;
 class QLabel;

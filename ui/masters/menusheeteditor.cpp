@@ -23,11 +23,11 @@
 #include "lib/formats.h"
 #include "lib/tax.h"
 #include "lib/textcompare.h"
+#include "ui/common/menucategoryselector.h"
+#include "ui/controls/exgrid.h"
 #include "ui/toolkit/dialogholder.h"
 #include "ui/toolkit/dialogpicture.h"
 #include "ui/toolkit/exceptionrouter.h"
-#include "ui/toolkit/exgrid.h"
-#include "ui/toolkit/menucategoryselector.h"
 #include "ui/toolkit/resources.h"
 #include "ui/toolkit/uiutils.h"
 

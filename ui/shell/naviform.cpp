@@ -12,8 +12,8 @@
 #include <algorithm>
 
 #include "databases/inifiles.h"
+#include "ui/common/directsearch.h"
 #include "ui/shell/mainform.h"
-#include "ui/toolkit/directsearch.h"
 #include "ui/toolkit/exceptionrouter.h"
 #include "ui/toolkit/resources.h"
 

@@ -23,12 +23,12 @@
 #include "lib/staffs.h"
 #include "lib/stringlist.h"
 #include "lib/workshops.h"
+#include "ui/common/settingdialog.h"
+#include "ui/controls/exgrid.h"
 #include "ui/timecards/attendancerights.h"
 #include "ui/toolkit/exceptionrouter.h"
-#include "ui/toolkit/exgrid.h"
 #include "ui/toolkit/resources.h"
 #include "ui/toolkit/seams.h"
-#include "ui/toolkit/settingdialog.h"
 #include "ui/toolkit/tiles.h"
 
 namespace pelok {

@@ -17,7 +17,7 @@
 #include "lib/timecardadjuster.h"
 #include "lib/timecards.h"
 #include "lib/workshops.h"
-#include "ui/toolkit/customtotalizationform.h"
+#include "ui/common/customtotalizationform.h"
 
 class QPushButton;
 

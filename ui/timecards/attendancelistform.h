@@ -16,7 +16,7 @@
 #include "lib/shopdays.h"
 #include "lib/timecards.h"
 #include "lib/workshops.h"
-#include "ui/toolkit/customtotalizationform.h"
+#include "ui/common/customtotalizationform.h"
 
 class QCheckBox;
 class QMenu;

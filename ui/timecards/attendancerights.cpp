@@ -4,7 +4,7 @@
 
 #include "databases/applicationsettings.h"
 #include "lib/shiftdetails.h"
-#include "ui/toolkit/customtotalizationform.h"
+#include "ui/common/customtotalizationform.h"
 #include "ui/toolkit/tiles.h"
 
 namespace pelok {

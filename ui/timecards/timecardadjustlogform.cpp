@@ -9,7 +9,7 @@
 #include "databases/pelokdatabase.h"
 #include "databases/timecardscreenstorage.h"
 #include "lib/formats.h"
-#include "ui/toolkit/exgrid.h"
+#include "ui/controls/exgrid.h"
 #include "ui/toolkit/resources.h"
 
 namespace pelok {

@@ -3,7 +3,7 @@
 // chosen by the calendar months in which they ran, with the selected run's log beside the
 // list and a command that copies it.
 
-#include "ui/toolkit/customtotalizationform.h"
+#include "ui/common/customtotalizationform.h"
 
 class QAction;
 class QPlainTextEdit;

@@ -20,10 +20,10 @@
 #include "lib/formats.h"
 #include "lib/shiftdetails.h"
 #include "lib/workshops.h"
+#include "ui/controls/exgrid.h"
 #include "ui/timecards/attendancerights.h"
 #include "ui/toolkit/dialogholder.h"
 #include "ui/toolkit/exceptionrouter.h"
-#include "ui/toolkit/exgrid.h"
 #include "ui/toolkit/resources.h"
 #include "ui/toolkit/seams.h"
 

@@ -14,7 +14,7 @@
 #include "lib/masteritems.h"
 #include "lib/objectlist.h"
 #include "lib/timecards.h"
-#include "ui/toolkit/customtotalizationform.h"
+#include "ui/common/customtotalizationform.h"
 
 class QLabel;
 class QLineEdit;

@@ -9,7 +9,7 @@
 
 #include "lib/masteritems.h"
 #include "lib/objectlist.h"
-#include "ui/toolkit/customtotalizationform.h"
+#include "ui/common/customtotalizationform.h"
 
 class QAction;
 

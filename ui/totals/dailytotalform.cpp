@@ -8,7 +8,7 @@
 #include "databases/pelokdatabase.h"
 #include "lib/formats.h"
 #include "lib/textutils.h"
-#include "ui/toolkit/exgrid.h"
+#include "ui/controls/exgrid.h"
 #include "ui/totals/totalscreens.h"
 
 namespace pelok {

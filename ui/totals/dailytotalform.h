@@ -4,7 +4,7 @@
 // or one staff member (whose own technique and retail sales then replace cash and credit).
 // From a selected day it opens the slip list on that date.
 
-#include "ui/toolkit/customtotalizationform.h"
+#include "ui/common/customtotalizationform.h"
 
 namespace pelok {
 

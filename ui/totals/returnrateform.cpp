@@ -15,8 +15,8 @@
 #include "lib/formats.h"
 #include "lib/masterkinds.h"
 #include "lib/textutils.h"
-#include "ui/toolkit/directsearch.h"
-#include "ui/toolkit/exgrid.h"
+#include "ui/common/directsearch.h"
+#include "ui/controls/exgrid.h"
 #include "ui/toolkit/objecttags.h"
 #include "ui/totals/totalscreens.h"
 

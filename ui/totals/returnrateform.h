@@ -8,7 +8,7 @@
 #include <QString>
 
 #include "lib/masteritems.h"
-#include "ui/toolkit/customtotalizationform.h"
+#include "ui/common/customtotalizationform.h"
 
 class QMenu;
 class QToolButton;

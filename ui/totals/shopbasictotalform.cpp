@@ -24,10 +24,10 @@
 #include "lib/shopdays.h"
 #include "lib/shops.h"
 #include "lib/stringlist.h"
-#include "ui/toolkit/exgrid.h"
-#include "ui/toolkit/mailcomposer.h"
+#include "ui/common/mailcomposer.h"
+#include "ui/common/summarymailrecipients.h"
+#include "ui/controls/exgrid.h"
 #include "ui/toolkit/resources.h"
-#include "ui/toolkit/summarymailrecipients.h"
 
 namespace pelok {
 

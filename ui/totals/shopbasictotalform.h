@@ -11,7 +11,7 @@
 
 #include "databases/shopsummarytotals.h"
 #include "lib/masteritems.h"
-#include "ui/toolkit/customtotalizationform.h"
+#include "ui/common/customtotalizationform.h"
 
 class QCheckBox;
 class QLabel;

@@ -12,8 +12,8 @@
 #include "lib/formats.h"
 #include "lib/logs.h"
 #include "lib/menumasters.h"
-#include "ui/toolkit/commondialog.h"
-#include "ui/toolkit/exgrid.h"
+#include "ui/common/commondialog.h"
+#include "ui/controls/exgrid.h"
 #include "ui/toolkit/resources.h"
 #include "ui/totals/totalscreens.h"
 

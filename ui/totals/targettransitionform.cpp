@@ -25,9 +25,9 @@
 #include "lib/rounding.h"
 #include "lib/shops.h"
 #include "lib/timecards.h"
+#include "ui/common/targeteditor.h"
+#include "ui/controls/exgrid.h"
 #include "ui/toolkit/dialogregistry.h"
-#include "ui/toolkit/exgrid.h"
-#include "ui/toolkit/targeteditor.h"
 #include "ui/totals/totalscreens.h"
 
 namespace pelok {

@@ -11,7 +11,7 @@
 #include <memory>
 
 #include "lib/scores.h"
-#include "ui/toolkit/customtotalizationform.h"
+#include "ui/common/customtotalizationform.h"
 
 class QChartView;
 class QCheckBox;

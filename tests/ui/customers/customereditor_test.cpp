@@ -21,13 +21,13 @@
 #include "lib/staffs.h"
 #include "lib/stringlist.h"
 #include "tests/support/screenfixture.h"
+#include "ui/common/cashitemeditdialog.h"
+#include "ui/common/customerselector.h"
+#include "ui/controls/exgrid.h"
+#include "ui/controls/kanaedit.h"
+#include "ui/controls/richtextdocument.h"
+#include "ui/controls/richtexteditor.h"
 #include "ui/customers/relationshipeditor.h"
-#include "ui/toolkit/cashitemeditdialog.h"
-#include "ui/toolkit/customerselector.h"
-#include "ui/toolkit/exgrid.h"
-#include "ui/toolkit/kanaedit.h"
-#include "ui/toolkit/richtextdocument.h"
-#include "ui/toolkit/richtexteditor.h"
 
 namespace pelok {
 namespace {

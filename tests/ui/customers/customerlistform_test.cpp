@@ -12,10 +12,10 @@
 #include "lib/customers.h"
 #include "lib/messages.h"
 #include "tests/support/shellfixture.h"
+#include "ui/common/customereditdialog.h"
+#include "ui/common/customerregistering.h"
+#include "ui/controls/exgrid.h"
 #include "ui/customers/customerregistration.h"
-#include "ui/toolkit/customereditdialog.h"
-#include "ui/toolkit/customerregistering.h"
-#include "ui/toolkit/exgrid.h"
 
 namespace pelok {
 namespace {

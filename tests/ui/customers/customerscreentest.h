@@ -4,8 +4,8 @@
 // screens ask), the main window shown, as the program has it.
 
 #include "tests/support/shellfixture.h"
+#include "ui/common/directmailediting.h"
 #include "ui/customers/customerregistration.h"
-#include "ui/toolkit/directmailediting.h"
 
 namespace pelok::test {
 

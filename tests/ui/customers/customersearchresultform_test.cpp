@@ -21,9 +21,9 @@
 #include "lib/messages.h"
 #include "lib/searchoptions.h"
 #include "tests/ui/customers/customerscreentest.h"
+#include "ui/controls/exgrid.h"
 #include "ui/customers/customersearchdlg.h"
 #include "ui/customers/customersearchresultlistform.h"
-#include "ui/toolkit/exgrid.h"
 
 namespace pelok {
 namespace {

@@ -15,10 +15,10 @@
 #include "lib/messages.h"
 #include "lib/slips.h"
 #include "tests/support/screenfixture.h"
+#include "ui/common/namededitors.h"
+#include "ui/common/settingdialog.h"
+#include "ui/controls/exgrid.h"
 #include "ui/toolkit/basedialog.h"
-#include "ui/toolkit/exgrid.h"
-#include "ui/toolkit/namededitors.h"
-#include "ui/toolkit/settingdialog.h"
 
 namespace pelok {
 namespace {

@@ -28,7 +28,7 @@
 #include "lib/mailaccounts.h"
 #include "tests/support/mailservers.h"
 #include "tests/support/screenfixture.h"
-#include "ui/toolkit/exgrid.h"
+#include "ui/controls/exgrid.h"
 #include "ui/toolkit/printers.h"
 
 namespace pelok {

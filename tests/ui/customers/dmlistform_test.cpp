@@ -11,9 +11,9 @@
 #include "lib/directmails.h"
 #include "lib/masteritems.h"
 #include "tests/ui/customers/customerscreentest.h"
+#include "ui/controls/exgrid.h"
 #include "ui/customers/customersearchdlg.h"
 #include "ui/customers/dmeditor.h"
-#include "ui/toolkit/exgrid.h"
 
 namespace pelok {
 namespace {

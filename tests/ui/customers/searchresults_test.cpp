@@ -15,11 +15,11 @@
 #include "lib/errors.h"
 #include "lib/searchoptions.h"
 #include "tests/support/shellfixture.h"
+#include "ui/controls/exgrid.h"
 #include "ui/customers/customerregistration.h"
 #include "ui/customers/customersearchresultlistform.h"
 #include "ui/customers/searchresultcombinedlg.h"
 #include "ui/customers/searchresulthost.h"
-#include "ui/toolkit/exgrid.h"
 
 namespace pelok {
 namespace {

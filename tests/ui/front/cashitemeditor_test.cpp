@@ -9,8 +9,8 @@
 #include <QTabWidget>
 
 #include "tests/support/screenfixture.h"
+#include "ui/common/dealereditdialog.h"
 #include "ui/toolkit/controlhelpers.h"
-#include "ui/toolkit/dealereditdialog.h"
 #include "ui/toolkit/dialogholder.h"
 #include "ui/toolkit/dialogregistry.h"
 

@@ -11,7 +11,7 @@
 #include <QTest>
 
 #include "tests/support/screenfixture.h"
-#include "ui/toolkit/kanaedit.h"
+#include "ui/controls/kanaedit.h"
 
 namespace pelok {
 namespace {

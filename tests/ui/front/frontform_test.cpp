@@ -10,8 +10,8 @@
 #include "lib/messages.h"
 #include "tests/support/customereditordouble.h"
 #include "tests/ui/front/frontscreenfixture.h"
+#include "ui/common/namededitors.h"
 #include "ui/toolkit/dialogregistry.h"
-#include "ui/toolkit/namededitors.h"
 
 namespace pelok {
 namespace {

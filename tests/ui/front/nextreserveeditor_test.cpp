@@ -17,9 +17,9 @@
 #include "lib/staffs.h"
 #include "tests/support/screenfixture.h"
 #include "tests/support/timetabledrag.h"
+#include "ui/common/timelineselector.h"
 #include "ui/toolkit/controlhelpers.h"
 #include "ui/toolkit/dialogholder.h"
-#include "ui/toolkit/timelineselector.h"
 
 namespace pelok {
 namespace {

@@ -19,15 +19,15 @@
 #include "lib/linememos.h"
 #include "tests/support/screenfixture.h"
 #include "tests/ui/front/slipeditorfixture.h"
+#include "ui/common/linememodialog.h"
+#include "ui/common/menuselector.h"
+#include "ui/common/settingdialog.h"
+#include "ui/controls/exgrid.h"
+#include "ui/controls/selectorwidget.h"
+#include "ui/controls/serviceeditors.h"
+#include "ui/controls/stateeditors.h"
 #include "ui/toolkit/controlhelpers.h"
 #include "ui/toolkit/dialogholder.h"
-#include "ui/toolkit/exgrid.h"
-#include "ui/toolkit/linememodialog.h"
-#include "ui/toolkit/menuselector.h"
-#include "ui/toolkit/selectorwidget.h"
-#include "ui/toolkit/serviceeditors.h"
-#include "ui/toolkit/settingdialog.h"
-#include "ui/toolkit/stateeditors.h"
 
 namespace pelok {
 namespace {

@@ -15,9 +15,9 @@
 #include "lib/slips.h"
 #include "lib/staffs.h"
 #include "tests/support/screenfixture.h"
+#include "ui/controls/selectorwidget.h"
 #include "ui/front/slipeditor.h"
 #include "ui/toolkit/dialogholder.h"
-#include "ui/toolkit/selectorwidget.h"
 
 namespace pelok::test {
 

@@ -15,12 +15,12 @@
 #include "lib/staffs.h"
 #include "tests/support/screenfixture.h"
 #include "tests/support/timetabledrag.h"
+#include "ui/common/commondialog.h"
+#include "ui/common/timelineselector.h"
+#include "ui/controls/exgrid.h"
 #include "ui/front/nextreserveeditor.h"
 #include "ui/front/slipeditor.h"
-#include "ui/toolkit/commondialog.h"
 #include "ui/toolkit/dialogholder.h"
-#include "ui/toolkit/exgrid.h"
-#include "ui/toolkit/timelineselector.h"
 
 namespace pelok {
 namespace {

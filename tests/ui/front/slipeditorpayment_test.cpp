@@ -18,9 +18,9 @@
 #include "tests/support/ptypair.h"
 #include "tests/support/uidoubles.h"
 #include "tests/ui/front/slipeditorfixture.h"
+#include "ui/controls/stateeditors.h"
 #include "ui/front/paydlg.h"
 #include "ui/toolkit/printers.h"
-#include "ui/toolkit/stateeditors.h"
 
 namespace pelok {
 namespace {

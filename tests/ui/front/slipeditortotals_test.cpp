@@ -12,9 +12,9 @@
 #include "lib/masterkinds.h"
 #include "lib/slipcalc.h"
 #include "tests/ui/front/slipeditorfixture.h"
-#include "ui/toolkit/exgrid.h"
-#include "ui/toolkit/masterselectdlg.h"
-#include "ui/toolkit/numpad.h"
+#include "ui/common/masterselectdlg.h"
+#include "ui/controls/exgrid.h"
+#include "ui/controls/numpad.h"
 
 namespace pelok {
 namespace {

@@ -15,11 +15,11 @@
 #include "lib/timecards.h"
 #include "tests/support/customercarddouble.h"
 #include "tests/support/screenfixture.h"
+#include "ui/common/customercard.h"
+#include "ui/common/namededitors.h"
+#include "ui/controls/dataviewers.h"
+#include "ui/controls/timetable.h"
 #include "ui/toolkit/basedialog.h"
-#include "ui/toolkit/customercard.h"
-#include "ui/toolkit/dataviewers.h"
-#include "ui/toolkit/namededitors.h"
-#include "ui/toolkit/timetable.h"
 
 namespace pelok {
 namespace {

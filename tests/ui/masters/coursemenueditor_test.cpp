@@ -10,7 +10,7 @@
 
 #include "lib/tax.h"
 #include "tests/support/screenfixture.h"
-#include "ui/toolkit/exgrid.h"
+#include "ui/controls/exgrid.h"
 
 namespace pelok {
 namespace {

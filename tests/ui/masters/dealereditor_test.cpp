@@ -16,7 +16,7 @@
 #include "lib/encoding.h"
 #include "lib/masterfactory.h"
 #include "tests/support/screenfixture.h"
-#include "ui/toolkit/exgrid.h"
+#include "ui/controls/exgrid.h"
 
 namespace pelok {
 namespace {

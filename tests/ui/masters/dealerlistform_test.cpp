@@ -10,8 +10,8 @@
 
 #include "databases/connection.h"
 #include "tests/support/screenfixture.h"
+#include "ui/controls/exgrid.h"
 #include "ui/masters/dealereditor.h"
-#include "ui/toolkit/exgrid.h"
 
 namespace pelok {
 namespace {

@@ -10,9 +10,9 @@
 
 #include "devices/icreader.h"
 #include "tests/support/shellfixture.h"
+#include "ui/controls/exgrid.h"
 #include "ui/masters/identifiereditor.h"
 #include "ui/masters/masterregistration.h"
-#include "ui/toolkit/exgrid.h"
 
 namespace pelok {
 namespace {

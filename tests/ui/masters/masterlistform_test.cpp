@@ -16,9 +16,9 @@
 #include "lib/menumasters.h"
 #include "lib/menus.h"
 #include "tests/support/screenfixture.h"
-#include "ui/toolkit/coursemenuediting.h"
-#include "ui/toolkit/exgrid.h"
-#include "ui/toolkit/masteritemeditor.h"
+#include "ui/common/coursemenuediting.h"
+#include "ui/common/masteritemeditor.h"
+#include "ui/controls/exgrid.h"
 
 namespace pelok {
 namespace {

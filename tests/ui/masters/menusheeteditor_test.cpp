@@ -10,8 +10,8 @@
 
 #include "lib/menumasters.h"
 #include "tests/support/screenfixture.h"
-#include "ui/toolkit/exgrid.h"
-#include "ui/toolkit/menucategoryselector.h"
+#include "ui/common/menucategoryselector.h"
+#include "ui/controls/exgrid.h"
 
 namespace pelok {
 namespace {

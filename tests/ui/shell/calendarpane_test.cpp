@@ -7,8 +7,8 @@
 #include <QTabWidget>
 
 #include "tests/support/shellfixture.h"
+#include "ui/shell/calendarwidget.h"
 #include "ui/toolkit/basechildform.h"
-#include "ui/toolkit/calendarwidget.h"
 
 namespace pelok {
 namespace {

@@ -10,8 +10,8 @@
 #include <QToolButton>
 
 #include "databases/localsettings.h"
+#include "ui/common/directsearch.h"
 #include "ui/shell/mainform.h"
-#include "ui/toolkit/directsearch.h"
 
 namespace pelok {
 namespace {

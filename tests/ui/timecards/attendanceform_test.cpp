@@ -8,8 +8,8 @@
 
 #include "databases/inifiles.h"
 #include "tests/ui/timecards/timecardfixture.h"
+#include "ui/controls/exgrid.h"
 #include "ui/timecards/timecardregistration.h"
-#include "ui/toolkit/exgrid.h"
 
 namespace pelok {
 namespace {

@@ -12,7 +12,7 @@
 #include <QTest>
 
 #include "tests/ui/timecards/timecardfixture.h"
-#include "ui/toolkit/exgrid.h"
+#include "ui/controls/exgrid.h"
 
 namespace pelok {
 namespace {

@@ -18,10 +18,10 @@
 #include "devices/icreader.h"
 #include "lib/encoding.h"
 #include "tests/ui/timecards/timecardfixture.h"
+#include "ui/common/masterselectdlg.h"
+#include "ui/controls/exgrid.h"
 #include "ui/timecards/timecardregistration.h"
 #include "ui/toolkit/basedialog.h"
-#include "ui/toolkit/exgrid.h"
-#include "ui/toolkit/masterselectdlg.h"
 
 namespace pelok {
 namespace {

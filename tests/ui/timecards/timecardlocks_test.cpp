@@ -12,11 +12,11 @@
 #include "databases/inifiles.h"
 #include "lib/encoding.h"
 #include "tests/ui/timecards/timecardfixture.h"
+#include "ui/controls/exgrid.h"
 #include "ui/timecards/timecardadjustlogform.h"
 #include "ui/timecards/timecardlocklistform.h"
 #include "ui/timecards/timecardlogwidget.h"
 #include "ui/timecards/timecardregistration.h"
-#include "ui/toolkit/exgrid.h"
 
 namespace pelok {
 namespace {

@@ -3,7 +3,7 @@
 #include <QAction>
 
 #include "tests/ui/totals/totalsscreenfixture.h"
-#include "ui/toolkit/exgrid.h"
+#include "ui/controls/exgrid.h"
 #include "ui/totals/dailytotalform.h"
 
 namespace pelok {

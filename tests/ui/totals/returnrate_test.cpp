@@ -4,8 +4,8 @@
 
 #include "databases/returnratestorage.h"
 #include "tests/ui/totals/totalsscreenfixture.h"
-#include "ui/toolkit/directsearch.h"
-#include "ui/toolkit/exgrid.h"
+#include "ui/common/directsearch.h"
+#include "ui/controls/exgrid.h"
 #include "ui/totals/returnrateform.h"
 
 namespace pelok {

@@ -21,9 +21,9 @@
 #include "lib/mails.h"
 #include "tests/support/screenfixture.h"
 #include "tests/support/uidoubles.h"
+#include "ui/common/mailcomposer.h"
+#include "ui/controls/exgrid.h"
 #include "ui/toolkit/basedialog.h"
-#include "ui/toolkit/exgrid.h"
-#include "ui/toolkit/mailcomposer.h"
 
 namespace pelok {
 namespace {

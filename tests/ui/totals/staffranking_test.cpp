@@ -3,7 +3,7 @@
 #include "databases/inifiles.h"
 #include "lib/errors.h"
 #include "tests/ui/totals/totalsscreenfixture.h"
-#include "ui/toolkit/exgrid.h"
+#include "ui/controls/exgrid.h"
 #include "ui/totals/staffrankingform.h"
 
 namespace pelok {

@@ -6,7 +6,7 @@
 #include "databases/inifiles.h"
 #include "lib/timecards.h"
 #include "tests/ui/totals/totalsscreenfixture.h"
-#include "ui/toolkit/exgrid.h"
+#include "ui/controls/exgrid.h"
 #include "ui/totals/targettransitionform.h"
 
 namespace pelok {

@@ -1,0 +1,133 @@
+// The settings pages of the customer information, the customer list, customer search and the
+// sales mail.
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <functional>
+
+#include "databases/applicationsettings.h"
+#include "lib/mailaccounts.h"
+#include "tests/support/screenfixture.h"
+#include "ui/common/settingdialog.h"
+#include "ui/controls/exgrid.h"
+
+namespace pelok {
+namespace {
+
+class SettingCustomerPagesTest : public test::TScreenTest {
+ protected:
+  TSettingDialog& Dialog() { return GetSettingDialog(); }
+  template <class T>
+  T* Find(const char* AName) {
+    T* control = Dialog().findChild<T*>(QString::fromLatin1(AName));
+    EXPECT_NE(control, nullptr) << AName;
+    return control;
+  }
+  QRadioButton* Radio(const char* AGroup, int AIndex) {
+    return Find<QGroupBox>(AGroup)->findChildren<QRadioButton*>().at(AIndex);
+  }
+  bool Run(TSettingSections ASections, const std::function<void()>& AEdit, bool AOk = true) {
+    FModals.Expect([=, this](QDialog&) {
+      if (AEdit) AEdit();
+      (AOk ? Dialog().ButtonOK() : Dialog().ButtonCancel())->click();
+      return int(mrNone);
+    });
+    return Dialog().Execute(ASections);
+  }
+  QString RangeList() {
+    return FApplicationSetting->ReadString("CustomerList", "IDRangeList", "(none)");
+  }
+};
+
+TEST_F(SettingCustomerPagesTest, IDRangesLoadAsRowsAndSaveBackUnchanged) {
+  FApplicationSetting->WriteString("CustomerList", "IDRangeList", "1-999,1000-");
+  ASSERT_TRUE(Run({ssCustomerList}, [this] {
+    EXPECT_TRUE(Radio("RadioCustomerIDRange", 1)->isChecked());
+    TExGrid* grid = Find<TExGrid>("GridIDRange");
+    EXPECT_EQ(grid->RowCount(), 3);
+    EXPECT_EQ(grid->Cells(1, 1) + "～" + grid->Cells(3, 1), "1～999");
+    EXPECT_EQ(grid->Cells(1, 2) + "～" + grid->Cells(3, 2), "1000～");
+    EXPECT_TRUE(Find<QWidget>("PanelCustomerIDRange")->isVisibleTo(&Dialog()));
+    EXPECT_FALSE(Find<QWidget>("PanelCustomerIDRangeAuto")->isVisibleTo(&Dialog()));
+    Dialog().PageMain()->setCurrentWidget(Dialog().Page(ssCustomerList)->Sheet());
+    test::SaveScreenshot(Dialog(), "settings-customer-list.png");
+  }));
+  EXPECT_EQ(RangeList(), "1-999,1000-");
+
+  // A row with only its last code is the range from 0; an entry without "-" is dropped.
+  FApplicationSetting->WriteString("CustomerList", "IDRangeList", "abc");
+  ASSERT_TRUE(Run({ssCustomerList}, [this] {
+    TExGrid* grid = Find<TExGrid>("GridIDRange");
+    EXPECT_EQ(grid->Cells(1, 1), "0");
+    Find<QPushButton>("ButtonIDRangeAdd")->click();
+    grid->SetCells(3, 2, "500");
+  }));
+  EXPECT_EQ(RangeList(), "0-500");
+
+  // 自動設定 writes its two numbers and empties the list, so the next showing stays on it.
+  ASSERT_TRUE(Run({ssCustomerList}, [this] {
+    Radio("RadioCustomerIDRange", 0)->click();
+    Find<QLineEdit>("EBoxCustomerIDRangeCount")->setText("5");
+  }));
+  EXPECT_EQ(RangeList(), "");
+  EXPECT_EQ(FApplicationSetting->ReadInteger("CustomerList", "IDButtonCount", 0), 5);
+  Run(
+      {ssCustomerList}, [this] { EXPECT_TRUE(Radio("RadioCustomerIDRange", 0)->isChecked()); },
+      false);
+}
+
+TEST_F(SettingCustomerPagesTest, RecipientsWithBlanksAndSemicolonsRoundTrip) {
+  const QString stored = "\"山田 <a;b@example.jp>\";c@example.jp";
+  FLocalSetting->WriteString("SummaryMail", "To", stored);
+  FLocalSetting->WriteString("SummaryMail", "ScoreNamesDay", "");
+  FLocalSetting->WriteString("SummaryMail", "MailAccountKey", "MAILACCOUNT_12_77");
+  ASSERT_TRUE(Run({ssSummaryMail}, [this] {
+    EXPECT_EQ(Find<QPlainTextEdit>("MBoxSummaryMailTo")->toPlainText(),
+              "山田 <a;b@example.jp>\nc@example.jp");
+    QListWidget* day = Find<QListWidget>("CLBoxSummaryMailScoreDay");
+    QListWidget* month = Find<QListWidget>("CLBoxSummaryMailScoreMonth");
+    EXPECT_EQ(day->count(), 18);
+    int checkedDay = 0;
+    int checkedMonth = 0;
+    for (int i = 0; i < 18; ++i) {
+      checkedDay += day->item(i)->checkState() == Qt::Checked;
+      checkedMonth += month->item(i)->checkState() == Qt::Checked;
+    }
+    EXPECT_EQ(checkedDay, 0);
+    EXPECT_EQ(checkedMonth, 18);
+    day->item(2)->setCheckState(Qt::Checked);
+    // An account of no shop of ours shows the not-selected line.
+    EXPECT_EQ(Find<QComboBox>("ComboSummaryMailAccount")->currentText(), "(未選択)");
+  }));
+  EXPECT_EQ(FLocalSetting->ReadString("SummaryMail", "To", ""), stored);
+  EXPECT_EQ(FLocalSetting->ReadString("SummaryMail", "ScoreNamesDay", "x"), "総売上");
+  EXPECT_EQ(FLocalSetting->ReadString("SummaryMail", "MailAccountKey", "x"), "");
+}
+
+TEST_F(SettingCustomerPagesTest, CustomerViewerAndSearchPagesKeepTheirKeys) {
+  ASSERT_TRUE(Run({ssCustomerViewer, ssSearchCustomer}, [this] {
+    EXPECT_TRUE(Find<QCheckBox>("CBoxCustomerViewerShowTel")->isChecked());
+    EXPECT_EQ(Find<QComboBox>("ComboCustomerViewerTaxType")->currentText(), "税別");
+    EXPECT_EQ(Find<QLineEdit>("EBoxCustomerViewerHistoryLoadCount")->text(), "6");
+    Find<QLineEdit>("EBoxCustomerViewerHistoryLoadCount")->setText("");
+    Find<QCheckBox>("CBoxCustomerViewerShowReserve")->setChecked(false);
+    EXPECT_FALSE(Find<QPushButton>("ButtonReserveColor")->isVisibleTo(&Dialog()));
+    Radio("RadioSearchCustomerShopType", 2)->click();
+  }));
+  EXPECT_EQ(FLocalSetting->ReadInteger("CustomerViewer", "HistoryLoadCount", 0), 6);
+  EXPECT_EQ(FLocalSetting->ReadInteger("CustomerViewer", "TaxType", 0), 1);
+  EXPECT_EQ(FLocalSetting->ReadString("CustomerViewer", "RunnigDMOnly", ""), "1");
+  EXPECT_FALSE(FLocalSetting->ReadBool("CustomerViewer", "ShowReserve", true));
+  EXPECT_EQ(FLocalSetting->ReadInteger("CustomerSearch", "ShopType", 0), 2);
+}
+
+}  // namespace
+}  // namespace pelok

@@ -1,0 +1,484 @@
+#include "ui/common/settingdialog.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <functional>
+
+#include "lib/menumasters.h"
+#include "lib/messages.h"
+#include "lib/slipcalc.h"
+#include "lib/slips.h"
+#include "tests/support/screenfixture.h"
+#include "ui/common/settingpages.h"
+#include "ui/toolkit/objecttags.h"
+
+namespace pelok {
+namespace {
+
+// The setting-change messages sent while it lives, with their senders.
+class TSettingMessages : public QObject {
+ public:
+  TSettingMessages() {
+    TMessageManager::DefaultManager().SubscribeToMessage<TSettingChangeMessageData>(
+        this, [this](const void* ASender, const TSettingChangeMessageData& AData) {
+          Sections << AData.Section;
+          Senders.push_back(ASender);
+          Settings << AData.Setting;
+        });
+  }
+  QStringList Sections;
+  QStringList Settings;
+  std::vector<const void*> Senders;
+};
+
+class SettingDialogTest : public test::TScreenTest {
+ protected:
+  TSettingDialog& Dialog() { return GetSettingDialog(); }
+  template <class T>
+  T* Find(const char* AName) {
+    T* control = Dialog().findChild<T*>(QString::fromLatin1(AName));
+    EXPECT_NE(control, nullptr) << AName;
+    return control;
+  }
+  // One run of the dialog: AEdit changes the controls, then OK (or Cancel) is pressed.
+  bool Run(TSettingSections ASections, const std::function<void()>& AEdit, bool AOk = true) {
+    FModals.Expect([=, this](QDialog&) {
+      if (AEdit) AEdit();
+      (AOk ? Dialog().ButtonOK() : Dialog().ButtonCancel())->click();
+      return int(mrNone);
+    });
+    return Dialog().Execute(ASections);
+  }
+  QByteArray SettingsFile() {
+    QFile file(FLocalSetting->FileName());
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  }
+  QStringList VisibleTabs() {
+    QStringList result;
+    for (int i = 0; i < Dialog().PageMain()->count(); ++i)
+      if (Dialog().PageMain()->isTabVisible(i)) result << Dialog().PageMain()->tabText(i);
+    return result;
+  }
+  void AddService(int AID, const QString& AName) {
+    TService service;
+    service.SetName(AName);
+    service.SetSortIndex(AID);
+    FDb->SaveMaster(&service);
+  }
+
+  TSettingMessages FMessages;
+};
+
+TEST_F(SettingDialogTest, TheFirstRunShowsTheRequestedTabsAndTheSameSetKeepsThem) {
+  FLocalSetting->WriteBool("Receipt", "Enabled", true);
+  EXPECT_FALSE(
+      Run({ssSlipEditor, ssMenuSelector, ssCardReader, ssPointSystem, ssReceipt, ssDiscount},
+          nullptr, false));
+  // The card system page needs its device switched on (and has no page yet).
+  EXPECT_EQ(VisibleTabs(), QStringList({"伝票入力", "メニュー選択", "ポイントシステム",
+                                        "レシート印刷", "値引き"}));
+  EXPECT_EQ(Dialog().PageMain()->currentIndex(),
+            Dialog().PageMain()->indexOf(Dialog().Page(ssSlipEditor)->Sheet()));
+  EXPECT_EQ(Dialog().windowTitle(), "環境設定");
+
+  // The same set again does not look at the receipt switch a second time.
+  FLocalSetting->WriteBool("Receipt", "Enabled", false);
+  Run({ssSlipEditor, ssMenuSelector, ssCardReader, ssPointSystem, ssReceipt, ssDiscount}, nullptr,
+      false);
+  EXPECT_TRUE(VisibleTabs().contains("レシート印刷"));
+  // Another set does.
+  Run({ssReceipt, ssPointSystem}, nullptr, false);
+  EXPECT_EQ(VisibleTabs(), QStringList({"ポイントシステム"}));
+  EXPECT_TRUE(FMessages.Sections.isEmpty());
+}
+
+TEST_F(SettingDialogTest, DeviceSwitchesAskForARestartOnlyWhenOneChanged) {
+  // Toggled and back before OK: no question; the device message only.
+  ASSERT_TRUE(Run({ssDevice, ssReceipt}, [this] {
+    Find<QCheckBox>("CBoxDeviceCTI")->click();
+    Find<QCheckBox>("CBoxDeviceCTI")->click();
+  }));
+  EXPECT_EQ(FMessages.Sections, QStringList({"Device"}));
+  EXPECT_EQ(FMessages.Senders[0], static_cast<const void*>(&Dialog()));
+  EXPECT_EQ(FMessages.Settings[0], FLocalSetting->FileName());
+  EXPECT_TRUE(FBoxes.Boxes().empty());
+
+  // Changed and cancelled: nothing written, nothing asked, nothing sent.
+  FMessages.Sections.clear();
+  EXPECT_FALSE(Run(
+      {ssDevice}, [this] { Find<QCheckBox>("CBoxDeviceCTI")->click(); }, false));
+  EXPECT_FALSE(FLocalSetting->ReadBool("NumberDisplay", "Enabled", false));
+  EXPECT_TRUE(FMessages.Sections.isEmpty());
+
+  // Changed with OK: the question; Cancel keeps the settings and sends no restart.
+  FBoxes.Expect(mrCancel);
+  EXPECT_TRUE(Run({ssDevice}, [this] { Find<QCheckBox>("CBoxDeviceCTI")->click(); }));
+  EXPECT_TRUE(FLocalSetting->ReadBool("NumberDisplay", "Enabled", false));
+  ASSERT_EQ(FBoxes.Boxes().size(), size_t(1));
+  EXPECT_TRUE(FBoxes.Boxes()[0].Question);
+  EXPECT_TRUE(FBoxes.Boxes()[0].Text.startsWith("設定変更を反映するには"));
+  EXPECT_EQ(FMessages.Sections, QStringList({"Device"}));
+
+  // Yes sends the restart after the device message. The IC reader switch is shared.
+  FMessages.Sections.clear();
+  FBoxes.Expect(mrYes);
+  EXPECT_TRUE(Run({ssDevice}, [this] { Find<QCheckBox>("CBoxDeviceICReader")->click(); }));
+  EXPECT_TRUE(FApplicationSetting->ReadBool("ICReader", "Enabled", false));
+  EXPECT_EQ(FMessages.Sections, QStringList({"Device", "REQUIRERESTART"}));
+  // Only the receipt page asked: the receipt message.
+  FMessages.Sections.clear();
+  Run({ssReceipt}, nullptr);
+  EXPECT_EQ(FMessages.Sections, QStringList({"Receipt"}));
+}
+
+TEST_F(SettingDialogTest, AnEmptiedLabelFieldStopsOkAndSavesNothing) {
+  const QByteArray before = SettingsFile();
+  FBoxes.Expect(mrOk);
+  FModals.Expect([this](QDialog&) {
+    Find<QLineEdit>("EBoxLabelCols")->setText("4");
+    Find<QLineEdit>("EBoxLabelMarginY")->clear();
+    Find<QCheckBox>("CBoxLabelPrintRect")->setChecked(true);
+    QTest::mouseClick(Dialog().ButtonOK(), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_TRUE(Dialog().isVisible());
+    Dialog().ButtonCancel()->click();
+    return int(mrNone);
+  });
+  EXPECT_FALSE(Dialog().Execute({ssLabelPrint}));
+  ASSERT_EQ(FBoxes.Boxes().size(), size_t(1));
+  EXPECT_TRUE(FBoxes.Boxes()[0].Text.contains("用紙の余白(縦)"))
+      << FBoxes.Boxes()[0].Text.toStdString();
+  EXPECT_EQ(SettingsFile(), before);
+
+  // A page not requested is neither checked nor written.
+  Run({ssMenuSelector}, [this] { Find<QLineEdit>("EBoxLabelRows")->clear(); });
+  EXPECT_FALSE(FLocalSetting->ValueExists("LabelPrint", "Rows"));
+  Run({ssLabelPrint}, [this] { Find<QLineEdit>("EBoxLabelRows")->setText("10"); });
+  EXPECT_EQ(FLocalSetting->ReadString("LabelPrint", "Rows", ""), "10");
+  EXPECT_EQ(FLocalSetting->ReadString("LabelPrint", "Cols", ""), "3");
+  EXPECT_EQ(FLocalSetting->ReadString("LabelPrint", "NameFontSize", ""), "12");
+}
+
+TEST_F(SettingDialogTest, DigitsOnlyEditsRefuseOtherCharacters) {
+  Run(
+      {ssLabelPrint, ssSlipEditor, ssPointSystem},
+      [this] {
+        for (const char* name : {"EBoxLabelCols", "EBoxMinStayMinutes", "EBoxPointRate"}) {
+          QLineEdit* edit = Find<QLineEdit>(name);
+          edit->clear();
+          QTest::keyClicks(edit, "1a-2.");
+          EXPECT_EQ(edit->text(), "12") << name;
+        }
+        for (QComboBox* combo : Dialog().findChildren<QComboBox*>())
+          EXPECT_FALSE(combo->isEditable());
+      },
+      false);
+}
+
+TEST_F(SettingDialogTest, SharedWritesLandInTheShopRow) {
+  FApplicationSetting->WriteMasterValue("Slip", "UseSpecialOff", "0");
+  ASSERT_TRUE(
+      Run({ssSlipEditor}, [this] { Find<QCheckBox>("CBoxUseSpecialOff")->setChecked(true); }));
+  EXPECT_TRUE(FApplicationSetting->ReadBool("Slip", "UseSpecialOff", false));
+  EXPECT_EQ(FApplicationSetting->ReadMasterValue("Slip", "UseSpecialOff", ""), "0");
+  EXPECT_EQ(Int("SELECT COUNT(*) FROM setting WHERE section='Slip' AND name='UseSpecialOff' "
+                "AND shopID=3"),
+            1);
+}
+
+// ---------------------------------------------------------------------------------------
+// The pages of slip entry, discounts, menu selection, receipts and points
+
+TEST_F(SettingDialogTest, DiscountPageStoresKindsAndServices) {
+  AddService(1, "カット");
+  AddService(2, "エステ");
+  AddService(3, "ネイル");
+  // "全て" is every kind, stored as 3 and selected again.
+  Run({ssDiscount}, [this] { Find<QComboBox>("ComboTotalOffKind")->setCurrentIndex(2); });
+  EXPECT_EQ(FLocalSetting->ReadString("SlipEditor", "DefaultTotalOffKind", ""), "3");
+  Run({ssDiscount}, [this] {
+    EXPECT_EQ(Find<QComboBox>("ComboTotalOffKind")->currentText(), "全て");
+    // Stored empty: every service checked; one unticked stores the others.
+    QListWidget* list = Find<QListWidget>("CLBoxDiscountServices");
+    ASSERT_EQ(list->count(), 3);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(list->item(i)->checkState(), Qt::Checked);
+    list->item(1)->setCheckState(Qt::Unchecked);
+    Find<QComboBox>("ComboTotalPercentOff")->setCurrentIndex(1);
+  });
+  EXPECT_EQ(FLocalSetting->ReadString("SlipEditor", "TotalOffServices", ""),
+            "SERVICE_12_1,SERVICE_12_3");
+  EXPECT_TRUE(FApplicationSetting->ReadBool("Slip", "TotalPercentOffByItem", false));
+  // Every service checked again: stored empty.
+  Run({ssDiscount}, [this] {
+    QListWidget* list = Find<QListWidget>("CLBoxDiscountServices");
+    EXPECT_EQ(list->item(1)->checkState(), Qt::Unchecked);
+    list->item(1)->setCheckState(Qt::Checked);
+  });
+  EXPECT_EQ(FLocalSetting->ReadString("SlipEditor", "TotalOffServices", "x"), "");
+  // None checked is stored empty too, and shows every service checked.
+  Run({ssDiscount}, [this] {
+    QListWidget* list = Find<QListWidget>("CLBoxDiscountServices");
+    for (int i = 0; i < 3; ++i) list->item(i)->setCheckState(Qt::Unchecked);
+  });
+  EXPECT_EQ(FLocalSetting->ReadString("SlipEditor", "TotalOffServices", "x"), "");
+}
+
+TEST_F(SettingDialogTest, ReceiptMessageTravelsAsBreakTags) {
+  struct TCase {
+    QString Memo;
+    QString Stored;
+    QString Shown;
+  } cases[] = {
+      {"ありがとう\nまたお越しください\n良い一日を",
+       "ありがとう<BR>またお越しください<BR>良い一日を<BR>",
+       "ありがとう\nまたお越しください\n良い一日を"},
+      {"", "", ""},
+      {"一行\n", "一行<BR>", "一行"},
+      {"空行の後\n\n末尾", "空行の後<BR><BR>末尾<BR>", "空行の後\n\n末尾"},
+  };
+  for (const TCase& c : cases) {
+    EXPECT_EQ(ReceiptMessageToSetting(c.Memo), c.Stored);
+    EXPECT_EQ(ReceiptMessageFromSetting(c.Stored), c.Shown);
+  }
+  // A stored line holding "<BR>" itself comes back split there.
+  EXPECT_EQ(ReceiptMessageFromSetting("A<BR>B<BR>"), "A\nB");
+
+  FLocalSetting->WriteBool("Receipt", "Enabled", true);
+  Run({ssReceipt}, [this] {
+    Find<QPlainTextEdit>("MBoxReceiptMessage")->setPlainText("一\n二\n三");
+    // Unticking the copy keeps the stored suffix.
+    Find<QLineEdit>("EBoxReceiptCopySuffix")->setText("(店控え)");
+  });
+  EXPECT_EQ(FLocalSetting->ReadString("Receipt", "Message", ""), "一<BR>二<BR>三<BR>");
+  EXPECT_FALSE(FLocalSetting->ValueExists("Receipt", "CopySuffix"));
+  Run(
+      {ssReceipt},
+      [this] {
+        EXPECT_EQ(Find<QPlainTextEdit>("MBoxReceiptMessage")->document()->blockCount(), 3);
+        EXPECT_FALSE(Find<QLineEdit>("EBoxReceiptCopySuffix")->isEnabled());
+        EXPECT_TRUE(Find<QCheckBox>("CBoxReceiptPrintAddressMultiLine")->isEnabled());
+        Find<QCheckBox>("CBoxReceiptPrintContact")->click();
+        EXPECT_FALSE(Find<QCheckBox>("CBoxReceiptPrintAddressMultiLine")->isEnabled());
+      },
+      false);
+}
+
+TEST_F(SettingDialogTest, MenuSelectionAloneWritesItsFourKeys) {
+  FLocalSetting->WriteString("Other", "Key", "1");
+  const TRoundType round = DefaultRoundType;
+  PointSystem.SetRate(0.2);
+  const QByteArray before = SettingsFile();
+  Run({ssMenuSelector}, [this] {
+    Find<QComboBox>("ComboSlipRoundType")->setCurrentIndex(3);
+    Find<QLineEdit>("EBoxPointRate")->setText("50");
+  });
+  QByteArray expected = before;
+  expected +=
+      "\r\n[MenuSelector]\r\nShowEmptyCategory=0\r\nShowMenuCount=1\r\nStoreDisplay=1\r\n"
+      "SelectedMenuPosition=1\r\n";
+  EXPECT_EQ(SettingsFile(), expected);
+  EXPECT_EQ(DefaultRoundType, round);
+  EXPECT_EQ(PointSystem.Rate(), 0.2);
+  EXPECT_EQ(Int("SELECT COUNT(*) FROM setting"), 0);
+}
+
+TEST_F(SettingDialogTest, SlipDefaultsApplyToNewSlipsOnOkOnly) {
+  const TSettingSections slipSet{ssSlipEditor, ssPointSystem};
+  Run(
+      slipSet,
+      [this] {
+        Find<QComboBox>("ComboSlipRoundType")->setCurrentIndex(rtCut10);
+        Find<QComboBox>("ComboSlipFractionType")->setCurrentIndex(ftCeil);
+        Find<QComboBox>("ComboSlipTaxCalcMethod")->setCurrentIndex(tcmSeparate);
+        Find<QCheckBox>("CBoxPointSystem")->setChecked(true);
+      },
+      false);
+  EXPECT_EQ(DefaultRoundType, rtNotRound);
+  EXPECT_EQ(DefaultFractionType, ftTrunc);
+  EXPECT_EQ(DefaultTaxCalcMethod, tcmTotal);
+  EXPECT_FALSE(PointSystem.Enabled());
+  EXPECT_EQ(Int("SELECT COUNT(*) FROM setting"), 0);
+
+  Run(slipSet, [this] {
+    EXPECT_EQ(Find<QComboBox>("ComboSlipRoundType")->currentIndex(), int(rtNotRound));
+    Find<QComboBox>("ComboSlipRoundType")->setCurrentIndex(rtCut10);
+    Find<QComboBox>("ComboSlipFractionType")->setCurrentIndex(ftCeil);
+    Find<QComboBox>("ComboSlipTaxCalcMethod")->setCurrentIndex(tcmSeparate);
+  });
+  TSlip slip;
+  EXPECT_EQ(slip.RoundType(), rtCut10);
+  EXPECT_EQ(slip.FractionType(), ftCeil);
+  EXPECT_EQ(slip.TaxCalcMethod(), tcmSeparate);
+  EXPECT_EQ(FApplicationSetting->ReadInteger("Slip", "DefaultRoundType", -1), int(rtCut10));
+  EXPECT_EQ(FApplicationSetting->ReadInteger("Slip", "DefaultTaxCalcMethod", -1), 0);
+  // The local slip keys with their defaults.
+  EXPECT_EQ(FLocalSetting->ReadString("Slip", "MinStayMinutes", ""), "60");
+  EXPECT_EQ(FLocalSetting->ReadString("SlipEditor", "StaffSelectMode", ""), "1");
+  EXPECT_EQ(FLocalSetting->ReadString("SlipEditor", "NextReserveInterval", ""), "10");
+}
+
+TEST_F(SettingDialogTest, SlipPageOffersTheVisitReasonsForNextReservations) {
+  TReason reason;
+  reason.SetName("紹介");
+  FDb->SaveMaster(&reason);
+  Run({ssSlipEditor}, [this] {
+    QComboBox* combo = Find<QComboBox>("ComboNextReason");
+    ASSERT_EQ(combo->count(), 2);
+    EXPECT_EQ(combo->currentText(), "(指定しない)");
+    combo->setCurrentIndex(1);
+    Find<QComboBox>("ComboNextReserveInterval")->setCurrentIndex(3);
+    Find<QLineEdit>("EBoxMinStayMinutes")->clear();
+    Find<QCheckBox>("CBoxShowStaffList")->setChecked(true);
+  });
+  EXPECT_EQ(FApplicationSetting->ReadString("Slip", "NextReserveReasonKey", ""), "REASON_12_1");
+  EXPECT_EQ(FLocalSetting->ReadString("SlipEditor", "NextReserveInterval", ""), "15");
+  EXPECT_EQ(FLocalSetting->ReadString("Slip", "MinStayMinutes", ""), "60");
+  EXPECT_EQ(FLocalSetting->ReadString("SlipEditor", "StaffSelectMode", ""), "2");
+  Run(
+      {ssSlipEditor},
+      [this] {
+        EXPECT_EQ(Find<QComboBox>("ComboNextReason")->currentText(), "紹介");
+        EXPECT_EQ(Find<QComboBox>("ComboNextReserveInterval")->currentText(), "15分単位");
+        EXPECT_TRUE(Find<QCheckBox>("CBoxShowStaffList")->isChecked());
+      },
+      false);
+}
+
+TEST_F(SettingDialogTest, PointControlsFollowTargetAndCalculation) {
+  struct TCase {
+    TPointTarget Target;
+    TPointCalcType Calc;
+    bool CalcType, Rate, PerSales, PointUnit, TaxType, Rounding;
+    bool UnitInCalcRow;
+  } cases[] = {
+      {ptFixed, pcRate, false, false, false, true, false, false, true},
+      {ptTechSales, pcRate, true, true, false, false, true, true, false},
+      {ptTotalSales, pcPerSales, true, false, true, true, true, false, false},
+      {ptItemSales, pcCustom, true, false, false, false, true, false, false},
+  };
+  PointSystem.SetEnabled(true);
+  Run(
+      {ssPointSystem},
+      [&] {
+        QWidget* page = Dialog().Page(ssPointSystem)->Sheet();
+        auto shown = [&](const char* AName) { return Find<QWidget>(AName)->isVisibleTo(page); };
+        for (const TCase& c : cases) {
+          SCOPED_TRACE(int(c.Target) * 10 + int(c.Calc));
+          Find<QComboBox>("ComboPointCalcType")->setCurrentIndex(c.Calc);
+          Find<QComboBox>("ComboPointTarget")->setCurrentIndex(c.Target);
+          EXPECT_EQ(shown("ComboPointCalcType"), c.CalcType);
+          EXPECT_EQ(shown("LabelPointCalcType"), c.CalcType);
+          EXPECT_EQ(shown("EBoxPointRate"), c.Rate);
+          EXPECT_EQ(shown("EBoxPointPerSales"), c.PerSales);
+          EXPECT_EQ(shown("EBoxPointPointUnit"), c.PointUnit);
+          EXPECT_EQ(shown("ComboPointTaxType"), c.TaxType);
+          EXPECT_EQ(shown("ComboPointRoundType"), c.Rounding);
+          EXPECT_EQ(shown("LabelPointFractionType"), c.Rounding);
+          // The points of a fixed target stand where the calculation would.
+          const int unitTop = Find<QWidget>("PanelPointPointUnit")->mapTo(page, QPoint()).y();
+          const int calcTop = Find<QWidget>("ComboPointCalcType")->mapTo(page, QPoint()).y();
+          if (c.UnitInCalcRow) {
+            EXPECT_LT(std::abs(unitTop - calcTop), 12);
+          }
+        }
+        Find<QCheckBox>("CBoxPointSystem")->setChecked(false);
+        EXPECT_FALSE(shown("GroupPointSystem"));
+      },
+      false);
+}
+
+TEST_F(SettingDialogTest, PointRulesShowAndStoreThePercent) {
+  PointSystem.SetRate(0.125);
+  PointSystem.SetReductionRate(1.5);
+  Run({ssPointSystem}, [this] {
+    // A half shows as the even whole percent.
+    EXPECT_EQ(Find<QLineEdit>("EBoxPointRate")->text(), "12");
+    EXPECT_EQ(Find<QLineEdit>("EBoxPointReductionRate")->text(), "1.5");
+    Find<QLineEdit>("EBoxPointPerSales")->clear();
+  });
+  EXPECT_DOUBLE_EQ(PointSystem.Rate(), 0.12);
+  EXPECT_EQ(PointSystem.PerSales(), 100);
+  EXPECT_EQ(FApplicationSetting->ReadString("Point", "Rate", ""), "0.12");
+  EXPECT_EQ(FApplicationSetting->ReadString("Point", "ReductionRate", ""), "1.5");
+  EXPECT_EQ(FApplicationSetting->ReadString("Point", "PerSales", ""), "100");
+  EXPECT_EQ(FApplicationSetting->ReadString("Point", "Target", ""), "1");
+}
+
+TEST_F(SettingDialogTest, AReceiptPrinterNoLongerInstalledKeepsItsName) {
+  test::TFakePrinters printers;
+  printers.List = {{"事務所プリンタ"}, {"レシート"}, {"PDFファイル"}};
+  FLocalSetting->WriteBool("Receipt", "Enabled", true);
+  FLocalSetting->WriteString("Receipt", "PrinterName", "古いプリンタ");
+  Run({ssReceipt}, [this] {
+    QLabel* label = Find<QLabel>("LabelReceiptPrinter");
+    EXPECT_EQ(label->text(), "古いプリンタ");
+    EXPECT_EQ(ObjectTag(label), -1);
+  });
+  EXPECT_EQ(FLocalSetting->ReadString("Receipt", "PrinterName", ""), "古いプリンタ");
+
+  // "変更..." runs the print dialog; the printer chosen there is shown and stored.
+  Run({ssReceipt}, [this] {
+    FModals.Expect([](QDialog& ADialog) {
+      auto& dialog = dynamic_cast<QPrintDialog&>(ADialog);
+      dialog.printer()->setOutputFormat(QPrinter::PdfFormat);
+      return int(mrOk);
+    });
+    Find<QPushButton>("ButtonSelectReceiptPrinter")->click();
+    EXPECT_EQ(Find<QLabel>("LabelReceiptPrinter")->text(), "PDFファイル");
+    EXPECT_EQ(ObjectTag(Find<QLabel>("LabelReceiptPrinter")), 2);
+  });
+  EXPECT_EQ(FLocalSetting->ReadString("Receipt", "PrinterName", ""), "PDFファイル");
+
+  // No name: "(未設定)".
+  FLocalSetting->DeleteKey("Receipt", "PrinterName");
+  Run(
+      {ssReceipt}, [this] { EXPECT_EQ(Find<QLabel>("LabelReceiptPrinter")->text(), "(未設定)"); },
+      false);
+}
+
+}  // namespace
+}  // namespace pelok
+
+namespace pelok {
+namespace {
+
+// A person looks at the slip editor's set of pages (PELOK_SCREENSHOTS, under Xvfb).
+TEST_F(SettingDialogTest, ScreenshotOfTheSlipEditorsSet) {
+  FLocalSetting->WriteBool("Receipt", "Enabled", true);
+  AddService(1, "カット");
+  AddService(2, "エステ");
+  PointSystem.SetEnabled(true);
+  const TSettingSections slipSet{ssSlipEditor,  ssMenuSelector, ssCardReader,
+                                 ssPointSystem, ssReceipt,      ssDiscount};
+  Run(
+      slipSet,
+      [this] {
+        test::SaveScreenshot(Dialog(), "settings-slip.png");
+        const char* names[] = {"settings-slip-menu.png", "settings-slip-point.png",
+                               "settings-slip-receipt.png", "settings-slip-discount.png"};
+        int shot = 0;
+        for (int i = 0; i < Dialog().PageMain()->count(); ++i) {
+          if (!Dialog().PageMain()->isTabVisible(i) || i == Dialog().PageMain()->currentIndex())
+            continue;
+          Dialog().PageMain()->setCurrentIndex(i);
+          if (shot < 4) test::SaveScreenshot(Dialog(), names[shot++]);
+        }
+        EXPECT_EQ(shot, 4);
+      },
+      false);
+}
+
+}  // namespace
+}  // namespace pelok

@@ -1,0 +1,559 @@
+// The settings pages of the customer information widget, the customer list's code ranges,
+// the shop customer searches start with, and the daily sales mail.
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "databases/accounts.h"
+#include "databases/applicationsettings.h"
+#include "databases/inifiles.h"
+#include "databases/pelokdatabase.h"
+#include "lib/baselist.h"
+#include "lib/contacts.h"
+#include "lib/mailaccounts.h"
+#include "lib/money.h"
+#include "ui/common/contactselector.h"
+#include "ui/common/masteritemhelpers.h"
+#include "ui/common/settingpages.h"
+#include "ui/common/summarymailrecipients.h"
+#include "ui/controls/exgrid.h"
+#include "ui/toolkit/controlhelpers.h"
+#include "ui/toolkit/exceptionrouter.h"
+#include "ui/toolkit/resources.h"
+#include "ui/toolkit/seams.h"
+
+namespace pelok {
+
+namespace {
+
+QPushButton* IconButton(QWidget* AParent, const QString& AName, const QString& ACaption,
+                        const QString& AIcon) {
+  auto* button = new QPushButton(ACaption, AParent);
+  button->setObjectName(AName);
+  if (TResourceModule* resources = ResourceModule()) resources->AttachButton(AIcon, 18, button);
+  return button;
+}
+
+// --- 顧客情報 ----------------------------------------------------------------------------
+
+class TCustomerViewerSettingPage : public TSettingPage {
+ public:
+  explicit TCustomerViewerSettingPage(TSettingDialog& ADialog)
+      : TSettingPage(ADialog, ssCustomerViewer, QStringLiteral("SheetCustomerViewer"),
+                     QStringLiteral("顧客情報")) {
+    QWidget* sheet = Sheet();
+    auto* layout = new QGridLayout(sheet);
+    FShowTel = NewSettingCheck(sheet, QStringLiteral("CBoxCustomerViewerShowTel"),
+                               QStringLiteral("電話番号を表示する"));
+    FShowEmail = NewSettingCheck(sheet, QStringLiteral("CBoxCustomerViewerShowEmail"),
+                                 QStringLiteral("メールアドレスを表示する"));
+    layout->addWidget(FShowTel, 0, 0, 1, 3);
+    layout->addWidget(FShowEmail, 1, 0, 1, 3);
+
+    auto* history = new QGroupBox(QStringLiteral("履歴"), sheet);
+    auto* grid = new QGridLayout(history);
+    AddSettingLabel(grid, 0, 0, QStringLiteral("税種別"));
+    FTaxType = NewSettingCombo(history, QStringLiteral("ComboCustomerViewerTaxType"),
+                               {TaxTypeToStr(ttExclude), TaxTypeToStr(ttInclude)});
+    grid->addWidget(FTaxType, 0, 1);
+    FLoadCount = NewSettingEdit(history, QStringLiteral("EBoxCustomerViewerHistoryLoadCount"), 48);
+    TSettingDialog::SetDigitsOnly(FLoadCount);
+    grid->addWidget(FLoadCount, 1, 0);
+    AddSettingLabel(grid, 1, 1, QStringLiteral("一度に読み込む履歴の数"));
+    FShowCycle = NewSettingCheck(history, QStringLiteral("CBoxCustomerViewerShowCycle"),
+                                 QStringLiteral("日付に経過日数を表示する"));
+    FShowSales = NewSettingCheck(history, QStringLiteral("CBoxCustomerViewerShowSales"),
+                                 QStringLiteral("合計売上を表示する"));
+    FShowPaymentType = NewSettingCheck(history, QStringLiteral("CBoxCustomerViewerShowPaymentType"),
+                                       QStringLiteral("支払い方法を表示する"));
+    grid->addWidget(FShowCycle, 2, 0, 1, 3);
+    grid->addWidget(FShowSales, 3, 0, 1, 3);
+    grid->addWidget(FShowPaymentType, 4, 0, 1, 3);
+    AddSettingLabel(grid, 5, 0, QStringLiteral("メニュー金額"));
+    FMenuPriceType = NewSettingCombo(
+        history, QStringLiteral("ComboCustomerViewerMenuPriceType"),
+        {QStringLiteral("表示しない"), QStringLiteral("定価"), QStringLiteral("値引き後")});
+    grid->addWidget(FMenuPriceType, 5, 1);
+    FShowReserve = NewSettingCheck(history, QStringLiteral("CBoxCustomerViewerShowReserve"),
+                                   QStringLiteral("予約を表示する"));
+    grid->addWidget(FShowReserve, 6, 0, 1, 2);
+    FClaimColor = new QPushButton(QStringLiteral("クレームの文字色"), history);
+    FClaimColor->setObjectName(QStringLiteral("ButtonClaimColor"));
+    FReserveColor = new QPushButton(QStringLiteral("予約の文字色"), history);
+    FReserveColor->setObjectName(QStringLiteral("ButtonReserveColor"));
+    grid->addWidget(FClaimColor, 7, 0);
+    grid->addWidget(FReserveColor, 6, 2);
+    layout->addWidget(history, 2, 0, 1, 3);
+
+    auto* dm = new QGroupBox(QStringLiteral("DM"), sheet);
+    auto* dmGrid = new QGridLayout(dm);
+    FDMYears = NewSettingEdit(dm, QStringLiteral("EBoxCustomerViewerDMPastYear"), 48);
+    TSettingDialog::SetDigitsOnly(FDMYears);
+    dmGrid->addWidget(FDMYears, 0, 0);
+    AddSettingLabel(dmGrid, 0, 1, QStringLiteral("年前まで表示する"));
+    FRunningOnly = NewSettingCheck(dm, QStringLiteral("CBoxCustomerViewerRunningDMOnly"),
+                                   QStringLiteral("実施されたもののみ表示する"));
+    dmGrid->addWidget(FRunningOnly, 1, 0, 1, 2);
+    layout->addWidget(dm, 3, 0, 1, 3);
+    layout->setColumnStretch(2, 1);
+    layout->setRowStretch(4, 1);
+
+    QObject::connect(FShowReserve, &QCheckBox::toggled, FReserveColor, &QWidget::setVisible);
+    for (QPushButton* button : {FClaimColor, FReserveColor})
+      QObject::connect(button, &QPushButton::clicked, button,
+                       Guarded([this, button] { ButtonClaimColorClick(button); }));
+  }
+
+  void Load(TSettingLoadStep) override {
+    TCustomIniFile& ini = Local();
+    FShowTel->setChecked(ini.ReadBool(Section, QStringLiteral("ShowTel"), true));
+    FShowEmail->setChecked(ini.ReadBool(Section, QStringLiteral("ShowEmail"), false));
+    FTaxType->setCurrentIndex(ini.ReadInteger(Section, QStringLiteral("TaxType"), 1) - 1);
+    FLoadCount->setText(
+        QString::number(ini.ReadInteger(Section, QStringLiteral("HistoryLoadCount"), 6)));
+    FShowCycle->setChecked(ini.ReadBool(Section, QStringLiteral("ShowCycle"), true));
+    FShowSales->setChecked(ini.ReadBool(Section, QStringLiteral("ShowSales"), false));
+    FShowPaymentType->setChecked(ini.ReadBool(Section, QStringLiteral("ShowPaymentType"), false));
+    FMenuPriceType->setCurrentIndex(ini.ReadInteger(Section, QStringLiteral("MenuPriceType"), 2));
+    FShowReserve->setChecked(ini.ReadBool(Section, QStringLiteral("ShowReserve"), true));
+    FReserveColor->setVisible(FShowReserve->isChecked());
+    SetButtonColor(FClaimColor, ini.ReadColor(Section, QStringLiteral("ClaimTextColor"), 255));
+    SetButtonColor(FReserveColor,
+                   ini.ReadColor(Section, QStringLiteral("ReserveTextColor"), 8421504));
+    FDMYears->setText(QString::number(ini.ReadInteger(Section, QStringLiteral("DMYears"), 3)));
+    FRunningOnly->setChecked(ini.ReadBool(Section, QStringLiteral("RunnigDMOnly"), true));
+  }
+
+  void Save() override {
+    TCustomIniFile& ini = Local();
+    ini.WriteInteger(Section, QStringLiteral("TaxType"), FTaxType->currentIndex() + 1);
+    ini.WriteInteger(Section, QStringLiteral("HistoryLoadCount"),
+                     SettingTextToInt(FLoadCount->text(), 6));
+    ini.WriteBool(Section, QStringLiteral("ShowCycle"), FShowCycle->isChecked());
+    ini.WriteColor(Section, QStringLiteral("ClaimTextColor"), FClaim);
+    ini.WriteBool(Section, QStringLiteral("ShowReserve"), FShowReserve->isChecked());
+    ini.WriteColor(Section, QStringLiteral("ReserveTextColor"), FReserve);
+    ini.WriteBool(Section, QStringLiteral("ShowTel"), FShowTel->isChecked());
+    ini.WriteBool(Section, QStringLiteral("ShowEmail"), FShowEmail->isChecked());
+    ini.WriteBool(Section, QStringLiteral("ShowSales"), FShowSales->isChecked());
+    ini.WriteBool(Section, QStringLiteral("ShowPaymentType"), FShowPaymentType->isChecked());
+    ini.WriteInteger(Section, QStringLiteral("DMYears"), SettingTextToInt(FDMYears->text(), 3));
+    ini.WriteBool(Section, QStringLiteral("RunnigDMOnly"), FRunningOnly->isChecked());
+    ini.WriteInteger(Section, QStringLiteral("MenuPriceType"), FMenuPriceType->currentIndex());
+  }
+
+ private:
+  void SetButtonColor(QPushButton* AButton, TColor AColor) {
+    (AButton == FClaimColor ? FClaim : FReserve) = AColor;
+    QPalette palette = AButton->palette();
+    palette.setColor(QPalette::ButtonText, masteritem::ToQColor(AColor));
+    AButton->setPalette(palette);
+  }
+  void ButtonClaimColorClick(QPushButton* AButton) {
+    QColorDialog dialog(masteritem::ToQColor(AButton == FClaimColor ? FClaim : FReserve), AButton);
+    if (RunModal(dialog) == mrOk)
+      SetButtonColor(AButton, masteritem::ToTColor(dialog.selectedColor()));
+  }
+
+  const QString Section = QStringLiteral("CustomerViewer");
+  QCheckBox* FShowTel;
+  QCheckBox* FShowEmail;
+  QComboBox* FTaxType;
+  QLineEdit* FLoadCount;
+  QCheckBox* FShowCycle;
+  QCheckBox* FShowSales;
+  QCheckBox* FShowPaymentType;
+  QComboBox* FMenuPriceType;
+  QCheckBox* FShowReserve;
+  QPushButton* FClaimColor;
+  QPushButton* FReserveColor;
+  QLineEdit* FDMYears;
+  QCheckBox* FRunningOnly;
+  TColor FClaim = 255;
+  TColor FReserve = 8421504;
+};
+
+// --- 顧客一覧 ----------------------------------------------------------------------------
+
+class TCustomerListSettingPage : public TSettingPage {
+ public:
+  explicit TCustomerListSettingPage(TSettingDialog& ADialog)
+      : TSettingPage(ADialog, ssCustomerList, QStringLiteral("SheetCustomerList"),
+                     QStringLiteral("顧客一覧")) {
+    QWidget* sheet = Sheet();
+    auto* layout = new QVBoxLayout(sheet);
+    auto* radioPanel = new QGroupBox(QStringLiteral("ID表示の範囲"), sheet);
+    radioPanel->setObjectName(QStringLiteral("RadioCustomerIDRange"));
+    auto* radios = new QHBoxLayout(radioPanel);
+    FRadio = new QButtonGroup(radioPanel);
+    for (const QString& caption : {QStringLiteral("自動設定"), QStringLiteral("任意に設定する")}) {
+      auto* radio = new QRadioButton(caption, radioPanel);
+      FRadio->addButton(radio, FRadio->buttons().size());
+      radios->addWidget(radio);
+    }
+    radios->addStretch();
+    layout->addWidget(radioPanel);
+
+    FPanelAuto = new QWidget(sheet);
+    FPanelAuto->setObjectName(QStringLiteral("PanelCustomerIDRangeAuto"));
+    auto* autoLayout = new QHBoxLayout(FPanelAuto);
+    FUnit = NewSettingEdit(FPanelAuto, QStringLiteral("EBoxCustomerIDRangeUnit"), 64);
+    FCount = NewSettingEdit(FPanelAuto, QStringLiteral("EBoxCustomerIDRangeCount"), 48);
+    TSettingDialog::SetDigitsOnly(FUnit);
+    TSettingDialog::SetDigitsOnly(FCount);
+    autoLayout->addWidget(FUnit);
+    autoLayout->addWidget(new QLabel(QStringLiteral("番毎に"), FPanelAuto));
+    autoLayout->addWidget(FCount);
+    autoLayout->addWidget(new QLabel(QStringLiteral("個の範囲に分ける"), FPanelAuto));
+    autoLayout->addStretch();
+    layout->addWidget(FPanelAuto);
+
+    FPanelRange = new QWidget(sheet);
+    FPanelRange->setObjectName(QStringLiteral("PanelCustomerIDRange"));
+    auto* rangeLayout = new QVBoxLayout(FPanelRange);
+    rangeLayout->addWidget(new QLabel(QStringLiteral("   ID表示の範囲"), FPanelRange));
+    auto* gridRow = new QHBoxLayout;
+    FGrid = new TExGrid(FPanelRange);
+    FGrid->setObjectName(QStringLiteral("GridIDRange"));
+    FGrid->setFixedWidth(std::max(260, ADialog.width() / 2));
+    gridRow->addWidget(FGrid);
+    auto* buttons = new QVBoxLayout;
+    FAdd = IconButton(FPanelRange, QStringLiteral("ButtonIDRangeAdd"), QStringLiteral("追加"),
+                      QStringLiteral("plus"));
+    FDel = IconButton(FPanelRange, QStringLiteral("ButtonIDRangeDel"), QStringLiteral("削除"),
+                      QStringLiteral("close"));
+    FClear = IconButton(FPanelRange, QStringLiteral("ButtonIDRangeClear"), QStringLiteral("クリア"),
+                        QStringLiteral("close"));
+    buttons->addWidget(FAdd);
+    buttons->addWidget(FDel);
+    buttons->addWidget(FClear);
+    buttons->addStretch();
+    gridRow->addLayout(buttons);
+    gridRow->addStretch();
+    rangeLayout->addLayout(gridRow, 1);
+    layout->addWidget(FPanelRange, 1);
+
+    if (TResourceModule* resources = ResourceModule()) FGrid->SetImages(resources->ImageLists(18));
+    FGrid->SetColCount(4);
+    FGrid->SetFixedCols(0);
+    FGrid->SetFixedRows(1);
+    const int widths[] = {28, 80, 28, 80};
+    for (int col = 0; col < 4; ++col) FGrid->SetColWidths(col, widths[col]);
+    FGrid->OnGetCellParam = [](TExGrid*, int ACol, int ARow, TCellParam& AParam) {
+      if (ARow < 1) return;
+      if (ACol == 1 || ACol == 3) {
+        AParam.AllowEdit = true;
+        AParam.AllowKeyType = aktInteger;
+      }
+      if (ACol == 2) {
+        AParam.Text = QStringLiteral("～");
+        AParam.Alignment = taCenter;
+      } else {
+        AParam.Alignment = taRightJustify;
+      }
+    };
+    QObject::connect(FRadio, &QButtonGroup::idClicked, sheet, [this](int) { RadioClick(); });
+    QObject::connect(FAdd, &QPushButton::clicked, sheet,
+                     Guarded([this] { FGrid->SetRowCount(FGrid->RowCount() + 1); }));
+    QObject::connect(FDel, &QPushButton::clicked, sheet, Guarded([this] { DeleteRow(); }));
+    QObject::connect(FClear, &QPushButton::clicked, sheet, Guarded([this] { ClearRows(); }));
+  }
+  ~TCustomerListSettingPage() override { FGrid->OnGetCellParam = nullptr; }
+
+  void Load(TSettingLoadStep) override {
+    TApplicationSetting& shared = Shared();
+    FCount->setText(
+        QString::number(shared.ReadInteger(Section, QStringLiteral("IDButtonCount"), 7)));
+    FUnit->setText(
+        QString::number(shared.ReadInteger(Section, QStringLiteral("IDRangeUnit"), 1000)));
+    const int ranges =
+        LoadIDRanges(shared.ReadString(Section, QStringLiteral("IDRangeList"), QString()));
+    FRadio->button(ranges > 0 ? 1 : 0)->setChecked(true);
+    RadioClick();
+  }
+
+  void Save() override {
+    TApplicationSetting& shared = Shared();
+    if (FRadio->checkedId() == 1) {
+      shared.WriteString(Section, QStringLiteral("IDRangeList"), BuildIDRangeList());
+      return;
+    }
+    shared.WriteInteger(Section, QStringLiteral("IDButtonCount"),
+                        SettingTextToInt(FCount->text(), 7));
+    shared.WriteInteger(Section, QStringLiteral("IDRangeUnit"),
+                        SettingTextToInt(FUnit->text(), 1000));
+    shared.WriteString(Section, QStringLiteral("IDRangeList"), QString());
+  }
+
+ private:
+  void WriteHeader() {
+    FGrid->SetCells(1, 0, QStringLiteral("開始ID"));
+    FGrid->SetCells(3, 0, QStringLiteral("終了ID"));
+  }
+  int LoadIDRanges(const QString& AText) {
+    TStringList entries;
+    entries.SetCommaText(AText);
+    FGrid->SetRowCount(1);
+    FGrid->Clear(false);
+    WriteHeader();
+    FGrid->SetRowCount(std::max(2, entries.Count() + 1));
+    for (int i = 0; i < entries.Count(); ++i) {
+      const QString entry = entries.Strings(i);
+      int first = 0;
+      int last = 0;
+      const int dash = entry.indexOf(QLatin1Char('-'));
+      if (dash >= 0) {
+        first = SettingTextToInt(entry.left(dash), 0);
+        last = SettingTextToInt(entry.mid(dash + 1), 0);
+      }
+      FGrid->SetCells(1, i + 1, QString::number(first));
+      FGrid->SetCells(2, i + 1, QStringLiteral("～"));
+      FGrid->SetCells(3, i + 1, last == 0 ? QString() : QString::number(last));
+    }
+    FGrid->SetRow(1);
+    return entries.Count();
+  }
+  QString BuildIDRangeList() const {
+    TStringList entries;
+    for (int row = 1; row < FGrid->RowCount(); ++row) {
+      const int first = SettingTextToInt(FGrid->Cells(1, row), 0);
+      const int last = SettingTextToInt(FGrid->Cells(3, row), 0);
+      if (first > 0 || last > 0)
+        entries.Add(QString::number(first) + QLatin1Char('-') +
+                    (last == 0 ? QString() : QString::number(last)));
+    }
+    return entries.CommaText();
+  }
+  void RadioClick() {
+    FPanelAuto->setVisible(FRadio->checkedId() == 0);
+    FPanelRange->setVisible(FRadio->checkedId() == 1);
+  }
+  void DeleteRow() {
+    const int row = FGrid->Row();
+    if (row < 1) return;
+    if (row == 1) {
+      FGrid->SetCells(1, 1, QString());
+      FGrid->SetCells(3, 1, QString());
+    } else if (row < FGrid->RowCount()) {
+      for (int r = row; r < FGrid->RowCount() - 1; ++r)
+        for (int col = 0; col < 4; ++col) FGrid->SetCells(col, r, FGrid->Cells(col, r + 1));
+      FGrid->SetRowCount(FGrid->RowCount() - 1);
+    }
+  }
+  void ClearRows() {
+    FGrid->SetRowCount(1);
+    FGrid->Clear(false);
+    WriteHeader();
+    FGrid->SetRowCount(2);
+    FGrid->SetRow(1);
+  }
+
+  const QString Section = QStringLiteral("CustomerList");
+  QButtonGroup* FRadio;
+  QWidget* FPanelAuto;
+  QWidget* FPanelRange;
+  QLineEdit* FCount;
+  QLineEdit* FUnit;
+  TExGrid* FGrid;
+  QPushButton* FAdd;
+  QPushButton* FDel;
+  QPushButton* FClear;
+};
+
+// --- 顧客検索 ----------------------------------------------------------------------------
+
+class TSearchCustomerSettingPage : public TSettingPage {
+ public:
+  explicit TSearchCustomerSettingPage(TSettingDialog& ADialog)
+      : TSettingPage(ADialog, ssSearchCustomer, QStringLiteral("SheetSearchCustomer"),
+                     QStringLiteral("顧客検索")) {
+    QWidget* sheet = Sheet();
+    auto* layout = new QVBoxLayout(sheet);
+    auto* group = new QGroupBox(QStringLiteral("顧客検索時の標準店舗"), sheet);
+    group->setObjectName(QStringLiteral("RadioSearchCustomerShopType"));
+    auto* radios = new QVBoxLayout(group);
+    FRadio = new QButtonGroup(group);
+    for (const QString& caption :
+         {QStringLiteral("自店舗"), QStringLiteral("全店舗"), QStringLiteral("前回検索した店舗")}) {
+      auto* radio = new QRadioButton(caption, group);
+      FRadio->addButton(radio, FRadio->buttons().size());
+      radios->addWidget(radio);
+    }
+    layout->addWidget(group);
+    layout->addStretch();
+  }
+
+  void Load(TSettingLoadStep) override {
+    const int type = Local().ReadInteger(Section, QStringLiteral("ShopType"), 0);
+    if (QAbstractButton* button = FRadio->button(type)) button->setChecked(true);
+  }
+  void Save() override {
+    Local().WriteInteger(Section, QStringLiteral("ShopType"), std::max(0, FRadio->checkedId()));
+  }
+
+ private:
+  const QString Section = QStringLiteral("CustomerSearch");
+  QButtonGroup* FRadio;
+};
+
+// --- 売上メール --------------------------------------------------------------------------
+
+const QString ScoreNames = QStringLiteral(
+    "技術売上,店販売上,総売上,総客数,技術客数,総単価,技術単価,指名客数,新規客数,再来客数,"
+    "固定客数,フリー客数,カラー比率,パーマ比率,トリートメント比率,昨年度技術売上,昨年度店販売上,"
+    "昨年度総売上");
+
+class TSummaryMailSettingPage : public TSettingPage {
+ public:
+  explicit TSummaryMailSettingPage(TSettingDialog& ADialog)
+      : TSettingPage(ADialog, ssSummaryMail, QStringLiteral("SheetSummaryMail"),
+                     QStringLiteral("売上メール")) {
+    QWidget* sheet = Sheet();
+    auto* layout = new QGridLayout(sheet);
+    AddSettingLabel(layout, 0, 0, QStringLiteral("送信アカウント"));
+    FAccount = NewSettingCombo(sheet, QStringLiteral("ComboSummaryMailAccount"), {});
+    layout->addWidget(FAccount, 0, 1);
+    AddSettingLabel(layout, 1, 0, QStringLiteral("送信先"));
+    FTo = new QPlainTextEdit(sheet);
+    FTo->setObjectName(QStringLiteral("MBoxSummaryMailTo"));
+    FTo->setFixedHeight(72);
+    layout->addWidget(FTo, 1, 1);
+    FToAdd = new QToolButton(sheet);
+    FToAdd->setObjectName(QStringLiteral("ButtonSummaryMailToAdd"));
+    if (TResourceModule* resources = ResourceModule())
+      resources->AttachButton(QStringLiteral("plus"), 18, FToAdd);
+    layout->addWidget(FToAdd, 1, 2, Qt::AlignTop);
+    AddSettingLabel(layout, 2, 0, QStringLiteral("タイトル "));
+    FSubject = NewSettingEdit(sheet, QStringLiteral("EBoxSummaryMailSubject"), 0);
+    layout->addWidget(FSubject, 2, 1);
+    AddSettingLabel(layout, 3, 0, QStringLiteral("当日分の成績項目"));
+    FScoreDay = ScoreList(sheet, QStringLiteral("CLBoxSummaryMailScoreDay"));
+    layout->addWidget(FScoreDay, 3, 1, 1, 2);
+    AddSettingLabel(layout, 4, 0, QStringLiteral("当月分の累計項目"));
+    FScoreMonth = ScoreList(sheet, QStringLiteral("CLBoxSummaryMailScoreMonth"));
+    layout->addWidget(FScoreMonth, 4, 1, 1, 2);
+    layout->setColumnStretch(1, 1);
+    QObject::connect(FToAdd, &QToolButton::clicked, sheet,
+                     Guarded([this] { ButtonSummaryMailToAddClick(); }));
+  }
+
+  void Load(TSettingLoadStep) override {
+    FAccounts.Clear();
+    const QString shopKey = Dialog().Account().ShopKey();
+    Database().LoadMasters(QStringLiteral("MAILACCOUNT"), FAccounts,
+                           [&shopKey](const TMasterItem* AItem) {
+                             return !AItem->Deleted() && AItem->ParentKey() == shopKey;
+                           });
+    FAccounts.Add(CreateDefaultSenderAccount().release());
+    TStringList lines;
+    TBaseList<TMasterItem>::Attach(FAccounts, lines, QStringLiteral("(未選択)"));
+    AssignPickList(FAccount, lines);
+    TCustomIniFile& ini = Local();
+    SetComboKey(FAccount, ini.ReadString(Section, QStringLiteral("MailAccountKey"),
+                                         FAccounts.Count() > 0 ? FAccounts[0]->Key() : QString()));
+    if (FAccount->currentIndex() < 0) FAccount->setCurrentIndex(0);
+    TStringList recipients;
+    PrepareSummaryMailRecipients(recipients);
+    recipients.SetDelimitedText(ini.ReadString(Section, QStringLiteral("To"), QString()));
+    QStringList lines2;
+    for (int i = 0; i < recipients.Count(); ++i) lines2 << recipients.Strings(i);
+    FTo->setPlainText(lines2.join(QLatin1Char('\n')));
+    FSubject->setText(
+        ini.ReadString(Section, QStringLiteral("Subject"), QStringLiteral("#店舗表示名#(#日付#)")));
+    LoadScores(FScoreDay, ini.ReadString(Section, QStringLiteral("ScoreNamesDay"), ScoreNames));
+    LoadScores(FScoreMonth, ini.ReadString(Section, QStringLiteral("ScoreNamesMonth"), ScoreNames));
+  }
+
+  void Save() override {
+    TCustomIniFile& ini = Local();
+    ini.WriteString(Section, QStringLiteral("MailAccountKey"), GetComboKey(FAccount));
+    TStringList recipients;
+    PrepareSummaryMailRecipients(recipients);
+    for (const QString& line : FTo->toPlainText().split(QLatin1Char('\n')))
+      if (!line.trimmed().isEmpty()) recipients.Add(line);
+    ini.WriteString(Section, QStringLiteral("To"), recipients.DelimitedText());
+    ini.WriteString(Section, QStringLiteral("Subject"), FSubject->text());
+    ini.WriteString(Section, QStringLiteral("ScoreNamesDay"), CheckedScores(FScoreDay));
+    ini.WriteString(Section, QStringLiteral("ScoreNamesMonth"), CheckedScores(FScoreMonth));
+  }
+
+ private:
+  static QListWidget* ScoreList(QWidget* AParent, const QString& AName) {
+    auto* list = new QListWidget(AParent);
+    list->setObjectName(AName);
+    list->setFlow(QListView::TopToBottom);
+    list->setWrapping(true);
+    list->setResizeMode(QListView::Adjust);
+    list->setFixedHeight(130);
+    TStringList names;
+    names.SetCommaText(ScoreNames);
+    for (int i = 0; i < names.Count(); ++i) {
+      auto* item = new QListWidgetItem(names.Strings(i), list);
+      item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+      item->setCheckState(Qt::Unchecked);
+    }
+    return list;
+  }
+  static void LoadScores(QListWidget* AList, const QString& AStored) {
+    TStringList stored;
+    stored.SetCommaText(AStored);
+    for (int i = 0; i < AList->count(); ++i)
+      AList->item(i)->setCheckState(stored.IndexOf(AList->item(i)->text()) >= 0 ? Qt::Checked
+                                                                                : Qt::Unchecked);
+  }
+  static QString CheckedScores(const QListWidget* AList) {
+    TStringList names;
+    for (int i = 0; i < AList->count(); ++i)
+      if (AList->item(i)->checkState() == Qt::Checked) names.Add(AList->item(i)->text());
+    return names.CommaText();
+  }
+  void ButtonSummaryMailToAddClick() {
+    TContactSelector& selector = GetContactSelector();
+    if (!selector.Execute(ckEmail, QStringLiteral("SHOP;STAFF"))) return;
+    const TContact* contact = selector.Selected();
+    if (!contact) return;
+    FTo->appendPlainText(contact->GetMailAddress());
+  }
+
+  const QString Section = QStringLiteral("SummaryMail");
+  TObjectList<TMasterItem> FAccounts{true};
+  QComboBox* FAccount;
+  QPlainTextEdit* FTo;
+  QToolButton* FToAdd;
+  QLineEdit* FSubject;
+  QListWidget* FScoreDay;
+  QListWidget* FScoreMonth;
+};
+
+}  // namespace
+
+std::unique_ptr<TSettingPage> NewCustomerViewerSettingPage(TSettingDialog& ADialog) {
+  return std::make_unique<TCustomerViewerSettingPage>(ADialog);
+}
+
+std::unique_ptr<TSettingPage> NewCustomerListSettingPage(TSettingDialog& ADialog) {
+  return std::make_unique<TCustomerListSettingPage>(ADialog);
+}
+
+std::unique_ptr<TSettingPage> NewSearchCustomerSettingPage(TSettingDialog& ADialog) {
+  return std::make_unique<TSearchCustomerSettingPage>(ADialog);
+}
+
+std::unique_ptr<TSettingPage> NewSummaryMailSettingPage(TSettingDialog& ADialog) {
+  return std::make_unique<TSummaryMailSettingPage>(ADialog);
+}
+
+}  // namespace pelok

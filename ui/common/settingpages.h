@@ -1,0 +1,51 @@
+#pragma once
+// The pages of the settings dialog (ui/common/settingdialog.h), made by the dialog in the
+// order of their tabs, and small helpers they share.
+
+#include <QString>
+#include <memory>
+
+#include "ui/common/settingdialog.h"
+
+class QCheckBox;
+class QComboBox;
+class QGridLayout;
+class QLabel;
+class QLineEdit;
+class QWidget;
+
+namespace pelok {
+
+// The devices and the label sheet.
+std::unique_ptr<TSettingPage> NewDeviceSettingPage(TSettingDialog& ADialog);
+std::unique_ptr<TSettingPage> NewLabelPrintSettingPage(TSettingDialog& ADialog);
+// Slip entry, whole-slip discounts and the menu selector's display.
+std::unique_ptr<TSettingPage> NewSlipEditorSettingPage(TSettingDialog& ADialog);
+std::unique_ptr<TSettingPage> NewDiscountSettingPage(TSettingDialog& ADialog);
+std::unique_ptr<TSettingPage> NewMenuSelectorSettingPage(TSettingDialog& ADialog);
+// Receipt printing and the point rules.
+std::unique_ptr<TSettingPage> NewReceiptSettingPage(TSettingDialog& ADialog);
+std::unique_ptr<TSettingPage> NewPointSystemSettingPage(TSettingDialog& ADialog);
+// The customer information widget, the customer list's code ranges, the shop customer
+// searches start with, and the daily sales mail.
+std::unique_ptr<TSettingPage> NewCustomerViewerSettingPage(TSettingDialog& ADialog);
+std::unique_ptr<TSettingPage> NewCustomerListSettingPage(TSettingDialog& ADialog);
+std::unique_ptr<TSettingPage> NewSearchCustomerSettingPage(TSettingDialog& ADialog);
+std::unique_ptr<TSettingPage> NewSummaryMailSettingPage(TSettingDialog& ADialog);
+
+// A label with AText in the next column of row ARow of ALayout.
+QLabel* AddSettingLabel(QGridLayout* ALayout, int ARow, int AColumn, const QString& AText);
+QCheckBox* NewSettingCheck(QWidget* AParent, const QString& AName, const QString& ACaption);
+// An edit AWidth wide (0: as the layout gives).
+QLineEdit* NewSettingEdit(QWidget* AParent, const QString& AName, int AWidth);
+// A drop-down list named AName with the lines ACaptions, each carrying its index.
+QComboBox* NewSettingCombo(QWidget* AParent, const QString& AName, const QStringList& ACaptions);
+// The integer of a text, ADefault when it holds none.
+int SettingTextToInt(const QString& AText, int ADefault);
+
+// The receipt's extra message as stored: every line of the memo's text followed by
+// "<BR>"; and back, each "<BR>" breaking the line.
+QString ReceiptMessageToSetting(const QString& AText);
+QString ReceiptMessageFromSetting(const QString& AValue);
+
+}  // namespace pelok

@@ -1,0 +1,337 @@
+// The settings pages of slip entry, whole-slip discounts and the menu selector.
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+
+#include "databases/applicationsettings.h"
+#include "databases/pelokdatabase.h"
+#include "lib/masteritems.h"
+#include "lib/slips.h"
+#include "ui/common/settingpages.h"
+#include "ui/toolkit/controlhelpers.h"
+
+namespace pelok {
+
+namespace {
+
+const QString SlipSection = QStringLiteral("Slip");
+const QString SlipEditorSection = QStringLiteral("SlipEditor");
+
+// The captions of an enumeration, in ordinal order.
+template <typename E>
+QStringList EnumCaptions(QString (*ACaption)(E), int ACount) {
+  QStringList result;
+  for (int i = 0; i < ACount; ++i) result << ACaption(static_cast<E>(i));
+  return result;
+}
+
+// ---------------------------------------------------------------------------------------
+// 伝票入力: how slips are entered, and the calculation rules of new slips.
+
+class TSlipEditorSettingPage : public TSettingPage {
+ public:
+  explicit TSlipEditorSettingPage(TSettingDialog& ADialog)
+      : TSettingPage(ADialog, ssSlipEditor, QStringLiteral("SheetSlipEditor"),
+                     QStringLiteral("伝票入力")),
+        FReasons(true) {
+    QWidget* sheet = Sheet();
+    auto* layout = new QGridLayout(sheet);
+    int row = 0;
+    AddSettingLabel(layout, row, 0, QStringLiteral("標準の滞在時間"));
+    FMinStay = NewSettingEdit(sheet, QStringLiteral("EBoxMinStayMinutes"), 60);
+    FMinStay->setAlignment(Qt::AlignRight);
+    TSettingDialog::SetDigitsOnly(FMinStay);
+    layout->addWidget(FMinStay, row, 1);
+    AddSettingLabel(layout, row++, 2, QStringLiteral("分"));
+    FShowStaffList = NewSettingCheck(sheet, QStringLiteral("CBoxShowStaffList"),
+                                     QStringLiteral("スタッフ一覧を常に表示する"));
+    layout->addWidget(FShowStaffList, row++, 0, 1, 4);
+    FUsePayDialog = NewSettingCheck(sheet, QStringLiteral("CBoxUsePayDialog"),
+                                    QStringLiteral("清算ダイアログを表示する"));
+    layout->addWidget(FUsePayDialog, row++, 0, 1, 4);
+    FWorkStaffInputMode = AddCombo(layout, row++, QStringLiteral("ComboWorkStaffInputMode"),
+                                   QStringLiteral("作業担当者の入力"), {});
+    FNextReserveInterval = AddCombo(layout, row++, QStringLiteral("ComboNextReserveInterval"),
+                                    QStringLiteral("次回予約時刻の指定単位"), {});
+    FNextReason = AddCombo(layout, row++, QStringLiteral("ComboNextReason"),
+                           QStringLiteral("次回予約の来店動機"), {});
+    FApplyLastMenuType = AddCombo(layout, row++, QStringLiteral("ComboApplyLastMenuType"),
+                                  QStringLiteral("前回のメニュー"),
+                                  {QStringLiteral("読み込まない"), QStringLiteral("読み込む"),
+                                   QStringLiteral("前回と同じ料金で読み込む")});
+    FUseSpecialOff = NewSettingCheck(sheet, QStringLiteral("CBoxUseSpecialOff"),
+                                     QStringLiteral("その他値引きを使用する"));
+    FUseSpecialOff->setToolTip(QStringLiteral("その他値引きを使用するかどうか切り替えます"));
+    layout->addWidget(FUseSpecialOff, row++, 0, 1, 4);
+
+    auto* group = new QGroupBox(QStringLiteral("標準の計算設定"), sheet);
+    group->setObjectName(QStringLiteral("GroupSlipCalc"));
+    auto* calc = new QGridLayout(group);
+    FRoundType = NewSettingCombo(group, QStringLiteral("ComboSlipRoundType"),
+                                 EnumCaptions(RoundTypeToStr, rtUp10 + 1));
+    FFractionType = NewSettingCombo(group, QStringLiteral("ComboSlipFractionType"),
+                                    EnumCaptions(FractionTypeToStr, ftCeil + 1));
+    FTaxCalcMethod = NewSettingCombo(group, QStringLiteral("ComboSlipTaxCalcMethod"),
+                                     EnumCaptions(TaxCalcMethodToStr, tcmTotal + 1));
+    AddSettingLabel(calc, 0, 0, QStringLiteral("金額の丸め"));
+    calc->addWidget(FRoundType, 0, 1);
+    AddSettingLabel(calc, 1, 0, QStringLiteral("小数点以下の処理"));
+    calc->addWidget(FFractionType, 1, 1);
+    AddSettingLabel(calc, 2, 0, QStringLiteral("消費税の計算方法"));
+    calc->addWidget(FTaxCalcMethod, 2, 1);
+    calc->setColumnStretch(2, 1);
+    layout->addWidget(group, row++, 0, 1, 4);
+    layout->setColumnStretch(3, 1);
+    layout->setRowStretch(row, 1);
+  }
+
+  void InitControls() override {
+    AddPickValue(FWorkStaffInputMode, QStringLiteral("スタッフリストから選択"), 0);
+    AddPickValue(FWorkStaffInputMode, QStringLiteral("スタッフIDを入力"), 1);
+    const std::pair<const char16_t*, int> intervals[] = {
+        {u"1分単位(そのまま)", 1}, {u"5分単位", 5},   {u"10分単位", 10},
+        {u"15分単位", 15},         {u"20分単位", 20}, {u"30分単位", 30}};
+    for (const auto& [caption, minutes] : intervals)
+      AddPickValue(FNextReserveInterval, QString::fromUtf16(caption), minutes);
+  }
+
+  void Load(TSettingLoadStep AStep) override {
+    if (AStep == lsSlipNextReserve) {
+      SetComboValue(
+          FNextReserveInterval,
+          Local().ReadInteger(SlipEditorSection, QStringLiteral("NextReserveInterval"), 10));
+      LoadReasons();
+      return;
+    }
+    FMinStay->setText(
+        QString::number(Local().ReadInteger(SlipSection, QStringLiteral("MinStayMinutes"), 60)));
+    FShowStaffList->setChecked(
+        Local().ReadInteger(SlipEditorSection, QStringLiteral("StaffSelectMode"), 1) == 2);
+    FUsePayDialog->setChecked(
+        Local().ReadBool(SlipEditorSection, QStringLiteral("UsePayDialog"), true));
+    SetComboValue(FWorkStaffInputMode,
+                  Local().ReadInteger(SlipEditorSection, QStringLiteral("WorkStaffInputMode"), 0));
+    FApplyLastMenuType->setCurrentIndex(
+        Shared().ReadInteger(SlipSection, QStringLiteral("ApplyLastMenus"), 1));
+    FUseSpecialOff->setChecked(
+        Shared().ReadBool(SlipSection, QStringLiteral("UseSpecialOff"), false));
+    SetComboValue(FRoundType, DefaultRoundType);
+    SetComboValue(FFractionType, DefaultFractionType);
+    SetComboValue(FTaxCalcMethod, DefaultTaxCalcMethod);
+  }
+
+  void Save() override {
+    Local().WriteInteger(SlipSection, QStringLiteral("MinStayMinutes"),
+                         SettingTextToInt(FMinStay->text(), 60));
+    Local().WriteInteger(SlipEditorSection, QStringLiteral("StaffSelectMode"),
+                         FShowStaffList->isChecked() ? 2 : 1);
+    Local().WriteBool(SlipEditorSection, QStringLiteral("UsePayDialog"),
+                      FUsePayDialog->isChecked());
+    Local().WriteInteger(SlipEditorSection, QStringLiteral("WorkStaffInputMode"),
+                         FWorkStaffInputMode->currentIndex());
+    Local().WriteInteger(SlipEditorSection, QStringLiteral("NextReserveInterval"),
+                         int(GetComboValue(FNextReserveInterval)));
+    // Slips made from now on take the new rules.
+    DefaultRoundType = static_cast<TRoundType>(FRoundType->currentIndex());
+    DefaultFractionType = static_cast<TFractionType>(FFractionType->currentIndex());
+    DefaultTaxCalcMethod = static_cast<TTaxCalcMethod>(FTaxCalcMethod->currentIndex());
+    Shared().WriteInteger(SlipSection, QStringLiteral("DefaultRoundType"), DefaultRoundType);
+    Shared().WriteInteger(SlipSection, QStringLiteral("DefaultFractionType"), DefaultFractionType);
+    Shared().WriteInteger(SlipSection, QStringLiteral("DefaultTaxCalcMethod"),
+                          DefaultTaxCalcMethod);
+    Shared().WriteBool(SlipSection, QStringLiteral("UseSpecialOff"), FUseSpecialOff->isChecked());
+    Shared().WriteString(SlipSection, QStringLiteral("NextReserveReasonKey"),
+                         GetComboKey(FNextReason));
+    Shared().WriteInteger(SlipSection, QStringLiteral("ApplyLastMenus"),
+                          FApplyLastMenuType->currentIndex());
+  }
+
+ private:
+  QComboBox* AddCombo(QGridLayout* ALayout, int ARow, const QString& AName, const QString& ALabel,
+                      const QStringList& ACaptions) {
+    AddSettingLabel(ALayout, ARow, 0, ALabel);
+    QComboBox* combo = NewSettingCombo(Sheet(), AName, ACaptions);
+    ALayout->addWidget(combo, ARow, 1, 1, 2);
+    return combo;
+  }
+
+  void LoadReasons() {
+    // The combo lets go of the objects before the list may free them.
+    FNextReason->clear();
+    Database().LoadMasters(QStringLiteral("REASON"), FReasons, 0);
+    TStringList lines;
+    lines.Add(QStringLiteral("(指定しない)"));
+    for (TMasterItem* reason : FReasons) lines.AddObject(reason->Name(), reason);
+    AssignPickList(FNextReason, lines);
+    SetComboKey(FNextReason, Shared().ReadString(
+                                 SlipSection, QStringLiteral("NextReserveReasonKey"), QString()));
+  }
+
+  TMasterList FReasons;
+  QLineEdit* FMinStay;
+  QCheckBox* FShowStaffList;
+  QCheckBox* FUsePayDialog;
+  QComboBox* FWorkStaffInputMode;
+  QComboBox* FNextReserveInterval;
+  QComboBox* FNextReason;
+  QComboBox* FApplyLastMenuType;
+  QCheckBox* FUseSpecialOff;
+  QComboBox* FRoundType;
+  QComboBox* FFractionType;
+  QComboBox* FTaxCalcMethod;
+};
+
+// ---------------------------------------------------------------------------------------
+// 値引き: what a discount on the whole slip applies to.
+
+class TDiscountSettingPage : public TSettingPage {
+ public:
+  explicit TDiscountSettingPage(TSettingDialog& ADialog)
+      : TSettingPage(ADialog, ssDiscount, QStringLiteral("SheetSlipDiscount"),
+                     QStringLiteral("値引き")),
+        FServices(true) {
+    QWidget* sheet = Sheet();
+    auto* layout = new QGridLayout(sheet);
+    AddSettingLabel(layout, 0, 0, QStringLiteral("全値引きの対象"));
+    FTotalOffKind = new QComboBox(sheet);
+    FTotalOffKind->setObjectName(QStringLiteral("ComboTotalOffKind"));
+    layout->addWidget(FTotalOffKind, 0, 1);
+    AddSettingLabel(layout, 1, 0, QStringLiteral("％で全値引の時"));
+    FTotalPercentOff = new QComboBox(sheet);
+    FTotalPercentOff->setObjectName(QStringLiteral("ComboTotalPercentOff"));
+    layout->addWidget(FTotalPercentOff, 1, 1);
+    AddSettingLabel(layout, 2, 0, QStringLiteral("対象の来店種別"))->setAlignment(Qt::AlignTop);
+    FServiceList = new QListWidget(sheet);
+    FServiceList->setObjectName(QStringLiteral("CLBoxDiscountServices"));
+    layout->addWidget(FServiceList, 2, 1);
+    layout->setColumnStretch(2, 1);
+    layout->setRowStretch(2, 1);
+  }
+
+  void InitControls() override {
+    // The same numbers as the slip editor's own discount choices; 3 is every kind.
+    AddPickValue(FTotalOffKind, QStringLiteral("技術"), mkTech);
+    AddPickValue(FTotalOffKind, QStringLiteral("店販"), mkItem);
+    AddPickValue(FTotalOffKind, QStringLiteral("全て"), mkElse);
+    FTotalPercentOff->addItems(
+        {QStringLiteral("合計値引き額に合わせる"), QStringLiteral("個別に値引きして合計する")});
+  }
+
+  void Load(TSettingLoadStep) override {
+    SetComboValue(FTotalOffKind,
+                  Local().ReadInteger(SlipEditorSection, QStringLiteral("DefaultTotalOffKind"), 0));
+    FTotalPercentOff->setCurrentIndex(
+        Shared().ReadBool(SlipSection, QStringLiteral("TotalPercentOffByItem"), false) ? 1 : 0);
+    if (Requested(ssDiscount)) LoadServices();
+  }
+
+  void Save() override {
+    Local().WriteInteger(SlipEditorSection, QStringLiteral("DefaultTotalOffKind"),
+                         int(GetComboValue(FTotalOffKind)));
+    bool all = true;
+    for (int i = 0; i < FServiceList->count(); ++i)
+      all = all && FServiceList->item(i)->checkState() == Qt::Checked;
+    // Every service is written as the empty list, which stands for all.
+    Local().WriteString(SlipEditorSection, QStringLiteral("TotalOffServices"),
+                        all ? QString() : GetCheckedKeys(FServiceList));
+    Shared().WriteBool(SlipSection, QStringLiteral("TotalPercentOffByItem"),
+                       FTotalPercentOff->currentIndex() == 1);
+  }
+
+ private:
+  void LoadServices() {
+    FServiceList->clear();
+    Database().LoadMasters(QStringLiteral("SERVICE"), FServices, 0);
+    TStringList lines;
+    for (TMasterItem* service : FServices) lines.AddObject(service->Name(), service);
+    AssignPickList(FServiceList, lines);
+    TStringList stored;
+    stored.SetCommaText(
+        Local().ReadString(SlipEditorSection, QStringLiteral("TotalOffServices"), QString()));
+    for (int i = 0; i < FServiceList->count(); ++i) {
+      QListWidgetItem* item = FServiceList->item(i);
+      item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+      const bool checked =
+          stored.Count() == 0 || stored.IndexOf(item->data(kPickKeyRole).toString()) >= 0;
+      item->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
+    }
+  }
+
+  TMasterList FServices;
+  QComboBox* FTotalOffKind;
+  QComboBox* FTotalPercentOff;
+  QListWidget* FServiceList;
+};
+
+// ---------------------------------------------------------------------------------------
+// メニュー選択: how the menu selector shows its menus.
+
+class TMenuSelectorSettingPage : public TSettingPage {
+ public:
+  explicit TMenuSelectorSettingPage(TSettingDialog& ADialog)
+      : TSettingPage(ADialog, ssMenuSelector, QStringLiteral("SheetMenuSelector"),
+                     QStringLiteral("メニュー選択")) {
+    QWidget* sheet = Sheet();
+    auto* layout = new QGridLayout(sheet);
+    FShowEmpty = NewSettingCheck(sheet, QStringLiteral("CBoxMenuSelectorShowEmptyCategory"),
+                                 QStringLiteral("空のカテゴリも表示する"));
+    FShowCount = NewSettingCheck(sheet, QStringLiteral("CBoxMenuSelectorShowMenuCount"),
+                                 QStringLiteral("カテゴリに含まれるメニューの数を表示する"));
+    FStoreDisplay = NewSettingCheck(sheet, QStringLiteral("CBoxMenuSelectorStoreDisplay"),
+                                    QStringLiteral("画面の位置・サイズを保存する"));
+    layout->addWidget(FShowEmpty, 0, 0, 1, 3);
+    layout->addWidget(FShowCount, 1, 0, 1, 3);
+    layout->addWidget(FStoreDisplay, 2, 0, 1, 3);
+    AddSettingLabel(layout, 3, 0, QStringLiteral("選択中のメニュー"));
+    FPosition = NewSettingCombo(sheet, QStringLiteral("ComboSelectedMenuPosition"),
+                                {QStringLiteral("表示しない"), QStringLiteral("下に表示する"),
+                                 QStringLiteral("右に表示する")});
+    layout->addWidget(FPosition, 3, 1);
+    layout->setColumnStretch(2, 1);
+    layout->setRowStretch(4, 1);
+  }
+
+  void Load(TSettingLoadStep) override {
+    FShowEmpty->setChecked(Local().ReadBool(Section, QStringLiteral("ShowEmptyCategory"), false));
+    FShowCount->setChecked(Local().ReadBool(Section, QStringLiteral("ShowMenuCount"), true));
+    FStoreDisplay->setChecked(Local().ReadBool(Section, QStringLiteral("StoreDisplay"), true));
+    FPosition->setCurrentIndex(
+        Local().ReadInteger(Section, QStringLiteral("SelectedMenuPosition"), 1));
+  }
+
+  void Save() override {
+    Local().WriteBool(Section, QStringLiteral("ShowEmptyCategory"), FShowEmpty->isChecked());
+    Local().WriteBool(Section, QStringLiteral("ShowMenuCount"), FShowCount->isChecked());
+    Local().WriteBool(Section, QStringLiteral("StoreDisplay"), FStoreDisplay->isChecked());
+    Local().WriteInteger(Section, QStringLiteral("SelectedMenuPosition"),
+                         FPosition->currentIndex());
+  }
+
+ private:
+  const QString Section = QStringLiteral("MenuSelector");
+  QCheckBox* FShowEmpty;
+  QCheckBox* FShowCount;
+  QCheckBox* FStoreDisplay;
+  QComboBox* FPosition;
+};
+
+}  // namespace
+
+std::unique_ptr<TSettingPage> NewSlipEditorSettingPage(TSettingDialog& ADialog) {
+  return std::make_unique<TSlipEditorSettingPage>(ADialog);
+}
+
+std::unique_ptr<TSettingPage> NewDiscountSettingPage(TSettingDialog& ADialog) {
+  return std::make_unique<TDiscountSettingPage>(ADialog);
+}
+
+std::unique_ptr<TSettingPage> NewMenuSelectorSettingPage(TSettingDialog& ADialog) {
+  return std::make_unique<TMenuSelectorSettingPage>(ADialog);
+}
+
+}  // namespace pelok

@@ -15,6 +15,7 @@
 #include "lib/masterkinds.h"
 #include "lib/menumasters.h"
 #include "lib/menus.h"
+#include "tests/support/listoutput.h"
 #include "tests/support/screenfixture.h"
 #include "ui/common/coursemenuediting.h"
 #include "ui/common/masteritemeditor.h"
@@ -281,6 +282,37 @@ TEST_F(MasterListFormTest, CourseMenusWaitForTheirEditorAndSurviveAVanishedRow) 
   EXPECT_EQ(FModals.Runs(), 1);
   EXPECT_EQ(form.MasterList().Count(), 0);
   DialogRegistry().Unregister(CourseMenuEditorClassName());
+}
+
+// Work items with quoted and formula-like names and each type's number formats: the bytes
+// of the list's CSV file stay those of the golden file, and the list prints.
+TEST_F(MasterListFormTest, TheListsCsvKeepsItsBytesAndPrints) {
+  Add("WORK", "シャンプー, \"特\"", [](TMasterItem& A) {
+    auto& work = static_cast<TWork&>(A);
+    work.SetMinutes(15);
+    work.SetPoint(1.5);
+    work.SetPrice(TPrice(12000, 1200, 13200));
+  });
+  Add("WORK", "=ブロー", [](TMasterItem& A) {
+    A.SetVisible(false);
+    static_cast<TWork&>(A).SetMinutes(5);
+  });
+  TMasterListForm& form = Open("WORK");
+  ASSERT_EQ(form.Grid()->RowCount(), 3);
+  const QString file = FFolder.filePath("works.csv");
+  ASSERT_TRUE(form.Grid()->SaveToCSVFile(file, true));
+  test::ExpectGoldenFile(file, QStringLiteral(PELOK_TEST_DATA_DIR) + "/master_list.csv");
+
+  test::TPdfPrinters printers(FFolder.filePath("works.pdf"));
+  FModals.Expect([](QDialog& ADialog) {
+    static_cast<TBaseDialog&>(ADialog).ButtonOK()->click();
+    return int(mrNone);
+  });
+  form.PrintContents();
+  EXPECT_EQ(printers.Jobs, 1);
+  const QString text = printers.PrintedText();
+  for (const char* word : {"時間[分]", "12,000", "=ブロー"})
+    EXPECT_TRUE(text.contains(QString::fromUtf8(word))) << word;
 }
 
 }  // namespace

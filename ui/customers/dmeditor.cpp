@@ -44,12 +44,13 @@
 #include "ui/common/settingdialog.h"
 #include "ui/common/templatebrowser.h"
 #include "ui/controls/exgrid.h"
+#include "ui/controls/gridoutput.h"
 #include "ui/controls/stateeditors.h"
-#include "ui/customers/csvfiledialog.h"
 #include "ui/customers/dmlabels.h"
 #include "ui/toolkit/controlhelpers.h"
 #include "ui/toolkit/dialogholder.h"
 #include "ui/toolkit/exceptionrouter.h"
+#include "ui/toolkit/exportfiledialog.h"
 #include "ui/toolkit/pageprinting.h"
 #include "ui/toolkit/printdialog.h"
 #include "ui/toolkit/printers.h"
@@ -948,7 +949,7 @@ QString TDMEditor::ExportFileName() const {
 void TDMEditor::ExportClick() {
   ApplyControls();
   QString fileName;
-  if (!ChooseCsvFile(this, ExportFileName(), fileName)) return;
+  if (!ChooseExportFile(this, ExportFileName(), CsvFileFilters(), fileName)) return;
   const int count = ExportCustomers(fileName);
   ShowMessage(QStringLiteral("エクスポートが完了しました\r\n") +
               FormatFloat(QStringLiteral(",0"), count) + QStringLiteral("件のデータ\r\n") +

@@ -236,6 +236,8 @@ void TMasterListForm::BuildToolPopup() {
   }
 }
 
+// Kept cell by cell: the columns differ by master type and one type check per item gives
+// all of a row's cells.
 void TMasterListForm::InitGridColumns() {
   for (int row = 0; row < FGrid->RowCount(); ++row)
     for (int col = 0; col < FGrid->ColCount(); ++col) {

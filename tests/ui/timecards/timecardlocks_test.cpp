@@ -187,13 +187,14 @@ TEST_F(TimeCardAdjustLogTest, RunsAreChosenByTheMonthTheyRanInNewestFirst) {
   EXPECT_EQ(may.MemoLogs()->toPlainText(), "一回目\n5月1日 遅刻");
 }
 
-TEST_F(TimeCardAdjustLogTest, TheExportKeepsItsGoldenBytes) {
+TEST_F(TimeCardAdjustLogTest, TheExportKeepsItsGoldenBytesAndThePagesPrint) {
   AddRun(Sato, 1, "2024-06-02 09:00:00", "一回目\n5月1日 遅刻");
   AddRun(Sato, 2, "2024-06-10 09:00:00", "二回目, \"引用\"");
   TTimeCardAdjustLogForm& form = OpenLog(202401, 202412);
   QTemporaryDir dir;
   ASSERT_TRUE(form.ExportToFile(dir.filePath("timecard_adjust_log.csv")));
   test::ExpectFilesMatchGolden(dir.path(), "timecard_adjust_log");
+  EXPECT_GT(PrintToPdf(form, dir.filePath("timecard_adjust_log.pdf")), 1000);
 }
 
 using TimeCardLogWidgetTest = TimeCardLocksTest;

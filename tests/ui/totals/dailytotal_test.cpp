@@ -82,7 +82,7 @@ TEST_F(DailyTotalTest, AStaffMemberGetsTheirOwnSalesWithTax) {
   EXPECT_EQ(Row(grid, 31, 15, 16), "1,100/330");
 }
 
-TEST_F(DailyTotalTest, TheExportKeepsItsGoldenBytes) {
+TEST_F(DailyTotalTest, TheExportKeepsItsGoldenBytesAndThePagesPrint) {
   AddSlip({"12_3_1", "12_3", "2024-04-05", "S1", "VT", 1000, 0, 1});
   AddSlip({"12_3_2", "12_3", "2024-04-05", "S1", "VT", 2000, 0, -1});
   AddSlip({"12_3_4", "12_3", "2024-04-05", "S1", "VTC", 9000, 0, 0});
@@ -92,6 +92,7 @@ TEST_F(DailyTotalTest, TheExportKeepsItsGoldenBytes) {
   QTemporaryDir dir;
   ASSERT_TRUE(form->ExportToFile(dir.filePath("daily_total.csv")));
   test::ExpectFilesMatchGolden(dir.path(), "daily_total");
+  EXPECT_GT(PrintToPdf(*form, dir.filePath("daily_total.pdf")), 1000);
 }
 
 }  // namespace

@@ -93,7 +93,7 @@ TEST_F(StaffRankingTest, TheDatabaseLogIsResetAlsoWhenTheBuildFails) {
   EXPECT_FALSE(FDb->OnLog());
 }
 
-TEST_F(StaffRankingTest, TheExportKeepsItsGoldenBytes) {
+TEST_F(StaffRankingTest, TheExportKeepsItsGoldenBytesAndThePagesPrint) {
   FLocalSetting->WriteString("Export", "StaffIDFormat", "000");
   FLocalSetting->WriteString("Export", "ShopIDFormat", "00");
   TStaffRankingForm* form = Open();
@@ -101,6 +101,7 @@ TEST_F(StaffRankingTest, TheExportKeepsItsGoldenBytes) {
   QTemporaryDir dir;
   ASSERT_TRUE(form->ExportToFile(dir.filePath("staff_ranking.csv")));
   test::ExpectFilesMatchGolden(dir.path(), "staff_ranking");
+  EXPECT_GT(PrintToPdf(*form, dir.filePath("staff_ranking.pdf")), 1000);
 }
 
 }  // namespace

@@ -86,7 +86,7 @@ TEST_F(SlipListFormTest, TheFrontScreensListButtonOpensTheListOnItsDay) {
   test::SaveScreenshot(*list, "slip-list.png");
 }
 
-TEST_F(SlipListFormTest, TheExportKeepsItsGoldenBytes) {
+TEST_F(SlipListFormTest, TheExportKeepsItsGoldenBytesAndThePagesPrint) {
   FLocalSetting->WriteString("Export", "StaffIDFormat", "000");
   AddSlip(1, ssPaid, FCustomer);
   AddSlip(2, ssVisited, FCustomer, "12_3", "2024-05-10", 0, 300);
@@ -96,6 +96,7 @@ TEST_F(SlipListFormTest, TheExportKeepsItsGoldenBytes) {
   QTemporaryDir dir;
   ASSERT_TRUE(form->ExportToFile(dir.filePath("slip_list.csv")));
   test::ExpectFilesMatchGolden(dir.path(), "slip_list");
+  EXPECT_GT(PrintToPdf(*form, dir.filePath("slip_list.pdf")), 1000);
 }
 
 }  // namespace

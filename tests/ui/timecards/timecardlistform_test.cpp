@@ -430,7 +430,7 @@ TEST_F(TimeCardListFormTest, TheExportWritesStaffIDsInTheFirstColumn) {
 }
 
 // The export's bytes over a day with a member in the shop, one who left and one absent.
-TEST_F(TimeCardListFormTest, TheExportKeepsItsGoldenBytes) {
+TEST_F(TimeCardListFormTest, TheExportKeepsItsGoldenBytesAndThePagesPrint) {
   FLocalSetting->WriteString("Export", "StaffIDFormat", "0000");
   InShop(Sato, 3, "0955");
   TLegacyTimeCard& left = Card(Suzuki, 15, 3, "1030-1200,1230-1830", akLate);
@@ -440,6 +440,7 @@ TEST_F(TimeCardListFormTest, TheExportKeepsItsGoldenBytes) {
   QTemporaryDir dir;
   ASSERT_TRUE(form.ExportToFile(dir.filePath("timecard_list.csv")));
   test::ExpectFilesMatchGolden(dir.path(), "timecard_list");
+  EXPECT_GT(PrintToPdf(form, dir.filePath("timecard_list.pdf")), 1000);
 }
 
 TEST_F(TimeCardListFormTest, TheTimeCardModeGoesHomeToTheTerminalOfASalon) {

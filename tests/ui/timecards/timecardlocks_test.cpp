@@ -125,7 +125,7 @@ TEST_F(TimeCardLocksTest, ADisplayedMembersCellsCountAndOnlyStaffCellsLock) {
 }
 
 // The export's bytes over locked, open and partly locked months of both shops' members.
-TEST_F(TimeCardLocksTest, TheExportKeepsItsGoldenBytes) {
+TEST_F(TimeCardLocksTest, TheExportKeepsItsGoldenBytesAndThePagesPrint) {
   FLocalSetting->WriteString("Export", "StaffIDFormat", "000");
   Stored(Sato, 3, 4, 3, true);
   Stored(Sato, 4, 20, 3);
@@ -136,6 +136,7 @@ TEST_F(TimeCardLocksTest, TheExportKeepsItsGoldenBytes) {
   QTemporaryDir dir;
   ASSERT_TRUE(form.ExportToFile(dir.filePath("timecard_locks.csv")));
   test::ExpectFilesMatchGolden(dir.path(), "timecard_locks");
+  EXPECT_GT(PrintToPdf(form, dir.filePath("timecard_locks.pdf")), 1000);
 }
 
 class TimeCardAdjustLogTest : public TimeCardLocksTest {

@@ -121,12 +121,13 @@ TEST_F(ReturnRateTest, TheListsGoToTheCustomerSearchOnceItIsThere) {
   EXPECT_FALSE(form->ActionLostCustomerList()->isEnabled());
 }
 
-TEST_F(ReturnRateTest, TheExportKeepsItsGoldenBytes) {
+TEST_F(ReturnRateTest, TheExportKeepsItsGoldenBytesAndThePagesPrint) {
   TReturnRateForm* form = Open();
   ASSERT_TRUE(form);
   QTemporaryDir dir;
   ASSERT_TRUE(form->ExportToFile(dir.filePath("return_rate.csv")));
   test::ExpectFilesMatchGolden(dir.path(), "return_rate");
+  EXPECT_GT(PrintToPdf(*form, dir.filePath("return_rate.pdf")), 1000);
 }
 
 }  // namespace

@@ -99,7 +99,7 @@ TEST_F(TargetTransitionTest, AStaffMembersBusinessDaysFollowThePlans) {
   EXPECT_EQ(form->TotalGrid()->Cells(1, 0), "28日");
 }
 
-TEST_F(TargetTransitionTest, TheExportKeepsItsGoldenBytes) {
+TEST_F(TargetTransitionTest, TheExportKeepsItsGoldenBytesAndThePagesPrint) {
   AddTarget("12_3", "", 202403, "totalSales", 3000);
   AddSlip({"12_3_1", "12_3", "2024-03-05", "S1", "VT", 500, 0, 1});
   TTargetTransitionForm* form = Open(202403);
@@ -107,6 +107,7 @@ TEST_F(TargetTransitionTest, TheExportKeepsItsGoldenBytes) {
   QTemporaryDir dir;
   ASSERT_TRUE(form->ExportToFile(dir.filePath("target_transition.csv")));
   test::ExpectFilesMatchGolden(dir.path(), "target_transition");
+  EXPECT_GT(PrintToPdf(*form, dir.filePath("target_transition.pdf")), 1000);
 }
 
 }  // namespace

@@ -239,6 +239,7 @@ void TReturnRateForm::RefreshData() {
   }
 }
 
+// Filled cell by cell: a matrix whose column pairs are months and whose rows are kinds.
 void TReturnRateForm::BuildGrid() {
   FConfirmDate = ApplicationSetting().ReadInteger(Section, QStringLiteral("ConfirmedNow"), 1) == 1
                      ? Date()

@@ -273,6 +273,7 @@ int TShopBasicTotalForm::AddRow(const QStringList& ACells, bool AHeader) {
   return row;
 }
 
+// Filled cell by cell: a report of sections, each with its own header row and columns.
 void TShopBasicTotalForm::FillGrid(const TShopTotalsFilter& AFilter) {
   const bool staffView = AFilter.StaffView();
   const TTotalsFigures& m = FMain;

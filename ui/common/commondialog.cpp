@@ -146,18 +146,6 @@ void SetRadioIndex(QWidget* AGroup, int AIndex) {
   buttons->setExclusive(true);
 }
 
-QLabel* NewLabel(QWidget* AParent, const QString& AText, const char* AName) {
-  auto* label = new QLabel(AText, AParent);
-  if (AName) label->setObjectName(QString::fromLatin1(AName));
-  return label;
-}
-
-QCheckBox* NewCheck(QWidget* AParent, const QString& AText, const char* AName) {
-  auto* box = new QCheckBox(AText, AParent);
-  box->setObjectName(QString::fromLatin1(AName));
-  return box;
-}
-
 QSpinBox* NewWrapSpin(QWidget* AParent, bool AHour, const char* AName) {
   auto* spin = new QSpinBox(AParent);
   spin->setObjectName(QString::fromLatin1(AName));
@@ -347,8 +335,8 @@ void TCommonDlg::CreateSelectionPages() {
   option->setObjectName(QStringLiteral("GroupStaffOption"));
   FGroupStaffOption = option;
   auto* options = new QVBoxLayout(option);
-  FCheckSuspended = NewCheck(option, QStringLiteral("休職中も表示"), "CheckSuspended");
-  FCheckDeleted = NewCheck(option, QStringLiteral("削除済みも表示"), "CheckDeleted");
+  FCheckSuspended = NewCheck(option, "CheckSuspended", QStringLiteral("休職中も表示"));
+  FCheckDeleted = NewCheck(option, "CheckDeleted", QStringLiteral("削除済みも表示"));
   options->addWidget(FCheckSuspended);
   options->addWidget(FCheckDeleted);
   staff->addWidget(FLabelStaffPrompt);

@@ -221,7 +221,7 @@ void TCommonDlg::CreateInputPages() {
   FMemoSearch = new QPlainTextEdit(page);
   FMemoSearch->setObjectName(QStringLiteral("MemoSearch"));
   layout->addWidget(FMemoSearch, 1);
-  FCheckFixed = NewCheck(page, QStringLiteral("検索結果を固定する"), "CheckFixed");
+  FCheckFixed = NewCheck(page, "CheckFixed", QStringLiteral("検索結果を固定する"));
   layout->addWidget(FCheckFixed);
 
   // Sign-in.
@@ -240,7 +240,7 @@ void TCommonDlg::CreateInputPages() {
   QHBoxLayout* password = Row(layout);
   password->addWidget(NewLabel(page, QStringLiteral("パスワード ")));
   password->addWidget(FEditLoginPassword, 1);
-  FCheckHidePassword = NewCheck(page, QStringLiteral("パスワードを隠す"), "CheckHidePassword");
+  FCheckHidePassword = NewCheck(page, "CheckHidePassword", QStringLiteral("パスワードを隠す"));
   layout->addWidget(FCheckHidePassword);
   layout->addStretch(1);
   connect(FCheckHidePassword, &QCheckBox::toggled, this, [this](bool AChecked) {
@@ -263,7 +263,7 @@ void TCommonDlg::CreateInputPages() {
   FLabelCard->setFont(cardFont);
   layout->addWidget(FLabelCard, 1, Qt::AlignCenter);
   FCheckHideNextTime =
-      NewCheck(page, QStringLiteral("次回から確認画面を表示しない"), "CheckHideNextTime");
+      NewCheck(page, "CheckHideNextTime", QStringLiteral("次回から確認画面を表示しない"));
   layout->addWidget(FCheckHideNextTime);
 
   // Free text.
@@ -316,9 +316,9 @@ void TCommonDlg::CreateInputPages() {
   stockButtons->addWidget(stockNone);
   stockButtons->addStretch(1);
   stock->addLayout(stockButtons);
-  FCheckExistsOnly = NewCheck(page, QString(), "CheckExistsOnly");
-  FCheckShowTotal = NewCheck(page, QString(), "CheckShowTotal");
-  FCheckCategoryTotal = NewCheck(page, QString(), "CheckCategoryTotal");
+  FCheckExistsOnly = NewCheck(page, "CheckExistsOnly", QString());
+  FCheckShowTotal = NewCheck(page, "CheckShowTotal", QString());
+  FCheckCategoryTotal = NewCheck(page, "CheckCategoryTotal", QString());
   layout->addWidget(FCheckExistsOnly);
   layout->addWidget(FCheckShowTotal);
   layout->addWidget(FCheckCategoryTotal);
@@ -443,8 +443,8 @@ void TCommonDlg::CreateInputPages() {
   ranks->addSpacing(20);
   ranks->addWidget(FCLBoxRanks, 1);
   ranks->addWidget(FButtonRankMenu, 0, Qt::AlignTop);
-  FCheckRankDeleted = NewCheck(page, QStringLiteral("削除済みスタッフでも成績があれば表示する"),
-                               "CheckRankDeleted");
+  FCheckRankDeleted = NewCheck(page, "CheckRankDeleted",
+                               QStringLiteral("削除済みスタッフでも成績があれば表示する"));
   layout->addWidget(FCheckRankDeleted);
   layout->addStretch(1);
   connect(rankMode, &QButtonGroup::idToggled, this, [this] { RankModeChanged(); });

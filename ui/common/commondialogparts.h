@@ -1,5 +1,5 @@
 #pragma once
-// What the common dialog's units share: small control builders, the radio groups read by
+// What the common dialog's units share: the radio groups read by
 // item index, the wrap-around spin edits, check lists and the sizing of the large kinds.
 // Only the common dialog's own units include this.
 
@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "ui/common/commondialog.h"
+#include "ui/toolkit/controlbuilders.h"
 
 namespace pelok::commondlg {
 
@@ -25,9 +26,6 @@ QGroupBox* NewRadioGroup(QWidget* AParent, const QString& ATitle, const QStringL
 int RadioIndex(const QWidget* AGroup);
 void SetRadioIndex(QWidget* AGroup, int AIndex);
 QRadioButton* RadioButton(const QWidget* AGroup, int AIndex);
-
-QLabel* NewLabel(QWidget* AParent, const QString& AText, const char* AName = nullptr);
-QCheckBox* NewCheck(QWidget* AParent, const QString& AText, const char* AName);
 
 // A spin edit that accepts one step beyond each end from its arrows and then wraps around:
 // hours -1..24, minutes -1..60; 24 (60) becomes 0 and -1 becomes 23 (59).

@@ -117,15 +117,15 @@ void TCommonDlg::CreateTimeCardPages() {
   FLabelShopDayPeriod = NewLabel(page, QString(), "LabelShopDayPeriod");
   layout->addWidget(FLabelShopDayPeriod);
   auto* parts = new QHBoxLayout();
-  FCheckDayKind = NewCheck(page, QStringLiteral("平日/土日祝"), "CheckDayKind");
-  FCheckSalesRate = NewCheck(page, QStringLiteral("売上比率"), "CheckSalesRate");
-  FCheckOpenTime = NewCheck(page, QStringLiteral("営業時間"), "CheckOpenTime");
+  FCheckDayKind = NewCheck(page, "CheckDayKind", QStringLiteral("平日/土日祝"));
+  FCheckSalesRate = NewCheck(page, "CheckSalesRate", QStringLiteral("売上比率"));
+  FCheckOpenTime = NewCheck(page, "CheckOpenTime", QStringLiteral("営業時間"));
   parts->addWidget(FCheckDayKind);
   parts->addWidget(FCheckSalesRate);
   parts->addWidget(FCheckOpenTime);
   parts->addStretch(1);
   layout->addLayout(parts);
-  FCheckSpecifyDates = NewCheck(page, QStringLiteral("日付を指定する"), "CheckSpecifyDates");
+  FCheckSpecifyDates = NewCheck(page, "CheckSpecifyDates", QStringLiteral("日付を指定する"));
   layout->addWidget(FCheckSpecifyDates);
   FCLBoxDates = NewCheckList(page, "CLBoxDates");
   FCLBoxDates->setFlow(QListView::TopToBottom);
@@ -175,11 +175,11 @@ void TCommonDlg::CreateTimeCardPages() {
   termLayout->addLayout(datesRow);
   layout->addWidget(term);
   FCheckForceImport =
-      NewCheck(page, QStringLiteral("保護されているデータも強制的に更新する"), "CheckForceImport");
+      NewCheck(page, "CheckForceImport", QStringLiteral("保護されているデータも強制的に更新する"));
   FCheckIncludeMaster =
-      NewCheck(page, QStringLiteral("マスターデータをインポートする"), "CheckIncludeMaster");
+      NewCheck(page, "CheckIncludeMaster", QStringLiteral("マスターデータをインポートする"));
   FCheckIncludeWorkShop =
-      NewCheck(page, QStringLiteral("講習データをインポートする"), "CheckIncludeWorkShop");
+      NewCheck(page, "CheckIncludeWorkShop", QStringLiteral("講習データをインポートする"));
   layout->addWidget(FCheckForceImport);
   layout->addWidget(FCheckIncludeMaster);
   layout->addWidget(FCheckIncludeWorkShop);
@@ -260,9 +260,9 @@ void TCommonDlg::CreateTimeCardPages() {
   months->addStretch(1);
   layout->addLayout(months);
   FCheckLockAfterPrint =
-      NewCheck(page, QStringLiteral("印刷後データを保護する"), "CheckLockAfterPrint");
+      NewCheck(page, "CheckLockAfterPrint", QStringLiteral("印刷後データを保護する"));
   FCheckPrintIndividually =
-      NewCheck(page, QStringLiteral("スタッフ個別に印刷する"), "CheckPrintIndividually");
+      NewCheck(page, "CheckPrintIndividually", QStringLiteral("スタッフ個別に印刷する"));
   layout->addWidget(FCheckLockAfterPrint);
   layout->addWidget(FCheckPrintIndividually);
 

@@ -40,6 +40,7 @@
 #include "ui/controls/serviceeditors.h"
 #include "ui/controls/stateeditors.h"
 #include "ui/controls/tagpanel.h"
+#include "ui/toolkit/controlbuilders.h"
 #include "ui/toolkit/controlhelpers.h"
 #include "ui/toolkit/dialogholder.h"
 #include "ui/toolkit/exceptionrouter.h"
@@ -53,13 +54,6 @@ namespace pelok {
 namespace {
 
 constexpr int kWarningDelayMs = 300;
-
-QTimeEdit* NewTimeEdit(QWidget* AParent, const char* AName) {
-  auto* edit = new QTimeEdit(AParent);
-  edit->setObjectName(QString::fromLatin1(AName));
-  edit->setDisplayFormat(QStringLiteral("HH:mm"));
-  return edit;
-}
 
 THMTime TimeOf(const QTimeEdit* AEdit) {
   return THMTime(quint16(AEdit->time().hour()), quint16(AEdit->time().minute()));

@@ -7,8 +7,9 @@
 //
 // The pages by topic: commondialogselection.cpp (shop, staff, lists), commondialoggrid.cpp
 // (the kinds over the shared grid; the staff list of those in commondialogstaffgrid.h),
-// commondialoginput.cpp (values, options and confirmations), commondialogtimes.cpp (times
-// of day and time ranges), commondialogtimecard.cpp (time cards and shop days).
+// commondialoginput.cpp (values and options), commondialogtexts.cpp (texts and
+// confirmations), commondialogtimes.cpp (times of day and time ranges),
+// commondialogtimecard.cpp (time cards and shop days).
 
 #include <QList>
 #include <QObject>
@@ -17,6 +18,7 @@
 #include <functional>
 #include <memory>
 
+#include "lib/errors.h"
 #include "ui/common/commondialog.h"
 
 class QVBoxLayout;
@@ -89,19 +91,20 @@ std::unique_ptr<TCommonDlgPage> NewStaffMultiSelectPage(TCommonDlg& ADialog, QWi
 std::unique_ptr<TCommonDlgPage> NewShopMultiSelectPage(TCommonDlg& ADialog, QWidget* ASheet);
 std::unique_ptr<TCommonDlgPage> NewDealerSelectPage(TCommonDlg& ADialog, QWidget* ASheet);
 std::unique_ptr<TCommonDlgPage> NewHistorySelectPage(TCommonDlg& ADialog, QWidget* ASheet);
-// Values, options and confirmations.
+// Values and options.
 std::unique_ptr<TCommonDlgPage> NewRankingSelectPage(TCommonDlg& ADialog, QWidget* ASheet);
 std::unique_ptr<TCommonDlgPage> NewSlipCalcPage(TCommonDlg& ADialog, QWidget* ASheet);
 std::unique_ptr<TCommonDlgPage> NewDeleteCustomerPage(TCommonDlg& ADialog, QWidget* ASheet);
+std::unique_ptr<TCommonDlgPage> NewStockListPage(TCommonDlg& ADialog, QWidget* ASheet);
+std::unique_ptr<TCommonDlgPage> NewTaxChangePage(TCommonDlg& ADialog, QWidget* ASheet);
+std::unique_ptr<TCommonDlgPage> NewStaffRankingOptionPage(TCommonDlg& ADialog, QWidget* ASheet);
+std::unique_ptr<TCommonDlgPage> NewProgressPage(TCommonDlg& ADialog, QWidget* ASheet);
+// Texts and confirmations.
 std::unique_ptr<TCommonDlgPage> NewStoreSearchResultPage(TCommonDlg& ADialog, QWidget* ASheet);
 std::unique_ptr<TCommonDlgPage> NewLoginPage(TCommonDlg& ADialog, QWidget* ASheet);
 std::unique_ptr<TCommonDlgPage> NewConfirmCardPage(TCommonDlg& ADialog, QWidget* ASheet);
 std::unique_ptr<TCommonDlgPage> NewMultiLineInputPage(TCommonDlg& ADialog, QWidget* ASheet);
 std::unique_ptr<TCommonDlgPage> NewPasswordSettingPage(TCommonDlg& ADialog, QWidget* ASheet);
-std::unique_ptr<TCommonDlgPage> NewStockListPage(TCommonDlg& ADialog, QWidget* ASheet);
-std::unique_ptr<TCommonDlgPage> NewTaxChangePage(TCommonDlg& ADialog, QWidget* ASheet);
-std::unique_ptr<TCommonDlgPage> NewStaffRankingOptionPage(TCommonDlg& ADialog, QWidget* ASheet);
-std::unique_ptr<TCommonDlgPage> NewProgressPage(TCommonDlg& ADialog, QWidget* ASheet);
 // Times of day and time ranges.
 std::unique_ptr<TCommonDlgPage> NewTimeInputPage(TCommonDlg& ADialog, QWidget* ASheet);
 std::unique_ptr<TCommonDlgPage> NewTimeRangePage(TCommonDlg& ADialog, QWidget* ASheet);
@@ -116,7 +119,11 @@ std::unique_ptr<TCommonDlgPage> NewLockTimeCardPage(TCommonDlg& ADialog, QWidget
 
 template <class TPage>
 TPage& TCommonDlg::KindPage(TDialogType AType) const {
-  return static_cast<TPage&>(*PageObject(AType));
+  // A row of the table that names another kind's page fails here, not in the page.
+  auto* page = dynamic_cast<TPage*>(PageObject(AType));
+  if (!page)
+    throw EInvalidCast(QStringLiteral("共通ダイアログの種類 %1 のページがありません").arg(AType));
+  return *page;
 }
 
 template <class TPage, class P>

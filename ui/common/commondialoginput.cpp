@@ -131,7 +131,7 @@ void TCommonDlg::CreateInputPages() {
     }
     row->addStretch(1);
   }
-  connect(rankButtons, &QButtonGroup::idToggled, this, [this] { RankingEditsVisible(); });
+  connect(rankButtons, &QButtonGroup::idToggled, this, Guarded([this] { RankingEditsVisible(); }));
   FPanelSetRank = new QWidget(page);
   FPanelSetRank->setObjectName(QStringLiteral("PanelSetRank"));
   auto* setRank = new QHBoxLayout(FPanelSetRank);
@@ -165,11 +165,11 @@ void TCommonDlg::CreateInputPages() {
   groups->addLayout(right);
   auto* defaults = new QPushButton(QStringLiteral("標準設定"), page);
   defaults->setObjectName(QStringLiteral("ButtonSlipCalcDefault"));
-  connect(defaults, &QPushButton::clicked, this, [this] {
-    SetRadioIndex(FGroupRound, DefaultRoundType);
-    SetRadioIndex(FGroupFraction, DefaultFractionType);
-    SetRadioIndex(FGroupTaxCalc, DefaultTaxCalcMethod);
-  });
+  connect(defaults, &QPushButton::clicked, this, Guarded([this] {
+            SetRadioIndex(FGroupRound, DefaultRoundType);
+            SetRadioIndex(FGroupFraction, DefaultFractionType);
+            SetRadioIndex(FGroupTaxCalc, DefaultTaxCalcMethod);
+          }));
   Row(layout)->addWidget(defaults, 0, Qt::AlignLeft);
 
   // Customer deletion.
@@ -243,9 +243,9 @@ void TCommonDlg::CreateInputPages() {
   FCheckHidePassword = NewCheck(page, QStringLiteral("パスワードを隠す"), "CheckHidePassword");
   layout->addWidget(FCheckHidePassword);
   layout->addStretch(1);
-  connect(FCheckHidePassword, &QCheckBox::toggled, this, [this](bool AChecked) {
-    FEditLoginPassword->setEchoMode(AChecked ? QLineEdit::Password : QLineEdit::Normal);
-  });
+  connect(FCheckHidePassword, &QCheckBox::toggled, this, Guarded([this](bool AChecked) {
+            FEditLoginPassword->setEchoMode(AChecked ? QLineEdit::Password : QLineEdit::Normal);
+          }));
 
   // Card confirmation: the card drawn as a framed rectangle with its print.
   page = NewPage(dtConfirmCard, "SheetConfirmCard");
@@ -295,7 +295,7 @@ void TCommonDlg::CreateInputPages() {
   pw->addWidget(FEditPassword, 1);
   layout->addStretch(1);
   connect(FEditPasswordUser, &QLineEdit::textChanged, this,
-          [this](const QString& AText) { FEditPassword->setEnabled(!AText.isEmpty()); });
+          Guarded([this](const QString& AText) { FEditPassword->setEnabled(!AText.isEmpty()); }));
 
   // Stock list.
   page = NewPage(dtStockList, "SheetStockList");
@@ -310,8 +310,10 @@ void TCommonDlg::CreateInputPages() {
   stockAll->setObjectName(QStringLiteral("ButtonStockAll"));
   auto* stockNone = new QPushButton(QStringLiteral("全解除"), page);
   stockNone->setObjectName(QStringLiteral("ButtonStockNone"));
-  connect(stockAll, &QPushButton::clicked, this, [this] { SetAllChecked(FCLBoxStock, true); });
-  connect(stockNone, &QPushButton::clicked, this, [this] { SetAllChecked(FCLBoxStock, false); });
+  connect(stockAll, &QPushButton::clicked, this,
+          Guarded([this] { SetAllChecked(FCLBoxStock, true); }));
+  connect(stockNone, &QPushButton::clicked, this,
+          Guarded([this] { SetAllChecked(FCLBoxStock, false); }));
   stockButtons->addWidget(stockAll);
   stockButtons->addWidget(stockNone);
   stockButtons->addStretch(1);
@@ -360,7 +362,7 @@ void TCommonDlg::CreateInputPages() {
   ratePanel->addLayout(rate);
   layout->addWidget(FPanelTaxRate);
   layout->addStretch(1);
-  connect(taxButtons, &QButtonGroup::idClicked, this, [this] { TaxChangeStates(); });
+  connect(taxButtons, &QButtonGroup::idClicked, this, Guarded([this] { TaxChangeStates(); }));
 
   // Time of day.
   page = NewPage(dtTimeInput, "SheetHM");
@@ -447,7 +449,7 @@ void TCommonDlg::CreateInputPages() {
                                "CheckRankDeleted");
   layout->addWidget(FCheckRankDeleted);
   layout->addStretch(1);
-  connect(rankMode, &QButtonGroup::idToggled, this, [this] { RankModeChanged(); });
+  connect(rankMode, &QButtonGroup::idToggled, this, Guarded([this] { RankModeChanged(); }));
 
   // Progress.
   page = NewPage(dtProgress, "SheetProgress");
@@ -867,10 +869,10 @@ void TCommonDlg::RebuildFavorites() {
     const int minute = value % 100;
     if (hour > 23 || minute > 59) continue;
     connect(menu->addAction(clock, Favorite(value)), &QAction::triggered, this,
-            [this, hour, minute] {
+            Guarded([this, hour, minute] {
               FSpinHour->setValue(hour);
               FSpinMinute->setValue(minute);
-            });
+            }));
   }
   menu->addSeparator();
   connect(menu->addAction(plus, QStringLiteral("リストに保存")), &QAction::triggered, this,
@@ -986,22 +988,23 @@ void TCommonDlg::RebuildRankMenu() {
   QMenu* menu = FRankMenu.get();
   TUIUtils::ClearMenu(menu);
   connect(menu->addAction(QStringLiteral("すべて選択する")), &QAction::triggered, this,
-          [this] { SetAllChecked(FCLBoxRanks, true); });
+          Guarded([this] { SetAllChecked(FCLBoxRanks, true); }));
   connect(menu->addAction(QStringLiteral("すべて選択しない")), &QAction::triggered, this,
-          [this] { SetAllChecked(FCLBoxRanks, false); });
+          Guarded([this] { SetAllChecked(FCLBoxRanks, false); }));
   menu->addSeparator();
   QMenu* load = menu->addMenu(QStringLiteral("保存した選択状態を読み込む"));
   TStringList stored;
   LocalSetting().ReadSectionValues(QStringLiteral("StaffRanking.RankSelection"), stored);
   for (int i = 0; i < stored.Count(); ++i) {
     const QStringList keys = FromCommaText(stored.ValueFromIndex(i));
-    connect(load->addAction(stored.Names(i)), &QAction::triggered, this, [this, keys] {
-      for (int row = 0; row < FCLBoxRanks->count(); ++row) {
-        QListWidgetItem* item = FCLBoxRanks->item(row);
-        item->setCheckState(keys.contains(item->data(Qt::UserRole).toString()) ? Qt::Checked
-                                                                               : Qt::Unchecked);
-      }
-    });
+    connect(load->addAction(stored.Names(i)), &QAction::triggered, this, Guarded([this, keys] {
+              for (int row = 0; row < FCLBoxRanks->count(); ++row) {
+                QListWidgetItem* item = FCLBoxRanks->item(row);
+                item->setCheckState(keys.contains(item->data(Qt::UserRole).toString())
+                                        ? Qt::Checked
+                                        : Qt::Unchecked);
+              }
+            }));
   }
   load->setEnabled(stored.Count() > 0);
   connect(menu->addAction(QStringLiteral("現在の選択状態を保存する")), &QAction::triggered, this,

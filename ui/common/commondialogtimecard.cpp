@@ -210,13 +210,14 @@ void TCommonDlg::CreateTimeCardPages() {
   targetLayout->addLayout(targetRow);
   targetLayout->addWidget(FTreeTargets, 1);
   layout->addWidget(target, 1);
-  connect(termButtons, &QButtonGroup::idToggled, this, [this] { ImportTermChanged(); });
+  connect(termButtons, &QButtonGroup::idToggled, this, Guarded([this] { ImportTermChanged(); }));
   connect(targetButtons, &QButtonGroup::idClicked, this, Guarded([this] { FillImportTargets(); }));
   // A click on an item's caption toggles it as its box does.
-  connect(FTreeTargets, &QTreeWidget::itemClicked, this, [](QTreeWidgetItem* AItem, int) {
-    if (!(AItem->flags() & Qt::ItemIsUserCheckable)) return;
-    AItem->setCheckState(0, AItem->checkState(0) == Qt::Checked ? Qt::Unchecked : Qt::Checked);
-  });
+  connect(FTreeTargets, &QTreeWidget::itemClicked, this, Guarded([](QTreeWidgetItem* AItem, int) {
+            if (!(AItem->flags() & Qt::ItemIsUserCheckable)) return;
+            AItem->setCheckState(0,
+                                 AItem->checkState(0) == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+          }));
 
   // Batch print: the staff grid with the months and options around it.
   page = NewPage(dtMultiPrint, "SheetMultiPrint");
@@ -414,9 +415,9 @@ void TCommonDlg::SetParam(const TTimecardDataImportParam& AParam) {
   QMenu* menu = FTargetMenu.get();
   TUIUtils::ClearMenu(menu);
   connect(menu->addAction(QStringLiteral("すべて選択する")), &QAction::triggered, this,
-          [this] { CheckImportGroup(-1, true); });
+          Guarded([this] { CheckImportGroup(-1, true); }));
   connect(menu->addAction(QStringLiteral("すべて選択しない")), &QAction::triggered, this,
-          [this] { CheckImportGroup(-1, false); });
+          Guarded([this] { CheckImportGroup(-1, false); }));
   QMenu* on = menu->addMenu(QStringLiteral("指定した所属を選択する"));
   QMenu* off = menu->addMenu(QStringLiteral("指定した所属を選択しない"));
   QList<QPair<int, QString>> groups;
@@ -425,9 +426,9 @@ void TCommonDlg::SetParam(const TTimecardDataImportParam& AParam) {
   for (const auto& [id, name] : groups) {
     const int group = id;
     connect(on->addAction(name), &QAction::triggered, this,
-            [this, group] { CheckImportGroup(group, true); });
+            Guarded([this, group] { CheckImportGroup(group, true); }));
     connect(off->addAction(name), &QAction::triggered, this,
-            [this, group] { CheckImportGroup(group, false); });
+            Guarded([this, group] { CheckImportGroup(group, false); }));
   }
   on->menuAction()->setVisible(FMasterItems->Count() > 0);
   off->menuAction()->setVisible(FMasterItems->Count() > 0);
@@ -550,12 +551,12 @@ void TCommonDlg::BuildTermMenu() {
   QMenu* menu = FTermMenu.get();
   for (int months : {3, 6, 12}) {
     connect(menu->addAction(QStringLiteral("過去%1ヶ月").arg(months)), &QAction::triggered, this,
-            [this, months] {
+            Guarded([this, months] {
               const TDateTime end =
                   StartOfAMonth(FEndMonthSelector->Year(), FEndMonthSelector->Month());
               const TDateTime start = IncMonth(end, -months);
               FStartMonthSelector->SetYearMonth(YearOf(start), MonthOf(start), false);
-            });
+            }));
   }
   menu->addSeparator();
   const int year = YearOf(Date());
@@ -570,10 +571,10 @@ void TCommonDlg::BuildTermMenu() {
       const int first = half.First;
       const int last = half.Last;
       connect(sub->addAction(QString::fromUtf8(half.Caption)), &QAction::triggered, this,
-              [this, y, first, last] {
+              Guarded([this, y, first, last] {
                 FStartMonthSelector->SetYearMonth(y, first, false);
                 FEndMonthSelector->SetYearMonth(y, last, false);
-              });
+              }));
     }
   }
 }

@@ -320,9 +320,9 @@ void TMasterItemEditor::CreateControls() {
   mainLayout->addWidget(FPageMain);
   layout->addWidget(FPanelMain, 1);
   SetActiveControl(FEBoxName);
-  connect(FEBoxName, &QLineEdit::textEdited, this, [this](const QString& AText) {
-    if (FDraft) FDraft->SetName(AText);
-  });
+  connect(FEBoxName, &QLineEdit::textEdited, this, Guarded([this](const QString& AText) {
+            if (FDraft) FDraft->SetName(AText);
+          }));
 
   FSheetBlank = AddSheet("SheetBlank", QString());
   CreateSimplePages();
@@ -675,10 +675,10 @@ void TMasterItemEditor::CreateDiscountPage() {
           Guarded([this] { UpdateDiscountCategoryInput(); }));
   connect(FCBoxDiscountValueType, &QCheckBox::clicked, this,
           Guarded([this] { UpdateDiscountValueInput(); }));
-  connect(FComboDiscountKind, &QComboBox::currentIndexChanged, this, [this](int AIndex) {
-    FLabelDiscountValue->setText(AIndex == dkDirect ? QStringLiteral(" 円")
-                                                    : QStringLiteral(" ％"));
-  });
+  connect(FComboDiscountKind, &QComboBox::currentIndexChanged, this, Guarded([this](int AIndex) {
+            FLabelDiscountValue->setText(AIndex == dkDirect ? QStringLiteral(" 円")
+                                                            : QStringLiteral(" ％"));
+          }));
   connect(selectAll, &QPushButton::clicked, this,
           Guarded([this] { SetDiscountCategoryChecks(true); }));
   connect(clear, &QPushButton::clicked, this,

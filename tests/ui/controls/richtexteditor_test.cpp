@@ -97,6 +97,7 @@ TEST_F(RichTextEditorTest, TheMemoSurvivesTheEditor) {
   EXPECT_EQ(ReadTextDocument(*FEditor.Editor()->document()), memo);
   EXPECT_EQ(ReadRtf(DocumentRtf(*FEditor.Editor()->document())), memo);
   EXPECT_FALSE(FEditor.Modified());
+  test::SaveScreenshot(FEditor, "richtexteditor.png");
   // Typing marks it modified.
   FEditor.Editor()->setFocus();
   QTest::keyClicks(FEditor.Editor(), "x");
@@ -169,11 +170,6 @@ TEST_F(RichTextEditorTest, ExportWritesRichTextOrCp932Text) {
   const QByteArray rtf = Read("memo.doc");
   EXPECT_TRUE(rtf.startsWith("{\\rtf1\\ansi\\ansicpg932"));
   EXPECT_EQ(ReadRtf(QString::fromLatin1(rtf)), SampleMemo());
-}
-
-TEST_F(RichTextEditorTest, Picture) {
-  Load(WriteRtf(SampleMemo()));
-  test::SaveScreenshot(FEditor, "richtexteditor.png");
 }
 
 }  // namespace

@@ -78,8 +78,7 @@ TBenchServer& Server() {
 }
 
 TBenchUI& UI() {
-  static TBenchUI ui(Server(), EncodeDateTime(2024, 4, 1, 10, 0, 0, 0));
-  return ui;
+  return ScreenSetUp<TBenchUI>(Server(), EncodeDateTime(2024, 4, 1, 10, 0, 0, 0));
 }
 
 // Runs the dialog shown, with its customer page opened and painted, then closes it.
@@ -255,10 +254,8 @@ struct TSearchUI {
   TCustomerSearchResultForm Form;
 };
 
-// Kept to the end of the process: a screen must not outlive the application object.
 TSearchUI& SearchUI() {
-  static TSearchUI* ui = new TSearchUI;
-  return *ui;
+  return ScreenSetUp<TSearchUI>();
 }
 
 void BM_SearchShown(benchmark::State& state) {
@@ -303,5 +300,5 @@ BENCHMARK(BM_SearchHeaderClick)->Unit(benchmark::kMillisecond);
 }  // namespace pelok
 
 int main(int argc, char** argv) {
-  return pelok::RunScreenBenchmarks(argc, argv, nullptr);
+  return pelok::RunScreenBenchmarks(argc, argv);
 }

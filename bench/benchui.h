@@ -90,9 +90,9 @@ inline QString NumberCell(int ARow, int ACol) {
 }
 
 // The context the screens and dialogs of a run work with: the run's database object, a
-// settings file of its own, the icons beside the program, the dialog holder and widget
-// manager over that context, and modal runs that show a dialog once. With ANow the clock is
-// pinned to it. Ending it clears the dialogs it made and takes the context back.
+// settings file of its own, the icons beside the program, the dialog holder over that
+// context, and modal runs that show a dialog once. With ANow the clock is pinned to it.
+// Ending it frees the dialogs and widgets made meanwhile and takes the context back.
 struct TBenchUI {
   explicit TBenchUI(TBenchServer& AServer, std::optional<TDateTime> ANow = std::nullopt)
       : Database(&AServer.Account, false),
@@ -107,7 +107,6 @@ struct TBenchUI {
     Context.SetApplicationSetting(&ApplicationSetting);
     SetResourceModule(&Resources);
     DialogHolder().SetContext(&Context);
-    GetWidgetManager().SetContext(&Context);
     SetModalRunner(&Runner);
     if (ANow) SetClock([now = *ANow] { return now; });
   }

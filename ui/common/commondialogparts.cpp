@@ -8,6 +8,7 @@
 
 #include "lib/stringlist.h"
 #include "ui/common/commondialog.h"
+#include "ui/toolkit/exceptionrouter.h"
 #include "ui/toolkit/seams.h"
 
 namespace pelok {
@@ -57,12 +58,12 @@ QSpinBox* NewWrapSpin(QWidget* AParent, bool AHour, const char* AName) {
   const int limit = AHour ? 24 : 60;
   spin->setRange(-1, limit);
   spin->setAlignment(Qt::AlignRight);
-  QObject::connect(spin, &QSpinBox::valueChanged, spin, [spin, limit](int AValue) {
-    if (AValue >= limit)
-      spin->setValue(0);
-    else if (AValue < 0)
-      spin->setValue(limit - 1);
-  });
+  QObject::connect(spin, &QSpinBox::valueChanged, spin, Guarded([spin, limit](int AValue) {
+                     if (AValue >= limit)
+                       spin->setValue(0);
+                     else if (AValue < 0)
+                       spin->setValue(limit - 1);
+                   }));
   return spin;
 }
 

@@ -72,7 +72,7 @@ class TDiscountPage : public TMasterItemPage {
     QObject::connect(FCBoxValueType, &QCheckBox::clicked, FCBoxValueType,
                      Guarded([this] { UpdateValueInput(); }));
     QObject::connect(FComboKind, &QComboBox::currentIndexChanged, FComboKind,
-                     [this](int AIndex) { ShowValueUnit(TDiscountKind(AIndex)); });
+                     Guarded([this](int AIndex) { ShowValueUnit(TDiscountKind(AIndex)); }));
     QObject::connect(selectAll, &QPushButton::clicked, selectAll,
                      Guarded([this] { SetCategoryChecks(true); }));
     QObject::connect(clear, &QPushButton::clicked, clear,

@@ -19,6 +19,7 @@
 #include "ui/toolkit/controlbuilders.h"
 #include "ui/toolkit/dialogholder.h"
 #include "ui/toolkit/dialogpicture.h"
+#include "ui/toolkit/exceptionrouter.h"
 #include "ui/toolkit/resources.h"
 #include "ui/toolkit/seams.h"
 
@@ -131,9 +132,9 @@ void TMasterItemEditor::CreateControls() {
   mainLayout->addWidget(FPageMain);
   layout->addWidget(FPanelMain, 1);
   SetActiveControl(FEBoxName);
-  connect(FEBoxName, &QLineEdit::textEdited, this, [this](const QString& AText) {
-    if (FDraft) FDraft->SetName(AText);
-  });
+  connect(FEBoxName, &QLineEdit::textEdited, this, Guarded([this](const QString& AText) {
+            if (FDraft) FDraft->SetName(AText);
+          }));
 
   FSheetBlank = AddSheet("SheetBlank", QStringLiteral("基本情報"));
   for (const TMasterItemPageRow& row : MasterItemPageRows()) {

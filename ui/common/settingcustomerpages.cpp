@@ -265,7 +265,8 @@ class TCustomerListSettingPage : public TSettingPage {
         AParam.Alignment = taRightJustify;
       }
     };
-    QObject::connect(FRadio, &QButtonGroup::idClicked, sheet, [this](int) { RadioClick(); });
+    QObject::connect(FRadio, &QButtonGroup::idClicked, sheet,
+                     Guarded([this](int) { RadioClick(); }));
     QObject::connect(FAdd, &QPushButton::clicked, sheet,
                      Guarded([this] { FGrid->SetRowCount(FGrid->RowCount() + 1); }));
     QObject::connect(FDel, &QPushButton::clicked, sheet, Guarded([this] { DeleteRow(); }));

@@ -509,9 +509,11 @@ void TRichTextEditor::Export() {
   dialog.setNameFilters({RtfFilter, TextFilter});
   dialog.setDefaultSuffix(QStringLiteral("rtf"));
   dialog.selectFile(RemoveInvalidFileNameChars(Title()) + QStringLiteral(".rtf"));
-  connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& AFilter) {
-    dialog.setDefaultSuffix(AFilter == TextFilter ? QStringLiteral("txt") : QStringLiteral("rtf"));
-  });
+  connect(&dialog, &QFileDialog::filterSelected, &dialog,
+          Guarded([&dialog](const QString& AFilter) {
+            dialog.setDefaultSuffix(AFilter == TextFilter ? QStringLiteral("txt")
+                                                          : QStringLiteral("rtf"));
+          }));
   if (RunModal(dialog) != mrOk || dialog.selectedFiles().isEmpty()) return;
   const QString fileName = dialog.selectedFiles().first();
   QByteArray data;

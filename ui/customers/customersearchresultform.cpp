@@ -285,7 +285,9 @@ void TCustomerSearchResultForm::InitControls() {
   FButtonTool->setMenu(FPopupTool);
   FPanelResult->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(FPanelResult, &QWidget::customContextMenuRequested, this,
-          [this](const QPoint& APoint) { FPopupTool->popup(FPanelResult->mapToGlobal(APoint)); });
+          Guarded([this](const QPoint& APoint) {
+            FPopupTool->popup(FPanelResult->mapToGlobal(APoint));
+          }));
   ShowCurrentResult();
 }
 

@@ -67,10 +67,10 @@ void TCustomerSearchResultListForm::SetSearchHost(TCustomerSearchResultHost* AHo
   FHostObject = dynamic_cast<QObject*>(AHost);
   // The host frees its open results when it closes: their rows go with it.
   if (FHostObject)
-    connect(FHostObject, &QObject::destroyed, this, [this] {
-      FHost = nullptr;
-      LoadResultList();
-    });
+    connect(FHostObject, &QObject::destroyed, this, Guarded([this] {
+              FHost = nullptr;
+              LoadResultList();
+            }));
 }
 
 TCustomerSearchResultHost* TCustomerSearchResultListForm::SearchHost() const {

@@ -291,7 +291,8 @@ void TDMEditor::CreateControls() {
     if (tag == dstReselectSent) FReselectAction = action;
   }
   FButtonSelect->setMenu(FPopupSelect);
-  connect(FButtonSelect, &QToolButton::clicked, this, [this] { FButtonSelect->showMenu(); });
+  connect(FButtonSelect, &QToolButton::clicked, this,
+          Guarded([this] { FButtonSelect->showMenu(); }));
   FPopupMore = new QMenu(this);
   FPopupMore->setObjectName(QStringLiteral("PopupMore"));
   QAction* exportAction = FPopupMore->addAction(QStringLiteral("エクスポート"));
@@ -337,7 +338,7 @@ void TDMEditor::CreateControls() {
   FPopupPlaceholder->setObjectName(QStringLiteral("PopupPlaceholder"));
   FButtonPlaceholder->setMenu(FPopupPlaceholder);
   connect(FButtonPlaceholder, &QToolButton::clicked, this,
-          [this] { FButtonPlaceholder->showMenu(); });
+          Guarded([this] { FButtonPlaceholder->showMenu(); }));
   subject->addWidget(FButtonPlaceholder);
   mail->addLayout(subject);
   mail->addWidget(new QLabel(QStringLiteral("本文"), FPageMail));
@@ -366,7 +367,7 @@ void TDMEditor::CreateControls() {
   connect(FComboKind, &QComboBox::currentIndexChanged, this,
           Guarded([this] { ApplyKindVisibility(); }));
   connect(FEBoxName, &QLineEdit::textChanged, this,
-          [this](const QString& AText) { setWindowTitle(AText); });
+          Guarded([this](const QString& AText) { setWindowTitle(AText); }));
 }
 
 void TDMEditor::InitControls() {

@@ -262,12 +262,12 @@ void TSlipEditor::CreateControls() {
 
   // The time pickers of the date line and of the detail tab mirror each other.
   const auto mirror = [this](QTimeEdit* A, QTimeEdit* B) {
-    connect(A, &QTimeEdit::timeChanged, B, [B](const QTime& ATime) {
-      if (B->time() != ATime) B->setTime(ATime);
-    });
-    connect(B, &QTimeEdit::timeChanged, A, [A](const QTime& ATime) {
-      if (A->time() != ATime) A->setTime(ATime);
-    });
+    connect(A, &QTimeEdit::timeChanged, B, Guarded([B](const QTime& ATime) {
+              if (B->time() != ATime) B->setTime(ATime);
+            }));
+    connect(B, &QTimeEdit::timeChanged, A, Guarded([A](const QTime& ATime) {
+              if (A->time() != ATime) A->setTime(ATime);
+            }));
   };
   mirror(FDBoxVisitTime, FDBoxVisitTime2);
   mirror(FDBoxLeaveTime, FDBoxLeaveTime2);

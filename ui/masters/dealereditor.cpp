@@ -194,7 +194,8 @@ void TDealerEditor::CreateControls() {
 
   connect(FEBoxName, &QLineEdit::textChanged, this,
           Guarded([this](const QString& AText) { EBoxNameChange(AText); }));
-  connect(FEBoxShortName, &QLineEdit::textEdited, this, [this] { FFollowShortName = false; });
+  connect(FEBoxShortName, &QLineEdit::textEdited, this,
+          Guarded([this] { FFollowShortName = false; }));
   connect(FButtonPostNoToAddress, &QPushButton::clicked, this,
           Guarded([this] { ButtonPostNoToAddressClick(); }));
   connect(FButtonAddressToPostNo, &QPushButton::clicked, this,

@@ -27,6 +27,7 @@
 #include "ui/common/mailcomposer.h"
 #include "ui/common/summarymailrecipients.h"
 #include "ui/controls/exgrid.h"
+#include "ui/toolkit/exceptionrouter.h"
 #include "ui/toolkit/resources.h"
 
 namespace pelok {
@@ -151,7 +152,7 @@ void TShopBasicTotalForm::InitControls() {
       addBox(QStringLiteral("CBoxShowCreditDetail"), QStringLiteral("クレジット詳細を表示する"));
   FCBoxShowApproach =
       addBox(QStringLiteral("CBoxShowApproach"), QStringLiteral("アプローチを表示する"));
-  connect(FCBoxShowCash, &QCheckBox::clicked, this, [this] { CBoxShowCashClick(); });
+  connect(FCBoxShowCash, &QCheckBox::clicked, this, Guarded([this] { CBoxShowCashClick(); }));
   // The cash boxes and the mail belong to the day screen; they are set before the base's
   // set-up loads the options.
   FCBoxShowCash->setVisible(DayMode());

@@ -780,8 +780,12 @@ TEST_F(MasterItemEditorTest, Screenshots) {
   category->SetAggregates(2 | 8);
   category->WorkKeys().SetCommaText(works.join(","));
   Run(*category, [](TMasterItemEditor& AEditor) {
+    EXPECT_EQ(Find<QLineEdit>(AEditor, "EBoxName")->text(), "カット");
     test::SaveScreenshot(AEditor, "master-item-category.png");
     AEditor.PageMain()->setCurrentWidget(Find<QWidget>(AEditor, "SheetCategoryWork"));
+    EXPECT_TRUE(AEditor.WorkGrid()->isVisible());
+    EXPECT_EQ(AEditor.WorkGrid()->Cols(1).mid(1),
+              QStringList({"工程1", "工程2", "工程3", "工程4", "工程5", "工程6"}));
     test::SaveScreenshot(AEditor, "master-item-category-works.png");
     return int(mrCancel);
   });
@@ -794,6 +798,9 @@ TEST_F(MasterItemEditorTest, Screenshots) {
   account->SetAfterReceiveType(artDeletePastDays);
   Run(*account, [](TMasterItemEditor& AEditor) {
     AEditor.PageMain()->setCurrentWidget(Find<QWidget>(AEditor, "SheetMailAccountReceive"));
+    auto* port = Find<QComboBox>(AEditor, "EBoxReceivePort");
+    EXPECT_TRUE(port->isVisible());
+    EXPECT_EQ(port->currentText(), "110");
     test::SaveScreenshot(AEditor, "master-item-mailaccount.png");
     return int(mrCancel);
   });

@@ -100,6 +100,7 @@ TEST_F(RichTextEditorTest, TheMemoSurvivesTheEditor) {
   EXPECT_EQ(ReadTextDocument(*FEditor.Editor()->document()), memo);
   EXPECT_EQ(ReadRtf(DocumentRtf(*FEditor.Editor()->document())), memo);
   EXPECT_FALSE(FEditor.Modified());
+  test::SaveScreenshot(FEditor, "richtexteditor.png");
   // Typing marks it modified.
   FEditor.Editor()->setFocus();
   QTest::keyClicks(FEditor.Editor(), "x");
@@ -172,11 +173,6 @@ TEST_F(RichTextEditorTest, ExportWritesRichTextOrCp932Text) {
   const QByteArray rtf = Read("memo.doc");
   EXPECT_TRUE(rtf.startsWith("{\\rtf1\\ansi\\ansicpg932"));
   EXPECT_EQ(ReadRtf(QString::fromLatin1(rtf)), SampleMemo());
-}
-
-TEST_F(RichTextEditorTest, Picture) {
-  Load(WriteRtf(SampleMemo()));
-  test::SaveScreenshot(FEditor, "richtexteditor.png");
 }
 
 // Printing asks the program's print dialog (which offers the PDF printer) and prints on the

@@ -15,6 +15,7 @@
 #include "lib/masterkinds.h"
 #include "lib/menumasters.h"
 #include "lib/menus.h"
+#include "tests/support/eventwait.h"
 #include "tests/support/listoutput.h"
 #include "tests/support/screenfixture.h"
 #include "ui/common/coursemenuediting.h"
@@ -242,6 +243,23 @@ TEST_F(MasterListFormTest, AddingACategoryOffersTheTwoKinds) {
   EXPECT_EQ(form.PopupTool()->actions()[0]->text(), "技術カテゴリ");
   EXPECT_EQ(form.PopupTool()->actions()[1]->text(), "店販カテゴリ");
   test::SaveScreenshot(form, "master-list-category.png");
+}
+
+// A menu entry whose work the database refuses ends in one box and a log line, not in an
+// exception thrown through Qt's signal delivery.
+TEST_F(MasterListFormTest, AnAddTheDatabaseRefusesEndsInABox) {
+  TMasterListForm& form = Open("CATEGORY");
+  ASSERT_EQ(form.PopupTool()->actions().size(), 2);
+  const qsizetype logged = FLocalLog.Entries.size();
+  FDb->Connection()->SetStatementHook([](const TSeamEvent& AEvent) {
+    if (AEvent.Point == spBeforeStatement)
+      throw EDatabaseError(dekLostLink, 2013, QStringLiteral("Lost connection"));
+  });
+  FBoxes.Expect(mrOk);
+  form.PopupTool()->actions()[0]->trigger();
+  FDb->Connection()->SetStatementHook(nullptr);
+  PELOK_TRY_EXPECT_EQ(FBoxes.Boxes().size(), size_t(1), 5000);
+  EXPECT_EQ(FLocalLog.Entries.size(), logged + 1);
 }
 
 }  // namespace

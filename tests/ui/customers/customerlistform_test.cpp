@@ -13,6 +13,7 @@
 #include "lib/messages.h"
 #include "tests/support/listoutput.h"
 #include "tests/support/shellfixture.h"
+#include "tests/support/testenv.h"
 #include "ui/common/customereditdialog.h"
 #include "ui/common/customerregistering.h"
 #include "ui/controls/exgrid.h"
@@ -258,7 +259,7 @@ TEST_F(CustomerListFormTest, TheListsCsvKeepsItsBytesAndPrints) {
   ASSERT_EQ(Column(list->GridCustomer(), clcCode), QStringList({"3", "2", "1"}));
   const QString file = FFolder.filePath("customers.csv");
   ASSERT_TRUE(list->GridCustomer()->SaveToCSVFile(file, true));
-  test::ExpectGoldenFile(file, QStringLiteral(PELOK_TEST_DATA_DIR) + "/customer_list.csv");
+  test::ExpectGoldenFile(file, test::TestDataDir() + "/customer_list.csv");
 
   test::TPdfPrinters printers(FFolder.filePath("customers.pdf"));
   FModals.Expect([](QDialog& ADialog) {

@@ -21,6 +21,7 @@
 #include "lib/messages.h"
 #include "lib/searchoptions.h"
 #include "tests/support/listoutput.h"
+#include "tests/support/testenv.h"
 #include "tests/ui/customers/customerscreentest.h"
 #include "ui/controls/exgrid.h"
 #include "ui/customers/customersearchdlg.h"
@@ -258,7 +259,7 @@ TEST_F(CustomerSearchResultFormTest, TheExportedListKeepsItsBytes) {
   ASSERT_TRUE(form.SortDesc());
   const QString file = FFolder.filePath("result.csv");
   form.ExportToFile(file);
-  test::ExpectGoldenFile(file, QStringLiteral(PELOK_TEST_DATA_DIR) + "/search_result.csv");
+  test::ExpectGoldenFile(file, test::TestDataDir() + "/search_result.csv");
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "lib/directmails.h"
 #include "lib/masteritems.h"
 #include "tests/support/listoutput.h"
+#include "tests/support/testenv.h"
 #include "tests/ui/customers/customerscreentest.h"
 #include "ui/controls/exgrid.h"
 #include "ui/customers/customersearchdlg.h"
@@ -133,7 +134,7 @@ TEST_F(DMListFormTest, TheExportKeepsItsBytesAndTheListPrints) {
   form.MonthSelectorChange(form.MonthSelectors().at(0), 2024, 4);
   const QString file = FFolder.filePath("dm.csv");
   ASSERT_TRUE(form.ExportToFile(file));
-  test::ExpectGoldenFile(file, QStringLiteral(PELOK_TEST_DATA_DIR) + "/dm_list.csv");
+  test::ExpectGoldenFile(file, test::TestDataDir() + "/dm_list.csv");
 
   test::TPdfPrinters printers(FFolder.filePath("dm.pdf"));
   FModals.Expect([](QDialog& ADialog) {

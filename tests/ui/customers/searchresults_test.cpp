@@ -16,6 +16,7 @@
 #include "lib/searchoptions.h"
 #include "tests/support/listoutput.h"
 #include "tests/support/shellfixture.h"
+#include "tests/support/testenv.h"
 #include "ui/controls/exgrid.h"
 #include "ui/customers/customerregistration.h"
 #include "ui/customers/customersearchresultlistform.h"
@@ -245,7 +246,7 @@ TEST_F(SearchResultsTest, TheSavedResultsCsvKeepsItsBytesAndPrints) {
   ASSERT_EQ(list->Grid()->RowCount(), 3);
   const QString file = FFolder.filePath("results.csv");
   ASSERT_TRUE(list->Grid()->SaveToCSVFile(file, true));
-  test::ExpectGoldenFile(file, QStringLiteral(PELOK_TEST_DATA_DIR) + "/search_result_list.csv");
+  test::ExpectGoldenFile(file, test::TestDataDir() + "/search_result_list.csv");
 
   test::TPdfPrinters printers(FFolder.filePath("results.pdf"));
   FModals.Expect([](QDialog& ADialog) {

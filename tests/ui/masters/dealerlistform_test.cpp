@@ -11,6 +11,7 @@
 #include "databases/connection.h"
 #include "tests/support/listoutput.h"
 #include "tests/support/screenfixture.h"
+#include "tests/support/testenv.h"
 #include "ui/controls/exgrid.h"
 #include "ui/masters/dealereditor.h"
 
@@ -142,7 +143,7 @@ TEST_F(DealerListFormTest, TheListsCsvKeepsItsBytes) {
   ASSERT_EQ(form.GridDealer()->RowCount(), 4);
   const QString file = FFolder.filePath("dealers.csv");
   ASSERT_TRUE(form.GridDealer()->SaveToCSVFile(file, true));
-  test::ExpectGoldenFile(file, QStringLiteral(PELOK_TEST_DATA_DIR) + "/dealer_list.csv");
+  test::ExpectGoldenFile(file, test::TestDataDir() + "/dealer_list.csv");
 }
 
 TEST_F(DealerListFormTest, PrintsTheListThroughThePrinterLayer) {

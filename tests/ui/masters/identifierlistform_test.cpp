@@ -11,6 +11,7 @@
 #include "devices/icreader.h"
 #include "tests/support/listoutput.h"
 #include "tests/support/shellfixture.h"
+#include "tests/support/testenv.h"
 #include "ui/controls/exgrid.h"
 #include "ui/masters/identifiereditor.h"
 #include "ui/masters/masterregistration.h"
@@ -160,7 +161,7 @@ TEST_F(IdentifierListFormTest, TheListsCsvKeepsItsBytesAndPrints) {
   ASSERT_EQ(form.Grid()->RowCount(), 4);
   const QString file = FFolder.filePath("identifiers.csv");
   ASSERT_TRUE(form.Grid()->SaveToCSVFile(file, true));
-  test::ExpectGoldenFile(file, QStringLiteral(PELOK_TEST_DATA_DIR) + "/identifier_list.csv");
+  test::ExpectGoldenFile(file, test::TestDataDir() + "/identifier_list.csv");
 
   test::TPdfPrinters printers(FFolder.filePath("identifiers.pdf"));
   FModals.Expect([](QDialog& ADialog) {

@@ -18,6 +18,7 @@
 #include "tests/support/eventwait.h"
 #include "tests/support/listoutput.h"
 #include "tests/support/screenfixture.h"
+#include "tests/support/testenv.h"
 #include "ui/common/coursemenuediting.h"
 #include "ui/common/masteritemeditor.h"
 #include "ui/controls/exgrid.h"
@@ -319,7 +320,7 @@ TEST_F(MasterListFormTest, TheListsCsvKeepsItsBytesAndPrints) {
   ASSERT_EQ(form.Grid()->RowCount(), 3);
   const QString file = FFolder.filePath("works.csv");
   ASSERT_TRUE(form.Grid()->SaveToCSVFile(file, true));
-  test::ExpectGoldenFile(file, QStringLiteral(PELOK_TEST_DATA_DIR) + "/master_list.csv");
+  test::ExpectGoldenFile(file, test::TestDataDir() + "/master_list.csv");
 
   test::TPdfPrinters printers(FFolder.filePath("works.pdf"));
   FModals.Expect([](QDialog& ADialog) {

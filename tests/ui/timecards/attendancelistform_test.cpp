@@ -180,7 +180,7 @@ TEST_F(AttendanceListFormTest, TheExportWritesStaffIDs) {
   form.ActionExport()->trigger();
   QFile actual(name);
   ASSERT_TRUE(actual.open(QIODevice::ReadOnly));
-  QFile golden(QStringLiteral(PELOK_TEST_DATA_DIR) + "/attendance_list.csv");
+  QFile golden(test::TestDataDir() + "/attendance_list.csv");
   ASSERT_TRUE(golden.open(QIODevice::ReadOnly));
   EXPECT_EQ(actual.readAll(), golden.readAll());
 }

@@ -6,6 +6,7 @@
 #include "databases/applicationsettings.h"
 #include "databases/dailytotalstorage.h"
 #include "databases/pelokdatabase.h"
+#include "databases/slipsettings.h"
 #include "lib/formats.h"
 #include "lib/textutils.h"
 #include "ui/controls/exgrid.h"
@@ -130,8 +131,7 @@ void TDailyTotalForm::BuildTotalGrid() {
     FTotalGrid->SetColWidths(col, col < 2 ? 28 : col < 6 ? 40 : 72);
   }
   if (withTax) FTotalGrid->SetColWidths(dcWithTax, -1);
-  if (!staff &&
-      !ApplicationSetting().ReadBool(QStringLiteral("Slip"), QStringLiteral("AllowAfter"), false))
+  if (!staff && !ReadSlipSettings(ApplicationSetting()).AllowAfter)
     FTotalGrid->SetColWidths(dcBalance, -1);
   for (int day = 0; day < days; ++day) {
     const TDateTime date = Term().StartDate() + day;

@@ -88,8 +88,7 @@ TBenchServer& Server() {
 
 // The month lies in the past, so every day of it is filled.
 TBenchUI& UI() {
-  static TBenchUI ui(Server(), EncodeDateTime(2024, 6, 3, 12, 0, 0, 0));
-  return ui;
+  return ScreenSetUp<TBenchUI>(Server(), EncodeDateTime(2024, 6, 3, 12, 0, 0, 0));
 }
 
 template <class T>
@@ -182,5 +181,5 @@ BENCHMARK(BM_AttendanceSheet_First)->Unit(benchmark::kMillisecond);
 }  // namespace pelok
 
 int main(int argc, char** argv) {
-  return pelok::RunScreenBenchmarks(argc, argv, nullptr);
+  return pelok::RunScreenBenchmarks(argc, argv);
 }

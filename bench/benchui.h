@@ -1,6 +1,6 @@
 #pragma once
 // The program's database object, settings and context over a benchmark's database, for
-// the benchmarks that drive screens offscreen; the clock is pinned to ANow.
+// the benchmarks that drive screens offscreen, and the main that owns them.
 
 #include <benchmark/benchmark.h>
 
@@ -14,6 +14,10 @@
 #include <QWidget>
 #include <QWindow>
 #include <functional>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "bench/benchserver.h"
 #include "databases/applicationsettings.h"
@@ -25,6 +29,7 @@
 #include "ui/toolkit/resources.h"
 #include "ui/toolkit/seams.h"
 #include "ui/toolkit/uicontext.h"
+#include "ui/toolkit/widgets.h"
 
 namespace pelok {
 
@@ -84,8 +89,12 @@ inline QString NumberCell(int ARow, int ACol) {
   return QString::number(ARow * 1000 + ACol);
 }
 
+// The context the screens and dialogs of a run work with: the run's database object, a
+// settings file of its own, the icons beside the program, the dialog holder over that
+// context, and modal runs that show a dialog once. With ANow the clock is pinned to it.
+// Ending it frees the dialogs and widgets made meanwhile and takes the context back.
 struct TBenchUI {
-  TBenchUI(TBenchServer& AServer, TDateTime ANow)
+  explicit TBenchUI(TBenchServer& AServer, std::optional<TDateTime> ANow = std::nullopt)
       : Database(&AServer.Account, false),
         LocalSetting(Folder.filePath(QStringLiteral("pelok.ini"))),
         ApplicationSetting(&Database),
@@ -98,27 +107,69 @@ struct TBenchUI {
     Context.SetApplicationSetting(&ApplicationSetting);
     SetResourceModule(&Resources);
     DialogHolder().SetContext(&Context);
-    SetClock([ANow] { return ANow; });
+    SetModalRunner(&Runner);
+    if (ANow) SetClock([now = *ANow] { return now; });
   }
+  ~TBenchUI() {
+    DialogHolder().Clear();
+    DialogHolder().SetContext(nullptr);
+    ReleaseWidgetManager();
+    SetModalRunner(nullptr);
+    SetResourceModule(nullptr);
+  }
+  TBenchUI(const TBenchUI&) = delete;
+  TBenchUI& operator=(const TBenchUI&) = delete;
+
   TPelokDatabase Database;
   QTemporaryDir Folder;
   TLocalSetting LocalSetting;
   TApplicationSetting ApplicationSetting;
   TResourceModule Resources;
   TUIContext Context;
+  TShowOnce Runner;
 };
 
+// The ends of what the runs set up, last made first (see ScreenSetUp).
+inline std::vector<std::function<void()>>& ScreenTearDowns() {
+  static std::vector<std::function<void()>> tearDowns;
+  return tearDowns;
+}
+
+// The one T of a screen benchmark program, made by the first run that asks for it (with
+// AArgs) and ended by RunScreenBenchmarks after the runs, while the application object still
+// exists: widgets, dialogs and icons must never outlive it.
+template <class T, class... A>
+T& ScreenSetUp(A&&... AArgs) {
+  static std::unique_ptr<T> held;
+  if (!held) {
+    held = std::make_unique<T>(std::forward<A>(AArgs)...);
+    ScreenTearDowns().push_back([] { held.reset(); });
+  }
+  return *held;
+}
+
 // The main of a screen benchmark: offscreen unless told otherwise, the local time zone, a
-// desktop application around the runs; AAfter runs once they ended (before the application
-// goes).
-inline int RunScreenBenchmarks(int argc, char** argv, const std::function<void()>& AAfter) {
+// desktop application around the runs. AReport runs once the runs ended; then the dialogs
+// and widgets made for the context go, and what the runs set up (ScreenSetUp).
+inline int RunScreenBenchmarks(int argc, char** argv,
+                               const std::function<void()>& AReport = nullptr) {
   if (qgetenv("QT_QPA_PLATFORM").isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
   if (qgetenv("TZ").isEmpty()) qputenv("TZ", ":/etc/localtime");
   QApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  if (AAfter) AAfter();
+  if (AReport) AReport();
+  // The dialogs and widgets made over a context go before it.
+  DialogHolder().Clear();
+  ReleaseWidgetManager();
+  std::vector<std::function<void()>>& tearDowns = ScreenTearDowns();
+  while (!tearDowns.empty()) {
+    const std::function<void()> tearDown = std::move(tearDowns.back());
+    tearDowns.pop_back();
+    tearDown();
+  }
+  DialogHolder().SetContext(nullptr);
   return 0;
 }
 

@@ -154,10 +154,12 @@ struct TReceiptSetup {
                                 QStringLiteral("ありがとうございました<BR>#顧客名# 様"));
     GetSlipEditor().SetSlip(&Slip);
   }
+  // The editor goes before the slip it shows.
+  ~TReceiptSetup() { DialogHolder().Clear(); }
 };
 
 void BM_DrawReceipt(benchmark::State& AState) {
-  static TReceiptSetup setup;
+  TReceiptSetup& setup = ScreenSetUp<TReceiptSetup>();
   const QString file = setup.Folder.filePath(QStringLiteral("receipt.pdf"));
   for (auto _ : AState) {
     QPrinter printer(QPrinter::HighResolution);
@@ -174,5 +176,5 @@ BENCHMARK(BM_DrawReceipt)->Unit(benchmark::kMillisecond);
 }  // namespace pelok
 
 int main(int argc, char** argv) {
-  return pelok::RunScreenBenchmarks(argc, argv, [] { pelok::DialogHolder().Clear(); });
+  return pelok::RunScreenBenchmarks(argc, argv);
 }

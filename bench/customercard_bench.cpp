@@ -65,8 +65,7 @@ TBenchServer& Server() {
 }
 
 TBenchUI& UI() {
-  static TBenchUI ui(Server(), EncodeDateTime(2017, 6, 1, 10, 0, 0, 0));
-  return ui;
+  return ScreenSetUp<TBenchUI>(Server(), EncodeDateTime(2017, 6, 1, 10, 0, 0, 0));
 }
 
 std::unique_ptr<TCustomerViewerWidget> Open() {
@@ -156,5 +155,5 @@ void RegisterAll() {
 
 int main(int argc, char** argv) {
   pelok::RegisterAll();
-  return pelok::RunScreenBenchmarks(argc, argv, nullptr);
+  return pelok::RunScreenBenchmarks(argc, argv);
 }

@@ -171,8 +171,7 @@ struct TDesk {
 };
 
 TDesk& Desk() {
-  static TDesk desk;
-  return desk;
+  return ScreenSetUp<TDesk>();
 }
 
 void OpenEditor() {
@@ -349,9 +348,5 @@ void PrintStatements() {
 }  // namespace pelok
 
 int main(int argc, char** argv) {
-  return pelok::RunScreenBenchmarks(argc, argv, [] {
-    pelok::PrintStatements();
-    pelok::DialogHolder().Clear();
-    pelok::ReleaseWidgetManager();
-  });
+  return pelok::RunScreenBenchmarks(argc, argv, pelok::PrintStatements);
 }

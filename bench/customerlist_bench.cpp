@@ -79,16 +79,8 @@ struct TUI {
   TCustomerListForm Form;
 };
 
-// Made by the first run that needs it and ended before the application goes.
-std::unique_ptr<TUI>& UIHolder() {
-  static std::unique_ptr<TUI> ui;
-  return ui;
-}
-
 TUI& UI() {
-  std::unique_ptr<TUI>& ui = UIHolder();
-  if (!ui) ui = std::make_unique<TUI>();
-  return *ui;
+  return ScreenSetUp<TUI>();
 }
 
 // What each listing sets before its refresh.
@@ -237,5 +229,5 @@ BENCHMARK(BM_PlainCombinedCustomers)->Unit(benchmark::kMillisecond);
 }  // namespace pelok
 
 int main(int argc, char** argv) {
-  return pelok::RunScreenBenchmarks(argc, argv, [] { pelok::UIHolder().reset(); });
+  return pelok::RunScreenBenchmarks(argc, argv);
 }

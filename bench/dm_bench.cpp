@@ -36,50 +36,44 @@ const int CampaignCount = 5000;
 const int FoundCount = 20000;
 
 TBenchServer& Server() {
-  static TBenchServer server(
-      {QStringLiteral("all_master_calendar.sql"), QStringLiteral("company_common.sql"),
-       QStringLiteral("company_masters.sql"), QStringLiteral("company_customers.sql"),
-       QStringLiteral("company_upgraded.sql")},
-      [](TMasterDatabase& ALayer) {
-        // Customers of shop 1_1; every fifth of the first 50,000 is a new customer (type 1),
-        // the rest are returning ones (2): 20,000 are found by type.
-        ALayer.ExecSQL(
-            QStringLiteral("INSERT INTO customer(companyID,shopID,customerID,shopKey,customerKey,"
-                           "familyName,firstName,kanaFamilyName,kanaFirstName,customerType,"
-                           "sexuality,birthday,postNo1,postNo2,address1,address2,addressStatus,"
-                           "addressPermission,deleted) SELECT 1,1,seq,'1_1',CONCAT('CUSTOMER_1_1_',"
-                           "seq),CONCAT('顧客',seq),'花子',CONCAT('こきゃく',seq),'はなこ',IF(seq "
-                           "MOD 5 < 2,1,2),1,'1980-05-01','100','0001',CONCAT('東京都 千代田区',"
-                           "seq),'1-1 ABC',0,0,0 FROM seq_1_to_%1")
-                .arg(CustomerCount));
-        ALayer.ExecSQL(
-            QStringLiteral("INSERT INTO customer_shop(customerKey,shopKey,companyID,code,"
-                           "deleted) SELECT CONCAT('CUSTOMER_1_1_',seq),'1_1',1,seq,0 "
-                           "FROM seq_1_to_%1")
-                .arg(CustomerCount));
-        // Each new customer's one technique visit in January 2024: the return-rate table's
-        // list of that month's new customers finds them.
-        ALayer.ExecSQL(
-            QStringLiteral("INSERT INTO slip(slipKey,shopKey,customerKey,date,ym,customerType,"
-                           "isValid,isPaid,isTech,isFree,deleted) SELECT CONCAT('1_1_',seq),'1_1',"
-                           "CONCAT('CUSTOMER_1_1_',seq),'2024-01-05',202401,1,1,1,1,0,0 "
-                           "FROM seq_1_to_%1 WHERE seq MOD 5 < 2")
-                .arg(CustomerCount));
-        for (int kind : {int(ckTel), int(ckEmail)})
-          ALayer.ExecSQL(QStringLiteral("INSERT INTO contact(sourceKey,contactID,kind,sourceType,"
-                                        "companyID,value,status,permission,deleted) SELECT "
-                                        "CONCAT('CUSTOMER_1_1_',seq),%1,%2,'CUSTOMER',1,"
-                                        "CONCAT('c',seq,'@example.jp'),0,0,0 FROM seq_1_to_%3")
-                             .arg(kind)
-                             .arg(kind)
-                             .arg(CampaignCount));
-      });
+  static TBenchServer server(CompanySchemaFiles(), [](TMasterDatabase& ALayer) {
+    // Customers of shop 1_1; every fifth of the first 50,000 is a new customer (type 1),
+    // the rest are returning ones (2): 20,000 are found by type.
+    ALayer.ExecSQL(
+        QStringLiteral("INSERT INTO customer(companyID,shopID,customerID,shopKey,customerKey,"
+                       "familyName,firstName,kanaFamilyName,kanaFirstName,customerType,"
+                       "sexuality,birthday,postNo1,postNo2,address1,address2,addressStatus,"
+                       "addressPermission,deleted) SELECT 1,1,seq,'1_1',CONCAT('CUSTOMER_1_1_',"
+                       "seq),CONCAT('顧客',seq),'花子',CONCAT('こきゃく',seq),'はなこ',IF(seq "
+                       "MOD 5 < 2,1,2),1,'1980-05-01','100','0001',CONCAT('東京都 千代田区',"
+                       "seq),'1-1 ABC',0,0,0 FROM seq_1_to_%1")
+            .arg(CustomerCount));
+    ALayer.ExecSQL(QStringLiteral("INSERT INTO customer_shop(customerKey,shopKey,companyID,code,"
+                                  "deleted) SELECT CONCAT('CUSTOMER_1_1_',seq),'1_1',1,seq,0 "
+                                  "FROM seq_1_to_%1")
+                       .arg(CustomerCount));
+    // Each new customer's one technique visit in January 2024: the return-rate table's
+    // list of that month's new customers finds them.
+    ALayer.ExecSQL(
+        QStringLiteral("INSERT INTO slip(slipKey,shopKey,customerKey,date,ym,customerType,"
+                       "isValid,isPaid,isTech,isFree,deleted) SELECT CONCAT('1_1_',seq),'1_1',"
+                       "CONCAT('CUSTOMER_1_1_',seq),'2024-01-05',202401,1,1,1,1,0,0 "
+                       "FROM seq_1_to_%1 WHERE seq MOD 5 < 2")
+            .arg(CustomerCount));
+    for (int kind : {int(ckTel), int(ckEmail)})
+      ALayer.ExecSQL(QStringLiteral("INSERT INTO contact(sourceKey,contactID,kind,sourceType,"
+                                    "companyID,value,status,permission,deleted) SELECT "
+                                    "CONCAT('CUSTOMER_1_1_',seq),%1,%2,'CUSTOMER',1,"
+                                    "CONCAT('c',seq,'@example.jp'),0,0,0 FROM seq_1_to_%3")
+                         .arg(kind)
+                         .arg(kind)
+                         .arg(CampaignCount));
+  });
   return server;
 }
 
 TBenchUI& UI() {
-  static TBenchUI ui(Server(), EncodeDateTime(2024, 4, 1, 10, 0, 0, 0));
-  return ui;
+  return ScreenSetUp<TBenchUI>(Server(), EncodeDateTime(2024, 4, 1, 10, 0, 0, 0));
 }
 
 // Runs the dialog shown, with its customer page opened and painted, then closes it.
@@ -255,10 +249,8 @@ struct TSearchUI {
   TCustomerSearchResultForm Form;
 };
 
-// Kept to the end of the process: a screen must not outlive the application object.
 TSearchUI& SearchUI() {
-  static TSearchUI* ui = new TSearchUI;
-  return *ui;
+  return ScreenSetUp<TSearchUI>();
 }
 
 void BM_SearchShown(benchmark::State& state) {
@@ -303,5 +295,5 @@ BENCHMARK(BM_SearchHeaderClick)->Unit(benchmark::kMillisecond);
 }  // namespace pelok
 
 int main(int argc, char** argv) {
-  return pelok::RunScreenBenchmarks(argc, argv, nullptr);
+  return pelok::RunScreenBenchmarks(argc, argv);
 }

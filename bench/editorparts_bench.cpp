@@ -109,8 +109,7 @@ struct TUI {
 };
 
 TUI& UI() {
-  static TUI ui;
-  return ui;
+  return ScreenSetUp<TUI>();
 }
 
 // Each modal run shows the dialog, lets it be painted and closes it.
@@ -247,8 +246,5 @@ BENCHMARK(BM_SlipViewer)->Unit(benchmark::kMillisecond);
 }  // namespace pelok
 
 int main(int argc, char** argv) {
-  return pelok::RunScreenBenchmarks(argc, argv, [] {
-    pelok::DialogHolder().Clear();
-    pelok::ReleaseWidgetManager();
-  });
+  return pelok::RunScreenBenchmarks(argc, argv);
 }

@@ -68,8 +68,7 @@ TBenchServer& Server() {
 }
 
 TBenchUI& UI() {
-  static TBenchUI ui(Server(), EncodeDateTime(2016, 6, 15, 12, 0, 0, 0));
-  return ui;
+  return ScreenSetUp<TBenchUI>(Server(), EncodeDateTime(2016, 6, 15, 12, 0, 0, 0));
 }
 
 template <class T>
@@ -196,5 +195,5 @@ void RegisterAll() {
 
 int main(int argc, char** argv) {
   pelok::RegisterAll();
-  return pelok::RunScreenBenchmarks(argc, argv, nullptr);
+  return pelok::RunScreenBenchmarks(argc, argv);
 }

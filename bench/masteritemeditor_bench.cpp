@@ -103,8 +103,7 @@ struct TUI {
 };
 
 TUI& UI() {
-  static TUI ui;
-  return ui;
+  return ScreenSetUp<TUI>();
 }
 
 // Each modal run shows the dialog, lets it be painted and closes it.
@@ -227,7 +226,5 @@ int main(int argc, char** argv) {
   return pelok::RunScreenBenchmarks(argc, argv, [] {
     pelok::PrintStatements("category", *pelok::UI().Category);
     pelok::PrintStatements("discount", *pelok::UI().Discount);
-    pelok::DialogHolder().Clear();
-    pelok::ReleaseWidgetManager();
   });
 }

@@ -87,16 +87,8 @@ struct TUI {
   TMasterListForm Form;
 };
 
-// Made by the first run that needs it and ended before the application goes.
-std::unique_ptr<TUI>& UIHolder() {
-  static std::unique_ptr<TUI> ui;
-  return ui;
-}
-
 TUI& UI() {
-  std::unique_ptr<TUI>& ui = UIHolder();
-  if (!ui) ui = std::make_unique<TUI>();
-  return *ui;
+  return ScreenSetUp<TUI>();
 }
 
 void BM_CategoryListShown(benchmark::State& state) {
@@ -140,5 +132,5 @@ BENCHMARK(BM_PlainCategoryTable)->Unit(benchmark::kMillisecond);
 }  // namespace pelok
 
 int main(int argc, char** argv) {
-  return pelok::RunScreenBenchmarks(argc, argv, [] { pelok::UIHolder().reset(); });
+  return pelok::RunScreenBenchmarks(argc, argv);
 }

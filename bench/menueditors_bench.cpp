@@ -121,45 +121,19 @@ TBenchServer& Server() {
   return server;
 }
 
-struct TScreens {
-  TScreens() : Database(&Server().Account, false), Shared(&Database) {
-    SetSystemDatabaseName(Server().Database);
-    Local = std::make_unique<TLocalSetting>(Folder.filePath(QStringLiteral("pelok.ini")));
-    Context.SetDatabase(&Database);
-    Context.SetAccount(&Server().Account);
-    Context.SetLocalSetting(Local.get());
-    Context.SetApplicationSetting(&Shared);
-    SetResourceModule(&Resources);
-    DialogHolder().SetContext(&Context);
-    SetModalRunner(&Runner);
+// The screens' context over the run's database, with a sheet of all its menus.
+struct TScreens : TBenchUI {
+  TScreens() : TBenchUI(Server()) {
     Sheet.SetName(QStringLiteral("本店"));
     Database.LoadSaleMenus(Sheet.Menus());
   }
-  ~TScreens() {
-    DialogHolder().Clear();
-    DialogHolder().SetContext(nullptr);
-    SetModalRunner(nullptr);
-    SetResourceModule(nullptr);
-  }
-  QTemporaryDir Folder;
-  TPelokDatabase Database;
-  TApplicationSetting Shared;
-  std::unique_ptr<TLocalSetting> Local;
-  TUIContext Context;
-  TResourceModule Resources{QCoreApplication::applicationDirPath(),
-                            QCoreApplication::applicationDirPath()};
-  TShowOnce Runner;
+  // The editors showing the sheet go before it.
+  ~TScreens() { DialogHolder().Clear(); }
   TMenuSheet Sheet;
 };
 
-std::unique_ptr<TScreens>& ScreensHolder() {
-  static std::unique_ptr<TScreens> screens;
-  return screens;
-}
-
 TScreens& Screens() {
-  if (!ScreensHolder()) ScreensHolder() = std::make_unique<TScreens>();
-  return *ScreensHolder();
+  return ScreenSetUp<TScreens>();
 }
 
 void ShowPlain(QWidget& AWindow) {
@@ -352,5 +326,5 @@ BENCHMARK(BM_DealerListPlain)->Unit(benchmark::kMillisecond);
 }  // namespace pelok
 
 int main(int argc, char** argv) {
-  return pelok::RunScreenBenchmarks(argc, argv, [] { pelok::ScreensHolder().reset(); });
+  return pelok::RunScreenBenchmarks(argc, argv);
 }

@@ -106,47 +106,17 @@ TBenchServer& Server() {
   return server;
 }
 
-// The context of the screens over the run's database, a settings file of its own and the
-// icons painted beside the program.
-struct TScreens {
-  TScreens() : Database(&Server().Account, false), Shared(&Database) {
-    Local = std::make_unique<TLocalSetting>(Folder.filePath(QStringLiteral("pelok.ini")));
-    Context.SetDatabase(&Database);
-    Context.SetAccount(&Server().Account);
-    Context.SetLocalSetting(Local.get());
-    Context.SetApplicationSetting(&Shared);
-    SetResourceModule(&Resources);
-    DialogHolder().SetContext(&Context);
-    SetModalRunner(&Runner);
+// The screens' context over the run's database, with the first menu sheet of the shop.
+struct TScreens : TBenchUI {
+  TScreens() : TBenchUI(Server()) {
     TStringList keys;
     Database.LoadMenuSheetKeys(QString::fromLatin1(ShopKey), keys, false);
     SheetKey() = keys.Count() > 0 ? keys.Strings(0) : QString();
   }
-  ~TScreens() {
-    DialogHolder().Clear();
-    DialogHolder().SetContext(nullptr);
-    SetModalRunner(nullptr);
-    SetResourceModule(nullptr);
-  }
-  QTemporaryDir Folder;
-  TPelokDatabase Database;
-  TApplicationSetting Shared;
-  std::unique_ptr<TLocalSetting> Local;
-  TUIContext Context;
-  TResourceModule Resources{QCoreApplication::applicationDirPath(),
-                            QCoreApplication::applicationDirPath()};
-  TShowOnce Runner;
 };
 
-// Made at first use; main frees it while the application object still exists.
-std::unique_ptr<TScreens>& ScreensHolder() {
-  static std::unique_ptr<TScreens> screens;
-  return screens;
-}
-
 TScreens& Screens() {
-  if (!ScreensHolder()) ScreensHolder() = std::make_unique<TScreens>();
-  return *ScreensHolder();
+  return ScreenSetUp<TScreens>();
 }
 
 // --- From MenuSheetKey to the shown dialog.
@@ -279,5 +249,5 @@ BENCHMARK(BM_SettingDialogSlipSet)->Unit(benchmark::kMillisecond);
 }  // namespace pelok
 
 int main(int argc, char** argv) {
-  return pelok::RunScreenBenchmarks(argc, argv, [] { pelok::ScreensHolder().reset(); });
+  return pelok::RunScreenBenchmarks(argc, argv);
 }

@@ -115,41 +115,18 @@ TBenchServer& Server() {
 
 // The program's pieces the dialogs work with: the company database object, the settings
 // file, logs, the icons and the dialog holder's context.
-struct TDesk {
-  TDesk()
-      : Database(&Server().Account, false),
-        Settings(Folder.filePath(QStringLiteral("pelok.ini"))),
-        Resources(QCoreApplication::applicationDirPath(), QCoreApplication::applicationDirPath()) {
-    Context.SetDatabase(&Database);
-    Context.SetAccount(&Server().Account);
-    Context.SetLocalSetting(&Settings);
+struct TDesk : TBenchUI {
+  TDesk() : TBenchUI(Server()) {
     Context.SetLocalLog(&Log);
     Context.SetApplicationLog(&Log);
-    SetResourceModule(&Resources);
-    DialogHolder().SetContext(&Context);
   }
-  ~TDesk() {
-    DialogHolder().Clear();
-    DialogHolder().SetContext(nullptr);
-    SetResourceModule(nullptr);
-  }
-
-  TPelokDatabase Database;
-  QTemporaryDir Folder;
-  TLocalSetting Settings;
+  // The dialogs go before the log they write to.
+  ~TDesk() { DialogHolder().Clear(); }
   TLog Log{QStringLiteral("bench")};
-  TResourceModule Resources;
-  TUIContext Context;
 };
 
-std::unique_ptr<TDesk>& DeskHolder() {
-  static std::unique_ptr<TDesk> desk;
-  return desk;
-}
-
 TDesk& Desk() {
-  if (!DeskHolder()) DeskHolder() = std::make_unique<TDesk>();
-  return *DeskHolder();
+  return ScreenSetUp<TDesk>();
 }
 
 // --- The customer search into the grid ---
@@ -349,6 +326,5 @@ BENCHMARK(BM_ContactList_Bare)->Unit(benchmark::kMillisecond)->UseRealTime();
 }  // namespace pelok
 
 int main(int argc, char** argv) {
-  // The dialogs and icons go while the application still exists.
-  return pelok::RunScreenBenchmarks(argc, argv, [] { pelok::DeskHolder().reset(); });
+  return pelok::RunScreenBenchmarks(argc, argv);
 }

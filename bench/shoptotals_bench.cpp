@@ -63,8 +63,7 @@ TBenchServer& Server() {
 
 // The month lies in the past: the year before is a whole month too.
 TBenchUI& UI() {
-  static TBenchUI ui(Server(), EncodeDateTime(2016, 7, 1, 12, 0, 0, 0));
-  return ui;
+  return ScreenSetUp<TBenchUI>(Server(), EncodeDateTime(2016, 7, 1, 12, 0, 0, 0));
 }
 
 // A screen of one scope: the day screen of a shop's day or the term screen of a month.
@@ -183,5 +182,5 @@ void RegisterAll() {
 
 int main(int argc, char** argv) {
   pelok::RegisterAll();
-  return pelok::RunScreenBenchmarks(argc, argv, nullptr);
+  return pelok::RunScreenBenchmarks(argc, argv);
 }

@@ -154,47 +154,18 @@ TEditorServer& Server() {
   return server;
 }
 
-// The context of the screens over the run's database, a settings file of its own and the
-// icons painted beside the program.
-struct TScreens {
-  TScreens() : Database(&Server().Account, false), Shared(&Database) {
-    Local = std::make_unique<TLocalSetting>(Folder.filePath(QStringLiteral("pelok.ini")));
-    // The staff picker as a pop-up, as the editor starts by default.
-    Context.SetDatabase(&Database);
-    Context.SetAccount(&Server().Account);
-    Context.SetLocalSetting(Local.get());
-    Context.SetApplicationSetting(&Shared);
-    SetResourceModule(&Resources);
-    DialogHolder().SetContext(&Context);
-    SetModalRunner(&Runner);
-    Slip = Database.LoadSlip(Server().SlipKey);
-  }
-  ~TScreens() {
-    DialogHolder().Clear();
-    DialogHolder().SetContext(nullptr);
-    SetModalRunner(nullptr);
-    SetResourceModule(nullptr);
-  }
-  QTemporaryDir Folder;
-  TPelokDatabase Database;
-  TApplicationSetting Shared;
-  std::unique_ptr<TLocalSetting> Local;
-  TUIContext Context;
-  TResourceModule Resources{QCoreApplication::applicationDirPath(),
-                            QCoreApplication::applicationDirPath()};
-  TShowOnce Runner;
+// The screens' context over the run's database (the staff picker as a pop-up, as the editor
+// starts by default), with the slip the editor opens.
+struct TScreens : TBenchUI {
+  TScreens() : TBenchUI(Server()) { Slip = Database.LoadSlip(Server().SlipKey); }
+  // The editor showing the slip goes before it.
+  ~TScreens() { DialogHolder().Clear(); }
   std::unique_ptr<TSlip> Slip;
   std::vector<TBareStatement> Statements;
 };
 
-std::unique_ptr<TScreens>& ScreensHolder() {
-  static std::unique_ptr<TScreens> screens;
-  return screens;
-}
-
 TScreens& Screens() {
-  if (!ScreensHolder()) ScreensHolder() = std::make_unique<TScreens>();
-  return *ScreensHolder();
+  return ScreenSetUp<TScreens>();
 }
 
 void OpenEditor(TScreens& AScreens) {
@@ -341,5 +312,5 @@ BENCHMARK(BM_OpenPayDlg)->Unit(benchmark::kMillisecond);
 }  // namespace pelok
 
 int main(int argc, char** argv) {
-  return pelok::RunScreenBenchmarks(argc, argv, [] { pelok::ScreensHolder().reset(); });
+  return pelok::RunScreenBenchmarks(argc, argv);
 }

@@ -95,8 +95,7 @@ TBenchServer& Server() {
 }
 
 TBenchUI& UI() {
-  static TBenchUI ui(Server(), EncodeDateTime(2024, 5, 15, 12, 0, 0, 0));
-  return ui;
+  return ScreenSetUp<TBenchUI>(Server(), EncodeDateTime(2024, 5, 15, 12, 0, 0, 0));
 }
 
 template <class T>
@@ -158,6 +157,5 @@ BENCHMARK(BM_TimeCardLocks)->Unit(benchmark::kMillisecond);
 }  // namespace pelok
 
 int main(int argc, char** argv) {
-  // The dialogs the screen made go while the application still exists.
-  return pelok::RunScreenBenchmarks(argc, argv, [] { pelok::DialogHolder().Clear(); });
+  return pelok::RunScreenBenchmarks(argc, argv);
 }

@@ -3,8 +3,13 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
+#include <QPrinter>
+#include <QPushButton>
 #include <QWidget>
 
+#include "ui/toolkit/basechildform.h"
+#include "ui/toolkit/basedialog.h"
 #include "ui/toolkit/dialogholder.h"
 #include "ui/toolkit/exceptionrouter.h"
 
@@ -16,6 +21,19 @@ void SaveScreenshot(QWidget& AWidget, const QString& AName) {
   QDir().mkpath(folder);
   QApplication::processEvents();
   AWidget.grab().save(QDir(folder).filePath(AName));
+}
+
+qint64 TScreenTest::PrintToPdf(TBaseChildForm& AForm, const QString& AFileName) {
+  TFakePrinters printers;
+  printers.PdfPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
+  printers.PdfPrinter->setOutputFormat(QPrinter::PdfFormat);
+  printers.PdfPrinter->setOutputFileName(AFileName);
+  FModals.Expect([](QDialog& ADialog) {
+    static_cast<TBaseDialog&>(ADialog).ButtonOK()->click();
+    return int(mrNone);
+  });
+  AForm.PrintContents();
+  return QFileInfo(AFileName).size();
 }
 
 void TScreenTest::SetUp() {

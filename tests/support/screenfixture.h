@@ -27,6 +27,10 @@
 
 class QWidget;
 
+namespace pelok {
+class TBaseChildForm;
+}
+
 namespace pelok::test {
 
 // Saves a picture of AWidget as AName (a .png name) into the folder PELOK_SCREENSHOTS names,
@@ -44,6 +48,9 @@ class TScreenTest : public TStorageTest {
   void TearDown() override;
 
   const TUIContext& Context() const { return FContext; }
+  // Prints AForm through the printer layer, its print dialog answered with OK, to the PDF
+  // file AFileName; the size of the file written (0 when there is none).
+  qint64 PrintToPdf(TBaseChildForm& AForm, const QString& AFileName);
   // Hands AObject the context and initialises it, as its creator in the program does.
   template <class T>
   T& Prepare(T& AObject) {

@@ -33,4 +33,10 @@ QByteArray TestDataBytes(const QString& AName);
 // The bytes of any file; empty when it cannot be read.
 QByteArray ReadFileBytes(const QString& AFileName);
 
+// Compares the files of AFolder byte for byte with the data files named AStem plus an
+// extension or AStem_n plus one (an export's first file and the n-th grid's): the same
+// names, the same bytes. With PELOK_UPDATE_GOLDEN set in the environment it copies the
+// files over the data files instead, for a person to review before committing them.
+void ExpectFilesMatchGolden(const QString& AFolder, const QString& AStem);
+
 }  // namespace pelok::test

@@ -11,13 +11,14 @@
 // ordinals: the ordinal is the index of the kind's page. A failed OK check raises an
 // EValidationError with its message and the dialog stays open.
 //
-// The bodies by topic: commondialog.cpp (the frame, shop and staff selection, lists),
-// commondialoggrid.cpp (the kinds over the shared grid), commondialoginput.cpp (values,
-// options and confirmations), commondialogtimecard.cpp (time cards and shop days).
+// Each kind's controls and rules are a page object (commondialogpages.h), made from the
+// table of kinds in commondialog.cpp: a new kind is a page class, one row of that table
+// and its Execute operation.
 
 #include <QString>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "lib/baseobject.h"
 #include "lib/companies.h"
@@ -29,36 +30,16 @@
 #include "lib/timecards.h"
 #include "ui/toolkit/basedialog.h"
 
-class QAbstractButton;
-class QCheckBox;
 class QComboBox;
 class QLabel;
-class QLineEdit;
-class QListWidget;
-class QListWidgetItem;
-class QMenu;
-class QPlainTextEdit;
-class QProgressBar;
-class QPushButton;
-class QRadioButton;
-class QSpinBox;
 class QStackedWidget;
-class QTimeEdit;
-class QDateEdit;
-class QToolButton;
-class QTreeWidget;
-class QVBoxLayout;
 
 namespace pelok {
 
-class TDealer;
+class TCommonDlgPage;
 class TExGrid;
-class TMasterItem;
-class TMonthSelector;
 class TShop;
-class TStaff;
 class TTimeCardBackup;
-class TWorkShop;
 struct TDateTimeRange;
 
 enum TDialogType : int {
@@ -408,7 +389,7 @@ class TCommonDlg : public TBaseDialog {
   QStackedWidget* PageMain() const { return FPageMain; }
   QLabel* ImagePicture() const { return FImagePicture; }
   QComboBox* ComboShop() const { return FComboShop; }
-  QLabel* LabelShopPrompt() const { return FLabelShopPrompt; }
+  QLabel* LabelShopPrompt() const;
   const TObjectList<TShop>& Shops() const { return *FShops; }
   TExGrid* Grid() const { return FGrid; }
   // The page of a kind (the staff search shares the staff multi-selection's).
@@ -425,288 +406,30 @@ class TCommonDlg : public TBaseDialog {
   void ApplyReadOnly() override {}
 
  private:
-  class TLargeWindow;
-  friend class TLargeWindow;
+  friend class TCommonDlgPage;
 
-  // The run of a kind on this instance: switch, load, modal run, read back on OK.
-  template <class P>
-  bool RunKind(TDialogType AType, P& AParam) {
-    SetDialogType(AType);
-    SetParam(AParam);
-    if (!Execute()) return false;
-    GetParam(AParam);
-    return true;
-  }
-
-  QWidget* NewPage(TDialogType AType, const char* AName);
-  // The shop combo placed on APage at AIndex of ALayout, without a change handler.
-  void PlaceComboShop(QVBoxLayout* ALayout, int AIndex);
-  // "全店舗" followed by the shops (refreshed), set to AShopKey.
-  void FillComboShopAll(const QString& AShopKey, bool AWithContact);
-  void RebuildCheckList(QListWidget* AList, const QStringList& ANames, const QStringList& AChecked,
-                        const QStringList& ADisabled);
-
-  void CreateSelectionPages();
-  void CreateGridPages();
-  void CreateInputPages();
-  void CreateTimeCardPages();
-
-  // Shop and staff.
-  void SetParam(const TShopSelectParam& AParam);
-  void GetParam(TShopSelectParam& AParam) const;
-  void SetParam(const TStaffSelectParam& AParam);
-  void GetParam(TStaffSelectParam& AParam) const;
-  void ShopChangeProc();
-  // Lists.
-  void SetParam(const TListSelectParam& AParam);
-  void GetParam(TListSelectParam& AParam) const;
-  void ListSelectionChecked();
-  int CheckedCount(const QListWidget* AList) const;
-  void SetParam(const TListEditParam& AParam);
-  void GetParam(TListEditParam& AParam) const;
-  void ListEditSelectionChanged();
-  void ListEditClick(int AKind);
-
-  // The shared grid.
-  void PlaceGrid(QWidget* APage, QVBoxLayout* ALayout, const QList<int>& AWidths,
-                 const QStringList& AHeadings);
-  void SetParam(const TStaffMultiSelectParam& AParam);
-  void GetParam(TStaffMultiSelectParam& AParam) const;
-  void SetParam(const TStaffSearchParam& AParam);
-  void GetParam(TStaffSearchParam& AParam) const;
-  void LoadStaffGrid(const QString& ASelected, const QString& ADisplay);
-  void FillStaffGrid();
-  void SortStaffs();
-  void BuildStaffMenu(const TStaffMultiSelectParam& AParam);
-  void AddShownStaff(const std::function<bool(const TStaff&)>& AAccept);
-  void StaffSelectionChanged();
-  void SetParam(const TShopMultiSelectParam& AParam);
-  void GetParam(TShopMultiSelectParam& AParam) const;
-  void SetShopChecks(bool AChecked);
-  QStringList CheckedShopKeys() const;
-  void SetParam(const TDealerSelectParam& AParam);
-  void SetParam(const TCustomerHistorySelectParam& AParam);
-  void GetParam(TCustomerHistorySelectParam& AParam) const;
-  void FillHistory();
-  void GridCellClick(int ACol, int ARow);
-  void GridFixedClick(int ACol, int ARow);
-
-  // Values, options and confirmations.
-  void SetParam(const TRankingSelectionParam& AParam);
-  void GetParam(TRankingSelectionParam& AParam) const;
-  void RankingEditsVisible();
-  void SetParam(const TSlipCalcParam& AParam);
-  void GetParam(TSlipCalcParam& AParam) const;
-  void SetParam(TDeleteCustomerParam& AParam);
-  void GetParam(TDeleteCustomerParam& AParam) const;
-  void DeleteTypeChanged();
-  void DestinationClick();
-  void SetDestination(const QString& AKey, const QString& AName);
-  void SetParam(const TStockListParam& AParam);
-  void GetParam(TStockListParam& AParam) const;
-  void SetParam(const TTaxChangeParam& AParam);
-  void GetParam(TTaxChangeParam& AParam) const;
-  void TaxChangeStates();
-  void SetParam(const TTimeInputParam& AParam);
-  void GetParam(TTimeInputParam& AParam) const;
-  void RebuildFavorites();
-  void AddFavorite();
-  void EditFavorites();
-  void SetParam(const TStaffRankingOptionParam& AParam);
-  void GetParam(TStaffRankingOptionParam& AParam) const;
-  void RankModeChanged();
-  void RebuildRankMenu();
-  void SaveRankSelection();
-  QString CheckedRankKeys() const;
-
-  // Time cards and shop days.
-  void SetParam(const TTimeCardShiftSelectParam& AParam);
-  void GetParam(TTimeCardShiftSelectParam& AParam) const;
-  void FillShiftDetails(const QString& AKey);
-  void SetParam(const TShopDailySetDefaultParam& AParam);
-  void GetParam(TShopDailySetDefaultParam& AParam) const;
-  void SetParam(const TTimecardDataImportParam& AParam);
-  void GetParam(TTimecardDataImportParam& AParam) const;
-  void ImportTermChanged();
-  void FillImportTargets();
-  void CheckImportGroup(int AGroup, bool AChecked);
-  void SetParam(TMultiPrintParam& AParam);
-  void GetParam(TMultiPrintParam& AParam) const;
-  void BuildTermMenu();
+  // The run of a kind on this instance: switch, load the record into the kind's page, modal
+  // run, read the answers back on OK (commondialogpages.h).
+  template <class TPage, class P>
+  bool RunKind(TDialogType AType, P& AParam);
+  // The page object of a kind, as its class (commondialogpages.h).
+  template <class TPage>
+  TPage& KindPage(TDialogType AType) const;
+  // nullptr for the kinds without controls.
+  TCommonDlgPage* PageObject(TDialogType AType) const;
 
   TDialogType FDialogType = dtMessage;
-  std::unique_ptr<TObjectList<TMasterItem>> FMasterItems;
-  std::unique_ptr<TObjectList<TWorkShop>> FWorkShops;
   std::unique_ptr<TObjectList<TShop>> FShops;
-  std::unique_ptr<TObjectList<TStaff>> FStaffs;
-  std::unique_ptr<TObjectList<TDealer>> FDealers;
-  TStringList FInfoList;
-  TStringList FSelectedList;
-  TStringList FTempList;
-  TExGrid* FGrid = nullptr;
-  int FSortCol = 0;
-  bool FSortDesc = false;
-  THMTime FMinTime;
-  THMTime FMaxTime;
-  QString FCustomerName;
-  // The customer being deleted: never the destination of its own slips.
-  QString FSourceKey;
-  QString FDestKey;
-  QString FHistoryCustomerKey;
-  bool FHistoryReserved = false;
-  TDate FHistoryBaseDate = 0;
-  QStringList FImportShopKeys;
-  QStringList FImportStaffKeys;
-  bool FTermMenuBuilt = false;
-
   QLabel* FImagePicture = nullptr;
   QStackedWidget* FPageMain = nullptr;
-  QWidget* FPages[DialogTypeCount - 1] = {};
-
-  // Shop, staff.
-  QLabel* FLabelShopPrompt = nullptr;
+  // The shop combo and the grid: each kind that shows one places it on its page.
   QComboBox* FComboShop = nullptr;
-  QLabel* FLabelStaffPrompt = nullptr;
-  QComboBox* FComboStaff = nullptr;
-  QWidget* FGroupStaffOption = nullptr;
-  QCheckBox* FCheckSuspended = nullptr;
-  QCheckBox* FCheckDeleted = nullptr;
-  // Lists.
-  QLabel* FLabelListCaption = nullptr;
-  QListWidget* FCLBoxSelection = nullptr;
-  QLabel* FLabelSelectionCount = nullptr;
-  int FMaxSelection = 0;
-  QLabel* FLabelListEditPrompt = nullptr;
-  QListWidget* FListEdit = nullptr;
-  QPushButton* FListEditButtons[5] = {};
-  // Grid pages.
-  QVBoxLayout* FStaffGridLayout = nullptr;
-  QToolButton* FButtonStaffMenu = nullptr;
-  std::unique_ptr<QMenu> FStaffMenu;
-  QLineEdit* FEBoxKeyword = nullptr;
-  QToolButton* FButtonKeywordSearch = nullptr;
-  QVBoxLayout* FShopGridLayout = nullptr;
-  QLabel* FLabelDealerPrompt = nullptr;
-  QVBoxLayout* FDealerGridLayout = nullptr;
-  QLabel* FLabelHistoryPrompt = nullptr;
-  QVBoxLayout* FHistoryLayout = nullptr;
-  // Ranking.
-  QRadioButton* FRankingButtons[4] = {};
-  QLineEdit* FEditRankTop = nullptr;
-  QLineEdit* FEditRangeStart = nullptr;
-  QLineEdit* FEditRangeEnd = nullptr;
-  QWidget* FPanelSetRank = nullptr;
-  QComboBox* FComboCustRank = nullptr;
-  // Slip calculation.
-  QWidget* FGroupRound = nullptr;
-  QWidget* FGroupFraction = nullptr;
-  QWidget* FGroupTaxCalc = nullptr;
-  // Customer deletion.
-  QLabel* FLabelDeleteInfo = nullptr;
-  QPushButton* FButtonDeleteInfo = nullptr;
-  QWidget* FGroupDeleteType = nullptr;
-  QWidget* FPanelDestination = nullptr;
-  QToolButton* FButtonDestination = nullptr;
-  std::unique_ptr<QMenu> FFreeMenu;
-  // Saved search, sign-in, card, text, password.
-  QLineEdit* FEditSearchName = nullptr;
-  QPlainTextEdit* FMemoSearch = nullptr;
-  QCheckBox* FCheckFixed = nullptr;
-  QLabel* FLabelLoginPrompt = nullptr;
-  QLineEdit* FEditLoginUser = nullptr;
-  QLineEdit* FEditLoginPassword = nullptr;
-  QCheckBox* FCheckHidePassword = nullptr;
-  QLabel* FLabelCardPrompt = nullptr;
-  QLabel* FLabelCard = nullptr;
-  QCheckBox* FCheckHideNextTime = nullptr;
-  QLabel* FLabelMultiLinePrompt = nullptr;
-  QPlainTextEdit* FMemoMultiLine = nullptr;
-  QLabel* FLabelPasswordPrompt = nullptr;
-  QLineEdit* FEditPasswordUser = nullptr;
-  QLineEdit* FEditPassword = nullptr;
-  // Stock list.
-  QLabel* FLabelStockList = nullptr;
-  QListWidget* FCLBoxStock = nullptr;
-  QCheckBox* FCheckExistsOnly = nullptr;
-  QCheckBox* FCheckShowTotal = nullptr;
-  QCheckBox* FCheckCategoryTotal = nullptr;
-  // Tax change.
-  QRadioButton* FRadioTaxType = nullptr;
-  QRadioButton* FRadioTaxRate = nullptr;
-  QComboBox* FComboTaxType = nullptr;
-  QLabel* FLabelTaxType = nullptr;
-  QWidget* FPanelTaxRate = nullptr;
-  QLineEdit* FEditSourceRate = nullptr;
-  QLineEdit* FEditDestRate = nullptr;
-  // Times.
-  QLabel* FLabelTimePrompt = nullptr;
-  QSpinBox* FSpinHour = nullptr;
-  QSpinBox* FSpinMinute = nullptr;
-  QToolButton* FButtonFavorites = nullptr;
-  std::unique_ptr<QMenu> FFavoritesMenu;
-  QLabel* FLabelRangePrompt = nullptr;
-  QTimeEdit* FTimeStart = nullptr;
-  QTimeEdit* FTimeEnd = nullptr;
-  QLabel* FLabelRangeInputPrompt = nullptr;
-  QSpinBox* FSpinRange[4] = {};
-  // Staff ranking options.
-  QRadioButton* FRadioAllRanks = nullptr;
-  QRadioButton* FRadioSomeRanks = nullptr;
-  QListWidget* FCLBoxRanks = nullptr;
-  QToolButton* FButtonRankMenu = nullptr;
-  std::unique_ptr<QMenu> FRankMenu;
-  QCheckBox* FCheckRankDeleted = nullptr;
-  // Progress.
-  QLabel* FLabelProgress = nullptr;
-  QProgressBar* FProgressBar = nullptr;
-  // Shift.
-  QLabel* FLabelShiftPrompt = nullptr;
-  QComboBox* FComboShift = nullptr;
-  QComboBox* FComboShiftDetail = nullptr;
-  // Backup.
-  QLineEdit* FEditBackupName = nullptr;
-  QLineEdit* FEditBackupMemo = nullptr;
-  QToolButton* FButtonBackupMonth = nullptr;
-  TMonthSelector* FMonthSelector = nullptr;
-  // Shop-day reset.
-  QLabel* FLabelShopDayPeriod = nullptr;
-  QCheckBox* FCheckDayKind = nullptr;
-  QCheckBox* FCheckSalesRate = nullptr;
-  QCheckBox* FCheckOpenTime = nullptr;
-  QCheckBox* FCheckSpecifyDates = nullptr;
-  QListWidget* FCLBoxDates = nullptr;
-  // Import.
-  QRadioButton* FRadioImportMonth = nullptr;
-  QRadioButton* FRadioImportDates = nullptr;
-  QToolButton* FButtonImportMonth = nullptr;
-  TMonthSelector* FImportMonthSelector = nullptr;
-  QLabel* FLabelCutOff = nullptr;
-  QWidget* FPanelImportDates = nullptr;
-  QDateEdit* FDateImportStart = nullptr;
-  QDateEdit* FDateImportEnd = nullptr;
-  QCheckBox* FCheckForceImport = nullptr;
-  QCheckBox* FCheckIncludeMaster = nullptr;
-  QCheckBox* FCheckIncludeWorkShop = nullptr;
-  QRadioButton* FRadioTargetShops = nullptr;
-  QRadioButton* FRadioTargetStaffs = nullptr;
-  QToolButton* FButtonTargetMenu = nullptr;
-  std::unique_ptr<QMenu> FTargetMenu;
-  QTreeWidget* FTreeTargets = nullptr;
-  int FImportCutOff = 0;
-  // Batch print.
-  QVBoxLayout* FMultiPrintGridLayout = nullptr;
-  QLabel* FLabelStaffCount = nullptr;
-  QToolButton* FButtonStartMonth = nullptr;
-  QToolButton* FButtonEndMonth = nullptr;
-  TMonthSelector* FStartMonthSelector = nullptr;
-  TMonthSelector* FEndMonthSelector = nullptr;
-  QToolButton* FButtonTerm = nullptr;
-  std::unique_ptr<QMenu> FTermMenu;
-  QCheckBox* FCheckLockAfterPrint = nullptr;
-  QCheckBox* FCheckPrintIndividually = nullptr;
-  // Lock.
-  QWidget* FGroupLockTerm = nullptr;
-  QWidget* FGroupLockStatus = nullptr;
+  QMetaObject::Connection FComboShopHandler;
+  TExGrid* FGrid = nullptr;
+  std::vector<std::unique_ptr<TCommonDlgPage>> FPages;
+  // By ordinal: the sheet each kind shows and the page object that serves it.
+  QWidget* FSheets[DialogTypeCount] = {};
+  TCommonDlgPage* FKindPages[DialogTypeCount] = {};
 };
 
 // The nested and the progress instance: their own classes, so the dialog holder keeps one

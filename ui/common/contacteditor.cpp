@@ -9,6 +9,7 @@
 #include "lib/contacts.h"
 #include "lib/errors.h"
 #include "lib/stringlist.h"
+#include "ui/toolkit/controlbuilders.h"
 #include "ui/toolkit/controlhelpers.h"
 #include "ui/toolkit/dialogholder.h"
 #include "ui/toolkit/dialogpicture.h"
@@ -35,13 +36,6 @@ QString KindImage(TContactKind AKind) {
       return QStringLiteral("chatbox");
   }
   return QString();
-}
-
-QComboBox* NewList(QWidget* AParent, const char* AName) {
-  auto* combo = new QComboBox(AParent);
-  combo->setObjectName(QString::fromLatin1(AName));
-  combo->setMinimumWidth(110);
-  return combo;
 }
 
 }  // namespace
@@ -79,9 +73,9 @@ void TContactEditor::CreateControls() {
   FEBoxValue = new QLineEdit(ClientArea());
   FEBoxValue->setObjectName(QStringLiteral("EBoxValue"));
   FEBoxValue->setMinimumWidth(300);
-  FComboDeviceType = NewList(ClientArea(), "ComboDeviceType");
-  FComboPermission = NewList(ClientArea(), "ComboPermission");
-  FComboStatus = NewList(ClientArea(), "ComboStatus");
+  FComboDeviceType = NewCombo(ClientArea(), "ComboDeviceType", 110);
+  FComboPermission = NewCombo(ClientArea(), "ComboPermission", 110);
+  FComboStatus = NewCombo(ClientArea(), "ComboStatus", 110);
   auto* combos = new QHBoxLayout;
   combos->setSpacing(8);
   const struct {

@@ -56,10 +56,10 @@ class TCustomerViewerSettingPage : public TSettingPage {
                      QStringLiteral("顧客情報")) {
     QWidget* sheet = Sheet();
     auto* layout = new QGridLayout(sheet);
-    FShowTel = NewSettingCheck(sheet, QStringLiteral("CBoxCustomerViewerShowTel"),
-                               QStringLiteral("電話番号を表示する"));
-    FShowEmail = NewSettingCheck(sheet, QStringLiteral("CBoxCustomerViewerShowEmail"),
-                                 QStringLiteral("メールアドレスを表示する"));
+    FShowTel = NewCheck(sheet, QStringLiteral("CBoxCustomerViewerShowTel"),
+                        QStringLiteral("電話番号を表示する"));
+    FShowEmail = NewCheck(sheet, QStringLiteral("CBoxCustomerViewerShowEmail"),
+                          QStringLiteral("メールアドレスを表示する"));
     layout->addWidget(FShowTel, 0, 0, 1, 3);
     layout->addWidget(FShowEmail, 1, 0, 1, 3);
 
@@ -69,16 +69,16 @@ class TCustomerViewerSettingPage : public TSettingPage {
     FTaxType = NewSettingCombo(history, QStringLiteral("ComboCustomerViewerTaxType"),
                                {TaxTypeToStr(ttExclude), TaxTypeToStr(ttInclude)});
     grid->addWidget(FTaxType, 0, 1);
-    FLoadCount = NewSettingEdit(history, QStringLiteral("EBoxCustomerViewerHistoryLoadCount"), 48);
+    FLoadCount = NewEdit(history, QStringLiteral("EBoxCustomerViewerHistoryLoadCount"), 48);
     TSettingDialog::SetDigitsOnly(FLoadCount);
     grid->addWidget(FLoadCount, 1, 0);
     AddSettingLabel(grid, 1, 1, QStringLiteral("一度に読み込む履歴の数"));
-    FShowCycle = NewSettingCheck(history, QStringLiteral("CBoxCustomerViewerShowCycle"),
-                                 QStringLiteral("日付に経過日数を表示する"));
-    FShowSales = NewSettingCheck(history, QStringLiteral("CBoxCustomerViewerShowSales"),
-                                 QStringLiteral("合計売上を表示する"));
-    FShowPaymentType = NewSettingCheck(history, QStringLiteral("CBoxCustomerViewerShowPaymentType"),
-                                       QStringLiteral("支払い方法を表示する"));
+    FShowCycle = NewCheck(history, QStringLiteral("CBoxCustomerViewerShowCycle"),
+                          QStringLiteral("日付に経過日数を表示する"));
+    FShowSales = NewCheck(history, QStringLiteral("CBoxCustomerViewerShowSales"),
+                          QStringLiteral("合計売上を表示する"));
+    FShowPaymentType = NewCheck(history, QStringLiteral("CBoxCustomerViewerShowPaymentType"),
+                                QStringLiteral("支払い方法を表示する"));
     grid->addWidget(FShowCycle, 2, 0, 1, 3);
     grid->addWidget(FShowSales, 3, 0, 1, 3);
     grid->addWidget(FShowPaymentType, 4, 0, 1, 3);
@@ -87,8 +87,8 @@ class TCustomerViewerSettingPage : public TSettingPage {
         history, QStringLiteral("ComboCustomerViewerMenuPriceType"),
         {QStringLiteral("表示しない"), QStringLiteral("定価"), QStringLiteral("値引き後")});
     grid->addWidget(FMenuPriceType, 5, 1);
-    FShowReserve = NewSettingCheck(history, QStringLiteral("CBoxCustomerViewerShowReserve"),
-                                   QStringLiteral("予約を表示する"));
+    FShowReserve = NewCheck(history, QStringLiteral("CBoxCustomerViewerShowReserve"),
+                            QStringLiteral("予約を表示する"));
     grid->addWidget(FShowReserve, 6, 0, 1, 2);
     FClaimColor = new QPushButton(QStringLiteral("クレームの文字色"), history);
     FClaimColor->setObjectName(QStringLiteral("ButtonClaimColor"));
@@ -100,12 +100,12 @@ class TCustomerViewerSettingPage : public TSettingPage {
 
     auto* dm = new QGroupBox(QStringLiteral("DM"), sheet);
     auto* dmGrid = new QGridLayout(dm);
-    FDMYears = NewSettingEdit(dm, QStringLiteral("EBoxCustomerViewerDMPastYear"), 48);
+    FDMYears = NewEdit(dm, QStringLiteral("EBoxCustomerViewerDMPastYear"), 48);
     TSettingDialog::SetDigitsOnly(FDMYears);
     dmGrid->addWidget(FDMYears, 0, 0);
     AddSettingLabel(dmGrid, 0, 1, QStringLiteral("年前まで表示する"));
-    FRunningOnly = NewSettingCheck(dm, QStringLiteral("CBoxCustomerViewerRunningDMOnly"),
-                                   QStringLiteral("実施されたもののみ表示する"));
+    FRunningOnly = NewCheck(dm, QStringLiteral("CBoxCustomerViewerRunningDMOnly"),
+                            QStringLiteral("実施されたもののみ表示する"));
     dmGrid->addWidget(FRunningOnly, 1, 0, 1, 2);
     layout->addWidget(dm, 3, 0, 1, 3);
     layout->setColumnStretch(2, 1);
@@ -210,8 +210,8 @@ class TCustomerListSettingPage : public TSettingPage {
     FPanelAuto = new QWidget(sheet);
     FPanelAuto->setObjectName(QStringLiteral("PanelCustomerIDRangeAuto"));
     auto* autoLayout = new QHBoxLayout(FPanelAuto);
-    FUnit = NewSettingEdit(FPanelAuto, QStringLiteral("EBoxCustomerIDRangeUnit"), 64);
-    FCount = NewSettingEdit(FPanelAuto, QStringLiteral("EBoxCustomerIDRangeCount"), 48);
+    FUnit = NewEdit(FPanelAuto, QStringLiteral("EBoxCustomerIDRangeUnit"), 64);
+    FCount = NewEdit(FPanelAuto, QStringLiteral("EBoxCustomerIDRangeCount"), 48);
     TSettingDialog::SetDigitsOnly(FUnit);
     TSettingDialog::SetDigitsOnly(FCount);
     autoLayout->addWidget(FUnit);
@@ -265,7 +265,8 @@ class TCustomerListSettingPage : public TSettingPage {
         AParam.Alignment = taRightJustify;
       }
     };
-    QObject::connect(FRadio, &QButtonGroup::idClicked, sheet, [this](int) { RadioClick(); });
+    QObject::connect(FRadio, &QButtonGroup::idClicked, sheet,
+                     Guarded([this](int) { RadioClick(); }));
     QObject::connect(FAdd, &QPushButton::clicked, sheet,
                      Guarded([this] { FGrid->SetRowCount(FGrid->RowCount() + 1); }));
     QObject::connect(FDel, &QPushButton::clicked, sheet, Guarded([this] { DeleteRow(); }));
@@ -437,7 +438,7 @@ class TSummaryMailSettingPage : public TSettingPage {
       resources->AttachButton(QStringLiteral("plus"), 18, FToAdd);
     layout->addWidget(FToAdd, 1, 2, Qt::AlignTop);
     AddSettingLabel(layout, 2, 0, QStringLiteral("タイトル "));
-    FSubject = NewSettingEdit(sheet, QStringLiteral("EBoxSummaryMailSubject"), 0);
+    FSubject = NewEdit(sheet, QStringLiteral("EBoxSummaryMailSubject"), 0);
     layout->addWidget(FSubject, 2, 1);
     AddSettingLabel(layout, 3, 0, QStringLiteral("当日分の成績項目"));
     FScoreDay = ScoreList(sheet, QStringLiteral("CLBoxSummaryMailScoreDay"));

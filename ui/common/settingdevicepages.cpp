@@ -99,7 +99,7 @@ class TLabelPrintSettingPage : public TSettingPage {
       auto* grid = new QGridLayout(box);
       for (int i = 0; i < 2; ++i) {
         TField& field = FFields[size_t(g * 2 + i)];
-        field.Edit = NewSettingEdit(box, field.Name, 60);
+        field.Edit = NewEdit(box, field.Name, 60);
         field.Edit->setAlignment(Qt::AlignRight);
         TSettingDialog::SetDigitsOnly(field.Edit);
         if (field.LabelFirst) AddSettingLabel(grid, i, 0, field.Label);

@@ -14,6 +14,7 @@
 #include "databases/localsettings.h"
 #include "lib/messages.h"
 #include "ui/common/settingpages.h"
+#include "ui/toolkit/controlbuilders.h"
 #include "ui/toolkit/controlhelpers.h"
 #include "ui/toolkit/dialogholder.h"
 #include "ui/toolkit/seams.h"
@@ -104,22 +105,8 @@ QLabel* AddSettingLabel(QGridLayout* ALayout, int ARow, int AColumn, const QStri
   return label;
 }
 
-QCheckBox* NewSettingCheck(QWidget* AParent, const QString& AName, const QString& ACaption) {
-  auto* box = new QCheckBox(ACaption, AParent);
-  box->setObjectName(AName);
-  return box;
-}
-
-QLineEdit* NewSettingEdit(QWidget* AParent, const QString& AName, int AWidth) {
-  auto* edit = new QLineEdit(AParent);
-  edit->setObjectName(AName);
-  if (AWidth > 0) edit->setFixedWidth(AWidth);
-  return edit;
-}
-
 QComboBox* NewSettingCombo(QWidget* AParent, const QString& AName, const QStringList& ACaptions) {
-  auto* combo = new QComboBox(AParent);
-  combo->setObjectName(AName);
+  QComboBox* combo = NewCombo(AParent, AName);
   for (int i = 0; i < ACaptions.size(); ++i) AddPickValue(combo, ACaptions[i], i);
   return combo;
 }

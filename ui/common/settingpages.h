@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "ui/common/settingdialog.h"
+#include "ui/toolkit/controlbuilders.h"
 
 class QCheckBox;
 class QComboBox;
@@ -35,9 +36,6 @@ std::unique_ptr<TSettingPage> NewSummaryMailSettingPage(TSettingDialog& ADialog)
 
 // A label with AText in the next column of row ARow of ALayout.
 QLabel* AddSettingLabel(QGridLayout* ALayout, int ARow, int AColumn, const QString& AText);
-QCheckBox* NewSettingCheck(QWidget* AParent, const QString& AName, const QString& ACaption);
-// An edit AWidth wide (0: as the layout gives).
-QLineEdit* NewSettingEdit(QWidget* AParent, const QString& AName, int AWidth);
 // A drop-down list named AName with the lines ACaptions, each carrying its index.
 QComboBox* NewSettingCombo(QWidget* AParent, const QString& AName, const QStringList& ACaptions);
 // The integer of a text, ADefault when it holds none.

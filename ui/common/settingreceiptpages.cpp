@@ -64,15 +64,15 @@ class TReceiptSettingPage : public TSettingPage {
     auto* layout = new QGridLayout(sheet);
     int row = 0;
     AddSettingLabel(layout, row, 0, QStringLiteral("タイトル"));
-    FTitle = NewSettingEdit(sheet, QStringLiteral("EBoxReceiptTitle"), 0);
+    FTitle = NewEdit(sheet, QStringLiteral("EBoxReceiptTitle"), 0);
     layout->addWidget(FTitle, row++, 1, 1, 3);
-    FPrintCopy = NewSettingCheck(sheet, QStringLiteral("CBoxReceiptPrintCopy"),
-                                 QStringLiteral("控えを印刷する"));
+    FPrintCopy =
+        NewCheck(sheet, QStringLiteral("CBoxReceiptPrintCopy"), QStringLiteral("控えを印刷する"));
     layout->addWidget(FPrintCopy, row, 0);
     {
       auto* line = new QHBoxLayout;
       FCopyLabelBefore = new QLabel(QStringLiteral("控えのタイトルに"), sheet);
-      FCopySuffix = NewSettingEdit(sheet, QStringLiteral("EBoxReceiptCopySuffix"), 100);
+      FCopySuffix = NewEdit(sheet, QStringLiteral("EBoxReceiptCopySuffix"), 100);
       FCopyLabel = new QLabel(QStringLiteral("を追加"), sheet);
       FCopyLabel->setObjectName(QStringLiteral("LabelReceiptPrintCopy"));
       line->addWidget(FCopyLabelBefore);
@@ -82,10 +82,10 @@ class TReceiptSettingPage : public TSettingPage {
       layout->addLayout(line, row++, 1, 1, 3);
     }
     AddSettingLabel(layout, row, 0, QStringLiteral("フリー客の宛名"));
-    FFreeName = NewSettingEdit(sheet, QStringLiteral("EBoxReceiptFreeName"), 160);
+    FFreeName = NewEdit(sheet, QStringLiteral("EBoxReceiptFreeName"), 160);
     layout->addWidget(FFreeName, row++, 1, 1, 3, Qt::AlignLeft);
-    FPrintPoint = NewSettingCheck(sheet, QStringLiteral("CBoxReceiptPoint"),
-                                  QStringLiteral("ポイントを印字する"));
+    FPrintPoint =
+        NewCheck(sheet, QStringLiteral("CBoxReceiptPoint"), QStringLiteral("ポイントを印字する"));
     layout->addWidget(FPrintPoint, row++, 0, 1, 4);
     AddSettingLabel(layout, row, 0, QStringLiteral("値引きの表示"));
     FOffType = new QComboBox(sheet);
@@ -98,20 +98,20 @@ class TReceiptSettingPage : public TSettingPage {
     FMessage->setFixedHeight(72);
     FMessage->setLineWrapMode(QPlainTextEdit::NoWrap);
     layout->addWidget(FMessage, row++, 1, 1, 3);
-    FPrintContact = NewSettingCheck(sheet, QStringLiteral("CBoxReceiptPrintContact"),
-                                    QStringLiteral("店舗の連絡先を印字する"));
+    FPrintContact = NewCheck(sheet, QStringLiteral("CBoxReceiptPrintContact"),
+                             QStringLiteral("店舗の連絡先を印字する"));
     layout->addWidget(FPrintContact, row++, 0, 1, 4);
-    FAddressMultiLine = NewSettingCheck(sheet, QStringLiteral("CBoxReceiptPrintAddressMultiLine"),
-                                        QStringLiteral("住所を2行で表示する"));
+    FAddressMultiLine = NewCheck(sheet, QStringLiteral("CBoxReceiptPrintAddressMultiLine"),
+                                 QStringLiteral("住所を2行で表示する"));
     layout->addWidget(FAddressMultiLine, row++, 1, 1, 3);
-    FPrintNextReserve = NewSettingCheck(sheet, QStringLiteral("CBoxReceiptPrintNextReserve"),
-                                        QStringLiteral("次回予約情報を印字する"));
+    FPrintNextReserve = NewCheck(sheet, QStringLiteral("CBoxReceiptPrintNextReserve"),
+                                 QStringLiteral("次回予約情報を印字する"));
     layout->addWidget(FPrintNextReserve, row++, 0, 1, 4);
-    FPrintInvoiceNo = NewSettingCheck(sheet, QStringLiteral("CBoxReceiptPrintInvoiceNo"),
-                                      QStringLiteral("インボイス登録番号を印字する"));
+    FPrintInvoiceNo = NewCheck(sheet, QStringLiteral("CBoxReceiptPrintInvoiceNo"),
+                               QStringLiteral("インボイス登録番号を印字する"));
     layout->addWidget(FPrintInvoiceNo, row++, 0, 1, 4);
-    FDefaultPrint = NewSettingCheck(sheet, QStringLiteral("CBoxReceiptDefaultPrint"),
-                                    QStringLiteral("標準でレシートを印刷する"));
+    FDefaultPrint = NewCheck(sheet, QStringLiteral("CBoxReceiptDefaultPrint"),
+                             QStringLiteral("標準でレシートを印刷する"));
     layout->addWidget(FDefaultPrint, row++, 0, 1, 4);
     auto* group = new QGroupBox(QStringLiteral("レシートプリンタ"), sheet);
     auto* printer = new QHBoxLayout(group);
@@ -259,8 +259,8 @@ class TPointSystemSettingPage : public TSettingPage {
                      QStringLiteral("ポイントシステム")) {
     QWidget* sheet = Sheet();
     auto* layout = new QVBoxLayout(sheet);
-    FEnabled = NewSettingCheck(sheet, QStringLiteral("CBoxPointSystem"),
-                               QStringLiteral("ポイントシステムを使用する"));
+    FEnabled = NewCheck(sheet, QStringLiteral("CBoxPointSystem"),
+                        QStringLiteral("ポイントシステムを使用する"));
     layout->addWidget(FEnabled);
     FGroup = new QGroupBox(QStringLiteral("ポイント設定"), sheet);
     FGroup->setObjectName(QStringLiteral("GroupPointSystem"));
@@ -320,7 +320,7 @@ class TPointSystemSettingPage : public TSettingPage {
 
     auto* reduction = new QHBoxLayout;
     reduction->addWidget(new QLabel(QStringLiteral("1ポイントを"), FGroup));
-    FReductionRate = NewSettingEdit(FGroup, QStringLiteral("EBoxPointReductionRate"), 60);
+    FReductionRate = NewEdit(FGroup, QStringLiteral("EBoxPointReductionRate"), 60);
     FReductionRate->setAlignment(Qt::AlignRight);
     TSettingDialog::SetDigitsOnly(FReductionRate);
     reduction->addWidget(FReductionRate);
@@ -396,7 +396,7 @@ class TPointSystemSettingPage : public TSettingPage {
     panel->setObjectName(APanelName);
     auto* line = new QHBoxLayout(panel);
     line->setContentsMargins(0, 0, 0, 0);
-    AEdit = NewSettingEdit(panel, AEditName, 60);
+    AEdit = NewEdit(panel, AEditName, 60);
     AEdit->setAlignment(Qt::AlignRight);
     TSettingDialog::SetDigitsOnly(AEdit);
     line->addWidget(AEdit);

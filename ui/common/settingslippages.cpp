@@ -44,17 +44,16 @@ class TSlipEditorSettingPage : public TSettingPage {
     auto* layout = new QGridLayout(sheet);
     int row = 0;
     AddSettingLabel(layout, row, 0, QStringLiteral("標準の滞在時間"));
-    FMinStay = NewSettingEdit(sheet, QStringLiteral("EBoxMinStayMinutes"),
-                              TLocalSlipSettings().MinStayMinutes);
+    FMinStay = NewEdit(sheet, QStringLiteral("EBoxMinStayMinutes"), 60);
     FMinStay->setAlignment(Qt::AlignRight);
     TSettingDialog::SetDigitsOnly(FMinStay);
     layout->addWidget(FMinStay, row, 1);
     AddSettingLabel(layout, row++, 2, QStringLiteral("分"));
-    FShowStaffList = NewSettingCheck(sheet, QStringLiteral("CBoxShowStaffList"),
-                                     QStringLiteral("スタッフ一覧を常に表示する"));
+    FShowStaffList = NewCheck(sheet, QStringLiteral("CBoxShowStaffList"),
+                              QStringLiteral("スタッフ一覧を常に表示する"));
     layout->addWidget(FShowStaffList, row++, 0, 1, 4);
-    FUsePayDialog = NewSettingCheck(sheet, QStringLiteral("CBoxUsePayDialog"),
-                                    QStringLiteral("清算ダイアログを表示する"));
+    FUsePayDialog = NewCheck(sheet, QStringLiteral("CBoxUsePayDialog"),
+                             QStringLiteral("清算ダイアログを表示する"));
     layout->addWidget(FUsePayDialog, row++, 0, 1, 4);
     FWorkStaffInputMode = AddCombo(layout, row++, QStringLiteral("ComboWorkStaffInputMode"),
                                    QStringLiteral("作業担当者の入力"), {});
@@ -66,8 +65,8 @@ class TSlipEditorSettingPage : public TSettingPage {
                                   QStringLiteral("前回のメニュー"),
                                   {QStringLiteral("読み込まない"), QStringLiteral("読み込む"),
                                    QStringLiteral("前回と同じ料金で読み込む")});
-    FUseSpecialOff = NewSettingCheck(sheet, QStringLiteral("CBoxUseSpecialOff"),
-                                     QStringLiteral("その他値引きを使用する"));
+    FUseSpecialOff = NewCheck(sheet, QStringLiteral("CBoxUseSpecialOff"),
+                              QStringLiteral("その他値引きを使用する"));
     FUseSpecialOff->setToolTip(QStringLiteral("その他値引きを使用するかどうか切り替えます"));
     layout->addWidget(FUseSpecialOff, row++, 0, 1, 4);
 
@@ -277,12 +276,12 @@ class TMenuSelectorSettingPage : public TSettingPage {
                      QStringLiteral("メニュー選択")) {
     QWidget* sheet = Sheet();
     auto* layout = new QGridLayout(sheet);
-    FShowEmpty = NewSettingCheck(sheet, QStringLiteral("CBoxMenuSelectorShowEmptyCategory"),
-                                 QStringLiteral("空のカテゴリも表示する"));
-    FShowCount = NewSettingCheck(sheet, QStringLiteral("CBoxMenuSelectorShowMenuCount"),
-                                 QStringLiteral("カテゴリに含まれるメニューの数を表示する"));
-    FStoreDisplay = NewSettingCheck(sheet, QStringLiteral("CBoxMenuSelectorStoreDisplay"),
-                                    QStringLiteral("画面の位置・サイズを保存する"));
+    FShowEmpty = NewCheck(sheet, QStringLiteral("CBoxMenuSelectorShowEmptyCategory"),
+                          QStringLiteral("空のカテゴリも表示する"));
+    FShowCount = NewCheck(sheet, QStringLiteral("CBoxMenuSelectorShowMenuCount"),
+                          QStringLiteral("カテゴリに含まれるメニューの数を表示する"));
+    FStoreDisplay = NewCheck(sheet, QStringLiteral("CBoxMenuSelectorStoreDisplay"),
+                             QStringLiteral("画面の位置・サイズを保存する"));
     layout->addWidget(FShowEmpty, 0, 0, 1, 3);
     layout->addWidget(FShowCount, 1, 0, 1, 3);
     layout->addWidget(FStoreDisplay, 2, 0, 1, 3);

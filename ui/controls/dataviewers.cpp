@@ -12,6 +12,7 @@
 #include <QTextBlock>
 #include <QVBoxLayout>
 
+#include "ui/toolkit/exceptionrouter.h"
 #include "ui/toolkit/resources.h"
 #include "ui/toolkit/uiutils.h"
 
@@ -80,9 +81,9 @@ TDataViewer::TDataViewer(QWidget* AOwner)
   FPopupMain->setObjectName(QStringLiteral("PopupMain"));
   // A viewer's menus keep the captions they are given: no automatic hot keys.
   connect(qApp, &QGuiApplication::applicationStateChanged, this,
-          [this](Qt::ApplicationState AState) {
+          Guarded([this](Qt::ApplicationState AState) {
             if (AState != Qt::ApplicationActive && isVisible() && !FStay) close();
-          });
+          }));
 }
 
 void TDataViewer::SetTitle(const QString& AValue) {

@@ -209,7 +209,7 @@ TExGrid::TExGrid(QWidget* AParent) : QAbstractScrollArea(AParent) {
   FInplaceEditor = new TExInplaceEdit(this);
   FPopupMenu = std::make_unique<QMenu>();
   QMenu* popup = FPopupMenu.get();
-  QObject::connect(popup, &QMenu::aboutToShow, popup, [popup] { InsertHotKeys(popup); });
+  QObject::connect(popup, &QMenu::aboutToShow, popup, Guarded([popup] { InsertHotKeys(popup); }));
   Resize(6, 4);
   BuildPopupMenus();
 }

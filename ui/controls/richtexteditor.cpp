@@ -13,7 +13,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -34,6 +33,8 @@
 #include "ui/controls/richtextdocument.h"
 #include "ui/toolkit/exceptionrouter.h"
 #include "ui/toolkit/objecttags.h"
+#include "ui/toolkit/printdialog.h"
+#include "ui/toolkit/printers.h"
 #include "ui/toolkit/resources.h"
 #include "ui/toolkit/seams.h"
 
@@ -493,11 +494,12 @@ void TRichTextEditor::DefaultSettingClick() {
 }
 
 void TRichTextEditor::Print() {
-  QPrinter printer;
-  QPrintDialog dialog(&printer, this);
-  if (RunModal(dialog) != mrOk) return;
+  // The program's print dialog and printer, so the PDF printer is offered here too.
+  if (!GetPelokPrintDialog().Execute()) return;
+  QPrinter& printer = Printers().Printer();
   printer.setDocName(Title());
   FEditor->print(&printer);
+  Printers().JobDone();
 }
 
 void TRichTextEditor::Export() {
@@ -507,9 +509,11 @@ void TRichTextEditor::Export() {
   dialog.setNameFilters({RtfFilter, TextFilter});
   dialog.setDefaultSuffix(QStringLiteral("rtf"));
   dialog.selectFile(RemoveInvalidFileNameChars(Title()) + QStringLiteral(".rtf"));
-  connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& AFilter) {
-    dialog.setDefaultSuffix(AFilter == TextFilter ? QStringLiteral("txt") : QStringLiteral("rtf"));
-  });
+  connect(&dialog, &QFileDialog::filterSelected, &dialog,
+          Guarded([&dialog](const QString& AFilter) {
+            dialog.setDefaultSuffix(AFilter == TextFilter ? QStringLiteral("txt")
+                                                          : QStringLiteral("rtf"));
+          }));
   if (RunModal(dialog) != mrOk || dialog.selectedFiles().isEmpty()) return;
   const QString fileName = dialog.selectedFiles().first();
   QByteArray data;

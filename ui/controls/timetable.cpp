@@ -671,13 +671,12 @@ void TTimeTable::TimeLineClicked(TTimeLine* ATimeLine, bool ADouble) {
   // The owner often rebuilds the chart on a click, which frees the bar: the event runs after
   // the bar's own mouse handling is over.
   QPointer<TTimeLine> line(ATimeLine);
-  QMetaObject::invokeMethod(
-      this,
-      [this, line, ADouble] {
-        const TTimeLineEvent& handler = ADouble ? FOnTimeLineDblClick : FOnTimeLineClick;
-        if (line && handler) RunGuarded([&] { handler(this, line.data()); });
-      },
-      Qt::QueuedConnection);
+  QMetaObject::invokeMethod(this, Guarded([this, line, ADouble] {
+                              const TTimeLineEvent& handler =
+                                  ADouble ? FOnTimeLineDblClick : FOnTimeLineClick;
+                              if (line && handler) handler(this, line.data());
+                            }),
+                            Qt::QueuedConnection);
 }
 
 void TTimeTable::DrawTimeLine(TTimeLine* ATimeLine, QPainter& ACanvas) {

@@ -54,6 +54,7 @@
 #include "ui/controls/richtexteditor.h"
 #include "ui/controls/tagpanel.h"
 #include "ui/customers/maileditor.h"
+#include "ui/toolkit/controlbuilders.h"
 #include "ui/toolkit/controlhelpers.h"
 #include "ui/toolkit/dialogholder.h"
 #include "ui/toolkit/exceptionrouter.h"
@@ -65,25 +66,6 @@ namespace pelok {
 namespace {
 
 const QString UnSelected = QStringLiteral("(未選択)");
-
-QLabel* NewLabel(const QString& ACaption, QWidget* AParent, QWidget* ABuddy = nullptr) {
-  auto* label = new QLabel(ACaption, AParent);
-  if (ABuddy) label->setBuddy(ABuddy);
-  return label;
-}
-
-QComboBox* NewCombo(QWidget* AParent, const char* AName) {
-  auto* combo = new QComboBox(AParent);
-  combo->setObjectName(QString::fromLatin1(AName));
-  combo->setMinimumWidth(120);
-  return combo;
-}
-
-QLineEdit* NewEdit(QWidget* AParent, const char* AName) {
-  auto* edit = new QLineEdit(AParent);
-  edit->setObjectName(QString::fromLatin1(AName));
-  return edit;
-}
 
 void FillMasterCombo(QComboBox* ACombo, const TMasterList& AList) {
   TStringList lines;
@@ -190,7 +172,7 @@ void TCustomerEditor::CreatePersonalPage() {
   FEBoxCode->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), FEBoxCode));
   FEBoxCode->setAttribute(Qt::WA_InputMethodEnabled, false);
   FEBoxCode->setMaximumWidth(120);
-  grid->addWidget(NewLabel(QStringLiteral("顧客ID"), page, FEBoxCode), 0, 0);
+  grid->addWidget(NewLabel(page, QStringLiteral("顧客ID"), FEBoxCode), 0, 0);
   grid->addWidget(FEBoxCode, 0, 1, Qt::AlignLeft);
 
   auto* names = new QGroupBox(QStringLiteral("名前"), page);
@@ -204,10 +186,10 @@ void TCustomerEditor::CreatePersonalPage() {
   FEBoxFirstName->setObjectName(QStringLiteral("EBoxFirstName"));
   FEBoxFamilyName->SetKanaEdit(FEBoxKanaFamilyName);
   FEBoxFirstName->SetKanaEdit(FEBoxKanaFirstName);
-  nameGrid->addWidget(NewLabel(QStringLiteral("かな"), names, FEBoxKanaFamilyName), 0, 0);
+  nameGrid->addWidget(NewLabel(names, QStringLiteral("かな"), FEBoxKanaFamilyName), 0, 0);
   nameGrid->addWidget(FEBoxKanaFamilyName, 0, 1);
   nameGrid->addWidget(FEBoxKanaFirstName, 0, 2);
-  nameGrid->addWidget(NewLabel(QStringLiteral("名前"), names, FEBoxFamilyName), 1, 0);
+  nameGrid->addWidget(NewLabel(names, QStringLiteral("名前"), FEBoxFamilyName), 1, 0);
   nameGrid->addWidget(FEBoxFamilyName, 1, 1);
   nameGrid->addWidget(FEBoxFirstName, 1, 2);
   grid->addWidget(names, 1, 0, 1, 2);
@@ -239,14 +221,14 @@ void TCustomerEditor::CreatePersonalPage() {
   }
   grid->addWidget(FGroupSexuality, 1, 2, 1, 2);
 
-  FComboCustomerType = NewCombo(page, "ComboCustomerType");
-  FComboMemberType = NewCombo(page, "ComboMemberType");
-  FComboRank = NewCombo(page, "ComboRank");
-  FComboMainStaff = NewCombo(page, "ComboMainStaff");
-  auto* labelMember = NewLabel(QStringLiteral("会員種別"), page, FComboMemberType);
-  auto* labelRank = NewLabel(QStringLiteral("ランク"), page, FComboRank);
-  auto* labelStaff = NewLabel(QStringLiteral("主担当"), page, FComboMainStaff);
-  grid->addWidget(NewLabel(QStringLiteral("顧客種別"), page, FComboCustomerType), 2, 0);
+  FComboCustomerType = NewCombo(page, "ComboCustomerType", 120);
+  FComboMemberType = NewCombo(page, "ComboMemberType", 120);
+  FComboRank = NewCombo(page, "ComboRank", 120);
+  FComboMainStaff = NewCombo(page, "ComboMainStaff", 120);
+  auto* labelMember = NewLabel(page, QStringLiteral("会員種別"), FComboMemberType);
+  auto* labelRank = NewLabel(page, QStringLiteral("ランク"), FComboRank);
+  auto* labelStaff = NewLabel(page, QStringLiteral("主担当"), FComboMainStaff);
+  grid->addWidget(NewLabel(page, QStringLiteral("顧客種別"), FComboCustomerType), 2, 0);
   grid->addWidget(FComboCustomerType, 2, 1);
   grid->addWidget(labelMember, 2, 2);
   grid->addWidget(FComboMemberType, 2, 3);
@@ -258,15 +240,15 @@ void TCustomerEditor::CreatePersonalPage() {
   FGroupBirthday = new QGroupBox(QStringLiteral("誕生日"), page);
   FGroupBirthday->setObjectName(QStringLiteral("GroupBirthday"));
   auto* birth = new QGridLayout(FGroupBirthday);
-  FComboYearType = NewCombo(FGroupBirthday, "ComboYearType");
+  FComboYearType = NewCombo(FGroupBirthday, "ComboYearType", 120);
   FComboYearType->setMinimumWidth(70);
   FEBoxBirthYear = NewEdit(FGroupBirthday, "EBoxBirthYear");
   FEBoxBirthYear->setMaxLength(4);
   FEBoxBirthYear->setFixedWidth(56);
   FEBoxBirthYear->setAttribute(Qt::WA_InputMethodEnabled, false);
-  FComboBirthMonth = NewCombo(FGroupBirthday, "ComboBirthMonth");
+  FComboBirthMonth = NewCombo(FGroupBirthday, "ComboBirthMonth", 120);
   FComboBirthMonth->setMinimumWidth(70);
-  FComboBirthDay = NewCombo(FGroupBirthday, "ComboBirthDay");
+  FComboBirthDay = NewCombo(FGroupBirthday, "ComboBirthDay", 120);
   FComboBirthDay->setMinimumWidth(70);
   FCBoxEnabledBirthYear = new QCheckBox(QStringLiteral("年を入力する"), FGroupBirthday);
   FCBoxEnabledBirthYear->setObjectName(QStringLiteral("CBoxEnabledBirthYear"));
@@ -276,7 +258,7 @@ void TCustomerEditor::CreatePersonalPage() {
   check->setObjectName(QStringLiteral("ButtonCheckBirthday"));
   birth->addWidget(FComboYearType, 0, 0);
   birth->addWidget(FEBoxBirthYear, 0, 1);
-  birth->addWidget(NewLabel(QStringLiteral("年"), FGroupBirthday, FEBoxBirthYear), 0, 2);
+  birth->addWidget(NewLabel(FGroupBirthday, QStringLiteral("年"), FEBoxBirthYear), 0, 2);
   birth->addWidget(FComboBirthMonth, 0, 3);
   birth->addWidget(FComboBirthDay, 0, 4);
   birth->addWidget(FCBoxEnabledBirthYear, 1, 0, 1, 3);
@@ -285,8 +267,8 @@ void TCustomerEditor::CreatePersonalPage() {
   birth->setColumnStretch(5, 1);
   grid->addWidget(FGroupBirthday, 4, 0, 1, 4);
 
-  FComboGeneration = NewCombo(page, "ComboGeneration");
-  grid->addWidget(NewLabel(QStringLiteral("年代"), page, FComboGeneration), 5, 0);
+  FComboGeneration = NewCombo(page, "ComboGeneration", 120);
+  grid->addWidget(NewLabel(page, QStringLiteral("年代"), FComboGeneration), 5, 0);
   grid->addWidget(FComboGeneration, 5, 1);
   grid->setRowStretch(6, 1);
   grid->setColumnStretch(3, 1);
@@ -366,13 +348,13 @@ void TCustomerEditor::CreateContactPage() {
   toAddress->setObjectName(QStringLiteral("ButtonPostNoToAddress"));
   auto* toPostNo = new QPushButton(QStringLiteral("住所 → 〒"), address);
   toPostNo->setObjectName(QStringLiteral("ButtonAddressToPostNo"));
-  FComboState = NewCombo(address, "ComboState");
-  FComboAddressPermission = NewCombo(address, "ComboAddressPermission");
-  FComboAddressStatus = NewCombo(address, "ComboAddressStatus");
-  FComboArea = NewCombo(address, "ComboArea");
-  FComboAccess = NewCombo(address, "ComboAccess");
-  FLabelArea = NewLabel(QString(), address, FComboArea);
-  FLabelAccess = NewLabel(QString(), address, FComboAccess);
+  FComboState = NewCombo(address, "ComboState", 120);
+  FComboAddressPermission = NewCombo(address, "ComboAddressPermission", 120);
+  FComboAddressStatus = NewCombo(address, "ComboAddressStatus", 120);
+  FComboArea = NewCombo(address, "ComboArea", 120);
+  FComboAccess = NewCombo(address, "ComboAccess", 120);
+  FLabelArea = NewLabel(address, QString(), FComboArea);
+  FLabelAccess = NewLabel(address, QString(), FComboAccess);
   auto* post = new QHBoxLayout;
   post->addWidget(FEBoxPostNo1);
   post->addWidget(new QLabel(QStringLiteral("－"), address));
@@ -380,16 +362,16 @@ void TCustomerEditor::CreateContactPage() {
   post->addWidget(toAddress);
   post->addWidget(toPostNo);
   post->addStretch(1);
-  grid->addWidget(NewLabel(QStringLiteral("〒"), address, FEBoxPostNo1), 0, 0);
+  grid->addWidget(NewLabel(address, QStringLiteral("〒"), FEBoxPostNo1), 0, 0);
   grid->addLayout(post, 0, 1, 1, 3);
-  grid->addWidget(NewLabel(QStringLiteral("都道府県"), address, FComboState), 1, 0);
+  grid->addWidget(NewLabel(address, QStringLiteral("都道府県"), FComboState), 1, 0);
   grid->addWidget(FComboState, 1, 1);
-  grid->addWidget(NewLabel(QStringLiteral("住所"), address, FEBoxAddress1), 2, 0);
+  grid->addWidget(NewLabel(address, QStringLiteral("住所"), FEBoxAddress1), 2, 0);
   grid->addWidget(FEBoxAddress1, 2, 1, 1, 3);
   grid->addWidget(FEBoxAddress2, 3, 1, 1, 3);
-  grid->addWidget(NewLabel(QStringLiteral("DM"), address, FComboAddressPermission), 4, 0);
+  grid->addWidget(NewLabel(address, QStringLiteral("DM"), FComboAddressPermission), 4, 0);
   grid->addWidget(FComboAddressPermission, 4, 1);
-  grid->addWidget(NewLabel(QStringLiteral("状態"), address, FComboAddressStatus), 4, 2);
+  grid->addWidget(NewLabel(address, QStringLiteral("状態"), FComboAddressStatus), 4, 2);
   grid->addWidget(FComboAddressStatus, 4, 3);
   grid->addWidget(FLabelArea, 5, 0);
   grid->addWidget(FComboArea, 5, 1);
@@ -413,20 +395,20 @@ void TCustomerEditor::CreateElsePage() {
   QWidget* page = FPages[pgElse];
   auto* grid = new QGridLayout(page);
   grid->setContentsMargins(12, 10, 12, 10);
-  FComboJob = NewCombo(page, "ComboJob");
-  FComboReason = NewCombo(page, "ComboReason");
-  FComboHomeState = NewCombo(page, "ComboHomeState");
-  FComboBlood = NewCombo(page, "ComboBlood");
-  FComboMarriageState = NewCombo(page, "ComboMarriageState");
-  grid->addWidget(NewLabel(QStringLiteral("職業"), page, FComboJob), 0, 0);
+  FComboJob = NewCombo(page, "ComboJob", 120);
+  FComboReason = NewCombo(page, "ComboReason", 120);
+  FComboHomeState = NewCombo(page, "ComboHomeState", 120);
+  FComboBlood = NewCombo(page, "ComboBlood", 120);
+  FComboMarriageState = NewCombo(page, "ComboMarriageState", 120);
+  grid->addWidget(NewLabel(page, QStringLiteral("職業"), FComboJob), 0, 0);
   grid->addWidget(FComboJob, 0, 1);
-  grid->addWidget(NewLabel(QStringLiteral("来店動機"), page, FComboReason), 1, 0);
+  grid->addWidget(NewLabel(page, QStringLiteral("来店動機"), FComboReason), 1, 0);
   grid->addWidget(FComboReason, 1, 1);
-  grid->addWidget(NewLabel(QStringLiteral("出身地"), page, FComboHomeState), 2, 0);
+  grid->addWidget(NewLabel(page, QStringLiteral("出身地"), FComboHomeState), 2, 0);
   grid->addWidget(FComboHomeState, 2, 1);
-  grid->addWidget(NewLabel(QStringLiteral("血液型"), page, FComboBlood), 3, 0);
+  grid->addWidget(NewLabel(page, QStringLiteral("血液型"), FComboBlood), 3, 0);
   grid->addWidget(FComboBlood, 3, 1);
-  grid->addWidget(NewLabel(QStringLiteral("婚姻"), page, FComboMarriageState), 4, 0);
+  grid->addWidget(NewLabel(page, QStringLiteral("婚姻"), FComboMarriageState), 4, 0);
   grid->addWidget(FComboMarriageState, 4, 1);
 
   auto* hobbies = new QVBoxLayout;
@@ -449,12 +431,12 @@ void TCustomerEditor::CreateElsePage() {
   introduced->setObjectName(QStringLiteral("GroupIntroduced"));
   auto* row = new QHBoxLayout(introduced);
   row->setSpacing(4);
-  FComboIntroducedKind = NewCombo(introduced, "ComboIntroducedKind");
+  FComboIntroducedKind = NewCombo(introduced, "ComboIntroducedKind", 120);
   FButtonIntroducedCustomer = new QPushButton(introduced);
   FButtonIntroducedCustomer->setObjectName(QStringLiteral("ButtonIntroducedCustomer"));
-  FComboIntroducedRelation = NewCombo(introduced, "ComboIntroducedRelation");
-  FComboIntroducedStaff = NewCombo(introduced, "ComboIntroducedStaff");
-  FComboIntroducedShop = NewCombo(introduced, "ComboIntroducedShop");
+  FComboIntroducedRelation = NewCombo(introduced, "ComboIntroducedRelation", 120);
+  FComboIntroducedStaff = NewCombo(introduced, "ComboIntroducedStaff", 120);
+  FComboIntroducedShop = NewCombo(introduced, "ComboIntroducedShop", 120);
   for (QWidget* w :
        {static_cast<QWidget*>(FComboIntroducedKind),
         static_cast<QWidget*>(FButtonIntroducedCustomer),

@@ -166,7 +166,7 @@ QString TCustomerListingParams::GetCaption() const {
 
 // --- the screen ---------------------------------------------------------------------------
 
-TCustomerListForm::TCustomerListForm(QWidget* AParent) : TBaseChildForm(AParent) {
+TCustomerListForm::TCustomerListForm(QWidget* AParent) : TGridListForm(AParent) {
   setObjectName(QStringLiteral("CustomerListForm"));
 }
 
@@ -207,7 +207,7 @@ void TCustomerListForm::AddActions() {
 }
 
 void TCustomerListForm::InitForm() {
-  TBaseChildForm::InitForm();
+  TGridListForm::InitForm();
   SetTitle(QStringLiteral("顧客一覧"));
   SetImageName(QStringLiteral("person-stalker"));
 
@@ -294,6 +294,7 @@ void TCustomerListForm::InitForm() {
   FPanelPagingTool->hide();
   mainLayout->addWidget(FPanelPagingTool);
   FGridCustomer = new TExGrid(main);
+  SetListGrid(FGridCustomer);
   FGridCustomer->setObjectName(QStringLiteral("CustomerListForm_GridCustomer"));
   mainLayout->addWidget(FGridCustomer, 1);
   splitter->setStretchFactor(1, 1);
@@ -307,7 +308,7 @@ void TCustomerListForm::InitForm() {
 }
 
 void TCustomerListForm::InitControls() {
-  TBaseChildForm::InitControls();
+  TGridListForm::InitControls();
   if (FControlsReady) return;
   FControlsReady = true;
   TResourceModule* resources = ResourceModule();
@@ -472,24 +473,60 @@ void TCustomerListForm::BuildCustomerGrid() {
   grid->SetColSizing(true);
   grid->SetStoreColWidths(true);
   if (TResourceModule* resources = ResourceModule()) grid->SetImages(resources->ImageLists(18));
-  grid->SetColCount(clcColumnCount);
+  const auto field = [this](const int& ARow, const char* AName) {
+    return FListRows.Text(ARow, FListRows.FieldIndex(QString::fromLatin1(AName)));
+  };
+  const auto isNull = [this](const int& ARow, const char* AName) {
+    return FListRows.IsNull(ARow, FListRows.FieldIndex(QString::fromLatin1(AName)));
+  };
+  // The customer's key stands behind its icon.
+  FColumns.AddText(QString(), 28, [field](const int& A) { return field(A, "customerKey"); });
+  FColumns.AddText(
+      QStringLiteral("ID"), 72, [field](const int& A) { return field(A, "code"); }, taRightJustify);
+  FColumns.AddText(QStringLiteral("名前"), 116, [field](const int& A) {
+    return field(A, "familyName") + QLatin1Char(' ') + field(A, "firstName");
+  });
+  FColumns.AddText(QStringLiteral("かな"), 136, [field](const int& A) {
+    return field(A, "kanaFamilyName") + QLatin1Char(' ') + field(A, "kanaFirstName");
+  });
+  FColumns.AddText(
+      QStringLiteral("性別"), 60,
+      [this, isNull](const int& A) {
+        return isNull(A, "sexuality") ? QString()
+                                      : GetSexualityCaption(static_cast<qint8>(FListRows.Int(
+                                            A, FListRows.FieldIndex(QStringLiteral("sexuality")))));
+      },
+      taCenter);
+  FColumns.AddText(
+      QStringLiteral("年齢"), 60,
+      [this, isNull](const int& A) {
+        return isNull(A, "birthday")
+                   ? QString()
+                   : TBirthday::GetAgeString(
+                         FListRows.DateTime(A, FListRows.FieldIndex(QStringLiteral("birthday"))),
+                         0);
+      },
+      taRightJustify);
+  FColumns.AddText(
+      QStringLiteral("種別"), 60,
+      [this](const int& A) {
+        return GetCustomerTypeCaption(static_cast<TCustomerType>(
+            FListRows.Int(A, FListRows.FieldIndex(QStringLiteral("customerType")))));
+      },
+      taCenter);
+  FColumns.AddText(QStringLiteral("最終来店日"), 120, [this, isNull](const int& A) {
+    const TDateTime last =
+        isNull(A, "lastDate")
+            ? 0
+            : FListRows.DateTime(A, FListRows.FieldIndex(QStringLiteral("lastDate")));
+    return last > 1 ? FormatDateTime(QStringLiteral("yyyy年MM月dd日"), last) : QString();
+  });
+  FColumns.AddText(QStringLiteral("最終担当者"), 100, [this, field](const int& A) {
+    return TBaseList<TStaff>::FindName(FStaffList, field(A, "lastStaffKey"), true);
+  });
+  FColumns.SetupGrid(*grid);
   grid->SetFixedCols(0);
-  grid->SetFixedRows(1);
   grid->SetRowCount(2);
-  const QString headers[clcColumnCount] = {QString(),
-                                           QStringLiteral("ID"),
-                                           QStringLiteral("名前"),
-                                           QStringLiteral("かな"),
-                                           QStringLiteral("性別"),
-                                           QStringLiteral("年齢"),
-                                           QStringLiteral("種別"),
-                                           QStringLiteral("最終来店日"),
-                                           QStringLiteral("最終担当者")};
-  const int widths[clcColumnCount] = {28, 72, 116, 136, 60, 60, 60, 120, 100};
-  for (int col = 0; col < clcColumnCount; ++col) {
-    grid->SetCells(col, 0, headers[col]);
-    grid->SetColWidths(col, widths[col]);
-  }
   grid->LoadDisplaySettings();
   grid->OnGetCellParam = [this](TExGrid*, int ACol, int ARow, TCellParam& AParam) {
     GridCustomerGetCellParam(ACol, ARow, AParam);
@@ -521,15 +558,8 @@ void TCustomerListForm::GridCustomerGetCellParam(int ACol, int ARow, TCellParam&
                                 ? FFreeIndex
                                 : FPersonIndex;
       break;
-    case clcCode:
-    case clcAge:
-      AParam.Alignment = taRightJustify;
-      break;
-    case clcSexuality:
-    case clcType:
-      AParam.Alignment = taCenter;
-      break;
     default:
+      FColumns.GetCellParam(ACol, ARow, AParam);
       break;
   }
 }
@@ -549,7 +579,7 @@ void TCustomerListForm::MethodChanged() {
 }
 
 void TCustomerListForm::RefreshForm() {
-  TBaseChildForm::RefreshForm();
+  TGridListForm::RefreshForm();
   Database().LoadStaffs(QString(), FStaffList, false);
   LoadTags();
   if (!FListedOnce) {
@@ -616,49 +646,8 @@ void TCustomerListForm::ShowPage(int APageIndex) {
 
 void TCustomerListForm::RefreshList() {
   if (FParams.Modified()) {
-    FGridCustomer->Clear(true);
-    TQueryResult rows;
-    FTotalCount = Database().ListCustomers(FParams.Query(PageSize()), rows);
-    const int count = rows.RecordCount();
-    FGridCustomer->SetRowCount(std::max(2, count + 1));
-    const int keyColumn = rows.FieldIndex(QStringLiteral("customerKey"));
-    const int codeColumn = rows.FieldIndex(QStringLiteral("code"));
-    const int family = rows.FieldIndex(QStringLiteral("familyName"));
-    const int first = rows.FieldIndex(QStringLiteral("firstName"));
-    const int kanaFamily = rows.FieldIndex(QStringLiteral("kanaFamilyName"));
-    const int kanaFirst = rows.FieldIndex(QStringLiteral("kanaFirstName"));
-    const int sexuality = rows.FieldIndex(QStringLiteral("sexuality"));
-    const int birthday = rows.FieldIndex(QStringLiteral("birthday"));
-    const int type = rows.FieldIndex(QStringLiteral("customerType"));
-    const int lastDate = rows.FieldIndex(QStringLiteral("lastDate"));
-    const int lastStaff = rows.FieldIndex(QStringLiteral("lastStaffKey"));
-    for (int i = 0; i < count; ++i) {
-      const int row = i + 1;
-      FGridCustomer->SetCells(clcIcon, row, rows.Text(i, keyColumn));
-      FGridCustomer->SetCells(clcCode, row, rows.Text(i, codeColumn));
-      FGridCustomer->SetCells(clcName, row,
-                              rows.Text(i, family) + QLatin1Char(' ') + rows.Text(i, first));
-      FGridCustomer->SetCells(
-          clcKana, row, rows.Text(i, kanaFamily) + QLatin1Char(' ') + rows.Text(i, kanaFirst));
-      FGridCustomer->SetCells(
-          clcSexuality, row,
-          rows.IsNull(i, sexuality)
-              ? QString()
-              : GetSexualityCaption(static_cast<qint8>(rows.Int(i, sexuality))));
-      FGridCustomer->SetCells(clcAge, row,
-                              rows.IsNull(i, birthday)
-                                  ? QString()
-                                  : TBirthday::GetAgeString(rows.DateTime(i, birthday), 0));
-      FGridCustomer->SetCells(
-          clcType, row, GetCustomerTypeCaption(static_cast<TCustomerType>(rows.Int(i, type))));
-      const TDateTime last = rows.IsNull(i, lastDate) ? 0 : rows.DateTime(i, lastDate);
-      FGridCustomer->SetCells(
-          clcLastDate, row,
-          last > 1 ? FormatDateTime(QStringLiteral("yyyy年MM月dd日"), last) : QString());
-      FGridCustomer->SetCells(
-          clcLastStaff, row,
-          TBaseList<TStaff>::FindName(FStaffList, rows.Text(i, lastStaff), true));
-    }
+    FTotalCount = Database().ListCustomers(FParams.Query(PageSize()), FListRows);
+    FColumns.FillIndexes(*FGridCustomer, FListRows.RecordCount());
     ShowPagingBar();
     FLabelTitle->setText(FParams.GetCaption() + QStringLiteral(" ( ") +
                          FormatFloat(QStringLiteral(",0 人"), FTotalCount) + QStringLiteral(" )"));
@@ -756,14 +745,14 @@ QList<QToolButton*> TCustomerListForm::TypeButtons() const {
 }
 
 void TCustomerListForm::LoadOptions() {
-  TBaseChildForm::LoadOptions();
+  TGridListForm::LoadOptions();
   FCountPerPageShown =
       QString::number(LocalSetting().ReadInteger(SectionName, QStringLiteral("CountPerPage"), 100));
   FEBoxCountPerPage->setText(FCountPerPageShown);
 }
 
 void TCustomerListForm::SaveOptions() {
-  TBaseChildForm::SaveOptions();
+  TGridListForm::SaveOptions();
   if (FEBoxCountPerPage->text() == FCountPerPageShown) return;
   bool ok = false;
   const int count = FEBoxCountPerPage->text().toInt(&ok);

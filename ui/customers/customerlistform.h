@@ -17,7 +17,8 @@
 #include "lib/masteritems.h"
 #include "lib/shops.h"
 #include "lib/staffs.h"
-#include "ui/toolkit/basechildform.h"
+#include "ui/common/gridlistform.h"
+#include "ui/controls/columntable.h"
 
 class QAction;
 class QButtonGroup;
@@ -83,7 +84,7 @@ class TCustomerListingParams {
   bool FSortDesc = false;
 };
 
-class TCustomerListForm : public TBaseChildForm {
+class TCustomerListForm : public TGridListForm {
  public:
   explicit TCustomerListForm(QWidget* AParent = nullptr);
   ~TCustomerListForm() override;
@@ -158,6 +159,9 @@ class TCustomerListForm : public TBaseChildForm {
   TStaffList FStaffList{true};
   TMasterList FTagItems{true};
   int FTotalCount = 0;
+  // The page shown, one grid row per result row.
+  TQueryResult FListRows;
+  TColumnTable<int> FColumns;
   bool FControlsReady = false;
   bool FListedOnce = false;
   int FPersonIndex = -1;

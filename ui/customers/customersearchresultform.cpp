@@ -33,8 +33,8 @@
 #include "ui/common/commondialog.h"
 #include "ui/common/directmailediting.h"
 #include "ui/controls/exgrid.h"
+#include "ui/controls/gridoutput.h"
 #include "ui/controls/progressdialog.h"
-#include "ui/customers/csvfiledialog.h"
 #include "ui/customers/customersearchdlg.h"
 #include "ui/customers/customersearchresultlistform.h"
 #include "ui/customers/searchresultcombinedlg.h"
@@ -69,18 +69,75 @@ const char* const Headers[rcColCount] = {"",     "ID",         "名前",       "
                                          "種別", "最終来店日", "最終担当者", "回数", "売上"};
 const int Widths[rcColCount] = {28, 72, 116, 136, 64, 64, 64, 120, 100, 80, 80};
 
-int CompareInt(qint64 A, qint64 B) {
-  return A < B ? -1 : (A > B ? 1 : 0);
-}
-
 int AgeOf(const TCustomer& ACustomer, TDateTime AToday) {
   return ACustomer.Birthday().Age(AToday);
 }
 
 }  // namespace
 
-TCustomerSearchResultForm::TCustomerSearchResultForm(QWidget* AParent) : TBaseChildForm(AParent) {
+TCustomerSearchResultForm::TCustomerSearchResultForm(QWidget* AParent)
+    : TGridListForm(AParent),
+      FPlainColumns(MakeColumns(false)),
+      FSummaryColumns(MakeColumns(true)) {
   setObjectName(QStringLiteral("CustomerSearchResultForm"));
+}
+
+TColumnTable<TCustomer> TCustomerSearchResultForm::MakeColumns(bool ASummary) const {
+  using TValue = std::function<qint64(const TCustomer&)>;
+  TColumnTable<TCustomer> table;
+  // Sorted by the number behind the text.
+  const auto add = [&table](int ACol, const TColumnTable<TCustomer>::TTextFunc& AText,
+                            const TValue& AValue) {
+    table.Add({QString::fromUtf8(Headers[ACol]), Widths[ACol], taLeftJustify, AText,
+               [AValue](const TCustomer& A) { return QVariant(AValue(A)); }});
+  };
+  add(
+      rcKey, [](const TCustomer& A) { return A.Key(); }, [](const TCustomer& A) { return A.ID(); });
+  add(
+      rcCode, [](const TCustomer& A) { return A.Value(); },
+      [](const TCustomer& A) { return A.Value().toLongLong(); });
+  table.AddText(QString::fromUtf8(Headers[rcName]), Widths[rcName],
+                [](const TCustomer& A) { return A.Name(); });
+  table.AddText(QString::fromUtf8(Headers[rcKana]), Widths[rcKana], [](const TCustomer& A) {
+    return A.KanaFamilyName() + QLatin1Char(' ') + A.KanaFirstName();
+  });
+  add(
+      rcSexuality, [](const TCustomer& A) { return GetSexualityCaption(A.Sexuality()); },
+      [](const TCustomer& A) { return A.Sexuality(); });
+  add(
+      rcAge,
+      [](const TCustomer& A) {
+        const int age = AgeOf(A, Date());
+        return age >= 0 && age < 100 ? QString::number(age) : QString();
+      },
+      [](const TCustomer& A) { return AgeOf(A, Date()); });
+  add(
+      rcType, [](const TCustomer& A) { return GetCustomerTypeCaption(A.CustomerType()); },
+      [](const TCustomer& A) { return A.CustomerType(); });
+  add(
+      rcLastDate,
+      [](const TCustomer& A) {
+        return A.LastDate() > 10 ? FormatDateTime(QStringLiteral("yyyy年mm月dd日"), A.LastDate())
+                                 : QString();
+      },
+      [](const TCustomer& A) { return qint64(A.LastDate()); });
+  // Shown by the staff member's name, sorted by the key.
+  table.Add({QString::fromUtf8(Headers[rcLastStaff]), Widths[rcLastStaff], taLeftJustify,
+             [this](const TCustomer& A) { return StaffName(A.LastStaffKey()); },
+             [](const TCustomer& A) { return QVariant(A.LastStaffKey()); }});
+  if (ASummary) {
+    add(
+        rcCount,
+        [](const TCustomer& A) { return FormatFloat(QStringLiteral(",#"), A.VisitCount()); },
+        [](const TCustomer& A) { return A.VisitCount(); });
+    add(
+        rcSales, [](const TCustomer& A) { return FormatFloat(QStringLiteral(",#"), A.Sales()); },
+        [](const TCustomer& A) { return A.Sales(); });
+  }
+  for (const int col : {rcCode, rcAge, rcCount, rcSales})
+    if (col < table.Count()) table.Column(col).Alignment = taRightJustify;
+  for (const int col : {rcSexuality, rcType}) table.Column(col).Alignment = taCenter;
+  return table;
 }
 
 TCustomerSearchResultForm::~TCustomerSearchResultForm() = default;
@@ -122,7 +179,7 @@ void TCustomerSearchResultForm::AddActions() {
 }
 
 void TCustomerSearchResultForm::InitForm() {
-  TBaseChildForm::InitForm();
+  TGridListForm::InitForm();
   SetTitle(QStringLiteral("顧客検索"));
   SetImageName(QStringLiteral("search"));
   auto* shopLabel = new QLabel(QStringLiteral("店舗"), GroupOption());
@@ -166,11 +223,12 @@ void TCustomerSearchResultForm::InitForm() {
   FGrid = new TExGrid(ClientArea());
   FGrid->setObjectName(QStringLiteral("CustomerSearchResultForm_Main"));
   layout->addWidget(FGrid, 1);
+  SetListGrid(FGrid);
   connect(FTabsMain, &QTabBar::currentChanged, this, Guarded([this] { ShowCurrentResult(); }));
 }
 
 void TCustomerSearchResultForm::InitControls() {
-  TBaseChildForm::InitControls();
+  TGridListForm::InitControls();
   if (FControlsReady) return;
   FControlsReady = true;
   if (TResourceModule* resources = ResourceModule()) {
@@ -227,12 +285,14 @@ void TCustomerSearchResultForm::InitControls() {
   FButtonTool->setMenu(FPopupTool);
   FPanelResult->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(FPanelResult, &QWidget::customContextMenuRequested, this,
-          [this](const QPoint& APoint) { FPopupTool->popup(FPanelResult->mapToGlobal(APoint)); });
+          Guarded([this](const QPoint& APoint) {
+            FPopupTool->popup(FPanelResult->mapToGlobal(APoint));
+          }));
   ShowCurrentResult();
 }
 
 void TCustomerSearchResultForm::LoadOptions() {
-  TBaseChildForm::LoadOptions();
+  TGridListForm::LoadOptions();
   if (FComboTaxType)
     FComboTaxType->setCurrentIndex(std::clamp(
         LocalSetting().ReadInteger(QStringLiteral("CustomerSearch"), QStringLiteral("TaxType"), 1),
@@ -240,7 +300,7 @@ void TCustomerSearchResultForm::LoadOptions() {
 }
 
 void TCustomerSearchResultForm::RefreshForm() {
-  TBaseChildForm::RefreshForm();
+  TGridListForm::RefreshForm();
   Database().LoadStaffs(QString(), FStaffs, false);
 }
 
@@ -407,66 +467,12 @@ void TCustomerSearchResultForm::ShowResult(TCustomerSearchResult* AResult) {
 }
 
 void TCustomerSearchResultForm::SortResult(TCustomerSearchResult& AResult) {
-  const TDateTime today = Date();
-  const int col = FSortCol;
-  const int sign = FSortDesc ? -1 : 1;
+  if (FSortCol < 0 || FSortCol >= FSummaryColumns.Count()) return;
   TObjectList<TCustomer>& founds = AResult.Founds();
   const int count = founds.Count();
-  // Each customer's sort value is read once, by its place in the list; the places are
-  // sorted and the list is put in their order, so that no comparison looks a value up.
-  const bool textual = col == rcName || col == rcKana || col == rcLastStaff;
-  std::vector<QString> texts(textual ? size_t(count) : 0);
-  std::vector<qint64> numbers(textual ? 0 : size_t(count));
-  for (int i = 0; i < count; ++i) {
-    const TCustomer* customer = founds[i];
-    switch (col) {
-      case rcKey:
-        numbers[size_t(i)] = customer->ID();
-        break;
-      case rcCode:
-        numbers[size_t(i)] = customer->Value().toLongLong();
-        break;
-      case rcName:
-        texts[size_t(i)] = customer->Name();
-        break;
-      case rcKana:
-        texts[size_t(i)] =
-            customer->KanaFamilyName() + QLatin1Char(' ') + customer->KanaFirstName();
-        break;
-      case rcSexuality:
-        numbers[size_t(i)] = customer->Sexuality();
-        break;
-      case rcAge:
-        numbers[size_t(i)] = AgeOf(*customer, today);
-        break;
-      case rcType:
-        numbers[size_t(i)] = customer->CustomerType();
-        break;
-      case rcLastDate:
-        numbers[size_t(i)] = qint64(customer->LastDate());
-        break;
-      case rcLastStaff:
-        texts[size_t(i)] = customer->LastStaffKey();
-        break;
-      case rcCount:
-        numbers[size_t(i)] = customer->VisitCount();
-        break;
-      case rcSales:
-        numbers[size_t(i)] = customer->Sales();
-        break;
-      default:
-        numbers[size_t(i)] = 0;
-        break;
-    }
-  }
-  std::vector<int> order(static_cast<size_t>(count));
-  std::iota(order.begin(), order.end(), 0);
-  // Stable: customers of equal values keep their order, as the list's own sort keeps it.
-  std::stable_sort(order.begin(), order.end(), [&](int A, int B) {
-    const int compared = textual ? QString::compare(texts[size_t(A)], texts[size_t(B)])
-                                 : CompareInt(numbers[size_t(A)], numbers[size_t(B)]);
-    return sign * compared < 0;
-  });
+  // Each customer's sort value is read once; the places are sorted (stably: customers of
+  // equal values keep their order) and the list is put in their order.
+  const std::vector<int> order = FSummaryColumns.SortedOrder(founds, FSortCol, FSortDesc);
   // order[p] is the former place of the customer that belongs at p; at[p] the former place
   // of the customer at p now, where[f] the place now of the one formerly at f.
   std::vector<int> at(static_cast<size_t>(count));
@@ -496,36 +502,10 @@ void TCustomerSearchResultForm::ShowCurrentResult() {
   }
   SortResult(*result);
   const bool summary = HasSummary(*result);
-  const int colCount = summary ? rcColCount : kPlainColCount;
+  const TColumnTable<TCustomer>& columns = summary ? FSummaryColumns : FPlainColumns;
   FGrid->Clear(false);
-  FGrid->SetColCount(colCount);
-  for (int col = 0; col < colCount; ++col) {
-    FGrid->SetColWidths(col, Widths[col]);
-    FGrid->SetCells(col, 0, QString::fromUtf8(Headers[col]));
-  }
-  const TObjectList<TCustomer>& founds = result->Founds();
-  FGrid->SetRowCount(std::max(2, founds.Count() + 1));
-  const TDateTime today = Date();
-  int row = 0;
-  for (const TCustomer* customer : founds) {
-    ++row;
-    QStringList cells;
-    cells.reserve(colCount);
-    const int age = AgeOf(*customer, today);
-    cells << customer->Key() << customer->Value() << customer->Name()
-          << customer->KanaFamilyName() + QLatin1Char(' ') + customer->KanaFirstName()
-          << GetSexualityCaption(customer->Sexuality())
-          << (age >= 0 && age < 100 ? QString::number(age) : QString())
-          << GetCustomerTypeCaption(customer->CustomerType())
-          << (customer->LastDate() > 10
-                  ? FormatDateTime(QStringLiteral("yyyy年mm月dd日"), customer->LastDate())
-                  : QString())
-          << StaffName(customer->LastStaffKey());
-    if (summary)
-      cells << FormatFloat(QStringLiteral(",#"), customer->VisitCount())
-            << FormatFloat(QStringLiteral(",#"), customer->Sales());
-    FGrid->SetRows(row, cells);
-  }
+  columns.SetupGrid(*FGrid);
+  columns.Fill(*FGrid, result->Founds());
   FLabelResult->setText(QStringLiteral("  ") + result->FoundMemo());
   FPanelResult->show();
   FGrid->show();
@@ -548,23 +528,10 @@ void TCustomerSearchResultForm::GridGetCellParam(int ACol, int ARow, TCellParam&
     }
     return;
   }
-  switch (ACol) {
-    case rcKey:
-      if (!AParam.Text.isEmpty()) AParam.ImageIndex = FPersonIndex;
-      AParam.Text.clear();
-      break;
-    case rcCode:
-    case rcAge:
-    case rcCount:
-    case rcSales:
-      AParam.Alignment = taRightJustify;
-      break;
-    case rcSexuality:
-    case rcType:
-      AParam.Alignment = taCenter;
-      break;
-    default:
-      break;
+  FSummaryColumns.GetCellParam(ACol, ARow, AParam);
+  if (ACol == rcKey) {
+    if (!AParam.Text.isEmpty()) AParam.ImageIndex = FPersonIndex;
+    AParam.Text.clear();
   }
 }
 
@@ -605,14 +572,11 @@ void TCustomerSearchResultForm::ActionDMExecute() {
 void TCustomerSearchResultForm::ActionExportExecute() {
   TCustomerSearchResult* result = CurrentResult();
   if (!result) return;
-  QString fileName;
-  if (ChooseCsvFile(this, result->Name() + QStringLiteral(".csv"), fileName))
-    ExportToFile(fileName);
+  ExportGridCsv(this, *FGrid, result->Name() + QStringLiteral(".csv"));
 }
 
 void TCustomerSearchResultForm::ExportToFile(const QString& AFileName) {
-  if (!FGrid->SaveToCSVFile(AFileName, true))
-    throw EInOutError(QStringLiteral("ファイルの保存に失敗しました\r\n") + AFileName);
+  SaveGridCsv(*FGrid, AFileName);
 }
 
 void TCustomerSearchResultForm::SaveResultClick() {
@@ -668,46 +632,9 @@ void TCustomerSearchResultForm::ActionCombineExecute() {
   ShowCurrentResult();
 }
 
-void TCustomerSearchResultForm::BeforePrint(QSize& APageSize) {
-  // A page narrower than the list is widened to it, keeping its proportions.
-  const int width = FGrid->TotalGridWidth() + FGrid->DefaultColWidth();
-  if (APageSize.width() > 0 && APageSize.width() < FGrid->TotalGridWidth())
-    APageSize =
-        QSize(width, int(std::lround(double(APageSize.height()) * width / APageSize.width())));
-}
-
-void TCustomerSearchResultForm::BeginPrint(const QSize& APageSize) {
-  const int title = fontMetrics().height() * 2;
-  // Each page repeats the header and takes the rows that fit; the last one only the rows the
-  // list has.
-  FPrintPageCount = FGrid->BuildPrintPages(QRect(QPoint(0, 0), APageSize), title);
-  if (TLog* log = Context().LocalLog())
-    log->AddNotice(windowTitle() + QStringLiteral(" 印刷 ページ数:") +
-                   QString::number(FPrintPageCount) + QStringLiteral("  1ページの行数:") +
-                   QString::number(FGrid->PrintRowsPerPage()));
-}
-
-bool TCustomerSearchResultForm::PrintPage(QPainter& APainter, int APageIndex) {
+QString TCustomerSearchResultForm::ListPrintTitle() const {
   const TCustomerSearchResult* result = CurrentResult();
-  APainter.drawText(0, APainter.fontMetrics().ascent(), result ? result->Name() : Title());
-  TExGrid* page = FGrid->GetPrintPages(APageIndex);
-  if (!page) return true;
-  page->Draw(APainter, 0, APainter.fontMetrics().height() * 2);
-  if (FPrintPageCount > 1) {
-    QFont small = APainter.font();
-    small.setPointSize(std::max(1, small.pointSize() - 2));
-    APainter.setFont(small);
-    const QString number = QString::number(APageIndex + 1) + QStringLiteral("ページ");
-    const QFontMetrics metrics = APainter.fontMetrics();
-    APainter.drawText(PrintRect().right() - metrics.horizontalAdvance(number),
-                      PrintRect().bottom() - metrics.descent(), number);
-  }
-  return APageIndex + 1 >= FPrintPageCount;
-}
-
-void TCustomerSearchResultForm::EndPrint(const QSize&) {
-  FGrid->ClearPrintPages();
-  FPrintPageCount = 0;
+  return result ? result->Name() : Title();
 }
 
 }  // namespace pelok

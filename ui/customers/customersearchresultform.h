@@ -14,8 +14,9 @@
 #include "lib/shops.h"
 #include "lib/staffs.h"
 #include "ui/common/directsearch.h"
+#include "ui/common/gridlistform.h"
+#include "ui/controls/columntable.h"
 #include "ui/customers/searchresulthost.h"
-#include "ui/toolkit/basechildform.h"
 
 class QAction;
 class QComboBox;
@@ -28,10 +29,8 @@ namespace pelok {
 
 class TCustomer;
 class TCustomerSearchResult;
-class TExGrid;
-struct TCellParam;
 
-class TCustomerSearchResultForm : public TBaseChildForm,
+class TCustomerSearchResultForm : public TGridListForm,
                                   public TDirectSearchScreen,
                                   public TCustomerSearchResultHost {
  public:
@@ -89,10 +88,8 @@ class TCustomerSearchResultForm : public TBaseChildForm,
   void InitControls() override;
   void LoadOptions() override;
   void RefreshForm() override;
-  void BeforePrint(QSize& APageSize) override;
-  void BeginPrint(const QSize& APageSize) override;
-  bool PrintPage(QPainter& APainter, int APageIndex) override;
-  void EndPrint(const QSize& APageSize) override;
+  // The pages carry the result's name.
+  QString ListPrintTitle() const override;
 
  private:
   // A new result named after the open ones, for the chosen shop.
@@ -107,6 +104,8 @@ class TCustomerSearchResultForm : public TBaseChildForm,
   bool SelectResultTab(const TCustomerSearchResult* AResult);
   void AddTab(TCustomerSearchResult* AResult);
   void SortResult(TCustomerSearchResult& AResult);
+  // The columns of a plain result, or with the visit count and sales of a summary.
+  TColumnTable<TCustomer> MakeColumns(bool ASummary) const;
   void GridGetCellParam(int ACol, int ARow, TCellParam& AParam);
   QString ChosenShopKey() const;
   int ChosenShopID() const;
@@ -116,6 +115,8 @@ class TCustomerSearchResultForm : public TBaseChildForm,
   TObjectList<TCustomerSearchResult> FSearchResults{true};
   TObjectList<TShop> FShops{true};
   TObjectList<TStaff> FStaffs{true};
+  TColumnTable<TCustomer> FPlainColumns;
+  TColumnTable<TCustomer> FSummaryColumns;
   int FSortCol = 1;
   bool FSortDesc = false;
   bool FSorting = false;
@@ -124,7 +125,6 @@ class TCustomerSearchResultForm : public TBaseChildForm,
   int FArchiveIndex = -1;
   int FSortUpIndex = -1;
   int FSortDownIndex = -1;
-  int FPrintPageCount = 0;
 
   QTabBar* FTabsMain = nullptr;
   QWidget* FPanelResult = nullptr;

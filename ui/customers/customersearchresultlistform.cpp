@@ -27,7 +27,8 @@ namespace pelok {
 
 namespace {
 
-enum TResultColumn : int { rcIcon, rcName, rcCount, rcFixed, rcSearchTime, rcMemo, rcColumnCount };
+// The columns in the order the table declares them.
+enum TResultColumn : int { rcIcon, rcName, rcCount, rcFixed, rcSearchTime, rcMemo };
 
 QString CountText(int ACount) {
   return FormatFloat(QStringLiteral(",0"), ACount) + QStringLiteral("人");
@@ -36,8 +37,20 @@ QString CountText(int ACount) {
 }  // namespace
 
 TCustomerSearchResultListForm::TCustomerSearchResultListForm(QWidget* AParent)
-    : TBaseChildForm(AParent) {
+    : TGridListForm(AParent) {
   setObjectName(QStringLiteral("CustomerSearchResultListForm"));
+  using TResult = TCustomerSearchResult;
+  // A saved result's key stands behind its icon; an open one has none.
+  FColumns.AddText(QString(), 28,
+                   [](const TResult& A) { return A.ID() >= 1 ? A.Key() : QString(); });
+  FColumns.AddText(QStringLiteral("見出し"), 180, [](const TResult& A) { return A.Name(); });
+  FColumns.AddText(
+      QStringLiteral("人数"), 64, [](const TResult& A) { return CountText(A.TotalCount()); },
+      taRightJustify);
+  FColumns.AddText(QStringLiteral("固定"), 48, nullptr, taCenter);
+  FColumns.AddDateTime(QStringLiteral("検索日時"), 180, QStringLiteral("yyyy年M月d日 HH時nn分"),
+                       [](const TResult& A) { return A.SearchTime(); });
+  FColumns.AddText(QStringLiteral("備考"), 320, [](const TResult& A) { return A.Memo(); });
 }
 
 TCustomerSearchResultListForm::~TCustomerSearchResultListForm() {
@@ -54,10 +67,10 @@ void TCustomerSearchResultListForm::SetSearchHost(TCustomerSearchResultHost* AHo
   FHostObject = dynamic_cast<QObject*>(AHost);
   // The host frees its open results when it closes: their rows go with it.
   if (FHostObject)
-    connect(FHostObject, &QObject::destroyed, this, [this] {
-      FHost = nullptr;
-      LoadResultList();
-    });
+    connect(FHostObject, &QObject::destroyed, this, Guarded([this] {
+              FHost = nullptr;
+              LoadResultList();
+            }));
 }
 
 TCustomerSearchResultHost* TCustomerSearchResultListForm::SearchHost() const {
@@ -80,7 +93,7 @@ void TCustomerSearchResultListForm::AddActions() {
 }
 
 void TCustomerSearchResultListForm::InitForm() {
-  TBaseChildForm::InitForm();
+  TGridListForm::InitForm();
   SetTitle(QStringLiteral("顧客検索一覧"));
   SetImageName(QStringLiteral("folder"));
   auto* label = new QLabel(QStringLiteral("店舗"), GroupOption());
@@ -93,10 +106,11 @@ void TCustomerSearchResultListForm::InitForm() {
   FGrid = new TExGrid(ClientArea());
   FGrid->setObjectName(QStringLiteral("CustomerSearchResultListForm_Main"));
   layout->addWidget(FGrid);
+  SetListGrid(FGrid);
 }
 
 void TCustomerSearchResultListForm::InitControls() {
-  TBaseChildForm::InitControls();
+  TGridListForm::InitControls();
   if (FControlsReady) return;
   FControlsReady = true;
   if (TResourceModule* resources = ResourceModule()) {
@@ -114,21 +128,9 @@ void TCustomerSearchResultListForm::InitControls() {
   FGrid->SetReadOnly(true);
   FGrid->SetColSizing(true);
   FGrid->SetStoreColWidths(true);
-  FGrid->SetColCount(rcColumnCount);
+  FColumns.SetupGrid(*FGrid);
   FGrid->SetFixedCols(0);
-  FGrid->SetFixedRows(1);
   FGrid->SetRowCount(2);
-  const QString headers[rcColumnCount] = {QString(),
-                                          QStringLiteral("見出し"),
-                                          QStringLiteral("人数"),
-                                          QStringLiteral("固定"),
-                                          QStringLiteral("検索日時"),
-                                          QStringLiteral("備考")};
-  const int widths[rcColumnCount] = {28, 180, 64, 48, 180, 320};
-  for (int col = 0; col < rcColumnCount; ++col) {
-    FGrid->SetCells(col, 0, headers[col]);
-    FGrid->SetColWidths(col, widths[col]);
-  }
   FGrid->LoadDisplaySettings();
   FGrid->OnGetCellParam = [this](TExGrid*, int ACol, int ARow, TCellParam& AParam) {
     GridGetCellParam(ACol, ARow, AParam);
@@ -140,12 +142,12 @@ void TCustomerSearchResultListForm::InitControls() {
 }
 
 void TCustomerSearchResultListForm::RefreshForm() {
-  TBaseChildForm::RefreshForm();
+  TGridListForm::RefreshForm();
   LoadResultList();
 }
 
 void TCustomerSearchResultListForm::SaveOptions() {
-  TBaseChildForm::SaveOptions();
+  TGridListForm::SaveOptions();
   LoadResultList();
 }
 
@@ -157,36 +159,21 @@ QString TCustomerSearchResultListForm::ChosenShopKey() const {
 
 void TCustomerSearchResultListForm::LoadResultList() {
   FRows.clear();
-  FGrid->Clear(true);
   TObjectList<TCustomerSearchResult> saved{true};
   Database().LoadSavedSearches(ChosenShopKey(), saved);
-  int row = 1;
-  FGrid->SetRowCount(std::max(2, saved.Count() + 1));
+  std::vector<const TCustomerSearchResult*> rows;
   for (const TCustomerSearchResult* result : saved) {
     FRows.push_back({result->Key(), nullptr, result->Fixed()});
-    FGrid->SetCells(rcIcon, row, result->Key());
-    FGrid->SetCells(rcName, row, result->Name());
-    FGrid->SetCells(rcCount, row, CountText(result->TotalCount()));
-    FGrid->SetCells(rcSearchTime, row,
-                    FormatDateTime(QStringLiteral("yyyy年M月d日 HH時nn分"), result->SearchTime()));
-    FGrid->SetCells(rcMemo, row, result->Memo());
-    ++row;
+    rows.push_back(result);
   }
   if (TCustomerSearchResultHost* host = SearchHost()) {
     for (TCustomerSearchResult* result : host->SearchResults()) {
       if (result->ID() >= 1) continue;
       FRows.push_back({QString(), result, false});
-      FGrid->SetRowCount(std::max(2, row + 1));
-      FGrid->SetCells(rcName, row, result->Name());
-      FGrid->SetCells(rcCount, row, CountText(result->TotalCount()));
-      FGrid->SetCells(
-          rcSearchTime, row,
-          FormatDateTime(QStringLiteral("yyyy年M月d日 HH時nn分"), result->SearchTime()));
-      FGrid->SetCells(rcMemo, row, result->Memo());
-      ++row;
+      rows.push_back(result);
     }
   }
-  FGrid->SetRowCount(std::max(2, row));
+  FColumns.Fill(*FGrid, rows);
   if (FGrid->Row() >= FGrid->RowCount()) FGrid->SetRow(FGrid->RowCount() - 1);
   UpdateActions();
   FGrid->viewport()->update();
@@ -218,20 +205,12 @@ void TCustomerSearchResultListForm::GridGetCellParam(int ACol, int ARow, TCellPa
   const int index = ARow - 1;
   if (index >= static_cast<int>(FRows.size())) return;
   const TRowEntry& entry = FRows[index];
-  switch (ACol) {
-    case rcIcon:
-      AParam.Text.clear();
-      AParam.ImageIndex = entry.Key.isEmpty() ? FSearchIndex : FArchiveIndex;
-      break;
-    case rcCount:
-      AParam.Alignment = taRightJustify;
-      break;
-    case rcFixed:
-      AParam.Alignment = taCenter;
-      AParam.ImageIndex = entry.Fixed ? FLockIndex : -1;
-      break;
-    default:
-      break;
+  FColumns.GetCellParam(ACol, ARow, AParam);
+  if (ACol == rcIcon) {
+    AParam.Text.clear();
+    AParam.ImageIndex = entry.Key.isEmpty() ? FSearchIndex : FArchiveIndex;
+  } else if (ACol == rcFixed) {
+    AParam.ImageIndex = entry.Fixed ? FLockIndex : -1;
   }
 }
 

@@ -11,7 +11,8 @@
 
 #include "lib/objectlist.h"
 #include "lib/shops.h"
-#include "ui/toolkit/basechildform.h"
+#include "ui/common/gridlistform.h"
+#include "ui/controls/columntable.h"
 
 class QAction;
 class QComboBox;
@@ -20,10 +21,8 @@ namespace pelok {
 
 class TCustomerSearchResult;
 class TCustomerSearchResultHost;
-class TExGrid;
-struct TCellParam;
 
-class TCustomerSearchResultListForm : public TBaseChildForm {
+class TCustomerSearchResultListForm : public TGridListForm {
  public:
   explicit TCustomerSearchResultListForm(QWidget* AParent = nullptr);
   ~TCustomerSearchResultListForm() override;
@@ -78,6 +77,7 @@ class TCustomerSearchResultListForm : public TBaseChildForm {
   int FLockIndex = -1;
 
   TExGrid* FGrid = nullptr;
+  TColumnTable<TCustomerSearchResult> FColumns;
   QComboBox* FComboShop = nullptr;
   QAction* FActionEdit = nullptr;
   QAction* FActionOpenResult = nullptr;

@@ -44,12 +44,13 @@
 #include "ui/common/settingdialog.h"
 #include "ui/common/templatebrowser.h"
 #include "ui/controls/exgrid.h"
+#include "ui/controls/gridoutput.h"
 #include "ui/controls/stateeditors.h"
-#include "ui/customers/csvfiledialog.h"
 #include "ui/customers/dmlabels.h"
 #include "ui/toolkit/controlhelpers.h"
 #include "ui/toolkit/dialogholder.h"
 #include "ui/toolkit/exceptionrouter.h"
+#include "ui/toolkit/exportfiledialog.h"
 #include "ui/toolkit/pageprinting.h"
 #include "ui/toolkit/printdialog.h"
 #include "ui/toolkit/printers.h"
@@ -290,7 +291,8 @@ void TDMEditor::CreateControls() {
     if (tag == dstReselectSent) FReselectAction = action;
   }
   FButtonSelect->setMenu(FPopupSelect);
-  connect(FButtonSelect, &QToolButton::clicked, this, [this] { FButtonSelect->showMenu(); });
+  connect(FButtonSelect, &QToolButton::clicked, this,
+          Guarded([this] { FButtonSelect->showMenu(); }));
   FPopupMore = new QMenu(this);
   FPopupMore->setObjectName(QStringLiteral("PopupMore"));
   QAction* exportAction = FPopupMore->addAction(QStringLiteral("エクスポート"));
@@ -336,7 +338,7 @@ void TDMEditor::CreateControls() {
   FPopupPlaceholder->setObjectName(QStringLiteral("PopupPlaceholder"));
   FButtonPlaceholder->setMenu(FPopupPlaceholder);
   connect(FButtonPlaceholder, &QToolButton::clicked, this,
-          [this] { FButtonPlaceholder->showMenu(); });
+          Guarded([this] { FButtonPlaceholder->showMenu(); }));
   subject->addWidget(FButtonPlaceholder);
   mail->addLayout(subject);
   mail->addWidget(new QLabel(QStringLiteral("本文"), FPageMail));
@@ -365,7 +367,7 @@ void TDMEditor::CreateControls() {
   connect(FComboKind, &QComboBox::currentIndexChanged, this,
           Guarded([this] { ApplyKindVisibility(); }));
   connect(FEBoxName, &QLineEdit::textChanged, this,
-          [this](const QString& AText) { setWindowTitle(AText); });
+          Guarded([this](const QString& AText) { setWindowTitle(AText); }));
 }
 
 void TDMEditor::InitControls() {
@@ -948,7 +950,7 @@ QString TDMEditor::ExportFileName() const {
 void TDMEditor::ExportClick() {
   ApplyControls();
   QString fileName;
-  if (!ChooseCsvFile(this, ExportFileName(), fileName)) return;
+  if (!ChooseExportFile(this, ExportFileName(), CsvFileFilters(), fileName)) return;
   const int count = ExportCustomers(fileName);
   ShowMessage(QStringLiteral("エクスポートが完了しました\r\n") +
               FormatFloat(QStringLiteral(",0"), count) + QStringLiteral("件のデータ\r\n") +

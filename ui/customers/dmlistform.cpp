@@ -20,12 +20,6 @@
 
 namespace pelok {
 
-namespace {
-
-constexpr int kColCount = 7;
-
-}  // namespace
-
 TDMListForm::TDMListForm(QWidget* AParent) : TCustomTotalizationForm(AParent) {
   setObjectName(QStringLiteral("DMListForm"));
   FGrid = new TExGrid(ClientArea());
@@ -37,15 +31,41 @@ TDMListForm::TDMListForm(QWidget* AParent) : TCustomTotalizationForm(AParent) {
   FGrid->SetRowSelect(true);
   FGrid->SetColSizing(true);
   FGrid->SetStoreColWidths(true);
+  const auto text = [this](const char* AField) {
+    return [this, AField](const int& ARow) {
+      return FRows.Text(ARow, FRows.FieldIndex(QString::fromLatin1(AField)));
+    };
+  };
+  // The campaign's key stands behind its icon.
+  FColumns.AddText(QString(), 28, text("dmKey"));
+  FColumns.AddText(
+      QStringLiteral("日付"), 64,
+      [this](const int& ARow) {
+        return FormatDateTime(QStringLiteral("dd日(ddd)"),
+                              FRows.DateTime(ARow, FRows.FieldIndex(QStringLiteral("date"))));
+      },
+      taRightJustify);
+  FColumns.AddText(QStringLiteral("名称"), 160, text("name"));
+  FColumns.AddText(
+      QStringLiteral("状態"), 80,
+      [this](const int& ARow) {
+        return GetBusinessActivityStateCaption(
+            TBusinessActivityState(FRows.Int(ARow, FRows.FieldIndex(QStringLiteral("status")))));
+      },
+      taCenter);
+  FColumns.AddText(QStringLiteral("種別"), 100, [this](const int& ARow) {
+    return ContactKindToStr(
+        TContactKind(FRows.Int(ARow, FRows.FieldIndex(QStringLiteral("contactKind")))));
+  });
+  FColumns.AddText(QStringLiteral("カテゴリ"), 100, [this](const int& ARow) {
+    return CategoryName(FRows.Text(ARow, FRows.FieldIndex(QStringLiteral("categoryKey"))));
+  });
+  FColumns.AddNumber(QStringLiteral("顧客数"), 64, QStringLiteral(",0"), [this](const int& ARow) {
+    return double(FRows.Int(ARow, FRows.FieldIndex(QStringLiteral("selectedCount"))));
+  });
+  FColumns.SetupGrid(*FGrid);
   FGrid->SetFixedCols(0);
-  FGrid->SetColCount(kColCount);
   FGrid->SetRowCount(2);
-  const int widths[kColCount] = {28, 64, 160, 80, 100, 100, 64};
-  const char* const headers[kColCount] = {"", "日付", "名称", "状態", "種別", "カテゴリ", "顧客数"};
-  for (int col = 0; col < kColCount; ++col) {
-    FGrid->SetColWidths(col, widths[col]);
-    FGrid->SetCells(col, 0, QString::fromUtf8(headers[col]));
-  }
   FGrid->OnGetCellParam = [this](TExGrid*, int ACol, int ARow, TCellParam& AParam) {
     GridGetCellParam(ACol, ARow, AParam);
   };
@@ -103,50 +123,28 @@ void TDMListForm::RefreshData() {
   QString shopKey;
   int shopID = 0;
   ChosenShop(shopKey, shopID);
-  const TQueryResult rows =
-      Database().GetDirectMailList(shopKey, Term().StartDate(), Term().EndDate());
-  FGrid->SetRowCount(std::max(2, rows.RecordCount() + 1));
-  const int key = rows.FieldIndex(QStringLiteral("dmKey"));
-  const int date = rows.FieldIndex(QStringLiteral("date"));
-  const int name = rows.FieldIndex(QStringLiteral("name"));
-  const int status = rows.FieldIndex(QStringLiteral("status"));
-  const int kind = rows.FieldIndex(QStringLiteral("contactKind"));
-  const int category = rows.FieldIndex(QStringLiteral("categoryKey"));
-  const int selected = rows.FieldIndex(QStringLiteral("selectedCount"));
-  for (int i = 0; i < rows.RecordCount(); ++i) {
-    const int row = i + 1;
-    FGrid->SetCells(0, row, rows.Text(i, key));
-    FGrid->SetCells(1, row, FormatDateTime(QStringLiteral("dd日(ddd)"), rows.DateTime(i, date)));
-    FGrid->SetCells(2, row, rows.Text(i, name));
-    FGrid->SetCells(3, row,
-                    GetBusinessActivityStateCaption(TBusinessActivityState(rows.Int(i, status))));
-    FGrid->SetCells(4, row, ContactKindToStr(TContactKind(rows.Int(i, kind))));
-    const QString categoryKey = rows.Text(i, category);
-    QString categoryName;
-    for (int c = 0; c < FCategories.Count(); ++c)
-      if (FCategories[c]->Key() == categoryKey)
-        categoryName = FCategories[c]->ShortName().isEmpty() ? FCategories[c]->Name()
-                                                             : FCategories[c]->ShortName();
-    FGrid->SetCells(5, row, categoryName);
-    FGrid->SetCells(6, row, FormatFloat(QStringLiteral(",0"), rows.Int(i, selected)));
-  }
+  FRows = Database().GetDirectMailList(shopKey, Term().StartDate(), Term().EndDate());
+  FColumns.FillIndexes(*FGrid, FRows.RecordCount());
   FGrid->viewport()->update();
+}
+
+QString TDMListForm::CategoryName(const QString& AKey) const {
+  QString name;
+  for (int c = 0; c < FCategories.Count(); ++c)
+    if (FCategories[c]->Key() == AKey)
+      name = FCategories[c]->ShortName().isEmpty() ? FCategories[c]->Name()
+                                                   : FCategories[c]->ShortName();
+  return name;
 }
 
 void TDMListForm::GridGetCellParam(int ACol, int ARow, TCellParam& AParam) {
   if (ARow < 1 || FGrid->Cells(ACol, ARow).isEmpty()) return;
+  FColumns.GetCellParam(ACol, ARow, AParam);
   switch (ACol) {
     case 0:
       AParam.Text.clear();
       if (TResourceModule* resources = ResourceModule())
         AParam.ImageIndex = resources->ImageIndex(QStringLiteral("person-mail"), 18);
-      break;
-    case 1:
-    case 6:
-      AParam.Alignment = taRightJustify;
-      break;
-    case 3:
-      AParam.Alignment = taCenter;
       break;
     default:
       break;

@@ -5,15 +5,14 @@
 
 #include <memory>
 
+#include "databases/queryresult.h"
 #include "lib/masteritems.h"
 #include "ui/common/customtotalizationform.h"
+#include "ui/controls/columntable.h"
 
 class QAction;
 
 namespace pelok {
-
-class TExGrid;
-struct TCellParam;
 
 class TDMListForm : public TCustomTotalizationForm {
  public:
@@ -36,10 +35,15 @@ class TDMListForm : public TCustomTotalizationForm {
 
  private:
   void GridGetCellParam(int ACol, int ARow, TCellParam& AParam);
+  // The category's short name, else its name; empty for a key not among the categories.
+  QString CategoryName(const QString& AKey) const;
   // The chosen shop's key and number; the workstation's shop when none is chosen.
   void ChosenShop(QString& AKey, int& AID) const;
 
   TExGrid* FGrid = nullptr;
+  // The campaigns shown, one grid row per result row.
+  TQueryResult FRows;
+  TColumnTable<int> FColumns;
   QAction* FActionAdd = nullptr;
   QAction* FActionEdit = nullptr;
   TMasterList FCategories;

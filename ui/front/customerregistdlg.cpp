@@ -86,9 +86,9 @@ void TCustomerRegistDlg::CreateControls() {
   main->addWidget(group);
   // A name edit emptied empties its reading too.
   for (TKanaEdit* edit : {FEBoxFamilyName, FEBoxFirstName})
-    connect(edit, &QLineEdit::textChanged, this, [edit](const QString& AText) {
-      if (AText.isEmpty() && edit->KanaEdit()) edit->KanaEdit()->clear();
-    });
+    connect(edit, &QLineEdit::textChanged, this, Guarded([edit](const QString& AText) {
+              if (AText.isEmpty() && edit->KanaEdit()) edit->KanaEdit()->clear();
+            }));
   connect(FButtonCheckName, &QPushButton::clicked, this,
           Guarded([this] { ButtonCheckNameClick(); }));
 

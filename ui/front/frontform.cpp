@@ -151,11 +151,12 @@ TExGrid* TFrontForm::NewSlipGrid(QWidget* AParent, const QString& AName, int ASo
   grid->OnGetCellParam = [this](TExGrid* Sender, int ACol, int ARow, TCellParam& AParam) {
     GridGetCellParam(Sender, ACol, ARow, AParam);
   };
-  connect(grid, &QWidget::customContextMenuRequested, this, [this, grid](const QPoint& APos) {
-    SetCurrentGrid(grid);
-    EnableStateMenus(grid == FVisitedGrid);
-    FPopupSlipTool->popup(grid->viewport()->mapToGlobal(APos));
-  });
+  connect(grid, &QWidget::customContextMenuRequested, this,
+          Guarded([this, grid](const QPoint& APos) {
+            SetCurrentGrid(grid);
+            EnableStateMenus(grid == FVisitedGrid);
+            FPopupSlipTool->popup(grid->viewport()->mapToGlobal(APos));
+          }));
   return grid;
 }
 

@@ -41,6 +41,7 @@
 #include "ui/controls/serviceeditors.h"
 #include "ui/controls/stateeditors.h"
 #include "ui/controls/tagpanel.h"
+#include "ui/toolkit/controlbuilders.h"
 #include "ui/toolkit/controlhelpers.h"
 #include "ui/toolkit/dialogholder.h"
 #include "ui/toolkit/exceptionrouter.h"
@@ -54,13 +55,6 @@ namespace pelok {
 namespace {
 
 constexpr int kWarningDelayMs = 300;
-
-QTimeEdit* NewTimeEdit(QWidget* AParent, const char* AName) {
-  auto* edit = new QTimeEdit(AParent);
-  edit->setObjectName(QString::fromLatin1(AName));
-  edit->setDisplayFormat(QStringLiteral("HH:mm"));
-  return edit;
-}
 
 THMTime TimeOf(const QTimeEdit* AEdit) {
   return THMTime(quint16(AEdit->time().hour()), quint16(AEdit->time().minute()));
@@ -269,12 +263,12 @@ void TSlipEditor::CreateControls() {
 
   // The time pickers of the date line and of the detail tab mirror each other.
   const auto mirror = [this](QTimeEdit* A, QTimeEdit* B) {
-    connect(A, &QTimeEdit::timeChanged, B, [B](const QTime& ATime) {
-      if (B->time() != ATime) B->setTime(ATime);
-    });
-    connect(B, &QTimeEdit::timeChanged, A, [A](const QTime& ATime) {
-      if (A->time() != ATime) A->setTime(ATime);
-    });
+    connect(A, &QTimeEdit::timeChanged, B, Guarded([B](const QTime& ATime) {
+              if (B->time() != ATime) B->setTime(ATime);
+            }));
+    connect(B, &QTimeEdit::timeChanged, A, Guarded([A](const QTime& ATime) {
+              if (A->time() != ATime) A->setTime(ATime);
+            }));
   };
   mirror(FDBoxVisitTime, FDBoxVisitTime2);
   mirror(FDBoxLeaveTime, FDBoxLeaveTime2);

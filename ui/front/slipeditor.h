@@ -151,6 +151,8 @@ class TSlipEditor : public TBaseDialog, public TSlipEditorDialog {
   QPlainTextEdit* MBoxMemo() const { return FMBoxMemo; }
   TTagPanel* TagPanel() const { return FTagPanel; }
   TLineMemoDialog* WarningDialog() const { return FWarningDialog.get(); }
+  // The wait between the editor's showing and its warning box (tests fire it).
+  QTimer* WarningTimer() const { return FWarningTimer; }
   TSelectorWidget* MasterSelector() const { return FMasterSelector; }
   QMenu* PopupItemTool() const { return FPopupItemTool; }
 

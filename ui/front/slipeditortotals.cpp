@@ -75,12 +75,12 @@ void TSlipEditor::CreateMoneyControls() {
   popupOff->addAction(QStringLiteral("値引きをクリア"), this, Guarded([this] { ClearOffs(); }))
       ->setObjectName(QStringLiteral("popOffClear"));
   popupOff->addSeparator()->setObjectName(QStringLiteral("popOffSeparater"));
-  connect(popupOff, &QMenu::aboutToShow, this, [this, popupOff] {
-    const int kind = LocalSetting().ReadInteger(QStringLiteral("SlipEditor"),
-                                                QStringLiteral("DefaultTotalOffKind"), 0);
-    for (QAction* action : popupOff->actions())
-      if (action->isCheckable()) action->setChecked(action->data().toInt() == kind);
-  });
+  connect(popupOff, &QMenu::aboutToShow, this, Guarded([this, popupOff] {
+            const int kind = LocalSetting().ReadInteger(QStringLiteral("SlipEditor"),
+                                                        QStringLiteral("DefaultTotalOffKind"), 0);
+            for (QAction* action : popupOff->actions())
+              if (action->isCheckable()) action->setChecked(action->data().toInt() == kind);
+          }));
   connect(FButtonOff, &QToolButton::clicked, this, Guarded([this] {
             ButtonOffClick(LocalSetting().ReadInteger(QStringLiteral("SlipEditor"),
                                                       QStringLiteral("DefaultTotalOffKind"), 0));

@@ -48,7 +48,8 @@ void TSlipEditor::CreateWorkControls() {
   FPopupAddApToItem =
       popup->addMenu(Icon(resources, "fa-font"), QStringLiteral("明細項目を指定して追加"));
   FPopupAddApToItem->setObjectName(QStringLiteral("popAddApToItem"));
-  connect(FPopupAddApToItem, &QMenu::aboutToShow, this, [this] { RebuildApproachItemMenu(); });
+  connect(FPopupAddApToItem, &QMenu::aboutToShow, this,
+          Guarded([this] { RebuildApproachItemMenu(); }));
   popup->addAction(Icon(resources, "fa-font"), QStringLiteral("アプローチのみを追加"), this,
                    Guarded([this] { AddSlipApproaches(true); }));
   popup->addAction(Icon(resources, "close"), QStringLiteral("失敗アプローチを追加"), this,

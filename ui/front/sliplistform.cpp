@@ -46,7 +46,7 @@ TSlipListForm::TSlipListForm(QWidget* AParent) : TCustomTotalizationForm(AParent
   Term().SetMode(tmDay);
   FPopupSlipTool = new QMenu(this);
   FPopupSlipTool->setObjectName(QStringLiteral("PopupSlipTool"));
-  connect(FPopupSlipTool, &QMenu::aboutToShow, this, [this] { PopupSlipToolPopup(); });
+  connect(FPopupSlipTool, &QMenu::aboutToShow, this, Guarded([this] { PopupSlipToolPopup(); }));
 
   FSlipGrid = NewSlipListGrid(ClientArea(), QStringLiteral("SlipListForm_Slip"), slcLeaveTime);
   FSlipGrid->OnGetCellParam = [this](TExGrid*, int ACol, int ARow, TCellParam& AParam) {
@@ -58,9 +58,10 @@ TSlipListForm::TSlipListForm(QWidget* AParent) : TCustomTotalizationForm(AParent
     SlipGridSaveToCSV(ACol, ARow, AText);
   };
   FSlipGrid->OnDblClick = [this](TExGrid*) { Guarded([this] { ActionEditExecute(); })(); };
-  connect(FSlipGrid, &QWidget::customContextMenuRequested, this, [this](const QPoint& APos) {
-    FPopupSlipTool->popup(FSlipGrid->viewport()->mapToGlobal(APos));
-  });
+  connect(FSlipGrid, &QWidget::customContextMenuRequested, this,
+          Guarded([this](const QPoint& APos) {
+            FPopupSlipTool->popup(FSlipGrid->viewport()->mapToGlobal(APos));
+          }));
   SetPrintGrid(FSlipGrid);
 
   FCBoxShowCustomerViewer = NewOptionBox(GroupOption(), QStringLiteral("CBoxShowCustomerViewer"),

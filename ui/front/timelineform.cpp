@@ -88,7 +88,9 @@ TTimeLineForm::TTimeLineForm(QWidget* AParent)
   FPopupTimeLineTool = new QMenu(this);
   FTimeTable->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(FTimeTable, &QWidget::customContextMenuRequested, this,
-          [this](const QPoint& APos) { FPopupTimeLineTool->popup(FTimeTable->mapToGlobal(APos)); });
+          Guarded([this](const QPoint& APos) {
+            FPopupTimeLineTool->popup(FTimeTable->mapToGlobal(APos));
+          }));
   FTimeTable->SetOnSelectCell(
       [this](TTimeTable*, int, int, bool& ACanSelect) { SelectCell(ACanSelect); });
   FTimeTable->SetOnTimeLineClick(

@@ -15,6 +15,7 @@
 #include "lib/tax.h"
 #include "ui/common/menuselector.h"
 #include "ui/controls/exgrid.h"
+#include "ui/toolkit/controlbuilders.h"
 #include "ui/toolkit/controlhelpers.h"
 #include "ui/toolkit/dialogholder.h"
 #include "ui/toolkit/dialogpicture.h"
@@ -34,12 +35,6 @@ const char* const kKindImages[] = {"scissors", "soup-can-outline", "merge", "cub
 // TPrice for today's).
 double EffectiveRate(const TSaleMenu& AMenu) {
   return AMenu.TaxRate() > 0 ? AMenu.TaxRate() : -1;
-}
-
-QLineEdit* NewEdit(QWidget* AParent, const char* AName) {
-  auto* edit = new QLineEdit(AParent);
-  edit->setObjectName(QString::fromLatin1(AName));
-  return edit;
 }
 
 }  // namespace

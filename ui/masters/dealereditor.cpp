@@ -20,6 +20,7 @@
 #include "ui/common/contacteditor.h"
 #include "ui/common/masteritemhelpers.h"
 #include "ui/controls/exgrid.h"
+#include "ui/toolkit/controlbuilders.h"
 #include "ui/toolkit/controlhelpers.h"
 #include "ui/toolkit/dialogholder.h"
 #include "ui/toolkit/dialogpicture.h"
@@ -48,12 +49,6 @@ QString ContactIcon(TContactKind AKind) {
     default:
       return QStringLiteral("chatbubble");
   }
-}
-
-QLineEdit* NewEdit(QWidget* AParent, const char* AName) {
-  auto* edit = new QLineEdit(AParent);
-  edit->setObjectName(QString::fromLatin1(AName));
-  return edit;
 }
 
 // By kind, then device type, then value (case-sensitive).
@@ -199,7 +194,8 @@ void TDealerEditor::CreateControls() {
 
   connect(FEBoxName, &QLineEdit::textChanged, this,
           Guarded([this](const QString& AText) { EBoxNameChange(AText); }));
-  connect(FEBoxShortName, &QLineEdit::textEdited, this, [this] { FFollowShortName = false; });
+  connect(FEBoxShortName, &QLineEdit::textEdited, this,
+          Guarded([this] { FFollowShortName = false; }));
   connect(FButtonPostNoToAddress, &QPushButton::clicked, this,
           Guarded([this] { ButtonPostNoToAddressClick(); }));
   connect(FButtonAddressToPostNo, &QPushButton::clicked, this,

@@ -19,6 +19,7 @@ namespace pelok {
 
 namespace {
 
+// The columns in the order the table declares them.
 enum TDealerColumn : int {
   dcIcon,
   dcName,
@@ -26,14 +27,28 @@ enum TDealerColumn : int {
   dcVisible,
   dcContactName,
   dcContact,
-  dcMemo,
-  dcColumnCount
+  dcMemo
 };
 
 }  // namespace
 
-TDealerListForm::TDealerListForm(QWidget* AParent) : TBaseChildForm(AParent) {
+TDealerListForm::TDealerListForm(QWidget* AParent) : TGridListForm(AParent) {
   setObjectName(QStringLiteral("DealerListForm"));
+  FColumns.AddText(QString(), 28, nullptr);
+  FColumns.AddText(QStringLiteral("会社名"), 160, [](const TDealer& A) { return A.FullName(); });
+  FColumns.AddText(QStringLiteral("略称"), 120, [](const TDealer& A) { return A.ShortName(); });
+  FColumns.AddText(
+      QStringLiteral("表示"), 64,
+      [](const TDealer& A) {
+        return A.Visible() && !A.Deleted() ? QStringLiteral("○") : QStringLiteral("×");
+      },
+      taCenter);
+  FColumns.AddText(QStringLiteral("担当者"), 100, [](const TDealer& A) { return A.ContactName(); });
+  FColumns.AddText(QStringLiteral("連絡先"), 100,
+                   [](const TDealer& A) { return A.GetPrimaryContactValue(true); });
+  FColumns.AddText(QStringLiteral("備考"), 200, [](const TDealer& A) { return A.Memo(); });
+  FColumns.SetObjects(
+      dcIcon, [](const TDealer& A) { return static_cast<TObject*>(const_cast<TDealer*>(&A)); });
 }
 
 TDealerListForm::~TDealerListForm() {
@@ -54,7 +69,7 @@ void TDealerListForm::AddActions() {
 }
 
 void TDealerListForm::InitForm() {
-  TBaseChildForm::InitForm();
+  TGridListForm::InitForm();
   FCBoxShowDeleted = new QCheckBox(QStringLiteral("削除済みも表示する"), GroupOption());
   FCBoxShowDeleted->setObjectName(QStringLiteral("CBoxShowDeleted"));
   auto* layout = new QVBoxLayout(ClientArea());
@@ -62,6 +77,7 @@ void TDealerListForm::InitForm() {
   FGridDealer = new TExGrid(ClientArea());
   FGridDealer->setObjectName(QStringLiteral("DealerListForm_Main"));
   layout->addWidget(FGridDealer);
+  SetListGrid(FGridDealer);
   SetDealerKind(FDealerKind);
 }
 
@@ -85,7 +101,7 @@ void TDealerListForm::InitControls() {
       if (FActionEdit->isEnabled()) RunGuarded([this] { ActionEditExecute(); });
     };
   }
-  TBaseChildForm::InitControls();
+  TGridListForm::InitControls();
   SetupDealerGrid();
   if (TResourceModule* resources = ResourceModule())
     FImageIndex = resources->ImageIndex(ImageName(), 18);
@@ -107,49 +123,25 @@ void TDealerListForm::SetDealerKind(TDealerKind AValue) {
 
 void TDealerListForm::SetupDealerGrid() {
   FGridDealer->Clear(false);
-  FGridDealer->SetColCount(dcColumnCount);
+  FColumns.SetupGrid(*FGridDealer);
   FGridDealer->SetFixedCols(0);
-  FGridDealer->SetFixedRows(1);
-  FGridDealer->SetRowCount(std::max(2, FGridDealer->RowCount()));
-  const QString headers[dcColumnCount] = {QString(),
-                                          QStringLiteral("会社名"),
-                                          QStringLiteral("略称"),
-                                          QStringLiteral("表示"),
-                                          QStringLiteral("担当者"),
-                                          QStringLiteral("連絡先"),
-                                          QStringLiteral("備考")};
-  const int widths[dcColumnCount] = {28, 160, 120, 64, 100, 100, 200};
-  for (int col = 0; col < dcColumnCount; ++col) {
-    FGridDealer->SetCells(col, 0, headers[col]);
-    FGridDealer->SetColWidths(col, widths[col]);
-  }
   FGridDealer->LoadDisplaySettings();
 }
 
 void TDealerListForm::RefreshForm() {
-  TBaseChildForm::RefreshForm();
+  TGridListForm::RefreshForm();
   FGridDealer->Clear(true);
   FGridDealer->SetRowCount(2);
   FDealers.Clear();
   Database().LoadDealers(TDealerKinds{FDealerKind}, FDealers,
                          FCBoxShowDeleted->isChecked() ? -1 : 0);
-  FGridDealer->SetRowCount(std::max(2, FDealers.Count() + 1));
-  int row = 1;
-  for (TDealer* dealer : FDealers) RefreshDealerRow(row++, dealer);
+  FColumns.Fill(*FGridDealer, FDealers);
   GridDealerSelectCell(FGridDealer->Row());
   FGridDealer->viewport()->update();
 }
 
 void TDealerListForm::RefreshDealerRow(int ARow, TDealer* ADealer) {
-  FGridDealer->SetObjects(dcIcon, ARow, ADealer);
-  FGridDealer->SetCells(dcName, ARow, ADealer->FullName());
-  FGridDealer->SetCells(dcShortName, ARow, ADealer->ShortName());
-  FGridDealer->SetCells(
-      dcVisible, ARow,
-      ADealer->Visible() && !ADealer->Deleted() ? QStringLiteral("○") : QStringLiteral("×"));
-  FGridDealer->SetCells(dcContactName, ARow, ADealer->ContactName());
-  FGridDealer->SetCells(dcContact, ARow, ADealer->GetPrimaryContactValue(true));
-  FGridDealer->SetCells(dcMemo, ARow, ADealer->Memo());
+  FColumns.WriteRow(*FGridDealer, ARow, *ADealer);
 }
 
 TDealer* TDealerListForm::SelectedDealer() const {
@@ -163,7 +155,7 @@ void TDealerListForm::GridDealerGetCellParam(int ACol, int ARow, TCellParam& APa
   auto* dealer = dynamic_cast<TDealer*>(FGridDealer->Objects(dcIcon, ARow));
   if (!dealer) return;
   if (ACol == dcIcon) AParam.ImageIndex = dealer->Deleted() ? -1 : FImageIndex;
-  if (ACol == dcVisible) AParam.Alignment = taCenter;
+  FColumns.GetCellParam(ACol, ARow, AParam);
   if (ACol == dcMemo) AParam.VerticalAlignment = taAlignTop;
   if (dealer->Deleted()) AParam.TextColor = palette().color(QPalette::Disabled, QPalette::Text);
 }
@@ -179,7 +171,7 @@ void TDealerListForm::GridDealerSelectCell(int ARow) {
 }
 
 void TDealerListForm::ApplyAccessControl() {
-  TBaseChildForm::ApplyAccessControl();
+  TGridListForm::ApplyAccessControl();
   FAllowEdit = ApplicationSetting().ReadBool(QStringLiteral("AccessControl"),
                                              QStringLiteral("AllowMasterEdit"), true);
   FActionAdd->setEnabled(FAllowEdit);
@@ -188,7 +180,7 @@ void TDealerListForm::ApplyAccessControl() {
 }
 
 void TDealerListForm::SaveOptions() {
-  TBaseChildForm::SaveOptions();
+  TGridListForm::SaveOptions();
   RefreshForm();
 }
 

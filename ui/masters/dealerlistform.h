@@ -7,17 +7,17 @@
 #include "lib/companies.h"
 #include "lib/objectlist.h"
 #include "ui/common/dealerkindscreen.h"
-#include "ui/toolkit/basechildform.h"
+#include "ui/common/gridlistform.h"
+#include "ui/controls/columntable.h"
 
 class QAction;
 class QCheckBox;
 
 namespace pelok {
 
-class TExGrid;
 struct TCellParam;
 
-class TDealerListForm : public TBaseChildForm, public IDealerKindScreen {
+class TDealerListForm : public TGridListForm, public IDealerKindScreen {
  public:
   explicit TDealerListForm(QWidget* AParent = nullptr);
   ~TDealerListForm() override;
@@ -59,6 +59,7 @@ class TDealerListForm : public TBaseChildForm, public IDealerKindScreen {
   bool FControlsReady = false;
   int FImageIndex = -1;
   TExGrid* FGridDealer = nullptr;
+  TColumnTable<TDealer> FColumns;
   QCheckBox* FCBoxShowDeleted = nullptr;
   QAction* FActionAdd = nullptr;
   QAction* FActionEdit = nullptr;

@@ -17,11 +17,12 @@ namespace pelok {
 
 namespace {
 
-enum TIdentifierColumn : int { icIcon, icIdentifier, icEnabled, icStaff, icName, icMemo, icCount };
+// The columns in the order the table declares them.
+enum TIdentifierColumn : int { icIcon, icIdentifier, icEnabled, icStaff, icName, icMemo };
 
 }  // namespace
 
-TIdentifierListForm::TIdentifierListForm(QWidget* AParent) : TBaseChildForm(AParent) {
+TIdentifierListForm::TIdentifierListForm(QWidget* AParent) : TGridListForm(AParent) {
   setObjectName(QStringLiteral("IdentifierListForm"));
   auto* layout = new QVBoxLayout(ClientArea());
   layout->setContentsMargins(8, 8, 8, 8);
@@ -41,6 +42,26 @@ TIdentifierListForm::TIdentifierListForm(QWidget* AParent) : TBaseChildForm(APar
     GridGetCellParam(ACol, ARow, AParam);
   };
   FGrid->OnDblClick = [this](TExGrid*) { RunGuarded([this] { ActionEditExecute(); }); };
+  SetListGrid(FGrid);
+  // The icon column's text is the image index the cell draws.
+  FColumns.AddText(QString(), 28, [this](const TIdentifierData&) {
+    return QString::number(FIdentifierImageIndex);
+  });
+  FColumns.AddText(QStringLiteral("識別ID"), 180,
+                   [](const TIdentifierData& A) { return A.Identifier(); });
+  FColumns.AddText(
+      QStringLiteral("有効"), 48,
+      [](const TIdentifierData& A) {
+        return A.Enabled() ? QStringLiteral("○") : QStringLiteral("×");
+      },
+      taCenter);
+  FColumns.AddText(QStringLiteral("割当"), 180,
+                   [this](const TIdentifierData& A) { return StaffName(A.ReferenceKey()); });
+  FColumns.AddText(QStringLiteral("名称"), 180, [](const TIdentifierData& A) { return A.Name(); });
+  FColumns.AddText(QStringLiteral("備考"), 180, [](const TIdentifierData& A) { return A.Memo(); });
+  FColumns.SetObjects(icIcon, [](const TIdentifierData& A) {
+    return static_cast<TObject*>(const_cast<TIdentifierData*>(&A));
+  });
   FCardReader = std::make_unique<TScreenCardReader>(
       *this, [this](const QString& AIDm) { CardRead(AIDm); }, [this] { ICReaderStateChange(); });
 }
@@ -57,22 +78,16 @@ void TIdentifierListForm::AddActions() {
 }
 
 void TIdentifierListForm::InitControls() {
-  TBaseChildForm::InitControls();
+  TGridListForm::InitControls();
   SetTitle(QStringLiteral("登録済み識別ID一覧"));
   SetImageName(QStringLiteral("card"));
   if (TResourceModule* resources = ResourceModule()) {
     FGrid->SetImages(resources->ImageLists(18));
     FIdentifierImageIndex = resources->ImageIndex(QStringLiteral("card"), 18);
   }
-  FGrid->SetColCount(icCount);
-  FGrid->SetFixedRows(1);
-  FGrid->SetFixedCols(2);
   FGrid->SetDefaultColWidth(180);
-  FGrid->SetRowCount(std::max(2, FGrid->RowCount()));
-  FGrid->SetRows(0, {QString(), QStringLiteral("識別ID"), QStringLiteral("有効"),
-                     QStringLiteral("割当"), QStringLiteral("名称"), QStringLiteral("備考")});
-  FGrid->SetColWidths(icIcon, 28);
-  FGrid->SetColWidths(icEnabled, 48);
+  FColumns.SetupGrid(*FGrid);
+  FGrid->SetFixedCols(2);
   ICReaderStateChange();
 }
 
@@ -85,30 +100,26 @@ TICReader* TIdentifierListForm::ICReader() const {
 }
 
 void TIdentifierListForm::RefreshForm() {
-  TBaseChildForm::RefreshForm();
+  TGridListForm::RefreshForm();
   Database().LoadStaffs(QString(), FStaffs, false);
   Database().LoadIdentifierList(FIdentifiers);
   RebuildGrid();
 }
 
 void TIdentifierListForm::RebuildGrid() {
-  FGrid->SetRowCount(std::max(2, FIdentifiers.Count() + 1));
-  FGrid->Clear(true);
-  for (int i = 0; i < FIdentifiers.Count(); ++i) WriteRow(i + 1, *FIdentifiers[i]);
+  FColumns.Fill(*FGrid, FIdentifiers);
 }
 
 void TIdentifierListForm::WriteRow(int ARow, const TIdentifierData& AData) {
-  FGrid->SetCells(icIcon, ARow, QString::number(FIdentifierImageIndex));
-  FGrid->SetObjects(icIcon, ARow, const_cast<TIdentifierData*>(&AData));
-  FGrid->SetCells(icIdentifier, ARow, AData.Identifier());
-  FGrid->SetCells(icEnabled, ARow, AData.Enabled() ? QStringLiteral("○") : QStringLiteral("×"));
-  QString staffName;
-  if (!AData.ReferenceKey().isEmpty())
+  FColumns.WriteRow(*FGrid, ARow, AData);
+}
+
+QString TIdentifierListForm::StaffName(const QString& AKey) const {
+  QString name;
+  if (!AKey.isEmpty())
     for (int i = 0; i < FStaffs.Count(); ++i)
-      if (FStaffs[i]->Key() == AData.ReferenceKey()) staffName = FStaffs[i]->DisplayName();
-  FGrid->SetCells(icStaff, ARow, staffName);
-  FGrid->SetCells(icName, ARow, AData.Name());
-  FGrid->SetCells(icMemo, ARow, AData.Memo());
+      if (FStaffs[i]->Key() == AKey) name = FStaffs[i]->DisplayName();
+  return name;
 }
 
 bool TIdentifierListForm::EditIdentifier(TIdentifierData& AData, const QString& ACaption) {
@@ -159,12 +170,11 @@ void TIdentifierListForm::ICReaderStateChange() {
 
 void TIdentifierListForm::GridGetCellParam(int ACol, int ARow, TCellParam& AParam) {
   if (ARow < 1) return;
+  FColumns.GetCellParam(ACol, ARow, AParam);
   if (ACol == icIcon) {
     // The cell's text is the image index.
     AParam.DrawStyle = cdsImage;
     AParam.ImageMargin = (FGrid->ColWidths(icIcon) - 18) / 2;
-  } else if (ACol == icEnabled) {
-    AParam.Alignment = taCenter;
   }
 }
 

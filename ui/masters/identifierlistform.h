@@ -9,19 +9,19 @@
 #include "lib/identifiers.h"
 #include "lib/objectlist.h"
 #include "lib/staffs.h"
-#include "ui/toolkit/basechildform.h"
+#include "ui/common/gridlistform.h"
+#include "ui/controls/columntable.h"
 
 class QAction;
 class QLabel;
 
 namespace pelok {
 
-class TExGrid;
 class TICReader;
 class TScreenCardReader;
 struct TCellParam;
 
-class TIdentifierListForm : public TBaseChildForm {
+class TIdentifierListForm : public TGridListForm {
  public:
   explicit TIdentifierListForm(QWidget* AParent = nullptr);
   ~TIdentifierListForm() override;
@@ -46,6 +46,7 @@ class TIdentifierListForm : public TBaseChildForm {
  private:
   void RebuildGrid();
   void WriteRow(int ARow, const TIdentifierData& AData);
+  QString StaffName(const QString& AKey) const;
   // Opens the editor on the identifier; true when it was saved.
   bool EditIdentifier(TIdentifierData& AData, const QString& ACaption);
   void GridGetCellParam(int ACol, int ARow, TCellParam& AParam);
@@ -53,6 +54,7 @@ class TIdentifierListForm : public TBaseChildForm {
   void ICReaderStateChange();
 
   TExGrid* FGrid = nullptr;
+  TColumnTable<TIdentifierData> FColumns;
   QLabel* FLabelInformation = nullptr;
   QAction* FActionEdit = nullptr;
   TObjectList<TStaff> FStaffs{true};

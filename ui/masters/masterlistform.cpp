@@ -33,6 +33,7 @@
 #include "ui/common/masteritemeditor.h"
 #include "ui/common/masteritemhelpers.h"
 #include "ui/toolkit/dialogholder.h"
+#include "ui/toolkit/exceptionrouter.h"
 #include "ui/toolkit/resources.h"
 #include "ui/toolkit/seams.h"
 
@@ -232,10 +233,12 @@ void TMasterListForm::BuildToolPopup() {
     if (ResourceModule()) ResourceModule()->AttachIcon(MenuKindImage(kind.Kind), 18, icon);
     item->setIcon(icon);
     const int tag = kind.Tag;
-    connect(item, &QAction::triggered, this, [this, tag] { PopupAddCategoryClick(tag); });
+    connect(item, &QAction::triggered, this, Guarded([this, tag] { PopupAddCategoryClick(tag); }));
   }
 }
 
+// Kept cell by cell: the columns differ by master type and one type check per item gives
+// all of a row's cells.
 void TMasterListForm::InitGridColumns() {
   for (int row = 0; row < FGrid->RowCount(); ++row)
     for (int col = 0; col < FGrid->ColCount(); ++col) {
@@ -666,8 +669,8 @@ void TMasterOrderingDlg::CreateControls() {
   FButtonUp->setGeometry(4, FGrid->RowHeights(0), side, side);
   FButtonDown->setGeometry(4, FButtonUp->y() + side + 8, side, side);
   panel->setFixedWidth(side + 2 * 4);
-  connect(FButtonUp, &QPushButton::clicked, this, [this] { ButtonUpClick(-1); });
-  connect(FButtonDown, &QPushButton::clicked, this, [this] { ButtonUpClick(1); });
+  connect(FButtonUp, &QPushButton::clicked, this, Guarded([this] { ButtonUpClick(-1); }));
+  connect(FButtonDown, &QPushButton::clicked, this, Guarded([this] { ButtonUpClick(1); }));
   layout->addWidget(panel);
 
   FLabelHint = new QLabel(QStringLiteral("項目を選択し、右のボタンで順序を入れ替えます。\r\n"

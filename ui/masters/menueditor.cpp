@@ -22,6 +22,7 @@
 #include "lib/tax.h"
 #include "ui/common/masteritemhelpers.h"
 #include "ui/common/masterselectdlg.h"
+#include "ui/toolkit/controlbuilders.h"
 #include "ui/toolkit/controlhelpers.h"
 #include "ui/toolkit/dialogholder.h"
 #include "ui/toolkit/dialogpicture.h"
@@ -38,26 +39,6 @@ const char* const kKindImages[] = {"scissors", "soup-can-outline", "merge", "cub
 const QString kMoneyChars = QStringLiteral("0123456789-");
 const QString kDigits = QStringLiteral("0123456789");
 constexpr int kWorkKeyRole = Qt::UserRole + 1;
-
-QLineEdit* NewEdit(QWidget* AParent, const char* AName, int AWidth = 0) {
-  auto* edit = new QLineEdit(AParent);
-  edit->setObjectName(QString::fromLatin1(AName));
-  if (AWidth > 0) edit->setFixedWidth(AWidth);
-  return edit;
-}
-
-QCheckBox* NewCheck(QWidget* AParent, const char* AName, const QString& ACaption) {
-  auto* box = new QCheckBox(ACaption, AParent);
-  box->setObjectName(QString::fromLatin1(AName));
-  return box;
-}
-
-QComboBox* NewCombo(QWidget* AParent, const char* AName) {
-  auto* combo = new QComboBox(AParent);
-  combo->setObjectName(QString::fromLatin1(AName));
-  combo->setMinimumWidth(160);
-  return combo;
-}
 
 // A host for a control that moves between pages.
 QWidget* NewHost(QWidget* AParent, const char* AName) {
@@ -175,7 +156,7 @@ QWidget* TMenuEditor::CreateBasicPage() {
   auto* page = new QWidget;
   page->setObjectName(QStringLiteral("SheetBasic"));
   auto* form = new QGridLayout(page);
-  FComboCategory = NewCombo(page, "ComboCategory");
+  FComboCategory = NewCombo(page, "ComboCategory", 160);
   FEBoxName = NewEdit(page, "EBoxName");
   FLabelPrice = new QLabel(QStringLiteral("金額 "), page);
   FLabelPrice->setObjectName(QStringLiteral("LabelPrice"));
@@ -211,7 +192,7 @@ QWidget* TMenuEditor::CreateBasicPage() {
   FPageKind->addTab(FSheetBasicTech, QStringLiteral("技術メニュー"));
   auto* tech = new QGridLayout(FSheetBasicTech);
   FEBoxMinutes = NewEdit(FSheetBasicTech, "EBoxMinutes", 80);
-  FComboCostType = NewCombo(FSheetBasicTech, "ComboCostType");
+  FComboCostType = NewCombo(FSheetBasicTech, "ComboCostType", 160);
   FCostHostTech = NewHost(FSheetBasicTech, "CostHostTech");
   FPanelCost = new QWidget;
   FPanelCost->setObjectName(QStringLiteral("PanelCost"));
@@ -260,8 +241,8 @@ QWidget* TMenuEditor::CreateBasicPage() {
   auto* item = new QGridLayout(FSheetBasicItem);
   FCBoxUsageSale = NewCheck(FSheetBasicItem, "CBoxUsageSale", QString());
   FCBoxUsageInner = NewCheck(FSheetBasicItem, "CBoxUsageInner", QString());
-  FComboSupplier = NewCombo(FSheetBasicItem, "ComboSupplier");
-  FComboMaker = NewCombo(FSheetBasicItem, "ComboMaker");
+  FComboSupplier = NewCombo(FSheetBasicItem, "ComboSupplier", 160);
+  FComboMaker = NewCombo(FSheetBasicItem, "ComboMaker", 160);
   FCostHostItem = NewHost(FSheetBasicItem, "CostHostItem");
   FEBoxWarningCount = NewEdit(FSheetBasicItem, "EBoxWarningCount", 80);
   FGroupQuantity = new QGroupBox(QStringLiteral("容量"), FSheetBasicItem);
@@ -296,10 +277,10 @@ QWidget* TMenuEditor::CreateDetailPage() {
   auto* page = new QWidget;
   page->setObjectName(QStringLiteral("SheetDetail"));
   auto* form = new QGridLayout(page);
-  FComboTaxType = NewCombo(page, "ComboTaxType");
+  FComboTaxType = NewCombo(page, "ComboTaxType", 160);
   FComboTaxType->addItems(
       {QStringLiteral("税なし"), QStringLiteral("外税"), QStringLiteral("内税")});
-  FComboTaxRate = NewCombo(page, "ComboTaxRate");
+  FComboTaxRate = NewCombo(page, "ComboTaxRate", 160);
   FPriceHostDetail = NewHost(page, "PriceHostDetail");
   FLabelPrice2 = new QLabel(QStringLiteral("金額　"), page);
   FLabelPrice2->setObjectName(QStringLiteral("LabelPrice2"));

@@ -83,9 +83,9 @@ QToolButton* NewSplitButton(QWidget* AParent, const char* AName, const QString& 
   button->setPopupMode(QToolButton::MenuButtonPopup);
   button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   // A click on the face opens the menu too, just below the button.
-  QObject::connect(button, &QToolButton::clicked, button, [button, AMenu] {
-    AMenu->popup(button->mapToGlobal(QPoint(0, button->height())));
-  });
+  QObject::connect(button, &QToolButton::clicked, button, Guarded([button, AMenu] {
+                     AMenu->popup(button->mapToGlobal(QPoint(0, button->height())));
+                   }));
   return button;
 }
 
@@ -230,23 +230,23 @@ void TMenuSheetEditor::CreateControls() {
     item->setData(tag);
     connect(item, &QAction::triggered, this, Guarded([this, tag] { PopupSelectClick(tag); }));
   }
-  connect(FPopupSelect, &QMenu::aboutToShow, this, [this] {
-    for (QAction* item : FPopupSelect->actions()) {
-      const int tag = item->data().toInt();
-      if (tag == 3 || tag == 4 || tag == 13 || tag == 14)
-        item->setVisible(FCurrentMenuKind == mkItem);
-    }
-  });
+  connect(FPopupSelect, &QMenu::aboutToShow, this, Guarded([this] {
+            for (QAction* item : FPopupSelect->actions()) {
+              const int tag = item->data().toInt();
+              if (tag == 3 || tag == 4 || tag == 13 || tag == 14)
+                item->setVisible(FCurrentMenuKind == mkItem);
+            }
+          }));
   for (int prop = mpUsage; prop <= mpMinutes; ++prop) {
     QAction* item = FPopupManages->addAction(GetMenuPropCaption(TMenuProp(prop)));
     item->setCheckable(true);
     item->setData(prop);
     connect(item, &QAction::triggered, this, Guarded([this, item] { ManageItemClick(item); }));
   }
-  connect(FPopupManages, &QMenu::aboutToShow, this, [this] {
-    for (QAction* item : FPopupManages->actions())
-      item->setChecked(FDraft->Manages().Contains(TMenuProp(item->data().toInt())));
-  });
+  connect(FPopupManages, &QMenu::aboutToShow, this, Guarded([this] {
+            for (QAction* item : FPopupManages->actions())
+              item->setChecked(FDraft->Manages().Contains(TMenuProp(item->data().toInt())));
+          }));
   FShowDontUse = FPopupOption->addAction(QStringLiteral("使用しないメニューを表示する"));
   FShowDontUse->setObjectName(QStringLiteral("popShowDontUse"));
   FShowDontUsePrice = FPopupOption->addAction(QStringLiteral("使用しないメニューの料金を表示する"));
@@ -512,14 +512,10 @@ void TMenuSheetEditor::QueueRefresh() {
   // The grid is inside its own edit: refill once it has returned.
   if (FRefreshQueued) return;
   FRefreshQueued = true;
-  QMetaObject::invokeMethod(
-      this,
-      [this] {
-        RunGuarded([this] {
-          if (FRefreshQueued) RefreshMenuGrid();
-        });
-      },
-      Qt::QueuedConnection);
+  QMetaObject::invokeMethod(this, Guarded([this] {
+                              if (FRefreshQueued) RefreshMenuGrid();
+                            }),
+                            Qt::QueuedConnection);
 }
 
 void TMenuSheetEditor::GridMenuSetEditText(int ACol, int ARow, const QString& AValue) {

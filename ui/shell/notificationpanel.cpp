@@ -142,10 +142,10 @@ void TNotificationPanel::UpdateNotifications() {
 void TNotificationPanel::QueueRebuild() {
   if (FRebuildQueued) return;
   FRebuildQueued = true;
-  QTimer::singleShot(0, this, [this] {
-    FRebuildQueued = false;
-    UpdateNotifications();
-  });
+  QTimer::singleShot(0, this, Guarded([this] {
+                       FRebuildQueued = false;
+                       UpdateNotifications();
+                     }));
 }
 
 void TNotificationPanel::RebuildIcons() {

@@ -479,6 +479,7 @@ void TAttendanceListForm::CountDetail(TTimecardCounts& ACounts, const QString& A
   }
 }
 
+// Filled cell by cell: a matrix whose columns are the days of the month and the counts.
 void TAttendanceListForm::RefreshData() {
   THourGlass hourGlass;
   TCustomTotalizationForm::RefreshData();

@@ -9,6 +9,7 @@
 #include "databases/pelokdatabase.h"
 #include "databases/timecardscreenstorage.h"
 #include "lib/formats.h"
+#include "ui/controls/columntable.h"
 #include "ui/controls/exgrid.h"
 #include "ui/toolkit/resources.h"
 
@@ -16,7 +17,29 @@ namespace pelok {
 
 namespace {
 
-enum TAdjustLogColumn : int { alID, alDate, alTerm, alLogs, alCount };
+enum TAdjustLogColumn : int { alID, alDate, alTerm, alLogs };
+
+// The run's ID, its day, its term and its log (hidden: the memo beside the grid shows it).
+const TColumnTable<TTimeCardAdjustLogRow>& AdjustLogColumns() {
+  static const TColumnTable<TTimeCardAdjustLogRow> columns = [] {
+    using TRow = TTimeCardAdjustLogRow;
+    TColumnTable<TRow> table;
+    table.AddText(
+        QString(), 28, [](const TRow& ALog) { return QString::number(ALog.AdjustID); },
+        taRightJustify);
+    table.AddDateTime(
+        QStringLiteral("調整日時"), 100, QStringLiteral("m月d日"),
+        [](const TRow& ALog) { return ALog.RegisterTime; }, taCenter);
+    table.AddText(QStringLiteral("期間"), 260, [](const TRow& ALog) {
+      const QString format = QStringLiteral("yyyy年m月d日");
+      return FormatDateTime(format, ALog.StartDate) + QStringLiteral(" ～ ") +
+             FormatDateTime(format, ALog.EndDate);
+    });
+    table.AddText(QString(), -1, [](const TRow& ALog) { return ALog.Logs; });
+    return table;
+  }();
+  return columns;
+}
 
 }  // namespace
 
@@ -78,15 +101,9 @@ void TTimeCardAdjustLogForm::InitControls() {
   SetTitle(QStringLiteral("勤怠調整履歴"));
   SetImageName(QStringLiteral("android-time"));
   SetStaffSelectType(tstAlways);
-  FGrid->SetColCount(alCount);
-  FGrid->SetFixedRows(1);
   FGrid->SetFixedCols(0);
   FGrid->SetRowCount(2);
-  FGrid->SetRows(0, {QString(), QStringLiteral("調整日時"), QStringLiteral("期間"), QString()});
-  FGrid->SetColWidths(alID, 28);
-  FGrid->SetColWidths(alDate, 100);
-  FGrid->SetColWidths(alTerm, 260);
-  FGrid->SetColWidths(alLogs, -1);
+  AdjustLogColumns().SetupGrid(*FGrid);
   FMemoLogs->clear();
   // The log takes the smaller of the screen's width less 420 and half of it.
   const int width = ClientArea()->width();
@@ -102,18 +119,7 @@ void TTimeCardAdjustLogForm::RefreshData() {
   if (StaffKey().isEmpty()) return;
   const std::vector<TTimeCardAdjustLogRow> logs =
       LoadTimeCardAdjustLogs(Database(), StaffKey(), Term().StartYM(), Term().EndYM());
-  FGrid->SetRowCount(qMax<int>(2, static_cast<int>(logs.size()) + 1));
-  const QString dateFormat = QStringLiteral("yyyy年m月d日");
-  for (size_t i = 0; i < logs.size(); ++i) {
-    const int row = static_cast<int>(i) + 1;
-    const TTimeCardAdjustLogRow& log = logs[i];
-    FGrid->SetCells(alID, row, QString::number(log.AdjustID));
-    FGrid->SetCells(alDate, row, FormatDateTime(QStringLiteral("m月d日"), log.RegisterTime));
-    FGrid->SetCells(alTerm, row,
-                    FormatDateTime(dateFormat, log.StartDate) + QStringLiteral(" ～ ") +
-                        FormatDateTime(dateFormat, log.EndDate));
-    FGrid->SetCells(alLogs, row, log.Logs);
-  }
+  AdjustLogColumns().Fill(*FGrid, logs);
 }
 
 void TTimeCardAdjustLogForm::AdjustLogGridCellClick(int, int ARow) {
@@ -129,11 +135,7 @@ void TTimeCardAdjustLogForm::ActionCopyExecute() {
 }
 
 void TTimeCardAdjustLogForm::GridGetCellParam(int ACol, int ARow, TCellParam& AParam) {
-  if (ARow < 1) return;
-  if (ACol == alID)
-    AParam.Alignment = taRightJustify;
-  else if (ACol == alDate)
-    AParam.Alignment = taCenter;
+  AdjustLogColumns().GetCellParam(ACol, ARow, AParam);
 }
 
 }  // namespace pelok

@@ -330,6 +330,7 @@ QString TTimeCardListForm::CardShopKey(const QString& AStaffKey) const {
   return QString();
 }
 
+// Filled cell by cell: rows are added in place (a card or a scan of an unlisted member).
 void TTimeCardListForm::LoadTimeCards() {
   const QString current = FCurrentStaffKey;
   const TDateTime day = Term().Date();

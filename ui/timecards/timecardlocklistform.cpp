@@ -102,6 +102,7 @@ int TTimeCardLockListForm::MonthOfCol(int ACol) const {
   return index >= 0 && index < static_cast<int>(FMonths.size()) ? FMonths[index] : 0;
 }
 
+// Filled cell by cell: a matrix of staff members by months, with a totals row.
 void TTimeCardLockListForm::RefreshData() {
   TCustomTotalizationForm::RefreshData();
   TCustomIniFile& local = LocalSetting();

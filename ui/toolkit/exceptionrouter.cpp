@@ -70,6 +70,7 @@ void TExceptionRouter::HandleException(std::exception_ptr AError) noexcept {
     return;
   }
   try {
+    // bare slot: the router's own hand-over, to a handler that never throws.
     QMetaObject::invokeMethod(
         this, [this, AError] { Handle(AError); }, Qt::QueuedConnection);
   } catch (...) {
@@ -86,6 +87,7 @@ void TExceptionRouter::ReportOutage(bool ADown, const QString& AMessage,
                                     const QString& ADetail) noexcept {
   if (QThread::currentThread() != thread()) {
     try {
+      // bare slot: the router's own hand-over, to a handler that never throws.
       QMetaObject::invokeMethod(
           this, [this, ADown, AMessage, ADetail] { ReportOutage(ADown, AMessage, ADetail); },
           Qt::QueuedConnection);
@@ -150,6 +152,7 @@ void TExceptionRouter::Handle(std::exception_ptr AError) noexcept {
 void TExceptionRouter::ShowBox(const QString& AMsg) noexcept {
   FBoxPending = true;
   try {
+    // bare slot: the box is how the router ends a failure; the lambda catches all itself.
     QMetaObject::invokeMethod(
         this,
         [this, AMsg] {

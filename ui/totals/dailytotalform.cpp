@@ -1,6 +1,7 @@
 #include "ui/totals/dailytotalform.h"
 
 #include <QAction>
+#include <QHash>
 #include <QVBoxLayout>
 
 #include "databases/applicationsettings.h"
@@ -88,16 +89,9 @@ void TDailyTotalForm::RefreshForm() {
   TCustomTotalizationForm::RefreshForm();
 }
 
-void TDailyTotalForm::BuildTotalGrid() {
+void TDailyTotalForm::BuildColumns() {
   const bool withTax = TaxType() == ttInclude;
   const bool staff = !StaffKey().isEmpty();
-  const int days = int(Term().EndDate() - Term().StartDate()) + 1;
-  FTotalGrid->Clear(false);
-  FTotalGrid->SetColCount(staff ? 17 : 19);
-  FTotalGrid->SetRowCount(std::max(days, 0) + 2);
-  FTotalGrid->SetFixedRows(1);
-  FTotalGrid->SetFixedCols(1);
-  FTotalGrid->SetDefaultColWidth(72);
   QStringList captions{"日",
                        "曜",
                        "客数",
@@ -126,19 +120,45 @@ void TDailyTotalForm::BuildTotalGrid() {
     captions[dcCash] = QStringLiteral("担当技術");
     captions[dcCredit] = QStringLiteral("担当店販");
   }
-  for (int col = 0; col < FTotalGrid->ColCount(); ++col) {
-    FTotalGrid->SetCells(col, 0, captions[col]);
-    FTotalGrid->SetColWidths(col, col < 2 ? 28 : col < 6 ? 40 : 72);
+  // A staff member's list ends with their own sales: no gift certificates, no balance.
+  const int count = staff ? dcGift : dcBalance + 1;
+  const auto average = [](int ASales, int ACount) {
+    return [ASales, ACount](const TDailyLine& ALine) {
+      const qint64 count = ALine.Values[std::size_t(ACount)];
+      if (count > 0)
+        return FormatFloat(QStringLiteral(",0"),
+                           double(ALine.Values[std::size_t(ASales)]) / double(count));
+      return ALine.Total ? QStringLiteral("-") : QString();
+    };
+  };
+  FColumns = TColumnTable<TDailyLine>();
+  for (int col = 0; col < count; ++col) {
+    TColumnTable<TDailyLine>::TTextFunc text;
+    if (col == dcDate)
+      text = [](const TDailyLine& ALine) {
+        return ALine.Total ? QStringLiteral("計") : FormatDateTime(DateFormat, ALine.Date);
+      };
+    else if (col == dcWeekday)
+      text = [](const TDailyLine& ALine) {
+        return ALine.Total ? QString() : FormatDateTime(QStringLiteral("ddd"), ALine.Date);
+      };
+    else if (col == dcTechAverage)
+      text = average(dcTechSales, dcTechCount);
+    else if (col == dcTotalAverage)
+      text = average(dcTotalSales, dcCount);
+    else
+      text = [col](const TDailyLine& ALine) {
+        return ALine.Shown[std::size_t(col)] ? Amount(ALine.Values[std::size_t(col)]) : QString();
+      };
+    FColumns.AddText(captions[col],
+                     col < 2   ? 28
+                     : col < 6 ? 40
+                               : 72,
+                     std::move(text), col < dcCount ? taCenter : taRightJustify);
   }
-  if (withTax) FTotalGrid->SetColWidths(dcWithTax, -1);
+  if (withTax) FColumns.Column(dcWithTax).Width = -1;
   if (!staff && !ReadSlipSettings(ApplicationSetting()).AllowAfter)
-    FTotalGrid->SetColWidths(dcBalance, -1);
-  for (int day = 0; day < days; ++day) {
-    const TDateTime date = Term().StartDate() + day;
-    FTotalGrid->SetCells(dcDate, day + 1, FormatDateTime(DateFormat, date));
-    FTotalGrid->SetCells(dcWeekday, day + 1, FormatDateTime(QStringLiteral("ddd"), date));
-  }
-  FTotalGrid->SetCells(dcDate, FTotalGrid->RowCount() - 1, QStringLiteral("計"));
+    FColumns.Column(dcBalance).Width = -1;
 }
 
 int TDailyTotalForm::FindDateRow(TDateTime ADate) const {
@@ -150,74 +170,76 @@ int TDailyTotalForm::FindDateRow(TDateTime ADate) const {
 
 void TDailyTotalForm::RefreshData() {
   TCustomTotalizationForm::RefreshData();
-  BuildTotalGrid();
+  BuildColumns();
   const bool withTax = TaxType() == ttInclude;
   const QString tax = withTax ? QStringLiteral("WithTax") : QStringLiteral("WithoutTax");
   const bool staff = !StaffKey().isEmpty();
-  const TQueryResult days =
+  const int days = std::max(int(Term().EndDate() - Term().StartDate()) + 1, 0);
+  std::vector<TDailyLine> lines(std::size_t(days) + 1);
+  QHash<QString, TDailyLine*> byDate;
+  for (int day = 0; day < days; ++day) {
+    lines[std::size_t(day)].Date = Term().StartDate() + day;
+    byDate.insert(FormatDateTime(DateFormat, lines[std::size_t(day)].Date),
+                  &lines[std::size_t(day)]);
+  }
+  const auto lineOf = [&](TDateTime ADate) {
+    return byDate.value(FormatDateTime(DateFormat, ADate));
+  };
+  const TQueryResult records =
       LoadDailyTotals(Database(), ShopKey(), StaffKey(), Term().StartDate(), Term().EndDate());
-  for (int i = 0; i < days.RecordCount(); ++i) {
-    const int row = FindDateRow(days.DateTime(i, days.FieldIndex(QStringLiteral("date"))));
-    if (row < 1 || row >= FTotalGrid->RowCount() - 1) continue;
-    const auto value = [&](const QString& AName) { return days.Int64(i, days.FieldIndex(AName)); };
-    const qint64 count = value(QStringLiteral("cnt"));
-    const qint64 techCount = value(QStringLiteral("techCnt"));
-    const qint64 techSales = value(QStringLiteral("techSales") + tax);
-    const qint64 totalSales = value(QStringLiteral("totalSales") + tax);
-    const auto set = [&](int ACol, const QString& AText) {
-      FTotalGrid->SetCells(ACol, row, AText);
+  for (int i = 0; i < records.RecordCount(); ++i) {
+    TDailyLine* line = lineOf(records.DateTime(i, records.FieldIndex(QStringLiteral("date"))));
+    if (!line) continue;
+    const auto value = [&](const QString& AName) {
+      return records.Int64(i, records.FieldIndex(AName));
     };
-    set(dcCount, Amount(count));
-    set(dcTechCount, Amount(techCount));
-    set(dcMale, Amount(value(QStringLiteral("maleCnt"))));
-    set(dcFemale, Amount(value(QStringLiteral("femaleCnt"))));
-    set(dcTechSales, Amount(techSales));
-    set(dcItemSales, Amount(value(QStringLiteral("itemSales") + tax)));
-    set(dcSlipOff, Amount(value(QStringLiteral("pointOff")) + value(QStringLiteral("specialOff"))));
-    set(dcTotalSales, Amount(totalSales));
-    set(dcTax, Amount(value(QStringLiteral("totalSalesTax"))));
-    set(dcWithTax, withTax ? QString() : Amount(value(QStringLiteral("totalSalesWithTax"))));
-    if (techCount > 0)
-      set(dcTechAverage, FormatFloat(QStringLiteral(",0"), double(techSales) / double(techCount)));
-    if (count > 0)
-      set(dcTotalAverage, FormatFloat(QStringLiteral(",0"), double(totalSales) / double(count)));
-    set(dcOff, Amount(value(QStringLiteral("totalOff") + tax)));
+    const auto set = [line](int ACol, qint64 AValue) {
+      line->Values[std::size_t(ACol)] = AValue;
+      line->Shown.set(std::size_t(ACol));
+    };
+    set(dcCount, value(QStringLiteral("cnt")));
+    set(dcTechCount, value(QStringLiteral("techCnt")));
+    set(dcMale, value(QStringLiteral("maleCnt")));
+    set(dcFemale, value(QStringLiteral("femaleCnt")));
+    set(dcTechSales, value(QStringLiteral("techSales") + tax));
+    set(dcItemSales, value(QStringLiteral("itemSales") + tax));
+    set(dcSlipOff, value(QStringLiteral("pointOff")) + value(QStringLiteral("specialOff")));
+    set(dcTotalSales, value(QStringLiteral("totalSales") + tax));
+    set(dcTax, value(QStringLiteral("totalSalesTax")));
+    // With tax the total sales already are the amount with tax: the column stays blank.
+    if (!withTax) set(dcWithTax, value(QStringLiteral("totalSalesWithTax")));
+    set(dcOff, value(QStringLiteral("totalOff") + tax));
     if (staff) continue;
-    set(dcCash, Amount(value(QStringLiteral("cash"))));
-    set(dcCredit, Amount(value(QStringLiteral("credit"))));
-    set(dcGift, Amount(value(QStringLiteral("gift"))));
-    set(dcBalance, Amount(value(QStringLiteral("balance"))));
+    set(dcCash, value(QStringLiteral("cash")));
+    set(dcCredit, value(QStringLiteral("credit")));
+    set(dcGift, value(QStringLiteral("gift")));
+    set(dcBalance, value(QStringLiteral("balance")));
   }
   if (staff) {
     const TQueryResult sales = LoadDailyStaffSales(Database(), ShopKey(), StaffKey(), TaxType(),
                                                    Term().StartDate(), Term().EndDate());
     for (int i = 0; i < sales.RecordCount(); ++i) {
-      const int row = FindDateRow(sales.DateTime(i, 0));
+      TDailyLine* line = lineOf(sales.DateTime(i, 0));
       const int kind = sales.Int(i, 1);
-      if (row < 1 || row >= FTotalGrid->RowCount() - 1 || kind < 0 || kind > 1) continue;
-      FTotalGrid->SetCells(kind == 0 ? dcCash : dcCredit, row, Amount(sales.Int64(i, 3)));
+      if (!line || kind < 0 || kind > 1) continue;
+      const int col = kind == 0 ? dcCash : dcCredit;
+      line->Values[std::size_t(col)] = sales.Int64(i, 3);
+      line->Shown.set(std::size_t(col));
     }
   }
-  CalcTotalRow();
-}
-
-void TDailyTotalForm::CalcTotalRow() {
-  const int total = FTotalGrid->RowCount() - 1;
-  QList<qint64> sums(FTotalGrid->ColCount(), 0);
-  for (int col = dcCount; col < FTotalGrid->ColCount(); ++col) {
-    for (int row = 1; row < total; ++row) sums[col] += MoneyStrToInt(FTotalGrid->Cells(col, row));
-    FTotalGrid->SetCells(col, total, Amount(sums[col]));
-  }
-  FTotalGrid->SetCells(
-      dcTechAverage, total,
-      sums[dcTechCount] > 0
-          ? FormatFloat(QStringLiteral(",0"), double(sums[dcTechSales]) / double(sums[dcTechCount]))
-          : QStringLiteral("-"));
-  FTotalGrid->SetCells(
-      dcTotalAverage, total,
-      sums[dcCount] > 0
-          ? FormatFloat(QStringLiteral(",0"), double(sums[dcTotalSales]) / double(sums[dcCount]))
-          : QStringLiteral("-"));
+  // The total line shows every column: the sums of the days, the averages over them.
+  TDailyLine& total = lines.back();
+  total.Total = true;
+  total.Shown.set();
+  for (int day = 0; day < days; ++day)
+    for (int col = dcCount; col < TDailyLine::Columns; ++col)
+      if (lines[std::size_t(day)].Shown[std::size_t(col)])
+        total.Values[std::size_t(col)] += lines[std::size_t(day)].Values[std::size_t(col)];
+  FTotalGrid->Clear(false);
+  FTotalGrid->SetDefaultColWidth(72);
+  FColumns.SetupGrid(*FTotalGrid);
+  FTotalGrid->SetFixedCols(1);
+  FColumns.Fill(*FTotalGrid, lines);
 }
 
 TDateTime TDailyTotalForm::GetSelectedDate() const {
@@ -229,11 +251,8 @@ TDateTime TDailyTotalForm::GetSelectedDate() const {
 
 void TDailyTotalForm::GridTotalGetCellParam(int ACol, int ARow, TCellParam& AParam) {
   if (ARow < 1) return;
-  if (ACol >= dcCount) {
-    AParam.Alignment = taRightJustify;
-    return;
-  }
-  AParam.Alignment = taCenter;
+  FColumns.GetCellParam(ACol, ARow, AParam);
+  if (ACol >= dcCount) return;
   if (ACol == dcWeekday) AParam.IsFixedCol = true;
   TDateTime date = 0;
   if (ACol == dcDate && TryStrToDate(AParam.Text, date))

@@ -4,7 +4,11 @@
 // or one staff member (whose own technique and retail sales then replace cash and credit).
 // From a selected day it opens the slip list on that date.
 
+#include <array>
+#include <bitset>
+
 #include "ui/common/customtotalizationform.h"
+#include "ui/controls/columntable.h"
 
 namespace pelok {
 
@@ -31,11 +35,21 @@ class TDailyTotalForm : public TCustomTotalizationForm {
   void RefreshData() override;
 
  private:
-  void BuildTotalGrid();
-  void CalcTotalRow();
+  // One row of the grid: a day, or the total of the days. Values are by column; a column
+  // not in Shown stays blank (a day without slips, a staff sale not made).
+  struct TDailyLine {
+    static constexpr int Columns = 19;
+    TDateTime Date = 0;
+    bool Total = false;
+    std::array<qint64, Columns> Values{};
+    std::bitset<Columns> Shown;
+  };
+
+  void BuildColumns();
   void GridTotalGetCellParam(int ACol, int ARow, TCellParam& AParam);
 
   TExGrid* FTotalGrid = nullptr;
+  TColumnTable<TDailyLine> FColumns;
   QAction* FActionList = nullptr;
 };
 

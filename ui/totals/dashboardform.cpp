@@ -158,11 +158,11 @@ void TDashBoardForm::InitControls() {
   // address, never as a navigation request.
   connect(FWBMain, &QWebEngineView::urlChanged, this,
           Guarded([this](const QUrl& AURL) { UrlChanged(AURL.toString()); }));
-  connect(FWBMain, &QWebEngineView::loadStarted, this, [this] { FPage->Errors.clear(); });
-  connect(FWBMain, &QWebEngineView::loadFinished, this, [this](bool AOk) {
-    FLastLoadOk = AOk;
-    ++FLoadCount;
-  });
+  connect(FWBMain, &QWebEngineView::loadStarted, this, Guarded([this] { FPage->Errors.clear(); }));
+  connect(FWBMain, &QWebEngineView::loadFinished, this, Guarded([this](bool AOk) {
+            FLastLoadOk = AOk;
+            ++FLoadCount;
+          }));
 }
 
 void TDashBoardForm::TimerRefresh() {
@@ -239,11 +239,11 @@ bool TDashBoardForm::PrintOn(QPrinter& APrinter) {
   bool success = false;
   QEventLoop loop;
   const QMetaObject::Connection connection =
-      connect(FWBMain, &QWebEngineView::printFinished, this, [&](bool AOk) {
-        done = true;
-        success = AOk;
-        loop.quit();
-      });
+      connect(FWBMain, &QWebEngineView::printFinished, this, Guarded([&](bool AOk) {
+                done = true;
+                success = AOk;
+                loop.quit();
+              }));
   FWBMain->print(&APrinter);
   if (!done) loop.exec(QEventLoop::ExcludeUserInputEvents);
   disconnect(connection);
@@ -259,11 +259,11 @@ void TDashBoardForm::PrintContents() {
     // A file needs no engine round through the printer: the engine writes it directly.
     bool done = false;
     QEventLoop loop;
-    const QMetaObject::Connection connection =
-        connect(FPage, &QWebEnginePage::pdfPrintingFinished, this, [&](const QString&, bool) {
-          done = true;
-          loop.quit();
-        });
+    const QMetaObject::Connection connection = connect(FPage, &QWebEnginePage::pdfPrintingFinished,
+                                                       this, Guarded([&](const QString&, bool) {
+                                                         done = true;
+                                                         loop.quit();
+                                                       }));
     FPage->printToPdf(printer.outputFileName(), printer.pageLayout());
     if (!done) loop.exec(QEventLoop::ExcludeUserInputEvents);
     disconnect(connection);
@@ -278,7 +278,7 @@ void TDashBoardForm::PrintPreview() {
   QPrinter printer(QPrinter::ScreenResolution);
   QPrintPreviewDialog dialog(&printer, this);
   connect(&dialog, &QPrintPreviewDialog::paintRequested, this,
-          [this](QPrinter* APrinter) { PrintOn(*APrinter); });
+          Guarded([this](QPrinter* APrinter) { PrintOn(*APrinter); }));
   RunModal(dialog);
 }
 

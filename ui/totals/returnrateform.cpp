@@ -17,6 +17,7 @@
 #include "lib/textutils.h"
 #include "ui/common/directsearch.h"
 #include "ui/controls/exgrid.h"
+#include "ui/toolkit/exceptionrouter.h"
 #include "ui/toolkit/objecttags.h"
 #include "ui/totals/totalscreens.h"
 
@@ -68,12 +69,12 @@ TReturnRateForm::TReturnRateForm(QWidget* AParent) : TCustomTotalizationForm(APa
       item->setChecked(tag == -1 || tag == 90);
       SetObjectTag(item, tag);
       group->addAction(item);
-      connect(item, &QAction::triggered, this, [this, tag] {
-        if (tag >= 90)
-          SetCustomerKind(FSexuality, tag - 90);
-        else
-          SetCustomerKind(tag, FNamedType);
-      });
+      connect(item, &QAction::triggered, this, Guarded([this, tag] {
+                if (tag >= 90)
+                  SetCustomerKind(FSexuality, tag - 90);
+                else
+                  SetCustomerKind(tag, FNamedType);
+              }));
     }
   };
   addGroup({{QStringLiteral("すべての性別"), -1},
@@ -141,7 +142,7 @@ void TReturnRateForm::BuildServiceMenu() {
     item->setChecked(AKey == FServiceKey);
     SetObjectHint(item, AKey);
     group->addAction(item);
-    connect(item, &QAction::triggered, this, [this, AKey] { SetServiceKey(AKey); });
+    connect(item, &QAction::triggered, this, Guarded([this, AKey] { SetServiceKey(AKey); }));
   };
   add(QStringLiteral("すべて"), QString());
   FServiceMenu->addSeparator();
@@ -239,6 +240,7 @@ void TReturnRateForm::RefreshData() {
   }
 }
 
+// Filled cell by cell: a matrix whose column pairs are months and whose rows are kinds.
 void TReturnRateForm::BuildGrid() {
   FConfirmDate = ApplicationSetting().ReadInteger(Section, QStringLiteral("ConfirmedNow"), 1) == 1
                      ? Date()

@@ -28,6 +28,7 @@
 #include "ui/common/mailcomposer.h"
 #include "ui/common/summarymailrecipients.h"
 #include "ui/controls/exgrid.h"
+#include "ui/toolkit/exceptionrouter.h"
 #include "ui/toolkit/resources.h"
 
 namespace pelok {
@@ -152,7 +153,7 @@ void TShopBasicTotalForm::InitControls() {
       addBox(QStringLiteral("CBoxShowCreditDetail"), QStringLiteral("クレジット詳細を表示する"));
   FCBoxShowApproach =
       addBox(QStringLiteral("CBoxShowApproach"), QStringLiteral("アプローチを表示する"));
-  connect(FCBoxShowCash, &QCheckBox::clicked, this, [this] { CBoxShowCashClick(); });
+  connect(FCBoxShowCash, &QCheckBox::clicked, this, Guarded([this] { CBoxShowCashClick(); }));
   // The cash boxes and the mail belong to the day screen; they are set before the base's
   // set-up loads the options.
   FCBoxShowCash->setVisible(DayMode());
@@ -274,6 +275,7 @@ int TShopBasicTotalForm::AddRow(const QStringList& ACells, bool AHeader) {
   return row;
 }
 
+// Filled cell by cell: a report of sections, each with its own header row and columns.
 void TShopBasicTotalForm::FillGrid(const TShopTotalsFilter& AFilter) {
   const bool staffView = AFilter.StaffView();
   const TTotalsFigures& m = FMain;

@@ -211,16 +211,32 @@ void TStaffRankingForm::BuildRankingFields() {
   FDisplayFields.clear();
   for (const auto& field : FRankingFields)
     FDisplayFields.insert(field.first, shownList.isEmpty() || shownList.contains(field.first));
-  FGrid->Clear(false);
-  FGrid->SetColCount(int(FRankingFields.size()));
-  FGrid->SetRowCount(2);
-  FGrid->SetFixedRows(1);
-  FGrid->SetFixedCols(2);
-  FGrid->SetDefaultColWidth(80);
-  for (int col = 0; col < FGrid->ColCount(); ++col) {
-    FGrid->SetColWidths(col, col == 0 ? 28 : col == 1 ? 100 : 80);
-    FGrid->SetCells(col, 0, col == 0 ? QString() : FRankingFields[col].first);
+  // The icon column, the name, the shop and the rank are texts; the figures are rates or
+  // grouped numbers.
+  FColumns = TColumnTable<int>();
+  for (int col = 0; col < FRankingFields.size(); ++col) {
+    TColumnTable<int>::TTextFunc text;
+    if (col <= 3)
+      text = [this, col](int ARow) { return FRanking.Text(ARow, FFieldIndexes[col]); };
+    else if (IsRateColumn(FRankingFields[col].second))
+      text = [this, col](int ARow) {
+        return FormatFloat(QStringLiteral("0.#%"), FRanking.Double(ARow, FFieldIndexes[col]));
+      };
+    else
+      text = [this, col](int ARow) {
+        return FormatFloat(QStringLiteral(",0"), double(FRanking.Int64(ARow, FFieldIndexes[col])));
+      };
+    FColumns.AddText(col == 0 ? QString() : FRankingFields[col].first,
+                     col == 0   ? 28
+                     : col == 1 ? 100
+                                : 80,
+                     std::move(text), col >= 4 ? taRightJustify : taLeftJustify);
   }
+  FGrid->Clear(false);
+  FGrid->SetDefaultColWidth(80);
+  FGrid->SetRowCount(2);
+  FColumns.SetupGrid(*FGrid);
+  FGrid->SetFixedCols(2);
 }
 
 void TStaffRankingForm::LoadRanking() {
@@ -230,27 +246,14 @@ void TStaffRankingForm::LoadRanking() {
   query.RankKeys = FDisplayRanks;
   query.SortColumn = FSortCol > 0 ? FRankingFields[FSortCol].second : QString();
   query.SortDesc = FSortDesc;
-  const TQueryResult result = LoadStaffRanking(Database(), query);
-  FGrid->Clear(true);
-  FGrid->SetRowCount(std::max(result.RecordCount() + 1, 2));
+  FRanking = LoadStaffRanking(Database(), query);
+  FFieldIndexes.clear();
+  for (const auto& field : FRankingFields) FFieldIndexes << FRanking.FieldIndex(field.second);
   FRowDeleted.clear();
-  QList<int> indexes;
-  for (const auto& field : FRankingFields) indexes << result.FieldIndex(field.second);
-  const int deletedIndex = result.FieldIndex(QStringLiteral("staffDeleted"));
-  for (int row = 0; row < result.RecordCount(); ++row) {
-    FRowDeleted << result.Int(row, deletedIndex);
-    for (int col = 0; col < FRankingFields.size(); ++col) {
-      const int index = indexes[col];
-      QString text;
-      if (col <= 3)
-        text = result.Text(row, index);
-      else if (IsRateColumn(FRankingFields[col].second))
-        text = FormatFloat(QStringLiteral("0.#%"), result.Double(row, index));
-      else
-        text = FormatFloat(QStringLiteral(",0"), double(result.Int64(row, index)));
-      FGrid->SetCells(col, row + 1, text);
-    }
-  }
+  const int deletedIndex = FRanking.FieldIndex(QStringLiteral("staffDeleted"));
+  for (int row = 0; row < FRanking.RecordCount(); ++row)
+    FRowDeleted << FRanking.Int(row, deletedIndex);
+  FColumns.FillIndexes(*FGrid, FRanking.RecordCount());
   ApplyDisplayFields();
   LocalSetting().WriteString(Section, QStringLiteral("LastSort"), FRankingFields[FSortCol].first);
 }
@@ -281,8 +284,8 @@ void TStaffRankingForm::GridGetCellParam(int ACol, int ARow, TCellParam& AParam)
     if (ResourceModule())
       AParam.ImageIndex = ResourceModule()->ImageIndex(
           deleted ? QStringLiteral("ios-person-outline") : QStringLiteral("ios-person"), 18);
-  } else if (ACol >= 4) {
-    AParam.Alignment = taRightJustify;
+  } else {
+    FColumns.GetCellParam(ACol, ARow, AParam);
   }
 }
 

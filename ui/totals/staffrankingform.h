@@ -10,8 +10,10 @@
 #include <QStringList>
 #include <memory>
 
+#include "databases/queryresult.h"
 #include "lib/masteritems.h"
 #include "ui/common/customtotalizationform.h"
+#include "ui/controls/columntable.h"
 
 class QCheckBox;
 
@@ -66,6 +68,10 @@ class TStaffRankingForm : public TCustomTotalizationForm {
   QString FRankingTableName;
   // The staffDeleted value of each data row.
   QList<int> FRowDeleted;
+  // One column per ranking field over the rows of FRanking, read at FFieldIndexes.
+  TColumnTable<int> FColumns;
+  TQueryResult FRanking;
+  QList<int> FFieldIndexes;
 };
 
 }  // namespace pelok

@@ -212,6 +212,7 @@ bool TTargetTransitionForm::IsWorkingDay(TDate ADate) {
   return Database().GetShopSalesWeight(shop ? *shop : empty, ADate) > 0;
 }
 
+// Filled cell by cell: a matrix whose columns are the days of the month.
 void TTargetTransitionForm::BuildDayGrid(int ADays, int AYear, int AMonth) {
   FGrid->Clear(false);
   FNegativeCells.clear();

@@ -21,6 +21,7 @@
 #include <QTreeWidget>
 #include <functional>
 
+#include "lib/backups.h"
 #include "lib/customers.h"
 #include "lib/formats.h"
 #include "lib/masterfactory.h"
@@ -30,6 +31,7 @@
 #include "lib/shops.h"
 #include "lib/slips.h"
 #include "lib/staffs.h"
+#include "lib/timeranges.h"
 #include "lib/workshops.h"
 #include "tests/support/screenfixture.h"
 #include "ui/common/customerselector.h"
@@ -171,6 +173,110 @@ TEST_F(CommonDialogTest, ThreeInstancesLiveInTheHolderAndEachOrdinalIsItsPage) {
   EXPECT_EQ(first.Page(dtStaffSearch), first.Page(dtStaffMultiSelect));
   EXPECT_EQ(first.PageMain()->indexOf(first.Page(dtShopMultiSelect)), int(dtShopMultiSelect));
   EXPECT_EQ(first.Page(dtTimeInput)->objectName(), "SheetHM");
+}
+
+// Every kind an operation opens shows the sheet its row of the table makes, with controls
+// on it.
+TEST_F(CommonDialogTest, EachKindOpensItsOwnPage) {
+  TShopSelectParam shop;
+  TStaffSelectParam staff;
+  TStaffMultiSelectParam staffs;
+  TStaffSearchParam search;
+  TShopMultiSelectParam shops;
+  TDealerSelectParam dealer;
+  TCustomerHistorySelectParam history;
+  TListSelectParam list;
+  TListEditParam edit;
+  TRankingSelectionParam ranking;
+  TSlipCalcParam calc;
+  TDeleteCustomerParam deletion;
+  TStoreSearchResultParam store;
+  TLoginDlgParam login;
+  TConfirmCardParam card;
+  TMultiLineInputParam text;
+  TPasswordSettingParam password;
+  TStockListParam stock;
+  TTaxChangeParam tax;
+  TTimeInputParam time;
+  TDateTimeRange range;
+  TTimeRangeInputParam timeRange;
+  TStaffRankingOptionParam rankingOption;
+  TTimeCardShiftSelectParam shift;
+  TTimeCardBackup backup;
+  TShopDailySetDefaultParam shopDay;
+  TTimecardDataImportParam import;
+  TMultiPrintParam print;
+  TLockTimeCardParam lock;
+  const struct {
+    TDialogType Type;
+    const char* Sheet;
+    std::function<bool()> Execute;
+  } cases[] = {
+      {dtShopSelect, "SheetShopSelect", [&] { return TCommonDlg::ExecuteShopSelect(shop); }},
+      {dtStaffSelect, "SheetStaffSelect", [&] { return TCommonDlg::ExecuteStaffSelect(staff); }},
+      {dtStaffMultiSelect, "SheetStaffMultiSelect",
+       [&] { return TCommonDlg::ExecuteStaffMultiSelect(staffs); }},
+      {dtStaffSearch, "SheetStaffMultiSelect",
+       [&] { return TCommonDlg::ExecuteStaffSearch(search); }},
+      {dtShopMultiSelect, "SheetShopMultiSelect",
+       [&] { return TCommonDlg::ExecuteShopMultiSelect(shops); }},
+      {dtDealerSelect, "SheetDealerSelect",
+       [&] { return TCommonDlg::ExecuteDealerSelect(dealer); }},
+      {dtCustomerHistorySelect, "SheetCustomerHistorySelect",
+       [&] { return TCommonDlg::ExecuteHistorySelect(history); }},
+      {dtListSelect, "SheetListSelect", [&] { return TCommonDlg::ExecuteListSelection(list); }},
+      {dtListEdit, "SheetListEdit", [&] { return GetCommonDlg().ExecuteListEdit(edit); }},
+      {dtRankingSelect, "SheetRankingSelect",
+       [&] { return TCommonDlg::ExecuteRankingSelection(ranking); }},
+      {dtSlipCalcSetting, "SheetSlipCalcSetting",
+       [&] { return TCommonDlg::ExecuteSlipCalcSetting(calc); }},
+      {dtDeleteCustomer, "SheetDeleteCustomer",
+       [&] { return TCommonDlg::ExecuteDeleteCustomer(deletion); }},
+      {dtStoreSearchResult, "SheetSearchResult",
+       [&] { return TCommonDlg::ExecuteStoreSeachResult(store); }},
+      {dtLogin, "SheetLogin", [&] { return TCommonDlg::ExecuteLoginDialog(login); }},
+      {dtConfirmCard, "SheetConfirmCard", [&] { return TCommonDlg::ExecuteConfirmCard(card); }},
+      {dtMultiLineInput, "SheetMultiLineInput",
+       [&] { return TCommonDlg::ExecuteMultiLineInput(text); }},
+      {dtPasswordSetting, "SheetPasswordSetting",
+       [&] { return TCommonDlg::ExecutePasswordSetting(password); }},
+      {dtStockList, "SheetStockList", [&] { return TCommonDlg::ExecuteStockList(stock); }},
+      {dtTaxChange, "SheetTaxChange", [&] { return TCommonDlg::ExecuteTaxChange(tax); }},
+      {dtTimeInput, "SheetHM", [&] { return TCommonDlg::ExecuteTimeInput(time); }},
+      {dtTimeRange, "SheetTimeRange", [&] { return TCommonDlg::ExecuteTimeRange(range, {}); }},
+      {dtTimeRangeInput, "SheetTimeRangeInput",
+       [&] { return TCommonDlg::ExecuteTimeRangeInput(timeRange); }},
+      {dtStaffRankingOption, "SheetStaffRankingRankKeys",
+       [&] { return TCommonDlg::ExecuteStaffRankingOption(rankingOption); }},
+      {dtTimeCardShiftSelect, "SheetTimeCardShiftSelect",
+       [&] { return TCommonDlg::ExecuteTimeCardShiftSelect(shift); }},
+      {dtBackupTimeCard, "SheetBackupTimeCard",
+       [&] { return TCommonDlg::ExecuteBackupTimeCard(backup); }},
+      {dtShopDailySetDefault, "SheetShopDailySetDefault",
+       [&] { return TCommonDlg::ExecuteShopDailySetDefault(shopDay); }},
+      {dtImportTimecard, "SheetImportTimecard",
+       [&] { return TCommonDlg::ExecuteImportTimecard(import); }},
+      {dtMultiPrint, "SheetMultiPrint", [&] { return TCommonDlg::ExecuteMultiPrint(print); }},
+      {dtLockTimeCard, "SheetTimecardLock", [&] { return TCommonDlg::ExecuteLockTimeCard(lock); }},
+  };
+  for (const auto& c : cases) {
+    QString sheet;
+    TDialogType type = dtMessage;
+    int children = 0;
+    Run([&](TCommonDlg& ADialog) {
+      type = ADialog.DialogType();
+      const QWidget* current = ADialog.PageMain()->currentWidget();
+      sheet = current->objectName();
+      EXPECT_EQ(current, ADialog.Page(c.Type)) << c.Sheet;
+      children = int(current->findChildren<QWidget*>().count());
+      return false;
+    });
+    EXPECT_FALSE(c.Execute()) << c.Sheet;
+    EXPECT_EQ(type, c.Type) << c.Sheet;
+    EXPECT_EQ(sheet, c.Sheet);
+    EXPECT_GT(children, 0) << c.Sheet;
+  }
+  EXPECT_EQ(GetCommonProgressDlg().Page(dtProgress)->objectName(), "SheetProgress");
 }
 
 // ---------------------------------------------------------------------------------------

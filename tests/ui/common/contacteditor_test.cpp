@@ -180,6 +180,9 @@ TEST_F(ContactEditorTest, Screenshot) {
   TContact contact(ckTel, "090-1234-5678");
   contact.SetDeviceType(cdtMobile);
   Run(contact, [](TContactEditor& AEditor) {
+    EXPECT_EQ(AEditor.windowTitle(), "電話");
+    EXPECT_EQ(AEditor.EBoxValue()->text(), "090-1234-5678");
+    EXPECT_EQ(AEditor.ComboDeviceType()->currentText(), "携帯");
     test::SaveScreenshot(AEditor, "contact-editor.png");
     return int(mrCancel);
   });

@@ -24,9 +24,12 @@
 #include "lib/menus.h"
 #include "lib/shiftdetails.h"
 #include "tests/support/screenfixture.h"
+#include "ui/common/masteritempages.h"
 #include "ui/common/masterselectdlg.h"
 #include "ui/controls/exgrid.h"
 #include "ui/controls/imageselectionlist.h"
+#include "ui/toolkit/controlbuilders.h"
+#include "ui/toolkit/controlhelpers.h"
 
 namespace pelok {
 namespace {
@@ -562,6 +565,90 @@ TEST_F(MasterItemEditorTest, ColourDialogOffersTheCustomColoursAndSetsTheSwatch)
   EXPECT_EQ(rank->Color(), 0x332211);
 }
 
+// --- a kind added from outside ------------------------------------------------------------
+
+// A kind the editor does not know: a locker with its number.
+class TLocker : public TMasterItem {
+  PELOK_ENTITY(TLocker)
+
+ public:
+  TLocker() { FMasterType = "LOCKER"; }
+  void Assign(const TObject* Source) override {
+    if (const auto* src = dynamic_cast<const TLocker*>(Source)) FNumber = src->FNumber;
+    TMasterItem::Assign(Source);
+  }
+  bool Equals(const TObject* Obj) const override {
+    const auto* other = dynamic_cast<const TLocker*>(Obj);
+    return other && other->FNumber == FNumber && TMasterItem::Equals(Obj);
+  }
+  int Number() const { return FNumber; }
+  void SetNumber(int AValue) { FNumber = AValue; }
+
+ private:
+  int FNumber = 0;
+};
+
+class TLockerPage : public TMasterItemPage {
+ public:
+  using TMasterItemPage::TMasterItemPage;
+
+  void CreateControls() override {
+    FSheet = AddSheet("SheetLocker");
+    FEBoxNumber = NewEdit(FSheet, "EBoxLockerNumber");
+  }
+  QWidget* Load(TMasterItem& ADraft) override {
+    FEBoxNumber->setText(QString::number(static_cast<TLocker&>(ADraft).Number()));
+    return FSheet;
+  }
+  void Check(TMasterItem&) override { StrictInt(FEBoxNumber, "番号"); }
+  void Save(TMasterItem& ADraft) override {
+    static_cast<TLocker&>(ADraft).SetNumber(StrictInt(FEBoxNumber, "番号"));
+  }
+
+ private:
+  QWidget* FSheet = nullptr;
+  QLineEdit* FEBoxNumber = nullptr;
+};
+
+TEST_F(MasterItemEditorTest, RegisteredKindShowsItsPageAndSaves) {
+  RegisterMasterItemPage({IsMasterClass<TLocker>, MakeMasterItemPage<TLockerPage>});
+  struct TUnregister {
+    ~TUnregister() { UnregisterMasterItemPage(MakeMasterItemPage<TLockerPage>); }
+  } unregister;
+
+  TLocker locker;
+  locker.SetName("入口");
+  locker.SetNumber(12);
+  EXPECT_FALSE(Run(locker, [&](TMasterItemEditor& AEditor) {
+    EXPECT_EQ(VisibleTabs(AEditor.PageMain()), QStringList({"SheetLocker"}));
+    auto* number = Find<QLineEdit>(AEditor, "EBoxLockerNumber");
+    EXPECT_EQ(number->text(), "12");
+    number->setText("十二");
+    return ExpectRefused(AEditor, "番号には数値を入力してください");
+  }));
+  EXPECT_EQ(locker.Number(), 12);
+
+  ASSERT_TRUE(Run(locker, [](TMasterItemEditor& AEditor) {
+    Find<QLineEdit>(AEditor, "EBoxLockerNumber")->setText("31");
+    return ClickOK(AEditor);
+  }));
+  EXPECT_EQ(locker.Number(), 31);
+  EXPECT_EQ(locker.Name(), "入口");
+  EXPECT_TRUE(GetMasterItemEditor().Modified());
+
+  // The other kinds keep their own pages beside it.
+  for (const char* word : {"JOB", "HOBBY"}) {
+    SCOPED_TRACE(word);
+    std::unique_ptr<TMasterItem> item = CreateMasterItem(QString::fromLatin1(word));
+    item->SetName("項目");
+    Run(*item, [](TMasterItemEditor& AEditor) {
+      EXPECT_FALSE(VisibleTabs(AEditor.PageMain()).contains("SheetLocker"));
+      EXPECT_NE(AEditor.PageMain()->currentWidget()->objectName(), "SheetLocker");
+      return int(mrCancel);
+    });
+  }
+}
+
 // --- mail pages -----------------------------------------------------------------------------
 
 TEST_F(MasterItemEditorTest, MailAccountPortsAndPasswords) {
@@ -693,8 +780,12 @@ TEST_F(MasterItemEditorTest, Screenshots) {
   category->SetAggregates(2 | 8);
   category->WorkKeys().SetCommaText(works.join(","));
   Run(*category, [](TMasterItemEditor& AEditor) {
+    EXPECT_EQ(Find<QLineEdit>(AEditor, "EBoxName")->text(), "カット");
     test::SaveScreenshot(AEditor, "master-item-category.png");
     AEditor.PageMain()->setCurrentWidget(Find<QWidget>(AEditor, "SheetCategoryWork"));
+    EXPECT_TRUE(AEditor.WorkGrid()->isVisible());
+    EXPECT_EQ(AEditor.WorkGrid()->Cols(1).mid(1),
+              QStringList({"工程1", "工程2", "工程3", "工程4", "工程5", "工程6"}));
     test::SaveScreenshot(AEditor, "master-item-category-works.png");
     return int(mrCancel);
   });
@@ -707,6 +798,9 @@ TEST_F(MasterItemEditorTest, Screenshots) {
   account->SetAfterReceiveType(artDeletePastDays);
   Run(*account, [](TMasterItemEditor& AEditor) {
     AEditor.PageMain()->setCurrentWidget(Find<QWidget>(AEditor, "SheetMailAccountReceive"));
+    auto* port = Find<QComboBox>(AEditor, "EBoxReceivePort");
+    EXPECT_TRUE(port->isVisible());
+    EXPECT_EQ(port->currentText(), "110");
     test::SaveScreenshot(AEditor, "master-item-mailaccount.png");
     return int(mrCancel);
   });

@@ -119,6 +119,10 @@ TEST_F(MasterSelectTest, WorkStepsLookRight) {
   dialog.SetMultiSelect(true);
   dialog.SelectedKeys().SetCommaText("WORK_12_2,WORK_12_5");
   FModals.Expect([&](QDialog& ADialog) {
+    EXPECT_EQ(dialog.GridMasterList()->rowCount(), 30);
+    EXPECT_EQ(Row(dialog, 0).mid(0, 2), QStringList({"", " 工程1"}));
+    EXPECT_EQ(Row(dialog, 1).mid(0, 2), QStringList({"○", " 工程2"}));
+    EXPECT_EQ(Row(dialog, 4).mid(0, 2), QStringList({"○", " 工程5"}));
     test::SaveScreenshot(ADialog, "master-select-work.png");
     return int(mrCancel);
   });

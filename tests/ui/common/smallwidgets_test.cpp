@@ -199,6 +199,11 @@ TEST_F(SelectorTest, StaffPickingLooksRight) {
   selector.SetItemImageIndex(FIcons.Module().ImageIndex("person", 18));
   selector.SetSkipImageIndex(FIcons.Module().ImageIndex("close", 18));
   selector.Execute(&staffs, "担当者", QPoint(10, 10), nullptr);
+  EXPECT_TRUE(selector.isVisible());
+  QStringList lines;
+  for (int i = 0; i < selector.LBoxItems()->count(); ++i)
+    lines << selector.LBoxItems()->item(i)->text();
+  EXPECT_EQ(lines.mid(lines.size() - 3), QStringList({"佐藤 花子", "鈴木 一郎", "高橋 美咲"}));
   test::SaveScreenshot(selector, "staff-selector.png");
 }
 

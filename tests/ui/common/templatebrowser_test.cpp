@@ -145,6 +145,10 @@ TEST_F(TemplateBrowserTest, TheColumnCountIsKeptOnlyOnOK) {
 TEST_F(TemplateBrowserTest, Picture) {
   AddTemplates(tkMail, {"礼状", "礼状", "案内", "礼状", "案内"});
   Run(tkMail, [&](TTemplateBrowser& ABrowser) {
+    EXPECT_EQ(ABrowser.LabelCaption()->text(), "メールテンプレート");
+    // Five in three columns.
+    EXPECT_EQ(ABrowser.Grid()->ColCount(), 3);
+    EXPECT_EQ(Rows(ABrowser), 2);
     test::SaveScreenshot(ABrowser, "template-browser.png");
     return int(mrCancel);
   });

@@ -179,6 +179,12 @@ TEST_F(ServiceEditorTest, ThreeVisitKindsAsTheSlipEditorShowsThem) {
   list.GetEditor("SERVICE_12_1")->SetCustomerType(ctFixed);
   list.resize(list.GetEditorFromIndex(0)->width() + 8, 120);
   list.show();
+  ASSERT_EQ(list.EditorCount(), 3);
+  TServiceEditor* first = list.GetEditorFromIndex(0);
+  EXPECT_EQ(first->EditLabel()->text(), "美容");
+  EXPECT_EQ(first->ComboStaff()->currentText(), "佐藤");
+  EXPECT_EQ(first->ComboType()->currentText(), "固定");
+  EXPECT_EQ(list.GetEditorFromIndex(2)->EditLabel()->text(), "ネイル");
   test::SaveScreenshot(list, "service-editors.png");
 }
 

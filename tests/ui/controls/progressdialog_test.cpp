@@ -146,6 +146,11 @@ TEST(ProgressDlgTest, LooksRight) {
   dialog.Init(200, 0);
   dialog.Execute();
   dialog.Step(70);
+  EXPECT_TRUE(dialog.isVisible());
+  EXPECT_EQ(dialog.LabelStatus()->text(), "データを再構築しています...");
+  EXPECT_EQ(dialog.ProgressBar()->maximum(), 200);
+  EXPECT_EQ(dialog.ProgressBar()->value(), 70);
+  EXPECT_TRUE(dialog.ButtonCancel()->isEnabled());
   test::SaveScreenshot(dialog, "progress.png");
   dialog.close();
 }

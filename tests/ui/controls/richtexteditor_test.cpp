@@ -9,13 +9,16 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPushButton>
 #include <QTest>
 #include <QTextCursor>
 #include <QTextFrame>
 
 #include "lib/encoding.h"
+#include "tests/support/listoutput.h"
 #include "tests/support/screenfixture.h"
 #include "ui/controls/richtextdocument.h"
+#include "ui/toolkit/printdialog.h"
 
 namespace pelok {
 namespace {
@@ -97,6 +100,7 @@ TEST_F(RichTextEditorTest, TheMemoSurvivesTheEditor) {
   EXPECT_EQ(ReadTextDocument(*FEditor.Editor()->document()), memo);
   EXPECT_EQ(ReadRtf(DocumentRtf(*FEditor.Editor()->document())), memo);
   EXPECT_FALSE(FEditor.Modified());
+  test::SaveScreenshot(FEditor, "richtexteditor.png");
   // Typing marks it modified.
   FEditor.Editor()->setFocus();
   QTest::keyClicks(FEditor.Editor(), "x");
@@ -171,9 +175,27 @@ TEST_F(RichTextEditorTest, ExportWritesRichTextOrCp932Text) {
   EXPECT_EQ(ReadRtf(QString::fromLatin1(rtf)), SampleMemo());
 }
 
-TEST_F(RichTextEditorTest, Picture) {
-  Load(WriteRtf(SampleMemo()));
-  test::SaveScreenshot(FEditor, "richtexteditor.png");
+// Printing asks the program's print dialog (which offers the PDF printer) and prints on the
+// printer it chose; a cancelled dialog prints nothing.
+TEST_F(RichTextEditorTest, PrintsThroughTheProgramsPrintDialogAndPrinter) {
+  Load("印刷される本文");
+  test::TPdfPrinters printers(FFolder.filePath("memo.pdf"));
+  for (const bool confirm : {false, true}) {
+    SCOPED_TRACE(confirm);
+    FModals.Expect([confirm](QDialog& ADialog) {
+      auto* dialog = dynamic_cast<TPelokPrintDialog*>(&ADialog);
+      EXPECT_NE(dialog, nullptr);
+      if (!dialog) return int(mrCancel);
+      (confirm ? dialog->ButtonOK() : dialog->ButtonCancel())->click();
+      return int(mrNone);
+    });
+    FEditor.Action("ActionPrint")->trigger();
+    EXPECT_EQ(printers.Jobs, confirm ? 1 : 0);
+    EXPECT_EQ(QFileInfo::exists(FFolder.filePath("memo.pdf")), confirm);
+  }
+  EXPECT_EQ(printers.Pages(), 1);
+  EXPECT_TRUE(printers.PrintedText().contains("印刷される本文"));
+  EXPECT_EQ(printers.PdfPrinter->docName(), "顧客/メモ:1");
 }
 
 }  // namespace

@@ -282,6 +282,15 @@ TEST_F(TimeTableTest, Picture) {
   FTable.UpdateAll();
   FTable.ShowTime(THMTime(1100));
   FTable.UpdateNow();
+  // The overlapping colour opens a second track of A; the bars at 11:00 are in view.
+  EXPECT_EQ(TrackKeys(), QStringList({"A", "A+", "B"}));
+  for (const auto& track : FTable.Tracks())
+    for (const auto& line : track->Lines()) {
+      if (line->Caption() != "パーマ") {
+        EXPECT_TRUE(line->isVisible()) << line->Caption().toStdString();
+      }
+    }
+  EXPECT_EQ(FTable.DisabledSpots().size(), 1u);
   test::SaveScreenshot(FTable, "timetable.png");
 }
 

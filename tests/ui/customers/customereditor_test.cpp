@@ -499,12 +499,19 @@ TEST_F(CustomerEditorTest, Screenshots) {
       "\\u30524?\\u12398?\\u12394?\\u12356?\\par}");
   FDb->SaveCustomerMemo(*FA, memo, QString(), QString());
   Run(*FA, [&](TCustomerEditor& AEditor) {
+    EXPECT_EQ(AEditor.EBoxFirstName()->text(), "花子");
+    EXPECT_EQ(AEditor.EBoxAddress1()->text(), "渋谷区神宮前1-2-3");
     test::SaveScreenshot(AEditor, "customer-editor-basic.png");
     AEditor.PageMain()->setCurrentWidget(AEditor.Page(TCustomerEditor::pgContact));
     test::SaveScreenshot(AEditor, "customer-editor-contacts.png");
     AEditor.PageMain()->setCurrentWidget(AEditor.Page(TCustomerEditor::pgRelation));
+    EXPECT_TRUE(AEditor.RelationGrid()->isVisible());
+    EXPECT_EQ(AEditor.RelationGrid()->Cells(1, 1), "馬場");
     test::SaveScreenshot(AEditor, "customer-editor-relations.png");
     AEditor.PageMain()->setCurrentWidget(AEditor.Page(TCustomerEditor::pgMemo));
+    EXPECT_TRUE(AEditor.RtfEditor()->isVisible());
+    const QString memo = AEditor.RtfEditor()->Editor()->toPlainText();
+    EXPECT_TRUE(memo.startsWith("カラーは次回\n眼のない")) << memo.toStdString();
     test::SaveScreenshot(AEditor, "customer-editor-memo.png");
     AEditor.PageMain()->setCurrentWidget(AEditor.Page(TCustomerEditor::pgPayment));
     test::SaveScreenshot(AEditor, "customer-editor-payments.png");

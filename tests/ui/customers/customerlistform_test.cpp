@@ -11,6 +11,7 @@
 
 #include "lib/customers.h"
 #include "lib/messages.h"
+#include "tests/support/listoutput.h"
 #include "tests/support/shellfixture.h"
 #include "ui/common/customereditdialog.h"
 #include "ui/common/customerregistering.h"
@@ -235,6 +236,40 @@ TEST_F(CustomerListFormTest, IDButtonsFollowTheRangeList) {
   list->SelectIDButton(1);
   EXPECT_EQ(Column(list->GridCustomer(), clcCode), QStringList({"501"}));
   EXPECT_EQ(list->LabelListTitle()->text(), "  IDが 501 ～ の顧客 ( 1 人 )");
+}
+
+// Customers with a birthday, a last visit and its staff member, sorted by code downwards:
+// the bytes of the list's CSV file stay those of the golden file, and the list prints.
+TEST_F(CustomerListFormTest, TheListsCsvKeepsItsBytesAndPrints) {
+  AddCustomers("あ", 3);
+  FDatabase->ExecSQL(
+      "INSERT INTO staff(companyID,staffID,staffKey,shopKey,familyName,firstName,shortName,"
+      "sortIndex,deleted,updateTime) VALUES (12,1,'STAFF_12_1','12_3','佐藤','','佐藤',1,0,NOW())");
+  FDatabase->ExecSQL(
+      "UPDATE customer SET familyName='=山田, \\\"一\\\"',sexuality=1,birthday='1990-05-06',"
+      "customerType=2 WHERE customerKey='CUSTOMER_12_9_2'");
+  FDatabase->ExecSQL(
+      "INSERT INTO customer_summary(customerKey,companyID,lastDate,lastStaffKey) VALUES "
+      "('CUSTOMER_12_9_2',12,'2024-02-03','STAFF_12_1')");
+  TCustomerListForm* list = Open();
+  ASSERT_NE(list, nullptr);
+  list->SortByColumn(clcCode);
+  if (list->GridCustomer()->Cells(clcCode, 1) == "1") list->SortByColumn(clcCode);
+  ASSERT_EQ(Column(list->GridCustomer(), clcCode), QStringList({"3", "2", "1"}));
+  const QString file = FFolder.filePath("customers.csv");
+  ASSERT_TRUE(list->GridCustomer()->SaveToCSVFile(file, true));
+  test::ExpectGoldenFile(file, QStringLiteral(PELOK_TEST_DATA_DIR) + "/customer_list.csv");
+
+  test::TPdfPrinters printers(FFolder.filePath("customers.pdf"));
+  FModals.Expect([](QDialog& ADialog) {
+    static_cast<TBaseDialog&>(ADialog).ButtonOK()->click();
+    return int(mrNone);
+  });
+  list->PrintContents();
+  EXPECT_EQ(printers.Jobs, 1);
+  const QString text = printers.PrintedText();
+  for (const char* word : {"最終来店日", "あ0000", "あ0002", "佐藤"})
+    EXPECT_TRUE(text.contains(QString::fromUtf8(word))) << word;
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "lib/errors.h"
 #include "lib/messages.h"
 #include "lib/searchoptions.h"
+#include "tests/support/listoutput.h"
 #include "tests/ui/customers/customerscreentest.h"
 #include "ui/controls/exgrid.h"
 #include "ui/customers/customersearchdlg.h"
@@ -242,6 +243,22 @@ TEST_F(CustomerSearchResultFormTest, APrintedListHoldsEachCustomerOnceOverItsPag
     EXPECT_EQ(text.count(name), 1) << name.toStdString();
   }
   EXPECT_TRUE(text.contains("1ページ"));
+}
+
+// A search sorted by the code downwards, with names the CSV must quote or guard: the bytes
+// of the exported list stay those of the golden file.
+TEST_F(CustomerSearchResultFormTest, TheExportedListKeepsItsBytes) {
+  AddCustomer("=山田", "12");
+  AddCustomer("鈴木, \"次郎\"", "3");
+  AddCustomer("佐藤①", "7");
+  TCustomerSearchResultForm& form = Open();
+  ExpectSearchDialog();
+  ASSERT_TRUE(form.DoSearch());
+  form.GridFixedClick(1, 0);
+  ASSERT_TRUE(form.SortDesc());
+  const QString file = FFolder.filePath("result.csv");
+  form.ExportToFile(file);
+  test::ExpectGoldenFile(file, QStringLiteral(PELOK_TEST_DATA_DIR) + "/search_result.csv");
 }
 
 }  // namespace

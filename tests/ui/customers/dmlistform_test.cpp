@@ -10,6 +10,7 @@
 #include "lib/customers.h"
 #include "lib/directmails.h"
 #include "lib/masteritems.h"
+#include "tests/support/listoutput.h"
 #include "tests/ui/customers/customerscreentest.h"
 #include "ui/controls/exgrid.h"
 #include "ui/customers/customersearchdlg.h"
@@ -117,6 +118,33 @@ TEST_F(DMListFormTest, CancelOrNobodyFoundCreatesNothing) {
   form.ActionAddExecute();
   EXPECT_EQ(FBoxes.Boxes().at(0).Text, "指定された条件の顧客は見つかりませんでした");
   EXPECT_EQ(Int("SELECT COUNT(*) FROM dm"), 0);
+}
+
+// The screen's own export over a month with a quoted name and a missing category: the
+// bytes stay those of the golden file, and the list prints.
+TEST_F(DMListFormTest, TheExportKeepsItsBytesAndTheListPrints) {
+  TMasterItem category;
+  category.SetMasterType("DMCATEGORY");
+  category.SetName("季節のご案内");
+  FDb->SaveMaster(&category);
+  AddCampaign("春, \"特別\"", 3, EncodeDate(2024, 4, 20), category.Key());
+  AddCampaign("=新年度", 3, EncodeDate(2024, 4, 2), "DMCATEGORY_12_99");
+  TDMListForm& form = Open();
+  form.MonthSelectorChange(form.MonthSelectors().at(0), 2024, 4);
+  const QString file = FFolder.filePath("dm.csv");
+  ASSERT_TRUE(form.ExportToFile(file));
+  test::ExpectGoldenFile(file, QStringLiteral(PELOK_TEST_DATA_DIR) + "/dm_list.csv");
+
+  test::TPdfPrinters printers(FFolder.filePath("dm.pdf"));
+  FModals.Expect([](QDialog& ADialog) {
+    static_cast<TBaseDialog&>(ADialog).ButtonOK()->click();
+    return int(mrNone);
+  });
+  form.PrintContents();
+  EXPECT_EQ(printers.Jobs, 1);
+  const QString text = printers.PrintedText();
+  for (const char* word : {"DM一覧", "カテゴリ", "季節のご案内", "=新年度", "20日(土)"})
+    EXPECT_TRUE(text.contains(QString::fromUtf8(word))) << word;
 }
 
 }  // namespace

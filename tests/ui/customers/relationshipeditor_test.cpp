@@ -94,6 +94,10 @@ TEST_F(RelationShipEditorTest, CancelLeavesTheRelationUntouched) {
 TEST_F(RelationShipEditorTest, Screenshot) {
   THumanRelationShip relation(FSource, FDest, hrCouple);
   Run(relation, [](TRelationShipEditor& AEditor) {
+    EXPECT_EQ(AEditor.windowTitle(), "人間関係");
+    EXPECT_EQ(AEditor.LabelSourceName()->text(), "山田 太郎\n 男性");
+    EXPECT_EQ(AEditor.LabelDestName()->text(), "山田 花子\n33 才 女性");
+    EXPECT_EQ(AEditor.ComboRelation()->currentText(), "夫婦");
     test::SaveScreenshot(AEditor, "relationship-editor.png");
     return int(mrCancel);
   });

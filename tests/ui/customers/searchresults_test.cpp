@@ -14,6 +14,7 @@
 #include "lib/customers.h"
 #include "lib/errors.h"
 #include "lib/searchoptions.h"
+#include "tests/support/listoutput.h"
 #include "tests/support/shellfixture.h"
 #include "ui/controls/exgrid.h"
 #include "ui/customers/customerregistration.h"
@@ -229,6 +230,33 @@ TEST_F(SearchResultsTest, DeletingASavedResultAsksFirst) {
   list->ActionDel()->trigger();
   EXPECT_EQ(list->Grid()->Cells(1, 1), "");
   EXPECT_EQ(FBoxes.Boxes()[0].Text, "選択した検索結果を削除します。\r\nよろしいですか？");
+}
+
+// A saved result with a memo the CSV must quote and an open one of the search screen: the
+// bytes of the list's CSV file stay those of the golden file, and the list prints.
+TEST_F(SearchResultsTest, TheSavedResultsCsvKeepsItsBytesAndPrints) {
+  std::unique_ptr<TCustomerSearchResult> saved = Result("春の検索", {});
+  saved->SetMemo("メモ, \"その1\"");
+  FDb->SaveSearchResult(*saved);
+  TCustomerSearchResultListForm* list = OpenList();
+  ASSERT_NE(list, nullptr);
+  FHost->FResults.Add(Result("@検索結果 1", {FKeys[0]}).release());
+  list->LoadResultList();
+  ASSERT_EQ(list->Grid()->RowCount(), 3);
+  const QString file = FFolder.filePath("results.csv");
+  ASSERT_TRUE(list->Grid()->SaveToCSVFile(file, true));
+  test::ExpectGoldenFile(file, QStringLiteral(PELOK_TEST_DATA_DIR) + "/search_result_list.csv");
+
+  test::TPdfPrinters printers(FFolder.filePath("results.pdf"));
+  FModals.Expect([](QDialog& ADialog) {
+    static_cast<TBaseDialog&>(ADialog).ButtonOK()->click();
+    return int(mrNone);
+  });
+  list->PrintContents();
+  EXPECT_EQ(printers.Jobs, 1);
+  const QString text = printers.PrintedText();
+  for (const char* word : {"見出し", "春の検索", "その1", "検索結果 1"})
+    EXPECT_TRUE(text.contains(QString::fromUtf8(word))) << word;
 }
 
 }  // namespace

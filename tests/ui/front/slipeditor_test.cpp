@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -14,6 +13,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimeEdit>
+#include <QTimer>
 #include <QToolButton>
 
 #include "lib/linememos.h"
@@ -258,33 +258,38 @@ TEST_F(SlipEditorTest, WarningsShowShortlyAfterTheEditorAndCanBeCleared) {
   auto slip = NewSlip();
   slip->Warnings().AddMemo("前回カラーで頭皮に刺激あり");
   TSlipEditor& editor = GetSlipEditor();
-  QElapsedTimer shown;
-  qint64 after = -1;
+  QTimer* delay = editor.WarningTimer();
+  bool boxShown = false;
   Run(editor, *slip, [&] {
-    shown.start();
     EXPECT_TRUE(editor.ButtonWarning()->isVisible());
+    // The box waits for one short shot of the delay, started by the showing.
+    EXPECT_TRUE(delay->isActive());
+    EXPECT_TRUE(delay->isSingleShot());
+    EXPECT_GT(delay->interval(), 0);
+    EXPECT_LE(delay->interval(), 2000);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(FModals.Runs(), 1);
     FModals.Expect([&](QDialog&) {
-      after = shown.elapsed();
+      boxShown = true;
       editor.WarningDialog()->CBoxClear()->setChecked(true);
       editor.WarningDialog()->ButtonOK()->click();
       return int(mrNone);
     });
-    QTest::qWait(200);
-    EXPECT_EQ(after, -1);
-    // A loaded machine runs the delay late, so wait for the box rather than a fixed time.
-    EXPECT_TRUE(
-        QTest::qWaitFor([&] { return after >= 0 && !editor.ButtonWarning()->isVisible(); }, 5000));
+    delay->stop();
+    QMetaObject::invokeMethod(delay, "timeout");
+    EXPECT_TRUE(boxShown);
+    EXPECT_FALSE(editor.ButtonWarning()->isVisible());
     EXPECT_EQ(editor.Draft().Warnings().Count(), 0);
     return false;
   });
-  // The delay runs from the editor's showing, a little before this callback's clock starts,
-  // so the box is only bounded above here; that it waits is checked at 200 ms above.
-  EXPECT_LE(after, 2000);
   EXPECT_EQ(slip->Warnings().Count(), 1);
 
-  // Closed within the wait: nothing shows.
-  Run(editor, *slip, [&] { return false; });
-  QTest::qWait(400);
+  // Closed within the wait: the delay stops with the editor, so nothing shows.
+  Run(editor, *slip, [&] {
+    EXPECT_TRUE(delay->isActive());
+    return false;
+  });
+  EXPECT_FALSE(delay->isActive());
   EXPECT_EQ(FModals.Runs(), 3);
 }
 

@@ -4,8 +4,11 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QTemporaryDir>
 #include <QToolButton>
 
+#include "databases/inifiles.h"
+#include "tests/support/testenv.h"
 #include "tests/ui/front/frontscreenfixture.h"
 #include "ui/front/frontform.h"
 
@@ -81,6 +84,19 @@ TEST_F(SlipListFormTest, TheFrontScreensListButtonOpensTheListOnItsDay) {
   ASSERT_TRUE(list);
   EXPECT_EQ(list->Term().Date(), EncodeDate(2024, 5, 9));
   test::SaveScreenshot(*list, "slip-list.png");
+}
+
+TEST_F(SlipListFormTest, TheExportKeepsItsGoldenBytesAndThePagesPrint) {
+  FLocalSetting->WriteString("Export", "StaffIDFormat", "000");
+  AddSlip(1, ssPaid, FCustomer);
+  AddSlip(2, ssVisited, FCustomer, "12_3", "2024-05-10", 0, 300);
+  AddSlip(3, ssReserve, FCustomer);
+  TSlipListForm* form = OpenList();
+  ASSERT_TRUE(form);
+  QTemporaryDir dir;
+  ASSERT_TRUE(form->ExportToFile(dir.filePath("slip_list.csv")));
+  test::ExpectFilesMatchGolden(dir.path(), "slip_list");
+  EXPECT_GT(PrintToPdf(*form, dir.filePath("slip_list.pdf")), 1000);
 }
 
 }  // namespace

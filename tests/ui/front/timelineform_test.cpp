@@ -295,6 +295,13 @@ TEST_F(TimeLineFormTest, Screenshot) {
   AddSlip(3, "STAFF_12_2", 1200, 1330);
   Form();
   Table().ShowTime(THMTime(11, 0));
+  // The two overlapping slips of one staff member on two tracks, all three in view.
+  for (const char* key : {"SLIP_12_3_1", "SLIP_12_3_2", "SLIP_12_3_3"}) {
+    ASSERT_NE(Bar(key), nullptr) << key;
+    EXPECT_TRUE(Bar(key)->isVisible()) << key;
+  }
+  EXPECT_NE(Bar("SLIP_12_3_1")->Track(), Bar("SLIP_12_3_2")->Track());
+  EXPECT_FALSE(Bar("SLIP_12_3_1")->Caption().isEmpty());
   test::SaveScreenshot(Form(), "timeline.png");
 }
 

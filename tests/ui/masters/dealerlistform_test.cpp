@@ -9,6 +9,7 @@
 #include <QPushButton>
 
 #include "databases/connection.h"
+#include "tests/support/listoutput.h"
 #include "tests/support/screenfixture.h"
 #include "ui/controls/exgrid.h"
 #include "ui/masters/dealereditor.h"
@@ -122,6 +123,43 @@ TEST_F(DealerListFormTest, AddSavesANewDealerOfTheKind) {
   form.ActionAddExecute();
   ASSERT_EQ(form.GridDealer()->RowCount(), 2);
   EXPECT_EQ(form.GridDealer()->Cells(2, 1), "アオバ");
+}
+
+// Quotes, commas, a formula-like name, a deleted row and an empty contact: the bytes of the
+// list's CSV file stay those of the golden file.
+TEST_F(DealerListFormTest, TheListsCsvKeepsItsBytes) {
+  AddDealer(dkSupplier, "ミドリ商事");
+  const QString odd = AddDealer(dkSupplier, "=SUM(A1)");
+  std::unique_ptr<TDealer> dealer = FDb->LoadDealer(odd);
+  dealer->SetContactName("山田, \"太郎\"");
+  dealer->SetMemo("一行目\n二行目");
+  FDb->SaveDealer(dealer.get());
+  FDb->DeleteDealer(AddDealer(dkSupplier, "アオバ①"));
+  TDealerListForm& form = Open(dkSupplier);
+  form.ToggleOption();
+  form.CBoxShowDeleted()->setChecked(true);
+  form.ToggleOption();
+  ASSERT_EQ(form.GridDealer()->RowCount(), 4);
+  const QString file = FFolder.filePath("dealers.csv");
+  ASSERT_TRUE(form.GridDealer()->SaveToCSVFile(file, true));
+  test::ExpectGoldenFile(file, QStringLiteral(PELOK_TEST_DATA_DIR) + "/dealer_list.csv");
+}
+
+TEST_F(DealerListFormTest, PrintsTheListThroughThePrinterLayer) {
+  AddDealer(dkSupplier, "ミドリ商事");
+  AddDealer(dkSupplier, "アオバ");
+  TDealerListForm& form = Open(dkSupplier);
+  test::TPdfPrinters printers(FFolder.filePath("dealers.pdf"));
+  FModals.Expect([](QDialog& ADialog) {
+    static_cast<TBaseDialog&>(ADialog).ButtonOK()->click();
+    return int(mrNone);
+  });
+  form.PrintContents();
+  EXPECT_EQ(printers.Jobs, 1);
+  EXPECT_EQ(printers.Pages(), 1);
+  const QString text = printers.PrintedText();
+  for (const char* word : {"仕入先", "会社名", "ミドリ商事", "アオバ", "info@example.jp"})
+    EXPECT_TRUE(text.contains(QString::fromUtf8(word))) << word;
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <QPushButton>
 
 #include "devices/icreader.h"
+#include "tests/support/listoutput.h"
 #include "tests/support/shellfixture.h"
 #include "ui/controls/exgrid.h"
 #include "ui/masters/identifiereditor.h"
@@ -141,6 +142,36 @@ TEST_F(IdentifierListFormTest, ACardWhileAnotherScreenIsInFrontIsIgnored) {
   ASSERT_FALSE(form.IsActiveChild());
   form.ICReaderCardChange("0123456789ABCDEF");
   EXPECT_EQ(FModals.Runs(), 0);
+}
+
+// A disabled card, one without a member and texts the CSV must quote: the bytes of the
+// list's CSV file stay those of the golden file, and the list prints to the PDF printer.
+TEST_F(IdentifierListFormTest, TheListsCsvKeepsItsBytesAndPrints) {
+  AddIdentifier("0000000000000001", "STAFF_12_1");
+  TIdentifierData data;
+  data.SetIdentifier("ABC,123");
+  data.SetKind(ikFelica);
+  data.SetName("\"予備\"カード");
+  data.SetMemo("=1+1");
+  data.SetEnabled(false);
+  FDb->SaveIdentifier(data);
+  AddIdentifier("0000000000000003", "");
+  TIdentifierListForm& form = Open();
+  ASSERT_EQ(form.Grid()->RowCount(), 4);
+  const QString file = FFolder.filePath("identifiers.csv");
+  ASSERT_TRUE(form.Grid()->SaveToCSVFile(file, true));
+  test::ExpectGoldenFile(file, QStringLiteral(PELOK_TEST_DATA_DIR) + "/identifier_list.csv");
+
+  test::TPdfPrinters printers(FFolder.filePath("identifiers.pdf"));
+  FModals.Expect([](QDialog& ADialog) {
+    static_cast<TBaseDialog&>(ADialog).ButtonOK()->click();
+    return int(mrNone);
+  });
+  form.PrintContents();
+  EXPECT_EQ(printers.Jobs, 1);
+  const QString text = printers.PrintedText();
+  for (const char* word : {"登録済み識別ID一覧", "識別ID", "0000000000000001", "ABC,123", "佐藤"})
+    EXPECT_TRUE(text.contains(QString::fromUtf8(word))) << word;
 }
 
 }  // namespace

@@ -15,6 +15,8 @@
 #include "lib/masterkinds.h"
 #include "lib/menumasters.h"
 #include "lib/menus.h"
+#include "tests/support/eventwait.h"
+#include "tests/support/listoutput.h"
 #include "tests/support/screenfixture.h"
 #include "ui/common/coursemenuediting.h"
 #include "ui/common/masteritemeditor.h"
@@ -243,6 +245,23 @@ TEST_F(MasterListFormTest, AddingACategoryOffersTheTwoKinds) {
   test::SaveScreenshot(form, "master-list-category.png");
 }
 
+// A menu entry whose work the database refuses ends in one box and a log line, not in an
+// exception thrown through Qt's signal delivery.
+TEST_F(MasterListFormTest, AnAddTheDatabaseRefusesEndsInABox) {
+  TMasterListForm& form = Open("CATEGORY");
+  ASSERT_EQ(form.PopupTool()->actions().size(), 2);
+  const qsizetype logged = FLocalLog.Entries.size();
+  FDb->Connection()->SetStatementHook([](const TSeamEvent& AEvent) {
+    if (AEvent.Point == spBeforeStatement)
+      throw EDatabaseError(dekLostLink, 2013, QStringLiteral("Lost connection"));
+  });
+  FBoxes.Expect(mrOk);
+  form.PopupTool()->actions()[0]->trigger();
+  FDb->Connection()->SetStatementHook(nullptr);
+  PELOK_TRY_EXPECT_EQ(FBoxes.Boxes().size(), size_t(1), 5000);
+  EXPECT_EQ(FLocalLog.Entries.size(), logged + 1);
+}
+
 }  // namespace
 }  // namespace pelok
 
@@ -281,6 +300,37 @@ TEST_F(MasterListFormTest, CourseMenusWaitForTheirEditorAndSurviveAVanishedRow) 
   EXPECT_EQ(FModals.Runs(), 1);
   EXPECT_EQ(form.MasterList().Count(), 0);
   DialogRegistry().Unregister(CourseMenuEditorClassName());
+}
+
+// Work items with quoted and formula-like names and each type's number formats: the bytes
+// of the list's CSV file stay those of the golden file, and the list prints.
+TEST_F(MasterListFormTest, TheListsCsvKeepsItsBytesAndPrints) {
+  Add("WORK", "シャンプー, \"特\"", [](TMasterItem& A) {
+    auto& work = static_cast<TWork&>(A);
+    work.SetMinutes(15);
+    work.SetPoint(1.5);
+    work.SetPrice(TPrice(12000, 1200, 13200));
+  });
+  Add("WORK", "=ブロー", [](TMasterItem& A) {
+    A.SetVisible(false);
+    static_cast<TWork&>(A).SetMinutes(5);
+  });
+  TMasterListForm& form = Open("WORK");
+  ASSERT_EQ(form.Grid()->RowCount(), 3);
+  const QString file = FFolder.filePath("works.csv");
+  ASSERT_TRUE(form.Grid()->SaveToCSVFile(file, true));
+  test::ExpectGoldenFile(file, QStringLiteral(PELOK_TEST_DATA_DIR) + "/master_list.csv");
+
+  test::TPdfPrinters printers(FFolder.filePath("works.pdf"));
+  FModals.Expect([](QDialog& ADialog) {
+    static_cast<TBaseDialog&>(ADialog).ButtonOK()->click();
+    return int(mrNone);
+  });
+  form.PrintContents();
+  EXPECT_EQ(printers.Jobs, 1);
+  const QString text = printers.PrintedText();
+  for (const char* word : {"時間[分]", "12,000", "=ブロー"})
+    EXPECT_TRUE(text.contains(QString::fromUtf8(word))) << word;
 }
 
 }  // namespace

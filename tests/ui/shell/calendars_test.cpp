@@ -207,6 +207,8 @@ TEST_F(CalendarWidgetTest, TheScheduleEntryNeedsItsEvent) {
 
 TEST_F(CalendarWidgetTest, Picture) {
   FWidget->SelectDate(EncodeDate(2024, 5, 15));
+  EXPECT_EQ(FWidget->MonthSelector()->Caption(), "2024年05月");
+  EXPECT_EQ(FWidget->NationalHolidays().Count(), 2);
   test::SaveScreenshot(*FWidget, "calendar-widget.png");
 }
 

@@ -13,6 +13,7 @@
 #include "databases/localsettings.h"
 #include "databases/pelokdatabase.h"
 #include "tests/support/databasefixture.h"
+#include "tests/support/eventwait.h"
 #include "tests/support/testenv.h"
 #include "tests/support/uidoubles.h"
 #include "ui/toolkit/exceptionrouter.h"
@@ -203,22 +204,21 @@ TEST_F(NotificationPanelTest, StoppedServerGivesOneBoxWhileTheTimerGoesOn) {
   FPanel.SetInterval(5);
 
   test::TScriptedMessageBoxes boxes;
-  int ticksWhileOpen = 0;
+  bool loggedWhileOpen = false;
   bool activeWhileOpen = false;
   boxes.Expect(mrOk, [&] {
-    const int before = int(local.Entries.size());
-    QTest::qWait(150);
-    ticksWhileOpen = int(local.Entries.size()) - before;
+    const qsizetype before = local.Entries.size();
+    loggedWhileOpen = QTest::qWaitFor([&] { return local.Entries.size() >= before + 2; }, 5000);
     activeWhileOpen = FPanel.Active();
     FPanel.SetActive(false);
   });
   FPanel.SetActive(true);
-  QTRY_COMPARE_WITH_TIMEOUT(boxes.Boxes().size(), size_t(1), 5000);
-  QTest::qWait(20);
+  PELOK_TRY_EXPECT_EQ(boxes.Boxes().size(), size_t(1), 5000);
+  QCoreApplication::processEvents();
   EXPECT_EQ(boxes.Boxes().size(), size_t(1));
   // The failures went on being logged while the box was open, and the period stays.
   EXPECT_TRUE(activeWhileOpen);
-  EXPECT_GE(ticksWhileOpen, 2);
+  EXPECT_TRUE(loggedWhileOpen);
   EXPECT_EQ(FPanel.LastChecked(), 0);
   EXPECT_FALSE(FPanel.Running());
   ExceptionRouter().SetLocalLog(nullptr);

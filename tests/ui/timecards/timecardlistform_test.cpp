@@ -17,6 +17,7 @@
 #include "databases/inifiles.h"
 #include "devices/icreader.h"
 #include "lib/encoding.h"
+#include "tests/support/testenv.h"
 #include "tests/ui/timecards/timecardfixture.h"
 #include "ui/common/masterselectdlg.h"
 #include "ui/controls/exgrid.h"
@@ -426,6 +427,20 @@ TEST_F(TimeCardListFormTest, TheExportWritesStaffIDsInTheFirstColumn) {
   EXPECT_TRUE(lines[1].startsWith("0001,S1,")) << lines[1].toStdString();
   EXPECT_TRUE(lines[1].contains(",10:00,")) << lines[1].toStdString();
   EXPECT_TRUE(lines[2].startsWith("0002,S2,")) << lines[2].toStdString();
+}
+
+// The export's bytes over a day with a member in the shop, one who left and one absent.
+TEST_F(TimeCardListFormTest, TheExportKeepsItsGoldenBytesAndThePagesPrint) {
+  FLocalSetting->WriteString("Export", "StaffIDFormat", "0000");
+  InShop(Sato, 3, "0955");
+  TLegacyTimeCard& left = Card(Suzuki, 15, 3, "1030-1200,1230-1830", akLate);
+  left.SetStatus(tcLeave);
+  Save(left);
+  TTimeCardListForm& form = Open();
+  QTemporaryDir dir;
+  ASSERT_TRUE(form.ExportToFile(dir.filePath("timecard_list.csv")));
+  test::ExpectFilesMatchGolden(dir.path(), "timecard_list");
+  EXPECT_GT(PrintToPdf(form, dir.filePath("timecard_list.pdf")), 1000);
 }
 
 TEST_F(TimeCardListFormTest, TheTimeCardModeGoesHomeToTheTerminalOfASalon) {

@@ -11,6 +11,7 @@
 
 #include "databases/inifiles.h"
 #include "lib/encoding.h"
+#include "tests/support/testenv.h"
 #include "tests/ui/timecards/timecardfixture.h"
 #include "ui/controls/exgrid.h"
 #include "ui/timecards/timecardadjustlogform.h"
@@ -123,6 +124,21 @@ TEST_F(TimeCardLocksTest, ADisplayedMembersCellsCountAndOnlyStaffCellsLock) {
   test::SaveScreenshot(MainForm(), "timecard-locks.png");
 }
 
+// The export's bytes over locked, open and partly locked months of both shops' members.
+TEST_F(TimeCardLocksTest, TheExportKeepsItsGoldenBytesAndThePagesPrint) {
+  FLocalSetting->WriteString("Export", "StaffIDFormat", "000");
+  Stored(Sato, 3, 4, 3, true);
+  Stored(Sato, 4, 20, 3);
+  Stored(Sato, 5, 10, 3, true);
+  Stored(Sato, 5, 11, 3);
+  Stored(Tanaka, 5, 10, 4, true);
+  TTimeCardLockListForm& form = OpenLocks();
+  QTemporaryDir dir;
+  ASSERT_TRUE(form.ExportToFile(dir.filePath("timecard_locks.csv")));
+  test::ExpectFilesMatchGolden(dir.path(), "timecard_locks");
+  EXPECT_GT(PrintToPdf(form, dir.filePath("timecard_locks.pdf")), 1000);
+}
+
 class TimeCardAdjustLogTest : public TimeCardLocksTest {
  protected:
   void AddRun(const QString& AStaff, int AID, const QString& ARegistered, const QString& ALogs) {
@@ -170,6 +186,16 @@ TEST_F(TimeCardAdjustLogTest, RunsAreChosenByTheMonthTheyRanInNewestFirst) {
   EXPECT_EQ(may.Grid()->Cells(0, 1), "");
   may.AdjustLogGridCellClick(1, 1);
   EXPECT_EQ(may.MemoLogs()->toPlainText(), "一回目\n5月1日 遅刻");
+}
+
+TEST_F(TimeCardAdjustLogTest, TheExportKeepsItsGoldenBytesAndThePagesPrint) {
+  AddRun(Sato, 1, "2024-06-02 09:00:00", "一回目\n5月1日 遅刻");
+  AddRun(Sato, 2, "2024-06-10 09:00:00", "二回目, \"引用\"");
+  TTimeCardAdjustLogForm& form = OpenLog(202401, 202412);
+  QTemporaryDir dir;
+  ASSERT_TRUE(form.ExportToFile(dir.filePath("timecard_adjust_log.csv")));
+  test::ExpectFilesMatchGolden(dir.path(), "timecard_adjust_log");
+  EXPECT_GT(PrintToPdf(form, dir.filePath("timecard_adjust_log.pdf")), 1000);
 }
 
 using TimeCardLogWidgetTest = TimeCardLocksTest;

@@ -16,6 +16,7 @@
 #include "databases/database.h"
 #include "lib/errors.h"
 #include "tests/support/databasefixture.h"
+#include "tests/support/eventwait.h"
 #include "tests/support/uidoubles.h"
 #include "ui/toolkit/exceptionrouter.h"
 
@@ -200,16 +201,19 @@ TEST_F(RouterTest, FailuresWhileABoxIsOpenAreLoggedWithoutASecondBox) {
     ++failures;
     throw EApplicationError(QStringLiteral("通知を確認できません %1").arg(failures));
   });
+  // While the box is open the timer fails three times more.
+  bool failedWhileOpen = false;
   FBoxes.Expect(mrOk, [&] {
-    QTest::qWait(120);
+    const int before = failures;
+    failedWhileOpen = QTest::qWaitFor([&] { return failures >= before + 3; }, 5000);
     failing.stop();
   });
   failing.start();
-  QTest::qWait(20);
-  QTRY_COMPARE_WITH_TIMEOUT(FBoxes.Boxes().size(), size_t(1), 2000);
+  PELOK_TRY_EXPECT_EQ(FBoxes.Boxes().size(), size_t(1), 5000);
   Settle();
   EXPECT_EQ(FBoxes.Boxes().size(), size_t(1));
-  EXPECT_GE(failures, 3);
+  EXPECT_TRUE(failedWhileOpen);
+  EXPECT_GE(failures, 4);
   EXPECT_EQ(FDatabase.Entries.size(), failures);
   EXPECT_FALSE(ExceptionRouter().BoxPending());
 
@@ -350,11 +354,11 @@ TEST_F(RouterTest, AnOutageIsOneBoxAndTwoLogLinesAndTheLinkComesBack) {
     ++answered;
   }));
   check.start();
-  QTRY_VERIFY_WITH_TIMEOUT(answered > 0, 2000);
+  PELOK_TRY_ASSERT(answered > 0, 2000);
 
   FBoxes.Expect(mrOk);
   ASSERT_TRUE(server.Down());
-  QTRY_COMPARE_WITH_TIMEOUT(FBoxes.Boxes().size(), size_t(1), 10000);
+  PELOK_TRY_EXPECT_EQ(FBoxes.Boxes().size(), size_t(1), 10000);
   // Checks go on failing meanwhile; they must not bring a second box.
   QTest::qWait(500);
   const QString address = QStringLiteral("127.0.0.1:%1").arg(params.Port);
@@ -370,7 +374,7 @@ TEST_F(RouterTest, AnOutageIsOneBoxAndTwoLogLinesAndTheLinkComesBack) {
 
   ASSERT_TRUE(server.Up());
   const int before = answered;
-  QTRY_VERIFY_WITH_TIMEOUT(answered > before, 5000);
+  PELOK_TRY_EXPECT(answered > before, 5000);
   EXPECT_TRUE(db.Ping());
   check.stop();
   db.Connection()->SetOnOutage(nullptr);

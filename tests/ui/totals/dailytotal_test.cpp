@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QTemporaryDir>
 
+#include "tests/support/testenv.h"
 #include "tests/ui/totals/totalsscreenfixture.h"
 #include "ui/controls/exgrid.h"
 #include "ui/totals/dailytotalform.h"
@@ -78,6 +80,19 @@ TEST_F(DailyTotalTest, AStaffMemberGetsTheirOwnSalesWithTax) {
   EXPECT_LT(grid->ColWidths(11), 0);
   EXPECT_EQ(Row(grid, 5, 2, 2) + "|" + Row(grid, 5, 15, 16), "1|1,100/330");
   EXPECT_EQ(Row(grid, 31, 15, 16), "1,100/330");
+}
+
+TEST_F(DailyTotalTest, TheExportKeepsItsGoldenBytesAndThePagesPrint) {
+  AddSlip({"12_3_1", "12_3", "2024-04-05", "S1", "VT", 1000, 0, 1});
+  AddSlip({"12_3_2", "12_3", "2024-04-05", "S1", "VT", 2000, 0, -1});
+  AddSlip({"12_3_4", "12_3", "2024-04-05", "S1", "VTC", 9000, 0, 0});
+  AddSlip({"12_3_5", "12_3", "2024-04-09", "S2", "VT", 3000, 500, 0});
+  TDailyTotalForm* form = Open();
+  ASSERT_TRUE(form);
+  QTemporaryDir dir;
+  ASSERT_TRUE(form->ExportToFile(dir.filePath("daily_total.csv")));
+  test::ExpectFilesMatchGolden(dir.path(), "daily_total");
+  EXPECT_GT(PrintToPdf(*form, dir.filePath("daily_total.pdf")), 1000);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <QWebEngineView>
 
 #include "lib/formats.h"
+#include "tests/support/eventwait.h"
 #include "tests/support/screenfixture.h"
 #include "tests/ui/totals/totalsscreenfixture.h"
 #include "ui/totals/dashboarddata.h"
@@ -335,7 +336,7 @@ TEST_F(DashboardTest, ThePageDrawsItsChartsAndItsLinksOpenScreens) {
     FScreens.Register<TLinkTarget>("TStaffRankingForm");
   auto* form = OpenTotals<TDashBoardForm>("TDashBoardForm");
   ASSERT_TRUE(form);
-  QTRY_VERIFY_WITH_TIMEOUT(form->LoadCount() > 0, 30000);
+  PELOK_TRY_ASSERT(form->LoadCount() > 0, 30000);
   ASSERT_TRUE(form->LastLoadOk());
 
   QVariant charts;
@@ -344,7 +345,7 @@ TEST_F(DashboardTest, ThePageDrawsItsChartsAndItsLinksOpenScreens) {
       "!!c.generation,!!c.sexuality,c.target?c.target.options.plugins.legend.display:null,"
       "c.daily?c.daily.data.datasets[0].showLine:null].join(',');})()",
       [&](const QVariant& AResult) { charts = AResult; });
-  QTRY_VERIFY_WITH_TIMEOUT(charts.isValid(), 10000);
+  PELOK_TRY_EXPECT(charts.isValid(), 10000);
   EXPECT_EQ(charts.toString(), "true,true,true,true,true,false,false");
   EXPECT_TRUE(form->ConsoleErrors().isEmpty()) << form->ConsoleErrors().join('\n').toStdString();
   test::SaveScreenshot(MainForm(), "dashboard.png");
@@ -352,9 +353,9 @@ TEST_F(DashboardTest, ThePageDrawsItsChartsAndItsLinksOpenScreens) {
   for (int click = 1; click <= 2; ++click) {
     form->WBMain()->page()->runJavaScript(
         "document.querySelector('a[href=\"#staffranking\"]').click();");
-    QTRY_VERIFY_WITH_TIMEOUT(MainForm().ChildForm("TStaffRankingForm") &&
-                                 MainForm().ChildForm("TStaffRankingForm")->ShowCount() == click,
-                             10000);
+    PELOK_TRY_EXPECT(MainForm().ChildForm("TStaffRankingForm") &&
+                         MainForm().ChildForm("TStaffRankingForm")->ShowCount() == click,
+                     10000);
   }
 }
 
@@ -388,7 +389,7 @@ TEST_F(DashboardTest, FromTheHomeToEachTotalsScreen) {
     }
   auto* form = OpenTotals<TDashBoardForm>("TDashBoardForm");
   ASSERT_TRUE(form);
-  QTRY_VERIFY_WITH_TIMEOUT(form->LoadCount() > 0, 30000);
+  PELOK_TRY_ASSERT(form->LoadCount() > 0, 30000);
   QTest::qWait(300);
   test::SaveScreenshot(MainForm(), "dashboard.png");
   const struct {
@@ -402,11 +403,10 @@ TEST_F(DashboardTest, FromTheHomeToEachTotalsScreen) {
   for (const auto& link : links) {
     const int loads = form->LoadCount();
     MainForm().ShowChildForm("TDashBoardForm");
-    QTRY_VERIFY_WITH_TIMEOUT(form->LoadCount() > loads, 30000);
+    PELOK_TRY_ASSERT(form->LoadCount() > loads, 30000);
     form->WBMain()->page()->runJavaScript(
         QStringLiteral("document.querySelector('nav a[href=\"#%1\"]').click();").arg(link.Link));
-    QTRY_VERIFY_WITH_TIMEOUT(MainForm().ActiveChildForm() == MainForm().ChildForm(link.ClassName),
-                             10000);
+    PELOK_TRY_EXPECT(MainForm().ActiveChildForm() == MainForm().ChildForm(link.ClassName), 10000);
     QTest::qWait(200);
     test::SaveScreenshot(MainForm(), link.Picture);
   }

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QTemporaryDir>
 
 #include "databases/returnratestorage.h"
+#include "tests/support/testenv.h"
 #include "tests/ui/totals/totalsscreenfixture.h"
 #include "ui/common/directsearch.h"
 #include "ui/controls/exgrid.h"
@@ -117,6 +119,15 @@ TEST_F(ReturnRateTest, TheListsGoToTheCustomerSearchOnceItIsThere) {
   form->Grid()->FocusCell(form->FindMonthCol(202401), form->FindKindRow(2, ""));
   form->GridCellClick(form->FindMonthCol(202401), form->FindKindRow(2, ""));
   EXPECT_FALSE(form->ActionLostCustomerList()->isEnabled());
+}
+
+TEST_F(ReturnRateTest, TheExportKeepsItsGoldenBytesAndThePagesPrint) {
+  TReturnRateForm* form = Open();
+  ASSERT_TRUE(form);
+  QTemporaryDir dir;
+  ASSERT_TRUE(form->ExportToFile(dir.filePath("return_rate.csv")));
+  test::ExpectFilesMatchGolden(dir.path(), "return_rate");
+  EXPECT_GT(PrintToPdf(*form, dir.filePath("return_rate.pdf")), 1000);
 }
 
 }  // namespace

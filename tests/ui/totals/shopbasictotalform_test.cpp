@@ -20,6 +20,7 @@
 #include "lib/formats.h"
 #include "lib/mails.h"
 #include "tests/support/screenfixture.h"
+#include "tests/support/testenv.h"
 #include "tests/support/uidoubles.h"
 #include "ui/common/mailcomposer.h"
 #include "ui/controls/exgrid.h"
@@ -311,6 +312,16 @@ TEST_F(ShopTotalFormTest, TheDeferredRowIsHiddenAndNotExportedUntilAllowed) {
   FApplicationSetting->WriteBool("Slip", "AllowAfter", true);
   form.ButtonRefreshClick();
   EXPECT_GT(form.Grid()->RowHeights(RowOf(form.Grid(), "後払い")), 0);
+}
+
+TEST_F(ShopTotalFormTest, TheExportsKeepTheirGoldenBytes) {
+  Day();
+  QTemporaryDir dir;
+  ASSERT_TRUE(Day("12_3").ExportToFile(dir.filePath("shop_day_total.csv")));
+  ASSERT_TRUE(Open<TShopTermTotalForm>("12_3", EncodeDate(2024, 4, 1))
+                  .ExportToFile(dir.filePath("shop_term_total.csv")));
+  test::ExpectFilesMatchGolden(dir.path(), "shop_day_total");
+  test::ExpectFilesMatchGolden(dir.path(), "shop_term_total");
 }
 
 TEST_F(ShopTotalFormTest, OneVisitKindSendsNoVisitKindStatement) {

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
+
 #include "databases/inifiles.h"
 #include "lib/errors.h"
+#include "tests/support/testenv.h"
 #include "tests/ui/totals/totalsscreenfixture.h"
 #include "ui/controls/exgrid.h"
 #include "ui/totals/staffrankingform.h"
@@ -88,6 +91,17 @@ TEST_F(StaffRankingTest, TheDatabaseLogIsResetAlsoWhenTheBuildFails) {
   AddMaster("AGG''X", "AGGREGATE", "壊れた", "1", 9);  // no column can be named after it
   EXPECT_THROW(form->RefreshDisplay(), EApplicationError);
   EXPECT_FALSE(FDb->OnLog());
+}
+
+TEST_F(StaffRankingTest, TheExportKeepsItsGoldenBytesAndThePagesPrint) {
+  FLocalSetting->WriteString("Export", "StaffIDFormat", "000");
+  FLocalSetting->WriteString("Export", "ShopIDFormat", "00");
+  TStaffRankingForm* form = Open();
+  ASSERT_TRUE(form);
+  QTemporaryDir dir;
+  ASSERT_TRUE(form->ExportToFile(dir.filePath("staff_ranking.csv")));
+  test::ExpectFilesMatchGolden(dir.path(), "staff_ranking");
+  EXPECT_GT(PrintToPdf(*form, dir.filePath("staff_ranking.pdf")), 1000);
 }
 
 }  // namespace

@@ -2,9 +2,11 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QTemporaryDir>
 
 #include "databases/inifiles.h"
 #include "lib/timecards.h"
+#include "tests/support/testenv.h"
 #include "tests/ui/totals/totalsscreenfixture.h"
 #include "ui/controls/exgrid.h"
 #include "ui/totals/targettransitionform.h"
@@ -95,6 +97,17 @@ TEST_F(TargetTransitionTest, AStaffMembersBusinessDaysFollowThePlans) {
   TTargetTransitionForm* form = Open(202403, "S1");
   ASSERT_TRUE(form);
   EXPECT_EQ(form->TotalGrid()->Cells(1, 0), "28日");
+}
+
+TEST_F(TargetTransitionTest, TheExportKeepsItsGoldenBytesAndThePagesPrint) {
+  AddTarget("12_3", "", 202403, "totalSales", 3000);
+  AddSlip({"12_3_1", "12_3", "2024-03-05", "S1", "VT", 500, 0, 1});
+  TTargetTransitionForm* form = Open(202403);
+  ASSERT_TRUE(form);
+  QTemporaryDir dir;
+  ASSERT_TRUE(form->ExportToFile(dir.filePath("target_transition.csv")));
+  test::ExpectFilesMatchGolden(dir.path(), "target_transition");
+  EXPECT_GT(PrintToPdf(*form, dir.filePath("target_transition.pdf")), 1000);
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 
 #include <QString>
 
-#include "ui/toolkit/dialogregistry.h"
+#include "ui/common/nameddialog.h"
 
 namespace pelok {
 
@@ -24,19 +24,18 @@ inline QString CourseMenuEditorClassName() {
 }
 
 inline bool CourseMenuEditorAvailable() {
-  return DialogRegistry().IsRegistered(CourseMenuEditorClassName());
+  return NamedDialogAvailable(CourseMenuEditorClassName());
 }
 
 // Edits AMenu in the registered editor (read-only when AReadOnly); true on OK, false when
 // none is registered or the user cancelled.
 inline bool EditCourseMenu(TSaleMenu& AMenu, bool AReadOnly) {
-  if (!CourseMenuEditorAvailable()) return false;
-  TBaseDialog& dialog = DialogRegistry().Dialog(CourseMenuEditorClassName());
-  auto* editor = dynamic_cast<TCourseMenuEditing*>(&dialog);
-  if (!editor) return false;
-  editor->SetCourseMenu(&AMenu);
-  dialog.SetReadOnly(AReadOnly);
-  return dialog.Execute();
+  return RunNamedDialog<TCourseMenuEditing>(CourseMenuEditorClassName(),
+                                            [&](TCourseMenuEditing& AEditor, TBaseDialog& ADialog) {
+                                              AEditor.SetCourseMenu(&AMenu);
+                                              ADialog.SetReadOnly(AReadOnly);
+                                            })
+      .Ok;
 }
 
 }  // namespace pelok

@@ -6,7 +6,7 @@
 
 #include <QString>
 
-#include "ui/toolkit/dialogregistry.h"
+#include "ui/common/nameddialog.h"
 
 namespace pelok {
 
@@ -24,20 +24,17 @@ inline QString DirectMailEditorClassName() {
 }
 
 inline bool DirectMailEditorAvailable() {
-  return DialogRegistry().IsRegistered(DirectMailEditorClassName());
+  return NamedDialogAvailable(DirectMailEditorClassName());
 }
 
 // Runs the registered editor on ADirectMail; true on OK (AModified then tells whether the
 // campaign changed), false when none is registered or it was not confirmed.
 inline bool EditDirectMail(TDirectMail& ADirectMail, bool* AModified = nullptr) {
-  if (!DirectMailEditorAvailable()) return false;
-  TBaseDialog& dialog = DialogRegistry().Dialog(DirectMailEditorClassName());
-  auto* editor = dynamic_cast<TDirectMailEditing*>(&dialog);
-  if (!editor) return false;
-  editor->SetDirectMail(&ADirectMail);
-  const bool result = dialog.Execute();
-  if (AModified) *AModified = result && dialog.Modified();
-  return result;
+  const TEditorRun run = RunNamedDialog<TDirectMailEditing>(
+      DirectMailEditorClassName(),
+      [&](TDirectMailEditing& AEditor, TBaseDialog&) { AEditor.SetDirectMail(&ADirectMail); });
+  if (AModified) *AModified = run.Modified;
+  return run.Ok;
 }
 
 }  // namespace pelok

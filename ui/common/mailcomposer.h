@@ -6,7 +6,7 @@
 
 #include <QString>
 
-#include "ui/toolkit/dialogregistry.h"
+#include "ui/common/nameddialog.h"
 
 namespace pelok {
 
@@ -27,14 +27,15 @@ inline QString MailComposerClassName() {
 
 // Whether a composer is registered (screens stage their mail actions until one is).
 inline bool MailComposerAvailable() {
-  return DialogRegistry().IsRegistered(MailComposerClassName());
+  return NamedDialogAvailable(MailComposerClassName());
 }
 
-// Runs the registered composer on AMail; false when none is registered.
+// Runs the registered composer on AMail; false when none is registered. The composer runs
+// itself (it sends as well as confirms), so it is found, not executed, the common way.
 inline bool RunMailComposer(TMail& AMail) {
-  if (!MailComposerAvailable()) return false;
-  auto* composer = dynamic_cast<TMailComposer*>(&DialogRegistry().Dialog(MailComposerClassName()));
-  return composer && composer->ComposeMail(AMail);
+  const TNamedDialog<TMailComposer> composer =
+      FindNamedDialog<TMailComposer>(MailComposerClassName());
+  return composer && composer.Editor->ComposeMail(AMail);
 }
 
 }  // namespace pelok

@@ -1,7 +1,5 @@
 #include "ui/common/namededitors.h"
 
-#include <type_traits>
-
 #include "databases/pelokdatabase.h"
 #include "lib/slips.h"
 
@@ -9,24 +7,24 @@ namespace pelok {
 
 namespace {
 
+// Runs the editor of the name on AObject through its setter.
 template <class T, class TObj>
-TEditorRun RunNamed(const QString& AClassName, TObj& AObject, void (T::*ASetter)(TObj*)) {
-  TEditorRun run;
-  TBaseDialog* dialog = NamedEditor<T>(AClassName);
-  if (!dialog) return run;
-  auto* editor = dynamic_cast<T*>(dialog);
-  (editor->*ASetter)(&AObject);
-  run.Ok = dialog->Execute();
-  run.Modified = run.Ok && dialog->Modified();
-  if constexpr (std::is_same_v<T, TSlipEditorDialog>)
-    run.CustomerModified = run.Ok && editor->CustomerModified();
-  return run;
+TEditorRun RunWithSetter(const QString& AClassName, TObj& AObject, void (T::*ASetter)(TObj*)) {
+  return RunNamedDialog<T>(AClassName,
+                           [&](T& AEditor, TBaseDialog&) { (AEditor.*ASetter)(&AObject); });
 }
 
 }  // namespace
 
 TEditorRun RunSlipEditor(TSlip& ASlip) {
-  return RunNamed(SlipEditorClassName(), ASlip, &TSlipEditorDialog::SetSlip);
+  TSlipEditorDialog* editor = nullptr;
+  TEditorRun run =
+      RunNamedDialog<TSlipEditorDialog>(SlipEditorClassName(), [&](auto& AEditor, TBaseDialog&) {
+        AEditor.SetSlip(&ASlip);
+        editor = &AEditor;
+      });
+  run.CustomerModified = run.Ok && editor->CustomerModified();
+  return run;
 }
 
 void SaveSlipOfRun(TPelokDatabase& ADatabase, TSlip& ASlip, const TEditorRun& ARun) {
@@ -34,11 +32,32 @@ void SaveSlipOfRun(TPelokDatabase& ADatabase, TSlip& ASlip, const TEditorRun& AR
 }
 
 TEditorRun RunCustomerEditor(TCustomer& ACustomer) {
-  return RunNamed(CustomerEditorClassName(), ACustomer, &TCustomerEditorDialog::SetCustomer);
+  return RunWithSetter(CustomerEditorClassName(), ACustomer, &TCustomerEditorDialog::SetCustomer);
 }
 
 TEditorRun RunCashItemEditor(TCashItem& AItem) {
-  return RunNamed(CashItemEditorClassName(), AItem, &TCashItemEditorDialog::SetCashItem);
+  return RunWithSetter(CashItemEditorClassName(), AItem, &TCashItemEditorDialog::SetCashItem);
+}
+
+std::unique_ptr<TCustomer> RunCustomerRegist(const QString& AShopKey) {
+  TCustomerRegistering* regist = nullptr;
+  const TEditorRun run = RunNamedDialog<TCustomerRegistering>(CustomerRegistClassName(),
+                                                              [&](auto& AEditor, TBaseDialog&) {
+                                                                AEditor.SetShopKey(AShopKey);
+                                                                regist = &AEditor;
+                                                              });
+  if (!run.Ok) return nullptr;
+  auto customer = std::make_unique<TCustomer>();
+  customer->Assign(&regist->Customer());
+  return customer;
+}
+
+TEditorRun RunDealerEditor(TDealer& ADealer) {
+  return RunWithSetter(DealerEditorClassName(), ADealer, &TDealerEditorDialog::SetDealer);
+}
+
+TEditorRun RunTargetEditor(TTarget& ATarget) {
+  return RunWithSetter(TargetEditorClassName(), ATarget, &TTargetEditorDialog::SetTarget);
 }
 
 }  // namespace pelok

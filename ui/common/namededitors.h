@@ -1,24 +1,32 @@
 #pragma once
 // The editors that one feature folder makes and others run, as those others see them: the
 // slip editor of the front desk ("TSlipEditor"), the customer editor of the customer screens
-// ("TCustomerEditor") and the cash item editor of the front desk ("TCashItemEditor"). Each is
-// made by class name through the dialog registry and handed the caller's object, which it
-// changes in place on OK (Execute true); Modified then says whether anything changed.
-// Storing is the caller's job. A screen keeps the action that needs an editor disabled
-// while none is registered under the name.
+// ("TCustomerEditor"), the short registration form of a new customer ("TCustomerRegistDlg"),
+// the cash item editor of the front desk ("TCashItemEditor"), the dealer editor of the
+// masters ("TDealerEditor") and the monthly target editor ("TTargetEditor"). Each is made by
+// class name through the dialog registry and handed the caller's object, which it changes
+// in place on OK (Execute true); Modified then says whether anything changed. Storing is the
+// caller's job. A screen keeps the action that needs an editor disabled while its …Available
+// is false.
 
 #include <QString>
+#include <memory>
 
 #include "ui/common/cashitemeditdialog.h"
 #include "ui/common/customereditdialog.h"
-#include "ui/toolkit/dialogregistry.h"
+#include "ui/common/customerregistering.h"
+#include "ui/common/dealereditdialog.h"
+#include "ui/common/nameddialog.h"
+#include "ui/common/targeteditor.h"
 
 namespace pelok {
 
 class TCashItem;
 class TPelokDatabase;
 class TCustomer;
+class TDealer;
 class TSlip;
+class TTarget;
 
 inline QString SlipEditorClassName() {
   return QStringLiteral("TSlipEditor");
@@ -28,6 +36,34 @@ inline QString CustomerEditorClassName() {
 }
 inline QString CashItemEditorClassName() {
   return QString::fromLatin1(CashItemEditorDialog);
+}
+inline QString CustomerRegistClassName() {
+  return QString::fromLatin1(CustomerRegistDialog);
+}
+inline QString DealerEditorClassName() {
+  return QString::fromLatin1(DealerEditorDialog);
+}
+inline QString TargetEditorClassName() {
+  return QString::fromLatin1(TargetEditorDialog);
+}
+
+inline bool SlipEditorAvailable() {
+  return NamedDialogAvailable(SlipEditorClassName());
+}
+inline bool CustomerEditorAvailable() {
+  return NamedDialogAvailable(CustomerEditorClassName());
+}
+inline bool CustomerRegistAvailable() {
+  return NamedDialogAvailable(CustomerRegistClassName());
+}
+inline bool CashItemEditorAvailable() {
+  return NamedDialogAvailable(CashItemEditorClassName());
+}
+inline bool DealerEditorAvailable() {
+  return NamedDialogAvailable(DealerEditorClassName());
+}
+inline bool TargetEditorAvailable() {
+  return NamedDialogAvailable(TargetEditorClassName());
 }
 
 class TSlipEditorDialog {
@@ -39,22 +75,6 @@ class TSlipEditorDialog {
   virtual bool CustomerModified() const = 0;
 };
 
-// The registered editor of the name as a dialog that also offers T; nullptr while none is
-// registered (or the registered one does not offer T).
-template <class T>
-TBaseDialog* NamedEditor(const QString& AClassName) {
-  if (!DialogRegistry().IsRegistered(AClassName)) return nullptr;
-  TBaseDialog& dialog = DialogRegistry().Dialog(AClassName);
-  return dynamic_cast<T*>(&dialog) ? &dialog : nullptr;
-}
-
-// The result of running a named editor.
-struct TEditorRun {
-  bool Ok = false;
-  bool Modified = false;
-  bool CustomerModified = false;
-};
-
 // Runs the registered slip editor on ASlip; not OK when none is registered.
 TEditorRun RunSlipEditor(TSlip& ASlip);
 // Stores a slip the slip editor returned with OK, with its summary rebuilt, and in the same
@@ -64,5 +84,12 @@ void SaveSlipOfRun(TPelokDatabase& ADatabase, TSlip& ASlip, const TEditorRun& AR
 TEditorRun RunCustomerEditor(TCustomer& ACustomer);
 // Runs the registered cash item editor on AItem.
 TEditorRun RunCashItemEditor(TCashItem& AItem);
+// Runs the registered registration form for a new customer of AShopKey; the customer it
+// made (a copy the caller owns) on OK, nullptr when cancelled or none is registered.
+std::unique_ptr<TCustomer> RunCustomerRegist(const QString& AShopKey);
+// Runs the registered dealer editor on ADealer.
+TEditorRun RunDealerEditor(TDealer& ADealer);
+// Runs the registered target editor on ATarget.
+TEditorRun RunTargetEditor(TTarget& ATarget);
 
 }  // namespace pelok

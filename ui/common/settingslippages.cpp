@@ -10,6 +10,7 @@
 
 #include "databases/applicationsettings.h"
 #include "databases/pelokdatabase.h"
+#include "databases/slipsettings.h"
 #include "lib/masteritems.h"
 #include "lib/slips.h"
 #include "ui/common/settingpages.h"
@@ -108,26 +109,25 @@ class TSlipEditorSettingPage : public TSettingPage {
       LoadReasons();
       return;
     }
-    FMinStay->setText(
-        QString::number(Local().ReadInteger(SlipSection, QStringLiteral("MinStayMinutes"), 60)));
+    FMinStay->setText(QString::number(ReadLocalSlipSettings(Local()).MinStayMinutes));
     FShowStaffList->setChecked(
         Local().ReadInteger(SlipEditorSection, QStringLiteral("StaffSelectMode"), 1) == 2);
     FUsePayDialog->setChecked(
         Local().ReadBool(SlipEditorSection, QStringLiteral("UsePayDialog"), true));
     SetComboValue(FWorkStaffInputMode,
                   Local().ReadInteger(SlipEditorSection, QStringLiteral("WorkStaffInputMode"), 0));
-    FApplyLastMenuType->setCurrentIndex(
-        Shared().ReadInteger(SlipSection, QStringLiteral("ApplyLastMenus"), 1));
-    FUseSpecialOff->setChecked(
-        Shared().ReadBool(SlipSection, QStringLiteral("UseSpecialOff"), false));
+    const TSlipSettings shared = ReadSlipSettings(Shared());
+    FApplyLastMenuType->setCurrentIndex(shared.ApplyLastMenus);
+    FUseSpecialOff->setChecked(shared.UseSpecialOff);
     SetComboValue(FRoundType, DefaultRoundType);
     SetComboValue(FFractionType, DefaultFractionType);
     SetComboValue(FTaxCalcMethod, DefaultTaxCalcMethod);
   }
 
   void Save() override {
-    Local().WriteInteger(SlipSection, QStringLiteral("MinStayMinutes"),
-                         SettingTextToInt(FMinStay->text(), 60));
+    TLocalSlipSettings local;
+    local.MinStayMinutes = SettingTextToInt(FMinStay->text(), local.MinStayMinutes);
+    WriteLocalSlipSettings(Local(), local);
     Local().WriteInteger(SlipEditorSection, QStringLiteral("StaffSelectMode"),
                          FShowStaffList->isChecked() ? 2 : 1);
     Local().WriteBool(SlipEditorSection, QStringLiteral("UsePayDialog"),
@@ -168,8 +168,7 @@ class TSlipEditorSettingPage : public TSettingPage {
     lines.Add(QStringLiteral("(指定しない)"));
     for (TMasterItem* reason : FReasons) lines.AddObject(reason->Name(), reason);
     AssignPickList(FNextReason, lines);
-    SetComboKey(FNextReason, Shared().ReadString(
-                                 SlipSection, QStringLiteral("NextReserveReasonKey"), QString()));
+    SetComboKey(FNextReason, ReadSlipSettings(Shared()).NextReserveReasonKey);
   }
 
   TMasterList FReasons;
@@ -225,8 +224,7 @@ class TDiscountSettingPage : public TSettingPage {
   void Load(TSettingLoadStep) override {
     SetComboValue(FTotalOffKind,
                   Local().ReadInteger(SlipEditorSection, QStringLiteral("DefaultTotalOffKind"), 0));
-    FTotalPercentOff->setCurrentIndex(
-        Shared().ReadBool(SlipSection, QStringLiteral("TotalPercentOffByItem"), false) ? 1 : 0);
+    FTotalPercentOff->setCurrentIndex(ReadSlipSettings(Shared()).TotalPercentOffByItem ? 1 : 0);
     if (Requested(ssDiscount)) LoadServices();
   }
 

@@ -27,6 +27,7 @@
 #include "databases/applicationsettings.h"
 #include "databases/inifiles.h"
 #include "databases/pelokdatabase.h"
+#include "databases/slipsettings.h"
 #include "lib/baselist.h"
 #include "lib/birthdays.h"
 #include "lib/cashitems.h"
@@ -40,12 +41,12 @@
 #include "lib/persons.h"
 #include "lib/staffs.h"
 #include "lib/stringlist.h"
-#include "ui/common/cashitemeditdialog.h"
 #include "ui/common/commondialog.h"
 #include "ui/common/contacteditor.h"
 #include "ui/common/contactselector.h"
 #include "ui/common/customerselector.h"
 #include "ui/common/masterselectdlg.h"
+#include "ui/common/namededitors.h"
 #include "ui/common/taginputdlg.h"
 #include "ui/controls/exgrid.h"
 #include "ui/controls/kanaedit.h"
@@ -56,7 +57,6 @@
 #include "ui/toolkit/controlbuilders.h"
 #include "ui/toolkit/controlhelpers.h"
 #include "ui/toolkit/dialogholder.h"
-#include "ui/toolkit/dialogregistry.h"
 #include "ui/toolkit/exceptionrouter.h"
 #include "ui/toolkit/resources.h"
 #include "ui/toolkit/seams.h"
@@ -595,8 +595,8 @@ void TCustomerEditor::RefreshDialog() {
   FComboYearType->setCurrentIndex(std::max(FindJpEra(yearType), 0));
   FUseJpYear = yearType.compare(QStringLiteral("A"), Qt::CaseInsensitive) != 0;
   TApplicationSetting& shared = ApplicationSetting();
-  FPaymentAllowed = shared.ReadBool(QStringLiteral("Slip"), QStringLiteral("AllowBefore"), false) ||
-                    shared.ReadBool(QStringLiteral("Slip"), QStringLiteral("AllowAfter"), false);
+  const TSlipSettings slip = ReadSlipSettings(shared);
+  FPaymentAllowed = slip.AllowBefore || slip.AllowAfter;
   LoadLists();
   RefreshControls();
   FPageMain->setCurrentIndex(pgPersonal);
@@ -680,7 +680,7 @@ void TCustomerEditor::RefreshControls() {
   const bool keyed = !FDraft->Key().isEmpty();
   FPaymentBar->setEnabled(keyed);
   FRelationBar->setEnabled(keyed);
-  FButtonAddReserve->setEnabled(keyed && DialogRegistry().IsRegistered(CashItemEditorDialog));
+  FButtonAddReserve->setEnabled(keyed && CashItemEditorAvailable());
   // The settings dialog has no general page yet.
   FButtonSetting->setEnabled(false);
   UpdateCaption();

@@ -18,12 +18,11 @@
 #include "lib/errors.h"
 #include "lib/formats.h"
 #include "lib/persons.h"
-#include "ui/common/cashitemeditdialog.h"
 #include "ui/common/customerselector.h"
+#include "ui/common/namededitors.h"
 #include "ui/controls/exgrid.h"
 #include "ui/customers/customereditor.h"
 #include "ui/customers/relationshipeditor.h"
-#include "ui/toolkit/dialogregistry.h"
 #include "ui/toolkit/exceptionrouter.h"
 #include "ui/toolkit/resources.h"
 #include "ui/toolkit/seams.h"
@@ -225,17 +224,16 @@ void TCustomerEditor::RefreshPayments() {
 }
 
 void TCustomerEditor::AddReserve() {
-  if (FDraft->Key().isEmpty() || !DialogRegistry().IsRegistered(CashItemEditorDialog)) return;
+  if (FDraft->Key().isEmpty() || !CashItemEditorAvailable()) return;
+  // A dialog registered under the name that edits no cash item is a fault worth a message.
+  if (!FindNamedDialog<TCashItemEditorDialog>(CashItemEditorClassName()))
+    throw EApplicationError(QStringLiteral("前払いを入力する画面を開けませんでした"));
   TCashItem item(ckReserve);
   item.ApplyShopParam(Account().ShopID(), OwnShopKey());
   item.SetRelativeKey(QStringLiteral("PAYMENT"));
   item.SetMemo(CashKindToStr(ckReserve) + QStringLiteral("として(") + FDraft->Name() +
                QStringLiteral(")"));
-  TBaseDialog& dialog = DialogRegistry().Dialog(CashItemEditorDialog);
-  auto* editor = dynamic_cast<TCashItemEditorDialog*>(&dialog);
-  if (!editor) throw EApplicationError(QStringLiteral("前払いを入力する画面を開けませんでした"));
-  editor->SetCashItem(&item);
-  if (!dialog.Execute()) return;
+  if (!RunCashItemEditor(item).Ok) return;
   // The entry, its payment and the entry's link to the payment in one transaction: the
   // drawer never shows a deposit that no customer holds.
   TPayment payment(ptBefore);

@@ -31,15 +31,13 @@
 #include "lib/staffs.h"
 #include "ui/common/commondialog.h"
 #include "ui/common/customercard.h"
-#include "ui/common/customereditdialog.h"
-#include "ui/common/customerregistering.h"
 #include "ui/common/menucategoryselector.h"
+#include "ui/common/namededitors.h"
 #include "ui/common/settingdialog.h"
 #include "ui/controls/exgrid.h"
 #include "ui/controls/flowlayout.h"
 #include "ui/controls/tagpanel.h"
 #include "ui/toolkit/controlhelpers.h"
-#include "ui/toolkit/dialogregistry.h"
 #include "ui/toolkit/exceptionrouter.h"
 #include "ui/toolkit/keyfilter.h"
 #include "ui/toolkit/resources.h"
@@ -56,20 +54,6 @@ const QString KanaRows[] = {QStringLiteral("あいうえお"), QStringLiteral("�
                             QStringLiteral("らりるれろ"), QStringLiteral("わをん英他")};
 constexpr int MaxCode = 2147483647;
 const QString SectionName = QStringLiteral("CustomerList");
-
-// The registered dialog of the name when it also offers T.
-template <class T>
-T* NamedDialog(const char* AName, TBaseDialog** ADialog = nullptr) {
-  const QString name = QLatin1String(AName);
-  if (!DialogRegistry().IsRegistered(name)) return nullptr;
-  TBaseDialog& dialog = DialogRegistry().Dialog(name);
-  if (ADialog) *ADialog = &dialog;
-  return dynamic_cast<T*>(&dialog);
-}
-
-bool HasNamedDialog(const char* AName) {
-  return DialogRegistry().IsRegistered(QLatin1String(AName));
-}
 
 int NumberOr(const QString& AText, int ADefault) {
   bool ok = false;
@@ -788,8 +772,8 @@ void TCustomerListForm::ButtonIDRangeEditClick() {
 void TCustomerListForm::UpdateActions() {
   if (!FActionAdd) return;
   const bool hasKey = !SelectedKey().isEmpty();
-  const bool editor = HasNamedDialog(CustomerEditorDialog);
-  FActionAdd->setEnabled(editor && HasNamedDialog(CustomerRegistDialog));
+  const bool editor = CustomerEditorAvailable();
+  FActionAdd->setEnabled(editor && CustomerRegistAvailable());
   FActionAddFree->setEnabled(FActionAdd->isEnabled());
   FActionEdit->setEnabled(editor && hasKey);
   FActionDel->setEnabled(hasKey);
@@ -811,7 +795,7 @@ void TCustomerListForm::SendCustomerMessage(int ARow) {
   TMessageManager::DefaultManager().SendMessage(this, data);
   if (FActionEdit) {
     const bool hasKey = !data.CustomerKey.isEmpty();
-    FActionEdit->setEnabled(hasKey && HasNamedDialog(CustomerEditorDialog));
+    FActionEdit->setEnabled(hasKey && CustomerEditorAvailable());
     FActionDel->setEnabled(hasKey);
     FActionView->setEnabled(hasKey &&
                             GetWidgetManager().Catalogs().contains(CustomerCardCaption()));
@@ -819,18 +803,11 @@ void TCustomerListForm::SendCustomerMessage(int ARow) {
 }
 
 void TCustomerListForm::ActionAddExecute(bool AFree) {
-  TBaseDialog* registDialog = nullptr;
-  auto* regist = NamedDialog<TCustomerRegistering>(CustomerRegistDialog, &registDialog);
-  TBaseDialog* editorDialog = nullptr;
-  auto* editor = NamedDialog<TCustomerEditorDialog>(CustomerEditorDialog, &editorDialog);
-  if (!regist || !editor) return;
-  regist->SetShopKey(FParams.ShopKey());
-  if (!registDialog->Execute()) return;
-  auto customer = std::make_unique<TCustomer>();
-  customer->Assign(&regist->Customer());
+  if (!CustomerRegistAvailable() || !CustomerEditorAvailable()) return;
+  std::unique_ptr<TCustomer> customer = RunCustomerRegist(FParams.ShopKey());
+  if (!customer) return;
   if (AFree) customer->SetCustomerType(ctFree);
-  editor->SetCustomer(customer.get());
-  if (!editorDialog->Execute()) return;
+  if (!RunCustomerEditor(*customer).Ok) return;
   Database().SaveCustomer(*customer);
   if (TLog* log = Context().ApplicationLog())
     log->AddNotice(
@@ -841,15 +818,12 @@ void TCustomerListForm::ActionAddExecute(bool AFree) {
 void TCustomerListForm::ActionEditExecute() {
   const QString key = SelectedKey();
   if (key.isEmpty()) throw EApplicationError(QStringLiteral("顧客が指定されていません"));
-  TBaseDialog* editorDialog = nullptr;
-  auto* editor = NamedDialog<TCustomerEditorDialog>(CustomerEditorDialog, &editorDialog);
-  if (!editor) return;
+  if (!CustomerEditorAvailable()) return;
   std::unique_ptr<TCustomer> customer = Database().LoadCustomer(key);
   if (!customer)
     throw EApplicationError(QStringLiteral("指定された顧客が見つかりませんでした[") + key +
                             QLatin1Char(']'));
-  editor->SetCustomer(customer.get());
-  if (!editorDialog->Execute() || !editorDialog->Modified()) return;
+  if (!RunCustomerEditor(*customer).Modified) return;
   Database().SaveCustomer(*customer);
   if (TLog* log = Context().ApplicationLog())
     log->AddNotice(

@@ -18,6 +18,7 @@
 
 #include "databases/applicationsettings.h"
 #include "databases/pelokdatabase.h"
+#include "databases/slipsettings.h"
 #include "lib/baselist.h"
 #include "lib/clock.h"
 #include "lib/errors.h"
@@ -652,8 +653,7 @@ void TCustomerSearchDlg::ButtonAddMenuClick() {
     if (dialog.Execute(TStringList()))
       for (const TMasterItem* item : dialog.Selected()) keys->Add(item->Key());
   } else {
-    QString sheetKey = ApplicationSetting().ReadString(QStringLiteral("Slip"),
-                                                       QStringLiteral("MenuSheet"), QString());
+    QString sheetKey = ReadSlipSettings(ApplicationSetting()).MenuSheet;
     if (sheetKey.isEmpty())
       sheetKey = FMenuSheets.Count() > 0
                      ? FMenuSheets[0]->Key()

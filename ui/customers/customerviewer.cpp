@@ -620,12 +620,12 @@ bool TCustomerViewerWidget::VeskEnabled() const {
 
 void TCustomerViewerWidget::UpdateActions(bool AVeskEnabled) {
   const bool customer = !FCustomer->Key().isEmpty();
-  FActionEdit->setEnabled(customer && DialogRegistry().IsRegistered(CustomerEditorClassName()));
-  FActionVisit->setEnabled(customer && DialogRegistry().IsRegistered(SlipEditorClassName()));
-  FActionDeposit->setEnabled(customer && DialogRegistry().IsRegistered(CashItemEditorClassName()));
+  FActionEdit->setEnabled(customer && CustomerEditorAvailable());
+  FActionVisit->setEnabled(customer && SlipEditorAvailable());
+  FActionDeposit->setEnabled(customer && CashItemEditorAvailable());
   FActionResetSummary->setEnabled(customer);
   FActionRegisterCode->setVisible(AVeskEnabled);
-  FActionHistoryEdit->setEnabled(DialogRegistry().IsRegistered(SlipEditorClassName()));
+  FActionHistoryEdit->setEnabled(SlipEditorAvailable());
 }
 
 void TCustomerViewerWidget::ShowInformationTab() {
@@ -696,7 +696,7 @@ void TCustomerViewerWidget::LoadPoint() {
 // --- menu ---
 
 void TCustomerViewerWidget::EditCustomerClick() {
-  if (!DialogRegistry().IsRegistered(CustomerEditorClassName())) return;
+  if (!CustomerEditorAvailable()) return;
   // A floating card gives way to the editor.
   if (isWindow()) hide();
   const TEditorRun run = RunCustomerEditor(*FCustomer);
@@ -718,7 +718,7 @@ void TCustomerViewerWidget::CreateMailClick(const QString& AAddress) {
 }
 
 void TCustomerViewerWidget::VisitClick() {
-  if (!DialogRegistry().IsRegistered(SlipEditorClassName())) return;
+  if (!SlipEditorAvailable()) return;
   TPelokDatabase& db = Database();
   TSlip slip;
   slip.SetDate(Date());
@@ -746,7 +746,7 @@ void TCustomerViewerWidget::VisitClick() {
 }
 
 void TCustomerViewerWidget::DepositClick() {
-  if (!DialogRegistry().IsRegistered(CashItemEditorClassName())) return;
+  if (!CashItemEditorAvailable()) return;
   TPelokDatabase& db = Database();
   TCashItem item(ckReserve);
   item.SetShopKey(FShopKey);

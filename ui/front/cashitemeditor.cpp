@@ -15,12 +15,11 @@
 #include "lib/errors.h"
 #include "lib/formats.h"
 #include "lib/stringlist.h"
-#include "ui/common/dealereditdialog.h"
+#include "ui/common/namededitors.h"
 #include "ui/front/sliprowparts.h"
 #include "ui/toolkit/controlhelpers.h"
 #include "ui/toolkit/dialogholder.h"
 #include "ui/toolkit/dialogpicture.h"
-#include "ui/toolkit/dialogregistry.h"
 #include "ui/toolkit/exceptionrouter.h"
 #include "ui/toolkit/resources.h"
 
@@ -242,14 +241,9 @@ void TCashItemEditor::ComboDealerSelect(int AIndex) {
   if (kind < 0 || kind >= DealerKindCount) return;
   // The dealer editor belongs to the masters; without it the line does nothing (and OK
   // refuses it).
-  const QString editorName = QLatin1String(DealerEditorDialog);
-  if (!DialogRegistry().IsRegistered(editorName)) return;
-  TBaseDialog& dialog = DialogRegistry().Dialog(editorName);
-  auto* editor = dynamic_cast<TDealerEditorDialog*>(&dialog);
-  if (!editor) return;
+  if (!DealerEditorAvailable()) return;
   std::unique_ptr<TDealer> dealer = CreateDealer(TDealerKind(kind));
-  editor->SetDealer(dealer.get());
-  if (!dialog.Execute()) return;
+  if (!RunDealerEditor(*dealer).Ok) return;
   Database().SaveDealer(dealer.get());
   FDraft->SetDealerKey(dealer->Key());
   const QString key = dealer->Key();

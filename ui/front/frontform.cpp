@@ -28,6 +28,7 @@
 #include "lib/slips.h"
 #include "lib/textcompare.h"
 #include "ui/common/masteritemhelpers.h"
+#include "ui/common/namededitors.h"
 #include "ui/front/frontscreens.h"
 #include "ui/front/slipeditor.h"
 #include "ui/front/sliprowparts.h"

@@ -7,7 +7,6 @@
 #include "lib/textcompare.h"
 #include "ui/common/namededitors.h"
 #include "ui/shell/mainform.h"
-#include "ui/toolkit/dialogregistry.h"
 
 namespace pelok {
 
@@ -28,10 +27,6 @@ TBaseChildForm* OpenFrontScreen(const QWidget* AForm, const QString& AClassName,
                                 const TBaseChildForm::TFormEvent& ABefore) {
   if (!CanOpenFrontScreen(AForm, AClassName)) return nullptr;
   return MainFormOf(AForm)->ShowChildForm(AClassName, ABefore);
-}
-
-bool CustomerEditorAvailable() {
-  return NamedEditor<TCustomerEditorDialog>(CustomerEditorClassName()) != nullptr;
 }
 
 bool EditSlipCustomer(TPelokDatabase& ADb, const QString& AKey, const QString& ASlipKey,

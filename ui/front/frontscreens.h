@@ -19,8 +19,6 @@ bool CanOpenFrontScreen(const QWidget* AForm, const QString& AClassName);
 // there is no main window or nobody registered the class.
 TBaseChildForm* OpenFrontScreen(const QWidget* AForm, const QString& AClassName,
                                 const TBaseChildForm::TFormEvent& ABefore = {});
-// Whether the customer editor is registered.
-bool CustomerEditorAvailable();
 // Loads the customer of AKey, runs the customer editor on it and on OK stores it, puts it
 // into the slip of ASlipKey when that slip is the customer's (with the customer's current
 // classification) and writes "顧客データが変更されました" to ALog. True when stored;

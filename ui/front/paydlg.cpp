@@ -14,6 +14,7 @@
 #include "databases/applicationsettings.h"
 #include "databases/inifiles.h"
 #include "databases/pelokdatabase.h"
+#include "databases/slipsettings.h"
 #include "lib/baselist.h"
 #include "lib/cashitems.h"
 #include "lib/errors.h"
@@ -153,15 +154,11 @@ void TPayDlg::CreateControls() {
 
 void TPayDlg::InitControls() {
   TBaseDialog::InitControls();
-  const TApplicationSetting& shared = ApplicationSetting();
+  const TSlipSettings slip = ReadSlipSettings(ApplicationSetting());
   for (TPaymentType type : {ptCash, ptCredit, ptGift, ptElse, ptBefore, ptAfter}) {
     if (type == ptElse) continue;
-    if (type == ptBefore &&
-        !shared.ReadBool(QStringLiteral("Slip"), QStringLiteral("AllowBefore"), false))
-      continue;
-    if (type == ptAfter &&
-        !shared.ReadBool(QStringLiteral("Slip"), QStringLiteral("AllowAfter"), false))
-      continue;
+    if (type == ptBefore && !slip.AllowBefore) continue;
+    if (type == ptAfter && !slip.AllowAfter) continue;
     AddPayButton(type);
   }
   const int width = kPanelWidth / std::max<qsizetype>(1, FPayButtons.size()) - 6;

@@ -23,6 +23,7 @@
 #include "databases/applicationsettings.h"
 #include "databases/inifiles.h"
 #include "databases/pelokdatabase.h"
+#include "databases/slipsettings.h"
 #include "lib/baselist.h"
 #include "lib/clock.h"
 #include "lib/errors.h"
@@ -736,10 +737,9 @@ void TSlipEditor::RefreshSlip() {
   FCourseMenus.Clear();
   db.LoadCourseMenus(QString(), FCourseMenus);
 
-  FMaxItemStaffCount = std::min(
-      MaxStaffPerItem, std::max(ApplicationSetting().ReadInteger(
-                                    QStringLiteral("Slip"), QStringLiteral("MaxItemStaffCount"), 1),
-                                FDraft->GetMaxItemStaffCount()));
+  FMaxItemStaffCount =
+      std::min(MaxStaffPerItem, std::max(ReadSlipSettings(ApplicationSetting()).MaxItemStaffCount,
+                                         FDraft->GetMaxItemStaffCount()));
   FMaxItemStaffCount = std::max(1, FMaxItemStaffCount);
 
   setWindowTitle(FDraft->GetDisplayName());
@@ -830,8 +830,7 @@ bool TSlipEditor::CheckInput() {
   if (IsMidnight(FDBoxLeaveTime) && (status == ssReserve || status == ssNotVisit)) {
     // The minimum stay is a count of minutes.
     THMTime leave = TimeOf(FDBoxVisitTime);
-    leave.AddMinutes(
-        LocalSetting().ReadInteger(QStringLiteral("Slip"), QStringLiteral("MinStayMinutes"), 60));
+    leave.AddMinutes(ReadLocalSlipSettings(LocalSetting()).MinStayMinutes);
     SetTime(FDBoxLeaveTime, leave);
   }
   CheckIntroducer();

@@ -21,6 +21,7 @@
 #include "databases/applicationsettings.h"
 #include "databases/inifiles.h"
 #include "databases/pelokdatabase.h"
+#include "databases/slipsettings.h"
 #include "lib/baselist.h"
 #include "lib/clock.h"
 #include "lib/errors.h"
@@ -303,7 +304,7 @@ void TSlipEditor::ButtonRegistCustomerClick() {
 }
 
 void TSlipEditor::ButtonEditCustomerClick() {
-  if (!NamedEditor<TCustomerEditorDialog>(CustomerEditorClassName())) return;
+  if (!CustomerEditorAvailable()) return;
   const std::unique_ptr<TCustomer> loaded = Database().LoadCustomer(FDraft->Customer().Key());
   if (!loaded) throw EApplicationError(QStringLiteral("指定された顧客が見つかりませんでした"));
   TCustomer& customer = *loaded;
@@ -526,7 +527,7 @@ void TSlipEditor::RefreshCustomer() {
   auto* edit = findChild<QWidget*>(QStringLiteral("ButtonEditCustomer"));
   auto* card = findChild<QWidget*>(QStringLiteral("ButtonCustomerInfo"));
   // Each comes from another folder: without it registered, the button stays disabled.
-  edit->setEnabled(registered && NamedEditor<TCustomerEditorDialog>(CustomerEditorClassName()));
+  edit->setEnabled(registered && CustomerEditorAvailable());
   card->setEnabled(registered && GetWidgetManager().Catalogs().contains(CustomerCardCaption()));
   FPageMain->setTabVisible(FPageMain->indexOf(Sheet("SheetCustomer")), true);
 }
@@ -561,11 +562,9 @@ void TSlipEditor::UpdateCustomerPanels() {
   RefreshLastVisit();
   findChild<QWidget*>(QStringLiteral("ButtonCustomerInfo"))->setVisible(registered);
   findChild<QWidget*>(QStringLiteral("ButtonEditCustomer"))->setVisible(registered);
-  const TApplicationSetting& shared = ApplicationSetting();
+  const TSlipSettings slip = ReadSlipSettings(ApplicationSetting());
   findChild<QWidget*>(QStringLiteral("GroupPayment"))
-      ->setVisible(registered &&
-                   (shared.ReadBool(QStringLiteral("Slip"), QStringLiteral("AllowBefore"), false) ||
-                    shared.ReadBool(QStringLiteral("Slip"), QStringLiteral("AllowAfter"), false)));
+      ->setVisible(registered && (slip.AllowBefore || slip.AllowAfter));
   for (bool& tick : FCustomerTicks) tick = false;
   if (FIsLatest && registered) {
     for (int row = crSexuality; row < crReason; ++row) FCustomerTicks[row] = true;

@@ -8,6 +8,7 @@
 
 #include "databases/applicationsettings.h"
 #include "databases/pelokdatabase.h"
+#include "databases/slipsettings.h"
 #include "lib/baselist.h"
 #include "lib/formats.h"
 #include "lib/menumasters.h"
@@ -210,8 +211,7 @@ void TSlipEditor::ApplyItemStaffDefaults() {
 // --- adding menus --------------------------------------------------------------------
 
 QString TSlipEditor::GetMenuSheetKey() const {
-  const QString shared = ApplicationSetting().ReadString(QStringLiteral("Slip"),
-                                                         QStringLiteral("MenuSheet"), QString());
+  const QString shared = ReadSlipSettings(ApplicationSetting()).MenuSheet;
   if (!shared.isEmpty()) return shared;
   if (FMenuSheetList.Count() > 0) return FMenuSheetList.Strings(0);
   return QStringLiteral("MENUSHEET_%1_1").arg(FDraft->ShopKey());
@@ -255,8 +255,7 @@ void TSlipEditor::ButtonAddItemClick() {
 }
 
 void TSlipEditor::ApplyLastMenus() {
-  const int mode =
-      ApplicationSetting().ReadInteger(QStringLiteral("Slip"), QStringLiteral("ApplyLastMenus"), 1);
+  const int mode = ReadSlipSettings(ApplicationSetting()).ApplyLastMenus;
   if (mode <= 0 || FLastSlip->Key().isEmpty()) return;
   if (FDraft->Items().Count() > 0 &&
       MessageDlg(

@@ -15,6 +15,7 @@
 #include "databases/applicationsettings.h"
 #include "databases/inifiles.h"
 #include "databases/pelokdatabase.h"
+#include "databases/slipsettings.h"
 #include "lib/baselist.h"
 #include "lib/errors.h"
 #include "lib/menus.h"
@@ -191,8 +192,7 @@ void TSlipEditor::AddNextReserve() {
   slip.SetStatus(ssReserve);
   slip.SetSourceKey(FDraft->Key());
   slip.SetDate(reserve.Date());
-  slip.SetReasonKey(ApplicationSetting().ReadString(
-      QStringLiteral("Slip"), QStringLiteral("NextReserveReasonKey"), QString()));
+  slip.SetReasonKey(ReadSlipSettings(ApplicationSetting()).NextReserveReasonKey);
   slip.SetCustomer(FDraft->Customer());
   slip.ResetCustomerParams();
   slip.SetCustomerType(GetNextCustomerType(FDraft->CustomerType()));

@@ -12,6 +12,7 @@
 #include "databases/applicationsettings.h"
 #include "databases/inifiles.h"
 #include "databases/pelokdatabase.h"
+#include "databases/slipsettings.h"
 #include "lib/baselist.h"
 #include "lib/formats.h"
 #include "lib/masterkinds.h"
@@ -141,30 +142,28 @@ void TSlipEditor::ButtonOffClick(int AKind) {
   CancelWidgets();
   const QString services = LocalSetting().ReadString(QStringLiteral("SlipEditor"),
                                                      QStringLiteral("TotalOffServices"), QString());
-  FNumpad->Execute(
-      0, QStringLiteral("全値引き"), FButtonOff->mapToGlobal(QPoint(0, 0)),
-      [this, AKind, services](TNumWidgetResult AResult, int AValue) {
-        RunGuarded([&] {
-          // The visit kinds it applies to; empty: all of them.
-          TStringList list;
-          list.SetCommaText(services);
-          const TStringList* kinds = list.Count() > 0 ? &list : nullptr;
-          if (AResult == nwrYen) {
-            FDraft->ApplyTotalOff(AValue, TMenuKind(AKind), kinds);
-          } else if (AResult == nwrPercent) {
-            if (ApplicationSetting().ReadBool(QStringLiteral("Slip"),
-                                              QStringLiteral("TotalPercentOffByItem"), false))
-              FDraft->ApplyAllItemPercentOff(AValue, TMenuKind(AKind), kinds);
-            else
-              FDraft->ApplyTotalPercentOff(AValue, TMenuKind(AKind), kinds);
-          } else {
-            return;
-          }
-          FDraft->Calc();
-          RefreshItems();
-          RefreshPoints();
-        });
-      });
+  FNumpad->Execute(0, QStringLiteral("全値引き"), FButtonOff->mapToGlobal(QPoint(0, 0)),
+                   [this, AKind, services](TNumWidgetResult AResult, int AValue) {
+                     RunGuarded([&] {
+                       // The visit kinds it applies to; empty: all of them.
+                       TStringList list;
+                       list.SetCommaText(services);
+                       const TStringList* kinds = list.Count() > 0 ? &list : nullptr;
+                       if (AResult == nwrYen) {
+                         FDraft->ApplyTotalOff(AValue, TMenuKind(AKind), kinds);
+                       } else if (AResult == nwrPercent) {
+                         if (ReadSlipSettings(ApplicationSetting()).TotalPercentOffByItem)
+                           FDraft->ApplyAllItemPercentOff(AValue, TMenuKind(AKind), kinds);
+                         else
+                           FDraft->ApplyTotalPercentOff(AValue, TMenuKind(AKind), kinds);
+                       } else {
+                         return;
+                       }
+                       FDraft->Calc();
+                       RefreshItems();
+                       RefreshPoints();
+                     });
+                   });
 }
 
 void TSlipEditor::ClearOffs() {
@@ -319,9 +318,7 @@ void TSlipEditor::RefreshTotals() {
   grid.SetCells(5, 0, QStringLiteral("その他値引"));
   grid.SetCells(5, 1, QString::number(slip.SpecialOff()));
   // Hidden unless used; the value counts either way.
-  if (!ApplicationSetting().ReadBool(QStringLiteral("Slip"), QStringLiteral("UseSpecialOff"),
-                                     false))
-    grid.SetColWidths(5, -1);
+  if (!ReadSlipSettings(ApplicationSetting()).UseSpecialOff) grid.SetColWidths(5, -1);
   grid.SetCells(6, 0, QStringLiteral("総支払額"));
   RefreshPayment();
 }

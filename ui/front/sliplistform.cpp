@@ -13,6 +13,7 @@
 
 #include "databases/inifiles.h"
 #include "databases/pelokdatabase.h"
+#include "databases/slipsettings.h"
 #include "lib/clock.h"
 #include "lib/customers.h"
 #include "lib/errors.h"
@@ -22,6 +23,7 @@
 #include "lib/shops.h"
 #include "lib/slips.h"
 #include "ui/common/masteritemhelpers.h"
+#include "ui/common/namededitors.h"
 #include "ui/front/frontscreens.h"
 #include "ui/front/slipeditor.h"
 #include "ui/front/sliprowparts.h"
@@ -549,8 +551,7 @@ void TSlipListForm::PopClaimVisitClick() {
   slip.SetCustomer(*customer);
   // The planned stay is a count of minutes, as in the slip editor.
   THMTime leave = slip.VisitTime();
-  leave.AddMinutes(
-      LocalSetting().ReadInteger(QStringLiteral("Slip"), QStringLiteral("MinStayMinutes"), 30));
+  leave.AddMinutes(ReadLocalSlipSettings(LocalSetting()).MinStayMinutes);
   slip.SetLeaveTime(leave);
   TSlipEditor& editor = GetClaimSlipEditor();
   editor.SetSlip(&slip);

@@ -16,6 +16,7 @@
 #include "databases/accounts.h"
 #include "databases/inifiles.h"
 #include "databases/pelokdatabase.h"
+#include "databases/slipsettings.h"
 #include "lib/clock.h"
 #include "lib/formats.h"
 #include "lib/hmtime.h"
@@ -242,7 +243,7 @@ THMTime TTimeLineForm::SeparateTime() const {
 }
 
 int TTimeLineForm::MinStayMinutes() const {
-  return LocalSetting().ReadInteger(QStringLiteral("Slip"), QStringLiteral("MinStayMinutes"), 60);
+  return ReadLocalSlipSettings(LocalSetting()).MinStayMinutes;
 }
 
 void TTimeLineForm::TimerRefresh() {

@@ -117,6 +117,8 @@ void TPelokStartUp::FormCreate() {
   FContext.SetLocalSetting(&app.LocalSetting());
   FContext.SetLocalLog(&app.LocalLog());
   FContext.SetDataFolder(app.DataFolder());
+  FContext.SetVersion(app.Version());
+  FContext.SetIsVersionUp(app.IsVersionUp());
   FMainForm->SetContext(&FContext);
   DialogHolder().SetContext(&FContext);
   FMainForm->SetApplicationMode(app.Mode());

@@ -38,6 +38,12 @@ class TUIContext {
   // set. The program's own folder may be read-only and is never written.
   const QString& DataFolder() const { return FDataFolder; }
   void SetDataFolder(const QString& AValue) { FDataFolder = AValue; }
+  // The running program's version ("2.1.0"), and whether this is its first start after an
+  // update; empty and false until set.
+  const QString& Version() const { return FVersion; }
+  void SetVersion(const QString& AValue) { FVersion = AValue; }
+  bool IsVersionUp() const { return FIsVersionUp; }
+  void SetIsVersionUp(bool AValue) { FIsVersionUp = AValue; }
 
  private:
   TPelokDatabase* FDatabase = nullptr;
@@ -47,6 +53,8 @@ class TUIContext {
   TLog* FLocalLog = nullptr;
   TLog* FApplicationLog = nullptr;
   QString FDataFolder;
+  QString FVersion;
+  bool FIsVersionUp = false;
 };
 
 // The context's database; EApplicationError when it has none.

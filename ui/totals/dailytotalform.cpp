@@ -7,6 +7,7 @@
 #include "databases/applicationsettings.h"
 #include "databases/dailytotalstorage.h"
 #include "databases/pelokdatabase.h"
+#include "databases/slipsettings.h"
 #include "lib/formats.h"
 #include "lib/textutils.h"
 #include "ui/controls/exgrid.h"
@@ -156,8 +157,7 @@ void TDailyTotalForm::BuildColumns() {
                      std::move(text), col < dcCount ? taCenter : taRightJustify);
   }
   if (withTax) FColumns.Column(dcWithTax).Width = -1;
-  if (!staff &&
-      !ApplicationSetting().ReadBool(QStringLiteral("Slip"), QStringLiteral("AllowAfter"), false))
+  if (!staff && !ReadSlipSettings(ApplicationSetting()).AllowAfter)
     FColumns.Column(dcBalance).Width = -1;
 }
 

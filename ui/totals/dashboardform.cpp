@@ -16,7 +16,6 @@
 #include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineView>
 
-#include "app/application.h"
 #include "databases/accounts.h"
 #include "databases/pelokdatabase.h"
 #include "lib/errors.h"
@@ -181,10 +180,8 @@ QByteArray TDashBoardForm::BuildDashboardData() {
   source.Database = &Database();
   source.ShopKey = Account().ShopKey();
   source.LocalSetting = Context().LocalSetting();
-  if (TPelokApplication* application = PelokApplication()) {
-    source.IsVersionUp = application->IsVersionUp();
-    source.Version = application->Version();
-  }
+  source.IsVersionUp = Context().IsVersionUp();
+  source.Version = Context().Version();
   const QByteArray data = pelok::BuildDashboardData(source);
   return data.isEmpty() ? QByteArrayLiteral("{}") : data;
 }

@@ -13,6 +13,7 @@
 #include "databases/applicationsettings.h"
 #include "databases/inifiles.h"
 #include "databases/pelokdatabase.h"
+#include "databases/slipsettings.h"
 #include "lib/cashitems.h"
 #include "lib/clock.h"
 #include "lib/coincounts.h"
@@ -461,8 +462,7 @@ void TShopBasicTotalForm::FillGrid(const TShopTotalsFilter& AFilter) {
   FGrid->SetColWidths(0, 152);
   FGrid->SetFixedRows(0);
   FGrid->SetFixedCols(0);
-  const bool allowAfter =
-      ApplicationSetting().ReadBool(QStringLiteral("Slip"), QStringLiteral("AllowAfter"), false);
+  const bool allowAfter = ReadSlipSettings(ApplicationSetting()).AllowAfter;
   for (int row = 0; row < FGrid->RowCount(); ++row)
     FGrid->SetRowHeights(row, FGrid->DefaultRowHeight());
   if (!allowAfter && FDeferredRow >= 0) FGrid->SetRowHeights(FDeferredRow, -1);

@@ -25,9 +25,8 @@
 #include "lib/rounding.h"
 #include "lib/shops.h"
 #include "lib/timecards.h"
-#include "ui/common/targeteditor.h"
+#include "ui/common/namededitors.h"
 #include "ui/controls/exgrid.h"
-#include "ui/toolkit/dialogregistry.h"
 #include "ui/totals/totalscreens.h"
 
 namespace pelok {
@@ -200,7 +199,7 @@ void TTargetTransitionForm::SaveOptions() {
 
 void TTargetTransitionForm::RefreshForm() {
   // The target is entered in the masters' editor once this program has it.
-  FActionTargetInput->setEnabled(DialogRegistry().IsRegistered(TargetEditorDialog));
+  FActionTargetInput->setEnabled(TargetEditorAvailable());
   TCustomTotalizationForm::RefreshForm();
 }
 
@@ -510,17 +509,14 @@ bool TTargetTransitionForm::PrintPage(QPainter& APainter, int APageIndex) {
 }
 
 void TTargetTransitionForm::ActionTargetInputExecute() {
-  if (!DialogRegistry().IsRegistered(TargetEditorDialog)) return;
-  auto* editor = dynamic_cast<TTargetEditorDialog*>(&DialogRegistry().Dialog(TargetEditorDialog));
-  if (!editor) return;
+  if (!TargetEditorAvailable()) return;
   std::unique_ptr<TTarget> target = Database().LoadTarget(ShopKey(), StaffKey(), Term().YM());
   if (!target) {
     target = std::make_unique<TTarget>(ShopKey(), StaffKey(), Term().YM());
     target->SetName((StaffKey().isEmpty() ? ShopName() : StaffName()) + QLatin1Char(' ') +
                     Term().AsString() + QStringLiteral(" の目標"));
   }
-  editor->SetTarget(target.get());
-  if (!dynamic_cast<TBaseDialog*>(editor)->Execute()) return;
+  if (!RunTargetEditor(*target).Ok) return;
   Database().SaveTarget(*target);
   DoRefreshData();
 }

@@ -169,6 +169,22 @@ TEST_F(DashboardTest, TheMarkerIsReplacedAndTheCopyWritten) {
   EXPECT_TRUE(QFile::exists(FFolder.filePath("contents/docs/chart.min.js")));
 }
 
+// The version the page shows is the one the start-up put into the context.
+TEST_F(DashboardTest, TheVersionComesFromTheContext) {
+  // The fixture's own context, filled here as the start-up fills the program's.
+  auto& context = const_cast<TUIContext&>(Context());
+  context.SetVersion(QStringLiteral("3.0.1"));
+  context.SetIsVersionUp(true);
+  RegisterTotals();
+  auto* form = OpenScreen<TDashBoardForm>("TDashBoardForm");
+  ASSERT_TRUE(form);
+  QFile shown(form->ShownFileName());
+  ASSERT_TRUE(shown.open(QIODevice::ReadOnly));
+  const QByteArray page = shown.readAll();
+  EXPECT_TRUE(page.contains("var dashboard={\"isVersionUp\":true,\"version\":\"3.0.1\""))
+      << page.left(200).toStdString();
+}
+
 // No text of the data can end its script element or change how the page reads it; the
 // escaped JSON still reads as the same values.
 TEST_F(DashboardTest, TheDataCannotEndItsScriptElement) {

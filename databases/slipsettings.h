@@ -1,0 +1,46 @@
+#pragma once
+// The "Slip" section of both settings stores, each key and its default written once, so the
+// settings pages and the screens read the same value when nothing is stored.
+
+#include <QString>
+
+namespace pelok {
+
+class TCustomIniFile;
+
+// Slip/… of the workstation's settings file.
+struct TLocalSlipSettings {
+  // The planned stay of a new reservation or claim visit, in minutes. One hour when nothing
+  // is stored: the value the settings page shows is the one every screen plans with (the
+  // slip list's claim visit once planned half an hour instead).
+  int MinStayMinutes = 60;
+};
+
+TLocalSlipSettings ReadLocalSlipSettings(const TCustomIniFile& AIni);
+void WriteLocalSlipSettings(TCustomIniFile& AIni, const TLocalSlipSettings& AValue);
+
+// Slip/… of the company's shared settings, as the screens read them. The calculation
+// defaults (DefaultRoundType and its kin) are program-wide defaults read at start-up and are
+// not repeated here.
+struct TSlipSettings {
+  // Whether customers may pay in advance (前払い) or later (後払い).
+  bool AllowBefore = false;
+  bool AllowAfter = false;
+  // Whether the slip editor shows the other discount (その他値引き).
+  bool UseSpecialOff = false;
+  // What a new slip takes from the customer's last visit: 0 nothing, 1 the menus, 2 the
+  // menus at their last prices.
+  int ApplyLastMenus = 1;
+  // The visit reason of a next reservation.
+  QString NextReserveReasonKey;
+  // Whether a whole-slip percent discount is spread over the items.
+  bool TotalPercentOffByItem = false;
+  // The menu sheet the slip editor opens with; empty for the first one.
+  QString MenuSheet;
+  // How many staff one slip item may name at most.
+  int MaxItemStaffCount = 1;
+};
+
+TSlipSettings ReadSlipSettings(const TCustomIniFile& AIni);
+
+}  // namespace pelok

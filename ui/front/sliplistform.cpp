@@ -238,6 +238,8 @@ void TSlipListForm::ApplyColors() {
   FCreditColor = ButtonColor(FButtonCreditColor);
 }
 
+// Kept cell by cell: the leading columns are the front screen's slip row parts, the widths the
+// user set survive a refresh, and each service column's header cell carries its master.
 void TSlipListForm::BuildGridHeader() {
   FSlipGrid->Clear(false);
   const int services = FServices.Count();

@@ -241,6 +241,8 @@ const TAttendanceForm::TRowMarks& TAttendanceForm::RowMarks(int ARow) const {
   return ARow >= 0 && ARow < int(FRowMarks.size()) ? FRowMarks[ARow] : none;
 }
 
+// Filled cell by cell: a frame of the term's day rows and a totals row, into which the cards,
+// shifts and marks of each day are written.
 void TAttendanceForm::BuildGridFrame() {
   FGrid->Clear(false);
   FGrid->SetColCount(FUseLock ? DayColumns + 1 : DayColumns);

@@ -14,6 +14,7 @@
 #include <cmath>
 
 #include "databases/accounts.h"
+#include "databases/customersearchsettings.h"
 #include "databases/localsettings.h"
 #include "databases/pelokdatabase.h"
 #include "lib/baselist.h"
@@ -412,14 +413,13 @@ class TDeleteCustomerPage : public TCommonDlgPage {
     if (type != dctConvertToOther || !picker) return;
     const QString ownShop = Dialog().Account().ShopKey();
     QString shop = ownShop;
-    switch (LocalSetting().ReadInteger(QStringLiteral("CustomerSearch"), QStringLiteral("ShopType"),
-                                       0)) {
-      case 1:
+    const TCustomerSearchSettings search = ReadCustomerSearchSettings(LocalSetting());
+    switch (search.ShopType) {
+      case cssAllShops:
         shop.clear();
         break;
-      case 2:
-        shop = LocalSetting().ReadString(QStringLiteral("CustomerSearch"),
-                                         QStringLiteral("LastShopKey"), ownShop);
+      case cssLastShop:
+        shop = search.LastShopKey.value_or(ownShop);
         break;
       default:
         break;

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "databases/accounts.h"
+#include "databases/customersearchsettings.h"
 #include "databases/inifiles.h"
 #include "databases/pelokdatabase.h"
 #include "databases/storagerows.h"
@@ -425,8 +426,9 @@ TCustomerSelectResult TCustomerSelector::Execute(const QString& AWord,
   else
     Search(false);
   if (!TBaseDialog::Execute()) return csrCanceled;
-  LocalSetting().WriteString(QStringLiteral("CustomerSearch"), QStringLiteral("LastShopKey"),
-                             FShopKey);
+  TCustomerSearchSettings search = ReadCustomerSearchSettings(LocalSetting());
+  search.LastShopKey = FShopKey;
+  WriteCustomerSearchSettings(LocalSetting(), search);
   return FSelectResult;
 }
 

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "databases/accesssettings.h"
 #include "databases/accounts.h"
 #include "databases/applicationsettings.h"
 #include "databases/inifiles.h"
@@ -926,8 +927,7 @@ bool TCustomTotalizationForm::EnabledSubsidiary() const {
 
 bool TCustomTotalizationForm::AllowShopSelect() const {
   return !Context().ApplicationSetting() ||
-         ApplicationSetting().ReadBool(QStringLiteral("AccessControl"),
-                                       QStringLiteral("AllowShopSelect"), true);
+         ReadAccessControlSettings(ApplicationSetting()).AllowShopSelect;
 }
 
 void TCustomTotalizationForm::PopupUnder(QWidget* AButton, QMenu* AMenu) {

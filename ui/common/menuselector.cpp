@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "databases/accesssettings.h"
 #include "databases/applicationsettings.h"
 #include "databases/pelokdatabase.h"
 #include "lib/formats.h"
@@ -262,8 +263,7 @@ void TMenuSelector::SetMenuSheetKey(const QString& AValue) {
   FMenuSheet = db.LoadMenuSheet(AValue, true);
   if (!FMenuSheet) FMenuSheet = db.LoadMasterMenuSheet();
   db.LoadMenuStocks(FShopKey, FMenuSheet->Menus());
-  const bool byShop = ApplicationSetting().ReadBool(QStringLiteral("CourseMenu"),
-                                                    QStringLiteral("ManagedByShop"), false);
+  const bool byShop = ReadCourseMenuSettings(ApplicationSetting()).ManagedByShop;
   FCourseMenus.Clear();
   db.LoadCourseMenus(byShop ? FShopKey : QString(), FCourseMenus);
   RebuildTabs();

@@ -19,6 +19,7 @@
 
 #include "databases/accounts.h"
 #include "databases/applicationsettings.h"
+#include "databases/customersearchsettings.h"
 #include "databases/inifiles.h"
 #include "databases/pelokdatabase.h"
 #include "lib/baselist.h"
@@ -398,15 +399,16 @@ class TSearchCustomerSettingPage : public TSettingPage {
   }
 
   void Load(TSettingLoadStep) override {
-    const int type = Local().ReadInteger(Section, QStringLiteral("ShopType"), 0);
+    const int type = ReadCustomerSearchSettings(Local()).ShopType;
     if (QAbstractButton* button = FRadio->button(type)) button->setChecked(true);
   }
   void Save() override {
-    Local().WriteInteger(Section, QStringLiteral("ShopType"), std::max(0, FRadio->checkedId()));
+    TCustomerSearchSettings value = ReadCustomerSearchSettings(Local());
+    value.ShopType = std::max(0, FRadio->checkedId());
+    WriteCustomerSearchSettings(Local(), value);
   }
 
  private:
-  const QString Section = QStringLiteral("CustomerSearch");
   QButtonGroup* FRadio;
 };
 

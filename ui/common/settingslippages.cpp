@@ -10,6 +10,7 @@
 
 #include "databases/applicationsettings.h"
 #include "databases/pelokdatabase.h"
+#include "databases/slipeditorsettings.h"
 #include "databases/slipsettings.h"
 #include "lib/masteritems.h"
 #include "lib/slips.h"
@@ -21,7 +22,6 @@ namespace pelok {
 namespace {
 
 const QString SlipSection = QStringLiteral("Slip");
-const QString SlipEditorSection = QStringLiteral("SlipEditor");
 
 // The captions of an enumeration, in ordinal order.
 template <typename E>
@@ -103,19 +103,15 @@ class TSlipEditorSettingPage : public TSettingPage {
 
   void Load(TSettingLoadStep AStep) override {
     if (AStep == lsSlipNextReserve) {
-      SetComboValue(
-          FNextReserveInterval,
-          Local().ReadInteger(SlipEditorSection, QStringLiteral("NextReserveInterval"), 10));
+      SetComboValue(FNextReserveInterval, ReadSlipEditorSettings(Local()).NextReserveInterval);
       LoadReasons();
       return;
     }
     FMinStay->setText(QString::number(ReadLocalSlipSettings(Local()).MinStayMinutes));
-    FShowStaffList->setChecked(
-        Local().ReadInteger(SlipEditorSection, QStringLiteral("StaffSelectMode"), 1) == 2);
-    FUsePayDialog->setChecked(
-        Local().ReadBool(SlipEditorSection, QStringLiteral("UsePayDialog"), true));
-    SetComboValue(FWorkStaffInputMode,
-                  Local().ReadInteger(SlipEditorSection, QStringLiteral("WorkStaffInputMode"), 0));
+    const TSlipEditorSettings editor = ReadSlipEditorSettings(Local());
+    FShowStaffList->setChecked(editor.StaffSelectMode == 2);
+    FUsePayDialog->setChecked(editor.UsePayDialog);
+    SetComboValue(FWorkStaffInputMode, editor.WorkStaffInputMode);
     const TSlipSettings shared = ReadSlipSettings(Shared());
     FApplyLastMenuType->setCurrentIndex(shared.ApplyLastMenus);
     FUseSpecialOff->setChecked(shared.UseSpecialOff);
@@ -128,14 +124,12 @@ class TSlipEditorSettingPage : public TSettingPage {
     TLocalSlipSettings local;
     local.MinStayMinutes = SettingTextToInt(FMinStay->text(), local.MinStayMinutes);
     WriteLocalSlipSettings(Local(), local);
-    Local().WriteInteger(SlipEditorSection, QStringLiteral("StaffSelectMode"),
-                         FShowStaffList->isChecked() ? 2 : 1);
-    Local().WriteBool(SlipEditorSection, QStringLiteral("UsePayDialog"),
-                      FUsePayDialog->isChecked());
-    Local().WriteInteger(SlipEditorSection, QStringLiteral("WorkStaffInputMode"),
-                         FWorkStaffInputMode->currentIndex());
-    Local().WriteInteger(SlipEditorSection, QStringLiteral("NextReserveInterval"),
-                         int(GetComboValue(FNextReserveInterval)));
+    TSlipEditorSettings editor = ReadSlipEditorSettings(Local());
+    editor.StaffSelectMode = FShowStaffList->isChecked() ? 2 : 1;
+    editor.UsePayDialog = FUsePayDialog->isChecked();
+    editor.WorkStaffInputMode = FWorkStaffInputMode->currentIndex();
+    editor.NextReserveInterval = int(GetComboValue(FNextReserveInterval));
+    WriteSlipEditorSettings(Local(), editor);
     // Slips made from now on take the new rules.
     DefaultRoundType = static_cast<TRoundType>(FRoundType->currentIndex());
     DefaultFractionType = static_cast<TFractionType>(FFractionType->currentIndex());
@@ -222,21 +216,20 @@ class TDiscountSettingPage : public TSettingPage {
   }
 
   void Load(TSettingLoadStep) override {
-    SetComboValue(FTotalOffKind,
-                  Local().ReadInteger(SlipEditorSection, QStringLiteral("DefaultTotalOffKind"), 0));
+    SetComboValue(FTotalOffKind, ReadSlipEditorSettings(Local()).DefaultTotalOffKind);
     FTotalPercentOff->setCurrentIndex(ReadSlipSettings(Shared()).TotalPercentOffByItem ? 1 : 0);
     if (Requested(ssDiscount)) LoadServices();
   }
 
   void Save() override {
-    Local().WriteInteger(SlipEditorSection, QStringLiteral("DefaultTotalOffKind"),
-                         int(GetComboValue(FTotalOffKind)));
+    TSlipEditorSettings editor = ReadSlipEditorSettings(Local());
+    editor.DefaultTotalOffKind = int(GetComboValue(FTotalOffKind));
     bool all = true;
     for (int i = 0; i < FServiceList->count(); ++i)
       all = all && FServiceList->item(i)->checkState() == Qt::Checked;
     // Every service is written as the empty list, which stands for all.
-    Local().WriteString(SlipEditorSection, QStringLiteral("TotalOffServices"),
-                        all ? QString() : GetCheckedKeys(FServiceList));
+    editor.TotalOffServices = all ? QString() : GetCheckedKeys(FServiceList);
+    WriteSlipEditorSettings(Local(), editor);
     Shared().WriteBool(SlipSection, QStringLiteral("TotalPercentOffByItem"),
                        FTotalPercentOff->currentIndex() == 1);
   }
@@ -249,8 +242,7 @@ class TDiscountSettingPage : public TSettingPage {
     for (TMasterItem* service : FServices) lines.AddObject(service->Name(), service);
     AssignPickList(FServiceList, lines);
     TStringList stored;
-    stored.SetCommaText(
-        Local().ReadString(SlipEditorSection, QStringLiteral("TotalOffServices"), QString()));
+    stored.SetCommaText(ReadSlipEditorSettings(Local()).TotalOffServices);
     for (int i = 0; i < FServiceList->count(); ++i) {
       QListWidgetItem* item = FServiceList->item(i);
       item->setFlags(item->flags() | Qt::ItemIsUserCheckable);

@@ -25,6 +25,7 @@
 
 #include "databases/accounts.h"
 #include "databases/applicationsettings.h"
+#include "databases/customersearchsettings.h"
 #include "databases/inifiles.h"
 #include "databases/pelokdatabase.h"
 #include "databases/slipsettings.h"
@@ -1132,13 +1133,12 @@ void TCustomerEditor::IntroducedKindChanged() {
 }
 
 QString TCustomerEditor::SearchShopKey() const {
-  const TCustomIniFile& local = LocalSetting();
-  const QString section = QStringLiteral("CustomerSearch");
-  switch (local.ReadInteger(section, QStringLiteral("ShopType"), 0)) {
-    case 1:
+  const TCustomerSearchSettings search = ReadCustomerSearchSettings(LocalSetting());
+  switch (search.ShopType) {
+    case cssAllShops:
       return QString();
-    case 2:
-      return local.ReadString(section, QStringLiteral("LastShopKey"), OwnShopKey());
+    case cssLastShop:
+      return search.LastShopKey.value_or(OwnShopKey());
     default:
       return OwnShopKey();
   }

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "databases/accounts.h"
+#include "databases/customersearchsettings.h"
 #include "databases/inifiles.h"
 #include "databases/pelokdatabase.h"
 #include "lib/baselist.h"
@@ -294,9 +295,8 @@ void TCustomerSearchResultForm::InitControls() {
 void TCustomerSearchResultForm::LoadOptions() {
   TGridListForm::LoadOptions();
   if (FComboTaxType)
-    FComboTaxType->setCurrentIndex(std::clamp(
-        LocalSetting().ReadInteger(QStringLiteral("CustomerSearch"), QStringLiteral("TaxType"), 1),
-        0, 1));
+    FComboTaxType->setCurrentIndex(
+        std::clamp(ReadCustomerSearchSettings(LocalSetting()).TaxType, 0, 1));
 }
 
 void TCustomerSearchResultForm::RefreshForm() {

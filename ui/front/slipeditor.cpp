@@ -23,6 +23,7 @@
 #include "databases/applicationsettings.h"
 #include "databases/inifiles.h"
 #include "databases/pelokdatabase.h"
+#include "databases/slipeditorsettings.h"
 #include "databases/slipsettings.h"
 #include "lib/baselist.h"
 #include "lib/clock.h"
@@ -625,32 +626,28 @@ bool TSlipEditor::Execute() {
 
 void TSlipEditor::RefreshDialog() {
   TBaseDialog::RefreshDialog();
-  const TCustomIniFile& local = LocalSetting();
-  const QString section = QStringLiteral("SlipEditor");
-  SetStaffSelectMode(TStaffSelectMode(
-      qBound(0, local.ReadInteger(section, QStringLiteral("StaffSelectMode"), 1), 2)));
-  FWorkStaffInputMode = TWorkStaffInputMode(
-      qBound(0, local.ReadInteger(section, QStringLiteral("WorkStaffInputMode"), 0), 1));
+  const TSlipEditorSettings settings = ReadSlipEditorSettings(LocalSetting());
+  SetStaffSelectMode(TStaffSelectMode(qBound(0, settings.StaffSelectMode, 2)));
+  FWorkStaffInputMode = TWorkStaffInputMode(qBound(0, settings.WorkStaffInputMode, 1));
   FWorkGrid->SetEnterDirection(doeRight);
   FWorkGrid->SetEnterWrapDirection(doeDown);
   QFont font = FLabelCustomerName->font();
-  SetPointSizeAt96Dpi(font, local.ReadInteger(section, QStringLiteral("CustomerNameFontSize"), 14));
+  SetPointSizeAt96Dpi(font, settings.CustomerNameFontSize);
   FLabelCustomerName->setFont(font);
   font = FLabelCustomerInfo->font();
-  SetPointSizeAt96Dpi(font, local.ReadInteger(section, QStringLiteral("CustomerInfoFontSize"), 9));
+  SetPointSizeAt96Dpi(font, settings.CustomerInfoFontSize);
   FLabelCustomerInfo->setFont(font);
   FCountSamples.Clear();
-  const int samples = local.ReadInteger(section, QStringLiteral("MaxCountSample"), 9);
-  for (int i = 1; i <= samples; ++i) FCountSamples.Add(QString::number(i));
+  for (int i = 1; i <= settings.MaxCountSample; ++i) FCountSamples.Add(QString::number(i));
   RebuildStaffList(QString());
   DebugLine(QStringLiteral("RebuildFreeCustomers Start"));
   RebuildFreeCustomers();
   DebugLine(QStringLiteral("RebuildFreeCustomers End"));
   if (TResourceModule* resources = ResourceModule()) {
-    const int kind = local.ReadInteger(section, QStringLiteral("DefaultTotalOffKind"), 0);
     const char* kinds[] = {"scissors", "soup-can-outline", "merge", "cube"};
     QIcon icon;
-    resources->AttachIcon(QString::fromLatin1(kinds[qBound(0, kind, 3)]), 18, icon);
+    resources->AttachIcon(QString::fromLatin1(kinds[qBound(0, settings.DefaultTotalOffKind, 3)]),
+                          18, icon);
     FButtonOff->setIcon(icon);
   }
   CancelWidgets();

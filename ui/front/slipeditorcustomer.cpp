@@ -19,6 +19,7 @@
 
 #include "databases/accounts.h"
 #include "databases/applicationsettings.h"
+#include "databases/customersearchsettings.h"
 #include "databases/inifiles.h"
 #include "databases/pelokdatabase.h"
 #include "databases/slipsettings.h"
@@ -220,16 +221,15 @@ void TSlipEditor::SearchCustomer(const QString* AShopKey) {
   if (AShopKey) {
     shopKey = *AShopKey;
   } else {
-    const TCustomIniFile& local = LocalSetting();
-    const QString section = QStringLiteral("CustomerSearch");
-    switch (local.ReadInteger(section, QStringLiteral("ShopType"), 0)) {
-      case 0:
+    const TCustomerSearchSettings search = ReadCustomerSearchSettings(LocalSetting());
+    switch (search.ShopType) {
+      case cssOwnShop:
         shopKey = FDraft->ShopKey();
         break;
-      case 1:
+      case cssAllShops:
         break;
-      case 2:
-        shopKey = local.ReadString(section, QStringLiteral("LastShopKey"), FDraft->ShopKey());
+      case cssLastShop:
+        shopKey = search.LastShopKey.value_or(FDraft->ShopKey());
         break;
       default:
         shopKey = Account().ShopKey();
@@ -766,17 +766,16 @@ void TSlipEditor::ComboIntroducedStaffSelect() {
 
 void TSlipEditor::ButtonIntroducedCustomerClick() {
   TCustomerSelector& selector = GetCustomerSelector();
-  const TCustomIniFile& local = LocalSetting();
-  switch (local.ReadInteger(QStringLiteral("CustomerSearch"), QStringLiteral("ShopType"), 0)) {
-    case 0:
+  const TCustomerSearchSettings search = ReadCustomerSearchSettings(LocalSetting());
+  switch (search.ShopType) {
+    case cssOwnShop:
       selector.SetShopKey(FDraft->ShopKey());
       break;
-    case 1:
+    case cssAllShops:
       selector.SetShopKey(QString());
       break;
-    case 2:
-      selector.SetShopKey(local.ReadString(QStringLiteral("CustomerSearch"),
-                                           QStringLiteral("LastShopKey"), FDraft->ShopKey()));
+    case cssLastShop:
+      selector.SetShopKey(search.LastShopKey.value_or(FDraft->ShopKey()));
       break;
     default:
       selector.SetShopKey(Account().ShopKey());

@@ -15,6 +15,7 @@
 #include "databases/applicationsettings.h"
 #include "databases/inifiles.h"
 #include "databases/pelokdatabase.h"
+#include "databases/slipeditorsettings.h"
 #include "databases/slipsettings.h"
 #include "lib/baselist.h"
 #include "lib/errors.h"
@@ -36,8 +37,6 @@
 namespace pelok {
 
 namespace {
-
-constexpr int kDefaultReserveInterval = 10;
 
 // "2024年6月28日(金) 10:30～", as a next reservation names its day.
 QString ReserveInformation(TDate ADate, const THMTime& ATime) {
@@ -173,9 +172,8 @@ void TSlipEditor::AddNextReserve() {
   reserve.SetDate(IncMonth(FDraft->Date(), DefaultNextReserveMonths));
   reserve.SetShopID(FDraft->ShopID());
   reserve.SetShopKey(FDraft->ShopKey());
-  int interval = LocalSetting().ReadInteger(
-      QStringLiteral("SlipEditor"), QStringLiteral("NextReserveInterval"), kDefaultReserveInterval);
-  if (interval < 1) interval = kDefaultReserveInterval;
+  int interval = ReadSlipEditorSettings(LocalSetting()).NextReserveInterval;
+  if (interval < 1) interval = TSlipEditorSettings().NextReserveInterval;
   const THMTime visit = FDraft->VisitTime();
   reserve.SetVisitTime(THMTime(visit.Hour, quint16(visit.Minutes / interval * interval)));
   reserve.SetMinutes(DefaultNextReserveMinutes);

@@ -11,6 +11,7 @@
 #include "databases/inifiles.h"
 #include "databases/localsettings.h"
 #include "databases/pelokdatabase.h"
+#include "databases/slipeditorsettings.h"
 #include "devices/cashdrawer.h"
 #include "lib/baselist.h"
 #include "lib/clock.h"
@@ -146,8 +147,7 @@ bool TSlipEditor::ExecutePayment() {
   const bool wasPaid = FDraft->Status() == ssPaid || FDraft->Status() == ssLeaved;
   bool printReceipt = false;
   bool openDrawer = false;
-  if (wasPaid ||
-      local.ReadBool(QStringLiteral("SlipEditor"), QStringLiteral("UsePayDialog"), true)) {
+  if (wasPaid || ReadSlipEditorSettings(local).UsePayDialog) {
     TPayDlg& dialog = GetPayDlg();
     dialog.SetPayment(FDraft->Payment());
     dialog.SetCashPayment(FDraft->CashPayment());

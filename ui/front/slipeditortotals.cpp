@@ -12,6 +12,7 @@
 #include "databases/applicationsettings.h"
 #include "databases/inifiles.h"
 #include "databases/pelokdatabase.h"
+#include "databases/slipeditorsettings.h"
 #include "databases/slipsettings.h"
 #include "lib/baselist.h"
 #include "lib/formats.h"
@@ -76,14 +77,12 @@ void TSlipEditor::CreateMoneyControls() {
       ->setObjectName(QStringLiteral("popOffClear"));
   popupOff->addSeparator()->setObjectName(QStringLiteral("popOffSeparater"));
   connect(popupOff, &QMenu::aboutToShow, this, Guarded([this, popupOff] {
-            const int kind = LocalSetting().ReadInteger(QStringLiteral("SlipEditor"),
-                                                        QStringLiteral("DefaultTotalOffKind"), 0);
+            const int kind = ReadSlipEditorSettings(LocalSetting()).DefaultTotalOffKind;
             for (QAction* action : popupOff->actions())
               if (action->isCheckable()) action->setChecked(action->data().toInt() == kind);
           }));
   connect(FButtonOff, &QToolButton::clicked, this, Guarded([this] {
-            ButtonOffClick(LocalSetting().ReadInteger(QStringLiteral("SlipEditor"),
-                                                      QStringLiteral("DefaultTotalOffKind"), 0));
+            ButtonOffClick(ReadSlipEditorSettings(LocalSetting()).DefaultTotalOffKind);
           }));
   // The item tool's first entry: the discount of the row it was opened on.
   QAction* itemOff = FPopupItemTool->actions().value(0);
@@ -140,8 +139,7 @@ void TSlipEditor::CreateMoneyControls() {
 
 void TSlipEditor::ButtonOffClick(int AKind) {
   CancelWidgets();
-  const QString services = LocalSetting().ReadString(QStringLiteral("SlipEditor"),
-                                                     QStringLiteral("TotalOffServices"), QString());
+  const QString services = ReadSlipEditorSettings(LocalSetting()).TotalOffServices;
   FNumpad->Execute(0, QStringLiteral("全値引き"), FButtonOff->mapToGlobal(QPoint(0, 0)),
                    [this, AKind, services](TNumWidgetResult AResult, int AValue) {
                      RunGuarded([&] {

@@ -6,6 +6,7 @@
 #include <QLayout>
 #include <QVBoxLayout>
 
+#include "databases/accesssettings.h"
 #include "databases/applicationsettings.h"
 #include "databases/pelokdatabase.h"
 #include "ui/controls/exgrid.h"
@@ -172,8 +173,7 @@ void TDealerListForm::GridDealerSelectCell(int ARow) {
 
 void TDealerListForm::ApplyAccessControl() {
   TGridListForm::ApplyAccessControl();
-  FAllowEdit = ApplicationSetting().ReadBool(QStringLiteral("AccessControl"),
-                                             QStringLiteral("AllowMasterEdit"), true);
+  FAllowEdit = ReadAccessControlSettings(ApplicationSetting()).AllowMasterEdit;
   FActionAdd->setEnabled(FAllowEdit);
   FActionDel->setEnabled(FAllowEdit && SelectedDealer());
   if (!FAllowEdit) WarningMessage(QStringLiteral("マスターデータの編集は禁止されています"));

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "databases/accesssettings.h"
 #include "databases/accounts.h"
 #include "databases/applicationsettings.h"
 #include "databases/pelokdatabase.h"
@@ -198,8 +199,7 @@ void TMasterListForm::InitControls() {
 
 void TMasterListForm::ApplyAccessControl() {
   TBaseChildForm::ApplyAccessControl();
-  FAllowEdit = ApplicationSetting().ReadBool(QStringLiteral("AccessControl"),
-                                             QStringLiteral("AllowMasterEdit"), true);
+  FAllowEdit = ReadAccessControlSettings(ApplicationSetting()).AllowMasterEdit;
   FActionAdd->setEnabled(FAllowEdit);
   FActionDel->setEnabled(FAllowEdit);
   FActionOrder->setEnabled(FAllowEdit);
@@ -288,8 +288,7 @@ void TMasterListForm::RefreshMasterList() {
     db.LoadMasters(QStringLiteral("MAILACCOUNT"), FSubList1, 0);
   } else if (FMasterType == QLatin1String("COURSEMENU")) {
     TObjectList<TSaleMenu> menus;
-    const bool byShop = ApplicationSetting().ReadBool(QStringLiteral("CourseMenu"),
-                                                      QStringLiteral("ManagedByShop"), false);
+    const bool byShop = ReadCourseMenuSettings(ApplicationSetting()).ManagedByShop;
     db.LoadCourseMenus(byShop ? shopKey : QString(), menus);
     while (menus.Count() > 0) FMasterList.Add(menus.ExtractAt(0));
   } else {
@@ -525,8 +524,7 @@ void TMasterListForm::ActionAddExecute() {
     menu->SetKind(mkCourse);
     menu->SetName(QStringLiteral("新規コース"));
     if (!EditCourseMenu(*menu, false)) return;
-    const bool byShop = ApplicationSetting().ReadBool(QStringLiteral("CourseMenu"),
-                                                      QStringLiteral("ManagedByShop"), false);
+    const bool byShop = ReadCourseMenuSettings(ApplicationSetting()).ManagedByShop;
     menu->SetParentKey(byShop ? Account().ShopKey() : QString());
     Database().SaveSaleMenu(menu.get());
     Notice(QStringLiteral("コースメニューが追加されました(") + menu->Key() + QLatin1Char(':') +

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "databases/connection.h"
+#include "databases/stockcounts.h"
 #include "lib/errors.h"
 #include "lib/menumasters.h"
 #include "lib/stocks.h"
@@ -275,6 +276,50 @@ TEST_F(StockStorageTest, MenuStocksOfAShop) {
   EXPECT_EQ(menus[1]->StockCount(), 0);
   EXPECT_EQ(menus[2]->StockCount(), 0);
   EXPECT_EQ(menus[3]->StockCount(), 0);
+}
+
+// The count of a day follows the last stocktake saved, whatever its date, plus the movements
+// saved after it that are dated up to the day; without a shop every shop's rows add up.
+TEST_F(StockStorageTest, StockCountsOfADayOfOneShopOrOfAll) {
+  const auto count = [this](const char* AMenu, const QString& AShopKey, TDate ADay) {
+    return SelectStockCounts(*FDb, AShopKey, ADay).value(QString::fromUtf8(AMenu), 0);
+  };
+  const TDate day = EncodeDate(2024, 5, 10);
+  Saved(+1, {{"A", 10}, {"B", 2}});
+  Saved(-1, {{"A", 3}});
+  Saved(+1, {{"A", 6}}, 4);
+  auto later = Movement(+1, {{"B", 5}});
+  later->SetDate(EncodeDate(2024, 5, 15));
+  FDb->SaveStockAdjustment(*later);
+  EXPECT_EQ(count("A", "12_3", day), 7);
+  EXPECT_EQ(count("A", "12_4", day), 6);
+  EXPECT_EQ(count("A", "", day), 13);
+  EXPECT_EQ(count("B", "12_3", day), 2);
+  EXPECT_EQ(count("B", "12_3", EncodeDate(2024, 5, 15)), 7);
+
+  // A stocktake dated before the movements but saved after them still replaces them.
+  auto stocktake = Movement(0, {{"A", 5}});
+  stocktake->SetDate(EncodeDate(2024, 5, 1));
+  FDb->SaveStockAdjustment(*stocktake);
+  EXPECT_EQ(count("A", "12_3", day), 5);
+  Saved(-1, {{"A", 1}});
+  EXPECT_EQ(count("A", "12_3", day), 4);
+  EXPECT_EQ(count("A", "", day), 10);
+
+  // A key with quotes is a value, never statement text.
+  EXPECT_TRUE(SelectStockCounts(*FDb, "12_3' OR '1'='1", day).isEmpty());
+
+  TSaleMenuList menus(true);
+  for (const char* key : {"A", "B", "Z"}) {
+    auto menu = std::make_unique<TSaleMenu>();
+    menu->SetKey(QString::fromUtf8(key));
+    menu->SetStockCount(99);
+    menus.Add(std::move(menu));
+  }
+  EXPECT_EQ(LoadStockCounts(*FDb, "12_3", day, menus), 2);
+  EXPECT_EQ(menus[0]->StockCount(), 4);
+  EXPECT_EQ(menus[1]->StockCount(), 2);
+  EXPECT_EQ(menus[2]->StockCount(), 0);
 }
 
 TEST_F(StockStorageTest, ALoadedMovementSavesItsRowsUnchanged) {

@@ -7,6 +7,7 @@
 #include "ui/masters/masterlistform.h"
 #include "ui/masters/menueditor.h"
 #include "ui/masters/menusheeteditor.h"
+#include "ui/masters/stocklistform.h"
 #include "ui/toolkit/dialogregistry.h"
 
 namespace pelok {
@@ -15,6 +16,8 @@ void RegisterMasterScreens(TScreenRegistry& AScreens, TWidgetManager&, TDialogRe
   AScreens.Register<TMasterListForm>(QStringLiteral("TMasterListForm"));
   AScreens.Register<TDealerListForm>(QStringLiteral("TDealerListForm"));
   AScreens.Register<TIdentifierListForm>(QStringLiteral("TIdentifierListForm"));
+  AScreens.Register<TStockListForm>(QStringLiteral("TStockListForm"));
+  AScreens.Register<TStockListBySupplierForm>(QStringLiteral("TStockListBySupplierForm"));
   ADialogs.Register<TDealerEditor>(QStringLiteral("TDealerEditor"));
   ADialogs.Register<TMenuEditor>(QStringLiteral("TMenuEditor"));
   ADialogs.Register<TCourseMenuEditor>(QStringLiteral("TCourseMenuEditor"));

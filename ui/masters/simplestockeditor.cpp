@@ -82,11 +82,10 @@ void TSimpleStockEditor::InitControls() {
   SetImageName(QStringLiteral("filing"));
   TBaseDialog::InitControls();
   setWindowTitle(QStringLiteral("商品在庫調整"));
-  setSizeGripEnabled(true);
+  SetEnabledCancel(true);
   QFont font = FFields->LabelTitle()->font();
   font.setPointSize(ReadStockEditorSettings(LocalSetting()).TitleFontSize);
   FFields->LabelTitle()->setFont(font);
-  resize(std::max(width(), 520), std::max(height(), 300));
 }
 
 void TSimpleStockEditor::RefreshDialog() {

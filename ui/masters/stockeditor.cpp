@@ -5,6 +5,7 @@
 #include <QDateEdit>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -220,14 +221,15 @@ void TStockEditor::InitControls() {
   SetImageName(QStringLiteral("filing"));
   TBaseDialog::InitControls();
   setWindowTitle(QStringLiteral("商品在庫調整"));
+  SetEnabledCancel(true);
+  layout()->setSizeConstraint(QLayout::SetDefaultConstraint);
   setSizeGripEnabled(true);
-  if (const QScreen* screen = QApplication::primaryScreen()) {
-    const QRect area = screen->availableGeometry();
-    const int width = area.width() * 80 / 100;
-    const int height = area.height() * 85 / 100;
-    resize(width, height);
-    move(area.left() + (area.width() - width) / 2, area.top() + (area.height() - height) / 2);
-  }
+  QScreen* screen = QGuiApplication::primaryScreen();
+  const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1280, 800);
+  const int width = area.width() * 80 / 100;
+  const int height = area.height() * 85 / 100;
+  resize(width, height);
+  move(area.left() + (area.width() - width) / 2, area.top() + (area.height() - height) / 2);
   const TStockEditorSettings settings = ReadStockEditorSettings(LocalSetting());
   QFont font = FFields->LabelTitle()->font();
   font.setPointSize(settings.TitleFontSize);

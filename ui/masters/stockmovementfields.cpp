@@ -83,7 +83,8 @@ TStockMovementFields::TStockMovementFields(QWidget* AParent)
       FLabelStaffSub(Named(new QLabel(AParent), "LabelStaffSub")) {
   FImageIcon->setFixedSize(32, 32);
   FDBoxDate->setCalendarPopup(true);
-  FDBoxDate->setDisplayFormat(QStringLiteral("  yyyy年MM月dd日(ddd)"));
+  // The long date with the weekday, as the dialogs' set-up writes it.
+  FDBoxDate->setProperty("longDate", true);
   FComboShop->setMinimumWidth(160);
   FComboStaff->setMinimumWidth(160);
   FLabelStaffSub->setText(QStringLiteral("が購入"));

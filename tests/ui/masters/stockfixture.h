@@ -115,7 +115,13 @@ class TStockScreenTest : public TScreenTest {
     ASSERT_TRUE(AGrid.EditorMode());
     AGrid.InplaceEditor()->selectAll();
     QTest::keyClick(AGrid.InplaceEditor(), Qt::Key_Delete);
-    QTest::keyClicks(AGrid.InplaceEditor(), AText);
+    // Kana have no key of their own: they arrive as the input method commits them.
+    bool ascii = true;
+    for (QChar c : AText) ascii = ascii && c.unicode() < 0x80;
+    if (ascii)
+      QTest::keyClicks(AGrid.InplaceEditor(), AText);
+    else
+      AGrid.InplaceEditor()->insert(AText);
     QTest::keyClick(AGrid.InplaceEditor(), Qt::Key_Return);
   }
 

@@ -1,0 +1,237 @@
+#include "ui/masters/ordereditor.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+
+#include "lib/mails.h"
+#include "tests/support/listoutput.h"
+#include "tests/ui/masters/stockfixture.h"
+#include "ui/common/mailcomposer.h"
+#include "ui/controls/imagelabel.h"
+#include "ui/masters/ordersheet.h"
+#include "ui/toolkit/dialogregistry.h"
+#include "ui/toolkit/pageprinting.h"
+
+namespace pelok {
+namespace {
+
+enum { kOrderName = 1, kOrderCost = 3, kOrderCount = 5, kOrderTotal = 6, kOrderMemo = 7 };
+
+// The composer as the customer folder registers it: it keeps the mail it was handed and
+// answers OK.
+class TOrderComposerDouble : public TBaseDialog, public TMailComposer {
+ public:
+  bool ComposeMail(TMail& AMail) override {
+    Composed = AMail.Body();
+    To = AMail.ToList().ToQStringList();
+    AMail.SetAccountKey("MAILACCOUNT_2");
+    return true;
+  }
+  static inline QString Composed;
+  static inline QStringList To;
+};
+
+class OrderEditorTest : public test::TStockScreenTest {
+ protected:
+  // A new order of 本店 to ミドリ商事 (which delivers シャンプーA, シャンプーC, トリートメントA and
+  // スプレー; its 試供品 is not stock-managed).
+  std::unique_ptr<TOrder> NewOrder() {
+    auto order = std::make_unique<TOrder>();
+    order->SetShopKey("12_3");
+    auto dealer = FDb->LoadDealer(FSuppliers[0]);
+    dealer->AddContact(ckTel, "03-1111-2222");
+    dealer->AddContact(ckEmail, "order@midori.example.jp");
+    order->SetDealer(*dealer);
+    order->SetDate(EncodeDate(2025, 4, 10));
+    order->SetTaxRate(0.1);
+    return order;
+  }
+  bool Run(TOrder& AOrder, const std::function<void(TOrderEditor&)>& AAction) {
+    TOrderEditor& editor = GetOrderEditor();
+    editor.SetOrder(&AOrder);
+    FModals.Expect([&](QDialog&) {
+      AAction(editor);
+      return int(mrNone);
+    });
+    return editor.Execute();
+  }
+  static int RowOf(TOrderEditor& AEditor, const QString& AName) {
+    for (int row = 1; row < AEditor.Grid()->RowCount(); ++row)
+      if (AEditor.RowItem(row) && AEditor.RowItem(row)->Name() == AName) return row;
+    return -1;
+  }
+  static QStringList Totals(TOrderEditor& AEditor) { return AEditor.TotalGrid()->Rows(0); }
+};
+
+// A new order typed, printed and received: the goods on screen are booked in under this
+// shop and the order is stored as received with its lines.
+TEST_F(OrderEditorTest, ANewOrderIsPrintedAndReceivedAsTyped) {
+  auto order = NewOrder();
+  test::TPdfPrinters printers(FFolder.filePath("order.pdf"));
+  const bool ok = Run(*order, [&](TOrderEditor& AEditor) {
+    EXPECT_EQ(AEditor.LabelItemInfo()->text(),
+              "この仕入先は4個の商品を取り扱っています (本店メニュー)");
+    EXPECT_EQ(AEditor.StateLabel()->text(), "作成中");
+    EXPECT_FALSE(AEditor.ButtonApplyStock()->isEnabled());
+    TypeIntoCell(*AEditor.Grid(), kOrderCount, RowOf(AEditor, "シャンプーA"), "2");
+    TypeIntoCell(*AEditor.Grid(), kOrderCount, RowOf(AEditor, "シャンプーC"), "1");
+    TypeIntoCell(*AEditor.Grid(), kOrderCount, RowOf(AEditor, "スプレー"), "4");
+    EXPECT_EQ(AEditor.Grid()->Cells(kOrderTotal, RowOf(AEditor, "スプレー")), "2,000");
+    EXPECT_EQ(Totals(AEditor), QStringList({"小計", "4,800", "税", "480", "合計", "5,280"}));
+    test::SaveScreenshot(AEditor, "order-editor.png");
+    FModals.Expect([](QDialog& ADialog) {
+      static_cast<TBaseDialog&>(ADialog).ButtonOK()->click();
+      return int(mrNone);
+    });
+    AEditor.ButtonPrint()->click();
+    EXPECT_EQ(AEditor.StateLabel()->text(), "発注済");
+    ASSERT_TRUE(AEditor.ButtonApplyStock()->isEnabled());
+    FBoxes.Expect(mrYes);
+    FBoxes.Expect(mrOk);
+    AEditor.ButtonApplyStock()->click();
+    EXPECT_EQ(FBoxes.Boxes().back().Text, "入庫処理を行いました");
+    EXPECT_EQ(AEditor.StateLabel()->text(), "入庫済");
+    EXPECT_FALSE(AEditor.ButtonApplyStock()->isEnabled());
+    AEditor.ButtonOK()->click();
+  });
+  ASSERT_TRUE(ok);
+  EXPECT_EQ(printers.Pages(), 1);
+  EXPECT_EQ(Level(0), 2);
+  EXPECT_EQ(Level(2), 1);
+  EXPECT_EQ(Level(6), 4);
+  EXPECT_EQ(Str("SELECT GROUP_CONCAT(DISTINCT relativeKey) FROM stock"), order->Key());
+  auto stored = FDb->LoadOrder(order->Key());
+  ASSERT_TRUE(stored);
+  EXPECT_EQ(stored->Status(), osStocked);
+  EXPECT_EQ(stored->Items().Count(), 3);
+  // OK after the receipt keeps the one stored order, received.
+  EXPECT_EQ(order->Status(), osStocked);
+  FDb->SaveOrder(*order);
+  EXPECT_EQ(Int("SELECT COUNT(*) FROM order_main"), 1);
+}
+
+TEST_F(OrderEditorTest, ReopeningShowsTheStoredLinesAndStoresNoEmptyOne) {
+  auto order = NewOrder();
+  EXPECT_TRUE(Run(*order, [&](TOrderEditor& AEditor) {
+    EXPECT_EQ(RowOf(AEditor, "試供品"), -1);
+    FBoxes.Expect(mrOk);
+    AEditor.ButtonOK()->click();
+    QApplication::processEvents();
+    EXPECT_EQ(FBoxes.Boxes().back().Text, "注文する個数を入力してください");
+    TypeIntoCell(*AEditor.Grid(), kOrderCost, RowOf(AEditor, "シャンプーA"), "1000");
+    TypeIntoCell(*AEditor.Grid(), kOrderCount, RowOf(AEditor, "シャンプーA"), "2");
+    TypeIntoCell(*AEditor.Grid(), kOrderMemo, RowOf(AEditor, "シャンプーA"), "急ぎ");
+    TypeIntoCell(*AEditor.Grid(), kOrderCount, RowOf(AEditor, "スプレー"), "3");
+    AEditor.CBoxPaid()->setChecked(true);
+    AEditor.ButtonOK()->click();
+  }));
+  FDb->SaveOrder(*order);
+  auto stored = FDb->LoadOrder(order->Key());
+  EXPECT_TRUE(Run(*stored, [&](TOrderEditor& AEditor) {
+    const int row = RowOf(AEditor, "シャンプーA");
+    EXPECT_EQ(AEditor.Grid()->Cells(kOrderCost, row), "1,000");
+    EXPECT_EQ(AEditor.Grid()->Cells(kOrderCount, row), "2");
+    // A line's memo lives while the order is edited: the stored lines keep none.
+    EXPECT_EQ(AEditor.Grid()->Cells(kOrderCount, RowOf(AEditor, "シャンプーC")), "");
+    EXPECT_TRUE(AEditor.CBoxPaid()->isChecked());
+    TypeIntoCell(*AEditor.Grid(), kOrderCount, RowOf(AEditor, "スプレー"), "0");
+    AEditor.ButtonOK()->click();
+  }));
+  FDb->SaveOrder(*stored);
+  auto again = FDb->LoadOrder(order->Key());
+  ASSERT_EQ(again->Items().Count(), 1);
+  EXPECT_EQ(again->Items()[0]->Name(), "シャンプーA");
+  // Paid follows the payment of what is now ordered.
+  EXPECT_EQ(again->Paid(), 2200);
+}
+
+TEST_F(OrderEditorTest, TheMailGoesThroughTheComposerAndIsStored) {
+  auto order = NewOrder();
+  EXPECT_TRUE(Run(*order, [&](TOrderEditor& AEditor) {
+                EXPECT_FALSE(AEditor.ButtonSendMail()->isEnabled());
+                AEditor.reject();
+              }) == false);
+  DialogRegistry().Register<TOrderComposerDouble>(MailComposerClassName());
+  EXPECT_TRUE(Run(*order, [&](TOrderEditor& AEditor) {
+    ASSERT_TRUE(AEditor.ButtonSendMail()->isEnabled());
+    TypeIntoCell(*AEditor.Grid(), kOrderCost, RowOf(AEditor, "シャンプーA"), "1000");
+    TypeIntoCell(*AEditor.Grid(), kOrderCount, RowOf(AEditor, "シャンプーA"), "2");
+    AEditor.EBoxSubject()->setText("四月分");
+    AEditor.ButtonSendMail()->click();
+    EXPECT_EQ(AEditor.StateLabel()->text(), "発注済");
+    AEditor.ButtonOK()->click();
+  }));
+  EXPECT_EQ(TOrderComposerDouble::To, QStringList({"order@midori.example.jp"}));
+  const QStringList body = TOrderComposerDouble::Composed.split("\r\n");
+  EXPECT_EQ(body[0], "ミドリ商事 御中");
+  EXPECT_TRUE(body.contains("単価 1,000 x 2 個 2,000(外)"));
+  EXPECT_TRUE(body.contains("件名: 四月分"));
+  EXPECT_EQ(Str("SELECT COUNT(*) FROM mailbox"), "1");
+  EXPECT_EQ(FLocalSetting->ReadString("OrderMail", "MailAccountKey", ""), "MAILACCOUNT_2");
+}
+
+// 21 lines print on two pages: 20 rows and the note of a next page, then one row, the
+// totals and the page number.
+TEST_F(OrderEditorTest, TheSheetCutsItsPagesByTwentyLines) {
+  auto order = NewOrder();
+  for (int i = 1; i <= 21; ++i) {
+    auto item = std::make_unique<TOrderItem>(order.get());
+    item->SetKey(QStringLiteral("MENU_12_%1").arg(100 + i));
+    item->SetName(QStringLiteral("品目%1").arg(i));
+    item->SetTaxType(ttExclude);
+    item->SetCost(TPrice(100, 10, 110));
+    item->SetCount(1);
+    order->Items().Add(std::move(item));
+  }
+  order->Calc();
+  order->UpdateContactCaption();
+  test::TPdfPrinters printers(FFolder.filePath("sheet.pdf"));
+  QPrinter& printer = printers.Printer();
+  const QSize size = PrintPictureSize(printer.pageRect(QPrinter::DevicePixel).size().toSize(), 96,
+                                      printer.resolution(), 1.0);
+  TOrderIssuer issuer;
+  const int pages = OrderSheetPageCount(*order);
+  ASSERT_EQ(pages, 2);
+  PrintPages(printer, size, QMarginsF(), [&](QPainter& APainter, int AIndex) {
+    DrawOrderSheetPage(APainter, size, *order, issuer, AIndex, pages);
+    return AIndex >= pages - 1;
+  });
+  EXPECT_EQ(printers.Pages(), 2);
+  const QStringList text = printers.PrintedText().split(QLatin1Char('\f'));
+  ASSERT_GE(text.size(), 2);
+  EXPECT_TRUE(text[0].contains("品目20"));
+  EXPECT_FALSE(text[0].contains("品目21"));
+  EXPECT_TRUE(text[0].contains("以下次ページ"));
+  EXPECT_TRUE(text[0].contains("1ページ"));
+  EXPECT_TRUE(text[1].contains("品目21"));
+  EXPECT_TRUE(text[1].contains("小計"));
+  EXPECT_TRUE(text[1].contains("2,310"));
+  EXPECT_TRUE(text[1].contains("2ページ"));
+  EXPECT_FALSE(text[1].contains("以下次ページ"));
+  EXPECT_FALSE(text[1].contains("件名"));
+}
+
+// An order without lines prints no page, and is still ordered.
+TEST_F(OrderEditorTest, AnEmptyOrderPrintsNothingAndIsOrdered) {
+  auto order = NewOrder();
+  test::TPdfPrinters printers(FFolder.filePath("empty.pdf"));
+  EXPECT_FALSE(Run(*order, [&](TOrderEditor& AEditor) {
+    FModals.Expect([](QDialog& ADialog) {
+      static_cast<TBaseDialog&>(ADialog).ButtonOK()->click();
+      return int(mrNone);
+    });
+    AEditor.ButtonPrint()->click();
+    EXPECT_EQ(AEditor.Draft()->Status(), osOrdered);
+    AEditor.reject();
+  }));
+  EXPECT_FALSE(QFileInfo::exists(FFolder.filePath("empty.pdf")));
+}
+
+}  // namespace
+}  // namespace pelok

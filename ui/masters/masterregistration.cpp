@@ -8,6 +8,7 @@
 #include "ui/masters/menueditor.h"
 #include "ui/masters/menusheeteditor.h"
 #include "ui/masters/stocklistform.h"
+#include "ui/masters/targeteditor.h"
 #include "ui/toolkit/dialogregistry.h"
 
 namespace pelok {
@@ -22,6 +23,7 @@ void RegisterMasterScreens(TScreenRegistry& AScreens, TWidgetManager&, TDialogRe
   ADialogs.Register<TMenuEditor>(QStringLiteral("TMenuEditor"));
   ADialogs.Register<TCourseMenuEditor>(QStringLiteral("TCourseMenuEditor"));
   ADialogs.Register<TMenuSheetEditor>(QStringLiteral("TMenuSheetEditor"));
+  ADialogs.Register<TTargetEditor>(QString::fromLatin1(TargetEditorDialog));
 }
 
 }  // namespace pelok

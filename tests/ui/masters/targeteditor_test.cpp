@@ -1,0 +1,112 @@
+#include "ui/masters/targeteditor.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+#include "tests/ui/masters/stockfixture.h"
+#include "ui/common/namededitors.h"
+#include "ui/controls/exgrid.h"
+#include "ui/toolkit/controlhelpers.h"
+#include "ui/toolkit/dialogregistry.h"
+
+namespace pelok {
+
+namespace {
+
+enum { kTargetValue = 2 };
+
+class TargetEditorTest : public test::TStockScreenTest {
+ protected:
+  // Runs the editor as other screens do, through the registry, on a shop target of April.
+  bool Run(TTarget& ATarget, const std::function<void(TTargetEditor&)>& AAction) {
+    DialogRegistry().Register<TTargetEditor>(QString::fromLatin1(TargetEditorDialog));
+    FModals.Expect([&](QDialog& ADialog) {
+      AAction(dynamic_cast<TTargetEditor&>(ADialog));
+      return int(mrNone);
+    });
+    return RunTargetEditor(ATarget).Ok;
+  }
+  static void Type(TTargetEditor& AEditor, const QString& AKey, const QString& AText) {
+    const int row = AEditor.RowOf(AKey);
+    ASSERT_GT(row, 0) << AKey.toStdString();
+    TypeIntoCell(*AEditor.Grid(), kTargetValue, row, AText);
+  }
+  static QString Shown(TTargetEditor& AEditor, const QString& AKey) {
+    const int row = AEditor.RowOf(AKey);
+    return row > 0 ? AEditor.Grid()->Cells(kTargetValue, row) : QStringLiteral("-");
+  }
+  TTarget FTarget{"12_3", "", 2025, 4};
+};
+
+// With the default settings averages and the total follow the sales and counts, and a
+// typed rate gives its count from the technique count.
+TEST_F(TargetEditorTest, DerivedValuesFollowWhatIsTyped) {
+  FTarget.SetName("本店 2025年4月 の目標");
+  EXPECT_TRUE(Run(FTarget, [&](TTargetEditor& AEditor) {
+    EXPECT_EQ(AEditor.windowTitle(), "目標入力");
+    EXPECT_EQ(AEditor.LabelName()->text(), "本店 2025年4月 の目標");
+    EXPECT_FALSE(AEditor.CanType(*AEditor.Draft()->FindItem("techAvg")));
+    EXPECT_FALSE(AEditor.CanType(*AEditor.Draft()->FindItem("totalSales")));
+    EXPECT_FALSE(AEditor.CanType(*AEditor.Draft()->FindItem("colorCount")));
+    EXPECT_TRUE(AEditor.CanType(*AEditor.Draft()->FindItem(GetScoreRateKey("colorCount"))));
+    Type(AEditor, "techSales", "900");
+    Type(AEditor, "techCount", "3");
+    EXPECT_EQ(Shown(AEditor, "techAvg"), "300");
+    EXPECT_EQ(Shown(AEditor, "totalSales"), "900");
+    Type(AEditor, "techCount", "0");
+    EXPECT_EQ(Shown(AEditor, "techAvg"), "300");
+    Type(AEditor, "techCount", "80");
+    Type(AEditor, GetScoreRateKey("colorCount"), "25");
+    EXPECT_EQ(AEditor.Draft()->GetItemValue("colorCount"), 20);
+    Type(AEditor, "techCount", "120");
+    EXPECT_EQ(AEditor.Draft()->GetItemValue("colorCount"), 30);
+    // A text that is no number changes nothing.
+    Type(AEditor, "itemSales", ".");
+    EXPECT_EQ(AEditor.Draft()->GetItemValue("itemSales"), 0);
+    AEditor.EBoxMemo()->setText("春の強化月間");
+    SetComboValue(AEditor.ComboTaxType(), ttInclude);
+    // No settings page of targets in this program yet.
+    EXPECT_FALSE(AEditor.ButtonSetting()->isEnabled());
+    test::SaveScreenshot(AEditor, "target-editor.png");
+    AEditor.ButtonOK()->click();
+  }));
+  EXPECT_EQ(FTarget.GetItemValue("techAvg"), 7.5);
+  EXPECT_EQ(FTarget.GetItemValue("colorCount"), 30);
+  EXPECT_EQ(FTarget.Memo(), "春の強化月間");
+  EXPECT_EQ(FTarget.TaxType(), ttInclude);
+}
+
+// Typed counts give rates; a usage list shows only its items and the hidden ones still
+// follow.
+TEST_F(TargetEditorTest, CountsTypedAndItemsChosenBySetting) {
+  FLocalSetting->WriteInteger("TargetEditor", "TechRateInputType", itCount);
+  TScoreElement* color = FTarget.FindItem("colorCount");
+  TScoreElement* rate = FTarget.FindItem(GetScoreRateKey("colorCount"));
+  ASSERT_TRUE(color && rate);
+  FLocalSetting->WriteString("TargetEditor", "ShopUsage",
+                             FTarget.FindItem("techSales")->Name() + "," +
+                                 FTarget.FindItem("techCount")->Name() + "," + color->Name());
+  EXPECT_FALSE(Run(FTarget, [&](TTargetEditor& AEditor) {
+    EXPECT_EQ(AEditor.Grid()->RowCount(), 4);
+    EXPECT_EQ(AEditor.RowOf(GetScoreRateKey("colorCount")), -1);
+    EXPECT_FALSE(AEditor.CanType(*AEditor.Draft()->FindItem(GetScoreRateKey("colorCount"))));
+    Type(AEditor, "techCount", "50");
+    Type(AEditor, "colorCount", "10");
+    EXPECT_EQ(AEditor.Draft()->GetItemValue(GetScoreRateKey("colorCount")), 20);
+    Type(AEditor, "techCount", "0");
+    EXPECT_EQ(AEditor.Draft()->GetItemValue(GetScoreRateKey("colorCount")), 20);
+    Type(AEditor, "techSales", "1000");
+    EXPECT_EQ(AEditor.Draft()->GetItemValue("totalSales"), 1000);
+    AEditor.reject();
+  }));
+  // Cancel leaves the caller's target as it was.
+  EXPECT_EQ(FTarget.GetItemValue("colorCount"), 0);
+}
+
+}  // namespace
+}  // namespace pelok

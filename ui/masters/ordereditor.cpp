@@ -153,6 +153,7 @@ void TOrderEditor::CreateControls() {
   FTotalGrid->SetFixedCols(0);
   FTotalGrid->SetDefaultRowHeight(22);
   FTotalGrid->SetReadOnly(true);
+  FTotalGrid->SetShowSelected(false);
   FTotalGrid->setFixedHeight(28);
   FTotalGrid->setFrameShape(QFrame::NoFrame);
   FTotalGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

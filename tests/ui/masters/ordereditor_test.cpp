@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -203,6 +205,10 @@ TEST_F(OrderEditorTest, TheSheetCutsItsPagesByTwentyLines) {
     return AIndex >= pages - 1;
   });
   EXPECT_EQ(printers.Pages(), 2);
+  // For a person to look at the sheet (PELOK_SCREENSHOTS).
+  if (qEnvironmentVariableIsSet("PELOK_SCREENSHOTS"))
+    QFile::copy(FFolder.filePath("sheet.pdf"),
+                QDir(qEnvironmentVariable("PELOK_SCREENSHOTS")).filePath("order-sheet.pdf"));
   const QStringList text = printers.PrintedText().split(QLatin1Char('\f'));
   ASSERT_GE(text.size(), 2);
   EXPECT_TRUE(text[0].contains("品目20"));

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QApplication>
 #include <QStringList>
 #include <algorithm>
 
@@ -7,7 +9,11 @@
 #include "programs/pelok/registrations.h"
 #include "tests/support/shellfixture.h"
 #include "ui/common/namededitors.h"
+#include "ui/common/targeteditor.h"
+#include "ui/masters/masterregistration.h"
 #include "ui/shell/naviform.h"
+#include "ui/totals/dashboardform.h"
+#include "ui/totals/targettransitionform.h"
 
 namespace pelok {
 namespace {
@@ -67,6 +73,35 @@ TEST_F(ProgramRegistrationTest, DialogsOpenedByNameOfferTheInterfacesOtherFolder
             nullptr);
   EXPECT_NE(dynamic_cast<TCashItemEditorDialog*>(&FDialogs.Dialog(CashItemEditorClassName())),
             nullptr);
+  EXPECT_NE(dynamic_cast<TTargetEditorDialog*>(&FDialogs.Dialog(TargetEditorClassName())), nullptr);
+}
+
+// The stock list opens from its dashboard link, and the target transition's "目標入力" runs
+// the target editor at once.
+TEST_F(ProgramRegistrationTest, TheStockListAndTheTargetEditorAreReached) {
+  auto* dashboard = OpenScreen<TDashBoardForm>("TDashBoardForm");
+  ASSERT_TRUE(dashboard);
+  dashboard->OpenLink("stocklist");
+  ASSERT_TRUE(MainForm().ActiveChildForm());
+  EXPECT_EQ(MainForm().ActiveChildForm()->ClassName(), "TStockListForm");
+  MainForm().resize(1200, 700);
+  MainForm().show();
+  QApplication::processEvents();
+  test::SaveScreenshot(MainForm(), "stock-list-from-dashboard.png");
+
+  // As the program registers its dialogs: in the registry every screen asks.
+  TScreenRegistry screens;
+  RegisterMasterScreens(screens, GetWidgetManager(), DialogRegistry());
+  auto* transition = OpenScreen<TTargetTransitionForm>("TTargetTransitionForm");
+  ASSERT_TRUE(transition);
+  ASSERT_TRUE(transition->ActionTargetInput()->isEnabled());
+  FModals.Expect([](QDialog& ADialog) {
+    EXPECT_EQ(ADialog.windowTitle(), "目標入力");
+    test::SaveScreenshot(ADialog, "target-editor-from-transition.png");
+    return int(mrCancel);
+  });
+  transition->ActionTargetInput()->trigger();
+  EXPECT_EQ(FModals.Runs(), 1);
 }
 
 TEST_F(ProgramRegistrationTest, CheckCatchesMisspeltLeftOverAndUnusedNames) {

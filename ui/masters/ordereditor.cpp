@@ -33,6 +33,7 @@
 #include "ui/common/mailcomposer.h"
 #include "ui/controls/exgrid.h"
 #include "ui/controls/imagelabel.h"
+#include "ui/masters/gridsetup.h"
 #include "ui/masters/ordersheet.h"
 #include "ui/masters/stockgroups.h"
 #include "ui/toolkit/controlhelpers.h"
@@ -233,22 +234,15 @@ void TOrderEditor::CreateControls() {
   QObject::connect(FButtonApplyStock, &QPushButton::clicked, this,
                    Guarded([this] { ButtonApplyStockClick(); }));
 
-  FGrid->SetColCount(ocColumns);
-  FGrid->SetFixedCols(1);
-  FGrid->SetFixedRows(1);
-  FGrid->SetRowCount(2);
-  for (int col = 0; col < ocColumns; ++col) {
-    FGrid->SetColWidths(col, Widths[col]);
-    FGrid->SetCells(col, 0, QString::fromUtf8(Headers[col]));
-  }
-  FGrid->SetReadOnly(false);
-  FGrid->SetEnterDirection(doeDown);
-  FGrid->OnGetCellParam = [this](TExGrid*, int ACol, int ARow, TCellParam& AParam) {
-    GridGetCellParam(ACol, ARow, AParam);
-  };
-  FGrid->OnSetEditText = [this](TExGrid*, int ACol, int ARow, const QString& AValue) {
-    RunGuarded([&] { GridSetEditText(ACol, ARow, AValue); });
-  };
+  SetupGridColumns(*FGrid, 1, Headers, Widths);
+  SetupEditGrid(
+      *FGrid,
+      [this](TExGrid*, int ACol, int ARow, TCellParam& AParam) {
+        GridGetCellParam(ACol, ARow, AParam);
+      },
+      [this](TExGrid*, int ACol, int ARow, const QString& AValue) {
+        GridSetEditText(ACol, ARow, AValue);
+      });
 }
 
 void TOrderEditor::InitControls() {

@@ -28,6 +28,7 @@
 #include "lib/staffs.h"
 #include "lib/textutils.h"
 #include "ui/controls/exgrid.h"
+#include "ui/masters/gridsetup.h"
 #include "ui/toolkit/controlhelpers.h"
 #include "ui/toolkit/dialogholder.h"
 #include "ui/toolkit/dialogpicture.h"
@@ -197,24 +198,17 @@ void TStockEditor::CreateControls() {
 }
 
 void TStockEditor::SetupGrid(TExGrid* AGrid) {
-  AGrid->SetColCount(secColumns);
-  AGrid->SetRowCount(2);
-  AGrid->SetFixedRows(1);
-  AGrid->SetFixedCols(3);
-  for (int col = 0; col < secColumns; ++col) {
-    AGrid->SetColWidths(col, Widths[col]);
-    AGrid->SetCells(col, 0, QString::fromUtf8(Headers[col]));
-  }
-  AGrid->SetReadOnly(false);
+  SetupGridColumns(*AGrid, 3, Headers, Widths);
   AGrid->SetColSizing(true);
   AGrid->SetStoreColWidths(true);
-  AGrid->SetEnterDirection(doeDown);
-  AGrid->OnGetCellParam = [this](TExGrid* ASender, int ACol, int ARow, TCellParam& AParam) {
-    GridGetCellParam(ASender, ACol, ARow, AParam);
-  };
-  AGrid->OnSetEditText = [this](TExGrid* ASender, int ACol, int ARow, const QString& AValue) {
-    RunGuarded([&] { GridSetEditText(ASender, ACol, ARow, AValue); });
-  };
+  SetupEditGrid(
+      *AGrid,
+      [this](TExGrid* ASender, int ACol, int ARow, TCellParam& AParam) {
+        GridGetCellParam(ASender, ACol, ARow, AParam);
+      },
+      [this](TExGrid* ASender, int ACol, int ARow, const QString& AValue) {
+        GridSetEditText(ASender, ACol, ARow, AValue);
+      });
 }
 
 void TStockEditor::InitControls() {

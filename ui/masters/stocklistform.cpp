@@ -23,6 +23,7 @@
 #include "lib/shops.h"
 #include "lib/staffs.h"
 #include "ui/controls/exgrid.h"
+#include "ui/masters/gridsetup.h"
 #include "ui/masters/simplestockeditor.h"
 #include "ui/masters/stockeditor.h"
 #include "ui/toolkit/exceptionrouter.h"
@@ -61,17 +62,6 @@ TObject* WarningMark() {
 
 QString Amount(qint64 AValue) {
   return FormatFloat(QStringLiteral(",0"), double(AValue));
-}
-
-void SetupGrid(TExGrid* AGrid) {
-  AGrid->SetColCount(slcColumns);
-  AGrid->SetRowCount(2);
-  AGrid->SetFixedCols(3);
-  AGrid->SetFixedRows(1);
-  for (int col = 0; col < slcColumns; ++col) {
-    AGrid->SetColWidths(col, Widths[col]);
-    AGrid->SetCells(col, 0, QString::fromUtf8(Headers[col]));
-  }
 }
 
 // The sort comparison of two menus by a column; equal values go by ID.
@@ -128,7 +118,7 @@ TStockListForm::TStockListForm(QWidget* AParent) : TCustomTotalizationForm(APare
   splitter->addWidget(FGrid);
   splitter->setStretchFactor(1, 1);
   splitter->setSizes({220, 800});
-  SetupGrid(FGrid);
+  SetupGridColumns(*FGrid, 3, Headers, Widths);
   FGrid->SetReadOnly(true);
   FGrid->SetRowSelect(false);
   FGrid->SetColSizing(true);
@@ -142,7 +132,7 @@ TStockListForm::TStockListForm(QWidget* AParent) : TCustomTotalizationForm(APare
   // Page grids are made from this one and never shown, nor exported.
   FPrintGrid = std::make_unique<TExGrid>();
   FPrintGrid->setObjectName(QStringLiteral("StockListForm_Print"));
-  SetupGrid(FPrintGrid.get());
+  SetupGridColumns(*FPrintGrid, 3, Headers, Widths);
   FPrintGrid->OnGetCellParam = FGrid->OnGetCellParam;
   SetPrintGrid(FPrintGrid.get());
   QObject::connect(FTree, &QTreeWidget::currentItemChanged, this,

@@ -11,6 +11,7 @@
 #include "lib/errors.h"
 #include "ui/common/settingdialog.h"
 #include "ui/controls/exgrid.h"
+#include "ui/masters/gridsetup.h"
 #include "ui/masters/stockgroups.h"
 #include "ui/toolkit/controlhelpers.h"
 #include "ui/toolkit/dialogholder.h"
@@ -73,22 +74,15 @@ void TTargetEditor::CreateControls() {
   QObject::connect(FButtonSetting, &QToolButton::clicked, this,
                    Guarded([this] { ButtonSettingClick(); }));
 
-  FGrid->SetColCount(tcColumns);
-  FGrid->SetFixedCols(2);
-  FGrid->SetFixedRows(1);
-  FGrid->SetRowCount(2);
-  for (int col = 0; col < tcColumns; ++col) {
-    FGrid->SetColWidths(col, Widths[col]);
-    FGrid->SetCells(col, 0, QString::fromUtf8(Headers[col]));
-  }
-  FGrid->SetReadOnly(false);
-  FGrid->SetEnterDirection(doeDown);
-  FGrid->OnGetCellParam = [this](TExGrid*, int ACol, int ARow, TCellParam& AParam) {
-    GridGetCellParam(ACol, ARow, AParam);
-  };
-  FGrid->OnSetEditText = [this](TExGrid*, int ACol, int ARow, const QString& AValue) {
-    RunGuarded([&] { GridSetEditText(ACol, ARow, AValue); });
-  };
+  SetupGridColumns(*FGrid, 2, Headers, Widths);
+  SetupEditGrid(
+      *FGrid,
+      [this](TExGrid*, int ACol, int ARow, TCellParam& AParam) {
+        GridGetCellParam(ACol, ARow, AParam);
+      },
+      [this](TExGrid*, int ACol, int ARow, const QString& AValue) {
+        GridSetEditText(ACol, ARow, AValue);
+      });
 }
 
 void TTargetEditor::InitControls() {

@@ -1,5 +1,6 @@
 #include "ui/masters/masterregistration.h"
 
+#include "ui/common/menuediting.h"
 #include "ui/masters/coursemenueditor.h"
 #include "ui/masters/dealereditor.h"
 #include "ui/masters/dealerlistform.h"
@@ -16,7 +17,7 @@ void RegisterMasterScreens(TScreenRegistry& AScreens, TWidgetManager&, TDialogRe
   AScreens.Register<TDealerListForm>(QStringLiteral("TDealerListForm"));
   AScreens.Register<TIdentifierListForm>(QStringLiteral("TIdentifierListForm"));
   ADialogs.Register<TDealerEditor>(QStringLiteral("TDealerEditor"));
-  ADialogs.Register<TMenuEditor>(QStringLiteral("TMenuEditor"));
+  ADialogs.Register<TMenuEditor>(MenuEditorClassName());
   ADialogs.Register<TCourseMenuEditor>(QStringLiteral("TCourseMenuEditor"));
   ADialogs.Register<TMenuSheetEditor>(QStringLiteral("TMenuSheetEditor"));
 }

@@ -6,6 +6,8 @@
 #include "lib/textcompare.h"
 #include "programs/pelok/registrations.h"
 #include "tests/support/shellfixture.h"
+#include "ui/common/coursemenuediting.h"
+#include "ui/common/menuediting.h"
 #include "ui/common/namededitors.h"
 #include "ui/shell/naviform.h"
 
@@ -66,6 +68,9 @@ TEST_F(ProgramRegistrationTest, DialogsOpenedByNameOfferTheInterfacesOtherFolder
   EXPECT_NE(dynamic_cast<TCustomerEditorDialog*>(&FDialogs.Dialog(CustomerEditorClassName())),
             nullptr);
   EXPECT_NE(dynamic_cast<TCashItemEditorDialog*>(&FDialogs.Dialog(CashItemEditorClassName())),
+            nullptr);
+  EXPECT_NE(dynamic_cast<TMenuEditing*>(&FDialogs.Dialog(MenuEditorClassName())), nullptr);
+  EXPECT_NE(dynamic_cast<TCourseMenuEditing*>(&FDialogs.Dialog(CourseMenuEditorClassName())),
             nullptr);
 }
 

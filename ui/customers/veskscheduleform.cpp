@@ -165,6 +165,8 @@ void TVeskScheduleForm::RefreshData() {
   TCustomTotalizationForm::RefreshData();
   FSelectedSchedule = nullptr;
   FSelectedSource = nullptr;
+  // The current row and its span stay where the user left them.
+  const int current = FGrid->Row();
   // The rows point into the lists below: empty them before the lists reload.
   ResetRows(1);
   ClearSchedules();
@@ -178,6 +180,7 @@ void TVeskScheduleForm::RefreshData() {
   BuildShiftMenu();
   BuildInputMenu();
   BuildRows();
+  if (current >= FDataStartRow && current < FGrid->RowCount()) FGrid->SetRow(current);
   LoadSchedules();
   ShowSchedules();
   ScrollToFirstValue();
@@ -484,6 +487,8 @@ void TVeskScheduleForm::GridGetCellParam(int ACol, int ARow, TCellParam& AParam)
       AParam.Text.clear();
     } else if (ACol == FCommandCol) {
       AParam.Alignment = taCenter;
+    } else if (ACol == 1 && FLabelsRight) {
+      AParam.Alignment = taRightJustify;
     }
     return;
   }
@@ -519,6 +524,7 @@ void TVeskStaffScheduleForm::InitControls() {
   SetStaffSelectType(tstAlways);
   SetImageName(QStringLiteral("ios-person"));
   SetRowImage(QStringLiteral("calendar51"));
+  SetLabelsRight(true);
 }
 
 TDate TVeskStaffScheduleForm::RowDate(int ARow) const {

@@ -119,6 +119,8 @@ class TVeskScheduleForm : public TCustomTotalizationForm {
   const TObjectList<TMasterItem>& Shifts() const { return FShifts; }
   int RowImageIndex() const { return FDataImageIndex; }
   void SetRowImage(const QString& AName);
+  // The row labels of the month screen (days) stand at the right.
+  void SetLabelsRight(bool AValue) { FLabelsRight = AValue; }
   void OpenShiftMenu(int ARow);
 
  private:
@@ -139,6 +141,7 @@ class TVeskScheduleForm : public TCustomTotalizationForm {
   int FAnchorCol = -1;
   int FEndCol = -1;
   bool FDragging = false;
+  bool FLabelsRight = false;
 
   TObject* FSelectedSource = nullptr;
   TDate FSelectedDate = 0;

@@ -130,6 +130,10 @@ TEST_F(VeskScheduleTest, ACrossOverTheMiddleOfASpanKeepsItsValueOnBothSides) {
 
   form->ButtonRefreshClick();
   EXPECT_EQ(Cells(*form, row, 930, 6), expected);
+  // The refresh keeps the selected span on its row.
+  EXPECT_EQ(grid.Row(), row);
+  EXPECT_EQ(form->SelectionLeft(), Col(*form, 1000));
+  test::SaveScreenshot(MainForm(), "vesk-date-schedule.png");
   std::unique_ptr<TScheduleItem> stored = FDb->LoadSchedule("12_3", staff, "VESK", FToday);
   ASSERT_TRUE(stored);
   EXPECT_EQ(stored->TimesToString("hh:nn", "-", ","), "09:00-10:00,10:00-10:30,10:30-12:00");

@@ -131,6 +131,8 @@ TEST_F(VeskSettingTest, TheAccountGivesTheAddressItsLinkAndAQRCodeThatReadsBack)
     EXPECT_EQ(QString::fromUtf8(reader.readAllStandardOutput()).trimmed(), form->VeskURL());
   }
 
+  test::SaveScreenshot(MainForm(), "vesk-setting.png");
+
   // The web view is made at the first click on the address.
   EXPECT_EQ(form->WebBrowser(), nullptr);
   form->LabelVeskURLLinkClick();

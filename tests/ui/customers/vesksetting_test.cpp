@@ -16,12 +16,34 @@
 #include "lib/menus.h"
 #include "lib/staffs.h"
 #include "tests/ui/customers/customerscreentest.h"
+#include "ui/common/masterorderingdlg.h"
 #include "ui/common/menuselector.h"
+#include "ui/common/staffeditor.h"
 #include "ui/controls/exgrid.h"
 #include "ui/customers/vesksettingform.h"
 
 namespace pelok {
 namespace {
+
+// The staff editor as the masters' folder will register it: records the pages it was asked
+// to open on and gives the member another capacity, as an OK with a change would.
+class TStaffEditorDouble : public TBaseDialog, public TStaffEditorDialog {
+ public:
+  using TBaseDialog::TBaseDialog;
+  void SetStaff(TStaff* AStaff) override { FStaff = AStaff; }
+  void SetInitialPageIndex(int AValue) override { Pages.push_back(AValue); }
+  bool Execute() override {
+    Opened.push_back(Pages.back());
+    FStaff->SetDefaultCapacity(5);
+    SetModified(true);
+    return true;
+  }
+  static inline std::vector<int> Pages;
+  static inline std::vector<int> Opened;
+
+ private:
+  TStaff* FStaff = nullptr;
+};
 
 class VeskSettingTest : public test::TCustomerScreenTest {
  protected:
@@ -40,6 +62,10 @@ class VeskSettingTest : public test::TCustomerScreenTest {
     FCut = AddMenu("カット", category.Key(), service.Key(), 1);
     FColor = AddMenu("カラー", category.Key(), service.Key(), 2);
   }
+  void TearDown() override {
+    DialogRegistry().Unregister(QString::fromLatin1(StaffEditorDialog));
+    TCustomerScreenTest::TearDown();
+  }
   QString AddMenu(const QString& AName, const QString& ACategory, const QString& AService,
                   int ASortIndex) {
     TSaleMenu menu(mkTech);
@@ -56,6 +82,16 @@ class VeskSettingTest : public test::TCustomerScreenTest {
     return menu.Key();
   }
   TVeskSettingForm* Open() { return OpenScreen<TVeskSettingForm>("TVeskSettingForm"); }
+  // The reorder dialog's run: the first row moved down, then OK.
+  void ExpectFirstRowDown() {
+    FModals.Expect([](QDialog& ADialog) {
+      auto& dialog = dynamic_cast<TMasterOrderingDlg&>(ADialog);
+      dialog.Grid()->SetRow(1);
+      dialog.ButtonUpClick(1);
+      QTest::mouseClick(dialog.ButtonOK(), Qt::LeftButton);
+      return int(mrNone);
+    });
+  }
   // The selector's run: the rows of the names clicked, then OK.
   void ExpectSelection(const QStringList& ANames) {
     FModals.Expect([ANames](QDialog&) {
@@ -180,7 +216,15 @@ TEST_F(VeskSettingTest, TheFirstAdditionStoresTheWebSheetAndDeletingLeavesTheMas
   form->RefreshDisplay();
   EXPECT_EQ(MenuRows(*form), both);
 
-  form->MenuGrid()->SetRow(1);
+  // Reordered, the sheet keeps the new order.
+  ExpectFirstRowDown();
+  form->ButtonSortMenu()->click();
+  const QStringList reordered{both[1], both[0]};
+  EXPECT_EQ(MenuRows(*form), reordered);
+  form->RefreshDisplay();
+  EXPECT_EQ(MenuRows(*form), reordered);
+
+  form->MenuGrid()->SetRow(2);
   FBoxes.Expect(mrYes);
   form->ButtonDeleteMenu()->click();
   ASSERT_EQ(FBoxes.Boxes().size(), 1u);
@@ -219,6 +263,26 @@ TEST_F(VeskSettingTest, TheStaffPageListsTheShopsStaffAndEditorsWaitForTheirRegi
   // Neither the staff editor nor a menu editor is registered in this folder's fixture.
   EXPECT_FALSE(form->ButtonEditStaff()->isEnabled());
   EXPECT_FALSE(form->ButtonEditMenu()->isEnabled());
+
+  // Once registered, the editor opens on the detail page, is set back to the first page
+  // afterwards, and a change is saved and listed.
+  DialogRegistry().Register<TStaffEditorDouble>(QString::fromLatin1(StaffEditorDialog));
+  TStaffEditorDouble::Pages.clear();
+  TStaffEditorDouble::Opened.clear();
+  form->RefreshDisplay();
+  EXPECT_TRUE(form->ButtonEditStaff()->isEnabled());
+  grid.SetRow(2);
+  form->ButtonEditStaff()->click();
+  EXPECT_EQ(TStaffEditorDouble::Opened, std::vector<int>({4}));
+  EXPECT_EQ(TStaffEditorDouble::Pages, std::vector<int>({4, 0}));
+  EXPECT_EQ(FDb->LoadStaff(shown)->DefaultCapacity(), 5);
+  EXPECT_EQ(grid.Cells(4, 2), "5");
+
+  // Reordered, the staff keep the new order.
+  ExpectFirstRowDown();
+  form->ButtonSortStaff()->click();
+  EXPECT_EQ(grid.Cells(0, 1), shown);
+  EXPECT_EQ(grid.Cells(0, 2), own);
 }
 
 }  // namespace

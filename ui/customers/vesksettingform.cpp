@@ -154,11 +154,11 @@ TExGrid* TVeskSettingForm::AddGridPage(const QString& AName, const QString& ACap
   page->setObjectName(AName);
   auto* layout = new QVBoxLayout(page);
   auto* bar = new QHBoxLayout;
-  for (const TPageButton& spec : AButtons) {
-    QPushButton* button = NewButton(page, QString::fromLatin1(spec.Name), spec.Caption,
-                                    QString::fromLatin1(spec.Image));
-    connect(button, &QPushButton::clicked, this, Guarded(spec.Click));
-    *spec.Field = button;
+  for (const TPageButton& entry : AButtons) {
+    QPushButton* button = NewButton(page, QString::fromLatin1(entry.Name), entry.Caption,
+                                    QString::fromLatin1(entry.Image));
+    connect(button, &QPushButton::clicked, this, Guarded(entry.Click));
+    *entry.Field = button;
     bar->addWidget(button);
   }
   bar->addStretch(1);

@@ -8,6 +8,8 @@
 #include "lib/textcompare.h"
 #include "programs/pelok/registrations.h"
 #include "tests/support/shellfixture.h"
+#include "ui/common/coursemenuediting.h"
+#include "ui/common/menuediting.h"
 #include "ui/common/namededitors.h"
 #include "ui/common/targeteditor.h"
 #include "ui/masters/masterregistration.h"
@@ -74,6 +76,9 @@ TEST_F(ProgramRegistrationTest, DialogsOpenedByNameOfferTheInterfacesOtherFolder
   EXPECT_NE(dynamic_cast<TCashItemEditorDialog*>(&FDialogs.Dialog(CashItemEditorClassName())),
             nullptr);
   EXPECT_NE(dynamic_cast<TTargetEditorDialog*>(&FDialogs.Dialog(TargetEditorClassName())), nullptr);
+  EXPECT_NE(dynamic_cast<TMenuEditing*>(&FDialogs.Dialog(MenuEditorClassName())), nullptr);
+  EXPECT_NE(dynamic_cast<TCourseMenuEditing*>(&FDialogs.Dialog(CourseMenuEditorClassName())),
+            nullptr);
 }
 
 // The stock list opens from its dashboard link, and the target transition's "目標入力" runs

@@ -11,6 +11,8 @@
 #include "ui/customers/dmeditor.h"
 #include "ui/customers/dmlistform.h"
 #include "ui/customers/maileditor.h"
+#include "ui/customers/veskscheduleform.h"
+#include "ui/customers/vesksettingform.h"
 
 namespace pelok {
 
@@ -20,6 +22,9 @@ void RegisterCustomerScreens(TScreenRegistry& AScreens, TWidgetManager& AWidgets
   AScreens.Register<TCustomerSearchResultListForm>(QStringLiteral("TCustomerSearchResultListForm"));
   AScreens.Register<TDMListForm>(QStringLiteral("TDMListForm"));
   AScreens.Register<TCustomerSearchResultForm>(QString::fromLatin1(CustomerSearchResultScreen));
+  AScreens.Register<TVeskSettingForm>(QStringLiteral("TVeskSettingForm"));
+  AScreens.Register<TVeskStaffScheduleForm>(QStringLiteral("TVeskStaffScheduleForm"));
+  AScreens.Register<TVeskDateScheduleForm>(QStringLiteral("TVeskDateScheduleForm"));
   ADialogs.Register<TCustomerEditor>(QString::fromLatin1(CustomerEditorDialog));
   ADialogs.Register<TMailEditor>(MailComposerClassName());
   ADialogs.Register<TDMEditor>(DirectMailEditorClassName());

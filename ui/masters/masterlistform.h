@@ -2,7 +2,7 @@
 // The one list screen for every kind of master row ("REASON", "SHIFT", "MAILACCOUNT" ...)
 // and for course menus: icon, name, visibility and the extra columns of the type, with add,
 // edit, delete or restore and reorder. The opener sets the title, then MasterType, then the
-// image name. TMasterOrderingDlg is the reorder dialog of any list of master items.
+// image name. Reordering goes through TMasterOrderingDlg (ui/common/masterorderingdlg.h).
 
 #include <QHash>
 #include <QString>
@@ -10,7 +10,6 @@
 #include "lib/masteritems.h"
 #include "ui/controls/exgrid.h"
 #include "ui/toolkit/basechildform.h"
-#include "ui/toolkit/basedialog.h"
 
 class QCheckBox;
 class QLabel;
@@ -87,34 +86,5 @@ class TMasterListForm : public TBaseChildForm {
   QHash<int, TAlignment> FColAligns;
   bool FAllowEdit = true;
 };
-
-class TMasterOrderingDlg : public TBaseDialog {
- public:
-  explicit TMasterOrderingDlg(QWidget* AParent = nullptr);
-
-  // The list to reorder (the caller keeps it); fills the grid.
-  void SetMasters(TMasterList* AValue);
-  TExGrid* Grid() const { return FGrid; }
-  QPushButton* ButtonUp() const { return FButtonUp; }
-  QPushButton* ButtonDown() const { return FButtonDown; }
-  QLabel* LabelHint() const { return FLabelHint; }
-  // Moves the current row by AStep (-1 up, 1 down) when it can.
-  void ButtonUpClick(int AStep);
-
- protected:
-  void CreateControls() override;
-  void ApplyDialog() override;
-
- private:
-  void RefreshGrid();
-
-  TMasterList* FMasters = nullptr;
-  TExGrid* FGrid = nullptr;
-  QPushButton* FButtonUp = nullptr;
-  QPushButton* FButtonDown = nullptr;
-  QLabel* FLabelHint = nullptr;
-};
-
-TMasterOrderingDlg& GetMasterOrderingDlg();
 
 }  // namespace pelok

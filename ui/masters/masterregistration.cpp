@@ -1,5 +1,6 @@
 #include "ui/masters/masterregistration.h"
 
+#include "ui/common/menuediting.h"
 #include "ui/masters/coursemenueditor.h"
 #include "ui/masters/dealereditor.h"
 #include "ui/masters/dealerlistform.h"
@@ -20,7 +21,7 @@ void RegisterMasterScreens(TScreenRegistry& AScreens, TWidgetManager&, TDialogRe
   AScreens.Register<TStockListForm>(QStringLiteral("TStockListForm"));
   AScreens.Register<TStockListBySupplierForm>(QStringLiteral("TStockListBySupplierForm"));
   ADialogs.Register<TDealerEditor>(QStringLiteral("TDealerEditor"));
-  ADialogs.Register<TMenuEditor>(QStringLiteral("TMenuEditor"));
+  ADialogs.Register<TMenuEditor>(MenuEditorClassName());
   ADialogs.Register<TCourseMenuEditor>(QStringLiteral("TCourseMenuEditor"));
   ADialogs.Register<TMenuSheetEditor>(QStringLiteral("TMenuSheetEditor"));
   ADialogs.Register<TTargetEditor>(QString::fromLatin1(TargetEditorDialog));

@@ -16,6 +16,7 @@
 #include "lib/masteritems.h"
 #include "lib/menus.h"
 #include "lib/stringlist.h"
+#include "ui/common/menuediting.h"
 #include "ui/toolkit/basedialog.h"
 
 class QCheckBox;
@@ -38,7 +39,7 @@ class TClickableLabel : public QLabel {
   void mousePressEvent(QMouseEvent* AEvent) override;
 };
 
-class TMenuEditor : public TBaseDialog {
+class TMenuEditor : public TBaseDialog, public TMenuEditing {
  public:
   explicit TMenuEditor(QWidget* AParent = nullptr);
   ~TMenuEditor() override;
@@ -48,7 +49,7 @@ class TMenuEditor : public TBaseDialog {
 
   TSaleMenu* SaleMenu() const { return FSaleMenu; }
   // Keeps AValue as the target, copies it into the draft and fills every control.
-  void SetSaleMenu(TSaleMenu* AValue);
+  void SetSaleMenu(TSaleMenu* AValue) override;
   TSaleMenu* Draft() const { return FDraft.get(); }
 
   QTabWidget* PageMain() const { return FPageMain; }

@@ -21,6 +21,7 @@
 #include "tests/support/testenv.h"
 #include "ui/common/coursemenuediting.h"
 #include "ui/common/masteritemeditor.h"
+#include "ui/common/masterorderingdlg.h"
 #include "ui/controls/exgrid.h"
 
 namespace pelok {

@@ -193,7 +193,9 @@ TEST_F(PelokStartTest, ScreensWithoutAMenuEntryOpenByNameInTheStartedProgram) {
         {"TDealerListForm", "dealer-list-running.png"},
         {"TIdentifierListForm", "identifiers.png"},
         {"TTimeCardLockListForm", "timecard-locks.png"},
-        {"TTimeCardAdjustLogForm", "adjust-log.png"}}) {
+        {"TTimeCardAdjustLogForm", "adjust-log.png"},
+        {"TVeskSettingForm", "vesk-setting.png"},
+        {"TVeskDateScheduleForm", "vesk-date-schedule.png"}}) {
     SCOPED_TRACE(screen.toStdString());
     QFile::remove(QDir(FArtefacts).filePath(picture));
     FOpen = screen + "=" + picture;

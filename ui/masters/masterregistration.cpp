@@ -7,6 +7,8 @@
 #include "ui/masters/masterlistform.h"
 #include "ui/masters/menueditor.h"
 #include "ui/masters/menusheeteditor.h"
+#include "ui/masters/staffeditor.h"
+#include "ui/masters/stafflistform.h"
 #include "ui/toolkit/dialogregistry.h"
 
 namespace pelok {
@@ -15,7 +17,9 @@ void RegisterMasterScreens(TScreenRegistry& AScreens, TWidgetManager&, TDialogRe
   AScreens.Register<TMasterListForm>(QStringLiteral("TMasterListForm"));
   AScreens.Register<TDealerListForm>(QStringLiteral("TDealerListForm"));
   AScreens.Register<TIdentifierListForm>(QStringLiteral("TIdentifierListForm"));
+  AScreens.Register<TStaffListForm>(QStringLiteral("TStaffListForm"));
   ADialogs.Register<TDealerEditor>(QStringLiteral("TDealerEditor"));
+  ADialogs.Register<TStaffEditor>(QStringLiteral("TStaffEditor"));
   ADialogs.Register<TMenuEditor>(QStringLiteral("TMenuEditor"));
   ADialogs.Register<TCourseMenuEditor>(QStringLiteral("TCourseMenuEditor"));
   ADialogs.Register<TMenuSheetEditor>(QStringLiteral("TMenuSheetEditor"));

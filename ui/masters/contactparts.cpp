@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QToolButton>
@@ -15,6 +16,7 @@
 #include <memory>
 
 #include "databases/pelokdatabase.h"
+#include "lib/stringlist.h"
 #include "ui/common/contacteditor.h"
 #include "ui/controls/exgrid.h"
 #include "ui/toolkit/basedialog.h"
@@ -53,6 +55,27 @@ bool ContactBefore(const TContact* A, const TContact* B) {
 }
 
 }  // namespace
+
+void EnableWithParents(QWidget* AWidget, const QWidget* ADialog) {
+  for (QWidget* widget = AWidget; widget && widget != ADialog; widget = widget->parentWidget())
+    widget->setEnabled(true);
+}
+
+void MakeCheckList(QListWidget* AList) {
+  for (int row = 0; row < AList->count(); ++row) {
+    QListWidgetItem* item = AList->item(row);
+    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+    item->setCheckState(Qt::Unchecked);
+  }
+}
+
+void CheckListKeys(QListWidget* AList, const TStringList& AKeys) {
+  for (int row = 0; row < AList->count(); ++row) {
+    QListWidgetItem* item = AList->item(row);
+    const QString key = item->data(kPickKeyRole).toString();
+    item->setCheckState(!key.isEmpty() && AKeys.IndexOf(key) >= 0 ? Qt::Checked : Qt::Unchecked);
+  }
+}
 
 TPostNoLookup::TPostNoLookup(TBaseDialog* AOwner, QLineEdit* APostNo1, QLineEdit* APostNo2,
                              QLineEdit* AAddress1, QComboBox* AState)

@@ -14,6 +14,7 @@
 class QAction;
 class QComboBox;
 class QLineEdit;
+class QListWidget;
 class QMenu;
 class QPushButton;
 class QWidget;
@@ -22,6 +23,7 @@ namespace pelok {
 
 class TBaseDialog;
 class TExGrid;
+class TStringList;
 struct TCellParam;
 
 class TPostNoLookup : public QObject {
@@ -82,6 +84,14 @@ class TContactGridPart {
   TContactList* FContacts = nullptr;
   QList<TContact*> FShown;
 };
+
+// Enables AWidget and its parents up to (not including) ADialog: a read-only editor that
+// stays browsable enables its pages, grids and lists again after disabling everything.
+void EnableWithParents(QWidget* AWidget, const QWidget* ADialog);
+// Makes every line of a pick list a check box, unticked.
+void MakeCheckList(QListWidget* AList);
+// Ticks the lines whose key is in AKeys, unticks the others.
+void CheckListKeys(QListWidget* AList, const TStringList& AKeys);
 
 // The contact page of an editor: the address panel (post code, two address lines, the
 // state combo and the two look-up buttons) above the contact tool bar and grid. Builds into

@@ -186,11 +186,7 @@ void TDealerEditor::ApplyDialog() {
 void TDealerEditor::ApplyReadOnly() {
   TBaseDialog::ApplyReadOnly();
   // A read-only dealer can still be browsed: pages and contact rows, not the actions.
-  // Each widget is enabled with its parents: a disabled parent keeps any child disabled.
-  auto enable = [this](QWidget* AWidget) {
-    for (QWidget* widget = AWidget; widget && widget != this; widget = widget->parentWidget())
-      widget->setEnabled(true);
-  };
+  auto enable = [this](QWidget* AWidget) { EnableWithParents(AWidget, this); };
   enable(FPageMain->tabBar());
   for (int i = 0; i < FPageMain->count(); ++i) enable(FPageMain->widget(i));
   enable(FGridAccess);

@@ -7,6 +7,7 @@
 #include "ui/masters/masterlistform.h"
 #include "ui/masters/menueditor.h"
 #include "ui/masters/menusheeteditor.h"
+#include "ui/masters/shoplistform.h"
 #include "ui/masters/staffeditor.h"
 #include "ui/masters/stafflistform.h"
 #include "ui/toolkit/dialogregistry.h"
@@ -17,6 +18,7 @@ void RegisterMasterScreens(TScreenRegistry& AScreens, TWidgetManager&, TDialogRe
   AScreens.Register<TMasterListForm>(QStringLiteral("TMasterListForm"));
   AScreens.Register<TDealerListForm>(QStringLiteral("TDealerListForm"));
   AScreens.Register<TIdentifierListForm>(QStringLiteral("TIdentifierListForm"));
+  AScreens.Register<TShopListForm>(QStringLiteral("TShopListForm"));
   AScreens.Register<TStaffListForm>(QStringLiteral("TStaffListForm"));
   ADialogs.Register<TDealerEditor>(QStringLiteral("TDealerEditor"));
   ADialogs.Register<TStaffEditor>(QStringLiteral("TStaffEditor"));

@@ -68,14 +68,6 @@ TDateTime EditDate(const QDateEdit* AEdit) {
   return AEdit->date() <= kNoDate ? 0 : FromQDate(AEdit->date());
 }
 
-void MakeCheckable(QListWidget* AList) {
-  for (int row = 0; row < AList->count(); ++row) {
-    QListWidgetItem* item = AList->item(row);
-    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-    item->setCheckState(Qt::Unchecked);
-  }
-}
-
 }  // namespace
 
 void TCheckedDate::Load(TDateTime AValue) {
@@ -390,22 +382,14 @@ void TStaffEditor::LoadLists() {
   TStringList services;
   TBaseList<TMasterItem>::Attach(FServiceList, services);
   AssignPickList(FCLBoxService, services);
-  MakeCheckable(FCLBoxService);
+  MakeCheckList(FCLBoxService);
   TStringList shops;
   TBaseList<TShop>::Attach(FShopList, shops, masteritem::kNotSelected);
   AssignPickList(FComboShop, shops);
   shops.Clear();
   TBaseList<TShop>::Attach(FShopList, shops);
   AssignPickList(FCLBoxDisplayShop, shops);
-  MakeCheckable(FCLBoxDisplayShop);
-}
-
-void TStaffEditor::CheckKeys(QListWidget* AList, const TStringList& AKeys) {
-  for (int row = 0; row < AList->count(); ++row) {
-    QListWidgetItem* item = AList->item(row);
-    const QString key = item->data(kPickKeyRole).toString();
-    item->setCheckState(!key.isEmpty() && AKeys.IndexOf(key) >= 0 ? Qt::Checked : Qt::Unchecked);
-  }
+  MakeCheckList(FCLBoxDisplayShop);
 }
 
 void TStaffEditor::LoadControls() {
@@ -441,12 +425,12 @@ void TStaffEditor::LoadControls() {
   FCBoxStylist->setChecked(staff.IsStylist());
   {
     const QSignalBlocker block(FCLBoxService);
-    CheckKeys(FCLBoxService, staff.ServiceKeys());
+    CheckListKeys(FCLBoxService, staff.ServiceKeys());
   }
   SetComboKey(FComboPrimaryService, staff.PrimaryServiceKey());
   SetComboKey(FComboShop, staff.ShopKey());
   FShownShopKey = staff.ShopKey();
-  CheckKeys(FCLBoxDisplayShop, staff.DisplayShopKeys());
+  CheckListKeys(FCLBoxDisplayShop, staff.DisplayShopKeys());
   FEBoxDefaultCapacity->setText(QString::number(staff.DefaultCapacity()));
 
   SetComboValue(FComboEmploymentKind, staff.EmploymentKind());
@@ -540,7 +524,7 @@ void TStaffEditor::ShopChange() {
   FShownShopKey = shopKey;
   FDraft->SetShopKey(shopKey);
   if (!shopKey.isEmpty() && display.IndexOf(shopKey) < 0) display.Add(shopKey);
-  CheckKeys(FCLBoxDisplayShop, display);
+  CheckListKeys(FCLBoxDisplayShop, display);
 }
 
 void TStaffEditor::ServiceItemChange() {
@@ -660,11 +644,7 @@ void TStaffEditor::ApplyDialog() {
 void TStaffEditor::ApplyReadOnly() {
   TBaseDialog::ApplyReadOnly();
   // A read-only staff member can still be browsed: pages, contact rows and hobbies.
-  // Each widget is enabled with its parents: a disabled parent keeps any child disabled.
-  auto enable = [this](QWidget* AWidget) {
-    for (QWidget* widget = AWidget; widget && widget != this; widget = widget->parentWidget())
-      widget->setEnabled(true);
-  };
+  auto enable = [this](QWidget* AWidget) { EnableWithParents(AWidget, this); };
   enable(FPageMain->tabBar());
   for (int i = 0; i < FPageMain->count(); ++i) enable(FPageMain->widget(i));
   enable(FContactPage->Grid);

@@ -98,7 +98,6 @@ class TStaffEditor : public TBaseDialog, public TStaffEditorDialog {
   void RefreshHobbies();
   void AddHobby();
   void DeleteHobby();
-  void CheckKeys(QListWidget* AList, const TStringList& AKeys);
 
   TStaff* FStaff = nullptr;
   std::unique_ptr<TStaff> FDraft;

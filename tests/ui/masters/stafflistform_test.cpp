@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QImage>
 #include <QImageReader>
@@ -23,6 +24,8 @@
 #include "tests/support/testenv.h"
 #include "tests/support/uidoubles.h"
 #include "ui/controls/exgrid.h"
+#include "ui/masters/masterlistform.h"
+#include "ui/masters/staffeditor.h"
 #include "ui/masters/stafflabels.h"
 
 namespace pelok {
@@ -76,6 +79,7 @@ class StaffListFormTest : public test::TScreenTest {
     staff.DisplayShopKeys().Add(AShop);
     if (!ADisplayAlso.isEmpty()) staff.DisplayShopKeys().Add(ADisplayAlso);
     staff.SetSuspended(ASuspended);
+    staff.SetStaffKind(skManagement);  // no shop or visit kinds needed to save an edit
     staff.SetMemo("一行目\n二行目\r\n三行目");
     FDb->SaveStaff(&staff);
     return staff.Key();
@@ -311,6 +315,60 @@ TEST_F(StaffListFormTest, ALayoutThatHoldsNoLabelPrintsNothing) {
   }
   EXPECT_EQ(FPrinters.Jobs, 0);
   EXPECT_TRUE(FApplicationLog.Entries.isEmpty());
+}
+
+TEST_F(StaffListFormTest, AddEditAndReorder) {
+  TStaffListForm& form = Open();
+  FModals.Expect([](QDialog& ADialog) {
+    auto& editor = static_cast<TStaffEditor&>(ADialog);
+    editor.findChild<QLineEdit*>("EBoxFamilyName")->setText("新人");
+    auto* kind = editor.findChild<QComboBox*>("ComboStaffKind");
+    kind->setCurrentIndex(skManagement);
+    editor.ButtonOK()->click();
+    return int(mrNone);
+  });
+  form.ActionAddExecute();
+  EXPECT_EQ(Rows(), 27);
+
+  // A change of the shop moves the member off the tab; other changes rewrite the row.
+  form.TabsMain()->setCurrentIndex(1);
+  form.Grid()->SetRow(2);
+  TStaff* staff = form.SelectedStaff();
+  ASSERT_TRUE(staff);
+  FModals.Expect([](QDialog& ADialog) {
+    auto& editor = static_cast<TStaffEditor&>(ADialog);
+    editor.findChild<QLineEdit*>("EBoxShortName")->setText("さとう");
+    editor.ButtonOK()->click();
+    return int(mrNone);
+  });
+  form.ActionEditExecute();
+  EXPECT_EQ(form.Grid()->Cells(TStaffListForm::scShortName, 2), "さとう");
+  EXPECT_EQ(FDb->LoadStaff(staff->Key())->ShortName(), "さとう");
+  FModals.Expect([](QDialog& ADialog) {
+    auto& editor = static_cast<TStaffEditor&>(ADialog);
+    auto* shop = editor.findChild<QComboBox*>("ComboShop");
+    shop->setCurrentIndex(2);
+    emit shop->activated(2);
+    editor.ButtonOK()->click();
+    return int(mrNone);
+  });
+  form.ActionEditExecute();
+  EXPECT_FALSE(Shown(staff->Key()));
+  EXPECT_EQ(Rows(), 23);
+
+  // The reorder offers the tab's live members; the new order shows from the top.
+  FModals.Expect([](QDialog& ADialog) {
+    auto& dialog = static_cast<TMasterOrderingDlg&>(ADialog);
+    EXPECT_EQ(dialog.Grid()->RowCount(), 24);
+    dialog.Grid()->SetRow(23);
+    for (int i = 0; i < 22; ++i) dialog.ButtonUpClick(-1);
+    dialog.ButtonOK()->click();
+    return int(mrNone);
+  });
+  const QString last = form.ShownStaffs().last()->Key();
+  form.ActionOrderExecute();
+  EXPECT_EQ(form.ShownStaffs().first()->Key(), last);
+  EXPECT_EQ(FDb->LoadStaff(last)->SortIndex(), 1);
 }
 
 TEST_F(StaffListFormTest, WithoutMasterEditOnlyBrowses) {

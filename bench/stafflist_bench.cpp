@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <memory>
 
+#include "bench/benchprint.h"
 #include "bench/benchserver.h"
 #include "bench/benchui.h"
 #include "databases/applicationsettings.h"
@@ -128,8 +129,8 @@ void BM_PlainStaffTable(benchmark::State& state) {
                  "masterType='") +
              AType + "' AND deleted=0 ORDER BY sortIndex,masterID";
     };
-    const QList<QStringList> shops =
-        Server().BareRows("SELECT * FROM shop WHERE ( shop.companyID=1 ) ORDER BY sortIndex,shopID");
+    const QList<QStringList> shops = Server().BareRows(
+        "SELECT * FROM shop WHERE ( shop.companyID=1 ) ORDER BY sortIndex,shopID");
     Server().BareRows(master("SERVICE"));
     Server().BareRows(master("STAFFRANK"));
     const QList<QStringList> rows = Server().BareRows(
@@ -165,27 +166,13 @@ void BM_StaffTabSwitch(benchmark::State& state) {
 }
 BENCHMARK(BM_StaffTabSwitch)->Unit(benchmark::kMillisecond);
 
-// The PDF printer stands for the chosen one.
-class TPdfPrinters : public TQtPrinters {
- public:
-  explicit TPdfPrinters(QPrinter& APrinter) : FPrinter(APrinter) {}
-  QPrinter& Printer() override { return FPrinter; }
-  void JobDone() override {}
-
- private:
-  QPrinter& FPrinter;
-};
-
 void BM_StaffLabels(benchmark::State& state) {
   std::unique_ptr<TStaffListForm> form = NewForm();
   form->RefreshForm();
   QTemporaryDir folder;
-  QPrinter printer(QPrinter::HighResolution);
-  printer.setOutputFormat(QPrinter::PdfFormat);
-  printer.setOutputFileName(folder.filePath(QStringLiteral("labels.pdf")));
-  printer.setResolution(600);
-  printer.setFullPage(true);
-  TPdfPrinters printers(printer);
+  std::unique_ptr<QPrinter> printer = PdfPrinter(folder.filePath(QStringLiteral("labels.pdf")));
+  printer->setResolution(600);
+  TPdfPrinters printers(*printer);
   TPrinters* previous = SetPrinters(&printers);
   int printed = 0;
   for (auto _ : state) printed = form->PrintLabels();

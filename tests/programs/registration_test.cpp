@@ -7,6 +7,7 @@
 #include "programs/pelok/registrations.h"
 #include "tests/support/shellfixture.h"
 #include "ui/common/namededitors.h"
+#include "ui/common/staffeditor.h"
 #include "ui/shell/naviform.h"
 
 namespace pelok {
@@ -67,6 +68,9 @@ TEST_F(ProgramRegistrationTest, DialogsOpenedByNameOfferTheInterfacesOtherFolder
             nullptr);
   EXPECT_NE(dynamic_cast<TCashItemEditorDialog*>(&FDialogs.Dialog(CashItemEditorClassName())),
             nullptr);
+  EXPECT_NE(
+      dynamic_cast<TStaffEditorDialog*>(&FDialogs.Dialog(QString::fromLatin1(StaffEditorDialog))),
+      nullptr);
 }
 
 TEST_F(ProgramRegistrationTest, CheckCatchesMisspeltLeftOverAndUnusedNames) {

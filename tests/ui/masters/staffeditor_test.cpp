@@ -89,6 +89,7 @@ TEST_F(StaffEditorTest, ChecksInOrderForTechnicalStaff) {
   TStaff staff;
   staff.SetStaffKind(skManagement);
   EXPECT_TRUE(Run(staff, [&](TStaffEditor& AEditor) {
+    test::SaveScreenshot(AEditor, "staff-editor-basic.png");
     ExpectRefused(AEditor, "名前を入力してください");
     Find<QLineEdit>(AEditor, "EBoxFamilyName")->setText("山田");
     // The display name follows the names while it equals them.

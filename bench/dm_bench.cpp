@@ -17,6 +17,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 
+#include "bench/benchprint.h"
 #include "bench/benchserver.h"
 #include "bench/benchui.h"
 #include "databases/returnratestorage.h"
@@ -140,27 +141,6 @@ void BM_BareCustomerPage(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_BareCustomerPage)->Unit(benchmark::kMillisecond);
-
-std::unique_ptr<QPrinter> PdfPrinter(const QString& AFile) {
-  auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-  printer->setOutputFormat(QPrinter::PdfFormat);
-  printer->setOutputFileName(AFile);
-  printer->setPageSize(QPageSize(QPageSize::A4));
-  printer->setFullPage(true);
-  printer->setPageMargins(QMarginsF(0, 0, 0, 0));
-  return printer;
-}
-
-// The PDF printer stands for the chosen one.
-class TPdfPrinters : public TQtPrinters {
- public:
-  explicit TPdfPrinters(QPrinter& APrinter) : FPrinter(APrinter) {}
-  QPrinter& Printer() override { return FPrinter; }
-  void JobDone() override {}
-
- private:
-  QPrinter& FPrinter;
-};
 
 void BM_DMLabels(benchmark::State& state) {
   UI();

@@ -11,6 +11,7 @@
 #include "ui/common/coursemenuediting.h"
 #include "ui/common/menuediting.h"
 #include "ui/common/namededitors.h"
+#include "ui/common/staffeditor.h"
 #include "ui/common/targeteditor.h"
 #include "ui/masters/masterregistration.h"
 #include "ui/shell/naviform.h"
@@ -79,6 +80,9 @@ TEST_F(ProgramRegistrationTest, DialogsOpenedByNameOfferTheInterfacesOtherFolder
   EXPECT_NE(dynamic_cast<TMenuEditing*>(&FDialogs.Dialog(MenuEditorClassName())), nullptr);
   EXPECT_NE(dynamic_cast<TCourseMenuEditing*>(&FDialogs.Dialog(CourseMenuEditorClassName())),
             nullptr);
+  EXPECT_NE(
+      dynamic_cast<TStaffEditorDialog*>(&FDialogs.Dialog(QString::fromLatin1(StaffEditorDialog))),
+      nullptr);
 }
 
 // The stock list opens from its dashboard link, and the target transition's "目標入力" runs

@@ -238,34 +238,15 @@ void TCustomerEditor::CreatePersonalPage() {
   grid->addWidget(labelRank, 3, 2);
   grid->addWidget(FComboRank, 3, 3);
 
-  FGroupBirthday = new QGroupBox(QStringLiteral("誕生日"), page);
-  FGroupBirthday->setObjectName(QStringLiteral("GroupBirthday"));
-  auto* birth = new QGridLayout(FGroupBirthday);
-  FComboYearType = NewCombo(FGroupBirthday, "ComboYearType", 120);
-  FComboYearType->setMinimumWidth(70);
-  FEBoxBirthYear = NewEdit(FGroupBirthday, "EBoxBirthYear");
-  FEBoxBirthYear->setMaxLength(4);
-  FEBoxBirthYear->setFixedWidth(56);
-  FEBoxBirthYear->setAttribute(Qt::WA_InputMethodEnabled, false);
-  FComboBirthMonth = NewCombo(FGroupBirthday, "ComboBirthMonth", 120);
-  FComboBirthMonth->setMinimumWidth(70);
-  FComboBirthDay = NewCombo(FGroupBirthday, "ComboBirthDay", 120);
-  FComboBirthDay->setMinimumWidth(70);
-  FCBoxEnabledBirthYear = new QCheckBox(QStringLiteral("年を入力する"), FGroupBirthday);
-  FCBoxEnabledBirthYear->setObjectName(QStringLiteral("CBoxEnabledBirthYear"));
-  auto* clear = new QPushButton(QStringLiteral("クリア"), FGroupBirthday);
-  clear->setObjectName(QStringLiteral("ButtonClearBirthday"));
-  auto* check = new QPushButton(QStringLiteral("確認"), FGroupBirthday);
-  check->setObjectName(QStringLiteral("ButtonCheckBirthday"));
-  birth->addWidget(FComboYearType, 0, 0);
-  birth->addWidget(FEBoxBirthYear, 0, 1);
-  birth->addWidget(NewLabel(FGroupBirthday, QStringLiteral("年"), FEBoxBirthYear), 0, 2);
-  birth->addWidget(FComboBirthMonth, 0, 3);
-  birth->addWidget(FComboBirthDay, 0, 4);
-  birth->addWidget(FCBoxEnabledBirthYear, 1, 0, 1, 3);
-  birth->addWidget(clear, 1, 3);
-  birth->addWidget(check, 1, 4);
-  birth->setColumnStretch(5, 1);
+  TBirthdayControls birthday;
+  QPushButton* clear = nullptr;
+  QPushButton* check = nullptr;
+  FGroupBirthday = TBirthdayControls::Create(page, birthday, clear, check);
+  FComboYearType = birthday.Era;
+  FEBoxBirthYear = birthday.Year;
+  FComboBirthMonth = birthday.Month;
+  FComboBirthDay = birthday.Day;
+  FCBoxEnabledBirthYear = birthday.Full;
   grid->addWidget(FGroupBirthday, 4, 0, 1, 4);
 
   FComboGeneration = NewCombo(page, "ComboGeneration", 120);
@@ -505,8 +486,6 @@ void TCustomerEditor::InitControls() {
     FRelationGrid->SetImages(resources->ImageLists(18));
   }
 
-  for (int m = 1; m <= 12; ++m) AddPickValue(FComboBirthMonth, QString::number(m) + " 月", m);
-  for (int d = 1; d <= 31; ++d) AddPickValue(FComboBirthDay, QString::number(d) + " 日", d);
   FGridAccess->SetRows(0, {QString(), QStringLiteral("種類"), QStringLiteral("番号/アドレス"),
                            QStringLiteral("DM"), QStringLiteral("状態")});
   const int widths[] = {FGridAccess->DefaultRowHeight(), 44, 200, 44, 52};
@@ -623,28 +602,7 @@ void TCustomerEditor::RefreshControls() {
   // A type that is not offered (lost) shows no line and stays as it is on OK.
   SetComboValue(FComboCustomerType, FDraft->CustomerType());
 
-  const TBirthday& birthday = FDraft->Birthday();
-  FEBoxBirthYear->clear();
-  if (birthday.BirthdayType() != btBlank) {
-    FCBoxEnabledBirthYear->setChecked(birthday.BirthdayType() == btFull);
-    if (birthday.BirthdayType() == btFull) {
-      QChar era;
-      int eraYear = 0;
-      if (FUseJpYear && birthday.GetJpYear(era, eraYear)) {
-        FComboYearType->setCurrentIndex(std::max(FindJpEra(QString(era)), 0));
-        FEBoxBirthYear->setText(QString::number(eraYear));
-      } else {
-        FComboYearType->setCurrentIndex(std::max(FindJpEra(QStringLiteral("A")), 0));
-        FEBoxBirthYear->setText(QString::number(birthday.Year()));
-      }
-    }
-    FComboBirthMonth->setCurrentIndex(birthday.Month() - 1);
-    FComboBirthDay->setCurrentIndex(birthday.Day() - 1);
-  } else {
-    FCBoxEnabledBirthYear->setChecked(true);
-    FComboBirthMonth->setCurrentIndex(-1);
-    FComboBirthDay->setCurrentIndex(-1);
-  }
+  BirthdayControls().Load(FDraft->Birthday(), FUseJpYear);
   SetComboKey(FComboGeneration, FDraft->GenerationKey());
   const TAddress& address = FDraft->Address();
   FEBoxPostNo1->setText(address.PostNo1());
@@ -763,61 +721,22 @@ void TCustomerEditor::UpdateGeneration() {
 }
 
 void TCustomerEditor::ReadBirthday() {
-  TBirthday& birthday = FDraft->Birthday();
-  const int month = FComboBirthMonth->currentIndex() + 1;
-  const int day = FComboBirthDay->currentIndex() + 1;
-  if (month <= 0 && day <= 0) {
-    birthday.SetBirthdayType(btBlank);
-    return;
-  }
-  if (month <= 0) throw EValidationError(QStringLiteral("月を選択してください"));
-  if (day <= 0) throw EValidationError(QStringLiteral("日を選択してください"));
-  if (FCBoxEnabledBirthYear->isChecked()) {
-    const int eraYear = StrictInt(FEBoxBirthYear, QStringLiteral("年"));
-    TBirthday temporary;
-    temporary.SetBirthdayType(btFull);
-    if (!temporary.SetJpYear(FComboYearType->currentText(), eraYear) ||
-        temporary.Year() > YearOf(Date()))
-      throw EValidationError(QStringLiteral("年の指定が不正です"));
-    const int year = temporary.Year();
-    birthday.SetValues(year, month, std::min(day, DaysInAMonth(year, month)));
-    birthday.SetBirthdayType(btFull);
-  } else {
-    const int year = TBirthday::UnknownYear;
-    birthday.SetValues(year, month, std::min(day, DaysInAMonth(year, month)));
-    birthday.SetBirthdayType(btYearUnknown);
-  }
+  BirthdayControls().Apply(FDraft->Birthday(), QStringLiteral("年"));
+}
+
+TBirthdayControls TCustomerEditor::BirthdayControls() const {
+  return {FComboYearType, FEBoxBirthYear, FComboBirthMonth, FComboBirthDay, FCBoxEnabledBirthYear};
 }
 
 void TCustomerEditor::ClearBirthday() {
   FDraft->Birthday().SetBirthdayType(btBlank);
-  FEBoxBirthYear->clear();
-  FComboBirthMonth->setCurrentIndex(-1);
-  FComboBirthDay->setCurrentIndex(-1);
+  BirthdayControls().Clear();
   UpdateGeneration();
 }
 
 void TCustomerEditor::CheckBirthday() {
   ReadBirthday();
-  const TBirthday& birthday = FDraft->Birthday();
-  QString text;
-  switch (birthday.BirthdayType()) {
-    case btBlank:
-      ShowMessage(QStringLiteral("未入力です"));
-      return;
-    case btYearUnknown:
-      text = QStringLiteral("%1月%2日").arg(birthday.Month()).arg(birthday.Day());
-      break;
-    case btFull:
-      text = QStringLiteral("%1年%2月%3日\n年齢 = %4\n干支 = %5")
-                 .arg(birthday.Year(), 4, 10, QLatin1Char('0'))
-                 .arg(birthday.Month(), 2, 10, QLatin1Char('0'))
-                 .arg(birthday.Day(), 2, 10, QLatin1Char('0'))
-                 .arg(birthday.Age(Date()))
-                 .arg(birthday.Eto());
-      break;
-  }
-  ShowMessage(text + QStringLiteral("\n星座 = ") + birthday.Constellation());
+  ShowMessage(BirthdayCheckText(FDraft->Birthday(), QStringLiteral("\n")));
 }
 
 void TCustomerEditor::RebuildStaffList() {

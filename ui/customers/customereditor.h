@@ -17,6 +17,7 @@
 #include "lib/contacts.h"
 #include "lib/masteritems.h"
 #include "lib/objectlist.h"
+#include "ui/common/birthdayinput.h"
 #include "ui/common/customereditdialog.h"
 #include "ui/toolkit/basedialog.h"
 
@@ -101,6 +102,7 @@ class TCustomerEditor : public TBaseDialog, public TCustomerEditorDialog {
 
   // Handlers (public for the tests, which drive them as a user would).
   void ReadBirthday();
+  TBirthdayControls BirthdayControls() const;
   void CheckBirthday();
   void ClearBirthday();
   void PostNoToAddress();

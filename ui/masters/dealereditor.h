@@ -14,6 +14,7 @@
 #include "lib/companies.h"
 #include "lib/masteritems.h"
 #include "ui/common/dealereditdialog.h"
+#include "ui/masters/contactparts.h"
 #include "ui/toolkit/basedialog.h"
 
 class QAction;
@@ -29,7 +30,6 @@ class QWidget;
 namespace pelok {
 
 class TExGrid;
-struct TCellParam;
 
 class TDealerEditor : public TBaseDialog, public TDealerEditorDialog {
  public:
@@ -51,9 +51,9 @@ class TDealerEditor : public TBaseDialog, public TDealerEditorDialog {
 
   QTabWidget* PageMain() const { return FPageMain; }
   TExGrid* GridAccess() const { return FGridAccess; }
-  QMenu* PopupPostNo() const { return FPopupPostNo; }
+  QMenu* PopupPostNo() const { return FContactPage->Lookup->Popup(); }
   // The contacts in the order the grid shows them.
-  QList<TContact*> ShownContacts() const { return FShownContacts; }
+  QList<TContact*> ShownContacts() const { return FContactPage->Contacts->Shown(); }
 
  protected:
   void CreateControls() override;
@@ -65,26 +65,12 @@ class TDealerEditor : public TBaseDialog, public TDealerEditorDialog {
 
  private:
   void RefreshDealer();
-  void RefreshContacts();
-  void RefreshContactRow(int ARow, TContact* AContact);
-  TContact* SelectedContact() const;
   void UpdateDealerCaption();
   void EBoxNameChange(const QString& AText);
-  void ButtonPostNoToAddressClick();
-  void ButtonAddressToPostNoClick();
-  void ShowPostNoResults();
-  void PostNoResultClick(int AIndex);
-  void ApplyPostNoResult(const TPostNoParam& AResult, bool ASetPostNo);
-  void AddContact(TContactKind AKind);
-  void EditContact();
-  void DeleteContact();
-  void GridAccessGetCellParam(int ACol, int ARow, TCellParam& AParam);
 
   TDealer* FDealer = nullptr;
   std::unique_ptr<TDealer> FDraft;
   TMasterList FStates{true};
-  QList<TPostNoParam> FPostNoResults;
-  QList<TContact*> FShownContacts;
   bool FFollowShortName = false;
 
   QLabel* FImageIcon = nullptr;
@@ -99,19 +85,8 @@ class TDealerEditor : public TBaseDialog, public TDealerEditorDialog {
   QLineEdit* FEBoxContactPost = nullptr;
   QPlainTextEdit* FMBoxMemo = nullptr;
   QLineEdit* FEBoxInvoiceNo = nullptr;
-  QLineEdit* FEBoxPostNo1 = nullptr;
-  QLineEdit* FEBoxPostNo2 = nullptr;
-  QLineEdit* FEBoxAddress1 = nullptr;
-  QLineEdit* FEBoxAddress2 = nullptr;
-  QComboBox* FComboState = nullptr;
-  QPushButton* FButtonPostNoToAddress = nullptr;
-  QPushButton* FButtonAddressToPostNo = nullptr;
-  QAction* FActionAddTel = nullptr;
-  QAction* FActionAddEmail = nullptr;
-  QAction* FActionEditAccess = nullptr;
-  QAction* FActionDelAccess = nullptr;
   TExGrid* FGridAccess = nullptr;
-  QMenu* FPopupPostNo = nullptr;
+  std::unique_ptr<TContactPage> FContactPage;
 };
 
 TDealerEditor& GetDealerEditor();

@@ -8,6 +8,9 @@
 #include "ui/masters/masterlistform.h"
 #include "ui/masters/menueditor.h"
 #include "ui/masters/menusheeteditor.h"
+#include "ui/masters/shoplistform.h"
+#include "ui/masters/staffeditor.h"
+#include "ui/masters/stafflistform.h"
 #include "ui/masters/stocklistform.h"
 #include "ui/masters/targeteditor.h"
 #include "ui/toolkit/dialogregistry.h"
@@ -22,6 +25,9 @@ void RegisterMasterScreens(TScreenRegistry& AScreens, TWidgetManager&, TDialogRe
   AScreens.Register<TStockListBySupplierForm>(QStringLiteral("TStockListBySupplierForm"));
   ADialogs.Register<TDealerEditor>(QStringLiteral("TDealerEditor"));
   ADialogs.Register<TMenuEditor>(MenuEditorClassName());
+  AScreens.Register<TShopListForm>(QStringLiteral("TShopListForm"));
+  AScreens.Register<TStaffListForm>(QStringLiteral("TStaffListForm"));
+  ADialogs.Register<TStaffEditor>(QStringLiteral("TStaffEditor"));
   ADialogs.Register<TCourseMenuEditor>(QStringLiteral("TCourseMenuEditor"));
   ADialogs.Register<TMenuSheetEditor>(QStringLiteral("TMenuSheetEditor"));
   ADialogs.Register<TTargetEditor>(QString::fromLatin1(TargetEditorDialog));

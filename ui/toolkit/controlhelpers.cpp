@@ -173,4 +173,11 @@ int StrictInt(const QLineEdit* AEdit, const QString& AField) {
   return value;
 }
 
+double StrictFloat(const QString& AText, const QString& AField) {
+  double value = 0;
+  if (!TryStrToFloat(AText.trimmed(), value))
+    throw EValidationError(AField + QStringLiteral("には数値を入力してください"));
+  return value;
+}
+
 }  // namespace pelok

@@ -61,6 +61,8 @@ QString GetCheckedKeys(const QListWidget* AList);
 // The integer an edit must hold; a text that is none raises EValidationError
 // "<AField>には数値を入力してください", so the dialog's check names the field.
 int StrictInt(const QLineEdit* AEdit, const QString& AField);
+// The same for a number with a fraction, read from a text (an edit's or a grid cell's).
+double StrictFloat(const QString& AText, const QString& AField);
 
 // A tooltip that shows a stored text exactly as it is: Qt would read a text that looks
 // like markup as rich text.

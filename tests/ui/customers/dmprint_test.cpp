@@ -128,7 +128,7 @@ class DMPrintTest : public test::TScreenTest {
     const TWord* word = FindWord(AWords, AText);
     ASSERT_TRUE(word);
     EXPECT_EQ(word->Page, APage);
-    const int padding = TLabelSheetPainter::MmToDots(5, 1200);
+    const int padding = MmToDots(5, 1200);
     EXPECT_NEAR(word->X, Points(9917 / 3 * ACol + padding), 1.5);
     EXPECT_NEAR(word->Y, Points(14033 / 8 * ARow + padding), 3.0);
   }

@@ -192,6 +192,8 @@ TEST_F(PelokStartTest, ScreensWithoutAMenuEntryOpenByNameInTheStartedProgram) {
         {"TMasterListForm", "master-list.png"},
         {"TDealerListForm", "dealer-list-running.png"},
         {"TIdentifierListForm", "identifiers.png"},
+        {"TShopListForm", "shop-list-running.png"},
+        {"TStaffListForm", "staff-list-running.png"},
         {"TTimeCardLockListForm", "timecard-locks.png"},
         {"TTimeCardAdjustLogForm", "adjust-log.png"},
         {"TVeskSettingForm", "vesk-setting.png"},

@@ -10,6 +10,7 @@
 #include "databases/applicationsettings.h"
 #include "databases/pelokdatabase.h"
 #include "lib/baselist.h"
+#include "ui/common/masterorderingdlg.h"
 #include "ui/controls/exgrid.h"
 #include "ui/masters/masterlistform.h"
 #include "ui/masters/shopeditor.h"

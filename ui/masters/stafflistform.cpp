@@ -27,6 +27,7 @@
 #include "lib/logs.h"
 #include "lib/shops.h"
 #include "lib/textutils.h"
+#include "ui/common/masterorderingdlg.h"
 #include "ui/common/settingdialog.h"
 #include "ui/controls/exgrid.h"
 #include "ui/controls/gridoutput.h"

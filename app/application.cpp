@@ -13,6 +13,7 @@
 #include "databases/applicationsettings.h"
 #include "databases/connectionparams.h"
 #include "databases/databasecreation.h"
+#include "databases/exportsettings.h"
 #include "databases/localsettings.h"
 #include "databases/pelokdatabase.h"
 #include "lib/contacts.h"
@@ -352,12 +353,8 @@ void TPelokApplication::UpgradeSetting() {
     case 1060:
       whenAbsent("SlipEditor", "WorkStaffInputMode", QStringLiteral("1"));
       whenAbsent("Attendance", "ShowStayTime", yes);
-      if (!local.ValueExists(QStringLiteral("Export"), QStringLiteral("StaffIDFormat"))) {
-        local.WriteString(QStringLiteral("Export"), QStringLiteral("ShopIDFormat"),
-                          QStringLiteral("00"));
-        local.WriteString(QStringLiteral("Export"), QStringLiteral("StaffIDFormat"),
-                          QStringLiteral("000"));
-      }
+      if (!local.ValueExists(QStringLiteral("Export"), QStringLiteral("StaffIDFormat")))
+        WriteExportSettings(local, {QStringLiteral("00"), QStringLiteral("000")});
       break;
     case 1076:
       local.WriteBool(QStringLiteral("MenuTotal"), QStringLiteral("ShowMenuTax"), true);

@@ -16,6 +16,7 @@
 #include "databases/exportsettings.h"
 #include "databases/localsettings.h"
 #include "databases/pelokdatabase.h"
+#include "databases/smallsettings.h"
 #include "lib/contacts.h"
 #include "lib/customers.h"
 #include "lib/defaults.h"
@@ -266,8 +267,7 @@ void TPelokApplication::Connect() {
   FApplicationLog = std::make_unique<TApplicationLog>(FDatabase.get());
   FApplicationLog->SetLevel(static_cast<TLogLevel>(FApplicationLogLevel));
   FApplicationSetting = std::make_unique<TApplicationSetting>(FDatabase.get());
-  DefaultTaxType = static_cast<TTaxType>(
-      FApplicationSetting->ReadInteger(QStringLiteral("Tax"), QStringLiteral("DefaultTaxType"), 1));
+  DefaultTaxType = static_cast<TTaxType>(ReadTaxSettings(*FApplicationSetting).DefaultTaxType);
   FDatabase->LoadTaxRates();
   FLocalLog->AddInformation(QStringLiteral("消費税率読み込みの完了-PelokDatabase"));
   ReadModelDefaults();
@@ -283,8 +283,8 @@ void TPelokApplication::ReadModelDefaults() {
   TApplicationSetting& shared = *FApplicationSetting;
   BackYearsForChain =
       local.ReadInteger(QStringLiteral("ReturnRate"), QStringLiteral("BackYearsForChain"), 3);
-  LatestCount = local.ReadInteger(QStringLiteral("Summary"), QStringLiteral("LatestCount"), 5);
-  MinAddressLength = local.ReadInteger(QStringLiteral("Address"), QStringLiteral("MinLength"), 5);
+  LatestCount = ReadSummarySettings(local).LatestCount;
+  MinAddressLength = ReadAddressSettings(local).MinLength;
   DefaultCustomerSexuality = static_cast<qint8>(
       shared.ReadInteger(QStringLiteral("Customer"), QStringLiteral("DefaultSexuality"), 1));
   const QString techType = QStringLiteral("TechType");

@@ -13,8 +13,7 @@ TEST(CashDrawerSettingsTest, EveryKeyHasItsDefaultAndReadsBackWhatWasStored) {
       {
           {"EnabledOpen", "false", "1", "true",
            [](const TCustomIniFile& A) {
-             return ReadCashRegisterSettings(A).EnabledOpen ? QStringLiteral("true")
-                                                            : QStringLiteral("false");
+             return test::BoolText(ReadCashRegisterSettings(A).EnabledOpen);
            }},
           {"CallAppName", "", "/opt/till/open", "/opt/till/open",
            [](const TCustomIniFile& A) { return ReadCashRegisterSettings(A).CallAppName; }},

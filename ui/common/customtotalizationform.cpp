@@ -26,6 +26,7 @@
 #include "databases/inifiles.h"
 #include "databases/pelokdatabase.h"
 #include "databases/scoresettings.h"
+#include "databases/smallsettings.h"
 #include "lib/clock.h"
 #include "lib/formats.h"
 #include "lib/logs.h"
@@ -505,8 +506,7 @@ TMonthSelector* TCustomTotalizationForm::NewMonthSelector(int ATag) {
   button->setStyleSheet(QStringLiteral("QToolButton { padding-left: 8px; }"));
   auto* selector = new TMonthSelector(this, button);
   SetObjectTag(selector, ATag);
-  selector->SetPastYears(
-      LocalSetting().ReadInteger(QStringLiteral("MonthSelector"), QStringLiteral("PastYears"), 3));
+  selector->SetPastYears(ReadMonthSelectorSettings(LocalSetting()).PastYears);
   selector->SetPopupOnClick(true);
   selector->SetOnMonthChanged([this](TMonthSelector* ASender, int AYear, int AMonth) {
     MonthSelectorChange(ASender, AYear, AMonth);

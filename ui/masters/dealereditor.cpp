@@ -18,6 +18,7 @@
 #include "databases/pelokdatabase.h"
 #include "lib/errors.h"
 #include "ui/common/contacteditor.h"
+#include "ui/common/contactselector.h"
 #include "ui/common/masteritemhelpers.h"
 #include "ui/controls/exgrid.h"
 #include "ui/toolkit/controlbuilders.h"
@@ -35,21 +36,6 @@ namespace {
 enum TAccessColumn : int { acIcon, acDeviceType, acValue, acPermission, acStatus, acColumnCount };
 
 const char* const kDealerImages[] = {"android-cart", "fa-building", "folder66", "person"};
-
-QString ContactIcon(TContactKind AKind) {
-  switch (AKind) {
-    case ckTel:
-      return QStringLiteral("ios-telephone");
-    case ckEmail:
-      return QStringLiteral("android-mail");
-    case ckWebsite:
-      return QStringLiteral("android-globe");
-    case ckSNS:
-      return QStringLiteral("chatbox");
-    default:
-      return QStringLiteral("chatbubble");
-  }
-}
 
 // By kind, then device type, then value (case-sensitive).
 bool ContactBefore(const TContact* A, const TContact* B) {
@@ -299,7 +285,7 @@ void TDealerEditor::RefreshContacts() {
 
 void TDealerEditor::RefreshContactRow(int ARow, TContact* AContact) {
   FGridAccess->SetObjects(acIcon, ARow, AContact);
-  FGridAccess->SetCells(acIcon, ARow, ContactIcon(AContact->Kind()));
+  FGridAccess->SetCells(acIcon, ARow, TContactSelector::KindIcon(AContact->Kind()));
   FGridAccess->SetCells(acDeviceType, ARow,
                         ContactDeviceTypeToStr(AContact->Kind(), AContact->DeviceType()));
   FGridAccess->SetCells(acValue, ARow, AContact->Value());

@@ -285,8 +285,7 @@ void TPelokApplication::ReadModelDefaults() {
       local.ReadInteger(QStringLiteral("ReturnRate"), QStringLiteral("BackYearsForChain"), 3);
   LatestCount = ReadSummarySettings(local).LatestCount;
   MinAddressLength = ReadAddressSettings(local).MinLength;
-  DefaultCustomerSexuality = static_cast<qint8>(
-      shared.ReadInteger(QStringLiteral("Customer"), QStringLiteral("DefaultSexuality"), 1));
+  DefaultCustomerSexuality = static_cast<qint8>(ReadCustomerSettings(shared).DefaultSexuality);
   const QString techType = QStringLiteral("TechType");
   TechTypeAggregates.SetValue(stCut, shared.ReadInteger(techType, QStringLiteral("Cut"), 2));
   TechTypeAggregates.SetValue(stColor, shared.ReadInteger(techType, QStringLiteral("Color"), 4));

@@ -24,6 +24,11 @@ const TSettingKey<TDateSettings> DateKeys[] = {
 const TSettingKey<TTaxSettings> TaxKeys[] = {
     {"DefaultTaxType", &TTaxSettings::DefaultTaxType},
 };
+const TSettingKey<TCustomerSettings> CustomerKeys[] = {
+    {"DefaultSexuality", &TCustomerSettings::DefaultSexuality},
+    {"MinCode", &TCustomerSettings::MinCode},
+    {"BlankCodePickCount", &TCustomerSettings::BlankCodePickCount},
+};
 const TSettingKey<TVeskSettings> VeskKeys[] = {
     {"Enabled", &TVeskSettings::Enabled},
     {"ExpireDays", &TVeskSettings::ExpireDays},
@@ -56,6 +61,10 @@ TDateSettings ReadDateSettings(const TCustomIniFile& AIni) {
 
 TTaxSettings ReadTaxSettings(const TCustomIniFile& AIni) {
   return ReadSettingKeys(AIni, QStringLiteral("Tax"), TaxKeys);
+}
+
+TCustomerSettings ReadCustomerSettings(const TCustomIniFile& AIni) {
+  return ReadSettingKeys(AIni, QStringLiteral("Customer"), CustomerKeys);
 }
 
 TVeskSettings ReadVeskSettings(const TCustomIniFile& AIni) {

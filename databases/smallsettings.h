@@ -1,6 +1,6 @@
 #pragma once
-// The sections of one or two keys of both settings stores, each key and its default written
-// once. No settings page writes them; they are set in the store by hand.
+// The sections of a few keys of both settings stores, each key and its default written once.
+// No settings page writes them; they are set in the store by hand.
 
 #include <QString>
 
@@ -42,11 +42,21 @@ TDateSettings ReadDateSettings(const TCustomIniFile& AIni);
 
 // --- the company's shared settings
 
-// Tax/…: the tax type amounts are shown in when a screen has none of its own (1 with tax).
+// Tax/…: the program-wide tax type a new sale menu takes (a TTaxType: 1 ttExclude).
 struct TTaxSettings {
   int DefaultTaxType = 1;
 };
 TTaxSettings ReadTaxSettings(const TCustomIniFile& AIni);
+
+// Customer/…: new customers.
+struct TCustomerSettings {
+  // The sex a new customer starts with (1 female).
+  int DefaultSexuality = 1;
+  // The customer code the search for unused codes starts from, and how many it offers.
+  int MinCode = 0;
+  int BlankCodePickCount = 30;
+};
+TCustomerSettings ReadCustomerSettings(const TCustomIniFile& AIni);
 
 // VESK/…: the customers' web registration.
 struct TVeskSettings {

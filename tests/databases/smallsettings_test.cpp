@@ -34,6 +34,15 @@ TEST(SmallSettingsTest, EveryKeyHasItsDefaultAndReadsBackWhatWasStored) {
       {"Tax", {"DefaultTaxType", "1", "0", "0", number([](const TCustomIniFile& A) {
                  return ReadTaxSettings(A).DefaultTaxType;
                })}},
+      {"Customer", {"DefaultSexuality", "1", "2", "2", number([](const TCustomIniFile& A) {
+                      return ReadCustomerSettings(A).DefaultSexuality;
+                    })}},
+      {"Customer", {"MinCode", "0", "1000", "1000", number([](const TCustomIniFile& A) {
+                      return ReadCustomerSettings(A).MinCode;
+                    })}},
+      {"Customer", {"BlankCodePickCount", "30", "10", "10", number([](const TCustomIniFile& A) {
+                      return ReadCustomerSettings(A).BlankCodePickCount;
+                    })}},
       {"VESK",
        {"Enabled", "false", "1", "true",
         [](const TCustomIniFile& A) { return test::BoolText(ReadVeskSettings(A).Enabled); }}},

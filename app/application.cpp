@@ -13,8 +13,10 @@
 #include "databases/applicationsettings.h"
 #include "databases/connectionparams.h"
 #include "databases/databasecreation.h"
+#include "databases/exportsettings.h"
 #include "databases/localsettings.h"
 #include "databases/pelokdatabase.h"
+#include "databases/smallsettings.h"
 #include "lib/contacts.h"
 #include "lib/customers.h"
 #include "lib/defaults.h"
@@ -265,8 +267,7 @@ void TPelokApplication::Connect() {
   FApplicationLog = std::make_unique<TApplicationLog>(FDatabase.get());
   FApplicationLog->SetLevel(static_cast<TLogLevel>(FApplicationLogLevel));
   FApplicationSetting = std::make_unique<TApplicationSetting>(FDatabase.get());
-  DefaultTaxType = static_cast<TTaxType>(
-      FApplicationSetting->ReadInteger(QStringLiteral("Tax"), QStringLiteral("DefaultTaxType"), 1));
+  DefaultTaxType = static_cast<TTaxType>(ReadTaxSettings(*FApplicationSetting).DefaultTaxType);
   FDatabase->LoadTaxRates();
   FLocalLog->AddInformation(QStringLiteral("消費税率読み込みの完了-PelokDatabase"));
   ReadModelDefaults();
@@ -282,10 +283,9 @@ void TPelokApplication::ReadModelDefaults() {
   TApplicationSetting& shared = *FApplicationSetting;
   BackYearsForChain =
       local.ReadInteger(QStringLiteral("ReturnRate"), QStringLiteral("BackYearsForChain"), 3);
-  LatestCount = local.ReadInteger(QStringLiteral("Summary"), QStringLiteral("LatestCount"), 5);
-  MinAddressLength = local.ReadInteger(QStringLiteral("Address"), QStringLiteral("MinLength"), 5);
-  DefaultCustomerSexuality = static_cast<qint8>(
-      shared.ReadInteger(QStringLiteral("Customer"), QStringLiteral("DefaultSexuality"), 1));
+  LatestCount = ReadSummarySettings(local).LatestCount;
+  MinAddressLength = ReadAddressSettings(local).MinLength;
+  DefaultCustomerSexuality = static_cast<qint8>(ReadCustomerSettings(shared).DefaultSexuality);
   const QString techType = QStringLiteral("TechType");
   TechTypeAggregates.SetValue(stCut, shared.ReadInteger(techType, QStringLiteral("Cut"), 2));
   TechTypeAggregates.SetValue(stColor, shared.ReadInteger(techType, QStringLiteral("Color"), 4));
@@ -352,12 +352,8 @@ void TPelokApplication::UpgradeSetting() {
     case 1060:
       whenAbsent("SlipEditor", "WorkStaffInputMode", QStringLiteral("1"));
       whenAbsent("Attendance", "ShowStayTime", yes);
-      if (!local.ValueExists(QStringLiteral("Export"), QStringLiteral("StaffIDFormat"))) {
-        local.WriteString(QStringLiteral("Export"), QStringLiteral("ShopIDFormat"),
-                          QStringLiteral("00"));
-        local.WriteString(QStringLiteral("Export"), QStringLiteral("StaffIDFormat"),
-                          QStringLiteral("000"));
-      }
+      if (!local.ValueExists(QStringLiteral("Export"), QStringLiteral("StaffIDFormat")))
+        WriteExportSettings(local, {QStringLiteral("00"), QStringLiteral("000")});
       break;
     case 1076:
       local.WriteBool(QStringLiteral("MenuTotal"), QStringLiteral("ShowMenuTax"), true);

@@ -1,26 +1,28 @@
 #include "databases/accesssettings.h"
 
-#include "databases/inifiles.h"
+#include "databases/settingkeys.h"
 
 namespace pelok {
 
+namespace {
+
+const TSettingKey<TAccessControlSettings> AccessControlKeys[] = {
+    {"AllowShopSelect", &TAccessControlSettings::AllowShopSelect},
+    {"AllowMasterEdit", &TAccessControlSettings::AllowMasterEdit},
+};
+
+const TSettingKey<TCourseMenuSettings> CourseMenuKeys[] = {
+    {"ManagedByShop", &TCourseMenuSettings::ManagedByShop},
+};
+
+}  // namespace
+
 TAccessControlSettings ReadAccessControlSettings(const TCustomIniFile& AIni) {
-  const QString section = QStringLiteral("AccessControl");
-  const TAccessControlSettings defaults;
-  TAccessControlSettings result;
-  result.AllowShopSelect =
-      AIni.ReadBool(section, QStringLiteral("AllowShopSelect"), defaults.AllowShopSelect);
-  result.AllowMasterEdit =
-      AIni.ReadBool(section, QStringLiteral("AllowMasterEdit"), defaults.AllowMasterEdit);
-  return result;
+  return ReadSettingKeys(AIni, QStringLiteral("AccessControl"), AccessControlKeys);
 }
 
 TCourseMenuSettings ReadCourseMenuSettings(const TCustomIniFile& AIni) {
-  const TCourseMenuSettings defaults;
-  TCourseMenuSettings result;
-  result.ManagedByShop = AIni.ReadBool(QStringLiteral("CourseMenu"),
-                                       QStringLiteral("ManagedByShop"), defaults.ManagedByShop);
-  return result;
+  return ReadSettingKeys(AIni, QStringLiteral("CourseMenu"), CourseMenuKeys);
 }
 
 }  // namespace pelok

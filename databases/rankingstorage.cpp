@@ -273,12 +273,12 @@ QString TSlipDatabase::BuildScoreWithTarget(const QString& AShopKey, const QStri
          params);
 
   // 5. Return rates of the visits of month RY (of the slips whose staff is the member).
-  const TReturnSettings returns = ReadReturnSettings(*this);
-  const int returnYM = ShiftYM(ym, returns.Month);
+  const TScoreSettings returns = ReadReturnSettings(*this);
+  const int returnYM = ShiftYM(ym, returns.ReturnMonth);
   update(
       QStringLiteral("SELECT SUM(isNew) AS newCnt,SUM(isReturn) AS returnCnt,SUM(isFixed) AS "
                      "fixedCnt,SUM(isValid) AS totalCnt,") +
-          ReturnRateColumns(returns.Cycle,
+          ReturnRateColumns(returns.ReturnCycle,
                             {QStringLiteral("newReturnRate"), QStringLiteral("returnReturnRate"),
                              QStringLiteral("fixedReturnRate"), QStringLiteral("allReturnRate")}) +
           monthRows(QStringLiteral("slip"), slipIndex, returnYM) +

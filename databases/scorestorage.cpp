@@ -138,14 +138,14 @@ QString SumsFirst(const QString& ATable) {
 // are read through AIndex; ACondition may narrow them to the groups of the table. With
 // ASumsFirst the rates are read before the shops' rows they update (see SumsFirst).
 QString ReturnRateUpdate(const QString& ATable, const QString& AGroup, const QString& ACompany,
-                         const TReturnSettings& ASettings, int AEndYM,
+                         const TScoreSettings& ASettings, int AEndYM,
                          const QString& AIndex = QStringLiteral("idx_ym"),
                          const QString& ACondition = QString(), bool ASumsFirst = false) {
-  const int returnYM = ShiftYM(AEndYM, ASettings.Month);
+  const int returnYM = ShiftYM(AEndYM, ASettings.ReturnMonth);
   return QStringLiteral("UPDATE ") +
          (ASumsFirst ? QString() : ATable + QStringLiteral(" t JOIN ")) +
          QStringLiteral("(SELECT ") + AGroup + QLatin1Char(',') +
-         ReturnRateColumns(ASettings.Cycle,
+         ReturnRateColumns(ASettings.ReturnCycle,
                            {QStringLiteral("newRate"), QStringLiteral("returnRate"),
                             QStringLiteral("fixedRate"), QStringLiteral("allRate")}) +
          QStringLiteral(" FROM slip FORCE INDEX (") + AIndex + QStringLiteral(") WHERE ym=") +
@@ -159,7 +159,7 @@ QString ReturnRateUpdate(const QString& ATable, const QString& AGroup, const QSt
              "SET t.RATE_newReturn=x.newRate,t.RATE_returnReturn=x.returnRate,"
              "t.RATE_fixedReturn=x.fixedRate,t.RATE_allReturn=x.allRate,t.ym=") +
          QString::number(AEndYM) + QStringLiteral(",t.returnYM=") + QString::number(returnYM) +
-         QStringLiteral(",t.returnCycle=") + QString::number(ASettings.Cycle);
+         QStringLiteral(",t.returnCycle=") + QString::number(ASettings.ReturnCycle);
 }
 
 }  // namespace
@@ -175,7 +175,7 @@ QString TSlipDatabase::CreateStaffScoreTable(const QString& AShopKey, TDateTime 
   for (const TAggregateCategory* category : AAggregates) rateColumns << RateColumn(*category);
   const QString c = QString::number(Account()->CompanyID());
   const TSqlParams params = PeriodParams(AStartDate, AEndDate, AShopKey);
-  const TReturnSettings returns = ReadReturnSettings(*this);
+  const TScoreSettings returns = ReadReturnSettings(*this);
   const int endYM = DateYM(AEndDate);
   auto step = [this](const QString& AText) { DoLog(AText, 0); };
   // Step 1 works in two levels. The inner one reads the service rows of the period with
@@ -492,7 +492,7 @@ QString TSlipDatabase::CreateShopScoreTable(TDateTime AStartDate, TDateTime AEnd
   for (const TAggregateCategory* category : AAggregates) rateColumns << RateColumn(*category);
   const QString c = QString::number(Account()->CompanyID());
   const TSqlParams params = PeriodParams(AStartDate, AEndDate, QString());
-  const TReturnSettings returns = ReadReturnSettings(*this);
+  const TScoreSettings returns = ReadReturnSettings(*this);
   const int endYM = DateYM(AEndDate);
 
   QStringList columns;
@@ -600,7 +600,7 @@ QString TSlipDatabase::CreateShopScoreTable(TDateTime AStartDate, TDateTime AEnd
 
   // 4. Return rates of the visits of month RY.
   // The month's visits of the shops are read as each shop's range of the month's dates.
-  const int returnYM = ShiftYM(endYM, returns.Month);
+  const int returnYM = ShiftYM(endYM, returns.ReturnMonth);
   const TDateTime returnStart = EncodeDate(returnYM / 100, returnYM % 100, 1);
   ExecSQL(ReturnRateUpdate(
       table, QStringLiteral("shopKey"), c, returns, endYM,

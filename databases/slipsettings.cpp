@@ -1,6 +1,6 @@
 #include "databases/slipsettings.h"
 
-#include "databases/inifiles.h"
+#include "databases/settingkeys.h"
 
 namespace pelok {
 
@@ -8,37 +8,33 @@ namespace {
 
 const QString Section = QStringLiteral("Slip");
 
+const TSettingKey<TLocalSlipSettings> LocalKeys[] = {
+    {"MinStayMinutes", &TLocalSlipSettings::MinStayMinutes},
+};
+
+const TSettingKey<TSlipSettings> SharedKeys[] = {
+    {"AllowBefore", &TSlipSettings::AllowBefore},
+    {"AllowAfter", &TSlipSettings::AllowAfter},
+    {"UseSpecialOff", &TSlipSettings::UseSpecialOff},
+    {"ApplyLastMenus", &TSlipSettings::ApplyLastMenus},
+    {"NextReserveReasonKey", &TSlipSettings::NextReserveReasonKey},
+    {"TotalPercentOffByItem", &TSlipSettings::TotalPercentOffByItem},
+    {"MenuSheet", &TSlipSettings::MenuSheet},
+    {"MaxItemStaffCount", &TSlipSettings::MaxItemStaffCount},
+};
+
 }  // namespace
 
 TLocalSlipSettings ReadLocalSlipSettings(const TCustomIniFile& AIni) {
-  const TLocalSlipSettings defaults;
-  TLocalSlipSettings result;
-  result.MinStayMinutes =
-      AIni.ReadInteger(Section, QStringLiteral("MinStayMinutes"), defaults.MinStayMinutes);
-  return result;
+  return ReadSettingKeys(AIni, Section, LocalKeys);
 }
 
 void WriteLocalSlipSettings(TCustomIniFile& AIni, const TLocalSlipSettings& AValue) {
-  AIni.WriteInteger(Section, QStringLiteral("MinStayMinutes"), AValue.MinStayMinutes);
+  WriteSettingKeys(AIni, Section, AValue, LocalKeys);
 }
 
 TSlipSettings ReadSlipSettings(const TCustomIniFile& AIni) {
-  const TSlipSettings defaults;
-  TSlipSettings result;
-  result.AllowBefore = AIni.ReadBool(Section, QStringLiteral("AllowBefore"), defaults.AllowBefore);
-  result.AllowAfter = AIni.ReadBool(Section, QStringLiteral("AllowAfter"), defaults.AllowAfter);
-  result.UseSpecialOff =
-      AIni.ReadBool(Section, QStringLiteral("UseSpecialOff"), defaults.UseSpecialOff);
-  result.ApplyLastMenus =
-      AIni.ReadInteger(Section, QStringLiteral("ApplyLastMenus"), defaults.ApplyLastMenus);
-  result.NextReserveReasonKey = AIni.ReadString(Section, QStringLiteral("NextReserveReasonKey"),
-                                                defaults.NextReserveReasonKey);
-  result.TotalPercentOffByItem = AIni.ReadBool(Section, QStringLiteral("TotalPercentOffByItem"),
-                                               defaults.TotalPercentOffByItem);
-  result.MenuSheet = AIni.ReadString(Section, QStringLiteral("MenuSheet"), defaults.MenuSheet);
-  result.MaxItemStaffCount =
-      AIni.ReadInteger(Section, QStringLiteral("MaxItemStaffCount"), defaults.MaxItemStaffCount);
-  return result;
+  return ReadSettingKeys(AIni, Section, SharedKeys);
 }
 
 }  // namespace pelok

@@ -1,5 +1,6 @@
 #include "databases/totalssql.h"
 
+#include "databases/applicationsettings.h"
 #include "databases/commondatabase.h"
 #include "lib/errors.h"
 #include "lib/formats.h"
@@ -22,17 +23,9 @@ QString ReplaceTaxSuffix(const QString& ASQL, TTaxType ATaxType) {
   return sql.replace(QStringLiteral("##TAX##"), TotalsTaxSuffix(ATaxType));
 }
 
-TReturnSettings ReadReturnSettings(TCommonDatabase& ADatabase) {
-  TReturnSettings settings;
-  settings.Month =
-      StrToIntDef(ADatabase.ReadSetting(QStringLiteral("Score"), QStringLiteral("ReturnMonth"),
-                                        QStringLiteral("3"), true),
-                  3);
-  settings.Cycle =
-      StrToIntDef(ADatabase.ReadSetting(QStringLiteral("Score"), QStringLiteral("ReturnCycle"),
-                                        QStringLiteral("90"), true),
-                  90);
-  return settings;
+TScoreSettings ReadReturnSettings(TCommonDatabase& ADatabase) {
+  const TApplicationSetting settings(&ADatabase);
+  return ReadScoreSettings(settings);
 }
 
 int ShiftYM(int AYM, int AMonths) {

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include "databases/scoresettings.h"
 #include "lib/datetime.h"
 #include "lib/money.h"
 
@@ -22,13 +23,8 @@ QString TotalsTaxSuffix(TTaxType ATaxType);
 // ASQL with every "##TAX##" replaced by the suffix of ATaxType.
 QString ReplaceTaxSuffix(const QString& ASQL, TTaxType ATaxType);
 
-// The return-rate settings (section Score, with inheritance): a visit of the return month
-// counts as returned when its next visit came within Cycle days.
-struct TReturnSettings {
-  int Month = 3;
-  int Cycle = 90;
-};
-TReturnSettings ReadReturnSettings(TCommonDatabase& ADatabase);
+// The return-rate settings of ADatabase's account, with inheritance.
+TScoreSettings ReadReturnSettings(TCommonDatabase& ADatabase);
 // AYM (yyyymm) moved back AMonths months.
 int ShiftYM(int AYM, int AMonths);
 // The year-month of ADate.

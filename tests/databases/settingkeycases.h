@@ -20,6 +20,11 @@ struct TSettingKeyCase {
   std::function<QString(const TCustomIniFile&)> Field;
 };
 
+// A bool field as the cases write it.
+inline QString BoolText(bool AValue) {
+  return AValue ? QStringLiteral("true") : QStringLiteral("false");
+}
+
 // For each case: with the key stored only under AOtherSection the field reads its default;
 // stored under ASection (written in another letter case, as sections are matched) it reads
 // what was stored.

@@ -9,10 +9,15 @@
 #include <QFileInfo>
 #include <QPrinter>
 #include <QProcess>
+#include <QPushButton>
 #include <QString>
+#include <initializer_list>
 #include <memory>
 
+#include "tests/support/testenv.h"
 #include "tests/support/uidoubles.h"
+#include "ui/controls/exgrid.h"
+#include "ui/toolkit/basedialog.h"
 
 namespace pelok::test {
 
@@ -54,5 +59,29 @@ class TPdfPrinters : public TFakePrinters {
  private:
   QString FFileName;
 };
+
+// AGrid's CSV file (with its header row), written to AFileName, holds exactly the bytes of the
+// golden file AGoldenName of the folder's data.
+inline void ExpectGridCsvGolden(TExGrid& AGrid, const QString& AFileName,
+                                const QString& AGoldenName) {
+  ASSERT_TRUE(AGrid.SaveToCSVFile(AFileName, true));
+  ExpectGoldenFile(AFileName, TestDataDir() + QLatin1Char('/') + AGoldenName);
+}
+
+// AScreen's list printed through its print dialog (confirmed with OK) to the PDF file
+// APdfFile: one job whose text holds each of AWords.
+template <class TScreen>
+void ExpectListPrints(TScreen& AScreen, TScriptedModalRunner& AModals, const QString& APdfFile,
+                      std::initializer_list<const char*> AWords) {
+  TPdfPrinters printers(APdfFile);
+  AModals.Expect([](QDialog& ADialog) {
+    static_cast<TBaseDialog&>(ADialog).ButtonOK()->click();
+    return int(mrNone);
+  });
+  AScreen.PrintContents();
+  EXPECT_EQ(printers.Jobs, 1);
+  const QString text = printers.PrintedText();
+  for (const char* word : AWords) EXPECT_TRUE(text.contains(QString::fromUtf8(word))) << word;
+}
 
 }  // namespace pelok::test

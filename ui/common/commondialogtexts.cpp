@@ -60,24 +60,42 @@ class TStoreSearchResultPage : public TCommonDlgPage {
 // ---------------------------------------------------------------------------------------
 // Sign-in
 
+// A word-wrapped prompt over a user name and a password, each with its label.
+struct TCredentialFields {
+  QLabel* Prompt = nullptr;
+  QLineEdit* User = nullptr;
+  QLineEdit* Password = nullptr;
+};
+
+TCredentialFields AddCredentialFields(QWidget* APage, QVBoxLayout* ALayout, const char* APrompt,
+                                      const char* AUser, const char* APassword) {
+  TCredentialFields fields;
+  fields.Prompt = NewLabel(APage, QString(), APrompt);
+  fields.Prompt->setWordWrap(true);
+  ALayout->addWidget(fields.Prompt);
+  fields.User = new QLineEdit(APage);
+  fields.User->setObjectName(QLatin1String(AUser));
+  fields.Password = new QLineEdit(APage);
+  fields.Password->setObjectName(QLatin1String(APassword));
+  QHBoxLayout* user = Row(ALayout);
+  user->addWidget(NewLabel(APage, QStringLiteral("ユーザ名 ")));
+  user->addWidget(fields.User, 1);
+  QHBoxLayout* password = Row(ALayout);
+  password->addWidget(NewLabel(APage, QStringLiteral("パスワード ")));
+  password->addWidget(fields.Password, 1);
+  return fields;
+}
+
 class TLoginPage : public TCommonDlgPage {
  public:
   TLoginPage(TCommonDlg& ADialog, QWidget* ASheet) : TCommonDlgPage(ADialog, ASheet, "SheetLogin") {
     QWidget* page = Sheet();
     auto* layout = new QVBoxLayout(page);
-    FLabelPrompt = NewLabel(page, QString(), "LabelLoginPrompt");
-    FLabelPrompt->setWordWrap(true);
-    layout->addWidget(FLabelPrompt);
-    FEditUser = new QLineEdit(page);
-    FEditUser->setObjectName(QStringLiteral("EditLoginUser"));
-    FEditPassword = new QLineEdit(page);
-    FEditPassword->setObjectName(QStringLiteral("EditLoginPassword"));
-    QHBoxLayout* user = Row(layout);
-    user->addWidget(NewLabel(page, QStringLiteral("ユーザ名 ")));
-    user->addWidget(FEditUser, 1);
-    QHBoxLayout* password = Row(layout);
-    password->addWidget(NewLabel(page, QStringLiteral("パスワード ")));
-    password->addWidget(FEditPassword, 1);
+    const TCredentialFields fields = AddCredentialFields(page, layout, "LabelLoginPrompt",
+                                                         "EditLoginUser", "EditLoginPassword");
+    FLabelPrompt = fields.Prompt;
+    FEditUser = fields.User;
+    FEditPassword = fields.Password;
     FCheckHide = NewCheck(page, "CheckHidePassword", QStringLiteral("パスワードを隠す"));
     layout->addWidget(FCheckHide);
     layout->addStretch(1);
@@ -193,20 +211,12 @@ class TPasswordSettingPage : public TCommonDlgPage {
       : TCommonDlgPage(ADialog, ASheet, "SheetPasswordSetting") {
     QWidget* page = Sheet();
     auto* layout = new QVBoxLayout(page);
-    FLabelPrompt = NewLabel(page, QString(), "LabelPasswordPrompt");
-    FLabelPrompt->setWordWrap(true);
-    layout->addWidget(FLabelPrompt);
-    FEditUser = new QLineEdit(page);
-    FEditUser->setObjectName(QStringLiteral("EditPasswordUser"));
-    FEditPassword = new QLineEdit(page);
-    FEditPassword->setObjectName(QStringLiteral("EditPassword"));
+    const TCredentialFields fields = AddCredentialFields(page, layout, "LabelPasswordPrompt",
+                                                         "EditPasswordUser", "EditPassword");
+    FLabelPrompt = fields.Prompt;
+    FEditUser = fields.User;
+    FEditPassword = fields.Password;
     FEditPassword->setEchoMode(QLineEdit::Password);
-    QHBoxLayout* user = Row(layout);
-    user->addWidget(NewLabel(page, QStringLiteral("ユーザ名 ")));
-    user->addWidget(FEditUser, 1);
-    QHBoxLayout* password = Row(layout);
-    password->addWidget(NewLabel(page, QStringLiteral("パスワード ")));
-    password->addWidget(FEditPassword, 1);
     layout->addStretch(1);
     QObject::connect(
         FEditUser, &QLineEdit::textChanged, Context(),

@@ -9,6 +9,7 @@
 #include "lib/contacts.h"
 #include "lib/errors.h"
 #include "lib/stringlist.h"
+#include "ui/common/contactselector.h"
 #include "ui/toolkit/controlbuilders.h"
 #include "ui/toolkit/controlhelpers.h"
 #include "ui/toolkit/dialogholder.h"
@@ -21,22 +22,6 @@ namespace pelok {
 namespace {
 
 const QString kTelChars = QStringLiteral("0123456789-");
-
-QString KindImage(TContactKind AKind) {
-  switch (AKind) {
-    case ckAddress:
-      return QStringLiteral("chatbubble");
-    case ckTel:
-      return QStringLiteral("ios-telephone");
-    case ckEmail:
-      return QStringLiteral("android-mail");
-    case ckWebsite:
-      return QStringLiteral("android-globe");
-    case ckSNS:
-      return QStringLiteral("chatbox");
-  }
-  return QString();
-}
 
 }  // namespace
 
@@ -154,7 +139,7 @@ void TContactEditor::RefreshDialog() {
   const QString caption = ContactKindToStr(kind);
   setWindowTitle(caption);
   FLabelValue->setText(caption);
-  AttachDialogPicture(FImageIcon, KindImage(kind));
+  AttachDialogPicture(FImageIcon, TContactSelector::KindIcon(kind));
   FEBoxValue->setText(FDraft->Value());
   FEBoxName->setText(FDraft->Name());
   TStringList lines;

@@ -109,6 +109,7 @@ class TContactSelector : public TBaseDialog {
   // The group and the icon name of an owner type.
   static TContactGroup GroupOf(const QString& ASourceType);
   static QString IconOf(const QString& ASourceType);
+  // The image of a contact kind, wherever a contact is shown.
   static QString KindIcon(TContactKind AKind);
 
   QLabel* ImageIcon() const { return FImageIcon; }

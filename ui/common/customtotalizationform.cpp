@@ -22,8 +22,11 @@
 #include "databases/accesssettings.h"
 #include "databases/accounts.h"
 #include "databases/applicationsettings.h"
+#include "databases/exportsettings.h"
 #include "databases/inifiles.h"
 #include "databases/pelokdatabase.h"
+#include "databases/scoresettings.h"
+#include "databases/smallsettings.h"
 #include "lib/clock.h"
 #include "lib/formats.h"
 #include "lib/logs.h"
@@ -503,8 +506,7 @@ TMonthSelector* TCustomTotalizationForm::NewMonthSelector(int ATag) {
   button->setStyleSheet(QStringLiteral("QToolButton { padding-left: 8px; }"));
   auto* selector = new TMonthSelector(this, button);
   SetObjectTag(selector, ATag);
-  selector->SetPastYears(
-      LocalSetting().ReadInteger(QStringLiteral("MonthSelector"), QStringLiteral("PastYears"), 3));
+  selector->SetPastYears(ReadMonthSelectorSettings(LocalSetting()).PastYears);
   selector->SetPopupOnClick(true);
   selector->SetOnMonthChanged([this](TMonthSelector* ASender, int AYear, int AMonth) {
     MonthSelectorChange(ASender, AYear, AMonth);
@@ -1201,13 +1203,12 @@ void TCustomTotalizationForm::UpdateInformation() {
   if (FInformationTypes.Contains(titTax)) text = QStringLiteral("※金額は") + TaxTypeToStr(FTaxType);
   if (FInformationTypes.Contains(titReturnRate)) {
     if (!text.isEmpty()) text += QLatin1Char('\n');
-    const int months =
-        ApplicationSetting().ReadInteger(QStringLiteral("Score"), QStringLiteral("ReturnMonth"), 3);
-    const int cycle = ApplicationSetting().ReadInteger(QStringLiteral("Score"),
-                                                       QStringLiteral("ReturnCycle"), 90);
+    const TScoreSettings returns = ReadScoreSettings(ApplicationSetting());
     text += QStringLiteral("※再来率は") +
-            FormatDateTime(QStringLiteral("yyyy年m月"), IncMonth(FTerm->EndDate(), -months)) +
-            QStringLiteral("の") + QString::number(cycle) + QStringLiteral("日再来で計算");
+            FormatDateTime(QStringLiteral("yyyy年m月"),
+                           IncMonth(FTerm->EndDate(), -returns.ReturnMonth)) +
+            QStringLiteral("の") + QString::number(returns.ReturnCycle) +
+            QStringLiteral("日再来で計算");
   }
   FLabelInformation->setText(text);
 }
@@ -1219,10 +1220,9 @@ void TCustomTotalizationForm::ActionExportExecute() {
   if (!ChooseExportFile(this, windowTitle() + QStringLiteral(".csv"),
                         {QStringLiteral("CSVファイル (*.csv)")}, fileName))
     return;
-  FShopIDFormat = LocalSetting().ReadString(QStringLiteral("Export"),
-                                            QStringLiteral("ShopIDFormat"), QStringLiteral("0"));
-  FStaffIDFormat = LocalSetting().ReadString(QStringLiteral("Export"),
-                                             QStringLiteral("StaffIDFormat"), QStringLiteral("0"));
+  const TExportSettings formats = ReadExportSettings(LocalSetting());
+  FShopIDFormat = formats.ShopIDFormat;
+  FStaffIDFormat = formats.StaffIDFormat;
   ExportToFile(fileName);
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 // The columns of a list screen, declared once: caption, width, alignment and the text of a
 // row (formatted by the column), with a sort value where the column sorts by something else
-// than its text. The table sets up a TExGrid (column count, captions in row 0, widths),
-// writes its data rows from row 1 and gives the cell alignment to OnGetCellParam; the CSV
-// export and the printed pages then take the grid as it is, so all three show the same.
+// than its text, and an object for the header cell where the screen paints by it. The table
+// sets up a TExGrid (column count, captions in row 0, widths, or only the header where the
+// screen keeps the widths the user set), writes its data rows from row 1 and gives the cell
+// alignment to OnGetCellParam; the CSV export and the printed pages then take the grid as it
+// is, so all three show the same.
 //
 // TRow is what one line of the list shows: a business object (rows given as pointers or
 // references), or an int when the screen reads its rows by index from a result set.
@@ -32,11 +34,12 @@ class TColumnTable {
   using TObjectFunc = std::function<TObject*(const TRow&)>;
 
   struct TColumn {
-    QString Caption;
+    QString Caption{};
     int Width = 64;
     TAlignment Alignment = taLeftJustify;
-    TTextFunc Text;       // empty: the column stays blank (an icon column drawn by the screen)
-    TSortFunc SortValue;  // empty: the column sorts by its text
+    TTextFunc Text{};       // empty: the column stays blank (an icon column drawn by the screen)
+    TSortFunc SortValue{};  // empty: the column sorts by its text
+    TObject* HeaderObject = nullptr;  // the header cell's object, borrowed
   };
 
   // Adds a column; the index it got.
@@ -76,15 +79,23 @@ class TColumnTable {
   const TColumn& Column(int ACol) const { return FColumns.at(std::size_t(ACol)); }
   TColumn& Column(int ACol) { return FColumns.at(std::size_t(ACol)); }
 
-  // The column count, one fixed row with the captions, and the widths.
-  void SetupGrid(TExGrid& AGrid) const {
+  // The column count and one fixed row with the captions and the header objects; the
+  // widths stay as the grid has them.
+  void SetupHeader(TExGrid& AGrid) const {
     AGrid.SetColCount(Count());
     AGrid.SetFixedRows(1);
     AGrid.SetRowCount(std::max(2, AGrid.RowCount()));
     for (int col = 0; col < Count(); ++col) {
-      AGrid.SetCells(col, 0, FColumns[std::size_t(col)].Caption);
-      AGrid.SetColWidths(col, FColumns[std::size_t(col)].Width);
+      const TColumn& column = FColumns[std::size_t(col)];
+      AGrid.SetCells(col, 0, column.Caption);
+      if (column.HeaderObject) AGrid.SetObjects(col, 0, column.HeaderObject);
     }
+  }
+  // The header and the widths.
+  void SetupGrid(TExGrid& AGrid) const {
+    SetupHeader(AGrid);
+    for (int col = 0; col < Count(); ++col)
+      AGrid.SetColWidths(col, FColumns[std::size_t(col)].Width);
   }
 
   // The rows from row 1, one per element of ARows (rows or pointers to them); the grid

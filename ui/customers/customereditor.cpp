@@ -29,6 +29,7 @@
 #include "databases/inifiles.h"
 #include "databases/pelokdatabase.h"
 #include "databases/slipsettings.h"
+#include "databases/smallsettings.h"
 #include "lib/baselist.h"
 #include "lib/birthdays.h"
 #include "lib/cashitems.h"
@@ -566,8 +567,7 @@ void TCustomerEditor::RefreshDialog() {
   TBaseDialog::RefreshDialog();
   FPageMain->setCurrentIndex(pgPersonal);
   const TCustomIniFile& local = LocalSetting();
-  const QString yearType =
-      local.ReadString(QStringLiteral("Date"), QStringLiteral("DefaultBirthdayYearType"), "S");
+  const QString yearType = ReadDateSettings(local).DefaultBirthdayYearType;
   FComboYearType->clear();
   const TStringList& eras = JpEraList();
   for (int i = 0; i < eras.Count(); ++i) AddPickValue(FComboYearType, eras.ValueFromIndex(i), i);

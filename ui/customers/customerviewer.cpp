@@ -21,6 +21,7 @@
 #include "databases/inifiles.h"
 #include "databases/pelokdatabase.h"
 #include "databases/queryresult.h"
+#include "databases/smallsettings.h"
 #include "lib/cashitems.h"
 #include "lib/clock.h"
 #include "lib/colors.h"
@@ -615,7 +616,7 @@ void TCustomerViewerWidget::BuildMailMenu() {
 
 bool TCustomerViewerWidget::VeskEnabled() const {
   return HasContext() && Context().ApplicationSetting() &&
-         ApplicationSetting().ReadBool(QStringLiteral("VESK"), QStringLiteral("Enabled"), false);
+         ReadVeskSettings(ApplicationSetting()).Enabled;
 }
 
 void TCustomerViewerWidget::UpdateActions(bool AVeskEnabled) {
@@ -769,8 +770,7 @@ void TCustomerViewerWidget::ResetSummaryClick() {
 }
 
 void TCustomerViewerWidget::IssueRegisterCodeClick() {
-  const int days =
-      ApplicationSetting().ReadInteger(QStringLiteral("VESK"), QStringLiteral("ExpireDays"), 7);
+  const int days = ReadVeskSettings(ApplicationSetting()).ExpireDays;
   Database().CreateVeskRegisterCode(FCustomer->Key(), Now() + days);
   ShowCustomer();
 }

@@ -15,6 +15,7 @@
 #include "databases/accounts.h"
 #include "databases/applicationsettings.h"
 #include "databases/pelokdatabase.h"
+#include "databases/smallsettings.h"
 #include "lib/errors.h"
 #include "lib/formats.h"
 #include "lib/masteritems.h"
@@ -168,8 +169,7 @@ void TCustomerRegistDlg::ResetCustomer() {
   }
   customer.SetKanaFamilyName(QString());
   customer.SetKanaFirstName(QString());
-  customer.SetSexuality(qint8(ApplicationSetting().ReadInteger(
-      QStringLiteral("Customer"), QStringLiteral("DefaultSexuality"), 1)));
+  customer.SetSexuality(qint8(ReadCustomerSettings(ApplicationSetting()).DefaultSexuality));
   customer.SetCustomerType(ctNew);
   customer.SetShopID(FShopID);
   customer.SetID(0);
@@ -182,13 +182,10 @@ void TCustomerRegistDlg::RefreshDialog() {
   TBaseDialog::RefreshDialog();
   if (FShopKey.isEmpty() && Context().Account()) SetShopKey(Account().ShopKey());
   ResetCustomer();
-  const TApplicationSetting& setting = ApplicationSetting();
-  const QString section = QStringLiteral("Customer");
-  FFromBlankCode = setting.ReadInteger(section, QStringLiteral("MinCode"), 0);
+  const TCustomerSettings settings = ReadCustomerSettings(ApplicationSetting());
+  FFromBlankCode = settings.MinCode;
   TStringList codes;
-  Database().GetBlankCode(FShopKey, FFromBlankCode,
-                          setting.ReadInteger(section, QStringLiteral("BlankCodePickCount"), 30),
-                          codes);
+  Database().GetBlankCode(FShopKey, FFromBlankCode, settings.BlankCodePickCount, codes);
   FComboCode->clear();
   for (int i = 0; i < codes.Count(); ++i) FComboCode->addItem(codes.Strings(i));
   if (codes.Count() > 0) {

@@ -8,6 +8,7 @@
 #include <QTimeEdit>
 
 #include "databases/applicationsettings.h"
+#include "databases/cashdrawersettings.h"
 #include "databases/inifiles.h"
 #include "databases/localsettings.h"
 #include "databases/pelokdatabase.h"
@@ -218,19 +219,15 @@ bool TSlipEditor::ExecutePayment() {
 
 void TSlipEditor::OpenDrawer() {
   const TCustomIniFile& local = LocalSetting();
-  if (!local.ReadBool(QStringLiteral("CashRegister"), QStringLiteral("EnabledOpen"), false)) return;
-  const QString app =
-      local.ReadString(QStringLiteral("CashRegister"), QStringLiteral("CallAppName"), QString());
-  if (!app.isEmpty()) {
-    ProcessLauncher().StartProgram(ExpandSettingPath(app), {});
+  const TCashRegisterSettings till = ReadCashRegisterSettings(local);
+  if (!till.EnabledOpen) return;
+  if (!till.CallAppName.isEmpty()) {
+    ProcessLauncher().StartProgram(ExpandSettingPath(till.CallAppName), {});
     return;
   }
+  const TCashDrawerSettings drawer = ReadCashDrawerSettings(local);
   QString message;
-  if (!OpenCashDrawer(local.ReadString(QStringLiteral("CashDrawer"), QStringLiteral("Port"),
-                                       QStringLiteral("COM3")),
-                      local.ReadString(QStringLiteral("CashDrawer"), QStringLiteral("Command"),
-                                       QString(QChar(7))),
-                      message)) {
+  if (!OpenCashDrawer(drawer.Port, drawer.Command, message)) {
     if (TLog* log = Context().LocalLog()) log->AddError(message, 0);
   }
 }

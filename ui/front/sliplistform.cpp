@@ -238,33 +238,61 @@ void TSlipListForm::ApplyColors() {
   FCreditColor = ButtonColor(FButtonCreditColor);
 }
 
-// Kept cell by cell: the leading columns are the front screen's slip row parts, the widths the
-// user set survive a refresh, and each service column's header cell carries its master.
+void TSlipListForm::BuildColumns() {
+  using TRow = TSlipListData;
+  FColumns = TColumnTable<TRow>();
+  AddSlipListColumns(FColumns);
+  for (TMasterItem* service : FServices)
+    FColumns.Add({.Caption = service->Name(),
+                  .Text =
+                      [this, key = service->Key()](const TRow& A) {
+                        const TSlipListServiceData* entry = A.FindService(key);
+                        if (!entry || entry->StaffKey.isEmpty()) return QString();
+                        const TStaff* staff = GetStaff(entry->StaffKey);
+                        return staff ? staff->DisplayName() : entry->StaffKey;
+                      },
+                  .HeaderObject = service});
+  const auto amount = [this](TPrice TRow::*APrice) {
+    return [this, APrice](const TRow& A) {
+      const TPrice& price = A.*APrice;
+      return SlipAmount(TaxType() == ttInclude ? price.WithTax : price.WithoutTax);
+    };
+  };
+  const auto money = [](const QString& ACaption, TColumnTable<TRow>::TTextFunc AText) {
+    return TColumnTable<TRow>::TColumn{
+        .Caption = ACaption, .Alignment = taRightJustify, .Text = std::move(AText)};
+  };
+  FColSales = FColumns.Add(money(QStringLiteral("技術売上"), amount(&TRow::TechSales)));
+  FColumns.Add(money(QStringLiteral("店販売上"), amount(&TRow::ItemSales)));
+  FColSlipOff = FColumns.Add(
+      money(QStringLiteral("伝票値引"), [](const TRow& A) { return SlipAmount(A.SlipOff); }));
+  FColumns.Add(money(QStringLiteral("小計"), amount(&TRow::TotalSales)));
+  FColumns.Add(money(QStringLiteral("消費税"), [this](const TRow& A) {
+    const QString tax = SlipAmount(A.TotalSales.Tax);
+    return TaxType() == ttInclude ? QLatin1Char('(') + tax + QLatin1Char(')') : tax;
+  }));
+  FColumns.Add(money(QStringLiteral("総売上"),
+                     [](const TRow& A) { return SlipAmount(A.TotalSales.WithTax); }));
+  FColumns.Add({.Caption = QStringLiteral("支払方法"), .Text = [this](const TRow& A) {
+                  return BuildPaymentText(A.PaymentTypes, A.creditKey, FCredits);
+                }});
+  // The customer key, hidden.
+  FColCustomerKey = FColumns.Add({.Text = [](const TRow& A) { return A.CustomerKey; }});
+}
+
+// The widths the user set survive a refresh: the table writes only the header.
 void TSlipListForm::BuildGridHeader() {
   FSlipGrid->Clear(false);
-  const int services = FServices.Count();
-  FColSales = FirstServiceColumn + services;
-  FColSlipOff = FColSales + 2;
-  FColCustomerKey = FColSales + 7;
-  FSlipGrid->SetColCount(FColSales + 8);
-  FSlipGrid->SetFixedRows(1);
+  BuildColumns();
+  FColumns.SetupHeader(*FSlipGrid);
   FSlipGrid->SetFixedCols(1);
-  BuildSlipListHeader(FSlipGrid, FServices, FColAligns);
-  const QStringList sales{QStringLiteral("技術売上"), QStringLiteral("店販売上"),
-                          QStringLiteral("伝票値引"), QStringLiteral("小計"),
-                          QStringLiteral("消費税"),   QStringLiteral("総売上"),
-                          QStringLiteral("支払方法")};
-  for (int i = 0; i < sales.size(); ++i) {
-    FSlipGrid->SetCells(FColSales + i, 0, sales[i]);
-    if (i < 6) FColAligns.insert(FColSales + i, taRightJustify);
-  }
   if (FServiceChanged) {
     FServiceChanged = false;
     FSlipGrid->SetDefaultColWidth(80);
     FSlipGrid->SetColWidths(slcState, 28);
     FSlipGrid->SetColWidths(slcCustomerCode, 80);
     FSlipGrid->SetColWidths(FirstServiceColumn, 120);
-    for (int i = 0; i < services; ++i) FSlipGrid->SetColWidths(FirstServiceColumn + i, 140);
+    for (int col = FirstServiceColumn; col < FColSales; ++col) FSlipGrid->SetColWidths(col, 140);
   }
   FSlipGrid->SetColWidths(FColSales + 3, TaxType() == ttInclude ? -1 : 80);
   const TCustomIniFile& ini = LocalSetting();
@@ -316,43 +344,17 @@ void TSlipListForm::LoadSlipList() {
   query.Desc = FSlipGrid->SortDesc();
   query.TaxType = TaxType();
   const int current = FSlipGrid->Row();
-  FSlipGrid->Clear(true);
   Database().LoadSlipList(query, FRows);
-  FSlipGrid->SetRowCount(std::max(FRows.Count() + 1, 2));
-  const bool withTax = TaxType() == ttInclude;
-  auto value = [withTax](const TPrice& APrice) {
-    return SlipAmount(withTax ? APrice.WithTax : APrice.WithoutTax);
-  };
   qint64 slipOff = 0;
-  for (int i = 0; i < FRows.Count(); ++i) {
-    TSlipListData& data = *FRows[i];
-    const int row = i + 1;
-    if (data.CustomerShopKey != ShopKey()) {
-      const TShop* shop = GetShop(data.CustomerShopKey);
-      data.CustomerShop = shop ? shop->DisplayName() : QString();
+  for (TSlipListData* data : FRows) {
+    if (data->CustomerShopKey != ShopKey()) {
+      const TShop* shop = GetShop(data->CustomerShopKey);
+      data->CustomerShop = shop ? shop->DisplayName() : QString();
     }
-    data.CustomerImages = CustomerParamsToIconIndexes(data.CustomerParams);
-    FillSlipListRow(FSlipGrid, row, data);
-    for (int col = FirstServiceColumn; col < FColSales; ++col) {
-      const auto* service = static_cast<const TMasterItem*>(FSlipGrid->Objects(col, 0));
-      const TSlipListServiceData* entry = service ? data.FindService(service->Key()) : nullptr;
-      if (!entry || entry->StaffKey.isEmpty()) continue;
-      const TStaff* staff = GetStaff(entry->StaffKey);
-      FSlipGrid->SetCells(col, row, staff ? staff->DisplayName() : entry->StaffKey);
-    }
-    FSlipGrid->SetCells(FColSales, row, value(data.TechSales));
-    FSlipGrid->SetCells(FColSales + 1, row, value(data.ItemSales));
-    FSlipGrid->SetCells(FColSales + 2, row, SlipAmount(data.SlipOff));
-    FSlipGrid->SetCells(FColSales + 3, row, value(data.TotalSales));
-    const QString tax = SlipAmount(data.TotalSales.Tax);
-    FSlipGrid->SetCells(FColSales + 4, row,
-                        withTax ? QLatin1Char('(') + tax + QLatin1Char(')') : tax);
-    FSlipGrid->SetCells(FColSales + 5, row, SlipAmount(data.TotalSales.WithTax));
-    FSlipGrid->SetCells(FColSales + 6, row,
-                        BuildPaymentText(data.PaymentTypes, data.creditKey, FCredits));
-    FSlipGrid->SetCells(FColCustomerKey, row, data.CustomerKey);
-    slipOff += data.SlipOff;
+    data->CustomerImages = CustomerParamsToIconIndexes(data->CustomerParams);
+    slipOff += data->SlipOff;
   }
+  FColumns.Fill(*FSlipGrid, FRows);
   if (current > 0 && current < FSlipGrid->RowCount()) FSlipGrid->SetRow(current);
   FSlipGrid->SetColWidths(FColSlipOff, slipOff > 0 ? FSlipGrid->DefaultColWidth() : -1);
 }
@@ -368,7 +370,8 @@ TSlipListData* TSlipListForm::RowData(int ARow) const {
 
 void TSlipListForm::GridGetCellParam(int ACol, int ARow, TCellParam& AParam) {
   const TSlipListData* data = ARow > 0 ? RowData(ARow) : nullptr;
-  if (!SlipListCellParam(FSlipGrid, ACol, ARow, data, FColSales, FColAligns, AParam)) return;
+  if (!SlipListCellParam(FSlipGrid, ACol, ARow, data, FColSales, {}, AParam)) return;
+  FColumns.GetCellParam(ACol, ARow, AParam);
   if (data && data->Deleted)
     AParam.TextColor = palette().color(QPalette::Disabled, QPalette::WindowText);
   else if (data && data->IsClaim)

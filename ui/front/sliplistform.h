@@ -12,6 +12,7 @@
 #include "lib/objectlist.h"
 #include "lib/sliptimeline.h"
 #include "ui/common/customtotalizationform.h"
+#include "ui/controls/columntable.h"
 #include "ui/controls/exgrid.h"
 
 class QCheckBox;
@@ -85,6 +86,8 @@ class TSlipListForm : public TCustomTotalizationForm {
   void PresetVisibleStates(TSlipStates AValue) { FVisibleStates = AValue; }
 
  private:
+  // The columns of the shop's visit kinds between the leading and the sales columns.
+  void BuildColumns();
   void BuildGridHeader();
   void GridGetCellParam(int ACol, int ARow, TCellParam& AParam);
   void SlipGridSaveToCSV(int ACol, int ARow, QString& AText);
@@ -98,7 +101,7 @@ class TSlipListForm : public TCustomTotalizationForm {
   TObjectList<TSlipListData> FRows{true};
   TMasterList FServices{true};
   TMasterList FCredits{true};
-  QMap<int, TAlignment> FColAligns;
+  TColumnTable<TSlipListData> FColumns;
   int FColSales = 7;
   int FColSlipOff = 9;
   int FColCustomerKey = 14;

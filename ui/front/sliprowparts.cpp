@@ -152,21 +152,50 @@ TExGrid* NewSlipListGrid(QWidget* AParent, const QString& AName, int ASortCol) {
   return grid;
 }
 
+void AddSlipListColumns(TColumnTable<TSlipListData>& ATable) {
+  using TRow = TSlipListData;
+  ATable.Add({.Text = [](const TRow& A) { return A.SlipKey; }});
+  ATable.Add({.Caption = QStringLiteral("来店時刻"),
+              .Alignment = taCenter,
+              .Text = [](const TRow& A) { return SlipTimeText(A.VisitTime); }});
+  ATable.Add({.Caption = QStringLiteral("退店時刻"),
+              .Alignment = taCenter,
+              .Text = [](const TRow& A) { return SlipTimeText(A.LeaveTime); }});
+  ATable.Add({.Caption = QStringLiteral("伝票番号"),
+              .Alignment = taRightJustify,
+              .Text = [](const TRow& A) { return QString::number(A.SlipID); }});
+  ATable.Add(
+      {.Caption = QStringLiteral("顧客ID"), .Alignment = taRightJustify, .Text = [](const TRow& A) {
+         return A.CustomerShop.isEmpty() ? A.CustomerCode
+                                         : A.CustomerShop + QStringLiteral("\r\n") + A.CustomerCode;
+       }});
+  ATable.Add(
+      {.Caption = QStringLiteral("顧客名"), .Text = [](const TRow& A) { return A.CustomerName; }});
+  ATable.Add({.Text = [](const TRow& A) { return A.CustomerImages; }});
+}
+
+namespace {
+
+const TColumnTable<TSlipListData>& LeadingSlipListColumns() {
+  static const TColumnTable<TSlipListData> columns = [] {
+    TColumnTable<TSlipListData> table;
+    AddSlipListColumns(table);
+    return table;
+  }();
+  return columns;
+}
+
+}  // namespace
+
 int BuildSlipListHeader(TExGrid* AGrid, const TMasterList& AServices,
                         QMap<int, TAlignment>& AAligns) {
   AAligns.clear();
-  const QStringList captions{QString(),
-                             QStringLiteral("来店時刻"),
-                             QStringLiteral("退店時刻"),
-                             QStringLiteral("伝票番号"),
-                             QStringLiteral("顧客ID"),
-                             QStringLiteral("顧客名"),
-                             QString()};
-  for (int i = 0; i < captions.size(); ++i) AGrid->SetCells(i, 0, captions[i]);
-  AAligns.insert(slcVisitTime, taCenter);
-  AAligns.insert(slcLeaveTime, taCenter);
-  AAligns.insert(slcSlipID, taRightJustify);
-  AAligns.insert(slcCustomerCode, taRightJustify);
+  const TColumnTable<TSlipListData>& leading = LeadingSlipListColumns();
+  for (int col = 0; col < leading.Count(); ++col) {
+    const auto& column = leading.Column(col);
+    AGrid->SetCells(col, 0, column.Caption);
+    if (column.Alignment != taLeftJustify) AAligns.insert(col, column.Alignment);
+  }
   int col = FirstServiceColumn;
   for (TMasterItem* service : AServices) {
     AGrid->SetCells(col, 0, service->Name());
@@ -177,16 +206,7 @@ int BuildSlipListHeader(TExGrid* AGrid, const TMasterList& AServices,
 }
 
 void FillSlipListRow(TExGrid* AGrid, int ARow, const TSlipListData& AData) {
-  AGrid->SetCells(slcState, ARow, AData.SlipKey);
-  AGrid->SetCells(slcVisitTime, ARow, SlipTimeText(AData.VisitTime));
-  AGrid->SetCells(slcLeaveTime, ARow, SlipTimeText(AData.LeaveTime));
-  AGrid->SetCells(slcSlipID, ARow, QString::number(AData.SlipID));
-  AGrid->SetCells(slcCustomerCode, ARow,
-                  AData.CustomerShop.isEmpty()
-                      ? AData.CustomerCode
-                      : AData.CustomerShop + QStringLiteral("\r\n") + AData.CustomerCode);
-  AGrid->SetCells(slcCustomerName, ARow, AData.CustomerName);
-  AGrid->SetCells(slcMarks, ARow, AData.CustomerImages);
+  LeadingSlipListColumns().WriteRow(*AGrid, ARow, AData);
 }
 
 bool SlipListCellParam(TExGrid* AGrid, int ACol, int ARow, const TSlipListData* AData,

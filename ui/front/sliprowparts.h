@@ -13,6 +13,7 @@
 #include "lib/masteritems.h"
 #include "lib/money.h"
 #include "lib/slips.h"
+#include "ui/controls/columntable.h"
 #include "ui/controls/stateeditors.h"
 
 namespace pelok {
@@ -88,6 +89,10 @@ QString SlipAmount(qint64 AValue);
 // A slip list grid of AParent (filling it): read-only, whole rows, column sizing, sorted
 // by the screen on ASortCol ascending, the 18-pixel images.
 TExGrid* NewSlipListGrid(QWidget* AParent, const QString& AName, int ASortCol);
+// The leading columns both lists share, without widths (each list sets its own): column 0
+// the slip key (painted as the state), the times, the slip number, the customer code (under
+// another shop's name), the customer name and marks.
+void AddSlipListColumns(TColumnTable<TSlipListData>& ATable);
 // The headers of the leading columns and of the visit kinds (each header cell's object its
 // master), their alignments into AAligns; the first column after the visit kinds.
 int BuildSlipListHeader(TExGrid* AGrid, const TMasterList& AServices,

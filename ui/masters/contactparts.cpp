@@ -18,6 +18,7 @@
 #include "databases/pelokdatabase.h"
 #include "lib/stringlist.h"
 #include "ui/common/contacteditor.h"
+#include "ui/common/contactselector.h"
 #include "ui/controls/exgrid.h"
 #include "ui/toolkit/basedialog.h"
 #include "ui/toolkit/controlbuilders.h"
@@ -31,21 +32,6 @@ namespace pelok {
 namespace {
 
 enum TContactColumn : int { ccIcon, ccDeviceType, ccValue, ccPermission, ccStatus };
-
-QString ContactIcon(TContactKind AKind) {
-  switch (AKind) {
-    case ckTel:
-      return QStringLiteral("ios-telephone");
-    case ckEmail:
-      return QStringLiteral("android-mail");
-    case ckWebsite:
-      return QStringLiteral("android-globe");
-    case ckSNS:
-      return QStringLiteral("chatbox");
-    default:
-      return QStringLiteral("chatbubble");
-  }
-}
 
 // By kind, then device type, then value (case-sensitive).
 bool ContactBefore(const TContact* A, const TContact* B) {
@@ -199,7 +185,7 @@ void TContactGridPart::Refresh() {
 
 void TContactGridPart::RefreshRow(int ARow, TContact* AContact) {
   FGrid->SetObjects(ccIcon, ARow, AContact);
-  FGrid->SetCells(ccIcon, ARow, ContactIcon(AContact->Kind()));
+  FGrid->SetCells(ccIcon, ARow, TContactSelector::KindIcon(AContact->Kind()));
   FGrid->SetCells(ccDeviceType, ARow,
                   ContactDeviceTypeToStr(AContact->Kind(), AContact->DeviceType()));
   FGrid->SetCells(ccValue, ARow, AContact->Value());

@@ -18,6 +18,7 @@
 #include "databases/pelokdatabase.h"
 #include "lib/errors.h"
 #include "ui/common/contacteditor.h"
+#include "ui/common/contactselector.h"
 #include "ui/common/masteritemhelpers.h"
 #include "ui/controls/exgrid.h"
 #include "ui/toolkit/controlbuilders.h"

@@ -14,6 +14,7 @@
 #include "databases/attendancestorage.h"
 #include "databases/inifiles.h"
 #include "databases/pelokdatabase.h"
+#include "databases/timecardadjustmentsettings.h"
 #include "lib/clock.h"
 #include "lib/colors.h"
 #include "lib/formats.h"
@@ -299,10 +300,9 @@ void TAttendanceForm::RefreshData() {
                  .toInt() > 0;
   BuildGridFrame();
   ClearCounts();
-  FAdjuster.SetBeforeOpen(local.ReadInteger(QStringLiteral("TimecardAdjustment"),
-                                            QStringLiteral("BeforeOpen"), FAdjuster.BeforeOpen()));
-  FAdjuster.SetAfterClose(local.ReadInteger(QStringLiteral("TimecardAdjustment"),
-                                            QStringLiteral("AfterClose"), FAdjuster.AfterClose()));
+  const TTimecardAdjustmentSettings adjustment = ReadTimecardAdjustmentSettings(local);
+  FAdjuster.SetBeforeOpen(adjustment.BeforeOpen);
+  FAdjuster.SetAfterClose(adjustment.AfterClose);
   FLockedCount = 0;
   int travelTotal = 0;
   if (StaffKey().isEmpty()) {

@@ -14,6 +14,7 @@
 #include "databases/applicationsettings.h"
 #include "databases/inifiles.h"
 #include "databases/pelokdatabase.h"
+#include "databases/smallsettings.h"
 #include "lib/clock.h"
 #include "lib/colors.h"
 #include "lib/fileutils.h"
@@ -686,8 +687,7 @@ void TAttendanceListForm::RefreshData() {
 
   const bool showTotal = local.ReadBool(Section, QStringLiteral("ShowTotal"), true);
   if (!showTotal) FGrid->SetColCount(FTotalCol);
-  FGrid->SetDefaultColWidth(
-      local.ReadInteger(QStringLiteral("Schedule"), QStringLiteral("DayColumnWidth"), 40));
+  FGrid->SetDefaultColWidth(ReadScheduleSettings(local).DayColumnWidth);
   for (int c = 0; c < FGrid->ColCount(); ++c) FGrid->SetColWidths(c, FGrid->DefaultColWidth());
   FGrid->SetColWidths(0, 28);
   FGrid->SetColWidths(1, 100);

@@ -14,6 +14,7 @@
 #include "databases/inifiles.h"
 #include "databases/pelokdatabase.h"
 #include "databases/slipsettings.h"
+#include "databases/smallsettings.h"
 #include "lib/cashitems.h"
 #include "lib/clock.h"
 #include "lib/coincounts.h"
@@ -439,8 +440,7 @@ void TShopBasicTotalForm::FillGrid(const TShopTotalsFilter& AFilter) {
 
   if (!staffView && !FCBoxShowCash->isHidden() &&
       ini.ReadBool(Section, QStringLiteral("ShowCash"), false)) {
-    const bool byDay =
-        ApplicationSetting().ReadBool(QStringLiteral("Cash"), QStringLiteral("ManagedByDay"), true);
+    const bool byDay = ReadCashSettings(ApplicationSetting()).ManagedByDay;
     AddRow({QStringLiteral("現金集計"), byDay ? QStringLiteral("朝釣銭") : QStringLiteral("繰越金"),
             QStringLiteral("入金合計"), QStringLiteral("出金合計"), QStringLiteral("レジ金")},
            true);

@@ -257,20 +257,10 @@ TEST_F(CustomerListFormTest, TheListsCsvKeepsItsBytesAndPrints) {
   list->SortByColumn(clcCode);
   if (list->GridCustomer()->Cells(clcCode, 1) == "1") list->SortByColumn(clcCode);
   ASSERT_EQ(Column(list->GridCustomer(), clcCode), QStringList({"3", "2", "1"}));
-  const QString file = FFolder.filePath("customers.csv");
-  ASSERT_TRUE(list->GridCustomer()->SaveToCSVFile(file, true));
-  test::ExpectGoldenFile(file, test::TestDataDir() + "/customer_list.csv");
-
-  test::TPdfPrinters printers(FFolder.filePath("customers.pdf"));
-  FModals.Expect([](QDialog& ADialog) {
-    static_cast<TBaseDialog&>(ADialog).ButtonOK()->click();
-    return int(mrNone);
-  });
-  list->PrintContents();
-  EXPECT_EQ(printers.Jobs, 1);
-  const QString text = printers.PrintedText();
-  for (const char* word : {"最終来店日", "あ0000", "あ0002", "佐藤"})
-    EXPECT_TRUE(text.contains(QString::fromUtf8(word))) << word;
+  test::ExpectGridCsvGolden(*list->GridCustomer(), FFolder.filePath("customers.csv"),
+                            "customer_list.csv");
+  test::ExpectListPrints(*list, FModals, FFolder.filePath("customers.pdf"),
+                         {"最終来店日", "あ0000", "あ0002", "佐藤"});
 }
 
 }  // namespace

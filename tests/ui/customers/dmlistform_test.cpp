@@ -136,16 +136,8 @@ TEST_F(DMListFormTest, TheExportKeepsItsBytesAndTheListPrints) {
   ASSERT_TRUE(form.ExportToFile(file));
   test::ExpectGoldenFile(file, test::TestDataDir() + "/dm_list.csv");
 
-  test::TPdfPrinters printers(FFolder.filePath("dm.pdf"));
-  FModals.Expect([](QDialog& ADialog) {
-    static_cast<TBaseDialog&>(ADialog).ButtonOK()->click();
-    return int(mrNone);
-  });
-  form.PrintContents();
-  EXPECT_EQ(printers.Jobs, 1);
-  const QString text = printers.PrintedText();
-  for (const char* word : {"DM一覧", "カテゴリ", "季節のご案内", "=新年度", "20日(土)"})
-    EXPECT_TRUE(text.contains(QString::fromUtf8(word))) << word;
+  test::ExpectListPrints(form, FModals, FFolder.filePath("dm.pdf"),
+                         {"DM一覧", "カテゴリ", "季節のご案内", "=新年度", "20日(土)"});
 }
 
 }  // namespace

@@ -244,20 +244,10 @@ TEST_F(SearchResultsTest, TheSavedResultsCsvKeepsItsBytesAndPrints) {
   FHost->FResults.Add(Result("@検索結果 1", {FKeys[0]}).release());
   list->LoadResultList();
   ASSERT_EQ(list->Grid()->RowCount(), 3);
-  const QString file = FFolder.filePath("results.csv");
-  ASSERT_TRUE(list->Grid()->SaveToCSVFile(file, true));
-  test::ExpectGoldenFile(file, test::TestDataDir() + "/search_result_list.csv");
-
-  test::TPdfPrinters printers(FFolder.filePath("results.pdf"));
-  FModals.Expect([](QDialog& ADialog) {
-    static_cast<TBaseDialog&>(ADialog).ButtonOK()->click();
-    return int(mrNone);
-  });
-  list->PrintContents();
-  EXPECT_EQ(printers.Jobs, 1);
-  const QString text = printers.PrintedText();
-  for (const char* word : {"見出し", "春の検索", "その1", "検索結果 1"})
-    EXPECT_TRUE(text.contains(QString::fromUtf8(word))) << word;
+  test::ExpectGridCsvGolden(*list->Grid(), FFolder.filePath("results.csv"),
+                            "search_result_list.csv");
+  test::ExpectListPrints(*list, FModals, FFolder.filePath("results.pdf"),
+                         {"見出し", "春の検索", "その1", "検索結果 1"});
 }
 
 }  // namespace

@@ -95,6 +95,13 @@ TEST_F(SlipListFormTest, TheExportKeepsItsGoldenBytesAndThePagesPrint) {
   ASSERT_TRUE(form);
   QTemporaryDir dir;
   ASSERT_TRUE(form->ExportToFile(dir.filePath("slip_list.csv")));
+  // With tax the subtotal column hides and the tax shows in brackets; a deleted slip shows
+  // when asked for.
+  AddSlip(4, ssPaid, FCustomer, "12_3", "2024-05-10", 1);
+  form->SetTaxType(ttInclude);
+  form->CBoxShowDeleted()->setChecked(true);
+  form->RefreshData();
+  ASSERT_TRUE(form->ExportToFile(dir.filePath("slip_list_with_tax.csv")));
   test::ExpectFilesMatchGolden(dir.path(), "slip_list");
   EXPECT_GT(PrintToPdf(*form, dir.filePath("slip_list.pdf")), 1000);
 }

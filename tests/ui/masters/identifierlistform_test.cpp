@@ -159,20 +159,10 @@ TEST_F(IdentifierListFormTest, TheListsCsvKeepsItsBytesAndPrints) {
   AddIdentifier("0000000000000003", "");
   TIdentifierListForm& form = Open();
   ASSERT_EQ(form.Grid()->RowCount(), 4);
-  const QString file = FFolder.filePath("identifiers.csv");
-  ASSERT_TRUE(form.Grid()->SaveToCSVFile(file, true));
-  test::ExpectGoldenFile(file, test::TestDataDir() + "/identifier_list.csv");
-
-  test::TPdfPrinters printers(FFolder.filePath("identifiers.pdf"));
-  FModals.Expect([](QDialog& ADialog) {
-    static_cast<TBaseDialog&>(ADialog).ButtonOK()->click();
-    return int(mrNone);
-  });
-  form.PrintContents();
-  EXPECT_EQ(printers.Jobs, 1);
-  const QString text = printers.PrintedText();
-  for (const char* word : {"登録済み識別ID一覧", "識別ID", "0000000000000001", "ABC,123", "佐藤"})
-    EXPECT_TRUE(text.contains(QString::fromUtf8(word))) << word;
+  test::ExpectGridCsvGolden(*form.Grid(), FFolder.filePath("identifiers.csv"),
+                            "identifier_list.csv");
+  test::ExpectListPrints(form, FModals, FFolder.filePath("identifiers.pdf"),
+                         {"登録済み識別ID一覧", "識別ID", "0000000000000001", "ABC,123", "佐藤"});
 }
 
 }  // namespace

@@ -319,20 +319,9 @@ TEST_F(MasterListFormTest, TheListsCsvKeepsItsBytesAndPrints) {
   });
   TMasterListForm& form = Open("WORK");
   ASSERT_EQ(form.Grid()->RowCount(), 3);
-  const QString file = FFolder.filePath("works.csv");
-  ASSERT_TRUE(form.Grid()->SaveToCSVFile(file, true));
-  test::ExpectGoldenFile(file, test::TestDataDir() + "/master_list.csv");
-
-  test::TPdfPrinters printers(FFolder.filePath("works.pdf"));
-  FModals.Expect([](QDialog& ADialog) {
-    static_cast<TBaseDialog&>(ADialog).ButtonOK()->click();
-    return int(mrNone);
-  });
-  form.PrintContents();
-  EXPECT_EQ(printers.Jobs, 1);
-  const QString text = printers.PrintedText();
-  for (const char* word : {"時間[分]", "12,000", "=ブロー"})
-    EXPECT_TRUE(text.contains(QString::fromUtf8(word))) << word;
+  test::ExpectGridCsvGolden(*form.Grid(), FFolder.filePath("works.csv"), "master_list.csv");
+  test::ExpectListPrints(form, FModals, FFolder.filePath("works.pdf"),
+                         {"時間[分]", "12,000", "=ブロー"});
 }
 
 }  // namespace

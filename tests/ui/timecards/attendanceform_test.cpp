@@ -4,9 +4,11 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "databases/inifiles.h"
+#include "tests/support/testenv.h"
 #include "tests/ui/timecards/timecardfixture.h"
 #include "ui/controls/exgrid.h"
 #include "ui/timecards/timecardregistration.h"
@@ -78,6 +80,25 @@ TEST_F(AttendanceFormTest, StoredDaysCountByShiftAttendanceAndDetail) {
   const QStringList summary = Summary(form);
   EXPECT_EQ(summary.value(0), "出勤日数 :    1.5 日 ");
   EXPECT_TRUE(summary.contains("欠勤日数 :      5 日 ")) << summary.join('|').toStdString();
+}
+
+// The sheet's export as the user gets it: a half day, an absence with its reason and memo,
+// a late day, the days after leaving, the totals and the summary lines.
+TEST_F(AttendanceFormTest, TheExportKeepsItsGoldenBytes) {
+  FLocalSetting->WriteString("Export", "StaffIDFormat", "000");
+  const QString staff = AddStaff(1, "12_3", "2024-05-09");
+  TLegacyTimeCard& half = Card(staff, 2, 3, "1000-1400", akNormal, tcsNormal, Half);
+  half.SetIsHalf(true);
+  Save(half);
+  TLegacyTimeCard& absent = Card(staff, 6, 3, "", akAbsence);
+  absent.SetAttendanceDetailKey(Sick);
+  absent.SetMemo("発熱");
+  Save(absent);
+  Save(Card(staff, 9, 3, "1030-1900", akLate, tcsNormal, Normal));
+  TAttendanceForm& form = Open(staff);
+  QTemporaryDir dir;
+  ASSERT_TRUE(form.ExportToFile(dir.filePath("attendance_sheet.csv")));
+  test::ExpectFilesMatchGolden(dir.path(), "attendance_sheet");
 }
 
 TEST_F(AttendanceFormTest, ADayInTwoShopsMergesItsRanges) {

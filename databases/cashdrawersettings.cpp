@@ -1,0 +1,29 @@
+#include "databases/cashdrawersettings.h"
+
+#include "databases/settingkeys.h"
+
+namespace pelok {
+
+namespace {
+
+const TSettingKey<TCashRegisterSettings> CashRegisterKeys[] = {
+    {"EnabledOpen", &TCashRegisterSettings::EnabledOpen},
+    {"CallAppName", &TCashRegisterSettings::CallAppName},
+};
+
+const TSettingKey<TCashDrawerSettings> CashDrawerKeys[] = {
+    {"Port", &TCashDrawerSettings::Port},
+    {"Command", &TCashDrawerSettings::Command},
+};
+
+}  // namespace
+
+TCashRegisterSettings ReadCashRegisterSettings(const TCustomIniFile& AIni) {
+  return ReadSettingKeys(AIni, QStringLiteral("CashRegister"), CashRegisterKeys);
+}
+
+TCashDrawerSettings ReadCashDrawerSettings(const TCustomIniFile& AIni) {
+  return ReadSettingKeys(AIni, QStringLiteral("CashDrawer"), CashDrawerKeys);
+}
+
+}  // namespace pelok

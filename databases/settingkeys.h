@@ -1,0 +1,76 @@
+#pragma once
+// Reads and writes the keys of one settings section from a table of key names and the fields
+// they fill. A key's default is its field in a default-made value, so each default is written
+// once, in the struct.
+
+#include <QString>
+#include <cstddef>
+#include <functional>
+#include <type_traits>
+
+#include "databases/inifiles.h"
+
+namespace pelok {
+
+// An int, bool or QString field of T stored under Key.
+template <class T>
+class TSettingKey {
+ public:
+  template <class TField>
+  TSettingKey(const char* AKey, TField T::*AField, bool AOnlyRead = false)
+      : FKey(QLatin1String(AKey)), FOnlyRead(AOnlyRead) {
+    static_assert(std::is_same_v<TField, int> || std::is_same_v<TField, bool> ||
+                  std::is_same_v<TField, QString>);
+    FRead = [AField](const TCustomIniFile& AIni, const QString& ASection, const QString& AKey,
+                     T& AValue) {
+      TField& field = AValue.*AField;
+      if constexpr (std::is_same_v<TField, int>)
+        field = AIni.ReadInteger(ASection, AKey, field);
+      else if constexpr (std::is_same_v<TField, bool>)
+        field = AIni.ReadBool(ASection, AKey, field);
+      else
+        field = AIni.ReadString(ASection, AKey, field);
+    };
+    FWrite = [AField](TCustomIniFile& AIni, const QString& ASection, const QString& AKey,
+                      const T& AValue) {
+      const TField& field = AValue.*AField;
+      if constexpr (std::is_same_v<TField, int>)
+        AIni.WriteInteger(ASection, AKey, field);
+      else if constexpr (std::is_same_v<TField, bool>)
+        AIni.WriteBool(ASection, AKey, field);
+      else
+        AIni.WriteString(ASection, AKey, field);
+    };
+  }
+
+  void Read(const TCustomIniFile& AIni, const QString& ASection, T& AValue) const {
+    FRead(AIni, ASection, FKey, AValue);
+  }
+  // Nothing for a key that is only read: it is set in the store by hand, never by a
+  // settings page.
+  void Write(TCustomIniFile& AIni, const QString& ASection, const T& AValue) const {
+    if (!FOnlyRead) FWrite(AIni, ASection, FKey, AValue);
+  }
+
+ private:
+  QString FKey;
+  bool FOnlyRead;
+  std::function<void(const TCustomIniFile&, const QString&, const QString&, T&)> FRead;
+  std::function<void(TCustomIniFile&, const QString&, const QString&, const T&)> FWrite;
+};
+
+template <class T, std::size_t N>
+T ReadSettingKeys(const TCustomIniFile& AIni, const QString& ASection,
+                  const TSettingKey<T> (&AKeys)[N]) {
+  T result;
+  for (const TSettingKey<T>& key : AKeys) key.Read(AIni, ASection, result);
+  return result;
+}
+
+template <class T, std::size_t N>
+void WriteSettingKeys(TCustomIniFile& AIni, const QString& ASection, const T& AValue,
+                      const TSettingKey<T> (&AKeys)[N]) {
+  for (const TSettingKey<T>& key : AKeys) key.Write(AIni, ASection, AValue);
+}
+
+}  // namespace pelok

@@ -1,0 +1,78 @@
+#include "databases/smallsettings.h"
+
+#include "databases/settingkeys.h"
+
+namespace pelok {
+
+namespace {
+
+const TSettingKey<TSummarySettings> SummaryKeys[] = {
+    {"LatestCount", &TSummarySettings::LatestCount},
+};
+const TSettingKey<TAddressSettings> AddressKeys[] = {
+    {"MinLength", &TAddressSettings::MinLength},
+};
+const TSettingKey<TMonthSelectorSettings> MonthSelectorKeys[] = {
+    {"PastYears", &TMonthSelectorSettings::PastYears},
+};
+const TSettingKey<TScheduleSettings> ScheduleKeys[] = {
+    {"DayColumnWidth", &TScheduleSettings::DayColumnWidth},
+};
+const TSettingKey<TDateSettings> DateKeys[] = {
+    {"DefaultBirthdayYearType", &TDateSettings::DefaultBirthdayYearType},
+};
+const TSettingKey<TTaxSettings> TaxKeys[] = {
+    {"DefaultTaxType", &TTaxSettings::DefaultTaxType},
+};
+const TSettingKey<TCustomerSettings> CustomerKeys[] = {
+    {"DefaultSexuality", &TCustomerSettings::DefaultSexuality},
+    {"MinCode", &TCustomerSettings::MinCode},
+    {"BlankCodePickCount", &TCustomerSettings::BlankCodePickCount},
+};
+const TSettingKey<TVeskSettings> VeskKeys[] = {
+    {"Enabled", &TVeskSettings::Enabled},
+    {"ExpireDays", &TVeskSettings::ExpireDays},
+};
+const TSettingKey<TCashSettings> CashKeys[] = {
+    {"ManagedByDay", &TCashSettings::ManagedByDay},
+};
+
+}  // namespace
+
+TSummarySettings ReadSummarySettings(const TCustomIniFile& AIni) {
+  return ReadSettingKeys(AIni, QStringLiteral("Summary"), SummaryKeys);
+}
+
+TAddressSettings ReadAddressSettings(const TCustomIniFile& AIni) {
+  return ReadSettingKeys(AIni, QStringLiteral("Address"), AddressKeys);
+}
+
+TMonthSelectorSettings ReadMonthSelectorSettings(const TCustomIniFile& AIni) {
+  return ReadSettingKeys(AIni, QStringLiteral("MonthSelector"), MonthSelectorKeys);
+}
+
+TScheduleSettings ReadScheduleSettings(const TCustomIniFile& AIni) {
+  return ReadSettingKeys(AIni, QStringLiteral("Schedule"), ScheduleKeys);
+}
+
+TDateSettings ReadDateSettings(const TCustomIniFile& AIni) {
+  return ReadSettingKeys(AIni, QStringLiteral("Date"), DateKeys);
+}
+
+TTaxSettings ReadTaxSettings(const TCustomIniFile& AIni) {
+  return ReadSettingKeys(AIni, QStringLiteral("Tax"), TaxKeys);
+}
+
+TCustomerSettings ReadCustomerSettings(const TCustomIniFile& AIni) {
+  return ReadSettingKeys(AIni, QStringLiteral("Customer"), CustomerKeys);
+}
+
+TVeskSettings ReadVeskSettings(const TCustomIniFile& AIni) {
+  return ReadSettingKeys(AIni, QStringLiteral("VESK"), VeskKeys);
+}
+
+TCashSettings ReadCashSettings(const TCustomIniFile& AIni) {
+  return ReadSettingKeys(AIni, QStringLiteral("Cash"), CashKeys);
+}
+
+}  // namespace pelok

@@ -1,0 +1,75 @@
+#pragma once
+// The sections of a few keys of both settings stores, each key and its default written once.
+// No settings page writes them; they are set in the store by hand.
+
+#include <QString>
+
+namespace pelok {
+
+class TCustomIniFile;
+
+// --- the workstation's settings file
+
+// Summary/…: how many of a customer's latest visits the customer summary averages over.
+struct TSummarySettings {
+  int LatestCount = 5;
+};
+TSummarySettings ReadSummarySettings(const TCustomIniFile& AIni);
+
+// Address/…: how many characters the first line of a valid address has at least.
+struct TAddressSettings {
+  int MinLength = 5;
+};
+TAddressSettings ReadAddressSettings(const TCustomIniFile& AIni);
+
+// MonthSelector/…: how many years back the totals screens' month selectors reach.
+struct TMonthSelectorSettings {
+  int PastYears = 3;
+};
+TMonthSelectorSettings ReadMonthSelectorSettings(const TCustomIniFile& AIni);
+
+// Schedule/…: the width of a day column of the attendance overview.
+struct TScheduleSettings {
+  int DayColumnWidth = 40;
+};
+TScheduleSettings ReadScheduleSettings(const TCustomIniFile& AIni);
+
+// Date/…: the era a new birthday is entered in, by its letter.
+struct TDateSettings {
+  QString DefaultBirthdayYearType = QStringLiteral("S");
+};
+TDateSettings ReadDateSettings(const TCustomIniFile& AIni);
+
+// --- the company's shared settings
+
+// Tax/…: the program-wide tax type a new sale menu takes (a TTaxType: 1 ttExclude).
+struct TTaxSettings {
+  int DefaultTaxType = 1;
+};
+TTaxSettings ReadTaxSettings(const TCustomIniFile& AIni);
+
+// Customer/…: new customers.
+struct TCustomerSettings {
+  // The sex a new customer starts with (1 female).
+  int DefaultSexuality = 1;
+  // The customer code the search for unused codes starts from, and how many it offers.
+  int MinCode = 0;
+  int BlankCodePickCount = 30;
+};
+TCustomerSettings ReadCustomerSettings(const TCustomIniFile& AIni);
+
+// VESK/…: the customers' web registration.
+struct TVeskSettings {
+  bool Enabled = false;
+  // How many days an issued registration code stays valid.
+  int ExpireDays = 7;
+};
+TVeskSettings ReadVeskSettings(const TCustomIniFile& AIni);
+
+// Cash/…: whether the till's change is counted each morning (else carried over).
+struct TCashSettings {
+  bool ManagedByDay = true;
+};
+TCashSettings ReadCashSettings(const TCustomIniFile& AIni);
+
+}  // namespace pelok

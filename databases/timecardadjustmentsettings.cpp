@@ -1,0 +1,20 @@
+#include "databases/timecardadjustmentsettings.h"
+
+#include "databases/settingkeys.h"
+
+namespace pelok {
+
+namespace {
+
+const TSettingKey<TTimecardAdjustmentSettings> Keys[] = {
+    {"BeforeOpen", &TTimecardAdjustmentSettings::BeforeOpen},
+    {"AfterClose", &TTimecardAdjustmentSettings::AfterClose},
+};
+
+}  // namespace
+
+TTimecardAdjustmentSettings ReadTimecardAdjustmentSettings(const TCustomIniFile& AIni) {
+  return ReadSettingKeys(AIni, QStringLiteral("TimecardAdjustment"), Keys);
+}
+
+}  // namespace pelok

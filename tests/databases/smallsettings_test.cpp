@@ -1,0 +1,61 @@
+#include "databases/smallsettings.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/databases/settingkeycases.h"
+
+namespace pelok {
+namespace {
+
+TEST(SmallSettingsTest, EveryKeyHasItsDefaultAndReadsBackWhatWasStored) {
+  using TField = std::function<QString(const TCustomIniFile&)>;
+  const auto number = [](int (*AGet)(const TCustomIniFile&)) -> TField {
+    return [AGet](const TCustomIniFile& A) { return QString::number(AGet(A)); };
+  };
+  const struct {
+    const char* Section;
+    test::TSettingKeyCase Case;
+  } cases[] = {
+      {"Summary", {"LatestCount", "5", "3", "3", number([](const TCustomIniFile& A) {
+                     return ReadSummarySettings(A).LatestCount;
+                   })}},
+      {"Address", {"MinLength", "5", "8", "8", number([](const TCustomIniFile& A) {
+                     return ReadAddressSettings(A).MinLength;
+                   })}},
+      {"MonthSelector", {"PastYears", "3", "x", "3", number([](const TCustomIniFile& A) {
+                           return ReadMonthSelectorSettings(A).PastYears;
+                         })}},
+      {"Schedule", {"DayColumnWidth", "40", "52", "52", number([](const TCustomIniFile& A) {
+                      return ReadScheduleSettings(A).DayColumnWidth;
+                    })}},
+      {"Date",
+       {"DefaultBirthdayYearType", "S", "H", "H",
+        [](const TCustomIniFile& A) { return ReadDateSettings(A).DefaultBirthdayYearType; }}},
+      {"Tax", {"DefaultTaxType", "1", "0", "0", number([](const TCustomIniFile& A) {
+                 return ReadTaxSettings(A).DefaultTaxType;
+               })}},
+      {"Customer", {"DefaultSexuality", "1", "2", "2", number([](const TCustomIniFile& A) {
+                      return ReadCustomerSettings(A).DefaultSexuality;
+                    })}},
+      {"Customer", {"MinCode", "0", "1000", "1000", number([](const TCustomIniFile& A) {
+                      return ReadCustomerSettings(A).MinCode;
+                    })}},
+      {"Customer", {"BlankCodePickCount", "30", "10", "10", number([](const TCustomIniFile& A) {
+                      return ReadCustomerSettings(A).BlankCodePickCount;
+                    })}},
+      {"VESK",
+       {"Enabled", "false", "1", "true",
+        [](const TCustomIniFile& A) { return test::BoolText(ReadVeskSettings(A).Enabled); }}},
+      {"VESK", {"ExpireDays", "7", "14", "14", number([](const TCustomIniFile& A) {
+                  return ReadVeskSettings(A).ExpireDays;
+                })}},
+      {"Cash",
+       {"ManagedByDay", "true", "0", "false",
+        [](const TCustomIniFile& A) { return test::BoolText(ReadCashSettings(A).ManagedByDay); }}},
+  };
+  for (const auto& test : cases)
+    test::ExpectSettingKeys(QLatin1String(test.Section), QStringLiteral("Other"), {test.Case});
+}
+
+}  // namespace
+}  // namespace pelok

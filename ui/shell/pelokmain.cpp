@@ -71,12 +71,18 @@ int RunPelok(int argc, char** argv, TRunPelokOptions AOptions) {
   startUp->SetOnApplicationCreated(AOptions.AfterApplication);
   startUp->SetResourceBuild(std::move(resources));
   int code = -1;
-  // Watched from before the show, since showing may already paint.
+  // The home screen comes after the window's first paint: the window is on screen at once
+  // and the web engine's first view follows. Watched from before the show, since showing
+  // may already paint.
   AfterFirstPaint(*mainForm, [&startUp, &AOptions, &code] {
     if (code >= 0) return;
     StartPhases().Mark(QString::fromUtf8(PhaseFirstPaint));
+    RunGuarded([&startUp] { startUp->ShowHome(); });
+    StartPhases().Mark(QString::fromUtf8(PhaseHome));
     RunGuarded([&startUp] { startUp->LogStartPhases(); });
-    if (AOptions.AfterShow) AOptions.AfterShow(*startUp);
+    RunGuarded([&startUp, &AOptions] {
+      if (AOptions.AfterShow) AOptions.AfterShow(*startUp);
+    });
   });
   try {
     startUp->FormCreate();
@@ -102,8 +108,6 @@ int RunPelok(int argc, char** argv, TRunPelokOptions AOptions) {
   }
   if (code < 0) {
     StartPhases().Mark(QString::fromUtf8(PhaseShown));
-    RunGuarded([&startUp] { startUp->ShowHome(); });
-    StartPhases().Mark(QString::fromUtf8(PhaseHome));
     code = app.exec();
   }
   // The dialogs and the window use the application object's settings and

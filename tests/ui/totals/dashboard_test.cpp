@@ -332,6 +332,7 @@ TEST_F(DashboardTest, ARefreshDrawsTheNewFiguresInPlace) {
   EXPECT_EQ(form->LoadCount(), loads);
   EXPECT_EQ(Evaluate(*form, figures).toString(), "表参道店|3|37,000|37000|flex");
   EXPECT_TRUE(form->ConsoleErrors().isEmpty()) << form->ConsoleErrors().join('\n').toStdString();
+  test::SaveScreenshot(MainForm(), "dashboard-refreshed.png");
   QFile shown(form->ShownFileName());
   ASSERT_TRUE(shown.open(QIODevice::ReadOnly));
   EXPECT_TRUE(QString::fromUtf8(shown.readAll()).contains("表参道店"));

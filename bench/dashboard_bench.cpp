@@ -1,15 +1,15 @@
 // The home dashboard on the private server (scripts/bench starts one), offscreen, over one
 // shop's slip history (PELOK_BENCH_SLIPS slips, default 100,000), "today" being its last
-// slip's day. Times, with the median of the rounds: the first web view's creation (the
-// screen set up with its view) and its first load (shown until the page finished loading),
-// then a page reload (figures built, page copy written, loaded until finished).
-// PELOK_BENCH_ROUNDS sets the reload rounds (default 10).
+// slip's day. Times: the first web view's creation (the screen set up with its view), its
+// first load (shown until the page finished loading) and both together (the first view from
+// the click: run the program several times for its spread), then a refresh (figures built,
+// page copy written and the figures drawn in the shown page) with min/median/max of the
+// rounds. PELOK_BENCH_ROUNDS sets the refresh rounds (default 10).
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
-#include <QWebEngineView>
 #include <algorithm>
 #include <cstdio>
 #include <vector>
@@ -29,17 +29,21 @@ double Median(std::vector<double> AValues) {
   return AValues[AValues.size() / 2];
 }
 
-// Waits in an event loop, as the running program does. Polling with processEvents (as
-// QTest::qWaitFor does) starves the web engine's message pump and adds about a second to
-// every load.
-bool WaitForLoad(TDashBoardForm& AForm, int ALoads) {
-  if (AForm.LoadCount() > ALoads) return true;
+// Waits in an event loop, as the running program does, until the page drew figures once
+// more than ADraws. Polling with processEvents (as QTest::qWaitFor does) starves the web
+// engine's message pump and adds about a second to every load; a timer looks at the count
+// each millisecond.
+bool WaitForDraw(TDashBoardForm& AForm, int ADraws) {
+  if (AForm.DrawCount() > ADraws) return true;
   QEventLoop loop;
   QTimer::singleShot(60000, &loop, &QEventLoop::quit);
-  QObject::connect(AForm.WBMain(), &QWebEngineView::loadFinished, &loop, &QEventLoop::quit,
-                   Qt::QueuedConnection);
+  QTimer look;
+  QObject::connect(&look, &QTimer::timeout, &loop, [&] {
+    if (AForm.DrawCount() > ADraws) loop.quit();
+  });
+  look.start(1);
   loop.exec();
-  return AForm.LoadCount() > ALoads;
+  return AForm.DrawCount() > ADraws;
 }
 
 int Run() {
@@ -66,13 +70,14 @@ int Run() {
   form.resize(1200, 800);
   form.show();
   form.RefreshDisplay();
-  if (form.LoadCount() == 0 && !WaitForLoad(form, 0)) {
+  if (!WaitForDraw(form, 0)) {
     std::fprintf(stderr, "the first load did not finish\n");
     return 1;
   }
   const double firstLoad = double(timer.nsecsElapsed()) / 1e6;
   std::printf("Dashboard/FirstView/Create  %8.1f ms\n", create);
   std::printf("Dashboard/FirstView/Load    %8.1f ms (ok %d)\n", firstLoad, form.LastLoadOk());
+  std::printf("Dashboard/FirstView         %8.1f ms\n", create + firstLoad);
 
   const int rounds = std::max(1, qEnvironmentVariableIntValue("PELOK_BENCH_ROUNDS"));
   std::vector<double> reloads;
@@ -81,10 +86,10 @@ int Run() {
     timer.restart();
     form.BuildDashboardData();
     builds.push_back(double(timer.nsecsElapsed()) / 1e6);
-    const int loads = form.LoadCount();
+    const int draws = form.DrawCount();
     timer.restart();
     form.ShowDashboard();
-    if (!WaitForLoad(form, loads)) {
+    if (!WaitForDraw(form, draws)) {
       std::fprintf(stderr, "a reload did not finish\n");
       return 1;
     }
@@ -92,9 +97,11 @@ int Run() {
   }
   std::printf("Dashboard/Data              %8.1f ms (median of %zu)\n", Median(builds),
               builds.size());
-  std::printf("Dashboard/Reload            %8.1f ms (median of %zu, fastest %.1f, slowest %.1f)\n",
-              Median(reloads), reloads.size(), *std::min_element(reloads.begin(), reloads.end()),
-              *std::max_element(reloads.begin(), reloads.end()));
+  std::printf(
+      "Dashboard/Refresh           %8.1f ms (median of %zu, fastest %.1f, slowest %.1f, "
+      "%d loads)\n",
+      Median(reloads), reloads.size(), *std::min_element(reloads.begin(), reloads.end()),
+      *std::max_element(reloads.begin(), reloads.end()), form.LoadCount());
   return 0;
 }
 

@@ -1,12 +1,15 @@
 // The start of the main program beside a minimal Qt program that does the least
 // a start must do: a QApplication, one libmariadb connection with one SELECT to
-// the same server and a shown QMainWindow. Both run as processes, alternately,
-// on the offscreen platform; the medians of their wall times are printed side
-// by side.
+// the same server and a shown QMainWindow that paints. Both run as processes,
+// alternately, on the offscreen platform; each is timed from its spawn to the end of its
+// window's first paint, as the process itself reads it (StartPhases), with its resident
+// memory then. Printed: min/median/max of both sides and of the ratio of each round, and
+// the main program's phases (median of the rounds).
 //   startup_bench [ROUNDS]         (the server of scripts/db: PELOK_TEST_DB_*
 //   variables) startup_bench --minimal HOST PORT USER PASSWORD DATABASE
 // The main program's start is pelok_start_probe (beside this program's test
-// build) with a settings file whose shop is set, quitting after the first show.
+// build) with a settings file whose shop is set and whose start times are logged,
+// quitting once the home screen is open.
 // PELOK_BENCH_KEEP=DIR prepares the databases and the settings file in DIR, keeps them and
 // prints the probe's command line instead of timing (for profiling single starts).
 
@@ -15,12 +18,10 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QMainWindow>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <algorithm>
 #include <cstdio>
 #include <vector>
@@ -29,6 +30,8 @@
 #include "databases/database.h"
 #include "databases/databasecreation.h"
 #include "databases/firstcompany.h"
+#include "lib/startphases.h"
+#include "ui/toolkit/firstpaint.h"
 
 namespace {
 
@@ -41,8 +44,12 @@ int RunMinimal(int argc, char** argv) {
   if (mysql_query(mysql, "SELECT 1") != 0) return 3;
   mysql_free_result(mysql_store_result(mysql));
   QMainWindow window;
+  pelok::AfterFirstPaint(window, [] {
+    std::printf("%.1f %lld\n", pelok::MsecsSinceProcessStart(),
+                static_cast<long long>(pelok::ResidentBytes()));
+    QCoreApplication::quit();
+  });
   window.show();
-  QTimer::singleShot(0, &app, &QCoreApplication::quit);
   const int code = app.exec();
   mysql_close(mysql);
   return code;
@@ -54,20 +61,40 @@ double Median(std::vector<double> AValues) {
   return n % 2 ? AValues[n / 2] : (AValues[n / 2 - 1] + AValues[n / 2]) / 2;
 }
 
-double TimeProcess(const QString& AProgram, const QStringList& AArguments,
-                   const QProcessEnvironment& AEnv) {
+void PrintSpread(const char* ACaption, const std::vector<double>& AValues, const char* AUnit) {
+  std::printf("%-34s min %8.1f  median %8.1f  max %8.1f %s\n", ACaption,
+              *std::min_element(AValues.begin(), AValues.end()), Median(AValues),
+              *std::max_element(AValues.begin(), AValues.end()), AUnit);
+}
+
+// Runs the program to its end; its standard output.
+QByteArray RunProcess(const QString& AProgram, const QStringList& AArguments,
+                      const QProcessEnvironment& AEnv) {
   QProcess process;
   process.setProcessEnvironment(AEnv);
   process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-  QElapsedTimer timer;
-  timer.start();
   process.start(AProgram, AArguments);
   if (!process.waitForFinished(60000) || process.exitCode() != 0) {
     std::fprintf(stderr, "startup_bench: %s failed (%d)\n", qPrintable(AProgram),
                  process.exitCode());
     std::exit(1);
   }
-  return timer.nsecsElapsed() / 1e9;
+  return process.readAllStandardOutput();
+}
+
+// The phases of the probe's report line "phases=name:ms:bytes,...".
+std::vector<std::pair<QString, std::pair<double, double>>> ReportPhases(const QString& AFile) {
+  QFile file(AFile);
+  file.open(QIODevice::ReadOnly);
+  std::vector<std::pair<QString, std::pair<double, double>>> phases;
+  for (const QString& line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
+    if (!line.startsWith(QLatin1String("phases="))) continue;
+    for (const QString& phase : line.mid(7).split(QLatin1Char(','), Qt::SkipEmptyParts))
+      phases.push_back({phase.section(QLatin1Char(':'), 0, 0),
+                        {phase.section(QLatin1Char(':'), 1, 1).toDouble(),
+                         phase.section(QLatin1Char(':'), 2, 2).toDouble() / (1024 * 1024)}});
+  }
+  return phases;
 }
 
 QString Env(const char* AName) {
@@ -109,13 +136,15 @@ int main(int argc, char** argv) {
   const QString ini = dir.filePath("pelok.ini");
   QFile file(ini);
   file.open(QIODevice::WriteOnly);
-  file.write(QStringLiteral("[Account]\r\nCompanyID=1\r\nShopID=1\r\n[Database]\r\nServer=%1\r\n"
-                            "Port=%2\r\nUser_Name=%3\r\nPassword=%4\r\nDatabase=%5\r\n[Logs]\r\n"
-                            "LogDir=%6/logs/\r\n[Path]\r\nTemporary=%6/temp\r\n")
-                 .arg(params.Server)
-                 .arg(params.Port)
-                 .arg(params.UserName, params.Password, database, dir.path())
-                 .toUtf8());
+  file.write(
+      QStringLiteral(
+          "[Account]\r\nCompanyID=1\r\nShopID=1\r\n[Database]\r\nServer=%1\r\n"
+          "Port=%2\r\nUser_Name=%3\r\nPassword=%4\r\nDatabase=%5\r\n[Logs]\r\n"
+          "LogDir=%6/logs/\r\n[LocalLog]\r\nStartUpTimes=1\r\n[Path]\r\nTemporary=%6/temp\r\n")
+          .arg(params.Server)
+          .arg(params.Port)
+          .arg(params.UserName, params.Password, database, dir.path())
+          .toUtf8());
   file.close();
 
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -127,23 +156,60 @@ int main(int argc, char** argv) {
                 qPrintable(systemDatabase), qPrintable(probe), qPrintable(ini));
     return 0;
   }
-  std::vector<double> pelokTimes, minimalTimes;
+  std::vector<double> pelokPaints, minimalPaints, ratios, pelokMemory, minimalMemory;
+  std::vector<QString> phaseNames;
+  std::vector<std::vector<double>> phaseTimes;
+  const QString report = dir.filePath("report.txt");
   for (int i = 0; i < rounds; ++i) {
-    pelokTimes.push_back(TimeProcess(probe, {ini}, env));
-    minimalTimes.push_back(TimeProcess(QCoreApplication::applicationFilePath(),
-                                       {"--minimal", params.Server, QString::number(params.Port),
-                                        params.UserName, params.Password, database},
-                                       env));
+    QFile::remove(report);
+    RunProcess(probe, {ini}, env);
+    const auto phases = ReportPhases(report);
+    double paint = -1;
+    for (const auto& [name, value] : phases) {
+      auto found = std::find(phaseNames.begin(), phaseNames.end(), name);
+      if (found == phaseNames.end()) {
+        phaseNames.push_back(name);
+        phaseTimes.emplace_back();
+        found = phaseNames.end() - 1;
+      }
+      phaseTimes[size_t(found - phaseNames.begin())].push_back(value.first);
+      if (name == QString::fromUtf8(pelok::PhaseFirstPaint)) {
+        paint = value.first;
+        pelokMemory.push_back(value.second);
+      }
+    }
+    if (paint < 0) {
+      std::fprintf(stderr, "startup_bench: the probe reported no first paint\n");
+      return 1;
+    }
+    const QList<QByteArray> minimal =
+        RunProcess(QCoreApplication::applicationFilePath(),
+                   {"--minimal", params.Server, QString::number(params.Port), params.UserName,
+                    params.Password, database},
+                   env)
+            .trimmed()
+            .split(' ');
+    pelokPaints.push_back(paint);
+    minimalPaints.push_back(minimal.value(0).toDouble());
+    minimalMemory.push_back(minimal.value(1).toDouble() / (1024 * 1024));
+    ratios.push_back(paint / minimalPaints.back());
   }
   {
     pelok::TDatabase server(params);
     server.ExecSQL("DROP DATABASE IF EXISTS " + database + "; DROP DATABASE IF EXISTS " +
                    systemDatabase);
   }
-  const double pelokMedian = Median(pelokTimes), minimalMedian = Median(minimalTimes);
-  std::printf(
-      "rounds %d\npelok start (RunPelok, first show)  median %.3f s\n"
-      "minimal Qt + libmariadb program      median %.3f s\nratio %.2f\n",
-      rounds, pelokMedian, minimalMedian, pelokMedian / minimalMedian);
+  std::printf("rounds %d (spawn to the end of the first paint of the window)\n", rounds);
+  PrintSpread("pelok start, first paint", pelokPaints, "ms");
+  PrintSpread("minimal Qt + libmariadb, first paint", minimalPaints, "ms");
+  PrintSpread("ratio of each round", ratios, "");
+  PrintSpread("pelok memory at first paint", pelokMemory, "MB");
+  PrintSpread("minimal memory at first paint", minimalMemory, "MB");
+  std::printf("ratio of the medians %.2f, of the memory medians %.2f\n",
+              Median(pelokPaints) / Median(minimalPaints),
+              Median(pelokMemory) / Median(minimalMemory));
+  std::printf("pelok phases (ms since the spawn):\n");
+  for (size_t i = 0; i < phaseNames.size(); ++i)
+    PrintSpread(qPrintable(QStringLiteral("  ") + phaseNames[i]), phaseTimes[i], "ms");
   return 0;
 }

@@ -1,8 +1,11 @@
 // Shop daily data of the common database: the values of a day that differ from the
 // shop's defaults, one row per kind, laid over those defaults when read.
 
+#include <optional>
+
 #include "databases/accounts.h"
 #include "databases/commondatabase.h"
+#include "databases/shopsalesweights.h"
 #include "databases/storagerows.h"
 #include "databases/transactionscope.h"
 #include "lib/baselist.h"
@@ -330,22 +333,58 @@ std::unique_ptr<TCalendar> TCommonDatabase::LoadShopDailyDataForCalendar(const Q
   return calendar;
 }
 
-double TCommonDatabase::GetShopSalesWeight(const TShop& AShop, TDate ADate) {
-  const double stored = GetShopSalesWeight(AShop.Key(), ADate);
-  if (stored >= 0) return stored;
+namespace {
+
+// A stored weight; -1 for none or no number.
+double StoredSalesWeight(const QVariant& AValue) {
+  double weight = 0;
+  if (AValue.isNull() || !TryStrToFloat(AValue.toString(), weight) || weight < 0) return -1;
+  return weight;
+}
+
+// The stored weight, else the shop's weekday default, else 1.
+double SalesWeightOrDefault(const TShop& AShop, TDate ADate, double AStored) {
+  if (AStored >= 0) return AStored;
   const TShopDailyData* def = AShop.GetDailyDefs(WeekdayType(ADate), false);
   return def ? def->SalesRate() : 1;
 }
 
+}  // namespace
+
+double TCommonDatabase::GetShopSalesWeight(const TShop& AShop, TDate ADate) {
+  return SalesWeightOrDefault(AShop, ADate, GetShopSalesWeight(AShop.Key(), ADate));
+}
+
 double TCommonDatabase::GetShopSalesWeight(const QString& AShopKey, TDate ADate) {
-  const QVariant value =
+  return StoredSalesWeight(
       Select(QStringLiteral("SELECT value FROM shop_daily WHERE shopKey=:SHOPKEY AND date=:DATE "
                             "AND deleted=0 AND dataType='SALESRATE'"),
              {{QStringLiteral("SHOPKEY"), AShopKey}, {QStringLiteral("DATE"), SqlDate(ADate)}})
-          .Value(0, 0);
-  double weight = 0;
-  if (value.isNull() || !TryStrToFloat(value.toString(), weight) || weight < 0) return -1;
-  return weight;
+          .Value(0, 0));
+}
+
+QList<double> GetShopSalesWeights(TCommonDatabase& ADatabase, const TShop& AShop, TDate AFrom,
+                                  int ADays) {
+  const TDate from = DateOf(AFrom);
+  const TQueryResult rows = ADatabase.Select(
+      QStringLiteral("SELECT DATEDIFF(date,:FROM) AS day,value FROM shop_daily "
+                     "WHERE shopKey=:SHOPKEY AND date>=:FROM AND date<:TO AND deleted=0 "
+                     "AND dataType='SALESRATE'"),
+      {{QStringLiteral("SHOPKEY"), AShop.Key()},
+       {QStringLiteral("FROM"), SqlDate(from)},
+       {QStringLiteral("TO"), SqlDate(from + ADays)}});
+  // A day's first row counts, as the reading of one day takes it.
+  QList<std::optional<QVariant>> stored(qMax(ADays, 0));
+  for (int row = 0; row < rows.RecordCount(); ++row) {
+    const int day = rows.Int(row, 0);
+    if (day >= 0 && day < stored.size() && !stored[day]) stored[day] = rows.Value(row, 1);
+  }
+  QList<double> weights;
+  weights.reserve(stored.size());
+  for (int day = 0; day < stored.size(); ++day)
+    weights << SalesWeightOrDefault(AShop, from + day,
+                                    stored[day] ? StoredSalesWeight(*stored[day]) : -1);
+  return weights;
 }
 
 void TCommonDatabase::AddDebugLog(int ALevel, const QString& AMsg, int AStatus,

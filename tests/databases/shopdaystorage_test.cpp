@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "databases/shopsalesweights.h"
 #include "lib/calendars.h"
 #include "lib/formats.h"
 #include "lib/shopdays.h"
@@ -112,6 +113,34 @@ TEST_F(ShopDayStorageTest, SalesWeightFallsBackToTheWeekdayDefault) {
   EXPECT_DOUBLE_EQ(FDb->GetShopSalesWeight(FShop, EncodeDate(2024, 5, 13)), 1.5);  // Monday
   EXPECT_DOUBLE_EQ(FDb->GetShopSalesWeight(FShop, EncodeDate(2024, 5, 14)), 1);    // Tuesday
   EXPECT_DOUBLE_EQ(FDb->GetShopSalesWeight("12_3", EncodeDate(2024, 5, 14)), -1);
+}
+
+// The weights of a run of days read at once are those of each day read alone: stored rows
+// of the shop within the run only, a row that is no number or below 0 giving way to the
+// weekday's default, and days without a row taking their defaults.
+TEST_F(ShopDayStorageTest, SalesWeightsOfARunOfDaysAreThoseOfEachDay) {
+  FDatabase->ExecSQL(
+      "INSERT INTO shop_daily(companyID,shopID,date,dataType,value,shopKey,deleted) VALUES "
+      "(12,3,'2024-05-01','SALESRATE','9',  '12_3',0),"  // before the run
+      "(12,3,'2024-05-02','SALESRATE','1.3','12_3',0),"
+      "(12,3,'2024-05-03','SALESRATE','abc','12_3',0),"
+      "(12,3,'2024-05-07','SALESRATE','-2', '12_3',0),"
+      "(12,3,'2024-05-08','SALESRATE','0',  '12_3',0),"
+      "(12,3,'2024-05-09','SALESRATE','4',  '12_3',1),"  // deleted
+      "(12,4,'2024-05-10','SALESRATE','5',  '12_4',0),"  // another shop
+      "(12,3,'2024-05-13','SALESRATE','2.5','12_3',0),"
+      "(12,3,'2024-05-14','SALESRATE','7',  '12_3',0)");  // after the run
+  const TDate from = EncodeDate(2024, 5, 2);
+  const QList<double> weights = GetShopSalesWeights(*FDb, FShop, from, 12);
+  ASSERT_EQ(weights.size(), 12);
+  for (int day = 0; day < 12; ++day)
+    EXPECT_DOUBLE_EQ(weights[day], FDb->GetShopSalesWeight(FShop, from + day)) << day;
+  EXPECT_EQ(QStringList({QString::number(weights[0]), QString::number(weights[1]),
+                         QString::number(weights[5]), QString::number(weights[6]),
+                         QString::number(weights[7]), QString::number(weights[11])})
+                .join(','),
+            "1.3,1,1,0,1,2.5");
+  EXPECT_TRUE(GetShopSalesWeights(*FDb, FShop, from, 0).isEmpty());
 }
 
 TEST_F(ShopDayStorageTest, ListsOfOneShopAndOfAllShops) {

@@ -13,11 +13,14 @@
 #include "lib/filemodes.h"
 #include "lib/heaptuning.h"
 #include "lib/logs.h"
+#include "lib/startphases.h"
 #include "ui/shell/calendarwidget.h"
 #include "ui/shell/mainform.h"
 #include "ui/shell/startup.h"
 #include "ui/toolkit/dialogholder.h"
 #include "ui/toolkit/dialogregistry.h"
+#include "ui/toolkit/exceptionrouter.h"
+#include "ui/toolkit/firstpaint.h"
 #include "ui/toolkit/fonts.h"
 #include "ui/toolkit/guiapplication.h"
 #include "ui/toolkit/seams.h"
@@ -42,6 +45,7 @@ void RegisterProgramUnits() {
 }
 
 int RunPelok(int argc, char** argv, TRunPelokOptions AOptions) {
+  StartPhases().Mark(QString::fromUtf8(PhaseLibraries));
   // Before the first file or folder is made.
   RestrictNewFileModes();
   // Before the application allocates its windows and data.
@@ -57,6 +61,7 @@ int RunPelok(int argc, char** argv, TRunPelokOptions AOptions) {
   RegisterProgramUnits();
   for (TFeatureRegistration registration : AOptions.Registrations)
     registration(ScreenRegistry(), GetWidgetManager(), DialogRegistry());
+  StartPhases().Mark(QString::fromUtf8(PhaseApplication));
 
   TApplicationOptions options = std::move(AOptions.ApplicationOptions);
   options.Arguments = QCoreApplication::arguments().mid(1);
@@ -66,8 +71,22 @@ int RunPelok(int argc, char** argv, TRunPelokOptions AOptions) {
   startUp->SetOnApplicationCreated(AOptions.AfterApplication);
   startUp->SetResourceBuild(std::move(resources));
   int code = -1;
+  // The home screen comes after the window's first paint: the window is on screen at once
+  // and the web engine's first view follows. Watched from before the show, since showing
+  // may already paint.
+  AfterFirstPaint(*mainForm, [&startUp, &AOptions, &code] {
+    if (code >= 0) return;
+    StartPhases().Mark(QString::fromUtf8(PhaseFirstPaint));
+    RunGuarded([&startUp] { startUp->ShowHome(); });
+    StartPhases().Mark(QString::fromUtf8(PhaseHome));
+    RunGuarded([&startUp] { startUp->LogStartPhases(); });
+    RunGuarded([&startUp, &AOptions] {
+      if (AOptions.AfterShow) AOptions.AfterShow(*startUp);
+    });
+  });
   try {
     startUp->FormCreate();
+    StartPhases().Mark(QString::fromUtf8(PhaseStartUp));
     if (TPelokApplication* application = startUp->Application(); application && sandboxOff)
       application->LocalLog().AddNotice(QString::fromUtf8(WebEngineSandboxOffMessage));
     code = startUp->FormShow();
@@ -88,7 +107,7 @@ int RunPelok(int argc, char** argv, TRunPelokOptions AOptions) {
     code = 1;
   }
   if (code < 0) {
-    if (AOptions.AfterShow) AOptions.AfterShow(*startUp);
+    StartPhases().Mark(QString::fromUtf8(PhaseShown));
     code = app.exec();
   }
   // The dialogs and the window use the application object's settings and

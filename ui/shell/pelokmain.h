@@ -22,8 +22,8 @@ struct TRunPelokOptions {
   TApplicationOptions ApplicationOptions;
   // Runs right after the application object is made (tests install their doubles).
   std::function<void(TPelokApplication&)> AfterApplication;
-  // Runs once the main window is shown, before the event loop (tests and the
-  // start-up benchmark end the loop from here).
+  // Runs in the event loop once the main window is shown and has painted and the home
+  // screen is open (tests and the start-up benchmark end the loop from here).
   std::function<void(TPelokStartUp&)> AfterShow;
 };
 

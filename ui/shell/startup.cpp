@@ -22,6 +22,7 @@
 #include "lib/formats.h"
 #include "lib/logs.h"
 #include "lib/masteritems.h"
+#include "lib/startphases.h"
 #include "lib/versions.h"
 #include "ui/common/commondialog.h"
 #include "ui/shell/mainform.h"
@@ -351,6 +352,29 @@ void TPelokStartUp::UpdateDeviceInfo() {
   if (app.Enabled()) device.SetIsDBHost(device.IsLocalHost(app.Database().Params().Server));
 }
 
+void TPelokStartUp::FillScreen() {
+  if (const QScreen* screen = QGuiApplication::primaryScreen())
+    FMainForm->setGeometry(screen->availableGeometry());
+}
+
+void TPelokStartUp::ShowHome() {
+  const bool maximized = FMainForm->windowState() & Qt::WindowMaximized;
+  FMainForm->GoHome();
+  // A home page drawn by the web engine makes the window anew for its surface, and a
+  // window made anew forgets that it was maximised.
+  if (maximized && !(FMainForm->windowState() & Qt::WindowMaximized)) {
+    FMainForm->setWindowState(FMainForm->windowState() | Qt::WindowMaximized);
+    FillScreen();
+  }
+}
+
+void TPelokStartUp::LogStartPhases() {
+  if (!FApplication || !FApplication->LocalSetting().ReadBool(
+                           QStringLiteral("LocalLog"), QStringLiteral("StartUpTimes"), false))
+    return;
+  for (const QString& line : StartPhases().Lines()) FApplication->LocalLog().AddNotice(line);
+}
+
 void TPelokStartUp::SelectShop() {
   TPelokApplication& app = *FApplication;
   TAccount& account = app.Account();
@@ -384,19 +408,7 @@ int TPelokStartUp::FormShow() {
     // window manager nothing would resize a maximised window, so it takes the screen itself,
     // once shown, so that its panels lay themselves out for that size.
     FMainForm->show();
-    const bool maximized = FMainForm->windowState() & Qt::WindowMaximized;
-    const auto fillScreen = [this] {
-      if (const QScreen* screen = QGuiApplication::primaryScreen())
-        FMainForm->setGeometry(screen->availableGeometry());
-    };
-    if (maximized) fillScreen();
-    FMainForm->GoHome();
-    // A home page drawn by the web engine makes the window anew for its surface, and a
-    // window made anew forgets that it was maximised.
-    if (maximized && !(FMainForm->windowState() & Qt::WindowMaximized)) {
-      FMainForm->setWindowState(FMainForm->windowState() | Qt::WindowMaximized);
-      fillScreen();
-    }
+    if (FMainForm->windowState() & Qt::WindowMaximized) FillScreen();
     app.LocalSetting().WriteInteger(QStringLiteral("Application"), QStringLiteral("LastVersion"),
                                     VersionToInteger(app.Version()));
     return -1;

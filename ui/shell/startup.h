@@ -4,8 +4,8 @@
 // logs, the idle database ping, the schema upgrade, the window's panels, the
 // device description, the start-up programs and the updater, the first online
 // check and, when the workstation has no shop yet, the forced shop selection.
-// Showing then opens the home screen, or the start-failure dialog when the
-// database could not be reached.
+// Showing then shows the window, or the start-failure dialog when the database could not
+// be reached; the home screen opens once the window has painted (ShowHome).
 
 #include <QObject>
 #include <QPointer>
@@ -54,10 +54,15 @@ class TPelokStartUp : public QObject {
   // The whole start-up, in order. Terminated() tells whether the program is to
   // end.
   void FormCreate();
-  // Shows the window maximised and opens the home screen, or the start-failure
-  // dialog; returns the exit code when the program is to end now, -1 when the
-  // loop is to run.
+  // Shows the window maximised, or the start-failure dialog; returns the exit code when
+  // the program is to end now, -1 when the loop is to run.
   int FormShow();
+  // Opens the home screen in the shown window. The home of most workstations is drawn by
+  // the web engine, whose first view takes a while: the window paints before it.
+  void ShowHome();
+  // Writes the start's phases (StartPhases) to the local log when the local settings ask
+  // for them ([LocalLog] StartUpTimes=1).
+  void LogStartPhases();
 
   // Writes a splash line (kept in SplashLines) while the splash exists.
   void UpdateSplash(const QString& AText);
@@ -83,6 +88,8 @@ class TPelokStartUp : public QObject {
   int DatabaseCheckInterval() const { return FDatabaseCheckInterval; }
 
  private:
+  // Gives the window the screen's available area.
+  void FillScreen();
   void InitApplication();
   void SelectShop();
   QString SettingFileText() const;

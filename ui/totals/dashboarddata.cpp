@@ -11,6 +11,7 @@
 #include "databases/dashboardstorage.h"
 #include "databases/inifiles.h"
 #include "databases/pelokdatabase.h"
+#include "databases/shopsalesweights.h"
 #include "lib/clock.h"
 #include "lib/formats.h"
 #include "lib/logs.h"
@@ -195,8 +196,8 @@ void Daily(TJsonWriter& AWriter, TPelokDatabase& ADatabase, const TShop& AShop, 
   const int days = DaysInAMonth(year, month);
   QList<qint64> weights;
   qint64 remainingWeight = 0;
-  for (int day = 1; day <= days; ++day) {
-    weights << Millionths(ADatabase.GetShopSalesWeight(AShop, EncodeDate(year, month, day)));
+  for (double weight : GetShopSalesWeights(ADatabase, AShop, EncodeDate(year, month, 1), days)) {
+    weights << Millionths(weight);
     remainingWeight += weights.last();
   }
   qint64 remainingTarget = ATarget ? qRound64(ATarget->GetItemValue(TotalSalesKey)) : 0;
@@ -324,7 +325,7 @@ QByteArray BuildDashboardData(const TDashboardSource& ASource) {
   return QByteArray(buffer.GetString(), qsizetype(buffer.GetSize()));
 }
 
-QString InsertDashboardData(const QString& APage, const QByteArray& AData) {
+QString DashboardScriptData(const QByteArray& AData) {
   // Outside its strings JSON holds none of these characters, and inside them the escape
   // reads as the same text.
   QString data;
@@ -337,9 +338,13 @@ QString InsertDashboardData(const QString& APage, const QByteArray& AData) {
     else
       data += c;
   }
+  return data;
+}
+
+QString InsertDashboardData(const QString& APage, const QByteArray& AData) {
   QString page = APage;
   return page.replace(QString::fromLatin1(DashboardMarker),
-                      QStringLiteral("var dashboard=") + data);
+                      QStringLiteral("var dashboard=") + DashboardScriptData(AData));
 }
 
 }  // namespace pelok

@@ -33,5 +33,8 @@ inline constexpr char DashboardMarker[] = "<!--DASHBOARDDATA-->";
 // "&", U+2028 and U+2029 are written as \u escapes: a name holding "</script>" or "<!--"
 // stays text of the data and never ends or changes the script element.
 QString InsertDashboardData(const QString& APage, const QByteArray& AData);
+// AData (JSON text) escaped as InsertDashboardData writes it: a script expression of the
+// same value.
+QString DashboardScriptData(const QByteArray& AData);
 
 }  // namespace pelok

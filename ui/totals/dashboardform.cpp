@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPageSetupDialog>
+#include <QPointer>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QStandardPaths>
@@ -158,10 +159,15 @@ void TDashBoardForm::InitControls() {
   // address, never as a navigation request.
   connect(FWBMain, &QWebEngineView::urlChanged, this,
           Guarded([this](const QUrl& AURL) { UrlChanged(AURL.toString()); }));
-  connect(FWBMain, &QWebEngineView::loadStarted, this, Guarded([this] { FPage->Errors.clear(); }));
+  connect(FWBMain, &QWebEngineView::loadStarted, this, Guarded([this] {
+            FPage->Errors.clear();
+            FPageReady = false;
+          }));
   connect(FWBMain, &QWebEngineView::loadFinished, this, Guarded([this](bool AOk) {
             FLastLoadOk = AOk;
+            FPageReady = AOk;
             ++FLoadCount;
+            ++FDrawCount;
           }));
 }
 
@@ -193,11 +199,34 @@ void TDashBoardForm::ShowDashboard() {
   const QString folder = QFileInfo(shownFileName).absolutePath();
   if (!QDir().mkpath(folder))
     throw EInOutError(QStringLiteral("フォルダを作成できません: ") + folder);
-  CopyScripts(QFileInfo(FFileName).absolutePath(), folder);
+  const QUrl url = QUrl::fromLocalFile(shownFileName);
+  // A page that shows the copy already takes the new figures in place: loading it anew
+  // would parse the chart library and lay the page out again.
+  const bool inPlace = FWBMain && FPageReady && FLoadedFrom == FFileName &&
+                       FWBMain->url().adjusted(QUrl::RemoveFragment | QUrl::RemoveQuery) == url;
+  if (!inPlace) CopyScripts(QFileInfo(FFileName).absolutePath(), folder);
   WriteFile(shownFileName, shown.toUtf8());
   if (!FWBMain) return;
   FRequests->Folder = QDir::cleanPath(folder);
-  FWBMain->load(QUrl::fromLocalFile(shownFileName));
+  if (!inPlace) {
+    FLoadedFrom = FFileName;
+    FWBMain->load(url);
+    return;
+  }
+  // A page without the drawing function (an older copy) or whose drawing fails is loaded
+  // anew. No answer at all comes from a page that went with its view.
+  const QString script = QStringLiteral(
+                             "(function (d) { try { return typeof showDashboard === 'function' && "
+                             "showDashboard(d) === true; } catch (e) { return false; } })(%1)")
+                             .arg(DashboardScriptData(data));
+  FPage->runJavaScript(
+      script, Guarded([this, form = QPointer<TDashBoardForm>(this), url](const QVariant& AResult) {
+        if (!form || !AResult.isValid()) return;
+        if (AResult.toBool())
+          ++FDrawCount;
+        else
+          FWBMain->load(url);
+      }));
 }
 
 QString TDashBoardForm::GetLinkName(const QString& AURL) {

@@ -1,8 +1,9 @@
 #pragma once
 // The home screen: one local page with the shop's figures and charts of today, the month
 // and the year, shown in a web view. Every refresh writes the figures into a copy of the
-// page ("_" before its name) in the user's data folder, with the page's scripts beside it,
-// and shows that copy; the program's folder is only read. The copy may read nothing but
+// page ("_" before its name) in the user's data folder, with the page's scripts beside it;
+// the view loads that copy once and later takes the new figures in place, the page drawing
+// them again. The program's folder is only read. The copy may read nothing but
 // its own folder and open no connection; its "#name" links open other screens by class
 // name.
 
@@ -35,8 +36,9 @@ class TDashBoardForm : public TBaseChildForm {
   // The JSON text of the figures; "{}" when the build gave nothing.
   QByteArray BuildDashboardData();
   // Builds the figures, writes the shown copy (and the page's scripts beside it) and loads
-  // it; a missing page or a folder that cannot be written raises EInOutError and the view
-  // keeps what it showed.
+  // it, or, when the view shows the copy already, hands the figures to the shown page; a
+  // missing page or a folder that cannot be written raises EInOutError and the view keeps
+  // what it showed.
   void ShowDashboard();
   // The text after the first "#" of AURL; empty without one.
   static QString GetLinkName(const QString& AURL);
@@ -46,10 +48,12 @@ class TDashBoardForm : public TBaseChildForm {
   // The class each link name opens (compared exactly).
   static QString LinkClassName(const QString& AName);
 
-  // What the page's scripts reported as errors since the last load, and how many loads
-  // finished (successfully or not).
+  // What the page's scripts reported as errors since the last load, how many loads
+  // finished (successfully or not), and how many times the page drew figures (a load
+  // finished or new figures drawn in place).
   const QStringList& ConsoleErrors() const;
   int LoadCount() const { return FLoadCount; }
+  int DrawCount() const { return FDrawCount; }
   bool LastLoadOk() const { return FLastLoadOk; }
 
   void PrintContents() override;
@@ -71,7 +75,12 @@ class TDashBoardForm : public TBaseChildForm {
   TDashBoardPage* FPage = nullptr;
   TDashBoardRequests* FRequests = nullptr;
   int FLoadCount = 0;
+  int FDrawCount = 0;
   bool FLastLoadOk = false;
+  // The last load finished well and none began since: figures can be handed in, when the
+  // loaded copy was made from the page now set (FLoadedFrom).
+  bool FPageReady = false;
+  QString FLoadedFrom;
 };
 
 }  // namespace pelok

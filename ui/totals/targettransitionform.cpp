@@ -19,6 +19,7 @@
 
 #include "databases/inifiles.h"
 #include "databases/pelokdatabase.h"
+#include "databases/shopsalesweights.h"
 #include "databases/targettransitionstorage.h"
 #include "lib/clock.h"
 #include "lib/formats.h"
@@ -275,8 +276,8 @@ void TTargetTransitionForm::RefreshData() {
   const TShop& shop = loaded ? *loaded : empty;
   QList<qint64> weights;
   qint64 totalWeight = 0;
-  for (int day = 1; day <= days; ++day) {
-    weights << Millionths(Database().GetShopSalesWeight(shop, EncodeDate(year, month, day)));
+  for (double weight : GetShopSalesWeights(Database(), shop, EncodeDate(year, month, 1), days)) {
+    weights << Millionths(weight);
     totalWeight += weights.last();
   }
   const TQueryResult rows = LoadDailyScores(

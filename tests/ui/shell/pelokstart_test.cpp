@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QMap>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTimeZone>
@@ -121,6 +122,16 @@ class PelokStartTest : public test::TDatabaseTest {
       if (line.startsWith(AKey + "=")) return line.mid(AKey.size() + 1);
     return QString();
   }
+  // The start's phases logged ([LocalLog] StartUpTimes=1) by the settings file AIni.
+  static void LogStartUpTimes(const QString& AIni) {
+    QFile file(AIni);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QByteArray text = file.readAll();
+    file.close();
+    text.replace("[LocalLog]\r\n", "[LocalLog]\r\nStartUpTimes=1\r\n");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(text);
+  }
   QString LocalLog() {
     QStringList text;
     for (const QFileInfo& file : QDir(FDir.filePath("logs")).entryInfoList(QDir::Files)) {
@@ -148,8 +159,9 @@ TEST_F(PelokStartTest, OkOnTheShopSelectionOpensTheMainWindowOnXcb) {
   FDatabase->ExecSQL("DROP TABLE slip_log");
   QFile::remove(QDir(FArtefacts).filePath("main-window.png"));
   // Notices reach the database log too.
-  const auto report =
-      Start(WriteIni("[ApplicationLog]\r\nLogLevel=6\r\n"), "ok", "quit", xvfb.Display());
+  const QString ini = WriteIni("[ApplicationLog]\r\nLogLevel=6\r\n");
+  LogStartUpTimes(ini);
+  const auto report = Start(ini, "ok", "quit", xvfb.Display());
 
   EXPECT_EQ(report["exit"], "0");
   EXPECT_EQ(report["shown"], "1");
@@ -176,6 +188,22 @@ TEST_F(PelokStartTest, OkOnTheShopSelectionOpensTheMainWindowOnXcb) {
             "1");
   const QString log = LocalLog();
   EXPECT_TRUE(log.contains("アプリケーションが起動しました[DEFAULT]"));
+  // The start's phases, timed from the spawn, in their order: the window paints before the
+  // home screen is made.
+  QStringList phases;
+  double before = 0;
+  static const QRegularExpression line(
+      "起動時間 (\\S+): (\\d+) ms \\(\\+\\d+ ms\\) メモリ [0-9.]+ MB");
+  for (QRegularExpressionMatchIterator it = line.globalMatch(log); it.hasNext();) {
+    const QRegularExpressionMatch match = it.next();
+    phases << match.captured(1);
+    EXPECT_GE(match.captured(2).toDouble(), before) << match.captured(0).toStdString();
+    before = match.captured(2).toDouble();
+  }
+  EXPECT_EQ(phases.join(','),
+            "ライブラリ読込,アプリケーション作成,起動処理,メインウィンドウ表示,最初の描画,"
+            "ホーム画面");
+  EXPECT_GT(before, 0);
   EXPECT_TRUE(
       Str("SELECT GROUP_CONCAT(message) FROM log")
           .contains("アプリケーションが起動しました[2.0.0] (" + FDir.filePath("pelok.ini") + ")"));
@@ -392,6 +420,7 @@ TEST_F(PelokStartTest, TheIdlePingComesAfterTheIntervalInWholeSeconds) {
   const auto report = Start(WriteIni(QString(), QString(), QString(), 1), QString(), "ping");
   EXPECT_EQ(report["exit"], "0");
   EXPECT_EQ(LocalLog().count("Database Check : Ping --- OK"), 1);
+  EXPECT_FALSE(LocalLog().contains("起動時間"));  // not asked for
   EXPECT_EQ(LocalLog().count("Database Check : Ping"), 1);
 }
 

@@ -305,6 +305,47 @@ TEST_F(DashboardTest, AReadOnlyProgramFolderIsOnlyRead) {
   QFile::setPermissions(docs.path(), writable);
 }
 
+// A refresh of a shown page draws the new figures into it without loading it again: the
+// old tables and charts give way to the new ones, the copy holds the new figures too, and
+// a page from another file is loaded.
+TEST_F(DashboardTest, ARefreshDrawsTheNewFiguresInPlace) {
+  AddTarget("12_3", "", 202404, "totalSales", 100000);
+  AddSlip({"12_3_1", "12_3", "2024-04-01", "S1", "VT", 30000, 2000, 1});
+  auto* form = OpenLoaded();
+  ASSERT_TRUE(form);
+  ASSERT_TRUE(form->LastLoadOk());
+  const QString figures =
+      "[document.getElementById('shopname').textContent,"
+      "document.querySelectorAll('table.figures').length,"
+      "document.querySelectorAll('#month td.value')[3].textContent,"
+      "window.dashboardCharts.daily.data.datasets[2].data[0],"
+      "getComputedStyle(document.getElementById('notarget')).display].join('|')";
+  EXPECT_EQ(Evaluate(*form, figures).toString(), "青山店|3|32,000|32000|none");
+
+  Exec("UPDATE shop SET name='表参道店' WHERE shopKey='12_3'");
+  Exec("DELETE FROM target_legacy");
+  AddSlip({"12_3_2", "12_3", "2024-04-01", "S1", "VT", 5000, 0, 1});
+  const int loads = form->LoadCount();
+  const int draws = form->DrawCount();
+  form->ShowDashboard();
+  PELOK_TRY_ASSERT(form->DrawCount() > draws, 10000);
+  EXPECT_EQ(form->LoadCount(), loads);
+  EXPECT_EQ(Evaluate(*form, figures).toString(), "表参道店|3|37,000|37000|flex");
+  EXPECT_TRUE(form->ConsoleErrors().isEmpty()) << form->ConsoleErrors().join('\n').toStdString();
+  test::SaveScreenshot(MainForm(), "dashboard-refreshed.png");
+  QFile shown(form->ShownFileName());
+  ASSERT_TRUE(shown.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(QString::fromUtf8(shown.readAll()).contains("表参道店"));
+
+  QTemporaryDir other;
+  const QString page = other.filePath("dashboard.html");
+  ASSERT_TRUE(QFile::copy(form->FileName(), page));
+  form->SetFileName(page);
+  form->ShowDashboard();
+  PELOK_TRY_ASSERT(form->LoadCount() > loads, 30000);
+  EXPECT_EQ(Evaluate(*form, figures).toString(), "表参道店|3|37,000|37000|flex");
+}
+
 TEST_F(DashboardTest, LinksOpenTheirScreensByExactName) {
   RegisterTotals();
   if (!FScreens.IsRegistered("TTargetTransitionForm"))
@@ -401,9 +442,9 @@ TEST_F(DashboardTest, FromTheHomeToEachTotalsScreen) {
                {"returnrate", "TReturnRateForm", "return-rate.png"},
                {"targettotal", "TTargetTransitionForm", "target-transition.png"}};
   for (const auto& link : links) {
-    const int loads = form->LoadCount();
+    const int draws = form->DrawCount();
     MainForm().ShowChildForm("TDashBoardForm");
-    PELOK_TRY_ASSERT(form->LoadCount() > loads, 30000);
+    PELOK_TRY_ASSERT(form->DrawCount() > draws, 30000);
     form->WBMain()->page()->runJavaScript(
         QStringLiteral("document.querySelector('nav a[href=\"#%1\"]').click();").arg(link.Link));
     PELOK_TRY_EXPECT(MainForm().ActiveChildForm() == MainForm().ChildForm(link.ClassName), 10000);

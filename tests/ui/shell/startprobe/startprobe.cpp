@@ -5,7 +5,7 @@
 //   only its own) PELOK_PROBE_MODAL      modal runs in order, comma-separated:
 //   "ok", "cancel", "close"
 //                          (the start-failure dialog's 終了する)
-//   PELOK_PROBE_AFTER      after the window is shown: "quit" (default),
+//   PELOK_PROBE_AFTER      after the first paint and the home: "quit" (default),
 //   "errors" (a slot
 //                          raises a database error and an application error),
 //                          "ping" (the clock passes 599 s and then 601 s of
@@ -48,6 +48,7 @@
 #include "lib/datetime.h"
 #include "lib/deviceinfo.h"
 #include "lib/errors.h"
+#include "lib/startphases.h"
 #include "programs/pelok/registrations.h"
 #include "ui/shell/mainform.h"
 #include "ui/shell/naviform.h"
@@ -237,6 +238,14 @@ void ReportShown(TPelokStartUp& AStartUp) {
            ? QStringLiteral("unread")
            : QString::number(
                  AStartUp.Application()->Device().LocalSettingText().contains(password)));
+  // The start's phases up to now, as "name:ms since the spawn:resident bytes".
+  QStringList phases;
+  for (const TStartPhases::TPhase& phase : StartPhases().Phases())
+    phases << QStringLiteral("%1:%2:%3")
+                  .arg(phase.Name)
+                  .arg(phase.Msecs, 0, 'f', 1)
+                  .arg(phase.Resident);
+  Note(QStringLiteral("phases"), phases.join(QLatin1Char(',')));
   Screenshot(form, QStringLiteral("main-window.png"));
   const QString open = Env("PELOK_PROBE_OPEN");
   if (!open.isEmpty()) {

@@ -1,8 +1,8 @@
 // The customer list on the private server (scripts/bench starts one): 50,000 customers of
-// one shop and 20,000 of another, 100 a page. RefreshList for the kana は, for 他 and for
-// the last page of every code by age descending, until painted, beside the same statements
-// read by a bare Connector/C connection into a plain QTableWidget painted whole; the paging
-// bar of 500 pages; and the customers of two search results of 10,000 combined, read by the
+// one shop (PELOK_BENCH_CUSTOMERS) and 20,000 of another, 100 a page. RefreshList for the kana は,
+// for 他 and for the last page of every code by age descending, until painted, beside the same
+// statements read by a bare Connector/C connection into a plain QTableWidget painted whole; the
+// paging bar of 500 pages; and the customers of two search results of 10,000 combined, read by the
 // layer beside the same statements sent bare. The widgets run on the offscreen platform.
 
 #include <benchmark/benchmark.h>
@@ -22,7 +22,12 @@
 namespace pelok {
 namespace {
 
-const int OwnShop = 50000;
+// PELOK_BENCH_CUSTOMERS sets the customers of the own shop (a list at scale: 200000, 800000).
+int OwnShopCount() {
+  const int count = qEnvironmentVariableIntValue("PELOK_BENCH_CUSTOMERS");
+  return count > 0 ? count : 50000;
+}
+const int OwnShop = OwnShopCount();
 const int OtherShop = 20000;
 const int ResultSize = 10000;
 // The first kana of the family names, by customer number.

@@ -350,10 +350,8 @@ QString TAttendanceListForm::WorkShopNames(const QString& AStaffKey, TDateTime A
 QString TAttendanceListForm::CardSymbol(const TLegacyTimeCard* ACard, QColor* AColor) const {
   QColor color;
   QString key = ACard->ShiftDetailKey();
-  const bool absenceAsNormal =
-      LocalSetting().ReadBool(Section, QStringLiteral("AbsenceAsNormal"), true);
   if (key.isEmpty()) {
-    if (ACard->Shift() == tcsNormal && (absenceAsNormal || ACard->Attendance() != akAbsence))
+    if (ACard->Shift() == tcsNormal && (FAbsenceAsNormal || ACard->Attendance() != akAbsence))
       key = ACard->IsHalf() ? QStringLiteral("HALF") : FDefault_Normal_Shift;
     else if (ACard->Shift() == tcsHoliday)
       key = FDefault_Holiday_Shift;
@@ -506,6 +504,9 @@ void TAttendanceListForm::RefreshData() {
     FSchedulesByDay.insert(TDayKey(FSchedules[i]->SourceKey(), int(FSchedules[i]->Date())),
                            FSchedules[i]);
   FShowRankColor = local.ReadBool(Section, QStringLiteral("ShowRankColor"), false);
+  FAbsenceAsNormal = local.ReadBool(Section, QStringLiteral("AbsenceAsNormal"), true);
+  if (TResourceModule* resources = ResourceModule())
+    FStaffImageIndex = resources->ImageIndex(QStringLiteral("ios-person"), 18);
   FDefault_Holiday_Shift = app.ReadString(TimeCardSection, QStringLiteral("DefaultHolidayShift"),
                                           FindShiftDetailKey(tcsHoliday));
   FDefault_Normal_Shift = app.ReadString(TimeCardSection, QStringLiteral("DefaultNormalShift"),
@@ -729,8 +730,7 @@ void TAttendanceListForm::GridGetCellParam(int ACol, int ARow, TCellParam& APara
   if (ACol == 0) {
     AParam.DrawStyle = cdsImage;
     AParam.Text.clear();
-    if (TResourceModule* resources = ResourceModule())
-      AParam.ImageIndex = resources->ImageIndex(QStringLiteral("ios-person"), 18);
+    AParam.ImageIndex = FStaffImageIndex;
     AParam.BackColor = FGrid->FixedColColor();
     if (FShowRankColor)
       for (int i = 0; i < FStaffRanks.Count(); ++i)

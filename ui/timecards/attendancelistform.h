@@ -134,8 +134,10 @@ class TAttendanceListForm : public TCustomTotalizationForm {
   QHash<TDayKey, TLegacyTimeCard*> FCardsByDay;
   QHash<TDayKey, TLegacySchedule*> FSchedulesByDay;
   QHash<TDayKey, TShopDailyData*> FShopDailiesByDay;
-  // The staff column's rank colour, read with the other settings of a showing.
+  // Settings and the staff column's picture, read once per showing, not per cell.
   bool FShowRankColor = false;
+  bool FAbsenceAsNormal = true;
+  int FStaffImageIndex = -1;
   std::unique_ptr<TStringList> FNationalHolidays;
   std::map<QString, TTimecardCounts> FCounts;
   QHash<qint64, QColor> FCellColors;

@@ -725,7 +725,9 @@ void TCustomerListForm::RebuildPagingBar() {
     auto addButton = [&](const QString& ACaption, const std::function<void()>& AOnClick) {
       auto* button = new QToolButton(FPanelPagingTool);
       button->setText(ACaption);
-      button->setFixedSize(side, side);
+      // Square for one digit, wider for the numbers of many pages.
+      button->setFixedHeight(side);
+      button->setMinimumWidth(side);
       button->setAutoRaise(true);
       layout->addWidget(button);
       connect(button, &QToolButton::clicked, this, Guarded(AOnClick));

@@ -105,6 +105,8 @@ std::unique_ptr<T> Screen() {
 
 void BM_AttendanceOverview(benchmark::State& AState) {
   auto form = Screen<TAttendanceListForm>();
+  PrintSentStatements(UI().Database.Connection(), "AttendanceOverview",
+                      [&] { form->RefreshData(); });
   for (auto _ : AState) {
     form->RefreshData();
     // Painted as the bare table is: the runs end when the overview is on the screen.
@@ -121,24 +123,25 @@ void BM_AttendanceOverview_Bare(benchmark::State& AState) {
   TBarePrepared cards(bare,
                       "SELECT * FROM timecard_legacy WHERE companyID=? AND staffKey=? AND date "
                       "BETWEEN ? AND ? AND deleted=0");
+  QList<QByteArray> statements = {
+      "SELECT * FROM shop WHERE companyID=1 AND deleted=0",
+      "SELECT * FROM staff WHERE companyID=1 ORDER BY sortIndex",
+      "SELECT date,name FROM calendar WHERE date BETWEEN '2024-05-01' AND '2024-05-31' AND "
+      "deleted=0"};
+  for (const char* type : {"SHIFT", "SHIFTGROUP", "ATTENDANCE", "STAFFRANK"})
+    statements << QByteArrayLiteral("SELECT * FROM master WHERE companyID=1 AND masterType='") +
+                      type + QByteArrayLiteral("' AND deleted=0");
+  statements
+      << "SELECT * FROM shop_daily WHERE date BETWEEN '2024-05-01' AND '2024-05-31' AND deleted=0"
+      << "SELECT * FROM schedule_legacy WHERE date BETWEEN '2024-05-01' AND '2024-05-31' AND "
+         "deleted=0"
+      << "SELECT * FROM workshop WHERE companyID=1 AND startDate<='2024-05-31' AND "
+         "endDate>='2024-05-01' AND deleted=0";
+  PrintBareStatements("AttendanceOverview_Bare (then the cards of each staff member, bound)",
+                      statements);
   TBareTable table(1200, 800);
   for (auto _ : AState) {
-    server.BareRun(QByteArrayLiteral("SELECT * FROM shop WHERE companyID=1 AND deleted=0"));
-    server.BareRun(QByteArrayLiteral("SELECT * FROM staff WHERE companyID=1 ORDER BY sortIndex"));
-    server.BareRun(QByteArrayLiteral(
-        "SELECT date,name FROM calendar WHERE date BETWEEN '2024-05-01' AND '2024-05-31' AND "
-        "deleted=0"));
-    for (const char* type : {"SHIFT", "SHIFTGROUP", "ATTENDANCE", "STAFFRANK"})
-      server.BareRun(QByteArrayLiteral("SELECT * FROM master WHERE companyID=1 AND masterType='") +
-                     type + QByteArrayLiteral("' AND deleted=0"));
-    server.BareRun(QByteArrayLiteral(
-        "SELECT * FROM shop_daily WHERE date BETWEEN '2024-05-01' AND '2024-05-31' AND deleted=0"));
-    server.BareRun(QByteArrayLiteral(
-        "SELECT * FROM schedule_legacy WHERE date BETWEEN '2024-05-01' AND '2024-05-31' AND "
-        "deleted=0"));
-    server.BareRun(QByteArrayLiteral(
-        "SELECT * FROM workshop WHERE companyID=1 AND startDate<='2024-05-31' AND "
-        "endDate>='2024-05-01' AND deleted=0"));
+    for (const QByteArray& statement : statements) server.BareRun(statement);
     for (int i = 1; i <= StaffCount; ++i)
       cards.Run({QByteArrayLiteral("1"), QByteArray("STAFF_1_") + QByteArray::number(i),
                  QByteArrayLiteral("2024-05-01"), QByteArrayLiteral("2024-05-31")});

@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QAbstractItemView>
+#include <QAbstractTableModel>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
@@ -13,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QWidget>
 #include <QWindow>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -21,6 +23,7 @@
 
 #include "bench/benchserver.h"
 #include "databases/applicationsettings.h"
+#include "databases/connection.h"
 #include "databases/databasecreation.h"
 #include "databases/localsettings.h"
 #include "databases/pelokdatabase.h"
@@ -83,6 +86,84 @@ struct TBareTable {
   QStandardItemModel Model;
   QTableView View;
 };
+
+// The cheapest fair model of a bare side: one string per cell, no item per cell, as a
+// plain QAbstractTableModel under a plain QTableView holds its texts.
+class TPlainTextModel : public QAbstractTableModel {
+ public:
+  int rowCount(const QModelIndex& AParent = QModelIndex()) const override {
+    return AParent.isValid() ? 0 : FRows;
+  }
+  int columnCount(const QModelIndex& AParent = QModelIndex()) const override {
+    return AParent.isValid() ? 0 : FCols;
+  }
+  QVariant data(const QModelIndex& AIndex, int ARole = Qt::DisplayRole) const override {
+    if (ARole != Qt::DisplayRole || !AIndex.isValid()) return QVariant();
+    return FCells[qsizetype(AIndex.row()) * FCols + AIndex.column()];
+  }
+  // Every cell afresh: ARows x ACols texts, row by row.
+  void Reset(int ARows, int ACols, QList<QString> ACells) {
+    beginResetModel();
+    FRows = ARows;
+    FCols = ACols;
+    FCells = std::move(ACells);
+    endResetModel();
+  }
+
+ private:
+  int FRows = 0;
+  int FCols = 0;
+  QList<QString> FCells;
+};
+
+// The plain table of a bare side over TPlainTextModel, shown and exposed before the runs.
+struct TPlainTable {
+  TPlainTable(int AWidth, int AHeight) {
+    View.setModel(&Model);
+    View.resize(AWidth, AHeight);
+    ShowExposed(View);
+  }
+  // Fills the model afresh with ARows x ACols texts, each ACell(row, col).
+  template <class TCell>
+  void Fill(int ARows, int ACols, TCell ACell) {
+    QList<QString> cells;
+    cells.reserve(qsizetype(ARows) * ACols);
+    for (int row = 0; row < ARows; ++row)
+      for (int col = 0; col < ACols; ++col) cells.append(ACell(row, col));
+    Model.Reset(ARows, ACols, std::move(cells));
+  }
+  // Lays the rows out and paints the view's viewport at once.
+  void Paint() { LayOutAndPaint(View, *View.viewport()); }
+  TPlainTextModel Model;
+  QTableView View;
+};
+
+// With PELOK_BENCH_STATEMENTS set, the statements ARun sends through AConnection, printed
+// under ATitle as the connection sends them (a screen side's list, to hold beside the
+// server's general log and its bare side's list).
+inline void PrintSentStatements(TConnection* AConnection, const char* ATitle,
+                                const std::function<void()>& ARun) {
+  if (qEnvironmentVariableIsEmpty("PELOK_BENCH_STATEMENTS")) return;
+  QStringList statements;
+  AConnection->SetStatementHook([&](const TSeamEvent& AEvent) {
+    if (AEvent.Point == spBeforeStatement) statements << AEvent.Statement.simplified();
+  });
+  ARun();
+  AConnection->SetStatementHook(nullptr);
+  std::fprintf(stderr, "--- %s: %lld statements\n", ATitle,
+               static_cast<long long>(statements.size()));
+  for (const QString& statement : statements)
+    std::fprintf(stderr, "%s\n", statement.toUtf8().constData());
+}
+
+// With PELOK_BENCH_STATEMENTS set, a bare side's hand-written statements under ATitle.
+inline void PrintBareStatements(const char* ATitle, const QList<QByteArray>& AStatements) {
+  if (qEnvironmentVariableIsEmpty("PELOK_BENCH_STATEMENTS")) return;
+  std::fprintf(stderr, "--- %s: %lld statements\n", ATitle,
+               static_cast<long long>(AStatements.size()));
+  for (const QByteArray& statement : AStatements)
+    std::fprintf(stderr, "%s\n", statement.simplified().constData());
+}
 
 // A cell of numbers as a bare side fills its table when the screen's texts do not matter.
 inline QString NumberCell(int ARow, int ACol) {

@@ -1,14 +1,15 @@
 // The customer list on the private server (scripts/bench starts one): 50,000 customers of
-// one shop and 20,000 of another, 100 a page. RefreshList for the kana は, for 他 and for
-// the last page of every code by age descending, until painted, beside the same statements
-// read by a bare Connector/C connection into a plain QTableWidget painted whole; the paging
-// bar of 500 pages; and the customers of two search results of 10,000 combined, read by the
-// layer beside the same statements sent bare. The widgets run on the offscreen platform.
+// one shop (PELOK_BENCH_CUSTOMERS sets another number, e.g. 200000) and 20,000 of another,
+// 100 a page. RefreshList for the kana は, for 他 and for the last page of every code by age
+// descending, until painted, beside the same statements read by a bare Connector/C
+// connection into a plain table painted whole (PELOK_BENCH_STATEMENTS prints both sides'
+// statements); the paging bar of 500 pages (a window of them); and the customers of two
+// search results of 10,000 combined, read by the layer beside the same statements sent
+// bare. The widgets run on the offscreen platform.
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QTableWidget>
 #include <QToolButton>
 #include <memory>
 
@@ -22,7 +23,12 @@
 namespace pelok {
 namespace {
 
-const int OwnShop = 50000;
+// PELOK_BENCH_CUSTOMERS sets the customers of the own shop (a list at scale: 200000, 800000).
+int OwnShopCount() {
+  const int count = qEnvironmentVariableIntValue("PELOK_BENCH_CUSTOMERS");
+  return count > 0 ? count : 50000;
+}
+const int OwnShop = OwnShopCount();
 const int OtherShop = 20000;
 const int ResultSize = 10000;
 // The first kana of the family names, by customer number.
@@ -101,6 +107,11 @@ void Select(TCustomerListForm& AForm, int ACase) {
 
 void BM_RefreshList(benchmark::State& state) {
   TUI& ui = UI();
+  PrintSentStatements(ui.Bench.Database.Connection(), "RefreshList", [&] {
+    Select(ui.Form, int(state.range(0)));
+    ui.Form.Params().SetModified(true);
+    ui.Form.RefreshList();
+  });
   for (auto _ : state) {
     Select(ui.Form, int(state.range(0)));
     ui.Form.Params().SetModified(true);
@@ -111,41 +122,55 @@ void BM_RefreshList(benchmark::State& state) {
 }
 BENCHMARK(BM_RefreshList)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
-// The statement of each case as text, the same rows and order the layer asks for.
-QByteArray BareListing(int ACase) {
-  const QByteArray head =
-      "SELECT SQL_CALC_FOUND_ROWS c.*, p.code,s.lastDate,s.lastStaffKey  FROM customer c LEFT "
-      "OUTER JOIN customer_summary s ON (c.customerKey=s.customerKey), customer_shop p WHERE "
-      "c.customerKey=p.customerKey AND p.shopKey='1_1' AND c.deleted=0";
-  if (ACase == 0)
-    return head +
-           " AND (c.kanaFamilyName LIKE 'は%' OR c.kanaFamilyName LIKE 'ば%' OR c.kanaFamilyName "
-           "LIKE 'ぱ%') ORDER BY c.kanaFamilyName,c.kanaFirstName LIMIT 0,100";
-  if (ACase == 1)
-    return head +
-           " AND (NOT SUBSTR(c.kanaFamilyName,1,1) COLLATE utf8mb4_unicode_ci BETWEEN 'A' AND 'Z') "
-           "AND (NOT SUBSTR(c.kanaFamilyName,1,1) COLLATE utf8mb4_unicode_ci BETWEEN 'あ' AND "
-           "'ん') AND (SUBSTR(c.kanaFamilyName,1,1) COLLATE utf8mb4_unicode_ci <> '#') ORDER BY "
-           "c.kanaFamilyName,c.kanaFirstName LIMIT 0,100";
-  return head +
-         " AND p.code BETWEEN 1 AND 2147483647 ORDER BY ((YEAR(CURDATE())-YEAR(c.birthday)) - "
-         "(RIGHT(CURDATE(),5)<RIGHT(c.birthday,5))) DESC,CAST(p.code AS SIGNED) DESC LIMIT "
-         "49900,100";
+// The statements of each case as text, the same rows and order the layer asks for: the
+// page (the keys of its customers, then their rows), then the total.
+QList<QByteArray> BareListing(int ACase) {
+  QByteArray from =
+      "customer c FORCE INDEX (idx_listing) STRAIGHT_JOIN customer_shop p ON "
+      "(c.customerKey=p.customerKey)";
+  QByteArray condition;
+  QByteArray order = "c.kanaFamilyName,c.kanaFirstName,c.customerKey";
+  int offset = 0;
+  if (ACase == 0) {
+    condition =
+        " AND (c.kanaFamilyName LIKE 'は%' OR c.kanaFamilyName LIKE 'ば%' OR c.kanaFamilyName "
+        "LIKE 'ぱ%')";
+  } else if (ACase == 1) {
+    condition =
+        " AND (NOT SUBSTR(c.kanaFamilyName,1,1) COLLATE utf8mb4_unicode_ci BETWEEN 'A' AND 'Z') "
+        "AND (NOT SUBSTR(c.kanaFamilyName,1,1) COLLATE utf8mb4_unicode_ci BETWEEN 'あ' AND 'ん') "
+        "AND (SUBSTR(c.kanaFamilyName,1,1) COLLATE utf8mb4_unicode_ci <> '#')";
+  } else {
+    from =
+        "customer_shop p STRAIGHT_JOIN customer c FORCE INDEX (idx_listing_key) ON "
+        "(c.customerKey=p.customerKey)";
+    condition = " AND p.code BETWEEN 1 AND 2147483647";
+    order =
+        "((YEAR(CURDATE())-YEAR(c.birthday)) - (RIGHT(CURDATE(),5)<RIGHT(c.birthday,5))) "
+        "DESC,CAST(p.code AS SIGNED) DESC,c.customerKey DESC";
+    offset = (OwnShop - 1) / 100 * 100;
+  }
+  const QByteArray where = " WHERE p.shopKey='1_1' AND c.deleted=0" + condition;
+  const QByteArray keys = "SELECT c.customerKey FROM " + from + where + " ORDER BY " + order +
+                          " LIMIT " + QByteArray::number(offset) + ",100";
+  return {"SELECT c.*, p.code,s.lastDate,s.lastStaffKey FROM (" + keys +
+              ") k JOIN customer c ON (c.customerKey=k.customerKey) JOIN customer_shop p ON "
+              "(p.customerKey=c.customerKey AND p.shopKey='1_1') LEFT OUTER JOIN "
+              "customer_summary s ON (c.customerKey=s.customerKey) ORDER BY " +
+              order,
+          "SELECT COUNT(*) FROM " + from + where};
 }
 
 void BM_PlainListing(benchmark::State& state) {
   UI();
-  QTableWidget table(0, 9);
-  table.resize(1200, 800);
-  ShowExposed(table);
+  const QList<QByteArray> statements = BareListing(int(state.range(0)));
+  PrintBareStatements("PlainListing", statements);
+  TPlainTable table(1200, 800);
   for (auto _ : state) {
-    const QList<QStringList> rows = Server().BareRows(BareListing(int(state.range(0))));
-    benchmark::DoNotOptimize(Server().BareRows("SELECT FOUND_ROWS()"));
-    table.setRowCount(int(rows.size()));
-    for (int r = 0; r < rows.size(); ++r)
-      for (int c = 0; c < 9 && c < rows[r].size(); ++c)
-        table.setItem(r, c, new QTableWidgetItem(rows[r][c]));
-    LayOutAndPaint(table, table);
+    const QList<QStringList> rows = Server().BareRows(statements[0]);
+    benchmark::DoNotOptimize(Server().BareRows(statements[1]));
+    table.Fill(int(rows.size()), 9, [&](int ARow, int ACol) { return rows[ARow][ACol]; });
+    table.Paint();
   }
 }
 BENCHMARK(BM_PlainListing)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);

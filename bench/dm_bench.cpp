@@ -6,7 +6,7 @@
 //   the same printer;
 // - a search finding 20,000 of 50,000 customers (the return-rate table's list of a month's
 //   new customers) until the list is painted, beside its statement read bare into a plain
-//   table, and a header click sorting them again.
+//   table (a plain model, one string a cell), and a header click sorting them again.
 
 #include <benchmark/benchmark.h>
 
@@ -248,15 +248,11 @@ BENCHMARK(BM_SearchShown)->Unit(benchmark::kMillisecond);
 
 void BM_BareSearchTable(benchmark::State& state) {
   UI();
-  QTableWidget table(0, 9);
-  table.resize(1200, 700);
-  ShowExposed(table);
+  TPlainTable table(1200, 700);
   for (auto _ : state) {
     const QList<QStringList> rows = Server().BareRows(ReturnCustomerSql(FoundParams()).toUtf8());
-    table.setRowCount(int(rows.size()));
-    for (int r = 0; r < rows.size(); ++r)
-      for (int c = 0; c < 9; ++c) table.setItem(r, c, new QTableWidgetItem(rows[r][c]));
-    LayOutAndPaint(table, table);
+    table.Fill(int(rows.size()), 9, [&](int ARow, int ACol) { return rows[ARow][ACol]; });
+    table.Paint();
   }
 }
 BENCHMARK(BM_BareSearchTable)->Unit(benchmark::kMillisecond);

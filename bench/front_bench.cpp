@@ -3,7 +3,8 @@
 // for every visit kind in its summary):
 //  - Front: RefreshData of the front screen until painted, beside the bare side: the
 //    statements of one refresh, captured once with their values put in, sent over a plain
-//    Connector/C connection, and as many cells put into a plain QTableView.
+//    Connector/C connection, and as many cells put into a plain QTableView over a plain
+//    model (one string a cell).
 //  - SlipList: the same for the slip list sorted by 技術売上 (the server sorts).
 //  - FrontHeaderClick: a header click re-sorting the front screen's 300 rows (goal 30 ms).
 
@@ -130,11 +131,11 @@ std::map<std::string, TCaptured>& Captured() {
 void Bare(benchmark::State& AState, const std::string& AName) {
   TBenchServer& server = Server();
   const TCaptured& captured = Captured()[AName];
-  TBareTable table(1200, 800);
+  TPlainTable table(1200, 800);
   for (auto _ : AState) {
     for (const QByteArray& statement : captured.Statements) server.BareRun(statement);
     table.Fill(captured.Rows, captured.Cols, NumberCell);
-    LayOutAndPaint(table.View, *table.View.viewport());
+    table.Paint();
   }
 }
 

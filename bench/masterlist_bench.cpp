@@ -93,6 +93,8 @@ TUI& UI() {
 
 void BM_CategoryListShown(benchmark::State& state) {
   TUI& ui = UI();
+  PrintSentStatements(ui.Database.Connection(), "CategoryListShown",
+                      [&] { ui.Form.SetMasterType(QStringLiteral("CATEGORY")); });
   for (auto _ : state) {
     ui.Form.SetMasterType(QStringLiteral("CATEGORY"));
     ui.Form.repaint();
@@ -106,18 +108,22 @@ void BM_PlainCategoryTable(benchmark::State& state) {
   QTableWidget table(0, 8);
   table.resize(1000, 700);
   ShowExposed(table);
+  const auto master = [](const char* AType) {
+    return QByteArray(
+               "SELECT * FROM master WHERE ( companyID=0 OR companyID=1 ) AND "
+               "masterType='") +
+           AType + "' AND deleted=0 ORDER BY sortIndex,masterID";
+  };
+  const QList<QByteArray> statements = {
+      master("SERVICE"), master("AGGREGATE"),
+      "SELECT categoryKey,count(*) AS cnt FROM menu WHERE menu.deleted=0 GROUP BY categoryKey",
+      master("CATEGORY")};
+  PrintBareStatements("PlainCategoryTable", statements);
   for (auto _ : state) {
-    const auto master = [](const char* AType) {
-      return QByteArray(
-                 "SELECT * FROM master WHERE ( companyID=0 OR companyID=1 ) AND "
-                 "masterType='") +
-             AType + "' AND deleted=0 ORDER BY sortIndex,masterID";
-    };
-    Server().BareRows(master("SERVICE"));
-    Server().BareRows(master("AGGREGATE"));
-    const QList<QStringList> counts = Server().BareRows(
-        "SELECT categoryKey,count(*) AS cnt FROM menu WHERE menu.deleted=0 GROUP BY categoryKey");
-    const QList<QStringList> rows = Server().BareRows(master("CATEGORY"));
+    Server().BareRows(statements[0]);
+    Server().BareRows(statements[1]);
+    const QList<QStringList> counts = Server().BareRows(statements[2]);
+    const QList<QStringList> rows = Server().BareRows(statements[3]);
     table.setRowCount(int(rows.size()));
     for (int r = 0; r < rows.size(); ++r)
       for (int c = 0; c < 8 && c < rows[r].size(); ++c)

@@ -5,6 +5,7 @@
 
 #include "databases/customerdatabase.h"
 #include "databases/customerlisting.h"
+#include "databases/customerlistingstatements.h"
 #include "databases/queryresult.h"
 #include "databases/slipdatabase.h"
 #include "lib/customers.h"
@@ -21,10 +22,15 @@ const QString PlainKana = QStringLiteral("かきくけこさしすせそたち�
 const QString VoicedKana = QStringLiteral("がぎぐげござじずぜぞだぢづでどばびぶべぼ");
 const QString HalfVoicedKana = QStringLiteral("ぱぴぷぺぽ");
 
-constexpr char ListingColumns[] =
-    "SELECT SQL_CALC_FOUND_ROWS c.*, p.code,s.lastDate,s.lastStaffKey  FROM customer c "
-    "LEFT OUTER JOIN customer_summary s ON (c.customerKey=s.customerKey), customer_shop p "
-    "WHERE c.customerKey=p.customerKey AND p.shopKey=:SHOP AND c.deleted=0";
+// A page is read in two steps: the keys of its customers first, from narrow keys that hold
+// every column the choice and the order need, then the whole rows of those keys alone.
+// Reading whole rows for every customer of the listing (as a total over the page's own
+// statement would) reads the shop's whole table.
+constexpr char PageColumns[] =
+    "SELECT c.*, p.code,s.lastDate,s.lastStaffKey FROM (%1) k JOIN customer c ON "
+    "(c.customerKey=k.customerKey) JOIN customer_shop p ON (p.customerKey=c.customerKey AND "
+    "p.shopKey=:SHOP) LEFT OUTER JOIN customer_summary s ON (c.customerKey=s.customerKey) "
+    "ORDER BY %2";
 
 // The first character of the kana family name compared by the rules of the Unicode
 // collation (utf8_unicode_ci names it on a utf8 connection; the connection is utf8mb4).
@@ -117,9 +123,18 @@ bool CustomerBelongsToListing(const TCustomerListingQuery& AQuery, const TCustom
   return false;
 }
 
-int TCustomerDatabase::ListCustomers(const TCustomerListingQuery& AQuery, TQueryResult& ARows) {
-  QString sql = QLatin1String(ListingColumns);
-  TSqlParams params{{QStringLiteral("SHOP"), AQuery.ShopKey}};
+TCustomerListingStatements CustomerListingStatements(const TCustomerListingQuery& AQuery) {
+  TCustomerListingStatements statements;
+  QString condition;
+  TSqlParams& params = statements.Params;
+  params << qMakePair(QStringLiteral("SHOP"), QVariant(AQuery.ShopKey));
+  // Where the listing starts: the kana methods from the customers' kana key (the first
+  // letter rules of 英 and 他 read every entry of it, the customers' shop entries only for
+  // the few that pass), the others from the shop's entries, each customer's columns then
+  // from its listing key rather than its whole row.
+  QString from = QStringLiteral(
+      "customer c FORCE INDEX (idx_listing) STRAIGHT_JOIN customer_shop p ON "
+      "(c.customerKey=p.customerKey)");
   switch (AQuery.Method) {
     case clmKana:
       if (AQuery.Value == QStringLiteral("英")) {
@@ -127,14 +142,14 @@ int TCustomerDatabase::ListCustomers(const TCustomerListingQuery& AQuery, TQuery
         for (char letter = 'A'; letter <= 'Z'; ++letter)
           letters << QStringLiteral("'%1'").arg(QLatin1Char(letter));
         letters << QStringLiteral("'#'");
-        sql += QStringLiteral(" AND (%1 IN (%2))")
-                   .arg(QLatin1String(FirstKana), letters.join(QLatin1Char(',')));
+        condition += QStringLiteral(" AND (%1 IN (%2))")
+                         .arg(QLatin1String(FirstKana), letters.join(QLatin1Char(',')));
       } else if (AQuery.Value == QStringLiteral("他")) {
         // "#" is listed under 英 already.
-        sql += QStringLiteral(
-                   " AND (NOT %1 BETWEEN 'A' AND 'Z') AND (NOT %1 BETWEEN 'あ' AND 'ん') AND "
-                   "(%1 <> '#')")
-                   .arg(QLatin1String(FirstKana));
+        condition += QStringLiteral(
+                         " AND (NOT %1 BETWEEN 'A' AND 'Z') AND (NOT %1 BETWEEN 'あ' AND 'ん') "
+                         "AND (%1 <> '#')")
+                         .arg(QLatin1String(FirstKana));
       } else {
         // A prefix match, which the kana index serves, for each form of the kana.
         QStringList conditions;
@@ -145,12 +160,12 @@ int TCustomerDatabase::ListCustomers(const TCustomerListingQuery& AQuery, TQuery
           params << qMakePair(
               name, QVariant(EscapeLikeWildcards(QString(forms.at(i))) + QLatin1Char('%')));
         }
-        sql +=
+        condition +=
             QStringLiteral(" AND (") + conditions.join(QStringLiteral(" OR ")) + QLatin1Char(')');
       }
       break;
     case clmID:
-      sql += QStringLiteral(" AND p.code BETWEEN :FIRST AND :LAST");
+      condition += QStringLiteral(" AND p.code BETWEEN :FIRST AND :LAST");
       params << qMakePair(QStringLiteral("FIRST"), QVariant(AQuery.Value.toInt()))
              << qMakePair(QStringLiteral("LAST"), QVariant(AQuery.Value2.toInt()));
       break;
@@ -162,7 +177,7 @@ int TCustomerDatabase::ListCustomers(const TCustomerListingQuery& AQuery, TQuery
       QString stored = tags.AsString();
       stored.chop(tags.EndMark().size());
       const QString literal = EscapeLikeWildcards(stored);
-      sql += QStringLiteral(" AND (c.tags LIKE :TAGFIRST OR c.tags LIKE :TAGLATER)");
+      condition += QStringLiteral(" AND (c.tags LIKE :TAGFIRST OR c.tags LIKE :TAGLATER)");
       params << qMakePair(QStringLiteral("TAGFIRST"), QVariant(literal + QLatin1Char('%')))
              << qMakePair(QStringLiteral("TAGLATER"),
                           QVariant(QStringLiteral("%;") + literal + QLatin1Char('%')));
@@ -171,19 +186,42 @@ int TCustomerDatabase::ListCustomers(const TCustomerListingQuery& AQuery, TQuery
     case clmType: {
       bool ok = false;
       const int type = AQuery.Value.toInt(&ok);
-      sql += QStringLiteral(" AND c.customerType=:TYPE");
+      condition += QStringLiteral(" AND c.customerType=:TYPE");
       params << qMakePair(QStringLiteral("TYPE"), QVariant(ok ? type : -1));
       break;
     }
   }
-  sql += QStringLiteral(" ORDER BY ") +
-         CustomerListingOrder(AQuery.Method, AQuery.SortColumn, AQuery.SortDesc) +
-         QStringLiteral(" LIMIT :OFFSET,:COUNT");
+  if (AQuery.Method == clmTag) {
+    // The tags are in the whole row only.
+    from =
+        QStringLiteral("customer_shop p STRAIGHT_JOIN customer c ON (c.customerKey=p.customerKey)");
+  } else if (AQuery.Method != clmKana) {
+    from = QStringLiteral(
+        "customer_shop p STRAIGHT_JOIN customer c FORCE INDEX (idx_listing_key) ON "
+        "(c.customerKey=p.customerKey)");
+  }
+  const QString where = QStringLiteral(" WHERE p.shopKey=:SHOP AND c.deleted=0") + condition;
+  statements.Count = QStringLiteral("SELECT COUNT(*) FROM ") + from + where;
+  // The key ends every order, so that customers alike in the order keep their place from
+  // page to page and within the page.
+  const QString order =
+      CustomerListingOrder(AQuery.Method, AQuery.SortColumn, AQuery.SortDesc) +
+      (AQuery.SortDesc ? QStringLiteral(",c.customerKey DESC") : QStringLiteral(",c.customerKey"));
+  if (order.contains(QStringLiteral("s.")))
+    from += QStringLiteral(" LEFT OUTER JOIN customer_summary s ON (c.customerKey=s.customerKey)");
+  const QString keys = QStringLiteral("SELECT c.customerKey FROM ") + from + where +
+                       QStringLiteral(" ORDER BY ") + order +
+                       QStringLiteral(" LIMIT :OFFSET,:COUNT");
+  statements.Page = QLatin1String(PageColumns).arg(keys, order);
   params << qMakePair(QStringLiteral("OFFSET"), QVariant(std::max(0, AQuery.Offset)))
          << qMakePair(QStringLiteral("COUNT"), QVariant(std::max(1, AQuery.PageSize)));
-  // The total of the last statement of this connection, read right after the page.
-  ARows = Select(sql, params);
-  return Select(QStringLiteral("SELECT FOUND_ROWS()")).Int(0, 0);
+  return statements;
+}
+
+int TCustomerDatabase::ListCustomers(const TCustomerListingQuery& AQuery, TQueryResult& ARows) {
+  const TCustomerListingStatements statements = CustomerListingStatements(AQuery);
+  ARows = Select(statements.Page, statements.Params);
+  return Select(statements.Count, statements.Params).Int(0, 0);
 }
 
 int TSlipDatabase::MergeCustomer(const QString& ASourceKey, const QString& ADestKey,

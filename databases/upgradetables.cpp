@@ -529,6 +529,18 @@ QList<TUpgradeStep> MakeSteps() {
                             "slipKey)")},
                      "テーブル「slip_item」にインデックスを追加しました")},
        Uncounted},
+      // The customer list's pages choose and order a shop's customers from keys that hold
+      // every column they read: by kana, and by key beside the shop's entries.
+      {{NoIndex("customer", "idx_listing_key")},
+       {AlterMissing("customer",
+                     {Index("idx_listing",
+                            "(kanaFamilyName, kanaFirstName, deleted, familyName, firstName, "
+                            "sexuality, customerType, birthday)"),
+                      Index("idx_listing_key",
+                            "(customerKey, deleted, kanaFamilyName, kanaFirstName, familyName, "
+                            "firstName, sexuality, customerType, birthday)")},
+                     "テーブル「customer」にインデックスを追加しました")},
+       Uncounted},
   };
 }
 

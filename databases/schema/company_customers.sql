@@ -61,7 +61,12 @@ CREATE TABLE IF NOT EXISTS customer (
   KEY idx_name (familyName, firstName),
   KEY idx_kana (kanaFamilyName, kanaFirstName),
   KEY idx_updateTime (updateTime),
-  KEY idx_updateKey (updateKey)
+  KEY idx_updateKey (updateKey),
+  -- the customer list's pages: every column its choices and orders read, by kana and by key
+  KEY idx_listing (kanaFamilyName, kanaFirstName, deleted, familyName, firstName, sexuality,
+                   customerType, birthday),
+  KEY idx_listing_key (customerKey, deleted, kanaFamilyName, kanaFirstName, familyName,
+                       firstName, sexuality, customerType, birthday)
 ) ENGINE=InnoDB;
 
 CREATE TABLE IF NOT EXISTS customer_shop (

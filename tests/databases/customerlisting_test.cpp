@@ -5,6 +5,8 @@
 #include <QStringList>
 
 #include "databases/connection.h"
+#include "databases/customerlistingstatements.h"
+#include "databases/sqlmarkers.h"
 #include "lib/contacts.h"
 #include "lib/customers.h"
 #include "lib/errors.h"
@@ -102,6 +104,73 @@ TEST_F(CustomerListingTest, PagesCountTheWholeListingAndCodesAndTypesSelect) {
   FDatabase->ExecSQL("UPDATE customer SET customerType=3 WHERE kanaFamilyName IN ('あ07','あ08')");
   EXPECT_EQ(List(clmType, "3"), "あ07,あ08/2");
   EXPECT_EQ(List(clmType, "x"), "/0");
+}
+
+// Customers alike in the order keep their place: the pages of a listing together hold each
+// of its customers once, in every order and direction.
+TEST_F(CustomerListingTest, PagesOfCustomersAlikeInTheOrderNeitherRepeatNorSkip) {
+  for (int i = 1; i <= 7; ++i) Add("あ", QString::number(i));
+  for (const int column : {clcKana, clcSexuality, clcAge, clcLastDate})
+    for (const bool desc : {false, true}) {
+      TCustomerListingQuery query;
+      query.ShopKey = "12_3";
+      query.Value = "あ";
+      query.SortColumn = column;
+      query.SortDesc = desc;
+      query.PageSize = 3;
+      QStringList keys;
+      for (query.Offset = 0; query.Offset < 9; query.Offset += 3) {
+        TQueryResult rows;
+        EXPECT_EQ(FDb->ListCustomers(query, rows), 7);
+        for (int i = 0; i < rows.RecordCount(); ++i)
+          keys << rows.Value(i, "customerKey").toString();
+      }
+      EXPECT_EQ(keys.size(), 7) << column << desc;
+      keys.removeDuplicates();
+      EXPECT_EQ(keys.size(), 7) << column << desc;
+    }
+}
+
+// Every listing reads its customers from a key that holds what it needs: no table is read
+// whole and no customer row is read for the choice or the order.
+TEST_F(CustomerListingTest, TheListingsReadTheirCustomersFromKeys) {
+  for (int i = 1; i <= 30; ++i) Add(QStringLiteral("あ%1").arg(i), QString::number(i));
+  FDatabase->ExecSQL("ANALYZE TABLE customer, customer_shop, customer_summary");
+  struct TCase {
+    TCustomerListingMethod Method;
+    const char* Value;
+    int Column;
+  };
+  const TCase cases[] = {{clmKana, "は", clcKana},
+                         {clmKana, "他", clcKana},
+                         {clmKana, "英", clcName},
+                         {clmID, "1", clcAge},
+                         {clmType, "1", clcSexuality}};
+  for (const TCase& c : cases) {
+    TCustomerListingQuery query;
+    query.Method = c.Method;
+    query.Value = c.Value;
+    query.Value2 = "2147483647";
+    query.ShopKey = "12_3";
+    query.SortColumn = c.Column;
+    const TCustomerListingStatements statements = CustomerListingStatements(query);
+    for (const QString& statement : {statements.Count, statements.Page}) {
+      const QString sql = ComposeSql(statement, statements.Params);
+      const TQueryResult plan = FDatabase->Connection()->Query("EXPLAIN " + sql);
+      ASSERT_GT(plan.RecordCount(), 0) << sql.toStdString();
+      for (int row = 0; row < plan.RecordCount(); ++row) {
+        const QString table = plan.Value(row, "table").toString();
+        const QString access = plan.Value(row, "type").toString();
+        const QString extra = plan.Value(row, "Extra").toString();
+        if (table.startsWith("<derived")) continue;
+        EXPECT_NE(access, "ALL") << table.toStdString() << ": " << sql.toStdString();
+        if (table == "c" && plan.Value(row, "select_type").toString() != "PRIMARY") {
+          EXPECT_TRUE(extra.contains("Using index"))
+              << extra.toStdString() << ": " << sql.toStdString();
+        }
+      }
+    }
+  }
 }
 
 TEST_F(CustomerListingTest, TheOrderComesFromTheColumnTable) {

@@ -15,6 +15,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "databases/accounts.h"
 #include "databases/applicationsettings.h"
@@ -642,6 +643,8 @@ void TCustomerListForm::SortByColumn(int AColumn) {
 void TCustomerListForm::ShowPage(int APageIndex) {
   FParams.SetPageIndex(APageIndex);
   RefreshList();
+  // A click on the shown page's own button unchecks it and lists nothing new.
+  ShowPagingSlots();
 }
 
 void TCustomerListForm::RefreshList() {
@@ -663,19 +666,41 @@ int TCustomerListForm::PageCount() const {
   return (FTotalCount + size - 1) / size;
 }
 
+QList<int> CustomerListPageWindow(int APages, int APage) {
+  QList<int> pages;
+  if (APages <= CustomerListPageSlots) {
+    for (int page = 0; page < APages; ++page) pages << page;
+    return pages;
+  }
+  // The first and the last page, the shown one with two on either side, and a mark where
+  // pages are left out; near an end the window takes the places the mark would.
+  const int around = (CustomerListPageSlots - 5) / 2;
+  const int first = std::clamp(APage - around, 2, APages - 3 - 2 * around);
+  pages << 0 << (first == 2 ? 1 : -1);
+  for (int page = first; page <= first + 2 * around; ++page) pages << page;
+  pages << (first + 2 * around == APages - 3 ? APages - 2 : -1) << APages - 1;
+  return pages;
+}
+
 void TCustomerListForm::ShowPagingBar() {
-  // The same number of pages keeps its buttons: only the shown page and the arrows change.
+  // The same number of pages keeps its buttons: only their pages and the arrows change.
   if (PageCount() != FPagingBarPages) {
     RebuildPagingBar();
     return;
   }
+  ShowPagingSlots();
+}
+
+void TCustomerListForm::ShowPagingSlots() {
   FPagingBarPage = FParams.PageIndex();
-  if (QAbstractButton* button = FPageButtons->button(FPagingBarPage)) {
-    button->setChecked(true);
-  } else if (QAbstractButton* checked = FPageButtons->checkedButton()) {
-    FPageButtons->setExclusive(false);
-    checked->setChecked(false);
-    FPageButtons->setExclusive(true);
+  FSlotPages = CustomerListPageWindow(FPagingBarPages, FPagingBarPage);
+  for (int i = 0; i < FPageSlots.size() && i < FSlotPages.size(); ++i) {
+    QToolButton* button = FPageSlots[i];
+    const int page = FSlotPages[i];
+    button->setText(page < 0 ? QStringLiteral("…") : QString::number(page + 1));
+    button->setEnabled(page >= 0);
+    button->setCheckable(page >= 0);
+    button->setChecked(page >= 0 && page == FPagingBarPage);
   }
   if (FPagePrior) FPagePrior->setEnabled(FPagingBarPage > 0);
   if (FPageNext) FPageNext->setEnabled(FPagingBarPage < FPagingBarPages - 1);
@@ -687,45 +712,38 @@ void TCustomerListForm::RebuildPagingBar() {
   // Built hidden: buttons added to a shown bar are each shown by a queued call and lay the
   // bar out again; a hidden bar shows them all with itself, laid out once.
   FPanelPagingTool->hide();
-  // The group and the layout let go of the old buttons first, from the end: a button
-  // deleted while still in them is searched for in each, which makes hundreds of pages
-  // quadratic.
-  delete FPageButtons;
-  FPageButtons = new QButtonGroup(FPanelPagingTool);
   const int pages = PageCount();
   FPagingBarPages = pages;
-  FPagingBarPage = FParams.PageIndex();
   QLayout* layout = FPanelPagingTool->layout();
   for (int i = layout->count() - 1; i >= 0; --i) delete layout->takeAt(i);
   qDeleteAll(PagingButtons());
+  FPageSlots.clear();
   FPagePrior = nullptr;
   FPageNext = nullptr;
   if (pages >= 2) {
     const int side = FComboShop->sizeHint().height();
-    auto addButton = [&](const QString& ACaption, bool AEnabled,
-                         const std::function<void()>& AOnClick) {
+    auto addButton = [&](const QString& ACaption, const std::function<void()>& AOnClick) {
       auto* button = new QToolButton(FPanelPagingTool);
       button->setText(ACaption);
-      button->setFixedSize(side, side);
-      button->setEnabled(AEnabled);
+      // Square for one digit, wider for the numbers of many pages.
+      button->setFixedHeight(side);
+      button->setMinimumWidth(side);
       button->setAutoRaise(true);
       layout->addWidget(button);
       connect(button, &QToolButton::clicked, this, Guarded(AOnClick));
       return button;
     };
-    // The arrows go from the page the bar shows, which changes without a rebuild.
-    FPagePrior = addButton(QStringLiteral("＜"), FPagingBarPage > 0,
-                           [this] { ShowPage(FPagingBarPage - 1); });
-    for (int page = 0; page < pages; ++page) {
-      QToolButton* button =
-          addButton(QString::number(page + 1), true, [this, page] { ShowPage(page); });
-      button->setCheckable(true);
-      button->setChecked(page == FPagingBarPage);
-      FPageButtons->addButton(button, page);
-    }
-    FPageNext = addButton(QStringLiteral("＞"), FPagingBarPage < pages - 1,
-                          [this] { ShowPage(FPagingBarPage + 1); });
+    // The arrows and the buttons go from the page the bar shows, which changes without a
+    // rebuild; a bar of many pages shows a window of them, so its buttons stay few.
+    FPagePrior = addButton(QStringLiteral("＜"), [this] { ShowPage(FPagingBarPage - 1); });
+    const int slotCount = int(CustomerListPageWindow(pages, 0).size());
+    for (int i = 0; i < slotCount; ++i)
+      FPageSlots << addButton(QString(), [this, i] {
+        if (i < FSlotPages.size() && FSlotPages[i] >= 0) ShowPage(FSlotPages[i]);
+      });
+    FPageNext = addButton(QStringLiteral("＞"), [this] { ShowPage(FPagingBarPage + 1); });
   }
+  ShowPagingSlots();
   FPanelPagingTool->setVisible(pages >= 2);
   FPanelPagingTool->setUpdatesEnabled(true);
   FPanelPagingTool->setEnabled(true);

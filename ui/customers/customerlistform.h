@@ -84,6 +84,12 @@ class TCustomerListingParams {
   bool FSortDesc = false;
 };
 
+// The pages the paging bar shows for page APage of APages (0-based): every page when they
+// are few, otherwise the first, the last and those around APage, -1 where pages are left
+// out; always CustomerListPageSlots entries then.
+constexpr int CustomerListPageSlots = 11;
+QList<int> CustomerListPageWindow(int APages, int APage);
+
 class TCustomerListForm : public TGridListForm {
  public:
   explicit TCustomerListForm(QWidget* AParent = nullptr);
@@ -141,8 +147,10 @@ class TCustomerListForm : public TGridListForm {
   void BuildTypeButtons();
   void BuildCustomerGrid();
   int PageCount() const;
-  // The paging bar after a listing: rebuilt when the number of pages changed.
+  // The paging bar after a listing: rebuilt when the number of pages changed, its buttons
+  // set to the pages around the shown one otherwise.
   void ShowPagingBar();
+  void ShowPagingSlots();
   // The panel of the accordion that holds AContent gets AHeight below its header.
   void FitPanel(QWidget* AContent, int AHeight);
   static int ButtonsHeight(const QButtonGroup* AGroup);
@@ -183,7 +191,9 @@ class TCustomerListForm : public TGridListForm {
   QLabel* FLabelTitle = nullptr;
   QComboBox* FComboShop = nullptr;
   QWidget* FPanelPagingTool = nullptr;
-  QButtonGroup* FPageButtons = nullptr;
+  // The bar's page buttons and the page of each (-1 for the mark of left-out pages).
+  QList<QToolButton*> FPageSlots;
+  QList<int> FSlotPages;
   QToolButton* FPagePrior = nullptr;
   QToolButton* FPageNext = nullptr;
   // What the paging bar shows: its number of pages (-1 before the first build) and page.

@@ -270,18 +270,11 @@ QString TAttendanceListForm::StaffKeyOfRow(int ARow) const {
 
 TLegacyTimeCard* TAttendanceListForm::FindTimeCard(const QString& AStaffKey,
                                                    TDateTime ADate) const {
-  for (int i = 0; i < FTimeCardList.Count(); ++i) {
-    TLegacyTimeCard* card = FTimeCardList[i];
-    if (int(card->Date()) == int(ADate) && card->StaffKey() == AStaffKey) return card;
-  }
-  return nullptr;
+  return FCardsByDay.value(TDayKey(AStaffKey, int(ADate)));
 }
 
 TLegacySchedule* TAttendanceListForm::FindSchedule(const QString& AStaffKey, TDateTime ADate) {
-  for (int i = 0; i < FSchedules.Count(); ++i) {
-    TLegacySchedule* plan = FSchedules[i];
-    if (int(plan->Date()) == int(ADate) && plan->SourceKey() == AStaffKey) return plan;
-  }
+  if (TLegacySchedule* found = FSchedulesByDay.value(TDayKey(AStaffKey, int(ADate)))) return found;
   auto plan = std::make_unique<TLegacySchedule>();
   plan->SetSourceKey(AStaffKey);
   plan->SetDate(int(ADate));
@@ -291,10 +284,7 @@ TLegacySchedule* TAttendanceListForm::FindSchedule(const QString& AStaffKey, TDa
   } else {
     TShop* shop = ShopKey().isEmpty() ? GetStaffShop(AStaffKey) : GetShop(ShopKey());
     if (shop) {
-      TShopDailyData* day = nullptr;
-      for (int i = 0; i < FShopDailies.Count() && !day; ++i)
-        if (FShopDailies[i]->ShopKey() == shop->Key() && int(FShopDailies[i]->Date()) == int(ADate))
-          day = FShopDailies[i];
+      TShopDailyData* day = FShopDailiesByDay.value(TDayKey(shop->Key(), int(ADate)));
       if (!day) {
         auto made = std::make_unique<TShopDailyData>();
         made->SetShopKey(shop->Key());
@@ -315,6 +305,7 @@ TLegacySchedule* TAttendanceListForm::FindSchedule(const QString& AStaffKey, TDa
         }
         if (shop->IsHoliday(ADate)) made->SetActive(false);
         day = made.get();
+        FShopDailiesByDay.insert(TDayKey(shop->Key(), int(ADate)), day);
         FShopDailies.Add(std::move(made));
       }
       plan->SetLimitTime(day->OpenTime());
@@ -326,6 +317,7 @@ TLegacySchedule* TAttendanceListForm::FindSchedule(const QString& AStaffKey, TDa
     }
   }
   TLegacySchedule* result = plan.get();
+  FSchedulesByDay.insert(TDayKey(AStaffKey, int(ADate)), result);
   FSchedules.Add(std::move(plan));
   return result;
 }
@@ -359,10 +351,8 @@ QString TAttendanceListForm::WorkShopNames(const QString& AStaffKey, TDateTime A
 QString TAttendanceListForm::CardSymbol(const TLegacyTimeCard* ACard, QColor* AColor) const {
   QColor color;
   QString key = ACard->ShiftDetailKey();
-  const bool absenceAsNormal =
-      LocalSetting().ReadBool(Section, QStringLiteral("AbsenceAsNormal"), true);
   if (key.isEmpty()) {
-    if (ACard->Shift() == tcsNormal && (absenceAsNormal || ACard->Attendance() != akAbsence))
+    if (ACard->Shift() == tcsNormal && (FAbsenceAsNormal || ACard->Attendance() != akAbsence))
       key = ACard->IsHalf() ? QStringLiteral("HALF") : FDefault_Normal_Shift;
     else if (ACard->Shift() == tcsHoliday)
       key = FDefault_Holiday_Shift;
@@ -504,6 +494,20 @@ void TAttendanceListForm::RefreshData() {
   db.LoadShopDailyDataList(start, end, FShopDailies, Shops());
   db.LoadSchedules(start, end, FSchedules);
   db.LoadWorkShops(start, end, FWorkShops);
+  FShopDailiesByDay.clear();
+  for (int i = FShopDailies.Count() - 1; i >= 0; --i) {
+    TShopDailyData* day = FShopDailies[i];
+    FShopDailiesByDay.insert(TDayKey(day->ShopKey(), int(day->Date())), day);
+  }
+  // Inserted from the end, so that the first of a day in a list is the one kept.
+  FSchedulesByDay.clear();
+  for (int i = FSchedules.Count() - 1; i >= 0; --i)
+    FSchedulesByDay.insert(TDayKey(FSchedules[i]->SourceKey(), int(FSchedules[i]->Date())),
+                           FSchedules[i]);
+  FShowRankColor = local.ReadBool(Section, QStringLiteral("ShowRankColor"), false);
+  FAbsenceAsNormal = local.ReadBool(Section, QStringLiteral("AbsenceAsNormal"), true);
+  if (TResourceModule* resources = ResourceModule())
+    FStaffImageIndex = resources->ImageIndex(QStringLiteral("ios-person"), 18);
   FDefault_Holiday_Shift = app.ReadString(TimeCardSection, QStringLiteral("DefaultHolidayShift"),
                                           FindShiftDetailKey(tcsHoliday));
   FDefault_Normal_Shift = app.ReadString(TimeCardSection, QStringLiteral("DefaultNormalShift"),
@@ -570,6 +574,10 @@ void TAttendanceListForm::RefreshData() {
     if (A->InTime() != B->InTime()) return int(A->InTime()) - int(B->InTime());
     return A->ShopID() - B->ShopID();
   });
+  FCardsByDay.clear();
+  for (int i = FTimeCardList.Count() - 1; i >= 0; --i)
+    FCardsByDay.insert(TDayKey(FTimeCardList[i]->StaffKey(), int(FTimeCardList[i]->Date())),
+                       FTimeCardList[i]);
 
   const TDate today = Date();
   const bool filter = ShiftFilterActive();
@@ -722,10 +730,9 @@ void TAttendanceListForm::GridGetCellParam(int ACol, int ARow, TCellParam& APara
   if (ACol == 0) {
     AParam.DrawStyle = cdsImage;
     AParam.Text.clear();
-    if (TResourceModule* resources = ResourceModule())
-      AParam.ImageIndex = resources->ImageIndex(QStringLiteral("ios-person"), 18);
+    AParam.ImageIndex = FStaffImageIndex;
     AParam.BackColor = FGrid->FixedColColor();
-    if (LocalSetting().ReadBool(Section, QStringLiteral("ShowRankColor"), false))
+    if (FShowRankColor)
       for (int i = 0; i < FStaffRanks.Count(); ++i)
         if (FStaffRanks[i]->Key() == FGrid->Cells(2, ARow))
           AParam.BackColor = CellColorOf(FStaffRanks[i]->Color());

@@ -7,6 +7,7 @@
 
 #include <QColor>
 #include <QHash>
+#include <QPair>
 #include <array>
 #include <map>
 #include <memory>
@@ -127,6 +128,16 @@ class TAttendanceListForm : public TCustomTotalizationForm {
   TObjectList<TLegacySchedule> FSchedules{true};
   TObjectList<TShopDailyData> FShopDailies{true};
   TObjectList<TLegacyTimeCard> FTimeCardList{true};
+  // The cards, plans and shop days of the month by staff member (or shop) and day, made
+  // once per showing: the first of a day in its list's order, as a walk through it finds.
+  using TDayKey = QPair<QString, int>;
+  QHash<TDayKey, TLegacyTimeCard*> FCardsByDay;
+  QHash<TDayKey, TLegacySchedule*> FSchedulesByDay;
+  QHash<TDayKey, TShopDailyData*> FShopDailiesByDay;
+  // Settings and the staff column's picture, read once per showing, not per cell.
+  bool FShowRankColor = false;
+  bool FAbsenceAsNormal = true;
+  int FStaffImageIndex = -1;
   std::unique_ptr<TStringList> FNationalHolidays;
   std::map<QString, TTimecardCounts> FCounts;
   QHash<qint64, QColor> FCellColors;

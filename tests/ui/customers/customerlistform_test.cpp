@@ -155,23 +155,56 @@ TEST_F(CustomerListFormTest, AnotherPageKeepsTheBarAndItsArrowsFollow) {
   EXPECT_TRUE(list->PanelPagingTool()->isHidden());
 }
 
-// Many pages wrap to further rows of the bar: the screen keeps its width and the last
-// arrow stays within it.
-TEST_F(CustomerListFormTest, ManyPagesWrapInsteadOfWideningTheScreen) {
+// Many pages show a window of them: the first, the last and those around the shown page,
+// on the same buttons whichever page is shown, so the bar stays within the screen.
+TEST_F(CustomerListFormTest, ManyPagesShowAWindowAroundTheShownPage) {
   AddCustomers("あ", 120);
   FLocalSetting->WriteInteger("CustomerList", "CountPerPage", 1);
   TCustomerListForm* list = Open();
   ASSERT_NE(list, nullptr);
   QApplication::processEvents();
   const QList<QToolButton*> buttons = list->PagingButtons();
-  ASSERT_EQ(buttons.size(), 122);
+  EXPECT_EQ(Captions(buttons).join(" "), "＜- 1 2 3 4 5 6 7 8 9 …- 120 ＞");
+  QTest::mouseClick(buttons[9], Qt::LeftButton);
+  EXPECT_EQ(list->GridCustomer()->Cells(clcKana, 1), "あ0008 ");
+  EXPECT_EQ(Captions(buttons).join(" "), "＜ 1 …- 6 7 8 9 10 11 12 …- 120 ＞");
+  EXPECT_TRUE(buttons[6]->isChecked());
+  QTest::mouseClick(buttons[11], Qt::LeftButton);
+  EXPECT_EQ(Captions(buttons).join(" "), "＜ 1 …- 112 113 114 115 116 117 118 119 120 ＞-");
+  EXPECT_TRUE(buttons[11]->isChecked());
+  // The shown page's own button stays checked when clicked again.
+  QTest::mouseClick(buttons[11], Qt::LeftButton);
+  EXPECT_TRUE(buttons[11]->isChecked());
+  EXPECT_EQ(list->PagingButtons(), buttons);
+  EXPECT_EQ(list->GridCustomer()->Cells(clcKana, 1), "あ0119 ");
   EXPECT_EQ(MainForm().width(), 1100);
   QWidget* bar = list->PanelPagingTool();
   EXPECT_LE(bar->width(), list->width());
-  EXPECT_GT(buttons.last()->y(), buttons.first()->y());
   EXPECT_TRUE(bar->rect().contains(buttons.last()->geometry()));
-  EXPECT_GE(bar->height(), buttons.last()->geometry().bottom());
   test::SaveScreenshot(MainForm(), "customer-list-pages.png");
+}
+
+// The window's pages: all of few, otherwise always as many, the shown page among them with
+// three on either side where there are, a mark only for two or more left-out pages.
+TEST(CustomerListPageWindow, KeepsItsSizeAndTheShownPageNearItsMiddle) {
+  struct TCase {
+    int Pages;
+    int Page;
+    QList<int> Shown;
+  };
+  const TCase cases[] = {
+      {1, 0, {0}},
+      {11, 10, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
+      {12, 0, {0, 1, 2, 3, 4, 5, 6, 7, 8, -1, 11}},
+      {12, 11, {0, -1, 3, 4, 5, 6, 7, 8, 9, 10, 11}},
+      {100, 5, {0, 1, 2, 3, 4, 5, 6, 7, 8, -1, 99}},
+      {100, 6, {0, -1, 3, 4, 5, 6, 7, 8, 9, -1, 99}},
+      {100, 50, {0, -1, 47, 48, 49, 50, 51, 52, 53, -1, 99}},
+      {100, 93, {0, -1, 90, 91, 92, 93, 94, 95, 96, -1, 99}},
+      {100, 94, {0, -1, 91, 92, 93, 94, 95, 96, 97, 98, 99}},
+  };
+  for (const TCase& c : cases)
+    EXPECT_EQ(CustomerListPageWindow(c.Pages, c.Page), c.Shown) << c.Pages << "/" << c.Page;
 }
 
 TEST_F(CustomerListFormTest, ARowClickSendsOneCustomerMessage) {

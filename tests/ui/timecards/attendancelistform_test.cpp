@@ -75,6 +75,22 @@ TEST_F(AttendanceListFormTest, DaysAfterTodayStayEmptyAndTodayShowsAnAbsence) {
   EXPECT_EQ(form.Grid()->Cells(total, 1), "出勤");
 }
 
+// Each showing finds the month's cards anew: a card stored since the last one shows, in
+// its staff member's row only, and an earlier card of the day in another shop replaces it.
+TEST_F(AttendanceListFormTest, AShowingFindsTheCardsStoredSinceTheLast) {
+  TAttendanceListForm& form = Open();
+  EXPECT_EQ(Day(form, Suzuki, 14), "欠");
+  Save(Card(Suzuki, 14, 3, "1300-1900", akLate));
+  form.RefreshData();
+  EXPECT_EQ(Day(form, Suzuki, 14), "遅");
+  EXPECT_EQ(Day(form, Sato, 14), "欠");
+  Save(Card(Suzuki, 14, 4, "0900-1200"));
+  form.RefreshData();
+  EXPECT_EQ(Day(form, Suzuki, 14), "○");
+  EXPECT_EQ(form.FindTimeCard(Suzuki, EncodeDate(2024, 5, 14))->ShopID(), 4);
+  EXPECT_EQ(form.FindTimeCard(Sato, EncodeDate(2024, 5, 14)), nullptr);
+}
+
 TEST_F(AttendanceListFormTest, SymbolsByAttendanceAndShift) {
   struct TCase {
     int Day;

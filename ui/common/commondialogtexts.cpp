@@ -91,8 +91,8 @@ class TLoginPage : public TCommonDlgPage {
   TLoginPage(TCommonDlg& ADialog, QWidget* ASheet) : TCommonDlgPage(ADialog, ASheet, "SheetLogin") {
     QWidget* page = Sheet();
     auto* layout = new QVBoxLayout(page);
-    const TCredentialFields fields = AddCredentialFields(page, layout, "LabelLoginPrompt",
-                                                         "EditLoginUser", "EditLoginPassword");
+    const TCredentialFields fields =
+        AddCredentialFields(page, layout, "LabelLoginPrompt", "EditLoginUser", "EditLoginPassword");
     FLabelPrompt = fields.Prompt;
     FEditUser = fields.User;
     FEditPassword = fields.Password;

@@ -4,6 +4,7 @@
 #include "ui/front/customerregistdlg.h"
 #include "ui/front/frontform.h"
 #include "ui/front/paydlg.h"
+#include "ui/front/schedulelistform.h"
 #include "ui/front/slipeditor.h"
 #include "ui/front/sliplistform.h"
 #include "ui/front/timelineform.h"
@@ -16,6 +17,7 @@ void RegisterFrontScreens(TScreenRegistry& AScreens, TWidgetManager&, TDialogReg
   AScreens.Register<TSlipListForm>(QStringLiteral("TSlipListForm"));
   ADialogs.Register<TCashItemEditor>(QStringLiteral("TCashItemEditor"));
   AScreens.Register<TTimeLineForm>(QStringLiteral("TTimeLineForm"));
+  AScreens.Register<TScheduleListForm>(QStringLiteral("TScheduleListForm"));
   // Opened by other folders (customer history, time line) through the dialog registry.
   ADialogs.Register<TSlipEditor>(QStringLiteral("TSlipEditor"));
   ADialogs.Register<TPayDlg>(QStringLiteral("TPayDlg"));

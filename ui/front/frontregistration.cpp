@@ -4,6 +4,7 @@
 #include "ui/front/customerregistdlg.h"
 #include "ui/front/frontform.h"
 #include "ui/front/paydlg.h"
+#include "ui/front/scheduleform.h"
 #include "ui/front/schedulelistform.h"
 #include "ui/front/slipeditor.h"
 #include "ui/front/sliplistform.h"
@@ -18,6 +19,7 @@ void RegisterFrontScreens(TScreenRegistry& AScreens, TWidgetManager&, TDialogReg
   ADialogs.Register<TCashItemEditor>(QStringLiteral("TCashItemEditor"));
   AScreens.Register<TTimeLineForm>(QStringLiteral("TTimeLineForm"));
   AScreens.Register<TScheduleListForm>(QStringLiteral("TScheduleListForm"));
+  AScreens.Register<TScheduleForm>(QStringLiteral("TScheduleForm"));
   // Opened by other folders (customer history, time line) through the dialog registry.
   ADialogs.Register<TSlipEditor>(QStringLiteral("TSlipEditor"));
   ADialogs.Register<TPayDlg>(QStringLiteral("TPayDlg"));

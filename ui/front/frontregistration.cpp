@@ -6,6 +6,7 @@
 #include "ui/front/paydlg.h"
 #include "ui/front/scheduleform.h"
 #include "ui/front/schedulelistform.h"
+#include "ui/front/shopdailylistform.h"
 #include "ui/front/slipeditor.h"
 #include "ui/front/sliplistform.h"
 #include "ui/front/timelineform.h"
@@ -20,6 +21,7 @@ void RegisterFrontScreens(TScreenRegistry& AScreens, TWidgetManager&, TDialogReg
   AScreens.Register<TTimeLineForm>(QStringLiteral("TTimeLineForm"));
   AScreens.Register<TScheduleListForm>(QStringLiteral("TScheduleListForm"));
   AScreens.Register<TScheduleForm>(QStringLiteral("TScheduleForm"));
+  AScreens.Register<TShopDailyListForm>(QStringLiteral("TShopDailyListForm"));
   // Opened by other folders (customer history, time line) through the dialog registry.
   ADialogs.Register<TSlipEditor>(QStringLiteral("TSlipEditor"));
   ADialogs.Register<TPayDlg>(QStringLiteral("TPayDlg"));

@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QTabWidget>
 #include <QTest>
 
 #include "databases/pelokdatabase.h"
@@ -12,6 +13,7 @@
 #include "tests/support/shellfixture.h"
 #include "ui/controls/exgrid.h"
 #include "ui/front/frontregistration.h"
+#include "ui/shell/calendarwidget.h"
 #include "ui/toolkit/dialogholder.h"
 
 namespace pelok {
@@ -72,7 +74,23 @@ TEST_F(ScheduleFormTest, TheMonthStartsInItsWeekdayColumnAndAClickSelectsTheDay)
   for (const TCalendarItem* item : *items) names << item->Name();
   names.sort();
   EXPECT_EQ(names, QStringList({"定休日", "昭和の日"}));
-  test::SaveScreenshot(*form, "schedule-calendar.png");
+}
+
+TEST_F(ScheduleFormTest, TheCalendarPanesScheduleEntryOpensTheCalendar) {
+  AddHoliday("2026-04-29", "昭和の日");
+  GetWidgetManager().AddCatalog<TCalendarWidget>("カレンダー");
+  MainForm().InitUI();
+  MainForm().setWindowState(Qt::WindowNoState);
+  MainForm().resize(1400, 860);
+  MainForm().show();
+  auto* pane = MainForm().PageWidgets()->widget(0)->findChild<TCalendarWidget*>();
+  ASSERT_NE(pane, nullptr);
+  ASSERT_TRUE(pane->PopSchedule()->isEnabled());
+  pane->PopSchedule()->trigger();
+  auto* form = dynamic_cast<TScheduleForm*>(MainForm().ActiveChildForm());
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(form->Calendar()->Cells(3, 1), "1");
+  test::SaveScreenshot(MainForm(), "schedule-calendar.png");
 }
 
 TEST_F(ScheduleFormTest, ADateBroadcastSwitchesTheMonthAndTheSlipListOpensOnTheDay) {

@@ -13,7 +13,7 @@
 #include "lib/shops.h"
 #include "lib/yearmonths.h"
 #include "ui/controls/exgrid.h"
-#include "ui/shell/mainform.h"
+#include "ui/front/frontscreens.h"
 #include "ui/toolkit/exceptionrouter.h"
 #include "ui/toolkit/resources.h"
 
@@ -186,11 +186,8 @@ void TScheduleForm::ActionToolExecute() {
 }
 
 void TScheduleForm::N3Click() {
-  auto* main = dynamic_cast<TMainForm*>(window());
-  if (!main) return;
   const TDateTime date = SelectedDate();
-  main->ShowChildForm(QStringLiteral("TSlipListForm"));
-  SendDateMessage(date);
+  if (OpenFrontScreen(this, QStringLiteral("TSlipListForm"))) SendDateMessage(date);
 }
 
 void TScheduleForm::CalendarGetCellParam(int, int ARow, TCellParam& AParam) {

@@ -25,7 +25,7 @@
 #include "ui/common/commondialog.h"
 #include "ui/common/shiftcaptions.h"
 #include "ui/controls/exgrid.h"
-#include "ui/shell/mainform.h"
+#include "ui/front/frontscreens.h"
 #include "ui/toolkit/exceptionrouter.h"
 #include "ui/toolkit/objecttags.h"
 #include "ui/toolkit/resources.h"
@@ -139,10 +139,7 @@ void TScheduleListForm::ApplyAccessSettings() {
   TApplicationSetting& settings = ApplicationSetting();
   const bool admin = Database().IsTimecardAdmin();
   // The attendance screens belong to the time cards; without them the actions stay off.
-  const auto* main = dynamic_cast<TMainForm*>(window());
-  auto registered = [main](const QString& AName) {
-    return main && main->Registry().IsRegistered(AName);
-  };
+  auto registered = [this](const QString& AName) { return CanOpenFrontScreen(this, AName); };
   FActionAttendance->setEnabled(
       registered(AttendanceForm) &&
       TimeCardLinkAllowed(settings, admin, QStringLiteral("ShowAttendance"),
@@ -484,11 +481,8 @@ void TScheduleListForm::ActionStaffSelectExecute() {
 }
 
 void TScheduleListForm::OpenAttendanceScreen(const QString& AClassName) {
-  auto* main = dynamic_cast<TMainForm*>(window());
-  if (!main || !main->Registry().IsRegistered(AClassName)) return;
   const TDateTime start = Term().StartDate();
-  main->ShowChildForm(AClassName);
-  SendDateMessage(start);
+  if (OpenFrontScreen(this, AClassName)) SendDateMessage(start);
 }
 
 void TScheduleListForm::ActionAttendanceExecute() {

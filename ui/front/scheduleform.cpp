@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "databases/pelokdatabase.h"
+#include "lib/clock.h"
 #include "lib/formats.h"
 #include "lib/shops.h"
 #include "lib/yearmonths.h"
@@ -103,6 +104,8 @@ void TScheduleForm::InitControls() {
 }
 
 void TScheduleForm::RefreshData() {
+  // Rebuilding the cells moves the current cell: the day selected is kept aside.
+  const TDateTime previous = FSelectedDate;
   TCustomTotalizationForm::RefreshData();
   const TDateTime start = Term().StartDate();
   const TDateTime end = Term().EndDate();
@@ -136,6 +139,15 @@ void TScheduleForm::RefreshData() {
   }
   FCalendar->SetRowCount(row + 1);
   LayoutCalendar();
+  // The day selected before when the month holds it, else today or the month's first day.
+  TDateTime selected = DateOf(start);
+  if (previous != 0 && IsInTerm(previous))
+    selected = previous;
+  else if (IsInTerm(Date()))
+    selected = DateOf(Date());
+  const int index = FStartCol + DayOf(selected) - 1;
+  FCalendar->FocusCell(index % 7, index / 7 + 1);
+  FSelectedDate = selected;
 }
 
 void TScheduleForm::LayoutCalendar() {

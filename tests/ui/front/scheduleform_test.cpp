@@ -37,6 +37,14 @@ class ScheduleFormTest : public test::TShellTest {
     DialogHolder().Clear();
     TShellTest::TearDown();
   }
+  void StoreClosedDay(TDate ADate) {
+    TShopDailyData closed;
+    closed.SetShopID(3);
+    closed.SetShopKey("12_3");
+    closed.SetDate(ADate);
+    closed.SetActive(false);
+    FDb->SaveShopDailyData(closed);
+  }
   TScheduleForm* Open() {
     MainForm().resize(1200, 800);
     MainForm().show();
@@ -46,12 +54,7 @@ class ScheduleFormTest : public test::TShellTest {
 
 TEST_F(ScheduleFormTest, TheMonthStartsInItsWeekdayColumnAndAClickSelectsTheDay) {
   AddHoliday("2026-04-29", "昭和の日");
-  TShopDailyData closed;
-  closed.SetShopID(3);
-  closed.SetShopKey("12_3");
-  closed.SetDate(EncodeDate(2026, 4, 29));
-  closed.SetActive(false);
-  FDb->SaveShopDailyData(closed);
+  StoreClosedDay(EncodeDate(2026, 4, 29));
 
   TScheduleForm* form = Open();
   ASSERT_NE(form, nullptr);
@@ -78,6 +81,8 @@ TEST_F(ScheduleFormTest, TheMonthStartsInItsWeekdayColumnAndAClickSelectsTheDay)
 
 TEST_F(ScheduleFormTest, TheCalendarPanesScheduleEntryOpensTheCalendar) {
   AddHoliday("2026-04-29", "昭和の日");
+  StoreClosedDay(EncodeDate(2026, 4, 29));
+  StoreClosedDay(EncodeDate(2026, 4, 8));
   GetWidgetManager().AddCatalog<TCalendarWidget>("カレンダー");
   MainForm().InitUI();
   MainForm().setWindowState(Qt::WindowNoState);
@@ -90,6 +95,9 @@ TEST_F(ScheduleFormTest, TheCalendarPanesScheduleEntryOpensTheCalendar) {
   auto* form = dynamic_cast<TScheduleForm*>(MainForm().ActiveChildForm());
   ASSERT_NE(form, nullptr);
   EXPECT_EQ(form->Calendar()->Cells(3, 1), "1");
+  // Today's cell is the selected one.
+  EXPECT_EQ(form->SelectedDate(), EncodeDate(2026, 4, 2));
+  EXPECT_EQ(form->Calendar()->Col(), 4);
   test::SaveScreenshot(MainForm(), "schedule-calendar.png");
 }
 

@@ -50,6 +50,17 @@ struct TNumberDraw {
   QString Scope;
 };
 
+// One stored row of a shop's day, as the shop day list shows it.
+struct TShopDayRow {
+  TDate Date = 0;
+  QString DataType;
+  QString DataSubType;
+  QString Value;
+  QString Param1;
+  QString Param2;
+  QString Param3;
+};
+
 class TCommonDatabase : public TDatabase {
  public:
   // Connects with AParams (the attempt is made first), then raises EApplicationError
@@ -200,6 +211,10 @@ class TCommonDatabase : public TDatabase {
                             TObjectList<TShopDailyData>& AList);
   int LoadShopDailyDataList(TDate AStartDate, TDate AEndDate, TObjectList<TShopDailyData>& AList,
                             const TObjectList<TShop>& AShopList);
+  // The rows stored for the shop's days from AStartDate to AEndDate (deleted ones left out),
+  // by date, data type and sub-type; no defaults are filled in.
+  QList<TShopDayRow> LoadStoredShopDailyRows(const QString& AShopKey, TDate AStartDate,
+                                             TDate AEndDate);
   std::unique_ptr<TCalendar> LoadShopDailyDataForCalendar(const QString& AShopKey, TDate AStartDate,
                                                           TDate AEndDate);
   double GetShopSalesWeight(const TShop& AShop, TDate ADate);

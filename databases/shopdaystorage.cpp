@@ -309,6 +309,25 @@ int TCommonDatabase::LoadShopDailyDataList(TDate AStartDate, TDate AEndDate,
   return rows.RecordCount();
 }
 
+QList<TShopDayRow> TCommonDatabase::LoadStoredShopDailyRows(const QString& AShopKey,
+                                                            TDate AStartDate, TDate AEndDate) {
+  const TQueryResult rows = Select(
+      ShopDaySelect + QStringLiteral("WHERE shopKey=:SHOPKEY AND date BETWEEN :START AND "
+                                     ":END AND deleted=0 ORDER BY date,dataType,dataSubType"),
+      {{QStringLiteral("SHOPKEY"), AShopKey},
+       {QStringLiteral("START"), SqlDate(AStartDate)},
+       {QStringLiteral("END"), SqlDate(AEndDate)}});
+  const TShopDayColumns columns(rows);
+  QList<TShopDayRow> result;
+  result.reserve(rows.RecordCount());
+  for (int row = 0; row < rows.RecordCount(); ++row)
+    result.append({DateOf(rows.DateTime(row, columns.Date)), rows.Text(row, columns.DataType),
+                   rows.Text(row, columns.SubType), rows.Text(row, columns.Value),
+                   rows.Text(row, columns.Param1), rows.Text(row, columns.Param2),
+                   rows.Text(row, columns.Param3)});
+  return result;
+}
+
 std::unique_ptr<TCalendar> TCommonDatabase::LoadShopDailyDataForCalendar(const QString& AShopKey,
                                                                          TDate AStartDate,
                                                                          TDate AEndDate) {

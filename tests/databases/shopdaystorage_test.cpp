@@ -185,5 +185,38 @@ TEST_F(ShopDayStorageTest, ListsOfOneShopAndOfAllShops) {
   EXPECT_EQ(FDb->GetLatestHoliday("12_3", EncodeDate(2024, 5, 8)), 0);
 }
 
+TEST_F(ShopDayStorageTest, StoredRowsOfATermAreReadForTheirShopKeyOnly) {
+  // Keys with a quote and with "_", which a pattern would match for any character.
+  int id = 3;
+  for (const QString& key :
+       {QStringLiteral("12_3"), QStringLiteral("12x3"), QStringLiteral("12'3")}) {
+    auto day = Day(EncodeDate(2024, 5, 7));
+    day->ApplyShopParam(id++, key);
+    day->SetSalesRate(key == "12'3" ? 2.5 : 1.5);
+    day->StaffCounts()["SERVICE_12_1"] = 2;
+    FDb->SaveShopDailyData(*day);
+  }
+  auto outside = Day(EncodeDate(2024, 6, 1));
+  FDb->SaveShopDailyData(*outside);
+
+  const QList<TShopDayRow> rows =
+      FDb->LoadStoredShopDailyRows("12'3", EncodeDate(2024, 5, 1), EncodeDate(2024, 5, 31));
+  QStringList seen;
+  for (const TShopDayRow& row : rows)
+    seen << FormatDateTime("yyyy-mm-dd", row.Date) + " " + row.DataType + "/" + row.DataSubType +
+                "=" + row.Value + ":" + row.Param1 + "," + row.Param2 + "," + row.Param3;
+  EXPECT_EQ(
+      seen,
+      QStringList({"2024-05-07 COINCOUNT/=0,0,0,0,0,0,0,0,0,0:0,,", "2024-05-07 ISWEEKEND/=0:,,",
+                   "2024-05-07 OPENINFO/=:1,0,0", "2024-05-07 SALESRATE/=2.5:,,",
+                   "2024-05-07 STAFFCOUNT/SERVICE_12_1=2.0:,,", "2024-05-07 STAFFCOUNTTYPE/=0:,,"}))
+      << seen.join('|').toStdString();
+  EXPECT_EQ(
+      FDb->LoadStoredShopDailyRows("12_3", EncodeDate(2024, 5, 1), EncodeDate(2024, 5, 31)).size(),
+      rows.size());
+  EXPECT_TRUE(FDb->LoadStoredShopDailyRows("12%", EncodeDate(2024, 5, 1), EncodeDate(2024, 5, 31))
+                  .isEmpty());
+}
+
 }  // namespace
 }  // namespace pelok

@@ -376,7 +376,7 @@ void TCustomTotalizationForm::InitControls() {
   FButtonNextTerm->setIcon(Icon(QStringLiteral("more"), 16));
   FTermBarParent = this;
 
-  if (FTerm->Mode() == tmMonth && DayOf(Date()) <= FDayOfInitLastMonth)
+  if (FInitLastMonth && FTerm->Mode() == tmMonth && DayOf(Date()) <= FDayOfInitLastMonth)
     FTerm->InitYM(DateToYM(IncMonth(Date(), -1), 0));
   TermModeChanged();
 }

@@ -215,6 +215,10 @@ class TCustomTotalizationForm : public TBaseChildForm {
   int FutureYears() const { return FFutureYears; }
   void SetFutureYears(int AValue) { FFutureYears = AValue; }
   int DayOfInitLastMonth() const { return FDayOfInitLastMonth; }
+  // Off: a month term starts at the current month even in the month's first days. Set it
+  // before the base's InitControls.
+  bool InitLastMonth() const { return FInitLastMonth; }
+  void SetInitLastMonth(bool AValue) { FInitLastMonth = AValue; }
   // An office starts on all shops (when the all-shops text is not empty).
   bool AllOnOffice() const { return FAllOnOffice; }
   void SetAllOnOffice(bool AValue) { FAllOnOffice = AValue; }
@@ -284,6 +288,7 @@ class TCustomTotalizationForm : public TBaseChildForm {
   QString FStaffIDFormat = QStringLiteral("0");
   int FFutureYears = 0;
   int FDayOfInitLastMonth = 10;
+  bool FInitLastMonth = true;
   bool FAllOnOffice = true;
   bool FTermChanging = false;
   bool FAccessAllowsShop = true;

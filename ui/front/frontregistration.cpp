@@ -4,6 +4,9 @@
 #include "ui/front/customerregistdlg.h"
 #include "ui/front/frontform.h"
 #include "ui/front/paydlg.h"
+#include "ui/front/scheduleform.h"
+#include "ui/front/schedulelistform.h"
+#include "ui/front/shopdailylistform.h"
 #include "ui/front/slipeditor.h"
 #include "ui/front/sliplistform.h"
 #include "ui/front/timelineform.h"
@@ -16,6 +19,9 @@ void RegisterFrontScreens(TScreenRegistry& AScreens, TWidgetManager&, TDialogReg
   AScreens.Register<TSlipListForm>(QStringLiteral("TSlipListForm"));
   ADialogs.Register<TCashItemEditor>(QStringLiteral("TCashItemEditor"));
   AScreens.Register<TTimeLineForm>(QStringLiteral("TTimeLineForm"));
+  AScreens.Register<TScheduleListForm>(QStringLiteral("TScheduleListForm"));
+  AScreens.Register<TScheduleForm>(QStringLiteral("TScheduleForm"));
+  AScreens.Register<TShopDailyListForm>(QStringLiteral("TShopDailyListForm"));
   // Opened by other folders (customer history, time line) through the dialog registry.
   ADialogs.Register<TSlipEditor>(QStringLiteral("TSlipEditor"));
   ADialogs.Register<TPayDlg>(QStringLiteral("TPayDlg"));

@@ -26,7 +26,7 @@
 #include "lib/workshops.h"
 #include "ui/common/settingdialog.h"
 #include "ui/controls/exgrid.h"
-#include "ui/timecards/attendancerights.h"
+#include "ui/common/attendancerights.h"
 #include "ui/toolkit/exceptionrouter.h"
 #include "ui/toolkit/resources.h"
 #include "ui/toolkit/seams.h"

@@ -33,7 +33,7 @@
 #include "ui/controls/exgrid.h"
 #include "ui/shell/mainform.h"
 #include "ui/timecards/attendanceform.h"
-#include "ui/timecards/attendancerights.h"
+#include "ui/common/attendancerights.h"
 #include "ui/toolkit/exceptionrouter.h"
 #include "ui/toolkit/resources.h"
 #include "ui/toolkit/seams.h"

@@ -21,7 +21,7 @@
 #include "lib/shiftdetails.h"
 #include "lib/workshops.h"
 #include "ui/controls/exgrid.h"
-#include "ui/timecards/attendancerights.h"
+#include "ui/common/attendancerights.h"
 #include "ui/toolkit/dialogholder.h"
 #include "ui/toolkit/exceptionrouter.h"
 #include "ui/toolkit/resources.h"

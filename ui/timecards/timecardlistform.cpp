@@ -32,7 +32,7 @@
 #include "ui/controls/exgrid.h"
 #include "ui/shell/mainform.h"
 #include "ui/shell/screencardreader.h"
-#include "ui/timecards/attendancerights.h"
+#include "ui/common/attendancerights.h"
 #include "ui/timecards/timecardeditor.h"
 #include "ui/toolkit/exceptionrouter.h"
 #include "ui/toolkit/resources.h"

@@ -12,7 +12,7 @@
 #include "lib/staffs.h"
 #include "ui/common/commondialog.h"
 #include "ui/controls/exgrid.h"
-#include "ui/timecards/attendancerights.h"
+#include "ui/common/attendancerights.h"
 #include "ui/toolkit/resources.h"
 #include "ui/toolkit/seams.h"
 

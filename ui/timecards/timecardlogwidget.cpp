@@ -11,7 +11,7 @@
 #include "lib/formats.h"
 #include "lib/shiftdetails.h"
 #include "ui/controls/exgrid.h"
-#include "ui/timecards/attendancerights.h"
+#include "ui/common/attendancerights.h"
 #include "ui/toolkit/resources.h"
 #include "ui/toolkit/seams.h"
 

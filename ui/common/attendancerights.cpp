@@ -1,4 +1,4 @@
-#include "ui/timecards/attendancerights.h"
+#include "ui/common/attendancerights.h"
 
 #include <QAction>
 

@@ -1,6 +1,6 @@
 #pragma once
-// What the attendance screens share: the company-level switches of the time cards as
-// integers, the export and print rights they give a screen, and the look-ups of shift
+// What the attendance screens and the shift plan share: the company-level switches of the time
+// cards as integers, the export and print rights they give a screen, and the look-ups of shift
 // details among loaded masters.
 
 #include <QColor>

@@ -1,0 +1,277 @@
+#include "ui/front/shopdailylistform.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "databases/pelokdatabase.h"
+#include "lib/baselist.h"
+#include "lib/errors.h"
+#include "lib/formats.h"
+#include "lib/hmtime.h"
+#include "lib/shops.h"
+#include "ui/common/commondialog.h"
+#include "ui/common/shopdailydataeditor.h"
+#include "ui/controls/exgrid.h"
+#include "ui/toolkit/exceptionrouter.h"
+#include "ui/toolkit/resources.h"
+
+namespace pelok {
+
+namespace {
+
+constexpr int ColDay = 0;
+constexpr int ColWeekday = 1;
+constexpr int ColKind = 2;
+constexpr int ColOpen = 3;
+constexpr int ColOpenTime = 4;
+constexpr int ColCloseTime = 5;
+constexpr int ColRate = 6;
+constexpr int ColStaff = 7;
+constexpr int ColumnCount = 8;
+
+struct TColumn {
+  const char16_t* Caption;
+  int Width;
+};
+constexpr TColumn Columns[ColumnCount] = {{u"日", 28},   {u"曜", 28},         {u"種別", 64},
+                                          {u"営業", 52}, {u"開店", 72},       {u"閉店", 72},
+                                          {u"比率", 64}, {u"スタッフ数", 260}};
+
+// An hhmm number as "hh:nn"; empty for 0:00 and for what is no number.
+QString StoredTime(const QString& AValue) {
+  const int hhmm = StrToIntDef(AValue.trimmed(), 0);
+  return hhmm > 0 ? THMTime(hhmm).ToString(QStringLiteral("hh:nn")) : QString();
+}
+
+}  // namespace
+
+TShopDailyListForm::TShopDailyListForm(QWidget* AParent) : TCustomTotalizationForm(AParent) {
+  setObjectName(QStringLiteral("ShopDailyListForm"));
+  auto* layout = new QVBoxLayout(ClientArea());
+  layout->setContentsMargins(4, 4, 4, 4);
+  FDataGrid = new TExGrid(ClientArea());
+  FDataGrid->setObjectName(QStringLiteral("ShopDailyListForm_Data"));
+  FDataGrid->SetRowSelect(true);
+  layout->addWidget(FDataGrid);
+  FDataGrid->SetColCount(ColumnCount);
+  FDataGrid->SetRowCount(2);
+  FDataGrid->SetFixedRows(1);
+  FDataGrid->SetFixedCols(0);
+  for (int c = 0; c < ColumnCount; ++c) {
+    FDataGrid->SetCells(c, 0, QString::fromUtf16(Columns[c].Caption));
+    FDataGrid->SetColWidths(c, Columns[c].Width);
+  }
+  FDataGrid->OnGetCellParam = [this](TExGrid*, int ACol, int ARow, TCellParam& AParam) {
+    DayGridGetCellParam(ACol, ARow, AParam);
+  };
+  FDataGrid->OnDblClick = [this](TExGrid*) { RunGuarded([this] { ActionEditExecute(); }); };
+  SetPrintGrid(FDataGrid);
+}
+
+TShopDailyListForm::~TShopDailyListForm() {
+  FDataGrid->OnGetCellParam = nullptr;
+  FDataGrid->OnDblClick = nullptr;
+}
+
+void TShopDailyListForm::AddActions() {
+  FActionEdit = AddAction(QStringLiteral("ActionEdit"), QStringLiteral("編集"),
+                          [this] { ActionEditExecute(); });
+  FActionEdit->setToolTip(QStringLiteral("選択した日付の情報を編集します"));
+  FActionSetDefault = AddAction(QStringLiteral("ActionSetDefault"), QStringLiteral("標準値を設定"),
+                                [this] { ActionSetDefaultExecute(); });
+  if (TResourceModule* resources = ResourceModule()) {
+    QIcon icon;
+    resources->AttachIcon(QStringLiteral("edit"), 18, icon);
+    FActionEdit->setIcon(icon);
+    resources->AttachIcon(QStringLiteral("android-done-all"), 18, icon);
+    FActionSetDefault->setIcon(icon);
+  }
+  TCustomTotalizationForm::AddActions();
+}
+
+void TShopDailyListForm::InitControls() {
+  SetTaxSelectType(tstNone);
+  SetAllOnOffice(false);
+  SetInitLastMonth(false);
+  if (Term().Mode() != tmMonth) Term().SetMode(tmMonth);
+  TCustomTotalizationForm::InitControls();
+  LabelInformation()->setVisible(false);
+  SetTitle(QStringLiteral("店舗稼働状況"));
+  SetImageName(QStringLiteral("home"));
+  SetUnSelectedShopText(QString());
+  SetStaffSelectType(tstNone);
+  if (ShopKey().isEmpty())
+    if (const TShop* own = AccountShop()) SetShopKey(own->Key());
+}
+
+TDateTime TShopDailyListForm::SelectedDate() const {
+  const int row = FDataGrid->Row();
+  if (row < 1) return 0;
+  TDateTime date = 0;
+  return TryStrToDate(FDataGrid->Cells(ColDay, row), date) ? date : 0;
+}
+
+// The cells are filled day by day from several stored rows each, not from one row per line.
+void TShopDailyListForm::RefreshData() {
+  TCustomTotalizationForm::RefreshData();
+  TPelokDatabase& db = Database();
+  db.LoadMasters(ShopKey(), QStringLiteral("SERVICE"), FServices, 0);
+  const TDateTime start = DateOf(Term().StartDate());
+  const TDateTime end = DateOf(Term().EndDate());
+  const QList<TShopDayRow> rows = db.LoadStoredShopDailyRows(ShopKey(), start, end);
+  const int days = std::max(0, int(end) - int(start) + 1);
+  FDataGrid->Clear(true);
+  FDataGrid->SetRowCount(std::max(2, days + 1));
+  qsizetype next = 0;
+  for (int d = 0; d < days; ++d) {
+    const int row = d + 1;
+    const TDateTime day = int(start) + d;
+    FDataGrid->SetCells(ColDay, row, DateToStr(day));
+    FDataGrid->SetCells(ColWeekday, row, FormatDateTime(QStringLiteral("ddd"), day));
+    while (next < rows.size() && int(rows[next].Date) < int(day)) ++next;
+    const TShopDayRow* weekend = nullptr;
+    const TShopDayRow* open = nullptr;
+    const TShopDayRow* rate = nullptr;
+    QString staff;
+    for (qsizetype i = next; i < rows.size() && int(rows[i].Date) == int(day); ++i) {
+      const TShopDayRow& stored = rows[i];
+      if (stored.DataType == QLatin1String("ISWEEKEND") && !weekend) {
+        weekend = &stored;
+      } else if (stored.DataType == QLatin1String("OPENINFO") && !open) {
+        open = &stored;
+      } else if (stored.DataType == QLatin1String("SALESRATE") && !rate) {
+        rate = &stored;
+      } else if (stored.DataType == QLatin1String("STAFFCOUNT")) {
+        staff += TBaseList<TMasterItem>::FindName(FServices, stored.DataSubType, true) +
+                 QStringLiteral("( ") +
+                 FormatFloat(QStringLiteral("0.0人"), StrToFloatDef(stored.Value, 0)) +
+                 QStringLiteral(") ");
+      }
+    }
+    if (weekend)
+      FDataGrid->SetCells(ColKind, row,
+                          StrToIntDef(weekend->Value.trimmed(), 0) != 0 ? QStringLiteral("土日祝")
+                                                                        : QStringLiteral("平日"));
+    if (!open) continue;
+    const bool active = StrToIntDef(open->Param1.trimmed(), 0) == 1;
+    FDataGrid->SetCells(ColOpen, row, active ? QStringLiteral("○") : QStringLiteral("×"));
+    if (!active) continue;
+    FDataGrid->SetCells(ColOpenTime, row, StoredTime(open->Param2));
+    FDataGrid->SetCells(ColCloseTime, row, StoredTime(open->Param3));
+    if (rate)
+      FDataGrid->SetCells(ColRate, row,
+                          FormatFloat(QStringLiteral("0.0"), StrToFloatDef(rate->Value, 1.0)));
+    FDataGrid->SetCells(ColStaff, row, staff);
+  }
+}
+
+void TShopDailyListForm::DayGridGetCellParam(int ACol, int ARow, TCellParam& AParam) {
+  if (ACol != ColStaff) AParam.Alignment = taCenter;
+  if (ARow < 1) return;
+  TDateTime date = 0;
+  if (!TryStrToDate(FDataGrid->Cells(ColDay, ARow), date)) return;
+  if (ACol == ColDay) AParam.Text = QString::number(DayOf(date));
+  if ((ACol == ColDay || ACol == ColWeekday) && GetIsHoliday(date) > 0) AParam.TextColor = Qt::red;
+}
+
+TShopDailyType TShopDailyListForm::DayType(const TShop& AShop, TDateTime ADate) {
+  if (!AShop.NationalHolidayAsWeek() && Database().DateIsHoliday(ADate)) return sdtHoliday;
+  return static_cast<TShopDailyType>(DayOfWeek(ADate));
+}
+
+void TShopDailyListForm::ActionEditExecute() {
+  const TDateTime date = SelectedDate();
+  if (date == 0) return;
+  TPelokDatabase& db = Database();
+  std::unique_ptr<TShopDailyData> day = db.LoadShopDailyData(ShopKey(), date);
+  if (day->UpdateKey().isEmpty()) {
+    // Nothing stored for the day: it starts from the shop's default of its kind.
+    if (const TShop* shop = GetShop(ShopKey())) {
+      const TShopDailyType type = DayType(*shop, date);
+      day->SetIsWeekend(type == sdtHoliday || IsWeekend(date));
+      if (const TShopDailyData* def = shop->GetDailyDefs(type, true)) {
+        day->SetOpenTime(def->OpenTime());
+        day->SetCloseTime(def->CloseTime());
+        day->SetActive(def->Active());
+        day->SetSalesRate(def->SalesRate());
+        day->SetMenuSheetKey(def->MenuSheetKey());
+        day->SetStaffCountType(def->StaffCountType());
+        day->StaffCounts() = def->StaffCounts();
+      }
+      if (shop->IsHoliday(date)) day->SetActive(false);
+    }
+  }
+  TShopDailyDataEditor& editor = GetShopDailyDataEditor();
+  editor.SetDefineMode(false);
+  editor.SetDailyData(day.get());
+  editor.SetEnabledApplyAllShops(true);
+  if (!editor.Execute() || !editor.Modified()) return;
+  if (editor.ApplyAllShops()) {
+    for (const TShop* shop : Shops()) {
+      day->ApplyShopParam(shop->ID(), shop->Key());
+      db.SaveShopDailyData(*day);
+    }
+  } else {
+    db.SaveShopDailyData(*day);
+  }
+  RefreshData();
+}
+
+void TShopDailyListForm::ActionSetDefaultExecute() {
+  TShopDailySetDefaultParam param;
+  param.StartDate = Term().StartDate();
+  param.EndDate = Term().EndDate();
+  param.DayKind = true;
+  param.SalesRate = true;
+  param.OpenTime = true;
+  if (!TCommonDlg::ExecuteShopDailySetDefault(param)) return;
+  ApplyDefaults(param);
+}
+
+void TShopDailyListForm::ApplyDefaults(const TShopDailySetDefaultParam& AParam) {
+  QStringList dates = AParam.Dates.split(QLatin1Char(','), Qt::SkipEmptyParts);
+  if (dates.isEmpty())
+    for (TDateTime day = DateOf(AParam.StartDate); day <= DateOf(AParam.EndDate); day = IncDay(day))
+      dates << DateToStr(day);
+  const TShop* shop = GetShop(ShopKey());
+  if (!shop) throw EApplicationError(QStringLiteral("店舗の指定が不正です"));
+  TPelokDatabase& db = Database();
+  TProgressParam progress;
+  progress.Prompt = QStringLiteral("店舗日データの調整を行っています...");
+  progress.Title = QStringLiteral("店舗日データ調整");
+  progress.MaxValue = int(dates.size());
+  TCommonDlg::ExecuteProgress(progress);
+  auto close = [&progress] {
+    progress.Value = progress.MaxValue;
+    TCommonDlg::ExecuteProgress(progress);
+  };
+  try {
+    int done = 0;
+    for (const QString& text : dates) {
+      TDateTime date = 0;
+      if (!TryStrToDate(text.trimmed(), date)) continue;
+      std::unique_ptr<TShopDailyData> day = db.LoadShopDailyData(shop->Key(), date);
+      const TShopDailyType type = DayType(*shop, date);
+      if (AParam.DayKind) day->SetIsWeekend(type == sdtHoliday || IsWeekend(date));
+      if (const TShopDailyData* def = shop->GetDailyDefs(type, true)) {
+        if (AParam.OpenTime) {
+          day->SetActive(def->Active());
+          day->SetOpenTime(def->OpenTime());
+          day->SetCloseTime(def->CloseTime());
+        }
+        if (AParam.SalesRate) day->SetSalesRate(def->SalesRate());
+      }
+      db.SaveShopDailyData(*day);
+      GetCommonProgressDlg().UpdateProgress(++done);
+    }
+  } catch (...) {
+    close();
+    throw;
+  }
+  close();
+  RefreshData();
+}
+
+}  // namespace pelok

@@ -10,9 +10,9 @@
 #include "databases/timecardscreenstorage.h"
 #include "lib/formats.h"
 #include "lib/staffs.h"
+#include "ui/common/attendancerights.h"
 #include "ui/common/commondialog.h"
 #include "ui/controls/exgrid.h"
-#include "ui/common/attendancerights.h"
 #include "ui/toolkit/resources.h"
 #include "ui/toolkit/seams.h"
 

@@ -10,8 +10,8 @@
 #include "databases/pelokdatabase.h"
 #include "lib/formats.h"
 #include "lib/shiftdetails.h"
-#include "ui/controls/exgrid.h"
 #include "ui/common/attendancerights.h"
+#include "ui/controls/exgrid.h"
 #include "ui/toolkit/resources.h"
 #include "ui/toolkit/seams.h"
 

@@ -26,8 +26,9 @@ class TFirstPaintWatch : public QObject {
     if (AEvent->type() == QEvent::Paint && !FPainted) {
       FPainted = true;
       AObject->removeEventFilter(this);
-      // bare slot: the minimal program of the start bench uses this header without the
-      // toolkit's router; the program's handler guards each of its steps itself.
+      // The minimal program of the start bench uses this header without the toolkit's
+      // router; the program's handler guards each of its steps itself.
+      // bare slot: see above
       QTimer::singleShot(0, this, [this] { Run(); });
     }
     return false;

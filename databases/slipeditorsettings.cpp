@@ -6,41 +6,44 @@ namespace pelok {
 
 namespace {
 
-const QString Section = QStringLiteral("SlipEditor");
+const QString SlipEditorSection = QStringLiteral("SlipEditor");
 
 }  // namespace
 
 TSlipEditorSettings ReadSlipEditorSettings(const TCustomIniFile& AIni) {
   const TSlipEditorSettings defaults;
   TSlipEditorSettings result;
-  result.StaffSelectMode =
-      AIni.ReadInteger(Section, QStringLiteral("StaffSelectMode"), defaults.StaffSelectMode);
-  result.WorkStaffInputMode =
-      AIni.ReadInteger(Section, QStringLiteral("WorkStaffInputMode"), defaults.WorkStaffInputMode);
+  result.StaffSelectMode = AIni.ReadInteger(SlipEditorSection, QStringLiteral("StaffSelectMode"),
+                                            defaults.StaffSelectMode);
+  result.WorkStaffInputMode = AIni.ReadInteger(
+      SlipEditorSection, QStringLiteral("WorkStaffInputMode"), defaults.WorkStaffInputMode);
   result.UsePayDialog =
-      AIni.ReadBool(Section, QStringLiteral("UsePayDialog"), defaults.UsePayDialog);
-  result.NextReserveInterval = AIni.ReadInteger(Section, QStringLiteral("NextReserveInterval"),
-                                                defaults.NextReserveInterval);
-  result.DefaultTotalOffKind = AIni.ReadInteger(Section, QStringLiteral("DefaultTotalOffKind"),
-                                                defaults.DefaultTotalOffKind);
-  result.TotalOffServices =
-      AIni.ReadString(Section, QStringLiteral("TotalOffServices"), defaults.TotalOffServices);
-  result.CustomerNameFontSize = AIni.ReadInteger(Section, QStringLiteral("CustomerNameFontSize"),
-                                                 defaults.CustomerNameFontSize);
-  result.CustomerInfoFontSize = AIni.ReadInteger(Section, QStringLiteral("CustomerInfoFontSize"),
-                                                 defaults.CustomerInfoFontSize);
-  result.MaxCountSample =
-      AIni.ReadInteger(Section, QStringLiteral("MaxCountSample"), defaults.MaxCountSample);
+      AIni.ReadBool(SlipEditorSection, QStringLiteral("UsePayDialog"), defaults.UsePayDialog);
+  result.NextReserveInterval = AIni.ReadInteger(
+      SlipEditorSection, QStringLiteral("NextReserveInterval"), defaults.NextReserveInterval);
+  result.DefaultTotalOffKind = AIni.ReadInteger(
+      SlipEditorSection, QStringLiteral("DefaultTotalOffKind"), defaults.DefaultTotalOffKind);
+  result.TotalOffServices = AIni.ReadString(SlipEditorSection, QStringLiteral("TotalOffServices"),
+                                            defaults.TotalOffServices);
+  result.CustomerNameFontSize = AIni.ReadInteger(
+      SlipEditorSection, QStringLiteral("CustomerNameFontSize"), defaults.CustomerNameFontSize);
+  result.CustomerInfoFontSize = AIni.ReadInteger(
+      SlipEditorSection, QStringLiteral("CustomerInfoFontSize"), defaults.CustomerInfoFontSize);
+  result.MaxCountSample = AIni.ReadInteger(SlipEditorSection, QStringLiteral("MaxCountSample"),
+                                           defaults.MaxCountSample);
   return result;
 }
 
 void WriteSlipEditorSettings(TCustomIniFile& AIni, const TSlipEditorSettings& AValue) {
-  AIni.WriteInteger(Section, QStringLiteral("StaffSelectMode"), AValue.StaffSelectMode);
-  AIni.WriteInteger(Section, QStringLiteral("WorkStaffInputMode"), AValue.WorkStaffInputMode);
-  AIni.WriteBool(Section, QStringLiteral("UsePayDialog"), AValue.UsePayDialog);
-  AIni.WriteInteger(Section, QStringLiteral("NextReserveInterval"), AValue.NextReserveInterval);
-  AIni.WriteInteger(Section, QStringLiteral("DefaultTotalOffKind"), AValue.DefaultTotalOffKind);
-  AIni.WriteString(Section, QStringLiteral("TotalOffServices"), AValue.TotalOffServices);
+  AIni.WriteInteger(SlipEditorSection, QStringLiteral("StaffSelectMode"), AValue.StaffSelectMode);
+  AIni.WriteInteger(SlipEditorSection, QStringLiteral("WorkStaffInputMode"),
+                    AValue.WorkStaffInputMode);
+  AIni.WriteBool(SlipEditorSection, QStringLiteral("UsePayDialog"), AValue.UsePayDialog);
+  AIni.WriteInteger(SlipEditorSection, QStringLiteral("NextReserveInterval"),
+                    AValue.NextReserveInterval);
+  AIni.WriteInteger(SlipEditorSection, QStringLiteral("DefaultTotalOffKind"),
+                    AValue.DefaultTotalOffKind);
+  AIni.WriteString(SlipEditorSection, QStringLiteral("TotalOffServices"), AValue.TotalOffServices);
 }
 
 }  // namespace pelok

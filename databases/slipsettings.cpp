@@ -6,7 +6,7 @@ namespace pelok {
 
 namespace {
 
-const QString Section = QStringLiteral("Slip");
+const QString SlipSection = QStringLiteral("Slip");
 
 }  // namespace
 
@@ -14,30 +14,31 @@ TLocalSlipSettings ReadLocalSlipSettings(const TCustomIniFile& AIni) {
   const TLocalSlipSettings defaults;
   TLocalSlipSettings result;
   result.MinStayMinutes =
-      AIni.ReadInteger(Section, QStringLiteral("MinStayMinutes"), defaults.MinStayMinutes);
+      AIni.ReadInteger(SlipSection, QStringLiteral("MinStayMinutes"), defaults.MinStayMinutes);
   return result;
 }
 
 void WriteLocalSlipSettings(TCustomIniFile& AIni, const TLocalSlipSettings& AValue) {
-  AIni.WriteInteger(Section, QStringLiteral("MinStayMinutes"), AValue.MinStayMinutes);
+  AIni.WriteInteger(SlipSection, QStringLiteral("MinStayMinutes"), AValue.MinStayMinutes);
 }
 
 TSlipSettings ReadSlipSettings(const TCustomIniFile& AIni) {
   const TSlipSettings defaults;
   TSlipSettings result;
-  result.AllowBefore = AIni.ReadBool(Section, QStringLiteral("AllowBefore"), defaults.AllowBefore);
-  result.AllowAfter = AIni.ReadBool(Section, QStringLiteral("AllowAfter"), defaults.AllowAfter);
+  result.AllowBefore =
+      AIni.ReadBool(SlipSection, QStringLiteral("AllowBefore"), defaults.AllowBefore);
+  result.AllowAfter = AIni.ReadBool(SlipSection, QStringLiteral("AllowAfter"), defaults.AllowAfter);
   result.UseSpecialOff =
-      AIni.ReadBool(Section, QStringLiteral("UseSpecialOff"), defaults.UseSpecialOff);
+      AIni.ReadBool(SlipSection, QStringLiteral("UseSpecialOff"), defaults.UseSpecialOff);
   result.ApplyLastMenus =
-      AIni.ReadInteger(Section, QStringLiteral("ApplyLastMenus"), defaults.ApplyLastMenus);
-  result.NextReserveReasonKey = AIni.ReadString(Section, QStringLiteral("NextReserveReasonKey"),
+      AIni.ReadInteger(SlipSection, QStringLiteral("ApplyLastMenus"), defaults.ApplyLastMenus);
+  result.NextReserveReasonKey = AIni.ReadString(SlipSection, QStringLiteral("NextReserveReasonKey"),
                                                 defaults.NextReserveReasonKey);
-  result.TotalPercentOffByItem = AIni.ReadBool(Section, QStringLiteral("TotalPercentOffByItem"),
+  result.TotalPercentOffByItem = AIni.ReadBool(SlipSection, QStringLiteral("TotalPercentOffByItem"),
                                                defaults.TotalPercentOffByItem);
-  result.MenuSheet = AIni.ReadString(Section, QStringLiteral("MenuSheet"), defaults.MenuSheet);
-  result.MaxItemStaffCount =
-      AIni.ReadInteger(Section, QStringLiteral("MaxItemStaffCount"), defaults.MaxItemStaffCount);
+  result.MenuSheet = AIni.ReadString(SlipSection, QStringLiteral("MenuSheet"), defaults.MenuSheet);
+  result.MaxItemStaffCount = AIni.ReadInteger(SlipSection, QStringLiteral("MaxItemStaffCount"),
+                                              defaults.MaxItemStaffCount);
   return result;
 }
 

@@ -11,11 +11,11 @@
 namespace pelok {
 
 const QString HotpepperMailDomain = QStringLiteral("salonboard.com");
+const QString HotpepperNoticeTag = QStringLiteral("HP");
 
 namespace {
 
 const QString FolderKey = QStringLiteral("MAILFOLDER_HOTPEPPER");
-const QString NoticeTag = QStringLiteral("HP");
 const QString ReserveWord = QStringLiteral("予約連絡");
 const QString CancelWord = QStringLiteral("キャンセル連絡");
 
@@ -235,7 +235,7 @@ bool THotpepperMailFilter::Apply(TMail* AMail) {
       !FromService(AMail->FromAddress()))
     return false;
   AMail->SetFolderKey(FolderKey);
-  AMail->Tags().Add(NoticeTag);
+  AMail->Tags().Add(HotpepperNoticeTag);
   SetCommand(QStringLiteral("HOTPEPPER_RESERVE"));
   DoCommand(AMail);
   SendHotpepperMessage(*AMail);

@@ -13,6 +13,9 @@ namespace pelok {
 
 class TMail;
 
+// The tag of the mails and slips made from the service's notices.
+extern const QString HotpepperNoticeTag;
+
 // The mail domain the service sends its notices from; its subdomains count too.
 extern const QString HotpepperMailDomain;
 

@@ -28,7 +28,6 @@ namespace {
 
 const QString CheckedTimeFormat = QStringLiteral("yyyy/MM/dd HH:nn:ss");
 const QString ReceiveFolderKey = QStringLiteral("MAILFOLDER_RECEIVE");
-const QString NoticeTag = QStringLiteral("HP");
 const QString AddMode = QStringLiteral("追加");
 
 }  // namespace
@@ -329,7 +328,7 @@ std::unique_ptr<TSlip> TPelokMailReceiver::CreateReserveSlip(const THotpepperMai
     }
   }
   slip->SetMemo(AData.source);
-  slip->Tags().Add(NoticeTag);
+  slip->Tags().Add(HotpepperNoticeTag);
   return slip;
 }
 

@@ -59,11 +59,6 @@ struct TResultFree {
 };
 using TResultHandle = std::unique_ptr<MYSQL_RES, TResultFree>;
 
-struct TStatementClose {
-  void operator()(MYSQL_STMT* AStatement) const { mysql_stmt_close(AStatement); }
-};
-using TStatementHandle = std::unique_ptr<MYSQL_STMT, TStatementClose>;
-
 TFieldKind FieldKind(const MYSQL_FIELD& AField) {
   switch (AField.type) {
     case MYSQL_TYPE_TINY:
@@ -122,6 +117,13 @@ TQueryResult StoredRows(MYSQL_RES* AResult) {
 }
 
 }  // namespace
+
+// Outside the anonymous namespace: TConnection::TPrepared, a class with a name other files
+// see, holds one.
+struct TStatementClose {
+  void operator()(MYSQL_STMT* AStatement) const { mysql_stmt_close(AStatement); }
+};
+using TStatementHandle = std::unique_ptr<MYSQL_STMT, TStatementClose>;
 
 // A statement prepared on the current link, with what its executions share.
 struct TConnection::TPrepared {

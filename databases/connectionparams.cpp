@@ -47,7 +47,7 @@ void ResetParamDefaults() {
   ParamDefaults() = BuiltinParamDefaults();
 }
 
-[[maybe_unused]] const bool registered = RegisterProgramDefault(&ResetParamDefaults);
+[[maybe_unused]] const bool paramDefaultsRegistered = RegisterProgramDefault(&ResetParamDefaults);
 
 // A switch of the settings: "1" (any number but 0), "true", "yes" or "on" in any case.
 bool SwitchedOn(const QString& AText) {

@@ -35,7 +35,7 @@ void ResetSystemDatabase() {
   SystemDatabaseValue() = QString::fromLatin1(DefaultSystemDatabase);
 }
 
-[[maybe_unused]] const bool registered = RegisterProgramDefault(&ResetSystemDatabase);
+[[maybe_unused]] const bool systemDatabaseRegistered = RegisterProgramDefault(&ResetSystemDatabase);
 
 // The tables a schema file creates, when it does nothing but create tables that are missing
 // ("CREATE TABLE IF NOT EXISTS"): running it where they all exist changes nothing. None for

@@ -12,7 +12,7 @@ namespace pelok {
 namespace {
 
 // How long a writer waits for another one working on the same notice.
-const int StorageLockSeconds = 30;
+const int NotificationLockSeconds = 30;
 
 // Kinds of which one unread notice per target is kept.
 bool IsSingleNotificationKind(TNotificationKind AKind) {
@@ -53,7 +53,7 @@ int TCommonDatabase::AddNotification(const TNotification& ANotification) {
                                               .arg(FAccount->ShopID())
                                               .arg(static_cast<int>(ANotification.Kind()))
                                               .arg(ANotification.TargetKey()));
-      if (!GetLock(lock, StorageLockSeconds))
+      if (!GetLock(lock, NotificationLockSeconds))
         throw EApplicationError(QStringLiteral("通知を保存できませんでした"));
       id = FindSingleNotification(ANotification);
       if (id > 0) return;

@@ -19,7 +19,7 @@ namespace {
 // Notice level of the database log.
 const int UpgradeLogLevel = 6;
 
-const char* const SessionSqlMode =
+const char* const StrictSessionSqlMode =
     "SET SESSION sql_mode = 'STRICT_TRANS_TABLES,NO_ENGINE_SUBSTITUTION'";
 
 // A name inside a quoted LIKE pattern that matches only itself: "slip_log" must not
@@ -93,7 +93,7 @@ std::shared_ptr<const TSchemaReading> ReadSchema(TDatabase& ADatabase) {
 void TPelokDatabase::Initialize() {
   try {
     if (TConnection* connection = Connection())
-      connection->SetSessionSqlMode(QString::fromLatin1(SessionSqlMode));
+      connection->SetSessionSqlMode(QString::fromLatin1(StrictSessionSqlMode));
   } catch (const std::exception&) {
     // The session keeps the server's default mode; nothing depends on the strict one.
   }

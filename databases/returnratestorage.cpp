@@ -54,7 +54,7 @@ QString Conditions(const TReturnRateFilter& AFilter, const QString& AT, bool AVa
   return sql;
 }
 
-QString Counts(const QString& AT) {
+QString ReturnCountColumns(const QString& AT) {
   return QStringLiteral(
              "SUM(%1.isNew) AS newCnt,SUM(%1.isReturn) AS returnCnt,"
              "SUM(%1.isFixed) AS fixedCnt,SUM(%1.isValid) AS totalCnt")
@@ -67,10 +67,10 @@ TQueryResult LoadReturnRateCounts(TDatabase& ADatabase, const TReturnRateFilter&
   const TVisitSource source = Source(AFilter);
   TSqlParams params;
   const QString& t = source.Table;
-  const QString sql = QStringLiteral("SELECT ") + t + QStringLiteral(".ym,") + Counts(t) +
-                      QStringLiteral("\r\nFROM ") + source.From + QStringLiteral("\r\nWHERE ") +
-                      Conditions(AFilter, t, false, params) + QStringLiteral("\r\nGROUP BY ") + t +
-                      QStringLiteral(".ym");
+  const QString sql = QStringLiteral("SELECT ") + t + QStringLiteral(".ym,") +
+                      ReturnCountColumns(t) + QStringLiteral("\r\nFROM ") + source.From +
+                      QStringLiteral("\r\nWHERE ") + Conditions(AFilter, t, false, params) +
+                      QStringLiteral("\r\nGROUP BY ") + t + QStringLiteral(".ym");
   return ADatabase.Select(sql, params);
 }
 
@@ -86,9 +86,9 @@ TQueryResult LoadReturnRateReturns(TDatabase& ADatabase, const TReturnRateFilter
     params.append({QStringLiteral("CYCLE%1").arg(i), ACycleKeys[i]});
   }
   QString sql =
-      QStringLiteral("SELECT ") + t + QStringLiteral(".ym,master.masterKey,") + Counts(t) +
-      QStringLiteral("\r\nFROM ") + source.From + QStringLiteral(",master\r\nWHERE ") +
-      Conditions(AFilter, t, true, params) +
+      QStringLiteral("SELECT ") + t + QStringLiteral(".ym,master.masterKey,") +
+      ReturnCountColumns(t) + QStringLiteral("\r\nFROM ") + source.From +
+      QStringLiteral(",master\r\nWHERE ") + Conditions(AFilter, t, true, params) +
       QStringLiteral(" AND master.masterType='CYCLE' AND master.masterKey IN (") +
       markers.join(',') + QStringLiteral(") AND ") + t + QStringLiteral(".nextDays BETWEEN ") +
       (AAccumulate ? QStringLiteral("1") : QStringLiteral("CAST(master.param1 AS SIGNED)")) +

@@ -130,13 +130,6 @@ QString ChainUpdate(const TChainTable& ATable, const QString& AWhere, const QStr
   return sql;
 }
 
-void Report(const TDataProgressProc& AProc, TObject* ASender, int AMax, const QString& AMsg,
-            int APosition) {
-  if (!AProc) return;
-  bool abort = false;
-  AProc(ASender, AMax, abort, AMsg, APosition);
-}
-
 // The texts of one company-wide run.
 struct TChainRunTexts {
   const char* Start;
@@ -296,7 +289,7 @@ class TChainRun {
         ++pairs;
         if (pairs % 2000 == 0) Flush(AWorkTable, pending);
       }
-      Report(FProc, &FDb, FCount, AMessage, pairs);
+      ReportDataProgress(FProc, &FDb, FCount, AMessage, pairs);
     }
     Flush(AWorkTable, pending);
     return pairs;
@@ -361,14 +354,14 @@ int RunChain(TSlipDatabase& ADb, const TChainTable& ATable, const TChainRunTexts
   ADb.AddLog(6, U8(ATexts.Start), 0, QString());
   run.MakeTable(ANextTable);
   run.MakeTable(ALastTable);
-  Report(AProc, &ADb, run.Count(), U8(ATexts.Starting), 0);
+  ReportDataProgress(AProc, &ADb, run.Count(), U8(ATexts.Starting), 0);
   ADb.AddLog(6,
              PairLog("次回来店データ作成完了 (", run.Walk(true, ANextTable, U8(ATexts.NextWalk))),
              0, QString());
   ADb.AddLog(6,
              PairLog("前回来店データ作成完了 (", run.Walk(false, ALastTable, U8(ATexts.LastWalk))),
              0, QString());
-  Report(AProc, &ADb, 0, U8(ATexts.Updating), 0);
+  ReportDataProgress(AProc, &ADb, 0, U8(ATexts.Updating), 0);
   const int nextCount = run.Update(true, ANextTable);
   ADb.AddLog(6, PairLog(ATexts.NextUpdated, nextCount), 0, QString());
   const int lastCount = run.Update(false, ALastTable);
@@ -378,7 +371,8 @@ int RunChain(TSlipDatabase& ADb, const TChainTable& ATable, const TChainRunTexts
     ADb.ExecSQL(QStringLiteral("DROP TEMPORARY TABLE IF EXISTS ") + ALastTable);
   }
   ADb.AddLog(6, U8(ATexts.Done), 0, QString());
-  Report(AProc, &ADb, -1, U8(ATexts.Completed).arg(nextCount + lastCount), nextCount + lastCount);
+  ReportDataProgress(AProc, &ADb, -1, U8(ATexts.Completed).arg(nextCount + lastCount),
+                     nextCount + lastCount);
   return 0;
 }
 
@@ -399,7 +393,7 @@ int TSlipDatabase::BuildSlipNextChain(const TDataProgressProc& AProgressProc) {
   AddLog(6, QStringLiteral("伝票連続性データ保守開始[%1 records]").arg(run.Count()), 0, QString());
   const QString table = QStringLiteral("tmp_slip_next");
   run.MakeTable(table);
-  Report(AProgressProc, this, run.Count(), U8(SlipRunTexts.Starting), 0);
+  ReportDataProgress(AProgressProc, this, run.Count(), U8(SlipRunTexts.Starting), 0);
   const int pairs = run.Walk(true, table, U8(SlipRunTexts.NextWalk));
   AddLog(6, PairLog("次回来店データ作成完了 (", pairs), 0, QString());
   // The map each customer ends on (its oldest chain row of the window), for whoever looks.
@@ -413,11 +407,11 @@ int TSlipDatabase::BuildSlipNextChain(const TDataProgressProc& AProgressProc) {
                .arg(run.RowsRead())
                .arg(pairs);
   }
-  Report(AProgressProc, this, 0, U8(SlipRunTexts.Updating), 0);
+  ReportDataProgress(AProgressProc, this, 0, U8(SlipRunTexts.Updating), 0);
   const int updated = run.Update(true, table);
   AddLog(6, PairLog(SlipRunTexts.NextUpdated, updated), 0, QString());
   AddLog(6, U8(SlipRunTexts.Done), 0, QString());
-  Report(AProgressProc, this, -1, U8(SlipRunTexts.Completed).arg(updated), updated);
+  ReportDataProgress(AProgressProc, this, -1, U8(SlipRunTexts.Completed).arg(updated), updated);
   return 0;
 }
 

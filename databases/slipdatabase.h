@@ -34,6 +34,13 @@ enum TSlipState : int;
 // completion message).
 using TDataProgressProc = std::function<void(TObject* Sender, int AMax, bool& AAbort,
                                              const QString& AMsg, int APosition)>;
+// Calls AProc, when there is one, for a run that cannot be aborted.
+inline void ReportDataProgress(const TDataProgressProc& AProc, TObject* ASender, int AMax,
+                               const QString& AMsg, int APosition) {
+  if (!AProc) return;
+  bool abort = false;
+  AProc(ASender, AMax, abort, AMsg, APosition);
+}
 
 // The orders the slip list may ask the server for.
 enum TSlipListOrder : int {

@@ -6,7 +6,7 @@ namespace pelok {
 
 namespace {
 
-const QString Section = QStringLiteral("SlipEditor");
+const QString SlipEditorSection = QStringLiteral("SlipEditor");
 
 const TSettingKey<TSlipEditorSettings> Keys[] = {
     {"StaffSelectMode", &TSlipEditorSettings::StaffSelectMode},
@@ -23,11 +23,11 @@ const TSettingKey<TSlipEditorSettings> Keys[] = {
 }  // namespace
 
 TSlipEditorSettings ReadSlipEditorSettings(const TCustomIniFile& AIni) {
-  return ReadSettingKeys(AIni, Section, Keys);
+  return ReadSettingKeys(AIni, SlipEditorSection, Keys);
 }
 
 void WriteSlipEditorSettings(TCustomIniFile& AIni, const TSlipEditorSettings& AValue) {
-  WriteSettingKeys(AIni, Section, AValue, Keys);
+  WriteSettingKeys(AIni, SlipEditorSection, AValue, Keys);
 }
 
 }  // namespace pelok

@@ -39,7 +39,7 @@ struct TPriceColumns {
 };
 
 const TPriceColumns PriceColumns("price"), TotalPriceColumns("totalPrice"), OffColumns("off"),
-    SalesColumns("sales"), CostColumns("cost"), ProfitColumns("profit"),
+    SalesPriceColumns("sales"), CostColumns("cost"), ProfitColumns("profit"),
     TechSalesColumns("techSales"), ItemSalesColumns("itemSales"), TotalSalesColumns("totalSales");
 
 TPrice Price3(const TRowReader& ARow, const TPriceColumns& AColumns) {
@@ -341,7 +341,7 @@ int TSlipDatabase::ReadSlipItems(TSlip& ASlip, const TQueryResult& ARows, const 
     item->SetCount(row.Int(QStringLiteral("count")));
     item->SetTotalPrice(Price3(row, TotalPriceColumns));
     item->SetOff(Price2(row, OffColumns));
-    item->SetSales(Price3(row, SalesColumns));
+    item->SetSales(Price3(row, SalesPriceColumns));
     item->SetCost(Price2(row, CostColumns));
     item->SetProfit(Price2(row, ProfitColumns));
     item->StaffKeys().SetCommaText(row.Str(QStringLiteral("staffKeys")));
@@ -405,7 +405,7 @@ int TSlipDatabase::ReadSlipApproaches(TSlip& ASlip, const TQueryResult& ARows,
     approach->SetStaffKey(row.Str(QStringLiteral("staffKey")));
     approach->SetAPKind(static_cast<TApproachKind>(row.Int(QStringLiteral("approachKind"))));
     approach->SetCount(row.Int(QStringLiteral("count")));
-    approach->SetSales(Price3(row, SalesColumns));
+    approach->SetSales(Price3(row, SalesPriceColumns));
     approach->SetSuccess(row.Bool(QStringLiteral("success")));
     ++placed;
   }

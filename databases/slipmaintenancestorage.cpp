@@ -16,13 +16,6 @@ namespace {
 // Maintenance lines of the database log.
 constexpr int MaintenanceLogLevel = 6;
 
-void Report(const TDataProgressProc& AProc, TObject* ASender, int AMax, const QString& AMsg,
-            int APosition) {
-  if (!AProc) return;
-  bool abort = false;
-  AProc(ASender, AMax, abort, AMsg, APosition);
-}
-
 // A summary text without its stamp lines.
 QString WithoutStamps(const QString& ASummary) {
   QStringList lines = ASummary.split(QStringLiteral("\r\n"));
@@ -48,12 +41,14 @@ int TSlipDatabase::ResetSlipSummaries(const TDataProgressProc& AProgressProc) {
           .arg(SummaryFirstYM)
           .arg(SummaryLastYM);
   const int max = static_cast<int>(GetIntValue(QStringLiteral("SELECT COUNT(*) ") + rows));
-  Report(AProgressProc, this, max, QStringLiteral("伝票サマリの再生成を開始しています"), 0);
+  ReportDataProgress(AProgressProc, this, max, QStringLiteral("伝票サマリの再生成を開始しています"),
+                     0);
   const TQueryResult slips = Select(QStringLiteral("SELECT slipKey,summary ") + rows);
   int position = 0;
   for (int row = 0; row < slips.RecordCount(); ++row) {
     ++position;
-    Report(AProgressProc, this, max, QStringLiteral("伝票サマリの再生成中..."), position);
+    ReportDataProgress(AProgressProc, this, max, QStringLiteral("伝票サマリの再生成中..."),
+                       position);
     const std::unique_ptr<TSlip> slip = LoadSlip(slips.Text(row, 0));
     if (!slip) continue;
     // The summary as the slip writer produces it from the computed slip. Its stamp lines
@@ -71,7 +66,8 @@ int TSlipDatabase::ResetSlipSummaries(const TDataProgressProc& AProgressProc) {
          {QStringLiteral("UPDATETIME"), FormatDateTime(QStringLiteral("yyyy-mm-dd hh:nn:ss"), now)},
          {QStringLiteral("KEY"), slip->Key()}});
   }
-  Report(AProgressProc, this, max, QStringLiteral("伝票サマリの再生成が完了しました"), position);
+  ReportDataProgress(AProgressProc, this, max, QStringLiteral("伝票サマリの再生成が完了しました"),
+                     position);
   AddLog(MaintenanceLogLevel,
          QStringLiteral("伝票サマリの再生成完了:%1 >> %2").arg(SummaryFirstYM).arg(SummaryLastYM),
          0, QString());
@@ -81,7 +77,8 @@ int TSlipDatabase::ResetSlipSummaries(const TDataProgressProc& AProgressProc) {
 int TSlipDatabase::ResetAggregates(const TDataProgressProc& AProgressProc) {
   const QString company = QString::number(Account()->CompanyID());
   AddLog(MaintenanceLogLevel, QStringLiteral("集計カテゴリデータ保守開始"), 0, QString());
-  Report(AProgressProc, this, 0, QStringLiteral("集計カテゴリデータ保守を開始します"), 0);
+  ReportDataProgress(AProgressProc, this, 0, QStringLiteral("集計カテゴリデータ保守を開始します"),
+                     0);
   // Items without bits take those of their menu category; items that have bits keep them.
   ExecSQL(QStringLiteral("UPDATE slip_item,master SET slip_item.aggregates=CAST(master.param3 AS "
                          "SIGNED),slip_item.updateTime=NOW()\r\nWHERE "
@@ -101,27 +98,31 @@ int TSlipDatabase::ResetAggregates(const TDataProgressProc& AProgressProc) {
           company + QStringLiteral(" AND NOT (slip.aggregates<=>A.aggregates)"));
   AddLog(MaintenanceLogLevel, QStringLiteral("伝票データの集計カテゴリ情報を更新しました"), 0,
          QString());
-  Report(AProgressProc, this, 0, QStringLiteral("集計カテゴリデータ保守が完了しました"), 1);
+  ReportDataProgress(AProgressProc, this, 0, QStringLiteral("集計カテゴリデータ保守が完了しました"),
+                     1);
   return 0;
 }
 
 int TSlipDatabase::ResetCustomerKeyOfSlipItem(const TDataProgressProc& AProgressProc) {
   AddLog(MaintenanceLogLevel, QStringLiteral("伝票明細データの顧客情報保守開始"), 0, QString());
-  Report(AProgressProc, this, 0, QStringLiteral("伝票明細データの顧客情報保守を開始します"), 0);
+  ReportDataProgress(AProgressProc, this, 0,
+                     QStringLiteral("伝票明細データの顧客情報保守を開始します"), 0);
   // Through the slip row itself: an item without a slip row keeps its key, and only the
   // rows whose key differs are written.
   const qint64 count =
       ExecSQL(QStringLiteral("UPDATE slip_item JOIN slip ON slip_item.slipKey=slip.slipKey SET "
                              "slip_item.customerKey=slip.customerKey WHERE NOT "
                              "(slip_item.customerKey<=>slip.customerKey)"));
-  Report(AProgressProc, this, 0, QStringLiteral("伝票明細データの顧客情報保守が完了しました"), 1);
+  ReportDataProgress(AProgressProc, this, 0,
+                     QStringLiteral("伝票明細データの顧客情報保守が完了しました"), 1);
   return static_cast<int>(count);
 }
 
 int TSlipDatabase::ResetMenuCountToService(const TDataProgressProc& AProgressProc) {
   const QString company = QString::number(Account()->CompanyID());
   AddLog(MaintenanceLogLevel, QStringLiteral("来店種別メニュー数データ保守開始"), 0, QString());
-  Report(AProgressProc, this, 0, QStringLiteral("来店種別メニュー数データ保守を開始します"), 0);
+  ReportDataProgress(AProgressProc, this, 0,
+                     QStringLiteral("来店種別メニュー数データ保守を開始します"), 0);
   // Counted as the slip calculation counts: the Count of the technical lines and of the
   // retail lines (courses and other lines in neither); a kind is on the service as soon
   // as it has a line of that kind.
@@ -139,7 +140,8 @@ int TSlipDatabase::ResetMenuCountToService(const TDataProgressProc& AProgressPro
           "s.isTreatment=IF(i.treatment>0,1,0),s.isStraight=IF(i.straight<>0,1,0),"
           "s.isTech=IF(i.techLines>0,1,0),s.isItem=IF(i.itemLines>0,1,0)\r\nWHERE s.companyID=") +
       company + QStringLiteral(" AND s.deleted=0"));
-  Report(AProgressProc, this, 0, QStringLiteral("来店種別メニュー数データ保守が完了しました"), 1);
+  ReportDataProgress(AProgressProc, this, 0,
+                     QStringLiteral("来店種別メニュー数データ保守が完了しました"), 1);
   return static_cast<int>(count);
 }
 

@@ -6,7 +6,7 @@ namespace pelok {
 
 namespace {
 
-const QString Section = QStringLiteral("Slip");
+const QString SlipSection = QStringLiteral("Slip");
 
 const TSettingKey<TLocalSlipSettings> LocalKeys[] = {
     {"MinStayMinutes", &TLocalSlipSettings::MinStayMinutes},
@@ -26,15 +26,15 @@ const TSettingKey<TSlipSettings> SharedKeys[] = {
 }  // namespace
 
 TLocalSlipSettings ReadLocalSlipSettings(const TCustomIniFile& AIni) {
-  return ReadSettingKeys(AIni, Section, LocalKeys);
+  return ReadSettingKeys(AIni, SlipSection, LocalKeys);
 }
 
 void WriteLocalSlipSettings(TCustomIniFile& AIni, const TLocalSlipSettings& AValue) {
-  WriteSettingKeys(AIni, Section, AValue, LocalKeys);
+  WriteSettingKeys(AIni, SlipSection, AValue, LocalKeys);
 }
 
 TSlipSettings ReadSlipSettings(const TCustomIniFile& AIni) {
-  return ReadSettingKeys(AIni, Section, SharedKeys);
+  return ReadSettingKeys(AIni, SlipSection, SharedKeys);
 }
 
 }  // namespace pelok

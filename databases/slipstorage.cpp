@@ -306,7 +306,7 @@ int TSlipDatabase::SaveSlipCash(TSlip& ASlip) {
   ExecSQL(QStringLiteral("UPDATE cash SET deleted=1, updateKey=:UPDATEKEY, updateTime=NOW() "
                          "WHERE cashKind=1 AND memo LIKE :MEMO AND relativeKey=:KEY AND deleted=0"),
           {{QStringLiteral("UPDATEKEY"), Account()->UpdateKey()},
-           {QStringLiteral("MEMO"), SlipCashMemoHead() + QLatin1Char('%')},
+           {QStringLiteral("MEMO"), QString(SlipCashMemoHead() + QLatin1Char('%'))},
            {QStringLiteral("KEY"), ASlip.Key()}});
   return 0;
 }

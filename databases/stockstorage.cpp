@@ -78,7 +78,7 @@ QString StockRowStatementTail() {
   return tail;
 }
 
-QString QuotedList(const QStringList& AValues) {
+QString QuotedValueList(const QStringList& AValues) {
   QStringList quoted;
   for (const QString& value : AValues) quoted << TDatabase::sql_param(value);
   return quoted.join(QLatin1Char(','));
@@ -110,7 +110,8 @@ QString TBusinessDatabase::ComposeStocktakeRelease(const QString& AKey, int ASho
       "s.stockID>:STOCKID ORDER BY s.stockID LIMIT 1) AS successor\r\n"
       "FROM stock r WHERE r.affectedKey=:KEY AND r.deleted=0");
   if (!AKeptMenus.isEmpty())
-    select += QStringLiteral(" AND r.menuKey NOT IN (") + QuotedList(AKeptMenus) + QLatin1Char(')');
+    select +=
+        QStringLiteral(" AND r.menuKey NOT IN (") + QuotedValueList(AKeptMenus) + QLatin1Char(')');
   select += QStringLiteral(" GROUP BY r.menuKey LOCK IN SHARE MODE");
   const TQueryResult menus = Select(select, {{QStringLiteral("COMPANYID"), Account()->CompanyID()},
                                              {QStringLiteral("SHOPID"), AShopID},
@@ -132,10 +133,10 @@ QString TBusinessDatabase::ComposeStocktakeRelease(const QString& AKey, int ASho
   QString sql;
   for (auto it = passed.cbegin(); it != passed.cend(); ++it)
     sql += QStringLiteral("UPDATE stock SET affectedKey=") + sql_param(it.key()) +
-           QLatin1Char(',') + stamp + QuotedList(it.value()) + QStringLiteral(");\r\n");
+           QLatin1Char(',') + stamp + QuotedValueList(it.value()) + QStringLiteral(");\r\n");
   if (!released.isEmpty())
     sql += QStringLiteral("UPDATE stock SET enabled=1,affectedKey=NULL,") + stamp +
-           QuotedList(released) + QStringLiteral(");\r\n");
+           QuotedValueList(released) + QStringLiteral(");\r\n");
   return sql;
 }
 
@@ -195,7 +196,7 @@ QString TBusinessDatabase::ComposeStockSQL(const TStockAdjustment& AStock, bool 
            QStringLiteral(" AND shopID=") + sql_param(AStock.ShopID()) +
            QStringLiteral(" AND stockID<") + sql_param(AStock.ID()) +
            QStringLiteral(" AND enabled=1 AND deleted=0 AND menuKey IN (") +
-           QuotedList(countedMenus) + QStringLiteral(");\r\n");
+           QuotedValueList(countedMenus) + QStringLiteral(");\r\n");
   sql += StockRowStatementHead() + rows.join(QLatin1Char(',')) + StockRowStatementTail();
   return sql;
 }

@@ -10,7 +10,7 @@ namespace pelok {
 namespace {
 
 // A card whose staff row is gone still shows, under the name the join leaves empty.
-const QString DaySQL = QStringLiteral(
+const QString TimeCardDaySQL = QStringLiteral(
     "SELECT timecard.staffKey,staff.shopKey AS staffShopKey,"
     "IF(staff.shortName<>'',staff.shortName,CONCAT(staff.familyName,' ',staff.firstName)) AS "
     "staffName,timecard.shopKey,timecard.shift,timecard.status,timecard.attendance,"
@@ -25,7 +25,7 @@ std::vector<TTimeCardDayRow> LoadTimeCardDayRows(TCommonDatabase& ADb, const QSt
                                                  TDate ADate) {
   TSqlParams params{{QStringLiteral("COMPANYID"), ADb.Account()->CompanyID()},
                     {QStringLiteral("DATE"), SqlDate(ADate)}};
-  QString sql = DaySQL;
+  QString sql = TimeCardDaySQL;
   if (!AShopKey.isEmpty()) {
     sql += QStringLiteral(" AND timecard.shopKey=:SHOPKEY");
     params.append({QStringLiteral("SHOPKEY"), AShopKey});

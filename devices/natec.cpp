@@ -15,7 +15,6 @@ Q_LOGGING_CATEGORY(lcNatec, "pelok.devices.natec")
 namespace {
 
 const char ESC = 27;
-const QString CRLF = QStringLiteral("\r\n");
 
 // Windows' DCB values the device expects on a serial port.
 constexpr uint32_t EvenParity = 2;

@@ -16,7 +16,7 @@ int GMaxAge = kDefaultMaxAge;
 void ResetBirthdayDefaults() {
   GMaxAge = kDefaultMaxAge;
 }
-const bool registered = RegisterProgramDefault(&ResetBirthdayDefaults);
+const bool birthdayDefaultsRegistered = RegisterProgramDefault(&ResetBirthdayDefaults);
 
 struct TSignSpan {
   int From, To;  // month * 100 + day, both ends included

@@ -3,6 +3,7 @@
 #include <QCryptographicHash>
 
 #include "lib/baselist.h"
+#include "lib/captiontables.h"
 #include "lib/clock.h"
 #include "lib/defaults.h"
 #include "lib/mails.h"
@@ -29,12 +30,6 @@ const QString BuiltInMobileMailDomains = QStringLiteral(
     "@docomo.ne.jp;@ezweb.ne.jp;@au.com;@softbank.ne.jp;@i.softbank.jp;@ymobile.ne.jp;"
     "@pdx.ne.jp");
 
-template <int N>
-QString Caption(const char16_t* const (&ACaptions)[N], int AIndex) {
-  if (AIndex < 0 || AIndex >= N) return QString();
-  return QString::fromUtf16(ACaptions[AIndex]);
-}
-
 void FillMobileMailDomains(TStringList& AList) {
   AList.Clear();
   for (const QString& domain : BuiltInMobileMailDomains.split(QLatin1Char(';'))) {
@@ -47,7 +42,8 @@ void ResetContactDefaults() {
   MinAddressLength = 0;
 }
 
-[[maybe_unused]] const bool registered = RegisterProgramDefault(&ResetContactDefaults);
+[[maybe_unused]] const bool contactDefaultsRegistered =
+    RegisterProgramDefault(&ResetContactDefaults);
 
 // The text without the blanks and control characters around it (a full-width space
 // is text).
@@ -89,25 +85,25 @@ TStringList& MobileMailDomains() {
 // --- captions and pick lists -------------------------------------------------------
 
 QString ContactKindToStr(TContactKind AValue) {
-  return Caption(ContactKindCaptions, AValue);
+  return CaptionAt(ContactKindCaptions, AValue);
 }
 
 QString ContactPermissionToStr(TContactPermission AValue) {
-  return Caption(ContactPermissionCaptions, AValue);
+  return CaptionAt(ContactPermissionCaptions, AValue);
 }
 
 QString ContactStatusToStr(TContactStatus AValue) {
-  return Caption(ContactStatusCaptions, AValue);
+  return CaptionAt(ContactStatusCaptions, AValue);
 }
 
 QString ContactDeviceTypeToStr(TContactKind AKind, TContactDeviceType ADeviceType) {
   switch (AKind) {
     case ckTel:
-      return Caption(TelDeviceTypeCaptions, ADeviceType);
+      return CaptionAt(TelDeviceTypeCaptions, ADeviceType);
     case ckEmail:
-      return Caption(MailDeviceTypeCaptions, ADeviceType);
+      return CaptionAt(MailDeviceTypeCaptions, ADeviceType);
     default:
-      return Caption(OtherDeviceTypeCaptions, ADeviceType);
+      return CaptionAt(OtherDeviceTypeCaptions, ADeviceType);
   }
 }
 

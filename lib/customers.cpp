@@ -22,7 +22,8 @@ using TShopParams = TBaseList<TCustomerShopParam>;
 void ResetCustomerDefaults() {
   DefaultCustomerSexuality = sxMale;
 }
-[[maybe_unused]] const bool registered = RegisterProgramDefault(&ResetCustomerDefaults);
+[[maybe_unused]] const bool customerDefaultsRegistered =
+    RegisterProgramDefault(&ResetCustomerDefaults);
 
 const char16_t* const kCustomerTypeCaptions[CustomerTypeCount] = {u"フリー", u"新規", u"再来",
                                                                   u"固定", u"失客"};

@@ -10,8 +10,6 @@ namespace pelok {
 
 namespace {
 
-const QString CRLF = QStringLiteral("\r\n");
-
 // A stored state ordinal; ADefault for text that is no number or no state.
 TDirectMailState StateFromText(const QString& S, TDirectMailState ADefault) {
   const int value = StrToIntDef(S, -1);

@@ -36,7 +36,7 @@ void ResetFileFolders() {
   UserDataFolderValue().clear();
 }
 
-[[maybe_unused]] const bool registered = RegisterProgramDefault(&ResetFileFolders);
+[[maybe_unused]] const bool fileFoldersRegistered = RegisterProgramDefault(&ResetFileFolders);
 
 // Every file a holder wrote and has not removed, as the system names it. Never destroyed:
 // the removal at the program's end runs after other static objects may be gone.

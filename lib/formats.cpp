@@ -19,7 +19,7 @@ bool IsAsciiDigit(QChar c) {
   return c >= QLatin1Char('0') && c <= QLatin1Char('9');
 }
 
-QChar AsciiUpperChar(QChar c) {
+QChar UpperAsciiLetter(QChar c) {
   return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) ? QChar(c.unicode() - 32) : c;
 }
 
@@ -200,7 +200,7 @@ void AppendDateTime(QString& AOut, const QString& F, TDateTime AValue) {
       i = close + 1;
       continue;
     }
-    QChar token = AsciiUpperChar(c);
+    QChar token = UpperAsciiLetter(c);
     if (token < QLatin1Char('A') || token > QLatin1Char('Z')) {
       if (c == QLatin1Char('/'))
         AOut += fs.DateSeparator;
@@ -216,7 +216,7 @@ void AppendDateTime(QString& AOut, const QString& F, TDateTime AValue) {
     if (token == QLatin1Char('M') && lastToken == QLatin1Char('H')) token = QLatin1Char('N');
     lastToken = token;
     qsizetype count = 1;
-    while (i + count < F.size() && AsciiUpperChar(F[i + count]) == AsciiUpperChar(c)) ++count;
+    while (i + count < F.size() && UpperAsciiLetter(F[i + count]) == UpperAsciiLetter(c)) ++count;
     switch (token.unicode()) {
       case 'Y':
         AOut += count <= 2 ? Pad(y % 100, 2) : Pad(y, 4);
@@ -526,8 +526,9 @@ bool ParseInteger(const QString& S, int ABits, qint64& AValue) {
     quint64 digit;
     if (IsAsciiDigit(c))
       digit = c.unicode() - '0';
-    else if (hex && AsciiUpperChar(c) >= QLatin1Char('A') && AsciiUpperChar(c) <= QLatin1Char('F'))
-      digit = AsciiUpperChar(c).unicode() - 'A' + 10;
+    else if (hex && UpperAsciiLetter(c) >= QLatin1Char('A') &&
+             UpperAsciiLetter(c) <= QLatin1Char('F'))
+      digit = UpperAsciiLetter(c).unicode() - 'A' + 10;
     else
       return false;
     if (v > (limit - digit) / base) return false;

@@ -86,4 +86,7 @@ double StrToFloatDef(const QString& S, double ADefault);
 QString FloatToStr(double AValue);
 QString IntToStr(qint64 AValue);
 
+// The line break of the texts the program writes for people and for mail.
+inline const QString CRLF = QStringLiteral("\r\n");
+
 }  // namespace pelok

@@ -10,7 +10,7 @@ namespace pelok {
 
 namespace {
 
-QString DayText(const TLegacyTimeCard* ACard) {
+QString CardDayText(const TLegacyTimeCard* ACard) {
   return FormatDateTime(QStringLiteral("MM-dd"), ACard->Date());
 }
 
@@ -109,17 +109,17 @@ int THolidayPlacement::AdjustHolidaysByCount() {
     for (TLegacyTimeCard* card : cards) {
       if (IsFixed(card)) continue;
       if (a.FWorkShopFirst && card->Tags().HasTag(QStringLiteral("WORKSHOP"))) {
-        a.AddLog(DayText(card) + QStringLiteral(":講習日"));
+        a.AddLog(CardDayText(card) + QStringLiteral(":講習日"));
       } else if (card->ShopDailyData() && closed >= 1 && !card->ShopDailyData()->Active()) {
         MakeHoliday(card, a.FShopHolidayDetailKey);
-        a.AddLog(DayText(card) + QStringLiteral(":定休日"));
+        a.AddLog(CardDayText(card) + QStringLiteral(":定休日"));
         LowerCount(closedItem);
         --closed;
       } else {
         card->SetShift(tcsNormal);
         card->SetShiftDetailKey(a.FDefaultNormalDetailKey);
         card->SetStatus(tcUnknown);
-        a.AddLog(DayText(card) + QStringLiteral(":〇"));
+        a.AddLog(CardDayText(card) + QStringLiteral(":〇"));
       }
     }
   }
@@ -145,14 +145,14 @@ int THolidayPlacement::AdjustHolidaysByCount() {
         if (card->Shift() == tcsHoliday) FRun = 0;
         if (FRun > a.FLimitWorkDays) {
           SetRandomHoliday(card);
-          a.AddLog(DayText(card) + QStringLiteral(" Set Random Holiday over working days:%1")
-                                       .arg(card->ShiftDetailKey()));
+          a.AddLog(CardDayText(card) + QStringLiteral(" Set Random Holiday over working days:%1")
+                                           .arg(card->ShiftDetailKey()));
         } else if (card->Shift() == tcsHoliday) {
           FRun = 0;
         } else if (a.NextRandom(10000) % 10 < FRun && !FKeyBag.empty()) {
           // The longer the run of working days, the likelier a holiday.
           SetRandomHoliday(card);
-          a.AddLog(DayText(card) +
+          a.AddLog(CardDayText(card) +
                    QStringLiteral(" Set Random Holiday:%1").arg(card->ShiftDetailKey()));
         }
       }
@@ -181,20 +181,20 @@ int THolidayPlacement::AdjustHolidaysFix2ByWeek() {
     firstCard = false;
     if (IsFixed(card)) continue;
     if (a.FWorkShopFirst && card->Tags().HasTag(QStringLiteral("WORKSHOP"))) {
-      a.AddLog(DayText(card) + QStringLiteral(":講習日"));
+      a.AddLog(CardDayText(card) + QStringLiteral(":講習日"));
       continue;
     }
     weeks.back().push_back(card);
-    a.AddLog(DayText(card) + QStringLiteral(":ShopDailyData is ") +
+    a.AddLog(CardDayText(card) + QStringLiteral(":ShopDailyData is ") +
              (card->ShopDailyData() ? QStringLiteral("Attached") : QStringLiteral("Null")));
     if (IsClosedDay(card)) {
       MakeHoliday(card, a.FShopHolidayDetailKey);
-      a.AddLog(DayText(card) + QStringLiteral(":定休日"));
+      a.AddLog(CardDayText(card) + QStringLiteral(":定休日"));
     } else {
       card->SetShift(tcsNormal);
       card->SetShiftDetailKey(a.FDefaultNormalDetailKey);
       card->SetStatus(tcUnknown);
-      a.AddLog(DayText(card) + QStringLiteral(":営業日"));
+      a.AddLog(CardDayText(card) + QStringLiteral(":営業日"));
     }
   }
 

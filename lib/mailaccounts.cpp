@@ -1,5 +1,6 @@
 #include "lib/mailaccounts.h"
 
+#include "lib/captiontables.h"
 #include "lib/datetime.h"
 #include "lib/defaults.h"
 #include "lib/formats.h"
@@ -34,12 +35,6 @@ constexpr const char16_t* MailFilterDestinationKindCaptions[] = {
 constexpr const char16_t* MailFilterTargetCaptions[] = {
     u"メールアカウント", u"送信元", u"宛先", u"件名",  u"本文",
     u"送信日",           u"重要度", u"タグ", u"ヘッダ"};
-
-template <std::size_t N>
-QString Caption(const char16_t* const (&ACaptions)[N], int AIndex) {
-  if (AIndex < 0 || AIndex >= int(N)) return QString();
-  return QString::fromUtf16(ACaptions[AIndex]);
-}
 
 constexpr int DefaultSMTPPort = 587;
 constexpr int DefaultDeletePastDays = 30;
@@ -176,27 +171,27 @@ int IntToMailOptions(int AValue, TMailOptions& ASet) {
 }
 
 QString GetReceiveServerKindCaption(TReceiveServerKind AValue) {
-  return Caption(ReceiveServerKindCaptions, AValue);
+  return CaptionAt(ReceiveServerKindCaptions, AValue);
 }
 
 QString GetSMTPAuthTypeCaption(TSMTPAuthType AValue) {
-  return Caption(SMTPAuthTypeCaptions, AValue);
+  return CaptionAt(SMTPAuthTypeCaptions, AValue);
 }
 
 QString GetAfterReceiveTypeCaption(TAfterReceiveType AValue) {
-  return Caption(AfterReceiveTypeCaptions, AValue);
+  return CaptionAt(AfterReceiveTypeCaptions, AValue);
 }
 
 QString GetMailFolderTypeCaption(TMailFolderType AValue) {
-  return Caption(MailFolderTypeCaptions, AValue);
+  return CaptionAt(MailFolderTypeCaptions, AValue);
 }
 
 QString GetMailFilterDestinationKindCaption(TMailFilterDestinationKind AValue) {
-  return Caption(MailFilterDestinationKindCaptions, AValue);
+  return CaptionAt(MailFilterDestinationKindCaptions, AValue);
 }
 
 QString GetMailFilterTargetCaption(TMailFilterTarget AValue) {
-  return Caption(MailFilterTargetCaptions, AValue);
+  return CaptionAt(MailFilterTargetCaptions, AValue);
 }
 
 // --- TMailAccount ------------------------------------------------------------------
@@ -417,7 +412,7 @@ TMailFolder::~TMailFolder() = default;
 void TMailFolder::SetFolderType(TMailFolderType Value) {
   if (Value == FFolderType) return;
   FFolderType = Value;
-  const QString key = Caption(MailFolderTypeKeys, Value);
+  const QString key = CaptionAt(MailFolderTypeKeys, Value);
   if (!key.isEmpty()) SetKey(key);
   if (Value != mftUsers && Value != mftSystem) {
     const QString caption = GetMailFolderTypeCaption(Value);

@@ -2,6 +2,7 @@
 
 #include <QStringList>
 
+#include "lib/captiontables.h"
 #include "lib/clock.h"
 #include "lib/formats.h"
 #include "lib/textcompare.h"
@@ -19,18 +20,6 @@ constexpr const char16_t* TemplateKindCaptions[] = {u"未設定", u"レシート
 constexpr const char16_t* TagCategoryCaptions[] = {u"顧客", u"伝票"};
 constexpr const char16_t* TimePeriodUsageCaptions[] = {u"シフト", u"講習"};
 
-template <int N>
-QString Caption(const char16_t* const (&ACaptions)[N], int AIndex) {
-  if (AIndex < 0 || AIndex >= N) return QString();
-  return QString::fromUtf16(ACaptions[AIndex]);
-}
-
-template <class TSet>
-int SetFromInt(int AValue, TSet& ASet) {
-  ASet = TSet::FromBits(quint32(AValue));
-  return ASet.Count();
-}
-
 // "20 ～ 29", the bounds of age bands and visit cycles on the property sheet.
 QString RangeText(int AMin, int AMax) {
   return QStringLiteral("%1 ～ %2").arg(AMin).arg(AMax);
@@ -41,25 +30,25 @@ QString RangeText(int AMin, int AMax) {
 // --- captions and sets -------------------------------------------------------------
 
 QString GetReasonKindCaption(TReasonKind AValue) {
-  return Caption(ReasonKindCaptions, AValue);
+  return CaptionAt(ReasonKindCaptions, AValue);
 }
 QString GetReasonTimingCaption(TReasonTiming AValue) {
-  return Caption(ReasonTimingCaptions, AValue);
+  return CaptionAt(ReasonTimingCaptions, AValue);
 }
 QString GetStaffKindCaption(TStaffKind AValue) {
-  return Caption(StaffKindCaptions, AValue);
+  return CaptionAt(StaffKindCaptions, AValue);
 }
 QString GetDiscountKindCaption(TDiscountKind AValue) {
-  return Caption(DiscountKindCaptions, AValue);
+  return CaptionAt(DiscountKindCaptions, AValue);
 }
 QString GetTemplateKindCaption(TTemplateKind AValue) {
-  return Caption(TemplateKindCaptions, AValue);
+  return CaptionAt(TemplateKindCaptions, AValue);
 }
 QString GetTagCategoryCaption(TTagCategory AValue) {
-  return Caption(TagCategoryCaptions, AValue);
+  return CaptionAt(TagCategoryCaptions, AValue);
 }
 QString GetTimePeriodUsageCaption(TTimePeriodUsage AValue) {
-  return Caption(TimePeriodUsageCaptions, AValue);
+  return CaptionAt(TimePeriodUsageCaptions, AValue);
 }
 
 QString ReasonTimingsToString(TReasonTimings ATimings, bool AsCaption) {

@@ -7,7 +7,7 @@ namespace pelok {
 
 namespace {
 
-QString Grouped(qint64 AValue) {
+QString ThousandsGrouped(qint64 AValue) {
   return FormatFloat(QStringLiteral("#,##0"), double(AValue));
 }
 
@@ -80,8 +80,8 @@ bool TMenuRank::Equals(const TObject* Obj) const {
 }
 
 QString TMenuRank::GetInformation() const {
-  return Name() + Grouped(FMinPrice) + QStringLiteral(" 円 ～ ") + Grouped(FMaxPrice) +
-         QStringLiteral(" 円");
+  return Name() + ThousandsGrouped(FMinPrice) + QStringLiteral(" 円 ～ ") +
+         ThousandsGrouped(FMaxPrice) + QStringLiteral(" 円");
 }
 
 void TMenuRank::SaveToJson() const {

@@ -10,8 +10,6 @@ namespace pelok {
 
 namespace {
 
-const QString CRLF = QStringLiteral("\r\n");
-
 // An amount or count with thousands separators ("1,234").
 QString Grouped(qint64 AValue) {
   return FormatFloat(QStringLiteral("#,##0"), double(AValue));

@@ -2,6 +2,7 @@
 
 #include <QStringList>
 
+#include "lib/captiontables.h"
 #include "lib/formats.h"
 #include "lib/stringlist.h"
 
@@ -21,40 +22,28 @@ constexpr const char16_t* MenuCostTypeCaptions[] = {u"仕入れ額", u"材料使
 constexpr const char16_t* StockManageKindCaptions[] = {u"個数", u"使用量"};
 constexpr const char16_t* QuantityKindCaptions[] = {u"", u"ml", u"L", u"mg", u"g", u"kg"};
 
-template <int N>
-QString Caption(const char16_t* const (&ACaptions)[N], int AIndex) {
-  if (AIndex < 0 || AIndex >= N) return QString();
-  return QString::fromUtf16(ACaptions[AIndex]);
-}
-
-template <class TSet>
-int SetFromInt(int AValue, TSet& ASet) {
-  ASet = TSet::FromBits(quint32(AValue));
-  return ASet.Count();
-}
-
 }  // namespace
 
 QString GetMenuKindCaption(TMenuKind AValue) {
-  return Caption(MenuKindCaptions, AValue);
+  return CaptionAt(MenuKindCaptions, AValue);
 }
 QString GetMenuTypeCaption(TMenuType AValue) {
-  return Caption(MenuTypeCaptions, AValue);
+  return CaptionAt(MenuTypeCaptions, AValue);
 }
 QString GetMenuUsageCaption(TMenuUsage AValue) {
-  return Caption(MenuUsageCaptions, AValue);
+  return CaptionAt(MenuUsageCaptions, AValue);
 }
 QString GetMenuPropCaption(TMenuProp AValue) {
-  return Caption(MenuPropCaptions, AValue);
+  return CaptionAt(MenuPropCaptions, AValue);
 }
 QString GetMenuCostTypeCaption(TMenuCostType AValue) {
-  return Caption(MenuCostTypeCaptions, AValue);
+  return CaptionAt(MenuCostTypeCaptions, AValue);
 }
 QString GetStockManageKindCaption(TStockManageKind AValue) {
-  return Caption(StockManageKindCaptions, AValue);
+  return CaptionAt(StockManageKindCaptions, AValue);
 }
 QString GetQuantityKindCaption(TQuantityKind AValue) {
-  return Caption(QuantityKindCaptions, AValue);
+  return CaptionAt(QuantityKindCaptions, AValue);
 }
 
 QString GetMenuPropsCaption(TMenuProps AProps, const QString& ASeparator) {

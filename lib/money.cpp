@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "lib/captiontables.h"
 #include "lib/clock.h"
 #include "lib/defaults.h"
 #include "lib/errors.h"
@@ -25,7 +26,7 @@ void ResetMoneyDefaults() {
   CurrentFractionType = ftTrunc;
 }
 
-[[maybe_unused]] const bool registered = RegisterProgramDefault(&ResetMoneyDefaults);
+[[maybe_unused]] const bool moneyDefaultsRegistered = RegisterProgramDefault(&ResetMoneyDefaults);
 
 using TWide = TWideInt;
 
@@ -78,12 +79,6 @@ TWide DividedByMillionths(qint32 AAmount, qint64 ADivisor) {
   return DivRoundHalfEven(TWide(AAmount) * MillionthsUnit * FractionUnit, ADivisor);
 }
 
-template <int N>
-QString Caption(const char16_t* const (&ACaptions)[N], int AIndex) {
-  if (AIndex < 0 || AIndex >= N) return QString();
-  return QString::fromUtf16(ACaptions[AIndex]);
-}
-
 constexpr const char16_t* TaxTypeCaptions[] = {u"税なし", u"税別", u"税込"};
 constexpr const char16_t* RoundTypeCaptions[] = {
     u"そのまま",          u"1円の位を四捨五入", u"10円の位を四捨五入", u"10円未満切り捨て",
@@ -119,22 +114,23 @@ TPaymentTypes IntToPaymentTypes(int AValue) {
 }
 
 QString TaxTypeToStr(TTaxType AValue) {
-  return Caption(TaxTypeCaptions, AValue);
+  return CaptionAt(TaxTypeCaptions, AValue);
 }
 QString RoundTypeToStr(TRoundType AValue) {
-  return Caption(RoundTypeCaptions, AValue);
+  return CaptionAt(RoundTypeCaptions, AValue);
 }
 QString FractionTypeToStr(TFractionType AValue) {
-  return Caption(FractionTypeCaptions, AValue);
+  return CaptionAt(FractionTypeCaptions, AValue);
 }
 QString TaxCalcMethodToStr(TTaxCalcMethod AValue) {
-  return Caption(TaxCalcMethodCaptions, AValue);
+  return CaptionAt(TaxCalcMethodCaptions, AValue);
 }
 QString PaymentTypeToStr(TPaymentType AValue, bool AShort) {
-  return AShort ? Caption(PaymentTypeShortCaptions, AValue) : Caption(PaymentTypeCaptions, AValue);
+  return AShort ? CaptionAt(PaymentTypeShortCaptions, AValue)
+                : CaptionAt(PaymentTypeCaptions, AValue);
 }
 QString MoneyKindToStr(TMoneyKind AValue, bool APlain) {
-  return APlain ? Caption(MoneyKindPlainCaptions, AValue) : Caption(MoneyKindCaptions, AValue);
+  return APlain ? CaptionAt(MoneyKindPlainCaptions, AValue) : CaptionAt(MoneyKindCaptions, AValue);
 }
 
 QString PaymentTypesToStr(TPaymentTypes AValue) {

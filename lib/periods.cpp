@@ -15,17 +15,17 @@ const QString SqlDateFormat = QStringLiteral("yyyy-MM-dd");
 const QString KeyDateFormat = QStringLiteral("yyyyMMdd");
 const QString SpanSeparator = QStringLiteral(" ～ ");
 
-int ToYM(TDateTime ADate) {
+int YearMonthOf(TDateTime ADate) {
   return YearOf(ADate) * 100 + MonthOf(ADate);
 }
 
 // The first day of a year-month; EInvalidDate when it names no real month.
-TDateTime FirstDayOfYM(int AYM) {
+TDateTime FirstDayOfYearMonth(int AYM) {
   return EncodeDate(AYM / 100, AYM % 100, 1);
 }
 
 TDateTime LastDayOfYM(int AYM) {
-  const TDateTime first = FirstDayOfYM(AYM);
+  const TDateTime first = FirstDayOfYearMonth(AYM);
   return first + DaysInMonth(first) - 1;
 }
 
@@ -33,7 +33,7 @@ QString SixDigits(int AValue) {
   return FormatFloat(QStringLiteral("000000"), AValue);
 }
 
-QString SqlDate(TDateTime ADate) {
+QString QuotedSqlDate(TDateTime ADate) {
   return QuoteSqlText(FormatDateTime(SqlDateFormat, ADate));
 }
 
@@ -109,11 +109,11 @@ void TTermData::ResetPeriod() {
     case tmDay:
       FStartDate = today;
       FEndDate = today;
-      FStartYM = ToYM(today);
+      FStartYM = YearMonthOf(today);
       FEndYM = FStartYM;
       break;
     case tmMonth:
-      SetMonthTerm(ToYM(today));
+      SetMonthTerm(YearMonthOf(today));
       break;
     case tmMonthRange:
       FStartDate = EncodeDate(YearOf(today), 1, 1);
@@ -134,14 +134,14 @@ void TTermData::SetMode(TTermMode AValue) {
 void TTermData::SetStartDate(TDateTime AValue) {
   if (CompareDateTime(AValue, FStartDate) == 0) return;
   FStartDate = AValue;
-  FStartYM = ToYM(AValue);
+  FStartYM = YearMonthOf(AValue);
   TermChanged();
 }
 
 void TTermData::SetEndDate(TDateTime AValue) {
   if (CompareDateTime(AValue, FEndDate) == 0) return;
   FEndDate = AValue;
-  FEndYM = ToYM(AValue);
+  FEndYM = YearMonthOf(AValue);
   TermChanged();
 }
 
@@ -154,7 +154,7 @@ void TTermData::SetDate(TDateTime AValue) {
   CheckMode(tmDay);
   FStartDate = AValue;
   FEndDate = AValue;
-  FStartYM = ToYM(AValue);
+  FStartYM = YearMonthOf(AValue);
   FEndYM = FStartYM;
   TermChanged();
 }
@@ -172,7 +172,7 @@ int TTermData::StartYM() const {
 
 void TTermData::SetStartYM(int AValue) {
   CheckMode(tmMonthRange);
-  const TDateTime first = FirstDayOfYM(AValue);
+  const TDateTime first = FirstDayOfYearMonth(AValue);
   FStartYM = AValue;
   FStartDate = first;
   TermChanged();
@@ -201,12 +201,12 @@ void TTermData::SetDateTerm(TDateTime AStartDate, TDateTime AEndDate) {
   bool changed = false;
   if (CompareDateTime(AStartDate, FStartDate) != 0) {
     FStartDate = AStartDate;
-    FStartYM = ToYM(AStartDate);
+    FStartYM = YearMonthOf(AStartDate);
     changed = true;
   }
   if (CompareDateTime(AEndDate, FEndDate) != 0) {
     FEndDate = AEndDate;
-    FEndYM = ToYM(AEndDate);
+    FEndYM = YearMonthOf(AEndDate);
     changed = true;
   }
   if (changed) TermChanged();
@@ -219,14 +219,14 @@ void TTermData::InitYM(int AYM) {
 void TTermData::Refresh() {
   switch (FMode) {
     case tmDay:
-      FStartYM = ToYM(FStartDate);
+      FStartYM = YearMonthOf(FStartDate);
       FEndYM = FStartYM;
       break;
     case tmMonth:
       SetMonthTerm(FStartYM);
       break;
     case tmMonthRange: {
-      const TDateTime first = FirstDayOfYM(FStartYM);
+      const TDateTime first = FirstDayOfYearMonth(FStartYM);
       const TDateTime last = LastDayOfYM(FEndYM);
       FStartDate = first;
       FEndDate = last;
@@ -281,11 +281,11 @@ QString TTermData::AsSQLParam(const QString& APreFix) const {
   }
   switch (FMode) {
     case tmDay:
-      return prefix + QStringLiteral("date=") + SqlDate(FStartDate);
+      return prefix + QStringLiteral("date=") + QuotedSqlDate(FStartDate);
     case tmMonth:
       if (IsMonth()) return prefix + QStringLiteral("ym=") + QString::number(FStartYM);
-      return prefix + QStringLiteral("date BETWEEN ") + SqlDate(FStartDate) +
-             QStringLiteral(" AND ") + SqlDate(FEndDate);
+      return prefix + QStringLiteral("date BETWEEN ") + QuotedSqlDate(FStartDate) +
+             QStringLiteral(" AND ") + QuotedSqlDate(FEndDate);
     case tmMonthRange:
       return prefix + QStringLiteral("ym BETWEEN ") + QString::number(FStartYM) +
              QStringLiteral(" AND ") + QString::number(FEndYM);
@@ -327,8 +327,8 @@ void TTermData::SetTermKey(const QString& AKey) {
     const TDateTime end = YMDToDate(number(2));
     FStartDate = start;
     FEndDate = end;
-    FStartYM = ToYM(start);
-    FEndYM = ToYM(end);
+    FStartYM = YearMonthOf(start);
+    FEndYM = YearMonthOf(end);
     // The span stands as read: it was written because it is no calendar month.
     return;
   } else if (head == QLatin1String("MR")) {

@@ -49,7 +49,7 @@ bool ValidRelation(int AValue) {
   return AValue >= 0 && AValue < HumanRelationCount;
 }
 
-QString Text(const char16_t* AValue) {
+QString Utf16Text(const char16_t* AValue) {
   return QString::fromUtf16(AValue);
 }
 
@@ -70,7 +70,7 @@ QString JoinName(const QString& AFamily, const QString& AFirst) {
 bool IsRelationWord(THumanRelation ARelation, const QString& AText) {
   if (!ValidRelation(ARelation)) return false;
   const THumanRelationDef& def = kHumanRelations[ARelation];
-  if (AText == Text(def.MaleWord) || AText == Text(def.FemaleWord)) return true;
+  if (AText == Utf16Text(def.MaleWord) || AText == Utf16Text(def.FemaleWord)) return true;
   if (ARelation != hrSibling) return false;
   static const QStringList siblingWords = {QStringLiteral("兄"), QStringLiteral("弟"),
                                            QStringLiteral("姉"), QStringLiteral("妹")};
@@ -81,7 +81,7 @@ bool IsRelationWord(THumanRelation ARelation, const QString& AText) {
 
 QString GetIntroducedTypeCaption(qint32 AValue) {
   if (AValue < 0 || AValue >= IntroducedTypeCount) return QString();
-  return Text(IntroducedTypeCaptions[AValue]);
+  return Utf16Text(IntroducedTypeCaptions[AValue]);
 }
 
 QString GetSexualityCaption(qint8 AValue) {
@@ -99,23 +99,23 @@ QString GetSexualityCaption(qint8 AValue) {
 
 QString GetBloodTypeCaption(TBloodType AValue) {
   if (AValue < 0 || AValue >= BloodTypeCount) return QString();
-  return Text(kBloodTypeCaptions[AValue]);
+  return Utf16Text(kBloodTypeCaptions[AValue]);
 }
 
 QString GetMarriageStateCaption(TMarriageState AValue) {
   if (AValue < 0 || AValue >= MarriageStateCount) return QString();
-  return Text(kMarriageStateCaptions[AValue]);
+  return Utf16Text(kMarriageStateCaptions[AValue]);
 }
 
 QString GetHumanRelationCaption(THumanRelation AValue) {
   if (!ValidRelation(AValue)) return QString();
-  return Text(kHumanRelations[AValue].Caption);
+  return Utf16Text(kHumanRelations[AValue].Caption);
 }
 
 int AttachBloodTypes(TStringList* AList) {
   if (!AList) return -1;
   AList->Clear();
-  for (int i = 0; i < BloodTypeCount; ++i) AList->AddInteger(Text(kBloodTypeCaptions[i]), i);
+  for (int i = 0; i < BloodTypeCount; ++i) AList->AddInteger(Utf16Text(kBloodTypeCaptions[i]), i);
   return AList->Count();
 }
 
@@ -123,7 +123,8 @@ int AttachMarriageStates(TStringList* AList, TMarriageStates AStates) {
   if (!AList) return -1;
   AList->Clear();
   for (int i = 0; i < MarriageStateCount; ++i) {
-    if (AStates.Contains(TMarriageState(i))) AList->AddInteger(Text(kMarriageStateCaptions[i]), i);
+    if (AStates.Contains(TMarriageState(i)))
+      AList->AddInteger(Utf16Text(kMarriageStateCaptions[i]), i);
   }
   return AList->Count();
 }
@@ -133,7 +134,7 @@ int AttachHumanRelations(TStringList* AList, THumanRelations ARelations) {
   AList->Clear();
   for (int i = 0; i < HumanRelationCount; ++i) {
     if (ARelations.Contains(THumanRelation(i))) {
-      AList->AddInteger(Text(kHumanRelations[i].Caption), i);
+      AList->AddInteger(Utf16Text(kHumanRelations[i].Caption), i);
     }
   }
   return AList->Count();
@@ -312,7 +313,7 @@ QString THumanRelationShip::GetRelationName() const {
     }
   }
   const THumanRelationDef& def = kHumanRelations[FRelation];
-  return Text(male ? def.MaleWord : def.FemaleWord);
+  return Utf16Text(male ? def.MaleWord : def.FemaleWord);
 }
 
 void THumanRelationShip::Assign(const TObject* Source) {

@@ -37,7 +37,7 @@ void ResetReplaceManager() {
   ReplaceManager().Initialize();
 }
 
-[[maybe_unused]] const bool registered = RegisterProgramDefault(&ResetReplaceManager);
+[[maybe_unused]] const bool replaceManagerRegistered = RegisterProgramDefault(&ResetReplaceManager);
 
 }  // namespace
 

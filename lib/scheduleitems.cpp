@@ -10,12 +10,6 @@
 
 namespace pelok {
 
-namespace {
-
-const QString CRLF = QStringLiteral("\r\n");
-
-}  // namespace
-
 TScheduleItem::TScheduleItem() : FDate(pelok::Date()) {}
 
 TScheduleItem::TScheduleItem(TDate ADate, const QString& AShopKey, const QString& ASourceKey)

@@ -25,7 +25,8 @@ void ResetSlipCalcDefaults() {
   TechTypeAggregates.Clear();
 }
 
-[[maybe_unused]] const bool registered = RegisterProgramDefault(&ResetSlipCalcDefaults);
+[[maybe_unused]] const bool slipCalcDefaultsRegistered =
+    RegisterProgramDefault(&ResetSlipCalcDefaults);
 
 constexpr const char16_t* PointTargetCaptions[PointTargetCount] = {u"固定", u"技術売上",
                                                                    u"店販売上", u"総売上"};

@@ -30,7 +30,7 @@ void ResetSlipDefaults() {
   LatestCount = 5;
 }
 
-[[maybe_unused]] const bool registered = RegisterProgramDefault(&ResetSlipDefaults);
+[[maybe_unused]] const bool slipDefaultsRegistered = RegisterProgramDefault(&ResetSlipDefaults);
 
 using TSlipServiceOps = TBaseList<TSlipService>;
 using TSlipItemOps = TBaseList<TSlipItem>;

@@ -17,7 +17,8 @@ void ResetTimeLineDefaults() {
   DefaultNextReserveMonths = 1;
 }
 
-[[maybe_unused]] const bool registered = RegisterProgramDefault(&ResetTimeLineDefaults);
+[[maybe_unused]] const bool timeLineDefaultsRegistered =
+    RegisterProgramDefault(&ResetTimeLineDefaults);
 
 constexpr TSlipType TimeLineTechTypes[] = {stCut, stColor, stPerm, stTreatment, stStraight};
 

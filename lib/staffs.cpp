@@ -19,7 +19,7 @@ void ResetStaffDefaults() {
   StaffStatusSuffixEnabled = true;
 }
 
-[[maybe_unused]] const bool registered = RegisterProgramDefault(&ResetStaffDefaults);
+[[maybe_unused]] const bool staffDefaultsRegistered = RegisterProgramDefault(&ResetStaffDefaults);
 
 }  // namespace
 

@@ -25,7 +25,7 @@ namespace {
 }
 
 // A blank or a control character: these separate items in the non-strict reading.
-bool IsBlank(QChar C) {
+bool IsBlankOrControl(QChar C) {
   return C.unicode() <= u' ';
 }
 
@@ -45,7 +45,7 @@ QString Quoted(const QString& S, QChar AQuote) {
 // is quoted.
 bool DefaultMustQuote(const QString& S, QChar ADelimiter, QChar AQuote, bool AStrict) {
   return std::any_of(S.begin(), S.end(), [&](QChar c) {
-    return c == AQuote || c == ADelimiter || (!AStrict && IsBlank(c));
+    return c == AQuote || c == ADelimiter || (!AStrict && IsBlankOrControl(c));
   });
 }
 
@@ -361,7 +361,7 @@ void TStringList::SetDelimitedTextWith(const QString& AValue, QChar ADelimiter, 
   qsizetype p = 0;
   auto skipBlanks = [&] {
     if (!AStrict) {
-      while (p < n && IsBlank(AValue.at(p))) ++p;
+      while (p < n && IsBlankOrControl(AValue.at(p))) ++p;
     }
   };
   skipBlanks();
@@ -388,7 +388,8 @@ void TStringList::SetDelimitedTextWith(const QString& AValue, QChar ADelimiter, 
       }
     } else {
       const qsizetype start = p;
-      while (p < n && AValue.at(p) != ADelimiter && (AStrict || !IsBlank(AValue.at(p)))) ++p;
+      while (p < n && AValue.at(p) != ADelimiter && (AStrict || !IsBlankOrControl(AValue.at(p))))
+        ++p;
       item = AValue.mid(start, p - start);
     }
     AddDelimitedItem(item, quoted);

@@ -16,7 +16,7 @@ std::vector<TTaxRate>& Table() {
   return table;
 }
 
-[[maybe_unused]] const bool registered = RegisterProgramDefault(&TTax::ClearRates);
+[[maybe_unused]] const bool taxRatesRegistered = RegisterProgramDefault(&TTax::ClearRates);
 
 }  // namespace
 

@@ -15,8 +15,6 @@ namespace {
 
 constexpr const char16_t* AdjustHolidayTypeCaptions[] = {u"日数を指定", u"週休2日固定"};
 
-const QString CRLF = QStringLiteral("\r\n");
-
 // The day of a card in the log lines.
 QString DayText(const TLegacyTimeCard* ACard) {
   return FormatDateTime(QStringLiteral("MM-dd"), ACard->Date());

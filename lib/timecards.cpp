@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "lib/captiontables.h"
 #include "lib/clock.h"
 #include "lib/defaults.h"
 #include "lib/errors.h"
@@ -18,18 +19,12 @@ void ResetTimeCardDefaults() {
   FixedBreakMinutes = 0;
 }
 
-const bool registered = RegisterProgramDefault(&ResetTimeCardDefaults);
+const bool timeCardDefaultsRegistered = RegisterProgramDefault(&ResetTimeCardDefaults);
 
 constexpr const char16_t* TimeCardShiftCaptions[] = {u"出勤", u"休み", u"社用", u"講習"};
 constexpr const char16_t* AttendanceKindCaptions[] = {u"",     u"正常", u"遅刻",
                                                       u"早退", u"欠勤", u"遅/早"};
 constexpr const char16_t* TimeCardStatusCaptions[] = {u"", u"在店中", u"外出中", u"帰宅"};
-
-template <int N>
-QString Caption(const char16_t* const (&ACaptions)[N], int AIndex) {
-  if (AIndex < 0 || AIndex >= N) return QString();
-  return QString::fromUtf16(ACaptions[AIndex]);
-}
 
 // The minutes of the time as hour × 60 + minute, for differences within one day.
 int MinutesOf(const THMTime& ATime) {
@@ -41,15 +36,15 @@ int MinutesOf(const THMTime& ATime) {
 // --- captions, pick lists, sets -----------------------------------------------------
 
 QString GetTimeCardShiftCaption(TTimeCardShift AValue) {
-  return Caption(TimeCardShiftCaptions, AValue);
+  return CaptionAt(TimeCardShiftCaptions, AValue);
 }
 
 QString GetAttendanceKindCaption(TAttendanceKind AValue) {
-  return Caption(AttendanceKindCaptions, AValue);
+  return CaptionAt(AttendanceKindCaptions, AValue);
 }
 
 QString GetTimeCardStatusCaption(TTimeCardStatus AValue) {
-  return Caption(TimeCardStatusCaptions, AValue);
+  return CaptionAt(TimeCardStatusCaptions, AValue);
 }
 
 QString GetAttendanceKindsCaption(TAttendanceKinds AKinds, const QString& ASeparator) {

@@ -8,8 +8,6 @@ namespace pelok {
 
 namespace {
 
-const QString CRLF = QStringLiteral("\r\n");
-
 // The title every new lesson has until someone names it.
 QString PlaceholderTitle() {
   return QStringLiteral("(講座名)");

@@ -20,7 +20,7 @@ namespace pelok {
 
 namespace {
 
-int SmallImage(const QString& AName) {
+int StaffSmallImage(const QString& AName) {
   TResourceModule* resources = ResourceModule();
   return resources ? resources->ImageIndex(AName, 18) : -1;
 }
@@ -106,14 +106,14 @@ void TStaffGridPage::GridCellParam(TExGrid* AGrid, int ACol, int ARow, TCellPara
   if (ARow < AGrid->FixedRows()) {
     if (ACol == FSortCol) {
       AParam.BackColor = AGrid->palette().color(QPalette::Mid);
-      AParam.ImageIndex =
-          SmallImage(FSortDesc ? QStringLiteral("arrow-down-b") : QStringLiteral("arrow-up-b"));
+      AParam.ImageIndex = StaffSmallImage(FSortDesc ? QStringLiteral("arrow-down-b")
+                                                    : QStringLiteral("arrow-up-b"));
     }
   } else if (FSelectedList.IndexOf(AGrid->Cells(0, ARow)) >= 0 &&
              !AGrid->Cells(0, ARow).isEmpty()) {
     AParam.BackColor = AGrid->SelectedColor();
     AParam.TextColor = AGrid->SelectedTextColor();
-    if (ACol == 0) AParam.ImageIndex = SmallImage(QStringLiteral("checkmark"));
+    if (ACol == 0) AParam.ImageIndex = StaffSmallImage(QStringLiteral("checkmark"));
   }
 }
 

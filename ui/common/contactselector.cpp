@@ -57,7 +57,7 @@ const TTypeLook* TypeLookOf(const QString& ASourceType) {
 }
 
 const int IconSize = 18;
-const int PictureSize = 64;
+const int ContactPictureSize = 64;
 
 }  // namespace
 
@@ -140,12 +140,12 @@ void TContactSelector::CreateControls() {
 
   auto* panel1 = new QWidget(ClientArea());
   panel1->setObjectName(QStringLiteral("Panel1"));
-  panel1->setFixedWidth(PictureSize + 24);
+  panel1->setFixedWidth(ContactPictureSize + 24);
   auto* left = new QVBoxLayout(panel1);
   left->setContentsMargins(12, 12, 12, 12);
   FImageIcon = new QLabel(panel1);
   FImageIcon->setObjectName(QStringLiteral("ImageIcon"));
-  FImageIcon->setFixedSize(PictureSize, PictureSize);
+  FImageIcon->setFixedSize(ContactPictureSize, ContactPictureSize);
   left->addWidget(FImageIcon);
   left->addStretch(1);
   row->addWidget(panel1);
@@ -217,7 +217,7 @@ void TContactSelector::SetKind(TContactKind AValue) {
   Initialize();
   FKind = AValue;
   FLabelTitle->setText(ContactKindToStr(AValue) + QStringLiteral("一覧"));
-  FImageIcon->setPixmap(DialogPicture(KindIcon(AValue), PictureSize));
+  FImageIcon->setPixmap(DialogPicture(KindIcon(AValue), ContactPictureSize));
 }
 
 bool TContactSelector::Execute(TContactKind AKind, const QString& ASourceTypes) {

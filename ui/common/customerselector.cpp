@@ -63,8 +63,8 @@ const char16_t* const ResultCaptions[CustomerSelectResultCount] = {u"キャン�
 
 const QString NoSelectionMessage = QStringLiteral("顧客が選択されていません");
 const QString EnterWordMessage = QStringLiteral("文字を入力してください");
-const int IconSize = 18;
-const int PictureSize = 64;
+const int CustomerIconSize = 18;
+const int CustomerPictureSize = 64;
 
 }  // namespace
 
@@ -104,7 +104,7 @@ void TCustomerSelector::CreateControls() {
   input->setVerticalSpacing(4);
   FImageIcon = new QLabel(panelInput);
   FImageIcon->setObjectName(QStringLiteral("ImageIcon"));
-  FImageIcon->setFixedSize(PictureSize, PictureSize);
+  FImageIcon->setFixedSize(CustomerPictureSize, CustomerPictureSize);
   FEBoxSearch = new QLineEdit(panelInput);
   FEBoxSearch->setObjectName(QStringLiteral("EBoxSearch"));
   FEBoxSearch->setPlaceholderText(EnterWordMessage);
@@ -180,15 +180,15 @@ void TCustomerSelector::InitControls() {
   TBaseDialog::InitControls();
 
   if (TResourceModule* resources = ResourceModule()) {
-    FGrid->SetImages(resources->ImageLists(IconSize));
-    FPersonImage = resources->ImageIndex(QStringLiteral("person"), IconSize);
-    FArrowUpImage = resources->ImageIndex(QStringLiteral("arrow-up-b"), IconSize);
-    FArrowDownImage = resources->ImageIndex(QStringLiteral("arrow-down-b"), IconSize);
+    FGrid->SetImages(resources->ImageLists(CustomerIconSize));
+    FPersonImage = resources->ImageIndex(QStringLiteral("person"), CustomerIconSize);
+    FArrowUpImage = resources->ImageIndex(QStringLiteral("arrow-up-b"), CustomerIconSize);
+    FArrowDownImage = resources->ImageIndex(QStringLiteral("arrow-down-b"), CustomerIconSize);
     QIcon search;
     resources->AttachIcon(QStringLiteral("search"), 24, search);
     FButtonSearch->setIcon(search);
   }
-  FImageIcon->setPixmap(DialogPicture(QStringLiteral("person"), PictureSize));
+  FImageIcon->setPixmap(DialogPicture(QStringLiteral("person"), CustomerPictureSize));
   FButtonInfo->setFixedHeight(FEBoxSearch->sizeHint().height());
   FButtonInfo->setEnabled(FViewer != nullptr);
   SetInfoIcon(false);
@@ -347,7 +347,7 @@ void TCustomerSelector::GridCellClick(int, int ARow) {
 void TCustomerSelector::SetInfoIcon(bool AOpen) {
   if (TResourceModule* resources = ResourceModule())
     resources->AttachButton(
-        AOpen ? QStringLiteral("chevron-left") : QStringLiteral("chevron-right"), IconSize,
+        AOpen ? QStringLiteral("chevron-left") : QStringLiteral("chevron-right"), CustomerIconSize,
         FButtonInfo);
 }
 

@@ -20,6 +20,7 @@
 #include "ui/common/masteritemhelpers.h"
 #include "ui/common/masteritempages.h"
 #include "ui/common/masterselectdlg.h"
+#include "ui/common/menukindimages.h"
 #include "ui/controls/exgrid.h"
 #include "ui/toolkit/controlbuilders.h"
 #include "ui/toolkit/controlhelpers.h"
@@ -33,8 +34,6 @@ using namespace masteritem;
 namespace {
 
 constexpr int kWorkIconSize = 18;
-
-const char* const kKindImages[] = {"scissors", "soup-can-outline", "merge", "cube"};
 
 class TCategoryPage : public TMasterItemPage {
  public:
@@ -68,7 +67,7 @@ class TCategoryPage : public TMasterItemPage {
     ShowSheet(FSheetWork);
     if (auto* category = dynamic_cast<TMenuCategory*>(&ADraft)) {
       Editor().SetImageName(
-          QString::fromLatin1(kKindImages[qBound(0, int(category->MenuKind()), 3)]));
+          QString::fromLatin1(MenuKindImages[qBound(0, int(category->MenuKind()), 3)]));
       LoadCategory(*category);
       return FSheetCategory;
     }

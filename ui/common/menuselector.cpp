@@ -34,7 +34,7 @@ namespace {
 
 const QString Section = QStringLiteral("MenuSelector");
 constexpr int kColumnCount = 6;
-constexpr int kCategoryWidth = 260;
+constexpr int kMenuCategoryWidth = 260;
 const QColor StockWarningColor(0xFF, 0x00, 0x00);
 
 // The screen of the main window, where the selector opens.
@@ -201,13 +201,13 @@ void TMenuSelector::PlaceWindow() {
   int h = defaultHeight;
   int left = -1;
   int top = -1;
-  int categoryWidth = kCategoryWidth;
+  int categoryWidth = kMenuCategoryWidth;
   if (local.ReadBool(Section, QStringLiteral("StoreDisplay"), true)) {
     w = local.ReadInteger(Section, QStringLiteral("Width"), defaultWidth);
     h = local.ReadInteger(Section, QStringLiteral("Height"), defaultHeight);
     left = local.ReadInteger(Section, QStringLiteral("Left"), -1);
     top = local.ReadInteger(Section, QStringLiteral("Top"), -1);
-    categoryWidth = local.ReadInteger(Section, QStringLiteral("CategoryWidth"), kCategoryWidth);
+    categoryWidth = local.ReadInteger(Section, QStringLiteral("CategoryWidth"), kMenuCategoryWidth);
   }
   resize(w, h);
   FSplitter1->setSizes({categoryWidth, std::max(w - categoryWidth, 100)});

@@ -24,7 +24,7 @@ namespace pelok {
 
 namespace {
 
-constexpr int kSmallImage = 18;
+constexpr int kSlipSmallImage = 18;
 constexpr int kMaxMenuItems = 999;
 
 struct TItemColumn {
@@ -130,7 +130,7 @@ void TSlipViewerWidget::FormCreate() {
   SetShowTitle(false);
   AttachDialogPicture(FImageIcon, QStringLiteral("document"));
   if (TResourceModule* resources = ResourceModule())
-    FItemGrid->SetImages(resources->ImageLists(kSmallImage));
+    FItemGrid->SetImages(resources->ImageLists(kSlipSmallImage));
 }
 
 void TSlipViewerWidget::SetSlipKey(const QString& AValue) {
@@ -247,7 +247,7 @@ void TSlipViewerWidget::ItemCellParam(int ACol, int ARow, TCellParam& AParam) co
     if (TryStrToInt(AParam.Text, kind) && kind >= 0 && kind < int(std::size(kMenuKindIcons)) &&
         ResourceModule())
       image = QString::number(
-          ResourceModule()->ImageIndex(QString::fromUtf8(kMenuKindIcons[kind]), kSmallImage));
+          ResourceModule()->ImageIndex(QString::fromUtf8(kMenuKindIcons[kind]), kSlipSmallImage));
     AParam.Text = image;
   } else if (ACol >= 2) {
     AParam.Alignment = taRightJustify;

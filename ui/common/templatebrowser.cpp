@@ -28,7 +28,7 @@ namespace pelok {
 
 namespace {
 
-const QString Section = QStringLiteral("TemplateBrowser");
+const QString TemplateBrowserSection = QStringLiteral("TemplateBrowser");
 // The key as the settings file has always spelt it.
 const QString ColsKey = QStringLiteral("Colums");
 
@@ -116,7 +116,7 @@ void TTemplateBrowser::InitControls() {
   TBaseDialog::InitControls();
   // The common look sizes buttons by their captions: this one keeps its width.
   FButtonCols->setFixedWidth(120);
-  FDisplayCols = ValidCols(LocalSetting().ReadInteger(Section, ColsKey, 3));
+  FDisplayCols = ValidCols(LocalSetting().ReadInteger(TemplateBrowserSection, ColsKey, 3));
   FButtonCols->setText(QStringLiteral("%1 列表示").arg(FDisplayCols));
 }
 
@@ -214,7 +214,7 @@ bool TTemplateBrowser::CheckInput() {
 }
 
 void TTemplateBrowser::ApplyDialog() {
-  LocalSetting().WriteInteger(Section, ColsKey, FDisplayCols);
+  LocalSetting().WriteInteger(TemplateBrowserSection, ColsKey, FDisplayCols);
 }
 
 TTemplateBrowser& GetTemplateBrowser() {

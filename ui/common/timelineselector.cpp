@@ -35,7 +35,7 @@ namespace pelok {
 
 namespace {
 
-const QString Section = QStringLiteral("TimeLine");
+const QString TimeLineSection = QStringLiteral("TimeLine");
 const QString AllShops = QStringLiteral("全店舗");
 constexpr int kImageSize = 18;
 constexpr int kDefaultInterval = 15;
@@ -232,9 +232,10 @@ QList<TDate> TTimeLineSelector::TabDays() const {
 void TTimeLineSelector::RebuildTabs() {
   FUpdatingTabs = true;
   while (FTabsDate->count() > 0) FTabsDate->removeTab(0);
-  const int days = HasContext() && Context().LocalSetting()
-                       ? LocalSetting().ReadInteger(Section, QStringLiteral("DaysDestination"), 7)
-                       : 7;
+  const int days =
+      HasContext() && Context().LocalSetting()
+          ? LocalSetting().ReadInteger(TimeLineSection, QStringLiteral("DaysDestination"), 7)
+          : 7;
   const QIcon icon = FTimeTable->Images() ? FTimeTable->Images()->Icon(FDayImageIndex) : QIcon();
   for (int i = 0; i <= days; ++i) {
     const TDate day = IncDay(FDate, i);
@@ -286,8 +287,9 @@ void TTimeLineSelector::RefreshDialog() {
   FillComboShop();
   TCustomIniFile& local = LocalSetting();
   FTimeTable->SetTimeDirection(
-      TTimeLineDirection(local.ReadInteger(Section, QStringLiteral("TimeDirection"), 0)));
-  const int interval = local.ReadInteger(Section, QStringLiteral("Interval"), kDefaultInterval);
+      TTimeLineDirection(local.ReadInteger(TimeLineSection, QStringLiteral("TimeDirection"), 0)));
+  const int interval =
+      local.ReadInteger(TimeLineSection, QStringLiteral("Interval"), kDefaultInterval);
   FTimeTable->SetInterval(interval < 1 ? kDefaultInterval : interval);
   RefreshTimeTable();
   TBaseDialog::RefreshDialog();
@@ -394,7 +396,8 @@ void TTimeLineSelector::BuildTimeLines() {
 
 void TTimeLineSelector::AddScheduleSpots(const QString& AStaffKey,
                                          const TLegacySchedule& ASchedule) {
-  const THMTime separate(LocalSetting().ReadInteger(Section, QStringLiteral("SeparateTime"), 1300));
+  const THMTime separate(
+      LocalSetting().ReadInteger(TimeLineSection, QStringLiteral("SeparateTime"), 1300));
   const THMTime rangeStart = FTimeTable->Range().StartTime();
   const THMTime rangeEnd = FTimeTable->Range().EndTime();
   const bool shift = ASchedule.Shift() != tcsNormal;

@@ -13,7 +13,7 @@ namespace pelok {
 
 namespace {
 
-constexpr int kIconSize = 18;
+constexpr int kStateIconSize = 18;
 
 struct TStateLook {
   int State;
@@ -34,7 +34,7 @@ constexpr TStateLook kActivityStates[] = {
 
 QPixmap Picture(const QString& AName) {
   TResourceModule* resources = ResourceModule();
-  return resources ? resources->GetBitmap(AName, kIconSize) : QPixmap();
+  return resources ? resources->GetBitmap(AName, kStateIconSize) : QPixmap();
 }
 
 }  // namespace
@@ -69,7 +69,7 @@ QToolButton* TStateButtonPanel::AddStateButton(int AState, const QString& ACapti
   button->setObjectName(QStringLiteral("Button%1").arg(AState));
   button->setText(ACaption);
   button->setIcon(QIcon(Picture(AIcon)));
-  button->setIconSize(QSize(kIconSize, kIconSize));
+  button->setIconSize(QSize(kStateIconSize, kStateIconSize));
   button->setCheckable(true);
   button->setAutoRaise(true);
   SetObjectTag(button, AState);

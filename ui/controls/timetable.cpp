@@ -21,7 +21,7 @@ constexpr int DayStart = 4 * 60;
 constexpr int AxisEnd = 26 * 60;
 
 // The colour of a hovered button of the desktop style: bars and selected cells.
-const QColor HotColor(0xCC, 0xE4, 0xF7);
+const QColor HotCellColor(0xCC, 0xE4, 0xF7);
 
 // The span's ends on the working day's scale; a span that seems to end before it starts
 // runs into the next day.
@@ -68,7 +68,7 @@ int WorkingDayMinutes(const THMTime& ATime) {
 // --- TTimeLine ---
 
 TTimeLine::TTimeLine(TTimeTable* ATable, TTimeTrack* ATrack)
-    : QWidget(ATable->viewport()), FTimeTable(ATable), FTrack(ATrack), FColor(HotColor) {
+    : QWidget(ATable->viewport()), FTimeTable(ATable), FTrack(ATrack), FColor(HotCellColor) {
   resize(100, 28);
   setMouseTracking(true);
 }
@@ -793,7 +793,7 @@ void TTimeTable::PaintCell(QPainter& APainter, int ACol, int ARow, const QRect& 
   const THMTime time = GetCellTime(ACol);
   const bool selected = FSelected.Left > 0 && ACol >= FSelected.Left && ACol <= FSelected.Right &&
                         ARow >= FSelected.Top && ARow <= FSelected.Bottom;
-  APainter.fillRect(ARect, selected ? HotColor : time.Hour % 2 == 1 ? oddColor : evenColor);
+  APainter.fillRect(ARect, selected ? HotCellColor : time.Hour % 2 == 1 ? oddColor : evenColor);
   if (!IsAvailable(track, time)) {
     APainter.setPen(QPen(QColor(0xC0, 0xC0, 0xC0), 1));
     APainter.drawLine(ARect.topRight(), ARect.bottomLeft());

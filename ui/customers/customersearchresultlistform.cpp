@@ -28,7 +28,7 @@ namespace pelok {
 namespace {
 
 // The columns in the order the table declares them.
-enum TResultColumn : int { rcIcon, rcName, rcCount, rcFixed, rcSearchTime, rcMemo };
+enum TResultColumn : int { lcIcon, lcName, lcCount, lcFixed, lcSearchTime, lcMemo };
 
 QString CountText(int ACount) {
   return FormatFloat(QStringLiteral(",0"), ACount) + QStringLiteral("人");
@@ -206,10 +206,10 @@ void TCustomerSearchResultListForm::GridGetCellParam(int ACol, int ARow, TCellPa
   if (index >= static_cast<int>(FRows.size())) return;
   const TRowEntry& entry = FRows[index];
   FColumns.GetCellParam(ACol, ARow, AParam);
-  if (ACol == rcIcon) {
+  if (ACol == lcIcon) {
     AParam.Text.clear();
     AParam.ImageIndex = entry.Key.isEmpty() ? FSearchIndex : FArchiveIndex;
-  } else if (ACol == rcFixed) {
+  } else if (ACol == lcFixed) {
     AParam.ImageIndex = entry.Fixed ? FLockIndex : -1;
   }
 }

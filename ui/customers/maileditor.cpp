@@ -45,7 +45,7 @@ namespace pelok {
 
 namespace {
 
-const QString Section = QStringLiteral("MailEditor");
+const QString MailEditorSection = QStringLiteral("MailEditor");
 const QString DraftFolder = QStringLiteral("MAILFOLDER_DRAFT");
 const QString SentFolder = QStringLiteral("MAILFOLDER_SENT");
 constexpr int kDesignWidth = 640;
@@ -195,14 +195,16 @@ void TMailEditor::RestoreBounds() {
   QScreen* screen = QGuiApplication::primaryScreen();
   const QRect area = screen ? screen->geometry() : QRect(0, 0, 1280, 800);
   const int w =
-      std::min(local.ReadInteger(Section, QStringLiteral("LastWidth"), kDesignWidth), area.width());
-  const int h = std::min(local.ReadInteger(Section, QStringLiteral("LastHeight"), kDesignHeight),
-                         area.height());
+      std::min(local.ReadInteger(MailEditorSection, QStringLiteral("LastWidth"), kDesignWidth),
+               area.width());
+  const int h =
+      std::min(local.ReadInteger(MailEditorSection, QStringLiteral("LastHeight"), kDesignHeight),
+               area.height());
   resize(w, h);
   // Wayland places windows itself.
   if (QGuiApplication::platformName().startsWith(QStringLiteral("wayland"))) return;
-  const int left = local.ReadInteger(Section, QStringLiteral("LastLeft"), -1);
-  const int top = local.ReadInteger(Section, QStringLiteral("LastTop"), -1);
+  const int left = local.ReadInteger(MailEditorSection, QStringLiteral("LastLeft"), -1);
+  const int top = local.ReadInteger(MailEditorSection, QStringLiteral("LastTop"), -1);
   move(area.left() + PlaceOnScreen(left, w, area.width()),
        area.top() + PlaceOnScreen(top, h, area.height()));
 }
@@ -210,10 +212,10 @@ void TMailEditor::RestoreBounds() {
 void TMailEditor::StoreBounds() {
   if (!HasContext() || !Context().LocalSetting()) return;
   TCustomIniFile& local = LocalSetting();
-  local.WriteInteger(Section, QStringLiteral("LastLeft"), x());
-  local.WriteInteger(Section, QStringLiteral("LastTop"), y());
-  local.WriteInteger(Section, QStringLiteral("LastWidth"), width());
-  local.WriteInteger(Section, QStringLiteral("LastHeight"), height());
+  local.WriteInteger(MailEditorSection, QStringLiteral("LastLeft"), x());
+  local.WriteInteger(MailEditorSection, QStringLiteral("LastTop"), y());
+  local.WriteInteger(MailEditorSection, QStringLiteral("LastWidth"), width());
+  local.WriteInteger(MailEditorSection, QStringLiteral("LastHeight"), height());
 }
 
 void TMailEditor::SetMail(TMail* AMail) {

@@ -35,7 +35,7 @@ namespace pelok {
 
 namespace {
 
-const QString Section = QStringLiteral("SlipList");
+const QString SlipListSection = QStringLiteral("SlipList");
 const QString WidthsKey = QStringLiteral("SlipGrid.ColumnWidths");
 
 }  // namespace
@@ -88,8 +88,8 @@ TSlipListForm::~TSlipListForm() {
   if (!HasContext() || !Context().LocalSetting()) return;
   try {
     TCustomIniFile& ini = LocalSetting();
-    ini.WriteInteger(Section, QStringLiteral("ColumnCount"), FSlipGrid->ColCount());
-    SaveGridColWidths(FSlipGrid, ini, Section, WidthsKey);
+    ini.WriteInteger(SlipListSection, QStringLiteral("ColumnCount"), FSlipGrid->ColCount());
+    SaveGridColWidths(FSlipGrid, ini, SlipListSection, WidthsKey);
   } catch (...) {
   }
 }
@@ -176,18 +176,18 @@ void TSlipListForm::LoadOptions() {
   const TCustomIniFile& ini = LocalSetting();
   SetButtonColor(FButtonClaimColor, ReadClaimTextColor(ini));
   SetButtonColor(FButtonCreditColor, ReadCreditTextColor(ini));
-  FCBoxShowDeleted->setChecked(ini.ReadBool(Section, QStringLiteral("ShowDeleted"), false));
+  FCBoxShowDeleted->setChecked(ini.ReadBool(SlipListSection, QStringLiteral("ShowDeleted"), false));
   FCBoxStoreGridColumnWidths->setChecked(
-      ini.ReadBool(Section, QStringLiteral("StoreGridColumnWidths"), true));
+      ini.ReadBool(SlipListSection, QStringLiteral("StoreGridColumnWidths"), true));
 }
 
 void TSlipListForm::SaveOptions() {
   TCustomIniFile& ini = LocalSetting();
   WriteSlipListColors(ini, ButtonColor(FButtonClaimColor), ButtonColor(FButtonCreditColor));
-  ini.WriteBool(Section, QStringLiteral("ShowDeleted"), FCBoxShowDeleted->isChecked());
-  ini.WriteBool(Section, QStringLiteral("StoreGridColumnWidths"),
+  ini.WriteBool(SlipListSection, QStringLiteral("ShowDeleted"), FCBoxShowDeleted->isChecked());
+  ini.WriteBool(SlipListSection, QStringLiteral("StoreGridColumnWidths"),
                 FCBoxStoreGridColumnWidths->isChecked());
-  if (!FCBoxStoreGridColumnWidths->isChecked()) ini.DeleteKey(Section, WidthsKey);
+  if (!FCBoxStoreGridColumnWidths->isChecked()) ini.DeleteKey(SlipListSection, WidthsKey);
   BuildGridHeader();
   TCustomTotalizationForm::SaveOptions();
 }
@@ -297,9 +297,9 @@ void TSlipListForm::BuildGridHeader() {
   FSlipGrid->SetColWidths(FColSales + 3, TaxType() == ttInclude ? -1 : 80);
   const TCustomIniFile& ini = LocalSetting();
   if (FCBoxStoreGridColumnWidths->isChecked() &&
-      ini.ReadInteger(Section, QStringLiteral("ColumnCount"), FColSales + 7) ==
+      ini.ReadInteger(SlipListSection, QStringLiteral("ColumnCount"), FColSales + 7) ==
           FSlipGrid->ColCount())
-    LoadGridColWidths(FSlipGrid, ini, Section, WidthsKey);
+    LoadGridColWidths(FSlipGrid, ini, SlipListSection, WidthsKey);
   FSlipGrid->SetColWidths(FColCustomerKey, -1);
   FSlipGrid->SetRowCount(2);
 }

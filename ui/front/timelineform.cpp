@@ -38,8 +38,8 @@ namespace pelok {
 
 namespace {
 
-const QString Section = QStringLiteral("TimeLine");
-const QString SlipListScreen = QStringLiteral("TSlipListForm");
+const QString TimeLineSection = QStringLiteral("TimeLine");
+const QString SlipListScreenClass = QStringLiteral("TSlipListForm");
 constexpr int kSmallImage = 18;
 constexpr int kIntervals[] = {10, 15, 20, 30};
 
@@ -60,7 +60,7 @@ int ValidInterval(int AValue) {
   return 15;
 }
 
-TMainForm* MainFormOf(const QWidget* AForm) {
+TMainForm* MainWindowOf(const QWidget* AForm) {
   return AForm ? dynamic_cast<TMainForm*>(AForm->window()) : nullptr;
 }
 
@@ -174,7 +174,7 @@ void TTimeLineForm::InitControls() {
   SetStaffSelectType(tstNone);
   SetAbilities(Abilities() | faAutoRefresh);
   FTimeTable->SetInterval(
-      ValidInterval(LocalSetting().ReadInteger(Section, QStringLiteral("Interval"), 15)));
+      ValidInterval(LocalSetting().ReadInteger(TimeLineSection, QStringLiteral("Interval"), 15)));
   if (ResourceModule()) {
     FTimeTable->SetImages(ResourceModule()->ImageLists(kSmallImage));
     FTimeTable->SetTrackImageIndex(SmallImageIndex(QStringLiteral("ios-person")));
@@ -209,11 +209,11 @@ int TTimeLineForm::SmallImageIndex(const QString& AName) const {
 void TTimeLineForm::LoadOptions() {
   TCustomTotalizationForm::LoadOptions();
   FCBoxShowMinutes->setChecked(
-      LocalSetting().ReadBool(Section, QStringLiteral("ShowMinutes"), false));
-  const int interval = LocalSetting().ReadInteger(Section, QStringLiteral("Interval"), 15);
+      LocalSetting().ReadBool(TimeLineSection, QStringLiteral("ShowMinutes"), false));
+  const int interval = LocalSetting().ReadInteger(TimeLineSection, QStringLiteral("Interval"), 15);
   FComboInterval->setCurrentIndex(FComboInterval->findData(ValidInterval(interval)));
-  FEBoxDaysDestination->setText(
-      QString::number(LocalSetting().ReadInteger(Section, QStringLiteral("DaysDestination"), 7)));
+  FEBoxDaysDestination->setText(QString::number(
+      LocalSetting().ReadInteger(TimeLineSection, QStringLiteral("DaysDestination"), 7)));
   FEBoxDaysDestination->setModified(false);
   FEBoxSeparateTime->setText(SeparateTime().ToString(QStringLiteral("hh:nn")));
 }
@@ -223,13 +223,13 @@ void TTimeLineForm::SaveOptions() {
   FTimeTable->SetShowMinutes(FCBoxShowMinutes->isChecked());
   FTimeTable->SetInterval(ValidInterval(FComboInterval->currentData().toInt()));
   TCustomIniFile& setting = LocalSetting();
-  setting.WriteBool(Section, QStringLiteral("ShowMinutes"), FCBoxShowMinutes->isChecked());
-  setting.WriteInteger(Section, QStringLiteral("Interval"), FTimeTable->Interval());
-  setting.WriteInteger(Section, QStringLiteral("DaysDestination"),
+  setting.WriteBool(TimeLineSection, QStringLiteral("ShowMinutes"), FCBoxShowMinutes->isChecked());
+  setting.WriteInteger(TimeLineSection, QStringLiteral("Interval"), FTimeTable->Interval());
+  setting.WriteInteger(TimeLineSection, QStringLiteral("DaysDestination"),
                        StrToIntDef(FEBoxDaysDestination->text(), 7));
   THMTime separate;
   if (!TryStrToHMTime(FEBoxSeparateTime->text(), separate)) separate = THMTime(13, 0);
-  setting.WriteInteger(Section, QStringLiteral("SeparateTime"), int(separate));
+  setting.WriteInteger(TimeLineSection, QStringLiteral("SeparateTime"), int(separate));
   if (FEBoxDaysDestination->isModified()) {
     FEBoxDaysDestination->setModified(false);
     if (FDisplayDate > 0) DoRefreshData();
@@ -237,7 +237,7 @@ void TTimeLineForm::SaveOptions() {
 }
 
 THMTime TTimeLineForm::SeparateTime() const {
-  THMTime time(LocalSetting().ReadInteger(Section, QStringLiteral("SeparateTime"), 1300));
+  THMTime time(LocalSetting().ReadInteger(TimeLineSection, QStringLiteral("SeparateTime"), 1300));
   time.Normalize();
   return time;
 }
@@ -254,8 +254,8 @@ void TTimeLineForm::TimerRefresh() {
 
 void TTimeLineForm::RefreshForm() {
   const bool again = !FirstTime();
-  FActionList->setEnabled(MainFormOf(this) &&
-                          MainFormOf(this)->Registry().IsRegistered(SlipListScreen));
+  FActionList->setEnabled(MainWindowOf(this) &&
+                          MainWindowOf(this)->Registry().IsRegistered(SlipListScreenClass));
   FActionCustomerInfo->setEnabled(!FSelectedSlipKey.isEmpty() && SharedCustomerCard() != nullptr);
   TCustomTotalizationForm::RefreshForm();
   if (again && IsInTerm(0)) DoRefreshData();
@@ -265,7 +265,8 @@ void TTimeLineForm::BuildDateTabs() {
   FBuildingTabs = true;
   while (FTabsDate->count() > 0) FTabsDate->removeTab(0);
   const TDateTime first = DateOf(Term().Date());
-  const int days = LocalSetting().ReadInteger(Section, QStringLiteral("DaysDestination"), 7);
+  const int days =
+      LocalSetting().ReadInteger(TimeLineSection, QStringLiteral("DaysDestination"), 7);
   const QIcon dayIcon = Icon(QStringLiteral("calendar51"));
   for (int day = 0; day <= days; ++day) {
     const TDateTime date = first + day;
@@ -580,9 +581,9 @@ void TTimeLineForm::ActionCustomerInfoExecute() {
 }
 
 void TTimeLineForm::ActionListExecute() {
-  TMainForm* main = MainFormOf(this);
-  if (!main || !main->Registry().IsRegistered(SlipListScreen)) return;
-  main->ShowChildForm(SlipListScreen);
+  TMainForm* main = MainWindowOf(this);
+  if (!main || !main->Registry().IsRegistered(SlipListScreenClass)) return;
+  main->ShowChildForm(SlipListScreenClass);
   SendDateMessage(Term().Date());
 }
 

@@ -13,6 +13,7 @@
 #include "lib/errors.h"
 #include "lib/formats.h"
 #include "lib/tax.h"
+#include "ui/common/menukindimages.h"
 #include "ui/common/menuselector.h"
 #include "ui/controls/exgrid.h"
 #include "ui/toolkit/controlbuilders.h"
@@ -28,8 +29,6 @@ namespace pelok {
 namespace {
 
 enum TCourseColumn : int { ccIcon, ccName, ccNormalPrice, ccUnitPrice, ccColumnCount };
-
-const char* const kKindImages[] = {"scissors", "soup-can-outline", "merge", "cube"};
 
 // The rate of a menu's own prices: its stored rate, today's when it keeps none (-1 asks
 // TPrice for today's).
@@ -191,7 +190,7 @@ void TCourseMenuEditor::InitControls() {
   if (TResourceModule* resources = ResourceModule()) {
     FCourseGrid->SetImages(resources->ImageLists(18));
     for (int i = 0; i < 4; ++i)
-      FKindImages[i] = resources->ImageIndex(QString::fromLatin1(kKindImages[i]), 18);
+      FKindImages[i] = resources->ImageIndex(QString::fromLatin1(MenuKindImages[i]), 18);
     resources->AttachButton(QStringLiteral("plus"), 18, FButtonAdd);
     resources->AttachButton(QStringLiteral("close"), 18, FButtonDel);
   }

@@ -22,6 +22,7 @@
 #include "lib/tax.h"
 #include "ui/common/masteritemhelpers.h"
 #include "ui/common/masterselectdlg.h"
+#include "ui/common/menukindimages.h"
 #include "ui/toolkit/controlbuilders.h"
 #include "ui/toolkit/controlhelpers.h"
 #include "ui/toolkit/dialogholder.h"
@@ -35,7 +36,6 @@ namespace pelok {
 
 namespace {
 
-const char* const kKindImages[] = {"scissors", "soup-can-outline", "merge", "cube"};
 const QString kMoneyChars = QStringLiteral("0123456789-");
 const QString kDigits = QStringLiteral("0123456789");
 constexpr int kWorkKeyRole = Qt::UserRole + 1;
@@ -456,7 +456,7 @@ void TMenuEditor::RefreshSaleMenu() {
   // 11
   const int kindIndex = int(kind);
   if (kindIndex >= 0 && kindIndex < 4)
-    AttachDialogPicture(FImageIcon, QString::fromLatin1(kKindImages[kindIndex]));
+    AttachDialogPicture(FImageIcon, QString::fromLatin1(MenuKindImages[kindIndex]));
   FPageMain->setCurrentIndex(0);
   FFilling = false;
   PlacePriceBox();

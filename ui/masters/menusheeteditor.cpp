@@ -24,6 +24,7 @@
 #include "lib/tax.h"
 #include "lib/textcompare.h"
 #include "ui/common/menucategoryselector.h"
+#include "ui/common/menukindimages.h"
 #include "ui/controls/exgrid.h"
 #include "ui/toolkit/dialogholder.h"
 #include "ui/toolkit/dialogpicture.h"
@@ -52,7 +53,6 @@ enum TSheetColumn : int {
   scColumnCount
 };
 
-const char* const kKindImages[] = {"scissors", "soup-can-outline", "merge", "cube"};
 const QString kSection = QStringLiteral("MenuSheetEditor");
 
 QScreen* MainScreen() {
@@ -62,7 +62,7 @@ QScreen* MainScreen() {
 }
 
 // A menu's own prices use its rate, today's when it keeps none.
-double EffectiveRate(const TSaleMenu& AMenu) {
+double RateOrTodays(const TSaleMenu& AMenu) {
   return AMenu.TaxRate() > 0 ? AMenu.TaxRate() : TTax::GetRate(0);
 }
 
@@ -287,7 +287,7 @@ void TMenuSheetEditor::InitControls() {
     FCategorySelector->SetImages(resources->ImageLists(18));
     FGridMenu->SetImages(resources->ImageLists(18));
     for (int i = 0; i < 4; ++i)
-      FKindImages[i] = resources->ImageIndex(QString::fromLatin1(kKindImages[i]), 18);
+      FKindImages[i] = resources->ImageIndex(QString::fromLatin1(MenuKindImages[i]), 18);
     QIcon tabIcon;
     resources->AttachIcon(ImageName(), 18, tabIcon);
     FTabsMain->setTabIcon(0, tabIcon);
@@ -538,7 +538,7 @@ void TMenuSheetEditor::GridMenuSetEditText(int ACol, int ARow, const QString& AV
       break;
     case scPrice: {
       TPrice price;
-      price.SetValue(AValue, taxType, EffectiveRate(*menu));
+      price.SetValue(AValue, taxType, RateOrTodays(*menu));
       menu->SetPrice(price);
       // The grid reports every key of the edit: the amount typed so far differs from the
       // master's on the way to the master's own, which must still keep マスター優先.
@@ -567,7 +567,7 @@ void TMenuSheetEditor::GridMenuSetEditText(int ACol, int ARow, const QString& AV
     case scCost:
       if (menu->CostType() == mctBuy) {
         TPrice cost;
-        cost.SetValue(AValue, taxType, EffectiveRate(*menu));
+        cost.SetValue(AValue, taxType, RateOrTodays(*menu));
         menu->SetCost(cost);
       }
       break;

@@ -27,6 +27,7 @@
 #include "ui/common/attendancerights.h"
 #include "ui/common/settingdialog.h"
 #include "ui/controls/exgrid.h"
+#include "ui/timecards/timecardtexts.h"
 #include "ui/toolkit/exceptionrouter.h"
 #include "ui/toolkit/resources.h"
 #include "ui/toolkit/seams.h"
@@ -36,18 +37,12 @@ namespace pelok {
 
 namespace {
 
-const QString Section = QStringLiteral("Attendance");
-const QString TimeCardSection = QStringLiteral("TimeCard");
 const QString HalfKey = QStringLiteral("HALF");
 constexpr int DayColumns = 12;
 
 // Signed minutes from A to B on the clock (hour * 60 + minute).
 int MinutesOf(const THMTime& A, const THMTime& B) {
   return B.AsMinutes() - A.AsMinutes();
-}
-
-QString HHNN(const THMTime& ATime) {
-  return ATime.ToString(QStringLiteral("hh:nn"));
 }
 
 QString MinutesText(int AMinutes) {
@@ -169,7 +164,7 @@ void TAttendanceForm::InitControls() {
   SetUnSelectedStaffText(QStringLiteral("スタッフの選択"));
   SetStaffSelectType(tstAlways);
   SetEnabledCutOff(true);
-  Term().SetCutOff(LocalSetting().ReadInteger(Section, QStringLiteral("CutOff"), 0));
+  Term().SetCutOff(LocalSetting().ReadInteger(AttendanceSection, QStringLiteral("CutOff"), 0));
   // The settings dialog has no page of the sheet's display settings yet.
   FButtonDisplaySetting->setEnabled(false);
   InfoMessage(QStringLiteral("スタッフを選択してください"));
@@ -177,12 +172,13 @@ void TAttendanceForm::InitControls() {
 
 void TAttendanceForm::LoadOptions() {
   TCustomTotalizationForm::LoadOptions();
-  CutOffEdit()->setValue(LocalSetting().ReadInteger(Section, QStringLiteral("CutOff"), 0));
+  CutOffEdit()->setValue(
+      LocalSetting().ReadInteger(AttendanceSection, QStringLiteral("CutOff"), 0));
 }
 
 void TAttendanceForm::SaveOptions() {
   const int cutOff = CutOffEdit()->value();
-  LocalSetting().WriteInteger(Section, QStringLiteral("CutOff"), cutOff);
+  LocalSetting().WriteInteger(AttendanceSection, QStringLiteral("CutOff"), cutOff);
   Term().SetCutOff(cutOff);
   TCustomTotalizationForm::SaveOptions();
 }
@@ -340,9 +336,9 @@ void TAttendanceForm::RefreshData() {
                                         FindShiftDetailKey(tcsNormal));
   s.ShopHolidayShift =
       app.ReadString(TimeCardSection, QStringLiteral("ShopHolidayShift"), s.DefaultHolidayShift);
-  s.ShowOtherShop = local.ReadBool(Section, QStringLiteral("ShowOtherShop"), true);
-  s.ShowWorkTime = local.ReadBool(Section, QStringLiteral("ShowWorkTime"), true);
-  s.ShowMemo = local.ReadBool(Section, QStringLiteral("ShowMemo"), true);
+  s.ShowOtherShop = local.ReadBool(AttendanceSection, QStringLiteral("ShowOtherShop"), true);
+  s.ShowWorkTime = local.ReadBool(AttendanceSection, QStringLiteral("ShowWorkTime"), true);
+  s.ShowMemo = local.ReadBool(AttendanceSection, QStringLiteral("ShowMemo"), true);
 
   TStaff* staff = GetStaff(staffKey);
   TDateTime effectiveEnd = end;
@@ -642,14 +638,14 @@ void TAttendanceForm::RefreshData() {
   auto days6 = [](double AValue, const QString& AUnit) {
     return QStringLiteral("%1").arg(CountText(AValue), 6) + QStringLiteral(" ") + AUnit;
   };
-  if (local.ReadBool(Section, QStringLiteral("ShowSummary"), true)) {
+  if (local.ReadBool(AttendanceSection, QStringLiteral("ShowSummary"), true)) {
     QStringList lines;
-    if (local.ReadBool(Section, QStringLiteral("ShowDaysSummary"), true))
+    if (local.ReadBool(AttendanceSection, QStringLiteral("ShowDaysSummary"), true))
       lines << QStringLiteral("出勤日数 : ") + days6(FCountShift[tcsNormal], QStringLiteral("日 "));
     if (FCountShift[tcsWorkShop] > 0)
       lines << QStringLiteral("講習日数 : ") +
                    days6(FCountShift[tcsWorkShop], QStringLiteral("日 "));
-    if (local.ReadBool(Section, QStringLiteral("ShowWeekendSummary"), true)) {
+    if (local.ReadBool(AttendanceSection, QStringLiteral("ShowWeekendSummary"), true)) {
       const double weekdays = FCountShift[tcsNormal] + FCountShift[tcsWorkShop] - weekendDays;
       QString line = QStringLiteral("　平日 : ") + days6(weekdays, QStringLiteral("日 "));
       if (s.ShowWorkTime)
@@ -660,11 +656,11 @@ void TAttendanceForm::RefreshData() {
         line += QStringLiteral(" (") + TotalTimeText(weekendWork) + QStringLiteral(")");
       lines << line;
     }
-    if (local.ReadBool(Section, QStringLiteral("ShowAbsenceSummary"), true))
+    if (local.ReadBool(AttendanceSection, QStringLiteral("ShowAbsenceSummary"), true))
       lines << QStringLiteral("欠勤日数 : ") +
                    days6(FCountAttendance[akAbsence], QStringLiteral("日 "));
     const bool lateAndEarly =
-        local.ReadBool(Section, QStringLiteral("ShowLateAndEarlyTime"), false);
+        local.ReadBool(AttendanceSection, QStringLiteral("ShowLateAndEarlyTime"), false);
     if (lateTotal > 0 && lateAndEarly)
       lines << QStringLiteral("遅刻 : ") +
                    days6(FCountAttendance[akLate] + FCountAttendance[akLateAndEarly],
@@ -675,8 +671,8 @@ void TAttendanceForm::RefreshData() {
                    days6(FCountAttendance[akEarly] + FCountAttendance[akLateAndEarly],
                          QStringLiteral("回 ")) +
                    QStringLiteral(" (") + TotalTimeText(earlyTotal) + QStringLiteral(")");
-    if (local.ReadBool(Section, QStringLiteral("ShowShiftDetailSummary"), true)) {
-      if (local.ReadBool(Section, QStringLiteral("UseShiftDetailGroup"), false)) {
+    if (local.ReadBool(AttendanceSection, QStringLiteral("ShowShiftDetailSummary"), true)) {
+      if (local.ReadBool(AttendanceSection, QStringLiteral("UseShiftDetailGroup"), false)) {
         lines << QStringLiteral("[勤務詳細グループ集計]");
         for (int i = 0; i < FShiftDetailGroups.Count(); ++i)
           lines << FShiftDetailGroups[i]->Name() + QStringLiteral(" : ") +
@@ -717,12 +713,13 @@ void TAttendanceForm::ApplyColumnVisibility() {
   auto show = [this, width](int ACol, bool AVisible, int AWidth = 0) {
     FGrid->SetColWidths(ACol, AVisible ? (AWidth > 0 ? AWidth : width) : -1);
   };
-  show(colBreak, local.ReadBool(Section, QStringLiteral("ShowBreakTime"), true));
-  show(colMove, FTravelTotal > 0 && local.ReadBool(Section, QStringLiteral("ShowMoveTime"), true));
-  show(colWork, local.ReadBool(Section, QStringLiteral("ShowWorkTime"), true));
-  show(colStay, local.ReadBool(Section, QStringLiteral("ShowStayTime"), false));
-  show(colOver, local.ReadBool(Section, QStringLiteral("ShowOverTime"), false));
-  show(colDetail, local.ReadBool(Section, QStringLiteral("ShowShiftDetail"), true), 64);
+  show(colBreak, local.ReadBool(AttendanceSection, QStringLiteral("ShowBreakTime"), true));
+  show(colMove,
+       FTravelTotal > 0 && local.ReadBool(AttendanceSection, QStringLiteral("ShowMoveTime"), true));
+  show(colWork, local.ReadBool(AttendanceSection, QStringLiteral("ShowWorkTime"), true));
+  show(colStay, local.ReadBool(AttendanceSection, QStringLiteral("ShowStayTime"), false));
+  show(colOver, local.ReadBool(AttendanceSection, QStringLiteral("ShowOverTime"), false));
+  show(colDetail, local.ReadBool(AttendanceSection, QStringLiteral("ShowShiftDetail"), true), 64);
 }
 
 TDateTime TAttendanceForm::GetSelectedDate() const {

@@ -34,6 +34,7 @@
 #include "ui/controls/exgrid.h"
 #include "ui/shell/mainform.h"
 #include "ui/timecards/attendanceform.h"
+#include "ui/timecards/timecardtexts.h"
 #include "ui/toolkit/exceptionrouter.h"
 #include "ui/toolkit/resources.h"
 #include "ui/toolkit/seams.h"
@@ -43,8 +44,6 @@ namespace pelok {
 
 namespace {
 
-const QString Section = QStringLiteral("Attendance");
-const QString TimeCardSection = QStringLiteral("TimeCard");
 const QString PrintSection = QStringLiteral("AttendanceList-MultiPrint");
 constexpr int FirstDayCol = 3;
 
@@ -191,7 +190,7 @@ void TAttendanceListForm::InitControls() {
   SetStaffSelectType(tstNone);
   SetEnabledCutOff(true);
   FShowPrintDialog = true;
-  Term().SetCutOff(LocalSetting().ReadInteger(Section, QStringLiteral("CutOff"), 0));
+  Term().SetCutOff(LocalSetting().ReadInteger(AttendanceSection, QStringLiteral("CutOff"), 0));
   FTotalCol = 99;
   // The settings dialog has no page of the attendance display settings yet.
   FButtonHolidaySetting->setEnabled(false);
@@ -202,26 +201,30 @@ void TAttendanceListForm::InitControls() {
 void TAttendanceListForm::LoadOptions() {
   TCustomTotalizationForm::LoadOptions();
   TCustomIniFile& local = LocalSetting();
-  CutOffEdit()->setValue(local.ReadInteger(Section, QStringLiteral("CutOff"), 0));
-  FCBoxShowShopName->setChecked(local.ReadBool(Section, QStringLiteral("ShowShopName"), true));
-  FCBoxShowTotal->setChecked(local.ReadBool(Section, QStringLiteral("ShowTotal"), true));
-  FCBoxShowRankColor->setChecked(local.ReadBool(Section, QStringLiteral("ShowRankColor"), false));
+  CutOffEdit()->setValue(local.ReadInteger(AttendanceSection, QStringLiteral("CutOff"), 0));
+  FCBoxShowShopName->setChecked(
+      local.ReadBool(AttendanceSection, QStringLiteral("ShowShopName"), true));
+  FCBoxShowTotal->setChecked(local.ReadBool(AttendanceSection, QStringLiteral("ShowTotal"), true));
+  FCBoxShowRankColor->setChecked(
+      local.ReadBool(AttendanceSection, QStringLiteral("ShowRankColor"), false));
 }
 
 void TAttendanceListForm::SaveOptions() {
   TCustomIniFile& local = LocalSetting();
   const int cutOff = CutOffEdit()->value();
-  local.WriteInteger(Section, QStringLiteral("CutOff"), cutOff);
+  local.WriteInteger(AttendanceSection, QStringLiteral("CutOff"), cutOff);
   Term().SetCutOff(cutOff);
-  local.WriteBool(Section, QStringLiteral("ShowShopName"), FCBoxShowShopName->isChecked());
-  local.WriteBool(Section, QStringLiteral("ShowTotal"), FCBoxShowTotal->isChecked());
-  local.WriteBool(Section, QStringLiteral("ShowRankColor"), FCBoxShowRankColor->isChecked());
+  local.WriteBool(AttendanceSection, QStringLiteral("ShowShopName"),
+                  FCBoxShowShopName->isChecked());
+  local.WriteBool(AttendanceSection, QStringLiteral("ShowTotal"), FCBoxShowTotal->isChecked());
+  local.WriteBool(AttendanceSection, QStringLiteral("ShowRankColor"),
+                  FCBoxShowRankColor->isChecked());
   UpdateCaption();
   TCustomTotalizationForm::SaveOptions();
 }
 
 void TAttendanceListForm::UpdateCaption() {
-  if (LocalSetting().ReadBool(Section, QStringLiteral("ShowShopName"), true)) {
+  if (LocalSetting().ReadBool(AttendanceSection, QStringLiteral("ShowShopName"), true)) {
     TCustomTotalizationForm::UpdateCaption();
     return;
   }
@@ -479,8 +482,10 @@ void TAttendanceListForm::RefreshData() {
   ApplyAccessSettings();
   TCustomIniFile& local = LocalSetting();
   TApplicationSetting& app = ApplicationSetting();
-  const bool showSummary = local.ReadBool(Section, QStringLiteral("ShowShiftDetailSummary"), true);
-  const bool useGroups = local.ReadBool(Section, QStringLiteral("UseShiftDetailGroup"), false);
+  const bool showSummary =
+      local.ReadBool(AttendanceSection, QStringLiteral("ShowShiftDetailSummary"), true);
+  const bool useGroups =
+      local.ReadBool(AttendanceSection, QStringLiteral("UseShiftDetailGroup"), false);
 
   TPelokDatabase& db = Database();
   const TDateTime start = Term().StartDate();
@@ -504,8 +509,8 @@ void TAttendanceListForm::RefreshData() {
   for (int i = FSchedules.Count() - 1; i >= 0; --i)
     FSchedulesByDay.insert(TDayKey(FSchedules[i]->SourceKey(), int(FSchedules[i]->Date())),
                            FSchedules[i]);
-  FShowRankColor = local.ReadBool(Section, QStringLiteral("ShowRankColor"), false);
-  FAbsenceAsNormal = local.ReadBool(Section, QStringLiteral("AbsenceAsNormal"), true);
+  FShowRankColor = local.ReadBool(AttendanceSection, QStringLiteral("ShowRankColor"), false);
+  FAbsenceAsNormal = local.ReadBool(AttendanceSection, QStringLiteral("AbsenceAsNormal"), true);
   if (TResourceModule* resources = ResourceModule())
     FStaffImageIndex = resources->ImageIndex(QStringLiteral("ios-person"), 18);
   FDefault_Holiday_Shift = app.ReadString(TimeCardSection, QStringLiteral("DefaultHolidayShift"),
@@ -531,7 +536,7 @@ void TAttendanceListForm::RefreshData() {
   FGrid->SetRowCount(3);
   FGrid->SetCells(1, 0, FormatDateTime(QStringLiteral("yyyy年m月"), start));
   FGrid->SetCells(1, 1,
-                  local.ReadBool(Section, QStringLiteral("ShowShopName"), true)
+                  local.ReadBool(AttendanceSection, QStringLiteral("ShowShopName"), true)
                       ? ButtonShop()->text()
                       : QString());
   FCounts.clear();
@@ -693,7 +698,7 @@ void TAttendanceListForm::RefreshData() {
           FormatFloat(QStringLiteral("0.#日"), counts.GetCount(summaryItems[i]->Key(), 0.0)));
   }
 
-  const bool showTotal = local.ReadBool(Section, QStringLiteral("ShowTotal"), true);
+  const bool showTotal = local.ReadBool(AttendanceSection, QStringLiteral("ShowTotal"), true);
   if (!showTotal) FGrid->SetColCount(FTotalCol);
   FGrid->SetDefaultColWidth(ReadScheduleSettings(local).DayColumnWidth);
   for (int c = 0; c < FGrid->ColCount(); ++c) FGrid->SetColWidths(c, FGrid->DefaultColWidth());

@@ -22,6 +22,7 @@
 #include "lib/workshops.h"
 #include "ui/common/attendancerights.h"
 #include "ui/controls/exgrid.h"
+#include "ui/timecards/timecardtexts.h"
 #include "ui/toolkit/dialogholder.h"
 #include "ui/toolkit/exceptionrouter.h"
 #include "ui/toolkit/resources.h"
@@ -31,17 +32,11 @@ namespace pelok {
 
 namespace {
 
-const QString TimeCardSection = QStringLiteral("TimeCard");
-
 // By ordinal of TTimeCardStatus.
 const char* const StatusImages[] = {"", "person", "coffee", "home"};
 
 QString TimeText(const THMTime& ATime) {
   return int(ATime) == 0 ? QStringLiteral("-") : ATime.ToString(QStringLiteral("hh:nn"));
-}
-
-QString HHNN(const THMTime& ATime) {
-  return ATime.ToString(QStringLiteral("hh:nn"));
 }
 
 bool IsWorkingShift(TTimeCardShift AShift) {

@@ -34,6 +34,7 @@
 #include "ui/shell/mainform.h"
 #include "ui/shell/screencardreader.h"
 #include "ui/timecards/timecardeditor.h"
+#include "ui/timecards/timecardtexts.h"
 #include "ui/toolkit/exceptionrouter.h"
 #include "ui/toolkit/resources.h"
 #include "ui/toolkit/seams.h"
@@ -43,7 +44,6 @@ namespace pelok {
 
 namespace {
 
-const QString TimeCardSection = QStringLiteral("TimeCard");
 const QString AttendanceScreen = QStringLiteral("TAttendanceForm");
 const QString AttendanceListScreen = QStringLiteral("TAttendanceListForm");
 const QString ScheduleScreen = QStringLiteral("TScheduleListForm");
@@ -51,10 +51,6 @@ const QString ScheduleScreen = QStringLiteral("TScheduleListForm");
 // The current time of day cut to the minute.
 THMTime NowHM() {
   return THMTime(Now());
-}
-
-QString HHNN(const THMTime& ATime) {
-  return ATime.ToString(QStringLiteral("hh:nn"));
 }
 
 // The clock actions show the staff member's name and the action; a text with the name.

@@ -13,6 +13,7 @@
 #include "ui/common/attendancerights.h"
 #include "ui/common/commondialog.h"
 #include "ui/controls/exgrid.h"
+#include "ui/timecards/timecardtexts.h"
 #include "ui/toolkit/resources.h"
 #include "ui/toolkit/seams.h"
 
@@ -20,7 +21,6 @@ namespace pelok {
 
 namespace {
 
-const QString Section = QStringLiteral("Attendance");
 constexpr int FirstMonthCol = 2;
 const QColor UnprotectedColor(0x00, 0x80, 0x80);
 
@@ -106,8 +106,8 @@ int TTimeCardLockListForm::MonthOfCol(int ACol) const {
 void TTimeCardLockListForm::RefreshData() {
   TCustomTotalizationForm::RefreshData();
   TCustomIniFile& local = LocalSetting();
-  Term().SetCutOff(local.ReadInteger(Section, QStringLiteral("CutOff"), 0));
-  FShowRankColor = local.ReadBool(Section, QStringLiteral("ShowRankColor"), false);
+  Term().SetCutOff(local.ReadInteger(AttendanceSection, QStringLiteral("CutOff"), 0));
+  FShowRankColor = local.ReadBool(AttendanceSection, QStringLiteral("ShowRankColor"), false);
   FGrid->SetRowCount(2);
   FGrid->Clear(false);
   FMonths.clear();

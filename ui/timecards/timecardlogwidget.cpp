@@ -12,18 +12,11 @@
 #include "lib/shiftdetails.h"
 #include "ui/common/attendancerights.h"
 #include "ui/controls/exgrid.h"
+#include "ui/timecards/timecardtexts.h"
 #include "ui/toolkit/resources.h"
 #include "ui/toolkit/seams.h"
 
 namespace pelok {
-
-namespace {
-
-QString HHNN(const THMTime& ATime) {
-  return ATime.ToString(QStringLiteral("hh:nn"));
-}
-
-}  // namespace
 
 TTimeCardLogWidget::TTimeCardLogWidget(QWidget* AParent) : TCustomWidget(AParent) {
   setObjectName(QStringLiteral("TimeCardLogWidget"));

@@ -56,7 +56,7 @@ void Member(TJsonWriter& AWriter, const char* AKey, bool AValue) {
   AWriter.Bool(AValue);
 }
 
-QString Amount(qint64 AValue) {
+QString GroupedAmount(qint64 AValue) {
   return FormatFloat(QStringLiteral(",0"), double(AValue));
 }
 
@@ -72,13 +72,13 @@ void FiguresObject(TJsonWriter& AWriter, const char* AKey, const QString& ACapti
   Key(AWriter, AKey);
   AWriter.StartObject();
   Member(AWriter, "caption", ACaption);
-  Member(AWriter, "customerCount", Amount(AFigures.CustomerCount));
-  Member(AWriter, "techSales", Amount(AFigures.TechSales));
-  Member(AWriter, "itemSales", Amount(AFigures.ItemSales));
-  Member(AWriter, "totalSales", Amount(AFigures.TotalSales));
+  Member(AWriter, "customerCount", GroupedAmount(AFigures.CustomerCount));
+  Member(AWriter, "techSales", GroupedAmount(AFigures.TechSales));
+  Member(AWriter, "itemSales", GroupedAmount(AFigures.ItemSales));
+  Member(AWriter, "totalSales", GroupedAmount(AFigures.TotalSales));
   if (AWithTarget)
     Member(AWriter, "targetSales",
-           Amount(ATarget ? qRound64(ATarget->GetItemValue(TotalSalesKey)) : 0));
+           GroupedAmount(ATarget ? qRound64(ATarget->GetItemValue(TotalSalesKey)) : 0));
   AWriter.EndObject();
 }
 

@@ -36,7 +36,7 @@ namespace pelok {
 
 namespace {
 
-const QString Section = QStringLiteral("ShopTotal");
+const QString ShopTotalSection = QStringLiteral("ShopTotal");
 const QString MailSection = QStringLiteral("SummaryMail");
 const QString DefaultScoreNames = QStringLiteral(
     "技術売上,店販売上,総売上,総客数,技術客数,総単価,技術単価,指名客数,新規客数,再来客数,"
@@ -201,28 +201,31 @@ void TShopBasicTotalForm::LoadOptions() {
       FCBoxShowCoinCounts->setEnabled(false);
     } else {
       FCBoxShowCash->setEnabled(true);
-      FCBoxShowCash->setChecked(ini.ReadBool(Section, QStringLiteral("ShowCash"), false));
+      FCBoxShowCash->setChecked(ini.ReadBool(ShopTotalSection, QStringLiteral("ShowCash"), false));
       FCBoxShowCoinCounts->setEnabled(FCBoxShowCash->isChecked());
       FCBoxShowCoinCounts->setChecked(
-          ini.ReadBool(Section, QStringLiteral("ShowCoinCounts"), false));
+          ini.ReadBool(ShopTotalSection, QStringLiteral("ShowCoinCounts"), false));
     }
   }
   if (!staff)
     FCBoxShowCreditDetail->setChecked(
-        ini.ReadBool(Section, QStringLiteral("ShowCreditDetail"), true));
+        ini.ReadBool(ShopTotalSection, QStringLiteral("ShowCreditDetail"), true));
   FCBoxShowCreditDetail->setVisible(!staff);
-  FCBoxShowApproach->setChecked(ini.ReadBool(Section, QStringLiteral("ShowApproach"), true));
+  FCBoxShowApproach->setChecked(
+      ini.ReadBool(ShopTotalSection, QStringLiteral("ShowApproach"), true));
 }
 
 void TShopBasicTotalForm::SaveOptions() {
   TCustomIniFile& ini = LocalSetting();
   if (!FCBoxShowCash->isHidden() && FCBoxShowCash->isEnabled())
-    ini.WriteBool(Section, QStringLiteral("ShowCash"), FCBoxShowCash->isChecked());
+    ini.WriteBool(ShopTotalSection, QStringLiteral("ShowCash"), FCBoxShowCash->isChecked());
   if (!FCBoxShowCoinCounts->isHidden() && FCBoxShowCoinCounts->isEnabled())
-    ini.WriteBool(Section, QStringLiteral("ShowCoinCounts"), FCBoxShowCoinCounts->isChecked());
+    ini.WriteBool(ShopTotalSection, QStringLiteral("ShowCoinCounts"),
+                  FCBoxShowCoinCounts->isChecked());
   if (!FCBoxShowCreditDetail->isHidden())
-    ini.WriteBool(Section, QStringLiteral("ShowCreditDetail"), FCBoxShowCreditDetail->isChecked());
-  ini.WriteBool(Section, QStringLiteral("ShowApproach"), FCBoxShowApproach->isChecked());
+    ini.WriteBool(ShopTotalSection, QStringLiteral("ShowCreditDetail"),
+                  FCBoxShowCreditDetail->isChecked());
+  ini.WriteBool(ShopTotalSection, QStringLiteral("ShowApproach"), FCBoxShowApproach->isChecked());
   TCustomTotalizationForm::SaveOptions();
 }
 
@@ -328,9 +331,11 @@ void TShopBasicTotalForm::FillGrid(const TShopTotalsFilter& AFilter) {
         AddRow({QStringLiteral("(未入力)"), N(unnamed->Value("cnt")),
                 R1(unnamed->Value("cnt"), AOf), N(unnamed->Value("payment"))});
     };
-    if (ini.ReadBool(Section, QStringLiteral("ShowCreditDetail"), true) && m.Value("creditCnt") > 0)
+    if (ini.ReadBool(ShopTotalSection, QStringLiteral("ShowCreditDetail"), true) &&
+        m.Value("creditCnt") > 0)
       breakdown(QStringLiteral("クレジット詳細"), FCards, m.Value("creditCnt"));
-    if (ini.ReadBool(Section, QStringLiteral("ShowGiftDetail"), true) && m.Value("giftCnt") > 0)
+    if (ini.ReadBool(ShopTotalSection, QStringLiteral("ShowGiftDetail"), true) &&
+        m.Value("giftCnt") > 0)
       breakdown(QStringLiteral("商品券詳細"), FGifts, m.Value("giftCnt"));
 
     FTaxDetails = LoadShopTaxDetails(Database(), AFilter);
@@ -427,7 +432,7 @@ void TShopBasicTotalForm::FillGrid(const TShopTotalsFilter& AFilter) {
     }
   }
 
-  if (ini.ReadBool(Section, QStringLiteral("ShowApproach"), true)) {
+  if (ini.ReadBool(ShopTotalSection, QStringLiteral("ShowApproach"), true)) {
     const TTotalsFigures approaches = LoadShopApproachTotals(Database(), AFilter);
     AddRow({QStringLiteral("アプローチ"), QStringLiteral("AP件数"), QStringLiteral("AP売上")},
            true);
@@ -439,7 +444,7 @@ void TShopBasicTotalForm::FillGrid(const TShopTotalsFilter& AFilter) {
   }
 
   if (!staffView && !FCBoxShowCash->isHidden() &&
-      ini.ReadBool(Section, QStringLiteral("ShowCash"), false)) {
+      ini.ReadBool(ShopTotalSection, QStringLiteral("ShowCash"), false)) {
     const bool byDay = ReadCashSettings(ApplicationSetting()).ManagedByDay;
     AddRow({QStringLiteral("現金集計"), byDay ? QStringLiteral("朝釣銭") : QStringLiteral("繰越金"),
             QStringLiteral("入金合計"), QStringLiteral("出金合計"), QStringLiteral("レジ金")},
@@ -453,7 +458,7 @@ void TShopBasicTotalForm::FillGrid(const TShopTotalsFilter& AFilter) {
     const qint64 moneyOut = out ? out->Value("price") : 0;
     AddRow({QStringLiteral("入出金"), Y(opening), in ? Y(moneyIn) : QString(),
             out ? Y(moneyOut) : QString(), Y(opening + moneyIn - moneyOut)});
-    if (ini.ReadBool(Section, QStringLiteral("ShowCoinCounts"), false)) ShowCoinGrid(true);
+    if (ini.ReadBool(ShopTotalSection, QStringLiteral("ShowCoinCounts"), false)) ShowCoinGrid(true);
   }
 
   FGrid->SetColCount(5);

@@ -21,7 +21,7 @@ namespace pelok {
 
 namespace {
 
-const QString Section = QStringLiteral("StaffRanking");
+const QString StaffRankingSection = QStringLiteral("StaffRanking");
 const QString DefaultSort = QStringLiteral("総売上");
 
 // Caption and column of the fixed columns; a column ending in "##TAX##" takes the tax
@@ -134,14 +134,16 @@ void TStaffRankingForm::InitControls() {
   TCustomTotalizationForm::InitControls();
   SetTitle(QStringLiteral("スタッフランキング"));
   SetImageName(QStringLiteral("ios-people"));
-  const QString ranks = LocalSetting().ReadString(Section, QStringLiteral("DisplayRanks"), {});
+  const QString ranks =
+      LocalSetting().ReadString(StaffRankingSection, QStringLiteral("DisplayRanks"), {});
   FDisplayRanks = ranks.isEmpty() ? QStringList() : ranks.split(QLatin1Char(','));
-  FShowDeleted = LocalSetting().ReadBool(Section, QStringLiteral("ShowDeleted"), false);
+  FShowDeleted = LocalSetting().ReadBool(StaffRankingSection, QStringLiteral("ShowDeleted"), false);
   SetShopSelectType(tstAlways);
   SetStaffSelectType(tstNone);
-  SetShopKey(LocalSetting().ReadBool(Section, QStringLiteral("DefaultIsOwnStaff"), false)
-                 ? Account().ShopKey()
-                 : QString());
+  SetShopKey(
+      LocalSetting().ReadBool(StaffRankingSection, QStringLiteral("DefaultIsOwnStaff"), false)
+          ? Account().ShopKey()
+          : QString());
   if (ResourceModule()) FGrid->SetImages(ResourceModule()->ImageLists(18));
   FActionSelectFields->setIcon(TotalsIcon(QStringLiteral("checkmark"), 18));
   FActionDisplay->setIcon(TotalsIcon(QStringLiteral("ios-person"), 18));
@@ -150,12 +152,12 @@ void TStaffRankingForm::InitControls() {
 void TStaffRankingForm::LoadOptions() {
   TCustomTotalizationForm::LoadOptions();
   FCBoxDefaultIsOwnStaff->setChecked(
-      LocalSetting().ReadBool(Section, QStringLiteral("DefaultIsOwnStaff"), false));
+      LocalSetting().ReadBool(StaffRankingSection, QStringLiteral("DefaultIsOwnStaff"), false));
 }
 
 void TStaffRankingForm::SaveOptions() {
   TCustomTotalizationForm::SaveOptions();
-  LocalSetting().WriteBool(Section, QStringLiteral("DefaultIsOwnStaff"),
+  LocalSetting().WriteBool(StaffRankingSection, QStringLiteral("DefaultIsOwnStaff"),
                            FCBoxDefaultIsOwnStaff->isChecked());
 }
 
@@ -166,7 +168,7 @@ void TStaffRankingForm::RefreshData() {
   LocalLine(log, true, QStringLiteral("TStaffRankingForm.RefreshData Step 2"));
   BuildRankingFields();
   const QString lastSort =
-      LocalSetting().ReadString(Section, QStringLiteral("LastSort"), DefaultSort);
+      LocalSetting().ReadString(StaffRankingSection, QStringLiteral("LastSort"), DefaultSort);
   FSortCol = 0;
   for (int col = 0; col < FRankingFields.size(); ++col)
     if (FRankingFields[col].first == lastSort) FSortCol = col;
@@ -206,7 +208,8 @@ void TStaffRankingForm::BuildRankingFields() {
   for (int i = 0; i < FAggregates.Count(); ++i)
     FRankingFields.append({FAggregates.Items(i)->Name() + QStringLiteral("比率"),
                            QStringLiteral("RATE_") + FAggregates.Items(i)->Key()});
-  const QString shown = LocalSetting().ReadString(Section, QStringLiteral("DisplayCols"), {});
+  const QString shown =
+      LocalSetting().ReadString(StaffRankingSection, QStringLiteral("DisplayCols"), {});
   const QStringList shownList = shown.split(QLatin1Char(','), Qt::SkipEmptyParts);
   FDisplayFields.clear();
   for (const auto& field : FRankingFields)
@@ -255,7 +258,8 @@ void TStaffRankingForm::LoadRanking() {
     FRowDeleted << FRanking.Int(row, deletedIndex);
   FColumns.FillIndexes(*FGrid, FRanking.RecordCount());
   ApplyDisplayFields();
-  LocalSetting().WriteString(Section, QStringLiteral("LastSort"), FRankingFields[FSortCol].first);
+  LocalSetting().WriteString(StaffRankingSection, QStringLiteral("LastSort"),
+                             FRankingFields[FSortCol].first);
 }
 
 void TStaffRankingForm::ApplyDisplayFields() {
@@ -326,7 +330,8 @@ void TStaffRankingForm::ActionSelectFieldsExecute() {
   if (!TCommonDlg::ExecuteListSelection(param)) return;
   const QStringList chosen = param.SelectedNames.split(QLatin1Char(','), Qt::SkipEmptyParts);
   for (const QString& caption : all) FDisplayFields[caption] = chosen.contains(caption);
-  LocalSetting().WriteString(Section, QStringLiteral("DisplayCols"), chosen.join(QLatin1Char(',')));
+  LocalSetting().WriteString(StaffRankingSection, QStringLiteral("DisplayCols"),
+                             chosen.join(QLatin1Char(',')));
   ApplyDisplayFields();
 }
 
@@ -339,8 +344,8 @@ void TStaffRankingForm::ActionDisplayExecute() {
   if (ranks == FDisplayRanks && param.ShowDeleted == FShowDeleted) return;
   FDisplayRanks = ranks;
   FShowDeleted = param.ShowDeleted;
-  LocalSetting().WriteBool(Section, QStringLiteral("ShowDeleted"), FShowDeleted);
-  LocalSetting().WriteString(Section, QStringLiteral("DisplayRanks"), param.RankKeys);
+  LocalSetting().WriteBool(StaffRankingSection, QStringLiteral("ShowDeleted"), FShowDeleted);
+  LocalSetting().WriteString(StaffRankingSection, QStringLiteral("DisplayRanks"), param.RankKeys);
   LoadRanking();
 }
 

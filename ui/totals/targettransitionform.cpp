@@ -34,7 +34,7 @@ namespace pelok {
 
 namespace {
 
-const QString Section = QStringLiteral("TargetTransition");
+const QString TargetTransitionSection = QStringLiteral("TargetTransition");
 const QString DefaultScore = QStringLiteral("totalSales");
 const QString ScreenTitle = QStringLiteral("目標と実績 推移");
 
@@ -87,7 +87,7 @@ QString Difference(double AValue) {
 }
 
 // A weight in whole millionths, so that the shares of the target divide exactly.
-qint64 Millionths(double AWeight) {
+qint64 WeightMillionths(double AWeight) {
   return AWeight > 0 ? qRound64(AWeight * 1000000) : 0;
 }
 
@@ -176,14 +176,15 @@ void TTargetTransitionForm::InitControls() {
   SetStaffSelectType(tstAlways);
   SetUnSelectedShopText(QString());
   SetTaxSelectType(tstNone);
-  FIsVertical = LocalSetting().ReadBool(Section, QStringLiteral("Vertical"), false);
+  FIsVertical = LocalSetting().ReadBool(TargetTransitionSection, QStringLiteral("Vertical"), false);
   FActionTargetInput->setIcon(TotalsIcon(QStringLiteral("checkmark"), 24));
 }
 
 void TTargetTransitionForm::LoadOptions() {
   TCustomTotalizationForm::LoadOptions();
   FCBoxVertical->setChecked(FIsVertical);
-  FScoreKey = LocalSetting().ReadString(Section, QStringLiteral("ScoreKey"), DefaultScore);
+  FScoreKey =
+      LocalSetting().ReadString(TargetTransitionSection, QStringLiteral("ScoreKey"), DefaultScore);
   // A key this screen does not offer (an older setting) follows the total sales.
   if (!FindScore(FScoreKey)) FScoreKey = DefaultScore;
   FComboTargetItem->setCurrentIndex(FComboTargetItem->findData(FScoreKey));
@@ -193,8 +194,8 @@ void TTargetTransitionForm::SaveOptions() {
   FIsVertical = FCBoxVertical->isChecked();
   FScoreKey = FComboTargetItem->currentIndex() >= 0 ? FComboTargetItem->currentData().toString()
                                                     : DefaultScore;
-  LocalSetting().WriteBool(Section, QStringLiteral("Vertical"), FIsVertical);
-  LocalSetting().WriteString(Section, QStringLiteral("ScoreKey"), FScoreKey);
+  LocalSetting().WriteBool(TargetTransitionSection, QStringLiteral("Vertical"), FIsVertical);
+  LocalSetting().WriteString(TargetTransitionSection, QStringLiteral("ScoreKey"), FScoreKey);
   TCustomTotalizationForm::SaveOptions();
 }
 
@@ -277,7 +278,7 @@ void TTargetTransitionForm::RefreshData() {
   QList<qint64> weights;
   qint64 totalWeight = 0;
   for (double weight : GetShopSalesWeights(Database(), shop, EncodeDate(year, month, 1), days)) {
-    weights << Millionths(weight);
+    weights << WeightMillionths(weight);
     totalWeight += weights.last();
   }
   const TQueryResult rows = LoadDailyScores(

@@ -45,7 +45,7 @@ enum TStaffColumn : int { scKey, scName, scKana, scRank, scCapacity, scComment }
 // The staff editor's page of the reservation settings ("詳細").
 constexpr int StaffEditorDetailPage = 4;
 
-int Image18(const QString& AName) {
+int SettingImage18(const QString& AName) {
   return ResourceModule() ? ResourceModule()->ImageIndex(AName, 18) : -1;
 }
 
@@ -394,7 +394,7 @@ void TVeskSettingForm::MenuGridGetCellParam(int ACol, int ARow, TCellParam& APar
       AParam.Text.clear();
       if (!menu) return;
       AParam.DrawStyle = cdsImage;
-      AParam.ImageIndex = Image18(MenuKindImage(menu->Kind()));
+      AParam.ImageIndex = SettingImage18(MenuKindImage(menu->Kind()));
       AParam.Alignment = taCenter;
       break;
     }
@@ -505,7 +505,7 @@ void TVeskSettingForm::StaffGridGetCellParam(int ACol, int ARow, TCellParam& APa
     AParam.Text.clear();
     if (!any) return;
     AParam.DrawStyle = cdsImage;
-    AParam.ImageIndex = Image18(QStringLiteral("ios-person"));
+    AParam.ImageIndex = SettingImage18(QStringLiteral("ios-person"));
     AParam.Alignment = taCenter;
   } else if (ACol == scCapacity) {
     AParam.Alignment = taRightJustify;

@@ -31,7 +31,7 @@ namespace pelok {
 
 namespace {
 
-enum TContactColumn : int { ccIcon, ccDeviceType, ccValue, ccPermission, ccStatus };
+enum TContactColumn : int { ctcIcon, ctcDeviceType, ctcValue, ctcPermission, ctcStatus };
 
 // By kind, then device type, then value (case-sensitive).
 bool ContactBefore(const TContact* A, const TContact* B) {
@@ -184,20 +184,20 @@ void TContactGridPart::Refresh() {
 }
 
 void TContactGridPart::RefreshRow(int ARow, TContact* AContact) {
-  FGrid->SetObjects(ccIcon, ARow, AContact);
-  FGrid->SetCells(ccIcon, ARow, TContactSelector::KindIcon(AContact->Kind()));
-  FGrid->SetCells(ccDeviceType, ARow,
+  FGrid->SetObjects(ctcIcon, ARow, AContact);
+  FGrid->SetCells(ctcIcon, ARow, TContactSelector::KindIcon(AContact->Kind()));
+  FGrid->SetCells(ctcDeviceType, ARow,
                   ContactDeviceTypeToStr(AContact->Kind(), AContact->DeviceType()));
-  FGrid->SetCells(ccValue, ARow, AContact->Value());
+  FGrid->SetCells(ctcValue, ARow, AContact->Value());
   if (!FWithStatus) return;
-  FGrid->SetCells(ccPermission, ARow, ContactPermissionToStr(AContact->Permission()));
-  FGrid->SetCells(ccStatus, ARow, ContactStatusToStr(AContact->Status()));
+  FGrid->SetCells(ctcPermission, ARow, ContactPermissionToStr(AContact->Permission()));
+  FGrid->SetCells(ctcStatus, ARow, ContactStatusToStr(AContact->Status()));
 }
 
 TContact* TContactGridPart::Selected() const {
   const int row = FGrid->Row();
   if (row < 1 || row >= FGrid->RowCount()) return nullptr;
-  return dynamic_cast<TContact*>(FGrid->Objects(ccIcon, row));
+  return dynamic_cast<TContact*>(FGrid->Objects(ctcIcon, row));
 }
 
 void TContactGridPart::GetCellParam(int ACol, int ARow, TCellParam& AParam) {
@@ -205,12 +205,12 @@ void TContactGridPart::GetCellParam(int ACol, int ARow, TCellParam& AParam) {
     AParam.Alignment = taCenter;
     return;
   }
-  if (ACol == ccIcon) {
+  if (ACol == ctcIcon) {
     if (TResourceModule* resources = ResourceModule())
       AParam.ImageIndex = AParam.Text.isEmpty() ? -1 : resources->ImageIndex(AParam.Text, 18);
     AParam.Text.clear();
     AParam.Alignment = taCenter;
-  } else if (ACol == ccValue) {
+  } else if (ACol == ctcValue) {
     AParam.Alignment = taLeftJustify;
     AParam.HMargin = QFontMetrics(FOwner->font()).horizontalAdvance(QLatin1Char('W'));
   } else {

@@ -61,9 +61,9 @@ enum TOrderColumn : int {
   ocColumns
 };
 
-const char* const Headers[ocColumns] = {"",   "商品名", "現在庫", "仕入単価",
-                                        "税", "数量",   "金額",   "備考"};
-const int Widths[ocColumns] = {28, 220, 48, 64, 28, 48, 64, 140};
+const char* const OrderHeaders[ocColumns] = {"",   "商品名", "現在庫", "仕入単価",
+                                             "税", "数量",   "金額",   "備考"};
+const int OrderWidths[ocColumns] = {28, 220, 48, 64, 28, 48, 64, 140};
 
 QString StateImage(TOrderState AState) {
   switch (AState) {
@@ -234,7 +234,7 @@ void TOrderEditor::CreateControls() {
   QObject::connect(FButtonApplyStock, &QPushButton::clicked, this,
                    Guarded([this] { ButtonApplyStockClick(); }));
 
-  SetupGridColumns(*FGrid, 1, Headers, Widths);
+  SetupGridColumns(*FGrid, 1, OrderHeaders, OrderWidths);
   SetupEditGrid(
       *FGrid,
       [this](TExGrid*, int ACol, int ARow, TCellParam& AParam) {

@@ -40,7 +40,7 @@ namespace {
 
 constexpr int kEditTag = 11;
 constexpr int kClearTag = 12;
-const QString kDateFormat = QStringLiteral("yyyy年M月d日");
+const QString ShopDateFormat = QStringLiteral("yyyy年M月d日");
 const QString kWeekdays[7] = {QStringLiteral("日"), QStringLiteral("月"), QStringLiteral("火"),
                               QStringLiteral("水"), QStringLiteral("木"), QStringLiteral("金"),
                               QStringLiteral("土")};
@@ -48,7 +48,7 @@ const QString kWeekdays[7] = {QStringLiteral("日"), QStringLiteral("月"), QStr
 QDateEdit* NewDateEdit(QWidget* AParent, const char* AName) {
   auto* edit = new QDateEdit(AParent);
   edit->setObjectName(QString::fromLatin1(AName));
-  edit->setDisplayFormat(kDateFormat);
+  edit->setDisplayFormat(ShopDateFormat);
   edit->setCalendarPopup(true);
   return edit;
 }

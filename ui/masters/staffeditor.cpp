@@ -45,14 +45,14 @@ namespace pelok {
 
 namespace {
 
-const QString kDateFormat = QStringLiteral("yyyy年M月d日");
+const QString StaffDateFormat = QStringLiteral("yyyy年M月d日");
 // The picker's lowest date stands for "no date": it shows the special value text.
 const QDate kNoDate(1900, 1, 1);
 
 QDateEdit* NewDateEdit(QWidget* AParent, const char* AName, const QString& AEmptyText) {
   auto* edit = new QDateEdit(AParent);
   edit->setObjectName(QString::fromLatin1(AName));
-  edit->setDisplayFormat(kDateFormat);
+  edit->setDisplayFormat(StaffDateFormat);
   edit->setMinimumDate(kNoDate);
   edit->setSpecialValueText(AEmptyText);
   edit->setCalendarPopup(true);

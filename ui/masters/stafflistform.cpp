@@ -48,7 +48,7 @@ namespace pelok {
 namespace {
 
 const QString kAllStaff = QStringLiteral("全てのスタッフ");
-const QString kDateFormat = QStringLiteral("yyyy年M月d日");
+const QString StaffListDateFormat = QStringLiteral("yyyy年M月d日");
 
 // Family name, and a blank and the first name when there is one.
 QString StaffName(const TStaff& AStaff) {
@@ -57,7 +57,7 @@ QString StaffName(const TStaff& AStaff) {
 }
 
 QString DateText(TDateTime AValue) {
-  return AValue > 10 ? FormatDateTime(kDateFormat, AValue) : QString();
+  return AValue > 10 ? FormatDateTime(StaffListDateFormat, AValue) : QString();
 }
 
 template <class T>
@@ -595,7 +595,7 @@ int TStaffListForm::ExportStaffs(const QString& AFileName) {
          staff->FamilyName() + QLatin1Char(' ') + staff->FirstName(), staff->Kana(),
          GetSexualityCaption(staff->Sexuality()), rank ? rank->Name() : QString(),
          ShopName(staff->ShopKey()),
-         birthday.Age(today) > 0 ? FormatDateTime(kDateFormat, birthday.Date()) : QString(),
+         birthday.Age(today) > 0 ? FormatDateTime(StaffListDateFormat, birthday.Date()) : QString(),
          DateText(staff->EntranceDate()), staff->MyNumber(),
          staff->Deleted()     ? QStringLiteral("削除済")
          : staff->Suspended() ? QStringLiteral("休職中")

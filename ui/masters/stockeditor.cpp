@@ -50,9 +50,9 @@ enum TStockEditorColumn : int {
   secColumns
 };
 
-const char* const Headers[secColumns] = {"",     "カテゴリ", "名称",  "現在庫",
-                                         "金額", "数量",     "仕入先"};
-const int Widths[secColumns] = {28, 160, 200, 80, 80, 80, 160};
+const char* const StockEditorHeaders[secColumns] = {"",     "カテゴリ", "名称",  "現在庫",
+                                                    "金額", "数量",     "仕入先"};
+const int StockEditorWidths[secColumns] = {28, 160, 200, 80, 80, 80, 160};
 
 }  // namespace
 
@@ -198,7 +198,7 @@ void TStockEditor::CreateControls() {
 }
 
 void TStockEditor::SetupGrid(TExGrid* AGrid) {
-  SetupGridColumns(*AGrid, 3, Headers, Widths);
+  SetupGridColumns(*AGrid, 3, StockEditorHeaders, StockEditorWidths);
   AGrid->SetColSizing(true);
   AGrid->SetStoreColWidths(true);
   SetupEditGrid(

@@ -46,9 +46,9 @@ enum TStockListColumn : int {
   slcColumns
 };
 
-const char* const Headers[slcColumns] = {"",       "カテゴリ", "名称",     "料金",
-                                         "仕入額", "在庫数",   "在庫金額", "仕入先"};
-const int Widths[slcColumns] = {28, 160, 200, 80, 80, 64, 80, 160};
+const char* const StockListHeaders[slcColumns] = {"",       "カテゴリ", "名称",     "料金",
+                                                  "仕入額", "在庫数",   "在庫金額", "仕入先"};
+const int StockListWidths[slcColumns] = {28, 160, 200, 80, 80, 64, 80, 160};
 
 const QString SumMark = QStringLiteral("SUM");
 const QString NoSheet = QStringLiteral("メニュー表が適用されていません");
@@ -118,7 +118,7 @@ TStockListForm::TStockListForm(QWidget* AParent) : TCustomTotalizationForm(APare
   splitter->addWidget(FGrid);
   splitter->setStretchFactor(1, 1);
   splitter->setSizes({220, 800});
-  SetupGridColumns(*FGrid, 3, Headers, Widths);
+  SetupGridColumns(*FGrid, 3, StockListHeaders, StockListWidths);
   FGrid->SetReadOnly(true);
   FGrid->SetRowSelect(false);
   FGrid->SetColSizing(true);
@@ -132,7 +132,7 @@ TStockListForm::TStockListForm(QWidget* AParent) : TCustomTotalizationForm(APare
   // Page grids are made from this one and never shown, nor exported.
   FPrintGrid = std::make_unique<TExGrid>();
   FPrintGrid->setObjectName(QStringLiteral("StockListForm_Print"));
-  SetupGridColumns(*FPrintGrid, 3, Headers, Widths);
+  SetupGridColumns(*FPrintGrid, 3, StockListHeaders, StockListWidths);
   FPrintGrid->OnGetCellParam = FGrid->OnGetCellParam;
   SetPrintGrid(FPrintGrid.get());
   QObject::connect(FTree, &QTreeWidget::currentItemChanged, this,

@@ -23,8 +23,8 @@ namespace {
 
 enum TTargetColumn : int { tcKey, tcName, tcValue, tcSuffix, tcDescription, tcColumns };
 
-const char* const Headers[tcColumns] = {"", "項目", "目標", "", "説明"};
-const int Widths[tcColumns] = {28, 150, 72, 28, 180};
+const char* const TargetHeaders[tcColumns] = {"", "項目", "目標", "", "説明"};
+const int TargetWidths[tcColumns] = {28, 150, 72, 28, 180};
 const QString TechCount = QStringLiteral("techCount");
 
 // The typing flag of a row, kept as the object of its value cell.
@@ -74,7 +74,7 @@ void TTargetEditor::CreateControls() {
   QObject::connect(FButtonSetting, &QToolButton::clicked, this,
                    Guarded([this] { ButtonSettingClick(); }));
 
-  SetupGridColumns(*FGrid, 2, Headers, Widths);
+  SetupGridColumns(*FGrid, 2, TargetHeaders, TargetWidths);
   SetupEditGrid(
       *FGrid,
       [this](TExGrid*, int ACol, int ARow, TCellParam& AParam) {

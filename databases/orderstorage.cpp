@@ -95,8 +95,8 @@ QString TBusinessDatabase::GetSaveOrderSQL(const TOrder& AOrder) {
                 sql_param(static_cast<int>(line->TaxType()), true) +
                 sql_param(static_cast<int>(line->Status()), true) + sql_param(dealer.Key(), true) +
                 sql_param(date, "yyyy-mm-dd", true) + sql_param(y, true) + sql_param(m, true) +
-                sql_param(y * 100 + m, true) + sql_param(AOrder.Deleted() ? 1 : 0, true) +
-                sql_param(updateKey, true) +
+                sql_param(y * 100 + m, true) + sql_param(line->Memo(), true) +
+                sql_param(AOrder.Deleted() ? 1 : 0, true) + sql_param(updateKey, true) +
                 sql_param(AOrder.RegisterTime(), "yyyy-mm-dd hh:nn:ss", true) +
                 QStringLiteral("NOW() )");
   }
@@ -105,7 +105,7 @@ QString TBusinessDatabase::GetSaveOrderSQL(const TOrder& AOrder) {
              "\r\nREPLACE INTO order_item(companyID,shopID,orderID,itemID,shopKey,orderKey,"
              "itemKey,menuKey,kind,menuType,categoryKey,serviceKey,menuName,aggregates,"
              "costWithoutTax,costTax,costWithTax,count,totalCostWithoutTax,totalCostTax,"
-             "totalCostWithTax,taxType,status,dealerKey,date,y,m,ym,deleted,updateKey,"
+             "totalCostWithTax,taxType,status,dealerKey,date,y,m,ym,memo,deleted,updateKey,"
              "registerTime,updateTime)\r\n VALUES ") +
          rows.join(QLatin1Char(','));
 }
@@ -177,6 +177,8 @@ void TBusinessDatabase::ReadOrderItemRow(const TRowReader& ARow, TOrderItem& AIt
                             static_cast<qint32>(ARow.Int(QStringLiteral("totalCostTax"))),
                             static_cast<qint32>(ARow.Int(QStringLiteral("totalCostWithTax")))));
   AItem.SetStatus(static_cast<TOrderState>(ARow.Int(QStringLiteral("status"))));
+  // The line's own memo, not the one its menu carries (a line stored without one has none).
+  AItem.SetMemo(ARow.Str(QStringLiteral("memo")));
   AItem.SetDeleted(ARow.Bool(QStringLiteral("deleted")));
   AItem.SetRegisterTime(ARow.Time(QStringLiteral("registerTime")));
   AItem.SetUpdateKey(ARow.Str(QStringLiteral("updateKey")));

@@ -541,6 +541,11 @@ QList<TUpgradeStep> MakeSteps() {
                             "firstName, sexuality, customerType, birthday)")},
                      "テーブル「customer」にインデックスを追加しました")},
        Uncounted},
+      // An order line keeps the memo typed for it; lines stored before have none.
+      {{NoColumn("order_item", "memo")},
+       {Alter("order_item", {Column("memo", "TEXT AFTER ym")},
+              "テーブル「order_item」を拡張しました")},
+       Uncounted},
   };
 }
 

@@ -355,6 +355,7 @@ CREATE TABLE IF NOT EXISTS order_item (
   y SMALLINT,
   m TINYINT,
   ym INTEGER,
+  memo TEXT,
   deleted TINYINT,
   updateKey VARCHAR(50),
   registerTime DATETIME,

@@ -2,6 +2,7 @@
 
 #include "lib/companies.h"
 #include "lib/errors.h"
+#include "lib/menus.h"
 #include "lib/orders.h"
 #include "tests/support/storagefixture.h"
 #include "tests/support/testenv.h"
@@ -102,6 +103,41 @@ TEST_F(OrderStorageTest, LoadingRecomputesTheTotalsAndTakesTheDealerFromItsMaste
   EXPECT_TRUE(loaded->Deleted());
   EXPECT_EQ(loaded->Items().Count(), 0);
   EXPECT_EQ(FDb->DeleteOrder(order->Key()), 0);
+}
+
+// A line's memo is its own: it comes back with its quotes and line breaks, the memo of the
+// menu the line orders does not take its place, and a line stored without one loads with
+// none.
+TEST_F(OrderStorageTest, LineMemosAreStoredAndLoadedBack) {
+  TMenuCategory category;
+  category.SetName("店販");
+  FDb->SaveMaster(&category);
+  TSaleMenu menu(mkItem);
+  menu.SetName("シャンプー");
+  menu.SetCategoryKey(category.Key());
+  menu.SetMemo("メニューのメモ");
+  FDb->SaveSaleMenu(&menu);
+  auto order = NewOrder({1, 2, 3});
+  order->Items()[0]->SetKey(menu.Key());
+  order->Items()[0]->SetMemo("急ぎ 'A' \\ \"B\"");
+  order->Items()[1]->SetMemo("箱で\n二つ");
+  FDb->SaveOrder(*order);
+  const auto memos = [](const TOrder& AOrder) {
+    QStringList list;
+    for (const TOrderItem* line : AOrder.Items()) list << line->Memo();
+    return list;
+  };
+  std::unique_ptr<TOrder> loaded = FDb->LoadOrder(order->Key());
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_EQ(memos(*loaded), QStringList({"急ぎ 'A' \\ \"B\"", "箱で\n二つ", ""}));
+  EXPECT_EQ(loaded->Items()[0]->Name(), "シャンプー");
+
+  // Resaved as loaded, the memos stay; a line written before lines had memos holds NULL.
+  FDb->SaveOrder(*loaded);
+  FDatabase->ExecSQL("UPDATE order_item SET memo=NULL WHERE itemID=1 AND deleted=0");
+  loaded = FDb->LoadOrder(order->Key());
+  EXPECT_EQ(memos(*loaded), QStringList({"急ぎ 'A' \\ \"B\"", "", ""}));
+  EXPECT_EQ(loaded->Items()[1]->Count(), 2);
 }
 
 TEST_F(OrderStorageTest, AnOrderWithoutLinesWritesItsRowAndLeavesItsOldLinesDeleted) {

@@ -420,6 +420,7 @@ TEST_F(UpgradeTest, OneReadingFindsWhatALateStepLacks) {
       {"ALTER TABLE order_item MODIFY count TINYINT",
        "フィールド「order_item.count」のデータ型を変更しました(INT(11))"},
       {"DROP TABLE slip_deleted_row", "テーブル「slip_deleted_row」を作成しました"},
+      {"ALTER TABLE order_item DROP memo", "テーブル「order_item」を拡張しました"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Undo);
@@ -432,7 +433,7 @@ TEST_F(UpgradeTest, OneReadingFindsWhatALateStepLacks) {
     const QStringList statements = TracedStatements(trace);
     EXPECT_EQ(Changes(statements).size(), 2) << statements.join("\n").toStdString();
   }
-  EXPECT_EQ(LogMessages().size(), 3);
+  EXPECT_EQ(LogMessages().size(), 4);
 }
 
 TEST_F(UpgradeTest, DataIsCorrectedOnTheWay) {

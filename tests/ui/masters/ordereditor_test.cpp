@@ -139,7 +139,7 @@ TEST_F(OrderEditorTest, ReopeningShowsTheStoredLinesAndStoresNoEmptyOne) {
     const int row = RowOf(AEditor, "シャンプーA");
     EXPECT_EQ(AEditor.Grid()->Cells(kOrderCost, row), "1,000");
     EXPECT_EQ(AEditor.Grid()->Cells(kOrderCount, row), "2");
-    // A line's memo lives while the order is edited: the stored lines keep none.
+    EXPECT_EQ(AEditor.Grid()->Cells(kOrderMemo, row), "急ぎ");
     EXPECT_EQ(AEditor.Grid()->Cells(kOrderCount, RowOf(AEditor, "シャンプーC")), "");
     EXPECT_TRUE(AEditor.CBoxPaid()->isChecked());
     TypeIntoCell(*AEditor.Grid(), kOrderCount, RowOf(AEditor, "スプレー"), "0");
@@ -149,6 +149,7 @@ TEST_F(OrderEditorTest, ReopeningShowsTheStoredLinesAndStoresNoEmptyOne) {
   auto again = FDb->LoadOrder(order->Key());
   ASSERT_EQ(again->Items().Count(), 1);
   EXPECT_EQ(again->Items()[0]->Name(), "シャンプーA");
+  EXPECT_EQ(again->Items()[0]->Memo(), "急ぎ");
   // Paid follows the payment of what is now ordered.
   EXPECT_EQ(again->Paid(), 2200);
 }

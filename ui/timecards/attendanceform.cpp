@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "databases/applicationsettings.h"
+#include "databases/attendancesettings.h"
 #include "databases/attendancestorage.h"
 #include "databases/inifiles.h"
 #include "databases/pelokdatabase.h"
@@ -24,9 +25,9 @@
 #include "lib/staffs.h"
 #include "lib/stringlist.h"
 #include "lib/workshops.h"
+#include "ui/common/attendancerights.h"
 #include "ui/common/settingdialog.h"
 #include "ui/controls/exgrid.h"
-#include "ui/common/attendancerights.h"
 #include "ui/toolkit/exceptionrouter.h"
 #include "ui/toolkit/resources.h"
 #include "ui/toolkit/seams.h"
@@ -36,7 +37,6 @@ namespace pelok {
 
 namespace {
 
-const QString Section = QStringLiteral("Attendance");
 const QString TimeCardSection = QStringLiteral("TimeCard");
 const QString HalfKey = QStringLiteral("HALF");
 constexpr int DayColumns = 12;
@@ -169,7 +169,7 @@ void TAttendanceForm::InitControls() {
   SetUnSelectedStaffText(QStringLiteral("スタッフの選択"));
   SetStaffSelectType(tstAlways);
   SetEnabledCutOff(true);
-  Term().SetCutOff(LocalSetting().ReadInteger(Section, QStringLiteral("CutOff"), 0));
+  Term().SetCutOff(ReadAttendanceSettings(LocalSetting()).CutOff);
   // The settings dialog has no page of the sheet's display settings yet.
   FButtonDisplaySetting->setEnabled(false);
   InfoMessage(QStringLiteral("スタッフを選択してください"));
@@ -177,13 +177,14 @@ void TAttendanceForm::InitControls() {
 
 void TAttendanceForm::LoadOptions() {
   TCustomTotalizationForm::LoadOptions();
-  CutOffEdit()->setValue(LocalSetting().ReadInteger(Section, QStringLiteral("CutOff"), 0));
+  CutOffEdit()->setValue(ReadAttendanceSettings(LocalSetting()).CutOff);
 }
 
 void TAttendanceForm::SaveOptions() {
-  const int cutOff = CutOffEdit()->value();
-  LocalSetting().WriteInteger(Section, QStringLiteral("CutOff"), cutOff);
-  Term().SetCutOff(cutOff);
+  TAttendanceSettings settings = ReadAttendanceSettings(LocalSetting());
+  settings.CutOff = CutOffEdit()->value();
+  WriteAttendanceSettings(LocalSetting(), settings);
+  Term().SetCutOff(settings.CutOff);
   TCustomTotalizationForm::SaveOptions();
 }
 
@@ -327,6 +328,7 @@ void TAttendanceForm::RefreshData() {
   db.LoadWorkShops(start, end, FWorkShops);
   db.GetNationalHolidayList(start, end, *FNationalHolidays);
 
+  const TAttendanceSettings attendance = ReadAttendanceSettings(local);
   TSettings s;
   s.OverCalcMethod = local.ReadInteger(TimeCardSection, QStringLiteral("OverCalcMethod"), 0);
   s.LegalMinutesPerDay =
@@ -340,9 +342,9 @@ void TAttendanceForm::RefreshData() {
                                         FindShiftDetailKey(tcsNormal));
   s.ShopHolidayShift =
       app.ReadString(TimeCardSection, QStringLiteral("ShopHolidayShift"), s.DefaultHolidayShift);
-  s.ShowOtherShop = local.ReadBool(Section, QStringLiteral("ShowOtherShop"), true);
-  s.ShowWorkTime = local.ReadBool(Section, QStringLiteral("ShowWorkTime"), true);
-  s.ShowMemo = local.ReadBool(Section, QStringLiteral("ShowMemo"), true);
+  s.ShowOtherShop = attendance.ShowOtherShop;
+  s.ShowWorkTime = attendance.ShowWorkTime;
+  s.ShowMemo = attendance.ShowMemo;
 
   TStaff* staff = GetStaff(staffKey);
   TDateTime effectiveEnd = end;
@@ -642,14 +644,14 @@ void TAttendanceForm::RefreshData() {
   auto days6 = [](double AValue, const QString& AUnit) {
     return QStringLiteral("%1").arg(CountText(AValue), 6) + QStringLiteral(" ") + AUnit;
   };
-  if (local.ReadBool(Section, QStringLiteral("ShowSummary"), true)) {
+  if (attendance.ShowSummary) {
     QStringList lines;
-    if (local.ReadBool(Section, QStringLiteral("ShowDaysSummary"), true))
+    if (attendance.ShowDaysSummary)
       lines << QStringLiteral("出勤日数 : ") + days6(FCountShift[tcsNormal], QStringLiteral("日 "));
     if (FCountShift[tcsWorkShop] > 0)
       lines << QStringLiteral("講習日数 : ") +
                    days6(FCountShift[tcsWorkShop], QStringLiteral("日 "));
-    if (local.ReadBool(Section, QStringLiteral("ShowWeekendSummary"), true)) {
+    if (attendance.ShowWeekendSummary) {
       const double weekdays = FCountShift[tcsNormal] + FCountShift[tcsWorkShop] - weekendDays;
       QString line = QStringLiteral("　平日 : ") + days6(weekdays, QStringLiteral("日 "));
       if (s.ShowWorkTime)
@@ -660,11 +662,10 @@ void TAttendanceForm::RefreshData() {
         line += QStringLiteral(" (") + TotalTimeText(weekendWork) + QStringLiteral(")");
       lines << line;
     }
-    if (local.ReadBool(Section, QStringLiteral("ShowAbsenceSummary"), true))
+    if (attendance.ShowAbsenceSummary)
       lines << QStringLiteral("欠勤日数 : ") +
                    days6(FCountAttendance[akAbsence], QStringLiteral("日 "));
-    const bool lateAndEarly =
-        local.ReadBool(Section, QStringLiteral("ShowLateAndEarlyTime"), false);
+    const bool lateAndEarly = attendance.ShowLateAndEarlyTime;
     if (lateTotal > 0 && lateAndEarly)
       lines << QStringLiteral("遅刻 : ") +
                    days6(FCountAttendance[akLate] + FCountAttendance[akLateAndEarly],
@@ -675,8 +676,8 @@ void TAttendanceForm::RefreshData() {
                    days6(FCountAttendance[akEarly] + FCountAttendance[akLateAndEarly],
                          QStringLiteral("回 ")) +
                    QStringLiteral(" (") + TotalTimeText(earlyTotal) + QStringLiteral(")");
-    if (local.ReadBool(Section, QStringLiteral("ShowShiftDetailSummary"), true)) {
-      if (local.ReadBool(Section, QStringLiteral("UseShiftDetailGroup"), false)) {
+    if (attendance.ShowShiftDetailSummary) {
+      if (attendance.UseShiftDetailGroup) {
         lines << QStringLiteral("[勤務詳細グループ集計]");
         for (int i = 0; i < FShiftDetailGroups.Count(); ++i)
           lines << FShiftDetailGroups[i]->Name() + QStringLiteral(" : ") +
@@ -712,17 +713,17 @@ void TAttendanceForm::RefreshData() {
 }
 
 void TAttendanceForm::ApplyColumnVisibility() {
-  TCustomIniFile& local = LocalSetting();
+  const TAttendanceSettings attendance = ReadAttendanceSettings(LocalSetting());
   const int width = FGrid->DefaultColWidth();
   auto show = [this, width](int ACol, bool AVisible, int AWidth = 0) {
     FGrid->SetColWidths(ACol, AVisible ? (AWidth > 0 ? AWidth : width) : -1);
   };
-  show(colBreak, local.ReadBool(Section, QStringLiteral("ShowBreakTime"), true));
-  show(colMove, FTravelTotal > 0 && local.ReadBool(Section, QStringLiteral("ShowMoveTime"), true));
-  show(colWork, local.ReadBool(Section, QStringLiteral("ShowWorkTime"), true));
-  show(colStay, local.ReadBool(Section, QStringLiteral("ShowStayTime"), false));
-  show(colOver, local.ReadBool(Section, QStringLiteral("ShowOverTime"), false));
-  show(colDetail, local.ReadBool(Section, QStringLiteral("ShowShiftDetail"), true), 64);
+  show(colBreak, attendance.ShowBreakTime);
+  show(colMove, FTravelTotal > 0 && attendance.ShowMoveTime);
+  show(colWork, attendance.ShowWorkTime);
+  show(colStay, attendance.ShowStayTime);
+  show(colOver, attendance.ShowOverTime);
+  show(colDetail, attendance.ShowShiftDetail, 64);
 }
 
 TDateTime TAttendanceForm::GetSelectedDate() const {

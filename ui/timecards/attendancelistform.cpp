@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "databases/applicationsettings.h"
+#include "databases/attendancesettings.h"
 #include "databases/inifiles.h"
 #include "databases/pelokdatabase.h"
 #include "databases/smallsettings.h"
@@ -27,13 +28,13 @@
 #include "lib/stringlist.h"
 #include "lib/workshops.h"
 #include "lib/yearmonths.h"
+#include "ui/common/attendancerights.h"
 #include "ui/common/commondialog.h"
 #include "ui/common/masterselectdlg.h"
 #include "ui/common/settingdialog.h"
 #include "ui/controls/exgrid.h"
 #include "ui/shell/mainform.h"
 #include "ui/timecards/attendanceform.h"
-#include "ui/common/attendancerights.h"
 #include "ui/toolkit/exceptionrouter.h"
 #include "ui/toolkit/resources.h"
 #include "ui/toolkit/seams.h"
@@ -43,7 +44,6 @@ namespace pelok {
 
 namespace {
 
-const QString Section = QStringLiteral("Attendance");
 const QString TimeCardSection = QStringLiteral("TimeCard");
 const QString PrintSection = QStringLiteral("AttendanceList-MultiPrint");
 constexpr int FirstDayCol = 3;
@@ -191,7 +191,7 @@ void TAttendanceListForm::InitControls() {
   SetStaffSelectType(tstNone);
   SetEnabledCutOff(true);
   FShowPrintDialog = true;
-  Term().SetCutOff(LocalSetting().ReadInteger(Section, QStringLiteral("CutOff"), 0));
+  Term().SetCutOff(ReadAttendanceSettings(LocalSetting()).CutOff);
   FTotalCol = 99;
   // The settings dialog has no page of the attendance display settings yet.
   FButtonHolidaySetting->setEnabled(false);
@@ -201,27 +201,28 @@ void TAttendanceListForm::InitControls() {
 
 void TAttendanceListForm::LoadOptions() {
   TCustomTotalizationForm::LoadOptions();
-  TCustomIniFile& local = LocalSetting();
-  CutOffEdit()->setValue(local.ReadInteger(Section, QStringLiteral("CutOff"), 0));
-  FCBoxShowShopName->setChecked(local.ReadBool(Section, QStringLiteral("ShowShopName"), true));
-  FCBoxShowTotal->setChecked(local.ReadBool(Section, QStringLiteral("ShowTotal"), true));
-  FCBoxShowRankColor->setChecked(local.ReadBool(Section, QStringLiteral("ShowRankColor"), false));
+  const TAttendanceSettings settings = ReadAttendanceSettings(LocalSetting());
+  CutOffEdit()->setValue(settings.CutOff);
+  FCBoxShowShopName->setChecked(settings.ShowShopName);
+  FCBoxShowTotal->setChecked(settings.ShowTotal);
+  FCBoxShowRankColor->setChecked(settings.ShowRankColor);
 }
 
 void TAttendanceListForm::SaveOptions() {
   TCustomIniFile& local = LocalSetting();
-  const int cutOff = CutOffEdit()->value();
-  local.WriteInteger(Section, QStringLiteral("CutOff"), cutOff);
-  Term().SetCutOff(cutOff);
-  local.WriteBool(Section, QStringLiteral("ShowShopName"), FCBoxShowShopName->isChecked());
-  local.WriteBool(Section, QStringLiteral("ShowTotal"), FCBoxShowTotal->isChecked());
-  local.WriteBool(Section, QStringLiteral("ShowRankColor"), FCBoxShowRankColor->isChecked());
+  TAttendanceSettings settings = ReadAttendanceSettings(local);
+  settings.CutOff = CutOffEdit()->value();
+  settings.ShowShopName = FCBoxShowShopName->isChecked();
+  settings.ShowTotal = FCBoxShowTotal->isChecked();
+  settings.ShowRankColor = FCBoxShowRankColor->isChecked();
+  WriteAttendanceSettings(local, settings);
+  Term().SetCutOff(settings.CutOff);
   UpdateCaption();
   TCustomTotalizationForm::SaveOptions();
 }
 
 void TAttendanceListForm::UpdateCaption() {
-  if (LocalSetting().ReadBool(Section, QStringLiteral("ShowShopName"), true)) {
+  if (ReadAttendanceSettings(LocalSetting()).ShowShopName) {
     TCustomTotalizationForm::UpdateCaption();
     return;
   }
@@ -479,8 +480,9 @@ void TAttendanceListForm::RefreshData() {
   ApplyAccessSettings();
   TCustomIniFile& local = LocalSetting();
   TApplicationSetting& app = ApplicationSetting();
-  const bool showSummary = local.ReadBool(Section, QStringLiteral("ShowShiftDetailSummary"), true);
-  const bool useGroups = local.ReadBool(Section, QStringLiteral("UseShiftDetailGroup"), false);
+  const TAttendanceSettings settings = ReadAttendanceSettings(local);
+  const bool showSummary = settings.ShowShiftDetailSummary;
+  const bool useGroups = settings.UseShiftDetailGroup;
 
   TPelokDatabase& db = Database();
   const TDateTime start = Term().StartDate();
@@ -504,8 +506,8 @@ void TAttendanceListForm::RefreshData() {
   for (int i = FSchedules.Count() - 1; i >= 0; --i)
     FSchedulesByDay.insert(TDayKey(FSchedules[i]->SourceKey(), int(FSchedules[i]->Date())),
                            FSchedules[i]);
-  FShowRankColor = local.ReadBool(Section, QStringLiteral("ShowRankColor"), false);
-  FAbsenceAsNormal = local.ReadBool(Section, QStringLiteral("AbsenceAsNormal"), true);
+  FShowRankColor = settings.ShowRankColor;
+  FAbsenceAsNormal = settings.AbsenceAsNormal;
   if (TResourceModule* resources = ResourceModule())
     FStaffImageIndex = resources->ImageIndex(QStringLiteral("ios-person"), 18);
   FDefault_Holiday_Shift = app.ReadString(TimeCardSection, QStringLiteral("DefaultHolidayShift"),
@@ -530,10 +532,7 @@ void TAttendanceListForm::RefreshData() {
   FGrid->SetColCount(FTotalCol + 6 + int(summaryItems.size()));
   FGrid->SetRowCount(3);
   FGrid->SetCells(1, 0, FormatDateTime(QStringLiteral("yyyy年m月"), start));
-  FGrid->SetCells(1, 1,
-                  local.ReadBool(Section, QStringLiteral("ShowShopName"), true)
-                      ? ButtonShop()->text()
-                      : QString());
+  FGrid->SetCells(1, 1, settings.ShowShopName ? ButtonShop()->text() : QString());
   FCounts.clear();
   FTimeCardList.Clear();
 
@@ -693,7 +692,7 @@ void TAttendanceListForm::RefreshData() {
           FormatFloat(QStringLiteral("0.#日"), counts.GetCount(summaryItems[i]->Key(), 0.0)));
   }
 
-  const bool showTotal = local.ReadBool(Section, QStringLiteral("ShowTotal"), true);
+  const bool showTotal = ReadAttendanceSettings(local).ShowTotal;
   if (!showTotal) FGrid->SetColCount(FTotalCol);
   FGrid->SetDefaultColWidth(ReadScheduleSettings(local).DayColumnWidth);
   for (int c = 0; c < FGrid->ColCount(); ++c) FGrid->SetColWidths(c, FGrid->DefaultColWidth());

@@ -5,14 +5,15 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "databases/attendancesettings.h"
 #include "databases/inifiles.h"
 #include "databases/pelokdatabase.h"
 #include "databases/timecardscreenstorage.h"
 #include "lib/formats.h"
 #include "lib/staffs.h"
+#include "ui/common/attendancerights.h"
 #include "ui/common/commondialog.h"
 #include "ui/controls/exgrid.h"
-#include "ui/common/attendancerights.h"
 #include "ui/toolkit/resources.h"
 #include "ui/toolkit/seams.h"
 
@@ -20,7 +21,6 @@ namespace pelok {
 
 namespace {
 
-const QString Section = QStringLiteral("Attendance");
 constexpr int FirstMonthCol = 2;
 const QColor UnprotectedColor(0x00, 0x80, 0x80);
 
@@ -105,9 +105,9 @@ int TTimeCardLockListForm::MonthOfCol(int ACol) const {
 // Filled cell by cell: a matrix of staff members by months, with a totals row.
 void TTimeCardLockListForm::RefreshData() {
   TCustomTotalizationForm::RefreshData();
-  TCustomIniFile& local = LocalSetting();
-  Term().SetCutOff(local.ReadInteger(Section, QStringLiteral("CutOff"), 0));
-  FShowRankColor = local.ReadBool(Section, QStringLiteral("ShowRankColor"), false);
+  const TAttendanceSettings attendance = ReadAttendanceSettings(LocalSetting());
+  Term().SetCutOff(attendance.CutOff);
+  FShowRankColor = attendance.ShowRankColor;
   FGrid->SetRowCount(2);
   FGrid->Clear(false);
   FMonths.clear();

@@ -17,6 +17,7 @@
 #include "databases/localsettings.h"
 #include "databases/pelokdatabase.h"
 #include "databases/smallsettings.h"
+#include "databases/totalsettings.h"
 #include "lib/contacts.h"
 #include "lib/customers.h"
 #include "lib/defaults.h"
@@ -362,10 +363,13 @@ void TPelokApplication::UpgradeSetting() {
       whenAbsent("CustomerViewer", "ShowSales", yes);
       whenAbsent("CustomerViewer", "ShowPaymentType", yes);
       break;
-    case 3002:
-      local.WriteBool(QStringLiteral("Total"), QStringLiteral("EnabledSubsidiary"), true);
+    case 3002: {
+      TTotalSettings total = ReadTotalSettings(local);
+      total.EnabledSubsidiary = true;
+      WriteTotalSettings(local, total);
       if (FAccount->ShopID() >= 2) becomeTimeCard();
       break;
+    }
     case 3005:
       if (FAccount->ShopID() != 13) becomeTimeCard();
       break;

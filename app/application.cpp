@@ -17,6 +17,7 @@
 #include "databases/localsettings.h"
 #include "databases/pelokdatabase.h"
 #include "databases/smallsettings.h"
+#include "databases/timecardsettings.h"
 #include "databases/totalsettings.h"
 #include "lib/contacts.h"
 #include "lib/customers.h"
@@ -321,8 +322,7 @@ void TPelokApplication::ReadModelDefaults() {
   DefaultNextReserveMonths = local.ReadInteger(nextReserve, QStringLiteral("DefaultMonths"), 1);
   SetCompanyIDDifferenceForVer1(shared.ReadInteger(
       QStringLiteral("Compatibility"), QStringLiteral("CompanyIDDifferenceForVer1"), 1000));
-  FixedBreakMinutes =
-      shared.ReadInteger(QStringLiteral("TimeCard"), QStringLiteral("FixedBreakMinutes"), 0);
+  FixedBreakMinutes = ReadTimeCardSettings(shared).FixedBreakMinutes;
   const TDefaultSenderRelay standard = StandardSenderRelay();
   const QString sender = QStringLiteral("DefaultSender");
   DefaultSenderRelay() = {

@@ -16,6 +16,7 @@
 #include "databases/attendancesettings.h"
 #include "databases/inifiles.h"
 #include "databases/pelokdatabase.h"
+#include "databases/timecardsettings.h"
 #include "lib/formats.h"
 #include "lib/schedulecaptions.h"
 #include "lib/shiftdetails.h"
@@ -112,11 +113,9 @@ void TScheduleListForm::InitControls() {
   SetUnSelectedShopText(QStringLiteral("全店舗"));
   SetEnabledCutOff(true);
   Term().SetCutOff(ReadAttendanceSettings(LocalSetting()).CutOff);
-  TApplicationSetting& settings = ApplicationSetting();
-  FActionAttendance->setVisible(
-      settings.ReadBool(QStringLiteral("TimeCard"), QStringLiteral("ShowAttendance"), true));
-  FActionAttendanceList->setVisible(
-      settings.ReadBool(QStringLiteral("TimeCard"), QStringLiteral("ShowAttendanceList"), true));
+  const TTimeCardSettings timeCard = ReadTimeCardSettings(ApplicationSetting());
+  FActionAttendance->setVisible(timeCard.ShowAttendance);
+  FActionAttendanceList->setVisible(timeCard.ShowAttendanceList);
 }
 
 void TScheduleListForm::LoadOptions() {

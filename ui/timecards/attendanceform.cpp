@@ -16,6 +16,7 @@
 #include "databases/inifiles.h"
 #include "databases/pelokdatabase.h"
 #include "databases/timecardadjustmentsettings.h"
+#include "databases/timecardsettings.h"
 #include "lib/clock.h"
 #include "lib/colors.h"
 #include "lib/formats.h"
@@ -194,17 +195,14 @@ void TAttendanceForm::ButtonDisplaySettingClick() {
 
 void TAttendanceForm::RefreshForm() {
   TCustomTotalizationForm::RefreshForm();
-  TApplicationSetting& settings = ApplicationSetting();
-  const bool adjustment =
-      settings.ReadBool(TimeCardSection, QStringLiteral("EnabledAdjustment"), false);
+  const TTimeCardSettings timeCard = ReadTimeCardSettings(ApplicationSetting());
+  const bool adjustment = timeCard.EnabledAdjustment;
   FActionAdjustment->setVisible(adjustment);
   FAdjuster.SetEnabled(adjustment);
-  FActionDel->setEnabled(settings.ReadBool(TimeCardSection, QStringLiteral("AllowEditTime"), true));
-  FActionLock->setVisible(settings.ReadBool(TimeCardSection, QStringLiteral("LockType"), false) &&
-                          Database().IsTimecardAdmin());
-  FActionMultiInput->setVisible(
-      settings.ReadBool(TimeCardSection, QStringLiteral("AllowMultiInput"), false));
-  FActionLogView->setVisible(settings.ReadBool(TimeCardSection, QStringLiteral("ShowLog"), false));
+  FActionDel->setEnabled(timeCard.AllowEditTime);
+  FActionLock->setVisible(timeCard.LockType && Database().IsTimecardAdmin());
+  FActionMultiInput->setVisible(timeCard.AllowMultiInput);
+  FActionLogView->setVisible(timeCard.ShowLog);
   ApplyAccessSettings();
 }
 
@@ -219,9 +217,8 @@ void TAttendanceForm::ApplyAccessSettings() {
   const int access = master("AttendanceAccessKind", "1");
   if (!admin && access >= 2) FMinDate = IncMonth(StartOfTheMonth(Date()), -(access - 1));
   FActionSchedule->setEnabled(admin || master("ShowScheduleOnShop", "1") > 0);
-  FActionAttendanceList->setEnabled(
-      admin || (settings.ReadBool(TimeCardSection, QStringLiteral("ShowAttendanceList"), true) &&
-                master("ShowAttendanceListOnShop", "0") > 0));
+  FActionAttendanceList->setEnabled(admin || (ReadTimeCardSettings(settings).ShowAttendanceList &&
+                                              master("ShowAttendanceListOnShop", "0") > 0));
   ApplyExportAndPrintRights(*this, settings, admin);
   UpdateMainForm();
 }
@@ -330,18 +327,17 @@ void TAttendanceForm::RefreshData() {
 
   const TAttendanceSettings attendance = ReadAttendanceSettings(local);
   TSettings s;
-  s.OverCalcMethod = local.ReadInteger(TimeCardSection, QStringLiteral("OverCalcMethod"), 0);
-  s.LegalMinutesPerDay =
-      app.ReadString(TimeCardSection, QStringLiteral("LegalMinutesPerDay"), QStringLiteral("480"))
-          .toInt();
-  s.IncludeEarlyToWorkTime =
-      local.ReadBool(TimeCardSection, QStringLiteral("IncludeEarlyToWorkTime"), false);
-  s.DefaultHolidayShift = app.ReadString(TimeCardSection, QStringLiteral("DefaultHolidayShift"),
-                                         FindShiftDetailKey(tcsHoliday));
-  s.DefaultNormalShift = app.ReadString(TimeCardSection, QStringLiteral("DefaultNormalShift"),
-                                        FindShiftDetailKey(tcsNormal));
+  const TTimeCardSettings timeCard = ReadTimeCardSettings(app);
+  const TLocalTimeCardSettings localTimeCard = ReadLocalTimeCardSettings(local);
+  s.OverCalcMethod = localTimeCard.OverCalcMethod;
+  s.LegalMinutesPerDay = timeCard.LegalMinutesPerDay;
+  s.IncludeEarlyToWorkTime = localTimeCard.IncludeEarlyToWorkTime;
+  s.DefaultHolidayShift = timeCard.DefaultHolidayShift.isEmpty() ? FindShiftDetailKey(tcsHoliday)
+                                                                 : timeCard.DefaultHolidayShift;
+  s.DefaultNormalShift = timeCard.DefaultNormalShift.isEmpty() ? FindShiftDetailKey(tcsNormal)
+                                                               : timeCard.DefaultNormalShift;
   s.ShopHolidayShift =
-      app.ReadString(TimeCardSection, QStringLiteral("ShopHolidayShift"), s.DefaultHolidayShift);
+      timeCard.ShopHolidayShift.isEmpty() ? s.DefaultHolidayShift : timeCard.ShopHolidayShift;
   s.ShowOtherShop = attendance.ShowOtherShop;
   s.ShowWorkTime = attendance.ShowWorkTime;
   s.ShowMemo = attendance.ShowMemo;

@@ -16,6 +16,7 @@
 #include "databases/inifiles.h"
 #include "databases/pelokdatabase.h"
 #include "databases/smallsettings.h"
+#include "databases/timecardsettings.h"
 #include "lib/clock.h"
 #include "lib/colors.h"
 #include "lib/fileutils.h"
@@ -44,7 +45,6 @@ namespace pelok {
 
 namespace {
 
-const QString TimeCardSection = QStringLiteral("TimeCard");
 const QString PrintSection = QStringLiteral("AttendanceList-MultiPrint");
 constexpr int FirstDayCol = 3;
 
@@ -195,8 +195,7 @@ void TAttendanceListForm::InitControls() {
   FTotalCol = 99;
   // The settings dialog has no page of the attendance display settings yet.
   FButtonHolidaySetting->setEnabled(false);
-  FActionAttendance->setVisible(
-      ApplicationSetting().ReadBool(TimeCardSection, QStringLiteral("ShowAttendance"), true));
+  FActionAttendance->setVisible(ReadTimeCardSettings(ApplicationSetting()).ShowAttendance);
 }
 
 void TAttendanceListForm::LoadOptions() {
@@ -510,12 +509,13 @@ void TAttendanceListForm::RefreshData() {
   FAbsenceAsNormal = settings.AbsenceAsNormal;
   if (TResourceModule* resources = ResourceModule())
     FStaffImageIndex = resources->ImageIndex(QStringLiteral("ios-person"), 18);
-  FDefault_Holiday_Shift = app.ReadString(TimeCardSection, QStringLiteral("DefaultHolidayShift"),
-                                          FindShiftDetailKey(tcsHoliday));
-  FDefault_Normal_Shift = app.ReadString(TimeCardSection, QStringLiteral("DefaultNormalShift"),
-                                         FindShiftDetailKey(tcsNormal));
+  const TTimeCardSettings timeCard = ReadTimeCardSettings(app);
+  FDefault_Holiday_Shift = timeCard.DefaultHolidayShift.isEmpty() ? FindShiftDetailKey(tcsHoliday)
+                                                                  : timeCard.DefaultHolidayShift;
+  FDefault_Normal_Shift = timeCard.DefaultNormalShift.isEmpty() ? FindShiftDetailKey(tcsNormal)
+                                                                : timeCard.DefaultNormalShift;
   FShop_Holiday_Shift =
-      app.ReadString(TimeCardSection, QStringLiteral("ShopHolidayShift"), FDefault_Holiday_Shift);
+      timeCard.ShopHolidayShift.isEmpty() ? FDefault_Holiday_Shift : timeCard.ShopHolidayShift;
 
   FGrid->Clear(false);
   FCellColors.clear();

@@ -15,13 +15,14 @@
 #include "databases/applicationsettings.h"
 #include "databases/inifiles.h"
 #include "databases/pelokdatabase.h"
+#include "databases/timecardsettings.h"
 #include "lib/clock.h"
 #include "lib/errors.h"
 #include "lib/formats.h"
 #include "lib/shiftdetails.h"
 #include "lib/workshops.h"
-#include "ui/controls/exgrid.h"
 #include "ui/common/attendancerights.h"
+#include "ui/controls/exgrid.h"
 #include "ui/toolkit/dialogholder.h"
 #include "ui/toolkit/exceptionrouter.h"
 #include "ui/toolkit/resources.h"
@@ -85,7 +86,7 @@ QString TTimeCardEditor::ApplicationValue(const QString& AIdent) const {
 }
 
 bool TTimeCardEditor::ReadAllowEdit() const {
-  return ApplicationSetting().ReadBool(TimeCardSection, QStringLiteral("AllowEditTime"), true);
+  return ReadTimeCardSettings(ApplicationSetting()).AllowEditTime;
 }
 
 void TTimeCardEditor::CreateControls() {
@@ -270,7 +271,7 @@ void TTimeCardEditor::RefreshDialog() {
   TBaseDialog::RefreshDialog();
   TPelokDatabase& db = Database();
   FIsAdmin = db.IsTimecardAdmin();
-  FAllowLock = ApplicationSetting().ReadBool(TimeCardSection, QStringLiteral("LockType"), false);
+  FAllowLock = ReadTimeCardSettings(ApplicationSetting()).LockType;
   FAllowEdit = ReadAllowEdit();
   db.LoadMasters(QStringLiteral("SHIFT"), FShiftDetails, 0);
   db.LoadMasters(QStringLiteral("ATTENDANCE"), FAttendanceDetails, 0);
@@ -291,8 +292,7 @@ void TTimeCardEditor::ShowTimeCard() {
   RefreshAttendanceDetail();
   RefreshTimeGrid();
   FLabelShopName->setText(db.GetShopName(FDraft->ShopKey(), true));
-  FTimeGrid->setVisible(
-      ApplicationSetting().ReadBool(TimeCardSection, QStringLiteral("ShowTime"), true));
+  FTimeGrid->setVisible(ReadTimeCardSettings(ApplicationSetting()).ShowTime);
   FEBoxMemo->setText(FDraft->Memo());
   FCBoxCheckMode->setChecked(FDraft->CheckMode() == acmAuto);
   FEBoxLimitTime->setText(HHNN(FDraft->Limit()));

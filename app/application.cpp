@@ -16,6 +16,7 @@
 #include "databases/exportsettings.h"
 #include "databases/localsettings.h"
 #include "databases/pelokdatabase.h"
+#include "databases/programsettings.h"
 #include "databases/smallsettings.h"
 #include "databases/timecardsettings.h"
 #include "databases/totalsettings.h"
@@ -283,8 +284,7 @@ void TPelokApplication::Connect() {
 void TPelokApplication::ReadModelDefaults() {
   TLocalSetting& local = *FLocalSetting;
   TApplicationSetting& shared = *FApplicationSetting;
-  BackYearsForChain =
-      local.ReadInteger(QStringLiteral("ReturnRate"), QStringLiteral("BackYearsForChain"), 3);
+  BackYearsForChain = ReadLocalReturnRateSettings(local).BackYearsForChain;
   LatestCount = ReadSummarySettings(local).LatestCount;
   MinAddressLength = ReadAddressSettings(local).MinLength;
   DefaultCustomerSexuality = static_cast<qint8>(ReadCustomerSettings(shared).DefaultSexuality);
@@ -342,7 +342,7 @@ void TPelokApplication::UpgradeSetting() {
     whenAbsent("TimeCardEditor", "UseBarcode", yes);
     if (FApplicationSetting &&
         !FApplicationSetting->ValueExists(QStringLiteral("ICReader"), QStringLiteral("Enabled")))
-      FApplicationSetting->WriteBool(QStringLiteral("ICReader"), QStringLiteral("Enabled"), true);
+      WriteICReaderSettings(*FApplicationSetting, {true});
   }
   auto becomeTimeCard = [&] {
     FMode = TimeCardMode;
@@ -417,9 +417,7 @@ bool TPelokApplication::StartTask(const QString& AName,
 void TPelokApplication::StartTimer() {
   FMailAccounts = FDatabase->GetMailReceiverCount(FAccount->ShopKey());
   LocalNotice(QStringLiteral("受信メールアカウント:") + QString::number(FMailAccounts));
-  FUpdateInterval = qint64(FLocalSetting->ReadInteger(QStringLiteral("Update"),
-                                                      QStringLiteral("Interval"), 3600)) *
-                    1000;
+  FUpdateInterval = qint64(ReadUpdateSettings(*FLocalSetting).Interval) * 1000;
   const qint64 now = Tick();
   FUpdateDeadline = now + FUpdateInterval;
   FOnlineDeadline = now + OnlineInterval;

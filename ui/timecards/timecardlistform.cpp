@@ -16,6 +16,7 @@
 #include "databases/applicationsettings.h"
 #include "databases/inifiles.h"
 #include "databases/pelokdatabase.h"
+#include "databases/programsettings.h"
 #include "databases/timecardscreenstorage.h"
 #include "databases/timecardsettings.h"
 #include "devices/icreader.h"
@@ -896,7 +897,7 @@ void TTimeCardListForm::DateDropDown(QDateEdit* ABox) {
 }
 
 void TTimeCardListForm::UpdateInformation() {
-  if (ApplicationSetting().ReadBool(QStringLiteral("ICReader"), QStringLiteral("Enabled"), false))
+  if (ReadICReaderSettings(ApplicationSetting()).Enabled)
     LabelInformation()->setText(QStringLiteral("IC読取機器:") +
                                 GetICReaderStateText(ICReader()->State()));
   else

@@ -16,7 +16,10 @@
 #include "databases/exportsettings.h"
 #include "databases/localsettings.h"
 #include "databases/pelokdatabase.h"
+#include "databases/programsettings.h"
 #include "databases/smallsettings.h"
+#include "databases/timecardsettings.h"
+#include "databases/totalsettings.h"
 #include "lib/contacts.h"
 #include "lib/customers.h"
 #include "lib/defaults.h"
@@ -281,8 +284,7 @@ void TPelokApplication::Connect() {
 void TPelokApplication::ReadModelDefaults() {
   TLocalSetting& local = *FLocalSetting;
   TApplicationSetting& shared = *FApplicationSetting;
-  BackYearsForChain =
-      local.ReadInteger(QStringLiteral("ReturnRate"), QStringLiteral("BackYearsForChain"), 3);
+  BackYearsForChain = ReadLocalReturnRateSettings(local).BackYearsForChain;
   LatestCount = ReadSummarySettings(local).LatestCount;
   MinAddressLength = ReadAddressSettings(local).MinLength;
   DefaultCustomerSexuality = static_cast<qint8>(ReadCustomerSettings(shared).DefaultSexuality);
@@ -320,8 +322,7 @@ void TPelokApplication::ReadModelDefaults() {
   DefaultNextReserveMonths = local.ReadInteger(nextReserve, QStringLiteral("DefaultMonths"), 1);
   SetCompanyIDDifferenceForVer1(shared.ReadInteger(
       QStringLiteral("Compatibility"), QStringLiteral("CompanyIDDifferenceForVer1"), 1000));
-  FixedBreakMinutes =
-      shared.ReadInteger(QStringLiteral("TimeCard"), QStringLiteral("FixedBreakMinutes"), 0);
+  FixedBreakMinutes = ReadTimeCardSettings(shared).FixedBreakMinutes;
   const TDefaultSenderRelay standard = StandardSenderRelay();
   const QString sender = QStringLiteral("DefaultSender");
   DefaultSenderRelay() = {
@@ -341,7 +342,7 @@ void TPelokApplication::UpgradeSetting() {
     whenAbsent("TimeCardEditor", "UseBarcode", yes);
     if (FApplicationSetting &&
         !FApplicationSetting->ValueExists(QStringLiteral("ICReader"), QStringLiteral("Enabled")))
-      FApplicationSetting->WriteBool(QStringLiteral("ICReader"), QStringLiteral("Enabled"), true);
+      WriteICReaderSettings(*FApplicationSetting, {true});
   }
   auto becomeTimeCard = [&] {
     FMode = TimeCardMode;
@@ -362,10 +363,13 @@ void TPelokApplication::UpgradeSetting() {
       whenAbsent("CustomerViewer", "ShowSales", yes);
       whenAbsent("CustomerViewer", "ShowPaymentType", yes);
       break;
-    case 3002:
-      local.WriteBool(QStringLiteral("Total"), QStringLiteral("EnabledSubsidiary"), true);
+    case 3002: {
+      TTotalSettings total = ReadTotalSettings(local);
+      total.EnabledSubsidiary = true;
+      WriteTotalSettings(local, total);
       if (FAccount->ShopID() >= 2) becomeTimeCard();
       break;
+    }
     case 3005:
       if (FAccount->ShopID() != 13) becomeTimeCard();
       break;
@@ -413,9 +417,7 @@ bool TPelokApplication::StartTask(const QString& AName,
 void TPelokApplication::StartTimer() {
   FMailAccounts = FDatabase->GetMailReceiverCount(FAccount->ShopKey());
   LocalNotice(QStringLiteral("受信メールアカウント:") + QString::number(FMailAccounts));
-  FUpdateInterval = qint64(FLocalSetting->ReadInteger(QStringLiteral("Update"),
-                                                      QStringLiteral("Interval"), 3600)) *
-                    1000;
+  FUpdateInterval = qint64(ReadUpdateSettings(*FLocalSetting).Interval) * 1000;
   const qint64 now = Tick();
   FUpdateDeadline = now + FUpdateInterval;
   FOnlineDeadline = now + OnlineInterval;

@@ -3,6 +3,7 @@
 #include <QAction>
 
 #include "databases/applicationsettings.h"
+#include "databases/timecardsettings.h"
 #include "lib/shiftdetails.h"
 #include "ui/common/customtotalizationform.h"
 #include "ui/toolkit/tiles.h"
@@ -27,12 +28,11 @@ bool TimeCardLinkAllowed(const TApplicationSetting& ASettings, bool AAdmin,
 void ApplyExportAndPrintRights(TCustomTotalizationForm& AForm, const TApplicationSetting& ASettings,
                                bool AAdmin) {
   if (QAction* action = AForm.ActionExport())
-    action->setEnabled(
-        AAdmin ||
-        (ASettings.ReadBool(QStringLiteral("TimeCard"), QStringLiteral("ShowExport"), true) &&
-         (ReadTimeCardMasterInt(ASettings, QStringLiteral("EnabledExportOnShop"),
-                                QStringLiteral("1")) &
-          0xFF) != 0));
+    action->setEnabled(AAdmin ||
+                       (ReadTimeCardSettings(ASettings).ShowExport &&
+                        (ReadTimeCardMasterInt(ASettings, QStringLiteral("EnabledExportOnShop"),
+                                               QStringLiteral("1")) &
+                         0xFF) != 0));
   const bool print =
       AAdmin ||
       (ReadTimeCardMasterInt(ASettings, QStringLiteral("EnabledPrintOnShop"), QStringLiteral("1")) &

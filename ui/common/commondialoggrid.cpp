@@ -9,6 +9,7 @@
 
 #include "databases/localsettings.h"
 #include "databases/pelokdatabase.h"
+#include "databases/totalsettings.h"
 #include "lib/baselist.h"
 #include "lib/errors.h"
 #include "lib/formats.h"
@@ -203,8 +204,7 @@ class TShopMultiSelectPage : public TCommonDlgPage {
       addRow(AShop->Key(), AShop->Name(), QString(),
              checked ? QStringLiteral("1") : QStringLiteral("0"));
     };
-    if (LocalSetting().ReadBool(QStringLiteral("Total"), QStringLiteral("EnabledSubsidiary"),
-                                false)) {
+    if (ReadTotalSettings(LocalSetting()).EnabledSubsidiary) {
       FSubsidiaries->Clear();
       Database().LoadMasters(QStringLiteral("SUBSIDIARY"), *FSubsidiaries, nullptr);
       QStringList placed;

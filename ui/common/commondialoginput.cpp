@@ -15,6 +15,7 @@
 
 #include "databases/accounts.h"
 #include "databases/customersearchsettings.h"
+#include "databases/dialogsettings.h"
 #include "databases/localsettings.h"
 #include "databases/pelokdatabase.h"
 #include "lib/baselist.h"
@@ -38,8 +39,6 @@ namespace pelok {
 using namespace commondlg;
 
 namespace {
-
-const int DefaultRankingSelection = 100;
 
 QLineEdit* NewNumberEdit(QWidget* AParent, const char* AName) {
   auto* edit = new QLineEdit(AParent);
@@ -163,9 +162,7 @@ class TRankingSelectPage : public TCommonDlgPage {
     for (int i = 0; i < 4; ++i)
       if (FButtons[i]->isChecked()) type = i;
     AParam.SelectionType = TRankingSelectionType(type);
-    const int byDefault = LocalSetting().ReadInteger(QStringLiteral("Dialog"),
-                                                     QStringLiteral("DefaultRankingSelection"),
-                                                     DefaultRankingSelection);
+    const int byDefault = ReadDialogSettings(LocalSetting()).DefaultRankingSelection;
     if (type == rstTop) {
       AParam.RangeStart = 1;
       AParam.RangeEnd = StrToIntDef(FEditTop->text(), byDefault);

@@ -9,6 +9,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include "databases/attendancesettings.h"
 #include "databases/localsettings.h"
 #include "databases/pelokdatabase.h"
 #include "lib/backups.h"
@@ -384,7 +385,7 @@ class TImportTimecardPage : public TCommonDlgPage {
       FMonthSelector = new TMonthSelector(&Dialog(), FButtonMonth);
       FMonthSelector->SetPopupOnClick(true);
     }
-    FCutOff = LocalSetting().ReadInteger(QStringLiteral("Attendance"), QStringLiteral("CutOff"), 0);
+    FCutOff = ReadAttendanceSettings(LocalSetting()).CutOff;
     FLabelCutOff->setText(QStringLiteral("( %1 日締め)").arg(FCutOff));
     Database().LoadShops(Shops(), false);
     Database().LoadStaffs(QString(), *FStaffs, false);

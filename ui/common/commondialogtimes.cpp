@@ -5,6 +5,7 @@
 #include <QTimeEdit>
 #include <QToolButton>
 
+#include "databases/dialogsettings.h"
 #include "databases/localsettings.h"
 #include "lib/errors.h"
 #include "lib/formats.h"
@@ -86,13 +87,9 @@ class TTimeInputPage : public TCommonDlgPage {
   }
 
  private:
-  QString StoredFavorites() const {
-    return LocalSetting().ReadString(QStringLiteral("TimeInputDialog"), QStringLiteral("Favorites"),
-                                     QString());
-  }
+  QString StoredFavorites() const { return ReadTimeInputDialogSettings(LocalSetting()).Favorites; }
   void WriteFavorites(const QStringList& AList) {
-    LocalSetting().WriteString(QStringLiteral("TimeInputDialog"), QStringLiteral("Favorites"),
-                               ToCommaText(AList));
+    WriteTimeInputDialogSettings(LocalSetting(), {ToCommaText(AList)});
   }
 
   void RebuildFavorites() {

@@ -27,6 +27,7 @@
 #include "databases/pelokdatabase.h"
 #include "databases/scoresettings.h"
 #include "databases/smallsettings.h"
+#include "databases/totalsettings.h"
 #include "lib/clock.h"
 #include "lib/formats.h"
 #include "lib/logs.h"
@@ -54,7 +55,6 @@ constexpr int kMonthButtonWidth = 140;
 constexpr int kMonthButtonHeight = 36;
 constexpr int kMoveButtonWidth = 24;
 constexpr int kSelectorHeight = 36;
-const QString kSection = QStringLiteral("Total");
 
 int ImageIndex(const QString& AName, int ASize) {
   return ResourceModule() ? ResourceModule()->ImageIndex(AName, ASize) : -1;
@@ -348,8 +348,7 @@ void TCustomTotalizationForm::InitControls() {
     return;
   }
   FControlsInitialized = true;
-  FDayOfInitLastMonth =
-      LocalSetting().ReadInteger(kSection, QStringLiteral("DayOfInitLastMonth"), 10);
+  FDayOfInitLastMonth = ReadTotalSettings(LocalSetting()).DayOfInitLastMonth;
   SetTitle(QStringLiteral("期間集計"));
   SetImageName(QStringLiteral("stats-bars"));
   Database().LoadShops(*FShops, false);
@@ -792,7 +791,7 @@ void TCustomTotalizationForm::MoveClick(int ATag) {
 
 int TCustomTotalizationForm::MonthSeparateDay(TDateTime ADate) const {
   const int days = DaysInMonth(ADate);
-  const int day = LocalSetting().ReadInteger(kSection, QStringLiteral("MonthSeparateDay"), 0);
+  const int day = ReadTotalSettings(LocalSetting()).MonthSeparateDay;
   // The second half keeps at least the last day.
   return day <= 0 ? days / 2 : std::min(day, days - 1);
 }
@@ -924,7 +923,7 @@ void TCustomTotalizationForm::ReceiveDateMessage(const void*, const TDateMessage
 
 bool TCustomTotalizationForm::EnabledSubsidiary() const {
   return HasContext() && Context().LocalSetting() &&
-         LocalSetting().ReadBool(kSection, QStringLiteral("EnabledSubsidiary"), false);
+         ReadTotalSettings(LocalSetting()).EnabledSubsidiary;
 }
 
 bool TCustomTotalizationForm::AllowShopSelect() const {
@@ -1092,10 +1091,10 @@ QString TCustomTotalizationForm::TaxFieldName(const QString& AStem) const {
 void TCustomTotalizationForm::LoadOptions() {
   TBaseChildForm::LoadOptions();
   if (FTaxSelectType == tstNone) return;
-  const int shared = LocalSetting().ReadInteger(kSection, QStringLiteral("DisplayTaxType"), 1);
-  int value = shared;
-  if (!LocalSetting().ReadBool(kSection, QStringLiteral("ShareTaxType"), true))
-    value = LocalSetting().ReadInteger(QStringLiteral("DisplayTaxType"), objectName(), shared);
+  const TTotalSettings settings = ReadTotalSettings(LocalSetting());
+  int value = settings.DisplayTaxType;
+  if (!settings.ShareTaxType)
+    value = LocalSetting().ReadInteger(QStringLiteral("DisplayTaxType"), objectName(), value);
   SetTaxType(value == ttInclude ? ttInclude : ttExclude);
   FComboTaxType->setCurrentIndex(FTaxType - 1);
 }
@@ -1105,8 +1104,10 @@ void TCustomTotalizationForm::SaveOptions() {
   if (!OptionModified()) return;
   if (FTaxSelectType != tstNone) {
     SetTaxType(FComboTaxType->currentIndex() == 1 ? ttInclude : ttExclude);
-    LocalSetting().WriteInteger(kSection, QStringLiteral("DisplayTaxType"), FTaxType);
-    if (!LocalSetting().ReadBool(kSection, QStringLiteral("ShareTaxType"), true))
+    TTotalSettings settings = ReadTotalSettings(LocalSetting());
+    settings.DisplayTaxType = FTaxType;
+    WriteTotalSettings(LocalSetting(), settings);
+    if (!settings.ShareTaxType)
       LocalSetting().WriteInteger(QStringLiteral("DisplayTaxType"), objectName(), FTaxType);
   }
   DoRefreshData();

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "databases/dialogsettings.h"
 #include "databases/inifiles.h"
 #include "databases/pelokdatabase.h"
 #include "lib/baselist.h"
@@ -191,8 +192,7 @@ class TCategoryPage : public TMasterItemPage {
     db.LoadMasters(QStringLiteral("AGGREGATE"), FAggregates, [kind](TMasterItem* AItem) {
       return !AItem->Deleted() && static_cast<TAggregateCategory*>(AItem)->MenuKind() == kind;
     });
-    const int columns = Editor().LocalSetting().ReadInteger(QStringLiteral("MasterItemEditor"),
-                                                            QStringLiteral("AggregatesColumns"), 3);
+    const int columns = ReadMasterItemEditorSettings(Editor().LocalSetting()).AggregatesColumns;
     if (columns != FAggregateColumns) {
       FAggregateColumns = columns;
       SetCheckListColumns(FCLBoxAggregates, columns, 520, 200);

@@ -15,6 +15,7 @@
 #include "databases/accounts.h"
 #include "databases/inifiles.h"
 #include "databases/pelokdatabase.h"
+#include "databases/timelinesettings.h"
 #include "lib/clock.h"
 #include "lib/errors.h"
 #include "lib/formats.h"
@@ -35,10 +36,8 @@ namespace pelok {
 
 namespace {
 
-const QString TimeLineSection = QStringLiteral("TimeLine");
 const QString AllShops = QStringLiteral("全店舗");
 constexpr int kImageSize = 18;
-constexpr int kDefaultInterval = 15;
 constexpr int kCaptionWidth = 160;
 
 // The marks of a slip's customer parameters.
@@ -232,10 +231,9 @@ QList<TDate> TTimeLineSelector::TabDays() const {
 void TTimeLineSelector::RebuildTabs() {
   FUpdatingTabs = true;
   while (FTabsDate->count() > 0) FTabsDate->removeTab(0);
-  const int days =
-      HasContext() && Context().LocalSetting()
-          ? LocalSetting().ReadInteger(TimeLineSection, QStringLiteral("DaysDestination"), 7)
-          : 7;
+  const int days = HasContext() && Context().LocalSetting()
+                       ? ReadTimeLineSettings(LocalSetting()).DaysDestination
+                       : TTimeLineSettings().DaysDestination;
   const QIcon icon = FTimeTable->Images() ? FTimeTable->Images()->Icon(FDayImageIndex) : QIcon();
   for (int i = 0; i <= days; ++i) {
     const TDate day = IncDay(FDate, i);
@@ -285,12 +283,9 @@ void TTimeLineSelector::FillComboShop() {
 
 void TTimeLineSelector::RefreshDialog() {
   FillComboShop();
-  TCustomIniFile& local = LocalSetting();
-  FTimeTable->SetTimeDirection(
-      TTimeLineDirection(local.ReadInteger(TimeLineSection, QStringLiteral("TimeDirection"), 0)));
-  const int interval =
-      local.ReadInteger(TimeLineSection, QStringLiteral("Interval"), kDefaultInterval);
-  FTimeTable->SetInterval(interval < 1 ? kDefaultInterval : interval);
+  const TTimeLineSettings settings = ReadTimeLineSettings(LocalSetting());
+  FTimeTable->SetTimeDirection(TTimeLineDirection(settings.TimeDirection));
+  FTimeTable->SetInterval(settings.Interval < 1 ? TTimeLineSettings().Interval : settings.Interval);
   RefreshTimeTable();
   TBaseDialog::RefreshDialog();
   ScrollToAt();
@@ -396,8 +391,7 @@ void TTimeLineSelector::BuildTimeLines() {
 
 void TTimeLineSelector::AddScheduleSpots(const QString& AStaffKey,
                                          const TLegacySchedule& ASchedule) {
-  const THMTime separate(
-      LocalSetting().ReadInteger(TimeLineSection, QStringLiteral("SeparateTime"), 1300));
+  const THMTime separate(ReadTimeLineSettings(LocalSetting()).SeparateTime);
   const THMTime rangeStart = FTimeTable->Range().StartTime();
   const THMTime rangeEnd = FTimeTable->Range().EndTime();
   const bool shift = ASchedule.Shift() != tcsNormal;

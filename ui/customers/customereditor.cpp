@@ -26,6 +26,7 @@
 #include "databases/accounts.h"
 #include "databases/applicationsettings.h"
 #include "databases/customersearchsettings.h"
+#include "databases/dialogsettings.h"
 #include "databases/inifiles.h"
 #include "databases/pelokdatabase.h"
 #include "databases/slipsettings.h"
@@ -1073,8 +1074,7 @@ void TCustomerEditor::SearchIntroducer() {
   if (key.isEmpty()) return;
   TIntroduced& introduced = FDraft->Introduced();
   introduced.SetCustomerKey(key);
-  switch (ApplicationSetting().ReadInteger(QStringLiteral("Introduce"),
-                                           QStringLiteral("AutoStaffType"), 1)) {
+  switch (ReadIntroduceSettings(ApplicationSetting()).AutoStaffType) {
     case 1:
       introduced.SetStaffKey(Database().GetCustomerMainStaff(key));
       break;

@@ -16,6 +16,7 @@
 
 #include "databases/inifiles.h"
 #include "databases/pelokdatabase.h"
+#include "databases/timelinesettings.h"
 #include "lib/baselist.h"
 #include "lib/clock.h"
 #include "lib/errors.h"
@@ -34,7 +35,6 @@ namespace pelok {
 
 namespace {
 
-constexpr int kDefaultInterval = 15;
 constexpr int kLengthChoices = 10;
 // A typed length that is no number.
 constexpr int kFallbackMinutes = 30;
@@ -174,9 +174,8 @@ void TReserveEditor::InitControls() {
 
 void TReserveEditor::RefreshDialog() {
   // The length choices follow the time line's cell length.
-  int interval = LocalSetting().ReadInteger(QStringLiteral("TimeLine"), QStringLiteral("Interval"),
-                                            kDefaultInterval);
-  if (interval < 1) interval = kDefaultInterval;
+  int interval = ReadTimeLineSettings(LocalSetting()).Interval;
+  if (interval < 1) interval = TTimeLineSettings().Interval;
   FComboMinutes->clear();
   for (int i = 1; i <= kLengthChoices; ++i) FComboMinutes->addItem(QString::number(i * interval));
   ShowDateTime();

@@ -12,6 +12,7 @@
 #include <algorithm>
 
 #include "databases/applicationsettings.h"
+#include "databases/dialogsettings.h"
 #include "databases/inifiles.h"
 #include "databases/pelokdatabase.h"
 #include "databases/slipsettings.h"
@@ -180,8 +181,7 @@ void TPayDlg::AddPayButton(TPaymentType AType) {
 
 void TPayDlg::RefreshDialog() {
   QFont font = FLabelPayment->font();
-  SetPointSizeAt96Dpi(font, LocalSetting().ReadInteger(QStringLiteral("PayDlg"),
-                                                       QStringLiteral("PaymentFontSize"), 18));
+  SetPointSizeAt96Dpi(font, ReadPayDlgSettings(LocalSetting()).PaymentFontSize);
   FLabelPayment->setFont(font);
   FLabelPaymentTitle->setFont(font);
 

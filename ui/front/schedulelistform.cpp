@@ -13,8 +13,10 @@
 #include <algorithm>
 
 #include "databases/applicationsettings.h"
+#include "databases/attendancesettings.h"
 #include "databases/inifiles.h"
 #include "databases/pelokdatabase.h"
+#include "databases/timecardsettings.h"
 #include "lib/formats.h"
 #include "lib/schedulecaptions.h"
 #include "lib/shiftdetails.h"
@@ -36,7 +38,6 @@ namespace pelok {
 
 namespace {
 
-const QString Section = QStringLiteral("Attendance");
 const QString AttendanceForm = QStringLiteral("TAttendanceForm");
 const QString AttendanceListForm = QStringLiteral("TAttendanceListForm");
 constexpr int FirstDayCol = 3;
@@ -111,27 +112,26 @@ void TScheduleListForm::InitControls() {
   SetStaffSelectType(tstNone);
   SetUnSelectedShopText(QStringLiteral("全店舗"));
   SetEnabledCutOff(true);
-  Term().SetCutOff(LocalSetting().ReadInteger(Section, QStringLiteral("CutOff"), 0));
-  TApplicationSetting& settings = ApplicationSetting();
-  FActionAttendance->setVisible(
-      settings.ReadBool(QStringLiteral("TimeCard"), QStringLiteral("ShowAttendance"), true));
-  FActionAttendanceList->setVisible(
-      settings.ReadBool(QStringLiteral("TimeCard"), QStringLiteral("ShowAttendanceList"), true));
+  Term().SetCutOff(ReadAttendanceSettings(LocalSetting()).CutOff);
+  const TTimeCardSettings timeCard = ReadTimeCardSettings(ApplicationSetting());
+  FActionAttendance->setVisible(timeCard.ShowAttendance);
+  FActionAttendanceList->setVisible(timeCard.ShowAttendanceList);
 }
 
 void TScheduleListForm::LoadOptions() {
   TCustomTotalizationForm::LoadOptions();
-  TCustomIniFile& local = LocalSetting();
-  CutOffEdit()->setValue(local.ReadInteger(Section, QStringLiteral("CutOff"), 0));
-  FCBoxShowRankColor->setChecked(local.ReadBool(Section, QStringLiteral("ShowRankColor"), false));
+  const TAttendanceSettings attendance = ReadAttendanceSettings(LocalSetting());
+  CutOffEdit()->setValue(attendance.CutOff);
+  FCBoxShowRankColor->setChecked(attendance.ShowRankColor);
 }
 
 void TScheduleListForm::SaveOptions() {
   TCustomIniFile& local = LocalSetting();
-  const int cutOff = CutOffEdit()->value();
-  local.WriteInteger(Section, QStringLiteral("CutOff"), cutOff);
-  Term().SetCutOff(cutOff);
-  local.WriteBool(Section, QStringLiteral("ShowRankColor"), FCBoxShowRankColor->isChecked());
+  TAttendanceSettings attendance = ReadAttendanceSettings(local);
+  attendance.CutOff = CutOffEdit()->value();
+  attendance.ShowRankColor = FCBoxShowRankColor->isChecked();
+  WriteAttendanceSettings(local, attendance);
+  Term().SetCutOff(attendance.CutOff);
   TCustomTotalizationForm::SaveOptions();
 }
 
@@ -211,7 +211,7 @@ void TScheduleListForm::RefreshData() {
   FDisplayStaffKeys.clear();
   LoadShiftCaptions(LocalSetting());
   ApplyAccessSettings();
-  FShowRankColor = LocalSetting().ReadBool(Section, QStringLiteral("ShowRankColor"), false);
+  FShowRankColor = ReadAttendanceSettings(LocalSetting()).ShowRankColor;
 
   TPelokDatabase& db = Database();
   db.LoadMasters(QStringLiteral("SHIFT"), FShiftDetails, 0);

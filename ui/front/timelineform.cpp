@@ -17,6 +17,7 @@
 #include "databases/inifiles.h"
 #include "databases/pelokdatabase.h"
 #include "databases/slipsettings.h"
+#include "databases/timelinesettings.h"
 #include "lib/clock.h"
 #include "lib/formats.h"
 #include "lib/hmtime.h"
@@ -38,7 +39,6 @@ namespace pelok {
 
 namespace {
 
-const QString TimeLineSection = QStringLiteral("TimeLine");
 const QString SlipListScreenClass = QStringLiteral("TSlipListForm");
 constexpr int kSmallImage = 18;
 constexpr int kIntervals[] = {10, 15, 20, 30};
@@ -173,8 +173,7 @@ void TTimeLineForm::InitControls() {
   SetShopKey(Account().ShopKey());
   SetStaffSelectType(tstNone);
   SetAbilities(Abilities() | faAutoRefresh);
-  FTimeTable->SetInterval(
-      ValidInterval(LocalSetting().ReadInteger(TimeLineSection, QStringLiteral("Interval"), 15)));
+  FTimeTable->SetInterval(ValidInterval(ReadTimeLineSettings(LocalSetting()).Interval));
   if (ResourceModule()) {
     FTimeTable->SetImages(ResourceModule()->ImageLists(kSmallImage));
     FTimeTable->SetTrackImageIndex(SmallImageIndex(QStringLiteral("ios-person")));
@@ -208,12 +207,10 @@ int TTimeLineForm::SmallImageIndex(const QString& AName) const {
 
 void TTimeLineForm::LoadOptions() {
   TCustomTotalizationForm::LoadOptions();
-  FCBoxShowMinutes->setChecked(
-      LocalSetting().ReadBool(TimeLineSection, QStringLiteral("ShowMinutes"), false));
-  const int interval = LocalSetting().ReadInteger(TimeLineSection, QStringLiteral("Interval"), 15);
-  FComboInterval->setCurrentIndex(FComboInterval->findData(ValidInterval(interval)));
-  FEBoxDaysDestination->setText(QString::number(
-      LocalSetting().ReadInteger(TimeLineSection, QStringLiteral("DaysDestination"), 7)));
+  const TTimeLineSettings settings = ReadTimeLineSettings(LocalSetting());
+  FCBoxShowMinutes->setChecked(settings.ShowMinutes);
+  FComboInterval->setCurrentIndex(FComboInterval->findData(ValidInterval(settings.Interval)));
+  FEBoxDaysDestination->setText(QString::number(settings.DaysDestination));
   FEBoxDaysDestination->setModified(false);
   FEBoxSeparateTime->setText(SeparateTime().ToString(QStringLiteral("hh:nn")));
 }
@@ -222,14 +219,16 @@ void TTimeLineForm::SaveOptions() {
   TCustomTotalizationForm::SaveOptions();
   FTimeTable->SetShowMinutes(FCBoxShowMinutes->isChecked());
   FTimeTable->SetInterval(ValidInterval(FComboInterval->currentData().toInt()));
-  TCustomIniFile& setting = LocalSetting();
-  setting.WriteBool(TimeLineSection, QStringLiteral("ShowMinutes"), FCBoxShowMinutes->isChecked());
-  setting.WriteInteger(TimeLineSection, QStringLiteral("Interval"), FTimeTable->Interval());
-  setting.WriteInteger(TimeLineSection, QStringLiteral("DaysDestination"),
-                       StrToIntDef(FEBoxDaysDestination->text(), 7));
+  TTimeLineSettings settings = ReadTimeLineSettings(LocalSetting());
+  settings.ShowMinutes = FCBoxShowMinutes->isChecked();
+  settings.Interval = FTimeTable->Interval();
+  settings.DaysDestination =
+      StrToIntDef(FEBoxDaysDestination->text(), TTimeLineSettings().DaysDestination);
   THMTime separate;
-  if (!TryStrToHMTime(FEBoxSeparateTime->text(), separate)) separate = THMTime(13, 0);
-  setting.WriteInteger(TimeLineSection, QStringLiteral("SeparateTime"), int(separate));
+  if (!TryStrToHMTime(FEBoxSeparateTime->text(), separate))
+    separate = THMTime(TTimeLineSettings().SeparateTime);
+  settings.SeparateTime = int(separate);
+  WriteTimeLineSettings(LocalSetting(), settings);
   if (FEBoxDaysDestination->isModified()) {
     FEBoxDaysDestination->setModified(false);
     if (FDisplayDate > 0) DoRefreshData();
@@ -237,7 +236,7 @@ void TTimeLineForm::SaveOptions() {
 }
 
 THMTime TTimeLineForm::SeparateTime() const {
-  THMTime time(LocalSetting().ReadInteger(TimeLineSection, QStringLiteral("SeparateTime"), 1300));
+  THMTime time(ReadTimeLineSettings(LocalSetting()).SeparateTime);
   time.Normalize();
   return time;
 }
@@ -265,8 +264,7 @@ void TTimeLineForm::BuildDateTabs() {
   FBuildingTabs = true;
   while (FTabsDate->count() > 0) FTabsDate->removeTab(0);
   const TDateTime first = DateOf(Term().Date());
-  const int days =
-      LocalSetting().ReadInteger(TimeLineSection, QStringLiteral("DaysDestination"), 7);
+  const int days = ReadTimeLineSettings(LocalSetting()).DaysDestination;
   const QIcon dayIcon = Icon(QStringLiteral("calendar51"));
   for (int day = 0; day <= days; ++day) {
     const TDateTime date = first + day;

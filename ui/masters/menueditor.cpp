@@ -14,6 +14,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "databases/dialogsettings.h"
 #include "databases/localsettings.h"
 #include "databases/pelokdatabase.h"
 #include "lib/errors.h"
@@ -425,9 +426,7 @@ void TMenuEditor::RefreshSaleMenu() {
     line->setCheckState((aggregate->Parameter() & menu.Aggregates()) > 0 ? Qt::Checked
                                                                          : Qt::Unchecked);
   }
-  const int columns =
-      std::max(1, LocalSetting().ReadInteger(QStringLiteral("MenuEditor"),
-                                             QStringLiteral("AggregatesColumns"), 3));
+  const int columns = std::max(1, ReadMenuEditorSettings(LocalSetting()).AggregatesColumns);
   FCLBoxAggregates->setGridSize(QSize(std::max(80, 500 / columns), 22));
   if (kind != mkCourse) FCBoxManualAggregates->setChecked(!menu.Inherits().Contains(mpAggregate));
   // 9: works

@@ -18,6 +18,7 @@
 #include "databases/accesssettings.h"
 #include "databases/applicationsettings.h"
 #include "databases/pelokdatabase.h"
+#include "databases/totalsettings.h"
 #include "lib/baselist.h"
 #include "lib/clock.h"
 #include "lib/csvtext.h"
@@ -242,8 +243,7 @@ void TStaffListForm::RefreshForm() {
   const int home = ResourceModule() ? ResourceModule()->ImageIndex(QStringLiteral("home"), 18) : -1;
   TUIUtils::BuildShopMenu(
       FPopupShop, Context(), kAllStaff, home, [this](QAction* AItem) { ShopMenuClick(AItem); },
-      LocalSetting().ReadBool(QStringLiteral("Total"), QStringLiteral("EnabledSubsidiary"), false),
-      -1);
+      ReadTotalSettings(LocalSetting()).EnabledSubsidiary, -1);
   RefreshStaffList();
 }
 

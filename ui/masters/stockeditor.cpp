@@ -20,6 +20,7 @@
 #include "databases/pelokdatabase.h"
 #include "databases/stockcounts.h"
 #include "databases/stocksettings.h"
+#include "databases/totalsettings.h"
 #include "lib/baselist.h"
 #include "lib/clock.h"
 #include "lib/errors.h"
@@ -57,12 +58,11 @@ const int StockEditorWidths[secColumns] = {28, 160, 200, 80, 80, 80, 160};
 }  // namespace
 
 TTaxType ReadStockTaxType(const TCustomIniFile& AIni) {
-  const QString section = QStringLiteral("Total");
-  const int shared = AIni.ReadInteger(section, QStringLiteral("DisplayTaxType"), 1);
-  int value = shared;
-  if (!AIni.ReadBool(section, QStringLiteral("ShareTaxType"), true))
+  const TTotalSettings settings = ReadTotalSettings(AIni);
+  int value = settings.DisplayTaxType;
+  if (!settings.ShareTaxType)
     value =
-        AIni.ReadInteger(QStringLiteral("DisplayTaxType"), QStringLiteral("StockListForm"), shared);
+        AIni.ReadInteger(QStringLiteral("DisplayTaxType"), QStringLiteral("StockListForm"), value);
   return value == ttInclude ? ttInclude : ttExclude;
 }
 

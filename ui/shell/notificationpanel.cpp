@@ -9,6 +9,7 @@
 
 #include "databases/inifiles.h"
 #include "databases/pelokdatabase.h"
+#include "databases/programsettings.h"
 #include "lib/fileutils.h"
 #include "lib/logs.h"
 #include "ui/controls/flowlayout.h"
@@ -110,10 +111,7 @@ void TNotificationPanel::Check() {
 void TNotificationPanel::CheckUpdateFile() {
   const QFileInfo program(FProgramFile);
   const TCustomIniFile* local = Context().LocalSetting();
-  const QString setting =
-      local ? local->ReadString(QStringLiteral("Update"), QStringLiteral("Folder"),
-                                QStringLiteral(".\\update"))
-            : QStringLiteral(".\\update");
+  const QString setting = local ? ReadUpdateSettings(*local).Folder : TUpdateSettings().Folder;
   const QString folder = ExpandSettingPath(setting, program.absolutePath());
   if (!QFileInfo::exists(folder + QLatin1Char('/') + program.fileName())) return;
   for (TNotification* notice : FNotifications) {

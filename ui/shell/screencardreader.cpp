@@ -1,6 +1,7 @@
 #include "ui/shell/screencardreader.h"
 
 #include "databases/inifiles.h"
+#include "databases/programsettings.h"
 #include "devices/icreader.h"
 #include "lib/logs.h"
 #include "ui/toolkit/basechildform.h"
@@ -28,8 +29,7 @@ TScreenCardReader::~TScreenCardReader() {
 }
 
 void TScreenCardReader::Activate() {
-  FReader->SetReaderName(FScreen.LocalSetting().ReadString(
-      QStringLiteral("ICReader"), QStringLiteral("ReaderName"), QString()));
+  FReader->SetReaderName(ReadLocalICReaderSettings(FScreen.LocalSetting()).ReaderName);
   FReader->BeginWait();
   if (TLog* log = FScreen.Context().LocalLog())
     log->AddNotice(QStringLiteral("ICカードリーダが開始されました"));

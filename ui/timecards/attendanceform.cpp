@@ -11,10 +11,12 @@
 #include <algorithm>
 
 #include "databases/applicationsettings.h"
+#include "databases/attendancesettings.h"
 #include "databases/attendancestorage.h"
 #include "databases/inifiles.h"
 #include "databases/pelokdatabase.h"
 #include "databases/timecardadjustmentsettings.h"
+#include "databases/timecardsettings.h"
 #include "lib/clock.h"
 #include "lib/colors.h"
 #include "lib/formats.h"
@@ -164,7 +166,7 @@ void TAttendanceForm::InitControls() {
   SetUnSelectedStaffText(QStringLiteral("スタッフの選択"));
   SetStaffSelectType(tstAlways);
   SetEnabledCutOff(true);
-  Term().SetCutOff(LocalSetting().ReadInteger(AttendanceSection, QStringLiteral("CutOff"), 0));
+  Term().SetCutOff(ReadAttendanceSettings(LocalSetting()).CutOff);
   // The settings dialog has no page of the sheet's display settings yet.
   FButtonDisplaySetting->setEnabled(false);
   InfoMessage(QStringLiteral("スタッフを選択してください"));
@@ -172,14 +174,14 @@ void TAttendanceForm::InitControls() {
 
 void TAttendanceForm::LoadOptions() {
   TCustomTotalizationForm::LoadOptions();
-  CutOffEdit()->setValue(
-      LocalSetting().ReadInteger(AttendanceSection, QStringLiteral("CutOff"), 0));
+  CutOffEdit()->setValue(ReadAttendanceSettings(LocalSetting()).CutOff);
 }
 
 void TAttendanceForm::SaveOptions() {
-  const int cutOff = CutOffEdit()->value();
-  LocalSetting().WriteInteger(AttendanceSection, QStringLiteral("CutOff"), cutOff);
-  Term().SetCutOff(cutOff);
+  TAttendanceSettings settings = ReadAttendanceSettings(LocalSetting());
+  settings.CutOff = CutOffEdit()->value();
+  WriteAttendanceSettings(LocalSetting(), settings);
+  Term().SetCutOff(settings.CutOff);
   TCustomTotalizationForm::SaveOptions();
 }
 
@@ -189,17 +191,14 @@ void TAttendanceForm::ButtonDisplaySettingClick() {
 
 void TAttendanceForm::RefreshForm() {
   TCustomTotalizationForm::RefreshForm();
-  TApplicationSetting& settings = ApplicationSetting();
-  const bool adjustment =
-      settings.ReadBool(TimeCardSection, QStringLiteral("EnabledAdjustment"), false);
+  const TTimeCardSettings timeCard = ReadTimeCardSettings(ApplicationSetting());
+  const bool adjustment = timeCard.EnabledAdjustment;
   FActionAdjustment->setVisible(adjustment);
   FAdjuster.SetEnabled(adjustment);
-  FActionDel->setEnabled(settings.ReadBool(TimeCardSection, QStringLiteral("AllowEditTime"), true));
-  FActionLock->setVisible(settings.ReadBool(TimeCardSection, QStringLiteral("LockType"), false) &&
-                          Database().IsTimecardAdmin());
-  FActionMultiInput->setVisible(
-      settings.ReadBool(TimeCardSection, QStringLiteral("AllowMultiInput"), false));
-  FActionLogView->setVisible(settings.ReadBool(TimeCardSection, QStringLiteral("ShowLog"), false));
+  FActionDel->setEnabled(timeCard.AllowEditTime);
+  FActionLock->setVisible(timeCard.LockType && Database().IsTimecardAdmin());
+  FActionMultiInput->setVisible(timeCard.AllowMultiInput);
+  FActionLogView->setVisible(timeCard.ShowLog);
   ApplyAccessSettings();
 }
 
@@ -214,9 +213,8 @@ void TAttendanceForm::ApplyAccessSettings() {
   const int access = master("AttendanceAccessKind", "1");
   if (!admin && access >= 2) FMinDate = IncMonth(StartOfTheMonth(Date()), -(access - 1));
   FActionSchedule->setEnabled(admin || master("ShowScheduleOnShop", "1") > 0);
-  FActionAttendanceList->setEnabled(
-      admin || (settings.ReadBool(TimeCardSection, QStringLiteral("ShowAttendanceList"), true) &&
-                master("ShowAttendanceListOnShop", "0") > 0));
+  FActionAttendanceList->setEnabled(admin || (ReadTimeCardSettings(settings).ShowAttendanceList &&
+                                              master("ShowAttendanceListOnShop", "0") > 0));
   ApplyExportAndPrintRights(*this, settings, admin);
   UpdateMainForm();
 }
@@ -323,22 +321,22 @@ void TAttendanceForm::RefreshData() {
   db.LoadWorkShops(start, end, FWorkShops);
   db.GetNationalHolidayList(start, end, *FNationalHolidays);
 
+  const TAttendanceSettings attendance = ReadAttendanceSettings(local);
   TSettings s;
-  s.OverCalcMethod = local.ReadInteger(TimeCardSection, QStringLiteral("OverCalcMethod"), 0);
-  s.LegalMinutesPerDay =
-      app.ReadString(TimeCardSection, QStringLiteral("LegalMinutesPerDay"), QStringLiteral("480"))
-          .toInt();
-  s.IncludeEarlyToWorkTime =
-      local.ReadBool(TimeCardSection, QStringLiteral("IncludeEarlyToWorkTime"), false);
-  s.DefaultHolidayShift = app.ReadString(TimeCardSection, QStringLiteral("DefaultHolidayShift"),
-                                         FindShiftDetailKey(tcsHoliday));
-  s.DefaultNormalShift = app.ReadString(TimeCardSection, QStringLiteral("DefaultNormalShift"),
-                                        FindShiftDetailKey(tcsNormal));
+  const TTimeCardSettings timeCard = ReadTimeCardSettings(app);
+  const TLocalTimeCardSettings localTimeCard = ReadLocalTimeCardSettings(local);
+  s.OverCalcMethod = localTimeCard.OverCalcMethod;
+  s.LegalMinutesPerDay = timeCard.LegalMinutesPerDay;
+  s.IncludeEarlyToWorkTime = localTimeCard.IncludeEarlyToWorkTime;
+  s.DefaultHolidayShift = timeCard.DefaultHolidayShift.isEmpty() ? FindShiftDetailKey(tcsHoliday)
+                                                                 : timeCard.DefaultHolidayShift;
+  s.DefaultNormalShift = timeCard.DefaultNormalShift.isEmpty() ? FindShiftDetailKey(tcsNormal)
+                                                               : timeCard.DefaultNormalShift;
   s.ShopHolidayShift =
-      app.ReadString(TimeCardSection, QStringLiteral("ShopHolidayShift"), s.DefaultHolidayShift);
-  s.ShowOtherShop = local.ReadBool(AttendanceSection, QStringLiteral("ShowOtherShop"), true);
-  s.ShowWorkTime = local.ReadBool(AttendanceSection, QStringLiteral("ShowWorkTime"), true);
-  s.ShowMemo = local.ReadBool(AttendanceSection, QStringLiteral("ShowMemo"), true);
+      timeCard.ShopHolidayShift.isEmpty() ? s.DefaultHolidayShift : timeCard.ShopHolidayShift;
+  s.ShowOtherShop = attendance.ShowOtherShop;
+  s.ShowWorkTime = attendance.ShowWorkTime;
+  s.ShowMemo = attendance.ShowMemo;
 
   TStaff* staff = GetStaff(staffKey);
   TDateTime effectiveEnd = end;
@@ -638,14 +636,14 @@ void TAttendanceForm::RefreshData() {
   auto days6 = [](double AValue, const QString& AUnit) {
     return QStringLiteral("%1").arg(CountText(AValue), 6) + QStringLiteral(" ") + AUnit;
   };
-  if (local.ReadBool(AttendanceSection, QStringLiteral("ShowSummary"), true)) {
+  if (attendance.ShowSummary) {
     QStringList lines;
-    if (local.ReadBool(AttendanceSection, QStringLiteral("ShowDaysSummary"), true))
+    if (attendance.ShowDaysSummary)
       lines << QStringLiteral("出勤日数 : ") + days6(FCountShift[tcsNormal], QStringLiteral("日 "));
     if (FCountShift[tcsWorkShop] > 0)
       lines << QStringLiteral("講習日数 : ") +
                    days6(FCountShift[tcsWorkShop], QStringLiteral("日 "));
-    if (local.ReadBool(AttendanceSection, QStringLiteral("ShowWeekendSummary"), true)) {
+    if (attendance.ShowWeekendSummary) {
       const double weekdays = FCountShift[tcsNormal] + FCountShift[tcsWorkShop] - weekendDays;
       QString line = QStringLiteral("　平日 : ") + days6(weekdays, QStringLiteral("日 "));
       if (s.ShowWorkTime)
@@ -656,11 +654,10 @@ void TAttendanceForm::RefreshData() {
         line += QStringLiteral(" (") + TotalTimeText(weekendWork) + QStringLiteral(")");
       lines << line;
     }
-    if (local.ReadBool(AttendanceSection, QStringLiteral("ShowAbsenceSummary"), true))
+    if (attendance.ShowAbsenceSummary)
       lines << QStringLiteral("欠勤日数 : ") +
                    days6(FCountAttendance[akAbsence], QStringLiteral("日 "));
-    const bool lateAndEarly =
-        local.ReadBool(AttendanceSection, QStringLiteral("ShowLateAndEarlyTime"), false);
+    const bool lateAndEarly = attendance.ShowLateAndEarlyTime;
     if (lateTotal > 0 && lateAndEarly)
       lines << QStringLiteral("遅刻 : ") +
                    days6(FCountAttendance[akLate] + FCountAttendance[akLateAndEarly],
@@ -671,8 +668,8 @@ void TAttendanceForm::RefreshData() {
                    days6(FCountAttendance[akEarly] + FCountAttendance[akLateAndEarly],
                          QStringLiteral("回 ")) +
                    QStringLiteral(" (") + TotalTimeText(earlyTotal) + QStringLiteral(")");
-    if (local.ReadBool(AttendanceSection, QStringLiteral("ShowShiftDetailSummary"), true)) {
-      if (local.ReadBool(AttendanceSection, QStringLiteral("UseShiftDetailGroup"), false)) {
+    if (attendance.ShowShiftDetailSummary) {
+      if (attendance.UseShiftDetailGroup) {
         lines << QStringLiteral("[勤務詳細グループ集計]");
         for (int i = 0; i < FShiftDetailGroups.Count(); ++i)
           lines << FShiftDetailGroups[i]->Name() + QStringLiteral(" : ") +
@@ -708,18 +705,17 @@ void TAttendanceForm::RefreshData() {
 }
 
 void TAttendanceForm::ApplyColumnVisibility() {
-  TCustomIniFile& local = LocalSetting();
+  const TAttendanceSettings attendance = ReadAttendanceSettings(LocalSetting());
   const int width = FGrid->DefaultColWidth();
   auto show = [this, width](int ACol, bool AVisible, int AWidth = 0) {
     FGrid->SetColWidths(ACol, AVisible ? (AWidth > 0 ? AWidth : width) : -1);
   };
-  show(colBreak, local.ReadBool(AttendanceSection, QStringLiteral("ShowBreakTime"), true));
-  show(colMove,
-       FTravelTotal > 0 && local.ReadBool(AttendanceSection, QStringLiteral("ShowMoveTime"), true));
-  show(colWork, local.ReadBool(AttendanceSection, QStringLiteral("ShowWorkTime"), true));
-  show(colStay, local.ReadBool(AttendanceSection, QStringLiteral("ShowStayTime"), false));
-  show(colOver, local.ReadBool(AttendanceSection, QStringLiteral("ShowOverTime"), false));
-  show(colDetail, local.ReadBool(AttendanceSection, QStringLiteral("ShowShiftDetail"), true), 64);
+  show(colBreak, attendance.ShowBreakTime);
+  show(colMove, FTravelTotal > 0 && attendance.ShowMoveTime);
+  show(colWork, attendance.ShowWorkTime);
+  show(colStay, attendance.ShowStayTime);
+  show(colOver, attendance.ShowOverTime);
+  show(colDetail, attendance.ShowShiftDetail, 64);
 }
 
 TDateTime TAttendanceForm::GetSelectedDate() const {

@@ -12,9 +12,11 @@
 #include <QVBoxLayout>
 
 #include "databases/applicationsettings.h"
+#include "databases/attendancesettings.h"
 #include "databases/inifiles.h"
 #include "databases/pelokdatabase.h"
 #include "databases/smallsettings.h"
+#include "databases/timecardsettings.h"
 #include "lib/clock.h"
 #include "lib/colors.h"
 #include "lib/fileutils.h"
@@ -190,41 +192,37 @@ void TAttendanceListForm::InitControls() {
   SetStaffSelectType(tstNone);
   SetEnabledCutOff(true);
   FShowPrintDialog = true;
-  Term().SetCutOff(LocalSetting().ReadInteger(AttendanceSection, QStringLiteral("CutOff"), 0));
+  Term().SetCutOff(ReadAttendanceSettings(LocalSetting()).CutOff);
   FTotalCol = 99;
   // The settings dialog has no page of the attendance display settings yet.
   FButtonHolidaySetting->setEnabled(false);
-  FActionAttendance->setVisible(
-      ApplicationSetting().ReadBool(TimeCardSection, QStringLiteral("ShowAttendance"), true));
+  FActionAttendance->setVisible(ReadTimeCardSettings(ApplicationSetting()).ShowAttendance);
 }
 
 void TAttendanceListForm::LoadOptions() {
   TCustomTotalizationForm::LoadOptions();
-  TCustomIniFile& local = LocalSetting();
-  CutOffEdit()->setValue(local.ReadInteger(AttendanceSection, QStringLiteral("CutOff"), 0));
-  FCBoxShowShopName->setChecked(
-      local.ReadBool(AttendanceSection, QStringLiteral("ShowShopName"), true));
-  FCBoxShowTotal->setChecked(local.ReadBool(AttendanceSection, QStringLiteral("ShowTotal"), true));
-  FCBoxShowRankColor->setChecked(
-      local.ReadBool(AttendanceSection, QStringLiteral("ShowRankColor"), false));
+  const TAttendanceSettings settings = ReadAttendanceSettings(LocalSetting());
+  CutOffEdit()->setValue(settings.CutOff);
+  FCBoxShowShopName->setChecked(settings.ShowShopName);
+  FCBoxShowTotal->setChecked(settings.ShowTotal);
+  FCBoxShowRankColor->setChecked(settings.ShowRankColor);
 }
 
 void TAttendanceListForm::SaveOptions() {
   TCustomIniFile& local = LocalSetting();
-  const int cutOff = CutOffEdit()->value();
-  local.WriteInteger(AttendanceSection, QStringLiteral("CutOff"), cutOff);
-  Term().SetCutOff(cutOff);
-  local.WriteBool(AttendanceSection, QStringLiteral("ShowShopName"),
-                  FCBoxShowShopName->isChecked());
-  local.WriteBool(AttendanceSection, QStringLiteral("ShowTotal"), FCBoxShowTotal->isChecked());
-  local.WriteBool(AttendanceSection, QStringLiteral("ShowRankColor"),
-                  FCBoxShowRankColor->isChecked());
+  TAttendanceSettings settings = ReadAttendanceSettings(local);
+  settings.CutOff = CutOffEdit()->value();
+  settings.ShowShopName = FCBoxShowShopName->isChecked();
+  settings.ShowTotal = FCBoxShowTotal->isChecked();
+  settings.ShowRankColor = FCBoxShowRankColor->isChecked();
+  WriteAttendanceSettings(local, settings);
+  Term().SetCutOff(settings.CutOff);
   UpdateCaption();
   TCustomTotalizationForm::SaveOptions();
 }
 
 void TAttendanceListForm::UpdateCaption() {
-  if (LocalSetting().ReadBool(AttendanceSection, QStringLiteral("ShowShopName"), true)) {
+  if (ReadAttendanceSettings(LocalSetting()).ShowShopName) {
     TCustomTotalizationForm::UpdateCaption();
     return;
   }
@@ -482,10 +480,9 @@ void TAttendanceListForm::RefreshData() {
   ApplyAccessSettings();
   TCustomIniFile& local = LocalSetting();
   TApplicationSetting& app = ApplicationSetting();
-  const bool showSummary =
-      local.ReadBool(AttendanceSection, QStringLiteral("ShowShiftDetailSummary"), true);
-  const bool useGroups =
-      local.ReadBool(AttendanceSection, QStringLiteral("UseShiftDetailGroup"), false);
+  const TAttendanceSettings settings = ReadAttendanceSettings(local);
+  const bool showSummary = settings.ShowShiftDetailSummary;
+  const bool useGroups = settings.UseShiftDetailGroup;
 
   TPelokDatabase& db = Database();
   const TDateTime start = Term().StartDate();
@@ -509,16 +506,17 @@ void TAttendanceListForm::RefreshData() {
   for (int i = FSchedules.Count() - 1; i >= 0; --i)
     FSchedulesByDay.insert(TDayKey(FSchedules[i]->SourceKey(), int(FSchedules[i]->Date())),
                            FSchedules[i]);
-  FShowRankColor = local.ReadBool(AttendanceSection, QStringLiteral("ShowRankColor"), false);
-  FAbsenceAsNormal = local.ReadBool(AttendanceSection, QStringLiteral("AbsenceAsNormal"), true);
+  FShowRankColor = settings.ShowRankColor;
+  FAbsenceAsNormal = settings.AbsenceAsNormal;
   if (TResourceModule* resources = ResourceModule())
     FStaffImageIndex = resources->ImageIndex(QStringLiteral("ios-person"), 18);
-  FDefault_Holiday_Shift = app.ReadString(TimeCardSection, QStringLiteral("DefaultHolidayShift"),
-                                          FindShiftDetailKey(tcsHoliday));
-  FDefault_Normal_Shift = app.ReadString(TimeCardSection, QStringLiteral("DefaultNormalShift"),
-                                         FindShiftDetailKey(tcsNormal));
+  const TTimeCardSettings timeCard = ReadTimeCardSettings(app);
+  FDefault_Holiday_Shift = timeCard.DefaultHolidayShift.isEmpty() ? FindShiftDetailKey(tcsHoliday)
+                                                                  : timeCard.DefaultHolidayShift;
+  FDefault_Normal_Shift = timeCard.DefaultNormalShift.isEmpty() ? FindShiftDetailKey(tcsNormal)
+                                                                : timeCard.DefaultNormalShift;
   FShop_Holiday_Shift =
-      app.ReadString(TimeCardSection, QStringLiteral("ShopHolidayShift"), FDefault_Holiday_Shift);
+      timeCard.ShopHolidayShift.isEmpty() ? FDefault_Holiday_Shift : timeCard.ShopHolidayShift;
 
   FGrid->Clear(false);
   FCellColors.clear();
@@ -535,10 +533,7 @@ void TAttendanceListForm::RefreshData() {
   FGrid->SetColCount(FTotalCol + 6 + int(summaryItems.size()));
   FGrid->SetRowCount(3);
   FGrid->SetCells(1, 0, FormatDateTime(QStringLiteral("yyyy年m月"), start));
-  FGrid->SetCells(1, 1,
-                  local.ReadBool(AttendanceSection, QStringLiteral("ShowShopName"), true)
-                      ? ButtonShop()->text()
-                      : QString());
+  FGrid->SetCells(1, 1, settings.ShowShopName ? ButtonShop()->text() : QString());
   FCounts.clear();
   FTimeCardList.Clear();
 
@@ -698,7 +693,7 @@ void TAttendanceListForm::RefreshData() {
           FormatFloat(QStringLiteral("0.#日"), counts.GetCount(summaryItems[i]->Key(), 0.0)));
   }
 
-  const bool showTotal = local.ReadBool(AttendanceSection, QStringLiteral("ShowTotal"), true);
+  const bool showTotal = ReadAttendanceSettings(local).ShowTotal;
   if (!showTotal) FGrid->SetColCount(FTotalCol);
   FGrid->SetDefaultColWidth(ReadScheduleSettings(local).DayColumnWidth);
   for (int c = 0; c < FGrid->ColCount(); ++c) FGrid->SetColWidths(c, FGrid->DefaultColWidth());

@@ -15,6 +15,7 @@
 #include "databases/applicationsettings.h"
 #include "databases/inifiles.h"
 #include "databases/pelokdatabase.h"
+#include "databases/timecardsettings.h"
 #include "lib/clock.h"
 #include "lib/errors.h"
 #include "lib/formats.h"
@@ -80,7 +81,7 @@ QString TTimeCardEditor::ApplicationValue(const QString& AIdent) const {
 }
 
 bool TTimeCardEditor::ReadAllowEdit() const {
-  return ApplicationSetting().ReadBool(TimeCardSection, QStringLiteral("AllowEditTime"), true);
+  return ReadTimeCardSettings(ApplicationSetting()).AllowEditTime;
 }
 
 void TTimeCardEditor::CreateControls() {
@@ -265,7 +266,7 @@ void TTimeCardEditor::RefreshDialog() {
   TBaseDialog::RefreshDialog();
   TPelokDatabase& db = Database();
   FIsAdmin = db.IsTimecardAdmin();
-  FAllowLock = ApplicationSetting().ReadBool(TimeCardSection, QStringLiteral("LockType"), false);
+  FAllowLock = ReadTimeCardSettings(ApplicationSetting()).LockType;
   FAllowEdit = ReadAllowEdit();
   db.LoadMasters(QStringLiteral("SHIFT"), FShiftDetails, 0);
   db.LoadMasters(QStringLiteral("ATTENDANCE"), FAttendanceDetails, 0);
@@ -286,8 +287,7 @@ void TTimeCardEditor::ShowTimeCard() {
   RefreshAttendanceDetail();
   RefreshTimeGrid();
   FLabelShopName->setText(db.GetShopName(FDraft->ShopKey(), true));
-  FTimeGrid->setVisible(
-      ApplicationSetting().ReadBool(TimeCardSection, QStringLiteral("ShowTime"), true));
+  FTimeGrid->setVisible(ReadTimeCardSettings(ApplicationSetting()).ShowTime);
   FEBoxMemo->setText(FDraft->Memo());
   FCBoxCheckMode->setChecked(FDraft->CheckMode() == acmAuto);
   FEBoxLimitTime->setText(HHNN(FDraft->Limit()));

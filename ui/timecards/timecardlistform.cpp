@@ -16,7 +16,9 @@
 #include "databases/applicationsettings.h"
 #include "databases/inifiles.h"
 #include "databases/pelokdatabase.h"
+#include "databases/programsettings.h"
 #include "databases/timecardscreenstorage.h"
+#include "databases/timecardsettings.h"
 #include "devices/icreader.h"
 #include "lib/clock.h"
 #include "lib/formats.h"
@@ -251,12 +253,12 @@ void TTimeCardListForm::InitControls() {
   FGrid->SetColWidths(colStaffKey, 28);
   FGrid->SetColWidths(colStaffName, 160);
   FGrid->SetColWidths(colRemark, 200);
-  if (!ApplicationSetting().ReadBool(TimeCardSection, QStringLiteral("ShowTime"), true)) {
+  const TTimeCardSettings timeCard = ReadTimeCardSettings(ApplicationSetting());
+  if (!timeCard.ShowTime) {
     FGrid->SetColWidths(colInTime, -1);
     FGrid->SetColWidths(colOutTime, -1);
   }
-  const bool attendance =
-      ApplicationSetting().ReadBool(TimeCardSection, QStringLiteral("ShowAttendance"), true);
+  const bool attendance = timeCard.ShowAttendance;
   FPopAttendance->setVisible(attendance);
   if (ActionExport()) ActionExport()->setVisible(attendance);
   // The IC reader's page of the settings dialog is not built yet.
@@ -276,13 +278,12 @@ TICReader* TTimeCardListForm::ICReader() const {
 void TTimeCardListForm::RefreshData() {
   TCustomTotalizationForm::RefreshData();
   FDateDroppedDown = false;
-  TApplicationSetting& settings = ApplicationSetting();
-  SetMultiInput(settings.ReadBool(TimeCardSection, QStringLiteral("AllowMultiInput"), false));
+  const TTimeCardSettings timeCard = ReadTimeCardSettings(ApplicationSetting());
+  SetMultiInput(timeCard.AllowMultiInput);
   Database().LoadMasters(QStringLiteral("SHIFT"), FShiftDetails, 0);
   ApplyTimeCardRights();
   Database().LoadIdentifierList(FIdentifiers);
-  FEnabledAttendButtons =
-      settings.ReadBool(TimeCardSection, QStringLiteral("EnabledAttendButtons"), true);
+  FEnabledAttendButtons = timeCard.EnabledAttendButtons;
   LoadTimeCards();
 }
 
@@ -481,18 +482,13 @@ std::unique_ptr<TLegacyTimeCard> TTimeCardListForm::NewTimeCard(const QString& A
     card->SetShopKey(AShopKey);
   }
   card->SetDate(day);
-  TApplicationSetting& settings = ApplicationSetting();
+  const TTimeCardSettings timeCard = ReadTimeCardSettings(ApplicationSetting());
   if (card->Shift() == tcsNormal) {
     if (AFromNow) card->SetInTime(NowHM());
-    if (card->ShiftDetailKey().isEmpty())
-      card->SetShiftDetailKey(
-          settings.ReadString(TimeCardSection, QStringLiteral("DefaultNormalShift"), QString()));
+    if (card->ShiftDetailKey().isEmpty()) card->SetShiftDetailKey(timeCard.DefaultNormalShift);
   } else if (card->Shift() == tcsHoliday && card->ShiftDetailKey().isEmpty()) {
-    card->SetShiftDetailKey(settings.ReadString(TimeCardSection,
-                                                ADaily.Active()
-                                                    ? QStringLiteral("DefaultHolidayShift")
-                                                    : QStringLiteral("ShopHolidayShift"),
-                                                QString()));
+    card->SetShiftDetailKey(ADaily.Active() ? timeCard.DefaultHolidayShift
+                                            : timeCard.ShopHolidayShift);
   }
   return card;
 }
@@ -840,9 +836,8 @@ void TTimeCardListForm::UpdateActionStates() {
   FActionLeave->setEnabled(current && enabled && FCurrentStatus == tcInShop);
   FActionBreak->setEnabled(FActionLeave->isEnabled());
   FActionEdit->setEnabled(current && enabled);
-  FActionDel->setEnabled(
-      current && enabled && FCurrentStatus != tcUnknown &&
-      ApplicationSetting().ReadBool(TimeCardSection, QStringLiteral("AllowEditTime"), true));
+  FActionDel->setEnabled(current && enabled && FCurrentStatus != tcUnknown &&
+                         ReadTimeCardSettings(ApplicationSetting()).AllowEditTime);
   FActionOther->setEnabled(enabled);
 }
 
@@ -899,7 +894,7 @@ void TTimeCardListForm::DateDropDown(QDateEdit* ABox) {
 }
 
 void TTimeCardListForm::UpdateInformation() {
-  if (ApplicationSetting().ReadBool(QStringLiteral("ICReader"), QStringLiteral("Enabled"), false))
+  if (ReadICReaderSettings(ApplicationSetting()).Enabled)
     LabelInformation()->setText(QStringLiteral("IC読取機器:") +
                                 GetICReaderStateText(ICReader()->State()));
   else

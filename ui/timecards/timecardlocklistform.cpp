@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "databases/attendancesettings.h"
 #include "databases/inifiles.h"
 #include "databases/pelokdatabase.h"
 #include "databases/timecardscreenstorage.h"
@@ -105,9 +106,9 @@ int TTimeCardLockListForm::MonthOfCol(int ACol) const {
 // Filled cell by cell: a matrix of staff members by months, with a totals row.
 void TTimeCardLockListForm::RefreshData() {
   TCustomTotalizationForm::RefreshData();
-  TCustomIniFile& local = LocalSetting();
-  Term().SetCutOff(local.ReadInteger(AttendanceSection, QStringLiteral("CutOff"), 0));
-  FShowRankColor = local.ReadBool(AttendanceSection, QStringLiteral("ShowRankColor"), false);
+  const TAttendanceSettings attendance = ReadAttendanceSettings(LocalSetting());
+  Term().SetCutOff(attendance.CutOff);
+  FShowRankColor = attendance.ShowRankColor;
   FGrid->SetRowCount(2);
   FGrid->Clear(false);
   FMonths.clear();

@@ -12,6 +12,7 @@
 #include "databases/inifiles.h"
 #include "databases/pelokdatabase.h"
 #include "databases/shopsalesweights.h"
+#include "databases/totalsettings.h"
 #include "lib/clock.h"
 #include "lib/formats.h"
 #include "lib/logs.h"
@@ -270,12 +271,10 @@ QByteArray BuildDashboardData(const TDashboardSource& ASource) {
 
   const std::unique_ptr<TTarget> target = database.LoadTarget(shopKey, QString(), ym);
   const std::unique_ptr<TTarget> lastTarget = database.LoadTarget(shopKey, QString(), lastYM);
-  const int taxMode = target
-                          ? int(target->TaxType())
-                          : (ASource.LocalSetting
-                                 ? ASource.LocalSetting->ReadInteger(
-                                       QStringLiteral("Total"), QStringLiteral("DisplayTaxType"), 1)
-                                 : 1);
+  const int taxMode =
+      target ? int(target->TaxType())
+             : (ASource.LocalSetting ? ReadTotalSettings(*ASource.LocalSetting).DisplayTaxType
+                                     : TTotalSettings().DisplayTaxType);
   const TTaxType taxType = taxMode == 1 ? ttExclude : ttInclude;
   std::unique_ptr<TShop> shop = database.LoadShop(shopKey);
 

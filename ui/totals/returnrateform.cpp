@@ -9,6 +9,7 @@
 
 #include "databases/applicationsettings.h"
 #include "databases/pelokdatabase.h"
+#include "databases/programsettings.h"
 #include "databases/returnratestorage.h"
 #include "lib/clock.h"
 #include "lib/customers.h"
@@ -25,7 +26,6 @@ namespace pelok {
 
 namespace {
 
-const QString Section = QStringLiteral("ReturnRate");
 constexpr int KindCount = 4;
 
 QString KindCaption(int AKind) {
@@ -221,8 +221,7 @@ void TReturnRateForm::RefreshData() {
   }
   QStringList cycleKeys;
   for (int i = 0; i < FCycles.Count(); ++i) cycleKeys << FCycles.Items(i)->Key();
-  const bool accumulate =
-      ApplicationSetting().ReadBool(Section, QStringLiteral("AccumulateReturnCount"), true);
+  const bool accumulate = ReadReturnRateSettings(ApplicationSetting()).AccumulateReturnCount;
   const TQueryResult returns = LoadReturnRateReturns(Database(), filter, cycleKeys, accumulate);
   for (int i = 0; i < returns.RecordCount(); ++i) {
     const int col = FindMonthCol(returns.Int(i, 0));
@@ -242,9 +241,8 @@ void TReturnRateForm::RefreshData() {
 
 // Filled cell by cell: a matrix whose column pairs are months and whose rows are kinds.
 void TReturnRateForm::BuildGrid() {
-  FConfirmDate = ApplicationSetting().ReadInteger(Section, QStringLiteral("ConfirmedNow"), 1) == 1
-                     ? Date()
-                     : Term().EndDate();
+  FConfirmDate =
+      ReadReturnRateSettings(ApplicationSetting()).ConfirmedNow == 1 ? Date() : Term().EndDate();
   QList<int> months;
   for (int ym = Term().StartYM(); ym <= Term().EndYM() && ym > 0;
        ym = YMOfDate(IncMonth(EncodeDate(ym / 100, ym % 100, 1), 1)))

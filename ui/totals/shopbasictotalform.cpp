@@ -15,6 +15,7 @@
 #include "databases/pelokdatabase.h"
 #include "databases/slipsettings.h"
 #include "databases/smallsettings.h"
+#include "databases/totalsettings.h"
 #include "lib/cashitems.h"
 #include "lib/clock.h"
 #include "lib/coincounts.h"
@@ -36,7 +37,6 @@ namespace pelok {
 
 namespace {
 
-const QString ShopTotalSection = QStringLiteral("ShopTotal");
 const QString MailSection = QStringLiteral("SummaryMail");
 const QString DefaultScoreNames = QStringLiteral(
     "技術売上,店販売上,総売上,総客数,技術客数,総単価,技術単価,指名客数,新規客数,再来客数,"
@@ -191,7 +191,7 @@ void TShopBasicTotalForm::CBoxShowCashClick() {
 
 void TShopBasicTotalForm::LoadOptions() {
   TCustomTotalizationForm::LoadOptions();
-  TCustomIniFile& ini = LocalSetting();
+  const TShopTotalSettings settings = ReadShopTotalSettings(LocalSetting());
   const bool staff = !StaffKey().isEmpty();
   if (!FCBoxShowCoinCounts->isHidden()) {
     if (staff) {
@@ -201,31 +201,27 @@ void TShopBasicTotalForm::LoadOptions() {
       FCBoxShowCoinCounts->setEnabled(false);
     } else {
       FCBoxShowCash->setEnabled(true);
-      FCBoxShowCash->setChecked(ini.ReadBool(ShopTotalSection, QStringLiteral("ShowCash"), false));
+      FCBoxShowCash->setChecked(settings.ShowCash);
       FCBoxShowCoinCounts->setEnabled(FCBoxShowCash->isChecked());
-      FCBoxShowCoinCounts->setChecked(
-          ini.ReadBool(ShopTotalSection, QStringLiteral("ShowCoinCounts"), false));
+      FCBoxShowCoinCounts->setChecked(settings.ShowCoinCounts);
     }
   }
-  if (!staff)
-    FCBoxShowCreditDetail->setChecked(
-        ini.ReadBool(ShopTotalSection, QStringLiteral("ShowCreditDetail"), true));
+  if (!staff) FCBoxShowCreditDetail->setChecked(settings.ShowCreditDetail);
   FCBoxShowCreditDetail->setVisible(!staff);
-  FCBoxShowApproach->setChecked(
-      ini.ReadBool(ShopTotalSection, QStringLiteral("ShowApproach"), true));
+  FCBoxShowApproach->setChecked(settings.ShowApproach);
 }
 
 void TShopBasicTotalForm::SaveOptions() {
   TCustomIniFile& ini = LocalSetting();
+  TShopTotalSettings settings = ReadShopTotalSettings(ini);
   if (!FCBoxShowCash->isHidden() && FCBoxShowCash->isEnabled())
-    ini.WriteBool(ShopTotalSection, QStringLiteral("ShowCash"), FCBoxShowCash->isChecked());
+    settings.ShowCash = FCBoxShowCash->isChecked();
   if (!FCBoxShowCoinCounts->isHidden() && FCBoxShowCoinCounts->isEnabled())
-    ini.WriteBool(ShopTotalSection, QStringLiteral("ShowCoinCounts"),
-                  FCBoxShowCoinCounts->isChecked());
+    settings.ShowCoinCounts = FCBoxShowCoinCounts->isChecked();
   if (!FCBoxShowCreditDetail->isHidden())
-    ini.WriteBool(ShopTotalSection, QStringLiteral("ShowCreditDetail"),
-                  FCBoxShowCreditDetail->isChecked());
-  ini.WriteBool(ShopTotalSection, QStringLiteral("ShowApproach"), FCBoxShowApproach->isChecked());
+    settings.ShowCreditDetail = FCBoxShowCreditDetail->isChecked();
+  settings.ShowApproach = FCBoxShowApproach->isChecked();
+  WriteShopTotalSettings(ini, settings);
   TCustomTotalizationForm::SaveOptions();
 }
 
@@ -331,11 +327,9 @@ void TShopBasicTotalForm::FillGrid(const TShopTotalsFilter& AFilter) {
         AddRow({QStringLiteral("(未入力)"), N(unnamed->Value("cnt")),
                 R1(unnamed->Value("cnt"), AOf), N(unnamed->Value("payment"))});
     };
-    if (ini.ReadBool(ShopTotalSection, QStringLiteral("ShowCreditDetail"), true) &&
-        m.Value("creditCnt") > 0)
+    if (ReadShopTotalSettings(ini).ShowCreditDetail && m.Value("creditCnt") > 0)
       breakdown(QStringLiteral("クレジット詳細"), FCards, m.Value("creditCnt"));
-    if (ini.ReadBool(ShopTotalSection, QStringLiteral("ShowGiftDetail"), true) &&
-        m.Value("giftCnt") > 0)
+    if (ReadShopTotalSettings(ini).ShowGiftDetail && m.Value("giftCnt") > 0)
       breakdown(QStringLiteral("商品券詳細"), FGifts, m.Value("giftCnt"));
 
     FTaxDetails = LoadShopTaxDetails(Database(), AFilter);
@@ -432,7 +426,7 @@ void TShopBasicTotalForm::FillGrid(const TShopTotalsFilter& AFilter) {
     }
   }
 
-  if (ini.ReadBool(ShopTotalSection, QStringLiteral("ShowApproach"), true)) {
+  if (ReadShopTotalSettings(ini).ShowApproach) {
     const TTotalsFigures approaches = LoadShopApproachTotals(Database(), AFilter);
     AddRow({QStringLiteral("アプローチ"), QStringLiteral("AP件数"), QStringLiteral("AP売上")},
            true);
@@ -443,8 +437,7 @@ void TShopBasicTotalForm::FillGrid(const TShopTotalsFilter& AFilter) {
             N(approaches.Value(TaxFieldName(QStringLiteral("itemSales"))))});
   }
 
-  if (!staffView && !FCBoxShowCash->isHidden() &&
-      ini.ReadBool(ShopTotalSection, QStringLiteral("ShowCash"), false)) {
+  if (!staffView && !FCBoxShowCash->isHidden() && ReadShopTotalSettings(ini).ShowCash) {
     const bool byDay = ReadCashSettings(ApplicationSetting()).ManagedByDay;
     AddRow({QStringLiteral("現金集計"), byDay ? QStringLiteral("朝釣銭") : QStringLiteral("繰越金"),
             QStringLiteral("入金合計"), QStringLiteral("出金合計"), QStringLiteral("レジ金")},
@@ -458,7 +451,7 @@ void TShopBasicTotalForm::FillGrid(const TShopTotalsFilter& AFilter) {
     const qint64 moneyOut = out ? out->Value("price") : 0;
     AddRow({QStringLiteral("入出金"), Y(opening), in ? Y(moneyIn) : QString(),
             out ? Y(moneyOut) : QString(), Y(opening + moneyIn - moneyOut)});
-    if (ini.ReadBool(ShopTotalSection, QStringLiteral("ShowCoinCounts"), false)) ShowCoinGrid(true);
+    if (ReadShopTotalSettings(ini).ShowCoinCounts) ShowCoinGrid(true);
   }
 
   FGrid->SetColCount(5);
@@ -571,8 +564,7 @@ void TShopDayTotalForm::InitControls() {
 bool TShopDayTotalForm::PrintPage(QPainter& APainter, int APageIndex) {
   const bool last = TShopBasicTotalForm::PrintPage(APainter, APageIndex);
   if (!last || !CBoxShowCoinCounts()->isEnabled() || !PageGrid() ||
-      !LocalSetting().ReadBool(QStringLiteral("ShopTotal"), QStringLiteral("ShowCoinCounts"),
-                               false))
+      !ReadShopTotalSettings(LocalSetting()).ShowCoinCounts)
     return last;
   const int top = LastPrintTop() + PageGrid()->TotalGridHeight() + Grid()->DefaultRowHeight();
   const QFontMetrics metrics = APainter.fontMetrics();

@@ -1,0 +1,56 @@
+#include "databases/programsettings.h"
+
+#include "databases/settingkeys.h"
+
+namespace pelok {
+
+namespace {
+
+const QString ReturnRateSection = QStringLiteral("ReturnRate");
+const QString ICReaderSection = QStringLiteral("ICReader");
+
+const TSettingKey<TLocalReturnRateSettings> LocalReturnRateKeys[] = {
+    {"BackYearsForChain", &TLocalReturnRateSettings::BackYearsForChain},
+};
+const TSettingKey<TReturnRateSettings> ReturnRateKeys[] = {
+    {"AccumulateReturnCount", &TReturnRateSettings::AccumulateReturnCount},
+    {"ConfirmedNow", &TReturnRateSettings::ConfirmedNow},
+};
+const TSettingKey<TUpdateSettings> UpdateKeys[] = {
+    {"Folder", &TUpdateSettings::Folder},
+    {"Interval", &TUpdateSettings::Interval},
+};
+const TSettingKey<TICReaderSettings> ICReaderKeys[] = {
+    {"Enabled", &TICReaderSettings::Enabled},
+};
+const TSettingKey<TLocalICReaderSettings> LocalICReaderKeys[] = {
+    {"ReaderName", &TLocalICReaderSettings::ReaderName},
+};
+
+}  // namespace
+
+TLocalReturnRateSettings ReadLocalReturnRateSettings(const TCustomIniFile& AIni) {
+  return ReadSettingKeys(AIni, ReturnRateSection, LocalReturnRateKeys);
+}
+
+TReturnRateSettings ReadReturnRateSettings(const TCustomIniFile& AIni) {
+  return ReadSettingKeys(AIni, ReturnRateSection, ReturnRateKeys);
+}
+
+TUpdateSettings ReadUpdateSettings(const TCustomIniFile& AIni) {
+  return ReadSettingKeys(AIni, QStringLiteral("Update"), UpdateKeys);
+}
+
+TICReaderSettings ReadICReaderSettings(const TCustomIniFile& AIni) {
+  return ReadSettingKeys(AIni, ICReaderSection, ICReaderKeys);
+}
+
+void WriteICReaderSettings(TCustomIniFile& AIni, const TICReaderSettings& AValue) {
+  WriteSettingKeys(AIni, ICReaderSection, AValue, ICReaderKeys);
+}
+
+TLocalICReaderSettings ReadLocalICReaderSettings(const TCustomIniFile& AIni) {
+  return ReadSettingKeys(AIni, ICReaderSection, LocalICReaderKeys);
+}
+
+}  // namespace pelok

@@ -1,0 +1,48 @@
+#pragma once
+// The sections of the return rate, the program update and the IC card reader, in both settings
+// stores, each key and its default written once.
+
+#include <QString>
+
+namespace pelok {
+
+class TCustomIniFile;
+
+// ReturnRate/… of the workstation's settings file: how many years back a customer's chain of
+// visits is followed.
+struct TLocalReturnRateSettings {
+  int BackYearsForChain = 3;
+};
+TLocalReturnRateSettings ReadLocalReturnRateSettings(const TCustomIniFile& AIni);
+
+// ReturnRate/… of the company's shared settings.
+struct TReturnRateSettings {
+  // Whether the return counts accumulate over the chain of visits (LoadReturnRateReturns).
+  bool AccumulateReturnCount = true;
+  // 1: the return rate is confirmed as of today; else as of the term's end.
+  int ConfirmedNow = 1;
+};
+TReturnRateSettings ReadReturnRateSettings(const TCustomIniFile& AIni);
+
+// Update/… of the workstation's settings file: where new program versions are looked for and
+// how often (seconds).
+struct TUpdateSettings {
+  QString Folder = QStringLiteral(".\\update");
+  int Interval = 3600;
+};
+TUpdateSettings ReadUpdateSettings(const TCustomIniFile& AIni);
+
+// ICReader/…: whether the time card list takes IC cards (shared), and the reader's name on
+// this workstation (local).
+struct TICReaderSettings {
+  bool Enabled = false;
+};
+TICReaderSettings ReadICReaderSettings(const TCustomIniFile& AIni);
+void WriteICReaderSettings(TCustomIniFile& AIni, const TICReaderSettings& AValue);
+
+struct TLocalICReaderSettings {
+  QString ReaderName;
+};
+TLocalICReaderSettings ReadLocalICReaderSettings(const TCustomIniFile& AIni);
+
+}  // namespace pelok

@@ -1,0 +1,44 @@
+#include "databases/timecardsettings.h"
+
+#include "databases/settingkeys.h"
+
+namespace pelok {
+
+namespace {
+
+const QString Section = QStringLiteral("TimeCard");
+
+const TSettingKey<TTimeCardSettings> Keys[] = {
+    {"ShowTime", &TTimeCardSettings::ShowTime},
+    {"AllowEditTime", &TTimeCardSettings::AllowEditTime},
+    {"AllowMultiInput", &TTimeCardSettings::AllowMultiInput},
+    {"EnabledAttendButtons", &TTimeCardSettings::EnabledAttendButtons},
+    {"LockType", &TTimeCardSettings::LockType},
+    {"ShowLog", &TTimeCardSettings::ShowLog},
+    {"EnabledAdjustment", &TTimeCardSettings::EnabledAdjustment},
+    {"ShowAttendance", &TTimeCardSettings::ShowAttendance},
+    {"ShowAttendanceList", &TTimeCardSettings::ShowAttendanceList},
+    {"ShowExport", &TTimeCardSettings::ShowExport},
+    {"LegalMinutesPerDay", &TTimeCardSettings::LegalMinutesPerDay},
+    {"FixedBreakMinutes", &TTimeCardSettings::FixedBreakMinutes},
+    {"DefaultNormalShift", &TTimeCardSettings::DefaultNormalShift},
+    {"DefaultHolidayShift", &TTimeCardSettings::DefaultHolidayShift},
+    {"ShopHolidayShift", &TTimeCardSettings::ShopHolidayShift},
+};
+
+const TSettingKey<TLocalTimeCardSettings> LocalKeys[] = {
+    {"OverCalcMethod", &TLocalTimeCardSettings::OverCalcMethod},
+    {"IncludeEarlyToWorkTime", &TLocalTimeCardSettings::IncludeEarlyToWorkTime},
+};
+
+}  // namespace
+
+TTimeCardSettings ReadTimeCardSettings(const TCustomIniFile& AIni) {
+  return ReadSettingKeys(AIni, Section, Keys);
+}
+
+TLocalTimeCardSettings ReadLocalTimeCardSettings(const TCustomIniFile& AIni) {
+  return ReadSettingKeys(AIni, Section, LocalKeys);
+}
+
+}  // namespace pelok

@@ -1,0 +1,47 @@
+#pragma once
+// The "TimeCard" section of both settings stores, each key and its default written once. No
+// settings page writes them; they are set in the store by hand. The section's per-right master
+// values and the keys named at run time are read where they are used.
+
+#include <QString>
+
+namespace pelok {
+
+class TCustomIniFile;
+
+// TimeCard/… of the company's shared settings.
+struct TTimeCardSettings {
+  // The time card list and editor.
+  bool ShowTime = true;
+  bool AllowEditTime = true;
+  bool AllowMultiInput = false;
+  bool EnabledAttendButtons = true;
+  // Months of time cards can be locked.
+  bool LockType = false;
+  bool ShowLog = false;
+  bool EnabledAdjustment = false;
+  // Links to the attendance screens and the export.
+  bool ShowAttendance = true;
+  bool ShowAttendanceList = true;
+  bool ShowExport = true;
+  // The working minutes of a day beyond which time is overtime.
+  int LegalMinutesPerDay = 480;
+  // A break every worked day takes whatever was stamped.
+  int FixedBreakMinutes = 0;
+  // The shift detail keys a new card of a working day, a day off and a shop's closed day
+  // starts with. Empty: the attendance screens take the first shift detail of the kind (the
+  // time card list leaves the card's empty), and a closed day takes the day off's.
+  QString DefaultNormalShift;
+  QString DefaultHolidayShift;
+  QString ShopHolidayShift;
+};
+TTimeCardSettings ReadTimeCardSettings(const TCustomIniFile& AIni);
+
+// TimeCard/… of the workstation's settings file: how the attendance screen counts time.
+struct TLocalTimeCardSettings {
+  int OverCalcMethod = 0;
+  bool IncludeEarlyToWorkTime = false;
+};
+TLocalTimeCardSettings ReadLocalTimeCardSettings(const TCustomIniFile& AIni);
+
+}  // namespace pelok

@@ -1,0 +1,47 @@
+#include "databases/totalsettings.h"
+
+#include "databases/settingkeys.h"
+
+namespace pelok {
+
+namespace {
+
+const QString TotalSection = QStringLiteral("Total");
+const QString ShopTotalSection = QStringLiteral("ShopTotal");
+
+// The terms and the sharing of the tax type are set in the store by hand.
+const TSettingKey<TTotalSettings> TotalKeys[] = {
+    {"DayOfInitLastMonth", &TTotalSettings::DayOfInitLastMonth, true},
+    {"MonthSeparateDay", &TTotalSettings::MonthSeparateDay, true},
+    {"EnabledSubsidiary", &TTotalSettings::EnabledSubsidiary},
+    {"DisplayTaxType", &TTotalSettings::DisplayTaxType},
+    {"ShareTaxType", &TTotalSettings::ShareTaxType, true},
+};
+
+const TSettingKey<TShopTotalSettings> ShopTotalKeys[] = {
+    {"ShowCash", &TShopTotalSettings::ShowCash},
+    {"ShowCoinCounts", &TShopTotalSettings::ShowCoinCounts},
+    {"ShowCreditDetail", &TShopTotalSettings::ShowCreditDetail},
+    {"ShowGiftDetail", &TShopTotalSettings::ShowGiftDetail, true},
+    {"ShowApproach", &TShopTotalSettings::ShowApproach},
+};
+
+}  // namespace
+
+TTotalSettings ReadTotalSettings(const TCustomIniFile& AIni) {
+  return ReadSettingKeys(AIni, TotalSection, TotalKeys);
+}
+
+void WriteTotalSettings(TCustomIniFile& AIni, const TTotalSettings& AValue) {
+  WriteSettingKeys(AIni, TotalSection, AValue, TotalKeys);
+}
+
+TShopTotalSettings ReadShopTotalSettings(const TCustomIniFile& AIni) {
+  return ReadSettingKeys(AIni, ShopTotalSection, ShopTotalKeys);
+}
+
+void WriteShopTotalSettings(TCustomIniFile& AIni, const TShopTotalSettings& AValue) {
+  WriteSettingKeys(AIni, ShopTotalSection, AValue, ShopTotalKeys);
+}
+
+}  // namespace pelok

@@ -6,11 +6,11 @@ namespace pelok {
 
 namespace {
 
-const QString Section = QStringLiteral("Attendance");
+const QString AttendanceSection = QStringLiteral("Attendance");
 
 // The screens' option dialogs write the closing day and the list's three switches; the rest are
 // set in the store by hand.
-const TSettingKey<TAttendanceSettings> Keys[] = {
+const TSettingKey<TAttendanceSettings> AttendanceKeys[] = {
     {"CutOff", &TAttendanceSettings::CutOff},
     {"ShowShopName", &TAttendanceSettings::ShowShopName},
     {"ShowTotal", &TAttendanceSettings::ShowTotal},
@@ -36,11 +36,11 @@ const TSettingKey<TAttendanceSettings> Keys[] = {
 }  // namespace
 
 TAttendanceSettings ReadAttendanceSettings(const TCustomIniFile& AIni) {
-  return ReadSettingKeys(AIni, Section, Keys);
+  return ReadSettingKeys(AIni, AttendanceSection, AttendanceKeys);
 }
 
 void WriteAttendanceSettings(TCustomIniFile& AIni, const TAttendanceSettings& AValue) {
-  WriteSettingKeys(AIni, Section, AValue, Keys);
+  WriteSettingKeys(AIni, AttendanceSection, AValue, AttendanceKeys);
 }
 
 }  // namespace pelok

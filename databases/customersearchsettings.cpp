@@ -6,24 +6,27 @@ namespace pelok {
 
 namespace {
 
-const QString Section = QStringLiteral("CustomerSearch");
+const QString CustomerSearchSection = QStringLiteral("CustomerSearch");
 
 }  // namespace
 
 TCustomerSearchSettings ReadCustomerSearchSettings(const TCustomIniFile& AIni) {
   const TCustomerSearchSettings defaults;
   TCustomerSearchSettings result;
-  result.ShopType = AIni.ReadInteger(Section, QStringLiteral("ShopType"), defaults.ShopType);
-  if (AIni.ValueExists(Section, QStringLiteral("LastShopKey")))
-    result.LastShopKey = AIni.ReadString(Section, QStringLiteral("LastShopKey"), QString());
-  result.TaxType = AIni.ReadInteger(Section, QStringLiteral("TaxType"), defaults.TaxType);
+  result.ShopType =
+      AIni.ReadInteger(CustomerSearchSection, QStringLiteral("ShopType"), defaults.ShopType);
+  if (AIni.ValueExists(CustomerSearchSection, QStringLiteral("LastShopKey")))
+    result.LastShopKey =
+        AIni.ReadString(CustomerSearchSection, QStringLiteral("LastShopKey"), QString());
+  result.TaxType =
+      AIni.ReadInteger(CustomerSearchSection, QStringLiteral("TaxType"), defaults.TaxType);
   return result;
 }
 
 void WriteCustomerSearchSettings(TCustomIniFile& AIni, const TCustomerSearchSettings& AValue) {
-  AIni.WriteInteger(Section, QStringLiteral("ShopType"), AValue.ShopType);
+  AIni.WriteInteger(CustomerSearchSection, QStringLiteral("ShopType"), AValue.ShopType);
   if (AValue.LastShopKey)
-    AIni.WriteString(Section, QStringLiteral("LastShopKey"), *AValue.LastShopKey);
+    AIni.WriteString(CustomerSearchSection, QStringLiteral("LastShopKey"), *AValue.LastShopKey);
 }
 
 }  // namespace pelok

@@ -6,9 +6,9 @@ namespace pelok {
 
 namespace {
 
-const QString Section = QStringLiteral("Export");
+const QString ExportSection = QStringLiteral("Export");
 
-const TSettingKey<TExportSettings> Keys[] = {
+const TSettingKey<TExportSettings> ExportKeys[] = {
     {"ShopIDFormat", &TExportSettings::ShopIDFormat},
     {"StaffIDFormat", &TExportSettings::StaffIDFormat},
 };
@@ -16,11 +16,11 @@ const TSettingKey<TExportSettings> Keys[] = {
 }  // namespace
 
 TExportSettings ReadExportSettings(const TCustomIniFile& AIni) {
-  return ReadSettingKeys(AIni, Section, Keys);
+  return ReadSettingKeys(AIni, ExportSection, ExportKeys);
 }
 
 void WriteExportSettings(TCustomIniFile& AIni, const TExportSettings& AValue) {
-  WriteSettingKeys(AIni, Section, AValue, Keys);
+  WriteSettingKeys(AIni, ExportSection, AValue, ExportKeys);
 }
 
 }  // namespace pelok

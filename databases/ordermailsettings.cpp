@@ -6,7 +6,7 @@ namespace pelok {
 
 namespace {
 
-const QString Section = QStringLiteral("OrderMail");
+const QString OrderMailSection = QStringLiteral("OrderMail");
 
 }  // namespace
 
@@ -16,14 +16,14 @@ TOrderMailSettings ReadOrderMailSettings(const TCustomIniFile& AIni) {
   const QString summaryAccount =
       AIni.ReadString(QStringLiteral("SummaryMail"), QStringLiteral("MailAccountKey"), QString());
   result.MailAccountKey =
-      AIni.ReadString(Section, QStringLiteral("MailAccountKey"), summaryAccount);
-  result.GreetingMessage =
-      AIni.ReadString(Section, QStringLiteral("GreetingMessage"), defaults.GreetingMessage);
+      AIni.ReadString(OrderMailSection, QStringLiteral("MailAccountKey"), summaryAccount);
+  result.GreetingMessage = AIni.ReadString(OrderMailSection, QStringLiteral("GreetingMessage"),
+                                           defaults.GreetingMessage);
   return result;
 }
 
 void WriteOrderMailAccount(TCustomIniFile& AIni, const QString& AAccountKey) {
-  AIni.WriteString(Section, QStringLiteral("MailAccountKey"), AAccountKey);
+  AIni.WriteString(OrderMailSection, QStringLiteral("MailAccountKey"), AAccountKey);
 }
 
 }  // namespace pelok

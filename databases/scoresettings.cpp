@@ -6,7 +6,7 @@ namespace pelok {
 
 namespace {
 
-const TSettingKey<TScoreSettings> Keys[] = {
+const TSettingKey<TScoreSettings> ScoreKeys[] = {
     {"ReturnMonth", &TScoreSettings::ReturnMonth},
     {"ReturnCycle", &TScoreSettings::ReturnCycle},
 };
@@ -14,7 +14,7 @@ const TSettingKey<TScoreSettings> Keys[] = {
 }  // namespace
 
 TScoreSettings ReadScoreSettings(const TCustomIniFile& AIni) {
-  return ReadSettingKeys(AIni, QStringLiteral("Score"), Keys);
+  return ReadSettingKeys(AIni, QStringLiteral("Score"), ScoreKeys);
 }
 
 }  // namespace pelok

@@ -8,7 +8,7 @@ namespace {
 
 const QString SlipEditorSection = QStringLiteral("SlipEditor");
 
-const TSettingKey<TSlipEditorSettings> Keys[] = {
+const TSettingKey<TSlipEditorSettings> SlipEditorKeys[] = {
     {"StaffSelectMode", &TSlipEditorSettings::StaffSelectMode},
     {"WorkStaffInputMode", &TSlipEditorSettings::WorkStaffInputMode},
     {"UsePayDialog", &TSlipEditorSettings::UsePayDialog},
@@ -23,11 +23,11 @@ const TSettingKey<TSlipEditorSettings> Keys[] = {
 }  // namespace
 
 TSlipEditorSettings ReadSlipEditorSettings(const TCustomIniFile& AIni) {
-  return ReadSettingKeys(AIni, SlipEditorSection, Keys);
+  return ReadSettingKeys(AIni, SlipEditorSection, SlipEditorKeys);
 }
 
 void WriteSlipEditorSettings(TCustomIniFile& AIni, const TSlipEditorSettings& AValue) {
-  WriteSettingKeys(AIni, SlipEditorSection, AValue, Keys);
+  WriteSettingKeys(AIni, SlipEditorSection, AValue, SlipEditorKeys);
 }
 
 }  // namespace pelok

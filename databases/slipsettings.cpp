@@ -8,11 +8,11 @@ namespace {
 
 const QString SlipSection = QStringLiteral("Slip");
 
-const TSettingKey<TLocalSlipSettings> LocalKeys[] = {
+const TSettingKey<TLocalSlipSettings> SlipLocalKeys[] = {
     {"MinStayMinutes", &TLocalSlipSettings::MinStayMinutes},
 };
 
-const TSettingKey<TSlipSettings> SharedKeys[] = {
+const TSettingKey<TSlipSettings> SlipSharedKeys[] = {
     {"AllowBefore", &TSlipSettings::AllowBefore},
     {"AllowAfter", &TSlipSettings::AllowAfter},
     {"UseSpecialOff", &TSlipSettings::UseSpecialOff},
@@ -26,15 +26,15 @@ const TSettingKey<TSlipSettings> SharedKeys[] = {
 }  // namespace
 
 TLocalSlipSettings ReadLocalSlipSettings(const TCustomIniFile& AIni) {
-  return ReadSettingKeys(AIni, SlipSection, LocalKeys);
+  return ReadSettingKeys(AIni, SlipSection, SlipLocalKeys);
 }
 
 void WriteLocalSlipSettings(TCustomIniFile& AIni, const TLocalSlipSettings& AValue) {
-  WriteSettingKeys(AIni, SlipSection, AValue, LocalKeys);
+  WriteSettingKeys(AIni, SlipSection, AValue, SlipLocalKeys);
 }
 
 TSlipSettings ReadSlipSettings(const TCustomIniFile& AIni) {
-  return ReadSettingKeys(AIni, SlipSection, SharedKeys);
+  return ReadSettingKeys(AIni, SlipSection, SlipSharedKeys);
 }
 
 }  // namespace pelok

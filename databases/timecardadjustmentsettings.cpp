@@ -6,7 +6,7 @@ namespace pelok {
 
 namespace {
 
-const TSettingKey<TTimecardAdjustmentSettings> Keys[] = {
+const TSettingKey<TTimecardAdjustmentSettings> TimecardAdjustmentKeys[] = {
     {"BeforeOpen", &TTimecardAdjustmentSettings::BeforeOpen},
     {"AfterClose", &TTimecardAdjustmentSettings::AfterClose},
 };
@@ -14,7 +14,7 @@ const TSettingKey<TTimecardAdjustmentSettings> Keys[] = {
 }  // namespace
 
 TTimecardAdjustmentSettings ReadTimecardAdjustmentSettings(const TCustomIniFile& AIni) {
-  return ReadSettingKeys(AIni, QStringLiteral("TimecardAdjustment"), Keys);
+  return ReadSettingKeys(AIni, QStringLiteral("TimecardAdjustment"), TimecardAdjustmentKeys);
 }
 
 }  // namespace pelok

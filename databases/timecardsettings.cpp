@@ -6,9 +6,9 @@ namespace pelok {
 
 namespace {
 
-const QString Section = QStringLiteral("TimeCard");
+const QString TimeCardSection = QStringLiteral("TimeCard");
 
-const TSettingKey<TTimeCardSettings> Keys[] = {
+const TSettingKey<TTimeCardSettings> TimeCardKeys[] = {
     {"ShowTime", &TTimeCardSettings::ShowTime},
     {"AllowEditTime", &TTimeCardSettings::AllowEditTime},
     {"AllowMultiInput", &TTimeCardSettings::AllowMultiInput},
@@ -26,7 +26,7 @@ const TSettingKey<TTimeCardSettings> Keys[] = {
     {"ShopHolidayShift", &TTimeCardSettings::ShopHolidayShift},
 };
 
-const TSettingKey<TLocalTimeCardSettings> LocalKeys[] = {
+const TSettingKey<TLocalTimeCardSettings> TimeCardLocalKeys[] = {
     {"OverCalcMethod", &TLocalTimeCardSettings::OverCalcMethod},
     {"IncludeEarlyToWorkTime", &TLocalTimeCardSettings::IncludeEarlyToWorkTime},
 };
@@ -34,11 +34,11 @@ const TSettingKey<TLocalTimeCardSettings> LocalKeys[] = {
 }  // namespace
 
 TTimeCardSettings ReadTimeCardSettings(const TCustomIniFile& AIni) {
-  return ReadSettingKeys(AIni, Section, Keys);
+  return ReadSettingKeys(AIni, TimeCardSection, TimeCardKeys);
 }
 
 TLocalTimeCardSettings ReadLocalTimeCardSettings(const TCustomIniFile& AIni) {
-  return ReadSettingKeys(AIni, Section, LocalKeys);
+  return ReadSettingKeys(AIni, TimeCardSection, TimeCardLocalKeys);
 }
 
 }  // namespace pelok

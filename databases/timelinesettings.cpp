@@ -6,9 +6,9 @@ namespace pelok {
 
 namespace {
 
-const QString Section = QStringLiteral("TimeLine");
+const QString TimeLineSection = QStringLiteral("TimeLine");
 
-const TSettingKey<TTimeLineSettings> Keys[] = {
+const TSettingKey<TTimeLineSettings> TimeLineKeys[] = {
     {"Interval", &TTimeLineSettings::Interval},
     {"DaysDestination", &TTimeLineSettings::DaysDestination},
     {"SeparateTime", &TTimeLineSettings::SeparateTime},
@@ -19,11 +19,11 @@ const TSettingKey<TTimeLineSettings> Keys[] = {
 }  // namespace
 
 TTimeLineSettings ReadTimeLineSettings(const TCustomIniFile& AIni) {
-  return ReadSettingKeys(AIni, Section, Keys);
+  return ReadSettingKeys(AIni, TimeLineSection, TimeLineKeys);
 }
 
 void WriteTimeLineSettings(TCustomIniFile& AIni, const TTimeLineSettings& AValue) {
-  WriteSettingKeys(AIni, Section, AValue, Keys);
+  WriteSettingKeys(AIni, TimeLineSection, AValue, TimeLineKeys);
 }
 
 }  // namespace pelok

@@ -15,6 +15,7 @@
 #include <cmath>
 
 #include "databases/applicationsettings.h"
+#include "databases/receiptsettings.h"
 #include "lib/errors.h"
 #include "lib/formats.h"
 #include "lib/slipcalc.h"
@@ -138,25 +139,20 @@ class TReceiptSettingPage : public TSettingPage {
   }
 
   void Load(TSettingLoadStep) override {
-    FTitle->setText(
-        Local().ReadString(Section, QStringLiteral("Title"), QStringLiteral("領　収　証")));
-    FPrintCopy->setChecked(Local().ReadBool(Section, QStringLiteral("PrintCopy"), false));
-    FCopySuffix->setText(
-        Local().ReadString(Section, QStringLiteral("CopySuffix"), QStringLiteral("(控え)")));
-    FFreeName->setText(
-        Local().ReadString(Section, QStringLiteral("FreeName"), QStringLiteral("上様")));
-    FPrintPoint->setChecked(Local().ReadBool(Section, QStringLiteral("PrintPoint"), true));
-    FOffType->setCurrentIndex(Local().ReadInteger(Section, QStringLiteral("OffType"), 0));
-    FMessage->setPlainText(ReceiptMessageFromSetting(
-        Local().ReadString(Section, QStringLiteral("Message"), QString())));
-    FPrintContact->setChecked(Local().ReadBool(Section, QStringLiteral("PrintContact"), true));
-    FAddressMultiLine->setChecked(
-        Local().ReadBool(Section, QStringLiteral("PrintAddressMultiLine"), false));
-    FPrintNextReserve->setChecked(
-        Local().ReadBool(Section, QStringLiteral("PrintNextReserve"), true));
-    FPrintInvoiceNo->setChecked(Local().ReadBool(Section, QStringLiteral("PrintInvoiceNo"), true));
-    FDefaultPrint->setChecked(Local().ReadBool(Section, QStringLiteral("DefaultPrint"), true));
-    const QString name = Local().ReadString(Section, QStringLiteral("PrinterName"), QString());
+    const TReceiptSettings receipt = ReadReceiptSettings(Local());
+    FTitle->setText(receipt.Title);
+    FPrintCopy->setChecked(receipt.PrintCopy);
+    FCopySuffix->setText(receipt.CopySuffix);
+    FFreeName->setText(receipt.FreeName);
+    FPrintPoint->setChecked(receipt.PrintPoint);
+    FOffType->setCurrentIndex(receipt.OffType);
+    FMessage->setPlainText(ReceiptMessageFromSetting(receipt.Message));
+    FPrintContact->setChecked(receipt.PrintContact);
+    FAddressMultiLine->setChecked(receipt.PrintAddressMultiLine);
+    FPrintNextReserve->setChecked(receipt.PrintNextReserve);
+    FPrintInvoiceNo->setChecked(receipt.PrintInvoiceNo);
+    FDefaultPrint->setChecked(receipt.DefaultPrint);
+    const QString name = receipt.PrinterName;
     if (name.isEmpty()) {
       ShowPrinter(QStringLiteral("(未設定)"), -1);
     } else {
@@ -167,22 +163,22 @@ class TReceiptSettingPage : public TSettingPage {
   }
 
   void Save() override {
-    Local().WriteString(Section, QStringLiteral("Title"), FTitle->text());
-    Local().WriteBool(Section, QStringLiteral("PrintCopy"), FPrintCopy->isChecked());
+    TReceiptSettings receipt;
+    receipt.Title = FTitle->text();
+    receipt.PrintCopy = FPrintCopy->isChecked();
+    receipt.FreeName = FFreeName->text();
+    receipt.PrintPoint = FPrintPoint->isChecked();
+    receipt.OffType = FOffType->currentIndex();
+    receipt.Message = ReceiptMessageToSetting(FMessage->toPlainText());
+    receipt.PrintContact = FPrintContact->isChecked();
+    receipt.PrintAddressMultiLine = FAddressMultiLine->isChecked();
+    receipt.PrintNextReserve = FPrintNextReserve->isChecked();
+    receipt.PrintInvoiceNo = FPrintInvoiceNo->isChecked();
+    receipt.DefaultPrint = FDefaultPrint->isChecked();
+    WriteReceiptSettings(Local(), receipt);
     // Unticking the copy keeps the suffix for the next time it is ticked.
     if (FPrintCopy->isChecked())
       Local().WriteString(Section, QStringLiteral("CopySuffix"), FCopySuffix->text());
-    Local().WriteString(Section, QStringLiteral("FreeName"), FFreeName->text());
-    Local().WriteBool(Section, QStringLiteral("PrintPoint"), FPrintPoint->isChecked());
-    Local().WriteInteger(Section, QStringLiteral("OffType"), FOffType->currentIndex());
-    Local().WriteString(Section, QStringLiteral("Message"),
-                        ReceiptMessageToSetting(FMessage->toPlainText()));
-    Local().WriteBool(Section, QStringLiteral("PrintContact"), FPrintContact->isChecked());
-    Local().WriteBool(Section, QStringLiteral("PrintAddressMultiLine"),
-                      FAddressMultiLine->isChecked());
-    Local().WriteBool(Section, QStringLiteral("PrintNextReserve"), FPrintNextReserve->isChecked());
-    Local().WriteBool(Section, QStringLiteral("PrintInvoiceNo"), FPrintInvoiceNo->isChecked());
-    Local().WriteBool(Section, QStringLiteral("DefaultPrint"), FDefaultPrint->isChecked());
     // A printer that is not installed keeps its stored name until another is chosen.
     const int index = ObjectTag(FPrinter);
     if (index < 0) return;
@@ -196,9 +192,7 @@ class TReceiptSettingPage : public TSettingPage {
   }
 
   // The page shows while the workstation prints receipts.
-  bool CanShow() const override {
-    return Local().ReadBool(Section, QStringLiteral("Enabled"), false);
-  }
+  bool CanShow() const override { return ReadReceiptSettings(Local()).Enabled; }
 
  private:
   void ShowPrinter(const QString& AName, int AIndex) {

@@ -15,6 +15,7 @@
 #include "databases/dialogsettings.h"
 #include "databases/inifiles.h"
 #include "databases/pelokdatabase.h"
+#include "databases/receiptsettings.h"
 #include "databases/slipsettings.h"
 #include "lib/baselist.h"
 #include "lib/cashitems.h"
@@ -199,8 +200,7 @@ void TPayDlg::RefreshDialog() {
   SetComboKey(FComboGift, FGiftKey);
   if (FComboCredit->currentIndex() < 0) FComboCredit->setCurrentIndex(0);
   if (FComboGift->currentIndex() < 0) FComboGift->setCurrentIndex(0);
-  FCBoxPrintReceipt->setVisible(
-      LocalSetting().ReadBool(QStringLiteral("Receipt"), QStringLiteral("Enabled"), false));
+  FCBoxPrintReceipt->setVisible(ReadReceiptSettings(LocalSetting()).Enabled);
 
   // Enables every control; the amount and OK rules apply again from the first change.
   TBaseDialog::RefreshDialog();

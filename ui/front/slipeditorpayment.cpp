@@ -12,6 +12,7 @@
 #include "databases/inifiles.h"
 #include "databases/localsettings.h"
 #include "databases/pelokdatabase.h"
+#include "databases/receiptsettings.h"
 #include "databases/slipeditorsettings.h"
 #include "devices/cashdrawer.h"
 #include "lib/baselist.h"
@@ -164,8 +165,7 @@ bool TSlipEditor::ExecutePayment() {
     dialog.ApplyBeforePayments(&before);
     dialog.SetBeforeKey(FDraft->BeforeKey());
     dialog.SetPaymentTypes(FDraft->PaymentTypes());
-    dialog.SetPrintReceipt(!wasPaid && local.ReadBool(QStringLiteral("Receipt"),
-                                                      QStringLiteral("DefaultPrint"), true));
+    dialog.SetPrintReceipt(!wasPaid && ReadReceiptSettings(local).DefaultPrint);
     if (!dialog.Execute()) return false;
     FDraft->SetCashPayment(dialog.CashPayment());
     FDraft->SetCreditPayment(dialog.CreditPayment());
@@ -239,7 +239,8 @@ void TSlipEditor::PrintReceipt() {
   const QString section = QStringLiteral("Receipt");
   TPrinters& printers = Printers();
   const QStringList names = printers.PrinterNames();
-  const QString wanted = local.ReadString(section, QStringLiteral("PrinterName"), QString());
+  const TReceiptSettings receipt = ReadReceiptSettings(local);
+  const QString wanted = receipt.PrinterName;
   const int index = wanted.isEmpty() ? -1 : int(names.indexOf(wanted));
   if (index >= 0) {
     printers.SetPrinterIndex(index);
@@ -267,8 +268,7 @@ void TSlipEditor::PrintReceipt() {
     data.Value = name;
     TMessageManager::DefaultManager().SendMessage(static_cast<const void*>(this), data);
   }
-  const QString title =
-      local.ReadString(section, QStringLiteral("Title"), QStringLiteral("領　収　証"));
+  const QString title = receipt.Title;
   const auto job = [&](const QString& AName, const QString& ATitle) {
     // Each job is set up afresh: a PDF entry writes every job to a file of its own, so a
     // copy never overwrites the receipt.
@@ -294,17 +294,12 @@ void TSlipEditor::PrintReceipt() {
     return true;
   };
   if (!job(QStringLiteral("領収証 %1").arg(FDraft->ID()), title)) return;
-  if (local.ReadBool(section, QStringLiteral("PrintCopy"), false))
-    job(QStringLiteral("領収証(控え) %1").arg(FDraft->ID()),
-        title + local.ReadString(section, QStringLiteral("CopySuffix"), QStringLiteral("(控え)")));
+  if (receipt.PrintCopy)
+    job(QStringLiteral("領収証(控え) %1").arg(FDraft->ID()), title + receipt.CopySuffix);
 }
 
 void TSlipEditor::DrawReceipt(QPainter& ACanvas, const QString& ATitle) {
-  const TCustomIniFile& local = LocalSetting();
-  const QString section = QStringLiteral("Receipt");
-  const auto setting = [&](const char* AKey, bool ADefault) {
-    return local.ReadBool(section, QString::fromLatin1(AKey), ADefault);
-  };
+  const TReceiptSettings receipt = ReadReceiptSettings(LocalSetting());
   const int base = ACanvas.font().pointSize() > 0 ? ACanvas.font().pointSize() : 10;
   TReceiptCanvas c(ACanvas, base);
   const TSlip& slip = *FDraft;
@@ -319,12 +314,11 @@ void TSlipEditor::DrawReceipt(QPainter& ACanvas, const QString& ATitle) {
   if (shop) {
     c.SetSize(4);
     c.Line(shop->Name());
-    const bool contact = setting("PrintContact", true);
+    const bool contact = receipt.PrintContact;
     const TAddress& address = shop->Address();
     if (contact && !address.Address().isEmpty()) {
       c.SetSize(1);
-      if (!setting("PrintAddressMultiLine", false) &&
-          c.TextWidth(address.Address()) <= c.LineWidth()) {
+      if (!receipt.PrintAddressMultiLine && c.TextWidth(address.Address()) <= c.LineWidth()) {
         c.Line(address.Address());
       } else {
         c.Line(address.Address1());
@@ -336,7 +330,7 @@ void TSlipEditor::DrawReceipt(QPainter& ACanvas, const QString& ATitle) {
       c.SetSize(1);
       c.Line(tel);
     }
-    if (!shop->InvoiceNo().isEmpty() && setting("PrintInvoiceNo", true)) {
+    if (!shop->InvoiceNo().isEmpty() && receipt.PrintInvoiceNo) {
       c.SetSize(0);
       c.Line(QStringLiteral("インボイス登録番号: ") + shop->InvoiceNo());
     }
@@ -346,7 +340,7 @@ void TSlipEditor::DrawReceipt(QPainter& ACanvas, const QString& ATitle) {
   // 3. Addressee.
   c.SetSize(4);
   if (slip.Customer().CustomerType() == ctFree)
-    c.Line(local.ReadString(section, QStringLiteral("FreeName"), QStringLiteral("上様")));
+    c.Line(receipt.FreeName);
   else
     c.Line(slip.Customer().Name() + QStringLiteral(" 様"));
 
@@ -357,7 +351,7 @@ void TSlipEditor::DrawReceipt(QPainter& ACanvas, const QString& ATitle) {
     c.Line(QStringLiteral("担当者：") + staff->Name());
 
   // 5. Points.
-  if (PointSystem.Enabled() && slip.CustomerType() != ctFree && setting("PrintPoint", true)) {
+  if (PointSystem.Enabled() && slip.CustomerType() != ctFree && receipt.PrintPoint) {
     c.SetSize(3);
     c.Line(QStringLiteral("取得ポイント：") + QString::number(slip.Point().GetPoint()));
     c.Line(QStringLiteral("合計ポイント：") + QString::number(slip.Point().AfterPoint()));
@@ -366,7 +360,7 @@ void TSlipEditor::DrawReceipt(QPainter& ACanvas, const QString& ATitle) {
   // 6. Items.
   c.Rule();
   c.SetSize(0);
-  const int offType = local.ReadInteger(section, QStringLiteral("OffType"), 0);
+  const int offType = receipt.OffType;
   for (const TSlipItem* item : slip.Items()) {
     QString name = item->Name();
     if (item->Count() > 1) name += QStringLiteral(" X ") + QString::number(item->Count());
@@ -452,7 +446,7 @@ void TSlipEditor::DrawReceipt(QPainter& ACanvas, const QString& ATitle) {
   c.Blank();
 
   // 10. Next reservation.
-  if (setting("PrintNextReserve", true) && !slip.NextReserveKey().isEmpty()) {
+  if (receipt.PrintNextReserve && !slip.NextReserveKey().isEmpty()) {
     TStringList info;
     if (Database().GetSourceSlipInfo(slip.NextReserveKey(), &info)) {
       c.Rule();
@@ -467,7 +461,7 @@ void TSlipEditor::DrawReceipt(QPainter& ACanvas, const QString& ATitle) {
   }
 
   // 11. Message.
-  const QString message = local.ReadString(section, QStringLiteral("Message"), QString());
+  const QString message = receipt.Message;
   if (!message.isEmpty()) {
     TStringList words;
     TReplaceCategories categories;

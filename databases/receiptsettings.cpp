@@ -1,0 +1,38 @@
+#include "databases/receiptsettings.h"
+
+#include "databases/settingkeys.h"
+
+namespace pelok {
+
+namespace {
+
+const TSettingKey<TReceiptSettings> ReceiptSettingKeys[] = {
+    {"Enabled", &TReceiptSettings::Enabled, true},
+    {"PrinterName", &TReceiptSettings::PrinterName, true},
+    {"Title", &TReceiptSettings::Title},
+    {"PrintCopy", &TReceiptSettings::PrintCopy},
+    {"CopySuffix", &TReceiptSettings::CopySuffix, true},
+    {"FreeName", &TReceiptSettings::FreeName},
+    {"PrintPoint", &TReceiptSettings::PrintPoint},
+    {"OffType", &TReceiptSettings::OffType},
+    {"Message", &TReceiptSettings::Message},
+    {"PrintContact", &TReceiptSettings::PrintContact},
+    {"PrintAddressMultiLine", &TReceiptSettings::PrintAddressMultiLine},
+    {"PrintNextReserve", &TReceiptSettings::PrintNextReserve},
+    {"PrintInvoiceNo", &TReceiptSettings::PrintInvoiceNo},
+    {"DefaultPrint", &TReceiptSettings::DefaultPrint},
+};
+
+const QString ReceiptSection = QStringLiteral("Receipt");
+
+}  // namespace
+
+TReceiptSettings ReadReceiptSettings(const TCustomIniFile& AIni) {
+  return ReadSettingKeys(AIni, ReceiptSection, ReceiptSettingKeys);
+}
+
+void WriteReceiptSettings(TCustomIniFile& AIni, const TReceiptSettings& ASettings) {
+  WriteSettingKeys(AIni, ReceiptSection, ASettings, ReceiptSettingKeys);
+}
+
+}  // namespace pelok

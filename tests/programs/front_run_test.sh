@@ -36,7 +36,8 @@ trap cleanup EXIT
 . "$root/tests/programs/xsession.sh"
 start_xvfb
 mkdir -p "$home/tmp"
-export PELOK_HOME=$home PELOK_BUILD_DIR=$build_dir
+# The server of this run is thrown away with it: nothing need be synced to the disk.
+export PELOK_HOME=$home PELOK_BUILD_DIR=$build_dir PELOK_DB_THROWAWAY=1
 export TMPDIR=$home/tmp
 
 # Inputs to one window reach it in order: only a change of windows or screens is waited for.

@@ -26,7 +26,8 @@ trap cleanup EXIT
 
 . "$root/tests/programs/xsession.sh"
 start_xvfb
-export PELOK_HOME=$home PELOK_BUILD_DIR=$build_dir
+# The server of this run is thrown away with it: nothing need be synced to the disk.
+export PELOK_HOME=$home PELOK_BUILD_DIR=$build_dir PELOK_DB_THROWAWAY=1
 
 server_running() {
   [ -f "$home/db/port" ] && [ -n "$(cat "$home/db/data/mariadbd.pid" 2>/dev/null)" ] &&

@@ -23,7 +23,8 @@ cleanup() {
 trap cleanup EXIT
 
 [ -x "$setup" ] || fail "$setup is missing"
-bash "$root/scripts/db" up "$home/db"
+# The server of this test is thrown away with it: nothing need be synced to the disk.
+PELOK_DB_THROWAWAY=1 bash "$root/scripts/db" up "$home/db"
 port=$(cat "$home/db/port")
 export MYSQL_PWD
 MYSQL_PWD=$(cat "$home/db/pelok_password")

@@ -83,6 +83,7 @@ TEST_F(OrderListFormTest, OrdersOfTheMonthAndTheActionsByState) {
                                      "シャンプーAx2 トリートメントAx5 ", "一行目 二行目"}));
   EXPECT_EQ(form.Grid()->Cells(kOlState, RowOf(editing->Key())), "作成中");
   EXPECT_EQ(form.Grid()->Cells(kOlPaid, RowOf(editing->Key())), "");
+  test::SaveScreenshot(form, "order-list.png");
 
   const struct {
     const TOrder* Order;

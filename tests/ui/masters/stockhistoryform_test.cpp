@@ -73,6 +73,7 @@ TEST_F(StockHistoryFormTest, MovementsAndTheCancelOfAStocktake) {
             QStringList({"4月1日|入庫||3|ワックスなど", "4月5日|棚卸し||2|トリートメントAなど",
                          "4月8日|入庫||1|シャンプーA"}));
   EXPECT_EQ(form.StockGrid()->Cells(form.StockStateCol(), 1), "1");
+  test::SaveScreenshot(form, "stock-history.png");
   ShowEnabledOnly(true);
   EXPECT_EQ(Lines(2), QStringList({"4月1日|入庫", "4月5日|棚卸し", "4月8日|入庫"}))
       << "the first movement still holds a row in force";

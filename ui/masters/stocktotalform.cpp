@@ -215,7 +215,9 @@ void TStockTotalForm::GridGetCellParam(int ACol, int ARow, TCellParam& AParam) {
   if (key.isEmpty()) {
     // A category row reads as one band.
     if (!FGrid->Cells(stcName, ARow).isEmpty()) {
-      AParam.BackColor = palette().color(QPalette::Button);
+      // Selected, it keeps the selection's colours so that its text stays readable.
+      if (!AParam.IsSelected && !AParam.IsSelectedRow)
+        AParam.BackColor = palette().color(QPalette::Button);
       AParam.ExpandRect(1, 0, 0, 0);
     }
     return;

@@ -79,9 +79,9 @@ TEST_F(TargetListFormTest, RowsOfTheShopAndItsStaffWithTheirTargets) {
   EXPECT_EQ(form.Title(), "目標管理");
   EXPECT_EQ(Lines(), QStringList({"本店|済|店舗目標", "田中||", "鈴木|済|応援"}));
   EXPECT_FALSE(form.Grid()->Cells(5, 1).isEmpty());
+  test::SaveScreenshot(form, "target-list.png");
   SetMonth(202505);
   EXPECT_EQ(Lines(), QStringList({"本店||", "田中||"}));
-  test::SaveScreenshot(form, "target-list.png");
 }
 
 // A first target takes the tax type last used here, and its own becomes the next default.

@@ -30,24 +30,6 @@ QString PaymentFigure(qint64 AValue) {
   return FormatFloat(QStringLiteral(",0"), double(AValue));
 }
 
-QString PaymentFormImage(TPaymentType AType) {
-  switch (AType) {
-    case ptCash:
-      return QStringLiteral("money10");
-    case ptCredit:
-      return QStringLiteral("card");
-    case ptGift:
-      return QStringLiteral("android-map");
-    case ptElse:
-      return QStringLiteral("social-yen");
-    case ptBefore:
-      return QStringLiteral("plus");
-    case ptAfter:
-      return QStringLiteral("document");
-  }
-  return QString();
-}
-
 int PaymentImage18(const QString& AName) {
   TResourceModule* resources = ResourceModule();
   return resources ? resources->ImageIndex(AName, 18) : -1;
@@ -157,7 +139,7 @@ void TPaymentTotalForm::SetPaymentType(TPaymentType AValue) {
   FPaymentType = AValue;
   const QString caption = PaymentTypeToStr(AValue, false);
   SetTitle(caption + QStringLiteral("集計"));
-  SetImageName(PaymentFormImage(AValue));
+  SetImageName(PaymentTypeImage(AValue));
   FPageMain->setTabText(0, QStringLiteral("　") + caption + QStringLiteral("集計表　"));
   FPageMain->setTabText(1, QStringLiteral("　") + caption + QStringLiteral("使用履歴　"));
   FGrid->SetCells(ptcName, 0, caption + QStringLiteral("種別"));

@@ -37,6 +37,13 @@ const TSettingKey<TCashSettings> CashKeys[] = {
     {"ManagedByDay", &TCashSettings::ManagedByDay},
 };
 
+const TSettingKey<TPaymentTotalSettings> PaymentTotalKeys[] = {
+    {"CustomerListType", &TPaymentTotalSettings::CustomerListType},
+};
+const TSettingKey<TTargetSettings> TargetKeys[] = {
+    {"TaxType", &TTargetSettings::TaxType},
+};
+
 }  // namespace
 
 TSummarySettings ReadSummarySettings(const TCustomIniFile& AIni) {
@@ -73,6 +80,22 @@ TVeskSettings ReadVeskSettings(const TCustomIniFile& AIni) {
 
 TCashSettings ReadCashSettings(const TCustomIniFile& AIni) {
   return ReadSettingKeys(AIni, QStringLiteral("Cash"), CashKeys);
+}
+
+TPaymentTotalSettings ReadPaymentTotalSettings(const TCustomIniFile& AIni) {
+  return ReadSettingKeys(AIni, QStringLiteral("PaymentTotal"), PaymentTotalKeys);
+}
+
+void WritePaymentTotalSettings(TCustomIniFile& AIni, const TPaymentTotalSettings& AValue) {
+  WriteSettingKeys(AIni, QStringLiteral("PaymentTotal"), AValue, PaymentTotalKeys);
+}
+
+TTargetSettings ReadTargetSettings(const TCustomIniFile& AIni) {
+  return ReadSettingKeys(AIni, QStringLiteral("Target"), TargetKeys);
+}
+
+void WriteTargetSettings(TCustomIniFile& AIni, const TTargetSettings& AValue) {
+  WriteSettingKeys(AIni, QStringLiteral("Target"), AValue, TargetKeys);
 }
 
 }  // namespace pelok

@@ -1,6 +1,7 @@
 #pragma once
 // The sections of a few keys of both settings stores, each key and its default written once.
-// No settings page writes them; they are set in the store by hand.
+// No settings page writes them; they are set in the store by hand, or by the screen whose
+// option they hold.
 
 #include <QString>
 
@@ -40,7 +41,23 @@ struct TDateSettings {
 };
 TDateSettings ReadDateSettings(const TCustomIniFile& AIni);
 
+// PaymentTotal/…: the order of the payment totals' usage list (0 per customer, 1 per date,
+// 2 per kind).
+struct TPaymentTotalSettings {
+  int CustomerListType = 0;
+};
+TPaymentTotalSettings ReadPaymentTotalSettings(const TCustomIniFile& AIni);
+void WritePaymentTotalSettings(TCustomIniFile& AIni, const TPaymentTotalSettings& AValue);
+
 // --- the company's shared settings
+
+// Target/…: the tax type a new target of the target list takes (a TTaxType: 1 ttExclude),
+// the one last used there.
+struct TTargetSettings {
+  int TaxType = 1;
+};
+TTargetSettings ReadTargetSettings(const TCustomIniFile& AIni);
+void WriteTargetSettings(TCustomIniFile& AIni, const TTargetSettings& AValue);
 
 // Tax/…: the program-wide tax type a new sale menu takes (a TTaxType: 1 ttExclude).
 struct TTaxSettings {

@@ -1,6 +1,7 @@
 #include "databases/stocksettings.h"
 
 #include "databases/inifiles.h"
+#include "databases/settingkeys.h"
 
 namespace pelok {
 
@@ -12,6 +13,16 @@ const QString StockEditorSection = QStringLiteral("StockEditor");
 QString PrintCategoriesKey(int AType) {
   return QStringLiteral("PrintCategories_%1").arg(AType);
 }
+
+const TSettingKey<TStockHistorySettings> StockHistoryKeys[] = {
+    {"ShowEnabledOnly", &TStockHistorySettings::ShowEnabledOnly},
+};
+const TSettingKey<TStockTotalSettings> StockTotalKeys[] = {
+    {"ShowCategory", &TStockTotalSettings::ShowCategory},
+    {"ShowCategoryTotal", &TStockTotalSettings::ShowCategoryTotal},
+    {"ShowTotal", &TStockTotalSettings::ShowTotal},
+    {"ShowTotalOut", &TStockTotalSettings::ShowTotalOut},
+};
 
 }  // namespace
 
@@ -46,6 +57,22 @@ TStockEditorSettings ReadStockEditorSettings(const TCustomIniFile& AIni) {
   result.CategoryWidth =
       AIni.ReadInteger(StockEditorSection, QStringLiteral("CategoryWidth"), defaults.CategoryWidth);
   return result;
+}
+
+TStockHistorySettings ReadStockHistorySettings(const TCustomIniFile& AIni) {
+  return ReadSettingKeys(AIni, QStringLiteral("StockHistory"), StockHistoryKeys);
+}
+
+void WriteStockHistorySettings(TCustomIniFile& AIni, const TStockHistorySettings& AValue) {
+  WriteSettingKeys(AIni, QStringLiteral("StockHistory"), AValue, StockHistoryKeys);
+}
+
+TStockTotalSettings ReadStockTotalSettings(const TCustomIniFile& AIni) {
+  return ReadSettingKeys(AIni, QStringLiteral("StockTotal"), StockTotalKeys);
+}
+
+void WriteStockTotalSettings(TCustomIniFile& AIni, const TStockTotalSettings& AValue) {
+  WriteSettingKeys(AIni, QStringLiteral("StockTotal"), AValue, StockTotalKeys);
 }
 
 }  // namespace pelok

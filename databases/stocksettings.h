@@ -1,7 +1,8 @@
 #pragma once
-// The "StockList" and "StockEditor" sections of the workstation's settings file, each key
-// and its default written once: what the stock list shows and prints, and how the stock
-// editors look.
+// The "StockList", "StockEditor", "StockHistory" and "StockTotal" sections of the
+// workstation's settings file, each key and its default written once: what the stock list
+// shows and prints, how the stock editors look, and the options of the stock history and
+// the stock totals.
 
 #include <QString>
 
@@ -30,5 +31,25 @@ struct TStockEditorSettings {
 };
 
 TStockEditorSettings ReadStockEditorSettings(const TCustomIniFile& AIni);
+
+// Both stock history lists: only the rows in force.
+struct TStockHistorySettings {
+  bool ShowEnabledOnly = false;
+};
+
+TStockHistorySettings ReadStockHistorySettings(const TCustomIniFile& AIni);
+void WriteStockHistorySettings(TCustomIniFile& AIni, const TStockHistorySettings& AValue);
+
+// The stock totals' rows: category rows, their subtotals, the grand total and the two total
+// out columns.
+struct TStockTotalSettings {
+  bool ShowCategory = true;
+  bool ShowCategoryTotal = true;
+  bool ShowTotal = true;
+  bool ShowTotalOut = true;
+};
+
+TStockTotalSettings ReadStockTotalSettings(const TCustomIniFile& AIni);
+void WriteStockTotalSettings(TCustomIniFile& AIni, const TStockTotalSettings& AValue);
 
 }  // namespace pelok

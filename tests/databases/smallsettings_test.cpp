@@ -52,6 +52,12 @@ TEST(SmallSettingsTest, EveryKeyHasItsDefaultAndReadsBackWhatWasStored) {
       {"Cash",
        {"ManagedByDay", "true", "0", "false",
         [](const TCustomIniFile& A) { return test::BoolText(ReadCashSettings(A).ManagedByDay); }}},
+      {"PaymentTotal", {"CustomerListType", "0", "2", "2", number([](const TCustomIniFile& A) {
+                          return ReadPaymentTotalSettings(A).CustomerListType;
+                        })}},
+      {"Target", {"TaxType", "1", "2", "2", number([](const TCustomIniFile& A) {
+                    return ReadTargetSettings(A).TaxType;
+                  })}},
   };
   for (const auto& test : cases)
     test::ExpectSettingKeys(QLatin1String(test.Section), QStringLiteral("Other"), {test.Case});

@@ -20,6 +20,7 @@
 #include "lib/persons.h"
 #include "ui/common/customerselector.h"
 #include "ui/common/namededitors.h"
+#include "ui/common/paymenttypescreen.h"
 #include "ui/controls/exgrid.h"
 #include "ui/customers/customereditor.h"
 #include "ui/customers/relationshipeditor.h"
@@ -30,24 +31,6 @@
 namespace pelok {
 
 namespace {
-
-QString PaymentIcon(TPaymentType AType) {
-  switch (AType) {
-    case ptCash:
-      return QStringLiteral("money10");
-    case ptCredit:
-      return QStringLiteral("card");
-    case ptGift:
-      return QStringLiteral("android-map");
-    case ptElse:
-      return QStringLiteral("social-yen");
-    case ptBefore:
-      return QStringLiteral("plus");
-    case ptAfter:
-      return QStringLiteral("document");
-  }
-  return QString();
-}
 
 QToolButton* NewBarButton(QWidget* AParent, const char* AName, const QString& ACaption,
                           const QString& AHint, const QString& AIcon) {
@@ -180,7 +163,7 @@ void TCustomerEditor::PayGridCellParam(int ACol, int ARow, TCellParam& AParam) {
   switch (ACol) {
     case 0:
       if (TResourceModule* resources = ResourceModule())
-        AParam.ImageIndex = resources->ImageIndex(PaymentIcon(payment->PaymentType()), 18);
+        AParam.ImageIndex = resources->ImageIndex(PaymentTypeImage(payment->PaymentType()), 18);
       AParam.Text.clear();
       break;
     case 1:

@@ -8,11 +8,15 @@
 #include "ui/masters/masterlistform.h"
 #include "ui/masters/menueditor.h"
 #include "ui/masters/menusheeteditor.h"
+#include "ui/masters/orderlistform.h"
 #include "ui/masters/shoplistform.h"
 #include "ui/masters/staffeditor.h"
 #include "ui/masters/stafflistform.h"
+#include "ui/masters/stockhistoryform.h"
 #include "ui/masters/stocklistform.h"
+#include "ui/masters/stocktotalform.h"
 #include "ui/masters/targeteditor.h"
+#include "ui/masters/targetlistform.h"
 #include "ui/toolkit/dialogregistry.h"
 
 namespace pelok {
@@ -23,6 +27,11 @@ void RegisterMasterScreens(TScreenRegistry& AScreens, TWidgetManager&, TDialogRe
   AScreens.Register<TIdentifierListForm>(QStringLiteral("TIdentifierListForm"));
   AScreens.Register<TStockListForm>(QStringLiteral("TStockListForm"));
   AScreens.Register<TStockListBySupplierForm>(QStringLiteral("TStockListBySupplierForm"));
+  AScreens.Register<TOrderListForm>(QStringLiteral("TOrderListForm"));
+  AScreens.Register<TStockHistoryForm>(QStringLiteral("TStockHistoryForm"));
+  AScreens.Register<TStockHistoryDetailForm>(QStringLiteral("TStockHistoryDetailForm"));
+  AScreens.Register<TStockTotalForm>(QStringLiteral("TStockTotalForm"));
+  AScreens.Register<TTargetListForm>(QStringLiteral("TTargetListForm"));
   ADialogs.Register<TDealerEditor>(QStringLiteral("TDealerEditor"));
   ADialogs.Register<TMenuEditor>(MenuEditorClassName());
   AScreens.Register<TShopListForm>(QStringLiteral("TShopListForm"));

@@ -15,6 +15,7 @@
 #include "databases/pelokdatabase.h"
 #include "databases/slipsettings.h"
 #include "databases/stockcounts.h"
+#include "databases/stockhistorystorage.h"
 #include "lib/baselist.h"
 #include "lib/csvtext.h"
 #include "lib/encoding.h"
@@ -351,12 +352,7 @@ TStockKind TStockListForm::PopupKind(QAction* AAction) const {
 
 void TStockListForm::SaveMovement(TStockAdjustment& AStock) {
   const THourGlass hourGlass;
-  Database().SaveStockAdjustment(AStock);
-  if (AStock.Reason() == srMove && AStock.RelativeKind() == srShop &&
-      !AStock.RelativeKey().isEmpty()) {
-    std::unique_ptr<TStockAdjustment> destination = TStockAdjustment::CreateDestination(AStock);
-    Database().SaveStockAdjustment(*destination);
-  }
+  SaveStockMovement(Database(), AStock);
 }
 
 void TStockListForm::AddStock(TStockKind AKind) {

@@ -2,6 +2,7 @@
 
 #include "ui/totals/dailytotalform.h"
 #include "ui/totals/dashboardform.h"
+#include "ui/totals/paymenttotalform.h"
 #include "ui/totals/returnrateform.h"
 #include "ui/totals/shopbasictotalform.h"
 #include "ui/totals/staffrankingform.h"
@@ -17,6 +18,7 @@ void RegisterTotalScreens(TScreenRegistry& AScreens, TWidgetManager&, TDialogReg
   AScreens.Register<TStaffRankingForm>(QStringLiteral("TStaffRankingForm"));
   AScreens.Register<TReturnRateForm>(QStringLiteral("TReturnRateForm"));
   AScreens.Register<TTargetTransitionForm>(QStringLiteral("TTargetTransitionForm"));
+  AScreens.Register<TPaymentTotalForm>(QStringLiteral("TPaymentTotalForm"));
 }
 
 }  // namespace pelok

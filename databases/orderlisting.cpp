@@ -1,0 +1,40 @@
+#include "databases/orderlisting.h"
+
+#include "databases/businessdatabase.h"
+#include "lib/orders.h"
+#include "lib/periods.h"
+#include "lib/stocks.h"
+
+namespace pelok {
+
+TQueryResult SelectOrders(TDatabase& ADatabase, const QString& AShopKey, const TTermData& ATerm) {
+  return ADatabase.Select(
+      QStringLiteral("SELECT * FROM order_main WHERE shopKey=:SHOPKEY AND deleted=0 AND ") +
+          ATerm.AsSQLParam(),
+      {{QStringLiteral("SHOPKEY"), AShopKey}});
+}
+
+std::unique_ptr<TStockAdjustment> BookOrderStock(TBusinessDatabase& ADatabase,
+                                                 const QString& AOrderKey, TDateTime AApplied) {
+  std::unique_ptr<TStockAdjustment> stock;
+  ADatabase.RunInTransaction([&] {
+    stock.reset();
+    // The locking read waits for another workstation's booking and then sees its state.
+    const TQueryResult state = ADatabase.Select(
+        QStringLiteral("SELECT status FROM order_main WHERE orderKey=:KEY AND deleted=0 "
+                       "FOR UPDATE"),
+        {{QStringLiteral("KEY"), AOrderKey}});
+    if (state.RecordCount() == 0 || state.Int(0, 0) != osOrdered) return;
+    std::unique_ptr<TOrder> order = ADatabase.LoadOrder(AOrderKey);
+    if (!order || order->Status() != osOrdered) return;
+    std::unique_ptr<TStockAdjustment> movement = order->CreateStock();
+    ADatabase.SaveStockAdjustment(*movement);
+    order->SetStatus(osStocked);
+    order->SetApplied(AApplied);
+    ADatabase.SaveOrder(*order);
+    stock = std::move(movement);
+  });
+  return stock;
+}
+
+}  // namespace pelok

@@ -1,0 +1,38 @@
+#pragma once
+// What the stock history and the stock totals read: a shop's movements between two dates
+// (one row per movement, or one row per item row), the month's movements summed per item,
+// and the save of a movement together with the receiving shop's side of a move. Keys are
+// bound.
+
+#include <QString>
+
+#include "databases/queryresult.h"
+#include "lib/datetime.h"
+
+namespace pelok {
+
+class TBusinessDatabase;
+class TDatabase;
+class TStockAdjustment;
+class TTermData;
+
+// One row per movement of AShopKey dated AStart..AEnd (only the rows in force with
+// AEnabledOnly), in the order they were registered: stockKey, date, kind, reason, enabled,
+// caption, menuCount, menuName, relativeKind, relativeKey, memo.
+TQueryResult SelectStockMovements(TDatabase& ADatabase, const QString& AShopKey, TDate AStart,
+                                  TDate AEnd, bool AEnabledOnly);
+// Every item row (stock.*) of the same movements, by date, movement and item.
+TQueryResult SelectStockMovementRows(TDatabase& ADatabase, const QString& AShopKey, TDate AStart,
+                                     TDate AEnd, bool AEnabledOnly);
+// The in and out movements of ATerm (stocktakes left out) per item with a category and a
+// menu row, of AShopKey or of all shops when it is empty, by category key and item name:
+// menuKey, menuName, categoryKey, categoryName, inCount, inCost*, salesCount, sales*,
+// salesCost*, outCount, outCost* (each amount "WithoutTax" and "WithTax"). Sales are the
+// reason 1 (srSales), the other outs the reasons 2 and 3 (use in the shop, moves).
+TQueryResult SelectStockTotals(TDatabase& ADatabase, const TTermData& ATerm,
+                               const QString& AShopKey);
+// Saves AStock and, when it is a move to another shop, the receiving shop's in-movement,
+// in one transaction: either both are stored or neither.
+void SaveStockMovement(TBusinessDatabase& ADatabase, TStockAdjustment& AStock);
+
+}  // namespace pelok

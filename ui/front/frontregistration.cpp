@@ -1,5 +1,6 @@
 #include "ui/front/frontregistration.h"
 
+#include "ui/front/cashdailylistform.h"
 #include "ui/front/cashitemeditor.h"
 #include "ui/front/customerregistdlg.h"
 #include "ui/front/frontform.h"
@@ -22,6 +23,7 @@ void RegisterFrontScreens(TScreenRegistry& AScreens, TWidgetManager&, TDialogReg
   AScreens.Register<TScheduleListForm>(QStringLiteral("TScheduleListForm"));
   AScreens.Register<TScheduleForm>(QStringLiteral("TScheduleForm"));
   AScreens.Register<TShopDailyListForm>(QStringLiteral("TShopDailyListForm"));
+  AScreens.Register<TCashDailyListForm>(QStringLiteral("TCashDailyListForm"));
   // Opened by other folders (customer history, time line) through the dialog registry.
   ADialogs.Register<TSlipEditor>(QStringLiteral("TSlipEditor"));
   ADialogs.Register<TPayDlg>(QStringLiteral("TPayDlg"));

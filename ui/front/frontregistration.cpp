@@ -2,6 +2,7 @@
 
 #include "ui/front/cashdailylistform.h"
 #include "ui/front/cashitemeditor.h"
+#include "ui/front/cashlistform.h"
 #include "ui/front/customerregistdlg.h"
 #include "ui/front/frontform.h"
 #include "ui/front/paydlg.h"
@@ -24,6 +25,7 @@ void RegisterFrontScreens(TScreenRegistry& AScreens, TWidgetManager&, TDialogReg
   AScreens.Register<TScheduleForm>(QStringLiteral("TScheduleForm"));
   AScreens.Register<TShopDailyListForm>(QStringLiteral("TShopDailyListForm"));
   AScreens.Register<TCashDailyListForm>(QStringLiteral("TCashDailyListForm"));
+  AScreens.Register<TCashListForm>(QStringLiteral("TCashListForm"));
   // Opened by other folders (customer history, time line) through the dialog registry.
   ADialogs.Register<TSlipEditor>(QStringLiteral("TSlipEditor"));
   ADialogs.Register<TPayDlg>(QStringLiteral("TPayDlg"));

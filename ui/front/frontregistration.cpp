@@ -3,6 +3,7 @@
 #include "ui/front/cashdailylistform.h"
 #include "ui/front/cashitemeditor.h"
 #include "ui/front/cashlistform.h"
+#include "ui/front/cashregisterwidget.h"
 #include "ui/front/customerregistdlg.h"
 #include "ui/front/frontform.h"
 #include "ui/front/paydlg.h"
@@ -16,7 +17,8 @@
 
 namespace pelok {
 
-void RegisterFrontScreens(TScreenRegistry& AScreens, TWidgetManager&, TDialogRegistry& ADialogs) {
+void RegisterFrontScreens(TScreenRegistry& AScreens, TWidgetManager& AWidgets,
+                          TDialogRegistry& ADialogs) {
   AScreens.Register<TFrontForm>(QStringLiteral("TFrontForm"));
   AScreens.Register<TSlipListForm>(QStringLiteral("TSlipListForm"));
   ADialogs.Register<TCashItemEditor>(QStringLiteral("TCashItemEditor"));
@@ -26,6 +28,8 @@ void RegisterFrontScreens(TScreenRegistry& AScreens, TWidgetManager&, TDialogReg
   AScreens.Register<TShopDailyListForm>(QStringLiteral("TShopDailyListForm"));
   AScreens.Register<TCashDailyListForm>(QStringLiteral("TCashDailyListForm"));
   AScreens.Register<TCashListForm>(QStringLiteral("TCashListForm"));
+  // The main window docks it in the shop tab under this caption.
+  AWidgets.AddCatalog<TCashRegisterWidget>(QStringLiteral("キャッシュレジ"));
   // Opened by other folders (customer history, time line) through the dialog registry.
   ADialogs.Register<TSlipEditor>(QStringLiteral("TSlipEditor"));
   ADialogs.Register<TPayDlg>(QStringLiteral("TPayDlg"));

@@ -72,4 +72,73 @@ QMap<int, qint64> LoadCountedCash(TDatabase& ADatabase, const QString& AShopKey,
   return result;
 }
 
+namespace {
+
+// The expense entries of the term, with the shop's when one is given.
+QString CostCondition(const QString& AShopKey, TDate AStartDate, TDate AEndDate,
+                      TSqlParams& AParams) {
+  AParams.append({QStringLiteral("START"), SqlDate(AStartDate)});
+  AParams.append({QStringLiteral("END"), SqlDate(AEndDate)});
+  return QStringLiteral(
+             "WHERE cash.cashKind=3 AND cash.direction<0 AND cash.deleted=0 AND cash.date "
+             "BETWEEN :START AND :END") +
+         KeyCondition(QStringLiteral("cash.shopKey"), QStringLiteral("SHOP"), AShopKey, AParams);
+}
+
+}  // namespace
+
+TQueryResult LoadCostByCategory(TDatabase& ADatabase, const QString& AShopKey, TDate AStartDate,
+                                TDate AEndDate) {
+  TSqlParams params;
+  const QString sql =
+      QStringLiteral(
+          "SELECT cash.categoryKey, COUNT(cash.cashID) as cnt, SUM(cash.priceWithoutTax) AS "
+          "priceWithoutTax, SUM(cash.priceTax) AS priceTax,SUM(cash.priceWithTax) AS "
+          "priceWithTax  FROM cash ") +
+      CostCondition(AShopKey, AStartDate, AEndDate, params) +
+      QStringLiteral("\r\nGROUP BY cash.categoryKey WITH ROLLUP");
+  return ADatabase.Select(sql, params);
+}
+
+TQueryResult LoadCostByDealer(TDatabase& ADatabase, const QString& AShopKey, TDate AStartDate,
+                              TDate AEndDate) {
+  TSqlParams params;
+  const QString sql =
+      QStringLiteral(
+          "SELECT cash.dealerKey, MAX(dealer.name) AS dealerName,MAX(dealer.dealerKind) AS "
+          "dealerKind, MAX(dealer.invoiceNo) AS invoiceNo,COUNT(cash.cashID) as cnt, "
+          "SUM(cash.priceWithoutTax) AS priceWithoutTax, SUM(cash.priceTax) AS "
+          "priceTax,SUM(cash.priceWithTax) AS priceWithTax\r\n"
+          "FROM cash LEFT OUTER JOIN dealer ON (cash.dealerKey=dealer.dealerKey)\r\n") +
+      CostCondition(AShopKey, AStartDate, AEndDate, params) +
+      QStringLiteral("\r\nGROUP BY cash.dealerKey WITH ROLLUP");
+  return ADatabase.Select(sql, params);
+}
+
+TQueryResult LoadCostByDayAndCategory(TDatabase& ADatabase, const QString& AShopKey,
+                                      TDate AStartDate, TDate AEndDate) {
+  TSqlParams params{{QStringLiteral("START"), SqlDate(AStartDate)},
+                    {QStringLiteral("END"), SqlDate(AEndDate)}};
+  QString sql = QStringLiteral(
+      "SELECT date, categoryKey, SUM(priceWithTax) AS price FROM cash\r\n"
+      "WHERE direction<0 AND deleted=0 AND date BETWEEN :START AND :END");
+  sql += KeyCondition(QStringLiteral("shopKey"), QStringLiteral("SHOP"), AShopKey, params);
+  sql += QStringLiteral("\r\nGROUP BY date,categoryKey");
+  return ADatabase.Select(sql, params);
+}
+
+TQueryResult LoadCostEntries(TDatabase& ADatabase, const QString& AShopKey,
+                             const QString& ACategoryKey, TDate AStartDate, TDate AEndDate) {
+  TSqlParams params{{QStringLiteral("START"), SqlDate(AStartDate)},
+                    {QStringLiteral("END"), SqlDate(AEndDate)}};
+  QString sql = QStringLiteral(
+      "SELECT cash.* FROM cash WHERE cash.cashKind=3 AND cash.deleted=0 AND cash.date BETWEEN "
+      ":START AND :END");
+  sql += KeyCondition(QStringLiteral("cash.categoryKey"), QStringLiteral("CATEGORY"), ACategoryKey,
+                      params);
+  sql += KeyCondition(QStringLiteral("cash.shopKey"), QStringLiteral("SHOP"), AShopKey, params);
+  sql += QStringLiteral("\r\nORDER BY cash.date, cash.time");
+  return ADatabase.Select(sql, params);
+}
+
 }  // namespace pelok

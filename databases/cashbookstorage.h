@@ -34,3 +34,25 @@ QMap<int, qint64> LoadCountedCash(TDatabase& ADatabase, const QString& AShopKey,
                                   TDate AEndDate);
 
 }  // namespace pelok
+
+namespace pelok {
+
+// The expenses (entries of kind 出金 going out) of a shop or all shops between two dates
+// per cost category, with a roll-up row (categoryKey NULL): categoryKey, cnt and the sums
+// priceWithoutTax, priceTax and priceWithTax.
+TQueryResult LoadCostByCategory(TDatabase& ADatabase, const QString& AShopKey, TDate AStartDate,
+                                TDate AEndDate);
+// The same per dealer, with dealerName, dealerKind and invoiceNo (NULL without a dealer),
+// and a roll-up row (dealerKey NULL).
+TQueryResult LoadCostByDealer(TDatabase& ADatabase, const QString& AShopKey, TDate AStartDate,
+                              TDate AEndDate);
+// Every outgoing entry (any kind) per date and category: date, categoryKey, price (with
+// tax).
+TQueryResult LoadCostByDayAndCategory(TDatabase& ADatabase, const QString& AShopKey,
+                                      TDate AStartDate, TDate AEndDate);
+// The expense entries themselves (every column), of one category or all (empty
+// ACategoryKey), by date and time.
+TQueryResult LoadCostEntries(TDatabase& ADatabase, const QString& AShopKey,
+                             const QString& ACategoryKey, TDate AStartDate, TDate AEndDate);
+
+}  // namespace pelok

@@ -4,6 +4,7 @@
 #include "ui/front/cashitemeditor.h"
 #include "ui/front/cashlistform.h"
 #include "ui/front/cashregisterwidget.h"
+#include "ui/front/costforms.h"
 #include "ui/front/customerregistdlg.h"
 #include "ui/front/frontform.h"
 #include "ui/front/paydlg.h"
@@ -28,6 +29,9 @@ void RegisterFrontScreens(TScreenRegistry& AScreens, TWidgetManager& AWidgets,
   AScreens.Register<TShopDailyListForm>(QStringLiteral("TShopDailyListForm"));
   AScreens.Register<TCashDailyListForm>(QStringLiteral("TCashDailyListForm"));
   AScreens.Register<TCashListForm>(QStringLiteral("TCashListForm"));
+  AScreens.Register<TCostTotalForm>(QStringLiteral("TCostTotalForm"));
+  AScreens.Register<TTermCostDetailForm>(QStringLiteral("TTermCostDetailForm"));
+  AScreens.Register<TDayCostDetailForm>(QStringLiteral("TDayCostDetailForm"));
   // The main window docks it in the shop tab under this caption.
   AWidgets.AddCatalog<TCashRegisterWidget>(QStringLiteral("キャッシュレジ"));
   // Opened by other folders (customer history, time line) through the dialog registry.

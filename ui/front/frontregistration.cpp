@@ -1,5 +1,6 @@
 #include "ui/front/frontregistration.h"
 
+#include "ui/front/balancelistform.h"
 #include "ui/front/cashdailylistform.h"
 #include "ui/front/cashitemeditor.h"
 #include "ui/front/cashlistform.h"
@@ -32,6 +33,7 @@ void RegisterFrontScreens(TScreenRegistry& AScreens, TWidgetManager& AWidgets,
   AScreens.Register<TCostTotalForm>(QStringLiteral("TCostTotalForm"));
   AScreens.Register<TTermCostDetailForm>(QStringLiteral("TTermCostDetailForm"));
   AScreens.Register<TDayCostDetailForm>(QStringLiteral("TDayCostDetailForm"));
+  AScreens.Register<TBalanceListForm>(QStringLiteral("TBalanceListForm"));
   // The main window docks it in the shop tab under this caption.
   AWidgets.AddCatalog<TCashRegisterWidget>(QStringLiteral("キャッシュレジ"));
   // Opened by other folders (customer history, time line) through the dialog registry.

@@ -82,6 +82,7 @@ void TBalanceListForm::InitControls() {
   SetImageName(QStringLiteral("cash"));
   SetStaffSelectType(tstNone);
   SetTaxSelectType(tstNone);
+  SetInformationTypes({});
   if (TResourceModule* resources = ResourceModule()) FGrid->SetImages(resources->ImageLists(18));
 }
 

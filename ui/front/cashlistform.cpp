@@ -112,6 +112,8 @@ TCashListForm::TCashListForm(QWidget* AParent) : TCustomTotalizationForm(AParent
   FTotalGrid->SetDefaultColWidth(CashTotalColumnWidth);
   FTotalGrid->SetOptions(FTotalGrid->Options() | goEditing | goAlwaysShowEditor);
   FTotalGrid->setFrameShape(QFrame::NoFrame);
+  FTotalGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  FTotalGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   FTotalGrid->setFixedWidth((CashTotalColumnWidth + 2) * CashTotalColumnCount);
   FTotalGrid->setFixedHeight(FTotalGrid->DefaultRowHeight() * 3);
   const char16_t* totalHeaders[CashTotalColumnCount] = {u"朝釣銭", u"入金合計",     u"出金合計",

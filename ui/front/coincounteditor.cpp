@@ -95,7 +95,10 @@ void TCoinCountEditor::CreateControls() {
   FGrid->SetOptions(FGrid->Options() | goEditing);
   FGrid->SetEnterDirection(doeDown);
   if (TResourceModule* resources = ResourceModule()) FGrid->SetImages(resources->ImageLists(18));
-  FGrid->setMinimumSize(28 + 100 + 80 + 100 + 12, FGrid->DefaultRowHeight() * CoinGridRows + 8);
+  FGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  FGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  FGrid->setMinimumSize(28 + 100 + 80 + 100 + 12,
+                        (FGrid->DefaultRowHeight() + FGrid->GridLineWidth()) * CoinGridRows + 8);
   FGrid->OnGetCellParam = [this](TExGrid*, int ACol, int ARow, TCellParam& AParam) {
     CoinGridGetCellParam(ACol, ARow, AParam);
   };

@@ -83,6 +83,7 @@ TEST_F(BalanceListFormTest, AllShopsBookEachPaymentInItsOwnShop) {
   ASSERT_NE(form, nullptr);
   TExGrid& grid = *form->Grid();
   EXPECT_EQ(grid.Rows(1).mid(1), QStringList({"山田 花子", "6月3日～6月20日", "2", "5,000"}));
+  test::SaveScreenshot(MainForm(), "balance-list.png");
   grid.FocusCell(1, 1);
   FBoxes.Expect(mrYes);
   form->ActionPayExecute();

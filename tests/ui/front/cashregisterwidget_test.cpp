@@ -14,6 +14,7 @@
 #include "ui/controls/exgrid.h"
 #include "ui/front/cashitemeditor.h"
 #include "ui/front/cashlistform.h"
+#include "ui/front/coincounteditor.h"
 
 namespace pelok {
 namespace {
@@ -132,13 +133,20 @@ TEST_F(CashRegisterWidgetTest, CountModeEntersTheCountedCashAndOpensTheCashList)
     editor.CoinGridSetEditText(2, 1, "4");   // 10000 yen notes come first
     editor.CoinGridSetEditText(2, 4, "17");  // 1000 yen notes
     editor.CoinGridSetEditText(2, 5, "5");   // 500 yen coins
+    test::SaveScreenshot(editor, "coin-count.png");
     return int(mrOk);
   });
   widget->ButtonOpenDrawer()->click();
   EXPECT_EQ(widget->RealCash(), 59500);
   EXPECT_EQ(widget->LabelDiff()->text(), "＋9,500の誤差があります");
+  test::SaveScreenshot(MainForm(), "cash-widget.png");
   widget->ButtonOption()->click();
-  EXPECT_NE(dynamic_cast<TCashListForm*>(MainForm().ActiveChildForm()), nullptr);
+  auto* list = dynamic_cast<TCashListForm*>(MainForm().ActiveChildForm());
+  ASSERT_NE(list, nullptr);
+  test::SaveScreenshot(MainForm(), "cash-list.png");
+  list->ActionCashTotal()->trigger();
+  ASSERT_NE(MainForm().ActiveChildForm(), list);
+  test::SaveScreenshot(MainForm(), "cash-daily.png");
 }
 
 // Closing the cash list and saving through the widget: the list, freed, hears nothing.

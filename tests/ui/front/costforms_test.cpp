@@ -54,6 +54,7 @@ TEST_F(CostFormsTest, TheDetailTotalSumsEachAmountOverTheEntries) {
   EXPECT_EQ(Row(grid, 2)[9], "文具店");
   EXPECT_EQ(Row(grid, 3).mid(1, 6), QStringList({"合計", "", "2件", "2,000", "180", "2,180"}));
   EXPECT_EQ(form->windowTitle().contains("経費科目別詳細( 消耗品費 )"), true);
+  test::SaveScreenshot(MainForm(), "cost-detail.png");
 }
 
 TEST_F(CostFormsTest, AllCategoriesListEveryExpenseWithCategorySumsAndTheTotal) {
@@ -99,6 +100,7 @@ TEST_F(CostFormsTest, TotalsByCategoryByDealerAndPerDay) {
   EXPECT_EQ(Row(grid, 3).mid(1), QStringList({"(未入力)", "1", "200", "20", "220"}));
   EXPECT_EQ(Row(grid, 4).mid(0, 3), QStringList({"TOTAL", "合計", "5"}));
   EXPECT_EQ(grid.Cells(5, 4), "3,280");
+  test::SaveScreenshot(MainForm(), "cost-total.png");
 
   form->TabsMain()->setCurrentIndex(1);
   QStringList names;

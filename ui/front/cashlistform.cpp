@@ -96,6 +96,8 @@ QString SalesViewTypeToStr(TCashListSalesViewType AValue) {
 
 TCashListForm::TCashListForm(QWidget* AParent) : TCustomTotalizationForm(AParent) {
   setObjectName(QStringLiteral("CashListForm"));
+  // One day, also for a refresh before the screen was first shown.
+  Term().SetMode(tmDay);
   auto* layout = new QVBoxLayout(ClientArea());
   layout->setContentsMargins(4, 4, 4, 4);
 

@@ -30,10 +30,11 @@ struct TDayMoneyServer : TBenchServer {
     Layer->ExecSQL(
         QStringLiteral(
             "INSERT INTO cash(companyID,shopID,cashID,shopKey,cashKey,direction,cashKind,date,"
-            "price,deleted) SELECT 1,1,seq,'1_1',CONCAT('CASH_1_1_',seq),IF(seq MOD 5=0 AND seq "
+            "price,priceWithTax,deleted) SELECT 1,1,seq,'1_1',CONCAT('CASH_1_1_',seq),IF(seq MOD "
+            "5=0 AND seq "
             "MOD 55<>0,-1,1),"
             "IF(seq MOD 55=0 AND (seq DIV 55) MOD 7=0,0,1),'2023-01-01'+INTERVAL seq DIV 55 DAY,"
-            "1000+seq MOD 300,seq MOD 97=0 FROM seq_1_to_%1")
+            "1000+seq MOD 300,1000+seq MOD 300,seq MOD 97=0 FROM seq_1_to_%1")
             .arg(CashRows));
     // A month of 20 shops, the rows a day's save writes (two staff counts).
     Layer->ExecSQL(QStringLiteral(
@@ -80,13 +81,15 @@ void BM_CarriedInitialCash_Bare(benchmark::State& AState) {
   TDayMoneyServer& server = Server();
   for (auto _ : AState) {
     server.BareRun(
-        "SELECT SUM(cash.direction*cash.price) AS total FROM cash WHERE cash.shopKey='1_1' AND "
+        "SELECT SUM(cash.direction*cash.priceWithTax) AS total FROM cash WHERE cash.shopKey='1_1' "
+        "AND "
         "cash.deleted=0 AND cash.date='2024-01-01' AND cash.cashKind=0");
     server.BareRun(
         "SELECT MAX(date) FROM cash WHERE cashKind=0 AND deleted=0 AND shopKey='1_1' AND "
         "date<'2024-01-01'");
     server.BareRun(
-        "SELECT SUM(cash.direction*cash.price) AS total FROM cash\r\nWHERE cash.deleted=0 AND "
+        "SELECT SUM(cash.direction*cash.priceWithTax) AS total FROM cash\r\nWHERE cash.deleted=0 "
+        "AND "
         "cash.shopKey='1_1' AND cash.date>='2023-12-24' AND cash.date<'2024-01-01'");
   }
 }

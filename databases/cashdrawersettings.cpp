@@ -9,6 +9,7 @@ namespace {
 const TSettingKey<TCashRegisterSettings> CashRegisterKeys[] = {
     {"EnabledOpen", &TCashRegisterSettings::EnabledOpen},
     {"CallAppName", &TCashRegisterSettings::CallAppName},
+    {"CashFontSize", &TCashRegisterSettings::CashFontSize, true},
 };
 
 const TSettingKey<TCashDrawerSettings> CashDrawerKeys[] = {

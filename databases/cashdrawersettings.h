@@ -15,6 +15,8 @@ struct TCashRegisterSettings {
   bool EnabledOpen = false;
   // The program that opens it; empty to send the command of TCashDrawerSettings.
   QString CallAppName;
+  // The font size of the cash register widget's figure (set by hand).
+  int CashFontSize = 14;
 };
 
 TCashRegisterSettings ReadCashRegisterSettings(const TCustomIniFile& AIni);

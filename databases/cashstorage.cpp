@@ -55,6 +55,7 @@ void ReadCashItemFields(const TQueryResult& AQuery, TCashItem& AItem) {
 
 }  // namespace
 
+// Amounts with tax: an entry typed without tax moves its amount with tax through the drawer.
 std::unique_ptr<TCashItem> TCommonDatabase::GetInitialCash(const QString& AShopKey, TDateTime ADate,
                                                            bool AManagedByDay) {
   auto item = std::make_unique<TCashItem>();
@@ -62,7 +63,7 @@ std::unique_ptr<TCashItem> TCommonDatabase::GetInitialCash(const QString& AShopK
   const TSqlParams params{{QStringLiteral("SHOPKEY"), AShopKey},
                           {QStringLiteral("DATE"), SqlDate(ADate)}};
   const TQueryResult initial =
-      Select(QStringLiteral("SELECT SUM(cash.direction*cash.price) AS total FROM cash WHERE "
+      Select(QStringLiteral("SELECT SUM(cash.direction*cash.priceWithTax) AS total FROM cash WHERE "
                             "cash.shopKey=:SHOPKEY AND cash.deleted=0 AND cash.date=:DATE AND "
                             "cash.cashKind=0"),
              params);
@@ -82,7 +83,7 @@ std::unique_ptr<TCashItem> TCommonDatabase::GetInitialCash(const QString& AShopK
   item->SetPriceValue(0);
   if (!from.isNull()) {
     const TQueryResult carried = Select(
-        QStringLiteral("SELECT SUM(cash.direction*cash.price) AS total FROM cash\r\n"
+        QStringLiteral("SELECT SUM(cash.direction*cash.priceWithTax) AS total FROM cash\r\n"
                        "WHERE cash.deleted=0 AND cash.shopKey=:SHOPKEY AND cash.date>=:FROM AND "
                        "cash.date<:DATE"),
         {params[0], params[1], {QStringLiteral("FROM"), from.toString()}});

@@ -18,17 +18,19 @@ namespace {
 
 class CashStorageTest : public test::TStorageTest {
  protected:
-  // A live row of shop 12_3.
+  // A live row of shop 12_3; its amount as typed is APrice, with tax AWithTax (the same
+  // when not given).
   void AddCash(int AID, const QString& ADate, TCashKind AKind, int ADirection, int APrice,
-               int ADeleted = 0) {
+               int ADeleted = 0, int AWithTax = -1) {
     FDatabase->ExecSQL(QStringLiteral("INSERT INTO cash(companyID,shopID,cashID,shopKey,cashKey,"
-                                      "direction,cashKind,date,price,deleted) VALUES "
-                                      "(12,3,%1,'12_3','CASH_12_3_%1',%2,%3,'%4',%5,%6)")
+                                      "direction,cashKind,date,price,priceWithTax,deleted) VALUES "
+                                      "(12,3,%1,'12_3','CASH_12_3_%1',%2,%3,'%4',%5,%6,%7)")
                            .arg(AID)
                            .arg(ADirection)
                            .arg(static_cast<int>(AKind))
                            .arg(ADate)
                            .arg(APrice)
+                           .arg(AWithTax < 0 ? APrice : AWithTax)
                            .arg(ADeleted));
   }
   std::unique_ptr<TCashItem> NewItem(int APrice) {
@@ -78,6 +80,17 @@ TEST_F(CashStorageTest, InitialCashOfADay) {
   std::unique_ptr<TCashItem> initial = FDb->GetInitialCash("12_3", day, false);
   EXPECT_EQ(initial->PriceValue(), 10000);
   EXPECT_EQ(initial->Kind(), ckInitial);
+}
+
+// An expense typed without tax takes its amount with tax from the drawer, and a morning
+// change typed without tax puts its amount with tax in: both sums count with tax.
+TEST_F(CashStorageTest, InitialCashCountsEveryAmountWithTax) {
+  const TDateTime day = EncodeDate(2024, 5, 10);
+  AddCash(1, "2024-05-08", ckInitial, 1, 50000);
+  AddCash(2, "2024-05-09", ckCost, -1, 1000, 0, 1100);
+  EXPECT_EQ(FDb->GetInitialCash("12_3", day, false)->PriceValue(), 48900);
+  AddCash(3, "2024-05-10", ckInitial, 1, 20000, 0, 22000);
+  EXPECT_EQ(FDb->GetInitialCash("12_3", day, true)->PriceValue(), 22000);
 }
 
 TEST_F(CashStorageTest, NewItemIsNumberedPerShopAndLoadsBack) {

@@ -183,7 +183,9 @@ void TCashItemEditor::RefreshCashItem() {
     AssignPickList(FComboCategory, lines);
     if (SetComboKey(FComboCategory, item.CategoryKey()) < 0) FComboCategory->setCurrentIndex(0);
     AttachDealers();
-    if (SetComboKey(FComboDealer, item.DealerKey()) < 0) FComboDealer->setCurrentIndex(0);
+    // No dealer is the first line: the kinds' "新規追加" lines have no dealer either.
+    if (item.DealerKey().isEmpty() || SetComboKey(FComboDealer, item.DealerKey()) < 0)
+      FComboDealer->setCurrentIndex(0);
   }
   FComboCategory->setEnabled(!fixedKind && !ReadOnly());
   FComboDealer->setEnabled(!fixedKind && !ReadOnly());

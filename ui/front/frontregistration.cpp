@@ -1,6 +1,11 @@
 #include "ui/front/frontregistration.h"
 
+#include "ui/front/balancelistform.h"
+#include "ui/front/cashdailylistform.h"
 #include "ui/front/cashitemeditor.h"
+#include "ui/front/cashlistform.h"
+#include "ui/front/cashregisterwidget.h"
+#include "ui/front/costforms.h"
 #include "ui/front/customerregistdlg.h"
 #include "ui/front/frontform.h"
 #include "ui/front/paydlg.h"
@@ -14,7 +19,8 @@
 
 namespace pelok {
 
-void RegisterFrontScreens(TScreenRegistry& AScreens, TWidgetManager&, TDialogRegistry& ADialogs) {
+void RegisterFrontScreens(TScreenRegistry& AScreens, TWidgetManager& AWidgets,
+                          TDialogRegistry& ADialogs) {
   AScreens.Register<TFrontForm>(QStringLiteral("TFrontForm"));
   AScreens.Register<TSlipListForm>(QStringLiteral("TSlipListForm"));
   ADialogs.Register<TCashItemEditor>(QStringLiteral("TCashItemEditor"));
@@ -22,6 +28,14 @@ void RegisterFrontScreens(TScreenRegistry& AScreens, TWidgetManager&, TDialogReg
   AScreens.Register<TScheduleListForm>(QStringLiteral("TScheduleListForm"));
   AScreens.Register<TScheduleForm>(QStringLiteral("TScheduleForm"));
   AScreens.Register<TShopDailyListForm>(QStringLiteral("TShopDailyListForm"));
+  AScreens.Register<TCashDailyListForm>(QStringLiteral("TCashDailyListForm"));
+  AScreens.Register<TCashListForm>(QStringLiteral("TCashListForm"));
+  AScreens.Register<TCostTotalForm>(QStringLiteral("TCostTotalForm"));
+  AScreens.Register<TTermCostDetailForm>(QStringLiteral("TTermCostDetailForm"));
+  AScreens.Register<TDayCostDetailForm>(QStringLiteral("TDayCostDetailForm"));
+  AScreens.Register<TBalanceListForm>(QStringLiteral("TBalanceListForm"));
+  // The main window docks it in the shop tab under this caption.
+  AWidgets.AddCatalog<TCashRegisterWidget>(QStringLiteral("キャッシュレジ"));
   // Opened by other folders (customer history, time line) through the dialog registry.
   ADialogs.Register<TSlipEditor>(QStringLiteral("TSlipEditor"));
   ADialogs.Register<TPayDlg>(QStringLiteral("TPayDlg"));

@@ -14,7 +14,6 @@
 #include "databases/pelokdatabase.h"
 #include "databases/receiptsettings.h"
 #include "databases/slipeditorsettings.h"
-#include "devices/cashdrawer.h"
 #include "lib/baselist.h"
 #include "lib/clock.h"
 #include "lib/contacts.h"
@@ -27,6 +26,7 @@
 #include "ui/controls/stateeditors.h"
 #include "ui/front/paydlg.h"
 #include "ui/front/slipeditor.h"
+#include "ui/front/tilldrawer.h"
 #include "ui/toolkit/fonts.h"
 #include "ui/toolkit/printers.h"
 #include "ui/toolkit/seams.h"
@@ -219,17 +219,8 @@ bool TSlipEditor::ExecutePayment() {
 
 void TSlipEditor::OpenDrawer() {
   const TCustomIniFile& local = LocalSetting();
-  const TCashRegisterSettings till = ReadCashRegisterSettings(local);
-  if (!till.EnabledOpen) return;
-  if (!till.CallAppName.isEmpty()) {
-    ProcessLauncher().StartProgram(ExpandSettingPath(till.CallAppName), {});
-    return;
-  }
-  const TCashDrawerSettings drawer = ReadCashDrawerSettings(local);
-  QString message;
-  if (!OpenCashDrawer(drawer.Port, drawer.Command, message)) {
-    if (TLog* log = Context().LocalLog()) log->AddError(message, 0);
-  }
+  if (!ReadCashRegisterSettings(local).EnabledOpen) return;
+  OpenTillDrawer(local, Context().LocalLog());
 }
 
 // --- the receipt --------------------------------------------------------------------

@@ -122,5 +122,18 @@ TEST_F(CashItemEditorTest, AKindHeadingIsRefused) {
             "新規追加はカテゴリのため選択できません\r\n下の項目から選択してください");
 }
 
+// With dealers registered, an entry without a dealer opens on "no dealer" and saves.
+TEST_F(CashItemEditorTest, AnEntryWithoutDealerOpensOnNoDealer) {
+  auto supplier = CreateDealer(dkSupplier);
+  supplier->SetName("既存の仕入先");
+  FDb->SaveDealer(supplier.get());
+  TCashItem item(ckCost);
+  ASSERT_TRUE(Run(item, [](TCashItemEditor& AEditor) {
+    EXPECT_EQ(AEditor.ComboDealer()->currentIndex(), 0);
+    AEditor.EBoxPrice()->setText("800");
+  }));
+  EXPECT_EQ(item.DealerKey(), "");
+}
+
 }  // namespace
 }  // namespace pelok

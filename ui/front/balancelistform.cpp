@@ -1,0 +1,197 @@
+#include "ui/front/balancelistform.h"
+
+#include <QAction>
+#include <QTabBar>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "databases/balancestorage.h"
+#include "databases/pelokdatabase.h"
+#include "databases/storagerows.h"
+#include "lib/cashitems.h"
+#include "lib/formats.h"
+#include "lib/masteritems.h"
+#include "ui/controls/exgrid.h"
+#include "ui/toolkit/exceptionrouter.h"
+#include "ui/toolkit/resources.h"
+#include "ui/toolkit/seams.h"
+
+namespace pelok {
+
+namespace {
+
+enum TBalanceTab : int { btSummary, btDetail };
+
+QString BalanceAmount(qint64 AValue) {
+  return FormatFloat(QStringLiteral(",0"), double(AValue));
+}
+
+QString BalanceDate(TDateTime AValue) {
+  return FormatDateTime(QStringLiteral("m月d日"), AValue);
+}
+
+QString BalanceMemo(const QString& AName) {
+  return QStringLiteral("未払い金として(") + AName + QStringLiteral(")");
+}
+
+}  // namespace
+
+TBalanceListForm::TBalanceListForm(QWidget* AParent) : TCustomTotalizationForm(AParent) {
+  setObjectName(QStringLiteral("BalanceListForm"));
+  auto* layout = new QVBoxLayout(ClientArea());
+  layout->setContentsMargins(4, 4, 4, 4);
+  layout->setSpacing(0);
+  FTabsMain = new QTabBar(ClientArea());
+  FTabsMain->setObjectName(QStringLiteral("TabsMain"));
+  FTabsMain->addTab(QStringLiteral("　概要　"));
+  FTabsMain->addTab(QStringLiteral("　詳細　"));
+  layout->addWidget(FTabsMain);
+  FGrid = new TExGrid(ClientArea());
+  FGrid->setObjectName(QStringLiteral("BalanceListForm_Grid"));
+  FGrid->SetRowSelect(true);
+  FGrid->SetStoreColWidths(true);
+  FGrid->SetFixedRows(1);
+  FGrid->SetFixedCols(0);
+  layout->addWidget(FGrid, 1);
+  FGrid->OnGetCellParam = [this](TExGrid*, int ACol, int ARow, TCellParam& AParam) {
+    BalanceGridGetCellParam(ACol, ARow, AParam);
+  };
+  connect(FTabsMain, &QTabBar::currentChanged, this, Guarded([this] { RefreshData(); }));
+  SetPrintGrid(FGrid);
+}
+
+TBalanceListForm::~TBalanceListForm() {
+  FGrid->OnGetCellParam = nullptr;
+}
+
+void TBalanceListForm::AddActions() {
+  FActionPay = AddAction(QStringLiteral("ActionPay"), QStringLiteral("支払い処理"),
+                         [this] { ActionPayExecute(); });
+  FActionPay->setToolTip(QStringLiteral("支払い処理を行います"));
+  QIcon icon;
+  if (TResourceModule* resources = ResourceModule())
+    resources->AttachIcon(QStringLiteral("plus"), 18, icon);
+  FActionPay->setIcon(icon);
+  TCustomTotalizationForm::AddActions();
+}
+
+void TBalanceListForm::InitControls() {
+  if (Term().Mode() != tmMonth) Term().SetMode(tmMonth);
+  TCustomTotalizationForm::InitControls();
+  SetTitle(QStringLiteral("未払い金一覧表"));
+  SetImageName(QStringLiteral("cash"));
+  SetStaffSelectType(tstNone);
+  SetTaxSelectType(tstNone);
+  SetInformationTypes({});
+  if (TResourceModule* resources = ResourceModule()) FGrid->SetImages(resources->ImageLists(18));
+}
+
+void TBalanceListForm::RefreshData() {
+  TCustomTotalizationForm::RefreshData();
+  FGrid->Clear(false);
+  if (FTabsMain->currentIndex() == btDetail)
+    ShowBalanceDetails();
+  else
+    ShowBalanceSummary();
+}
+
+void TBalanceListForm::ShowBalanceSummary() {
+  const QStringList headers{QString(), QStringLiteral("顧客名"), QStringLiteral("日付"),
+                            QStringLiteral("件数"), QStringLiteral("金額")};
+  const int widths[] = {28, 160, 160, 64, 120};
+  FGrid->SetColCount(int(headers.size()));
+  for (int c = 0; c < headers.size(); ++c) {
+    FGrid->SetCells(c, 0, headers[c]);
+    FGrid->SetColWidths(c, widths[c]);
+  }
+  const TQueryResult rows =
+      LoadOpenAfterPaymentSummary(Database(), ShopKey(), Term().StartDate(), Term().EndDate());
+  FGrid->SetRowCount(std::max(2, rows.RecordCount() + 1));
+  TRowReader reader(rows);
+  for (int i = 0; i < rows.RecordCount(); ++i) {
+    reader.SetRow(i);
+    const int row = i + 1;
+    const TDateTime first = reader.Time(QStringLiteral("minDate"));
+    const TDateTime last = reader.Time(QStringLiteral("maxDate"));
+    FGrid->SetCells(0, row, reader.Str(QStringLiteral("customerKey")));
+    FGrid->SetCells(1, row, reader.Str(QStringLiteral("customerName")));
+    FGrid->SetCells(2, row,
+                    SameDate(first, last)
+                        ? BalanceDate(first)
+                        : BalanceDate(first) + QStringLiteral("～") + BalanceDate(last));
+    FGrid->SetCells(3, row, BalanceAmount(reader.Int64(QStringLiteral("cnt"))));
+    FGrid->SetCells(4, row, BalanceAmount(reader.Int64(QStringLiteral("price"))));
+  }
+}
+
+void TBalanceListForm::ShowBalanceDetails() {
+  const QStringList headers{QString(), QStringLiteral("顧客名"), QStringLiteral("日付"),
+                            QStringLiteral("金額")};
+  const int widths[] = {28, 160, 160, 64};
+  FGrid->SetColCount(int(headers.size()));
+  for (int c = 0; c < headers.size(); ++c) {
+    FGrid->SetCells(c, 0, headers[c]);
+    FGrid->SetColWidths(c, widths[c]);
+  }
+  const TQueryResult rows =
+      LoadOpenAfterPayments(Database(), ShopKey(), Term().StartDate(), Term().EndDate());
+  FGrid->SetRowCount(std::max(2, rows.RecordCount() + 1));
+  TRowReader reader(rows);
+  QString lastCustomer;
+  for (int i = 0; i < rows.RecordCount(); ++i) {
+    reader.SetRow(i);
+    const int row = i + 1;
+    const QString customer = reader.Str(QStringLiteral("customerKey"));
+    FGrid->SetCells(0, row, reader.Str(QStringLiteral("paymentKey")));
+    if (customer != lastCustomer || i == 0)
+      FGrid->SetCells(1, row, reader.Str(QStringLiteral("customerName")));
+    lastCustomer = customer;
+    FGrid->SetCells(2, row, BalanceDate(reader.Time(QStringLiteral("date"))));
+    FGrid->SetCells(3, row, BalanceAmount(reader.Int64(QStringLiteral("price"))));
+  }
+}
+
+void TBalanceListForm::BalanceGridGetCellParam(int ACol, int ARow, TCellParam& AParam) {
+  if (ARow < 1 || FGrid->Cells(0, ARow).isEmpty()) return;
+  if (ACol == 0) {
+    AParam.DrawStyle = cdsImage;
+    if (!FGrid->Cells(1, ARow).isEmpty())
+      if (TResourceModule* resources = ResourceModule())
+        AParam.ImageIndex = resources->ImageIndex(QStringLiteral("person"), 18);
+  } else if (ACol == 2) {
+    AParam.Alignment = taCenter;
+  } else if (ACol > 2) {
+    AParam.Alignment = taRightJustify;
+  }
+}
+
+void TBalanceListForm::ActionPayExecute() {
+  const int row = FGrid->Row();
+  const QString key = FGrid->Cells(0, row);
+  if (row < 1 || key.isEmpty()) return;
+  const bool summary = FTabsMain->currentIndex() != btDetail;
+  // A later row of the same customer on the detail tab shows no name.
+  QString name;
+  for (int r = row; r >= 1 && name.isEmpty(); --r) name = FGrid->Cells(1, r);
+  const QString amount = FGrid->Cells(summary ? 4 : 3, row);
+  if (MessageDlg(name + QStringLiteral(" の") + amount +
+                     QStringLiteral("分の支払い処理を行います。\r\nよろしいですか？"),
+                 mtInformation, mbYes | mbCancel) != mrYes)
+    return;
+  TPelokDatabase& db = Database();
+  if (summary) {
+    SettleOpenAfterPayments(db, key, ShopKey(), DateOf(Term().StartDate()),
+                            DateOf(Term().EndDate()), BalanceMemo(name));
+  } else {
+    const std::unique_ptr<TPayment> payment = db.LoadCustomerPayment(key);
+    if (!payment) return;
+    // The money belongs to the payment's own shop.
+    TCashItem sales(ckSales);
+    sales.ApplyShopParam(GetShopIDFromKey(payment->ShopKey()), payment->ShopKey());
+    sales.SetMemo(BalanceMemo(name));
+    db.SettleCustomerPayment(key, sales);
+  }
+  RefreshData();
+}
+
+}  // namespace pelok

@@ -1,0 +1,499 @@
+#include "ui/front/cashlistform.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "databases/applicationsettings.h"
+#include "databases/cashbooksettings.h"
+#include "databases/cashbookstorage.h"
+#include "databases/inifiles.h"
+#include "databases/pelokdatabase.h"
+#include "databases/smallsettings.h"
+#include "databases/storagerows.h"
+#include "lib/baselist.h"
+#include "lib/coincounts.h"
+#include "lib/formats.h"
+#include "lib/hmtime.h"
+#include "lib/messages.h"
+#include "lib/staffs.h"
+#include "lib/tax.h"
+#include "ui/controls/exgrid.h"
+#include "ui/front/cashitemeditor.h"
+#include "ui/front/coincounteditor.h"
+#include "ui/front/frontscreens.h"
+#include "ui/toolkit/exceptionrouter.h"
+#include "ui/toolkit/objecttags.h"
+#include "ui/toolkit/resources.h"
+#include "ui/toolkit/seams.h"
+
+namespace pelok {
+
+namespace {
+
+enum TCashListColumn : int {
+  clcKey,
+  clcCategory,
+  clcPrice,
+  clcRate,
+  clcMemo,
+  clcDealer,
+  clcTime,
+  clcStaff,
+  clcCount
+};
+
+struct TCashListColumnDef {
+  const char16_t* Caption;
+  int Width;
+};
+constexpr TCashListColumnDef CashListColumns[clcCount] = {
+    {u"", 28},      {u"分類", 160},   {u"金額", 100}, {u"", 52},
+    {u"内容", 260}, {u"取引先", 260}, {u"時刻", 64},  {u"担当者", 120}};
+
+enum TCashTotalColumn : int { ctcInitial, ctcIn, ctcOut, ctcDrawer, ctcCounted, ctcDifference };
+constexpr int CashTotalColumnCount = 6;
+constexpr int CashTotalColumnWidth = 96;
+
+const QString& CashListSalesKey() {
+  static const QString key = QStringLiteral("SALES");
+  return key;
+}
+
+QString CashListAmount(qint64 AValue) {
+  return FormatFloat(QStringLiteral(",0"), double(AValue));
+}
+
+// The kinds whose caption names a row; the others are named by their category.
+bool CashKindNamesRow(TCashKind AKind) {
+  return AKind == ckInitial || AKind == ckSales || AKind == ckReserve;
+}
+
+QIcon CashListIcon(const QString& AName) {
+  QIcon icon;
+  if (TResourceModule* resources = ResourceModule()) resources->AttachIcon(AName, 18, icon);
+  return icon;
+}
+
+}  // namespace
+
+QString SalesViewTypeToStr(TCashListSalesViewType AValue) {
+  switch (AValue) {
+    case svtDetail:
+      return QStringLiteral("売上を個別に表示");
+    case svtTogether:
+      return QStringLiteral("売上をまとめて表示");
+    case svtNone:
+      return QStringLiteral("売上を表示しない");
+  }
+  return QString();
+}
+
+TCashListForm::TCashListForm(QWidget* AParent) : TCustomTotalizationForm(AParent) {
+  setObjectName(QStringLiteral("CashListForm"));
+  // One day, also for a refresh before the screen was first shown.
+  Term().SetMode(tmDay);
+  auto* layout = new QVBoxLayout(ClientArea());
+  layout->setContentsMargins(4, 4, 4, 4);
+
+  FGroupTotal = new QGroupBox(QStringLiteral("合計"), ClientArea());
+  FGroupTotal->setObjectName(QStringLiteral("GroupTotal"));
+  auto* totalLayout = new QHBoxLayout(FGroupTotal);
+  totalLayout->setContentsMargins(6, 2, 6, 4);
+  FTotalGrid = new TExGrid(FGroupTotal);
+  FTotalGrid->setObjectName(QStringLiteral("CashListForm_Total"));
+  FTotalGrid->SetColCount(CashTotalColumnCount);
+  FTotalGrid->SetRowCount(2);
+  FTotalGrid->SetFixedRows(1);
+  FTotalGrid->SetFixedCols(0);
+  FTotalGrid->SetDefaultColWidth(CashTotalColumnWidth);
+  FTotalGrid->SetOptions(FTotalGrid->Options() | goEditing | goAlwaysShowEditor);
+  FTotalGrid->setFrameShape(QFrame::NoFrame);
+  FTotalGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  FTotalGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  FTotalGrid->setFixedWidth((CashTotalColumnWidth + 2) * CashTotalColumnCount);
+  FTotalGrid->setFixedHeight(FTotalGrid->DefaultRowHeight() * 3);
+  const char16_t* totalHeaders[CashTotalColumnCount] = {u"朝釣銭", u"入金合計",     u"出金合計",
+                                                        u"レジ金", u"実際のレジ金", u"差額"};
+  for (int c = 0; c < CashTotalColumnCount; ++c)
+    FTotalGrid->SetCells(c, 0, QString::fromUtf16(totalHeaders[c]));
+  FTotalGrid->OnGetCellParam = [this](TExGrid*, int ACol, int ARow, TCellParam& AParam) {
+    TotalGridGetCellParam(ACol, ARow, AParam);
+  };
+  FTotalGrid->OnEditButtonClick = [this](TExGrid*, int ACol, int ARow) {
+    if (ACol == ctcCounted && ARow == 1) RunGuarded([this] { TotalGridEditButtonClick(); });
+  };
+  totalLayout->addWidget(FTotalGrid);
+  totalLayout->addStretch(1);
+  layout->addWidget(FGroupTotal);
+
+  FCashGrid = new TExGrid(ClientArea());
+  FCashGrid->setObjectName(QStringLiteral("CashListForm_Cash"));
+  FCashGrid->SetRowSelect(true);
+  FCashGrid->SetStoreColWidths(true);
+  FCashGrid->SetColCount(clcCount);
+  FCashGrid->SetRowCount(2);
+  FCashGrid->SetFixedRows(1);
+  FCashGrid->SetFixedCols(0);
+  for (int c = 0; c < clcCount; ++c) {
+    FCashGrid->SetCells(c, 0, QString::fromUtf16(CashListColumns[c].Caption));
+    FCashGrid->SetColWidths(c, CashListColumns[c].Width);
+  }
+  FCashGrid->LoadDisplaySettings();
+  FCashGrid->OnGetCellParam = [this](TExGrid*, int ACol, int ARow, TCellParam& AParam) {
+    CashGridGetCellParam(ACol, ARow, AParam);
+  };
+  FCashGrid->OnSaveToCSV = [this](TExGrid*, int ACol, int ARow, QString& AText) {
+    CashGridSaveToCSV(ACol, ARow, AText);
+  };
+  FCashGrid->OnDblClick = [this](TExGrid*) { RunGuarded([this] { ActionEditExecute(); }); };
+  layout->addWidget(FCashGrid, 1);
+  SetPrintGrid(FCashGrid);
+
+  FComboSalesViewType = new QComboBox(GroupOption());
+  FComboSalesViewType->setObjectName(QStringLiteral("ComboSalesViewType"));
+  for (int i = 0; i < CashListSalesViewTypeCount; ++i)
+    FComboSalesViewType->addItem(SalesViewTypeToStr(TCashListSalesViewType(i)));
+  FComboSalesViewType->setGeometry(16, 24, 200, 24);
+
+  FPopupCashIn = new QMenu(this);
+  FPopupCashIn->setObjectName(QStringLiteral("PopupCashIn"));
+  for (const auto& [caption, tag, image] :
+       {std::tuple{QStringLiteral("朝釣銭"), 0, QStringLiteral("money10")},
+        std::tuple{QStringLiteral("入金"), 1, QStringLiteral("plus")}}) {
+    QAction* item = FPopupCashIn->addAction(caption);
+    item->setObjectName(tag == 0 ? QStringLiteral("popAddMorning") : QStringLiteral("popAddIn"));
+    SetObjectTag(item, tag);
+    item->setIcon(CashListIcon(image));
+    connect(item, &QAction::triggered, this, Guarded([this, tag] { PopAddInClick(tag); }));
+  }
+
+  // Any cash written anywhere reloads the list; the subscription ends with the screen.
+  TMessageManager::DefaultManager().SubscribeToMessage<TCashMessageData>(
+      this, [this](const void*, const TCashMessageData&) { RefreshData(); });
+}
+
+TCashListForm::~TCashListForm() {
+  FCashGrid->OnGetCellParam = nullptr;
+  FCashGrid->OnSaveToCSV = nullptr;
+  FCashGrid->OnDblClick = nullptr;
+  FTotalGrid->OnGetCellParam = nullptr;
+  FTotalGrid->OnEditButtonClick = nullptr;
+}
+
+void TCashListForm::AddActions() {
+  FActionAddIn = AddAction(QStringLiteral("ActionAddIn"), QStringLiteral("入金"),
+                           [this] { ActionAddInExecute(); });
+  FActionAddOut = AddAction(QStringLiteral("ActionAddOut"), QStringLiteral("出金"),
+                            [this] { ActionAddOutExecute(); });
+  FActionEdit = AddAction(QStringLiteral("ActionEdit"), QStringLiteral("編集"),
+                          [this] { ActionEditExecute(); });
+  FActionDel = AddAction(QStringLiteral("ActionDel"), QStringLiteral("削除"),
+                         [this] { ActionDelExecute(); });
+  FActionDel->setToolTip(QStringLiteral("データの削除を行います"));
+  FActionCashTotal = AddAction(QStringLiteral("ActionCashTotal"), QStringLiteral("集計表"),
+                               [this] { ActionCashTotalExecute(); });
+  FActionAddIn->setIcon(CashListIcon(QStringLiteral("plus")));
+  FActionAddOut->setIcon(CashListIcon(QStringLiteral("minus")));
+  FActionEdit->setIcon(CashListIcon(QStringLiteral("edit")));
+  FActionDel->setIcon(CashListIcon(QStringLiteral("trash-a")));
+  FActionCashTotal->setIcon(CashListIcon(QStringLiteral("table21")));
+  TCustomTotalizationForm::AddActions();
+}
+
+void TCashListForm::InitControls() {
+  if (Term().Mode() != tmDay) Term().SetMode(tmDay);
+  TCustomTotalizationForm::InitControls();
+  SetTitle(QStringLiteral("入出金一覧"));
+  SetImageName(QStringLiteral("cash"));
+  SetUnSelectedShopText(QString());
+  SetTaxSelectType(tstNone);
+  SetStaffSelectType(tstNone);
+  SetTaxType(ttInclude);
+  if (ShopKey().isEmpty())
+    if (const TShop* own = AccountShop()) SetShopKey(own->Key());
+  if (FControlsMade) return;
+  FControlsMade = true;
+  const int viewType = ReadCashListSalesViewType(LocalSetting());
+  FSalesViewType = viewType >= 0 && viewType < CashListSalesViewTypeCount
+                       ? TCashListSalesViewType(viewType)
+                       : svtDetail;
+  FTotalGrid->SetCells(
+      ctcInitial, 0,
+      CashKindToStr(ReadCashSettings(ApplicationSetting()).ManagedByDay ? ckInitial : ckCarried));
+  if (QToolButton* button = FindToolButton(FActionAddIn)) {
+    button->setPopupMode(QToolButton::MenuButtonPopup);
+    button->setMenu(FPopupCashIn);
+  }
+}
+
+void TCashListForm::LoadOptions() {
+  TCustomTotalizationForm::LoadOptions();
+  FComboSalesViewType->setCurrentIndex(int(FSalesViewType));
+}
+
+void TCashListForm::SaveOptions() {
+  FSalesViewType = TCashListSalesViewType(std::max(0, FComboSalesViewType->currentIndex()));
+  WriteCashListSalesViewType(LocalSetting(), int(FSalesViewType));
+  TCustomTotalizationForm::SaveOptions();
+}
+
+void TCashListForm::RefreshData() {
+  TCustomTotalizationForm::RefreshData();
+  FShopData = Database().LoadShopDailyData(ShopKey(), DateOf(Term().Date()));
+  RefreshCashList();
+}
+
+QString TCashListForm::CategoryName(const QString& AKey) const {
+  return AKey.isEmpty() ? QString() : TBaseList<TMasterItem>::FindName(FCategories, AKey, false);
+}
+
+// Filled row by row: the carried amount and the sales sum are rows of no stored entry.
+void TCashListForm::RefreshCashList() {
+  TPelokDatabase& db = Database();
+  const TDate day = DateOf(Term().Date());
+  FTotalIn = 0;
+  FTotalOut = 0;
+  qint64 sales = 0;
+  {
+    const std::unique_ptr<TCashItem> initial =
+        db.GetInitialCash(ShopKey(), day, ReadCashSettings(ApplicationSetting()).ManagedByDay);
+    FInitial = initial->Price().GetValue(ttInclude);
+    FInitialKind = initial->Kind();
+  }
+  db.LoadMasters(QStringLiteral("CASHCATEGORY"), FCategories, 0);
+  const TQueryResult rows = LoadCashRowsOfDay(db, ShopKey(), day);
+  FCashGrid->Clear(true);
+  FCashGrid->SetRowCount(std::max(2, rows.RecordCount() + 3));
+  FRowDirections.assign(size_t(FCashGrid->RowCount()), 0);
+  int row = 1;
+  if (FInitialKind == ckCarried) {
+    FCashGrid->SetCells(clcCategory, row, CashKindToStr(ckCarried));
+    FCashGrid->SetCells(clcPrice, row, CashListAmount(FInitial));
+    ++row;
+  }
+  QHash<QString, QString> dealers;
+  TRowReader reader(rows);
+  for (int i = 0; i < rows.RecordCount(); ++i) {
+    reader.SetRow(i);
+    const auto kind = TCashKind(reader.Int(QStringLiteral("cashKind")));
+    const int direction = reader.Int(QStringLiteral("direction"));
+    const qint64 withTax = reader.Int64(QStringLiteral("priceWithTax"));
+    if (kind == ckSales && FSalesViewType != svtDetail) {
+      sales += withTax;
+      continue;
+    }
+    if (kind != ckInitial) (direction < 0 ? FTotalOut : FTotalIn) += withTax;
+    FCashGrid->SetCells(clcKey, row, reader.Str(QStringLiteral("cashKey")));
+    FCashGrid->SetCells(clcCategory, row,
+                        CashKindNamesRow(kind)
+                            ? CashKindToStr(kind)
+                            : CategoryName(reader.Str(QStringLiteral("categoryKey"))));
+    FCashGrid->SetCells(clcPrice, row, CashListAmount(withTax));
+    const TDateTime date = reader.Time(QStringLiteral("date"));
+    const double rate = reader.Float(QStringLiteral("taxRate"));
+    if (qRound(rate * 1000) != qRound(TTax::GetRate(date) * 1000))
+      FCashGrid->SetCells(clcRate, row, FormatFloat(QStringLiteral("0%"), rate * 100));
+    FCashGrid->SetCells(clcMemo, row, reader.Str(QStringLiteral("memo")));
+    const QString dealerKey = reader.Str(QStringLiteral("dealerKey"));
+    if (!dealerKey.isEmpty()) {
+      auto found = dealers.find(dealerKey);
+      if (found == dealers.end())
+        found = dealers.insert(dealerKey, db.GetDealerName(dealerKey, true));
+      FCashGrid->SetCells(clcDealer, row, *found);
+    }
+    const int time = reader.Int(QStringLiteral("time"));
+    FCashGrid->SetCells(clcTime, row, THMTime(time).ToString(QStringLiteral("hh:nn")));
+    FCashGrid->SetCells(
+        clcStaff, row,
+        TBaseList<TStaff>::FindName(Staffs(), reader.Str(QStringLiteral("staffKey")), true));
+    FRowDirections[row] = direction;
+    ++row;
+  }
+  if (FSalesViewType == svtTogether && sales > 0) {
+    FCashGrid->SetCells(clcKey, row, CashListSalesKey());
+    FCashGrid->SetCells(clcCategory, row, CashKindToStr(ckSales));
+    FCashGrid->SetCells(clcPrice, row, CashListAmount(sales));
+    FCashGrid->SetCells(clcRate, row, QStringLiteral("税込"));
+    FCashGrid->SetCells(clcMemo, row, QStringLiteral("現金売上の合計"));
+    FRowDirections[row] = 1;
+    FTotalIn += sales;
+    ++row;
+  }
+  FCashGrid->SetRowCount(std::max(2, row));
+  RefreshTotals();
+}
+
+void TCashListForm::RefreshTotals() {
+  FTotalGrid->SetCells(ctcInitial, 0, CashKindToStr(FInitialKind));
+  const qint64 drawer = FInitial + FTotalIn - FTotalOut;
+  FTotalGrid->SetCells(ctcInitial, 1, CashListAmount(FInitial));
+  FTotalGrid->SetCells(ctcIn, 1, CashListAmount(FTotalIn));
+  FTotalGrid->SetCells(ctcOut, 1, CashListAmount(FTotalOut));
+  FTotalGrid->SetCells(ctcDrawer, 1, CashListAmount(drawer));
+  const qint64 counted = FShopData ? CoinCountsTotal(FShopData->CoinCounts()) : 0;
+  if (counted > 0) {
+    FTotalGrid->SetCells(ctcCounted, 1, CashListAmount(counted));
+    FTotalGrid->SetCells(ctcDifference, 1,
+                         FormatFloat(QStringLiteral("＋,0;－,0;#"), double(counted - drawer)));
+  } else {
+    FTotalGrid->SetCells(ctcCounted, 1, QString());
+    FTotalGrid->SetCells(ctcDifference, 1, QString());
+  }
+  FTotalGrid->FocusCell(ctcCounted, 1);
+}
+
+void TCashListForm::CashGridGetCellParam(int ACol, int ARow, TCellParam& AParam) {
+  if (ARow < 1) return;
+  switch (ACol) {
+    case clcKey: {
+      if (FCashGrid->Cells(clcKey, ARow).isEmpty()) return;
+      AParam.DrawStyle = cdsImage;
+      const int direction = size_t(ARow) < FRowDirections.size() ? FRowDirections[ARow] : 0;
+      if (TResourceModule* resources = ResourceModule())
+        AParam.ImageIndex = resources->ImageIndex(
+            direction < 0 ? QStringLiteral("minus") : QStringLiteral("plus"), 18);
+      break;
+    }
+    case clcPrice:
+      AParam.Alignment = taRightJustify;
+      break;
+    case clcRate:
+    case clcTime:
+      AParam.Alignment = taCenter;
+      break;
+    default:
+      break;
+  }
+}
+
+void TCashListForm::TotalGridGetCellParam(int ACol, int ARow, TCellParam& AParam) {
+  if (ARow == 0) {
+    if (TResourceModule* resources = ResourceModule()) {
+      if (ACol == ctcIn) AParam.ImageIndex = resources->ImageIndex(QStringLiteral("plus"), 18);
+      if (ACol == ctcOut) AParam.ImageIndex = resources->ImageIndex(QStringLiteral("minus"), 18);
+    }
+    return;
+  }
+  AParam.Alignment = taRightJustify;
+  AParam.AllowEdit = ACol == ctcCounted;
+  if (ACol == ctcCounted) {
+    AParam.EditStyle = cesEllipsis;
+    AParam.AllowKeyType = aktNone;
+  }
+  if (ACol == ctcDifference && !FTotalGrid->Cells(ctcDifference, 1).isEmpty())
+    AParam.TextColor = Qt::red;
+}
+
+void TCashListForm::CashGridSaveToCSV(int ACol, int ARow, QString& AText) {
+  if (ACol != clcKey) return;
+  if (ARow == 0) {
+    AText = QStringLiteral("ID");
+    return;
+  }
+  QString type;
+  int company = 0, shop = 0, id = 0;
+  const QString key = FCashGrid->Cells(clcKey, ARow);
+  AText = key.isEmpty() || key == CashListSalesKey() || !ParseKey(key, type, company, shop, id)
+              ? QStringLiteral("0")
+              : QString::number(id);
+}
+
+void TCashListForm::ActionAddInExecute() {
+  if (QToolButton* button = FindToolButton(FActionAddIn))
+    FPopupCashIn->popup(button->mapToGlobal(QPoint(0, button->height())));
+}
+
+void TCashListForm::AddItem(TCashItem& AItem) {
+  const TShop* shop = GetShop(ShopKey());
+  AItem.ApplyShopParam(shop ? shop->ID() : 0, ShopKey());
+  AItem.SetDate(DateOf(Term().Date()));
+  TCashItemEditor& editor = GetCashItemEditor();
+  editor.SetCashItem(&AItem);
+  editor.SetReadOnly(false);
+  if (!editor.Execute()) return;
+  Database().SaveCashItem(AItem);
+  RefreshCashList();
+}
+
+void TCashListForm::PopAddInClick(int ATag) {
+  TCashItem item;
+  item.SetKind(ATag == 0 ? ckInitial : ckElseIn);
+  item.SetDirection(1);
+  // Only a morning change proposes an amount; this screen never writes it back.
+  if (ATag == 0) item.SetPriceValue(ReadCashMorning(LocalSetting()));
+  AddItem(item);
+}
+
+void TCashListForm::ActionAddOutExecute() {
+  TCashItem item(ckCost);
+  AddItem(item);
+}
+
+std::unique_ptr<TCashItem> TCashListForm::SelectedItem() {
+  const int row = FCashGrid->Row();
+  if (row < 1 || row >= FCashGrid->RowCount()) return nullptr;
+  const QString key = FCashGrid->Cells(clcKey, row);
+  if (key.isEmpty() || key == CashListSalesKey()) return nullptr;
+  std::unique_ptr<TCashItem> item = Database().LoadCashItem(key);
+  if (item->Key().isEmpty()) return nullptr;
+  return item;
+}
+
+void TCashListForm::ActionEditExecute() {
+  std::unique_ptr<TCashItem> item = SelectedItem();
+  if (!item) return;
+  TCashItemEditor& editor = GetCashItemEditor();
+  editor.SetCashItem(item.get());
+  // A sales entry belongs to its paid slip.
+  editor.SetReadOnly(item->Kind() == ckSales);
+  if (!editor.Execute() || !editor.Modified()) return;
+  Database().SaveCashItem(*item);
+  RefreshCashList();
+}
+
+QString TCashListForm::CashItemDescription(const TCashItem& AItem) const {
+  const QString name = CashKindNamesRow(AItem.Kind()) ? CashKindToStr(AItem.Kind())
+                                                      : CategoryName(AItem.CategoryKey());
+  return name + QStringLiteral(" ") + CashListAmount(AItem.Price().GetValue(ttInclude)) +
+         QStringLiteral(" ( ") + AItem.Memo() + QStringLiteral(" )");
+}
+
+void TCashListForm::ActionDelExecute() {
+  std::unique_ptr<TCashItem> item = SelectedItem();
+  if (!item) return;
+  if (item->Kind() == ckSales) {
+    ShowMessage(
+        QStringLiteral("この入出金は伝票に基づいています\r\n"
+                       "削除する場合は伝票編集から行ってください"));
+    return;
+  }
+  if (MessageDlg(QStringLiteral("「") + CashItemDescription(*item) +
+                     QStringLiteral("」を削除します。\r\nよろしいですか？"),
+                 mtInformation, mbYes | mbCancel) != mrYes)
+    return;
+  Database().DeleteCashItem(item->Key());
+  RefreshCashList();
+}
+
+void TCashListForm::ActionCashTotalExecute() {
+  OpenFrontScreen(this, QStringLiteral("TCashDailyListForm"));
+}
+
+void TCashListForm::TotalGridEditButtonClick() {
+  if (!FShopData) return;
+  TCoinCountEditor& editor = GetCoinCountEditor();
+  editor.SetCoinCounts(FShopData->CoinCounts());
+  editor.SetReadOnly(false);
+  if (!editor.Execute()) return;
+  FShopData->SetCoinCounts(editor.CoinCounts());
+  Database().SaveShopDailyData(*FShopData);
+  RefreshTotals();
+}
+
+}  // namespace pelok

@@ -1,0 +1,99 @@
+#pragma once
+// The expenses of the cash book: the totals screen ("経費集計表") sums a month's expenses
+// by cost category, by dealer or per day and category; the detail screens ("経費科目別詳細",
+// one month or one day) list the single entries of all categories or one, with sums.
+
+#include <QString>
+
+#include "lib/masteritems.h"
+#include "ui/common/customtotalizationform.h"
+
+class QAction;
+class QMenu;
+class QTabBar;
+class QToolButton;
+
+namespace pelok {
+
+class TExGrid;
+struct TCellParam;
+
+class TCostTotalForm : public TCustomTotalizationForm {
+ public:
+  explicit TCostTotalForm(QWidget* AParent = nullptr);
+  ~TCostTotalForm() override;
+
+  void RefreshData() override;
+  void ActionDetailExecute();
+
+  TExGrid* Grid() const { return FGrid; }
+  QTabBar* TabsMain() const { return FTabsMain; }
+  QAction* ActionDetail() const { return FActionDetail; }
+
+ protected:
+  void InitControls() override;
+  void AddActions() override;
+
+ private:
+  void ShowByCategory();
+  void ShowByDealer();
+  void ShowDayByCategory();
+  void SumDayByCategory();
+  void TabsMainChange();
+  void CostTotalGridGetCellParam(int ACol, int ARow, TCellParam& AParam);
+  void CostTotalSaveToCSV(int ACol, int ARow, QString& AText);
+
+  TMasterList FCashCategories{true};
+  TExGrid* FGrid = nullptr;
+  QTabBar* FTabsMain = nullptr;
+  QAction* FActionDetail = nullptr;
+};
+
+// The detail list; its two forms differ only in their term.
+class TCostDetailForm : public TCustomTotalizationForm {
+ public:
+  explicit TCostDetailForm(QWidget* AParent = nullptr);
+  ~TCostDetailForm() override;
+
+  void RefreshData() override;
+  const QString& CategoryKey() const { return FCategoryKey; }
+  // Empty: all categories.
+  void SetCategoryKey(const QString& AValue);
+
+  TExGrid* Grid() const { return FGrid; }
+  QToolButton* ButtonCategory() const { return FButtonCategory; }
+  QMenu* PopupCategory() const { return FPopupCategory; }
+
+ protected:
+  void InitControls() override;
+  void RefreshForm() override;
+  // The base rebuilds the bar; the category button stays in it.
+  void BuildTermSelector() override;
+
+ private:
+  void BuildCategoryMenus();
+  void PlaceCategoryButton();
+  void CostDetailGridGetCellParam(int ACol, int ARow, TCellParam& AParam);
+
+  TMasterList FCategories{true};
+  QString FCategoryKey;
+  TExGrid* FGrid = nullptr;
+  QToolButton* FButtonCategory = nullptr;
+  QMenu* FPopupCategory = nullptr;
+  bool FCategoryKeySet = false;
+};
+
+class TTermCostDetailForm : public TCostDetailForm {
+ public:
+  explicit TTermCostDetailForm(QWidget* AParent = nullptr);
+};
+
+class TDayCostDetailForm : public TCostDetailForm {
+ public:
+  explicit TDayCostDetailForm(QWidget* AParent = nullptr);
+
+ protected:
+  void InitControls() override;
+};
+
+}  // namespace pelok

@@ -3,6 +3,7 @@
 #include "ui/common/customercard.h"
 #include "ui/common/directmailediting.h"
 #include "ui/common/mailcomposer.h"
+#include "ui/customers/contactlistform.h"
 #include "ui/customers/customereditor.h"
 #include "ui/customers/customerlistform.h"
 #include "ui/customers/customersearchresultform.h"
@@ -21,6 +22,7 @@ void RegisterCustomerScreens(TScreenRegistry& AScreens, TWidgetManager& AWidgets
   AScreens.Register<TCustomerListForm>(QStringLiteral("TCustomerListForm"));
   AScreens.Register<TCustomerSearchResultListForm>(QStringLiteral("TCustomerSearchResultListForm"));
   AScreens.Register<TDMListForm>(QStringLiteral("TDMListForm"));
+  AScreens.Register<TContactListForm>(QStringLiteral("TContactListForm"));
   AScreens.Register<TCustomerSearchResultForm>(QString::fromLatin1(CustomerSearchResultScreen));
   AScreens.Register<TVeskSettingForm>(QStringLiteral("TVeskSettingForm"));
   AScreens.Register<TVeskStaffScheduleForm>(QStringLiteral("TVeskStaffScheduleForm"));

@@ -160,6 +160,7 @@ std::unique_ptr<TMail> TCommonDatabase::LoadMail(const QString& AMessageID,
   mail->SetAccountKey(str("accountKey"));
   mail->SetFromName(str("fromName"));
   mail->SetFromAddress(str("fromAddress"));
+  mail->SetSource(rows.Value(0, QStringLiteral("source")).toByteArray());
   mail->ToList().SetText(str("toList"));
   mail->CCList().SetText(str("ccList"));
   mail->BCCList().SetText(str("bccList"));

@@ -73,6 +73,7 @@ TEST_F(MailStorageTest, ReceivedTextsAndTheSourceReadBackUnchanged) {
 
   const TQueryResult stored = FDb->Select(QStringLiteral("SELECT source FROM mailbox"));
   EXPECT_EQ(stored.Value(0, 0).toByteArray(), source);
+  EXPECT_EQ(loaded->Source(), source);
 
   EXPECT_FALSE(FDb->LoadMail(mail->MessageId(), QStringLiteral("MAILACCOUNT_12_2")));
 }

@@ -12,6 +12,7 @@
 #include "ui/customers/dmeditor.h"
 #include "ui/customers/dmlistform.h"
 #include "ui/customers/maileditor.h"
+#include "ui/customers/maillistform.h"
 #include "ui/customers/veskscheduleform.h"
 #include "ui/customers/vesksettingform.h"
 
@@ -23,6 +24,7 @@ void RegisterCustomerScreens(TScreenRegistry& AScreens, TWidgetManager& AWidgets
   AScreens.Register<TCustomerSearchResultListForm>(QStringLiteral("TCustomerSearchResultListForm"));
   AScreens.Register<TDMListForm>(QStringLiteral("TDMListForm"));
   AScreens.Register<TContactListForm>(QStringLiteral("TContactListForm"));
+  AScreens.Register<TMailListForm>(QStringLiteral("TMailListForm"));
   AScreens.Register<TCustomerSearchResultForm>(QString::fromLatin1(CustomerSearchResultScreen));
   AScreens.Register<TVeskSettingForm>(QStringLiteral("TVeskSettingForm"));
   AScreens.Register<TVeskStaffScheduleForm>(QStringLiteral("TVeskStaffScheduleForm"));

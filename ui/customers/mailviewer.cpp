@@ -372,23 +372,29 @@ void TMailViewerWidget::SaveAllAttachments() {
     ShowMessage(QStringLiteral("ファイルの保存が完了しました"));
 }
 
-void TMailViewerWidget::ExportMessage() {
-  if (FMessage->Source().isEmpty()) return;
-  QFileDialog dialog(this, QStringLiteral("エクスポート"));
+void ExportMailSource(QWidget* AParent, const QString& ASubject,
+                      const std::function<QByteArray()>& ASource) {
+  QFileDialog dialog(AParent, QStringLiteral("エクスポート"));
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
   dialog.setNameFilters(
       {QStringLiteral("メールファイル (*.eml)"), QStringLiteral("全てのファイル (*)")});
   dialog.setDefaultSuffix(QStringLiteral("eml"));
-  dialog.selectFile(RemoveInvalidFileNameChars(FLabelSubject->text()));
+  dialog.selectFile(RemoveInvalidFileNameChars(ASubject));
   if (RunModal(dialog) != mrOk || dialog.selectedFiles().isEmpty()) return;
+  const QByteArray source = ASource();
+  if (source.isEmpty()) return;
   const QString target = dialog.selectedFiles().first();
   // The stored source as it came, byte for byte.
   QSaveFile file(target);
-  if (!file.open(QIODevice::WriteOnly) ||
-      file.write(FMessage->Source()) != FMessage->Source().size() || !file.commit())
+  if (!file.open(QIODevice::WriteOnly) || file.write(source) != source.size() || !file.commit())
     ShowMessage(MailViewerNotSaved(QFileInfo(target).fileName()));
+}
+
+void TMailViewerWidget::ExportMessage() {
+  if (FMessage->Source().isEmpty()) return;
+  ExportMailSource(this, FLabelSubject->text(), [this] { return FMessage->Source(); });
 }
 
 void TMailViewerWidget::CopyAddress() {

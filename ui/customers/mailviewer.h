@@ -41,6 +41,11 @@ class TMailBrowser : public QTextBrowser {
 // when nothing is left.
 QString MailAttachmentFileName(const QString& ADisplayName, int AIndex);
 
+// The save dialog of an .eml export, proposing the subject as the name; then ASource's
+// bytes written unchanged. A file not written is reported by name.
+void ExportMailSource(QWidget* AParent, const QString& ASubject,
+                      const std::function<QByteArray()>& ASource);
+
 class TMailViewerWidget : public TCustomWidget {
  public:
   using TDestinationInfoEvent =

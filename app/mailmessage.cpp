@@ -9,6 +9,7 @@
 #include <QMap>
 #include <QSet>
 #include <QStringDecoder>
+#include <algorithm>
 #include <functional>
 #include <mutex>
 
@@ -751,6 +752,14 @@ void MessageToMail(const TMailMessage& AMessage, TMail& AMail) {
   AMail.SetHasAttached(attached);
 }
 
+QString SafeAttachmentName(const QString& AName) {
+  const qsizetype cut =
+      std::max(AName.lastIndexOf(QLatin1Char('/')), AName.lastIndexOf(QLatin1Char('\\')));
+  QString name = RemoveInvalidFileNameChars(AName.mid(cut + 1)).trimmed();
+  if (name == QLatin1String(".") || name == QLatin1String("..")) name.clear();
+  return name;
+}
+
 void SaveMailForViewer(const TMailMessage& AMessage, TStringList* AAttachments,
                        QString& AMainFileName, TTemporaryFiles* AFiles) {
   TTemporaryFiles& files = AFiles ? *AFiles : ProgramTemporaryFiles();
@@ -804,7 +813,7 @@ void SaveMailForViewer(const TMailMessage& AMessage, TStringList* AAttachments,
   // mail, a document a mailer gave a Content-ID) is.
   for (const auto& [part, partFile] : saved) {
     if (referenced.contains(partIds.value(part))) continue;
-    QString display = RemoveInvalidFileNameChars(AttachmentName(part));
+    QString display = SafeAttachmentName(AttachmentName(part));
     if (display.isEmpty()) {
       const QString type = MimeType(part);
       if (type == QLatin1String("message/delivery-status"))

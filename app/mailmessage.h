@@ -71,6 +71,10 @@ QString MessageSenderAddress(const TMailMessage& AMessage);
 // memory for the mailbox), Size and HasAttached. Nothing is written to disk.
 void MessageToMail(const TMailMessage& AMessage, TMail& AMail);
 
+// The name a sender gave an attachment as a file name of its own: its last segment (after
+// "/" or "\\"), without the characters a file name cannot hold; "." and ".." give "".
+QString SafeAttachmentName(const QString& AName);
+
 // Writes what the mail viewer shows to temporary files and returns the main file's
 // name in AMainFileName: ".html" when the text that makes the page is text/html, else
 // ".txt", so plain text is never rendered as a page; a mail without text gets an empty

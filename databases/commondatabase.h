@@ -344,6 +344,18 @@ class TCommonDatabase : public TDatabase {
                        const TMailFilter& AFilter);
   // Marks the account's live rows of the trash folder deleted, without body and source.
   int ClearMailTrash(const QString& AAccountKey);
+  // The mail client's list of one folder: the account's live mails filed there, with the
+  // columns the list shows, in the sort order ASortIndex (an index outside
+  // MailListOrderCount sorts as 0: newest first, oldest first, subject, sender).
+  TQueryResult ListFolderMails(const QString& AAccountKey, const QString& AFolderKey,
+                               int ASortIndex);
+  static int MailListOrderCount();
+  // The account's live unread (received, not opened) mails in the folder.
+  int CountUnreadMails(const QString& AAccountKey, const QString& AFolderKey);
+  // Per folder of the account's live mails: folderKey, cnt, unread and size (bytes).
+  TQueryResult GetMailFolderUsage(const QString& AAccountKey);
+  // Files the account's live mails of the folders into the trash; the rows moved.
+  int MoveFolderMailsToTrash(const QString& AAccountKey, const QStringList& AFolderKeys);
 
   // --- notification panel (notificationstorage.cpp) ---
   // Reads the unread notices (notified or displayed) of the account's company addressed to

@@ -2,8 +2,11 @@
 // of mailbox with its whole message source. Received values come from outside, so every
 // one of them is bound.
 
+#include <iterator>
+
 #include "databases/accounts.h"
 #include "databases/commondatabase.h"
+#include "databases/sqlmarkers.h"
 #include "databases/storagerows.h"
 #include "lib/errors.h"
 #include "lib/formats.h"
@@ -157,6 +160,7 @@ std::unique_ptr<TMail> TCommonDatabase::LoadMail(const QString& AMessageID,
   mail->SetAccountKey(str("accountKey"));
   mail->SetFromName(str("fromName"));
   mail->SetFromAddress(str("fromAddress"));
+  mail->SetSource(rows.Value(0, QStringLiteral("source")).toByteArray());
   mail->ToList().SetText(str("toList"));
   mail->CCList().SetText(str("ccList"));
   mail->BCCList().SetText(str("bccList"));
@@ -345,6 +349,63 @@ int TCommonDatabase::ClearMailTrash(const QString& AAccountKey) {
       {{QStringLiteral("UPDATEKEY"), FAccount->UpdateKey()},
        {QStringLiteral("ACCOUNT"), AAccountKey},
        {QStringLiteral("FOLDER"), TrashFolderKey}}));
+}
+
+namespace {
+
+// The ORDER BY of each sort order of the mail list; only these texts reach the statement.
+const char* const MailListOrders[] = {"sendTime DESC", "sendTime", "subject", "fromAddress DESC"};
+
+}  // namespace
+
+int TCommonDatabase::MailListOrderCount() {
+  return int(std::size(MailListOrders));
+}
+
+TQueryResult TCommonDatabase::ListFolderMails(const QString& AAccountKey, const QString& AFolderKey,
+                                              int ASortIndex) {
+  const int order = ASortIndex >= 0 && ASortIndex < MailListOrderCount() ? ASortIndex : 0;
+  return Select(
+      QStringLiteral(
+          "SELECT accountKey,messageID,uid,fromName,fromAddress,toName,toAddress,subject,status,"
+          "size,priority,importance,lockStatus,parentMessageID,destinationType,destinationKey,"
+          "referenceType,referenceKey,flags,sendTime,receiveTime,hasAttached,tags\r\n"
+          "FROM mailbox\r\nWHERE accountKey=:ACCOUNT AND folderKey=:FOLDER AND deleted=0\r\n"
+          "ORDER BY ") +
+          QLatin1String(MailListOrders[order]),
+      {{QStringLiteral("ACCOUNT"), AAccountKey}, {QStringLiteral("FOLDER"), AFolderKey}});
+}
+
+int TCommonDatabase::CountUnreadMails(const QString& AAccountKey, const QString& AFolderKey) {
+  const TQueryResult rows =
+      Select(QStringLiteral("SELECT COUNT(*) FROM mailbox\r\nWHERE accountKey=:ACCOUNT AND "
+                            "folderKey=:FOLDER AND deleted=0 AND status=:STATUS"),
+             {{QStringLiteral("ACCOUNT"), AAccountKey},
+              {QStringLiteral("FOLDER"), AFolderKey},
+              {QStringLiteral("STATUS"), static_cast<int>(msReceived)}});
+  return rows.RecordCount() > 0 ? rows.Value(0, 0).toInt() : 0;
+}
+
+TQueryResult TCommonDatabase::GetMailFolderUsage(const QString& AAccountKey) {
+  return Select(
+      QStringLiteral("SELECT folderKey,COUNT(messageID) AS cnt,SUM(IF(status=:STATUS,1,0)) AS "
+                     "unread,SUM(size) AS size\r\nFROM mailbox WHERE accountKey=:ACCOUNT AND "
+                     "deleted=0 GROUP BY folderKey"),
+      {{QStringLiteral("STATUS"), static_cast<int>(msReceived)},
+       {QStringLiteral("ACCOUNT"), AAccountKey}});
+}
+
+int TCommonDatabase::MoveFolderMailsToTrash(const QString& AAccountKey,
+                                            const QStringList& AFolderKeys) {
+  if (AFolderKeys.isEmpty()) return 0;
+  TSqlParams params{{QStringLiteral("TRASH"), TrashFolderKey},
+                    {QStringLiteral("ACCOUNT"), AAccountKey}};
+  const QString keys = KeyListMarkers(AFolderKeys, QStringLiteral("FOLDER"), params);
+  return static_cast<int>(
+      ExecSQL(QStringLiteral("UPDATE mailbox SET folderKey=:TRASH,updateTime=NOW()\r\n"
+                             "WHERE accountKey=:ACCOUNT AND deleted=0 AND folderKey IN (") +
+                  keys + QLatin1Char(')'),
+              params));
 }
 
 }  // namespace pelok

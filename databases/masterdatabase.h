@@ -23,6 +23,8 @@
 
 namespace pelok {
 
+class TMailFolder;
+
 class TMasterItem;
 class TRowReader;
 class TShop;
@@ -84,6 +86,9 @@ class TMasterDatabase : public TCommonDatabase {
     return SaveOrders(QStringLiteral("master"), QStringLiteral("masterKey"), OrderPairs(AList));
   }
   int DeleteMaster(const QString& AKey);
+  // Marks the mail folders deleted and files their live mails into the trash of each
+  // folder's account, in one transaction, so no mail is left in a folder that is gone.
+  int DeleteMailFolders(const QList<TMailFolder*>& AFolders);
   int RestoreMaster(const QString& AKey);
   // The display name of any keyed row: menus, staff, shops and dealers by their tables,
   // other keys by the master table; ADef when there is no row.

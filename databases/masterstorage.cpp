@@ -2,12 +2,14 @@
 // mail-account counts and templates; the order, deletion and name helpers the other
 // master topics share.
 
+#include <QMap>
 #include <QStringList>
 
 #include "databases/accounts.h"
 #include "databases/databasecreation.h"
 #include "databases/masterdatabase.h"
 #include "databases/storagerows.h"
+#include "databases/transactionscope.h"
 #include "lib/cashitems.h"
 #include "lib/clock.h"
 #include "lib/errors.h"
@@ -622,6 +624,20 @@ int TMasterDatabase::LoadTemplates(const QString& AShopKey, TTemplateKind AKind,
     AList.Add(std::move(item));
   }
   return AList.Count();
+}
+
+int TMasterDatabase::DeleteMailFolders(const QList<TMailFolder*>& AFolders) {
+  TTransactionScope scope(*this);
+  QMap<QString, QStringList> byAccount;
+  for (TMailFolder* folder : AFolders) {
+    folder->SetDeleted(true);
+    SaveMaster(folder);
+    byAccount[folder->MailAccountKey()] << folder->Key();
+  }
+  int moved = 0;
+  for (auto it = byAccount.cbegin(); it != byAccount.cend(); ++it)
+    moved += MoveFolderMailsToTrash(it.key(), it.value());
+  return moved;
 }
 
 }  // namespace pelok

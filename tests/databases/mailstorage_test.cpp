@@ -73,6 +73,7 @@ TEST_F(MailStorageTest, ReceivedTextsAndTheSourceReadBackUnchanged) {
 
   const TQueryResult stored = FDb->Select(QStringLiteral("SELECT source FROM mailbox"));
   EXPECT_EQ(stored.Value(0, 0).toByteArray(), source);
+  EXPECT_EQ(loaded->Source(), source);
 
   EXPECT_FALSE(FDb->LoadMail(mail->MessageId(), QStringLiteral("MAILACCOUNT_12_2")));
 }
@@ -242,6 +243,89 @@ TEST_F(MailStorageTest, RowChanges) {
   EXPECT_TRUE(FDb->ApplyMailFilter(QStringLiteral("m1'x"), Account, filter));
   EXPECT_EQ(Str("SELECT folderKey FROM mailbox WHERE uid='u1'"),
             QStringLiteral("MAILFOLDER_12_1_5"));
+}
+
+}  // namespace
+}  // namespace pelok
+
+namespace pelok {
+namespace {
+
+class MailFolderListTest : public test::TStorageTest {
+ protected:
+  void Store(const QString& AAccount, const QString& AId, const QString& AFolder,
+             TMailStatus AStatus, int ADay, const QString& ASubject, int ASize = 100) {
+    TMail mail;
+    mail.SetAccountKey(AAccount);
+    mail.SetMessageId(AId);
+    mail.SetShopID(3);
+    mail.SetShopKey(QStringLiteral("12_3"));
+    mail.SetStatus(AStatus);
+    mail.SetFolderKey(AFolder);
+    mail.SetFromAddress(AId + QStringLiteral("@example.jp"));
+    mail.SetSubject(ASubject);
+    mail.SetSendTime(EncodeDateTime(2024, 3, ADay, 9, 0, 0, 0));
+    mail.SetSize(ASize);
+    FDb->SaveMail(mail);
+  }
+  static QStringList Ids(const TQueryResult& ARows) {
+    QStringList ids;
+    for (int i = 0; i < ARows.RecordCount(); ++i)
+      ids << ARows.Value(i, QStringLiteral("messageID")).toString();
+    return ids;
+  }
+};
+
+TEST_F(MailFolderListTest, AFolderListsTheAccountsLiveMailsInTheChosenOrder) {
+  const QString folder = QStringLiteral("MAILFOLDER_x'y");
+  Store(Account, "b'1", folder, msReceived, 2, "い");
+  Store(Account, "a2", folder, msOpened, 3, "あ");
+  Store(Account, "c3", folder, msReceived, 1, "う", 3000);
+  Store(Account, "other", QStringLiteral("MAILFOLDER_RECEIVE"), msReceived, 4, "え");
+  Store(QStringLiteral("MAILACCOUNT_12_2"), "foreign", folder, msReceived, 5, "お");
+  Store(Account, "gone", folder, msReceived, 6, "か");
+  FDatabase->ExecSQL("UPDATE mailbox SET deleted=1 WHERE messageID='gone'");
+
+  const std::pair<int, QStringList> cases[] = {{0, {"a2", "b'1", "c3"}},
+                                               {1, {"c3", "b'1", "a2"}},
+                                               {2, {"a2", "b'1", "c3"}},
+                                               {3, {"c3", "b'1", "a2"}},
+                                               {99, {"a2", "b'1", "c3"}}};
+  for (const auto& [order, ids] : cases)
+    EXPECT_EQ(Ids(FDb->ListFolderMails(Account, folder, order)), ids) << order;
+  EXPECT_EQ(FDb->CountUnreadMails(Account, folder), 2);
+
+  const TQueryResult usage = FDb->GetMailFolderUsage(Account);
+  QStringList lines;
+  for (int i = 0; i < usage.RecordCount(); ++i)
+    lines << QStringList{usage.Value(i, "folderKey").toString(), usage.Value(i, "cnt").toString(),
+                         usage.Value(i, "unread").toString(), usage.Value(i, "size").toString()}
+                 .join('/');
+  lines.sort();
+  EXPECT_EQ(lines, (QStringList{"MAILFOLDER_RECEIVE/1/1/100", "MAILFOLDER_x'y/3/2/3200"}));
+}
+
+TEST_F(MailFolderListTest, DeletedFoldersLeaveTheirMailsInTheTrash) {
+  TMailFolder parent;
+  parent.SetName(QStringLiteral("取引先"));
+  parent.SetMailAccountKey(Account);
+  FDb->SaveMaster(&parent);
+  std::unique_ptr<TMailFolder> child = parent.CreateSubFolder(QStringLiteral("請求"));
+  FDb->SaveMaster(child.get());
+  Store(Account, "p1", parent.Key(), msOpened, 1, "a");
+  Store(Account, "c1", child->Key(), msReceived, 2, "b");
+  Store(Account, "in", QStringLiteral("MAILFOLDER_RECEIVE"), msReceived, 3, "c");
+  Store(QStringLiteral("MAILACCOUNT_12_2"), "p1", parent.Key(), msOpened, 1, "a");
+
+  EXPECT_EQ(FDb->DeleteMailFolders({&parent, child.get()}), 2);
+  EXPECT_EQ(Int("SELECT COUNT(*) FROM master WHERE masterType='MAILFOLDER' AND deleted=1"), 2);
+  EXPECT_EQ(Ids(FDb->ListFolderMails(Account, QStringLiteral("MAILFOLDER_TRASH"), 0)),
+            (QStringList{"c1", "p1"}));
+  EXPECT_EQ(Ids(FDb->ListFolderMails(Account, QStringLiteral("MAILFOLDER_RECEIVE"), 0)),
+            (QStringList{"in"}));
+  // Another account's mails are not this folder's.
+  EXPECT_EQ(Ids(FDb->ListFolderMails(QStringLiteral("MAILACCOUNT_12_2"), parent.Key(), 0)),
+            (QStringList{"p1"}));
 }
 
 }  // namespace

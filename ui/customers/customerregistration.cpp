@@ -3,6 +3,7 @@
 #include "ui/common/customercard.h"
 #include "ui/common/directmailediting.h"
 #include "ui/common/mailcomposer.h"
+#include "ui/customers/contactlistform.h"
 #include "ui/customers/customereditor.h"
 #include "ui/customers/customerlistform.h"
 #include "ui/customers/customersearchresultform.h"
@@ -11,6 +12,7 @@
 #include "ui/customers/dmeditor.h"
 #include "ui/customers/dmlistform.h"
 #include "ui/customers/maileditor.h"
+#include "ui/customers/maillistform.h"
 #include "ui/customers/veskscheduleform.h"
 #include "ui/customers/vesksettingform.h"
 
@@ -21,6 +23,8 @@ void RegisterCustomerScreens(TScreenRegistry& AScreens, TWidgetManager& AWidgets
   AScreens.Register<TCustomerListForm>(QStringLiteral("TCustomerListForm"));
   AScreens.Register<TCustomerSearchResultListForm>(QStringLiteral("TCustomerSearchResultListForm"));
   AScreens.Register<TDMListForm>(QStringLiteral("TDMListForm"));
+  AScreens.Register<TContactListForm>(QStringLiteral("TContactListForm"));
+  AScreens.Register<TMailListForm>(QStringLiteral("TMailListForm"));
   AScreens.Register<TCustomerSearchResultForm>(QString::fromLatin1(CustomerSearchResultScreen));
   AScreens.Register<TVeskSettingForm>(QStringLiteral("TVeskSettingForm"));
   AScreens.Register<TVeskStaffScheduleForm>(QStringLiteral("TVeskStaffScheduleForm"));

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include "lib/masteritems.h"
+#include "ui/common/mastertypescreen.h"
 #include "ui/controls/exgrid.h"
 #include "ui/toolkit/basechildform.h"
 
@@ -21,14 +22,14 @@ namespace pelok {
 class TExGrid;
 struct TCellParam;
 
-class TMasterListForm : public TBaseChildForm {
+class TMasterListForm : public TBaseChildForm, public IMasterTypeScreen {
  public:
   explicit TMasterListForm(QWidget* AParent = nullptr);
   ~TMasterListForm() override;
 
-  const QString& MasterType() const { return FMasterType; }
+  const QString& MasterType() const override { return FMasterType; }
   // Stores the type, rebuilds the add pop-up, the columns and the list.
-  void SetMasterType(const QString& AValue);
+  void SetMasterType(const QString& AValue) override;
 
   TExGrid* Grid() const { return FGrid; }
   QCheckBox* CBoxShowDeleted() const { return FCBoxShowDeleted; }

@@ -1,0 +1,235 @@
+#include "ui/customers/maillistform.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+
+#include "app/mailcheck.h"
+#include "databases/accounts.h"
+#include "databases/pelokdatabase.h"
+#include "lib/mailaccounts.h"
+#include "lib/mails.h"
+#include "lib/messages.h"
+#include "tests/ui/customers/customerscreentest.h"
+#include "ui/common/contacteditor.h"
+#include "ui/common/mastertypescreen.h"
+#include "ui/controls/exgrid.h"
+#include "ui/customers/mailviewer.h"
+
+namespace pelok {
+namespace {
+
+// Stands in for the masters' list screen: keeps the type it was handed.
+class TMailTestMasterList : public TBaseChildForm, public IMasterTypeScreen {
+ public:
+  using TBaseChildForm::TBaseChildForm;
+  const QString& MasterType() const override { return FType; }
+  void SetMasterType(const QString& AValue) override { FType = AValue; }
+
+ private:
+  QString FType;
+};
+
+QByteArray MailListSource(const QString& AFrom, const QString& AId, const QString& ASubject) {
+  return QStringLiteral(
+             "From: %1\r\nTo: salon@example.jp\r\nSubject: %2\r\nMessage-ID: <%3>\r\n"
+             "Content-Type: text/plain; charset=UTF-8\r\n\r\n本文 %2\r\n")
+      .arg(AFrom, ASubject, AId)
+      .toUtf8();
+}
+
+class MailListFormTest : public test::TCustomerScreenTest {
+ protected:
+  void SetUp() override {
+    TCustomerScreenTest::SetUp();
+    if (HasFatalFailure()) return;
+    FScreens.Register<TMailTestMasterList>("TMasterListForm");
+  }
+  QString AddAccount(const QString& AName, bool AHotpepper) {
+    TMailAccount account;
+    account.SetName(AName);
+    account.SetParentKey(FAccount.ShopKey());
+    account.SetMailAddress("salon@example.jp");
+    account.SetSMTPServer("smtp.example.jp");
+    account.SetSMTPPort(587);
+    if (AHotpepper) account.SetOptions({moUseHotpepper});
+    FDb->SaveMaster(&account);
+    return account.Key();
+  }
+  QString AddFolder(const QString& AAccount, const QString& AName, const QString& AParent = {}) {
+    TMailFolder folder;
+    folder.SetName(AName);
+    folder.SetMailAccountKey(AAccount);
+    folder.SetShopKey(FAccount.ShopKey());
+    folder.SetParentKey(AParent);
+    FDb->SaveMaster(&folder);
+    return folder.Key();
+  }
+  void AddMail(const QString& AAccount, const QString& AId, const QString& AFrom,
+               const QString& ASubject, int ADay, const QString& AFolder = "MAILFOLDER_RECEIVE") {
+    TMail mail;
+    mail.SetAccountKey(AAccount);
+    mail.SetMessageId(AId);
+    mail.SetShopKey(FAccount.ShopKey());
+    mail.SetShopID(FAccount.ShopID());
+    mail.SetStatus(msReceived);
+    mail.SetFolderKey(AFolder);
+    mail.SetFromAddress(AFrom);
+    mail.SetSubject(ASubject);
+    mail.SetSendTime(EncodeDateTime(2024, 3, ADay, 10, 0, 0, 0));
+    mail.SetSource(MailListSource(AFrom, AId, ASubject));
+    FDb->SaveMail(mail);
+  }
+  TMailListForm& Open() {
+    auto* form = OpenScreen<TMailListForm>("TMailListForm");
+    EXPECT_TRUE(form);
+    return *form;
+  }
+  static QStringList Column(TExGrid& AGrid, int ACol) {
+    QStringList cells;
+    for (int row = 1; row < AGrid.RowCount(); ++row) cells << AGrid.Cells(ACol, row);
+    return cells;
+  }
+  QString Folder(const QString& AId) {
+    return Str("SELECT folderKey FROM mailbox WHERE messageID='" + AId + "'");
+  }
+};
+
+TEST_F(MailListFormTest, AShopWithoutAccountsOffersOnlyTheAccountAdministration) {
+  TMailListForm& form = Open();
+  EXPECT_EQ(form.Title(), "メール");
+  EXPECT_FALSE(form.PageMail()->isTabVisible(0));
+  EXPECT_EQ(form.PageMail()->currentWidget(), form.SheetAccount());
+  EXPECT_EQ(form.LabelAccountName()->text(), "(メールアカウント未設定)");
+  EXPECT_EQ(form.ButtonAccountAdmin()->text(), "メールアカウントの管理");
+  for (QAction* action : {form.ActionNewMail(), form.ActionSync(), form.ActionExport()})
+    EXPECT_FALSE(action->isEnabled()) << action->text().toStdString();
+  form.ButtonAccountAdmin()->click();
+  auto* list = dynamic_cast<TMailTestMasterList*>(MainForm().ActiveChildForm());
+  ASSERT_TRUE(list);
+  EXPECT_EQ(list->MasterType(), "MAILACCOUNT");
+}
+
+TEST_F(MailListFormTest, AFolderListsItsMailsAndTheCurrentOneIsShownReadAndExported) {
+  const QString a = AddAccount("店舗A", true);
+  const QString b = AddAccount("店舗B", false);
+  AddMail(a, "it's@example.jp", "o'brien@example.jp", "件名'1", 3);
+  AddMail(a, "m2@example.jp", "guest@example.jp", "予約", 2);
+  AddMail(a, "m3@example.jp", "other@example.jp", "古い", 1);
+  AddMail(b, "b1@example.jp", "guest@example.jp", "B宛", 4);
+  TMailListForm& form = Open();
+
+  QTreeWidgetItem* root = form.TreeViewFolder()->topLevelItem(0);
+  ASSERT_TRUE(root);
+  QStringList folders;
+  for (int c = 0; c < root->childCount(); ++c) folders << root->child(c)->text(0);
+  EXPECT_EQ(folders, (QStringList{"受信トレイ", "ホットペッパー", "下書き", "送信済み", "ゴミ箱"}));
+  EXPECT_EQ(form.TreeViewFolder()->topLevelItem(1)->childCount(), 4);
+  EXPECT_EQ(form.FolderCaption(), "受信トレイ ( 3 )");
+  TExGrid& grid = *form.Grid();
+  EXPECT_EQ(Column(grid, 3), (QStringList{"件名'1", "予約", "古い"}));
+  EXPECT_EQ(Column(grid, 4),
+            (QStringList{"o'brien@example.jp", "guest@example.jp", "other@example.jp"}));
+
+  // A mail whose ID and sender hold a quote is shown, marked read and exported.
+  form.ClickRow(1, Qt::NoModifier);
+  EXPECT_EQ(form.Viewer()->FromAddress(), "o'brien@example.jp");
+  EXPECT_EQ(Int("SELECT status FROM mailbox WHERE messageID='it\\'s@example.jp'"), int(msOpened));
+  EXPECT_EQ(form.FolderCaption(), "受信トレイ ( 2 )");
+  QTemporaryDir folder;
+  const QString path = folder.filePath("mail.eml");
+  FModals.Expect([path](QDialog& ADialog) {
+    auto& dialog = dynamic_cast<QFileDialog&>(ADialog);
+    dialog.selectFile(path);
+    if (auto* edit = dialog.findChild<QLineEdit*>("fileNameEdit")) edit->setText(path);
+    return int(mrOk);
+  });
+  form.ActionExport()->trigger();
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(file.readAll(), MailListSource("o'brien@example.jp", "it's@example.jp", "件名'1"));
+
+  // Shift marks the range in either direction, Ctrl toggles one row, a plain click one.
+  form.ClickRow(3, Qt::ShiftModifier);
+  EXPECT_EQ(form.MarkedMessageIDs().size(), 3);
+  form.ClickRow(2, Qt::ControlModifier);
+  EXPECT_EQ(form.MarkedMessageIDs(), (QStringList{"it's@example.jp", "m3@example.jp"}));
+  form.ClickRow(2, Qt::NoModifier);
+  EXPECT_EQ(form.MarkedMessageIDs(), (QStringList{"m2@example.jp"}));
+
+  // Every row clicked was opened; "unread" brings one back.
+  EXPECT_EQ(form.FolderCaption(), "受信トレイ");
+  form.SetMarkedStatus(false);
+  EXPECT_EQ(form.FolderCaption(), "受信トレイ ( 1 )");
+  form.ClickRow(1, Qt::NoModifier);
+  form.DeleteMarkedMails();
+  EXPECT_EQ(Folder("it\\'s@example.jp"), "MAILFOLDER_TRASH");
+  EXPECT_EQ(Column(grid, 3), (QStringList{"予約", "古い"}));
+}
+
+TEST_F(MailListFormTest, DeletingAFolderFilesItsMailsAndItsSubfoldersMailsIntoTheTrash) {
+  const QString a = AddAccount("店舗A", false);
+  const QString parent = AddFolder(a, "取引先");
+  const QString child = AddFolder(a, "請求", parent);
+  AddMail(a, "p1@example.jp", "x@example.jp", "親", 1, parent);
+  AddMail(a, "c1@example.jp", "y@example.jp", "子", 2, child);
+  TMailListForm& form = Open();
+  QTreeWidgetItem* node = form.FindFolderNode(a, parent);
+  ASSERT_TRUE(node);
+  ASSERT_EQ(node->childCount(), 1);
+  form.TreeViewFolder()->setCurrentItem(node);
+  EXPECT_EQ(Column(*form.Grid(), 3), (QStringList{"親"}));
+  FBoxes.Expect(mrYes);
+  form.ActionDelFolderExecute();
+  EXPECT_EQ(
+      FBoxes.Boxes().at(0).Text,
+      "フォルダ「取引先」を削除します。\r\nサブフォルダもすべて削除されます。\r\nよろしいですか？");
+  EXPECT_EQ(Int("SELECT COUNT(*) FROM master WHERE masterType='MAILFOLDER' AND deleted=1"), 2);
+  EXPECT_EQ(Folder("p1@example.jp"), "MAILFOLDER_TRASH");
+  EXPECT_EQ(Folder("c1@example.jp"), "MAILFOLDER_TRASH");
+  EXPECT_FALSE(form.FindFolderNode(a, parent));
+}
+
+TEST_F(MailListFormTest, ASenderRegisteredAsAGeneralContactNamesEveryMailFromTheAddress) {
+  const QString a = AddAccount("店舗A", false);
+  AddMail(a, "m1@example.jp", "dealer@example.jp", "見積", 1);
+  AddMail(a, "m2@example.jp", "dealer@example.jp", "請求", 2);
+  TMailListForm& form = Open();
+  form.ClickRow(1, Qt::NoModifier);
+  FModals.Expect([](QDialog& ADialog) {
+    auto& editor = static_cast<TContactEditor&>(ADialog);
+    EXPECT_EQ(editor.EBoxValue()->text(), "dealer@example.jp");
+    editor.EBoxName()->setText("美容商社");
+    editor.ButtonOK()->click();
+    return int(mrNone);
+  });
+  form.AddContact(31);
+  EXPECT_EQ(Str("SELECT GROUP_CONCAT(DISTINCT CONCAT(fromName,'/',destinationType)) FROM mailbox"),
+            "美容商社/0");
+  EXPECT_EQ(Str("SELECT name FROM contact WHERE sourceType='CONTACT' AND deleted=0"), "美容商社");
+  EXPECT_EQ(Column(*form.Grid(), 4), (QStringList{"美容商社", "美容商社"}));
+}
+
+TEST_F(MailListFormTest, AClosedScreenNoLongerHearsReceivedMail) {
+  AddAccount("店舗A", false);
+  {
+    TMailListForm form;
+    Prepare(form);
+    form.show();
+  }
+  TMailReceivedMessageData data;
+  data.ReceivedCount = 1;
+  TMessageManager::DefaultManager().SendMessage(this, data);
+  SUCCEED();
+}
+
+}  // namespace
+}  // namespace pelok

@@ -1,0 +1,148 @@
+#pragma once
+// "メール": the mail of the signed-in shop's accounts. A tree of accounts and their folders,
+// the selected folder's mails in a grid, the current mail in the mail viewer, and for an
+// account a view of its settings and of each folder's usage. Mails are marked by clicks
+// (Shift for a range, Ctrl to toggle) and moved, deleted, marked read or unread; a
+// sender's address becomes a general contact. The screen follows the automatic mail
+// check's received-mail messages while it exists.
+
+#include <QList>
+#include <memory>
+
+#include "databases/queryresult.h"
+#include "lib/mailaccounts.h"
+#include "lib/masteritems.h"
+#include "ui/controls/columntable.h"
+#include "ui/toolkit/basechildform.h"
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QSplitter;
+class QTabWidget;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace pelok {
+
+class TExGrid;
+class TMailViewerWidget;
+struct TCellParam;
+
+class TMailListForm : public TBaseChildForm {
+ public:
+  explicit TMailListForm(QWidget* AParent = nullptr);
+  ~TMailListForm() override;
+
+  QTreeWidget* TreeViewFolder() const { return FTree; }
+  TExGrid* Grid() const { return FGrid; }
+  TMailViewerWidget* Viewer() const { return FViewer; }
+  QTabWidget* PageMail() const { return FPageMail; }
+  QWidget* SheetFolder() const { return FSheetFolder; }
+  QWidget* SheetAccount() const { return FSheetAccount; }
+  QLabel* LabelAccountName() const { return FLabelAccountName; }
+  QPushButton* ButtonAccountAdmin() const { return FButtonAccountAdmin; }
+  QTreeWidget* ListViewAccount() const { return FListViewAccount; }
+  QComboBox* ComboSortField() const { return FComboSortField; }
+  QAction* ActionNewMail() const { return FActionNewMail; }
+  QAction* ActionSync() const { return FActionSync; }
+  QAction* ActionAddressList() const { return FActionAddressList; }
+  QAction* ActionExport() const { return FActionExport; }
+  QMenu* PopupFolder() const { return FPopupFolder; }
+  QMenu* PopupMailList() const { return FPopupMailList; }
+  const TMasterList& MailAccounts() const { return FMailAccounts; }
+
+  // The tree node of the folder AFolderKey under the account AAccountKey; nullptr when none.
+  QTreeWidgetItem* FindFolderNode(const QString& AAccountKey, const QString& AFolderKey) const;
+  // The account of the selected node (an account or one of its folders); nullptr when none.
+  TMailAccount* SelectedAccount() const;
+  // The selected node's folder; nullptr on an account node or without selection.
+  TMailFolder* SelectedFolder() const;
+  // The message IDs of the marked rows, top to bottom.
+  QStringList MarkedMessageIDs() const;
+  QString FolderCaption() const { return FFolderCaption; }
+
+  void RefreshFolders();
+  void RefreshMailList();
+  void RefreshAccountInfo();
+  // A left click on data row ARow with the keyboard's modifiers: marks rows and makes it
+  // the current mail.
+  void ClickRow(int ARow, Qt::KeyboardModifiers AModifiers);
+  void ShowCurrentMail();
+
+  void ActionNewMailExecute();
+  void ActionAddressListExecute();
+  void ActionExportExecute();
+  void ActionDelFolderExecute();
+  void ActionTrashEmptyExecute();
+  void ActionAccountAdminExecute();
+  void ActionFilterAdminExecute();
+  // Files the marked mails into AFolderKey.
+  void MoveMarkedMails(const QString& AFolderKey);
+  void DeleteMarkedMails();
+  void SetMarkedStatus(bool ARead);
+  // Registers the current row's correspondent by the registration item's tag.
+  void AddContact(int ATag);
+  // Runs the filter (by key) over every mail of the list.
+  void ApplyFilterToFolder(const QString& AFilterKey);
+
+ protected:
+  void InitForm() override;
+  void InitControls() override;
+  void AddActions() override;
+  void LoadOptions() override;
+  void SaveOptions() override;
+  void RefreshForm() override;
+
+ private:
+  void GridGetCellParam(int ACol, int ARow, TCellParam& AParam);
+  void UpdateFolderCaption();
+  void LoadFilters();
+  void BuildFolderPopup();
+  void BuildMailPopup();
+  void OpenMasterList(const QString& AMasterType, const QString& AImageName);
+  void DestinationInfo(const QString& AType, const QString& AKey);
+  TMailAccount* AccountOf(const QString& AKey) const;
+  bool RowHoldsMail(int ARow) const;
+  bool IsSentFolder() const;
+
+  TMasterList FMailAccounts;
+  TMasterList FFolders;
+  TMasterList FFilters;
+  std::unique_ptr<TMailFilter> FHotpepperMailFilter;
+  TQueryResult FRows;
+  TColumnTable<int> FColumns;
+  // The status shown by each data row (index = row - 1); opening a mail changes it.
+  QList<int> FStatuses;
+  int FCurrentRow = -1;
+  QString FCurrentMessageID;
+  QString FFolderCaption;
+  int FSortIndex = 0;
+  bool FControlsReady = false;
+
+  QSplitter* FSplitterMain = nullptr;
+  QTreeWidget* FTree = nullptr;
+  QTabWidget* FPageMail = nullptr;
+  QWidget* FSheetFolder = nullptr;
+  QWidget* FSheetAccount = nullptr;
+  QSplitter* FSplitterMail = nullptr;
+  TExGrid* FGrid = nullptr;
+  TMailViewerWidget* FViewer = nullptr;
+  QLabel* FImageAccount = nullptr;
+  QLabel* FLabelAccountName = nullptr;
+  QLabel* FLabelAccountSenderName = nullptr;
+  QLabel* FLabelAccountAddress = nullptr;
+  QPushButton* FButtonAccountAdmin = nullptr;
+  QTreeWidget* FListViewAccount = nullptr;
+  QComboBox* FComboSortField = nullptr;
+  QAction* FActionNewMail = nullptr;
+  QAction* FActionSync = nullptr;
+  QAction* FActionAddressList = nullptr;
+  QAction* FActionExport = nullptr;
+  QMenu* FPopupFolder = nullptr;
+  QMenu* FPopupMailList = nullptr;
+};
+
+}  // namespace pelok

@@ -3,6 +3,7 @@
 #include "ui/front/cashitemeditor.h"
 #include "ui/front/customerregistdlg.h"
 #include "ui/front/frontform.h"
+#include "ui/front/menuviewerwidget.h"
 #include "ui/front/paydlg.h"
 #include "ui/front/scheduleform.h"
 #include "ui/front/schedulelistform.h"
@@ -14,7 +15,8 @@
 
 namespace pelok {
 
-void RegisterFrontScreens(TScreenRegistry& AScreens, TWidgetManager&, TDialogRegistry& ADialogs) {
+void RegisterFrontScreens(TScreenRegistry& AScreens, TWidgetManager& AWidgets,
+                          TDialogRegistry& ADialogs) {
   AScreens.Register<TFrontForm>(QStringLiteral("TFrontForm"));
   AScreens.Register<TSlipListForm>(QStringLiteral("TSlipListForm"));
   ADialogs.Register<TCashItemEditor>(QStringLiteral("TCashItemEditor"));
@@ -26,6 +28,8 @@ void RegisterFrontScreens(TScreenRegistry& AScreens, TWidgetManager&, TDialogReg
   ADialogs.Register<TSlipEditor>(QStringLiteral("TSlipEditor"));
   ADialogs.Register<TPayDlg>(QStringLiteral("TPayDlg"));
   ADialogs.Register<TCustomerRegistDlg>(QStringLiteral("TCustomerRegistDlg"));
+  // The menu viewer, also the program's one shared viewer (SharedMenuViewer).
+  AWidgets.AddCatalog<TMenuViewer>(MenuViewerCaption());
 }
 
 }  // namespace pelok

@@ -3,6 +3,7 @@
 #include "ui/common/customercard.h"
 #include "ui/common/directmailediting.h"
 #include "ui/common/mailcomposer.h"
+#include "ui/common/numberdisplay.h"
 #include "ui/customers/customereditor.h"
 #include "ui/customers/customerlistform.h"
 #include "ui/customers/customersearchresultform.h"
@@ -11,6 +12,7 @@
 #include "ui/customers/dmeditor.h"
 #include "ui/customers/dmlistform.h"
 #include "ui/customers/maileditor.h"
+#include "ui/customers/numberdisplaywidget.h"
 #include "ui/customers/veskscheduleform.h"
 #include "ui/customers/vesksettingform.h"
 
@@ -30,6 +32,8 @@ void RegisterCustomerScreens(TScreenRegistry& AScreens, TWidgetManager& AWidgets
   ADialogs.Register<TDMEditor>(DirectMailEditorClassName());
   // The customer card, also shown as the program's shared card (SharedCustomerCard).
   AWidgets.AddCatalog<TCustomerViewerWidget>(CustomerCardCaption());
+  // The incoming-call pop-up; the main window makes its one at start.
+  AWidgets.AddCatalog<TNumberDisplayWidget>(NumberDisplayCaption());
 }
 
 }  // namespace pelok

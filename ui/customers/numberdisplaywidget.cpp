@@ -133,6 +133,8 @@ TNumberDisplayWidget::TNumberDisplayWidget(QWidget* AParent)
   FGrid->SetFixedCols(0);
   FGrid->SetFixedRows(0);
   FGrid->SetReadOnly(true);
+  // A list to read, not to pick from.
+  FGrid->SetShowSelected(false);
   FGrid->SetColWidths(0, 28);
   FGrid->SetColWidths(1, kNumberDisplayWidth - 36);
   FGrid->setMinimumHeight(90);

@@ -11,8 +11,10 @@
 #include "lib/errors.h"
 #include "lib/notifications.h"
 #include "tests/support/eventwait.h"
-#include "tests/support/screenfixture.h"
+#include "tests/support/ptypair.h"
+#include "tests/support/shellfixture.h"
 #include "ui/controls/exgrid.h"
+#include "ui/customers/customerregistration.h"
 #include "ui/customers/numberdisplaywidget.h"
 
 namespace pelok {
@@ -20,10 +22,10 @@ namespace {
 
 // The clock stands at 2024-04-01 10:00; the customer 山田 花子 (ヤマダ ハナコ) has the
 // number 0312345678 and paid on 2024-03-05 for a cut by her designated stylist.
-class NumberDisplayTest : public test::TScreenTest {
+class NumberDisplayTest : public test::TShellTest {
  protected:
   void SetUp() override {
-    TScreenTest::SetUp();
+    TShellTest::SetUp();
     if (HasFatalFailure()) return;
     TCustomer customer;
     customer.SetShopID(3);
@@ -54,7 +56,7 @@ class NumberDisplayTest : public test::TScreenTest {
   }
   void TearDown() override {
     FWidget.reset();
-    TScreenTest::TearDown();
+    TShellTest::TearDown();
   }
   void Call(const QString& ATelNo) {
     FWidget->Test(ATelNo);
@@ -157,6 +159,38 @@ TEST_F(NumberDisplayTest, APortThatNeverOpensLeavesTheCaptionUnusable) {
   EXPECT_THROW(FWidget->CTI().SetActive(true), EApplicationError);
   EXPECT_EQ(FWidget->CTI().OpenAttempts(), 2);
   EXPECT_EQ(FWidget->Title(), "電話番号通知は使用できません");
+}
+
+}  // namespace
+}  // namespace pelok
+
+namespace pelok {
+namespace {
+
+// The main window makes the pop-up at start, starts an enabled adapter after the window
+// shows and sets its clock, and hands a number over as a call.
+TEST_F(NumberDisplayTest, TheMainWindowStartsThePopUpAndItsAdapter) {
+  test::TPtyPair pair;
+  ASSERT_NO_FATAL_FAILURE(pair.Start());
+  FLocalSetting->WriteBool("NumberDisplay", "Enabled", true);
+  FLocalSetting->WriteString("NumberDisplay", "Port", pair.Port());
+  RegisterCustomerScreens(FScreens, GetWidgetManager(), FDialogs);
+  MainForm().InitUI();
+  TNumberDisplay* display = MainForm().NumberDisplay();
+  ASSERT_NE(display, nullptr);
+  PELOK_TRY_EXPECT(display->CTI().Active(), 5000);
+  EXPECT_EQ(display->Title(), "電話番号通知");
+  EXPECT_EQ(pair.Received(16),
+            "\x02"
+            "C202404011000"
+            "\x03\x05");
+
+  MainForm().ShowNumberDisplay("0312345678");
+  auto* widget = dynamic_cast<TNumberDisplayWidget*>(display);
+  ASSERT_NE(widget, nullptr);
+  PELOK_TRY_EXPECT(!widget->Loading(), 5000);
+  EXPECT_EQ(widget->LabelName()->text(), "山田 花子");
+  EXPECT_EQ(display->DisplayCount(), 1);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "databases/callerinfo.h"
 
 #include "databases/database.h"
+#include "databases/fieldvalues.h"
 
 namespace pelok {
 
@@ -27,6 +28,17 @@ QString SelectStaffFullName(TDatabase& ADatabase, const QString& AStaffKey) {
                              "WHERE staffKey=:KEY"),
               {{QStringLiteral("KEY"), AStaffKey}})
       .Text(0, 0);
+}
+
+TQueryResult SelectCallsOfDay(TDatabase& ADatabase, const QString& AShopKey, TDate ADay) {
+  // A range of the day, so that the time's index serves.
+  return ADatabase.Select(
+      QStringLiteral("SELECT logKey,time,telNo,name,sourceType,response FROM call_log\r\n"
+                     "WHERE shopKey=:SHOP AND time>=:DAY AND time<:NEXT AND deleted=0\r\n"
+                     "ORDER BY time DESC, logID DESC"),
+      {{QStringLiteral("SHOP"), AShopKey},
+       {QStringLiteral("DAY"), SqlDate(ADay)},
+       {QStringLiteral("NEXT"), SqlDate(int(ADay) + 1)}});
 }
 
 }  // namespace pelok

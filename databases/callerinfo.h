@@ -6,6 +6,7 @@
 #include <QString>
 
 #include "databases/queryresult.h"
+#include "lib/datetime.h"
 
 namespace pelok {
 
@@ -18,5 +19,8 @@ QString SelectCustomerKanaName(TDatabase& ADatabase, const QString& ACustomerKey
 TQueryResult SelectLastPaidSlip(TDatabase& ADatabase, const QString& ACustomerKey);
 // "family name" + " " + "first name" of the staff member; empty without one.
 QString SelectStaffFullName(TDatabase& ADatabase, const QString& AStaffKey);
+// The live calls of the shop on the day ADay, newest first: logKey, time, telNo, name,
+// sourceType, response.
+TQueryResult SelectCallsOfDay(TDatabase& ADatabase, const QString& AShopKey, TDate ADay);
 
 }  // namespace pelok

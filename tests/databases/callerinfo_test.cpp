@@ -32,5 +32,22 @@ TEST_F(CallerInfoTest, KanaNameLastPaidVisitAndStaffName) {
   EXPECT_EQ(SelectStaffFullName(*FDb, "S9"), "");
 }
 
+// Newest first; other shops, other days and deleted rows stay out.
+TEST_F(CallerInfoTest, CallsOfOneShopAndDay) {
+  FDatabase->ExecSQL(
+      "INSERT INTO call_log(companyID,shopID,logID,shopKey,logKey,time,telNo,deleted) VALUES "
+      "(12,3,1,'12_3','L1','2024-05-10 09:05:00','01',0),"
+      "(12,3,2,'12_3','L2','2024-05-10 23:59:59','02',0),"
+      "(12,3,3,'12_3','L3','2024-05-11 00:00:00','03',0),"
+      "(12,3,4,'12_3','L4','2024-05-10 12:00:00','04',1),"
+      "(12,4,5,'12_4','L5','2024-05-10 12:00:00','05',0),"
+      "(12,3,6,'12_3','L6','2024-05-09 23:59:59','06',0)");
+  const TQueryResult rows = SelectCallsOfDay(*FDb, "12_3", EncodeDate(2024, 5, 10));
+  QStringList keys;
+  for (int i = 0; i < rows.RecordCount(); ++i) keys << rows.Text(i, 0);
+  EXPECT_EQ(keys, QStringList({"L2", "L1"}));
+  EXPECT_TRUE(SelectCallsOfDay(*FDb, "12_3' OR '1'='1", EncodeDate(2024, 5, 10)).IsEmpty());
+}
+
 }  // namespace
 }  // namespace pelok

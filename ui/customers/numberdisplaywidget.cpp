@@ -26,6 +26,7 @@
 #include "ui/common/dealerkindscreen.h"
 #include "ui/controls/exgrid.h"
 #include "ui/controls/slidein.h"
+#include "ui/customers/callerregistration.h"
 #include "ui/shell/mainform.h"
 #include "ui/toolkit/exceptionrouter.h"
 #include "ui/toolkit/resources.h"
@@ -157,6 +158,8 @@ TNumberDisplayWidget::TNumberDisplayWidget(QWidget* AParent)
   connect(FButtonAdd, &QToolButton::clicked, this, Guarded([this] { ButtonAddClick(); }));
   connect(FButtonInfo, &QToolButton::clicked, this, Guarded([this] { ButtonInfoClick(); }));
   connect(FButtonClose, &QToolButton::clicked, this, Guarded([this] { close(); }));
+  connect(FPopupRegist, &QMenu::triggered, this,
+          Guarded([this](QAction* AAction) { PopAddContactClick(AAction->data().toInt()); }));
 
   FCti->OnBeforeConnect = [this] { LoadCtiSettings(); };
   FCti->OnReceiveTel = [this](const QString& ATelNo) { ReceiveTelProc(ATelNo); };
@@ -214,38 +217,8 @@ void TNumberDisplayWidget::InitControls() {
   FLabelNoResponse->clear();
   FLabelNoResponse->hide();
 
-  FPopupRegist->clear();
-  struct TRegistItem {
-    const char* Name;
-    const char* Caption;
-    int Tag;
-    const char* Icon;
-  };
-  static const TRegistItem kItems[] = {
-      {"popAddCustomer", "顧客の連絡先に追加", 1, "person"},
-      {"popAddNewCustomer", "新規客として追加", 2, "plus"},
-      {"popAddShop", "店舗の連絡先に追加", 11, "home"},
-      {"popAddStaff", "スタッフの連絡先に追加", 12, "ios-person"},
-      {"popAddSupplier", "仕入先の連絡先に追加", 21, "android-cart"},
-      {"popAddMaker", "メーカーの連絡先に追加", 22, "fa-building"},
-      {nullptr, nullptr, 0, nullptr},
-      {"popAddContact", "一般の連絡先に追加", 31, "ios-telephone"},
-  };
   TResourceModule* resources = ResourceModule();
-  for (const TRegistItem& item : kItems) {
-    if (!item.Name) {
-      FPopupRegist->addSeparator();
-      continue;
-    }
-    QAction* action = FPopupRegist->addAction(QString::fromUtf8(item.Caption));
-    action->setObjectName(QLatin1String(item.Name));
-    action->setData(item.Tag);
-    if (resources) {
-      QIcon icon;
-      resources->AttachIcon(QLatin1String(item.Icon), kNumberDisplayImage, icon);
-      action->setIcon(icon);
-    }
-  }
+  FillCallerRegistMenu(FPopupRegist, resources);
   if (resources) {
     FGrid->SetImages(resources->ImageLists(kNumberDisplayImage));
     for (auto [button, name] : {std::pair{FButtonAdd, "plus"}, {FButtonClose, "close"}}) {
@@ -523,6 +496,16 @@ void TNumberDisplayWidget::ButtonAddClick() {
   if (FCallLog.SourceType() == QLatin1String("CUSTOMER"))
     if (TMainForm* main = NumberDisplayMainForm())
       main->ShowChildForm(QStringLiteral("TTimeLineForm"));
+}
+
+void TNumberDisplayWidget::PopAddContactClick(int ATag) {
+  FCallLog.SetSourceType(QString());
+  FCallLog.SetSourceKey(QString());
+  FCallLog.SetName(QString());
+  // The owner is saved over the program's shared link, the call over the widget's own.
+  if (!RegisterCallerNumber(Database(), ATag, FCallLog)) return;
+  SaveCallLog();
+  DisplayInformation(false);
 }
 
 void TNumberDisplayWidget::ButtonInfoClick() {

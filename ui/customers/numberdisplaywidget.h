@@ -60,6 +60,8 @@ class TNumberDisplayWidget : public TNumberDisplay {
   // The adapter's events (bound at creation).
   void ReceiveTelProc(const QString& ATelNo);
   void CtiResponse(bool AState);
+  // The registration menu's choice (its tag).
+  void PopAddContactClick(int ATag);
 
  protected:
   void FormCreate() override;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QInputDialog>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <stdexcept>
@@ -149,6 +150,29 @@ TEST_F(NumberDisplayTest, AnUnknownNumberOrAFailedLookUpIsStillLogged) {
   EXPECT_EQ(FWidget->LabelName()->text(), "(未登録)");
   EXPECT_EQ(Calls(), 2);
   EXPECT_EQ(LogRow(), "0312345678|未登録||0|0");
+}
+
+TEST_F(NumberDisplayTest, AnUnknownNumberRegisteredAsAContactIsLoggedUnderIt) {
+  Call("0900000000");
+  FModals.Expect([](QDialog& ADialog) {
+    auto& input = dynamic_cast<QInputDialog&>(ADialog);
+    EXPECT_EQ(input.windowTitle(), "連絡先の追加");
+    EXPECT_EQ(input.labelText(), "名前を入力してください");
+    input.setTextValue("出入り業者");
+    return int(QDialog::Accepted);
+  });
+  FWidget->PopAddContactClick(31);
+  EXPECT_EQ(LogRow(), "0900000000|出入り業者|CONTACT|0|0");
+  EXPECT_EQ(Calls(), 1);
+  EXPECT_EQ(FWidget->LabelName()->text(), "出入り業者");
+  EXPECT_TRUE(FWidget->ButtonInfo()->isVisible());
+  EXPECT_EQ(Str("SELECT CONCAT_WS('|',sourceType,name,contactCode) FROM contact WHERE "
+                "sourceType='CONTACT'"),
+            "CONTACT|出入り業者|0900000000");
+  // The same number now calls in as the contact.
+  FClock.Set(EncodeDateTime(2024, 4, 1, 10, 1, 0, 0));
+  Call("0900000000");
+  EXPECT_EQ(FWidget->LabelName()->text(), "出入り業者");
 }
 
 TEST_F(NumberDisplayTest, APortThatNeverOpensLeavesTheCaptionUnusable) {

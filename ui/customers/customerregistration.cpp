@@ -4,6 +4,7 @@
 #include "ui/common/directmailediting.h"
 #include "ui/common/mailcomposer.h"
 #include "ui/common/numberdisplay.h"
+#include "ui/customers/calllogviewerform.h"
 #include "ui/customers/customereditor.h"
 #include "ui/customers/customerlistform.h"
 #include "ui/customers/customersearchresultform.h"
@@ -24,6 +25,7 @@ void RegisterCustomerScreens(TScreenRegistry& AScreens, TWidgetManager& AWidgets
   AScreens.Register<TCustomerSearchResultListForm>(QStringLiteral("TCustomerSearchResultListForm"));
   AScreens.Register<TDMListForm>(QStringLiteral("TDMListForm"));
   AScreens.Register<TCustomerSearchResultForm>(QString::fromLatin1(CustomerSearchResultScreen));
+  AScreens.Register<TCallLogViewerForm>(QStringLiteral("TCallLogViewerForm"));
   AScreens.Register<TVeskSettingForm>(QStringLiteral("TVeskSettingForm"));
   AScreens.Register<TVeskStaffScheduleForm>(QStringLiteral("TVeskStaffScheduleForm"));
   AScreens.Register<TVeskDateScheduleForm>(QStringLiteral("TVeskDateScheduleForm"));

@@ -27,6 +27,7 @@
 #include "ui/controls/exgrid.h"
 #include "ui/controls/slidein.h"
 #include "ui/customers/callerregistration.h"
+#include "ui/customers/programmainform.h"
 #include "ui/shell/mainform.h"
 #include "ui/toolkit/exceptionrouter.h"
 #include "ui/toolkit/resources.h"
@@ -55,12 +56,6 @@ QString FormatVisitDate(TDateTime ADate) {
   return FormatDateTime(YearOf(ADate) == YearOf(Date()) ? QStringLiteral("M月d日(ddd)")
                                                         : QStringLiteral("yyyy年M月d日(ddd)"),
                         ADate);
-}
-
-TMainForm* NumberDisplayMainForm() {
-  for (QWidget* widget : QApplication::topLevelWidgets())
-    if (auto* form = dynamic_cast<TMainForm*>(widget)) return form;
-  return nullptr;
 }
 
 QToolButton* NumberDisplayButton(const char* AName) {
@@ -494,8 +489,7 @@ void TNumberDisplayWidget::ButtonAddClick() {
     return;
   }
   if (FCallLog.SourceType() == QLatin1String("CUSTOMER"))
-    if (TMainForm* main = NumberDisplayMainForm())
-      main->ShowChildForm(QStringLiteral("TTimeLineForm"));
+    if (TMainForm* main = ProgramMainForm()) main->ShowChildForm(QStringLiteral("TTimeLineForm"));
 }
 
 void TNumberDisplayWidget::PopAddContactClick(int ATag) {
@@ -519,7 +513,7 @@ void TNumberDisplayWidget::ButtonInfoClick() {
     }
     return;
   }
-  TMainForm* main = NumberDisplayMainForm();
+  TMainForm* main = ProgramMainForm();
   if (!main) return;
   if (type == QLatin1String("SUPPLIER") || type == QLatin1String("MAKER")) {
     const bool supplier = type == QLatin1String("SUPPLIER");

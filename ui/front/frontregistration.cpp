@@ -1,6 +1,7 @@
 #include "ui/front/frontregistration.h"
 
 #include "ui/front/cashitemeditor.h"
+#include "ui/front/customeroperationdlg.h"
 #include "ui/front/customerregistdlg.h"
 #include "ui/front/frontform.h"
 #include "ui/front/menuviewerwidget.h"
@@ -28,6 +29,7 @@ void RegisterFrontScreens(TScreenRegistry& AScreens, TWidgetManager& AWidgets,
   ADialogs.Register<TSlipEditor>(QStringLiteral("TSlipEditor"));
   ADialogs.Register<TPayDlg>(QStringLiteral("TPayDlg"));
   ADialogs.Register<TCustomerRegistDlg>(QStringLiteral("TCustomerRegistDlg"));
+  ADialogs.Register<TCustomerOperationDlg>(QStringLiteral("TCustomerOperationDlg"));
   // The menu viewer, also the program's one shared viewer (SharedMenuViewer).
   AWidgets.AddCatalog<TMenuViewer>(MenuViewerCaption());
 }

@@ -1,6 +1,6 @@
 #pragma once
 // A pseudo-terminal pair made by socat for serial-device tests: the device under test opens
-// Port(), the test reads what arrives at the other end.
+// Port(), the test reads what arrives at the other end and writes what the device reads.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -28,7 +28,7 @@ class TPtyPair {
     for (int i = 0; i < 500 && !(QFileInfo::exists(FPort) && QFileInfo::exists(FPeer)); ++i)
       QThread::msleep(10);
     ASSERT_TRUE(QFileInfo::exists(FPort) && QFileInfo::exists(FPeer));
-    FPeerFD = ::open(FPeer.toLocal8Bit().constData(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
+    FPeerFD = ::open(FPeer.toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
     ASSERT_GE(FPeerFD, 0);
   }
   ~TPtyPair() {
@@ -42,6 +42,20 @@ class TPtyPair {
   const QString& Port() const { return FPort; }
   const QString& Peer() const { return FPeer; }
   bool Ready() const { return FPeerFD >= 0; }
+
+  // Writes AData at the other end, for the device to read.
+  void Send(const QByteArray& AData) {
+    ASSERT_EQ(::write(FPeerFD, AData.constData(), size_t(AData.size())), AData.size());
+  }
+
+  // The bytes that have arrived at the other end, without waiting.
+  QByteArray ReadNow() {
+    QByteArray data;
+    char buffer[64];
+    ssize_t n;
+    while ((n = ::read(FPeerFD, buffer, sizeof buffer)) > 0) data.append(buffer, n);
+    return data;
+  }
 
   // The bytes that arrive at the other end within a short time (about 2 s at most while
   // fewer than AExpected came).

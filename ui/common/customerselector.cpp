@@ -387,25 +387,34 @@ void TCustomerSelector::AfterOK() {
 }
 
 void TCustomerSelector::SetUpResultButtons(TCustomerSelectResults AResults) {
-  ButtonCancel()->setVisible(true);
-  ButtonOK()->setVisible(AResults.Contains(csrSelected));
   FAdditionalButtons.clear();
-  auto* layout = static_cast<QHBoxLayout*>(PanelBottom()->layout());
+  FAdditionalButtons = LayoutCustomerResultButtons(
+      *this, AResults, [this](TCustomerSelectResult AResult) { ResultButtonClick(AResult); });
+}
+
+std::vector<std::unique_ptr<QPushButton>> LayoutCustomerResultButtons(
+    TBaseDialog& ADialog, TCustomerSelectResults AResults,
+    const std::function<void(TCustomerSelectResult)>& AOnClick) {
+  ADialog.ButtonCancel()->setVisible(true);
+  ADialog.ButtonOK()->setVisible(AResults.Contains(csrSelected));
+  std::vector<std::unique_ptr<QPushButton>> buttons;
+  auto* layout = static_cast<QHBoxLayout*>(ADialog.PanelBottom()->layout());
   // After the stretch, in order: the last one stands nearest to OK (or Cancel).
   int index = 1;
   for (TCustomerSelectResult result : {csrVisit, csrReserve, csrEdit, csrInformation}) {
     if (!AResults.Contains(result)) continue;
-    auto button =
-        std::make_unique<QPushButton>(GetCustomerSelectResultCaption(result), PanelBottom());
+    auto button = std::make_unique<QPushButton>(GetCustomerSelectResultCaption(result),
+                                                ADialog.PanelBottom());
     SetObjectTag(button.get(), result);
-    button->setFont(ButtonOK()->font());
-    button->setFixedSize(ButtonOK()->minimumWidth(), ButtonOK()->minimumHeight());
-    connect(button.get(), &QPushButton::clicked, this,
-            Guarded([this, result] { ResultButtonClick(result); }));
+    button->setFont(ADialog.ButtonOK()->font());
+    button->setFixedSize(ADialog.ButtonOK()->minimumWidth(), ADialog.ButtonOK()->minimumHeight());
+    QObject::connect(button.get(), &QPushButton::clicked, &ADialog,
+                     Guarded([AOnClick, result] { AOnClick(result); }));
     layout->insertWidget(index++, button.get());
-    FAdditionalButtons.push_back(std::move(button));
+    buttons.push_back(std::move(button));
   }
   layout->setSpacing(8);
+  return buttons;
 }
 
 void TCustomerSelector::ResultButtonClick(TCustomerSelectResult AResult) {

@@ -9,6 +9,7 @@
 // caller (from a button, the application's exception router).
 
 #include <QString>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -41,6 +42,14 @@ using TCustomerSelectResults = TEnumSet<TCustomerSelectResult, CustomerSelectRes
 
 // キャンセル, OK, 来店, 予約, 編集, 情報; empty outside the enumeration.
 QString GetCustomerSelectResultCaption(TCustomerSelectResult AValue);
+
+// The buttons of the results csrVisit to csrInformation that AResults holds, made in that
+// order into ADialog's bottom panel before OK (before Cancel when OK is hidden), each as
+// large as OK; Cancel is shown and OK only for csrSelected. A click runs AOnClick with the
+// button's result. The caller keeps the buttons (freeing them takes them off).
+std::vector<std::unique_ptr<QPushButton>> LayoutCustomerResultButtons(
+    TBaseDialog& ADialog, TCustomerSelectResults AResults,
+    const std::function<void(TCustomerSelectResult)>& AOnClick);
 
 class TCustomerSelector : public TBaseDialog {
   Q_OBJECT

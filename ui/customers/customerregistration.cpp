@@ -3,6 +3,8 @@
 #include "ui/common/customercard.h"
 #include "ui/common/directmailediting.h"
 #include "ui/common/mailcomposer.h"
+#include "ui/common/numberdisplay.h"
+#include "ui/customers/calllogviewerform.h"
 #include "ui/customers/contactlistform.h"
 #include "ui/customers/customereditor.h"
 #include "ui/customers/customerlistform.h"
@@ -13,6 +15,7 @@
 #include "ui/customers/dmlistform.h"
 #include "ui/customers/maileditor.h"
 #include "ui/customers/maillistform.h"
+#include "ui/customers/numberdisplaywidget.h"
 #include "ui/customers/veskscheduleform.h"
 #include "ui/customers/vesksettingform.h"
 
@@ -26,6 +29,7 @@ void RegisterCustomerScreens(TScreenRegistry& AScreens, TWidgetManager& AWidgets
   AScreens.Register<TContactListForm>(QStringLiteral("TContactListForm"));
   AScreens.Register<TMailListForm>(QStringLiteral("TMailListForm"));
   AScreens.Register<TCustomerSearchResultForm>(QString::fromLatin1(CustomerSearchResultScreen));
+  AScreens.Register<TCallLogViewerForm>(QStringLiteral("TCallLogViewerForm"));
   AScreens.Register<TVeskSettingForm>(QStringLiteral("TVeskSettingForm"));
   AScreens.Register<TVeskStaffScheduleForm>(QStringLiteral("TVeskStaffScheduleForm"));
   AScreens.Register<TVeskDateScheduleForm>(QStringLiteral("TVeskDateScheduleForm"));
@@ -34,6 +38,8 @@ void RegisterCustomerScreens(TScreenRegistry& AScreens, TWidgetManager& AWidgets
   ADialogs.Register<TDMEditor>(DirectMailEditorClassName());
   // The customer card, also shown as the program's shared card (SharedCustomerCard).
   AWidgets.AddCatalog<TCustomerViewerWidget>(CustomerCardCaption());
+  // The incoming-call pop-up; the main window makes its one at start.
+  AWidgets.AddCatalog<TNumberDisplayWidget>(NumberDisplayCaption());
 }
 
 }  // namespace pelok

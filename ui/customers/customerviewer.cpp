@@ -40,6 +40,7 @@
 #include "ui/controls/dataviewers.h"
 #include "ui/controls/exgrid.h"
 #include "ui/controls/tagpanel.h"
+#include "ui/customers/programmainform.h"
 #include "ui/shell/mainform.h"
 #include "ui/toolkit/dialogpicture.h"
 #include "ui/toolkit/exceptionrouter.h"
@@ -95,12 +96,6 @@ class TLayoutHold {
  private:
   QLayout* FLayout;
 };
-
-TMainForm* ProgramMainForm() {
-  for (QWidget* widget : QApplication::topLevelWidgets())
-    if (auto* form = dynamic_cast<TMainForm*>(widget)) return form;
-  return nullptr;
-}
 
 }  // namespace
 

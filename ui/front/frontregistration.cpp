@@ -6,8 +6,10 @@
 #include "ui/front/cashlistform.h"
 #include "ui/front/cashregisterwidget.h"
 #include "ui/front/costforms.h"
+#include "ui/front/customeroperationdlg.h"
 #include "ui/front/customerregistdlg.h"
 #include "ui/front/frontform.h"
+#include "ui/front/menuviewerwidget.h"
 #include "ui/front/paydlg.h"
 #include "ui/front/scheduleform.h"
 #include "ui/front/schedulelistform.h"
@@ -40,6 +42,9 @@ void RegisterFrontScreens(TScreenRegistry& AScreens, TWidgetManager& AWidgets,
   ADialogs.Register<TSlipEditor>(QStringLiteral("TSlipEditor"));
   ADialogs.Register<TPayDlg>(QStringLiteral("TPayDlg"));
   ADialogs.Register<TCustomerRegistDlg>(QStringLiteral("TCustomerRegistDlg"));
+  ADialogs.Register<TCustomerOperationDlg>(QStringLiteral("TCustomerOperationDlg"));
+  // The menu viewer, also the program's one shared viewer (SharedMenuViewer).
+  AWidgets.AddCatalog<TMenuViewer>(MenuViewerCaption());
 }
 
 }  // namespace pelok

@@ -17,6 +17,7 @@
 
 #include "databases/inifiles.h"
 #include "databases/pelokdatabase.h"
+#include "devices/cti.h"
 #include "lib/errors.h"
 #include "lib/fileutils.h"
 #include "lib/messages.h"
@@ -345,6 +346,7 @@ void TMainForm::InitUI() {
 
   InitWidgets();
   InitToolBar();
+  InitNumberDisplay();
 
   if (!FNotificationPanel) {
     FNotificationPanel = new TNotificationPanel(FPanelWidgetBase);
@@ -374,6 +376,28 @@ void TMainForm::InitUI() {
   }
   FRestartApplication = false;
   UpdateActiveChildInfo();
+}
+
+void TMainForm::InitNumberDisplay() {
+  if (FNumberDisplay) return;
+  FNumberDisplay = NewNumberDisplay();
+  if (!FNumberDisplay) return;
+  // A window of its own (the widget manager keeps it, the application's lifetime).
+  FNumberDisplay->setParent(FNumberDisplay->parentWidget(), Qt::Tool | Qt::WindowStaysOnTopHint);
+  // Opening the port takes up to a few seconds: the window shows first.
+  QMetaObject::invokeMethod(this, Guarded([this] {
+                              if (!FNumberDisplay) return;
+                              TAloha& cti = FNumberDisplay->CTI();
+                              if (cti.Enabled()) cti.SetActive(true);
+                              if (cti.Active() && ReadSetting(QStringLiteral("NumberDisplay"),
+                                                              QStringLiteral("SyncTime"), true))
+                                FNumberDisplay->SyncTime();
+                            }),
+                            Qt::QueuedConnection);
+}
+
+void TMainForm::ShowNumberDisplay(const QString& ATelNo) {
+  if (FNumberDisplay) FNumberDisplay->Test(ATelNo);
 }
 
 void TMainForm::InitWidgets() {

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "lib/notifications.h"
+#include "ui/common/numberdisplay.h"
 #include "ui/shell/screenregistry.h"
 #include "ui/toolkit/basechildform.h"
 #include "ui/toolkit/uicontext.h"
@@ -66,6 +67,8 @@ class TMainForm : public QMainWindow, public TContextUser {
   // The start-up builders.
   void InitUI();
   void InitWidgets();
+  // The incoming-call pop-up, made once; its adapter starts in a queued call when enabled.
+  void InitNumberDisplay();
   void InitToolBar();
   // A widget of the program's catalogue (GetWidgetManager) docked into ASheet; nullptr
   // (and the place left empty) for an unknown caption.
@@ -100,6 +103,10 @@ class TMainForm : public QMainWindow, public TContextUser {
   // The class names of the screens the window opens by itself (GoHome, the notices).
   static QStringList CommandScreenNames();
   void NotificationCommand(QWidget* ASender, TNotification& ANotification);
+  // Hands ATelNo to the incoming-call pop-up as if the adapter had reported it.
+  void ShowNumberDisplay(const QString& ATelNo);
+  // The incoming-call pop-up made at start; nullptr when none is registered.
+  TNumberDisplay* NumberDisplay() const { return FNumberDisplay; }
 
   // Online support: the remote-support tool beside the program, else the support address.
   void ReachDesk();
@@ -173,6 +180,7 @@ class TMainForm : public QMainWindow, public TContextUser {
   // One open screen per class name (folded), and the screens in the order shown.
   std::map<QString, QPointer<TBaseChildForm>> FChildForms;
   std::vector<QPointer<TBaseChildForm>> FHistories;
+  QPointer<TNumberDisplay> FNumberDisplay;
 
   QWidget* FPanelToolBar = nullptr;
   QToolButton* FButtonNavi = nullptr;

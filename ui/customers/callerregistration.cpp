@@ -1,0 +1,145 @@
+#include "ui/customers/callerregistration.h"
+
+#include <QMenu>
+
+#include "databases/pelokdatabase.h"
+#include "lib/companies.h"
+#include "lib/contacts.h"
+#include "lib/customers.h"
+#include "lib/shops.h"
+#include "lib/staffs.h"
+#include "ui/common/commondialog.h"
+#include "ui/common/customerselector.h"
+#include "ui/common/masterselectdlg.h"
+#include "ui/common/namededitors.h"
+#include "ui/toolkit/resources.h"
+
+namespace pelok {
+
+namespace {
+
+struct TCallerRegistItem {
+  const char* Name;
+  const char* Caption;
+  int Tag;
+  const char* Icon;
+};
+constexpr TCallerRegistItem kCallerRegistItems[] = {
+    {"popAddCustomer", "顧客の連絡先に追加", 1, "person"},
+    {"popAddNewCustomer", "新規客として追加", 2, "plus"},
+    {"popAddShop", "店舗の連絡先に追加", 11, "home"},
+    {"popAddStaff", "スタッフの連絡先に追加", 12, "ios-person"},
+    {"popAddSupplier", "仕入先の連絡先に追加", 21, "android-cart"},
+    {"popAddMaker", "メーカーの連絡先に追加", 22, "fa-building"},
+    {nullptr, nullptr, 0, nullptr},
+    {"popAddContact", "一般の連絡先に追加", 31, "ios-telephone"},
+};
+
+// The first item the master selection returns for AType; empty when cancelled.
+QString SelectCallerMaster(const char* AType) {
+  TMasterSelectDlg& dialog = GetMasterSelectDlg();
+  dialog.SetMasterType(QLatin1String(AType));
+  dialog.SetMultiSelect(false);
+  dialog.SelectedKeys().Clear();
+  if (!dialog.Execute() || dialog.SelectedKeys().Count() < 1) return QString();
+  return dialog.SelectedKeys().Strings(0);
+}
+
+void SetCallerSource(TCallLog& ALog, const char* AType, const QString& AKey, const QString& AName) {
+  ALog.SetSourceType(QLatin1String(AType));
+  ALog.SetSourceKey(AKey);
+  ALog.SetName(AName);
+}
+
+}  // namespace
+
+void FillCallerRegistMenu(QMenu* AMenu, TResourceModule* AResources) {
+  AMenu->clear();
+  for (const TCallerRegistItem& item : kCallerRegistItems) {
+    if (!item.Name) {
+      AMenu->addSeparator();
+      continue;
+    }
+    QAction* action = AMenu->addAction(QString::fromUtf8(item.Caption));
+    action->setObjectName(QLatin1String(item.Name));
+    action->setData(item.Tag);
+    if (AResources) {
+      QIcon icon;
+      AResources->AttachIcon(QLatin1String(item.Icon), 18, icon);
+      action->setIcon(icon);
+    }
+  }
+}
+
+bool RegisterCallerNumber(TPelokDatabase& ADatabase, int ATag, TCallLog& ALog) {
+  const QString telNo = ALog.TelNo();
+  switch (ATag) {
+    case 1: {
+      TCustomerSelector& selector = GetCustomerSelector();
+      selector.SetShopKey(QString());
+      if (!selector.Execute(QString()) || selector.SelectedKey().isEmpty()) return false;
+      std::unique_ptr<TCustomer> customer = ADatabase.LoadCustomer(selector.SelectedKey());
+      if (!customer) return false;
+      customer->AddContact(ckTel, telNo);
+      ADatabase.SaveCustomer(*customer);
+      SetCallerSource(ALog, "CUSTOMER", customer->Key(), customer->DisplayName());
+      return true;
+    }
+    case 2: {
+      std::unique_ptr<TCustomer> customer = RunCustomerRegist(ALog.ShopKey());
+      if (!customer) return false;
+      customer->AddContact(ckTel, telNo);
+      ADatabase.SaveCustomer(*customer);
+      SetCallerSource(ALog, "CUSTOMER", customer->Key(), customer->DisplayName());
+      return true;
+    }
+    case 11: {
+      const QString key = SelectCallerMaster("SHOP");
+      std::unique_ptr<TShop> shop = key.isEmpty() ? nullptr : ADatabase.LoadShop(key);
+      if (!shop) return false;
+      shop->AddContact(ckTel, telNo);
+      ADatabase.SaveShop(shop.get());
+      SetCallerSource(ALog, "SHOP", shop->Key(), shop->DisplayName());
+      return true;
+    }
+    case 12: {
+      const QString key = SelectCallerMaster("STAFF");
+      std::unique_ptr<TStaff> staff = key.isEmpty() ? nullptr : ADatabase.LoadStaff(key);
+      if (!staff) return false;
+      staff->AddContact(ckTel, telNo);
+      ADatabase.SaveStaff(staff.get());
+      SetCallerSource(ALog, "STAFF", staff->Key(), staff->DisplayName());
+      return true;
+    }
+    case 21:
+    case 22: {
+      const char* type = ATag == 21 ? "SUPPLIER" : "MAKER";
+      const QString key = SelectCallerMaster(type);
+      std::unique_ptr<TDealer> dealer = key.isEmpty() ? nullptr : ADatabase.LoadDealer(key);
+      if (!dealer) return false;
+      dealer->AddContact(ckTel, telNo);
+      ADatabase.SaveDealer(dealer.get());
+      SetCallerSource(ALog, type, dealer->Key(), dealer->DisplayName());
+      return true;
+    }
+    case 31: {
+      QString name;
+      if (!InputQuery(QStringLiteral("連絡先の追加"), QStringLiteral("名前を入力してください"),
+                      name))
+        return false;
+      TContact contact;
+      contact.SetKind(ckTel);
+      contact.SetValue(telNo);
+      contact.SetName(name);
+      contact.ResetDeviceType();
+      contact.BuildCode();
+      ADatabase.SaveAnyContact(&contact);
+      SetCallerSource(ALog, "CONTACT", contact.Key(), name);
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+}  // namespace pelok

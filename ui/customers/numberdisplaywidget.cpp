@@ -1,0 +1,529 @@
+#include "ui/customers/numberdisplaywidget.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLoggingCategory>
+#include <QMenu>
+#include <QProgressBar>
+#include <QThread>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "databases/accounts.h"
+#include "databases/callerinfo.h"
+#include "databases/numberdisplaysettings.h"
+#include "databases/pelokdatabase.h"
+#include "devices/cti.h"
+#include "lib/clock.h"
+#include "lib/formats.h"
+#include "lib/logs.h"
+#include "lib/money.h"
+#include "lib/notifications.h"
+#include "lib/slipsummary.h"
+#include "lib/stringlist.h"
+#include "ui/common/customercard.h"
+#include "ui/common/dealerkindscreen.h"
+#include "ui/controls/exgrid.h"
+#include "ui/controls/slidein.h"
+#include "ui/customers/callerregistration.h"
+#include "ui/customers/programmainform.h"
+#include "ui/shell/mainform.h"
+#include "ui/toolkit/exceptionrouter.h"
+#include "ui/toolkit/resources.h"
+
+namespace pelok {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcNumberDisplay, "pelok.ui.numberdisplay")
+
+constexpr int kNumberDisplayWidth = 280;
+constexpr int kNumberDisplayImage = 18;
+
+QString SourceTypeToImageName(const QString& ASourceType) {
+  if (ASourceType == QLatin1String("STAFF")) return QStringLiteral("ios-person");
+  if (ASourceType == QLatin1String("SHOP")) return QStringLiteral("home");
+  if (ASourceType == QLatin1String("SUPPLIER")) return QStringLiteral("android-cart");
+  if (ASourceType == QLatin1String("MAKER")) return QStringLiteral("fa-building");
+  if (ASourceType == QLatin1String("CONTACT")) return QStringLiteral("help");
+  return QStringLiteral("person");
+}
+
+// "M月d日(ddd)" in the current year, else with the year; empty for no date.
+QString FormatVisitDate(TDateTime ADate) {
+  if (ADate <= 0) return QString();
+  return FormatDateTime(YearOf(ADate) == YearOf(Date()) ? QStringLiteral("M月d日(ddd)")
+                                                        : QStringLiteral("yyyy年M月d日(ddd)"),
+                        ADate);
+}
+
+QToolButton* NumberDisplayButton(const char* AName) {
+  auto* button = new QToolButton;
+  button->setObjectName(QLatin1String(AName));
+  button->setAutoRaise(true);
+  button->setIconSize(QSize(24, 24));
+  return button;
+}
+
+}  // namespace
+
+TNumberDisplayWidget::TNumberDisplayWidget(QWidget* AParent)
+    : TNumberDisplay(AParent),
+      FCti(std::make_unique<TAloha>()),
+      FPanelTelNo(new QLabel),
+      FLabelNoResponse(new QLabel),
+      FPanelInfo(new QWidget),
+      FImageIcon(new QLabel),
+      FLabelName(new QLabel),
+      FLabelNameSub(new QLabel),
+      FGrid(new TExGrid),
+      FLoading(new QProgressBar),
+      FButtonAdd(NumberDisplayButton("ButtonAdd")),
+      FButtonInfo(NumberDisplayButton("ButtonInfo")),
+      FButtonClose(NumberDisplayButton("ButtonClose")),
+      FPopupRegist(new QMenu(this)) {
+  setObjectName(QStringLiteral("NumberDisplayWidget"));
+  setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint);
+
+  auto* main = new QVBoxLayout(ClientArea());
+  main->setContentsMargins(4, 4, 4, 4);
+  FPanelTelNo->setObjectName(QStringLiteral("PanelTelNo"));
+  FPanelTelNo->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  FPanelTelNo->setLineWidth(2);
+  FPanelTelNo->setAlignment(Qt::AlignCenter);
+  FPanelTelNo->setMinimumHeight(36);
+  main->addWidget(FPanelTelNo);
+  FLabelNoResponse->setObjectName(QStringLiteral("LabelNoResponse"));
+  FLabelNoResponse->setAlignment(Qt::AlignCenter);
+  main->addWidget(FLabelNoResponse);
+
+  FPanelInfo->setObjectName(QStringLiteral("PanelInfo"));
+  auto* info = new QHBoxLayout(FPanelInfo);
+  info->setContentsMargins(0, 0, 0, 0);
+  FImageIcon->setObjectName(QStringLiteral("ImageIcon"));
+  FImageIcon->setFixedSize(51, 51);
+  FImageIcon->setAlignment(Qt::AlignCenter);
+  info->addWidget(FImageIcon, 0, Qt::AlignTop);
+  auto* names = new QVBoxLayout;
+  for (QLabel* label : {FLabelName, FLabelNameSub}) {
+    label->setTextFormat(Qt::PlainText);
+    names->addWidget(label);
+  }
+  FLabelName->setObjectName(QStringLiteral("LabelName"));
+  FLabelNameSub->setObjectName(QStringLiteral("LabelNameSub"));
+  names->addStretch(1);
+  info->addLayout(names, 1);
+  main->addWidget(FPanelInfo);
+
+  FLoading->setObjectName(QStringLiteral("ActivityIndicatorLoading"));
+  // No range: the bar runs to and fro while the look-up goes on.
+  FLoading->setRange(0, 0);
+  FLoading->setTextVisible(false);
+  FLoading->hide();
+  main->addWidget(FLoading);
+
+  FGrid->setObjectName(QStringLiteral("NumberDisplayWidget_Grid"));
+  FGrid->SetColCount(2);
+  FGrid->SetRowCount(2);
+  FGrid->SetFixedCols(0);
+  FGrid->SetFixedRows(0);
+  FGrid->SetReadOnly(true);
+  // A list to read, not to pick from.
+  FGrid->SetShowSelected(false);
+  FGrid->SetColWidths(0, 28);
+  FGrid->SetColWidths(1, kNumberDisplayWidth - 36);
+  FGrid->setMinimumHeight(90);
+  FGrid->OnGetCellParam = [this](TExGrid*, int ACol, int ARow, TCellParam& AParam) {
+    InfoGridGetCellParam(ACol, ARow, AParam);
+  };
+  main->addWidget(FGrid, 1);
+
+  auto* tool = new QWidget;
+  tool->setObjectName(QStringLiteral("PanelTool"));
+  auto* tools = new QHBoxLayout(tool);
+  tools->setContentsMargins(0, 0, 0, 0);
+  tools->addWidget(FButtonAdd);
+  tools->addWidget(FButtonInfo);
+  tools->addStretch(1);
+  tools->addWidget(FButtonClose);
+  main->addWidget(tool);
+
+  FPopupRegist->setObjectName(QStringLiteral("PopupRegist"));
+  connect(FButtonAdd, &QToolButton::clicked, this, Guarded([this] { ButtonAddClick(); }));
+  connect(FButtonInfo, &QToolButton::clicked, this, Guarded([this] { ButtonInfoClick(); }));
+  connect(FButtonClose, &QToolButton::clicked, this, Guarded([this] { close(); }));
+  connect(FPopupRegist, &QMenu::triggered, this,
+          Guarded([this](QAction* AAction) { PopAddContactClick(AAction->data().toInt()); }));
+
+  FCti->OnBeforeConnect = [this] { LoadCtiSettings(); };
+  FCti->OnReceiveTel = [this](const QString& ATelNo) { ReceiveTelProc(ATelNo); };
+  FCti->OnResponse = [this](bool AState) { CtiResponse(AState); };
+  FCti->OnStateChange = [this] { CtiStateChange(); };
+}
+
+TNumberDisplayWidget::~TNumberDisplayWidget() {
+  FGrid->OnGetCellParam = nullptr;
+  // The adapter's events reach this widget: it closes first.
+  FCti.reset();
+  WaitForThreads();
+}
+
+void TNumberDisplayWidget::WaitForThreads() {
+  for (QThread* thread : std::as_const(FThreads)) {
+    thread->disconnect(this);
+    thread->wait();
+    delete thread;
+  }
+  FThreads.clear();
+}
+
+void TNumberDisplayWidget::FormCreate() {
+  TNumberDisplay::FormCreate();
+  SetShowTitle(false);
+  // Never the shared link: the look-up reads on its own thread.
+  FDb = std::make_unique<TPelokDatabase>(&Account(), false);
+  FCallLog.SetShopID(Account().ShopID());
+  FCallLog.SetShopKey(Account().ShopKey());
+  const TNumberDisplaySettings settings = ReadNumberDisplaySettings(LocalSetting());
+  FCti->SetEnabled(settings.Enabled);
+  FTelNoFontSize = settings.TelNoFontSize;
+  CtiStateChange();
+  resize(kNumberDisplayWidth, 300);
+  setGeometry(BottomRightPlace(this, size()));
+  FLabelName->clear();
+  FLabelNameSub->clear();
+  FPanelInfo->hide();
+  FButtonAdd->hide();
+  FButtonInfo->hide();
+  FDisplayCount = 0;
+}
+
+void TNumberDisplayWidget::InitControls() {
+  TNumberDisplay::InitControls();
+  for (QLabel* label : {FPanelTelNo, FLabelNoResponse, FLabelName}) {
+    QFont font = label->font();
+    font.setPointSize(FTelNoFontSize);
+    label->setFont(font);
+  }
+  QPalette red = FLabelNoResponse->palette();
+  red.setColor(QPalette::WindowText, Qt::red);
+  FLabelNoResponse->setPalette(red);
+  FLabelNoResponse->clear();
+  FLabelNoResponse->hide();
+
+  TResourceModule* resources = ResourceModule();
+  FillCallerRegistMenu(FPopupRegist, resources);
+  if (resources) {
+    FGrid->SetImages(resources->ImageLists(kNumberDisplayImage));
+    for (auto [button, name] : {std::pair{FButtonAdd, "plus"}, {FButtonClose, "close"}}) {
+      QIcon icon;
+      resources->AttachIcon(QLatin1String(name), 24, icon);
+      button->setIcon(icon);
+    }
+  }
+}
+
+bool TNumberDisplayWidget::Loading() const {
+  return FLoading->isVisible() || !FThreads.isEmpty();
+}
+
+void TNumberDisplayWidget::Slide() {
+  SlideIn(this, BottomRightPlace(this, size()), 500);
+  ++FDisplayCount;
+}
+
+void TNumberDisplayWidget::SyncTime() {
+  FCti->SyncTime(Now());
+}
+
+void TNumberDisplayWidget::ReceiveTelProc(const QString& ATelNo) {
+  // A repeat of the last call's number; the log's first state is no call.
+  if (FCall > 0 && ATelNo == FCallLog.TelNo() && qAbs(SecondsBetween(Now(), FCallLog.Time())) <= 10)
+    return;
+  hide();
+  ++FCall;
+  FCallLog.SetTelNo(ATelNo);
+  FCallLog.SetTime(Now());
+  FCallLog.SetDirection(cdIn);
+  FCallLog.SetResponse(csUnknown);
+  FCallLog.SetSourceKey(QString());
+  FCallLog.SetSourceType(QString());
+  FCallLog.SetName(QString());
+  FCallLog.SetID(0);
+  FCallLog.SetKey(QString());
+  QString text = ATelNo;
+  if (ATelNo.isEmpty()) {
+    text = QStringLiteral("非通知");
+    FCallLog.SetName(text);
+  }
+  FPanelTelNo->setText(text);
+  FPanelInfo->hide();
+  FLabelNoResponse->hide();
+  FButtonAdd->hide();
+  FButtonInfo->hide();
+  FGrid->hide();
+  Slide();
+  if (ATelNo.isEmpty()) {
+    SaveCallLog();
+    return;
+  }
+  BeginLookup();
+  const int call = FCall;
+  QThread* thread = QThread::create([this, call, ATelNo] {
+    TLookup result;
+    try {
+      const std::lock_guard lock(FDbLock);
+      result.Found =
+          FDb->GetTelephoneInformation(ATelNo, result.SourceType, result.SourceKey, result.Name);
+    } catch (const std::exception& e) {
+      result.Failed = true;
+      result.Error = QString::fromUtf8(e.what());
+    }
+    QMetaObject::invokeMethod(this, Guarded([this, call, result] { LookupDone(call, result); }),
+                              Qt::QueuedConnection);
+  });
+  thread->setObjectName(QStringLiteral("NumberDisplay.Receive"));
+  FThreads.append(thread);
+  connect(thread, &QThread::finished, this, Guarded([this, thread] {
+            FThreads.removeOne(thread);
+            thread->deleteLater();
+          }));
+  thread->start();
+}
+
+void TNumberDisplayWidget::BeginLookup() {
+  FPanelInfo->hide();
+  FLabelNoResponse->hide();
+  ShowLoading(true);
+}
+
+void TNumberDisplayWidget::ShowLoading(bool AValue) {
+  FLoading->setVisible(AValue);
+}
+
+void TNumberDisplayWidget::LookupDone(int ACall, const TLookup& AResult) {
+  // A later call has taken the pop-up over.
+  if (ACall != FCall) return;
+  if (AResult.Failed) {
+    // The call is still recorded, as one of an unknown number.
+    qCWarning(lcNumberDisplay).noquote() << "telephone look-up failed:" << AResult.Error;
+    if (TLog* log = Context().LocalLog())
+      log->AddError(QStringLiteral("電話番号の検索に失敗しました: ") + AResult.Error, 0);
+  }
+  if (AResult.Found) {
+    FCallLog.SetSourceType(AResult.SourceType);
+    FCallLog.SetSourceKey(AResult.SourceKey);
+    FCallLog.SetName(AResult.Name);
+    DisplayInformation(true);
+  } else {
+    DisplayInformation(true);
+    FCallLog.SetName(QStringLiteral("未登録"));
+  }
+  SaveCallLog();
+}
+
+void TNumberDisplayWidget::DisplayInformation(bool AFull) {
+  ShowLoading(false);
+  FPanelInfo->show();
+  FGrid->hide();
+  QString image;
+  if (FCallLog.SourceKey().isEmpty()) {
+    image = QStringLiteral("help");
+    FLabelName->setText(QStringLiteral("(未登録)"));
+    FLabelNameSub->clear();
+    FAddTag = 1;
+    FButtonAdd->show();
+    FButtonInfo->hide();
+  } else {
+    const QString type = FCallLog.SourceType();
+    image = SourceTypeToImageName(type);
+    FLabelName->setText(FCallLog.Name());
+    FLabelNameSub->clear();
+    FAddTag = 0;
+    struct TSourceLook {
+      const char* Type;
+      const char* Sub;
+      bool Add;
+      bool Info;
+      const char* InfoIcon;
+    };
+    static const TSourceLook kLooks[] = {
+        {"CUSTOMER", "", true, true, "person"},       {"STAFF", "スタッフ", false, false, ""},
+        {"SHOP", "店舗", false, false, ""},           {"SUPPLIER", "仕入先", false, true, "list29"},
+        {"MAKER", "メーカー", false, true, "list29"}, {"DEALER", "取引先", false, false, "list29"},
+        {"CONTACT", "", false, true, "list29"},
+    };
+    for (const TSourceLook& look : kLooks) {
+      if (type != QLatin1String(look.Type)) continue;
+      FLabelNameSub->setText(QString::fromUtf8(look.Sub));
+      FButtonAdd->setVisible(look.Add);
+      FButtonInfo->setVisible(look.Info);
+      if (TResourceModule* resources = ResourceModule(); resources && *look.InfoIcon) {
+        QIcon icon;
+        resources->AttachIcon(QLatin1String(look.InfoIcon), 24, icon);
+        FButtonInfo->setIcon(icon);
+      }
+    }
+    if (type == QLatin1String("CUSTOMER") && AFull) {
+      ShowLoading(true);
+      // The kana name, then the last visit, each a step of its own on the main thread.
+      const int call = FCall;
+      const QString key = FCallLog.SourceKey();
+      QMetaObject::invokeMethod(this, Guarded([this, call, key] {
+                                  if (call != FCall) return;
+                                  const std::lock_guard lock(FDbLock);
+                                  FLabelNameSub->setText(SelectCustomerKanaName(*FDb, key));
+                                }),
+                                Qt::QueuedConnection);
+      QMetaObject::invokeMethod(this, Guarded([this, call, key] {
+                                  if (call != FCall) return;
+                                  LoadLastVisit(key);
+                                  ShowLoading(false);
+                                  FGrid->show();
+                                }),
+                                Qt::QueuedConnection);
+    }
+  }
+  QPixmap picture;
+  if (TResourceModule* resources = ResourceModule();
+      resources && resources->AttachImage(image, 32, picture))
+    FImageIcon->setPixmap(picture);
+}
+
+void TNumberDisplayWidget::LoadLastVisit(const QString& ACustomerKey) {
+  FGrid->Clear(false);
+  FRowIcons.clear();
+  TQueryResult slip;
+  QString staff;
+  {
+    const std::lock_guard lock(FDbLock);
+    slip = SelectLastPaidSlip(*FDb, ACustomerKey);
+    if (!slip.IsEmpty())
+      staff = SelectStaffFullName(*FDb, slip.Text(0, slip.FieldIndex(QStringLiteral("staffKey"))));
+  }
+  auto text = [&slip](const char* AName) {
+    return slip.Text(0, slip.FieldIndex(QLatin1String(AName)));
+  };
+  TStringList summary;
+  summary.SetText(text("summary"));
+  FLastSlipKey = text("slipKey");
+  if (!staff.trimmed().isEmpty() && !text("namedStaffKey").isEmpty())
+    staff += QStringLiteral(" (指名)");
+  const int menuCount =
+      slip.IsEmpty() ? 0 : qMax(0, ReadSummaryInteger(summary, QStringLiteral("MenuCount")));
+  FGrid->SetRowCount(2 + menuCount);
+  FRowIcons = {QStringLiteral("calendar51"), QStringLiteral("ios-person")};
+  FGrid->SetCells(1, 0, FormatVisitDate(slip.DateTime(0, slip.FieldIndex(QStringLiteral("date")))));
+  FGrid->SetCells(1, 1, staff.trimmed().isEmpty() ? QString() : staff);
+  for (int i = 0; i < menuCount; ++i) {
+    const QString prefix = QStringLiteral("Items[%1].").arg(i);
+    QString line = ReadSummaryValue(summary, prefix + QStringLiteral("Name"));
+    const QString sales = ReadSummaryValue(summary, prefix + QStringLiteral("Sales"));
+    if (!sales.isEmpty()) {
+      TPrice price;
+      price.FromString(sales);
+      const TTaxType taxType = TTaxType(
+          StrToIntDef(ReadSummaryValue(summary, prefix + QStringLiteral("TaxType")), ttExclude));
+      // "¥": a Linux font draws "\" as a backslash.
+      line += QStringLiteral("(¥") + FormatFloat(QStringLiteral(",0"), price.GetValue(taxType)) +
+              QLatin1Char(')');
+    }
+    bool number = false;
+    const int kind = ReadSummaryValue(summary, prefix + QStringLiteral("Kind")).toInt(&number);
+    FRowIcons.append(!number || kind == 0 ? QStringLiteral("scissors")
+                                          : QStringLiteral("soup-can-outline"));
+    FGrid->SetCells(1, 2 + i, line);
+  }
+}
+
+void TNumberDisplayWidget::InfoGridGetCellParam(int ACol, int ARow, TCellParam& AParam) const {
+  if (ARow < 0 || ARow >= FRowIcons.size()) return;
+  TResourceModule* resources = ResourceModule();
+  if (ARow == 0) AParam.BackColor = FGrid->FixedRowColor();
+  if (ACol == 0) {
+    AParam.DrawStyle = cdsImage;
+    AParam.Text = ARow == 0 && resources
+                      ? QString::number(resources->ImageIndex(FRowIcons[0], kNumberDisplayImage))
+                      : QString();
+  } else if (ARow > 0 && resources) {
+    AParam.ImageIndex = resources->ImageIndex(FRowIcons[ARow], kNumberDisplayImage);
+  }
+}
+
+void TNumberDisplayWidget::CtiResponse(bool AState) {
+  if (!AState) {
+    FLabelNoResponse->setText(QStringLiteral("未応答でした"));
+    TNotification notice;
+    notice.SetKind(nkCalled);
+    notice.SetMessage(QStringLiteral("電話の着信がありました\r\n") + FCallLog.Name() +
+                      QStringLiteral("\r\n") + FCallLog.TelNo());
+    notice.SetReferenceKey(FCallLog.SourceKey());
+    const std::lock_guard lock(FDbLock);
+    FDb->AddNotification(notice);
+  }
+  FLabelNoResponse->setVisible(!AState);
+  FCallLog.SetResponse(AState ? csResponsed : csNoResponse);
+  SaveCallLog();
+}
+
+void TNumberDisplayWidget::SaveCallLog() {
+  const std::lock_guard lock(FDbLock);
+  FDb->SaveCallLog(&FCallLog);
+}
+
+void TNumberDisplayWidget::CtiStateChange() {
+  SetTitle(FCti->Active() ? QStringLiteral("電話番号通知")
+                          : QStringLiteral("電話番号通知は使用できません"));
+}
+
+void TNumberDisplayWidget::LoadCtiSettings() {
+  const TNumberDisplaySettings settings = ReadNumberDisplaySettings(LocalSetting());
+  FCti->SetPort(settings.Port);
+  FCti->SetRetryCount(settings.RetryCount);
+}
+
+void TNumberDisplayWidget::ButtonAddClick() {
+  if (FAddTag == 1) {
+    FPopupRegist->popup(FButtonAdd->mapToGlobal(QPoint(0, FButtonAdd->height())));
+    return;
+  }
+  if (FCallLog.SourceType() == QLatin1String("CUSTOMER"))
+    if (TMainForm* main = ProgramMainForm()) main->ShowChildForm(QStringLiteral("TTimeLineForm"));
+}
+
+void TNumberDisplayWidget::PopAddContactClick(int ATag) {
+  FCallLog.SetSourceType(QString());
+  FCallLog.SetSourceKey(QString());
+  FCallLog.SetName(QString());
+  // The owner is saved over the program's shared link, the call over the widget's own.
+  if (!RegisterCallerNumber(Database(), ATag, FCallLog)) return;
+  SaveCallLog();
+  DisplayInformation(false);
+}
+
+void TNumberDisplayWidget::ButtonInfoClick() {
+  const QString type = FCallLog.SourceType();
+  if (type == QLatin1String("CUSTOMER")) {
+    if (TCustomerCardWidget* card = SharedCustomerCard()) {
+      card->SetCustomerKey(FCallLog.SourceKey());
+      card->move(frameGeometry().left() - card->frameGeometry().width(), frameGeometry().top());
+      card->show();
+      card->raise();
+    }
+    return;
+  }
+  TMainForm* main = ProgramMainForm();
+  if (!main) return;
+  if (type == QLatin1String("SUPPLIER") || type == QLatin1String("MAKER")) {
+    const bool supplier = type == QLatin1String("SUPPLIER");
+    main->ShowChildForm(QStringLiteral("TDealerListForm"), [supplier](TBaseChildForm* AForm) {
+      if (auto* screen = dynamic_cast<IDealerKindScreen*>(AForm))
+        screen->SetDealerKind(supplier ? dkSupplier : dkMaker);
+    });
+  } else if (type == QLatin1String("CONTACT")) {
+    main->ShowChildForm(QStringLiteral("TContactListForm"));
+  }
+}
+
+}  // namespace pelok

@@ -1,0 +1,117 @@
+#pragma once
+// The incoming-call pop-up ("電話着信"): it owns the caller-ID adapter and, when a number
+// comes in, slides in at the bottom right of the screen, looks the number up among the
+// stored telephone contacts, shows who is calling (for a customer also the kana name and
+// the latest paid visit), records the call in the call log and notes an unanswered call.
+//
+// The look-up runs on a thread of its own ("NumberDisplay.Receive") over the widget's own
+// database object (a connection of its own); the kana name and the last visit are read in
+// queued steps on the main thread. One lock serialises every use of that object.
+
+#include <QVector>
+#include <memory>
+#include <mutex>
+
+#include "lib/contacts.h"
+#include "ui/common/numberdisplay.h"
+
+class QLabel;
+class QMenu;
+class QProgressBar;
+class QThread;
+class QToolButton;
+
+namespace pelok {
+
+class TExGrid;
+class TPelokDatabase;
+struct TCellParam;
+
+class TNumberDisplayWidget : public TNumberDisplay {
+ public:
+  explicit TNumberDisplayWidget(QWidget* AParent = nullptr);
+  ~TNumberDisplayWidget() override;
+
+  TAloha& CTI() override { return *FCti; }
+  void Slide() override;
+  void SyncTime() override;
+  void Test(const QString& ATelNo) override { ReceiveTelProc(ATelNo); }
+  int DisplayCount() const override { return FDisplayCount; }
+  // As Test: what the developer's test screen feeds.
+  void ReceiveTel(const QString& ATelNo) { ReceiveTelProc(ATelNo); }
+
+  // The widget's own database object (tests reach its connection's seam through it).
+  TPelokDatabase& Db() const { return *FDb; }
+  const TCallLog& CallLog() const { return FCallLog; }
+  // Whether a look-up or the name steps of a call are still running.
+  bool Loading() const;
+
+  QLabel* PanelTelNo() const { return FPanelTelNo; }
+  QLabel* LabelNoResponse() const { return FLabelNoResponse; }
+  QWidget* PanelInfo() const { return FPanelInfo; }
+  QLabel* LabelName() const { return FLabelName; }
+  QLabel* LabelNameSub() const { return FLabelNameSub; }
+  TExGrid* Grid() const { return FGrid; }
+  QProgressBar* ActivityIndicatorLoading() const { return FLoading; }
+  QToolButton* ButtonAdd() const { return FButtonAdd; }
+  QToolButton* ButtonInfo() const { return FButtonInfo; }
+  QMenu* PopupRegist() const { return FPopupRegist; }
+
+  // The adapter's events (bound at creation).
+  void ReceiveTelProc(const QString& ATelNo);
+  void CtiResponse(bool AState);
+  // The registration menu's choice (its tag).
+  void PopAddContactClick(int ATag);
+
+ protected:
+  void FormCreate() override;
+  void InitControls() override;
+
+ private:
+  struct TLookup {
+    bool Failed = false;
+    bool Found = false;
+    QString SourceType, SourceKey, Name, Error;
+  };
+  void CtiStateChange();
+  void LoadCtiSettings();
+  void BeginLookup();
+  void ShowLoading(bool AValue);
+  void LookupDone(int ACall, const TLookup& AResult);
+  void DisplayInformation(bool AFull);
+  void LoadLastVisit(const QString& ACustomerKey);
+  void SaveCallLog();
+  void ButtonAddClick();
+  void ButtonInfoClick();
+  void InfoGridGetCellParam(int ACol, int ARow, TCellParam& AParam) const;
+  void WaitForThreads();
+
+  std::unique_ptr<TPelokDatabase> FDb;
+  mutable std::mutex FDbLock;
+  std::unique_ptr<TAloha> FCti;
+  TCallLog FCallLog;
+  int FDisplayCount = 0;
+  // Counts the calls, so that a look-up of an earlier call never fills in a later one.
+  int FCall = 0;
+  int FAddTag = 0;
+  int FTelNoFontSize = 14;
+  QString FLastSlipKey;
+  // The icon of each grid row.
+  QVector<QString> FRowIcons;
+  QList<QThread*> FThreads;
+
+  QLabel* FPanelTelNo;
+  QLabel* FLabelNoResponse;
+  QWidget* FPanelInfo;
+  QLabel* FImageIcon;
+  QLabel* FLabelName;
+  QLabel* FLabelNameSub;
+  TExGrid* FGrid;
+  QProgressBar* FLoading;
+  QToolButton* FButtonAdd;
+  QToolButton* FButtonInfo;
+  QToolButton* FButtonClose;
+  QMenu* FPopupRegist;
+};
+
+}  // namespace pelok

@@ -1,11 +1,14 @@
 #include "ui/shell/shellregistration.h"
 
+#include "ui/shell/exportdialog.h"
 #include "ui/shell/reachdeskform.h"
+#include "ui/toolkit/dialogregistry.h"
 
 namespace pelok {
 
-void RegisterShellScreens(TScreenRegistry& AScreens, TWidgetManager&, TDialogRegistry&) {
+void RegisterShellScreens(TScreenRegistry& AScreens, TWidgetManager&, TDialogRegistry& ADialogs) {
   AScreens.Register<TReachDeskForm>(QStringLiteral("TReachDeskForm"));
+  ADialogs.Register<TExportDlg>(QStringLiteral("TExportDlg"));
 }
 
 }  // namespace pelok

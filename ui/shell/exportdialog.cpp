@@ -52,6 +52,7 @@ QDateEdit* NewExportDateBox(QWidget* AParent, const QString& AName) {
   box->setLocale(QLocale(QLocale::Japanese, QLocale::Japan));
   box->setDisplayFormat(QStringLiteral("yyyy年M月d日(ddd)"));
   box->setCalendarPopup(true);
+  box->setMinimumWidth(170);
   return box;
 }
 

@@ -51,6 +51,17 @@ TLogViewerForm::TLogViewerForm(QWidget* AParent) : TCustomTotalizationForm(APare
   };
   if (TResourceModule* resources = ResourceModule()) FGrid->SetImages(resources->ImageLists(18));
   layout->addWidget(FGrid, 1);
+  FGrid->SetFixedCols(0);
+  FGrid->SetFixedRows(1);
+  FGrid->SetColCount(4);
+  FGrid->SetRowCount(2);
+  const QStringList headings = {QString(), QStringLiteral("時刻"), QStringLiteral("内容"),
+                                QString()};
+  const int widths[] = {28, 80, 400, 64};
+  for (int col = 0; col < 4; ++col) {
+    FGrid->SetCells(col, 0, headings[col]);
+    FGrid->SetColWidths(col, widths[col]);
+  }
   connect(FTabsMain, &QTabBar::currentChanged, this, Guarded([this] { TabsMainChange(); }));
   TTermData term;
   term.SetMode(tmDay);
@@ -72,18 +83,10 @@ void TLogViewerForm::InitControls() {
   SetStaffSelectType(tstNone);
   if (Term().Mode() != tmDay) Term().SetMode(tmDay);
   TCustomTotalizationForm::InitControls();
+  SetTitle(QStringLiteral("ログ一覧"));
+  SetImageName(QStringLiteral("document-text"));
   SetAbilities(Abilities() | faAutoRefresh);
-  FGrid->SetFixedCols(0);
-  FGrid->SetFixedRows(1);
-  FGrid->SetColCount(4);
-  FGrid->SetRowCount(2);
-  const QStringList headings = {QString(), QStringLiteral("時刻"), QStringLiteral("内容"),
-                                QString()};
-  const int widths[] = {28, 80, 0, 64};
-  for (int col = 0; col < 4; ++col) {
-    FGrid->SetCells(col, 0, headings[col]);
-    FGrid->SetColWidths(col, widths[col]);
-  }
+  LabelInformation()->setVisible(false);
   FGrid->SetColWidths(lvMessage, qMax(200, FGrid->viewport()->width() - 28 - 80 - 64));
 }
 

@@ -161,33 +161,30 @@ void TFormSupportMain::FormShow() {
   RunFromParams();
 }
 
+void TFormSupportMain::UpdateClientStatus(const TClientPage& APage) {
+  const bool present = QFileInfo(APage.Path).isFile();
+  APage.Status->setText(present ? APage.Name + QStringLiteral("は使用可能です\r\n\r\n") + APage.Path
+                                : APage.Missing);
+  APage.Download->setText(
+      APage.Name + (present ? QStringLiteral("を更新する") : QStringLiteral("をダウンロード")));
+  APage.Download->setEnabled(
+      !Setting(APage.UrlKey, DefaultSupportDownloadUrl(APage.UrlKey)).isEmpty());
+  APage.Run->setEnabled(present);
+}
+
 void TFormSupportMain::UpdateTeamViewerStatus() {
-  const QString path = TeamViewerPath();
-  const bool present = QFileInfo(path).isFile();
-  FLabelTeamViewerStatus->setText(present
-                                      ? QStringLiteral("TeamViewerは使用可能です\r\n\r\n") + path
-                                      : QStringLiteral("TeamViewerは利用できません"));
-  FButtonInstallTeamViewer->setText(present ? QStringLiteral("TeamViewerを更新する")
-                                            : QStringLiteral("TeamViewerをダウンロード"));
-  FButtonInstallTeamViewer->setEnabled(
-      !Setting(QLatin1String(supportkeys::TeamViewerUrl),
-               DefaultSupportDownloadUrl(QLatin1String(supportkeys::TeamViewerUrl)))
-           .isEmpty());
-  FButtonRunTeamViewer->setEnabled(present);
+  // "利用" for TeamViewer, "使用" for AnyDesk: the texts the support desk knows.
+  UpdateClientStatus({QStringLiteral("TeamViewer"), TeamViewerPath(),
+                      QStringLiteral("TeamViewerは利用できません"),
+                      QLatin1String(supportkeys::TeamViewerUrl), FLabelTeamViewerStatus,
+                      FButtonInstallTeamViewer, FButtonRunTeamViewer});
 }
 
 void TFormSupportMain::UpdateAnyDeskStatus() {
-  const QString path = AnyDeskPath();
-  const bool present = QFileInfo(path).isFile();
-  FLabelAnyDeskStatus->setText(present ? QStringLiteral("AnyDeskは使用可能です\r\n\r\n") + path
-                                       : QStringLiteral("AnyDeskは使用できません"));
-  FButtonDownloadAnyDesk->setText(present ? QStringLiteral("AnyDeskを更新する")
-                                          : QStringLiteral("AnyDeskをダウンロード"));
-  FButtonDownloadAnyDesk->setEnabled(
-      !Setting(QLatin1String(supportkeys::AnyDeskUrl),
-               DefaultSupportDownloadUrl(QLatin1String(supportkeys::AnyDeskUrl)))
-           .isEmpty());
-  FButtonRunAnyDesk->setEnabled(present);
+  UpdateClientStatus({QStringLiteral("AnyDesk"), AnyDeskPath(),
+                      QStringLiteral("AnyDeskは使用できません"),
+                      QLatin1String(supportkeys::AnyDeskUrl), FLabelAnyDeskStatus,
+                      FButtonDownloadAnyDesk, FButtonRunAnyDesk});
 }
 
 void TFormSupportMain::UpdateChromeStatus() {

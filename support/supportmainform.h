@@ -76,6 +76,17 @@ class TFormSupportMain : public QWidget {
   void showEvent(QShowEvent* AEvent) override;
 
  private:
+  // The status texts and buttons of a program-file client's page.
+  struct TClientPage {
+    QString Name;
+    QString Path;
+    QString Missing;
+    QString UrlKey;
+    QLabel* Status;
+    QPushButton* Download;
+    QPushButton* Run;
+  };
+  void UpdateClientStatus(const TClientPage& APage);
   QString Setting(const QString& AKey, const QString& ADefault) const;
   QString TeamViewerPath() const;
   QString AnyDeskPath() const;

@@ -11,7 +11,8 @@
 // name is the program file the process runs, empty when it cannot be read); terminating
 // is SIGKILL; IsWindows64 means a 64-bit system; memory from sysinfo and /proc/meminfo;
 // volume texts for a mount path (the statvfs file system ID as the serial); no Windows
-// folder; Chrome is never reported present.
+// folder; Chrome is the first of its program names (google-chrome-stable, google-chrome,
+// chromium, chromium-browser) found on the PATH, its version read from "--version".
 
 #include <QByteArray>
 #include <QString>
@@ -31,6 +32,8 @@ struct TChromeInstalledValues {
   QString InstallPath;
   QString Version;
   bool RemoteDesktop = false;
+  // The browser's program file (InstallPath is its folder).
+  QString ProgramFile;
 };
 
 // The version the operating system reports, as the version kinds read it.

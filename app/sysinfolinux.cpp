@@ -16,6 +16,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -254,8 +257,31 @@ class TLinuxPlatform : public TSystemPlatform {
 
   QString WindowsFolder() const override { return QString(); }
 
+  // The browser is whichever of its Linux program names the PATH finds first; its version
+  // is what "--version" prints ("Chromium 120.0.6099.224 built on Debian ...").
   bool ChromeInstalled(TChromeInstalledValues& AValues) const override {
     AValues = TChromeInstalledValues();
+    for (const char* name :
+         {"google-chrome-stable", "google-chrome", "chromium", "chromium-browser"}) {
+      const QString program = QStandardPaths::findExecutable(QString::fromLatin1(name));
+      if (program.isEmpty()) continue;
+      AValues.Installed = true;
+      AValues.ProgramFile = program;
+      AValues.InstallPath = QFileInfo(program).absolutePath();
+      QProcess process;
+      process.setProcessChannelMode(QProcess::MergedChannels);
+      process.start(program, {QStringLiteral("--version")}, QIODevice::ReadOnly);
+      if (process.waitForFinished(5000)) {
+        const QRegularExpressionMatch match =
+            QRegularExpression(QStringLiteral("\\b(\\d+(?:\\.\\d+)+)\\b"))
+                .match(QString::fromLocal8Bit(process.readAll()));
+        if (match.hasMatch()) AValues.Version = match.captured(1);
+      } else {
+        process.kill();
+        process.waitForFinished(1000);
+      }
+      return true;
+    }
     return false;
   }
 };

@@ -11,6 +11,8 @@ const QString ExportSection = QStringLiteral("Export");
 const TSettingKey<TExportSettings> ExportKeys[] = {
     {"ShopIDFormat", &TExportSettings::ShopIDFormat},
     {"StaffIDFormat", &TExportSettings::StaffIDFormat},
+    {"ExportDir", &TExportSettings::ExportDir},
+    {"ExportFieldName", &TExportSettings::ExportFieldName},
 };
 
 }  // namespace

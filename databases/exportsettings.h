@@ -1,7 +1,9 @@
 #pragma once
 // The "Export" section of the workstation's settings file, each key and its default written
-// once: how the totals screens write shop and staff IDs into their exported files.
+// once: how the totals screens write shop and staff IDs into their exported files, and where
+// the data exports write and whether their files start with the column names.
 
+#include <QStandardPaths>
 #include <QString>
 
 namespace pelok {
@@ -13,6 +15,8 @@ struct TExportSettings {
   // digits).
   QString ShopIDFormat = QStringLiteral("0");
   QString StaffIDFormat = QStringLiteral("0");
+  QString ExportDir = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+  bool ExportFieldName = true;
 };
 
 TExportSettings ReadExportSettings(const TCustomIniFile& AIni);

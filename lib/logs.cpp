@@ -206,4 +206,41 @@ void TLocalLog::Clear() {
   file.close();
 }
 
+bool ReadLocalLogLine(const QString& ALine, TLocalLogLine& AEntry) {
+  QStringList fields;
+  QString field;
+  bool quoted = false;
+  for (qsizetype i = 0; i < ALine.size(); ++i) {
+    const QChar c = ALine.at(i);
+    if (quoted) {
+      if (c != QLatin1Char('"')) {
+        field += c;
+      } else if (i + 1 < ALine.size() && ALine.at(i + 1) == QLatin1Char('"')) {
+        field += c;
+        ++i;
+      } else {
+        quoted = false;
+      }
+    } else if (c == QLatin1Char(',')) {
+      fields << field;
+      field.clear();
+    } else if (c == QLatin1Char('"')) {
+      quoted = true;
+    } else if (c != QLatin1Char('\r') && c != QLatin1Char('\n')) {
+      field += c;
+    }
+  }
+  fields << field;
+  if (fields.size() < 4) return false;
+  TDateTime time = 0;
+  if (!TryStrToDateTime(QString(fields[0]).replace(QLatin1Char('-'), QLatin1Char('/')), time))
+    return false;
+  AEntry.Time = time;
+  AEntry.Level = fields[1].trimmed().toInt();
+  AEntry.Message = fields[2];
+  AEntry.Status = fields[3].trimmed().toInt();
+  AEntry.Source = fields.value(4);
+  return true;
+}
+
 }  // namespace pelok

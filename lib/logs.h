@@ -10,6 +10,7 @@
 #include <cstring>
 #include <vector>
 
+#include "lib/datetime.h"
 #include "lib/object.h"
 #include "lib/stringlist.h"
 
@@ -181,5 +182,19 @@ class TLocalLog : public TLog {
  private:
   QString FFileName;
 };
+
+// One line of a local log as TLocalLog writes it: time ("yyyy-mm-dd hh:nn:ss"), level,
+// message (quoted, inner quotes doubled), status, source (quoted).
+struct TLocalLogLine {
+  TDateTime Time = 0;
+  int Level = 0;  // 0 when the field is no number
+  QString Message;
+  int Status = 0;  // 0 when the field is no number
+  QString Source;
+};
+// Splits ALine at the commas outside quotes (a quoted field loses its quotes and reads
+// "" as one quote). False, leaving AEntry as it was, for a line of fewer than four fields
+// or whose first field is no date-time.
+bool ReadLocalLogLine(const QString& ALine, TLocalLogLine& AEntry);
 
 }  // namespace pelok

@@ -210,12 +210,26 @@ TEST(SysInfoLinuxTest, NoWindowsVersionFolderOrChrome) {
   EXPECT_EQ(GetWindowsVersionKind(), 0);
   EXPECT_EQ(GetWindowsVersionName(), QString());
   EXPECT_EQ(GetWindowsFolder(), QString());
+  // The browser is looked up on the PATH: none in an empty folder, then a chromium there.
+  QTemporaryDir bin;
+  const QByteArray savedPath = qgetenv("PATH");
+  qputenv("PATH", bin.path().toLocal8Bit());
   TChromeInstalledValues chrome;
   chrome.Installed = true;
   chrome.Version = QStringLiteral("1");
   EXPECT_FALSE(GetChromeInstalledValues(chrome));
   EXPECT_FALSE(chrome.Installed);
   EXPECT_TRUE(chrome.Version.isEmpty());
+  QFile browser(bin.filePath(QStringLiteral("chromium")));
+  ASSERT_TRUE(browser.open(QIODevice::WriteOnly));
+  browser.write("#!/bin/sh\necho 'Chromium 120.0.6099.224 built on Debian 12.4'\n");
+  browser.close();
+  browser.setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+  EXPECT_TRUE(GetChromeInstalledValues(chrome));
+  qputenv("PATH", savedPath);
+  EXPECT_EQ(chrome.Version, QStringLiteral("120.0.6099.224"));
+  EXPECT_EQ(chrome.ProgramFile, browser.fileName());
+  EXPECT_EQ(chrome.InstallPath, bin.path());
   EXPECT_EQ(IsWindows64(), sizeof(void*) == 8);
   const quint64 total = GetTotalMemory();
   EXPECT_GT(total, 0u);

@@ -461,3 +461,53 @@ TEST_F(LocalLogTest, FolderThatCannotBeMadeFailsAtFirstEntry) {
 
 }  // namespace
 }  // namespace pelok
+
+namespace pelok {
+namespace {
+
+TEST(LocalLogLineTest, QuotedFieldsAreReadAsTheLogWritesThem) {
+  struct TCase {
+    QString Line;
+    bool Read;
+    QString Message;
+    int Level;
+    int Status;
+    QString Source;
+  } cases[] = {
+      {"2025-03-04 10:00:00,4,\"接続, 再試行\",7,\"pelok\"", true, "接続, 再試行", 4, 7, "pelok"},
+      {"2025-03-04 10:00:01,6,\"a \"\"b\"\", c\",0,\"x,y\"\r\n", true, "a \"b\", c", 6, 0, "x,y"},
+      {"2025-03-04 10:00:02,x,\"m\",y", true, "m", 0, 0, ""},
+      {"2025-03-04 10:00:03,4,\"three fields\"", false, "", 0, 0, ""},
+      {"time,level,message,status,source", false, "", 0, 0, ""},
+      {"", false, "", 0, 0, ""},
+  };
+  for (const TCase& c : cases) {
+    TLocalLogLine line;
+    EXPECT_EQ(ReadLocalLogLine(c.Line, line), c.Read) << c.Line.toStdString();
+    if (!c.Read) continue;
+    EXPECT_EQ(line.Message, c.Message);
+    EXPECT_EQ(line.Level, c.Level);
+    EXPECT_EQ(line.Status, c.Status);
+    EXPECT_EQ(line.Source, c.Source);
+  }
+  TLocalLogLine line;
+  ASSERT_TRUE(ReadLocalLogLine("2025-03-04 10:00:00,4,\"m\",7,\"s\"", line));
+  EXPECT_EQ(line.Time, EncodeDateTime(2025, 3, 4, 10, 0, 0, 0));
+}
+
+TEST(LocalLogLineTest, WhatTheLocalLogWritesReadsBack) {
+  QTemporaryDir dir;
+  TLocalLog log(QString(), dir.filePath("a.log"));
+  log.SetLevel(8);
+  log.AddLog(4, "接続, \"再\"試行", 7, "pel,ok");
+  QFile file(dir.filePath("a.log"));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  TLocalLogLine line;
+  ASSERT_TRUE(ReadLocalLogLine(DecodeCp932(file.readAll()), line));
+  EXPECT_EQ(line.Message, "接続, \"再\"試行");
+  EXPECT_EQ(line.Status, 7);
+  EXPECT_EQ(line.Source, "pel,ok");
+}
+
+}  // namespace
+}  // namespace pelok

@@ -2,8 +2,6 @@
 
 #include <QApplication>
 #include <QFileInfo>
-#include <QStyle>
-#include <QStyleFactory>
 #include <memory>
 
 #include "databases/localsettings.h"
@@ -28,13 +26,6 @@
 #include "ui/toolkit/widgets.h"
 
 namespace pelok {
-
-void ApplyLightStyle() {
-  if (QStyle* style = QStyleFactory::create(QStringLiteral("Fusion"))) {
-    QApplication::setStyle(style);
-    QApplication::setPalette(style->standardPalette());
-  }
-}
 
 void RegisterProgramUnits() {
   // The binding first, so that the NATEC reader finds its library loaded (or

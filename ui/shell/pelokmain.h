@@ -8,6 +8,7 @@
 
 #include "app/application.h"
 #include "ui/shell/screenregistry.h"
+#include "ui/toolkit/guiapplication.h"
 
 namespace pelok {
 
@@ -30,10 +31,6 @@ struct TRunPelokOptions {
 // Returns the exit code: 0 after a normal end or a cancelled shop selection, 1
 // when the database could not be reached or the start-up failed.
 int RunPelok(int argc, char** argv, TRunPelokOptions AOptions = {});
-
-// The style "Light": Fusion with its light palette, whatever the desktop's
-// colours are.
-void ApplyLightStyle();
 
 // The program-wide registrations of the start, in their order: the card
 // reader-writer's library, the reader types, the widgets that exist.

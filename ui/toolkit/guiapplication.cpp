@@ -2,6 +2,8 @@
 
 #include <QEvent>
 #include <QLabel>
+#include <QStyle>
+#include <QStyleFactory>
 #include <exception>
 
 #include "ui/toolkit/dialogholder.h"
@@ -44,6 +46,13 @@ bool TGuiApplication::notify(QObject* AReceiver, QEvent* AEvent) {
   } catch (...) {
     ExceptionRouter().HandleException(std::current_exception());
     return false;
+  }
+}
+
+void ApplyLightStyle() {
+  if (QStyle* style = QStyleFactory::create(QStringLiteral("Fusion"))) {
+    QApplication::setStyle(style);
+    QApplication::setPalette(style->standardPalette());
   }
 }
 

@@ -19,4 +19,7 @@ class TGuiApplication : public QApplication {
   bool notify(QObject* AReceiver, QEvent* AEvent) override;
 };
 
+// The style "Light": Fusion with its light palette, whatever the desktop's colours are.
+void ApplyLightStyle();
+
 }  // namespace pelok

@@ -1,0 +1,69 @@
+#include "app/supportclients.h"
+
+#include <QFile>
+#include <QUrl>
+
+#include "app/nets.h"
+#include "lib/errors.h"
+
+namespace pelok {
+
+QString DownloadSupportClient(const QString& AUrl, const QString& AFolder) {
+  const QUrl url(AUrl.trimmed(), QUrl::StrictMode);
+  if (!url.isValid() || url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) != 0 ||
+      url.host().isEmpty())
+    throw EInOutError(QStringLiteral("HTTPS以外のアドレスからはダウンロードできません: ") + AUrl);
+  const QString path = DownloadFile(AUrl.trimmed(), AFolder, true, QString());
+  if (!QFile::setPermissions(
+          path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner)) {
+    QFile::remove(path);
+    throw EInOutError(QStringLiteral("ファイルを実行可能にできません: ") + path);
+  }
+  return path;
+}
+
+bool CanAutoInstall() {
+#ifdef Q_OS_WIN
+  return true;
+#else
+  return false;
+#endif
+}
+
+QString NoAutoInstallText() {
+  return QStringLiteral("この端末では自動インストールできません。システム管理者にご依頼ください");
+}
+
+namespace {
+// The browser maker's download host; its paths are the installers' own.
+const QString SupportInstallerHost = QStringLiteral("https://dl.google.com");
+}  // namespace
+
+QString DefaultSupportDownloadUrl([[maybe_unused]] const QString& AKey) {
+#ifdef Q_OS_WIN
+  if (AKey.compare(QLatin1String(supportkeys::AnyDeskUrl), Qt::CaseInsensitive) == 0)
+    return QStringLiteral("https://download.anydesk.com/AnyDesk.exe");
+  if (AKey.compare(QLatin1String(supportkeys::TeamViewerUrl), Qt::CaseInsensitive) == 0)
+    return QStringLiteral("https://download.teamviewer.com/download/TeamViewerQS_ja.exe");
+#endif
+  return QString();
+}
+
+QString DefaultChromeSupportPage() {
+  return QStringLiteral("https://remotedesktop.google.com/support");
+}
+
+QString ChromeInstallerUrl(bool AWindows64) {
+  return SupportInstallerHost +
+         (AWindows64 ? QStringLiteral("/tag/s/app=x64-stable-statsdef_1/chrome/install/"
+                                      "ChromeStandaloneSetup64.exe")
+                     : QStringLiteral("/tag/s/app=stable-arch_x86-statsdef_1/chrome/install/"
+                                      "ChromeStandaloneSetup.exe"));
+}
+
+QString RemoteDesktopHostUrl() {
+  return SupportInstallerHost +
+         QStringLiteral("/edgedl/chrome-remote-desktop/chromeremotedesktophost.msi");
+}
+
+}  // namespace pelok

@@ -1,0 +1,44 @@
+#pragma once
+// What the remote-support screen and the remote-support tool share: fetching a support
+// client or installer, and whether this workstation installs packages by itself.
+//
+// A support client runs with the rights of the desk that controls the PC, so it is only
+// ever fetched over HTTPS with the peer verified: an address of another scheme is refused
+// like a failed download, before anything is fetched or written.
+
+#include <QString>
+
+namespace pelok {
+
+// Downloads AUrl into AFolder (DownloadFile with TLS) and makes the file executable for
+// the user only; its full path. EInOutError for an address that is not HTTPS and for every
+// failure of the download.
+QString DownloadSupportClient(const QString& AUrl, const QString& AFolder);
+
+// Whether installers (the browser, the remote-desktop host) can be run here. On Linux
+// those come from the system's package manager, which only the administrator runs.
+bool CanAutoInstall();
+// What the install controls say where they cannot install.
+QString NoAutoInstallText();
+
+// The keys of the section "Support" of the tool's settings file (the main program's local
+// settings use the same section).
+namespace supportkeys {
+inline const char* const Section = "Support";
+inline const char* const AnyDeskUrl = "AnyDeskDonloadUrl";
+inline const char* const AnyDeskPath = "AnyDeskPath";
+inline const char* const TeamViewerUrl = "TeamViewerDonloadUrl";
+inline const char* const TeamViewerPath = "Module";
+inline const char* const ChromePage = "ChromeRemoteDesktop";
+}  // namespace supportkeys
+
+// The download address of a client when the settings name none (AKey: supportkeys::
+// AnyDeskUrl or TeamViewerUrl). Empty off Windows: the vendors' files are Windows programs.
+QString DefaultSupportDownloadUrl(const QString& AKey);
+// The Chrome Remote Desktop support page opened when the settings name none.
+QString DefaultChromeSupportPage();
+// The Chrome installer for the machine's architecture, and the remote-desktop host's.
+QString ChromeInstallerUrl(bool AWindows64);
+QString RemoteDesktopHostUrl();
+
+}  // namespace pelok

@@ -1,0 +1,301 @@
+#include "support/supportmainform.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QTabWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "app/processlauncher.h"
+#include "app/sysinfo.h"
+#include "databases/localsettings.h"
+#include "support/supportcommandline.h"
+#include "ui/toolkit/exceptionrouter.h"
+#include "ui/toolkit/seams.h"
+
+namespace pelok {
+
+namespace {
+
+struct TSupportPage {
+  QLabel* Status;
+  QVBoxLayout* Layout;
+};
+
+// A page: the status group at the top, then what the caller adds.
+TSupportPage AddSupportPage(QTabWidget* APages, const QString& ACaption) {
+  auto* page = new QWidget(APages);
+  auto* layout = new QVBoxLayout(page);
+  auto* group = new QGroupBox(QStringLiteral("状態"), page);
+  auto* groupLayout = new QVBoxLayout(group);
+  auto* status = new QLabel(group);
+  status->setWordWrap(true);
+  status->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  groupLayout->addWidget(status);
+  layout->addWidget(group, 1);
+  APages->addTab(page, ACaption);
+  return {status, layout};
+}
+
+QPushButton* AddSupportButton(QVBoxLayout* ALayout, const QString& AName, const QString& ACaption,
+                              int AHeight = 0) {
+  auto* button = new QPushButton(ACaption);
+  button->setObjectName(AName);
+  if (AHeight > 0) button->setFixedHeight(AHeight);
+  ALayout->addWidget(button);
+  return button;
+}
+
+bool SupportConfirmed(const QString& AQuestion) {
+  return MessageDlg(AQuestion, mtInformation, mbYes | mbCancel) == mrYes;
+}
+
+}  // namespace
+
+TFormSupportMain::TFormSupportMain(const QString& AProgramFolder, const QStringList& AArguments,
+                                   QWidget* AParent)
+    : QWidget(AParent), FProgramFolder(AProgramFolder) {
+  if (!FProgramFolder.isEmpty() && !FProgramFolder.endsWith(QLatin1Char('/')))
+    FProgramFolder += QLatin1Char('/');
+  setObjectName(QStringLiteral("FormSupportMain"));
+  setWindowTitle(QApplication::applicationDisplayName());
+  QFont font(QStringLiteral("Segoe UI"));
+  font.setPointSize(9);
+  setFont(font);
+
+  const TSupportCommandLine commandLine = ParseSupportCommandLine(AArguments, FProgramFolder);
+  FSettingFileName = commandLine.SettingFileName;
+  FParams = commandLine.Params;
+  FLocalSetting = std::make_unique<TLocalSetting>(FSettingFileName);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  FPageControl = new QTabWidget(this);
+  layout->addWidget(FPageControl);
+
+  const int bottomHeight = 56;
+  TSupportPage teamViewer = AddSupportPage(FPageControl, QStringLiteral("TeamViewer"));
+  FLabelTeamViewerStatus = teamViewer.Status;
+  FButtonInstallTeamViewer =
+      AddSupportButton(teamViewer.Layout, QStringLiteral("ButtonInstallTeamViewer"),
+                       QStringLiteral("TeamViewerをダウンロードする"));
+  FButtonRunTeamViewer =
+      AddSupportButton(teamViewer.Layout, QStringLiteral("ButtonRunTeamViewer"),
+                       QStringLiteral("オンラインサポートを実行する"), bottomHeight);
+
+  TSupportPage chrome = AddSupportPage(FPageControl, QStringLiteral("Chrome リモートデスクトップ"));
+  FLabelChromeStatus = chrome.Status;
+  FButtonInstallChrome = AddSupportButton(chrome.Layout, QStringLiteral("ButtonInstallChrome"),
+                                          QStringLiteral("Chromeをインストール"));
+  FLabelInstallState = new QLabel(this);
+  FLabelInstallState->setObjectName(QStringLiteral("LabelInstallState"));
+  FLabelInstallState->setWordWrap(true);
+  chrome.Layout->addWidget(FLabelInstallState);
+  FCBoxUseDefaultBrowser = new QCheckBox(QStringLiteral("標準のブラウザを使用する"), this);
+  FCBoxUseDefaultBrowser->setObjectName(QStringLiteral("CBoxUseDefaultBrowser"));
+  chrome.Layout->addWidget(FCBoxUseDefaultBrowser);
+  FButtonRunChrome = AddSupportButton(chrome.Layout, QStringLiteral("ButtonRunChrome"),
+                                      QStringLiteral("オンラインサポートを実行する"), bottomHeight);
+
+  TSupportPage anyDesk = AddSupportPage(FPageControl, QStringLiteral("AnyDesk"));
+  FLabelAnyDeskStatus = anyDesk.Status;
+  FButtonDownloadAnyDesk = AddSupportButton(anyDesk.Layout, QStringLiteral("ButtonDownloadAnyDesk"),
+                                            QStringLiteral("AnyDeskをダウンロードする"));
+  FButtonRunAnyDesk =
+      AddSupportButton(anyDesk.Layout, QStringLiteral("ButtonRunAnyDesk"),
+                       QStringLiteral("オンラインサポートを実行する"), bottomHeight);
+  FPageControl->setCurrentIndex(1);
+
+  connect(FButtonInstallTeamViewer, &QPushButton::clicked, this,
+          Guarded([this] { ButtonInstallTeamViewerClick(); }));
+  connect(FButtonRunTeamViewer, &QPushButton::clicked, this,
+          Guarded([this] { ButtonRunTeamViewerClick(); }));
+  connect(FButtonInstallChrome, &QPushButton::clicked, this,
+          Guarded([this] { ButtonInstallChromeClick(); }));
+  connect(FButtonRunChrome, &QPushButton::clicked, this,
+          Guarded([this] { ButtonRunChromeClick(); }));
+  connect(FButtonDownloadAnyDesk, &QPushButton::clicked, this,
+          Guarded([this] { ButtonDownloadAnyDeskClick(); }));
+  connect(FButtonRunAnyDesk, &QPushButton::clicked, this,
+          Guarded([this] { ButtonRunAnyDeskClick(); }));
+
+  setFixedSize(ClientWidth, ClientHeight);
+  if (QScreen* screen = QApplication::primaryScreen())
+    move(screen->availableGeometry().center() - rect().center());
+}
+
+TFormSupportMain::~TFormSupportMain() = default;
+
+void TFormSupportMain::showEvent(QShowEvent* AEvent) {
+  QWidget::showEvent(AEvent);
+  if (FShown) return;
+  FShown = true;
+  // After the window is on screen, so that a command-line action may close it.
+  QTimer::singleShot(0, this, Guarded([this] { FormShow(); }));
+}
+
+QString TFormSupportMain::Setting(const QString& AKey, const QString& ADefault) const {
+  return FLocalSetting->ReadString(QLatin1String(supportkeys::Section), AKey, ADefault);
+}
+
+QString TFormSupportMain::TeamViewerPath() const {
+  return Setting(QLatin1String(supportkeys::TeamViewerPath),
+                 FProgramFolder + QStringLiteral("TeamViewerQS_ja.exe"));
+}
+
+QString TFormSupportMain::AnyDeskPath() const {
+  return Setting(QLatin1String(supportkeys::AnyDeskPath),
+                 FProgramFolder + QStringLiteral("AnyDesk.exe"));
+}
+
+void TFormSupportMain::FormShow() {
+  UpdateTeamViewerStatus();
+  UpdateChromeStatus();
+  UpdateAnyDeskStatus();
+  RunFromParams();
+}
+
+void TFormSupportMain::UpdateClientStatus(const TClientPage& APage) {
+  const bool present = QFileInfo(APage.Path).isFile();
+  APage.Status->setText(present ? APage.Name + QStringLiteral("は使用可能です\r\n\r\n") + APage.Path
+                                : APage.Missing);
+  APage.Download->setText(
+      APage.Name + (present ? QStringLiteral("を更新する") : QStringLiteral("をダウンロード")));
+  APage.Download->setEnabled(
+      !Setting(APage.UrlKey, DefaultSupportDownloadUrl(APage.UrlKey)).isEmpty());
+  APage.Run->setEnabled(present);
+}
+
+void TFormSupportMain::UpdateTeamViewerStatus() {
+  // "利用" for TeamViewer, "使用" for AnyDesk: the texts the support desk knows.
+  UpdateClientStatus({QStringLiteral("TeamViewer"), TeamViewerPath(),
+                      QStringLiteral("TeamViewerは利用できません"),
+                      QLatin1String(supportkeys::TeamViewerUrl), FLabelTeamViewerStatus,
+                      FButtonInstallTeamViewer, FButtonRunTeamViewer});
+}
+
+void TFormSupportMain::UpdateAnyDeskStatus() {
+  UpdateClientStatus({QStringLiteral("AnyDesk"), AnyDeskPath(),
+                      QStringLiteral("AnyDeskは使用できません"),
+                      QLatin1String(supportkeys::AnyDeskUrl), FLabelAnyDeskStatus,
+                      FButtonDownloadAnyDesk, FButtonRunAnyDesk});
+}
+
+void TFormSupportMain::UpdateChromeStatus() {
+  TChromeInstalledValues values;
+  if (GetChromeInstalledValues(values)) {
+    FLabelChromeStatus->setText(QStringLiteral("インストール済み (") + values.Version +
+                                QStringLiteral(")\r\n\r\n") + values.InstallPath);
+    FButtonInstallChrome->setEnabled(false);
+  } else {
+    FLabelChromeStatus->setText(QStringLiteral("未インストール"));
+    FButtonInstallChrome->setEnabled(CanAutoInstall());
+  }
+  FCBoxUseDefaultBrowser->setChecked(true);
+  FLabelInstallState->setText(CanAutoInstall() ? QString() : NoAutoInstallText());
+  FButtonRunChrome->setEnabled(true);
+}
+
+void TFormSupportMain::RunFromParams() {
+  const QString run = SupportParamValue(FParams, QStringLiteral("RUN"));
+  if (run == QLatin1String("CHROME") && FButtonRunChrome->isEnabled()) {
+    ButtonRunChromeClick();
+    close();
+  } else if (run == QLatin1String("TEAMVIEWER") && FButtonRunTeamViewer->isEnabled()) {
+    ButtonRunTeamViewerClick();
+    close();
+  } else if (run == QLatin1String("ANYDESK") && FButtonRunAnyDesk->isEnabled()) {
+    ButtonRunAnyDeskClick();
+    close();
+  }
+  if (FParams.contains(QStringLiteral("INSTALLCHROME"))) {
+    InstallChrome();
+    close();
+  }
+}
+
+void TFormSupportMain::SetInstallState(const QString& AText) {
+  FLabelInstallState->setText(AText);
+  FLabelInstallState->repaint();
+}
+
+void TFormSupportMain::InstallChrome() {
+  if (!CanAutoInstall()) {
+    ShowMessage(NoAutoInstallText());
+    return;
+  }
+  SetInstallState(QStringLiteral("Chrome最新版をダウンロード中..."));
+  const QString installer = DownloadSupportClient(ChromeInstallerUrl(IsWindows64()),
+                                                  FProgramFolder + QStringLiteral("download"));
+  SetInstallState(QStringLiteral("Chromeをインストール中..."));
+  ProcessLauncher().StartProgramWithParams(installer, QStringLiteral("/silent /install"));
+  UpdateChromeStatus();
+}
+
+bool TFormSupportMain::DownloadClient(const QString& AQuestion, const QString& AUrlKey,
+                                      const QString& ADone, const QString& APathKey) {
+  if (!SupportConfirmed(AQuestion)) return false;
+  const QString url = Setting(AUrlKey, DefaultSupportDownloadUrl(AUrlKey));
+  const QString path = DownloadSupportClient(url, FProgramFolder);
+  ShowMessage(ADone);
+  FLocalSetting->WriteString(QLatin1String(supportkeys::Section), APathKey, path);
+  return true;
+}
+
+void TFormSupportMain::ButtonInstallTeamViewerClick() {
+  if (DownloadClient(QStringLiteral("TeamViewerをダウンロードします\r\nよろしいですか？"),
+                     QLatin1String(supportkeys::TeamViewerUrl),
+                     QStringLiteral("TeamViewerをダウンロードしました"),
+                     QLatin1String(supportkeys::TeamViewerPath)))
+    UpdateTeamViewerStatus();
+}
+
+void TFormSupportMain::ButtonDownloadAnyDeskClick() {
+  if (DownloadClient(QStringLiteral("AnyDeskをダウンロードします\r\nよろしいですか？"),
+                     QLatin1String(supportkeys::AnyDeskUrl),
+                     QStringLiteral("AnyDeskをダウンロードしました"),
+                     QLatin1String(supportkeys::AnyDeskPath)))
+    UpdateAnyDeskStatus();
+}
+
+void TFormSupportMain::RunClient(const QString& APath) {
+  if (QFileInfo(APath).isFile())
+    ProcessLauncher().StartProgram(APath, {});
+  else
+    ShowMessage(QStringLiteral("ファイルが見つかりませんでした\r\n") + APath);
+}
+
+void TFormSupportMain::ButtonRunTeamViewerClick() {
+  RunClient(TeamViewerPath());
+}
+
+void TFormSupportMain::ButtonRunAnyDeskClick() {
+  RunClient(AnyDeskPath());
+}
+
+void TFormSupportMain::ButtonRunChromeClick() {
+  const QString url = Setting(QLatin1String(supportkeys::ChromePage), DefaultChromeSupportPage());
+  if (FCBoxUseDefaultBrowser->isChecked()) {
+    ProcessLauncher().OpenDocument(url);
+    return;
+  }
+  TChromeInstalledValues values;
+  if (GetChromeInstalledValues(values) && !values.ProgramFile.isEmpty())
+    ProcessLauncher().StartProgram(values.ProgramFile, {url});
+}
+
+void TFormSupportMain::ButtonInstallChromeClick() {
+  if (!SupportConfirmed(QStringLiteral(
+          "Google Chromeの最新版をダウンロードしてインストールします\n\rよろしいですか？")))
+    return;
+  InstallChrome();
+  ShowMessage(QStringLiteral("Chromeのインストールが完了しました"));
+}
+
+}  // namespace pelok

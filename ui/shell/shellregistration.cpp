@@ -1,0 +1,16 @@
+#include "ui/shell/shellregistration.h"
+
+#include "ui/shell/exportdialog.h"
+#include "ui/shell/logviewerform.h"
+#include "ui/shell/reachdeskform.h"
+#include "ui/toolkit/dialogregistry.h"
+
+namespace pelok {
+
+void RegisterShellScreens(TScreenRegistry& AScreens, TWidgetManager&, TDialogRegistry& ADialogs) {
+  AScreens.Register<TReachDeskForm>(QStringLiteral("TReachDeskForm"));
+  AScreens.Register<TLogViewerForm>(QStringLiteral("TLogViewerForm"));
+  ADialogs.Register<TExportDlg>(QStringLiteral("TExportDlg"));
+}
+
+}  // namespace pelok

@@ -421,6 +421,46 @@ std::shared_ptr<TConnection::TPrepared> TConnection::Prepared(const QString& ASQ
   return prepared;
 }
 
+qint64 TConnection::ExecPositional(const QString& ASQL,
+                                   const std::vector<TPositionalValue>& AValues, QString* AInfo) {
+  std::lock_guard<std::recursive_mutex> guard(FMutex);
+  PrepareLink(ASQL);
+  BeginPendingTransaction();
+  const std::shared_ptr<TPrepared> prepared = Prepared(ASQL);
+  MYSQL_STMT* handle = prepared->Handle.get();
+  auto raiseStatement = [&]() {
+    throw DatabaseError(static_cast<int>(mysql_stmt_errno(handle)),
+                        QString::fromUtf8(mysql_stmt_error(handle)), ASQL);
+  };
+  if (!prepared->Names.isEmpty() || mysql_stmt_param_count(handle) != AValues.size())
+    throw ClientError(QStringLiteral("パラメータの数が文と合いません"), ASQL);
+  std::vector<MYSQL_BIND> binds(AValues.size());
+  for (size_t i = 0; i < AValues.size(); ++i) {
+    MYSQL_BIND& bind = binds[i];
+    std::memset(&bind, 0, sizeof bind);
+    const TPositionalValue& value = AValues[i];
+    if (value.Null) {
+      bind.buffer_type = MYSQL_TYPE_NULL;
+      continue;
+    }
+    bind.buffer_type = value.Binary ? MYSQL_TYPE_BLOB : MYSQL_TYPE_STRING;
+    // The client library only reads the buffer.
+    bind.buffer = const_cast<char*>(value.Bytes.constData());
+    bind.buffer_length = static_cast<unsigned long>(value.Bytes.size());
+  }
+  if (!binds.empty() && mysql_stmt_bind_param(handle, binds.data())) raiseStatement();
+  const int index = FHook ? (FScopeDepth == 0 ? (FSeamIndex = 1) : ++FSeamIndex) : 0;
+  if (FHook) FHook({spBeforeStatement, index, ASQL, nullptr});
+  if (mysql_stmt_execute(handle) != 0) raiseStatement();
+  const qint64 affected = static_cast<qint64>(mysql_stmt_affected_rows(handle));
+  if (AInfo) {
+    const char* info = mysql_info(FHandle);
+    *AInfo = info ? QString::fromLatin1(info) : QString();
+  }
+  if (FHook) FHook({spAfterStatement, index, ASQL, nullptr});
+  return affected;
+}
+
 TQueryResult TConnection::QueryBound(const QString& ASQL, const TSqlParams& AParams,
                                      qint64* AAffected) {
   std::lock_guard<std::recursive_mutex> guard(FMutex);

@@ -4,6 +4,7 @@
 // (prepared once per link), ping and reconnection, the state of the transaction scopes
 // and a seam for tests. Database objects use it; it knows nothing of the business.
 
+#include <QByteArray>
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -11,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 #include "databases/connectionparams.h"
 #include "databases/queryresult.h"
@@ -77,6 +79,20 @@ class TConnection {
   // the rows affected.
   TQueryResult QueryBound(const QString& ASQL, const TSqlParams& AParams,
                           qint64* AAffected = nullptr);
+
+  // One value of ExecPositional: the bytes of a text (the server converts it to the
+  // column's type), bytes for a binary column, or NULL.
+  struct TPositionalValue {
+    QByteArray Bytes;
+    bool Null = false;
+    bool Binary = false;
+  };
+  // A statement written with "?" markers (prepared once per link and text) run with
+  // AValues in marker order, for statements of many values where binding by name would
+  // cost more than the write. The rows affected; AInfo (when given) receives the
+  // server's summary of a multi-row write ("Records: 3  Duplicates: 1  Warnings: 0").
+  qint64 ExecPositional(const QString& ASQL, const std::vector<TPositionalValue>& AValues,
+                        QString* AInfo = nullptr);
 
   // Asks the server; a lost link is opened again. True when the server answers.
   bool Ping();

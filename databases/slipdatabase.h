@@ -217,13 +217,16 @@ class TSlipDatabase : public TBusinessDatabase {
     int Action = 0;
     int Status = 0;
     TDateTime UpdateTime = 0;
+    // The site that wrote the row: ids count per site's database, so a row of the central
+    // database or one copied from it is known by both.
+    QString UpdateKey;
   };
   // The history rows of the slip key, newest first (rows of the same moment by id, newest
   // first).
   QList<TSlipLogRow> LoadSlipLogRows(const QString& ASlipKey);
-  // The slip's JSON text stored with the history row; empty for an unknown id or a row
-  // without data.
-  QString LoadSlipLogData(qint64 AID);
+  // The slip's JSON text stored with the history row of AID written by AUpdateKey; empty for
+  // an unknown row or a row without data.
+  QString LoadSlipLogData(qint64 AID, const QString& AUpdateKey);
 
   // Slip loading and lists, with the slip detail readers (sliploadstorage.cpp).
   // The slip of the key (a deleted one too) with its detail rows, computed again; null

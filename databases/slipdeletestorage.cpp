@@ -171,19 +171,21 @@ void TSlipDatabase::AddSlipLogAction(const QString& AKey, int AAction) {
 
 QList<TSlipDatabase::TSlipLogRow> TSlipDatabase::LoadSlipLogRows(const QString& ASlipKey) {
   const TQueryResult rows =
-      Select(QStringLiteral("SELECT id,action,status,updateTime FROM slip_log WHERE slipKey=:KEY "
-                            "ORDER BY updateTime DESC,id DESC"),
+      Select(QStringLiteral("SELECT id,action,status,updateTime,updateKey FROM slip_log WHERE "
+                            "slipKey=:KEY ORDER BY updateTime DESC,id DESC"),
              {{QStringLiteral("KEY"), ASlipKey}});
   QList<TSlipLogRow> result;
   result.reserve(rows.RecordCount());
   for (int row = 0; row < rows.RecordCount(); ++row)
-    result.append({rows.Int64(row, 0), rows.Int(row, 1), rows.Int(row, 2), rows.DateTime(row, 3)});
+    result.append({rows.Int64(row, 0), rows.Int(row, 1), rows.Int(row, 2), rows.DateTime(row, 3),
+                   rows.Text(row, 4)});
   return result;
 }
 
-QString TSlipDatabase::LoadSlipLogData(qint64 AID) {
-  const TQueryResult rows = Select(QStringLiteral("SELECT data FROM slip_log WHERE id=:ID"),
-                                   {{QStringLiteral("ID"), AID}});
+QString TSlipDatabase::LoadSlipLogData(qint64 AID, const QString& AUpdateKey) {
+  const TQueryResult rows =
+      Select(QStringLiteral("SELECT data FROM slip_log WHERE id=:ID AND updateKey=:UPDATEKEY"),
+             {{QStringLiteral("ID"), AID}, {QStringLiteral("UPDATEKEY"), AUpdateKey}});
   return rows.IsEmpty() ? QString() : rows.Text(0, 0);
 }
 

@@ -546,6 +546,16 @@ QList<TUpgradeStep> MakeSteps() {
        {Alter("order_item", {Column("memo", "TEXT AFTER ym")},
               "テーブル「order_item」を拡張しました")},
        Uncounted},
+      // Change-log rows of every site meet at the central database: a row is known by its id
+      // and the site's update key, and each site's newest row is found from one key.
+      {{NoIndex("slip_log", "idx_sync")},
+       {Run({"UPDATE slip_log SET updateKey='' WHERE updateKey IS NULL"}),
+        Alter(
+            "slip_log",
+            {Key("MODIFY updateKey VARCHAR(50) NOT NULL DEFAULT ''"), Key("DROP PRIMARY KEY"),
+             Key("ADD PRIMARY KEY (id, updateKey)"), Index("idx_sync", "(updateKey, updateTime)")},
+            "テーブル「slip_log」のキーを変更しました")},
+       Uncounted},
   };
 }
 

@@ -565,9 +565,11 @@ CREATE TABLE IF NOT EXISTS timecard_adjust_log (
   PRIMARY KEY (companyID, staffKey, adjustID)
 ) ENGINE=InnoDB;
 
--- Every save, deletion and restore of a slip adds a row; rows are never replaced.
+-- Every save, deletion and restore of a slip adds a row; rows are never replaced. The id
+-- counts per database: rows of every site meet at the central database, so a row is known
+-- by its id and the update key of the site that wrote it.
 CREATE TABLE IF NOT EXISTS slip_log (
-  id BIGINT UNSIGNED AUTO_INCREMENT PRIMARY KEY,
+  id BIGINT UNSIGNED AUTO_INCREMENT,
   companyID INTEGER,
   shopID INTEGER,
   slipID INTEGER,
@@ -579,10 +581,12 @@ CREATE TABLE IF NOT EXISTS slip_log (
   status TINYINT,
   data MEDIUMTEXT,
   tags TEXT,
-  updateKey VARCHAR(50),
+  updateKey VARCHAR(50) NOT NULL DEFAULT '',
   updateTime DATETIME,
+  PRIMARY KEY (id, updateKey),
   KEY idx_slipKey (slipKey),
-  KEY idx_updateTime (updateTime)
+  KEY idx_updateTime (updateTime),
+  KEY idx_sync (updateKey, updateTime)
 ) ENGINE=InnoDB;
 
 -- History of time cards: every changed state adds a row behind its own history_id.

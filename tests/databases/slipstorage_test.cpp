@@ -631,10 +631,12 @@ TEST_F(SlipStorageTest, HistoryRowsComeNewestFirstAndLinesInTheirOrder) {
   EXPECT_TRUE(FDb->LoadSlipItemRows(slip->Key()).isEmpty());
 
   TSlip logged;
-  logged.SetJsonString(FDb->LoadSlipLogData(rows[1].ID));
+  EXPECT_EQ(rows[1].UpdateKey, FAccount.UpdateKey());
+  logged.SetJsonString(FDb->LoadSlipLogData(rows[1].ID, rows[1].UpdateKey));
   EXPECT_EQ(logged.Memo(), QStringLiteral("二度目"));
-  // An unknown id gives nothing.
-  EXPECT_TRUE(FDb->LoadSlipLogData(999999).isEmpty());
+  // An unknown id gives nothing; so does the same id of another site.
+  EXPECT_TRUE(FDb->LoadSlipLogData(999999, rows[1].UpdateKey).isEmpty());
+  EXPECT_TRUE(FDb->LoadSlipLogData(rows[1].ID, QStringLiteral("other_site")).isEmpty());
 }
 
 }  // namespace

@@ -949,14 +949,15 @@ void TSlipEditor::RefreshLog() {
                        FormatDateTime(QStringLiteral("yyyy-MM-dd HH:nn:ss"), row.UpdateTime));
     FLogGrid->SetCells(2, i + 1, GetSlipLogActionCaption(row.Action));
     FLogGrid->SetCells(3, i + 1, GetSlipStateCaption(TSlipState(row.Status)));
-    FLogIDs.append(row.ID);
+    FLogIDs.append({row.ID, row.UpdateKey});
   }
 }
 
 void TSlipEditor::ShowLog(int ARow) {
   if (ARow < 1 || ARow > FLogIDs.size()) return;
   TSlip version;
-  const QString data = Database().LoadSlipLogData(FLogIDs[ARow - 1]);
+  const auto& [id, updateKey] = FLogIDs[ARow - 1];
+  const QString data = Database().LoadSlipLogData(id, updateKey);
   if (!data.isEmpty()) version.SetJsonString(data);
   TSlipEditor& editor = GetLogSlipEditor();
   editor.SetSlip(&version);

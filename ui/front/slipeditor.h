@@ -14,6 +14,7 @@
 // and claims), slipeditorworks.cpp (approaches and works), slipeditornextreserve.cpp (the
 // next reservation, the reserving slip, the time line).
 
+#include <QPair>
 #include <QPointer>
 #include <functional>
 #include <memory>
@@ -511,7 +512,7 @@ class TSlipEditor : public TBaseDialog, public TSlipEditorDialog {
   QPushButton* FButtonUnlinkReservedFrom = nullptr;
   QLabel* FLabelReservedFrom = nullptr;
   // The history row ids of the change log grid, row 1 first.
-  QList<qint64> FLogIDs;
+  QList<QPair<qint64, QString>> FLogIDs;  // id and update key of each row
 };
 
 // The editors of visits (semNormal), of reservations, of claim slips and the read-only

@@ -1,0 +1,399 @@
+#include "sync/syncmainform.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QSystemTrayIcon>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "databases/localsettings.h"
+#include "lib/clock.h"
+#include "lib/fileutils.h"
+#include "lib/formats.h"
+#include "lib/logs.h"
+#include "lib/versions.h"
+#include "sync/syncpictures.h"
+#include "sync/syncsettingdialog.h"
+#include "sync/syncthread.h"
+#include "ui/toolkit/exceptionrouter.h"
+#include "ui/toolkit/seams.h"
+
+namespace pelok {
+
+namespace {
+
+const char* const SyncFormSection = "SyncDatabase";
+const char* const SyncTimeFormat = "yyyy-MM-dd HH:nn:ss";
+// The animation's frames follow one another at this pace.
+const int SyncFrameMs = 150;
+
+// The folder the main program keeps its files in when the settings file lies in its program
+// folder, so that the logs of both programs land in one folder.
+QString SyncDataFolder(const QString& AProgramFile, const QString& ASettingFileName) {
+  const QString settings = QFileInfo(ASettingFileName).absolutePath() + QLatin1Char('/');
+  const QString program = QFileInfo(AProgramFile).absolutePath() + QLatin1Char('/');
+  if (QDir::cleanPath(settings) != QDir::cleanPath(program)) return settings;
+  return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+         QStringLiteral("/pelok/");
+}
+
+}  // namespace
+
+QString SyncApplicationTitle() {
+  return QStringLiteral("PELOK 同期ツール");
+}
+
+QString SyncSettingFileName(const QString& AProgramFile, const QStringList& AArguments) {
+  QString result =
+      QDir(QFileInfo(AProgramFile).absolutePath()).filePath(QStringLiteral("pelok.ini"));
+  for (const QString& argument : AArguments) {
+    const QFileInfo file(argument);
+    if (file.isFile() && file.suffix().toUpper() == QLatin1String("INI"))
+      result = file.absoluteFilePath();
+  }
+  return result;
+}
+
+TSyncMainForm::TSyncMainForm(const QString& AProgramFile, const QStringList& AArguments,
+                             QWidget* AParent)
+    : QWidget(AParent) {
+  setObjectName(QStringLiteral("SyncMainForm"));
+  QFont font(QStringLiteral("Tahoma"));
+  font.setPixelSize(12);
+  setFont(font);
+  BuildControls();
+  BuildActions();
+
+  FVersion = GetProductVersion(AProgramFile);
+  setWindowTitle(SyncApplicationTitle() + QStringLiteral(" Ver ") + FVersion);
+  FSettingFileName = SyncSettingFileName(AProgramFile, AArguments);
+  FSetting = std::make_unique<TLocalSetting>(FSettingFileName);
+
+  const QString logDir =
+      ExpandSettingPath(FSetting->ReadString(QStringLiteral("Logs"), QStringLiteral("LogDir"),
+                                             QStringLiteral("logs/")),
+                        SyncDataFolder(AProgramFile, FSettingFileName));
+  FLogFileName =
+      QDir(logDir).filePath(QFileInfo(AProgramFile).completeBaseName() + QStringLiteral(".log"));
+  FLog = std::make_unique<TLocalLog>(QStringLiteral("application"), FLogFileName);
+  FLog->SetLevel(static_cast<TLogLevel>(
+      FSetting->ReadInteger(QStringLiteral("LocalLog"), QStringLiteral("LogLevel"), 6)));
+  FLog->AddNotice(QStringLiteral("アプリケーションが起動しました[SYNC]"));
+
+  FSettingDialog = new TSyncSettingDialog(this);
+  if (!CheckDatabases()) {
+    const QString message = QStringLiteral("同期サーバの設定が不正です");
+    FLog->AddError(message, 0);
+    MessageBoxes().ShowMessage(message);
+    return;
+  }
+
+  FTimeTask = new QTimer(this);
+  FTimeTask->setInterval(100);
+  connect(FTimeTask, &QTimer::timeout, this, Guarded([this] {
+            FLabelTime->setText(FormatDateTime(QString::fromLatin1(SyncTimeFormat), Now()));
+          }));
+  FTimeTask->start();
+
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    const QRect area = screen->geometry();
+    move(area.width() - frameGeometry().width(), area.height() - frameGeometry().height() - 64);
+  }
+
+  FTrayIcon->setIcon(FFrames.first());
+  FLabelTime->clear();
+  FLabelStatus->clear();
+  FLabelLast->clear();
+  const QString sync = QString::fromLatin1(SyncFormSection);
+  const QString local = QStringLiteral("Database");
+  FLabelSyncDatabase->setText(FSetting->ReadString(sync, QStringLiteral("Server"), QString()) +
+                              QLatin1Char('\n') +
+                              FSetting->ReadString(sync, QStringLiteral("Database"), QString()));
+  FLabelLocalDatabase->setText(FSetting->ReadString(local, QStringLiteral("Server"), QString()) +
+                               QLatin1Char('\n') +
+                               FSetting->ReadString(local, QStringLiteral("Database"), QString()));
+  FProgressBar1->hide();
+
+  // The program starts in the tray; without one the window is the only way in.
+  if (QSystemTrayIcon::isSystemTrayAvailable())
+    FTrayIcon->show();
+  else
+    show();
+
+  FSyncThread = std::make_unique<TSyncThread>(
+      FSettingFileName,
+      [this](TSyncThread*, const QString& AStatus, const QString& AMsg, const QString& AValue,
+             int AMax, int APosition) { SyncProgress(AStatus, AMsg, AValue, AMax, APosition); });
+  FStarted = true;
+}
+
+TSyncMainForm::~TSyncMainForm() {
+  if (FSyncThread) {
+    FSyncThread->Stop();
+    FSyncThread->CloseReports();
+    FSyncThread->WaitFor();
+  }
+}
+
+void TSyncMainForm::BuildControls() {
+  auto picture = [this](const QPixmap& APixmap) {
+    auto* label = new QLabel(this);
+    label->setPixmap(APixmap);
+    label->setFixedSize(APixmap.size());
+    return label;
+  };
+  FLabelSyncDatabase = new QLabel(this);
+  FLabelSyncDatabase->setObjectName(QStringLiteral("LabelSyncDatabase"));
+  FLabelLocalDatabase = new QLabel(this);
+  FLabelLocalDatabase->setObjectName(QStringLiteral("LabelLocalDatabase"));
+  auto* left = new QWidget(this);
+  left->setFixedWidth(157);
+  auto* leftLayout = new QVBoxLayout(left);
+  leftLayout->setContentsMargins(0, 0, 0, 0);
+  leftLayout->setSpacing(2);
+  auto* syncRow = new QHBoxLayout;
+  syncRow->addWidget(picture(SyncDatabasePicture(32)));
+  syncRow->addWidget(FLabelSyncDatabase, 1);
+  auto* localRow = new QHBoxLayout;
+  localRow->addWidget(picture(SyncDatabasePicture(32)));
+  localRow->addWidget(FLabelLocalDatabase, 1);
+  leftLayout->addLayout(syncRow);
+  leftLayout->addWidget(picture(SyncArrowsPicture(24)), 0, Qt::AlignLeft);
+  leftLayout->addLayout(localRow);
+  for (QLabel* label : {FLabelSyncDatabase, FLabelLocalDatabase})
+    label->setTextInteractionFlags(Qt::NoTextInteraction);
+
+  FLabelTime = new QLabel(this);
+  FLabelTime->setObjectName(QStringLiteral("LabelTime"));
+  FLabelLast = new QLabel(this);
+  FLabelLast->setObjectName(QStringLiteral("LabelLast"));
+  FLabelStatus = new QLabel(this);
+  FLabelStatus->setObjectName(QStringLiteral("LabelStatus"));
+  FProgressBar1 = new QProgressBar(this);
+  FProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+  FProgressBar1->setTextVisible(false);
+  FProgressBar1->setFixedHeight(14);
+  FButtonSetting = new QPushButton(this);
+  FButtonSetting->setObjectName(QStringLiteral("ButtonSetting"));
+  auto* right = new QVBoxLayout;
+  right->setSpacing(4);
+  for (QLabel* label : {FLabelTime, FLabelLast, FLabelStatus}) {
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    label->setContentsMargins(0, 0, 16, 0);
+    right->addWidget(label);
+  }
+  auto* bar = new QHBoxLayout;
+  bar->setContentsMargins(12, 0, 12, 0);
+  bar->addWidget(FProgressBar1);
+  right->addLayout(bar);
+  right->addStretch();
+  auto* button = new QHBoxLayout;
+  button->addStretch();
+  button->addWidget(FButtonSetting);
+  right->addLayout(button);
+
+  auto* layout = new QHBoxLayout(this);
+  layout->setContentsMargins(12, 8, 8, 8);
+  layout->addWidget(left);
+  layout->addLayout(right, 1);
+  setFixedSize(446, 136);
+}
+
+void TSyncMainForm::BuildActions() {
+  auto action = [this](const QString& AName, const QString& ACaption, const QString& AHint,
+                       int APicture) {
+    auto* result = new QAction(ACaption, this);
+    result->setObjectName(AName);
+    result->setToolTip(AHint);
+    result->setStatusTip(AHint);
+    if (APicture >= 0) result->setIcon(SyncActionPicture(APicture));
+    return result;
+  };
+  FActionExit = action(QStringLiteral("ActionExit"), QStringLiteral("終了"),
+                       QStringLiteral("アプリケーションを終了します"), -1);
+  FActionVersion = action(QStringLiteral("ActionVersion"), QStringLiteral("バージョン情報..."),
+                          QStringLiteral("アプリケーションのバージョン情報を表示します"), 1);
+  FActionShow = action(QStringLiteral("ActionShow"), QStringLiteral("表示"),
+                       QStringLiteral("アプリケーションの画面を表示する"), 2);
+  FActionSetting = action(QStringLiteral("ActionSetting"), QStringLiteral("設定"),
+                          QStringLiteral("同期の設定を変更します"), 0);
+  connect(FActionExit, &QAction::triggered, this, Guarded([this] { ActionExitExecute(); }));
+  connect(FActionVersion, &QAction::triggered, this, Guarded([this] { ActionVersionExecute(); }));
+  connect(FActionShow, &QAction::triggered, this, Guarded([this] { ActionShowExecute(); }));
+  connect(FActionSetting, &QAction::triggered, this, Guarded([this] { ActionSettingExecute(); }));
+  FButtonSetting->setText(FActionSetting->text());
+  FButtonSetting->setIcon(FActionSetting->icon());
+  FButtonSetting->setToolTip(FActionSetting->toolTip());
+  connect(FButtonSetting, &QPushButton::clicked, this,
+          Guarded([this] { FActionSetting->trigger(); }));
+
+  FPopupTaskMenu = new QMenu(this);
+  FPopupTaskMenu->setObjectName(QStringLiteral("PopupTaskMenu"));
+  FPopupTaskMenu->addAction(FActionShow);
+  FPopupTaskMenu->addAction(FActionSetting);
+  QAction* version =
+      FPopupTaskMenu->addAction(FActionVersion->icon(), QStringLiteral("バージョン情報"));
+  connect(version, &QAction::triggered, this, Guarded([this] { FActionVersion->trigger(); }));
+  FPopupTaskMenu->addSeparator();
+  FPopupTaskMenu->addAction(FActionExit);
+  // Without a tray the window's context menu offers the same entries.
+  setContextMenuPolicy(Qt::ActionsContextMenu);
+  addActions(FPopupTaskMenu->actions());
+
+  FFrames = SyncTrayFrames();
+  FTrayIcon = new QSystemTrayIcon(FFrames.first(), this);
+  FTrayIcon->setObjectName(QStringLiteral("TrayIcon"));
+  FTrayIcon->setContextMenu(FPopupTaskMenu);
+  FTrayIcon->setToolTip(SyncApplicationTitle());
+  connect(FTrayIcon, &QSystemTrayIcon::activated, this,
+          Guarded([this](QSystemTrayIcon::ActivationReason AReason) {
+            if (AReason == QSystemTrayIcon::DoubleClick) ActionShowExecute();
+          }));
+  FAnimation = new QTimer(this);
+  FAnimation->setInterval(SyncFrameMs);
+  connect(FAnimation, &QTimer::timeout, this, Guarded([this] {
+            FFrame = (FFrame + 1) % static_cast<int>(FFrames.size());
+            FTrayIcon->setIcon(FFrames[FFrame]);
+          }));
+}
+
+bool TSyncMainForm::CheckDatabases() {
+  const QString sync = QString::fromLatin1(SyncFormSection);
+  const QString local = QStringLiteral("Database");
+  const QString server = FSetting->ReadString(sync, QStringLiteral("Server"), QString());
+  const QString database = FSetting->ReadString(sync, QStringLiteral("Database"), QString());
+  if (server.isEmpty() || database.isEmpty()) return false;
+  return server != FSetting->ReadString(local, QStringLiteral("Server"), QString()) ||
+         database != FSetting->ReadString(local, QStringLiteral("Database"), QString());
+}
+
+bool TSyncMainForm::TrayAnimating() const {
+  return FAnimation->isActive();
+}
+
+void TSyncMainForm::SetAnimation(bool AOn) {
+  if (AOn) {
+    FAnimation->start();
+    return;
+  }
+  FAnimation->stop();
+  FFrame = 0;
+  FTrayIcon->setIcon(FFrames.first());
+}
+
+void TSyncMainForm::SyncProgress(const QString& AStatus, const QString& AMsg, const QString& AValue,
+                                 int AMax, int APosition) {
+  auto setBar = [&](int AMaximum, int APos) {
+    FProgressBar1->setMaximum(AMaximum);
+    FProgressBar1->setValue(APos);
+  };
+  if (AStatus == QLatin1String("SYNC_START")) {
+    FLabelStatus->setText(AMsg);
+    setBar(AMax, 0);
+    FProgressBar1->show();
+    SetAnimation(true);
+    FLog->AddNotice(AMsg + QStringLiteral(" : ") + AValue);
+  } else if (AStatus == QLatin1String("SYNC_END")) {
+    FLabelStatus->setText(QStringLiteral("待機中 ( ") +
+                          FSetting->ReadString(QString::fromLatin1(SyncFormSection),
+                                               QStringLiteral("SyncInterval"),
+                                               QStringLiteral("3")) +
+                          QStringLiteral(" 分 )"));
+    FLabelLast->setText(QStringLiteral("前回実行:") +
+                        FormatDateTime(QString::fromLatin1(SyncTimeFormat), Now()));
+    FProgressBar1->hide();
+    SetAnimation(false);
+    FLog->AddNotice(AMsg + QStringLiteral(" : ") + AValue);
+  } else if (AStatus == QLatin1String("UPLOAD_START") ||
+             AStatus == QLatin1String("DOWNLOAD_START") || AStatus == QLatin1String("UPLOAD_END") ||
+             AStatus == QLatin1String("DOWNLOAD_END")) {
+    FLog->AddNotice(AMsg);
+  } else if (AStatus == QLatin1String("UPLOAD_TABLE_START") ||
+             AStatus == QLatin1String("DOWNLOAD_TABLE_START")) {
+    FLabelStatus->setText(AMsg);
+    setBar(AMax, APosition);
+  } else if (AStatus == QLatin1String("UPLOAD_TABLE_END") ||
+             AStatus == QLatin1String("DOWNLOAD_TABLE_END")) {
+    setBar(AMax, APosition);
+    if (AValue.toInt() > 0) FLog->AddNotice(AMsg);
+  } else if (AStatus == QLatin1String("TABLE_ERROR")) {
+    FLog->AddError(AMsg + QStringLiteral(" : ") + AValue, 0);
+  } else {
+    setBar(AMax, APosition);
+  }
+}
+
+void TSyncMainForm::ActionExitExecute() {
+  if (MessageBoxes().MessageDlg(
+          QStringLiteral("終了するとデータの同期が行われません。\r\n終了しますか？"), mtWarning,
+          mbYes | mbCancel) != mrYes)
+    return;
+  Shutdown();
+}
+
+void TSyncMainForm::Shutdown() {
+  hide();
+  FTrayIcon->hide();
+  if (FTimeTask) FTimeTask->stop();
+  FAnimation->stop();
+  if (FSyncThread) {
+    FSyncThread->Stop();
+    // A report of the last pass would wait for this thread, which is about to join.
+    FSyncThread->CloseReports();
+    FSyncThread->WaitFor();
+  }
+  FClosing = true;
+  close();
+  QCoreApplication::quit();
+}
+
+void TSyncMainForm::ActionVersionExecute() {
+  MessageBoxes().ShowMessage(SyncApplicationTitle() + QLatin1Char('\n') +
+                             QStringLiteral("Version : ") + FVersion);
+}
+
+void TSyncMainForm::ActionShowExecute() {
+  showNormal();
+  raise();
+  activateWindow();
+}
+
+void TSyncMainForm::ActionSettingExecute() {
+  if (!FSettingDialog->Execute(FSettingFileName)) return;
+  if (!FSyncThread) return;
+  if (FSettingDialog->ActionsModified()) FSyncThread->SetActions(FSettingDialog->Actions());
+  if (FSettingDialog->IntervalModified()) FSyncThread->SetInterval(FSettingDialog->Interval());
+}
+
+void TSyncMainForm::ApplicationMinimize() {
+  if (!FTrayIcon->isVisible()) return;
+  FTrayIcon->showMessage(QStringLiteral("同期します"), QStringLiteral("これがヒントです"),
+                         QSystemTrayIcon::Information);
+}
+
+void TSyncMainForm::closeEvent(QCloseEvent* AEvent) {
+  if (FClosing) {
+    AEvent->accept();
+    return;
+  }
+  // The window manager's close button minimises: the program keeps synchronising.
+  AEvent->ignore();
+  showMinimized();
+}
+
+void TSyncMainForm::changeEvent(QEvent* AEvent) {
+  QWidget::changeEvent(AEvent);
+  if (AEvent->type() == QEvent::WindowStateChange && isMinimized()) ApplicationMinimize();
+}
+
+}  // namespace pelok

@@ -1,0 +1,93 @@
+#pragma once
+// The worker of the synchronisation tool: keeps the site's local company database and the
+// central one in step, table by table. Upload copies the rows this site wrote (its update
+// key) to the central database, download copies every other site's rows to the local one.
+// A copied row keeps its updateKey and updateTime, so it never travels back.
+//
+// One pass runs at once, then one after each wait, until Stop. Settings come from the
+// settings file once, at creation: SyncDatabase (SyncInterval, Actions, SyncTables and the
+// central connection), Account (the update key) and Database (the local connection).
+// Progress reaches the handler on the main thread, in order, while the worker waits.
+
+#include <QString>
+#include <QStringList>
+#include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "lib/handover.h"
+
+namespace pelok {
+
+class TDatabase;
+class TSyncThread;
+
+using TSyncProgressEvent =
+    std::function<void(TSyncThread* Sender, const QString& AStatus, const QString& AMsg,
+                       const QString& AValue, int AMax, int APosition)>;
+
+// Bits of the actions value.
+inline constexpr int SyncActionDownload = 1;
+inline constexpr int SyncActionUpload = 2;
+
+// The tables copied when the settings name none, in this order.
+QStringList DefaultSyncTables();
+
+class TSyncThread {
+ public:
+  // Loads the settings of AConfigFileName, connects both databases (a failed connection is
+  // tried again by the first statement of a pass) and starts the first pass.
+  TSyncThread(const QString& AConfigFileName, TSyncProgressEvent AOnProgress);
+  // Stop, Close and WaitFor.
+  ~TSyncThread();
+  TSyncThread(const TSyncThread&) = delete;
+  TSyncThread& operator=(const TSyncThread&) = delete;
+
+  // Both wake a waiting worker: the next pass starts at once.
+  void SetActions(int AActions);
+  void SetInterval(int AMinutes);
+  // The worker ends after the pass in progress, or at once while it waits.
+  void Stop();
+  // Drops a report waiting for the main thread and refuses further ones, so that the main
+  // thread can join a worker that is reporting.
+  void CloseReports();
+  // Joins the worker (after Stop).
+  void WaitFor();
+  bool Finished() const { return FFinished.load(); }
+
+  const QString& UpdateKey() const { return FUpdateKey; }
+  const QStringList& Tables() const { return FTables; }
+  int Actions() const { return FActions.load(); }
+  int IntervalMS() const { return FIntervalMS.load(); }
+
+ private:
+  void LoadSettings();
+  void Execute();
+  void Report(const QString& AStatus, const QString& AMsg, const QString& AValue, int AMax,
+              int APosition);
+  void Upload();
+  void Download();
+  // One direction over every table; ADownload picks the direction.
+  void CopyTables(bool ADownload);
+
+  QString FConfigFileName;
+  TSyncProgressEvent FOnProgress;
+  std::mutex FLock;  // held while the settings are loaded and around the wake-up
+  std::condition_variable FStopEvent;
+  bool FSignalled = false;  // the manual-reset event's state, under FLock
+  std::atomic<bool> FTerminated{false};
+  std::atomic<bool> FFinished{false};
+  std::atomic<int> FIntervalMS{0};
+  std::atomic<int> FActions{0};
+  QStringList FTables;
+  QString FUpdateKey;
+  std::unique_ptr<TDatabase> FRemoteDatabase;
+  std::unique_ptr<TDatabase> FLocalDatabase;
+  TMainThreadGate FGate;
+  std::thread FThread;
+};
+
+}  // namespace pelok

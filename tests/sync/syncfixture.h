@@ -1,0 +1,39 @@
+#pragma once
+// Two company databases for the synchronisation tool's tests: the local one (L) on the test
+// server and the central one (C) on the second test server (PELOK_TEST_SYNC_DB_*), both made
+// from the schema files, and a settings file naming both.
+
+#include <QTemporaryDir>
+#include <memory>
+
+#include "databases/database.h"
+#include "databases/localsettings.h"
+#include "tests/support/databasefixture.h"
+
+namespace pelok::test {
+
+class TSyncTest : public TDatabaseTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Connection parameters of the second server for ADatabase.
+  static void CentralParams(TStringList& AParams, const QString& ADatabase);
+  // Creates the central database with every table of the schema.
+  void CreateCentral();
+  // Writes the settings: Database names L, SyncDatabase C (the central database's name
+  // ACentralName, by default the one made), Account/UpdateKey "1_1".
+  void WriteSettings(const QString& ATables, int AInterval = 3, int AActions = 3,
+                     const QString& ACentralName = QString());
+  // A customer row stamped with AKey at ATime (NULL without).
+  static void AddCustomer(TDatabase& ADatabase, const QString& ACustomerKey, const QString& AKey,
+                          const char* ATime);
+  static int Count(TDatabase& ADatabase, const QString& ASQL);
+
+  QTemporaryDir FFolder;
+  QString FSettingFile;
+  QString FCentralName;
+  std::unique_ptr<TDatabase> FCentral;  // C; FDatabase is L
+};
+
+}  // namespace pelok::test

@@ -1,0 +1,53 @@
+// The built pelok_sync as a user starts it, against the two test servers.
+
+#include <QDir>
+#include <QProcess>
+#include <QProcessEnvironment>
+
+#include "tests/support/eventwait.h"
+#include "tests/sync/syncfixture.h"
+
+namespace pelok {
+namespace {
+
+class SyncProgramTest : public test::TSyncTest {
+ protected:
+  void StartProgram(QProcess& AProcess) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    // The instance lock lives in the runtime folder: one of this test's own.
+    const QString runtime = FFolder.filePath(QStringLiteral("run"));
+    QDir().mkpath(runtime);
+    QFile::setPermissions(runtime,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+    AProcess.setProcessEnvironment(environment);
+    AProcess.start(QStringLiteral(PELOK_SYNC_PROGRAM), {FSettingFile});
+    ASSERT_TRUE(AProcess.waitForStarted(10000));
+  }
+};
+
+TEST_F(SyncProgramTest, CopiesBothWaysAndASecondInstanceEndsSilently) {
+  AddCustomer(*FDatabase, QStringLiteral("A1"), QStringLiteral("1_1"), "2024-05-01 10:00:00");
+  AddCustomer(*FCentral, QStringLiteral("B1"), QStringLiteral("1_2"), "2024-05-01 10:00:00");
+  WriteSettings(QStringLiteral("customer,slip_item,slip_log"));
+  QProcess first;
+  StartProgram(first);
+  PELOK_TRY_EXPECT(
+      Count(*FCentral, "SELECT COUNT(*) FROM customer WHERE customerKey='A1'") == 1 &&
+          Count(*FDatabase, "SELECT COUNT(*) FROM customer WHERE customerKey='B1'") == 1,
+      30000);
+
+  QProcess second;
+  StartProgram(second);
+  ASSERT_TRUE(second.waitForFinished(10000));
+  EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(second.exitCode(), 0);
+  EXPECT_EQ(first.state(), QProcess::Running);
+
+  first.terminate();
+  first.waitForFinished(10000);
+}
+
+}  // namespace
+}  // namespace pelok

@@ -1,0 +1,233 @@
+// The synchronisation engine between a local and a central server: what each pass copies,
+// what it reports, and how it waits, wakes and stops.
+
+#include "sync/syncthread.h"
+
+#include <QElapsedTimer>
+#include <vector>
+
+#include "databases/schemafiles.h"
+#include "tests/support/eventwait.h"
+#include "tests/sync/syncfixture.h"
+
+namespace pelok {
+namespace {
+
+struct TSyncReport {
+  QString Status, Msg, Value;
+  int Max, Position;
+};
+
+class SyncThreadTest : public test::TSyncTest {
+ protected:
+  void Start() {
+    FThread = std::make_unique<TSyncThread>(
+        FSettingFile, [this](TSyncThread*, const QString& AStatus, const QString& AMsg,
+                             const QString& AValue, int AMax, int APosition) {
+          FReports.push_back({AStatus, AMsg, AValue, AMax, APosition});
+        });
+  }
+  int Passes() const {
+    int n = 0;
+    for (const TSyncReport& report : FReports) n += report.Status == QLatin1String("SYNC_END");
+    return n;
+  }
+  // Waits for the end of pass APass (from 1).
+  void WaitForPass(int APass) { PELOK_TRY_ASSERT(Passes() >= APass, 30000); }
+  // Starts one more pass (waking the wait) and waits for its end.
+  void NextPass() {
+    const int passes = Passes();
+    FThread->SetActions(FThread->Actions());
+    WaitForPass(passes + 1);
+  }
+  // The reports of pass APass (from 1), one line each.
+  QStringList PassLines(int APass) const {
+    QStringList lines;
+    int pass = 1;
+    for (const TSyncReport& r : FReports) {
+      if (pass == APass)
+        lines << QStringLiteral("%1|%2|%3|%4|%5")
+                     .arg(r.Status, r.Msg, r.Value)
+                     .arg(r.Max)
+                     .arg(r.Position);
+      if (r.Status == QLatin1String("SYNC_END")) ++pass;
+    }
+    return lines;
+  }
+  QStringList Errors(int APass) const {
+    QStringList result;
+    for (const QString& line : PassLines(APass))
+      if (line.startsWith(QLatin1String("TABLE_ERROR")))
+        result << line.section(QLatin1Char('|'), 1, 1);
+    return result;
+  }
+  void TearDown() override {
+    FThread.reset();
+    TSyncTest::TearDown();
+  }
+
+  std::unique_ptr<TSyncThread> FThread;
+  std::vector<TSyncReport> FReports;
+};
+
+TEST_F(SyncThreadTest, FirstPassUploadsAndReportsInOrderSecondCopiesNothing) {
+  for (const char* key : {"C1", "C2", "C3"})
+    AddCustomer(*FDatabase, QString::fromLatin1(key), QStringLiteral("1_1"), "2024-05-01 10:00:00");
+  WriteSettings(QStringLiteral("customer,slip_item,slip_log"));
+  Start();
+  WaitForPass(1);
+  const QString up = QStringLiteral("%1 : %2件のアップロード(追加=%2 / 更新=0 / エラー=0");
+  const QString down = QStringLiteral("%1 : 0件のダウンロード(追加=0 / 更新=0 / エラー=0");
+  EXPECT_EQ(PassLines(1).join(QLatin1Char('\n')).toStdString(),
+            QStringList({
+                            "SYNC_START|データ同期開始|1_1|0|0",
+                            "UPLOAD_START|アップロード開始||3|0",
+                            "UPLOAD_TABLE_START|customer||3|0",
+                            "UPLOAD_TABLE_END|" + up.arg("customer").arg(3) + "|3|3|0",
+                            "UPLOAD_TABLE_START|slip_item||3|1",
+                            "UPLOAD_TABLE_END|" + up.arg("slip_item").arg(0) + "|0|3|1",
+                            "UPLOAD_TABLE_START|slip_log||3|2",
+                            "UPLOAD_TABLE_END|" + up.arg("slip_log").arg(0) + "|0|3|2",
+                            "UPLOAD_END|アップロード終了||0|0",
+                            "DOWNLOAD_START|ダウンロード開始||3|0",
+                            "DOWNLOAD_TABLE_START|customer||3|0",
+                            "DOWNLOAD_TABLE_END|" + down.arg("customer") + "|0|3|0",
+                            "DOWNLOAD_TABLE_START|slip_item||3|1",
+                            "DOWNLOAD_TABLE_END|" + down.arg("slip_item") + "|0|3|1",
+                            "DOWNLOAD_TABLE_START|slip_log||3|2",
+                            "DOWNLOAD_TABLE_END|" + down.arg("slip_log") + "|0|3|2",
+                            "DOWNLOAD_END|ダウンロード終了||0|0",
+                            "SYNC_END|データ同期終了|180[s]待機|0|0",
+                        })
+                .join(QLatin1Char('\n'))
+                .toStdString());
+  // The rows arrive with the stamps of the site that wrote them.
+  EXPECT_EQ(Count(*FCentral,
+                  "SELECT COUNT(*) FROM customer WHERE updateKey='1_1' AND "
+                  "updateTime='2024-05-01 10:00:00'"),
+            3);
+
+  // The rows read again within the margin are the same: nothing is written or counted.
+  NextPass();
+  for (const QString& line : PassLines(2)) {
+    if (line.contains(QLatin1String("_TABLE_END"))) {
+      EXPECT_TRUE(line.contains(QLatin1String("|0|3|"))) << line.toStdString();
+    }
+  }
+}
+
+TEST_F(SyncThreadTest, EachSiteGetsTheOthersRowsAndKeepsItsOwn) {
+  AddCustomer(*FCentral, QStringLiteral("B1"), QStringLiteral("1_2"), "2024-05-01 10:05:00");
+  AddCustomer(*FCentral, QStringLiteral("C1"), QStringLiteral("1_3"), "2024-05-01 09:00:00");
+  // A row of this site that only the central database holds does not come down, and a
+  // row of another site that only this database holds does not go up.
+  AddCustomer(*FCentral, QStringLiteral("A9"), QStringLiteral("1_1"), "2024-05-01 09:00:00");
+  AddCustomer(*FDatabase, QStringLiteral("B9"), QStringLiteral("1_2"), "2024-05-01 09:00:00");
+  AddCustomer(*FDatabase, QStringLiteral("A1"), QStringLiteral("1_1"), nullptr);
+  WriteSettings(QStringLiteral("customer"));
+  Start();
+  WaitForPass(1);
+  EXPECT_EQ(Count(*FDatabase, "SELECT COUNT(*) FROM customer WHERE customerKey IN('B1','C1')"), 2);
+  EXPECT_EQ(Count(*FDatabase, "SELECT COUNT(*) FROM customer WHERE customerKey='A9'"), 0);
+  EXPECT_EQ(Count(*FCentral, "SELECT COUNT(*) FROM customer WHERE customerKey='B9'"), 0);
+  // A row without a stamp never travels.
+  EXPECT_EQ(Count(*FCentral, "SELECT COUNT(*) FROM customer WHERE customerKey='A1'"), 0);
+
+  // A late site's row older than another site's newest one still comes down, and a row
+  // written in the second of the newest copied row still goes up.
+  AddCustomer(*FCentral, QStringLiteral("C2"), QStringLiteral("1_3"), "2024-05-01 10:00:00");
+  AddCustomer(*FDatabase, QStringLiteral("A2"), QStringLiteral("1_1"), "2024-05-01 11:00:00");
+  NextPass();
+  AddCustomer(*FDatabase, QStringLiteral("A3"), QStringLiteral("1_1"), "2024-05-01 11:00:00");
+  NextPass();
+  EXPECT_EQ(Count(*FDatabase, "SELECT COUNT(*) FROM customer WHERE customerKey='C2'"), 1);
+  EXPECT_EQ(Count(*FCentral, "SELECT COUNT(*) FROM customer WHERE customerKey IN('A2','A3')"), 2);
+  EXPECT_TRUE(Errors(2).isEmpty() && Errors(3).isEmpty()) << Errors(2).join(',').toStdString();
+}
+
+TEST_F(SyncThreadTest, ChangeLogRowsOfTwoSitesWithTheSameIdBothStay) {
+  const QString insert = QStringLiteral(
+      "INSERT INTO slip_log(id,slipKey,action,updateKey,updateTime) VALUES(7,:SLIP,0,:KEY,"
+      "'2024-05-01 10:00:00')");
+  FDatabase->ExecSQL(insert, {{QStringLiteral("SLIP"), QStringLiteral("S_1_1_1")},
+                              {QStringLiteral("KEY"), QStringLiteral("1_1")}});
+  FCentral->ExecSQL(insert, {{QStringLiteral("SLIP"), QStringLiteral("S_1_2_1")},
+                             {QStringLiteral("KEY"), QStringLiteral("1_2")}});
+  WriteSettings(QStringLiteral("slip_log"));
+  Start();
+  WaitForPass(1);
+  NextPass();
+  for (TDatabase* database : {FDatabase.get(), FCentral.get()})
+    EXPECT_EQ(Count(*database,
+                    "SELECT COUNT(*) FROM slip_log WHERE id=7 AND "
+                    "CONCAT(slipKey,updateKey) IN('S_1_1_11_1','S_1_2_11_2')"),
+              2);
+}
+
+TEST_F(SyncThreadTest, RefusedAndMissingTablesFailEveryPassTheOthersCopy) {
+  FCentral->ExecSQL("DROP TABLE cash");
+  AddCustomer(*FDatabase, QStringLiteral("A1"), QStringLiteral("1_1"), "2024-05-01 10:00:00");
+  WriteSettings(QStringLiteral("cash,x;drop,customer"));
+  Start();
+  WaitForPass(1);
+  NextPass();
+  for (int pass : {1, 2}) {
+    EXPECT_EQ(Errors(pass), QStringList({"cash", "x;drop", "cash", "x;drop"})) << pass;
+    for (const QString& line : PassLines(pass)) {
+      if (line.contains(QLatin1String("_TABLE_END|cash")) ||
+          line.contains(QLatin1String("_TABLE_END|x;drop"))) {
+        EXPECT_TRUE(line.contains(QStringLiteral(" : 0件の"))) << line.toStdString();
+      }
+    }
+  }
+  EXPECT_EQ(Count(*FCentral, "SELECT COUNT(*) FROM customer"), 1);
+}
+
+TEST_F(SyncThreadTest, NoActionsOnlyStartsAndEndsAndWaitsAreWokenOrStopped) {
+  WriteSettings(QStringLiteral("customer"), 3, 0);
+  Start();
+  WaitForPass(1);
+  EXPECT_EQ(PassLines(1), QStringList({"SYNC_START|データ同期開始|1_1|0|0",
+                                       "SYNC_END|データ同期終了|180[s]待機|0|0"}));
+  // A new interval wakes the 3-minute wait: the next pass starts at once.
+  FThread->SetInterval(5);
+  WaitForPass(2);
+  EXPECT_EQ(PassLines(2).last(), QStringLiteral("SYNC_END|データ同期終了|300[s]待機|0|0"));
+  QElapsedTimer timer;
+  timer.start();
+  FThread->Stop();
+  FThread->WaitFor();
+  EXPECT_LT(timer.elapsed(), 100);
+  EXPECT_TRUE(FThread->Finished());
+}
+
+TEST_F(SyncThreadTest, ACentralServerThatComesUpLaterIsUsedWithoutARestart) {
+  AddCustomer(*FDatabase, QStringLiteral("A1"), QStringLiteral("1_1"), "2024-05-01 10:00:00");
+  // The central database is not there when the tool starts.
+  const QString later = FCentralName + QStringLiteral("_later");
+  WriteSettings(QStringLiteral("customer"), 3, 3, later);
+  Start();
+  WaitForPass(1);
+  EXPECT_EQ(Errors(1), QStringList({"customer", "customer"}));
+  NextPass();
+  EXPECT_EQ(Errors(2), QStringList({"customer", "customer"}));
+  // The password never shows in what the tool reports.
+  for (const TSyncReport& report : FReports)
+    EXPECT_FALSE(report.Value.contains(qEnvironmentVariable("PELOK_TEST_SYNC_DB_PASSWORD")));
+
+  const QString made = FCentralName;
+  FCentralName = later;
+  CreateCentral();
+  NextPass();
+  EXPECT_TRUE(Errors(3).isEmpty()) << Errors(3).join(',').toStdString();
+  EXPECT_EQ(Count(*FCentral, "SELECT COUNT(*) FROM customer"), 1);
+  // Both central databases are dropped at the end.
+  FThread.reset();
+  TStringList params;
+  CentralParams(params, QStringLiteral("information_schema"));
+  TDatabase(TConnectionParams::FromList(params))
+      .ExecSQL(QStringLiteral("DROP DATABASE IF EXISTS ") + made);
+}
+
+}  // namespace
+}  // namespace pelok

@@ -36,8 +36,29 @@ const TSettingKey<TVeskSettings> VeskKeys[] = {
 const TSettingKey<TCashSettings> CashKeys[] = {
     {"ManagedByDay", &TCashSettings::ManagedByDay},
 };
+const TSettingKey<TSystemAdminSettings> SystemAdminKeys[] = {
+    {"IsSystemAdmin", &TSystemAdminSettings::IsSystemAdmin, true},
+};
+const TSettingKey<TBackupSettings> BackupKeys[] = {
+    {"Folder", &TBackupSettings::Folder, true},
+};
+const TSettingKey<TLogFolderSettings> LogFolderKeys[] = {
+    {"LogDir", &TLogFolderSettings::LogDir, true},
+};
 
 }  // namespace
+
+TLogFolderSettings ReadLogFolderSettings(const TCustomIniFile& AIni) {
+  return ReadSettingKeys(AIni, QStringLiteral("Logs"), LogFolderKeys);
+}
+
+TSystemAdminSettings ReadSystemAdminSettings(const TCustomIniFile& AIni) {
+  return ReadSettingKeys(AIni, QStringLiteral("Account"), SystemAdminKeys);
+}
+
+TBackupSettings ReadBackupSettings(const TCustomIniFile& AIni) {
+  return ReadSettingKeys(AIni, QStringLiteral("Backup"), BackupKeys);
+}
 
 TSummarySettings ReadSummarySettings(const TCustomIniFile& AIni) {
   return ReadSettingKeys(AIni, QStringLiteral("Summary"), SummaryKeys);

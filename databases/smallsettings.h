@@ -40,6 +40,25 @@ struct TDateSettings {
 };
 TDateSettings ReadDateSettings(const TCustomIniFile& AIni);
 
+// Account/IsSystemAdmin: whether this workstation's user maintains the system data (the
+// postal codes).
+struct TSystemAdminSettings {
+  bool IsSystemAdmin = false;
+};
+TSystemAdminSettings ReadSystemAdminSettings(const TCustomIniFile& AIni);
+
+// Backup/…: the folder the database dumps go to (relative to the program folder).
+struct TBackupSettings {
+  QString Folder = QStringLiteral(".\\backup");
+};
+TBackupSettings ReadBackupSettings(const TCustomIniFile& AIni);
+
+// Logs/LogDir: the folder of the logs (relative to the user's data folder).
+struct TLogFolderSettings {
+  QString LogDir = QStringLiteral("logs/");
+};
+TLogFolderSettings ReadLogFolderSettings(const TCustomIniFile& AIni);
+
 // --- the company's shared settings
 
 // Tax/…: the program-wide tax type a new sale menu takes (a TTaxType: 1 ttExclude).

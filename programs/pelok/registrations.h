@@ -8,14 +8,15 @@
 #include "ui/front/frontregistration.h"
 #include "ui/masters/masterregistration.h"
 #include "ui/shell/screenregistry.h"
+#include "ui/shell/shellregistration.h"
 #include "ui/timecards/timecardregistration.h"
 #include "ui/totals/totalregistration.h"
 
 namespace pelok {
 
 inline std::vector<TFeatureRegistration> PelokRegistrations() {
-  return {RegisterFrontScreens, RegisterCustomerScreens, RegisterMasterScreens,
-          RegisterTimeCardScreens, RegisterTotalScreens};
+  return {RegisterShellScreens,  RegisterFrontScreens,    RegisterCustomerScreens,
+          RegisterMasterScreens, RegisterTimeCardScreens, RegisterTotalScreens};
 }
 
 }  // namespace pelok

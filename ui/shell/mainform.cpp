@@ -267,6 +267,7 @@ void TMainForm::CreateControls() {
   FLabelStatus->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   status->addWidget(FLabelStatus, 1);
   layout->addWidget(FPanelStatusBar);
+  CreateDeviceButtons();
   TMessageManager::DefaultManager().SubscribeToMessage<TStatusTextMessage>(
       this, [this](const void*, const TStatusTextMessage& AMessage) {
         FLabelStatus->setText(AMessage.Text);
@@ -362,6 +363,7 @@ void TMainForm::InitUI() {
       ReadSetting(QStringLiteral("Notification"), QStringLiteral("Enabled"), true));
   FNotificationPanel->Check();
 
+  UpdateDeviceButtons();
   FButtonReachDesk->hide();
   if (FApplicationMode.compare(TimeCardMode, Qt::CaseInsensitive) == 0) {
     FPanelNaviBase->hide();

@@ -124,6 +124,7 @@ void TMainForm::CreateActions() {
     });
   };
   connect(FActionNavi, &QAction::triggered, this, Guarded([this] { ToggleNavi(); }));
+  connect(FActionSearch, &QAction::triggered, this, Guarded([this] { SearchCustomer(); }));
   connect(FActionPrint, &QAction::triggered, this, onActive(&TBaseChildForm::PrintContents));
   connect(FActionDoPrint, &QAction::triggered, this, onActive(&TBaseChildForm::PrintContents));
   connect(FActionPrintPreview, &QAction::triggered, this, onActive(&TBaseChildForm::PrintPreview));
@@ -169,6 +170,7 @@ void TMainForm::CreateControls() {
   FEBoxSearch = new QLineEdit(FPanelMainToolRight);
   FEBoxSearch->setObjectName(QStringLiteral("EBoxSearch"));
   FEBoxSearch->setFixedWidth(160);
+  connect(FEBoxSearch, &QLineEdit::returnPressed, this, Guarded([this] { SearchCustomer(); }));
   FButtonSearch = NewToolButton(FPanelMainToolRight, QStringLiteral("ButtonSearch"), FActionSearch);
   FButtonPrint = NewToolButton(FPanelMainToolRight, QStringLiteral("ButtonPrint"), FActionPrint);
   FButtonPrint->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);

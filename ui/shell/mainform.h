@@ -130,6 +130,12 @@ class TMainForm : public QMainWindow, public TContextUser {
   QAction* PopReceiptPrinter() const { return FPopReceiptPrinter; }
   QAction* PopReceiptDefaultPrint() const { return FPopReceiptDefaultPrint; }
 
+  // The tool bar's customer search (ActionSearch, Enter in EBoxSearch): a visit slip or the
+  // customer editor for the customer chosen (mainformsearch.cpp).
+  void SearchCustomer();
+  QLineEdit* EBoxSearch() const { return FEBoxSearch; }
+  QAction* ActionSearch() const { return FActionSearch; }
+
   bool RestartApplication() const { return FRestartApplication; }
   void SetRestartApplication(bool AValue) { FRestartApplication = AValue; }
   bool Terminated() const { return FTerminated; }
@@ -184,6 +190,8 @@ class TMainForm : public QMainWindow, public TContextUser {
   void SetButtonIcon(QToolButton* AButton, const QString& AName);
   void ShowDeviceMenu(QToolButton* AButton, QMenu* AMenu);
   void SelectReceiptPrinter();
+  void VisitFromSearch(const QString& ACustomerKey);
+  void EditFromSearch(const QString& ACustomerKey);
 
   TScreenRegistry* FRegistry;
   QString FApplicationMode;

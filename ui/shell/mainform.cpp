@@ -22,6 +22,7 @@
 #include "lib/messages.h"
 #include "lib/textcompare.h"
 #include "ui/shell/calendarwidget.h"
+#include "ui/shell/logviewerwidget.h"
 #include "ui/shell/naviform.h"
 #include "ui/shell/notificationpanel.h"
 #include "ui/toolkit/exceptionrouter.h"
@@ -414,7 +415,9 @@ void TMainForm::InitWidgets() {
       card->setFixedHeight(120);
   }
   AddWidget(QStringLiteral("顧客情報"), sheet("TabCustomer", QStringLiteral("顧客")), {});
-  AddWidget(QStringLiteral("ログビューア"), sheet("TabSystem", QStringLiteral("システム")), {});
+  if (auto* log = dynamic_cast<TLogViewerWidget*>(AddWidget(
+          QStringLiteral("ログビューア"), sheet("TabSystem", QStringLiteral("システム")), {})))
+    log->SetAttach(Context().LocalLog());
 }
 
 TCustomWidget* TMainForm::AddWidget(const QString& ACaption, QWidget* ASheet,

@@ -8,6 +8,7 @@
 #include "databases/applicationsettings.h"
 #include "lib/messages.h"
 #include "tests/support/shellfixture.h"
+#include "ui/shell/logviewerwidget.h"
 #include "ui/shell/mainform.h"
 
 namespace pelok {
@@ -113,6 +114,17 @@ TEST_F(MainFormDevicesTest, RequireRestartClosesTheWindowWithTheRestartSet) {
   SendSection("REQUIRERESTART");
   EXPECT_TRUE(form.RestartApplication());
   EXPECT_FALSE(form.isVisible());
+}
+
+TEST_F(MainFormDevicesTest, SystemTabShowsTheLocalLog) {
+  GetWidgetManager().AddCatalog<TLogViewerWidget>("ログビューア");
+  TMainForm& form = ShownWindow();
+  QList<TLogViewerWidget*> viewers;
+  for (QWidget* child : form.findChildren<QWidget*>())
+    if (auto* viewer = dynamic_cast<TLogViewerWidget*>(child)) viewers << viewer;
+  ASSERT_EQ(viewers.size(), 1);
+  TLogViewerWidget* viewer = viewers.first();
+  EXPECT_EQ(viewer->Attach(), Context().LocalLog());
 }
 
 }  // namespace

@@ -342,6 +342,18 @@ class TSlipDatabase : public TBusinessDatabase {
   // changed.
   int ResetMenuCountToService(const TDataProgressProc& AProgressProc);
 
+  // The option menu's rebuild runs (rebuildrunstorage.cpp); each within the account's
+  // company.
+  // The customers with a valid, paid slip that is not free, from ASince on (0: every
+  // date), in key order.
+  QStringList GetSlipChainCustomerKeys(TDateTime ASince);
+  // The live customers, and the keys of those registered (customerType above 0).
+  int GetLiveCustomerCount();
+  QStringList GetRegisteredCustomerKeys();
+  // Gives every phone contact (kind 1) whose owner row exists the source type, shop and
+  // name of its owner and a search code without hyphens; the rows changed.
+  int UpdateContactIndex();
+
   // Totals: score tables, shop summary, rankings (scorestorage.cpp, shopsummarystorage.cpp).
   // Each builder drops and recreates its temporary table on this connection and returns
   // its name. Sales columns are chosen by the tax type (ttExclude or ttInclude; anything

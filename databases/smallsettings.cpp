@@ -36,6 +36,15 @@ const TSettingKey<TVeskSettings> VeskKeys[] = {
 const TSettingKey<TCashSettings> CashKeys[] = {
     {"ManagedByDay", &TCashSettings::ManagedByDay},
 };
+const TSettingKey<TSystemAdminSettings> SystemAdminKeys[] = {
+    {"IsSystemAdmin", &TSystemAdminSettings::IsSystemAdmin, true},
+};
+const TSettingKey<TBackupSettings> BackupKeys[] = {
+    {"Folder", &TBackupSettings::Folder, true},
+};
+const TSettingKey<TLogFolderSettings> LogFolderKeys[] = {
+    {"LogDir", &TLogFolderSettings::LogDir, true},
+};
 
 const TSettingKey<TPaymentTotalSettings> PaymentTotalKeys[] = {
     {"CustomerListType", &TPaymentTotalSettings::CustomerListType},
@@ -45,6 +54,18 @@ const TSettingKey<TTargetSettings> TargetKeys[] = {
 };
 
 }  // namespace
+
+TLogFolderSettings ReadLogFolderSettings(const TCustomIniFile& AIni) {
+  return ReadSettingKeys(AIni, QStringLiteral("Logs"), LogFolderKeys);
+}
+
+TSystemAdminSettings ReadSystemAdminSettings(const TCustomIniFile& AIni) {
+  return ReadSettingKeys(AIni, QStringLiteral("Account"), SystemAdminKeys);
+}
+
+TBackupSettings ReadBackupSettings(const TCustomIniFile& AIni) {
+  return ReadSettingKeys(AIni, QStringLiteral("Backup"), BackupKeys);
+}
 
 TSummarySettings ReadSummarySettings(const TCustomIniFile& AIni) {
   return ReadSettingKeys(AIni, QStringLiteral("Summary"), SummaryKeys);

@@ -49,6 +49,25 @@ struct TPaymentTotalSettings {
 TPaymentTotalSettings ReadPaymentTotalSettings(const TCustomIniFile& AIni);
 void WritePaymentTotalSettings(TCustomIniFile& AIni, const TPaymentTotalSettings& AValue);
 
+// Account/IsSystemAdmin: whether this workstation's user maintains the system data (the
+// postal codes).
+struct TSystemAdminSettings {
+  bool IsSystemAdmin = false;
+};
+TSystemAdminSettings ReadSystemAdminSettings(const TCustomIniFile& AIni);
+
+// Backup/…: the folder the database dumps go to (relative to the program folder).
+struct TBackupSettings {
+  QString Folder = QStringLiteral(".\\backup");
+};
+TBackupSettings ReadBackupSettings(const TCustomIniFile& AIni);
+
+// Logs/LogDir: the folder of the logs (relative to the user's data folder).
+struct TLogFolderSettings {
+  QString LogDir = QStringLiteral("logs/");
+};
+TLogFolderSettings ReadLogFolderSettings(const TCustomIniFile& AIni);
+
 // --- the company's shared settings
 
 // Target/…: the tax type a new target of the target list takes (a TTaxType: 1 ttExclude),

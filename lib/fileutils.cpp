@@ -241,4 +241,10 @@ QString ExpandSettingPath(const QString& APath, const QString& ABase) {
   return QDir::cleanPath(QDir(base).absoluteFilePath(path));
 }
 
+QString ShellQuote(const QString& AText) {
+  QString quoted = AText;
+  quoted.replace(QLatin1Char('\''), QStringLiteral("'\\''"));
+  return QLatin1Char('\'') + quoted + QLatin1Char('\'');
+}
+
 }  // namespace pelok

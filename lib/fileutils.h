@@ -34,6 +34,10 @@ QString DatedFileName(const QString& AFolder, const QString& ABase, const QStrin
 // (the program folder when empty), so it never depends on the current directory.
 QString ExpandSettingPath(const QString& APath, const QString& ABase = QString());
 
+// AText as one word of a POSIX shell command line: in single quotes, each quote inside
+// written as '\''. Every path a generated script names goes through it.
+QString ShellQuote(const QString& AText);
+
 // The folder for the program's temporary files (program-wide). Empty at program start,
 // which means the system's temporary folder; the start-up sets it from the local settings.
 QString TemporaryFolder();

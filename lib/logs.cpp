@@ -127,6 +127,7 @@ int TLog::AddDebug(const QString& AMsg) {
 void TLog::DoLog(TLogLevel ALevel, const QString& AMsg, int AStatus, const QString& ASource) {
   if (FOnLog) FOnLog(this, ALevel, AMsg, AStatus, ASource);
   if (!FEnabledAttachedEvent) return;
+  const std::lock_guard<std::recursive_mutex> lock(FEventsLock);
   // A copy, so that the walk stays valid even if a handler misbehaves and changes the list.
   const std::vector<TLogEvent> events = FAttachedEvents;
   for (const TLogEvent& event : events) event(this, ALevel, AMsg, AStatus, ASource);
@@ -137,15 +138,18 @@ void TLog::Clear() {
 }
 
 void TLog::AddEvent(const TLogEvent& AEvent) {
+  const std::lock_guard<std::recursive_mutex> lock(FEventsLock);
   FAttachedEvents.push_back(AEvent);
 }
 
 void TLog::RemoveEvent(const TLogEvent& AEvent) {
+  const std::lock_guard<std::recursive_mutex> lock(FEventsLock);
   const auto it = std::find(FAttachedEvents.begin(), FAttachedEvents.end(), AEvent);
   if (it != FAttachedEvents.end()) FAttachedEvents.erase(it);
 }
 
 int TLog::GetAttachedCount() const {
+  const std::lock_guard<std::recursive_mutex> lock(FEventsLock);
   return static_cast<int>(FAttachedEvents.size());
 }
 

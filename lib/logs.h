@@ -8,6 +8,7 @@
 #include <QtGlobal>
 #include <array>
 #include <cstring>
+#include <mutex>
 #include <vector>
 
 #include "lib/datetime.h"
@@ -115,6 +116,8 @@ class TLog : public TObject {
   virtual void Clear();
 
   // A handler attached twice is called twice; RemoveEvent removes the first equal one.
+  // Entries may come from any thread: once RemoveEvent has returned, the handler is no
+  // longer running and is never called again, so its object may go.
   void AddEvent(const TLogEvent& AEvent);
   void RemoveEvent(const TLogEvent& AEvent);
   int GetAttachedCount() const;
@@ -158,6 +161,9 @@ class TLog : public TObject {
   TLogLevel FLevel = 5;
   QString FLogTimeFormat;
   std::vector<TLogEvent> FAttachedEvents;
+  // Guards FAttachedEvents and the calls of its handlers; recursive, since a handler may
+  // log again.
+  mutable std::recursive_mutex FEventsLock;
 };
 
 // A log that appends one CSV line per accepted entry to a file (CP932, CR LF), opening

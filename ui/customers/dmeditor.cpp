@@ -35,6 +35,7 @@
 #include "lib/mailaccounts.h"
 #include "lib/mails.h"
 #include "lib/masterkinds.h"
+#include "lib/passwordhash.h"
 #include "lib/placeholders.h"
 #include "lib/sqltext.h"
 #include "lib/staffs.h"
@@ -425,7 +426,7 @@ bool TDMEditor::CheckAccess() {
   const QString password =
       ApplicationSetting().ReadMasterValue(DMSection, QStringLiteral("Password"), QString());
   // Each part on its own: "ab" with "c" must not open a lock of "a" with "bc".
-  if (param.UserName != user || param.Password != password) {
+  if (param.UserName != user || !PasswordMatches(password, param.Password)) {
     ShowMessage(QStringLiteral("ユーザ名またはパスワードが異なります"));
     return false;
   }

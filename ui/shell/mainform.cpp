@@ -23,6 +23,7 @@
 #include "lib/messages.h"
 #include "lib/textcompare.h"
 #include "ui/shell/calendarwidget.h"
+#include "ui/shell/logviewerwidget.h"
 #include "ui/shell/naviform.h"
 #include "ui/shell/notificationpanel.h"
 #include "ui/toolkit/exceptionrouter.h"
@@ -125,6 +126,7 @@ void TMainForm::CreateActions() {
     });
   };
   connect(FActionNavi, &QAction::triggered, this, Guarded([this] { ToggleNavi(); }));
+  connect(FActionSearch, &QAction::triggered, this, Guarded([this] { SearchCustomer(); }));
   connect(FActionPrint, &QAction::triggered, this, onActive(&TBaseChildForm::PrintContents));
   connect(FActionDoPrint, &QAction::triggered, this, onActive(&TBaseChildForm::PrintContents));
   connect(FActionPrintPreview, &QAction::triggered, this, onActive(&TBaseChildForm::PrintPreview));
@@ -170,6 +172,7 @@ void TMainForm::CreateControls() {
   FEBoxSearch = new QLineEdit(FPanelMainToolRight);
   FEBoxSearch->setObjectName(QStringLiteral("EBoxSearch"));
   FEBoxSearch->setFixedWidth(160);
+  connect(FEBoxSearch, &QLineEdit::returnPressed, this, Guarded([this] { SearchCustomer(); }));
   FButtonSearch = NewToolButton(FPanelMainToolRight, QStringLiteral("ButtonSearch"), FActionSearch);
   FButtonPrint = NewToolButton(FPanelMainToolRight, QStringLiteral("ButtonPrint"), FActionPrint);
   FButtonPrint->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
@@ -268,6 +271,7 @@ void TMainForm::CreateControls() {
   FLabelStatus->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   status->addWidget(FLabelStatus, 1);
   layout->addWidget(FPanelStatusBar);
+  CreateDeviceButtons();
   TMessageManager::DefaultManager().SubscribeToMessage<TStatusTextMessage>(
       this, [this](const void*, const TStatusTextMessage& AMessage) {
         FLabelStatus->setText(AMessage.Text);
@@ -364,6 +368,7 @@ void TMainForm::InitUI() {
       ReadSetting(QStringLiteral("Notification"), QStringLiteral("Enabled"), true));
   FNotificationPanel->Check();
 
+  UpdateDeviceButtons();
   FButtonReachDesk->hide();
   if (FApplicationMode.compare(TimeCardMode, Qt::CaseInsensitive) == 0) {
     FPanelNaviBase->hide();
@@ -434,7 +439,9 @@ void TMainForm::InitWidgets() {
       card->setFixedHeight(120);
   }
   AddWidget(QStringLiteral("顧客情報"), sheet("TabCustomer", QStringLiteral("顧客")), {});
-  AddWidget(QStringLiteral("ログビューア"), sheet("TabSystem", QStringLiteral("システム")), {});
+  if (auto* log = dynamic_cast<TLogViewerWidget*>(AddWidget(
+          QStringLiteral("ログビューア"), sheet("TabSystem", QStringLiteral("システム")), {})))
+    log->SetAttach(Context().LocalLog());
 }
 
 TCustomWidget* TMainForm::AddWidget(const QString& ACaption, QWidget* ASheet,

@@ -115,6 +115,34 @@ class TMainForm : public QMainWindow, public TContextUser {
   // address opens. No process is ended: the module's default is a Windows program.
   void ReachDeskTeamViewer();
 
+  // The device buttons of the status bar (mainformdevices.cpp): the caller-ID adapter, the
+  // receipt printer and the card reader, each shown while its local setting is on. They
+  // are placed from the bar's right edge, the first of ExtendedButtons rightmost, 8
+  // pixels apart, and follow the edge when the bar is resized.
+  void UpdateDeviceButtons();
+  void ArrangeDeviceButtons();
+  void UpdateCTIButton();
+  void UpdateReceiptButton();
+  void UpdateCardReaderButton();
+  // A setting-change message: "Receipt" and "Device" refresh the buttons, "REQUIRERESTART"
+  // closes the window with a restart.
+  void SettingChanged(const QString& ASection);
+  const QList<QToolButton*>& ExtendedButtons() const { return FExtendedButtons; }
+  QToolButton* ButtonCTI() const { return FButtonCTI; }
+  QToolButton* ButtonReceipt() const { return FButtonReceipt; }
+  QToolButton* ButtonCardReader() const { return FButtonCardReader; }
+  QMenu* PopupNumberDisplay() const { return FPopupNumberDisplay; }
+  QMenu* PopupReceipt() const { return FPopupReceipt; }
+  QMenu* PopupCardReader() const { return FPopupCardReader; }
+  QAction* PopReceiptPrinter() const { return FPopReceiptPrinter; }
+  QAction* PopReceiptDefaultPrint() const { return FPopReceiptDefaultPrint; }
+
+  // The tool bar's customer search (ActionSearch, Enter in EBoxSearch): a visit slip or the
+  // customer editor for the customer chosen (mainformsearch.cpp).
+  void SearchCustomer();
+  QLineEdit* EBoxSearch() const { return FEBoxSearch; }
+  QAction* ActionSearch() const { return FActionSearch; }
+
   bool RestartApplication() const { return FRestartApplication; }
   void SetRestartApplication(bool AValue) { FRestartApplication = AValue; }
   bool Terminated() const { return FTerminated; }
@@ -149,6 +177,7 @@ class TMainForm : public QMainWindow, public TContextUser {
 
  protected:
   void resizeEvent(QResizeEvent* AEvent) override;
+  bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
 
  private:
   void CreateActions();
@@ -164,6 +193,12 @@ class TMainForm : public QMainWindow, public TContextUser {
   int ReadSetting(const QString& ASection, const QString& AKey, int ADefault) const;
   bool ReadSetting(const QString& ASection, const QString& AKey, bool ADefault) const;
   void SetActionIcon(QAction* AAction, const QString& AName, int ASize);
+  void CreateDeviceButtons();
+  void SetButtonIcon(QToolButton* AButton, const QString& AName);
+  void ShowDeviceMenu(QToolButton* AButton, QMenu* AMenu);
+  void SelectReceiptPrinter();
+  void VisitFromSearch(const QString& ACustomerKey);
+  void EditFromSearch(const QString& ACustomerKey);
 
   TScreenRegistry* FRegistry;
   QString FApplicationMode;
@@ -206,6 +241,16 @@ class TMainForm : public QMainWindow, public TContextUser {
   QToolButton* FButtonExit = nullptr;
   QToolButton* FButtonHome = nullptr;
   QLabel* FLabelStatus = nullptr;
+  QToolButton* FButtonCTI = nullptr;
+  QToolButton* FButtonReceipt = nullptr;
+  QToolButton* FButtonCardReader = nullptr;
+  QList<QToolButton*> FExtendedButtons;
+  QMenu* FPopupNumberDisplay = nullptr;
+  QMenu* FPopupReceipt = nullptr;
+  QMenu* FPopupCardReader = nullptr;
+  QAction* FPopReceiptPrinter = nullptr;
+  QAction* FPopReceiptDefaultPrint = nullptr;
+  QAction* FPopCardReaderDevice = nullptr;
   QMenu* FPopupPrint = nullptr;
   QMenu* FPopupHelp = nullptr;
   TNotificationPanel* FNotificationPanel = nullptr;

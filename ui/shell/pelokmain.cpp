@@ -13,6 +13,7 @@
 #include "lib/logs.h"
 #include "lib/startphases.h"
 #include "ui/shell/calendarwidget.h"
+#include "ui/shell/logviewerwidget.h"
 #include "ui/shell/mainform.h"
 #include "ui/shell/startup.h"
 #include "ui/toolkit/dialogholder.h"
@@ -33,6 +34,8 @@ void RegisterProgramUnits() {
   NatecLibrary();
   RegisterNatecCardReader();
   GetWidgetManager().AddCatalog<TCalendarWidget>(QStringLiteral("カレンダー"));
+  GetWidgetManager().AddCatalog<TLogViewerWidget>(QStringLiteral("ログビューア"));
+  GetWidgetManager().AddCatalog<TShopViewerWidget>(QStringLiteral("店舗情報"));
 }
 
 int RunPelok(int argc, char** argv, TRunPelokOptions AOptions) {

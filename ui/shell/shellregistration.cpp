@@ -2,12 +2,14 @@
 
 #include "ui/shell/exportdialog.h"
 #include "ui/shell/logviewerform.h"
+#include "ui/shell/optionmenuform.h"
 #include "ui/shell/reachdeskform.h"
 #include "ui/toolkit/dialogregistry.h"
 
 namespace pelok {
 
 void RegisterShellScreens(TScreenRegistry& AScreens, TWidgetManager&, TDialogRegistry& ADialogs) {
+  AScreens.Register<TOptionMenuForm>(QStringLiteral("TOptionMenuForm"));
   AScreens.Register<TReachDeskForm>(QStringLiteral("TReachDeskForm"));
   AScreens.Register<TLogViewerForm>(QStringLiteral("TLogViewerForm"));
   ADialogs.Register<TExportDlg>(QStringLiteral("TExportDlg"));

@@ -1,7 +1,7 @@
 #pragma once
-// The registration of the shell's own screens and dialogs (online support, system
-// information, logs, exports, the test bench), opened by name from the option menu like
-// any feature folder's.
+// The registration of the shell's own screens and dialogs (the option menu, online support,
+// system information, logs, exports, the test bench), run by the program at its start with
+// the feature folders' registrations.
 
 #include "ui/shell/screenregistry.h"
 

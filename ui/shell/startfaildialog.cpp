@@ -12,6 +12,7 @@
 #include "app/curlsupport.h"
 #include "app/nets.h"
 #include "lib/clock.h"
+#include "lib/fileutils.h"
 #include "lib/formats.h"
 #include "ui/toolkit/dialogholder.h"
 #include "ui/toolkit/exceptionrouter.h"
@@ -21,12 +22,6 @@
 namespace pelok {
 
 namespace {
-
-QString ShellQuote(const QString& AText) {
-  QString quoted = AText;
-  quoted.replace(QLatin1Char('\''), QStringLiteral("'\\''"));
-  return QLatin1Char('\'') + quoted + QLatin1Char('\'');
-}
 
 QLabel* AddLabel(QVBoxLayout* ALayout, QWidget* AParent, const char* AName, const QString& AText) {
   auto* label = new QLabel(AText, AParent);

@@ -1,0 +1,447 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "databases/applicationsettings.h"
+#include "databases/connectionparams.h"
+#include "databases/pelokdatabase.h"
+#include "lib/passwordhash.h"
+#include "tests/support/shellfixture.h"
+#include "ui/common/commondialog.h"
+#include "ui/common/settingdialog.h"
+#include "ui/controls/expanels.h"
+#include "ui/controls/progressdialog.h"
+#include "ui/shell/databasebackup.h"
+#include "ui/shell/optionmenuform.h"
+#include "ui/shell/shellregistration.h"
+
+namespace pelok {
+namespace {
+
+class TOtherScreen : public TBaseChildForm {};
+
+class OptionMenuTest : public test::TShellTest {
+ protected:
+  void SetUp() override {
+    TShellTest::SetUp();
+    if (HasFatalFailure()) return;
+    RegisterShellScreens(FScreens, GetWidgetManager(), FDialogs);
+  }
+  TOptionMenuForm* OpenMenu() {
+    // The menu is built when it first shows.
+    MainForm().resize(1000, 700);
+    MainForm().show();
+    auto* menu = OpenScreen<TOptionMenuForm>(QStringLiteral("TOptionMenuForm"));
+    if (menu) menu->SetProgramFile(FFolder.filePath(QStringLiteral("prog dir/pelok")));
+    return menu;
+  }
+  QStringList Captions(const TOptionMenuForm& AMenu) {
+    QStringList captions;
+    for (TMenuButtonCategory* category : AMenu.MenuPanel()->Categories()) {
+      captions << "[" + category->text().trimmed() + "]";
+      for (TMenuButton* button : category->Buttons()) captions << button->text();
+    }
+    return captions;
+  }
+  void SetShopKind(int AKind) {
+    FDatabase->ExecSQL(QStringLiteral("INSERT INTO shop(companyID,shopID,shopKey,kind) VALUES "
+                                      "(12,3,'12_3',%1)")
+                           .arg(AKind));
+  }
+  void PaidSlip(const QString& AKey, const QString& ACustomer, const QString& ADate) {
+    FDatabase->ExecSQL(
+        QStringLiteral("INSERT INTO slip(companyID,shopID,slipKey,customerKey,date,isPaid,isFree,"
+                       "isValid,isTech,deleted) VALUES (12,3,'%1','%2','%3',1,0,1,1,0)")
+            .arg(AKey, ACustomer, ADate));
+  }
+  QString LastBox() const {
+    return FBoxes.Boxes().empty() ? QString() : FBoxes.Boxes().back().Text;
+  }
+};
+
+TEST_F(OptionMenuTest, ConditionalRowsFollowTheIcReaderTheHeadOfficeAndTheAdministrator) {
+  const QStringList always = {"[環境設定]",
+                              "全般設定",
+                              "機能設定",
+                              "伝票入力設定",
+                              "ポイント設定",
+                              "レシート設定",
+                              "ラベル印刷設定",
+                              "売上メール設定",
+                              "目標入力設定",
+                              "成績/集計設定",
+                              "勤怠管理設定",
+                              "顧客検索設定",
+                              "エクスポート設定",
+                              "オンラインサポート",
+                              "[システム管理]",
+                              "動作ログ",
+                              "システム情報",
+                              "アップデート確認",
+                              "バージョン更新履歴",
+                              "[データエクスポート]",
+                              "顧客データ",
+                              "伝票データ",
+                              "小口現金データ",
+                              "バックアップ",
+                              "[特殊な処理]",
+                              "来店種別メニュー数",
+                              "集計カテゴリの整合性",
+                              "伝票連続性の再生成",
+                              "顧客サマリの再生成",
+                              "伝票連続性と顧客サマリ",
+                              "連絡先情報の保守"};
+  {
+    SetShopKind(1);
+    TOptionMenuForm* menu = OpenMenu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->Title(), "オプションメニュー");
+    EXPECT_EQ(menu->MenuPanel()->ButtonWidth(), 180);
+    EXPECT_EQ(Captions(*menu).join("|").toStdString(), always.join("|").toStdString());
+    menu->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  FDatabase->ExecSQL("UPDATE shop SET kind=0");
+  FApplicationSetting->WriteBool("ICReader", "Enabled", true);
+  FLocalSetting->WriteString("Account", "IsSystemAdmin", "1");
+  TOptionMenuForm* menu = OpenMenu();
+  ASSERT_NE(menu, nullptr);
+  QStringList all = always;
+  all.insert(all.indexOf("エクスポート設定") + 1, "IC読み取り設定");
+  all.insert(all.indexOf("IC読み取り設定") + 1, "DMパスワード設定");
+  all << "ICドライバインストール"
+      << "郵便番号データ更新";
+  EXPECT_EQ(Captions(*menu).join("|").toStdString(), all.join("|").toStdString());
+  test::SaveScreenshot(*menu, "option-menu.png");
+}
+
+TEST_F(OptionMenuTest, EachSettingsRowOpensTheSettingsDialogWithItsPages) {
+  FApplicationSetting->WriteBool("ICReader", "Enabled", true);
+  TOptionMenuForm* menu = OpenMenu();
+  ASSERT_NE(menu, nullptr);
+  const struct {
+    const char* Command;
+    TSettingSections Sections;
+  } cases[] = {
+      {"GENERALINPUT", {ssGeneral}},
+      {"DEVICE", {ssDevice}},
+      {"SLIPEDITOR",
+       {ssSlipEditor, ssMenuSelector, ssCardReader, ssPointSystem, ssReceipt, ssDiscount}},
+      {"POINTSYSTEM", {ssPointSystem}},
+      {"RECEIPT", {ssReceipt}},
+      {"PRINTLABEL", {ssLabelPrint}},
+      {"SUMMARYMAIL", {ssSummaryMail}},
+      {"TARGETINPUT", {ssTargetInput}},
+      {"SCORE", {ssScore}},
+      {"TIMECARD", {ssTimeCard, ssAttendanceDisplay}},
+      {"CUSTOMERSEARCH", {ssSearchCustomer}},
+      {"EXPORT", {ssExport}},
+      {"ICREADER", {ssICReader}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Command);
+    TSettingSections shown;
+    FModals.Expect([&](QDialog& ADialog) {
+      shown = dynamic_cast<TSettingDialog&>(ADialog).Sections();
+      return int(mrCancel);
+    });
+    TMenuButton* button = menu->CommandButton(QString::fromLatin1(c.Command));
+    ASSERT_NE(button, nullptr);
+    button->click();
+    EXPECT_EQ(shown, c.Sections);
+  }
+  EXPECT_EQ(FModals.Runs(), 13);
+}
+
+TEST_F(OptionMenuTest, ScreenRowsWaitForTheirClassAndUnknownCommandsSaySo) {
+  FScreens.Register<TOtherScreen>(QStringLiteral("TLogViewerForm"));
+  TOptionMenuForm* menu = OpenMenu();
+  ASSERT_NE(menu, nullptr);
+  for (const char* command : {"REACHDESK", "SYSTEMINFO", "VERSIONHISTORY", "EXPORTCUSTOMER",
+                              "EXPORTSLIP", "EXPORTCASH"}) {
+    SCOPED_TRACE(command);
+    EXPECT_FALSE(menu->CommandButton(QString::fromLatin1(command))->isEnabled());
+  }
+  TMenuButton* log = menu->CommandButton("LOGVIEW");
+  ASSERT_TRUE(log->isEnabled());
+  log->click();
+  EXPECT_NE(dynamic_cast<TOtherScreen*>(MainForm().ActiveChildForm()), nullptr);
+
+  FBoxes.Expect(mrOk);
+  menu->RunCommand("XYZ");
+  FBoxes.Expect(mrOk);
+  menu->RunCommand("backupdata");  // ids compare exactly
+  ASSERT_EQ(FBoxes.Boxes().size(), 2u);
+  EXPECT_EQ(FBoxes.Boxes()[0].Text, "コマンドが割り当てられていません");
+  EXPECT_EQ(FBoxes.Boxes()[1].Text, "コマンドが割り当てられていません");
+}
+
+TEST_F(OptionMenuTest, DirectMailLockIsTheCompanysAndStoredHashed) {
+  SetShopKind(0);
+  TOptionMenuForm* menu = OpenMenu();
+  ASSERT_NE(menu, nullptr);
+  auto setPassword = [&](const QString& AUser, const QString& APassword) {
+    FModals.Expect([&](QDialog& ADialog) {
+      auto* user = ADialog.findChild<QLineEdit*>("EditPasswordUser");
+      auto* password = ADialog.findChild<QLineEdit*>("EditPassword");
+      // The stored password is never shown.
+      EXPECT_TRUE(password->text().isEmpty());
+      user->setText(AUser);
+      password->setText(APassword);
+      return int(mrOk);
+    });
+    menu->CommandButton("DMPASSWORDSETTING")->click();
+  };
+  auto master = [&](const char* AKey) {
+    return FApplicationSetting->ReadMasterValue("DirectMail", AKey, QString());
+  };
+
+  setPassword("dm", "secret");
+  EXPECT_EQ(master("UserName"), "dm");
+  const QString stored = master("Password");
+  EXPECT_TRUE(stored.startsWith("sha256$"));
+  EXPECT_TRUE(PasswordMatches(stored, "secret"));
+  // Not on the signed-in shop's row, which no other salon reads.
+  EXPECT_EQ(Int("SELECT COUNT(*) FROM setting WHERE shopID=3 AND deleted=0"), 0);
+
+  setPassword("dm", "");  // the same user, an empty box: the password stays
+  EXPECT_EQ(master("Password"), stored);
+  setPassword("dm2", "other");
+  EXPECT_TRUE(PasswordMatches(master("Password"), "other"));
+  setPassword("", "");
+  EXPECT_EQ(master("UserName"), "");
+  EXPECT_EQ(master("Password"), "");
+}
+
+TEST_F(OptionMenuTest, PostalImportAsksFirstAndReportsTheCount) {
+  CreateSchemaTables("system_tables.sql");
+  ASSERT_FALSE(HasFatalFailure());
+  FDatabase->ExecSQL("INSERT INTO postno(postNo) VALUES ('1000001')");
+  FLocalSetting->WriteString("Account", "IsSystemAdmin", "1");
+  TOptionMenuForm* menu = OpenMenu();
+  ASSERT_NE(menu, nullptr);
+  FBoxes.Expect(mrCancel);
+  menu->CommandButton("UPDATEPOSTNO")->click();
+  EXPECT_EQ(FModals.Runs(), 0);
+
+  const QString file = FFolder.filePath("KEN_ALL.csv");
+  QFile csv(file);
+  ASSERT_TRUE(csv.open(QIODevice::WriteOnly));
+  csv.write("nothing of the expected shape\r\n");
+  csv.close();
+  FBoxes.Expect(mrYes);
+  FModals.Expect([&](QDialog& ADialog) {
+    auto& dialog = dynamic_cast<QFileDialog&>(ADialog);
+    EXPECT_EQ(dialog.nameFilters(), QStringList({"CSVファイル (*.csv)"}));
+    dialog.selectFile(file);
+    EXPECT_EQ(dialog.selectedFiles(), QStringList({file}));
+    return int(mrOk);
+  });
+  FBoxes.Expect(mrOk);
+  menu->RunCommand("UPDATEPOSTNO");
+  EXPECT_EQ(FModals.Runs(), 1);
+  EXPECT_EQ(LastBox().toStdString(), "完了しました\r\n0件のデータをインポートしました");
+  // A file without a valid line keeps the codes there were.
+  EXPECT_EQ(Int("SELECT COUNT(*) FROM postno"), 1);
+}
+
+// --- rebuild runs ------------------------------------------------------------------------
+
+TEST_F(OptionMenuTest, CancelledRunsSendNoStatement) {
+  TOptionMenuForm* menu = OpenMenu();
+  ASSERT_NE(menu, nullptr);
+  int statements = 0;
+  FDb->Connection()->SetStatementHook([&](const TSeamEvent& AEvent) {
+    if (AEvent.Point == spBeforeStatement) ++statements;
+  });
+  for (const char* command :
+       {"RESETSERVICEMENUCOUNT", "RESETAGGREGATE", "BUILDSLIPCHAIN", "BUILDCUSTOMERSUMMARY",
+        "BUILDSLIPCHAINANDSUMMARY", "UPDATECONTACT"}) {
+    SCOPED_TRACE(command);
+    FBoxes.Expect(mrCancel);
+    menu->RunCommand(QString::fromLatin1(command));
+  }
+  FDb->Connection()->SetStatementHook(nullptr);
+  EXPECT_EQ(statements, 0);
+  EXPECT_EQ(FBoxes.Boxes().size(), 6u);
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+TEST_F(OptionMenuTest, VisitChainRunGoesOverEveryCustomerWithPaidSlips) {
+  for (int customer = 1; customer <= 3; ++customer)
+    for (int visit = 1; visit <= 2; ++visit)
+      PaidSlip(QStringLiteral("12_3_%1%2").arg(customer).arg(visit),
+               QStringLiteral("CUSTOMER_12_3_%1").arg(customer),
+               QStringLiteral("2023-0%1-0%2").arg(customer).arg(visit));
+  TOptionMenuForm* menu = OpenMenu();
+  ASSERT_NE(menu, nullptr);
+  TProgressDlg* seen = nullptr;
+  FDb->Connection()->SetStatementHook([&](const TSeamEvent& AEvent) {
+    if (AEvent.Point != spBeforeStatement) return;
+    auto* progress = dynamic_cast<TProgressDlg*>(QApplication::activeModalWidget());
+    if (progress && progress->Position() == 1 && !seen) {
+      seen = progress;
+      EXPECT_EQ(progress->windowTitle(), "伝票の連続性を確認しています");
+      EXPECT_EQ(progress->Max(), 3);
+      EXPECT_FALSE(progress->ButtonCancel()->isEnabled());  // no cancelling part-way
+      test::SaveScreenshot(*progress, "rebuild-progress.png");
+    }
+  });
+  FBoxes.Expect(mrYes);
+  FBoxes.Expect(mrOk);
+  menu->RunCommand("BUILDSLIPCHAIN");
+  FDb->Connection()->SetStatementHook(nullptr);
+  EXPECT_NE(seen, nullptr);
+  EXPECT_EQ(LastBox(), "処理は完了しました\r\n3件の顧客\r\n0[分]");
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+TEST_F(OptionMenuTest, RunsReportTheirCompletion) {
+  FDatabase->ExecSQL(
+      "INSERT INTO customer(companyID,customerKey,customerType,deleted) VALUES "
+      "(12,'CUSTOMER_12_3_1',1,0),(12,'CUSTOMER_12_3_2',0,0),(12,'CUSTOMER_12_3_3',2,0)");
+  PaidSlip("12_3_1", "CUSTOMER_12_3_1", "2024-03-01");
+  PaidSlip("12_3_2", "CUSTOMER_12_3_3", "2019-03-01");  // before the 48 months
+  TOptionMenuForm* menu = OpenMenu();
+  ASSERT_NE(menu, nullptr);
+  const struct {
+    const char* Command;
+    const char* Message;
+  } cases[] = {
+      {"RESETAGGREGATE", "集計カテゴリデータ保守が完了しました"},
+      {"RESETSERVICEMENUCOUNT", "来店種別メニュー数データ保守が完了しました"},
+      // Only the registered customers are counted.
+      {"BUILDCUSTOMERSUMMARY", "処理は完了しました\r\n処理件数：2 件\r\n処理時間：0 分"},
+      {"BUILDSLIPCHAINANDSUMMARY", "処理は完了しました\r\n1件の顧客\r\n0[分]"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Command);
+    FBoxes.Expect(mrYes);
+    FBoxes.Expect(mrOk);
+    menu->RunCommand(QString::fromLatin1(c.Command));
+    EXPECT_EQ(LastBox().toStdString(), c.Message);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  }
+  QFile log(FFolder.filePath("logs/maintenance_customer_summary_chain.log"));
+  ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+  const QString text = QString::fromUtf8(log.readAll());
+  EXPECT_TRUE(text.contains("1 Customers Found"));
+  EXPECT_TRUE(text.contains("CUSTOMER_12_3_1"));
+  EXPECT_FALSE(text.contains("CUSTOMER_12_3_3"));
+}
+
+TEST_F(OptionMenuTest, ContactRunNamesOwnersWithoutAMessage) {
+  FDatabase->ExecSQL(
+      "INSERT INTO staff(companyID,staffKey,shopKey,familyName,firstName) VALUES "
+      "(12,'STAFF_12_7','12_3','山田','花子')");
+  FDatabase->ExecSQL(
+      "INSERT INTO contact(sourceKey,contactID,kind,companyID,value) VALUES "
+      "('STAFF_12_7',1,1,12,'090-1234-5678'),('STAFF_12_8',1,1,12,'090-1')");
+  TOptionMenuForm* menu = OpenMenu();
+  ASSERT_NE(menu, nullptr);
+  FBoxes.Expect(mrYes);
+  menu->RunCommand("UPDATECONTACT");
+  EXPECT_EQ(FBoxes.Boxes().size(), 1u);
+  EXPECT_EQ(Str("SELECT CONCAT(name,'|',contactCode) FROM contact WHERE sourceKey='STAFF_12_7'"),
+            "山田 花子|09012345678");
+  EXPECT_EQ(Int("SELECT COUNT(*) FROM contact WHERE sourceKey='STAFF_12_8' AND name IS NULL"), 1);
+}
+
+// --- backup --------------------------------------------------------------------------------
+
+TEST(DatabaseBackupPlanTest, ScriptAndOptionFileAsGoldenText) {
+  TConnectionParams params;
+  params.Server = "db.example";
+  params.Port = 3307;
+  params.UserName = "salon";
+  params.Password = "p\"a\\ss word";
+  params.Database = "pelok_12";
+  const TBackupPlan plan =
+      MakeBackupPlan("/opt/my salon's/pelok", "/var/back up", "/tmp/pelok/tmpX.cnf", params,
+                     EncodeDateTime(2024, 3, 5, 14, 7, 9, 0));
+  EXPECT_EQ(plan.ScriptFile, "/opt/my salon's/backup.sh");
+  EXPECT_EQ(plan.DumpFile, "/var/back up/pelok_12_20240305_140709.sql");
+  EXPECT_EQ(plan.Script,
+            "# Generated By pelok 2024/03/05 14:07:09\n"
+            "'mariadb-dump' --defaults-extra-file='/tmp/pelok/tmpX.cnf' --single-transaction "
+            "--result-file='/var/back up/pelok_12_20240305_140709.sql.part' 'pelok_12' "
+            "2>'/var/back up/pelok_12_20240305_140709.sql.err'\n"
+            "if [ $? -eq 0 ]; then\n"
+            "  mv -f '/var/back up/pelok_12_20240305_140709.sql.part' "
+            "'/var/back up/pelok_12_20240305_140709.sql'\n"
+            "  rm -f '/var/back up/pelok_12_20240305_140709.sql.err'\n"
+            "else\n"
+            "  rm -f '/var/back up/pelok_12_20240305_140709.sql.part'\n"
+            "fi\n"
+            "rm -f '/tmp/pelok/tmpX.cnf'\n"
+            "rm -f \"$0\"\n");
+  EXPECT_EQ(plan.Options,
+            "[client]\nhost=\"db.example\"\nport=3307\nuser=\"salon\"\n"
+            "password=\"p\\\"a\\\\ss word\"\n");
+}
+
+class DatabaseBackupTest : public OptionMenuTest {
+ protected:
+  // Runs the backup command and then the script it started, as the launcher would.
+  QString RunBackup() {
+    test::TRecordingLauncher launcher;
+    FLocalSetting->WriteString("Backup", "Folder", FFolder.filePath("dumps"));
+    TOptionMenuForm* menu = OpenMenu();
+    if (!menu) return QString();
+    QDir().mkpath(FFolder.filePath("prog dir"));
+    FBoxes.Expect(mrOk);
+    menu->RunCommand("BACKUPDATA");
+    const QString script = FFolder.filePath("prog dir/backup.sh");
+    EXPECT_EQ(launcher.Calls, QStringList({"start /bin/sh " + script}));
+    const QString text = [&] {
+      QFile file(script);
+      return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }();
+    const QString password = FAccount.ConnectionParams().Password;
+    EXPECT_FALSE(text.contains(password));
+    const QString options = text.section("--defaults-extra-file='", 1).section('\'', 0, 0);
+    EXPECT_EQ(QFile::permissions(options), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                               QFileDevice::ReadUser | QFileDevice::WriteUser);
+    QProcess shell;
+    shell.start("/bin/sh", {script});
+    EXPECT_TRUE(shell.waitForFinished(60000));
+    EXPECT_FALSE(QFile::exists(script));
+    EXPECT_FALSE(QFile::exists(options));
+    return LastBox();
+  }
+};
+
+TEST_F(DatabaseBackupTest, DumpOfTheAccountsServerLandsUnderTheDatedName) {
+  const QString box = RunBackup();
+  const QString dump =
+      FFolder.filePath("dumps/") + FAccount.ConnectionParams().Database + "_20240401_100000.sql";
+  EXPECT_EQ(box,
+            "バックアップファイルを作成しています...\r\nバックアップは以下の場所に作成されま"
+            "す\r\n" +
+                dump);
+  QFile file(dump);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(file.readAll().contains("CREATE TABLE `slip`"));
+  EXPECT_EQ(QDir(FFolder.filePath("dumps")).entryList(QDir::Files),
+            QStringList({QFileInfo(dump).fileName()}));
+}
+
+TEST_F(DatabaseBackupTest, FailedDumpLeavesOnlyTheErrorText) {
+  FAccount.DBParams().SetValues("Password", "wrong-password");
+  RunBackup();
+  const QString base =
+      FFolder.filePath("dumps/") + FAccount.ConnectionParams().Database + "_20240401_100000.sql";
+  EXPECT_FALSE(QFile::exists(base));
+  EXPECT_FALSE(QFile::exists(base + ".part"));
+  QFile error(base + ".err");
+  ASSERT_TRUE(error.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(error.readAll().contains("Access denied"));
+}
+
+}  // namespace
+}  // namespace pelok

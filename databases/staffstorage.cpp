@@ -171,7 +171,9 @@ int TMasterDatabase::LoadStaffs(const QString& AShopKey, TStaffList& AStaffList,
 int TMasterDatabase::SaveStaff(TStaff* AStaff) {
   SaveNumbered(
       StaffNumberDraw(), AStaff->ID() < 1, [&](int AID) { AssignMasterNumber(AStaff, AID); },
-      [&] {
+      // The statement is built here, whatever string concatenation this file is compiled
+      // with: a builder returned from the lambda would point at temporaries already gone.
+      [&]() -> QString {
         AStaff->UpdateContactName();
         return StaffRow(*AStaff, Account()->CompanyID(), Account()->UpdateKey())
                    .ComposedReplace(QStringLiteral("staff")) +

@@ -14,7 +14,7 @@
 namespace pelok {
 namespace {
 
-const QString Customer = "CUSTOMER_12_3_45";
+const QString DepositCustomer = "CUSTOMER_12_3_45";
 
 class DepositStorageTest : public test::TStorageTest {
  protected:
@@ -54,7 +54,7 @@ class DepositStorageTest : public test::TStorageTest {
     owed.SetDate(ADate);
     owed.SetReferenceType("SLIP");
     owed.SetReferenceKey(AReference);
-    FDb->SaveCustomerPayment(Customer, owed);
+    FDb->SaveCustomerPayment(DepositCustomer, owed);
   }
 
   int FSubscription = 0;
@@ -66,7 +66,7 @@ class DepositStorageTest : public test::TStorageTest {
 TEST_F(DepositStorageTest, ADepositIsAReserveEntryAndAnAdvancePaymentNamingEachOther) {
   std::unique_ptr<TCashItem> item = Reserve(5000);
   TPayment payment;
-  EXPECT_EQ(FDb->SaveDeposit(Customer, *item, payment), 1);
+  EXPECT_EQ(FDb->SaveDeposit(DepositCustomer, *item, payment), 1);
   EXPECT_EQ(payment.Key(), "PAY_CUSTOMER_12_3_45_1");
   EXPECT_EQ(item->RelativeKey(), payment.Key());
   EXPECT_EQ(Str("SELECT CONCAT_WS('|',cashKind,direction,price,relativeKey,memo) FROM cash"),
@@ -93,7 +93,7 @@ TEST_F(DepositStorageTest, AFailingWriteOfADepositLeavesNothingAndNoNumbers) {
             ++seen == occurrence)
           throw EApplicationError("power cut");
       });
-      EXPECT_THROW(FDb->SaveDeposit(Customer, *item, payment), EApplicationError);
+      EXPECT_THROW(FDb->SaveDeposit(DepositCustomer, *item, payment), EApplicationError);
       FDb->Connection()->SetStatementHook(nullptr);
       EXPECT_EQ(Int("SELECT COUNT(*) FROM cash"), 0);
       EXPECT_EQ(Int("SELECT COUNT(*) FROM customer_payment"), 0);
@@ -107,7 +107,7 @@ TEST_F(DepositStorageTest, AFailingWriteOfADepositLeavesNothingAndNoNumbers) {
   // A retry draws its numbers again.
   std::unique_ptr<TCashItem> item = Reserve(3000);
   TPayment payment;
-  EXPECT_EQ(FDb->SaveDeposit(Customer, *item, payment), 1);
+  EXPECT_EQ(FDb->SaveDeposit(DepositCustomer, *item, payment), 1);
   EXPECT_EQ(item->ID(), 1);
 }
 
@@ -117,14 +117,14 @@ TEST_F(DepositStorageTest, OpenPaymentsOfEveryTypeComeByDate) {
   item->SetDate(EncodeDate(2024, 4, 1));
   TPayment deposit;
   deposit.SetDate(EncodeDate(2024, 4, 1));
-  FDb->SaveDeposit(Customer, *item, deposit);
+  FDb->SaveDeposit(DepositCustomer, *item, deposit);
   SaveOwed(800, EncodeDate(2024, 5, 1), "SLIP_12_3_2");
   SaveOwed(900, EncodeDate(2024, 5, 2), "SLIP_12_3_3");
   FDatabase->ExecSQL("UPDATE customer_payment SET completed=1 WHERE paymentID=4");
   FDatabase->ExecSQL("UPDATE customer_payment SET deleted=1 WHERE paymentID=1");
   SaveOwed(700, EncodeDate(2024, 5, 2), "SLIP_12_3_4");
   TObjectList<TPayment> open;
-  EXPECT_EQ(FDb->LoadOpenPayments(Customer, open), 3);
+  EXPECT_EQ(FDb->LoadOpenPayments(DepositCustomer, open), 3);
   ASSERT_EQ(open.Count(), 3);
   EXPECT_EQ(open[0]->PaymentType(), ptBefore);
   EXPECT_EQ(open[1]->Price(), 800);

@@ -13,7 +13,7 @@
 namespace pelok {
 namespace {
 
-const QString Customer = "CUSTOMER_12_3_45";
+const QString PayingCustomer = "CUSTOMER_12_3_45";
 
 class PaymentStorageTest : public test::TStorageTest {
  protected:
@@ -25,13 +25,13 @@ class PaymentStorageTest : public test::TStorageTest {
     return payment;
   }
   int Save(TPaymentType AType, qint32 APrice, TDateTime ADate) {
-    return FDb->SaveCustomerPayment(Customer, *Payment(AType, APrice, ADate));
+    return FDb->SaveCustomerPayment(PayingCustomer, *Payment(AType, APrice, ADate));
   }
 };
 
 TEST_F(PaymentStorageTest, PaymentsAreNumberedPerCustomerAndAFailedNewOneGivesItsNumberBack) {
   std::unique_ptr<TPayment> first = Payment(ptBefore, 3000, EncodeDate(2024, 5, 1));
-  EXPECT_EQ(FDb->SaveCustomerPayment(Customer, *first), 1);
+  EXPECT_EQ(FDb->SaveCustomerPayment(PayingCustomer, *first), 1);
   EXPECT_EQ(first->Key(), "PAY_CUSTOMER_12_3_45_1");
   FDatabase->ExecSQL(
       "INSERT INTO customer_payment(customerKey,paymentID,paymentKey,companyID,"
@@ -41,14 +41,14 @@ TEST_F(PaymentStorageTest, PaymentsAreNumberedPerCustomerAndAFailedNewOneGivesIt
   FDb->Connection()->SetStatementHook([](const TSeamEvent& AEvent) {
     if (AEvent.Point == spAfterDraw) throw EApplicationError("power cut");
   });
-  EXPECT_THROW(FDb->SaveCustomerPayment(Customer, *failed), EApplicationError);
+  EXPECT_THROW(FDb->SaveCustomerPayment(PayingCustomer, *failed), EApplicationError);
   FDb->Connection()->SetStatementHook(nullptr);
   EXPECT_EQ(failed->ID(), 0);
   EXPECT_EQ(failed->Key(), "");
   auto other = NewDatabase();
   std::unique_ptr<TPayment> theirs = Payment(ptAfter, 2000, EncodeDate(2024, 5, 2));
-  EXPECT_EQ(other->SaveCustomerPayment(Customer, *theirs), 5);
-  EXPECT_EQ(FDb->SaveCustomerPayment(Customer, *failed), 6);
+  EXPECT_EQ(other->SaveCustomerPayment(PayingCustomer, *theirs), 5);
+  EXPECT_EQ(FDb->SaveCustomerPayment(PayingCustomer, *failed), 6);
   EXPECT_EQ(FDb->LoadCustomerPayment("PAY_CUSTOMER_12_3_45_5")->Price(), 2000);
   std::unique_ptr<TPayment> loaded = FDb->LoadCustomerPayment("PAY_CUSTOMER_12_3_45_6");
   ASSERT_TRUE(loaded);
@@ -65,10 +65,10 @@ TEST_F(PaymentStorageTest, OpenTotalsCountOnlyLiveOpenPaymentsOfTheirType) {
   Save(ptBefore, 900, EncodeDate(2024, 4, 1));
   FDatabase->ExecSQL("UPDATE customer_payment SET completed=1 WHERE paymentID=3");
   FDb->DeleteCustomerPayment("PAY_CUSTOMER_12_3_45_5");
-  EXPECT_EQ(FDb->GetStockPayment(Customer, EncodeDate(2024, 5, 10)), 3000);
-  EXPECT_EQ(FDb->GetUnPaid(Customer), 1200);
+  EXPECT_EQ(FDb->GetStockPayment(PayingCustomer, EncodeDate(2024, 5, 10)), 3000);
+  EXPECT_EQ(FDb->GetUnPaid(PayingCustomer), 1200);
   TObjectList<TPayment> open;
-  FDb->LoadCustomerPayments(Customer, ptBefore, EncodeDate(2024, 5, 31), open);
+  FDb->LoadCustomerPayments(PayingCustomer, ptBefore, EncodeDate(2024, 5, 31), open);
   ASSERT_EQ(open.Count(), 2);
   EXPECT_EQ(open[0]->ID(), 1);
   EXPECT_EQ(open[1]->ID(), 2);
@@ -86,8 +86,9 @@ TEST_F(PaymentStorageTest, DeletingAPaymentDeletesItsCashEntriesToo) {
 
 TEST_F(PaymentStorageTest, ApplyingCompletionSettlesWhatItSummed) {
   test::TPinnedClock clock(EncodeDateTime(2024, 6, 1, 15, 0, 0, 0));
-  EXPECT_EQ(FDb->ApplyPaymentCompleted(Customer, EncodeDate(2024, 5, 1), EncodeDate(2024, 5, 31)),
-            0);
+  EXPECT_EQ(
+      FDb->ApplyPaymentCompleted(PayingCustomer, EncodeDate(2024, 5, 1), EncodeDate(2024, 5, 31)),
+      0);
   Save(ptAfter, 3000, EncodeDate(2024, 5, 3));
   Save(ptBefore, 2000, EncodeDate(2024, 5, 9));
   Save(ptAfter, 4000, EncodeDate(2024, 6, 1));
@@ -107,8 +108,9 @@ TEST_F(PaymentStorageTest, ApplyingCompletionSettlesWhatItSummed) {
     QThread::msleep(300);
     otherWaited = !otherDone;
   });
-  EXPECT_EQ(FDb->ApplyPaymentCompleted(Customer, EncodeDate(2024, 5, 1), EncodeDate(2024, 5, 31)),
-            5000);
+  EXPECT_EQ(
+      FDb->ApplyPaymentCompleted(PayingCustomer, EncodeDate(2024, 5, 1), EncodeDate(2024, 5, 31)),
+      5000);
   FDb->Connection()->SetStatementHook(nullptr);
   second.join();
   EXPECT_TRUE(otherWaited);
@@ -123,7 +125,7 @@ TEST_F(PaymentStorageTest, ASlipsBalanceRecordIsTheLiveOneElseTheNewest) {
     payment->SetReferenceType("SLIP");
     payment->SetReferenceKey("12_3_77");
     payment->SetDeleted(deleted == 1);
-    FDb->SaveCustomerPayment(Customer, *payment);
+    FDb->SaveCustomerPayment(PayingCustomer, *payment);
   }
   EXPECT_EQ(FDb->LoadSlipPayment("12_3_77")->ID(), 2);
   FDatabase->ExecSQL(
@@ -135,7 +137,7 @@ TEST_F(PaymentStorageTest, ASlipsBalanceRecordIsTheLiveOneElseTheNewest) {
 
 TEST_F(PaymentStorageTest, ShopEntriesAndMemo) {
   TCustomer customer;
-  customer.SetKey(Customer);
+  customer.SetKey(PayingCustomer);
   customer.SetFamilyName("山田");
   customer.SetFirstName("花子");
   customer.SetCustomerType(ctFixed);
@@ -153,7 +155,7 @@ TEST_F(PaymentStorageTest, ShopEntriesAndMemo) {
                 "FROM customer_shop"),
             "12_3山田 花子3,12_5山田 花子3");
   TCustomer loaded;
-  loaded.SetKey(Customer);
+  loaded.SetKey(PayingCustomer);
   EXPECT_EQ(FDb->LoadCustomerShopParams(loaded), 2);
   EXPECT_EQ(loaded.Shops()[1]->Key(), "12_5");
   TCustomer none;

@@ -20,7 +20,7 @@
 namespace pelok {
 namespace {
 
-const QString Customer = "CUSTOMER_12_3_1";
+const QString SlipCustomer = "CUSTOMER_12_3_1";
 
 class SlipStorageTest : public test::TStorageTest {
  protected:
@@ -44,7 +44,7 @@ class SlipStorageTest : public test::TStorageTest {
   }
 
   // A paid technical visit of the customer with one service and one line.
-  std::unique_ptr<TSlip> Visit(TDate ADate, const QString& ACustomer = Customer,
+  std::unique_ptr<TSlip> Visit(TDate ADate, const QString& ACustomer = SlipCustomer,
                                TSlipState AStatus = ssPaid) {
     auto slip = std::make_unique<TSlip>();
     slip->SetShopID(3);
@@ -345,7 +345,7 @@ TEST_F(SlipStorageTest, AReservationLinksItsSourceOnce) {
   auto source = Visit(EncodeDate(2024, 5, 10));
   source->Items()[0]->SetName("二行の\r\nメニュー,NEXT");
   FDb->SaveSlip(*source, true);
-  auto reservation = Visit(EncodeDate(2024, 6, 10), Customer, ssReserve);
+  auto reservation = Visit(EncodeDate(2024, 6, 10), SlipCustomer, ssReserve);
   reservation->SetSourceKey(source->Key());
   FDb->SaveSlip(*reservation, true);
   FDb->SaveSlip(*reservation, true);
@@ -581,7 +581,7 @@ TEST_F(SlipStorageTest, NextVisitLinksAndReservationsOfASourceSlip) {
             "12_3_2/12_3_2_0");
 
   // Only a reservation still waiting is taken back.
-  auto reservation = Visit(EncodeDate(2024, 5, 1), Customer, ssReserve);
+  auto reservation = Visit(EncodeDate(2024, 5, 1), SlipCustomer, ssReserve);
   reservation->SetSourceKey(second->Key());
   FDb->SaveSlip(*reservation, true);
   EXPECT_FALSE(FDb->DeleteReserveBySourceSlip(first->Key()));

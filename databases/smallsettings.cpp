@@ -36,6 +36,15 @@ const TSettingKey<TVeskSettings> VeskKeys[] = {
 const TSettingKey<TCashSettings> CashKeys[] = {
     {"ManagedByDay", &TCashSettings::ManagedByDay},
 };
+const TSettingKey<TLocalAccountSettings> LocalAccountKeys[] = {
+    {"IsSystemAdmin", &TLocalAccountSettings::IsSystemAdmin},
+};
+const TSettingKey<TSourceDatabaseSettings> SourceDatabaseKeys[] = {
+    {"SourceDatabase", &TSourceDatabaseSettings::SourceDatabase},
+};
+const TSettingKey<TWorkShopSettings> WorkShopKeys[] = {
+    {"IsAdmin", &TWorkShopSettings::IsAdmin},
+};
 
 }  // namespace
 
@@ -73,6 +82,18 @@ TVeskSettings ReadVeskSettings(const TCustomIniFile& AIni) {
 
 TCashSettings ReadCashSettings(const TCustomIniFile& AIni) {
   return ReadSettingKeys(AIni, QStringLiteral("Cash"), CashKeys);
+}
+
+TLocalAccountSettings ReadLocalAccountSettings(const TCustomIniFile& AIni) {
+  return ReadSettingKeys(AIni, QStringLiteral("Account"), LocalAccountKeys);
+}
+
+TSourceDatabaseSettings ReadSourceDatabaseSettings(const TCustomIniFile& AIni) {
+  return ReadSettingKeys(AIni, QStringLiteral("Database"), SourceDatabaseKeys);
+}
+
+TWorkShopSettings ReadWorkShopSettings(const TCustomIniFile& AIni) {
+  return ReadSettingKeys(AIni, QStringLiteral("WorkShop"), WorkShopKeys);
 }
 
 }  // namespace pelok

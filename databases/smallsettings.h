@@ -40,7 +40,25 @@ struct TDateSettings {
 };
 TDateSettings ReadDateSettings(const TCustomIniFile& AIni);
 
+// Account/…: whether this workstation is run by the system's administrator.
+struct TLocalAccountSettings {
+  bool IsSystemAdmin = false;
+};
+TLocalAccountSettings ReadLocalAccountSettings(const TCustomIniFile& AIni);
+
+// Database/…: the second database time-card data is taken from; empty when none.
+struct TSourceDatabaseSettings {
+  QString SourceDatabase;
+};
+TSourceDatabaseSettings ReadSourceDatabaseSettings(const TCustomIniFile& AIni);
+
 // --- the company's shared settings
+
+// WorkShop/…: whether this shop runs the training courses.
+struct TWorkShopSettings {
+  bool IsAdmin = false;
+};
+TWorkShopSettings ReadWorkShopSettings(const TCustomIniFile& AIni);
 
 // Tax/…: the program-wide tax type a new sale menu takes (a TTaxType: 1 ttExclude).
 struct TTaxSettings {

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -17,6 +18,7 @@
 #include "ui/controls/exgrid.h"
 #include "ui/masters/simplestockeditor.h"
 #include "ui/masters/stockeditor.h"
+#include "ui/toolkit/controlhelpers.h"
 
 namespace pelok {
 namespace {

@@ -1,0 +1,29 @@
+#include "ui/common/menuviewer.h"
+
+#include <QPointer>
+
+namespace pelok {
+
+QString MenuViewerCaption() {
+  return QStringLiteral("メニュー詳細");
+}
+
+TMenuViewerWidget* SharedMenuViewer() {
+  // Freed with the widget manager; the next call then makes a new one.
+  static QPointer<TMenuViewerWidget> shared;
+  if (shared) return shared.data();
+  TWidgetManager& manager = GetWidgetManager();
+  if (!manager.Catalogs().contains(MenuViewerCaption())) return nullptr;
+  TCustomWidget* widget = manager.Add(MenuViewerCaption());
+  shared = dynamic_cast<TMenuViewerWidget*>(widget);
+  if (!shared) {
+    // Another kind of widget under the caption is no viewer.
+    if (widget) widget->deleteLater();
+    return nullptr;
+  }
+  // A window of its own (the manager's owner is never shown).
+  shared->setParent(shared->parentWidget(), Qt::Tool);
+  return shared.data();
+}
+
+}  // namespace pelok

@@ -8,13 +8,16 @@ QString MenuViewerCaption() {
   return QStringLiteral("メニュー詳細");
 }
 
+bool MenuViewerAvailable() {
+  return GetWidgetManager().Catalogs().contains(MenuViewerCaption());
+}
+
 TMenuViewerWidget* SharedMenuViewer() {
   // Freed with the widget manager; the next call then makes a new one.
   static QPointer<TMenuViewerWidget> shared;
   if (shared) return shared.data();
-  TWidgetManager& manager = GetWidgetManager();
-  if (!manager.Catalogs().contains(MenuViewerCaption())) return nullptr;
-  TCustomWidget* widget = manager.Add(MenuViewerCaption());
+  if (!MenuViewerAvailable()) return nullptr;
+  TCustomWidget* widget = GetWidgetManager().Add(MenuViewerCaption());
   shared = dynamic_cast<TMenuViewerWidget*>(widget);
   if (!shared) {
     // Another kind of widget under the caption is no viewer.

@@ -393,9 +393,10 @@ void TMenuListForm::TreeViewCategoryChange() {
   const bool category = GetSelectedCategory() != nullptr;
   if (category) RefreshMenuGrid();
   FActionAddCategory->setEnabled(node != nullptr);
-  for (QAction* action :
-       {FActionEditCategory, FActionDelCategory, FActionAddMenu, FActionMenuDetail})
-    action->setEnabled(category);
+  for (QAction* action : {FActionEditCategory, FActionDelCategory}) action->setEnabled(category);
+  // The menu editor and the viewer come from other folders: without them the actions rest.
+  FActionAddMenu->setEnabled(category && MenuEditorAvailable());
+  FActionMenuDetail->setEnabled(category && MenuViewerAvailable());
   // Without any visit kind there is nothing to choose: adding a menu says so.
   if (!FCurrentService) FActionAddMenu->setEnabled(true);
   UpdateMenuActions(FGridMenu->Row());
@@ -487,7 +488,7 @@ QString TMenuListForm::GetSelectedMenuKey() const {
 
 void TMenuListForm::UpdateMenuActions(int ARow) {
   const TMenuRow* row = RowAt(ARow);
-  FActionEditMenu->setEnabled(row != nullptr);
+  FActionEditMenu->setEnabled(row != nullptr && MenuEditorAvailable());
   FActionDelMenu->setEnabled(row != nullptr);
   const QString verb = row && row->Deleted ? QStringLiteral("復元") : QStringLiteral("削除");
   FActionDelMenu->setText(verb);
@@ -574,10 +575,8 @@ void TMenuListForm::ActionAddCategoryExecute() {
   editor.SetImageName(QStringLiteral("folder66"));
   editor.SetMasterItem(category.get());
   editor.SetReadOnly(false);
+  // The editor copies its draft back into the category on OK.
   if (!editor.Execute() || !editor.Modified()) return;
-  auto* edited = dynamic_cast<TMenuCategory*>(editor.MasterItem());
-  if (!edited) return;
-  category->Assign(edited);
   Database().SaveMaster(category.get());
   Notice(QStringLiteral("メニューカテゴリを追加しました(") + category->Key() + QLatin1Char(':') +
          category->Name() + QLatin1Char(')'));
@@ -594,7 +593,6 @@ void TMenuListForm::ActionEditCategoryExecute() {
   editor.SetMasterItem(category);
   editor.SetReadOnly(false);
   if (!editor.Execute() || !editor.Modified()) return;
-  category->Assign(editor.MasterItem());
   Database().SaveMaster(category);
   Notice(QStringLiteral("メニューカテゴリが変更されました(") + category->Key() + QLatin1Char(':') +
          category->Name() + QLatin1Char(')'));

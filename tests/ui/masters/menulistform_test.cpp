@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
 #include <QTreeWidget>
@@ -14,7 +15,11 @@
 #include "lib/menus.h"
 #include "tests/support/screenfixture.h"
 #include "ui/common/commondialog.h"
+#include "ui/common/menuediting.h"
 #include "ui/controls/exgrid.h"
+#include "ui/masters/menueditor.h"
+#include "ui/toolkit/basedialog.h"
+#include "ui/toolkit/dialogregistry.h"
 
 namespace pelok {
 namespace {
@@ -141,6 +146,44 @@ TEST_F(MenuListFormTest, TreeOfTheVisitKindAndTheGridOfTheSelectedCategory) {
   form.TreeViewCategoryChange();
   EXPECT_EQ(Column(1), QStringList({"シャンプー500"}));
   EXPECT_EQ(form.GridMenu()->ColWidths(2), 64);
+
+  // Adding and editing menus wait for the menu editor, the detail for the viewer.
+  EXPECT_FALSE(form.ActionAddMenu()->isEnabled());
+  EXPECT_FALSE(form.ActionEditMenu()->isEnabled());
+  EXPECT_FALSE(form.ActionMenuDetail()->isEnabled());
+  DialogRegistry().Register<TMenuEditor>(MenuEditorClassName());
+  form.TreeViewCategoryChange();
+  EXPECT_TRUE(form.ActionAddMenu()->isEnabled());
+  EXPECT_TRUE(form.ActionEditMenu()->isEnabled());
+  DialogRegistry().Unregister(MenuEditorClassName());
+}
+
+TEST_F(MenuListFormTest, ANewCategoryBecomesAChildOfTheSelectedOne) {
+  AddMasters();
+  TMenuListForm& form = Open();
+  QTreeWidget* tree = form.TreeViewCategory();
+  QTreeWidgetItem* shampoo = tree->topLevelItem(1)->child(0);
+  tree->setCurrentItem(shampoo);
+  form.TreeViewCategoryChange();
+  FModals.Expect([](QDialog& ADialog) {
+    ADialog.findChild<QLineEdit*>("EBoxName")->setText("トリートメント");
+    static_cast<TBaseDialog&>(ADialog).ButtonOK()->click();
+    return int(mrNone);
+  });
+  form.ActionAddCategoryExecute();
+  ASSERT_EQ(shampoo->childCount(), 2);
+  EXPECT_EQ(shampoo->child(1)->text(0), "トリートメント");
+  ASSERT_EQ(FApplicationLog.Entries.size(), 1);
+  EXPECT_TRUE(
+      FApplicationLog.Entries[0].startsWith("6|メニューカテゴリを追加しました(CATEGORY_12_"));
+  // Stored as an item category below シャンプー of the same visit kind.
+  TMasterList categories;
+  FDb->LoadMasters("CATEGORY", categories, nullptr);
+  ASSERT_EQ(categories.Count(), 4);
+  auto* added = dynamic_cast<TMenuCategory*>(categories[3]);
+  ASSERT_TRUE(added);
+  EXPECT_EQ(added->ParentKey(), FShampoo);
+  EXPECT_EQ(added->MenuKind(), mkItem);
 }
 
 TEST_F(MenuListFormTest, DeletedMenusShowOnlyWhenAskedAndAreRestored) {

@@ -9,6 +9,7 @@ namespace {
 const TSettingKey<TAccessControlSettings> AccessControlKeys[] = {
     {"AllowShopSelect", &TAccessControlSettings::AllowShopSelect},
     {"AllowMasterEdit", &TAccessControlSettings::AllowMasterEdit},
+    {"AllowMenuChange", &TAccessControlSettings::AllowMenuChange},
 };
 
 const TSettingKey<TCourseMenuSettings> CourseMenuKeys[] = {

@@ -13,6 +13,9 @@ struct TAccessControlSettings {
   bool AllowShopSelect = true;
   // Whether the master lists may add, change and delete entries.
   bool AllowMasterEdit = true;
+  // Whether the master data menu offers the menu masters (visit kinds, totals categories,
+  // menu categories, menus).
+  bool AllowMenuChange = true;
 };
 
 TAccessControlSettings ReadAccessControlSettings(const TCustomIniFile& AIni);

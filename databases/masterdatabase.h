@@ -169,6 +169,13 @@ class TMasterDatabase : public TCommonDatabase {
   }
   int DeleteSaleMenu(const QString& AKey);
   int RestoreSaleMenu(const QString& AKey);
+  // The rows of `menu` (every column) of the category, of the company or of no company,
+  // deleted ones only when AShowDeleted, for the menu list: ordered by the field of the
+  // list's column ASortColumn (1 name, 2 quantity, 3 priceWithTax, 4 taxType, 5 expire,
+  // 6 forSale, 7 forInner, 8 supplierKey, 9 makerKey, 10 memo; any other number menuID),
+  // descending when ADescending, and by menuID after a column.
+  TQueryResult LoadMenuListRows(const QString& ACategoryKey, bool AShowDeleted, int ASortColumn,
+                                bool ADescending);
   // Live menus of (AIsNot: not of) the tax type; with a sheet key, its used live rows.
   int GetMenuCountOfTaxType(TTaxType ATaxType, bool AIsNot, const QString& AMenuSheetKey);
   int GetMenuCountOfTaxRate(double ARate);

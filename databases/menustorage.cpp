@@ -2,6 +2,7 @@
 // a sheet row laid over a menu, course sub-menus, menu counts and the bulk tax changes.
 
 #include <QHash>
+#include <iterator>
 
 #include "databases/accounts.h"
 #include "databases/masterdatabase.h"
@@ -385,6 +386,30 @@ int TMasterDatabase::DeleteSaleMenu(const QString& AKey) {
 
 int TMasterDatabase::RestoreSaleMenu(const QString& AKey) {
   return SetDeleted(QStringLiteral("menu"), QStringLiteral("menuKey"), AKey, false);
+}
+
+namespace {
+
+// The menu list's sort fields by column; names from this table only.
+const char* const MenuListSortFields[] = {"menuID",      "name",     "quantity", "priceWithTax",
+                                          "taxType",     "expire",   "forSale",  "forInner",
+                                          "supplierKey", "makerKey", "memo"};
+
+}  // namespace
+
+TQueryResult TMasterDatabase::LoadMenuListRows(const QString& ACategoryKey, bool AShowDeleted,
+                                               int ASortColumn, bool ADescending) {
+  const int count = static_cast<int>(std::size(MenuListSortFields));
+  const int column = ASortColumn > 0 && ASortColumn < count ? ASortColumn : 0;
+  QString sql = QStringLiteral(
+      "SELECT * FROM menu WHERE (companyID=0 OR companyID=:COMPANYID) AND "
+      "categoryKey=:CATEGORYKEY");
+  if (!AShowDeleted) sql += QStringLiteral(" AND deleted=0");
+  sql += QStringLiteral(" ORDER BY ") + QLatin1String(MenuListSortFields[column]);
+  if (ADescending) sql += QStringLiteral(" DESC");
+  if (column > 0) sql += QStringLiteral(",menuID");
+  return Select(sql, {{QStringLiteral("COMPANYID"), Account()->CompanyID()},
+                      {QStringLiteral("CATEGORYKEY"), ACategoryKey}});
 }
 
 // --- counts and tax changes --------------------------------------------------------------

@@ -52,6 +52,12 @@ const TSettingKey<TPaymentTotalSettings> PaymentTotalKeys[] = {
 const TSettingKey<TTargetSettings> TargetKeys[] = {
     {"TaxType", &TTargetSettings::TaxType},
 };
+const TSettingKey<TSourceDatabaseSettings> SourceDatabaseKeys[] = {
+    {"SourceDatabase", &TSourceDatabaseSettings::SourceDatabase},
+};
+const TSettingKey<TWorkShopSettings> WorkShopKeys[] = {
+    {"IsAdmin", &TWorkShopSettings::IsAdmin},
+};
 
 }  // namespace
 
@@ -117,6 +123,14 @@ TTargetSettings ReadTargetSettings(const TCustomIniFile& AIni) {
 
 void WriteTargetSettings(TCustomIniFile& AIni, const TTargetSettings& AValue) {
   WriteSettingKeys(AIni, QStringLiteral("Target"), AValue, TargetKeys);
+}
+
+TSourceDatabaseSettings ReadSourceDatabaseSettings(const TCustomIniFile& AIni) {
+  return ReadSettingKeys(AIni, QStringLiteral("Database"), SourceDatabaseKeys);
+}
+
+TWorkShopSettings ReadWorkShopSettings(const TCustomIniFile& AIni) {
+  return ReadSettingKeys(AIni, QStringLiteral("WorkShop"), WorkShopKeys);
 }
 
 }  // namespace pelok

@@ -68,6 +68,12 @@ struct TLogFolderSettings {
 };
 TLogFolderSettings ReadLogFolderSettings(const TCustomIniFile& AIni);
 
+// Database/…: the second database time-card data is taken from; empty when none.
+struct TSourceDatabaseSettings {
+  QString SourceDatabase;
+};
+TSourceDatabaseSettings ReadSourceDatabaseSettings(const TCustomIniFile& AIni);
+
 // --- the company's shared settings
 
 // Target/…: the tax type a new target of the target list takes (a TTaxType: 1 ttExclude),
@@ -77,6 +83,12 @@ struct TTargetSettings {
 };
 TTargetSettings ReadTargetSettings(const TCustomIniFile& AIni);
 void WriteTargetSettings(TCustomIniFile& AIni, const TTargetSettings& AValue);
+
+// WorkShop/…: whether this shop runs the training courses.
+struct TWorkShopSettings {
+  bool IsAdmin = false;
+};
+TWorkShopSettings ReadWorkShopSettings(const TCustomIniFile& AIni);
 
 // Tax/…: the program-wide tax type a new sale menu takes (a TTaxType: 1 ttExclude).
 struct TTaxSettings {

@@ -16,6 +16,7 @@ const TSettingKey<TTimeCardSettings> TimeCardKeys[] = {
     {"LockType", &TTimeCardSettings::LockType},
     {"ShowLog", &TTimeCardSettings::ShowLog},
     {"EnabledAdjustment", &TTimeCardSettings::EnabledAdjustment},
+    {"ShowSchedule", &TTimeCardSettings::ShowSchedule},
     {"ShowAttendance", &TTimeCardSettings::ShowAttendance},
     {"ShowAttendanceList", &TTimeCardSettings::ShowAttendanceList},
     {"ShowExport", &TTimeCardSettings::ShowExport},
@@ -29,6 +30,7 @@ const TSettingKey<TTimeCardSettings> TimeCardKeys[] = {
 const TSettingKey<TLocalTimeCardSettings> TimeCardLocalKeys[] = {
     {"OverCalcMethod", &TLocalTimeCardSettings::OverCalcMethod},
     {"IncludeEarlyToWorkTime", &TLocalTimeCardSettings::IncludeEarlyToWorkTime},
+    {"EnabledBackup", &TLocalTimeCardSettings::EnabledBackup},
 };
 
 }  // namespace

@@ -21,6 +21,7 @@ struct TTimeCardSettings {
   bool ShowLog = false;
   bool EnabledAdjustment = false;
   // Links to the attendance screens and the export.
+  bool ShowSchedule = true;
   bool ShowAttendance = true;
   bool ShowAttendanceList = true;
   bool ShowExport = true;
@@ -41,6 +42,8 @@ TTimeCardSettings ReadTimeCardSettings(const TCustomIniFile& AIni);
 struct TLocalTimeCardSettings {
   int OverCalcMethod = 0;
   bool IncludeEarlyToWorkTime = false;
+  // Whether the shop data menu offers the list of time card backups.
+  bool EnabledBackup = false;
 };
 TLocalTimeCardSettings ReadLocalTimeCardSettings(const TCustomIniFile& AIni);
 

@@ -322,3 +322,38 @@ TEST_F(MenuTaxChangeTest, FailedCourseSaveLeavesEveryTaxType) {
 
 }  // namespace
 }  // namespace pelok
+
+namespace pelok {
+namespace {
+
+// --- the menu list's rows ----------------------------------------------------------------
+
+TEST_F(MenuStorageTest, MenuListRowsBindTheCategoryAndSortByTheColumnsField) {
+  // A key holding a quote is a value like any other.
+  const QString category = "CAT_'x";
+  const QString cheap = SaveMenu(category, 1000, 100);
+  const QString dear = SaveMenu(category, 5000, 500);
+  const QString same = SaveMenu(category, 1000, 100);
+  const QString gone = SaveMenu(category, 3000, 300);
+  SaveMenu("CAT_other", 9000, 900);
+  FDb->DeleteSaleMenu(gone);
+  FDatabase->ExecSQL(
+      "INSERT INTO menu(companyID,menuID,menuKey,categoryKey,name,deleted) "
+      "VALUES (99,1,'MENU_99_1','CAT_\\'x','よそ',0)");
+  auto keys = [&](bool AShowDeleted, int AColumn, bool ADesc) {
+    const TQueryResult rows = FDb->LoadMenuListRows(category, AShowDeleted, AColumn, ADesc);
+    QStringList result;
+    for (int i = 0; i < rows.RecordCount(); ++i) result << rows.Value(i, "menuKey").toString();
+    return result;
+  };
+  EXPECT_EQ(keys(false, -1, false), QStringList({cheap, dear, same}));
+  EXPECT_EQ(keys(true, -1, false), QStringList({cheap, dear, same, gone}));
+  // 料金 descending; equal prices keep menuID order.
+  EXPECT_EQ(keys(true, 3, true), QStringList({dear, gone, cheap, same}));
+  EXPECT_EQ(keys(false, 3, false), QStringList({cheap, same, dear}));
+  // A column beyond the table sorts by menuID.
+  EXPECT_EQ(keys(false, 42, false), QStringList({cheap, dear, same}));
+}
+
+}  // namespace
+}  // namespace pelok

@@ -8,12 +8,16 @@ QString MenuViewerCaption() {
   return QStringLiteral("商品在庫履歴");
 }
 
+bool MenuViewerAvailable() {
+  return GetWidgetManager().Catalogs().contains(MenuViewerCaption());
+}
+
 TMenuViewerWidget* SharedMenuViewer() {
   // Freed with the widget manager; the next call then makes a new one.
   static QPointer<TMenuViewerWidget> shared;
   if (!shared) {
     TWidgetManager& manager = GetWidgetManager();
-    if (!manager.Catalogs().contains(MenuViewerCaption())) return nullptr;
+    if (!MenuViewerAvailable()) return nullptr;
     TCustomWidget* widget = manager.Add(MenuViewerCaption());
     shared = dynamic_cast<TMenuViewerWidget*>(widget);
     // Another kind of widget under the caption is no viewer.

@@ -37,6 +37,8 @@ class TMenuViewerWidget : public TCustomWidget {
 
 // "商品在庫履歴"
 QString MenuViewerCaption();
+// Whether a viewer is registered in the widget catalogue.
+bool MenuViewerAvailable();
 // The one viewer of the program: a tool window of its own, made from the widget catalogue
 // at first use and kept by the widget manager; nullptr when no viewer is registered.
 TMenuViewerWidget* SharedMenuViewer();

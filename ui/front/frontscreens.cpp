@@ -6,27 +6,17 @@
 #include "lib/slips.h"
 #include "lib/textcompare.h"
 #include "ui/common/namededitors.h"
-#include "ui/shell/mainform.h"
+#include "ui/shell/screenopening.h"
 
 namespace pelok {
 
-namespace {
-
-TMainForm* MainFormOf(const QWidget* AForm) {
-  return AForm ? dynamic_cast<TMainForm*>(AForm->window()) : nullptr;
-}
-
-}  // namespace
-
 bool CanOpenFrontScreen(const QWidget* AForm, const QString& AClassName) {
-  const TMainForm* mainForm = MainFormOf(AForm);
-  return mainForm && mainForm->Registry().IsRegistered(AClassName);
+  return CanShowChildForm(AForm, AClassName);
 }
 
 TBaseChildForm* OpenFrontScreen(const QWidget* AForm, const QString& AClassName,
                                 const TBaseChildForm::TFormEvent& ABefore) {
-  if (!CanOpenFrontScreen(AForm, AClassName)) return nullptr;
-  return MainFormOf(AForm)->ShowChildForm(AClassName, ABefore);
+  return ShowChildFormOf(AForm, AClassName, ABefore);
 }
 
 bool EditSlipCustomer(TPelokDatabase& ADb, const QString& AKey, const QString& ASlipKey,

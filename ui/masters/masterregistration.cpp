@@ -2,12 +2,15 @@
 
 #include "ui/common/menuediting.h"
 #include "ui/masters/coursemenueditor.h"
+#include "ui/masters/datamenus.h"
 #include "ui/masters/dealereditor.h"
 #include "ui/masters/dealerlistform.h"
 #include "ui/masters/identifierlistform.h"
 #include "ui/masters/masterlistform.h"
 #include "ui/masters/menueditor.h"
+#include "ui/masters/menulistform.h"
 #include "ui/masters/menusheeteditor.h"
+#include "ui/masters/menusheetform.h"
 #include "ui/masters/orderlistform.h"
 #include "ui/masters/shoplistform.h"
 #include "ui/masters/staffeditor.h"
@@ -40,6 +43,11 @@ void RegisterMasterScreens(TScreenRegistry& AScreens, TWidgetManager&, TDialogRe
   ADialogs.Register<TCourseMenuEditor>(QStringLiteral("TCourseMenuEditor"));
   ADialogs.Register<TMenuSheetEditor>(QStringLiteral("TMenuSheetEditor"));
   ADialogs.Register<TTargetEditor>(QString::fromLatin1(TargetEditorDialog));
+  AScreens.Register<TMasterMenuForm>(QStringLiteral("TMasterMenuForm"));
+  AScreens.Register<TShopDataMenuForm>(QStringLiteral("TShopDataMenuForm"));
+  AScreens.Register<TStockMenuForm>(QStringLiteral("TStockMenuForm"));
+  AScreens.Register<TMenuListForm>(QStringLiteral("TMenuListForm"));
+  AScreens.Register<TMenuSheetForm>(QStringLiteral("TMenuSheetForm"));
 }
 
 }  // namespace pelok

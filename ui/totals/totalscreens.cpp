@@ -1,6 +1,7 @@
 #include "ui/totals/totalscreens.h"
 
 #include "ui/shell/mainform.h"
+#include "ui/shell/screenopening.h"
 #include "ui/toolkit/resources.h"
 
 namespace pelok {
@@ -16,14 +17,12 @@ TMainForm* MainFormOf(const QWidget* AForm) {
 }
 
 bool CanOpenScreen(const QWidget* AForm, const QString& AClassName) {
-  const TMainForm* mainForm = MainFormOf(AForm);
-  return mainForm && mainForm->Registry().IsRegistered(AClassName);
+  return CanShowChildForm(AForm, AClassName);
 }
 
 TBaseChildForm* OpenScreen(const QWidget* AForm, const QString& AClassName,
                            const TBaseChildForm::TFormEvent& ABefore) {
-  if (!CanOpenScreen(AForm, AClassName)) return nullptr;
-  return MainFormOf(AForm)->ShowChildForm(AClassName, ABefore);
+  return ShowChildFormOf(AForm, AClassName, ABefore);
 }
 
 }  // namespace pelok

@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QProcess>
+#include <QPushButton>
 #include <QTabBar>
 #include <QToolButton>
 
@@ -23,6 +24,7 @@
 #include "tests/support/screenfixture.h"
 #include "tests/support/testenv.h"
 #include "tests/support/uidoubles.h"
+#include "ui/common/masterorderingdlg.h"
 #include "ui/controls/exgrid.h"
 #include "ui/masters/masterlistform.h"
 #include "ui/masters/staffeditor.h"

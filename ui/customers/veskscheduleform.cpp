@@ -36,12 +36,6 @@ int Image18(const QString& AName) {
   return ResourceModule() ? ResourceModule()->ImageIndex(AName, 18) : -1;
 }
 
-QIcon Icon18(const QString& AName) {
-  QIcon icon;
-  if (ResourceModule()) ResourceModule()->AttachIcon(AName, 18, icon);
-  return icon;
-}
-
 // Minutes after ADate's midnight.
 int MinutesOf(TDateTime ATime, TDate ADate) {
   return static_cast<int>(std::lround((ATime - ADate) * 24 * 60));
@@ -93,7 +87,7 @@ void TVeskScheduleForm::AddActions() {
   FActionApplySchedules =
       AddAction(QStringLiteral("ActionApplySchedules"), QStringLiteral("スケジュール読み込み"),
                 [this] { ActionApplySchedulesExecute(); });
-  FActionApplySchedules->setIcon(Icon18(QStringLiteral("android-download")));
+  FActionApplySchedules->setIcon(NamedIcon(QStringLiteral("android-download")));
   TCustomTotalizationForm::AddActions();
 }
 
@@ -214,7 +208,7 @@ void TVeskScheduleForm::BuildInputMenu() {
 
 void TVeskScheduleForm::BuildShiftMenu() {
   FShiftMenu->clear();
-  const QIcon icon = Icon18(QStringLiteral("android-time"));
+  const QIcon icon = NamedIcon(QStringLiteral("android-time"));
   for (TTimeCardShift kind : {tcsNormal, tcsHoliday, tcsOfficial, tcsWorkShop}) {
     bool any = false;
     for (TMasterItem* item : FShifts) {

@@ -53,13 +53,6 @@ QDateEdit* NewDateEdit(QWidget* AParent, const char* AName) {
   return edit;
 }
 
-QIcon Icon18(const char* AName) {
-  QIcon icon;
-  if (TResourceModule* resources = ResourceModule())
-    resources->AttachIcon(QString::fromLatin1(AName), 18, icon);
-  return icon;
-}
-
 }  // namespace
 
 TShopEditor::TShopEditor(QWidget* AParent)
@@ -302,7 +295,7 @@ void TShopEditor::InitControls() {
   const std::pair<QPushButton*, const char*> icons[] = {
       {FButtonAddHoliday, "plus"}, {FButtonEditHoliday, "checkmark"}, {FButtonDelHoliday, "close"}};
   for (const auto& [button, name] : icons) {
-    button->setIcon(Icon18(name));
+    button->setIcon(NamedIcon(QString::fromLatin1(name)));
     const int side = button->sizeHint().height();
     button->setFixedSize(side, side);
   }

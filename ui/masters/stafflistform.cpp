@@ -66,13 +66,6 @@ int CompareValues(const T& A, const T& B) {
   return A < B ? -1 : (B < A ? 1 : 0);
 }
 
-QIcon Icon18(const char* AName) {
-  QIcon icon;
-  if (TResourceModule* resources = ResourceModule())
-    resources->AttachIcon(QString::fromLatin1(AName), 18, icon);
-  return icon;
-}
-
 }  // namespace
 
 TStaffListForm::TStaffListForm(QWidget* AParent) : TGridListForm(AParent) {
@@ -116,7 +109,7 @@ void TStaffListForm::AddActions() {
                                                      {FActionPrintBarcode, "barcode2"},
                                                      {FActionPrintBarcodeSetting, "table21"},
                                                      {FActionExport, "share"}};
-  for (const auto& [action, image] : images) action->setIcon(Icon18(image));
+  for (const auto& [action, image] : images) action->setIcon(NamedIcon(QString::fromLatin1(image)));
   // Before the base builds the tool bar, which follows the actions' visibility.
   const bool barcode = LocalSetting().ReadBool(QStringLiteral("TimeCardEditor"),
                                                QStringLiteral("UseBarcode"), false);
@@ -146,7 +139,8 @@ void TStaffListForm::InitForm() {
       QStringLiteral("入力した文字を名前(ふりがな)に含むスタッフのみ表示します。\n"
                      "すべて表示する場合は空白にしてボタンまたはEnterキーを押してください。"));
   FEBoxKeyword->setMinimumWidth(220);
-  QAction* search = FEBoxKeyword->addAction(Icon18("search"), QLineEdit::TrailingPosition);
+  QAction* search = FEBoxKeyword->addAction(NamedIcon(QString::fromLatin1("search")),
+                                            QLineEdit::TrailingPosition);
   search->setObjectName(QStringLiteral("ActionKeywordSearch"));
   tool->addWidget(FEBoxKeyword);
   FButtonShop = new QToolButton(panelTool);
@@ -478,7 +472,7 @@ void TStaffListForm::GridSelectCell(int ARow) {
   FActionDel->setEnabled(staff != nullptr && FAllowEdit);
   const bool restore = staff && staff->Deleted();
   FActionDel->setText(restore ? QStringLiteral("復元") : QStringLiteral("削除"));
-  FActionDel->setIcon(Icon18(restore ? "reply" : "close"));
+  FActionDel->setIcon(NamedIcon(QString::fromLatin1(restore ? "reply" : "close")));
 }
 
 void TStaffListForm::ActionAddExecute() {

@@ -5,6 +5,7 @@
 #include <QGroupBox>
 #include <QVBoxLayout>
 
+#include "databases/applicationsettings.h"
 #include "databases/pelokdatabase.h"
 #include "databases/queryresult.h"
 #include "databases/slipsettings.h"

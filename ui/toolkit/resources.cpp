@@ -419,4 +419,10 @@ QPixmap DialogPicture(const QString& AName, int ASize) {
   return picture;
 }
 
+QIcon NamedIcon(const QString& AName, int ASize) {
+  QIcon icon;
+  if (TResourceModule* resources = ResourceModule()) resources->AttachIcon(AName, ASize, icon);
+  return icon;
+}
+
 }  // namespace pelok

@@ -117,4 +117,8 @@ QPixmap DialogPicture(const QString& AName, int ASize = 64);
 TResourceModule* ResourceModule();
 void SetResourceModule(TResourceModule* AValue);
 
+// The store's icon of AName in ASize pixels, as a button or action shows it; a null icon
+// without a store.
+QIcon NamedIcon(const QString& AName, int ASize = 18);
+
 }  // namespace pelok

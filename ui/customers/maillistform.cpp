@@ -308,7 +308,7 @@ void TMailListForm::InitControls() {
                                                 window() ? window()->height() / 3 : 250);
   FSplitterMail->setSizes({height, std::max(200, FSplitterMail->height() - height)});
   // Receiving comes with the receive run of the accounts; until then the action stays off.
-  FActionSync->setVisible(false);
+  FActionSync->setEnabled(false);
 }
 
 void TMailListForm::LoadOptions() {
@@ -581,13 +581,17 @@ void TMailListForm::RefreshAccountInfo() {
     for (QAction* action : {FActionNewMail, FActionSync, FActionExport}) action->setEnabled(false);
     return;
   }
-  FImageAccount->setPixmap(MailListIcon(QStringLiteral("android-mail"), 64).pixmap(64, 64));
+  // The 64-pixel picture is a file beside the program; no image list has that size.
+  QPixmap picture;
+  if (TResourceModule* resources = ResourceModule())
+    resources->AttachImage(QStringLiteral("android-mail"), 64, picture);
+  FImageAccount->setPixmap(picture);
   FLabelAccountName->setText(account->Name());
   FLabelAccountSenderName->setText(account->SenderName());
   FLabelAccountAddress->setText(account->MailAddress());
   FButtonAccountAdmin->setText(QStringLiteral("メールアカウントの編集"));
   FButtonAccountAdmin->setProperty("tag", 0);
-  for (QAction* action : {FActionNewMail, FActionSync, FActionExport}) action->setEnabled(true);
+  for (QAction* action : {FActionNewMail, FActionExport}) action->setEnabled(true);
   LoadFilters();
   int filters = 0;
   for (int i = 0; i < FFilters.Count(); ++i)

@@ -173,6 +173,35 @@ TEST_F(MailListFormTest, AFolderListsItsMailsAndTheCurrentOneIsShownReadAndExpor
   form.DeleteMarkedMails();
   EXPECT_EQ(Folder("it\\'s@example.jp"), "MAILFOLDER_TRASH");
   EXPECT_EQ(Column(grid, 3), (QStringList{"予約", "古い"}));
+
+  // The sent folder names the recipients.
+  TMail sent;
+  sent.SetAccountKey(a);
+  sent.SetMessageId("s1@example.jp");
+  sent.SetStatus(msSent);
+  sent.SetFolderKey("MAILFOLDER_SENT");
+  sent.SetFromAddress("salon@example.jp");
+  sent.ToList().Add("山田 花子<hanako@example.jp>");
+  sent.SetSubject("ご来店ありがとうございました");
+  sent.SetSource(QByteArray(
+      "From: salon@example.jp\r\nTo: hanako@example.jp\r\nSubject: thanks\r\n"
+      "MIME-Version: 1.0\r\nContent-Type: multipart/mixed; boundary=\"b\"\r\n\r\n"
+      "--b\r\nContent-Type: text/html; charset=UTF-8\r\n\r\n<h3>ご来店ありがとうございました</h3>"
+      "<p>次回のご予約をお待ちしております。</p>\r\n--b\r\nContent-Type: application/pdf; "
+      "name=\"menu.pdf\"\r\nContent-Disposition: attachment; filename=\"menu.pdf\"\r\n\r\n"
+      "x\r\n--b\r\nContent-Type: text/csv; name=\"coupon.csv\"\r\nContent-Disposition: "
+      "attachment; filename=\"coupon.csv\"\r\n\r\na,b\r\n--b--\r\n"));
+  FDb->SaveMail(sent);
+  form.TreeViewFolder()->setCurrentItem(form.FindFolderNode(a, "MAILFOLDER_SENT"));
+  EXPECT_EQ(grid.Cells(4, 0), "宛先");
+  EXPECT_EQ(Column(grid, 4), (QStringList{"山田 花子"}));
+  form.ClickRow(1, Qt::NoModifier);
+  EXPECT_EQ(form.Viewer()->Attachments().Count(), 2);
+  test::SaveScreenshot(MainForm(), "mail-client.png");
+  form.TreeViewFolder()->setCurrentItem(root);
+  EXPECT_EQ(form.PageMail()->currentWidget(), form.SheetAccount());
+  EXPECT_EQ(form.LabelAccountName()->text(), "店舗A");
+  test::SaveScreenshot(MainForm(), "mail-account.png");
 }
 
 TEST_F(MailListFormTest, DeletingAFolderFilesItsMailsAndItsSubfoldersMailsIntoTheTrash) {

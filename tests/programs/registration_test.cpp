@@ -24,9 +24,9 @@ namespace {
 // The screens the shell opens by name that no feature folder builds yet. A name leaves the
 // list when its screen is registered; the test says so when one is left behind.
 const QStringList NotYetBuilt = {
-    "TCallLogViewerForm", "TCustomerTotalMenuForm", "TMailListForm",     "TMasterMenuForm",
-    "TOptionMenuForm",    "TPaidSlipListForm",      "TShopDataMenuForm", "TStockMenuForm",
-    "TTestForm",          "TTimeCardMenuForm",      "TTotalMenuForm",
+    "TCustomerTotalMenuForm", "TMailListForm",     "TMasterMenuForm", "TOptionMenuForm",
+    "TPaidSlipListForm",      "TShopDataMenuForm", "TStockMenuForm",  "TTestForm",
+    "TTimeCardMenuForm",      "TTotalMenuForm",
 };
 
 // What is wrong with the names the shell uses: a name neither registered nor awaited (a

@@ -34,10 +34,15 @@ struct TSyncBenchData {
             "itemID=0; UPDATE sync_extra SET itemID=2, itemKey=CONCAT(slipKey,'_2'); "
             "INSERT INTO slip_item SELECT * FROM sync_extra; DROP TEMPORARY TABLE "
             "sync_extra"));
-        for (const char* table : {"slip", "slip_item"})
+        // Every filled table's rows get their slip's moment (a customer one from its key),
+        // as three years of work leave them.
+        for (const char* table : {"slip", "slip_item", "slip_service", "slip_itemstaff"})
           ALayer.ExecSQL(QStringLiteral("UPDATE %1 SET updateTime=DATE_ADD("
                                         "'2022-01-01',INTERVAL slipID*15 MINUTE)")
                              .arg(QString::fromLatin1(table)));
+        ALayer.ExecSQL(
+            QStringLiteral("UPDATE customer SET updateTime=DATE_ADD('2022-01-01',"
+                           "INTERVAL CRC32(customerKey) MOD 1500000 MINUTE)"));
       }};
   QString CentralName = Local.Database + QStringLiteral("_c");
   std::unique_ptr<TDatabase> Central;
@@ -193,11 +198,6 @@ void BM_SyncFirstPassBare(benchmark::State& AState) {
 void BM_SyncIdlePass(benchmark::State& AState) {
   TSyncBenchData& data = Data();
   data.Empty();
-  for (const char* name : {"slip", "slip_item"}) {
-    const QString table = QString::fromLatin1(name);
-    SyncWriteRows(*data.Central, table,
-                  SyncReadOwnRows(*data.Local.Layer, table, QString::fromLatin1(SyncBenchKey), 0));
-  }
   const QStringList tables = QStringLiteral(
                                  "cash,contact,customer,customer_memo,customer_payment,"
                                  "customer_point,customer_shop,dealer,device,dm,dm_contact,"
@@ -208,6 +208,9 @@ void BM_SyncIdlePass(benchmark::State& AState) {
                                  "timecard_legacy,workshop,workshop_detail")
                                  .split(QLatin1Char(','));
   const QString key = QString::fromLatin1(SyncBenchKey);
+  // Both sides hold every row before the idle passes.
+  for (const QString& table : tables)
+    SyncWriteRows(*data.Central, table, SyncReadOwnRows(*data.Local.Layer, table, key, 0));
   for (auto _ : AState) {
     int written = 0;
     for (const QString& table : tables) {

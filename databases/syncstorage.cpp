@@ -32,15 +32,16 @@ struct TSyncTableColumns {
 };
 
 TSyncTableColumns SyncDestinationColumns(TDatabase& ADatabase, const QString& ATable) {
-  const TQueryResult rows = ADatabase.Select(
-      QStringLiteral("SELECT COLUMN_NAME,COLUMN_KEY FROM information_schema.COLUMNS WHERE "
-                     "TABLE_SCHEMA=DATABASE() AND TABLE_NAME=:TABLE"),
-      {{QStringLiteral("TABLE"), ATable}});
+  // SHOW COLUMNS reads the table's definition alone; information_schema would open every
+  // table of the database, which costs more than an idle pass may take.
+  const TQueryResult rows = ADatabase.Select(QStringLiteral("SHOW COLUMNS FROM ") + ATable);
+  const int field = rows.FieldIndex(QStringLiteral("Field"));
+  const int key = rows.FieldIndex(QStringLiteral("Key"));
   TSyncTableColumns result;
   for (int row = 0; row < rows.RecordCount(); ++row) {
-    const QString name = rows.Text(row, 0).toLower();
+    const QString name = rows.Text(row, field).toLower();
     result.Names.insert(name);
-    if (rows.Text(row, 1) == QLatin1String("PRI")) result.Key.insert(name);
+    if (rows.Text(row, key) == QLatin1String("PRI")) result.Key.insert(name);
   }
   if (result.Names.isEmpty())
     throw ClientError(QStringLiteral("テーブル %1 がありません").arg(ATable));

@@ -98,13 +98,50 @@ bool MoveCardFile(TPelokDatabase& ADatabase) {
   return true;
 }
 
+// The tables the synchronisation tool copies (besides slip_log, whose key step adds the index).
+const char* const SyncedTables[] = {"cash",
+                                    "contact",
+                                    "customer",
+                                    "customer_memo",
+                                    "customer_payment",
+                                    "customer_point",
+                                    "customer_shop",
+                                    "dealer",
+                                    "device",
+                                    "dm",
+                                    "dm_contact",
+                                    "identifier",
+                                    "master",
+                                    "menu",
+                                    "menu_sheet",
+                                    "order_item",
+                                    "order_main",
+                                    "relationship",
+                                    "schedule_legacy",
+                                    "setting",
+                                    "shop",
+                                    "shop_daily",
+                                    "slip",
+                                    "slip_ap",
+                                    "slip_claim",
+                                    "slip_item",
+                                    "slip_itemstaff",
+                                    "slip_service",
+                                    "slip_work",
+                                    "staff",
+                                    "stock",
+                                    "target_legacy",
+                                    "timecard_legacy",
+                                    "workshop",
+                                    "workshop_detail"};
+
 // Whether a step that changes something makes CheckUpgrade return true: the steps up to the
 // slip items' tax columns tell callers that the database was older than that layout.
 const bool Counts = true;
 const bool Uncounted = false;
 
 QList<TUpgradeStep> MakeSteps() {
-  return {
+  QList<TUpgradeStep> steps = {
       // A mail box of the time before file names is made anew; its rows are lost.
       {{NoTable("mailbox"), NoColumn("mailbox", "fileName")},
        {Run({"DROP TABLE IF EXISTS mailbox"}),
@@ -557,6 +594,16 @@ QList<TUpgradeStep> MakeSteps() {
             "テーブル「slip_log」のキーを変更しました")},
        Uncounted},
   };
+  // The synchronisation tool finds each site's newest row of a table from one key.
+  // The time-card backup is made LIKE timecard_legacy in a fresh database, with its keys.
+  QList<const char*> tables(std::begin(SyncedTables), std::end(SyncedTables));
+  tables.append("timecard_legacy_backup");
+  for (const char* table : tables) {
+    TUpgradeChange change = AlterMissing(table, {Index("idx_sync", "(updateKey, updateTime)")}, "");
+    change.Log = QStringLiteral("テーブル「%1」にインデックスを追加しました").arg(U(table));
+    steps.append({{NoIndex(table, "idx_sync")}, {change}, Uncounted});
+  }
+  return steps;
 }
 
 }  // namespace

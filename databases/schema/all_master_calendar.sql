@@ -34,7 +34,8 @@ CREATE TABLE IF NOT EXISTS master (
   -- mail accounts and templates are read per shop
   KEY idx_typeParentKey (masterType, parentKey),
   KEY idx_updateTime (updateTime),
-  KEY idx_updateKey (updateKey)
+  KEY idx_updateKey (updateKey),
+  KEY idx_sync (updateKey, updateTime)
 ) ENGINE=InnoDB;
 
 -- Calendars, one row per entry; the calendar's ID, key and name repeat on each row. The

@@ -41,7 +41,8 @@ CREATE TABLE IF NOT EXISTS cash (
   -- a slip or a customer payment retracts the entries it made
   KEY idx_relativeKey (relativeKey),
   KEY idx_updateTime (updateTime),
-  KEY idx_updateKey (updateKey)
+  KEY idx_updateKey (updateKey),
+  KEY idx_sync (updateKey, updateTime)
 ) ENGINE=InnoDB;
 
 -- Three levels share the table: system (0, 0), company (company, 0) and shop rows.
@@ -58,7 +59,8 @@ CREATE TABLE IF NOT EXISTS setting (
   updateTime DATETIME,
   PRIMARY KEY (companyID, shopID, section, name),
   KEY idx_updateTime (updateTime),
-  KEY idx_updateKey (updateKey)
+  KEY idx_updateKey (updateKey),
+  KEY idx_sync (updateKey, updateTime)
 ) ENGINE=InnoDB;
 
 -- Rows are only ever inserted, through an explicit column list; the surrogate id comes
@@ -132,7 +134,8 @@ CREATE TABLE IF NOT EXISTS timecard_legacy (
   -- who is clocked in at a shop on a day
   KEY idx_shopKey_date (shopKey, date),
   KEY idx_updateTime (updateTime),
-  KEY idx_updateKey (updateKey)
+  KEY idx_updateKey (updateKey),
+  KEY idx_sync (updateKey, updateTime)
 ) ENGINE=InnoDB;
 
 -- One row per shop, day and kind of value (dataSubType: the staff key of staff counts,
@@ -159,7 +162,8 @@ CREATE TABLE IF NOT EXISTS shop_daily (
   -- the list of all shops reads a date range
   KEY idx_date (date),
   KEY idx_updateTime (updateTime),
-  KEY idx_updateKey (updateKey)
+  KEY idx_updateKey (updateKey),
+  KEY idx_sync (updateKey, updateTime)
 ) ENGINE=InnoDB;
 
 -- A staff member's plan of a day (dataType 1 for staff sources, else 0).
@@ -190,7 +194,8 @@ CREATE TABLE IF NOT EXISTS schedule_legacy (
   -- the schedule list reads a date range of all sources
   KEY idx_date (date),
   KEY idx_updateTime (updateTime),
-  KEY idx_updateKey (updateKey)
+  KEY idx_updateKey (updateKey),
+  KEY idx_sync (updateKey, updateTime)
 ) ENGINE=InnoDB;
 
 -- One row per line (menu) of a stock movement; all lines share stockID and stockKey.
@@ -242,5 +247,6 @@ CREATE TABLE IF NOT EXISTS stock (
   -- current stock of a shop, grouped by menu
   KEY idx_shopKey_menuKey (shopKey, menuKey),
   KEY idx_updateTime (updateTime),
-  KEY idx_updateKey (updateKey)
+  KEY idx_updateKey (updateKey),
+  KEY idx_sync (updateKey, updateTime)
 ) ENGINE=InnoDB;

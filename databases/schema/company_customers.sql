@@ -66,7 +66,8 @@ CREATE TABLE IF NOT EXISTS customer (
   KEY idx_listing (kanaFamilyName, kanaFirstName, deleted, familyName, firstName, sexuality,
                    customerType, birthday),
   KEY idx_listing_key (customerKey, deleted, kanaFamilyName, kanaFirstName, familyName,
-                       firstName, sexuality, customerType, birthday)
+                       firstName, sexuality, customerType, birthday),
+  KEY idx_sync (updateKey, updateTime)
 ) ENGINE=InnoDB;
 
 CREATE TABLE IF NOT EXISTS customer_shop (
@@ -86,7 +87,8 @@ CREATE TABLE IF NOT EXISTS customer_shop (
   -- a customer is found by its code at a shop, and free codes are listed per shop
   KEY idx_shopKeyCode (shopKey, code),
   KEY idx_updateTime (updateTime),
-  KEY idx_updateKey (updateKey)
+  KEY idx_updateKey (updateKey),
+  KEY idx_sync (updateKey, updateTime)
 ) ENGINE=InnoDB;
 
 CREATE TABLE IF NOT EXISTS customer_memo (
@@ -106,7 +108,8 @@ CREATE TABLE IF NOT EXISTS customer_memo (
   updateTime DATETIME,
   PRIMARY KEY (customerKey, memoID),
   KEY idx_updateTime (updateTime),
-  KEY idx_updateKey (updateKey)
+  KEY idx_updateKey (updateKey),
+  KEY idx_sync (updateKey, updateTime)
 ) ENGINE=InnoDB;
 
 -- Keyed by the payment key: a slip's balance record keeps its key and number when the
@@ -138,7 +141,8 @@ CREATE TABLE IF NOT EXISTS customer_payment (
   -- the balance record of a slip
   KEY idx_referenceKey (referenceKey),
   KEY idx_updateTime (updateTime),
-  KEY idx_updateKey (updateKey)
+  KEY idx_updateKey (updateKey),
+  KEY idx_sync (updateKey, updateTime)
 ) ENGINE=InnoDB;
 
 CREATE TABLE IF NOT EXISTS dm (
@@ -184,7 +188,8 @@ CREATE TABLE IF NOT EXISTS dm (
   -- a customer's card lists the campaigns of the last years only
   KEY idx_date (date),
   KEY idx_updateTime (updateTime),
-  KEY idx_updateKey (updateKey)
+  KEY idx_updateKey (updateKey),
+  KEY idx_sync (updateKey, updateTime)
 ) ENGINE=InnoDB;
 
 CREATE TABLE IF NOT EXISTS dm_contact (
@@ -214,7 +219,8 @@ CREATE TABLE IF NOT EXISTS dm_contact (
   -- the campaigns a customer was addressed in
   KEY idx_customerKey (customerKey),
   KEY idx_updateTime (updateTime),
-  KEY idx_updateKey (updateKey)
+  KEY idx_updateKey (updateKey),
+  KEY idx_sync (updateKey, updateTime)
 ) ENGINE=InnoDB;
 
 -- Telephone numbers, mail and web addresses of customers, shops, staff and dealers, one
@@ -245,7 +251,8 @@ CREATE TABLE IF NOT EXISTS contact (
   -- the stand-alone contacts are listed by their owner type
   KEY idx_sourceType (sourceType),
   KEY idx_updateTime (updateTime),
-  KEY idx_updateKey (updateKey)
+  KEY idx_updateKey (updateKey),
+  KEY idx_sync (updateKey, updateTime)
 ) ENGINE=InnoDB;
 
 CREATE TABLE IF NOT EXISTS call_log (

@@ -68,7 +68,8 @@ CREATE TABLE IF NOT EXISTS menu (
   -- menus are counted and moved per category
   KEY idx_categoryKey (categoryKey),
   KEY idx_updateTime (updateTime),
-  KEY idx_updateKey (updateKey)
+  KEY idx_updateKey (updateKey),
+  KEY idx_sync (updateKey, updateTime)
 ) ENGINE=InnoDB;
 
 -- One row per sheet and menu: the sheet's name and flags repeat on each of its rows.
@@ -119,7 +120,8 @@ CREATE TABLE IF NOT EXISTS menu_sheet (
   -- the sheets of a shop and of the company level
   KEY idx_shopKey (shopKey),
   KEY idx_updateTime (updateTime),
-  KEY idx_updateKey (updateKey)
+  KEY idx_updateKey (updateKey),
+  KEY idx_sync (updateKey, updateTime)
 ) ENGINE=InnoDB;
 
 -- One row per shop, keyed by the shop key (company ID and shop ID).
@@ -165,7 +167,8 @@ CREATE TABLE IF NOT EXISTS shop (
   -- the key is built from these two
   UNIQUE KEY idx_companyShop (companyID, shopID),
   KEY idx_updateTime (updateTime),
-  KEY idx_updateKey (updateKey)
+  KEY idx_updateKey (updateKey),
+  KEY idx_sync (updateKey, updateTime)
 ) ENGINE=InnoDB;
 
 -- One row per staff member, keyed by the staff key (STAFF, company ID, staff ID).
@@ -230,7 +233,8 @@ CREATE TABLE IF NOT EXISTS staff (
   -- the staff of one shop
   KEY idx_shopKey (shopKey),
   KEY idx_updateTime (updateTime),
-  KEY idx_updateKey (updateKey)
+  KEY idx_updateKey (updateKey),
+  KEY idx_sync (updateKey, updateTime)
 ) ENGINE=InnoDB;
 
 -- One row per business partner (suppliers, makers, vendors, others), one ID sequence
@@ -266,5 +270,6 @@ CREATE TABLE IF NOT EXISTS dealer (
   -- the key is built from company and ID, and new IDs are the largest per company
   UNIQUE KEY idx_companyDealer (companyID, dealerID),
   KEY idx_updateTime (updateTime),
-  KEY idx_updateKey (updateKey)
+  KEY idx_updateKey (updateKey),
+  KEY idx_sync (updateKey, updateTime)
 ) ENGINE=InnoDB;

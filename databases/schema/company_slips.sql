@@ -205,7 +205,8 @@ CREATE TABLE IF NOT EXISTS slip (
   -- the reservation made from a slip is found by its source slip
   INDEX idx_sourceKey (sourceKey),
   INDEX idx_updateTime (updateTime),
-  INDEX idx_updateKey (updateKey)
+  INDEX idx_updateKey (updateKey),
+  KEY idx_sync (updateKey, updateTime)
 ) ENGINE=InnoDB;
 
 CREATE TABLE IF NOT EXISTS slip_service (
@@ -333,7 +334,8 @@ CREATE TABLE IF NOT EXISTS slip_service (
   INDEX idx_updateKey (updateKey),
   -- monthly staff targets select by year-month; return rates by the days to the next visit
   INDEX idx_ym (ym),
-  INDEX idx_nextDays (nextDays)
+  INDEX idx_nextDays (nextDays),
+  KEY idx_sync (updateKey, updateTime)
 ) ENGINE=InnoDB;
 
 CREATE TABLE IF NOT EXISTS slip_item (
@@ -411,7 +413,8 @@ CREATE TABLE IF NOT EXISTS slip_item (
   INDEX idx_updateTime (updateTime),
   INDEX idx_updateKey (updateKey),
   -- sales of a menu
-  INDEX idx_menuKey (menuKey)
+  INDEX idx_menuKey (menuKey),
+  KEY idx_sync (updateKey, updateTime)
 ) ENGINE=InnoDB;
 
 CREATE TABLE IF NOT EXISTS slip_itemstaff (
@@ -475,7 +478,8 @@ CREATE TABLE IF NOT EXISTS slip_itemstaff (
   -- moving a customer's slips to another customer rewrites rows by customer
   INDEX idx_customerKey (customerKey),
   INDEX idx_updateTime (updateTime),
-  INDEX idx_updateKey (updateKey)
+  INDEX idx_updateKey (updateKey),
+  KEY idx_sync (updateKey, updateTime)
 ) ENGINE=InnoDB;
 
 CREATE TABLE IF NOT EXISTS slip_ap (
@@ -534,7 +538,8 @@ CREATE TABLE IF NOT EXISTS slip_ap (
   -- moving a customer's slips to another customer rewrites rows by customer
   INDEX idx_customerKey (customerKey),
   INDEX idx_updateTime (updateTime),
-  INDEX idx_updateKey (updateKey)
+  INDEX idx_updateKey (updateKey),
+  KEY idx_sync (updateKey, updateTime)
 ) ENGINE=InnoDB;
 
 CREATE TABLE IF NOT EXISTS slip_work (
@@ -597,7 +602,8 @@ CREATE TABLE IF NOT EXISTS slip_work (
   -- moving a customer's slips to another customer rewrites rows by customer
   INDEX idx_customerKey (customerKey),
   INDEX idx_updateTime (updateTime),
-  INDEX idx_updateKey (updateKey)
+  INDEX idx_updateKey (updateKey),
+  KEY idx_sync (updateKey, updateTime)
 ) ENGINE=InnoDB;
 
 CREATE TABLE IF NOT EXISTS slip_claim (
@@ -643,5 +649,6 @@ CREATE TABLE IF NOT EXISTS slip_claim (
   -- moving a customer's slips to another customer rewrites rows by customer
   INDEX idx_customerKey (customerKey),
   INDEX idx_updateTime (updateTime),
-  INDEX idx_updateKey (updateKey)
+  INDEX idx_updateKey (updateKey),
+  KEY idx_sync (updateKey, updateTime)
 ) ENGINE=InnoDB;

@@ -173,7 +173,8 @@ CREATE TABLE IF NOT EXISTS customer_point (
   updateTime DATETIME,
   PRIMARY KEY (customerKey, pointID),
   KEY idx_slipKey (slipKey),
-  KEY idx_date (date)
+  KEY idx_date (date),
+  KEY idx_sync (updateKey, updateTime)
 ) ENGINE=InnoDB;
 
 CREATE TABLE IF NOT EXISTS relationship (
@@ -192,7 +193,8 @@ CREATE TABLE IF NOT EXISTS relationship (
   updateTime DATETIME,
   PRIMARY KEY (sourceKey, destinationKey),
   KEY idx_relation (relation),
-  KEY idx_updateTime (updateTime)
+  KEY idx_updateTime (updateTime),
+  KEY idx_sync (updateKey, updateTime)
 ) ENGINE=InnoDB;
 
 -- Monthly sales targets per shop and staff member (staffKey empty for the shop).
@@ -266,7 +268,8 @@ CREATE TABLE IF NOT EXISTS target_legacy (
   PRIMARY KEY (shopKey, staffKey, ym),
   KEY idx_deleted (deleted),
   KEY idx_updateTime (updateTime),
-  KEY idx_updateKey (updateKey)
+  KEY idx_updateKey (updateKey),
+  KEY idx_sync (updateKey, updateTime)
 ) ENGINE=InnoDB;
 
 CREATE TABLE IF NOT EXISTS order_main (
@@ -323,7 +326,8 @@ CREATE TABLE IF NOT EXISTS order_main (
   KEY idx_dealerKey (dealerKey),
   KEY idx_orderKey (orderKey),
   KEY idx_ym (ym),
-  KEY idx_updateTime (updateTime)
+  KEY idx_updateTime (updateTime),
+  KEY idx_sync (updateKey, updateTime)
 ) ENGINE=InnoDB;
 
 CREATE TABLE IF NOT EXISTS order_item (
@@ -363,7 +367,8 @@ CREATE TABLE IF NOT EXISTS order_item (
   PRIMARY KEY (companyID, shopID, orderID, itemID),
   KEY idx_menuKey (menuKey),
   KEY idx_categoryKey (categoryKey),
-  KEY idx_updateTime (updateTime)
+  KEY idx_updateTime (updateTime),
+  KEY idx_sync (updateKey, updateTime)
 ) ENGINE=InnoDB;
 
 -- One row per workstation. memory is BIGINT (bytes of today's machines overflow
@@ -397,7 +402,8 @@ CREATE TABLE IF NOT EXISTS device (
   registerTime DATETIME,
   updateTime DATETIME,
   PRIMARY KEY (companyID, deviceID),
-  KEY idx_globalIP (globalIP)
+  KEY idx_globalIP (globalIP),
+  KEY idx_sync (updateKey, updateTime)
 ) ENGINE=InnoDB;
 
 CREATE TABLE IF NOT EXISTS identifier (
@@ -414,7 +420,8 @@ CREATE TABLE IF NOT EXISTS identifier (
   updateKey VARCHAR(50),
   registerTime DATETIME,
   updateTime DATETIME,
-  PRIMARY KEY (companyID, identifier)
+  PRIMARY KEY (companyID, identifier),
+  KEY idx_sync (updateKey, updateTime)
 ) ENGINE=InnoDB;
 
 -- Time-slot schedules: one row per time range of a shop, source, data type and day.
@@ -480,7 +487,8 @@ CREATE TABLE IF NOT EXISTS workshop (
   updateTime DATETIME,
   PRIMARY KEY (companyID, workShopID),
   KEY idx_year (year),
-  KEY idx_updateTime (updateTime)
+  KEY idx_updateTime (updateTime),
+  KEY idx_sync (updateKey, updateTime)
 ) ENGINE=InnoDB;
 
 -- The long exParam texts follow param4 in the order the upgrade adds them.
@@ -512,7 +520,8 @@ CREATE TABLE IF NOT EXISTS workshop_detail (
   PRIMARY KEY (companyID, workShopID, detailKind, detailID),
   KEY idx_workShopKey (workShopKey),
   KEY idx_year (year),
-  KEY idx_updateTime (updateTime)
+  KEY idx_updateTime (updateTime),
+  KEY idx_sync (updateKey, updateTime)
 ) ENGINE=InnoDB;
 
 -- One row per data backup; the copied rows live in the table named in backupTable.

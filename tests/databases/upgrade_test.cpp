@@ -642,16 +642,18 @@ TEST_F(UpgradeTest, ChangesAlreadyPresentAreSkipped) {
   EXPECT_FALSE(db->CheckUpgrade()) << "only steps after the slip item tax columns applied";
   ExpectCurrentLayout();
   const QStringList expectedLog = {
-      "テーブル「menu」を拡張しました",           "テーブル「menu」を調整しました",
-      "テーブル「slip」の税率を調整しました",     "テーブル「staff」を拡張しました",
-      "テーブル「shop」の状態を調整しました",     "テーブル「shop」の状態を調整しました",
+      "テーブル「menu」を拡張しました", "テーブル「menu」を調整しました",
+      "テーブル「slip」の税率を調整しました", "テーブル「staff」を拡張しました",
+      "テーブル「shop」の状態を調整しました", "テーブル「shop」の状態を調整しました",
       "テーブル「customer」の状態を調整しました", "テーブル「slip_work」を拡張しました",
-      "テーブル「menu」を拡張しました",           "テーブル「master」を更新しました",
-      "テーブル「staff」を拡張しました",          "テーブル「timecard_legacy」を更新しました",
-      "テーブル「staff」を拡張しました",          "テーブル「staff」を拡張しました",
-      "テーブル「menu」を拡張しました",           "テーブル「schedule」を作成しました",
-      "勤務詳細マスタのデータ調整を行いました",   "テーブル「workshop」を作成しました",
-      "テーブル「workshop」を拡張しました",       "テーブル「backup_control」を作成しました"};
+      "テーブル「menu」を拡張しました", "テーブル「master」を更新しました",
+      "テーブル「staff」を拡張しました", "テーブル「timecard_legacy」を更新しました",
+      "テーブル「staff」を拡張しました", "テーブル「staff」を拡張しました",
+      "テーブル「menu」を拡張しました", "テーブル「schedule」を作成しました",
+      "勤務詳細マスタのデータ調整を行いました", "テーブル「workshop」を作成しました",
+      "テーブル「workshop」を拡張しました", "テーブル「backup_control」を作成しました",
+      // The table made anew from its first layout gets the key of the synchronisation.
+      "テーブル「workshop」にインデックスを追加しました"};
   EXPECT_TRUE(LogMessages() == expectedLog) << LogMessages().join('\n').toStdString();
   EXPECT_FALSE(Open()->CheckUpgrade());
   EXPECT_EQ(LogMessages().size(), expectedLog.size());

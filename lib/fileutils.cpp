@@ -247,4 +247,16 @@ QString ShellQuote(const QString& AText) {
   return QLatin1Char('\'') + quoted + QLatin1Char('\'');
 }
 
+void DeleteFolderTree(const QString& AFolder) {
+  const QFileInfoList entries = QDir(AFolder).entryInfoList(
+      QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+  for (const QFileInfo& entry : entries) {
+    if (entry.isDir() && !entry.isSymLink())
+      DeleteFolderTree(entry.absoluteFilePath());
+    else
+      QFile::remove(entry.absoluteFilePath());
+  }
+  QDir().rmdir(AFolder);
+}
+
 }  // namespace pelok

@@ -38,6 +38,10 @@ QString ExpandSettingPath(const QString& APath, const QString& ABase = QString()
 // written as '\''. Every path a generated script names goes through it.
 QString ShellQuote(const QString& AText);
 
+// Deletes every file and sub-folder of AFolder and then the folder; a failure is skipped
+// (what stays keeps the folder). A link is removed itself, never followed.
+void DeleteFolderTree(const QString& AFolder);
+
 // The folder for the program's temporary files (program-wide). Empty at program start,
 // which means the system's temporary folder; the start-up sets it from the local settings.
 QString TemporaryFolder();

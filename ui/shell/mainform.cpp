@@ -63,7 +63,9 @@ QToolButton* NewToolButton(QWidget* AParent, const QString& AName, QAction* AAct
 TMainForm::TMainForm(QWidget* AParent, TScreenRegistry* ARegistry)
     : QMainWindow(AParent),
       FRegistry(ARegistry ? ARegistry : &ScreenRegistry()),
-      FProgramFolder(pelok::ProgramFolder()) {
+      FProgramFolder(pelok::ProgramFolder()),
+      FProgramFile(QCoreApplication::applicationFilePath()),
+      FProgramArguments(QCoreApplication::arguments().mid(1)) {
   setObjectName(QStringLiteral("MainForm"));
   setWindowTitle(FApplicationTitle);
   CreateActions();

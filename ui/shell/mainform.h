@@ -143,6 +143,18 @@ class TMainForm : public QMainWindow, public TContextUser {
   QLineEdit* EBoxSearch() const { return FEBoxSearch; }
   QAction* ActionSearch() const { return FActionSearch; }
 
+  // Closing (mainformshutdown.cpp), unless Terminated: a new program file in the update
+  // folder is put in place by update.sh beside the program (which also restarts when
+  // RestartApplication); else a restart runs restart.sh; else the temporary folder goes.
+  // The scripts run after the program has ended.
+  QString MakeUpdateBatch(const QString& ANewProgramFile, bool ARestart);
+  QString MakeRestartBatch();
+  void DeleteTemporaryFolder();
+  // The running program and the arguments it was started with (the process's by default).
+  const QString& ProgramFile() const { return FProgramFile; }
+  void SetProgramFile(const QString& AValue) { FProgramFile = AValue; }
+  void SetProgramArguments(const QStringList& AValue) { FProgramArguments = AValue; }
+
   bool RestartApplication() const { return FRestartApplication; }
   void SetRestartApplication(bool AValue) { FRestartApplication = AValue; }
   bool Terminated() const { return FTerminated; }
@@ -177,6 +189,7 @@ class TMainForm : public QMainWindow, public TContextUser {
 
  protected:
   void resizeEvent(QResizeEvent* AEvent) override;
+  void closeEvent(QCloseEvent* AEvent) override;
   bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
 
  private:
@@ -198,6 +211,8 @@ class TMainForm : public QMainWindow, public TContextUser {
   void ShowDeviceMenu(QToolButton* AButton, QMenu* AMenu);
   void SelectReceiptPrinter();
   void VisitFromSearch(const QString& ACustomerKey);
+  void Shutdown();
+  QString WriteShutdownScript(const QString& AName, const QString& AText);
   void EditFromSearch(const QString& ACustomerKey);
 
   TScreenRegistry* FRegistry;
@@ -205,6 +220,8 @@ class TMainForm : public QMainWindow, public TContextUser {
   QString FApplicationTitle = QStringLiteral("PELOK");
   QString FSupportUrl;
   QString FProgramFolder;
+  QString FProgramFile;
+  QStringList FProgramArguments;
   bool FRestartApplication = false;
   bool FTerminated = false;
   bool FDestroying = false;

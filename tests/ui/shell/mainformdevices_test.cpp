@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
+#include <QTemporaryDir>
 #include <QToolButton>
 
 #include "databases/applicationsettings.h"
@@ -107,6 +108,9 @@ TEST_F(MainFormDevicesTest, ReceiptButtonShowsWhetherItsPrinterIsInstalled) {
 }
 
 TEST_F(MainFormDevicesTest, RequireRestartClosesTheWindowWithTheRestartSet) {
+  test::TRecordingLauncher launcher;
+  QTemporaryDir programFolder;
+  MainForm().SetProgramFile(programFolder.filePath("pelok"));
   TMainForm& form = ShownWindow();
   SendSection("Unknown");
   EXPECT_TRUE(form.isVisible());
@@ -114,6 +118,7 @@ TEST_F(MainFormDevicesTest, RequireRestartClosesTheWindowWithTheRestartSet) {
   SendSection("REQUIRERESTART");
   EXPECT_TRUE(form.RestartApplication());
   EXPECT_FALSE(form.isVisible());
+  EXPECT_EQ(launcher.Calls, QStringList({"start /bin/sh " + programFolder.filePath("restart.sh")}));
 }
 
 TEST_F(MainFormDevicesTest, SystemTabShowsTheLocalLog) {

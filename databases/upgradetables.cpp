@@ -546,6 +546,11 @@ QList<TUpgradeStep> MakeSteps() {
        {Alter("order_item", {Column("memo", "TEXT AFTER ym")},
               "テーブル「order_item」を拡張しました")},
        Uncounted},
+      // The stock totals read a month of movements, of every shop or of one.
+      {{NoIndex("stock", "idx_ym_shopKey")},
+       {AlterMissing("stock", {Index("idx_ym_shopKey", "(ym, shopKey, deleted)")},
+                     "テーブル「stock」にインデックスを追加しました")},
+       Uncounted},
   };
 }
 

@@ -8,6 +8,7 @@
 
 #include "databases/schemafiles.h"
 #include "databases/sqlmarkers.h"
+#include "lib/menumasters.h"
 #include "lib/shopdays.h"
 #include "lib/shops.h"
 #include "lib/sqltext.h"
@@ -220,6 +221,23 @@ QStringList CompanySchemaFiles() {
   return {QStringLiteral("all_master_calendar.sql"), QStringLiteral("company_common.sql"),
           QStringLiteral("company_masters.sql"),     QStringLiteral("company_customers.sql"),
           QStringLiteral("company_slips.sql"),       QStringLiteral("company_upgraded.sql")};
+}
+
+void SaveGoodsCategories(TMasterDatabase& ALayer, int ACount) {
+  ALayer.RunInTransaction([&] {
+    TService service;
+    service.SetMasterType(QStringLiteral("SERVICE"));
+    service.SetName(QStringLiteral("物販"));
+    ALayer.SaveMaster(&service);
+    for (int i = 1; i <= ACount; ++i) {
+      TMenuCategory category;
+      category.SetMasterType(QStringLiteral("CATEGORY"));
+      category.SetName(QStringLiteral("商品カテゴリ%1").arg(i));
+      category.SetServiceKey(service.Key());
+      category.SetMenuKind(mkItem);
+      ALayer.SaveMaster(&category);
+    }
+  });
 }
 
 void SaveOpenShops(TMasterDatabase& ALayer, int ACount) {

@@ -90,6 +90,10 @@ QStringList CompanySchemaFiles();
 // Saves the shops 1_1 to 1_ACount (店舗1, ...), open from 10:00 to 19:00 every day.
 void SaveOpenShops(TMasterDatabase& ALayer, int ACount);
 
+// Saves the service 物販 (SERVICE_1_1) and ACount goods categories under it, 商品カテゴリ1
+// (CATEGORY_1_1) and on.
+void SaveGoodsCategories(TMasterDatabase& ALayer, int ACount);
+
 // The main of a database benchmark program: a Qt core application around the runs.
 int RunBenchmarks(int argc, char** argv);
 

@@ -42,20 +42,7 @@ TBenchServer& Server() {
       {QStringLiteral("all_master_calendar.sql"), QStringLiteral("company_common.sql"),
        QStringLiteral("company_masters.sql"), QStringLiteral("company_upgraded.sql")},
       [](TMasterDatabase& ALayer) {
-        ALayer.RunInTransaction([&] {
-          TService service;
-          service.SetMasterType(QStringLiteral("SERVICE"));
-          service.SetName(QStringLiteral("物販"));
-          ALayer.SaveMaster(&service);
-          for (int i = 1; i <= Categories; ++i) {
-            TMenuCategory category;
-            category.SetMasterType(QStringLiteral("CATEGORY"));
-            category.SetName(QStringLiteral("商品カテゴリ%1").arg(i));
-            category.SetServiceKey(service.Key());
-            category.SetMenuKind(mkItem);
-            ALayer.SaveMaster(&category);
-          }
-        });
+        SaveGoodsCategories(ALayer, Categories);
         // The goods: stock-managed, for sale, by category and by one of two suppliers.
         ALayer.ExecSQL(
             QStringLiteral("INSERT INTO menu(companyID,menuID,menuKey,name,categoryKey,visible,"

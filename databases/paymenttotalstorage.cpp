@@ -2,6 +2,7 @@
 
 #include "databases/database.h"
 #include "databases/sqlmarkers.h"
+#include "databases/totalssql.h"
 #include "lib/periods.h"
 
 namespace pelok {
@@ -47,18 +48,21 @@ TQueryResult SelectPaymentTotals(TDatabase& ADatabase, TPaymentType APaymentType
     return ADatabase.Select(
         QStringLiteral("SELECT 'cashKey' AS dataKey,'cash' AS name,0 AS deleted,"
                        "COUNT(slip.slipKey) AS cnt,SUM(slip.cashPayment) AS payment FROM slip "
-                       "WHERE slip.cashPayment>0 AND slip.deleted=0 AND slip.isPaid=1 AND ") +
+                       "FORCE INDEX (") +
+            SlipTermIndex(ATerm, AShopKey) +
+            QStringLiteral(") WHERE slip.cashPayment>0 AND slip.deleted=0 AND slip.isPaid=1 AND ") +
             term + shop,
         params);
   return ADatabase.Select(
       QStringLiteral("SELECT slip.%1 AS dataKey,MAX(master.name) AS name,"
                      "MAX(master.deleted) AS deleted,COUNT(slip.slipKey) AS cnt,"
                      "SUM(slip.%2) AS payment\r\n"
-                     "FROM slip LEFT OUTER JOIN master ON (slip.%1=master.masterKey)\r\n"
+                     "FROM slip FORCE INDEX (%5) LEFT OUTER JOIN master ON "
+                     "(slip.%1=master.masterKey)\r\n"
                      "WHERE slip.%2>0 AND %3 AND slip.deleted=0 AND slip.isPaid=1%4\r\n"
                      "GROUP BY slip.%1 ORDER BY CASE WHEN name IS NULL THEN 1 ELSE 0 END,"
                      "MAX(master.sortIndex),MAX(master.masterID)")
-          .arg(key, amount, term, shop),
+          .arg(key, amount, term, shop, SlipTermIndex(ATerm, AShopKey)),
       params);
 }
 
@@ -110,7 +114,8 @@ TQueryResult SelectPaymentUsage(TDatabase& ADatabase, TPaymentType APaymentType,
   }
   return ADatabase.Select(
       QStringLiteral("SELECT slipKey,date,visitTime,customerKey,customerName,customerCode,") +
-          columns + QStringLiteral("\r\nFROM slip\r\nWHERE ") + term + shop +
+          columns + QStringLiteral("\r\nFROM slip FORCE INDEX (") + SlipTermIndex(ATerm, AShopKey) +
+          QStringLiteral(")\r\nWHERE ") + term + shop +
           QStringLiteral(" AND slip.isPaid=1 AND slip.deleted=0") + condition +
           QStringLiteral("\r\nORDER BY ") + order,
       params);

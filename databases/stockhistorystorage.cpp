@@ -3,6 +3,7 @@
 #include "databases/businessdatabase.h"
 #include "databases/fieldvalues.h"
 #include "databases/sqlmarkers.h"
+#include "databases/totalssql.h"
 #include "lib/periods.h"
 #include "lib/stocks.h"
 
@@ -75,9 +76,11 @@ TQueryResult SelectStockTotals(TDatabase& ADatabase, const TTermData& ATerm,
           "SUM(IF(stock.reason IN (2,3),stock.count*stock.priceWithoutTax,0)) AS "
           "outCostWithoutTax,"
           "SUM(IF(stock.reason IN (2,3),stock.count*stock.priceWithTax,0)) AS outCostWithTax\r\n"
-          "FROM stock,menu,master\r\n"
-          "WHERE ") +
-          ATerm.AsSQLParam(QStringLiteral("stock")) +
+          "FROM stock") +
+          // A month's movements of every shop are a small part of the table: read them by
+          // month, not whole.
+          (TermReadsMonths(ATerm) ? QStringLiteral(" FORCE INDEX (idx_ym_shopKey)") : QString()) +
+          QStringLiteral(",menu,master\r\nWHERE ") + ATerm.AsSQLParam(QStringLiteral("stock")) +
           QStringLiteral(" AND stock.deleted=0 AND stock.kind<>0 AND stock.menuKey=menu.menuKey "
                          "AND stock.categoryKey=master.masterKey") +
           shop + QStringLiteral("\r\nGROUP BY stock.menuKey\r\nORDER BY categoryKey,menuName"),

@@ -4,6 +4,7 @@
 #include "databases/commondatabase.h"
 #include "lib/errors.h"
 #include "lib/formats.h"
+#include "lib/periods.h"
 
 namespace pelok {
 
@@ -57,6 +58,15 @@ QString KeyCondition(const QString& AColumn, const QString& AMarker, const QStri
 QString SlipTotalsIndex(const QString& AShopKey) {
   return AShopKey.isEmpty() ? QStringLiteral("idx_date")
                             : QStringLiteral("idx_shopKey_date_totals");
+}
+
+bool TermReadsMonths(const TTermData& ATerm) {
+  return ATerm.Mode() == tmMonthRange || (ATerm.Mode() == tmMonth && ATerm.IsMonth());
+}
+
+QString SlipTermIndex(const TTermData& ATerm, const QString& AShopKey) {
+  if (!TermReadsMonths(ATerm)) return SlipTotalsIndex(AShopKey);
+  return AShopKey.isEmpty() ? QStringLiteral("idx_ym") : QStringLiteral("idx_shopKey_ym");
 }
 
 qint64 DivideHalfEven(qint64 ANumerator, qint64 ADenominator) {

@@ -15,6 +15,7 @@
 namespace pelok {
 
 class TCommonDatabase;
+class TTermData;
 
 // "WithoutTax" for ttExclude, "WithTax" for ttInclude; the slip tables have no sales
 // column without a suffix, so any other type raises EApplicationError before a statement
@@ -48,6 +49,12 @@ QString KeyCondition(const QString& AColumn, const QString& AMarker, const QStri
 // that holds every slip column the totals read (so the period is one range answered from
 // the key alone), for all shops the date key.
 QString SlipTotalsIndex(const QString& AShopKey);
+
+// Whether ATerm's condition reads the month column ym rather than dates.
+bool TermReadsMonths(const TTermData& ATerm);
+// The slip key that reads ATerm of one shop or of all shops (AShopKey empty): by month
+// where the term reads months, else by date.
+QString SlipTermIndex(const TTermData& ATerm, const QString& AShopKey);
 
 // ANumerator / ADenominator rounded half to even (0 when ADenominator is 0).
 qint64 DivideHalfEven(qint64 ANumerator, qint64 ADenominator);

@@ -593,6 +593,11 @@ QList<TUpgradeStep> MakeSteps() {
              Key("ADD PRIMARY KEY (id, updateKey)"), Index("idx_sync", "(updateKey, updateTime)")},
             "テーブル「slip_log」のキーを変更しました")},
        Uncounted},
+      // The stock totals read a month of movements, of every shop or of one.
+      {{NoIndex("stock", "idx_ym_shopKey")},
+       {AlterMissing("stock", {Index("idx_ym_shopKey", "(ym, shopKey, deleted)")},
+                     "テーブル「stock」にインデックスを追加しました")},
+       Uncounted},
   };
   // The synchronisation tool finds each site's newest row of a table from one key.
   // The time-card backup is made LIKE timecard_legacy in a fresh database, with its keys.

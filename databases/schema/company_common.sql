@@ -246,6 +246,8 @@ CREATE TABLE IF NOT EXISTS stock (
   KEY idx_affectedKey (affectedKey),
   -- current stock of a shop, grouped by menu
   KEY idx_shopKey_menuKey (shopKey, menuKey),
+  -- stock totals read a month, of every shop or of one
+  KEY idx_ym_shopKey (ym, shopKey, deleted),
   KEY idx_updateTime (updateTime),
   KEY idx_updateKey (updateKey),
   KEY idx_sync (updateKey, updateTime)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "lib/periods.h"
+#include "tests/support/statementplans.h"
 #include "tests/support/storagefixture.h"
 
 namespace pelok {
@@ -92,6 +93,25 @@ TEST_F(PaymentTotalStorageTest, UsageListInTheOrderOfItsType) {
   EXPECT_EQ(Column(rows, "customerCode"), "CCU1,CCU2,CCU2");
   EXPECT_EQ(Column(rows, "dataKey"), "CREDIT_12_0_2,CREDIT_12_0_1,CREDIT_12_0_2");
   EXPECT_EQ(SelectPaymentUsage(*FDb, ptCash, FJune, "12_3", pltDate).RecordCount(), 4);
+}
+
+// Totals and usage read the month's slips by a month key: led by the shop for one shop.
+TEST_F(PaymentTotalStorageTest, AMonthIsReadByAMonthKey) {
+  const struct {
+    const char* Shop;
+    const char* Plan;
+  } cases[] = {{"12_3", "ref idx_shopKey_ym"}, {"", "ref idx_ym"}};
+  for (const auto& c : cases) {
+    const QString shop = QString::fromUtf8(c.Shop);
+    EXPECT_EQ(test::TablePlans(*FDb, "slip",
+                               [&] {
+                                 SelectPaymentTotals(*FDb, ptCredit, FJune, shop);
+                                 SelectPaymentTotals(*FDb, ptCash, FJune, shop);
+                                 SelectPaymentUsage(*FDb, ptCredit, FJune, shop, pltDate);
+                               }),
+              QStringList(3, QString::fromUtf8(c.Plan)))
+        << c.Shop;
+  }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "lib/errors.h"
 #include "lib/periods.h"
 #include "lib/stocks.h"
+#include "tests/support/statementplans.h"
 #include "tests/support/storagefixture.h"
 
 namespace pelok {
@@ -118,6 +119,15 @@ TEST_F(StockHistoryStorageTest, TotalsPerItemOfTheMonth) {
   EXPECT_EQ(Keys(rows, "outCostWithoutTax"), "400,0,400");
   // All shops.
   EXPECT_EQ(Keys(SelectStockTotals(*FDb, FJune, QString()), "inCount"), "24,4,2");
+}
+
+// A month's movements are read by the month key, of one shop and of every shop: a year of
+// movements is never read whole.
+TEST_F(StockHistoryStorageTest, TotalsOfAMonthReadByTheMonthKey) {
+  for (const QString& shop : {QStringLiteral("12_3"), QString()})
+    EXPECT_EQ(test::TablePlans(*FDb, "stock", [&] { SelectStockTotals(*FDb, FJune, shop); }),
+              QStringList{"ref idx_ym_shopKey"})
+        << shop.toStdString();
 }
 
 // A move to another shop stores the receiving shop's side with it, and a failure between

@@ -808,7 +808,16 @@ TEST_F(UpgradeTest, TotalsAndSyncQueriesUseIndexes) {
   Exec(
       "INSERT INTO slip_itemstaff(staffIndexKey,shopKey,staffKey,date,updateTime,deleted) VALUES " +
       slips.join(','));
-  Exec("ANALYZE TABLE slip, slip_service, slip_itemstaff");
+  // A year of movements of six shops: the stock totals read one month.
+  QStringList stocks;
+  for (int i = 0; i < 600; ++i)
+    stocks.append(QStringLiteral("(%1,'MENU_1_%2','1_%3',%4,0,1)")
+                      .arg(i)
+                      .arg(i % 30)
+                      .arg(i % 6)
+                      .arg(202401 + i % 12));
+  Exec("INSERT INTO stock(stockID,menuKey,shopKey,ym,deleted,kind) VALUES " + stocks.join(','));
+  Exec("ANALYZE TABLE slip, slip_service, slip_itemstaff, stock");
   const char* const queries[] = {
       "SELECT * FROM slip WHERE shopKey='1_3' AND date BETWEEN '2024-01-10' AND '2024-01-15' AND "
       "deleted=0",
@@ -818,6 +827,8 @@ TEST_F(UpgradeTest, TotalsAndSyncQueriesUseIndexes) {
       "'2024-01-20' AND deleted=0",
       "SELECT * FROM slip WHERE updateTime>'2024-01-01 09:50:00'",
       "SELECT * FROM slip_service WHERE updateTime>'2024-01-01 09:50:00'",
+      "SELECT * FROM stock WHERE ym=202406 AND deleted=0 AND kind<>0",
+      "SELECT * FROM stock WHERE ym=202406 AND deleted=0 AND kind<>0 AND shopKey='1_3'",
   };
   for (const char* query : queries) {
     const TQueryResult plan = FDatabase->Connection()->Query(QStringLiteral("EXPLAIN ") + query);

@@ -24,6 +24,7 @@
 #include "ui/controls/expanels.h"
 #include "ui/controls/progressdialog.h"
 #include "ui/shell/databasebackup.h"
+#include "ui/shell/exportdialog.h"
 #include "ui/shell/mainform.h"
 #include "ui/toolkit/dialogregistry.h"
 #include "ui/toolkit/resources.h"
@@ -183,7 +184,8 @@ bool TOptionMenuForm::CommandAvailable(const QString& ACommand) const {
   const TOptionClassRow* row = OptionClassRowOf(ACommand);
   if (!row) return true;
   const QString name = QString::fromLatin1(row->ClassName);
-  if (row->Dialog) return false;  // the exports are not part of this program yet
+  // The export dialog is the shell's own.
+  if (row->Dialog) return true;
   const auto* mainForm = dynamic_cast<const TMainForm*>(window());
   return mainForm && mainForm->Registry().IsRegistered(name);
 }
@@ -236,8 +238,16 @@ void TOptionMenuForm::RunCommand(const QString& ACommand) {
     return;
   }
   if (const TOptionClassRow* row = OptionClassRowOf(ACommand)) {
-    if (CommandAvailable(ACommand) && !row->Dialog)
+    if (!CommandAvailable(ACommand)) return;
+    if (!row->Dialog) {
       dynamic_cast<TMainForm*>(window())->ShowChildForm(QString::fromLatin1(row->ClassName));
+    } else if (ACommand == QLatin1String("EXPORTCUSTOMER")) {
+      ExecuteDataExport(edtCustomer, Context());
+    } else if (ACommand == QLatin1String("EXPORTSLIP")) {
+      ExecuteDataExport(edtSlip, Context());
+    } else {
+      ExecuteDataExport(edtCash, Context());
+    }
     return;
   }
   if (ACommand == QLatin1String("DMPASSWORDSETTING")) {

@@ -17,6 +17,7 @@
 #include "ui/controls/expanels.h"
 #include "ui/controls/progressdialog.h"
 #include "ui/shell/databasebackup.h"
+#include "ui/shell/exportdialog.h"
 #include "ui/shell/optionmenuform.h"
 #include "ui/shell/shellregistration.h"
 
@@ -162,10 +163,27 @@ TEST_F(OptionMenuTest, ScreenRowsWaitForTheirClassAndUnknownCommandsSaySo) {
   FScreens.Register<TOtherScreen>(QStringLiteral("TLogViewerForm"));
   TOptionMenuForm* menu = OpenMenu();
   ASSERT_NE(menu, nullptr);
-  for (const char* command : {"REACHDESK", "SYSTEMINFO", "VERSIONHISTORY", "EXPORTCUSTOMER",
-                              "EXPORTSLIP", "EXPORTCASH"}) {
+  // The shell registers the online support and the export dialog itself.
+  for (const char* command : {"SYSTEMINFO", "VERSIONHISTORY"}) {
     SCOPED_TRACE(command);
     EXPECT_FALSE(menu->CommandButton(QString::fromLatin1(command))->isEnabled());
+  }
+  for (const char* command : {"REACHDESK", "EXPORTCUSTOMER", "EXPORTSLIP", "EXPORTCASH"}) {
+    SCOPED_TRACE(command);
+    EXPECT_TRUE(menu->CommandButton(QString::fromLatin1(command))->isEnabled());
+  }
+  // Each export row opens the export dialog on its own kind of data.
+  const std::pair<const char*, TExportDataType> exports[] = {
+      {"EXPORTCUSTOMER", edtCustomer}, {"EXPORTSLIP", edtSlip}, {"EXPORTCASH", edtCash}};
+  for (const auto& [command, type] : exports) {
+    SCOPED_TRACE(command);
+    int shown = -1;
+    FModals.Expect([&](QDialog& ADialog) {
+      shown = dynamic_cast<TExportDlg&>(ADialog).DataType();
+      return int(mrCancel);
+    });
+    menu->CommandButton(QString::fromLatin1(command))->click();
+    EXPECT_EQ(shown, type);
   }
   TMenuButton* log = menu->CommandButton("LOGVIEW");
   ASSERT_TRUE(log->isEnabled());

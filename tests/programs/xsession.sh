@@ -8,6 +8,11 @@
 # that is not met fails with what was waited for and saves the screen as e2e-failure.png.
 patience=${PELOK_E2E_PATIENCE:-60}
 
+# A command that fails outside fail() ends the test (set -e): say where, and keep the screen.
+set -E
+trap 'echo "$e2e_name: line $LINENO failed: $BASH_COMMAND" >&2
+  if [ -n "${DISPLAY:-}" ]; then import -window root "$artefacts/e2e-failure.png" 2>/dev/null || true; fi' ERR
+
 fail() {
   echo "$e2e_name: $*" >&2
   if [ -n "${DISPLAY:-}" ]; then import -window root "$artefacts/e2e-failure.png" 2>/dev/null || true; fi
@@ -176,17 +181,18 @@ start_run() {
 }
 
 # The main window once the start of the run is over: the home screen active and the window
-# filling the screen (the home page made it anew and maximised it again).
+# filling the screen (the home page made it anew and maximised it again). The id is taken in
+# the same look as the checks: the window can be made anew between two looks.
 #   main=$(need_main_window WHAT)
 need_main_window() {
   wait_until $((2 * patience)) main_ready ||
     fail "waited $((2 * patience))s for $1 (the home screen in a full-screen window)"
-  find_window "PELOK 2 Ver"
 }
+# Prints the main window's id once it is ready; status 1 before.
 main_ready() {
   local id
   [ "$(activations ダッシュボード)" -gt "$homes_before" ] && id=$(find_window "PELOK 2 Ver") &&
-    xdotool getwindowgeometry "$id" 2>/dev/null | grep -q "Geometry: 1280x800"
+    xdotool getwindowgeometry "$id" 2>/dev/null | grep -q "Geometry: 1280x800" && echo "$id"
 }
 
 # The first start asks for the shop: Return takes the first one. The dialog may be made anew
@@ -196,10 +202,7 @@ main_ready() {
 choose_first_shop() {
   local select last= sent=0 deadline=$((SECONDS + 2 * patience))
   while [ "$SECONDS" -lt "$deadline" ]; do
-    if main_ready; then
-      find_window "PELOK 2 Ver"
-      return 0
-    fi
+    main_ready && return 0
     if select=$(find_window "店舗の選択") &&
       { [ "$select" != "$last" ] || [ $((SECONDS - sent)) -ge 10 ]; }; then
       xdotool windowactivate --sync "$select" >/dev/null 2>&1 || true
@@ -215,8 +218,12 @@ choose_first_shop() {
 # Ends pelok (the main window's process) and waits for the run (run_pid) to finish.
 end_run() {
   local pid
-  pid=$(xdotool getwindowpid "$(need_window "PELOK 2 Ver" "the main window")")
+  pid=$(wait_until "$patience" main_pid) || fail "waited ${patience}s for the main window's process"
   kill "$pid"
   wait "$run_pid" || true
   run_pid=
+}
+main_pid() {
+  local id
+  id=$(find_window "PELOK 2 Ver") && xdotool getwindowpid "$id" 2>/dev/null
 }

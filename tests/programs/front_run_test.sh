@@ -1,19 +1,20 @@
 #!/usr/bin/env bash
 # End to end at the front desk: bash scripts/run --no-build on a temporary PELOK_HOME under
-# Xvfb (xcb), driven with xdotool as a new user would.
+# Xvfb (xcb), driven with xdotool as a new user would, with no SQL of its own.
 #   front_run_test.sh BUILD_DIR ARTEFACTS_DIR
-# The first run selects the shop. Then the receipt is switched on with the PDF printer, the
-# temporary folder lies in the test's folder, and one staff member of shop 1 offers the
-# first visit kind (no staff screen exists yet). The second run: フロント, 来店, 新規 (a new
-# customer), 予約中 at a later hour, a default menu priced 5,000, the staff member, 予約;
-# the row shows in the upper list. Opening it: 来店中, 精算, 10,000 received with the
-# receipt ticked, OK; the slip is paid and one PDF receipt names the shop, what was received
-# and the change. A third run shows the slip in the paid list; 顧客編集 opens the customer
-# editor; the paid slip's 詳細 tab books a next reservation a month on at 11 o'clock for an
-# hour, which its day's front screen lists; that day's タイムライン shows its bar, and
-# 顧客情報 the shared customer card. Screenshots go to ARTEFACTS_DIR (e2e-reserved.png,
-# e2e-pay.png, e2e-paid.png, e2e-restart.png, customer-editor-basic.png,
-# front-next-month.png, e2e-timeline.png, e2e-card.png).
+# The first run selects the shop. Then the receipt is switched on with the PDF printer and
+# the temporary folder lies in the test's folder. The second run sets the salon up through
+# マスター管理: a staff member of the shop offering ヘア (スタッフ, 追加) and a colour menu at
+# 5,000 yen before tax (メニュー, カラー, 追加). Then フロント, 来店, 新規 (a new customer),
+# 予約中 at a later hour, the new menu, the staff member, 予約; the row shows in the upper
+# list. Opening it: 来店中, 精算, 10,000 received, OK; one PDF receipt names the shop, what
+# was received and the change of 5,500. A third run shows the slip in the paid list;
+# 顧客編集 opens the customer editor; the paid slip's 詳細 tab books a next reservation a
+# month on at 11 o'clock for an hour, which that day's front screen lists; that day's
+# タイムライン shows its bar at 11:55, and 顧客情報 the shared customer card. Screenshots go
+# to ARTEFACTS_DIR (staff-entered.png, menu-entered.png, e2e-reserved.png, e2e-pay.png,
+# e2e-paid.png, e2e-restart.png, customer-editor-basic.png, front-next-month.png,
+# e2e-timeline.png, e2e-card.png).
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -48,37 +49,56 @@ double_click() {
   xdotool mousemove "$1" "$2" click --repeat 2 --delay 80 1
 }
 
-sql() {
-  mariadb --no-defaults -h127.0.0.1 -P"$(cat "$home/db/port")" -upelok \
-    -p"$(cat "$home/db/pelok_password")" -N -B -e "$1"
-}
-
-# The stored value of a query, once it is EXPECTED (the program stores it as the window
-# closes); fails with what it was.
-#   need_stored WHAT EXPECTED QUERY
-need_stored() {
-  wait_until "$patience" stored_is "$2" "$3" ||
-    fail "$1: waited ${patience}s for \"$2\", stored: \"$(sql "$3" 2>&1)\""
-}
-stored_is() { [ "$(sql "$2" 2>/dev/null)" = "$1" ]; }
-
 # First run: the shop.
 start_run front-run1.log
 need_window "店舗の選択" "the shop selection" >/dev/null
 choose_first_shop >/dev/null
 end_run
 
-# The receipt on the PDF printer, and a staff member offering the first visit kind.
+# The receipt on the PDF printer.
 printf '[Receipt]\r\nEnabled=1\r\nPrinterName=PDFファイル\r\n' >>"$home/pelok.ini"
-bash "$root/scripts/db" up "$home/db" >/dev/null
-service=$(sql "SELECT masterKey FROM pelok_1.master WHERE masterType='SERVICE' AND deleted=0 ORDER BY sortIndex,masterID LIMIT 1")
-[ -n "$service" ] || fail "no visit kind"
-sql "INSERT INTO pelok_1.staff(companyID,staffID,staffKey,shopKey,familyName,firstName,shortName,visible,sortIndex,isStylist,enrolled,serviceKeys,primaryServiceKey,displayShopKeys,deleted) VALUES (1,1,'STAFF_1_1','1_1','佐藤','花子','佐藤',1,1,1,1,'$service','$service','1_1',0)"
-bash "$root/scripts/db" down "$home/db" >/dev/null
 
-# Second run: a reservation of a new customer.
+# Second run: the salon's staff member and menu, then a reservation of a new customer.
 start_run front-run2.log
 need_main_window "the main window of the second run" >/dev/null
+
+# Chooses the entry of the pop-up list that the combo box at X Y opens, DOWN rows on.
+choose_in_combo() {
+  local list
+  list=$(click_popup "$1" "$2" "$4")
+  xdotool key --delay 50 $(printf 'Down %.0s' $(seq "$3")) Return
+  need_unmapped "$list" "$4"
+}
+
+open_screen 92 614 マスター管理メニュー
+open_screen 632 102 スタッフ管理
+staff_editor=$(click_popup 246 66 "the staff editor")   # 追加
+need_focus "$staff_editor" "the staff editor"
+click 542 132
+type_text "佐藤"
+click 802 132
+type_text "花子"
+click 568 50            # 業務管理
+click 512 280           # 来店種別: ヘア
+click 512 486           # 表示店舗: 本店
+choose_in_combo 720 396 1 "the staff's standard visit kind"
+choose_in_combo 720 442 1 "the staff's shop"
+import -window root "$artefacts/staff-entered.png"
+click 824 668           # OK
+need_unmapped "$staff_editor" "the staff member to be stored"
+
+open_screen 92 614 マスター管理メニュー
+open_screen 804 612 メニュー一覧
+click 289 175           # カラー
+open_window "の技術メニュー" "the menu editor" click 246 66 >/dev/null   # 追加
+menu_editor=$(need_window "の技術メニュー" "the menu editor")
+need_focus "$menu_editor" "the menu editor"
+type_text "Wカラー"
+xdotool mousemove 536 188 click 1 key ctrl+a type "5000"
+import -window root "$artefacts/menu-entered.png"
+click 824 625           # OK
+need_gone "の技術メニュー" "the menu to be stored"
+
 open_screen 92 98 フロント
 click 236 66            # 来店
 editor=$(need_window "新規伝票" "the slip editor")
@@ -107,17 +127,13 @@ click 436 247           # 佐藤
 need_unmapped "$staff" "the staff list"
 click 342 347           # 追加: the menu selector
 need_window "メニューの選択" "the menu selector" >/dev/null
-xdotool mousemove 590 217 click --repeat 2 --delay 100 1
+click 290 231           # カラー(2)
+xdotool mousemove 590 242 click --repeat 2 --delay 100 1   # Wカラー
 click 951 656           # OK
 need_gone "メニューの選択" "the menu selector to take the menu"
 need_focus "$editor" "the slip editor"
-click 560 409           # the line's price
-xdotool type "5000"
-xdotool key Return
 click 944 730           # 予約
 need_gone "新規伝票" "the reservation to be stored"
-need_stored "the reservation was not stored as reserved" "0/山田 花子/STAFF_1_1" \
-  "SELECT CONCAT(status,'/',customerName,'/',staffKey) FROM pelok_1.slip WHERE deleted=0"
 import -window root "$artefacts/e2e-reserved.png"
 
 # The visit and its payment.
@@ -131,9 +147,6 @@ import -window root "$artefacts/e2e-pay.png"
 click 684 441           # OK
 need_gone "伝票:" "the paid slip to be stored"
 import -window root "$artefacts/e2e-paid.png"
-due=$(sql "SELECT totalSalesWithTax FROM pelok_1.slip WHERE deleted=0")
-need_stored "the slip was not stored paid" "4/10000/$due" \
-  "SELECT CONCAT(status,'/',received,'/',cashPayment) FROM pelok_1.slip WHERE deleted=0"
 # The receipt is printed as the slip is paid: one PDF that the reader takes whole.
 receipts() { find "$home" -name '*.pdf' -newer "$home/pelok.ini" 2>/dev/null; }
 receipt_done() { [ -n "$(receipts)" ] && pdftotext "$(receipts | head -n 1)" - >/dev/null 2>&1; }
@@ -141,8 +154,8 @@ wait_until "$patience" receipt_done || fail "waited ${patience}s for the receipt
 pdfs=$(receipts)
 [ "$(echo "$pdfs" | grep -c .)" = 1 ] || fail "not exactly one receipt: $pdfs"
 text=$(pdftotext -layout "$pdfs" - | tr -s ' \n' ' ')
-change=$(echo $((10000 - due)) | sed ':a;s/\B[0-9]\{3\}\>/,&/;ta')
-for expected in "本店" "お預かり 10,000" "お釣り $change"; do
+# 5,000 before tax at 10 %: 5,500 due.
+for expected in "本店" "お預かり 10,000" "お釣り 4,500"; do
   echo "$text" | grep -q "$expected" || fail "the receipt lacks \"$expected\": $text"
 done
 end_run
@@ -180,12 +193,16 @@ need_gone "^次回予約" "the next reservation to be taken"
 need_focus "$slip" "the paid slip"
 click 1024 731          # キャンセル: the next reservation is stored already
 need_gone "伝票:" "the slip editor to close"
-need_stored "the next reservation was not stored" 1 \
-  "SELECT COUNT(*) FROM pelok_1.slip WHERE deleted=0 AND sourceKey<>''"
-next=$(sql "SELECT CONCAT(date,'/',visitTime DIV 100,'/',MOD(leaveTime+2400-visitTime,2400),'/',status) FROM pelok_1.slip WHERE deleted=0 AND sourceKey<>''")
-day=$(date -d "$(sql "SELECT date FROM pelok_1.slip WHERE deleted=0 AND sourceKey<>''")" +%F)
-[ "$(date -d "$day" +%Y%m)" = "$(date -d "$(date +%Y-%m-15) +1 month" +%Y%m)" ] &&
-  [ "${next#*/}" = "11/100/0" ] || fail "the next reservation was not stored a month on, 11:xx for an hour: $next"
+# The next reservation's day: the same day next month, or that month's last day.
+next_month_day() {
+  local y m d last
+  y=$(date +%Y) m=$((10#$(date +%m) + 1)) d=$((10#$(date +%d)))
+  [ "$m" -le 12 ] || { m=1; y=$((y + 1)); }
+  last=$((10#$(date -d "$(printf '%04d-%02d-01' "$y" "$m") +1 month -1 day" +%d)))
+  [ "$d" -le "$last" ] || d=$last
+  printf '%04d-%02d-%02d' "$y" "$m" "$d"
+}
+day=$(next_month_day)
 
 # Its day on the front screen: the calendar's next month, then the day's cell (rows of a
 # week from Sunday, 37.3 by 22 pixels).

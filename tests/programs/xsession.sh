@@ -103,8 +103,10 @@ type_text() {
   xkbcomp -xkb "$DISPLAY" -o "$map" 2>/dev/null || fail "could not read the keyboard map"
   chmod 600 "$map"
   local -a spare
-  mapfile -t spare < <(comm -23 <(grep -o '^ *<I[0-9]*> *=' "$map" | grep -o '<I[0-9]*>' | sort -u) \
-    <(sed -n '/^xkb_symbols/,$p' "$map" | grep -o 'key *<[A-Z0-9]*>' | grep -o '<.*>' | sort -u))
+  # Every key the map names without symbols is spare (Xvfb's map has 17).
+  mapfile -t spare < <(comm -23 \
+    <(sed -n '/^xkb_keycodes/,/^};/p' "$map" | grep -o '^ *<[A-Z0-9+-]*> *=' | grep -o '<.*>' | sort -u) \
+    <(sed -n '/^xkb_symbols/,$p' "$map" | grep -o 'key *<[A-Z0-9+-]*>' | grep -o '<.*>' | sort -u))
   for ((i = 0; i < ${#1}; i++)); do
     char=${1:i:1}
     [ "$(printf '%d' "'$char")" -gt 127 ] || continue

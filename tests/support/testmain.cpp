@@ -1,6 +1,7 @@
 // The main of every test executable: the time zone the tests assume, a data folder of the
 // run's own, a Qt core application (file paths, text codecs) and a listener that puts the
-// program-wide defaults back before every test.
+// program-wide defaults back and gives a fresh data folder before every test (a suite's
+// tests share one process, and a log one test wrote must not show in the next one's).
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <ctime>
+#include <memory>
 
 #include "lib/defaults.h"
 #include "tests/support/testenv.h"
@@ -31,7 +33,12 @@ QString TestDataDir() {
 namespace {
 
 class TDefaultsListener : public ::testing::EmptyTestEventListener {
-  void OnTestStart(const ::testing::TestInfo&) override { ResetProgramDefaults(); }
+  void OnTestStart(const ::testing::TestInfo&) override {
+    ResetProgramDefaults();
+    FUserData = std::make_unique<QTemporaryDir>();
+    if (FUserData->isValid()) qputenv("XDG_DATA_HOME", QFile::encodeName(FUserData->path()));
+  }
+  std::unique_ptr<QTemporaryDir> FUserData;
 };
 
 }  // namespace

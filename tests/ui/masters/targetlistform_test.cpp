@@ -28,7 +28,10 @@ class TargetListFormTest : public test::TStockScreenTest {
     test::TStockScreenTest::TearDown();
   }
   TTargetListForm& Open(bool AEditor = true) {
-    if (AEditor) DialogRegistry().Register<TTargetEditor>(QString::fromLatin1(TargetEditorDialog));
+    if (AEditor)
+      DialogRegistry().Register<TTargetEditor>(QString::fromLatin1(TargetEditorDialog));
+    else
+      DialogRegistry().Unregister(QString::fromLatin1(TargetEditorDialog));
     FForm = std::make_unique<TTargetListForm>();
     Prepare(*FForm);
     FForm->resize(900, 500);

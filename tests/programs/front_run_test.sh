@@ -8,13 +8,14 @@
 # 5,000 yen before tax (メニュー, カラー, 追加). Then フロント, 来店, 新規 (a new customer),
 # 予約中 at a later hour, the new menu, the staff member, 予約; the row shows in the upper
 # list. Opening it: 来店中, 精算, 10,000 received, OK; one PDF receipt names the shop, what
-# was received and the change of 5,500. A third run shows the slip in the paid list;
-# 顧客編集 opens the customer editor; the paid slip's 詳細 tab books a next reservation a
-# month on at 11 o'clock for an hour, which that day's front screen lists; that day's
-# タイムライン shows its bar at 11:55, and 顧客情報 the shared customer card. Screenshots go
-# to ARTEFACTS_DIR (staff-entered.png, menu-entered.png, e2e-reserved.png, e2e-pay.png,
-# e2e-paid.png, e2e-restart.png, customer-editor-basic.png, front-next-month.png,
-# e2e-timeline.png, e2e-card.png).
+# was received and the change (4,500 of 5,500 due). A third run opens the day's totals from
+# the home page's 日計 and shows the slip in the paid list; 顧客編集 opens the customer
+# editor; the paid slip's 詳細 tab books a next reservation a month on at 11 o'clock for an
+# hour, which that day's front screen lists; that day's タイムライン shows its bar at 11:55,
+# and 顧客情報 the shared customer card. Screenshots go to ARTEFACTS_DIR (staff-entered.png,
+# menu-entered.png, e2e-reserved.png, e2e-pay.png, e2e-paid.png, e2e-restart.png,
+# e2e-day-total.png, customer-editor-basic.png, front-next-month.png, e2e-timeline.png,
+# e2e-card.png).
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -165,6 +166,13 @@ start_run front-run3.log
 need_main_window "the main window of the third run" >/dev/null
 open_screen 92 98 フロント
 import -window root "$artefacts/e2e-restart.png"
+
+# The day's totals from the home page's 日計, then back to the front screen.
+open_screen 115 776 ダッシュボード   # ホーム
+open_screen 375 98 店舗日集計
+sleep 1                 # for the picture only: the totals draw their grids
+import -window root "$artefacts/e2e-day-total.png"
+open_screen 92 98 フロント
 
 # The paid customer's editor through 顧客編集, left with キャンセル.
 edit_customer() {

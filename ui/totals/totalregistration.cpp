@@ -1,5 +1,6 @@
 #include "ui/totals/totalregistration.h"
 
+#include "ui/totals/comparelastyearform.h"
 #include "ui/totals/dailytotalform.h"
 #include "ui/totals/dashboardform.h"
 #include "ui/totals/paymenttotalform.h"
@@ -19,6 +20,7 @@ void RegisterTotalScreens(TScreenRegistry& AScreens, TWidgetManager&, TDialogReg
   AScreens.Register<TReturnRateForm>(QStringLiteral("TReturnRateForm"));
   AScreens.Register<TTargetTransitionForm>(QStringLiteral("TTargetTransitionForm"));
   AScreens.Register<TPaymentTotalForm>(QStringLiteral("TPaymentTotalForm"));
+  AScreens.Register<TCompareLastYearForm>(QStringLiteral("TCompareLastYearForm"));
 }
 
 }  // namespace pelok

@@ -8,6 +8,7 @@
 #include "ui/totals/shopbasictotalform.h"
 #include "ui/totals/staffrankingform.h"
 #include "ui/totals/targettransitionform.h"
+#include "ui/totals/transitionform.h"
 
 namespace pelok {
 
@@ -21,6 +22,7 @@ void RegisterTotalScreens(TScreenRegistry& AScreens, TWidgetManager&, TDialogReg
   AScreens.Register<TTargetTransitionForm>(QStringLiteral("TTargetTransitionForm"));
   AScreens.Register<TPaymentTotalForm>(QStringLiteral("TPaymentTotalForm"));
   AScreens.Register<TCompareLastYearForm>(QStringLiteral("TCompareLastYearForm"));
+  AScreens.Register<TTransitionForm>(QStringLiteral("TTransitionForm"));
 }
 
 }  // namespace pelok

@@ -187,10 +187,7 @@ void TTransitionForm::RefreshData() {
   TCustomTotalizationForm::RefreshData();
   LoadDisplayList();
   LoadFigures();
-  if (FIsVertical)
-    RefreshVertical();
-  else
-    RefreshHorizontal();
+  RefreshGrid(FIsVertical);
   UpdateChart();
   UpdateInformation();
 }
@@ -249,51 +246,36 @@ QString TTransitionForm::FigureText(const TMyScoreDef& AScore, int AYM) const {
   return MonthlyFigureText(FSums.value(AScore.FieldName));
 }
 
-void TTransitionForm::RefreshHorizontal() {
+void TTransitionForm::RefreshGrid(bool AVertical) {
   const QStringList captions = MonthCaptions();
+  // A figure's line and a month's line: a row and a column across, the other way down.
+  const auto put = [this, AVertical](int AFigureLine, int AMonthLine, const QString& AText) {
+    if (AVertical)
+      FGrid->SetCells(AFigureLine, AMonthLine, AText);
+    else
+      FGrid->SetCells(AMonthLine, AFigureLine, AText);
+  };
+  const int monthLines = int(FMonths.size()) + 2;
+  // Across, the grid keeps at least one figure row.
+  const int figureCount =
+      (AVertical ? int(FDisplayList.size()) : std::max<int>(1, int(FDisplayList.size()))) + 1;
   FGrid->SetFixedRows(0);
   FGrid->SetFixedCols(0);
   FGrid->SetRowCount(1);
   FGrid->SetColCount(1);
   FGrid->Clear(false);
-  FGrid->SetColCount(int(FMonths.size()) + 2);
-  FGrid->SetRowCount(std::max<int>(1, int(FDisplayList.size())) + 1);
+  FGrid->SetRowCount(AVertical ? monthLines : figureCount);
+  FGrid->SetColCount(AVertical ? figureCount : monthLines);
   FGrid->Clear(false);
   FGrid->SetCells(0, 0, QString::number(Term().StartYM() / 100) + QStringLiteral("年"));
-  for (int i = 0; i < FMonths.size(); ++i) FGrid->SetCells(i + 1, 0, captions[i]);
-  const int totalCol = int(FMonths.size()) + 1;
-  FGrid->SetCells(totalCol, 0, QStringLiteral("合計"));
+  for (int i = 0; i < FMonths.size(); ++i) put(0, i + 1, captions[i]);
+  const int totalLine = int(FMonths.size()) + 1;
+  put(0, totalLine, QStringLiteral("合計"));
   for (int s = 0; s < FDisplayList.size(); ++s) {
     const TMyScoreDef& score = FDisplayList[s];
-    FGrid->SetCells(0, s + 1, score.Caption);
-    for (int i = 0; i < FMonths.size(); ++i)
-      FGrid->SetCells(i + 1, s + 1, FigureText(score, FMonths[i]));
-    FGrid->SetCells(totalCol, s + 1, FigureText(score, 0));
-  }
-  FGrid->SetFixedRows(1);
-  FGrid->SetFixedCols(1);
-}
-
-void TTransitionForm::RefreshVertical() {
-  const QStringList captions = MonthCaptions();
-  FGrid->SetFixedRows(0);
-  FGrid->SetFixedCols(0);
-  FGrid->SetRowCount(1);
-  FGrid->SetColCount(1);
-  FGrid->Clear(false);
-  FGrid->SetRowCount(int(FMonths.size()) + 2);
-  FGrid->SetColCount(int(FDisplayList.size()) + 1);
-  FGrid->Clear(false);
-  FGrid->SetCells(0, 0, QString::number(Term().StartYM() / 100) + QStringLiteral("年"));
-  for (int i = 0; i < FMonths.size(); ++i) FGrid->SetCells(0, i + 1, captions[i]);
-  const int totalRow = int(FMonths.size()) + 1;
-  FGrid->SetCells(0, totalRow, QStringLiteral("合計"));
-  for (int s = 0; s < FDisplayList.size(); ++s) {
-    const TMyScoreDef& score = FDisplayList[s];
-    FGrid->SetCells(s + 1, 0, score.Caption);
-    for (int i = 0; i < FMonths.size(); ++i)
-      FGrid->SetCells(s + 1, i + 1, FigureText(score, FMonths[i]));
-    FGrid->SetCells(s + 1, totalRow, FigureText(score, 0));
+    put(s + 1, 0, score.Caption);
+    for (int i = 0; i < FMonths.size(); ++i) put(s + 1, i + 1, FigureText(score, FMonths[i]));
+    put(s + 1, totalLine, FigureText(score, 0));
   }
   FGrid->SetFixedRows(1);
   if (FGrid->ColCount() > 1) FGrid->SetFixedCols(1);

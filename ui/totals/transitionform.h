@@ -67,8 +67,8 @@ class TTransitionForm : public TCustomTotalizationForm {
   void LoadFigures();
   // The cell text of AScore in month AYM, or of the totals with AYM 0.
   QString FigureText(const TMyScoreDef& AScore, int AYM) const;
-  void RefreshHorizontal();
-  void RefreshVertical();
+  // Lays out the months across (down with AVertical) and the figures the other way.
+  void RefreshGrid(bool AVertical);
   void UpdateChart();
   void GridGetCellParam(int ACol, int ARow, TCellParam& AParam);
 

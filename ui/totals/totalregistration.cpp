@@ -1,5 +1,6 @@
 #include "ui/totals/totalregistration.h"
 
+#include "ui/totals/approachtotalform.h"
 #include "ui/totals/comparelastyearform.h"
 #include "ui/totals/dailytotalform.h"
 #include "ui/totals/dashboardform.h"
@@ -23,6 +24,7 @@ void RegisterTotalScreens(TScreenRegistry& AScreens, TWidgetManager&, TDialogReg
   AScreens.Register<TPaymentTotalForm>(QStringLiteral("TPaymentTotalForm"));
   AScreens.Register<TCompareLastYearForm>(QStringLiteral("TCompareLastYearForm"));
   AScreens.Register<TTransitionForm>(QStringLiteral("TTransitionForm"));
+  AScreens.Register<TApproachTotalForm>(QStringLiteral("TApproachTotalForm"));
 }
 
 }  // namespace pelok

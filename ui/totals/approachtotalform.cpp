@@ -15,6 +15,7 @@
 #include "ui/toolkit/exceptionrouter.h"
 #include "ui/toolkit/resources.h"
 #include "ui/toolkit/seams.h"
+#include "ui/totals/staffkeycolumn.h"
 
 namespace pelok {
 
@@ -208,11 +209,7 @@ void TApproachTotalForm::FillGrid() {
 void TApproachTotalForm::GridGetCellParam(int ACol, int ARow, TCellParam& AParam) {
   if (ARow == 0) return;
   if (ACol == 0) {
-    if (AParam.Text.isEmpty()) return;
-    AParam.DrawStyle = cdsImage;
-    if (ResourceModule())
-      AParam.ImageIndex = ResourceModule()->ImageIndex(QStringLiteral("ios-person"), 18);
-    AParam.Text.clear();
+    StaffKeyCellParam(AParam);
   } else if (ACol >= 2) {
     AParam.Alignment = taRightJustify;
     AParam.MultiLine = true;
@@ -221,12 +218,7 @@ void TApproachTotalForm::GridGetCellParam(int ACol, int ARow, TCellParam& AParam
 
 void TApproachTotalForm::GridSaveToCSV(int ACol, int ARow, QString& AText) {
   if (ACol == 0) {
-    // The drawn cell holds an image: the key is read from the grid.
-    const QString key = FGrid->Cells(0, ARow);
-    if (ARow == 0)
-      AText = QStringLiteral("ID");
-    else if (!key.isEmpty())
-      AText = FormatFloat(StaffIDFormat(), GetIDFromKey(key, QStringLiteral("STAFF")));
+    StaffKeyCsvText(*FGrid, ARow, StaffIDFormat(), AText);
     return;
   }
   if (ACol < 2 || ARow == 0 || AText.isEmpty()) return;

@@ -10,6 +10,7 @@
 #include "ui/totals/staffrankingform.h"
 #include "ui/totals/targettransitionform.h"
 #include "ui/totals/transitionform.h"
+#include "ui/totals/worktotalform.h"
 
 namespace pelok {
 
@@ -25,6 +26,7 @@ void RegisterTotalScreens(TScreenRegistry& AScreens, TWidgetManager&, TDialogReg
   AScreens.Register<TCompareLastYearForm>(QStringLiteral("TCompareLastYearForm"));
   AScreens.Register<TTransitionForm>(QStringLiteral("TTransitionForm"));
   AScreens.Register<TApproachTotalForm>(QStringLiteral("TApproachTotalForm"));
+  AScreens.Register<TWorkTotalForm>(QStringLiteral("TWorkTotalForm"));
 }
 
 }  // namespace pelok

@@ -103,6 +103,8 @@ void TCompareLastYearForm::BuildGrid() {
 }
 
 void TCompareLastYearForm::RefreshData() {
+  // Until the screen was first shown its term is not yet a range of months.
+  if (Term().Mode() != tmMonthRange) return;
   const THourGlass hourGlass;
   TCustomTotalizationForm::RefreshData();
   Database().LoadMasters(QStringLiteral("AGGREGATE"), FAggregates, [](TMasterItem* AItem) {

@@ -184,6 +184,8 @@ void TTransitionForm::BuildGraphCombo() {
 }
 
 void TTransitionForm::RefreshData() {
+  // Until the screen was first shown its term is not yet a range of months.
+  if (Term().Mode() != tmMonthRange) return;
   const THourGlass hourGlass;
   TCustomTotalizationForm::RefreshData();
   LoadDisplayList();

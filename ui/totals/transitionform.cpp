@@ -11,6 +11,7 @@
 #include <QLayout>
 #include <QPainter>
 #include <QValueAxis>
+#include <algorithm>
 
 #include "databases/inifiles.h"
 #include "databases/pelokdatabase.h"
@@ -45,6 +46,11 @@ TTransitionForm::TTransitionForm(QWidget* AParent) : TCustomTotalizationForm(APa
   SetPrintGrid(FGrid);
   auto* chart = new QChart();
   chart->legend()->hide();
+  FAxisX = new QBarCategoryAxis();
+  FAxisY = new QValueAxis();
+  FAxisY->setLabelFormat(QStringLiteral("%.0f"));
+  chart->addAxis(FAxisX, Qt::AlignBottom);
+  chart->addAxis(FAxisY, Qt::AlignLeft);
   FChartView = new QChartView(chart, ClientArea());
   FChartView->setObjectName(QStringLiteral("ChartScore"));
   FChartView->setRenderHint(QPainter::Antialiasing);
@@ -287,10 +293,6 @@ void TTransitionForm::RefreshGrid(bool AVertical) {
 void TTransitionForm::UpdateChart() {
   QChart* chart = FChartView->chart();
   chart->removeAllSeries();
-  for (QAbstractAxis* axis : chart->axes()) {
-    chart->removeAxis(axis);
-    delete axis;
-  }
   FGraphValues.clear();
   const int id = FComboGraphScore->currentIndex() > 0 ? FComboGraphScore->currentData().toInt() : 0;
   const TMyScoreDef score = FindScoreByID(id);
@@ -309,16 +311,15 @@ void TTransitionForm::UpdateChart() {
   bars->append(set);
   chart->addSeries(bars);
   chart->setTitle(score.Caption);
-  auto* x = new QBarCategoryAxis();
-  x->append(MonthCaptions());
-  auto* y = new QValueAxis();
-  y->setLabelFormat(QStringLiteral("%.0f"));
-  y->setMin(0);
-  chart->addAxis(x, Qt::AlignBottom);
-  chart->addAxis(y, Qt::AlignLeft);
-  bars->attachAxis(x);
-  bars->attachAxis(y);
-  y->applyNiceNumbers();
+  // The axes stay on the chart; only their categories and range follow the figures.
+  FAxisX->clear();
+  FAxisX->append(MonthCaptions());
+  const qint64 highest =
+      FGraphValues.isEmpty() ? 0 : *std::max_element(FGraphValues.begin(), FGraphValues.end());
+  FAxisY->setRange(0, std::max<double>(1, double(highest)));
+  FAxisY->applyNiceNumbers();
+  bars->attachAxis(FAxisX);
+  bars->attachAxis(FAxisY);
   FChartView->show();
 }
 

@@ -9,9 +9,11 @@
 
 #include "ui/common/customtotalizationform.h"
 
+class QBarCategoryAxis;
 class QChartView;
 class QCheckBox;
 class QComboBox;
+class QValueAxis;
 
 namespace pelok {
 
@@ -84,6 +86,8 @@ class TTransitionForm : public TCustomTotalizationForm {
   QCheckBox* FCBoxVertical = nullptr;
   QComboBox* FComboGraphScore = nullptr;
   QChartView* FChartView = nullptr;
+  QBarCategoryAxis* FAxisX = nullptr;
+  QValueAxis* FAxisY = nullptr;
   QAction* FActionSelectFields = nullptr;
 };
 

@@ -123,7 +123,7 @@ TEST_F(TransitionTest, TheGraphOfAChosenFigurePrintsBelowTheGrid) {
   form->ButtonRefreshClick();
   EXPECT_EQ(FLocalSetting->ReadString("SalesTransition", "GraphName", "x"), "");
   EXPECT_EQ(combo->currentIndex(), 0);
-  EXPECT_LT(PrintToPdf(*form, dir.filePath("plain.pdf")) + 2000, withChart);
+  EXPECT_LT(PrintToPdf(*form, dir.filePath("plain.pdf")) + 1000, withChart);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "ui/totals/totalregistration.h"
 
+#include "ui/totals/approachtotalform.h"
+#include "ui/totals/comparelastyearform.h"
 #include "ui/totals/dailytotalform.h"
 #include "ui/totals/dashboardform.h"
 #include "ui/totals/paymenttotalform.h"
@@ -7,6 +9,8 @@
 #include "ui/totals/shopbasictotalform.h"
 #include "ui/totals/staffrankingform.h"
 #include "ui/totals/targettransitionform.h"
+#include "ui/totals/transitionform.h"
+#include "ui/totals/worktotalform.h"
 
 namespace pelok {
 
@@ -19,6 +23,10 @@ void RegisterTotalScreens(TScreenRegistry& AScreens, TWidgetManager&, TDialogReg
   AScreens.Register<TReturnRateForm>(QStringLiteral("TReturnRateForm"));
   AScreens.Register<TTargetTransitionForm>(QStringLiteral("TTargetTransitionForm"));
   AScreens.Register<TPaymentTotalForm>(QStringLiteral("TPaymentTotalForm"));
+  AScreens.Register<TCompareLastYearForm>(QStringLiteral("TCompareLastYearForm"));
+  AScreens.Register<TTransitionForm>(QStringLiteral("TTransitionForm"));
+  AScreens.Register<TApproachTotalForm>(QStringLiteral("TApproachTotalForm"));
+  AScreens.Register<TWorkTotalForm>(QStringLiteral("TWorkTotalForm"));
 }
 
 }  // namespace pelok

@@ -1,0 +1,18 @@
+#pragma once
+// Column 0 of the staff totals grids holds the staff member's key, drawn as the image
+// "ios-person" and exported as the staff ID.
+
+#include <QString>
+
+namespace pelok {
+
+class TExGrid;
+struct TCellParam;
+
+// The key cell drawn as the person image (nothing for an empty row).
+void StaffKeyCellParam(TCellParam& AParam);
+// The export of column 0: "ID" in the header, else the staff ID of the row's key in
+// AIDFormat (the drawn cell holds no text, so the key is read from AGrid).
+void StaffKeyCsvText(const TExGrid& AGrid, int ARow, const QString& AIDFormat, QString& AText);
+
+}  // namespace pelok

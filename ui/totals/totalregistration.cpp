@@ -5,6 +5,7 @@
 #include "ui/totals/paymenttotalform.h"
 #include "ui/totals/returnrateform.h"
 #include "ui/totals/shopbasictotalform.h"
+#include "ui/totals/shoprankingform.h"
 #include "ui/totals/staffrankingform.h"
 #include "ui/totals/targettransitionform.h"
 
@@ -19,6 +20,7 @@ void RegisterTotalScreens(TScreenRegistry& AScreens, TWidgetManager&, TDialogReg
   AScreens.Register<TReturnRateForm>(QStringLiteral("TReturnRateForm"));
   AScreens.Register<TTargetTransitionForm>(QStringLiteral("TTargetTransitionForm"));
   AScreens.Register<TPaymentTotalForm>(QStringLiteral("TPaymentTotalForm"));
+  AScreens.Register<TShopRankingForm>(QStringLiteral("TShopRankingForm"));
 }
 
 }  // namespace pelok

@@ -7,6 +7,7 @@
 #include "ui/totals/shopbasictotalform.h"
 #include "ui/totals/shoprankingform.h"
 #include "ui/totals/staffrankingform.h"
+#include "ui/totals/targettotalform.h"
 #include "ui/totals/targettransitionform.h"
 
 namespace pelok {
@@ -21,6 +22,7 @@ void RegisterTotalScreens(TScreenRegistry& AScreens, TWidgetManager&, TDialogReg
   AScreens.Register<TTargetTransitionForm>(QStringLiteral("TTargetTransitionForm"));
   AScreens.Register<TPaymentTotalForm>(QStringLiteral("TPaymentTotalForm"));
   AScreens.Register<TShopRankingForm>(QStringLiteral("TShopRankingForm"));
+  AScreens.Register<TTargetTotalForm>(QStringLiteral("TTargetTotalForm"));
 }
 
 }  // namespace pelok

@@ -113,6 +113,7 @@ TEST_F(ShopRankingTest, TheExportWritesShopIDsAndThePagesPrint) {
   ASSERT_TRUE(form->ExportToFile(dir.filePath("shop_ranking.csv")));
   test::ExpectFilesMatchGolden(dir.path(), "shop_ranking");
   EXPECT_GT(PrintToPdf(*form, dir.filePath("shop_ranking.pdf")), 1000);
+  test::SaveScreenshot(MainForm(), "shop-ranking.png");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "ui/totals/shopbasictotalform.h"
 #include "ui/totals/shoprankingform.h"
 #include "ui/totals/staffrankingform.h"
+#include "ui/totals/targetchartform.h"
 #include "ui/totals/targettotalform.h"
 #include "ui/totals/targettransitionform.h"
 
@@ -23,6 +24,7 @@ void RegisterTotalScreens(TScreenRegistry& AScreens, TWidgetManager&, TDialogReg
   AScreens.Register<TPaymentTotalForm>(QStringLiteral("TPaymentTotalForm"));
   AScreens.Register<TShopRankingForm>(QStringLiteral("TShopRankingForm"));
   AScreens.Register<TTargetTotalForm>(QStringLiteral("TTargetTotalForm"));
+  AScreens.Register<TTargetChartForm>(QStringLiteral("TTargetChartForm"));
 }
 
 }  // namespace pelok

@@ -10,6 +10,7 @@
 #include "ui/totals/targetchartform.h"
 #include "ui/totals/targettotalform.h"
 #include "ui/totals/targettransitionform.h"
+#include "ui/totals/techtotalform.h"
 
 namespace pelok {
 
@@ -25,6 +26,8 @@ void RegisterTotalScreens(TScreenRegistry& AScreens, TWidgetManager&, TDialogReg
   AScreens.Register<TShopRankingForm>(QStringLiteral("TShopRankingForm"));
   AScreens.Register<TTargetTotalForm>(QStringLiteral("TTargetTotalForm"));
   AScreens.Register<TTargetChartForm>(QStringLiteral("TTargetChartForm"));
+  AScreens.Register<TTechTotalForm>(QStringLiteral("TTechTotalForm"));
+  AScreens.Register<TItemTotalForm>(QStringLiteral("TItemTotalForm"));
 }
 
 }  // namespace pelok

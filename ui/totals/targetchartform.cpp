@@ -377,8 +377,8 @@ void TTargetChartForm::ApplyZoom(int ATag) {
 bool TTargetChartForm::PrintPage(QPainter& APainter, int APageIndex) {
   const bool last = TCustomTotalizationForm::PrintPage(APainter, APageIndex);
   if (!last || !PageGrid()) return last;
-  // Below the printed grid and its title, one row apart, as wide as the page allows.
-  const int top = PageGrid()->TotalGridHeight() + PageGrid()->DefaultRowHeight() * 3;
+  // As wide as the page allows, in the picture's proportions.
+  const int top = AreaBelowPrintedGrid(*PageGrid(), PrintRect()).top();
   const int width = PrintRect().width();
   const int height = int(std::lround(width * double(ChartHeight) / ChartWidth));
   APainter.save();

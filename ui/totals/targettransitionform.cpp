@@ -503,9 +503,7 @@ bool TTargetTransitionForm::CanPrint() {
 bool TTargetTransitionForm::PrintPage(QPainter& APainter, int APageIndex) {
   const bool last = TCustomTotalizationForm::PrintPage(APainter, APageIndex);
   if (!last || !PageGrid()) return last;
-  // The chart below the printed grid, over the rest of the page.
-  const int top = PageGrid()->TotalGridHeight() + PageGrid()->DefaultRowHeight() * 3;
-  const QRect area(0, top, PrintRect().width(), PrintRect().height() - top);
+  const QRect area = AreaBelowPrintedGrid(*PageGrid(), PrintRect());
   if (area.height() > 40) FChartView->render(&APainter, area);
   return last;
 }

@@ -2,6 +2,7 @@
 
 #include "ui/totals/dailytotalform.h"
 #include "ui/totals/dashboardform.h"
+#include "ui/totals/dayofweektotalform.h"
 #include "ui/totals/paymenttotalform.h"
 #include "ui/totals/returnrateform.h"
 #include "ui/totals/shopbasictotalform.h"
@@ -28,6 +29,7 @@ void RegisterTotalScreens(TScreenRegistry& AScreens, TWidgetManager&, TDialogReg
   AScreens.Register<TTargetChartForm>(QStringLiteral("TTargetChartForm"));
   AScreens.Register<TTechTotalForm>(QStringLiteral("TTechTotalForm"));
   AScreens.Register<TItemTotalForm>(QStringLiteral("TItemTotalForm"));
+  AScreens.Register<TDayOfWeekTotalForm>(QStringLiteral("TDayOfWeekTotalForm"));
 }
 
 }  // namespace pelok

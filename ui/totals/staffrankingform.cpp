@@ -15,6 +15,7 @@
 #include "ui/common/commondialog.h"
 #include "ui/controls/exgrid.h"
 #include "ui/toolkit/resources.h"
+#include "ui/totals/rankinglayout.h"
 #include "ui/totals/totalscreens.h"
 
 namespace pelok {
@@ -74,10 +75,6 @@ const char* const RankingColumns[][2] = {
     {"作業売上", "workPrice##TAX##"},
     {"作業比率売上", "perWorkTechSales##TAX##"},
 };
-
-bool IsRateColumn(const QString& AColumn) {
-  return AColumn.contains(QLatin1String("RATE_"));
-}
 
 void LocalLine(TLog* ALog, bool ADebug, const QString& AText) {
   if (!ALog) return;
@@ -208,38 +205,10 @@ void TStaffRankingForm::BuildRankingFields() {
   for (int i = 0; i < FAggregates.Count(); ++i)
     FRankingFields.append({FAggregates.Items(i)->Name() + QStringLiteral("比率"),
                            QStringLiteral("RATE_") + FAggregates.Items(i)->Key()});
-  const QString shown =
-      LocalSetting().ReadString(StaffRankingSection, QStringLiteral("DisplayCols"), {});
-  const QStringList shownList = shown.split(QLatin1Char(','), Qt::SkipEmptyParts);
-  FDisplayFields.clear();
-  for (const auto& field : FRankingFields)
-    FDisplayFields.insert(field.first, shownList.isEmpty() || shownList.contains(field.first));
+  FDisplayFields = ReadRankingDisplay(LocalSetting(), StaffRankingSection, FRankingFields);
   // The icon column, the name, the shop and the rank are texts; the figures are rates or
   // grouped numbers.
-  FColumns = TColumnTable<int>();
-  for (int col = 0; col < FRankingFields.size(); ++col) {
-    TColumnTable<int>::TTextFunc text;
-    if (col <= 3)
-      text = [this, col](int ARow) { return FRanking.Text(ARow, FFieldIndexes[col]); };
-    else if (IsRateColumn(FRankingFields[col].second))
-      text = [this, col](int ARow) {
-        return FormatFloat(QStringLiteral("0.#%"), FRanking.Double(ARow, FFieldIndexes[col]));
-      };
-    else
-      text = [this, col](int ARow) {
-        return FormatFloat(QStringLiteral(",0"), double(FRanking.Int64(ARow, FFieldIndexes[col])));
-      };
-    FColumns.AddText(col == 0 ? QString() : FRankingFields[col].first,
-                     col == 0   ? 28
-                     : col == 1 ? 100
-                                : 80,
-                     std::move(text), col >= 4 ? taRightJustify : taLeftJustify);
-  }
-  FGrid->Clear(false);
-  FGrid->SetDefaultColWidth(80);
-  FGrid->SetRowCount(2);
-  FColumns.SetupGrid(*FGrid);
-  FGrid->SetFixedCols(2);
+  FColumns = SetupRankingGrid(*FGrid, FRankingFields, 4, &FRanking, &FFieldIndexes);
 }
 
 void TStaffRankingForm::LoadRanking() {
@@ -257,28 +226,14 @@ void TStaffRankingForm::LoadRanking() {
   for (int row = 0; row < FRanking.RecordCount(); ++row)
     FRowDeleted << FRanking.Int(row, deletedIndex);
   FColumns.FillIndexes(*FGrid, FRanking.RecordCount());
-  ApplyDisplayFields();
+  ApplyRankingDisplay(*FGrid, FDisplayFields);
   LocalSetting().WriteString(StaffRankingSection, QStringLiteral("LastSort"),
                              FRankingFields[FSortCol].first);
 }
 
-void TStaffRankingForm::ApplyDisplayFields() {
-  for (int col = 2; col < FGrid->ColCount(); ++col) {
-    if (FDisplayFields.value(FGrid->Cells(col, 0), true))
-      FGrid->AutoColumnWidth(true, col, 83, 160, true);
-    else
-      FGrid->SetColWidths(col, -1);
-  }
-}
-
 void TStaffRankingForm::GridGetCellParam(int ACol, int ARow, TCellParam& AParam) {
   if (ARow == 0) {
-    if (ACol == FSortCol && ACol > 0) {
-      AParam.BackColor = palette().color(QPalette::Mid);
-      if (ResourceModule())
-        AParam.ImageIndex = ResourceModule()->ImageIndex(
-            FSortDesc ? QStringLiteral("arrow-down-b") : QStringLiteral("arrow-up-b"), 18);
-    }
+    RankingSortHeader(ACol, FSortCol, FSortDesc, palette(), AParam);
     return;
   }
   if (FGrid->Cells(0, ARow).isEmpty()) return;
@@ -294,14 +249,7 @@ void TStaffRankingForm::GridGetCellParam(int ACol, int ARow, TCellParam& AParam)
 }
 
 void TStaffRankingForm::GridFixedClick(int ACol, int ARow) {
-  if (ARow != 0 || ACol < 0 || ACol >= FRankingFields.size()) return;
-  if (ACol == FSortCol) {
-    FSortDesc = !FSortDesc;
-  } else {
-    FSortCol = ACol;
-    FSortDesc = true;
-  }
-  LoadRanking();
+  if (RankingHeaderClick(ACol, ARow, FRankingFields.size(), FSortCol, FSortDesc)) LoadRanking();
 }
 
 void TStaffRankingForm::GridSaveToCSV(int ACol, int ARow, QString& AText) {
@@ -315,24 +263,9 @@ void TStaffRankingForm::GridSaveToCSV(int ACol, int ARow, QString& AText) {
 }
 
 void TStaffRankingForm::ActionSelectFieldsExecute() {
-  QStringList all;
-  QStringList selected;
-  for (const auto& field : FRankingFields) {
-    all << field.first;
-    if (FDisplayFields.value(field.first, true)) selected << field.first;
-  }
-  TListSelectParam param;
-  param.Caption = QStringLiteral("ランキングに表示する項目を選択してください");
-  param.ColumnCount = 3;
-  param.DisplayNames = all.join(QLatin1Char(','));
-  param.SelectedNames = selected.join(QLatin1Char(','));
-  param.DisableNames = QStringLiteral("ID,名前");
-  if (!TCommonDlg::ExecuteListSelection(param)) return;
-  const QStringList chosen = param.SelectedNames.split(QLatin1Char(','), Qt::SkipEmptyParts);
-  for (const QString& caption : all) FDisplayFields[caption] = chosen.contains(caption);
-  LocalSetting().WriteString(StaffRankingSection, QStringLiteral("DisplayCols"),
-                             chosen.join(QLatin1Char(',')));
-  ApplyDisplayFields();
+  if (SelectRankingFields(LocalSetting(), StaffRankingSection, FRankingFields,
+                          QStringLiteral("ID,名前"), FDisplayFields))
+    ApplyRankingDisplay(*FGrid, FDisplayFields);
 }
 
 void TStaffRankingForm::ActionDisplayExecute() {

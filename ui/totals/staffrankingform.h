@@ -50,7 +50,6 @@ class TStaffRankingForm : public TCustomTotalizationForm {
 
  private:
   void BuildRankingFields();
-  void ApplyDisplayFields();
   void GridGetCellParam(int ACol, int ARow, TCellParam& AParam);
   void GridSaveToCSV(int ACol, int ARow, QString& AText);
 

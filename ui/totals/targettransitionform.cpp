@@ -28,6 +28,7 @@
 #include "lib/timecards.h"
 #include "ui/common/namededitors.h"
 #include "ui/controls/exgrid.h"
+#include "ui/totals/targetinput.h"
 #include "ui/totals/totalscreens.h"
 
 namespace pelok {
@@ -261,9 +262,8 @@ void TTargetTransitionForm::RefreshData() {
   const int year = ym / 100;
   const int month = ym % 100;
   if (year <= 0 || month < 1 || month > 12) return;
-  FTarget = Database().LoadTarget(ShopKey(), StaffKey(), ym);
-  const bool stored = bool(FTarget);
-  if (!FTarget) FTarget = std::make_unique<TTarget>(ShopKey(), StaffKey(), ym);
+  bool stored = false;
+  FTarget = LoadTermTarget(*this, Database(), stored);
   FTotalGrid->Clear(false);
   SetTaxType(FTarget->TaxType() == ttInclude ? ttInclude : ttExclude);
   const TOfferedScore* score = FindScore(FScoreKey);
@@ -503,24 +503,13 @@ bool TTargetTransitionForm::CanPrint() {
 bool TTargetTransitionForm::PrintPage(QPainter& APainter, int APageIndex) {
   const bool last = TCustomTotalizationForm::PrintPage(APainter, APageIndex);
   if (!last || !PageGrid()) return last;
-  // The chart below the printed grid, over the rest of the page.
-  const int top = PageGrid()->TotalGridHeight() + PageGrid()->DefaultRowHeight() * 3;
-  const QRect area(0, top, PrintRect().width(), PrintRect().height() - top);
+  const QRect area = AreaBelowPrintedGrid(*PageGrid(), PrintRect());
   if (area.height() > 40) FChartView->render(&APainter, area);
   return last;
 }
 
 void TTargetTransitionForm::ActionTargetInputExecute() {
-  if (!TargetEditorAvailable()) return;
-  std::unique_ptr<TTarget> target = Database().LoadTarget(ShopKey(), StaffKey(), Term().YM());
-  if (!target) {
-    target = std::make_unique<TTarget>(ShopKey(), StaffKey(), Term().YM());
-    target->SetName((StaffKey().isEmpty() ? ShopName() : StaffName()) + QLatin1Char(' ') +
-                    Term().AsString() + QStringLiteral(" の目標"));
-  }
-  if (!RunTargetEditor(*target).Ok) return;
-  Database().SaveTarget(*target);
-  DoRefreshData();
+  if (EditTermTarget(*this, Database())) DoRefreshData();
 }
 
 }  // namespace pelok

@@ -4,11 +4,16 @@
 #include "ui/totals/comparelastyearform.h"
 #include "ui/totals/dailytotalform.h"
 #include "ui/totals/dashboardform.h"
+#include "ui/totals/dayofweektotalform.h"
 #include "ui/totals/paymenttotalform.h"
 #include "ui/totals/returnrateform.h"
 #include "ui/totals/shopbasictotalform.h"
+#include "ui/totals/shoprankingform.h"
 #include "ui/totals/staffrankingform.h"
+#include "ui/totals/targetchartform.h"
+#include "ui/totals/targettotalform.h"
 #include "ui/totals/targettransitionform.h"
+#include "ui/totals/techtotalform.h"
 #include "ui/totals/transitionform.h"
 #include "ui/totals/worktotalform.h"
 
@@ -27,6 +32,12 @@ void RegisterTotalScreens(TScreenRegistry& AScreens, TWidgetManager&, TDialogReg
   AScreens.Register<TTransitionForm>(QStringLiteral("TTransitionForm"));
   AScreens.Register<TApproachTotalForm>(QStringLiteral("TApproachTotalForm"));
   AScreens.Register<TWorkTotalForm>(QStringLiteral("TWorkTotalForm"));
+  AScreens.Register<TShopRankingForm>(QStringLiteral("TShopRankingForm"));
+  AScreens.Register<TTargetTotalForm>(QStringLiteral("TTargetTotalForm"));
+  AScreens.Register<TTargetChartForm>(QStringLiteral("TTargetChartForm"));
+  AScreens.Register<TTechTotalForm>(QStringLiteral("TTechTotalForm"));
+  AScreens.Register<TItemTotalForm>(QStringLiteral("TItemTotalForm"));
+  AScreens.Register<TDayOfWeekTotalForm>(QStringLiteral("TDayOfWeekTotalForm"));
 }
 
 }  // namespace pelok

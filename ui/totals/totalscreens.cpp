@@ -1,5 +1,6 @@
 #include "ui/totals/totalscreens.h"
 
+#include "ui/controls/exgrid.h"
 #include "ui/shell/mainform.h"
 #include "ui/shell/screenopening.h"
 #include "ui/toolkit/resources.h"
@@ -18,6 +19,11 @@ TMainForm* MainFormOf(const QWidget* AForm) {
 
 bool CanOpenScreen(const QWidget* AForm, const QString& AClassName) {
   return CanShowChildForm(AForm, AClassName);
+}
+
+QRect AreaBelowPrintedGrid(const TExGrid& APageGrid, const QRect& APrintRect) {
+  const int top = APageGrid.TotalGridHeight() + APageGrid.DefaultRowHeight() * 3;
+  return QRect(0, top, APrintRect.width(), APrintRect.height() - top);
 }
 
 TBaseChildForm* OpenScreen(const QWidget* AForm, const QString& AClassName,

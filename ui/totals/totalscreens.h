@@ -3,12 +3,14 @@
 // open another screen by class name.
 
 #include <QIcon>
+#include <QRect>
 #include <QString>
 
 #include "ui/toolkit/basechildform.h"
 
 namespace pelok {
 
+class TExGrid;
 class TMainForm;
 
 // The icon painted for AName at ASize pixels; empty without the resource module.
@@ -17,6 +19,9 @@ QIcon TotalsIcon(const QString& AName, int ASize);
 TMainForm* MainFormOf(const QWidget* AForm);
 // Whether the main window of AForm can open AClassName.
 bool CanOpenScreen(const QWidget* AForm, const QString& AClassName);
+// The rest of a printed page below the page grid and its title, one row apart: where a
+// screen prints its chart on the last page.
+QRect AreaBelowPrintedGrid(const TExGrid& APageGrid, const QRect& APrintRect);
 // Opens AClassName in AForm's main window (ABefore runs before its refresh); nullptr when
 // there is no main window or nobody registered the class.
 TBaseChildForm* OpenScreen(const QWidget* AForm, const QString& AClassName,

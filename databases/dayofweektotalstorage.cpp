@@ -1,0 +1,33 @@
+#include "databases/dayofweektotalstorage.h"
+
+#include "databases/database.h"
+#include "lib/formats.h"
+
+namespace pelok {
+
+TQueryResult LoadDayOfWeekTotals(TDatabase& ADatabase, TDateTime AStartDate, TDateTime AEndDate,
+                                 TTaxType ATaxType, const QString& AShopKey,
+                                 const QString& AStaffKey) {
+  const QString suffix =
+      ATaxType == ttInclude ? QStringLiteral("SalesWithTax") : QStringLiteral("SalesWithoutTax");
+  QString sql = QStringLiteral(
+                    "SELECT slip.dayOfWeek,COUNT(DISTINCT slip.date) AS dayCnt,SUM(slip.isValid) "
+                    "AS Cnt,SUM(slip.tech%1) AS techSales,SUM(slip.item%1) AS itemSales,"
+                    "SUM(slip.total%1) AS totalSales\r\nFROM slip\r\nWHERE slip.date BETWEEN "
+                    ":START AND :END AND slip.deleted=0 AND slip.isPaid=1")
+                    .arg(suffix);
+  TSqlParams params{
+      {QStringLiteral("START"), FormatDateTime(QStringLiteral("yyyy-mm-dd"), AStartDate)},
+      {QStringLiteral("END"), FormatDateTime(QStringLiteral("yyyy-mm-dd"), AEndDate)}};
+  if (!AShopKey.isEmpty()) {
+    sql += QStringLiteral(" AND slip.shopKey=:SHOP");
+    params.append({QStringLiteral("SHOP"), AShopKey});
+  }
+  if (!AStaffKey.isEmpty()) {
+    sql += QStringLiteral(" AND slip.staffKey=:STAFF");
+    params.append({QStringLiteral("STAFF"), AStaffKey});
+  }
+  return ADatabase.Select(sql + QStringLiteral("\r\nGROUP BY slip.dayOfWeek WITH ROLLUP"), params);
+}
+
+}  // namespace pelok

@@ -1,5 +1,6 @@
 #include "ui/totals/totalregistration.h"
 
+#include "ui/totals/customerkindform.h"
 #include "ui/totals/dailytotalform.h"
 #include "ui/totals/dashboardform.h"
 #include "ui/totals/paymenttotalform.h"
@@ -7,6 +8,7 @@
 #include "ui/totals/shopbasictotalform.h"
 #include "ui/totals/staffrankingform.h"
 #include "ui/totals/targettransitionform.h"
+#include "ui/totals/totalmenuforms.h"
 
 namespace pelok {
 
@@ -19,6 +21,9 @@ void RegisterTotalScreens(TScreenRegistry& AScreens, TWidgetManager&, TDialogReg
   AScreens.Register<TReturnRateForm>(QStringLiteral("TReturnRateForm"));
   AScreens.Register<TTargetTransitionForm>(QStringLiteral("TTargetTransitionForm"));
   AScreens.Register<TPaymentTotalForm>(QStringLiteral("TPaymentTotalForm"));
+  AScreens.Register<TTotalMenuForm>(QStringLiteral("TTotalMenuForm"));
+  AScreens.Register<TCustomerTotalMenuForm>(QStringLiteral("TCustomerTotalMenuForm"));
+  AScreens.Register<TCustomerKindTotalForm>(QStringLiteral("TCustomerKindTotalForm"));
 }
 
 }  // namespace pelok

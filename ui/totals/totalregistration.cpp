@@ -1,6 +1,7 @@
 #include "ui/totals/totalregistration.h"
 
 #include "ui/totals/customerkindform.h"
+#include "ui/totals/cycleandavgform.h"
 #include "ui/totals/dailytotalform.h"
 #include "ui/totals/dashboardform.h"
 #include "ui/totals/paymenttotalform.h"
@@ -24,6 +25,7 @@ void RegisterTotalScreens(TScreenRegistry& AScreens, TWidgetManager&, TDialogReg
   AScreens.Register<TTotalMenuForm>(QStringLiteral("TTotalMenuForm"));
   AScreens.Register<TCustomerTotalMenuForm>(QStringLiteral("TCustomerTotalMenuForm"));
   AScreens.Register<TCustomerKindTotalForm>(QStringLiteral("TCustomerKindTotalForm"));
+  AScreens.Register<TCycleAndAvgTotalForm>(QStringLiteral("TCycleAndAvgTotalForm"));
 }
 
 }  // namespace pelok

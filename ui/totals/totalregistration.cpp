@@ -1,6 +1,7 @@
 #include "ui/totals/totalregistration.h"
 
 #include "ui/totals/customerkindform.h"
+#include "ui/totals/customerrankingform.h"
 #include "ui/totals/cycleandavgform.h"
 #include "ui/totals/dailytotalform.h"
 #include "ui/totals/dashboardform.h"
@@ -26,6 +27,7 @@ void RegisterTotalScreens(TScreenRegistry& AScreens, TWidgetManager&, TDialogReg
   AScreens.Register<TCustomerTotalMenuForm>(QStringLiteral("TCustomerTotalMenuForm"));
   AScreens.Register<TCustomerKindTotalForm>(QStringLiteral("TCustomerKindTotalForm"));
   AScreens.Register<TCycleAndAvgTotalForm>(QStringLiteral("TCycleAndAvgTotalForm"));
+  AScreens.Register<TCustomerRankingForm>(QStringLiteral("TCustomerRankingForm"));
 }
 
 }  // namespace pelok

@@ -21,6 +21,7 @@
 #include "lib/persons.h"
 #include "ui/toolkit/exceptionrouter.h"
 #include "ui/toolkit/objecttags.h"
+#include "ui/totals/totalscreens.h"
 
 namespace pelok {
 
@@ -156,23 +157,9 @@ void TCycleAndAvgTotalForm::PlaceKindButton() {
 }
 
 void TCycleAndAvgTotalForm::BuildServiceMenu() {
-  FServiceMenu->clear();
-  auto* group = new QActionGroup(FServiceMenu);
-  const auto add = [&](const QString& ACaption, const QString& AKey) {
-    QAction* item = FServiceMenu->addAction(ACaption);
-    item->setCheckable(true);
-    item->setChecked(AKey == FServiceKey);
-    SetObjectHint(item, AKey);
-    group->addAction(item);
-    connect(item, &QAction::triggered, this, Guarded([this, AKey] { SetServiceKey(AKey); }));
-  };
-  add(QStringLiteral("すべて"), QString());
-  FServiceMenu->addSeparator();
-  for (int i = 0; i < FServices.Count(); ++i)
-    add(FServices.Items(i)->Name(), FServices.Items(i)->Key());
-  const bool shown = FServices.Count() >= 2;
-  FServiceMenu->menuAction()->setVisible(shown);
-  FServiceLine->setVisible(shown);
+  pelok::BuildServiceMenu(*FServiceMenu, FServices, FServiceKey,
+                          [this](const QString& AKey) { SetServiceKey(AKey); });
+  FServiceLine->setVisible(FServiceMenu->menuAction()->isVisible());
 }
 
 void TCycleAndAvgTotalForm::SetSexualityFilter(int ASexuality) {

@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 
 #include "lib/customers.h"
 #include "lib/directmails.h"
@@ -151,6 +152,22 @@ TEST_F(CustomerRankingTest, TheTopCustomersGetADirectMailOnlyWhenTheEditorConfir
   ten.RangeEnd = 10;
   TStringList keys;
   EXPECT_EQ(form->CollectKeys(ten, keys), 5);
+}
+
+TEST_F(CustomerRankingTest, APrintTakesTheHeaderAndTheChosenTopRowsOnly) {
+  TCustomerRankingForm* form = Open();
+  ASSERT_TRUE(form);
+  SelectTop(2);
+  QTemporaryDir dir;
+  EXPECT_GT(PrintToPdf(*form, dir.filePath("ranking.pdf")), 1000);
+  TExGrid* print = form->PrintGridOf();
+  ASSERT_EQ(print->RowCount(), 3);
+  EXPECT_EQ(print->Cells(8, 0), "総売上");
+  EXPECT_EQ(print->Cells(1, 2), "K4");
+  EXPECT_EQ(print->parentWidget(), nullptr);
+  // Cancelled: nothing printed.
+  FModals.Expect([](QDialog&) { return int(mrCancel); });
+  EXPECT_EQ(PrintToPdf(*form, dir.filePath("none.pdf")), 0);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
@@ -152,6 +153,38 @@ TEST_F(CustomerRankingTest, TheTopCustomersGetADirectMailOnlyWhenTheEditorConfir
   ten.RangeEnd = 10;
   TStringList keys;
   EXPECT_EQ(form->CollectKeys(ten, keys), 5);
+}
+
+TEST_F(CustomerRankingTest, TheTopCustomersTakeTheChosenRankAfterTheQuestion) {
+  Exec(
+      "INSERT INTO master(companyID,masterType,masterID,masterKey,name,deleted) VALUES "
+      "(12,'CUSTRANK',1,'CUSTRANK_12_1','ゴールド',0)");
+  TCustomerRankingForm* form = Open();
+  ASSERT_TRUE(form);
+  const auto pickGold = [](QDialog& ADialog) {
+    auto& dialog = static_cast<TCommonDlg&>(ADialog);
+    dialog.findChild<QLineEdit*>("EditRankTop")->setText("2");
+    auto* combo = dialog.findChild<QComboBox*>("ComboCustRank");
+    combo->setCurrentIndex(combo->findText("ゴールド"));
+    dialog.ButtonOK()->click();
+    return int(mrNone);
+  };
+  FModals.Expect(pickGold);
+  FBoxes.Expect(mrCancel);
+  form->ActionSetRankExecute();
+  ASSERT_EQ(FBoxes.Boxes().size(), 1u);
+  EXPECT_EQ(FBoxes.Boxes()[0].Text,
+            "選択した2人の顧客のランクを「ゴールド」に設定します。\r\nよろしいですか？");
+  EXPECT_EQ(Rows("SELECT COUNT(*) FROM customer WHERE rankKey='CUSTRANK_12_1'"), "0");
+
+  FModals.Expect(pickGold);
+  FBoxes.Expect(mrYes);
+  FBoxes.Expect(mrOk);
+  form->ActionSetRankExecute();
+  EXPECT_EQ(FBoxes.Boxes().back().Text, "2人の顧客ランクを更新しました");
+  EXPECT_EQ(Rows("SELECT customerKey FROM customer WHERE rankKey='CUSTRANK_12_1' ORDER BY 1"),
+            "K4 | K5");
+  EXPECT_EQ(form->Grid()->Cells(4, 1), "ゴールド");  // reloaded
 }
 
 TEST_F(CustomerRankingTest, APrintTakesTheHeaderAndTheChosenTopRowsOnly) {

@@ -32,3 +32,11 @@ function(pelok_add_version_block target description)
     VERBATIM)
   target_sources(${target} PRIVATE ${_out})
 endfunction()
+
+# The default address of the totals menu's ranking pages (the partner page, and the outside
+# page until the shared setting "WebRanking"/"URL" names another).
+set(PELOK_RANKING_URL "https://pelok.example/ranking/" CACHE STRING
+    "Default address of the totals menu's ranking pages")
+if(TARGET pelok_totals)
+  target_compile_definitions(pelok_totals PRIVATE PELOK_RANKING_URL="${PELOK_RANKING_URL}")
+endif()

@@ -4,6 +4,7 @@
 
 #include "databases/accounts.h"
 #include "databases/customerdatabase.h"
+#include "databases/customerkindtotals.h"
 #include "databases/fieldvalues.h"
 #include "databases/returnratestorage.h"
 #include "databases/storagerows.h"
@@ -148,7 +149,8 @@ void ComposeSearch(TCustomerSearchResult& AResult, bool AFixed) {
     option.BuildSQL();
     if (!AFixed) return;
   } else if (!AFixed) {
-    const QString sql = ReturnCustomerSql(option.DirectParams());
+    QString sql = ReturnCustomerSql(option.DirectParams());
+    if (sql.isEmpty()) sql = CustomerKindCustomerSql(option.DirectParams());
     if (!sql.isEmpty()) {
       option.SQL().SetText(sql);
       return;

@@ -134,21 +134,8 @@ void TReturnRateForm::InitControls() {
 }
 
 void TReturnRateForm::BuildServiceMenu() {
-  FServiceMenu->clear();
-  auto* group = new QActionGroup(FServiceMenu);
-  const auto add = [&](const QString& ACaption, const QString& AKey) {
-    QAction* item = FServiceMenu->addAction(ACaption);
-    item->setCheckable(true);
-    item->setChecked(AKey == FServiceKey);
-    SetObjectHint(item, AKey);
-    group->addAction(item);
-    connect(item, &QAction::triggered, this, Guarded([this, AKey] { SetServiceKey(AKey); }));
-  };
-  add(QStringLiteral("すべて"), QString());
-  FServiceMenu->addSeparator();
-  for (int i = 0; i < FServices.Count(); ++i)
-    add(FServices.Items(i)->Name(), FServices.Items(i)->Key());
-  FServiceMenu->menuAction()->setVisible(FServices.Count() >= 2);
+  pelok::BuildServiceMenu(*FServiceMenu, FServices, FServiceKey,
+                          [this](const QString& AKey) { SetServiceKey(AKey); });
 }
 
 void TReturnRateForm::SetCustomerKind(int ASexuality, int ANamedType) {

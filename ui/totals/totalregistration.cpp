@@ -2,6 +2,9 @@
 
 #include "ui/totals/approachtotalform.h"
 #include "ui/totals/comparelastyearform.h"
+#include "ui/totals/customerkindform.h"
+#include "ui/totals/customerrankingform.h"
+#include "ui/totals/cycleandavgform.h"
 #include "ui/totals/dailytotalform.h"
 #include "ui/totals/dashboardform.h"
 #include "ui/totals/dayofweektotalform.h"
@@ -14,6 +17,7 @@
 #include "ui/totals/targettotalform.h"
 #include "ui/totals/targettransitionform.h"
 #include "ui/totals/techtotalform.h"
+#include "ui/totals/totalmenuforms.h"
 #include "ui/totals/transitionform.h"
 #include "ui/totals/worktotalform.h"
 
@@ -38,6 +42,11 @@ void RegisterTotalScreens(TScreenRegistry& AScreens, TWidgetManager&, TDialogReg
   AScreens.Register<TTechTotalForm>(QStringLiteral("TTechTotalForm"));
   AScreens.Register<TItemTotalForm>(QStringLiteral("TItemTotalForm"));
   AScreens.Register<TDayOfWeekTotalForm>(QStringLiteral("TDayOfWeekTotalForm"));
+  AScreens.Register<TTotalMenuForm>(QStringLiteral("TTotalMenuForm"));
+  AScreens.Register<TCustomerTotalMenuForm>(QStringLiteral("TCustomerTotalMenuForm"));
+  AScreens.Register<TCustomerKindTotalForm>(QStringLiteral("TCustomerKindTotalForm"));
+  AScreens.Register<TCycleAndAvgTotalForm>(QStringLiteral("TCycleAndAvgTotalForm"));
+  AScreens.Register<TCustomerRankingForm>(QStringLiteral("TCustomerRankingForm"));
 }
 
 }  // namespace pelok

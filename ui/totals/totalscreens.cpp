@@ -1,8 +1,14 @@
 #include "ui/totals/totalscreens.h"
 
+#include <QAction>
+#include <QActionGroup>
+#include <QMenu>
+
 #include "ui/controls/exgrid.h"
 #include "ui/shell/mainform.h"
 #include "ui/shell/screenopening.h"
+#include "ui/toolkit/exceptionrouter.h"
+#include "ui/toolkit/objecttags.h"
 #include "ui/toolkit/resources.h"
 
 namespace pelok {
@@ -29,6 +35,26 @@ QRect AreaBelowPrintedGrid(const TExGrid& APageGrid, const QRect& APrintRect) {
 TBaseChildForm* OpenScreen(const QWidget* AForm, const QString& AClassName,
                            const TBaseChildForm::TFormEvent& ABefore) {
   return ShowChildFormOf(AForm, AClassName, ABefore);
+}
+
+void BuildServiceMenu(QMenu& AMenu, const TMasterList& AServices, const QString& ACurrent,
+                      const std::function<void(const QString&)>& AOnPick) {
+  AMenu.clear();
+  auto* group = new QActionGroup(&AMenu);
+  const auto add = [&](const QString& ACaption, const QString& AKey) {
+    QAction* item = AMenu.addAction(ACaption);
+    item->setCheckable(true);
+    item->setChecked(AKey == ACurrent);
+    SetObjectHint(item, AKey);
+    group->addAction(item);
+    QObject::connect(item, &QAction::triggered, &AMenu,
+                     Guarded([AOnPick, AKey] { AOnPick(AKey); }));
+  };
+  add(QStringLiteral("すべて"), QString());
+  AMenu.addSeparator();
+  for (int i = 0; i < AServices.Count(); ++i)
+    add(AServices.Items(i)->Name(), AServices.Items(i)->Key());
+  AMenu.menuAction()->setVisible(AServices.Count() >= 2);
 }
 
 }  // namespace pelok

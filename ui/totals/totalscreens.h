@@ -5,8 +5,12 @@
 #include <QIcon>
 #include <QRect>
 #include <QString>
+#include <functional>
 
+#include "lib/masteritems.h"
 #include "ui/toolkit/basechildform.h"
+
+class QMenu;
 
 namespace pelok {
 
@@ -26,5 +30,11 @@ QRect AreaBelowPrintedGrid(const TExGrid& APageGrid, const QRect& APrintRect);
 // there is no main window or nobody registered the class.
 TBaseChildForm* OpenScreen(const QWidget* AForm, const QString& AClassName,
                            const TBaseChildForm::TFormEvent& ABefore = {});
+
+// Fills the visit-kind submenu of a filter menu: "すべて" (empty key), a separator and one
+// radio item per service, the item of ACurrent ticked; a pick runs AOnPick with the item's
+// key. The submenu shows only with two services or more.
+void BuildServiceMenu(QMenu& AMenu, const TMasterList& AServices, const QString& ACurrent,
+                      const std::function<void(const QString&)>& AOnPick);
 
 }  // namespace pelok

@@ -1,0 +1,60 @@
+#pragma once
+// The customer kind totals: the paid slips of a term broken down by one attribute of the
+// visit or of the customer (reason for the visit, job, age group, member type, rank, way of
+// coming, area, sex, blood type), with customers, sales and share per value and a pie of
+// the customers. From a row the customer search lists the customers behind it.
+
+#include <QString>
+
+#include "lib/customertotalkinds.h"
+#include "ui/common/customtotalizationform.h"
+
+class QAction;
+class QChartView;
+class QPieSeries;
+class QSplitter;
+
+namespace pelok {
+
+struct TCellParam;
+struct TCustomerKindFilter;
+
+class TCustomerKindTotalForm : public TCustomTotalizationForm {
+ public:
+  explicit TCustomerKindTotalForm(QWidget* AParent = nullptr);
+  ~TCustomerKindTotalForm() override;
+
+  TCustomerTotalKind Kind() const { return FKind; }
+  // A new kind retitles the screen; a screen already shown reloads it.
+  void SetKind(TCustomerTotalKind AValue);
+
+  TExGrid* Grid() const { return FGrid; }
+  QChartView* ChartKind() const { return FChartView; }
+  QPieSeries* Series1() const { return FSeries; }
+  QAction* ActionCustomerList() const { return FActionCustomerList; }
+  // Opens the customer search on the customers of the selected row; nothing without one.
+  void ActionCustomerListExecute();
+
+ protected:
+  void InitControls() override;
+  void AddActions() override;
+  void RefreshForm() override;
+  bool PrintPage(QPainter& APainter, int APageIndex) override;
+  void RefreshData() override;
+
+ private:
+  void UpdateKindTitle();
+  TCustomerKindFilter Filter() const;
+  void GridGetCellParam(int ACol, int ARow, TCellParam& AParam);
+  void GridSaveToCSV(int ACol, int ARow, QString& AText);
+
+  TCustomerTotalKind FKind = ctkReason;
+  bool FShown = false;
+  TExGrid* FGrid = nullptr;
+  QSplitter* FSplitter = nullptr;
+  QChartView* FChartView = nullptr;
+  QPieSeries* FSeries = nullptr;
+  QAction* FActionCustomerList = nullptr;
+};
+
+}  // namespace pelok

@@ -1,0 +1,284 @@
+#include "ui/totals/cycleandavgform.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QChart>
+#include <QChartView>
+#include <QLabel>
+#include <QLineSeries>
+#include <QMenu>
+#include <QPainter>
+#include <QPushButton>
+#include <QScatterSeries>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QValueAxis>
+#include <algorithm>
+
+#include "databases/cycleandavgstorage.h"
+#include "databases/pelokdatabase.h"
+#include "lib/formats.h"
+#include "lib/persons.h"
+#include "ui/toolkit/exceptionrouter.h"
+#include "ui/toolkit/objecttags.h"
+#include "ui/totals/totalscreens.h"
+
+namespace pelok {
+
+namespace {
+
+// The axis range that puts AAverage in the middle, starting at AMinimum; one unit each side
+// when the two are equal.
+void CycleAxisRange(QValueAxis& AAxis, double AMinimum, double AAverage) {
+  if (AAverage <= AMinimum)
+    AAxis.setRange(AMinimum - 1, AMinimum + 1);
+  else
+    AAxis.setRange(AMinimum, 2 * AAverage - AMinimum);
+}
+
+QString CycleNumber(double AValue) {
+  return FormatFloat(QStringLiteral(",0"), AValue);
+}
+
+}  // namespace
+
+TCycleAndAvgTotalForm::TCycleAndAvgTotalForm(QWidget* AParent) : TCustomTotalizationForm(AParent) {
+  setObjectName(QStringLiteral("CycleAndAvgTotalForm"));
+  auto* chart = new QChart();
+  chart->legend()->setVisible(false);
+  FSeries1 = new QScatterSeries(chart);
+  FSeries1->setObjectName(QStringLiteral("Series1"));
+  FSeries1->setMarkerShape(QScatterSeries::MarkerShapeCircle);
+  FSeries1->setMarkerSize(2);
+  FSeries1->setPen(Qt::NoPen);
+  QPen dashed(QColor(0x00, 0x80, 0x40));
+  dashed.setStyle(Qt::DashLine);
+  FSeries2 = new QLineSeries(chart);
+  FSeries2->setObjectName(QStringLiteral("Series2"));
+  FSeries2->setPen(dashed);
+  FSeries3 = new QLineSeries(chart);
+  FSeries3->setObjectName(QStringLiteral("Series3"));
+  FSeries3->setPen(dashed);
+  FAxisX = new QValueAxis(chart);
+  FAxisX->setTitleText(QStringLiteral("日数"));
+  FAxisX->setLabelFormat(QStringLiteral("%d"));
+  FAxisY = new QValueAxis(chart);
+  FAxisY->setTitleText(QStringLiteral("売上"));
+  FAxisY->setLabelFormat(QStringLiteral("%d"));
+  chart->addAxis(FAxisX, Qt::AlignBottom);
+  chart->addAxis(FAxisY, Qt::AlignLeft);
+  for (QAbstractSeries* series :
+       std::initializer_list<QAbstractSeries*>{FSeries1, FSeries2, FSeries3}) {
+    chart->addSeries(series);
+    series->attachAxis(FAxisX);
+    series->attachAxis(FAxisY);
+  }
+  FChartView = new QChartView(chart, ClientArea());
+  FChartView->setObjectName(QStringLiteral("ChartPlot"));
+  FChartView->setRenderHint(QPainter::Antialiasing);
+  FChartView->setRubberBand(QChartView::NoRubberBand);
+  FLabelInfo = new QLabel(ClientArea());
+  FLabelInfo->setObjectName(QStringLiteral("LabelInfo"));
+  FLabelInfo->setAlignment(Qt::AlignCenter);
+  auto* layout = new QVBoxLayout(ClientArea());
+  layout->setContentsMargins(4, 4, 4, 4);
+  layout->addWidget(FChartView, 1);
+  layout->addWidget(FLabelInfo);
+
+  FPopupCustomerKind = new QMenu(this);
+  FPopupCustomerKind->setObjectName(QStringLiteral("PopupCustomerKind"));
+  auto* sexes = new QActionGroup(this);
+  const QList<QPair<QString, int>> sexItems = {{QStringLiteral("すべての性別"), -1},
+                                               {QStringLiteral("男性客のみ"), 0},
+                                               {QStringLiteral("女性客のみ"), 1}};
+  for (const auto& [caption, tag] : sexItems) {
+    QAction* item = FPopupCustomerKind->addAction(caption);
+    item->setCheckable(true);
+    item->setChecked(tag == -1);
+    SetObjectTag(item, tag);
+    sexes->addAction(item);
+    connect(item, &QAction::triggered, this,
+            Guarded([this, tag = tag] { SetSexualityFilter(tag); }));
+  }
+  FPopupCustomerKind->addSeparator();
+  FNamedItem = FPopupCustomerKind->addAction(QStringLiteral("指名客のみ"));
+  FNamedItem->setObjectName(QStringLiteral("popNamedOnly"));
+  FNamedItem->setCheckable(true);
+  SetObjectTag(FNamedItem, 99);
+  connect(FNamedItem, &QAction::triggered, this,
+          Guarded([this](bool AChecked) { SetNamedOnly(AChecked); }));
+  FServiceLine = FPopupCustomerKind->addSeparator();
+  FServiceMenu = FPopupCustomerKind->addMenu(QStringLiteral("来店種別"));
+  FServiceMenu->setObjectName(QStringLiteral("popService"));
+}
+
+TCycleAndAvgTotalForm::~TCycleAndAvgTotalForm() = default;
+
+void TCycleAndAvgTotalForm::InitControls() {
+  Term().SetMode(tmMonthRange);
+  TCustomTotalizationForm::InitControls();
+  SetTitle(QStringLiteral("サイクルと単価"));
+  SetImageName(QStringLiteral("refresh"));
+  SetEnabledExport(false);
+  SetStaffSelectType(tstAlways);
+  QChart* chart = FChartView->chart();
+  chart->setTitleFont(font());
+  chart->setTitle(Title());
+  if (!FKindBtn && ButtonRefresh()) {
+    FKindBtn = new QToolButton(ButtonRefresh()->parentWidget());
+    FKindBtn->setObjectName(QStringLiteral("ButtonCustomerKind"));
+    FKindBtn->setMenu(FPopupCustomerKind);
+    FKindBtn->setPopupMode(QToolButton::InstantPopup);
+    FKindBtn->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    FKindBtn->setText(QStringLiteral("すべての客"));
+    FKindBtn->show();
+  }
+  PlaceKindButton();
+  Database().LoadMasters(QStringLiteral("SERVICE"), FServices, 0);
+  BuildServiceMenu();
+}
+
+// The kind button takes the refresh button's place in the bar, the refresh button moves
+// right of it; the bar puts the refresh button back whenever it arranges its selectors.
+void TCycleAndAvgTotalForm::PlaceKindButton() {
+  QPushButton* refresh = ButtonRefresh();
+  if (!FKindBtn || !refresh) return;
+  if (refresh->x() == FKindBtn->x() + FKindBtn->width() + 4) return;  // in place
+  const int width = ButtonShop() ? std::max(ButtonShop()->width(), 100) : 120;
+  FKindBtn->setGeometry(refresh->x(), refresh->y(), width, refresh->height());
+  refresh->move(refresh->x() + width + 4, refresh->y());
+  // The bar was fitted to its controls before the button came.
+  QWidget* bar = refresh->parentWidget();
+  const int right = refresh->geometry().right() + 4;
+  if (bar->width() < right) {
+    bar->setMinimumWidth(right);
+    bar->resize(right, bar->height());
+  }
+}
+
+void TCycleAndAvgTotalForm::BuildServiceMenu() {
+  pelok::BuildServiceMenu(*FServiceMenu, FServices, FServiceKey,
+                          [this](const QString& AKey) { SetServiceKey(AKey); });
+  FServiceLine->setVisible(FServiceMenu->menuAction()->isVisible());
+}
+
+void TCycleAndAvgTotalForm::SetSexualityFilter(int ASexuality) {
+  for (QAction* item : FPopupCustomerKind->actions())
+    if (item != FNamedItem && item->isCheckable()) item->setChecked(ObjectTag(item) == ASexuality);
+  if (ASexuality == FSexualityFilter) return;
+  FSexualityFilter = ASexuality;
+  DoRefreshData();
+}
+
+void TCycleAndAvgTotalForm::SetNamedOnly(bool AValue) {
+  FNamedItem->setChecked(AValue);
+  if (AValue == FNamedOnly) return;
+  FNamedOnly = AValue;
+  DoRefreshData();
+}
+
+void TCycleAndAvgTotalForm::SetServiceKey(const QString& AKey) {
+  if (AKey == FServiceKey) return;
+  FServiceKey = AKey;
+  for (QAction* item : FServiceMenu->actions())
+    if (item->isCheckable()) item->setChecked(ObjectHint(item) == AKey);
+  DoRefreshData();
+}
+
+void TCycleAndAvgTotalForm::UpdateCaption() {
+  SetAddCaption(FCustomerKindInfo);
+  TCustomTotalizationForm::UpdateCaption();
+}
+
+void TCycleAndAvgTotalForm::RefreshData() {
+  // Until the screen was first shown its term is not yet a range of months.
+  if (Term().Mode() != tmMonthRange) return;
+  TCustomTotalizationForm::RefreshData();
+  PlaceKindButton();
+  QString info;
+  for (int i = 0; i < FServices.Count(); ++i)
+    if (!FServiceKey.isEmpty() && FServices.Items(i)->Key() == FServiceKey) {
+      const TMasterItem* service = FServices.Items(i);
+      info = (service->ShortName().isEmpty() ? service->Name() : service->ShortName()) +
+             QLatin1Char(' ');
+    }
+  if (FSexualityFilter == 0 || FSexualityFilter == 1)
+    info += GetSexualityCaption(qint8(FSexualityFilter));
+  if (FNamedOnly) info += info.isEmpty() ? QStringLiteral("指名客") : QStringLiteral("の指名客");
+  FCustomerKindInfo = info;
+  if (FKindBtn) FKindBtn->setText(info.isEmpty() ? QStringLiteral("すべての客") : info);
+  UpdateCaption();
+
+  TCycleAndAvgFilter filter;
+  filter.StartYM = Term().StartYM();
+  filter.EndYM = Term().EndYM();
+  filter.ShopKey = ShopKey();
+  filter.StaffKey = StaffKey();
+  filter.Sexuality = FSexualityFilter;
+  filter.NamedOnly = FNamedOnly;
+  filter.ServiceKey = FServiceKey;
+  filter.WithTax = TaxType() == ttInclude;
+  const TQueryResult visits = LoadCycleAndAvgVisits(Database(), filter);
+  const int daysCol = visits.FieldIndex(QStringLiteral("lastDays"));
+  const int salesCol = visits.FieldIndex(QStringLiteral("techSales"));
+
+  FSeries1->clear();
+  FSeries2->clear();
+  FSeries3->clear();
+  QList<QPointF> points;
+  double minDays = 0, maxDays = 0, minSales = 0, maxSales = 0, sumDays = 0, sumSales = 0;
+  for (int i = 0; i < visits.RecordCount(); ++i) {
+    const double days = double(visits.Int64(i, daysCol));
+    const double sales = double(visits.Int64(i, salesCol));
+    // A first visit and a visit without technique sales have nothing to plot.
+    if (days <= 0 || sales <= 0) continue;
+    if (points.isEmpty()) {
+      minDays = maxDays = days;
+      minSales = maxSales = sales;
+    }
+    minDays = std::min(minDays, days);
+    maxDays = std::max(maxDays, days);
+    minSales = std::min(minSales, sales);
+    maxSales = std::max(maxSales, sales);
+    sumDays += days;
+    sumSales += sales;
+    points << QPointF(days, sales);
+  }
+  FSeries1->replace(points);
+  const int count = int(points.size());
+  if (count == 0) {
+    // Without a visit there are no averages: the axes show a plain range.
+    FAxisX->setRange(0, 100);
+    FAxisY->setRange(0, 10000);
+    FLabelInfo->setText(QStringLiteral("有効客数：0 平均日数：-日 売上平均：-"));
+    return;
+  }
+  const double avgDays = sumDays / count;
+  const double avgSales = sumSales / count;
+  FSeries2->append(avgDays, minSales);
+  FSeries2->append(avgDays, maxSales);
+  FSeries3->append(minDays, avgSales);
+  FSeries3->append(maxDays, avgSales);
+  CycleAxisRange(*FAxisX, minDays, avgDays);
+  CycleAxisRange(*FAxisY, minSales, avgSales);
+  FLabelInfo->setText(QStringLiteral("有効客数：") + CycleNumber(count) +
+                      QStringLiteral(" 平均日数：") + CycleNumber(avgDays) +
+                      QStringLiteral("日 売上平均：") + CycleNumber(avgSales));
+}
+
+bool TCycleAndAvgTotalForm::PrintPage(QPainter& APainter, int APageIndex) {
+  TCustomTotalizationForm::PrintPage(APainter, APageIndex);
+  const int top = PrintTitle(APainter);
+  const QRect page = PrintRect();
+  const int width = page.width();
+  const int height = FChartView->width() > 0
+                         ? int(double(width) / FChartView->width() * FChartView->height())
+                         : width / 2;
+  const QRect chart(0, top, width, std::min(height, page.height() - top - 40));
+  FChartView->render(&APainter, chart);
+  const QRect label(0, chart.bottom() + 8, width, APainter.fontMetrics().height() + 4);
+  APainter.drawText(label, Qt::AlignHCenter | Qt::AlignTop, FLabelInfo->text());
+  return true;
+}
+
+}  // namespace pelok

@@ -2,6 +2,8 @@
 
 #include "ui/totals/dailytotalform.h"
 #include "ui/totals/dashboardform.h"
+#include "ui/totals/htmldailytotalform.h"
+#include "ui/totals/htmlshopbasictotalform.h"
 #include "ui/totals/paymenttotalform.h"
 #include "ui/totals/returnrateform.h"
 #include "ui/totals/shopbasictotalform.h"
@@ -19,6 +21,9 @@ void RegisterTotalScreens(TScreenRegistry& AScreens, TWidgetManager&, TDialogReg
   AScreens.Register<TReturnRateForm>(QStringLiteral("TReturnRateForm"));
   AScreens.Register<TTargetTransitionForm>(QStringLiteral("TTargetTransitionForm"));
   AScreens.Register<TPaymentTotalForm>(QStringLiteral("TPaymentTotalForm"));
+  AScreens.Register<THtmlShopDayTotalForm>(QStringLiteral("THtmlShopDayTotalForm"));
+  AScreens.Register<THtmlShopTermTotalForm>(QStringLiteral("THtmlShopTermTotalForm"));
+  AScreens.Register<THtmlDailyTotalForm>(QStringLiteral("THtmlDailyTotalForm"));
 }
 
 }  // namespace pelok

@@ -9,6 +9,7 @@
 #include "ui/totals/shopbasictotalform.h"
 #include "ui/totals/staffrankingform.h"
 #include "ui/totals/targettransitionform.h"
+#include "ui/totals/webbrowserform.h"
 
 namespace pelok {
 
@@ -24,6 +25,8 @@ void RegisterTotalScreens(TScreenRegistry& AScreens, TWidgetManager&, TDialogReg
   AScreens.Register<THtmlShopDayTotalForm>(QStringLiteral("THtmlShopDayTotalForm"));
   AScreens.Register<THtmlShopTermTotalForm>(QStringLiteral("THtmlShopTermTotalForm"));
   AScreens.Register<THtmlDailyTotalForm>(QStringLiteral("THtmlDailyTotalForm"));
+  AScreens.Register<TVersionHistoryForm>(QStringLiteral("TVersionHistoryForm"));
+  AScreens.Register<TWebBrowserForm>(QStringLiteral("TWebBrowserForm"));
 }
 
 }  // namespace pelok

@@ -301,6 +301,8 @@ TEST_F(HtmlShopTotalTest, TheDayPageOfAShop) {
           r + "一般</th><td>2</td><td>100.0%</td><td>4,000</td><td>200</td></tr>",
           r + "&lt;i&gt;学生&lt;/i&gt;</th><td></td><td></td><td></td><td></td></tr>",
           "<tfoot><tr><td colspan=\"5\">※金額は税別です</td></tr></tfoot>", "</table>"}));
+  PELOK_TRY_EXPECT(Loaded(form), 30000);
+  test::SaveScreenshot(MainForm(), "html-shop-day.png");
   // No deferred payment, no cash table unless asked for.
   EXPECT_FALSE(form->Html().join('\n').contains("後払い"));
   EXPECT_FALSE(form->Html().join('\n').contains("レジ金集計"));
@@ -399,6 +401,7 @@ TEST_F(HtmlDailyTotalTest, DaysAndTotalsInTheRealPage) {
   EXPECT_TRUE(form->Html().join('\n').contains(
       "<style>\n.staff-only{display:none;}\n.pay-after{display:none;}\n</style>"));
   EXPECT_EQ(Evaluate(view, "document.querySelectorAll('th[data-date]').length").toInt(), 31);
+  test::SaveScreenshot(MainForm(), "html-daily-total.png");
 }
 
 TEST_F(HtmlDailyTotalTest, AClickedDayOpensTheSlipListOnThatDay) {

@@ -9,6 +9,7 @@
 #include <QWebEngineView>
 
 #include "tests/support/eventwait.h"
+#include "tests/support/screenfixture.h"
 #include "tests/ui/totals/totalsscreenfixture.h"
 #include "ui/totals/webprinting.h"
 
@@ -29,6 +30,7 @@ TEST_F(WebBrowserFormTest, TheVersionHistoryShowsAndPrintsTheShippedPage) {
   EXPECT_TRUE(form->FileName().endsWith("/contents/docs/version.html"));
   PELOK_TRY_ASSERT(form->LoadCount() > 0 && !form->WBHistory()->page()->isLoading(), 30000);
   EXPECT_EQ(form->WBHistory()->title(), "バージョン更新履歴");
+  test::SaveScreenshot(MainForm(), "version-history.png");
 
   const QString pdf = FFolder.filePath("version.pdf");
   QPrinter printer(QPrinter::HighResolution);

@@ -97,26 +97,14 @@ void THtmlShopBasicTotalForm::CBoxShowCashClick() {
 void THtmlShopBasicTotalForm::LoadOptions() {
   TCustomTotalizationHtmlForm::LoadOptions();
   if (!FCBoxShowCoinCounts || FCBoxShowCoinCounts->isHidden()) return;
-  const TShopTotalSettings settings = ReadShopTotalSettings(LocalSetting());
-  FCBoxShowCash->setEnabled(true);
-  if (!StaffKey().isEmpty()) {
-    FCBoxShowCash->setChecked(true);
-    FCBoxShowCoinCounts->setChecked(false);
-    FCBoxShowCoinCounts->setEnabled(false);
-  } else {
-    FCBoxShowCash->setChecked(settings.ShowCash);
-    FCBoxShowCoinCounts->setEnabled(FCBoxShowCash->isChecked());
-    FCBoxShowCoinCounts->setChecked(settings.ShowCoinCounts);
-  }
+  shopsummary::LoadCashBoxes(FCBoxShowCash, FCBoxShowCoinCounts, !StaffKey().isEmpty(),
+                             ReadShopTotalSettings(LocalSetting()));
 }
 
 void THtmlShopBasicTotalForm::SaveOptions() {
   TCustomIniFile& ini = LocalSetting();
   TShopTotalSettings settings = ReadShopTotalSettings(ini);
-  if (!FCBoxShowCash->isHidden() && FCBoxShowCash->isEnabled())
-    settings.ShowCash = FCBoxShowCash->isChecked();
-  if (!FCBoxShowCoinCounts->isHidden() && FCBoxShowCoinCounts->isEnabled())
-    settings.ShowCoinCounts = FCBoxShowCoinCounts->isChecked();
+  shopsummary::SaveCashBoxes(FCBoxShowCash, FCBoxShowCoinCounts, settings);
   WriteShopTotalSettings(ini, settings);
   TCustomTotalizationHtmlForm::SaveOptions();
 }

@@ -171,19 +171,8 @@ void TShopBasicTotalForm::LoadOptions() {
   TCustomTotalizationForm::LoadOptions();
   const TShopTotalSettings settings = ReadShopTotalSettings(LocalSetting());
   const bool staff = !StaffKey().isEmpty();
-  if (!FCBoxShowCoinCounts->isHidden()) {
-    if (staff) {
-      FCBoxShowCash->setEnabled(true);
-      FCBoxShowCash->setChecked(true);
-      FCBoxShowCoinCounts->setChecked(false);
-      FCBoxShowCoinCounts->setEnabled(false);
-    } else {
-      FCBoxShowCash->setEnabled(true);
-      FCBoxShowCash->setChecked(settings.ShowCash);
-      FCBoxShowCoinCounts->setEnabled(FCBoxShowCash->isChecked());
-      FCBoxShowCoinCounts->setChecked(settings.ShowCoinCounts);
-    }
-  }
+  if (!FCBoxShowCoinCounts->isHidden())
+    shopsummary::LoadCashBoxes(FCBoxShowCash, FCBoxShowCoinCounts, staff, settings);
   if (!staff) FCBoxShowCreditDetail->setChecked(settings.ShowCreditDetail);
   FCBoxShowCreditDetail->setVisible(!staff);
   FCBoxShowApproach->setChecked(settings.ShowApproach);
@@ -192,10 +181,7 @@ void TShopBasicTotalForm::LoadOptions() {
 void TShopBasicTotalForm::SaveOptions() {
   TCustomIniFile& ini = LocalSetting();
   TShopTotalSettings settings = ReadShopTotalSettings(ini);
-  if (!FCBoxShowCash->isHidden() && FCBoxShowCash->isEnabled())
-    settings.ShowCash = FCBoxShowCash->isChecked();
-  if (!FCBoxShowCoinCounts->isHidden() && FCBoxShowCoinCounts->isEnabled())
-    settings.ShowCoinCounts = FCBoxShowCoinCounts->isChecked();
+  shopsummary::SaveCashBoxes(FCBoxShowCash, FCBoxShowCoinCounts, settings);
   if (!FCBoxShowCreditDetail->isHidden())
     settings.ShowCreditDetail = FCBoxShowCreditDetail->isChecked();
   settings.ShowApproach = FCBoxShowApproach->isChecked();

@@ -22,6 +22,7 @@
 #include "databases/sqlmarkers.h"
 #include "lib/datetime.h"
 #include "lib/errors.h"
+#include "ui/toolkit/webenginesetup.h"
 #include "ui/totals/htmldailytotalform.h"
 
 namespace pelok {
@@ -142,6 +143,7 @@ void RegisterAll() {
 }  // namespace pelok
 
 int main(int argc, char** argv) {
+  if (pelok::PrepareWebEngine()) std::fprintf(stderr, "web engine sandbox off (root)\n");
   pelok::RegisterAll();
   return pelok::RunScreenBenchmarks(argc, argv);
 }

@@ -8,7 +8,6 @@
 #include "databases/applicationsettings.h"
 #include "databases/dailytotalstorage.h"
 #include "databases/pelokdatabase.h"
-#include "databases/slipsettings.h"
 #include "databases/totalssql.h"
 #include "lib/formats.h"
 #include "ui/toolkit/exceptionrouter.h"
@@ -79,7 +78,9 @@ void THtmlDailyTotalForm::ApplyTemplate(QString& AText, bool AWhole) {
   const TQueryResult staffSales =
       staffKey.isEmpty() ? TQueryResult()
                          : LoadDailyStaffSales(db, ShopKey(), staffKey, TaxType(), start, end);
-  if (staffKey.isEmpty() && !ReadSlipSettings(ApplicationSetting()).AllowAfter)
+  // One setting, read alone: the slip settings as a whole are eight reads.
+  if (staffKey.isEmpty() &&
+      !ApplicationSetting().ReadBool(QStringLiteral("Slip"), QStringLiteral("AllowAfter"), false))
     Styles() << QStringLiteral(".pay-after{display:none;}");
 
   const QString rowTemplate = GetTemplateElement(QStringLiteral("daily_rows"));

@@ -7,7 +7,6 @@
 #include "databases/inifiles.h"
 #include "databases/pelokdatabase.h"
 #include "databases/shopsummarytotals.h"
-#include "databases/slipsettings.h"
 #include "databases/smallsettings.h"
 #include "databases/totalsettings.h"
 #include "lib/cashitems.h"
@@ -164,7 +163,8 @@ void THtmlShopBasicTotalForm::BuildBody() {
                     {"クレジット", "creditCnt", "credit"},
                     {"商品券", "giftCnt", "gift"},
                     {"後払い", "balanceCnt", "balance"}};
-    const bool allowAfter = ReadSlipSettings(ApplicationSetting()).AllowAfter;
+    const bool allowAfter =
+        ApplicationSetting().ReadBool(QStringLiteral("Slip"), QStringLiteral("AllowAfter"), false);
     for (const auto& payment : payments) {
       if (QLatin1String(payment.Sum) == QLatin1String("balance") && !allowAfter) continue;
       add(HtmlShopFigures(QString::fromUtf8(payment.Caption),

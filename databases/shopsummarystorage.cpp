@@ -318,7 +318,7 @@ QString StaffDetailIndex(const TShopTotalsFilter& AFilter) {
 TTotalsFigures LoadShopMainTotals(TSlipDatabase& ADatabase, const TShopTotalsFilter& AFilter) {
   TSqlParams params;
   QString sql = QStringLiteral("SELECT ");
-  if (AFilter.StaffView()) {
+  if (AFilter.StaffView() && !AFilter.SlipStaff) {
     sql += Text(MainStaffColumns) + Text(MainCommonColumns) + Text(MainKindColumns) +
            QStringLiteral("\r\nFROM slip_service slip") + StaffDetailIndex(AFilter);
   } else {

@@ -26,6 +26,9 @@ struct TShopTotalsFilter {
   QString StaffKey;
   int Sexuality = -1;
   TTaxType TaxType = ttExclude;
+  // The staff view of the main totals reads slip by its own staffKey (the slips whose main
+  // staff member is the one selected) instead of the staff's service lines.
+  bool SlipStaff = false;
   bool StaffView() const { return !StaffKey.isEmpty(); }
 };
 
@@ -50,7 +53,8 @@ struct TCountSalesValue {
 using TTaxDetails = QMap<qint64, TCountSalesValue>;
 
 // The main totals of the period (cnt, techCnt, ..., cash, balance), from slip in the shop
-// view and from slip_service (distinct slips) in the staff view.
+// view and from slip_service (distinct slips) in the staff view; with SlipStaff the staff
+// view reads slip too, with the payments.
 TTotalsFigures LoadShopMainTotals(TSlipDatabase& ADatabase, const TShopTotalsFilter& AFilter);
 // The start and end of the year-earlier period of AFilter. In month mode (not ADayMode) a
 // month still running on AToday ends a year before AToday, and ANote becomes

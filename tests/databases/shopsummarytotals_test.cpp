@@ -88,6 +88,15 @@ TEST_F(ShopSummaryTotalsTest, MainTotalsOfTheShopAndTheStaffView) {
   EXPECT_EQ(staff.Value("techCnt"), 2);
   EXPECT_FALSE(staff.Values.contains("payment"));
 
+  // The slip-led staff view counts the slips whose main staff member is S2, payments too.
+  TShopTotalsFilter slipStaff = Filter("12_1", "S2");
+  slipStaff.SlipStaff = true;
+  const TTotalsFigures bySlip = LoadShopMainTotals(*FDb, slipStaff);
+  EXPECT_EQ(bySlip.Value("cnt"), 3);
+  EXPECT_EQ(bySlip.Value("techCnt"), 2);
+  EXPECT_EQ(bySlip.Value("payment"), 3300 + 550 + 880);
+  EXPECT_EQ(bySlip.Value("creditCnt"), 2);
+
   // Sexuality narrows; all shops count the other shop's slip.
   EXPECT_EQ(LoadShopMainTotals(*FDb, Filter("12_1", QString(), 0)).Value("cnt"), 1);
   EXPECT_EQ(LoadShopMainTotals(*FDb, Filter("")).Value("cnt"), 5);

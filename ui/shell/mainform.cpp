@@ -22,6 +22,7 @@
 #include "lib/fileutils.h"
 #include "lib/messages.h"
 #include "lib/textcompare.h"
+#include "ui/shell/aboutdialog.h"
 #include "ui/shell/calendarwidget.h"
 #include "ui/shell/logviewerwidget.h"
 #include "ui/shell/naviform.h"
@@ -129,6 +130,7 @@ void TMainForm::CreateActions() {
   };
   connect(FActionNavi, &QAction::triggered, this, Guarded([this] { ToggleNavi(); }));
   connect(FActionSearch, &QAction::triggered, this, Guarded([this] { SearchCustomer(); }));
+  connect(FActionAbout, &QAction::triggered, this, Guarded([this] { ActionAboutExecute(); }));
   connect(FActionPrint, &QAction::triggered, this, onActive(&TBaseChildForm::PrintContents));
   connect(FActionDoPrint, &QAction::triggered, this, onActive(&TBaseChildForm::PrintContents));
   connect(FActionPrintPreview, &QAction::triggered, this, onActive(&TBaseChildForm::PrintPreview));
@@ -297,6 +299,12 @@ int TMainForm::ReadSetting(const QString& ASection, const QString& AKey, int ADe
 bool TMainForm::ReadSetting(const QString& ASection, const QString& AKey, bool ADefault) const {
   TCustomIniFile* setting = Context().LocalSetting();
   return setting ? setting->ReadBool(ASection, AKey, ADefault) : ADefault;
+}
+
+void TMainForm::ActionAboutExecute() {
+  TAboutDialog& dialog = GetAboutDialog();
+  if (dialog.Execute() && dialog.ShowVersion())
+    ShowChildForm(QStringLiteral("TVersionHistoryForm"));
 }
 
 void TMainForm::SetActionIcon(QAction* AAction, const QString& AName, int ASize) {

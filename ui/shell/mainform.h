@@ -140,6 +140,10 @@ class TMainForm : public QMainWindow, public TContextUser {
   // The tool bar's customer search (ActionSearch, Enter in EBoxSearch): a visit slip or the
   // customer editor for the customer chosen (mainformsearch.cpp).
   void SearchCustomer();
+  // The help menu's about command: the about dialog, then the version history when it was
+  // closed through its version button.
+  void ActionAboutExecute();
+  QAction* ActionAbout() const { return FActionAbout; }
   QLineEdit* EBoxSearch() const { return FEBoxSearch; }
   QAction* ActionSearch() const { return FActionSearch; }
 

@@ -25,6 +25,7 @@
 #include "lib/startphases.h"
 #include "lib/versions.h"
 #include "ui/common/commondialog.h"
+#include "ui/shell/aboutdialog.h"
 #include "ui/shell/mainform.h"
 #include "ui/shell/splashform.h"
 #include "ui/shell/startfaildialog.h"
@@ -321,6 +322,16 @@ void TPelokStartUp::UpdateDeviceInfo() {
   QString osName = GetWindowsVersionName();
   if (osName.isEmpty()) osName = QSysInfo::prettyProductName();
   device.SetOSName(osName);
+  TAboutFacts facts;
+  facts.Title = app.Title();
+  facts.Version = app.Version();
+  facts.IconFileName = app.IconFileName();
+  facts.Vendor = app.Vendor();
+  facts.SupportTel = app.SupportTel();
+  facts.SupportUrl = app.SupportUrl();
+  facts.OSName = osName;
+  facts.SettingsFileName = app.LocalSetting().FileName();
+  SetAboutFacts(facts);
   device.SetIs64bit(IsWindows64());
   device.SetUserName(GetLoginUserName());
   try {

@@ -1,13 +1,9 @@
 #include "ui/totals/dashboardform.h"
 
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
-#include <QPageSetupDialog>
 #include <QPointer>
-#include <QPrintPreviewDialog>
-#include <QPrinter>
 #include <QStandardPaths>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -23,25 +19,17 @@
 #include "lib/fileutils.h"
 #include "lib/logs.h"
 #include "ui/toolkit/exceptionrouter.h"
-#include "ui/toolkit/printers.h"
-#include "ui/toolkit/seams.h"
 #include "ui/totals/dashboarddata.h"
+#include "ui/totals/recordingwebpage.h"
 #include "ui/totals/totalscreens.h"
+#include "ui/totals/webprinting.h"
 
 namespace pelok {
 
 // The page of the view: keeps what its scripts report as errors.
-class TDashBoardPage : public QWebEnginePage {
+class TDashBoardPage : public TRecordingWebPage {
  public:
-  using QWebEnginePage::QWebEnginePage;
-  QStringList Errors;
-
- protected:
-  void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel ALevel, const QString& AMessage,
-                                int ALine, const QString& ASource) override {
-    if (ALevel == ErrorMessageLevel)
-      Errors << QStringLiteral("%1:%2 %3").arg(ASource).arg(ALine).arg(AMessage);
-  }
+  using TRecordingWebPage::TRecordingWebPage;
 };
 
 // What the page may load: files in the folder of its shown copy, nothing else.
@@ -262,58 +250,17 @@ void TDashBoardForm::UrlChanged(const QString& AURL) {
   OpenLink(name);
 }
 
-bool TDashBoardForm::PrintOn(QPrinter& APrinter) {
-  if (!FWBMain) return false;
-  bool done = false;
-  bool success = false;
-  QEventLoop loop;
-  const QMetaObject::Connection connection =
-      connect(FWBMain, &QWebEngineView::printFinished, this, Guarded([&](bool AOk) {
-                done = true;
-                success = AOk;
-                loop.quit();
-              }));
-  FWBMain->print(&APrinter);
-  if (!done) loop.exec(QEventLoop::ExcludeUserInputEvents);
-  disconnect(connection);
-  return success;
-}
-
 void TDashBoardForm::PrintContents() {
   if (!FWBMain || !SelectPrinter()) return;
-  TPrinters& printers = Printers();
-  QPrinter& printer = printers.Printer();
-  printer.setDocName(Title());
-  if (auto* qtPrinters = dynamic_cast<TQtPrinters*>(&printers); qtPrinters && qtPrinters->IsPdf()) {
-    // A file needs no engine round through the printer: the engine writes it directly.
-    bool done = false;
-    QEventLoop loop;
-    const QMetaObject::Connection connection = connect(FPage, &QWebEnginePage::pdfPrintingFinished,
-                                                       this, Guarded([&](const QString&, bool) {
-                                                         done = true;
-                                                         loop.quit();
-                                                       }));
-    FPage->printToPdf(printer.outputFileName(), printer.pageLayout());
-    if (!done) loop.exec(QEventLoop::ExcludeUserInputEvents);
-    disconnect(connection);
-  } else if (!PrintOn(printer)) {
-    return;
-  }
-  printers.JobDone();
+  PrintWebView(FWBMain, Title());
 }
 
 void TDashBoardForm::PrintPreview() {
-  if (!FWBMain) return;
-  QPrinter printer(QPrinter::ScreenResolution);
-  QPrintPreviewDialog dialog(&printer, this);
-  connect(&dialog, &QPrintPreviewDialog::paintRequested, this,
-          Guarded([this](QPrinter* APrinter) { PrintOn(*APrinter); }));
-  RunModal(dialog);
+  PreviewWebView(FWBMain, this);
 }
 
 void TDashBoardForm::PrintSetting() {
-  QPageSetupDialog dialog(&Printers().Printer(), this);
-  RunModal(dialog);
+  WebPageSetting(this);
 }
 
 }  // namespace pelok

@@ -12,7 +12,6 @@
 
 #include "ui/toolkit/basechildform.h"
 
-class QPrinter;
 class QWebEngineView;
 
 namespace pelok {
@@ -67,8 +66,6 @@ class TDashBoardForm : public TBaseChildForm {
 
  private:
   void UrlChanged(const QString& AURL);
-  // Prints the page on APrinter and waits for the engine to finish.
-  bool PrintOn(QPrinter& APrinter);
 
   QString FFileName;
   QWebEngineView* FWBMain = nullptr;

@@ -32,6 +32,7 @@
 #include "ui/controls/exgrid.h"
 #include "ui/toolkit/exceptionrouter.h"
 #include "ui/toolkit/resources.h"
+#include "ui/totals/shopsummarycells.h"
 
 namespace pelok {
 
@@ -56,32 +57,9 @@ class TTotalMark : public TObject {
 };
 TTotalMark TotalMark;
 
-QString N(qint64 AValue) {
-  return FormatFloat(QStringLiteral(",0"), double(AValue));
-}
-QString Y(qint64 AValue) {
-  return FormatFloat(QStringLiteral(",#"), double(AValue));
-}
-// The ratio in percent, "-" for a denominator below 1.
-QString Ratio(qint64 AValue, qint64 AOf, const QString& AFormat) {
-  if (AOf < 1) return QStringLiteral("-");
-  return FormatFloat(AFormat, double(AValue) * 100.0 / double(AOf));
-}
-QString R1(qint64 AValue, qint64 AOf) {
-  return Ratio(AValue, AOf, QStringLiteral("0.0%"));
-}
-QString R(qint64 AValue, qint64 AOf) {
-  return Ratio(AValue, AOf, QStringLiteral("0.#%"));
-}
 QString Unit(qint64 ASales, qint64 ACount) {
   if (ACount < 1) return QStringLiteral("-");
   return FormatFloat(QStringLiteral(",0"), double(ASales) / double(ACount));
-}
-
-const TTotalsFigures* FindRow(const QList<TTotalsFigures>& ARows, const QString& AKey) {
-  for (const TTotalsFigures& row : ARows)
-    if (row.Key == AKey) return &row;
-  return nullptr;
 }
 
 // The recipients as the settings keep them: ";" between the entries, an entry with a
@@ -193,19 +171,8 @@ void TShopBasicTotalForm::LoadOptions() {
   TCustomTotalizationForm::LoadOptions();
   const TShopTotalSettings settings = ReadShopTotalSettings(LocalSetting());
   const bool staff = !StaffKey().isEmpty();
-  if (!FCBoxShowCoinCounts->isHidden()) {
-    if (staff) {
-      FCBoxShowCash->setEnabled(true);
-      FCBoxShowCash->setChecked(true);
-      FCBoxShowCoinCounts->setChecked(false);
-      FCBoxShowCoinCounts->setEnabled(false);
-    } else {
-      FCBoxShowCash->setEnabled(true);
-      FCBoxShowCash->setChecked(settings.ShowCash);
-      FCBoxShowCoinCounts->setEnabled(FCBoxShowCash->isChecked());
-      FCBoxShowCoinCounts->setChecked(settings.ShowCoinCounts);
-    }
-  }
+  if (!FCBoxShowCoinCounts->isHidden())
+    shopsummary::LoadCashBoxes(FCBoxShowCash, FCBoxShowCoinCounts, staff, settings);
   if (!staff) FCBoxShowCreditDetail->setChecked(settings.ShowCreditDetail);
   FCBoxShowCreditDetail->setVisible(!staff);
   FCBoxShowApproach->setChecked(settings.ShowApproach);
@@ -214,10 +181,7 @@ void TShopBasicTotalForm::LoadOptions() {
 void TShopBasicTotalForm::SaveOptions() {
   TCustomIniFile& ini = LocalSetting();
   TShopTotalSettings settings = ReadShopTotalSettings(ini);
-  if (!FCBoxShowCash->isHidden() && FCBoxShowCash->isEnabled())
-    settings.ShowCash = FCBoxShowCash->isChecked();
-  if (!FCBoxShowCoinCounts->isHidden() && FCBoxShowCoinCounts->isEnabled())
-    settings.ShowCoinCounts = FCBoxShowCoinCounts->isChecked();
+  shopsummary::SaveCashBoxes(FCBoxShowCash, FCBoxShowCoinCounts, settings);
   if (!FCBoxShowCreditDetail->isHidden())
     settings.ShowCreditDetail = FCBoxShowCreditDetail->isChecked();
   settings.ShowApproach = FCBoxShowApproach->isChecked();
@@ -304,11 +268,13 @@ void TShopBasicTotalForm::FillGrid(const TShopTotalsFilter& AFilter) {
                     {ptGift, "giftCnt", "gift"},
                     {ptAfter, "balanceCnt", "balance"}};
     for (const auto& payment : payments) {
-      const int row = AddRow({PaymentTypeToStr(payment.Type, false), N(m.Value(payment.Count)),
-                              R1(m.Value(payment.Count), cnt), N(m.Value(payment.Sum))});
+      const int row = AddRow(
+          {PaymentTypeToStr(payment.Type, false), shopsummary::N(m.Value(payment.Count)),
+           shopsummary::R1(m.Value(payment.Count), cnt), shopsummary::N(m.Value(payment.Sum))});
       if (payment.Type == ptAfter) FDeferredRow = row;
     }
-    AddRow({QStringLiteral("合計"), N(cnt), QString(), N(m.Value("payment"))});
+    AddRow({QStringLiteral("合計"), shopsummary::N(cnt), QString(),
+            shopsummary::N(m.Value("payment"))});
 
     auto breakdown = [this](const QString& ACaption, const QList<TTotalsFigures>& ARows,
                             qint64 AOf) {
@@ -321,11 +287,13 @@ void TShopBasicTotalForm::FillGrid(const TShopTotalsFilter& AFilter) {
           unnamed = &row;
           continue;
         }
-        AddRow({row.Name, N(row.Value("cnt")), R1(row.Value("cnt"), AOf), N(row.Value("payment"))});
+        AddRow({row.Name, shopsummary::N(row.Value("cnt")), shopsummary::R1(row.Value("cnt"), AOf),
+                shopsummary::N(row.Value("payment"))});
       }
       if (unnamed)
-        AddRow({QStringLiteral("(未入力)"), N(unnamed->Value("cnt")),
-                R1(unnamed->Value("cnt"), AOf), N(unnamed->Value("payment"))});
+        AddRow({QStringLiteral("(未入力)"), shopsummary::N(unnamed->Value("cnt")),
+                shopsummary::R1(unnamed->Value("cnt"), AOf),
+                shopsummary::N(unnamed->Value("payment"))});
     };
     if (ReadShopTotalSettings(ini).ShowCreditDetail && m.Value("creditCnt") > 0)
       breakdown(QStringLiteral("クレジット詳細"), FCards, m.Value("creditCnt"));
@@ -338,8 +306,8 @@ void TShopBasicTotalForm::FillGrid(const TShopTotalsFilter& AFilter) {
               QStringLiteral("税額")},
              true);
       for (auto it = FTaxDetails.cbegin(); it != FTaxDetails.cend(); ++it)
-        AddRow({FormatFloat(QStringLiteral("0%"), double(it.key()) / 10000.0), N(it->Count),
-                N(it->Sales), N(it->Tax)});
+        AddRow({FormatFloat(QStringLiteral("0%"), double(it.key()) / 10000.0),
+                shopsummary::N(it->Count), shopsummary::N(it->Sales), shopsummary::N(it->Tax)});
     }
   } else {
     FTaxDetails.clear();
@@ -351,36 +319,38 @@ void TShopBasicTotalForm::FillGrid(const TShopTotalsFilter& AFilter) {
   AddRow({QStringLiteral("売上詳細"), QStringLiteral("客数"), QStringLiteral("比率"),
           QStringLiteral("売上"), FLastYearCaption},
          true);
-  AddRow({main + tech, N(techCnt), R1(techCnt, cnt), N(m.Value("techSales")),
-          N(FLast.Value("techSales"))});
-  AddRow({main + item, N(m.Value("itemCnt")), R1(m.Value("itemCnt"), cnt), N(m.Value("itemSales")),
-          N(FLast.Value("itemSales"))});
+  AddRow({main + tech, shopsummary::N(techCnt), shopsummary::R1(techCnt, cnt),
+          shopsummary::N(m.Value("techSales")), shopsummary::N(FLast.Value("techSales"))});
+  AddRow({main + item, shopsummary::N(m.Value("itemCnt")), shopsummary::R1(m.Value("itemCnt"), cnt),
+          shopsummary::N(m.Value("itemSales")), shopsummary::N(FLast.Value("itemSales"))});
   AddRow({QStringLiteral("伝票値引(込)"), QString(), QString(),
-          staffView ? QStringLiteral("-") : N(m.Value("pointOff") + m.Value("specialOff"))});
-  AddRow({QStringLiteral("合計"), N(cnt), QString(), N(m.Value("totalSales")),
-          N(FLast.Value("totalSales"))});
+          staffView ? QStringLiteral("-")
+                    : shopsummary::N(m.Value("pointOff") + m.Value("specialOff"))});
+  AddRow({QStringLiteral("合計"), shopsummary::N(cnt), QString(),
+          shopsummary::N(m.Value("totalSales")), shopsummary::N(FLast.Value("totalSales"))});
   if (staffView) {
     for (int kind = 0; kind <= 1; ++kind) {
-      const TTotalsFigures* row = FindRow(FMenuKinds, QString::number(kind));
+      const TTotalsFigures* row = shopsummary::FindRow(FMenuKinds, QString::number(kind));
       AddRow({QStringLiteral("担当") + (kind == 0 ? tech : item),
-              row ? N(row->Value("cnt")) : QString(), QString(),
-              row ? N(row->Value("sales")) : QString()});
+              row ? shopsummary::N(row->Value("cnt")) : QString(), QString(),
+              row ? shopsummary::N(row->Value("sales")) : QString()});
     }
   }
 
   AddRow({QString(), tech, item, QStringLiteral("合計")}, true);
   AddRow({QStringLiteral("単価"), Unit(m.Value("techSales"), techCnt),
           Unit(m.Value("itemSales"), m.Value("itemCnt")), Unit(m.Value("totalSales"), cnt)});
-  AddRow({QStringLiteral("値引額"), N(m.Value("techOff")), N(m.Value("itemOff")),
-          N(m.Value("totalOff"))});
+  AddRow({QStringLiteral("値引額"), shopsummary::N(m.Value("techOff")),
+          shopsummary::N(m.Value("itemOff")), shopsummary::N(m.Value("totalOff"))});
 
   AddRow({QStringLiteral("顧客種別"), QStringLiteral("技術客数"), QStringLiteral("比率"),
           QStringLiteral("技術売上"), QStringLiteral("店販売上")},
          true);
   auto kindRow = [&](const QString& ACaption, const TTotalsFigures& AFigures, const char* ACount,
                      const char* ATech, const char* AItem) {
-    AddRow({ACaption, N(AFigures.Value(ACount)), R(AFigures.Value(ACount), techCnt),
-            N(AFigures.Value(ATech)), N(AFigures.Value(AItem))});
+    AddRow({ACaption, shopsummary::N(AFigures.Value(ACount)),
+            shopsummary::R(AFigures.Value(ACount), techCnt), shopsummary::N(AFigures.Value(ATech)),
+            shopsummary::N(AFigures.Value(AItem))});
   };
   kindRow(GetCustomerTypeCaption(ctNew), m, "newCnt", "newTechSales", "newItemSales");
   kindRow(GetCustomerTypeCaption(ctReturn), m, "returnCnt", "returnTechSales", "returnItemSales");
@@ -394,19 +364,20 @@ void TShopBasicTotalForm::FillGrid(const TShopTotalsFilter& AFilter) {
     kindRow(QStringLiteral("紹介"), m, "introducedCnt", "introducedTechSales",
             "introducedItemSales");
   }
-  AddRow({QStringLiteral("次回予約"), N(m.Value("nextReservedCnt")),
+  AddRow({QStringLiteral("次回予約"), shopsummary::N(m.Value("nextReservedCnt")),
           FormatFloat(QStringLiteral("0.#%"), m.NextReservedRate)});
   kindRow(QStringLiteral("男性"), m, "maleCnt", "maleTechSales", "maleItemSales");
   kindRow(QStringLiteral("女性"), m, "femaleCnt", "femaleTechSales", "femaleItemSales");
 
   for (const TMasterItem* category : FAggregates) {
-    const TTotalsFigures* row = FindRow(FCategories, category->Key());
+    const TTotalsFigures* row = shopsummary::FindRow(FCategories, category->Key());
     if (!row) {
       AddRow({category->Name()});
       continue;
     }
-    AddRow({category->Name(), N(row->Value("cnt")),
-            techCnt == 0 ? QString() : R(row->Value("cnt"), techCnt), N(row->Value("sales"))});
+    AddRow({category->Name(), shopsummary::N(row->Value("cnt")),
+            techCnt == 0 ? QString() : shopsummary::R(row->Value("cnt"), techCnt),
+            shopsummary::N(row->Value("sales"))});
   }
 
   if (FServices.Count() > 1) {
@@ -416,13 +387,14 @@ void TShopBasicTotalForm::FillGrid(const TShopTotalsFilter& AFilter) {
     const TShop* shop = GetShop(ShopKey());
     for (const TMasterItem* service : FServices) {
       if (shop && shop->ServiceKeys().IndexOf(service->Key()) < 0) continue;
-      const TTotalsFigures* row = FindRow(FVisitKinds, service->Key());
+      const TTotalsFigures* row = shopsummary::FindRow(FVisitKinds, service->Key());
       if (!row) {
         AddRow({service->Name()});
         continue;
       }
-      AddRow({service->Name(), N(row->Value("cnt")), R1(row->Value("cnt"), cnt),
-              N(row->Value("techSales")), N(row->Value("itemSales"))});
+      AddRow({service->Name(), shopsummary::N(row->Value("cnt")),
+              shopsummary::R1(row->Value("cnt"), cnt), shopsummary::N(row->Value("techSales")),
+              shopsummary::N(row->Value("itemSales"))});
     }
   }
 
@@ -431,10 +403,10 @@ void TShopBasicTotalForm::FillGrid(const TShopTotalsFilter& AFilter) {
     AddRow({QStringLiteral("アプローチ"), QStringLiteral("AP件数"), QStringLiteral("AP売上")},
            true);
     AddRow({tech, FormatFloat(QStringLiteral(",0件"), double(approaches.Value("techCount"))),
-            N(approaches.Value(TaxFieldName(QStringLiteral("techSales"))))});
+            shopsummary::N(approaches.Value(TaxFieldName(QStringLiteral("techSales"))))});
     AddRow({QStringLiteral("商品"),
             FormatFloat(QStringLiteral(",0個"), double(approaches.Value("itemCount"))),
-            N(approaches.Value(TaxFieldName(QStringLiteral("itemSales"))))});
+            shopsummary::N(approaches.Value(TaxFieldName(QStringLiteral("itemSales"))))});
   }
 
   if (!staffView && !FCBoxShowCash->isHidden() && ReadShopTotalSettings(ini).ShowCash) {
@@ -445,12 +417,13 @@ void TShopBasicTotalForm::FillGrid(const TShopTotalsFilter& AFilter) {
     qint64 opening = 0;
     if (auto initial = Database().GetInitialCash(ShopKey(), Term().Date(), byDay))
       opening = initial->Price().WithTax;
-    const TTotalsFigures* in = FindRow(FCashMoves, QStringLiteral("1"));
-    const TTotalsFigures* out = FindRow(FCashMoves, QStringLiteral("-1"));
+    const TTotalsFigures* in = shopsummary::FindRow(FCashMoves, QStringLiteral("1"));
+    const TTotalsFigures* out = shopsummary::FindRow(FCashMoves, QStringLiteral("-1"));
     const qint64 moneyIn = in ? in->Value("price") : 0;
     const qint64 moneyOut = out ? out->Value("price") : 0;
-    AddRow({QStringLiteral("入出金"), Y(opening), in ? Y(moneyIn) : QString(),
-            out ? Y(moneyOut) : QString(), Y(opening + moneyIn - moneyOut)});
+    AddRow({QStringLiteral("入出金"), shopsummary::Y(opening),
+            in ? shopsummary::Y(moneyIn) : QString(), out ? shopsummary::Y(moneyOut) : QString(),
+            shopsummary::Y(opening + moneyIn - moneyOut)});
     if (ReadShopTotalSettings(ini).ShowCoinCounts) ShowCoinGrid(true);
   }
 
@@ -472,8 +445,8 @@ void TShopBasicTotalForm::ShowCoinGrid(bool) {
   if (FDayData) {
     const TCoinCounts& counts = FDayData->CoinCounts();
     for (int kind = mk10000, col = 0; kind >= mk1; --kind, ++col)
-      FCoinGrid->SetCells(col, 1, Y(counts[kind]));
-    FCoinGrid->SetCells(10, 1, Y(CoinCountsTotal(counts)));
+      FCoinGrid->SetCells(col, 1, shopsummary::Y(counts[kind]));
+    FCoinGrid->SetCells(10, 1, shopsummary::Y(CoinCountsTotal(counts)));
   }
   FCoinGrid->setFixedHeight(FCoinGrid->DefaultRowHeight() * 3);
   FCoinGrid->show();

@@ -8,6 +8,8 @@
 #include "ui/totals/dailytotalform.h"
 #include "ui/totals/dashboardform.h"
 #include "ui/totals/dayofweektotalform.h"
+#include "ui/totals/htmldailytotalform.h"
+#include "ui/totals/htmlshopbasictotalform.h"
 #include "ui/totals/paymenttotalform.h"
 #include "ui/totals/returnrateform.h"
 #include "ui/totals/shopbasictotalform.h"
@@ -19,6 +21,7 @@
 #include "ui/totals/techtotalform.h"
 #include "ui/totals/totalmenuforms.h"
 #include "ui/totals/transitionform.h"
+#include "ui/totals/webbrowserform.h"
 #include "ui/totals/worktotalform.h"
 
 namespace pelok {
@@ -47,6 +50,11 @@ void RegisterTotalScreens(TScreenRegistry& AScreens, TWidgetManager&, TDialogReg
   AScreens.Register<TCustomerKindTotalForm>(QStringLiteral("TCustomerKindTotalForm"));
   AScreens.Register<TCycleAndAvgTotalForm>(QStringLiteral("TCycleAndAvgTotalForm"));
   AScreens.Register<TCustomerRankingForm>(QStringLiteral("TCustomerRankingForm"));
+  AScreens.Register<THtmlShopDayTotalForm>(QStringLiteral("THtmlShopDayTotalForm"));
+  AScreens.Register<THtmlShopTermTotalForm>(QStringLiteral("THtmlShopTermTotalForm"));
+  AScreens.Register<THtmlDailyTotalForm>(QStringLiteral("THtmlDailyTotalForm"));
+  AScreens.Register<TVersionHistoryForm>(QStringLiteral("TVersionHistoryForm"));
+  AScreens.Register<TWebBrowserForm>(QStringLiteral("TWebBrowserForm"));
 }
 
 }  // namespace pelok

@@ -361,9 +361,13 @@ TEST_F(DashboardTest, LinksOpenTheirScreensByExactName) {
   ASSERT_TRUE(MainForm().ActiveChildForm());
   EXPECT_EQ(MainForm().ActiveChildForm(), MainForm().ChildForm("TTargetTransitionForm"));
 
-  FLocalLog.Entries.clear();
   form->OpenLink("versionhistory");
-  EXPECT_EQ(FLocalLog.Entries.filter("TVersionHistoryForm").size(), 1);
+  EXPECT_EQ(MainForm().ActiveChildForm(), MainForm().ChildForm("TVersionHistoryForm"));
+
+  // A screen this build has not registered: one debug line.
+  FLocalLog.Entries.clear();
+  form->OpenLink("front");
+  EXPECT_EQ(FLocalLog.Entries.filter("TFrontForm").size(), 1);
 }
 
 // The page itself in the engine: its scripts run without an error, every chart is drawn

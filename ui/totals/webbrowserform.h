@@ -7,6 +7,7 @@
 #include <QString>
 
 #include "ui/toolkit/basechildform.h"
+#include "ui/totals/webbrowsescreen.h"
 
 class QWebEngineView;
 
@@ -44,7 +45,7 @@ struct TWebBrowseParam {
   QString Password;
 };
 
-class TWebBrowserForm : public TBaseChildForm {
+class TWebBrowserForm : public TBaseChildForm, public IWebBrowseScreen {
  public:
   explicit TWebBrowserForm(QWidget* AParent = nullptr);
 
@@ -53,6 +54,9 @@ class TWebBrowserForm : public TBaseChildForm {
   void Execute(const QString& AURL);
   // Shows AParam.Url under AParam.Title.
   void Execute(const TWebBrowseParam& AParam);
+  void ExecuteBrowse(const QString& ATitle, const QString& AUrl) override {
+    Execute(TWebBrowseParam{ATitle, AUrl, {}, {}});
+  }
 
  protected:
   void InitControls() override;

@@ -1,5 +1,6 @@
 #include "ui/timecards/timecardregistration.h"
 
+#include "ui/timecards/adjustattendanceform.h"
 #include "ui/timecards/attendanceform.h"
 #include "ui/timecards/attendancelistform.h"
 #include "ui/timecards/timecardadjustlogform.h"
@@ -9,6 +10,7 @@
 namespace pelok {
 
 void RegisterTimeCardScreens(TScreenRegistry& AScreens, TWidgetManager&, TDialogRegistry&) {
+  AScreens.Register<TAdjustAttendanceForm>(QStringLiteral("TAdjustAttendanceForm"));
   AScreens.Register<TAttendanceForm>(QStringLiteral("TAttendanceForm"));
   AScreens.Register<TAttendanceListForm>(QStringLiteral("TAttendanceListForm"));
   AScreens.Register<TTimeCardListForm>(QStringLiteral("TTimeCardListForm"));

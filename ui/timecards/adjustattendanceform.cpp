@@ -61,14 +61,14 @@ QIcon AdjustFormIcon(const QString& AName) {
   return icon;
 }
 
-bool AdjustFormWriteLines(const QString& AFileName, const QStringList& ALines) {
+}  // namespace
+
+bool WriteTimeCardTraceFile(const QString& AFileName, const QStringList& ALines) {
   QFile file(AFileName);
   if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
   const QByteArray data = JoinLinesCrLf(ALines).toUtf8();
   return file.write(data) == data.size() && file.flush();
 }
-
-}  // namespace
 
 void BuildAdjustTimeCardList(TCommonDatabase& ADb, const QString& AStaffKey, const TStaff* AStaff,
                              TDate AFirst, TDate ALast,
@@ -389,9 +389,9 @@ void TAdjustAttendanceForm::WriteShopDailyDataFile() const {
                  (GetIsHoliday(day->Date()) > 0 ? QStringLiteral("H :") : QStringLiteral(" :")) +
                  (day->Active() ? QStringLiteral("〇") : QStringLiteral("休"));
   // The shop's name is the user's: it loses what a file name cannot hold.
-  AdjustFormWriteLines(UserDataFolder() + QStringLiteral("shop_daily_data_") +
-                           RemoveInvalidFileNameChars(shop->Name()) + QStringLiteral(".txt"),
-                       lines);
+  WriteTimeCardTraceFile(UserDataFolder() + QStringLiteral("shop_daily_data_") +
+                             RemoveInvalidFileNameChars(shop->Name()) + QStringLiteral(".txt"),
+                         lines);
 }
 
 int TAdjustAttendanceForm::RowOf(TRowKind AKind) const {
@@ -753,7 +753,7 @@ bool TAdjustAttendanceForm::WriteMonthFile(const TTimecardAdjuster& AAdjuster,
         << QString();
   for (int i = 0; i < AAdjuster.Logs().Count(); ++i) lines << AAdjuster.Logs().Strings(i);
   QDir().mkpath(FAdjusterFolder);
-  return AdjustFormWriteLines(AFileName, lines);
+  return WriteTimeCardTraceFile(AFileName, lines);
 }
 
 void TAdjustAttendanceForm::RunAll() {

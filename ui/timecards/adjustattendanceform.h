@@ -37,6 +37,9 @@ void BuildAdjustTimeCardList(TCommonDatabase& ADb, const QString& AStaffKey, con
                              const TObjectList<TShopDailyData>& AShopDays,
                              const TShopDailyData* ADefaults, TLegacyTimeCardList& AList);
 
+// Replaces the file by the lines (CR LF, UTF-8); false when it cannot be written whole.
+bool WriteTimeCardTraceFile(const QString& AFileName, const QStringList& ALines);
+
 class TAdjustAttendanceForm : public TCustomTotalizationForm {
  public:
   // The kinds of the grid's rows.

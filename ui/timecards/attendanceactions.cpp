@@ -8,15 +8,19 @@
 #include <QToolButton>
 
 #include "databases/applicationsettings.h"
+#include "databases/attendancesettings.h"
 #include "databases/inifiles.h"
 #include "databases/pelokdatabase.h"
 #include "databases/timecardadjuststorage.h"
+#include "databases/timecardscreenstorage.h"
 #include "databases/timecardsettings.h"
 #include "lib/errors.h"
 #include "lib/fileutils.h"
 #include "lib/formats.h"
 #include "lib/shops.h"
 #include "lib/staffs.h"
+#include "lib/textutils.h"
+#include "lib/yearmonths.h"
 #include "ui/common/commondialog.h"
 #include "ui/controls/exgrid.h"
 #include "ui/shell/mainform.h"
@@ -25,6 +29,7 @@
 #include "ui/timecards/timecardadjustdialog.h"
 #include "ui/timecards/timecardeditor.h"
 #include "ui/timecards/timecardlogwidget.h"
+#include "ui/toolkit/controlhelpers.h"
 #include "ui/toolkit/exceptionrouter.h"
 #include "ui/toolkit/objecttags.h"
 #include "ui/toolkit/resources.h"
@@ -44,6 +49,7 @@ void TAttendanceForm::AddActions() {
           Guarded([this] { ActionAdjustmentExecute(); }));
   connect(FPopAdjustmentMulti, &QAction::triggered, this,
           Guarded([this] { popAdjustmentMultiClick(); }));
+  connect(FPopMultiExport, &QAction::triggered, this, Guarded([this] { MultiExport(); }));
   connect(FActionLogView, &QAction::triggered, this, Guarded([this] { ActionLogViewExecute(); }));
   connect(FActionSchedule, &QAction::triggered, this, Guarded([this] { ActionScheduleExecute(); }));
   connect(FActionAttendanceList, &QAction::triggered, this,
@@ -361,6 +367,106 @@ void TAttendanceForm::ActionAttendanceListExecute() {
   if (!main) return;
   main->ShowChildForm(QStringLiteral("TAttendanceListForm"));
   SendDateMessage(Term().StartDate());
+}
+
+QStringList TAttendanceForm::ChosenStaffKeys(const QString& ASelected) const {
+  QStringList keys = ASelected.split(QLatin1Char(','), Qt::SkipEmptyParts);
+  if (keys.isEmpty())
+    for (const TStaff* staff : Staffs()) keys << staff->Key();
+  return keys;
+}
+
+bool TAttendanceForm::SelectPrinter() {
+  return FShowPrintDialog ? TCustomTotalizationForm::SelectPrinter() : true;
+}
+
+void TAttendanceForm::BeforePrint(QSize& APageSize) {
+  TCustomTotalizationForm::BeforePrint(APageSize);
+  if (!ReadAttendanceSettings(LocalSetting()).ShowSummary) return;
+  if (APageSize.width() <= 0 || APageSize.height() <= 0) return;
+  // The whole sheet scaled onto one page with the page's proportions.
+  const double rate = double(APageSize.height()) / APageSize.width();
+  const int width = FGrid->TotalGridWidth();
+  const int height = FGrid->TotalGridHeight();
+  if (width <= 0 || rate >= double(height) / width) return;
+  APageSize.setHeight(height + 2 * FGrid->DefaultRowHeight());
+  APageSize.setWidth(int(std::lround(APageSize.height() / rate)));
+}
+
+void TAttendanceForm::MultiPrint() {
+  const QString section = QStringLiteral("Attendance-MultiPrint");
+  TCustomIniFile& local = LocalSetting();
+  TMultiPrintParam param;
+  param.EnabledStaff = true;
+  param.EnabledTerm = true;
+  param.EnabledLock = true;
+  param.Staffs.SelectedStaffs = StaffKey();
+  param.Staffs.EnabledShopSelect = true;
+  param.Staffs.EnabledRankSelect = true;
+  param.Staffs.EnabledWorkShopSelect = true;
+  const int endYM =
+      local.ReadInteger(section, QStringLiteral("EndMonth"), DateToYM(Term().EndDate(), 0));
+  const int startYM = local.ReadInteger(section, QStringLiteral("StartMonth"), IncYM(endYM, -3));
+  TDateTime dummy = 0;
+  YMToDateRange(startYM, param.StartMonth, dummy);
+  YMToDateRange(endYM, param.EndMonth, dummy);
+  param.LockAfterPrint = local.ReadBool(section, QStringLiteral("LockAfterPrint"), false);
+  param.PrintIndividually = true;
+  FShowPrintDialog = true;
+  if (!TCommonDlg::ExecuteMultiPrint(param)) return;
+  if (!SelectPrinter()) return;
+  FShowPrintDialog = false;
+  const QString savedStaff = StaffKey();
+  const int savedYM = Term().YM();
+  const int firstYM = DateToYM(param.StartMonth, 0);
+  const int lastYM = DateToYM(param.EndMonth, 0);
+  struct TRestore {
+    TAttendanceForm* Form;
+    QString Staff;
+    int YM;
+    ~TRestore() {
+      Form->FShowPrintDialog = true;
+      Form->SetStaffKey(Staff);
+      Form->Term().SetYM(YM);
+      Form->RefreshData();
+    }
+  } restore{this, savedStaff, savedYM};
+  for (const QString& staff : ChosenStaffKeys(param.Staffs.SelectedStaffs)) {
+    SetStaffKey(staff);
+    std::vector<std::pair<TDate, TDate>> printed;
+    for (int ym = firstYM; ym <= lastYM; ym = IncYM(ym, 1)) {
+      Term().SetYM(ym);
+      RefreshData();
+      PrintContents();
+      if (param.EnabledLock && param.LockAfterPrint)
+        printed.emplace_back(Term().StartDate(), Term().EndDate());
+    }
+    for (const auto& [start, end] : printed) LockTimeCards(Database(), staff, start, end, true);
+  }
+  local.WriteInteger(section, QStringLiteral("StartMonth"), firstYM);
+  local.WriteInteger(section, QStringLiteral("EndMonth"), lastYM);
+  local.WriteBool(section, QStringLiteral("LockAfterPrint"), param.LockAfterPrint);
+}
+
+void TAttendanceForm::MultiExport() {
+  TStaffMultiSelectParam param;
+  param.EnabledShopSelect = true;
+  param.EnabledRankSelect = true;
+  param.EnabledWorkShopSelect = true;
+  if (!TCommonDlg::ExecuteStaffMultiSelect(param)) return;
+  QString folder;
+  if (!SelectFolder(QStringLiteral("出力先"), folder)) return;
+  int count = 0;
+  for (const QString& staff : ChosenStaffKeys(param.SelectedStaffs)) {
+    SetStaffKey(staff);
+    UpdateCaption();
+    // The caption holds the staff member's name: it loses what a file name cannot hold.
+    const QString name = folder + QLatin1Char('/') + RemoveInvalidFileNameChars(windowTitle()) +
+                         QStringLiteral(".csv");
+    if (FGrid->SaveToCSVFile(name, true)) ++count;
+  }
+  ShowMessage(FormatFloat(QStringLiteral(",0"), count) +
+              QStringLiteral("件のデータをエクスポートしました"));
 }
 
 }  // namespace pelok

@@ -141,6 +141,10 @@ TAttendanceForm::TAttendanceForm(QWidget* AParent)
   FPopupAdjustment->setObjectName(QStringLiteral("PopupAdjustment"));
   FPopAdjustmentMulti = FPopupAdjustment->addAction(QStringLiteral("まとめて調整"));
   FPopAdjustmentMulti->setObjectName(QStringLiteral("popAdjustmentMulti"));
+  FPopupExport = new QMenu(this);
+  FPopupExport->setObjectName(QStringLiteral("PopupExport"));
+  FPopMultiExport = FPopupExport->addAction(QStringLiteral("まとめてExport"));
+  FPopMultiExport->setObjectName(QStringLiteral("popMultiExport"));
   FPopupInputShop = new QMenu(this);
   FPopupInputShop->setObjectName(QStringLiteral("PopupInputShop"));
   if (TResourceModule* resources = ResourceModule()) {
@@ -184,6 +188,10 @@ void TAttendanceForm::InitControls() {
   if (QToolButton* button = FindToolButton(FActionAdjustment)) {
     button->setPopupMode(QToolButton::MenuButtonPopup);
     button->setMenu(FPopupAdjustment);
+  }
+  if (QToolButton* button = ActionExport() ? FindToolButton(ActionExport()) : nullptr) {
+    button->setPopupMode(QToolButton::MenuButtonPopup);
+    button->setMenu(FPopupExport);
   }
   InfoMessage(QStringLiteral("スタッフを選択してください"));
 }

@@ -126,6 +126,13 @@ class TAttendanceForm : public TCustomTotalizationForm {
   void ActionScheduleExecute();
   void ActionAttendanceListExecute();
   void GridCellClick(int ACol, int ARow);
+  // The sheet of every chosen staff member (all listed when the choice is empty) saved as
+  // CSV into a chosen folder, one file per staff member named by the screen's caption.
+  void MultiExport();
+  // Each chosen staff member's sheet of each chosen month as its own print job; with
+  // LockAfterPrint the printed months are locked.
+  void MultiPrint() override;
+  QAction* PopMultiExport() const { return FPopMultiExport; }
   // The staff member's cards of the month, each with its shop day and opening hours; the
   // trace goes to "buildTimecardList.txt".
   void BuildTimecardList(TLegacyTimeCardList& AList);
@@ -137,6 +144,8 @@ class TAttendanceForm : public TCustomTotalizationForm {
 
  protected:
   void AddActions() override;
+  bool SelectPrinter() override;
+  void BeforePrint(QSize& APageSize) override;
   void InitControls() override;
   void LoadOptions() override;
   void SaveOptions() override;
@@ -159,6 +168,8 @@ class TAttendanceForm : public TCustomTotalizationForm {
   QList<TDate> SelectedDates() const;
   void EditOrDeleteCard(TLegacyTimeCard& ACard, bool ADelete);
   void SetShiftOfSelectedDays();
+  // The staff keys of a staff dialog's choice; every listed staff member for an empty one.
+  QStringList ChosenStaffKeys(const QString& ASelected) const;
 
   TExGrid* FGrid = nullptr;
   std::array<double, TimeCardShiftCount> FCountShift{};
@@ -194,6 +205,8 @@ class TAttendanceForm : public TCustomTotalizationForm {
   QPushButton* FButtonDisplaySetting = nullptr;
   QMenu* FPopupAdjustment = nullptr;
   QAction* FPopAdjustmentMulti = nullptr;
+  QMenu* FPopupExport = nullptr;
+  QAction* FPopMultiExport = nullptr;
   QMenu* FPopupInputShop = nullptr;
 };
 

@@ -3,9 +3,13 @@
 #include <QAction>
 #include <QComboBox>
 #include <QMenu>
+#include <QPrinter>
 #include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
 #include <QToolButton>
 
+#include "tests/support/uidoubles.h"
 #include "tests/ui/timecards/timecardfixture.h"
 #include "ui/common/commondialog.h"
 #include "ui/controls/exgrid.h"
@@ -139,6 +143,43 @@ TEST_F(AttendanceActionsTest, BulkInputMovesWeekendTimesAnHourEarlierAndKeepsHis
                                "AND deleted=0 AND date='2024-05-05'")
                     .arg(Staff)),
             "MULTI");
+}
+
+TEST_F(AttendanceActionsTest, MultiPrintPrintsEachMonthAndLocksItWithoutAnUpdateKey) {
+  FLocalSetting->WriteInteger("Attendance-MultiPrint", "StartMonth", 202403);
+  FLocalSetting->WriteInteger("Attendance-MultiPrint", "EndMonth", 202405);
+  FLocalSetting->WriteBool("Attendance-MultiPrint", "LockAfterPrint", true);
+  for (int month : {3, 4, 5}) {
+    TLegacyTimeCard card;
+    card.SetStaffKey(Staff);
+    card.SetShopID(3);
+    card.SetShopKey("12_3");
+    card.SetDate(EncodeDate(2024, month, 10));
+    FDb->SaveTimeCard(card, false);
+  }
+  FDatabase->ExecSQL("UPDATE timecard_legacy SET updateKey='OTHER'");
+  QTemporaryDir dir;
+  test::TFakePrinters printers;
+  printers.PdfPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
+  printers.PdfPrinter->setOutputFormat(QPrinter::PdfFormat);
+  printers.PdfPrinter->setOutputFileName(dir.filePath("job.pdf"));
+  TAttendanceForm& form = Open();
+  for (int i = 0; i < 2; ++i)  // the batch dialog, then the print dialog once
+    FModals.Expect([](QDialog& ADialog) {
+      QTest::mouseClick(static_cast<TBaseDialog&>(ADialog).ButtonOK(), Qt::LeftButton);
+      return int(mrNone);
+    });
+  form.MultiPrint();
+  EXPECT_EQ(printers.Jobs, 3);
+  EXPECT_EQ(form.Term().YM(), 202405);
+  EXPECT_EQ(form.StaffKey(), Staff);
+  EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM timecard_legacy WHERE staffKey='%1' AND "
+                                 "DAY(date)=10 AND (lockStatus<>1 OR updateKey<>'OTHER')")
+                      .arg(Staff)),
+            0);
+  // Every card of the three months, the automatic ones the printing stored included.
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM timecard_legacy WHERE lockStatus<>1 AND date<'2024-05-15'"),
+            0);
 }
 
 }  // namespace

@@ -166,7 +166,11 @@ void TAdjustAttendanceForm::InitControls() {
   SetTaxSelectType(tstNone);
   SetAllOnOffice(false);
   SetFutureYears(1);
+  // The base's shop set-up forgets the staff member; one handed over before the first
+  // showing (by the attendance sheet) is kept.
+  const QString staffKey = StaffKey();
   TCustomTotalizationForm::InitControls();
+  if (!staffKey.isEmpty() && StaffKey().isEmpty()) SetStaffKey(staffKey);
   if (ActionExport()) ActionExport()->setVisible(false);
   LabelInformation()->setVisible(false);
   SetTitle(QStringLiteral("勤怠調整"));

@@ -10,6 +10,8 @@
 #include "tests/support/testenv.h"
 #include "tests/ui/timecards/timecardfixture.h"
 #include "ui/controls/exgrid.h"
+#include "ui/shell/mainform.h"
+#include "ui/timecards/attendanceform.h"
 #include "ui/timecards/timecardregistration.h"
 
 namespace pelok {
@@ -105,6 +107,13 @@ TEST_F(AdjustAttendanceFormTest, LockedMonthsStayOffAndTheOthersAreAdjustedAndRe
     EXPECT_TRUE(QString::fromUtf8(file.readAll()).contains("AdjusteredHolidayCount="));
   }
   EXPECT_FALSE(QFile::exists(MonthFile(202505)));
+
+  // "確認する" opens the sheet of the staff member on that month.
+  form.CellClickProc(3, state + 2);
+  auto* sheet = dynamic_cast<TAttendanceForm*>(MainForm().ActiveChildForm());
+  ASSERT_NE(sheet, nullptr);
+  EXPECT_EQ(sheet->StaffKey(), Staff);
+  EXPECT_EQ(sheet->Term().YM(), 202506);
 }
 
 TEST_F(AdjustAttendanceFormTest, AMonthWithoutAWindowBeforeOpeningStopsTheRunThere) {

@@ -13,6 +13,8 @@
 #include "tests/ui/timecards/timecardfixture.h"
 #include "ui/common/commondialog.h"
 #include "ui/controls/exgrid.h"
+#include "ui/shell/mainform.h"
+#include "ui/timecards/adjustattendanceform.h"
 #include "ui/timecards/attendanceform.h"
 #include "ui/timecards/timecardadjustdialog.h"
 #include "ui/timecards/timecardregistration.h"
@@ -62,6 +64,12 @@ TEST_F(AttendanceActionsTest, TheActionsAreOnTheToolBarAndTheScheduleStaysOffUnr
   ASSERT_NE(adjustment, nullptr);
   ASSERT_NE(adjustment->menu(), nullptr);
   EXPECT_EQ(adjustment->menu()->actions().value(0)->text(), "まとめて調整");
+
+  // The bulk adjustment opens on the sheet's staff member.
+  form.popAdjustmentMultiClick();
+  auto* bulk = dynamic_cast<TAdjustAttendanceForm*>(MainForm().ActiveChildForm());
+  ASSERT_NE(bulk, nullptr);
+  EXPECT_EQ(bulk->StaffKey(), Staff);
 }
 
 TEST_F(AttendanceActionsTest, TheAdjustmentIsRefusedBeforeAnyDialogWhileDaysAreLocked) {

@@ -3,9 +3,11 @@
 #include "ui/timecards/adjustattendanceform.h"
 #include "ui/timecards/attendanceform.h"
 #include "ui/timecards/attendancelistform.h"
+#include "ui/timecards/staffcountform.h"
 #include "ui/timecards/timecardadjustlogform.h"
 #include "ui/timecards/timecardlistform.h"
 #include "ui/timecards/timecardlocklistform.h"
+#include "ui/timecards/timecardsummaryform.h"
 
 namespace pelok {
 
@@ -16,6 +18,8 @@ void RegisterTimeCardScreens(TScreenRegistry& AScreens, TWidgetManager&, TDialog
   AScreens.Register<TTimeCardListForm>(QStringLiteral("TTimeCardListForm"));
   AScreens.Register<TTimeCardLockListForm>(QStringLiteral("TTimeCardLockListForm"));
   AScreens.Register<TTimeCardAdjustLogForm>(QStringLiteral("TTimeCardAdjustLogForm"));
+  AScreens.Register<TTimecardSummaryForm>(QStringLiteral("TTimecardSummaryForm"));
+  AScreens.Register<TStaffCountForm>(QStringLiteral("TStaffCountForm"));
 }
 
 }  // namespace pelok

@@ -183,8 +183,6 @@ void TAttendanceForm::InitControls() {
   SetStaffSelectType(tstAlways);
   SetEnabledCutOff(true);
   Term().SetCutOff(ReadAttendanceSettings(LocalSetting()).CutOff);
-  // The settings dialog has no page of the sheet's display settings yet.
-  FButtonDisplaySetting->setEnabled(false);
   if (QToolButton* button = FindToolButton(FActionAdjustment)) {
     button->setPopupMode(QToolButton::MenuButtonPopup);
     button->setMenu(FPopupAdjustment);

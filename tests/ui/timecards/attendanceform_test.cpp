@@ -258,7 +258,7 @@ TEST_F(AttendanceFormTest, NoStaffAndForbiddenMonthsHideTheGrid) {
   form->RefreshData(false);
   EXPECT_TRUE(form->Grid()->isHidden());
   EXPECT_EQ(form->LabelMessage()->text(), "スタッフを選択してください");
-  EXPECT_FALSE(form->ButtonDisplaySetting()->isEnabled());
+  EXPECT_TRUE(form->ButtonDisplaySetting()->isEnabled());
   EXPECT_NE(form->FindToolButton(form->ActionEdit()), nullptr);
 
   // A non-administrator allowed one month back sees April but not March.

@@ -5,11 +5,13 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <functional>
 
 #include "databases/applicationsettings.h"
 #include "databases/attendancesettings.h"
+#include "lib/masterkinds.h"
 #include "lib/shiftdetails.h"
 #include "tests/support/screenfixture.h"
 #include "ui/common/settingdialog.h"
@@ -91,6 +93,27 @@ TEST_F(SettingTimeCardPagesTest, TheTotalsGroupFollowsTheSummaryBox) {
   EXPECT_FALSE(settings.ShowShiftDetailSummary);
   EXPECT_TRUE(settings.ShowOverTime);
   EXPECT_TRUE(settings.ShowBreakTime);
+}
+
+TEST_F(SettingTimeCardPagesTest, TheReturnCycleShowsTheCycleHoldingItsDaysAndSavesItsEnd) {
+  for (const auto& [from, to] : {std::pair{0, 30}, std::pair{31, 60}, std::pair{61, 90}}) {
+    TCycle cycle;
+    cycle.SetMasterType("CYCLE");
+    cycle.SetName(QStringLiteral("%1-%2").arg(from).arg(to));
+    cycle.SetMinDays(from);
+    cycle.SetMaxDays(to);
+    FDb->SaveMaster(&cycle);
+  }
+  FApplicationSetting->WriteInteger("Score", "ReturnCycle", 75);
+  ASSERT_TRUE(Run({ssScore}, [&] {
+    EXPECT_EQ(Find<QComboBox>("ComboCycle")->currentText(), "61-90");
+    EXPECT_EQ(Find<QComboBox>("ComboReturnMonth")->currentText(), "3ヶ月前");
+    Find<QComboBox>("ComboMonthSeparateDay")->setCurrentIndex(15);
+    Find<QLineEdit>("EBoxDayOfInitLastMonth")->clear();
+  }));
+  EXPECT_EQ(FApplicationSetting->ReadInteger("Score", "ReturnCycle", 0), 90);
+  EXPECT_EQ(FLocalSetting->ReadInteger("Total", "MonthSeparateDay", -1), 15);
+  EXPECT_EQ(FLocalSetting->ReadInteger("Total", "DayOfInitLastMonth", -1), 10);
 }
 
 }  // namespace

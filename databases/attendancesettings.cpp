@@ -8,29 +8,29 @@ namespace {
 
 const QString AttendanceSection = QStringLiteral("Attendance");
 
-// The screens' option dialogs write the closing day and the list's three switches; the rest are
-// set in the store by hand.
+// The screens' option dialogs write the closing day and the list's three switches, the settings
+// page the attendance table's columns and totals; AbsenceAsNormal is set in the store by hand.
 const TSettingKey<TAttendanceSettings> AttendanceKeys[] = {
     {"CutOff", &TAttendanceSettings::CutOff},
     {"ShowShopName", &TAttendanceSettings::ShowShopName},
     {"ShowTotal", &TAttendanceSettings::ShowTotal},
     {"ShowRankColor", &TAttendanceSettings::ShowRankColor},
     {"AbsenceAsNormal", &TAttendanceSettings::AbsenceAsNormal, true},
-    {"ShowOtherShop", &TAttendanceSettings::ShowOtherShop, true},
-    {"ShowMemo", &TAttendanceSettings::ShowMemo, true},
-    {"ShowSummary", &TAttendanceSettings::ShowSummary, true},
-    {"ShowDaysSummary", &TAttendanceSettings::ShowDaysSummary, true},
-    {"ShowWeekendSummary", &TAttendanceSettings::ShowWeekendSummary, true},
-    {"ShowAbsenceSummary", &TAttendanceSettings::ShowAbsenceSummary, true},
-    {"ShowLateAndEarlyTime", &TAttendanceSettings::ShowLateAndEarlyTime, true},
-    {"ShowShiftDetailSummary", &TAttendanceSettings::ShowShiftDetailSummary, true},
-    {"UseShiftDetailGroup", &TAttendanceSettings::UseShiftDetailGroup, true},
-    {"ShowBreakTime", &TAttendanceSettings::ShowBreakTime, true},
-    {"ShowMoveTime", &TAttendanceSettings::ShowMoveTime, true},
-    {"ShowWorkTime", &TAttendanceSettings::ShowWorkTime, true},
-    {"ShowStayTime", &TAttendanceSettings::ShowStayTime, true},
-    {"ShowOverTime", &TAttendanceSettings::ShowOverTime, true},
-    {"ShowShiftDetail", &TAttendanceSettings::ShowShiftDetail, true},
+    {"ShowOtherShop", &TAttendanceSettings::ShowOtherShop},
+    {"ShowMemo", &TAttendanceSettings::ShowMemo},
+    {"ShowSummary", &TAttendanceSettings::ShowSummary},
+    {"ShowDaysSummary", &TAttendanceSettings::ShowDaysSummary},
+    {"ShowWeekendSummary", &TAttendanceSettings::ShowWeekendSummary},
+    {"ShowAbsenceSummary", &TAttendanceSettings::ShowAbsenceSummary},
+    {"ShowLateAndEarlyTime", &TAttendanceSettings::ShowLateAndEarlyTime},
+    {"ShowShiftDetailSummary", &TAttendanceSettings::ShowShiftDetailSummary},
+    {"UseShiftDetailGroup", &TAttendanceSettings::UseShiftDetailGroup},
+    {"ShowBreakTime", &TAttendanceSettings::ShowBreakTime},
+    {"ShowMoveTime", &TAttendanceSettings::ShowMoveTime},
+    {"ShowWorkTime", &TAttendanceSettings::ShowWorkTime},
+    {"ShowStayTime", &TAttendanceSettings::ShowStayTime},
+    {"ShowOverTime", &TAttendanceSettings::ShowOverTime},
+    {"ShowShiftDetail", &TAttendanceSettings::ShowShiftDetail},
 };
 
 }  // namespace

@@ -63,7 +63,9 @@ TEST(AttendanceSettingsTest, WritingBackKeepsTheKeysNotChanged) {
   EXPECT_TRUE(read.ShowStayTime);
   EXPECT_FALSE(read.ShowMemo);
   EXPECT_TRUE(ini.ValueExists("Attendance", "ShowShopName"));
-  EXPECT_FALSE(ini.ValueExists("Attendance", "ShowWorkTime"));
+  // The settings page writes the table's columns; only AbsenceAsNormal stays the store's.
+  EXPECT_TRUE(ini.ValueExists("Attendance", "ShowWorkTime"));
+  EXPECT_FALSE(ini.ValueExists("Attendance", "AbsenceAsNormal"));
 }
 
 }  // namespace

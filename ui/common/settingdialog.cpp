@@ -64,10 +64,13 @@ using TPageFactory = std::unique_ptr<TSettingPage> (*)(TSettingDialog&);
 
 // The pages in the order of their tabs.
 constexpr TPageFactory PageFactories[] = {
-    NewLabelPrintSettingPage,     NewDeviceSettingPage,         NewSlipEditorSettingPage,
-    NewMenuSelectorSettingPage,   NewCustomerViewerSettingPage, NewSummaryMailSettingPage,
-    NewPointSystemSettingPage,    NewReceiptSettingPage,        NewCustomerListSettingPage,
-    NewSearchCustomerSettingPage, NewDiscountSettingPage,
+    NewLabelPrintSettingPage,     NewDeviceSettingPage,
+    NewSlipEditorSettingPage,     NewMenuSelectorSettingPage,
+    NewCustomerViewerSettingPage, NewSummaryMailSettingPage,
+    NewPointSystemSettingPage,    NewReceiptSettingPage,
+    NewCustomerListSettingPage,   NewSearchCustomerSettingPage,
+    NewDiscountSettingPage,       NewScoreSettingPage,
+    NewTimeCardSettingPage,       NewAttendanceDisplaySettingPage,
 };
 
 }  // namespace

@@ -33,6 +33,11 @@ std::unique_ptr<TSettingPage> NewCustomerViewerSettingPage(TSettingDialog& ADial
 std::unique_ptr<TSettingPage> NewCustomerListSettingPage(TSettingDialog& ADialog);
 std::unique_ptr<TSettingPage> NewSearchCustomerSettingPage(TSettingDialog& ADialog);
 std::unique_ptr<TSettingPage> NewSummaryMailSettingPage(TSettingDialog& ADialog);
+// Scores and totals.
+std::unique_ptr<TSettingPage> NewScoreSettingPage(TSettingDialog& ADialog);
+// The time-card defaults and shop rights, and the attendance table's columns and totals.
+std::unique_ptr<TSettingPage> NewTimeCardSettingPage(TSettingDialog& ADialog);
+std::unique_ptr<TSettingPage> NewAttendanceDisplaySettingPage(TSettingDialog& ADialog);
 
 // A label with AText in the next column of row ARow of ALayout.
 QLabel* AddSettingLabel(QGridLayout* ALayout, int ARow, int AColumn, const QString& AText);

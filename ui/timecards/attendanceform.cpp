@@ -4,9 +4,11 @@
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -29,6 +31,7 @@
 #include "ui/common/attendancerights.h"
 #include "ui/common/settingdialog.h"
 #include "ui/controls/exgrid.h"
+#include "ui/shell/mainform.h"
 #include "ui/timecards/timecardtexts.h"
 #include "ui/toolkit/exceptionrouter.h"
 #include "ui/toolkit/resources.h"
@@ -122,15 +125,28 @@ TAttendanceForm::TAttendanceForm(QWidget* AParent)
   connect(FButtonDisplaySetting, &QPushButton::clicked, this,
           Guarded([this] { ButtonDisplaySettingClick(); }));
 
-  FActionEdit = NewAction(QStringLiteral("ActionEdit"), QStringLiteral("修正"));
+  FActionEdit = NewAction(QStringLiteral("ActionEdit"), QStringLiteral("編集"));
+  FActionEdit->setToolTip(QStringLiteral("選択している日付のタイムカードを編集します"));
   FActionDel = NewAction(QStringLiteral("ActionDel"), QStringLiteral("削除"));
-  FActionLock = NewAction(QStringLiteral("ActionLock"), QStringLiteral("ロック"));
-  FActionMultiInput = NewAction(QStringLiteral("ActionMultiInput"), QStringLiteral("一括入力"));
+  FActionDel->setToolTip(QStringLiteral("選択している日付のタイムカードを削除します"));
+  FActionLock = NewAction(QStringLiteral("ActionLock"), QStringLiteral("保護"));
+  FActionMultiInput = NewAction(QStringLiteral("ActionMultiInput"), QStringLiteral("まとめて入力"));
   FActionAdjustment = NewAction(QStringLiteral("ActionAdjustment"), QStringLiteral("調整"));
-  FActionLogView = NewAction(QStringLiteral("ActionLogView"), QStringLiteral("履歴"));
+  FActionLogView = NewAction(QStringLiteral("ActionLogView"), QStringLiteral("更新履歴"));
   FActionSchedule = NewAction(QStringLiteral("ActionSchedule"), QStringLiteral("スケジュール表"));
   FActionAttendanceList =
       NewAction(QStringLiteral("ActionAttendanceList"), QStringLiteral("勤怠一覧表"));
+  FActionAttendanceList->setToolTip(QStringLiteral("勤怠一覧表を表示します"));
+  FPopupAdjustment = new QMenu(this);
+  FPopupAdjustment->setObjectName(QStringLiteral("PopupAdjustment"));
+  FPopAdjustmentMulti = FPopupAdjustment->addAction(QStringLiteral("まとめて調整"));
+  FPopAdjustmentMulti->setObjectName(QStringLiteral("popAdjustmentMulti"));
+  FPopupExport = new QMenu(this);
+  FPopupExport->setObjectName(QStringLiteral("PopupExport"));
+  FPopMultiExport = FPopupExport->addAction(QStringLiteral("まとめてExport"));
+  FPopMultiExport->setObjectName(QStringLiteral("popMultiExport"));
+  FPopupInputShop = new QMenu(this);
+  FPopupInputShop->setObjectName(QStringLiteral("PopupInputShop"));
   if (TResourceModule* resources = ResourceModule()) {
     FLockImageIndex = resources->ImageIndex(QStringLiteral("android-lock"), 18);
     FShopImageIndex = resources->ImageIndex(QStringLiteral("home"), 18);
@@ -141,7 +157,7 @@ TAttendanceForm::TAttendanceForm(QWidget* AParent)
 TAttendanceForm::~TAttendanceForm() = default;
 
 QAction* TAttendanceForm::NewAction(const QString& AName, const QString& ACaption) {
-  // Not on the tool bar: the sheet's editing adds the handlers and the buttons.
+  // AddActions puts them on the tool bar with their handlers.
   auto* action = new QAction(ACaption, this);
   action->setObjectName(AName);
   return action;
@@ -167,8 +183,14 @@ void TAttendanceForm::InitControls() {
   SetStaffSelectType(tstAlways);
   SetEnabledCutOff(true);
   Term().SetCutOff(ReadAttendanceSettings(LocalSetting()).CutOff);
-  // The settings dialog has no page of the sheet's display settings yet.
-  FButtonDisplaySetting->setEnabled(false);
+  if (QToolButton* button = FindToolButton(FActionAdjustment)) {
+    button->setPopupMode(QToolButton::MenuButtonPopup);
+    button->setMenu(FPopupAdjustment);
+  }
+  if (QToolButton* button = ActionExport() ? FindToolButton(ActionExport()) : nullptr) {
+    button->setPopupMode(QToolButton::MenuButtonPopup);
+    button->setMenu(FPopupExport);
+  }
   InfoMessage(QStringLiteral("スタッフを選択してください"));
 }
 
@@ -212,7 +234,10 @@ void TAttendanceForm::ApplyAccessSettings() {
   // 0 and 1 show every month; N from 2 on the current month and the N - 1 before it.
   const int access = master("AttendanceAccessKind", "1");
   if (!admin && access >= 2) FMinDate = IncMonth(StartOfTheMonth(Date()), -(access - 1));
-  FActionSchedule->setEnabled(admin || master("ShowScheduleOnShop", "1") > 0);
+  // The schedule table is not part of this program yet.
+  auto* main = dynamic_cast<TMainForm*>(window());
+  const bool schedule = main && main->Registry().IsRegistered(QStringLiteral("TScheduleListForm"));
+  FActionSchedule->setEnabled(schedule && (admin || master("ShowScheduleOnShop", "1") > 0));
   FActionAttendanceList->setEnabled(admin || (ReadTimeCardSettings(settings).ShowAttendanceList &&
                                               master("ShowAttendanceListOnShop", "0") > 0));
   ApplyExportAndPrintRights(*this, settings, admin);

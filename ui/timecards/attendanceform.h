@@ -19,6 +19,7 @@
 #include "lib/workshops.h"
 #include "ui/common/customtotalizationform.h"
 
+class QMenu;
 class QPushButton;
 
 namespace pelok {
@@ -109,8 +110,42 @@ class TAttendanceForm : public TCustomTotalizationForm {
   QAction* ActionAttendanceList() const { return FActionAttendanceList; }
   QPushButton* ButtonDisplaySetting() const { return FButtonDisplaySetting; }
   const TTimecardAdjuster& Adjuster() const { return FAdjuster; }
+  QAction* PopAdjustmentMulti() const { return FPopAdjustmentMulti; }
+  QMenu* PopupInputShop() const { return FPopupInputShop; }
+
+  // The actions (attendanceactions.cpp). Edit and delete act on the current day's card
+  // (AAction FActionEdit, FActionDel, or none for the double-click, which edits); with
+  // several rows selected they set the shift of every selected day instead.
+  void ActionEditExecute(QAction* AAction);
+  void InputShopClick(QAction* AItem);
+  void ActionLockExecute();
+  void ActionMultiInputExecute();
+  void ActionAdjustmentExecute();
+  void popAdjustmentMultiClick();
+  void ActionLogViewExecute();
+  void ActionScheduleExecute();
+  void ActionAttendanceListExecute();
+  void GridCellClick(int ACol, int ARow);
+  // The sheet of every chosen staff member (all listed when the choice is empty) saved as
+  // CSV into a chosen folder, one file per staff member named by the screen's caption.
+  void MultiExport();
+  // Each chosen staff member's sheet of each chosen month as its own print job; with
+  // LockAfterPrint the printed months are locked.
+  void MultiPrint() override;
+  QAction* PopMultiExport() const { return FPopMultiExport; }
+  // The staff member's cards of the month, each with its shop day and opening hours; the
+  // trace goes to "buildTimecardList.txt".
+  void BuildTimecardList(TLegacyTimeCardList& AList);
+  // The month's closed shop days on which the staff member attends no training.
+  int CountShopHolidays() const;
+  // The card of the shop (the staff member's own when empty) and day; null without a
+  // staff member, that shop, or a date.
+  std::unique_ptr<TLegacyTimeCard> LoadDayTimeCard(const QString& AShopKey, TDate ADate);
 
  protected:
+  void AddActions() override;
+  bool SelectPrinter() override;
+  void BeforePrint(QSize& APageSize) override;
   void InitControls() override;
   void LoadOptions() override;
   void SaveOptions() override;
@@ -127,6 +162,14 @@ class TAttendanceForm : public TCustomTotalizationForm {
   TShiftDetail* FindShiftDetail(const QString& AKey) const;
   bool IsNationalHoliday(TDateTime ADate) const;
   QAction* NewAction(const QString& AName, const QString& ACaption);
+  // The date of the row, 0 for one without (the header, totals and summary lines).
+  TDate RowDate(int ARow) const;
+  // The dates of the selected rows in selection order, rows without a date left out.
+  QList<TDate> SelectedDates() const;
+  void EditOrDeleteCard(TLegacyTimeCard& ACard, bool ADelete);
+  void SetShiftOfSelectedDays();
+  // The staff keys of a staff dialog's choice; every listed staff member for an empty one.
+  QStringList ChosenStaffKeys(const QString& ASelected) const;
 
   TExGrid* FGrid = nullptr;
   std::array<double, TimeCardShiftCount> FCountShift{};
@@ -160,6 +203,11 @@ class TAttendanceForm : public TCustomTotalizationForm {
   QAction* FActionSchedule = nullptr;
   QAction* FActionAttendanceList = nullptr;
   QPushButton* FButtonDisplaySetting = nullptr;
+  QMenu* FPopupAdjustment = nullptr;
+  QAction* FPopAdjustmentMulti = nullptr;
+  QMenu* FPopupExport = nullptr;
+  QAction* FPopMultiExport = nullptr;
+  QMenu* FPopupInputShop = nullptr;
 };
 
 }  // namespace pelok

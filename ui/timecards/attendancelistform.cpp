@@ -194,8 +194,6 @@ void TAttendanceListForm::InitControls() {
   FShowPrintDialog = true;
   Term().SetCutOff(ReadAttendanceSettings(LocalSetting()).CutOff);
   FTotalCol = 99;
-  // The settings dialog has no page of the attendance display settings yet.
-  FButtonHolidaySetting->setEnabled(false);
   FActionAttendance->setVisible(ReadTimeCardSettings(ApplicationSetting()).ShowAttendance);
 }
 

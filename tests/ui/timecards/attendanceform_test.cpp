@@ -258,9 +258,8 @@ TEST_F(AttendanceFormTest, NoStaffAndForbiddenMonthsHideTheGrid) {
   form->RefreshData(false);
   EXPECT_TRUE(form->Grid()->isHidden());
   EXPECT_EQ(form->LabelMessage()->text(), "スタッフを選択してください");
-  EXPECT_FALSE(form->ButtonDisplaySetting()->isEnabled());
-  // The editing actions exist but stay off the tool bar until their handlers do.
-  EXPECT_EQ(form->FindToolButton(form->ActionEdit()), nullptr);
+  EXPECT_TRUE(form->ButtonDisplaySetting()->isEnabled());
+  EXPECT_NE(form->FindToolButton(form->ActionEdit()), nullptr);
 
   // A non-administrator allowed one month back sees April but not March.
   FApplicationSetting->WriteMasterValue("TimeCard", "AttendanceAccessKind", "2");

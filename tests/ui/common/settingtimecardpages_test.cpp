@@ -1,0 +1,120 @@
+// The settings pages of the time cards and of the attendance table.
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <functional>
+
+#include "databases/applicationsettings.h"
+#include "databases/attendancesettings.h"
+#include "lib/masterkinds.h"
+#include "lib/shiftdetails.h"
+#include "tests/support/screenfixture.h"
+#include "ui/common/settingdialog.h"
+
+namespace pelok {
+namespace {
+
+class SettingTimeCardPagesTest : public test::TScreenTest {
+ protected:
+  TSettingDialog& Dialog() { return GetSettingDialog(); }
+  template <class T>
+  T* Find(const char* AName) {
+    T* control = Dialog().findChild<T*>(QString::fromLatin1(AName));
+    EXPECT_NE(control, nullptr) << AName;
+    return control;
+  }
+  bool Run(TSettingSections ASections, const std::function<void()>& AEdit) {
+    FModals.Expect([=, this](QDialog&) {
+      if (AEdit) AEdit();
+      Dialog().ButtonOK()->click();
+      return int(mrNone);
+    });
+    return Dialog().Execute(ASections);
+  }
+  QString AddShift(const QString& AName, TTimeCardShift AShift, bool ADeleted = false) {
+    TShiftDetail detail;
+    detail.SetMasterType("SHIFT");
+    detail.SetName(AName);
+    detail.SetShift(AShift);
+    detail.SetDeleted(ADeleted);
+    FDb->SaveMaster(&detail);
+    return detail.Key();
+  }
+};
+
+TEST_F(SettingTimeCardPagesTest, ShiftCombosByKindAndCompanyValuesKeptForANonAdministrator) {
+  const QString normal = AddShift("日勤", tcsNormal);
+  const QString off = AddShift("公休", tcsHoliday);
+  const QString gone = AddShift("旧休", tcsHoliday, true);
+  FApplicationSetting->WriteString("TimeCard", "DefaultHolidayShift", gone);
+  FApplicationSetting->WriteString("TimeCard", "ShopHolidayShift", off);
+  FApplicationSetting->WriteMasterValue("TimeCard", "AttendanceAccessKind", "3");
+  FApplicationSetting->WriteMasterValue("TimeCard", "ShowScheduleOnShop", "0");
+  FApplicationSetting->WriteMasterValue("TimeCard", "LockType", "x");
+  ASSERT_TRUE(Run({ssTimeCard}, [&] {
+    auto* normals = Find<QComboBox>("ComboDefaultNormalShift");
+    ASSERT_EQ(normals->count(), 2);
+    EXPECT_EQ(normals->itemText(0), "(未指定)");
+    EXPECT_EQ(normals->itemText(1), "日勤");
+    EXPECT_EQ(Find<QComboBox>("ComboDefaultHolidayShift")->currentText(), "(未指定)");
+    EXPECT_EQ(Find<QComboBox>("ComboShopHolidayShift")->currentText(), "公休");
+    normals->setCurrentIndex(1);
+    EXPECT_FALSE(Find<QWidget>("PanelTimecardAdmin")->isVisibleTo(&Dialog()));
+  }));
+  EXPECT_EQ(FApplicationSetting->ReadString("TimeCard", "DefaultNormalShift", "?"), normal);
+  EXPECT_EQ(FApplicationSetting->ReadString("TimeCard", "DefaultHolidayShift", "?"), "");
+  EXPECT_EQ(FApplicationSetting->ReadMasterValue("TimeCard", "AttendanceAccessKind", "?"), "3");
+  EXPECT_EQ(FApplicationSetting->ReadMasterValue("TimeCard", "ShowScheduleOnShop", "?"), "0");
+  EXPECT_EQ(FApplicationSetting->ReadMasterValue("TimeCard", "ShowAttendanceListOnShop", "?"), "0");
+  EXPECT_EQ(FApplicationSetting->ReadMasterValue("TimeCard", "EnabledPrintOnShop", "?"), "1");
+  EXPECT_EQ(FApplicationSetting->ReadMasterValue("TimeCard", "LockType", "?"), "0");
+}
+
+TEST_F(SettingTimeCardPagesTest, TheTotalsGroupFollowsTheSummaryBox) {
+  ASSERT_TRUE(Run({ssAttendanceDisplay}, [&] {
+    auto* summary = Find<QCheckBox>("CBoxShowSummary");
+    auto* group = Find<QCheckBox>("CBoxUseShiftDetailGroup");
+    EXPECT_TRUE(summary->isChecked());
+    EXPECT_FALSE(Find<QCheckBox>("CBoxShowOverTime")->isChecked());
+    EXPECT_TRUE(group->isEnabled());
+    Find<QCheckBox>("CBoxShowShiftDetailSummary")->setChecked(false);
+    EXPECT_FALSE(group->isEnabled());
+    summary->setChecked(false);
+    EXPECT_FALSE(Find<QGroupBox>("GroupAttendanceTotal")->isEnabled());
+    Find<QCheckBox>("CBoxShowOverTime")->setChecked(true);
+  }));
+  const TAttendanceSettings settings = ReadAttendanceSettings(*FLocalSetting);
+  EXPECT_FALSE(settings.ShowSummary);
+  EXPECT_FALSE(settings.ShowShiftDetailSummary);
+  EXPECT_TRUE(settings.ShowOverTime);
+  EXPECT_TRUE(settings.ShowBreakTime);
+}
+
+TEST_F(SettingTimeCardPagesTest, TheReturnCycleShowsTheCycleHoldingItsDaysAndSavesItsEnd) {
+  for (const auto& [from, to] : {std::pair{0, 30}, std::pair{31, 60}, std::pair{61, 90}}) {
+    TCycle cycle;
+    cycle.SetMasterType("CYCLE");
+    cycle.SetName(QStringLiteral("%1-%2").arg(from).arg(to));
+    cycle.SetMinDays(from);
+    cycle.SetMaxDays(to);
+    FDb->SaveMaster(&cycle);
+  }
+  FApplicationSetting->WriteInteger("Score", "ReturnCycle", 75);
+  ASSERT_TRUE(Run({ssScore}, [&] {
+    EXPECT_EQ(Find<QComboBox>("ComboCycle")->currentText(), "61-90");
+    EXPECT_EQ(Find<QComboBox>("ComboReturnMonth")->currentText(), "3ヶ月前");
+    Find<QComboBox>("ComboMonthSeparateDay")->setCurrentIndex(15);
+    Find<QLineEdit>("EBoxDayOfInitLastMonth")->clear();
+  }));
+  EXPECT_EQ(FApplicationSetting->ReadInteger("Score", "ReturnCycle", 0), 90);
+  EXPECT_EQ(FLocalSetting->ReadInteger("Total", "MonthSeparateDay", -1), 15);
+  EXPECT_EQ(FLocalSetting->ReadInteger("Total", "DayOfInitLastMonth", -1), 10);
+}
+
+}  // namespace
+}  // namespace pelok

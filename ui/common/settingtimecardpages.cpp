@@ -1,0 +1,262 @@
+// The settings pages of the time cards: the defaults and what other shops may see
+// (勤怠管理), and the columns and totals of the attendance table (勤怠表表示).
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QVBoxLayout>
+
+#include "databases/applicationsettings.h"
+#include "databases/attendancesettings.h"
+#include "databases/inifiles.h"
+#include "databases/pelokdatabase.h"
+#include "databases/timecardsettings.h"
+#include "lib/shiftdetails.h"
+#include "ui/common/settingpages.h"
+#include "ui/toolkit/controlbuilders.h"
+#include "ui/toolkit/controlhelpers.h"
+#include "ui/toolkit/exceptionrouter.h"
+
+namespace pelok {
+
+namespace {
+
+const QString TimeCardPageSection = QStringLiteral("TimeCard");
+
+class TTimeCardSettingPage : public TSettingPage {
+ public:
+  explicit TTimeCardSettingPage(TSettingDialog& ADialog)
+      : TSettingPage(ADialog, ssTimeCard, QStringLiteral("SheetTimecard"),
+                     QStringLiteral("勤怠管理")) {
+    QWidget* sheet = Sheet();
+    auto* column = new QVBoxLayout(sheet);
+    auto* layout = new QGridLayout;
+    column->addLayout(layout);
+    AddSettingLabel(layout, 0, 0, QStringLiteral("休みの標準の勤務詳細"));
+    FDefaultHoliday = NewCombo(sheet, QStringLiteral("ComboDefaultHolidayShift"), 200);
+    layout->addWidget(FDefaultHoliday, 0, 1);
+    AddSettingLabel(layout, 1, 0, QStringLiteral("勤務の標準の勤務詳細"));
+    FDefaultNormal = NewCombo(sheet, QStringLiteral("ComboDefaultNormalShift"), 200);
+    layout->addWidget(FDefaultNormal, 1, 1);
+    AddSettingLabel(layout, 2, 0, QStringLiteral("定休日の勤務詳細"));
+    FShopHoliday = NewCombo(sheet, QStringLiteral("ComboShopHolidayShift"), 200);
+    layout->addWidget(FShopHoliday, 2, 1);
+    FIncludeEarly = NewCheck(sheet, QStringLiteral("CBoxIncludeEarlyToWorkTime"),
+                             QStringLiteral("開店時間より前を残業に含める"));
+    layout->addWidget(FIncludeEarly, 3, 0, 1, 2);
+    layout->setColumnStretch(2, 1);
+
+    FPanelAdmin = new QWidget(sheet);
+    FPanelAdmin->setObjectName(QStringLiteral("PanelTimecardAdmin"));
+    auto* admin = new QGridLayout(FPanelAdmin);
+    admin->setContentsMargins(0, 0, 0, 0);
+    AddSettingLabel(admin, 0, 0, QStringLiteral("タイムカードの保護機能"));
+    FLockType = NewSettingCombo(FPanelAdmin, QStringLiteral("ComboTimeCardLockType"),
+                                {QStringLiteral("使用しない"), QStringLiteral("使用する")});
+    admin->addWidget(FLockType, 0, 1);
+    auto* shops = new QGroupBox(QStringLiteral("店舗の表示設定"), FPanelAdmin);
+    auto* shopLayout = new QGridLayout(shops);
+    AddSettingLabel(shopLayout, 0, 0, QStringLiteral("勤怠表"));
+    FAccess = NewSettingCombo(
+        shops, QStringLiteral("ComboTimecardAttendanceAccess"),
+        {QStringLiteral("表示しない"), QStringLiteral("表示する"),
+         QStringLiteral("1ヶ月前まで表示する"), QStringLiteral("2ヶ月前まで表示する"),
+         QStringLiteral("3ヶ月前まで表示する")});
+    shopLayout->addWidget(FAccess, 0, 1);
+    FShowAttendanceList = NewCheck(shops, QStringLiteral("CBoxTimeCardShowAttendanceList"),
+                                   QStringLiteral("勤怠一覧表を表示する"));
+    shopLayout->addWidget(FShowAttendanceList, 1, 0, 1, 2);
+    FShowSchedule = NewCheck(shops, QStringLiteral("CBoxTimeCardShowSchedule"),
+                             QStringLiteral("スケジュール表を表示する"));
+    shopLayout->addWidget(FShowSchedule, 2, 0, 1, 2);
+    FEnabledPrint = NewCheck(shops, QStringLiteral("CBoxTimecardEnabledPrint"),
+                             QStringLiteral("印刷を有効にする"));
+    shopLayout->addWidget(FEnabledPrint, 3, 0, 1, 2);
+    FEnabledExport = NewCheck(shops, QStringLiteral("CBoxTimecardEnabledExport"),
+                              QStringLiteral("エクスポートを有効にする"));
+    shopLayout->addWidget(FEnabledExport, 4, 0, 1, 2);
+    admin->addWidget(shops, 1, 0, 1, 3);
+    admin->setColumnStretch(2, 1);
+    column->addWidget(FPanelAdmin);
+    column->addStretch(1);
+  }
+
+  void Load(TSettingLoadStep) override {
+    TApplicationSetting& shared = Shared();
+    FShifts.Clear();
+    Database().LoadMasters(QStringLiteral("SHIFT"), FShifts, 0);
+    for (QComboBox* combo : {FDefaultHoliday, FDefaultNormal, FShopHoliday}) {
+      combo->clear();
+      combo->addItem(QStringLiteral("(未指定)"), QString());
+    }
+    for (const TMasterItem* item : FShifts) {
+      const auto* shift = dynamic_cast<const TShiftDetail*>(item);
+      if (!shift || item->Deleted()) continue;
+      if (shift->Shift() == tcsNormal) FDefaultNormal->addItem(item->Name(), item->Key());
+      if (shift->Shift() == tcsHoliday) {
+        FDefaultHoliday->addItem(item->Name(), item->Key());
+        FShopHoliday->addItem(item->Name(), item->Key());
+      }
+    }
+    auto select = [&shared](QComboBox* ACombo, const char* AKey) {
+      const int index = ACombo->findData(
+          shared.ReadString(TimeCardPageSection, QString::fromLatin1(AKey), QString()));
+      ACombo->setCurrentIndex(std::max(0, index));
+    };
+    select(FDefaultHoliday, "DefaultHolidayShift");
+    select(FDefaultNormal, "DefaultNormalShift");
+    select(FShopHoliday, "ShopHolidayShift");
+    FIncludeEarly->setChecked(ReadLocalTimeCardSettings(Local()).IncludeEarlyToWorkTime);
+    auto company = [&shared](const char* AKey, int ADefault) {
+      return SettingTextToInt(shared.ReadMasterValue(TimeCardPageSection, QString::fromLatin1(AKey),
+                                                     QString::number(ADefault)),
+                              ADefault);
+    };
+    FLockType->setCurrentIndex(std::clamp(company("LockType", 0), 0, 1));
+    FAccess->setCurrentIndex(std::clamp(company("AttendanceAccessKind", 1), 0, 4));
+    FShowAttendanceList->setChecked(company("ShowAttendanceListOnShop", 0) > 0);
+    FShowSchedule->setChecked(company("ShowScheduleOnShop", 1) > 0);
+    FEnabledPrint->setChecked(company("EnabledPrintOnShop", 1) > 0);
+    FEnabledExport->setChecked(company("EnabledExportOnShop", 1) > 0);
+    FPanelAdmin->setVisible(Database().IsTimecardAdmin());
+  }
+
+  void Save() override {
+    TApplicationSetting& shared = Shared();
+    shared.WriteString(TimeCardPageSection, QStringLiteral("DefaultHolidayShift"),
+                       FDefaultHoliday->currentData().toString());
+    shared.WriteString(TimeCardPageSection, QStringLiteral("DefaultNormalShift"),
+                       FDefaultNormal->currentData().toString());
+    shared.WriteString(TimeCardPageSection, QStringLiteral("ShopHolidayShift"),
+                       FShopHoliday->currentData().toString());
+    Local().WriteBool(TimeCardPageSection, QStringLiteral("IncludeEarlyToWorkTime"),
+                      FIncludeEarly->isChecked());
+    // Written also while hidden from a workstation that is no administrator: the values
+    // loaded go back unchanged.
+    auto company = [&shared](const char* AKey, int AValue) {
+      shared.WriteMasterValue(TimeCardPageSection, QString::fromLatin1(AKey),
+                              QString::number(AValue));
+    };
+    company("AttendanceAccessKind", FAccess->currentIndex());
+    company("ShowScheduleOnShop", FShowSchedule->isChecked() ? 1 : 0);
+    company("ShowAttendanceListOnShop", FShowAttendanceList->isChecked() ? 1 : 0);
+    company("EnabledPrintOnShop", FEnabledPrint->isChecked() ? 1 : 0);
+    company("EnabledExportOnShop", FEnabledExport->isChecked() ? 1 : 0);
+    company("LockType", FLockType->currentIndex());
+  }
+
+ private:
+  TObjectList<TMasterItem> FShifts{true};
+  QComboBox* FDefaultHoliday = nullptr;
+  QComboBox* FDefaultNormal = nullptr;
+  QComboBox* FShopHoliday = nullptr;
+  QCheckBox* FIncludeEarly = nullptr;
+  QWidget* FPanelAdmin = nullptr;
+  QComboBox* FLockType = nullptr;
+  QComboBox* FAccess = nullptr;
+  QCheckBox* FShowAttendanceList = nullptr;
+  QCheckBox* FShowSchedule = nullptr;
+  QCheckBox* FEnabledPrint = nullptr;
+  QCheckBox* FEnabledExport = nullptr;
+};
+
+class TAttendanceDisplaySettingPage : public TSettingPage {
+ public:
+  explicit TAttendanceDisplaySettingPage(TSettingDialog& ADialog)
+      : TSettingPage(ADialog, ssAttendanceDisplay, QStringLiteral("SheetAttendanceDisplay"),
+                     QStringLiteral("勤怠表表示")) {
+    QWidget* sheet = Sheet();
+    auto* column = new QVBoxLayout(sheet);
+    auto* items = new QGroupBox(QStringLiteral("勤怠表の表示項目"), sheet);
+    auto* itemLayout = new QGridLayout(items);
+    const TBox columns[] = {
+        {"CBoxShowBreakTime", "休憩時間", &TAttendanceSettings::ShowBreakTime},
+        {"CBoxShowShiftDetail", "勤務詳細", &TAttendanceSettings::ShowShiftDetail},
+        {"CBoxShowMoveTime", "移動時間", &TAttendanceSettings::ShowMoveTime},
+        {"CBoxShowOverTime", "残業時間", &TAttendanceSettings::ShowOverTime},
+        {"CBoxShowWorkTime", "労働時間", &TAttendanceSettings::ShowWorkTime},
+        {"CBoxShowMemo", "備考", &TAttendanceSettings::ShowMemo},
+        {"CBoxShowStayTime", "勤務時間", &TAttendanceSettings::ShowStayTime},
+        {"CBoxShowSummary", "合計の詳細", &TAttendanceSettings::ShowSummary},
+        {"CBoxShowOtherShop", "他店舗情報を表示", &TAttendanceSettings::ShowOtherShop},
+    };
+    for (const TBox& box : columns) AddBox(items, itemLayout, box);
+    column->addWidget(items);
+    FGroupTotal = new QGroupBox(QStringLiteral("合計欄"), sheet);
+    FGroupTotal->setObjectName(QStringLiteral("GroupAttendanceTotal"));
+    auto* totalLayout = new QGridLayout(FGroupTotal);
+    const TBox totals[] = {
+        {"CBoxShowLateAndEarlyTime", "遅刻早退の時間", &TAttendanceSettings::ShowLateAndEarlyTime},
+        {"CBoxShowWeekendSummary", "平日/土日祝の時間", &TAttendanceSettings::ShowWeekendSummary},
+        {"CBoxShowDaysSummary", "出勤日数", &TAttendanceSettings::ShowDaysSummary},
+        {"CBoxShowAbsenceSummary", "欠勤日数", &TAttendanceSettings::ShowAbsenceSummary},
+        {"CBoxShowShiftDetailSummary", "勤務詳細別集計",
+         &TAttendanceSettings::ShowShiftDetailSummary},
+        {"CBoxUseShiftDetailGroup", "勤務詳細グループで表示",
+         &TAttendanceSettings::UseShiftDetailGroup},
+    };
+    for (const TBox& box : totals) AddBox(FGroupTotal, totalLayout, box);
+    column->addWidget(FGroupTotal);
+    column->addStretch(1);
+    QObject::connect(Box("CBoxShowSummary"), &QCheckBox::toggled, sheet,
+                     Guarded([this] { CBoxShowSummaryClick(); }));
+    QObject::connect(Box("CBoxShowShiftDetailSummary"), &QCheckBox::toggled, sheet,
+                     Guarded([this] { CBoxShowShiftDetailSummaryClick(); }));
+  }
+
+  void Load(TSettingLoadStep) override {
+    const TAttendanceSettings settings = ReadAttendanceSettings(Local());
+    for (const auto& [box, field] : FBoxes) box->setChecked(settings.*field);
+    CBoxShowSummaryClick();
+  }
+
+  void Save() override {
+    TAttendanceSettings settings = ReadAttendanceSettings(Local());
+    for (const auto& [box, field] : FBoxes) settings.*field = box->isChecked();
+    WriteAttendanceSettings(Local(), settings);
+  }
+
+ private:
+  struct TBox {
+    const char* Name;
+    const char* Caption;
+    bool TAttendanceSettings::*Field;
+  };
+
+  void AddBox(QWidget* AParent, QGridLayout* ALayout, const TBox& ABox) {
+    QCheckBox* box =
+        NewCheck(AParent, QString::fromLatin1(ABox.Name), QString::fromUtf8(ABox.Caption));
+    const int index = ALayout->count();
+    ALayout->addWidget(box, index / 3, index % 3);
+    FBoxes.emplace_back(box, ABox.Field);
+  }
+  QCheckBox* Box(const char* AName) const {
+    for (const auto& [box, field] : FBoxes)
+      if (box->objectName() == QLatin1String(AName)) return box;
+    return nullptr;
+  }
+  void CBoxShowSummaryClick() {
+    SetControlsEnabled(FGroupTotal, Box("CBoxShowSummary")->isChecked());
+    CBoxShowShiftDetailSummaryClick();
+  }
+  void CBoxShowShiftDetailSummaryClick() {
+    Box("CBoxUseShiftDetailGroup")
+        ->setEnabled(FGroupTotal->isEnabled() && Box("CBoxShowShiftDetailSummary")->isChecked());
+  }
+
+  QGroupBox* FGroupTotal = nullptr;
+  std::vector<std::pair<QCheckBox*, bool TAttendanceSettings::*>> FBoxes;
+};
+
+}  // namespace
+
+std::unique_ptr<TSettingPage> NewTimeCardSettingPage(TSettingDialog& ADialog) {
+  return std::make_unique<TTimeCardSettingPage>(ADialog);
+}
+
+std::unique_ptr<TSettingPage> NewAttendanceDisplaySettingPage(TSettingDialog& ADialog) {
+  return std::make_unique<TAttendanceDisplaySettingPage>(ADialog);
+}
+
+}  // namespace pelok

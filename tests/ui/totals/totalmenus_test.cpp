@@ -9,6 +9,7 @@
 #include "ui/shell/naviform.h"
 #include "ui/totals/customerkindform.h"
 #include "ui/totals/totalmenuforms.h"
+#include "ui/totals/webbrowserform.h"
 
 namespace pelok {
 namespace {
@@ -98,6 +99,21 @@ TEST_F(TotalMenusTest, TheOutsideRankingPagesFollowTheSharedSettings) {
   menu->FindButton("QUORINRANKING")->click();
   EXPECT_EQ(launcher.Calls.last(), "open " + DefaultRankingUrl());
   EXPECT_EQ(launcher.Calls.size(), 2);
+}
+
+// Without the default browser a ranking page opens in the program's own browser screen.
+TEST_F(TotalMenusTest, ARankingPageOpensInTheBrowserScreenWhenTheDefaultBrowserIsOff) {
+  FApplicationSetting->WriteBool("WebRanking", "Enabled", true);
+  FApplicationSetting->WriteString("WebRanking", "URL", "https://ranking.test/");
+  FApplicationSetting->WriteBool("WebRanking", "UseDefaultBrowser", false);
+  test::TRecordingLauncher launcher;
+  auto* menu = dynamic_cast<TTotalMenuForm*>(FromNavigation("ButtonSummary"));
+  ASSERT_TRUE(menu);
+  menu->FindButton("WEBRANKING")->click();
+  EXPECT_TRUE(launcher.Calls.isEmpty());
+  auto* browser = dynamic_cast<TWebBrowserForm*>(MainForm().ActiveChildForm());
+  ASSERT_TRUE(browser);
+  EXPECT_EQ(browser->Title(), "外部 ランキング");
 }
 
 TEST_F(TotalMenusTest, TheCustomerMenuOpensItsScreensAndTheKindScreenWithItsKind) {

@@ -2,6 +2,7 @@
 
 #include "ui/timecards/attendanceform.h"
 #include "ui/timecards/attendancelistform.h"
+#include "ui/timecards/backuplistform.h"
 #include "ui/timecards/timecardadjustlogform.h"
 #include "ui/timecards/timecardlistform.h"
 #include "ui/timecards/timecardlocklistform.h"
@@ -14,6 +15,8 @@ void RegisterTimeCardScreens(TScreenRegistry& AScreens, TWidgetManager&, TDialog
   AScreens.Register<TTimeCardListForm>(QStringLiteral("TTimeCardListForm"));
   AScreens.Register<TTimeCardLockListForm>(QStringLiteral("TTimeCardLockListForm"));
   AScreens.Register<TTimeCardAdjustLogForm>(QStringLiteral("TTimeCardAdjustLogForm"));
+  AScreens.Register<TBackupListForm>(QStringLiteral("TBackupListForm"));
+  AScreens.Register<TCopyDataListForm>(QStringLiteral("TCopyDataListForm"));
 }
 
 }  // namespace pelok

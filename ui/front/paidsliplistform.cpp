@@ -158,6 +158,8 @@ void TPaidSlipListForm::AddActions() {
                               [this] { ActionSendMailExecute(); });
   FActionSendMail->setToolTip(
       QStringLiteral("オーナーやマネージャなどにこの日の売上メールを送信します"));
+  // The icon before the tool bar measures the button.
+  FActionSendMail->setIcon(PaidListIcon(QStringLiteral("android-mail")));
   TSlipListForm::AddActions();
 }
 
@@ -170,7 +172,6 @@ void TPaidSlipListForm::InitControls() {
   if (FPaidControlsMade) return;
   FPaidControlsMade = true;
   FActionTodayTotal->setIcon(PaidListIcon(QStringLiteral("calendar51")));
-  FActionSendMail->setIcon(PaidListIcon(QStringLiteral("android-mail")));
 }
 
 void TPaidSlipListForm::RefreshForm() {

@@ -38,11 +38,7 @@ class PaymentTotalStorageTest : public test::TStorageTest {
             .arg(ADeleted));
   }
   static QString Column(const TQueryResult& ARows, const QString& AName) {
-    QStringList values;
-    for (int row = 0; row < ARows.RecordCount(); ++row)
-      values << (ARows.IsNull(row, ARows.FieldIndex(AName)) ? QStringLiteral("-")
-                                                            : ARows.Value(row, AName).toString());
-    return values.join(QLatin1Char(','));
+    return test::ResultColumn(ARows, AName);
   }
   TTermData FJune;
 };

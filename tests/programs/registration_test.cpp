@@ -24,7 +24,6 @@ namespace {
 // The screens the shell opens by name that no feature folder builds yet. A name leaves the
 // list when its screen is registered; the test says so when one is left behind.
 const QStringList NotYetBuilt = {
-    "TPaidSlipListForm",
     "TTestForm",
     "TTimeCardMenuForm",
 };

@@ -5,12 +5,14 @@
 // connection of its own.
 
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <ostream>
 
 #include "databases/accounts.h"
 #include "databases/databasecreation.h"
 #include "databases/pelokdatabase.h"
+#include "databases/queryresult.h"
 #include "tests/support/databasefixture.h"
 
 // Failed comparisons of texts show the texts.
@@ -55,5 +57,14 @@ class TStorageTest : public TDatabaseTest {
   std::unique_ptr<TPelokDatabase> FDb;
   int FHolidays = 0;
 };
+
+// The values of one column of ARows joined by ",", "-" for NULL.
+inline QString ResultColumn(const TQueryResult& ARows, const QString& AName) {
+  QStringList values;
+  for (int row = 0; row < ARows.RecordCount(); ++row)
+    values << (ARows.IsNull(row, ARows.FieldIndex(AName)) ? QStringLiteral("-")
+                                                          : ARows.Value(row, AName).toString());
+  return values.join(QLatin1Char(','));
+}
 
 }  // namespace pelok::test

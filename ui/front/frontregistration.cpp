@@ -10,6 +10,7 @@
 #include "ui/front/customerregistdlg.h"
 #include "ui/front/frontform.h"
 #include "ui/front/menuviewerwidget.h"
+#include "ui/front/paidsliplistform.h"
 #include "ui/front/paydlg.h"
 #include "ui/front/scheduleform.h"
 #include "ui/front/schedulelistform.h"
@@ -25,6 +26,7 @@ void RegisterFrontScreens(TScreenRegistry& AScreens, TWidgetManager& AWidgets,
                           TDialogRegistry& ADialogs) {
   AScreens.Register<TFrontForm>(QStringLiteral("TFrontForm"));
   AScreens.Register<TSlipListForm>(QStringLiteral("TSlipListForm"));
+  AScreens.Register<TPaidSlipListForm>(QStringLiteral("TPaidSlipListForm"));
   ADialogs.Register<TCashItemEditor>(QStringLiteral("TCashItemEditor"));
   AScreens.Register<TTimeLineForm>(QStringLiteral("TTimeLineForm"));
   AScreens.Register<TScheduleListForm>(QStringLiteral("TScheduleListForm"));

@@ -4,6 +4,7 @@
 #include "ui/shell/logviewerform.h"
 #include "ui/shell/optionmenuform.h"
 #include "ui/shell/reachdeskform.h"
+#include "ui/shell/systeminfoform.h"
 #include "ui/toolkit/dialogregistry.h"
 
 namespace pelok {
@@ -12,6 +13,7 @@ void RegisterShellScreens(TScreenRegistry& AScreens, TWidgetManager&, TDialogReg
   AScreens.Register<TOptionMenuForm>(QStringLiteral("TOptionMenuForm"));
   AScreens.Register<TReachDeskForm>(QStringLiteral("TReachDeskForm"));
   AScreens.Register<TLogViewerForm>(QStringLiteral("TLogViewerForm"));
+  AScreens.Register<TSystemInfoForm>(QStringLiteral("TSystemInfoForm"));
   ADialogs.Register<TExportDlg>(QStringLiteral("TExportDlg"));
 }
 

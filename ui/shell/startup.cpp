@@ -29,6 +29,7 @@
 #include "ui/shell/mainform.h"
 #include "ui/shell/splashform.h"
 #include "ui/shell/startfaildialog.h"
+#include "ui/shell/systeminfoform.h"
 #include "ui/toolkit/dialogholder.h"
 #include "ui/toolkit/exceptionrouter.h"
 #include "ui/toolkit/resources.h"
@@ -143,6 +144,16 @@ void TPelokStartUp::FormCreate() {
   }
 
   UpdateDeviceInfo();
+  TProgramInfo& info = ProgramInfo();
+  info.Title = app.Title();
+  info.Version = app.Version();
+  info.BuildNo = app.BuildNo();
+  info.Vendor = app.Vendor();
+  info.SupportTel = app.SupportTel();
+  info.SupportUrl = app.SupportUrl();
+  info.SettingFileName = app.SettingFileName();
+  info.ProgramPath = FProgramFile;
+  info.Device = &app.Device();
   if (app.Enabled()) {
     LoadMasterColors();
     RunStartUpPrograms();

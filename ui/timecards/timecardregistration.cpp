@@ -3,6 +3,7 @@
 #include "ui/timecards/adjustattendanceform.h"
 #include "ui/timecards/attendanceform.h"
 #include "ui/timecards/attendancelistform.h"
+#include "ui/timecards/backuplistform.h"
 #include "ui/timecards/staffcountform.h"
 #include "ui/timecards/timecardadjustlogform.h"
 #include "ui/timecards/timecardlistform.h"
@@ -20,6 +21,8 @@ void RegisterTimeCardScreens(TScreenRegistry& AScreens, TWidgetManager&, TDialog
   AScreens.Register<TTimeCardAdjustLogForm>(QStringLiteral("TTimeCardAdjustLogForm"));
   AScreens.Register<TTimecardSummaryForm>(QStringLiteral("TTimecardSummaryForm"));
   AScreens.Register<TStaffCountForm>(QStringLiteral("TStaffCountForm"));
+  AScreens.Register<TBackupListForm>(QStringLiteral("TBackupListForm"));
+  AScreens.Register<TCopyDataListForm>(QStringLiteral("TCopyDataListForm"));
 }
 
 }  // namespace pelok

@@ -23,12 +23,11 @@
 #include "lib/formats.h"
 #include "lib/mails.h"
 #include "lib/menutypes.h"
-#include "lib/placeholders.h"
 #include "lib/shopdays.h"
 #include "lib/shops.h"
 #include "lib/stringlist.h"
 #include "ui/common/mailcomposer.h"
-#include "ui/common/summarymailrecipients.h"
+#include "ui/common/summarymail.h"
 #include "ui/controls/exgrid.h"
 #include "ui/toolkit/exceptionrouter.h"
 #include "ui/toolkit/resources.h"
@@ -37,12 +36,6 @@
 namespace pelok {
 
 namespace {
-
-const QString MailSection = QStringLiteral("SummaryMail");
-const QString DefaultScoreNames = QStringLiteral(
-    "技術売上,店販売上,総売上,総客数,技術客数,総単価,技術単価,指名客数,新規客数,再来客数,"
-    "固定客数,フリー客数,カラー比率,パーマ比率,トリートメント比率,昨年度技術売上,昨年度店販売上,"
-    "昨年度総売上");
 
 // The object that marks every cell of a section's header row.
 class THeaderMark : public TObject {
@@ -472,59 +465,12 @@ int TShopBasicTotalForm::PrintTitle(QPainter& APainter) {
   return FLastPrintTop;
 }
 
-QString TShopBasicTotalForm::SummaryBlock(TDateTime AStart, TDateTime AEnd, const QString& AKey) {
-  TStringList data;
-  Database().GetShopSummary(ShopKey(), AStart, AEnd, TaxType(), data, true);
-  TStringList names;
-  names.SetCommaText(LocalSetting().ReadString(MailSection, AKey, DefaultScoreNames));
-  QStringList lines;
-  for (int i = 0; i < names.Count(); ++i)
-    lines << names.Strings(i) + QStringLiteral("：") + data.Values(names.Strings(i));
-  return lines.join(QStringLiteral("\r\n"));
-}
-
 std::unique_ptr<TMail> TShopBasicTotalForm::NewSummaryMail() {
-  const TDateTime date = Term().Date();
-  const QString day = FormatDateTime(QStringLiteral("m月d日(ddd)"), date);
-  TCustomIniFile& ini = LocalSetting();
-  TReplaceManager& replace = ReplaceManager();
-  replace.SetValue(QStringLiteral("#日付#"), day);
-  // The shop button's caption: the shop's name, or the all-shops text.
-  const QString shopName = ShopKey().isEmpty() ? UnSelectedShopText() : FindShopName(ShopKey());
-  replace.SetValue(QStringLiteral("#店舗表示名#"), shopName);
-  replace.SetValue(QStringLiteral("#店舗名#"), shopName);
-  auto mail = std::make_unique<TMail>();
-  mail->SetSubject(replace.Apply(ini.ReadString(MailSection, QStringLiteral("Subject"),
-                                                QStringLiteral("#店舗表示名# #日付#"))));
-  mail->SetAccountKey(ini.ReadString(MailSection, QStringLiteral("MailAccountKey"), QString()));
-  PrepareSummaryMailRecipients(mail->ToList());
-  mail->ToList().SetDelimitedText(ini.ReadString(MailSection, QStringLiteral("To"), QString()));
-  mail->SetDestinationType(mdtStaff);
-  const TDateTime monthStart = EncodeDate(YearOf(date), MonthOf(date), 1);
-  mail->SetBody(day + QStringLiteral("\r\n") +
-                SummaryBlock(date, date, QStringLiteral("ScoreNamesDay")) +
-                QStringLiteral("\r\n\r\n----------------\r\n") +
-                FormatDateTime(QStringLiteral("yyyy年m月の累計"), date) + QStringLiteral("\r\n") +
-                SummaryBlock(monthStart, date, QStringLiteral("ScoreNamesMonth")) +
-                QStringLiteral("\r\n\r\n※金額は") + TaxTypeToStr(TaxType()));
-  return mail;
+  return pelok::NewSummaryMail(*this, Term().Date());
 }
 
 void TShopBasicTotalForm::ActionSendMailExecute() {
-  if (!MailComposerAvailable()) return;
-  std::unique_ptr<TMail> mail = NewSummaryMail();
-  if (!RunMailComposer(*mail)) return;
-  Database().SaveMail(*mail);
-  TCustomIniFile& ini = LocalSetting();
-  ini.WriteString(MailSection, QStringLiteral("MailAccountKey"), mail->AccountKey());
-  TStringList stored;
-  PrepareSummaryMailRecipients(stored);
-  stored.SetDelimitedText(ini.ReadString(MailSection, QStringLiteral("To"), QString()));
-  stored.SetCaseSensitive(false);
-  const TStringList& sent = mail->ToList();
-  for (int i = 0; i < sent.Count(); ++i)
-    if (stored.IndexOf(sent.Strings(i)) < 0) stored.Add(sent.Strings(i));
-  ini.WriteString(MailSection, QStringLiteral("To"), stored.DelimitedText());
+  SendSummaryMail(*this, Term().Date());
 }
 
 void TShopDayTotalForm::InitControls() {

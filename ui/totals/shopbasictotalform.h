@@ -66,7 +66,6 @@ class TShopBasicTotalForm : public TCustomTotalizationForm {
   void ShowCoinGrid(bool AWithDayData);
   void GridGetCellParam(TExGrid* Sender, int ACol, int ARow, TCellParam& AParam);
   void CoinGridGetCellParam(TExGrid* Sender, int ACol, int ARow, TCellParam& AParam);
-  QString SummaryBlock(TDateTime AStart, TDateTime AEnd, const QString& AKey);
 
   TExGrid* FGrid = nullptr;
   TExGrid* FCoinGrid = nullptr;

@@ -163,12 +163,11 @@ TEST_F(OptionMenuTest, ScreenRowsWaitForTheirClassAndUnknownCommandsSaySo) {
   FScreens.Register<TOtherScreen>(QStringLiteral("TLogViewerForm"));
   TOptionMenuForm* menu = OpenMenu();
   ASSERT_NE(menu, nullptr);
-  // The shell registers the online support and the export dialog itself.
-  for (const char* command : {"SYSTEMINFO", "VERSIONHISTORY"}) {
-    SCOPED_TRACE(command);
-    EXPECT_FALSE(menu->CommandButton(QString::fromLatin1(command))->isEnabled());
-  }
-  for (const char* command : {"REACHDESK", "EXPORTCUSTOMER", "EXPORTSLIP", "EXPORTCASH"}) {
+  // The shell registers the online support, the system information and the export dialog
+  // itself.
+  EXPECT_FALSE(menu->CommandButton(QStringLiteral("VERSIONHISTORY"))->isEnabled());
+  for (const char* command :
+       {"REACHDESK", "SYSTEMINFO", "EXPORTCUSTOMER", "EXPORTSLIP", "EXPORTCASH"}) {
     SCOPED_TRACE(command);
     EXPECT_TRUE(menu->CommandButton(QString::fromLatin1(command))->isEnabled());
   }

@@ -19,6 +19,7 @@
 #include "lib/encoding.h"
 #include "lib/formats.h"
 #include "lib/mails.h"
+#include "tests/support/composerdouble.h"
 #include "tests/support/screenfixture.h"
 #include "tests/support/testenv.h"
 #include "tests/support/uidoubles.h"
@@ -29,24 +30,7 @@
 namespace pelok {
 namespace {
 
-// The composer as the customer screens will register it: it records the mail, adds or
-// removes recipients as the test says and answers OK or Cancel.
-class TComposerDouble : public TBaseDialog, public TMailComposer {
- public:
-  bool ComposeMail(TMail& AMail) override {
-    Composed = AMail.Subject() + "\n" + AMail.Body();
-    Received = AMail.ToList().ToQStringList();
-    AMail.ToList().Clear();
-    for (const QString& address : Sent) AMail.ToList().Add(address);
-    AMail.SetAccountKey(Account);
-    return Answer;
-  }
-  static inline QString Composed;
-  static inline QStringList Received;
-  static inline QStringList Sent;
-  static inline QString Account;
-  static inline bool Answer = true;
-};
+using test::TComposerDouble;
 
 class ShopTotalFormTest : public test::TScreenTest {
  protected:

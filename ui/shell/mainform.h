@@ -69,6 +69,8 @@ class TMainForm : public QMainWindow, public TContextUser {
   void InitWidgets();
   // The incoming-call pop-up, made once; its adapter starts in a queued call when enabled.
   void InitNumberDisplay();
+  // The outside reservation notices' window, made once, hidden until the first notice.
+  void InitHotpepperWidget();
   void InitToolBar();
   // A widget of the program's catalogue (GetWidgetManager) docked into ASheet; nullptr
   // (and the place left empty) for an unknown caption.
@@ -107,6 +109,8 @@ class TMainForm : public QMainWindow, public TContextUser {
   void ShowNumberDisplay(const QString& ATelNo);
   // The incoming-call pop-up made at start; nullptr when none is registered.
   TNumberDisplay* NumberDisplay() const { return FNumberDisplay; }
+  // The outside reservation notices' window made at start; nullptr when none is registered.
+  TCustomWidget* HotpepperWidget() const { return FHotpepperWidget; }
 
   // Online support: the remote-support tool beside the program, else the support address.
   void ReachDesk();
@@ -233,6 +237,7 @@ class TMainForm : public QMainWindow, public TContextUser {
   std::map<QString, QPointer<TBaseChildForm>> FChildForms;
   std::vector<QPointer<TBaseChildForm>> FHistories;
   QPointer<TNumberDisplay> FNumberDisplay;
+  QPointer<TCustomWidget> FHotpepperWidget;
 
   QWidget* FPanelToolBar = nullptr;
   QToolButton* FButtonNavi = nullptr;

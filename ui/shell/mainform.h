@@ -109,6 +109,12 @@ class TMainForm : public QMainWindow, public TContextUser {
   void ShowNumberDisplay(const QString& ATelNo);
   // The incoming-call pop-up made at start; nullptr when none is registered.
   TNumberDisplay* NumberDisplay() const { return FNumberDisplay; }
+  // A visit of the customer: a new slip of this shop in the slip editor, stored, logged and
+  // announced (the search's 来店, a member card's 来店).
+  void VisitFromSearch(const QString& ACustomerKey);
+  // The customer in the customer editor, stored when changed (the search's and a member
+  // card's 編集).
+  void EditFromSearch(const QString& ACustomerKey);
   // The outside reservation notices' window made at start; nullptr when none is registered.
   TCustomWidget* HotpepperWidget() const { return FHotpepperWidget; }
 
@@ -214,10 +220,8 @@ class TMainForm : public QMainWindow, public TContextUser {
   void SetButtonIcon(QToolButton* AButton, const QString& AName);
   void ShowDeviceMenu(QToolButton* AButton, QMenu* AMenu);
   void SelectReceiptPrinter();
-  void VisitFromSearch(const QString& ACustomerKey);
   void Shutdown();
   QString WriteShutdownScript(const QString& AName, const QString& AText);
-  void EditFromSearch(const QString& ACustomerKey);
 
   TScreenRegistry* FRegistry;
   QString FApplicationMode;

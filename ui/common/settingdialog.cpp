@@ -67,7 +67,8 @@ constexpr TPageFactory PageFactories[] = {
     NewLabelPrintSettingPage,     NewDeviceSettingPage,         NewSlipEditorSettingPage,
     NewMenuSelectorSettingPage,   NewCustomerViewerSettingPage, NewSummaryMailSettingPage,
     NewPointSystemSettingPage,    NewReceiptSettingPage,        NewCustomerListSettingPage,
-    NewSearchCustomerSettingPage, NewDiscountSettingPage,
+    NewSearchCustomerSettingPage, NewDiscountSettingPage,       NewGeneralSettingPage,
+    NewExportSettingPage,
 };
 
 }  // namespace

@@ -33,6 +33,10 @@ std::unique_ptr<TSettingPage> NewCustomerViewerSettingPage(TSettingDialog& ADial
 std::unique_ptr<TSettingPage> NewCustomerListSettingPage(TSettingDialog& ADialog);
 std::unique_ptr<TSettingPage> NewSearchCustomerSettingPage(TSettingDialog& ADialog);
 std::unique_ptr<TSettingPage> NewSummaryMailSettingPage(TSettingDialog& ADialog);
+// The program-wide defaults (tax type, birthday era, shop at start) and the number
+// formats of exported IDs.
+std::unique_ptr<TSettingPage> NewGeneralSettingPage(TSettingDialog& ADialog);
+std::unique_ptr<TSettingPage> NewExportSettingPage(TSettingDialog& ADialog);
 
 // A label with AText in the next column of row ARow of ALayout.
 QLabel* AddSettingLabel(QGridLayout* ALayout, int ARow, int AColumn, const QString& AText);

@@ -1,0 +1,70 @@
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <functional>
+
+#include "databases/applicationsettings.h"
+#include "tests/support/screenfixture.h"
+#include "ui/common/settingdialog.h"
+
+namespace pelok {
+namespace {
+
+class SettingGeneralPagesTest : public test::TScreenTest {
+ protected:
+  TSettingDialog& Dialog() { return GetSettingDialog(); }
+  template <class T>
+  T* Find(const char* AName) {
+    T* control = Dialog().findChild<T*>(QString::fromLatin1(AName));
+    EXPECT_NE(control, nullptr) << AName;
+    return control;
+  }
+  bool Run(TSettingSections ASections, const std::function<void()>& AEdit) {
+    FModals.Expect([=, this](QDialog&) {
+      if (AEdit) AEdit();
+      Dialog().ButtonOK()->click();
+      return int(mrNone);
+    });
+    return Dialog().Execute(ASections);
+  }
+};
+
+TEST_F(SettingGeneralPagesTest, TheDefaultsShowAndStoreAsTheyAreRead) {
+  struct TCase {
+    QString StoredEra;
+    int ShownEra;  // -1: none
+    QString SavedEra;
+  };
+  const TCase cases[] = {{"H", 3, "H"}, {"", -1, "S"}, {"X", -1, "S"}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.StoredEra.toStdString());
+    FLocalSetting->WriteString("Date", "DefaultBirthdayYearType", c.StoredEra);
+    EXPECT_TRUE(Run({ssGeneral}, [&] {
+      EXPECT_EQ(Find<QComboBox>("ComboJpYearType")->currentIndex(), c.ShownEra);
+      EXPECT_EQ(Find<QComboBox>("ComboDefaultTaxType")->currentText(), "税別");
+    }));
+    EXPECT_EQ(FLocalSetting->ReadString("Date", "DefaultBirthdayYearType", "?"), c.SavedEra);
+  }
+  EXPECT_TRUE(Run({ssGeneral}, [&] {
+    Find<QComboBox>("ComboDefaultTaxType")->setCurrentIndex(2);
+    Find<QCheckBox>("CBoxSelectShopOnStart")->setChecked(true);
+  }));
+  EXPECT_EQ(FApplicationSetting->ReadInteger("Tax", "DefaultTaxType", -1), 2);
+  EXPECT_TRUE(FLocalSetting->ReadBool("Application", "SelectShopOnStart", false));
+}
+
+TEST_F(SettingGeneralPagesTest, AnEmptiedExportFormatStoresTheDefault) {
+  EXPECT_TRUE(Run({ssExport}, [&] {
+    EXPECT_EQ(Find<QLineEdit>("EBoxExportShopID")->text(), "0");
+    Find<QLineEdit>("EBoxExportShopID")->setText("000");
+    Find<QLineEdit>("EBoxExportStaffID")->clear();
+  }));
+  EXPECT_EQ(FLocalSetting->ReadString("Export", "ShopIDFormat", "?"), "000");
+  EXPECT_EQ(FLocalSetting->ReadString("Export", "StaffIDFormat", "?"), "0");
+}
+
+}  // namespace
+}  // namespace pelok

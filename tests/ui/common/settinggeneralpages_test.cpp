@@ -4,9 +4,12 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
 #include <functional>
 
 #include "databases/applicationsettings.h"
+#include "devices/cardreader.h"
 #include "tests/support/screenfixture.h"
 #include "ui/common/settingdialog.h"
 
@@ -64,6 +67,31 @@ TEST_F(SettingGeneralPagesTest, AnEmptiedExportFormatStoresTheDefault) {
   }));
   EXPECT_EQ(FLocalSetting->ReadString("Export", "ShopIDFormat", "?"), "000");
   EXPECT_EQ(FLocalSetting->ReadString("Export", "StaffIDFormat", "?"), "0");
+}
+
+TEST_F(SettingGeneralPagesTest, TheCardPageShowsTheStoredValuesAndSavesThemInItsForms) {
+  RegisterCardReader("NATEC", NewCardReader<TCardReader>);
+  FLocalSetting->WriteBool("CardReader", "Enabled", true);
+  FLocalSetting->WriteString("CardReader", "Type", "UNKNOWN");
+  FLocalSetting->WriteInteger("CardReader", "PrintStyle", 2);
+  FLocalSetting->WriteBool("CardReader", "HideConfirm", true);
+  FApplicationSetting->WriteString("CardSystem", "PrintLines", "#顧客名# 様\r\n");
+  EXPECT_TRUE(Run({ssCardReader}, [&] {
+    EXPECT_EQ(Find<QComboBox>("ComboCardReaderType")->currentIndex(), -1);
+    EXPECT_TRUE(Find<QRadioButton>("RadioCardSystemPrintStyle_V")->isChecked());
+    EXPECT_FALSE(Find<QCheckBox>("CBoxHideConfirm")->isChecked());
+    EXPECT_EQ(Find<QPlainTextEdit>("MBoxCardSystemPrintLine")->toPlainText(), "#顧客名# 様\n");
+    Find<QPlainTextEdit>("MBoxCardSystemPrintLine")->setPlainText("一行目\n二行目");
+    Find<QLineEdit>("EBoxCardSystemPrintPosX")->clear();
+    // Checked: ask before writing.
+    Find<QCheckBox>("CBoxHideConfirm")->setChecked(true);
+  }));
+  EXPECT_EQ(FLocalSetting->ReadString("CardReader", "Type", "?"), "");
+  EXPECT_EQ(FLocalSetting->ReadInteger("CardReader", "PrintStyle", 0), 3);
+  EXPECT_FALSE(FLocalSetting->ReadBool("CardReader", "HideConfirm", true));
+  EXPECT_EQ(FLocalSetting->ReadInteger("CardReader", "PrintPosX", -1), 0);
+  EXPECT_EQ(FApplicationSetting->ReadString("CardSystem", "PrintLines", "?"),
+            "一行目\r\n二行目\r\n");
 }
 
 }  // namespace

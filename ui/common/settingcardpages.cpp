@@ -1,6 +1,6 @@
-// The settings dialog's page for the member card reader-writer (カードシステム): the device
+// The settings dialog's pages for the member card reader-writer (カードシステム): the device
 // type and port, the print orientation and offset, the write confirmation and the lines
-// printed on a card.
+// printed on a card; and for the contactless IC card reader (ICカード).
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -20,10 +20,13 @@
 #include "databases/applicationsettings.h"
 #include "databases/inifiles.h"
 #include "devices/cardreader.h"
+#include "devices/icreader.h"
 #include "lib/placeholders.h"
 #include "lib/stringlist.h"
 #include "ui/common/settingpages.h"
 #include "ui/toolkit/exceptionrouter.h"
+#include "ui/toolkit/resources.h"
+#include "ui/toolkit/seams.h"
 
 namespace pelok {
 
@@ -201,10 +204,106 @@ class TCardReaderSettingPage : public TSettingPage {
   QMenu* FPopupReplaceWord;
 };
 
+class TICReaderSettingPage : public TSettingPage {
+ public:
+  explicit TICReaderSettingPage(TSettingDialog& ADialog)
+      : TSettingPage(ADialog, ssICReader, QStringLiteral("SheetICReader"),
+                     QStringLiteral("ICカード")) {
+    QWidget* sheet = Sheet();
+    auto* layout = new QVBoxLayout(sheet);
+    auto* grid = new QGridLayout;
+    AddSettingLabel(grid, 0, 0, QStringLiteral("読み取り機器"));
+    FNames = NewCombo(sheet, QStringLiteral("ComboICReaderNames"), 240);
+    grid->addWidget(FNames, 0, 1);
+    FRefresh = new QPushButton(sheet);
+    FRefresh->setObjectName(QStringLiteral("ButtonRefreshICReaderNames"));
+    FRefresh->setToolTip(QStringLiteral("機器の一覧を更新します"));
+    grid->addWidget(FRefresh, 0, 2);
+    AddSettingLabel(grid, 1, 0, QStringLiteral("読み取り間隔[ms] "));
+    FInterval = NewEdit(sheet, QStringLiteral("EBoxICReaderInterval"), 64);
+    TSettingDialog::SetDigitsOnly(FInterval);
+    grid->addWidget(FInterval, 1, 1, Qt::AlignLeft);
+    FTest = new QPushButton(QStringLiteral("読み込みテスト"), sheet);
+    FTest->setObjectName(QStringLiteral("ButtonICReaderTest"));
+    grid->addWidget(FTest, 2, 1, Qt::AlignLeft);
+    grid->setColumnStretch(3, 1);
+    layout->addLayout(grid);
+    layout->addStretch();
+    QObject::connect(FRefresh, &QPushButton::clicked, sheet,
+                     Guarded([this] { RefreshReaderNames(); }));
+    QObject::connect(FTest, &QPushButton::clicked, sheet, Guarded([this] { TestRead(); }));
+  }
+
+  void InitControls() override {
+    if (TResourceModule* resources = ResourceModule())
+      for (auto [button, name] : {std::pair{FRefresh, "refresh"}, {FTest, "checkmark"}}) {
+        QIcon icon;
+        resources->AttachIcon(QLatin1String(name), 18, icon);
+        button->setIcon(icon);
+      }
+  }
+
+  void Load(TSettingLoadStep AStep) override {
+    if (AStep != lsICReader) return;
+    FNames->setCurrentText(QString());
+    RefreshReaderNames();
+    FNames->setCurrentIndex(
+        FNames->findText(Local().ReadString(Section, QStringLiteral("ReaderName"), QString())));
+    FInterval->setText(
+        QString::number(Local().ReadInteger(Section, QStringLiteral("Interval"), 60)));
+  }
+
+  void Save() override {
+    Local().WriteString(Section, QStringLiteral("ReaderName"), FNames->currentText());
+    Local().WriteInteger(Section, QStringLiteral("Interval"),
+                         SettingTextToInt(FInterval->text(), 60));
+  }
+
+  // The readers the system lists now; without readers or the smart-card service the
+  // list is empty.
+  void RefreshReaderNames() {
+    const QString current = FNames->currentText();
+    FNames->clear();
+    try {
+      TICReader reader;
+      reader.UpdateReaderNames();
+      for (int i = 0; i < reader.ReaderNames().Count(); ++i)
+        FNames->addItem(reader.ReaderNames().Strings(i));
+    } catch (const std::exception&) {
+      // The list stays empty.
+    }
+    FNames->setCurrentIndex(FNames->findText(current));
+  }
+
+  void TestRead() {
+    if (MessageDlg(QStringLiteral("読み取り機器の上にICカードを置き「OK」を押してください"),
+                   mtInformation, mbOK | mbCancel) != mrOk)
+      return;
+    TICReader reader;
+    reader.SetReaderName(FNames->currentText());
+    reader.Read();
+    ShowMessage(reader.IDm().isEmpty()
+                    ? QStringLiteral("カードの読み取りに失敗しました")
+                    : QStringLiteral("カードの読み取りに成功しました\r\n\r\nカードID(IDm)\r\n") +
+                          reader.IDm());
+  }
+
+ private:
+  const QString Section = QStringLiteral("ICReader");
+  QComboBox* FNames;
+  QPushButton* FRefresh;
+  QLineEdit* FInterval;
+  QPushButton* FTest;
+};
+
 }  // namespace
 
 std::unique_ptr<TSettingPage> NewCardReaderSettingPage(TSettingDialog& ADialog) {
   return std::make_unique<TCardReaderSettingPage>(ADialog);
+}
+
+std::unique_ptr<TSettingPage> NewICReaderSettingPage(TSettingDialog& ADialog) {
+  return std::make_unique<TICReaderSettingPage>(ADialog);
 }
 
 }  // namespace pelok

@@ -68,7 +68,7 @@ constexpr TPageFactory PageFactories[] = {
     NewMenuSelectorSettingPage,   NewCustomerViewerSettingPage, NewSummaryMailSettingPage,
     NewPointSystemSettingPage,    NewReceiptSettingPage,        NewCustomerListSettingPage,
     NewSearchCustomerSettingPage, NewDiscountSettingPage,       NewGeneralSettingPage,
-    NewExportSettingPage,         NewCardReaderSettingPage,
+    NewExportSettingPage,         NewCardReaderSettingPage,     NewICReaderSettingPage,
 };
 
 }  // namespace

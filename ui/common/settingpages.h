@@ -39,6 +39,8 @@ std::unique_ptr<TSettingPage> NewGeneralSettingPage(TSettingDialog& ADialog);
 std::unique_ptr<TSettingPage> NewExportSettingPage(TSettingDialog& ADialog);
 // The member card reader-writer and what it prints on a card.
 std::unique_ptr<TSettingPage> NewCardReaderSettingPage(TSettingDialog& ADialog);
+// The contactless IC card reader.
+std::unique_ptr<TSettingPage> NewICReaderSettingPage(TSettingDialog& ADialog);
 
 // A label with AText in the next column of row ARow of ALayout.
 QLabel* AddSettingLabel(QGridLayout* ALayout, int ARow, int AColumn, const QString& AText);

@@ -81,6 +81,7 @@ TEST_F(SettingGeneralPagesTest, TheCardPageShowsTheStoredValuesAndSavesThemInIts
     EXPECT_TRUE(Find<QRadioButton>("RadioCardSystemPrintStyle_V")->isChecked());
     EXPECT_FALSE(Find<QCheckBox>("CBoxHideConfirm")->isChecked());
     EXPECT_EQ(Find<QPlainTextEdit>("MBoxCardSystemPrintLine")->toPlainText(), "#顧客名# 様\n");
+    test::SaveScreenshot(Dialog(), "settings-cardreader.png");
     Find<QPlainTextEdit>("MBoxCardSystemPrintLine")->setPlainText("一行目\n二行目");
     Find<QLineEdit>("EBoxCardSystemPrintPosX")->clear();
     // Checked: ask before writing.
@@ -92,6 +93,21 @@ TEST_F(SettingGeneralPagesTest, TheCardPageShowsTheStoredValuesAndSavesThemInIts
   EXPECT_EQ(FLocalSetting->ReadInteger("CardReader", "PrintPosX", -1), 0);
   EXPECT_EQ(FApplicationSetting->ReadString("CardSystem", "PrintLines", "?"),
             "一行目\r\n二行目\r\n");
+}
+
+// Without the smart-card service the page opens with an empty list; a reader not listed
+// now is saved as no reader, an emptied interval as the default.
+TEST_F(SettingGeneralPagesTest, TheICReaderPageSavesTheListedReaderAndTheInterval) {
+  FLocalSetting->WriteString("ICReader", "ReaderName", "NOT CONNECTED");
+  FLocalSetting->WriteInteger("ICReader", "Interval", 100);
+  EXPECT_TRUE(Run({ssICReader}, [&] {
+    EXPECT_EQ(Find<QComboBox>("ComboICReaderNames")->currentIndex(), -1);
+    EXPECT_EQ(Find<QLineEdit>("EBoxICReaderInterval")->text(), "100");
+    test::SaveScreenshot(Dialog(), "settings-icreader.png");
+    Find<QLineEdit>("EBoxICReaderInterval")->clear();
+  }));
+  EXPECT_EQ(FLocalSetting->ReadString("ICReader", "ReaderName", "?"), "");
+  EXPECT_EQ(FLocalSetting->ReadInteger("ICReader", "Interval", -1), 60);
 }
 
 }  // namespace

@@ -79,15 +79,32 @@ int TPelokMailReceiver::CheckMails() {
     ReceiveAccount(account, total);
   }
   if (total > 0) {
-    TNotification notification;
-    notification.SetKind(nkMail);
-    notification.SetCode(total);
-    notification.SetMessage(QStringLiteral("新しいメールがあります"));
-    notification.SetCommand(QStringLiteral("MAILLIST"));
-    FDatabase->AddNotification(notification);
+    AddMailNotification(total);
     TMessageManager::DefaultManager().SendMessage(this, TMailReceivedMessageData{total, Now()});
   }
   return total;
+}
+
+int TPelokMailReceiver::ReceiveAccountNow(const QString& AAccountKey) {
+  LoadAccounts();
+  LoadFilters();
+  int total = 0;
+  for (int i = 0; i < FAccounts.Count(); ++i) {
+    if (FAccounts[i]->Key() != AAccountKey) continue;
+    ReceiveAccount(*FAccounts[i], total, true);
+    break;
+  }
+  if (total > 0) AddMailNotification(total);
+  return total;
+}
+
+void TPelokMailReceiver::AddMailNotification(int ACount) {
+  TNotification notification;
+  notification.SetKind(nkMail);
+  notification.SetCode(ACount);
+  notification.SetMessage(QStringLiteral("新しいメールがあります"));
+  notification.SetCommand(QStringLiteral("MAILLIST"));
+  FDatabase->AddNotification(notification);
 }
 
 void TPelokMailReceiver::LoadAccounts() {
@@ -141,7 +158,7 @@ QString TPelokMailReceiver::AccountLockName(const TMailAccount& AAccount) const 
              QCryptographicHash::hash(name.toUtf8(), QCryptographicHash::Md5).toHex());
 }
 
-bool TPelokMailReceiver::ReceiveAccount(TMailAccount& AAccount, int& ATotal) {
+bool TPelokMailReceiver::ReceiveAccount(TMailAccount& AAccount, int& ATotal, bool AForce) {
   const QString lock = AccountLockName(AAccount);
   // Another workstation (or an overlapping check) polls this account now: leave it.
   if (!FDatabase->GetLock(lock, 0)) return false;
@@ -157,7 +174,7 @@ bool TPelokMailReceiver::ReceiveAccount(TMailAccount& AAccount, int& ATotal) {
     }
   } release{FDatabase.get(), lock};
   // Checked again under the lock: a check that ended a moment ago has moved the time on.
-  if (!IsDue(AAccount)) return false;
+  if (!AForce && !IsDue(AAccount)) return false;
 
   FRetrievingAccount = &AAccount;
   LoadUidList();

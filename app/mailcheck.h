@@ -58,6 +58,10 @@ class TPelokMailReceiver {
   // One check of every due account; the number of mails received. OnEndReceive runs also
   // when an error leaves it.
   int CheckMails();
+  // Receives the shop's account AAccountKey now, whatever its interval (a user's receive
+  // run): the number of mails received; 0 after a failure, when the account is unknown or
+  // when another check holds it. Mail arrived gives a notification of its own.
+  int ReceiveAccountNow(const QString& AAccountKey);
 
   // A reservation slip for a notice that adds a reservation for today or later; null
   // otherwise. The caller owns it.
@@ -85,8 +89,10 @@ class TPelokMailReceiver {
   void LoadUidList();
   // Whether the account's interval has passed since its last check.
   bool IsDue(const TMailAccount& AAccount);
-  // Polls one account under its named lock; false when another check holds the lock.
-  bool ReceiveAccount(TMailAccount& AAccount, int& ATotal);
+  // Polls one account under its named lock (when due, unless forced); false when another
+  // check holds the lock.
+  bool ReceiveAccount(TMailAccount& AAccount, int& ATotal, bool AForce = false);
+  void AddMailNotification(int ACount);
   QString AccountLockName(const TMailAccount& AAccount) const;
   void DoCheckAddress(const QString& AAddress, TStringList& AddHeaders);
   void DoRetrieve(TMail* AMail);

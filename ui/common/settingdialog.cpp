@@ -71,6 +71,8 @@ constexpr TPageFactory PageFactories[] = {
     NewCustomerListSettingPage,   NewSearchCustomerSettingPage,
     NewDiscountSettingPage,       NewScoreSettingPage,
     NewTimeCardSettingPage,       NewAttendanceDisplaySettingPage,
+    NewGeneralSettingPage,        NewExportSettingPage,
+    NewCardReaderSettingPage,     NewICReaderSettingPage,
 };
 
 }  // namespace

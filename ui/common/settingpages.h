@@ -38,6 +38,14 @@ std::unique_ptr<TSettingPage> NewScoreSettingPage(TSettingDialog& ADialog);
 // The time-card defaults and shop rights, and the attendance table's columns and totals.
 std::unique_ptr<TSettingPage> NewTimeCardSettingPage(TSettingDialog& ADialog);
 std::unique_ptr<TSettingPage> NewAttendanceDisplaySettingPage(TSettingDialog& ADialog);
+// The program-wide defaults (tax type, birthday era, shop at start) and the number
+// formats of exported IDs.
+std::unique_ptr<TSettingPage> NewGeneralSettingPage(TSettingDialog& ADialog);
+std::unique_ptr<TSettingPage> NewExportSettingPage(TSettingDialog& ADialog);
+// The member card reader-writer and what it prints on a card.
+std::unique_ptr<TSettingPage> NewCardReaderSettingPage(TSettingDialog& ADialog);
+// The contactless IC card reader.
+std::unique_ptr<TSettingPage> NewICReaderSettingPage(TSettingDialog& ADialog);
 
 // A label with AText in the next column of row ARow of ALayout.
 QLabel* AddSettingLabel(QGridLayout* ALayout, int ARow, int AColumn, const QString& AText);

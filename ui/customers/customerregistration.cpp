@@ -4,6 +4,7 @@
 #include "ui/common/directmailediting.h"
 #include "ui/common/mailcomposer.h"
 #include "ui/common/numberdisplay.h"
+#include "ui/common/reservationnotices.h"
 #include "ui/customers/calllogviewerform.h"
 #include "ui/customers/contactlistform.h"
 #include "ui/customers/customereditor.h"
@@ -13,9 +14,11 @@
 #include "ui/customers/customerviewer.h"
 #include "ui/customers/dmeditor.h"
 #include "ui/customers/dmlistform.h"
+#include "ui/customers/hotpepperwidget.h"
 #include "ui/customers/maileditor.h"
 #include "ui/customers/maillistform.h"
 #include "ui/customers/numberdisplaywidget.h"
+#include "ui/customers/specialmaillistform.h"
 #include "ui/customers/veskscheduleform.h"
 #include "ui/customers/vesksettingform.h"
 
@@ -30,6 +33,7 @@ void RegisterCustomerScreens(TScreenRegistry& AScreens, TWidgetManager& AWidgets
   AScreens.Register<TMailListForm>(QStringLiteral("TMailListForm"));
   AScreens.Register<TCustomerSearchResultForm>(QString::fromLatin1(CustomerSearchResultScreen));
   AScreens.Register<TCallLogViewerForm>(QStringLiteral("TCallLogViewerForm"));
+  AScreens.Register<TSpecialMailListForm>(QStringLiteral("TSpecialMailListForm"));
   AScreens.Register<TVeskSettingForm>(QStringLiteral("TVeskSettingForm"));
   AScreens.Register<TVeskStaffScheduleForm>(QStringLiteral("TVeskStaffScheduleForm"));
   AScreens.Register<TVeskDateScheduleForm>(QStringLiteral("TVeskDateScheduleForm"));
@@ -40,6 +44,8 @@ void RegisterCustomerScreens(TScreenRegistry& AScreens, TWidgetManager& AWidgets
   AWidgets.AddCatalog<TCustomerViewerWidget>(CustomerCardCaption());
   // The incoming-call pop-up; the main window makes its one at start.
   AWidgets.AddCatalog<TNumberDisplayWidget>(NumberDisplayCaption());
+  // The outside reservation notices' cards; the main window makes its one at start.
+  AWidgets.AddCatalog<THotpepperWidget>(HotpepperWidgetCaption());
 }
 
 }  // namespace pelok

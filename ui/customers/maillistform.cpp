@@ -8,22 +8,28 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <thread>
 #include <utility>
 
 #include "app/hotpepper.h"
 #include "app/mailcheck.h"
+#include "app/nets.h"
 #include "databases/accounts.h"
 #include "databases/localsettings.h"
 #include "databases/pelokdatabase.h"
 #include "lib/contacts.h"
 #include "lib/customers.h"
 #include "lib/formats.h"
+#include "lib/handover.h"
 #include "lib/mails.h"
 #include "lib/messages.h"
 #include "ui/common/contacteditor.h"
@@ -106,6 +112,14 @@ TMasterItem* MailListNodeItem(const QTreeWidgetItem* ANode) {
 
 }  // namespace
 
+// One receive run: the worker, its abort flag and its way back to the screen.
+struct TMailListForm::TReceiveRun {
+  std::thread Worker;
+  std::atomic<bool> Abort{false};
+  std::atomic<bool> Done{false};
+  TMainThreadGate Gate;
+};
+
 TMailListForm::TMailListForm(QWidget* AParent)
     : TBaseChildForm(AParent), FHotpepperMailFilter(std::make_unique<THotpepperMailFilter>()) {
   setObjectName(QStringLiteral("MailListForm"));
@@ -118,6 +132,7 @@ TMailListForm::TMailListForm(QWidget* AParent)
 }
 
 TMailListForm::~TMailListForm() {
+  StopReceive();
   if (FSplitterMail && HasContext())
     LocalSetting().WriteInteger(MailListSection, QStringLiteral("ListHeight"),
                                 FSplitterMail->sizes().value(0));
@@ -132,7 +147,8 @@ void TMailListForm::AddActions() {
   FActionNewMail = AddAction(QStringLiteral("ActionNewMail"), QStringLiteral("メール作成"),
                              [this] { ActionNewMailExecute(); });
   FActionNewMail->setToolTip(QStringLiteral("新しくメールを作成して送信します"));
-  FActionSync = AddAction(QStringLiteral("ActionSync"), QStringLiteral("受信"), [] {});
+  FActionSync = AddAction(QStringLiteral("ActionSync"), QStringLiteral("受信"),
+                          [this] { ActionSyncExecute(); });
   FActionAddressList = AddAction(QStringLiteral("ActionAddressList"), QStringLiteral("連絡先一覧"),
                                  [this] { ActionAddressListExecute(); });
   FActionAddressList->setToolTip(QStringLiteral("登録している連絡先の一覧を表示します"));
@@ -215,6 +231,23 @@ void TMailListForm::InitForm() {
   account->setRowStretch(3, 1);
   account->setColumnStretch(1, 1);
   FPageMail->addTab(FSheetAccount, QStringLiteral("アカウント"));
+
+  FPanelProgress = new QWidget(ClientArea());
+  FPanelProgress->setObjectName(QStringLiteral("PanelProgress"));
+  auto* progress = new QHBoxLayout(FPanelProgress);
+  progress->setContentsMargins(4, 2, 4, 2);
+  FActivityIndicator = new QProgressBar(FPanelProgress);
+  FActivityIndicator->setObjectName(QStringLiteral("ActivityIndicator1"));
+  FActivityIndicator->setRange(0, 0);
+  FActivityIndicator->setTextVisible(false);
+  FActivityIndicator->setFixedWidth(120);
+  FLabelProgress = new QLabel(FPanelProgress);
+  FLabelProgress->setObjectName(QStringLiteral("LabelProgress"));
+  FLabelProgress->setTextFormat(Qt::PlainText);
+  progress->addWidget(FActivityIndicator, 0, Qt::AlignVCenter);
+  progress->addWidget(FLabelProgress, 1, Qt::AlignVCenter);
+  layout->addWidget(FPanelProgress);
+  FPanelProgress->hide();
 
   FComboSortField = new QComboBox(GroupOption());
   FComboSortField->setObjectName(QStringLiteral("ComboSortField"));
@@ -307,8 +340,7 @@ void TMailListForm::InitControls() {
   const int height = LocalSetting().ReadInteger(MailListSection, QStringLiteral("ListHeight"),
                                                 window() ? window()->height() / 3 : 250);
   FSplitterMail->setSizes({height, std::max(200, FSplitterMail->height() - height)});
-  // Receiving comes with the receive run of the accounts; until then the action stays off.
-  FActionSync->setEnabled(false);
+  UpdateSyncAction();
 }
 
 void TMailListForm::LoadOptions() {
@@ -400,6 +432,7 @@ void TMailListForm::RefreshFolders() {
     return;
   }
   FPageMail->setTabVisible(0, true);
+  UpdateSyncAction();
   LoadFilters();
   QTreeWidgetItem* inbox = FindFolderNode(FMailAccounts[0]->Key(), MailListReceiveKey);
   FTree->setCurrentItem(inbox);
@@ -578,7 +611,8 @@ void TMailListForm::RefreshAccountInfo() {
     FListViewAccount->hide();
     FButtonAccountAdmin->setText(QStringLiteral("メールアカウントの管理"));
     FButtonAccountAdmin->setProperty("tag", 1);
-    for (QAction* action : {FActionNewMail, FActionSync, FActionExport}) action->setEnabled(false);
+    for (QAction* action : {FActionNewMail, FActionExport}) action->setEnabled(false);
+    UpdateSyncAction();
     return;
   }
   // The 64-pixel picture is a file beside the program; no image list has that size.
@@ -904,6 +938,80 @@ void TMailListForm::ActionTrashEmptyExecute() {
     return;
   Database().ClearMailTrash(account->Key());
   RefreshMailList();
+}
+
+void TMailListForm::UpdateSyncAction() {
+  FActionSync->setEnabled(FMailAccounts.Count() > 0 && !FReceiveRun);
+}
+
+void TMailListForm::ActionSyncExecute() {
+  if (FReceiveRun) return;
+  LoadFilters();
+  QList<std::pair<QString, QString>> accounts;
+  for (int i = 0; i < FMailAccounts.Count(); ++i)
+    if (auto* account = dynamic_cast<TMailAccount*>(FMailAccounts[i]))
+      accounts.append({account->Key(), account->Name()});
+  if (accounts.isEmpty()) return;
+  auto signedIn = std::make_shared<TAccount>();
+  signedIn->Assign(&Account());
+  const QString caFile = NetSettings().CAFile;
+  FReceiveRun = std::make_unique<TReceiveRun>();
+  TReceiveRun* run = FReceiveRun.get();
+  UpdateSyncAction();
+  run->Worker = std::thread([this, run, accounts, signedIn, caFile] {
+    try {
+      // A connection of its own: the shared one belongs to the main thread.
+      TPelokMailReceiver receiver(*signedIn);
+      receiver.SetCAFile(caFile);
+      receiver.SetAbortFlag(&run->Abort);
+      for (const auto& [key, name] : accounts) {
+        if (run->Abort) break;
+        run->Gate.Run([this, name] { ShowReceiveProgress(name); });
+        try {
+          receiver.ReceiveAccountNow(key);
+        } catch (const std::exception&) {
+          // An account that cannot be received leaves the others unaffected.
+        }
+      }
+    } catch (const std::exception&) {
+      // Without a connection nothing is received; the screen just ends the run.
+    }
+    run->Done = true;
+    // Not waited for: the screen joins this thread when the hand-over runs.
+    run->Gate.Post([this] { EndReceive(); });
+  });
+}
+
+void TMailListForm::ShowReceiveProgress(const QString& AAccountName) {
+  FLabelProgress->setText(QStringLiteral("「") + AAccountName +
+                          QStringLiteral("」のメールを取得しています..."));
+  FActivityIndicator->setRange(0, 0);
+  FPanelProgress->show();
+}
+
+void TMailListForm::EndReceive() {
+  if (!FReceiveRun) return;
+  FReceiveRun->Worker.join();
+  FReceiveRun.reset();
+  FLabelProgress->clear();
+  FActivityIndicator->setRange(0, 1);
+  FPanelProgress->hide();
+  UpdateSyncAction();
+  RefreshMailList();
+  if (SelectedAccount()) RefreshAccountInfo();
+}
+
+void TMailListForm::StopReceive() {
+  if (!FReceiveRun) return;
+  FReceiveRun->Abort = true;
+  FReceiveRun->Gate.Close();
+  // The worker may wait for a message's delivery on this thread: serve it until it ends.
+  while (!FReceiveRun->Done) {
+    TMessageManager::DefaultManager().ProcessPending();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  FReceiveRun->Worker.join();
+  FReceiveRun.reset();
 }
 
 }  // namespace pelok

@@ -3,8 +3,8 @@
 // the selected folder's mails in a grid, the current mail in the mail viewer, and for an
 // account a view of its settings and of each folder's usage. Mails are marked by clicks
 // (Shift for a range, Ctrl to toggle) and moved, deleted, marked read or unread; a
-// sender's address becomes a general contact. The screen follows the automatic mail
-// check's received-mail messages while it exists.
+// sender's address becomes a general contact. "受信" receives the accounts at once; the
+// screen follows the automatic mail check's received-mail messages while it exists.
 
 #include <QList>
 #include <memory>
@@ -19,6 +19,7 @@ class QAction;
 class QComboBox;
 class QLabel;
 class QMenu;
+class QProgressBar;
 class QPushButton;
 class QSplitter;
 class QTabWidget;
@@ -50,6 +51,8 @@ class TMailListForm : public TBaseChildForm {
   QAction* ActionSync() const { return FActionSync; }
   QAction* ActionAddressList() const { return FActionAddressList; }
   QAction* ActionExport() const { return FActionExport; }
+  QWidget* PanelProgress() const { return FPanelProgress; }
+  QLabel* LabelProgress() const { return FLabelProgress; }
   QMenu* PopupFolder() const { return FPopupFolder; }
   QMenu* PopupMailList() const { return FPopupMailList; }
   const TMasterList& MailAccounts() const { return FMailAccounts; }
@@ -71,6 +74,14 @@ class TMailListForm : public TBaseChildForm {
   // the current mail.
   void ClickRow(int ARow, Qt::KeyboardModifiers AModifiers);
   void ShowCurrentMail();
+
+  // "受信": receives every account of the shop on a worker with a connection of its own,
+  // one account after the other, through the automatic check's receive (its lock, filters,
+  // notices and slips), whatever the accounts' intervals. An account that another check
+  // holds is passed over. The list and account view are refreshed at the end.
+  void ActionSyncExecute();
+  // Whether a receive run is going on.
+  bool Receiving() const { return FReceiveRun != nullptr; }
 
   void ActionNewMailExecute();
   void ActionAddressListExecute();
@@ -97,6 +108,13 @@ class TMailListForm : public TBaseChildForm {
   void RefreshForm() override;
 
  private:
+  struct TReceiveRun;
+  void ShowReceiveProgress(const QString& AAccountName);
+  void EndReceive();
+  // Ends a receive run at once (the screen closes): the transfer is aborted and the
+  // worker joined.
+  void StopReceive();
+  void UpdateSyncAction();
   void GridGetCellParam(int ACol, int ARow, TCellParam& AParam);
   void UpdateFolderCaption();
   void LoadFilters();
@@ -121,6 +139,7 @@ class TMailListForm : public TBaseChildForm {
   QString FFolderCaption;
   int FSortIndex = 0;
   bool FControlsReady = false;
+  std::unique_ptr<TReceiveRun> FReceiveRun;
 
   QSplitter* FSplitterMain = nullptr;
   QTreeWidget* FTree = nullptr;
@@ -143,6 +162,9 @@ class TMailListForm : public TBaseChildForm {
   QAction* FActionExport = nullptr;
   QMenu* FPopupFolder = nullptr;
   QMenu* FPopupMailList = nullptr;
+  QWidget* FPanelProgress = nullptr;
+  QLabel* FLabelProgress = nullptr;
+  QProgressBar* FActivityIndicator = nullptr;
 };
 
 }  // namespace pelok

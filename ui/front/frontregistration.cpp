@@ -1,6 +1,7 @@
 #include "ui/front/frontregistration.h"
 
 #include "ui/front/balancelistform.h"
+#include "ui/front/cardsystemwidget.h"
 #include "ui/front/cashdailylistform.h"
 #include "ui/front/cashitemeditor.h"
 #include "ui/front/cashlistform.h"
@@ -47,6 +48,8 @@ void RegisterFrontScreens(TScreenRegistry& AScreens, TWidgetManager& AWidgets,
   ADialogs.Register<TCustomerOperationDlg>(QStringLiteral("TCustomerOperationDlg"));
   // The menu viewer, also the program's one shared viewer (SharedMenuViewer).
   AWidgets.AddCatalog<TMenuViewer>(MenuViewerCaption());
+  // The member card reader-writer; the main window docks it when the reader is enabled.
+  AWidgets.AddCatalog<TCardSystemWidget>(CardSystemCaption());
 }
 
 }  // namespace pelok

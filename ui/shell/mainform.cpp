@@ -22,6 +22,7 @@
 #include "lib/fileutils.h"
 #include "lib/messages.h"
 #include "lib/textcompare.h"
+#include "ui/common/reservationnotices.h"
 #include "ui/shell/aboutdialog.h"
 #include "ui/shell/calendarwidget.h"
 #include "ui/shell/logviewerwidget.h"
@@ -361,6 +362,7 @@ void TMainForm::InitUI() {
   InitWidgets();
   InitToolBar();
   InitNumberDisplay();
+  InitHotpepperWidget();
 
   if (!FNotificationPanel) {
     FNotificationPanel = new TNotificationPanel(FPanelWidgetBase);
@@ -409,6 +411,18 @@ void TMainForm::InitNumberDisplay() {
                                 FNumberDisplay->SyncTime();
                             }),
                             Qt::QueuedConnection);
+}
+
+void TMainForm::InitHotpepperWidget() {
+  if (FHotpepperWidget) return;
+  FHotpepperWidget = NewHotpepperWidget();
+  if (!FHotpepperWidget) return;
+  // A window of its own, owned by this one; its top below the tool bar.
+  FHotpepperWidget->setParent(this, Qt::Tool | Qt::WindowStaysOnTopHint);
+  FHotpepperWidget->hide();
+  if (FPanelToolBar)
+    FHotpepperWidget->move(FHotpepperWidget->x(),
+                           FPanelToolBar->mapToGlobal(QPoint(0, FPanelToolBar->height())).y());
 }
 
 void TMainForm::ShowNumberDisplay(const QString& ATelNo) {

@@ -69,6 +69,8 @@ class TMainForm : public QMainWindow, public TContextUser {
   void InitWidgets();
   // The incoming-call pop-up, made once; its adapter starts in a queued call when enabled.
   void InitNumberDisplay();
+  // The outside reservation notices' window, made once, hidden until the first notice.
+  void InitHotpepperWidget();
   void InitToolBar();
   // A widget of the program's catalogue (GetWidgetManager) docked into ASheet; nullptr
   // (and the place left empty) for an unknown caption.
@@ -107,6 +109,14 @@ class TMainForm : public QMainWindow, public TContextUser {
   void ShowNumberDisplay(const QString& ATelNo);
   // The incoming-call pop-up made at start; nullptr when none is registered.
   TNumberDisplay* NumberDisplay() const { return FNumberDisplay; }
+  // A visit of the customer: a new slip of this shop in the slip editor, stored, logged and
+  // announced (the search's 来店, a member card's 来店).
+  void VisitFromSearch(const QString& ACustomerKey);
+  // The customer in the customer editor, stored when changed (the search's and a member
+  // card's 編集).
+  void EditFromSearch(const QString& ACustomerKey);
+  // The outside reservation notices' window made at start; nullptr when none is registered.
+  TCustomWidget* HotpepperWidget() const { return FHotpepperWidget; }
 
   // Online support: the remote-support tool beside the program, else the support address.
   void ReachDesk();
@@ -214,10 +224,8 @@ class TMainForm : public QMainWindow, public TContextUser {
   void SetButtonIcon(QToolButton* AButton, const QString& AName);
   void ShowDeviceMenu(QToolButton* AButton, QMenu* AMenu);
   void SelectReceiptPrinter();
-  void VisitFromSearch(const QString& ACustomerKey);
   void Shutdown();
   QString WriteShutdownScript(const QString& AName, const QString& AText);
-  void EditFromSearch(const QString& ACustomerKey);
 
   TScreenRegistry* FRegistry;
   QString FApplicationMode;
@@ -237,6 +245,7 @@ class TMainForm : public QMainWindow, public TContextUser {
   std::map<QString, QPointer<TBaseChildForm>> FChildForms;
   std::vector<QPointer<TBaseChildForm>> FHistories;
   QPointer<TNumberDisplay> FNumberDisplay;
+  QPointer<TCustomWidget> FHotpepperWidget;
 
   QWidget* FPanelToolBar = nullptr;
   QToolButton* FButtonNavi = nullptr;

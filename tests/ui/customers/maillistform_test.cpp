@@ -3,21 +3,31 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTreeWidget>
+#include <QtTest>
 
+#include "app/hotpepper.h"
 #include "app/mailcheck.h"
+#include "app/nets.h"
 #include "databases/accounts.h"
 #include "databases/pelokdatabase.h"
+#include "lib/formats.h"
 #include "lib/mailaccounts.h"
 #include "lib/mails.h"
 #include "lib/messages.h"
+#include "lib/notifications.h"
+#include "lib/slips.h"
+#include "tests/support/mailservers.h"
 #include "tests/ui/customers/customerscreentest.h"
 #include "ui/common/contacteditor.h"
 #include "ui/common/mastertypescreen.h"
@@ -97,6 +107,52 @@ class MailListFormTest : public test::TCustomerScreenTest {
     QStringList cells;
     for (int row = 1; row < AGrid.RowCount(); ++row) cells << AGrid.Cells(ACol, row);
     return cells;
+  }
+  // An account of the shop on the test POP3 server with a mailbox of its own (or on
+  // APort of this host, when given).
+  QString AddReceivingAccount(const QString& AName, bool AHotpepper, QString* AUser,
+                              int APort = 0) {
+    TMailAccount account;
+    account.SetName(AName);
+    account.SetParentKey(FAccount.ShopKey());
+    account.SetMailAddress("salon@example.jp");
+    account.SetReceiveServer(test::MailServers().Host);
+    account.SetReceivePort(APort ? APort : test::MailServers().Pop3Port);
+    account.SetReceiveUseSSL(true);
+    account.SetReceiveUseTLS(2);
+    *AUser = test::NewMailbox();
+    account.SetReceiveUser(*AUser);
+    account.SetReceivePassword(test::MailServers().Password);
+    // Not due for the automatic check for a long time: only "受信" receives it.
+    account.SetReceiveInterval(600);
+    if (AHotpepper) account.SetOptions({moUseHotpepper});
+    FDb->SaveMaster(&account);
+    return account.Key();
+  }
+  // The outside service's notice of a reservation tomorrow at 10:00.
+  static QByteArray NoticeSource(const QString& AId) {
+    const QString body =
+        QStringLiteral(
+            "以下の内容で予約が入りました。\r\n◇ご予約内容\r\n■予約番号\r\n　BE87654321\r\n"
+            "■氏名\r\n木村　涼子（キムラ　リョウコ）\r\n■来店日時\r\n%1（水）10:00\r\n"
+            "■メニュー\r\nカット\r\nメニュー金額：5,000円\r\n（施術時間目安：1時間）\r\n")
+            .arg(FormatDateTime(QStringLiteral("yyyy年m月d日"), Date() + 1));
+    return "From: SALON BOARD <reserve@salonboard.com>\r\nTo: salon@example.jp\r\n"
+           "Subject: =?UTF-8?B?" +
+           QStringLiteral("【SALON BOARD】予約連絡").toUtf8().toBase64() + "?=\r\nMessage-ID: <" +
+           AId.toUtf8() +
+           ">\r\nMIME-Version: 1.0\r\nContent-Type: text/plain; charset=UTF-8\r\n"
+           "Content-Transfer-Encoding: base64\r\n\r\n" +
+           body.toUtf8().toBase64() + "\r\n";
+  }
+  // Runs "受信" and waits for its end, serving the worker's messages meanwhile.
+  static void Receive(TMailListForm& AForm) {
+    AForm.ActionSync()->trigger();
+    EXPECT_TRUE(AForm.Receiving());
+    EXPECT_FALSE(AForm.ActionSync()->isEnabled());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !AForm.Receiving(); }, 30000));
+    EXPECT_TRUE(AForm.ActionSync()->isEnabled());
+    EXPECT_FALSE(AForm.PanelProgress()->isVisible());
   }
   QString Folder(const QString& AId) {
     return Str("SELECT folderKey FROM mailbox WHERE messageID='" + AId + "'");
@@ -258,6 +314,84 @@ TEST_F(MailListFormTest, AClosedScreenNoLongerHearsReceivedMail) {
   data.ReceivedCount = 1;
   TMessageManager::DefaultManager().SendMessage(this, data);
   SUCCEED();
+}
+
+// One receive path: "受信" stores each account's new mail like the automatic check, files
+// a notice of an account that takes notices and makes its one reservation, which the
+// automatic check afterwards does not repeat.
+TEST_F(MailListFormTest, ReceiveStoresEachAccountsNewMailAndANoticeGivesOneReservation) {
+  TNetSettings net = NetSettings();
+  net.CAFile = test::MailServers().CAFile;
+  const TNetSettings previous = NetSettings();
+  SetNetSettings(net);
+  QString userA, userB, userC;
+  const QString a = AddReceivingAccount("店舗A", true, &userA);
+  const QString b = AddReceivingAccount("店舗B", false, &userB);
+  QTcpServer closed;
+  ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+  const int closedPort = closed.serverPort();
+  closed.close();
+  const QString c = AddReceivingAccount("店舗C", false, &userC, closedPort);
+  test::DeliverMail(userA, MailListSource("o'brien@example.jp", "it's@example.jp", "件名'1"));
+  test::DeliverMail(userA, MailListSource("guest@example.jp", "m2@example.jp", "二通目"));
+  test::DeliverMail(userA, NoticeSource("notice-a@salonboard.com"));
+  test::DeliverMail(userB, NoticeSource("notice-b@salonboard.com"));
+  int notices = 0;
+  QObject listener;
+  TMessageManager::DefaultManager().SubscribeToMessage<THotpepperMailData>(
+      &listener, [&](const void*, const THotpepperMailData&) { ++notices; });
+
+  TMailListForm& form = Open();
+  Receive(form);
+  EXPECT_EQ(Str("SELECT GROUP_CONCAT(CONCAT_WS('|',accountKey='" + a +
+                "',messageID,folderKey,status,tags) ORDER BY messageID SEPARATOR '\n') "
+                "FROM mailbox"),
+            QString("1|it's@example.jp|MAILFOLDER_RECEIVE|%1|;[END]\n"
+                    "1|m2@example.jp|MAILFOLDER_RECEIVE|%1|;[END]\n"
+                    "1|notice-a@salonboard.com|MAILFOLDER_HOTPEPPER|%1|HP;[END]\n"
+                    "0|notice-b@salonboard.com|MAILFOLDER_RECEIVE|%1|;[END]")
+                .arg(int(msReceived)));
+  EXPECT_EQ(notices, 1);
+  EXPECT_EQ(Int("SELECT COUNT(*) FROM slip WHERE deleted=0"), 1);
+  // One unread mail notice stands for both accounts; the closed server adds none.
+  EXPECT_EQ(
+      Str("SELECT GROUP_CONCAT(code) FROM notification WHERE kind=" + QString::number(int(nkMail))),
+      "3");
+  EXPECT_EQ(Column(*form.Grid(), 3), (QStringList{"二通目", "件名'1"}));
+  EXPECT_FALSE(Str("SELECT value FROM setting WHERE section='LastMailChecked' AND name='" + c + "'")
+                   .isEmpty());
+
+  // Nothing new: a second run and the automatic check fetch nothing and add no slip.
+  Receive(form);
+  TPelokMailReceiver check(FAccount);
+  check.SetCAFile(test::MailServers().CAFile);
+  FDatabase->ExecSQL(
+      "UPDATE setting SET value='2000/01/01 00:00:00' WHERE section='LastMailChecked'");
+  EXPECT_EQ(check.CheckMails(), 0);
+  EXPECT_EQ(Int("SELECT COUNT(*) FROM mailbox"), 4);
+  EXPECT_EQ(Int("SELECT COUNT(*) FROM slip WHERE deleted=0"), 1);
+  (void)b;
+  SetNetSettings(previous);
+}
+
+// Closing the screen while a server keeps the receive waiting ends the transfer and the
+// worker at once.
+TEST_F(MailListFormTest, ClosingTheScreenDuringAReceiveEndsItAtOnce) {
+  QTcpServer silent;
+  ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+  QString user;
+  AddReceivingAccount("店舗A", false, &user, silent.serverPort());
+  QElapsedTimer timer;
+  TMailListForm& form = Open();
+  const QPointer<TMailListForm> alive(&form);
+  form.ActionSync()->trigger();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return form.PanelProgress()->isVisible(); }, 10000));
+  EXPECT_EQ(form.LabelProgress()->text(), "「店舗A」のメールを取得しています...");
+  timer.start();
+  form.close();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return alive.isNull(); }, 10000));
+  EXPECT_LT(timer.elapsed(), 5000);
+  EXPECT_EQ(Int("SELECT COUNT(*) FROM notification"), 0);
 }
 
 }  // namespace

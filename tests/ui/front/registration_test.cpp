@@ -9,6 +9,8 @@ namespace {
 using FrontRegistrationTest = test::TShellTest;
 
 TEST_F(FrontRegistrationTest, EveryRegisteredClassOpensOnTheContext) {
+  // The card system widget says once that its reader-writer cannot be made here.
+  FBoxes.AcceptAll();
   ExpectRegisteredClassesOpen(RegisterFrontScreens);
 }
 

@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <functional>
+
+#include "databases/applicationsettings.h"
+#include "devices/cardreader.h"
+#include "tests/support/screenfixture.h"
+#include "ui/common/settingdialog.h"
+
+namespace pelok {
+namespace {
+
+class SettingGeneralPagesTest : public test::TScreenTest {
+ protected:
+  TSettingDialog& Dialog() { return GetSettingDialog(); }
+  template <class T>
+  T* Find(const char* AName) {
+    T* control = Dialog().findChild<T*>(QString::fromLatin1(AName));
+    EXPECT_NE(control, nullptr) << AName;
+    return control;
+  }
+  bool Run(TSettingSections ASections, const std::function<void()>& AEdit) {
+    FModals.Expect([=, this](QDialog&) {
+      if (AEdit) AEdit();
+      Dialog().ButtonOK()->click();
+      return int(mrNone);
+    });
+    return Dialog().Execute(ASections);
+  }
+};
+
+TEST_F(SettingGeneralPagesTest, TheDefaultsShowAndStoreAsTheyAreRead) {
+  struct TCase {
+    QString StoredEra;
+    int ShownEra;  // -1: none
+    QString SavedEra;
+  };
+  const TCase cases[] = {{"H", 3, "H"}, {"", -1, "S"}, {"X", -1, "S"}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.StoredEra.toStdString());
+    FLocalSetting->WriteString("Date", "DefaultBirthdayYearType", c.StoredEra);
+    EXPECT_TRUE(Run({ssGeneral}, [&] {
+      EXPECT_EQ(Find<QComboBox>("ComboJpYearType")->currentIndex(), c.ShownEra);
+      EXPECT_EQ(Find<QComboBox>("ComboDefaultTaxType")->currentText(), "税別");
+    }));
+    EXPECT_EQ(FLocalSetting->ReadString("Date", "DefaultBirthdayYearType", "?"), c.SavedEra);
+  }
+  EXPECT_TRUE(Run({ssGeneral}, [&] {
+    Find<QComboBox>("ComboDefaultTaxType")->setCurrentIndex(2);
+    Find<QCheckBox>("CBoxSelectShopOnStart")->setChecked(true);
+  }));
+  EXPECT_EQ(FApplicationSetting->ReadInteger("Tax", "DefaultTaxType", -1), 2);
+  EXPECT_TRUE(FLocalSetting->ReadBool("Application", "SelectShopOnStart", false));
+}
+
+TEST_F(SettingGeneralPagesTest, AnEmptiedExportFormatStoresTheDefault) {
+  EXPECT_TRUE(Run({ssExport}, [&] {
+    EXPECT_EQ(Find<QLineEdit>("EBoxExportShopID")->text(), "0");
+    Find<QLineEdit>("EBoxExportShopID")->setText("000");
+    Find<QLineEdit>("EBoxExportStaffID")->clear();
+  }));
+  EXPECT_EQ(FLocalSetting->ReadString("Export", "ShopIDFormat", "?"), "000");
+  EXPECT_EQ(FLocalSetting->ReadString("Export", "StaffIDFormat", "?"), "0");
+}
+
+TEST_F(SettingGeneralPagesTest, TheCardPageShowsTheStoredValuesAndSavesThemInItsForms) {
+  RegisterCardReader("NATEC", NewCardReader<TCardReader>);
+  FLocalSetting->WriteBool("CardReader", "Enabled", true);
+  FLocalSetting->WriteString("CardReader", "Type", "UNKNOWN");
+  FLocalSetting->WriteInteger("CardReader", "PrintStyle", 2);
+  FLocalSetting->WriteBool("CardReader", "HideConfirm", true);
+  FApplicationSetting->WriteString("CardSystem", "PrintLines", "#顧客名# 様\r\n");
+  EXPECT_TRUE(Run({ssCardReader}, [&] {
+    EXPECT_EQ(Find<QComboBox>("ComboCardReaderType")->currentIndex(), -1);
+    EXPECT_TRUE(Find<QRadioButton>("RadioCardSystemPrintStyle_V")->isChecked());
+    EXPECT_FALSE(Find<QCheckBox>("CBoxHideConfirm")->isChecked());
+    EXPECT_EQ(Find<QPlainTextEdit>("MBoxCardSystemPrintLine")->toPlainText(), "#顧客名# 様\n");
+    test::SaveScreenshot(Dialog(), "settings-cardreader.png");
+    Find<QPlainTextEdit>("MBoxCardSystemPrintLine")->setPlainText("一行目\n二行目");
+    Find<QLineEdit>("EBoxCardSystemPrintPosX")->clear();
+    // Checked: ask before writing.
+    Find<QCheckBox>("CBoxHideConfirm")->setChecked(true);
+  }));
+  EXPECT_EQ(FLocalSetting->ReadString("CardReader", "Type", "?"), "");
+  EXPECT_EQ(FLocalSetting->ReadInteger("CardReader", "PrintStyle", 0), 3);
+  EXPECT_FALSE(FLocalSetting->ReadBool("CardReader", "HideConfirm", true));
+  EXPECT_EQ(FLocalSetting->ReadInteger("CardReader", "PrintPosX", -1), 0);
+  EXPECT_EQ(FApplicationSetting->ReadString("CardSystem", "PrintLines", "?"),
+            "一行目\r\n二行目\r\n");
+}
+
+// Without the smart-card service the page opens with an empty list; a reader not listed
+// now is saved as no reader, an emptied interval as the default.
+TEST_F(SettingGeneralPagesTest, TheICReaderPageSavesTheListedReaderAndTheInterval) {
+  FLocalSetting->WriteString("ICReader", "ReaderName", "NOT CONNECTED");
+  FLocalSetting->WriteInteger("ICReader", "Interval", 100);
+  EXPECT_TRUE(Run({ssICReader}, [&] {
+    EXPECT_EQ(Find<QComboBox>("ComboICReaderNames")->currentIndex(), -1);
+    EXPECT_EQ(Find<QLineEdit>("EBoxICReaderInterval")->text(), "100");
+    test::SaveScreenshot(Dialog(), "settings-icreader.png");
+    Find<QLineEdit>("EBoxICReaderInterval")->clear();
+  }));
+  EXPECT_EQ(FLocalSetting->ReadString("ICReader", "ReaderName", "?"), "");
+  EXPECT_EQ(FLocalSetting->ReadInteger("ICReader", "Interval", -1), 60);
+}
+
+}  // namespace
+}  // namespace pelok

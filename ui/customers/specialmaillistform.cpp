@@ -1,0 +1,234 @@
+#include "ui/customers/specialmaillistform.h"
+
+#include <QButtonGroup>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSplitter>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "databases/mailnotices.h"
+#include "databases/pelokdatabase.h"
+#include "lib/formats.h"
+#include "lib/mails.h"
+#include "lib/shops.h"
+#include "ui/controls/exgrid.h"
+#include "ui/customers/hotpepperwidget.h"
+#include "ui/toolkit/exceptionrouter.h"
+#include "ui/toolkit/resources.h"
+
+namespace pelok {
+
+namespace {
+
+// Notices mailed this many days before the day are still read: a reservation is often
+// made weeks ahead of its visit.
+constexpr int NoticeListDaysBack = 84;
+
+enum {
+  NoticeColMode,
+  NoticeColName,
+  NoticeColVisit,
+  NoticeColMinutes,
+  NoticeColStaff,
+  NoticeColAccepted
+};
+
+struct TNoticeColumn {
+  const char* Caption;
+  int Width;
+};
+constexpr TNoticeColumn NoticeListColumns[] = {{"", 28},     {"名前", 120},   {"来店日時", 140},
+                                               {"時間", 64}, {"担当者", 120}, {"受付時刻", 140}};
+
+const QString NoticeListTimeFormat = QStringLiteral("m月d日 HH時nn分");
+const QString NoticeCancelMode = QStringLiteral("キャンセル");
+
+}  // namespace
+
+TSpecialMailListForm::TSpecialMailListForm(QWidget* AParent) : TCustomTotalizationForm(AParent) {
+  setObjectName(QStringLiteral("SpecialMailListForm"));
+  auto* layout = new QVBoxLayout(ClientArea());
+  layout->setContentsMargins(4, 4, 4, 4);
+  FSplitter = new QSplitter(Qt::Horizontal, ClientArea());
+  layout->addWidget(FSplitter);
+  FGrid = new TExGrid(FSplitter);
+  FGrid->setObjectName(QStringLiteral("SpecialMailListForm_Main"));
+  FGrid->SetReadOnly(true);
+  FGrid->SetRowSelect(true);
+  FGrid->SetColSizing(true);
+  FGrid->SetFixedRows(1);
+  FGrid->SetFixedCols(0);
+  FGrid->SetRowCount(2);
+  FGrid->OnGetCellParam = [this](TExGrid*, int ACol, int ARow, TCellParam& AParam) {
+    GridGetCellParam(ACol, ARow, AParam);
+  };
+  FGrid->OnCellClick = [this](TExGrid*, int, int ARow) {
+    RunGuarded([this, ARow] { GridCellClick(ARow); });
+  };
+  FGrid->OnSelectCell = [this](TExGrid*, int, int ARow, bool&) {
+    RunGuarded([this, ARow] { GridCellClick(ARow); });
+  };
+  FSource = new QPlainTextEdit(FSplitter);
+  FSource->setObjectName(QStringLiteral("Source"));
+  FSource->setReadOnly(true);
+  // The list keeps its columns' width; the notice text takes what is left.
+  FSplitter->setStretchFactor(0, 0);
+  FSplitter->setStretchFactor(1, 1);
+  SetPrintGrid(FGrid);
+
+  // The two day buttons wait here while the term bar is rebuilt (it frees what it holds).
+  auto* group = new QButtonGroup(this);
+  group->setExclusive(true);
+  const char* const captions[] = {"予約日", "受付日"};
+  for (int tag = 0; tag < 2; ++tag) {
+    auto* button = new QToolButton(this);
+    button->setObjectName(tag == 0 ? QStringLiteral("ButtonReserveDate")
+                                   : QStringLiteral("ButtonAcceptDate"));
+    button->setText(QString::fromUtf8(captions[tag]));
+    button->setCheckable(true);
+    button->setChecked(tag == int(FDateIsSent));
+    button->hide();
+    group->addButton(button, tag);
+    connect(button, &QToolButton::clicked, this, Guarded([this, tag] { DateButtonClick(tag); }));
+    FDateButtons[tag] = button;
+  }
+  SetSpecialMailType(smtHotpepper);
+}
+
+TSpecialMailListForm::~TSpecialMailListForm() {
+  FGrid->OnGetCellParam = nullptr;
+  FGrid->OnCellClick = nullptr;
+  FGrid->OnSelectCell = nullptr;
+}
+
+void TSpecialMailListForm::SetSpecialMailType(TSpecialMailType AValue) {
+  FSpecialMailType = AValue;
+  if (AValue != smtHotpepper) return;
+  FGrid->SetColCount(int(std::size(NoticeListColumns)));
+  int used = 0;
+  for (int c = 0; c < int(std::size(NoticeListColumns)); ++c) {
+    FGrid->SetCells(c, 0, QString::fromUtf8(NoticeListColumns[c].Caption));
+    FGrid->SetColWidths(c, NoticeListColumns[c].Width);
+    used += NoticeListColumns[c].Width + FGrid->GridLineWidth();
+  }
+  const int source = std::max(150, ClientArea()->width() - used - 32);
+  // Room for the list's vertical scroll bar beside the columns.
+  FSplitter->setSizes({used + 32, source});
+}
+
+void TSpecialMailListForm::InitControls() {
+  SetTaxSelectType(tstNone);
+  SetAllOnOffice(false);
+  if (Term().Mode() != tmDay) Term().SetMode(tmDay);
+  TCustomTotalizationForm::InitControls();
+  LabelInformation()->setVisible(false);
+  SetTitle(QStringLiteral("ホットペッパー通知"));
+  SetImageName(QStringLiteral("alpha-Ｈ"));
+  SetUnSelectedShopText(QString());
+  SetStaffSelectType(tstNone);
+  if (ShopKey().isEmpty())
+    if (const TShop* own = AccountShop()) SetShopKey(own->Key());
+  if (TResourceModule* resources = ResourceModule()) FGrid->SetImages(resources->ImageLists(18));
+  SetSpecialMailType(FSpecialMailType);
+  PlaceDateButtons();
+}
+
+void TSpecialMailListForm::BuildTermSelector() {
+  for (QToolButton* button : FDateButtons) {
+    button->hide();
+    button->setParent(this);
+  }
+  TCustomTotalizationForm::BuildTermSelector();
+  PlaceDateButtons();
+}
+
+void TSpecialMailListForm::PlaceDateButtons() {
+  QWidget* bar = PanelTermSelector();
+  QPushButton* refresh = ButtonRefresh();
+  if (!bar || !refresh) return;
+  const int left = refresh->x() + refresh->width() + 16;
+  for (int tag = 0; tag < 2; ++tag) {
+    QToolButton* button = FDateButtons[tag];
+    button->setParent(bar);
+    button->setFixedSize(80, refresh->height());
+    button->move(left + tag * 88, refresh->y());
+    button->show();
+  }
+  bar->setMinimumWidth(std::max(bar->minimumWidth(), left + 88 + 80 + 4));
+}
+
+void TSpecialMailListForm::DateButtonClick(int ATag) {
+  FDateIsSent = ATag != 0;
+  FDateButtons[ATag]->setChecked(true);
+  FillGrid();
+}
+
+void TSpecialMailListForm::RefreshData() {
+  TCustomTotalizationForm::RefreshData();
+  if (FSpecialMailType != smtHotpepper) return;
+  FDataList.clear();
+  const TDate day = DateOf(Term().StartDate());
+  const TQueryResult rows = SelectNoticeMails(Database(), ShopKey(), day - NoticeListDaysBack);
+  const int colSubject = rows.FieldIndex(QStringLiteral("subject"));
+  const int colBody = rows.FieldIndex(QStringLiteral("body"));
+  // The filter's own reading: the subject first, then the body's lines.
+  THotpepperMailFilter filter;
+  TMail mail;
+  for (int i = 0; i < rows.RecordCount(); ++i) {
+    mail.SetSubject(rows.Text(i, colSubject));
+    mail.SetBody(rows.Text(i, colBody));
+    FDataList.append(filter.GetHotpepperData(mail));
+  }
+  FillGrid();
+}
+
+void TSpecialMailListForm::FillGrid() {
+  const int day = int(DateOf(Term().StartDate()));
+  FGrid->Clear(true);
+  int row = 0;
+  FGrid->SetRowCount(2);
+  for (int i = 0; i < FDataList.size(); ++i) {
+    const THotpepperMailData& data = FDataList[i];
+    if (int(DateOf(FDateIsSent ? data.receivedTime : data.date)) != day) continue;
+    ++row;
+    FGrid->SetRowCount(std::max(2, row + 1));
+    FGrid->SetRows(
+        row, {QString::number(i), data.name, FormatDateTime(NoticeListTimeFormat, data.dateTime),
+              QString::number(data.menuMinutes) + QStringLiteral("分"), data.staffName,
+              FormatDateTime(NoticeListTimeFormat, data.receivedTime)});
+  }
+  FSource->clear();
+}
+
+const THotpepperMailData* TSpecialMailListForm::RowData(int ARow) const {
+  if (ARow < 1 || ARow >= FGrid->RowCount()) return nullptr;
+  bool ok = false;
+  const int index = FGrid->Cells(NoticeColMode, ARow).toInt(&ok);
+  return ok && index >= 0 && index < FDataList.size() ? &FDataList[index] : nullptr;
+}
+
+void TSpecialMailListForm::GridCellClick(int ARow) {
+  if (const THotpepperMailData* data = RowData(ARow)) FSource->setPlainText(data->source);
+}
+
+void TSpecialMailListForm::GridGetCellParam(int ACol, int ARow, TCellParam& AParam) const {
+  const THotpepperMailData* data = RowData(ARow);
+  if (!data) return;
+  if (ACol == NoticeColMode) {
+    const QString image = HotpepperModeImage(data->mode);
+    if (image.isEmpty() || !ResourceModule()) {
+      AParam.Text = data->mode;
+    } else {
+      AParam.DrawStyle = cdsImage;
+      AParam.Text = QString::number(ResourceModule()->ImageIndex(image, 18));
+    }
+    return;
+  }
+  if (ACol == NoticeColMinutes) AParam.Alignment = taRightJustify;
+  if (data->mode == NoticeCancelMode) AParam.TextColor = QColor(255, 0, 0);
+}
+
+}  // namespace pelok

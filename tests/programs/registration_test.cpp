@@ -24,8 +24,10 @@ namespace {
 // The screens the shell opens by name that no feature folder builds yet. A name leaves the
 // list when its screen is registered; the test says so when one is left behind.
 const QStringList NotYetBuilt = {
-    "TCustomerTotalMenuForm", "TPaidSlipListForm", "TTestForm",
-    "TTimeCardMenuForm",      "TTotalMenuForm",
+    "TCustomerTotalMenuForm",
+    "TPaidSlipListForm",
+    "TTestForm",
+    "TTotalMenuForm",
 };
 
 // What is wrong with the names the shell uses: a name neither registered nor awaited (a

@@ -5,6 +5,7 @@
 #include "ui/timecards/timecardadjustlogform.h"
 #include "ui/timecards/timecardlistform.h"
 #include "ui/timecards/timecardlocklistform.h"
+#include "ui/timecards/timecardmenuform.h"
 
 namespace pelok {
 
@@ -14,6 +15,7 @@ void RegisterTimeCardScreens(TScreenRegistry& AScreens, TWidgetManager&, TDialog
   AScreens.Register<TTimeCardListForm>(QStringLiteral("TTimeCardListForm"));
   AScreens.Register<TTimeCardLockListForm>(QStringLiteral("TTimeCardLockListForm"));
   AScreens.Register<TTimeCardAdjustLogForm>(QStringLiteral("TTimeCardAdjustLogForm"));
+  AScreens.Register<TTimeCardMenuForm>(QStringLiteral("TTimeCardMenuForm"));
 }
 
 }  // namespace pelok

@@ -82,9 +82,12 @@ TWorkshopListForm::~TWorkshopListForm() {
 }
 
 void TWorkshopListForm::AddActions() {
-  FActionYear = AddAction(QStringLiteral("ActionYear"), QString(), [this] {
-    if (QToolButton* button = FindToolButton(FActionYear)) button->showMenu();
-  });
+  // Captioned with a year from the start, so that its button is sized for one.
+  FActionYear = AddAction(QStringLiteral("ActionYear"),
+                          QString::number(YearOf(Date())) + QStringLiteral("年"), [this] {
+                            if (QToolButton* button = FindToolButton(FActionYear))
+                              button->showMenu();
+                          });
   FActionAdd = AddAction(QStringLiteral("ActionAdd"), QStringLiteral("新規作成"),
                          [this] { ActionAddExecute(); });
   FActionEdit = AddAction(QStringLiteral("ActionEdit"), QStringLiteral("編集"),

@@ -120,7 +120,7 @@ void TWorkShopScheduleEditor::CreateControls() {
   FButtonPrior->setObjectName(QStringLiteral("ButtonPrior"));
   FButtonMonth = new QToolButton(FSheetMultiDays);
   FButtonMonth->setObjectName(QStringLiteral("ButtonMonth"));
-  FButtonMonth->setMinimumWidth(120);
+  FButtonMonth->setMinimumWidth(150);
   FButtonNext = new QToolButton(FSheetMultiDays);
   FButtonNext->setObjectName(QStringLiteral("ButtonNext"));
   monthRow->addWidget(FButtonPrior);

@@ -11,7 +11,6 @@
 #include "ui/common/mastertypescreen.h"
 #include "ui/common/settingdialog.h"
 #include "ui/controls/expanels.h"
-#include "ui/toolkit/uiutils.h"
 
 namespace pelok {
 
@@ -59,11 +58,9 @@ QString TTimeCardMenuForm::ScreenOf(const QString& ACommand) const {
 void TTimeCardMenuForm::BuildMenu() {
   SetTitle(QStringLiteral("タイムカードメニュー"));
   SetImageName(QStringLiteral("clock"));
+  // The buttons look like the other data menus' ones: the panel keeps the base's button
+  // size and images.
   TMenuButtonPanel& panel = *MenuPanel();
-  panel.SetButtonWidth(160);
-  panel.SetButtonHeight(120);
-  panel.SetButtonMargins(QMargins(0, 0, 0, 12));
-  panel.SetButtonFontSize(TUIUtils::DefaultFontSize() + 2);
 
   // The conditions are read once, when the menu is built.
   TApplicationSetting& shared = ApplicationSetting();

@@ -89,6 +89,10 @@ TScheduleSettings ReadScheduleSettings(const TCustomIniFile& AIni) {
   return ReadSettingKeys(AIni, QStringLiteral("Schedule"), ScheduleKeys);
 }
 
+TScheduleSettings ReadWorkShopScheduleSettings(const TCustomIniFile& AIni) {
+  return ReadSettingKeys(AIni, QStringLiteral("WorkShopSchedule"), ScheduleKeys);
+}
+
 TDateSettings ReadDateSettings(const TCustomIniFile& AIni) {
   return ReadSettingKeys(AIni, QStringLiteral("Date"), DateKeys);
 }

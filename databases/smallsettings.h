@@ -34,6 +34,8 @@ struct TScheduleSettings {
   int DayColumnWidth = 40;
 };
 TScheduleSettings ReadScheduleSettings(const TCustomIniFile& AIni);
+// WorkShopSchedule/…: the width of a day column of the course schedule tables.
+TScheduleSettings ReadWorkShopScheduleSettings(const TCustomIniFile& AIni);
 
 // Date/…: the era a new birthday is entered in, by its letter.
 struct TDateSettings {

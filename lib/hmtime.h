@@ -67,6 +67,10 @@ bool TryStrToHMTime(const QString& AText, THMTime& ATime);
 // Like TryStrToHMTime, but Minutes are the last two digits and Hour all digits before
 // them (12345 gives Hour 123, Minutes 45); ADefault when the text is no time.
 THMTime StrToHMTimeDef(const QString& AText, const THMTime& ADefault);
+// A time typed as "930", "0930" or "9:30": the first ':' dropped, at most four digits
+// padded to four, hour 0 to 23 and minutes 0 to 59. Anything else is no time (false,
+// ATime unchanged), so nothing is stored that nobody typed.
+bool ReadClockTime(const QString& AText, THMTime& ATime);
 
 // The magnitude as hh:mm, each part at least two digits (75 gives 01:15, 6000 gives
 // 100:00, -90 gives 01:30).

@@ -25,7 +25,6 @@ namespace {
 // list when its screen is registered; the test says so when one is left behind.
 const QStringList NotYetBuilt = {
     "TTestForm",
-    "TTimeCardMenuForm",
 };
 
 // What is wrong with the names the shell uses: a name neither registered nor awaited (a

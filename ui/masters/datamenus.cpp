@@ -23,19 +23,6 @@ namespace pelok {
 
 namespace {
 
-struct TDataMenuTarget {
-  const char* Command;
-  const char* Screen;
-};
-
-template <size_t N>
-QString DataMenuTargetOf(const TDataMenuTarget (&ATable)[N], const QString& ACommand) {
-  for (const TDataMenuTarget& target : ATable)
-    if (SameKey(QString::fromLatin1(target.Command), ACommand))
-      return QString::fromLatin1(target.Screen);
-  return QString();
-}
-
 const TDataMenuTarget MasterMenuTargets[] = {
     {"SHOP", "TShopListForm"},     {"STAFF", "TStaffListForm"},     {"MENUSHEET", "TMenuSheetForm"},
     {"MENU", "TMenuListForm"},     {"SUPPLIER", "TDealerListForm"}, {"MAKER", "TDealerListForm"},

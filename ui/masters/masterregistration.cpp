@@ -20,6 +20,8 @@
 #include "ui/masters/stocktotalform.h"
 #include "ui/masters/targeteditor.h"
 #include "ui/masters/targetlistform.h"
+#include "ui/masters/workshoplistform.h"
+#include "ui/masters/workshopscheduleform.h"
 #include "ui/toolkit/dialogregistry.h"
 
 namespace pelok {
@@ -48,6 +50,12 @@ void RegisterMasterScreens(TScreenRegistry& AScreens, TWidgetManager&, TDialogRe
   AScreens.Register<TStockMenuForm>(QStringLiteral("TStockMenuForm"));
   AScreens.Register<TMenuListForm>(QStringLiteral("TMenuListForm"));
   AScreens.Register<TMenuSheetForm>(QStringLiteral("TMenuSheetForm"));
+  AScreens.Register<TWorkshopListForm>(QStringLiteral("TWorkshopListForm"));
+  AScreens.Register<TWorkShopListByStaffForm>(QStringLiteral("TWorkShopListByStaffForm"));
+  AScreens.Register<TWorkShopDetailForm>(QStringLiteral("TWorkShopDetailForm"));
+  AScreens.Register<TWorkShopScheduleForm>(QStringLiteral("TWorkShopScheduleForm"));
+  AScreens.Register<TWorkShopScheduleDetailForm>(QStringLiteral("TWorkShopScheduleDetailForm"));
+  AScreens.Register<TWorkShopScheduleByStaffForm>(QStringLiteral("TWorkShopScheduleByStaffForm"));
 }
 
 }  // namespace pelok

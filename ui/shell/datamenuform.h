@@ -8,6 +8,7 @@
 #include <QString>
 #include <vector>
 
+#include "lib/textcompare.h"
 #include "ui/common/custommenuform.h"
 
 namespace pelok {
@@ -28,6 +29,21 @@ struct TDataMenuGroup {
   const char* Image;
   std::vector<TDataMenuButton> Buttons;
 };
+
+// A command word of a menu and the class name of the screen it opens.
+struct TDataMenuTarget {
+  const char* Command;
+  const char* Screen;
+};
+
+// The screen of the command word in the table (ASCII case ignored); empty when none.
+template <size_t N>
+QString DataMenuTargetOf(const TDataMenuTarget (&ATable)[N], const QString& ACommand) {
+  for (const TDataMenuTarget& target : ATable)
+    if (SameKey(QString::fromLatin1(target.Command), ACommand))
+      return QString::fromLatin1(target.Screen);
+  return QString();
+}
 
 // Adds the groups in order, every image looked up at 24 pixels; returns the buttons made,
 // in the same order as the table's shown buttons.

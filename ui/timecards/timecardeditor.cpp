@@ -46,21 +46,6 @@ bool IsWorkingShift(TTimeCardShift AShift) {
 
 }  // namespace
 
-bool ReadClockTime(const QString& AText, THMTime& ATime) {
-  QString text = AText.trimmed();
-  const int colon = text.indexOf(QLatin1Char(':'));
-  if (colon >= 0) text.remove(colon, 1);
-  if (text.isEmpty() || text.size() > 4) return false;
-  for (const QChar c : text)
-    if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
-  text = text.rightJustified(4, QLatin1Char('0'));
-  const int hour = text.left(2).toInt();
-  const int minutes = text.right(2).toInt();
-  if (hour > 23 || minutes > 59) return false;
-  ATime = THMTime(quint16(hour), quint16(minutes));
-  return true;
-}
-
 TTimeCardEditor::TTimeCardEditor(QWidget* AParent)
     : TBaseDialog(AParent), FDraft(std::make_unique<TLegacyTimeCard>()) {
   SetEnabledCancel(true);

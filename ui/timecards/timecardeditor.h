@@ -31,11 +31,6 @@ class TMasterItem;
 class TShiftDetail;
 class TWorkShop;
 
-// A time typed as "930", "0930" or "9:30": the first ':' dropped, at most four digits
-// padded to four, hour 0 to 23 and minutes 0 to 59. Anything else is no time (false,
-// ATime unchanged), so nothing is stored that nobody typed.
-bool ReadClockTime(const QString& AText, THMTime& ATime);
-
 class TTimeCardEditor : public TBaseDialog {
  public:
   explicit TTimeCardEditor(QWidget* AParent = nullptr);

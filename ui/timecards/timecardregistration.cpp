@@ -8,6 +8,7 @@
 #include "ui/timecards/timecardadjustlogform.h"
 #include "ui/timecards/timecardlistform.h"
 #include "ui/timecards/timecardlocklistform.h"
+#include "ui/timecards/timecardmenuform.h"
 #include "ui/timecards/timecardsummaryform.h"
 
 namespace pelok {
@@ -23,6 +24,7 @@ void RegisterTimeCardScreens(TScreenRegistry& AScreens, TWidgetManager&, TDialog
   AScreens.Register<TStaffCountForm>(QStringLiteral("TStaffCountForm"));
   AScreens.Register<TBackupListForm>(QStringLiteral("TBackupListForm"));
   AScreens.Register<TCopyDataListForm>(QStringLiteral("TCopyDataListForm"));
+  AScreens.Register<TTimeCardMenuForm>(QStringLiteral("TTimeCardMenuForm"));
 }
 
 }  // namespace pelok

@@ -452,13 +452,13 @@ TEST_F(TimeCardListFormTest, TheTimeCardModeGoesHomeToTheTerminalOfASalon) {
   ASSERT_TRUE(MainForm().ActiveChildForm());
   EXPECT_EQ(MainForm().ActiveChildForm()->ClassName(), "TTimeCardListForm");
   test::SaveScreenshot(MainForm(), "clockin.png");
-  // The head office gets the time-card menu, which is not built yet: Home stays.
+  // A time-card administrator's workstation goes home to the time-card menu.
   FDatabase->ExecSQL(
       "INSERT INTO setting(companyID,shopID,section,name,value,deleted) VALUES "
       "(12,3,'TimeCard','Admin','1',0)");
   MainForm().ShowChildForm("TAttendanceListForm");
   MainForm().GoHome();
-  EXPECT_EQ(MainForm().ActiveChildForm()->ClassName(), "TAttendanceListForm");
+  EXPECT_EQ(MainForm().ActiveChildForm()->ClassName(), "TTimeCardMenuForm");
 }
 
 }  // namespace

@@ -1,0 +1,99 @@
+#pragma once
+// The training courses of the term as calendar tables: one row per course with "○" on its
+// days (courses are added, edited and deleted here), one row per day with each course's
+// length and number of students, and one row per student with the labels of the courses
+// the student attends on each day, double bookings in red.
+
+#include <QHash>
+#include <QPair>
+
+#include "lib/stringlist.h"
+#include "lib/workshops.h"
+#include "ui/common/customtotalizationform.h"
+
+namespace pelok {
+
+struct TCellParam;
+
+class TWorkShopScheduleForm : public TCustomTotalizationForm {
+ public:
+  explicit TWorkShopScheduleForm(QWidget* AParent = nullptr);
+  ~TWorkShopScheduleForm() override;
+
+  TExGrid* Grid() const { return FGrid; }
+  QAction* ActionAdd() const { return FActionAdd; }
+  QAction* ActionEdit() const { return FActionEdit; }
+  QAction* ActionDel() const { return FActionDel; }
+  const TObjectList<TWorkShop>& WorkShops() const { return FWorkShops; }
+
+  void ActionAddExecute();
+  void ActionEditExecute();
+  void ActionDelExecute();
+
+ protected:
+  void AddActions() override;
+  void InitControls() override;
+  void RefreshData() override;
+
+  virtual void GridGetCellParam(int ACol, int ARow, TCellParam& AParam);
+  virtual void BuildTable();
+  // The key of the course the actions work on; empty for none.
+  virtual QString SelectedWorkShopKey() const;
+
+  // The day columns of the term from FDataStartCol, with the month in cell (1, 0).
+  void BuildDayColumns();
+  // The column of the day; -1 outside the term.
+  int DayColumn(TDate ADate) const;
+  // Red for Sundays and national holidays, blue for Saturdays, invalid otherwise.
+  QColor DayColor(TDate ADate) const;
+
+  TExGrid* FGrid = nullptr;
+  TObjectList<TWorkShop> FWorkShops{true};
+  TStringList FNationalHolidays;
+  int FDataStartCol = 3;
+  int FDataStartRow = 2;
+  int FWorkShopImageIndex = -1;
+  int FStaffImageIndex = -1;
+  QAction* FActionAdd = nullptr;
+  QAction* FActionEdit = nullptr;
+  QAction* FActionDel = nullptr;
+
+ private:
+  bool FControlsReady = false;
+};
+
+class TWorkShopScheduleDetailForm : public TWorkShopScheduleForm {
+ public:
+  explicit TWorkShopScheduleDetailForm(QWidget* AParent = nullptr);
+
+ protected:
+  void InitControls() override;
+  void GridGetCellParam(int ACol, int ARow, TCellParam& AParam) override;
+  void BuildTable() override;
+  // The course of the current column.
+  QString SelectedWorkShopKey() const override;
+};
+
+class TWorkShopScheduleByStaffForm : public TWorkShopScheduleForm {
+ public:
+  explicit TWorkShopScheduleByStaffForm(QWidget* AParent = nullptr);
+
+  int SortCol() const { return FSortCol; }
+  bool SortDesc() const { return FSortDesc; }
+  // A click on a header cell of row 1.
+  void HeaderClick(int ACol);
+  // The number of course labels in a day cell.
+  int LabelCount(int ACol, int ARow) const { return FLabelCounts.value({ACol, ARow}); }
+
+ protected:
+  void InitControls() override;
+  void GridGetCellParam(int ACol, int ARow, TCellParam& AParam) override;
+  void BuildTable() override;
+
+ private:
+  int FSortCol = 0;
+  bool FSortDesc = false;
+  QHash<QPair<int, int>, int> FLabelCounts;
+};
+
+}  // namespace pelok

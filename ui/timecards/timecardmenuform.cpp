@@ -1,0 +1,139 @@
+#include "ui/timecards/timecardmenuform.h"
+
+#include <vector>
+
+#include "databases/accounts.h"
+#include "databases/applicationsettings.h"
+#include "databases/pelokdatabase.h"
+#include "databases/programsettings.h"
+#include "databases/smallsettings.h"
+#include "databases/timecardsettings.h"
+#include "ui/common/mastertypescreen.h"
+#include "ui/common/settingdialog.h"
+#include "ui/controls/expanels.h"
+
+namespace pelok {
+
+namespace {
+
+const QString kTimeCardMenuShopConfig = QStringLiteral("SHOPCONFIG");
+
+// In the order the dispatch compares them; any other word is a master type.
+const TDataMenuTarget TimeCardMenuTargets[] = {
+    {"TIMECARD", "TTimeCardListForm"},
+    {"ATTENDANCEFORM", "TAttendanceForm"},
+    {"ATTENDANCELIST", "TAttendanceListForm"},
+    {"SCHEDULELIST", "TScheduleListForm"},
+    {"SHOP", "TShopListForm"},
+    {"STAFF", "TStaffListForm"},
+    {"ICCARDLIST", "TIdentifierListForm"},
+    {"TIMECARDADJUSTLOG", "TTimeCardAdjustLogForm"},
+    {"WORKSHOP", "TWorkshopListForm"},
+    {"WORKSHOPSCHEDULE", "TWorkShopScheduleForm"},
+    {"WORKSHOPSCHEDULEDETAIL", "TWorkShopScheduleDetailForm"},
+    {"WORKSHOPSCHEDULEBYSTAFF", "TWorkShopScheduleByStaffForm"},
+    {"WORKSHOPBYSTAFF", "TWorkShopListByStaffForm"},
+    {"WORKSHOPDETAIL", "TWorkShopDetailForm"},
+    {"COPYDATALIST", "TCopyDataListForm"},
+    {"TIMECARDLOCKLIST", "TTimeCardLockListForm"},
+    {"STAFFCOUNT", "TStaffCountForm"},
+};
+
+}  // namespace
+
+QString TimeCardMenuScreen(const QString& ACommand) {
+  if (ACommand == kTimeCardMenuShopConfig) return QString();
+  const QString screen = DataMenuTargetOf(TimeCardMenuTargets, ACommand);
+  return screen.isEmpty() ? QStringLiteral("TMasterListForm") : screen;
+}
+
+TTimeCardMenuForm::TTimeCardMenuForm(QWidget* AParent) : TDataMenuForm(AParent) {
+  setObjectName(QStringLiteral("TimeCardMenuForm"));
+}
+
+QString TTimeCardMenuForm::ScreenOf(const QString& ACommand) const {
+  return TimeCardMenuScreen(ACommand);
+}
+
+void TTimeCardMenuForm::BuildMenu() {
+  SetTitle(QStringLiteral("タイムカードメニュー"));
+  SetImageName(QStringLiteral("clock"));
+  // The buttons look like the other data menus' ones: the panel keeps the base's button
+  // size and images.
+  TMenuButtonPanel& panel = *MenuPanel();
+
+  // The conditions are read once, when the menu is built.
+  TApplicationSetting& shared = ApplicationSetting();
+  const TTimeCardSettings timeCard = ReadTimeCardSettings(shared);
+  // The head office (a workstation without a shop row is none) or TimeCard/Admin.
+  const bool admin = Database().IsTimecardAdmin();
+  std::vector<TDataMenuGroup> groups = {
+      {"タイムカード",
+       "clock",
+       {{"タイムカード入力", "clock", "TIMECARD"},
+        {"勤怠表", "list29", "ATTENDANCEFORM", timeCard.ShowAttendance},
+        {"勤怠一覧表", "list29", "ATTENDANCELIST", timeCard.ShowAttendanceList},
+        {"スケジュール表", "calendar51", "SCHEDULELIST", timeCard.ShowSchedule},
+        {"勤怠調整履歴", "android-time", "TIMECARDADJUSTLOG", timeCard.EnabledAdjustment}}}};
+  if (admin)
+    groups.push_back({"データ管理",
+                      "cube",
+                      {{"店舗管理", "home", "SHOP"},
+                       {"スタッフ管理", "ios-person", "STAFF"},
+                       {"ICカード一覧", "card", "ICCARDLIST", ReadICReaderSettings(shared).Enabled},
+                       {"所属", "ios-folder-outline", "SUBSIDIARY"},
+                       {"スタッフランク", "trophy", "STAFFRANK"},
+                       {"勤務詳細", "chatbox-working", "SHIFT"}}});
+  if (ReadWorkShopSettings(shared).IsAdmin)
+    groups.push_back({"講習管理",
+                      "person-backboard",
+                      {{"講習データ", "person-backboard", "WORKSHOP"},
+                       {"講習詳細一覧", "person-backboard", "WORKSHOPDETAIL"},
+                       {"受講者別講習一覧", "ios-person", "WORKSHOPBYSTAFF"},
+                       {"講習日程", "calendar51", "WORKSHOPSCHEDULE"},
+                       {"講習日程(詳細)", "calendar51", "WORKSHOPSCHEDULEDETAIL"},
+                       {"受講者別日程表", "ios-person", "WORKSHOPSCHEDULEBYSTAFF"}}});
+  groups.push_back(
+      {"オプション",
+       "gear-a",
+       {{"店舗設定", "home", "SHOPCONFIG"},
+        {"データ保護状況", "android-lock", "TIMECARDLOCKLIST", timeCard.LockType && admin}}});
+  AddDataMenuGroups(panel, groups);
+}
+
+void TTimeCardMenuForm::RefreshForm() {
+  TDataMenuForm::RefreshForm();
+  // The shop's settings open only once the settings dialog has its time-card page.
+  if (TMenuButton* button = FindButton(kTimeCardMenuShopConfig))
+    button->setEnabled(GetSettingDialog().Page(ssTimeCard) != nullptr);
+}
+
+void TTimeCardMenuForm::ShowShopConfig() {
+  TSettingDialog& dialog = GetSettingDialog();
+  if (!dialog.Page(ssTimeCard)) return;
+  dialog.Execute(TSettingSections{ssTimeCard});
+}
+
+void TTimeCardMenuForm::MenuButtonClickProc(QObject* ASender) {
+  TDataMenuForm::MenuButtonClickProc(ASender);
+  auto* button = dynamic_cast<TMenuButton*>(ASender);
+  if (!button) return;
+  const QString command = button->CommandHint();
+  if (command == kTimeCardMenuShopConfig) {
+    ShowShopConfig();
+    return;
+  }
+  if (ScreenOf(command) == QLatin1String("TMasterListForm")) {
+    const QString caption = button->text();
+    const QString image = ButtonImageName(*button);
+    OpenCommand(ASender, [caption, command, image](TBaseChildForm* AForm) {
+      AForm->SetTitle(caption);
+      if (auto* list = dynamic_cast<IMasterTypeScreen*>(AForm)) list->SetMasterType(command);
+      AForm->SetImageName(image);
+    });
+    return;
+  }
+  OpenCommand(ASender);
+}
+
+}  // namespace pelok

@@ -1,7 +1,6 @@
-#include "databases/approachtotalstorage.h"
-
 #include <gtest/gtest.h>
 
+#include "databases/approachtotalstorage.h"
 #include "databases/worktotalstorage.h"
 #include "tests/support/totalsfixture.h"
 

@@ -14,7 +14,8 @@ class TMenuTotalsFixture : public TBase {
     this->AddMaster("AGGREGATE_12_2", "AGGREGATE", "カラー", "2", 2);
     this->AddMaster("CATEGORY_12_1", "CATEGORY", "ヘア", QString(), 1);
     this->Exec(
-        "INSERT INTO menu(companyID,menuID,menuKey,name,categoryKey,sortIndex,kind,taxRate,deleted) "
+        "INSERT INTO "
+        "menu(companyID,menuID,menuKey,name,categoryKey,sortIndex,kind,taxRate,deleted) "
         "VALUES (12,1,'MENU_12_1','カット','CATEGORY_12_1',1,0,NULL,0),"
         "(12,2,'MENU_12_2','カラー','CATEGORY_12_1',2,0,0.08,0)");
   }

@@ -247,9 +247,8 @@ TEST_F(WorkShopEditorTest, AdminPageRequestDatesAndRoundTrip) {
   auto days = [](const TWorkShop& ACourse) {
     QStringList result;
     for (const TWorkShopSchedule* day : ACourse.Schedules())
-      result << DateToStr(day->Date()) + " " +
-                    QString::number(int(day->Kind())) + " " + day->TutorKeys().CommaText() + " " +
-                    day->TimesToString("hh:nn", "-", ",");
+      result << DateToStr(day->Date()) + " " + QString::number(int(day->Kind())) + " " +
+                    day->TutorKeys().CommaText() + " " + day->TimesToString("hh:nn", "-", ",");
     return result;
   };
   EXPECT_EQ(days(*loaded), days(*course));

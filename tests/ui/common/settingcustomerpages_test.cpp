@@ -15,22 +15,15 @@
 
 #include "databases/applicationsettings.h"
 #include "lib/mailaccounts.h"
-#include "tests/support/screenfixture.h"
+#include "tests/ui/common/settingdialogfixture.h"
 #include "ui/common/settingdialog.h"
 #include "ui/controls/exgrid.h"
 
 namespace pelok {
 namespace {
 
-class SettingCustomerPagesTest : public test::TScreenTest {
+class SettingCustomerPagesTest : public test::TSettingDialogTest {
  protected:
-  TSettingDialog& Dialog() { return GetSettingDialog(); }
-  template <class T>
-  T* Find(const char* AName) {
-    T* control = Dialog().findChild<T*>(QString::fromLatin1(AName));
-    EXPECT_NE(control, nullptr) << AName;
-    return control;
-  }
   QRadioButton* Radio(const char* AGroup, int AIndex) {
     return Find<QGroupBox>(AGroup)->findChildren<QRadioButton*>().at(AIndex);
   }

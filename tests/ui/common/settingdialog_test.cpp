@@ -20,7 +20,7 @@
 #include "lib/messages.h"
 #include "lib/slipcalc.h"
 #include "lib/slips.h"
-#include "tests/support/screenfixture.h"
+#include "tests/ui/common/settingdialogfixture.h"
 #include "ui/common/settingpages.h"
 #include "ui/toolkit/objecttags.h"
 
@@ -43,24 +43,8 @@ class TSettingMessages : public QObject {
   std::vector<const void*> Senders;
 };
 
-class SettingDialogTest : public test::TScreenTest {
+class SettingDialogTest : public test::TSettingDialogTest {
  protected:
-  TSettingDialog& Dialog() { return GetSettingDialog(); }
-  template <class T>
-  T* Find(const char* AName) {
-    T* control = Dialog().findChild<T*>(QString::fromLatin1(AName));
-    EXPECT_NE(control, nullptr) << AName;
-    return control;
-  }
-  // One run of the dialog: AEdit changes the controls, then OK (or Cancel) is pressed.
-  bool Run(TSettingSections ASections, const std::function<void()>& AEdit, bool AOk = true) {
-    FModals.Expect([=, this](QDialog&) {
-      if (AEdit) AEdit();
-      (AOk ? Dialog().ButtonOK() : Dialog().ButtonCancel())->click();
-      return int(mrNone);
-    });
-    return Dialog().Execute(ASections);
-  }
   QByteArray SettingsFile() {
     QFile file(FLocalSetting->FileName());
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();

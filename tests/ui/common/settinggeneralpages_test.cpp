@@ -10,29 +10,14 @@
 
 #include "databases/applicationsettings.h"
 #include "devices/cardreader.h"
-#include "tests/support/screenfixture.h"
+#include "tests/ui/common/settingdialogfixture.h"
 #include "ui/common/settingdialog.h"
 
 namespace pelok {
 namespace {
 
-class SettingGeneralPagesTest : public test::TScreenTest {
+class SettingGeneralPagesTest : public test::TSettingDialogTest {
  protected:
-  TSettingDialog& Dialog() { return GetSettingDialog(); }
-  template <class T>
-  T* Find(const char* AName) {
-    T* control = Dialog().findChild<T*>(QString::fromLatin1(AName));
-    EXPECT_NE(control, nullptr) << AName;
-    return control;
-  }
-  bool Run(TSettingSections ASections, const std::function<void()>& AEdit) {
-    FModals.Expect([=, this](QDialog&) {
-      if (AEdit) AEdit();
-      Dialog().ButtonOK()->click();
-      return int(mrNone);
-    });
-    return Dialog().Execute(ASections);
-  }
 };
 
 TEST_F(SettingGeneralPagesTest, TheDefaultsShowAndStoreAsTheyAreRead) {

@@ -13,29 +13,14 @@
 #include "databases/attendancesettings.h"
 #include "lib/masterkinds.h"
 #include "lib/shiftdetails.h"
-#include "tests/support/screenfixture.h"
+#include "tests/ui/common/settingdialogfixture.h"
 #include "ui/common/settingdialog.h"
 
 namespace pelok {
 namespace {
 
-class SettingTimeCardPagesTest : public test::TScreenTest {
+class SettingTimeCardPagesTest : public test::TSettingDialogTest {
  protected:
-  TSettingDialog& Dialog() { return GetSettingDialog(); }
-  template <class T>
-  T* Find(const char* AName) {
-    T* control = Dialog().findChild<T*>(QString::fromLatin1(AName));
-    EXPECT_NE(control, nullptr) << AName;
-    return control;
-  }
-  bool Run(TSettingSections ASections, const std::function<void()>& AEdit) {
-    FModals.Expect([=, this](QDialog&) {
-      if (AEdit) AEdit();
-      Dialog().ButtonOK()->click();
-      return int(mrNone);
-    });
-    return Dialog().Execute(ASections);
-  }
   QString AddShift(const QString& AName, TTimeCardShift AShift, bool ADeleted = false) {
     TShiftDetail detail;
     detail.SetMasterType("SHIFT");

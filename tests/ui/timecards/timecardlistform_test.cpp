@@ -404,8 +404,8 @@ TEST_F(TimeCardListFormTest, RightsOfASalonAndOfTheAdministrator) {
   ASSERT_TRUE(sheet);
   EXPECT_EQ(sheet->ClassName(), "TAttendanceForm");
   EXPECT_EQ(sheet->StaffKey(), Suzuki);
-  // The IC reader's settings page does not exist yet.
-  EXPECT_FALSE(form.ButtonICReaderSetting()->isEnabled());
+  // The IC reader's settings page opens from its button.
+  EXPECT_TRUE(form.ButtonICReaderSetting()->isEnabled());
 }
 
 TEST_F(TimeCardListFormTest, TheExportWritesStaffIDsInTheFirstColumn) {

@@ -163,15 +163,23 @@ std::vector<TWsCaptured> WsCapture(const char* ATitle, const std::function<void(
   return list;
 }
 
+// The statements of one reload once the screen is made and has loaded once, as every later
+// reload sends.
 const std::vector<TWsCaptured>& ScheduleStatements() {
-  static const std::vector<TWsCaptured> captured =
-      WsCapture("the students' calendar of June 2025", [] { ScheduleForm().RefreshData(); });
+  static const std::vector<TWsCaptured> captured = [] {
+    TWsScheduleForm& form = ScheduleForm();
+    form.RefreshData();
+    return WsCapture("the students' calendar of June 2025", [&] { form.RefreshData(); });
+  }();
   return captured;
 }
 
 const std::vector<TWsCaptured>& ListStatements() {
-  static const std::vector<TWsCaptured> captured =
-      WsCapture("the course list by student of 2025", [] { ListForm().RefreshForm(); });
+  static const std::vector<TWsCaptured> captured = [] {
+    TWsListForm& form = ListForm();
+    form.RefreshForm();
+    return WsCapture("the course list by student of 2025", [&] { form.RefreshForm(); });
+  }();
   return captured;
 }
 

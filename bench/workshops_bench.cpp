@@ -36,8 +36,9 @@ const int WsBenchDays = 4;
 const int WsBenchStudents = 20;
 const int WsBenchTutors = 2;
 
-// Course AIndex of the year: its days every other day from a start six days after the last
-// course's, so that the courses spread over the whole year.
+// Course AIndex of the year, from a start six days after the last course's: two days on,
+// one day off, so that the courses spread over the whole year and no two days of a course
+// fall on the same date.
 void WsBenchFillCourse(TWorkShop& ACourse, int AIndex, int ADays, int AStudents, int ATutors) {
   ACourse.SetName(QStringLiteral("講習%1").arg(AIndex + 1));
   ACourse.SetShortName(QStringLiteral("K%1").arg(AIndex + 1));
@@ -46,7 +47,7 @@ void WsBenchFillCourse(TWorkShop& ACourse, int AIndex, int ADays, int AStudents,
   const TDate start = EncodeDate(2025, 1, 6) + AIndex * 6;
   for (int day = 0; day < ADays; ++day) {
     TWorkShopSchedule* schedule = ACourse.AddSchedule(std::make_unique<TWorkShopSchedule>());
-    schedule->SetDate(start + (day * 6) / ADays);
+    schedule->SetDate(start + day + day / 2);
     schedule->AddCurriculum();
   }
   for (int i = 0; i < AStudents; ++i) {

@@ -157,8 +157,16 @@ void RegisterGridCase(const std::string& AName, std::function<std::unique_ptr<T>
     AState.counters["cols"] = bare.Cols;
     AState.counters["statements"] = double(bare.Statements.size());
   })->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark((AName + "/Bare").c_str(), [AName](benchmark::State& AState) {
+  benchmark::RegisterBenchmark((AName + "/Bare").c_str(), [AName, AOpen](benchmark::State& AState) {
     TBenchServer& server = Server();
+    // Runs interleave: a bare side run first captures what its screen side sends.
+    if (!BareGrids().count(AName)) {
+      std::unique_ptr<T> form = AOpen();
+      TBareGrid& captured = BareGrids()[AName];
+      captured.Statements = CaptureRefresh(*form, AName.c_str());
+      captured.Rows = form->Grid()->RowCount();
+      captured.Cols = form->Grid()->ColCount();
+    }
     const TBareGrid& bare = BareGrids()[AName];
     TPlainTable table(1200, 800);
     for (auto _ : AState) {
@@ -228,22 +236,29 @@ void RecordAndReplay(QImage& AImage, TPaint APaint) {
   replay.drawPicture(0, 0, picture);
 }
 
+// The chart of shop 1's June 2016 with a target for every item, so every spoke has a
+// length; its spoke lengths and labels are kept for the bare side.
+std::unique_ptr<TTargetChartForm> OpenChart() {
+  TTarget target(QStringLiteral("1_1"), QString(), 201606);
+  for (TScoreElement* item : target.Items()) item->SetValue(1000);
+  UI().Database.SaveTarget(target);
+  TTermData term;
+  SetMonth(term, 2016, 6);
+  auto form = OpenTotalScreen<TTargetChartForm>(term, QStringLiteral("1_1"));
+  form->ButtonRefreshClick();
+  TBareChart& bare = BareChart();
+  bare.Lengths.clear();
+  bare.Labels.clear();
+  for (int k = 1; k <= 8; ++k) bare.Lengths << form->SpokeLength(k);
+  for (int k = 1; k < form->Grid()->ColCount() && k <= 8; ++k)
+    bare.Labels << form->Grid()->Cells(k, 0);
+  return form;
+}
+
 void RegisterChartCase() {
   benchmark::RegisterBenchmark("TotalScreens/TargetChart/Screen", [](benchmark::State& AState) {
-    // A target for every item of the chart, so every spoke has a length.
-    TTarget target(QStringLiteral("1_1"), QString(), 201606);
-    for (TScoreElement* item : target.Items()) item->SetValue(1000);
-    UI().Database.SaveTarget(target);
-    TTermData term;
-    SetMonth(term, 2016, 6);
-    auto form = OpenTotalScreen<TTargetChartForm>(term, QStringLiteral("1_1"));
-    form->ButtonRefreshClick();
-    TBareChart& bare = BareChart();
-    bare.Lengths.clear();
-    bare.Labels.clear();
-    for (int k = 1; k <= 8; ++k) bare.Lengths << form->SpokeLength(k);
-    for (int k = 1; k < form->Grid()->ColCount() && k <= 8; ++k)
-      bare.Labels << form->Grid()->Cells(k, 0);
+    auto form = OpenChart();
+    const TBareChart& bare = BareChart();
     QImage image(TTargetChartForm::ChartWidth, TTargetChartForm::ChartHeight,
                  QImage::Format_ARGB32_Premultiplied);
     for (auto _ : AState) {
@@ -253,6 +268,8 @@ void RegisterChartCase() {
     AState.counters["spokes"] = double(bare.Labels.size());
   })->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark("TotalScreens/TargetChart/Bare", [](benchmark::State& AState) {
+    // Runs interleave: a bare side run first reads the chart from the screen.
+    if (BareChart().Lengths.isEmpty()) OpenChart();
     const TBareChart& bare = BareChart();
     QImage image(TTargetChartForm::ChartWidth, TTargetChartForm::ChartHeight,
                  QImage::Format_ARGB32_Premultiplied);

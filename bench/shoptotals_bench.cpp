@@ -45,17 +45,7 @@ TBenchServer& Server() {
                              .arg(QLatin1String(table), shop)
                              .arg(ShopCount)
                              .arg(Days));
-        ALayer.ExecSQL(QStringLiteral("UPDATE slip SET aggregates=1<<(slipID MOD 5)"));
-        ALayer.ExecSQL(QStringLiteral("UPDATE slip_item SET aggregates=1<<(slipID MOD 5)"));
-        ALayer.ExecSQL(
-            QStringLiteral("INSERT INTO shop(companyID,shopID,shopKey,name,sortIndex,kind,deleted) "
-                           "SELECT 1,seq,CONCAT('1_',seq),CONCAT('店舗',seq),seq,1,0 FROM "
-                           "seq_1_to_%1")
-                .arg(ShopCount));
-        ALayer.ExecSQL(
-            QStringLiteral("INSERT INTO master(companyID,masterType,masterID,masterKey,name,"
-                           "param1,deleted) SELECT 1,'AGGREGATE',seq,CONCAT('AGGREGATE_1_',"
-                           "seq),CONCAT('分類',seq),1<<(seq-1),0 FROM seq_1_to_5"));
+        AddSlipShopsAndCategories(ALayer, ShopCount);
         ALayer.ExecSQL(QStringLiteral("ANALYZE TABLE slip,slip_service,slip_item,slip_itemstaff"));
       });
   return server;

@@ -115,6 +115,20 @@ QStringList SlipDataSchemaFiles() {
           QStringLiteral("company_upgraded.sql")};
 }
 
+void AddSlipShopsAndCategories(TDatabase& ADatabase, int AShopCount) {
+  ADatabase.ExecSQL(QStringLiteral("UPDATE slip SET aggregates=1<<(slipID MOD 5)"));
+  ADatabase.ExecSQL(QStringLiteral("UPDATE slip_item SET aggregates=1<<(slipID MOD 5)"));
+  ADatabase.ExecSQL(
+      QStringLiteral("INSERT INTO shop(companyID,shopID,shopKey,name,sortIndex,kind,deleted) "
+                     "SELECT 1,seq,CONCAT('1_',seq),CONCAT('店舗',seq),seq,1,0 FROM "
+                     "seq_1_to_%1")
+          .arg(AShopCount));
+  ADatabase.ExecSQL(
+      QStringLiteral("INSERT INTO master(companyID,masterType,masterID,masterKey,name,"
+                     "param1,deleted) SELECT 1,'AGGREGATE',seq,CONCAT('AGGREGATE_1_',"
+                     "seq),CONCAT('分類',seq),1<<(seq-1),0 FROM seq_1_to_5"));
+}
+
 TSlipDataSize FillSlipDataReported(TDatabase& ADatabase) {
   const TSlipDataSize size = SlipDataSizeFromEnvironment();
   QElapsedTimer timer;

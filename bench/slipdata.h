@@ -25,6 +25,11 @@ TSlipDataSize SlipDataSizeFromEnvironment();
 // "CUSTOMER_1_1_<n mod customers>", on a day after the customer's previous visit.
 void FillSlipData(TDatabase& ADatabase, const TSlipDataSize& ASize);
 
+// After FillSlipData, with the slips spread over AShopCount shops "1_1".. by the caller:
+// the shops ("店舗n"), five technique totals categories ("AGGREGATE_1_1".., bit n-1) and
+// each slip's and line's category bit by slip number.
+void AddSlipShopsAndCategories(TDatabase& ADatabase, int AShopCount);
+
 // The schema files whose tables FillSlipData fills.
 QStringList SlipDataSchemaFiles();
 // FillSlipData of the size from the environment, with its size and time on stderr.

@@ -123,12 +123,59 @@ void BM_AttendanceOverview_Bare(benchmark::State& AState) {
   TBarePrepared cards(bare,
                       "SELECT * FROM timecard_legacy WHERE companyID=? AND staffKey=? AND date "
                       "BETWEEN ? AND ? AND deleted=0");
+  // The settings the screen reads at each showing (the time-card section and the rights of
+  // its links), each a statement, as the screen's settings store reads them: by level, at
+  // the shop's level alone, and the account's administrator flag.
+  TBarePrepared inherited(bare,
+                          "SELECT setting.companyID,setting.shopID,setting.value FROM setting "
+                          "WHERE setting.section=? AND setting.name=? AND setting.deleted=0 AND "
+                          "((setting.companyID=? AND setting.shopID=?) OR (setting.companyID=? "
+                          "AND setting.shopID=?) OR (setting.companyID=? AND setting.shopID=?))");
+  TBarePrepared shopLevel(bare,
+                          "SELECT setting.value FROM setting WHERE setting.companyID=? AND "
+                          "setting.shopID=? AND setting.section=? AND setting.deleted=0 AND "
+                          "setting.name=?");
+  const QList<QByteArray> inheritedNames = {"ShowTime",
+                                            "AllowEditTime",
+                                            "AllowMultiInput",
+                                            "EnabledAttendButtons",
+                                            "LockType",
+                                            "ShowLog",
+                                            "EnabledAdjustment",
+                                            "ShowSchedule",
+                                            "ShowAttendance",
+                                            "ShowAttendanceList",
+                                            "ShowExport",
+                                            "LegalMinutesPerDay",
+                                            "FixedBreakMinutes",
+                                            "DefaultNormalShift",
+                                            "DefaultHolidayShift",
+                                            "ShopHolidayShift",
+                                            "ShowAttendance",
+                                            "ShowExport"};
+  const QList<QByteArray> shopLevelNames = {"AttendanceAccessKind", "EnabledExportOnShop",
+                                            "EnabledPrintOnShop"};
   QList<QByteArray> statements = {
-      "SELECT * FROM shop WHERE companyID=1 AND deleted=0",
-      "SELECT * FROM staff WHERE companyID=1 ORDER BY sortIndex",
+      "SELECT MAX(updateTime) AS updateTime FROM shop",
+      "SELECT MAX(updateTime) AS updateTime FROM staff",
+      "SELECT MAX(updateTime) AS updateTime FROM master WHERE masterType='SHIFT'",
+      "SELECT kind FROM shop WHERE shopKey='1_1'",
+      "SELECT * FROM calendar WHERE calendarKey='CALENDAR_0_0_10' AND date BETWEEN '2024-05-01' "
+      "AND '2024-05-31' AND deleted=0 ORDER BY date,itemID",
       "SELECT date,name FROM calendar WHERE date BETWEEN '2024-05-01' AND '2024-05-31' AND "
       "deleted=0"};
-  for (const char* type : {"SHIFT", "SHIFTGROUP", "ATTENDANCE", "STAFFRANK"})
+  for (int i = 0; i < 2; ++i)
+    statements << "SELECT setting.value FROM setting WHERE setting.companyID=1 AND "
+                  "setting.shopID=1 AND setting.section='TimeCard' AND setting.name='Admin' AND "
+                  "setting.deleted=0";
+  // The shops, the staff and the shift details are read once and held while their newest
+  // change stays the same (the three checks above), as the screen's caches hold them.
+  const QList<QByteArray> held = {"SELECT * FROM shop WHERE companyID=1 AND deleted=0",
+                                  "SELECT * FROM staff WHERE companyID=1 ORDER BY sortIndex",
+                                  "SELECT * FROM master WHERE companyID=1 AND masterType='SHIFT' "
+                                  "AND deleted=0"};
+  for (const QByteArray& statement : held) server.BareRun(statement);
+  for (const char* type : {"SHIFTGROUP", "ATTENDANCE", "STAFFRANK"})
     statements << QByteArrayLiteral("SELECT * FROM master WHERE companyID=1 AND masterType='") +
                       type + QByteArrayLiteral("' AND deleted=0");
   statements
@@ -137,14 +184,21 @@ void BM_AttendanceOverview_Bare(benchmark::State& AState) {
          "deleted=0"
       << "SELECT * FROM workshop WHERE companyID=1 AND startDate<='2024-05-31' AND "
          "endDate>='2024-05-01' AND deleted=0";
-  PrintBareStatements("AttendanceOverview_Bare (then the cards of each staff member, bound)",
-                      statements);
+  PrintBareStatements(
+      "AttendanceOverview_Bare (then 21 settings and the cards of each staff member, bound)",
+      statements);
   TBareTable table(1200, 800);
   for (auto _ : AState) {
     for (const QByteArray& statement : statements) server.BareRun(statement);
-    for (int i = 1; i <= StaffCount; ++i)
-      cards.Run({QByteArrayLiteral("1"), QByteArray("STAFF_1_") + QByteArray::number(i),
-                 QByteArrayLiteral("2024-05-01"), QByteArrayLiteral("2024-05-31")});
+    for (const QByteArray& name : inheritedNames)
+      inherited.Run({"TimeCard", name, "1", "1", "1", "0", "0", "0"});
+    for (const QByteArray& name : shopLevelNames) shopLevel.Run({"1", "0", "TimeCard", name});
+    // Every staff member listed, the sheet's among them.
+    for (int i = 1; i <= StaffCount + 1; ++i)
+      cards.Run(
+          {QByteArrayLiteral("1"),
+           i > StaffCount ? QByteArray(SheetStaff) : QByteArray("STAFF_1_") + QByteArray::number(i),
+           QByteArrayLiteral("2024-05-01"), QByteArrayLiteral("2024-05-31")});
     table.Fill(StaffCount + 2, 3 + 31 + 6 + ShiftCount,
                [](int, int) { return QStringLiteral("○"); });
     QApplication::processEvents();

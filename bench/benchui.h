@@ -27,7 +27,9 @@
 #include "databases/databasecreation.h"
 #include "databases/localsettings.h"
 #include "databases/pelokdatabase.h"
+#include "databases/sqlmarkers.h"
 #include "lib/clock.h"
+#include "lib/errors.h"
 #include "ui/toolkit/dialogholder.h"
 #include "ui/toolkit/resources.h"
 #include "ui/toolkit/seams.h"
@@ -156,6 +158,40 @@ inline void PrintSentStatements(TConnection* AConnection, const char* ATitle,
     std::fprintf(stderr, "%s\n", statement.toUtf8().constData());
 }
 
+// The statements ARun sends through AConnection, each with the values it was sent with put
+// in, for a bare side to send again. One that cannot be composed is reported and left out;
+// the counts are reported under AName. ABeforeEach, when given, is called before each
+// statement and once after the run with the number of statements composed so far: what the
+// previous statement left behind (a file, say) can be looked at there.
+inline std::vector<QByteArray> CaptureComposedStatements(
+    TConnection* AConnection, const char* AName, const std::function<void()>& ARun,
+    const std::function<void(size_t)>& ABeforeEach = nullptr) {
+  std::vector<QByteArray> composed;
+  int statements = 0;
+  AConnection->SetStatementHook([&](const TSeamEvent& AEvent) {
+    if (AEvent.Point != spBeforeStatement) return;
+    if (ABeforeEach) ABeforeEach(composed.size());
+    ++statements;
+    try {
+      composed.push_back(
+          (AEvent.Params ? ComposeSql(AEvent.Statement, *AEvent.Params) : AEvent.Statement)
+              .toUtf8());
+    } catch (const Exception& e) {
+      std::fprintf(stderr, "%s: not sent bare (%s): %s\n", AName, e.Message().toUtf8().constData(),
+                   AEvent.Statement.simplified().toUtf8().constData());
+    }
+  });
+  ARun();
+  AConnection->SetStatementHook(nullptr);
+  if (ABeforeEach) ABeforeEach(composed.size());
+  std::fprintf(stderr, "%s: %d statements, %zu sent bare\n", AName, statements, composed.size());
+  // With PELOK_BENCH_STATEMENTS set, what the bare side sends.
+  if (!qEnvironmentVariableIsEmpty("PELOK_BENCH_STATEMENTS"))
+    for (const QByteArray& statement : composed)
+      std::fprintf(stderr, "%s\n", statement.simplified().constData());
+  return composed;
+}
+
 // With PELOK_BENCH_STATEMENTS set, a bare side's hand-written statements under ATitle.
 inline void PrintBareStatements(const char* ATitle, const QList<QByteArray>& AStatements) {
   if (qEnvironmentVariableIsEmpty("PELOK_BENCH_STATEMENTS")) return;
@@ -209,6 +245,20 @@ struct TBenchUI {
   TUIContext Context;
   TShowOnce Runner;
 };
+
+// A screen of the term bar made over AContext, set up and shown as the shell shows it, on
+// ATerm.
+template <class T, class TTerm>
+std::unique_ptr<T> OpenTermScreen(TUIContext& AContext, const TTerm& ATerm) {
+  auto form = std::make_unique<T>();
+  form->SetContext(&AContext);
+  form->Initialize();
+  form->resize(1200, 800);
+  ShowExposed(*form);
+  form->SetTerm(ATerm);
+  form->RefreshDisplay();
+  return form;
+}
 
 // The ends of what the runs set up, last made first (see ScreenSetUp).
 inline std::vector<std::function<void()>>& ScreenTearDowns() {

@@ -123,7 +123,8 @@ void BM_RefreshList(benchmark::State& state) {
 BENCHMARK(BM_RefreshList)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 // The statements of each case as text, the same rows and order the layer asks for: the
-// page (the keys of its customers, then their rows), then the total.
+// page (the keys of its customers with the listing's total, then their rows), and the
+// total apart, read only for a page past the end.
 QList<QByteArray> BareListing(int ACase) {
   QByteArray from =
       "customer c FORCE INDEX (idx_listing) STRAIGHT_JOIN customer_shop p ON "
@@ -137,6 +138,11 @@ QList<QByteArray> BareListing(int ACase) {
         "LIKE 'ぱ%')";
   } else if (ACase == 1) {
     condition =
+        " AND (c.kanaFamilyName < _utf8mb4'A' COLLATE utf8mb4_general_ci OR (c.kanaFamilyName >= "
+        "_utf8mb4'Z' COLLATE utf8mb4_general_ci AND c.kanaFamilyName < _utf8mb4'ぁ' COLLATE "
+        "utf8mb4_general_ci) OR (c.kanaFamilyName >= _utf8mb4'ん' COLLATE utf8mb4_general_ci AND "
+        "c.kanaFamilyName < _utf8mb4'ァ' COLLATE utf8mb4_general_ci) OR c.kanaFamilyName >= "
+        "_utf8mb4'ン' COLLATE utf8mb4_general_ci)"
         " AND (NOT SUBSTR(c.kanaFamilyName,1,1) COLLATE utf8mb4_unicode_ci BETWEEN 'A' AND 'Z') "
         "AND (NOT SUBSTR(c.kanaFamilyName,1,1) COLLATE utf8mb4_unicode_ci BETWEEN 'あ' AND 'ん') "
         "AND (SUBSTR(c.kanaFamilyName,1,1) COLLATE utf8mb4_unicode_ci <> '#')";
@@ -151,9 +157,10 @@ QList<QByteArray> BareListing(int ACase) {
     offset = (OwnShop - 1) / 100 * 100;
   }
   const QByteArray where = " WHERE p.shopKey='1_1' AND c.deleted=0" + condition;
-  const QByteArray keys = "SELECT c.customerKey FROM " + from + where + " ORDER BY " + order +
-                          " LIMIT " + QByteArray::number(offset) + ",100";
-  return {"SELECT c.*, p.code,s.lastDate,s.lastStaffKey FROM (" + keys +
+  const QByteArray keys = "SELECT c.customerKey,COUNT(*) OVER () AS listingTotal FROM " + from +
+                          where + " ORDER BY " + order + " LIMIT " + QByteArray::number(offset) +
+                          ",100";
+  return {"SELECT c.*, p.code,s.lastDate,s.lastStaffKey,k.listingTotal FROM (" + keys +
               ") k JOIN customer c ON (c.customerKey=k.customerKey) JOIN customer_shop p ON "
               "(p.customerKey=c.customerKey AND p.shopKey='1_1') LEFT OUTER JOIN "
               "customer_summary s ON (c.customerKey=s.customerKey) ORDER BY " +
@@ -168,7 +175,8 @@ void BM_PlainListing(benchmark::State& state) {
   TPlainTable table(1200, 800);
   for (auto _ : state) {
     const QList<QStringList> rows = Server().BareRows(statements[0]);
-    benchmark::DoNotOptimize(Server().BareRows(statements[1]));
+    // The total comes with the page's rows; a page past the end would count apart.
+    if (rows.isEmpty()) benchmark::DoNotOptimize(Server().BareRows(statements[1]));
     table.Fill(int(rows.size()), 9, [&](int ARow, int ACol) { return rows[ARow][ACol]; });
     table.Paint();
   }

@@ -23,6 +23,7 @@
 #include "databases/returnratestorage.h"
 #include "lib/contacts.h"
 #include "lib/directmails.h"
+#include "lib/heaptuning.h"
 #include "ui/controls/exgrid.h"
 #include "ui/customers/customersearchresultform.h"
 #include "ui/customers/dmeditor.h"
@@ -271,5 +272,8 @@ BENCHMARK(BM_SearchHeaderClick)->Unit(benchmark::kMillisecond);
 }  // namespace pelok
 
 int main(int argc, char** argv) {
+  // The heap kept as the program keeps it, so that the screen's large blocks are not faulted
+  // in afresh at every run as they are not in the program.
+  pelok::TuneProcessHeap();
   return pelok::RunScreenBenchmarks(argc, argv);
 }

@@ -7,6 +7,8 @@
 //    model (one string a cell).
 //  - SlipList: the same for the slip list sorted by 技術売上 (the server sorts).
 //  - FrontHeaderClick: a header click re-sorting the front screen's 300 rows (goal 30 ms).
+//  - PaidSlipList: the same for the paid slip list of the day (one shop; the screen shows
+//    one day), its list, day totals and payment details painted.
 
 #include <benchmark/benchmark.h>
 
@@ -22,6 +24,7 @@
 #include "lib/errors.h"
 #include "ui/controls/exgrid.h"
 #include "ui/front/frontform.h"
+#include "ui/front/paidsliplistform.h"
 #include "ui/front/sliplistform.h"
 
 namespace pelok {
@@ -169,6 +172,23 @@ void SlipListScreen(benchmark::State& AState) {
   AState.counters["statements"] = double(captured.Statements.size());
 }
 
+void PaidSlipListScreen(benchmark::State& AState) {
+  auto form = Open<TPaidSlipListForm>();
+  TCaptured& captured = Captured()["PaidSlipList"];
+  captured.Statements = Capture("PaidSlipList", [&] { form->RefreshData(); });
+  captured.Rows = form->SlipGrid()->RowCount() + form->TotalGrid()->RowCount() +
+                  form->PayDetailGrid()->RowCount();
+  captured.Cols = form->ColCustomerKey();
+  for (auto _ : AState) {
+    form->RefreshData();
+    form->SlipGrid()->viewport()->repaint();
+    form->TotalGrid()->viewport()->repaint();
+    form->PayDetailGrid()->viewport()->repaint();
+  }
+  AState.counters["rows"] = form->Rows().Count();
+  AState.counters["statements"] = double(captured.Statements.size());
+}
+
 void FrontHeaderClick(benchmark::State& AState) {
   auto form = Open<TFrontForm>();
   TExGrid* grid = form->PaidGrid();
@@ -187,6 +207,11 @@ void RegisterAll() {
   benchmark::RegisterBenchmark("SlipList/Screen", SlipListScreen)->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("SlipList/Bare", [](benchmark::State& AState) {
     Bare(AState, "SlipList");
+  })->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("PaidSlipList/Screen", PaidSlipListScreen)
+      ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("PaidSlipList/Bare", [](benchmark::State& AState) {
+    Bare(AState, "PaidSlipList");
   })->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("FrontHeaderClick", FrontHeaderClick)->Unit(benchmark::kMillisecond);
 }

@@ -10,8 +10,6 @@
 #include <QDir>
 #include <QFile>
 #include <QTest>
-#include <QWebEnginePage>
-#include <QWebEngineView>
 #include <cstdio>
 
 #include "bench/benchserver.h"
@@ -22,6 +20,7 @@
 #include "databases/sqlmarkers.h"
 #include "lib/datetime.h"
 #include "lib/errors.h"
+#include "ui/common/webview.h"
 #include "ui/toolkit/webenginesetup.h"
 #include "ui/totals/htmldailytotalform.h"
 
@@ -80,63 +79,74 @@ QByteArray& PageBytes() {
 }
 
 void Capture(THtmlDailyTotalForm& AForm) {
-  QStringList statements;
+  // Each statement with the values it was sent with: the day rows and the one setting read.
+  int statements = 0;
+  Captured().clear();
   TConnection* connection = UI().Database.Connection();
   connection->SetStatementHook([&](const TSeamEvent& AEvent) {
-    if (AEvent.Point == spBeforeStatement) statements << AEvent.Statement;
+    if (AEvent.Point != spBeforeStatement) return;
+    ++statements;
+    try {
+      Captured().push_back(
+          (AEvent.Params ? ComposeSql(AEvent.Statement, *AEvent.Params) : AEvent.Statement)
+              .toUtf8());
+    } catch (const Exception& e) {
+      std::fprintf(stderr, "not sent bare (%s): %s\n", e.Message().toUtf8().constData(),
+                   AEvent.Statement.simplified().toUtf8().constData());
+    }
   });
   AForm.BuildHtml();
   connection->SetStatementHook(nullptr);
-  const TSqlParams values{{QStringLiteral("SHOP"), QStringLiteral("1_1")},
-                          {QStringLiteral("STAFF"), QString()},
-                          {QStringLiteral("START"), QStringLiteral("2016-06-01")},
-                          {QStringLiteral("END"), QStringLiteral("2016-06-30")}};
-  Captured().clear();
-  for (const QString& statement : statements) {
-    try {
-      Captured().push_back(ComposeSql(statement, values).toUtf8());
-    } catch (const Exception& e) {
-      std::fprintf(stderr, "not sent bare (%s): %s\n", e.Message().toUtf8().constData(),
-                   statement.simplified().toUtf8().constData());
-    }
-  }
   QFile page(AForm.DistFileName());
   if (page.open(QIODevice::ReadOnly)) PageBytes() = page.readAll();
-  std::fprintf(stderr, "%lld statements, %zu sent bare, page %lld bytes\n",
-               static_cast<long long>(statements.size()), Captured().size(),
-               static_cast<long long>(PageBytes().size()));
+  std::fprintf(stderr, "%d statements, %zu sent bare, page %lld bytes\n", statements,
+               Captured().size(), static_cast<long long>(PageBytes().size()));
 }
 
 void RegisterAll() {
-  benchmark::RegisterBenchmark("HtmlDailyTotal/ShopMonth/BuildHtml", [](benchmark::State& AState) {
-    auto form = Open();
-    Capture(*form);
-    for (auto _ : AState) benchmark::DoNotOptimize(form->BuildHtml());
-  })->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("HtmlDailyTotal/ShopMonth/Bare", [](benchmark::State& AState) {
-    TBenchServer& server = Server();
-    const QString fileName = QDir::temp().filePath(QStringLiteral("pelok_bench_daily.html"));
-    for (auto _ : AState) {
-      for (const QByteArray& statement : Captured()) server.BareRun(statement);
-      QFile file(fileName);
-      if (file.open(QIODevice::WriteOnly)) file.write(PageBytes());
-    }
-    QFile::remove(fileName);
-  })->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("HtmlDailyTotal/ShopMonth/BuildHtml",
+                               [](benchmark::State& AState) {
+                                 auto form = Open();
+                                 Capture(*form);
+                                 for (auto _ : AState) benchmark::DoNotOptimize(form->BuildHtml());
+                               })
+      ->Unit(benchmark::kMillisecond)
+      ->UseRealTime();
+  benchmark::RegisterBenchmark(
+      "HtmlDailyTotal/ShopMonth/Bare",
+      [](benchmark::State& AState) {
+        TBenchServer& server = Server();
+        // Runs interleave: a bare side run first captures what its screen side sends (the
+        // first run of a case fixes its iterations, so it must not run with nothing to send).
+        if (Captured().empty()) Capture(*Open());
+        const QString fileName = QDir::temp().filePath(QStringLiteral("pelok_bench_daily.html"));
+        for (auto _ : AState) {
+          for (const QByteArray& statement : Captured()) server.BareRun(statement);
+          QFile file(fileName);
+          if (file.open(QIODevice::WriteOnly)) file.write(PageBytes());
+        }
+        QFile::remove(fileName);
+      })
+      ->Unit(benchmark::kMillisecond)
+      ->UseRealTime();
   // The page load after a refresh: the engine parses the page and runs its scripts.
-  benchmark::RegisterBenchmark("HtmlDailyTotal/ShopMonth/Load", [](benchmark::State& AState) {
-    auto form = Open();
-    for (auto _ : AState) {
-      const int loads = form->LoadCount();
-      form->ButtonRefreshClick();
-      if (!QTest::qWaitFor(
-              [&] { return form->LoadCount() > loads && !form->WBMain()->page()->isLoading(); },
-              30000)) {
-        AState.SkipWithError("the page did not load");
-        break;
-      }
-    }
-  })->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark(
+      "HtmlDailyTotal/ShopMonth/Load",
+      [](benchmark::State& AState) {
+        auto form = Open();
+        for (auto _ : AState) {
+          const int loads = form->LoadCount();
+          form->ButtonRefreshClick();
+          if (!QTest::qWaitFor(
+                  [&] { return form->LoadCount() > loads && !form->WBMain()->IsLoading(); },
+                  30000)) {
+            AState.SkipWithError("the page did not load");
+            break;
+          }
+        }
+      })
+      ->Unit(benchmark::kMillisecond)
+      ->UseRealTime();
 }
 
 }  // namespace

@@ -1,18 +1,31 @@
 // The incoming-call pop-up on the private server (scripts/bench starts one), offscreen:
 // 50,000 customers with two telephone contacts each and 150,000 paid slips (three visits a
 // customer, bench/slipdata.h). Measured: from ReceiveTel until the name, the kana name and
-// the last visit are shown (the look-up on its thread, the queued steps, the call log
-// saved); beside the bare side: the look-up, the kana name and the last visit statements
-// sent over a plain Connector/C connection with the same values.
+// the last visit are shown (the look-up on its thread and the queued steps; the clock stops
+// when the last visit's list appears, so saving the call log afterwards is left out);
+// beside the bare side: the look-up, the kana name and the last visit statements sent over
+// a plain Connector/C connection with the same values.
+// The call log screen's day list: three years of calls, 100 a day, and the list of one
+// day (RefreshData with the grid painted) beside its statements sent bare and a plain table.
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QEvent>
 #include <QLabel>
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <vector>
 
 #include "bench/benchserver.h"
 #include "bench/benchui.h"
 #include "bench/slipdata.h"
+#include "databases/connection.h"
+#include "databases/pelokdatabase.h"
+#include "lib/periods.h"
+#include "ui/controls/exgrid.h"
+#include "ui/customers/calllogviewerform.h"
 #include "ui/customers/numberdisplaywidget.h"
 
 namespace pelok {
@@ -37,7 +50,15 @@ TBenchServer& Server() {
                              .arg(QLatin1String(prefix) == QLatin1String("03") ? 1 : 2)
                              .arg(QLatin1String(prefix))
                              .arg(kCallBenchCustomers - 1));
-        ALayer.ExecSQL(QStringLiteral("ANALYZE TABLE slip,contact,customer"));
+        // Every 864 s from June 2014 to the pinned day: 100 calls a day, one in ten of
+        // them not answered.
+        ALayer.ExecSQL(QStringLiteral(
+            "INSERT INTO call_log(companyID,shopID,logID,shopKey,logKey,time,sourceKey,"
+            "sourceType,name,telNo,direction,response,deleted) SELECT 1,1,seq,'1_1',"
+            "CONCAT('CALL_1_1_',seq),'2014-06-01'+INTERVAL seq*864 SECOND,CONCAT("
+            "'CUSTOMER_1_1_',seq MOD 50000),'CUSTOMER',CONCAT('顧客',seq MOD 50000),CONCAT("
+            "'03',LPAD(seq MOD 50000,8,'0')),0,IF(seq MOD 10=0,0,1),0 FROM seq_1_to_109600"));
+        ALayer.ExecSQL(QStringLiteral("ANALYZE TABLE slip,contact,customer,call_log"));
       });
   return server;
 }
@@ -46,24 +67,81 @@ TBenchUI& UI() {
   return ScreenSetUp<TBenchUI>(Server(), EncodeDateTime(2017, 6, 1, 10, 0, 0, 0));
 }
 
+// Notes when the watched widget is shown: the pop-up shows the last visit's list last.
+class TShownClock : public QObject {
+ public:
+  std::chrono::steady_clock::time_point Shown;
+  bool eventFilter(QObject* AObject, QEvent* AEvent) override {
+    if (AEvent->type() == QEvent::Show) Shown = std::chrono::steady_clock::now();
+    return QObject::eventFilter(AObject, AEvent);
+  }
+};
+
 // Each call another customer's number, so that no call repeats the last one.
 QString CallNumber(int ACall) {
   return QStringLiteral("03%1").arg((ACall * 7919) % kCallBenchCustomers, 8, 10, QLatin1Char('0'));
 }
 
+// The call log screen on 2017-05-31, a whole day of calls before the pinned day.
+std::unique_ptr<TCallLogViewerForm> OpenCallLog() {
+  auto form = std::make_unique<TCallLogViewerForm>();
+  form->SetContext(&UI().Context);
+  form->Initialize();
+  form->resize(1200, 800);
+  ShowExposed(*form);
+  form->Term().SetMode(tmDay);
+  form->Term().SetDate(EncodeDate(2017, 5, 31));
+  form->SetShopKey(QStringLiteral("1_1"));
+  form->RefreshData();
+  QApplication::processEvents();
+  return form;
+}
+
+struct TBareCallLog {
+  std::vector<QByteArray> Statements;
+  int Rows = 0;
+};
+
+TBareCallLog& BareCallLog() {
+  static TBareCallLog bare;
+  return bare;
+}
+
+void CaptureCallLog(TCallLogViewerForm& AForm) {
+  BareCallLog().Statements = CaptureComposedStatements(UI().Database.Connection(), "CallLog",
+                                                       [&] { AForm.RefreshData(); });
+  BareCallLog().Rows = AForm.Grid()->RowCount();
+}
+
 void RegisterAll() {
-  benchmark::RegisterBenchmark("IncomingCall/Screen", [](benchmark::State& AState) {
-    TNumberDisplayWidget widget;
-    widget.SetContext(&UI().Context);
-    widget.Initialize();
-    int call = 0;
-    for (auto _ : AState) {
-      widget.ReceiveTel(CallNumber(++call));
-      while (widget.Loading()) QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-      benchmark::DoNotOptimize(widget.LabelNameSub()->text());
-    }
-    AState.counters["calls"] = call;
-  })->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark(
+      "IncomingCall/Screen",
+      [](benchmark::State& AState) {
+        TNumberDisplayWidget widget;
+        widget.SetContext(&UI().Context);
+        widget.Initialize();
+        int call = 0;
+        // What a call sends over the pop-up's own connection (the look-up's on its thread).
+        std::atomic<int> statements = 0;
+        widget.Db().Connection()->SetStatementHook([&](const TSeamEvent& AEvent) {
+          if (AEvent.Point == spBeforeStatement) ++statements;
+        });
+        TShownClock clock;
+        widget.Grid()->installEventFilter(&clock);
+        for (auto _ : AState) {
+          const auto start = std::chrono::steady_clock::now();
+          widget.ReceiveTel(CallNumber(++call));
+          while (widget.Loading()) QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+          benchmark::DoNotOptimize(widget.LabelNameSub()->text());
+          AState.SetIterationTime(std::chrono::duration<double>(clock.Shown - start).count());
+        }
+        widget.Grid()->removeEventFilter(&clock);
+        widget.Db().Connection()->SetStatementHook(nullptr);
+        AState.counters["calls"] = call;
+        AState.counters["statements/call"] = call > 0 ? double(statements) / call : 0;
+      })
+      ->UseManualTime()
+      ->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("IncomingCall/Bare", [](benchmark::State& AState) {
     TBenchServer& server = Server();
     TBarePrepared lookUp(server.Bare,
@@ -84,6 +162,28 @@ void RegisterAll() {
       lookUp.Run({number.toUtf8()});
       kana.Run({key});
       visit.Run({key});
+    }
+  })->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("CallLog/Screen", [](benchmark::State& AState) {
+    auto form = OpenCallLog();
+    CaptureCallLog(*form);
+    for (auto _ : AState) {
+      form->RefreshData();
+      form->Grid()->repaint();
+      benchmark::DoNotOptimize(form->Grid()->RowCount());
+    }
+    AState.counters["rows"] = BareCallLog().Rows - 1;
+    AState.counters["statements"] = double(BareCallLog().Statements.size());
+  })->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("CallLog/Bare", [](benchmark::State& AState) {
+    TBenchServer& server = Server();
+    // Runs interleave: a bare side run first captures what its screen side sends.
+    if (BareCallLog().Statements.empty()) CaptureCallLog(*OpenCallLog());
+    TPlainTable table(1200, 800);
+    for (auto _ : AState) {
+      for (const QByteArray& statement : BareCallLog().Statements) server.BareRun(statement);
+      table.Fill(BareCallLog().Rows, 6, NumberCell);
+      table.Paint();
     }
   })->Unit(benchmark::kMillisecond);
 }

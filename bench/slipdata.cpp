@@ -18,15 +18,16 @@ TSlipDataSize SlipDataSizeFromEnvironment() {
 
 void FillSlipData(TDatabase& ADatabase, const TSlipDataSize& ASize) {
   const int customers = ASize.Customers();
-  // Slip s: customer s mod C, its visit number s div C, 30 to 50 days after the last one.
+  // Slip s: customer s mod C, its visit number s div C, DaysBetweenVisits after the last one.
   const QString visit = QStringLiteral("(s.seq DIV %1)").arg(customers);
   const QString customer = QStringLiteral("(s.seq MOD %1)").arg(customers);
+  const QString spacing = QString::number(ASize.DaysBetweenVisits);
   const QString day =
-      QStringLiteral("('2016-01-01'+INTERVAL (%1*40+%2 MOD 20) DAY)").arg(visit, customer);
-  const QString previousDay =
-      QStringLiteral("('2016-01-01'+INTERVAL ((%1-1)*40+%2 MOD 20) DAY)").arg(visit, customer);
-  const QString nextDay =
-      QStringLiteral("('2016-01-01'+INTERVAL ((%1+1)*40+%2 MOD 20) DAY)").arg(visit, customer);
+      QStringLiteral("('2016-01-01'+INTERVAL (%1*%3+%2 MOD 20) DAY)").arg(visit, customer, spacing);
+  const QString previousDay = QStringLiteral("('2016-01-01'+INTERVAL ((%1-1)*%3+%2 MOD 20) DAY)")
+                                  .arg(visit, customer, spacing);
+  const QString nextDay = QStringLiteral("('2016-01-01'+INTERVAL ((%1+1)*%3+%2 MOD 20) DAY)")
+                              .arg(visit, customer, spacing);
   const QString hasLast = QStringLiteral("s.seq>%1").arg(customers);
   const QString hasNext = QStringLiteral("s.seq+%1<=%2").arg(customers).arg(ASize.Slips);
   const QString range = QStringLiteral(" FROM seq_1_to_%1 s").arg(ASize.Slips);

@@ -14,6 +14,9 @@ class TDatabase;
 struct TSlipDataSize {
   int Slips = 100000;
   int VisitsPerCustomer = 10;
+  // Days from one visit of a customer to the next (each customer's visits also shift by
+  // up to 19 days).
+  int DaysBetweenVisits = 40;
   int Customers() const { return Slips / VisitsPerCustomer; }
 };
 
@@ -22,7 +25,8 @@ TSlipDataSize SlipDataSizeFromEnvironment();
 
 // Fills company 1, shop 1 (tables of company_customers.sql, company_slips.sql and
 // company_upgraded.sql present and empty). Slip n (from 1) is "1_1_n" of customer
-// "CUSTOMER_1_1_<n mod customers>", on a day after the customer's previous visit.
+// "CUSTOMER_1_1_<n mod customers>", DaysBetweenVisits after the customer's previous visit;
+// the first visits fall in January 2016.
 void FillSlipData(TDatabase& ADatabase, const TSlipDataSize& ASize);
 
 // After FillSlipData, with the slips spread over AShopCount shops "1_1".. by the caller:

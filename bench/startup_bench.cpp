@@ -10,6 +10,7 @@
 // The main program's start is pelok_start_probe (beside this program's test
 // build) with a settings file whose shop is set and whose start times are logged,
 // quitting once the home screen is open.
+// PELOK_BENCH_PROBE=FILE times another probe in its place.
 // PELOK_BENCH_KEEP=DIR prepares the databases and the settings file in DIR, keeps them and
 // prints the probe's command line instead of timing (for profiling single starts).
 
@@ -107,8 +108,11 @@ int main(int argc, char** argv) {
   if (argc == 7 && QByteArray(argv[1]) == "--minimal") return RunMinimal(argc, argv);
   QCoreApplication app(argc, argv);
   const int rounds = argc > 1 ? QByteArray(argv[1]).toInt() : 15;
+  // PELOK_BENCH_PROBE names another probe (an older build's, to set two builds side by side).
   const QString probe =
-      QDir(QCoreApplication::applicationDirPath()).filePath("../tests/pelok_start_probe");
+      Env("PELOK_BENCH_PROBE").isEmpty()
+          ? QDir(QCoreApplication::applicationDirPath()).filePath("../tests/pelok_start_probe")
+          : Env("PELOK_BENCH_PROBE");
   if (!QFile::exists(probe) || Env("PELOK_TEST_DB_PORT").isEmpty()) {
     std::fprintf(stderr, "startup_bench: needs %s and the server of scripts/db (env)\n",
                  qPrintable(probe));

@@ -33,12 +33,11 @@
 
 #include "bench/benchserver.h"
 #include "bench/benchui.h"
+#include "bench/gridcases.h"
 #include "bench/slipdata.h"
 #include "databases/connection.h"
 #include "databases/pelokdatabase.h"
-#include "databases/sqlmarkers.h"
 #include "lib/datetime.h"
-#include "lib/errors.h"
 #include "lib/periods.h"
 #include "lib/scores.h"
 #include "ui/controls/exgrid.h"
@@ -75,13 +74,7 @@ TBenchUI& UI() {
 // The form made, set up and shown as the shell shows it, on ATerm and AShopKey.
 template <class T>
 std::unique_ptr<T> OpenTotalScreen(const TTermData& ATerm, const QString& AShopKey) {
-  auto form = std::make_unique<T>();
-  form->SetContext(&UI().Context);
-  form->Initialize();
-  form->resize(1200, 800);
-  ShowExposed(*form);
-  form->SetTerm(ATerm);
-  form->RefreshDisplay();
+  auto form = OpenTermScreen<T>(UI().Context, ATerm);
   form->SetShopKey(AShopKey);
   QApplication::processEvents();
   return form;
@@ -101,80 +94,15 @@ void SetMonth(TTermData& ATerm, int AYear, int AMonth) {
                     EncodeDate(AYear, AMonth, DaysInAMonth(AYear, AMonth)));
 }
 
-// The statements of one refresh, each with the values it was sent with put in.
-std::vector<QByteArray> CaptureRefresh(TCustomTotalizationForm& AForm, const char* AName) {
-  std::vector<QByteArray> composed;
-  int statements = 0;
-  TConnection* connection = UI().Database.Connection();
-  connection->SetStatementHook([&](const TSeamEvent& AEvent) {
-    if (AEvent.Point != spBeforeStatement) return;
-    ++statements;
-    try {
-      composed.push_back(
-          (AEvent.Params ? ComposeSql(AEvent.Statement, *AEvent.Params) : AEvent.Statement)
-              .toUtf8());
-    } catch (const Exception& e) {
-      std::fprintf(stderr, "%s: not sent bare (%s): %s\n", AName, e.Message().toUtf8().constData(),
-                   AEvent.Statement.simplified().toUtf8().constData());
-    }
-  });
-  AForm.ButtonRefreshClick();
-  connection->SetStatementHook(nullptr);
-  std::fprintf(stderr, "%s: %d statements, %zu sent bare\n", AName, statements, composed.size());
-  return composed;
-}
-
-// What the bare side of a grid case repeats: the statements and the grid's size.
-struct TBareGrid {
-  std::vector<QByteArray> Statements;
-  int Rows = 0;
-  int Cols = 0;
-};
-
-std::map<std::string, TBareGrid>& BareGrids() {
-  static std::map<std::string, TBareGrid> grids;
-  return grids;
-}
-
-// A grid case: AOpen makes the form on its scope; the screen side times ButtonRefreshClick
-// (RefreshData with the grid painted), the bare side the captured statements and a plain
-// table of the same size.
+// A grid case of this program's server and context.
 template <class T>
-void RegisterGridCase(const std::string& AName, std::function<std::unique_ptr<T>()> AOpen) {
-  benchmark::RegisterBenchmark((AName + "/Screen").c_str(), [AName,
-                                                             AOpen](benchmark::State& AState) {
-    std::unique_ptr<T> form = AOpen();
-    TBareGrid& bare = BareGrids()[AName];
-    bare.Statements = CaptureRefresh(*form, AName.c_str());
-    bare.Rows = form->Grid()->RowCount();
-    bare.Cols = form->Grid()->ColCount();
-    for (auto _ : AState) {
-      form->ButtonRefreshClick();
-      form->Grid()->repaint();
-      benchmark::DoNotOptimize(form->Grid()->RowCount());
-    }
-    AState.counters["rows"] = bare.Rows;
-    AState.counters["cols"] = bare.Cols;
-    AState.counters["statements"] = double(bare.Statements.size());
-  })->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark((AName + "/Bare").c_str(), [AName, AOpen](benchmark::State& AState) {
-    TBenchServer& server = Server();
-    // Runs interleave: a bare side run first captures what its screen side sends.
-    if (!BareGrids().count(AName)) {
-      std::unique_ptr<T> form = AOpen();
-      TBareGrid& captured = BareGrids()[AName];
-      captured.Statements = CaptureRefresh(*form, AName.c_str());
-      captured.Rows = form->Grid()->RowCount();
-      captured.Cols = form->Grid()->ColCount();
-    }
-    const TBareGrid& bare = BareGrids()[AName];
-    TPlainTable table(1200, 800);
-    for (auto _ : AState) {
-      for (const QByteArray& statement : bare.Statements) server.BareRun(statement);
-      table.Fill(bare.Rows, bare.Cols, NumberCell);
-      table.Paint();
-    }
-  })->Unit(benchmark::kMillisecond);
+void AddGridCase(const std::string& AName, std::function<std::unique_ptr<T>()> AOpen) {
+  TGridCase<T> gridCase;
+  gridCase.Name = AName;
+  gridCase.Server = Server;
+  gridCase.UI = UI;
+  gridCase.Open = std::move(AOpen);
+  RegisterGridCase(gridCase);
 }
 
 // The chart's spoke lengths and labels, read once from the screen for the bare side.
@@ -287,14 +215,13 @@ void RegisterAll() {
        {std::pair<const char*, QString>{"Shop", QStringLiteral("1_1")},
         std::pair<const char*, QString>{"All", QString()}}) {
     const QString key = shopKey;
-    RegisterGridCase<TCompareLastYearForm>(
-        std::string("TotalScreens/CompareLastYear/") + name, [key] {
-          TTermData term;
-          SetMonthRange(term, 201603, 201702);
-          return OpenTotalScreen<TCompareLastYearForm>(term, key);
-        });
+    AddGridCase<TCompareLastYearForm>(std::string("TotalScreens/CompareLastYear/") + name, [key] {
+      TTermData term;
+      SetMonthRange(term, 201603, 201702);
+      return OpenTotalScreen<TCompareLastYearForm>(term, key);
+    });
   }
-  RegisterGridCase<TTechTotalForm>("TotalScreens/TechTotalMenus/ShopMonth", [] {
+  AddGridCase<TTechTotalForm>("TotalScreens/TechTotalMenus/ShopMonth", [] {
     TTermData term;
     SetMonth(term, 2016, 6);
     auto form = OpenTotalScreen<TTechTotalForm>(term, QStringLiteral("1_1"));

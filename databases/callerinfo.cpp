@@ -15,10 +15,11 @@ QString SelectCustomerKanaName(TDatabase& ADatabase, const QString& ACustomerKey
 
 TQueryResult SelectLastPaidSlip(TDatabase& ADatabase, const QString& ACustomerKey) {
   return ADatabase.Select(
-      QStringLiteral("SELECT slipKey,shopKey,date,staffKey,namedStaffKey,summary\r\n"
-                     "FROM slip\r\n"
-                     "WHERE customerKey=:KEY AND deleted=0 AND isPaid=1\r\n"
-                     "ORDER BY date DESC LIMIT 1"),
+      QStringLiteral("SELECT s.slipKey,s.shopKey,s.date,s.staffKey,s.namedStaffKey,s.summary,\r\n"
+                     "CONCAT(t.familyName,' ',t.firstName) AS staffName\r\n"
+                     "FROM slip s LEFT JOIN staff t ON t.staffKey=s.staffKey\r\n"
+                     "WHERE s.customerKey=:KEY AND s.deleted=0 AND s.isPaid=1\r\n"
+                     "ORDER BY s.date DESC LIMIT 1"),
       {{QStringLiteral("KEY"), ACustomerKey}});
 }
 

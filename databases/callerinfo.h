@@ -15,7 +15,8 @@ class TDatabase;
 // "kana family name" + " " + "kana first name" of the customer; empty without one.
 QString SelectCustomerKanaName(TDatabase& ADatabase, const QString& ACustomerKey);
 // The customer's latest live paid slip (by date): slipKey, shopKey, date, staffKey,
-// namedStaffKey, summary; no row without one.
+// namedStaffKey, summary and staffName (as SelectStaffFullName; empty without the staff
+// member), in one statement; no row without one.
 TQueryResult SelectLastPaidSlip(TDatabase& ADatabase, const QString& ACustomerKey);
 // "family name" + " " + "first name" of the staff member; empty without one.
 QString SelectStaffFullName(TDatabase& ADatabase, const QString& AStaffKey);

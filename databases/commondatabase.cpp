@@ -24,6 +24,9 @@ Q_LOGGING_CATEGORY(lcTableUpdate, "pelok.sql.updatetime", QtInfoMsg)
 
 const QString NoAccountMessage = QStringLiteral("アカウント情報が設定されていません");
 
+// The rows an export reads, encodes and writes at a time.
+constexpr int ExportBlockRows = 2000;
+
 TConnectionParams CheckedParams(TAccount* AAccount) {
   if (!AAccount) throw EApplicationError(NoAccountMessage);
   return AAccount->ConnectionParams();
@@ -108,20 +111,32 @@ TDateTime TCommonDatabase::GetTableUpdateTime(const QString& ATableName, const Q
 
 int TCommonDatabase::ExportData(const QString& AFileName, const QString& ASQL,
                                 bool AIncludeFieldName) {
-  const TQueryResult rows = Select(ASQL);
-  QString text;
-  if (AIncludeFieldName) text += CsvLine(rows.Fields()) + QStringLiteral("\r\n");
-  for (int row = 0; row < rows.RecordCount(); ++row) {
-    QStringList values;
-    for (int i = 0; i < rows.FieldCount(); ++i)
-      values << FieldText(rows.Value(row, i), rows.Kind(i));
-    text += CsvLine(values) + QStringLiteral("\r\n");
-  }
   QSaveFile file(AFileName);
-  const QByteArray bytes = EncodeCp932(text);
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-    throw EInOutError(QStringLiteral("ファイル「%1」に書き込めません").arg(AFileName));
-  return rows.RecordCount();
+  const QString failed = QStringLiteral("ファイル「%1」に書き込めません").arg(AFileName);
+  if (!file.open(QIODevice::WriteOnly)) throw EInOutError(failed);
+  // The rows come from the server a block at a time and go to the file as they come: a
+  // table of many rows is never held whole, nor as one text and its bytes.
+  QString text;
+  auto flush = [&] {
+    const QByteArray bytes = EncodeCp932(text);
+    if (file.write(bytes) != bytes.size()) throw EInOutError(failed);
+    text.clear();
+  };
+  bool header = AIncludeFieldName;
+  QStringList values;
+  const qint64 count = SelectInBlocks(ASQL, ExportBlockRows, [&](const TQueryResult& ARows) {
+    if (header) text += CsvLine(ARows.Fields()) + QStringLiteral("\r\n");
+    header = false;
+    for (int row = 0; row < ARows.RecordCount(); ++row) {
+      values.clear();
+      for (int i = 0; i < ARows.FieldCount(); ++i)
+        values << FieldText(ARows.Value(row, i), ARows.Kind(i));
+      text += CsvLine(values) + QStringLiteral("\r\n");
+    }
+    flush();
+  });
+  if (!file.commit()) throw EInOutError(failed);
+  return static_cast<int>(count);
 }
 
 QString TCommonDatabase::ReadSetting(const QString& ASection, const QString& AName,

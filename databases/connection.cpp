@@ -320,7 +320,8 @@ void TConnection::Send(const QString& ASQL, bool AResend) {
     RaiseError(ASQL);
 }
 
-qint64 TConnection::Run(const QString& ASQL, bool AResend, const TResultHandler& AOnResult) {
+qint64 TConnection::Run(const QString& ASQL, bool AResend, const TResultHandler& AOnResult,
+                        bool AStream) {
   // The outermost scope's transaction begins in the same round trip as its first batch.
   const QString text = FBeginPending ? StartTransaction + QStringLiteral(";\r\n") + ASQL : ASQL;
   FBeginPending = false;
@@ -328,7 +329,7 @@ qint64 TConnection::Run(const QString& ASQL, bool AResend, const TResultHandler&
   qint64 affected = 0;
   // Every result of the batch is read, otherwise the connection refuses the next command.
   for (;;) {
-    if (TResultHandle result{mysql_store_result(FHandle)}) {
+    if (TResultHandle result{AStream ? mysql_use_result(FHandle) : mysql_store_result(FHandle)}) {
       if (AOnResult) AOnResult(result.get());
     } else if (mysql_field_count(FHandle) == 0) {
       const my_ulonglong rows = mysql_affected_rows(FHandle);
@@ -350,15 +351,15 @@ void TConnection::BeginPendingTransaction() {
 }
 
 qint64 TConnection::RunStatements(const QString& ASQL, bool AResend,
-                                  const TResultHandler& AOnResult) {
-  if (!FHook) return Run(ASQL, AResend, AOnResult);
+                                  const TResultHandler& AOnResult, bool AStream) {
+  if (!FHook) return Run(ASQL, AResend, AOnResult, AStream);
   BeginPendingTransaction();
   if (FScopeDepth == 0) FSeamIndex = 0;
   qint64 affected = 0;
   for (const QString& statement : SplitSqlStatements(ASQL)) {
     const int index = ++FSeamIndex;
     FHook({spBeforeStatement, index, statement});
-    affected += Run(statement, AResend, AOnResult);
+    affected += Run(statement, AResend, AOnResult, AStream);
     FHook({spAfterStatement, index, statement});
   }
   return affected;
@@ -387,6 +388,39 @@ QList<TQueryResult> TConnection::QueryAll(const QString& ASQL) {
   QList<TQueryResult> results;
   RunStatements(ASQL, true, [&](MYSQL_RES* AResult) { results << StoredRows(AResult); });
   return results;
+}
+
+qint64 TConnection::QueryInBlocks(const QString& ASQL, int ABlockRows,
+                                  const std::function<void(const TQueryResult&)>& AOnRows) {
+  std::lock_guard<std::recursive_mutex> guard(FMutex);
+  qint64 total = 0;
+  bool first = true;
+  RunStatements(
+      ASQL, true,
+      [&](MYSQL_RES* AResult) {
+        // Further result sets are read and dropped so that the connection stays usable.
+        if (!first) return;
+        first = false;
+        const std::shared_ptr<const TResultColumns> columns = ResultColumns(AResult, false);
+        const unsigned count = mysql_num_fields(AResult);
+        TQueryResult block(columns);
+        int rows = 0;
+        while (MYSQL_ROW row = mysql_fetch_row(AResult)) {
+          const unsigned long* lengths = mysql_fetch_lengths(AResult);
+          for (unsigned i = 0; i < count; ++i)
+            block.AddCell(row[i], static_cast<qsizetype>(lengths[i]));
+          ++total;
+          if (++rows < ABlockRows) continue;
+          AOnRows(block);
+          block = TQueryResult(columns);
+          rows = 0;
+        }
+        // A lost link or a server error ends the rows early.
+        if (mysql_errno(FHandle) != 0) RaiseError(ASQL);
+        AOnRows(block);
+      },
+      true);
+  return total;
 }
 
 std::shared_ptr<TConnection::TPrepared> TConnection::Prepared(const QString& ASQL) {

@@ -74,6 +74,12 @@ class TConnection {
   TQueryResult Query(const QString& ASQL);
   // The result sets of every statement of the batch that gives rows, in order.
   QList<TQueryResult> QueryAll(const QString& ASQL);
+  // The rows of one query read from the server as they come, never all held at once: they
+  // reach AOnRows in results of up to ABlockRows rows, the last (perhaps empty, always
+  // with the columns) once the query has ended. The row count. A failure part-way raises
+  // after the blocks before it were handed over.
+  qint64 QueryInBlocks(const QString& ASQL, int ABlockRows,
+                       const std::function<void(const TQueryResult&)>& AOnRows);
   // Prepared statement with bound values (prepared once per link and text); for a
   // statement that gives no rows the result is empty and AAffected (when given) receives
   // the rows affected.
@@ -141,9 +147,13 @@ class TConnection {
   void PrepareLink(const QString& ASQL);
   void Send(const QString& ASQL, bool AResend);
   // Sends ASQL and hands every result set to AOnResult; the rows affected, summed.
-  qint64 Run(const QString& ASQL, bool AResend, const TResultHandler& AOnResult);
+  // AStream: the rows of a result are read as AOnResult fetches them instead of being
+  // stored first.
+  qint64 Run(const QString& ASQL, bool AResend, const TResultHandler& AOnResult,
+             bool AStream = false);
   // The same through the seam: a statement at a time with the hook around each.
-  qint64 RunStatements(const QString& ASQL, bool AResend, const TResultHandler& AOnResult);
+  qint64 RunStatements(const QString& ASQL, bool AResend, const TResultHandler& AOnResult,
+                       bool AStream = false);
   // Sends the pending START TRANSACTION of the outermost scope on its own.
   void BeginPendingTransaction();
   QString LockReleases() const;

@@ -26,8 +26,12 @@ const QString HalfVoicedKana = QStringLiteral("ぱぴぷぺぽ");
 // every column the choice and the order need, then the whole rows of those keys alone.
 // Reading whole rows for every customer of the listing (as a total over the page's own
 // statement would) reads the shop's whole table.
+//
+// The keys carry the listing's total (a window over every customer chosen, counted in the
+// same pass as the order), so that a listing that chooses most of the shop joins its
+// customers once, not once for the total and again for the page.
 constexpr char PageColumns[] =
-    "SELECT c.*, p.code,s.lastDate,s.lastStaffKey FROM (%1) k JOIN customer c ON "
+    "SELECT c.*, p.code,s.lastDate,s.lastStaffKey,k.listingTotal FROM (%1) k JOIN customer c ON "
     "(c.customerKey=k.customerKey) JOIN customer_shop p ON (p.customerKey=c.customerKey AND "
     "p.shopKey=:SHOP) LEFT OUTER JOIN customer_summary s ON (c.customerKey=s.customerKey) "
     "ORDER BY %2";
@@ -80,6 +84,43 @@ QString CustomerListingOrder(TCustomerListingMethod AMethod, int AColumn, bool A
   }
 }
 
+// The kana family names a letter cell can hold, as ranges of the kana index: every name
+// outside them begins with a hiragana ぁ to を or a katakana ァ to ヲ, and for 他 also with
+// a letter A to Y (in the order of the stored names' collation, which folds case and
+// accents), and none of those is one of the cell's by its first-letter rule, which still
+// decides for the names inside. The bounds name their collation, so that another column
+// collation reads the same names, only without the index.
+QString CustomerListingLetterRanges(const QString& ACell) {
+  const auto bound = [](const char* AText) {
+    return QStringLiteral("_utf8mb4'%1' COLLATE utf8mb4_general_ci").arg(QString::fromUtf8(AText));
+  };
+  const QString below =
+      ACell == QStringLiteral("他")
+          ? QStringLiteral("c.kanaFamilyName < %1 OR (c.kanaFamilyName >= %2 AND ")
+                .arg(bound("A"), bound("Z"))
+          : QStringLiteral("(");
+  return QStringLiteral("(") + below +
+         QStringLiteral(
+             "c.kanaFamilyName < %1) OR (c.kanaFamilyName >= %2 AND c.kanaFamilyName < %3) OR "
+             "c.kanaFamilyName >= %4)")
+             .arg(bound("ぁ"), bound("ん"), bound("ァ"), bound("ン"));
+}
+
+QString CustomerListingLetterRule(const QString& ACell) {
+  if (ACell == QStringLiteral("英")) {
+    QStringList letters;
+    for (char letter = 'A'; letter <= 'Z'; ++letter)
+      letters << QStringLiteral("'%1'").arg(QLatin1Char(letter));
+    letters << QStringLiteral("'#'");
+    return QStringLiteral("(%1 IN (%2))")
+        .arg(QLatin1String(FirstKana), letters.join(QLatin1Char(',')));
+  }
+  // "#" is listed under 英 already.
+  return QStringLiteral(
+             "(NOT %1 BETWEEN 'A' AND 'Z') AND (NOT %1 BETWEEN 'あ' AND 'ん') AND (%1 <> '#')")
+      .arg(QLatin1String(FirstKana));
+}
+
 QString CustomerListingKanaForms(const QString& AKana) {
   QString forms = AKana;
   if (AKana.size() != 1) return forms;
@@ -128,28 +169,18 @@ TCustomerListingStatements CustomerListingStatements(const TCustomerListingQuery
   QString condition;
   TSqlParams& params = statements.Params;
   params << qMakePair(QStringLiteral("SHOP"), QVariant(AQuery.ShopKey));
-  // Where the listing starts: the kana methods from the customers' kana key (the first
-  // letter rules of 英 and 他 read every entry of it, the customers' shop entries only for
-  // the few that pass), the others from the shop's entries, each customer's columns then
+  // Where the listing starts: the kana methods from the customers' kana key (英 and 他 from
+  // the ranges their names can lie in, the customers' shop entries only for the few that
+  // pass), the others from the shop's entries, each customer's columns then
   // from its listing key rather than its whole row.
   QString from = QStringLiteral(
       "customer c FORCE INDEX (idx_listing) STRAIGHT_JOIN customer_shop p ON "
       "(c.customerKey=p.customerKey)");
   switch (AQuery.Method) {
     case clmKana:
-      if (AQuery.Value == QStringLiteral("英")) {
-        QStringList letters;
-        for (char letter = 'A'; letter <= 'Z'; ++letter)
-          letters << QStringLiteral("'%1'").arg(QLatin1Char(letter));
-        letters << QStringLiteral("'#'");
-        condition += QStringLiteral(" AND (%1 IN (%2))")
-                         .arg(QLatin1String(FirstKana), letters.join(QLatin1Char(',')));
-      } else if (AQuery.Value == QStringLiteral("他")) {
-        // "#" is listed under 英 already.
-        condition += QStringLiteral(
-                         " AND (NOT %1 BETWEEN 'A' AND 'Z') AND (NOT %1 BETWEEN 'あ' AND 'ん') "
-                         "AND (%1 <> '#')")
-                         .arg(QLatin1String(FirstKana));
+      if (AQuery.Value == QStringLiteral("英") || AQuery.Value == QStringLiteral("他")) {
+        condition += QStringLiteral(" AND ") + CustomerListingLetterRanges(AQuery.Value) +
+                     QStringLiteral(" AND ") + CustomerListingLetterRule(AQuery.Value);
       } else {
         // A prefix match, which the kana index serves, for each form of the kana.
         QStringList conditions;
@@ -209,9 +240,9 @@ TCustomerListingStatements CustomerListingStatements(const TCustomerListingQuery
       (AQuery.SortDesc ? QStringLiteral(",c.customerKey DESC") : QStringLiteral(",c.customerKey"));
   if (order.contains(QStringLiteral("s.")))
     from += QStringLiteral(" LEFT OUTER JOIN customer_summary s ON (c.customerKey=s.customerKey)");
-  const QString keys = QStringLiteral("SELECT c.customerKey FROM ") + from + where +
-                       QStringLiteral(" ORDER BY ") + order +
-                       QStringLiteral(" LIMIT :OFFSET,:COUNT");
+  const QString keys =
+      QStringLiteral("SELECT c.customerKey,COUNT(*) OVER () AS listingTotal FROM ") + from + where +
+      QStringLiteral(" ORDER BY ") + order + QStringLiteral(" LIMIT :OFFSET,:COUNT");
   statements.Page = QLatin1String(PageColumns).arg(keys, order);
   params << qMakePair(QStringLiteral("OFFSET"), QVariant(std::max(0, AQuery.Offset)))
          << qMakePair(QStringLiteral("COUNT"), QVariant(std::max(1, AQuery.PageSize)));
@@ -221,6 +252,10 @@ TCustomerListingStatements CustomerListingStatements(const TCustomerListingQuery
 int TCustomerDatabase::ListCustomers(const TCustomerListingQuery& AQuery, TQueryResult& ARows) {
   const TCustomerListingStatements statements = CustomerListingStatements(AQuery);
   ARows = Select(statements.Page, statements.Params);
+  // A page past the end (the listing shrank since) carries no total: counted apart.
+  if (ARows.RecordCount() > 0)
+    return ARows.Int(0, ARows.FieldIndex(QStringLiteral("listingTotal")));
+  if (AQuery.Offset <= 0) return 0;
   return Select(statements.Count, statements.Params).Int(0, 0);
 }
 

@@ -36,6 +36,24 @@ QString WithTrailingComma(QString AText, bool WithComma) {
   return AText;
 }
 
+// The time stamp naming a kept statement's file. The files are read in name order, so each
+// name must come after the one before: while the clock still shows the last name's
+// millisecond (or an earlier one), the name waits a millisecond for the next. A clock that
+// moved on meanwhile (the write before took longer) is not waited for.
+std::mutex KeptStatementMutex;
+QString NextKeptStatementStamp() {
+  static QString last;
+  const auto stamp = [] { return FormatDateTime(QStringLiteral("yyyyMMdd_hhnnsszzz"), Now()); };
+  std::lock_guard<std::mutex> guard(KeptStatementMutex);
+  QString next = stamp();
+  if (!last.isEmpty() && next <= last) {
+    QThread::msleep(1);
+    next = stamp();
+  }
+  last = next;
+  return next;
+}
+
 }  // namespace
 
 TDatabase::TDatabase(const TConnectionParams& AParams, bool AShared)
@@ -152,8 +170,7 @@ qint64 TDatabase::ExecSQL(const QString& ASQL, bool ASaveSQL) {
   if (ASaveSQL) {
     QString folder = FSyncMode ? FSyncFolder : FDebugFolder;
     if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
-    SaveSQL(ASQL, folder + FormatDateTime(QStringLiteral("yyyyMMdd_hhnnsszzz"), Now()) +
-                      QStringLiteral(".sql"));
+    SaveSQL(ASQL, folder + NextKeptStatementStamp() + QStringLiteral(".sql"));
   }
   return affected;
 }
@@ -202,6 +219,11 @@ TQueryResult TDatabase::Select(const QString& ASQL, const TSqlParams& AParams) {
 
 QList<TQueryResult> TDatabase::SelectAll(const QString& ASQL) {
   return Link(ASQL).QueryAll(ASQL);
+}
+
+qint64 TDatabase::SelectInBlocks(const QString& ASQL, int ABlockRows,
+                                 const std::function<void(const TQueryResult&)>& AOnRows) {
+  return Link(ASQL).QueryInBlocks(ASQL, ABlockRows, AOnRows);
 }
 
 qint64 TDatabase::ExecSQL(const QString& ASQL, const TSqlParams& AParams) {
@@ -333,7 +355,6 @@ int TDatabase::SaveSQL(const QString& ASQL, QString AFileName) {
   QSaveFile file(AFileName);
   if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
     throw EInOutError(QStringLiteral("ファイル「%1」に書き込めません").arg(AFileName));
-  QThread::msleep(1);
   return static_cast<int>(bytes.size());
 }
 

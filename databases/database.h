@@ -88,6 +88,10 @@ class TDatabase : public TObject {
   TQueryResult Select(const QString& ASQL, const TSqlParams& AParams);
   // The result sets of every statement of a batch that gives rows, in order.
   QList<TQueryResult> SelectAll(const QString& ASQL);
+  // The rows of a query a block at a time, as TConnection::QueryInBlocks hands them over;
+  // for a result too large to hold at once. The row count.
+  qint64 SelectInBlocks(const QString& ASQL, int ABlockRows,
+                        const std::function<void(const TQueryResult&)>& AOnRows);
   qint64 ExecSQL(const QString& ASQL, const TSqlParams& AParams);
 
   // First column of the first row; a null QVariant when there is none.

@@ -20,20 +20,6 @@ int CountRows(TPelokDatabase& ADb, const QString& ASql) {
   return rows.RecordCount() > 0 ? rows.Value(0, 0).toInt() : 0;
 }
 
-void SeedDefaultMasters(TPelokDatabase& ADb) {
-  // Cleared first, so a company whose earlier seeding was cut short (rows without the
-  // service) gets every type once, numbered from 1.
-  ADb.InsertDefaultReason(true);
-  ADb.InsertDefaultJob(true);
-  ADb.InsertDefaultAccess(true);
-  ADb.InsertDefaultCycle(true);
-  ADb.InsertDefaultGeneration(true);
-  ADb.InsertDefaultService(true);
-  ADb.InsertDefaultAggregate(true);
-  ADb.InsertDefaultCategory(true, QString());
-  ADb.InsertDefaultMenu(true, QString());
-}
-
 void AddFirstShop(TPelokDatabase& ADb, const QString& AName) {
   TShop shop;
   shop.SetID(FirstShopID);
@@ -48,6 +34,20 @@ void AddFirstShop(TPelokDatabase& ADb, const QString& AName) {
 }
 
 }  // namespace
+
+void SeedDefaultMasters(TPelokDatabase& ADb) {
+  // Cleared first, so a company whose earlier seeding was cut short (rows without the
+  // service) gets every type once, numbered from 1.
+  ADb.InsertDefaultReason(true);
+  ADb.InsertDefaultJob(true);
+  ADb.InsertDefaultAccess(true);
+  ADb.InsertDefaultCycle(true);
+  ADb.InsertDefaultGeneration(true);
+  ADb.InsertDefaultService(true);
+  ADb.InsertDefaultAggregate(true);
+  ADb.InsertDefaultCategory(true, QString());
+  ADb.InsertDefaultMenu(true, QString());
+}
 
 QString DefaultFirstShopName() {
   return QStringLiteral("本店");

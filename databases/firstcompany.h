@@ -14,6 +14,12 @@ struct TFirstCompanyResult {
   bool MastersSeeded = false;  // the company had no SERVICE master; the defaults were written
 };
 
+class TPelokDatabase;
+
+// Writes the nine kinds of default masters of the account's company anew, each kind
+// cleared first (so numbered from 1), in the order the later kinds need the earlier ones.
+void SeedDefaultMasters(TPelokDatabase& ADb);
+
 // The shop's name when the caller gives none.
 QString DefaultFirstShopName();
 

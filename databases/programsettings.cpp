@@ -19,6 +19,12 @@ const TSettingKey<TReturnRateSettings> ReturnRateKeys[] = {
 const TSettingKey<TUpdateSettings> UpdateKeys[] = {
     {"Folder", &TUpdateSettings::Folder},
     {"Interval", &TUpdateSettings::Interval},
+    {"IsLocal", &TUpdateSettings::IsLocal},
+    {"LocalUpdateUrl", &TUpdateSettings::LocalUpdateUrl},
+};
+const TSettingKey<TUpdateFolderSettings> UpdateFolderKeys[] = {
+    {"Temp", &TUpdateFolderSettings::Temp},
+    {"Download", &TUpdateFolderSettings::Download},
 };
 const TSettingKey<TICReaderSettings> ICReaderKeys[] = {
     {"Enabled", &TICReaderSettings::Enabled},
@@ -39,6 +45,10 @@ TReturnRateSettings ReadReturnRateSettings(const TCustomIniFile& AIni) {
 
 TUpdateSettings ReadUpdateSettings(const TCustomIniFile& AIni) {
   return ReadSettingKeys(AIni, QStringLiteral("Update"), UpdateKeys);
+}
+
+TUpdateFolderSettings ReadUpdateFolderSettings(const TCustomIniFile& AIni) {
+  return ReadSettingKeys(AIni, QStringLiteral("Folders"), UpdateFolderKeys);
 }
 
 TICReaderSettings ReadICReaderSettings(const TCustomIniFile& AIni) {

@@ -25,12 +25,24 @@ struct TReturnRateSettings {
 TReturnRateSettings ReadReturnRateSettings(const TCustomIniFile& AIni);
 
 // Update/… of the workstation's settings file: where new program versions are looked for and
-// how often (seconds).
+// how often (seconds); whether the option menu's update takes one fixed archive (IsLocal,
+// from LocalUpdateUrl; empty: the vendor's archive on the update host) instead of asking
+// the vendor's endpoint.
 struct TUpdateSettings {
   QString Folder = QStringLiteral(".\\update");
   int Interval = 3600;
+  bool IsLocal = false;
+  QString LocalUpdateUrl;
 };
 TUpdateSettings ReadUpdateSettings(const TCustomIniFile& AIni);
+
+// Folders/… of the workstation's settings file: where the program update unpacks its
+// archives (Temp) and downloads them (Download; empty: the Temp folder).
+struct TUpdateFolderSettings {
+  QString Temp = QStringLiteral("temp");
+  QString Download;
+};
+TUpdateFolderSettings ReadUpdateFolderSettings(const TCustomIniFile& AIni);
 
 // ICReader/…: whether the time card list takes IC cards (shared), and the reader's name on
 // this workstation (local).

@@ -46,6 +46,10 @@ const TSettingKey<TLogFolderSettings> LogFolderKeys[] = {
     {"LogDir", &TLogFolderSettings::LogDir, true},
 };
 
+const TSettingKey<TMailListSettings> MailListKeys[] = {
+    {"ListHeight", &TMailListSettings::ListHeight},
+    {"SortField", &TMailListSettings::SortField},
+};
 const TSettingKey<TPaymentTotalSettings> PaymentTotalKeys[] = {
     {"CustomerListType", &TPaymentTotalSettings::CustomerListType},
 };
@@ -119,6 +123,14 @@ TPaymentTotalSettings ReadPaymentTotalSettings(const TCustomIniFile& AIni) {
 
 void WritePaymentTotalSettings(TCustomIniFile& AIni, const TPaymentTotalSettings& AValue) {
   WriteSettingKeys(AIni, QStringLiteral("PaymentTotal"), AValue, PaymentTotalKeys);
+}
+
+TMailListSettings ReadMailListSettings(const TCustomIniFile& AIni) {
+  return ReadSettingKeys(AIni, QStringLiteral("MailList"), MailListKeys);
+}
+
+void WriteMailListSettings(TCustomIniFile& AIni, const TMailListSettings& AValue) {
+  WriteSettingKeys(AIni, QStringLiteral("MailList"), AValue, MailListKeys);
 }
 
 TTargetSettings ReadTargetSettings(const TCustomIniFile& AIni) {

@@ -76,6 +76,16 @@ struct TSourceDatabaseSettings {
 };
 TSourceDatabaseSettings ReadSourceDatabaseSettings(const TCustomIniFile& AIni);
 
+// MailList/…: the mail screen's grid height (0 until the screen first closes: then it takes a
+// third of the main window) and its sort order (an index of its orders). The screen writes
+// both.
+struct TMailListSettings {
+  int ListHeight = 0;
+  int SortField = 0;
+};
+TMailListSettings ReadMailListSettings(const TCustomIniFile& AIni);
+void WriteMailListSettings(TCustomIniFile& AIni, const TMailListSettings& AValue);
+
 // --- the company's shared settings
 
 // Target/…: the tax type a new target of the target list takes (a TTaxType: 1 ttExclude),

@@ -598,6 +598,20 @@ QList<TUpgradeStep> MakeSteps() {
        {AlterMissing("stock", {Index("idx_ym_shopKey", "(ym, shopKey, deleted)")},
                      "テーブル「stock」にインデックスを追加しました")},
        Uncounted},
+      // The menu viewer's sales of a menu per month read every column from one key.
+      {{NoIndex("slip_item", "idx_menuKey_ym_sales")},
+       {AlterMissing("slip_item",
+                     {Index("idx_menuKey_ym_sales",
+                            "(menuKey, ym, deleted, isPaid, shopKey, count, salesWithoutTax, "
+                            "salesTax, salesWithTax)")},
+                     "テーブル「slip_item」にインデックスを追加しました")},
+       Uncounted},
+      // The carried opening cash of a day finds the shop's last morning change from one key
+      // instead of reading every earlier entry of the shop.
+      {{NoIndex("cash", "idx_shopKey_kind_date")},
+       {AlterMissing("cash", {Index("idx_shopKey_kind_date", "(shopKey, cashKind, deleted, date)")},
+                     "テーブル「cash」にインデックスを追加しました")},
+       Uncounted},
   };
   // The synchronisation tool finds each site's newest row of a table from one key.
   // The time-card backup is made LIKE timecard_legacy in a fresh database, with its keys.

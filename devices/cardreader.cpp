@@ -107,6 +107,11 @@ void SetCardReaderMakerName(const QString& AName) {
   GMakerName = AName;
 }
 
+QString CardReaderDeviceCaption(const TCardReader& AReader) {
+  return CardReaderMakerName() + QLatin1Char(':') + AReader.DeviceName() + QStringLiteral(" Ver ") +
+         AReader.DeviceVersion();
+}
+
 void RegisterCardReader(const QString& AName, TCardReaderClass AClass) {
   const QString name = AName.toUpper();
   for (auto& entry : Registry()) {

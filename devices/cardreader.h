@@ -117,6 +117,8 @@ std::unique_ptr<TCardReader> NewCardReader() {
 // reader is created.
 QString CardReaderMakerName();
 void SetCardReaderMakerName(const QString& AName);
+// What the device menus show of AReader: "maker:name Ver version".
+QString CardReaderDeviceCaption(const TCardReader& AReader);
 
 // AName upper-cased is added to the registry or replaces the class registered under it.
 void RegisterCardReader(const QString& AName, TCardReaderClass AClass);

@@ -159,6 +159,18 @@ QString GetTemporaryFolder() {
   return folder;
 }
 
+bool ReadFileWithin(const QString& AFileName, const QString& AFolder, QByteArray& AData) {
+  const QString folder = QFileInfo(AFolder).canonicalFilePath();
+  const QFileInfo info(AFileName);
+  const QString path = info.canonicalFilePath();
+  if (folder.isEmpty() || path.isEmpty() || !QFileInfo(path).isFile()) return false;
+  if (!path.startsWith(folder + QLatin1Char('/'))) return false;
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return false;
+  AData = file.readAll();
+  return true;
+}
+
 // The system hands out a unique name by creating an empty file in its temporary folder; that
 // file is removed again at once (QTemporaryFile's auto-remove), so that repeated calls leave
 // nothing behind. The name only has to be free in the target folder, which is checked.

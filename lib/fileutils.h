@@ -54,6 +54,11 @@ QString GetTemporaryFolder();
 // GetTemporaryFolder. The file does not exist yet, and nothing is left behind.
 QString GetTemporaryFileName(const QString& AExtension);
 
+// Reads AFileName into AData when it is a regular file inside AFolder or a folder below it,
+// links resolved first; false (AData left as it was) when it is missing, lies outside the
+// folder or cannot be read. For file names that come from stored data.
+bool ReadFileWithin(const QString& AFileName, const QString& AFolder, QByteArray& AData);
+
 // Files the program writes for another program to read (the mail viewer's page and the
 // parts it shows). Each is created new, readable and writable by the user only, and
 // removed when the holder that wrote it is cleared or destroyed (the viewer is done with

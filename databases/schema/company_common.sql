@@ -38,6 +38,8 @@ CREATE TABLE IF NOT EXISTS cash (
   KEY idx_cashKey (cashKey),
   -- opening cash and the cash lists sum a shop's rows by day
   KEY idx_shopKey_date (shopKey, date),
+  -- the carried opening cash finds the shop's last morning change at once
+  KEY idx_shopKey_kind_date (shopKey, cashKind, deleted, date),
   -- a slip or a customer payment retracts the entries it made
   KEY idx_relativeKey (relativeKey),
   KEY idx_updateTime (updateTime),

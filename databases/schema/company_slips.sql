@@ -414,6 +414,9 @@ CREATE TABLE IF NOT EXISTS slip_item (
   INDEX idx_updateKey (updateKey),
   -- sales of a menu
   INDEX idx_menuKey (menuKey),
+  -- a menu's sales per month from one key that holds every column they read
+  INDEX idx_menuKey_ym_sales (menuKey, ym, deleted, isPaid, shopKey, count, salesWithoutTax,
+    salesTax, salesWithTax),
   KEY idx_sync (updateKey, updateTime)
 ) ENGINE=InnoDB;
 

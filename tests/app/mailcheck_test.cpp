@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "app/hotpepper.h"
+#include "app/mailmessage.h"
 #include "databases/pelokdatabase.h"
 #include "lib/customers.h"
 #include "lib/fileutils.h"
@@ -23,6 +24,7 @@
 #include "lib/mailaccounts.h"
 #include "lib/menumasters.h"
 #include "lib/messages.h"
+#include "lib/shops.h"
 #include "lib/slips.h"
 #include "tests/support/droppinglistener.h"
 #include "tests/support/mailservers.h"
@@ -219,6 +221,117 @@ TEST_F(MailCheckTest, ANoticeGivesOneReservationAndTheNextCheckNone) {
   EXPECT_EQ(Slips(), 1);
   EXPECT_EQ(listener.Received.size(), 1);
   EXPECT_EQ(Int("SELECT COUNT(*) FROM notification WHERE kind=12"), 1);
+}
+
+// A plain mail from AFrom with the subject ASubject.
+QByteArray MailCheckPlainSource(const QString& AFrom, const QString& AId, const QString& ASubject) {
+  return QStringLiteral(
+             "From: %1\r\nTo: shop@example.jp\r\nSubject: =?UTF-8?B?%2?=\r\n"
+             "Message-ID: <%3>\r\nMIME-Version: 1.0\r\n"
+             "Content-Type: text/plain; charset=UTF-8\r\n\r\nbody\r\n")
+      .arg(AFrom, QString::fromLatin1(ASubject.toUtf8().toBase64()), AId)
+      .toUtf8();
+}
+
+// A receive of one account ("受信" of the mail screen) fetches only what it has not stored,
+// even when the stored row was deleted in the program, and runs only that account's live
+// filters of its shop.
+TEST_F(MailCheckTest, AnAccountsReceiveSkipsStoredUidsAndRunsOnlyItsOwnFilters) {
+  TMailAccount& a = AddAccount(600, false);
+  TMailAccount& b = AddAccount(600, false);
+  test::DeliverMail(a.ReceiveUser(), MailCheckPlainSource(QStringLiteral("guest@example.jp"),
+                                                          QStringLiteral("gone@example.jp"),
+                                                          QStringLiteral("削除済み")));
+  auto receiver = NewReceiver();
+  ASSERT_EQ(receiver->ReceiveAccountNow(a.Key()), 1);
+  // Deleted in the program: into the trash, which is then emptied.
+  FDb->MoveMailFolder(QStringLiteral("gone@example.jp"), a.Key(),
+                      QStringLiteral("MAILFOLDER_TRASH"));
+  FDb->ClearMailTrash(a.Key());
+
+  const auto addFilter = [&](const QString& AAccountKey, const QString& AShopKey,
+                             const QString& AName, bool ADeleted) {
+    TMailFilter filter;
+    filter.SetName(AName);
+    filter.SetMailAccountKey(AAccountKey);
+    filter.SetShopKey(AShopKey);
+    filter.SetTarget(mpSubject);
+    filter.SetValue(QStringLiteral("請求"));
+    filter.SetDestinationKey(QStringLiteral("FOLDER_") + AName);
+    filter.Tags().Add(AName);
+    filter.SetDeleted(ADeleted);
+    FDb->SaveMaster(&filter);
+  };
+  addFilter(a.Key(), QStringLiteral("12_3"), QStringLiteral("OWN"), false);
+  addFilter(b.Key(), QStringLiteral("12_3"), QStringLiteral("OTHERACCOUNT"), false);
+  // Only its shop differs from the account's own filter.
+  addFilter(a.Key(), QStringLiteral("12_4"), QStringLiteral("OTHERSHOP"), false);
+  addFilter(a.Key(), QStringLiteral("12_3"), QStringLiteral("DELETED"), true);
+  test::DeliverMail(a.ReceiveUser(), MailCheckPlainSource(QStringLiteral("dealer@example.jp"),
+                                                          QStringLiteral("bill@example.jp"),
+                                                          QStringLiteral("請求書の送付")));
+  test::DeliverMail(a.ReceiveUser(), MailCheckPlainSource(QStringLiteral("guest@example.jp"),
+                                                          QStringLiteral("hello@example.jp"),
+                                                          QStringLiteral("こんにちは")));
+  EXPECT_EQ(receiver->ReceiveAccountNow(a.Key()), 2);
+  EXPECT_EQ(Str("SELECT GROUP_CONCAT(CONCAT_WS('|',messageID,folderKey,tags,status,deleted) "
+                "ORDER BY messageID SEPARATOR '\n') FROM mailbox"),
+            QStringLiteral("bill@example.jp|FOLDER_OWN|OWN;[END]|%1|0\n"
+                           "gone@example.jp|MAILFOLDER_TRASH|;[END]|%1|1\n"
+                           "hello@example.jp|MAILFOLDER_RECEIVE|;[END]|%1|0")
+                .arg(int(msReceived)));
+  // Nothing is deleted from the server: a later receive finds everything stored.
+  EXPECT_EQ(receiver->ReceiveAccountNow(a.Key()), 0);
+  EXPECT_EQ(Mails(), 3);
+}
+
+// The sender of a received mail is looked up among the e-mail contacts: a customer's
+// address gives the four destination headers, a shop's three, an unknown one none, and
+// headers of that kind the sender wrote himself never reach the mailbox.
+TEST_F(MailCheckTest, AKnownSendersMailCarriesTheDestinationHeaders) {
+  std::unique_ptr<TCustomer> customer = FDb->LoadCustomer(FCustomerKey);
+  ASSERT_TRUE(customer);
+  customer->AddContact(ckEmail, QStringLiteral("hanako@example.jp"));
+  FDb->SaveCustomer(*customer);
+  std::unique_ptr<TShop> shop = FDb->LoadShop(QStringLiteral("12_3"));
+  ASSERT_TRUE(shop);
+  shop->AddContact(ckEmail, QStringLiteral("branch@example.jp"));
+  FDb->SaveShop(shop.get());
+  TMailAccount& account = AddAccount(600, false);
+  const QString forged =
+      QStringLiteral(
+          "From: stranger@example.jp\r\nTo: shop@example.jp\r\nSubject: forged\r\n"
+          "Message-ID: <stranger@example.jp>\r\nX-PELOK-DESTINATIONTYPE: CUSTOMER\r\n"
+          "X-PELOK-DESTINATIONKEY: %1\r\nX-PELOK-CUSTOMER: %1\r\n\r\nbody\r\n")
+          .arg(FCustomerKey);
+  test::DeliverMail(account.ReceiveUser(), forged.toUtf8());
+  test::DeliverMail(
+      account.ReceiveUser(),
+      MailCheckPlainSource(QStringLiteral("Hanako <hanako@example.jp>"),
+                           QStringLiteral("customer@example.jp"), QStringLiteral("予約の変更")));
+  test::DeliverMail(account.ReceiveUser(), MailCheckPlainSource(QStringLiteral("branch@example.jp"),
+                                                                QStringLiteral("shop@example.jp"),
+                                                                QStringLiteral("在庫")));
+  auto receiver = NewReceiver();
+  ASSERT_EQ(receiver->ReceiveAccountNow(account.Key()), 3);
+
+  const auto headers = [&](const QString& AId) {
+    std::unique_ptr<TMail> mail = FDb->LoadMail(AId, account.Key());
+    if (!mail) return QStringList{QStringLiteral("(no mail)")};
+    const TMailMessage message(mail->Source());
+    QStringList values;
+    for (const char* name : {"X-PELOK-DESTINATIONTYPE", "X-PELOK-DESTINATIONKEY",
+                             "X-PELOK-DESTINATIONNAME", "X-PELOK-CUSTOMER"})
+      values << message.Header(QLatin1String(name));
+    return values;
+  };
+  EXPECT_EQ(headers(QStringLiteral("customer@example.jp")),
+            (QStringList{QStringLiteral("CUSTOMER"), FCustomerKey, customer->DisplayName(),
+                         FCustomerKey}));
+  EXPECT_EQ(headers(QStringLiteral("shop@example.jp")),
+            (QStringList{QStringLiteral("SHOP"), QStringLiteral("12_3"), shop->DisplayName(),
+                         QString()}));
+  EXPECT_EQ(headers(QStringLiteral("stranger@example.jp")), QStringList(4));
 }
 
 TEST_F(MailCheckTest, AMailThatCannotBeStoredMakesNoSlipAndIsFetchedAgain) {

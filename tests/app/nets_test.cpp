@@ -27,20 +27,12 @@
 namespace pelok {
 namespace {
 
-using test::THttpsTestServer;
-
-class NetsTest : public testing::Test {
+class NetsTest : public test::TSharedHttpsServer<testing::Test> {
  protected:
-  static void SetUpTestSuite() { FServer = new THttpsTestServer(); }
-  static void TearDownTestSuite() {
-    delete FServer;
-    FServer = nullptr;
-  }
   void SetUp() override {
     ASSERT_TRUE(Server().Error().isEmpty()) << Server().Error().toStdString();
   }
 
-  static THttpsTestServer& Server() { return *FServer; }
   static TNetSettings Settings() {
     TNetSettings settings;
     settings.UpdateHost = Server().Host();
@@ -55,11 +47,7 @@ class NetsTest : public testing::Test {
     GetUpdateInfo(QStringLiteral("PELOK2"), QStringLiteral("1.2.3"), info, Settings());
     return info;
   }
-
-  static THttpsTestServer* FServer;
 };
-
-THttpsTestServer* NetsTest::FServer = nullptr;
 
 // A port nothing listens on.
 int ClosedPort() {

@@ -20,14 +20,19 @@ TEST_F(CallerInfoTest, KanaNameLastPaidVisitAndStaffName) {
       "VALUES ('A','C1','2024-03-01',1,0,'S1','S1','MenuCount=0'),"
       "('B','C1','2024-04-01',1,1,'S1','',''),"  // deleted
       "('C','C1','2024-05-01',0,0,'S1','',''),"  // not paid
-      "('D','C2','2024-06-01',1,0,'S1','','')");
+      "('D','C2','2024-06-01',1,0,'S1','',''),"
+      "('E','C4','2024-06-01',1,0,'S9','','')");  // staff member gone
   EXPECT_EQ(SelectCustomerKanaName(*FDb, "C1"), "ヤマダ ハナコ");
   EXPECT_EQ(SelectCustomerKanaName(*FDb, "C1' OR '1'='1"), "");
   const TQueryResult slip = SelectLastPaidSlip(*FDb, "C1");
   ASSERT_EQ(slip.RecordCount(), 1);
   EXPECT_EQ(slip.Text(0, slip.FieldIndex("slipKey")), "A");
   EXPECT_EQ(slip.Text(0, slip.FieldIndex("namedStaffKey")), "S1");
+  EXPECT_EQ(slip.Text(0, slip.FieldIndex("staffName")), "佐藤 一郎");
   EXPECT_TRUE(SelectLastPaidSlip(*FDb, "C3").IsEmpty());
+  const TQueryResult orphan = SelectLastPaidSlip(*FDb, "C4");
+  ASSERT_EQ(orphan.RecordCount(), 1);
+  EXPECT_EQ(orphan.Text(0, orphan.FieldIndex("staffName")), "");
   EXPECT_EQ(SelectStaffFullName(*FDb, "S1"), "佐藤 一郎");
   EXPECT_EQ(SelectStaffFullName(*FDb, "S9"), "");
 }

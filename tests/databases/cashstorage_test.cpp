@@ -10,6 +10,7 @@
 #include "lib/cashitems.h"
 #include "lib/errors.h"
 #include "lib/messages.h"
+#include "tests/support/statementplans.h"
 #include "tests/support/storagefixture.h"
 #include "tests/support/testenv.h"
 
@@ -84,6 +85,31 @@ TEST_F(CashStorageTest, InitialCashOfADay) {
 
 // An expense typed without tax takes its amount with tax from the drawer, and a morning
 // change typed without tax puts its amount with tax in: both sums count with tax.
+// The carried opening cash finds the last morning change from the key: the shop's earlier
+// entries are not read one by one for it (a daily list asks this for every day).
+TEST_F(CashStorageTest, CarriedCashFindsTheLastMorningChangeFromTheKey) {
+  QStringList rows;
+  for (int day = 0; day < 120; ++day)
+    for (int n = 0; n < 10; ++n)
+      rows << QStringLiteral("(12,3,%1,'12_3',1,%2,'2024-01-01'+INTERVAL %3 DAY,100,100,0)")
+                  .arg(day * 10 + n + 1)
+                  .arg(n == 0 && day % 30 == 0 ? 0 : 1)
+                  .arg(day);
+  FDatabase->ExecSQL(
+      "INSERT INTO cash(companyID,shopID,cashID,shopKey,direction,cashKind,date,"
+      "price,priceWithTax,deleted) VALUES " +
+      rows.join(','));
+  FDatabase->ExecSQL("ANALYZE TABLE cash");
+  qint32 carried = 0;
+  const QStringList plans = test::TablePlans(*FDb, "cash", [&] {
+    carried = FDb->GetInitialCash("12_3", EncodeDate(2024, 4, 20), false)->PriceValue();
+  });
+  // From the change of 2024-03-31 up to the day before: 20 days of ten entries.
+  EXPECT_EQ(carried, 20 * 10 * 100);
+  EXPECT_FALSE(plans.contains("ref idx_shopKey_date")) << plans.join(", ").toStdString();
+  EXPECT_EQ(plans.size(), 2) << plans.join(", ").toStdString();
+}
+
 TEST_F(CashStorageTest, InitialCashCountsEveryAmountWithTax) {
   const TDateTime day = EncodeDate(2024, 5, 10);
   AddCash(1, "2024-05-08", ckInitial, 1, 50000);

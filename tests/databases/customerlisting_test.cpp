@@ -57,13 +57,36 @@ class CustomerListingTest : public test::TCustomerStorageTest {
 
 TEST_F(CustomerListingTest, AKanaCellListsItsVoicedFormsAndTheLetterCellsSplitTheRest) {
   int code = 0;
-  for (const char* kana :
-       {"はやし", "ばば", "ぱく", "ほんだ", "Abe", "bob", "#1", "やまだ", "山田", "1ばん"})
+  for (const char* kana : {"はやし", "ばば", "ぱく", "ほんだ", "Abe", "bob", "#1", "やまだ", "山田",
+                           "1ばん", "Ｚｏｏ", "ωメガ", "[ん", "んご"})
     Add(QString::fromUtf8(kana), QString::number(++code));
   EXPECT_EQ(List(clmKana, "は"), "はやし,ばば,ぱく/3");
-  EXPECT_EQ(List(clmKana, "英"), "#1,Abe,bob/3");
-  EXPECT_EQ(List(clmKana, "他"), "1ばん,山田/2");
+  EXPECT_EQ(List(clmKana, "英"), "#1,Abe,bob,Ｚｏｏ/4");
+  EXPECT_EQ(List(clmKana, "他"), "1ばん,[ん,ωメガ,山田/4");
   EXPECT_EQ(List(clmKana, "や"), "やまだ/1");
+}
+
+// The letter cells read only the ranges of the kana key their names can lie in: no name
+// their first-letter rules list lies outside them, whatever its first character (of the
+// whole plane of two-byte characters) and whatever follows it.
+TEST_F(CustomerListingTest, EveryNameOfTheLetterCellsLiesInTheRangesTheyRead) {
+  const QString names = QStringLiteral(
+      "SELECT CONCAT(CONVERT(CHAR(seq USING utf32) USING utf8mb4),t.tail) AS kanaFamilyName "
+      "FROM seq_32_to_65533 JOIN (SELECT '' AS tail UNION ALL SELECT 'a' UNION ALL SELECT "
+      "CHAR(9) UNION ALL SELECT 'ん') t WHERE seq NOT BETWEEN 55296 AND 57343");
+  for (const QString& cell : {QStringLiteral("英"), QStringLiteral("他")}) {
+    const QString listed = QStringLiteral("SELECT COUNT(*) FROM (") + names +
+                           QStringLiteral(") c WHERE ") + CustomerListingLetterRule(cell);
+    EXPECT_GT(Int(listed), 4 * 500) << cell.toStdString();
+    EXPECT_EQ(Int(listed + QStringLiteral(" AND NOT ") + CustomerListingLetterRanges(cell)), 0)
+        << cell.toStdString();
+  }
+  // The ranges leave out the names of the kana cells, and 他's the letters.
+  const QString names2 = QStringLiteral(
+      "SELECT COUNT(*) FROM (SELECT 'はやし' AS kanaFamilyName UNION ALL SELECT 'ヤマダ' UNION "
+      "ALL SELECT 'Abe' UNION ALL SELECT 'yamada') c WHERE ");
+  EXPECT_EQ(Int(names2 + CustomerListingLetterRanges(QStringLiteral("英"))), 2);
+  EXPECT_EQ(Int(names2 + CustomerListingLetterRanges(QStringLiteral("他"))), 0);
 }
 
 TEST_F(CustomerListingTest, TagsMatchLiterallyAndWhole) {
@@ -99,6 +122,11 @@ TEST_F(CustomerListingTest, PagesCountTheWholeListingAndCodesAndTypesSelect) {
   EXPECT_EQ(FDb->ListCustomers(query, rows), 25);
   EXPECT_EQ(rows.RecordCount(), 5);
   EXPECT_EQ(rows.Value(0, "code").toString(), "21");
+
+  // A page past the end (the listing shrank since it was counted) still tells the total.
+  query.Offset = 30;
+  EXPECT_EQ(FDb->ListCustomers(query, rows), 25);
+  EXPECT_EQ(rows.RecordCount(), 0);
 
   EXPECT_EQ(List(clmID, "3", "5"), "あ03,あ04,あ05/3");
   FDatabase->ExecSQL("UPDATE customer SET customerType=3 WHERE kanaFamilyName IN ('あ07','あ08')");
@@ -154,8 +182,8 @@ TEST_F(CustomerListingTest, TheListingsReadTheirCustomersFromKeys) {
     query.ShopKey = "12_3";
     query.SortColumn = c.Column;
     const TCustomerListingStatements statements = CustomerListingStatements(query);
-    for (const QString& statement : {statements.Count, statements.Page}) {
-      const QString sql = ComposeSql(statement, statements.Params);
+    for (const QString* statement : {&statements.Count, &statements.Page}) {
+      const QString sql = ComposeSql(*statement, statements.Params);
       const TQueryResult plan = FDatabase->Connection()->Query("EXPLAIN " + sql);
       ASSERT_GT(plan.RecordCount(), 0) << sql.toStdString();
       for (int row = 0; row < plan.RecordCount(); ++row) {
@@ -164,6 +192,10 @@ TEST_F(CustomerListingTest, TheListingsReadTheirCustomersFromKeys) {
         const QString extra = plan.Value(row, "Extra").toString();
         if (table.startsWith("<derived")) continue;
         EXPECT_NE(access, "ALL") << table.toStdString() << ": " << sql.toStdString();
+        // A kana cell, 他 among them, reads only its part of the kana key.
+        if (table == "c" && c.Method == clmKana && statement == &statements.Count) {
+          EXPECT_EQ(access, "range") << c.Value << ": " << sql.toStdString();
+        }
         if (table == "c" && plan.Value(row, "select_type").toString() != "PRIMARY") {
           EXPECT_TRUE(extra.contains("Using index"))
               << extra.toStdString() << ": " << sql.toStdString();

@@ -10,16 +10,19 @@
 #include <QProcessEnvironment>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <limits>
 #include <thread>
+#include <vector>
 
 #include "databases/databasemonitor.h"
 #include "databases/sqlmarkers.h"
 #include "databases/storagerows.h"
+#include "lib/clock.h"
 #include "lib/datetime.h"
 #include "lib/errors.h"
 #include "lib/fileutils.h"
@@ -138,6 +141,41 @@ TEST_F(TDatabaseTest, FailingStatementOfBatchReportsServerErrorAndConnectionGoes
                EDatabaseError);
   EXPECT_THROW(FDatabase->Select("SELECT nothing FROM t"), EDatabaseError);
   EXPECT_EQ(FDatabase->GetIntValue("SELECT COUNT(*) FROM t"), 1);
+}
+
+// A large result comes a block at a time; the last block carries the columns also when
+// no row is left, and the connection serves the next statement afterwards, also after a
+// reader that stopped part-way.
+TEST_F(TDatabaseTest, RowsInBlocksKeepOrderAndColumns) {
+  FDatabase->ExecSQL("CREATE TABLE b (id INT PRIMARY KEY, name VARCHAR(20))");
+  FDatabase->ExecSQL("INSERT INTO b VALUES (1,'a'),(2,NULL),(3,'c'),(4,'d'),(5,'e')");
+  struct TCase {
+    const char* Sql;
+    QStringList Blocks;
+    qint64 Count;
+  };
+  const TCase cases[] = {
+      {"SELECT id, name FROM b ORDER BY id", {"1a,2", "3c,4d", "5e"}, 5},
+      {"SELECT id, name FROM b WHERE id<5 ORDER BY id", {"1a,2", "3c,4d", ""}, 4},
+      {"SELECT id, name FROM b WHERE id>9", {""}, 0},
+  };
+  for (const TCase& c : cases) {
+    QStringList blocks;
+    const qint64 count = FDatabase->SelectInBlocks(c.Sql, 2, [&](const TQueryResult& ARows) {
+      EXPECT_EQ(ARows.Fields(), QStringList({"id", "name"}));
+      QStringList rows;
+      for (int row = 0; row < ARows.RecordCount(); ++row)
+        rows << ARows.Text(row, 0) + ARows.Text(row, 1);
+      blocks << rows.join(',');
+    });
+    EXPECT_EQ(blocks, c.Blocks) << c.Sql;
+    EXPECT_EQ(count, c.Count) << c.Sql;
+  }
+  EXPECT_THROW(FDatabase->SelectInBlocks(
+                   "SELECT id FROM b ORDER BY id", 1,
+                   [](const TQueryResult&) { throw EInOutError(QStringLiteral("書けません")); }),
+               EInOutError);
+  EXPECT_EQ(FDatabase->GetIntValue("SELECT COUNT(*) FROM b"), 5);
 }
 
 TEST_F(TDatabaseTest, SelectReadsTypedValuesAndNulls) {
@@ -288,6 +326,44 @@ TEST_F(TDatabaseTest, SavedStatementFileIsUtf8WithBomAndCrLf) {
   clock.Set(EncodeDate(2024, 3, 5) + EncodeTime(14, 7, 10, 0));
   EXPECT_THROW(FDatabase->ExecSQL("INSERT INTO missing VALUES (1)", true), EDatabaseError);
   EXPECT_EQ(QDir(dir.path() + "/debug").entryList(QDir::Files).size(), 1);
+}
+
+// Statement files are read in name order: every kept statement gets its own name, later than
+// the one before, also when it comes within the same millisecond.
+TEST_F(TDatabaseTest, KeptStatementsGetDistinctNamesInTheirOrder) {
+  QTemporaryDir dir;
+  FDatabase->SetDebugFolder(dir.path() + "/debug");
+  QDir folder(dir.path() + "/debug");
+  const auto keptTexts = [&] {
+    QStringList texts;
+    for (const QString& name : folder.entryList(QDir::Files, QDir::Name))
+      texts << TDatabase::LoadSQL(folder.filePath(name)).trimmed();
+    return texts;
+  };
+  {
+    // The second statement finds the clock still on the first one's millisecond, and the
+    // third finds it moved on.
+    const TDateTime day = EncodeDate(2024, 3, 5);
+    const std::vector<TDateTime> times = {
+        day + EncodeTime(14, 7, 9, 123), day + EncodeTime(14, 7, 9, 123),
+        day + EncodeTime(14, 7, 9, 124), day + EncodeTime(14, 7, 9, 130)};
+    size_t call = 0;
+    SetClock([&] { return times[std::min(call++, times.size() - 1)]; });
+    for (const char* statement : {"DO 1", "DO 2", "DO 3"}) FDatabase->ExecSQL(statement, true);
+    ResetClock();
+    EXPECT_EQ(folder.entryList(QDir::Files, QDir::Name),
+              QStringList(
+                  {"20240305_140709123.sql", "20240305_140709124.sql", "20240305_140709130.sql"}));
+    EXPECT_EQ(keptTexts(), QStringList({"DO 1", "DO 2", "DO 3"}));
+  }
+  // On the running clock, a quick series keeps every statement in its order.
+  folder.removeRecursively();
+  QStringList sent;
+  for (int i = 0; i < 40; ++i) {
+    sent << QStringLiteral("DO %1").arg(i);
+    FDatabase->ExecSQL(sent.last(), true);
+  }
+  EXPECT_EQ(keptTexts(), sent);
 }
 
 TEST_F(TDatabaseTest, TraceFileHoldsStatementsOnlyWhileEnabledAndNoPassword) {

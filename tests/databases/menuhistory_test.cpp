@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/statementplans.h"
 #include "tests/support/storagefixture.h"
 
 namespace pelok {
@@ -86,6 +87,20 @@ TEST_F(MenuHistoryTest, MonthlySalesAddUpThePaidLinesFromTheFirstMonth) {
   EXPECT_EQ(all.Int(0, all.FieldIndex("cnt")), 4);
   EXPECT_EQ(all.Int(0, all.FieldIndex("salesWithTax")), 3850);
   EXPECT_TRUE(SelectMenuMonthlySales(*FDb, "M1", "12_3' OR '1'='1", 0).IsEmpty());
+}
+
+// A year of one menu's sales is read from the key that holds every column: the menu's
+// older lines and the lines' rows are never read.
+TEST_F(MenuHistoryTest, MonthlySalesAreReadFromTheMenusSalesKey) {
+  for (int i = 0; i < 40; ++i)
+    Item(QByteArray("I" + QByteArray::number(i)).constData(), i % 2 ? "M1" : "M2", "12_3",
+         202301 + i % 12, 1, 100, 110);
+  for (const QString& shop : {QStringLiteral("12_3"), QString()}) {
+    const QStringList plans = test::TablePlans(
+        *FDb, "slip_item", [&] { SelectMenuMonthlySales(*FDb, "M1", shop, 202306); });
+    ASSERT_EQ(plans.size(), 1);
+    EXPECT_TRUE(plans[0].endsWith(" idx_menuKey_ym_sales")) << plans[0].toStdString();
+  }
 }
 
 }  // namespace

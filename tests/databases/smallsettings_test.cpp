@@ -55,6 +55,12 @@ TEST(SmallSettingsTest, EveryKeyHasItsDefaultAndReadsBackWhatWasStored) {
       {"PaymentTotal", {"CustomerListType", "0", "2", "2", number([](const TCustomIniFile& A) {
                           return ReadPaymentTotalSettings(A).CustomerListType;
                         })}},
+      {"MailList", {"ListHeight", "0", "320", "320", number([](const TCustomIniFile& A) {
+                      return ReadMailListSettings(A).ListHeight;
+                    })}},
+      {"MailList", {"SortField", "0", "3", "3", number([](const TCustomIniFile& A) {
+                      return ReadMailListSettings(A).SortField;
+                    })}},
       {"Target", {"TaxType", "1", "2", "2", number([](const TCustomIniFile& A) {
                     return ReadTargetSettings(A).TaxType;
                   })}},

@@ -131,6 +131,46 @@ TEST(FileUtils, TemporaryFileNameWithoutExtension) {
   EXPECT_TRUE(QDir(system.Path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 
+// A stored file name is read only inside its folder: no "..", absolute path or link leads
+// out of it.
+TEST(FileUtils, ReadFileWithinReadsOnlyFilesInsideTheFolder) {
+  QTemporaryDir root;
+  const QString folder = root.filePath(QStringLiteral("tmp"));
+  ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/sub")));
+  WriteAll(folder + QStringLiteral("/mail"), "inside");
+  WriteAll(folder + QStringLiteral("/sub/mail"), "below");
+  WriteAll(root.filePath(QStringLiteral("secret")), "outside");
+  ASSERT_TRUE(
+      QFile::link(root.filePath(QStringLiteral("secret")), folder + QStringLiteral("/link")));
+  ASSERT_TRUE(QFile::link(folder + QStringLiteral("/mail"), root.filePath(QStringLiteral("in"))));
+  const struct {
+    QString FileName;
+    const char* Expected;
+  } cases[] = {
+      {folder + QStringLiteral("/mail"), "inside"},
+      {folder + QStringLiteral("/sub/../sub/mail"), "below"},
+      {root.filePath(QStringLiteral("in")), "inside"},
+      {folder + QStringLiteral("/../secret"), nullptr},
+      {root.filePath(QStringLiteral("secret")), nullptr},
+      {folder + QStringLiteral("/link"), nullptr},
+      {folder + QStringLiteral("/sub"), nullptr},
+      {folder, nullptr},
+      {folder + QStringLiteral("/missing"), nullptr},
+      {QString(), nullptr},
+  };
+  for (const auto& test : cases) {
+    QByteArray data("unchanged");
+    EXPECT_EQ(ReadFileWithin(test.FileName, folder, data), test.Expected != nullptr)
+        << test.FileName.toStdString();
+    EXPECT_EQ(data, test.Expected ? QByteArray(test.Expected) : QByteArray("unchanged"));
+  }
+  // A folder beside it whose name begins with the folder's is outside.
+  ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("2")));
+  WriteAll(folder + QStringLiteral("2/mail"), "beside");
+  QByteArray data;
+  EXPECT_FALSE(ReadFileWithin(folder + QStringLiteral("2/mail"), folder, data));
+}
+
 TEST(FileUtils, TemporaryFilesAreTheUsersOnlyAndGoWithTheirHolder) {
   QTemporaryDir folder;
   ASSERT_TRUE(folder.isValid());

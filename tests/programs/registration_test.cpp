@@ -2,9 +2,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFile>
+#include <QLabel>
 #include <QStringList>
-#include <algorithm>
 
+#include "lib/customers.h"
 #include "lib/textcompare.h"
 #include "programs/pelok/registrations.h"
 #include "tests/support/shellfixture.h"
@@ -13,6 +15,8 @@
 #include "ui/common/namededitors.h"
 #include "ui/common/staffeditor.h"
 #include "ui/common/targeteditor.h"
+#include "ui/customers/customerviewer.h"
+#include "ui/front/customeroperationdlg.h"
 #include "ui/masters/masterregistration.h"
 #include "ui/shell/naviform.h"
 #include "ui/totals/dashboardform.h"
@@ -21,29 +25,11 @@
 namespace pelok {
 namespace {
 
-// The screens the shell opens by name that no feature folder builds yet. A name leaves the
-// list when its screen is registered; the test says so when one is left behind.
-const QStringList NotYetBuilt = {
-    "TTestForm",
-};
-
-// What is wrong with the names the shell uses: a name neither registered nor awaited (a
-// misspelling, a screen dropped), an awaited name that is registered by now, an awaited
-// name nobody uses any more.
-QStringList Problems(const TScreenRegistry& ARegistry, const QStringList& AUsed,
-                     const QStringList& APending) {
-  auto contains = [](const QStringList& AList, const QString& AName) {
-    return std::any_of(AList.begin(), AList.end(),
-                       [&](const QString& AEntry) { return SameKey(AEntry, AName); });
-  };
+// The names the shell uses that nothing registered: a misspelling, a screen dropped.
+QStringList Problems(const TScreenRegistry& ARegistry, const QStringList& AUsed) {
   QStringList result;
   for (const QString& name : AUsed)
-    if (!ARegistry.IsRegistered(name) && !contains(APending, name))
-      result << "not registered: " + name;
-  for (const QString& name : APending) {
-    if (ARegistry.IsRegistered(name)) result << "registered, leave the list: " + name;
-    if (!contains(AUsed, name)) result << "used nowhere: " + name;
-  }
+    if (!ARegistry.IsRegistered(name)) result << "not registered: " + name;
   return result;
 }
 
@@ -62,10 +48,10 @@ class ProgramRegistrationTest : public test::TShellTest {
   }
 };
 
-TEST_F(ProgramRegistrationTest, EveryScreenTheShellOpensIsRegisteredOrAwaited) {
+TEST_F(ProgramRegistrationTest, EveryScreenTheShellOpensIsRegistered) {
   const QStringList used = UsedNames();
   EXPECT_GE(used.size(), 15);
-  EXPECT_EQ(Problems(FScreens, used, NotYetBuilt), QStringList());
+  EXPECT_EQ(Problems(FScreens, used), QStringList());
 }
 
 TEST_F(ProgramRegistrationTest, DialogsOpenedByNameOfferTheInterfacesOtherFoldersCastTo) {
@@ -111,22 +97,41 @@ TEST_F(ProgramRegistrationTest, TheStockListAndTheTargetEditorAreReached) {
   EXPECT_EQ(FModals.Runs(), 1);
 }
 
-TEST_F(ProgramRegistrationTest, CheckCatchesMisspeltLeftOverAndUnusedNames) {
+// A member card's operation dialog holds the program's own customer card, showing the
+// card's customer and none of the card's tool buttons.
+TEST_F(ProgramRegistrationTest, TheCustomerOperationDialogShowsTheProgramsCustomerCard) {
+  TCustomer customer;
+  customer.SetShopID(3);
+  customer.SetFamilyName("山田");
+  customer.SetFirstName("花子");
+  FDb->SaveCustomer(customer);
+  TCustomerOperationDlg& dialog = GetCustomerOperationDlg();
+  auto* card = dynamic_cast<TCustomerViewerWidget*>(dialog.Viewer());
+  ASSERT_NE(card, nullptr);
+  dialog.SetCustomerKey(customer.Key());
+  FModals.Expect([&](QDialog& ADialog) {
+    EXPECT_EQ(card->LabelName()->text(), "山田 花子");
+    test::SaveScreenshot(ADialog, "customer-operation.png");
+    return int(QDialog::Rejected);
+  });
+  EXPECT_EQ(dialog.ExecuteOperation(), csrCanceled);
+}
+
+TEST_F(ProgramRegistrationTest, CheckCatchesMisspeltNames) {
   TScreenRegistry registry;
   registry.Register<TBaseChildForm>("TFrontForm");
-  struct TCase {
-    QStringList Used;
-    QStringList Pending;
-    QStringList Expected;
-  };
-  const TCase cases[] = {
-      {{"TFrontForm", "tmaillistform"}, {"TMailListForm"}, {}},
-      {{"TFrontFrom"}, {}, {"not registered: TFrontFrom"}},
-      {{"TFrontForm"}, {"TFrontForm"}, {"registered, leave the list: TFrontForm"}},
-      {{}, {"TMailListForm"}, {"used nowhere: TMailListForm"}},
-  };
-  for (const TCase& c : cases)
-    EXPECT_EQ(Problems(registry, c.Used, c.Pending), c.Expected) << c.Used.join(',').toStdString();
+  EXPECT_EQ(Problems(registry, {"TFrontForm", "tfrontform"}), QStringList());
+  EXPECT_EQ(Problems(registry, {"TFrontFrom"}), QStringList({"not registered: TFrontFrom"}));
+}
+
+// The web engine is opened with the first web view (ui/common/webview.h): the program with
+// every screen linked maps none of it before.
+TEST(ProgramLibrariesTest, TheWebEngineIsNotLoadedWithTheProgram) {
+  QFile maps(QStringLiteral("/proc/self/maps"));
+  ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
+  const QByteArray mapped = maps.readAll();
+  EXPECT_FALSE(mapped.contains("libQt6WebEngine"));
+  EXPECT_FALSE(mapped.contains("libpelok_webview"));
 }
 
 }  // namespace

@@ -22,7 +22,6 @@
 namespace pelok {
 namespace {
 
-using test::THttpsTestServer;
 using test::TRecordingLauncher;
 using test::TScriptedMessageBoxes;
 
@@ -64,18 +63,13 @@ TEST(SupportCommandLineTest, WordsLoseDashesAndSlashesAndTheLastExistingIniWins)
 
 // The window over a program folder of its own, a browser-less PATH by default, the
 // loopback web server and recording seams.
-class SupportMainFormTest : public ::testing::Test {
+class SupportMainFormTest : public test::TSharedHttpsServer<::testing::Test> {
  protected:
-  static void SetUpTestSuite() { FServer = new THttpsTestServer(); }
-  static void TearDownTestSuite() {
-    delete FServer;
-    FServer = nullptr;
-  }
   void SetUp() override {
-    ASSERT_TRUE(FServer->Error().isEmpty()) << FServer->Error().toStdString();
+    ASSERT_TRUE(Server().Error().isEmpty()) << Server().Error().toStdString();
     FSavedNet = NetSettings();
     TNetSettings net;
-    net.CAFile = FServer->CAFile();
+    net.CAFile = Server().CAFile();
     SetNetSettings(net);
     FSavedPath = qgetenv("PATH");
     qputenv("PATH", FBin.path().toLocal8Bit());
@@ -103,7 +97,6 @@ class SupportMainFormTest : public ::testing::Test {
     return path;
   }
 
-  static THttpsTestServer* FServer;
   QTemporaryDir FDir;
   QTemporaryDir FBin;
   QString FFolder;
@@ -112,8 +105,6 @@ class SupportMainFormTest : public ::testing::Test {
   TRecordingLauncher FLauncher;
   TScriptedMessageBoxes FBoxes;
 };
-
-THttpsTestServer* SupportMainFormTest::FServer = nullptr;
 
 TEST_F(SupportMainFormTest, WithoutSettingsOrClientsOnlyTheChromeStartIsOffered) {
   auto form = Form();
@@ -138,8 +129,8 @@ TEST_F(SupportMainFormTest, WithoutSettingsOrClientsOnlyTheChromeStartIsOffered)
 }
 
 TEST_F(SupportMainFormTest, ConfirmedHttpsDownloadLeavesAnOwnerOnlyClientAndStartsIt) {
-  FServer->SetFile("/files/AnyDesk.bin", "#!/bin/sh\n");
-  SetSupport("AnyDeskDonloadUrl", FServer->Url("/files/AnyDesk.bin"));
+  Server().SetFile("/files/AnyDesk.bin", "#!/bin/sh\n");
+  SetSupport("AnyDeskDonloadUrl", Server().Url("/files/AnyDesk.bin"));
   auto form = Form();
   form->FormShow();
   ASSERT_TRUE(form->ButtonDownloadAnyDesk()->isEnabled());
@@ -166,11 +157,11 @@ TEST_F(SupportMainFormTest, ConfirmedHttpsDownloadLeavesAnOwnerOnlyClientAndStar
 }
 
 TEST_F(SupportMainFormTest, PlainHttpOrUnreachableAddressesFetchAndWriteNothing) {
-  FServer->SetFile("/files/TeamViewerQS_ja.exe", "client");
-  const int before = FServer->Requests().size();
-  for (const QString& url : {FServer->PlainUrl("/files/TeamViewerQS_ja.exe"),
+  Server().SetFile("/files/TeamViewerQS_ja.exe", "client");
+  const int before = Server().Requests().size();
+  for (const QString& url : {Server().PlainUrl("/files/TeamViewerQS_ja.exe"),
                              QString("ftp://127.0.0.1/TeamViewerQS_ja.exe"),
-                             FServer->Url("/missing/TeamViewerQS_ja.exe")}) {
+                             Server().Url("/missing/TeamViewerQS_ja.exe")}) {
     SetSupport("TeamViewerDonloadUrl", url);
     auto form = Form();
     form->FormShow();
@@ -181,7 +172,7 @@ TEST_F(SupportMainFormTest, PlainHttpOrUnreachableAddressesFetchAndWriteNothing)
     EXPECT_EQ(form->LabelTeamViewerStatus()->text(), "TeamViewerは利用できません");
   }
   // Only the HTTPS address reached the server.
-  EXPECT_EQ(FServer->Requests().size(), before + 1);
+  EXPECT_EQ(Server().Requests().size(), before + 1);
 }
 
 TEST_F(SupportMainFormTest, SupportPageOpensInTheDefaultBrowserOrTheOneFoundOnThePath) {

@@ -51,4 +51,27 @@ class THttpsTestServer {
   int FPlainPort = 0;
 };
 
+// A fixture base (TBase: testing::Test or a fixture of its own) whose tests share one
+// server, started before the suite's first test (the certificates take a while) and ended
+// after its last.
+template <class TBase>
+class TSharedHttpsServer : public TBase {
+ public:
+  static void SetUpTestSuite() {
+    TBase::SetUpTestSuite();
+    FSharedServer = new THttpsTestServer();
+  }
+  static void TearDownTestSuite() {
+    delete FSharedServer;
+    FSharedServer = nullptr;
+    TBase::TearDownTestSuite();
+  }
+
+ protected:
+  static THttpsTestServer& Server() { return *FSharedServer; }
+
+ private:
+  static inline THttpsTestServer* FSharedServer = nullptr;
+};
+
 }  // namespace pelok::test

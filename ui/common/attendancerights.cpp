@@ -29,7 +29,8 @@ void ApplyExportAndPrintRights(TCustomTotalizationForm& AForm, const TApplicatio
                                bool AAdmin) {
   if (QAction* action = AForm.ActionExport())
     action->setEnabled(AAdmin ||
-                       (ReadTimeCardSettings(ASettings).ShowExport &&
+                       (ASettings.ReadBool(QStringLiteral("TimeCard"), QStringLiteral("ShowExport"),
+                                           TTimeCardSettings().ShowExport) &&
                         (ReadTimeCardMasterInt(ASettings, QStringLiteral("EnabledExportOnShop"),
                                                QStringLiteral("1")) &
                          0xFF) != 0));

@@ -1,6 +1,5 @@
 #include "ui/common/custommenuform.h"
 
-#include <QEvent>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -9,27 +8,8 @@
 
 namespace pelok {
 
-namespace {
-
-// The scroll box: the panel takes the viewport's width at every resize and its height
-// from its own content (AutoHeight), so the box scrolls vertically.
-class TMenuScrollBox : public QScrollArea {
- public:
-  using QScrollArea::QScrollArea;
-  TMenuButtonPanel* Panel = nullptr;
-
- protected:
-  bool viewportEvent(QEvent* AEvent) override {
-    if (AEvent->type() == QEvent::Resize && Panel)
-      Panel->resize(viewport()->width(), Panel->height());
-    return QScrollArea::viewportEvent(AEvent);
-  }
-};
-
-}  // namespace
-
 TCustomMenuForm::TCustomMenuForm(QWidget* AParent) : TBaseChildForm(AParent) {
-  auto* box = new TMenuScrollBox(ClientArea());
+  auto* box = new TMenuButtonScrollBox(ClientArea());
   box->setObjectName(QStringLiteral("SCBoxMain"));
   box->setFrameShape(QFrame::NoFrame);
   box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -532,6 +532,8 @@ void TCustomTotalizationForm::BuildTermSelector() {
         static_cast<QWidget*>(FButtonStaff), static_cast<QWidget*>(FButtonShop),
         static_cast<QWidget*>(FButtonSexuality)})
     DetachFromBar(control);
+  for (QWidget* control : FBarControls)
+    if (control) DetachFromBar(control);
   FPriorMove = nullptr;
   FNextMove = nullptr;
   FMonthSpan = nullptr;
@@ -681,9 +683,24 @@ void TCustomTotalizationForm::ArrangeSelectors() {
     FComboTaxType->show();
   }
 
-  if (FButtonRefresh->parentWidget() == FPanelTermSelector) PlaceInBar(FButtonRefresh, x, 0);
+  if (FButtonRefresh->parentWidget() == FPanelTermSelector) {
+    // A control its screen deleted has left the list as a null pointer.
+    for (QWidget* control : FBarControls) {
+      if (!control) continue;
+      control->setFixedHeight(FButtonRefresh->height());
+      PlaceInBar(control, x, 0);
+      x += control->width() + 4;
+    }
+    PlaceInBar(FButtonRefresh, x, 0);
+  }
   FitTermBar();
   if (!InInitControls()) ArrangeOptions();
+}
+
+void TCustomTotalizationForm::AddBarControl(QWidget* AControl) {
+  if (!AControl || FBarControls.contains(AControl)) return;
+  FBarControls.append(AControl);
+  ArrangeSelectors();
 }
 
 void TCustomTotalizationForm::MonthSelectorChange(TMonthSelector* ASelector, int AYear,

@@ -159,6 +159,9 @@ class TCustomTotalizationForm : public TBaseChildForm {
   // The prior and next buttons of the month or the day.
   QPushButton* ButtonPriorMove() const { return FPriorMove; }
   QPushButton* ButtonNextMove() const { return FNextMove; }
+  // Keeps a control of the screen's own in the bar, right before the refresh button, at
+  // the height of the bar's buttons; every arrangement of the bar puts it back there.
+  void AddBarControl(QWidget* AControl);
 
   // The handlers of the bar, as a click or a pick runs them.
   void DirectTermClick(int ATag);
@@ -297,6 +300,7 @@ class TCustomTotalizationForm : public TBaseChildForm {
   int FToolLeft = 0;
   int FMessageID = 0;
   QWidget* FTermBarParent = nullptr;
+  QList<QPointer<QWidget>> FBarControls;
 
   QWidget* FPanelTermSelector;
   QWidget* FPanelTermSelectorSub;

@@ -64,15 +64,13 @@ using TPageFactory = std::unique_ptr<TSettingPage> (*)(TSettingDialog&);
 
 // The pages in the order of their tabs.
 constexpr TPageFactory PageFactories[] = {
-    NewLabelPrintSettingPage,     NewDeviceSettingPage,
-    NewSlipEditorSettingPage,     NewMenuSelectorSettingPage,
-    NewCustomerViewerSettingPage, NewSummaryMailSettingPage,
-    NewPointSystemSettingPage,    NewReceiptSettingPage,
-    NewCustomerListSettingPage,   NewSearchCustomerSettingPage,
-    NewDiscountSettingPage,       NewScoreSettingPage,
-    NewTimeCardSettingPage,       NewAttendanceDisplaySettingPage,
-    NewGeneralSettingPage,        NewExportSettingPage,
-    NewCardReaderSettingPage,     NewICReaderSettingPage,
+    NewLabelPrintSettingPage,     NewDeviceSettingPage,         NewSlipEditorSettingPage,
+    NewMenuSelectorSettingPage,   NewCustomerViewerSettingPage, NewSummaryMailSettingPage,
+    NewPointSystemSettingPage,    NewReceiptSettingPage,        NewCustomerListSettingPage,
+    NewSearchCustomerSettingPage, NewDiscountSettingPage,       NewTargetInputSettingPage,
+    NewScoreSettingPage,          NewTimeCardSettingPage,       NewAttendanceDisplaySettingPage,
+    NewGeneralSettingPage,        NewExportSettingPage,         NewCardReaderSettingPage,
+    NewICReaderSettingPage,
 };
 
 }  // namespace

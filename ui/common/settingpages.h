@@ -33,7 +33,8 @@ std::unique_ptr<TSettingPage> NewCustomerViewerSettingPage(TSettingDialog& ADial
 std::unique_ptr<TSettingPage> NewCustomerListSettingPage(TSettingDialog& ADialog);
 std::unique_ptr<TSettingPage> NewSearchCustomerSettingPage(TSettingDialog& ADialog);
 std::unique_ptr<TSettingPage> NewSummaryMailSettingPage(TSettingDialog& ADialog);
-// Scores and totals.
+// How targets are entered and which items they offer; scores and totals.
+std::unique_ptr<TSettingPage> NewTargetInputSettingPage(TSettingDialog& ADialog);
 std::unique_ptr<TSettingPage> NewScoreSettingPage(TSettingDialog& ADialog);
 // The time-card defaults and shop rights, and the attendance table's columns and totals.
 std::unique_ptr<TSettingPage> NewTimeCardSettingPage(TSettingDialog& ADialog);

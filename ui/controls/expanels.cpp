@@ -299,4 +299,10 @@ bool TArrangedPanel::viewportEvent(QEvent* AEvent) {
   return QScrollArea::viewportEvent(AEvent);
 }
 
+bool TMenuButtonScrollBox::viewportEvent(QEvent* AEvent) {
+  if (AEvent->type() == QEvent::Resize && Panel)
+    Panel->resize(viewport()->width(), Panel->height());
+  return QScrollArea::viewportEvent(AEvent);
+}
+
 }  // namespace pelok

@@ -139,6 +139,17 @@ class TMenuButtonPanel : public QWidget {
   TButtonClickEvent FOnButtonClick;
 };
 
+// The vertically scrolling box of a menu button panel: the panel takes the viewport's width
+// at every resize and its height from its own content.
+class TMenuButtonScrollBox : public QScrollArea {
+ public:
+  using QScrollArea::QScrollArea;
+  TMenuButtonPanel* Panel = nullptr;
+
+ protected:
+  bool viewportEvent(QEvent* AEvent) override;
+};
+
 // Flows the controls placed on Content() in tab order, left to right with Gap between
 // them, into rows as wide as the panel; the area scrolls when the rows are taller.
 class TArrangedPanel : public QScrollArea {

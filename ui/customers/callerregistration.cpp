@@ -45,15 +45,9 @@ QString SelectCallerMaster(const char* AType) {
   return dialog.SelectedKeys().Strings(0);
 }
 
-void SetCallerSource(TCallLog& ALog, const char* AType, const QString& AKey, const QString& AName) {
-  ALog.SetSourceType(QLatin1String(AType));
-  ALog.SetSourceKey(AKey);
-  ALog.SetName(AName);
-}
-
 }  // namespace
 
-void FillCallerRegistMenu(QMenu* AMenu, TResourceModule* AResources) {
+void FillContactRegistMenu(QMenu* AMenu, TResourceModule* AResources) {
   AMenu->clear();
   for (const TCallerRegistItem& item : kCallerRegistItems) {
     if (!item.Name) {
@@ -69,10 +63,20 @@ void FillCallerRegistMenu(QMenu* AMenu, TResourceModule* AResources) {
       action->setIcon(icon);
     }
   }
+  UpdateContactRegistMenu(AMenu);
 }
 
-bool RegisterCallerNumber(TPelokDatabase& ADatabase, int ATag, TCallLog& ALog) {
-  const QString telNo = ALog.TelNo();
+void UpdateContactRegistMenu(QMenu* AMenu) {
+  for (QAction* action : AMenu->actions())
+    if (action->data().toInt() == 2) action->setEnabled(CustomerRegistAvailable());
+}
+
+bool AddContactToOwner(TPelokDatabase& ADatabase, int ATag, TContactKind AKind,
+                       const QString& AValue, const QString& AShopKey, TContactOwner& AOwner) {
+  const auto took = [&AOwner](const char* AType, const TMasterItem& AItem, const QString& AName) {
+    AOwner = {QLatin1String(AType), AItem.Key(), AName};
+    return true;
+  };
   switch (ATag) {
     case 1: {
       TCustomerSelector& selector = GetCustomerSelector();
@@ -80,36 +84,32 @@ bool RegisterCallerNumber(TPelokDatabase& ADatabase, int ATag, TCallLog& ALog) {
       if (!selector.Execute(QString()) || selector.SelectedKey().isEmpty()) return false;
       std::unique_ptr<TCustomer> customer = ADatabase.LoadCustomer(selector.SelectedKey());
       if (!customer) return false;
-      customer->AddContact(ckTel, telNo);
+      customer->AddContact(AKind, AValue);
       ADatabase.SaveCustomer(*customer);
-      SetCallerSource(ALog, "CUSTOMER", customer->Key(), customer->DisplayName());
-      return true;
+      return took("CUSTOMER", *customer, customer->DisplayName());
     }
     case 2: {
-      std::unique_ptr<TCustomer> customer = RunCustomerRegist(ALog.ShopKey());
+      std::unique_ptr<TCustomer> customer = RunCustomerRegist(AShopKey);
       if (!customer) return false;
-      customer->AddContact(ckTel, telNo);
+      customer->AddContact(AKind, AValue);
       ADatabase.SaveCustomer(*customer);
-      SetCallerSource(ALog, "CUSTOMER", customer->Key(), customer->DisplayName());
-      return true;
+      return took("CUSTOMER", *customer, customer->DisplayName());
     }
     case 11: {
       const QString key = SelectCallerMaster("SHOP");
       std::unique_ptr<TShop> shop = key.isEmpty() ? nullptr : ADatabase.LoadShop(key);
       if (!shop) return false;
-      shop->AddContact(ckTel, telNo);
+      shop->AddContact(AKind, AValue);
       ADatabase.SaveShop(shop.get());
-      SetCallerSource(ALog, "SHOP", shop->Key(), shop->DisplayName());
-      return true;
+      return took("SHOP", *shop, shop->DisplayName());
     }
     case 12: {
       const QString key = SelectCallerMaster("STAFF");
       std::unique_ptr<TStaff> staff = key.isEmpty() ? nullptr : ADatabase.LoadStaff(key);
       if (!staff) return false;
-      staff->AddContact(ckTel, telNo);
+      staff->AddContact(AKind, AValue);
       ADatabase.SaveStaff(staff.get());
-      SetCallerSource(ALog, "STAFF", staff->Key(), staff->DisplayName());
-      return true;
+      return took("STAFF", *staff, staff->DisplayName());
     }
     case 21:
     case 22: {
@@ -117,11 +117,18 @@ bool RegisterCallerNumber(TPelokDatabase& ADatabase, int ATag, TCallLog& ALog) {
       const QString key = SelectCallerMaster(type);
       std::unique_ptr<TDealer> dealer = key.isEmpty() ? nullptr : ADatabase.LoadDealer(key);
       if (!dealer) return false;
-      dealer->AddContact(ckTel, telNo);
+      dealer->AddContact(AKind, AValue);
       ADatabase.SaveDealer(dealer.get());
-      SetCallerSource(ALog, type, dealer->Key(), dealer->DisplayName());
-      return true;
+      return took(type, *dealer, dealer->DisplayName());
     }
+    default:
+      return false;
+  }
+}
+
+bool RegisterCallerNumber(TPelokDatabase& ADatabase, int ATag, TCallLog& ALog) {
+  const QString telNo = ALog.TelNo();
+  switch (ATag) {
     case 31: {
       QString name;
       if (!InputQuery(QStringLiteral("連絡先の追加"), QStringLiteral("名前を入力してください"),
@@ -134,11 +141,19 @@ bool RegisterCallerNumber(TPelokDatabase& ADatabase, int ATag, TCallLog& ALog) {
       contact.ResetDeviceType();
       contact.BuildCode();
       ADatabase.SaveAnyContact(&contact);
-      SetCallerSource(ALog, "CONTACT", contact.Key(), name);
+      ALog.SetSourceType(QStringLiteral("CONTACT"));
+      ALog.SetSourceKey(contact.Key());
+      ALog.SetName(name);
       return true;
     }
-    default:
-      return false;
+    default: {
+      TContactOwner owner;
+      if (!AddContactToOwner(ADatabase, ATag, ckTel, telNo, ALog.ShopKey(), owner)) return false;
+      ALog.SetSourceType(owner.SourceType);
+      ALog.SetSourceKey(owner.Key);
+      ALog.SetName(owner.Name);
+      return true;
+    }
   }
 }
 

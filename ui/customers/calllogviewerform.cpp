@@ -106,7 +106,7 @@ void TCallLogViewerForm::InitControls() {
   SetStaffSelectType(tstNone);
   if (ShopKey().isEmpty())
     if (const TShop* own = AccountShop()) SetShopKey(own->Key());
-  FillCallerRegistMenu(FPopupRegist, ResourceModule());
+  FillContactRegistMenu(FPopupRegist, ResourceModule());
   if (TResourceModule* resources = ResourceModule()) FGrid->SetImages(resources->ImageLists(18));
 }
 

@@ -26,16 +26,21 @@
 #include "databases/accounts.h"
 #include "databases/localsettings.h"
 #include "databases/pelokdatabase.h"
+#include "databases/smallsettings.h"
 #include "lib/contacts.h"
 #include "lib/customers.h"
+#include "lib/fileutils.h"
 #include "lib/formats.h"
 #include "lib/handover.h"
+#include "lib/logs.h"
 #include "lib/mails.h"
 #include "lib/messages.h"
 #include "ui/common/contacteditor.h"
 #include "ui/common/mailcomposer.h"
+#include "ui/common/masteritemeditor.h"
 #include "ui/common/mastertypescreen.h"
 #include "ui/controls/exgrid.h"
+#include "ui/customers/callerregistration.h"
 #include "ui/customers/contactlistform.h"
 #include "ui/customers/mailviewer.h"
 #include "ui/shell/mainform.h"
@@ -47,7 +52,6 @@ namespace pelok {
 
 namespace {
 
-const QString MailListSection = QStringLiteral("MailList");
 const QString MailListReceiveKey = QStringLiteral("MAILFOLDER_RECEIVE");
 const QString MailListTrashKey = QStringLiteral("MAILFOLDER_TRASH");
 const QString MailListSentKey = QStringLiteral("MAILFOLDER_SENT");
@@ -105,6 +109,13 @@ QString MailListUsageText(qint64 ACount, qint64 AUnread, double ASize) {
   return text;
 }
 
+// Empties a popup that is built anew each time it opens, its submenus included (clear()
+// leaves a submenu made by addMenu behind as a child of the popup).
+void MailListClearPopup(QMenu* AMenu) {
+  AMenu->clear();
+  qDeleteAll(AMenu->findChildren<QMenu*>(QString(), Qt::FindDirectChildrenOnly));
+}
+
 TMasterItem* MailListNodeItem(const QTreeWidgetItem* ANode) {
   return ANode ? static_cast<TMasterItem*>(ANode->data(0, MailListObjectRole).value<void*>())
                : nullptr;
@@ -133,9 +144,11 @@ TMailListForm::TMailListForm(QWidget* AParent)
 
 TMailListForm::~TMailListForm() {
   StopReceive();
-  if (FSplitterMail && HasContext())
-    LocalSetting().WriteInteger(MailListSection, QStringLiteral("ListHeight"),
-                                FSplitterMail->sizes().value(0));
+  if (FSplitterMail && HasContext()) {
+    TMailListSettings settings = ReadMailListSettings(LocalSetting());
+    settings.ListHeight = FSplitterMail->sizes().value(0);
+    WriteMailListSettings(LocalSetting(), settings);
+  }
   if (!HasContext()) return;
   for (int i = 0; i < FMailAccounts.Count(); ++i)
     if (auto* account = dynamic_cast<TMailAccount*>(FMailAccounts[i]);
@@ -311,7 +324,7 @@ void TMailListForm::InitForm() {
             if (FButtonAccountAdmin->property("tag").toInt() != 0 || !SelectedAccount())
               ActionAccountAdminExecute();
             else
-              OpenMasterList(QStringLiteral("MAILACCOUNT"), ImageName());
+              ActionEditAccountExecute();
           }));
   connect(FListViewAccount, &QTreeWidget::itemDoubleClicked, this,
           Guarded([this](QTreeWidgetItem* AItem) {
@@ -337,15 +350,15 @@ void TMailListForm::InitControls() {
   FViewer->SetContext(&Context());
   FViewer->Initialize();
   if (TResourceModule* resources = ResourceModule()) FGrid->SetImages(resources->ImageLists(18));
-  const int height = LocalSetting().ReadInteger(MailListSection, QStringLiteral("ListHeight"),
-                                                window() ? window()->height() / 3 : 250);
+  int height = ReadMailListSettings(LocalSetting()).ListHeight;
+  if (height <= 0) height = window() ? window()->height() / 3 : 250;
   FSplitterMail->setSizes({height, std::max(200, FSplitterMail->height() - height)});
   UpdateSyncAction();
 }
 
 void TMailListForm::LoadOptions() {
   TBaseChildForm::LoadOptions();
-  int index = LocalSetting().ReadInteger(MailListSection, QStringLiteral("SortField"), 0);
+  int index = ReadMailListSettings(LocalSetting()).SortField;
   if (index < 0 || index >= FComboSortField->count()) index = 0;
   FSortIndex = index;
   FComboSortField->setCurrentIndex(index);
@@ -354,7 +367,9 @@ void TMailListForm::LoadOptions() {
 void TMailListForm::SaveOptions() {
   TBaseChildForm::SaveOptions();
   FSortIndex = FComboSortField->currentIndex();
-  LocalSetting().WriteInteger(MailListSection, QStringLiteral("SortField"), FSortIndex);
+  TMailListSettings settings = ReadMailListSettings(LocalSetting());
+  settings.SortField = FSortIndex;
+  WriteMailListSettings(LocalSetting(), settings);
   RefreshMailList();
 }
 
@@ -586,8 +601,14 @@ void TMailListForm::ShowCurrentMail() {
   if (id == FCurrentMessageID) return;
   std::unique_ptr<TMail> mail = Database().LoadMail(id, accountKey);
   if (!mail) return;
+  // A message file is read only from the temporary folder where the program writes them:
+  // the stored name must not lead anywhere else.
+  QByteArray file;
   if (!mail->Source().isEmpty())
     FViewer->LoadFromSource(mail->Source());
+  else if (!mail->FileName().isEmpty() &&
+           ReadFileWithin(mail->FileName(), GetTemporaryFolder(), file) && !file.isEmpty())
+    FViewer->LoadFromSource(file);
   else if (!mail->Body().trimmed().isEmpty())
     FViewer->LoadFromString(mail->Body());
   else
@@ -704,7 +725,7 @@ void TMailListForm::LoadFilters() {
 }
 
 void TMailListForm::BuildFolderPopup() {
-  FPopupFolder->clear();
+  MailListClearPopup(FPopupFolder);
   TMailFolder* folder = SelectedFolder();
   const auto add = [this](const QString& AName, const QString& ACaption, const QString& AImage,
                           std::function<void()> AHandler) {
@@ -714,6 +735,10 @@ void TMailListForm::BuildFolderPopup() {
     return action;
   };
   if (folder) {
+    QAction* create = add(QStringLiteral("ActionNewFolder"), QStringLiteral("フォルダの新規作成"),
+                          QStringLiteral("plus"), [this] { ActionNewFolderExecute(); });
+    create->setToolTip(QStringLiteral("新しいサブフォルダを作成します"));
+    create->setEnabled(folder->FolderType() == mftUsers || folder->FolderType() == mftReceived);
     QAction* del = add(QStringLiteral("ActionDelFolder"), QStringLiteral("フォルダの削除"),
                        QStringLiteral("close"), [this] { ActionDelFolderExecute(); });
     del->setToolTip(QStringLiteral("選択中のフォルダを削除します"));
@@ -746,6 +771,16 @@ void TMailListForm::BuildFolderPopup() {
   add(QStringLiteral("ActionFilterAdmin"), QStringLiteral("フィルタの管理..."),
       QStringLiteral("funnel"), [this] { ActionFilterAdminExecute(); });
   FPopupFolder->addSeparator();
+  if (folder) {
+    QAction* edit = add(QStringLiteral("ActionEditFolder"), QStringLiteral("フォルダの編集"),
+                        QStringLiteral("checkmark"), [this] { ActionEditFolderExecute(); });
+    edit->setToolTip(QStringLiteral("選択したフォルダの情報を編集します"));
+    edit->setEnabled(folder->FolderType() == mftUsers);
+  } else if (SelectedAccount()) {
+    add(QStringLiteral("ActionEditAccount"), QStringLiteral("メールアカウントの編集"),
+        QStringLiteral("android-mail"), [this] { ActionEditAccountExecute(); })
+        ->setToolTip(QStringLiteral("選択したメールアカウント情報を編集します"));
+  }
   if (!folder)
     add(QStringLiteral("ActionAccountAdmin"), QStringLiteral("アカウント管理..."),
         QStringLiteral("android-mail"), [this] { ActionAccountAdminExecute(); })
@@ -753,7 +788,7 @@ void TMailListForm::BuildFolderPopup() {
 }
 
 void TMailListForm::BuildMailPopup() {
-  FPopupMailList->clear();
+  MailListClearPopup(FPopupMailList);
   const auto add = [this](QMenu* AMenu, const QString& AName, const QString& ACaption,
                           const QString& AImage, std::function<void()> AHandler) {
     QAction* action = AMenu->addAction(MailListIcon(AImage), ACaption);
@@ -769,8 +804,12 @@ void TMailListForm::BuildMailPopup() {
   QMenu* regist = FPopupMailList->addMenu(QStringLiteral("メールアドレスを登録"));
   regist->setObjectName(QStringLiteral("popRegistAddress"));
   regist->setEnabled(RowHoldsMail(FGrid->Row()));
-  add(regist, QStringLiteral("popAddContact"), QStringLiteral("一般の連絡先に追加"),
-      QStringLiteral("ios-telephone"), [this] { AddContact(31); });
+  FillContactRegistMenu(regist, ResourceModule());
+  for (QAction* item : regist->actions()) {
+    if (item->isSeparator()) continue;
+    connect(item, &QAction::triggered, this,
+            Guarded([this, tag = item->data().toInt()] { AddContact(tag); }));
+  }
   FPopupMailList->addSeparator();
   QMenu* move = FPopupMailList->addMenu(QStringLiteral("メッセージを移動する"));
   move->setObjectName(QStringLiteral("popMoveMail"));
@@ -830,24 +869,32 @@ void TMailListForm::ApplyFilterToFolder(const QString& AFilterKey) {
 
 void TMailListForm::AddContact(int ATag) {
   const int row = FGrid->Row();
-  if (!RowHoldsMail(row) || ATag != 31) return;
+  if (!RowHoldsMail(row)) return;
   const bool sent = IsSentFolder();
   TStringList header;
   Database().GetMailHeaderInfo(FGrid->Cells(1, row), FGrid->Cells(2, row), &header);
-  auto contact = std::make_unique<TContact>(
-      header.Values(sent ? QStringLiteral("ToName") : QStringLiteral("FromName")),
-      header.Values(sent ? QStringLiteral("ToAddress") : QStringLiteral("FromAddress")));
-  contact->SetKind(ckEmail);
-  contact->BuildCode();
-  TContactEditor editor(this);
-  editor.SetContext(&Context());
-  editor.Initialize();
-  editor.SetEnabledName(true);
-  editor.SetContact(contact.get());
-  if (editor.Execute()) {
+  const QString name = header.Values(sent ? QStringLiteral("ToName") : QStringLiteral("FromName"));
+  const QString address =
+      header.Values(sent ? QStringLiteral("ToAddress") : QStringLiteral("FromAddress"));
+  if (ATag == 31) {
+    auto contact = std::make_unique<TContact>(name, address);
+    contact->SetKind(ckEmail);
     contact->BuildCode();
-    Database().SaveAnyContact(contact.get());
-    Database().UpdateMailName(contact->Value(), contact->Name(), mdtNone, !sent);
+    TContactEditor editor(this);
+    editor.SetContext(&Context());
+    editor.Initialize();
+    editor.SetEnabledName(true);
+    editor.SetContact(contact.get());
+    if (editor.Execute()) {
+      contact->BuildCode();
+      Database().SaveAnyContact(contact.get());
+      Database().UpdateMailName(contact->Value(), contact->Name(), mdtNone, !sent);
+    }
+  } else if (TContactOwner owner;
+             !address.isEmpty() &&
+             AddContactToOwner(Database(), ATag, ckEmail, address, Account().ShopKey(), owner)) {
+    Database().UpdateMailName(address, owner.Name, StrToMailDestinationType(owner.SourceType),
+                              !sent);
   }
   RefreshMailList();
 }
@@ -908,6 +955,85 @@ void TMailListForm::ActionExportExecute() {
     std::unique_ptr<TMail> mail = Database().LoadMail(id, accountKey);
     return mail ? mail->Source() : QByteArray();
   });
+}
+
+bool TMailListForm::EditMasterItem(TMasterItem& AItem, const QString& AImageName) {
+  TMasterItemEditor& editor = GetMasterItemEditor();
+  editor.SetImageName(AImageName);
+  editor.SetMasterItem(&AItem);
+  editor.SetReadOnly(false);
+  return editor.Execute();
+}
+
+void TMailListForm::Notice(const QString& AText) {
+  if (TLog* log = Context().ApplicationLog()) log->AddNotice(AText);
+}
+
+QTreeWidgetItem* TMailListForm::FolderParentNode(QTreeWidgetItem* ANode,
+                                                 const TMailFolder& AFolder) const {
+  if (!AFolder.ParentKey().isEmpty())
+    return FindFolderNode(AFolder.MailAccountKey(), AFolder.ParentKey());
+  while (ANode && ANode->parent()) ANode = ANode->parent();
+  return ANode;
+}
+
+void TMailListForm::ActionNewFolderExecute() {
+  TMailFolder* parent = SelectedFolder();
+  if (!parent || (parent->FolderType() != mftUsers && parent->FolderType() != mftReceived)) {
+    ShowMessage(QStringLiteral("ここには追加できません"));
+    return;
+  }
+  std::unique_ptr<TMailFolder> folder = parent->CreateSubFolder(QStringLiteral("新しいフォルダ"));
+  if (!EditMasterItem(*folder, MailListFolderImage(*folder))) return;
+  Database().SaveMaster(folder.get());
+  Notice(QStringLiteral("メールフォルダが追加されました(") + folder->Key() + QLatin1Char(':') +
+         folder->Name() + QLatin1Char(')'));
+  QTreeWidgetItem* under = FolderParentNode(FTree->currentItem(), *folder);
+  if (!under) under = FTree->currentItem();
+  auto* node = new QTreeWidgetItem(under, {folder->Name()});
+  node->setIcon(0, MailListIcon(MailListFolderImage(*folder)));
+  node->setData(0, MailListObjectRole, QVariant::fromValue<void*>(folder.get()));
+  under->setExpanded(true);
+  FFolders.Add(folder.release());
+}
+
+void TMailListForm::ActionEditFolderExecute() {
+  QTreeWidgetItem* node = FTree->currentItem();
+  TMailFolder* folder = SelectedFolder();
+  if (!folder || folder->FolderType() != mftUsers) return;
+  const QString image = folder->ImageName();
+  const QString parentKey = folder->ParentKey();
+  if (!EditMasterItem(*folder, MailListFolderImage(*folder)) || !GetMasterItemEditor().Modified())
+    return;
+  Database().SaveMaster(folder);
+  Notice(GetMasterTypeCaption(folder->MasterType()) + QStringLiteral("が変更されました(") +
+         folder->Key() + QLatin1Char(':') + folder->Name() + QLatin1Char(')'));
+  node->setText(0, folder->Name());
+  if (folder->ImageName() != image) node->setIcon(0, MailListIcon(MailListFolderImage(*folder)));
+  if (folder->ParentKey() == parentKey) return;
+  QTreeWidgetItem* under = FolderParentNode(node, *folder);
+  // A folder never goes below itself.
+  for (QTreeWidgetItem* up = under; up; up = up->parent())
+    if (up == node) return;
+  if (!under) return;
+  const QSignalBlocker block(FTree);
+  node->parent()->removeChild(node);
+  under->addChild(node);
+  under->setExpanded(true);
+  FTree->setCurrentItem(node);
+}
+
+void TMailListForm::ActionEditAccountExecute() {
+  TMailAccount* account = SelectedAccount();
+  if (!account) return;
+  if (!EditMasterItem(*account, ImageName()) || !GetMasterItemEditor().Modified()) return;
+  Database().SaveMaster(account);
+  Notice(GetMasterTypeCaption(account->MasterType()) + QStringLiteral("が変更されました(") +
+         account->Key() + QLatin1Char(':') + account->Name() + QLatin1Char(')'));
+  for (int i = 0; i < FTree->topLevelItemCount(); ++i)
+    if (MailListNodeItem(FTree->topLevelItem(i)) == account)
+      FTree->topLevelItem(i)->setText(0, account->Name());
+  RefreshAccountInfo();
 }
 
 void TMailListForm::ActionDelFolderExecute() {

@@ -3,8 +3,10 @@
 // the selected folder's mails in a grid, the current mail in the mail viewer, and for an
 // account a view of its settings and of each folder's usage. Mails are marked by clicks
 // (Shift for a range, Ctrl to toggle) and moved, deleted, marked read or unread; a
-// sender's address becomes a general contact. "受信" receives the accounts at once; the
-// screen follows the automatic mail check's received-mail messages while it exists.
+// correspondent's address becomes a contact of a customer, shop, staff member, dealer or a
+// general one; folders are made, edited and deleted, an account edited. "受信" receives the
+// accounts at once; the screen follows the automatic mail check's received-mail messages while it
+// exists.
 
 #include <QList>
 #include <memory>
@@ -86,7 +88,15 @@ class TMailListForm : public TBaseChildForm {
   void ActionNewMailExecute();
   void ActionAddressListExecute();
   void ActionExportExecute();
+  // "フォルダの新規作成": a subfolder of the selected inbox or user folder, edited in the master
+  // item editor and stored on OK.
+  void ActionNewFolderExecute();
+  // "フォルダの編集" of the selected user folder; its node follows a new name, picture or
+  // parent.
+  void ActionEditFolderExecute();
   void ActionDelFolderExecute();
+  // "メールアカウントの編集" of the selected node's account.
+  void ActionEditAccountExecute();
   void ActionTrashEmptyExecute();
   void ActionAccountAdminExecute();
   void ActionFilterAdminExecute();
@@ -121,6 +131,12 @@ class TMailListForm : public TBaseChildForm {
   void BuildFolderPopup();
   void BuildMailPopup();
   void OpenMasterList(const QString& AMasterType, const QString& AImageName);
+  // Runs the master item editor on AItem with the picture AImageName; true on OK.
+  bool EditMasterItem(TMasterItem& AItem, const QString& AImageName);
+  void Notice(const QString& AText);
+  // The node AFolder belongs under: its parent folder's, or the account's (the root above
+  // ANode) when it has no parent; nullptr when the parent has no node.
+  QTreeWidgetItem* FolderParentNode(QTreeWidgetItem* ANode, const TMailFolder& AFolder) const;
   void DestinationInfo(const QString& AType, const QString& AKey);
   TMailAccount* AccountOf(const QString& AKey) const;
   bool RowHoldsMail(int ARow) const;

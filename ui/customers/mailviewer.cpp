@@ -21,6 +21,7 @@
 #include "app/processlauncher.h"
 #include "lib/mails.h"
 #include "lib/textutils.h"
+#include "ui/customers/callerregistration.h"
 #include "ui/toolkit/exceptionrouter.h"
 #include "ui/toolkit/resources.h"
 #include "ui/toolkit/seams.h"
@@ -144,22 +145,10 @@ TMailViewerWidget::TMailViewerWidget(QWidget* AParent)
   QMenu* regist = FPopupTool->addMenu(QStringLiteral("メールアドレスを登録"));
   regist->setObjectName(QStringLiteral("popRegistMailAddress"));
   regist->setToolTip(QStringLiteral("このメールの送信元アドレスを登録します"));
-  const std::pair<const char*, int> items[] = {{"顧客の連絡先に追加", 1},
-                                               {"新規客として追加", 2},
-                                               {"店舗の連絡先に追加", 11},
-                                               {"スタッフの連絡先に追加", 12},
-                                               {"仕入先の連絡先に追加", 21},
-                                               {"メーカーの連絡先に追加", 22},
-                                               {nullptr, 0},
-                                               {"一般の連絡先に追加", 31}};
-  for (const auto& [caption, tag] : items) {
-    if (!caption) {
-      regist->addSeparator();
-      continue;
-    }
-    QAction* item = regist->addAction(QString::fromUtf8(caption));
-    item->setData(tag);
-    connect(item, &QAction::triggered, this, Guarded([this, tag = tag] {
+  FillContactRegistMenu(regist, ResourceModule());
+  for (QAction* item : regist->actions()) {
+    if (item->isSeparator()) continue;
+    connect(item, &QAction::triggered, this, Guarded([this, tag = item->data().toInt()] {
               if (OnAddMailAddress) OnAddMailAddress(tag);
             }));
   }
@@ -173,7 +162,8 @@ TMailViewerWidget::TMailViewerWidget(QWidget* AParent)
   connect(FPopCopyAddress, &QAction::triggered, this, Guarded([this] { CopyAddress(); }));
   connect(FPopSaveAttaches, &QAction::triggered, this, Guarded([this] { SaveAllAttachments(); }));
   connect(FPopExport, &QAction::triggered, this, Guarded([this] { ExportMessage(); }));
-  connect(FButtonMenu, &QToolButton::clicked, this, Guarded([this] {
+  connect(FButtonMenu, &QToolButton::clicked, this, Guarded([this, regist] {
+            UpdateContactRegistMenu(regist);
             FPopupTool->popup(FButtonMenu->mapToGlobal(QPoint(0, FButtonMenu->height())));
           }));
   connect(FImageIcon, &QToolButton::clicked, this, Guarded([this] {

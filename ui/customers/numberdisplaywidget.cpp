@@ -164,18 +164,27 @@ TNumberDisplayWidget::TNumberDisplayWidget(QWidget* AParent)
 
 TNumberDisplayWidget::~TNumberDisplayWidget() {
   FGrid->OnGetCellParam = nullptr;
+  // A call shown but not yet saved is still stored.
+  try {
+    FlushCallLog();
+  } catch (const std::exception& e) {
+    qCWarning(lcNumberDisplay).noquote() << "call log not saved:" << e.what();
+  }
   // The adapter's events reach this widget: it closes first.
   FCti.reset();
   WaitForThreads();
 }
 
 void TNumberDisplayWidget::WaitForThreads() {
-  for (QThread* thread : std::as_const(FThreads)) {
-    thread->disconnect(this);
-    thread->wait();
-    delete thread;
-  }
-  FThreads.clear();
+  if (!FLookupThread) return;
+  FLookupThread->disconnect(this);
+  FLookupThread->quit();
+  FLookupThread->wait();
+  // The worker lives on the stopped thread: nothing runs on it any more.
+  delete FLookupWorker;
+  delete FLookupThread;
+  FLookupWorker = nullptr;
+  FLookupThread = nullptr;
 }
 
 void TNumberDisplayWidget::FormCreate() {
@@ -213,7 +222,7 @@ void TNumberDisplayWidget::InitControls() {
   FLabelNoResponse->hide();
 
   TResourceModule* resources = ResourceModule();
-  FillCallerRegistMenu(FPopupRegist, resources);
+  FillContactRegistMenu(FPopupRegist, resources);
   if (resources) {
     FGrid->SetImages(resources->ImageLists(kNumberDisplayImage));
     for (auto [button, name] : {std::pair{FButtonAdd, "plus"}, {FButtonClose, "close"}}) {
@@ -225,7 +234,7 @@ void TNumberDisplayWidget::InitControls() {
 }
 
 bool TNumberDisplayWidget::Loading() const {
-  return FLoading->isVisible() || !FThreads.isEmpty();
+  return FLoading->isVisible() || FLookups > 0;
 }
 
 void TNumberDisplayWidget::Slide() {
@@ -241,6 +250,8 @@ void TNumberDisplayWidget::ReceiveTelProc(const QString& ATelNo) {
   // A repeat of the last call's number; the log's first state is no call.
   if (FCall > 0 && ATelNo == FCallLog.TelNo() && qAbs(SecondsBetween(Now(), FCallLog.Time())) <= 10)
     return;
+  // The last call is stored before its record is reused.
+  FlushCallLog();
   hide();
   ++FCall;
   FCallLog.SetTelNo(ATelNo);
@@ -269,27 +280,37 @@ void TNumberDisplayWidget::ReceiveTelProc(const QString& ATelNo) {
     return;
   }
   BeginLookup();
+  if (!FLookupThread) {
+    // One thread for every call: starting one per call costs more than the look-up.
+    FLookupThread = new QThread;
+    FLookupThread->setObjectName(QStringLiteral("NumberDisplay.Receive"));
+    FLookupWorker = new QObject;
+    FLookupWorker->moveToThread(FLookupThread);
+    FLookupThread->start();
+  }
+  ++FLookups;
   const int call = FCall;
-  QThread* thread = QThread::create([this, call, ATelNo] {
-    TLookup result;
-    try {
-      const std::lock_guard lock(FDbLock);
-      result.Found =
-          FDb->GetTelephoneInformation(ATelNo, result.SourceType, result.SourceKey, result.Name);
-    } catch (const std::exception& e) {
-      result.Failed = true;
-      result.Error = QString::fromUtf8(e.what());
-    }
-    QMetaObject::invokeMethod(this, Guarded([this, call, result] { LookupDone(call, result); }),
-                              Qt::QueuedConnection);
-  });
-  thread->setObjectName(QStringLiteral("NumberDisplay.Receive"));
-  FThreads.append(thread);
-  connect(thread, &QThread::finished, this, Guarded([this, thread] {
-            FThreads.removeOne(thread);
-            thread->deleteLater();
-          }));
-  thread->start();
+  // The look-up thread's step catches what the look-up throws; its answer runs guarded.
+  // bare slot: runs on the look-up thread, which has no exception router
+  QMetaObject::invokeMethod(
+      FLookupWorker,
+      [this, call, ATelNo] {
+        TLookup result;
+        try {
+          const std::lock_guard lock(FDbLock);
+          result.Found = FDb->GetTelephoneInformation(ATelNo, result.SourceType, result.SourceKey,
+                                                      result.Name);
+        } catch (const std::exception& e) {
+          result.Failed = true;
+          result.Error = QString::fromUtf8(e.what());
+        }
+        QMetaObject::invokeMethod(this, Guarded([this, call, result] {
+                                    --FLookups;
+                                    LookupDone(call, result);
+                                  }),
+                                  Qt::QueuedConnection);
+      },
+      Qt::QueuedConnection);
 }
 
 void TNumberDisplayWidget::BeginLookup() {
@@ -315,12 +336,13 @@ void TNumberDisplayWidget::LookupDone(int ACall, const TLookup& AResult) {
     FCallLog.SetSourceType(AResult.SourceType);
     FCallLog.SetSourceKey(AResult.SourceKey);
     FCallLog.SetName(AResult.Name);
-    DisplayInformation(true);
   } else {
-    DisplayInformation(true);
     FCallLog.SetName(QStringLiteral("未登録"));
   }
-  SaveCallLog();
+  // A customer's call is saved by the last name step, once the caller is shown.
+  FCallLogPending = true;
+  DisplayInformation(true);
+  if (!Loading()) FlushCallLog();
 }
 
 void TNumberDisplayWidget::DisplayInformation(bool AFull) {
@@ -381,6 +403,7 @@ void TNumberDisplayWidget::DisplayInformation(bool AFull) {
                                   LoadLastVisit(key);
                                   ShowLoading(false);
                                   FGrid->show();
+                                  FlushCallLog();
                                 }),
                                 Qt::QueuedConnection);
     }
@@ -399,12 +422,11 @@ void TNumberDisplayWidget::LoadLastVisit(const QString& ACustomerKey) {
   {
     const std::lock_guard lock(FDbLock);
     slip = SelectLastPaidSlip(*FDb, ACustomerKey);
-    if (!slip.IsEmpty())
-      staff = SelectStaffFullName(*FDb, slip.Text(0, slip.FieldIndex(QStringLiteral("staffKey"))));
   }
   auto text = [&slip](const char* AName) {
     return slip.Text(0, slip.FieldIndex(QLatin1String(AName)));
   };
+  if (!slip.IsEmpty()) staff = text("staffName");
   TStringList summary;
   summary.SetText(text("summary"));
   FLastSlipKey = text("slipKey");
@@ -468,8 +490,13 @@ void TNumberDisplayWidget::CtiResponse(bool AState) {
 }
 
 void TNumberDisplayWidget::SaveCallLog() {
+  FCallLogPending = false;
   const std::lock_guard lock(FDbLock);
   FDb->SaveCallLog(&FCallLog);
+}
+
+void TNumberDisplayWidget::FlushCallLog() {
+  if (FCallLogPending) SaveCallLog();
 }
 
 void TNumberDisplayWidget::CtiStateChange() {

@@ -4,9 +4,10 @@
 // stored telephone contacts, shows who is calling (for a customer also the kana name and
 // the latest paid visit), records the call in the call log and notes an unanswered call.
 //
-// The look-up runs on a thread of its own ("NumberDisplay.Receive") over the widget's own
-// database object (a connection of its own); the kana name and the last visit are read in
-// queued steps on the main thread. One lock serialises every use of that object.
+// The look-up runs on a thread of its own ("NumberDisplay.Receive", started once and kept
+// for every call) over the widget's own database object (a connection of its own); the kana
+// name and the last visit are read in queued steps on the main thread. The call is saved
+// once they are shown. One lock serialises every use of that object.
 
 #include <QVector>
 #include <memory>
@@ -81,6 +82,8 @@ class TNumberDisplayWidget : public TNumberDisplay {
   void DisplayInformation(bool AFull);
   void LoadLastVisit(const QString& ACustomerKey);
   void SaveCallLog();
+  // Saves the call now if its save still waits for the name steps.
+  void FlushCallLog();
   void ButtonAddClick();
   void ButtonInfoClick();
   void InfoGridGetCellParam(int ACol, int ARow, TCellParam& AParam) const;
@@ -98,7 +101,12 @@ class TNumberDisplayWidget : public TNumberDisplay {
   QString FLastSlipKey;
   // The icon of each grid row.
   QVector<QString> FRowIcons;
-  QList<QThread*> FThreads;
+  // The look-up thread and the object its work runs on; look-ups sent but not yet answered.
+  QThread* FLookupThread = nullptr;
+  QObject* FLookupWorker = nullptr;
+  int FLookups = 0;
+  // The call waits to be saved until its name steps have shown it.
+  bool FCallLogPending = false;
 
   QLabel* FPanelTelNo;
   QLabel* FLabelNoResponse;

@@ -9,7 +9,6 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
-#include <QWebEngineView>
 #include <algorithm>
 
 #include "databases/accounts.h"
@@ -27,6 +26,7 @@
 #include "ui/common/menuediting.h"
 #include "ui/common/menuselector.h"
 #include "ui/common/staffeditor.h"
+#include "ui/common/webview.h"
 #include "ui/controls/exgrid.h"
 #include "ui/customers/veskqrcode.h"
 #include "ui/customers/veskscheduleform.h"
@@ -302,11 +302,11 @@ void TVeskSettingForm::ShowAccount() {
 void TVeskSettingForm::LabelVeskURLLinkClick() {
   if (FVeskURL.isEmpty()) return;
   if (!FWebBrowser) {
-    FWebBrowser = new QWebEngineView(FBrowserPlace);
+    FWebBrowser = new TWebView(FBrowserPlace);
     FWebBrowser->setObjectName(QStringLiteral("WebBrowser"));
     FBrowserPlace->layout()->addWidget(FWebBrowser);
   }
-  FWebBrowser->load(QUrl(FVeskURL));
+  FWebBrowser->Load(QUrl(FVeskURL));
 }
 
 void TVeskSettingForm::ButtonQRcodeSaveToFileClick() {

@@ -21,11 +21,11 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
-class QWebEngineView;
 
 namespace pelok {
 
 class TExGrid;
+class TWebView;
 struct TCellParam;
 
 class TVeskSettingForm : public TBaseChildForm {
@@ -62,7 +62,7 @@ class TVeskSettingForm : public TBaseChildForm {
   QPushButton* ButtonQRcodeSaveToFile() const { return FButtonQRcodeSaveToFile; }
   QPushButton* ButtonShopSchedule() const { return FButtonShopSchedule; }
   // nullptr until the first click on the address.
-  QWebEngineView* WebBrowser() const { return FWebBrowser; }
+  TWebView* WebBrowser() const { return FWebBrowser; }
   TExGrid* MenuGrid() const { return FMenuGrid; }
   TExGrid* StaffGrid() const { return FStaffGrid; }
   QPushButton* ButtonAddMenu() const { return FButtonAddMenu; }
@@ -119,7 +119,7 @@ class TVeskSettingForm : public TBaseChildForm {
   QPushButton* FButtonQRcodeSaveToFile = nullptr;
   QPushButton* FButtonShopSchedule = nullptr;
   QWidget* FBrowserPlace = nullptr;
-  QWebEngineView* FWebBrowser = nullptr;
+  TWebView* FWebBrowser = nullptr;
   TExGrid* FMenuGrid = nullptr;
   TExGrid* FStaffGrid = nullptr;
   QPushButton* FButtonAddMenu = nullptr;

@@ -64,7 +64,7 @@ QString CardSystemCaption() {
 }
 
 TCardSystemWidget::TCardSystemWidget(QWidget* AParent)
-    : TCustomWidget(AParent),
+    : TCardSystem(AParent),
       FLabelState(new QLabel),
       FImageIcon(new QLabel),
       FImageState(new QLabel),
@@ -161,7 +161,7 @@ TCardSystemWidget::~TCardSystemWidget() {
 }
 
 void TCardSystemWidget::FormCreate() {
-  TCustomWidget::FormCreate();
+  TCardSystem::FormCreate();
   SetTitle(CardSystemCaption());
   FState = crsNotActive;
   FLabelCardCaption->clear();
@@ -184,8 +184,7 @@ void TCardSystemWidget::FormCreate() {
           QStringLiteral("カードライブラリをロードできませんでした\r\nカード機器は使用できません"));
     try {
       FCardReader->Open(QString());
-      FPopDevice->setText(CardReaderMakerName() + QLatin1Char(':') + FCardReader->DeviceName() +
-                          QStringLiteral(" Ver ") + FCardReader->DeviceVersion());
+      FPopDevice->setText(CardReaderDeviceCaption(*FCardReader));
       FPopDevice->setEnabled(false);
     } catch (const std::exception&) {
       // Without the device the widget says so; the menu stays usable.
@@ -195,7 +194,7 @@ void TCardSystemWidget::FormCreate() {
 }
 
 void TCardSystemWidget::InitControls() {
-  TCustomWidget::InitControls();
+  TCardSystem::InitControls();
   if (TResourceModule* resources = ResourceModule()) {
     for (auto [button, name] :
          {std::pair{FButtonMake, "flash"}, {FButtonEject, "eject"}, {FButtonOption, "list29"}}) {

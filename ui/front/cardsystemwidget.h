@@ -8,8 +8,7 @@
 #include <QString>
 #include <memory>
 
-#include "devices/cardreader.h"
-#include "ui/toolkit/widgets.h"
+#include "ui/common/cardsystem.h"
 
 class QAction;
 class QLabel;
@@ -22,14 +21,14 @@ namespace pelok {
 struct TConfirmCardParam;
 struct TSlipMessageData;
 
-class TCardSystemWidget : public TCustomWidget {
+class TCardSystemWidget : public TCardSystem {
  public:
   explicit TCardSystemWidget(QWidget* AParent = nullptr);
   ~TCardSystemWidget() override;
 
   // nullptr until made (FormCreate) or when the type is not registered.
-  TCardReader* CardReader() const { return FCardReader.get(); }
-  TCardReaderState State() const { return FState; }
+  TCardReader* CardReader() const override { return FCardReader.get(); }
+  TCardReaderState State() const override { return FState; }
   const QString& CardName() const { return FCardName; }
 
   QLabel* LabelState() const { return FLabelState; }

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "ui/common/customeroperating.h"
 #include "ui/common/customerselector.h"
 #include "ui/toolkit/basedialog.h"
 
@@ -15,17 +16,17 @@ namespace pelok {
 
 class TCustomerCardWidget;
 
-class TCustomerOperationDlg : public TBaseDialog {
+class TCustomerOperationDlg : public TBaseDialog, public TCustomerOperating {
  public:
   explicit TCustomerOperationDlg(QWidget* AParent = nullptr);
   ~TCustomerOperationDlg() override;
 
   const QString& CustomerKey() const { return FCustomerKey; }
   // Hands the key to the card, which loads and shows that customer.
-  void SetCustomerKey(const QString& AValue);
+  void SetCustomerKey(const QString& AValue) override;
   // Runs the dialog: csrVisit, csrEdit, or csrCanceled for Cancel and a closed window.
   // (The dialog base's Execute gives a flag; this is the run that gives the choice.)
-  TCustomerSelectResult ExecuteOperation();
+  TCustomerSelectResult ExecuteOperation() override;
 
   // nullptr when no card is registered.
   TCustomerCardWidget* Viewer() const { return FViewer; }

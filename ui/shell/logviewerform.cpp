@@ -21,6 +21,16 @@ namespace {
 
 enum TLogViewerColumn : int { lvLevel, lvTime, lvMessage, lvStatus };
 
+// Whether a line as the log writes it ("yyyy-mm-dd hh:nn:ss,...") belongs to another day
+// than ADay ("yyyy-mm-dd"), told from its first bytes without decoding it. A line that
+// starts otherwise is not judged here.
+bool LogViewerOtherDay(const QByteArray& ALine, const QByteArray& ADay) {
+  if (ALine.size() <= 10 || ALine[4] != '-' || ALine[7] != '-' || ALine[10] != ' ') return false;
+  for (int i : {0, 1, 2, 3, 5, 6, 8, 9})
+    if (ALine[i] < '0' || ALine[i] > '9') return false;
+  return !ALine.startsWith(ADay);
+}
+
 }  // namespace
 
 QString LogLevelImageName(int ALevel) {
@@ -126,11 +136,13 @@ void TLogViewerForm::LoadLocalLog() {
     throw EInOutError(QStringLiteral("ログファイル %1 を開けません: %2")
                           .arg(log->FileName(), file.errorString()));
   const TDateTime day = DateOf(Term().Date());
+  const QByteArray dayText = FormatDateTime(QStringLiteral("yyyy-mm-dd"), day).toLatin1();
   TLocalLogLine line;
   // Line by line: the file keeps growing over the months, the day is a small part of it.
   while (!file.atEnd()) {
     const QByteArray bytes = file.readLine();
     // The day is at the start of the line: other days are passed over unread.
+    if (LogViewerOtherDay(bytes, dayText)) continue;
     if (!ReadLocalLogLine(DecodeCp932(bytes), line) || DateOf(line.Time) != day) continue;
     AddRow(line.Level, line.Time, line.Message, line.Status);
   }

@@ -406,6 +406,7 @@ void TMainForm::InitNumberDisplay() {
                               if (!FNumberDisplay) return;
                               TAloha& cti = FNumberDisplay->CTI();
                               if (cti.Enabled()) cti.SetActive(true);
+                              UpdateCTIButton();
                               if (cti.Active() && ReadSetting(QStringLiteral("NumberDisplay"),
                                                               QStringLiteral("SyncTime"), true))
                                 FNumberDisplay->SyncTime();

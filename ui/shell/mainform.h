@@ -115,6 +115,9 @@ class TMainForm : public QMainWindow, public TContextUser {
   // The customer in the customer editor, stored when changed (the search's and a member
   // card's 編集).
   void EditFromSearch(const QString& ACustomerKey);
+  // The customer on the floating customer card, with this shop's codes and visits (the
+  // search's 情報); nothing when the program has no card.
+  void InformationFromSearch(const QString& ACustomerKey);
   // The outside reservation notices' window made at start; nullptr when none is registered.
   TCustomWidget* HotpepperWidget() const { return FHotpepperWidget; }
 
@@ -146,9 +149,12 @@ class TMainForm : public QMainWindow, public TContextUser {
   QMenu* PopupCardReader() const { return FPopupCardReader; }
   QAction* PopReceiptPrinter() const { return FPopReceiptPrinter; }
   QAction* PopReceiptDefaultPrint() const { return FPopReceiptDefaultPrint; }
+  QAction* PopCTIActive() const { return FPopCTIActive; }
+  QAction* PopCTILast() const { return FPopCTILast; }
+  QAction* PopCardReaderDevice() const { return FPopCardReaderDevice; }
 
-  // The tool bar's customer search (ActionSearch, Enter in EBoxSearch): a visit slip or the
-  // customer editor for the customer chosen (mainformsearch.cpp).
+  // The tool bar's customer search (ActionSearch, Enter in EBoxSearch): a visit slip, the
+  // customer editor or the customer card for the customer chosen (mainformsearch.cpp).
   void SearchCustomer();
   // The help menu's about command: the about dialog, then the version history when it was
   // closed through its version button.
@@ -168,6 +174,9 @@ class TMainForm : public QMainWindow, public TContextUser {
   const QString& ProgramFile() const { return FProgramFile; }
   void SetProgramFile(const QString& AValue) { FProgramFile = AValue; }
   void SetProgramArguments(const QStringList& AValue) { FProgramArguments = AValue; }
+  // The folder, absolute, where closing looks for a new program file of ProgramFile's name
+  // (Update/Folder, relative to the program's folder).
+  QString UpdateFolder() const;
 
   bool RestartApplication() const { return FRestartApplication; }
   void SetRestartApplication(bool AValue) { FRestartApplication = AValue; }
@@ -224,6 +233,9 @@ class TMainForm : public QMainWindow, public TContextUser {
   void SetButtonIcon(QToolButton* AButton, const QString& AName);
   void ShowDeviceMenu(QToolButton* AButton, QMenu* AMenu);
   void SelectReceiptPrinter();
+  // The caller-ID menu's commands: activating the adapter, the port's input box.
+  void ActivateCTI();
+  void ConfigureCTIPort();
   void Shutdown();
   QString WriteShutdownScript(const QString& AName, const QString& AText);
 
@@ -281,6 +293,8 @@ class TMainForm : public QMainWindow, public TContextUser {
   QAction* FPopReceiptPrinter = nullptr;
   QAction* FPopReceiptDefaultPrint = nullptr;
   QAction* FPopCardReaderDevice = nullptr;
+  QAction* FPopCTIActive = nullptr;
+  QAction* FPopCTILast = nullptr;
   QMenu* FPopupPrint = nullptr;
   QMenu* FPopupHelp = nullptr;
   TNotificationPanel* FNotificationPanel = nullptr;

@@ -6,11 +6,16 @@
 #include <QMenu>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QScopeGuard>
 #include <QToolButton>
 
 #include "databases/applicationsettings.h"
 #include "databases/inifiles.h"
+#include "devices/cti.h"
 #include "lib/messages.h"
+#include "ui/common/cardsystem.h"
+#include "ui/common/commondialog.h"
+#include "ui/common/numberdisplay.h"
 #include "ui/common/settingdialog.h"
 #include "ui/shell/mainform.h"
 #include "ui/toolkit/exceptionrouter.h"
@@ -55,13 +60,13 @@ void TMainForm::CreateDeviceButtons() {
 
   FPopupNumberDisplay = new QMenu(this);
   FPopupNumberDisplay->setObjectName(QStringLiteral("PopupNumberDisplay"));
-  QAction* active = FPopupNumberDisplay->addAction(QStringLiteral("アクティブ"));
-  active->setObjectName(QStringLiteral("popCTIActive"));
-  active->setCheckable(true);
+  FPopCTIActive = FPopupNumberDisplay->addAction(QStringLiteral("アクティブ"));
+  FPopCTIActive->setObjectName(QStringLiteral("popCTIActive"));
+  FPopCTIActive->setCheckable(true);
   FPopupNumberDisplay->addSeparator();
-  QAction* last = FPopupNumberDisplay->addAction(QStringLiteral("前回の着信"));
-  last->setObjectName(QStringLiteral("popCTILast"));
-  last->setStatusTip(QStringLiteral("前回着信時の画面を表示します"));
+  FPopCTILast = FPopupNumberDisplay->addAction(QStringLiteral("前回の着信"));
+  FPopCTILast->setObjectName(QStringLiteral("popCTILast"));
+  FPopCTILast->setStatusTip(QStringLiteral("前回着信時の画面を表示します"));
   QAction* history = FPopupNumberDisplay->addAction(DeviceIcon(QStringLiteral("list29"), 18),
                                                     QStringLiteral("着信履歴"));
   history->setObjectName(QStringLiteral("popCTIHistory"));
@@ -71,8 +76,17 @@ void TMainForm::CreateDeviceButtons() {
                                                  QStringLiteral("ポート設定"));
   port->setObjectName(QStringLiteral("popCTIPortConfig"));
   port->setStatusTip(QStringLiteral("CTI機器の接続ポートを設定します"));
-  // The caller-ID adapter is not part of this program yet: its commands stay off.
-  for (QAction* action : FPopupNumberDisplay->actions()) action->setEnabled(false);
+  // 前回の着信 only once the pop-up has slid in.
+  connect(FPopupNumberDisplay, &QMenu::aboutToShow, this, Guarded([this] {
+            FPopCTILast->setEnabled(FNumberDisplay && FNumberDisplay->DisplayCount() > 0);
+          }));
+  connect(FPopCTIActive, &QAction::triggered, this, Guarded([this] { ActivateCTI(); }));
+  connect(FPopCTILast, &QAction::triggered, this, Guarded([this] {
+            if (FNumberDisplay && FNumberDisplay->DisplayCount() > 0) FNumberDisplay->Slide();
+          }));
+  connect(history, &QAction::triggered, this,
+          Guarded([this] { ShowChildForm(QStringLiteral("TCallLogViewerForm")); }));
+  connect(port, &QAction::triggered, this, Guarded([this] { ConfigureCTIPort(); }));
 
   FPopupReceipt = new QMenu(this);
   FPopupReceipt->setObjectName(QStringLiteral("PopupReceipt"));
@@ -107,6 +121,9 @@ void TMainForm::CreateDeviceButtons() {
   FPopupCardReader->setObjectName(QStringLiteral("PopupCardReader"));
   FPopCardReaderDevice = FPopupCardReader->addAction(QStringLiteral("機器"));
   FPopCardReaderDevice->setObjectName(QStringLiteral("popCardReaderDevice"));
+  // The reader may have been opened or closed since the button was placed.
+  connect(FPopupCardReader, &QMenu::aboutToShow, this,
+          Guarded([this] { UpdateCardReaderButton(); }));
   QAction* cardOption = FPopupCardReader->addAction(QStringLiteral("設定..."));
   cardOption->setObjectName(QStringLiteral("popCardReaderSetting"));
   connect(cardOption, &QAction::triggered, this,
@@ -171,9 +188,34 @@ void TMainForm::ArrangeDeviceButtons() {
 }
 
 void TMainForm::UpdateCTIButton() {
-  // No caller-ID adapter runs in this program yet, so it always reads as unusable.
-  SetButtonIcon(FButtonCTI, QStringLiteral("ios-telephone-disabled"));
-  FButtonCTI->setToolTip(QStringLiteral("電話着信表示機能は使用できません"));
+  const bool active = FNumberDisplay && FNumberDisplay->CTI().Active();
+  SetButtonIcon(FButtonCTI, active ? QStringLiteral("ios-telephone")
+                                   : QStringLiteral("ios-telephone-disabled"));
+  FButtonCTI->setToolTip(active ? QStringLiteral("電話着信表示機能は動作中です")
+                                : QStringLiteral("電話着信表示機能は使用できません"));
+  FPopCTIActive->setChecked(active);
+}
+
+void TMainForm::ActivateCTI() {
+  // An active adapter is never switched off from here. A port that does not open reaches
+  // the program's handler; the button shows the state either way.
+  const auto refresh = qScopeGuard([this] { UpdateCTIButton(); });
+  if (FNumberDisplay && !FNumberDisplay->CTI().Active()) FNumberDisplay->CTI().SetActive(true);
+}
+
+void TMainForm::ConfigureCTIPort() {
+  QString port =
+      ReadSetting(QStringLiteral("NumberDisplay"), QStringLiteral("Port"), QStringLiteral("COM1"));
+  if (!InputQuery(QStringLiteral("ポート設定"),
+                  QStringLiteral("CTI機器の接続ポートを入力してください( 例: COM3 )"), port))
+    return;
+  if (TCustomIniFile* setting = Context().LocalSetting())
+    setting->WriteString(QStringLiteral("NumberDisplay"), QStringLiteral("Port"), port);
+  // An adapter already active moves to the new port at once; activating reads the port
+  // from the setting just written.
+  const auto refresh = qScopeGuard([this] { UpdateCTIButton(); });
+  if (FNumberDisplay && FNumberDisplay->CTI().Active()) FNumberDisplay->CTI().SetPort(port);
+  ActivateCTI();
 }
 
 void TMainForm::UpdateReceiptButton() {
@@ -195,8 +237,13 @@ void TMainForm::UpdateReceiptButton() {
 
 void TMainForm::UpdateCardReaderButton() {
   SetButtonIcon(FButtonCardReader, QStringLiteral("ipad"));
-  // The card system widget, which knows the reader's state, is not part of this program
-  // yet; without it the button says no more.
+  const TCardSystem* cardSystem = GetWidgetManager().FindClass<TCardSystem>();
+  if (!cardSystem) return;
+  FButtonCardReader->setToolTip(cardSystem->State() != crsNotActive
+                                    ? QStringLiteral("カードリーダ動作中")
+                                    : QStringLiteral("カードリーダは使用できません"));
+  if (const TCardReader* reader = cardSystem->CardReader())
+    FPopCardReaderDevice->setText(CardReaderDeviceCaption(*reader));
 }
 
 void TMainForm::SelectReceiptPrinter() {

@@ -1,5 +1,5 @@
-// The main window's customer search in its tool bar: straight to a visit slip or the
-// customer editor.
+// The main window's customer search in its tool bar: straight to a visit slip, the
+// customer editor or the customer card.
 
 #include <QAction>
 #include <QLineEdit>
@@ -14,6 +14,7 @@
 #include "lib/messages.h"
 #include "lib/slips.h"
 #include "lib/sliptimeline.h"
+#include "ui/common/customercard.h"
 #include "ui/common/customerselector.h"
 #include "ui/common/namededitors.h"
 #include "ui/shell/mainform.h"
@@ -54,6 +55,8 @@ void TMainForm::SearchCustomer() {
     VisitFromSearch(key);
   else if (result == csrEdit)
     EditFromSearch(key);
+  else if (result == csrInformation)
+    InformationFromSearch(key);
 }
 
 void TMainForm::VisitFromSearch(const QString& ACustomerKey) {
@@ -88,6 +91,15 @@ void TMainForm::EditFromSearch(const QString& ACustomerKey) {
   if (TLog* log = Context().ApplicationLog())
     log->AddInformation(
         QStringLiteral("顧客データが変更されました:[%1]%2").arg(customer->Key(), customer->Name()));
+}
+
+void TMainForm::InformationFromSearch(const QString& ACustomerKey) {
+  TCustomerCardWidget* card = SharedCustomerCard();
+  if (!card) return;
+  card->SetShopKey(Account().ShopKey());
+  card->SetCustomerKey(ACustomerKey);
+  card->show();
+  card->raise();
 }
 
 }  // namespace pelok

@@ -44,11 +44,7 @@ void TMainForm::closeEvent(QCloseEvent* AEvent) {
 void TMainForm::Shutdown() {
   FPanelLoading->setGeometry(FClientArea->rect());
   FPanelLoading->show();
-  const QString programFolder = QFileInfo(FProgramFile).absolutePath();
-  TCustomIniFile* setting = Context().LocalSetting();
-  const QString updateFolder = ExpandSettingPath(
-      setting ? ReadUpdateSettings(*setting).Folder : TUpdateSettings().Folder, programFolder);
-  const QString newProgram = QDir(updateFolder).filePath(QFileInfo(FProgramFile).fileName());
+  const QString newProgram = QDir(UpdateFolder()).filePath(QFileInfo(FProgramFile).fileName());
   QString script;
   if (QFile::exists(newProgram))
     script = MakeUpdateBatch(newProgram, FRestartApplication);
@@ -57,6 +53,12 @@ void TMainForm::Shutdown() {
   else
     DeleteTemporaryFolder();
   if (!script.isEmpty()) ProcessLauncher().StartProgram(QStringLiteral("/bin/sh"), {script});
+}
+
+QString TMainForm::UpdateFolder() const {
+  TCustomIniFile* setting = Context().LocalSetting();
+  return ExpandSettingPath(setting ? ReadUpdateSettings(*setting).Folder : TUpdateSettings().Folder,
+                           QFileInfo(FProgramFile).absolutePath());
 }
 
 QString TMainForm::WriteShutdownScript(const QString& AName, const QString& AText) {

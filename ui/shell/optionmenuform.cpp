@@ -179,8 +179,9 @@ void TOptionMenuForm::InitControls() {
 
 bool TOptionMenuForm::CommandAvailable(const QString& ACommand) const {
   if (ACommand == QLatin1String("NFCDRIVER")) return true;
-  // The program update is not offered from here yet.
-  if (ACommand == QLatin1String("VERSIONUPCHECK")) return false;
+  // The update ends by closing the main window with a restart.
+  if (ACommand == QLatin1String("VERSIONUPCHECK"))
+    return dynamic_cast<const TMainForm*>(window()) != nullptr;
   const TOptionClassRow* row = OptionClassRowOf(ACommand);
   if (!row) return true;
   const QString name = QString::fromLatin1(row->ClassName);
@@ -269,7 +270,7 @@ void TOptionMenuForm::RunCommand(const QString& ACommand) {
   } else if (ACommand == QLatin1String("UPDATEPOSTNO")) {
     UpdatePostNo();
   } else if (ACommand == QLatin1String("VERSIONUPCHECK")) {
-    // Not offered yet: its button stays disabled.
+    if (CommandAvailable(ACommand)) VersionUpCheck();
   } else if (ACommand == QLatin1String("NFCDRIVER")) {
     // The reader needs the system's pcscd and its driver (libccid); nothing to run here.
   } else {

@@ -54,6 +54,23 @@ class TOptionMenuForm : public TCustomMenuForm {
   void BuildCustomerSummary();
   void BuildSlipChainAndSummary(bool AUpdateCustomerType);
   void UpdateContacts();
+  // The program update (programupdate.cpp): from the vendor's endpoint after a question,
+  // or with Update/IsLocal from the one fixed archive without one. The archive's files go
+  // over the program folder, except the running program file, which goes into the main
+  // window's update folder for closing to put in place, and control.ini; then the window
+  // closes with a restart.
+  void VersionUpCheck();
+  void UpdateFromServer();
+  void UpdateFromLocalUrl();
+  struct TUpdateFolders {
+    QString Temp;      // where archives are unpacked
+    QString Download;  // where they are saved
+  };
+  TUpdateFolders UpdateFolders() const;
+  // Unpacks AArchive into the folder of its name in ATempFolder, copies it and closes the
+  // window with a restart; ALocal the local way (the hourglass meanwhile, then a message).
+  // A failure is logged and raised as "更新ファイルの展開に失敗しました", without a restart.
+  void InstallUpdate(const QString& AArchive, const QString& ATempFolder, bool ALocal);
 
   QString FProgramFile;
   QString FDumpTool = QStringLiteral("mariadb-dump");

@@ -5,6 +5,7 @@
 #include "ui/shell/optionmenuform.h"
 #include "ui/shell/reachdeskform.h"
 #include "ui/shell/systeminfoform.h"
+#include "ui/shell/testform.h"
 #include "ui/toolkit/dialogregistry.h"
 
 namespace pelok {
@@ -14,6 +15,8 @@ void RegisterShellScreens(TScreenRegistry& AScreens, TWidgetManager&, TDialogReg
   AScreens.Register<TReachDeskForm>(QStringLiteral("TReachDeskForm"));
   AScreens.Register<TLogViewerForm>(QStringLiteral("TLogViewerForm"));
   AScreens.Register<TSystemInfoForm>(QStringLiteral("TSystemInfoForm"));
+  // The developer test bench: the navigation hides its button; the start probe opens it.
+  AScreens.Register<TTestForm>(QStringLiteral("TTestForm"));
   ADialogs.Register<TExportDlg>(QStringLiteral("TExportDlg"));
 }
 

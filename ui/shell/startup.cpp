@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
 #include <QIcon>
 #include <QLabel>
@@ -49,6 +50,35 @@ bool NamesUpdater(const QString& AName) {
   if (file.endsWith(QLatin1String(".exe"), Qt::CaseInsensitive)) file.chop(4);
   return file.compare(UpdaterName, Qt::CaseInsensitive) == 0;
 }
+
+// Watches a window that should stay maximised while its first web view makes it anew: the
+// engine's surface needs a native window of another kind, and the new window, made once the
+// view is shown (after the event loop ran, not within GoHome), forgets the maximised state
+// and its size. The first time the window is made anew, it is maximised again and goes.
+class TStartMaximizedKeeper : public QObject {
+ public:
+  explicit TStartMaximizedKeeper(QWidget* AWindow) : QObject(AWindow), FWindow(AWindow) {
+    AWindow->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* AWatched, QEvent* AEvent) override {
+    if (AWatched == FWindow && AEvent->type() == QEvent::WinIdChange && FWindow->internalWinId()) {
+      FWindow->removeEventFilter(this);
+      QTimer::singleShot(0, FWindow, Guarded([window = FWindow] {
+                           if (!(window->windowState() & Qt::WindowMaximized))
+                             window->setWindowState(window->windowState() | Qt::WindowMaximized);
+                           if (const QScreen* screen = QGuiApplication::primaryScreen())
+                             window->setGeometry(screen->availableGeometry());
+                         }));
+      deleteLater();
+    }
+    return false;
+  }
+
+ private:
+  QWidget* FWindow;
+};
 
 }  // namespace
 
@@ -387,6 +417,8 @@ void TPelokStartUp::ShowHome() {
   if (maximized && !(FMainForm->windowState() & Qt::WindowMaximized)) {
     FMainForm->setWindowState(FMainForm->windowState() | Qt::WindowMaximized);
     FillScreen();
+  } else if (maximized) {
+    new TStartMaximizedKeeper(FMainForm);
   }
 }
 

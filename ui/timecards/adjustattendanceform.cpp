@@ -78,8 +78,10 @@ void BuildAdjustTimeCardList(TCommonDatabase& ADb, const QString& AStaffKey, con
   TDate last = AFirst;
   if (AStaff && AStaff->CheckEnrolled(AFirst))
     last = AStaff->CheckEnrolled(ALast) ? ALast : std::min(ALast, TDate(AStaff->LeaveDate()));
+  // The staff member's shop is read once for the month, not again for every day.
+  const QString shopKey = GetStaffShopKey(ADb, AStaffKey);
   for (TDate day = AFirst; day == AFirst || day <= last; day = day + 1) {
-    std::unique_ptr<TLegacyTimeCard> card = ADb.LoadTimeCard(AStaffKey, QString(), day);
+    std::unique_ptr<TLegacyTimeCard> card = ADb.LoadTimeCard(AStaffKey, shopKey, day);
     for (TShopDailyData* shopDay : AShopDays) {
       if (int(shopDay->Date()) != int(day)) continue;
       if (shopDay->Active()) {

@@ -10,6 +10,7 @@
 #include <QSpinBox>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <vector>
 
 #include "databases/applicationsettings.h"
 #include "databases/attendancesettings.h"
@@ -72,7 +73,11 @@ void TTimecardCounts::Clear() {
 }
 
 QHash<QString, double>* TTimecardCounts::Route(const QString& AKey) {
-  const QString type = GetMasterTypeFromKey(AKey);
+  // The key's master type is its text before the first "_" (GetMasterTypeFromKey), read
+  // here without taking the key apart: every cell counts two keys.
+  const qsizetype mark = AKey.indexOf(QLatin1Char('_'));
+  if (mark <= 0) return nullptr;
+  const QStringView type = QStringView(AKey).left(mark);
   if (type == QLatin1String("SHIFT")) return &CountShiftDetail;
   if (type == QLatin1String("ATTENDANCE")) return &CountAttendanceDetail;
   if (type == QLatin1String("SHIFTGROUP")) return &CountShiftDetailGroup;
@@ -579,18 +584,33 @@ void TAttendanceListForm::RefreshData() {
 
   const TDate today = Date();
   const bool filter = ShiftFilterActive();
+  // What a staff member's cells share, found once per row rather than once per cell.
+  struct TStaffRow {
+    int Row;
+    QString Key;
+    TTimecardCounts* Counts;
+    TDateTime Last;
+  };
+  std::vector<TStaffRow> staffRows;
+  staffRows.reserve(size_t(FGrid->RowCount()));
+  for (int r = 2; r < FGrid->RowCount(); ++r) {
+    const QString key = FGrid->Cells(0, r);
+    if (key.isEmpty()) continue;
+    auto* staff = static_cast<TStaff*>(FGrid->Objects(0, r));
+    staffRows.push_back(
+        {r, key, &FCounts[key], staff->CheckEnrolled(end) ? end : staff->LeaveDate()});
+  }
   for (int d = 0; d < dayCount; ++d) {
     const int col = FirstDayCol + d;
     const TDate date = int(start) + d;
     FGrid->SetCells(col, 0, FormatDateTime(QStringLiteral("d"), date));
     FGrid->SetCells(col, 1, FormatDateTime(QStringLiteral("ddd"), date));
     if (int(date) > int(today)) continue;
-    for (int r = 2; r < FGrid->RowCount(); ++r) {
-      const QString key = FGrid->Cells(0, r);
-      if (key.isEmpty()) continue;
-      auto* staff = static_cast<TStaff*>(FGrid->Objects(0, r));
-      TTimecardCounts& counts = FCounts[key];
-      const TDateTime last = staff->CheckEnrolled(end) ? end : staff->LeaveDate();
+    for (const TStaffRow& staffRow : staffRows) {
+      const int r = staffRow.Row;
+      const QString& key = staffRow.Key;
+      TTimecardCounts& counts = *staffRow.Counts;
+      const TDateTime last = staffRow.Last;
       TLegacyTimeCard* card = FindTimeCard(key, date);
       if (int(date) <= int(last) && card) {
         FGrid->SetObjects(col, r, card);

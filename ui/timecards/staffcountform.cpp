@@ -66,6 +66,8 @@ void TStaffCountForm::InitControls() {
   SetShopSelectType(tstNone);
   SetStaffSelectType(tstNone);
   SetEnabledCutOff(true);
+  // The amount is the typed price per staff member, outside any tax type.
+  SetInformationTypes({});
   if (Term().Mode() != tmMonth) Term().SetMode(tmMonth);
   Term().SetCutOff(ReadAttendanceSettings(LocalSetting()).CutOff);
   FGrid->SetColCount(5);

@@ -20,6 +20,9 @@ namespace pelok {
 
 TTimeCardLogWidget::TTimeCardLogWidget(QWidget* AParent) : TCustomWidget(AParent) {
   setObjectName(QStringLiteral("TimeCardLogWidget"));
+  // A window of its own, also while the widget manager owns it: a child of the manager's
+  // hidden owner would never show.
+  setWindowFlags(Qt::Tool);
   auto* layout = new QVBoxLayout(ClientArea());
   layout->setContentsMargins(0, 0, 0, 0);
   FGrid = new TExGrid(ClientArea());

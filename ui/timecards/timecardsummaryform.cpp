@@ -82,6 +82,8 @@ void TTimecardSummaryForm::InitControls() {
   SetImageName(QStringLiteral("checkmark"));
   SetShopSelectType(tstNone);
   SetStaffSelectType(tstNone);
+  // Counts of staff members only: no amounts whose tax a note would tell.
+  SetInformationTypes({});
   if (Term().Mode() != tmDay) Term().SetMode(tmDay);
   FSelectedShops = LocalSetting()
                        .ReadString(SummarySection, QStringLiteral("Shops"), QString())

@@ -47,6 +47,37 @@ int ImageIndex18(const QString& AName) {
   return ResourceModule() ? ResourceModule()->ImageIndex(AName, 18) : -1;
 }
 
+// A tool button's width with its caption, kept on the button while it shows its icon alone.
+const char* const ChildFormFullWidth = "pelokFullWidth";
+
+// Where the captions do not fit into ARoom beside each other, the widest buttons with an
+// icon show the icon alone (the action's tool tip stays), one after another until the rest
+// fit: the buttons would overlap otherwise. With room again the captions come back. A
+// button showing its caption keeps the width it has (a screen may have set it).
+void ChildFormFitToolBar(const std::vector<std::pair<QToolButton*, QLabel*>>& AButtons, int ARoom) {
+  std::vector<QToolButton*> shown;
+  int needed = 0;
+  for (const auto& [button, spacer] : AButtons) {
+    if (button->isHidden()) continue;
+    if (button->toolButtonStyle() != Qt::ToolButtonIconOnly)
+      button->setProperty(ChildFormFullWidth, button->width());
+    shown.push_back(button);
+    needed += button->property(ChildFormFullWidth).toInt() + spacer->width();
+  }
+  std::stable_sort(shown.begin(), shown.end(), [](QToolButton* A, QToolButton* B) {
+    return A->property(ChildFormFullWidth).toInt() > B->property(ChildFormFullWidth).toInt();
+  });
+  for (QToolButton* button : shown) {
+    const int full = button->property(ChildFormFullWidth).toInt();
+    const bool iconOnly = needed > ARoom && !button->icon().isNull() && full > kToolButtonHeight;
+    const bool wasIconOnly = button->toolButtonStyle() == Qt::ToolButtonIconOnly;
+    if (iconOnly) needed -= full - kToolButtonHeight;
+    if (iconOnly == wasIconOnly) continue;
+    button->setToolButtonStyle(iconOnly ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextBesideIcon);
+    button->setFixedWidth(iconOnly ? kToolButtonHeight : full);
+  }
+}
+
 }  // namespace
 
 TBaseChildForm::TBaseChildForm(QWidget* AParent) : QWidget(AParent) {
@@ -259,6 +290,8 @@ void TBaseChildForm::UpdateToolBar() {
   FPanelToolbarBase->setHidden(FButtonOption->isHidden() && !anyButton);
   FPanelToolbarBase->setFixedHeight(FToolBar->height() + ToolBarMargins().top() +
                                     2 * ToolBarMargins().bottom());
+  ChildFormFitToolBar(FToolButtons, width() - FPanelToolbarRight->width() -
+                                        ToolBarMargins().left() - ToolBarMargins().right());
 }
 
 bool TBaseChildForm::OptionPanelOpen() const {
@@ -432,6 +465,9 @@ bool TBaseChildForm::IsActiveChild() const {
 
 bool TBaseChildForm::event(QEvent* AEvent) {
   if (AEvent->type() == QEvent::ParentChange) FollowStack();
+  if (AEvent->type() == QEvent::Resize && !FToolButtons.empty())
+    ChildFormFitToolBar(FToolButtons, width() - FPanelToolbarRight->width() -
+                                          ToolBarMargins().left() - ToolBarMargins().right());
   return QWidget::event(AEvent);
 }
 

@@ -2,8 +2,10 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
+#include <QSet>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -81,6 +83,15 @@ TDateTime RankingDate(const QString& AText) {
   const QDate date = QDate::fromString(AText.left(10), Qt::ISODate);
   if (!date.isValid()) return 0;
   return EncodeDate(date.year(), date.month(), date.day());
+}
+
+// An integer as FormatFloat(",0") writes it, without parsing the format for each of the
+// ranking's cells: the digits grouped by three with commas.
+QString RankingIntegerText(qint64 AValue) {
+  QString digits = QString::number(AValue);
+  const qsizetype first = AValue < 0 ? 1 : 0;
+  for (qsizetype at = digits.size() - 3; at > first; at -= 3) digits.insert(at, QLatin1Char(','));
+  return digits;
 }
 
 }  // namespace
@@ -201,26 +212,25 @@ void TCustomerRankingForm::RefreshData() {
   RefreshRanking();
 }
 
-QString TCustomerRankingForm::DisplayValue(const TQueryResult& ARows, int ARow, int AField) const {
-  const QString column = FRankingFields[AField].section(QLatin1Char('='), 1);
-  const int index = ARows.FieldIndex(column);
-  if (index < 0 || ARows.IsNull(ARow, index)) return QString();
+QString TCustomerRankingForm::DisplayValue(const TQueryResult& ARows, int ARow, int AField,
+                                           int AIndex) const {
+  if (AIndex < 0 || ARows.IsNull(ARow, AIndex)) return QString();
   switch (CustomerRankingFields[AField].Type) {
     case rftInteger:
-      return FormatFloat(QStringLiteral(",0"), double(ARows.Int64(ARow, index)));
+      return RankingIntegerText(ARows.Int64(ARow, AIndex));
     case rftDecimal:
-      return FormatFloat(QStringLiteral("0.0"), ARows.Text(ARow, index).toDouble());
+      return FormatFloat(QStringLiteral("0.0"), ARows.Text(ARow, AIndex).toDouble());
     case rftDate: {
-      const TDateTime date = RankingDate(ARows.Text(ARow, index));
+      const TDateTime date = RankingDate(ARows.Text(ARow, AIndex));
       return date > 10 ? FormatDateTime(QStringLiteral("yyyy'年'mm'月'dd'日'"), date) : QString();
     }
     case rftStaff: {
-      const TStaff* staff = GetStaff(ARows.Text(ARow, index));
+      const TStaff* staff = GetStaff(ARows.Text(ARow, AIndex));
       if (!staff) return QString();
       return staff->ShortName().isEmpty() ? staff->Name() : staff->ShortName();
     }
     default:
-      return ARows.Text(ARow, index);
+      return ARows.Text(ARow, AIndex);
   }
 }
 
@@ -236,10 +246,27 @@ void TCustomerRankingForm::RefreshRanking() {
   const int keyCol = rows.FieldIndex(QStringLiteral("customerKey"));
   const int lastDateCol = rows.FieldIndex(QStringLiteral("lastDate"));
   const int lastStaffCol = rows.FieldIndex(QStringLiteral("lastStaffKey"));
+  // Each field's column of the result, found once for all rows.
+  QList<int> fieldIndexes(CustomerRankingFieldCount, -1);
+  for (int field = 1; field < CustomerRankingFieldCount; ++field)
+    fieldIndexes[field] = rows.FieldIndex(FRankingFields[field].section(QLatin1Char('='), 1));
+  // Widths fitted to the texts, except the fixed columns and the hidden ones. Many cells
+  // repeat a text (a date, a rank, a count): each text is measured once.
+  const QFontMetrics metrics(FGrid->font());
+  QList<QSet<QString>> measured(CustomerRankingFieldCount);
+  QList<int> widths(CustomerRankingFieldCount, 0);
+  const auto measure = [&](int ACol, const QString& AText) {
+    if (ACol < 3 || FGrid->ColWidths(ACol) == 0 || measured[ACol].contains(AText)) return;
+    measured[ACol].insert(AText);
+    widths[ACol] = std::max(widths[ACol], metrics.horizontalAdvance(AText) + 24);
+  };
+  for (int col = 3; col < CustomerRankingFieldCount; ++col) measure(col, FGrid->Cells(col, 0));
   for (int i = 0; i < count; ++i) {
     QStringList cells{QString::number(i + 1)};
-    for (int field = 1; field < CustomerRankingFieldCount; ++field)
-      cells << DisplayValue(rows, i, field);
+    for (int field = 1; field < CustomerRankingFieldCount; ++field) {
+      cells << DisplayValue(rows, i, field, fieldIndexes[field]);
+      measure(field, cells.constLast());
+    }
     FGrid->SetRows(i + 1, cells);
     const TDateTime last = lastDateCol >= 0 ? RankingDate(rows.Text(i, lastDateCol)) : 0;
     TStringList values;
@@ -249,15 +276,8 @@ void TCustomerRankingForm::RefreshRanking() {
                      lastStaffCol >= 0 ? rows.Text(i, lastStaffCol) : QString());
     FCustomerParams.Add(rows.Text(i, keyCol) + QLatin1Char('=') + values.CommaText());
   }
-  // Widths fitted to the texts, except the fixed columns and the hidden ones.
-  const QFontMetrics metrics(FGrid->font());
-  for (int col = 3; col < CustomerRankingFieldCount; ++col) {
-    if (FGrid->ColWidths(col) == 0) continue;
-    int width = 0;
-    for (int row = 0; row <= count; ++row)
-      width = std::max(width, metrics.horizontalAdvance(FGrid->Cells(col, row)) + 24);
-    FGrid->SetColWidths(col, std::clamp(width, 83, 160));
-  }
+  for (int col = 3; col < CustomerRankingFieldCount; ++col)
+    if (FGrid->ColWidths(col) != 0) FGrid->SetColWidths(col, std::clamp(widths[col], 83, 160));
 }
 
 void TCustomerRankingForm::GridGetCellParam(int ACol, int ARow, TCellParam& AParam) {

@@ -56,7 +56,8 @@ class TCustomerRankingForm : public TCustomTotalizationForm {
  private:
   void BuildFields();
   void GridGetCellParam(int ACol, int ARow, TCellParam& AParam);
-  QString DisplayValue(const TQueryResult& ARows, int ARow, int AField) const;
+  // The text of field AField in row ARow; AIndex is the field's column of ARows.
+  QString DisplayValue(const TQueryResult& ARows, int ARow, int AField, int AIndex) const;
   int DefaultRankingSelection() const;
   // The ranking selection with APurpose; false on cancel.
   bool SelectRanking(TRankingSelectionParam& AParam) const;

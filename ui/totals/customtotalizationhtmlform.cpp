@@ -11,25 +11,16 @@
 #include <QToolButton>
 #include <QUrlQuery>
 #include <QVBoxLayout>
-#include <QWebEnginePage>
-#include <QWebEngineSettings>
-#include <QWebEngineView>
 
 #include "databases/inifiles.h"
 #include "lib/errors.h"
 #include "lib/fileutils.h"
+#include "ui/common/webview.h"
 #include "ui/toolkit/exceptionrouter.h"
 #include "ui/toolkit/seams.h"
-#include "ui/totals/recordingwebpage.h"
 #include "ui/totals/webprinting.h"
 
 namespace pelok {
-
-// The page of the view: keeps what its scripts report as errors.
-class THtmlReportPage : public TRecordingWebPage {
- public:
-  using TRecordingWebPage::TRecordingWebPage;
-};
 
 namespace {
 
@@ -86,7 +77,7 @@ TCustomTotalizationHtmlForm::~TCustomTotalizationHtmlForm() = default;
 
 const QStringList& TCustomTotalizationHtmlForm::ConsoleErrors() const {
   static const QStringList none;
-  return FPage ? FPage->Errors : none;
+  return FWBMain ? FWBMain->ScriptErrors() : none;
 }
 
 void TCustomTotalizationHtmlForm::CreateView() {
@@ -107,15 +98,12 @@ void TCustomTotalizationHtmlForm::CreateView() {
                                              QStringLiteral("pelok-default.css, ionicons")));
   FScripts = HtmlNameList(ini.ReadString(HtmlSection, QStringLiteral("Scripts"), QString()));
 
-  FWBMain = new QWebEngineView(ClientArea());
+  FWBMain = new TWebView(ClientArea());
   FWBMain->setObjectName(QStringLiteral("WBMain"));
-  FPage = new THtmlReportPage(FWBMain);
   // The report pages run their own scripts over local files; nothing remote is reached.
-  QWebEngineSettings* settings = FPage->settings();
-  settings->setAttribute(QWebEngineSettings::JavascriptEnabled, true);
-  settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, true);
-  settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
-  FWBMain->setPage(FPage);
+  FWBMain->SetAttribute(wvaJavascript, true);
+  FWBMain->SetAttribute(wvaLocalFileAccess, true);
+  FWBMain->SetAttribute(wvaRemoteAccess, false);
   auto* layout = qobject_cast<QVBoxLayout*>(ClientArea()->layout());
   if (!layout) {
     layout = new QVBoxLayout(ClientArea());
@@ -126,8 +114,7 @@ void TCustomTotalizationHtmlForm::CreateView() {
     GroupOption()->layout()->addWidget(FButtonShowVariables);
   else if (GroupOption())
     FButtonShowVariables->setParent(GroupOption());
-  connect(FWBMain, &QWebEngineView::loadStarted, this, Guarded([this] { FPage->Errors.clear(); }));
-  connect(FWBMain, &QWebEngineView::loadFinished, this,
+  connect(FWBMain, &TWebView::LoadFinished, this,
           Guarded([this](bool AOk) { NavigationFinished(AOk); }));
 }
 
@@ -140,7 +127,7 @@ void TCustomTotalizationHtmlForm::InitControls() {
 void TCustomTotalizationHtmlForm::NavigationFinished(bool AOk) {
   ++FLoadCount;
   if (!AOk) return;
-  ParamsReceived(QueryParams(FWBMain->url()));
+  ParamsReceived(QueryParams(FWBMain->Url()));
 }
 
 QStringList TCustomTotalizationHtmlForm::QueryParams(const QUrl& AURL) {
@@ -155,10 +142,10 @@ void TCustomTotalizationHtmlForm::RefreshData() {
   TCustomTotalizationForm::RefreshData();
   if (!FWBMain) return;
   if (BuildHtml()) {
-    FWBMain->load(QUrl::fromLocalFile(FDistFileName));
+    FWBMain->Load(QUrl::fromLocalFile(FDistFileName));
   } else {
     // Never the old file: it holds another term's figures under the new term bar.
-    FWBMain->setHtml(QString());
+    FWBMain->SetHtml(QString());
   }
 }
 

@@ -18,11 +18,10 @@
 #include "ui/common/customtotalizationform.h"
 
 class QPushButton;
-class QWebEngineView;
 
 namespace pelok {
 
-class THtmlReportPage;
+class TWebView;
 
 class TCustomTotalizationHtmlForm : public TCustomTotalizationForm {
  public:
@@ -31,7 +30,7 @@ class TCustomTotalizationHtmlForm : public TCustomTotalizationForm {
   explicit TCustomTotalizationHtmlForm(QWidget* AParent = nullptr);
   ~TCustomTotalizationHtmlForm() override;
 
-  QWebEngineView* WBMain() const { return FWBMain; }
+  TWebView* WBMain() const { return FWBMain; }
   QPushButton* ButtonShowVariables() const { return FButtonShowVariables; }
 
   // The folders, each with a trailing "/".
@@ -109,8 +108,7 @@ class TCustomTotalizationHtmlForm : public TCustomTotalizationForm {
   void CreateView();
   void NavigationFinished(bool AOk);
 
-  QWebEngineView* FWBMain = nullptr;
-  THtmlReportPage* FPage = nullptr;
+  TWebView* FWBMain = nullptr;
   QPushButton* FButtonShowVariables = nullptr;
   QStringList FHtml;
   QString FTemplate;

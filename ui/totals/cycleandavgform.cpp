@@ -8,7 +8,6 @@
 #include <QLineSeries>
 #include <QMenu>
 #include <QPainter>
-#include <QPushButton>
 #include <QScatterSeries>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -124,36 +123,9 @@ void TCycleAndAvgTotalForm::InitControls() {
   QChart* chart = FChartView->chart();
   chart->setTitleFont(font());
   chart->setTitle(Title());
-  if (!FKindBtn && ButtonRefresh()) {
-    FKindBtn = new QToolButton(ButtonRefresh()->parentWidget());
-    FKindBtn->setObjectName(QStringLiteral("ButtonCustomerKind"));
-    FKindBtn->setMenu(FPopupCustomerKind);
-    FKindBtn->setPopupMode(QToolButton::InstantPopup);
-    FKindBtn->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    FKindBtn->setText(QStringLiteral("すべての客"));
-    FKindBtn->show();
-  }
-  PlaceKindButton();
+  if (!FKindBtn) FKindBtn = AddCustomerKindButton(*this, FPopupCustomerKind);
   Database().LoadMasters(QStringLiteral("SERVICE"), FServices, 0);
   BuildServiceMenu();
-}
-
-// The kind button takes the refresh button's place in the bar, the refresh button moves
-// right of it; the bar puts the refresh button back whenever it arranges its selectors.
-void TCycleAndAvgTotalForm::PlaceKindButton() {
-  QPushButton* refresh = ButtonRefresh();
-  if (!FKindBtn || !refresh) return;
-  if (refresh->x() == FKindBtn->x() + FKindBtn->width() + 4) return;  // in place
-  const int width = ButtonShop() ? std::max(ButtonShop()->width(), 100) : 120;
-  FKindBtn->setGeometry(refresh->x(), refresh->y(), width, refresh->height());
-  refresh->move(refresh->x() + width + 4, refresh->y());
-  // The bar was fitted to its controls before the button came.
-  QWidget* bar = refresh->parentWidget();
-  const int right = refresh->geometry().right() + 4;
-  if (bar->width() < right) {
-    bar->setMinimumWidth(right);
-    bar->resize(right, bar->height());
-  }
 }
 
 void TCycleAndAvgTotalForm::BuildServiceMenu() {
@@ -194,7 +166,6 @@ void TCycleAndAvgTotalForm::RefreshData() {
   // Until the screen was first shown its term is not yet a range of months.
   if (Term().Mode() != tmMonthRange) return;
   TCustomTotalizationForm::RefreshData();
-  PlaceKindButton();
   QString info;
   for (int i = 0; i < FServices.Count(); ++i)
     if (!FServiceKey.isEmpty() && FServices.Items(i)->Key() == FServiceKey) {

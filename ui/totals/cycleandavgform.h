@@ -50,7 +50,6 @@ class TCycleAndAvgTotalForm : public TCustomTotalizationForm {
 
  private:
   void BuildServiceMenu();
-  void PlaceKindButton();
 
   TMasterList FServices;
   QString FServiceKey;

@@ -7,44 +7,19 @@
 #include <QStandardPaths>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <QWebEnginePage>
-#include <QWebEngineSettings>
-#include <QWebEngineUrlRequestInfo>
-#include <QWebEngineUrlRequestInterceptor>
-#include <QWebEngineView>
 
 #include "databases/accounts.h"
 #include "databases/pelokdatabase.h"
 #include "lib/errors.h"
 #include "lib/fileutils.h"
 #include "lib/logs.h"
+#include "ui/common/webview.h"
 #include "ui/toolkit/exceptionrouter.h"
 #include "ui/totals/dashboarddata.h"
-#include "ui/totals/recordingwebpage.h"
 #include "ui/totals/totalscreens.h"
 #include "ui/totals/webprinting.h"
 
 namespace pelok {
-
-// The page of the view: keeps what its scripts report as errors.
-class TDashBoardPage : public TRecordingWebPage {
- public:
-  using TRecordingWebPage::TRecordingWebPage;
-};
-
-// What the page may load: files in the folder of its shown copy, nothing else.
-class TDashBoardRequests : public QWebEngineUrlRequestInterceptor {
- public:
-  using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
-  // The folder, cleaned; empty lets nothing through.
-  QString Folder;
-
-  void interceptRequest(QWebEngineUrlRequestInfo& AInfo) override {
-    const QUrl url = AInfo.requestUrl();
-    AInfo.block(Folder.isEmpty() || !url.isLocalFile() ||
-                QDir::cleanPath(QFileInfo(url.toLocalFile()).absolutePath()) != Folder);
-  }
-};
 
 namespace {
 
@@ -115,7 +90,7 @@ QString TDashBoardForm::ShownFileName() const {
 
 const QStringList& TDashBoardForm::ConsoleErrors() const {
   static const QStringList none;
-  return FPage ? FPage->Errors : none;
+  return FWBMain ? FWBMain->ScriptErrors() : none;
 }
 
 void TDashBoardForm::InitControls() {
@@ -125,18 +100,15 @@ void TDashBoardForm::InitControls() {
   SetTitle(QStringLiteral("ダッシュボード"));
   SetImageName(QStringLiteral("android-home"));
   if (FWBMain) return;
-  FWBMain = new QWebEngineView(ClientArea());
+  FWBMain = new TWebView(ClientArea());
   FWBMain->setObjectName(QStringLiteral("WBMain"));
-  FPage = new TDashBoardPage(FWBMain);
   // The shown copy is a local file whose texts come from the database. It loads its chart
   // library beside it (the engine's file access is all or nothing, so the requests keep it
   // to that folder) and nothing on the network; the page's content security policy also
   // refuses every connection.
-  FPage->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, true);
-  FPage->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
-  FRequests = new TDashBoardRequests(FPage);
-  FPage->setUrlRequestInterceptor(FRequests);
-  FWBMain->setPage(FPage);
+  FWBMain->SetAttribute(wvaLocalFileAccess, true);
+  FWBMain->SetAttribute(wvaRemoteAccess, false);
+  FWBMain->RestrictToFolder(QString());
   auto* layout = qobject_cast<QVBoxLayout*>(ClientArea()->layout());
   if (!layout) {
     layout = new QVBoxLayout(ClientArea());
@@ -145,13 +117,10 @@ void TDashBoardForm::InitControls() {
   layout->addWidget(FWBMain);
   // A click on "#name" is a navigation inside the page: it reaches the view as a change of
   // address, never as a navigation request.
-  connect(FWBMain, &QWebEngineView::urlChanged, this,
+  connect(FWBMain, &TWebView::UrlChanged, this,
           Guarded([this](const QUrl& AURL) { UrlChanged(AURL.toString()); }));
-  connect(FWBMain, &QWebEngineView::loadStarted, this, Guarded([this] {
-            FPage->Errors.clear();
-            FPageReady = false;
-          }));
-  connect(FWBMain, &QWebEngineView::loadFinished, this, Guarded([this](bool AOk) {
+  connect(FWBMain, &TWebView::LoadStarted, this, Guarded([this] { FPageReady = false; }));
+  connect(FWBMain, &TWebView::LoadFinished, this, Guarded([this](bool AOk) {
             FLastLoadOk = AOk;
             FPageReady = AOk;
             ++FLoadCount;
@@ -191,14 +160,14 @@ void TDashBoardForm::ShowDashboard() {
   // A page that shows the copy already takes the new figures in place: loading it anew
   // would parse the chart library and lay the page out again.
   const bool inPlace = FWBMain && FPageReady && FLoadedFrom == FFileName &&
-                       FWBMain->url().adjusted(QUrl::RemoveFragment | QUrl::RemoveQuery) == url;
+                       FWBMain->Url().adjusted(QUrl::RemoveFragment | QUrl::RemoveQuery) == url;
   if (!inPlace) CopyScripts(QFileInfo(FFileName).absolutePath(), folder);
   WriteFile(shownFileName, shown.toUtf8());
   if (!FWBMain) return;
-  FRequests->Folder = QDir::cleanPath(folder);
+  FWBMain->RestrictToFolder(folder);
   if (!inPlace) {
     FLoadedFrom = FFileName;
-    FWBMain->load(url);
+    FWBMain->Load(url);
     return;
   }
   // A page without the drawing function (an older copy) or whose drawing fails is loaded
@@ -207,13 +176,13 @@ void TDashBoardForm::ShowDashboard() {
                              "(function (d) { try { return typeof showDashboard === 'function' && "
                              "showDashboard(d) === true; } catch (e) { return false; } })(%1)")
                              .arg(DashboardScriptData(data));
-  FPage->runJavaScript(
+  FWBMain->RunScript(
       script, Guarded([this, form = QPointer<TDashBoardForm>(this), url](const QVariant& AResult) {
         if (!form || !AResult.isValid()) return;
         if (AResult.toBool())
           ++FDrawCount;
         else
-          FWBMain->load(url);
+          FWBMain->Load(url);
       }));
 }
 
@@ -245,7 +214,7 @@ void TDashBoardForm::UrlChanged(const QString& AURL) {
   if (name.isEmpty()) return;
   // The same anchor clicked again changes nothing and sends no signal: the address loses
   // its fragment again, so that the next click is heard.
-  FPage->runJavaScript(
+  FWBMain->RunScript(
       QStringLiteral("history.replaceState(null, '', location.pathname + location.search);"));
   OpenLink(name);
 }

@@ -12,19 +12,16 @@
 
 #include "ui/toolkit/basechildform.h"
 
-class QWebEngineView;
-
 namespace pelok {
 
-class TDashBoardPage;
-class TDashBoardRequests;
+class TWebView;
 
 class TDashBoardForm : public TBaseChildForm {
  public:
   explicit TDashBoardForm(QWidget* AParent = nullptr);
   ~TDashBoardForm() override;
 
-  QWebEngineView* WBMain() const { return FWBMain; }
+  TWebView* WBMain() const { return FWBMain; }
   // The page: contents/docs/dashboard.html in the program's folder.
   const QString& FileName() const { return FFileName; }
   void SetFileName(const QString& AValue) { FFileName = AValue; }
@@ -68,9 +65,7 @@ class TDashBoardForm : public TBaseChildForm {
   void UrlChanged(const QString& AURL);
 
   QString FFileName;
-  QWebEngineView* FWBMain = nullptr;
-  TDashBoardPage* FPage = nullptr;
-  TDashBoardRequests* FRequests = nullptr;
+  TWebView* FWBMain = nullptr;
   int FLoadCount = 0;
   int FDrawCount = 0;
   bool FLastLoadOk = false;

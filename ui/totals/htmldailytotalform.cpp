@@ -2,14 +2,13 @@
 
 #include <QAction>
 #include <QPointer>
-#include <QWebEnginePage>
-#include <QWebEngineView>
 
 #include "databases/applicationsettings.h"
 #include "databases/dailytotalstorage.h"
 #include "databases/pelokdatabase.h"
 #include "databases/totalssql.h"
 #include "lib/formats.h"
+#include "ui/common/webview.h"
 #include "ui/toolkit/exceptionrouter.h"
 #include "ui/toolkit/seams.h"
 #include "ui/totals/totalscreens.h"
@@ -189,7 +188,7 @@ void THtmlDailyTotalForm::ParamsReceived(const QStringList& AParams) {
 
 void THtmlDailyTotalForm::ActionListExecute() {
   if (!WBMain()) return;
-  WBMain()->page()->runJavaScript(
+  WBMain()->RunScript(
       QStringLiteral("(function () { var e = document.getElementById('selectedDate'); "
                      "return e ? e.innerText : ''; })()"),
       Guarded([form = QPointer<THtmlDailyTotalForm>(this)](const QVariant& AResult) {

@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QMenu>
-#include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -115,18 +114,7 @@ void TReturnRateForm::InitControls() {
   term.SetEndYM(YMOfDate(IncMonth(Date(), -1)));
   SetTerm(term);
   UpdateMonthSelectors();
-  if (!FKindBtn && ButtonRefresh()) {
-    QPushButton* refresh = ButtonRefresh();
-    FKindBtn = new QToolButton(refresh->parentWidget());
-    FKindBtn->setObjectName(QStringLiteral("ButtonCustomerKind"));
-    FKindBtn->setMenu(FPopupCustomerKind);
-    FKindBtn->setPopupMode(QToolButton::InstantPopup);
-    FKindBtn->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    const int width = ButtonShop() ? std::max(ButtonShop()->width(), 100) : 120;
-    FKindBtn->setGeometry(refresh->x(), refresh->y(), width, refresh->height());
-    refresh->move(refresh->x() + width + 4, refresh->y());
-    FKindBtn->show();
-  }
+  if (!FKindBtn) FKindBtn = AddCustomerKindButton(*this, FPopupCustomerKind);
   Database().LoadMasters(QStringLiteral("SERVICE"), FServices, 0);
   BuildServiceMenu();
   FActionCustomerList->setIcon(TotalsIcon(QStringLiteral("person-stalker"), 18));

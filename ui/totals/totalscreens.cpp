@@ -3,7 +3,10 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QMenu>
+#include <QToolButton>
+#include <algorithm>
 
+#include "ui/common/customtotalizationform.h"
 #include "ui/controls/exgrid.h"
 #include "ui/shell/mainform.h"
 #include "ui/shell/screenopening.h"
@@ -55,6 +58,18 @@ void BuildServiceMenu(QMenu& AMenu, const TMasterList& AServices, const QString&
   for (int i = 0; i < AServices.Count(); ++i)
     add(AServices.Items(i)->Name(), AServices.Items(i)->Key());
   AMenu.menuAction()->setVisible(AServices.Count() >= 2);
+}
+
+QToolButton* AddCustomerKindButton(TCustomTotalizationForm& AForm, QMenu* AMenu) {
+  auto* button = new QToolButton(&AForm);
+  button->setObjectName(QStringLiteral("ButtonCustomerKind"));
+  button->setMenu(AMenu);
+  button->setPopupMode(QToolButton::InstantPopup);
+  button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  button->setText(QStringLiteral("すべての客"));
+  button->setFixedWidth(AForm.ButtonShop() ? std::max(AForm.ButtonShop()->width(), 100) : 120);
+  AForm.AddBarControl(button);
+  return button;
 }
 
 }  // namespace pelok

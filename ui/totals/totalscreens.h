@@ -11,9 +11,11 @@
 #include "ui/toolkit/basechildform.h"
 
 class QMenu;
+class QToolButton;
 
 namespace pelok {
 
+class TCustomTotalizationForm;
 class TExGrid;
 class TMainForm;
 
@@ -36,5 +38,9 @@ TBaseChildForm* OpenScreen(const QWidget* AForm, const QString& AClassName,
 // key. The submenu shows only with two services or more.
 void BuildServiceMenu(QMenu& AMenu, const TMasterList& AServices, const QString& ACurrent,
                       const std::function<void(const QString&)>& AOnPick);
+
+// The customer-kind button of a customer analysis: AMenu drops down from it, it reads
+// "すべての客" until a filter is chosen and the bar keeps it right before the refresh button.
+QToolButton* AddCustomerKindButton(TCustomTotalizationForm& AForm, QMenu* AMenu);
 
 }  // namespace pelok

@@ -7,6 +7,7 @@
 #include <QChartView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLayout>
 #include <QPainter>
@@ -57,6 +58,7 @@ TTransitionForm::TTransitionForm(QWidget* AParent) : TCustomTotalizationForm(APa
   FChartView->setMinimumHeight(240);
   FChartView->hide();
   ClientArea()->layout()->addWidget(FChartView);
+  QObject::connect(chart, &QChart::plotAreaChanged, this, Guarded([this] { FitMonthLabels(); }));
 
   FCBoxVertical = new QCheckBox(QStringLiteral("月を縦方向に表示する"), GroupOption());
   FCBoxVertical->setObjectName(QStringLiteral("CBoxVertical"));
@@ -321,6 +323,19 @@ void TTransitionForm::UpdateChart() {
   bars->attachAxis(FAxisX);
   bars->attachAxis(FAxisY);
   FChartView->show();
+  FitMonthLabels();
+}
+
+void TTransitionForm::FitMonthLabels() {
+  const QStringList months = FAxisX->categories();
+  const QRectF plot = FChartView->chart()->plotArea();
+  if (months.isEmpty() || plot.width() <= 0) return;
+  const QFontMetrics metrics(FAxisX->labelsFont());
+  int widest = 0;
+  for (const QString& month : months) widest = std::max(widest, metrics.horizontalAdvance(month));
+  // A little room on both sides, so that neighbouring labels never touch.
+  const int angle = widest + 8 > plot.width() / months.size() ? -90 : 0;
+  if (FAxisX->labelsAngle() != angle) FAxisX->setLabelsAngle(angle);
 }
 
 bool TTransitionForm::PrintPage(QPainter& APainter, int APageIndex) {

@@ -72,6 +72,8 @@ class TTransitionForm : public TCustomTotalizationForm {
   // Lays out the months across (down with AVertical) and the figures the other way.
   void RefreshGrid(bool AVertical);
   void UpdateChart();
+  // Month labels wider than their slot below the bars stand upright instead of being cut.
+  void FitMonthLabels();
   void GridGetCellParam(int ACol, int ARow, TCellParam& AParam);
 
   QList<TMyScoreDef> FScoreList;

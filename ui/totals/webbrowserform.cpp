@@ -2,11 +2,9 @@
 
 #include <QUrl>
 #include <QVBoxLayout>
-#include <QWebEnginePage>
-#include <QWebEngineSettings>
-#include <QWebEngineView>
 
 #include "lib/fileutils.h"
+#include "ui/common/webview.h"
 #include "ui/toolkit/exceptionrouter.h"
 #include "ui/totals/webprinting.h"
 
@@ -15,8 +13,8 @@ namespace pelok {
 namespace {
 
 // AView filling AForm's client area.
-QWebEngineView* AddWebBrowserView(TBaseChildForm* AForm, const QString& AName) {
-  auto* view = new QWebEngineView(AForm->ClientArea());
+TWebView* AddWebBrowserView(TBaseChildForm* AForm, const QString& AName) {
+  auto* view = new TWebView(AForm->ClientArea());
   view->setObjectName(AName);
   auto* layout = qobject_cast<QVBoxLayout*>(AForm->ClientArea()->layout());
   if (!layout) {
@@ -43,13 +41,13 @@ void TVersionHistoryForm::InitControls() {
   if (FWBHistory) return;
   FWBHistory = AddWebBrowserView(this, QStringLiteral("WBHistory"));
   // Our own page: it needs nothing from the network.
-  FWBHistory->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
-  connect(FWBHistory, &QWebEngineView::loadFinished, this, Guarded([this](bool) { ++FLoadCount; }));
+  FWBHistory->SetAttribute(wvaRemoteAccess, false);
+  connect(FWBHistory, &TWebView::LoadFinished, this, Guarded([this](bool) { ++FLoadCount; }));
 }
 
 void TVersionHistoryForm::RefreshForm() {
   TBaseChildForm::RefreshForm();
-  if (FWBHistory) FWBHistory->load(QUrl(FFileName));
+  if (FWBHistory) FWBHistory->Load(QUrl(FFileName));
 }
 
 void TVersionHistoryForm::PrintContents() {
@@ -73,7 +71,7 @@ void TWebBrowserForm::CreateView() {
   if (FWBMain) return;
   FWBMain = AddWebBrowserView(this, QStringLiteral("WBMain"));
   // Outside pages run their own scripts.
-  FWBMain->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, true);
+  FWBMain->SetAttribute(wvaJavascript, true);
 }
 
 void TWebBrowserForm::InitControls() {
@@ -93,7 +91,7 @@ void TWebBrowserForm::Execute(const QString& AURL) {
 void TWebBrowserForm::Execute(const TWebBrowseParam& AParam) {
   CreateView();
   SetTitle(AParam.Title);
-  FWBMain->load(QUrl::fromUserInput(AParam.Url));
+  FWBMain->Load(QUrl::fromUserInput(AParam.Url));
 }
 
 }  // namespace pelok

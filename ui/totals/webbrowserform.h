@@ -9,15 +9,15 @@
 #include "ui/toolkit/basechildform.h"
 #include "ui/totals/webbrowsescreen.h"
 
-class QWebEngineView;
-
 namespace pelok {
+
+class TWebView;
 
 class TVersionHistoryForm : public TBaseChildForm {
  public:
   explicit TVersionHistoryForm(QWidget* AParent = nullptr);
 
-  QWebEngineView* WBHistory() const { return FWBHistory; }
+  TWebView* WBHistory() const { return FWBHistory; }
   // The page's address: "file://" + the program folder + "contents/docs/version.html".
   const QString& FileName() const { return FFileName; }
   int LoadCount() const { return FLoadCount; }
@@ -31,7 +31,7 @@ class TVersionHistoryForm : public TBaseChildForm {
   void RefreshForm() override;
 
  private:
-  QWebEngineView* FWBHistory = nullptr;
+  TWebView* FWBHistory = nullptr;
   QString FFileName;
   int FLoadCount = 0;
 };
@@ -49,7 +49,7 @@ class TWebBrowserForm : public TBaseChildForm, public IWebBrowseScreen {
  public:
   explicit TWebBrowserForm(QWidget* AParent = nullptr);
 
-  QWebEngineView* WBMain() const { return FWBMain; }
+  TWebView* WBMain() const { return FWBMain; }
   // Shows AURL without a title.
   void Execute(const QString& AURL);
   // Shows AParam.Url under AParam.Title.
@@ -64,7 +64,7 @@ class TWebBrowserForm : public TBaseChildForm, public IWebBrowseScreen {
  private:
   void CreateView();
 
-  QWebEngineView* FWBMain = nullptr;
+  TWebView* FWBMain = nullptr;
 };
 
 }  // namespace pelok

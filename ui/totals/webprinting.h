@@ -6,18 +6,19 @@
 #include <QString>
 
 class QPrinter;
-class QWebEngineView;
 class QWidget;
 
 namespace pelok {
 
+class TWebView;
+
 // Prints AView's page on APrinter and waits for the engine; false when it failed.
-bool PrintWebViewOn(QWebEngineView* AView, QPrinter& APrinter);
+bool PrintWebViewOn(TWebView* AView, QPrinter& APrinter);
 // Prints AView's page on the program's selected printer under ADocName (the caller has
 // selected the printer); a PDF printer gets the file straight from the engine.
-void PrintWebView(QWebEngineView* AView, const QString& ADocName);
+void PrintWebView(TWebView* AView, const QString& ADocName);
 // The preview of AView's page, run modally over AParent.
-void PreviewWebView(QWebEngineView* AView, QWidget* AParent);
+void PreviewWebView(TWebView* AView, QWidget* AParent);
 // The page set-up of the program's printer, run modally over AParent.
 void WebPageSetting(QWidget* AParent);
 

@@ -21,14 +21,16 @@ class TSettingDialogTest : public TScreenTest {
     EXPECT_NE(control, nullptr) << AName;
     return control;
   }
-  // One run of the dialog: AEdit changes the controls, then OK (or Cancel) is pressed.
-  bool Run(TSettingSections ASections, const std::function<void()>& AEdit, bool AOk = true) {
+  // One run of the dialog with the caller's parameter AParam: AEdit changes the controls,
+  // then OK (or Cancel) is pressed.
+  bool Run(TSettingSections ASections, const std::function<void()>& AEdit, bool AOk = true,
+           const QString& AParam = QString()) {
     FModals.Expect([=, this](QDialog&) {
       if (AEdit) AEdit();
       (AOk ? Dialog().ButtonOK() : Dialog().ButtonCancel())->click();
       return int(mrNone);
     });
-    return Dialog().Execute(ASections);
+    return Dialog().Execute(ASections, AParam);
   }
 };
 

@@ -15,6 +15,7 @@
 #include "lib/messages.h"
 #include "lib/slips.h"
 #include "tests/support/screenfixture.h"
+#include "tests/support/slipeditordouble.h"
 #include "ui/common/namededitors.h"
 #include "ui/common/settingdialog.h"
 #include "ui/controls/exgrid.h"
@@ -23,22 +24,10 @@
 namespace pelok {
 namespace {
 
+using test::TSlipEditorDouble;
+
 // The editors as the card meets them through the registry: each keeps what it was handed
 // and lets the script mark the run.
-class TSlipEditorDouble : public TBaseDialog, public TSlipEditorDialog {
- public:
-  void SetSlip(TSlip* ASlip) override { Slip = ASlip; }
-  bool CustomerModified() const override { return FCustomerChanged; }
-  void Mark(bool AModified, bool ACustomer) {
-    SetModified(AModified);
-    FCustomerChanged = ACustomer;
-  }
-  TSlip* Slip = nullptr;
-
- private:
-  bool FCustomerChanged = false;
-};
-
 class TCashItemEditorDouble : public TBaseDialog, public TCashItemEditorDialog {
  public:
   void SetCashItem(TCashItem* AItem) override { Item = AItem; }

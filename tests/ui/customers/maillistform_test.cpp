@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QComboBox>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
@@ -21,15 +24,21 @@
 #include "app/nets.h"
 #include "databases/accounts.h"
 #include "databases/pelokdatabase.h"
+#include "lib/customers.h"
+#include "lib/fileutils.h"
 #include "lib/formats.h"
 #include "lib/mailaccounts.h"
 #include "lib/mails.h"
 #include "lib/messages.h"
 #include "lib/notifications.h"
+#include "lib/shops.h"
 #include "lib/slips.h"
 #include "tests/support/mailservers.h"
 #include "tests/ui/customers/customerscreentest.h"
 #include "ui/common/contacteditor.h"
+#include "ui/common/customerregistering.h"
+#include "ui/common/customerselector.h"
+#include "ui/common/masterselectdlg.h"
 #include "ui/common/mastertypescreen.h"
 #include "ui/controls/exgrid.h"
 #include "ui/customers/mailviewer.h"
@@ -301,6 +310,236 @@ TEST_F(MailListFormTest, ASenderRegisteredAsAGeneralContactNamesEveryMailFromThe
             "美容商社/0");
   EXPECT_EQ(Str("SELECT name FROM contact WHERE sourceType='CONTACT' AND deleted=0"), "美容商社");
   EXPECT_EQ(Column(*form.Grid(), 4), (QStringList{"美容商社", "美容商社"}));
+}
+
+// The registration form of a new customer: hands back the customer it was given.
+class TMailTestRegist : public TBaseDialog, public TCustomerRegistering {
+ public:
+  void SetShopKey(const QString& AValue) override { FCustomer.SetShopKey(AValue); }
+  const TCustomer& Customer() const override { return FCustomer; }
+  bool Execute() override { return true; }
+  TCustomer FCustomer;
+};
+
+// The sender's address becomes a contact of the owner picked from "メールアドレスを登録", and
+// every mail from it takes the owner's name and kind. A new customer needs the registration
+// form, which the front desk registers: without it the item stays disabled.
+TEST_F(MailListFormTest, ASendersAddressBecomesAContactOfTheOwnerPickedFromTheMenu) {
+  const QString a = AddAccount("店舗A", false);
+  AddMail(a, "m1@example.jp", "owner@example.jp", "見積", 2);
+  AddMail(a, "m2@example.jp", "owner@example.jp", "請求", 1);
+  TCustomer customer;
+  customer.SetShopID(3);
+  customer.SetFamilyName("山田");
+  customer.SetFirstName("花子");
+  customer.SetKanaFamilyName("やまだ");
+  customer.SetKanaFirstName("はなこ");
+  FDb->SaveCustomer(customer);
+  TMailListForm& form = Open();
+  form.ClickRow(1, Qt::NoModifier);
+  const auto menu = [&] {
+    emit form.Grid()->customContextMenuRequested(QPoint(40, 40));
+    auto* regist = form.PopupMailList()->findChild<QMenu*>("popRegistAddress");
+    EXPECT_TRUE(regist);
+    return regist;
+  };
+  const auto item = [](QMenu* AMenu, const char* AName) {
+    for (QAction* action : AMenu->actions())
+      if (action->objectName() == QLatin1String(AName)) return action;
+    ADD_FAILURE() << AName;
+    return static_cast<QAction*>(nullptr);
+  };
+  const auto mails = [&] {
+    return Str("SELECT GROUP_CONCAT(DISTINCT CONCAT(fromName,'/',destinationType)) FROM mailbox");
+  };
+  const auto contact = [&](const QString& AType) {
+    return Str(
+        "SELECT CONCAT_WS('|',sourceKey,value,name) FROM contact WHERE deleted=0 AND "
+        "sourceType='" +
+        AType + "'");
+  };
+
+  QMenu* regist = menu();
+  ASSERT_TRUE(regist);
+  QStringList captions;
+  for (QAction* action : regist->actions())
+    captions << (action->isSeparator() ? QString("-") : action->text());
+  EXPECT_EQ(captions, (QStringList{"顧客の連絡先に追加", "新規客として追加", "店舗の連絡先に追加",
+                                   "スタッフの連絡先に追加", "仕入先の連絡先に追加",
+                                   "メーカーの連絡先に追加", "-", "一般の連絡先に追加"}));
+  EXPECT_FALSE(item(regist, "popAddNewCustomer")->isEnabled());
+  regist->popup(QPoint(0, 0));
+  test::SaveScreenshot(*regist, "mail-regist-menu.png");
+  regist->close();
+  form.PopupMailList()->close();
+
+  FModals.Expect([](QDialog&) {
+    TMasterSelectDlg& select = GetMasterSelectDlg();
+    EXPECT_EQ(select.MasterType(), "SHOP");
+    select.ToggleRow(0);
+    select.ButtonOK()->click();
+    return int(mrNone);
+  });
+  item(menu(), "popAddShop")->trigger();
+  form.PopupMailList()->close();
+  const std::unique_ptr<TShop> shop = FDb->LoadShop("12_3");
+  ASSERT_TRUE(shop);
+  EXPECT_EQ(contact("SHOP"), "12_3|owner@example.jp|" + shop->DisplayName());
+  EXPECT_EQ(mails(), shop->DisplayName() + "/" + QString::number(int(mdtShop)));
+  EXPECT_EQ(Column(*form.Grid(), 4), QStringList(2, shop->DisplayName()));
+
+  // A cancelled choice changes nothing.
+  FModals.Expect([](QDialog&) { return int(mrCancel); });
+  item(menu(), "popAddStaff")->trigger();
+  form.PopupMailList()->close();
+  EXPECT_EQ(Int("SELECT COUNT(*) FROM contact"), 1);
+
+  FModals.Expect([](QDialog& ADialog) {
+    auto& selector = static_cast<TCustomerSelector&>(ADialog);
+    selector.EBoxSearch()->setText("山田");
+    selector.Search(false);
+    selector.Grid()->SetRow(1);
+    selector.ButtonOK()->click();
+    return int(mrNone);
+  });
+  form.ClickRow(2, Qt::NoModifier);
+  item(menu(), "popAddCustomer")->trigger();
+  form.PopupMailList()->close();
+  EXPECT_EQ(contact("CUSTOMER"), customer.Key() + "|owner@example.jp|" + customer.DisplayName());
+  EXPECT_EQ(mails(), customer.DisplayName() + "/" + QString::number(int(mdtCustomer)));
+
+  DialogRegistry().Register<TMailTestRegist>(CustomerRegistDialog);
+  auto& form2 = static_cast<TMailTestRegist&>(DialogRegistry().Dialog(CustomerRegistDialog));
+  form2.FCustomer.SetShopID(3);
+  form2.FCustomer.SetFamilyName("佐藤");
+  form2.FCustomer.SetFirstName("美咲");
+  QAction* added = item(menu(), "popAddNewCustomer");
+  EXPECT_TRUE(added->isEnabled());
+  added->trigger();
+  form.PopupMailList()->close();
+  DialogRegistry().Unregister(CustomerRegistDialog);
+  EXPECT_EQ(form2.FCustomer.ShopKey(), "12_3");
+  EXPECT_EQ(Str("SELECT CONCAT(c.familyName,c.firstName) FROM contact t JOIN customer c ON "
+                "c.customerKey=t.sourceKey WHERE t.deleted=0 AND t.sourceKey<>'" +
+                customer.Key() + "' AND t.sourceType='CUSTOMER'"),
+            "佐藤美咲");
+  EXPECT_EQ(mails(), "佐藤 美咲/" + QString::number(int(mdtCustomer)));
+}
+
+// A new folder goes under the inbox or a user folder; an edited folder follows its new name
+// and parent in the tree; an edited account its new name.
+TEST_F(MailListFormTest, NewAndEditedFoldersAndAnEditedAccountFollowInTheTree) {
+  const QString a = AddAccount("店舗A", false);
+  TMailListForm& form = Open();
+  QTreeWidget* tree = form.TreeViewFolder();
+  const auto popup = [&](QTreeWidgetItem* ANode, const QString& AShot = {}) {
+    tree->setCurrentItem(ANode);
+    emit tree->customContextMenuRequested(QPoint(10, 10));
+    if (!AShot.isEmpty()) test::SaveScreenshot(*form.PopupFolder(), AShot);
+    QStringList items;
+    for (QAction* action : form.PopupFolder()->actions())
+      if (!action->isSeparator() && !action->menu())
+        items << action->objectName() + (action->isEnabled() ? "" : "(off)");
+    form.PopupFolder()->close();
+    return items;
+  };
+  QTreeWidgetItem* inbox = form.FindFolderNode(a, "MAILFOLDER_RECEIVE");
+  EXPECT_EQ(popup(inbox, "mail-folder-menu.png"),
+            (QStringList{"ActionNewFolder", "ActionDelFolder(off)", "ActionFilterAdmin",
+                         "ActionEditFolder(off)"}));
+  EXPECT_EQ(popup(form.FindFolderNode(a, "MAILFOLDER_TRASH")),
+            (QStringList{"ActionNewFolder(off)", "ActionDelFolder(off)", "ActionTrashEmpty",
+                         "ActionFilterAdmin", "ActionEditFolder(off)"}));
+  EXPECT_EQ(popup(tree->topLevelItem(0), "mail-account-menu.png"),
+            (QStringList{"ActionFilterAdmin", "ActionEditAccount", "ActionAccountAdmin"}));
+
+  tree->setCurrentItem(inbox);
+  FModals.Expect([](QDialog& ADialog) {
+    auto* name = ADialog.findChild<QLineEdit*>("EBoxName");
+    EXPECT_EQ(name->text(), "新しいフォルダ");
+    name->setText("取引先");
+    static_cast<TBaseDialog&>(ADialog).ButtonOK()->click();
+    return int(mrNone);
+  });
+  form.ActionNewFolderExecute();
+  const QString key = Str("SELECT masterKey FROM master WHERE masterType='MAILFOLDER'");
+  QTreeWidgetItem* node = form.FindFolderNode(a, key);
+  ASSERT_TRUE(node);
+  EXPECT_EQ(node->parent(), inbox);
+  EXPECT_EQ(node->text(0), "取引先");
+  ASSERT_FALSE(FApplicationLog.Entries.isEmpty());
+  EXPECT_TRUE(FApplicationLog.Entries.last().contains("メールフォルダが追加されました(" + key +
+                                                      ":取引先)"));
+
+  tree->setCurrentItem(node);
+  FModals.Expect([](QDialog& ADialog) {
+    ADialog.findChild<QLineEdit*>("EBoxName")->setText("仕入先");
+    ADialog.findChild<QComboBox*>("ComboMailFolderParent")->setCurrentIndex(0);
+    test::SaveScreenshot(ADialog, "mail-folder-editor.png");
+    static_cast<TBaseDialog&>(ADialog).ButtonOK()->click();
+    return int(mrNone);
+  });
+  form.ActionEditFolderExecute();
+  EXPECT_EQ(Str("SELECT CONCAT(name,'|',parentKey) FROM master WHERE masterKey='" + key + "'"),
+            "仕入先|");
+  EXPECT_EQ(node->text(0), "仕入先");
+  EXPECT_EQ(node->parent(), tree->topLevelItem(0));
+  EXPECT_EQ(tree->currentItem(), node);
+
+  // Another account's folder is not offered as a parent; the edited account is renamed.
+  tree->setCurrentItem(tree->topLevelItem(0));
+  FModals.Expect([](QDialog& ADialog) {
+    ADialog.findChild<QLineEdit*>("EBoxName")->setText("本店受付");
+    test::SaveScreenshot(ADialog, "mail-account-editor.png");
+    static_cast<TBaseDialog&>(ADialog).ButtonOK()->click();
+    return int(mrNone);
+  });
+  form.ButtonAccountAdmin()->click();
+  EXPECT_EQ(tree->topLevelItem(0)->text(0), "本店受付");
+  EXPECT_EQ(form.LabelAccountName()->text(), "本店受付");
+  EXPECT_EQ(Str("SELECT name FROM master WHERE masterKey='" + a + "'"), "本店受付");
+}
+
+// A mail stored without its source is read from its message file, but only from the
+// temporary folder the program writes them to.
+TEST_F(MailListFormTest, AMailWithoutSourceIsReadFromItsFileOnlyInsideTheTemporaryFolder) {
+  QTemporaryDir root;
+  const QString folder = root.filePath("tmp");
+  ASSERT_TRUE(QDir().mkpath(folder));
+  SetTemporaryFolder(folder);
+  const auto write = [](const QString& AFileName, const QByteArray& AData) {
+    QFile file(AFileName);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(AData);
+  };
+  write(folder + "/tmpmail", MailListSource("file@example.jp", "f1@example.jp", "ファイル"));
+  write(root.filePath("secret.eml"), MailListSource("secret@example.jp", "s@example.jp", "外"));
+  const QString a = AddAccount("店舗A", false);
+  const auto add = [&](const QString& AId, const QString& AFileName, const QString& ABody,
+                       int ADay) {
+    TMail mail;
+    mail.SetAccountKey(a);
+    mail.SetMessageId(AId);
+    mail.SetStatus(msReceived);
+    mail.SetFolderKey("MAILFOLDER_RECEIVE");
+    mail.SetSubject(AId);
+    mail.SetSendTime(EncodeDateTime(2024, 3, ADay, 10, 0, 0, 0));
+    mail.SetFileName(AFileName);
+    mail.SetBody(ABody);
+    FDb->SaveMail(mail);
+  };
+  add("inside", folder + "/tmpmail", "", 3);
+  add("outside", folder + "/../secret.eml", "本文だけ", 2);
+  add("nothing", root.filePath("secret.eml"), "", 1);
+  TMailListForm& form = Open();
+  form.ClickRow(1, Qt::NoModifier);
+  EXPECT_EQ(form.Viewer()->FromAddress(), "file@example.jp");
+  form.ClickRow(2, Qt::NoModifier);
+  EXPECT_EQ(form.Viewer()->FromAddress(), QString());
+  EXPECT_EQ(Int("SELECT status FROM mailbox WHERE messageID='outside'"), int(msOpened));
+  form.ClickRow(3, Qt::NoModifier);
+  EXPECT_EQ(Int("SELECT status FROM mailbox WHERE messageID='nothing'"), int(msReceived));
+  SetTemporaryFolder(QString());
 }
 
 TEST_F(MailListFormTest, AClosedScreenNoLongerHearsReceivedMail) {

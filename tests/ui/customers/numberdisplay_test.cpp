@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QInputDialog>
 #include <QLabel>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <stdexcept>
 
 #include "databases/connection.h"
@@ -204,6 +206,9 @@ TEST_F(NumberDisplayTest, TheMainWindowStartsThePopUpAndItsAdapter) {
   ASSERT_NE(display, nullptr);
   PELOK_TRY_EXPECT(display->CTI().Active(), 5000);
   EXPECT_EQ(display->Title(), "電話番号通知");
+  // The status bar's button follows the start.
+  EXPECT_EQ(MainForm().ButtonCTI()->toolTip(), "電話着信表示機能は動作中です");
+  EXPECT_TRUE(MainForm().PopCTIActive()->isChecked());
   EXPECT_EQ(pair.Received(16),
             "\x02"
             "C202404011000"

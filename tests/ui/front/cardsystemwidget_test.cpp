@@ -4,12 +4,15 @@
 
 #include <QDialog>
 #include <QLabel>
+#include <QPushButton>
 #include <QToolButton>
 #include <QtTest>
 
 #include "devices/carddata.h"
 #include "lib/messages.h"
 #include "lib/sliptimeline.h"
+#include "tests/support/customercarddouble.h"
+#include "tests/support/slipeditordouble.h"
 #include "tests/ui/front/frontscreenfixture.h"
 
 namespace pelok {
@@ -62,6 +65,7 @@ class CardSystemWidgetTest : public test::TFrontScreenTest {
   }
   void TearDown() override {
     FWidget.reset();
+    DialogRegistry().Unregister(SlipEditorClassName());
     TFrontScreenTest::TearDown();
   }
   // The record of a customer card of company ACompany for the stored customer AKey.
@@ -167,6 +171,44 @@ TEST_F(CardSystemWidgetTest, ACardReadsAsTheCustomersOrAsUnknown) {
   EXPECT_TRUE(offered);
   EXPECT_EQ(FWidget->LabelState()->text(), "カード有り(山田 花子様のカード)");
   EXPECT_EQ(Int("SELECT COUNT(*) FROM slip"), 0);
+}
+
+// Docked in the main window, as the program places it: 来店 in the operation dialog runs
+// the slip editor on a new slip of this shop for the card's customer, then stores it and
+// tells the screens.
+TEST_F(CardSystemWidgetTest, VisitFromTheOperationDialogStoresASlipForTheCardsCustomer) {
+  GetWidgetManager().AddCatalog<test::TCustomerCardDouble>(CustomerCardCaption());
+  DialogRegistry().Register<test::TSlipEditorDouble>(SlipEditorClassName());
+  FWidget->setParent(&MainForm());
+  QList<TSlipMessageData> sent;
+  QObject listener;
+  TMessageManager::DefaultManager().SubscribeToMessage<TSlipMessageData>(
+      &listener, [&](const void*, const TSlipMessageData& AData) { sent << AData; });
+  FModals.Expect([](QDialog& ADialog) {
+    EXPECT_EQ(ADialog.windowTitle(), "顧客の操作");
+    for (QPushButton* button : ADialog.findChildren<QPushButton*>())
+      if (button->isVisibleTo(&ADialog) && button->text() == "来店") button->click();
+    return int(mrNone);
+  });
+  QString editedCustomer;
+  FModals.Expect([&](QDialog& ADialog) {
+    auto& editor = dynamic_cast<test::TSlipEditorDouble&>(ADialog);
+    editedCustomer = editor.Slip->Customer().Key();
+    EXPECT_EQ(editor.Slip->ShopKey(), "12_3");
+    EXPECT_EQ(editor.Slip->Customer().Name(), "山田 花子");
+    editor.Mark();
+    return int(mrOk);
+  });
+  FReader->Insert(CustomerCard(FCustomer));
+  EXPECT_EQ(FModals.Runs(), 2);
+  EXPECT_EQ(editedCustomer, FCustomer);
+  EXPECT_EQ(Int("SELECT COUNT(*) FROM slip WHERE customerKey='" + FCustomer +
+                "' AND shopKey='12_3' AND deleted=0"),
+            1);
+  ASSERT_EQ(sent.size(), 1);
+  EXPECT_EQ(sent[0].MessageKind, smkAdd);
+  EXPECT_EQ(sent[0].CustomerKey, FCustomer);
+  EXPECT_EQ(FWidget->LabelState()->text(), "カード有り(山田 花子様のカード)");
 }
 
 TEST_F(CardSystemWidgetTest, ACustomerWithASlipTodayBringsItForward) {

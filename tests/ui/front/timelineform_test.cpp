@@ -15,6 +15,7 @@
 #include "lib/timecards.h"
 #include "tests/support/customercarddouble.h"
 #include "tests/support/screenfixture.h"
+#include "tests/support/slipeditordouble.h"
 #include "ui/common/customercard.h"
 #include "ui/common/namededitors.h"
 #include "ui/controls/dataviewers.h"
@@ -24,12 +25,7 @@
 namespace pelok {
 namespace {
 
-class TSlipEditorDouble : public TBaseDialog, public TSlipEditorDialog {
- public:
-  void SetSlip(TSlip* ASlip) override { Slip = ASlip; }
-  bool CustomerModified() const override { return false; }
-  TSlip* Slip = nullptr;
-};
+using test::TSlipEditorDouble;
 
 class TimeLineFormTest : public test::TScreenTest {
  protected:

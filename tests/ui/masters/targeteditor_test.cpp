@@ -5,11 +5,13 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QToolButton>
 
 #include "tests/ui/masters/stockfixture.h"
 #include "ui/common/namededitors.h"
+#include "ui/common/settingdialog.h"
 #include "ui/controls/exgrid.h"
 #include "ui/toolkit/controlhelpers.h"
 #include "ui/toolkit/dialogregistry.h"
@@ -70,8 +72,7 @@ TEST_F(TargetEditorTest, DerivedValuesFollowWhatIsTyped) {
     EXPECT_EQ(AEditor.Draft()->GetItemValue("itemSales"), 0);
     AEditor.EBoxMemo()->setText("春の強化月間");
     SetComboValue(AEditor.ComboTaxType(), ttInclude);
-    // No settings page of targets in this program yet.
-    EXPECT_FALSE(AEditor.ButtonSetting()->isEnabled());
+    EXPECT_TRUE(AEditor.ButtonSetting()->isEnabled());
     test::SaveScreenshot(AEditor, "target-editor.png");
     AEditor.ButtonOK()->click();
   }));
@@ -106,6 +107,41 @@ TEST_F(TargetEditorTest, CountsTypedAndItemsChosenBySetting) {
   }));
   // Cancel leaves the caller's target as it was.
   EXPECT_EQ(FTarget.GetItemValue("colorCount"), 0);
+}
+
+// The settings button opens the target page for the kind of target edited; what is chosen
+// there shows at once.
+TEST_F(TargetEditorTest, TheSettingsButtonOpensTheTargetPageOfItsKind) {
+  TTarget staff("12_3", "7_1", 2025, 4);
+  EXPECT_FALSE(Run(staff, [&](TTargetEditor& AEditor) {
+    FModals.Expect([&](QDialog& ADialog) {
+      auto& dialog = dynamic_cast<TSettingDialog&>(ADialog);
+      EXPECT_EQ(dialog.Sections(), TSettingSections{ssTargetInput});
+      EXPECT_EQ(dialog.Params().DelimitedText(), "STAFF");
+      auto* list = dialog.findChild<QListWidget*>("CLBoxTargetStaffUsage");
+      if (!list) {
+        ADD_FAILURE() << "CLBoxTargetStaffUsage";
+        return int(mrCancel);
+      }
+      for (int i = 0; i < list->count(); ++i) {
+        const QString name = list->item(i)->text();
+        list->item(i)->setCheckState(name == "技術売上" || name == "担当総売上" ? Qt::Checked
+                                                                                : Qt::Unchecked);
+      }
+      dialog.ButtonOK()->click();
+      return int(mrNone);
+    });
+    AEditor.ButtonSetting()->click();
+    EXPECT_EQ(AEditor.Grid()->RowCount(), 3);
+    EXPECT_GT(AEditor.RowOf("techSales"), 0);
+    EXPECT_GT(AEditor.RowOf("totalMenuSales"), 0);
+    // Cancelled, the dialog changes nothing.
+    FModals.Expect([](QDialog&) { return int(mrCancel); });
+    AEditor.ButtonSetting()->click();
+    EXPECT_EQ(AEditor.Grid()->RowCount(), 3);
+    AEditor.reject();
+  }));
+  EXPECT_EQ(FLocalSetting->ReadString("TargetEditor", "StaffUsage", ""), "技術売上,担当総売上");
 }
 
 }  // namespace

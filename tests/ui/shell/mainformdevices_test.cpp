@@ -2,18 +2,80 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QInputDialog>
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <QtTest>
 
 #include "databases/applicationsettings.h"
+#include "databases/inifiles.h"
+#include "devices/cti.h"
 #include "lib/messages.h"
+#include "tests/support/ptypair.h"
 #include "tests/support/shellfixture.h"
+#include "ui/common/cardsystem.h"
+#include "ui/common/numberdisplay.h"
 #include "ui/shell/logviewerwidget.h"
 #include "ui/shell/mainform.h"
+#include "ui/toolkit/basechildform.h"
 
 namespace pelok {
 namespace {
+
+// The incoming-call pop-up as the shell sees it, over a real adapter that reads its port
+// from the settings and tries it once.
+class TNumberDisplayStandIn : public TNumberDisplay {
+ public:
+  explicit TNumberDisplayStandIn(QWidget* AParent = nullptr) : TNumberDisplay(AParent) {
+    FCti.OnBeforeConnect = [this] {
+      FCti.SetPort(LocalSetting().ReadString("NumberDisplay", "Port", "COM1"));
+      FCti.SetRetryCount(0);
+    };
+  }
+  TAloha& CTI() override { return FCti; }
+  void Slide() override {
+    ++Slides;
+    ++FDisplayCount;
+  }
+  void SyncTime() override {}
+  void Test(const QString& ATelNo) override {
+    Numbers << ATelNo;
+    ++FDisplayCount;
+  }
+  int DisplayCount() const override { return FDisplayCount; }
+  QStringList Numbers;
+  int Slides = 0;
+
+ private:
+  TAloha FCti;
+  int FDisplayCount = 0;
+};
+
+class TStandInCardReader : public TCardReader {
+ public:
+  TStandInCardReader() {
+    FDeviceName = "STANDIN";
+    FDeviceVersion = "2";
+    SetState(crsActive);
+  }
+};
+
+// The card system widget as the shell sees it, with an open reader.
+class TCardSystemStandIn : public TCardSystem {
+ public:
+  using TCardSystem::TCardSystem;
+  TCardReader* CardReader() const override { return FReader.get(); }
+  TCardReaderState State() const override { return FReader->State(); }
+
+ private:
+  std::unique_ptr<TCardReader> FReader = std::make_unique<TStandInCardReader>();
+};
+
+class TCallLogStandIn : public TBaseChildForm {
+ public:
+  using TBaseChildForm::TBaseChildForm;
+};
 
 class MainFormDevicesTest : public test::TShellTest {
  protected:
@@ -59,9 +121,10 @@ TEST_F(MainFormDevicesTest, ButtonsFollowTheDeviceSettingsFromTheRightEdge) {
   for (QToolButton* button : form.ExtendedButtons()) EXPECT_TRUE(button->isVisible());
   test::SaveScreenshot(form, "statusbar-devices.png");
 
-  // Only the caller-ID adapter's is not usable yet: its commands stay off.
-  for (QAction* action : form.PopupNumberDisplay()->actions())
-    EXPECT_FALSE(action->isEnabled() && !action->isSeparator());
+  // Without the pop-up the adapter cannot run; the other buttons say no more than that.
+  EXPECT_EQ(form.ButtonCTI()->property("iconName").toString(), "ios-telephone-disabled");
+  EXPECT_EQ(form.ButtonCTI()->toolTip(), "電話着信表示機能は使用できません");
+  EXPECT_EQ(form.ButtonCardReader()->toolTip(), QString());
 
   FLocalSetting->WriteBool("NumberDisplay", "Enabled", false);
   FLocalSetting->WriteBool("Receipt", "Enabled", false);
@@ -105,6 +168,90 @@ TEST_F(MainFormDevicesTest, ReceiptButtonShowsWhetherItsPrinterIsInstalled) {
   EXPECT_EQ(form.PopReceiptPrinter()->data().toInt(), -1);
   EXPECT_TRUE(form.PopReceiptDefaultPrint()->isChecked());
   form.PopupReceipt()->hide();
+}
+
+TEST_F(MainFormDevicesTest, CallerIdMenuActivatesTheAdapterOnTheEnteredPort) {
+  test::TPtyPair pair;
+  ASSERT_NO_FATAL_FAILURE(pair.Start());
+  GetWidgetManager().AddCatalog<TNumberDisplayStandIn>(NumberDisplayCaption());
+  FScreens.Register<TCallLogStandIn>("TCallLogViewerForm");
+  FLocalSetting->WriteBool("NumberDisplay", "Enabled", true);
+  const QString missing = FFolder.filePath("COM9");
+  FLocalSetting->WriteString("NumberDisplay", "Port", missing);
+  // The start tries the port after the window shows; its failure is shown once.
+  FBoxes.Expect(mrOk);
+  TMainForm& form = ShownWindow();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !FBoxes.Boxes().empty(); }, 5000));
+  EXPECT_EQ(FBoxes.Boxes()[0].Text, "ポートをオープンできませんでした:" + missing);
+  auto* display = dynamic_cast<TNumberDisplayStandIn*>(form.NumberDisplay());
+  ASSERT_NE(display, nullptr);
+  auto expectButton = [&](bool AActive) {
+    EXPECT_EQ(display->CTI().Active(), AActive);
+    EXPECT_EQ(form.ButtonCTI()->property("iconName").toString(),
+              AActive ? "ios-telephone" : "ios-telephone-disabled");
+    EXPECT_EQ(form.ButtonCTI()->toolTip(),
+              AActive ? "電話着信表示機能は動作中です" : "電話着信表示機能は使用できません");
+    EXPECT_EQ(form.PopCTIActive()->isChecked(), AActive);
+  };
+  expectButton(false);
+
+  // アクティブ on the missing port fails again and leaves the entry unchecked.
+  FBoxes.Expect(mrOk);
+  form.PopCTIActive()->trigger();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return FBoxes.Boxes().size() == 2; }, 5000));
+  expectButton(false);
+
+  // ポート設定 offers the current port and activates on the one entered.
+  FModals.Expect([&](QDialog& ADialog) {
+    auto& input = dynamic_cast<QInputDialog&>(ADialog);
+    EXPECT_EQ(input.windowTitle(), "ポート設定");
+    EXPECT_EQ(input.labelText(), "CTI機器の接続ポートを入力してください( 例: COM3 )");
+    EXPECT_EQ(input.textValue(), missing);
+    input.setTextValue(pair.Port());
+    return int(QDialog::Accepted);
+  });
+  form.PopupNumberDisplay()->findChild<QAction*>("popCTIPortConfig")->trigger();
+  EXPECT_EQ(FLocalSetting->ReadString("NumberDisplay", "Port", ""), pair.Port());
+  expectButton(true);
+  // アクティブ never switches an active adapter off.
+  form.PopCTIActive()->trigger();
+  expectButton(true);
+
+  // 前回の着信 once the pop-up has shown a call.
+  form.PopupNumberDisplay()->popup(QPoint(0, 0));
+  QApplication::processEvents();
+  EXPECT_FALSE(form.PopCTILast()->isEnabled());
+  form.PopupNumberDisplay()->hide();
+  form.ShowNumberDisplay("0312345678");
+  EXPECT_EQ(display->Numbers, QStringList({"0312345678"}));
+  form.PopupNumberDisplay()->popup(QPoint(0, 0));
+  QApplication::processEvents();
+  ASSERT_TRUE(form.PopCTILast()->isEnabled());
+  form.PopupNumberDisplay()->hide();
+  form.PopCTILast()->trigger();
+  EXPECT_EQ(display->Slides, 1);
+
+  form.PopupNumberDisplay()->findChild<QAction*>("popCTIHistory")->trigger();
+  EXPECT_NE(dynamic_cast<TCallLogStandIn*>(form.ActiveChildForm()), nullptr);
+  EXPECT_EQ(FBoxes.Boxes().size(), 2u);
+}
+
+TEST_F(MainFormDevicesTest, CardReaderButtonShowsTheDockedReadersState) {
+  GetWidgetManager().AddCatalog<TCardSystemStandIn>("カードシステム");
+  FLocalSetting->WriteBool("CardReader", "Enabled", true);
+  TMainForm& form = ShownWindow();
+  EXPECT_EQ(form.ButtonCardReader()->property("iconName").toString(), "ipad");
+  EXPECT_EQ(form.ButtonCardReader()->toolTip(), "カードリーダ動作中");
+  EXPECT_EQ(form.PopCardReaderDevice()->text(), ":STANDIN Ver 2");
+  // A reader closed since is seen when the menu opens.
+  auto* cardSystem = GetWidgetManager().FindClass<TCardSystem>();
+  ASSERT_NE(cardSystem, nullptr);
+  cardSystem->CardReader()->SetState(crsNotActive);
+  form.PopupCardReader()->popup(QPoint(0, 0));
+  QApplication::processEvents();
+  EXPECT_EQ(form.ButtonCardReader()->toolTip(), "カードリーダは使用できません");
+  form.PopupCardReader()->hide();
+  test::SaveScreenshot(form, "statusbar-cardreader.png");
 }
 
 TEST_F(MainFormDevicesTest, RequireRestartClosesTheWindowWithTheRestartSet) {

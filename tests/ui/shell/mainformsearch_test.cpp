@@ -9,7 +9,10 @@
 #include "lib/messages.h"
 #include "lib/slips.h"
 #include "lib/sliptimeline.h"
+#include "tests/support/customercarddouble.h"
 #include "tests/support/shellfixture.h"
+#include "tests/support/slipeditordouble.h"
+#include "ui/common/customercard.h"
 #include "ui/common/customerselector.h"
 #include "ui/common/namededitors.h"
 #include "ui/shell/mainform.h"
@@ -18,13 +21,7 @@
 namespace pelok {
 namespace {
 
-class TSearchSlipEditor : public TBaseDialog, public TSlipEditorDialog {
- public:
-  void SetSlip(TSlip* ASlip) override { Slip = ASlip; }
-  bool CustomerModified() const override { return false; }
-  void Mark() { SetModified(true); }
-  TSlip* Slip = nullptr;
-};
+using TSearchSlipEditor = test::TSlipEditorDouble;
 
 class TSearchCustomerEditor : public TBaseDialog, public TCustomerEditorDialog {
  public:
@@ -118,6 +115,24 @@ TEST_F(MainFormSearchTest, EditSavesAChangedCustomerAndADatabaseErrorLeavesTheBo
   EXPECT_ANY_THROW(MainForm().SearchCustomer());
   EXPECT_TRUE(MainForm().EBoxSearch()->isEnabled());
   EXPECT_TRUE(MainForm().ActionSearch()->isEnabled());
+}
+
+TEST_F(MainFormSearchTest, InformationShowsTheCustomerOnTheCardOfTheOwnShop) {
+  // Without a card in the program nothing is made and nothing fails.
+  MainForm().InformationFromSearch(FCustomerKey);
+  EXPECT_EQ(SharedCustomerCard(), nullptr);
+
+  GetWidgetManager().AddCatalog<test::TCustomerCardDouble>(CustomerCardCaption());
+  TCustomerCardWidget* card = SharedCustomerCard();
+  ASSERT_NE(card, nullptr);
+  // The card last showed a customer of another shop.
+  card->SetShopKey("12_9");
+  card->SetCustomerKey("CUSTOMER_12_9_1");
+  MainForm().InformationFromSearch(FCustomerKey);
+  EXPECT_EQ(card->ShopKey(), "12_3");
+  EXPECT_EQ(card->CustomerKey(), FCustomerKey);
+  EXPECT_TRUE(card->isVisible());
+  EXPECT_TRUE(card->isWindow());
 }
 
 }  // namespace

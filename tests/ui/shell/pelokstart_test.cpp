@@ -94,6 +94,9 @@ class PelokStartTest : public test::TDatabaseTest {
     env.insert("PELOK_PROBE_RESULT", FDir.filePath("report.txt"));
     env.insert("PELOK_PROBE_ARTEFACTS", FArtefacts);
     if (!FOpen.isEmpty()) env.insert("PELOK_PROBE_OPEN", FOpen);
+    if (!FMenu.isEmpty()) env.insert("PELOK_PROBE_MENU", FMenu);
+    for (auto it = FEnvironment.cbegin(); it != FEnvironment.cend(); ++it)
+      env.insert(it.key(), it.value());
     if (ADisplay.isEmpty()) {
       env.insert("QT_QPA_PLATFORM", "offscreen");
     } else {
@@ -148,6 +151,10 @@ class PelokStartTest : public test::TDatabaseTest {
   QString FArtefacts;
   // A screen the started program opens by name after the show ("CLASS=FILE.png").
   QString FOpen;
+  // A status-bar button the started program clicks after the show ("BUTTON=FILE.png").
+  QString FMenu;
+  // Further variables of the start.
+  QMap<QString, QString> FEnvironment;
 };
 
 TEST_F(PelokStartTest, OkOnTheShopSelectionOpensTheMainWindowOnXcb) {
@@ -209,6 +216,35 @@ TEST_F(PelokStartTest, OkOnTheShopSelectionOpensTheMainWindowOnXcb) {
           .contains("アプリケーションが起動しました[2.0.0] (" + FDir.filePath("pelok.ini") + ")"));
 }
 
+// The devices switched on in the settings: their buttons on the status bar, the card
+// reader's menu naming the device, and the card system docked in the shop tab, over the
+// card device's stand-in library found under the vendor library's name. The caller-ID
+// port is missing: the start says so once and goes on.
+TEST_F(PelokStartTest, TheDeviceButtonsAndTheDockedCardSystemShowInTheStartedProgram) {
+  TXvfb xvfb;
+  ASSERT_FALSE(xvfb.Display().isEmpty()) << "Xvfb did not start";
+  Prepare();
+  ASSERT_TRUE(QDir(FDir.path()).mkpath("lib"));
+  ASSERT_TRUE(QFile::link(PELOK_FAKE_POSCRW, FDir.filePath("lib/libposcrw.so")));
+  FEnvironment.insert("LD_LIBRARY_PATH", FDir.filePath("lib"));
+  const QString port = FDir.filePath("COM9");
+  const QString ini =
+      WriteIni("[NumberDisplay]\r\nEnabled=1\r\nRetryCount=0\r\nPort=" + port +
+               "\r\n[Receipt]\r\nEnabled=1\r\n[CardReader]\r\nEnabled=1\r\nType=NATEC\r\n");
+  FMenu = "ButtonCardReader=statusbar-cardreader-menu.png";
+  const QString shot = QDir(FArtefacts).filePath("statusbar-cardreader-menu.png");
+  QFile::remove(shot);
+  const auto report = Start(ini, "ok", "quit", xvfb.Display());
+  EXPECT_EQ(report["shown"], "1");
+  EXPECT_EQ(report["menubutton"], "1");
+  EXPECT_EQ(report["boxes"], "ポートをオープンできませんでした:" + port);
+  EXPECT_TRUE(QFile::exists(shot));
+  // The window with the status bar and the docked widget, kept beside the menu's.
+  const QString window = QDir(FArtefacts).filePath("card-widget-docked.png");
+  QFile::remove(window);
+  EXPECT_TRUE(QFile::copy(QDir(FArtefacts).filePath("main-window.png"), window));
+}
+
 // Screens that no menu reaches yet are opened by their names in the started program.
 TEST_F(PelokStartTest, ScreensWithoutAMenuEntryOpenByNameInTheStartedProgram) {
   TXvfb xvfb;
@@ -225,7 +261,8 @@ TEST_F(PelokStartTest, ScreensWithoutAMenuEntryOpenByNameInTheStartedProgram) {
         {"TTimeCardLockListForm", "timecard-locks.png"},
         {"TTimeCardAdjustLogForm", "adjust-log.png"},
         {"TVeskSettingForm", "vesk-setting.png"},
-        {"TVeskDateScheduleForm", "vesk-date-schedule.png"}}) {
+        {"TVeskDateScheduleForm", "vesk-date-schedule.png"},
+        {"TTestForm", "testform.png"}}) {
     SCOPED_TRACE(screen.toStdString());
     QFile::remove(QDir(FArtefacts).filePath(picture));
     FOpen = screen + "=" + picture;

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 
+#include "databases/connection.h"
 #include "lib/fileutils.h"
 #include "lib/periods.h"
 #include "tests/support/testenv.h"
@@ -114,6 +115,25 @@ TEST_F(AdjustAttendanceFormTest, LockedMonthsStayOffAndTheOthersAreAdjustedAndRe
   ASSERT_NE(sheet, nullptr);
   EXPECT_EQ(sheet->StaffKey(), Staff);
   EXPECT_EQ(sheet->Term().YM(), 202506);
+}
+
+TEST_F(AdjustAttendanceFormTest, TheStaffMembersShopIsReadOncePerMonth) {
+  TAdjustAttendanceForm& form = Open(202504, 202505);
+  int shopReads = 0;
+  FDb->Connection()->SetStatementHook([&](const TSeamEvent& AEvent) {
+    if (AEvent.Point == spBeforeStatement &&
+        AEvent.Statement.startsWith("SELECT shopKey FROM staff"))
+      ++shopReads;
+  });
+  FBoxes.Expect(mrYes);
+  FBoxes.Expect(mrOk);
+  form.ActionRunExecute();
+  FDb->Connection()->SetStatementHook(nullptr);
+  EXPECT_EQ(shopReads, 2);
+  EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM timecard_legacy WHERE staffKey='%1' AND "
+                                 "shopKey='12_3' AND shopID=3 AND deleted=0")
+                      .arg(Staff)),
+            61);
 }
 
 TEST_F(AdjustAttendanceFormTest, AMonthWithoutAWindowBeforeOpeningStopsTheRunThere) {

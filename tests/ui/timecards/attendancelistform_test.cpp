@@ -14,6 +14,7 @@
 #include <QToolButton>
 
 #include "databases/inifiles.h"
+#include "lib/masteritems.h"
 #include "tests/ui/timecards/timecardfixture.h"
 #include "ui/controls/exgrid.h"
 #include "ui/timecards/attendanceform.h"
@@ -164,6 +165,22 @@ TEST_F(AttendanceListFormTest, CountsSplitHalfDaysBetweenDetails) {
   // A group or detail nobody used is hidden.
   EXPECT_LT(form.Grid()->ColWidths(form.TotalCol() + 6 + 3), 0);
   EXPECT_EQ(form.Grid()->ColWidths(form.TotalCol() + 6), 64);
+}
+
+// A key is counted under its master type as the key's own parsing names it: shift details,
+// attendance details and shift groups, and nothing else.
+TEST(TimecardCounts, KeysCountUnderTheirMasterType) {
+  const char* const keys[] = {
+      "SHIFT_1_5",  "SHIFTGROUP_1_1", "ATTENDANCE_2", "shift_1_5", "SHIFT",
+      "_SHIFT_1",   "12_3",           "1_2_3",        "HALF",      "",
+      "SHIFTS_1_1", "STAFFRANK_1_1",  "ATTENDANCE_",  "SHIFT__",   "SHIFTGROUP_x_y"};
+  const QStringList counted{"SHIFT", "ATTENDANCE", "SHIFTGROUP"};
+  for (const char* key : keys) {
+    TTimecardCounts counts;
+    const bool expected = counted.contains(GetMasterTypeFromKey(key));
+    EXPECT_EQ(counts.Inc(QString(key), 1) > 0, expected) << key;
+    EXPECT_EQ(counts.GetCount(QString(key), -1.0), expected ? 1.0 : -1.0) << key;
+  }
 }
 
 TEST_F(AttendanceListFormTest, TheStaffFilterKeepsEveryoneSelectable) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QLabel>
+
 #include "lib/masteritems.h"
 #include "tests/ui/timecards/timecardfixture.h"
 #include "ui/controls/exgrid.h"
@@ -56,6 +58,8 @@ TEST_F(StaffOverviewsTest, TheSummaryCountsExpectedOffEnteredAndMissingStaffPerS
   ASSERT_GT(b, 0);
   EXPECT_EQ(Row(grid, a, 2, 7), QStringList({"67%", "4", "1", "2", "1", "S4"}));
   EXPECT_EQ(Row(grid, b, 2, 6), QStringList({"-", "0", "0", "1", "-1"}));
+  // No amounts: no tax note.
+  EXPECT_EQ(form->LabelInformation()->text(), "");
 }
 
 TEST_F(StaffOverviewsTest, TheStaffCountGroupsBySubsidiaryWithATotal) {
@@ -75,6 +79,8 @@ TEST_F(StaffOverviewsTest, TheStaffCountGroupsBySubsidiaryWithATotal) {
   EXPECT_TRUE(rows.contains("本部グループ|1|2|600")) << rows.join(" ; ").toStdString();
   EXPECT_TRUE(rows.contains("|0|1|300")) << rows.join(" ; ").toStdString();
   EXPECT_EQ(rows.last(), "合計|1|3|900");
+  // The typed price per staff member has no tax type to note.
+  EXPECT_EQ(form->LabelInformation()->text(), "");
 }
 
 }  // namespace

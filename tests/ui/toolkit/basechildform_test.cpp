@@ -226,6 +226,46 @@ TEST_F(BaseChildFormTest, ToolBarFollowsActionsAndAbilities) {
   EXPECT_FALSE(form.PanelToolbarBase()->isHidden());
 }
 
+// In a narrow screen the widest buttons with an icon show it alone, until the rest fit;
+// captions come back when there is room again.
+TEST_F(BaseChildFormTest, ToolButtonsShowTheirIconAloneWhereCaptionsDoNotFit) {
+  // Inside the main window a screen is a child, given the width there is.
+  QWidget window;
+  auto* owned = new TRecordingForm;
+  owned->setParent(&window);
+  TRecordingForm& form = *owned;
+  QAction* add = AddAction(form, "ActionAdd");
+  QAction* edit = AddAction(form, "ActionEdit");
+  QAction* del = AddAction(form, "ActionDel");
+  QAction* plain = AddAction(form, "ActionPlain");
+  add->setText("売上メール送信");
+  form.Initialize();
+  window.resize(1600, 700);
+  window.show();
+  QToolButton* mail = form.FindToolButton(add);
+  ASSERT_NE(mail, nullptr);
+  auto needed = [&] {
+    int total = 0;
+    for (QAction* action : {add, edit, del, plain})
+      total += form.FindToolButton(action)->width() + 8;
+    return total;
+  };
+  form.resize(1400, 600);
+  for (QAction* action : {add, edit, del, plain})
+    EXPECT_EQ(form.FindToolButton(action)->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
+  const int wide = mail->width();
+  const int room = needed() - wide / 2;
+  form.resize(room + form.ButtonOption()->parentWidget()->width() + 4, 600);
+  EXPECT_EQ(mail->toolButtonStyle(), Qt::ToolButtonIconOnly);
+  EXPECT_EQ(mail->width(), 36);
+  EXPECT_LE(needed(), room);
+  // A button without an icon keeps its caption.
+  EXPECT_EQ(form.FindToolButton(plain)->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
+  form.resize(1400, 600);
+  EXPECT_EQ(mail->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
+  EXPECT_EQ(mail->width(), wide);
+}
+
 TEST_F(BaseChildFormTest, OptionPanelOpensAndClosesInTurn) {
   TRecordingForm form;
   form.Initialize();

@@ -108,5 +108,15 @@ TEST_F(CycleAndAvgTest, AChosenServiceReadsItsServiceRows) {
   EXPECT_EQ(form->CustomerKindInfo(), "カラー ");
 }
 
+TEST_F(CycleAndAvgTest, TheRefreshButtonStaysBesideTheKindButtonWhenTheBarReLaysOut) {
+  TCycleAndAvgTotalForm* form = Open();
+  ASSERT_TRUE(form);
+  EXPECT_TRUE(test::KindButtonBeforeRefresh(*form, form->KindButton()));
+  form->MonthSelectorChange(form->MonthSelectors().front(), 2025, 5);
+  EXPECT_TRUE(test::KindButtonBeforeRefresh(*form, form->KindButton()));
+  form->SetEnabledManualTerm(false);
+  EXPECT_TRUE(test::KindButtonBeforeRefresh(*form, form->KindButton()));
+}
+
 }  // namespace
 }  // namespace pelok

@@ -5,17 +5,17 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QWebEnginePage>
-#include <QWebEngineView>
 
 #include "lib/formats.h"
 #include "tests/support/eventwait.h"
 #include "tests/support/screenfixture.h"
 #include "tests/ui/totals/totalsscreenfixture.h"
+#include "ui/common/webview.h"
 #include "ui/totals/dashboarddata.h"
 #include "ui/totals/dashboardform.h"
 
@@ -57,8 +57,7 @@ class DashboardTest : public test::TTotalsScreenTest {
   // What AScript gives back in the page of AForm.
   static QVariant Evaluate(TDashBoardForm& AForm, const QString& AScript) {
     QVariant result;
-    AForm.WBMain()->page()->runJavaScript(AScript,
-                                          [&](const QVariant& AResult) { result = AResult; });
+    AForm.WBMain()->RunScript(AScript, [&](const QVariant& AResult) { result = AResult; });
     EXPECT_TRUE(QTest::qWaitFor([&] { return result.isValid(); }, 10000)) << AScript.toStdString();
     return result;
   }
@@ -167,6 +166,29 @@ TEST_F(DashboardTest, TheMarkerIsReplacedAndTheCopyWritten) {
   // In the user's data folder, with the chart library beside it.
   EXPECT_EQ(form->ShownFileName(), FFolder.filePath("contents/docs/_dashboard.html"));
   EXPECT_TRUE(QFile::exists(FFolder.filePath("contents/docs/chart.min.js")));
+}
+
+// Without the web engine's module the screen opens, says why in place of the page and
+// refreshes its figures; printing it does nothing.
+TEST_F(DashboardTest, WithoutTheWebModuleTheScreenSaysWhy) {
+  const QString missing = FFolder.filePath("missing/libpelok_webview.so");
+  TWebView::SetModuleFileName(missing);
+  auto* form = OpenTotals<TDashBoardForm>("TDashBoardForm");
+  TWebView::SetModuleFileName(QString());
+  ASSERT_TRUE(form);
+  ASSERT_TRUE(form->WBMain());
+  EXPECT_FALSE(form->WBMain()->IsAvailable());
+  auto* label = form->WBMain()->findChild<QLabel*>("LabelMessage");
+  ASSERT_TRUE(label);
+  PELOK_TRY_EXPECT(label->isVisible(), 5000);
+  test::SaveScreenshot(MainForm(), "dashboard-without-module.png");
+  EXPECT_TRUE(
+      label->text().startsWith("ウェブページを表示する部品を読み込めませんでした。\n" + missing));
+  EXPECT_TRUE(QFile::exists(form->ShownFileName()));
+  form->RefreshDisplay();
+  EXPECT_EQ(PrintToPdf(*form, FFolder.filePath("dashboard.pdf")), 0);
+  EXPECT_EQ(form->LoadCount(), 0);
+  EXPECT_TRUE(FBoxes.Boxes().empty());
 }
 
 // The version the page shows is the one the start-up put into the context.
@@ -385,7 +407,7 @@ TEST_F(DashboardTest, ThePageDrawsItsChartsAndItsLinksOpenScreens) {
   ASSERT_TRUE(form->LastLoadOk());
 
   QVariant charts;
-  form->WBMain()->page()->runJavaScript(
+  form->WBMain()->RunScript(
       "(function(){var c=window.dashboardCharts||{};return [!!c.target,!!c.daily,!!c.compare,"
       "!!c.generation,!!c.sexuality,c.target?c.target.options.plugins.legend.display:null,"
       "c.daily?c.daily.data.datasets[0].showLine:null].join(',');})()",
@@ -394,10 +416,11 @@ TEST_F(DashboardTest, ThePageDrawsItsChartsAndItsLinksOpenScreens) {
   EXPECT_EQ(charts.toString(), "true,true,true,true,true,false,false");
   EXPECT_TRUE(form->ConsoleErrors().isEmpty()) << form->ConsoleErrors().join('\n').toStdString();
   test::SaveScreenshot(MainForm(), "dashboard.png");
+  // The page prints as the engine lays it out.
+  EXPECT_GT(PrintToPdf(*form, FFolder.filePath("dashboard.pdf")), 10000);
 
   for (int click = 1; click <= 2; ++click) {
-    form->WBMain()->page()->runJavaScript(
-        "document.querySelector('a[href=\"#staffranking\"]').click();");
+    form->WBMain()->RunScript("document.querySelector('a[href=\"#staffranking\"]').click();");
     PELOK_TRY_EXPECT(MainForm().ChildForm("TStaffRankingForm") &&
                          MainForm().ChildForm("TStaffRankingForm")->ShowCount() == click,
                      10000);
@@ -449,7 +472,7 @@ TEST_F(DashboardTest, FromTheHomeToEachTotalsScreen) {
     const int draws = form->DrawCount();
     MainForm().ShowChildForm("TDashBoardForm");
     PELOK_TRY_ASSERT(form->DrawCount() > draws, 30000);
-    form->WBMain()->page()->runJavaScript(
+    form->WBMain()->RunScript(
         QStringLiteral("document.querySelector('nav a[href=\"#%1\"]').click();").arg(link.Link));
     PELOK_TRY_EXPECT(MainForm().ActiveChildForm() == MainForm().ChildForm(link.ClassName), 10000);
     QTest::qWait(200);
@@ -501,7 +524,7 @@ TEST_F(DashboardTest, TheTargetNoteLeavesTheLinksBelowReachable) {
           .toString()
           .split(',');
   ASSERT_EQ(rect.size(), 2);
-  QWidget* surface = form->WBMain()->focusProxy();
+  QWidget* surface = form->WBMain()->Surface();
   ASSERT_TRUE(surface);
   QTest::mouseClick(surface, Qt::LeftButton, {}, QPoint(rect[0].toInt(), rect[1].toInt()));
   EXPECT_TRUE(QTest::qWaitFor(

@@ -6,8 +6,6 @@
 #include <QFile>
 #include <QTest>
 #include <QToolButton>
-#include <QWebEnginePage>
-#include <QWebEngineView>
 
 #include "databases/applicationsettings.h"
 #include "databases/localsettings.h"
@@ -16,6 +14,7 @@
 #include "tests/support/eventwait.h"
 #include "tests/support/screenfixture.h"
 #include "tests/ui/totals/totalsscreenfixture.h"
+#include "ui/common/webview.h"
 #include "ui/totals/customtotalizationhtmlform.h"
 #include "ui/totals/htmldailytotalform.h"
 #include "ui/totals/htmlshopbasictotalform.h"
@@ -83,10 +82,10 @@ class HtmlReportTest : public test::TTotalsScreenTest {
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(AText);
   }
-  static QVariant Evaluate(QWebEngineView* AView, const QString& AScript) {
+  static QVariant Evaluate(TWebView* AView, const QString& AScript) {
     QVariant result;
     bool done = false;
-    AView->page()->runJavaScript(AScript, [&](const QVariant& AResult) {
+    AView->RunScript(AScript, [&](const QVariant& AResult) {
       result = AResult;
       done = true;
     });
@@ -108,7 +107,7 @@ class HtmlReportTest : public test::TTotalsScreenTest {
   }
   // Whether AForm's view finished more than AAfter loads and loads nothing now.
   static bool Loaded(const TCustomTotalizationHtmlForm* AForm, int AAfter = 0) {
-    return AForm->LoadCount() > AAfter && !AForm->WBMain()->page()->isLoading();
+    return AForm->LoadCount() > AAfter && !AForm->WBMain()->IsLoading();
   }
   template <class T>
   T* OpenOn(const QString& AClassName, const QString& AShopKey, TDateTime AStart, TDateTime AEnd) {
@@ -164,12 +163,12 @@ TEST_F(HtmlReportTest, APageBuiltInCodeLinksItsSheetsAndScriptsAndIsSavedWithABo
   EXPECT_TRUE(saved.readAll().startsWith("\xEF\xBB\xBF<!DOCTYPE html>\n"));
   // The refresh's own load hands an empty list.
   PELOK_TRY_ASSERT(Loaded(form, 0), 30000);
-  EXPECT_EQ(form->WBMain()->url(), QUrl::fromLocalFile(form->DistFileName()));
+  EXPECT_EQ(form->WBMain()->Url(), QUrl::fromLocalFile(form->DistFileName()));
   EXPECT_TRUE(form->Received.isEmpty());
 
   // A navigation of the page hands its query, fully decoded.
-  form->WBMain()->load(QUrl::fromLocalFile(form->DistFileName()).toString() +
-                       "?cmd=sliplist&date=2024%2F04%2F05&name=%E9%9D%92+%26");
+  form->WBMain()->Load(QUrl(QUrl::fromLocalFile(form->DistFileName()).toString() +
+                            "?cmd=sliplist&date=2024%2F04%2F05&name=%E9%9D%92+%26"));
   PELOK_TRY_ASSERT(Loaded(form, 1), 30000);
   EXPECT_EQ(form->Received, (QStringList{"cmd=sliplist", "date=2024/04/05", "name=青+&"}));
 }
@@ -189,7 +188,7 @@ TEST_F(HtmlReportTest, APageThatCannotBeSavedIsNamedAndTheOldOneIsNotShown) {
   EXPECT_TRUE(FBoxes.Boxes()[0].Text.startsWith("ページを保存できませんでした: " + page))
       << FBoxes.Boxes()[0].Text.toStdString();
   PELOK_TRY_ASSERT(Loaded(form, 1), 30000);
-  EXPECT_NE(form->WBMain()->url(), QUrl::fromLocalFile(page));
+  EXPECT_NE(form->WBMain()->Url(), QUrl::fromLocalFile(page));
   EXPECT_EQ(Evaluate(form->WBMain(), "document.body ? document.body.innerText : ''").toString(),
             "");
 }
@@ -370,7 +369,7 @@ class HtmlDailyTotalTest : public HtmlReportTest {
                                        EncodeDate(2024, 4, 30));
   }
   // The row of the day whose "{date}" is ADate (the totals row for "0"), as its cells' texts.
-  static QString Row(QWebEngineView* AView, const QString& ADate) {
+  static QString Row(TWebView* AView, const QString& ADate) {
     return Evaluate(AView, QStringLiteral("(function () { var th = document.querySelector("
                                           "'th[data-date=\"%1\"]'); if (!th) return '?'; "
                                           "return Array.from(th.parentNode.children).map("
@@ -390,7 +389,7 @@ TEST_F(HtmlDailyTotalTest, DaysAndTotalsInTheRealPage) {
   THtmlDailyTotalForm* form = Open();
   ASSERT_TRUE(form);
   PELOK_TRY_ASSERT(Loaded(form, 0), 30000);
-  QWebEngineView* view = form->WBMain();
+  TWebView* view = form->WBMain();
   PELOK_TRY_ASSERT(Evaluate(view, "typeof jQuery").toString() == "function", 10000);
   EXPECT_EQ(form->ConsoleErrors(), QStringList());
   // Unknown sex counts as neither; the staff columns are hidden without a staff member,
@@ -414,7 +413,7 @@ TEST_F(HtmlDailyTotalTest, AClickedDayOpensTheSlipListOnThatDay) {
   form->RefreshDisplay();
   EXPECT_TRUE(form->ActionList()->isEnabled());
   PELOK_TRY_ASSERT(Loaded(form, 0), 30000);
-  QWebEngineView* view = form->WBMain();
+  TWebView* view = form->WBMain();
   const int loads = form->LoadCount();
   const QString built = form->Html().join('\n');
   Evaluate(view, "document.querySelector('th[data-date=\"2024/04/10\"]').parentNode.click(); 1");
@@ -435,7 +434,8 @@ TEST_F(HtmlDailyTotalTest, AClickedDayOpensTheSlipListOnThatDay) {
   EXPECT_TRUE(TSlipListDouble::Dates.contains(EncodeDate(2024, 4, 10)));
 
   // Another command, or a date that is none, leaves the day as it is.
-  view->load(QUrl::fromLocalFile(form->DistFileName()).toString() + "?cmd=other&date=2024/04/11");
+  view->Load(
+      QUrl(QUrl::fromLocalFile(form->DistFileName()).toString() + "?cmd=other&date=2024/04/11"));
   PELOK_TRY_ASSERT(Loaded(form, loads + 1), 30000);
   EXPECT_EQ(form->SelectedDate(), EncodeDate(2024, 4, 10));
 }

@@ -130,5 +130,18 @@ TEST_F(ReturnRateTest, TheExportKeepsItsGoldenBytesAndThePagesPrint) {
   EXPECT_GT(PrintToPdf(*form, dir.filePath("return_rate.pdf")), 1000);
 }
 
+// The bar arranges its selectors again on a month pick and builds itself anew when its
+// term tools change; the refresh button stays beside the kind button through both.
+TEST_F(ReturnRateTest, TheRefreshButtonStaysBesideTheKindButtonWhenTheBarReLaysOut) {
+  TReturnRateForm* form = Open();
+  ASSERT_TRUE(form);
+  EXPECT_TRUE(test::KindButtonBeforeRefresh(*form, form->KindButton()));
+  form->MonthSelectorChange(form->MonthSelectors().front(), 2024, 2);
+  EXPECT_TRUE(test::KindButtonBeforeRefresh(*form, form->KindButton()));
+  form->SetEnabledManualTerm(false);
+  EXPECT_TRUE(test::KindButtonBeforeRefresh(*form, form->KindButton()));
+  EXPECT_EQ(form->KindButton()->text(), "すべての客");
+}
+
 }  // namespace
 }  // namespace pelok

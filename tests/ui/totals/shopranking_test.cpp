@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QListWidget>
 #include <QTemporaryDir>
 
 #include "databases/inifiles.h"
 #include "tests/support/testenv.h"
 #include "tests/ui/totals/totalsscreenfixture.h"
+#include "ui/common/commondialog.h"
 #include "ui/controls/exgrid.h"
 #include "ui/totals/shoprankingform.h"
 
@@ -114,6 +116,51 @@ TEST_F(ShopRankingTest, TheExportWritesShopIDsAndThePagesPrint) {
   test::ExpectFilesMatchGolden(dir.path(), "shop_ranking");
   EXPECT_GT(PrintToPdf(*form, dir.filePath("shop_ranking.pdf")), 1000);
   test::SaveScreenshot(MainForm(), "shop-ranking.png");
+}
+
+// The field selection offers every column with the shown ones ticked and ID and name fixed;
+// OK hides what was unticked and keeps the choice, Cancel changes nothing.
+TEST_F(ShopRankingTest, TheFieldSelectionHidesTheUntickedColumnsAndKeepsTheChoice) {
+  TShopRankingForm* form = Open();
+  ASSERT_TRUE(form);
+  TExGrid* grid = form->Grid();
+  ASSERT_EQ(grid->Cells(3, 0), "技術客数");
+  QStringList offered;
+  QStringList fixed;
+  FModals.Expect([&](QDialog& ADialog) {
+    auto* list = ADialog.findChild<QListWidget*>("CLBoxSelection");
+    for (int i = 0; i < list->count(); ++i) {
+      QListWidgetItem* item = list->item(i);
+      offered << item->text();
+      if (!(item->flags() & Qt::ItemIsUserCheckable)) fixed << item->text();
+      EXPECT_EQ(item->checkState(), Qt::Checked) << item->text().toStdString();
+      if (item->flags() & Qt::ItemIsUserCheckable)
+        item->setCheckState(item->text() == "総売上" ? Qt::Checked : Qt::Unchecked);
+    }
+    static_cast<TCommonDlg&>(ADialog).ButtonOK()->click();
+    return int(mrNone);
+  });
+  form->ActionSelectFieldsExecute();
+  EXPECT_EQ(offered.size(), grid->ColCount());
+  EXPECT_EQ(fixed, QStringList({"ID", "店舗名"}));
+  EXPECT_EQ(FLocalSetting->ReadString("ShopRanking", "DisplayCols", ""), "ID,店舗名,総売上");
+  EXPECT_EQ(grid->ColWidths(3), -1);
+  EXPECT_EQ(grid->ColWidths(36), -1);
+  EXPECT_GT(grid->ColWidths(14), 0);
+
+  FModals.Expect([&](QDialog& ADialog) {
+    auto* list = ADialog.findChild<QListWidget*>("CLBoxSelection");
+    QStringList ticked;
+    for (int i = 0; i < list->count(); ++i)
+      if (list->item(i)->checkState() == Qt::Checked) ticked << list->item(i)->text();
+    EXPECT_EQ(ticked, QStringList({"ID", "店舗名", "総売上"}));
+    for (int i = 0; i < list->count(); ++i) list->item(i)->setCheckState(Qt::Checked);
+    static_cast<TCommonDlg&>(ADialog).ButtonCancel()->click();
+    return int(mrNone);
+  });
+  form->ActionSelectFieldsExecute();
+  EXPECT_EQ(FLocalSetting->ReadString("ShopRanking", "DisplayCols", ""), "ID,店舗名,総売上");
+  EXPECT_EQ(grid->ColWidths(3), -1);
 }
 
 }  // namespace

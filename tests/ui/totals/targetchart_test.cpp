@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QListWidget>
 #include <QPainter>
 #include <QScrollArea>
 #include <QTemporaryDir>
@@ -11,6 +12,7 @@
 #include "lib/colors.h"
 #include "tests/support/testenv.h"
 #include "tests/ui/totals/totalsscreenfixture.h"
+#include "ui/common/commondialog.h"
 #include "ui/controls/exgrid.h"
 #include "ui/toolkit/tiles.h"
 #include "ui/totals/targetchartform.h"
@@ -132,6 +134,63 @@ TEST_F(TargetChartTest, WithoutATargetAllSpokesStayAtTheCentreAndTheInputNeedsAn
   QTemporaryDir dir;
   ASSERT_TRUE(form->ExportToFile(dir.filePath("target_chart.csv")));
   test::ExpectFilesMatchGolden(dir.path(), "target_chart");
+}
+
+// The item choice offers every target item with the chosen ones ticked in the stored order;
+// OK stores the choice for the company (the shop's, or with a staff member the staff's)
+// and draws the new spokes; Cancel keeps what was chosen.
+TEST_F(TargetChartTest, TheItemChoiceIsStoredForTheCompanyAndRedrawsTheSpokes) {
+  TTargetChartForm* form = Open();
+  ASSERT_TRUE(form);
+  QStringList offered;
+  QStringList ticked;
+  FModals.Expect([&](QDialog& ADialog) {
+    auto* list = ADialog.findChild<QListWidget*>("CLBoxSelection");
+    for (int i = 0; i < list->count(); ++i) {
+      QListWidgetItem* item = list->item(i);
+      offered << item->text();
+      if (item->checkState() == Qt::Checked) ticked << item->text();
+      item->setCheckState(item->text() == "店販売上" || item->text() == "技術客数" ? Qt::Checked
+                                                                                   : Qt::Unchecked);
+    }
+    static_cast<TCommonDlg&>(ADialog).ButtonOK()->click();
+    return int(mrNone);
+  });
+  form->ActionEditExecute();
+  ASSERT_GT(offered.size(), 8);
+  EXPECT_EQ(ticked, QStringList({"技術客数", "技術売上", "店販売上"}));
+  // Stored in the list's order, whatever the order of the ticks.
+  EXPECT_EQ(FApplicationSetting->ReadMasterValue("TargetChart", "ShopUsage", ""),
+            "技術客数,店販売上");
+  EXPECT_EQ(Column(form->Grid(), 2), "店販売上|0|3,000|");
+  EXPECT_EQ(form->Grid()->ColCount(), 3);
+  EXPECT_EQ(form->Grid()->Cells(3, 0), "");
+
+  FModals.Expect([&](QDialog& ADialog) {
+    auto* list = ADialog.findChild<QListWidget*>("CLBoxSelection");
+    for (int i = 0; i < list->count(); ++i) list->item(i)->setCheckState(Qt::Unchecked);
+    static_cast<TCommonDlg&>(ADialog).ButtonCancel()->click();
+    return int(mrNone);
+  });
+  form->ActionEditExecute();
+  EXPECT_EQ(FApplicationSetting->ReadMasterValue("TargetChart", "ShopUsage", ""),
+            "技術客数,店販売上");
+
+  form->SetStaffKey("S1");
+  form->RefreshDisplay();
+  FModals.Expect([&](QDialog& ADialog) {
+    auto* list = ADialog.findChild<QListWidget*>("CLBoxSelection");
+    for (int i = 0; i < list->count(); ++i)
+      list->item(i)->setCheckState(list->item(i)->text() == "技術売上" ? Qt::Checked
+                                                                       : Qt::Unchecked);
+    static_cast<TCommonDlg&>(ADialog).ButtonOK()->click();
+    return int(mrNone);
+  });
+  form->ActionEditExecute();
+  EXPECT_EQ(FApplicationSetting->ReadMasterValue("TargetChart", "StaffUsage", ""), "技術売上");
+  EXPECT_EQ(FApplicationSetting->ReadMasterValue("TargetChart", "ShopUsage", ""),
+            "技術客数,店販売上");
+  EXPECT_EQ(Column(form->Grid(), 1), "技術売上|0|75,000|");
 }
 
 }  // namespace

@@ -2,13 +2,18 @@
 // The totals screens on the main window of the shell fixture, over slips written as rows:
 // the workstation is shop 12_3 of company 12.
 
+#include <gtest/gtest.h>
+
+#include <QPushButton>
 #include <QString>
+#include <QToolButton>
 
 #include "databases/pelokdatabase.h"
 #include "lib/formats.h"
 #include "lib/scores.h"
 #include "tests/support/shellfixture.h"
 #include "tests/support/totalsfixture.h"
+#include "ui/common/customtotalizationform.h"
 #include "ui/totals/totalregistration.h"
 
 namespace pelok::test {
@@ -44,5 +49,23 @@ class TTotalsScreenTest : public TTotalsTestOf<TShellTest> {
                .arg(AShopKey));
   }
 };
+
+// Whether AKind sits in AForm's term bar right before the refresh button, both shown and
+// neither covering the other.
+inline ::testing::AssertionResult KindButtonBeforeRefresh(const TCustomTotalizationForm& AForm,
+                                                          const QToolButton* AKind) {
+  const QPushButton* refresh = AForm.ButtonRefresh();
+  if (!AKind || AKind->parentWidget() != AForm.PanelTermSelector() || AKind->isHidden() ||
+      refresh->isHidden())
+    return ::testing::AssertionFailure() << "the kind button is not shown in the bar";
+  if (AKind->geometry().intersects(refresh->geometry()) ||
+      refresh->x() <= AKind->geometry().right())
+    return ::testing::AssertionFailure()
+           << "kind button at x " << AKind->x() << " (width " << AKind->width()
+           << "), refresh button at x " << refresh->x();
+  if (AForm.PanelTermSelector()->minimumWidth() <= refresh->geometry().right())
+    return ::testing::AssertionFailure() << "the bar ends before the refresh button";
+  return ::testing::AssertionSuccess();
+}
 
 }  // namespace pelok::test

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QChartView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -115,6 +118,7 @@ TEST_F(TransitionTest, TheGraphOfAChosenFigurePrintsBelowTheGrid) {
   EXPECT_EQ(combo->currentText(), "総売上をグラフ表示");
   EXPECT_TRUE(form->ChartScore()->isVisibleTo(form));
   EXPECT_EQ(form->GraphValues(), QList<qint64>({3201, 0, 5000, 3000}));
+  test::SaveScreenshot(MainForm(), "sales-transition.png");
   QTemporaryDir dir;
   const qint64 withChart = PrintToPdf(*form, dir.filePath("chart.pdf"));
 
@@ -124,6 +128,24 @@ TEST_F(TransitionTest, TheGraphOfAChosenFigurePrintsBelowTheGrid) {
   EXPECT_EQ(FLocalSetting->ReadString("SalesTransition", "GraphName", "x"), "");
   EXPECT_EQ(combo->currentIndex(), 0);
   EXPECT_LT(PrintToPdf(*form, dir.filePath("plain.pdf")) + 1000, withChart);
+}
+
+// A year of months leaves each month a narrow slot below the chart: the month axis still
+// names every month whole, the year's first month with its year.
+TEST_F(TransitionTest, TheMonthAxisNamesEveryMonthWhole) {
+  FLocalSetting->WriteString("SalesTransition", "GraphName", "総売上");
+  TTransitionForm* form = Open(202406, 202505);
+  ASSERT_TRUE(form);
+  ASSERT_TRUE(form->ChartScore()->isVisibleTo(form));
+  QApplication::processEvents();
+  QStringList labels;
+  for (const QGraphicsItem* item : form->ChartScore()->scene()->items())
+    if (const auto* text = dynamic_cast<const QGraphicsTextItem*>(item))
+      if (text->isVisible()) labels << text->toPlainText();
+  for (const char* month : {"6月", "12月", "2025年1月", "5月"})
+    EXPECT_TRUE(labels.contains(QString::fromUtf8(month)))
+        << month << ": " << labels.join('|').toStdString();
+  test::SaveScreenshot(MainForm(), "sales-transition-year.png");
 }
 
 }  // namespace

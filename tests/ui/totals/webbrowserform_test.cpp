@@ -6,11 +6,11 @@
 #include <QFileInfo>
 #include <QPrinter>
 #include <QTest>
-#include <QWebEngineView>
 
 #include "tests/support/eventwait.h"
 #include "tests/support/screenfixture.h"
 #include "tests/ui/totals/totalsscreenfixture.h"
+#include "ui/common/webview.h"
 #include "ui/totals/webprinting.h"
 
 namespace pelok {
@@ -28,8 +28,8 @@ TEST_F(WebBrowserFormTest, TheVersionHistoryShowsAndPrintsTheShippedPage) {
   EXPECT_TRUE(form->Abilities() & faPrintSetting);
   EXPECT_TRUE(form->FileName().startsWith("file://"));
   EXPECT_TRUE(form->FileName().endsWith("/contents/docs/version.html"));
-  PELOK_TRY_ASSERT(form->LoadCount() > 0 && !form->WBHistory()->page()->isLoading(), 30000);
-  EXPECT_EQ(form->WBHistory()->title(), "バージョン更新履歴");
+  PELOK_TRY_ASSERT(form->LoadCount() > 0 && !form->WBHistory()->IsLoading(), 30000);
+  EXPECT_EQ(form->WBHistory()->Title(), "バージョン更新履歴");
   test::SaveScreenshot(MainForm(), "version-history.png");
 
   const QString pdf = FFolder.filePath("version.pdf");
@@ -69,12 +69,11 @@ TEST_F(WebBrowserFormTest, TheWebPageScreenShowsTheAddressUnderItsTitle) {
   EXPECT_EQ(form->Title(), "ランキング");
   EXPECT_EQ(form->ImageName(), "stats-bars");
   PELOK_TRY_ASSERT(
-      form->WBMain()->url() == QUrl::fromLocalFile(page) && !form->WBMain()->page()->isLoading(),
-      30000);
+      form->WBMain()->Url() == QUrl::fromLocalFile(page) && !form->WBMain()->IsLoading(), 30000);
   // Outside pages run their scripts.
   QVariant text;
-  form->WBMain()->page()->runJavaScript("document.getElementById('x').textContent",
-                                        [&](const QVariant& AValue) { text = AValue; });
+  form->WBMain()->RunScript("document.getElementById('x').textContent",
+                            [&](const QVariant& AValue) { text = AValue; });
   PELOK_TRY_EXPECT(text.isValid(), 10000);
   EXPECT_EQ(text.toString(), "run");
 

@@ -19,6 +19,8 @@
 //   start-failure.png)
 //   PELOK_PROBE_OPEN       "CLASS=FILE": after the show, the screen of that class is opened by
 //                          name and the window saved as FILE among the screenshots
+//   PELOK_PROBE_MENU       "BUTTON=FILE": after the show, the status-bar button of that name
+//                          is clicked and the screen with the menu it opened saved as FILE
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -27,13 +29,18 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QStackedWidget>
+#include <QThread>
 #include <QTimer>
+#include <QToolButton>
 #include <atomic>
 #include <deque>
 #include <mutex>
@@ -254,6 +261,27 @@ void ReportShown(TPelokStartUp& AStartUp) {
     Note(QStringLiteral("opened"), screen ? screen->ClassName() : QString());
     Screenshot(form, open.section(QLatin1Char('='), 1));
   }
+  const QString menu = Env("PELOK_PROBE_MENU");
+  const QString folder = Env("PELOK_PROBE_ARTEFACTS");
+  if (!menu.isEmpty() && !folder.isEmpty()) {
+    auto* button = form.findChild<QToolButton*>(menu.section(QLatin1Char('='), 0, 0));
+    Note(QStringLiteral("menubutton"),
+         button && button->isVisible() ? QStringLiteral("1") : QStringLiteral("0"));
+    if (button) {
+      button->click();
+      // The menu is a window of its own: the screen shows it over the main window.
+      QMenu* shown = nullptr;
+      for (int i = 0; i < 100 && !shown; ++i) {
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(10);
+        shown = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      }
+      QApplication::processEvents();
+      QDir().mkpath(folder);
+      form.screen()->grabWindow(0).save(QDir(folder).filePath(menu.section(QLatin1Char('='), 1)));
+      if (shown) shown->close();
+    }
+  }
 }
 
 }  // namespace
@@ -292,12 +320,22 @@ int main(int argc, char** argv) {
     shown = &AStartUp;
     ReportShown(AStartUp);
     if (after == QLatin1String("errors")) {
+      // The second error is raised only after the first one was handled, and the program
+      // quits once both boxes were shown: on a loaded machine fixed delays let both timers
+      // fire in one pass (the second error then meets the first one's pending box) or quit
+      // before the second box.
       QTimer::singleShot(0, [] {
+        QTimer::singleShot(
+            10, [] { throw EApplicationError(QStringLiteral("probe application error")); });
         throw EDatabaseError(dekOther, 0, QStringLiteral("probe database error"), QString());
       });
-      QTimer::singleShot(
-          10, [] { throw EApplicationError(QStringLiteral("probe application error")); });
-      QTimer::singleShot(200, [] { QApplication::quit(); });
+      auto* until = new QTimer(QCoreApplication::instance());
+      const qint64 deadline = QDateTime::currentMSecsSinceEpoch() + 10000;
+      QObject::connect(until, &QTimer::timeout, [&boxes, deadline] {
+        if (boxes.Texts.size() >= 2 || QDateTime::currentMSecsSinceEpoch() > deadline)
+          QApplication::quit();
+      });
+      until->start(10);
     } else if (after == QLatin1String("pingdown")) {
       QTimer::singleShot(0, [&AStartUp, &forwarder, &startForwarder] {
         if (forwarder) forwarder->Stop();

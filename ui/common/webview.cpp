@@ -1,0 +1,141 @@
+#include "ui/common/webview.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QHash>
+#include <QLabel>
+#include <QLibrary>
+#include <QVBoxLayout>
+
+#include "ui/toolkit/exceptionrouter.h"
+
+namespace pelok {
+
+namespace {
+
+QString WebViewModuleOverride;
+
+// The factory of the module at AFileName, opened once and never closed (its views and the
+// engine's threads live until the program ends); nullptr with AError set when it fails.
+TCreateWebEngineView WebViewFactory(const QString& AFileName, QString& AError) {
+  struct TOpened {
+    TCreateWebEngineView Factory = nullptr;
+    QString Error;
+  };
+  static QHash<QString, TOpened> opened;
+  if (auto found = opened.constFind(AFileName); found != opened.cend()) {
+    AError = found->Error;
+    return found->Factory;
+  }
+  TOpened result;
+  // The library stays loaded when its QLibrary goes.
+  QLibrary library(AFileName);
+  if (!library.load()) {
+    result.Error = library.errorString();
+  } else {
+    result.Factory = reinterpret_cast<TCreateWebEngineView>(library.resolve(WebViewModuleFactory));
+    if (!result.Factory) result.Error = library.errorString();
+  }
+  opened.insert(AFileName, result);
+  AError = result.Error;
+  return result.Factory;
+}
+
+}  // namespace
+
+QString TWebView::ModuleFileName() {
+  if (!WebViewModuleOverride.isEmpty()) return WebViewModuleOverride;
+  return QDir(QCoreApplication::applicationDirPath())
+      .filePath(QString::fromLatin1(WebViewModuleFileName));
+}
+
+void TWebView::SetModuleFileName(const QString& AFileName) {
+  WebViewModuleOverride = AFileName;
+}
+
+TWebView::TWebView(QWidget* AParent) : QWidget(AParent) {
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  const QString fileName = ModuleFileName();
+  QString error;
+  if (TCreateWebEngineView factory = WebViewFactory(fileName, error)) {
+    TWebViewEvents events;
+    events.LoadStarted = Guarded([this] {
+      FScriptErrors.clear();
+      Q_EMIT LoadStarted();
+    });
+    events.LoadFinished = Guarded([this](bool AOk) { Q_EMIT LoadFinished(AOk); });
+    events.UrlChanged = Guarded([this](const QUrl& AUrl) { Q_EMIT UrlChanged(AUrl); });
+    events.ScriptError = Guarded([this](const QString& AError) { FScriptErrors << AError; });
+    FEngine = factory(WebViewModuleVersion, this, events);
+    if (!FEngine) error = QStringLiteral("版が合いません");
+  }
+  if (FEngine) {
+    layout->addWidget(FEngine->Widget());
+    setFocusProxy(FEngine->Widget());
+    return;
+  }
+  FMessage = QStringLiteral("ウェブページを表示する部品を読み込めませんでした。\n") + fileName +
+             QStringLiteral("\n(") + error + QLatin1Char(')');
+  FLabelMessage = new QLabel(FMessage, this);
+  FLabelMessage->setObjectName(QStringLiteral("LabelMessage"));
+  FLabelMessage->setAlignment(Qt::AlignCenter);
+  FLabelMessage->setWordWrap(true);
+  FLabelMessage->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  layout->addWidget(FLabelMessage);
+}
+
+TWebView::~TWebView() {
+  // The engine's widget goes with this widget's children, after this object's own part:
+  // nothing it still reports may reach it.
+  if (FEngine) FEngine->Detach();
+}
+
+void TWebView::Load(const QUrl& AUrl) {
+  if (FEngine) FEngine->Load(AUrl);
+}
+
+void TWebView::SetHtml(const QString& AHtml) {
+  if (FEngine) FEngine->SetHtml(AHtml);
+}
+
+QUrl TWebView::Url() const {
+  return FEngine ? FEngine->Url() : QUrl();
+}
+
+QString TWebView::Title() const {
+  return FEngine ? FEngine->Title() : QString();
+}
+
+bool TWebView::IsLoading() const {
+  return FEngine && FEngine->IsLoading();
+}
+
+void TWebView::SetAttribute(TWebViewAttribute AAttribute, bool AOn) {
+  if (FEngine) FEngine->SetAttribute(AAttribute, AOn);
+}
+
+void TWebView::RestrictToFolder(const QString& AFolder) {
+  if (FEngine) FEngine->RestrictToFolder(AFolder);
+}
+
+void TWebView::RunScript(const QString& AScript, std::function<void(const QVariant&)> AResult) {
+  if (FEngine) FEngine->RunScript(AScript, std::move(AResult));
+}
+
+bool TWebView::Print(QPrinter& APrinter) {
+  return FEngine && FEngine->Print(APrinter);
+}
+
+bool TWebView::PrintToPdf(const QString& AFileName, const QPageLayout& ALayout) {
+  return FEngine && FEngine->PrintToPdf(AFileName, ALayout);
+}
+
+QWidget* TWebView::Surface() const {
+  if (!FEngine) return const_cast<TWebView*>(this);
+  QWidget* widget = FEngine->Widget();
+  while (widget->focusProxy()) widget = widget->focusProxy();
+  return widget;
+}
+
+}  // namespace pelok

@@ -59,8 +59,8 @@ TBenchServer& Server() {
                 .arg(OwnShop + OtherShop));
         ALayer.ExecSQL(
             QStringLiteral("INSERT INTO customer_shop(customerKey,shopKey,companyID,code,"
-                           "deleted) SELECT customerKey,shopKey,1,customerID,0 FROM "
-                           "customer"));
+                           "birthday,customerDeleted,deleted) SELECT customerKey,shopKey,1,"
+                           "customerID,birthday,deleted,0 FROM customer"));
         ALayer.ExecSQL(
             QStringLiteral("INSERT INTO customer_summary(customerKey,companyID,lastDate,"
                            "lastStaffKey,deleted) SELECT customerKey,1,'2024-03-01',"
@@ -122,16 +122,74 @@ void BM_RefreshList(benchmark::State& state) {
 }
 BENCHMARK(BM_RefreshList)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
+// The age of a birthday column today.
+QByteArray BareAge(const char* ABirthday) {
+  return QByteArray("((YEAR(CURDATE())-YEAR(") + ABirthday + ")) - (RIGHT(CURDATE(),5)<RIGHT(" +
+         ABirthday + ",5)))";
+}
+
+// The last page of every code by age descending: the customers per age first, then the page
+// from the ages it spans, each as the layer sends them. The page statement needs the
+// counts; without them (AAges empty) the span is every age.
+const QByteArray AgeEntries =
+    "customer_shop p FORCE INDEX (idx_listing_age) WHERE p.shopKey='1_1' AND p.customerDeleted=0 "
+    "AND p.code BETWEEN 1 AND 2147483647";
+
+QByteArray BareAges() {
+  return "SELECT " + BareAge("b.birthday") +
+         " AS age,SUM(b.customers) AS customers FROM (SELECT p.birthday,COUNT(*) AS customers "
+         "FROM " +
+         AgeEntries + " GROUP BY p.birthday) b GROUP BY age ORDER BY age DESC";
+}
+
+QByteArray BareAgePage(const QList<QStringList>& AAges) {
+  const qint64 offset = (OwnShop - 1) / 100 * 100;
+  qint64 total = 0;
+  qint64 before = -1;
+  int first = 1;
+  int last = 0;
+  bool unknown = false;
+  for (const QStringList& row : AAges) {
+    const qint64 customers = row[1].toLongLong();
+    if (total + customers > offset && total < offset + 100) {
+      if (before < 0) before = total;
+      if (row[0].isNull()) {
+        unknown = true;
+      } else {
+        const int age = row[0].toInt();
+        const bool none = first > last;
+        first = none ? age : std::min(first, age);
+        last = none ? age : std::max(last, age);
+      }
+    }
+    total += customers;
+  }
+  const QByteArray order = " DESC,CAST(p.code AS SIGNED) DESC,";
+  const QByteArray keys =
+      "SELECT p.customerKey," + QByteArray::number(total) + " AS listingTotal FROM " + AgeEntries +
+      " AND ((p.birthday>=IFNULL(DATE_SUB(CURDATE(),INTERVAL " + QByteArray::number(last + 1) +
+      " YEAR)-INTERVAL 1 DAY,'0000-01-01') AND p.birthday<=IFNULL(DATE_SUB(CURDATE(),INTERVAL " +
+      QByteArray::number(first) + " YEAR)+INTERVAL 1 DAY,'9999-12-31') AND " +
+      BareAge("p.birthday") + " BETWEEN " + QByteArray::number(first) + " AND " +
+      QByteArray::number(last) + ") OR (" + QByteArray(unknown ? "1" : "0") +
+      "=1 AND p.birthday IS NULL)) ORDER BY " + BareAge("p.birthday") + order +
+      "p.customerKey DESC LIMIT " + QByteArray::number(before < 0 ? 0 : offset - before) + ",100";
+  return "SELECT c.*, p.code,s.lastDate,s.lastStaffKey,k.listingTotal FROM (" + keys +
+         ") k JOIN customer c ON (c.customerKey=k.customerKey) JOIN customer_shop p ON "
+         "(p.customerKey=c.customerKey AND p.shopKey='1_1') LEFT OUTER JOIN customer_summary s ON "
+         "(c.customerKey=s.customerKey) ORDER BY " +
+         BareAge("c.birthday") + order + "c.customerKey DESC";
+}
+
 // The statements of each case as text, the same rows and order the layer asks for: the
 // page (the keys of its customers with the listing's total, then their rows), and the
 // total apart, read only for a page past the end.
 QList<QByteArray> BareListing(int ACase) {
-  QByteArray from =
+  const QByteArray from =
       "customer c FORCE INDEX (idx_listing) STRAIGHT_JOIN customer_shop p ON "
       "(c.customerKey=p.customerKey)";
   QByteArray condition;
-  QByteArray order = "c.kanaFamilyName,c.kanaFirstName,c.customerKey";
-  int offset = 0;
+  const QByteArray order = "c.kanaFamilyName,c.kanaFirstName,c.customerKey";
   if (ACase == 0) {
     condition =
         " AND (c.kanaFamilyName LIKE 'は%' OR c.kanaFamilyName LIKE 'ば%' OR c.kanaFamilyName "
@@ -146,20 +204,10 @@ QList<QByteArray> BareListing(int ACase) {
         " AND (NOT SUBSTR(c.kanaFamilyName,1,1) COLLATE utf8mb4_unicode_ci BETWEEN 'A' AND 'Z') "
         "AND (NOT SUBSTR(c.kanaFamilyName,1,1) COLLATE utf8mb4_unicode_ci BETWEEN 'あ' AND 'ん') "
         "AND (SUBSTR(c.kanaFamilyName,1,1) COLLATE utf8mb4_unicode_ci <> '#')";
-  } else {
-    from =
-        "customer_shop p STRAIGHT_JOIN customer c FORCE INDEX (idx_listing_key) ON "
-        "(c.customerKey=p.customerKey)";
-    condition = " AND p.code BETWEEN 1 AND 2147483647";
-    order =
-        "((YEAR(CURDATE())-YEAR(c.birthday)) - (RIGHT(CURDATE(),5)<RIGHT(c.birthday,5))) "
-        "DESC,CAST(p.code AS SIGNED) DESC,c.customerKey DESC";
-    offset = (OwnShop - 1) / 100 * 100;
   }
   const QByteArray where = " WHERE p.shopKey='1_1' AND c.deleted=0" + condition;
   const QByteArray keys = "SELECT c.customerKey,COUNT(*) OVER () AS listingTotal FROM " + from +
-                          where + " ORDER BY " + order + " LIMIT " + QByteArray::number(offset) +
-                          ",100";
+                          where + " ORDER BY " + order + " LIMIT 0,100";
   return {"SELECT c.*, p.code,s.lastDate,s.lastStaffKey,k.listingTotal FROM (" + keys +
               ") k JOIN customer c ON (c.customerKey=k.customerKey) JOIN customer_shop p ON "
               "(p.customerKey=c.customerKey AND p.shopKey='1_1') LEFT OUTER JOIN "
@@ -170,11 +218,16 @@ QList<QByteArray> BareListing(int ACase) {
 
 void BM_PlainListing(benchmark::State& state) {
   UI();
-  const QList<QByteArray> statements = BareListing(int(state.range(0)));
+  const bool byAge = state.range(0) == 2;
+  const QList<QByteArray> statements =
+      byAge ? QList<QByteArray>{BareAges(), BareAgePage(Server().BareRows(BareAges()))}
+            : BareListing(int(state.range(0)));
   PrintBareStatements("PlainListing", statements);
   TPlainTable table(1200, 800);
   for (auto _ : state) {
-    const QList<QStringList> rows = Server().BareRows(statements[0]);
+    const QList<QStringList> rows =
+        byAge ? Server().BareRows(BareAgePage(Server().BareRows(statements[0])))
+              : Server().BareRows(statements[0]);
     // The total comes with the page's rows; a page past the end would count apart.
     if (rows.isEmpty()) benchmark::DoNotOptimize(Server().BareRows(statements[1]));
     table.Fill(int(rows.size()), 9, [&](int ARow, int ACol) { return rows[ARow][ACol]; });

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include "databases/customerlisting.h"
+#include "databases/queryresult.h"
 #include "databases/sqlmarkers.h"
 
 namespace pelok {
@@ -12,17 +13,34 @@ namespace pelok {
 // The statements of a listing: the rows of its page, each with the listing's total in
 // "listingTotal", and the total apart for a page past the end; both over Params (a
 // statement binds the values of its own markers only).
+//
+// A range of codes by age reads the shop's entries alone (they carry the birthdays): Ages
+// counts its customers per age ("age", "customers") in the listing's order, and the page
+// then reads the ages it spans only, AGEFIRST to AGELAST and the unknown age when NULLAGE
+// is 1, from OFFSET within them; TOTAL is the listing's total. Params hold a span of every
+// age until CustomerListingAgeSpan sets the page's.
 struct TCustomerListingStatements {
   QString Count;
   QString Page;
+  QString Ages;
   TSqlParams Params;
 };
 TCustomerListingStatements CustomerListingStatements(const TCustomerListingQuery& AQuery);
+
+// The ages the page of AQuery spans, from the rows of the Ages statement, set in
+// AStatements.Params; the listing's total.
+int CustomerListingAgeSpan(const TCustomerListingQuery& AQuery, const TQueryResult& AAges,
+                           TCustomerListingStatements& AStatements);
 
 // The choice of a letter cell ("英" or "他") over the customer c: the ranges of the kana
 // index its names can lie in, and the rule of the name's first letter that decides within
 // them.
 QString CustomerListingLetterRanges(const QString& ACell);
 QString CustomerListingLetterRule(const QString& ACell);
+
+// The customer's birthday and deletion mark copied from its stored row to every one of its
+// shop entries that differs (restamped with AUpdateKey), for the batch that writes the
+// customer or its entries: the listing by age reads them there.
+QString CopyCustomerToShopsSQL(const QString& ACustomerKey, const QString& AUpdateKey);
 
 }  // namespace pelok

@@ -36,6 +36,22 @@ constexpr char PageColumns[] =
     "p.shopKey=:SHOP) LEFT OUTER JOIN customer_summary s ON (c.customerKey=s.customerKey) "
     "ORDER BY %2";
 
+// The age in whole years today of a birthday column.
+QString AgeToday(const char* ABirthday) {
+  return QStringLiteral("((YEAR(CURDATE())-YEAR(%1)) - (RIGHT(CURDATE(),5)<RIGHT(%1,5)))")
+      .arg(QLatin1String(ABirthday));
+}
+
+// Sets the value of a marker, whether Params hold one already or not.
+void SetParam(TSqlParams& AParams, const QString& AName, const QVariant& AValue) {
+  for (auto& param : AParams)
+    if (param.first == AName) {
+      param.second = AValue;
+      return;
+    }
+  AParams << qMakePair(AName, AValue);
+}
+
 // The first character of the kana family name compared by the rules of the Unicode
 // collation (utf8_unicode_ci names it on a utf8 connection; the connection is utf8mb4).
 constexpr char FirstKana[] = "SUBSTR(c.kanaFamilyName,1,1) COLLATE utf8mb4_unicode_ci";
@@ -72,12 +88,12 @@ QString CustomerListingOrder(TCustomerListingMethod AMethod, int AColumn, bool A
     case clcType:
     case clcLastDate:
     case clcLastStaff: {
-      static const char* const expressions[] = {
-          "c.sexuality",
-          "((YEAR(CURDATE())-YEAR(c.birthday)) - (RIGHT(CURDATE(),5)<RIGHT(c.birthday,5)))",
-          "c.customerType", "s.lastDate", "s.lastStaffKey"};
-      return QLatin1String(expressions[AColumn - clcSexuality]) +
-             (ADesc ? QStringLiteral(" DESC,") : QStringLiteral(",")) + methodOrder;
+      static const char* const expressions[] = {"c.sexuality", "", "c.customerType", "s.lastDate",
+                                                "s.lastStaffKey"};
+      const QString expression = AColumn == clcAge
+                                     ? AgeToday("c.birthday")
+                                     : QLatin1String(expressions[AColumn - clcSexuality]);
+      return expression + (ADesc ? QStringLiteral(" DESC,") : QStringLiteral(",")) + methodOrder;
     }
     default:
       return methodOrder;
@@ -231,13 +247,53 @@ TCustomerListingStatements CustomerListingStatements(const TCustomerListingQuery
         "customer_shop p STRAIGHT_JOIN customer c FORCE INDEX (idx_listing_key) ON "
         "(c.customerKey=p.customerKey)");
   }
+  const QString desc = AQuery.SortDesc ? QStringLiteral(" DESC") : QString();
+  if (AQuery.Method == clmID && AQuery.SortColumn == clcAge) {
+    // The shop's entries by birthday: counted per age, then the page from the birthdays of
+    // the ages it spans (a day wider at either end, the age itself deciding within).
+    const QString entries =
+        QStringLiteral(
+            "customer_shop p FORCE INDEX (idx_listing_age) WHERE p.shopKey=:SHOP AND "
+            "p.customerDeleted=0") +
+        condition;
+    const QString age = AgeToday("p.birthday");
+    statements.Count = QStringLiteral("SELECT COUNT(*) FROM ") + entries;
+    statements.Ages = QStringLiteral("SELECT ") + AgeToday("b.birthday") +
+                      QStringLiteral(
+                          " AS age,SUM(b.customers) AS customers FROM (SELECT p.birthday,"
+                          "COUNT(*) AS customers FROM ") +
+                      entries +
+                      QStringLiteral(" GROUP BY p.birthday) b GROUP BY age ORDER BY age") + desc;
+    const QString keys =
+        QStringLiteral("SELECT p.customerKey,:TOTAL AS listingTotal FROM ") + entries +
+        QStringLiteral(
+            " AND ((p.birthday>=IFNULL(DATE_SUB(CURDATE(),INTERVAL :AGEBELOW YEAR)-INTERVAL 1 "
+            "DAY,'0000-01-01') AND p.birthday<=IFNULL(DATE_SUB(CURDATE(),INTERVAL :AGEFIRST "
+            "YEAR)+INTERVAL 1 DAY,'9999-12-31') AND ") +
+        age +
+        QStringLiteral(
+            " BETWEEN :AGEFIRST AND :AGELAST) OR (:NULLAGE=1 AND p.birthday IS NULL)) ORDER BY ") +
+        age + desc + QStringLiteral(",CAST(p.code AS SIGNED)") + desc +
+        QStringLiteral(",p.customerKey") + desc + QStringLiteral(" LIMIT :OFFSET,:COUNT");
+    statements.Page =
+        QLatin1String(PageColumns)
+            .arg(keys, CustomerListingOrder(AQuery.Method, AQuery.SortColumn, AQuery.SortDesc) +
+                           QStringLiteral(",c.customerKey") + desc);
+    params << qMakePair(QStringLiteral("TOTAL"), QVariant(0))
+           << qMakePair(QStringLiteral("AGEFIRST"), QVariant(-1000))
+           << qMakePair(QStringLiteral("AGELAST"), QVariant(10000))
+           << qMakePair(QStringLiteral("AGEBELOW"), QVariant(10001))
+           << qMakePair(QStringLiteral("NULLAGE"), QVariant(1))
+           << qMakePair(QStringLiteral("OFFSET"), QVariant(std::max(0, AQuery.Offset)))
+           << qMakePair(QStringLiteral("COUNT"), QVariant(std::max(1, AQuery.PageSize)));
+    return statements;
+  }
   const QString where = QStringLiteral(" WHERE p.shopKey=:SHOP AND c.deleted=0") + condition;
   statements.Count = QStringLiteral("SELECT COUNT(*) FROM ") + from + where;
   // The key ends every order, so that customers alike in the order keep their place from
   // page to page and within the page.
-  const QString order =
-      CustomerListingOrder(AQuery.Method, AQuery.SortColumn, AQuery.SortDesc) +
-      (AQuery.SortDesc ? QStringLiteral(",c.customerKey DESC") : QStringLiteral(",c.customerKey"));
+  const QString order = CustomerListingOrder(AQuery.Method, AQuery.SortColumn, AQuery.SortDesc) +
+                        QStringLiteral(",c.customerKey") + desc;
   if (order.contains(QStringLiteral("s.")))
     from += QStringLiteral(" LEFT OUTER JOIN customer_summary s ON (c.customerKey=s.customerKey)");
   const QString keys =
@@ -249,8 +305,58 @@ TCustomerListingStatements CustomerListingStatements(const TCustomerListingQuery
   return statements;
 }
 
+int CustomerListingAgeSpan(const TCustomerListingQuery& AQuery, const TQueryResult& AAges,
+                           TCustomerListingStatements& AStatements) {
+  const qint64 offset = std::max(0, AQuery.Offset);
+  const qint64 end = offset + std::max(1, AQuery.PageSize);
+  qint64 total = 0;
+  qint64 before = -1;  // the customers of the ages before the page's first
+  int first = 1;       // no age while first > last
+  int last = 0;
+  bool unknown = false;
+  for (int row = 0; row < AAges.RecordCount(); ++row) {
+    const qint64 customers = AAges.Int64(row, 1);
+    if (total + customers > offset && total < end) {
+      if (before < 0) before = total;
+      if (AAges.IsNull(row, 0)) {
+        unknown = true;
+      } else {
+        // The ages come in the listing's order: the span is their least and greatest.
+        const int age = AAges.Int(row, 0);
+        const bool none = first > last;
+        first = none ? age : std::min(first, age);
+        last = none ? age : std::max(last, age);
+      }
+    }
+    total += customers;
+  }
+  TSqlParams& params = AStatements.Params;
+  SetParam(params, QStringLiteral("TOTAL"), QVariant(total));
+  SetParam(params, QStringLiteral("AGEFIRST"), QVariant(first));
+  SetParam(params, QStringLiteral("AGELAST"), QVariant(last));
+  SetParam(params, QStringLiteral("AGEBELOW"), QVariant(last + 1));
+  SetParam(params, QStringLiteral("NULLAGE"), QVariant(unknown ? 1 : 0));
+  SetParam(params, QStringLiteral("OFFSET"), QVariant(before < 0 ? 0 : offset - before));
+  return static_cast<int>(total);
+}
+
+QString CopyCustomerToShopsSQL(const QString& ACustomerKey, const QString& AUpdateKey) {
+  return QStringLiteral(
+             "UPDATE customer_shop p JOIN customer c ON (c.customerKey=p.customerKey) SET "
+             "p.birthday=c.birthday,p.customerDeleted=c.deleted,p.updateKey=%1,"
+             "p.updateTime=NOW() WHERE p.customerKey=%2 AND NOT (p.birthday<=>c.birthday AND "
+             "p.customerDeleted<=>c.deleted);\r\n")
+      .arg(QuoteSqlText(AUpdateKey), QuoteSqlText(ACustomerKey));
+}
+
 int TCustomerDatabase::ListCustomers(const TCustomerListingQuery& AQuery, TQueryResult& ARows) {
-  const TCustomerListingStatements statements = CustomerListingStatements(AQuery);
+  TCustomerListingStatements statements = CustomerListingStatements(AQuery);
+  if (!statements.Ages.isEmpty()) {
+    const int total =
+        CustomerListingAgeSpan(AQuery, Select(statements.Ages, statements.Params), statements);
+    ARows = Select(statements.Page, statements.Params);
+    return total;
+  }
   ARows = Select(statements.Page, statements.Params);
   // A page past the end (the listing shrank since) carries no total: counted apart.
   if (ARows.RecordCount() > 0)

@@ -6,6 +6,7 @@
 #include "databases/accounts.h"
 #include "databases/connection.h"
 #include "databases/customerdatabase.h"
+#include "databases/customerlistingstatements.h"
 #include "databases/databaseerrors.h"
 #include "databases/fieldvalues.h"
 #include "databases/sqlmarkers.h"
@@ -192,6 +193,9 @@ int TCustomerDatabase::SaveCustomer(TCustomer& ACustomer) {
                         QStringLiteral(";\r\n") +
                         GetSaveContactsSQL(ACustomer.Key(), ACustomer.Contacts()) +
                         GetSaveCustomerShopParamSQL(ACustomer, Account()->ShopKey());
+          // Entries the customer no longer holds still list it: their copies follow too.
+          if (ACustomer.Shops().Count() == 0)
+            sql += CopyCustomerToShopsSQL(ACustomer.Key(), Account()->UpdateKey());
           // A former introducer's pair is retired; the current introducer's pair is written
           // in both directions.
           if (!old.IntroducedKey.isEmpty() &&
@@ -547,8 +551,9 @@ int TCustomerDatabase::DeleteCustomer(const QString& AKey) {
              "UPDATE contact SET deleted=1,updateKey=%1,updateTime=NOW() WHERE "
              "sourceType='CUSTOMER' AND sourceKey=%2;\r\n"
              "UPDATE customer SET deleted=1,updateKey=%1,updateTime=NOW() WHERE "
-             "customerKey=%2")
-             .arg(updateKey, key);
+             "customerKey=%2;\r\n")
+             .arg(updateKey, key) +
+         CopyCustomerToShopsSQL(AKey, Account()->UpdateKey());
   RunInTransaction([&](TTransactionScope& AScope) { AScope.ExecCommitting(sql); });
   return 1;
 }

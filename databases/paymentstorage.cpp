@@ -3,6 +3,7 @@
 
 #include "databases/accounts.h"
 #include "databases/customerdatabase.h"
+#include "databases/customerlistingstatements.h"
 #include "databases/storagerows.h"
 #include "databases/transactionscope.h"
 #include "lib/cashitems.h"
@@ -78,6 +79,8 @@ QString TCustomerDatabase::GetSaveCustomerShopParamSQL(const TCustomer& ACustome
            sql_param(entry->RegisterTime(), "yyyy-mm-dd hh:nn:ss", true) +
            QStringLiteral("NOW() );\r\n");
   }
+  // A replaced entry starts without the customer's copies.
+  if (!sql.isEmpty()) sql += CopyCustomerToShopsSQL(ACustomer.Key(), Account()->UpdateKey());
   return sql;
 }
 

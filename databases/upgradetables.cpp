@@ -578,6 +578,20 @@ QList<TUpgradeStep> MakeSteps() {
                             "firstName, sexuality, customerType, birthday)")},
                      "テーブル「customer」にインデックスを追加しました")},
        Uncounted},
+      // The list's pages by age read a shop's customers from the shop's entries alone: the
+      // entries carry the customer's birthday and deletion mark, copied once here for the
+      // customers stored before and by every save and deletion after.
+      {{NoIndex("customer_shop", "idx_listing_age")},
+       {AlterMissing("customer_shop",
+                     {Column("birthday", "DATE AFTER mainStaffKey"),
+                      Column("customerDeleted", "TINYINT NOT NULL DEFAULT 0 AFTER birthday")},
+                     "テーブル「customer_shop」を拡張しました"),
+        Run({"UPDATE customer_shop p JOIN customer c ON (c.customerKey=p.customerKey) SET "
+             "p.birthday=c.birthday,p.customerDeleted=c.deleted"}),
+        AlterMissing("customer_shop",
+                     {Index("idx_listing_age", "(shopKey, customerDeleted, birthday, code)")},
+                     "テーブル「customer_shop」にインデックスを追加しました")},
+       Uncounted},
       // An order line keeps the memo typed for it; lines stored before have none.
       {{NoColumn("order_item", "memo")},
        {Alter("order_item", {Column("memo", "TEXT AFTER ym")},

@@ -79,6 +79,10 @@ CREATE TABLE IF NOT EXISTS customer_shop (
   displayName VARCHAR(255),
   customerType TINYINT,
   mainStaffKey VARCHAR(50),
+  -- copies of the customer's birthday and deletion mark, written with every save and
+  -- deletion of the customer, so that a shop's customers are listed by age from one key
+  birthday DATE,
+  customerDeleted TINYINT NOT NULL DEFAULT 0,
   deleted TINYINT NOT NULL DEFAULT 0,
   updateKey VARCHAR(50),
   registerTime DATETIME,
@@ -86,6 +90,8 @@ CREATE TABLE IF NOT EXISTS customer_shop (
   PRIMARY KEY (customerKey, shopKey),
   -- a customer is found by its code at a shop, and free codes are listed per shop
   KEY idx_shopKeyCode (shopKey, code),
+  -- the customer list's pages by age
+  KEY idx_listing_age (shopKey, customerDeleted, birthday, code),
   KEY idx_updateTime (updateTime),
   KEY idx_updateKey (updateKey),
   KEY idx_sync (updateKey, updateTime)

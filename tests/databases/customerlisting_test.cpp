@@ -2,13 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QDate>
 #include <QStringList>
 
 #include "databases/connection.h"
 #include "databases/customerlistingstatements.h"
 #include "databases/sqlmarkers.h"
+#include "lib/birthdays.h"
 #include "lib/contacts.h"
 #include "lib/customers.h"
+#include "lib/datetime.h"
 #include "lib/errors.h"
 #include "lib/searchoptions.h"
 #include "tests/support/customerfixture.h"
@@ -159,6 +162,113 @@ TEST_F(CustomerListingTest, PagesOfCustomersAlikeInTheOrderNeitherRepeatNorSkip)
     }
 }
 
+// A range of codes by age counts its customers per age first and reads the page from the
+// ages it spans: its pages hold the customers in the order of the whole listing, across
+// ages, the unknown age and birthdays a day either side of today's, in both directions.
+TEST_F(CustomerListingTest, PagesByAgeOfACodeRangeHoldTheListingInItsOrder) {
+  const QDate today = QDate::fromString(Str("SELECT CURDATE()"), Qt::ISODate);
+  const QDate thirty = today.addYears(-30);
+  const QList<QDate> birthdays = {
+      thirty,           thirty.addDays(1),   thirty.addDays(-1),  today.addYears(-5),
+      QDate(),          today.addYears(-5),  today.addYears(-80), QDate(),
+      today.addDays(3), thirty.addDays(366), today.addYears(-5)};
+  int number = 0;
+  for (const QDate& birthday : birthdays) {
+    // Codes out of the order of the keys.
+    TCustomer& customer = Add("あ", QString::number(++number * 5 % 11 + 1));
+    if (birthday.isValid()) {
+      customer.Birthday().SetDate(EncodeDate(birthday.year(), birthday.month(), birthday.day()));
+      FDb->SaveCustomer(customer);
+    } else {
+      // No birthday at all, as older data hold it.
+      for (const char* table : {"customer", "customer_shop"})
+        FDatabase->ExecSQL(QStringLiteral("UPDATE %1 SET birthday=NULL WHERE customerKey='%2'")
+                               .arg(QLatin1String(table), customer.Key()));
+    }
+  }
+  Add("い", "21");  // a code outside the range
+  TCustomer& gone = Add("う", "13");
+  FDb->DeleteCustomer(gone.Key());
+  const QString age =
+      "((YEAR(CURDATE())-YEAR(c.birthday)) - (RIGHT(CURDATE(),5)<RIGHT(c.birthday,5)))";
+  for (const bool desc : {false, true}) {
+    const QString direction = desc ? " DESC" : "";
+    // The order of the whole listing (not GROUP_CONCAT's, which places the unknown age
+    // elsewhere).
+    const TQueryResult ordered = FDatabase->Connection()->Query(
+        "SELECT c.customerKey FROM customer_shop p JOIN customer c ON "
+        "(c.customerKey=p.customerKey) WHERE p.shopKey='12_3' AND c.deleted=0 AND p.code "
+        "BETWEEN 1 AND 20 ORDER BY " +
+        age + direction + ",CAST(p.code AS SIGNED)" + direction + ",c.customerKey" + direction);
+    QStringList expected;
+    for (int i = 0; i < ordered.RecordCount(); ++i) expected << ordered.Value(i, 0).toString();
+    for (const int pageSize : {1, 3, 4, 20}) {
+      TCustomerListingQuery query;
+      query.Method = clmID;
+      query.Value = "1";
+      query.Value2 = "20";
+      query.ShopKey = "12_3";
+      query.SortColumn = clcAge;
+      query.SortDesc = desc;
+      query.PageSize = pageSize;
+      QStringList keys;
+      for (query.Offset = 0; query.Offset < 11; query.Offset += pageSize) {
+        TQueryResult rows;
+        EXPECT_EQ(FDb->ListCustomers(query, rows), 11);
+        EXPECT_EQ(rows.RecordCount(), std::min(pageSize, 11 - query.Offset));
+        for (int i = 0; i < rows.RecordCount(); ++i)
+          keys << rows.Value(i, "customerKey").toString();
+      }
+      EXPECT_EQ(keys.join(',').toStdString(), expected.join(',').toStdString()) << desc << pageSize;
+      TQueryResult rows;
+      query.Offset = 11;
+      EXPECT_EQ(FDb->ListCustomers(query, rows), 11);
+      EXPECT_EQ(rows.RecordCount(), 0);
+    }
+  }
+}
+
+// Every entry of a customer carries the birthday and deletion mark of the customer's row,
+// whichever save or deletion wrote them last, the entries it no longer holds among them.
+TEST_F(CustomerListingTest, TheShopEntriesFollowTheCustomersBirthdayAndDeletion) {
+  const QString copies =
+      "SELECT GROUP_CONCAT(CONCAT(p.shopKey,'/',IFNULL(p.birthday,'-'),'/',p.customerDeleted,"
+      "'/',p.birthday<=>c.birthday AND p.customerDeleted=c.deleted) ORDER BY p.shopKey) FROM "
+      "customer_shop p JOIN customer c ON (c.customerKey=p.customerKey)";
+  TCustomer& customer = Add("あ", "1");
+  AddCode(customer, "2", "12_5");
+  customer.Birthday().SetDate(EncodeDate(1990, 5, 1));
+  FDb->SaveCustomer(customer);
+  EXPECT_EQ(Str(copies), "12_3/1990-05-01/0/1,12_5/1990-05-01/0/1");
+
+  // The entry of 12_5 given up, then a save that holds no entry at all.
+  customer.Shops()[1]->SetDeleted(true);
+  customer.Birthday().SetDate(EncodeDate(1991, 6, 2));
+  FDb->SaveCustomer(customer);
+  EXPECT_EQ(Str(copies), "12_3/1991-06-02/0/1,12_5/1991-06-02/0/1");
+  customer.Shops().Clear();
+  customer.Birthday().SetDate(0);  // none
+  FDb->SaveCustomer(customer);
+  EXPECT_EQ(Str(copies), "12_3/1899-12-30/0/1,12_5/1899-12-30/0/1");
+
+  // The entries written alone keep the copies; a deletion marks them all.
+  customer.Birthday().SetDate(EncodeDate(1992, 7, 3));
+  FDb->SaveCustomer(customer);
+  AddCode(customer, "3", "12_3");
+  FDb->SaveCustomerShopParam(customer, "12_3");
+  EXPECT_EQ(Str(copies), "12_3/1992-07-03/0/1,12_5/1992-07-03/0/1");
+  FDb->DeleteCustomer(customer.Key());
+  EXPECT_EQ(Str(copies), "12_3/1992-07-03/1/1,12_5/1992-07-03/1/1");
+  TCustomerListingQuery query;
+  query.Method = clmID;
+  query.Value = "1";
+  query.Value2 = "9";
+  query.ShopKey = "12_3";
+  query.SortColumn = clcAge;
+  TQueryResult rows;
+  EXPECT_EQ(FDb->ListCustomers(query, rows), 0);
+}
+
 // Every listing reads its customers from a key that holds what it needs: no table is read
 // whole and no customer row is read for the choice or the order.
 TEST_F(CustomerListingTest, TheListingsReadTheirCustomersFromKeys) {
@@ -182,7 +292,10 @@ TEST_F(CustomerListingTest, TheListingsReadTheirCustomersFromKeys) {
     query.ShopKey = "12_3";
     query.SortColumn = c.Column;
     const TCustomerListingStatements statements = CustomerListingStatements(query);
-    for (const QString* statement : {&statements.Count, &statements.Page}) {
+    // By age, the shop's entries alone, from the key of their birthdays.
+    EXPECT_EQ(!statements.Ages.isEmpty(), c.Column == clcAge) << c.Value;
+    for (const QString* statement : {&statements.Count, &statements.Page, &statements.Ages}) {
+      if (statement->isEmpty()) continue;
       const QString sql = ComposeSql(*statement, statements.Params);
       const TQueryResult plan = FDatabase->Connection()->Query("EXPLAIN " + sql);
       ASSERT_GT(plan.RecordCount(), 0) << sql.toStdString();
@@ -192,6 +305,11 @@ TEST_F(CustomerListingTest, TheListingsReadTheirCustomersFromKeys) {
         const QString extra = plan.Value(row, "Extra").toString();
         if (table.startsWith("<derived")) continue;
         EXPECT_NE(access, "ALL") << table.toStdString() << ": " << sql.toStdString();
+        if (!statements.Ages.isEmpty() && plan.Value(row, "select_type").toString() != "PRIMARY") {
+          EXPECT_EQ(table, "p") << sql.toStdString();
+          EXPECT_EQ(plan.Value(row, "key").toString(), "idx_listing_age") << sql.toStdString();
+          EXPECT_TRUE(extra.contains("Using index")) << extra.toStdString();
+        }
         // A kana cell, 他 among them, reads only its part of the kana key.
         if (table == "c" && c.Method == clmKana && statement == &statements.Count) {
           EXPECT_EQ(access, "range") << c.Value << ": " << sql.toStdString();

@@ -149,7 +149,7 @@ TEST_F(PaymentStorageTest, ShopEntriesAndMemo) {
     customer.Shops().Add(entry.release());
   }
   const QString sql = FDb->GetSaveCustomerShopParamSQL(customer, "12_3");
-  EXPECT_EQ(sql.count("UPDATE customer_shop"), 2);
+  EXPECT_EQ(sql.count("UPDATE customer_shop SET deleted=1"), 2);
   EXPECT_EQ(FDb->SaveCustomerShopParam(customer, "12_3"), 1);
   EXPECT_EQ(Str("SELECT GROUP_CONCAT(CONCAT(shopKey,displayName,customerType) ORDER BY shopKey) "
                 "FROM customer_shop"),

@@ -461,6 +461,12 @@ TEST_F(UpgradeTest, DataIsCorrectedOnTheWay) {
   Exec(
       "INSERT INTO timecard_legacy(companyID,shopID,staffKey,date,memo) VALUES "
       "(1,2,'STAFF_1_1','2024-05-01','x')");
+  Exec(
+      "INSERT INTO customer(customerKey,birthday,deleted) VALUES ('C1','1990-05-01',0),"
+      "('C2',NULL,1)");
+  Exec(
+      "INSERT INTO customer_shop(customerKey,shopKey) VALUES ('C1','1_1'),('C2','1_1'),"
+      "('C2','1_2')");
 
   auto db = Open();
   ASSERT_TRUE(db->CheckUpgrade());
@@ -481,6 +487,13 @@ TEST_F(UpgradeTest, DataIsCorrectedOnTheWay) {
   EXPECT_EQ(
       Rows(*FDatabase, "SELECT serviceKeys FROM shop ORDER BY shopKey").join(';').toStdString(),
       "A,B,[END];A,[END];");
+  // The shop entries of the customers stored before carry their birthday and deletion mark.
+  EXPECT_EQ(Rows(*FDatabase,
+                 "SELECT customerKey, shopKey, birthday, customerDeleted FROM customer_shop "
+                 "ORDER BY customerKey, shopKey")
+                .join(';')
+                .toStdString(),
+            "C1|1_1|1990-05-01|0;C2|1_1|NULL|1;C2|1_2|NULL|1");
   // The copied time-card table takes a backup of every column of the time cards.
   EXPECT_NO_THROW(Exec("INSERT INTO timecard_legacy_backup SELECT 7, t.* FROM timecard_legacy t"));
   EXPECT_EQ(Value("SELECT CONCAT(backupID,'/',staffKey,'/',memo) FROM timecard_legacy_backup")

@@ -51,6 +51,16 @@ class CustomerListingTest : public test::TCustomerStorageTest {
                        "('%1','12_3','%2','%3',4,1,1,1,1,0,5000,0)")
             .arg(AKey, ACustomerKey, ADate));
   }
+  // The codes 1 to 20 of shop 12_3 by age.
+  static TCustomerListingQuery CodesByAge() {
+    TCustomerListingQuery query;
+    query.Method = clmID;
+    query.Value = "1";
+    query.Value2 = "20";
+    query.ShopKey = "12_3";
+    query.SortColumn = clcAge;
+    return query;
+  }
   QString SlipOwners() {
     return Str("SELECT GROUP_CONCAT(customerKey ORDER BY slipKey) FROM slip");
   }
@@ -203,12 +213,7 @@ TEST_F(CustomerListingTest, PagesByAgeOfACodeRangeHoldTheListingInItsOrder) {
     QStringList expected;
     for (int i = 0; i < ordered.RecordCount(); ++i) expected << ordered.Value(i, 0).toString();
     for (const int pageSize : {1, 3, 4, 20}) {
-      TCustomerListingQuery query;
-      query.Method = clmID;
-      query.Value = "1";
-      query.Value2 = "20";
-      query.ShopKey = "12_3";
-      query.SortColumn = clcAge;
+      TCustomerListingQuery query = CodesByAge();
       query.SortDesc = desc;
       query.PageSize = pageSize;
       QStringList keys;
@@ -259,14 +264,8 @@ TEST_F(CustomerListingTest, TheShopEntriesFollowTheCustomersBirthdayAndDeletion)
   EXPECT_EQ(Str(copies), "12_3/1992-07-03/0/1,12_5/1992-07-03/0/1");
   FDb->DeleteCustomer(customer.Key());
   EXPECT_EQ(Str(copies), "12_3/1992-07-03/1/1,12_5/1992-07-03/1/1");
-  TCustomerListingQuery query;
-  query.Method = clmID;
-  query.Value = "1";
-  query.Value2 = "9";
-  query.ShopKey = "12_3";
-  query.SortColumn = clcAge;
   TQueryResult rows;
-  EXPECT_EQ(FDb->ListCustomers(query, rows), 0);
+  EXPECT_EQ(FDb->ListCustomers(CodesByAge(), rows), 0);
 }
 
 // Every listing reads its customers from a key that holds what it needs: no table is read

@@ -1,12 +1,8 @@
 #include "app/curlloader.h"
 
-#include <dlfcn.h>
-
-#include <QString>
 #include <cstdarg>
-#include <mutex>
 
-#include "lib/errors.h"
+#include "app/libraryloader.h"
 
 // The definitions below are the program's own: hidden, so that no other library of the
 // process binds to them instead of libcurl's. The checking macros of the header would
@@ -45,15 +41,10 @@ struct TCurlApi {
 TCurlApi LoadCurlApi() {
   TCurlApi api;
   // Every symbol now, rather than at each function's first call.
-  void* library = dlopen(CurlLibraryName, RTLD_NOW | RTLD_LOCAL);
-  if (!library) {
-    api.Error = QString::fromLocal8Bit(dlerror());
-    return api;
-  }
-  // The library stays loaded for the rest of the process, as a linked one would.
-#define PELOK_CURL_RESOLVE(AResult, AName, AParams, AArgs)                   \
-  api.AName = reinterpret_cast<decltype(api.AName)>(dlsym(library, #AName)); \
-  if (!api.AName && api.Error.isEmpty()) api.Error = QStringLiteral(#AName);
+  void* library = pelok::OpenLibrary(CurlLibraryName, api.Error);
+  if (!library) return api;
+#define PELOK_CURL_RESOLVE(AResult, AName, AParams, AArgs) \
+  pelok::ResolveFunction(library, #AName, api.AName, api.Error);
   PELOK_CURL_FUNCTIONS(PELOK_CURL_RESOLVE)
   PELOK_CURL_RESOLVE(, curl_easy_setopt, , )
   PELOK_CURL_RESOLVE(, curl_easy_getinfo, , )
@@ -62,18 +53,11 @@ TCurlApi LoadCurlApi() {
 }
 
 const TCurlApi& Api() {
-  static std::once_flag once;
-  static TCurlApi api;
-  std::call_once(once, [] { api = LoadCurlApi(); });
-  return api;
+  return pelok::LoadedOnce(&LoadCurlApi);
 }
 
 const TCurlApi& LoadedApi() {
-  const TCurlApi& api = Api();
-  if (!api.Error.isEmpty())
-    throw pelok::EApplicationError(QStringLiteral("通信に必要なライブラリ %1 を使えません: %2")
-                                       .arg(QString::fromLatin1(CurlLibraryName), api.Error));
-  return api;
+  return pelok::UsableApi(Api(), CurlLibraryName, QStringLiteral("通信"));
 }
 
 }  // namespace

@@ -1,11 +1,6 @@
 #include "app/gmimeloader.h"
 
-#include <dlfcn.h>
-
-#include <QString>
-#include <mutex>
-
-#include "lib/errors.h"
+#include "app/libraryloader.h"
 
 // The definitions below are the program's own: hidden, so that no other library of the
 // process binds to them instead of GObject's.
@@ -92,34 +87,21 @@ struct TGMimeApi {
 TGMimeApi LoadGMimeApi() {
   TGMimeApi api;
   // Every symbol now, rather than at each function's first call.
-  void* library = dlopen(GMimeLibraryName, RTLD_NOW | RTLD_LOCAL);
-  if (!library) {
-    api.Error = QString::fromLocal8Bit(dlerror());
-    return api;
-  }
-  // The library stays loaded for the rest of the process, as a linked one would.
-#define PELOK_GMIME_RESOLVE(AResult, AName, AParams, AArgs)                  \
-  api.AName = reinterpret_cast<decltype(api.AName)>(dlsym(library, #AName)); \
-  if (!api.AName && api.Error.isEmpty()) api.Error = QStringLiteral(#AName);
+  void* library = pelok::OpenLibrary(GMimeLibraryName, api.Error);
+  if (!library) return api;
+#define PELOK_GMIME_RESOLVE(AResult, AName, AParams, AArgs) \
+  pelok::ResolveFunction(library, #AName, api.AName, api.Error);
   PELOK_GMIME_FUNCTIONS(PELOK_GMIME_RESOLVE)
 #undef PELOK_GMIME_RESOLVE
   return api;
 }
 
 const TGMimeApi& Api() {
-  static std::once_flag once;
-  static TGMimeApi api;
-  std::call_once(once, [] { api = LoadGMimeApi(); });
-  return api;
+  return pelok::LoadedOnce(&LoadGMimeApi);
 }
 
 const TGMimeApi& LoadedApi() {
-  const TGMimeApi& api = Api();
-  if (!api.Error.isEmpty())
-    throw pelok::EApplicationError(
-        QStringLiteral("メールの読み込みに必要なライブラリ %1 を使えません: %2")
-            .arg(QString::fromLatin1(GMimeLibraryName), api.Error));
-  return api;
+  return pelok::UsableApi(Api(), GMimeLibraryName, QStringLiteral("メールの読み込み"));
 }
 
 }  // namespace

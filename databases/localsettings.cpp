@@ -137,7 +137,17 @@ void TLocalSetting::Refresh() const {
   QFile file(FFileName);
   QByteArray bytes;
   if (file.open(QIODevice::ReadOnly)) {
-    bytes = file.read(MaxLocalSettingBytes + 1);
+    // Read into a buffer of the size the file had (and one byte to see it grew), not of the
+    // limit: QIODevice::read(n) allocates n bytes, and the kept copy would hold them.
+    qint64 wanted = qMin(status.Size, MaxLocalSettingBytes) + 1;
+    for (;;) {
+      const qint64 before = bytes.size();
+      bytes.resize(wanted);
+      const qint64 read = file.read(bytes.data() + before, wanted - before);
+      bytes.resize(before + qMax<qint64>(read, 0));
+      if (read < wanted - before || wanted > MaxLocalSettingBytes) break;
+      wanted = qMin(wanted * 2, MaxLocalSettingBytes + 1);
+    }
     if (file.error() != QFileDevice::NoError)
       throw EInOutError(QStringLiteral("設定ファイル「%1」を読み込めません: %2")
                             .arg(FFileName, file.errorString()));

@@ -54,4 +54,8 @@ void TuneProcessHeap() {
     madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
 }
 
+void ReleaseFreeHeap() {
+  malloc_trim(0);
+}
+
 }  // namespace pelok

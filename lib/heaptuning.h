@@ -12,4 +12,9 @@ namespace pelok {
 // one per 4 KB page spares it about a thousand faults. Called first in a program.
 void TuneProcessHeap();
 
+// Hands the free pages of every arena back to the system, which the trim threshold above
+// keeps otherwise: what a start's work on its workers and its set-up used and freed. Called
+// once a start-up's work is done, before its window paints.
+void ReleaseFreeHeap();
+
 }  // namespace pelok

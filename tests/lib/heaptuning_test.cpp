@@ -6,6 +6,9 @@
 #include <QFile>
 #include <QString>
 #include <cstdlib>
+#include <cstring>
+
+#include "lib/startphases.h"
 
 namespace pelok {
 namespace {
@@ -41,6 +44,21 @@ TEST(HeapTuning, LargeBlocksStayOnTheHeapAndItsStartAsksForHugePages) {
   if (!enabled.open(QIODevice::ReadOnly) || enabled.readAll().contains("[never]"))
     GTEST_SKIP() << "no transparent huge pages on this system";
   EXPECT_TRUE(HeapFlags().contains(QLatin1String(" hg"))) << HeapFlags().toStdString();
+}
+
+// What a start used and freed stays resident under the trim threshold until it is handed
+// back; then it goes.
+TEST(HeapTuning, FreedMemoryStaysUntilReleased) {
+  TuneProcessHeap();
+  constexpr size_t Size = 24 * 1024 * 1024;
+  auto* block = static_cast<char*>(std::malloc(Size));
+  ASSERT_NE(block, nullptr);
+  std::memset(block, 1, Size);
+  const qint64 touched = ResidentBytes();
+  std::free(block);
+  EXPECT_GT(ResidentBytes(), touched - qint64(Size) / 2);
+  ReleaseFreeHeap();
+  EXPECT_LT(ResidentBytes(), touched - qint64(Size) / 2);
 }
 
 }  // namespace

@@ -80,6 +80,7 @@ int RunPelok(int argc, char** argv, TRunPelokOptions AOptions) {
   });
   try {
     startUp->FormCreate();
+    ReleaseFreeHeap();
     StartPhases().Mark(QString::fromUtf8(PhaseStartUp));
     if (TPelokApplication* application = startUp->Application(); application && sandboxOff)
       application->LocalLog().AddNotice(QString::fromUtf8(WebEngineSandboxOffMessage));

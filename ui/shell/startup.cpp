@@ -187,9 +187,10 @@ void TPelokStartUp::FormCreate() {
   if (app.Enabled()) {
     LoadMasterColors();
     RunStartUpPrograms();
-    app.OnlineCheck();
   }
-  if (FSplash) FSplash->hide();
+  // The splash is not shown again: its picture and its window's pixels go now rather than
+  // with the program.
+  delete FSplash;
 
   if (app.Enabled()) SelectShop();
   if (!FTerminated && app.Enabled() && FMainForm->LabelShopName())
@@ -410,6 +411,9 @@ void TPelokStartUp::FillScreen() {
 }
 
 void TPelokStartUp::ShowHome() {
+  // The first online check needs the network libraries, which nothing before the first
+  // paint uses: it goes out once the window is on screen, on its worker.
+  if (FApplication && FApplication->Enabled() && !FTerminated) FApplication->OnlineCheck();
   const bool maximized = FMainForm->windowState() & Qt::WindowMaximized;
   FMainForm->GoHome();
   // A home page drawn by the web engine makes the window anew for its surface, and a

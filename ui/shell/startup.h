@@ -2,10 +2,10 @@
 // The start-up of the main program around its main window: the application
 // object, the splash screen with its progress lines, the exception router's
 // logs, the idle database ping, the schema upgrade, the window's panels, the
-// device description, the start-up programs and the updater, the first online
-// check and, when the workstation has no shop yet, the forced shop selection.
-// Showing then shows the window, or the start-failure dialog when the database could not
-// be reached; the home screen opens once the window has painted (ShowHome).
+// device description, the start-up programs and the updater and, when the workstation has
+// no shop yet, the forced shop selection. Showing then shows the window, or the
+// start-failure dialog when the database could not be reached; the first online check and
+// the home screen follow once the window has painted (ShowHome).
 
 #include <QObject>
 #include <QPointer>
@@ -57,8 +57,9 @@ class TPelokStartUp : public QObject {
   // Shows the window maximised, or the start-failure dialog; returns the exit code when
   // the program is to end now, -1 when the loop is to run.
   int FormShow();
-  // Opens the home screen in the shown window. The home of most workstations is drawn by
-  // the web engine, whose first view takes a while: the window paints before it.
+  // Starts the first online check and opens the home screen in the shown window. The home
+  // of most workstations is drawn by the web engine, whose first view takes a while: the
+  // window paints before it.
   void ShowHome();
   // Writes the start's phases (StartPhases) to the local log when the local settings ask
   // for them ([LocalLog] StartUpTimes=1).

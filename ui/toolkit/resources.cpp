@@ -1,5 +1,6 @@
 #include "ui/toolkit/resources.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -231,18 +232,23 @@ int TResourceModule::LoadImages(const QString& ADir, int ASize, TImageList& AIma
   for (const QString& file : files) {
     const QString name = QFileInfo(file).completeBaseName();
     if (!AllowAdd(name)) continue;
-    // Decoded now, since a file that cannot be read takes no index; masked and made a
-    // pixmap when first shown.
-    QImageReader reader(dir.filePath(file));
-    const QImage image = reader.read();
-    if (image.isNull()) {
+    // Decoded now, since a file that cannot be read takes no index; only its encoded bytes
+    // are kept (a fraction of the decoded pixels, and most images are never shown), to be
+    // decoded again, masked and made a pixmap when first shown.
+    QFile source(dir.filePath(file));
+    const bool opened = source.open(QIODevice::ReadOnly);
+    const QByteArray bytes = opened ? source.readAll() : QByteArray();
+    QBuffer buffer;
+    buffer.setData(bytes);
+    QImageReader reader(&buffer);
+    if (!opened || reader.read().isNull()) {
       // One broken file must not keep the program from starting.
       FLogs.Add(QStringLiteral("%1:画像を読み込めません %2 (%3)")
                     .arg(FormatDateTime(QStringLiteral("yyyy-MM-dd HH:nn:ss"), Now()),
-                         dir.filePath(file), reader.errorString()));
+                         dir.filePath(file), opened ? reader.errorString() : source.errorString()));
       continue;
     }
-    AImageList.AddDeferred([image] { return image; });
+    AImageList.AddDeferred([bytes] { return QImage::fromData(bytes); });
     ANameList.Add(name);
     ++count;
   }

@@ -982,7 +982,7 @@ void TTestForm::CheckMailUids() {
   list.SetText(LoadTextFromFile(listFile));
   ShowMessage(QStringLiteral("list file loaded:") + QString::number(list.Count()) +
               QStringLiteral(" 件のデータ"));
-  // The stored UIDs, then 500 that no server hands out.
+  // The listed UIDs, then 500 that no server hands out.
   QStringList probes = list.ToQStringList();
   for (int i = 1; i <= 500; ++i)
     probes << QStringLiteral("CHECK_%1").arg(i, 4, 10, QLatin1Char('0'));

@@ -61,6 +61,7 @@ TEST_F(ProgramRegistrationTest, DialogsOpenedByNameOfferTheInterfacesOtherFolder
   EXPECT_NE(dynamic_cast<TCashItemEditorDialog*>(&FDialogs.Dialog(CashItemEditorClassName())),
             nullptr);
   EXPECT_NE(dynamic_cast<TTargetEditorDialog*>(&FDialogs.Dialog(TargetEditorClassName())), nullptr);
+  EXPECT_NE(dynamic_cast<TOrderEditorDialog*>(&FDialogs.Dialog(OrderEditorClassName())), nullptr);
   EXPECT_NE(dynamic_cast<TMenuEditing*>(&FDialogs.Dialog(MenuEditorClassName())), nullptr);
   EXPECT_NE(dynamic_cast<TCourseMenuEditing*>(&FDialogs.Dialog(CourseMenuEditorClassName())),
             nullptr);

@@ -56,6 +56,10 @@ TEditorRun RunDealerEditor(TDealer& ADealer) {
   return RunWithSetter(DealerEditorClassName(), ADealer, &TDealerEditorDialog::SetDealer);
 }
 
+TEditorRun RunOrderEditor(TOrder& AOrder) {
+  return RunWithSetter(OrderEditorClassName(), AOrder, &TOrderEditorDialog::SetOrder);
+}
+
 TEditorRun RunTargetEditor(TTarget& ATarget) {
   return RunWithSetter(TargetEditorClassName(), ATarget, &TTargetEditorDialog::SetTarget);
 }

@@ -3,7 +3,8 @@
 // slip editor of the front desk ("TSlipEditor"), the customer editor of the customer screens
 // ("TCustomerEditor"), the short registration form of a new customer ("TCustomerRegistDlg"),
 // the cash item editor of the front desk ("TCashItemEditor"), the dealer editor of the
-// masters ("TDealerEditor") and the monthly target editor ("TTargetEditor"). Each is made by
+// masters ("TDealerEditor"), the purchase order editor ("TOrderEditor") and the monthly
+// target editor ("TTargetEditor"). Each is made by
 // class name through the dialog registry and handed the caller's object, which it changes
 // in place on OK (Execute true); Modified then says whether anything changed. Storing is the
 // caller's job. A screen keeps the action that needs an editor disabled while its …Available
@@ -17,6 +18,7 @@
 #include "ui/common/customerregistering.h"
 #include "ui/common/dealereditdialog.h"
 #include "ui/common/nameddialog.h"
+#include "ui/common/ordereditdialog.h"
 #include "ui/common/targeteditor.h"
 
 namespace pelok {
@@ -25,6 +27,7 @@ class TCashItem;
 class TPelokDatabase;
 class TCustomer;
 class TDealer;
+class TOrder;
 class TSlip;
 class TTarget;
 
@@ -42,6 +45,9 @@ inline QString CustomerRegistClassName() {
 }
 inline QString DealerEditorClassName() {
   return QString::fromLatin1(DealerEditorDialog);
+}
+inline QString OrderEditorClassName() {
+  return QString::fromLatin1(OrderEditorDialog);
 }
 inline QString TargetEditorClassName() {
   return QString::fromLatin1(TargetEditorDialog);
@@ -89,6 +95,8 @@ TEditorRun RunCashItemEditor(TCashItem& AItem);
 std::unique_ptr<TCustomer> RunCustomerRegist(const QString& AShopKey);
 // Runs the registered dealer editor on ADealer.
 TEditorRun RunDealerEditor(TDealer& ADealer);
+// Runs the registered purchase order editor on AOrder.
+TEditorRun RunOrderEditor(TOrder& AOrder);
 // Runs the registered target editor on ATarget.
 TEditorRun RunTargetEditor(TTarget& ATarget);
 

@@ -11,6 +11,7 @@
 #include "ui/masters/menulistform.h"
 #include "ui/masters/menusheeteditor.h"
 #include "ui/masters/menusheetform.h"
+#include "ui/masters/ordereditor.h"
 #include "ui/masters/orderlistform.h"
 #include "ui/masters/shoplistform.h"
 #include "ui/masters/staffeditor.h"
@@ -45,6 +46,7 @@ void RegisterMasterScreens(TScreenRegistry& AScreens, TWidgetManager&, TDialogRe
   ADialogs.Register<TCourseMenuEditor>(QStringLiteral("TCourseMenuEditor"));
   ADialogs.Register<TMenuSheetEditor>(QStringLiteral("TMenuSheetEditor"));
   ADialogs.Register<TTargetEditor>(QString::fromLatin1(TargetEditorDialog));
+  ADialogs.Register<TOrderEditor>(QString::fromLatin1(OrderEditorDialog));
   AScreens.Register<TMasterMenuForm>(QStringLiteral("TMasterMenuForm"));
   AScreens.Register<TShopDataMenuForm>(QStringLiteral("TShopDataMenuForm"));
   AScreens.Register<TStockMenuForm>(QStringLiteral("TStockMenuForm"));

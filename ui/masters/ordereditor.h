@@ -11,6 +11,7 @@
 
 #include "databases/masterdatabase.h"
 #include "lib/orders.h"
+#include "ui/common/ordereditdialog.h"
 #include "ui/toolkit/basedialog.h"
 
 class QCheckBox;
@@ -27,7 +28,7 @@ class TExGrid;
 class TImageLabel;
 struct TCellParam;
 
-class TOrderEditor : public TBaseDialog {
+class TOrderEditor : public TBaseDialog, public TOrderEditorDialog {
  public:
   explicit TOrderEditor(QWidget* AParent = nullptr);
   ~TOrderEditor() override;
@@ -36,7 +37,7 @@ class TOrderEditor : public TBaseDialog {
   bool Execute() override;
   TOrder* Order() const { return FOrder; }
   // Keeps AOrder as the target and fills the editor from a copy.
-  void SetOrder(TOrder* AOrder);
+  void SetOrder(TOrder* AOrder) override;
   TOrder* Draft() const { return FDraft.get(); }
   TMenuSheet* MenuSheet() const { return FMenuSheet.get(); }
 

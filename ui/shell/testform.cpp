@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QImage>
@@ -19,6 +21,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QScrollArea>
 #include <QSplitter>
@@ -53,14 +56,18 @@
 #include "lib/tags.h"
 #include "lib/tax.h"
 #include "lib/timeranges.h"
+#include "lib/versions.h"
 #include "ui/common/commondialog.h"
 #include "ui/common/coursemenuediting.h"
 #include "ui/common/customeroperating.h"
 #include "ui/common/masterselectdlg.h"
+#include "ui/common/menuselector.h"
 #include "ui/common/nameddialog.h"
+#include "ui/common/namededitors.h"
 #include "ui/common/timelineselector.h"
 #include "ui/controls/calendars.h"
 #include "ui/controls/dataviewers.h"
+#include "ui/controls/exgrid.h"
 #include "ui/controls/expanels.h"
 #include "ui/controls/imageselectionlist.h"
 #include "ui/controls/numpad.h"
@@ -79,14 +86,12 @@ namespace pelok {
 namespace {
 
 // A command of the bench. Screen: the class the command opens by name (the button stays
-// disabled until it is registered). Offered: false for a command the bench does not run;
-// its button is shown disabled.
+// disabled until it is registered).
 struct TTestCommandRow {
   const char* Category;  // a new category starts with its caption
   const char* Caption;
   int Code;
   const char* Screen;
-  bool Offered;
   const char* Image = nullptr;
   // The dialog the command runs by name (the button stays disabled until it is registered).
   const char* Dialog = nullptr;
@@ -96,58 +101,57 @@ struct TTestCommandRow {
 constexpr int TestFormImageCode = -1;
 
 const TTestCommandRow TestCommandRows[] = {
-    {"印刷", "直接印刷", 10, nullptr, true},
-    {nullptr, "MetaFileで印刷", 13, nullptr, true},
-    {nullptr, "Gridの複数ページ", 11, nullptr, false},
-    {nullptr, "印刷ダイアログ", 12, nullptr, true},
-    {nullptr, "デフォルトメニュー表", 16, nullptr, false},
-    {"伝票", "伝票テスト", 66, nullptr, true},
-    {nullptr, "集計カテゴリ値確認", 67, nullptr, true},
-    {nullptr, "JSON読み込み", 69, nullptr, false},
-    {nullptr, "スコアテスト", 17, nullptr, true},
-    {nullptr, "目標テスト", 68, nullptr, false},
-    {"データベース", "テーブル更新時刻", 123, nullptr, true},
-    {nullptr, "スタッフリスト", 88, nullptr, true},
-    {nullptr, "顧客データ更新時刻", 89, nullptr, true},
-    {nullptr, "来店動機更新時刻", 90, nullptr, true},
-    {nullptr, "Class Const", 91, nullptr, true},
-    {nullptr, "接続のクローン", 92, nullptr, true},
-    {nullptr, "メールUID検索テスト", 15, nullptr, false},
-    {nullptr, "選択ダイアログテスト", 30, nullptr, true},
-    {nullptr, "フィールドチェック", 96, nullptr, true},
-    {nullptr, "標準マスタの追加", 99, nullptr, true},
-    {nullptr, "コースメニュー編集", 105, nullptr, true, nullptr, "TCourseMenuEditor"},
-    {nullptr, "タイムライン選択", 106, nullptr, true},
-    {nullptr, "顧客操作選択", 107, nullptr, true, nullptr, "TCustomerOperationDlg"},
-    {nullptr, "多数のスタッフ追加", 120, nullptr, true},
-    {nullptr, "店舗の複数選択", 124, nullptr, true},
-    {"集計", "店舗日集計(HTML)", 101, "THtmlShopDayTotalForm", true},
-    {nullptr, "店舗期間集計(HTML)", 102, "THtmlShopTermTotalForm", true},
-    {nullptr, "店舗日集計(HTML)", 103, "THtmlDailyTotalForm", true},
-    {nullptr, "ダッシュボード", 104, nullptr, true},
-    {"アラカルト", "電話着信", 21, nullptr, true},
-    {nullptr, "NameValueList", 22, nullptr, true},
-    {nullptr, "A", TestFormImageCode, nullptr, true, "kana-10"},
-    {nullptr, "DataViewer", 26, nullptr, true},
-    {nullptr, "ProcessList", 27, nullptr, true},
-    {nullptr, "Kill Process", 28, nullptr, true},
-    {nullptr, "Hotpepper", 29, nullptr, true},
-    {nullptr, "Controls", 31, nullptr, true},
-    {nullptr, "ログイン", 93, nullptr, true},
-    {nullptr, "フォルダ", 94, nullptr, true},
-    {nullptr, "リソース保存", 95, nullptr, true},
-    {nullptr, "注文書", 18, nullptr, false},
-    {nullptr, "JSON", 97, nullptr, true},
-    {nullptr, "デバイス", 98, nullptr, true},
-    {nullptr, "起動に失敗", 32, nullptr, true},
-    {nullptr, "DateTime", 108, nullptr, true},
-    {nullptr, "講習", 109, "TWorkshopListForm", true},
-    {nullptr, "再起動", 110, nullptr, true},
-    {nullptr, "消費税設定一覧", 19, nullptr, true},
-    {nullptr, "Listチェック", 121, nullptr, true},
-    {nullptr, "エクスポート", 1026, nullptr, true},
-    // Off: a program file here carries no version-information resource to read items from.
-    {nullptr, "リソース情報", 1200, nullptr, false},
+    {"印刷", "直接印刷", 10, nullptr},
+    {nullptr, "MetaFileで印刷", 13, nullptr},
+    {nullptr, "Gridの複数ページ", 11, nullptr},
+    {nullptr, "印刷ダイアログ", 12, nullptr},
+    {nullptr, "デフォルトメニュー表", 16, nullptr},
+    {"伝票", "伝票テスト", 66, nullptr},
+    {nullptr, "集計カテゴリ値確認", 67, nullptr},
+    {nullptr, "JSON読み込み", 69, nullptr, nullptr, "TSlipEditor"},
+    {nullptr, "スコアテスト", 17, nullptr},
+    {nullptr, "目標テスト", 68, nullptr, nullptr, "TTargetEditor"},
+    {"データベース", "テーブル更新時刻", 123, nullptr},
+    {nullptr, "スタッフリスト", 88, nullptr},
+    {nullptr, "顧客データ更新時刻", 89, nullptr},
+    {nullptr, "来店動機更新時刻", 90, nullptr},
+    {nullptr, "Class Const", 91, nullptr},
+    {nullptr, "接続のクローン", 92, nullptr},
+    {nullptr, "メールUID検索テスト", 15, nullptr},
+    {nullptr, "選択ダイアログテスト", 30, nullptr},
+    {nullptr, "フィールドチェック", 96, nullptr},
+    {nullptr, "標準マスタの追加", 99, nullptr},
+    {nullptr, "コースメニュー編集", 105, nullptr, nullptr, "TCourseMenuEditor"},
+    {nullptr, "タイムライン選択", 106, nullptr},
+    {nullptr, "顧客操作選択", 107, nullptr, nullptr, "TCustomerOperationDlg"},
+    {nullptr, "多数のスタッフ追加", 120, nullptr},
+    {nullptr, "店舗の複数選択", 124, nullptr},
+    {"集計", "店舗日集計(HTML)", 101, "THtmlShopDayTotalForm"},
+    {nullptr, "店舗期間集計(HTML)", 102, "THtmlShopTermTotalForm"},
+    {nullptr, "店舗日集計(HTML)", 103, "THtmlDailyTotalForm"},
+    {nullptr, "ダッシュボード", 104, nullptr},
+    {"アラカルト", "電話着信", 21, nullptr},
+    {nullptr, "NameValueList", 22, nullptr},
+    {nullptr, "A", TestFormImageCode, nullptr, "kana-10"},
+    {nullptr, "DataViewer", 26, nullptr},
+    {nullptr, "ProcessList", 27, nullptr},
+    {nullptr, "Kill Process", 28, nullptr},
+    {nullptr, "Hotpepper", 29, nullptr},
+    {nullptr, "Controls", 31, nullptr},
+    {nullptr, "ログイン", 93, nullptr},
+    {nullptr, "フォルダ", 94, nullptr},
+    {nullptr, "リソース保存", 95, nullptr},
+    {nullptr, "注文書", 18, nullptr, nullptr, "TOrderEditor"},
+    {nullptr, "JSON", 97, nullptr},
+    {nullptr, "デバイス", 98, nullptr},
+    {nullptr, "起動に失敗", 32, nullptr},
+    {nullptr, "DateTime", 108, nullptr},
+    {nullptr, "講習", 109, "TWorkshopListForm"},
+    {nullptr, "再起動", 110, nullptr},
+    {nullptr, "消費税設定一覧", 19, nullptr},
+    {nullptr, "Listチェック", 121, nullptr},
+    {nullptr, "エクスポート", 1026, nullptr},
+    {nullptr, "リソース情報", 1200, nullptr},
 };
 
 const TTestCommandRow* TestCommandRowOf(int ACode) {
@@ -259,6 +263,19 @@ TTestForm::TTestForm(QWidget* AParent) : TBaseChildForm(AParent), FShops(true), 
   FPageControl->addTab(FSheetCalendars, QStringLiteral("SheetCalendars"));
 
   FNumpad = new TNumWidget(this);
+
+  // The grid "Gridの複数ページ" prints: outside the layout and far to the left, never seen.
+  FPrintGrid = new TExGrid(ClientArea());
+  FPrintGrid->setObjectName(QStringLiteral("PrintGrid"));
+  FPrintGrid->move(-2000, 0);
+  FPrintGrid->SetColCount(6);
+  FPrintGrid->SetRowCount(50);
+  for (int row = 0; row < FPrintGrid->RowCount(); ++row)
+    FPrintGrid->SetCells(0, row, QString::number(row));
+  FPrintGrid->SetReadOnly(true);
+  FPrintGrid->SetRowSelect(false);
+  if (TResourceModule* resources = ResourceModule())
+    FPrintGrid->SetImages(resources->ImageLists(18));
   SetAbilities(Abilities() & ~TFormAbilities(faOption));
 }
 
@@ -335,7 +352,7 @@ void TTestForm::BuildCommands() {
 
 bool TTestForm::CommandAvailable(int ACode) const {
   const TTestCommandRow* row = TestCommandRowOf(ACode);
-  if (!row || !row->Offered) return false;
+  if (!row) return false;
   if (row->Dialog) return NamedDialogAvailable(QString::fromLatin1(row->Dialog));
   if (!row->Screen) return true;
   const TMainForm* mainForm = TestFormMainForm(this);
@@ -563,6 +580,27 @@ void TTestForm::RunTestCommand(int ACode, const QString& ACaption) {
                   (param.HidePassword ? QStringLiteral("True") : QStringLiteral("False")));
       return;
     }
+    case 11:
+      PrintContents();
+      return;
+    case 16:
+      SelectDefaultMenus();
+      return;
+    case 69:
+      ShowSlipJson();
+      return;
+    case 68:
+      EditTestTarget();
+      return;
+    case 15:
+      CheckMailUids();
+      return;
+    case 18:
+      EditNewOrder();
+      return;
+    case 1200:
+      ShowVersionInfo();
+      return;
     case 1026:
       Database().LoadShops(FShops, false);
       Database().LoadStaffs(QString(), FStaffs, false);
@@ -683,6 +721,28 @@ void TTestForm::PrintThroughPicture() {
   painter.drawPicture(0, 0, picture);
   painter.end();
   Printers().JobDone();
+}
+
+bool TTestForm::PrintPage(QPainter& APainter, int APageIndex) {
+  int top = 0;
+  if (APageIndex == 0) {
+    top = PrintTitle(APainter);
+    FPrintPageCount = FPrintGrid->BuildPrintPages(QRect(QPoint(0, 0), PrintRect().size()), top);
+    ShowMessage(QStringLiteral("ページ数:%1\r\n1ページの行数:%2")
+                    .arg(FPrintPageCount)
+                    .arg(FPrintGrid->PrintRowsPerPage()));
+  } else if (APageIndex < FPrintPageCount) {
+    top = PrintTitle(APainter);
+  }
+  if (APageIndex >= FPrintPageCount) return true;
+  FPrintGrid->PrintPages(APageIndex)->Draw(APainter, 0, top);
+  return false;
+}
+
+void TTestForm::EndPrint(const QSize& APageSize) {
+  FPrintGrid->ClearPrintPages();
+  FPrintPageCount = 0;
+  TBaseChildForm::EndPrint(APageSize);
 }
 
 void TTestForm::ShowTableUpdateTime(const QString& ATable, const QString& AWhere) {
@@ -854,6 +914,126 @@ void TTestForm::CheckPointList() {
   }
   lines << QStringLiteral("points.count=") + QString::number(points.size());
   for (const QPoint& point : points) lines << TestFormPoint(point);
+  ShowMessage(lines.join(QStringLiteral("\r\n")));
+}
+
+void TTestForm::SelectDefaultMenus() {
+  TMenuSelector& selector = GetMenuSelector();
+  selector.SetShopKey(Account().ShopKey());
+  // Every menu of the company on one sheet, "全てのメニュー".
+  const std::unique_ptr<TMenuSheet> sheet = Database().LoadMasterMenuSheet();
+  selector.SetMenuSheet(sheet.get());
+  if (!selector.Execute()) return;
+  QStringList names;
+  for (const TSaleMenu* menu : selector.SelectedMenus()) names << menu->Name();
+  ShowMessage(names.join(QStringLiteral("\r\n")));
+}
+
+void TTestForm::ShowSlipJson() {
+  QFileDialog dialog(this, QStringLiteral("JSON読み込み"));
+  dialog.setObjectName(QStringLiteral("OpenDialogJson"));
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setNameFilters(
+      {QStringLiteral("JSONファイル (*.json *.txt)"), QStringLiteral("全てのファイル (*)")});
+  if (RunModal(dialog) != mrOk || dialog.selectedFiles().isEmpty()) return;
+  const QString file = dialog.selectedFiles().constFirst();
+  TSlip slip;
+  if (!slip.SetJsonString(LoadTextFromFile(file)))
+    throw EConvertError(QStringLiteral("伝票のJSONとして読み込めません: ") + file);
+  // The editor is the front desk's own instance: it goes back to how it was after the run.
+  TBaseDialog* shown = nullptr;
+  bool wasReadOnly = false;
+  const auto restore = qScopeGuard([&] {
+    if (shown) shown->SetReadOnly(wasReadOnly);
+  });
+  RunNamedDialog<TSlipEditorDialog>(SlipEditorClassName(),
+                                    [&](TSlipEditorDialog& AEditor, TBaseDialog& ADialog) {
+                                      shown = &ADialog;
+                                      wasReadOnly = ADialog.ReadOnly();
+                                      ADialog.SetReadOnly(true);
+                                      AEditor.SetSlip(&slip);
+                                    });
+}
+
+void TTestForm::EditTestTarget() {
+  TTarget target(Account().ShopKey(), QString(), 2018, 11);
+  target.SetName(QStringLiteral("テストな店舗の11月の目標です"));
+  if (!RunTargetEditor(target).Ok) return;
+  QStringList lines{target.ShopKey() + QStringLiteral(" Y=") + QString::number(target.Year()) +
+                    QStringLiteral(" M=") + QString::number(target.Month())};
+  for (const TScoreElement* item : target.Items())
+    lines << item->Name() + QStringLiteral("(") + item->Key() + QStringLiteral(") : ") +
+                 item->AsString();
+  lines << target.Memo();
+  ShowMessage(lines.join(QStringLiteral("\r\n")));
+}
+
+void TTestForm::CheckMailUids() {
+  const QDir folder(FProgramFolder);
+  // Fixed names beside the program; the list must be a plain file there.
+  const QString listFile = folder.filePath(QStringLiteral("received_mail.list"));
+  if (!QFileInfo(listFile).isFile())
+    throw EInOutError(QStringLiteral("ファイル「%1」が見つかりません").arg(listFile));
+  TStringList list;
+  list.SetSorted(true);
+  list.SetDuplicates(dupIgnore);
+  list.SetCaseSensitive(true);
+  list.SetText(LoadTextFromFile(listFile));
+  ShowMessage(QStringLiteral("list file loaded:") + QString::number(list.Count()) +
+              QStringLiteral(" 件のデータ"));
+  // The listed UIDs, then 500 that no server hands out.
+  QStringList probes = list.ToQStringList();
+  for (int i = 1; i <= 500; ++i)
+    probes << QStringLiteral("CHECK_%1").arg(i, 4, 10, QLatin1Char('0'));
+
+  // One lookup per probe in a sorted list, as the mail receiver does.
+  const auto check = [&probes](const TStringList& AUids, const QString& AFileName) {
+    QStringList lines;
+    lines.reserve(probes.size());
+    int index = 0;
+    for (const QString& probe : probes)
+      lines << probe + (AUids.Find(probe, index) ? QStringLiteral(" : found")
+                                                 : QStringLiteral(" : not found"));
+    SaveTextToFile(lines.join(QStringLiteral("\r\n")), AFileName);
+  };
+  QElapsedTimer timer;
+  timer.start();
+  check(list, folder.filePath(QStringLiteral("result_list.txt")));
+  const QString listTime = TestFormMilliseconds(timer);
+
+  // The fixed account is the company's first one.
+  TMasterList accounts(true);
+  Database().LoadMasters(QStringLiteral("MAILACCOUNT"), accounts, 0);
+  if (accounts.Count() == 0)
+    throw EApplicationError(QStringLiteral("メールアカウントがありません"));
+  timer.restart();
+  TStringList uids;
+  uids.SetSorted(true);
+  uids.SetDuplicates(dupIgnore);
+  uids.SetCaseSensitive(true);
+  Database().LoadMailUids(accounts[0]->Key(), uids);
+  check(uids, folder.filePath(QStringLiteral("result_db.txt")));
+  ShowMessage(QStringLiteral("Check End\r\nList : ") + listTime + QStringLiteral("\r\nDB : ") +
+              TestFormMilliseconds(timer));
+}
+
+void TTestForm::EditNewOrder() {
+  TOrder order;
+  order.SetShopKey(Account().ShopKey());
+  RunOrderEditor(order);
+}
+
+void TTestForm::ShowVersionInfo() {
+  // The program file is read once for all twelve items.
+  const QByteArray block = ReadVersionBlock(ProgramInfo().ProgramPath);
+  const TVersionItem items[] = {viCompanyName,      viFileDescription, viFileVersion,
+                                viInternalName,     viLegalCopyright,  viLegalTrademarks,
+                                viOriginalFilename, viProductName,     viProductVersion,
+                                viComments,         viPrivateBuild,    viSpecialBuild};
+  QStringList lines;
+  for (TVersionItem item : items)
+    lines << VersionItemName(item) + QStringLiteral(" : ") + VersionBlockItem(block, item);
   ShowMessage(lines.join(QStringLiteral("\r\n")));
 }
 

@@ -5,8 +5,8 @@
 // reaches it: the navigation hides its button, and the start probe opens it by name.
 //
 // A command's results appear in plain message boxes. Errors are not caught here: they
-// reach the exception router. A button whose screen or dialog nobody registered, or whose
-// command this platform does not offer, stays disabled.
+// reach the exception router. A button whose screen or dialog nobody registered stays
+// disabled.
 
 #include <QList>
 #include <QString>
@@ -26,6 +26,7 @@ namespace pelok {
 
 class TArrangedPanel;
 class TExCalendar;
+class TExGrid;
 class TImageSelectionList;
 class TMenuButton;
 class TMenuButtonPanel;
@@ -43,6 +44,8 @@ class TTestForm : public TBaseChildForm {
   TExCalendar* Calendar() const { return FCalendar; }
   QLabel* FlowPanel1() const { return FFlowPanel1; }
   QAction* ActionTestInfo() const { return FActionTestInfo; }
+  // The grid "Gridの複数ページ" prints, kept off screen.
+  TExGrid* PrintGrid() const { return FPrintGrid; }
 
   // The button of the command code; nullptr when the panel has none.
   TMenuButton* CommandButton(int ACode) const;
@@ -60,6 +63,10 @@ class TTestForm : public TBaseChildForm {
  protected:
   void InitControls() override;
   void AddActions() override;
+  // The title, then the print grid's page of the index below it; one empty page after the
+  // grid's last ends the job.
+  bool PrintPage(QPainter& APainter, int APageIndex) override;
+  void EndPrint(const QSize& APageSize) override;
 
  private:
   void BuildCommands();
@@ -86,6 +93,12 @@ class TTestForm : public TBaseChildForm {
   void InsertDefaultMasters();
   void EditFirstCourseMenu();
   void ParseHotpepperMails();
+  void SelectDefaultMenus();
+  void ShowSlipJson();
+  void EditTestTarget();
+  void CheckMailUids();
+  void EditNewOrder();
+  void ShowVersionInfo();
 
   QTabWidget* FPageControl = nullptr;
   QScrollArea* FScrollBox1 = nullptr;
@@ -97,6 +110,8 @@ class TTestForm : public TBaseChildForm {
   TExCalendar* FCalendar = nullptr;
   QLabel* FFlowPanel1 = nullptr;
   QAction* FActionTestInfo = nullptr;
+  TExGrid* FPrintGrid = nullptr;
+  int FPrintPageCount = 0;
   TShopList FShops;
   TStaffList FStaffs;
   QString FProgramFolder;

@@ -5,22 +5,38 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QImage>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QPrinter>
+#include <QScopeGuard>
 #include <QTabWidget>
+#include <QTest>
 
 #include "databases/accounts.h"
 #include "lib/clock.h"
 #include "lib/datetime.h"
 #include "lib/errors.h"
+#include "lib/fileutils.h"
+#include "lib/mailaccounts.h"
+#include "lib/mails.h"
+#include "lib/menumasters.h"
+#include "lib/menus.h"
 #include "lib/scores.h"
+#include "lib/slips.h"
 #include "tests/support/shellfixture.h"
+#include "tests/support/slipeditordouble.h"
 #include "tests/support/uidoubles.h"
+#include "tests/support/versionfile.h"
 #include "ui/common/customeroperating.h"
+#include "ui/common/menuselector.h"
+#include "ui/common/namededitors.h"
+#include "ui/controls/exgrid.h"
 #include "ui/controls/expanels.h"
 #include "ui/shell/shellregistration.h"
+#include "ui/shell/systeminfoform.h"
 #include "ui/toolkit/dialogregistry.h"
 
 namespace pelok {
@@ -34,6 +50,36 @@ class TTestFormOperationDlg : public TBaseDialog, public TCustomerOperating {
   void SetCustomerKey(const QString& AValue) override { Key = AValue; }
   TCustomerSelectResult ExecuteOperation() override { return csrVisit; }
   static inline QString Key;
+};
+
+// The target editor of the masters as the bench sees it: it keeps what it was handed, sets
+// the month's total sales and a memo, and closes with OK.
+class TTestFormTargetEditor : public TBaseDialog, public TTargetEditorDialog {
+ public:
+  using TBaseDialog::TBaseDialog;
+  void SetTarget(TTarget* ATarget) override { Target = ATarget; }
+  bool Execute() override {
+    Name = Target->Name();
+    Target->FindItem("totalSales")->SetValue(156000);
+    Target->SetMemo("メモ");
+    return true;
+  }
+  TTarget* Target = nullptr;
+  QString Name;
+};
+
+// The purchase order editor as the bench sees it: it notes the order's shop and whether
+// the order is new, and is cancelled.
+class TTestFormOrderEditor : public TBaseDialog, public TOrderEditorDialog {
+ public:
+  using TBaseDialog::TBaseDialog;
+  void SetOrder(TOrder* AOrder) override {
+    ShopKey = AOrder->ShopKey();
+    New = AOrder->ID() == 0 && AOrder->Items().Count() == 0;
+  }
+  bool Execute() override { return false; }
+  QString ShopKey;
+  bool New = false;
 };
 
 class TestFormTest : public test::TShellTest {
@@ -65,13 +111,14 @@ TEST_F(TestFormTest, OpensByNameWithItsPagesAndDisablesCommandsWithoutTheirScree
   QApplication::processEvents();
   test::SaveScreenshot(MainForm(), "testform.png");
 
-  // The HTML totals screens are not registered in this fixture: their buttons wait.
-  ASSERT_NE(form->CommandButton(101), nullptr);
-  EXPECT_FALSE(form->CommandButton(101)->isEnabled());
-  EXPECT_TRUE(form->CommandButton(110)->isEnabled());
-  // Nor is the course menu editor's dialog; a command the platform does not run stays off.
-  EXPECT_FALSE(form->CommandButton(105)->isEnabled());
-  EXPECT_FALSE(form->CommandButton(1200)->isEnabled());
+  // Only the commands whose screen or dialog this fixture does not register wait: the HTML
+  // totals, the workshops, and the editors of the other folders.
+  QList<int> disabled;
+  for (TMenuButtonCategory* category : form->MenuPanel()->Categories())
+    for (TMenuButton* button : category->Buttons())
+      if (!button->isEnabled()) disabled << button->objectName().mid(10).toInt();
+  std::sort(disabled.begin(), disabled.end());
+  EXPECT_EQ(disabled, QList<int>({18, 68, 69, 101, 102, 103, 105, 107, 109}));
 }
 
 TEST_F(TestFormTest, ATotalsButtonOpensItsScreenOnceRegistered) {
@@ -211,6 +258,28 @@ TEST_F(TestFormTest, PrintCommandsDrawAPageOnTheProgramsPrinter) {
   EXPECT_TRUE(FBoxes.Boxes()[0].Text.startsWith("Meta W=")) << FBoxes.Boxes()[0].Text.toStdString();
   EXPECT_TRUE(FBoxes.Boxes()[1].Text.startsWith("Meta Canvas Rect=(0, 0, "))
       << FBoxes.Boxes()[1].Text.toStdString();
+
+  // The grid's pages through the print dialog, each under the title, then one empty page.
+  const QString file = QDir(FFolder.path()).filePath("grid.pdf");
+  printers.PdfPrinter->setOutputFileName(file);
+  FModals.Expect([](QDialog& ADialog) {
+    QTest::mouseClick(static_cast<TBaseDialog&>(ADialog).ButtonOK(), Qt::LeftButton);
+    return int(mrNone);
+  });
+  FBoxes.Expect(mrOk);
+  const int jobs = printers.Jobs;
+  form->RunTestCommand(11, "Gridの複数ページ");
+  EXPECT_EQ(printers.Jobs, jobs + 1);
+  ASSERT_EQ(FBoxes.Boxes().size(), 3u);
+  const QStringList counts = FBoxes.Boxes()[2].Text.split("\r\n");
+  ASSERT_EQ(counts.size(), 2);
+  const int pages = counts[0].section(':', 1).toInt();
+  const int rows = counts[1].section(':', 1).toInt();
+  // 50 rows do not fit one page; every page repeats the fixed row.
+  EXPECT_GE(pages, 2) << counts[0].toStdString();
+  EXPECT_GE((rows - 1) * pages, 49) << counts[1].toStdString();
+  EXPECT_EQ(test::PdfPageCount(file), pages + 1);
+  EXPECT_EQ(form->PrintGrid()->PrintPageCount(), 0);
 }
 
 // The slip commands: an unknown slip key is named, nothing is written; the technique
@@ -244,6 +313,186 @@ TEST_F(TestFormTest, SlipCommandsNameAMissingSlipAndListTheTechniqueTypes) {
   EXPECT_TRUE(scores[0].startsWith(ScoreItemDefs[0].Name.toString() + "="))
       << scores[0].toStdString();
   EXPECT_TRUE(scores[0].endsWith(")"));
+}
+
+// The target and purchase order commands run the editors of the masters by name: the own
+// shop's target for 2018-11 is listed after OK, item by item; the order is a new one.
+TEST_F(TestFormTest, TargetAndOrderCommandsRunTheRegisteredEditors) {
+  DialogRegistry().Register<TTestFormTargetEditor>(TargetEditorClassName());
+  DialogRegistry().Register<TTestFormOrderEditor>(OrderEditorClassName());
+  const auto unregister = qScopeGuard([] {
+    DialogRegistry().Unregister(TargetEditorClassName());
+    DialogRegistry().Unregister(OrderEditorClassName());
+  });
+  TTestForm* form = Open();
+  ASSERT_NE(form, nullptr);
+  ASSERT_TRUE(form->CommandButton(68)->isEnabled());
+  ASSERT_TRUE(form->CommandButton(18)->isEnabled());
+  const QString shop = Context().Account()->ShopKey();
+
+  FBoxes.Expect(mrOk);
+  form->RunTestCommand(68, "目標テスト");
+  auto& target =
+      static_cast<TTestFormTargetEditor&>(DialogRegistry().Dialog(TargetEditorClassName()));
+  EXPECT_EQ(target.Name, "テストな店舗の11月の目標です");
+  ASSERT_EQ(FBoxes.Boxes().size(), 1u);
+  const QStringList lines = FBoxes.Boxes()[0].Text.split("\r\n");
+  ASSERT_EQ(lines.size(), TTarget(shop, QString(), 2018, 11).Items().Count() + 2);
+  EXPECT_EQ(lines.front(), shop + " Y=2018 M=11");
+  EXPECT_EQ(lines.back(), "メモ");
+  EXPECT_EQ(lines.filter("(totalSales) : ").size(), 1) << FBoxes.Boxes()[0].Text.toStdString();
+  EXPECT_TRUE(lines.filter("(totalSales) : ").value(0).contains("156"));
+
+  form->RunTestCommand(18, "注文書");
+  auto& order = static_cast<TTestFormOrderEditor&>(DialogRegistry().Dialog(OrderEditorClassName()));
+  EXPECT_EQ(order.ShopKey, shop);
+  EXPECT_TRUE(order.New);
+  EXPECT_EQ(FBoxes.Boxes().size(), 1u);
+}
+
+// A slip's JSON as the program writes it opens read-only in the slip editor, which is
+// editable again afterwards; a file that holds no slip raises.
+TEST_F(TestFormTest, SlipJsonOpensReadOnlyInTheSlipEditor) {
+  DialogRegistry().Register<test::TSlipEditorDouble>(SlipEditorClassName());
+  const auto unregister = qScopeGuard([] { DialogRegistry().Unregister(SlipEditorClassName()); });
+  TTestForm* form = Open();
+  ASSERT_NE(form, nullptr);
+  ASSERT_TRUE(form->CommandButton(69)->isEnabled());
+  TSlip written;
+  written.SetKey("12_1_77");
+  written.SetShopKey("12_1");
+  written.Customer().SetFamilyName("山田");
+  const QString file = QDir(FFolder.path()).filePath("slip.json");
+  SaveTextToFile(written.ToJsonString(), file);
+  const auto choose = [this](const QString& AFile) {
+    FModals.Expect([AFile](QDialog& ADialog) {
+      auto* edit = dynamic_cast<QFileDialog&>(ADialog).findChild<QLineEdit*>("fileNameEdit");
+      if (!edit) return int(mrCancel);
+      edit->setText(AFile);
+      return int(mrOk);
+    });
+  };
+  auto& editor =
+      static_cast<test::TSlipEditorDouble&>(DialogRegistry().Dialog(SlipEditorClassName()));
+  choose(file);
+  bool readOnly = false;
+  QString key, customer;
+  FModals.Expect([&](QDialog&) {
+    readOnly = editor.ReadOnly();
+    key = editor.Slip->Key();
+    customer = editor.Slip->Customer().FamilyName();
+    return int(mrCancel);
+  });
+  form->RunTestCommand(69, "JSON読み込み");
+  ASSERT_EQ(FModals.Runs(), 2);
+  EXPECT_TRUE(readOnly);
+  EXPECT_EQ(key, "12_1_77");
+  EXPECT_EQ(customer, "山田");
+  EXPECT_FALSE(editor.ReadOnly());
+
+  SaveTextToFile("no slip", file);
+  choose(file);
+  EXPECT_THROW(form->RunTestCommand(69, "JSON読み込み"), EConvertError);
+}
+
+// The menu table offers every menu of the company on the sheet "全てのメニュー" and lists
+// the menus picked.
+TEST_F(TestFormTest, DefaultMenuTableListsThePickedMenus) {
+  TService service;
+  service.SetName("美容");
+  FDb->SaveMaster(&service);
+  TMenuCategory category;
+  category.SetName("カット");
+  category.SetServiceKey(service.Key());
+  category.SetMenuKind(mkTech);
+  FDb->SaveMaster(&category);
+  for (const char* name : {"カットA", "カットB"}) {
+    TSaleMenu menu(mkTech);
+    menu.SetName(name);
+    menu.SetCategoryKey(category.Key());
+    menu.SetUsages({muSale});
+    FDb->SaveSaleMenu(&menu);
+  }
+  TTestForm* form = Open();
+  ASSERT_NE(form, nullptr);
+  FModals.Expect([](QDialog& ADialog) {
+    auto& selector = dynamic_cast<TMenuSelector&>(ADialog);
+    QApplication::processEvents();
+    EXPECT_EQ(selector.MenuSheet()->Name(), "全てのメニュー");
+    EXPECT_EQ(selector.MenuSheet()->Menus().Count(), 2);
+    TExGrid& grid = *selector.GridMenu();
+    for (int row = 1; row < grid.RowCount(); ++row)
+      if (selector.RowMenu(row)) {
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.CellRect(1, row).center());
+      }
+    selector.ButtonOK()->click();
+    return int(mrNone);
+  });
+  FBoxes.Expect(mrOk);
+  form->RunTestCommand(16, "デフォルトメニュー表");
+  ASSERT_EQ(FBoxes.Boxes().size(), 1u);
+  EXPECT_EQ(FBoxes.Boxes()[0].Text, "カットA\r\nカットB");
+}
+
+// The UID check reads the list beside the program (sorted, without duplicates), adds 500
+// probes and writes each lookup in the list and in the first account's stored UIDs.
+TEST_F(TestFormTest, MailUidCheckWritesTheLookupsOfTheListAndOfTheStoredUids) {
+  TTestForm* form = Open();
+  ASSERT_NE(form, nullptr);
+  // Without the list the command stops before it shows anything.
+  EXPECT_THROW(form->RunTestCommand(15, "メールUID検索テスト"), EInOutError);
+  EXPECT_TRUE(FBoxes.Boxes().empty());
+
+  TMailAccount account;
+  account.SetName("受付");
+  FDb->SaveMaster(&account);
+  TMail mail;
+  mail.SetAccountKey(account.Key());
+  mail.SetMessageId("m1@example.jp");
+  mail.SetUID("UID_A");
+  mail.SetStatus(msReceived);
+  FDb->SaveMail(mail);
+  const QDir folder(FFolder.path());
+  SaveTextToFile("UID_B\r\nUID_A\r\nUID_B", folder.filePath("received_mail.list"));
+  FBoxes.Expect(mrOk);
+  FBoxes.Expect(mrOk);
+  form->RunTestCommand(15, "メールUID検索テスト");
+  ASSERT_EQ(FBoxes.Boxes().size(), 2u);
+  EXPECT_EQ(FBoxes.Boxes()[0].Text, "list file loaded:2 件のデータ");
+  EXPECT_TRUE(FBoxes.Boxes()[1].Text.startsWith("Check End\r\nList : "))
+      << FBoxes.Boxes()[1].Text.toStdString();
+  EXPECT_TRUE(FBoxes.Boxes()[1].Text.contains("[ms]\r\nDB : "));
+
+  const QStringList list =
+      LoadTextFromFile(folder.filePath("result_list.txt")).split("\r\n", Qt::SkipEmptyParts);
+  ASSERT_EQ(list.size(), 502);
+  EXPECT_EQ(list[0], "UID_A : found");
+  EXPECT_EQ(list[2], "CHECK_0001 : not found");
+  EXPECT_EQ(list[501], "CHECK_0500 : not found");
+  const QStringList db =
+      LoadTextFromFile(folder.filePath("result_db.txt")).split("\r\n", Qt::SkipEmptyParts);
+  ASSERT_EQ(db.size(), 502);
+  EXPECT_EQ(db[0], "UID_A : found");
+  EXPECT_EQ(db[1], "UID_B : not found");
+}
+
+// The twelve version items of the program file, one a line; those the block lacks empty.
+TEST_F(TestFormTest, ResourceInfoListsTheTwelveVersionItems) {
+  const TProgramInfo saved = ProgramInfo();
+  const auto restore = qScopeGuard([&] { ProgramInfo() = saved; });
+  ProgramInfo().ProgramPath = QDir(FFolder.path()).filePath("pelok");
+  test::WriteVersionedProgram(ProgramInfo().ProgramPath,
+                              {{"CompanyName", "サロンシステム"}, {"ProductVersion", "2.1.50"}});
+  TTestForm* form = Open();
+  ASSERT_NE(form, nullptr);
+  FBoxes.Expect(mrOk);
+  form->RunTestCommand(1200, "リソース情報");
+  ASSERT_EQ(FBoxes.Boxes().size(), 1u);
+  EXPECT_EQ(FBoxes.Boxes()[0].Text.split("\r\n"),
+            QStringList({"CompanyName : サロンシステム", "FileDescription : ", "FileVersion : ",
+                         "InternalName : ", "LegalCopyright : ", "LegalTrademarks : ",
+                         "OriginalFilename : ", "ProductName : ", "ProductVersion : 2.1.50",
+                         "Comments : ", "PrivateBuild : ", "SpecialBuild : "}));
 }
 
 TEST_F(TestFormTest, CustomerOperationRunsTheRegisteredDialogOnTheOwnShopsFirstCustomer) {

@@ -42,15 +42,43 @@ QString TSlipDatabase::CreateCustomerRankingTable(const QString& AShopKey, const
     for (const char* suffix : {"WithoutTax", "WithTax"})
       sales << QStringLiteral("SUM(slip.%1Sales%2) AS %1Sales%2")
                    .arg(QLatin1String(kind), QLatin1String(suffix));
+  // The figures of the slips, one row per customer key.
+  const QStringList figures{
+      QStringLiteral("visitCount"),           QStringLiteral("techVisitCount"),
+      QStringLiteral("itemVisitCount"),       QStringLiteral("itemCount"),
+      QStringLiteral("techSalesWithoutTax"),  QStringLiteral("techSalesWithTax"),
+      QStringLiteral("itemSalesWithoutTax"),  QStringLiteral("itemSalesWithTax"),
+      QStringLiteral("totalSalesWithoutTax"), QStringLiteral("totalSalesWithTax"),
+      QStringLiteral("namedCount"),           QStringLiteral("namedSalesWithoutTax"),
+      QStringLiteral("namedSalesWithTax"),    QStringLiteral("techAvgWithoutTax"),
+      QStringLiteral("techAvgWithTax"),       QStringLiteral("totalAvgWithoutTax"),
+      QStringLiteral("totalAvgWithTax"),      QStringLiteral("cycle"),
+      QStringLiteral("lastVisitDate")};
+  // All shops read the period from the date key that holds every column of the figures;
+  // one shop from its totals key.
+  const QString index =
+      AShopKey.isEmpty() ? QStringLiteral("idx_date_customer_totals") : SlipTotalsIndex(AShopKey);
   ExecSQL(QStringLiteral("DROP TABLE IF EXISTS ") + table);
-  // Customer sexuality 0 is male and 1 female; an unknown sex (-1) shows no text.
+  // The slips are summed per customer first, from the key alone, and each customer's rows
+  // are then joined once: joined slip by slip, every slip read its whole row and its
+  // customer's rows, and the groups of wide rows spilled to disk. The sums are grouped by
+  // sorting, as a grouping table of every customer does not fit in memory either. The table
+  // keeps the customers in key order, the order of the unsorted ranking.
   ExecSQL(
       QStringLiteral("CREATE TEMPORARY TABLE ") + table +
           QStringLiteral(
-              " SELECT slip.customerKey,MAX(CONCAT(IFNULL(customer.familyName,''),' ',"
-              "IFNULL(customer.firstName,''))) AS customerName,MAX(shop.name) AS shopName,"
-              "SUM(slip.isValid) AS visitCount,SUM(slip.isTech) AS techVisitCount,"
-              "SUM(slip.isItem) AS itemVisitCount,SUM(slip.itemCount) AS itemCount,") +
+              " SELECT STRAIGHT_JOIN v.customerKey,CONCAT(IFNULL(customer.familyName,''),' ',"
+              "IFNULL(customer.firstName,'')) AS customerName,shop.name AS shopName,v.") +
+          figures.join(QStringLiteral(",v.")) +
+          // Customer sexuality 0 is male and 1 female; an unknown sex (-1) shows no text.
+          QStringLiteral(
+              ",CASE customer.sexuality WHEN 0 THEN '男性' WHEN 1 THEN '女性' ELSE '' END AS "
+              "sexuality,master.name AS `rank`,customer_summary.lastDate,"
+              "customer_summary.lastStaffKey,IF(customer.birthday>'1900-01-01',TIMESTAMPDIFF("
+              "YEAR,customer.birthday,:TODAY),0) AS age FROM (SELECT SQL_BIG_RESULT "
+              "slip.customerKey,SUM(slip.isValid) AS visitCount,SUM(slip.isTech) AS "
+              "techVisitCount,SUM(slip.isItem) AS itemVisitCount,SUM(slip.itemCount) AS "
+              "itemCount,") +
           sales.join(QLatin1Char(',')) +
           QStringLiteral(
               ",SUM(slip.isNamed) AS namedCount,SUM(IF(slip.isNamed=1,slip.techSalesWithoutTax,0)) "
@@ -59,21 +87,16 @@ QString TSlipDatabase::CreateCustomerRankingTable(const QString& AShopKey, const
               "AVG(slip.techSalesWithTax) AS techAvgWithTax,AVG(slip.totalSalesWithoutTax) AS "
               "totalAvgWithoutTax,AVG(slip.totalSalesWithTax) AS totalAvgWithTax,"
               "DATEDIFF(MAX(slip.date),MIN(slip.date))/NULLIF(SUM(slip.isValid)-1,0) AS cycle,"
-              "MAX(slip.date) AS lastVisitDate,CASE MAX(customer.sexuality) WHEN 0 THEN '男性' "
-              "WHEN 1 THEN '女性' ELSE '' END AS sexuality,MAX(master.name) AS `rank`,"
-              "MAX(customer_summary.lastDate) AS lastDate,MAX(customer_summary.lastStaffKey) AS "
-              "lastStaffKey,IF(MAX(customer.birthday)>'1900-01-01',TIMESTAMPDIFF(YEAR,"
-              "MAX(customer.birthday),:TODAY),0) AS age FROM slip FORCE INDEX (") +
-          SlipTotalsIndex(AShopKey) +
-          QStringLiteral(
-              ") JOIN customer ON slip.customerKey=customer.customerKey LEFT OUTER JOIN master ON "
-              "(customer.rankKey=master.masterKey) LEFT OUTER JOIN customer_summary ON "
-              "(customer.customerKey=customer_summary.customerKey) JOIN shop ON "
-              "customer.managedShopKey=shop.shopKey WHERE slip.deleted=0 AND "
-              "customer.customerType>0 AND slip.date BETWEEN :START AND :END") +
+              "MAX(slip.date) AS lastVisitDate FROM slip FORCE INDEX (") +
+          index + QStringLiteral(") WHERE slip.deleted=0 AND slip.date BETWEEN :START AND :END") +
           conditions +
           QStringLiteral(" AND slip.customerKey<>'' AND slip.isPaid=1 AND slip.companyID=") + c +
-          QStringLiteral(" GROUP BY slip.customerKey"),
+          QStringLiteral(
+              " GROUP BY slip.customerKey) v JOIN customer ON v.customerKey=customer.customerKey "
+              "LEFT OUTER JOIN master ON (customer.rankKey=master.masterKey) LEFT OUTER JOIN "
+              "customer_summary ON (customer.customerKey=customer_summary.customerKey) JOIN shop "
+              "ON customer.managedShopKey=shop.shopKey WHERE customer.customerType>0 ORDER BY "
+              "v.customerKey"),
       params);
   return table;
 }

@@ -626,6 +626,17 @@ QList<TUpgradeStep> MakeSteps() {
        {AlterMissing("cash", {Index("idx_shopKey_kind_date", "(shopKey, cashKind, deleted, date)")},
                      "テーブル「cash」にインデックスを追加しました")},
        Uncounted},
+      // The customer ranking of all shops sums a period's slips per customer from one key
+      // that holds every column it reads.
+      {{NoIndex("slip", "idx_date_customer_totals")},
+       {AlterMissing("slip",
+                     {Index("idx_date_customer_totals",
+                            "(date, companyID, deleted, isPaid, customerKey, staffKey, isValid, "
+                            "isTech, isItem, isNamed, itemCount, techSalesWithoutTax, "
+                            "techSalesWithTax, itemSalesWithoutTax, itemSalesWithTax, "
+                            "totalSalesWithoutTax, totalSalesWithTax)")},
+                     "テーブル「slip」にインデックスを追加しました")},
+       Uncounted},
   };
   // The synchronisation tool finds each site's newest row of a table from one key.
   // The time-card backup is made LIKE timecard_legacy in a fresh database, with its keys.

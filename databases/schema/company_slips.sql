@@ -193,6 +193,10 @@ CREATE TABLE IF NOT EXISTS slip (
   INDEX idx_shopKey_ym_sales (shopKey, ym, deleted, isPaid, y, date, generationKey, sexuality,
     isValid, techSalesWithoutTax, techSalesWithTax, itemSalesWithoutTax, itemSalesWithTax,
     totalSalesWithoutTax, totalSalesWithTax),
+  -- the customer ranking of all shops sums a period's slips per customer from the key alone
+  INDEX idx_date_customer_totals (date, companyID, deleted, isPaid, customerKey, staffKey,
+    isValid, isTech, isItem, isNamed, itemCount, techSalesWithoutTax, techSalesWithTax,
+    itemSalesWithoutTax, itemSalesWithTax, totalSalesWithoutTax, totalSalesWithTax),
   -- monthly totals, return rates and targets select by year-month
   INDEX idx_ym (ym),
   -- the staff ranking's return rates of a month, per staff member, from the key alone

@@ -330,6 +330,116 @@ TEST_F(RankingStorageTest, CustomerRankingOfRegisteredCustomers) {
   EXPECT_EQ(Rows("SELECT COUNT(*) FROM temp_customer_ranking"), "0");
 }
 
+// The table holds what the plain join of every slip with its customer gives, row for row in
+// customer order and column for column with the same types, in every scope. Left out: a
+// customer whose managing shop is gone, deleted and unpaid slips, slips without a customer.
+TEST_F(RankingStorageTest, CustomerRankingEqualsThePlainJoin) {
+  test::TPinnedClock clock(EncodeDate(2024, 6, 1));
+  Exec(
+      "INSERT INTO customer(customerKey,managedShopKey,familyName,firstName,customerType,"
+      "sexuality,birthday,rankKey,deleted) VALUES ('C3','99_9','閉店','客',1,0,NULL,'',0),"
+      "('C4','12_2','木村',NULL,1,0,'2000-06-02','RANK_12_1',0)");
+  const auto visit = [&](const char* AKey, const char* AShop, const char* ADate, const char* AStaff,
+                         int ATech, const char* ACustomer, int APaid = 1, int ADeleted = 0) {
+    TTotalsSlip slip{AKey, AShop, ADate, AStaff, "VTN", ATech, 100, 0};
+    slip.CustomerKey = ACustomer;
+    slip.Paid = APaid;
+    slip.Deleted = ADeleted;
+    AddSlip(slip, false);
+  };
+  visit("12_2_21", "12_2", "2024-05-02", "S2", 700, "C3");
+  visit("12_2_22", "12_2", "2024-05-03", "S2", 800, "C4");
+  visit("12_1_21", "12_1", "2024-05-30", "S2", 900, "C4");
+  visit("12_1_22", "12_1", "2024-05-31", "S2", 1100, "C2");
+  visit("12_1_23", "12_1", "2024-05-12", "S1", 5000, "C1", 0);
+  visit("12_1_24", "12_1", "2024-05-13", "S1", 5000, "C1", 1, 1);
+  visit("12_1_25", "12_1", "2024-05-14", "S2", 5000, "");
+
+  const struct {
+    const char* Shop;
+    const char* Staff;
+    int Rows;
+  } scopes[] = {{"", "", 3},   {"12_1", "", 3},   {"12_2", "", 3},  {"", "S1", 2},
+                {"", "S2", 2}, {"12_2", "S2", 1}, {"12_1", "S3", 0}};
+  // Each column's name and type (the name of a customer is never NULL now, as it comes from
+  // the customer's row and not from a group's maximum).
+  const auto types = [&](const char* ATable) {
+    const TQueryResult columns = FDb->Select(QString("SHOW COLUMNS FROM ") + ATable);
+    QStringList lines;
+    for (int row = 0; row < columns.RecordCount(); ++row)
+      lines << columns.Text(row, 0) + ' ' + columns.Text(row, 1);
+    return lines.join(", ").toStdString();
+  };
+  for (const auto& scope : scopes) {
+    SCOPED_TRACE(std::string(scope.Shop) + "/" + scope.Staff);
+    QString filter;
+    if (*scope.Staff) filter += QString(" AND slip.staffKey='%1'").arg(scope.Staff);
+    if (*scope.Shop) filter += QString(" AND slip.shopKey='%1'").arg(scope.Shop);
+    // On the slip database's connection, beside the table it builds.
+    FDb->ExecSQL("DROP TEMPORARY TABLE IF EXISTS plain_ranking");
+    FDb->ExecSQL(
+        "CREATE TEMPORARY TABLE plain_ranking SELECT slip.customerKey,MAX(CONCAT(IFNULL("
+        "customer.familyName,''),' ',IFNULL(customer.firstName,''))) AS customerName,"
+        "MAX(shop.name) AS shopName,SUM(slip.isValid) AS visitCount,SUM(slip.isTech) AS "
+        "techVisitCount,SUM(slip.isItem) AS itemVisitCount,SUM(slip.itemCount) AS itemCount,"
+        "SUM(slip.techSalesWithoutTax) AS techSalesWithoutTax,SUM(slip.techSalesWithTax) AS "
+        "techSalesWithTax,SUM(slip.itemSalesWithoutTax) AS itemSalesWithoutTax,"
+        "SUM(slip.itemSalesWithTax) AS itemSalesWithTax,SUM(slip.totalSalesWithoutTax) AS "
+        "totalSalesWithoutTax,SUM(slip.totalSalesWithTax) AS totalSalesWithTax,"
+        "SUM(slip.isNamed) AS namedCount,SUM(IF(slip.isNamed=1,slip.techSalesWithoutTax,0)) AS "
+        "namedSalesWithoutTax,SUM(IF(slip.isNamed=1,slip.techSalesWithTax,0)) AS "
+        "namedSalesWithTax,AVG(slip.techSalesWithoutTax) AS techAvgWithoutTax,"
+        "AVG(slip.techSalesWithTax) AS techAvgWithTax,AVG(slip.totalSalesWithoutTax) AS "
+        "totalAvgWithoutTax,AVG(slip.totalSalesWithTax) AS totalAvgWithTax,"
+        "DATEDIFF(MAX(slip.date),MIN(slip.date))/NULLIF(SUM(slip.isValid)-1,0) AS cycle,"
+        "MAX(slip.date) AS lastVisitDate,CASE MAX(customer.sexuality) WHEN 0 THEN '男性' WHEN 1 "
+        "THEN '女性' ELSE '' END AS sexuality,MAX(master.name) AS `rank`,"
+        "MAX(customer_summary.lastDate) AS lastDate,MAX(customer_summary.lastStaffKey) AS "
+        "lastStaffKey,IF(MAX(customer.birthday)>'1900-01-01',TIMESTAMPDIFF(YEAR,"
+        "MAX(customer.birthday),'2024-06-01'),0) AS age FROM slip,customer LEFT OUTER JOIN "
+        "master ON (customer.rankKey=master.masterKey) LEFT OUTER JOIN customer_summary ON "
+        "(customer.customerKey=customer_summary.customerKey),shop WHERE slip.deleted=0 AND "
+        "customer.customerType>0 AND slip.customerKey=customer.customerKey AND "
+        "customer.managedShopKey=shop.shopKey AND slip.date BETWEEN '2024-05-01' AND "
+        "'2024-05-31'" +
+        filter +
+        " AND slip.customerKey<>'' AND slip.isPaid=1 AND slip.companyID=12 GROUP BY "
+        "slip.customerKey ORDER BY slip.customerKey");
+    FDb->CreateCustomerRankingTable(scope.Shop, scope.Staff, EncodeDate(2024, 5, 1),
+                                    EncodeDate(2024, 5, 31));
+    const QString plain = Rows("SELECT * FROM plain_ranking");
+    EXPECT_EQ(Rows("SELECT * FROM temp_customer_ranking").toStdString(), plain.toStdString());
+    EXPECT_EQ(plain.isEmpty() ? 0 : plain.count(" | ") + 1, scope.Rows);
+    EXPECT_EQ(types("temp_customer_ranking"), types("plain_ranking"));
+  }
+
+  // All shops sum the slips from a key that holds every column the sums read, grouped by
+  // sorting, not through a grouping table.
+  QStringList statements;
+  FDb->Connection()->SetStatementHook([&](const TSeamEvent& AEvent) {
+    if (AEvent.Point == spBeforeStatement) statements.append(AEvent.Statement);
+  });
+  FDb->CreateCustomerRankingTable("", "S1", EncodeDate(2024, 5, 1), EncodeDate(2024, 5, 31));
+  FDb->Connection()->SetStatementHook(nullptr);
+  ASSERT_EQ(statements.size(), 2);
+  const QString select = statements[1].mid(statements[1].indexOf(" SELECT "));
+  const TQueryResult plan = FDb->SelectAll("EXPLAIN " + ComposeSql(select, {{"START", "2024-05-01"},
+                                                                            {"END", "2024-05-31"},
+                                                                            {"TODAY", "2024-06-01"},
+                                                                            {"STAFF", "S1"}}))
+                                .first();
+  bool read = false;
+  for (int row = 0; row < plan.RecordCount(); ++row) {
+    if (plan.Text(row, plan.FieldIndex("table")) != "slip") continue;
+    read = true;
+    EXPECT_EQ(plan.Text(row, plan.FieldIndex("key")), "idx_date_customer_totals");
+    const QStringList extra = plan.Text(row, plan.FieldIndex("Extra")).split("; ");
+    EXPECT_TRUE(extra.contains("Using index")) << extra.join("; ").toStdString();
+    EXPECT_FALSE(extra.contains("Using temporary")) << extra.join("; ").toStdString();
+  }
+  EXPECT_TRUE(read);
+}
+
 TEST_F(RankingStorageTest, ReturnRateRowsEqualThoseOfTheSelfJoin) {
   EXPECT_EQ(FDb->CreateReturnRateTable("12_1", 202401, 202405, ""), "temp_returnrate");
   const QString expected = Rows(

@@ -213,7 +213,7 @@ void TCustomerRankingForm::RefreshData() {
 }
 
 QString TCustomerRankingForm::DisplayValue(const TQueryResult& ARows, int ARow, int AField,
-                                           int AIndex) const {
+                                           int AIndex, QHash<QString, QString>& ADates) const {
   if (AIndex < 0 || ARows.IsNull(ARow, AIndex)) return QString();
   switch (CustomerRankingFields[AField].Type) {
     case rftInteger:
@@ -221,8 +221,15 @@ QString TCustomerRankingForm::DisplayValue(const TQueryResult& ARows, int ARow, 
     case rftDecimal:
       return FormatFloat(QStringLiteral("0.0"), ARows.Text(ARow, AIndex).toDouble());
     case rftDate: {
-      const TDateTime date = RankingDate(ARows.Text(ARow, AIndex));
-      return date > 10 ? FormatDateTime(QStringLiteral("yyyy'年'mm'月'dd'日'"), date) : QString();
+      const QString stored = ARows.Text(ARow, AIndex);
+      auto known = ADates.constFind(stored);
+      if (known == ADates.cend()) {
+        const TDateTime date = RankingDate(stored);
+        known = ADates.insert(
+            stored,
+            date > 10 ? FormatDateTime(QStringLiteral("yyyy'年'mm'月'dd'日'"), date) : QString());
+      }
+      return *known;
     }
     case rftStaff: {
       const TStaff* staff = GetStaff(ARows.Text(ARow, AIndex));
@@ -236,16 +243,16 @@ QString TCustomerRankingForm::DisplayValue(const TQueryResult& ARows, int ARow, 
 
 void TCustomerRankingForm::RefreshRanking() {
   FCustomerParams.Clear();
+  FCustomerParamsMade = false;
+  FRankingRows = TQueryResult();
   if (FRankingTableName.isEmpty()) return;
   const QString column =
       FSortCol > 0 ? FRankingFields.value(FSortCol).section(QLatin1Char('='), 1) : QString();
-  const TQueryResult rows = LoadCustomerRanking(Database(), FRankingTableName, column, FSortDesc);
+  FRankingRows = LoadCustomerRanking(Database(), FRankingTableName, column, FSortDesc);
+  const TQueryResult& rows = FRankingRows;
   const int count = rows.RecordCount();
   FGrid->SetRowCount(std::max(count + 1, 2));
   for (int col = 0; col < CustomerRankingFieldCount; ++col) FGrid->SetCells(col, 1, QString());
-  const int keyCol = rows.FieldIndex(QStringLiteral("customerKey"));
-  const int lastDateCol = rows.FieldIndex(QStringLiteral("lastDate"));
-  const int lastStaffCol = rows.FieldIndex(QStringLiteral("lastStaffKey"));
   // Each field's column of the result, found once for all rows.
   QList<int> fieldIndexes(CustomerRankingFieldCount, -1);
   for (int field = 1; field < CustomerRankingFieldCount; ++field)
@@ -261,13 +268,27 @@ void TCustomerRankingForm::RefreshRanking() {
     widths[ACol] = std::max(widths[ACol], metrics.horizontalAdvance(AText) + 24);
   };
   for (int col = 3; col < CustomerRankingFieldCount; ++col) measure(col, FGrid->Cells(col, 0));
+  QHash<QString, QString> dates;
   for (int i = 0; i < count; ++i) {
     QStringList cells{QString::number(i + 1)};
     for (int field = 1; field < CustomerRankingFieldCount; ++field) {
-      cells << DisplayValue(rows, i, field, fieldIndexes[field]);
+      cells << DisplayValue(rows, i, field, fieldIndexes[field], dates);
       measure(field, cells.constLast());
     }
     FGrid->SetRows(i + 1, cells);
+  }
+  for (int col = 3; col < CustomerRankingFieldCount; ++col)
+    if (FGrid->ColWidths(col) != 0) FGrid->SetColWidths(col, std::clamp(widths[col], 83, 160));
+}
+
+const TStringList& TCustomerRankingForm::CustomerParams() const {
+  if (FCustomerParamsMade) return FCustomerParams;
+  FCustomerParamsMade = true;
+  const TQueryResult& rows = FRankingRows;
+  const int keyCol = rows.FieldIndex(QStringLiteral("customerKey"));
+  const int lastDateCol = rows.FieldIndex(QStringLiteral("lastDate"));
+  const int lastStaffCol = rows.FieldIndex(QStringLiteral("lastStaffKey"));
+  for (int i = 0; i < rows.RecordCount(); ++i) {
     const TDateTime last = lastDateCol >= 0 ? RankingDate(rows.Text(i, lastDateCol)) : 0;
     TStringList values;
     values.SetValues(QStringLiteral("LastDate"),
@@ -276,8 +297,7 @@ void TCustomerRankingForm::RefreshRanking() {
                      lastStaffCol >= 0 ? rows.Text(i, lastStaffCol) : QString());
     FCustomerParams.Add(rows.Text(i, keyCol) + QLatin1Char('=') + values.CommaText());
   }
-  for (int col = 3; col < CustomerRankingFieldCount; ++col)
-    if (FGrid->ColWidths(col) != 0) FGrid->SetColWidths(col, std::clamp(widths[col], 83, 160));
+  return FCustomerParams;
 }
 
 void TCustomerRankingForm::GridGetCellParam(int ACol, int ARow, TCellParam& AParam) {
@@ -380,7 +400,7 @@ void TCustomerRankingForm::ActionDMExecute() {
   mail.SetDateKind(cikNormal);
   mail.SetName(QStringLiteral("ダイレクトメール"));
   mail.ApplyCustomerKeys(keys);
-  mail.SetCustomerParams(FCustomerParams);
+  mail.SetCustomerParams(CustomerParams());
   const TShop* shop = GetShop(ShopKey());
   mail.SetShopID(shop ? shop->ID() : 0);
   mail.SetShopKey(shop ? ShopKey() : QString());

@@ -4,6 +4,7 @@
 // shop and optionally one staff member. From the ranking the top customers get a direct
 // mail campaign or a new customer rank.
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -33,7 +34,9 @@ class TCustomerRankingForm : public TCustomTotalizationForm {
   const QStringList& RankingFields() const { return FRankingFields; }
   int SortCol() const { return FSortCol; }
   bool SortDesc() const { return FSortDesc; }
-  const TStringList& CustomerParams() const { return FCustomerParams; }
+  // For each customer of the ranking, in its order: key=the comma text of "LastDate" and
+  // "LastStaffKey". Made from the rows read when first asked for after a read.
+  const TStringList& CustomerParams() const;
   const QString& RankingTableName() const { return FRankingTableName; }
 
   // Re-reads the ranking table in the current order.
@@ -57,7 +60,9 @@ class TCustomerRankingForm : public TCustomTotalizationForm {
   void BuildFields();
   void GridGetCellParam(int ACol, int ARow, TCellParam& AParam);
   // The text of field AField in row ARow; AIndex is the field's column of ARows.
-  QString DisplayValue(const TQueryResult& ARows, int ARow, int AField, int AIndex) const;
+  // ADates keeps the texts of the dates shown so far: many customers share a date.
+  QString DisplayValue(const TQueryResult& ARows, int ARow, int AField, int AIndex,
+                       QHash<QString, QString>& ADates) const;
   int DefaultRankingSelection() const;
   // The ranking selection with APurpose; false on cancel.
   bool SelectRanking(TRankingSelectionParam& AParam) const;
@@ -67,7 +72,10 @@ class TCustomerRankingForm : public TCustomTotalizationForm {
   QStringList FRankingFields;  // caption=column
   QStringList FFieldTypes;
   QStringList FHiddenFields;  // captions not shown
-  TStringList FCustomerParams;
+  // The ranking's rows as last read, and the customer parameters made from them.
+  TQueryResult FRankingRows;
+  mutable TStringList FCustomerParams;
+  mutable bool FCustomerParamsMade = false;
   QString FRankingTableName;
   int FSortCol = 0;
   bool FSortDesc = true;

@@ -1,14 +1,17 @@
 // The HTML daily totals page on the private server (scripts/bench starts one), offscreen:
 // BuildHtml of one shop's month (9,000 slips of 180,000 over 20 shops) beside the bare
 // side: the page's statements, captured once with their values put in, sent over a plain
-// Connector/C connection, and the same bytes written to a file. The page load that follows
-// a refresh is reported on its own. PELOK_BENCH_SLIPS sets the month's slips.
+// Connector/C connection, and the same bytes written to a file the way the screen writes
+// its page (whole or not at all: a temporary file synced to disk, then renamed). The page
+// load that follows a refresh is reported on its own. PELOK_BENCH_SLIPS sets the month's
+// slips.
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QSaveFile>
 #include <QTest>
 #include <cstdio>
 
@@ -122,8 +125,11 @@ void RegisterAll() {
         const QString fileName = QDir::temp().filePath(QStringLiteral("pelok_bench_daily.html"));
         for (auto _ : AState) {
           for (const QByteArray& statement : Captured()) server.BareRun(statement);
-          QFile file(fileName);
-          if (file.open(QIODevice::WriteOnly)) file.write(PageBytes());
+          QSaveFile file(fileName);
+          if (file.open(QIODevice::WriteOnly)) {
+            file.write(PageBytes());
+            file.commit();
+          }
         }
         QFile::remove(fileName);
       })

@@ -161,9 +161,7 @@ void BM_AttendanceOverview_Bare(benchmark::State& AState) {
       "SELECT MAX(updateTime) AS updateTime FROM master WHERE masterType='SHIFT'",
       "SELECT kind FROM shop WHERE shopKey='1_1'",
       "SELECT * FROM calendar WHERE calendarKey='CALENDAR_0_0_10' AND date BETWEEN '2024-05-01' "
-      "AND '2024-05-31' AND deleted=0 ORDER BY date,itemID",
-      "SELECT date,name FROM calendar WHERE date BETWEEN '2024-05-01' AND '2024-05-31' AND "
-      "deleted=0"};
+      "AND '2024-05-31' AND deleted=0 ORDER BY date,itemID"};
   for (int i = 0; i < 2; ++i)
     statements << "SELECT setting.value FROM setting WHERE setting.companyID=1 AND "
                   "setting.shopID=1 AND setting.section='TimeCard' AND setting.name='Admin' AND "

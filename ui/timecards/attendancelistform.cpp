@@ -10,6 +10,7 @@
 #include <QSpinBox>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <cmath>
 #include <vector>
 
 #include "databases/applicationsettings.h"
@@ -58,6 +59,23 @@ qint64 CellId(int ACol, int ARow) {
   return (qint64(ARow) << 16) | ACol;
 }
 
+// A master key as the counters hold it, ignoring case. Keys are upper-case ASCII ("SHIFT_1_3")
+// and are kept as they are, shared rather than copied: every cell counts two keys.
+QString FoldedKey(const QString& AKey) {
+  for (const QChar c : AKey)
+    if (c.unicode() >= 0x80 || (c >= QLatin1Char('a') && c <= QLatin1Char('z')))
+      return AKey.toUpper();
+  return AKey;
+}
+
+// A number of days as "0.#日" shows it; whole numbers, by far the most, without taking the
+// format apart.
+QString DaysText(double AValue) {
+  if (AValue == std::floor(AValue) && std::abs(AValue) < 1e9)
+    return QString::number(qint64(AValue)) + QStringLiteral("日");
+  return FormatFloat(QStringLiteral("0.#日"), AValue);
+}
+
 }  // namespace
 
 // --- TTimecardCounts ----------------------------------------------------------------------
@@ -95,7 +113,7 @@ int TTimecardCounts::GetCount(TAttendanceKind AKind, int ADefault) const {
 double TTimecardCounts::GetCount(const QString& AKey, double ADefault) const {
   auto* self = const_cast<TTimecardCounts*>(this);
   const QHash<QString, double>* counter = self->Route(AKey);
-  return counter ? counter->value(AKey.toLower(), ADefault) : ADefault;
+  return counter ? counter->value(FoldedKey(AKey), ADefault) : ADefault;
 }
 
 int TTimecardCounts::GetMinutes(TAttendanceKind AKind, int ADefault) const {
@@ -113,7 +131,7 @@ int TTimecardCounts::Inc(TAttendanceKind AKind) {
 double TTimecardCounts::Inc(const QString& AKey, double AAmount) {
   QHash<QString, double>* counter = Route(AKey);
   if (!counter) return 0;
-  return (*counter)[AKey.toLower()] += AAmount;
+  return (*counter)[FoldedKey(AKey)] += AAmount;
 }
 
 int TTimecardCounts::IncMinutes(TAttendanceKind AKind, int AMinutes) {
@@ -122,8 +140,7 @@ int TTimecardCounts::IncMinutes(TAttendanceKind AKind, int AMinutes) {
 
 // --- TAttendanceListForm ------------------------------------------------------------------
 
-TAttendanceListForm::TAttendanceListForm(QWidget* AParent)
-    : TCustomTotalizationForm(AParent), FNationalHolidays(std::make_unique<TStringList>()) {
+TAttendanceListForm::TAttendanceListForm(QWidget* AParent) : TCustomTotalizationForm(AParent) {
   setObjectName(QStringLiteral("AttendanceListForm"));
   auto* layout = new QVBoxLayout(ClientArea());
   layout->setContentsMargins(4, 4, 4, 4);
@@ -274,19 +291,28 @@ QString TAttendanceListForm::StaffKeyOfRow(int ARow) const {
 
 TLegacyTimeCard* TAttendanceListForm::FindTimeCard(const QString& AStaffKey,
                                                    TDateTime ADate) const {
-  return FCardsByDay.value(TDayKey(AStaffKey, int(ADate)));
+  const auto slot = FStaffSlots.constFind(AStaffKey);
+  const int day = int(ADate) - FFirstDay;
+  if (slot == FStaffSlots.cend() || day < 0 || day >= FDayCount) return nullptr;
+  return FCardSlots[size_t(*slot) * size_t(FDayCount) + size_t(day)];
 }
 
 TLegacySchedule* TAttendanceListForm::FindSchedule(const QString& AStaffKey, TDateTime ADate) {
+  return FindSchedule(AStaffKey, GetStaff(AStaffKey), ADate);
+}
+
+TLegacySchedule* TAttendanceListForm::FindSchedule(const QString& AStaffKey, const TStaff* AStaff,
+                                                   TDateTime ADate) {
   if (TLegacySchedule* found = FSchedulesByDay.value(TDayKey(AStaffKey, int(ADate)))) return found;
   auto plan = std::make_unique<TLegacySchedule>();
   plan->SetSourceKey(AStaffKey);
   plan->SetDate(int(ADate));
-  TStaff* staff = GetStaff(AStaffKey);
-  if (staff && staff->Suspended()) {
+  if (AStaff && AStaff->Suspended()) {
     plan->SetShift(tcsHoliday);
   } else {
-    TShop* shop = ShopKey().isEmpty() ? GetStaffShop(AStaffKey) : GetShop(ShopKey());
+    TShop* shop = !ShopKey().isEmpty() ? GetShop(ShopKey())
+                  : AStaff             ? GetShop(AStaff->ShopKey())
+                                       : nullptr;
     if (shop) {
       TShopDailyData* day = FShopDailiesByDay.value(TDayKey(shop->Key(), int(ADate)));
       if (!day) {
@@ -294,7 +320,7 @@ TLegacySchedule* TAttendanceListForm::FindSchedule(const QString& AStaffKey, TDa
         made->SetShopKey(shop->Key());
         made->SetShopID(shop->ID());
         made->SetDate(int(ADate));
-        const bool national = FNationalHolidays->IndexOfName(DateToStr(ADate)) >= 0;
+        const bool national = GetIsHoliday(ADate) == 2;
         TShopDailyData* def = nullptr;
         if (national && !shop->NationalHolidayAsWeek()) {
           def = shop->GetDailyDefs(sdtHoliday, true);
@@ -490,7 +516,6 @@ void TAttendanceListForm::RefreshData() {
   TPelokDatabase& db = Database();
   const TDateTime start = Term().StartDate();
   const TDateTime end = Term().EndDate();
-  db.GetNationalHolidayList(start, end, *FNationalHolidays);
   db.LoadMasters(QStringLiteral("SHIFT"), FShiftDetails, 0);
   db.LoadMasters(QStringLiteral("SHIFTGROUP"), FShiftDetailGroups, 0);
   db.LoadMasters(QStringLiteral("ATTENDANCE"), FAttendanceDetails, 0);
@@ -539,6 +564,12 @@ void TAttendanceListForm::RefreshData() {
   FGrid->SetCells(1, 1, settings.ShowShopName ? ButtonShop()->text() : QString());
   FCounts.clear();
   FTimeCardList.Clear();
+  FStaffSlots.clear();
+  FCardSlots.clear();
+  FFirstDay = int(start);
+  FDayCount = dayCount;
+  // Sized for every staff member at once and cut to the rows shown afterwards.
+  FGrid->SetRowCount(std::max(3, 2 + Staffs().Count()));
 
   int row = 2;
   for (int i = 0; i < Staffs().Count(); ++i) {
@@ -561,26 +592,34 @@ void TAttendanceListForm::RefreshData() {
       FTrace << line + QStringLiteral(" is not Selected");
       continue;
     }
-    if (row >= FGrid->RowCount()) FGrid->SetRowCount(row + 1);
     FGrid->SetCells(0, row, staff->Key());
     FGrid->SetObjects(0, row, staff);
     FGrid->SetCells(1, row, staff->DisplayName());
     FGrid->SetCells(2, row, staff->RankKey());
     FCounts[staff->Key()].Clear();
+    const int loaded = FTimeCardList.Count();
     db.LoadTimeCardList(staff->Key(), start, end, FTimeCardList, false);
+    // A day with cards in several shops shows its earliest card (by clock-in time, then
+    // shop; of equal ones the first read).
+    const int slot = int(FStaffSlots.size());
+    FStaffSlots.insert(staff->Key(), slot);
+    FCardSlots.resize(size_t(slot + 1) * size_t(dayCount), nullptr);
+    for (int k = loaded; k < FTimeCardList.Count(); ++k) {
+      TLegacyTimeCard* card = FTimeCardList[k];
+      const int day = int(card->Date()) - int(start);
+      if (day < 0 || day >= dayCount) continue;
+      TLegacyTimeCard*& shown = FCardSlots[size_t(slot) * size_t(dayCount) + size_t(day)];
+      if (!shown) {
+        shown = card;
+        continue;
+      }
+      const int in = int(card->InTime());
+      const int shownIn = int(shown->InTime());
+      if (in < shownIn || (in == shownIn && card->ShopID() < shown->ShopID())) shown = card;
+    }
     ++row;
   }
   FGrid->SetRowCount(std::max(3, row));
-  // A day with cards in several shops shows its earliest card.
-  FTimeCardList.Sort([](const TLegacyTimeCard* A, const TLegacyTimeCard* B) {
-    if (int(A->Date()) != int(B->Date())) return int(A->Date()) - int(B->Date());
-    if (A->InTime() != B->InTime()) return int(A->InTime()) - int(B->InTime());
-    return A->ShopID() - B->ShopID();
-  });
-  FCardsByDay.clear();
-  for (int i = FTimeCardList.Count() - 1; i >= 0; --i)
-    FCardsByDay.insert(TDayKey(FTimeCardList[i]->StaffKey(), int(FTimeCardList[i]->Date())),
-                       FTimeCardList[i]);
 
   const TDate today = Date();
   const bool filter = ShiftFilterActive();
@@ -588,8 +627,10 @@ void TAttendanceListForm::RefreshData() {
   struct TStaffRow {
     int Row;
     QString Key;
+    const TStaff* Staff;
     TTimecardCounts* Counts;
     TDateTime Last;
+    TLegacyTimeCard* const* Cards;  // by day of the month
   };
   std::vector<TStaffRow> staffRows;
   staffRows.reserve(size_t(FGrid->RowCount()));
@@ -597,8 +638,9 @@ void TAttendanceListForm::RefreshData() {
     const QString key = FGrid->Cells(0, r);
     if (key.isEmpty()) continue;
     auto* staff = static_cast<TStaff*>(FGrid->Objects(0, r));
-    staffRows.push_back(
-        {r, key, &FCounts[key], staff->CheckEnrolled(end) ? end : staff->LeaveDate()});
+    staffRows.push_back({r, key, staff, &FCounts[key],
+                         staff->CheckEnrolled(end) ? end : staff->LeaveDate(),
+                         FCardSlots.data() + size_t(FStaffSlots.value(key)) * size_t(dayCount)});
   }
   for (int d = 0; d < dayCount; ++d) {
     const int col = FirstDayCol + d;
@@ -611,7 +653,7 @@ void TAttendanceListForm::RefreshData() {
       const QString& key = staffRow.Key;
       TTimecardCounts& counts = *staffRow.Counts;
       const TDateTime last = staffRow.Last;
-      TLegacyTimeCard* card = FindTimeCard(key, date);
+      TLegacyTimeCard* card = staffRow.Cards[d];
       if (int(date) <= int(last) && card) {
         FGrid->SetObjects(col, r, card);
         QColor color;
@@ -640,7 +682,8 @@ void TAttendanceListForm::RefreshData() {
                                          : 0);
         continue;
       }
-      TLegacySchedule* plan = int(date) <= int(last) ? FindSchedule(key, date) : nullptr;
+      TLegacySchedule* plan =
+          int(date) <= int(last) ? FindSchedule(key, staffRow.Staff, date) : nullptr;
       if (!plan) {
         FGrid->SetCells(col, r, QString());
         continue;
@@ -684,6 +727,7 @@ void TAttendanceListForm::RefreshData() {
   for (int i = 0; i < 6; ++i) FGrid->SetCells(FTotalCol + i, 1, QString::fromUtf8(headers[i]));
   for (int i = 0; i < summaryItems.size(); ++i)
     FGrid->SetCells(FTotalCol + 6 + i, 1, summaryItems[i]->DisplayName());
+  std::vector<bool> summaryUsed(size_t(summaryItems.size()), false);
   for (int r = 2; r < FGrid->RowCount(); ++r) {
     const QString key = FGrid->Cells(0, r);
     if (key.isEmpty()) continue;
@@ -692,7 +736,7 @@ void TAttendanceListForm::RefreshData() {
       if (auto* group = dynamic_cast<TShiftDetailGroup*>(FShiftDetailGroups[g]))
         for (int k = 0; k < group->ShiftKeys().Count(); ++k)
           counts.Inc(group->Key(), counts.GetCount(group->ShiftKeys().Strings(k), 0.0));
-    FGrid->SetCells(FTotalCol, r, FormatFloat(QStringLiteral("0.#日"), counts.WorkingDays));
+    FGrid->SetCells(FTotalCol, r, DaysText(counts.WorkingDays));
     FGrid->SetCells(FTotalCol + 1, r,
                     QString::number(counts.GetCount(akAbsence, 0)) + QStringLiteral("日"));
     FGrid->SetCells(
@@ -705,10 +749,14 @@ void TAttendanceListForm::RefreshData() {
         QString::number(counts.GetCount(akEarly, 0) + counts.GetCount(akLateAndEarly, 0)) +
             QStringLiteral("回"));
     FGrid->SetCells(FTotalCol + 5, r, TotalTimeText(counts.GetMinutes(akEarly, 0)));
-    for (int i = 0; i < summaryItems.size(); ++i)
-      FGrid->SetCells(
-          FTotalCol + 6 + i, r,
-          FormatFloat(QStringLiteral("0.#日"), counts.GetCount(summaryItems[i]->Key(), 0.0)));
+    for (int i = 0; i < summaryItems.size(); ++i) {
+      const double days = counts.GetCount(summaryItems[i]->Key(), 0.0);
+      const QString text = DaysText(days);
+      // A column is shown when a text of it reads above zero (a count rounded to none does
+      // not).
+      if (days > 0 && text != QStringLiteral("0日")) summaryUsed[size_t(i)] = true;
+      FGrid->SetCells(FTotalCol + 6 + i, r, text);
+    }
   }
 
   const bool showTotal = ReadAttendanceSettings(local).ShowTotal;
@@ -721,10 +769,7 @@ void TAttendanceListForm::RefreshData() {
   for (int c = FTotalCol; c < FGrid->ColCount(); ++c) FGrid->SetColWidths(c, 64);
   for (int i = 0; showTotal && i < summaryItems.size(); ++i) {
     const int c = FTotalCol + 6 + i;
-    bool any = false;
-    for (int r = 2; r < FGrid->RowCount() && !any; ++r)
-      any = FGrid->Cells(c, r).remove(QStringLiteral("日")).toDouble() > 0;
-    if (!any) FGrid->SetColWidths(c, -1);
+    if (!summaryUsed[size_t(i)]) FGrid->SetColWidths(c, -1);
   }
 }
 
@@ -734,7 +779,7 @@ void TAttendanceListForm::GridGetCellParam(int ACol, int ARow, TCellParam& APara
       AParam.Alignment = taCenter;
       const TDate date = int(Term().StartDate()) + ACol - FirstDayCol;
       const int week = DayOfWeek(date);
-      if (week == 1 || FNationalHolidays->IndexOfName(DateToStr(date)) >= 0)
+      if (week == 1 || GetIsHoliday(date) == 2)
         AParam.TextColor = Qt::red;
       else if (week == 7)
         AParam.TextColor = Qt::blue;

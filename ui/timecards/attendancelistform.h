@@ -11,6 +11,7 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "lib/masteritems.h"
 #include "lib/objectlist.h"
@@ -117,6 +118,8 @@ class TAttendanceListForm : public TCustomTotalizationForm {
   TShiftDetail* FindShiftDetail(const QString& AKey) const;
   bool ShiftFilterActive() const;
   QString StaffKeyOfRow(int ARow) const;
+  // The plan of AStaff's day, stored or made from the shop's day.
+  TLegacySchedule* FindSchedule(const QString& AStaffKey, const TStaff* AStaff, TDateTime ADate);
   void CountDetail(TTimecardCounts& ACounts, const QString& AKey, bool AStored);
 
   TExGrid* FGrid = nullptr;
@@ -128,17 +131,21 @@ class TAttendanceListForm : public TCustomTotalizationForm {
   TObjectList<TLegacySchedule> FSchedules{true};
   TObjectList<TShopDailyData> FShopDailies{true};
   TObjectList<TLegacyTimeCard> FTimeCardList{true};
-  // The cards, plans and shop days of the month by staff member (or shop) and day, made
-  // once per showing: the first of a day in its list's order, as a walk through it finds.
+  // The plans and shop days of the month by staff member (or shop) and day, made once per
+  // showing: the first of a day in its list's order, as a walk through it finds.
   using TDayKey = QPair<QString, int>;
-  QHash<TDayKey, TLegacyTimeCard*> FCardsByDay;
   QHash<TDayKey, TLegacySchedule*> FSchedulesByDay;
+  // The card each shown staff member's day shows (its earliest), FDayCount days from
+  // FFirstDay for each staff member's slot in turn.
+  QHash<QString, int> FStaffSlots;
+  std::vector<TLegacyTimeCard*> FCardSlots;
+  int FFirstDay = 0;
+  int FDayCount = 0;
   QHash<TDayKey, TShopDailyData*> FShopDailiesByDay;
   // Settings and the staff column's picture, read once per showing, not per cell.
   bool FShowRankColor = false;
   bool FAbsenceAsNormal = true;
   int FStaffImageIndex = -1;
-  std::unique_ptr<TStringList> FNationalHolidays;
   std::map<QString, TTimecardCounts> FCounts;
   QHash<qint64, QColor> FCellColors;
   QStringList FDisplayStaffKeys;

@@ -181,6 +181,27 @@ TEST(TimecardCounts, KeysCountUnderTheirMasterType) {
     EXPECT_EQ(counts.Inc(QString(key), 1) > 0, expected) << key;
     EXPECT_EQ(counts.GetCount(QString(key), -1.0), expected ? 1.0 : -1.0) << key;
   }
+  // Past its type, a key counts together with its other spellings.
+  TTimecardCounts counts;
+  counts.Inc(QString("SHIFT_1_A"), 1);
+  counts.Inc(QString("SHIFT_1_a"), 0.5);
+  EXPECT_EQ(counts.GetCount(QString("SHIFT_1_a"), 0.0), 1.5);
+  EXPECT_EQ(counts.GetCount(QString("SHIFT_1_A"), 0.0), 1.5);
+}
+
+// The day headers: Sundays and the month's national holidays red, Saturdays blue.
+TEST_F(AttendanceListFormTest, DayHeadersMarkSundaysHolidaysAndSaturdays) {
+  TAttendanceListForm& form = Open();
+  auto color = [&](int ADay) {
+    TCellParam param;
+    form.Grid()->GetCellParam(2 + ADay, 1, param);
+    return param.TextColor;
+  };
+  EXPECT_EQ(color(3), QColor(Qt::red));  // 憲法記念日, a Friday
+  EXPECT_EQ(color(5), QColor(Qt::red));  // a Sunday
+  EXPECT_EQ(color(4), QColor(Qt::blue));
+  EXPECT_NE(color(2), QColor(Qt::red));
+  EXPECT_NE(color(2), QColor(Qt::blue));
 }
 
 TEST_F(AttendanceListFormTest, TheStaffFilterKeepsEveryoneSelectable) {

@@ -154,6 +154,22 @@ TEST_F(NumberDisplayTest, AnUnknownNumberOrAFailedLookUpIsStillLogged) {
   EXPECT_EQ(LogRow(), "0312345678|未登録||0|0");
 }
 
+// The kana name and the last visit are read with the look-up: a failure there still shows
+// the caller it found, stops the indicator and logs the call under the customer.
+TEST_F(NumberDisplayTest, ACustomerWhoseLastVisitCannotBeReadIsStillShownAndLogged) {
+  FWidget->Db().Connection()->SetStatementHook([](const TSeamEvent& AEvent) {
+    if (AEvent.Point == spBeforeStatement && AEvent.Statement.contains("FROM slip"))
+      throw std::runtime_error("last visit refused");
+  });
+  Call("0312345678");
+  FWidget->Db().Connection()->SetStatementHook({});
+  EXPECT_FALSE(FWidget->ActivityIndicatorLoading()->isVisible());
+  EXPECT_EQ(FWidget->LabelName()->text(), "山田 花子");
+  EXPECT_EQ(FWidget->LabelNameSub()->text(), "ヤマダ ハナコ");
+  EXPECT_EQ(FWidget->Grid()->Cols(1), QStringList({"", ""}));
+  EXPECT_EQ(LogRow(), "0312345678|山田 花子|CUSTOMER|0|0");
+}
+
 TEST_F(NumberDisplayTest, AnUnknownNumberRegisteredAsAContactIsLoggedUnderIt) {
   Call("0900000000");
   FModals.Expect([](QDialog& ADialog) {

@@ -38,6 +38,8 @@ namespace pelok {
 namespace {
 
 constexpr int kCallBenchCustomers = 50000;
+// The year of the pinned clock: a visit of that year is shown without its year.
+constexpr int kPinnedYear = 2017;
 
 TBenchServer& Server() {
   static TBenchServer server(
@@ -79,7 +81,7 @@ TBenchServer& Server() {
 }
 
 TBenchUI& UI() {
-  return ScreenSetUp<TBenchUI>(Server(), EncodeDateTime(2017, 6, 1, 10, 0, 0, 0));
+  return ScreenSetUp<TBenchUI>(Server(), EncodeDateTime(kPinnedYear, 6, 1, 10, 0, 0, 0));
 }
 
 // Notes when the watched viewport has painted for the first time since Arm. The paint runs
@@ -126,8 +128,8 @@ QList<QString> BareVisitLines(const QStringList& ASlip) {
   const QLocale japanese(QLocale::Japanese);
   const QDate date = QDateTime::fromString(ASlip.value(2), Qt::ISODate).date();
   QList<QString> lines{
-      japanese.toString(date, date.year() == 2017 ? QStringLiteral("M月d日(ddd)")
-                                                  : QStringLiteral("yyyy年M月d日(ddd)")),
+      japanese.toString(date, date.year() == kPinnedYear ? QStringLiteral("M月d日(ddd)")
+                                                         : QStringLiteral("yyyy年M月d日(ddd)")),
       ASlip.value(4).isEmpty() ? ASlip.value(6) : ASlip.value(6) + QStringLiteral(" (指名)")};
   QHash<QString, QString> summary;
   for (const QString& line : ASlip.value(5).split(QStringLiteral("\r\n"))) {

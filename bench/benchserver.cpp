@@ -140,7 +140,7 @@ TBarePrepared::~TBarePrepared() {
   mysql_stmt_close(FHandle);
 }
 
-int TBarePrepared::Run(const QList<QByteArray>& AValues) {
+int TBarePrepared::Run(const QList<QByteArray>& AValues, QList<QStringList>* ARows) {
   std::vector<MYSQL_BIND> params(static_cast<size_t>(AValues.size()));
   for (size_t i = 0; i < params.size(); ++i) {
     std::memset(&params[i], 0, sizeof params[i]);
@@ -171,8 +171,12 @@ int TBarePrepared::Run(const QList<QByteArray>& AValues) {
     const int status = mysql_stmt_fetch(FHandle);
     if (status != 0 && status != MYSQL_DATA_TRUNCATED) break;
     bool grown = false;
+    QStringList* cells = ARows ? &ARows->emplace_back() : nullptr;
     for (size_t i = 0; i < columns; ++i) {
-      if (nulls[i]) continue;
+      if (nulls[i]) {
+        if (cells) cells->append(QString());
+        continue;
+      }
       if (lengths[i] > results[i].buffer_length) {
         // A longer value than any before: the buffer grows and the column is read again.
         FBuffers[i].resize(static_cast<qsizetype>(lengths[i]));
@@ -181,7 +185,10 @@ int TBarePrepared::Run(const QList<QByteArray>& AValues) {
         mysql_stmt_fetch_column(FHandle, &results[i], static_cast<unsigned>(i), 0);
         grown = true;
       }
-      ConvertBareCell(FTypes[i], FBuffers[i].constData(), lengths[i]);
+      // As BareRows: a text cell becomes its text once, a number cell also its number.
+      if (!cells || IS_NUM(FTypes[i]))
+        ConvertBareCell(FTypes[i], FBuffers[i].constData(), lengths[i]);
+      if (cells) cells->append(QString::fromUtf8(FBuffers[i].constData(), qsizetype(lengths[i])));
     }
     if (grown) mysql_stmt_bind_result(FHandle, results.data());
     ++rows;

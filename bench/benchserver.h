@@ -59,8 +59,8 @@ class TBarePrepared {
   TBarePrepared(const TBarePrepared&) = delete;
   TBarePrepared& operator=(const TBarePrepared&) = delete;
 
-  // The rows fetched.
-  int Run(const QList<QByteArray>& AValues);
+  // The rows fetched; with ARows, each row's cells are also appended there as texts.
+  int Run(const QList<QByteArray>& AValues, QList<QStringList>* ARows = nullptr);
 
  private:
   MYSQL_STMT* FHandle = nullptr;

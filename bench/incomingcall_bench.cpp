@@ -1,18 +1,24 @@
 // The incoming-call pop-up on the private server (scripts/bench starts one), offscreen:
 // 50,000 customers with two telephone contacts each and 150,000 paid slips (three visits a
-// customer, bench/slipdata.h). Measured: from ReceiveTel until the name, the kana name and
-// the last visit are shown (the look-up on its thread and the queued steps; the clock stops
-// when the last visit's list appears, so saving the call log afterwards is left out);
-// beside the bare side: the look-up, the kana name and the last visit statements sent over
-// a plain Connector/C connection with the same values.
+// customer, bench/slipdata.h), each slip with two menu lines in its summary and every third
+// with a designated staff member. Measured: from ReceiveTel until the pop-up has painted
+// the name, the kana name and the last visit (the clock stops when the last visit's list
+// has painted); beside the bare side: the look-up, the kana name and the last visit
+// statements sent over a plain Connector/C connection with the same values, the same texts
+// built from their rows with plain Qt, and a plain window of two labels and a table
+// painted with them.
 // The call log screen's day list: three years of calls, 100 a day, and the list of one
 // day (RefreshData with the grid painted) beside its statements sent bare and a plain table.
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QDateTime>
 #include <QEvent>
+#include <QHash>
 #include <QLabel>
+#include <QLocale>
+#include <QVBoxLayout>
 #include <atomic>
 #include <chrono>
 #include <memory>
@@ -32,12 +38,23 @@ namespace pelok {
 namespace {
 
 constexpr int kCallBenchCustomers = 50000;
+// The year of the pinned clock: a visit of that year is shown without its year.
+constexpr int kPinnedYear = 2017;
 
 TBenchServer& Server() {
   static TBenchServer server(
       SlipDataSchemaFiles() << QStringLiteral("all_master_calendar.sql"),
       [](TMasterDatabase& ALayer) {
         FillSlipData(ALayer, TSlipDataSize{150000, 3});
+        ALayer.ExecSQL(QStringLiteral(
+            "INSERT INTO staff(companyID,staffID,staffKey,familyName,firstName) SELECT 1,seq+1,"
+            "CONCAT('STAFF_1_',seq),"
+            "'スタッフ',CONCAT('名',seq) FROM seq_0_to_19"));
+        ALayer.ExecSQL(QStringLiteral(
+            "UPDATE slip SET namedStaffKey=IF(slipID MOD 3=0,staffKey,''),summary='MenuCount=2"
+            "\\r\\nItems[0].Kind=0\\r\\nItems[0].Name=カット\\r\\nItems[0].TaxType=2\\r\\n"
+            "Items[0].Sales=8000;800;8800\\r\\nItems[1].Kind=1\\r\\nItems[1].Name=トリートメ"
+            "ント\\r\\nItems[1].TaxType=2\\r\\nItems[1].Sales=2000;200;2200\\r\\n'"));
         ALayer.ExecSQL(
             QStringLiteral("UPDATE customer SET kanaFamilyName='コキャク',"
                            "kanaFirstName=CONCAT('メイ',customerID)"));
@@ -64,18 +81,76 @@ TBenchServer& Server() {
 }
 
 TBenchUI& UI() {
-  return ScreenSetUp<TBenchUI>(Server(), EncodeDateTime(2017, 6, 1, 10, 0, 0, 0));
+  return ScreenSetUp<TBenchUI>(Server(), EncodeDateTime(kPinnedYear, 6, 1, 10, 0, 0, 0));
 }
 
-// Notes when the watched widget is shown: the pop-up shows the last visit's list last.
-class TShownClock : public QObject {
+// Notes when the watched viewport has painted for the first time since Arm. The paint runs
+// inside the filter, so the time noted includes the painting itself.
+class TPaintClock : public QObject {
  public:
-  std::chrono::steady_clock::time_point Shown;
+  void Arm() { FArmed = true; }
+  bool Painted() const { return !FArmed; }
+  std::chrono::steady_clock::time_point At;
   bool eventFilter(QObject* AObject, QEvent* AEvent) override {
-    if (AEvent->type() == QEvent::Show) Shown = std::chrono::steady_clock::now();
-    return QObject::eventFilter(AObject, AEvent);
+    if (AEvent->type() != QEvent::Paint || !FArmed) return QObject::eventFilter(AObject, AEvent);
+    FArmed = false;
+    QCoreApplication::sendEvent(AObject, AEvent);
+    At = std::chrono::steady_clock::now();
+    return true;
   }
+
+ private:
+  bool FArmed = false;
 };
+
+// The bare side's window: the name, the kana name and the last visit's lines in a table.
+struct TBareCaller {
+  TBareCaller() {
+    auto* layout = new QVBoxLayout(&Window);
+    layout->addWidget(&Name);
+    layout->addWidget(&Kana);
+    layout->addWidget(&Visit.View, 1);
+    Visit.View.setModel(&Visit.Model);
+    Window.resize(280, 300);
+    ShowExposed(Window);
+  }
+  QWidget Window;
+  QLabel Name, Kana;
+  struct {
+    TPlainTextModel Model;
+    QTableView View;
+  } Visit;
+};
+
+// The lines of the last visit as the pop-up shows them, built with plain Qt from the slip
+// row (slipKey, shopKey, date, staffKey, namedStaffKey, summary, staffName).
+QList<QString> BareVisitLines(const QStringList& ASlip) {
+  const QLocale japanese(QLocale::Japanese);
+  const QDate date = QDateTime::fromString(ASlip.value(2), Qt::ISODate).date();
+  QList<QString> lines{
+      japanese.toString(date, date.year() == kPinnedYear ? QStringLiteral("M月d日(ddd)")
+                                                         : QStringLiteral("yyyy年M月d日(ddd)")),
+      ASlip.value(4).isEmpty() ? ASlip.value(6) : ASlip.value(6) + QStringLiteral(" (指名)")};
+  QHash<QString, QString> summary;
+  for (const QString& line : ASlip.value(5).split(QStringLiteral("\r\n"))) {
+    const qsizetype equals = line.indexOf(QLatin1Char('='));
+    if (equals > 0) summary.insert(line.left(equals), line.mid(equals + 1));
+  }
+  const int menus = summary.value(QStringLiteral("MenuCount")).toInt();
+  for (int i = 0; i < menus; ++i) {
+    const QString prefix = QStringLiteral("Items[%1].").arg(i);
+    QString line = summary.value(prefix + QStringLiteral("Name"));
+    const QStringList sales =
+        summary.value(prefix + QStringLiteral("Sales")).split(QLatin1Char(';'));
+    if (sales.size() == 3) {
+      const bool withTax = summary.value(prefix + QStringLiteral("TaxType")) == QLatin1String("2");
+      line += QStringLiteral("(¥") + japanese.toString(sales[withTax ? 2 : 0].toInt()) +
+              QLatin1Char(')');
+    }
+    lines << line;
+  }
+  return lines;
+}
 
 // Each call another customer's number, so that no call repeats the last one.
 QString CallNumber(int ACall) {
@@ -126,44 +201,68 @@ void RegisterAll() {
         widget.Db().Connection()->SetStatementHook([&](const TSeamEvent& AEvent) {
           if (AEvent.Point == spBeforeStatement) ++statements;
         });
-        TShownClock clock;
-        widget.Grid()->installEventFilter(&clock);
+        TPaintClock clock;
+        widget.Grid()->viewport()->installEventFilter(&clock);
         for (auto _ : AState) {
+          clock.Arm();
           const auto start = std::chrono::steady_clock::now();
           widget.ReceiveTel(CallNumber(++call));
-          while (widget.Loading()) QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+          // The list is hidden from ReceiveTel until the last visit is in it. The loop sleeps
+          // between events, as the program's does: spinning would take a core from the
+          // look-up thread and the server.
+          while (widget.Loading() || !clock.Painted())
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
           benchmark::DoNotOptimize(widget.LabelNameSub()->text());
-          AState.SetIterationTime(std::chrono::duration<double>(clock.Shown - start).count());
+          AState.SetIterationTime(std::chrono::duration<double>(clock.At - start).count());
         }
-        widget.Grid()->removeEventFilter(&clock);
+        widget.Grid()->viewport()->removeEventFilter(&clock);
         widget.Db().Connection()->SetStatementHook(nullptr);
         AState.counters["calls"] = call;
         AState.counters["statements/call"] = call > 0 ? double(statements) / call : 0;
       })
       ->UseManualTime()
       ->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("IncomingCall/Bare", [](benchmark::State& AState) {
-    TBenchServer& server = Server();
-    TBarePrepared lookUp(server.Bare,
-                         "SELECT sourceType, sourceKey, name FROM contact WHERE kind=1 AND "
-                         "contactCode=? AND deleted=0 LIMIT 1");
-    TBarePrepared kana(server.Bare,
-                       "SELECT CONCAT(kanaFamilyName,' ',kanaFirstName) FROM customer\r\n"
-                       "WHERE customerKey=?");
-    TBarePrepared visit(server.Bare,
-                        "SELECT slipKey,shopKey,date,staffKey,namedStaffKey,summary\r\n"
-                        "FROM slip\r\n"
-                        "WHERE customerKey=? AND deleted=0 AND isPaid=1\r\n"
-                        "ORDER BY date DESC LIMIT 1");
-    int call = 0;
-    for (auto _ : AState) {
-      const QString number = CallNumber(++call);
-      const QByteArray key = ("CUSTOMER_1_1_" + QString::number(number.mid(2).toInt())).toUtf8();
-      lookUp.Run({number.toUtf8()});
-      kana.Run({key});
-      visit.Run({key});
-    }
-  })->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark(
+      "IncomingCall/Bare",
+      [](benchmark::State& AState) {
+        TBenchServer& server = Server();
+        TBarePrepared lookUp(server.Bare,
+                             "SELECT sourceType, sourceKey, name FROM contact WHERE kind=1 AND "
+                             "contactCode=? AND deleted=0 LIMIT 1");
+        TBarePrepared kana(server.Bare,
+                           "SELECT CONCAT(kanaFamilyName,' ',kanaFirstName) FROM customer\r\n"
+                           "WHERE customerKey=?");
+        TBarePrepared visit(
+            server.Bare,
+            "SELECT s.slipKey,s.shopKey,s.date,s.staffKey,s.namedStaffKey,s.summary,\r\n"
+            "CONCAT(t.familyName,' ',t.firstName) AS staffName\r\n"
+            "FROM slip s LEFT JOIN staff t ON t.staffKey=s.staffKey\r\n"
+            "WHERE s.customerKey=? AND s.deleted=0 AND s.isPaid=1\r\n"
+            "ORDER BY s.date DESC LIMIT 1");
+        TBareCaller window;
+        TPaintClock clock;
+        window.Visit.View.viewport()->installEventFilter(&clock);
+        int call = 0;
+        for (auto _ : AState) {
+          clock.Arm();
+          const auto start = std::chrono::steady_clock::now();
+          QList<QStringList> caller, kanaName, slip;
+          lookUp.Run({CallNumber(++call).toUtf8()}, &caller);
+          const QByteArray key = caller.value(0).value(1).toUtf8();
+          kana.Run({key}, &kanaName);
+          visit.Run({key}, &slip);
+          window.Name.setText(caller.value(0).value(2));
+          window.Kana.setText(kanaName.value(0).value(0));
+          const QList<QString> lines = BareVisitLines(slip.value(0));
+          window.Visit.Model.Reset(int(lines.size()), 1, lines);
+          window.Visit.View.doItemsLayout();
+          window.Window.repaint();
+          AState.SetIterationTime(std::chrono::duration<double>(clock.At - start).count());
+        }
+        window.Visit.View.viewport()->removeEventFilter(&clock);
+      })
+      ->UseManualTime()
+      ->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("CallLog/Screen", [](benchmark::State& AState) {
     auto form = OpenCallLog();
     CaptureCallLog(*form);

@@ -164,12 +164,6 @@ TNumberDisplayWidget::TNumberDisplayWidget(QWidget* AParent)
 
 TNumberDisplayWidget::~TNumberDisplayWidget() {
   FGrid->OnGetCellParam = nullptr;
-  // A call shown but not yet saved is still stored.
-  try {
-    FlushCallLog();
-  } catch (const std::exception& e) {
-    qCWarning(lcNumberDisplay).noquote() << "call log not saved:" << e.what();
-  }
   // The adapter's events reach this widget: it closes first.
   FCti.reset();
   WaitForThreads();
@@ -250,8 +244,6 @@ void TNumberDisplayWidget::ReceiveTelProc(const QString& ATelNo) {
   // A repeat of the last call's number; the log's first state is no call.
   if (FCall > 0 && ATelNo == FCallLog.TelNo() && qAbs(SecondsBetween(Now(), FCallLog.Time())) <= 10)
     return;
-  // The last call is stored before its record is reused.
-  FlushCallLog();
   hide();
   ++FCall;
   FCallLog.SetTelNo(ATelNo);
@@ -274,12 +266,18 @@ void TNumberDisplayWidget::ReceiveTelProc(const QString& ATelNo) {
   FButtonAdd->hide();
   FButtonInfo->hide();
   FGrid->hide();
-  Slide();
   if (ATelNo.isEmpty()) {
+    Slide();
     SaveCallLog();
     return;
   }
+  // The look-up is sent first: the server answers while the pop-up slides in.
+  StartLookup(ATelNo);
+  Slide();
   BeginLookup();
+}
+
+void TNumberDisplayWidget::StartLookup(const QString& ATelNo) {
   if (!FLookupThread) {
     // One thread for every call: starting one per call costs more than the look-up.
     FLookupThread = new QThread;
@@ -290,19 +288,29 @@ void TNumberDisplayWidget::ReceiveTelProc(const QString& ATelNo) {
   }
   ++FLookups;
   const int call = FCall;
-  // The look-up thread's step catches what the look-up throws; its answer runs guarded.
+  // The look-up thread's step catches what its reads throw; its answer runs guarded.
   // bare slot: runs on the look-up thread, which has no exception router
   QMetaObject::invokeMethod(
       FLookupWorker,
       [this, call, ATelNo] {
         TLookup result;
+        const std::lock_guard lock(FDbLock);
         try {
-          const std::lock_guard lock(FDbLock);
           result.Found = FDb->GetTelephoneInformation(ATelNo, result.SourceType, result.SourceKey,
                                                       result.Name);
         } catch (const std::exception& e) {
           result.Failed = true;
           result.Error = QString::fromUtf8(e.what());
+        }
+        // A customer's kana name and last visit are read here too, so that the main thread
+        // shows the caller in one step and never waits for a round trip.
+        if (result.Found && result.SourceType == QLatin1String("CUSTOMER")) {
+          try {
+            result.KanaName = SelectCustomerKanaName(*FDb, result.SourceKey);
+            result.LastVisit = SelectLastPaidSlip(*FDb, result.SourceKey);
+          } catch (const std::exception& e) {
+            result.Error = QString::fromUtf8(e.what());
+          }
         }
         QMetaObject::invokeMethod(this, Guarded([this, call, result] {
                                     --FLookups;
@@ -331,6 +339,11 @@ void TNumberDisplayWidget::LookupDone(int ACall, const TLookup& AResult) {
     qCWarning(lcNumberDisplay).noquote() << "telephone look-up failed:" << AResult.Error;
     if (TLog* log = Context().LocalLog())
       log->AddError(QStringLiteral("電話番号の検索に失敗しました: ") + AResult.Error, 0);
+  } else if (!AResult.Error.isEmpty()) {
+    // The caller is known: shown and recorded without what could not be read.
+    qCWarning(lcNumberDisplay).noquote() << "caller's details not read:" << AResult.Error;
+    if (TLog* log = Context().LocalLog())
+      log->AddError(QStringLiteral("着信者の情報を読み込めませんでした: ") + AResult.Error, 0);
   }
   if (AResult.Found) {
     FCallLog.SetSourceType(AResult.SourceType);
@@ -339,13 +352,13 @@ void TNumberDisplayWidget::LookupDone(int ACall, const TLookup& AResult) {
   } else {
     FCallLog.SetName(QStringLiteral("未登録"));
   }
-  // A customer's call is saved by the last name step, once the caller is shown.
-  FCallLogPending = true;
-  DisplayInformation(true);
-  if (!Loading()) FlushCallLog();
+  DisplayInformation(&AResult);
+  // The caller is painted before the call is written: the user reads the name meanwhile.
+  repaint();
+  SaveCallLog();
 }
 
-void TNumberDisplayWidget::DisplayInformation(bool AFull) {
+void TNumberDisplayWidget::DisplayInformation(const TLookup* ADetails) {
   ShowLoading(false);
   FPanelInfo->show();
   FGrid->hide();
@@ -381,62 +394,62 @@ void TNumberDisplayWidget::DisplayInformation(bool AFull) {
       FLabelNameSub->setText(QString::fromUtf8(look.Sub));
       FButtonAdd->setVisible(look.Add);
       FButtonInfo->setVisible(look.Info);
-      if (TResourceModule* resources = ResourceModule(); resources && *look.InfoIcon) {
-        QIcon icon;
-        resources->AttachIcon(QLatin1String(look.InfoIcon), 24, icon);
-        FButtonInfo->setIcon(icon);
-      }
+      if (*look.InfoIcon) FButtonInfo->setIcon(InfoIcon(QLatin1String(look.InfoIcon)));
     }
-    if (type == QLatin1String("CUSTOMER") && AFull) {
-      ShowLoading(true);
-      // The kana name, then the last visit, each a step of its own on the main thread.
-      const int call = FCall;
-      const QString key = FCallLog.SourceKey();
-      QMetaObject::invokeMethod(this, Guarded([this, call, key] {
-                                  if (call != FCall) return;
-                                  const std::lock_guard lock(FDbLock);
-                                  FLabelNameSub->setText(SelectCustomerKanaName(*FDb, key));
-                                }),
-                                Qt::QueuedConnection);
-      QMetaObject::invokeMethod(this, Guarded([this, call, key] {
-                                  if (call != FCall) return;
-                                  LoadLastVisit(key);
-                                  ShowLoading(false);
-                                  FGrid->show();
-                                  FlushCallLog();
-                                }),
-                                Qt::QueuedConnection);
+    if (type == QLatin1String("CUSTOMER") && ADetails) {
+      // The kana name, then the last visit.
+      FLabelNameSub->setText(ADetails->KanaName);
+      LoadLastVisit(ADetails->LastVisit);
+      FGrid->show();
     }
   }
-  QPixmap picture;
-  if (TResourceModule* resources = ResourceModule();
-      resources && resources->AttachImage(image, 32, picture))
+  if (const QPixmap picture = SourcePicture(image); !picture.isNull())
     FImageIcon->setPixmap(picture);
 }
 
-void TNumberDisplayWidget::LoadLastVisit(const QString& ACustomerKey) {
-  FGrid->Clear(false);
-  FRowIcons.clear();
-  TQueryResult slip;
-  QString staff;
-  {
-    const std::lock_guard lock(FDbLock);
-    slip = SelectLastPaidSlip(*FDb, ACustomerKey);
+// The pictures and icons a call shows are read once each: a picture is a file read from disk.
+QPixmap TNumberDisplayWidget::SourcePicture(const QString& AName) {
+  auto found = FSourcePictures.find(AName);
+  if (found == FSourcePictures.end()) {
+    QPixmap picture;
+    // Only a picture of the program's folder is set; without one the label keeps its own.
+    if (TResourceModule* resources = ResourceModule();
+        !resources || !resources->AttachImage(AName, 32, picture))
+      picture = QPixmap();
+    found = FSourcePictures.insert(AName, picture);
   }
-  auto text = [&slip](const char* AName) {
-    return slip.Text(0, slip.FieldIndex(QLatin1String(AName)));
+  return *found;
+}
+
+QIcon TNumberDisplayWidget::InfoIcon(const QString& AName) {
+  auto found = FInfoIcons.find(AName);
+  if (found == FInfoIcons.end()) {
+    QIcon icon;
+    if (TResourceModule* resources = ResourceModule()) resources->AttachIcon(AName, 24, icon);
+    found = FInfoIcons.insert(AName, icon);
+  }
+  return *found;
+}
+
+void TNumberDisplayWidget::LoadLastVisit(const TQueryResult& ASlip) {
+  FGrid->Clear(false);
+  FRowImages.clear();
+  QString staff;
+  auto text = [&ASlip](const char* AName) {
+    return ASlip.Text(0, ASlip.FieldIndex(QLatin1String(AName)));
   };
-  if (!slip.IsEmpty()) staff = text("staffName");
+  if (!ASlip.IsEmpty()) staff = text("staffName");
   TStringList summary;
   summary.SetText(text("summary"));
   FLastSlipKey = text("slipKey");
   if (!staff.trimmed().isEmpty() && !text("namedStaffKey").isEmpty())
     staff += QStringLiteral(" (指名)");
   const int menuCount =
-      slip.IsEmpty() ? 0 : qMax(0, ReadSummaryInteger(summary, QStringLiteral("MenuCount")));
+      ASlip.IsEmpty() ? 0 : qMax(0, ReadSummaryInteger(summary, QStringLiteral("MenuCount")));
   FGrid->SetRowCount(2 + menuCount);
-  FRowIcons = {QStringLiteral("calendar51"), QStringLiteral("ios-person")};
-  FGrid->SetCells(1, 0, FormatVisitDate(slip.DateTime(0, slip.FieldIndex(QStringLiteral("date")))));
+  FRowImages = {RowImage(QStringLiteral("calendar51")), RowImage(QStringLiteral("ios-person"))};
+  FGrid->SetCells(1, 0,
+                  FormatVisitDate(ASlip.DateTime(0, ASlip.FieldIndex(QStringLiteral("date")))));
   FGrid->SetCells(1, 1, staff.trimmed().isEmpty() ? QString() : staff);
   for (int i = 0; i < menuCount; ++i) {
     const QString prefix = QStringLiteral("Items[%1].").arg(i);
@@ -453,24 +466,31 @@ void TNumberDisplayWidget::LoadLastVisit(const QString& ACustomerKey) {
     }
     bool number = false;
     const int kind = ReadSummaryValue(summary, prefix + QStringLiteral("Kind")).toInt(&number);
-    FRowIcons.append(!number || kind == 0 ? QStringLiteral("scissors")
-                                          : QStringLiteral("soup-can-outline"));
+    FRowImages.append(RowImage(!number || kind == 0 ? QStringLiteral("scissors")
+                                                    : QStringLiteral("soup-can-outline")));
     FGrid->SetCells(1, 2 + i, line);
   }
 }
 
 void TNumberDisplayWidget::InfoGridGetCellParam(int ACol, int ARow, TCellParam& AParam) const {
-  if (ARow < 0 || ARow >= FRowIcons.size()) return;
-  TResourceModule* resources = ResourceModule();
+  if (ARow < 0 || ARow >= FRowImages.size()) return;
   if (ARow == 0) AParam.BackColor = FGrid->FixedRowColor();
   if (ACol == 0) {
     AParam.DrawStyle = cdsImage;
-    AParam.Text = ARow == 0 && resources
-                      ? QString::number(resources->ImageIndex(FRowIcons[0], kNumberDisplayImage))
-                      : QString();
-  } else if (ARow > 0 && resources) {
-    AParam.ImageIndex = resources->ImageIndex(FRowIcons[ARow], kNumberDisplayImage);
+    AParam.Text = ARow == 0 && FRowImages[0] >= 0 ? QString::number(FRowImages[0]) : QString();
+  } else if (ARow > 0) {
+    AParam.ImageIndex = FRowImages[ARow];
   }
+}
+
+int TNumberDisplayWidget::RowImage(const QString& AName) {
+  // The image list is searched name by name: each name once, not once a cell and paint.
+  const auto found = FRowImageIndexes.constFind(AName);
+  if (found != FRowImageIndexes.cend()) return *found;
+  TResourceModule* resources = ResourceModule();
+  const int index = resources ? resources->ImageIndex(AName, kNumberDisplayImage) : -1;
+  FRowImageIndexes.insert(AName, index);
+  return index;
 }
 
 void TNumberDisplayWidget::CtiResponse(bool AState) {
@@ -490,13 +510,8 @@ void TNumberDisplayWidget::CtiResponse(bool AState) {
 }
 
 void TNumberDisplayWidget::SaveCallLog() {
-  FCallLogPending = false;
   const std::lock_guard lock(FDbLock);
   FDb->SaveCallLog(&FCallLog);
-}
-
-void TNumberDisplayWidget::FlushCallLog() {
-  if (FCallLogPending) SaveCallLog();
 }
 
 void TNumberDisplayWidget::CtiStateChange() {
@@ -526,7 +541,7 @@ void TNumberDisplayWidget::PopAddContactClick(int ATag) {
   // The owner is saved over the program's shared link, the call over the widget's own.
   if (!RegisterCallerNumber(Database(), ATag, FCallLog)) return;
   SaveCallLog();
-  DisplayInformation(false);
+  DisplayInformation(nullptr);
 }
 
 void TNumberDisplayWidget::ButtonInfoClick() {

@@ -5,14 +5,19 @@
 // the latest paid visit), records the call in the call log and notes an unanswered call.
 //
 // The look-up runs on a thread of its own ("NumberDisplay.Receive", started once and kept
-// for every call) over the widget's own database object (a connection of its own); the kana
-// name and the last visit are read in queued steps on the main thread. The call is saved
-// once they are shown. One lock serialises every use of that object.
+// for every call) over the widget's own database object (a connection of its own); for a
+// customer that thread also reads the kana name and the last visit, so that the main thread
+// shows the caller in one step, with one hand-over. The call is saved once the caller is
+// shown. One lock serialises every use of that object.
 
+#include <QHash>
+#include <QIcon>
+#include <QPixmap>
 #include <QVector>
 #include <memory>
 #include <mutex>
 
+#include "databases/queryresult.h"
 #include "lib/contacts.h"
 #include "ui/common/numberdisplay.h"
 
@@ -44,7 +49,7 @@ class TNumberDisplayWidget : public TNumberDisplay {
   // The widget's own database object (tests reach its connection's seam through it).
   TPelokDatabase& Db() const { return *FDb; }
   const TCallLog& CallLog() const { return FCallLog; }
-  // Whether a look-up or the name steps of a call are still running.
+  // Whether the look-up of a call is still running.
   bool Loading() const;
 
   QLabel* PanelTelNo() const { return FPanelTelNo; }
@@ -69,24 +74,35 @@ class TNumberDisplayWidget : public TNumberDisplay {
   void InitControls() override;
 
  private:
+  // What the look-up thread read of a call: the caller and, for a customer, the kana name
+  // and the latest paid slip. Error is set when a read failed (Failed: the look-up itself).
   struct TLookup {
     bool Failed = false;
     bool Found = false;
     QString SourceType, SourceKey, Name, Error;
+    QString KanaName;
+    TQueryResult LastVisit;
   };
   void CtiStateChange();
   void LoadCtiSettings();
+  // Sends the look-up of ATelNo to the look-up thread; its answer comes back as LookupDone.
+  void StartLookup(const QString& ATelNo);
   void BeginLookup();
   void ShowLoading(bool AValue);
   void LookupDone(int ACall, const TLookup& AResult);
-  void DisplayInformation(bool AFull);
-  void LoadLastVisit(const QString& ACustomerKey);
+  // Who is calling; with ADetails (read by the look-up thread) also a customer's kana name
+  // and last visit.
+  void DisplayInformation(const TLookup* ADetails);
+  void LoadLastVisit(const TQueryResult& ASlip);
   void SaveCallLog();
-  // Saves the call now if its save still waits for the name steps.
-  void FlushCallLog();
   void ButtonAddClick();
   void ButtonInfoClick();
   void InfoGridGetCellParam(int ACol, int ARow, TCellParam& AParam) const;
+  // The index of a grid row's image, the picture of a source type (null when the program's
+  // folder has none) and the information button's icon.
+  int RowImage(const QString& AName);
+  QPixmap SourcePicture(const QString& AName);
+  QIcon InfoIcon(const QString& AName);
   void WaitForThreads();
 
   std::unique_ptr<TPelokDatabase> FDb;
@@ -99,14 +115,15 @@ class TNumberDisplayWidget : public TNumberDisplay {
   int FAddTag = 0;
   int FTelNoFontSize = 14;
   QString FLastSlipKey;
-  // The icon of each grid row.
-  QVector<QString> FRowIcons;
+  // The image of each grid row, and what RowImage, SourcePicture and InfoIcon read.
+  QVector<int> FRowImages;
+  QHash<QString, int> FRowImageIndexes;
+  QHash<QString, QPixmap> FSourcePictures;
+  QHash<QString, QIcon> FInfoIcons;
   // The look-up thread and the object its work runs on; look-ups sent but not yet answered.
   QThread* FLookupThread = nullptr;
   QObject* FLookupWorker = nullptr;
   int FLookups = 0;
-  // The call waits to be saved until its name steps have shown it.
-  bool FCallLogPending = false;
 
   QLabel* FPanelTelNo;
   QLabel* FLabelNoResponse;

@@ -65,6 +65,15 @@ class NumberDisplayTest : public test::TShellTest {
     FWidget->Test(ATelNo);
     PELOK_TRY_EXPECT(!FWidget->Loading(), 5000);
   }
+  // A call whose statements reading AFrom are refused by the pop-up's connection.
+  void CallRefusing(const QString& ATelNo, const QString& AFrom) {
+    FWidget->Db().Connection()->SetStatementHook([AFrom](const TSeamEvent& AEvent) {
+      if (AEvent.Point == spBeforeStatement && AEvent.Statement.contains(AFrom))
+        throw std::runtime_error("refused");
+    });
+    Call(ATelNo);
+    FWidget->Db().Connection()->SetStatementHook({});
+  }
   qint64 Calls() { return Int("SELECT COUNT(*) FROM call_log"); }
   QString LogRow() {
     return Str(
@@ -142,16 +151,22 @@ TEST_F(NumberDisplayTest, AnUnknownNumberOrAFailedLookUpIsStillLogged) {
   EXPECT_FALSE(FWidget->ButtonInfo()->isVisible());
   EXPECT_EQ(LogRow(), "0900000000|未登録||0|0");
 
-  FWidget->Db().Connection()->SetStatementHook([](const TSeamEvent& AEvent) {
-    if (AEvent.Point == spBeforeStatement && AEvent.Statement.contains("FROM contact"))
-      throw std::runtime_error("look-up refused");
-  });
-  Call("0312345678");
-  FWidget->Db().Connection()->SetStatementHook({});
+  CallRefusing("0312345678", "FROM contact");
   EXPECT_FALSE(FWidget->ActivityIndicatorLoading()->isVisible());
   EXPECT_EQ(FWidget->LabelName()->text(), "(未登録)");
   EXPECT_EQ(Calls(), 2);
   EXPECT_EQ(LogRow(), "0312345678|未登録||0|0");
+}
+
+// The kana name and the last visit are read with the look-up: a failure there still shows
+// the caller it found, stops the indicator and logs the call under the customer.
+TEST_F(NumberDisplayTest, ACustomerWhoseLastVisitCannotBeReadIsStillShownAndLogged) {
+  CallRefusing("0312345678", "FROM slip");
+  EXPECT_FALSE(FWidget->ActivityIndicatorLoading()->isVisible());
+  EXPECT_EQ(FWidget->LabelName()->text(), "山田 花子");
+  EXPECT_EQ(FWidget->LabelNameSub()->text(), "ヤマダ ハナコ");
+  EXPECT_EQ(FWidget->Grid()->Cols(1), QStringList({"", ""}));
+  EXPECT_EQ(LogRow(), "0312345678|山田 花子|CUSTOMER|0|0");
 }
 
 TEST_F(NumberDisplayTest, AnUnknownNumberRegisteredAsAContactIsLoggedUnderIt) {

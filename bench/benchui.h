@@ -192,6 +192,75 @@ inline std::vector<QByteArray> CaptureComposedStatements(
   return composed;
 }
 
+// One statement a run sent through the layer: its text and, when bound, its values.
+struct TCapturedStatement {
+  QString Text;
+  std::optional<TSqlParams> Params;
+};
+
+// The statements ARun sends through AConnection, as they were sent; the count is reported
+// under ATitle (with PELOK_BENCH_STATEMENTS set, every statement too).
+inline std::vector<TCapturedStatement> CaptureStatements(TConnection* AConnection,
+                                                         const char* ATitle,
+                                                         const std::function<void()>& ARun) {
+  std::vector<TCapturedStatement> list;
+  AConnection->SetStatementHook([&](const TSeamEvent& AEvent) {
+    if (AEvent.Point != spBeforeStatement) return;
+    TCapturedStatement statement{AEvent.Statement, std::nullopt};
+    if (AEvent.Params) statement.Params = *AEvent.Params;
+    list.push_back(std::move(statement));
+  });
+  ARun();
+  AConnection->SetStatementHook(nullptr);
+  std::fprintf(stderr, "%s: %d statements\n", ATitle, int(list.size()));
+  if (!qEnvironmentVariableIsEmpty("PELOK_BENCH_STATEMENTS"))
+    for (const TCapturedStatement& statement : list)
+      std::fprintf(stderr, "  %s\n", statement.Text.simplified().toUtf8().constData());
+  return list;
+}
+
+// Captured statements sent again over the bare connection in their order, as the layer sent
+// them: a text as it is, a bound statement prepared once (at its first run, so that what the
+// statements before it make exists) and then run with its values. The list must outlive it.
+class TBareStatements {
+ public:
+  TBareStatements(TBenchServer& AServer, const std::vector<TCapturedStatement>& AStatements)
+      : FServer(AServer) {
+    for (const TCapturedStatement& statement : AStatements)
+      FEntries.push_back(
+          {statement.Params ? QByteArray() : statement.Text.toUtf8(), &statement, nullptr});
+  }
+
+  void Run() {
+    for (TEntry& entry : FEntries) {
+      if (!entry.Statement->Params) {
+        FServer.BareRun(entry.Text);
+        continue;
+      }
+      if (!entry.Prepared) {
+        const TSqlParams& values = *entry.Statement->Params;
+        entry.Prepared = std::make_unique<TBareStatement>(
+            FServer.Bare, entry.Statement->Text,
+            [&values](const QString& AName) -> std::optional<QString> {
+              if (const QVariant* found = FindSqlParam(values, AName)) return found->toString();
+              return std::nullopt;
+            });
+      }
+      entry.Prepared->Run();
+    }
+  }
+  int Count() const { return int(FEntries.size()); }
+
+ private:
+  struct TEntry {
+    QByteArray Text;  // a text statement's, made once
+    const TCapturedStatement* Statement;
+    std::unique_ptr<TBareStatement> Prepared;
+  };
+  TBenchServer& FServer;
+  std::vector<TEntry> FEntries;
+};
+
 // With PELOK_BENCH_STATEMENTS set, a bare side's hand-written statements under ATitle.
 inline void PrintBareStatements(const char* ATitle, const QList<QByteArray>& AStatements) {
   if (qEnvironmentVariableIsEmpty("PELOK_BENCH_STATEMENTS")) return;

@@ -1,8 +1,9 @@
 #pragma once
 // The grid cases of the totals screens' benchmarks: a screen side that times one action of
 // a form (its refresh, a header click) with its grid painted, beside a bare side that sends
-// the statements of that action, captured once with their values put in, over a plain
-// Connector/C connection and fills and paints a plain table of the same size.
+// the statements of that action, captured once with their values put in (or, for a case of
+// bound statements, prepared once as the layer does), over a plain Connector/C connection
+// and fills and paints a plain table of the same size.
 
 #include <benchmark/benchmark.h>
 
@@ -35,6 +36,9 @@ struct TGridCase {
   // What the action needs done first on the form (temporary tables of the form's
   // connection); its statements go to the bare connection once before the bare runs.
   std::function<void(T&)> Prepare;
+  // The bare side prepares the action's bound statements once and runs them with their
+  // values, as the layer does, instead of sending them composed into texts.
+  bool Bound = false;
 };
 
 namespace gridcases {
@@ -43,8 +47,11 @@ namespace gridcases {
 struct TBareGrid {
   std::vector<QByteArray> Setup;
   std::vector<QByteArray> Statements;
+  // The action's statements as sent, for a case of bound statements.
+  std::vector<TCapturedStatement> Captured;
   int Rows = 0;
   int Cols = 0;
+  int Count() const { return int(Statements.size() + Captured.size()); }
 };
 
 inline std::map<std::string, TBareGrid>& BareGrids() {
@@ -69,8 +76,14 @@ void Capture(const TGridCase<T>& ACase, T& AForm) {
   if (ACase.Prepare)
     bare.Setup = CaptureComposedStatements(connection, (ACase.Name + " (prepare)").c_str(),
                                            [&] { ACase.Prepare(AForm); });
-  bare.Statements =
-      CaptureComposedStatements(connection, ACase.Name.c_str(), [&] { RunAction(ACase, AForm); });
+  bare.Statements.clear();
+  bare.Captured.clear();
+  if (ACase.Bound)
+    bare.Captured =
+        CaptureStatements(connection, ACase.Name.c_str(), [&] { RunAction(ACase, AForm); });
+  else
+    bare.Statements =
+        CaptureComposedStatements(connection, ACase.Name.c_str(), [&] { RunAction(ACase, AForm); });
   bare.Rows = AForm.Grid()->RowCount();
   bare.Cols = AForm.Grid()->ColCount();
 }
@@ -94,7 +107,7 @@ void RegisterGridCase(const TGridCase<T>& ACase) {
                                  }
                                  AState.counters["rows"] = bare.Rows;
                                  AState.counters["cols"] = bare.Cols;
-                                 AState.counters["statements"] = double(bare.Statements.size());
+                                 AState.counters["statements"] = bare.Count();
                                })
       ->Unit(benchmark::kMillisecond)
       ->UseRealTime();
@@ -111,10 +124,14 @@ void RegisterGridCase(const TGridCase<T>& ACase) {
                                      gridcases::BareGrids()[ACase.Name];
                                  for (const QByteArray& statement : bare.Setup)
                                    server.BareRun(statement);
+                                 TBareStatements bound(server, bare.Captured);
+                                 // Its first run prepares them, outside the timing.
+                                 bound.Run();
                                  TPlainTable table(1200, 800);
                                  for (auto _ : AState) {
                                    for (const QByteArray& statement : bare.Statements)
                                      server.BareRun(statement);
+                                   bound.Run();
                                    table.Fill(bare.Rows, bare.Cols, NumberCell);
                                    table.Paint();
                                  }

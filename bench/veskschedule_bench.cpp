@@ -13,9 +13,7 @@
 
 #include "bench/benchserver.h"
 #include "bench/benchui.h"
-#include "databases/connection.h"
 #include "databases/pelokdatabase.h"
-#include "databases/sqlmarkers.h"
 #include "lib/scheduleitems.h"
 #include "lib/shiftdetails.h"
 #include "lib/staffs.h"
@@ -91,27 +89,14 @@ TVeskDateScheduleForm& Form() {
   return ScreenSetUp<THeld>().Form;
 }
 
-// One statement of a refresh as the layer sent it: its text and, when bound, its values.
-struct TCaptured {
-  QString Text;
-  std::optional<TSqlParams> Params;
-};
-
 // The statements of one refresh with the lists already loaded, as every later refresh sends.
-std::vector<TCaptured>& Captured() {
-  static std::vector<TCaptured> captured = [] {
-    std::vector<TCaptured> list;
+const std::vector<TCapturedStatement>& Captured() {
+  static const std::vector<TCapturedStatement> captured = [] {
     TVeskDateScheduleForm& form = Form();
-    UI().Database.Connection()->SetStatementHook([&](const TSeamEvent& AEvent) {
-      if (AEvent.Point != spBeforeStatement) return;
-      TCaptured statement{AEvent.Statement, std::nullopt};
-      if (AEvent.Params) statement.Params = *AEvent.Params;
-      list.push_back(std::move(statement));
-    });
-    form.RefreshData();
-    UI().Database.Connection()->SetStatementHook(nullptr);
-    std::fprintf(stderr, "one refresh sends %d statements; %d rows of %d time columns\n",
-                 int(list.size()), form.GridSchedule()->RowCount() - 2, form.TimeColumnCount());
+    std::vector<TCapturedStatement> list =
+        CaptureStatements(UI().Database.Connection(), "one refresh", [&] { form.RefreshData(); });
+    std::fprintf(stderr, "%d rows of %d time columns\n", form.GridSchedule()->RowCount() - 2,
+                 form.TimeColumnCount());
     return list;
   }();
   return captured;
@@ -131,25 +116,12 @@ void BM_VeskDateSchedule(benchmark::State& AState) {
 BENCHMARK(BM_VeskDateSchedule)->Unit(benchmark::kMillisecond);
 
 void BM_VeskDateSchedule_Bare(benchmark::State& AState) {
-  TBenchServer& server = Server();
-  std::vector<std::unique_ptr<TBareStatement>> bound;
-  std::vector<QByteArray> texts;
-  for (const TCaptured& statement : Captured()) {
-    if (!statement.Params) {
-      texts.push_back(statement.Text.toUtf8());
-      continue;
-    }
-    const TSqlParams values = *statement.Params;
-    bound.push_back(std::make_unique<TBareStatement>(
-        server.Bare, statement.Text, [values](const QString& AName) -> std::optional<QString> {
-          if (const QVariant* found = FindSqlParam(values, AName)) return found->toString();
-          return std::nullopt;
-        }));
-  }
+  TBareStatements statements(Server(), Captured());
+  // The first run prepares the bound statements, outside the timing.
+  statements.Run();
   TBareTable table(1400, 900);
   for (auto _ : AState) {
-    for (const QByteArray& text : texts) server.BareRun(text);
-    for (const auto& statement : bound) statement->Run();
+    statements.Run();
     table.Fill(StaffCount + 3, 4 + Columns, [](int ARow, int ACol) {
       if (ACol < 4) return QStringLiteral("スタッフ%1").arg(ARow);
       return ACol % 3 ? QString::number(ACol % 4) : QStringLiteral("×");

@@ -3,25 +3,25 @@
 // and 2 tutors. The students' calendar of June 2025 (a refresh until painted) and the course
 // list by student of 2025 (a reload until painted) each run beside the bare side: the same
 // statements captured once from the screen and sent over a plain Connector/C connection
-// (bound ones prepared once with their values), and a plain QTableView of the same rows and
-// columns with every cell built. The course editor opens on a course of 10 days, 40
+// (bound ones prepared once with their values), and a plain table of the grid's size filled
+// and painted (bench/gridcases.h). The course editor opens on a course of 10 days, 40
 // students and 4 tutors. Before the runs the number of statements of each screen is printed.
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
 
 #include "bench/benchserver.h"
 #include "bench/benchui.h"
-#include "databases/connection.h"
+#include "bench/gridcases.h"
 #include "databases/pelokdatabase.h"
-#include "databases/sqlmarkers.h"
 #include "lib/periods.h"
 #include "lib/shops.h"
 #include "lib/staffs.h"
 #include "lib/workshops.h"
-#include "ui/controls/exgrid.h"
 #include "ui/masters/workshopeditor.h"
 #include "ui/masters/workshoplistform.h"
 #include "ui/masters/workshopscheduleform.h"
@@ -105,172 +105,50 @@ struct TWsScheduleForm : TWorkShopScheduleByStaffForm {
 };
 struct TWsListForm : TWorkShopListByStaffForm {
   using TWorkShopListByStaffForm::RefreshForm;
+  // The list has no refresh button: its reload is what the grid cases time by default.
+  void ButtonRefreshClick() { RefreshForm(); }
 };
 
-TWsScheduleForm& ScheduleForm() {
-  struct THeld {
-    THeld() {
-      Form.SetContext(&UI().Context);
-      Form.Initialize();
-      Form.resize(1400, 900);
-      ShowExposed(Form);
-      Form.RefreshDisplay();
-      TTermData term;
-      term.SetYM(202506);
-      Form.SetTerm(term);
-      QApplication::processEvents();
-    }
-    TWsScheduleForm Form;
-  };
-  return ScreenSetUp<THeld>().Form;
+// The form made, set up and shown as the shell shows it, at the size of the bare table.
+template <class T>
+std::unique_ptr<T> OpenWsForm(const std::function<void(T&)>& ASetUp) {
+  auto form = std::make_unique<T>();
+  form->SetContext(&UI().Context);
+  form->Initialize();
+  form->resize(1200, 800);
+  ShowExposed(*form);
+  form->RefreshDisplay();
+  ASetUp(*form);
+  QApplication::processEvents();
+  return form;
 }
 
-TWsListForm& ListForm() {
-  struct THeld {
-    THeld() {
-      Form.SetContext(&UI().Context);
-      Form.Initialize();
-      Form.resize(1400, 900);
-      ShowExposed(Form);
-      Form.RefreshDisplay();
-      Form.SetYear(2025);
-      QApplication::processEvents();
-    }
-    TWsListForm Form;
-  };
-  return ScreenSetUp<THeld>().Form;
+template <class T>
+TGridCase<T> WsCase(const std::string& AName, std::function<std::unique_ptr<T>()> AOpen) {
+  TGridCase<T> gridCase;
+  gridCase.Name = AName;
+  gridCase.Server = Server;
+  gridCase.UI = UI;
+  gridCase.Open = std::move(AOpen);
+  gridCase.Bound = true;
+  return gridCase;
 }
 
-// One statement of a reload as the layer sent it: its text and, when bound, its values.
-struct TWsCaptured {
-  QString Text;
-  std::optional<TSqlParams> Params;
-};
-
-std::vector<TWsCaptured> WsCapture(const char* ATitle, const std::function<void()>& ARun) {
-  std::vector<TWsCaptured> list;
-  UI().Database.Connection()->SetStatementHook([&](const TSeamEvent& AEvent) {
-    if (AEvent.Point != spBeforeStatement) return;
-    TWsCaptured statement{AEvent.Statement, std::nullopt};
-    if (AEvent.Params) statement.Params = *AEvent.Params;
-    list.push_back(std::move(statement));
-  });
-  ARun();
-  UI().Database.Connection()->SetStatementHook(nullptr);
-  std::fprintf(stderr, "%s sends %d statements\n", ATitle, int(list.size()));
-  if (!qEnvironmentVariableIsEmpty("PELOK_BENCH_STATEMENTS"))
-    for (const TWsCaptured& statement : list)
-      std::fprintf(stderr, "  %s\n", statement.Text.simplified().toUtf8().constData());
-  return list;
+void RegisterAll() {
+  TGridCase<TWsScheduleForm> schedule =
+      WsCase<TWsScheduleForm>("WorkShops/ScheduleByStaff/June2025", [] {
+        return OpenWsForm<TWsScheduleForm>([](TWsScheduleForm& AForm) {
+          TTermData term;
+          term.SetYM(202506);
+          AForm.SetTerm(term);
+        });
+      });
+  schedule.Action = [](TWsScheduleForm& AForm) { AForm.RefreshData(); };
+  RegisterGridCase(schedule);
+  RegisterGridCase(WsCase<TWsListForm>("WorkShops/ListByStaff/2025", [] {
+    return OpenWsForm<TWsListForm>([](TWsListForm& AForm) { AForm.SetYear(2025); });
+  }));
 }
-
-// The statements of one reload once the screen is made and has loaded once, as every later
-// reload sends.
-const std::vector<TWsCaptured>& ScheduleStatements() {
-  static const std::vector<TWsCaptured> captured = [] {
-    TWsScheduleForm& form = ScheduleForm();
-    form.RefreshData();
-    return WsCapture("the students' calendar of June 2025", [&] { form.RefreshData(); });
-  }();
-  return captured;
-}
-
-const std::vector<TWsCaptured>& ListStatements() {
-  static const std::vector<TWsCaptured> captured = [] {
-    TWsListForm& form = ListForm();
-    form.RefreshForm();
-    return WsCapture("the course list by student of 2025", [&] { form.RefreshForm(); });
-  }();
-  return captured;
-}
-
-// The captured statements over the bare connection: texts as they are, bound ones prepared
-// once with their values.
-struct TWsBareStatements {
-  explicit TWsBareStatements(const std::vector<TWsCaptured>& AList) {
-    TBenchServer& server = Server();
-    for (const TWsCaptured& statement : AList) {
-      if (!statement.Params) {
-        Texts.push_back(statement.Text.toUtf8());
-        continue;
-      }
-      const TSqlParams values = *statement.Params;
-      Bound.push_back(std::make_unique<TBareStatement>(
-          server.Bare, statement.Text, [values](const QString& AName) -> std::optional<QString> {
-            if (const QVariant* found = FindSqlParam(values, AName)) return found->toString();
-            return std::nullopt;
-          }));
-    }
-  }
-  void Run() {
-    for (const QByteArray& text : Texts) Server().BareRun(text);
-    for (const auto& statement : Bound) statement->Run();
-  }
-  int Count() const { return int(Texts.size() + Bound.size()); }
-  std::vector<QByteArray> Texts;
-  std::vector<std::unique_ptr<TBareStatement>> Bound;
-};
-
-// A plain table with the rows and columns of AGrid, every cell the grid's text.
-void WsFillLike(TPlainTable& ATable, const TExGrid& AGrid) {
-  ATable.Fill(AGrid.RowCount(), AGrid.ColCount(),
-              [&](int ARow, int ACol) { return AGrid.Cells(ACol, ARow); });
-}
-
-void BM_WorkShopScheduleByStaff(benchmark::State& AState) {
-  TWsScheduleForm& form = ScheduleForm();
-  const int statements = int(ScheduleStatements().size());
-  for (auto _ : AState) {
-    form.RefreshData();
-    // Painted as the bare table is: the run ends when the calendar is on the screen.
-    form.Grid()->viewport()->repaint();
-    benchmark::DoNotOptimize(form.Grid()->RowCount());
-  }
-  AState.counters["rows"] = form.Grid()->RowCount() - 2;
-  AState.counters["statements"] = statements;
-}
-BENCHMARK(BM_WorkShopScheduleByStaff)->Unit(benchmark::kMillisecond);
-
-void BM_WorkShopScheduleByStaff_Bare(benchmark::State& AState) {
-  TWsBareStatements bare(ScheduleStatements());
-  const TExGrid& grid = *ScheduleForm().Grid();
-  TPlainTable table(1400, 900);
-  for (auto _ : AState) {
-    bare.Run();
-    WsFillLike(table, grid);
-    table.Paint();
-  }
-  AState.counters["rows"] = grid.RowCount() - 2;
-  AState.counters["statements"] = bare.Count();
-}
-BENCHMARK(BM_WorkShopScheduleByStaff_Bare)->Unit(benchmark::kMillisecond);
-
-void BM_WorkShopListByStaff(benchmark::State& AState) {
-  TWsListForm& form = ListForm();
-  const int statements = int(ListStatements().size());
-  for (auto _ : AState) {
-    form.RefreshForm();
-    form.Grid()->viewport()->repaint();
-    benchmark::DoNotOptimize(form.Grid()->RowCount());
-  }
-  AState.counters["rows"] = form.Grid()->RowCount() - 1;
-  AState.counters["statements"] = statements;
-}
-BENCHMARK(BM_WorkShopListByStaff)->Unit(benchmark::kMillisecond);
-
-void BM_WorkShopListByStaff_Bare(benchmark::State& AState) {
-  TWsBareStatements bare(ListStatements());
-  const TExGrid& grid = *ListForm().Grid();
-  TPlainTable table(1400, 900);
-  for (auto _ : AState) {
-    bare.Run();
-    WsFillLike(table, grid);
-    table.Paint();
-  }
-  AState.counters["rows"] = grid.RowCount() - 1;
-  AState.counters["statements"] = bare.Count();
-}
-BENCHMARK(BM_WorkShopListByStaff_Bare)->Unit(benchmark::kMillisecond);
 
 void BM_WorkShopEditorOpen(benchmark::State& AState) {
   UI();
@@ -295,5 +173,6 @@ BENCHMARK(BM_WorkShopEditorOpen)->Unit(benchmark::kMillisecond);
 }  // namespace pelok
 
 int main(int argc, char** argv) {
+  pelok::RegisterAll();
   return pelok::RunScreenBenchmarks(argc, argv);
 }

@@ -154,7 +154,9 @@ class TBusinessDatabase : public TCustomerDatabase {
   QString ComposeDeleteWorkShopSQL(const QString& AKey) const;
   QString ComposeWorkShopSQL(const TWorkShop& AWorkShop) const;
   void ReadWorkShopRow(const TRowReader& ARow, TWorkShop& AWorkShop);
-  int LoadWorkShopDetails(TWorkShop& AWorkShop);
+  // Adds their stored days, lessons and participants to the courses, every course's in one
+  // read; the rows read.
+  int LoadWorkShopDetails(const QList<TWorkShop*>& AWorkShops);
   int ReadWorkShops(const QString& AWhere, const TSqlParams& AParams,
                     TObjectList<TWorkShop>& AWorkShops);
 };

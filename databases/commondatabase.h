@@ -396,7 +396,8 @@ class TCommonDatabase : public TDatabase {
   // Legacy time cards.
   QString ComposeTimeCardSQL(const QString& ATable, const TLegacyTimeCard& ACard,
                              const QString& ATags) const;
-  qint64 WriteTimeCardLog(const TLegacyTimeCard& ATimeCard, bool AForgiveWrite);
+  // The statement of the card's history row; empty when the card matches its last one.
+  QString ComposeTimeCardLogSQL(const TLegacyTimeCard& ATimeCard);
   std::unique_ptr<TLegacyTimeCard> LoadTimeCardOfDay(const QString& AStaffKey, int AShopID,
                                                      const QString& AShopKey, TDate ADate,
                                                      TAttendanceCheckMode AMode);

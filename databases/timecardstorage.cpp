@@ -138,7 +138,11 @@ int TCommonDatabase::SaveTimeCard(TLegacyTimeCard& ATimeCard, bool ASaveLog) {
     ExecSQL(ComposeTimeCardSQL(QStringLiteral("timecard_legacy"), ATimeCard,
                                ATimeCard.Tags().AsString()),
             true);
-    if (ASaveLog) WriteTimeCardLog(ATimeCard, false);
+    // The save's own history row: nobody asks for its number, so none is read back.
+    if (ASaveLog) {
+      const QString log = ComposeTimeCardLogSQL(ATimeCard);
+      if (!log.isEmpty()) ExecSQL(log, true);
+    }
   });
   return 0;
 }
@@ -151,25 +155,25 @@ int TCommonDatabase::DeleteTimeCard(const QString& AKey) {
   return 0;
 }
 
-qint64 TCommonDatabase::WriteTimeCardLog(const TLegacyTimeCard& ATimeCard, bool AForgiveWrite) {
+QString TCommonDatabase::ComposeTimeCardLogSQL(const TLegacyTimeCard& ATimeCard) {
   std::unique_ptr<TLegacyTimeCard> last = LoadLastTimeCardLog(ATimeCard.Key());
   TStringList differences;
-  if (last && !last->CheckDifference(&ATimeCard, &differences)) return 0;
+  if (last && !last->CheckDifference(&ATimeCard, &differences)) return QString();
   TTags tags;
   tags.Add(last ? differences.CommaText() : QStringLiteral("新規作成"));
-  try {
-    ExecSQL(ComposeTimeCardSQL(QStringLiteral("timecard_legacy_log"), ATimeCard, tags.AsString()),
-            true);
-    return GetIntValue(QStringLiteral("SELECT last_insert_id()"));
-  } catch (const Exception&) {
-    if (!AForgiveWrite) throw;
-    return -1;
-  }
+  return ComposeTimeCardSQL(QStringLiteral("timecard_legacy_log"), ATimeCard, tags.AsString());
 }
 
 qint64 TCommonDatabase::SaveTimeCardLog(const TLegacyTimeCard& ATimeCard) {
+  const QString sql = ComposeTimeCardLogSQL(ATimeCard);
+  if (sql.isEmpty()) return 0;
   // Alone, only the history write is forgiven: the card it belongs to is already saved.
-  return WriteTimeCardLog(ATimeCard, true);
+  try {
+    ExecSQL(sql, true);
+    return GetIntValue(QStringLiteral("SELECT last_insert_id()"));
+  } catch (const Exception&) {
+    return -1;
+  }
 }
 
 int TCommonDatabase::SaveTimeCardAdjustLog(const QString& AStaffKey,

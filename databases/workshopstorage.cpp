@@ -2,9 +2,12 @@
 // lesson and participant, numbered per company, rewritten as a whole in one transaction,
 // soft-deleted with stamps and loaded back by key, year, period or staff member.
 
+#include <QHash>
+
 #include "databases/accounts.h"
 #include "databases/businessdatabase.h"
 #include "databases/fieldvalues.h"
+#include "databases/sqlmarkers.h"
 #include "databases/storagerows.h"
 #include "databases/transactionscope.h"
 #include "lib/clock.h"
@@ -205,18 +208,31 @@ void ReadDetailStamps(const TRowReader& ARow, TBaseObject& AObject) {
 
 }  // namespace
 
-int TBusinessDatabase::LoadWorkShopDetails(TWorkShop& AWorkShop) {
+int TBusinessDatabase::LoadWorkShopDetails(const QList<TWorkShop*>& AWorkShops) {
+  if (AWorkShops.isEmpty()) return 0;
+  QHash<QString, TWorkShop*> byKey;
+  QStringList keys;
+  for (TWorkShop* course : AWorkShops) {
+    byKey.insert(course->Key(), course);
+    keys << course->Key();
+  }
+  // Every course's rows in one read: within a course the days come before its lessons, as
+  // the order by kind keeps across courses.
+  TSqlParams params;
   const TQueryResult rows =
-      Select(QStringLiteral("SELECT * FROM workshop_detail WHERE workShopKey=:KEY AND deleted=0 "
-                            "ORDER BY detailKind,detailID"),
-             {{QStringLiteral("KEY"), AWorkShop.Key()}});
+      Select(QStringLiteral("SELECT * FROM workshop_detail WHERE workShopKey IN (") +
+                 KeyListMarkers(keys, QStringLiteral("KEY"), params) +
+                 QStringLiteral(") AND deleted=0 ORDER BY detailKind,detailID"),
+             params);
   TRowReader row(rows);
   int count = 0;
   for (int i = 0; i < rows.RecordCount(); ++i) {
     row.SetRow(i);
+    TWorkShop* course = byKey.value(row.Str(QStringLiteral("workShopKey")));
+    if (!course) continue;
     switch (row.Int(QStringLiteral("detailKind"))) {
       case 0: {
-        TWorkShopSchedule* day = AWorkShop.AddSchedule(std::make_unique<TWorkShopSchedule>());
+        TWorkShopSchedule* day = course->AddSchedule(std::make_unique<TWorkShopSchedule>());
         ReadDetailStamps(row, *day);
         day->SetDate(row.Time(QStringLiteral("date")));
         bool ok = false;
@@ -230,8 +246,8 @@ int TBusinessDatabase::LoadWorkShopDetails(TWorkShop& AWorkShop) {
         // A lesson belongs to the day whose key it names; without that day it is dropped.
         const QString dayKey = row.Str(QStringLiteral("sourceKey"));
         TWorkShopSchedule* day = nullptr;
-        for (int d = 0; d < AWorkShop.Schedules().Count() && !day; ++d)
-          if (AWorkShop.Schedules()[d]->Key() == dayKey) day = AWorkShop.Schedules()[d];
+        for (int d = 0; d < course->Schedules().Count() && !day; ++d)
+          if (course->Schedules()[d]->Key() == dayKey) day = course->Schedules()[d];
         if (!day) continue;
         TCurriculum* lesson = day->AddCurriculum(std::make_unique<TCurriculum>());
         ReadDetailStamps(row, *lesson);
@@ -243,8 +259,8 @@ int TBusinessDatabase::LoadWorkShopDetails(TWorkShop& AWorkShop) {
       case 2:
       case 3: {
         TWorkShopStaff* person = row.Int(QStringLiteral("detailKind")) == 2
-                                     ? AWorkShop.AddStudent(std::unique_ptr<TWorkShopStaff>())
-                                     : AWorkShop.AddTutor(std::unique_ptr<TWorkShopStaff>());
+                                     ? course->AddStudent(std::unique_ptr<TWorkShopStaff>())
+                                     : course->AddTutor(std::unique_ptr<TWorkShopStaff>());
         ReadDetailStamps(row, *person);
         person->SetIsOuter(row.Str(QStringLiteral("param2")).toInt() != 0);
         person->SetSourceKey(row.Str(QStringLiteral("sourceKey")));
@@ -265,7 +281,7 @@ int TBusinessDatabase::LoadWorkShop(const QString& AKey, std::unique_ptr<TWorkSh
   if (!AWorkShop) AWorkShop = std::make_unique<TWorkShop>();
   TRowReader row(rows);
   ReadWorkShopRow(row, *AWorkShop);
-  LoadWorkShopDetails(*AWorkShop);
+  LoadWorkShopDetails({AWorkShop.get()});
   AWorkShop->Update();
   return 1;
 }
@@ -284,14 +300,16 @@ int TBusinessDatabase::ReadWorkShops(const QString& AWhere, const TSqlParams& AP
                  QStringLiteral(" AND deleted=0"),
              TSqlParams{{QStringLiteral("COMPANYID"), Account()->CompanyID()}} + AParams);
   TRowReader row(rows);
+  QList<TWorkShop*> courses;
   for (int i = 0; i < rows.RecordCount(); ++i) {
     row.SetRow(i);
     auto course = std::make_unique<TWorkShop>();
     ReadWorkShopRow(row, *course);
-    LoadWorkShopDetails(*course);
-    course->Update();
+    courses << course.get();
     AWorkShops.Add(std::move(course));
   }
+  LoadWorkShopDetails(courses);
+  for (TWorkShop* course : courses) course->Update();
   return AWorkShops.Count();
 }
 

@@ -49,7 +49,15 @@ class TimeCardStorageTest : public test::TStorageTest {
 TEST_F(TimeCardStorageTest, HistoryRowsOnlyForADifference) {
   auto card = Card(3);
   card->SetMemo("初日");
+  // Nobody asks for the number of the save's own history row: it is not read back.
+  QStringList sent;
+  FDb->Connection()->SetStatementHook([&](const TSeamEvent& AEvent) {
+    if (AEvent.Point == spBeforeStatement) sent << AEvent.Statement.simplified();
+  });
   FDb->SaveTimeCard(*card, true);
+  FDb->Connection()->SetStatementHook(nullptr);
+  EXPECT_EQ(sent.filter("last_insert_id", Qt::CaseInsensitive), QStringList()) << sent.size();
+  EXPECT_EQ(sent.filter("timecard_legacy_log").size(), 2) << sent.join('\n').toStdString();
   EXPECT_EQ(Str("SELECT CONCAT(timecardKey,'|',inTime,'|',outTime,'|',timeDetail,'|',"
                 "shopDetails,'|',dayOfWeek,'|',ym) FROM timecard_legacy"),
             "TC_STAFF_12_1_3_20240510|900|1800|0900-1800|12_3|6|202405");

@@ -45,6 +45,23 @@ class WorkShopStorageTest : public test::TStorageTest {
     course->Update();
     return course;
   }
+  // The days with their lessons' start times, the students and the tutors of a course.
+  static QString Details(const TWorkShop& ACourse) {
+    QStringList parts;
+    for (const TWorkShopSchedule* day : ACourse.Schedules()) {
+      QString text = FormatDateTime("mm/dd", day->Date());
+      for (const TCurriculum* lesson : day->Curriculums())
+        text += FormatDateTime(" hh:nn", lesson->Range().StartTime());
+      parts << text;
+    }
+    for (const auto* list : {&ACourse.Students(), &ACourse.Tutors()}) {
+      QStringList people;
+      for (const TWorkShopStaff* person : *list)
+        people << person->SourceKey() + (person->IsOuter() ? "*" : "");
+      parts << people.join(' ');
+    }
+    return parts.join(',');
+  }
   const TDate kJan15 = EncodeDate(2024, 1, 15);
   const TDate kJan16 = EncodeDate(2024, 1, 16);
 };
@@ -146,6 +163,31 @@ TEST_F(WorkShopStorageTest, CoursesOfAYearAPeriodAndAStaffMember) {
   for (int i = 0; i < list.Count(); ++i)
     EXPECT_TRUE(list[i]->Key() == "WORKSHOP_12_1" || list[i]->Key() == "WORKSHOP_12_2");
   EXPECT_EQ(FDb->LoadWorkShops("S3", from, to, list), 0);
+}
+
+TEST_F(WorkShopStorageTest, EveryCourseOfAListGetsItsOwnDetailsFromOneRead) {
+  FDb->SaveWorkShop(*Course({EncodeDate(2024, 3, 25), EncodeDate(2024, 3, 26)}, {"S1", "S2"}));
+  FDb->SaveWorkShop(*Course({EncodeDate(2024, 4, 10)}, {"S3"}, nullptr));
+  FDb->SaveWorkShop(*Course({EncodeDate(2024, 5, 12)}, {}, "T2"));
+  int statements = 0;
+  FDb->Connection()->SetStatementHook([&](const TSeamEvent& AEvent) {
+    if (AEvent.Point == spBeforeStatement) ++statements;
+  });
+  TObjectList<TWorkShop> list(true);
+  ASSERT_EQ(FDb->LoadWorkShops(2024, list), 3);
+  FDb->Connection()->SetStatementHook(nullptr);
+  EXPECT_EQ(statements, 2);
+  QStringList loaded;
+  for (const TWorkShop* course : list) {
+    loaded << course->Key() + ":" + Details(*course);
+    // The same as the course loaded alone.
+    EXPECT_EQ(Details(*course), Details(*FDb->LoadWorkShop(course->Key())));
+  }
+  loaded.sort();
+  EXPECT_EQ(loaded.join(" | "),
+            "WORKSHOP_12_1:03/25 10:00 13:00,03/26 10:00 13:00,S1 S2,T1* | "
+            "WORKSHOP_12_2:04/10 10:00 13:00,S3, | "
+            "WORKSHOP_12_3:05/12 10:00 13:00,,T2*");
 }
 
 TEST_F(WorkShopStorageTest, AFailedRewriteLeavesTheStoredCourseWhole) {

@@ -29,6 +29,7 @@ const TDataMenuTarget MasterMenuTargets[] = {
     {"DEALER", "TDealerListForm"},
 };
 
+// The words of this menu alone; the shared ones come after them.
 const TDataMenuTarget ShopDataMenuTargets[] = {
     {"DAILYDATA", "TShopDailyListForm"},
     {"ATTENDANCE", "TAttendanceForm"},
@@ -40,26 +41,13 @@ const TDataMenuTarget ShopDataMenuTargets[] = {
     {"CONTACT", "TContactListForm"},
     {"CALLLOG", "TCallLogViewerForm"},
     {"BALANCELIST", "TBalanceListForm"},
-    {"SCHEDULELIST", "TScheduleListForm"},
-    {"ATTENDANCELIST", "TAttendanceListForm"},
     {"TIMECARDSUMMARY", "TTimecardSummaryForm"},
-    {"TIMECARDADJUSTLOG", "TTimeCardAdjustLogForm"},
     {"TARGETLIST", "TTargetListForm"},
     {"CREDITLIST", "TPaymentTotalForm"},
     {"GIFTLIST", "TPaymentTotalForm"},
     {"MAILLIST", "TMailListForm"},
     {"HOTPEPPERLIST", "TSpecialMailListForm"},
-    {"ICCARDLIST", "TIdentifierListForm"},
     {"VESK", "TVeskSettingForm"},
-    {"WORKSHOP", "TWorkshopListForm"},
-    {"WORKSHOPSCHEDULE", "TWorkShopScheduleForm"},
-    {"WORKSHOPSCHEDULEDETAIL", "TWorkShopScheduleDetailForm"},
-    {"WORKSHOPSCHEDULEBYSTAFF", "TWorkShopScheduleByStaffForm"},
-    {"WORKSHOPBYSTAFF", "TWorkShopListByStaffForm"},
-    {"WORKSHOPDETAIL", "TWorkShopDetailForm"},
-    {"COPYDATALIST", "TCopyDataListForm"},
-    {"TIMECARDLOCKLIST", "TTimeCardLockListForm"},
-    {"STAFFCOUNT", "TStaffCountForm"},
     {"BACKUPTIMECARD", "TBackupListForm"},
 };
 
@@ -78,7 +66,8 @@ QString MasterMenuScreen(const QString& ACommand) {
 }
 
 QString ShopDataMenuScreen(const QString& ACommand) {
-  return DataMenuTargetOf(ShopDataMenuTargets, ACommand);
+  const QString screen = DataMenuTargetOf(ShopDataMenuTargets, ACommand);
+  return screen.isEmpty() ? SharedDataMenuScreen(ACommand) : screen;
 }
 
 QString StockMenuScreen(const QString& ACommand) {
@@ -210,15 +199,7 @@ void TShopDataMenuForm::BuildMenu() {
         {"ICカード一覧", "card", "ICCARDLIST", icCard},
         {"所属別スタッフ数", "ios-people", "STAFFCOUNT", staffCount}}},
   };
-  if (ReadWorkShopSettings(shared).IsAdmin)
-    groups.push_back({"講習管理",
-                      "person-backboard",
-                      {{"講習データ", "person-backboard", "WORKSHOP"},
-                       {"講習詳細一覧", "person-backboard", "WORKSHOPDETAIL"},
-                       {"受講者別講習一覧", "ios-person", "WORKSHOPBYSTAFF"},
-                       {"講習日程", "calendar51", "WORKSHOPSCHEDULE"},
-                       {"講習日程(詳細)", "calendar51", "WORKSHOPSCHEDULEDETAIL"},
-                       {"受講者別日程表", "ios-person", "WORKSHOPSCHEDULEBYSTAFF"}}});
+  if (ReadWorkShopSettings(shared).IsAdmin) groups.push_back(WorkShopDataMenuGroup());
   groups.push_back({"収支管理",
                     "money10",
                     {{"入出金一覧", "money10", "CASHLIST"},

@@ -10,12 +10,43 @@ namespace pelok {
 
 namespace {
 
+const TDataMenuTarget SharedDataMenuTargets[] = {
+    {"SCHEDULELIST", "TScheduleListForm"},
+    {"ATTENDANCELIST", "TAttendanceListForm"},
+    {"TIMECARDADJUSTLOG", "TTimeCardAdjustLogForm"},
+    {"TIMECARDLOCKLIST", "TTimeCardLockListForm"},
+    {"ICCARDLIST", "TIdentifierListForm"},
+    {"COPYDATALIST", "TCopyDataListForm"},
+    {"STAFFCOUNT", "TStaffCountForm"},
+    {"WORKSHOP", "TWorkshopListForm"},
+    {"WORKSHOPSCHEDULE", "TWorkShopScheduleForm"},
+    {"WORKSHOPSCHEDULEDETAIL", "TWorkShopScheduleDetailForm"},
+    {"WORKSHOPSCHEDULEBYSTAFF", "TWorkShopScheduleByStaffForm"},
+    {"WORKSHOPBYSTAFF", "TWorkShopListByStaffForm"},
+    {"WORKSHOPDETAIL", "TWorkShopDetailForm"},
+};
+
 int DataMenuImage(const char* AName) {
   TResourceModule* resources = ResourceModule();
   return resources ? resources->ImageIndex(QString::fromUtf8(AName), 24) : -1;
 }
 
 }  // namespace
+
+QString SharedDataMenuScreen(const QString& ACommand) {
+  return DataMenuTargetOf(SharedDataMenuTargets, ACommand);
+}
+
+TDataMenuGroup WorkShopDataMenuGroup() {
+  return {"講習管理",
+          "person-backboard",
+          {{"講習データ", "person-backboard", "WORKSHOP"},
+           {"講習詳細一覧", "person-backboard", "WORKSHOPDETAIL"},
+           {"受講者別講習一覧", "ios-person", "WORKSHOPBYSTAFF"},
+           {"講習日程", "calendar51", "WORKSHOPSCHEDULE"},
+           {"講習日程(詳細)", "calendar51", "WORKSHOPSCHEDULEDETAIL"},
+           {"受講者別日程表", "ios-person", "WORKSHOPSCHEDULEBYSTAFF"}}};
+}
 
 std::vector<TMenuButton*> AddDataMenuGroups(TMenuButtonPanel& APanel,
                                             const std::vector<TDataMenuGroup>& AGroups) {

@@ -45,6 +45,14 @@ QString DataMenuTargetOf(const TDataMenuTarget (&ATable)[N], const QString& ACom
   return QString();
 }
 
+// The screen of a command word both the time-card menu and the shop data menu open (the
+// time cards' lists, the training courses, the data copy and the staff counts); empty for
+// any other word. Each menu looks its own words up first.
+QString SharedDataMenuScreen(const QString& ACommand);
+
+// The group of the training courses' screens, the same in every menu that shows it.
+TDataMenuGroup WorkShopDataMenuGroup();
+
 // Adds the groups in order, every image looked up at 24 pixels; returns the buttons made,
 // in the same order as the table's shown buttons.
 std::vector<TMenuButton*> AddDataMenuGroups(TMenuButtonPanel& APanel,

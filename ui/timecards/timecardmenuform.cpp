@@ -18,32 +18,20 @@ namespace {
 
 const QString kTimeCardMenuShopConfig = QStringLiteral("SHOPCONFIG");
 
-// In the order the dispatch compares them; any other word is a master type.
+// The words of this menu alone; any word neither here nor shared is a master type.
 const TDataMenuTarget TimeCardMenuTargets[] = {
     {"TIMECARD", "TTimeCardListForm"},
     {"ATTENDANCEFORM", "TAttendanceForm"},
-    {"ATTENDANCELIST", "TAttendanceListForm"},
-    {"SCHEDULELIST", "TScheduleListForm"},
     {"SHOP", "TShopListForm"},
     {"STAFF", "TStaffListForm"},
-    {"ICCARDLIST", "TIdentifierListForm"},
-    {"TIMECARDADJUSTLOG", "TTimeCardAdjustLogForm"},
-    {"WORKSHOP", "TWorkshopListForm"},
-    {"WORKSHOPSCHEDULE", "TWorkShopScheduleForm"},
-    {"WORKSHOPSCHEDULEDETAIL", "TWorkShopScheduleDetailForm"},
-    {"WORKSHOPSCHEDULEBYSTAFF", "TWorkShopScheduleByStaffForm"},
-    {"WORKSHOPBYSTAFF", "TWorkShopListByStaffForm"},
-    {"WORKSHOPDETAIL", "TWorkShopDetailForm"},
-    {"COPYDATALIST", "TCopyDataListForm"},
-    {"TIMECARDLOCKLIST", "TTimeCardLockListForm"},
-    {"STAFFCOUNT", "TStaffCountForm"},
 };
 
 }  // namespace
 
 QString TimeCardMenuScreen(const QString& ACommand) {
   if (ACommand == kTimeCardMenuShopConfig) return QString();
-  const QString screen = DataMenuTargetOf(TimeCardMenuTargets, ACommand);
+  QString screen = DataMenuTargetOf(TimeCardMenuTargets, ACommand);
+  if (screen.isEmpty()) screen = SharedDataMenuScreen(ACommand);
   return screen.isEmpty() ? QStringLiteral("TMasterListForm") : screen;
 }
 
@@ -84,15 +72,7 @@ void TTimeCardMenuForm::BuildMenu() {
                        {"所属", "ios-folder-outline", "SUBSIDIARY"},
                        {"スタッフランク", "trophy", "STAFFRANK"},
                        {"勤務詳細", "chatbox-working", "SHIFT"}}});
-  if (ReadWorkShopSettings(shared).IsAdmin)
-    groups.push_back({"講習管理",
-                      "person-backboard",
-                      {{"講習データ", "person-backboard", "WORKSHOP"},
-                       {"講習詳細一覧", "person-backboard", "WORKSHOPDETAIL"},
-                       {"受講者別講習一覧", "ios-person", "WORKSHOPBYSTAFF"},
-                       {"講習日程", "calendar51", "WORKSHOPSCHEDULE"},
-                       {"講習日程(詳細)", "calendar51", "WORKSHOPSCHEDULEDETAIL"},
-                       {"受講者別日程表", "ios-person", "WORKSHOPSCHEDULEBYSTAFF"}}});
+  if (ReadWorkShopSettings(shared).IsAdmin) groups.push_back(WorkShopDataMenuGroup());
   groups.push_back(
       {"オプション",
        "gear-a",

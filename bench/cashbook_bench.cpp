@@ -116,12 +116,18 @@ std::map<std::string, TCashCaptured>& Captured() {
   return captured;
 }
 
+// What one refresh of the screen sends and fills, kept under AName for the bare side.
+void CaptureDaily(TCashDailyListForm& AForm, const std::string& AName) {
+  TCashCaptured& captured = Captured()[AName];
+  captured.Statements = Capture([&] { AForm.RefreshData(); });
+  captured.Rows = AForm.Grid()->RowCount();
+  captured.Cols = AForm.Grid()->ColCount();
+}
+
 void DailyScreen(benchmark::State& AState, const QString& AShopKey, const std::string& AName) {
   auto form = Open<TCashDailyListForm>(AShopKey);
-  TCashCaptured& captured = Captured()[AName];
-  captured.Statements = Capture([&] { form->RefreshData(); });
-  captured.Rows = form->Grid()->RowCount();
-  captured.Cols = form->Grid()->ColCount();
+  CaptureDaily(*form, AName);
+  const TCashCaptured& captured = Captured()[AName];
   for (auto _ : AState) {
     form->RefreshData();
     form->Grid()->viewport()->repaint();
@@ -129,8 +135,12 @@ void DailyScreen(benchmark::State& AState, const QString& AShopKey, const std::s
   AState.counters["statements"] = double(captured.Statements.size());
 }
 
-void Bare(benchmark::State& AState, const std::string& AName) {
+void Bare(benchmark::State& AState, const QString& AShopKey, const std::string& AName) {
   TBenchServer& server = Server();
+  // Runs may interleave: a bare side that runs first captures what its screen side sends, so
+  // its first run neither sends nothing nor fixes its iterations on an empty round.
+  if (Captured()[AName].Statements.empty())
+    CaptureDaily(*Open<TCashDailyListForm>(AShopKey), AName);
   const TCashCaptured& captured = Captured()[AName];
   TPlainTable table(1200, 800);
   for (auto _ : AState) {
@@ -167,8 +177,9 @@ void RegisterAll() {
         ("CashDaily/" + name + "/Screen").c_str(),
         [name, shop](benchmark::State& AState) { DailyScreen(AState, shop, name); })
         ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark(("CashDaily/" + name + "/Bare").c_str(),
-                                 [name](benchmark::State& AState) { Bare(AState, name); })
+    benchmark::RegisterBenchmark(
+        ("CashDaily/" + name + "/Bare").c_str(),
+        [name, shop](benchmark::State& AState) { Bare(AState, shop, name); })
         ->Unit(benchmark::kMillisecond);
   }
   benchmark::RegisterBenchmark("Widget/RefreshCash", WidgetRefreshCash)

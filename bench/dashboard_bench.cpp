@@ -1,15 +1,17 @@
 // The home dashboard on the private server (scripts/bench starts one), offscreen, over one
 // shop's slip history (PELOK_BENCH_SLIPS slips, default 100,000), "today" being its last
-// slip's day. Times: the first web view's creation (the screen set up with its view), its
-// first load (shown until the page finished loading) and both together (the first view from
-// the click: run the program several times for its spread), then a refresh (figures built,
+// slip's day. Times: the first view from the click, by phase, until the page drew its
+// figures (run the program several times for its spread), then a refresh (figures built,
 // page copy written and the figures drawn in the shown page) with min/median/max of the
 // rounds. PELOK_BENCH_ROUNDS sets the refresh rounds (default 10).
 
 #include <QApplication>
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QLibrary>
 #include <QTimer>
+#include <QVariantMap>
 #include <algorithm>
 #include <cstdio>
 #include <vector>
@@ -18,11 +20,43 @@
 #include "bench/benchui.h"
 #include "bench/slipdata.h"
 #include "lib/datetime.h"
+#include "ui/common/webview.h"
 #include "ui/toolkit/webenginesetup.h"
 #include "ui/totals/dashboardform.h"
 
 namespace pelok {
 namespace {
+
+double Msecs(const QElapsedTimer& ATimer) {
+  return double(ATimer.nsecsElapsed()) / 1e6;
+}
+
+// The page's own times (milliseconds since the epoch) of its navigation's start, its file's
+// answer, its document parsed, its load finished and its first paint; taken once it painted.
+QVariantMap PageTimes(TDashBoardForm& AForm) {
+  const QString script = QStringLiteral(
+      "(function () { var p = performance.getEntriesByType('paint');"
+      "  if (!p.length) return null;"
+      "  var t = performance.timing;"
+      "  return {navigation: t.navigationStart, response: t.responseStart,"
+      "          parsed: t.domContentLoadedEventEnd, loaded: t.loadEventEnd,"
+      "          paint: performance.timeOrigin + p[0].startTime}; })()");
+  for (int look = 0; look < 60000; ++look) {
+    QVariantMap times;
+    bool answered = false;
+    QEventLoop loop;
+    AForm.WBMain()->RunScript(script, [&](const QVariant& AResult) {
+      times = AResult.toMap();
+      answered = true;
+      loop.quit();
+    });
+    if (!answered) loop.exec();
+    if (!times.isEmpty()) return times;
+    QTimer::singleShot(1, &loop, &QEventLoop::quit);
+    loop.exec();
+  }
+  return {};
+}
 
 double Median(std::vector<double> AValues) {
   std::sort(AValues.begin(), AValues.end());
@@ -60,24 +94,44 @@ int Run() {
   const TDateTime today = EncodeDate(int(last / 10000), int(last / 100 % 100), int(last % 100));
   TBenchUI ui(server, today + 0.5);
 
+  // The first view by phase, each since the click: the engine's module opened, the screen
+  // made, its view made (the engine and its profile started), the page asked for and the
+  // figures built, then what the page itself says: when its navigation started, its file
+  // answered (its renderer process running), its document was parsed (the chart library
+  // run), its load finished and it first painted; last the figures drawn in it.
+  const qint64 click = QDateTime::currentMSecsSinceEpoch();
   QElapsedTimer timer;
   timer.start();
+  QLibrary module(TWebView::ModuleFileName());
+  module.load();
+  const double moduleLoaded = Msecs(timer);
   TDashBoardForm form;
   form.SetContext(&ui.Context);
   form.Initialize();
-  const double create = double(timer.nsecsElapsed()) / 1e6;
-  timer.restart();
+  const double create = Msecs(timer);
   form.resize(1200, 800);
   form.show();
+  const double viewMade = Msecs(timer);
   form.RefreshDisplay();
+  const double shown = Msecs(timer);
   if (!WaitForDraw(form, 0)) {
     std::fprintf(stderr, "the first load did not finish\n");
     return 1;
   }
-  const double firstLoad = double(timer.nsecsElapsed()) / 1e6;
-  std::printf("Dashboard/FirstView/Create  %8.1f ms\n", create);
-  std::printf("Dashboard/FirstView/Load    %8.1f ms (ok %d)\n", firstLoad, form.LastLoadOk());
-  std::printf("Dashboard/FirstView         %8.1f ms\n", create + firstLoad);
+  const double firstLoad = Msecs(timer);
+  const QVariantMap page = PageTimes(form);
+  const double painted = Msecs(timer);
+  std::printf("Dashboard/FirstView/Module  %8.1f ms\n", moduleLoaded);
+  std::printf("Dashboard/FirstView/Screen  %8.1f ms\n", create);
+  std::printf("Dashboard/FirstView/View    %8.1f ms (the engine started)\n", viewMade);
+  std::printf("Dashboard/FirstView/Shown   %8.1f ms (page asked for, figures built)\n", shown);
+  for (const char* name : {"navigation", "response", "parsed", "loaded", "paint"})
+    std::printf("Dashboard/FirstView/Page/%-10s %8.1f ms\n", name,
+                page.value(QString::fromLatin1(name)).toDouble() - double(click));
+  std::printf(
+      "Dashboard/FirstView         %8.1f ms (figures drawn, load ok %d; page times read "
+      "by %.1f)\n",
+      firstLoad, form.LastLoadOk(), painted);
 
   const int rounds = std::max(1, qEnvironmentVariableIntValue("PELOK_BENCH_ROUNDS"));
   std::vector<double> reloads;

@@ -7,6 +7,10 @@
 #include <QStandardPaths>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <utility>
 
 #include "databases/accounts.h"
 #include "databases/pelokdatabase.h"
@@ -51,11 +55,26 @@ QByteArray ReadFile(const QString& AFileName) {
   return file.readAll();
 }
 
+// Written whole under another name and then put in place: the engine may be reading the
+// file meanwhile, and finds the one text or the other, never a part. The copy is made
+// again from the program's page whenever it is lost, so it is not forced to the disk.
 void WriteFile(const QString& AFileName, const QByteArray& AData) {
-  QFile file(AFileName);
+  QFile file(AFileName + QStringLiteral(".new"));
+  const auto failed = [&] {
+    return EInOutError(QStringLiteral("ファイルに書き込めません: ") + AFileName +
+                       QStringLiteral(" (") + file.errorString() + QLatin1Char(')'));
+  };
   if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(AData) < 0)
+    throw failed();
+  file.close();
+  if (file.error() != QFileDevice::NoError) throw failed();
+  if (std::rename(QFile::encodeName(file.fileName()).constData(),
+                  QFile::encodeName(AFileName).constData()) != 0) {
+    const QString reason = QString::fromLocal8Bit(std::strerror(errno));
+    file.remove();
     throw EInOutError(QStringLiteral("ファイルに書き込めません: ") + AFileName +
-                      QStringLiteral(" (") + file.errorString() + QLatin1Char(')'));
+                      QStringLiteral(" (") + reason + QLatin1Char(')'));
+  }
 }
 
 // The page's scripts beside its copy: the copy may read its own folder only. A script is
@@ -124,7 +143,13 @@ void TDashBoardForm::InitControls() {
             FLastLoadOk = AOk;
             FPageReady = AOk;
             ++FLoadCount;
-            ++FDrawCount;
+            if (!AOk || !FFiguresToCome) {
+              ++FDrawCount;
+            } else if (!FPendingFigures.isEmpty()) {
+              // Otherwise the figures are still being built and drawn when they are.
+              FFiguresToCome = false;
+              DrawFigures(std::exchange(FPendingFigures, QByteArray()), true);
+            }
           }));
 }
 
@@ -150,8 +175,7 @@ QByteArray TDashBoardForm::BuildDashboardData() {
 }
 
 void TDashBoardForm::ShowDashboard() {
-  const QByteArray data = BuildDashboardData();
-  const QString shown = InsertDashboardData(QString::fromUtf8(ReadFile(FFileName)), data);
+  const QString page = QString::fromUtf8(ReadFile(FFileName));
   const QString shownFileName = ShownFileName();
   const QString folder = QFileInfo(shownFileName).absolutePath();
   if (!QDir().mkpath(folder))
@@ -161,21 +185,56 @@ void TDashBoardForm::ShowDashboard() {
   // would parse the chart library and lay the page out again.
   const bool inPlace = FWBMain && FPageReady && FLoadedFrom == FFileName &&
                        FWBMain->Url().adjusted(QUrl::RemoveFragment | QUrl::RemoveQuery) == url;
-  if (!inPlace) CopyScripts(QFileInfo(FFileName).absolutePath(), folder);
-  WriteFile(shownFileName, shown.toUtf8());
-  if (!FWBMain) return;
-  FWBMain->RestrictToFolder(folder);
-  if (!inPlace) {
-    FLoadedFrom = FFileName;
-    FWBMain->Load(url);
+  if (inPlace) {
+    const QByteArray data = BuildDashboardData();
+    WriteFile(shownFileName, InsertDashboardData(page, data).toUtf8());
+    FWBMain->RestrictToFolder(folder);
+    DrawFigures(data, false);
     return;
   }
+  CopyScripts(QFileInfo(FFileName).absolutePath(), folder);
+  if (FWBMain) {
+    // The page loads without figures while they are built: the engine starts the page's
+    // process and reads the chart library meanwhile. The figures follow once it loaded.
+    WriteFile(shownFileName, page.toUtf8());
+    FWBMain->RestrictToFolder(folder);
+    FLoadedFrom = FFileName;
+    FPageReady = false;
+    FPendingFigures.clear();
+    FFiguresToCome = true;
+    FWBMain->Load(url);
+  }
+  QByteArray data;
+  try {
+    data = BuildDashboardData();
+    // The copy holds its figures, for a page loaded anew.
+    WriteFile(shownFileName, InsertDashboardData(page, data).toUtf8());
+  } catch (...) {
+    FFiguresToCome = false;
+    throw;
+  }
+  if (!FWBMain) return;
+  // The page may have loaded already, when the statements let events through.
+  if (FPageReady) {
+    FFiguresToCome = false;
+    DrawFigures(data, true);
+  } else {
+    FPendingFigures = data;
+  }
+}
+
+void TDashBoardForm::DrawFigures(const QByteArray& AData, bool AJustLoaded) {
   // A page without the drawing function (an older copy) or whose drawing fails is loaded
-  // anew. No answer at all comes from a page that went with its view.
-  const QString script = QStringLiteral(
-                             "(function (d) { try { return typeof showDashboard === 'function' && "
-                             "showDashboard(d) === true; } catch (e) { return false; } })(%1)")
-                             .arg(DashboardScriptData(data));
+  // anew. A page just loaded that read the copy with its figures drew them itself. No
+  // answer at all comes from a page that went with its view.
+  const QString script =
+      QStringLiteral(
+          "(function (d, loaded) { if (loaded && typeof dashboard !== 'undefined') return true; "
+          "try { return typeof showDashboard === 'function' && showDashboard(d) === true; } "
+          "catch (e) { return false; } })(%1, %2)")
+          .arg(DashboardScriptData(AData),
+               AJustLoaded ? QStringLiteral("true") : QStringLiteral("false"));
+  const QUrl url = QUrl::fromLocalFile(ShownFileName());
   FWBMain->RunScript(
       script, Guarded([this, form = QPointer<TDashBoardForm>(this), url](const QVariant& AResult) {
         if (!form || !AResult.isValid()) return;

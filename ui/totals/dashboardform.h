@@ -3,7 +3,9 @@
 // and the year, shown in a web view. Every refresh writes the figures into a copy of the
 // page ("_" before its name) in the user's data folder, with the page's scripts beside it;
 // the view loads that copy once and later takes the new figures in place, the page drawing
-// them again. The program's folder is only read. The copy may read nothing but
+// them again. The first load starts before the figures are built, so that the engine
+// starts the page while the statements run; the figures are handed in once it loaded.
+// The program's folder is only read. The copy may read nothing but
 // its own folder and open no connection; its "#name" links open other screens by class
 // name.
 
@@ -31,10 +33,11 @@ class TDashBoardForm : public TBaseChildForm {
 
   // The JSON text of the figures; "{}" when the build gave nothing.
   QByteArray BuildDashboardData();
-  // Builds the figures, writes the shown copy (and the page's scripts beside it) and loads
-  // it, or, when the view shows the copy already, hands the figures to the shown page; a
-  // missing page or a folder that cannot be written raises EInOutError and the view keeps
-  // what it showed.
+  // Builds the figures and writes the shown copy with them; when the view shows the copy
+  // already, the figures are handed to the shown page. Otherwise the page (with its
+  // scripts beside it) is loaded without figures while they are built, and takes them once
+  // it loaded. A missing page or a folder that cannot be written raises EInOutError and the
+  // view keeps what it showed.
   void ShowDashboard();
   // The text after the first "#" of AURL; empty without one.
   static QString GetLinkName(const QString& AURL);
@@ -63,6 +66,10 @@ class TDashBoardForm : public TBaseChildForm {
 
  private:
   void UrlChanged(const QString& AURL);
+  // Hands AData to the shown page, which draws it (AJustLoaded: a page whose load just
+  // finished, which may have drawn the figures of its copy already); the page is loaded
+  // anew when it cannot.
+  void DrawFigures(const QByteArray& AData, bool AJustLoaded);
 
   QString FFileName;
   TWebView* FWBMain = nullptr;
@@ -73,6 +80,10 @@ class TDashBoardForm : public TBaseChildForm {
   // loaded copy was made from the page now set (FLoadedFrom).
   bool FPageReady = false;
   QString FLoadedFrom;
+  // The page loads before its figures are built (FFiguresToCome); figures built before it
+  // loaded wait in FPendingFigures.
+  bool FFiguresToCome = false;
+  QByteArray FPendingFigures;
 };
 
 }  // namespace pelok

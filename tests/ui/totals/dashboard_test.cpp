@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "databases/connection.h"
 #include "lib/formats.h"
 #include "tests/support/eventwait.h"
 #include "tests/support/screenfixture.h"
@@ -366,6 +367,46 @@ TEST_F(DashboardTest, ARefreshDrawsTheNewFiguresInPlace) {
   form->ShowDashboard();
   PELOK_TRY_ASSERT(form->LoadCount() > loads, 30000);
   EXPECT_EQ(Evaluate(*form, figures).toString(), "表参道店|3|37,000|37000|flex");
+}
+
+// The first load does not wait for the figures: the page is loading when their statements
+// run, and takes them once it loaded. A page that cannot draw them itself (no drawing
+// function) is loaded again from its copy, which holds them.
+TEST_F(DashboardTest, ThePageLoadsWhileItsFiguresAreBuiltAndTakesThemAfter) {
+  AddSlip({"12_3_1", "12_3", "2024-04-01", "S1", "VT", 30000, 2000, 1});
+  int statements = 0;
+  bool loading = false;
+  FDb->Connection()->SetStatementHook([&](const TSeamEvent& AEvent) {
+    if (AEvent.Point != spBeforeStatement || !AEvent.Statement.contains("FROM slip") ||
+        statements++ > 0)
+      return;
+    auto* view = MainForm().findChild<TWebView*>();
+    loading = view && QTest::qWaitFor([&] { return view->IsLoading(); }, 5000);
+  });
+  auto* form = OpenLoaded();
+  FDb->Connection()->SetStatementHook(nullptr);
+  ASSERT_TRUE(form);
+  EXPECT_GT(statements, 0);
+  EXPECT_TRUE(loading);
+  PELOK_TRY_ASSERT(form->DrawCount() > 0, 10000);
+  EXPECT_EQ(Evaluate(*form, "document.getElementById('shopname').textContent").toString(),
+            "青山店");
+
+  QTemporaryDir other;
+  const QString page = other.filePath("dashboard.html");
+  QFile file(page);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(
+      "<html><script>\n<!--DASHBOARDDATA-->\n</script><body><p id='name'></p><script>"
+      "if (typeof dashboard !== 'undefined') "
+      "document.getElementById('name').textContent = dashboard.shopName;</script></body></html>");
+  file.close();
+  form->SetFileName(page);
+  const int draws = form->DrawCount();
+  form->ShowDashboard();
+  PELOK_TRY_ASSERT(form->DrawCount() > draws, 30000);
+  EXPECT_TRUE(form->LastLoadOk());
+  EXPECT_EQ(Evaluate(*form, "document.getElementById('name').textContent").toString(), "青山店");
 }
 
 TEST_F(DashboardTest, LinksOpenTheirScreensByExactName) {

@@ -234,16 +234,15 @@ const std::vector<TBuildDef>& Builds() {
        },
        false},
       {"Dashboard",
-       // The home page's seven statements for the scope's first month as "today".
+       // The home page's six statements for the scope's first month as "today".
        [](TTotalsServer& AServer, const TScope& AScope) {
          TSlipDatabase& db = *AServer.Slips;
          const int ym = YM(AScope.Start);
          LoadDaySalesFigures(db, AScope.ShopKey, ttExclude, AScope.Start);
          LoadMonthSalesFigures(db, AScope.ShopKey, ttExclude, ym);
          LoadMonthSalesFigures(db, AScope.ShopKey, ttExclude, ym);
-         LoadMonthlyTotalSales(db, AScope.ShopKey, ttExclude, YearOf(AScope.Start) - 1);
+         LoadYearSalesAndSexes(db, AScope.ShopKey, ttExclude, YearOf(AScope.Start) - 1, ym - 100);
          LoadGenerationComposition(db, AScope.ShopKey, ym - 100);
-         LoadSexualityComposition(db, AScope.ShopKey, ym - 100);
          LoadDailyTotalSales(db, AScope.ShopKey, ttExclude, ym);
        },
        true},

@@ -44,20 +44,31 @@ TSalesFigures LoadMonthSalesFigures(TDatabase& ADatabase, const QString& AShopKe
                      {{ShopMarker, AShopKey}, {QStringLiteral("YM"), AYM}});
 }
 
-QMap<int, qint64> LoadMonthlyTotalSales(TDatabase& ADatabase, const QString& AShopKey,
-                                        TTaxType ATaxType, int AFromYear) {
+TYearSalesAndSexes LoadYearSalesAndSexes(TDatabase& ADatabase, const QString& AShopKey,
+                                         TTaxType ATaxType, int AFromYear, int AFromYM) {
+  const int fromYearYM = AFromYear * 100 + 1;
   const TQueryResult result = ADatabase.Select(
-      ReplaceTaxSuffix(QStringLiteral("SELECT ym,SUM(totalSales##TAX##) AS totalSales\r\n"
-                                      "FROM slip\r\n"
-                                      "WHERE slip.deleted=0 AND slip.isPaid=1 AND slip.y>=:YEAR "
-                                      "AND slip.shopKey=:SHOP\r\n"
-                                      "GROUP BY ym"),
-                       ATaxType),
-      {{ShopMarker, AShopKey}, {QStringLiteral("YEAR"), AFromYear}});
-  QMap<int, qint64> sales;
-  for (int row = 0; row < result.RecordCount(); ++row)
-    sales.insert(result.Int(row, 0), result.Int64(row, 1));
-  return sales;
+      ReplaceTaxSuffix(
+          QStringLiteral("SELECT ym,sexuality,SUM(totalSales##TAX##) AS totalSales,SUM(isValid) "
+                         "AS cnt\r\n"
+                         "FROM slip\r\n"
+                         "WHERE slip.deleted=0 AND slip.isPaid=1 AND slip.shopKey=:SHOP AND "
+                         "slip.ym>=:YM\r\n"
+                         "GROUP BY ym,sexuality"),
+          ATaxType),
+      {{ShopMarker, AShopKey}, {QStringLiteral("YM"), qMin(fromYearYM, AFromYM)}});
+  TYearSalesAndSexes figures;
+  for (int row = 0; row < result.RecordCount(); ++row) {
+    const int ym = result.Int(row, 0);
+    if (ym >= fromYearYM) figures.MonthlySales[ym] += result.Int64(row, 2);
+    if (ym < AFromYM || result.IsNull(row, 1)) continue;
+    const int sexuality = result.Int(row, 1);
+    if (sexuality == 0)
+      figures.Sexes.Male += result.Int64(row, 3);
+    else if (sexuality == 1)
+      figures.Sexes.Female += result.Int64(row, 3);
+  }
+  return figures;
 }
 
 QList<TGenerationCount> LoadGenerationComposition(TDatabase& ADatabase, const QString& AShopKey,
@@ -75,26 +86,6 @@ QList<TGenerationCount> LoadGenerationComposition(TDatabase& ADatabase, const QS
   QList<TGenerationCount> counts;
   for (int row = 0; row < result.RecordCount(); ++row)
     counts.append({result.Text(row, 1), result.Int(row, 2), result.Int64(row, 5)});
-  return counts;
-}
-
-TSexualityCounts LoadSexualityComposition(TDatabase& ADatabase, const QString& AShopKey,
-                                          int AFromYM) {
-  const TQueryResult result =
-      ADatabase.Select(QStringLiteral("SELECT slip.sexuality,SUM(isValid) AS cnt FROM slip\r\n"
-                                      "WHERE slip.isPaid=1 AND slip.deleted=0 AND "
-                                      "slip.shopKey=:SHOP AND slip.ym>=:YM\r\n"
-                                      "GROUP BY slip.sexuality"),
-                       {{ShopMarker, AShopKey}, {QStringLiteral("YM"), AFromYM}});
-  TSexualityCounts counts;
-  for (int row = 0; row < result.RecordCount(); ++row) {
-    if (result.IsNull(row, 0)) continue;
-    const int sexuality = result.Int(row, 0);
-    if (sexuality == 0)
-      counts.Male = result.Int64(row, 1);
-    else if (sexuality == 1)
-      counts.Female = result.Int64(row, 1);
-  }
   return counts;
 }
 

@@ -27,10 +27,6 @@ TSalesFigures LoadDaySalesFigures(TDatabase& ADatabase, const QString& AShopKey,
                                   TDate ADate);
 TSalesFigures LoadMonthSalesFigures(TDatabase& ADatabase, const QString& AShopKey,
                                     TTaxType ATaxType, int AYM);
-// Total sales per year-month (yyyymm) from January of AFromYear on; months without slips
-// are missing.
-QMap<int, qint64> LoadMonthlyTotalSales(TDatabase& ADatabase, const QString& AShopKey,
-                                        TTaxType ATaxType, int AFromYear);
 
 // The valid visits of one age group (the master the slip's generationKey names).
 struct TGenerationCount {
@@ -41,14 +37,20 @@ struct TGenerationCount {
 // From AFromYM on, ordered by the masters' sort index, minimum age and ID.
 QList<TGenerationCount> LoadGenerationComposition(TDatabase& ADatabase, const QString& AShopKey,
                                                   int AFromYM);
-// Valid visits of men (sexuality 0) and of women (1) from AFromYM on; other values count in
-// neither.
+// Valid visits of men (sexuality 0) and of women (1); other values count in neither.
 struct TSexualityCounts {
   qint64 Male = 0;
   qint64 Female = 0;
 };
-TSexualityCounts LoadSexualityComposition(TDatabase& ADatabase, const QString& AShopKey,
-                                          int AFromYM);
+// The total sales per year-month (yyyymm) from January of AFromYear on (months without
+// slips are missing) and the valid visits by sex from AFromYM on, read in one pass: each
+// alone scans the shop's slips of a year or more.
+struct TYearSalesAndSexes {
+  QMap<int, qint64> MonthlySales;
+  TSexualityCounts Sexes;
+};
+TYearSalesAndSexes LoadYearSalesAndSexes(TDatabase& ADatabase, const QString& AShopKey,
+                                         TTaxType ATaxType, int AFromYear, int AFromYM);
 // Total sales per day of the month AYM, keyed by the day of the month.
 QMap<int, qint64> LoadDailyTotalSales(TDatabase& ADatabase, const QString& AShopKey,
                                       TTaxType ATaxType, int AYM);

@@ -41,7 +41,8 @@ TEST_F(DashboardStorageTest, FiguresOfADayAMonthAndTheYears) {
   const TSalesFigures none = LoadMonthSalesFigures(*FDb, "12_1", ttExclude, 202405);
   EXPECT_EQ(none.CustomerCount + none.TotalSales, 0);
 
-  const QMap<int, qint64> years = LoadMonthlyTotalSales(*FDb, "12_1", ttExclude, 2023);
+  const QMap<int, qint64> years =
+      LoadYearSalesAndSexes(*FDb, "12_1", ttExclude, 2023, 202305).MonthlySales;
   EXPECT_EQ(years, (QMap<int, qint64>{{202311, 4000}, {202404, 4700}}));
 
   const QMap<int, qint64> days = LoadDailyTotalSales(*FDb, "12_1", ttExclude, 202404);
@@ -64,16 +65,33 @@ TEST_F(DashboardStorageTest, CompositionByAgeGroupAndSex) {
   EXPECT_EQ(ages[1].Count, 2);  // the invalid slip adds nothing
   EXPECT_TRUE(LoadGenerationComposition(*FDb, "12_1", 202501).isEmpty());
 
-  const TSexualityCounts sexes = LoadSexualityComposition(*FDb, "12_1", 202305);
-  EXPECT_EQ(sexes.Male, 1);
-  EXPECT_EQ(sexes.Female, 2);
+  // The months and the sexes come from one statement over the wider of the two ranges; each
+  // keeps to its own.
+  const struct {
+    int FromYear;
+    int FromYM;
+    QMap<int, qint64> Months;
+    qint64 Male;
+    qint64 Female;
+  } cases[] = {
+      {2023, 202305, {{202311, 4000}, {202404, 4700}}, 1, 2},
+      {2023, 202401, {{202311, 4000}, {202404, 4700}}, 1, 1},
+      {2024, 202212, {{202404, 4700}}, 1, 3},
+  };
+  for (const auto& c : cases) {
+    const TYearSalesAndSexes figures =
+        LoadYearSalesAndSexes(*FDb, "12_1", ttExclude, c.FromYear, c.FromYM);
+    EXPECT_EQ(figures.MonthlySales, c.Months) << c.FromYear << " " << c.FromYM;
+    EXPECT_EQ(figures.Sexes.Male, c.Male) << c.FromYear << " " << c.FromYM;
+    EXPECT_EQ(figures.Sexes.Female, c.Female) << c.FromYear << " " << c.FromYM;
+  }
 }
 
 TEST_F(DashboardStorageTest, AQuoteInTheShopKeyIsAValue) {
   Slips();
   const QString key = "12_1' OR '1'='1";
   EXPECT_EQ(LoadMonthSalesFigures(*FDb, key, ttExclude, 202404).CustomerCount, 0);
-  EXPECT_TRUE(LoadMonthlyTotalSales(*FDb, key, ttExclude, 2020).isEmpty());
+  EXPECT_TRUE(LoadYearSalesAndSexes(*FDb, key, ttExclude, 2020, 202001).MonthlySales.isEmpty());
   EXPECT_TRUE(LoadDailyTotalSales(*FDb, key, ttExclude, 202404).isEmpty());
 }
 

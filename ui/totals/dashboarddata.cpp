@@ -298,14 +298,14 @@ QByteArray BuildDashboardData(const TDashboardSource& ASource) {
   if (target && target->GetItemValue(TotalSalesKey) > 0)
     TargetChart(writer, monthFigures.TotalSales, target->GetItemValue(TotalSalesKey));
 
-  const QMap<int, qint64> years = LoadMonthlyTotalSales(database, shopKey, taxType, year - 1);
-  YearSeries(writer, "thisYear", year, years, "dodgerblue", "royalblue");
-  YearSeries(writer, "lastYear", year - 1, years, "salmon", "firebrick");
+  const int fromYM = ym - 100;
+  const TYearSalesAndSexes yearAndSexes =
+      LoadYearSalesAndSexes(database, shopKey, taxType, year - 1, fromYM);
+  YearSeries(writer, "thisYear", year, yearAndSexes.MonthlySales, "dodgerblue", "royalblue");
+  YearSeries(writer, "lastYear", year - 1, yearAndSexes.MonthlySales, "salmon", "firebrick");
   Member(writer, "compareTitle", QStringLiteral("昨年対比"));
 
-  const int fromYM = ym - 100;
-  Composition(writer, LoadGenerationComposition(database, shopKey, fromYM),
-              LoadSexualityComposition(database, shopKey, fromYM));
+  Composition(writer, LoadGenerationComposition(database, shopKey, fromYM), yearAndSexes.Sexes);
   Member(writer, "compositionGenerationTitle",
          QStringLiteral("年代構成比(%1年%2月～)").arg(year - 1).arg(month));
   Member(writer, "compositionSexualityTitle",

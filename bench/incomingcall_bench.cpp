@@ -4,9 +4,10 @@
 // with a designated staff member. Measured: from ReceiveTel until the pop-up has painted
 // the name, the kana name and the last visit (the clock stops when the last visit's list
 // has painted); beside the bare side: the look-up, the kana name and the last visit
-// statements sent over a plain Connector/C connection with the same values, the same texts
-// built from their rows with plain Qt, and a plain window of two labels and a table
-// painted with them.
+// statements sent over a plain Connector/C connection with the same values on a thread of
+// their own (the user interface never waits for the server), the same texts built from their
+// rows with plain Qt, and a plain window of three labels and a table that slides in as the
+// pop-up does, painted with them.
 // The call log screen's day list: three years of calls, 100 a day, and the list of one
 // day (RefreshData with the grid painted) beside its statements sent bare and a plain table.
 
@@ -15,9 +16,14 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QHash>
 #include <QLabel>
 #include <QLocale>
+#include <QPointer>
+#include <QPropertyAnimation>
+#include <QScreen>
+#include <QThread>
 #include <QVBoxLayout>
 #include <atomic>
 #include <chrono>
@@ -103,23 +109,45 @@ class TPaintClock : public QObject {
   bool FArmed = false;
 };
 
-// The bare side's window: the name, the kana name and the last visit's lines in a table.
+// The bare side's window: the number, the name, the kana name and the last visit's lines in
+// a table, slid in at the bottom right of the screen as the pop-up is (the same movement:
+// placed right of its place, shown and moved in over 500 ms). The table is hidden until the
+// caller is known, as the pop-up's list is.
 struct TBareCaller {
   TBareCaller() {
+    Window.setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint);
     auto* layout = new QVBoxLayout(&Window);
+    layout->addWidget(&Number);
     layout->addWidget(&Name);
     layout->addWidget(&Kana);
     layout->addWidget(&Visit.View, 1);
     Visit.View.setModel(&Visit.Model);
-    Window.resize(280, 300);
-    ShowExposed(Window);
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    Place = QRect(area.right() + 1 - 280, area.bottom() + 1 - 300, 280, 300);
+    Window.setGeometry(Place);
+  }
+  void SlideIn() {
+    if (Slide) Slide->stop();
+    Window.hide();
+    Window.move(Place.left() + Place.width(), Place.top());
+    Window.show();
+    Slide = new QPropertyAnimation(&Window, "pos", &Window);
+    Slide->setDuration(500);
+    Slide->setStartValue(Window.pos());
+    Slide->setEndValue(Place.topLeft());
+    Slide->setEasingCurve(QEasingCurve::OutCubic);
+    Slide->start(QAbstractAnimation::DeleteWhenStopped);
+    Window.raise();
+    Window.activateWindow();
   }
   QWidget Window;
-  QLabel Name, Kana;
+  QLabel Number, Name, Kana;
   struct {
     TPlainTextModel Model;
     QTableView View;
   } Visit;
+  QRect Place;
+  QPointer<QPropertyAnimation> Slide;
 };
 
 // The lines of the last visit as the pop-up shows them, built with plain Qt from the slip
@@ -242,23 +270,46 @@ void RegisterAll() {
         TBareCaller window;
         TPaintClock clock;
         window.Visit.View.viewport()->installEventFilter(&clock);
+        // The statements run on a thread kept for every call, as the pop-up's look-up does:
+        // one queued step there, one queued result back on the main thread.
+        QThread thread;
+        QObject worker;
+        worker.moveToThread(&thread);
+        thread.start();
         int call = 0;
         for (auto _ : AState) {
           clock.Arm();
           const auto start = std::chrono::steady_clock::now();
-          QList<QStringList> caller, kanaName, slip;
-          lookUp.Run({CallNumber(++call).toUtf8()}, &caller);
-          const QByteArray key = caller.value(0).value(1).toUtf8();
-          kana.Run({key}, &kanaName);
-          visit.Run({key}, &slip);
-          window.Name.setText(caller.value(0).value(2));
-          window.Kana.setText(kanaName.value(0).value(0));
-          const QList<QString> lines = BareVisitLines(slip.value(0));
-          window.Visit.Model.Reset(int(lines.size()), 1, lines);
-          window.Visit.View.doItemsLayout();
-          window.Window.repaint();
+          const QString number = CallNumber(++call);
+          window.Number.setText(number);
+          window.Visit.View.hide();
+          QMetaObject::invokeMethod(
+              &worker,
+              [&, number] {
+                QList<QStringList> caller, kanaName, slip;
+                lookUp.Run({number.toUtf8()}, &caller);
+                const QByteArray key = caller.value(0).value(1).toUtf8();
+                kana.Run({key}, &kanaName);
+                visit.Run({key}, &slip);
+                QMetaObject::invokeMethod(
+                    &window.Window,
+                    [&window, caller, kanaName, slip] {
+                      window.Name.setText(caller.value(0).value(2));
+                      window.Kana.setText(kanaName.value(0).value(0));
+                      const QList<QString> lines = BareVisitLines(slip.value(0));
+                      window.Visit.Model.Reset(int(lines.size()), 1, lines);
+                      window.Visit.View.show();
+                    },
+                    Qt::QueuedConnection);
+              },
+              Qt::QueuedConnection);
+          window.SlideIn();
+          while (!clock.Painted())
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
           AState.SetIterationTime(std::chrono::duration<double>(clock.At - start).count());
         }
+        thread.quit();
+        thread.wait();
         window.Visit.View.viewport()->removeEventFilter(&clock);
       })
       ->UseManualTime()

@@ -312,7 +312,7 @@ void TNumberDisplayWidget::StartLookup(const QString& ATelNo) {
             result.Error = QString::fromUtf8(e.what());
           }
         }
-        QMetaObject::invokeMethod(this, Guarded([this, call, result] {
+        QMetaObject::invokeMethod(this, Guarded([this, call, result = std::move(result)] {
                                     --FLookups;
                                     LookupDone(call, result);
                                   }),
@@ -354,7 +354,9 @@ void TNumberDisplayWidget::LookupDone(int ACall, const TLookup& AResult) {
   }
   DisplayInformation(&AResult);
   // The caller is painted before the call is written: the user reads the name meanwhile.
-  repaint();
+  // Repainting the panel paints every region the call changed, not the whole pop-up: the
+  // number's frame and text stay as they are.
+  FPanelInfo->repaint();
   SaveCallLog();
 }
 
@@ -394,7 +396,11 @@ void TNumberDisplayWidget::DisplayInformation(const TLookup* ADetails) {
       FLabelNameSub->setText(QString::fromUtf8(look.Sub));
       FButtonAdd->setVisible(look.Add);
       FButtonInfo->setVisible(look.Info);
-      if (*look.InfoIcon) FButtonInfo->setIcon(InfoIcon(QLatin1String(look.InfoIcon)));
+      // Setting the same icon again would lay the pop-up out anew.
+      if (*look.InfoIcon) {
+        const QIcon icon = InfoIcon(QLatin1String(look.InfoIcon));
+        if (icon.cacheKey() != FButtonInfo->icon().cacheKey()) FButtonInfo->setIcon(icon);
+      }
     }
     if (type == QLatin1String("CUSTOMER") && ADetails) {
       // The kana name, then the last visit.
@@ -403,7 +409,8 @@ void TNumberDisplayWidget::DisplayInformation(const TLookup* ADetails) {
       FGrid->show();
     }
   }
-  if (const QPixmap picture = SourcePicture(image); !picture.isNull())
+  if (const QPixmap picture = SourcePicture(image);
+      !picture.isNull() && picture.cacheKey() != FImageIcon->pixmap().cacheKey())
     FImageIcon->setPixmap(picture);
 }
 

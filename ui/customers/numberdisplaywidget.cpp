@@ -274,6 +274,8 @@ void TNumberDisplayWidget::ReceiveTelProc(const QString& ATelNo) {
   FButtonAdd->hide();
   FButtonInfo->hide();
   FGrid->hide();
+  // An earlier call's look-up, still running, no longer fills the pop-up: its indicator goes.
+  ShowLoading(false);
   if (ATelNo.isEmpty()) {
     Slide();
     SaveCallLog();

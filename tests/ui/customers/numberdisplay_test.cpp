@@ -176,6 +176,20 @@ TEST_F(NumberDisplayTest, TheIndicatorShowsOnlyWhileALookUpKeepsTheCallerWaiting
   PELOK_TRY_EXPECT(!FWidget->Loading(), 5000);
   EXPECT_FALSE(FWidget->ActivityIndicatorLoading()->isVisible());
   EXPECT_EQ(FWidget->LabelName()->text(), "山田 花子");
+
+  // A withheld call before the last call's look-up has answered: that answer no longer
+  // fills the pop-up, and its indicator goes for good.
+  release = false;
+  FClock.Set(EncodeDateTime(2024, 4, 1, 10, 1, 0, 0));
+  FWidget->Test("0312345678");
+  PELOK_TRY_EXPECT(FWidget->ActivityIndicatorLoading()->isVisible(), 3000);
+  release = true;
+  FWidget->Test("");
+  EXPECT_FALSE(FWidget->ActivityIndicatorLoading()->isVisible());
+  PELOK_TRY_EXPECT(!FWidget->Loading(), 5000);
+  QTest::qWait(150);
+  EXPECT_FALSE(FWidget->ActivityIndicatorLoading()->isVisible());
+  EXPECT_EQ(FWidget->PanelTelNo()->text(), "非通知");
   FWidget->Db().Connection()->SetStatementHook({});
 }
 

@@ -4,9 +4,11 @@
 // with a designated staff member. Measured: from ReceiveTel until the pop-up has painted
 // the name, the kana name and the last visit (the clock stops when the last visit's list
 // has painted); beside the bare side: the look-up, the kana name and the last visit
-// statements sent over a plain Connector/C connection with the same values, the same texts
-// built from their rows with plain Qt, and a plain window of two labels and a table
-// painted with them.
+// statements sent over a plain Connector/C connection with the same values on a thread of
+// their own (the user interface never waits for the server), the same texts built from their
+// rows with plain Qt, and a plain window with what the pop-up shows (the number, a picture,
+// the name and the kana name, a table with row pictures, three buttons) that slides in as
+// the pop-up does, painted with them.
 // The call log screen's day list: three years of calls, 100 a day, and the list of one
 // day (RefreshData with the grid painted) beside its statements sent bare and a plain table.
 
@@ -15,9 +17,18 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QEvent>
+#include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QHash>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
+#include <QPixmap>
+#include <QPointer>
+#include <QPropertyAnimation>
+#include <QScreen>
+#include <QThread>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <atomic>
 #include <chrono>
@@ -103,23 +114,111 @@ class TPaintClock : public QObject {
   bool FArmed = false;
 };
 
-// The bare side's window: the name, the kana name and the last visit's lines in a table.
+// The last visit's lines with a row picture in column 0, as the pop-up's list draws them.
+class TBareVisitModel : public TPlainTextModel {
+ public:
+  QVariant data(const QModelIndex& AIndex, int ARole = Qt::DisplayRole) const override {
+    if (ARole == Qt::DecorationRole && AIndex.isValid() && AIndex.column() == 0) return Picture;
+    return TPlainTextModel::data(AIndex, ARole);
+  }
+  QPixmap Picture;
+};
+
+// The bare side's window, with what the pop-up shows: the number in a sunken frame, the
+// caller's picture with the name and the kana name, the last visit's lines in a table and a
+// row of three buttons; slid in at the bottom right of the screen as the pop-up is (the
+// same movement: placed right of its place, shown and moved in over 500 ms). The caller,
+// the table and two of the buttons are hidden until the caller is known, as the pop-up's.
 struct TBareCaller {
   TBareCaller() {
+    Window.setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint);
+    QFont large = Window.font();
+    large.setPointSize(14);
     auto* layout = new QVBoxLayout(&Window);
-    layout->addWidget(&Name);
-    layout->addWidget(&Kana);
-    layout->addWidget(&Visit.View, 1);
+    Number.setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    Number.setLineWidth(2);
+    Number.setAlignment(Qt::AlignCenter);
+    Number.setFont(large);
+    layout->addWidget(&Number);
+    auto* names = new QVBoxLayout;
+    Name.setFont(large);
+    names->addWidget(&Name);
+    names->addWidget(&Kana);
+    auto* info = new QHBoxLayout(&Info);
+    Picture.setFixedSize(51, 51);
+    Picture.setAlignment(Qt::AlignCenter);
+    Picture.setPixmap(Filled(32, Qt::darkMagenta));
+    info->addWidget(&Picture);
+    info->addLayout(names, 1);
+    layout->addWidget(&Info);
+    Visit.Model.Picture = Filled(18, Qt::darkYellow);
     Visit.View.setModel(&Visit.Model);
-    Window.resize(280, 300);
-    ShowExposed(Window);
+    // A list without headers, as the pop-up's.
+    Visit.View.horizontalHeader()->hide();
+    Visit.View.verticalHeader()->hide();
+    Visit.View.setColumnWidth(0, 28);
+    Visit.View.setColumnWidth(1, 244);
+    layout->addWidget(&Visit.View, 1);
+    auto* tools = new QHBoxLayout;
+    for (QToolButton* button : {&Add, &InfoButton, &Close}) {
+      button->setAutoRaise(true);
+      button->setIconSize(QSize(24, 24));
+      button->setIcon(QIcon(Filled(24, Qt::darkBlue)));
+    }
+    tools->addWidget(&Add);
+    tools->addWidget(&InfoButton);
+    tools->addStretch(1);
+    tools->addWidget(&Close);
+    layout->addLayout(tools);
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    Place = QRect(area.right() + 1 - 280, area.bottom() + 1 - 300, 280, 300);
+    Window.setGeometry(Place);
+  }
+  static QPixmap Filled(int ASize, Qt::GlobalColor AColor) {
+    QPixmap pixmap(ASize, ASize);
+    pixmap.fill(AColor);
+    return pixmap;
+  }
+  // Before the look-up answers: the number alone.
+  void ShowNumber(const QString& ANumber) {
+    Number.setText(ANumber);
+    for (QWidget* widget : std::initializer_list<QWidget*>{&Info, &Visit.View, &Add, &InfoButton})
+      widget->hide();
+  }
+  void ShowCaller(const QString& AName, const QString& AKana, const QList<QString>& ALines) {
+    Name.setText(AName);
+    Kana.setText(AKana);
+    QList<QString> cells;
+    for (const QString& line : ALines) cells << QString() << line;
+    Visit.Model.Reset(int(ALines.size()), 2, std::move(cells));
+    for (QWidget* widget : std::initializer_list<QWidget*>{&Info, &Visit.View, &Add, &InfoButton})
+      widget->show();
+  }
+  void SlideIn() {
+    if (Slide) Slide->stop();
+    Window.hide();
+    Window.move(Place.left() + Place.width(), Place.top());
+    Window.show();
+    Slide = new QPropertyAnimation(&Window, "pos", &Window);
+    Slide->setDuration(500);
+    Slide->setStartValue(Window.pos());
+    Slide->setEndValue(Place.topLeft());
+    Slide->setEasingCurve(QEasingCurve::OutCubic);
+    Slide->start(QAbstractAnimation::DeleteWhenStopped);
+    Window.raise();
+    Window.activateWindow();
   }
   QWidget Window;
-  QLabel Name, Kana;
+  QLabel Number;
+  QWidget Info;
+  QLabel Picture, Name, Kana;
   struct {
-    TPlainTextModel Model;
+    TBareVisitModel Model;
     QTableView View;
   } Visit;
+  QToolButton Add, InfoButton, Close;
+  QRect Place;
+  QPointer<QPropertyAnimation> Slide;
 };
 
 // The lines of the last visit as the pop-up shows them, built with plain Qt from the slip
@@ -242,23 +341,42 @@ void RegisterAll() {
         TBareCaller window;
         TPaintClock clock;
         window.Visit.View.viewport()->installEventFilter(&clock);
+        // The statements run on a thread kept for every call, as the pop-up's look-up does:
+        // one queued step there, one queued result back on the main thread.
+        QThread thread;
+        QObject worker;
+        worker.moveToThread(&thread);
+        thread.start();
         int call = 0;
         for (auto _ : AState) {
           clock.Arm();
           const auto start = std::chrono::steady_clock::now();
-          QList<QStringList> caller, kanaName, slip;
-          lookUp.Run({CallNumber(++call).toUtf8()}, &caller);
-          const QByteArray key = caller.value(0).value(1).toUtf8();
-          kana.Run({key}, &kanaName);
-          visit.Run({key}, &slip);
-          window.Name.setText(caller.value(0).value(2));
-          window.Kana.setText(kanaName.value(0).value(0));
-          const QList<QString> lines = BareVisitLines(slip.value(0));
-          window.Visit.Model.Reset(int(lines.size()), 1, lines);
-          window.Visit.View.doItemsLayout();
-          window.Window.repaint();
+          const QString number = CallNumber(++call);
+          window.ShowNumber(number);
+          QMetaObject::invokeMethod(
+              &worker,
+              [&, number] {
+                QList<QStringList> caller, kanaName, slip;
+                lookUp.Run({number.toUtf8()}, &caller);
+                const QByteArray key = caller.value(0).value(1).toUtf8();
+                kana.Run({key}, &kanaName);
+                visit.Run({key}, &slip);
+                QMetaObject::invokeMethod(
+                    &window.Window,
+                    [&window, caller, kanaName, slip] {
+                      window.ShowCaller(caller.value(0).value(2), kanaName.value(0).value(0),
+                                        BareVisitLines(slip.value(0)));
+                    },
+                    Qt::QueuedConnection);
+              },
+              Qt::QueuedConnection);
+          window.SlideIn();
+          while (!clock.Painted())
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
           AState.SetIterationTime(std::chrono::duration<double>(clock.At - start).count());
         }
+        thread.quit();
+        thread.wait();
         window.Visit.View.viewport()->removeEventFilter(&clock);
       })
       ->UseManualTime()

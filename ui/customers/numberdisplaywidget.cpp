@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QThread>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -40,6 +41,9 @@ Q_LOGGING_CATEGORY(lcNumberDisplay, "pelok.ui.numberdisplay")
 
 constexpr int kNumberDisplayWidth = 280;
 constexpr int kNumberDisplayImage = 18;
+// The indicator shows once a look-up has taken this long: a faster answer replaces the
+// number alone, without the indicator flashing for a frame.
+constexpr int kLoadingIndicatorDelay = 100;
 
 QString SourceTypeToImageName(const QString& ASourceType) {
   if (ASourceType == QLatin1String("STAFF")) return QStringLiteral("ios-person");
@@ -79,6 +83,7 @@ TNumberDisplayWidget::TNumberDisplayWidget(QWidget* AParent)
       FLabelNameSub(new QLabel),
       FGrid(new TExGrid),
       FLoading(new QProgressBar),
+      FLoadingDelay(new QTimer(this)),
       FButtonAdd(NumberDisplayButton("ButtonAdd")),
       FButtonInfo(NumberDisplayButton("ButtonInfo")),
       FButtonClose(NumberDisplayButton("ButtonClose")),
@@ -122,6 +127,9 @@ TNumberDisplayWidget::TNumberDisplayWidget(QWidget* AParent)
   FLoading->setTextVisible(false);
   FLoading->hide();
   main->addWidget(FLoading);
+  FLoadingDelay->setSingleShot(true);
+  FLoadingDelay->setInterval(kLoadingIndicatorDelay);
+  connect(FLoadingDelay, &QTimer::timeout, this, Guarded([this] { FLoading->show(); }));
 
   FGrid->setObjectName(QStringLiteral("NumberDisplayWidget_Grid"));
   FGrid->SetColCount(2);
@@ -266,6 +274,8 @@ void TNumberDisplayWidget::ReceiveTelProc(const QString& ATelNo) {
   FButtonAdd->hide();
   FButtonInfo->hide();
   FGrid->hide();
+  // An earlier call's look-up, still running, no longer fills the pop-up: its indicator goes.
+  ShowLoading(false);
   if (ATelNo.isEmpty()) {
     Slide();
     SaveCallLog();
@@ -312,7 +322,7 @@ void TNumberDisplayWidget::StartLookup(const QString& ATelNo) {
             result.Error = QString::fromUtf8(e.what());
           }
         }
-        QMetaObject::invokeMethod(this, Guarded([this, call, result] {
+        QMetaObject::invokeMethod(this, Guarded([this, call, result = std::move(result)] {
                                     --FLookups;
                                     LookupDone(call, result);
                                   }),
@@ -328,7 +338,12 @@ void TNumberDisplayWidget::BeginLookup() {
 }
 
 void TNumberDisplayWidget::ShowLoading(bool AValue) {
-  FLoading->setVisible(AValue);
+  if (AValue) {
+    FLoadingDelay->start();
+    return;
+  }
+  FLoadingDelay->stop();
+  FLoading->hide();
 }
 
 void TNumberDisplayWidget::LookupDone(int ACall, const TLookup& AResult) {
@@ -354,7 +369,9 @@ void TNumberDisplayWidget::LookupDone(int ACall, const TLookup& AResult) {
   }
   DisplayInformation(&AResult);
   // The caller is painted before the call is written: the user reads the name meanwhile.
-  repaint();
+  // Repainting the panel paints every region the call changed, not the whole pop-up: the
+  // number's frame and text stay as they are.
+  FPanelInfo->repaint();
   SaveCallLog();
 }
 
@@ -394,7 +411,11 @@ void TNumberDisplayWidget::DisplayInformation(const TLookup* ADetails) {
       FLabelNameSub->setText(QString::fromUtf8(look.Sub));
       FButtonAdd->setVisible(look.Add);
       FButtonInfo->setVisible(look.Info);
-      if (*look.InfoIcon) FButtonInfo->setIcon(InfoIcon(QLatin1String(look.InfoIcon)));
+      // Setting the same icon again would lay the pop-up out anew.
+      if (*look.InfoIcon) {
+        const QIcon icon = InfoIcon(QLatin1String(look.InfoIcon));
+        if (icon.cacheKey() != FButtonInfo->icon().cacheKey()) FButtonInfo->setIcon(icon);
+      }
     }
     if (type == QLatin1String("CUSTOMER") && ADetails) {
       // The kana name, then the last visit.
@@ -403,7 +424,8 @@ void TNumberDisplayWidget::DisplayInformation(const TLookup* ADetails) {
       FGrid->show();
     }
   }
-  if (const QPixmap picture = SourcePicture(image); !picture.isNull())
+  if (const QPixmap picture = SourcePicture(image);
+      !picture.isNull() && picture.cacheKey() != FImageIcon->pixmap().cacheKey())
     FImageIcon->setPixmap(picture);
 }
 

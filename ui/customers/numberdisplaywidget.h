@@ -25,6 +25,7 @@ class QLabel;
 class QMenu;
 class QProgressBar;
 class QThread;
+class QTimer;
 class QToolButton;
 
 namespace pelok {
@@ -88,6 +89,7 @@ class TNumberDisplayWidget : public TNumberDisplay {
   // Sends the look-up of ATelNo to the look-up thread; its answer comes back as LookupDone.
   void StartLookup(const QString& ATelNo);
   void BeginLookup();
+  // Starts the indicator (shown after a short wait) or stops and hides it.
   void ShowLoading(bool AValue);
   void LookupDone(int ACall, const TLookup& AResult);
   // Who is calling; with ADetails (read by the look-up thread) also a customer's kana name
@@ -133,6 +135,7 @@ class TNumberDisplayWidget : public TNumberDisplay {
   QLabel* FLabelNameSub;
   TExGrid* FGrid;
   QProgressBar* FLoading;
+  QTimer* FLoadingDelay;
   QToolButton* FButtonAdd;
   QToolButton* FButtonInfo;
   QToolButton* FButtonClose;

@@ -5,16 +5,24 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <functional>
 
 #include "databases/applicationsettings.h"
 #include "devices/cardreader.h"
+#include "tests/support/cardrig.h"
 #include "tests/ui/common/settingdialogfixture.h"
 #include "ui/common/settingdialog.h"
 
 namespace pelok {
 namespace {
+
+// pcscd with the virtual reader and the card emulator of the devices' tests. The client
+// library reads the daemon's socket once, so every test of this program looks for the
+// rig's daemon; until a test starts it, there is none.
+test::TCardRigEnvironment* const CardRig = static_cast<test::TCardRigEnvironment*>(
+    ::testing::AddGlobalTestEnvironment(new test::TCardRigEnvironment(PELOK_CARD_EMULATOR)));
 
 class SettingGeneralPagesTest : public test::TSettingDialogTest {
  protected:
@@ -88,11 +96,40 @@ TEST_F(SettingGeneralPagesTest, TheICReaderPageSavesTheListedReaderAndTheInterva
   EXPECT_TRUE(Run({ssICReader}, [&] {
     EXPECT_EQ(Find<QComboBox>("ComboICReaderNames")->currentIndex(), -1);
     EXPECT_EQ(Find<QLineEdit>("EBoxICReaderInterval")->text(), "100");
-    test::SaveScreenshot(Dialog(), "settings-icreader.png");
     Find<QLineEdit>("EBoxICReaderInterval")->clear();
   }));
   EXPECT_EQ(FLocalSetting->ReadString("ICReader", "ReaderName", "?"), "");
   EXPECT_EQ(FLocalSetting->ReadInteger("ICReader", "Interval", -1), 60);
+}
+
+// With the rig's reader connected: the reader is listed, chosen and saved, and the test
+// read shows the IDm of the card on it.
+TEST_F(SettingGeneralPagesTest, TheICReaderPageListsTheConnectedReaderAndReadsACard) {
+  QString failure;
+  test::TCardRig& rig = CardRig->Rig(failure);
+  ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
+  ASSERT_TRUE(rig.Remove());
+  ASSERT_TRUE(rig.Insert(test::FeliCaAtr,
+                         "0123456789ABCDEF"
+                         "9000"));
+  const QString reader = QStringLiteral("PELOK Test Reader 00 00");
+  FLocalSetting->WriteString("ICReader", "ReaderName", reader);
+  // The prompt to hold the card, then the result.
+  FBoxes.Expect(mrOk);
+  FBoxes.Expect(mrOk);
+  EXPECT_TRUE(Run({ssICReader}, [&] {
+    auto* names = Find<QComboBox>("ComboICReaderNames");
+    // The virtual reader's slots, each a reader; the card is in the first.
+    EXPECT_GE(names->count(), 1);
+    EXPECT_EQ(names->currentText(), reader);
+    Find<QPushButton>("ButtonICReaderTest")->click();
+    test::SaveScreenshot(Dialog(), "settings-icreader.png");
+  }));
+  ASSERT_EQ(FBoxes.Boxes().size(), 2u);
+  EXPECT_EQ(FBoxes.Boxes()[1].Text,
+            "カードの読み取りに成功しました\r\n\r\nカードID(IDm)\r\n0123456789ABCDEF");
+  EXPECT_EQ(FLocalSetting->ReadString("ICReader", "ReaderName", "?"), reader);
+  ASSERT_TRUE(rig.Remove());
 }
 
 }  // namespace

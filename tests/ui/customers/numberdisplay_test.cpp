@@ -4,7 +4,9 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QToolButton>
+#include <atomic>
 #include <stdexcept>
 
 #include "databases/connection.h"
@@ -156,6 +158,39 @@ TEST_F(NumberDisplayTest, AnUnknownNumberOrAFailedLookUpIsStillLogged) {
   EXPECT_EQ(FWidget->LabelName()->text(), "(未登録)");
   EXPECT_EQ(Calls(), 2);
   EXPECT_EQ(LogRow(), "0312345678|未登録||0|0");
+}
+
+// The indicator shows only when the look-up keeps the caller waiting, not at once: an answer
+// within a moment replaces the number alone, without the indicator flashing.
+TEST_F(NumberDisplayTest, TheIndicatorShowsOnlyWhileALookUpKeepsTheCallerWaiting) {
+  std::atomic<bool> release = false;
+  FWidget->Db().Connection()->SetStatementHook([&release](const TSeamEvent& AEvent) {
+    if (AEvent.Point != spBeforeStatement || !AEvent.Statement.contains("FROM contact")) return;
+    for (int i = 0; i < 500 && !release; ++i) QThread::msleep(10);
+  });
+  FWidget->Test("0312345678");
+  EXPECT_FALSE(FWidget->ActivityIndicatorLoading()->isVisible());
+  PELOK_TRY_EXPECT(FWidget->ActivityIndicatorLoading()->isVisible(), 3000);
+  EXPECT_FALSE(FWidget->PanelInfo()->isVisible());
+  release = true;
+  PELOK_TRY_EXPECT(!FWidget->Loading(), 5000);
+  EXPECT_FALSE(FWidget->ActivityIndicatorLoading()->isVisible());
+  EXPECT_EQ(FWidget->LabelName()->text(), "山田 花子");
+
+  // A withheld call before the last call's look-up has answered: that answer no longer
+  // fills the pop-up, and its indicator goes for good.
+  release = false;
+  FClock.Set(EncodeDateTime(2024, 4, 1, 10, 1, 0, 0));
+  FWidget->Test("0312345678");
+  PELOK_TRY_EXPECT(FWidget->ActivityIndicatorLoading()->isVisible(), 3000);
+  release = true;
+  FWidget->Test("");
+  EXPECT_FALSE(FWidget->ActivityIndicatorLoading()->isVisible());
+  PELOK_TRY_EXPECT(!FWidget->Loading(), 5000);
+  QTest::qWait(150);
+  EXPECT_FALSE(FWidget->ActivityIndicatorLoading()->isVisible());
+  EXPECT_EQ(FWidget->PanelTelNo()->text(), "非通知");
+  FWidget->Db().Connection()->SetStatementHook({});
 }
 
 // The kana name and the last visit are read with the look-up: a failure there still shows

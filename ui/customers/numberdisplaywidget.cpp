@@ -7,7 +7,6 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QThread>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -41,9 +40,6 @@ Q_LOGGING_CATEGORY(lcNumberDisplay, "pelok.ui.numberdisplay")
 
 constexpr int kNumberDisplayWidth = 280;
 constexpr int kNumberDisplayImage = 18;
-// The indicator shows once a look-up has taken this long: a faster answer replaces the
-// number alone, without the indicator flashing for a frame.
-constexpr int kLoadingIndicatorDelay = 100;
 
 QString SourceTypeToImageName(const QString& ASourceType) {
   if (ASourceType == QLatin1String("STAFF")) return QStringLiteral("ios-person");
@@ -83,7 +79,6 @@ TNumberDisplayWidget::TNumberDisplayWidget(QWidget* AParent)
       FLabelNameSub(new QLabel),
       FGrid(new TExGrid),
       FLoading(new QProgressBar),
-      FLoadingDelay(new QTimer(this)),
       FButtonAdd(NumberDisplayButton("ButtonAdd")),
       FButtonInfo(NumberDisplayButton("ButtonInfo")),
       FButtonClose(NumberDisplayButton("ButtonClose")),
@@ -127,9 +122,6 @@ TNumberDisplayWidget::TNumberDisplayWidget(QWidget* AParent)
   FLoading->setTextVisible(false);
   FLoading->hide();
   main->addWidget(FLoading);
-  FLoadingDelay->setSingleShot(true);
-  FLoadingDelay->setInterval(kLoadingIndicatorDelay);
-  connect(FLoadingDelay, &QTimer::timeout, this, Guarded([this] { FLoading->show(); }));
 
   FGrid->setObjectName(QStringLiteral("NumberDisplayWidget_Grid"));
   FGrid->SetColCount(2);
@@ -338,12 +330,7 @@ void TNumberDisplayWidget::BeginLookup() {
 }
 
 void TNumberDisplayWidget::ShowLoading(bool AValue) {
-  if (AValue) {
-    FLoadingDelay->start();
-    return;
-  }
-  FLoadingDelay->stop();
-  FLoading->hide();
+  FLoading->setVisible(AValue);
 }
 
 void TNumberDisplayWidget::LookupDone(int ACall, const TLookup& AResult) {

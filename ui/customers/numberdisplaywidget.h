@@ -25,7 +25,6 @@ class QLabel;
 class QMenu;
 class QProgressBar;
 class QThread;
-class QTimer;
 class QToolButton;
 
 namespace pelok {
@@ -89,7 +88,6 @@ class TNumberDisplayWidget : public TNumberDisplay {
   // Sends the look-up of ATelNo to the look-up thread; its answer comes back as LookupDone.
   void StartLookup(const QString& ATelNo);
   void BeginLookup();
-  // Starts the indicator (shown after a short wait) or stops and hides it.
   void ShowLoading(bool AValue);
   void LookupDone(int ACall, const TLookup& AResult);
   // Who is calling; with ADetails (read by the look-up thread) also a customer's kana name
@@ -135,7 +133,6 @@ class TNumberDisplayWidget : public TNumberDisplay {
   QLabel* FLabelNameSub;
   TExGrid* FGrid;
   QProgressBar* FLoading;
-  QTimer* FLoadingDelay;
   QToolButton* FButtonAdd;
   QToolButton* FButtonInfo;
   QToolButton* FButtonClose;

@@ -102,13 +102,17 @@ void TBenchServer::BareRun(const QByteArray& AText) {
   } while (mysql_next_result(Bare) == 0);
 }
 
-QList<QStringList> TBenchServer::BareRows(const QByteArray& AText) {
+QList<QStringList> TBenchServer::BareRows(const QByteArray& AText, QStringList* AFields) {
   QList<QStringList> rows;
   if (mysql_real_query(Bare, AText.constData(), AText.size()) != 0) return rows;
   MYSQL_RES* result = mysql_store_result(Bare);
   if (!result) return rows;
   const unsigned count = mysql_num_fields(result);
   MYSQL_FIELD* fields = mysql_fetch_fields(result);
+  if (AFields) {
+    AFields->clear();
+    for (unsigned i = 0; i < count; ++i) *AFields << QString::fromUtf8(fields[i].name);
+  }
   while (MYSQL_ROW row = mysql_fetch_row(result)) {
     const unsigned long* lengths = mysql_fetch_lengths(result);
     QStringList cells;
@@ -131,7 +135,10 @@ TBarePrepared::TBarePrepared(MYSQL* AConnection, const char* AStatement)
   FBuffers.resize(mysql_stmt_field_count(FHandle), QByteArray(4096, '\0'));
   if (MYSQL_RES* metadata = mysql_stmt_result_metadata(FHandle)) {
     const MYSQL_FIELD* fields = mysql_fetch_fields(metadata);
-    for (size_t i = 0; i < FBuffers.size(); ++i) FTypes.push_back(fields[i].type);
+    for (size_t i = 0; i < FBuffers.size(); ++i) {
+      FTypes.push_back(fields[i].type);
+      FFields << QString::fromUtf8(fields[i].name);
+    }
     mysql_free_result(metadata);
   }
 }

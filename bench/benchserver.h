@@ -37,8 +37,9 @@ class TBenchServer {
   // number (integer and floating columns) or a QString (the rest), as a caller needs it.
   void BareRun(const QByteArray& AText);
   // The rows of a text read bare: every cell turned once into the text a plain table shows,
-  // a number column's cell also into its number; no rows when the text fails.
-  QList<QStringList> BareRows(const QByteArray& AText);
+  // a number column's cell also into its number; no rows when the text fails. With AFields,
+  // the names of the columns go there.
+  QList<QStringList> BareRows(const QByteArray& AText, QStringList* AFields = nullptr);
 
   QString Database;
   bool Reused = false;
@@ -61,11 +62,14 @@ class TBarePrepared {
 
   // The rows fetched; with ARows, each row's cells are also appended there as texts.
   int Run(const QList<QByteArray>& AValues, QList<QStringList>* ARows = nullptr);
+  // The names of the columns.
+  const QStringList& Fields() const { return FFields; }
 
  private:
   MYSQL_STMT* FHandle = nullptr;
   std::vector<QByteArray> FBuffers;
   std::vector<enum_field_types> FTypes;
+  QStringList FFields;
 };
 
 // A statement captured from the layer and sent bare: prepared once with positional markers,
@@ -74,7 +78,7 @@ class TBarePrepared {
 struct TBareStatement {
   TBareStatement(MYSQL* ABare, const QString& AText,
                  const std::function<std::optional<QString>(const QString& AName)>& AValueOf);
-  int Run() { return Prepared->Run(Values); }
+  int Run(QList<QStringList>* ARows = nullptr) { return Prepared->Run(Values, ARows); }
 
   std::unique_ptr<TBarePrepared> Prepared;
   QList<QByteArray> Values;

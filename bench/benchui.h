@@ -231,10 +231,18 @@ class TBareStatements {
           {statement.Params ? QByteArray() : statement.Text.toUtf8(), &statement, nullptr});
   }
 
-  void Run() {
-    for (TEntry& entry : FEntries) {
+  // Runs them all. With ARows, the rows of the statement at ARowsOf go there, each cell as
+  // its text (a number column's cell also turned into its number), and with AFields the
+  // names of its columns: what a bare side fills its table or file with.
+  void Run(int ARowsOf = -1, QList<QStringList>* ARows = nullptr, QStringList* AFields = nullptr) {
+    for (size_t index = 0; index < FEntries.size(); ++index) {
+      TEntry& entry = FEntries[index];
+      const bool rowsOf = ARows && int(index) == ARowsOf;
       if (!entry.Statement->Params) {
-        FServer.BareRun(entry.Text);
+        if (rowsOf)
+          *ARows = FServer.BareRows(entry.Text, AFields);
+        else
+          FServer.BareRun(entry.Text);
         continue;
       }
       if (!entry.Prepared) {
@@ -246,10 +254,22 @@ class TBareStatements {
               return std::nullopt;
             });
       }
-      entry.Prepared->Run();
+      if (!rowsOf) {
+        entry.Prepared->Run();
+        continue;
+      }
+      ARows->clear();
+      entry.Prepared->Run(ARows);
+      if (AFields) *AFields = entry.Prepared->Prepared->Fields();
     }
   }
   int Count() const { return int(FEntries.size()); }
+  // The index of the first statement whose text starts with AStart; -1 for none.
+  int IndexOf(QStringView AStart) const {
+    for (size_t index = 0; index < FEntries.size(); ++index)
+      if (FEntries[index].Statement->Text.startsWith(AStart)) return int(index);
+    return -1;
+  }
 
  private:
   struct TEntry {

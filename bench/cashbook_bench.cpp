@@ -3,8 +3,9 @@
 // every day of every shop:
 //  - CashDaily/OneShop and CashDaily/AllShops: RefreshData of the daily cash list for June
 //    2024 until painted, with Cash/ManagedByDay off, beside the bare side: the statements
-//    of one refresh, captured with their values put in, sent over a plain Connector/C
-//    connection, and as many cells put into a plain QTableView (goal 1.5x, one shop 300 ms).
+//    of one refresh, captured as sent, sent again over a plain Connector/C connection (a
+//    bound one prepared once and run with its values, as the layer does), and as many cells
+//    put into a plain QTableView (goal 1.5x, one shop 300 ms).
 //  - Widget/RefreshCash: the cash register widget's figure with ManagedByDay off (20 ms).
 //  - CostTotal/DayTab: the cost totals' per-day tab for June 2024.
 #include <benchmark/benchmark.h>
@@ -15,9 +16,7 @@
 
 #include "bench/benchserver.h"
 #include "bench/benchui.h"
-#include "databases/connection.h"
 #include "databases/pelokdatabase.h"
-#include "databases/sqlmarkers.h"
 #include "ui/controls/exgrid.h"
 #include "ui/front/cashdailylistform.h"
 #include "ui/front/cashregisterwidget.h"
@@ -91,22 +90,8 @@ std::unique_ptr<T> Open(const QString& AShopKey) {
   return form;
 }
 
-// The statements of one refresh with their bound values put in.
-std::vector<QByteArray> Capture(const std::function<void()>& ARefresh) {
-  std::vector<QByteArray> statements;
-  TConnection* connection = UI().Database.Connection();
-  connection->SetStatementHook([&](const TSeamEvent& AEvent) {
-    if (AEvent.Point != spBeforeStatement) return;
-    statements.push_back(
-        (AEvent.Params ? ComposeSql(AEvent.Statement, *AEvent.Params) : AEvent.Statement).toUtf8());
-  });
-  ARefresh();
-  connection->SetStatementHook(nullptr);
-  return statements;
-}
-
 struct TCashCaptured {
-  std::vector<QByteArray> Statements;
+  std::vector<TCapturedStatement> Statements;
   int Rows = 0;
   int Cols = 0;
 };
@@ -119,7 +104,8 @@ std::map<std::string, TCashCaptured>& Captured() {
 // What one refresh of the screen sends and fills, kept under AName for the bare side.
 void CaptureDaily(TCashDailyListForm& AForm, const std::string& AName) {
   TCashCaptured& captured = Captured()[AName];
-  captured.Statements = Capture([&] { AForm.RefreshData(); });
+  captured.Statements =
+      CaptureStatements(UI().Database.Connection(), AName.c_str(), [&] { AForm.RefreshData(); });
   captured.Rows = AForm.Grid()->RowCount();
   captured.Cols = AForm.Grid()->ColCount();
 }
@@ -142,9 +128,12 @@ void Bare(benchmark::State& AState, const QString& AShopKey, const std::string& 
   if (Captured()[AName].Statements.empty())
     CaptureDaily(*Open<TCashDailyListForm>(AShopKey), AName);
   const TCashCaptured& captured = Captured()[AName];
+  TBareStatements statements(server, captured.Statements);
+  // The first run prepares the bound statements, outside the timing.
+  statements.Run();
   TPlainTable table(1200, 800);
   for (auto _ : AState) {
-    for (const QByteArray& statement : captured.Statements) server.BareRun(statement);
+    statements.Run();
     table.Fill(captured.Rows, captured.Cols, NumberCell);
     table.Paint();
   }

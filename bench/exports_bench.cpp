@@ -3,14 +3,14 @@
 // 120,000 slips, 27 visits per customer 40 days apart):
 //  - SlipExport/Command: the option menu's "伝票データ" export as the dialog hands it over
 //    (every shop, every date, field names) into a CSV file, beside
-//  - SlipExport/Bare: the same statement's rows read with plain Connector/C, each value put
-//    into a CSV line by the same quoting rule, encoded to CP932 and written (goal 1.3x).
+//  - SlipExport/Bare: the statements of the command, captured once as sent, sent again over
+//    plain Connector/C, the export's rows read whole, each value put into a CSV line by the
+//    same quoting rule, encoded to CP932 and written (goal 1.3x).
 //  - TableExport/slip: the system information's per-table export of slip (every column),
 //    with the peak resident memory of the export (counter peakMB; goal 300 MB).
 //  - LogViewer/LocalDay: RefreshData of the log viewer's local page for a day of 5,000
 //    lines in a local log of 200,000 lines (goal 300 ms).
 #include <benchmark/benchmark.h>
-#include <mysql.h>
 
 #include <QApplication>
 #include <QFile>
@@ -82,46 +82,57 @@ double PeakMemoryMB() {
   return 0;
 }
 
-void SlipExportCommand(benchmark::State& AState) {
-  TBenchUI& ui = UI();
+// The option menu's slip export as its dialog hands it over.
+TExportDlg& SlipExportDialog() {
   TExportDlg& dialog = GetExportDlg();
   dialog.SetDataType(edtSlip);
   dialog.SetShopKey(QString());
   dialog.SetEnabledDate(false);
   dialog.SetExportFieldName(true);
   dialog.SetFileName(OutFolder().filePath(QStringLiteral("伝票データ.csv")));
+  return dialog;
+}
+
+// What one export sends, captured once (whichever side runs first).
+const std::vector<TCapturedStatement>& SlipExportCaptured() {
+  static const std::vector<TCapturedStatement> captured = [] {
+    TBenchUI& ui = UI();
+    TExportDlg& dialog = SlipExportDialog();
+    return CaptureStatements(ui.Database.Connection(), "SlipExport",
+                             [&] { RunDataExport(dialog, ui.Context); });
+  }();
+  return captured;
+}
+
+void SlipExportCommand(benchmark::State& AState) {
+  TBenchUI& ui = UI();
+  TExportDlg& dialog = SlipExportDialog();
+  SlipExportCaptured();
   for (auto _ : AState) RunDataExport(dialog, ui.Context);
   AState.counters["bytes"] = double(QFile(dialog.FileName()).size());
 }
 
 void SlipExportBare(benchmark::State& AState) {
   TBenchServer& server = Server();
-  const QByteArray statement =
-      ExportStatementWithConditions(BuiltInExportStatement(edtSlip), edtSlip, TExportFilter())
-          .toUtf8();
+  TBareStatements statements(server, SlipExportCaptured());
+  const QString exportText =
+      ExportStatementWithConditions(BuiltInExportStatement(edtSlip), edtSlip, TExportFilter());
+  const int exportStatement = statements.IndexOf(exportText);
+  if (exportStatement < 0) {
+    AState.SkipWithError("the command sent no export");
+    return;
+  }
   const QString fileName = OutFolder().filePath(QStringLiteral("bare.csv"));
+  QList<QStringList> list;
+  QStringList names;
+  // The first run prepares the bound statements, outside the timing.
+  statements.Run();
   qint64 rows = 0;
   for (auto _ : AState) {
-    if (mysql_real_query(server.Bare, statement.constData(), statement.size()) != 0) {
-      AState.SkipWithError(mysql_error(server.Bare));
-      return;
-    }
-    MYSQL_RES* result = mysql_store_result(server.Bare);
-    const unsigned count = mysql_num_fields(result);
-    QStringList names;
-    MYSQL_FIELD* fields = mysql_fetch_fields(result);
-    for (unsigned i = 0; i < count; ++i) names << QString::fromUtf8(fields[i].name);
+    statements.Run(exportStatement, &list, &names);
     QString text = CsvLine(names) + QStringLiteral("\r\n");
-    rows = 0;
-    while (MYSQL_ROW row = mysql_fetch_row(result)) {
-      const unsigned long* lengths = mysql_fetch_lengths(result);
-      QStringList values;
-      for (unsigned i = 0; i < count; ++i)
-        values << (row[i] ? QString::fromUtf8(row[i], qsizetype(lengths[i])) : QString());
-      text += CsvLine(values) + QStringLiteral("\r\n");
-      ++rows;
-    }
-    mysql_free_result(result);
+    for (const QStringList& values : list) text += CsvLine(values) + QStringLiteral("\r\n");
+    rows = list.size();
     QFile file(fileName);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
       AState.SkipWithError("bare.csv");

@@ -4,9 +4,10 @@
 // folder of its own):
 //  - MailClient/FolderChange/Screen: the mail list screen changing from the user folder to the
 //    inbox until the grid is painted (list statement, unread count, fill), beside
-//  - MailClient/FolderChange/Bare: the same statements, captured once with their values put
-//    in, sent over plain Connector/C, the list's rows put into a plain QTableView and painted
-//    (goal 1.5x and 400 ms).
+//  - MailClient/FolderChange/Bare: the same statements, captured once as sent, sent again
+//    over plain Connector/C (a bound one prepared once and run with its values, as the
+//    layer does), the list's rows put into a plain QTableView and painted (goal 1.5x and
+//    400 ms).
 //  - MailClient/AccountView/Screen and /Bare: the account view (its settings and the usage
 //    query over the account) refreshed and painted, beside its statements sent bare and as
 //    many cells put into a plain table.
@@ -22,9 +23,7 @@
 
 #include "bench/benchserver.h"
 #include "bench/benchui.h"
-#include "databases/connection.h"
 #include "databases/pelokdatabase.h"
-#include "databases/sqlmarkers.h"
 #include "lib/datetime.h"
 #include "lib/mailaccounts.h"
 #include "lib/mails.h"
@@ -211,11 +210,9 @@ QTreeWidgetItem* UserFolderNode() {
   return nullptr;
 }
 
-// What a bare side sends and fills: the statements with their values put in, the index of
-// the one whose rows fill the table, and the screen's table size.
+// What a bare side sends and fills: the statements as sent and the screen's table size.
 struct TMailCaptured {
-  std::vector<QByteArray> Statements;
-  int ListStatement = -1;
+  std::vector<TCapturedStatement> Statements;
   int Rows = 0;
   int Cols = 0;
 };
@@ -227,12 +224,8 @@ const TMailCaptured& FolderCaptured() {
   TMailListForm& form = Form();
   QTreeWidget* tree = form.TreeViewFolder();
   tree->setCurrentItem(UserFolderNode());
-  captured.Statements = CaptureComposedStatements(UI().Database.Connection(), "FolderChange", [&] {
-    tree->setCurrentItem(FolderNode(InboxKey));
-  });
-  for (size_t i = 0; i < captured.Statements.size(); ++i)
-    if (captured.Statements[i].startsWith("SELECT accountKey,messageID"))
-      captured.ListStatement = int(i);
+  captured.Statements = CaptureStatements(UI().Database.Connection(), "FolderChange",
+                                          [&] { tree->setCurrentItem(FolderNode(InboxKey)); });
   captured.Rows = form.Grid()->RowCount() - 1;
   captured.Cols = form.Grid()->ColCount();
   return captured;
@@ -245,8 +238,8 @@ const TMailCaptured& AccountCaptured() {
   TMailListForm& form = Form();
   form.TreeViewFolder()->setCurrentItem(AccountNode());
   QTreeWidget* view = form.ListViewAccount();
-  captured.Statements = CaptureComposedStatements(UI().Database.Connection(), "AccountView",
-                                                  [&] { form.RefreshAccountInfo(); });
+  captured.Statements = CaptureStatements(UI().Database.Connection(), "AccountView",
+                                          [&] { form.RefreshAccountInfo(); });
   for (QTreeWidgetItemIterator item(view); *item; ++item) ++captured.Rows;
   captured.Cols = view->columnCount();
   return captured;
@@ -276,20 +269,19 @@ void FolderChangeScreen(benchmark::State& AState) {
 void FolderChangeBare(benchmark::State& AState) {
   TBenchServer& server = Server();
   const TMailCaptured& captured = FolderCaptured();
-  if (captured.ListStatement < 0) {
+  TBareStatements statements(server, captured.Statements);
+  const int listStatement = statements.IndexOf(u"SELECT accountKey,messageID");
+  if (listStatement < 0) {
     AState.SkipWithError("the screen's run sent no list");
     return;
   }
+  QList<QStringList> list;
+  // The first run prepares the bound statements, outside the timing.
+  statements.Run(listStatement, &list);
   TPlainTable table(1200, 800);
   int rows = 0;
   for (auto _ : AState) {
-    QList<QStringList> list;
-    for (size_t i = 0; i < captured.Statements.size(); ++i) {
-      if (int(i) == captured.ListStatement)
-        list = server.BareRows(captured.Statements[i]);
-      else
-        server.BareRun(captured.Statements[i]);
-    }
+    statements.Run(listStatement, &list);
     rows = int(list.size());
     table.Fill(rows, captured.Cols, [&list](int ARow, int ACol) {
       const QStringList& row = list[ARow];
@@ -316,9 +308,12 @@ void AccountViewScreen(benchmark::State& AState) {
 void AccountViewBare(benchmark::State& AState) {
   TBenchServer& server = Server();
   const TMailCaptured& captured = AccountCaptured();
+  TBareStatements statements(server, captured.Statements);
+  // The first run prepares the bound statements, outside the timing.
+  statements.Run();
   TPlainTable table(800, 600);
   for (auto _ : AState) {
-    for (const QByteArray& statement : captured.Statements) server.BareRun(statement);
+    statements.Run();
     table.Fill(captured.Rows, captured.Cols, NumberCell);
     table.Paint();
   }

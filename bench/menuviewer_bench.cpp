@@ -4,8 +4,9 @@
 // that item.
 // Measured: Execute of the item for all shops (its name, its movements and its sales per
 // month of the last year) until both grids are painted; beside the bare side: the
-// statements of one showing, captured with their values put in, sent over a plain
-// Connector/C connection, and as many rows put into two plain tables and painted.
+// statements of one showing, captured as sent, sent again over a plain Connector/C
+// connection (a bound one prepared once and run with its values, as the layer does), and as
+// many rows put into two plain tables and painted.
 
 #include <benchmark/benchmark.h>
 
@@ -66,7 +67,7 @@ void ShowOnce(TMenuViewer& AViewer) {
 }
 
 struct TBareViewer {
-  std::vector<QByteArray> Statements;
+  std::vector<TCapturedStatement> Statements;
   int HistoryRows = 0;
   int SummaryRows = 0;
 };
@@ -87,8 +88,8 @@ std::unique_ptr<TMenuViewer> Open() {
 }
 
 void Capture(TMenuViewer& AViewer) {
-  Bare().Statements = CaptureComposedStatements(UI().Database.Connection(), "MenuViewer",
-                                                [&] { ShowOnce(AViewer); });
+  Bare().Statements =
+      CaptureStatements(UI().Database.Connection(), "MenuViewer", [&] { ShowOnce(AViewer); });
   Bare().HistoryRows = AViewer.Grid()->RowCount();
   Bare().SummaryRows = AViewer.SummaryGrid()->RowCount();
 }
@@ -109,10 +110,13 @@ void RegisterAll() {
     TBenchServer& server = Server();
     // Runs interleave: a bare side run first captures what its screen side sends.
     if (Bare().Statements.empty()) Capture(*Open());
+    TBareStatements statements(server, Bare().Statements);
+    // The first run prepares the bound statements, outside the timing.
+    statements.Run();
     TPlainTable history(480, 560);
     TPlainTable summary(480, 560);
     for (auto _ : AState) {
-      for (const QByteArray& statement : Bare().Statements) server.BareRun(statement);
+      statements.Run();
       history.Fill(Bare().HistoryRows, 5, NumberCell);
       history.Paint();
       summary.Fill(Bare().SummaryRows, 4, NumberCell);

@@ -207,8 +207,11 @@ class TCommonDatabase : public TDatabase {
   std::unique_ptr<TShopDailyData> LoadShopDailyData(int AShopID, const QString& AShopKey,
                                                     TDate ADate);
   std::unique_ptr<TShopDailyData> LoadShopDailyData(const QString& AShopKey, TDate ADate);
+  // Every day of the range, its stored rows over the shop's defaults. The national holidays
+  // are read once for the range, or taken from AHolidays when the caller read them already.
   int LoadShopDailyDataList(const TShop& AShop, TDate AStartDate, TDate AEndDate,
-                            TObjectList<TShopDailyData>& AList);
+                            TObjectList<TShopDailyData>& AList,
+                            const TCalendar* AHolidays = nullptr);
   int LoadShopDailyDataList(TDate AStartDate, TDate AEndDate, TObjectList<TShopDailyData>& AList,
                             const TObjectList<TShop>& AShopList);
   // The rows stored for the shop's days from AStartDate to AEndDate (deleted ones left out),
@@ -230,6 +233,10 @@ class TCommonDatabase : public TDatabase {
   std::unique_ptr<TLegacySchedule> LoadSchedule(const QString& ASourceKey, TDate ADate);
   std::unique_ptr<TLegacySchedule> GetSchedule(const QString& ASourceKey, TDate ADate);
   int LoadSchedules(TDate AStartDate, TDate AEndDate, TObjectList<TLegacySchedule>& AList);
+  // The stored plans of the source keys from AStartDate to AEndDate, by date and key, read in
+  // one statement (none for no keys).
+  int LoadSchedules(const QStringList& ASourceKeys, TDate AStartDate, TDate AEndDate,
+                    TObjectList<TLegacySchedule>& AList);
   int DeleteSchedule(const QString& ASourceKey, TDate ADate);
   int DeleteSchedule(const TLegacySchedule& ASchedule);
   // Normalises the item's ranges, then replaces its rows in one transaction.

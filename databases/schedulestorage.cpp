@@ -3,6 +3,7 @@
 #include "databases/accounts.h"
 #include "databases/commondatabase.h"
 #include "databases/databasecreation.h"
+#include "databases/sqlmarkers.h"
 #include "databases/storagerows.h"
 #include "databases/transactionscope.h"
 #include "lib/errors.h"
@@ -38,6 +39,18 @@ void ReadLegacySchedule(const TRowReader& reader, TLegacySchedule& ASchedule) {
   ASchedule.SetName(reader.Str(QStringLiteral("name")));
   ASchedule.SetMemo(reader.Str(QStringLiteral("memo")));
   reader.ReadStamps(ASchedule);
+}
+
+// Every row of ARows added to AList; the list's count.
+int AddLegacySchedules(const TQueryResult& ARows, TObjectList<TLegacySchedule>& AList) {
+  TRowReader reader(ARows);
+  for (int row = 0; row < ARows.RecordCount(); ++row) {
+    reader.SetRow(row);
+    auto schedule = std::make_unique<TLegacySchedule>();
+    ReadLegacySchedule(reader, *schedule);
+    AList.Add(schedule.release());
+  }
+  return AList.Count();
 }
 
 // One range row into the item; the row of range 0 also carries the item's fields.
@@ -152,14 +165,22 @@ int TCommonDatabase::LoadSchedules(TDate AStartDate, TDate AEndDate,
       QStringLiteral("SELECT * FROM schedule_legacy WHERE date BETWEEN :START AND :END AND "
                      "deleted=0 ORDER BY date,sourceKey"),
       {{QStringLiteral("START"), SqlDate(AStartDate)}, {QStringLiteral("END"), SqlDate(AEndDate)}});
-  TRowReader reader(rows);
-  for (int row = 0; row < rows.RecordCount(); ++row) {
-    reader.SetRow(row);
-    auto schedule = std::make_unique<TLegacySchedule>();
-    ReadLegacySchedule(reader, *schedule);
-    AList.Add(schedule.release());
-  }
-  return AList.Count();
+  return AddLegacySchedules(rows, AList);
+}
+
+int TCommonDatabase::LoadSchedules(const QStringList& ASourceKeys, TDate AStartDate, TDate AEndDate,
+                                   TObjectList<TLegacySchedule>& AList) {
+  AList.Clear();
+  if (ASourceKeys.isEmpty()) return 0;
+  TSqlParams params{{QStringLiteral("START"), SqlDate(AStartDate)},
+                    {QStringLiteral("END"), SqlDate(AEndDate)}};
+  const QString keys = KeyListMarkers(ASourceKeys, QStringLiteral("SOURCE"), params);
+  const TQueryResult rows =
+      Select(QStringLiteral("SELECT * FROM schedule_legacy WHERE sourceKey IN (") + keys +
+                 QStringLiteral(
+                     ") AND date BETWEEN :START AND :END AND deleted=0 ORDER BY date,sourceKey"),
+             params);
+  return AddLegacySchedules(rows, AList);
 }
 
 int TCommonDatabase::DeleteSchedule(const QString& ASourceKey, TDate ADate) {

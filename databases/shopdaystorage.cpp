@@ -18,6 +18,7 @@
 #include "lib/masteritems.h"
 #include "lib/shopdays.h"
 #include "lib/shops.h"
+#include "lib/stringlist.h"
 
 namespace pelok {
 
@@ -230,7 +231,8 @@ std::unique_ptr<TShopDailyData> TCommonDatabase::LoadShopDailyData(const QString
 }
 
 int TCommonDatabase::LoadShopDailyDataList(const TShop& AShop, TDate AStartDate, TDate AEndDate,
-                                           TObjectList<TShopDailyData>& AList) {
+                                           TObjectList<TShopDailyData>& AList,
+                                           const TCalendar* AHolidays) {
   AList.Clear();
   const TQueryResult rows =
       Select(ShopDaySelect + QStringLiteral("WHERE date BETWEEN :START AND :END AND deleted=0 AND "
@@ -239,14 +241,23 @@ int TCommonDatabase::LoadShopDailyDataList(const TShop& AShop, TDate AStartDate,
               {QStringLiteral("END"), SqlDate(AEndDate)},
               {QStringLiteral("SHOPKEY"), AShop.Key()}});
   const TShopDayColumns columns(rows);
+  // The national holidays of the range in one read, not one read a day.
+  TStringList holidays;
+  if (!AShop.NationalHolidayAsWeek() && !AHolidays)
+    GetNationalHolidayList(AStartDate, AEndDate, holidays);
+  auto isHoliday = [&](TDate ADay) {
+    if (AShop.NationalHolidayAsWeek()) return false;
+    if (!AHolidays) return holidays.IndexOfName(DateToStr(ADay)) >= 0;
+    TCalendarItemList items(false);
+    return AHolidays->GetItems(ADay, items, true) > 0;
+  };
   int stored = 0;
   int row = 0;
   TDate day = DateOf(AStartDate);
   do {
     auto data = NewShopDay(AShop.ID(), AShop.Key(), day);
     TShopDailyType type = WeekdayType(day);
-    QString holidayName;
-    if (!AShop.NationalHolidayAsWeek() && IsNationalHoliday(day, holidayName)) {
+    if (isHoliday(day)) {
       type = sdtHoliday;
       data->SetIsWeekend(true);
     }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "databases/fieldvalues.h"
 #include "lib/errors.h"
 #include "lib/scheduleitems.h"
@@ -80,6 +82,49 @@ TEST_F(ScheduleStorageTest, StaffPlans) {
     EXPECT_TRUE(E.Message().startsWith("スケジュールの保存に失敗しました")) << E.what();
     EXPECT_TRUE(E.Message().contains("untilTime")) << E.what();
   }
+}
+
+TEST_F(ScheduleStorageTest, ThePlansOfManyStaffComeFromOneStatement) {
+  const TDate day = EncodeDate(2024, 5, 10);
+  for (const auto& [key, date, shift] :
+       {std::tuple{"STAFF_12_'1", day, tcsHoliday}, std::tuple{"STAFF_12_2", day, tcsNormal},
+        std::tuple{"STAFF_12_3", day + 1, tcsHoliday}, std::tuple{"STAFF_12_4", day, tcsHoliday},
+        std::tuple{"STAFF_12_5", day, tcsHoliday}}) {
+    TLegacySchedule plan;
+    plan.SetSourceKey(key);
+    plan.SetDate(date);
+    plan.SetShift(shift);
+    FDb->SaveSchedule(plan);
+  }
+  FDb->DeleteSchedule("STAFF_12_4", day);
+  int statements = 0;
+  FDb->Connection()->SetStatementHook([&](const TSeamEvent& AEvent) {
+    if (AEvent.Point == spBeforeStatement) ++statements;
+  });
+  TObjectList<TLegacySchedule> list;
+  // Not asked for (5), another day's (3), deleted (4) and without a plan (6) stay out.
+  EXPECT_EQ(
+      FDb->LoadSchedules({"STAFF_12_2", "STAFF_12_'1", "STAFF_12_3", "STAFF_12_4", "STAFF_12_6"},
+                         day, day, list),
+      2);
+  EXPECT_EQ(statements, 1);
+  QStringList loaded;
+  for (const TLegacySchedule* plan : list)
+    loaded << QStringLiteral("%1:%2:%3")
+                  .arg(plan->SourceKey())
+                  .arg(plan->ID())
+                  .arg(int(plan->Shift()));
+  EXPECT_EQ(loaded.join(' '), QStringLiteral("STAFF_12_'1:20240510:%1 STAFF_12_2:20240510:%2")
+                                  .arg(int(tcsHoliday))
+                                  .arg(int(tcsNormal)));
+  // No keys, no statement.
+  EXPECT_EQ(FDb->LoadSchedules(QStringList(), day, day, list), 0);
+  FDb->Connection()->SetStatementHook(nullptr);
+  EXPECT_EQ(statements, 1);
+  // Over days: by date.
+  EXPECT_EQ(FDb->LoadSchedules({"STAFF_12_3", "STAFF_12_'1"}, day, day + 1, list), 2);
+  EXPECT_EQ(list[0]->SourceKey(), "STAFF_12_'1");
+  EXPECT_EQ(list[1]->SourceKey(), "STAFF_12_3");
 }
 
 TEST_F(ScheduleStorageTest, LatestStaffHolidayLooksBackOneMonth) {

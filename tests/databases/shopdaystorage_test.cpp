@@ -153,11 +153,42 @@ TEST_F(ShopDayStorageTest, ListsOfOneShopAndOfAllShops) {
   FDb->SaveShopDailyData(*other);
 
   TObjectList<TShopDailyData> list;
+  // The rows and the range's holidays: two reads, not one a day.
+  int statements = 0;
+  FDb->Connection()->SetStatementHook([&](const TSeamEvent& AEvent) {
+    if (AEvent.Point == spBeforeStatement) ++statements;
+  });
   EXPECT_EQ(FDb->LoadShopDailyDataList(FShop, EncodeDate(2024, 5, 6), EncodeDate(2024, 5, 8), list),
             2);
+  FDb->Connection()->SetStatementHook(nullptr);
+  EXPECT_EQ(statements, 2);
   ASSERT_EQ(list.Count(), 3);
   EXPECT_TRUE(list[0]->IsDefault());
   EXPECT_EQ(list[0]->Memo(), "祝日");
+  EXPECT_TRUE(list[0]->IsWeekend());
+  // A shop that keeps its weekdays on holidays: Monday.
+  FShop.SetNationalHolidayAsWeek(true);
+  FDb->LoadShopDailyDataList(FShop, EncodeDate(2024, 5, 6), EncodeDate(2024, 5, 6), list);
+  FShop.SetNationalHolidayAsWeek(false);
+  ASSERT_EQ(list.Count(), 1);
+  EXPECT_EQ(list[0]->Memo(), ShopDailyTypeToStr(sdtMonday));
+  // Holidays the caller read already: no read of its own, their days only.
+  TCalendar holidays;
+  auto item = std::make_unique<TCalendarItem>();
+  item->SetDate(EncodeDate(2024, 5, 8));
+  holidays.Items().Add(std::move(item));
+  statements = 0;
+  FDb->Connection()->SetStatementHook([&](const TSeamEvent& AEvent) {
+    if (AEvent.Point == spBeforeStatement) ++statements;
+  });
+  FDb->LoadShopDailyDataList(FShop, EncodeDate(2024, 5, 6), EncodeDate(2024, 5, 8), list,
+                             &holidays);
+  FDb->Connection()->SetStatementHook(nullptr);
+  EXPECT_EQ(statements, 1);
+  ASSERT_EQ(list.Count(), 3);
+  EXPECT_EQ(list[0]->Memo(), ShopDailyTypeToStr(sdtMonday));
+  EXPECT_TRUE(list[2]->IsWeekend());
+  FDb->LoadShopDailyDataList(FShop, EncodeDate(2024, 5, 6), EncodeDate(2024, 5, 8), list);
   EXPECT_FALSE(list[1]->IsDefault());
   EXPECT_FALSE(list[2]->Active());
 

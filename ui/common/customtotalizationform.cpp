@@ -13,10 +13,12 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QToolButton>
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "databases/accesssettings.h"
@@ -631,14 +633,45 @@ void TCustomTotalizationForm::FitTermBar() {
       FPanelTermSelector->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
   for (QWidget* control : controls)
     if (!control->isHidden()) height = std::max(height, control->height());
-  for (QWidget* control : controls)
-    if (!control->isHidden())
-      control->move(control->x(), kBarMargin + (height - control->height()) / 2);
-  int width = 0;
-  for (QWidget* control : controls)
-    if (!control->isHidden()) width = std::max(width, control->x() + control->width());
-  FPanelTermSelector->setFixedHeight(height + 2 * kBarMargin);
+  std::vector<QWidget*> flow;
+  for (QWidget* control : FBarFlow)
+    if (control && !control->isHidden() && control->parentWidget() == FPanelTermSelector)
+      flow.push_back(control);
+  // The term stays on the first row; its right end and left edge.
+  int termLeft = -1;
+  int termRight = 0;
+  for (QWidget* control : controls) {
+    if (control->isHidden() || std::find(flow.begin(), flow.end(), control) != flow.end()) continue;
+    control->move(control->x(), kBarMargin + (height - control->height()) / 2);
+    termLeft = termLeft < 0 ? control->x() : std::min(termLeft, control->x());
+    termRight = std::max(termRight, control->x() + control->width());
+  }
+  if (termLeft < 0) termLeft = kBarMargin;
+  // The rest follows in one row while the screen holds it (before it is laid out, always),
+  // else as many rows as it needs, each starting under the term.
+  const QWidget* parent = FPanelTermSelector->parentWidget();
+  const int room = parent && parent->width() > 0 ? parent->width() : INT_MAX;
+  int row = 0;
+  int x = FBarFlowLeft;
+  int width = termRight;
+  for (QWidget* control : flow) {
+    if (x > termLeft && x + control->width() + kBarMargin > room) {
+      ++row;
+      x = termLeft;
+    }
+    control->move(x, kBarMargin + row * (height + kBarMargin) + (height - control->height()) / 2);
+    x += control->width() + 4;
+    width = std::max(width, termLeft + control->width());
+  }
+  FPanelTermSelector->setFixedHeight((row + 1) * height + row * kBarMargin + 2 * kBarMargin);
   FPanelTermSelector->setMinimumWidth(width + kBarMargin);
+}
+
+void TCustomTotalizationForm::resizeEvent(QResizeEvent* AEvent) {
+  TBaseChildForm::resizeEvent(AEvent);
+  if (AEvent->size().width() != AEvent->oldSize().width() &&
+      FPanelTermSelector->parentWidget() == this)
+    FitTermBar();
 }
 
 void TCustomTotalizationForm::ArrangeSelectors() {
@@ -648,6 +681,8 @@ void TCustomTotalizationForm::ArrangeSelectors() {
   for (QPushButton* move : {FPriorMove, FNextMove})
     if (move) move->setVisible(!manual);
 
+  FBarFlow.clear();
+  FBarFlowLeft = x + kBarMargin;
   auto arrange = [&](QToolButton* AButton, TTotalSelectType AType, bool AAllowed, int AOptionTop) {
     if (AType == tstNone || !AAllowed) {
       DetachFromBar(AButton);
@@ -658,6 +693,7 @@ void TCustomTotalizationForm::ArrangeSelectors() {
     if (AType == tstAlways) {
       AButton->setFixedHeight(FButtonRefresh->height());
       PlaceInBar(AButton, x, 0);
+      FBarFlow.append(AButton);
       x += AButton->width() + 4;
     } else {
       DetachFromBar(AButton);
@@ -689,9 +725,11 @@ void TCustomTotalizationForm::ArrangeSelectors() {
       if (!control) continue;
       control->setFixedHeight(FButtonRefresh->height());
       PlaceInBar(control, x, 0);
+      FBarFlow.append(control);
       x += control->width() + 4;
     }
     PlaceInBar(FButtonRefresh, x, 0);
+    FBarFlow.append(FButtonRefresh);
   }
   FitTermBar();
   if (!InInitControls()) ArrangeOptions();

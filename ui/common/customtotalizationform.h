@@ -187,6 +187,7 @@ class TCustomTotalizationForm : public TBaseChildForm {
   void EndPrint(const QSize& APageSize) override;
   void RefreshForm() override;
   bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
+  void resizeEvent(QResizeEvent* AEvent) override;
 
   virtual void BuildTermSelector();
   virtual void DoRefreshData();
@@ -301,6 +302,10 @@ class TCustomTotalizationForm : public TBaseChildForm {
   int FMessageID = 0;
   QWidget* FTermBarParent = nullptr;
   QList<QPointer<QWidget>> FBarControls;
+  // The bar's controls after the term, in their order: they go on to a next row of the bar
+  // where the screen is too narrow to hold them beside the term.
+  QList<QPointer<QWidget>> FBarFlow;
+  int FBarFlowLeft = 0;  // where the first of them stands in one row
 
   QWidget* FPanelTermSelector;
   QWidget* FPanelTermSelectorSub;

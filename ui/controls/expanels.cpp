@@ -177,8 +177,12 @@ void TMenuButtonPanel::SetAutoHeight(bool AValue) {
   Arrange();
 }
 
+QSize TMenuButtonPanel::ButtonSizeOf(const TMenuButton* AButton) const {
+  return AButton->OwnSize().isValid() ? AButton->OwnSize() : QSize(FButtonWidth, FButtonHeight);
+}
+
 void TMenuButtonPanel::ApplyButtonSetting(TMenuButton* AButton) const {
-  AButton->resize(FButtonWidth, FButtonHeight);
+  AButton->resize(ButtonSizeOf(AButton));
   QFont font = AButton->font();
   font.setPointSize(FButtonFontSize);
   AButton->setFont(font);
@@ -214,18 +218,23 @@ void TMenuButtonPanel::Arrange() {
     category->setGeometry(x, y, category->sizeHint().width(), labelHeight);
     y += labelHeight + bm.bottom() + bm.top();
 
+    // A row is as tall as its tallest button; a row without buttons as the button size.
     int a = FMargins.left();
+    int rowHeight = 0;
     for (TMenuButton* button : category->Buttons()) {
-      button->resize(FButtonWidth, FButtonHeight);
+      const QSize size = ButtonSizeOf(button);
+      button->resize(size);
       a += bm.left();
-      if (a + FButtonWidth > width()) {
-        y += FButtonHeight + bm.bottom() + bm.top();
+      if (a + size.width() > width()) {
+        y += (rowHeight > 0 ? rowHeight : FButtonHeight) + bm.bottom() + bm.top();
         a = FMargins.left() + bm.left();
+        rowHeight = 0;
       }
       button->move(a, y);
-      a += FButtonWidth + bm.right();
+      a += size.width() + bm.right();
+      rowHeight = std::max(rowHeight, size.height());
     }
-    y += FButtonHeight + bm.bottom();
+    y += (rowHeight > 0 ? rowHeight : FButtonHeight) + bm.bottom();
   }
   if (FAutoHeight) resize(width(), y + FButtonHeight + bm.bottom());
 }

@@ -13,6 +13,7 @@
 #include <QMargins>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSize>
 #include <functional>
 
 namespace pelok {
@@ -39,6 +40,10 @@ class TMenuButton : public QPushButton {
   void SetImageAlignment(TButtonImageAlignment AValue);
   const QMargins& ImageMargins() const { return FImageMargins; }
   void SetImageMargins(const QMargins& AValue);
+  // A size of its own that the panel gives the button instead of its button size; an
+  // invalid size (the default) takes the panel's. The panel applies it at its next layout.
+  const QSize& OwnSize() const { return FOwnSize; }
+  void SetOwnSize(const QSize& AValue) { FOwnSize = AValue; }
 
   // The command hint of a clicked menu button; empty for any other sender.
   static QString CommandHintOf(const QObject* ASender);
@@ -52,6 +57,7 @@ class TMenuButton : public QPushButton {
   int FImageIndex = -1;
   TButtonImageAlignment FImageAlignment = iaLeft;
   QMargins FImageMargins;
+  QSize FOwnSize;
 };
 
 // A titled group of buttons: a label on the panel, with an optional image before it.
@@ -125,6 +131,8 @@ class TMenuButtonPanel : public QWidget {
  private:
   friend class TMenuButtonCategory;
   void ButtonClick(QObject* ASender);
+  // The button's own size, or the panel's button size.
+  QSize ButtonSizeOf(const TMenuButton* AButton) const;
 
   TImageList* FImages = nullptr;  // not owned
   QList<TMenuButtonCategory*> FCategories;

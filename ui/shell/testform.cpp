@@ -95,6 +95,9 @@ struct TTestCommandRow {
   const char* Image = nullptr;
   // The dialog the command runs by name (the button stays disabled until it is registered).
   const char* Dialog = nullptr;
+  // A button of a size of its own: its width and height (0: the panel's button size).
+  int Width = 0;
+  int Height = 0;
 };
 
 // The command whose code is its button's image index ("A" with "kana-10").
@@ -104,12 +107,12 @@ const TTestCommandRow TestCommandRows[] = {
     {"印刷", "直接印刷", 10, nullptr},
     {nullptr, "MetaFileで印刷", 13, nullptr},
     {nullptr, "Gridの複数ページ", 11, nullptr},
-    {nullptr, "印刷ダイアログ", 12, nullptr},
+    {nullptr, "印刷ダイアログ", 12, nullptr, nullptr, nullptr, 160, 120},
     {nullptr, "デフォルトメニュー表", 16, nullptr},
     {"伝票", "伝票テスト", 66, nullptr},
     {nullptr, "集計カテゴリ値確認", 67, nullptr},
     {nullptr, "JSON読み込み", 69, nullptr, nullptr, "TSlipEditor"},
-    {nullptr, "スコアテスト", 17, nullptr},
+    {nullptr, "スコアテスト", 17, nullptr, nullptr, nullptr, 200, 66},
     {nullptr, "目標テスト", 68, nullptr, nullptr, "TTargetEditor"},
     {"データベース", "テーブル更新時刻", 123, nullptr},
     {nullptr, "スタッフリスト", 88, nullptr},
@@ -345,6 +348,7 @@ void TTestForm::BuildCommands() {
     TMenuButton* button =
         category->AddButton(QString::fromUtf8(row.Caption), image, QString::number(code));
     button->setObjectName(QStringLiteral("ButtonTest%1").arg(row.Code));
+    if (row.Width > 0) button->SetOwnSize(QSize(row.Width, row.Height));
     button->setEnabled(CommandAvailable(row.Code));
   }
   FMenuPanel->Arrange();

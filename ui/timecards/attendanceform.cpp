@@ -103,8 +103,7 @@ struct TAttendanceForm::TSettings {
   bool ShowMemo = true;
 };
 
-TAttendanceForm::TAttendanceForm(QWidget* AParent)
-    : TCustomTotalizationForm(AParent), FNationalHolidays(std::make_unique<TStringList>()) {
+TAttendanceForm::TAttendanceForm(QWidget* AParent) : TCustomTotalizationForm(AParent) {
   setObjectName(QStringLiteral("AttendanceForm"));
   auto* layout = new QVBoxLayout(ClientArea());
   layout->setContentsMargins(4, 4, 4, 4);
@@ -252,10 +251,6 @@ TShiftDetail* TAttendanceForm::FindShiftDetail(const QString& AKey) const {
   return pelok::FindShiftDetail(FShiftDetails, AKey);
 }
 
-bool TAttendanceForm::IsNationalHoliday(TDateTime ADate) const {
-  return FNationalHolidays->IndexOfName(DateToStr(ADate)) >= 0;
-}
-
 const TAttendanceForm::TRowMarks& TAttendanceForm::RowMarks(int ARow) const {
   static const TRowMarks none;
   return ARow >= 0 && ARow < int(FRowMarks.size()) ? FRowMarks[ARow] : none;
@@ -344,7 +339,6 @@ void TAttendanceForm::RefreshData() {
   db.LoadMasters(QStringLiteral("ATTENDANCE"), FAttendanceDetails, 0);
   db.LoadMasters(QStringLiteral("SHIFTGROUP"), FShiftDetailGroups, 0);
   db.LoadWorkShops(start, end, FWorkShops);
-  db.GetNationalHolidayList(start, end, *FNationalHolidays);
 
   const TAttendanceSettings attendance = ReadAttendanceSettings(local);
   TSettings s;
@@ -372,12 +366,16 @@ void TAttendanceForm::RefreshData() {
   FShopDailyDatas.Clear();
   FDefaultShopDailyData = nullptr;
   if (shop) {
-    db.LoadShopDailyDataList(*shop, start, end, FShopDailyDatas);
+    db.LoadShopDailyDataList(*shop, start, end, FShopDailyDatas, HolidayCalendar());
     FDefaultShopDailyData = shop->GetDailyDefs(sdtGeneral, false);
   }
   const QString staffShopKey = shop ? shop->Key() : (staff ? staff->ShopKey() : QString());
 
   const std::vector<TAttendanceDayRow> days = LoadAttendanceDays(db, staffKey, start, end);
+  // With the shop's days at hand, the term's stored plans come in one read; a day without
+  // one gets the plan the database would make, from the shop's day below.
+  TObjectList<TLegacySchedule> plans;
+  if (shop) db.LoadSchedules({staffKey}, start, end, plans);
   const TDate today = Date();
   const QColor fontColor;
   int breakTotal = 0, workTotal = 0, stayTotal = 0, overTotal = 0, weekendWork = 0;
@@ -394,7 +392,18 @@ void TAttendanceForm::RefreshData() {
     const TDate date = int(start) + row - 1;
     TRowMarks& marks = FRowMarks[row];
     bool weekend = IsWeekend(date);
-    std::unique_ptr<TLegacySchedule> plan = db.GetStaffSchedule(staffKey, date, QString());
+    std::unique_ptr<TLegacySchedule> plan;
+    if (!shop) {
+      plan = db.GetStaffSchedule(staffKey, date, QString());
+    } else if (plans.Count() > 0 && int(plans[0]->Date()) == int(date)) {
+      plan = plans.ExtractAt(0);
+    } else {
+      plan = std::make_unique<TLegacySchedule>();
+      plan->SetSourceKey(staffKey);
+      plan->SetDate(date);
+      plan->SetColor(0);
+      if (staff->Suspended()) plan->SetShift(tcsHoliday);
+    }
     TShopDailyData* day = nullptr;
     for (int i = 0; i < FShopDailyDatas.Count(); ++i)
       if (int(FShopDailyDatas[i]->Date()) == int(date)) day = FShopDailyDatas[i];
@@ -765,7 +774,7 @@ void TAttendanceForm::GridGetCellParam(int ACol, int ARow, TCellParam& AParam) {
         AParam.BackColor = Qt::gray;
       } else {
         const int week = DayOfWeek(date);
-        if (week == 1 || IsNationalHoliday(date))
+        if (week == 1 || GetIsHoliday(date) == 2)
           AParam.TextColor = Qt::red;
         else if (week == 7)
           AParam.TextColor = Qt::blue;

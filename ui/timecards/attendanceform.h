@@ -29,7 +29,6 @@ struct TCellParam;
 class TMasterItem;
 class TShiftDetail;
 class TShopDailyData;
-class TStringList;
 class TWorkShop;
 
 using TCounterMap = QHash<QString, double>;
@@ -160,7 +159,6 @@ class TAttendanceForm : public TCustomTotalizationForm {
   void ClearCounts();
   void GridGetCellParam(int ACol, int ARow, TCellParam& AParam);
   TShiftDetail* FindShiftDetail(const QString& AKey) const;
-  bool IsNationalHoliday(TDateTime ADate) const;
   QAction* NewAction(const QString& AName, const QString& ACaption);
   // The date of the row, 0 for one without (the header, totals and summary lines).
   TDate RowDate(int ARow) const;
@@ -183,7 +181,6 @@ class TAttendanceForm : public TCustomTotalizationForm {
   TShopDailyData* FDefaultShopDailyData = nullptr;  // the shop's
   TObjectList<TWorkShop> FWorkShops{true};
   QList<int> FSelectedRows;
-  std::unique_ptr<TStringList> FNationalHolidays;
   TTimecardAdjuster FAdjuster;
   std::vector<TRowMarks> FRowMarks;
   bool FShowPrintDialog = true;

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QFontMetrics>
+#include <QSet>
 #include <QVBoxLayout>
 
 #include "databases/inifiles.h"
@@ -171,32 +172,49 @@ void TTimecardSummaryForm::FillCounts() {
   const QString format = QStringLiteral(",0");
   int widest = FGrid->ColWidths(7);
   const QFontMetrics metrics(FGrid->font());
+  // Per shop row: its staff expected on the day and those who entered a card.
+  struct TShopCounts {
+    int Row = 0;
+    int Expected = 0;
+    int Entered = 0;
+    std::vector<const TStaff*> Missing;
+  };
+  std::vector<TShopCounts> counts;
+  QStringList missingKeys;
   for (int row = 1; row < FGrid->RowCount(); ++row) {
     auto* shop = dynamic_cast<TShop*>(FGrid->Objects(0, row));
     if (!shop) continue;
-    std::vector<const TStaff*> expected;
+    TShopCounts shopCounts{row, 0, 0, {}};
     for (const TStaff* staff : Staffs()) {
       if (staff->Deleted() || !staff->CheckEnrolled(day) || staff->ShopKey() != shop->Key())
         continue;
       const TEmploymentKind kind = staff->EmploymentKind();
-      if (kind == ekRegular || (withPart && kind == ekPart)) expected.push_back(staff);
+      if (kind == ekRegular || (withPart && kind == ekPart)) shopCounts.Missing.push_back(staff);
     }
-    const int expectedCount = int(expected.size());
+    shopCounts.Expected = int(shopCounts.Missing.size());
     const QStringList entered =
         LoadTimeCardEnteredStaffKeys(Database(), shop->Key(), day, withPart);
-    std::erase_if(expected,
+    shopCounts.Entered = int(entered.size());
+    std::erase_if(shopCounts.Missing,
                   [&entered](const TStaff* AStaff) { return entered.contains(AStaff->Key()); });
-    int off = 0;
-    for (int i = int(expected.size()) - 1; i >= 0; --i) {
-      std::unique_ptr<TLegacySchedule> plan =
-          Database().GetSchedule(expected[size_t(i)]->Key(), day);
-      if (plan && plan->ID() > 0 && plan->Shift() != tcsNormal) {
-        expected.erase(expected.begin() + i);
-        ++off;
-      }
-    }
+    for (const TStaff* staff : shopCounts.Missing) missingKeys << staff->Key();
+    counts.push_back(std::move(shopCounts));
+  }
+  // Those off by their plan are not missing: every plan of the day in one read.
+  TObjectList<TLegacySchedule> plans;
+  Database().LoadSchedules(missingKeys, day, day, plans);
+  QSet<QString> offKeys;
+  for (const TLegacySchedule* plan : plans)
+    if (plan->Shift() != tcsNormal) offKeys.insert(plan->SourceKey());
+  for (TShopCounts& shopCounts : counts) {
+    const int row = shopCounts.Row;
+    const int expectedCount = shopCounts.Expected;
+    const int off = int(std::erase_if(shopCounts.Missing, [&offKeys](const TStaff* AStaff) {
+      return offKeys.contains(AStaff->Key());
+    }));
+    const std::vector<const TStaff*>& expected = shopCounts.Missing;
     const int working = expectedCount - off;
-    const int enteredCount = int(entered.size());
+    const int enteredCount = shopCounts.Entered;
     FGrid->SetCells(3, row, FormatFloat(format, expectedCount));
     FGrid->SetCells(4, row, FormatFloat(format, off));
     FGrid->SetCells(5, row, FormatFloat(format, enteredCount));

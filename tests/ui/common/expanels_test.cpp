@@ -85,6 +85,30 @@ TEST(MenuButtonPanelTest, SettersApplyOnlyOnChangeAndNewButtonsGetTheSettings) {
   EXPECT_EQ(button->ImageAlignment(), iaTop);
 }
 
+TEST(MenuButtonPanelTest, AButtonOfItsOwnSizeKeepsItAndItsRowIsAsTallAsIt) {
+  TMenuButtonPanel panel;
+  panel.resize(500, 100);
+  TMenuButtonCategory* first = panel.AddCategory("印刷", -1);
+  for (const char* caption : {"直接印刷", "印刷ダイアログ", "メニュー表"})
+    first->AddButton(caption, -1, caption);
+  first->Buttons()[1]->SetOwnSize(QSize(200, 120));
+  TMenuButtonCategory* next = panel.AddCategory("伝票", -1);
+  next->AddButton("伝票テスト", -1, "SLIP");
+  panel.Arrange();
+
+  // 9 + 160 + 12 + 200 = 381 fits; the third would end at 381 + 12 + 160 = 553 and wraps
+  // below the tall button's row.
+  const int y0 = 3 + 6 + first->sizeHint().height() + 6 + 6;
+  EXPECT_EQ(first->Buttons()[1]->size(), QSize(200, 120));
+  EXPECT_EQ(first->Buttons()[0]->size(), QSize(160, 36));
+  EXPECT_EQ(Positions(*first), QList<QPoint>({{9, y0}, {181, y0}, {9, y0 + 120 + 12}}));
+  EXPECT_EQ(next->y(), y0 + 120 + 12 + 36 + 6 + 6);
+  // The panel's settings leave the own size alone.
+  panel.SetButtonHeight(44);
+  EXPECT_EQ(first->Buttons()[1]->size(), QSize(200, 120));
+  EXPECT_EQ(first->Buttons()[2]->size(), QSize(160, 44));
+}
+
 TEST(MenuButtonPanelTest, ACategoryImageCentresItsCaption) {
   test::TTestIcons icons;
   TMenuButtonPanel panel;

@@ -111,6 +111,23 @@ TEST_F(TestFormTest, OpensByNameWithItsPagesAndDisablesCommandsWithoutTheirScree
   QApplication::processEvents();
   test::SaveScreenshot(MainForm(), "testform.png");
 
+  // Two commands have buttons of their own size; no button lies over another.
+  QList<TMenuButton*> buttons;
+  for (TMenuButtonCategory* category : form->MenuPanel()->Categories())
+    buttons << category->Buttons();
+  auto sizeOf = [form](const char* AName) {
+    auto* button = form->MenuPanel()->findChild<TMenuButton*>(AName);
+    return button ? button->size() : QSize();
+  };
+  EXPECT_EQ(sizeOf("ButtonTest12"), QSize(160, 120));
+  EXPECT_EQ(sizeOf("ButtonTest17"), QSize(200, 66));
+  EXPECT_EQ(sizeOf("ButtonTest10"), QSize(180, 44));
+  for (int i = 0; i < buttons.size(); ++i)
+    for (int j = i + 1; j < buttons.size(); ++j)
+      EXPECT_FALSE(buttons[i]->geometry().intersects(buttons[j]->geometry()))
+          << buttons[i]->objectName().toStdString() << " "
+          << buttons[j]->objectName().toStdString();
+
   // Only the commands whose screen or dialog this fixture does not register wait: the HTML
   // totals, the workshops, and the editors of the other folders.
   QList<int> disabled;

@@ -275,6 +275,29 @@ TEST_F(AttendanceFormTest, NoStaffAndForbiddenMonthsHideTheGrid) {
   EXPECT_EQ(sheet.LabelMessage()->text(), "この期間は表示が許可されていません");
 }
 
+// A showing reads the month's holidays once; the date column marks the holidays from them.
+TEST_F(AttendanceFormTest, AShowingReadsTheHolidaysOnceAndMarksThem) {
+  const QString staff = AddStaff(1, "12_3");
+  TAttendanceForm& form = Open(staff);
+  int calendarReads = 0;
+  FDb->Connection()->SetStatementHook([&](const TSeamEvent& AEvent) {
+    if (AEvent.Point == spBeforeStatement && AEvent.Statement.contains("calendar WHERE"))
+      ++calendarReads;
+  });
+  form.RefreshData(false);
+  FDb->Connection()->SetStatementHook(nullptr);
+  EXPECT_EQ(calendarReads, 1);
+  auto color = [&](int ADay) {
+    TCellParam param;
+    form.Grid()->GetCellParam(TAttendanceForm::colDate, ADay, param);
+    return param.TextColor;
+  };
+  EXPECT_EQ(color(3), QColor(Qt::red));  // 憲法記念日, a Friday
+  EXPECT_EQ(color(5), QColor(Qt::red));  // a Sunday
+  EXPECT_EQ(color(4), QColor(Qt::blue));
+  EXPECT_NE(color(2), QColor(Qt::red));
+}
+
 TEST_F(AttendanceFormTest, ShiftClickSelectsARunOfRows) {
   const QString staff = AddStaff(1, "12_3");
   TAttendanceForm& form = Open(staff);

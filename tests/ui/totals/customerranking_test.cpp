@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
@@ -124,6 +125,34 @@ TEST_F(CustomerRankingTest, SortsByTotalSalesThenByAClickedHeaderEitherWay) {
   form->GridClick(0, 0);
   EXPECT_EQ(form->SortCol(), 5);
   EXPECT_FALSE(named.isEmpty());
+}
+
+// At 920 pixels and at the window's smallest width the term bar's controls all lie inside
+// the screen, none over another: what does not fit beside the term goes to a next row.
+TEST_F(CustomerRankingTest, TheTermBarKeepsEveryControlInsideANarrowWindow) {
+  TCustomerRankingForm* form = Open();
+  ASSERT_TRUE(form);
+  auto* bar = form->findChild<QWidget*>("PanelTermSelector");
+  ASSERT_TRUE(bar);
+  const QSize size = MainForm().size();
+  for (const int width : {size.width(), 920, 1}) {
+    MainForm().resize(width, size.height());
+    QApplication::processEvents();
+    QWidget* area = form->parentWidget();
+    QList<QRect> shown;
+    for (QWidget* control : bar->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+      if (control->isHidden()) continue;
+      const QRect rect(control->mapTo(area, QPoint(0, 0)), control->size());
+      EXPECT_TRUE(area->rect().contains(rect))
+          << MainForm().width() << " " << control->objectName().toStdString();
+      for (const QRect& other : shown) EXPECT_FALSE(rect.intersects(other)) << MainForm().width();
+      shown << rect;
+    }
+    EXPECT_TRUE(form->findChild<QPushButton*>("ButtonRefresh")->isVisible());
+    if (width == 920) test::SaveScreenshot(MainForm(), "customer-ranking-920.png");
+    if (width == 1) test::SaveScreenshot(MainForm(), "customer-ranking-smallest.png");
+  }
+  MainForm().resize(size);
 }
 
 TEST_F(CustomerRankingTest, TheTopCustomersGetADirectMailOnlyWhenTheEditorConfirms) {

@@ -50,20 +50,21 @@ class TTotalsScreenTest : public TTotalsTestOf<TShellTest> {
   }
 };
 
-// Whether AKind sits in AForm's term bar right before the refresh button, both shown and
-// neither covering the other.
+// Whether AKind sits in AForm's term bar before the refresh button, both shown, neither
+// covering the other and the refresh button inside the bar.
 inline ::testing::AssertionResult KindButtonBeforeRefresh(const TCustomTotalizationForm& AForm,
                                                           const QToolButton* AKind) {
   const QPushButton* refresh = AForm.ButtonRefresh();
   if (!AKind || AKind->parentWidget() != AForm.PanelTermSelector() || AKind->isHidden() ||
       refresh->isHidden())
     return ::testing::AssertionFailure() << "the kind button is not shown in the bar";
+  // After it in its row, or in a row below where the screen is too narrow for both.
   if (AKind->geometry().intersects(refresh->geometry()) ||
-      refresh->x() <= AKind->geometry().right())
+      (refresh->x() <= AKind->geometry().right() && refresh->y() <= AKind->geometry().bottom()))
     return ::testing::AssertionFailure()
-           << "kind button at x " << AKind->x() << " (width " << AKind->width()
-           << "), refresh button at x " << refresh->x();
-  if (AForm.PanelTermSelector()->minimumWidth() <= refresh->geometry().right())
+           << "kind button at (" << AKind->x() << "," << AKind->y() << ") (width " << AKind->width()
+           << "), refresh button at (" << refresh->x() << "," << refresh->y() << ")";
+  if (!AForm.PanelTermSelector()->rect().contains(refresh->geometry()))
     return ::testing::AssertionFailure() << "the bar ends before the refresh button";
   return ::testing::AssertionSuccess();
 }

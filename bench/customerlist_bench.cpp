@@ -211,50 +211,37 @@ QByteArray BareAgePage(const QList<QStringList>& AAges) {
 // page (the keys of its customers with the listing's total, then their rows), and the
 // total apart, read only for a page past the end.
 QList<QByteArray> BareListing(int ACase) {
-  if (ACase == TagCase) {
-    const QByteArray entries =
-        "customer_shop p FORCE INDEX (PRIMARY) WHERE p.shopKey='1_1' AND p.customerDeleted=0 AND "
-        "(p.tags LIKE 'VIP;%' OR p.tags LIKE '%;VIP;%')";
-    return {
-        "SELECT c.*, p.code,s.lastDate,s.lastStaffKey,k.listingTotal FROM (SELECT "
-        "p.customerKey,COUNT(*) OVER () AS listingTotal FROM " +
-            entries +
-            " ORDER BY p.kanaFamilyName,p.kanaFirstName,p.customerKey LIMIT 0,100) k JOIN "
-            "customer c ON (c.customerKey=k.customerKey) JOIN customer_shop p ON "
-            "(p.customerKey=c.customerKey AND p.shopKey='1_1') LEFT OUTER JOIN "
-            "customer_summary s ON (c.customerKey=s.customerKey) ORDER BY "
-            "c.kanaFamilyName,c.kanaFirstName,c.customerKey",
-        "SELECT COUNT(*) FROM " + entries};
-  }
-  const QByteArray from =
-      "customer c FORCE INDEX (idx_listing) STRAIGHT_JOIN customer_shop p ON "
-      "(c.customerKey=p.customerKey)";
   QByteArray condition;
-  const QByteArray order = "c.kanaFamilyName,c.kanaFirstName,c.customerKey";
   if (ACase == 0) {
     condition =
-        " AND (c.kanaFamilyName LIKE 'は%' OR c.kanaFamilyName LIKE 'ば%' OR c.kanaFamilyName "
+        " AND (p.kanaFamilyName LIKE 'は%' OR p.kanaFamilyName LIKE 'ば%' OR p.kanaFamilyName "
         "LIKE 'ぱ%')";
   } else if (ACase == 1) {
     condition =
-        " AND (c.kanaFamilyName < _utf8mb4'A' COLLATE utf8mb4_general_ci OR (c.kanaFamilyName >= "
-        "_utf8mb4'Z' COLLATE utf8mb4_general_ci AND c.kanaFamilyName < _utf8mb4'ぁ' COLLATE "
-        "utf8mb4_general_ci) OR (c.kanaFamilyName >= _utf8mb4'ん' COLLATE utf8mb4_general_ci AND "
-        "c.kanaFamilyName < _utf8mb4'ァ' COLLATE utf8mb4_general_ci) OR c.kanaFamilyName >= "
+        " AND (p.kanaFamilyName < _utf8mb4'A' COLLATE utf8mb4_general_ci OR (p.kanaFamilyName >= "
+        "_utf8mb4'Z' COLLATE utf8mb4_general_ci AND p.kanaFamilyName < _utf8mb4'ぁ' COLLATE "
+        "utf8mb4_general_ci) OR (p.kanaFamilyName >= _utf8mb4'ん' COLLATE utf8mb4_general_ci AND "
+        "p.kanaFamilyName < _utf8mb4'ァ' COLLATE utf8mb4_general_ci) OR p.kanaFamilyName >= "
         "_utf8mb4'ン' COLLATE utf8mb4_general_ci)"
-        " AND (NOT SUBSTR(c.kanaFamilyName,1,1) COLLATE utf8mb4_unicode_ci BETWEEN 'A' AND 'Z') "
-        "AND (NOT SUBSTR(c.kanaFamilyName,1,1) COLLATE utf8mb4_unicode_ci BETWEEN 'あ' AND 'ん') "
-        "AND (SUBSTR(c.kanaFamilyName,1,1) COLLATE utf8mb4_unicode_ci <> '#')";
+        " AND (NOT SUBSTR(p.kanaFamilyName,1,1) COLLATE utf8mb4_unicode_ci BETWEEN 'A' AND 'Z') "
+        "AND (NOT SUBSTR(p.kanaFamilyName,1,1) COLLATE utf8mb4_unicode_ci BETWEEN 'あ' AND 'ん') "
+        "AND (SUBSTR(p.kanaFamilyName,1,1) COLLATE utf8mb4_unicode_ci <> '#')";
+  } else {
+    condition = " AND (p.tags LIKE 'VIP;%' OR p.tags LIKE '%;VIP;%')";
   }
-  const QByteArray where = " WHERE p.shopKey='1_1' AND c.deleted=0" + condition;
-  const QByteArray keys = "SELECT c.customerKey,COUNT(*) OVER () AS listingTotal FROM " + from +
-                          where + " ORDER BY " + order + " LIMIT 0,100";
-  return {"SELECT c.*, p.code,s.lastDate,s.lastStaffKey,k.listingTotal FROM (" + keys +
-              ") k JOIN customer c ON (c.customerKey=k.customerKey) JOIN customer_shop p ON "
-              "(p.customerKey=c.customerKey AND p.shopKey='1_1') LEFT OUTER JOIN "
-              "customer_summary s ON (c.customerKey=s.customerKey) ORDER BY " +
-              order,
-          "SELECT COUNT(*) FROM " + from + where};
+  const QByteArray entries = "customer_shop p FORCE INDEX (" +
+                             QByteArray(ACase == TagCase ? "PRIMARY" : "idx_listing_kana") +
+                             ") WHERE p.shopKey='1_1' AND p.customerDeleted=0" + condition;
+  return {
+      "SELECT c.*, p.code,s.lastDate,s.lastStaffKey,k.listingTotal FROM (SELECT "
+      "p.customerKey,COUNT(*) OVER () AS listingTotal FROM " +
+          entries +
+          " ORDER BY p.kanaFamilyName,p.kanaFirstName,p.customerKey LIMIT 0,100) k JOIN "
+          "customer c ON (c.customerKey=k.customerKey) JOIN customer_shop p ON "
+          "(p.customerKey=c.customerKey AND p.shopKey='1_1') LEFT OUTER JOIN "
+          "customer_summary s ON (c.customerKey=s.customerKey) ORDER BY "
+          "c.kanaFamilyName,c.kanaFirstName,c.customerKey",
+      "SELECT COUNT(*) FROM " + entries};
 }
 
 // The statements of the cases read from the shop's entries alone: the count, then the last

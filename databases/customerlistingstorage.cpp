@@ -222,24 +222,23 @@ TCustomerListingStatements CustomerListingStatements(const TCustomerListingQuery
   QString condition;
   TSqlParams& params = statements.Params;
   params << qMakePair(QStringLiteral("SHOP"), QVariant(AQuery.ShopKey));
-  // Where the listing starts: the kana methods from the customers' kana key (英 and 他 from
-  // the ranges their names can lie in, the customers' shop entries only for the few that
-  // pass), codes, types and tags from the shop's entries alone.
-  QString from = QStringLiteral(
-      "customer c FORCE INDEX (idx_listing) STRAIGHT_JOIN customer_shop p ON "
-      "(c.customerKey=p.customerKey)");
+  // Every listing reads the shop's entries alone, from the copies of their customers'
+  // columns they carry; a customer's whole row only for the page's own customers.
   switch (AQuery.Method) {
     case clmKana:
       if (AQuery.Value == QStringLiteral("英") || AQuery.Value == QStringLiteral("他")) {
-        condition += QStringLiteral(" AND ") + CustomerListingLetterRanges(AQuery.Value) +
-                     QStringLiteral(" AND ") + CustomerListingLetterRule(AQuery.Value);
+        // The entries' copy of the kana, under the same collation as the customer's.
+        QString letters = QStringLiteral(" AND ") + CustomerListingLetterRanges(AQuery.Value) +
+                          QStringLiteral(" AND ") + CustomerListingLetterRule(AQuery.Value);
+        condition +=
+            letters.replace(QStringLiteral("c.kanaFamilyName"), QStringLiteral("p.kanaFamilyName"));
       } else {
         // A prefix match, which the kana index serves, for each form of the kana.
         QStringList conditions;
         const QString forms = CustomerListingKanaForms(AQuery.Value);
         for (int i = 0; i < forms.size(); ++i) {
           const QString name = QStringLiteral("KANA%1").arg(i);
-          conditions << QStringLiteral("c.kanaFamilyName LIKE :") + name;
+          conditions << QStringLiteral("p.kanaFamilyName LIKE :") + name;
           params << qMakePair(
               name, QVariant(EscapeLikeWildcards(QString(forms.at(i))) + QLatin1Char('%')));
         }
@@ -280,14 +279,17 @@ TCustomerListingStatements CustomerListingStatements(const TCustomerListingQuery
     }
   }
   const QString desc = AQuery.SortDesc ? QStringLiteral(" DESC") : QString();
-  if (AQuery.Method == clmTag) {
-    // No key serves a tag's match: every entry is read, from the entries' own narrow rows
-    // (the shop's among them), which carry the tags and every column of the order. The
-    // page's rows carry the total, counted in the same pass.
-    const QString entries = QStringLiteral(
-                                "customer_shop p FORCE INDEX (PRIMARY) WHERE p.shopKey=:SHOP AND "
-                                "p.customerDeleted=0") +
-                            condition;
+  if (AQuery.Method == clmKana || AQuery.Method == clmTag) {
+    // A kana cell reads its part of the entries' kana key (英 and 他 the ranges their names
+    // can lie in, the letter rule deciding within). No key serves a tag's match: every
+    // entry is read, from the entries' own narrow rows (the shop's among them), which carry
+    // the tags and every column of the order. The page's rows carry the total, counted in
+    // the same pass over the chosen entries.
+    const QString entries =
+        QStringLiteral(
+            "customer_shop p FORCE INDEX (%1) WHERE p.shopKey=:SHOP AND p.customerDeleted=0")
+            .arg(QLatin1String(AQuery.Method == clmKana ? "idx_listing_kana" : "PRIMARY")) +
+        condition;
     statements.Count = QStringLiteral("SELECT COUNT(*) FROM ") + entries;
     const QString keys =
         QStringLiteral("SELECT p.customerKey,COUNT(*) OVER () AS listingTotal FROM ") + entries +
@@ -381,20 +383,6 @@ TCustomerListingStatements CustomerListingStatements(const TCustomerListingQuery
            << qMakePair(QStringLiteral("COUNT"), QVariant(std::max(1, AQuery.PageSize)));
     return statements;
   }
-  const QString where = QStringLiteral(" WHERE p.shopKey=:SHOP AND c.deleted=0") + condition;
-  statements.Count = QStringLiteral("SELECT COUNT(*) FROM ") + from + where;
-  // The key ends every order, so that customers alike in the order keep their place from
-  // page to page and within the page.
-  const QString order = CustomerListingOrder(AQuery.Method, AQuery.SortColumn, AQuery.SortDesc) +
-                        QStringLiteral(",c.customerKey") + desc;
-  if (order.contains(QStringLiteral("s.")))
-    from += QStringLiteral(" LEFT OUTER JOIN customer_summary s ON (c.customerKey=s.customerKey)");
-  const QString keys =
-      QStringLiteral("SELECT c.customerKey,COUNT(*) OVER () AS listingTotal FROM ") + from + where +
-      QStringLiteral(" ORDER BY ") + order + QStringLiteral(" LIMIT :OFFSET,:COUNT");
-  statements.Page = QLatin1String(PageColumns).arg(keys, order);
-  params << qMakePair(QStringLiteral("OFFSET"), QVariant(std::max(0, AQuery.Offset)))
-         << qMakePair(QStringLiteral("COUNT"), QVariant(std::max(1, AQuery.PageSize)));
   return statements;
 }
 

@@ -464,7 +464,8 @@ TEST_F(CustomerListingTest, TheShopEntriesFollowEveryWriteOfTheirCustomer) {
 }
 
 // Every listing reads its customers from a key that holds what it needs: no table is read
-// whole and no customer row is read for the choice or the order.
+// whole (but a tag's, from the entries' own narrow rows) and no customer row is read for
+// the choice or the order.
 TEST_F(CustomerListingTest, TheListingsReadTheirCustomersFromKeys) {
   for (int i = 1; i <= 30; ++i) Add(QStringLiteral("あ%1").arg(i), QString::number(i));
   FDatabase->ExecSQL("ANALYZE TABLE customer, customer_shop, customer_summary");
@@ -535,13 +536,22 @@ TEST_F(CustomerListingTest, TheListingsReadTheirCustomersFromKeys) {
           EXPECT_FALSE(extra.contains("filesort"))
               << extra.toStdString() << ": " << sql.toStdString();
         }
-        // A kana cell, 他 among them, reads only its part of the kana key.
-        if (table == "c" && c.Method == clmKana && statement == &statements.Count) {
+        // A kana cell, 他 among them, reads only its part of the entries' kana key, and
+        // nothing else when sorted by kana.
+        const bool choosing = statement == &statements.Count ||
+                              plan.Value(row, "select_type").toString() != "PRIMARY";
+        if (c.Method == clmKana && choosing) {
+          EXPECT_EQ(table, "p") << sql.toStdString();
+          EXPECT_EQ(plan.Value(row, "key").toString(), "idx_listing_kana") << sql.toStdString();
           EXPECT_EQ(access, "range") << c.Value << ": " << sql.toStdString();
+          if (c.Column == clcKana) {
+            EXPECT_TRUE(extra.contains("Using index"))
+                << extra.toStdString() << ": " << sql.toStdString();
+          }
         }
-        if (table == "c" && plan.Value(row, "select_type").toString() != "PRIMARY") {
-          EXPECT_TRUE(extra.contains("Using index"))
-              << extra.toStdString() << ": " << sql.toStdString();
+        // No customer's row is read to choose or order the listing.
+        if (choosing) {
+          EXPECT_NE(table, "c") << sql.toStdString();
         }
       }
     }

@@ -1,11 +1,12 @@
 // The customer list on the private server (scripts/bench starts one): 50,000 customers of
 // one shop (PELOK_BENCH_CUSTOMERS sets another number, e.g. 200000) and 20,000 of another,
-// 100 a page. RefreshList for the kana は, for 他 and for the last page of every code by age
-// descending, until painted, beside the same statements read by a bare Connector/C
-// connection into a plain table painted whole (PELOK_BENCH_STATEMENTS prints both sides'
-// statements); the paging bar of 500 pages (a window of them); and the customers of two
-// search results of 10,000 combined, read by the layer beside the same statements sent
-// bare. The widgets run on the offscreen platform.
+// 100 a page. RefreshList for the kana は, for 他, for the last page of every code by age
+// descending and by each other column, for the last page of a customer type and for the
+// first of a tag held by every tenth customer, until painted, beside the same statements
+// read by a bare Connector/C connection into a plain table painted whole
+// (PELOK_BENCH_STATEMENTS prints both sides' statements); the paging bar of 500 pages (a
+// window of them); and the customers of two search results of 10,000 combined, read by the
+// layer beside the same statements sent bare. The widgets run on the offscreen platform.
 
 #include <benchmark/benchmark.h>
 
@@ -14,6 +15,7 @@
 #include <memory>
 
 #include "bench/benchui.h"
+#include "databases/customerlistingstatements.h"
 #include "lib/customers.h"
 #include "lib/searchoptions.h"
 #include "lib/stringlist.h"
@@ -52,7 +54,8 @@ TBenchServer& Server() {
                 "CONCAT('CUSTOMER_1_1_',seq),CONCAT('顧客',seq),'花子',"
                 "CONCAT(CASE WHEN seq MOD 25=0 THEN 'K' WHEN seq MOD 25=1 THEN '7' ELSE "
                 "SUBSTRING('%2',1+seq MOD %3,1) END,'やし',seq),'はなこ',1+seq MOD 3,seq MOD 2,"
-                "DATE_SUB('2024-04-01',INTERVAL seq MOD 20000 DAY),';[END]',0 FROM seq_1_to_%4")
+                "DATE_SUB('2024-04-01',INTERVAL seq MOD 20000 DAY),IF(seq MOD 10=0,'VIP;[END]',"
+                "';[END]'),0 FROM seq_1_to_%4")
                 .arg(OwnShop)
                 .arg(kanas)
                 .arg(kanas.size())
@@ -61,10 +64,12 @@ TBenchServer& Server() {
             QStringLiteral("INSERT INTO customer_shop(customerKey,shopKey,companyID,code,"
                            "birthday,customerDeleted,deleted) SELECT customerKey,shopKey,1,"
                            "customerID,birthday,deleted,0 FROM customer"));
-        ALayer.ExecSQL(
-            QStringLiteral("INSERT INTO customer_summary(customerKey,companyID,lastDate,"
-                           "lastStaffKey,deleted) SELECT customerKey,1,'2024-03-01',"
-                           "'STAFF_1_1',0 FROM customer"));
+        // Last visits over a year and ten staff.
+        ALayer.ExecSQL(QStringLiteral(
+            "INSERT INTO customer_summary(customerKey,companyID,lastDate,lastStaffKey,deleted) "
+            "SELECT customerKey,1,DATE_SUB('2024-03-01',INTERVAL customerID MOD 365 DAY),"
+            "CONCAT('STAFF_1_',customerID MOD 10),0 FROM customer"));
+        ALayer.ExecSQL(CustomerShopCopiesSQL(QStringLiteral("1"), QString()));
         ALayer.ExecSQL(QStringLiteral(
             "INSERT INTO contact(sourceKey,contactID,kind,sourceType,companyID,shopKey,name,value,"
             "deleted) SELECT customerKey,1,1,'CUSTOMER',1,shopKey,'電話',CONCAT('03-',customerID),"
@@ -89,6 +94,16 @@ TUI& UI() {
   return ScreenSetUp<TUI>();
 }
 
+// The cases past the first three: every code by each other column, a customer type (by
+// code) and a tag (by kana).
+const int OrderColumns[] = {clcCode, clcName,     clcKana,     clcSexuality,
+                            clcType, clcLastDate, clcLastStaff};
+constexpr int FirstOrderCase = 3;
+constexpr int TypeCase = FirstOrderCase + int(std::size(OrderColumns));
+constexpr int TagCase = TypeCase + 1;
+// The customers of type 1 of the own shop.
+const int TypeCount = OwnShop / 3;
+
 // What each listing sets before its refresh.
 void Select(TCustomerListForm& AForm, int ACase) {
   TCustomerListingParams& params = AForm.Params();
@@ -98,10 +113,21 @@ void Select(TCustomerListForm& AForm, int ACase) {
   } else if (ACase == 1) {
     params.SetSort(clcKana, false);
     params.SetKana(QStringLiteral("他"));
-  } else {
+  } else if (ACase == 2) {
     params.SetSort(clcAge, true);
     params.SetID(1, 2147483647);
     params.SetPageIndex((OwnShop - 1) / AForm.PageSize());
+  } else if (ACase < TypeCase) {
+    params.SetSort(OrderColumns[ACase - FirstOrderCase], false);
+    params.SetID(1, 2147483647);
+    params.SetPageIndex((OwnShop - 1) / AForm.PageSize());
+  } else if (ACase == TypeCase) {
+    params.SetSort(clcCode, false);
+    params.SetType(ctNew);
+    params.SetPageIndex((TypeCount - 1) / AForm.PageSize());
+  } else {
+    params.SetSort(clcKana, false);
+    params.SetTag(QStringLiteral("VIP"));
   }
 }
 
@@ -120,7 +146,7 @@ void BM_RefreshList(benchmark::State& state) {
   }
   state.counters["total"] = ui.Form.TotalCount();
 }
-BENCHMARK(BM_RefreshList)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RefreshList)->DenseRange(0, TagCase)->Unit(benchmark::kMillisecond);
 
 // The age of a birthday column today.
 QByteArray BareAge(const char* ABirthday) {
@@ -185,56 +211,114 @@ QByteArray BareAgePage(const QList<QStringList>& AAges) {
 // page (the keys of its customers with the listing's total, then their rows), and the
 // total apart, read only for a page past the end.
 QList<QByteArray> BareListing(int ACase) {
-  const QByteArray from =
-      "customer c FORCE INDEX (idx_listing) STRAIGHT_JOIN customer_shop p ON "
-      "(c.customerKey=p.customerKey)";
   QByteArray condition;
-  const QByteArray order = "c.kanaFamilyName,c.kanaFirstName,c.customerKey";
   if (ACase == 0) {
     condition =
-        " AND (c.kanaFamilyName LIKE 'は%' OR c.kanaFamilyName LIKE 'ば%' OR c.kanaFamilyName "
+        " AND (p.kanaFamilyName LIKE 'は%' OR p.kanaFamilyName LIKE 'ば%' OR p.kanaFamilyName "
         "LIKE 'ぱ%')";
   } else if (ACase == 1) {
     condition =
-        " AND (c.kanaFamilyName < _utf8mb4'A' COLLATE utf8mb4_general_ci OR (c.kanaFamilyName >= "
-        "_utf8mb4'Z' COLLATE utf8mb4_general_ci AND c.kanaFamilyName < _utf8mb4'ぁ' COLLATE "
-        "utf8mb4_general_ci) OR (c.kanaFamilyName >= _utf8mb4'ん' COLLATE utf8mb4_general_ci AND "
-        "c.kanaFamilyName < _utf8mb4'ァ' COLLATE utf8mb4_general_ci) OR c.kanaFamilyName >= "
+        " AND (p.kanaFamilyName < _utf8mb4'A' COLLATE utf8mb4_general_ci OR (p.kanaFamilyName >= "
+        "_utf8mb4'Z' COLLATE utf8mb4_general_ci AND p.kanaFamilyName < _utf8mb4'ぁ' COLLATE "
+        "utf8mb4_general_ci) OR (p.kanaFamilyName >= _utf8mb4'ん' COLLATE utf8mb4_general_ci AND "
+        "p.kanaFamilyName < _utf8mb4'ァ' COLLATE utf8mb4_general_ci) OR p.kanaFamilyName >= "
         "_utf8mb4'ン' COLLATE utf8mb4_general_ci)"
-        " AND (NOT SUBSTR(c.kanaFamilyName,1,1) COLLATE utf8mb4_unicode_ci BETWEEN 'A' AND 'Z') "
-        "AND (NOT SUBSTR(c.kanaFamilyName,1,1) COLLATE utf8mb4_unicode_ci BETWEEN 'あ' AND 'ん') "
-        "AND (SUBSTR(c.kanaFamilyName,1,1) COLLATE utf8mb4_unicode_ci <> '#')";
+        " AND (NOT SUBSTR(p.kanaFamilyName,1,1) COLLATE utf8mb4_unicode_ci BETWEEN 'A' AND 'Z') "
+        "AND (NOT SUBSTR(p.kanaFamilyName,1,1) COLLATE utf8mb4_unicode_ci BETWEEN 'あ' AND 'ん') "
+        "AND (SUBSTR(p.kanaFamilyName,1,1) COLLATE utf8mb4_unicode_ci <> '#')";
+  } else {
+    condition = " AND (p.tags LIKE 'VIP;%' OR p.tags LIKE '%;VIP;%')";
   }
-  const QByteArray where = " WHERE p.shopKey='1_1' AND c.deleted=0" + condition;
-  const QByteArray keys = "SELECT c.customerKey,COUNT(*) OVER () AS listingTotal FROM " + from +
-                          where + " ORDER BY " + order + " LIMIT 0,100";
-  return {"SELECT c.*, p.code,s.lastDate,s.lastStaffKey,k.listingTotal FROM (" + keys +
+  const QByteArray entries = "customer_shop p FORCE INDEX (" +
+                             QByteArray(ACase == TagCase ? "PRIMARY" : "idx_listing_kana") +
+                             ") WHERE p.shopKey='1_1' AND p.customerDeleted=0" + condition;
+  return {
+      "SELECT c.*, p.code,s.lastDate,s.lastStaffKey,k.listingTotal FROM (SELECT "
+      "p.customerKey,COUNT(*) OVER () AS listingTotal FROM " +
+          entries +
+          " ORDER BY p.kanaFamilyName,p.kanaFirstName,p.customerKey LIMIT 0,100) k JOIN "
+          "customer c ON (c.customerKey=k.customerKey) JOIN customer_shop p ON "
+          "(p.customerKey=c.customerKey AND p.shopKey='1_1') LEFT OUTER JOIN "
+          "customer_summary s ON (c.customerKey=s.customerKey) ORDER BY "
+          "c.kanaFamilyName,c.kanaFirstName,c.customerKey",
+      "SELECT COUNT(*) FROM " + entries};
+}
+
+// The statements of the cases read from the shop's entries alone: the count, then the last
+// page from the key of the order walked from the end (the order reversed), the count's total
+// written where "<TOTAL>" stands, the page's customers at "<COUNT>" and those after it at
+// "<ENDOFFSET>".
+QList<QByteArray> BareEntries(int ACase) {
+  struct TOrder {
+    const char* Index;
+    const char* Copies;  // the order over the entry's copies
+    const char* Rows;    // the same order over the customer's rows
+  };
+  static const TOrder orders[] = {
+      {"idx_listing_code", "p.codeNumber", "CAST(p.code AS SIGNED)"},
+      {"idx_listing_name", "p.FamilyName,p.FirstName", "c.FamilyName,c.FirstName"},
+      {"idx_listing_kana", "p.kanaFamilyName,p.kanaFirstName", "c.kanaFamilyName,c.kanaFirstName"},
+      {"idx_listing_sex", "p.sexuality,p.codeNumber", "c.sexuality,CAST(p.code AS SIGNED)"},
+      {"idx_listing_type", "p.customerType,p.codeNumber", "c.customerType,CAST(p.code AS SIGNED)"},
+      {"idx_listing_visit", "p.lastDate,p.codeNumber", "s.lastDate,CAST(p.code AS SIGNED)"},
+      {"idx_listing_staff", "p.lastStaffKey,p.codeNumber", "s.lastStaffKey,CAST(p.code AS SIGNED)"},
+  };
+  const bool byType = ACase == TypeCase;
+  const TOrder order = byType ? TOrder{"idx_listing_type", "p.codeNumber", "CAST(p.code AS SIGNED)"}
+                              : orders[ACase - FirstOrderCase];
+  const QByteArray condition =
+      byType ? " AND p.customerType=1" : " AND p.codeNumber BETWEEN 1 AND 2147483647";
+  const QByteArray shop = " WHERE p.shopKey='1_1' AND p.customerDeleted=0" + condition;
+  QByteArray reversed;
+  for (const QByteArray& part : QByteArray(order.Copies).split(',')) reversed += part + " DESC,";
+  const QByteArray keys =
+      "SELECT p.customerKey,<TOTAL> AS listingTotal FROM customer_shop p "
+      "FORCE INDEX (" +
+      QByteArray(order.Index) + ")" + shop + " ORDER BY " + reversed +
+      "p.customerKey DESC LIMIT <ENDOFFSET>,<COUNT>";
+  return {"SELECT COUNT(*) FROM customer_shop p FORCE INDEX (" +
+              QByteArray(byType ? "idx_listing_type" : "idx_listing_code") + ")" + shop,
+          "SELECT c.*, p.code,s.lastDate,s.lastStaffKey,k.listingTotal FROM (" + keys +
               ") k JOIN customer c ON (c.customerKey=k.customerKey) JOIN customer_shop p ON "
               "(p.customerKey=c.customerKey AND p.shopKey='1_1') LEFT OUTER JOIN "
               "customer_summary s ON (c.customerKey=s.customerKey) ORDER BY " +
-              order,
-          "SELECT COUNT(*) FROM " + from + where};
+              order.Rows + ",c.customerKey"};
+}
+
+// The last page of a listing of BareEntries, from its count.
+QByteArray LastPage(const QList<QByteArray>& AStatements) {
+  const qint64 total = Server().BareRows(AStatements[0]).value(0).value(0).toLongLong();
+  const qint64 offset = (total - 1) / 100 * 100;
+  const qint64 count = std::min<qint64>(100, total - offset);
+  return QByteArray(AStatements[1])
+      .replace("<TOTAL>", QByteArray::number(total))
+      .replace("<ENDOFFSET>", QByteArray::number(total - offset - count))
+      .replace("<COUNT>", QByteArray::number(count));
 }
 
 void BM_PlainListing(benchmark::State& state) {
   UI();
-  const bool byAge = state.range(0) == 2;
+  const int listing = int(state.range(0));
+  const bool byAge = listing == 2;
+  const bool entries = listing >= FirstOrderCase && listing <= TypeCase;
   const QList<QByteArray> statements =
-      byAge ? QList<QByteArray>{BareAges(), BareAgePage(Server().BareRows(BareAges()))}
-            : BareListing(int(state.range(0)));
+      byAge     ? QList<QByteArray>{BareAges(), BareAgePage(Server().BareRows(BareAges()))}
+      : entries ? BareEntries(listing)
+                : BareListing(listing);
   PrintBareStatements("PlainListing", statements);
   TPlainTable table(1200, 800);
   for (auto _ : state) {
     const QList<QStringList> rows =
-        byAge ? Server().BareRows(BareAgePage(Server().BareRows(statements[0])))
-              : Server().BareRows(statements[0]);
+        byAge     ? Server().BareRows(BareAgePage(Server().BareRows(statements[0])))
+        : entries ? Server().BareRows(LastPage(statements))
+                  : Server().BareRows(statements[0]);
     // The total comes with the page's rows; a page past the end would count apart.
-    if (rows.isEmpty()) benchmark::DoNotOptimize(Server().BareRows(statements[1]));
+    if (rows.isEmpty() && !entries) benchmark::DoNotOptimize(Server().BareRows(statements[1]));
     table.Fill(int(rows.size()), 9, [&](int ARow, int ACol) { return rows[ARow][ACol]; });
     table.Paint();
   }
 }
-BENCHMARK(BM_PlainListing)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainListing)->DenseRange(0, TagCase)->Unit(benchmark::kMillisecond);
 
 // The paging bar of every code of the shop: 500 pages of 100.
 void BM_PagingBar500(benchmark::State& state) {

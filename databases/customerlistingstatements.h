@@ -11,8 +11,8 @@
 namespace pelok {
 
 // The statements of a listing: the rows of its page, each with the listing's total in
-// "listingTotal", and the total apart for a page past the end; both over Params (a
-// statement binds the values of its own markers only).
+// "listingTotal", and the total apart for a page past the end (or first, when CountFirst);
+// both over Params (a statement binds the values of its own markers only).
 //
 // A range of codes by age reads the shop's entries alone (they carry the birthdays): Ages
 // counts its customers per age ("age", "customers") in the listing's order, and the page
@@ -23,6 +23,11 @@ struct TCustomerListingStatements {
   QString Count;
   QString Page;
   QString Ages;
+  // Count is read before Page, its total set in TOTAL (the page's rows carry it); a page
+  // in the second half is read by PageFromEnd instead, COUNT customers ENDOFFSET from the
+  // listing's end.
+  bool CountFirst = false;
+  QString PageFromEnd;
   TSqlParams Params;
 };
 TCustomerListingStatements CustomerListingStatements(const TCustomerListingQuery& AQuery);
@@ -38,9 +43,14 @@ int CustomerListingAgeSpan(const TCustomerListingQuery& AQuery, const TQueryResu
 QString CustomerListingLetterRanges(const QString& ACell);
 QString CustomerListingLetterRule(const QString& ACell);
 
-// The customer's birthday and deletion mark copied from its stored row to every one of its
-// shop entries that differs (restamped with AUpdateKey), for the batch that writes the
-// customer or its entries: the listing by age reads them there.
+// The customer's columns the list orders by (birthday, names, kana, sex, type), its
+// deletion mark, its summary's last visit and staff, and the entry's code as a number,
+// copied to every one of its shop entries that differs (restamped with AUpdateKey), for
+// the batch that writes the customer, its entries or its summary: the listings read them
+// there.
 QString CopyCustomerToShopsSQL(const QString& ACustomerKey, const QString& AUpdateKey);
+// The same copy over the entries of ACondition (over p, the entry; c, the customer; s,
+// its summary), setting the assignments of AStamp (each after a comma) besides.
+QString CustomerShopCopiesSQL(const QString& ACondition, const QString& AStamp);
 
 }  // namespace pelok

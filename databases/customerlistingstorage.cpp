@@ -2,6 +2,7 @@
 // another, then the first deleted, all in one transaction).
 
 #include <QStringList>
+#include <algorithm>
 
 #include "databases/customerdatabase.h"
 #include "databases/customerlisting.h"
@@ -70,17 +71,24 @@ QChar FirstFolded(const QString& AKana) {
 
 }  // namespace
 
-QString CustomerListingOrder(TCustomerListingMethod AMethod, int AColumn, bool ADesc) {
+namespace {
+
+// The order of a column, over the customer's own columns (c, s and the entry p's code) or
+// over the copies the shop entry p carries of them.
+QString ListingOrder(TCustomerListingMethod AMethod, int AColumn, bool ADesc, bool ACopies) {
   const QString desc = ADesc ? QStringLiteral(" DESC") : QString();
-  const QString kanaOrder =
-      QStringLiteral("c.kanaFamilyName") + desc + QStringLiteral(",c.kanaFirstName") + desc;
-  const QString methodOrder =
-      AMethod == clmKana ? kanaOrder : QStringLiteral("CAST(p.code AS SIGNED)") + desc;
+  const QString row = ACopies ? QStringLiteral("p.") : QStringLiteral("c.");
+  const QString code =
+      (ACopies ? QStringLiteral("p.codeNumber") : QStringLiteral("CAST(p.code AS SIGNED)")) + desc;
+  const QString kanaOrder = row + QStringLiteral("kanaFamilyName") + desc + QLatin1Char(',') + row +
+                            QStringLiteral("kanaFirstName") + desc;
+  const QString methodOrder = AMethod == clmKana ? kanaOrder : code;
   switch (AColumn) {
     case clcCode:
-      return QStringLiteral("CAST(p.code AS SIGNED)") + desc;
+      return code;
     case clcName:
-      return QStringLiteral("c.FamilyName") + desc + QStringLiteral(",c.FirstName") + desc;
+      return row + QStringLiteral("FamilyName") + desc + QLatin1Char(',') + row +
+             QStringLiteral("FirstName") + desc;
     case clcKana:
       return kanaOrder;
     case clcSexuality:
@@ -88,16 +96,45 @@ QString CustomerListingOrder(TCustomerListingMethod AMethod, int AColumn, bool A
     case clcType:
     case clcLastDate:
     case clcLastStaff: {
-      static const char* const expressions[] = {"c.sexuality", "", "c.customerType", "s.lastDate",
-                                                "s.lastStaffKey"};
+      static const char* const columns[] = {"sexuality", "", "customerType", "lastDate",
+                                            "lastStaffKey"};
+      const QString summary = ACopies ? QStringLiteral("p.") : QStringLiteral("s.");
       const QString expression = AColumn == clcAge
-                                     ? AgeToday("c.birthday")
-                                     : QLatin1String(expressions[AColumn - clcSexuality]);
+                                     ? AgeToday(ACopies ? "p.birthday" : "c.birthday")
+                                     : (AColumn >= clcLastDate ? summary : row) +
+                                           QLatin1String(columns[AColumn - clcSexuality]);
       return expression + (ADesc ? QStringLiteral(" DESC,") : QStringLiteral(",")) + methodOrder;
     }
     default:
       return methodOrder;
   }
+}
+
+// The key of the shop's entries that walks a listing by code or type in the order of the
+// column (the code's key for the code, the type's for a type's codes).
+const char* EntriesIndex(TCustomerListingMethod AMethod, int AColumn) {
+  switch (AColumn) {
+    case clcName:
+      return "idx_listing_name";
+    case clcKana:
+      return "idx_listing_kana";
+    case clcSexuality:
+      return "idx_listing_sex";
+    case clcType:
+      return "idx_listing_type";
+    case clcLastDate:
+      return "idx_listing_visit";
+    case clcLastStaff:
+      return "idx_listing_staff";
+    default:
+      return AMethod == clmType ? "idx_listing_type" : "idx_listing_code";
+  }
+}
+
+}  // namespace
+
+QString CustomerListingOrder(TCustomerListingMethod AMethod, int AColumn, bool ADesc) {
+  return ListingOrder(AMethod, AColumn, ADesc, false);
 }
 
 // The kana family names a letter cell can hold, as ranges of the kana index: every name
@@ -185,25 +222,23 @@ TCustomerListingStatements CustomerListingStatements(const TCustomerListingQuery
   QString condition;
   TSqlParams& params = statements.Params;
   params << qMakePair(QStringLiteral("SHOP"), QVariant(AQuery.ShopKey));
-  // Where the listing starts: the kana methods from the customers' kana key (英 and 他 from
-  // the ranges their names can lie in, the customers' shop entries only for the few that
-  // pass), the others from the shop's entries, each customer's columns then
-  // from its listing key rather than its whole row.
-  QString from = QStringLiteral(
-      "customer c FORCE INDEX (idx_listing) STRAIGHT_JOIN customer_shop p ON "
-      "(c.customerKey=p.customerKey)");
+  // Every listing reads the shop's entries alone, from the copies of their customers'
+  // columns they carry; a customer's whole row only for the page's own customers.
   switch (AQuery.Method) {
     case clmKana:
       if (AQuery.Value == QStringLiteral("英") || AQuery.Value == QStringLiteral("他")) {
-        condition += QStringLiteral(" AND ") + CustomerListingLetterRanges(AQuery.Value) +
-                     QStringLiteral(" AND ") + CustomerListingLetterRule(AQuery.Value);
+        // The entries' copy of the kana, under the same collation as the customer's.
+        QString letters = QStringLiteral(" AND ") + CustomerListingLetterRanges(AQuery.Value) +
+                          QStringLiteral(" AND ") + CustomerListingLetterRule(AQuery.Value);
+        condition +=
+            letters.replace(QStringLiteral("c.kanaFamilyName"), QStringLiteral("p.kanaFamilyName"));
       } else {
         // A prefix match, which the kana index serves, for each form of the kana.
         QStringList conditions;
         const QString forms = CustomerListingKanaForms(AQuery.Value);
         for (int i = 0; i < forms.size(); ++i) {
           const QString name = QStringLiteral("KANA%1").arg(i);
-          conditions << QStringLiteral("c.kanaFamilyName LIKE :") + name;
+          conditions << QStringLiteral("p.kanaFamilyName LIKE :") + name;
           params << qMakePair(
               name, QVariant(EscapeLikeWildcards(QString(forms.at(i))) + QLatin1Char('%')));
         }
@@ -212,7 +247,12 @@ TCustomerListingStatements CustomerListingStatements(const TCustomerListingQuery
       }
       break;
     case clmID:
-      condition += QStringLiteral(" AND p.code BETWEEN :FIRST AND :LAST");
+      // By age the code's text compared with the numbers (the age's key holds the text);
+      // the other orders compare the number the entry carries, the code as the orders
+      // read it.
+      condition += AQuery.SortColumn == clcAge
+                       ? QStringLiteral(" AND p.code BETWEEN :FIRST AND :LAST")
+                       : QStringLiteral(" AND p.codeNumber BETWEEN :FIRST AND :LAST");
       params << qMakePair(QStringLiteral("FIRST"), QVariant(AQuery.Value.toInt()))
              << qMakePair(QStringLiteral("LAST"), QVariant(AQuery.Value2.toInt()));
       break;
@@ -224,7 +264,7 @@ TCustomerListingStatements CustomerListingStatements(const TCustomerListingQuery
       QString stored = tags.AsString();
       stored.chop(tags.EndMark().size());
       const QString literal = EscapeLikeWildcards(stored);
-      condition += QStringLiteral(" AND (c.tags LIKE :TAGFIRST OR c.tags LIKE :TAGLATER)");
+      condition += QStringLiteral(" AND (p.tags LIKE :TAGFIRST OR p.tags LIKE :TAGLATER)");
       params << qMakePair(QStringLiteral("TAGFIRST"), QVariant(literal + QLatin1Char('%')))
              << qMakePair(QStringLiteral("TAGLATER"),
                           QVariant(QStringLiteral("%;") + literal + QLatin1Char('%')));
@@ -233,22 +273,77 @@ TCustomerListingStatements CustomerListingStatements(const TCustomerListingQuery
     case clmType: {
       bool ok = false;
       const int type = AQuery.Value.toInt(&ok);
-      condition += QStringLiteral(" AND c.customerType=:TYPE");
+      condition += QStringLiteral(" AND p.customerType=:TYPE");
       params << qMakePair(QStringLiteral("TYPE"), QVariant(ok ? type : -1));
       break;
     }
   }
-  if (AQuery.Method == clmTag) {
-    // The tags are in the whole row only.
-    from =
-        QStringLiteral("customer_shop p STRAIGHT_JOIN customer c ON (c.customerKey=p.customerKey)");
-  } else if (AQuery.Method != clmKana) {
-    from = QStringLiteral(
-        "customer_shop p STRAIGHT_JOIN customer c FORCE INDEX (idx_listing_key) ON "
-        "(c.customerKey=p.customerKey)");
-  }
   const QString desc = AQuery.SortDesc ? QStringLiteral(" DESC") : QString();
-  if (AQuery.Method == clmID && AQuery.SortColumn == clcAge) {
+  if (AQuery.Method == clmKana || AQuery.Method == clmTag) {
+    // A kana cell reads its part of the entries' kana key (英 and 他 the ranges their names
+    // can lie in, the letter rule deciding within). No key serves a tag's match: every
+    // entry is read, from the entries' own narrow rows (the shop's among them), which carry
+    // the tags and every column of the order. The page's rows carry the total, counted in
+    // the same pass over the chosen entries.
+    const QString entries =
+        QStringLiteral(
+            "customer_shop p FORCE INDEX (%1) WHERE p.shopKey=:SHOP AND p.customerDeleted=0")
+            .arg(QLatin1String(AQuery.Method == clmKana ? "idx_listing_kana" : "PRIMARY")) +
+        condition;
+    statements.Count = QStringLiteral("SELECT COUNT(*) FROM ") + entries;
+    const QString keys =
+        QStringLiteral("SELECT p.customerKey,COUNT(*) OVER () AS listingTotal FROM ") + entries +
+        QStringLiteral(" ORDER BY ") +
+        ListingOrder(AQuery.Method, AQuery.SortColumn, AQuery.SortDesc, true) +
+        QStringLiteral(",p.customerKey") + desc + QStringLiteral(" LIMIT :OFFSET,:COUNT");
+    statements.Page =
+        QLatin1String(PageColumns)
+            .arg(keys, CustomerListingOrder(AQuery.Method, AQuery.SortColumn, AQuery.SortDesc) +
+                           QStringLiteral(",c.customerKey") + desc);
+    params << qMakePair(QStringLiteral("OFFSET"), QVariant(std::max(0, AQuery.Offset)))
+           << qMakePair(QStringLiteral("COUNT"), QVariant(std::max(1, AQuery.PageSize)));
+    return statements;
+  }
+  if (AQuery.Method == clmID || AQuery.Method == clmType) {
+    if (AQuery.Method == clmType || AQuery.SortColumn != clcAge) {
+      // The shop's entries alone, walked in the order's key (the copies they carry hold
+      // every column of the choice and the order) as far as the page; the total is
+      // counted apart from the key of the codes or the type, as a total over the page's
+      // own statement would read every entry chosen.
+      const QString entries =
+          QStringLiteral(
+              "customer_shop p FORCE INDEX (%1) WHERE p.shopKey=:SHOP AND p.customerDeleted=0")
+              .arg(QLatin1String(EntriesIndex(AQuery.Method, AQuery.SortColumn))) +
+          condition;
+      statements.Count = QStringLiteral(
+                             "SELECT COUNT(*) FROM customer_shop p FORCE INDEX (%1) WHERE "
+                             "p.shopKey=:SHOP AND p.customerDeleted=0")
+                             .arg(QLatin1String(AQuery.Method == clmType ? "idx_listing_type"
+                                                                         : "idx_listing_code")) +
+                         condition;
+      statements.CountFirst = true;
+      // The page from the listing's start, and the same page from its end (the order
+      // reversed, the key's direction with it), for a page nearer the end: the key is
+      // walked as far as the nearer end of the page only.
+      const auto keys = [&](bool ADesc, const char* AOffset) {
+        return QStringLiteral("SELECT p.customerKey,:TOTAL AS listingTotal FROM ") + entries +
+               QStringLiteral(" ORDER BY ") +
+               ListingOrder(AQuery.Method, AQuery.SortColumn, ADesc, true) +
+               QStringLiteral(",p.customerKey") + (ADesc ? QStringLiteral(" DESC") : QString()) +
+               QStringLiteral(" LIMIT :") + QLatin1String(AOffset) + QStringLiteral(",:COUNT");
+      };
+      const QString order =
+          CustomerListingOrder(AQuery.Method, AQuery.SortColumn, AQuery.SortDesc) +
+          QStringLiteral(",c.customerKey") + desc;
+      statements.Page = QLatin1String(PageColumns).arg(keys(AQuery.SortDesc, "OFFSET"), order);
+      statements.PageFromEnd =
+          QLatin1String(PageColumns).arg(keys(!AQuery.SortDesc, "ENDOFFSET"), order);
+      params << qMakePair(QStringLiteral("TOTAL"), QVariant(0))
+             << qMakePair(QStringLiteral("ENDOFFSET"), QVariant(0))
+             << qMakePair(QStringLiteral("OFFSET"), QVariant(std::max(0, AQuery.Offset)))
+             << qMakePair(QStringLiteral("COUNT"), QVariant(std::max(1, AQuery.PageSize)));
+      return statements;
+    }
     // The shop's entries by birthday: counted per age, then the page from the birthdays of
     // the ages it spans (a day wider at either end, the age itself deciding within).
     const QString entries =
@@ -288,20 +383,6 @@ TCustomerListingStatements CustomerListingStatements(const TCustomerListingQuery
            << qMakePair(QStringLiteral("COUNT"), QVariant(std::max(1, AQuery.PageSize)));
     return statements;
   }
-  const QString where = QStringLiteral(" WHERE p.shopKey=:SHOP AND c.deleted=0") + condition;
-  statements.Count = QStringLiteral("SELECT COUNT(*) FROM ") + from + where;
-  // The key ends every order, so that customers alike in the order keep their place from
-  // page to page and within the page.
-  const QString order = CustomerListingOrder(AQuery.Method, AQuery.SortColumn, AQuery.SortDesc) +
-                        QStringLiteral(",c.customerKey") + desc;
-  if (order.contains(QStringLiteral("s.")))
-    from += QStringLiteral(" LEFT OUTER JOIN customer_summary s ON (c.customerKey=s.customerKey)");
-  const QString keys =
-      QStringLiteral("SELECT c.customerKey,COUNT(*) OVER () AS listingTotal FROM ") + from + where +
-      QStringLiteral(" ORDER BY ") + order + QStringLiteral(" LIMIT :OFFSET,:COUNT");
-  statements.Page = QLatin1String(PageColumns).arg(keys, order);
-  params << qMakePair(QStringLiteral("OFFSET"), QVariant(std::max(0, AQuery.Offset)))
-         << qMakePair(QStringLiteral("COUNT"), QVariant(std::max(1, AQuery.PageSize)));
   return statements;
 }
 
@@ -340,17 +421,70 @@ int CustomerListingAgeSpan(const TCustomerListingQuery& AQuery, const TQueryResu
   return static_cast<int>(total);
 }
 
-QString CopyCustomerToShopsSQL(const QString& ACustomerKey, const QString& AUpdateKey) {
+namespace {
+
+// The copies an entry carries: its column, and the value it copies. The code's number
+// converts as the orders' CAST does, a code that is no number giving what CAST gives it
+// (a warning, not the strict mode's error).
+const char* const ShopCopies[][2] = {
+    {"birthday", "c.birthday"},
+    {"customerDeleted", "c.deleted"},
+    {"codeNumber", "CAST(p.code AS SIGNED)"},
+    {"familyName", "c.familyName"},
+    {"firstName", "c.firstName"},
+    {"kanaFamilyName", "c.kanaFamilyName"},
+    {"kanaFirstName", "c.kanaFirstName"},
+    {"sexuality", "c.sexuality"},
+    {"customerType", "c.customerType"},
+    {"lastDate", "s.lastDate"},
+    {"lastStaffKey", "s.lastStaffKey"},
+    {"tags", "c.tags"},
+};
+
+}  // namespace
+
+QString CustomerShopCopiesSQL(const QString& ACondition, const QString& AStamp) {
+  QString sets;
+  QStringList same;
+  for (const auto& copy : ShopCopies) {
+    const QString column = QStringLiteral("p.") + QLatin1String(copy[0]);
+    sets += column + QLatin1Char('=') + QLatin1String(copy[1]) + QLatin1Char(',');
+    same << column + QStringLiteral("<=>") + QLatin1String(copy[1]);
+  }
+  sets.chop(1);
   return QStringLiteral(
-             "UPDATE customer_shop p JOIN customer c ON (c.customerKey=p.customerKey) SET "
-             "p.birthday=c.birthday,p.customerDeleted=c.deleted,p.updateKey=%1,"
-             "p.updateTime=NOW() WHERE p.customerKey=%2 AND NOT (p.birthday<=>c.birthday AND "
-             "p.customerDeleted<=>c.deleted);\r\n")
-      .arg(QuoteSqlText(AUpdateKey), QuoteSqlText(ACustomerKey));
+             "SET STATEMENT sql_mode='NO_ENGINE_SUBSTITUTION' FOR UPDATE customer_shop p JOIN "
+             "customer c ON (c.customerKey=p.customerKey) LEFT OUTER JOIN customer_summary s ON "
+             "(s.customerKey=p.customerKey) SET ") +
+         sets + AStamp + QStringLiteral(" WHERE ") + ACondition + QStringLiteral(" AND NOT (") +
+         same.join(QStringLiteral(" AND ")) + QLatin1Char(')');
+}
+
+QString CopyCustomerToShopsSQL(const QString& ACustomerKey, const QString& AUpdateKey) {
+  return CustomerShopCopiesSQL(QStringLiteral("p.customerKey=") + QuoteSqlText(ACustomerKey),
+                               QStringLiteral(",p.updateKey=") + QuoteSqlText(AUpdateKey) +
+                                   QStringLiteral(",p.updateTime=NOW()")) +
+         QStringLiteral(";\r\n");
 }
 
 int TCustomerDatabase::ListCustomers(const TCustomerListingQuery& AQuery, TQueryResult& ARows) {
   TCustomerListingStatements statements = CustomerListingStatements(AQuery);
+  if (statements.CountFirst) {
+    const int total = Select(statements.Count, statements.Params).Int(0, 0);
+    SetParam(statements.Params, QStringLiteral("TOTAL"), QVariant(total));
+    const qint64 offset = std::max(0, AQuery.Offset);
+    if (offset <= total / 2) {
+      ARows = Select(statements.Page, statements.Params);
+      return total;
+    }
+    // The customers of the page counted from the end: none for a page past it.
+    const qint64 count = std::clamp<qint64>(total - offset, 0, std::max(1, AQuery.PageSize));
+    SetParam(statements.Params, QStringLiteral("ENDOFFSET"),
+             QVariant(std::max<qint64>(0, total - offset - count)));
+    SetParam(statements.Params, QStringLiteral("COUNT"), QVariant(count));
+    ARows = Select(statements.PageFromEnd, statements.Params);
+    return total;
+  }
   if (!statements.Ages.isEmpty()) {
     const int total =
         CustomerListingAgeSpan(AQuery, Select(statements.Ages, statements.Params), statements);

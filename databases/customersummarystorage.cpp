@@ -2,6 +2,7 @@
 // visits in one row, and the visit type of each visit from the order of the visits.
 
 #include "databases/accounts.h"
+#include "databases/customerlistingstatements.h"
 #include "databases/slipdatabase.h"
 #include "lib/clock.h"
 #include "lib/slips.h"
@@ -59,6 +60,8 @@ int TSlipDatabase::UpdateCustomerSummary(const QString& ACustomerKey) {
            lastEmpty + QStringLiteral(" WHERE customerKey=") + customer +
            QStringLiteral(" AND lastSlipKey<>'' AND NOT EXISTS(SELECT 1") + visits +
            QStringLiteral(" AND isTech=1);\r\n");
+  // The customer's shop entries carry its last visit and staff for the list's orders.
+  batch += CopyCustomerToShopsSQL(ACustomerKey, Account()->UpdateKey());
 
   QString sums;
   QString sets;

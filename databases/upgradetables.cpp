@@ -3,6 +3,7 @@
 #include <QFileInfo>
 
 #include "databases/accounts.h"
+#include "databases/customerlistingstatements.h"
 #include "databases/pelokdatabase.h"
 #include "databases/schemafiles.h"
 #include "databases/settingrows.h"
@@ -141,6 +142,8 @@ const bool Counts = true;
 const bool Uncounted = false;
 
 QList<TUpgradeStep> MakeSteps() {
+  // The entries' copies of their customers, filled as every save writes them.
+  static const QByteArray fillShopCopies = CustomerShopCopiesSQL(U("1"), QString()).toUtf8();
   QList<TUpgradeStep> steps = {
       // A mail box of the time before file names is made anew; its rows are lost.
       {{NoTable("mailbox"), NoColumn("mailbox", "fileName")},
@@ -591,6 +594,49 @@ QList<TUpgradeStep> MakeSteps() {
         AlterMissing("customer_shop",
                      {Index("idx_listing_age", "(shopKey, customerDeleted, birthday, code)")},
                      "テーブル「customer_shop」にインデックスを追加しました")},
+       Uncounted},
+      // The list's other orders, and its choices by code, type and tag, read a shop's
+      // customers from the shop's entries alone too: the entries carry copies of the
+      // columns the orders and the tags name and the code as a number, filled here for the
+      // customers stored before
+      // and written by every save, deletion and summary change after. A run that stops
+      // part-way finishes at the next start: the step looks for the last index.
+      {{NoIndex("customer_shop", "idx_listing_staff")},
+       {AlterMissing("customer_shop",
+                     {Column("codeNumber", "BIGINT AFTER customerDeleted"),
+                      Column("familyName", "VARCHAR(100) AFTER codeNumber"),
+                      Column("firstName", "VARCHAR(100) AFTER familyName"),
+                      Column("kanaFamilyName", "VARCHAR(100) AFTER firstName"),
+                      Column("kanaFirstName", "VARCHAR(100) AFTER kanaFamilyName"),
+                      Column("sexuality", "TINYINT AFTER kanaFirstName"),
+                      Column("lastDate", "DATE AFTER sexuality"),
+                      Column("lastStaffKey", "VARCHAR(50) AFTER lastDate"),
+                      Column("tags", "TEXT AFTER lastStaffKey")},
+                     "テーブル「customer_shop」を拡張しました"),
+        Run({fillShopCopies.constData()}),
+        AlterMissing(
+            "customer_shop",
+            {Index("idx_listing_code",
+                   "(shopKey, customerDeleted, codeNumber, customerKey, "
+                   "customerType)"),
+             Index("idx_listing_name",
+                   "(shopKey, customerDeleted, familyName, firstName, "
+                   "customerKey, codeNumber, customerType)"),
+             Index("idx_listing_kana",
+                   "(shopKey, customerDeleted, kanaFamilyName, "
+                   "kanaFirstName, customerKey, codeNumber, customerType)"),
+             Index("idx_listing_sex",
+                   "(shopKey, customerDeleted, sexuality, codeNumber, "
+                   "customerKey, customerType)"),
+             Index("idx_listing_type",
+                   "(shopKey, customerDeleted, customerType, codeNumber, customerKey, birthday)"),
+             Index("idx_listing_visit",
+                   "(shopKey, customerDeleted, lastDate, codeNumber, "
+                   "customerKey, customerType)"),
+             Index("idx_listing_staff",
+                   "(shopKey, customerDeleted, lastStaffKey, codeNumber, "
+                   "customerKey, customerType)")},
+            "テーブル「customer_shop」にインデックスを追加しました")},
        Uncounted},
       // An order line keeps the memo typed for it; lines stored before have none.
       {{NoColumn("order_item", "memo")},

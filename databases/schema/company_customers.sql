@@ -79,10 +79,23 @@ CREATE TABLE IF NOT EXISTS customer_shop (
   displayName VARCHAR(255),
   customerType TINYINT,
   mainStaffKey VARCHAR(50),
-  -- copies of the customer's birthday and deletion mark, written with every save and
-  -- deletion of the customer, so that a shop's customers are listed by age from one key
+  -- copies of the customer's columns the list orders by (its summary's last visit
+  -- among them) and of the code as a number, written with every save and deletion of the
+  -- customer and every change of its summary, so that a shop's customers are listed in
+  -- any order from one key of this table
   birthday DATE,
   customerDeleted TINYINT NOT NULL DEFAULT 0,
+  codeNumber BIGINT,
+  familyName VARCHAR(100),
+  firstName VARCHAR(100),
+  kanaFamilyName VARCHAR(100),
+  kanaFirstName VARCHAR(100),
+  sexuality TINYINT,
+  lastDate DATE,
+  lastStaffKey VARCHAR(50),
+  -- a copy of the customer's tags: a tag's listing scans these narrow rows, not the
+  -- customers' whole rows
+  tags TEXT,
   deleted TINYINT NOT NULL DEFAULT 0,
   updateKey VARCHAR(50),
   registerTime DATETIME,
@@ -90,8 +103,22 @@ CREATE TABLE IF NOT EXISTS customer_shop (
   PRIMARY KEY (customerKey, shopKey),
   -- a customer is found by its code at a shop, and free codes are listed per shop
   KEY idx_shopKeyCode (shopKey, code),
-  -- the customer list's pages by age
+  -- the customer list's pages: by age, and in each other order with the code and type
+  -- that choose them
   KEY idx_listing_age (shopKey, customerDeleted, birthday, code),
+  KEY idx_listing_code (shopKey, customerDeleted, codeNumber, customerKey, customerType),
+  KEY idx_listing_name (shopKey, customerDeleted, familyName, firstName, customerKey,
+                        codeNumber, customerType),
+  KEY idx_listing_kana (shopKey, customerDeleted, kanaFamilyName, kanaFirstName, customerKey,
+                        codeNumber, customerType),
+  KEY idx_listing_sex (shopKey, customerDeleted, sexuality, codeNumber, customerKey,
+                       customerType),
+  KEY idx_listing_type (shopKey, customerDeleted, customerType, codeNumber, customerKey,
+                        birthday),
+  KEY idx_listing_visit (shopKey, customerDeleted, lastDate, codeNumber, customerKey,
+                         customerType),
+  KEY idx_listing_staff (shopKey, customerDeleted, lastStaffKey, codeNumber, customerKey,
+                         customerType),
   KEY idx_updateTime (updateTime),
   KEY idx_updateKey (updateKey),
   KEY idx_sync (updateKey, updateTime)

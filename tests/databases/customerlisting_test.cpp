@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QStringList>
+#include <functional>
 
 #include "databases/connection.h"
 #include "databases/customerlistingstatements.h"
@@ -142,7 +143,10 @@ TEST_F(CustomerListingTest, PagesCountTheWholeListingAndCodesAndTypesSelect) {
   EXPECT_EQ(rows.RecordCount(), 0);
 
   EXPECT_EQ(List(clmID, "3", "5"), "あ03,あ04,あ05/3");
-  FDatabase->ExecSQL("UPDATE customer SET customerType=3 WHERE kanaFamilyName IN ('あ07','あ08')");
+  for (const int i : {6, 7}) {
+    FCustomers[i]->SetCustomerType(ctFixed);
+    FDb->SaveCustomer(*FCustomers[i]);
+  }
   EXPECT_EQ(List(clmType, "3"), "あ07,あ08/2");
   EXPECT_EQ(List(clmType, "x"), "/0");
 }
@@ -268,8 +272,200 @@ TEST_F(CustomerListingTest, TheShopEntriesFollowTheCustomersBirthdayAndDeletion)
   EXPECT_EQ(FDb->ListCustomers(CodesByAge(), rows), 0);
 }
 
+// Codes, types and tags are listed from the shop's entries and the copies they carry: in every
+// column's order and direction, their pages hold the customers in the order of the whole
+// listing over the customers' own rows, across ties, unknown values, codes out of the
+// order of the keys, a deleted customer and codes outside the range.
+TEST_F(CustomerListingTest, PagesOfCodesTypesAndTagsHoldTheListingInItsOrder) {
+  struct TSeed {
+    const char* Kana;
+    const char* Family;
+    int Sexuality;
+    TCustomerType Type;
+    const char* Visit;  // the last visit's date and staff, none when empty
+    const char* Staff;
+  };
+  const TSeed seeds[] = {
+      {"あ", "佐藤", 1, ctReturn, "2024-03-01", "ST1"},
+      {"い", "鈴木", 0, ctNew, "", ""},
+      {"あ", "佐藤", 1, ctReturn, "2024-03-01", "ST2"},
+      {"う", "高橋", 0, ctFixed, "2024-01-05", "ST1"},
+      {"え", "田中", 1, ctReturn, "", ""},
+      {"あ", "伊藤", 0, ctReturn, "2024-02-01", ""},
+      {"お", "渡辺", 1, ctNew, "2024-01-05", "ST2"},
+      {"か", "山本", 0, ctReturn, "2024-02-01", "ST1"},
+  };
+  int number = 0;
+  for (const TSeed& seed : seeds) {
+    // Codes out of the order of the keys.
+    TCustomer& customer = Add(QString::fromUtf8(seed.Kana), QString::number(++number * 5 % 9 + 1));
+    customer.SetFamilyName(QString::fromUtf8(seed.Family));
+    customer.SetSexuality(static_cast<qint8>(seed.Sexuality));
+    customer.SetCustomerType(seed.Type);
+    if (number % 2 == 1) customer.Tags().SetAsString("VIP;[END]");
+    FDb->SaveCustomer(customer);
+    if (*seed.Visit) {
+      const QString slip = QStringLiteral("S%1").arg(number);
+      AddPaidSlip(slip, customer.Key(), QString::fromUtf8(seed.Visit));
+      if (*seed.Staff)
+        FDatabase->ExecSQL("UPDATE slip SET staffKey='" + QString::fromUtf8(seed.Staff) +
+                           "' WHERE slipKey='" + slip + "'");
+      FDb->UpdateCustomerSummary(customer.Key());
+    }
+  }
+  Add("き", "21").SetCustomerType(ctReturn);  // a code outside the range
+  FDb->SaveCustomer(*FCustomers.back());
+  TCustomer& gone = Add("く", "10");
+  gone.SetCustomerType(ctReturn);
+  FDb->SaveCustomer(gone);
+  FDb->DeleteCustomer(gone.Key());
+  // The choice of each method over the customers' own rows, by the method's ordinal.
+  const QString choices[] = {"", "p.code BETWEEN 1 AND 20", "c.tags LIKE 'VIP;%'",
+                             "c.customerType=2"};
+  for (const TCustomerListingMethod method : {clmID, clmType, clmTag})
+    for (int column = 0; column < clcColumnCount; ++column)
+      for (const bool desc : {false, true}) {
+        const QString direction = desc ? " DESC" : "";
+        const TQueryResult ordered = FDatabase->Connection()->Query(
+            "SELECT c.customerKey FROM customer_shop p JOIN customer c ON "
+            "(c.customerKey=p.customerKey) LEFT OUTER JOIN customer_summary s ON "
+            "(s.customerKey=c.customerKey) WHERE p.shopKey='12_3' AND c.deleted=0 AND " +
+            choices[method] + " ORDER BY " + CustomerListingOrder(method, column, desc) +
+            ",c.customerKey" + direction);
+        QStringList expected;
+        for (int i = 0; i < ordered.RecordCount(); ++i) expected << ordered.Value(i, 0).toString();
+        ASSERT_EQ(expected.size(), method == clmID ? 8 : method == clmType ? 6 : 4);
+        for (const int pageSize : {1, 3, 20}) {
+          TCustomerListingQuery query;
+          query.Method = method;
+          query.Value = method == clmID ? "1" : method == clmType ? "2" : "VIP";
+          query.Value2 = "20";
+          query.ShopKey = "12_3";
+          query.SortColumn = column;
+          query.SortDesc = desc;
+          query.PageSize = pageSize;
+          QStringList keys;
+          for (query.Offset = 0; query.Offset < expected.size(); query.Offset += pageSize) {
+            TQueryResult rows;
+            EXPECT_EQ(FDb->ListCustomers(query, rows), expected.size());
+            for (int i = 0; i < rows.RecordCount(); ++i)
+              keys << rows.Value(i, "customerKey").toString();
+          }
+          EXPECT_EQ(keys.join(',').toStdString(), expected.join(',').toStdString())
+              << method << " " << column << " " << desc << " " << pageSize;
+        }
+      }
+}
+
+// An entry's copies follow every write of its customer or of the customer's summary: the
+// saves with and without entries, entries written alone (a code that is no number among
+// them), slips changing the last visit, a merge and a deletion.
+TEST_F(CustomerListingTest, TheShopEntriesFollowEveryWriteOfTheirCustomer) {
+  TCustomer& customer = Add("あ", "1");
+  AddCode(customer, "2", "12_5");
+  FDb->SaveCustomer(customer);
+  TCustomer& other = Add("い", "3");
+  // Per entry: shop, code's number, kana, family and first name, sex, type, deletion mark,
+  // last visit, last staff, and whether the tags are the customer's.
+  const auto copies = [&](const TCustomer& ACustomer) {
+    return Str(
+        "SELECT GROUP_CONCAT(CONCAT_WS('/',p.shopKey,p.codeNumber,p.kanaFamilyName,p.familyName,"
+        "p.firstName,p.sexuality,p.customerType,p.customerDeleted,IFNULL(p.lastDate,'-'),"
+        "IFNULL(p.lastStaffKey,'-'),p.tags<=>c.tags) ORDER BY p.shopKey SEPARATOR ' ') FROM "
+        "customer_shop p JOIN customer c ON (c.customerKey=p.customerKey) WHERE p.customerKey='" +
+        ACustomer.Key() + "'");
+  };
+  const auto visit = [&](const QString& ASlip, const TCustomer& ACustomer, const QString& ADate) {
+    AddPaidSlip(ASlip, ACustomer.Key(), ADate);
+    FDatabase->ExecSQL("UPDATE slip SET staffKey='ST" + ASlip + "' WHERE slipKey='" + ASlip + "'");
+  };
+  struct TStep {
+    const char* Name;
+    std::function<void()> Write;
+    const char* Copies;
+  };
+  const TStep steps[] = {
+      {"save",
+       [&] {
+         customer.SetKanaFamilyName("か");
+         customer.SetFamilyName("加藤");
+         customer.SetSexuality(1);
+         customer.SetCustomerType(ctFixed);
+         customer.Tags().SetAsString("VIP;[END]");
+         FDb->SaveCustomer(customer);
+       },
+       "12_3/1/か/加藤/花子/1/3/0/-/-/1 12_5/2/か/加藤/花子/1/3/0/-/-/1"},
+      {"an entry given up",
+       [&] {
+         customer.Shops()[1]->SetDeleted(true);
+         customer.SetKanaFamilyName("き");
+         FDb->SaveCustomer(customer);
+       },
+       "12_3/1/き/加藤/花子/1/3/0/-/-/1 12_5/2/き/加藤/花子/1/3/0/-/-/1"},
+      {"a save without entries",
+       [&] {
+         customer.Shops().Clear();
+         customer.SetFirstName("次郎");
+         customer.SetSexuality(0);
+         FDb->SaveCustomer(customer);
+       },
+       "12_3/1/き/加藤/次郎/0/3/0/-/-/1 12_5/2/き/加藤/次郎/0/3/0/-/-/1"},
+      {"entries alone, a code that is no number",
+       [&] {
+         AddCode(customer, "A7", "12_3");
+         FDb->SaveCustomerShopParam(customer, "12_3");
+       },
+       "12_3/0/き/加藤/次郎/0/3/0/-/-/1 12_5/2/き/加藤/次郎/0/3/0/-/-/1"},
+      {"slips saved",
+       [&] {
+         visit("S1", customer, "2024-01-10");
+         visit("S2", customer, "2024-02-10");
+         FDb->UpdateCustomerSummary(customer.Key());
+       },
+       "12_3/0/き/加藤/次郎/0/3/0/2024-02-10/STS2/1 12_5/2/き/加藤/次郎/0/3/0/2024-02-10/STS2/1"},
+      {"the last slip deleted",
+       [&] {
+         FDatabase->ExecSQL("UPDATE slip SET deleted=1 WHERE slipKey='S2'");
+         FDb->UpdateCustomerSummary(customer.Key());
+       },
+       "12_3/0/き/加藤/次郎/0/3/0/2024-01-10/STS1/1 12_5/2/き/加藤/次郎/0/3/0/2024-01-10/STS1/1"},
+      {"a merge into the customer",
+       [&] {
+         visit("S3", other, "2024-03-10");
+         FDb->MergeCustomer(other.Key(), customer.Key(), "加藤 次郎", true);
+       },
+       "12_3/0/き/加藤/次郎/0/3/0/2024-03-10/STS3/1 12_5/2/き/加藤/次郎/0/3/0/2024-03-10/STS3/1"},
+      {"every slip deleted",
+       [&] {
+         FDatabase->ExecSQL("UPDATE slip SET deleted=1");
+         FDb->UpdateCustomerSummary(customer.Key());
+       },
+       "12_3/0/き/加藤/次郎/0/3/0/-//1 12_5/2/き/加藤/次郎/0/3/0/-//1"},
+      {"a deletion", [&] { FDb->DeleteCustomer(customer.Key()); },
+       "12_3/0/き/加藤/次郎/0/3/1/-//1 12_5/2/き/加藤/次郎/0/3/1/-//1"},
+  };
+  for (const TStep& step : steps) {
+    FDatabase->ExecSQL("UPDATE customer_shop SET updateKey='OLD'");
+    const QStringList before = copies(customer).split(' ');
+    step.Write();
+    const QString after = copies(customer);
+    EXPECT_EQ(after.toStdString(), step.Copies) << step.Name;
+    // What changed is stamped for the synchronisation.
+    for (int i = 0; i < before.size(); ++i) {
+      if (after.split(' ').value(i) == before[i]) continue;
+      EXPECT_NE(Str("SELECT updateKey FROM customer_shop WHERE customerKey='" + customer.Key() +
+                    "' AND shopKey='" + before[i].section('/', 0, 0) + "'"),
+                "OLD")
+          << step.Name << " " << i;
+    }
+  }
+  // The merged customer's entry is marked deleted with it.
+  EXPECT_EQ(copies(other).toStdString(), "12_3/3/い/顧客い/花子/0/1/1/-/-/1");
+}
+
 // Every listing reads its customers from a key that holds what it needs: no table is read
-// whole and no customer row is read for the choice or the order.
+// whole (but a tag's, from the entries' own narrow rows) and no customer row is read for
+// the choice or the order.
 TEST_F(CustomerListingTest, TheListingsReadTheirCustomersFromKeys) {
   for (int i = 1; i <= 30; ++i) Add(QStringLiteral("あ%1").arg(i), QString::number(i));
   FDatabase->ExecSQL("ANALYZE TABLE customer, customer_shop, customer_summary");
@@ -277,12 +473,22 @@ TEST_F(CustomerListingTest, TheListingsReadTheirCustomersFromKeys) {
     TCustomerListingMethod Method;
     const char* Value;
     int Column;
+    const char* Key;  // the key of the shop's entries the page walks in its order
   };
-  const TCase cases[] = {{clmKana, "は", clcKana},
-                         {clmKana, "他", clcKana},
-                         {clmKana, "英", clcName},
-                         {clmID, "1", clcAge},
-                         {clmType, "1", clcSexuality}};
+  const TCase cases[] = {{clmKana, "は", clcKana, nullptr},
+                         {clmKana, "他", clcKana, nullptr},
+                         {clmKana, "英", clcName, nullptr},
+                         {clmID, "1", clcAge, nullptr},
+                         {clmID, "1", clcCode, "idx_listing_code"},
+                         {clmID, "1", clcName, "idx_listing_name"},
+                         {clmID, "1", clcKana, "idx_listing_kana"},
+                         {clmID, "1", clcSexuality, "idx_listing_sex"},
+                         {clmID, "1", clcType, "idx_listing_type"},
+                         {clmID, "1", clcLastDate, "idx_listing_visit"},
+                         {clmID, "1", clcLastStaff, "idx_listing_staff"},
+                         {clmType, "1", clcIcon, "idx_listing_type"},
+                         {clmType, "1", clcSexuality, "idx_listing_sex"},
+                         {clmTag, "VIP", clcLastDate, nullptr}};
   for (const TCase& c : cases) {
     TCustomerListingQuery query;
     query.Method = c.Method;
@@ -303,19 +509,49 @@ TEST_F(CustomerListingTest, TheListingsReadTheirCustomersFromKeys) {
         const QString access = plan.Value(row, "type").toString();
         const QString extra = plan.Value(row, "Extra").toString();
         if (table.startsWith("<derived")) continue;
+        // A tag's match reads the entries' own rows alone, every one of them.
+        if (c.Method == clmTag && (statement == &statements.Count ||
+                                   plan.Value(row, "select_type").toString() != "PRIMARY")) {
+          EXPECT_EQ(table, "p") << sql.toStdString();
+          continue;
+        }
         EXPECT_NE(access, "ALL") << table.toStdString() << ": " << sql.toStdString();
         if (!statements.Ages.isEmpty() && plan.Value(row, "select_type").toString() != "PRIMARY") {
           EXPECT_EQ(table, "p") << sql.toStdString();
           EXPECT_EQ(plan.Value(row, "key").toString(), "idx_listing_age") << sql.toStdString();
           EXPECT_TRUE(extra.contains("Using index")) << extra.toStdString();
         }
-        // A kana cell, 他 among them, reads only its part of the kana key.
-        if (table == "c" && c.Method == clmKana && statement == &statements.Count) {
-          EXPECT_EQ(access, "range") << c.Value << ": " << sql.toStdString();
-        }
-        if (table == "c" && plan.Value(row, "select_type").toString() != "PRIMARY") {
-          EXPECT_TRUE(extra.contains("Using index"))
+        // Codes and types: the shop's entries alone, index only, the page in the order of
+        // its key (no sort of every entry chosen) and the count from the codes' or the
+        // type's key.
+        if (c.Key && (statement == &statements.Count ||
+                      plan.Value(row, "select_type").toString() != "PRIMARY")) {
+          EXPECT_EQ(table, "p") << sql.toStdString();
+          EXPECT_EQ(plan.Value(row, "key").toString(),
+                    statement == &statements.Count
+                        ? (c.Method == clmType ? "idx_listing_type" : "idx_listing_code")
+                        : c.Key)
+              << sql.toStdString();
+          EXPECT_TRUE(extra.contains("Using index")) << extra.toStdString();
+          EXPECT_FALSE(extra.contains("filesort"))
               << extra.toStdString() << ": " << sql.toStdString();
+        }
+        // A kana cell, 他 among them, reads only its part of the entries' kana key, and
+        // nothing else when sorted by kana.
+        const bool choosing = statement == &statements.Count ||
+                              plan.Value(row, "select_type").toString() != "PRIMARY";
+        if (c.Method == clmKana && choosing) {
+          EXPECT_EQ(table, "p") << sql.toStdString();
+          EXPECT_EQ(plan.Value(row, "key").toString(), "idx_listing_kana") << sql.toStdString();
+          EXPECT_EQ(access, "range") << c.Value << ": " << sql.toStdString();
+          if (c.Column == clcKana) {
+            EXPECT_TRUE(extra.contains("Using index"))
+                << extra.toStdString() << ": " << sql.toStdString();
+          }
+        }
+        // No customer's row is read to choose or order the listing.
+        if (choosing) {
+          EXPECT_NE(table, "c") << sql.toStdString();
         }
       }
     }

@@ -462,11 +462,11 @@ TEST_F(UpgradeTest, DataIsCorrectedOnTheWay) {
       "INSERT INTO timecard_legacy(companyID,shopID,staffKey,date,memo) VALUES "
       "(1,2,'STAFF_1_1','2024-05-01','x')");
   Exec(
-      "INSERT INTO customer(customerKey,birthday,deleted) VALUES ('C1','1990-05-01',0),"
-      "('C2',NULL,1)");
+      "INSERT INTO customer(customerKey,birthday,deleted,kanaFamilyName,sexuality,customerType) "
+      "VALUES ('C1','1990-05-01',0,'あ',1,2),('C2',NULL,1,NULL,NULL,NULL)");
   Exec(
-      "INSERT INTO customer_shop(customerKey,shopKey) VALUES ('C1','1_1'),('C2','1_1'),"
-      "('C2','1_2')");
+      "INSERT INTO customer_shop(customerKey,shopKey,code) VALUES ('C1','1_1','7'),"
+      "('C2','1_1','x'),('C2','1_2',NULL)");
 
   auto db = Open();
   ASSERT_TRUE(db->CheckUpgrade());
@@ -487,13 +487,16 @@ TEST_F(UpgradeTest, DataIsCorrectedOnTheWay) {
   EXPECT_EQ(
       Rows(*FDatabase, "SELECT serviceKeys FROM shop ORDER BY shopKey").join(';').toStdString(),
       "A,B,[END];A,[END];");
-  // The shop entries of the customers stored before carry their birthday and deletion mark.
+  // The shop entries of the customers stored before carry their copies of the customer
+  // and their code as a number (a code that is no number as 0).
   EXPECT_EQ(Rows(*FDatabase,
-                 "SELECT customerKey, shopKey, birthday, customerDeleted FROM customer_shop "
-                 "ORDER BY customerKey, shopKey")
+                 "SELECT customerKey, shopKey, birthday, customerDeleted, codeNumber, "
+                 "kanaFamilyName, sexuality, customerType FROM customer_shop ORDER BY "
+                 "customerKey, shopKey")
                 .join(';')
                 .toStdString(),
-            "C1|1_1|1990-05-01|0;C2|1_1|NULL|1;C2|1_2|NULL|1");
+            "C1|1_1|1990-05-01|0|7|あ|1|2;C2|1_1|NULL|1|0|NULL|NULL|NULL;"
+            "C2|1_2|NULL|1|NULL|NULL|NULL|NULL");
   // The copied time-card table takes a backup of every column of the time cards.
   EXPECT_NO_THROW(Exec("INSERT INTO timecard_legacy_backup SELECT 7, t.* FROM timecard_legacy t"));
   EXPECT_EQ(Value("SELECT CONCAT(backupID,'/',staffKey,'/',memo) FROM timecard_legacy_backup")

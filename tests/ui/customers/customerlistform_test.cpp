@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "databases/customerlistingstatements.h"
 #include "lib/customers.h"
 #include "lib/messages.h"
 #include "tests/support/listoutput.h"
@@ -73,6 +74,8 @@ class CustomerListFormTest : public test::TShellTest {
         customers.join(","));
     FDatabase->ExecSQL("INSERT INTO customer_shop(customerKey,shopKey,code,deleted) VALUES " +
                        shops.join(","));
+    // The entries' copies of their customers, as every save leaves them.
+    FDatabase->ExecSQL(CustomerShopCopiesSQL("1", {}));
   }
   TCustomerListForm* Open() {
     MainForm().resize(1100, 700);

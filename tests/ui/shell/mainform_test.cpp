@@ -308,6 +308,27 @@ TEST_F(MainFormTest, UnknownWidgetCaptionLeavesItsPlaceEmpty) {
   EXPECT_TRUE(pages->widget(2)->findChildren<QWidget*>().isEmpty());
 }
 
+class TCardStub : public TCustomWidget {
+ public:
+  explicit TCardStub(QWidget* AOwner) : TCustomWidget(AOwner) { setObjectName("Card"); }
+};
+
+TEST_F(MainFormTest, CustomerCardIsMadeOnceWhenItsTabIsFirstShown) {
+  RegisterWidget<TCardStub>("顧客情報");
+  Open();
+  QTabWidget* pages = FForm->PageWidgets();
+  // By name: the stub has no meta-object of its own, so a cast would match any widget.
+  auto cards = [pages] { return pages->widget(1)->findChildren<QWidget*>("Card"); };
+  EXPECT_TRUE(cards().isEmpty());
+  pages->setCurrentIndex(2);
+  EXPECT_TRUE(cards().isEmpty());
+  pages->setCurrentIndex(1);
+  pages->setCurrentIndex(0);
+  pages->setCurrentIndex(1);
+  ASSERT_EQ(cards().size(), 1);
+  EXPECT_TRUE(cards()[0]->isVisible());
+}
+
 TEST_F(MainFormTest, UpdateNoticeYesRequestsARestartAndClosesNoKeepsItDisplayed) {
   Open();
   test::TScriptedMessageBoxes boxes;

@@ -294,10 +294,14 @@ TEST_F(MainFormTest, NormalModeShowsPanesTogglesThemAndKeepsSupportHidden) {
   EXPECT_EQ(FForm->PageWidgets()->tabText(0), "店舗");
 }
 
-class TCalendarStub : public TCustomWidget {
+// A catalogue widget that is only its name.
+template <const char* AName>
+class TWidgetStub : public TCustomWidget {
  public:
-  explicit TCalendarStub(QWidget* AOwner) : TCustomWidget(AOwner) { setObjectName("Calendar"); }
+  explicit TWidgetStub(QWidget* AOwner) : TCustomWidget(AOwner) { setObjectName(AName); }
 };
+constexpr char kCalendarStub[] = "Calendar";
+using TCalendarStub = TWidgetStub<kCalendarStub>;
 
 TEST_F(MainFormTest, UnknownWidgetCaptionLeavesItsPlaceEmpty) {
   RegisterWidget<TCalendarStub>("カレンダー");
@@ -308,13 +312,10 @@ TEST_F(MainFormTest, UnknownWidgetCaptionLeavesItsPlaceEmpty) {
   EXPECT_TRUE(pages->widget(2)->findChildren<QWidget*>().isEmpty());
 }
 
-class TCardStub : public TCustomWidget {
- public:
-  explicit TCardStub(QWidget* AOwner) : TCustomWidget(AOwner) { setObjectName("Card"); }
-};
+constexpr char kCardStub[] = "Card";
 
 TEST_F(MainFormTest, CustomerCardIsMadeOnceWhenItsTabIsFirstShown) {
-  RegisterWidget<TCardStub>("顧客情報");
+  RegisterWidget<TWidgetStub<kCardStub>>("顧客情報");
   Open();
   QTabWidget* pages = FForm->PageWidgets();
   // By name: the stub has no meta-object of its own, so a cast would match any widget.

@@ -1,8 +1,9 @@
 #pragma once
 // What the loaders of the libraries the program does not link share (GMime in
-// gmimeloader.cpp, libcurl in curlloader.cpp): each defines the library's functions the
-// program calls, as forwarders to a table of the library's symbols that its first call
-// fills once for the process.
+// gmimeloader.cpp, libcurl in curlloader.cpp, libzip, libzint, libqrencode and pcsc-lite
+// beside their one user): each defines the library's functions the program calls, as
+// forwarders to a table of the library's symbols that its first call fills once for the
+// process. None of them is needed before the main window is painted, so none is mapped then.
 
 #include <dlfcn.h>
 
@@ -50,3 +51,36 @@ const TApi& UsableApi(const TApi& AApi, const char* ALibrary, const QString& APu
 }
 
 }  // namespace pelok
+
+// The whole loader of a library whose functions all have fixed parameters: AFunctions is an
+// X-macro list of them (X(result, name, (parameters), (argument names))), ALibrary the
+// library's ABI name and APurpose what the program needs it for (the message of a failed
+// load). Used at file scope, after the library's header was included with hidden
+// visibility, so that the library itself never binds to the program's forwarders.
+#define PELOK_LIBRARY_POINTER(AResult, AName, AParams, AArgs) AResult(*AName) AParams = nullptr;
+#define PELOK_LIBRARY_RESOLVE(AResult, AName, AParams, AArgs) \
+  pelok::ResolveFunction(library, #AName, api.AName, api.Error);
+#define PELOK_LIBRARY_FORWARD(AResult, AName, AParams, AArgs) \
+  AResult AName AParams {                                     \
+    return LoadedApi().AName AArgs;                           \
+  }
+#define PELOK_LOADED_LIBRARY(AFunctions, ALibrary, APurpose)                                  \
+  namespace {                                                                                 \
+  struct TLoadedApi {                                                                         \
+    AFunctions(PELOK_LIBRARY_POINTER) QString Error;                                          \
+  };                                                                                          \
+  TLoadedApi LoadApi() {                                                                      \
+    TLoadedApi api;                                                                           \
+    void* library = pelok::OpenLibrary(ALibrary, api.Error);                                  \
+    if (library) {                                                                            \
+      AFunctions(PELOK_LIBRARY_RESOLVE)                                                       \
+    }                                                                                         \
+    return api;                                                                               \
+  }                                                                                           \
+  const TLoadedApi& LoadedApi() {                                                             \
+    return pelok::UsableApi(pelok::LoadedOnce(&LoadApi), ALibrary, QStringLiteral(APurpose)); \
+  }                                                                                           \
+  }                                                                                           \
+  extern "C" {                                                                                \
+  AFunctions(PELOK_LIBRARY_FORWARD)                                                           \
+  }

@@ -1,12 +1,10 @@
-// The start of the main program beside a minimal Qt program that does the least
-// a start must do: a QApplication, one libmariadb connection with one SELECT to
-// the same server and a shown QMainWindow that paints. Both run as processes,
-// alternately, on the offscreen platform; each is timed from its spawn to the end of its
-// window's first paint, as the process itself reads it (StartPhases), with its resident
-// memory then. Printed: min/median/max of both sides and of the ratio of each round, and
-// the main program's phases (median of the rounds).
-//   startup_bench [ROUNDS]         (the server of scripts/db: PELOK_TEST_DB_*
-//   variables) startup_bench --minimal HOST PORT USER PASSWORD DATABASE
+// The start of the main program beside a minimal Qt program (pelok_startup_minimal, beside
+// this one) that does the least a start must do. Both run as processes, alternately, on the
+// offscreen platform; each is timed from its spawn to the end of its window's first paint,
+// as the process itself reads it (StartPhases), with its resident memory then. Printed:
+// min/median/max of both sides and of the ratio of each round, and the main program's
+// phases (median of the rounds).
+//   startup_bench [ROUNDS]    (the server of scripts/db: PELOK_TEST_DB_* variables)
 // The main program's start is pelok_start_probe (beside this program's test
 // build) with a settings file whose shop is set and whose start times are logged,
 // quitting once the home screen is open.
@@ -14,13 +12,9 @@
 // PELOK_BENCH_KEEP=DIR prepares the databases and the settings file in DIR, keeps them and
 // prints the probe's command line instead of timing (for profiling single starts).
 
-#include <mysql.h>
-
-#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QMainWindow>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -32,29 +26,8 @@
 #include "databases/databasecreation.h"
 #include "databases/firstcompany.h"
 #include "lib/startphases.h"
-#include "ui/toolkit/firstpaint.h"
 
 namespace {
-
-int RunMinimal(int argc, char** argv) {
-  QApplication app(argc, argv);
-  MYSQL* mysql = mysql_init(nullptr);
-  if (!mysql_real_connect(mysql, argv[2], argv[4], argv[5], argv[6], QByteArray(argv[3]).toUInt(),
-                          nullptr, 0))
-    return 2;
-  if (mysql_query(mysql, "SELECT 1") != 0) return 3;
-  mysql_free_result(mysql_store_result(mysql));
-  QMainWindow window;
-  pelok::AfterFirstPaint(window, [] {
-    std::printf("%.1f %lld\n", pelok::MsecsSinceProcessStart(),
-                static_cast<long long>(pelok::ResidentBytes()));
-    QCoreApplication::quit();
-  });
-  window.show();
-  const int code = app.exec();
-  mysql_close(mysql);
-  return code;
-}
 
 double Median(std::vector<double> AValues) {
   std::sort(AValues.begin(), AValues.end());
@@ -105,7 +78,6 @@ QString Env(const char* AName) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 7 && QByteArray(argv[1]) == "--minimal") return RunMinimal(argc, argv);
   QCoreApplication app(argc, argv);
   const int rounds = argc > 1 ? QByteArray(argv[1]).toInt() : 15;
   // PELOK_BENCH_PROBE names another probe (an older build's, to set two builds side by side).
@@ -113,6 +85,8 @@ int main(int argc, char** argv) {
       Env("PELOK_BENCH_PROBE").isEmpty()
           ? QDir(QCoreApplication::applicationDirPath()).filePath("../tests/pelok_start_probe")
           : Env("PELOK_BENCH_PROBE");
+  const QString minimalProgram =
+      QDir(QCoreApplication::applicationDirPath()).filePath("pelok_startup_minimal");
   if (!QFile::exists(probe) || Env("PELOK_TEST_DB_PORT").isEmpty()) {
     std::fprintf(stderr, "startup_bench: needs %s and the server of scripts/db (env)\n",
                  qPrintable(probe));
@@ -186,13 +160,12 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "startup_bench: the probe reported no first paint\n");
       return 1;
     }
-    const QList<QByteArray> minimal =
-        RunProcess(QCoreApplication::applicationFilePath(),
-                   {"--minimal", params.Server, QString::number(params.Port), params.UserName,
-                    params.Password, database},
-                   env)
-            .trimmed()
-            .split(' ');
+    const QList<QByteArray> minimal = RunProcess(minimalProgram,
+                                                 {params.Server, QString::number(params.Port),
+                                                  params.UserName, params.Password, database},
+                                                 env)
+                                          .trimmed()
+                                          .split(' ');
     pelokPaints.push_back(paint);
     minimalPaints.push_back(minimal.value(0).toDouble());
     minimalMemory.push_back(minimal.value(1).toDouble() / (1024 * 1024));

@@ -2,7 +2,6 @@
 
 #include <QCryptographicHash>
 #include <QHash>
-#include <QRegularExpression>
 #include <QSet>
 #include <optional>
 
@@ -37,16 +36,55 @@ void ResetSystemDatabase() {
 
 [[maybe_unused]] const bool systemDatabaseRegistered = RegisterProgramDefault(&ResetSystemDatabase);
 
+bool IsWordChar(QChar AChar) {
+  return AChar.isLetterOrNumber() || AChar == u'_';
+}
+
+// The times the word CREATE stands in AStatement, in any case.
+int CreateWords(const QString& AStatement) {
+  const QLatin1String word("create");
+  int count = 0;
+  for (qsizetype at = AStatement.indexOf(word, 0, Qt::CaseInsensitive); at >= 0;
+       at = AStatement.indexOf(word, at + 1, Qt::CaseInsensitive)) {
+    const qsizetype end = at + word.size();
+    if ((at == 0 || !IsWordChar(AStatement[at - 1])) &&
+        (end == AStatement.size() || !IsWordChar(AStatement[end])))
+      ++count;
+  }
+  return count;
+}
+
+// The table a statement "CREATE TABLE IF NOT EXISTS name (...)" creates (the keywords in any
+// case, the name maybe in backquotes); empty for any other statement. Read by hand: the
+// pattern engine would be loaded at every start for this alone.
+QString CreatedTable(const QString& AStatement) {
+  qsizetype at = 0;
+  const auto skipSpace = [&] {
+    const qsizetype start = at;
+    while (at < AStatement.size() && AStatement[at].isSpace()) ++at;
+    return at > start;
+  };
+  for (const char* keyword : {"CREATE", "TABLE", "IF", "NOT", "EXISTS"}) {
+    const QLatin1String word(keyword);
+    if (!QStringView(AStatement).mid(at).startsWith(word, Qt::CaseInsensitive)) return QString();
+    at += word.size();
+    if (!skipSpace()) return QString();
+  }
+  if (at < AStatement.size() && AStatement[at] == u'`') ++at;
+  const qsizetype start = at;
+  while (at < AStatement.size() && IsWordChar(AStatement[at])) ++at;
+  const QString name = AStatement.mid(start, at - start);
+  if (at < AStatement.size() && AStatement[at] == u'`') ++at;
+  if (name.isEmpty() || at >= AStatement.size() ||
+      !(AStatement[at].isSpace() || AStatement[at] == u'('))
+    return QString();
+  return name;
+}
+
 // The tables a schema file creates, when it does nothing but create tables that are missing
 // ("CREATE TABLE IF NOT EXISTS"): running it where they all exist changes nothing. None for
 // a file with any other statement.
 std::optional<QSet<QString>> CreatedTables(const char* AText) {
-  static const QRegularExpression create(
-      QStringLiteral("^CREATE\\s+TABLE\\s+IF\\s+NOT\\s+EXISTS\\s+`?(\\w+)`?[\\s(]"),
-      QRegularExpression::CaseInsensitiveOption);
-  // A statement taken for one that holds two (a separator missed) creates two tables.
-  static const QRegularExpression creates(QStringLiteral("\\bCREATE\\b"),
-                                          QRegularExpression::CaseInsensitiveOption);
   const QString text = QString::fromUtf8(AText);
   QSet<QString> tables;
   QString statement;
@@ -54,9 +92,10 @@ std::optional<QSet<QString>> CreatedTables(const char* AText) {
     const QString trimmed = statement.trimmed();
     statement.clear();
     if (trimmed.isEmpty()) return true;
-    const QRegularExpressionMatch match = create.match(trimmed);
-    if (!match.hasMatch() || trimmed.count(creates) != 1) return false;
-    tables.insert(match.captured(1));
+    const QString table = CreatedTable(trimmed);
+    // A statement taken for one that holds two (a separator missed) creates two tables.
+    if (table.isEmpty() || CreateWords(trimmed) != 1) return false;
+    tables.insert(table);
     return true;
   };
   // Statements end at a semicolon outside comments, quotes and backquotes.

@@ -3,6 +3,7 @@
 #include <unicode/ucol.h>
 #include <unicode/ustring.h>
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -67,6 +68,43 @@ QString FoldCase(const QString& S) {
   return QString(reinterpret_cast<const QChar*>(buffer.data()), length);
 }
 
+// The Japanese collation gives each printable ASCII character, capitals folded to small
+// letters, a primary weight of its own, in this order, and none is ignorable. Two texts of
+// these characters alone therefore compare as their sequences of ranks, which spares the
+// collator and its data for the setting and resource names most comparisons are about.
+constexpr char kAsciiCollationOrder[] =
+    " _-,;:!?.'\"()[]{}@*/\\&#%`^+<=>|~$0123456789abcdefghijklmnopqrstuvwxyz";
+
+// The rank of each character up to 0x7F in that order, a capital as its small letter; -1
+// for the control characters.
+constexpr auto kAsciiCollationRanks = [] {
+  std::array<signed char, 128> ranks{};
+  ranks.fill(-1);
+  for (int i = 0; kAsciiCollationOrder[i] != 0; ++i) {
+    const auto c = static_cast<unsigned char>(kAsciiCollationOrder[i]);
+    ranks[c] = static_cast<signed char>(i);
+    if (c >= 'a' && c <= 'z') ranks[c - ('a' - 'A')] = static_cast<signed char>(i);
+  }
+  return ranks;
+}();
+
+bool IsCollatedAscii(const QString& S) {
+  for (QChar c : S)
+    if (c.unicode() >= 128 || kAsciiCollationRanks[c.unicode()] < 0) return false;
+  return true;
+}
+
+// CompareText of two texts of printable ASCII characters.
+int CompareCollatedAscii(const QString& S1, const QString& S2) {
+  const qsizetype n = qMin(S1.size(), S2.size());
+  for (qsizetype i = 0; i < n; ++i) {
+    const int a = kAsciiCollationRanks[S1.at(i).unicode()];
+    const int b = kAsciiCollationRanks[S2.at(i).unicode()];
+    if (a != b) return a < b ? -1 : 1;
+  }
+  return S1.size() < S2.size() ? -1 : (S1.size() > S2.size() ? 1 : 0);
+}
+
 QChar AsciiUpperChar(QChar C) {
   const char16_t u = C.unicode();
   return (u >= u'a' && u <= u'z') ? QChar(char16_t(u - (u'a' - u'A'))) : C;
@@ -80,6 +118,7 @@ QChar AsciiLowerChar(QChar C) {
 }  // namespace
 
 int CompareText(const QString& S1, const QString& S2) {
+  if (IsCollatedAscii(S1) && IsCollatedAscii(S2)) return CompareCollatedAscii(S1, S2);
   return Collate(FoldCase(S1), FoldCase(S2));
 }
 

@@ -67,6 +67,38 @@ TEST(TextCompare, CollationOrdersByLetterBeforeCaseAndKanaKind) {
   EXPECT_LT(CompareText(Q("ｶ"), Q("さ")), 0);
 }
 
+TEST(TextCompare, PrintableAsciiComparesAsTheCollatorOrdersIt) {
+  // The collator's answer: the case-sensitive comparison of the texts with their capitals
+  // folded, as ignoring case does.
+  auto collated = [](const QString& A, const QString& B) {
+    return CompareStr(AsciiLower(A), AsciiLower(B));
+  };
+  QStringList texts;
+  for (char16_t c = 0x20; c < 0x7F; ++c) texts << QString(QChar(c));
+  texts << ""
+        << "ab"
+        << "abc"
+        << "ABD"
+        << "a b"
+        << "a-b"
+        << "a_b"
+        << "a.b"
+        << "item9"
+        << "item10"
+        << "Item1"
+        << "arrow-left-c"
+        << "arrow-left"
+        << " a"
+        << "a ";
+  for (const QString& a : texts)
+    for (const QString& b : texts)
+      ASSERT_EQ(CompareText(a, b), collated(a, b)) << U8(a) << " / " << U8(b);
+  // Outside printable ASCII the collator still decides: a control character is ignored at
+  // every level but the last, and a full-width letter sorts with its ASCII one.
+  EXPECT_LT(CompareText(Q("a\x01b"), Q("ac")), 0);
+  EXPECT_LT(CompareText(Q("ａb"), Q("ac")), 0);
+}
+
 TEST(TextCompare, KeysFoldOnlyAsciiLetters) {
   EXPECT_TRUE(SameKey(Q("Reason_1_2"), Q("REASON_1_2")));
   EXPECT_FALSE(SameKey(Q("ａ"), Q("Ａ")));

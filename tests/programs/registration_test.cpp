@@ -125,14 +125,18 @@ TEST_F(ProgramRegistrationTest, CheckCatchesMisspeltNames) {
   EXPECT_EQ(Problems(registry, {"TFrontFrom"}), QStringList({"not registered: TFrontFrom"}));
 }
 
-// The web engine is opened with the first web view (ui/common/webview.h): the program with
-// every screen linked maps none of it before.
-TEST(ProgramLibrariesTest, TheWebEngineIsNotLoadedWithTheProgram) {
+// The web engine is opened with the first web view (ui/common/webview.h), Qt Charts with the
+// first chart (ui/totals/totalchart.h), the libraries of updates, badges, QR codes and IC
+// cards by their loaders at their first call: the program with every screen linked maps none
+// of them before.
+TEST(ProgramLibrariesTest, LibrariesOpenedOnFirstUseAreNotLoadedWithTheProgram) {
   QFile maps(QStringLiteral("/proc/self/maps"));
   ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
   const QByteArray mapped = maps.readAll();
-  EXPECT_FALSE(mapped.contains("libQt6WebEngine"));
-  EXPECT_FALSE(mapped.contains("libpelok_webview"));
+  for (const char* library :
+       {"libQt6WebEngine", "libpelok_webview", "libQt6Charts", "libQt6OpenGL", "libpelok_charts",
+        "libzip.", "libzint.", "libqrencode.", "libpcsclite."})
+    EXPECT_FALSE(mapped.contains(library)) << library;
 }
 
 }  // namespace

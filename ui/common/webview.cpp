@@ -2,11 +2,10 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QHash>
 #include <QLabel>
-#include <QLibrary>
 #include <QVBoxLayout>
 
+#include "ui/common/modulefunction.h"
 #include "ui/toolkit/exceptionrouter.h"
 
 namespace pelok {
@@ -14,32 +13,6 @@ namespace pelok {
 namespace {
 
 QString WebViewModuleOverride;
-
-// The factory of the module at AFileName, opened once and never closed (its views and the
-// engine's threads live until the program ends); nullptr with AError set when it fails.
-TCreateWebEngineView WebViewFactory(const QString& AFileName, QString& AError) {
-  struct TOpened {
-    TCreateWebEngineView Factory = nullptr;
-    QString Error;
-  };
-  static QHash<QString, TOpened> opened;
-  if (auto found = opened.constFind(AFileName); found != opened.cend()) {
-    AError = found->Error;
-    return found->Factory;
-  }
-  TOpened result;
-  // The library stays loaded when its QLibrary goes.
-  QLibrary library(AFileName);
-  if (!library.load()) {
-    result.Error = library.errorString();
-  } else {
-    result.Factory = reinterpret_cast<TCreateWebEngineView>(library.resolve(WebViewModuleFactory));
-    if (!result.Factory) result.Error = library.errorString();
-  }
-  opened.insert(AFileName, result);
-  AError = result.Error;
-  return result.Factory;
-}
 
 }  // namespace
 
@@ -58,7 +31,8 @@ TWebView::TWebView(QWidget* AParent) : QWidget(AParent) {
   layout->setContentsMargins(0, 0, 0, 0);
   const QString fileName = ModuleFileName();
   QString error;
-  if (TCreateWebEngineView factory = WebViewFactory(fileName, error)) {
+  if (auto factory = reinterpret_cast<TCreateWebEngineView>(
+          ModuleFunction(fileName, WebViewModuleFactory, error))) {
     TWebViewEvents events;
     events.LoadStarted = Guarded([this] {
       FScriptErrors.clear();

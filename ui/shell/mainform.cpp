@@ -463,7 +463,14 @@ void TMainForm::InitWidgets() {
     if (QWidget* card = AddWidget(QStringLiteral("カードシステム"), shop, Qt::AlignBottom))
       card->setFixedHeight(120);
   }
-  AddWidget(QStringLiteral("顧客情報"), sheet("TabCustomer", QStringLiteral("顧客")), {});
+  // The customer card is made when its tab is first shown: a card that is not visible lets
+  // the customer messages pass, so until then it would show nothing, and the start spares
+  // what making it costs (about 1 MB and a statement).
+  QWidget* customer = sheet("TabCustomer", QStringLiteral("顧客"));
+  connect(FPageWidgets, &QTabWidget::currentChanged, customer, Guarded([this, customer] {
+            if (FPageWidgets->currentWidget() == customer && customer->layout()->count() == 0)
+              AddWidget(QStringLiteral("顧客情報"), customer, {});
+          }));
   if (auto* log = dynamic_cast<TLogViewerWidget*>(AddWidget(
           QStringLiteral("ログビューア"), sheet("TabSystem", QStringLiteral("システム")), {})))
     log->SetAttach(Context().LocalLog());

@@ -227,9 +227,12 @@ int TResourceModule::LoadImages(const QString& ADir, int ASize, TImageList& AIma
                                 TStringList& ANameList) const {
   int count = 0;
   const QDir dir(ADir);
-  const QStringList files = dir.entryList(
-      {QStringLiteral("*.png")}, QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted);
+  // The suffix tested here rather than by a name filter, which would load the pattern
+  // engine at every start for this alone.
+  const QStringList files =
+      dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted);
   for (const QString& file : files) {
+    if (!file.endsWith(QLatin1String(".png"), Qt::CaseInsensitive)) continue;
     const QString name = QFileInfo(file).completeBaseName();
     if (!AllowAdd(name)) continue;
     // Decoded now, since a file that cannot be read takes no index; only its encoded bytes

@@ -1,12 +1,9 @@
 #include "ui/totals/customerkindform.h"
 
 #include <QAction>
-#include <QChart>
-#include <QChartView>
 #include <QHBoxLayout>
 #include <QList>
 #include <QPainter>
-#include <QPieSeries>
 #include <QSplitter>
 
 #include "databases/customerkindtotals.h"
@@ -17,6 +14,7 @@
 #include "ui/common/directsearch.h"
 #include "ui/controls/exgrid.h"
 #include "ui/toolkit/resources.h"
+#include "ui/totals/totalchart.h"
 #include "ui/totals/totalscreens.h"
 
 namespace pelok {
@@ -79,17 +77,10 @@ TCustomerKindTotalForm::TCustomerKindTotalForm(QWidget* AParent)
   };
   SetPrintGrid(FGrid);
 
-  auto* chart = new QChart();
-  chart->legend()->setVisible(true);
-  chart->legend()->setAlignment(Qt::AlignRight);
-  FSeries = new QPieSeries(chart);
-  FSeries->setObjectName(QStringLiteral("Series1"));
-  chart->addSeries(FSeries);
-  FChartView = new QChartView(chart, FSplitter);
-  FChartView->setObjectName(QStringLiteral("ChartKind"));
-  FChartView->setRenderHint(QPainter::Antialiasing);
+  FChart = new TTotalChart(ckLegendPie, FSplitter);
+  FChart->setObjectName(QStringLiteral("ChartKind"));
   FSplitter->addWidget(FGrid);
-  FSplitter->addWidget(FChartView);
+  FSplitter->addWidget(FChart);
   FSplitter->setStretchFactor(1, 1);
   FSplitter->setSizes({390, 600});
 }
@@ -148,10 +139,8 @@ TCustomerKindFilter TCustomerKindTotalForm::Filter() const {
 void TCustomerKindTotalForm::RefreshData() {
   TCustomTotalizationForm::RefreshData();
   const QString caption = CustomerTotalKindCaption(FKind);
-  FSeries->clear();
-  QChart* chart = FChartView->chart();
-  chart->setTitleFont(font());
-  chart->setTitle(caption);
+  FChart->SetTitleFont(font());
+  FChart->SetTitle(caption);
   FGrid->Clear(true);
   FGrid->SetRowCount(2);
   FGrid->SetCells(1, 0, caption);
@@ -167,11 +156,14 @@ void TCustomerKindTotalForm::RefreshData() {
   qint64 blankCount = 0;
   qint64 blankSales = 0;
   QList<qint64> counts;
+  QStringList names;
+  QList<double> slices;
   const auto addRow = [&](const QString& AKey, const QString& AName, qint64 ACount, qint64 ASales) {
     FGrid->SetRowCount(std::max(FGrid->RowCount(), row + 1));
     FGrid->SetRows(row, {AKey, AName, FormatFloat(QStringLiteral(",0"), double(ACount)),
                          FormatFloat(QStringLiteral(",0"), double(ASales)), QStringLiteral("-")});
-    FSeries->append(AName, double(ACount));
+    names << AName;
+    slices << double(ACount);
     counts << ACount;
     ++row;
   };
@@ -189,6 +181,7 @@ void TCustomerKindTotalForm::RefreshData() {
     addRow(key, name, count, rows.Int64(i, salesCol));
   }
   if (blankCount > 0) addRow(QString(), QStringLiteral("(未入力)"), blankCount, blankSales);
+  FChart->SetSlices(names, slices);
   if (allCount <= 0) return;
   FGrid->SetRowCount(std::max(row, 2));
   for (int r = 1; r < row; ++r)
@@ -235,7 +228,7 @@ bool TCustomerKindTotalForm::PrintPage(QPainter& APainter, int APageIndex) {
     const int left = PageGrid()->TotalGridWidth() + gap;
     area = QRect(left, 0, page.width() - left, page.height());
   }
-  if (area.width() > 40 && area.height() > 40) FChartView->render(&APainter, area);
+  if (area.width() > 40 && area.height() > 40) FChart->Render(APainter, area);
   return last;
 }
 

@@ -10,14 +10,13 @@
 #include "ui/common/customtotalizationform.h"
 
 class QAction;
-class QChartView;
-class QPieSeries;
 class QSplitter;
 
 namespace pelok {
 
 struct TCellParam;
 struct TCustomerKindFilter;
+class TTotalChart;
 
 class TCustomerKindTotalForm : public TCustomTotalizationForm {
  public:
@@ -29,8 +28,7 @@ class TCustomerKindTotalForm : public TCustomTotalizationForm {
   void SetKind(TCustomerTotalKind AValue);
 
   TExGrid* Grid() const { return FGrid; }
-  QChartView* ChartKind() const { return FChartView; }
-  QPieSeries* Series1() const { return FSeries; }
+  TTotalChart* ChartKind() const { return FChart; }
   QAction* ActionCustomerList() const { return FActionCustomerList; }
   // Opens the customer search on the customers of the selected row; nothing without one.
   void ActionCustomerListExecute();
@@ -52,8 +50,7 @@ class TCustomerKindTotalForm : public TCustomTotalizationForm {
   bool FShown = false;
   TExGrid* FGrid = nullptr;
   QSplitter* FSplitter = nullptr;
-  QChartView* FChartView = nullptr;
-  QPieSeries* FSeries = nullptr;
+  TTotalChart* FChart = nullptr;
   QAction* FActionCustomerList = nullptr;
 };
 

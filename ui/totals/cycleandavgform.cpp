@@ -2,16 +2,11 @@
 
 #include <QAction>
 #include <QActionGroup>
-#include <QChart>
-#include <QChartView>
 #include <QLabel>
-#include <QLineSeries>
 #include <QMenu>
 #include <QPainter>
-#include <QScatterSeries>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <QValueAxis>
 #include <algorithm>
 
 #include "databases/cycleandavgstorage.h"
@@ -20,6 +15,7 @@
 #include "lib/persons.h"
 #include "ui/toolkit/exceptionrouter.h"
 #include "ui/toolkit/objecttags.h"
+#include "ui/totals/totalchart.h"
 #include "ui/totals/totalscreens.h"
 
 namespace pelok {
@@ -28,11 +24,11 @@ namespace {
 
 // The axis range that puts AAverage in the middle, starting at AMinimum; one unit each side
 // when the two are equal.
-void CycleAxisRange(QValueAxis& AAxis, double AMinimum, double AAverage) {
+void CycleAxisRange(TTotalChart& AChart, Qt::Orientation AAxis, double AMinimum, double AAverage) {
   if (AAverage <= AMinimum)
-    AAxis.setRange(AMinimum - 1, AMinimum + 1);
+    AChart.SetRange(AAxis, AMinimum - 1, AMinimum + 1);
   else
-    AAxis.setRange(AMinimum, 2 * AAverage - AMinimum);
+    AChart.SetRange(AAxis, AMinimum, 2 * AAverage - AMinimum);
 }
 
 QString CycleNumber(double AValue) {
@@ -43,45 +39,14 @@ QString CycleNumber(double AValue) {
 
 TCycleAndAvgTotalForm::TCycleAndAvgTotalForm(QWidget* AParent) : TCustomTotalizationForm(AParent) {
   setObjectName(QStringLiteral("CycleAndAvgTotalForm"));
-  auto* chart = new QChart();
-  chart->legend()->setVisible(false);
-  FSeries1 = new QScatterSeries(chart);
-  FSeries1->setObjectName(QStringLiteral("Series1"));
-  FSeries1->setMarkerShape(QScatterSeries::MarkerShapeCircle);
-  FSeries1->setMarkerSize(2);
-  FSeries1->setPen(Qt::NoPen);
-  QPen dashed(QColor(0x00, 0x80, 0x40));
-  dashed.setStyle(Qt::DashLine);
-  FSeries2 = new QLineSeries(chart);
-  FSeries2->setObjectName(QStringLiteral("Series2"));
-  FSeries2->setPen(dashed);
-  FSeries3 = new QLineSeries(chart);
-  FSeries3->setObjectName(QStringLiteral("Series3"));
-  FSeries3->setPen(dashed);
-  FAxisX = new QValueAxis(chart);
-  FAxisX->setTitleText(QStringLiteral("日数"));
-  FAxisX->setLabelFormat(QStringLiteral("%d"));
-  FAxisY = new QValueAxis(chart);
-  FAxisY->setTitleText(QStringLiteral("売上"));
-  FAxisY->setLabelFormat(QStringLiteral("%d"));
-  chart->addAxis(FAxisX, Qt::AlignBottom);
-  chart->addAxis(FAxisY, Qt::AlignLeft);
-  for (QAbstractSeries* series :
-       std::initializer_list<QAbstractSeries*>{FSeries1, FSeries2, FSeries3}) {
-    chart->addSeries(series);
-    series->attachAxis(FAxisX);
-    series->attachAxis(FAxisY);
-  }
-  FChartView = new QChartView(chart, ClientArea());
-  FChartView->setObjectName(QStringLiteral("ChartPlot"));
-  FChartView->setRenderHint(QPainter::Antialiasing);
-  FChartView->setRubberBand(QChartView::NoRubberBand);
+  FChart = new TTotalChart(ckCycle, ClientArea());
+  FChart->setObjectName(QStringLiteral("ChartPlot"));
   FLabelInfo = new QLabel(ClientArea());
   FLabelInfo->setObjectName(QStringLiteral("LabelInfo"));
   FLabelInfo->setAlignment(Qt::AlignCenter);
   auto* layout = new QVBoxLayout(ClientArea());
   layout->setContentsMargins(4, 4, 4, 4);
-  layout->addWidget(FChartView, 1);
+  layout->addWidget(FChart, 1);
   layout->addWidget(FLabelInfo);
 
   FPopupCustomerKind = new QMenu(this);
@@ -120,9 +85,8 @@ void TCycleAndAvgTotalForm::InitControls() {
   SetImageName(QStringLiteral("refresh"));
   SetEnabledExport(false);
   SetStaffSelectType(tstAlways);
-  QChart* chart = FChartView->chart();
-  chart->setTitleFont(font());
-  chart->setTitle(Title());
+  FChart->SetTitleFont(font());
+  FChart->SetTitle(Title());
   if (!FKindBtn) FKindBtn = AddCustomerKindButton(*this, FPopupCustomerKind);
   Database().LoadMasters(QStringLiteral("SERVICE"), FServices, 0);
   BuildServiceMenu();
@@ -193,9 +157,6 @@ void TCycleAndAvgTotalForm::RefreshData() {
   const int daysCol = visits.FieldIndex(QStringLiteral("lastDays"));
   const int salesCol = visits.FieldIndex(QStringLiteral("techSales"));
 
-  FSeries1->clear();
-  FSeries2->clear();
-  FSeries3->clear();
   QList<QPointF> points;
   double minDays = 0, maxDays = 0, minSales = 0, maxSales = 0, sumDays = 0, sumSales = 0;
   for (int i = 0; i < visits.RecordCount(); ++i) {
@@ -215,23 +176,23 @@ void TCycleAndAvgTotalForm::RefreshData() {
     sumSales += sales;
     points << QPointF(days, sales);
   }
-  FSeries1->replace(points);
+  FChart->SetPoints(0, points);
   const int count = int(points.size());
   if (count == 0) {
     // Without a visit there are no averages: the axes show a plain range.
-    FAxisX->setRange(0, 100);
-    FAxisY->setRange(0, 10000);
+    FChart->SetPoints(1, {});
+    FChart->SetPoints(2, {});
+    FChart->SetRange(Qt::Horizontal, 0, 100);
+    FChart->SetRange(Qt::Vertical, 0, 10000);
     FLabelInfo->setText(QStringLiteral("有効客数：0 平均日数：-日 売上平均：-"));
     return;
   }
   const double avgDays = sumDays / count;
   const double avgSales = sumSales / count;
-  FSeries2->append(avgDays, minSales);
-  FSeries2->append(avgDays, maxSales);
-  FSeries3->append(minDays, avgSales);
-  FSeries3->append(maxDays, avgSales);
-  CycleAxisRange(*FAxisX, minDays, avgDays);
-  CycleAxisRange(*FAxisY, minSales, avgSales);
+  FChart->SetPoints(1, {{avgDays, minSales}, {avgDays, maxSales}});
+  FChart->SetPoints(2, {{minDays, avgSales}, {maxDays, avgSales}});
+  CycleAxisRange(*FChart, Qt::Horizontal, minDays, avgDays);
+  CycleAxisRange(*FChart, Qt::Vertical, minSales, avgSales);
   FLabelInfo->setText(QStringLiteral("有効客数：") + CycleNumber(count) +
                       QStringLiteral(" 平均日数：") + CycleNumber(avgDays) +
                       QStringLiteral("日 売上平均：") + CycleNumber(avgSales));
@@ -242,11 +203,10 @@ bool TCycleAndAvgTotalForm::PrintPage(QPainter& APainter, int APageIndex) {
   const int top = PrintTitle(APainter);
   const QRect page = PrintRect();
   const int width = page.width();
-  const int height = FChartView->width() > 0
-                         ? int(double(width) / FChartView->width() * FChartView->height())
-                         : width / 2;
+  const int height =
+      FChart->width() > 0 ? int(double(width) / FChart->width() * FChart->height()) : width / 2;
   const QRect chart(0, top, width, std::min(height, page.height() - top - 40));
-  FChartView->render(&APainter, chart);
+  FChart->Render(APainter, chart);
   const QRect label(0, chart.bottom() + 8, width, APainter.fontMetrics().height() + 4);
   APainter.drawText(label, Qt::AlignHCenter | Qt::AlignTop, FLabelInfo->text());
   return true;

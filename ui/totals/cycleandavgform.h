@@ -10,27 +10,20 @@
 #include "lib/masteritems.h"
 #include "ui/common/customtotalizationform.h"
 
-class QChartView;
 class QLabel;
-class QLineSeries;
 class QMenu;
-class QScatterSeries;
 class QToolButton;
-class QValueAxis;
 
 namespace pelok {
+
+class TTotalChart;
 
 class TCycleAndAvgTotalForm : public TCustomTotalizationForm {
  public:
   explicit TCycleAndAvgTotalForm(QWidget* AParent = nullptr);
   ~TCycleAndAvgTotalForm() override;
 
-  QChartView* ChartPlot() const { return FChartView; }
-  QScatterSeries* Series1() const { return FSeries1; }
-  QLineSeries* Series2() const { return FSeries2; }
-  QLineSeries* Series3() const { return FSeries3; }
-  QValueAxis* AxisX() const { return FAxisX; }
-  QValueAxis* AxisY() const { return FAxisY; }
+  TTotalChart* ChartPlot() const { return FChart; }
   QLabel* LabelInfo() const { return FLabelInfo; }
   QMenu* PopupCustomerKind() const { return FPopupCustomerKind; }
   QMenu* ServiceMenu() const { return FServiceMenu; }
@@ -61,12 +54,7 @@ class TCycleAndAvgTotalForm : public TCustomTotalizationForm {
   QMenu* FServiceMenu = nullptr;
   QAction* FServiceLine = nullptr;
   QAction* FNamedItem = nullptr;
-  QChartView* FChartView = nullptr;
-  QScatterSeries* FSeries1 = nullptr;
-  QLineSeries* FSeries2 = nullptr;
-  QLineSeries* FSeries3 = nullptr;
-  QValueAxis* FAxisX = nullptr;
-  QValueAxis* FAxisY = nullptr;
+  TTotalChart* FChart = nullptr;
   QLabel* FLabelInfo = nullptr;
 };
 

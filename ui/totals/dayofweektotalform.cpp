@@ -1,11 +1,8 @@
 #include "ui/totals/dayofweektotalform.h"
 
-#include <QChart>
-#include <QChartView>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QPainter>
-#include <QPieSeries>
 #include <QSplitter>
 #include <QVBoxLayout>
 
@@ -15,6 +12,7 @@
 #include "lib/formats.h"
 #include "ui/controls/exgrid.h"
 #include "ui/toolkit/resources.h"
+#include "ui/totals/totalchart.h"
 #include "ui/totals/totalscreens.h"
 
 namespace pelok {
@@ -59,15 +57,8 @@ TDayOfWeekTotalForm::TDayOfWeekTotalForm(QWidget* AParent) : TCustomTotalization
     GridGetCellParam(ACol, ARow, AParam);
   };
   SetPrintGrid(FGrid);
-  auto* chart = new QChart();
-  chart->legend()->hide();
-  chart->setTheme(QChart::ChartThemeLight);
-  FSeries1 = new QPieSeries();
-  FSeries1->setObjectName(QStringLiteral("Series1"));
-  chart->addSeries(FSeries1);
-  FChartKind = new QChartView(chart, FSplitter1);
+  FChartKind = new TTotalChart(ckLabelledPie, FSplitter1);
   FChartKind->setObjectName(QStringLiteral("ChartKind"));
-  FChartKind->setRenderHint(QPainter::Antialiasing);
   FSplitter1->setStretchFactor(1, 1);
 
   FCBoxShowSummary = new QCheckBox(QStringLiteral("合計を表示する"), GroupOption());
@@ -84,9 +75,8 @@ void TDayOfWeekTotalForm::InitControls() {
   SetImageName(QStringLiteral("calendar51"));
   SetStaffSelectType(tstAlways);
   if (ResourceModule()) FGrid->SetImages(ResourceModule()->ImageLists(18));
-  QChart* chart = FChartKind->chart();
-  chart->setTitle(QStringLiteral("曜日別集計表"));
-  chart->setTitleFont(font());
+  FChartKind->SetTitle(QStringLiteral("曜日別集計表"));
+  FChartKind->SetTitleFont(font());
   FGrid->setFixedHeight(FGrid->DefaultRowHeight() * (FGrid->RowCount() + 1));
 }
 
@@ -114,7 +104,8 @@ void TDayOfWeekTotalForm::RefreshData() {
   for (int i = 0; i < rows.RecordCount(); ++i)
     if (rows.IsNull(i, day)) total = rows.Int64(i, cnt);
 
-  FSeries1->clear();
+  QStringList names;
+  QList<double> slices;
   FGrid->SetColCount(10);
   for (int col = 1; col < FGrid->ColCount(); ++col)
     for (int row = 1; row < FGrid->RowCount(); ++row) FGrid->SetCells(col, row, QString());
@@ -144,13 +135,15 @@ void TDayOfWeekTotalForm::RefreshData() {
                       days < 1 ? QStringLiteral("-")
                                : FormatFloat(QStringLiteral(",0"), double(amount) / double(days)));
       FGrid->SetCells(col, 6, share(customers));
-      FSeries1->append(name, double(customers))->setLabelVisible(true);
+      names << name;
+      slices << double(customers);
       TWeekTotalSums& sums = col == 1 || col == 7 ? weekend : weekdays;
       sums.Days += days;
       sums.Customers += customers;
       sums.Sales += amount;
     }
   }
+  FChartKind->SetSlices(names, slices);
   FGrid->SetColCount(8);
   if (!LocalSetting().ReadBool(WeekTotalSection, QStringLiteral("ShowSummary"), true)) return;
   FGrid->SetColCount(10);
@@ -180,7 +173,7 @@ bool TDayOfWeekTotalForm::PrintPage(QPainter& APainter, int APageIndex) {
   const bool last = TCustomTotalizationForm::PrintPage(APainter, APageIndex);
   if (!last || !PageGrid()) return last;
   const QRect area = AreaBelowPrintedGrid(*PageGrid(), PrintRect());
-  if (area.height() > 40) FChartKind->render(&APainter, area);
+  if (area.height() > 40) FChartKind->Render(APainter, area);
   return last;
 }
 

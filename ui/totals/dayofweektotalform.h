@@ -5,14 +5,13 @@
 
 #include "ui/common/customtotalizationform.h"
 
-class QChartView;
 class QCheckBox;
-class QPieSeries;
 class QSplitter;
 
 namespace pelok {
 
 struct TCellParam;
+class TTotalChart;
 
 class TDayOfWeekTotalForm : public TCustomTotalizationForm {
  public:
@@ -20,8 +19,7 @@ class TDayOfWeekTotalForm : public TCustomTotalizationForm {
   ~TDayOfWeekTotalForm() override;
 
   TExGrid* Grid() const { return FGrid; }
-  QChartView* ChartKind() const { return FChartKind; }
-  QPieSeries* Series1() const { return FSeries1; }
+  TTotalChart* ChartKind() const { return FChartKind; }
   QCheckBox* CBoxShowSummary() const { return FCBoxShowSummary; }
 
  protected:
@@ -36,8 +34,7 @@ class TDayOfWeekTotalForm : public TCustomTotalizationForm {
 
   TExGrid* FGrid = nullptr;
   QSplitter* FSplitter1 = nullptr;
-  QChartView* FChartKind = nullptr;
-  QPieSeries* FSeries1 = nullptr;
+  TTotalChart* FChartKind = nullptr;
   QCheckBox* FCBoxShowSummary = nullptr;
 };
 

@@ -1,20 +1,13 @@
 #include "ui/totals/targettransitionform.h"
 
 #include <QAction>
-#include <QBarCategoryAxis>
-#include <QBarSeries>
-#include <QBarSet>
-#include <QChart>
-#include <QChartView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
-#include <QLineSeries>
 #include <QPainter>
 #include <QSplitter>
 #include <QVBoxLayout>
-#include <QValueAxis>
 #include <cmath>
 
 #include "databases/inifiles.h"
@@ -29,6 +22,7 @@
 #include "ui/common/namededitors.h"
 #include "ui/controls/exgrid.h"
 #include "ui/totals/targetinput.h"
+#include "ui/totals/totalchart.h"
 #include "ui/totals/totalscreens.h"
 
 namespace pelok {
@@ -136,12 +130,9 @@ TTargetTransitionForm::TTargetTransitionForm(QWidget* AParent) : TCustomTotaliza
     AParam.Alignment = taRightJustify;
   };
   lowerLayout->addWidget(FTotalGrid, 0, Qt::AlignTop);
-  auto* chart = new QChart();
-  chart->legend()->setAlignment(Qt::AlignBottom);
-  FChartView = new QChartView(chart, lower);
-  FChartView->setObjectName(QStringLiteral("ChartTarget"));
-  FChartView->setRenderHint(QPainter::Antialiasing);
-  lowerLayout->addWidget(FChartView, 1);
+  FChart = new TTotalChart(ckDailyTarget, lower);
+  FChart->setObjectName(QStringLiteral("ChartTarget"));
+  lowerLayout->addWidget(FChart, 1);
   FPrintGrid = new TExGrid(this);
   FPrintGrid->setObjectName(QStringLiteral("TargetTransitionForm_PrintGrid"));
   FPrintGrid->setGeometry(-9999, 0, 10, 10);
@@ -381,64 +372,9 @@ void TTargetTransitionForm::RefreshData() {
 }
 
 void TTargetTransitionForm::UpdateChart() {
-  QChart* chart = FChartView->chart();
-  chart->removeAllSeries();
-  for (QAbstractAxis* axis : chart->axes()) {
-    chart->removeAxis(axis);
-    delete axis;
-  }
-  const int days = FTargetPoints.size();
-  auto* bars = new QBarSeries();
-  auto* actual = new QBarSet(QStringLiteral("実績"));
-  actual->setColor(QColor(30, 144, 255));
-  QList<qreal> values(days, 0);
-  for (const QPointF& point : FActualPoints) values[int(point.x()) - 1] = point.y();
-  actual->append(values);
-  bars->append(actual);
-  auto* target = new QLineSeries();
-  target->setName(QStringLiteral("目標"));
-  target->setColor(QColor(250, 128, 114));
-  auto* forecast = new QLineSeries();
-  forecast->setName(QStringLiteral("予測"));
-  forecast->setColor(QColor(46, 139, 87));
-  // On the category axis a line's x is the day's index.
-  for (const QPointF& point : FTargetPoints) target->append(point.x() - 1, point.y());
-  for (const QPointF& point : FForecastPoints) forecast->append(point.x() - 1, point.y());
-  chart->addSeries(bars);
-  chart->addSeries(target);
-  chart->addSeries(forecast);
-  auto* x = new QBarCategoryAxis();
-  QStringList labels;
-  for (int day = 1; day <= days; ++day) labels << QString::number(day);
-  x->append(labels);
-  // A month of day labels does not fit: the day axis stays unlabelled and a value axis over
-  // the same span names every fifth day.
-  x->setLabelsVisible(false);
-  x->setGridLineVisible(false);
-  auto* dayScale = new QValueAxis();
-  dayScale->setRange(0.5, days + 0.5);
-  dayScale->setTickType(QValueAxis::TicksDynamic);
-  dayScale->setTickAnchor(5);
-  dayScale->setTickInterval(5);
-  dayScale->setLabelFormat(QStringLiteral("%d"));
-  QFont small = dayScale->labelsFont();
-  small.setPointSize(8);
-  dayScale->setLabelsFont(small);
-  auto* y = new QValueAxis();
-  y->setLabelFormat(QStringLiteral("%.0f"));
-  y->setLabelsFont(small);
-  chart->addAxis(x, Qt::AlignBottom);
-  chart->addAxis(dayScale, Qt::AlignBottom);
-  chart->addAxis(y, Qt::AlignLeft);
-  double top = 0;
-  for (const auto* list : {&FTargetPoints, &FActualPoints, &FForecastPoints})
-    for (const QPointF& point : *list) top = std::max(top, point.y());
-  y->setRange(0, top > 0 ? top * 1.1 : 1);
-  y->applyNiceNumbers();
-  for (QAbstractSeries* series : chart->series()) {
-    series->attachAxis(x);
-    series->attachAxis(y);
-  }
+  QList<double> actual(FTargetPoints.size(), 0);
+  for (const QPointF& point : FActualPoints) actual[int(point.x()) - 1] = point.y();
+  FChart->SetDaily(actual, FTargetPoints, FForecastPoints);
 }
 
 void TTargetTransitionForm::GridGetCellParam(int ACol, int ARow, TCellParam& AParam) {
@@ -504,7 +440,7 @@ bool TTargetTransitionForm::PrintPage(QPainter& APainter, int APageIndex) {
   const bool last = TCustomTotalizationForm::PrintPage(APainter, APageIndex);
   if (!last || !PageGrid()) return last;
   const QRect area = AreaBelowPrintedGrid(*PageGrid(), PrintRect());
-  if (area.height() > 40) FChartView->render(&APainter, area);
+  if (area.height() > 40) FChart->Render(APainter, area);
   return last;
 }
 

@@ -13,13 +13,14 @@
 #include "lib/scores.h"
 #include "ui/common/customtotalizationform.h"
 
-class QChartView;
 class QCheckBox;
 class QComboBox;
 class QLabel;
 class QSplitter;
 
 namespace pelok {
+
+class TTotalChart;
 
 struct TCellParam;
 
@@ -31,7 +32,7 @@ class TTargetTransitionForm : public TCustomTotalizationForm {
   TExGrid* Grid() const { return FGrid; }
   TExGrid* TotalGrid() const { return FTotalGrid; }
   TExGrid* PrintGridCopy() const { return FPrintGrid; }
-  QChartView* ChartTarget() const { return FChartView; }
+  TTotalChart* ChartTarget() const { return FChart; }
   QLabel* LabelWarning() const { return FLabelWarning; }
   QCheckBox* CBoxVertical() const { return FCBoxVertical; }
   QComboBox* ComboTargetItem() const { return FComboTargetItem; }
@@ -67,7 +68,7 @@ class TTargetTransitionForm : public TCustomTotalizationForm {
   TExGrid* FGrid = nullptr;
   TExGrid* FTotalGrid = nullptr;
   TExGrid* FPrintGrid = nullptr;
-  QChartView* FChartView = nullptr;
+  TTotalChart* FChart = nullptr;
   QSplitter* FSplitter = nullptr;
   QLabel* FLabelWarning = nullptr;
   QCheckBox* FCBoxVertical = nullptr;

@@ -1,17 +1,11 @@
 #include "ui/totals/transitionform.h"
 
-#include <QBarCategoryAxis>
-#include <QBarSeries>
-#include <QBarSet>
-#include <QChart>
-#include <QChartView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLayout>
 #include <QPainter>
-#include <QValueAxis>
 #include <algorithm>
 
 #include "databases/inifiles.h"
@@ -23,6 +17,7 @@
 #include "ui/toolkit/exceptionrouter.h"
 #include "ui/toolkit/seams.h"
 #include "ui/totals/monthlyfigures.h"
+#include "ui/totals/totalchart.h"
 #include "ui/totals/totalscreens.h"
 
 namespace pelok {
@@ -45,20 +40,11 @@ TTransitionForm::TTransitionForm(QWidget* AParent) : TCustomTotalizationForm(APa
     GridGetCellParam(ACol, ARow, AParam);
   };
   SetPrintGrid(FGrid);
-  auto* chart = new QChart();
-  chart->legend()->hide();
-  FAxisX = new QBarCategoryAxis();
-  FAxisY = new QValueAxis();
-  FAxisY->setLabelFormat(QStringLiteral("%.0f"));
-  chart->addAxis(FAxisX, Qt::AlignBottom);
-  chart->addAxis(FAxisY, Qt::AlignLeft);
-  FChartView = new QChartView(chart, ClientArea());
-  FChartView->setObjectName(QStringLiteral("ChartScore"));
-  FChartView->setRenderHint(QPainter::Antialiasing);
-  FChartView->setMinimumHeight(240);
-  FChartView->hide();
-  ClientArea()->layout()->addWidget(FChartView);
-  QObject::connect(chart, &QChart::plotAreaChanged, this, Guarded([this] { FitMonthLabels(); }));
+  FChart = new TTotalChart(ckCategoryBars, ClientArea());
+  FChart->setObjectName(QStringLiteral("ChartScore"));
+  FChart->setMinimumHeight(240);
+  FChart->hide();
+  ClientArea()->layout()->addWidget(FChart);
 
   FCBoxVertical = new QCheckBox(QStringLiteral("月を縦方向に表示する"), GroupOption());
   FCBoxVertical->setObjectName(QStringLiteral("CBoxVertical"));
@@ -293,49 +279,23 @@ void TTransitionForm::RefreshGrid(bool AVertical) {
 }
 
 void TTransitionForm::UpdateChart() {
-  QChart* chart = FChartView->chart();
-  chart->removeAllSeries();
   FGraphValues.clear();
   const int id = FComboGraphScore->currentIndex() > 0 ? FComboGraphScore->currentData().toInt() : 0;
   const TMyScoreDef score = FindScoreByID(id);
   if (score.FieldName.isEmpty()) {
-    FChartView->hide();
+    FChart->SetBars(QString(), {}, {});
+    FChart->hide();
     return;
   }
-  auto* bars = new QBarSeries();
-  auto* set = new QBarSet(score.Caption);
-  set->setColor(QColor(0x8E, 0xC7, 0xFF));
+  QList<double> values;
   for (const int ym : FMonths) {
     const qint64 value = FMonthFigures.value(ym).value(score.FieldName, 0);
     FGraphValues << value;
-    set->append(double(value));
+    values << double(value);
   }
-  bars->append(set);
-  chart->addSeries(bars);
-  chart->setTitle(score.Caption);
-  // The axes stay on the chart; only their categories and range follow the figures.
-  FAxisX->clear();
-  FAxisX->append(MonthCaptions());
-  const qint64 highest =
-      FGraphValues.isEmpty() ? 0 : *std::max_element(FGraphValues.begin(), FGraphValues.end());
-  FAxisY->setRange(0, std::max<double>(1, double(highest)));
-  FAxisY->applyNiceNumbers();
-  bars->attachAxis(FAxisX);
-  bars->attachAxis(FAxisY);
-  FChartView->show();
-  FitMonthLabels();
-}
-
-void TTransitionForm::FitMonthLabels() {
-  const QStringList months = FAxisX->categories();
-  const QRectF plot = FChartView->chart()->plotArea();
-  if (months.isEmpty() || plot.width() <= 0) return;
-  const QFontMetrics metrics(FAxisX->labelsFont());
-  int widest = 0;
-  for (const QString& month : months) widest = std::max(widest, metrics.horizontalAdvance(month));
-  // A little room on both sides, so that neighbouring labels never touch.
-  const int angle = widest + 8 > plot.width() / months.size() ? -90 : 0;
-  if (FAxisX->labelsAngle() != angle) FAxisX->setLabelsAngle(angle);
+  FChart->SetBars(score.Caption, MonthCaptions(), values);
+  FChart->SetTitle(score.Caption);
+  FChart->show();
 }
 
 bool TTransitionForm::PrintPage(QPainter& APainter, int APageIndex) {
@@ -344,7 +304,7 @@ bool TTransitionForm::PrintPage(QPainter& APainter, int APageIndex) {
   // The chart below the printed grid, over the rest of the page.
   const int top = PageGrid()->TotalGridHeight() + PageGrid()->DefaultRowHeight() * 3;
   const QRect area(0, top, PrintRect().width(), PrintRect().height() - top);
-  if (area.height() > 40) FChartView->render(&APainter, area);
+  if (area.height() > 40) FChart->Render(APainter, area);
   return last;
 }
 

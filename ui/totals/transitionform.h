@@ -9,13 +9,12 @@
 
 #include "ui/common/customtotalizationform.h"
 
-class QBarCategoryAxis;
-class QChartView;
 class QCheckBox;
 class QComboBox;
-class QValueAxis;
 
 namespace pelok {
+
+class TTotalChart;
 
 struct TCellParam;
 
@@ -35,7 +34,7 @@ class TTransitionForm : public TCustomTotalizationForm {
   TExGrid* Grid() const { return FGrid; }
   QCheckBox* CBoxVertical() const { return FCBoxVertical; }
   QComboBox* ComboGraphScore() const { return FComboGraphScore; }
-  QChartView* ChartScore() const { return FChartView; }
+  TTotalChart* ChartScore() const { return FChart; }
   QAction* ActionSelectFields() const { return FActionSelectFields; }
   const QList<TMyScoreDef>& ScoreList() const { return FScoreList; }
   const QList<TMyScoreDef>& DisplayList() const { return FDisplayList; }
@@ -73,7 +72,6 @@ class TTransitionForm : public TCustomTotalizationForm {
   void RefreshGrid(bool AVertical);
   void UpdateChart();
   // Month labels wider than their slot below the bars stand upright instead of being cut.
-  void FitMonthLabels();
   void GridGetCellParam(int ACol, int ARow, TCellParam& AParam);
 
   QList<TMyScoreDef> FScoreList;
@@ -87,9 +85,7 @@ class TTransitionForm : public TCustomTotalizationForm {
   TExGrid* FGrid = nullptr;
   QCheckBox* FCBoxVertical = nullptr;
   QComboBox* FComboGraphScore = nullptr;
-  QChartView* FChartView = nullptr;
-  QBarCategoryAxis* FAxisX = nullptr;
-  QValueAxis* FAxisY = nullptr;
+  TTotalChart* FChart = nullptr;
   QAction* FActionSelectFields = nullptr;
 };
 

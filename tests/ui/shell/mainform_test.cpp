@@ -294,10 +294,14 @@ TEST_F(MainFormTest, NormalModeShowsPanesTogglesThemAndKeepsSupportHidden) {
   EXPECT_EQ(FForm->PageWidgets()->tabText(0), "店舗");
 }
 
-class TCalendarStub : public TCustomWidget {
+// A catalogue widget that is only its name.
+template <const char* AName>
+class TWidgetStub : public TCustomWidget {
  public:
-  explicit TCalendarStub(QWidget* AOwner) : TCustomWidget(AOwner) { setObjectName("Calendar"); }
+  explicit TWidgetStub(QWidget* AOwner) : TCustomWidget(AOwner) { setObjectName(AName); }
 };
+constexpr char kCalendarStub[] = "Calendar";
+using TCalendarStub = TWidgetStub<kCalendarStub>;
 
 TEST_F(MainFormTest, UnknownWidgetCaptionLeavesItsPlaceEmpty) {
   RegisterWidget<TCalendarStub>("カレンダー");
@@ -306,6 +310,24 @@ TEST_F(MainFormTest, UnknownWidgetCaptionLeavesItsPlaceEmpty) {
   EXPECT_NE(pages->widget(0)->findChild<TCalendarStub*>("Calendar"), nullptr);
   EXPECT_TRUE(pages->widget(1)->findChildren<QWidget*>().isEmpty());
   EXPECT_TRUE(pages->widget(2)->findChildren<QWidget*>().isEmpty());
+}
+
+constexpr char kCardStub[] = "Card";
+
+TEST_F(MainFormTest, CustomerCardIsMadeOnceWhenItsTabIsFirstShown) {
+  RegisterWidget<TWidgetStub<kCardStub>>("顧客情報");
+  Open();
+  QTabWidget* pages = FForm->PageWidgets();
+  // By name: the stub has no meta-object of its own, so a cast would match any widget.
+  auto cards = [pages] { return pages->widget(1)->findChildren<QWidget*>("Card"); };
+  EXPECT_TRUE(cards().isEmpty());
+  pages->setCurrentIndex(2);
+  EXPECT_TRUE(cards().isEmpty());
+  pages->setCurrentIndex(1);
+  pages->setCurrentIndex(0);
+  pages->setCurrentIndex(1);
+  ASSERT_EQ(cards().size(), 1);
+  EXPECT_TRUE(cards()[0]->isVisible());
 }
 
 TEST_F(MainFormTest, UpdateNoticeYesRequestsARestartAndClosesNoKeepsItDisplayed) {

@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
-#include <QChart>
-#include <QChartView>
 #include <QPieSeries>
 #include <QTemporaryDir>
 
 #include "databases/customerkindtotals.h"
+#include "tests/ui/totals/shownchart.h"
 #include "tests/ui/totals/totalsscreenfixture.h"
 #include "ui/common/directsearch.h"
 #include "ui/controls/exgrid.h"
@@ -87,8 +86,10 @@ TEST_F(CustomerKindTest, ReasonsShowCustomersSalesSharesAndSlices) {
   EXPECT_EQ(grid->Cells(1, 0), "来店動機");
   EXPECT_EQ(Row(*grid, 1), QStringList({"REASON_12_1", "R1", "2", "8,000", "66.7%"}));
   EXPECT_EQ(Row(*grid, 2), QStringList({"REASON_12_2", "R2", "1", "4,000", "33.3%"}));
-  EXPECT_EQ(form->Series1()->count(), 2);
-  EXPECT_EQ(form->ChartKind()->chart()->title(), "来店動機");
+  auto* pie = test::ShownSeries<QPieSeries>(form->ChartKind());
+  ASSERT_TRUE(pie);
+  EXPECT_EQ(pie->count(), 2);
+  EXPECT_EQ(test::ShownChart(form->ChartKind())->title(), "来店動機");
 }
 
 TEST_F(CustomerKindTest, AKindChosenLaterReloadsAndBlankValuesGoLast) {

@@ -9,6 +9,7 @@
 #include <QToolButton>
 #include <QValueAxis>
 
+#include "tests/ui/totals/shownchart.h"
 #include "tests/ui/totals/totalsscreenfixture.h"
 #include "ui/totals/cycleandavgform.h"
 
@@ -16,6 +17,22 @@ namespace pelok {
 namespace {
 
 using test::TTotalsSlip;
+
+// The cycle chart's dots, its two average lines and its axes.
+struct TShownCycle {
+  explicit TShownCycle(QWidget* AChart)
+      : Dots(test::ShownSeries<QScatterSeries>(AChart, "Series1")),
+        Days(test::ShownSeries<QLineSeries>(AChart, "Series2")),
+        Sales(test::ShownSeries<QLineSeries>(AChart, "Series3")),
+        X(test::ShownAxis(AChart, Qt::Horizontal)),
+        Y(test::ShownAxis(AChart, Qt::Vertical)) {}
+  bool Complete() const { return Dots && Days && Sales && X && Y; }
+  QScatterSeries* Dots;
+  QLineSeries* Days;
+  QLineSeries* Sales;
+  QValueAxis* X;
+  QValueAxis* Y;
+};
 
 // Technique visits of shop 12_3 in June 2025: 10 days / 2,000, 30 days / 6,000 (a named
 // woman's), a first visit and a visit without technique sales, neither plotted.
@@ -50,14 +67,17 @@ class CycleAndAvgTest : public test::TTotalsScreenTest {
 TEST_F(CycleAndAvgTest, PlotsTheVisitsAndCentresTheAverages) {
   TCycleAndAvgTotalForm* form = Open();
   ASSERT_TRUE(form);
+  const TShownCycle shown(form->ChartPlot());
+  ASSERT_TRUE(shown.Complete());
+  auto [dots, days, sales, x, y] = shown;
   EXPECT_EQ(form->Title(), "サイクルと単価");
-  EXPECT_EQ(form->Series1()->count(), 2);
-  EXPECT_EQ(form->Series2()->points(), QList<QPointF>({{20, 2000}, {20, 6000}}));
-  EXPECT_EQ(form->Series3()->points(), QList<QPointF>({{10, 4000}, {30, 4000}}));
-  EXPECT_EQ(form->AxisX()->min(), 10);
-  EXPECT_EQ(form->AxisX()->max(), 30);
-  EXPECT_EQ(form->AxisY()->min(), 2000);
-  EXPECT_EQ(form->AxisY()->max(), 6000);
+  EXPECT_EQ(dots->count(), 2);
+  EXPECT_EQ(days->points(), QList<QPointF>({{20, 2000}, {20, 6000}}));
+  EXPECT_EQ(sales->points(), QList<QPointF>({{10, 4000}, {30, 4000}}));
+  EXPECT_EQ(x->min(), 10);
+  EXPECT_EQ(x->max(), 30);
+  EXPECT_EQ(y->min(), 2000);
+  EXPECT_EQ(y->max(), 6000);
   EXPECT_EQ(form->LabelInfo()->text(), "有効客数：2 平均日数：20日 売上平均：4,000");
   EXPECT_EQ(form->KindButton()->text(), "すべての客");
   test::SaveScreenshot(MainForm(), "cycle-and-avg.png");
@@ -68,21 +88,24 @@ TEST_F(CycleAndAvgTest, PlotsTheVisitsAndCentresTheAverages) {
 TEST_F(CycleAndAvgTest, FiltersNameThemselvesAndASingleVisitWidensTheAxes) {
   TCycleAndAvgTotalForm* form = Open();
   ASSERT_TRUE(form);
+  const TShownCycle shown(form->ChartPlot());
+  ASSERT_TRUE(shown.Complete());
+  auto [dots, days, sales, x, y] = shown;
   form->SetNamedOnly(true);
   form->SetSexualityFilter(1);
   EXPECT_EQ(form->CustomerKindInfo(), "女性の指名客");
   EXPECT_EQ(form->KindButton()->text(), "女性の指名客");
   EXPECT_TRUE(form->windowTitle().contains("女性の指名客"));
-  EXPECT_EQ(form->Series1()->count(), 1);
+  EXPECT_EQ(dots->count(), 1);
   // Minimum and average are one value: one unit each side.
-  EXPECT_EQ(form->AxisX()->min(), 29);
-  EXPECT_EQ(form->AxisX()->max(), 31);
+  EXPECT_EQ(x->min(), 29);
+  EXPECT_EQ(x->max(), 31);
   EXPECT_EQ(form->LabelInfo()->text(), "有効客数：1 平均日数：30日 売上平均：6,000");
 
   form->SetSexualityFilter(0);
-  EXPECT_EQ(form->Series1()->count(), 0);
-  EXPECT_EQ(form->Series2()->count(), 0);
-  EXPECT_EQ(form->Series3()->count(), 0);
+  EXPECT_EQ(dots->count(), 0);
+  EXPECT_EQ(days->count(), 0);
+  EXPECT_EQ(sales->count(), 0);
   EXPECT_EQ(form->LabelInfo()->text(), "有効客数：0 平均日数：-日 売上平均：-");
 }
 
@@ -104,7 +127,9 @@ TEST_F(CycleAndAvgTest, AChosenServiceReadsItsServiceRows) {
   ASSERT_TRUE(form);
   ASSERT_TRUE(form->ServiceMenu()->menuAction()->isVisible());
   form->SetServiceKey("SERVICE_12_2");
-  EXPECT_EQ(form->Series1()->count(), 1);
+  auto* dots = test::ShownSeries<QScatterSeries>(form->ChartPlot());
+  ASSERT_TRUE(dots);
+  EXPECT_EQ(dots->count(), 1);
   EXPECT_EQ(form->CustomerKindInfo(), "カラー ");
 }
 

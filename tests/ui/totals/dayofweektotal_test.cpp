@@ -5,6 +5,7 @@
 
 #include "databases/inifiles.h"
 #include "tests/support/testenv.h"
+#include "tests/ui/totals/shownchart.h"
 #include "tests/ui/totals/totalsscreenfixture.h"
 #include "ui/controls/exgrid.h"
 #include "ui/totals/dayofweektotalform.h"
@@ -59,9 +60,12 @@ TEST_F(DayOfWeekTotalTest, EachWeekdayWithSlipsGetsAColumnAndASlice) {
   EXPECT_EQ(Column(grid, 1), "日||||||");
   EXPECT_EQ(Column(grid, 8), "平日|3|3|22,000|1|7,333|100%");
   EXPECT_EQ(Column(grid, 9), "土日|0|0|0|-|-|0%");
-  ASSERT_EQ(form->Series1()->count(), 2);
-  EXPECT_EQ(form->Series1()->slices()[0]->label(), "月");
-  EXPECT_DOUBLE_EQ(form->Series1()->slices()[1]->value(), 1);
+  auto* pie = test::ShownSeries<QPieSeries>(form->ChartKind());
+  ASSERT_TRUE(pie);
+  ASSERT_EQ(pie->count(), 2);
+  EXPECT_EQ(pie->slices()[0]->label(), "月");
+  EXPECT_TRUE(pie->slices()[0]->isLabelVisible());
+  EXPECT_DOUBLE_EQ(pie->slices()[1]->value(), 1);
   TCellParam param;
   param.Init(grid);
   grid->GetCellParam(2, 0, param);
@@ -82,7 +86,9 @@ TEST_F(DayOfWeekTotalTest, AnEmptyMonthAndTheSummaryTurnedOff) {
   ASSERT_TRUE(form);
   EXPECT_EQ(Column(form->Grid(), 2), "月||||||");
   EXPECT_EQ(Column(form->Grid(), 8), "平日|0|0|0|-|-|-");
-  EXPECT_EQ(form->Series1()->count(), 0);
+  auto* pie = test::ShownSeries<QPieSeries>(form->ChartKind());
+  ASSERT_TRUE(pie);
+  EXPECT_EQ(pie->count(), 0);
   FLocalSetting->WriteBool("WeekTotal", "ShowSummary", false);
   form->RefreshDisplay();
   EXPECT_EQ(form->Grid()->ColCount(), 8);

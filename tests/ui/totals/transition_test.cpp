@@ -14,6 +14,7 @@
 #include "tests/ui/totals/totalsscreenfixture.h"
 #include "ui/common/commondialog.h"
 #include "ui/controls/exgrid.h"
+#include "ui/totals/totalchart.h"
 #include "ui/totals/transitionform.h"
 
 namespace pelok {
@@ -139,7 +140,9 @@ TEST_F(TransitionTest, TheMonthAxisNamesEveryMonthWhole) {
   ASSERT_TRUE(form->ChartScore()->isVisibleTo(form));
   QApplication::processEvents();
   QStringList labels;
-  for (const QGraphicsItem* item : form->ChartScore()->scene()->items())
+  auto* view = form->ChartScore()->findChild<QChartView*>();
+  ASSERT_TRUE(view);
+  for (const QGraphicsItem* item : view->scene()->items())
     if (const auto* text = dynamic_cast<const QGraphicsTextItem*>(item))
       if (text->isVisible()) labels << text->toPlainText();
   for (const char* month : {"6月", "12月", "2025年1月", "5月"})

@@ -1,34 +1,20 @@
 #include "lib/encoding.h"
 
-#include <unicode/ucnv.h>
-
 #include <QHash>
 #include <QStringDecoder>
-#include <memory>
+#include <algorithm>
+#include <iterator>
 
+#include "lib/cp932converter.h"
 #include "lib/textutils.h"
 
 namespace pelok {
 namespace {
 
-struct TConverterCloser {
-  void operator()(UConverter* AConverter) const { ucnv_close(AConverter); }
-};
-using TConverter = std::unique_ptr<UConverter, TConverterCloser>;
-
-// ICU's "windows-31j" is IBM's table ibm-943_P15A-2003, which decodes every byte pair the
-// way Windows does (0x8160 to U+FF5E, 0x817C to U+FF0D, 0x8161 to U+2225, NEC and IBM
-// extensions). Its fallbacks (U+00A5 to 0x5C, U+203E to 0x7E, U+2014 to 0x815C, ...) are
-// the same best-fit choices Windows makes, so they are switched on; its default
-// substitution is 0xFCFC, replaced by '?' as Windows writes it.
-TConverter OpenCp932() {
-  UErrorCode status = U_ZERO_ERROR;
-  TConverter converter(ucnv_open("windows-31j", &status));
-  if (U_FAILURE(status) || !converter) return nullptr;
-  ucnv_setSubstChars(converter.get(), "?", 1, &status);
-  ucnv_setFallback(converter.get(), true);
-  return converter;
-}
+// The bytes ICU's converter (OpenCp932Converter) gives for each UTF-16 unit that is no
+// surrogate, written at build time: encoding needs neither ICU's converter data nor its
+// code, and the local log encodes every line from the start.
+#include "cp932bytes.inc"
 
 // Unicode characters for which Windows' CP932 table uses another code point than the JIS
 // mapping tables do.
@@ -54,22 +40,6 @@ char16_t WindowsCodePoint(char16_t AChar) {
 QString ToWindowsCodePoints(const QString& AText) {
   QString result = AText;
   for (QChar& c : result) c = QChar(WindowsCodePoint(c.unicode()));
-  return result;
-}
-
-QByteArray EncodeWithIcu(const QString& AText) {
-  if (AText.isEmpty()) return QByteArray();
-  TConverter converter = OpenCp932();
-  if (!converter) return QByteArray(AText.size(), '?');
-  const QString text = ToWindowsCodePoints(AText);
-  // A character never takes more than two bytes; a surrogate pair becomes one '?'.
-  QByteArray result(text.size() * 2 + 8, Qt::Uninitialized);
-  UErrorCode status = U_ZERO_ERROR;
-  const int32_t length =
-      ucnv_fromUChars(converter.get(), result.data(), result.size(),
-                      reinterpret_cast<const UChar*>(text.utf16()), text.size(), &status);
-  if (U_FAILURE(status)) return QByteArray(AText.size(), '?');
-  result.truncate(length);
   return result;
 }
 
@@ -120,7 +90,7 @@ const QHash<quint16, quint16>& IbmToNecSelected() {
         necBytes.append(char(lead)).append(char(trail));
         const QString decoded = DecodeCp932(necBytes);
         if (decoded.size() != 1 || decoded[0] == QChar(0xFFFD)) continue;
-        const QByteArray preferred = EncodeWithIcu(decoded);
+        const QByteArray preferred = EncodeCp932(decoded);
         if (preferred.size() == 2 && uchar(preferred[0]) >= 0xFA) {
           result.insert(quint16((uchar(preferred[0]) << 8) | uchar(preferred[1])),
                         quint16((lead << 8) | trail));
@@ -166,12 +136,37 @@ QString WithoutLoneSurrogates(QString AText) {
 }  // namespace
 
 QByteArray EncodeCp932(const QString& AText) {
-  return EncodeWithIcu(AText);
+  if (AText.isEmpty()) return QByteArray();
+  const QString text = ToWindowsCodePoints(AText);
+  QByteArray result;
+  result.reserve(text.size() * 2);
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const char16_t unit = text[i].unicode();
+    if (QChar::isSurrogate(unit)) {
+      // No character beyond the BMP is in CP932: a pair becomes one '?', as does a surrogate
+      // without its partner. Like unmappable default-ignorable characters of the BMP (soft
+      // hyphen, zero-width space), those beyond it (tag characters) give no byte at all.
+      if (QChar::isHighSurrogate(unit) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+        const char32_t c = QChar::surrogateToUcs4(unit, text[++i].unicode());
+        if (std::any_of(
+                std::begin(kCp932DroppedBeyondBmp), std::end(kCp932DroppedBeyondBmp),
+                [c](const char32_t(&ARange)[2]) { return c >= ARange[0] && c <= ARange[1]; }))
+          continue;
+      }
+      result.append('?');
+      continue;
+    }
+    const unsigned short bytes = kCp932Bytes[unit];
+    if (bytes == 0xFFFF) continue;  // a default-ignorable character
+    if (bytes > 0xFF) result.append(char(bytes >> 8));
+    result.append(char(bytes & 0xFF));
+  }
+  return result;
 }
 
 QString DecodeCp932(const QByteArray& AData) {
   if (AData.isEmpty()) return QString();
-  TConverter converter = OpenCp932();
+  TCp932Converter converter = OpenCp932Converter();
   if (!converter) return QString(AData.size(), QChar(0xFFFD));
   // One byte never gives more than one UTF-16 unit; the margin is for safety only.
   QString result(AData.size() + 16, Qt::Uninitialized);

@@ -1,6 +1,7 @@
 #include "lib/encoding.h"
 
 #include <gtest/gtest.h>
+#include <unicode/ucnv.h>
 
 namespace pelok {
 namespace {
@@ -47,6 +48,54 @@ TEST(Encoding, Cp932UnmappableBecomesQuestionMark) {
   EXPECT_EQ(EncodeCp932(QString()), QByteArray());
   // A lone lead byte and an unassigned pair do not stop the decoder.
   EXPECT_EQ(DecodeCp932(Bytes({'a', 0x85, 0x40, 'b', 0x81})), QStringLiteral("a\uFFFDb\uFFFD"));
+}
+
+// ICU's own converter, set up as CP932 is written: the reference the table-driven encoder
+// has to match byte for byte.
+class TIcuCp932 {
+ public:
+  TIcuCp932() {
+    UErrorCode status = U_ZERO_ERROR;
+    FConverter = ucnv_open("windows-31j", &status);
+    ucnv_setSubstChars(FConverter, "?", 1, &status);
+    ucnv_setFallback(FConverter, true);
+  }
+  ~TIcuCp932() { ucnv_close(FConverter); }
+  QByteArray Encode(const QString& AText) {
+    QByteArray result(AText.size() * 2 + 8, Qt::Uninitialized);
+    UErrorCode status = U_ZERO_ERROR;
+    result.truncate(ucnv_fromUChars(FConverter, result.data(), result.size(),
+                                    reinterpret_cast<const UChar*>(AText.utf16()), AText.size(),
+                                    &status));
+    return result;
+  }
+
+ private:
+  UConverter* FConverter = nullptr;
+};
+
+TEST(Encoding, Cp932EncodesEveryCharacterAsTheConverterDoes) {
+  TIcuCp932 icu;
+  // The characters written by another code point than ICU's are left to
+  // Cp932UsesWindowsCodePoints.
+  const QString windows = u"\u301C\u2212\u2016\u00A2\u00A3\u00AC"_s;
+  int mismatches = 0;
+  for (char32_t c = 0; c < 0x10000; ++c) {
+    if (QChar::isSurrogate(c) || windows.contains(QChar(c))) continue;
+    const QString text{QChar(char16_t(c))};
+    if (EncodeCp932(text) != icu.Encode(text) && ++mismatches < 10)
+      ADD_FAILURE() << "U+" << std::hex << int(c);
+  }
+  EXPECT_EQ(mismatches, 0);
+  const QString texts[] = {
+      u"2026-12-16 02:40:00,3,\"PELOKデータベースへ接続:db\",0,\"\"\r\n"_s,
+      u"a\U0001F600b\U00020B9F"_s,               // pairs
+      u"\U000E0001c\U0001D173\u00ADd\u200B"_s,   // default-ignorable characters
+      u"a"_s + QChar(0xD83D) + u"b"_s,           // a high surrogate alone
+      u"a"_s + QChar(0xDE00) + QChar(0xD83D),    // a low one, then a high one at the end
+      u"x"_s + QChar(0xD83D) + u"\U0001F600y"_s  // a high one before a pair
+  };
+  for (const QString& text : texts) EXPECT_EQ(EncodeCp932(text), icu.Encode(text));
 }
 
 TEST(Encoding, Iso2022JpKeepsWindowsCharacters) {

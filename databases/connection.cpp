@@ -423,6 +423,12 @@ qint64 TConnection::QueryInBlocks(const QString& ASQL, int ABlockRows,
   return total;
 }
 
+void TConnection::ForgetPrepared() {
+  std::lock_guard<std::recursive_mutex> guard(FMutex);
+  // A statement running now holds its own reference and is closed when it ends.
+  FPrepared.clear();
+}
+
 std::shared_ptr<TConnection::TPrepared> TConnection::Prepared(const QString& ASQL) {
   if (const auto found = FPrepared.constFind(ASQL); found != FPrepared.constEnd()) return *found;
   if (FPrepared.size() >= PreparedLimit) FPrepared.clear();

@@ -55,6 +55,10 @@ class TConnection {
   // reason is kept in ConnectError() (never with the password in it).
   void Open(int AAttempts);
   void Close();
+  // Closes the statements prepared so far (on the server too); the next bound statement is
+  // prepared again. For a caller whose statements will not come again soon, such as the
+  // start's own, which would otherwise hold their buffers for the whole run.
+  void ForgetPrepared();
   bool Connected() const { return FHandle != nullptr; }
   const QString& ConnectError() const { return FConnectError; }
 

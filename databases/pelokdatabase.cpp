@@ -310,7 +310,7 @@ bool TPelokDatabase::CheckUpgrade(const TCheckUpgradeProcessProc& AProcess) {
       }
     }
   } lock{*this, CreationLockName(Connection() ? Connection()->DatabaseName() : Params().Database)};
-  const QList<TUpgradeStep>& steps = UpgradeSteps();
+  const QList<TUpgradeStep> steps = UpgradeSteps();
   bool changed = false;
   for (qsizetype i = 0; i < steps.size(); ++i) {
     const TUpgradeStep& step = steps[i];

@@ -713,9 +713,8 @@ QString TUpgradeClause::Text() const {
   return Definition;
 }
 
-const QList<TUpgradeStep>& UpgradeSteps() {
-  static const QList<TUpgradeStep> steps = MakeSteps();
-  return steps;
+QList<TUpgradeStep> UpgradeSteps() {
+  return MakeSteps();
 }
 
 QString UpgradeTableStatement(const QString& ATableName) {

@@ -90,8 +90,9 @@ struct TUpgradeStep {
   bool Counts;
 };
 
-// Every step, in the order they run.
-const QList<TUpgradeStep>& UpgradeSteps();
+// Every step, in the order they run. Made at each call: the list is read once a start and
+// is not kept for the rest of the program's run.
+QList<TUpgradeStep> UpgradeSteps();
 
 // The CREATE TABLE statement of a table the upgrade creates (its upgrade_<table>.sql).
 // EApplicationError for any other name.

@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "databases/connection.h"
 #include "databases/databasemonitor.h"
 #include "databases/sqlmarkers.h"
 #include "databases/storagerows.h"
@@ -272,6 +273,29 @@ TEST_F(TDatabaseTest, BoundValuesReachTheServerUnchanged) {
   EXPECT_EQ(rows.Value(0, 2).toString(), ":K");
   EXPECT_TRUE(FDatabase->Select("SELECT v FROM kv WHERE k = :K", {{"K", QVariant()}}).IsEmpty());
   EXPECT_THROW(FDatabase->Select("SELECT v FROM kv WHERE k = :MISSING", {}), EDatabaseError);
+}
+
+TEST_F(TDatabaseTest, ForgottenStatementsAreClosedOnTheServerAndPreparedAgain) {
+  // The session's own counters of statements prepared and closed, read unprepared.
+  auto count = [this](const char* AName) {
+    const TQueryResult rows = FDatabase->Select(QStringLiteral(
+        "SELECT VARIABLE_NAME, VARIABLE_VALUE FROM information_schema.SESSION_STATUS "
+        "WHERE VARIABLE_NAME LIKE 'COM_STMT_%'"));
+    for (int i = 0; i < rows.RecordCount(); ++i)
+      if (rows.Value(i, 0).toString() == QLatin1String(AName)) return rows.Value(i, 1).toLongLong();
+    return qint64(-1);
+  };
+  const QString sql = QStringLiteral("SELECT :N + 1");
+  auto select = [&] { return FDatabase->Select(sql, {{"N", 41}}).Value(0, 0).toLongLong(); };
+  ASSERT_EQ(select(), 42);
+  const qint64 prepares = count("COM_STMT_PREPARE");
+  const qint64 closes = count("COM_STMT_CLOSE");
+  EXPECT_EQ(select(), 42);
+  EXPECT_EQ(count("COM_STMT_PREPARE"), prepares);
+  FDatabase->Connection()->ForgetPrepared();
+  EXPECT_EQ(count("COM_STMT_CLOSE"), closes + 1);
+  EXPECT_EQ(select(), 42);
+  EXPECT_EQ(count("COM_STMT_PREPARE"), prepares + 1);
 }
 
 TEST_F(TDatabaseTest, CountsClearsListsAndMetadata) {

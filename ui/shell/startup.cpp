@@ -15,6 +15,7 @@
 #include "app/sysinfo.h"
 #include "databases/accounts.h"
 #include "databases/applicationlog.h"
+#include "databases/connection.h"
 #include "databases/localsettings.h"
 #include "databases/pelokdatabase.h"
 #include "lib/clock.h"
@@ -195,6 +196,9 @@ void TPelokStartUp::FormCreate() {
   if (app.Enabled()) SelectShop();
   if (!FTerminated && app.Enabled() && FMainForm->LabelShopName())
     FMainForm->LabelShopName()->setText(app.Database().GetShopName(app.Account().ShopKey(), true));
+  // The statements of the upgrade check, the settings and the panels are not asked again
+  // soon; their buffers need not stay for the whole run.
+  if (app.Enabled() && app.Database().Connection()) app.Database().Connection()->ForgetPrepared();
   QThread::currentThread()->setObjectName(QStringLiteral("Application.Main"));
 }
 

@@ -235,10 +235,11 @@ int TResourceModule::LoadImages(const QString& ADir, int ASize, TImageList& AIma
     if (!file.endsWith(QLatin1String(".png"), Qt::CaseInsensitive)) continue;
     const QString name = QFileInfo(file).completeBaseName();
     if (!AllowAdd(name)) continue;
-    // Decoded now, since a file that cannot be read takes no index; only its encoded bytes
-    // are kept (a fraction of the decoded pixels, and most images are never shown), to be
-    // decoded again, masked and made a pixmap when first shown.
-    QFile source(dir.filePath(file));
+    // Decoded now, since a file that cannot be read takes no index; only its file name is
+    // kept (most images are never shown, and their bytes would stay on the heap from the
+    // start on), to be read again, masked and made a pixmap when first shown.
+    const QString path = dir.filePath(file);
+    QFile source(path);
     const bool opened = source.open(QIODevice::ReadOnly);
     const QByteArray bytes = opened ? source.readAll() : QByteArray();
     QBuffer buffer;
@@ -251,7 +252,7 @@ int TResourceModule::LoadImages(const QString& ADir, int ASize, TImageList& AIma
                          dir.filePath(file), opened ? reader.errorString() : source.errorString()));
       continue;
     }
-    AImageList.AddDeferred([bytes] { return QImage::fromData(bytes); });
+    AImageList.AddDeferred([path] { return QImage(path); });
     ANameList.Add(name);
     ++count;
   }

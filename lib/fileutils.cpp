@@ -152,11 +152,44 @@ void SetTemporaryFolder(const QString& AFolder) {
 }
 
 QString GetTemporaryFolder() {
-  const QString folder = TemporaryFolder().isEmpty() ? QDir::tempPath() : TemporaryFolder();
-  if (!QDir(folder).exists() && !QDir().mkpath(folder)) {
+  const bool own = !TemporaryFolder().isEmpty();
+  const QString folder = own ? TemporaryFolder() : QDir::tempPath();
+  if (QDir(folder).exists()) return folder;
+  if (!QDir().mkpath(folder))
     throw EInOutError(QStringLiteral("フォルダ %1 を作成できません").arg(folder));
+  if (own) {
+    QFile marker(QDir(folder).filePath(QLatin1String(TemporaryFolderMarker)));
+    if (!marker.open(QIODevice::WriteOnly | QIODevice::NewOnly) ||
+        marker.write("PELOK temporary folder: emptied when the program closes\n") < 0)
+      throw EInOutError(QStringLiteral("フォルダ %1 に書き込めません").arg(folder));
   }
   return folder;
+}
+
+bool IsOwnTemporaryFolder(const QString& AFolder) {
+  const QFileInfo marker(QDir(AFolder).filePath(QLatin1String(TemporaryFolderMarker)));
+  return marker.isFile() && !marker.isSymLink();
+}
+
+bool DeleteOwnTemporaryFolder(const QString& AFolder) {
+  if (!IsOwnTemporaryFolder(AFolder)) return false;
+  const QString marker = QLatin1String(TemporaryFolderMarker);
+  const QFileInfoList entries = QDir(AFolder).entryInfoList(
+      QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+  for (const QFileInfo& entry : entries) {
+    if (entry.fileName() == marker) continue;
+    if (entry.isDir() && !entry.isSymLink())
+      DeleteFolderTree(entry.absoluteFilePath());
+    else
+      QFile::remove(entry.absoluteFilePath());
+  }
+  if (QDir(AFolder)
+          .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)
+          .size() == 1) {
+    QFile::remove(QDir(AFolder).filePath(marker));
+    QDir().rmdir(AFolder);
+  }
+  return true;
 }
 
 bool ReadFileWithin(const QString& AFileName, const QString& AFolder, QByteArray& AData) {

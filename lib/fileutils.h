@@ -48,8 +48,17 @@ QString TemporaryFolder();
 void SetTemporaryFolder(const QString& AFolder);
 
 // TemporaryFolder, or the system's temporary folder when that is empty; created with its
-// missing parents when it does not exist (EInOutError when that fails).
+// missing parents when it does not exist (EInOutError when that fails). A TemporaryFolder
+// the program makes gets the marker file TemporaryFolderMarker: only a folder holding it
+// is the program's own to empty.
 QString GetTemporaryFolder();
+inline constexpr const char* TemporaryFolderMarker = ".pelok-temporary";
+// Whether AFolder holds the marker as a regular file (not a link).
+bool IsOwnTemporaryFolder(const QString& AFolder);
+// Empties and removes a folder holding the marker (DeleteFolderTree's rules); the marker
+// goes last, so a folder that keeps a file also keeps its mark. False, with nothing
+// touched, for a folder without the marker.
+bool DeleteOwnTemporaryFolder(const QString& AFolder);
 // A fresh name "tmp" + random part + AExtension (".eml"; empty for no extension) in
 // GetTemporaryFolder. The file does not exist yet, and nothing is left behind.
 QString GetTemporaryFileName(const QString& AExtension);

@@ -62,7 +62,9 @@ QString TMainForm::UpdateFolder() const {
 }
 
 QString TMainForm::WriteShutdownScript(const QString& AName, const QString& AText) {
-  const QString path = QDir(QFileInfo(FProgramFile).absolutePath()).filePath(AName);
+  const QString folder = GeneratedScriptFolder(Context().DataFolder());
+  if (!QDir().mkpath(folder)) throw EInOutError(QStringLiteral("フォルダを作成できません:") + folder);
+  const QString path = QDir(folder).filePath(AName);
   QFile::remove(path);
   QFile file(path);
   if (!file.open(QIODevice::WriteOnly) || file.write(AText.toUtf8()) < 0)
@@ -96,12 +98,14 @@ void TMainForm::DeleteTemporaryFolder() {
   // Without a folder of its own the program uses the system's, which is not its to delete.
   if (folder.isEmpty() || !QFileInfo(folder).isDir()) return;
   const auto* local = dynamic_cast<const TLocalSetting*>(Context().LocalSetting());
+  // Only a folder the program made for itself: a setting naming the data, the logs or a
+  // folder of the system must not have it emptied.
   if (!TemporaryFolderDeletable(folder, FProgramFile, local ? local->FileName() : QString())) {
     if (TLog* log = Context().LocalLog())
       log->AddWarning(QStringLiteral("一時フォルダは削除しませんでした:") + folder, 0);
     return;
   }
-  DeleteFolderTree(folder);
+  DeleteOwnTemporaryFolder(folder);
 }
 
 }  // namespace pelok

@@ -26,6 +26,7 @@
 #include "ui/shell/databasebackup.h"
 #include "ui/shell/exportdialog.h"
 #include "ui/shell/mainform.h"
+#include "ui/shell/shutdownscripts.h"
 #include "ui/toolkit/dialogregistry.h"
 #include "ui/toolkit/resources.h"
 #include "ui/toolkit/seams.h"
@@ -322,8 +323,9 @@ void TOptionMenuForm::BackupDatabase() {
   if (!QDir().mkpath(folder))
     throw EInOutError(QStringLiteral("バックアップフォルダを作成できません:") + folder);
   const TBackupPlan plan =
-      MakeBackupPlan(FProgramFile, folder, GetTemporaryFileName(QStringLiteral(".cnf")),
-                     Account().ConnectionParams(), Now(), FDumpTool);
+      MakeBackupPlan(FProgramFile, GeneratedScriptFolder(Context().DataFolder()), folder,
+                     GetTemporaryFileName(QStringLiteral(".cnf")), Account().ConnectionParams(),
+                     Now(), FDumpTool);
   WriteBackupPlan(plan);
   ProcessLauncher().StartProgram(QStringLiteral("/bin/sh"), {plan.ScriptFile});
   ShowMessage(QStringLiteral("バックアップファイルを作成しています...\r\nバックアップは以下の場所に"

@@ -45,7 +45,8 @@ QByteArray ServiceUrl(const QString& AHost, const char* APath) {
 // answers false to stop. The HTTP status; EInOutError when the transfer fails or the
 // server answers with an error status.
 long HttpGet(const QByteArray& AUrl, const TNetSettings& ASettings, const char* AProtocols,
-             const std::function<bool(const char*, qsizetype)>& ASink) {
+             const std::function<bool(const char*, qsizetype)>& ASink,
+             const std::function<void(const QByteArray&)>& AHeaderLine = nullptr) {
   InitCurl();
   TCurl handle(curl_easy_init());
   if (!handle) throw EInOutError(QStringLiteral("HTTP の接続を準備できません"));
@@ -65,6 +66,15 @@ long HttpGet(const QByteArray& AUrl, const TNetSettings& ASettings, const char* 
   };
   curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, write);
   curl_easy_setopt(h, CURLOPT_WRITEDATA, &ASink);
+  if (AHeaderLine) {
+    curl_write_callback header = [](char* AData, size_t ASize, size_t ACount, void* AUser) {
+      (*static_cast<const std::function<void(const QByteArray&)>*>(AUser))(
+          QByteArray(AData, static_cast<qsizetype>(ASize * ACount)));
+      return ASize * ACount;
+    };
+    curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, header);
+    curl_easy_setopt(h, CURLOPT_HEADERDATA, &AHeaderLine);
+  }
   curl_xferinfo_callback progress = [](void* AUser, curl_off_t, curl_off_t, curl_off_t,
                                        curl_off_t) -> int {
     const auto* abort = static_cast<const std::atomic<bool>*>(AUser);
@@ -80,6 +90,46 @@ long HttpGet(const QByteArray& AUrl, const TNetSettings& ASettings, const char* 
   if (status >= 400) throw EInOutError(QStringLiteral("HTTP %1").arg(status));
   return status;
 }
+
+// The digests the server's answer states for the body (algorithm in lower case: "md5",
+// "sha-256", "sha-512"), from Content-MD5, Digest (RFC 3230) and Repr-Digest and
+// Content-Digest (RFC 9530; the body is never compressed on the way, so both describe it).
+// Algorithms this side does not know are left out.
+class TAnnouncedDigests {
+ public:
+  // One header line of the answer; a status line starts a new answer (after a redirect).
+  void HeaderLine(const QByteArray& ALine) {
+    if (ALine.startsWith("HTTP/")) {
+      FDigests.clear();
+      return;
+    }
+    const qsizetype colon = ALine.indexOf(':');
+    if (colon <= 0) return;
+    const QByteArray name = ALine.left(colon).trimmed().toLower();
+    const QByteArray value = ALine.mid(colon + 1).trimmed();
+    if (name == "content-md5") {
+      Add("md5", value);
+    } else if (name == "digest" || name == "repr-digest" || name == "content-digest") {
+      for (const QByteArray& item : value.split(',')) {
+        const qsizetype equals = item.indexOf('=');
+        if (equals > 0) Add(item.left(equals), item.mid(equals + 1));
+      }
+    }
+  }
+  const QList<QPair<QByteArray, QByteArray>>& Digests() const { return FDigests; }
+
+ private:
+  void Add(QByteArray AAlgorithm, QByteArray AValue) {
+    AAlgorithm = AAlgorithm.trimmed().toLower();
+    AValue = AValue.trimmed();
+    // RFC 9530 writes the bytes as ":base64:".
+    if (AValue.size() >= 2 && AValue.startsWith(':') && AValue.endsWith(':'))
+      AValue = AValue.mid(1, AValue.size() - 2);
+    if (AAlgorithm == "md5" || AAlgorithm == "sha-256" || AAlgorithm == "sha-512")
+      FDigests.append({AAlgorithm, QByteArray::fromBase64(AValue)});
+  }
+  QList<QPair<QByteArray, QByteArray>> FDigests;
+};
 
 // The body of a service's answer, which is short: a longer one is refused before it
 // fills the memory.
@@ -254,8 +304,18 @@ QString DownloadFile(const QString& AUrl, const QString& AFolder, bool AUseTLS,
 
 QString DownloadFile(const QString& AUrl, const QString& AFolder, bool AUseTLS,
                      const QString& AExpectedMD5, const TNetSettings& ASettings) {
-  const QString name = AUrl.mid(AUrl.lastIndexOf(QLatin1Char('/')) + 1);
-  if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+  TDownloadTarget target;
+  target.ExpectedMD5 = AExpectedMD5;
+  return DownloadFile(AUrl, AFolder, AUseTLS, target, ASettings);
+}
+
+QString DownloadFile(const QString& AUrl, const QString& AFolder, bool AUseTLS,
+                     const TDownloadTarget& ATarget, const TNetSettings& ASettings) {
+  const QString name =
+      ATarget.FileName.isEmpty() ? AUrl.mid(AUrl.lastIndexOf(QLatin1Char('/')) + 1)
+                                 : ATarget.FileName;
+  if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") ||
+      name.contains(QLatin1Char('/')))
     throw EInOutError(QStringLiteral("ファイル名がありません: ") + AUrl);
   if (!QDir().mkpath(AFolder))
     throw EInOutError(QStringLiteral("フォルダーを作成できません: ") + AFolder);
@@ -266,18 +326,48 @@ QString DownloadFile(const QString& AUrl, const QString& AFolder, bool AUseTLS,
   if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
     throw EInOutError(QStringLiteral("ファイルを作成できません: ") + path);
   QCryptographicHash md5(QCryptographicHash::Md5);
+  QCryptographicHash sha256(QCryptographicHash::Sha256);
+  QCryptographicHash sha512(QCryptographicHash::Sha512);
+  TAnnouncedDigests announced;
+  qint64 received = 0;
+  bool tooLarge = false;
+  const QString broken =
+      QStringLiteral("ダウンロードしたファイルが壊れています(%1が一致しません): ") + name;
   try {
-    HttpGet(AUrl.toUtf8(), ASettings, AUseTLS ? "https" : "http",
-            [&](const char* AData, qsizetype ASize) {
-              md5.addData(QByteArrayView(AData, ASize));
-              return file.write(AData, ASize) == ASize;
-            });
+    try {
+      HttpGet(
+          AUrl.toUtf8(), ASettings, AUseTLS ? "https" : "http",
+          [&](const char* AData, qsizetype ASize) {
+            received += ASize;
+            tooLarge = ATarget.MaxBytes > 0 && received > ATarget.MaxBytes;
+            if (tooLarge) return false;
+            const QByteArrayView data(AData, ASize);
+            md5.addData(data);
+            sha256.addData(data);
+            sha512.addData(data);
+            return file.write(AData, ASize) == ASize;
+          },
+          [&](const QByteArray& ALine) { announced.HeaderLine(ALine); });
+    } catch (const EInOutError&) {
+      // The body ran past the limit: the transfer was stopped there.
+      if (!tooLarge) throw;
+    }
+    if (tooLarge)
+      throw EInOutError(QStringLiteral("ダウンロードするファイルが大きすぎます(%1 バイトを超えま"
+                                       "した): ")
+                            .arg(ATarget.MaxBytes) +
+                        name);
     if (!file.flush()) throw EInOutError(QStringLiteral("ファイルを書き込めません: ") + path);
     file.close();
-    const QString expected = AExpectedMD5.trimmed().toLower();
+    const QString expected = ATarget.ExpectedMD5.trimmed().toLower();
     if (!expected.isEmpty() && QString::fromLatin1(md5.result().toHex()) != expected)
-      throw EInOutError(
-          QStringLiteral("ダウンロードしたファイルが壊れています(MD5が一致しません): ") + name);
+      throw EInOutError(broken.arg(QStringLiteral("MD5")));
+    for (const auto& [algorithm, digest] : announced.Digests()) {
+      const QByteArray actual = algorithm == "md5"       ? md5.result()
+                                : algorithm == "sha-256" ? sha256.result()
+                                                         : sha512.result();
+      if (actual != digest) throw EInOutError(broken.arg(QString::fromLatin1(algorithm.toUpper())));
+    }
   } catch (...) {
     file.close();
     file.remove();

@@ -6,7 +6,8 @@
 //    but HTTPS is refused. A download with TLS is held to the same rules.
 //  - A connect timeout and a limit on stalled transfers keep a silent server from holding a
 //    request forever; a set abort flag ends a running transfer.
-//  - A download is checked against its expected MD5; any failure removes the file.
+//  - A download is checked against its expected MD5 and the digests its answer states, and
+//    stopped past a size limit; any failure removes the file.
 //  - Unpacking refuses an archive with an entry that is absolute, climbs out with "..",
 //    or is a link, or one that expands past a size limit or ratio, before it writes
 //    anything; copying a folder follows no links.
@@ -87,14 +88,34 @@ void GetUpdateInfo(const QString& AProduct, const QString& AVersion, TUpdateInfo
 int RequestOnlineCheck(const TStringList& AParams, QString& AText);
 int RequestOnlineCheck(const TStringList& AParams, QString& AText, const TNetSettings& ASettings);
 
+// The most a download takes by default: well above the program's update archive and the
+// installers of the support clients. A longer body is stopped at the limit.
+constexpr qint64 DefaultDownloadMaxBytes = qint64(512) << 20;
+
+// What a download is checked against and saved as.
+struct TDownloadTarget {
+  // The saved file's name in the folder; empty: the text after the last "/" of the address.
+  // A name with "/" in it is refused.
+  QString FileName;
+  // Hexadecimal, any case; empty: not checked.
+  QString ExpectedMD5;
+  // 0: no limit.
+  qint64 MaxBytes = DefaultDownloadMaxBytes;
+};
+
 // Saves the body of AUrl as AFolder + "/" + the text after the last "/" of AUrl (created
 // with its folders); the file's full path. With AUseTLS only HTTPS (redirects included),
 // without it only plain HTTP. AExpectedMD5 (hexadecimal, any case; empty: not checked) must
-// match the body. Raises EInOutError for every failure and leaves no file behind then.
+// match the body, and so must every digest the answer states for it (Content-MD5, and MD5,
+// SHA-256 or SHA-512 in Digest, Repr-Digest or Content-Digest). A body longer than
+// DefaultDownloadMaxBytes (ATarget.MaxBytes) fails. Raises EInOutError for every failure and
+// leaves no file behind then.
 QString DownloadFile(const QString& AUrl, const QString& AFolder, bool AUseTLS,
                      const QString& AExpectedMD5);
 QString DownloadFile(const QString& AUrl, const QString& AFolder, bool AUseTLS,
                      const QString& AExpectedMD5, const TNetSettings& ASettings);
+QString DownloadFile(const QString& AUrl, const QString& AFolder, bool AUseTLS,
+                     const TDownloadTarget& ATarget, const TNetSettings& ASettings);
 
 // The most an archive may write by default: well above the program's updates.
 constexpr qint64 DefaultUnzipMaxBytes = qint64(1) << 30;

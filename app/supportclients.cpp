@@ -8,12 +8,30 @@
 
 namespace pelok {
 
-QString DownloadSupportClient(const QString& AUrl, const QString& AFolder) {
+QString SupportClientFileName(TSupportClient AKind) {
+  switch (AKind) {
+    case TSupportClient::TeamViewer:
+      return QStringLiteral("TeamViewerQS_ja.exe");
+    case TSupportClient::AnyDesk:
+      return QStringLiteral("AnyDesk.exe");
+    case TSupportClient::ChromeInstaller:
+      return QStringLiteral("ChromeStandaloneSetup.exe");
+    case TSupportClient::RemoteDesktopHost:
+      return QStringLiteral("chromeremotedesktophost.msi");
+  }
+  return QString();
+}
+
+QString DownloadSupportClient(const QString& AUrl, const QString& AFolder, TSupportClient AKind,
+                              qint64 AMaxBytes) {
   const QUrl url(AUrl.trimmed(), QUrl::StrictMode);
   if (!url.isValid() || url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) != 0 ||
       url.host().isEmpty())
     throw EInOutError(QStringLiteral("HTTPS以外のアドレスからはダウンロードできません: ") + AUrl);
-  const QString path = DownloadFile(AUrl.trimmed(), AFolder, true, QString());
+  TDownloadTarget target;
+  target.FileName = SupportClientFileName(AKind);
+  target.MaxBytes = AMaxBytes;
+  const QString path = DownloadFile(AUrl.trimmed(), AFolder, true, target, NetSettings());
   if (!QFile::setPermissions(
           path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner)) {
     QFile::remove(path);

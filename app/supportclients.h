@@ -10,10 +10,20 @@
 
 namespace pelok {
 
-// Downloads AUrl into AFolder (DownloadFile with TLS) and makes the file executable for
-// the user only; its full path. EInOutError for an address that is not HTTPS and for every
-// failure of the download.
-QString DownloadSupportClient(const QString& AUrl, const QString& AFolder);
+// The kinds of file fetched for remote support.
+enum class TSupportClient { TeamViewer, AnyDesk, ChromeInstaller, RemoteDesktopHost };
+// The fixed name a kind is saved under, whatever its address ends in: an address of the
+// settings ending in "/pelok" must not replace the program.
+QString SupportClientFileName(TSupportClient AKind);
+// The largest support client or installer taken: well above the vendors' files.
+constexpr qint64 MaxSupportClientBytes = qint64(256) << 20;
+
+// Downloads AUrl into AFolder under the kind's fixed name (DownloadFile with TLS, at most
+// AMaxBytes, checked against the digests the vendor's answer states) and makes the file
+// executable for the user only; its full path. EInOutError for an address that is not HTTPS
+// and for every failure of the download.
+QString DownloadSupportClient(const QString& AUrl, const QString& AFolder, TSupportClient AKind,
+                              qint64 AMaxBytes = MaxSupportClientBytes);
 
 // Whether installers (the browser, the remote-desktop host) can be run here. On Linux
 // those come from the system's package manager, which only the administrator runs.

@@ -50,6 +50,13 @@ struct TNumberDraw {
   QString Scope;
 };
 
+// A line of the postal-code file the import could not read: its number (from 1) and why,
+// in Japanese.
+struct TPostNoSkippedLine {
+  int Line = 0;
+  QString Reason;
+};
+
 // One stored row of a shop's day, as the shop day list shows it.
 struct TShopDayRow {
   TDate Date = 0;
@@ -263,9 +270,12 @@ class TCommonDatabase : public TDatabase {
   // Postal codes (postnostorage.cpp).
   // Replaces the system database's postal codes by the lines of Japan Post's file that
   // have 15 fields (CP932 unless the file starts with a byte-order mark). The rows go into
-  // a new table that takes the old one's place only when all of them were written, so a
-  // failure or a file without a valid line keeps the old codes. The rows written.
-  int ImportPostNo(const QString& AFileName);
+  // a new table that takes the old one's place in one step only when all of them were
+  // written, so a failure or a file without a valid line keeps the old codes. A line that
+  // cannot be read (not 15 fields, an unclosed quote, a value too long or too large for
+  // its column) is skipped and listed in ASkipped when given. A file whose last line has
+  // no line break is cut short: EInOutError, nothing written. The rows written.
+  int ImportPostNo(const QString& AFileName, QList<TPostNoSkippedLine>* ASkipped = nullptr);
 
   // Legacy time cards (timecardstorage.cpp).
   // Writes the card (with OnlyThis first marking the staff member's other cards of the

@@ -36,10 +36,37 @@ QString SystemPostNoTable(const QString& ATable) {
   return database + QLatin1Char('.') + ATable;
 }
 
-// The 21 values of the line's row, or an empty text when the line has no 15 fields.
-QString RowValues(const QString& ALine, TStringList& AFields) {
+// What a column of the table takes: texts up to MaxChars characters, integers from Min to
+// Max; 0 and an empty range: no limit known.
+struct TColumnLimit {
+  qint64 MaxChars = 0;
+  qint64 Min = 0;
+  qint64 Max = 0;
+};
+
+// The columns of the values the file gives, by position from 0, with their names in the
+// reasons of skipped lines.
+const char* const PostNoColumnTitles[] = {
+    "都道府県コード", "全国地方公共団体コード", "旧郵便番号", "郵便番号", "都道府県名カナ",
+    "市区町村名カナ", "町域名カナ", "都道府県名", "市区町村名", "町域名", "町域名（括弧内）",
+    "フラグ1", "フラグ2", "フラグ3", "フラグ4", "フラグ5", "フラグ6"};
+const int PostNoValueColumns = 17;
+
+// The 21 values of the line's row; empty, with AReason, when the line cannot be read.
+QString RowValues(const QString& ALine, TStringList& AFields, const QList<TColumnLimit>& ALimits,
+                  QString& AReason) {
+  // Quotes come in pairs in a whole line; an odd one opens a field that never ends.
+  if (ALine.count(QLatin1Char('"')) % 2 != 0) {
+    AReason = QStringLiteral("引用符（\"）が閉じていません");
+    return QString();
+  }
   AFields.SetCommaText(ALine);
-  if (AFields.Count() != FieldsPerLine) return QString();
+  if (AFields.Count() != FieldsPerLine) {
+    AReason = QStringLiteral("項目数が%1です（%2項目の行だけを読み込みます）")
+                  .arg(AFields.Count())
+                  .arg(FieldsPerLine);
+    return QString();
+  }
   const QString governmentCode = AFields.Strings(0);
   const QString town = AFields.Strings(8);
   const qsizetype open = town.indexOf(QStringLiteral("（"));
@@ -49,15 +76,39 @@ QString RowValues(const QString& ALine, TStringList& AFields) {
     // The part inside, without the field's last character (the closing parenthesis).
     townName2 = town.mid(open + 1, qMax<qsizetype>(0, town.size() - open - 2));
   }
-  QString row = QLatin1Char('(') +
-                TDatabase::sql_param(StrToIntDef(governmentCode.left(2), 0), true) +
-                TDatabase::sql_param(StrToIntDef(governmentCode, 0), true) +
-                TDatabase::sql_param(AFields.Strings(1).trimmed(), true);
-  for (int i = 2; i <= 7; ++i) row += TDatabase::sql_param(AFields.Strings(i), true);
-  row += TDatabase::sql_param(townName, true) + TDatabase::sql_param(townName2, true);
+  QList<qint64> numbers = {StrToIntDef(governmentCode.left(2), 0), StrToIntDef(governmentCode, 0)};
+  QStringList texts = {AFields.Strings(1).trimmed()};
+  for (int i = 2; i <= 7; ++i) texts << AFields.Strings(i);
+  texts << townName << townName2;
   // The six flags are numbers; anything else in their place is no value to store.
-  for (int i = 9; i < FieldsPerLine; ++i)
-    row += TDatabase::sql_param(StrToIntDef(AFields.Strings(i).trimmed(), 0), true);
+  for (int i = 9; i < FieldsPerLine; ++i) numbers << StrToIntDef(AFields.Strings(i).trimmed(), 0);
+  // The server would refuse a value its column cannot hold, with its own text and for the
+  // whole statement: such a line is named and left out instead.
+  for (int i = 0; i < PostNoValueColumns && i < ALimits.size(); ++i) {
+    const TColumnLimit& limit = ALimits[i];
+    if (i >= 2 && i < 2 + texts.size()) {
+      const QString& text = texts[i - 2];
+      if (limit.MaxChars > 0 && text.toUcs4().size() > limit.MaxChars) {
+        AReason = QStringLiteral("「%1」が長すぎます（%2文字まで）")
+                      .arg(QString::fromUtf8(PostNoColumnTitles[i]))
+                      .arg(limit.MaxChars);
+        return QString();
+      }
+    } else {
+      const qint64 number = numbers[i < 2 ? i : i - texts.size()];
+      if (limit.Min < limit.Max && (number < limit.Min || number > limit.Max)) {
+        AReason = QStringLiteral("「%1」の値が範囲外です（%2～%3）")
+                      .arg(QString::fromUtf8(PostNoColumnTitles[i]))
+                      .arg(limit.Min)
+                      .arg(limit.Max);
+        return QString();
+      }
+    }
+  }
+  QString row(QLatin1Char('('));
+  row += TDatabase::sql_param(numbers[0], true) + TDatabase::sql_param(numbers[1], true);
+  for (const QString& text : texts) row += TDatabase::sql_param(text, true);
+  for (int i = 2; i < numbers.size(); ++i) row += TDatabase::sql_param(numbers[i], true);
   return row + QStringLiteral("0,'SYSTEM',NOW(),NOW())");
 }
 
@@ -123,24 +174,72 @@ TPostNoParam ReadPostNo(const TRowReader& ARow) {
 
 }  // namespace
 
-int TCommonDatabase::ImportPostNo(const QString& AFileName) {
+namespace {
+
+// The limits of the table's first PostNoValueColumns columns, from the server's catalogue.
+QList<TColumnLimit> PostNoColumnLimits(TDatabase& ADatabase) {
+  const TQueryResult rows = ADatabase.Select(
+      QStringLiteral("SELECT DATA_TYPE,CHARACTER_MAXIMUM_LENGTH,COLUMN_TYPE FROM "
+                     "information_schema.COLUMNS WHERE TABLE_SCHEMA=:SCHEMA AND "
+                     "TABLE_NAME='postno' ORDER BY ORDINAL_POSITION"),
+      {{QStringLiteral("SCHEMA"), SystemDatabaseName()}});
+  TRowReader row(rows);
+  QList<TColumnLimit> limits;
+  for (int i = 0; i < rows.RecordCount() && i < PostNoValueColumns; ++i) {
+    row.SetRow(i);
+    TColumnLimit limit;
+    const QString type = row.Str(QStringLiteral("DATA_TYPE")).toLower();
+    const bool isUnsigned = row.Str(QStringLiteral("COLUMN_TYPE")).contains(QLatin1String("unsigned"));
+    limit.MaxChars = row.Str(QStringLiteral("CHARACTER_MAXIMUM_LENGTH")).toLongLong();
+    const struct {
+      const char* Type;
+      int Bits;
+    } integers[] = {{"tinyint", 8}, {"smallint", 16}, {"mediumint", 24}, {"int", 32}};
+    for (const auto& integer : integers)
+      if (type == QLatin1String(integer.Type)) {
+        limit.Min = isUnsigned ? 0 : -(qint64(1) << (integer.Bits - 1));
+        limit.Max = isUnsigned ? (qint64(1) << integer.Bits) - 1
+                               : (qint64(1) << (integer.Bits - 1)) - 1;
+      }
+    limits << limit;
+  }
+  return limits;
+}
+
+}  // namespace
+
+int TCommonDatabase::ImportPostNo(const QString& AFileName, QList<TPostNoSkippedLine>* ASkipped) {
   QFile file(AFileName);
   if (!file.open(QIODevice::ReadOnly))
     throw EInOutError(QStringLiteral("ファイル「%1」を読み込めません").arg(AFileName));
   const QString text = DecodeText(file.readAll());
   file.close();
+  // Japan Post's file ends with a line break: a last line without one was cut off, and the
+  // rest of the file with it. Nothing of such a file is stored.
+  if (!text.trimmed().isEmpty() && !text.endsWith(QLatin1Char('\n')) &&
+      !text.endsWith(QLatin1Char('\r')))
+    throw EInOutError(QStringLiteral("ファイル「%1」の最後の行（%2行目）が途中で切れています。"
+                                     "ファイル全体をもう一度用意してください。郵便番号データ"
+                                     "は変更していません")
+                          .arg(AFileName)
+                          .arg(text.count(QLatin1Char('\n')) + 1));
+  if (ASkipped) ASkipped->clear();
 
   const QString table = SystemPostNoTable(QStringLiteral("postno"));
   const QString fresh = SystemPostNoTable(QStringLiteral("postno_import"));
   const QString old = SystemPostNoTable(QStringLiteral("postno_replaced"));
+  const QList<TColumnLimit> limits = PostNoColumnLimits(*this);
   // Strict for these statements only: a value too long for its column fails the import
-  // instead of being cut.
+  // instead of being cut (the lines are checked against the columns before, so this only
+  // guards a check that missed).
   const QString insert = QStringLiteral(
                              "SET STATEMENT sql_mode='STRICT_ALL_TABLES,NO_ENGINE_SUBSTITUTION' "
                              "FOR INSERT INTO %1 VALUES\r\n")
                              .arg(fresh);
-  ExecSQL(QStringLiteral("DROP TABLE IF EXISTS %1;\r\nCREATE TABLE %1 LIKE %2").arg(fresh, table));
+  ExecSQL(QStringLiteral("DROP TABLE IF EXISTS %1").arg(fresh));
+  ExecSQL(QStringLiteral("CREATE TABLE %1 LIKE %2").arg(fresh, table));
   int count = 0;
+  QList<TPostNoSkippedLine> skipped;
   try {
     // The statements are composed on a worker while this thread sends the ones before:
     // the server's inserting and the splitting and escaping of the lines overlap.
@@ -148,8 +247,8 @@ int TCommonDatabase::ImportPostNo(const QString& AFileName) {
     std::thread composer([&] {
       try {
         TStringList fields;
-        QString statement;
-        int pending = 0;
+        QString statement, reason;
+        int pending = 0, lineNo = 0;
         qsizetype start = 0;
         const qsizetype size = text.size();
         while (start < size && !queue.Stopped()) {
@@ -157,9 +256,15 @@ int TCommonDatabase::ImportPostNo(const QString& AFileName) {
           if (end < 0) end = size;
           qsizetype stop = end;
           if (stop > start && text.at(stop - 1) == QLatin1Char('\r')) --stop;
-          const QString values = RowValues(text.mid(start, stop - start), fields);
+          ++lineNo;
+          const QString line = text.mid(start, stop - start);
           start = end + 1;
-          if (values.isEmpty()) continue;
+          if (line.trimmed().isEmpty()) continue;
+          const QString values = RowValues(line, fields, limits, reason);
+          if (values.isEmpty()) {
+            skipped.append({lineNo, reason});
+            continue;
+          }
           statement += pending == 0 ? insert : QStringLiteral(",\r\n");
           statement += values;
           ++count;
@@ -185,15 +290,16 @@ int TCommonDatabase::ImportPostNo(const QString& AFileName) {
     }
     composer.join();
     queue.Rethrow();
+    if (ASkipped) *ASkipped = skipped;
     if (count == 0) {
       ExecSQL(QStringLiteral("DROP TABLE IF EXISTS %1").arg(fresh));
       return 0;
     }
     // One rename swaps both tables at once: readers see the old codes or the new ones,
     // never an empty table.
-    ExecSQL(QStringLiteral("DROP TABLE IF EXISTS %3;\r\nRENAME TABLE %1 TO %3, %2 TO %1;\r\nDROP "
-                           "TABLE %3")
-                .arg(table, fresh, old));
+    ExecSQL(QStringLiteral("DROP TABLE IF EXISTS %1").arg(old));
+    ExecSQL(QStringLiteral("RENAME TABLE %1 TO %3, %2 TO %1").arg(table, fresh, old));
+    ExecSQL(QStringLiteral("DROP TABLE %1").arg(old));
   } catch (...) {
     try {
       ExecSQL(QStringLiteral("DROP TABLE IF EXISTS %1").arg(fresh));

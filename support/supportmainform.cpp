@@ -146,12 +146,12 @@ QString TFormSupportMain::Setting(const QString& AKey, const QString& ADefault) 
 
 QString TFormSupportMain::TeamViewerPath() const {
   return Setting(QLatin1String(supportkeys::TeamViewerPath),
-                 FProgramFolder + QStringLiteral("TeamViewerQS_ja.exe"));
+                 FProgramFolder + SupportClientFileName(TSupportClient::TeamViewer));
 }
 
 QString TFormSupportMain::AnyDeskPath() const {
   return Setting(QLatin1String(supportkeys::AnyDeskPath),
-                 FProgramFolder + QStringLiteral("AnyDesk.exe"));
+                 FProgramFolder + SupportClientFileName(TSupportClient::AnyDesk));
 }
 
 void TFormSupportMain::FormShow() {
@@ -231,18 +231,21 @@ void TFormSupportMain::InstallChrome() {
     return;
   }
   SetInstallState(QStringLiteral("Chrome最新版をダウンロード中..."));
-  const QString installer = DownloadSupportClient(ChromeInstallerUrl(IsWindows64()),
-                                                  FProgramFolder + QStringLiteral("download"));
+  const QString installer =
+      DownloadSupportClient(ChromeInstallerUrl(IsWindows64()),
+                            FProgramFolder + QStringLiteral("download"),
+                            TSupportClient::ChromeInstaller);
   SetInstallState(QStringLiteral("Chromeをインストール中..."));
   ProcessLauncher().StartProgramWithParams(installer, QStringLiteral("/silent /install"));
   UpdateChromeStatus();
 }
 
 bool TFormSupportMain::DownloadClient(const QString& AQuestion, const QString& AUrlKey,
-                                      const QString& ADone, const QString& APathKey) {
+                                      const QString& ADone, const QString& APathKey,
+                                      TSupportClient AKind) {
   if (!SupportConfirmed(AQuestion)) return false;
   const QString url = Setting(AUrlKey, DefaultSupportDownloadUrl(AUrlKey));
-  const QString path = DownloadSupportClient(url, FProgramFolder);
+  const QString path = DownloadSupportClient(url, FProgramFolder, AKind);
   ShowMessage(ADone);
   FLocalSetting->WriteString(QLatin1String(supportkeys::Section), APathKey, path);
   return true;
@@ -252,7 +255,7 @@ void TFormSupportMain::ButtonInstallTeamViewerClick() {
   if (DownloadClient(QStringLiteral("TeamViewerをダウンロードします\r\nよろしいですか？"),
                      QLatin1String(supportkeys::TeamViewerUrl),
                      QStringLiteral("TeamViewerをダウンロードしました"),
-                     QLatin1String(supportkeys::TeamViewerPath)))
+                     QLatin1String(supportkeys::TeamViewerPath), TSupportClient::TeamViewer))
     UpdateTeamViewerStatus();
 }
 
@@ -260,7 +263,7 @@ void TFormSupportMain::ButtonDownloadAnyDeskClick() {
   if (DownloadClient(QStringLiteral("AnyDeskをダウンロードします\r\nよろしいですか？"),
                      QLatin1String(supportkeys::AnyDeskUrl),
                      QStringLiteral("AnyDeskをダウンロードしました"),
-                     QLatin1String(supportkeys::AnyDeskPath)))
+                     QLatin1String(supportkeys::AnyDeskPath), TSupportClient::AnyDesk))
     UpdateAnyDeskStatus();
 }
 

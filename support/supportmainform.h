@@ -92,7 +92,7 @@ class TFormSupportMain : public QWidget {
   QString AnyDeskPath() const;
   // Downloads a client after the confirmation and stores its path under APathKey.
   bool DownloadClient(const QString& AQuestion, const QString& AUrlKey, const QString& ADone,
-                      const QString& APathKey);
+                      const QString& APathKey, TSupportClient AKind);
   void RunClient(const QString& APath);
   void SetInstallState(const QString& AText);
 

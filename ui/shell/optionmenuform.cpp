@@ -300,6 +300,22 @@ void TOptionMenuForm::SetDMPassword() {
                             param.UserName.isEmpty() ? QString() : HashPassword(param.Password));
 }
 
+QString PostNoImportMessage(int ACount, const QList<TPostNoSkippedLine>& ASkipped) {
+  QString text = QStringLiteral("完了しました\r\n") + FormatFloat(QStringLiteral(",0"), ACount) +
+                 QStringLiteral("件のデータをインポートしました");
+  if (ASkipped.isEmpty()) return text;
+  // The first lines with their reasons; all of them go to the local log.
+  const qsizetype shown = qMin<qsizetype>(ASkipped.size(), 10);
+  text += QStringLiteral("\r\n\r\n読み込めなかった%1行は取り込んでいません:")
+              .arg(FormatFloat(QStringLiteral(",0"), ASkipped.size()));
+  for (qsizetype i = 0; i < shown; ++i)
+    text += QStringLiteral("\r\n%1行目: ").arg(ASkipped[i].Line) + ASkipped[i].Reason;
+  if (ASkipped.size() > shown)
+    text += QStringLiteral("\r\nほか%1行（すべての行は動作ログにあります）")
+                .arg(FormatFloat(QStringLiteral(",0"), ASkipped.size() - shown));
+  return text;
+}
+
 void TOptionMenuForm::UpdatePostNo() {
   if (MessageDlg(QStringLiteral("すべての郵便番号データが書き換わります。"), mtWarning,
                  mbYes | mbCancel) != mrYes)
@@ -311,9 +327,16 @@ void TOptionMenuForm::UpdatePostNo() {
   dialog.setNameFilter(QStringLiteral("CSVファイル (*.csv)"));
   dialog.selectFile(QStringLiteral("KEN_ALL.csv"));
   if (RunModal(dialog) != mrOk || dialog.selectedFiles().isEmpty()) return;
-  const int count = Database().ImportPostNo(dialog.selectedFiles().constFirst());
-  ShowMessage(QStringLiteral("完了しました\r\n") + FormatFloat(QStringLiteral(",0"), count) +
-              QStringLiteral("件のデータをインポートしました"));
+  QList<TPostNoSkippedLine> skipped;
+  const int count = Database().ImportPostNo(dialog.selectedFiles().constFirst(), &skipped);
+  ShowMessage(PostNoImportMessage(count, skipped));
+  if (!skipped.isEmpty()) {
+    QStringList lines;
+    for (const TPostNoSkippedLine& line : skipped)
+      lines << QStringLiteral("%1行目: ").arg(line.Line) + line.Reason;
+    if (TLog* log = Context().LocalLog())
+      log->AddWarning(QStringLiteral("郵便番号データの読み込めなかった行:\n") + lines.join('\n'), 0);
+  }
 }
 
 void TOptionMenuForm::BackupDatabase() {

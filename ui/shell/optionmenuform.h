@@ -9,6 +9,7 @@
 // repair runs show a progress window meanwhile and offer no cancelling part-way (the
 // rows written stay written).
 
+#include <QList>
 #include <QString>
 
 #include "databases/slipdatabase.h"
@@ -17,6 +18,11 @@
 namespace pelok {
 
 class TMenuButton;
+struct TPostNoSkippedLine;
+
+// What the postal-code import tells the user: the rows stored and, when lines could not be
+// read, how many with the first ten of them (number and reason).
+QString PostNoImportMessage(int ACount, const QList<TPostNoSkippedLine>& ASkipped);
 
 class TOptionMenuForm : public TCustomMenuForm {
  public:

@@ -134,7 +134,7 @@ QString TReachDeskForm::SupportSetting(const char* AKey, const QString& ADefault
 
 QString TReachDeskForm::ModulePath() const {
   return SupportSetting(supportkeys::TeamViewerPath,
-                        FProgramFolder + QStringLiteral("TeamViewerQS_ja.exe"));
+                        FProgramFolder + SupportClientFileName(TSupportClient::TeamViewer));
 }
 
 void TReachDeskForm::RefreshForm() {
@@ -190,12 +190,12 @@ void TReachDeskForm::SetInstallState(const QString& AText) {
 void TReachDeskForm::InstallPackage(const QString& AQuestion, const QString& ADownloading,
                                     const QString& AInstalling, const QString& AInstalled,
                                     const QString& ADone, const QString& AUrl,
-                                    const QString& AParams) {
+                                    TSupportClient AKind, const QString& AParams) {
   if (!CanAutoInstall()) return;
   if (MessageDlg(AQuestion, mtInformation, mbYes | mbCancel) != mrYes) return;
   SetInstallState(ADownloading);
   const QString installer =
-      DownloadSupportClient(AUrl, FProgramFolder + QStringLiteral("download"));
+      DownloadSupportClient(AUrl, FProgramFolder + QStringLiteral("download"), AKind);
   SetInstallState(AInstalling);
   ProcessLauncher().StartProgramWithParams(installer, AParams);
   FLabelInstallState->setText(AInstalled);
@@ -210,7 +210,7 @@ void TReachDeskForm::ButtonInstallChromeClick() {
       QStringLiteral("Chrome最新版をダウンロード中..."),
       QStringLiteral("Chromeをインストール中..."), QStringLiteral("Chrome をインストールしました"),
       QStringLiteral("Chromeのインストールが完了しました"), ChromeInstallerUrl(IsWindows64()),
-      QStringLiteral("/silent /install"));
+      TSupportClient::ChromeInstaller, QStringLiteral("/silent /install"));
 }
 
 void TReachDeskForm::ButtonInstallRemoteDesktopHostClick() {
@@ -220,7 +220,8 @@ void TReachDeskForm::ButtonInstallRemoteDesktopHostClick() {
                  QStringLiteral("Chrome Remote Desktop をインストール中..."),
                  QStringLiteral("Chrome Remote Desktop をインストールしました"),
                  QStringLiteral("Chrome Remote Desktopのインストールが完了しました"),
-                 RemoteDesktopHostUrl(), QStringLiteral("/passive"));
+                 RemoteDesktopHostUrl(), TSupportClient::RemoteDesktopHost,
+                 QStringLiteral("/passive"));
 }
 
 void TReachDeskForm::ButtonOpenRemoteDesktopClick() {
@@ -237,7 +238,7 @@ void TReachDeskForm::ButtonTeamViewerClick() {
     DownloadSupportClient(
         SupportSetting(supportkeys::TeamViewerUrl,
                        DefaultSupportDownloadUrl(QLatin1String(supportkeys::TeamViewerUrl))),
-        FProgramFolder);
+        FProgramFolder, TSupportClient::TeamViewer);
     ShowMessage(QStringLiteral("TeamViewerサポートモジュールをダウンロードしました"));
     UpdateTeamViewerStatus();
     return;

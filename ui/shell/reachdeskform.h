@@ -11,6 +11,7 @@
 
 #include <QString>
 
+#include "app/supportclients.h"
 #include "ui/toolkit/basechildform.h"
 
 class QGroupBox;
@@ -62,7 +63,7 @@ class TReachDeskForm : public TBaseChildForm {
   // The installer steps of the browser and of the remote-desktop host.
   void InstallPackage(const QString& AQuestion, const QString& ADownloading,
                       const QString& AInstalling, const QString& AInstalled, const QString& ADone,
-                      const QString& AUrl, const QString& AParams);
+                      const QString& AUrl, TSupportClient AKind, const QString& AParams);
   void SetInstallState(const QString& AText);
 
   QString FProgramFolder;

@@ -336,6 +336,54 @@ TEST_F(NetsTest, DownloadsAreCheckedAndNeverLeftHalf) {
                                          plain.path(), false, Md5Hex(body), Settings())));
 }
 
+// The size limit and the digests the answer states: a body past the limit or unlike a
+// stated digest leaves nothing; a digest of an unknown algorithm is not one.
+TEST_F(NetsTest, DownloadsStopAtTheirLimitAndMatchTheAnswersDigests) {
+  const QByteArray body = QByteArray(100000, 'q');
+  const auto b64 = [&](QCryptographicHash::Algorithm AAlgorithm) {
+    return QString::fromLatin1(QCryptographicHash::hash(body, AAlgorithm).toBase64());
+  };
+  const auto other = QString::fromLatin1(
+      QCryptographicHash::hash("other", QCryptographicHash::Sha256).toBase64());
+  struct TCase {
+    const char* Name;
+    QStringList Headers;
+    qint64 MaxBytes;
+    bool Saved;
+  } cases[] = {
+      {"no digest", {}, 0, true},
+      {"at the limit", {}, 100000, true},
+      {"past the limit", {}, 99999, false},
+      {"Content-MD5", {"Content-MD5: " + b64(QCryptographicHash::Md5)}, 0, true},
+      {"wrong Content-MD5", {"Content-MD5: " + other}, 0, false},
+      {"Digest", {"Digest: SHA-256=" + b64(QCryptographicHash::Sha256)}, 0, true},
+      {"wrong Digest", {"Digest: sha-256=" + other}, 0, false},
+      {"Repr-Digest",
+       {"Repr-Digest: sha-512=:" + b64(QCryptographicHash::Sha512) + ":, unknown=:AAAA:"},
+       0,
+       true},
+      {"wrong Content-Digest", {"Content-Digest: sha-256=:" + other + ":"}, 0, false},
+      {"unknown algorithm", {"Digest: crc32c=AAAAAA=="}, 0, true},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Server().SetFile(QStringLiteral("/files/client.bin"), body);
+    Server().SetHeaders(QStringLiteral("/files/client.bin"), c.Headers);
+    QTemporaryDir dir;
+    TDownloadTarget target;
+    target.FileName = QStringLiteral("Client.exe");
+    target.MaxBytes = c.MaxBytes;
+    const QString url = Server().Url(QStringLiteral("/files/client.bin"));
+    if (c.Saved) {
+      EXPECT_EQ(DownloadFile(url, dir.path(), true, target, Settings()),
+                dir.filePath(QStringLiteral("Client.exe")));
+    } else {
+      EXPECT_THROW(DownloadFile(url, dir.path(), true, target, Settings()), EInOutError);
+      EXPECT_TRUE(QDir(dir.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+    }
+  }
+}
+
 // Archives made here with libzip: name, contents, and whether the entry is a link.
 struct TZipItem {
   QString Name;

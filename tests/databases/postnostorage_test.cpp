@@ -96,11 +96,17 @@ TEST_F(PostNoStorageTest, FailedOrEmptyImportKeepsTheOldCodes) {
   ASSERT_EQ(Import(Line("1000001", "千代田区", "千代田")), 1);
   // no valid line
   EXPECT_EQ(Import("1,2,3\r\n"), 0);
-  // the 1,500th row is too long for its column
+  // a file cut in the middle of its 2,000th line, after two statements' worth of rows
   QString text;
-  for (int i = 0; i < 2000; ++i)
-    text += Line(i == 1499 ? QStringLiteral("01234567890") : QStringLiteral("0600001"), "c", "t");
-  EXPECT_THROW(Import(text), EDatabaseError);
+  for (int i = 0; i < 2000; ++i) text += Line(QStringLiteral("0600001"), "c", "t");
+  text.chop(20);
+  try {
+    Import(text);
+    ADD_FAILURE() << "a cut file was imported";
+  } catch (const EInOutError& e) {
+    EXPECT_TRUE(e.Message().contains(QStringLiteral("の最後の行（2000行目）が途中で切れています")))
+        << e.Message().toStdString();
+  }
   // a missing file
   EXPECT_THROW(FDb->ImportPostNo(FDir.filePath("none.csv")), EInOutError);
 
@@ -108,6 +114,36 @@ TEST_F(PostNoStorageTest, FailedOrEmptyImportKeepsTheOldCodes) {
   EXPECT_EQ(Int("SELECT COUNT(*) FROM information_schema.tables WHERE table_schema=DATABASE() "
                 "AND table_name LIKE 'postno%'"),
             1);
+}
+
+// Lines that cannot be read are left out and named with their numbers and reasons; the rest
+// replace the table.
+TEST_F(PostNoStorageTest, BrokenLinesAreSkippedAndNamed) {
+  ASSERT_EQ(Import(Line("1000001", "千代田区", "千代田")), 1);
+  QString text = Line("0600001", "札幌市", "北一条西");
+  text += "01101,\"060  \",\"0600002\",\"ﾎｯｶｲﾄﾞｳ\",\"ｻｯﾎﾟﾛｼ\",\"ﾁｮｳ\",\"北海道\",\"札幌市\","
+          "\"北一条西,0,0,1,0,0,0\r\n";
+  text += "1,2,3,4,5,6,7,8,9,10,11,12,13,14\r\n";
+  text += "1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16\r\n";
+  text += "\r\n";
+  text += Line("01234567890", "札幌市", "北二条西");
+  text += Line("0600004", "札幌市", QString(256, QChar(0x5317)));
+  text += Line("0600005", "札幌市", "北五条西").replace(",0,0,1,0,0,0", ",0,0,300,0,0,0");
+  text += Line("0600006", "札幌市", "北六条西");
+  QList<TPostNoSkippedLine> skipped;
+  EXPECT_EQ(FDb->ImportPostNo(WriteFile(text), &skipped), 2);
+  QStringList lines;
+  for (const TPostNoSkippedLine& line : skipped)
+    lines << QString::number(line.Line) + ":" + line.Reason;
+  EXPECT_EQ(lines, QStringList({
+                       "2:引用符（\"）が閉じていません",
+                       "3:項目数が14です（15項目の行だけを読み込みます）",
+                       "4:項目数が16です（15項目の行だけを読み込みます）",
+                       "6:「郵便番号」が長すぎます（10文字まで）",
+                       "7:「町域名」が長すぎます（255文字まで）",
+                       "8:「フラグ3」の値が範囲外です（-128～127）",
+                   }));
+  EXPECT_EQ(Str("SELECT GROUP_CONCAT(postNo ORDER BY postNo) FROM postno"), "0600001,0600006");
 }
 
 TEST_F(PostNoStorageTest, FileWithByteOrderMarkIsReadInItsEncoding) {

@@ -137,12 +137,12 @@ TEST_F(SupportMainFormTest, ConfirmedHttpsDownloadLeavesAnOwnerOnlyClientAndStar
 
   FBoxes.Expect(mrCancel);
   form->ButtonDownloadAnyDeskClick();
-  EXPECT_FALSE(QFile::exists(FFolder + "AnyDesk.bin"));
+  EXPECT_FALSE(QFile::exists(FFolder + "AnyDesk.exe"));
 
   FBoxes.Expect(mrYes);
   FBoxes.Expect(mrOk);
   form->ButtonDownloadAnyDeskClick();
-  const QString path = FFolder + "AnyDesk.bin";
+  const QString path = FFolder + "AnyDesk.exe";
   ASSERT_EQ(FBoxes.Boxes().size(), 3u);
   EXPECT_EQ(FBoxes.Boxes()[2].Text, "AnyDeskをダウンロードしました");
   struct stat mode;
@@ -154,6 +154,38 @@ TEST_F(SupportMainFormTest, ConfirmedHttpsDownloadLeavesAnOwnerOnlyClientAndStar
   ASSERT_TRUE(form->ButtonRunAnyDesk()->isEnabled());
   form->ButtonRunAnyDeskClick();
   EXPECT_EQ(FLauncher.Calls, QStringList{"start " + path + " "});
+}
+
+// Whatever the address of the settings ends in, the client lands under its own fixed name
+// in the tool's folder: never over the program or outside the folder.
+TEST_F(SupportMainFormTest, DownloadedClientsTakeTheirFixedNameWhateverTheAddressSays) {
+  WriteSupportFile(FFolder + "pelok", "the program");
+  // The address, and the file the server answers it with.
+  const struct {
+    const char* Url;
+    const char* Served;
+  } cases[] = {{"/files/pelok", "/files/pelok"},
+               {"/files/..%2Fpelok", "/pelok"},
+               {"/files/x?f=pelok", "/files/x"},
+               {"/files/support.ini", "/files/support.ini"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Url);
+    Server().SetFile(c.Served, "#!/bin/sh\n");
+    SetSupport("AnyDeskDonloadUrl", Server().Url(c.Url));
+    QFile::remove(FFolder + "AnyDesk.exe");
+    auto form = Form();
+    form->FormShow();
+    FBoxes.Expect(mrYes);
+    FBoxes.Expect(mrOk);
+    form->ButtonDownloadAnyDeskClick();
+    EXPECT_EQ(Support("AnyDeskPath"), FFolder + "AnyDesk.exe");
+    EXPECT_TRUE(QFile::exists(FFolder + "AnyDesk.exe"));
+  }
+  QFile program(FFolder + "pelok");
+  ASSERT_TRUE(program.open(QIODevice::ReadOnly));
+  EXPECT_EQ(program.readAll(), "the program");
+  EXPECT_EQ(QDir(FFolder).entryList(QDir::Files | QDir::Hidden),
+            QStringList({"AnyDesk.exe", "pelok", "support.ini"}));
 }
 
 TEST_F(SupportMainFormTest, PlainHttpOrUnreachableAddressesFetchAndWriteNothing) {

@@ -107,8 +107,14 @@ void THttpsTestServer::SetFile(const QString& APath, const QByteArray& ABody, in
   WriteFile(path, ABody);
   QFile::remove(path + QStringLiteral(".status"));
   QFile::remove(path + QStringLiteral(".location"));
+  QFile::remove(path + QStringLiteral(".headers"));
   if (AStatus != 200) WriteFile(path + QStringLiteral(".status"), QByteArray::number(AStatus));
   if (!ALocation.isEmpty()) WriteFile(path + QStringLiteral(".location"), ALocation.toUtf8());
+}
+
+void THttpsTestServer::SetHeaders(const QString& APath, const QStringList& AHeaders) {
+  WriteFile(FDir.filePath(QStringLiteral("root") + APath + QStringLiteral(".headers")),
+            AHeaders.join(QLatin1Char('\n')).toUtf8());
 }
 
 QStringList THttpsTestServer::Requests() const {

@@ -40,6 +40,8 @@ class THttpsTestServer {
   // redirect target (status 302 then).
   void SetFile(const QString& APath, const QByteArray& ABody, int AStatus = 200,
                const QString& ALocation = QString());
+  // Header lines ("Name: value") the answer to APath carries from now on (set after SetFile).
+  void SetHeaders(const QString& APath, const QStringList& AHeaders);
   // The target ("/path?query") of every request so far, in order.
   QStringList Requests() const;
 

@@ -41,6 +41,11 @@ class Handler(http.server.BaseHTTPRequestHandler):
             with open(name + ".status") as f:
                 status = int(f.read().strip())
         headers = {}
+        if os.path.isfile(name + ".headers"):
+            with open(name + ".headers", encoding="utf-8") as f:
+                for line in f.read().splitlines():
+                    k, _, v = line.partition(":")
+                    headers[k.strip()] = v.strip()
         if os.path.isfile(name + ".location"):
             with open(name + ".location") as f:
                 headers["Location"] = f.read().strip()

@@ -1,9 +1,10 @@
 // The option menu's program update ("VERSIONUPCHECK"): download, unpack, copy, restart.
 //
 // Whatever is downloaded is copied over the program folder and later run, so an archive is
-// taken only over HTTPS with the peer verified, and one named by the vendor's endpoint only
-// when its MD5 is given and matches; anything else ends as a failed download with its
-// reason in the local log, before anything is unpacked.
+// taken only over HTTPS with the peer verified, up to DefaultDownloadMaxBytes, matching every
+// digest the download's answer states, and one named by the vendor's endpoint only when its
+// MD5 is given and matches; anything else ends as a failed download with its reason in the
+// local log, before anything is unpacked.
 
 #include <QCoreApplication>
 #include <QDir>

@@ -311,9 +311,8 @@ QString DownloadFile(const QString& AUrl, const QString& AFolder, bool AUseTLS,
 
 QString DownloadFile(const QString& AUrl, const QString& AFolder, bool AUseTLS,
                      const TDownloadTarget& ATarget, const TNetSettings& ASettings) {
-  const QString name =
-      ATarget.FileName.isEmpty() ? AUrl.mid(AUrl.lastIndexOf(QLatin1Char('/')) + 1)
-                                 : ATarget.FileName;
+  const QString name = ATarget.FileName.isEmpty() ? AUrl.mid(AUrl.lastIndexOf(QLatin1Char('/')) + 1)
+                                                  : ATarget.FileName;
   if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") ||
       name.contains(QLatin1Char('/')))
     throw EInOutError(QStringLiteral("ファイル名がありません: ") + AUrl);

@@ -46,10 +46,15 @@ struct TColumnLimit {
 
 // The columns of the values the file gives, by position from 0, with their names in the
 // reasons of skipped lines.
-const char* const PostNoColumnTitles[] = {
-    "都道府県コード", "全国地方公共団体コード", "旧郵便番号", "郵便番号", "都道府県名カナ",
-    "市区町村名カナ", "町域名カナ", "都道府県名", "市区町村名", "町域名", "町域名（括弧内）",
-    "フラグ1", "フラグ2", "フラグ3", "フラグ4", "フラグ5", "フラグ6"};
+const char* const PostNoColumnTitles[] = {"都道府県コード",   "全国地方公共団体コード",
+                                          "旧郵便番号",       "郵便番号",
+                                          "都道府県名カナ",   "市区町村名カナ",
+                                          "町域名カナ",       "都道府県名",
+                                          "市区町村名",       "町域名",
+                                          "町域名（括弧内）", "フラグ1",
+                                          "フラグ2",          "フラグ3",
+                                          "フラグ4",          "フラグ5",
+                                          "フラグ6"};
 const int PostNoValueColumns = 17;
 
 // The 21 values of the line's row; empty, with AReason, when the line cannot be read.
@@ -178,18 +183,19 @@ namespace {
 
 // The limits of the table's first PostNoValueColumns columns, from the server's catalogue.
 QList<TColumnLimit> PostNoColumnLimits(TDatabase& ADatabase) {
-  const TQueryResult rows = ADatabase.Select(
-      QStringLiteral("SELECT DATA_TYPE,CHARACTER_MAXIMUM_LENGTH,COLUMN_TYPE FROM "
-                     "information_schema.COLUMNS WHERE TABLE_SCHEMA=:SCHEMA AND "
-                     "TABLE_NAME='postno' ORDER BY ORDINAL_POSITION"),
-      {{QStringLiteral("SCHEMA"), SystemDatabaseName()}});
+  const TQueryResult rows =
+      ADatabase.Select(QStringLiteral("SELECT DATA_TYPE,CHARACTER_MAXIMUM_LENGTH,COLUMN_TYPE FROM "
+                                      "information_schema.COLUMNS WHERE TABLE_SCHEMA=:SCHEMA AND "
+                                      "TABLE_NAME='postno' ORDER BY ORDINAL_POSITION"),
+                       {{QStringLiteral("SCHEMA"), SystemDatabaseName()}});
   TRowReader row(rows);
   QList<TColumnLimit> limits;
   for (int i = 0; i < rows.RecordCount() && i < PostNoValueColumns; ++i) {
     row.SetRow(i);
     TColumnLimit limit;
     const QString type = row.Str(QStringLiteral("DATA_TYPE")).toLower();
-    const bool isUnsigned = row.Str(QStringLiteral("COLUMN_TYPE")).contains(QLatin1String("unsigned"));
+    const bool isUnsigned =
+        row.Str(QStringLiteral("COLUMN_TYPE")).contains(QLatin1String("unsigned"));
     limit.MaxChars = row.Str(QStringLiteral("CHARACTER_MAXIMUM_LENGTH")).toLongLong();
     const struct {
       const char* Type;
@@ -198,8 +204,8 @@ QList<TColumnLimit> PostNoColumnLimits(TDatabase& ADatabase) {
     for (const auto& integer : integers)
       if (type == QLatin1String(integer.Type)) {
         limit.Min = isUnsigned ? 0 : -(qint64(1) << (integer.Bits - 1));
-        limit.Max = isUnsigned ? (qint64(1) << integer.Bits) - 1
-                               : (qint64(1) << (integer.Bits - 1)) - 1;
+        limit.Max =
+            isUnsigned ? (qint64(1) << integer.Bits) - 1 : (qint64(1) << (integer.Bits - 1)) - 1;
       }
     limits << limit;
   }

@@ -159,7 +159,7 @@ QString GetTemporaryFolder() {
     throw EInOutError(QStringLiteral("フォルダ %1 を作成できません").arg(folder));
   if (own) {
     QFile marker(QDir(folder).filePath(QLatin1String(TemporaryFolderMarker)));
-    if (!marker.open(QIODevice::WriteOnly | QIODevice::NewOnly) ||
+    if (!marker.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
         marker.write("PELOK temporary folder: emptied when the program closes\n") < 0)
       throw EInOutError(QStringLiteral("フォルダ %1 に書き込めません").arg(folder));
   }

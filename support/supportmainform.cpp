@@ -231,10 +231,9 @@ void TFormSupportMain::InstallChrome() {
     return;
   }
   SetInstallState(QStringLiteral("Chrome最新版をダウンロード中..."));
-  const QString installer =
-      DownloadSupportClient(ChromeInstallerUrl(IsWindows64()),
-                            FProgramFolder + QStringLiteral("download"),
-                            TSupportClient::ChromeInstaller);
+  const QString installer = DownloadSupportClient(ChromeInstallerUrl(IsWindows64()),
+                                                  FProgramFolder + QStringLiteral("download"),
+                                                  TSupportClient::ChromeInstaller);
   SetInstallState(QStringLiteral("Chromeをインストール中..."));
   ProcessLauncher().StartProgramWithParams(installer, QStringLiteral("/silent /install"));
   UpdateChromeStatus();

@@ -343,8 +343,8 @@ TEST_F(NetsTest, DownloadsStopAtTheirLimitAndMatchTheAnswersDigests) {
   const auto b64 = [&](QCryptographicHash::Algorithm AAlgorithm) {
     return QString::fromLatin1(QCryptographicHash::hash(body, AAlgorithm).toBase64());
   };
-  const auto other = QString::fromLatin1(
-      QCryptographicHash::hash("other", QCryptographicHash::Sha256).toBase64());
+  const auto other =
+      QString::fromLatin1(QCryptographicHash::hash("other", QCryptographicHash::Sha256).toBase64());
   struct TCase {
     const char* Name;
     QStringList Headers;

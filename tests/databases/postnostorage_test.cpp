@@ -121,8 +121,9 @@ TEST_F(PostNoStorageTest, FailedOrEmptyImportKeepsTheOldCodes) {
 TEST_F(PostNoStorageTest, BrokenLinesAreSkippedAndNamed) {
   ASSERT_EQ(Import(Line("1000001", "千代田区", "千代田")), 1);
   QString text = Line("0600001", "札幌市", "北一条西");
-  text += "01101,\"060  \",\"0600002\",\"ﾎｯｶｲﾄﾞｳ\",\"ｻｯﾎﾟﾛｼ\",\"ﾁｮｳ\",\"北海道\",\"札幌市\","
-          "\"北一条西,0,0,1,0,0,0\r\n";
+  text +=
+      "01101,\"060  \",\"0600002\",\"ﾎｯｶｲﾄﾞｳ\",\"ｻｯﾎﾟﾛｼ\",\"ﾁｮｳ\",\"北海道\",\"札幌市\","
+      "\"北一条西,0,0,1,0,0,0\r\n";
   text += "1,2,3,4,5,6,7,8,9,10,11,12,13,14\r\n";
   text += "1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16\r\n";
   text += "\r\n";

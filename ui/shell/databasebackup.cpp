@@ -92,8 +92,8 @@ void WriteBackupPlan(const TBackupPlan& APlan) {
   try {
     // Empty and the user's own: nobody can put a plug-in into it.
     QDir().rmdir(APlan.PluginFolder);
-    if (!QDir().mkdir(APlan.PluginFolder, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                              QFileDevice::ExeOwner))
+    if (!QDir().mkdir(APlan.PluginFolder,
+                      QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner))
       throw EInOutError(QStringLiteral("フォルダを作成できません:") + APlan.PluginFolder);
     WriteBackupFile(APlan.ScriptFile, APlan.Script,
                     QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |

@@ -10,7 +10,8 @@
 // the server; RequireTLS: no link without TLS), and never by sending the password itself.
 // For the latter its plug-in folder is an empty one of ours: of its sign-in methods only
 // the built-in native password one remains, and a server asking for the clear-text or
-// dialog plug-in gets an error instead of the password. The dump is written to "<name>.sql.part" and renamed to
+// dialog plug-in gets an error instead of the password. The dump is written to "<name>.sql.part"
+// and renamed to
 // "<name>.sql" only when the tool succeeded; otherwise the partial file goes and the
 // tool's error text stays as "<name>.sql.err", so a dated ".sql" is always a whole dump.
 
@@ -26,7 +27,7 @@ struct TBackupPlan {
   QString ScriptFile;    // "backup.sh" in the script folder
   QString OptionFile;    // the credentials, in the temporary folder
   QString PluginFolder;  // OptionFile + ".plugins", empty, made and removed with it
-  QString DumpFile;    // "<folder>/<database>_yyyyMMdd_hhnnss.sql"
+  QString DumpFile;      // "<folder>/<database>_yyyyMMdd_hhnnss.sql"
   QString Script;
   QString Options;
 };
@@ -34,9 +35,8 @@ struct TBackupPlan {
 // The files of one backup at ANow (AProgramFile only names the program in the script's
 // first line); writes nothing.
 TBackupPlan MakeBackupPlan(const QString& AProgramFile, const QString& AScriptFolder,
-                           const QString& ABackupFolder,
-                           const QString& AOptionFile, const TConnectionParams& AParams,
-                           TDateTime ANow,
+                           const QString& ABackupFolder, const QString& AOptionFile,
+                           const TConnectionParams& AParams, TDateTime ANow,
                            const QString& ADumpTool = QStringLiteral("mariadb-dump"));
 // Writes the option file (readable by the user only), the empty plug-in folder and the
 // script; EInOutError when any cannot be written (what was written is then removed again).

@@ -63,7 +63,8 @@ QString TMainForm::UpdateFolder() const {
 
 QString TMainForm::WriteShutdownScript(const QString& AName, const QString& AText) {
   const QString folder = GeneratedScriptFolder(Context().DataFolder());
-  if (!QDir().mkpath(folder)) throw EInOutError(QStringLiteral("フォルダを作成できません:") + folder);
+  if (!QDir().mkpath(folder))
+    throw EInOutError(QStringLiteral("フォルダを作成できません:") + folder);
   const QString path = QDir(folder).filePath(AName);
   QFile::remove(path);
   QFile file(path);

@@ -335,7 +335,8 @@ void TOptionMenuForm::UpdatePostNo() {
     for (const TPostNoSkippedLine& line : skipped)
       lines << QStringLiteral("%1行目: ").arg(line.Line) + line.Reason;
     if (TLog* log = Context().LocalLog())
-      log->AddWarning(QStringLiteral("郵便番号データの読み込めなかった行:\n") + lines.join('\n'), 0);
+      log->AddWarning(QStringLiteral("郵便番号データの読み込めなかった行:\n") + lines.join('\n'),
+                      0);
   }
 }
 
@@ -345,10 +346,9 @@ void TOptionMenuForm::BackupDatabase() {
       ExpandSettingPath(ReadBackupSettings(LocalSetting()).Folder, Context().DataFolder());
   if (!QDir().mkpath(folder))
     throw EInOutError(QStringLiteral("バックアップフォルダを作成できません:") + folder);
-  const TBackupPlan plan =
-      MakeBackupPlan(FProgramFile, GeneratedScriptFolder(Context().DataFolder()), folder,
-                     GetTemporaryFileName(QStringLiteral(".cnf")), Account().ConnectionParams(),
-                     Now(), FDumpTool);
+  const TBackupPlan plan = MakeBackupPlan(
+      FProgramFile, GeneratedScriptFolder(Context().DataFolder()), folder,
+      GetTemporaryFileName(QStringLiteral(".cnf")), Account().ConnectionParams(), Now(), FDumpTool);
   WriteBackupPlan(plan);
   ProcessLauncher().StartProgram(QStringLiteral("/bin/sh"), {plan.ScriptFile});
   ShowMessage(QStringLiteral("バックアップファイルを作成しています...\r\nバックアップは以下の場所に"

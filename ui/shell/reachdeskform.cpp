@@ -189,8 +189,8 @@ void TReachDeskForm::SetInstallState(const QString& AText) {
 
 void TReachDeskForm::InstallPackage(const QString& AQuestion, const QString& ADownloading,
                                     const QString& AInstalling, const QString& AInstalled,
-                                    const QString& ADone, const QString& AUrl,
-                                    TSupportClient AKind, const QString& AParams) {
+                                    const QString& ADone, const QString& AUrl, TSupportClient AKind,
+                                    const QString& AParams) {
   if (!CanAutoInstall()) return;
   if (MessageDlg(AQuestion, mtInformation, mbYes | mbCancel) != mrYes) return;
   SetInstallState(ADownloading);

@@ -1,6 +1,8 @@
 // The backup's dump tool signs in under the program's own rules: over TLS with the account's
 // CA file to a server that requires it, and never by handing a server the password itself.
 
+#include "ui/shell/databasebackup.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -13,7 +15,6 @@
 #include "databases/connectionparams.h"
 #include "tests/support/cleartextserver.h"
 #include "tests/support/httpsserver.h"
-#include "ui/shell/databasebackup.h"
 
 namespace pelok {
 namespace {
@@ -114,7 +115,8 @@ TEST_F(DatabaseBackupSignInTest, TheDumpGoesOverTlsToTheServerTheCASigned) {
 // gets the password; neither does one without TLS when TLS is required.
 TEST_F(DatabaseBackupSignInTest, AServerAskingForTheClearTextPasswordGetsNothing) {
   const char* const password = "s3cret-of-the-salon";
-  for (const auto ask : {test::TClearTextServer::akInGreeting, test::TClearTextServer::akBySwitch}) {
+  for (const auto ask :
+       {test::TClearTextServer::akInGreeting, test::TClearTextServer::akBySwitch}) {
     test::TClearTextServer server(ask);
     TConnectionParams params;
     params.Server = "127.0.0.1";

@@ -290,9 +290,10 @@ TEST(PostNoImportMessageTest, NamesTheFirstTenSkippedLinesAndCountsTheRest) {
   QList<TPostNoSkippedLine> skipped;
   for (int i = 1; i <= 1012; ++i) skipped.append({i * 2, QStringLiteral("理由%1").arg(i)});
   const QString text = PostNoImportMessage(3, skipped);
-  EXPECT_TRUE(text.startsWith("完了しました\r\n3件のデータをインポートしました\r\n\r\n読み込めな"
-                              "かった1,012行は取り込んでいません:\r\n2行目: 理由1\r\n4行目: 理由2"
-                              "\r\n"))
+  EXPECT_TRUE(
+      text.startsWith("完了しました\r\n3件のデータをインポートしました\r\n\r\n読み込めな"
+                      "かった1,012行は取り込んでいません:\r\n2行目: 理由1\r\n4行目: 理由2"
+                      "\r\n"))
       << text.toStdString();
   EXPECT_TRUE(text.endsWith("\r\n20行目: 理由10\r\nほか1,002行（すべての行は動作ログにあります）"))
       << text.toStdString();
@@ -409,9 +410,9 @@ TEST(DatabaseBackupPlanTest, ScriptAndOptionFileAsGoldenText) {
   params.UserName = "salon";
   params.Password = "p\"a\\ss word";
   params.Database = "pelok_12";
-  const TBackupPlan plan = MakeBackupPlan("/opt/my salon's/pe\nlok", "/home/u/data",
-                                          "/var/back up", "/tmp/pelok/tmpX.cnf", params,
-                                          EncodeDateTime(2024, 3, 5, 14, 7, 9, 0));
+  const TBackupPlan plan =
+      MakeBackupPlan("/opt/my salon's/pe\nlok", "/home/u/data", "/var/back up",
+                     "/tmp/pelok/tmpX.cnf", params, EncodeDateTime(2024, 3, 5, 14, 7, 9, 0));
   EXPECT_EQ(plan.ScriptFile, "/home/u/data/backup.sh");
   EXPECT_EQ(plan.DumpFile, "/var/back up/pelok_12_20240305_140709.sql");
   EXPECT_EQ(plan.PluginFolder, "/tmp/pelok/tmpX.cnf.plugins");
@@ -442,8 +443,9 @@ TEST(DatabaseBackupPlanTest, ScriptAndOptionFileAsGoldenText) {
             "ssl-ca=\"/etc/salon ca.pem\"\nssl\nssl-verify-server-cert\n");
   params.TLSCAFile.clear();
   params.RequireTLS = true;
-  EXPECT_TRUE(MakeBackupPlan("/p/pelok", "/d", "/b", "/t.cnf", params, 0)
-                  .Options.endsWith("plugin-dir=\"/t.cnf.plugins\"\nssl\nssl-verify-server-cert\n"));
+  EXPECT_TRUE(
+      MakeBackupPlan("/p/pelok", "/d", "/b", "/t.cnf", params, 0)
+          .Options.endsWith("plugin-dir=\"/t.cnf.plugins\"\nssl\nssl-verify-server-cert\n"));
 }
 
 class DatabaseBackupTest : public OptionMenuTest {

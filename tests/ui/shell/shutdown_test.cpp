@@ -256,8 +256,8 @@ class MainFormShutdownTest : public test::TShellTest {
 
 TEST_F(MainFormShutdownTest, RestartWithoutANewProgramWritesTheRestartScriptOnly) {
   // The program's folder may be read-only: the script goes into the data folder.
-  ASSERT_TRUE(QFile::setPermissions(FProgramFolder.path(), QFileDevice::ReadOwner |
-                                                               QFileDevice::ExeOwner));
+  ASSERT_TRUE(
+      QFile::setPermissions(FProgramFolder.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
   MainForm().SetRestartApplication(true);
   MainForm().close();
   QFile::setPermissions(FProgramFolder.path(),

@@ -75,8 +75,9 @@ class TTlsDatabaseServer {
 class DatabaseBackupSignInTest : public ::testing::Test {
  protected:
   TBackupPlan Plan(const TConnectionParams& AParams) {
+    ++FPlans;
     return MakeBackupPlan("/opt/pelok/pelok", FDir.path(), FDir.filePath("dumps"),
-                          FDir.filePath("tmp%1.cnf").arg(++FPlans), AParams,
+                          FDir.filePath("tmp%1.cnf").arg(FPlans), AParams,
                           EncodeDateTime(2024, 3, 5, 14, 7, FPlans, 0));
   }
   void SetUp() override { ASSERT_TRUE(QDir().mkpath(FDir.filePath("dumps"))); }
@@ -130,8 +131,9 @@ TEST_F(DatabaseBackupSignInTest, AServerAskingForTheClearTextPasswordGetsNothing
     EXPECT_FALSE(server.Received().contains(password));
 
     params.RequireTLS = true;
+    const qsizetype before = server.Received().size();
     EXPECT_TRUE(RunPlan(Plan(params)).isEmpty());
-    EXPECT_FALSE(server.Received().contains("salon_user"));
+    EXPECT_FALSE(server.Received().mid(before).contains("salon_user"));
   }
 }
 

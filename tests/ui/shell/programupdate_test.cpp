@@ -121,8 +121,9 @@ class ProgramUpdateTest : public test::TSharedHttpsServer<test::TShellTest> {
     EXPECT_EQ(ReadUpdateFile(Program("sub/a.txt")), "a");
     EXPECT_TRUE(MainForm().RestartApplication());
     EXPECT_FALSE(MainForm().isVisible());
-    // Closing found the new program where the update put it.
-    EXPECT_EQ(FLauncher.Calls, QStringList{"start /bin/sh " + Program("update.sh")});
+    // Closing found the new program where the update put it; its script is in the data
+    // folder.
+    EXPECT_EQ(FLauncher.Calls, QStringList{"start /bin/sh " + FFolder.filePath("update.sh")});
     EXPECT_TRUE(LocalLogText().contains("更新ファイルの展開が完了しました:2個のファイル"));
   }
 

@@ -12,6 +12,7 @@
 #include <QTextStream>
 
 #include "app/nets.h"
+#include "app/supportclients.h"
 #include "databases/localsettings.h"
 #include "lib/errors.h"
 #include "support/supportcommandline.h"
@@ -186,6 +187,12 @@ TEST_F(SupportMainFormTest, DownloadedClientsTakeTheirFixedNameWhateverTheAddres
   EXPECT_EQ(program.readAll(), "the program");
   EXPECT_EQ(QDir(FFolder).entryList(QDir::Files | QDir::Hidden),
             QStringList({"AnyDesk.exe", "pelok", "support.ini"}));
+  // A client past the size limit is not kept.
+  QTemporaryDir limited;
+  EXPECT_THROW(DownloadSupportClient(Server().Url("/files/pelok"), limited.path(),
+                                     TSupportClient::TeamViewer, 4),
+               EInOutError);
+  EXPECT_TRUE(QDir(limited.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
 }
 
 TEST_F(SupportMainFormTest, PlainHttpOrUnreachableAddressesFetchAndWriteNothing) {

@@ -265,7 +265,7 @@ TEST_F(MainFormDevicesTest, RequireRestartClosesTheWindowWithTheRestartSet) {
   SendSection("REQUIRERESTART");
   EXPECT_TRUE(form.RestartApplication());
   EXPECT_FALSE(form.isVisible());
-  EXPECT_EQ(launcher.Calls, QStringList({"start /bin/sh " + programFolder.filePath("restart.sh")}));
+  EXPECT_EQ(launcher.Calls, QStringList({"start /bin/sh " + FFolder.filePath("restart.sh")}));
 }
 
 TEST_F(MainFormDevicesTest, SystemTabShowsTheLocalLog) {

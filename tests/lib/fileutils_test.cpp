@@ -90,6 +90,15 @@ TEST(FileUtils, TemporaryFolderIsCreatedWithItsParents) {
   SetTemporaryFolder(folder);
   EXPECT_EQ(GetTemporaryFolder(), folder);
   EXPECT_TRUE(QFileInfo(folder).isDir());
+  // Made by the program: marked as its own, unlike the folders above it.
+  EXPECT_TRUE(IsOwnTemporaryFolder(folder));
+  EXPECT_FALSE(IsOwnTemporaryFolder(dir.filePath(QStringLiteral("a/b"))));
+  EXPECT_FALSE(DeleteOwnTemporaryFolder(dir.filePath(QStringLiteral("a/b"))));
+  WriteAll(folder + QStringLiteral("/x.tmp"), "x");
+  EXPECT_TRUE(DeleteOwnTemporaryFolder(folder));
+  EXPECT_FALSE(QFileInfo::exists(folder));
+  EXPECT_TRUE(QFileInfo(dir.filePath(QStringLiteral("a/b"))).isDir());
+  SetTemporaryFolder(QString());
 }
 
 TEST(FileUtils, TemporaryFolderCannotBeCreated) {

@@ -93,7 +93,10 @@ QString RowValues(const QString& ALine, TStringList& AFields, const QList<TColum
     const TColumnLimit& limit = ALimits[i];
     if (i >= 2 && i < 2 + texts.size()) {
       const QString& text = texts[i - 2];
-      if (limit.MaxChars > 0 && text.toUcs4().size() > limit.MaxChars) {
+      // Characters as the server counts them; a text no longer in UTF-16 units is short
+      // enough without counting.
+      if (limit.MaxChars > 0 && text.size() > limit.MaxChars &&
+          text.toUcs4().size() > limit.MaxChars) {
         AReason = QStringLiteral("「%1」が長すぎます（%2文字まで）")
                       .arg(QString::fromUtf8(PostNoColumnTitles[i]))
                       .arg(limit.MaxChars);

@@ -595,6 +595,8 @@ TBaseChildForm* TMainForm::ShowChildForm(const QString& AClassName, const TFormE
     form->Initialize();
     FStack->addWidget(created.release());
     FChildForms[key] = form;
+    // Set up before the caller's settings, which the set-up would otherwise undo.
+    form->FormShow();
   }
   TBaseChildForm* form = FChildForms[key];
   if (ABefore) ABefore(form);

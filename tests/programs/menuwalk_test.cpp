@@ -11,11 +11,14 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <algorithm>
 #include <functional>
 #include <memory>
 
 #include "databases/firstcompany.h"
+#include "lib/coincounts.h"
 #include "lib/shops.h"
 #include "programs/pelok/registrations.h"
 #include "tests/support/shellfixture.h"
@@ -24,10 +27,13 @@
 #include "ui/common/paymenttypescreen.h"
 #include "ui/controls/exgrid.h"
 #include "ui/controls/expanels.h"
+#include "ui/front/cashlistform.h"
+#include "ui/front/coincounteditor.h"
 #include "ui/masters/masterlistform.h"
 #include "ui/shell/datamenuform.h"
-#include "ui/toolkit/seams.h"
+#include "ui/timecards/attendanceform.h"
 #include "ui/toolkit/resources.h"
+#include "ui/toolkit/seams.h"
 
 namespace pelok {
 namespace {
@@ -137,8 +143,8 @@ std::function<void(TBaseChildForm&, const TMenuButton&)> ExpectDealers(TDealerKi
 }
 
 std::function<void(TBaseChildForm&, const TMenuButton&)> ExpectPayments(TPaymentType AType,
-                                                                         const QString& ATitle,
-                                                                         int AColumns) {
+                                                                        const QString& ATitle,
+                                                                        int AColumns) {
   return [=](TBaseChildForm& AForm, const TMenuButton&) {
     auto* payments = dynamic_cast<IPaymentTypeScreen*>(&AForm);
     ASSERT_NE(payments, nullptr);
@@ -190,6 +196,61 @@ TEST_F(MenuWalkTest, EveryBeforeShowValueSurvivesTheScreensSetUpInBothOrders) {
     }
 }
 
+// A staff member's attendance sheet, and the same sheet wider than the room a 1366 pixel
+// screen leaves (its columns widened), scroll inside the window, which keeps its size.
+TEST_F(MenuWalkTest, TheAttendanceSheetScrollsInsideTheWindow) {
+  FDatabase->ExecSQL(
+      "INSERT INTO staff(companyID,staffID,staffKey,shopKey,familyName,firstName,sortIndex,"
+      "status,suspended,deleted,updateTime) VALUES (12,1,'STAFF_12_1','12_3','佐藤','花子',1,"
+      "0,0,0,NOW())");
+  std::unique_ptr<TMainForm> main = NewMainForm();
+  const QSize size = main->size();
+  ASSERT_NE(Click(*main, "TShopDataMenuForm", "ATTENDANCE"), nullptr);
+  auto* sheet = dynamic_cast<TAttendanceForm*>(main->ActiveChildForm());
+  ASSERT_NE(sheet, nullptr);
+  sheet->SetStaffKey(QStringLiteral("STAFF_12_1"));
+  sheet->RefreshData(false);
+  QApplication::processEvents();
+  EXPECT_EQ(main->size(), size);
+  test::SaveScreenshot(*main, "walk-attendance-staff.png");
+  sheet->setMinimumWidth(1600);
+  QApplication::processEvents();
+  QApplication::processEvents();
+  EXPECT_EQ(main->size(), size);
+  EXPECT_LE(main->minimumSizeHint().width(), kScreenWidth);
+  auto* area = main->findChild<QScrollArea*>(QStringLiteral("ScreensArea"));
+  ASSERT_NE(area, nullptr);
+  EXPECT_GT(sheet->width(), area->viewport()->width());
+  EXPECT_GT(area->horizontalScrollBar()->maximum(), 0);
+  test::SaveScreenshot(*main, "walk-attendance-wide.png");
+}
+
+// The drawer counted from 入出金一覧 shows in its 実際のレジ金 and 差額, over which the
+// cell's editor stands.
+TEST_F(MenuWalkTest, TheDrawerCountShowsInTheCashList) {
+  std::unique_ptr<TMainForm> main = NewMainForm();
+  ASSERT_NE(Click(*main, "TShopDataMenuForm", "CASHLIST"), nullptr);
+  auto* list = dynamic_cast<TCashListForm*>(main->ActiveChildForm());
+  ASSERT_NE(list, nullptr);
+  list->TotalGrid()->setFocus();
+  list->TotalGrid()->SetEditorMode(true);
+  FModals.Expect([](QDialog& ADialog) {
+    auto& editor = dynamic_cast<TCoinCountEditor&>(ADialog);
+    TCoinCounts counts = ClearCoinCounts();
+    counts[mk10000] = 2;
+    counts[mk1000] = 1;
+    editor.SetCoinCounts(counts);
+    editor.RefreshCoinGrid();
+    return int(mrOk);
+  });
+  list->TotalGridEditButtonClick();
+  QApplication::processEvents();
+  EXPECT_EQ(list->TotalGrid()->Cells(4, 1), "21,000");
+  EXPECT_EQ(list->TotalGrid()->Cells(5, 1), "＋21,000");
+  EXPECT_EQ(list->TotalGrid()->InplaceEditor()->text(), "21,000");
+  test::SaveScreenshot(*main, "walk-cashlist-counted.png");
+}
+
 // Every button of every data menu, each on the same main window as a salon clicks through
 // them: the window stays within the screen, a master list lists the company's rows, and a
 // dialog a button opens is not empty.
@@ -209,6 +270,7 @@ TEST_F(MenuWalkTest, EveryMenuButtonOpensItsScreenWithinTheScreen) {
         if (button->isEnabled())
           buttons.emplace_back(button->CommandHint(), button->property("Tag").toInt());
     EXPECT_FALSE(buttons.empty()) << menuName;
+    test::SaveScreenshot(*main, QStringLiteral("walk-%1.png").arg(menuName).toLower());
     for (const auto& [command, tag] : buttons) {
       SCOPED_TRACE(QStringLiteral("%1 %2 %3").arg(menuName, command).arg(tag).toStdString());
       TMenuButton* button = Click(*main, menuName, command, tag);
@@ -219,6 +281,11 @@ TEST_F(MenuWalkTest, EveryMenuButtonOpensItsScreenWithinTheScreen) {
       TBaseChildForm* screen = main->ActiveChildForm();
       if (!screen) continue;
       opened << screen->ClassName();
+      // Pictures of the screens the walk mended, for a person to look at.
+      static const QStringList pictured = {"JOB",      "CATEGORY", "ATTENDANCE",
+                                           "GIFTLIST", "CASHLIST", "DEALER"};
+      if (pictured.contains(command) && QString::fromLatin1(menuName) != "TTimeCardMenuForm")
+        test::SaveScreenshot(*main, "walk-" + command.toLower() + ".png");
       if (auto* list = dynamic_cast<TMasterListForm*>(screen)) {
         const qint64 rows = Int(QStringLiteral("SELECT COUNT(*) FROM master WHERE companyID IN "
                                                "(0,12) AND deleted=0 AND masterType='%1'")

@@ -58,7 +58,8 @@ class TScreenStack : public QStackedWidget {
  public:
   explicit TScreenStack(QWidget* AParent) : QStackedWidget(AParent) {
     layout()->setSizeConstraint(QLayout::SetNoConstraint);
-    connect(this, &QStackedWidget::currentChanged, this, Guarded([this](int) { updateGeometry(); }));
+    connect(this, &QStackedWidget::currentChanged, this,
+            Guarded([this](int) { updateGeometry(); }));
   }
   QSize minimumSizeHint() const override {
     const QWidget* page = currentWidget();

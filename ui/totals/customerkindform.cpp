@@ -149,8 +149,12 @@ TCustomerKindFilter TCustomerKindTotalForm::Filter() const {
 
 QString TCustomerKindTotalForm::FilterText() const {
   const TCustomerKindFilter filter = Filter();
-  return QStringList{QString::number(filter.Kind), filter.StartDate, filter.EndDate,
-                     filter.ShopKey, filter.StaffKey, QString::number(filter.Sexuality),
+  return QStringList{QString::number(filter.Kind),
+                     filter.StartDate,
+                     filter.EndDate,
+                     filter.ShopKey,
+                     filter.StaffKey,
+                     QString::number(filter.Sexuality),
                      QString::number(filter.WithTax)}
       .join(QLatin1Char('|'));
 }

@@ -618,7 +618,9 @@ TBaseChildForm* TMainForm::ShowChildForm(const QString& AClassName, const TFormE
     form->Initialize();
     FStack->addWidget(created.release());
     FChildForms[key] = form;
-    // Set up before the caller's settings, which the set-up would otherwise undo.
+    // Set up before the caller's settings, which the set-up would otherwise undo, at the
+    // size the page will show in.
+    form->setGeometry(FStack->rect());
     form->FormShow();
   }
   TBaseChildForm* form = FChildForms[key];

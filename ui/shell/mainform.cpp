@@ -618,10 +618,13 @@ TBaseChildForm* TMainForm::ShowChildForm(const QString& AClassName, const TFormE
     form->Initialize();
     FStack->addWidget(created.release());
     FChildForms[key] = form;
-    // Set up before the caller's settings, which the set-up would otherwise undo, at the
-    // size the page will show in.
+    // Set up before the caller's settings, which the set-up would otherwise undo: shown for
+    // a moment at the size of the page, so that it is laid out as when it shows (nothing is
+    // painted meanwhile), or set up directly while the window is not shown yet.
     form->setGeometry(FStack->rect());
-    form->FormShow();
+    form->show();
+    form->hide();
+    if (!form->ControlsReady()) form->FormShow();
   }
   TBaseChildForm* form = FChildForms[key];
   if (ABefore) ABefore(form);

@@ -56,7 +56,8 @@ class TMasterDatabase : public TCommonDatabase {
   int SaveShopOrders(const TList& AList) {
     return SaveOrders(QStringLiteral("shop"), QStringLiteral("shopKey"), OrderPairs(AList));
   }
-  // skElse for a key without a row: a missing shop opens no head-office menu.
+  // skOffice for a key without a row: a workstation whose shop has no row is the head
+  // office's.
   TShopKind GetShopKind(const QString& AKey);
   QString GetShopName(const QString& AKey, bool AShortNameFirst);
 

@@ -118,7 +118,7 @@ int TMasterDatabase::SaveShop(TShop* AShop) {
 TShopKind TMasterDatabase::GetShopKind(const QString& AKey) {
   const TQueryResult rows = Select(QStringLiteral("SELECT kind FROM shop WHERE shopKey=:KEY"),
                                    {{QStringLiteral("KEY"), AKey}});
-  return rows.IsEmpty() ? skElse : static_cast<TShopKind>(rows.Value(0, 0).toInt());
+  return rows.IsEmpty() ? skOffice : static_cast<TShopKind>(rows.Value(0, 0).toInt());
 }
 
 QString TMasterDatabase::GetShopName(const QString& AKey, bool AShortNameFirst) {

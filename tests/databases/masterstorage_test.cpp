@@ -447,7 +447,8 @@ TEST_F(MasterStorageTest, ShopsRoundTripAndStayCached) {
   EXPECT_EQ(loaded->Contacts().Count(), 1);
   EXPECT_EQ(loaded->Address().Address1(), "東京都'千代田区");
   EXPECT_EQ(FDb->GetShopKind("1060_1"), skBarber);
-  EXPECT_EQ(FDb->GetShopKind("1060_9"), skElse);
+  // A shop key without its row is the head office's.
+  EXPECT_EQ(FDb->GetShopKind("1060_9"), skOffice);
   EXPECT_EQ(FDb->GetShopName("1060_1", true), "店舗1");
   EXPECT_EQ(FDb->GetShopName("1060_9", true), "");
   EXPECT_FALSE(FDb->LoadShop("1060_9"));

@@ -31,7 +31,8 @@ wait_until() {
   done
 }
 
-# Starts Xvfb (1280x800) on a display it picks free itself (two servers starting at the same
+# Starts Xvfb ($xvfb_size, 1280x800 unless the sourcing script set another) on a display it
+# picks free itself (two servers starting at the same
 # moment never share one), sets xvfb_pid, exports DISPLAY and QT_QPA_PLATFORM=xcb and waits
 # until the display answers.
 start_xvfb() {
@@ -39,7 +40,7 @@ start_xvfb() {
   # Everything in the home is the user's alone (run_test.sh checks).
   : >"$number"
   chmod 600 "$number"
-  Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$number" >/dev/null 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "${xvfb_size:-1280x800}x24" -nolisten tcp 3>"$number" >/dev/null 2>&1 &
   xvfb_pid=$!
   wait_until "$patience" grep -q . "$number" || fail "Xvfb told no display within ${patience}s"
   export DISPLAY=:$(head -n 1 "$number") QT_QPA_PLATFORM=xcb
@@ -194,7 +195,7 @@ need_main_window() {
 main_ready() {
   local id
   [ "$(activations ダッシュボード)" -gt "$homes_before" ] && id=$(find_window "PELOK 2 Ver") &&
-    xdotool getwindowgeometry "$id" 2>/dev/null | grep -q "Geometry: 1280x800" && echo "$id"
+    xdotool getwindowgeometry "$id" 2>/dev/null | grep -q "Geometry: ${xvfb_size:-1280x800}" && echo "$id"
 }
 
 # The first start asks for the shop: Return takes the first one. The dialog may be made anew

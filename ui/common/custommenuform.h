@@ -5,8 +5,8 @@
 // word (TMenuButton::CommandHintOf) and opens the screen of that command through the main
 // window; this base knows no screen.
 //
-// InitControls runs at every showing: a descendant builds its categories and buttons there,
-// after the inherited call, while the panel has none yet.
+// A descendant builds its categories and buttons in InitControls, after the inherited call,
+// while the panel has none yet.
 
 #include "ui/toolkit/basechildform.h"
 

@@ -182,6 +182,9 @@ QSize TMenuButtonPanel::ButtonSizeOf(const TMenuButton* AButton) const {
 }
 
 void TMenuButtonPanel::ApplyButtonSetting(TMenuButton* AButton) const {
+  // A height the default look fixed gives way to the panel's.
+  AButton->setMinimumSize(0, 0);
+  AButton->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
   AButton->resize(ButtonSizeOf(AButton));
   QFont font = AButton->font();
   font.setPointSize(FButtonFontSize);

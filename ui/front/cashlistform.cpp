@@ -330,6 +330,10 @@ void TCashListForm::RefreshCashList() {
 }
 
 void TCashListForm::RefreshTotals() {
+  // The always shown editor of 実際のレジ金 shows the text it was opened with: it is opened
+  // again over the new amounts.
+  const bool editing = FTotalGrid->EditorMode();
+  FTotalGrid->SetEditorMode(false);
   FTotalGrid->SetCells(ctcInitial, 0, CashKindToStr(FInitialKind));
   const qint64 drawer = FInitial + FTotalIn - FTotalOut;
   FTotalGrid->SetCells(ctcInitial, 1, CashListAmount(FInitial));
@@ -346,6 +350,7 @@ void TCashListForm::RefreshTotals() {
     FTotalGrid->SetCells(ctcDifference, 1, QString());
   }
   FTotalGrid->FocusCell(ctcCounted, 1);
+  if (editing) FTotalGrid->SetEditorMode(true);
 }
 
 void TCashListForm::CashGridGetCellParam(int ACol, int ARow, TCellParam& AParam) {

@@ -343,6 +343,10 @@ class TSlipEditor : public TBaseDialog, public TSlipEditorDialog {
   void StampPaidTime();
   // The finish time never later than the paid time, and set once paid.
   void AdjustFinishTime();
+  // The leave time of a payment: the paid time (with AKeepLater, the shown leave time when
+  // it is later). Paid before the visit time (a reservation paid ahead), the visit and leave
+  // times stay as booked, the leave time never before the visit: a stay is never negative.
+  void LeaveOnPayment(bool AKeepLater);
   // The OK sequence run by paying: AAfterApply (receipt, drawer) runs once the check and
   // the apply passed, before the editor closes.
   void ConfirmPayment(const std::function<void()>& AAfterApply);

@@ -6,6 +6,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QTimeEdit>
+#include <algorithm>
 
 #include "databases/applicationsettings.h"
 #include "databases/cashdrawersettings.h"
@@ -117,6 +118,22 @@ void TSlipEditor::AdjustFinishTime() {
   }
 }
 
+void TSlipEditor::LeaveOnPayment(bool AKeepLater) {
+  const auto minutes = [](const QTimeEdit* AEdit) {
+    return AEdit->time().hour() * 60 + AEdit->time().minute();
+  };
+  const int visit = minutes(FDBoxVisitTime);
+  const int shown = minutes(FDBoxLeaveTime);
+  const int paid = FDraft->PaidTime().AsMinutes();
+  int leave = paid;
+  if (paid < visit)
+    leave = std::max(shown, visit);
+  else if (AKeepLater)
+    leave = std::max(shown, paid);
+  FDraft->SetLeaveTime(THMTime(quint16(leave / 60), quint16(leave % 60)));
+  ShowTime(FDBoxLeaveTime, FDraft->LeaveTime());
+}
+
 void TSlipEditor::ConfirmPayment(const std::function<void()>& AAfterApply) {
   // A failed check raises (its message shown by the caller's guard) or returns false: the
   // payment then stays in the draft and nothing has left the till yet.
@@ -135,11 +152,7 @@ bool TSlipEditor::ExecutePayment() {
       FDraft->SetFinishTime(FDraft->PaidTime());
       ShowTime(FDBoxFinishTime, FDraft->FinishTime());
     }
-    const QTime leave = FDBoxLeaveTime->time();
-    if (leave.hour() * 60 + leave.minute() < FDraft->PaidTime().AsMinutes()) {
-      FDraft->SetLeaveTime(FDraft->PaidTime());
-      ShowTime(FDBoxLeaveTime, FDraft->LeaveTime());
-    }
+    LeaveOnPayment(true);
     FStatusEditor->SetStatus(FDraft->Status());
     ConfirmPayment([this] { OpenDrawer(); });
     return true;
@@ -182,8 +195,7 @@ bool TSlipEditor::ExecutePayment() {
     FDraft->SetBeforeKey(dialog.BeforeKey());
     if (!wasPaid) {
       StampPaidTime();
-      FDraft->SetLeaveTime(FDraft->PaidTime());
-      ShowTime(FDBoxLeaveTime, FDraft->LeaveTime());
+      LeaveOnPayment(false);
     }
     AdjustFinishTime();
     FDraft->SetStatus(ssPaid);
@@ -197,11 +209,7 @@ bool TSlipEditor::ExecutePayment() {
     FStatusEditor->SetStatus(ssPaid);
     if (!FDraft->PaymentTypes().Contains(ptAfter)) FDraft->SetPaidDate(FDraft->Date());
     AdjustFinishTime();
-    const QTime leave = FDBoxLeaveTime->time();
-    if (leave.hour() * 60 + leave.minute() < FDraft->PaidTime().AsMinutes()) {
-      FDraft->SetLeaveTime(FDraft->PaidTime());
-      ShowTime(FDBoxLeaveTime, FDraft->LeaveTime());
-    }
+    LeaveOnPayment(true);
   }
 
   const auto tillSteps = [this, printReceipt, openDrawer] {

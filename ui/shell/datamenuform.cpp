@@ -71,7 +71,7 @@ int DataMenuTagOf(const QObject* ASender) {
 }
 
 void TDataMenuForm::InitControls() {
-  // The set-up runs at every showing; the buttons are made at the first only.
+  // The buttons are made while the panel has none.
   if (MenuPanel()->Categories().isEmpty()) BuildMenu();
   TCustomMenuForm::InitControls();
 }

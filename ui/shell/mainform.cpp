@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QResizeEvent>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QToolButton>
@@ -50,6 +51,22 @@ const QString TimeCardListScreen = QStringLiteral("TTimeCardListForm");
 const QString CallLogScreen = QStringLiteral("TCallLogViewerForm");
 const QString MailListScreen = QStringLiteral("TMailListForm");
 const QString ChromeSupportPage = QStringLiteral("https://remotedesktop.google.com/support");
+
+// The stack of the screens asks for the room of the screen shown, not of the widest one
+// ever opened; a screen wider or taller than the room it gets scrolls in the area around.
+class TScreenStack : public QStackedWidget {
+ public:
+  explicit TScreenStack(QWidget* AParent) : QStackedWidget(AParent) {
+    layout()->setSizeConstraint(QLayout::SetNoConstraint);
+    connect(this, &QStackedWidget::currentChanged, this,
+            Guarded([this](int) { updateGeometry(); }));
+  }
+  QSize minimumSizeHint() const override {
+    const QWidget* page = currentWidget();
+    return page ? page->minimumSizeHint().expandedTo(page->minimumSize()) : QSize();
+  }
+  QSize sizeHint() const override { return minimumSizeHint(); }
+};
 
 QToolButton* NewToolButton(QWidget* AParent, const QString& AName, QAction* AAction = nullptr) {
   auto* button = new QToolButton(AParent);
@@ -229,11 +246,17 @@ void TMainForm::CreateControls() {
   FClientArea->setObjectName(QStringLiteral("ClientArea"));
   auto* clientLayout = new QVBoxLayout(FClientArea);
   clientLayout->setContentsMargins(0, 0, 0, 0);
-  FStack = new QStackedWidget(FClientArea);
+  // No screen makes the window wider or taller than the screen it stands on: it scrolls.
+  auto* screens = new QScrollArea(FClientArea);
+  screens->setObjectName(QStringLiteral("ScreensArea"));
+  screens->setFrameShape(QFrame::NoFrame);
+  screens->setWidgetResizable(true);
+  FStack = new TScreenStack(screens);
   FStack->setObjectName(QStringLiteral("Screens"));
   FEmptyScreen = new QWidget(FStack);
   FStack->addWidget(FEmptyScreen);
-  clientLayout->addWidget(FStack);
+  screens->setWidget(FStack);
+  clientLayout->addWidget(screens);
   FPanelLoading = new QLabel(QStringLiteral("読み込み中......"), FClientArea);
   FPanelLoading->setObjectName(QStringLiteral("PanelLoading"));
   FPanelLoading->setAlignment(Qt::AlignCenter);
@@ -595,6 +618,13 @@ TBaseChildForm* TMainForm::ShowChildForm(const QString& AClassName, const TFormE
     form->Initialize();
     FStack->addWidget(created.release());
     FChildForms[key] = form;
+    // Set up before the caller's settings, which the set-up would otherwise undo: shown for
+    // a moment at the size of the page, so that it is laid out as when it shows (nothing is
+    // painted meanwhile), or set up directly while the window is not shown yet.
+    form->setGeometry(FStack->rect());
+    form->show();
+    form->hide();
+    if (!form->ControlsReady()) form->FormShow();
   }
   TBaseChildForm* form = FChildForms[key];
   if (ABefore) ABefore(form);

@@ -11,6 +11,8 @@
 #include "ui/common/mastertypescreen.h"
 #include "ui/common/settingdialog.h"
 #include "ui/controls/expanels.h"
+#include "ui/toolkit/resources.h"
+#include "ui/toolkit/uiutils.h"
 
 namespace pelok {
 
@@ -46,9 +48,17 @@ QString TTimeCardMenuForm::ScreenOf(const QString& ACommand) const {
 void TTimeCardMenuForm::BuildMenu() {
   SetTitle(QStringLiteral("タイムカードメニュー"));
   SetImageName(QStringLiteral("clock"));
-  // The buttons look like the other data menus' ones: the panel keeps the base's button
-  // size and images.
+  // Large buttons for a clock-in terminal: the image above the caption.
   TMenuButtonPanel& panel = *MenuPanel();
+  if (TResourceModule* resources = ResourceModule()) panel.SetImages(resources->ImageLists(48));
+  panel.SetImageAlignment(iaTop);
+  panel.SetImageMargins(QMargins(0, 24, 0, 0));
+  panel.SetButtonWidth(160);
+  panel.SetButtonHeight(120);
+  panel.SetButtonFontSize(TUIUtils::DefaultFontSize() + 2);
+  QMargins margins = panel.ButtonMargins();
+  margins.setBottom(12);
+  panel.SetButtonMargins(margins);
 
   // The conditions are read once, when the menu is built.
   TApplicationSetting& shared = ApplicationSetting();
@@ -79,6 +89,12 @@ void TTimeCardMenuForm::BuildMenu() {
        {{"店舗設定", "home", "SHOPCONFIG"},
         {"データ保護状況", "android-lock", "TIMECARDLOCKLIST", timeCard.LockType && admin}}});
   AddDataMenuGroups(panel, groups);
+}
+
+void TTimeCardMenuForm::AfterInitControls() {
+  TDataMenuForm::AfterInitControls();
+  MenuPanel()->ApplyButtonSettings();
+  MenuPanel()->Arrange();
 }
 
 void TTimeCardMenuForm::RefreshForm() {

@@ -24,6 +24,9 @@ class TTimeCardMenuForm : public TDataMenuForm {
 
  protected:
   void BuildMenu() override;
+  // The buttons take the panel's look again: the default look of the set-up gave every push
+  // button its own height and font.
+  void AfterInitControls() override;
   QString ScreenOf(const QString& ACommand) const override;
 };
 

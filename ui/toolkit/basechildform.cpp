@@ -215,11 +215,12 @@ void TBaseChildForm::FormShow() {
     throw;
   }
   FInInitControls = false;
+  FControlsReady = true;
 }
 
 void TBaseChildForm::showEvent(QShowEvent* AEvent) {
   QWidget::showEvent(AEvent);
-  if (!AEvent->spontaneous()) FormShow();
+  if (!AEvent->spontaneous() && !FControlsReady) FormShow();
 }
 
 void TBaseChildForm::InitControls() {

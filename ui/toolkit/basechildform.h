@@ -8,9 +8,12 @@
 //
 // The creator hands the context (SetContext: database, account, settings, logs) and then
 // calls Initialize once after construction (virtual calls do not reach the screen from a
-// constructor), so InitForm already finds the context; every showing runs the set-up slots
-// (FormShow). A screen placed in a QStackedWidget follows the stack by itself: the page that
-// becomes current runs FormActivate, the one that stops being current DoDeActivate.
+// constructor), so InitForm already finds the context. The set-up slots (FormShow) run once:
+// at the first showing, or earlier when the creator calls FormShow itself, so that what a
+// caller sets after that survives them; a page of a stack is hidden and shown again at every
+// switch, and those showings set nothing up anew. A screen placed in a QStackedWidget follows
+// the stack by itself: the page that becomes current runs FormActivate, the one that stops
+// being current DoDeActivate.
 
 #include <QMargins>
 #include <QMarginsF>
@@ -52,8 +55,11 @@ class TBaseChildForm : public QWidget, public TContextUser {
 
   // Creation-time set-up (InitForm); runs once.
   void Initialize();
-  // The show-time set-up slots; the flag of InitControls is cleared also by a failure.
+  // The set-up slots, run now; the flag of InitControls is cleared also by a failure. A
+  // showing after one that ended without failure runs nothing.
   void FormShow();
+  // Whether the set-up slots have run without failure.
+  bool ControlsReady() const { return FControlsReady; }
   // RefreshForm; after the first one the screen is no longer new.
   void RefreshDisplay();
   // The screen became the active one: starts or stops its timer.
@@ -189,6 +195,7 @@ class TBaseChildForm : public QWidget, public TContextUser {
   int FTimerInterval = 60000;
   TFormAbilities FAbilities = faOption | faHelp | faPrint;
   bool FInInitControls = false;
+  bool FControlsReady = false;
   int FOptionPanelHeight = 104;
   bool FFirstTime = true;
   bool FOptionModified = false;

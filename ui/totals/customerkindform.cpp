@@ -107,15 +107,26 @@ void TCustomerKindTotalForm::InitControls() {
 void TCustomerKindTotalForm::RefreshForm() {
   FActionCustomerList->setEnabled(
       CanOpenScreen(this, QString::fromLatin1(CustomerSearchResultScreen)));
+  FInShowingRefresh = true;
+  const struct TEnd {
+    bool& Flag;
+    ~TEnd() { Flag = false; }
+  } end{FInShowingRefresh};
   TCustomTotalizationForm::RefreshForm();
+}
+
+void TCustomerKindTotalForm::DoRefreshData() {
+  // Choosing the kind shown again opens the screen as it is.
+  if (FInShowingRefresh && FLoaded == FilterText()) return;
+  TCustomTotalizationForm::DoRefreshData();
 }
 
 void TCustomerKindTotalForm::SetKind(TCustomerTotalKind AValue) {
   if (!IsCustomerTotalKind(AValue) || AValue == FKind) return;
   FKind = AValue;
   UpdateKindTitle();
-  // A first opening loads the kind in its own refresh.
-  if (FShown) DoRefreshData();
+  // A screen not loaded yet loads the kind in its first refresh.
+  if (FShown && !FLoaded.isEmpty()) DoRefreshData();
 }
 
 void TCustomerKindTotalForm::UpdateKindTitle() {
@@ -136,8 +147,21 @@ TCustomerKindFilter TCustomerKindTotalForm::Filter() const {
   return filter;
 }
 
+QString TCustomerKindTotalForm::FilterText() const {
+  const TCustomerKindFilter filter = Filter();
+  return QStringList{QString::number(filter.Kind),
+                     filter.StartDate,
+                     filter.EndDate,
+                     filter.ShopKey,
+                     filter.StaffKey,
+                     QString::number(filter.Sexuality),
+                     QString::number(filter.WithTax)}
+      .join(QLatin1Char('|'));
+}
+
 void TCustomerKindTotalForm::RefreshData() {
   TCustomTotalizationForm::RefreshData();
+  FLoaded = FilterText();
   const QString caption = CustomerTotalKindCaption(FKind);
   FChart->SetTitleFont(font());
   FChart->SetTitle(caption);

@@ -39,15 +39,22 @@ class TCustomerKindTotalForm : public TCustomTotalizationForm {
   void RefreshForm() override;
   bool PrintPage(QPainter& APainter, int APageIndex) override;
   void RefreshData() override;
+  // A showing reloads only when the kind changed since the last load.
+  void DoRefreshData() override;
 
  private:
   void UpdateKindTitle();
   TCustomerKindFilter Filter() const;
+  QString FilterText() const;
   void GridGetCellParam(int ACol, int ARow, TCellParam& AParam);
   void GridSaveToCSV(int ACol, int ARow, QString& AText);
 
   TCustomerTotalKind FKind = ctkReason;
   bool FShown = false;
+  // What the data shown were read for (kind, term, shop, staff, sex, tax); empty before the
+  // first load.
+  QString FLoaded;
+  bool FInShowingRefresh = false;
   TExGrid* FGrid = nullptr;
   QSplitter* FSplitter = nullptr;
   TTotalChart* FChart = nullptr;

@@ -135,6 +135,9 @@ TEST_F(CashListFormTest, CountedCashIsEnteredThroughTheCoinEditorAndSetAgainstTh
   ASSERT_NE(form, nullptr);
   EXPECT_EQ(Total(*form, 4), "");
   EXPECT_EQ(Total(*form, 5), "");
+  // The cell's editor stands over it as long as the screen shows.
+  form->TotalGrid()->SetEditorMode(true);
+  ASSERT_TRUE(form->TotalGrid()->EditorMode());
   FModals.Expect([](QDialog& ADialog) {
     auto& editor = static_cast<TCoinCountEditor&>(ADialog);
     TCoinCounts counts = ClearCoinCounts();
@@ -148,6 +151,8 @@ TEST_F(CashListFormTest, CountedCashIsEnteredThroughTheCoinEditorAndSetAgainstTh
   form->TotalGridEditButtonClick();
   EXPECT_EQ(Total(*form, 4), "48,500");
   EXPECT_EQ(Total(*form, 5), "－1,500");
+  ASSERT_TRUE(form->TotalGrid()->EditorMode());
+  EXPECT_EQ(form->TotalGrid()->InplaceEditor()->text(), "48,500");
   EXPECT_EQ(Str("SELECT value FROM shop_daily WHERE dataType='COINCOUNT' AND shopKey='12_3' "
                 "AND date='2024-06-14'"),
             "0,0,0,0,5,0,8,0,0,4");

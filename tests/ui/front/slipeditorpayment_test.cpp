@@ -210,6 +210,32 @@ TEST_F(SlipPaymentTest, WithoutThePaymentDialogTheSlipIsPaidAtOnceWithoutTill) {
   EXPECT_TRUE(FPty.Received(1).isEmpty());
 }
 
+// A reservation from 11:00 to 13:30 paid at 04:59, with and without the payment dialog: the
+// booked visit and leave times stay, and the stay is the booked one, never negative or
+// wrapped over midnight.
+TEST_F(SlipPaymentTest, AReservationPaidBeforeItsTimeKeepsItsBookedTimes) {
+  for (const bool dialog : {true, false}) {
+    SCOPED_TRACE(dialog ? "with the dialog" : "without the dialog");
+    FLocalSetting->WriteString("SlipEditor", "UsePayDialog", dialog ? "1" : "0");
+    FClock.Set(EncodeDateTime(2024, 4, 1, 4, 59, 0, 0));
+    auto slip = Unpaid(ssReserve);
+    slip->SetVisitTime(THMTime(11, 0));
+    slip->SetLeaveTime(THMTime(13, 30));
+    TSlipEditor& editor = GetSlipEditor();
+    ASSERT_TRUE(Run(editor, *slip, [&] {
+      if (dialog) ExpectPayDialog(10000, false);
+      editor.ButtonPay()->click();
+      QApplication::processEvents();
+      return false;
+    }));
+    EXPECT_EQ(slip->Status(), ssPaid);
+    EXPECT_EQ(slip->PaidTime().AsMinutes(), 4 * 60 + 59);
+    EXPECT_EQ(slip->VisitTime().AsMinutes(), 11 * 60);
+    EXPECT_EQ(slip->LeaveTime().AsMinutes(), 13 * 60 + 30);
+    EXPECT_EQ(slip->StayMinutes(), 150);
+  }
+}
+
 TEST_F(SlipPaymentTest, AFailedConfirmationPrintsNothingAndKeepsTheDrawerShut) {
   auto slip = Unpaid();
   slip->SetCustomer(TCustomer());

@@ -35,10 +35,12 @@ class LogViewerFormTest : public test::TShellTest {
 TEST_F(LogViewerFormTest, DatabaseLogOfTheDayByTimeWithLevelIcons) {
   FDatabase->ExecSQL(
       "INSERT INTO log(companyID,time,shopKey,level,message,status) VALUES "
-      "(12,'2025-03-04 12:00:00','12_1',4,'昼',0),"
-      "(12,'2025-03-04 09:30:00','12_2',6,'朝',3),"
-      "(12,'2025-03-04 20:00:00','12_1',7,'夜',0),"
-      "(12,'2025-03-03 09:00:00','12_1',4,'前日',0)");
+      "(12,'2025-03-04 12:00:00','12_3',4,'昼',0),"
+      "(12,'2025-03-04 09:30:00','12_3',6,'朝',3),"
+      "(12,'2025-03-04 20:00:00','12_3',7,'夜',0),"
+      "(12,'2025-03-04 13:00:00','12_1',4,'他店',0),"
+      "(12,'2025-03-03 09:00:00','12_3',4,'前日',0)");
+  // The screen opens on the workstation's shop: another shop's line stays away.
   auto* form = OpenScreen<TLogViewerForm>("TLogViewerForm");
   ASSERT_NE(form, nullptr);
   EXPECT_EQ(form->Title(), "ログ一覧");

@@ -123,6 +123,13 @@ TEST_F(OptionMenuTest, ConditionalRowsFollowTheIcReaderTheHeadOfficeAndTheAdmini
   test::SaveScreenshot(*menu, "option-menu.png");
 }
 
+// A workstation whose shop has no row is the head office's: the DM password row shows.
+TEST_F(OptionMenuTest, AShopWithoutItsRowIsTheHeadOffice) {
+  TOptionMenuForm* menu = OpenMenu();
+  ASSERT_NE(menu, nullptr);
+  EXPECT_TRUE(Captions(*menu).contains("DMパスワード設定"));
+}
+
 TEST_F(OptionMenuTest, EachSettingsRowOpensTheSettingsDialogWithItsPages) {
   FApplicationSetting->WriteBool("ICReader", "Enabled", true);
   TOptionMenuForm* menu = OpenMenu();

@@ -9,6 +9,7 @@
 #include "ui/common/mastertypescreen.h"
 #include "ui/common/settingdialog.h"
 #include "ui/controls/expanels.h"
+#include "ui/toolkit/uiutils.h"
 
 namespace pelok {
 namespace {
@@ -112,6 +113,24 @@ TEST_F(TimeCardMenuFormTest, ButtonsFollowTheSettingsAndTheShop) {
     EXPECT_EQ(Layout(menu), c.Expected);
     EXPECT_EQ(menu.Title(), "タイムカードメニュー");
   }
+}
+
+// Large buttons for the clock-in terminal, also once the screen was shown and shown again.
+TEST_F(TimeCardMenuFormTest, ButtonsAreLargeWithALargerCaption) {
+  SetShopKind(0);
+  auto* menu = OpenScreen<TTimeCardMenuForm>(QStringLiteral("TTimeCardMenuForm"));
+  ASSERT_NE(menu, nullptr);
+  MainForm().resize(1280, 900);
+  MainForm().show();
+  MainForm().ShowChildForm(QStringLiteral("TTimeCardMenuForm"));
+  QApplication::processEvents();
+  TMenuButton* button = menu->FindButton(QStringLiteral("TIMECARD"));
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ(button->size(), QSize(160, 120));
+  EXPECT_EQ(button->font().pointSize(), TUIUtils::DefaultFontSize() + 2);
+  EXPECT_EQ(button->ImageAlignment(), iaTop);
+  EXPECT_EQ(menu->MenuPanel()->Images()->Width(), 48);
+  test::SaveScreenshot(MainForm(), "timecard-menu.png");
 }
 
 TEST_F(TimeCardMenuFormTest, ButtonsOpenTheirScreensThroughTheMainWindow) {

@@ -106,6 +106,27 @@ TEST_F(CustomerKindTest, AKindChosenLaterReloadsAndBlankValuesGoLast) {
   test::SaveScreenshot(MainForm(), "customer-kind.png");
 }
 
+// The analysis menu shows the screen again with a kind: the kind shown opens it as it is,
+// another kind reloads it once.
+TEST_F(CustomerKindTest, OnlyAChangedKindReloadsWhenTheScreenIsShownAgain) {
+  TCustomerKindTotalForm* form = Open();
+  ASSERT_TRUE(form);
+  auto show = [&](TCustomerTotalKind AKind) {
+    MainForm().ShowChildForm("TCustomerKindTotalForm", [AKind](TBaseChildForm* AForm) {
+      static_cast<TCustomerKindTotalForm*>(AForm)->SetKind(AKind);
+    });
+  };
+  form->Grid()->SetCells(1, 1, "表示中");
+  show(ctkReason);
+  EXPECT_EQ(form->Grid()->Cells(1, 1), "表示中");
+  show(ctkJob);
+  EXPECT_EQ(form->Title(), "職業別集計表");
+  EXPECT_EQ(form->Grid()->Cells(1, 1), "(未入力)");
+  form->Grid()->SetCells(1, 1, "表示中");
+  show(ctkJob);
+  EXPECT_EQ(form->Grid()->Cells(1, 1), "表示中");
+}
+
 TEST_F(CustomerKindTest, TheCustomerListNamesEachCustomerOnce) {
   Visit("12_3_6", "2025-06-09", "CA", "REASON_12_1", 1000, 1);
   Visit("12_3_7", "2025-06-12", "CA", "REASON_12_1", 1000, 1);

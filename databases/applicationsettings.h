@@ -55,6 +55,12 @@ class TApplicationSetting : public TCustomIniFile {
   QString ReadMasterValue(const QString& Section, const QString& Ident,
                           const QString& Default) const;
   void WriteMasterValue(const QString& Section, const QString& Ident, const QString& Value);
+  // The row of another shop of the company (AShopID, its key AShopKey) alone: what the head
+  // office grants a shop, such as the time-card administrator's right.
+  QString ReadShopValue(int AShopID, const QString& Section, const QString& Ident,
+                        const QString& Default) const;
+  void WriteShopValue(int AShopID, const QString& AShopKey, const QString& Section,
+                      const QString& Ident, const QString& Value);
 
  private:
   // Level 0: shop, 1: company, 2: system.

@@ -24,6 +24,9 @@ struct TSettingChangeMessageData {
   QString Name;
   QString Value;
 };
+// The Section of the message a saved shop record sends: what shows a shop's name reads it
+// again (Value: the shop's key).
+inline const char* const ShopChangedSection = "Shop";
 
 class TApplicationSetting : public TCustomIniFile {
  public:

@@ -138,6 +138,9 @@ void TExportDlg::InitControls() {
   TBaseDialog::InitControls();
   const TExportSettings settings = ReadExportSettings(LocalSetting());
   FExportDir = settings.ExportDir;
+  // The desktop folder is not there on every system: a folder that is missing gives way to
+  // the home folder, so that the file and its browser start in a folder that exists.
+  if (FExportDir.isEmpty() || !QFileInfo(FExportDir).isDir()) FExportDir = QDir::homePath();
   SetExportFieldName(settings.ExportFieldName);
   BuildTermMenu();
   SetTermFromTag(0);

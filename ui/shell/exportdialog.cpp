@@ -124,6 +124,9 @@ void TExportDlg::CreateControls() {
   FCBoxExportFieldName->setObjectName(QStringLiteral("CBoxExportFieldName"));
   option->addWidget(FCBoxExportFieldName);
   option->addStretch(1);
+  // In its first page's layout from the start: the customer page keeps it there and never
+  // moves it, and outside a layout it would be cut to nothing.
+  FPageMain->widget(0)->layout()->addWidget(FPanelGeneralOption);
   right->addWidget(FPageMain);
   right->addStretch(1);
 

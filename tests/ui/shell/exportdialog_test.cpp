@@ -99,6 +99,11 @@ TEST_F(ExportDialogTest, AMissingFolderGivesWayToTheHomeFolder) {
     FModals.Expect([&](QDialog&) {
       EXPECT_EQ(dialog.LabelFileName()->text(),
                 (exists ? folder : QDir::homePath()) + "/顧客データ.csv");
+      // The shop row has its room below 出力先.
+      auto* option = dialog.findChild<QWidget*>("PanelGeneralOption");
+      EXPECT_GE(option->height(), option->sizeHint().height());
+      EXPECT_GE(option->parentWidget()->height(), option->sizeHint().height());
+      if (!exists) test::SaveScreenshot(dialog, "export-customers.png");
       return int(mrCancel);
     });
     dialog.SetDataType(edtCustomer);

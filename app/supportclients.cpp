@@ -45,11 +45,11 @@ bool HasWebBrowser() {
   for (const QString& command : qEnvironmentVariable("BROWSER").split(QLatin1Char(':')))
     if (!command.trimmed().isEmpty()) names << command.trimmed().section(QLatin1Char(' '), 0, 0);
   names << QStringLiteral("x-www-browser") << QStringLiteral("gnome-www-browser")
-        << QStringLiteral("firefox") << QStringLiteral("firefox-esr")
-        << QStringLiteral("chromium") << QStringLiteral("chromium-browser")
-        << QStringLiteral("google-chrome") << QStringLiteral("google-chrome-stable")
-        << QStringLiteral("microsoft-edge") << QStringLiteral("epiphany-browser")
-        << QStringLiteral("falkon") << QStringLiteral("konqueror");
+        << QStringLiteral("firefox") << QStringLiteral("firefox-esr") << QStringLiteral("chromium")
+        << QStringLiteral("chromium-browser") << QStringLiteral("google-chrome")
+        << QStringLiteral("google-chrome-stable") << QStringLiteral("microsoft-edge")
+        << QStringLiteral("epiphany-browser") << QStringLiteral("falkon")
+        << QStringLiteral("konqueror");
   for (const QString& name : names)
     if (!QStandardPaths::findExecutable(name).isEmpty()) return true;
   return false;
@@ -64,7 +64,8 @@ QString NoWebBrowserText() {
 
 QString NoChromeText() {
   return QStringLiteral(
-      "Google Chrome(Chromium)が見つかりません\r\n「標準のブラウザを使用する」にチェックを付けるか、"
+      "Google "
+      "Chrome(Chromium)が見つかりません\r\n「標準のブラウザを使用する」にチェックを付けるか、"
       "システム管理者にインストールをご依頼ください");
 }
 

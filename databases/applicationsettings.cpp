@@ -67,7 +67,7 @@ void TApplicationSetting::WriteMasterValue(const QString& Section, const QString
 }
 
 QString TApplicationSetting::ReadShopValue(int AShopID, const QString& Section,
-                                          const QString& Ident, const QString& Default) const {
+                                           const QString& Ident, const QString& Default) const {
   QString value;
   return TSettingRows(*FDb, FAccount->CompanyID(), AShopID).Read(0, Section, Ident, value)
              ? value

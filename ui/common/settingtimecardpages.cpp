@@ -190,7 +190,8 @@ class TTimeCardSettingPage : public TSettingPage {
       if (granted == item->data(Qt::UserRole + 2).toBool()) continue;
       shared.WriteShopValue(item->data(Qt::UserRole).toInt(),
                             item->data(Qt::UserRole + 1).toString(), TimeCardPageSection,
-                            QStringLiteral("Admin"), granted ? QStringLiteral("1") : QStringLiteral("0"));
+                            QStringLiteral("Admin"),
+                            granted ? QStringLiteral("1") : QStringLiteral("0"));
     }
   }
 

@@ -228,8 +228,9 @@ void TShopDailyDataEditor::CBoxActiveClick() {
     policy.setRetainSizeWhenHidden(AKeep);
     AWidget->setSizePolicy(policy);
   };
-  for (QWidget* widget : {static_cast<QWidget*>(FGroupBusiness), static_cast<QWidget*>(FLabelSalesRate),
-                          static_cast<QWidget*>(FEBoxSalesRate)})
+  for (QWidget* widget :
+       {static_cast<QWidget*>(FGroupBusiness), static_cast<QWidget*>(FLabelSalesRate),
+        static_cast<QWidget*>(FEBoxSalesRate)})
     keepRoom(widget, true);
   keepRoom(FPanelStaffBase, !FDefineMode);
   keepRoom(FLabelMenuSheet, FDefineMode);

@@ -817,8 +817,7 @@ void TMailListForm::BuildMailPopup() {
   FPopupMailList->addSeparator();
   QMenu* move = FPopupMailList->addMenu(QStringLiteral("メッセージを移動する"));
   move->setObjectName(QStringLiteral("popMoveMail"));
-  move->menuAction()->setToolTip(
-      QStringLiteral("選択したメッセージを指定のフォルダに移動します"));
+  move->menuAction()->setToolTip(QStringLiteral("選択したメッセージを指定のフォルダに移動します"));
   TMailFolder* current = SelectedFolder();
   QTreeWidgetItem* root = FTree->currentItem();
   while (root && root->parent()) root = root->parent();

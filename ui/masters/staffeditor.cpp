@@ -499,9 +499,8 @@ void TStaffEditor::CheckBirthday() {
 
 void TStaffEditor::ShowNameAsTitle(const QString& AFamily, const QString& AFirst) {
   // A member without a name yet is a new one: the title says so rather than nothing.
-  setWindowTitle(AFamily.isEmpty() && AFirst.isEmpty()
-                     ? QStringLiteral("新しいスタッフ")
-                     : AFamily + QStringLiteral(" ") + AFirst);
+  setWindowTitle(AFamily.isEmpty() && AFirst.isEmpty() ? QStringLiteral("新しいスタッフ")
+                                                       : AFamily + QStringLiteral(" ") + AFirst);
 }
 
 void TStaffEditor::NameChange() {

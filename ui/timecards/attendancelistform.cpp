@@ -636,7 +636,7 @@ void TAttendanceListForm::RefreshData() {
     const TStaff* Staff;
     TTimecardCounts* Counts;
     TDateTime Last;
-    int First;  // the first day of work: before it a planned day is no absence
+    int First;                      // the first day of work: before it a planned day is no absence
     TLegacyTimeCard* const* Cards;  // by day of the month
   };
   std::vector<TStaffRow> staffRows;

@@ -96,27 +96,37 @@ TEST_F(SettingDialogTest, APageWaitingForItsSwitchNamesTheSwitch) {
     const char* Tab;
     const char* Switch;
   };
-  for (const TCase& c : {TCase{ssReceipt, "Receipt", "レシート印刷", "「レシート印刷」"},
-                         TCase{ssCardReader, "CardReader", "カードシステム", "「カードシステム」"}}) {
+  for (const TCase& c :
+       {TCase{ssReceipt, "Receipt", "レシート印刷", "「レシート印刷」"},
+        TCase{ssCardReader, "CardReader", "カードシステム", "「カードシステム」"}}) {
     SCOPED_TRACE(c.Tab);
     FLocalSetting->WriteBool(c.Key, "Enabled", false);
-    Run({c.Section}, [&] {
-      EXPECT_TRUE(Dialog().LabelHidden()->isVisible());
-      EXPECT_FALSE(Dialog().PageMain()->isVisible());
-      EXPECT_TRUE(Dialog().LabelHidden()->text().contains("「機能設定」"));
-      EXPECT_TRUE(Dialog().LabelHidden()->text().contains(c.Switch));
-      if (c.Section == ssReceipt) test::SaveScreenshot(Dialog(), "settings-receipt-off.png");
-    }, false);
+    Run(
+        {c.Section},
+        [&] {
+          EXPECT_TRUE(Dialog().LabelHidden()->isVisible());
+          EXPECT_FALSE(Dialog().PageMain()->isVisible());
+          EXPECT_TRUE(Dialog().LabelHidden()->text().contains("「機能設定」"));
+          EXPECT_TRUE(Dialog().LabelHidden()->text().contains(c.Switch));
+          if (c.Section == ssReceipt) test::SaveScreenshot(Dialog(), "settings-receipt-off.png");
+        },
+        false);
     // Beside a page that shows, the note stands above the tabs.
-    Run({c.Section, ssPointSystem}, [&] {
-      EXPECT_TRUE(Dialog().LabelHidden()->isVisible());
-      EXPECT_TRUE(Dialog().PageMain()->isVisible());
-    }, false);
+    Run(
+        {c.Section, ssPointSystem},
+        [&] {
+          EXPECT_TRUE(Dialog().LabelHidden()->isVisible());
+          EXPECT_TRUE(Dialog().PageMain()->isVisible());
+        },
+        false);
     FLocalSetting->WriteBool(c.Key, "Enabled", true);
-    Run({c.Section}, [&] {
-      EXPECT_FALSE(Dialog().LabelHidden()->isVisible());
-      EXPECT_EQ(VisibleTabs(), QStringList({c.Tab}));
-    }, false);
+    Run(
+        {c.Section},
+        [&] {
+          EXPECT_FALSE(Dialog().LabelHidden()->isVisible());
+          EXPECT_EQ(VisibleTabs(), QStringList({c.Tab}));
+        },
+        false);
   }
 }
 

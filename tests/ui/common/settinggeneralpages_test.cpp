@@ -105,13 +105,24 @@ TEST_F(SettingGeneralPagesTest, TheCardPreviewFollowsTheOrientation) {
           const char* XDesc;
           const char* YDesc;
         };
-        for (const TCase& c :
-             {TCase{"RadioCardSystemPrintStyle_H", {66, 100}, "x → 304", "  y\n ↓\n459",
-                    "増やすと右に移動", "増やすと下に移動"},
-              TCase{"RadioCardSystemPrintStyle_V", {100, 66}, "304\n ↑\n  x", "y → 459",
-                    "増やすと上に移動", "増やすと右に移動"},
-              TCase{"RadioCardSystemPrintStyle_H", {66, 100}, "x → 304", "  y\n ↓\n459",
-                    "増やすと右に移動", "増やすと下に移動"}}) {
+        for (const TCase& c : {TCase{"RadioCardSystemPrintStyle_H",
+                                     {66, 100},
+                                     "x → 304",
+                                     "  y\n ↓\n459",
+                                     "増やすと右に移動",
+                                     "増やすと下に移動"},
+                               TCase{"RadioCardSystemPrintStyle_V",
+                                     {100, 66},
+                                     "304\n ↑\n  x",
+                                     "y → 459",
+                                     "増やすと上に移動",
+                                     "増やすと右に移動"},
+                               TCase{"RadioCardSystemPrintStyle_H",
+                                     {66, 100},
+                                     "x → 304",
+                                     "  y\n ↓\n459",
+                                     "増やすと右に移動",
+                                     "増やすと下に移動"}}) {
           SCOPED_TRACE(c.Radio);
           auto* radio = Find<QRadioButton>(c.Radio);
           if (!radio->isChecked()) radio->click();

@@ -66,9 +66,9 @@ TEST_F(SettingTimeCardPagesTest, ShiftCombosByKindAndCompanyValuesKeptForANonAdm
 // The workstation's time-card mode is switched on the page and asks for a restart; the
 // head office grants other shops the administrator's right, written to their own rows.
 TEST_F(SettingTimeCardPagesTest, TheTimeCardModeAndTheShopsAdministratorRight) {
-  for (const auto& [id, name, kind] : {std::tuple{3, "本店", skOffice},
-                                       std::tuple{4, "駅前店", skBeauty},
-                                       std::tuple{5, "東口店", skBeauty}}) {
+  for (const auto& [id, name, kind] :
+       {std::tuple{3, "本店", skOffice}, std::tuple{4, "駅前店", skBeauty},
+        std::tuple{5, "東口店", skBeauty}}) {
     TShop shop;
     shop.SetID(id);
     shop.SetKey(QStringLiteral("12_%1").arg(id));

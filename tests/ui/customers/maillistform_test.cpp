@@ -324,8 +324,7 @@ TEST_F(MailListFormTest, TheMailPopupsItemsCarryTheirHints) {
   EXPECT_TRUE(popup->toolTipsVisible());
   QMap<QString, QString> hints;
   for (QAction* action : popup->actions()) {
-    const QString name =
-        action->menu() ? action->menu()->objectName() : action->objectName();
+    const QString name = action->menu() ? action->menu()->objectName() : action->objectName();
     if (!name.isEmpty()) hints[name] = action->toolTip();
   }
   EXPECT_EQ(hints["popReadMail"], "選択したメッセージを既読にします");

@@ -90,8 +90,8 @@ TEST_F(CashItemEditorTest, ADirectionWithoutCategoriesSaysWhereTheyAreMade) {
     int Direction;
     bool Note;
   };
-  for (const TCase& c : {TCase{ckCost, -1, true}, TCase{ckElseIn, 1, false},
-                         TCase{ckInitial, 1, false}}) {
+  for (const TCase& c :
+       {TCase{ckCost, -1, true}, TCase{ckElseIn, 1, false}, TCase{ckInitial, 1, false}}) {
     SCOPED_TRACE(int(c.Kind));
     TCashItem item(c.Kind);
     item.SetDirection(c.Direction);

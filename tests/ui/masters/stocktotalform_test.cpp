@@ -4,8 +4,8 @@
 
 #include <QAction>
 #include <QCheckBox>
-#include <QTest>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include "lib/encoding.h"
 #include "tests/support/testenv.h"

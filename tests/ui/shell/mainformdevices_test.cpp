@@ -271,8 +271,9 @@ TEST_F(MainFormDevicesTest, RequireRestartClosesTheWindowWithTheRestartSet) {
 // A saved shop record sends its change: the side panel's heading reads the name again.
 TEST_F(MainFormDevicesTest, TheSidePanelFollowsASavedShopsName) {
   TMainForm& form = ShownWindow();
-  FDatabase->ExecSQL("INSERT INTO shop(companyID,shopID,shopKey,name,deleted) VALUES "
-                     "(12,3,'12_3','サロン桜',0)");
+  FDatabase->ExecSQL(
+      "INSERT INTO shop(companyID,shopID,shopKey,name,deleted) VALUES "
+      "(12,3,'12_3','サロン桜',0)");
   form.LabelShopName()->setText("旧店名");
   SendSection("Unknown");
   EXPECT_EQ(form.LabelShopName()->text(), "旧店名");

@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QMenu>
-#include <QToolButton>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -12,13 +10,14 @@
 #include <QImage>
 #include <QInputDialog>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPrinter>
 #include <QScopeGuard>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolButton>
 
 #include "databases/accounts.h"
-#include "ui/controls/monthselector.h"
 #include "lib/clock.h"
 #include "lib/datetime.h"
 #include "lib/errors.h"
@@ -38,6 +37,7 @@
 #include "ui/common/namededitors.h"
 #include "ui/controls/exgrid.h"
 #include "ui/controls/expanels.h"
+#include "ui/controls/monthselector.h"
 #include "ui/shell/shellregistration.h"
 #include "ui/shell/systeminfoform.h"
 #include "ui/toolkit/dialogregistry.h"

@@ -160,6 +160,8 @@ void TSettingDialog::CreateControls() {
   FLabelHidden = new QLabel(ClientArea());
   FLabelHidden->setObjectName(QStringLiteral("LabelHidden"));
   FLabelHidden->setWordWrap(true);
+  FLabelHidden->setMinimumWidth(420);
+  FLabelHidden->setContentsMargins(4, 8, 4, 8);
   FLabelHidden->setVisible(false);
   layout->addWidget(FLabelHidden);
   layout->addWidget(FPageMain);

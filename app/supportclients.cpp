@@ -1,6 +1,8 @@
 #include "app/supportclients.h"
 
 #include <QFile>
+#include <QStandardPaths>
+#include <QStringList>
 #include <QUrl>
 
 #include "app/nets.h"
@@ -50,6 +52,39 @@ bool CanAutoInstall() {
 
 QString NoAutoInstallText() {
   return QStringLiteral("この端末では自動インストールできません。システム管理者にご依頼ください");
+}
+
+bool HasWebBrowser() {
+#ifdef Q_OS_WIN
+  return true;
+#else
+  QStringList names;
+  // $BROWSER may list several commands, each possibly with arguments.
+  for (const QString& command : qEnvironmentVariable("BROWSER").split(QLatin1Char(':')))
+    if (!command.trimmed().isEmpty()) names << command.trimmed().section(QLatin1Char(' '), 0, 0);
+  names << QStringLiteral("x-www-browser") << QStringLiteral("gnome-www-browser")
+        << QStringLiteral("firefox") << QStringLiteral("firefox-esr") << QStringLiteral("chromium")
+        << QStringLiteral("chromium-browser") << QStringLiteral("google-chrome")
+        << QStringLiteral("google-chrome-stable") << QStringLiteral("microsoft-edge")
+        << QStringLiteral("epiphany-browser") << QStringLiteral("falkon")
+        << QStringLiteral("konqueror");
+  for (const QString& name : names)
+    if (!QStandardPaths::findExecutable(name).isEmpty()) return true;
+  return false;
+#endif
+}
+
+QString NoWebBrowserText() {
+  return QStringLiteral(
+      "Webブラウザが見つかりません\r\nオンラインサポートにはWebブラウザ(Firefox、Chromium など)"
+      "が必要です。システム管理者にインストールをご依頼ください");
+}
+
+QString NoChromeText() {
+  return QStringLiteral(
+      "Google "
+      "Chrome(Chromium)が見つかりません\r\n「標準のブラウザを使用する」にチェックを付けるか、"
+      "システム管理者にインストールをご依頼ください");
 }
 
 namespace {

@@ -31,6 +31,14 @@ bool CanAutoInstall();
 // What the install controls say where they cannot install.
 QString NoAutoInstallText();
 
+// Whether a web browser is there to open the support page in: always on Windows; else one
+// named by $BROWSER or the system's x-www-browser, or a known browser on the search path.
+bool HasWebBrowser();
+// What the support page's start says without a browser, and without Chrome when the
+// default browser is not to be used.
+QString NoWebBrowserText();
+QString NoChromeText();
+
 // The keys of the section "Support" of the tool's settings file (the main program's local
 // settings use the same section).
 namespace supportkeys {

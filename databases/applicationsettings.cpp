@@ -66,6 +66,21 @@ void TApplicationSetting::WriteMasterValue(const QString& Section, const QString
   Rows().Write(0, Section, Ident, Value, FAccount->ShopKey(), FAccount->UpdateKey());
 }
 
+QString TApplicationSetting::ReadShopValue(int AShopID, const QString& Section,
+                                           const QString& Ident, const QString& Default) const {
+  QString value;
+  return TSettingRows(*FDb, FAccount->CompanyID(), AShopID).Read(0, Section, Ident, value)
+             ? value
+             : Default;
+}
+
+void TApplicationSetting::WriteShopValue(int AShopID, const QString& AShopKey,
+                                         const QString& Section, const QString& Ident,
+                                         const QString& Value) {
+  TSettingRows(*FDb, FAccount->CompanyID(), AShopID)
+      .Write(AShopID, Section, Ident, Value, AShopKey, FAccount->UpdateKey());
+}
+
 void TApplicationSetting::EraseSection(const QString& Section) {
   Rows().EraseSection(Section, FAccount->UpdateKey());
 }

@@ -24,6 +24,9 @@ struct TSettingChangeMessageData {
   QString Name;
   QString Value;
 };
+// The Section of the message a saved shop record sends: what shows a shop's name reads it
+// again (Value: the shop's key).
+inline const char* const ShopChangedSection = "Shop";
 
 class TApplicationSetting : public TCustomIniFile {
  public:
@@ -55,6 +58,12 @@ class TApplicationSetting : public TCustomIniFile {
   QString ReadMasterValue(const QString& Section, const QString& Ident,
                           const QString& Default) const;
   void WriteMasterValue(const QString& Section, const QString& Ident, const QString& Value);
+  // The row of another shop of the company (AShopID, its key AShopKey) alone: what the head
+  // office grants a shop, such as the time-card administrator's right.
+  QString ReadShopValue(int AShopID, const QString& Section, const QString& Ident,
+                        const QString& Default) const;
+  void WriteShopValue(int AShopID, const QString& AShopKey, const QString& Section,
+                      const QString& Ident, const QString& Value);
 
  private:
   // Level 0: shop, 1: company, 2: system.

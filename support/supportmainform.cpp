@@ -173,9 +173,9 @@ void TFormSupportMain::UpdateClientStatus(const TClientPage& APage) {
 }
 
 void TFormSupportMain::UpdateTeamViewerStatus() {
-  // "利用" for TeamViewer, "使用" for AnyDesk: the texts the support desk knows.
+  // One wording for both clients, the counterpart of "使用可能です".
   UpdateClientStatus({QStringLiteral("TeamViewer"), TeamViewerPath(),
-                      QStringLiteral("TeamViewerは利用できません"),
+                      QStringLiteral("TeamViewerは使用できません"),
                       QLatin1String(supportkeys::TeamViewerUrl), FLabelTeamViewerStatus,
                       FButtonInstallTeamViewer, FButtonRunTeamViewer});
 }
@@ -283,13 +283,15 @@ void TFormSupportMain::ButtonRunAnyDeskClick() {
 
 void TFormSupportMain::ButtonRunChromeClick() {
   const QString url = Setting(QLatin1String(supportkeys::ChromePage), DefaultChromeSupportPage());
+  // Without a browser the start would fail unseen: it says what is missing.
   if (FCBoxUseDefaultBrowser->isChecked()) {
-    ProcessLauncher().OpenDocument(url);
+    if (!HasWebBrowser() || !ProcessLauncher().OpenDocument(url)) ShowMessage(NoWebBrowserText());
     return;
   }
   TChromeInstalledValues values;
-  if (GetChromeInstalledValues(values) && !values.ProgramFile.isEmpty())
-    ProcessLauncher().StartProgram(values.ProgramFile, {url});
+  if (!GetChromeInstalledValues(values) || values.ProgramFile.isEmpty() ||
+      !ProcessLauncher().StartProgram(values.ProgramFile, {url}))
+    ShowMessage(NoChromeText());
 }
 
 void TFormSupportMain::ButtonInstallChromeClick() {

@@ -112,7 +112,7 @@ TEST_F(SupportMainFormTest, WithoutSettingsOrClientsOnlyTheChromeStartIsOffered)
   form->FormShow();
   EXPECT_EQ(form->size(), QSize(458, 294));
   EXPECT_EQ(form->PageControl()->currentIndex(), 1);
-  EXPECT_EQ(form->LabelTeamViewerStatus()->text(), "TeamViewerは利用できません");
+  EXPECT_EQ(form->LabelTeamViewerStatus()->text(), "TeamViewerは使用できません");
   EXPECT_EQ(form->LabelAnyDeskStatus()->text(), "AnyDeskは使用できません");
   EXPECT_EQ(form->ButtonDownloadAnyDesk()->text(), "AnyDeskをダウンロード");
   EXPECT_EQ(form->LabelChromeStatus()->text(), "未インストール");
@@ -208,36 +208,50 @@ TEST_F(SupportMainFormTest, PlainHttpOrUnreachableAddressesFetchAndWriteNothing)
     EXPECT_THROW(form->ButtonInstallTeamViewerClick(), EInOutError) << url.toStdString();
     EXPECT_FALSE(QFile::exists(FFolder + "TeamViewerQS_ja.exe")) << url.toStdString();
     EXPECT_EQ(Support("Module"), "-");
-    EXPECT_EQ(form->LabelTeamViewerStatus()->text(), "TeamViewerは利用できません");
+    EXPECT_EQ(form->LabelTeamViewerStatus()->text(), "TeamViewerは使用できません");
   }
   // Only the HTTPS address reached the server.
   EXPECT_EQ(Server().Requests().size(), before + 1);
 }
 
+// The support page opens in the default browser, or in Chrome found on the path; without
+// the browser it needs the start says what is missing.
 TEST_F(SupportMainFormTest, SupportPageOpensInTheDefaultBrowserOrTheOneFoundOnThePath) {
   SetSupport("ChromeRemoteDesktop", "https://support.example/page");
   auto form = Form();
   form->FormShow();
-  form->ButtonRunChromeClick();
-  EXPECT_EQ(FLauncher.Calls, QStringList{"open https://support.example/page"});
-
-  // Unticked without a browser: nothing, and nothing said.
-  form->CBoxUseDefaultBrowser()->setChecked(false);
-  form->ButtonRunChromeClick();
-  EXPECT_EQ(FLauncher.Calls.size(), 1);
+  FBoxes.AcceptAll();
+  const auto run = [&](bool ADefault) {
+    FLauncher.Calls.clear();
+    const size_t before = FBoxes.Boxes().size();
+    form->CBoxUseDefaultBrowser()->setChecked(ADefault);
+    form->ButtonRunChromeClick();
+    QStringList texts;
+    for (size_t i = before; i < FBoxes.Boxes().size(); ++i) texts << FBoxes.Boxes()[i].Text;
+    return texts;
+  };
+  // No browser at all.
+  for (const bool useDefault : {true, false}) {
+    const QStringList texts = run(useDefault);
+    EXPECT_TRUE(FLauncher.Calls.isEmpty());
+    ASSERT_EQ(texts.size(), 1);
+    EXPECT_TRUE(texts[0].startsWith(useDefault ? "Webブラウザが見つかりません"
+                                               : "Google Chrome(Chromium)が見つかりません"));
+  }
 
   const QString browser = InstallBrowser();
   form->UpdateChromeStatus();
   EXPECT_EQ(form->LabelChromeStatus()->text(),
             "インストール済み (123.0.6312.105)\r\n\r\n" + FBin.path());
   EXPECT_FALSE(form->ButtonInstallChrome()->isEnabled());
-  form->CBoxUseDefaultBrowser()->setChecked(false);
-  form->ButtonRunChromeClick();
-  EXPECT_EQ(FLauncher.Calls.value(1), "start " + browser + " https://support.example/page");
-  EXPECT_TRUE(FBoxes.Boxes().empty());
+  EXPECT_TRUE(run(true).isEmpty());
+  EXPECT_EQ(FLauncher.Calls, QStringList{"open https://support.example/page"});
+  EXPECT_TRUE(run(false).isEmpty());
+  EXPECT_EQ(FLauncher.Calls, QStringList{"start " + browser + " https://support.example/page"});
 }
 
 TEST_F(SupportMainFormTest, CommandLineStartsAnAvailableClientAndCloses) {
+  InstallBrowser();
   WriteSupportFile(FFolder + "TeamViewerQS_ja.exe", "client");
   WriteSupportFile(FFolder + "other.ini",
                    "[Support]\r\nChromeRemoteDesktop=https://x.example/s\r\n");

@@ -336,6 +336,13 @@ void TMenuSelector::BuildMenuGridHeader() {
     FGridMenu->SetColWidths(c, columns[c].Width);
   }
   FGridMenu->LoadDisplaySettings();
+  // A header is never cut: "時間[分]" is wider than the 44 pixels of "在庫数".
+  const int room = 12;
+  for (int c = 1; c < kColumnCount; ++c) {
+    const int wanted = FGridMenu->fontMetrics().horizontalAdvance(columns[c].Caption) + room;
+    if (FGridMenu->ColWidths(c) > 0 && FGridMenu->ColWidths(c) < wanted)
+      FGridMenu->SetColWidths(c, wanted);
+  }
 }
 
 void TMenuSelector::FillMenuGrid() {

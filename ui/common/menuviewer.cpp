@@ -1,6 +1,11 @@
 #include "ui/common/menuviewer.h"
 
+#include <QGuiApplication>
 #include <QPointer>
+#include <QScreen>
+#include <algorithm>
+
+#include "ui/controls/exgrid.h"
 
 namespace pelok {
 
@@ -29,6 +34,31 @@ TMenuViewerWidget* SharedMenuViewer() {
     shared->setParent(shared->parentWidget(), Qt::Tool);
   }
   return shared.data();
+}
+
+bool ShowMenuViewerAtCell(TExGrid* AGrid, const QString& AMenuKey, const QString& AShopKey,
+                          TTaxType ATaxType, const TObjectList<TShop>* AShops) {
+  TMenuViewerWidget* viewer = SharedMenuViewer();
+  if (!viewer) return false;
+  // A cell scrolled out of sight gives the grid's own top right corner.
+  const QRect cell = AGrid->CellRect(AGrid->Col(), AGrid->Row());
+  QPoint corner = AGrid->viewport()->mapToGlobal(
+      cell.isEmpty() ? QPoint(AGrid->viewport()->width(), 0) : cell.topRight());
+  if (QScreen* screen = QGuiApplication::screenAt(corner)) {
+    const QRect area = screen->availableGeometry();
+    corner.setX(std::min(corner.x(), area.right() - viewer->width()));
+    corner.setY(std::min(corner.y(), area.bottom() - viewer->height()));
+  }
+  viewer->move(corner);
+  viewer->SetTaxType(ATaxType);
+  viewer->SetShops(AShops);
+  return viewer->Execute(AMenuKey, AShopKey);
+}
+
+void FollowMenuViewer(const QString& AMenuKey) {
+  if (AMenuKey.isEmpty() || !MenuViewerAvailable()) return;
+  TMenuViewerWidget* viewer = SharedMenuViewer();
+  if (viewer && viewer->isVisible()) viewer->Execute(AMenuKey);
 }
 
 }  // namespace pelok

@@ -13,6 +13,7 @@
 
 namespace pelok {
 
+class TExGrid;
 class TShop;
 template <class T>
 class TObjectList;
@@ -42,5 +43,13 @@ bool MenuViewerAvailable();
 // The one viewer of the program: a tool window of its own, made from the widget catalogue
 // at first use and kept by the widget manager; nullptr when no viewer is registered.
 TMenuViewerWidget* SharedMenuViewer();
+// Shows the shared viewer for AMenuKey and AShopKey with its top left corner at the right
+// edge of AGrid's current cell, moved left or up to stay on the screen, with the amounts
+// of ATaxType and the shop choice of AShops (borrowed, as for SetShops). False without a
+// viewer.
+bool ShowMenuViewerAtCell(TExGrid* AGrid, const QString& AMenuKey, const QString& AShopKey,
+                          TTaxType ATaxType, const TObjectList<TShop>* AShops);
+// While the shared viewer shows, it shows AMenuKey (for its shop); nothing otherwise.
+void FollowMenuViewer(const QString& AMenuKey);
 
 }  // namespace pelok

@@ -5,6 +5,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -33,6 +34,10 @@ namespace pelok {
 namespace {
 
 const QString CardPageSection = QStringLiteral("CardReader");
+// The card preview: room for the card either way round, and the empty band above the
+// drawing's positions that the preview leaves out.
+constexpr QSize CardPreviewSize(132, 124);
+constexpr int CardPreviewLift = 52;
 
 class TCardReaderSettingPage : public TSettingPage {
  public:
@@ -85,7 +90,21 @@ class TCardReaderSettingPage : public TSettingPage {
     FLabelY->setObjectName(QStringLiteral("LabelCardSystemYDesc"));
     printLayout->addWidget(FLabelX, 1, 2);
     printLayout->addWidget(FLabelY, 2, 2);
-    printLayout->setColumnStretch(3, 1);
+    // The card in the chosen orientation with its printable area in print units.
+    auto* preview = new QWidget(print);
+    preview->setObjectName(QStringLiteral("PanelCardPreview"));
+    preview->setFixedSize(CardPreviewSize);
+    FShapeCard = new QFrame(preview);
+    FShapeCard->setObjectName(QStringLiteral("ShapeCard"));
+    FShapeCard->setFrameShape(QFrame::Box);
+    FShapeCard->setAutoFillBackground(true);
+    FShapeCard->setBackgroundRole(QPalette::Base);
+    FCardX = new QLabel(preview);
+    FCardX->setObjectName(QStringLiteral("LabelCardSystemX"));
+    FCardY = new QLabel(preview);
+    FCardY->setObjectName(QStringLiteral("LabelCardSystemY"));
+    printLayout->addWidget(preview, 0, 3, 3, 1);
+    printLayout->setColumnStretch(4, 1);
     layout->addWidget(print);
 
     FHideConfirm = NewCheck(sheet, QStringLiteral("CBoxHideConfirm"),
@@ -117,6 +136,9 @@ class TCardReaderSettingPage : public TSettingPage {
 
   bool CanShow() const override {
     return Local().ReadBool(CardPageSection, QStringLiteral("Enabled"), false);
+  }
+  QString HiddenNote() const override {
+    return DeviceSwitchNote(Caption(), QStringLiteral("カードシステム"));
   }
 
   void InitControls() override {
@@ -178,10 +200,22 @@ class TCardReaderSettingPage : public TSettingPage {
   }
   void UpdateCardPreview() {
     const bool vertical = FVertical->isChecked();
-    FLabelX->setText(vertical ? QStringLiteral("x → 304  増やすと右に移動")
-                              : QStringLiteral("x ↑ 304  増やすと上に移動"));
-    FLabelY->setText(vertical ? QStringLiteral("y ↓ 459  増やすと下に移動")
-                              : QStringLiteral("y → 459  増やすと右に移動"));
+    // Positions as on the card's drawing, lifted by the empty band above it.
+    const QPoint lift(0, CardPreviewLift);
+    FShapeCard->setGeometry(vertical ? QRect(QPoint(32, 60) - lift, QSize(66, 100))
+                                     : QRect(QPoint(16, 76) - lift, QSize(100, 66)));
+    FCardX->setText(vertical ? QStringLiteral("x → 304") : QStringLiteral("304\n ↑\n  x"));
+    FCardX->move((vertical ? QPoint(40, 64) : QPoint(20, 80)) - lift);
+    FCardY->setText(vertical ? QStringLiteral("  y\n ↓\n459") : QStringLiteral("y → 459"));
+    FCardY->move((vertical ? QPoint(44, 86) : QPoint(56, 88)) - lift);
+    for (QLabel* label : {FCardX, FCardY}) {
+      label->adjustSize();
+      label->raise();
+    }
+    FLabelX->setText(vertical ? QStringLiteral("増やすと右に移動")
+                              : QStringLiteral("増やすと上に移動"));
+    FLabelY->setText(vertical ? QStringLiteral("増やすと下に移動")
+                              : QStringLiteral("増やすと右に移動"));
   }
   void InsertWord(const QString& AWord) {
     FPrintLines->insertPlainText(AWord);
@@ -198,6 +232,9 @@ class TCardReaderSettingPage : public TSettingPage {
   QLineEdit* FPosY;
   QLabel* FLabelX;
   QLabel* FLabelY;
+  QFrame* FShapeCard;
+  QLabel* FCardX;
+  QLabel* FCardY;
   QCheckBox* FHideConfirm;
   QPushButton* FReplaceWord;
   QPlainTextEdit* FPrintLines;

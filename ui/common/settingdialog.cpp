@@ -114,6 +114,12 @@ QComboBox* NewSettingCombo(QWidget* AParent, const QString& AName, const QString
   return combo;
 }
 
+QString DeviceSwitchNote(const QString& APage, const QString& ASwitch) {
+  return QStringLiteral("「") + APage +
+         QStringLiteral("」の設定は、オプションメニューの「機能設定」で「") + ASwitch +
+         QStringLiteral("」にチェックを付けると表示されます。");
+}
+
 int SettingTextToInt(const QString& AText, int ADefault) {
   bool ok = false;
   const int value = AText.trimmed().toInt(&ok);
@@ -151,6 +157,13 @@ void TSettingDialog::CreateControls() {
   FPageMain->setUsesScrollButtons(true);
   FPageMain->tabBar()->setExpanding(false);
   FPageMain->setElideMode(Qt::ElideNone);
+  FLabelHidden = new QLabel(ClientArea());
+  FLabelHidden->setObjectName(QStringLiteral("LabelHidden"));
+  FLabelHidden->setWordWrap(true);
+  FLabelHidden->setMinimumWidth(420);
+  FLabelHidden->setContentsMargins(4, 8, 4, 8);
+  FLabelHidden->setVisible(false);
+  layout->addWidget(FLabelHidden);
   layout->addWidget(FPageMain);
   for (TPageFactory factory : PageFactories) {
     std::unique_ptr<TSettingPage> page = factory(*this);
@@ -174,10 +187,20 @@ TSettingPage* TSettingDialog::Page(TSettingSection ASection) const {
 void TSettingDialog::SetSections(TSettingSections AValue) {
   if (AValue == FSections) return;
   FSections = AValue;
+  QStringList notes;
+  bool shown = false;
   for (const auto& page : FPages) {
     const int index = FPageMain->indexOf(page->Sheet());
-    FPageMain->setTabVisible(index, FSections.Contains(page->Section()) && page->CanShow());
+    const bool requested = FSections.Contains(page->Section());
+    const bool can = page->CanShow();
+    FPageMain->setTabVisible(index, requested && can);
+    shown = shown || (requested && can);
+    if (requested && !can && !page->HiddenNote().isEmpty()) notes << page->HiddenNote();
   }
+  // A page that waits for a switch says which one, rather than leaving the dialog empty.
+  FLabelHidden->setText(notes.join(QLatin1Char('\n')));
+  FLabelHidden->setVisible(!notes.isEmpty());
+  FPageMain->setVisible(shown);
   for (int i = 0; i < FPageMain->count(); ++i) {
     if (FPageMain->isTabVisible(i)) {
       FPageMain->setCurrentIndex(i);

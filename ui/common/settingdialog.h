@@ -19,6 +19,7 @@
 #include "ui/toolkit/basedialog.h"
 
 class QLineEdit;
+class QLabel;
 class QTabWidget;
 
 namespace pelok {
@@ -97,6 +98,8 @@ class TSettingPage {
   const QString& Caption() const { return FCaption; }
   // Whether the tab may show while its section is requested.
   virtual bool CanShow() const { return true; }
+  // What a requested page that cannot show says in its place: which switch shows it.
+  virtual QString HiddenNote() const { return QString(); }
   // Fills the fixed lists, once.
   virtual void InitControls() {}
   // Fills the controls for one load step of the page.
@@ -141,6 +144,8 @@ class TSettingDialog : public TBaseDialog {
   void SetRequireRestart(bool AValue) { FRequireRestart = AValue; }
 
   QTabWidget* PageMain() const { return FPageMain; }
+  // The notes of the requested pages that cannot show; hidden when there are none.
+  QLabel* LabelHidden() const { return FLabelHidden; }
   // The page of a section; nullptr when the section has none.
   TSettingPage* Page(TSettingSection ASection) const;
 
@@ -164,6 +169,7 @@ class TSettingDialog : public TBaseDialog {
   bool FRequireRestart = false;
   TStringList FParams;
   QTabWidget* FPageMain = nullptr;
+  QLabel* FLabelHidden = nullptr;
   std::vector<std::unique_ptr<TSettingPage>> FPages;
 };
 

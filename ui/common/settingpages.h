@@ -52,6 +52,9 @@ std::unique_ptr<TSettingPage> NewICReaderSettingPage(TSettingDialog& ADialog);
 QLabel* AddSettingLabel(QGridLayout* ALayout, int ARow, int AColumn, const QString& AText);
 // A drop-down list named AName with the lines ACaptions, each carrying its index.
 QComboBox* NewSettingCombo(QWidget* AParent, const QString& AName, const QStringList& ACaptions);
+// What a page shown only while a 機能設定 switch is on says in its place: the option menu's
+// 機能設定 and the switch's caption.
+QString DeviceSwitchNote(const QString& APage, const QString& ASwitch);
 // The integer of a text, ADefault when it holds none.
 int SettingTextToInt(const QString& AText, int ADefault);
 

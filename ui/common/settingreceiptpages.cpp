@@ -193,6 +193,9 @@ class TReceiptSettingPage : public TSettingPage {
 
   // The page shows while the workstation prints receipts.
   bool CanShow() const override { return ReadReceiptSettings(Local()).Enabled; }
+  QString HiddenNote() const override {
+    return DeviceSwitchNote(Caption(), QStringLiteral("レシート印刷"));
+  }
 
  private:
   void ShowPrinter(const QString& AName, int AIndex) {

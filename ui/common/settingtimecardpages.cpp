@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QListWidget>
 #include <QVBoxLayout>
 
 #include "databases/applicationsettings.h"
@@ -13,6 +14,7 @@
 #include "databases/pelokdatabase.h"
 #include "databases/timecardsettings.h"
 #include "lib/shiftdetails.h"
+#include "lib/shops.h"
 #include "ui/common/settingpages.h"
 #include "ui/toolkit/controlbuilders.h"
 #include "ui/toolkit/controlhelpers.h"
@@ -23,6 +25,7 @@ namespace pelok {
 namespace {
 
 const QString TimeCardPageSection = QStringLiteral("TimeCard");
+const QString TimeCardMode = QStringLiteral("TIMECARD");
 
 class TTimeCardSettingPage : public TSettingPage {
  public:
@@ -45,6 +48,10 @@ class TTimeCardSettingPage : public TSettingPage {
     FIncludeEarly = NewCheck(sheet, QStringLiteral("CBoxIncludeEarlyToWorkTime"),
                              QStringLiteral("開店時間より前を残業に含める"));
     layout->addWidget(FIncludeEarly, 3, 0, 1, 2);
+    // The workstation's own mode: the time-card menu as home, without the navigation pane.
+    FTimeCardMode = NewCheck(sheet, QStringLiteral("CBoxTimeCardMode"),
+                             QStringLiteral("この端末をタイムカード専用にする(再起動後に有効)"));
+    layout->addWidget(FTimeCardMode, 4, 0, 1, 2);
     layout->setColumnStretch(2, 1);
 
     FPanelAdmin = new QWidget(sheet);
@@ -77,6 +84,14 @@ class TTimeCardSettingPage : public TSettingPage {
                               QStringLiteral("エクスポートを有効にする"));
     shopLayout->addWidget(FEnabledExport, 4, 0, 1, 2);
     admin->addWidget(shops, 1, 0, 1, 3);
+    // The head office is always an administrator; it grants the right to other shops.
+    auto* admins = new QGroupBox(QStringLiteral("タイムカード管理者にする店舗"), FPanelAdmin);
+    auto* adminsLayout = new QVBoxLayout(admins);
+    FAdminShops = new QListWidget(admins);
+    FAdminShops->setObjectName(QStringLiteral("CLBoxTimecardAdminShops"));
+    FAdminShops->setMaximumHeight(96);
+    adminsLayout->addWidget(FAdminShops);
+    admin->addWidget(admins, 2, 0, 1, 3);
     admin->setColumnStretch(2, 1);
     column->addWidget(FPanelAdmin);
     column->addStretch(1);
@@ -119,7 +134,25 @@ class TTimeCardSettingPage : public TSettingPage {
     FShowSchedule->setChecked(company("ShowScheduleOnShop", 1) > 0);
     FEnabledPrint->setChecked(company("EnabledPrintOnShop", 1) > 0);
     FEnabledExport->setChecked(company("EnabledExportOnShop", 1) > 0);
-    FPanelAdmin->setVisible(Database().IsTimecardAdmin());
+    FIsAdmin = Database().IsTimecardAdmin();
+    FPanelAdmin->setVisible(FIsAdmin);
+    FTimeCardMode->setChecked(StoredTimeCardMode());
+    FAdminShops->clear();
+    TShopList shopList;
+    Database().LoadShops(shopList, false);
+    for (const TShop* shop : shopList) {
+      if (shop->Kind() == skOffice) continue;
+      auto* item = new QListWidgetItem(shop->Name(), FAdminShops);
+      item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+      item->setData(Qt::UserRole, shop->ID());
+      item->setData(Qt::UserRole + 1, shop->Key());
+      const bool granted =
+          SettingTextToInt(shared.ReadShopValue(shop->ID(), TimeCardPageSection,
+                                                QStringLiteral("Admin"), QStringLiteral("0")),
+                           0) != 0;
+      item->setCheckState(granted ? Qt::Checked : Qt::Unchecked);
+      item->setData(Qt::UserRole + 2, granted);
+    }
   }
 
   void Save() override {
@@ -144,6 +177,22 @@ class TTimeCardSettingPage : public TSettingPage {
     company("EnabledPrintOnShop", FEnabledPrint->isChecked() ? 1 : 0);
     company("EnabledExportOnShop", FEnabledExport->isChecked() ? 1 : 0);
     company("LockType", FLockType->currentIndex());
+    if (FTimeCardMode->isChecked() != StoredTimeCardMode()) {
+      Local().WriteString(QStringLiteral("Application"), QStringLiteral("Mode"),
+                          FTimeCardMode->isChecked() ? TimeCardMode : QStringLiteral("DEFAULT"));
+      Dialog().SetRequireRestart(true);
+    }
+    // Only an administrator grants the right, and only the shops whose tick changed.
+    if (!FIsAdmin) return;
+    for (int i = 0; i < FAdminShops->count(); ++i) {
+      const QListWidgetItem* item = FAdminShops->item(i);
+      const bool granted = item->checkState() == Qt::Checked;
+      if (granted == item->data(Qt::UserRole + 2).toBool()) continue;
+      shared.WriteShopValue(item->data(Qt::UserRole).toInt(),
+                            item->data(Qt::UserRole + 1).toString(), TimeCardPageSection,
+                            QStringLiteral("Admin"),
+                            granted ? QStringLiteral("1") : QStringLiteral("0"));
+    }
   }
 
  private:
@@ -159,6 +208,15 @@ class TTimeCardSettingPage : public TSettingPage {
   QCheckBox* FShowSchedule = nullptr;
   QCheckBox* FEnabledPrint = nullptr;
   QCheckBox* FEnabledExport = nullptr;
+  QCheckBox* FTimeCardMode = nullptr;
+  QListWidget* FAdminShops = nullptr;
+  bool FIsAdmin = false;
+
+  bool StoredTimeCardMode() const {
+    return Local()
+               .ReadString(QStringLiteral("Application"), QStringLiteral("Mode"), QString())
+               .compare(TimeCardMode, Qt::CaseInsensitive) == 0;
+  }
 };
 
 class TAttendanceDisplaySettingPage : public TSettingPage {

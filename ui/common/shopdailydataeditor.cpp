@@ -222,6 +222,19 @@ void TShopDailyDataEditor::ShowMode() {
 
 void TShopDailyDataEditor::CBoxActiveClick() {
   const bool active = FCBoxActive->isChecked();
+  // What 営業 hides keeps its room: the dialog neither shrinks nor moves under the mouse.
+  const auto keepRoom = [](QWidget* AWidget, bool AKeep) {
+    QSizePolicy policy = AWidget->sizePolicy();
+    policy.setRetainSizeWhenHidden(AKeep);
+    AWidget->setSizePolicy(policy);
+  };
+  for (QWidget* widget :
+       {static_cast<QWidget*>(FGroupBusiness), static_cast<QWidget*>(FLabelSalesRate),
+        static_cast<QWidget*>(FEBoxSalesRate)})
+    keepRoom(widget, true);
+  keepRoom(FPanelStaffBase, !FDefineMode);
+  keepRoom(FLabelMenuSheet, FDefineMode);
+  keepRoom(FComboMenuSheet, FDefineMode);
   FGroupBusiness->setVisible(active);
   FLabelSalesRate->setVisible(active);
   FEBoxSalesRate->setVisible(active);

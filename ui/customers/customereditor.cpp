@@ -50,6 +50,7 @@
 #include "ui/common/customerselector.h"
 #include "ui/common/masterselectdlg.h"
 #include "ui/common/namededitors.h"
+#include "ui/common/settingdialog.h"
 #include "ui/common/taginputdlg.h"
 #include "ui/controls/exgrid.h"
 #include "ui/controls/kanaedit.h"
@@ -641,8 +642,6 @@ void TCustomerEditor::RefreshControls() {
   FPaymentBar->setEnabled(keyed);
   FRelationBar->setEnabled(keyed);
   FButtonAddReserve->setEnabled(keyed && CashItemEditorAvailable());
-  // The settings dialog has no general page yet.
-  FButtonSetting->setEnabled(false);
   UpdateCaption();
 }
 
@@ -1101,7 +1100,9 @@ void TCustomerEditor::AddTag() {
 }
 
 void TCustomerEditor::SettingClick() {
-  // The settings dialog's general page is not there yet: the button stays disabled.
+  // The general page holds the era a typed birthday starts in: a change shows at once,
+  // with the draft shown anew (what was typed and not applied gives way to the draft).
+  if (GetSettingDialog().Execute(TSettingSections{ssGeneral})) RefreshDialog();
 }
 
 bool TCustomerEditor::CheckInput() {

@@ -796,10 +796,14 @@ void TMailListForm::BuildMailPopup() {
     connect(action, &QAction::triggered, this, Guarded(std::move(AHandler)));
     return action;
   };
+  // The items' hints show as the menu's tool tips.
+  FPopupMailList->setToolTipsVisible(true);
   add(FPopupMailList, QStringLiteral("popReadMail"), QStringLiteral("メッセージを既読にする"),
-      QStringLiteral("envelope5"), [this] { SetMarkedStatus(true); });
+      QStringLiteral("envelope5"), [this] { SetMarkedStatus(true); })
+      ->setToolTip(QStringLiteral("選択したメッセージを既読にします"));
   add(FPopupMailList, QStringLiteral("popUnReadMail"), QStringLiteral("メッセージを未読にする"),
-      QStringLiteral("envelope4"), [this] { SetMarkedStatus(false); });
+      QStringLiteral("envelope4"), [this] { SetMarkedStatus(false); })
+      ->setToolTip(QStringLiteral("選択したメッセージを未読にします"));
   FPopupMailList->addSeparator();
   QMenu* regist = FPopupMailList->addMenu(QStringLiteral("メールアドレスを登録"));
   regist->setObjectName(QStringLiteral("popRegistAddress"));
@@ -813,6 +817,7 @@ void TMailListForm::BuildMailPopup() {
   FPopupMailList->addSeparator();
   QMenu* move = FPopupMailList->addMenu(QStringLiteral("メッセージを移動する"));
   move->setObjectName(QStringLiteral("popMoveMail"));
+  move->menuAction()->setToolTip(QStringLiteral("選択したメッセージを指定のフォルダに移動します"));
   TMailFolder* current = SelectedFolder();
   QTreeWidgetItem* root = FTree->currentItem();
   while (root && root->parent()) root = root->parent();
@@ -832,7 +837,8 @@ void TMailListForm::BuildMailPopup() {
     for (int c = node->childCount() - 1; c >= 0; --c) pending.push_back(node->child(c));
   }
   add(FPopupMailList, QStringLiteral("popDeleteMail"), QStringLiteral("メッセージを削除する"),
-      QStringLiteral("close"), [this] { DeleteMarkedMails(); });
+      QStringLiteral("close"), [this] { DeleteMarkedMails(); })
+      ->setToolTip(QStringLiteral("選択したメッセージを削除します"));
 }
 
 void TMailListForm::MoveMarkedMails(const QString& AFolderKey) {

@@ -76,6 +76,12 @@ void TCashItemEditor::CreateControls() {
   FComboCategory = new QComboBox(basic);
   FComboCategory->setObjectName(QStringLiteral("ComboCategory"));
   basicForm->addRow(QStringLiteral("分類"), FComboCategory);
+  // A company starts without categories: the note says where they are made.
+  FLabelNoCategory =
+      new QLabel(QStringLiteral("※分類は「マスター管理」の「経費科目」で登録します"), basic);
+  FLabelNoCategory->setObjectName(QStringLiteral("LabelNoCategory"));
+  FLabelNoCategory->setVisible(false);
+  basicForm->addRow(QString(), FLabelNoCategory);
   FEBoxPrice = new QLineEdit(basic);
   FEBoxPrice->setObjectName(QStringLiteral("EBoxPrice"));
   FEBoxPrice->setAlignment(Qt::AlignRight);
@@ -188,6 +194,7 @@ void TCashItemEditor::RefreshCashItem() {
       FComboDealer->setCurrentIndex(0);
   }
   FComboCategory->setEnabled(!fixedKind && !ReadOnly());
+  FLabelNoCategory->setVisible(!fixedKind && FComboCategory->count() <= 1);
   FComboDealer->setEnabled(!fixedKind && !ReadOnly());
   FComboTaxType->setEnabled(!fixedKind && !ReadOnly());
 

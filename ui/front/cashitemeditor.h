@@ -39,6 +39,8 @@ class TCashItemEditor : public TBaseDialog, public TCashItemEditorDialog {
 
   QTabWidget* PageMain() const { return FPageMain; }
   QComboBox* ComboCategory() const { return FComboCategory; }
+  // Shown while the entry's direction has no category: where categories are made.
+  QLabel* LabelNoCategory() const { return FLabelNoCategory; }
   QLineEdit* EBoxPrice() const { return FEBoxPrice; }
   QLabel* LabelPrice() const { return FLabelPrice; }
   QLineEdit* EBoxMemo() const { return FEBoxMemo; }
@@ -75,6 +77,7 @@ class TCashItemEditor : public TBaseDialog, public TCashItemEditorDialog {
   QLabel* FImageIcon = nullptr;
   QTabWidget* FPageMain = nullptr;
   QComboBox* FComboCategory = nullptr;
+  QLabel* FLabelNoCategory = nullptr;
   QLabel* FLabelPrice = nullptr;
   QLineEdit* FEBoxPrice = nullptr;
   QLineEdit* FEBoxMemo = nullptr;

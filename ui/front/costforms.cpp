@@ -120,7 +120,8 @@ void TCostTotalForm::InitControls() {
 }
 
 void TCostTotalForm::TabsMainChange() {
-  SetAddCaption(FTabsMain->tabText(FTabsMain->currentIndex()));
+  // A space parts the tab from the shop in the caption.
+  SetAddCaption(QLatin1Char(' ') + FTabsMain->tabText(FTabsMain->currentIndex()));
   RefreshData();
 }
 

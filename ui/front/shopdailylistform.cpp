@@ -187,8 +187,10 @@ void TShopDailyListForm::ActionEditExecute() {
   TPelokDatabase& db = Database();
   std::unique_ptr<TShopDailyData> day = db.LoadShopDailyData(ShopKey(), date);
   if (day->UpdateKey().isEmpty()) {
-    // Nothing stored for the day: it starts from the shop's default of its kind.
-    if (const TShop* shop = GetShop(ShopKey())) {
+    // Nothing stored for the day: it starts from the shop's default of its kind, as stored
+    // now (the shop editor may have changed the defaults since this screen loaded its shops).
+    const std::unique_ptr<TShop> stored = db.LoadShop(ShopKey());
+    if (const TShop* shop = stored.get()) {
       const TShopDailyType type = DayType(*shop, date);
       day->SetIsWeekend(type == sdtHoliday || IsWeekend(date));
       if (const TShopDailyData* def = shop->GetDailyDefs(type, true)) {
@@ -235,9 +237,10 @@ void TShopDailyListForm::ApplyDefaults(const TShopDailySetDefaultParam& AParam) 
   if (dates.isEmpty())
     for (TDateTime day = DateOf(AParam.StartDate); day <= DateOf(AParam.EndDate); day = IncDay(day))
       dates << DateToStr(day);
-  const TShop* shop = GetShop(ShopKey());
-  if (!shop) throw EApplicationError(QStringLiteral("店舗の指定が不正です"));
   TPelokDatabase& db = Database();
+  const std::unique_ptr<TShop> stored = db.LoadShop(ShopKey());
+  const TShop* shop = stored.get();
+  if (!shop) throw EApplicationError(QStringLiteral("店舗の指定が不正です"));
   TProgressParam progress;
   progress.Prompt = QStringLiteral("店舗日データの調整を行っています...");
   progress.Title = QStringLiteral("店舗日データ調整");

@@ -107,6 +107,8 @@ class TSlipEditor : public TBaseDialog, public TSlipEditorDialog {
   void RebuildStaffList(const QString& AServiceKey);
   void AddStaffToList(const QString& AStaffKey);
   void RefreshServiceEditors();
+  // The visit-kind row a slip's own staff member goes to when the slip has no visit kind.
+  TServiceEditor* StaffServiceEditor(const QString& AStaffKey) const;
   void ApplyServiceDefaults();
   // The previous visit's menus (setting Slip/ApplyLastMenus); run when a registered
   // customer is chosen.

@@ -101,6 +101,30 @@ void TSlipEditor::RefreshServiceEditors() {
       editor->SetCustomerType(FDraft->Customer().CustomerType());
     }
   }
+  // A slip made for a staff member (a time-line row) has its staff and no visit kind yet:
+  // the row of the kind that member serves takes it, or the slip would lose its staff.
+  if (FDraft->Services().Count() == 0 && !FDraft->StaffKey().isEmpty())
+    if (TServiceEditor* editor = StaffServiceEditor(FDraft->StaffKey())) {
+      editor->SetStaffKey(FDraft->StaffKey());
+      editor->SetIsNamed(!FDraft->NamedStaffKey().isEmpty());
+    }
+}
+
+TServiceEditor* TSlipEditor::StaffServiceEditor(const QString& AStaffKey) const {
+  const TStaff* staff = TBaseList<TStaff>::Find(FAllStaffs, AStaffKey);
+  const auto serves = [&](const QString& AServiceKey) {
+    return !staff || staff->ServiceKeys().Count() == 0 ||
+           staff->ServiceKeys().IndexOf(AServiceKey) >= 0;
+  };
+  // The shop's main visit kind first, then the offered kinds in order.
+  const TShop* shop = TBaseList<TShop>::Find(FShops, FDraft->ShopKey());
+  if (shop && !shop->PrimaryServiceKey().isEmpty() && serves(shop->PrimaryServiceKey()))
+    if (TServiceEditor* editor = FServiceListEditor->GetEditor(shop->PrimaryServiceKey()))
+      return editor;
+  for (const TService* service : FServices)
+    if (serves(service->Key()))
+      if (TServiceEditor* editor = FServiceListEditor->GetEditor(service->Key())) return editor;
+  return nullptr;
 }
 
 void TSlipEditor::ApplyServiceDefaults() {

@@ -2,11 +2,9 @@
 
 #include <QAction>
 #include <QCheckBox>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QMenu>
-#include <QScreen>
 #include <QSplitter>
 #include <QTabBar>
 #include <QToolButton>
@@ -643,24 +641,7 @@ void TMenuListForm::ActionDelMenuExecute() {
 void TMenuListForm::ActionMenuDetailExecute() {
   const TMenuRow* row = RowAt(FGridMenu->Row());
   if (!row) return;
-  TMenuViewerWidget* viewer = SharedMenuViewer();
-  if (!viewer) return;
-  // The viewer's corner at the current cell's top right, kept inside the screen.
-  const int left = [&] {
-    int x = 0;
-    for (int col = 0; col <= FGridMenu->Col(); ++col) x += std::max(FGridMenu->ColWidths(col), 0);
-    return x;
-  }();
-  QPoint corner = FGridMenu->viewport()->mapToGlobal(QPoint(left, 0));
-  if (QScreen* screen = QGuiApplication::screenAt(corner)) {
-    const QRect area = screen->availableGeometry();
-    corner.setX(std::min(corner.x(), area.right() - viewer->width()));
-    corner.setY(std::min(corner.y(), area.bottom() - viewer->height()));
-  }
-  viewer->move(corner);
-  viewer->SetTaxType(row->TaxType);
-  viewer->SetShops(&FShops);
-  viewer->Execute(row->Key, Account().ShopKey());
+  ShowMenuViewerAtCell(FGridMenu, row->Key, Account().ShopKey(), row->TaxType, &FShops);
 }
 
 // --- bulk change ------------------------------------------------------------------------

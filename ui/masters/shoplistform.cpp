@@ -10,6 +10,7 @@
 #include "databases/applicationsettings.h"
 #include "databases/pelokdatabase.h"
 #include "lib/baselist.h"
+#include "lib/messages.h"
 #include "ui/common/masterorderingdlg.h"
 #include "ui/controls/exgrid.h"
 #include "ui/masters/masterlistform.h"
@@ -187,6 +188,11 @@ void TShopListForm::ActionEditExecute() {
   Database().SaveShop(shop);
   WriteShopRow(FGridShop->Row(), *shop);
   FGridShop->viewport()->update();
+  // A renamed shop shows its new name wherever the program shows it (the side panel).
+  TSettingChangeMessageData changed;
+  changed.Section = QLatin1String(ShopChangedSection);
+  changed.Value = shop->Key();
+  TMessageManager::DefaultManager().SendMessage(this, changed);
 }
 
 void TShopListForm::ActionOrderExecute() {

@@ -400,7 +400,7 @@ void TStaffEditor::LoadControls() {
     FEBoxFamilyName->setText(staff.FamilyName());
     FEBoxFirstName->setText(staff.FirstName());
   }
-  setWindowTitle(staff.FamilyName() + QStringLiteral(" ") + staff.FirstName());
+  ShowNameAsTitle(staff.FamilyName(), staff.FirstName());
   FLabelID->setText(QStringLiteral("ID : %1").arg(staff.ID(), 6));
   FEBoxKanaFamilyName->setText(staff.KanaFamilyName());
   FEBoxKanaFirstName->setText(staff.KanaFirstName());
@@ -497,11 +497,17 @@ void TStaffEditor::CheckBirthday() {
   MessageBoxes().ShowMessage(BirthdayCheckText(FDraft->Birthday(), QStringLiteral("\r\n")));
 }
 
+void TStaffEditor::ShowNameAsTitle(const QString& AFamily, const QString& AFirst) {
+  // A member without a name yet is a new one: the title says so rather than nothing.
+  setWindowTitle(AFamily.isEmpty() && AFirst.isEmpty() ? QStringLiteral("新しいスタッフ")
+                                                       : AFamily + QStringLiteral(" ") + AFirst);
+}
+
 void TStaffEditor::NameChange() {
   const QString family = FEBoxFamilyName->text();
   const QString first = FEBoxFirstName->text();
   const QString name = family + QStringLiteral(" ") + first;
-  setWindowTitle(name);
+  ShowNameAsTitle(family, first);
   if (FIsSameShortName) FEBoxShortName->setText(name);
   auto* edit = qobject_cast<TKanaEdit*>(sender());
   if (edit && edit->text().isEmpty() && edit->KanaEdit()) edit->KanaEdit()->clear();

@@ -89,6 +89,8 @@ class TStaffEditor : public TBaseDialog, public TStaffEditorDialog {
   void LoadBirthday();
   TBirthdayControls BirthdayControls() const;
   void NameChange();
+  // The caption: the names, or "新しいスタッフ" while both are empty.
+  void ShowNameAsTitle(const QString& AFamily, const QString& AFirst);
   void BirthYearCheckClick();
   void StaffKindChange();
   void ShopChange();

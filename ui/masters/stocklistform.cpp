@@ -23,6 +23,7 @@
 #include "lib/formats.h"
 #include "lib/shops.h"
 #include "lib/staffs.h"
+#include "ui/common/menuviewer.h"
 #include "ui/controls/exgrid.h"
 #include "ui/masters/gridsetup.h"
 #include "ui/masters/simplestockeditor.h"
@@ -147,9 +148,11 @@ TStockListForm::TStockListForm(QWidget* AParent) : TCustomTotalizationForm(APare
                      Guarded([this, action] { PopupStockClick(PopupKind(action)); }));
     FPopupMovements.append(action);
   }
-  // The movement history comes with the menu viewer, which this program does not have yet.
   FPopupDetail = new QAction(QStringLiteral("入出庫履歴情報..."), this);
-  FPopupDetail->setEnabled(false);
+  QObject::connect(FPopupDetail, &QAction::triggered, this,
+                   Guarded([this] { ActionMenuDetailExecute(); }));
+  // While the viewer shows, it follows the clicked item.
+  FGrid->OnCellClick = [this](TExGrid*, int, int ARow) { GridCellClick(ARow); };
   FGrid->OnBeforeBuildPopupMenus = [this](TExGrid*, QMenu* APopup) {
     APopup->addActions(FPopupMovements);
     APopup->addSeparator();
@@ -175,9 +178,8 @@ void TStockListForm::AddActions() {
   FActionInventory = AddAction(QStringLiteral("ActionInventory"), QStringLiteral("棚卸し"),
                                [this] { AddStock(0); });
   FActionInventory->setToolTip(QStringLiteral("棚卸し処理を行います"));
-  FActionMenuDetail =
-      AddAction(QStringLiteral("ActionMenuDetail"), QStringLiteral("履歴情報"), [] {});
-  FActionMenuDetail->setEnabled(false);
+  FActionMenuDetail = AddAction(QStringLiteral("ActionMenuDetail"), QStringLiteral("履歴情報"),
+                                [this] { ActionMenuDetailExecute(); });
   TCustomTotalizationForm::AddActions();
 }
 
@@ -192,6 +194,9 @@ void TStockListForm::InitControls() {
   FActionOut->setIcon(StockIcon(QStringLiteral("minus"), 24));
   FActionInventory->setIcon(StockIcon(QStringLiteral("android-checkbox-outline"), 24));
   FActionMenuDetail->setIcon(StockIcon(QStringLiteral("android-list"), 24));
+  // The viewer belongs to the front desk's folder: without it the history rests.
+  FActionMenuDetail->setEnabled(MenuViewerAvailable());
+  FPopupDetail->setEnabled(MenuViewerAvailable());
   if (TResourceModule* resources = ResourceModule()) FGrid->SetImages(resources->ImageLists(18));
   FPrintGrid->SetImages(FGrid->Images());
   SetDisplayType(sdtByCategory);
@@ -367,6 +372,19 @@ void TStockListForm::AddStock(TStockKind AKind) {
   if (!editor.Execute()) return;
   SaveMovement(stock);
   RefreshData();
+}
+
+void TStockListForm::ActionMenuDetailExecute() {
+  const int row = FGrid->Row();
+  if (row <= 0 || row >= FGrid->RowCount()) return;
+  const QString key = FGrid->Cells(slcKey, row);
+  if (key.isEmpty() || key == SumMark) return;
+  ShowMenuViewerAtCell(FGrid, key, ShopKey(), TaxType(), &Shops());
+}
+
+void TStockListForm::GridCellClick(int ARow) {
+  const QString key = ARow > 0 ? FGrid->Cells(slcKey, ARow) : QString();
+  if (key != SumMark) FollowMenuViewer(key);
 }
 
 void TStockListForm::PopupStockClick(TStockKind AKind) {

@@ -51,6 +51,10 @@ class TStockListForm : public TCustomTotalizationForm {
   void AddStock(TStockKind AKind);
   // A movement of the current row's item through the single-item dialog.
   void PopupStockClick(TStockKind AKind);
+  // The current row's item in the item-history viewer, beside its cell; while the viewer
+  // shows, a clicked row's item replaces it.
+  void ActionMenuDetailExecute();
+  void GridCellClick(int ARow);
   // A header click: sorts the sheet's menus by the column (again: reversed).
   void SortMenus(int ACol);
   // Every goods item of every goods category as CSV (CP932, CR LF), whatever the display;

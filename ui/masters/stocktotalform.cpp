@@ -10,6 +10,7 @@
 #include "databases/stockhistorystorage.h"
 #include "lib/formats.h"
 #include "lib/masteritems.h"
+#include "ui/common/menuviewer.h"
 #include "ui/controls/exgrid.h"
 #include "ui/masters/gridsetup.h"
 #include "ui/masters/stockgroups.h"
@@ -75,6 +76,8 @@ TStockTotalForm::TStockTotalForm(QWidget* AParent) : TCustomTotalizationForm(APa
     AText = FormatFloat(QStringLiteral("#"), double(id));
   };
   SetPrintGrid(FGrid);
+  // While the item-history viewer shows, it follows the clicked item.
+  FGrid->OnCellClick = [this](TExGrid*, int, int ARow) { FollowMenuViewer(ItemKey(ARow)); };
 
   const auto addOption = [this](const char* AName, const char* ACaption) {
     auto* box = new QCheckBox(QString::fromUtf8(ACaption), GroupOption());
@@ -94,10 +97,8 @@ TStockTotalForm::TStockTotalForm(QWidget* AParent) : TCustomTotalizationForm(APa
 TStockTotalForm::~TStockTotalForm() = default;
 
 void TStockTotalForm::AddActions() {
-  // The item's history is shown by the menu viewer, which this program does not have yet.
-  FActionMenuDetail =
-      AddAction(QStringLiteral("ActionMenuDetail"), QStringLiteral("履歴情報"), [] {});
-  FActionMenuDetail->setEnabled(false);
+  FActionMenuDetail = AddAction(QStringLiteral("ActionMenuDetail"), QStringLiteral("履歴情報"),
+                                [this] { ActionMenuDetailExecute(); });
   TCustomTotalizationForm::AddActions();
 }
 
@@ -108,6 +109,8 @@ void TStockTotalForm::InitControls() {
   SetImageName(QStringLiteral("table21"));
   SetStaffSelectType(tstNone);
   FActionMenuDetail->setIcon(StockIcon(QStringLiteral("android-list"), 24));
+  // The viewer belongs to the front desk's folder: without it the history rests.
+  FActionMenuDetail->setEnabled(MenuViewerAvailable());
   if (TResourceModule* resources = ResourceModule()) FGrid->SetImages(resources->ImageLists(18));
 }
 
@@ -207,6 +210,17 @@ void TStockTotalForm::RefreshData() {
     WriteSums(row, 1, row - 1, QStringLiteral("合計"), QStringLiteral(",#"));
   }
   if (!FSettings.ShowTotalOut) FGrid->SetColCount(stcTotalOutCount);
+}
+
+QString TStockTotalForm::ItemKey(int ARow) const {
+  if (ARow <= 0 || ARow >= FGrid->RowCount()) return QString();
+  const QString key = FGrid->Cells(stcKey, ARow);
+  return key == StockTotalSum ? QString() : key;
+}
+
+void TStockTotalForm::ActionMenuDetailExecute() {
+  const QString key = ItemKey(FGrid->Row());
+  if (!key.isEmpty()) ShowMenuViewerAtCell(FGrid, key, ShopKey(), TaxType(), &Shops());
 }
 
 void TStockTotalForm::GridGetCellParam(int ACol, int ARow, TCellParam& AParam) {

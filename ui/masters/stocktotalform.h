@@ -23,6 +23,8 @@ class TStockTotalForm : public TCustomTotalizationForm {
   QCheckBox* CBoxShowTotal() const { return FCBoxShowTotal; }
   QCheckBox* CBoxShowTotalOut() const { return FCBoxShowTotalOut; }
   QAction* ActionMenuDetail() const { return FActionMenuDetail; }
+  // The current row's item in the item-history viewer, beside its cell.
+  void ActionMenuDetailExecute();
 
  protected:
   void InitControls() override;
@@ -33,6 +35,8 @@ class TStockTotalForm : public TCustomTotalizationForm {
 
  private:
   void GridGetCellParam(int ACol, int ARow, TCellParam& AParam);
+  // The item key of a row; empty for the header, a category and a sum row.
+  QString ItemKey(int ARow) const;
   // Writes the sums of the columns from 2 over the rows AFirst..ALast whose column 0 is
   // an item key into row ARow, formatted AFormat.
   void WriteSums(int ARow, int AFirst, int ALast, const QString& ACaption, const QString& AFormat);

@@ -124,6 +124,9 @@ void TExportDlg::CreateControls() {
   FCBoxExportFieldName->setObjectName(QStringLiteral("CBoxExportFieldName"));
   option->addWidget(FCBoxExportFieldName);
   option->addStretch(1);
+  // In its first page's layout from the start: the customer page keeps it there and never
+  // moves it, and outside a layout it would be cut to nothing.
+  FPageMain->widget(0)->layout()->addWidget(FPanelGeneralOption);
   right->addWidget(FPageMain);
   right->addStretch(1);
 
@@ -138,6 +141,9 @@ void TExportDlg::InitControls() {
   TBaseDialog::InitControls();
   const TExportSettings settings = ReadExportSettings(LocalSetting());
   FExportDir = settings.ExportDir;
+  // The desktop folder is not there on every system: a folder that is missing gives way to
+  // the home folder, so that the file and its browser start in a folder that exists.
+  if (FExportDir.isEmpty() || !QFileInfo(FExportDir).isDir()) FExportDir = QDir::homePath();
   SetExportFieldName(settings.ExportFieldName);
   BuildTermMenu();
   SetTermFromTag(0);

@@ -140,6 +140,8 @@ class TMainForm : public QMainWindow, public TContextUser {
   // A setting-change message: "Receipt" and "Device" refresh the buttons, "REQUIRERESTART"
   // closes the window with a restart.
   void SettingChanged(const QString& ASection);
+  // The side panel's shop name, read again (after the shop record was saved).
+  void UpdateShopName();
   const QList<QToolButton*>& ExtendedButtons() const { return FExtendedButtons; }
   QToolButton* ButtonCTI() const { return FButtonCTI; }
   QToolButton* ButtonReceipt() const { return FButtonReceipt; }

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QEvent>
+#include <QLabel>
 #include <QLayout>
 #include <QMenu>
 #include <QPrintDialog>
@@ -9,8 +10,10 @@
 #include <QScopeGuard>
 #include <QToolButton>
 
+#include "databases/accounts.h"
 #include "databases/applicationsettings.h"
 #include "databases/inifiles.h"
+#include "databases/pelokdatabase.h"
 #include "devices/cti.h"
 #include "lib/messages.h"
 #include "ui/common/cardsystem.h"
@@ -265,10 +268,17 @@ void TMainForm::SettingChanged(const QString& ASection) {
     UpdateReceiptButton();
   } else if (ASection == QLatin1String("Device")) {
     UpdateDeviceButtons();
+  } else if (ASection == QLatin1String(ShopChangedSection)) {
+    UpdateShopName();
   } else if (ASection == QLatin1String("REQUIRERESTART")) {
     FRestartApplication = true;
     close();
   }
+}
+
+void TMainForm::UpdateShopName() {
+  if (FLabelShopName && Context().Database())
+    FLabelShopName->setText(Database().GetShopName(Account().ShopKey(), true));
 }
 
 bool TMainForm::eventFilter(QObject* AWatched, QEvent* AEvent) {

@@ -169,10 +169,11 @@ QString OptionChainDone(int ACount, TDateTime AStart) {
 TOptionMenuForm::TOptionMenuForm(QWidget* AParent)
     : TCustomMenuForm(AParent), FProgramFile(QCoreApplication::applicationFilePath()) {
   SetTitle(QStringLiteral("オプションメニュー"));
-  SetImageName(QStringLiteral("gear-a"));
 }
 
 void TOptionMenuForm::InitControls() {
+  // The screen's set-up clears the image: it is named here, after it.
+  SetImageName(QStringLiteral("gear-a"));
   // Built once: a change of the conditions shows on a new menu screen.
   if (MenuPanel()->Categories().isEmpty()) BuildMenu();
   TCustomMenuForm::InitControls();

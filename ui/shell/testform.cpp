@@ -26,6 +26,7 @@
 #include <QScrollArea>
 #include <QSplitter>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "app/hotpepper.h"
@@ -70,6 +71,7 @@
 #include "ui/controls/exgrid.h"
 #include "ui/controls/expanels.h"
 #include "ui/controls/imageselectionlist.h"
+#include "ui/controls/monthselector.h"
 #include "ui/controls/numpad.h"
 #include "ui/shell/mainform.h"
 #include "ui/shell/startfaildialog.h"
@@ -219,6 +221,22 @@ TTestForm::TTestForm(QWidget* AParent) : TBaseChildForm(AParent), FShops(true), 
   // The commands take the page; the part below the splitter starts small.
   splitter->setSizes({900, 40});
   testLayout->addWidget(splitter);
+  // The month selector's demonstration: three past years and two lines of its own; the
+  // button's hint shows a title and a description.
+  auto* monthBar = new QHBoxLayout;
+  auto* button2 = new QToolButton(sheetTest);
+  button2->setObjectName(QStringLiteral("Button2"));
+  button2->setMinimumWidth(140);
+  button2->setToolTip(QStringLiteral("<b>普通のボタン</b><br>ボタンのヒントなのでした"));
+  FMonthSelector = new TMonthSelector(this, button2);
+  FMonthSelector->SetPastYears(3);
+  FMonthSelector->ExtraMenus().Add(QStringLiteral("期間を指定する=1"));
+  FMonthSelector->ExtraMenus().Add(QStringLiteral("名前を間違える=2"));
+  const TDateTime today = Date();
+  FMonthSelector->SetYearMonth(YearOf(today), MonthOf(today), true);
+  monthBar->addWidget(button2);
+  monthBar->addStretch(1);
+  testLayout->insertLayout(0, monthBar);
   FPageControl->addTab(sheetTest, QStringLiteral("テスト"));
 
   // イメージ一覧: the icon browser; a double click or コピー copies the caption.
@@ -292,6 +310,9 @@ void TTestForm::AddActions() {
   FActionTestInfo = AddAction(QStringLiteral("ActionTestInfo"), QStringLiteral("Info"), [this] {
     ShowMessage(QString::number(FFlowPanel1->parentWidget()->findChildren<QWidget*>().size()));
   });
+  for (const auto& [name, caption] :
+       {std::pair{"Action1", "予約"}, {"Action2", "来店"}, {"Action3", "施術"}})
+    FDemoActions << AddAction(QString::fromLatin1(name), QString::fromUtf8(caption), [] {});
 }
 
 void TTestForm::InitControls() {

@@ -30,6 +30,7 @@ class TExGrid;
 class TImageSelectionList;
 class TMenuButton;
 class TMenuButtonPanel;
+class TMonthSelector;
 class TNumWidget;
 
 class TTestForm : public TBaseChildForm {
@@ -44,6 +45,10 @@ class TTestForm : public TBaseChildForm {
   TExCalendar* Calendar() const { return FCalendar; }
   QLabel* FlowPanel1() const { return FFlowPanel1; }
   QAction* ActionTestInfo() const { return FActionTestInfo; }
+  // The month-selector demonstration on Button2, with two extra lines.
+  TMonthSelector* MonthSelector() const { return FMonthSelector; }
+  // 予約, 来店 and 施術: toolbar actions that do nothing.
+  const QList<QAction*>& DemoActions() const { return FDemoActions; }
   // The grid "Gridの複数ページ" prints, kept off screen.
   TExGrid* PrintGrid() const { return FPrintGrid; }
 
@@ -110,6 +115,8 @@ class TTestForm : public TBaseChildForm {
   TExCalendar* FCalendar = nullptr;
   QLabel* FFlowPanel1 = nullptr;
   QAction* FActionTestInfo = nullptr;
+  TMonthSelector* FMonthSelector = nullptr;
+  QList<QAction*> FDemoActions;
   TExGrid* FPrintGrid = nullptr;
   int FPrintPageCount = 0;
   TShopList FShops;

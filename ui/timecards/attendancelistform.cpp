@@ -55,6 +55,12 @@ QString ShortOrName(const TBaseObject* AItem) {
   return AItem->ShortName().isEmpty() ? AItem->Name() : AItem->ShortName();
 }
 
+// A member's first day: the hire date, else the day the record was made.
+int StaffFirstDay(const TStaff& AStaff) {
+  if (int(AStaff.EntranceDate()) > 0) return int(AStaff.EntranceDate());
+  return int(DateOf(AStaff.RegisterTime()));
+}
+
 qint64 CellId(int ACol, int ARow) {
   return (qint64(ARow) << 16) | ACol;
 }
@@ -630,6 +636,7 @@ void TAttendanceListForm::RefreshData() {
     const TStaff* Staff;
     TTimecardCounts* Counts;
     TDateTime Last;
+    int First;                      // the first day of work: before it a planned day is no absence
     TLegacyTimeCard* const* Cards;  // by day of the month
   };
   std::vector<TStaffRow> staffRows;
@@ -640,6 +647,7 @@ void TAttendanceListForm::RefreshData() {
     auto* staff = static_cast<TStaff*>(FGrid->Objects(0, r));
     staffRows.push_back({r, key, staff, &FCounts[key],
                          staff->CheckEnrolled(end) ? end : staff->LeaveDate(),
+                         StaffFirstDay(*staff),
                          FCardSlots.data() + size_t(FStaffSlots.value(key)) * size_t(dayCount)});
   }
   for (int d = 0; d < dayCount; ++d) {
@@ -682,8 +690,9 @@ void TAttendanceListForm::RefreshData() {
                                          : 0);
         continue;
       }
-      TLegacySchedule* plan =
-          int(date) <= int(last) ? FindSchedule(key, staffRow.Staff, date) : nullptr;
+      TLegacySchedule* plan = int(date) <= int(last) && int(date) >= staffRow.First
+                                  ? FindSchedule(key, staffRow.Staff, date)
+                                  : nullptr;
       if (!plan) {
         FGrid->SetCells(col, r, QString());
         continue;

@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -9,6 +10,7 @@
 #include "ui/toolkit/exceptionrouter.h"
 #include "ui/toolkit/hotkeys.h"
 #include "ui/toolkit/objecttags.h"
+#include "ui/toolkit/resources.h"
 #include "ui/toolkit/seams.h"
 #include "ui/toolkit/uiutils.h"
 
@@ -63,6 +65,11 @@ void TBaseDialog::InitControls() {
   TUIUtils::ApplyDefaultUISetting(this);
   TUIUtils::AutoButtonWidths(this);
   AutoHotKeys(this);
+  // The dialog's image is its title bar's icon (the settings dialog's gear).
+  if (!FImageName.isEmpty()) {
+    const QIcon icon = NamedIcon(FImageName, 24);
+    if (!icon.isNull()) setWindowIcon(icon);
+  }
 }
 
 void TBaseDialog::RefreshDialog() {

@@ -220,7 +220,8 @@ void Daily(TJsonWriter& AWriter, TPelokDatabase& ADatabase, const TShop& AShop, 
       remainingWeight -= weight;
     }
     targets << QString::number(cumulativeTarget);
-    actuals << QString::number(cumulativeActual);
+    // A day still to come has no actual: the bars stop at today.
+    actuals << (day > DayOf(ADay) ? QString() : QString::number(cumulativeActual));
     labels << (day % 5 == 0 ? QString::number(day) : QString());
   }
 
@@ -244,7 +245,16 @@ void Daily(TJsonWriter& AWriter, TPelokDatabase& ADatabase, const TShop& AShop, 
   AWriter.EndObject();
   AWriter.StartObject();
   Member(AWriter, "label", QStringLiteral("実績"));
-  TextArray(AWriter, "data", actuals);
+  // An empty value is written as null, which the chart leaves out.
+  Key(AWriter, "data");
+  AWriter.StartArray();
+  for (const QString& value : actuals) {
+    if (value.isEmpty())
+      AWriter.Null();
+    else
+      Text(AWriter, value);
+  }
+  AWriter.EndArray();
   Member(AWriter, "borderColor", "skyblue");
   Member(AWriter, "backgroundColor", "dodgerblue");
   Member(AWriter, "fill", false);

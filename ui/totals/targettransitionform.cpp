@@ -305,8 +305,10 @@ void TTargetTransitionForm::RefreshData() {
       SetDayCell(day, dlTarget, Amount(double(dayTarget)));
       cumulativeTarget += Share(weight, target, totalWeight);
       SetDayCell(day, dlSumTarget, Amount(double(cumulativeTarget)));
-      if (StaffKey().isEmpty() || IsWorkingDay(date)) ++businessDays;
     }
+    // A business day is a day the shop is open (a weight above 0) and, for a member, works:
+    // whether or not a target is stored or already reached.
+    if (weight > 0 && (StaffKey().isEmpty() || IsWorkingDay(date))) ++businessDays;
     if (const auto found = actuals.constFind(day); found != actuals.constEnd()) {
       const double actual = found.value();
       SetDayCell(day, dlActual, Amount(actual));

@@ -217,7 +217,8 @@ void TTechTotalForm::RefreshData() {
   FStaffType = LocalSetting().ReadInteger(MenuTotalSection, QStringLiteral("StaffType"), 0);
   FShowMenuTax = LocalSetting().ReadBool(MenuTotalSection, QStringLiteral("ShowMenuTax"), false);
   InitGrid();
-  SetAddCaption(FTabsMain->tabText(FTabsMain->currentIndex()));
+  // A space parts the tab from the shop in the caption.
+  SetAddCaption(QLatin1Char(' ') + FTabsMain->tabText(FTabsMain->currentIndex()));
   UpdateCaption();
   const TMenuTotalQuery query = Query();
   const TMenuTotals totals = LoadMenuTotals(Database(), query);

@@ -193,6 +193,8 @@ TEST_F(MenuSelectorTest, ItemsShowStockAndTechniquesShowMinutes) {
   Run(
       [this] {
         EXPECT_EQ(Grid().Cells(4, 0), "時間[分]");
+        // The header is not cut.
+        EXPECT_GE(Grid().ColWidths(4), Grid().fontMetrics().horizontalAdvance("時間[分]") + 8);
         EXPECT_EQ(Grid().Cells(4, RowOf("カットA")), "45");
         EXPECT_EQ(Grid().Cells(4, RowOf("カットC")), "");
         EXPECT_EQ(Grid().Cells(2, RowOf("カットB")), "4,000");

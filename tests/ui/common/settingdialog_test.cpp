@@ -88,6 +88,48 @@ TEST_F(SettingDialogTest, TheFirstRunShowsTheRequestedTabsAndTheSameSetKeepsThem
   EXPECT_TRUE(FMessages.Sections.isEmpty());
 }
 
+// A page that waits for its 機能設定 switch says which one: the dialog is never empty.
+TEST_F(SettingDialogTest, APageWaitingForItsSwitchNamesTheSwitch) {
+  struct TCase {
+    TSettingSection Section;
+    const char* Key;
+    const char* Tab;
+    const char* Switch;
+  };
+  for (const TCase& c :
+       {TCase{ssReceipt, "Receipt", "レシート印刷", "「レシート印刷」"},
+        TCase{ssCardReader, "CardReader", "カードシステム", "「カードシステム」"}}) {
+    SCOPED_TRACE(c.Tab);
+    FLocalSetting->WriteBool(c.Key, "Enabled", false);
+    Run(
+        {c.Section},
+        [&] {
+          EXPECT_TRUE(Dialog().LabelHidden()->isVisible());
+          EXPECT_FALSE(Dialog().PageMain()->isVisible());
+          EXPECT_TRUE(Dialog().LabelHidden()->text().contains("「機能設定」"));
+          EXPECT_TRUE(Dialog().LabelHidden()->text().contains(c.Switch));
+          if (c.Section == ssReceipt) test::SaveScreenshot(Dialog(), "settings-receipt-off.png");
+        },
+        false);
+    // Beside a page that shows, the note stands above the tabs.
+    Run(
+        {c.Section, ssPointSystem},
+        [&] {
+          EXPECT_TRUE(Dialog().LabelHidden()->isVisible());
+          EXPECT_TRUE(Dialog().PageMain()->isVisible());
+        },
+        false);
+    FLocalSetting->WriteBool(c.Key, "Enabled", true);
+    Run(
+        {c.Section},
+        [&] {
+          EXPECT_FALSE(Dialog().LabelHidden()->isVisible());
+          EXPECT_EQ(VisibleTabs(), QStringList({c.Tab}));
+        },
+        false);
+  }
+}
+
 TEST_F(SettingDialogTest, DeviceSwitchesAskForARestartOnlyWhenOneChanged) {
   // Toggled and back before OK: no question; the device message only.
   ASSERT_TRUE(Run({ssDevice, ssReceipt}, [this] {

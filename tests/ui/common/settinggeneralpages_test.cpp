@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -86,6 +87,57 @@ TEST_F(SettingGeneralPagesTest, TheCardPageShowsTheStoredValuesAndSavesThemInIts
   EXPECT_EQ(FLocalSetting->ReadInteger("CardReader", "PrintPosX", -1), 0);
   EXPECT_EQ(FApplicationSetting->ReadString("CardSystem", "PrintLines", "?"),
             "一行目\r\n二行目\r\n");
+}
+
+// The card preview pictures the card in the chosen orientation with its printable area,
+// and follows a click of either orientation.
+TEST_F(SettingGeneralPagesTest, TheCardPreviewFollowsTheOrientation) {
+  FLocalSetting->WriteBool("CardReader", "Enabled", true);
+  FLocalSetting->WriteInteger("CardReader", "PrintStyle", 1);
+  Run(
+      {ssCardReader},
+      [&] {
+        struct TCase {
+          const char* Radio;
+          QSize Card;
+          const char* X;
+          const char* Y;
+          const char* XDesc;
+          const char* YDesc;
+        };
+        for (const TCase& c : {TCase{"RadioCardSystemPrintStyle_H",
+                                     {66, 100},
+                                     "x → 304",
+                                     "  y\n ↓\n459",
+                                     "増やすと右に移動",
+                                     "増やすと下に移動"},
+                               TCase{"RadioCardSystemPrintStyle_V",
+                                     {100, 66},
+                                     "304\n ↑\n  x",
+                                     "y → 459",
+                                     "増やすと上に移動",
+                                     "増やすと右に移動"},
+                               TCase{"RadioCardSystemPrintStyle_H",
+                                     {66, 100},
+                                     "x → 304",
+                                     "  y\n ↓\n459",
+                                     "増やすと右に移動",
+                                     "増やすと下に移動"}}) {
+          SCOPED_TRACE(c.Radio);
+          auto* radio = Find<QRadioButton>(c.Radio);
+          if (!radio->isChecked()) radio->click();
+          QWidget* card = Find<QWidget>("ShapeCard");
+          EXPECT_EQ(card->size(), c.Card);
+          EXPECT_TRUE(Find<QWidget>("PanelCardPreview")->rect().contains(card->geometry()));
+          EXPECT_EQ(Find<QLabel>("LabelCardSystemX")->text(), c.X);
+          EXPECT_EQ(Find<QLabel>("LabelCardSystemY")->text(), c.Y);
+          EXPECT_EQ(Find<QLabel>("LabelCardSystemXDesc")->text(), c.XDesc);
+          EXPECT_EQ(Find<QLabel>("LabelCardSystemYDesc")->text(), c.YDesc);
+          if (c.Card.width() > c.Card.height())
+            test::SaveScreenshot(Dialog(), "settings-cardreader-landscape.png");
+        }
+      },
+      false);
 }
 
 // Without the smart-card service the page opens with an empty list; a reader not listed

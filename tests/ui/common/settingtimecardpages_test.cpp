@@ -6,13 +6,16 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <functional>
+#include <tuple>
 
 #include "databases/applicationsettings.h"
 #include "databases/attendancesettings.h"
 #include "lib/masterkinds.h"
 #include "lib/shiftdetails.h"
+#include "lib/shops.h"
 #include "tests/ui/common/settingdialogfixture.h"
 #include "ui/common/settingdialog.h"
 
@@ -58,6 +61,56 @@ TEST_F(SettingTimeCardPagesTest, ShiftCombosByKindAndCompanyValuesKeptForANonAdm
   EXPECT_EQ(FApplicationSetting->ReadMasterValue("TimeCard", "ShowAttendanceListOnShop", "?"), "0");
   EXPECT_EQ(FApplicationSetting->ReadMasterValue("TimeCard", "EnabledPrintOnShop", "?"), "1");
   EXPECT_EQ(FApplicationSetting->ReadMasterValue("TimeCard", "LockType", "?"), "0");
+}
+
+// The workstation's time-card mode is switched on the page and asks for a restart; the
+// head office grants other shops the administrator's right, written to their own rows.
+TEST_F(SettingTimeCardPagesTest, TheTimeCardModeAndTheShopsAdministratorRight) {
+  for (const auto& [id, name, kind] :
+       {std::tuple{3, "本店", skOffice}, std::tuple{4, "駅前店", skBeauty},
+        std::tuple{5, "東口店", skBeauty}}) {
+    TShop shop;
+    shop.SetID(id);
+    shop.SetKey(QStringLiteral("12_%1").arg(id));
+    shop.SetName(QString::fromUtf8(name));
+    shop.SetKind(kind);
+    FDb->SaveShop(&shop);
+  }
+  FApplicationSetting->WriteShopValue(5, "12_5", "TimeCard", "Admin", "1");
+  FBoxes.Expect(mrCancel);  // the restart question
+  ASSERT_TRUE(Run({ssTimeCard}, [&] {
+    auto* mode = Find<QCheckBox>("CBoxTimeCardMode");
+    EXPECT_FALSE(mode->isChecked());
+    mode->setChecked(true);
+    auto* shops = Find<QListWidget>("CLBoxTimecardAdminShops");
+    ASSERT_TRUE(Find<QWidget>("PanelTimecardAdmin")->isVisibleTo(&Dialog()));
+    ASSERT_EQ(shops->count(), 2);
+    EXPECT_EQ(shops->item(0)->text(), "駅前店");
+    EXPECT_EQ(shops->item(0)->checkState(), Qt::Unchecked);
+    EXPECT_EQ(shops->item(1)->checkState(), Qt::Checked);
+    shops->item(0)->setCheckState(Qt::Checked);
+    test::SaveScreenshot(Dialog(), "settings-timecard.png");
+  }));
+  EXPECT_EQ(FLocalSetting->ReadString("Application", "Mode", ""), "TIMECARD");
+  ASSERT_EQ(FBoxes.Boxes().size(), 1u);
+  EXPECT_TRUE(FBoxes.Boxes()[0].Text.startsWith("設定変更を反映するには"));
+  EXPECT_EQ(FApplicationSetting->ReadShopValue(4, "TimeCard", "Admin", "?"), "1");
+  EXPECT_EQ(FApplicationSetting->ReadShopValue(5, "TimeCard", "Admin", "?"), "1");
+  EXPECT_EQ(FApplicationSetting->ReadShopValue(3, "TimeCard", "Admin", "?"), "?");
+
+  // Back to the normal mode; a right taken back. Nothing else changed: no question.
+  FBoxes.Expect(mrCancel);
+  ASSERT_TRUE(Run({ssTimeCard}, [&] {
+    auto* mode = Find<QCheckBox>("CBoxTimeCardMode");
+    EXPECT_TRUE(mode->isChecked());
+    mode->setChecked(false);
+    Find<QListWidget>("CLBoxTimecardAdminShops")->item(1)->setCheckState(Qt::Unchecked);
+  }));
+  EXPECT_EQ(FLocalSetting->ReadString("Application", "Mode", ""), "DEFAULT");
+  EXPECT_EQ(FApplicationSetting->ReadShopValue(5, "TimeCard", "Admin", "?"), "0");
+  EXPECT_EQ(FBoxes.Boxes().size(), 2u);
+  ASSERT_TRUE(Run({ssTimeCard}, nullptr));
+  EXPECT_EQ(FBoxes.Boxes().size(), 2u);
 }
 
 TEST_F(SettingTimeCardPagesTest, TheTotalsGroupFollowsTheSummaryBox) {

@@ -23,6 +23,7 @@
 #include "tests/support/screenfixture.h"
 #include "ui/common/cashitemeditdialog.h"
 #include "ui/common/customerselector.h"
+#include "ui/common/settingdialog.h"
 #include "ui/controls/exgrid.h"
 #include "ui/controls/kanaedit.h"
 #include "ui/controls/richtextdocument.h"
@@ -460,6 +461,32 @@ TEST_F(CustomerEditorTest, WithoutAKeyTheWritingPagesAreOffAndACancelledStaffCho
     return ClickOK(AEditor);
   }));
   EXPECT_EQ(fresh.MainStaffKey(), staff.Key());
+}
+
+// 設定 opens the settings dialog's general page; its OK shows the chosen birthday era at
+// once, its Cancel changes nothing.
+TEST_F(CustomerEditorTest, TheSettingButtonOpensTheGeneralPage) {
+  FLocalSetting->WriteString("Date", "DefaultBirthdayYearType", "S");
+  Run(*FA, [&](TCustomerEditor& AEditor) {
+    EXPECT_TRUE(AEditor.ButtonSetting()->isEnabled());
+    EXPECT_EQ(AEditor.ComboYearType()->currentText(), "昭和");
+    for (const bool ok : {false, true}) {
+      FModals.Expect([ok](QDialog& ADialog) {
+        auto* settings = dynamic_cast<TSettingDialog*>(&ADialog);
+        EXPECT_NE(settings, nullptr);
+        if (!settings) return int(mrCancel);
+        EXPECT_TRUE(settings->Sections().Contains(ssGeneral));
+        auto* era = settings->findChild<QComboBox*>("ComboJpYearType");
+        era->setCurrentIndex(era->findText("平成"));
+        (ok ? settings->ButtonOK() : settings->ButtonCancel())->click();
+        return int(mrNone);
+      });
+      AEditor.ButtonSetting()->click();
+      EXPECT_EQ(AEditor.ComboYearType()->currentText(), ok ? "平成" : "昭和");
+    }
+    return int(mrCancel);
+  });
+  EXPECT_EQ(FLocalSetting->ReadString("Date", "DefaultBirthdayYearType", ""), "H");
 }
 
 TEST_F(CustomerEditorTest, OKWithoutChangesReportsNoChange) {

@@ -10,6 +10,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
@@ -310,6 +311,27 @@ TEST_F(MailListFormTest, ASenderRegisteredAsAGeneralContactNamesEveryMailFromThe
             "美容商社/0");
   EXPECT_EQ(Str("SELECT name FROM contact WHERE sourceType='CONTACT' AND deleted=0"), "美容商社");
   EXPECT_EQ(Column(*form.Grid(), 4), (QStringList{"美容商社", "美容商社"}));
+}
+
+// The mail pop-up's items carry their hints, shown as the menu's tool tips.
+TEST_F(MailListFormTest, TheMailPopupsItemsCarryTheirHints) {
+  const QString a = AddAccount("店舗A", false);
+  AddMail(a, "m1@example.jp", "owner@example.jp", "見積", 2);
+  TMailListForm& form = Open();
+  form.ClickRow(1, Qt::NoModifier);
+  emit form.Grid()->customContextMenuRequested(QPoint(40, 40));
+  QMenu* popup = form.PopupMailList();
+  EXPECT_TRUE(popup->toolTipsVisible());
+  QMap<QString, QString> hints;
+  for (QAction* action : popup->actions()) {
+    const QString name = action->menu() ? action->menu()->objectName() : action->objectName();
+    if (!name.isEmpty()) hints[name] = action->toolTip();
+  }
+  EXPECT_EQ(hints["popReadMail"], "選択したメッセージを既読にします");
+  EXPECT_EQ(hints["popUnReadMail"], "選択したメッセージを未読にします");
+  EXPECT_EQ(hints["popMoveMail"], "選択したメッセージを指定のフォルダに移動します");
+  EXPECT_EQ(hints["popDeleteMail"], "選択したメッセージを削除します");
+  popup->close();
 }
 
 // The registration form of a new customer: hands back the customer it was given.

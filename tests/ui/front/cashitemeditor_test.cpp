@@ -4,10 +4,12 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 
+#include "lib/cashitems.h"
 #include "tests/support/screenfixture.h"
 #include "ui/common/dealereditdialog.h"
 #include "ui/toolkit/controlhelpers.h"
@@ -74,6 +76,35 @@ TEST_F(CashItemEditorTest, AMorningFloatShowsItsKindAsTheOnlyCategory) {
     EXPECT_EQ(AEditor.windowTitle(), "入金項目の編集");
     test::SaveScreenshot(AEditor, "cash-item-editor.png");
   }));
+}
+
+// A direction without categories says where they are made; one with them, and a kind
+// with its fixed category, say nothing.
+TEST_F(CashItemEditorTest, ADirectionWithoutCategoriesSaysWhereTheyAreMade) {
+  TCashCategory income;
+  income.SetName("雑収入");
+  income.SetDirection(1);
+  FDb->SaveMaster(&income);
+  struct TCase {
+    TCashKind Kind;
+    int Direction;
+    bool Note;
+  };
+  for (const TCase& c :
+       {TCase{ckCost, -1, true}, TCase{ckElseIn, 1, false}, TCase{ckInitial, 1, false}}) {
+    SCOPED_TRACE(int(c.Kind));
+    TCashItem item(c.Kind);
+    item.SetDirection(c.Direction);
+    item.SetPriceValue(500);
+    Run(item, [&](TCashItemEditor& AEditor) {
+      EXPECT_EQ(AEditor.LabelNoCategory()->isVisible(), c.Note);
+      if (c.Note) {
+        EXPECT_EQ(AEditor.LabelNoCategory()->text(),
+                  "※分類は「マスター管理」の「経費科目」で登録します");
+        test::SaveScreenshot(AEditor, "cash-item-editor-no-category.png");
+      }
+    });
+  }
 }
 
 // A dealer editor that names the new dealer.

@@ -149,6 +149,32 @@ TEST_F(ShopDailyListFormTest, ListsStoredRowsOnlyAndEditingStartsFromTheDefaults
   test::SaveScreenshot(*form, "shop-days.png");
 }
 
+// Defaults the shop editor changed while the screen was open are the ones proposed; 営業
+// unticked keeps the editor's size.
+TEST_F(ShopDailyListFormTest, EditingProposesTheDefaultsStoredNow) {
+  TShopDailyListForm* form = Open();
+  ASSERT_NE(form, nullptr);
+  std::unique_ptr<TShop> shop = FDb->LoadShop("12_3");
+  ASSERT_TRUE(shop);
+  auto general = std::make_unique<TShopDailyData>();
+  general->SetOpenTime(THMTime(830));
+  general->SetCloseTime(THMTime(2130));
+  shop->SetDailyDefs(sdtGeneral, std::move(general));
+  FDb->SaveShop(shop.get());
+  EditRow(*form, 9, [&](TShopDailyDataEditor& AEditor) {
+    EXPECT_EQ(int(AEditor.Draft().OpenTime()), 830);
+    EXPECT_EQ(int(AEditor.Draft().CloseTime()), 2130);
+    QApplication::processEvents();
+    const QSize before = AEditor.size();
+    auto* active = AEditor.findChild<QCheckBox*>("CBoxActive");
+    ASSERT_NE(active, nullptr);
+    active->click();
+    QApplication::processEvents();
+    EXPECT_EQ(AEditor.size(), before);
+    active->click();
+  });
+}
+
 TEST_F(ShopDailyListFormTest, ApplyingToAllShopsSavesOneRowSetPerShopAndNoChangeSavesNothing) {
   TShopDailyListForm* form = Open();
   ASSERT_NE(form, nullptr);

@@ -367,6 +367,41 @@ TEST_F(SlipEditorTest, AVisitKindsStaffFillsOnlyItsStafflessItems) {
   EXPECT_EQ(slip->Services()[0]->Key(), FCut);
 }
 
+// A slip made on a staff member's time-line row carries the member and no visit kind: the
+// member's row shows the member and the slip keeps it at OK.
+TEST_F(SlipEditorTest, ASlipOfAStaffMemberWithoutVisitKindsShowsTheMember) {
+  struct TCase {
+    const char* Name;
+    bool Suzuki;  // Suzuki serves cut only; Sato cut and nail
+    bool NailPrimary;
+  };
+  for (const TCase& c : {TCase{"the shop's main kind", false, false},
+                         TCase{"main kind the member serves", false, true},
+                         TCase{"a kind the member serves", true, true}}) {
+    SCOPED_TRACE(c.Name);
+    // A fresh editor: its shop list reloads only for a newer shop row.
+    DialogHolder().Clear();
+    std::unique_ptr<TShop> shop = FDb->LoadShop("12_3");
+    ASSERT_TRUE(shop);
+    shop->SetPrimaryServiceKey(c.NailPrimary ? FNail : FCut);
+    FDb->SaveShop(shop.get());
+    const QString staff = c.Suzuki ? FSuzuki : FSato;
+    const QString expected = c.Suzuki || !c.NailPrimary ? FCut : FNail;
+    auto slip = NewSlip(ssReserve);
+    slip->SetStaffKey(staff);
+    TSlipEditor& editor = GetSlipEditor();
+    EXPECT_TRUE(Run(editor, *slip, [&] {
+      EXPECT_EQ(editor.ServiceListEditor()->GetEditor(expected)->StaffKey(), staff);
+      const QString other = expected == FCut ? FNail : FCut;
+      EXPECT_TRUE(editor.ServiceListEditor()->GetEditor(other)->StaffKey().isEmpty());
+      return true;
+    }));
+    EXPECT_EQ(slip->StaffKey(), staff);
+    ASSERT_EQ(slip->Services().Count(), 1);
+    EXPECT_EQ(slip->Services()[0]->Key(), expected);
+  }
+}
+
 TEST_F(SlipEditorTest, ANewStaffInTheGridResetsTheNomination) {
   auto slip = NewSlip();
   AddItem(*slip, "カット", FCut, FSato + "=1");

@@ -5,11 +5,17 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 
+#include "databases/applicationsettings.h"
 #include "lib/masterfactory.h"
+#include "lib/menumasters.h"
+#include "lib/messages.h"
 #include "tests/support/screenfixture.h"
 #include "ui/controls/exgrid.h"
 #include "ui/masters/masterlistform.h"
+#include "ui/toolkit/basedialog.h"
 
 namespace pelok {
 namespace {
@@ -84,6 +90,36 @@ TEST_F(ShopListFormTest, DeletedShopsOnlyOnRequestAndNeverReordered) {
   FDb->LoadShops(stored, false);
   ASSERT_EQ(stored.Count(), 3);
   EXPECT_EQ(stored[0]->Key(), "12_3");
+}
+
+// A shop saved from the editor says so, so that the side panel shows its new name.
+TEST_F(ShopListFormTest, ASavedShopSendsItsChange) {
+  TService service;
+  service.SetName("カット");
+  FDb->SaveMaster(&service);
+  AddShop(1, "A店");
+  std::unique_ptr<TShop> shop = FDb->LoadShop("12_1");
+  shop->ServiceKeys().Add(service.Key());
+  shop->SetPrimaryServiceKey(service.Key());
+  FDb->SaveShop(shop.get());
+  TShopListForm& form = Open();
+  QStringList sections;
+  QObject receiver;
+  TMessageManager::DefaultManager().SubscribeToMessage<TSettingChangeMessageData>(
+      &receiver, [&](const void*, const TSettingChangeMessageData& AData) {
+        sections << AData.Section + "=" + AData.Value;
+      });
+  form.GridShop()->SetRow(1);
+  FModals.Expect([&](QDialog& ADialog) {
+    auto* name = ADialog.findChild<QLineEdit*>("EBoxName");
+    EXPECT_NE(name, nullptr);
+    if (name) name->setText("B店");
+    dynamic_cast<TBaseDialog&>(ADialog).ButtonOK()->click();
+    return int(mrNone);
+  });
+  form.ActionEdit()->trigger();
+  EXPECT_EQ(sections, QStringList({"Shop=12_1"}));
+  EXPECT_EQ(FDb->GetShopName("12_1", false), "B店");
 }
 
 TEST_F(ShopListFormTest, WithoutMasterEditOnlyBrowses) {

@@ -90,8 +90,11 @@ TEST_F(StaffEditorTest, ChecksInOrderForTechnicalStaff) {
   staff.SetStaffKind(skManagement);
   EXPECT_TRUE(Run(staff, [&](TStaffEditor& AEditor) {
     test::SaveScreenshot(AEditor, "staff-editor-basic.png");
+    // A member without a name yet is titled as a new one.
+    EXPECT_EQ(AEditor.windowTitle(), "新しいスタッフ");
     ExpectRefused(AEditor, "名前を入力してください");
     Find<QLineEdit>(AEditor, "EBoxFamilyName")->setText("山田");
+    EXPECT_EQ(AEditor.windowTitle(), "山田 ");
     // The display name follows the names while it equals them.
     EXPECT_EQ(Find<QLineEdit>(AEditor, "EBoxShortName")->text(), "山田 ");
     auto* kind = Find<QComboBox>(AEditor, "ComboStaffKind");

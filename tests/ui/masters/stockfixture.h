@@ -15,9 +15,46 @@
 #include "lib/staffs.h"
 #include "lib/stocks.h"
 #include "tests/support/screenfixture.h"
+#include "ui/common/menuviewer.h"
 #include "ui/controls/exgrid.h"
 
 namespace pelok::test {
+
+// The item-history viewer as the stock screens see it: it notes what it was asked to show.
+class TMenuViewerDouble : public TMenuViewerWidget {
+ public:
+  using TMenuViewerWidget::TMenuViewerWidget;
+  struct TShown {
+    QString MenuKey;
+    QString ShopKey;
+    TTaxType TaxType = ttExclude;
+    const TObjectList<TShop>* Shops = nullptr;
+    int Runs = 0;
+  };
+  static TShown& Shown() {
+    static TShown shown;
+    return shown;
+  }
+  // Registers the double in the widget catalogue and forgets what was shown.
+  static void Register() {
+    Shown() = TShown();
+    GetWidgetManager().AddCatalog<TMenuViewerDouble>(MenuViewerCaption());
+  }
+  const TObjectList<TShop>* Shops() const override { return Shown().Shops; }
+  void SetShops(const TObjectList<TShop>* AValue) override { Shown().Shops = AValue; }
+  TTaxType TaxType() const override { return Shown().TaxType; }
+  void SetTaxType(TTaxType AValue) override { Shown().TaxType = AValue; }
+  bool Execute(const QString& AMenuKey, const QString& AShopKey) override {
+    Shown().ShopKey = AShopKey;
+    show();
+    return Execute(AMenuKey);
+  }
+  bool Execute(const QString& AMenuKey) override {
+    Shown().MenuKey = AMenuKey;
+    ++Shown().Runs;
+    return true;
+  }
+};
 
 class TStockScreenTest : public TScreenTest {
  protected:

@@ -123,6 +123,34 @@ TEST_F(StockListFormTest, CountsFollowTheStocktakeTheDayAndTheWarning) {
   test::SaveScreenshot(form, "stock-list.png");
 }
 
+// 履歴情報 and 入出庫履歴情報... show the current item in the item-history viewer, which then
+// follows a clicked item; without a viewer both rest.
+TEST_F(StockListFormTest, TheHistoryOpensTheItemHistoryViewer) {
+  {
+    TStockListForm& bare = Open();
+    EXPECT_FALSE(bare.ActionMenuDetail()->isEnabled());
+    EXPECT_FALSE(bare.PopupDetail()->isEnabled());
+  }
+  test::TMenuViewerDouble::Register();
+  TStockListForm& form = Open();
+  auto& shown = test::TMenuViewerDouble::Shown();
+  ASSERT_TRUE(form.ActionMenuDetail()->isEnabled());
+  form.Grid()->SetRow(RowOf(1));
+  form.ActionMenuDetail()->trigger();
+  EXPECT_EQ(shown.MenuKey, FGoods[1]);
+  EXPECT_EQ(shown.ShopKey, "12_3");
+  EXPECT_EQ(shown.Shops, &form.Shops());
+  EXPECT_EQ(shown.TaxType, form.TaxType());
+  form.Grid()->SetRow(RowOf(0));
+  form.PopupDetail()->trigger();
+  EXPECT_EQ(shown.MenuKey, FGoods[0]);
+  EXPECT_EQ(shown.Runs, 2);
+  const QRect cell = form.Grid()->CellRect(kListName, RowOf(1));
+  QTest::mouseClick(form.Grid()->viewport(), Qt::LeftButton, {}, cell.center());
+  EXPECT_EQ(shown.MenuKey, FGoods[1]);
+  EXPECT_EQ(shown.ShopKey, "12_3");
+}
+
 TEST_F(StockListFormTest, ExistsOnlySortingAndTheSupplierDisplay) {
   Move(+1, {{0, 3}, {2, 1}});
   TStockListForm& form = Open();

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QCheckBox>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include "lib/encoding.h"
 #include "tests/support/testenv.h"
@@ -80,6 +82,26 @@ TEST_F(StockTotalFormTest, CategoriesItemsSubtotalsAndTheTotal) {
                          "合計|21|18,800|1|2,000|800|1|1,000|2|1,800",
                      }));
   test::SaveScreenshot(form, "stock-totals.png");
+}
+
+// 履歴情報 shows an item row's item in the item-history viewer; a sum row shows nothing;
+// while the viewer shows it follows a clicked item.
+TEST_F(StockTotalFormTest, TheHistoryOpensTheItemHistoryViewer) {
+  test::TMenuViewerDouble::Register();
+  TStockTotalForm& form = Open();
+  auto& shown = test::TMenuViewerDouble::Shown();
+  ASSERT_TRUE(form.ActionMenuDetail()->isEnabled());
+  form.Grid()->SetRow(4);  // 小計
+  form.ActionMenuDetail()->trigger();
+  EXPECT_EQ(shown.Runs, 0);
+  form.Grid()->SetRow(2);  // シャンプーA
+  form.ActionMenuDetail()->trigger();
+  EXPECT_EQ(shown.MenuKey, FGoods[0]);
+  EXPECT_EQ(shown.ShopKey, "12_3");
+  EXPECT_EQ(shown.Shops, &form.Shops());
+  const QRect cell = form.Grid()->CellRect(1, 3);
+  QTest::mouseClick(form.Grid()->viewport(), Qt::LeftButton, {}, cell.center());
+  EXPECT_EQ(shown.MenuKey, FGoods[1]);
 }
 
 TEST_F(StockTotalFormTest, ExportAndAShopKeyHoldingAQuote) {

@@ -5,7 +5,9 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
@@ -20,6 +22,7 @@
 #include "tests/support/screenfixture.h"
 #include "ui/shell/screenregistry.h"
 #include "ui/shell/shellregistration.h"
+#include "ui/toolkit/dialogholder.h"
 #include "ui/toolkit/dialogregistry.h"
 #include "ui/toolkit/widgets.h"
 
@@ -59,8 +62,10 @@ TEST_F(ExportDialogTest, TermMenuAndDataTypesSetTheDialog) {
   TExportDlg& dialog = Dialog();
   EXPECT_EQ(&dialog, &GetExportDlg());
   dialog.SetDataType(edtCash);
+  // The desktop folder where there is one, else the home folder.
+  const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
   EXPECT_EQ(dialog.LabelFileName()->text(),
-            QStandardPaths::writableLocation(QStandardPaths::DesktopLocation) + "/現金データ.csv");
+            (QFileInfo(desktop).isDir() ? desktop : QDir::homePath()) + "/現金データ.csv");
   EXPECT_FALSE(dialog.GroupTerm()->isHidden());
   // This month at first; "先月" in January is December of the year before.
   EXPECT_EQ(dialog.DBoxStartDate()->date(), QDate(2025, 1, 1));
@@ -81,6 +86,29 @@ TEST_F(ExportDialogTest, TermMenuAndDataTypesSetTheDialog) {
   dialog.SetDataType(edtCustomer);
   EXPECT_TRUE(dialog.GroupTerm()->isHidden());
   EXPECT_FALSE(dialog.Filter().EnabledDate);
+}
+
+// A stored folder that is gone gives way to the home folder; one that exists stays.
+TEST_F(ExportDialogTest, AMissingFolderGivesWayToTheHomeFolder) {
+  for (const bool exists : {false, true}) {
+    SCOPED_TRACE(exists);
+    DialogHolder().Clear();
+    const QString folder = exists ? FOut.path() : FOut.filePath("gone/Desktop");
+    FLocalSetting->WriteString("Export", "ExportDir", folder);
+    TExportDlg& dialog = Dialog();
+    FModals.Expect([&](QDialog&) {
+      EXPECT_EQ(dialog.LabelFileName()->text(),
+                (exists ? folder : QDir::homePath()) + "/顧客データ.csv");
+      // The shop row has its room below 出力先.
+      auto* option = dialog.findChild<QWidget*>("PanelGeneralOption");
+      EXPECT_GE(option->height(), option->sizeHint().height());
+      EXPECT_GE(option->parentWidget()->height(), option->sizeHint().height());
+      if (!exists) test::SaveScreenshot(dialog, "export-customers.png");
+      return int(mrCancel);
+    });
+    dialog.SetDataType(edtCustomer);
+    dialog.Execute();
+  }
 }
 
 TEST_F(ExportDialogTest, CashExportOfTheChosenMonthAndShopWithTheClosingMessage) {

@@ -268,6 +268,19 @@ TEST_F(MainFormDevicesTest, RequireRestartClosesTheWindowWithTheRestartSet) {
   EXPECT_EQ(launcher.Calls, QStringList({"start /bin/sh " + FFolder.filePath("restart.sh")}));
 }
 
+// A saved shop record sends its change: the side panel's heading reads the name again.
+TEST_F(MainFormDevicesTest, TheSidePanelFollowsASavedShopsName) {
+  TMainForm& form = ShownWindow();
+  FDatabase->ExecSQL(
+      "INSERT INTO shop(companyID,shopID,shopKey,name,deleted) VALUES "
+      "(12,3,'12_3','サロン桜',0)");
+  form.LabelShopName()->setText("旧店名");
+  SendSection("Unknown");
+  EXPECT_EQ(form.LabelShopName()->text(), "旧店名");
+  SendSection(QLatin1String(ShopChangedSection));
+  EXPECT_EQ(form.LabelShopName()->text(), "サロン桜");
+}
+
 TEST_F(MainFormDevicesTest, SystemTabShowsTheLocalLog) {
   GetWidgetManager().AddCatalog<TLogViewerWidget>("ログビューア");
   TMainForm& form = ShownWindow();

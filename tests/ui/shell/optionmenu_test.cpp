@@ -134,6 +134,8 @@ TEST_F(OptionMenuTest, EachSettingsRowOpensTheSettingsDialogWithItsPages) {
   FApplicationSetting->WriteBool("ICReader", "Enabled", true);
   TOptionMenuForm* menu = OpenMenu();
   ASSERT_NE(menu, nullptr);
+  // The menu's title icon survives the screen's set-up.
+  EXPECT_EQ(menu->ImageName(), "gear-a");
   const struct {
     const char* Command;
     TSettingSections Sections;
@@ -158,6 +160,9 @@ TEST_F(OptionMenuTest, EachSettingsRowOpensTheSettingsDialogWithItsPages) {
     TSettingSections shown;
     FModals.Expect([&](QDialog& ADialog) {
       shown = dynamic_cast<TSettingDialog&>(ADialog).Sections();
+      // The settings dialog's title bar carries its gear.
+      EXPECT_FALSE(ADialog.windowIcon().pixmap(24).toImage() ==
+                   QApplication::windowIcon().pixmap(24).toImage());
       return int(mrCancel);
     });
     TMenuButton* button = menu->CommandButton(QString::fromLatin1(c.Command));

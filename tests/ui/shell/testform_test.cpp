@@ -10,10 +10,12 @@
 #include <QImage>
 #include <QInputDialog>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPrinter>
 #include <QScopeGuard>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolButton>
 
 #include "databases/accounts.h"
 #include "lib/clock.h"
@@ -35,6 +37,7 @@
 #include "ui/common/namededitors.h"
 #include "ui/controls/exgrid.h"
 #include "ui/controls/expanels.h"
+#include "ui/controls/monthselector.h"
 #include "ui/shell/shellregistration.h"
 #include "ui/shell/systeminfoform.h"
 #include "ui/toolkit/dialogregistry.h"
@@ -136,6 +139,28 @@ TEST_F(TestFormTest, OpensByNameWithItsPagesAndDisablesCommandsWithoutTheirScree
       if (!button->isEnabled()) disabled << button->objectName().mid(10).toInt();
   std::sort(disabled.begin(), disabled.end());
   EXPECT_EQ(disabled, QList<int>({18, 68, 69, 101, 102, 103, 105, 107, 109}));
+}
+
+// The month selector's demonstration on Button2 and the three do-nothing actions.
+TEST_F(TestFormTest, TheMonthSelectorDemonstrationAndTheDemoActions) {
+  TTestForm* form = Open();
+  ASSERT_NE(form, nullptr);
+  TMonthSelector* selector = form->MonthSelector();
+  ASSERT_NE(selector, nullptr);
+  EXPECT_EQ(selector->Button()->objectName(), "Button2");
+  EXPECT_EQ(selector->PastYears(), 3);
+  EXPECT_EQ(selector->Year(), YearOf(Now()));
+  EXPECT_EQ(selector->Month(), MonthOf(Now()));
+  selector->Update();
+  QStringList captions;
+  for (QAction* action : selector->Popup()->actions()) captions << action->text();
+  EXPECT_TRUE(captions.contains("期間を指定する"));
+  EXPECT_TRUE(captions.contains("名前を間違える"));
+  EXPECT_TRUE(selector->Button()->toolTip().contains("普通のボタン"));
+  EXPECT_TRUE(selector->Button()->toolTip().contains("ボタンのヒントなのでした"));
+  QStringList demos;
+  for (QAction* action : form->DemoActions()) demos << action->text();
+  EXPECT_EQ(demos, QStringList({"予約", "来店", "施術"}));
 }
 
 TEST_F(TestFormTest, ATotalsButtonOpensItsScreenOnceRegistered) {

@@ -76,6 +76,31 @@ TEST_F(AttendanceListFormTest, DaysAfterTodayStayEmptyAndTodayShowsAnAbsence) {
   EXPECT_EQ(form.Grid()->Cells(total, 1), "出勤");
 }
 
+// Days before a member's start are no absences: the hire date, else the day the record was
+// made, starts the planned days.
+TEST_F(AttendanceListFormTest, DaysBeforeAMembersStartAreNoAbsences) {
+  FDatabase->ExecSQL(
+      QStringLiteral("UPDATE staff SET entranceDate='2024-05-10' WHERE staffKey='%1'").arg(Sato));
+  FDatabase->ExecSQL(QStringLiteral("UPDATE staff SET entranceDate=NULL,"
+                                    "registerTime='2024-05-13 17:30:00' WHERE staffKey='%1'")
+                         .arg(Suzuki));
+  TAttendanceListForm& form = Open();
+  struct TCase {
+    QString Staff;
+    int Day;
+    const char* Shown;
+  };
+  for (const TCase& c : {TCase{Sato, 9, ""}, TCase{Sato, 1, ""}, TCase{Sato, 10, "欠"},
+                         TCase{Suzuki, 11, ""}, TCase{Suzuki, 13, "欠"}}) {
+    SCOPED_TRACE(c.Day);
+    EXPECT_EQ(Day(form, c.Staff, c.Day), c.Shown);
+  }
+  const int total = form.TotalCol();
+  // 10, 11, 13, 14, 15 (12 is a Sunday); 13, 14, 15.
+  EXPECT_EQ(form.Grid()->Cells(total + 1, RowOf(form, Sato)), "5日");
+  EXPECT_EQ(form.Grid()->Cells(total + 1, RowOf(form, Suzuki)), "3日");
+}
+
 // Each showing finds the month's cards anew: a card stored since the last one shows, in
 // its staff member's row only, and an earlier card of the day in another shop replaces it.
 TEST_F(AttendanceListFormTest, AShowingFindsTheCardsStoredSinceTheLast) {

@@ -110,7 +110,11 @@ TEST_F(DashboardTest, WithoutATargetTheSettingsTaxModeAndNoTargets) {
   const QStringList targets = Texts(daily[1]["data"]);
   EXPECT_EQ(targets.size(), 30);
   EXPECT_EQ(targets.filter(QRegularExpression("^0$")).size(), 30);
-  EXPECT_EQ(Texts(daily[2]["data"]).last(), "13200");
+  // The actual bars stop at today (the 1st): the days to come have none.
+  const QStringList actuals = Texts(daily[2]["data"]);
+  ASSERT_EQ(actuals.size(), 30);
+  EXPECT_EQ(actuals.first(), "13200");
+  EXPECT_EQ(actuals.filter(QRegularExpression("^null$")).size(), 29);
   EXPECT_EQ(Texts(data["daily"]["labels"]).mid(3, 3).join('/'), "/5/");
   EXPECT_EQ(Text(data["updateTime"]), "2024-04-01 10:00:00");
 }

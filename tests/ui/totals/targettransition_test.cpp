@@ -75,7 +75,8 @@ TEST_F(TargetTransitionTest, AFutureMonthForecastsNothingAndAnUnknownScoreFollow
   EXPECT_EQ(form->ForecastPoints().size(), 31);
   for (const QPointF& point : form->ForecastPoints()) EXPECT_EQ(point.y(), 0);
   EXPECT_EQ(form->Grid()->Cells(1, 8), "0");
-  EXPECT_EQ(Summary(form), "0日/0日/31日/-/0/-/0");
+  // Without a target the open days still count as business days.
+  EXPECT_EQ(Summary(form), "31日/0日/31日/-/0/-/0");
   EXPECT_TRUE(form->ActualPoints().isEmpty());
   EXPECT_FALSE(form->ActionTargetInput()->isEnabled());  // no target editor in this program
 }

@@ -57,6 +57,8 @@ TEST_F(TechTotalTest, TotalsCategoriesCountALineInEachOfItsBits) {
   EXPECT_EQ(form->windowTitle().left(5), "技術集計表");
   ASSERT_EQ(form->TabsMain()->count(), 3);
   EXPECT_EQ(form->TabsMain()->tabText(0), "技術客集計");
+  // The tab's name stands apart from the shop's: "... (本店) 技術客集計".
+  EXPECT_TRUE(form->windowTitle().endsWith(") 技術客集計")) << form->windowTitle().toStdString();
   TExGrid* grid = form->Grid();
   EXPECT_EQ(grid->Cells(4, 0), "メニュー数");
   EXPECT_EQ(grid->Cells(7, 0), "含まれるカテゴリ");

@@ -1,16 +1,20 @@
 // The start of the main program beside a minimal Qt program (pelok_startup_minimal, beside
 // this one) that does the least a start must do. Both run as processes, alternately, on the
-// offscreen platform; each is timed from its spawn to the end of its window's first paint,
-// as the process itself reads it (StartPhases), with its resident memory then. Printed:
-// min/median/max of both sides and of the ratio of each round, and the main program's
-// phases (median of the rounds).
+// offscreen platform and on a display (an Xvfb with GLX this program starts, the xcb
+// platform, as a salon's X11 desktop), the sides interleaved round by round; each is timed
+// from its spawn to the end of its window's first paint, as the process itself reads it
+// (StartPhases), with its resident memory then. Printed for each side: min/median/max of
+// both programs and of the ratio of each round, and the main program's phases. On the
+// display the main program runs on until the home screen drew its figures (the phase
+// "ホーム描画"), which the user waits for.
 //   startup_bench [ROUNDS]    (the server of scripts/db: PELOK_TEST_DB_* variables)
 // The main program's start is pelok_start_probe (beside this program's test
 // build) with a settings file whose shop is set and whose start times are logged,
-// quitting once the home screen is open.
+// quitting once the home screen is open (drawn, on the display).
 // PELOK_BENCH_PROBE=FILE times another probe in its place.
 // PELOK_BENCH_KEEP=DIR prepares the databases and the settings file in DIR, keeps them and
 // prints the probe's command line instead of timing (for profiling single starts).
+// Without Xvfb only the offscreen side is timed.
 
 #include <QCoreApplication>
 #include <QDir>
@@ -19,8 +23,10 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 #include <vector>
 
+#include "bench/benchdisplay.h"
 #include "databases/connectionparams.h"
 #include "databases/database.h"
 #include "databases/databasecreation.h"
@@ -75,6 +81,63 @@ QString Env(const char* AName) {
   return QString::fromLocal8Bit(qgetenv(AName));
 }
 
+
+// One platform's rounds: the main program beside the minimal one, with their spreads.
+struct TSide {
+  TSide(const char* AName, QProcessEnvironment AEnv) : Name(AName), Env(std::move(AEnv)) {}
+  const char* Name;
+  QProcessEnvironment Env;
+  std::vector<double> PelokPaints, MinimalPaints, Ratios, PelokMemory, MinimalMemory;
+  std::vector<QString> PhaseNames;
+  std::vector<std::vector<double>> PhaseTimes;
+
+  bool Round(const QString& AProbe, const QString& AIni, const QString& AReport,
+             const QString& AMinimal, const QStringList& AMinimalArguments) {
+    QFile::remove(AReport);
+    RunProcess(AProbe, {AIni}, Env);
+    const auto phases = ReportPhases(AReport);
+    double paint = -1;
+    for (const auto& [name, value] : phases) {
+      auto found = std::find(PhaseNames.begin(), PhaseNames.end(), name);
+      if (found == PhaseNames.end()) {
+        PhaseNames.push_back(name);
+        PhaseTimes.emplace_back();
+        found = PhaseNames.end() - 1;
+      }
+      PhaseTimes[size_t(found - PhaseNames.begin())].push_back(value.first);
+      if (name == QString::fromUtf8(pelok::PhaseFirstPaint)) {
+        paint = value.first;
+        PelokMemory.push_back(value.second);
+      }
+    }
+    if (paint < 0) {
+      std::fprintf(stderr, "startup_bench: the probe reported no first paint (%s)\n", Name);
+      return false;
+    }
+    const QList<QByteArray> minimal = RunProcess(AMinimal, AMinimalArguments, Env).trimmed().split(' ');
+    PelokPaints.push_back(paint);
+    MinimalPaints.push_back(minimal.value(0).toDouble());
+    MinimalMemory.push_back(minimal.value(1).toDouble() / (1024 * 1024));
+    Ratios.push_back(paint / MinimalPaints.back());
+    return true;
+  }
+
+  void Print() const {
+    std::printf("%s:\n", Name);
+    PrintSpread("pelok start, first paint", PelokPaints, "ms");
+    PrintSpread("minimal Qt + libmariadb, first paint", MinimalPaints, "ms");
+    PrintSpread("ratio of each round", Ratios, "");
+    PrintSpread("pelok memory at first paint", PelokMemory, "MB");
+    PrintSpread("minimal memory at first paint", MinimalMemory, "MB");
+    std::printf("ratio of the medians %.2f, of the memory medians %.2f\n",
+                Median(PelokPaints) / Median(MinimalPaints),
+                Median(PelokMemory) / Median(MinimalMemory));
+    std::printf("pelok phases (ms since the spawn):\n");
+    for (size_t i = 0; i < PhaseNames.size(); ++i)
+      PrintSpread(qPrintable(QStringLiteral("  ") + PhaseNames[i]), PhaseTimes[i], "ms");
+  }
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -126,67 +189,41 @@ int main(int argc, char** argv) {
   file.close();
 
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert("QT_QPA_PLATFORM", "offscreen");
   env.insert("PELOK_PROBE_SYSTEM_DB", systemDatabase);
   env.insert("PELOK_PROBE_RESULT", dir.filePath("report.txt"));
+  QProcessEnvironment offscreen = env;
+  offscreen.insert("QT_QPA_PLATFORM", "offscreen");
   if (!keep.isEmpty()) {
     std::printf("QT_QPA_PLATFORM=offscreen PELOK_PROBE_SYSTEM_DB=%s %s %s\n",
                 qPrintable(systemDatabase), qPrintable(probe), qPrintable(ini));
     return 0;
   }
-  std::vector<double> pelokPaints, minimalPaints, ratios, pelokMemory, minimalMemory;
-  std::vector<QString> phaseNames;
-  std::vector<std::vector<double>> phaseTimes;
+  // The display's side: the probe waits for the home screen's figures, which a user sees
+  // first.
+  pelok::TBenchDisplay display;
+  QProcessEnvironment onDisplay = env;
+  onDisplay.insert("QT_QPA_PLATFORM", "xcb");
+  onDisplay.insert("DISPLAY", display.Display());
+  onDisplay.insert("PELOK_PROBE_AFTER", "home");
+  if (display.Display().isEmpty())
+    std::fprintf(stderr, "startup_bench: no Xvfb, the start is timed offscreen only\n");
+  TSide offscreenSide("offscreen", offscreen);
+  TSide displaySide("on a display (Xvfb, xcb, GLX)", onDisplay);
+  std::vector<TSide*> sides{&offscreenSide};
+  if (!display.Display().isEmpty()) sides.push_back(&displaySide);
   const QString report = dir.filePath("report.txt");
-  for (int i = 0; i < rounds; ++i) {
-    QFile::remove(report);
-    RunProcess(probe, {ini}, env);
-    const auto phases = ReportPhases(report);
-    double paint = -1;
-    for (const auto& [name, value] : phases) {
-      auto found = std::find(phaseNames.begin(), phaseNames.end(), name);
-      if (found == phaseNames.end()) {
-        phaseNames.push_back(name);
-        phaseTimes.emplace_back();
-        found = phaseNames.end() - 1;
-      }
-      phaseTimes[size_t(found - phaseNames.begin())].push_back(value.first);
-      if (name == QString::fromUtf8(pelok::PhaseFirstPaint)) {
-        paint = value.first;
-        pelokMemory.push_back(value.second);
-      }
-    }
-    if (paint < 0) {
-      std::fprintf(stderr, "startup_bench: the probe reported no first paint\n");
-      return 1;
-    }
-    const QList<QByteArray> minimal = RunProcess(minimalProgram,
-                                                 {params.Server, QString::number(params.Port),
-                                                  params.UserName, params.Password, database},
-                                                 env)
-                                          .trimmed()
-                                          .split(' ');
-    pelokPaints.push_back(paint);
-    minimalPaints.push_back(minimal.value(0).toDouble());
-    minimalMemory.push_back(minimal.value(1).toDouble() / (1024 * 1024));
-    ratios.push_back(paint / minimalPaints.back());
-  }
+  const QStringList minimalArguments{params.Server, QString::number(params.Port), params.UserName,
+                                     params.Password, database};
+  // Rounds interleave the sides, so that a change of the machine's load meets them alike.
+  for (int i = 0; i < rounds; ++i)
+    for (TSide* side : sides)
+      if (!side->Round(probe, ini, report, minimalProgram, minimalArguments)) return 1;
   {
     pelok::TDatabase server(params);
     server.ExecSQL("DROP DATABASE IF EXISTS " + database + "; DROP DATABASE IF EXISTS " +
                    systemDatabase);
   }
   std::printf("rounds %d (spawn to the end of the first paint of the window)\n", rounds);
-  PrintSpread("pelok start, first paint", pelokPaints, "ms");
-  PrintSpread("minimal Qt + libmariadb, first paint", minimalPaints, "ms");
-  PrintSpread("ratio of each round", ratios, "");
-  PrintSpread("pelok memory at first paint", pelokMemory, "MB");
-  PrintSpread("minimal memory at first paint", minimalMemory, "MB");
-  std::printf("ratio of the medians %.2f, of the memory medians %.2f\n",
-              Median(pelokPaints) / Median(minimalPaints),
-              Median(pelokMemory) / Median(minimalMemory));
-  std::printf("pelok phases (ms since the spawn):\n");
-  for (size_t i = 0; i < phaseNames.size(); ++i)
-    PrintSpread(qPrintable(QStringLiteral("  ") + phaseNames[i]), phaseTimes[i], "ms");
+  for (const TSide* side : sides) side->Print();
   return 0;
 }

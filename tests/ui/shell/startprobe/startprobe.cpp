@@ -6,7 +6,7 @@
 //   "ok", "cancel", "close"
 //                          (the start-failure dialog's 終了する)
 //   PELOK_PROBE_AFTER      after the first paint and the home: "quit" (default),
-//   "errors" (a slot
+//   "home" (waits until the home screen drew its figures), "errors" (a slot
 //                          raises a database error and an application error),
 //                          "ping" (the clock passes 599 s and then 601 s of
 //                          idle time)
@@ -219,7 +219,18 @@ class TForwarder {
   std::thread FThread;
 };
 
-void ReportShown(TPelokStartUp& AStartUp) {
+// The start's phases up to now, as "name:ms since the spawn:resident bytes".
+void NotePhases() {
+  QStringList phases;
+  for (const TStartPhases::TPhase& phase : StartPhases().Phases())
+    phases << QStringLiteral("%1:%2:%3")
+                  .arg(phase.Name)
+                  .arg(phase.Msecs, 0, 'f', 1)
+                  .arg(phase.Resident);
+  Note(QStringLiteral("phases"), phases.join(QLatin1Char(',')));
+}
+
+void ReportShown(TPelokStartUp& AStartUp, bool APhases) {
   TMainForm& form = *AStartUp.MainForm();
   QApplication::processEvents();
   Note(QStringLiteral("splash"), AStartUp.SplashLines().join(QLatin1Char('|')));
@@ -245,14 +256,7 @@ void ReportShown(TPelokStartUp& AStartUp) {
            ? QStringLiteral("unread")
            : QString::number(
                  AStartUp.Application()->Device().LocalSettingText().contains(password)));
-  // The start's phases up to now, as "name:ms since the spawn:resident bytes".
-  QStringList phases;
-  for (const TStartPhases::TPhase& phase : StartPhases().Phases())
-    phases << QStringLiteral("%1:%2:%3")
-                  .arg(phase.Name)
-                  .arg(phase.Msecs, 0, 'f', 1)
-                  .arg(phase.Resident);
-  Note(QStringLiteral("phases"), phases.join(QLatin1Char(',')));
+  if (APhases) NotePhases();
   Screenshot(form, QStringLiteral("main-window.png"));
   const QString open = Env("PELOK_PROBE_OPEN");
   if (!open.isEmpty()) {
@@ -318,8 +322,21 @@ int main(int argc, char** argv) {
   TPelokStartUp* shown = nullptr;
   options.AfterShow = [&](TPelokStartUp& AStartUp) {
     shown = &AStartUp;
-    ReportShown(AStartUp);
-    if (after == QLatin1String("errors")) {
+    ReportShown(AStartUp, after != QLatin1String("home"));
+    if (after == QLatin1String("home")) {
+      // The phases once the home screen drew its figures (or after a minute without).
+      auto* look = new QTimer(QCoreApplication::instance());
+      const qint64 deadline = QDateTime::currentMSecsSinceEpoch() + 60000;
+      QObject::connect(look, &QTimer::timeout, [look, deadline] {
+        if (StartPhases().Msecs(QString::fromUtf8(PhaseHomeDrawn)) < 0 &&
+            QDateTime::currentMSecsSinceEpoch() < deadline)
+          return;
+        look->stop();
+        NotePhases();
+        QApplication::quit();
+      });
+      look->start(1);
+    } else if (after == QLatin1String("errors")) {
       // The second error is raised only after the first one was handled, and the program
       // quits once both boxes were shown: on a loaded machine fixed delays let both timers
       // fire in one pass (the second error then meets the first one's pending box) or quit

@@ -28,11 +28,11 @@ class TBenchDisplay {
     FServer.setChildProcessModifier([writeEnd] { dup2(writeEnd, 3); });
     FServer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     FServer.setStandardOutputFile(QProcess::nullDevice());
-    FServer.start(QStringLiteral("Xvfb"),
-                  {QStringLiteral("-displayfd"), QStringLiteral("3"), QStringLiteral("-screen"),
-                   QStringLiteral("0"), QStringLiteral("1920x1080x24"),
-                   QStringLiteral("+extension"), QStringLiteral("GLX"),
-                   QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+    FServer.start(
+        QStringLiteral("Xvfb"),
+        {QStringLiteral("-displayfd"), QStringLiteral("3"), QStringLiteral("-screen"),
+         QStringLiteral("0"), QStringLiteral("1920x1080x24"), QStringLiteral("+extension"),
+         QStringLiteral("GLX"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
     close(writeEnd);
     QByteArray number;
     pollfd wait{fds[0], POLLIN, 0};

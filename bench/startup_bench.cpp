@@ -81,7 +81,6 @@ QString Env(const char* AName) {
   return QString::fromLocal8Bit(qgetenv(AName));
 }
 
-
 // One platform's rounds: the main program beside the minimal one, with their spreads.
 struct TSide {
   TSide(const char* AName, QProcessEnvironment AEnv) : Name(AName), Env(std::move(AEnv)) {}
@@ -114,7 +113,8 @@ struct TSide {
       std::fprintf(stderr, "startup_bench: the probe reported no first paint (%s)\n", Name);
       return false;
     }
-    const QList<QByteArray> minimal = RunProcess(AMinimal, AMinimalArguments, Env).trimmed().split(' ');
+    const QList<QByteArray> minimal =
+        RunProcess(AMinimal, AMinimalArguments, Env).trimmed().split(' ');
     PelokPaints.push_back(paint);
     MinimalPaints.push_back(minimal.value(0).toDouble());
     MinimalMemory.push_back(minimal.value(1).toDouble() / (1024 * 1024));

@@ -41,7 +41,6 @@ void ShareOpenGLContext() {
   SharedContext->create();
   qt_gl_set_global_share_context(SharedContext);
   qAddPostRoutine(DeleteSharedContext);
-  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
 }
 
 }  // namespace pelok

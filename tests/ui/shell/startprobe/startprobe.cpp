@@ -6,7 +6,8 @@
 //   "ok", "cancel", "close"
 //                          (the start-failure dialog's 終了する)
 //   PELOK_PROBE_AFTER      after the first paint and the home: "quit" (default),
-//   "home" (waits until the home screen drew its figures), "errors" (a slot
+//   "home" (waits until the home screen drew its figures, saved as home.png among the
+//   screenshots), "errors" (a slot
 //                          raises a database error and an application error),
 //                          "ping" (the clock passes 599 s and then 601 s of
 //                          idle time)
@@ -327,13 +328,23 @@ int main(int argc, char** argv) {
       // The phases once the home screen drew its figures (or after a minute without).
       auto* look = new QTimer(QCoreApplication::instance());
       const qint64 deadline = QDateTime::currentMSecsSinceEpoch() + 60000;
-      QObject::connect(look, &QTimer::timeout, [look, deadline] {
+      QObject::connect(look, &QTimer::timeout, [look, deadline, &AStartUp] {
         if (StartPhases().Msecs(QString::fromUtf8(PhaseHomeDrawn)) < 0 &&
             QDateTime::currentMSecsSinceEpoch() < deadline)
           return;
         look->stop();
         NotePhases();
-        QApplication::quit();
+        // The screen as the display shows it (the page is drawn by the engine).
+        const QString folder = Env("PELOK_PROBE_ARTEFACTS");
+        if (folder.isEmpty()) {
+          QApplication::quit();
+          return;
+        }
+        QTimer::singleShot(0, [&AStartUp, folder] {
+          QDir().mkpath(folder);
+          AStartUp.MainForm()->screen()->grabWindow(0).save(QDir(folder).filePath("home.png"));
+          QApplication::quit();
+        });
       });
       look->start(1);
     } else if (after == QLatin1String("errors")) {

@@ -15,6 +15,10 @@
 // PELOK_BENCH_KEEP=DIR prepares the databases and the settings file in DIR, keeps them and
 // prints the probe's command line instead of timing (for profiling single starts).
 // Without Xvfb only the offscreen side is timed.
+//   startup_bench workday     the working day instead: on the display, the thirty screens
+//                             used most opened and closed five times over
+//                             (PELOK_PROBE_AFTER=workday of the probe), the heap in use
+//                             printed after each round and what each screen alone left held.
 
 #include <QCoreApplication>
 #include <QDir>
@@ -142,7 +146,8 @@ struct TSide {
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
-  const int rounds = argc > 1 ? QByteArray(argv[1]).toInt() : 15;
+  const bool workday = argc > 1 && QByteArray(argv[1]) == "workday";
+  const int rounds = argc > 1 && !workday ? QByteArray(argv[1]).toInt() : 15;
   // PELOK_BENCH_PROBE names another probe (an older build's, to set two builds side by side).
   const QString probe =
       Env("PELOK_BENCH_PROBE").isEmpty()
@@ -207,22 +212,54 @@ int main(int argc, char** argv) {
   onDisplay.insert("PELOK_PROBE_AFTER", "home");
   if (display.Display().isEmpty())
     std::fprintf(stderr, "startup_bench: no Xvfb, the start is timed offscreen only\n");
+  const QString report = dir.filePath("report.txt");
+  const auto dropDatabases = [&] {
+    pelok::TDatabase server(params);
+    server.ExecSQL("DROP DATABASE IF EXISTS " + database + "; DROP DATABASE IF EXISTS " +
+                   systemDatabase);
+  };
+  if (workday) {
+    if (display.Display().isEmpty()) {
+      std::fprintf(stderr, "startup_bench: the working day needs Xvfb\n");
+      dropDatabases();
+      return 2;
+    }
+    QProcessEnvironment day = onDisplay;
+    day.insert("PELOK_PROBE_AFTER", "workday");
+    RunProcess(probe, {ini}, day);
+    QFile file(report);
+    file.open(QIODevice::ReadOnly);
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    dropDatabases();
+    std::printf("working day on a display: the screens opened and closed in rounds\n");
+    double first = -1;
+    for (const QByteArray& line : lines) {
+      if (line.startsWith("heap")) {
+        const double mb = line.mid(line.indexOf('=') + 1).toDouble() / (1024 * 1024);
+        if (first < 0) first = mb;
+        std::printf("  after round %s: heap in use %8.2f MB (%+.2f MB since round 1)\n",
+                    line.mid(4, line.indexOf('=') - 4).constData(), mb, mb - first);
+      } else if (line.startsWith("screenheap=")) {
+        std::printf("one more opening and closing of each screen alone left held (bytes):\n");
+        for (const QByteArray& screen : line.mid(11).split(','))
+          std::printf("  %s\n", screen.constData());
+      } else if (line.startsWith("screenfailures=") && line.size() > 15) {
+        std::printf("screens that failed: %s\n", line.mid(15).constData());
+      }
+    }
+    return 0;
+  }
   TSide offscreenSide("offscreen", offscreen);
   TSide displaySide("on a display (Xvfb, xcb, GLX)", onDisplay);
   std::vector<TSide*> sides{&offscreenSide};
   if (!display.Display().isEmpty()) sides.push_back(&displaySide);
-  const QString report = dir.filePath("report.txt");
   const QStringList minimalArguments{params.Server, QString::number(params.Port), params.UserName,
                                      params.Password, database};
   // Rounds interleave the sides, so that a change of the machine's load meets them alike.
   for (int i = 0; i < rounds; ++i)
     for (TSide* side : sides)
       if (!side->Round(probe, ini, report, minimalProgram, minimalArguments)) return 1;
-  {
-    pelok::TDatabase server(params);
-    server.ExecSQL("DROP DATABASE IF EXISTS " + database + "; DROP DATABASE IF EXISTS " +
-                   systemDatabase);
-  }
+  dropDatabases();
   std::printf("rounds %d (spawn to the end of the first paint of the window)\n", rounds);
   for (const TSide* side : sides) side->Print();
   return 0;

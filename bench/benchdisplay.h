@@ -6,6 +6,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 #include <QByteArray>
@@ -13,6 +14,7 @@
 #include <QStandardPaths>
 #include <QString>
 #include <QStringList>
+#include <csignal>
 
 namespace pelok {
 
@@ -25,7 +27,11 @@ class TBenchDisplay {
     if (pipe2(fds, O_CLOEXEC) != 0) return;
     // Xvfb writes the number it took to descriptor 3 once it listens.
     const int writeEnd = fds[1];
-    FServer.setChildProcessModifier([writeEnd] { dup2(writeEnd, 3); });
+    // It also ends with this program, however that ends.
+    FServer.setChildProcessModifier([writeEnd] {
+      dup2(writeEnd, 3);
+      prctl(PR_SET_PDEATHSIG, SIGTERM);
+    });
     FServer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     FServer.setStandardOutputFile(QProcess::nullDevice());
     FServer.start(

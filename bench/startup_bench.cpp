@@ -53,12 +53,12 @@ void PrintSpread(const char* ACaption, const std::vector<double>& AValues, const
 
 // Runs the program to its end; its standard output.
 QByteArray RunProcess(const QString& AProgram, const QStringList& AArguments,
-                      const QProcessEnvironment& AEnv) {
+                      const QProcessEnvironment& AEnv, int AMsecs = 60000) {
   QProcess process;
   process.setProcessEnvironment(AEnv);
   process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
   process.start(AProgram, AArguments);
-  if (!process.waitForFinished(60000) || process.exitCode() != 0) {
+  if (!process.waitForFinished(AMsecs) || process.exitCode() != 0) {
     std::fprintf(stderr, "startup_bench: %s failed (%d)\n", qPrintable(AProgram),
                  process.exitCode());
     std::exit(1);
@@ -226,7 +226,7 @@ int main(int argc, char** argv) {
     }
     QProcessEnvironment day = onDisplay;
     day.insert("PELOK_PROBE_AFTER", "workday");
-    RunProcess(probe, {ini}, day);
+    RunProcess(probe, {ini}, day, 900000);
     QFile file(report);
     file.open(QIODevice::ReadOnly);
     const QList<QByteArray> lines = file.readAll().split('\n');

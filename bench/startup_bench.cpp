@@ -11,7 +11,8 @@
 // The main program's start is pelok_start_probe (beside this program's test
 // build) with a settings file whose shop is set and whose start times are logged,
 // quitting once the home screen is open (drawn, on the display).
-// PELOK_BENCH_PROBE=FILE times another probe in its place.
+// PELOK_BENCH_PROBE=FILE times another probe in its place; PELOK_BENCH_COMPARE=FILE times
+// another build's probe beside it, in the same rounds.
 // PELOK_BENCH_KEEP=DIR prepares the databases and the settings file in DIR, keeps them and
 // prints the probe's command line instead of timing (for profiling single starts).
 // Without Xvfb only the offscreen side is timed.
@@ -87,17 +88,19 @@ QString Env(const char* AName) {
 
 // One platform's rounds: the main program beside the minimal one, with their spreads.
 struct TSide {
-  TSide(const char* AName, QProcessEnvironment AEnv) : Name(AName), Env(std::move(AEnv)) {}
-  const char* Name;
+  TSide(QString AName, QString AProbe, QProcessEnvironment AEnv)
+      : Name(std::move(AName)), Probe(std::move(AProbe)), Env(std::move(AEnv)) {}
+  QString Name;
+  QString Probe;
   QProcessEnvironment Env;
   std::vector<double> PelokPaints, MinimalPaints, Ratios, PelokMemory, MinimalMemory;
   std::vector<QString> PhaseNames;
   std::vector<std::vector<double>> PhaseTimes;
 
-  bool Round(const QString& AProbe, const QString& AIni, const QString& AReport,
-             const QString& AMinimal, const QStringList& AMinimalArguments) {
+  bool Round(const QString& AIni, const QString& AReport, const QString& AMinimal,
+             const QStringList& AMinimalArguments) {
     QFile::remove(AReport);
-    RunProcess(AProbe, {AIni}, Env);
+    RunProcess(Probe, {AIni}, Env);
     const auto phases = ReportPhases(AReport);
     double paint = -1;
     for (const auto& [name, value] : phases) {
@@ -114,7 +117,8 @@ struct TSide {
       }
     }
     if (paint < 0) {
-      std::fprintf(stderr, "startup_bench: the probe reported no first paint (%s)\n", Name);
+      std::fprintf(stderr, "startup_bench: the probe reported no first paint (%s)\n",
+                   qPrintable(Name));
       return false;
     }
     const QList<QByteArray> minimal =
@@ -127,7 +131,7 @@ struct TSide {
   }
 
   void Print() const {
-    std::printf("%s:\n", Name);
+    std::printf("%s:\n", qPrintable(Name));
     PrintSpread("pelok start, first paint", PelokPaints, "ms");
     PrintSpread("minimal Qt + libmariadb, first paint", MinimalPaints, "ms");
     PrintSpread("ratio of each round", Ratios, "");
@@ -249,18 +253,25 @@ int main(int argc, char** argv) {
     }
     return 0;
   }
-  TSide offscreenSide("offscreen", offscreen);
-  TSide displaySide("on a display (Xvfb, xcb, GLX)", onDisplay);
-  std::vector<TSide*> sides{&offscreenSide};
-  if (!display.Display().isEmpty()) sides.push_back(&displaySide);
+  // PELOK_BENCH_COMPARE=FILE: another build's probe timed in the same rounds, each side
+  // beside its own runs of the minimal program.
+  QStringList probes{probe};
+  if (!Env("PELOK_BENCH_COMPARE").isEmpty()) probes << Env("PELOK_BENCH_COMPARE");
+  std::vector<TSide> sides;
+  for (const QString& each : probes) {
+    const QString whose = probes.size() > 1 ? QStringLiteral(", ") + each : QString();
+    sides.emplace_back(QStringLiteral("offscreen") + whose, each, offscreen);
+    if (!display.Display().isEmpty())
+      sides.emplace_back(QStringLiteral("on a display (Xvfb, xcb, GLX)") + whose, each, onDisplay);
+  }
   const QStringList minimalArguments{params.Server, QString::number(params.Port), params.UserName,
                                      params.Password, database};
   // Rounds interleave the sides, so that a change of the machine's load meets them alike.
   for (int i = 0; i < rounds; ++i)
-    for (TSide* side : sides)
-      if (!side->Round(probe, ini, report, minimalProgram, minimalArguments)) return 1;
+    for (TSide& side : sides)
+      if (!side.Round(ini, report, minimalProgram, minimalArguments)) return 1;
   dropDatabases();
   std::printf("rounds %d (spawn to the end of the first paint of the window)\n", rounds);
-  for (const TSide* side : sides) side->Print();
+  for (const TSide& side : sides) side.Print();
   return 0;
 }

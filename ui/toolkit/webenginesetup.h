@@ -6,8 +6,8 @@
 //
 // The shared context is not asked for with Qt::AA_ShareOpenGLContexts before the
 // application object: that makes it with the application object, which on X11 loads the
-// OpenGL driver (with Mesa's software driver also LLVM, about 60 MB and a tenth of a
-// second) at every start, also of a program that never shows a page. Made before the
+// OpenGL driver (with Mesa's software driver also LLVM: about 60 MB and 60 ms) at every
+// start, also of a program that never shows a page. Made before the
 // engine's library loads, it is the context the engine itself makes when it is loaded
 // before the application object, and the engine and the views share it.
 

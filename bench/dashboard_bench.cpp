@@ -1,9 +1,10 @@
-// The home dashboard on the private server (scripts/bench starts one), offscreen, over one
-// shop's slip history (PELOK_BENCH_SLIPS slips, default 100,000), "today" being its last
-// slip's day. Times: the first view from the click, by phase, until the page drew its
-// figures (run the program several times for its spread), then a refresh (figures built,
-// page copy written and the figures drawn in the shown page) with min/median/max of the
-// rounds. PELOK_BENCH_ROUNDS sets the refresh rounds (default 10).
+// The home dashboard on the private server (scripts/bench starts one), on a display (an
+// Xvfb with GLX this program starts; offscreen without Xvfb), over one shop's slip history
+// (PELOK_BENCH_SLIPS slips, default 100,000), "today" being its last slip's day. Times: the
+// first view from the click, by phase, until the page drew its figures (run the program
+// several times for its spread), then the refresh the user waits for (figures built, page
+// copy written and the figures drawn in the shown page) with min/median/max of the rounds,
+// beside the figures' build alone. PELOK_BENCH_ROUNDS sets the refresh rounds (default 10).
 
 #include <QApplication>
 #include <QDateTime>
@@ -16,6 +17,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "bench/benchdisplay.h"
 #include "bench/benchserver.h"
 #include "bench/benchui.h"
 #include "bench/slipdata.h"
@@ -60,7 +62,17 @@ QVariantMap PageTimes(TDashBoardForm& AForm) {
 
 double Median(std::vector<double> AValues) {
   std::sort(AValues.begin(), AValues.end());
-  return AValues[AValues.size() / 2];
+  const size_t n = AValues.size();
+  return n % 2 ? AValues[n / 2] : (AValues[n / 2 - 1] + AValues[n / 2]) / 2;
+}
+
+// "min … median … max … ms (N rounds)".
+QString Spread(const std::vector<double>& AValues) {
+  return QStringLiteral("min %1  median %2  max %3 ms (%4 rounds)")
+      .arg(*std::min_element(AValues.begin(), AValues.end()), 0, 'f', 1)
+      .arg(Median(AValues), 0, 'f', 1)
+      .arg(*std::max_element(AValues.begin(), AValues.end()), 0, 'f', 1)
+      .arg(AValues.size());
 }
 
 // Waits in an event loop, as the running program does, until the page drew figures once
@@ -133,29 +145,29 @@ int Run() {
       "by %.1f)\n",
       firstLoad, form.LastLoadOk(), painted);
 
+  // A refresh as the user sees it (the refresh button, the timer): the figures built, the
+  // page's copy written and the figures drawn in the shown page.
   const int rounds = std::max(1, qEnvironmentVariableIntValue("PELOK_BENCH_ROUNDS"));
-  std::vector<double> reloads;
+  std::vector<double> refreshes;
   std::vector<double> builds;
   for (int round = 0; round < (rounds > 1 ? rounds : 10); ++round) {
-    timer.restart();
-    form.BuildDashboardData();
-    builds.push_back(double(timer.nsecsElapsed()) / 1e6);
     const int draws = form.DrawCount();
     timer.restart();
-    form.ShowDashboard();
+    form.RefreshDisplay();
     if (!WaitForDraw(form, draws)) {
-      std::fprintf(stderr, "a reload did not finish\n");
+      std::fprintf(stderr, "a refresh did not finish\n");
       return 1;
     }
-    reloads.push_back(double(timer.nsecsElapsed()) / 1e6);
+    refreshes.push_back(Msecs(timer));
+    // The figures alone, a part of the refresh, for comparison.
+    timer.restart();
+    form.BuildDashboardData();
+    builds.push_back(Msecs(timer));
   }
-  std::printf("Dashboard/Data              %8.1f ms (median of %zu)\n", Median(builds),
-              builds.size());
-  std::printf(
-      "Dashboard/Refresh           %8.1f ms (median of %zu, fastest %.1f, slowest %.1f, "
-      "%d loads)\n",
-      Median(reloads), reloads.size(), *std::min_element(reloads.begin(), reloads.end()),
-      *std::max_element(reloads.begin(), reloads.end()), form.LoadCount());
+  std::printf("Dashboard/Data              %s (the figures alone, a part of the refresh)\n",
+              qPrintable(Spread(builds)));
+  std::printf("Dashboard/Refresh           %s (figures built and drawn, %d loads)\n",
+              qPrintable(Spread(refreshes)), form.LoadCount());
   return 0;
 }
 
@@ -163,8 +175,17 @@ int Run() {
 }  // namespace pelok
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
+  // On a display where there is one to start (the user has one), else offscreen.
+  pelok::TBenchDisplay display;
+  if (display.Display().isEmpty()) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  } else {
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    qputenv("DISPLAY", display.Display().toLocal8Bit());
+  }
   if (pelok::PrepareWebEngine()) std::fprintf(stderr, "web engine sandbox off (root)\n");
   QApplication app(argc, argv);
+  std::printf("Dashboard on %s\n", display.Display().isEmpty() ? "the offscreen platform (no Xvfb)"
+                                                               : "a display (Xvfb, xcb, GLX)");
   return pelok::Run();
 }

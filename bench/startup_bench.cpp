@@ -1,16 +1,25 @@
 // The start of the main program beside a minimal Qt program (pelok_startup_minimal, beside
 // this one) that does the least a start must do. Both run as processes, alternately, on the
-// offscreen platform; each is timed from its spawn to the end of its window's first paint,
-// as the process itself reads it (StartPhases), with its resident memory then. Printed:
-// min/median/max of both sides and of the ratio of each round, and the main program's
-// phases (median of the rounds).
+// offscreen platform and on a display (an Xvfb with GLX this program starts, the xcb
+// platform, as a salon's X11 desktop), the sides interleaved round by round; each is timed
+// from its spawn to the end of its window's first paint, as the process itself reads it
+// (StartPhases), with its resident memory then. Printed for each side: min/median/max of
+// both programs and of the ratio of each round, and the main program's phases. On the
+// display the main program runs on until the home screen drew its figures (the phase
+// "ホーム描画"), which the user waits for.
 //   startup_bench [ROUNDS]    (the server of scripts/db: PELOK_TEST_DB_* variables)
 // The main program's start is pelok_start_probe (beside this program's test
 // build) with a settings file whose shop is set and whose start times are logged,
-// quitting once the home screen is open.
-// PELOK_BENCH_PROBE=FILE times another probe in its place.
+// quitting once the home screen is open (drawn, on the display).
+// PELOK_BENCH_PROBE=FILE times another probe in its place; PELOK_BENCH_COMPARE=FILE times
+// another build's probe beside it, in the same rounds.
 // PELOK_BENCH_KEEP=DIR prepares the databases and the settings file in DIR, keeps them and
 // prints the probe's command line instead of timing (for profiling single starts).
+// Without Xvfb only the offscreen side is timed.
+//   startup_bench workday     the working day instead: on the display, the thirty screens
+//                             used most opened and closed five times over
+//                             (PELOK_PROBE_AFTER=workday of the probe), the heap in use
+//                             printed after each round and what each screen alone left held.
 
 #include <QCoreApplication>
 #include <QDir>
@@ -19,8 +28,10 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 #include <vector>
 
+#include "bench/benchdisplay.h"
 #include "databases/connectionparams.h"
 #include "databases/database.h"
 #include "databases/databasecreation.h"
@@ -43,12 +54,12 @@ void PrintSpread(const char* ACaption, const std::vector<double>& AValues, const
 
 // Runs the program to its end; its standard output.
 QByteArray RunProcess(const QString& AProgram, const QStringList& AArguments,
-                      const QProcessEnvironment& AEnv) {
+                      const QProcessEnvironment& AEnv, int AMsecs = 60000) {
   QProcess process;
   process.setProcessEnvironment(AEnv);
   process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
   process.start(AProgram, AArguments);
-  if (!process.waitForFinished(60000) || process.exitCode() != 0) {
+  if (!process.waitForFinished(AMsecs) || process.exitCode() != 0) {
     std::fprintf(stderr, "startup_bench: %s failed (%d)\n", qPrintable(AProgram),
                  process.exitCode());
     std::exit(1);
@@ -75,11 +86,72 @@ QString Env(const char* AName) {
   return QString::fromLocal8Bit(qgetenv(AName));
 }
 
+// One platform's rounds: the main program beside the minimal one, with their spreads.
+struct TSide {
+  TSide(QString AName, QString AProbe, QProcessEnvironment AEnv)
+      : Name(std::move(AName)), Probe(std::move(AProbe)), Env(std::move(AEnv)) {}
+  QString Name;
+  QString Probe;
+  QProcessEnvironment Env;
+  std::vector<double> PelokPaints, MinimalPaints, Ratios, PelokMemory, MinimalMemory;
+  std::vector<QString> PhaseNames;
+  std::vector<std::vector<double>> PhaseTimes;
+
+  bool Round(const QString& AIni, const QString& AReport, const QString& AMinimal,
+             const QStringList& AMinimalArguments) {
+    QFile::remove(AReport);
+    RunProcess(Probe, {AIni}, Env);
+    const auto phases = ReportPhases(AReport);
+    double paint = -1;
+    for (const auto& [name, value] : phases) {
+      auto found = std::find(PhaseNames.begin(), PhaseNames.end(), name);
+      if (found == PhaseNames.end()) {
+        PhaseNames.push_back(name);
+        PhaseTimes.emplace_back();
+        found = PhaseNames.end() - 1;
+      }
+      PhaseTimes[size_t(found - PhaseNames.begin())].push_back(value.first);
+      if (name == QString::fromUtf8(pelok::PhaseFirstPaint)) {
+        paint = value.first;
+        PelokMemory.push_back(value.second);
+      }
+    }
+    if (paint < 0) {
+      std::fprintf(stderr, "startup_bench: the probe reported no first paint (%s)\n",
+                   qPrintable(Name));
+      return false;
+    }
+    const QList<QByteArray> minimal =
+        RunProcess(AMinimal, AMinimalArguments, Env).trimmed().split(' ');
+    PelokPaints.push_back(paint);
+    MinimalPaints.push_back(minimal.value(0).toDouble());
+    MinimalMemory.push_back(minimal.value(1).toDouble() / (1024 * 1024));
+    Ratios.push_back(paint / MinimalPaints.back());
+    return true;
+  }
+
+  void Print() const {
+    std::printf("%s:\n", qPrintable(Name));
+    PrintSpread("pelok start, first paint", PelokPaints, "ms");
+    PrintSpread("minimal Qt + libmariadb, first paint", MinimalPaints, "ms");
+    PrintSpread("ratio of each round", Ratios, "");
+    PrintSpread("pelok memory at first paint", PelokMemory, "MB");
+    PrintSpread("minimal memory at first paint", MinimalMemory, "MB");
+    std::printf("ratio of the medians %.2f, of the memory medians %.2f\n",
+                Median(PelokPaints) / Median(MinimalPaints),
+                Median(PelokMemory) / Median(MinimalMemory));
+    std::printf("pelok phases (ms since the spawn):\n");
+    for (size_t i = 0; i < PhaseNames.size(); ++i)
+      PrintSpread(qPrintable(QStringLiteral("  ") + PhaseNames[i]), PhaseTimes[i], "ms");
+  }
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
-  const int rounds = argc > 1 ? QByteArray(argv[1]).toInt() : 15;
+  const bool workday = argc > 1 && QByteArray(argv[1]) == "workday";
+  const int rounds = argc > 1 && !workday ? QByteArray(argv[1]).toInt() : 15;
   // PELOK_BENCH_PROBE names another probe (an older build's, to set two builds side by side).
   const QString probe =
       Env("PELOK_BENCH_PROBE").isEmpty()
@@ -126,67 +198,80 @@ int main(int argc, char** argv) {
   file.close();
 
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert("QT_QPA_PLATFORM", "offscreen");
   env.insert("PELOK_PROBE_SYSTEM_DB", systemDatabase);
   env.insert("PELOK_PROBE_RESULT", dir.filePath("report.txt"));
+  QProcessEnvironment offscreen = env;
+  offscreen.insert("QT_QPA_PLATFORM", "offscreen");
   if (!keep.isEmpty()) {
     std::printf("QT_QPA_PLATFORM=offscreen PELOK_PROBE_SYSTEM_DB=%s %s %s\n",
                 qPrintable(systemDatabase), qPrintable(probe), qPrintable(ini));
     return 0;
   }
-  std::vector<double> pelokPaints, minimalPaints, ratios, pelokMemory, minimalMemory;
-  std::vector<QString> phaseNames;
-  std::vector<std::vector<double>> phaseTimes;
+  // The display's side: the probe waits for the home screen's figures, which a user sees
+  // first.
+  pelok::TBenchDisplay display;
+  QProcessEnvironment onDisplay = env;
+  onDisplay.insert("QT_QPA_PLATFORM", "xcb");
+  onDisplay.insert("DISPLAY", display.Display());
+  onDisplay.insert("PELOK_PROBE_AFTER", "home");
+  if (display.Display().isEmpty())
+    std::fprintf(stderr, "startup_bench: no Xvfb, the start is timed offscreen only\n");
   const QString report = dir.filePath("report.txt");
-  for (int i = 0; i < rounds; ++i) {
-    QFile::remove(report);
-    RunProcess(probe, {ini}, env);
-    const auto phases = ReportPhases(report);
-    double paint = -1;
-    for (const auto& [name, value] : phases) {
-      auto found = std::find(phaseNames.begin(), phaseNames.end(), name);
-      if (found == phaseNames.end()) {
-        phaseNames.push_back(name);
-        phaseTimes.emplace_back();
-        found = phaseNames.end() - 1;
-      }
-      phaseTimes[size_t(found - phaseNames.begin())].push_back(value.first);
-      if (name == QString::fromUtf8(pelok::PhaseFirstPaint)) {
-        paint = value.first;
-        pelokMemory.push_back(value.second);
-      }
-    }
-    if (paint < 0) {
-      std::fprintf(stderr, "startup_bench: the probe reported no first paint\n");
-      return 1;
-    }
-    const QList<QByteArray> minimal = RunProcess(minimalProgram,
-                                                 {params.Server, QString::number(params.Port),
-                                                  params.UserName, params.Password, database},
-                                                 env)
-                                          .trimmed()
-                                          .split(' ');
-    pelokPaints.push_back(paint);
-    minimalPaints.push_back(minimal.value(0).toDouble());
-    minimalMemory.push_back(minimal.value(1).toDouble() / (1024 * 1024));
-    ratios.push_back(paint / minimalPaints.back());
-  }
-  {
+  const auto dropDatabases = [&] {
     pelok::TDatabase server(params);
     server.ExecSQL("DROP DATABASE IF EXISTS " + database + "; DROP DATABASE IF EXISTS " +
                    systemDatabase);
+  };
+  if (workday) {
+    if (display.Display().isEmpty()) {
+      std::fprintf(stderr, "startup_bench: the working day needs Xvfb\n");
+      dropDatabases();
+      return 2;
+    }
+    QProcessEnvironment day = onDisplay;
+    day.insert("PELOK_PROBE_AFTER", "workday");
+    RunProcess(probe, {ini}, day, 900000);
+    QFile file(report);
+    file.open(QIODevice::ReadOnly);
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    dropDatabases();
+    std::printf("working day on a display: the screens opened and closed in rounds\n");
+    double first = -1;
+    for (const QByteArray& line : lines) {
+      if (line.startsWith("heap")) {
+        const double mb = line.mid(line.indexOf('=') + 1).toDouble() / (1024 * 1024);
+        if (first < 0) first = mb;
+        std::printf("  after round %s: heap in use %8.2f MB (%+.2f MB since round 1)\n",
+                    line.mid(4, line.indexOf('=') - 4).constData(), mb, mb - first);
+      } else if (line.startsWith("screenheap=")) {
+        std::printf("one more opening and closing of each screen alone left held (bytes):\n");
+        for (const QByteArray& screen : line.mid(11).split(','))
+          std::printf("  %s\n", screen.constData());
+      } else if (line.startsWith("screenfailures=") && line.size() > 15) {
+        std::printf("screens that failed: %s\n", line.mid(15).constData());
+      }
+    }
+    return 0;
   }
+  // PELOK_BENCH_COMPARE=FILE: another build's probe timed in the same rounds, each side
+  // beside its own runs of the minimal program.
+  QStringList probes{probe};
+  if (!Env("PELOK_BENCH_COMPARE").isEmpty()) probes << Env("PELOK_BENCH_COMPARE");
+  std::vector<TSide> sides;
+  for (const QString& each : probes) {
+    const QString whose = probes.size() > 1 ? QStringLiteral(", ") + each : QString();
+    sides.emplace_back(QStringLiteral("offscreen") + whose, each, offscreen);
+    if (!display.Display().isEmpty())
+      sides.emplace_back(QStringLiteral("on a display (Xvfb, xcb, GLX)") + whose, each, onDisplay);
+  }
+  const QStringList minimalArguments{params.Server, QString::number(params.Port), params.UserName,
+                                     params.Password, database};
+  // Rounds interleave the sides, so that a change of the machine's load meets them alike.
+  for (int i = 0; i < rounds; ++i)
+    for (TSide& side : sides)
+      if (!side.Round(ini, report, minimalProgram, minimalArguments)) return 1;
+  dropDatabases();
   std::printf("rounds %d (spawn to the end of the first paint of the window)\n", rounds);
-  PrintSpread("pelok start, first paint", pelokPaints, "ms");
-  PrintSpread("minimal Qt + libmariadb, first paint", minimalPaints, "ms");
-  PrintSpread("ratio of each round", ratios, "");
-  PrintSpread("pelok memory at first paint", pelokMemory, "MB");
-  PrintSpread("minimal memory at first paint", minimalMemory, "MB");
-  std::printf("ratio of the medians %.2f, of the memory medians %.2f\n",
-              Median(pelokPaints) / Median(minimalPaints),
-              Median(pelokMemory) / Median(minimalMemory));
-  std::printf("pelok phases (ms since the spawn):\n");
-  for (size_t i = 0; i < phaseNames.size(); ++i)
-    PrintSpread(qPrintable(QStringLiteral("  ") + phaseNames[i]), phaseTimes[i], "ms");
+  for (const TSide& side : sides) side.Print();
   return 0;
 }

@@ -43,12 +43,14 @@ TStartPhases& StartPhases();
 // The phases of the main program's start: its main reached (its
 // libraries loaded), the application object and the registrations made, the start-up done
 // (connection, settings, upgrade, panels), the main window shown, its first paint, the home
-// screen open.
+// screen open, and once the home screen drew its figures (the dashboard's page, marked by
+// the dashboard at its first drawing).
 inline constexpr char PhaseLibraries[] = "ライブラリ読込";
 inline constexpr char PhaseApplication[] = "アプリケーション作成";
 inline constexpr char PhaseStartUp[] = "起動処理";
 inline constexpr char PhaseShown[] = "メインウィンドウ表示";
 inline constexpr char PhaseFirstPaint[] = "最初の描画";
 inline constexpr char PhaseHome[] = "ホーム画面";
+inline constexpr char PhaseHomeDrawn[] = "ホーム描画";
 
 }  // namespace pelok

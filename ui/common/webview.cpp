@@ -7,6 +7,7 @@
 
 #include "ui/common/modulefunction.h"
 #include "ui/toolkit/exceptionrouter.h"
+#include "ui/toolkit/webenginesetup.h"
 
 namespace pelok {
 
@@ -30,6 +31,8 @@ TWebView::TWebView(QWidget* AParent) : QWidget(AParent) {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   const QString fileName = ModuleFileName();
+  // Before the engine's library loads: the engine takes the shared context it finds then.
+  ShareOpenGLContext();
   QString error;
   if (auto factory = reinterpret_cast<TCreateWebEngineView>(
           ModuleFunction(fileName, WebViewModuleFactory, error))) {

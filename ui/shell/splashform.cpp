@@ -91,7 +91,21 @@ void TSplashForm::UpdateMessage(const QString& AText) {
   FMessages << AText;
   const QFontMetrics metrics(FLabelMessage->font());
   FLabelMessage->setText(metrics.elidedText(AText, Qt::ElideMiddle, FLabelMessage->width()));
-  if (isVisible()) repaint();
+  if (!isVisible()) return;
+  // A line that follows the last painting within RepaintMsecs waits for the next one: on
+  // X11 every painting is a trip to the display server, and the start's lines come a few
+  // milliseconds apart (together about a fifth of the start on a loaded machine). A slow
+  // step (the connection, an upgrade) still shows its line while it runs.
+  if (FPainted.isValid() && FPainted.elapsed() < RepaintMsecs) {
+    update();
+    return;
+  }
+  repaint();
+}
+
+void TSplashForm::paintEvent(QPaintEvent* AEvent) {
+  QWidget::paintEvent(AEvent);
+  FPainted.start();
 }
 
 }  // namespace pelok

@@ -1,8 +1,10 @@
 #pragma once
 // The splash screen of the start-up: the program's title and version over a picture and
-// one progress line. Every line is painted at once, since the start-up that writes it
-// keeps the event loop busy; the lines are kept for tests and logs.
+// one progress line. A line is painted at once (the start-up that writes it keeps the event
+// loop busy) unless the splash was painted less than RepaintMsecs before; the lines are
+// kept for tests and logs.
 
+#include <QElapsedTimer>
 #include <QStringList>
 #include <QWidget>
 
@@ -22,19 +24,25 @@ class TSplashForm : public QWidget {
   void SetApplicationTitle(const QString& ATitle, const QString& AVersion);
   // The picture of the file when it can be loaded; otherwise the built-in one stays.
   void SetSplashImage(const QString& AFileName);
-  // Shows AText as the progress line (a long one shortened in the middle) and paints it.
+  // Shows AText as the progress line (a long one shortened in the middle) and paints it,
+  // at once when the last painting is RepaintMsecs old or older.
   void UpdateMessage(const QString& AText);
+  static constexpr int RepaintMsecs = 100;
 
   const QStringList& Messages() const { return FMessages; }
   QLabel* ImageSplash() const { return FImageSplash; }
   QLabel* LabelApplicationTitle() const { return FLabelApplicationTitle; }
   QLabel* LabelMessage() const { return FLabelMessage; }
 
+ protected:
+  void paintEvent(QPaintEvent* AEvent) override;
+
  private:
   QLabel* FImageSplash;
   QLabel* FLabelApplicationTitle;
   QLabel* FLabelMessage;
   QStringList FMessages;
+  QElapsedTimer FPainted;
 };
 
 }  // namespace pelok

@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QLabel>
+#include <QPixmapCache>
 #include <QStyle>
 #include <QStyleFactory>
 #include <exception>
@@ -54,6 +55,13 @@ void ApplyLightStyle() {
     QApplication::setStyle(style);
     QApplication::setPalette(style->standardPalette());
   }
+  // The style keeps what it drew (a button's face, a frame) as pixmaps under keys that
+  // name the widget's palette. Every screen's widgets have palettes of their own (the
+  // screen's background colour is resolved anew for each screen made), so a screen closed
+  // leaves its pixmaps behind under keys no later screen asks for again. Held up to Qt's
+  // limit of 10 MB, they made a working day of opening and closing screens grow by about
+  // 80 kB a screen; 2 MB holds what one window shows.
+  QPixmapCache::setCacheLimit(StylePixmapCacheKB);
 }
 
 }  // namespace pelok

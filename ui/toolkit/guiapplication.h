@@ -19,7 +19,9 @@ class TGuiApplication : public QApplication {
   bool notify(QObject* AReceiver, QEvent* AEvent) override;
 };
 
-// The style "Light": Fusion with its light palette, whatever the desktop's colours are.
+// The style "Light": Fusion with its light palette, whatever the desktop's colours are,
+// and its pixmap cache held to StylePixmapCacheKB.
 void ApplyLightStyle();
+inline constexpr int StylePixmapCacheKB = 2048;
 
 }  // namespace pelok

@@ -3,14 +3,44 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
+#include <QOpenGLContext>
+
+QT_BEGIN_NAMESPACE
+// Qt's own setting of the context every context shares with (exported by Qt GUI for its
+// modules; what Qt::AA_ShareOpenGLContexts makes with the application object).
+Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext* AContext);
+Q_GUI_EXPORT QOpenGLContext* qt_gl_global_share_context();
+QT_END_NAMESPACE
 
 namespace pelok {
 
+namespace {
+
+QOpenGLContext* SharedContext = nullptr;
+
+// Before the platform goes with the application object.
+void DeleteSharedContext() {
+  if (qt_gl_global_share_context() == SharedContext) qt_gl_set_global_share_context(nullptr);
+  delete SharedContext;
+  SharedContext = nullptr;
+}
+
+}  // namespace
+
 bool PrepareWebEngine() {
-  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   if (geteuid() != 0) return false;
   qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
   return true;
+}
+
+void ShareOpenGLContext() {
+  if (SharedContext || qt_gl_global_share_context() || !QCoreApplication::instance()) return;
+  SharedContext = new QOpenGLContext;
+  // A platform without OpenGL (offscreen) makes no context: the engine then draws without
+  // it, as it did when the application object's context failed.
+  SharedContext->create();
+  qt_gl_set_global_share_context(SharedContext);
+  qAddPostRoutine(DeleteSharedContext);
 }
 
 }  // namespace pelok

@@ -17,6 +17,7 @@
 #include "lib/errors.h"
 #include "lib/fileutils.h"
 #include "lib/logs.h"
+#include "lib/startphases.h"
 #include "ui/common/webview.h"
 #include "ui/toolkit/exceptionrouter.h"
 #include "ui/totals/dashboarddata.h"
@@ -144,7 +145,7 @@ void TDashBoardForm::InitControls() {
             FPageReady = AOk;
             ++FLoadCount;
             if (!AOk || !FFiguresToCome) {
-              ++FDrawCount;
+              Drawn();
             } else if (!FPendingFigures.isEmpty()) {
               // Otherwise the figures are still being built and drawn when they are.
               FFiguresToCome = false;
@@ -239,10 +240,17 @@ void TDashBoardForm::DrawFigures(const QByteArray& AData, bool AJustLoaded) {
       script, Guarded([this, form = QPointer<TDashBoardForm>(this), url](const QVariant& AResult) {
         if (!form || !AResult.isValid()) return;
         if (AResult.toBool())
-          ++FDrawCount;
+          Drawn();
         else
           FWBMain->Load(url);
       }));
+}
+
+void TDashBoardForm::Drawn() {
+  ++FDrawCount;
+  // The start's last phase: the home screen as the user sees it (a later showing keeps the
+  // first time).
+  StartPhases().Mark(QString::fromUtf8(PhaseHomeDrawn));
 }
 
 QString TDashBoardForm::GetLinkName(const QString& AURL) {

@@ -70,6 +70,8 @@ class TDashBoardForm : public TBaseChildForm {
   // finished, which may have drawn the figures of its copy already); the page is loaded
   // anew when it cannot.
   void DrawFigures(const QByteArray& AData, bool AJustLoaded);
+  // The page drew figures (or its load ended without).
+  void Drawn();
 
   QString FFileName;
   TWebView* FWBMain = nullptr;

@@ -6,7 +6,9 @@
 //   "ok", "cancel", "close"
 //                          (the start-failure dialog's 終了する)
 //   PELOK_PROBE_AFTER      after the first paint and the home: "quit" (default),
-//   "errors" (a slot
+//   "home" (waits until the home screen drew its figures, saved as home.png among the
+//   screenshots), "workday" (screens opened and closed in rounds, the heap noted:
+//   RunWorkday), "errors" (a slot
 //                          raises a database error and an application error),
 //                          "ping" (the clock passes 599 s and then 601 s of
 //                          idle time)
@@ -23,6 +25,7 @@
 //                          is clicked and the screen with the menu it opened saved as FILE
 
 #include <arpa/inet.h>
+#include <malloc.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -32,6 +35,7 @@
 #include <QDateTime>
 #include <QDialog>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
@@ -41,6 +45,7 @@
 #include <QThread>
 #include <QTimer>
 #include <QToolButton>
+#include <algorithm>
 #include <atomic>
 #include <deque>
 #include <mutex>
@@ -219,7 +224,18 @@ class TForwarder {
   std::thread FThread;
 };
 
-void ReportShown(TPelokStartUp& AStartUp) {
+// The start's phases up to now, as "name:ms since the spawn:resident bytes".
+void NotePhases() {
+  QStringList phases;
+  for (const TStartPhases::TPhase& phase : StartPhases().Phases())
+    phases << QStringLiteral("%1:%2:%3")
+                  .arg(phase.Name)
+                  .arg(phase.Msecs, 0, 'f', 1)
+                  .arg(phase.Resident);
+  Note(QStringLiteral("phases"), phases.join(QLatin1Char(',')));
+}
+
+void ReportShown(TPelokStartUp& AStartUp, bool APhases) {
   TMainForm& form = *AStartUp.MainForm();
   QApplication::processEvents();
   Note(QStringLiteral("splash"), AStartUp.SplashLines().join(QLatin1Char('|')));
@@ -245,14 +261,7 @@ void ReportShown(TPelokStartUp& AStartUp) {
            ? QStringLiteral("unread")
            : QString::number(
                  AStartUp.Application()->Device().LocalSettingText().contains(password)));
-  // The start's phases up to now, as "name:ms since the spawn:resident bytes".
-  QStringList phases;
-  for (const TStartPhases::TPhase& phase : StartPhases().Phases())
-    phases << QStringLiteral("%1:%2:%3")
-                  .arg(phase.Name)
-                  .arg(phase.Msecs, 0, 'f', 1)
-                  .arg(phase.Resident);
-  Note(QStringLiteral("phases"), phases.join(QLatin1Char(',')));
+  if (APhases) NotePhases();
   Screenshot(form, QStringLiteral("main-window.png"));
   const QString open = Env("PELOK_PROBE_OPEN");
   if (!open.isEmpty()) {
@@ -282,6 +291,93 @@ void ReportShown(TPelokStartUp& AStartUp) {
       if (shown) shown->close();
     }
   }
+}
+
+// The screens a working day opens most: the front desk's, the customers', the totals', the
+// menus of the masters, the shop data and the stock, and the time cards'.
+const char* const WorkdayScreens[] = {
+    "TFrontForm",         "TTimeLineForm",         "TSlipListForm",
+    "TTimeCardListForm",  "TCustomerListForm",     "TDMListForm",
+    "TScheduleListForm",  "TPaidSlipListForm",     "TCashListForm",
+    "TCashDailyListForm", "TShopDailyListForm",    "TDailyTotalForm",
+    "TShopDayTotalForm",  "TShopTermTotalForm",    "TStaffRankingForm",
+    "TReturnRateForm",    "TTargetTransitionForm", "TCustomerRankingForm",
+    "TItemTotalForm",     "TTotalMenuForm",        "TCustomerTotalMenuForm",
+    "TMasterMenuForm",    "TStaffListForm",        "TMenuListForm",
+    "TShopDataMenuForm",  "TStockMenuForm",        "TStockListForm",
+    "TStockHistoryForm",  "TOptionMenuForm",       "TAttendanceListForm"};
+
+// The bytes the heap holds in use (all arenas and the blocks mapped on their own).
+qint64 HeapInUse() {
+  const struct mallinfo2 info = mallinfo2();
+  return qint64(info.uordblks + info.hblkhd);
+}
+
+// Everything a closed screen handed to the event loop to delete is deleted.
+void Settle() {
+  for (int i = 0; i < 3; ++i) {
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+}
+
+// Half a second of events: the home screen shows again and the window (with the engine's
+// page) is drawn anew before the heap is read.
+void Idle() {
+  QElapsedTimer idle;
+  idle.start();
+  while (idle.elapsed() < 500) {
+    Settle();
+    QThread::msleep(10);
+  }
+}
+
+// Opens and closes each screen (PELOK_PROBE_SCREENS, comma-separated, or the working day's
+// thirty) in turn, PELOK_PROBE_ROUNDS times (default 5), as the user does: the screen shown
+// from its class name and refreshed, then closed. Notes the heap in use after each round
+// ("heap<N>") and, after the last, what one more opening and closing of each screen alone
+// left held ("screenheap": "class:bytes", biggest first).
+void RunWorkday(TMainForm& AForm) {
+  QStringList screens = Env("PELOK_PROBE_SCREENS").split(QLatin1Char(','), Qt::SkipEmptyParts);
+  if (screens.isEmpty())
+    for (const char* name : WorkdayScreens) screens << QString::fromLatin1(name);
+  const int rounds = std::max(1, qEnvironmentVariableIntValue("PELOK_PROBE_ROUNDS") > 0
+                                     ? qEnvironmentVariableIntValue("PELOK_PROBE_ROUNDS")
+                                     : 5);
+  // The rounds begin once the home screen drew its figures, as a working day does.
+  QElapsedTimer home;
+  home.start();
+  while (StartPhases().Msecs(QString::fromUtf8(PhaseHomeDrawn)) < 0 && home.elapsed() < 60000)
+    Idle();
+  Idle();
+  QStringList failed;
+  auto openAndClose = [&AForm, &failed](const QString& AClassName) {
+    try {
+      TBaseChildForm* screen = AForm.ShowChildForm(AClassName);
+      QApplication::processEvents();
+      delete screen;
+    } catch (const std::exception& AError) {
+      if (!failed.contains(AClassName)) failed << AClassName + QLatin1Char(':') + AError.what();
+    }
+    Settle();
+  };
+  for (int round = 1; round <= rounds; ++round) {
+    for (const QString& name : screens) openAndClose(name);
+    Idle();
+    Note(QStringLiteral("heap%1").arg(round), QString::number(HeapInUse()));
+  }
+  std::vector<std::pair<qint64, QString>> held;
+  for (const QString& name : screens) {
+    const qint64 before = HeapInUse();
+    openAndClose(name);
+    Idle();
+    held.push_back({HeapInUse() - before, name});
+  }
+  std::sort(held.rbegin(), held.rend());
+  QStringList lines;
+  for (const auto& [bytes, name] : held) lines << QStringLiteral("%1:%2").arg(name).arg(bytes);
+  Note(QStringLiteral("screenheap"), lines.join(QLatin1Char(',')));
+  Note(QStringLiteral("screenfailures"), failed.join(QLatin1Char('|')));
 }
 
 }  // namespace
@@ -318,8 +414,36 @@ int main(int argc, char** argv) {
   TPelokStartUp* shown = nullptr;
   options.AfterShow = [&](TPelokStartUp& AStartUp) {
     shown = &AStartUp;
-    ReportShown(AStartUp);
-    if (after == QLatin1String("errors")) {
+    ReportShown(AStartUp, after != QLatin1String("home"));
+    if (after == QLatin1String("home")) {
+      // The phases once the home screen drew its figures (or after a minute without).
+      auto* look = new QTimer(QCoreApplication::instance());
+      const qint64 deadline = QDateTime::currentMSecsSinceEpoch() + 60000;
+      QObject::connect(look, &QTimer::timeout, [look, deadline, &AStartUp] {
+        if (StartPhases().Msecs(QString::fromUtf8(PhaseHomeDrawn)) < 0 &&
+            QDateTime::currentMSecsSinceEpoch() < deadline)
+          return;
+        look->stop();
+        NotePhases();
+        // The screen as the display shows it (the page is drawn by the engine).
+        const QString folder = Env("PELOK_PROBE_ARTEFACTS");
+        if (folder.isEmpty()) {
+          QApplication::quit();
+          return;
+        }
+        QTimer::singleShot(0, [&AStartUp, folder] {
+          QDir().mkpath(folder);
+          AStartUp.MainForm()->screen()->grabWindow(0).save(QDir(folder).filePath("home.png"));
+          QApplication::quit();
+        });
+      });
+      look->start(1);
+    } else if (after == QLatin1String("workday")) {
+      QTimer::singleShot(0, [&AStartUp] {
+        RunWorkday(*AStartUp.MainForm());
+        QApplication::quit();
+      });
+    } else if (after == QLatin1String("errors")) {
       // The second error is raised only after the first one was handled, and the program
       // quits once both boxes were shown: on a loaded machine fixed delays let both timers
       // fire in one pass (the second error then meets the first one's pending box) or quit

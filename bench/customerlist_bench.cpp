@@ -70,6 +70,7 @@ TBenchServer& Server() {
             "SELECT customerKey,1,DATE_SUB('2024-03-01',INTERVAL customerID MOD 365 DAY),"
             "CONCAT('STAFF_1_',customerID MOD 10),0 FROM customer"));
         ALayer.ExecSQL(CustomerShopCopiesSQL(QStringLiteral("1"), QString()));
+        for (const QString& tags : CustomerShopTagsSQL({})) ALayer.ExecSQL(tags);
         ALayer.ExecSQL(QStringLiteral(
             "INSERT INTO contact(sourceKey,contactID,kind,sourceType,companyID,shopKey,name,value,"
             "deleted) SELECT customerKey,1,1,'CUSTOMER',1,shopKey,'電話',CONCAT('03-',customerID),"

@@ -33,8 +33,9 @@ const int Menus = 2000;
 const int Movements = 200000;
 const int Categories = 3;
 const QByteArray CountStatement =
-    "SELECT menuKey,MAX(menuName) AS name, SUM(IF(kind=0,count,0))+SUM(kind*count) AS cnt\r\n"
-    "FROM stock\r\nWHERE enabled=1 AND deleted=0 AND shopKey='1_1' AND date<='2024-12-31'\r\n"
+    "SELECT menuKey,SUM(IF(kind=0,count,0))+SUM(kind*count) AS cnt\r\n"
+    "FROM stock FORCE INDEX (idx_stock_counts)\r\nWHERE enabled=1 AND deleted=0 AND "
+    "shopKey='1_1' AND date<='2024-12-31'\r\n"
     "GROUP BY menuKey\r\nORDER BY menuKey";
 
 TBenchServer& Server() {
@@ -109,7 +110,7 @@ struct TBareStock {
         "SELECT menuID,name,priceWithoutTax,costWithoutTax,menuKey,supplierKey FROM menu WHERE "
         "categoryKey='CATEGORY_1_1' AND deleted=0 ORDER BY sortIndex");
     QHash<QString, int> byKey;
-    for (const QStringList& row : counts) byKey.insert(row[0], row[2].toInt());
+    for (const QStringList& row : counts) byKey.insert(row[0], row[1].toInt());
     Tree.clear();
     auto* root = new QTreeWidgetItem(QStringList{QStringLiteral("物販")});
     Tree.addTopLevelItem(root);

@@ -49,6 +49,11 @@ QString CustomerListingLetterRule(const QString& ACell);
 // the batch that writes the customer, its entries or its summary: the listings read them
 // there.
 QString CopyCustomerToShopsSQL(const QString& ACustomerKey, const QString& AUpdateKey);
+// The statements that bring the tag rows (customer_shop_tag: shop, tag, customer) of the
+// entries of the customers ACustomerKeys (of every entry when empty) in line with the tags
+// their entries carry, writing only the rows that changed; CopyCustomerToShopsSQL ends with
+// them.
+QStringList CustomerShopTagsSQL(const QStringList& ACustomerKeys);
 // The same copy over the entries of ACondition (over p, the entry; c, the customer; s,
 // its summary), setting the assignments of AStamp (each after a comma) besides.
 QString CustomerShopCopiesSQL(const QString& ACondition, const QString& AStamp);

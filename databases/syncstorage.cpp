@@ -177,7 +177,7 @@ TSyncCounts SyncWriteRows(TDatabase& ADestination, const QString& ATable,
 
   // Shop entries bring their customers' tag rows in line in the same transaction, as a
   // save does (where the destination has them).
-  const int customerColumn = static_cast<int>(columns.indexOf(QStringLiteral("customerKey")));
+  const int customerColumn = ARows.FieldIndex(QStringLiteral("customerKey"));
   const bool keepsTags = ATable.compare(QStringLiteral("customer_shop"), Qt::CaseInsensitive) == 0 &&
                          customerColumn >= 0 &&
                          ADestination.Select(QStringLiteral("SHOW TABLES LIKE 'customer_shop_tag'"))

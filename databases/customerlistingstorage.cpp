@@ -490,13 +490,16 @@ QStringList CustomerShopTagsSQL(const QStringList& ACustomerKeys) {
                              "t.tag=LEFT(i.item,255) AND t.customerKey=i.customerKey)")};
 }
 
-QString CopyCustomerToShopsSQL(const QString& ACustomerKey, const QString& AUpdateKey) {
-  return CustomerShopCopiesSQL(QStringLiteral("p.customerKey=") + QuoteSqlText(ACustomerKey),
-                               QStringLiteral(",p.updateKey=") + QuoteSqlText(AUpdateKey) +
-                                   QStringLiteral(",p.updateTime=NOW()")) +
-         QStringLiteral(";\r\n") +
-         CustomerShopTagsSQL({ACustomerKey}).join(QStringLiteral(";\r\n")) +
-         QStringLiteral(";\r\n");
+QString CopyCustomerToShopsSQL(const QString& ACustomerKey, const QString& AUpdateKey,
+                               bool ATags) {
+  QString sql = CustomerShopCopiesSQL(QStringLiteral("p.customerKey=") + QuoteSqlText(ACustomerKey),
+                                      QStringLiteral(",p.updateKey=") + QuoteSqlText(AUpdateKey) +
+                                          QStringLiteral(",p.updateTime=NOW()")) +
+                QStringLiteral(";\r\n");
+  if (ATags)
+    sql += CustomerShopTagsSQL({ACustomerKey}).join(QStringLiteral(";\r\n")) +
+           QStringLiteral(";\r\n");
+  return sql;
 }
 
 int TCustomerDatabase::ListCustomers(const TCustomerListingQuery& AQuery, TQueryResult& ARows) {

@@ -227,12 +227,16 @@ QList<QByteArray> BareListing(int ACase) {
         " AND (NOT SUBSTR(p.kanaFamilyName,1,1) COLLATE utf8mb4_unicode_ci BETWEEN 'A' AND 'Z') "
         "AND (NOT SUBSTR(p.kanaFamilyName,1,1) COLLATE utf8mb4_unicode_ci BETWEEN 'あ' AND 'ん') "
         "AND (SUBSTR(p.kanaFamilyName,1,1) COLLATE utf8mb4_unicode_ci <> '#')";
-  } else {
-    condition = " AND (p.tags LIKE 'VIP;%' OR p.tags LIKE '%;VIP;%')";
   }
-  const QByteArray entries = "customer_shop p FORCE INDEX (" +
-                             QByteArray(ACase == TagCase ? "PRIMARY" : "idx_listing_kana") +
-                             ") WHERE p.shopKey='1_1' AND p.customerDeleted=0" + condition;
+  // A tag's customers from the shop's tag rows, each one's entry by its key.
+  const QByteArray entries =
+      ACase == TagCase ? QByteArray(
+                             "customer_shop_tag t STRAIGHT_JOIN customer_shop p ON "
+                             "(p.customerKey=t.customerKey AND p.shopKey=t.shopKey) WHERE "
+                             "t.shopKey='1_1' AND t.tag='VIP' AND p.customerDeleted=0")
+                       : "customer_shop p FORCE INDEX (idx_listing_kana) WHERE p.shopKey='1_1' AND "
+                         "p.customerDeleted=0" +
+                             condition;
   return {
       "SELECT c.*, p.code,s.lastDate,s.lastStaffKey,k.listingTotal FROM (SELECT "
       "p.customerKey,COUNT(*) OVER () AS listingTotal FROM " +

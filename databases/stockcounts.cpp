@@ -9,8 +9,9 @@ namespace pelok {
 QString StockCountsSQL(bool AOneShop, bool AUpToDay) {
   // A stocktake row (kind 0) sets the level, an in row (+1) adds, an out row (-1) takes.
   // A shop's count reads its key alone, grouped in the key's menu order.
-  return QStringLiteral("SELECT menuKey,SUM(IF(kind=0,count,0))+SUM(kind*count) AS cnt\r\n"
-                        "FROM stock") +
+  return QStringLiteral(
+             "SELECT menuKey,SUM(IF(kind=0,count,0))+SUM(kind*count) AS cnt\r\n"
+             "FROM stock") +
          (AOneShop ? QStringLiteral(" FORCE INDEX (idx_stock_counts)") : QString()) +
          QStringLiteral("\r\nWHERE enabled=1 AND deleted=0") +
          (AOneShop ? QStringLiteral(" AND shopKey=:SHOPKEY") : QString()) +

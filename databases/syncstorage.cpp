@@ -178,10 +178,10 @@ TSyncCounts SyncWriteRows(TDatabase& ADestination, const QString& ATable,
   // Shop entries bring their customers' tag rows in line in the same transaction, as a
   // save does (where the destination has them).
   const int customerColumn = ARows.FieldIndex(QStringLiteral("customerKey"));
-  const bool keepsTags = ATable.compare(QStringLiteral("customer_shop"), Qt::CaseInsensitive) == 0 &&
-                         customerColumn >= 0 &&
-                         ADestination.Select(QStringLiteral("SHOW TABLES LIKE 'customer_shop_tag'"))
-                                 .RecordCount() > 0;
+  const bool keepsTags =
+      ATable.compare(QStringLiteral("customer_shop"), Qt::CaseInsensitive) == 0 &&
+      customerColumn >= 0 &&
+      ADestination.Select(QStringLiteral("SHOW TABLES LIKE 'customer_shop_tag'")).RecordCount() > 0;
   const int width = static_cast<int>(columns.size());
   std::vector<TConnection::TPositionalValue> values;
   QString fullStatement;

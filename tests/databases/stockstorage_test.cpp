@@ -329,8 +329,8 @@ TEST_F(StockStorageTest, AShopsCountReadsItsKeyAlone) {
   Saved(+1, {{"A", 10}, {"B", 2}});
   Saved(-1, {{"A", 3}}, 4);
   for (const bool upToDay : {true, false}) {
-    const QString sql = ComposeSql(StockCountsSQL(true, upToDay),
-                                   {{"SHOPKEY", "12_3"}, {"DAY", "2024-05-10"}});
+    const QString sql =
+        ComposeSql(StockCountsSQL(true, upToDay), {{"SHOPKEY", "12_3"}, {"DAY", "2024-05-10"}});
     const TQueryResult plan = FDb->Connection()->Query("EXPLAIN " + sql);
     ASSERT_EQ(plan.RecordCount(), 1) << sql.toStdString();
     const QString extra = plan.Value(0, "Extra").toString();

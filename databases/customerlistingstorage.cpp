@@ -473,23 +473,23 @@ QStringList CustomerShopTagsSQL(const QStringList& ACustomerKeys) {
   // The stored text is the tags joined by ";" (none holds one) and the end mark: a row per
   // item but the empty ones and the mark. Rows already there are left as they are, so a
   // save that changed no tag writes none.
-  return {
-      QStringLiteral("DELETE t FROM customer_shop_tag t LEFT OUTER JOIN customer_shop p ON "
-                     "(p.customerKey=t.customerKey AND p.shopKey=t.shopKey) WHERE (p.customerKey "
-                     "IS NULL OR LOCATE(CONCAT(';',t.tag,';'),CONCAT(';',p.tags,';'))=0)") +
-          rows,
-      QStringLiteral("INSERT INTO customer_shop_tag(shopKey,tag,customerKey) SELECT DISTINCT "
-                     "i.shopKey,LEFT(i.item,255),i.customerKey FROM (WITH RECURSIVE items("
-                     "shopKey,customerKey,item,rest) AS (SELECT p.shopKey,p.customerKey,"
-                     "SUBSTRING_INDEX(p.tags,';',1),IF(LOCATE(';',p.tags)>0,SUBSTRING(p.tags,"
-                     "LOCATE(';',p.tags)+1),NULL) FROM customer_shop p") +
-          entries +
-          QStringLiteral(" UNION ALL SELECT shopKey,customerKey,SUBSTRING_INDEX(rest,';',1),"
-                         "IF(LOCATE(';',rest)>0,SUBSTRING(rest,LOCATE(';',rest)+1),NULL) FROM "
-                         "items WHERE rest IS NOT NULL) SELECT shopKey,customerKey,item FROM "
-                         "items) i WHERE i.item<>'' AND i.item<>'[END]' AND NOT EXISTS "
-                         "(SELECT 1 FROM customer_shop_tag t WHERE t.shopKey=i.shopKey AND "
-                         "t.tag=LEFT(i.item,255) AND t.customerKey=i.customerKey)")};
+  return {QStringLiteral(
+              "DELETE t FROM customer_shop_tag t LEFT OUTER JOIN customer_shop p ON "
+              "(p.customerKey=t.customerKey AND p.shopKey=t.shopKey) WHERE (p.customerKey "
+              "IS NULL OR LOCATE(CONCAT(';',t.tag,';'),CONCAT(';',IFNULL(p.tags,''),';'))=0)") +
+              rows,
+          QStringLiteral("INSERT INTO customer_shop_tag(shopKey,tag,customerKey) SELECT DISTINCT "
+                         "i.shopKey,LEFT(i.item,255),i.customerKey FROM (WITH RECURSIVE items("
+                         "shopKey,customerKey,item,rest) AS (SELECT p.shopKey,p.customerKey,"
+                         "SUBSTRING_INDEX(p.tags,';',1),IF(LOCATE(';',p.tags)>0,SUBSTRING(p.tags,"
+                         "LOCATE(';',p.tags)+1),NULL) FROM customer_shop p") +
+              entries +
+              QStringLiteral(" UNION ALL SELECT shopKey,customerKey,SUBSTRING_INDEX(rest,';',1),"
+                             "IF(LOCATE(';',rest)>0,SUBSTRING(rest,LOCATE(';',rest)+1),NULL) FROM "
+                             "items WHERE rest IS NOT NULL) SELECT shopKey,customerKey,item FROM "
+                             "items) i WHERE i.item<>'' AND i.item<>'[END]' AND NOT EXISTS "
+                             "(SELECT 1 FROM customer_shop_tag t WHERE t.shopKey=i.shopKey AND "
+                             "t.tag=LEFT(i.item,255) AND t.customerKey=i.customerKey)")};
 }
 
 QString CopyCustomerToShopsSQL(const QString& ACustomerKey, const QString& AUpdateKey, bool ATags) {

@@ -185,6 +185,10 @@ TEST_F(SyncStorageTest, WrittenShopEntriesKeepTheirTagRows) {
   FDatabase->ExecSQL(QStringLiteral(
       "UPDATE customer_shop SET tags=IF(customerKey='C1','GOLD;[END]','NEW;[END]')"));
   EXPECT_EQ(copy(), "1_1|GOLD|C1;1_1|NEW|C2;1_2|NEW|C2");
+  // Entries without tags (NULL too) keep no row.
+  FDatabase->ExecSQL(QStringLiteral(
+      "UPDATE customer_shop SET tags=IF(shopKey='1_1',NULL,';[END]') WHERE customerKey='C2'"));
+  EXPECT_EQ(copy(), "1_1|GOLD|C1");
 }
 
 }  // namespace

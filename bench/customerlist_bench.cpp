@@ -70,6 +70,7 @@ TBenchServer& Server() {
             "SELECT customerKey,1,DATE_SUB('2024-03-01',INTERVAL customerID MOD 365 DAY),"
             "CONCAT('STAFF_1_',customerID MOD 10),0 FROM customer"));
         ALayer.ExecSQL(CustomerShopCopiesSQL(QStringLiteral("1"), QString()));
+        for (const QString& tags : CustomerShopTagsSQL({})) ALayer.ExecSQL(tags);
         ALayer.ExecSQL(QStringLiteral(
             "INSERT INTO contact(sourceKey,contactID,kind,sourceType,companyID,shopKey,name,value,"
             "deleted) SELECT customerKey,1,1,'CUSTOMER',1,shopKey,'電話',CONCAT('03-',customerID),"
@@ -226,12 +227,16 @@ QList<QByteArray> BareListing(int ACase) {
         " AND (NOT SUBSTR(p.kanaFamilyName,1,1) COLLATE utf8mb4_unicode_ci BETWEEN 'A' AND 'Z') "
         "AND (NOT SUBSTR(p.kanaFamilyName,1,1) COLLATE utf8mb4_unicode_ci BETWEEN 'あ' AND 'ん') "
         "AND (SUBSTR(p.kanaFamilyName,1,1) COLLATE utf8mb4_unicode_ci <> '#')";
-  } else {
-    condition = " AND (p.tags LIKE 'VIP;%' OR p.tags LIKE '%;VIP;%')";
   }
-  const QByteArray entries = "customer_shop p FORCE INDEX (" +
-                             QByteArray(ACase == TagCase ? "PRIMARY" : "idx_listing_kana") +
-                             ") WHERE p.shopKey='1_1' AND p.customerDeleted=0" + condition;
+  // A tag's customers from the shop's tag rows, each one's entry by its key.
+  const QByteArray entries =
+      ACase == TagCase ? QByteArray(
+                             "customer_shop_tag t STRAIGHT_JOIN customer_shop p ON "
+                             "(p.customerKey=t.customerKey AND p.shopKey=t.shopKey) WHERE "
+                             "t.shopKey='1_1' AND t.tag='VIP' AND p.customerDeleted=0")
+                       : "customer_shop p FORCE INDEX (idx_listing_kana) WHERE p.shopKey='1_1' AND "
+                         "p.customerDeleted=0" +
+                             condition;
   return {
       "SELECT c.*, p.code,s.lastDate,s.lastStaffKey,k.listingTotal FROM (SELECT "
       "p.customerKey,COUNT(*) OVER () AS listingTotal FROM " +

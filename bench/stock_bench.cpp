@@ -86,8 +86,9 @@ void BM_LoadMenuStocks_Bare(benchmark::State& AState) {
   TStockServer& server = Server();
   for (auto _ : AState)
     server.BareRun(
-        "SELECT menuKey,MAX(menuName) AS name,SUM(IF(kind=0,count,0))+SUM(kind*count) AS cnt\r\n"
-        "FROM stock\r\nWHERE enabled=1 AND deleted=0 AND shopKey='1_1'\r\nGROUP BY menuKey\r\n"
+        "SELECT menuKey,SUM(IF(kind=0,count,0))+SUM(kind*count) AS cnt\r\n"
+        "FROM stock FORCE INDEX (idx_stock_counts)\r\nWHERE enabled=1 AND deleted=0 AND "
+        "shopKey='1_1'\r\nGROUP BY menuKey\r\n"
         "ORDER BY menuKey");
 }
 BENCHMARK(BM_LoadMenuStocks_Bare)->Unit(benchmark::kMillisecond);

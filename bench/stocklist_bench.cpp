@@ -33,9 +33,13 @@ const int Menus = 2000;
 const int Movements = 200000;
 const int Categories = 3;
 const QByteArray CountStatement =
-    "SELECT menuKey,MAX(menuName) AS name, SUM(IF(kind=0,count,0))+SUM(kind*count) AS cnt\r\n"
-    "FROM stock\r\nWHERE enabled=1 AND deleted=0 AND shopKey='1_1' AND date<='2024-12-31'\r\n"
+    "SELECT menuKey,SUM(IF(kind=0,count,0))+SUM(kind*count) AS cnt\r\n"
+    "FROM stock FORCE INDEX (idx_stock_counts)\r\nWHERE enabled=1 AND deleted=0 AND "
+    "shopKey='1_1' AND date<='2024-12-31'\r\n"
     "GROUP BY menuKey\r\nORDER BY menuKey";
+const QByteArray GoodsStatement =
+    "SELECT menuID,name,priceWithoutTax,costWithoutTax,menuKey,supplierKey FROM menu WHERE "
+    "categoryKey='CATEGORY_1_1' AND deleted=0 ORDER BY sortIndex";
 
 TBenchServer& Server() {
   static TBenchServer server(
@@ -105,11 +109,9 @@ struct TBareStock {
   }
   void Run() {
     const QList<QStringList> counts = Server().BareRows(CountStatement);
-    const QList<QStringList> goods = Server().BareRows(
-        "SELECT menuID,name,priceWithoutTax,costWithoutTax,menuKey,supplierKey FROM menu WHERE "
-        "categoryKey='CATEGORY_1_1' AND deleted=0 ORDER BY sortIndex");
+    const QList<QStringList> goods = Server().BareRows(GoodsStatement);
     QHash<QString, int> byKey;
-    for (const QStringList& row : counts) byKey.insert(row[0], row[2].toInt());
+    for (const QStringList& row : counts) byKey.insert(row[0], row[1].toInt());
     Tree.clear();
     auto* root = new QTreeWidgetItem(QStringList{QStringLiteral("物販")});
     Tree.addTopLevelItem(root);
@@ -147,6 +149,10 @@ struct TBareStock {
 
 void BM_StockListRefresh(benchmark::State& AState) {
   TStockUI& ui = UI();
+  PrintSentStatements(ui.UI.Database.Connection(), "StockListRefresh", [&] {
+    ui.Form.RefreshData();
+    ui.Form.repaint();
+  });
   for (auto _ : AState) {
     ui.Form.RefreshData();
     ui.Form.repaint();
@@ -157,6 +163,7 @@ BENCHMARK(BM_StockListRefresh)->Unit(benchmark::kMillisecond);
 
 void BM_StockListBare(benchmark::State& AState) {
   UI();
+  PrintBareStatements("StockListBare", {CountStatement, GoodsStatement});
   TBareStock bare;
   for (auto _ : AState) bare.Run();
   AState.counters["rows"] = bare.Table.Model.rowCount();

@@ -47,8 +47,14 @@ QString CustomerListingLetterRule(const QString& ACell);
 // deletion mark, its summary's last visit and staff, and the entry's code as a number,
 // copied to every one of its shop entries that differs (restamped with AUpdateKey), for
 // the batch that writes the customer, its entries or its summary: the listings read them
-// there.
-QString CopyCustomerToShopsSQL(const QString& ACustomerKey, const QString& AUpdateKey);
+// there. With ATags the entries' tag rows follow (CustomerShopTagsSQL); a batch that can
+// change no tag (a summary's) leaves them out.
+QString CopyCustomerToShopsSQL(const QString& ACustomerKey, const QString& AUpdateKey,
+                               bool ATags = true);
+// The statements that bring the tag rows (customer_shop_tag: shop, tag, customer) of the
+// entries of the customers ACustomerKeys (of every entry when empty) in line with the tags
+// their entries carry, writing only the rows that changed.
+QStringList CustomerShopTagsSQL(const QStringList& ACustomerKeys);
 // The same copy over the entries of ACondition (over p, the entry; c, the customer; s,
 // its summary), setting the assignments of AStamp (each after a comma) besides.
 QString CustomerShopCopiesSQL(const QString& ACondition, const QString& AStamp);

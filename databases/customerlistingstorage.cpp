@@ -257,17 +257,13 @@ TCustomerListingStatements CustomerListingStatements(const TCustomerListingQuery
              << qMakePair(QStringLiteral("LAST"), QVariant(AQuery.Value2.toInt()));
       break;
     case clmTag: {
-      // The tag as the stored text writes it (quoted when it holds a blank), from the start
-      // of the text or after the ";" that ends the tag before it.
+      // The tag as the stored text writes it (quoted when it holds a blank), as the tag rows
+      // of the entries hold it.
       TTags tags;
       tags.Add(AQuery.Value);
       QString stored = tags.AsString();
-      stored.chop(tags.EndMark().size());
-      const QString literal = EscapeLikeWildcards(stored);
-      condition += QStringLiteral(" AND (p.tags LIKE :TAGFIRST OR p.tags LIKE :TAGLATER)");
-      params << qMakePair(QStringLiteral("TAGFIRST"), QVariant(literal + QLatin1Char('%')))
-             << qMakePair(QStringLiteral("TAGLATER"),
-                          QVariant(QStringLiteral("%;") + literal + QLatin1Char('%')));
+      stored.chop(tags.EndMark().size() + 1);
+      params << qMakePair(QStringLiteral("TAG"), QVariant(stored));
       break;
     }
     case clmType: {
@@ -281,15 +277,18 @@ TCustomerListingStatements CustomerListingStatements(const TCustomerListingQuery
   const QString desc = AQuery.SortDesc ? QStringLiteral(" DESC") : QString();
   if (AQuery.Method == clmKana || AQuery.Method == clmTag) {
     // A kana cell reads its part of the entries' kana key (英 and 他 the ranges their names
-    // can lie in, the letter rule deciding within). No key serves a tag's match: every
-    // entry is read, from the entries' own narrow rows (the shop's among them), which carry
-    // the tags and every column of the order. The page's rows carry the total, counted in
-    // the same pass over the chosen entries.
-    const QString entries =
-        QStringLiteral(
-            "customer_shop p FORCE INDEX (%1) WHERE p.shopKey=:SHOP AND p.customerDeleted=0")
-            .arg(QLatin1String(AQuery.Method == clmKana ? "idx_listing_kana" : "PRIMARY")) +
-        condition;
+    // can lie in, the letter rule deciding within); a tag the shop's rows of the tag from
+    // the tag rows' key, and each one's entry by its own key. The page's rows carry the
+    // total, counted in the same pass over the chosen entries.
+    const QString entries = AQuery.Method == clmKana
+                                ? QStringLiteral(
+                                      "customer_shop p FORCE INDEX (idx_listing_kana) WHERE "
+                                      "p.shopKey=:SHOP AND p.customerDeleted=0") +
+                                      condition
+                                : QStringLiteral(
+                                      "customer_shop_tag t STRAIGHT_JOIN customer_shop p ON "
+                                      "(p.customerKey=t.customerKey AND p.shopKey=t.shopKey) WHERE "
+                                      "t.shopKey=:SHOP AND t.tag=:TAG AND p.customerDeleted=0");
     statements.Count = QStringLiteral("SELECT COUNT(*) FROM ") + entries;
     const QString keys =
         QStringLiteral("SELECT p.customerKey,COUNT(*) OVER () AS listingTotal FROM ") + entries +
@@ -460,11 +459,48 @@ QString CustomerShopCopiesSQL(const QString& ACondition, const QString& AStamp) 
          same.join(QStringLiteral(" AND ")) + QLatin1Char(')');
 }
 
-QString CopyCustomerToShopsSQL(const QString& ACustomerKey, const QString& AUpdateKey) {
-  return CustomerShopCopiesSQL(QStringLiteral("p.customerKey=") + QuoteSqlText(ACustomerKey),
-                               QStringLiteral(",p.updateKey=") + QuoteSqlText(AUpdateKey) +
-                                   QStringLiteral(",p.updateTime=NOW()")) +
-         QStringLiteral(";\r\n");
+QStringList CustomerShopTagsSQL(const QStringList& ACustomerKeys) {
+  QString entries;
+  QString rows;
+  if (!ACustomerKeys.isEmpty()) {
+    QStringList keys;
+    keys.reserve(ACustomerKeys.size());
+    for (const QString& key : ACustomerKeys) keys << QuoteSqlText(key);
+    const QString list = QLatin1Char('(') + keys.join(QLatin1Char(',')) + QLatin1Char(')');
+    entries = QStringLiteral(" WHERE p.customerKey IN ") + list;
+    rows = QStringLiteral(" AND t.customerKey IN ") + list;
+  }
+  // The stored text is the tags joined by ";" (none holds one) and the end mark: a row per
+  // item but the empty ones and the mark. Rows already there are left as they are, so a
+  // save that changed no tag writes none.
+  return {QStringLiteral(
+              "DELETE t FROM customer_shop_tag t LEFT OUTER JOIN customer_shop p ON "
+              "(p.customerKey=t.customerKey AND p.shopKey=t.shopKey) WHERE (p.customerKey "
+              "IS NULL OR LOCATE(CONCAT(';',t.tag,';'),CONCAT(';',IFNULL(p.tags,''),';'))=0)") +
+              rows,
+          QStringLiteral("INSERT INTO customer_shop_tag(shopKey,tag,customerKey) SELECT DISTINCT "
+                         "i.shopKey,LEFT(i.item,255),i.customerKey FROM (WITH RECURSIVE items("
+                         "shopKey,customerKey,item,rest) AS (SELECT p.shopKey,p.customerKey,"
+                         "SUBSTRING_INDEX(p.tags,';',1),IF(LOCATE(';',p.tags)>0,SUBSTRING(p.tags,"
+                         "LOCATE(';',p.tags)+1),NULL) FROM customer_shop p") +
+              entries +
+              QStringLiteral(" UNION ALL SELECT shopKey,customerKey,SUBSTRING_INDEX(rest,';',1),"
+                             "IF(LOCATE(';',rest)>0,SUBSTRING(rest,LOCATE(';',rest)+1),NULL) FROM "
+                             "items WHERE rest IS NOT NULL) SELECT shopKey,customerKey,item FROM "
+                             "items) i WHERE i.item<>'' AND i.item<>'[END]' AND NOT EXISTS "
+                             "(SELECT 1 FROM customer_shop_tag t WHERE t.shopKey=i.shopKey AND "
+                             "t.tag=LEFT(i.item,255) AND t.customerKey=i.customerKey)")};
+}
+
+QString CopyCustomerToShopsSQL(const QString& ACustomerKey, const QString& AUpdateKey, bool ATags) {
+  QString sql = CustomerShopCopiesSQL(QStringLiteral("p.customerKey=") + QuoteSqlText(ACustomerKey),
+                                      QStringLiteral(",p.updateKey=") + QuoteSqlText(AUpdateKey) +
+                                          QStringLiteral(",p.updateTime=NOW()")) +
+                QStringLiteral(";\r\n");
+  if (ATags)
+    sql +=
+        CustomerShopTagsSQL({ACustomerKey}).join(QStringLiteral(";\r\n")) + QStringLiteral(";\r\n");
+  return sql;
 }
 
 int TCustomerDatabase::ListCustomers(const TCustomerListingQuery& AQuery, TQueryResult& ARows) {

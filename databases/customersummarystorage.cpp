@@ -60,8 +60,9 @@ int TSlipDatabase::UpdateCustomerSummary(const QString& ACustomerKey) {
            lastEmpty + QStringLiteral(" WHERE customerKey=") + customer +
            QStringLiteral(" AND lastSlipKey<>'' AND NOT EXISTS(SELECT 1") + visits +
            QStringLiteral(" AND isTech=1);\r\n");
-  // The customer's shop entries carry its last visit and staff for the list's orders.
-  batch += CopyCustomerToShopsSQL(ACustomerKey, Account()->UpdateKey());
+  // The customer's shop entries carry its last visit and staff for the list's orders (a
+  // visit changes no tag: their rows stay as they are).
+  batch += CopyCustomerToShopsSQL(ACustomerKey, Account()->UpdateKey(), false);
 
   QString sums;
   QString sets;

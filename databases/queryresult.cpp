@@ -107,6 +107,16 @@ void TResultColumns::Add(const QString& AName, TFieldKind AKind, bool AUnsigned,
   BinaryDouble << ABinaryDouble;
 }
 
+TResultColumns::TReadOrder TResultColumns::LearntOrder() const {
+  std::lock_guard<std::mutex> guard(FOrderLock);
+  return FOrder;
+}
+
+void TResultColumns::KeepOrder(const TReadOrder& AOrder) const {
+  std::lock_guard<std::mutex> guard(FOrderLock);
+  FOrder = AOrder;
+}
+
 TQueryResult::TQueryResult() : FColumns(std::make_shared<TResultColumns>()) {}
 
 TQueryResult::TQueryResult(std::shared_ptr<const TResultColumns> AColumns)

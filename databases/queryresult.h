@@ -5,10 +5,12 @@
 #include <QByteArray>
 #include <QHash>
 #include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "lib/datetime.h"
@@ -38,6 +40,18 @@ struct TResultColumns {
   // repeat): made once with the columns, so readers of every result share it.
   QHash<QString, int> Index;
   void Add(const QString& AName, TFieldKind AKind, bool AUnsigned, bool ABinaryDouble);
+
+  // The names a row reader asked for, in its order, with their columns: a prepared
+  // statement's results share their columns, so the next reader of a later execution
+  // (often of one row) starts from them instead of hashing every name it asks for.
+  // Readers of other threads may take and leave it: the lock guards the list alone.
+  using TReadOrder = QList<QPair<QString, int>>;
+  TReadOrder LearntOrder() const;
+  void KeepOrder(const TReadOrder& AOrder) const;
+
+ private:
+  mutable std::mutex FOrderLock;
+  mutable TReadOrder FOrder;
 };
 
 class TQueryResult {
@@ -51,6 +65,7 @@ class TQueryResult {
   const QStringList& Fields() const { return FColumns->Names; }
   // Each column name's index as the result spells it.
   const QHash<QString, int>& FieldIndexes() const { return FColumns->Index; }
+  const TResultColumns& Columns() const { return *FColumns; }
   TFieldKind Kind(int AColumn) const { return FColumns->Kinds.value(AColumn, fkText); }
   // The column's index, -1 when the result has none of that name (compared ignoring case).
   int FieldIndex(const QString& AName) const;

@@ -13,6 +13,9 @@ namespace pelok {
 
 class TDatabase;
 
+// The count's statement: the shop's (:SHOPKEY) or every shop's rows in force, dated up to
+// :DAY or all of them; rows of the menu key and its stock, in the keys' order.
+QString StockCountsSQL(bool AOneShop, bool AUpToDay);
 // The stock of every menu key with rows in force dated up to ADay: of the shop AShopKey,
 // or of all shops together when it is empty.
 QHash<QString, int> SelectStockCounts(TDatabase& ADatabase, const QString& AShopKey, TDate ADay);

@@ -8,6 +8,7 @@
 #include "databases/accounts.h"
 #include "databases/businessdatabase.h"
 #include "databases/fieldvalues.h"
+#include "databases/stockcounts.h"
 #include "databases/storagerows.h"
 #include "databases/transactionscope.h"
 #include "lib/clock.h"
@@ -315,17 +316,11 @@ std::unique_ptr<TStockAdjustment> TBusinessDatabase::LoadStockAdjustment(const Q
 int TBusinessDatabase::LoadMenuStocks(const QString& AShopKey, TSaleMenuList& AMenus) {
   if (AShopKey.isEmpty()) return 0;
   const TQueryResult rows =
-      Select(QStringLiteral("SELECT menuKey,MAX(menuName) AS name,"
-                            "SUM(IF(kind=0,count,0))+SUM(kind*count) AS cnt\r\n"
-                            "FROM stock\r\n"
-                            "WHERE enabled=1 AND deleted=0 AND shopKey=:SHOPKEY\r\n"
-                            "GROUP BY menuKey\r\n"
-                            "ORDER BY menuKey"),
-             {{QStringLiteral("SHOPKEY"), AShopKey}});
+      Select(StockCountsSQL(true, false), {{QStringLiteral("SHOPKEY"), AShopKey}});
   // Keys are matched exactly, letter case included.
   QHash<QString, int> counts;
   counts.reserve(rows.RecordCount());
-  for (int i = 0; i < rows.RecordCount(); ++i) counts.insert(rows.Text(i, 0), rows.Int(i, 2));
+  for (int i = 0; i < rows.RecordCount(); ++i) counts.insert(rows.Text(i, 0), rows.Int(i, 1));
   int stocked = 0;
   for (int i = 0; i < AMenus.Count(); ++i) {
     TSaleMenu* menu = AMenus[i];

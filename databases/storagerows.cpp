@@ -75,7 +75,14 @@ QString TRowValues::ComposedReplace(const QString& ATable, const QList<TRowValue
 }
 
 TRowReader::TRowReader(const TQueryResult& AResult, int ARow)
-    : FResult(AResult), FExact(AResult.FieldIndexes()), FRow(ARow) {}
+    : FResult(AResult),
+      FExact(AResult.FieldIndexes()),
+      FRow(ARow),
+      FSequence(AResult.Columns().LearntOrder()) {}
+
+TRowReader::~TRowReader() {
+  if (FLearnt) FResult.Columns().KeepOrder(FSequence);
+}
 
 int TRowReader::Column(const QString& AColumn) const {
   const int position = FLookup++;
@@ -109,6 +116,7 @@ int TRowReader::Column(const QString& AColumn) const {
   }
   // A name asked on some rows only joins the sequence beside the others; a reader whose
   // order keeps changing overwrites it instead, so it never outgrows the rows' names.
+  FLearnt = true;
   if (position >= FSequence.size())
     FSequence.append(qMakePair(AColumn, column));
   else if (FSequence.size() < 2 * FResult.FieldCount() + SequenceSkip)

@@ -64,6 +64,10 @@ TDateTime ServerDateTime(const QVariant& AValue);
 class TRowReader {
  public:
   explicit TRowReader(const TQueryResult& AResult, int ARow = 0);
+  // Leaves the order it learnt with the result's columns, for the next reader.
+  ~TRowReader();
+  TRowReader(const TRowReader&) = delete;
+  TRowReader& operator=(const TRowReader&) = delete;
 
   void SetRow(int ARow) {
     FRow = ARow;
@@ -112,6 +116,8 @@ class TRowReader {
   // is first compared with the n-th name asked before.
   mutable QList<QPair<QString, int>> FSequence;
   mutable int FLookup = 0;
+  // Whether a name was added to the sequence or changed in it.
+  mutable bool FLearnt = false;
 };
 
 // Reads the rows into AList in place: the object of a row's key (AKeyColumn) is found in

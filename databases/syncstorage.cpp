@@ -3,12 +3,15 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QStringList>
+#include <optional>
 #include <vector>
 
 #include "databases/connection.h"
+#include "databases/customerlistingstatements.h"
 #include "databases/database.h"
 #include "databases/databaseerrors.h"
 #include "databases/storagerows.h"
+#include "databases/transactionscope.h"
 #include "lib/formats.h"
 #include "lib/sqltext.h"
 
@@ -172,6 +175,13 @@ TSyncCounts SyncWriteRows(TDatabase& ADestination, const QString& ATable,
   const int total = ARows.RecordCount();
   if (total == 0 || columns.isEmpty()) return counts;
 
+  // Shop entries bring their customers' tag rows in line in the same transaction, as a
+  // save does (where the destination has them).
+  const int customerColumn = ARows.FieldIndex(QStringLiteral("customerKey"));
+  const bool keepsTags =
+      ATable.compare(QStringLiteral("customer_shop"), Qt::CaseInsensitive) == 0 &&
+      customerColumn >= 0 &&
+      ADestination.Select(QStringLiteral("SHOW TABLES LIKE 'customer_shop_tag'")).RecordCount() > 0;
   const int width = static_cast<int>(columns.size());
   std::vector<TConnection::TPositionalValue> values;
   QString fullStatement;
@@ -188,8 +198,16 @@ TSyncCounts SyncWriteRows(TDatabase& ADestination, const QString& ATable,
       for (int column = 0; column < width; ++column)
         values.push_back(SyncCellValue(ARows, row, column));
     QString info;
+    std::optional<TTransactionScope> scope;
+    if (keepsTags) scope.emplace(ADestination);
     // The destination's link exists: its columns were just read over it.
     const qint64 affected = ADestination.Connection()->ExecPositional(statement, values, &info);
+    if (keepsTags) {
+      QStringList keys;
+      for (int row = first; row < first + rows; ++row) keys << ARows.Text(row, customerColumn);
+      for (const QString& tags : CustomerShopTagsSQL(keys)) ADestination.ExecSQL(tags);
+    }
+    scope.reset();
     // Each inserted row counts 1, each changed one 2, one that held the same values 0.
     const int updated = SyncChangedDuplicates(info);
     counts.Updated += updated;

@@ -144,6 +144,12 @@ const bool Uncounted = false;
 QList<TUpgradeStep> MakeSteps() {
   // The entries' copies of their customers, filled as every save writes them.
   static const QByteArray fillShopCopies = CustomerShopCopiesSQL(U("1"), QString()).toUtf8();
+  // The entries' tag rows, written as every save writes them.
+  static const QList<QByteArray> fillShopTags = [] {
+    QList<QByteArray> statements;
+    for (const QString& statement : CustomerShopTagsSQL({})) statements << statement.toUtf8();
+    return statements;
+  }();
   QList<TUpgradeStep> steps = {
       // A mail box of the time before file names is made anew; its rows are lost.
       {{NoTable("mailbox"), NoColumn("mailbox", "fileName")},
@@ -657,6 +663,23 @@ QList<TUpgradeStep> MakeSteps() {
       {{NoIndex("stock", "idx_ym_shopKey")},
        {AlterMissing("stock", {Index("idx_ym_shopKey", "(ym, shopKey, deleted)")},
                      "テーブル「stock」にインデックスを追加しました")},
+       Uncounted},
+      // A tag's customers of a shop are read from rows of their own: the table is made and
+      // filled from the entries' tags, then its key of the customers added, which marks the
+      // step done (a run that stops part-way fills the rest at the next start).
+      {{NoTable("customer_shop_tag"), NoIndex("customer_shop_tag", "idx_customerKey")},
+       {Create("customer_shop_tag", "テーブル「customer_shop_tag」を生成しました"),
+        Run({fillShopTags[0].constData(), fillShopTags[1].constData()}),
+        AlterMissing("customer_shop_tag", {Index("idx_customerKey", "(customerKey)")},
+                     "テーブル「customer_shop_tag」にインデックスを追加しました")},
+       Uncounted},
+      // A shop's stock of a day is counted per menu from one key that holds every column
+      // the count reads.
+      {{NoIndex("stock", "idx_stock_counts")},
+       {AlterMissing(
+           "stock",
+           {Index("idx_stock_counts", "(shopKey, enabled, deleted, menuKey, date, kind, count)")},
+           "テーブル「stock」にインデックスを追加しました")},
        Uncounted},
       // The menu viewer's sales of a menu per month read every column from one key.
       {{NoIndex("slip_item", "idx_menuKey_ym_sales")},

@@ -250,6 +250,8 @@ CREATE TABLE IF NOT EXISTS stock (
   KEY idx_shopKey_menuKey (shopKey, menuKey),
   -- stock totals read a month, of every shop or of one
   KEY idx_ym_shopKey (ym, shopKey, deleted),
+  -- a shop's stock of a day, counted per menu from this key alone (no movement row read)
+  KEY idx_stock_counts (shopKey, enabled, deleted, menuKey, date, kind, count),
   KEY idx_updateTime (updateTime),
   KEY idx_updateKey (updateKey),
   KEY idx_sync (updateKey, updateTime)

@@ -650,3 +650,14 @@ CREATE TABLE IF NOT EXISTS slip_deleted_row (
   rowKey VARCHAR(100) NOT NULL,
   PRIMARY KEY (slipKey, tableName, rowKey)
 ) ENGINE=InnoDB;
+
+-- A row per tag of every customer's shop entry, as the entry's copy of the tags holds it
+-- (quoted when it holds a blank), kept by the batch that writes the copy, so that a shop's
+-- customers of a tag are found from the key rather than by reading every entry.
+CREATE TABLE IF NOT EXISTS customer_shop_tag (
+  shopKey VARCHAR(50) NOT NULL,
+  tag VARCHAR(255) NOT NULL,
+  customerKey VARCHAR(50) NOT NULL,
+  PRIMARY KEY (shopKey, tag, customerKey),
+  KEY idx_customerKey (customerKey)
+) ENGINE=InnoDB;

@@ -119,8 +119,21 @@ TEST_F(CustomerListingTest, TagsMatchLiterallyAndWhole) {
   EXPECT_EQ(List(clmTag, "a_b"), "あ5/1");
   EXPECT_EQ(List(clmTag, "a b"), "あ7/1");
   EXPECT_EQ(List(clmTag, "VIP"), "あ7/1");
-  (void)brien;
-  (void)percent;
+  EXPECT_EQ(List(clmTag, "vip"), "あ7/1");
+  EXPECT_EQ(List(clmTag, "VI"), "/0");
+  // A save keeps the tag rows in line with the tags, and a deletion takes the customer out.
+  blank.Tags().SetAsString("\"a b\";GOLD;[END]");
+  FDb->SaveCustomer(blank);
+  brien.Tags().SetAsString("VIP;[END]");
+  FDb->SaveCustomer(brien);
+  EXPECT_EQ(List(clmTag, "VIP"), "あ1/1");
+  EXPECT_EQ(List(clmTag, "GOLD"), "あ7/1");
+  EXPECT_EQ(List(clmTag, "a b"), "あ7/1");
+  EXPECT_EQ(List(clmTag, "O'Brien"), "/0");
+  FDb->DeleteCustomer(percent.Key());
+  EXPECT_EQ(List(clmTag, "50%"), "/0");
+  EXPECT_EQ(Int("SELECT COUNT(*) FROM customer_shop_tag WHERE customerKey='" + brien.Key() + "'"),
+            1);
   (void)underscore;
 }
 
@@ -464,11 +477,12 @@ TEST_F(CustomerListingTest, TheShopEntriesFollowEveryWriteOfTheirCustomer) {
 }
 
 // Every listing reads its customers from a key that holds what it needs: no table is read
-// whole (but a tag's, from the entries' own narrow rows) and no customer row is read for
-// the choice or the order.
+// whole (a tag's from the shop's tag rows of the tag) and no customer row is read for the
+// choice or the order.
 TEST_F(CustomerListingTest, TheListingsReadTheirCustomersFromKeys) {
-  for (int i = 1; i <= 30; ++i) Add(QStringLiteral("あ%1").arg(i), QString::number(i));
-  FDatabase->ExecSQL("ANALYZE TABLE customer, customer_shop, customer_summary");
+  for (int i = 1; i <= 30; ++i)
+    Add(QStringLiteral("あ%1").arg(i), QString::number(i), i % 3 == 0 ? "VIP;[END]" : "");
+  FDatabase->ExecSQL("ANALYZE TABLE customer, customer_shop, customer_summary, customer_shop_tag");
   struct TCase {
     TCustomerListingMethod Method;
     const char* Value;
@@ -504,15 +518,27 @@ TEST_F(CustomerListingTest, TheListingsReadTheirCustomersFromKeys) {
       const QString sql = ComposeSql(*statement, statements.Params);
       const TQueryResult plan = FDatabase->Connection()->Query("EXPLAIN " + sql);
       ASSERT_GT(plan.RecordCount(), 0) << sql.toStdString();
+      bool tagRead = false;
       for (int row = 0; row < plan.RecordCount(); ++row) {
         const QString table = plan.Value(row, "table").toString();
         const QString access = plan.Value(row, "type").toString();
         const QString extra = plan.Value(row, "Extra").toString();
         if (table.startsWith("<derived")) continue;
-        // A tag's match reads the entries' own rows alone, every one of them.
+        // A tag's customers: the shop's rows of the tag from the tag rows' key, first, and
+        // each one's entry by its own key.
         if (c.Method == clmTag && (statement == &statements.Count ||
                                    plan.Value(row, "select_type").toString() != "PRIMARY")) {
-          EXPECT_EQ(table, "p") << sql.toStdString();
+          if (table == "t") {
+            EXPECT_FALSE(tagRead) << sql.toStdString();
+            tagRead = true;
+            EXPECT_EQ(plan.Value(row, "key").toString(), "PRIMARY") << sql.toStdString();
+            EXPECT_EQ(access, "ref") << sql.toStdString();
+            EXPECT_TRUE(extra.contains("Using index")) << extra.toStdString();
+          } else {
+            EXPECT_TRUE(tagRead) << "the entries before the tag rows: " << sql.toStdString();
+            EXPECT_EQ(table, "p") << sql.toStdString();
+            EXPECT_EQ(access, "eq_ref") << sql.toStdString();
+          }
           continue;
         }
         EXPECT_NE(access, "ALL") << table.toStdString() << ": " << sql.toStdString();

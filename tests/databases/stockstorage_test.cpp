@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "databases/connection.h"
+#include "databases/sqlmarkers.h"
 #include "databases/stockcounts.h"
 #include "lib/errors.h"
 #include "lib/menumasters.h"
@@ -320,6 +321,24 @@ TEST_F(StockStorageTest, StockCountsOfADayOfOneShopOrOfAll) {
   EXPECT_EQ(menus[0]->StockCount(), 4);
   EXPECT_EQ(menus[1]->StockCount(), 2);
   EXPECT_EQ(menus[2]->StockCount(), 0);
+}
+
+// A shop's count, of a day or of every row, reads the count's key alone (no movement row),
+// walked in the menus' order (no sort, no temporary table).
+TEST_F(StockStorageTest, AShopsCountReadsItsKeyAlone) {
+  Saved(+1, {{"A", 10}, {"B", 2}});
+  Saved(-1, {{"A", 3}}, 4);
+  for (const bool upToDay : {true, false}) {
+    const QString sql =
+        ComposeSql(StockCountsSQL(true, upToDay), {{"SHOPKEY", "12_3"}, {"DAY", "2024-05-10"}});
+    const TQueryResult plan = FDb->Connection()->Query("EXPLAIN " + sql);
+    ASSERT_EQ(plan.RecordCount(), 1) << sql.toStdString();
+    const QString extra = plan.Value(0, "Extra").toString();
+    EXPECT_EQ(plan.Value(0, "key").toString(), "idx_stock_counts") << sql.toStdString();
+    EXPECT_NE(plan.Value(0, "type").toString(), "index") << sql.toStdString();
+    EXPECT_TRUE(extra.contains("Using index")) << extra.toStdString();
+    EXPECT_FALSE(extra.contains("filesort") || extra.contains("temporary")) << extra.toStdString();
+  }
 }
 
 TEST_F(StockStorageTest, ALoadedMovementSavesItsRowsUnchanged) {

@@ -462,8 +462,9 @@ TEST_F(UpgradeTest, DataIsCorrectedOnTheWay) {
       "INSERT INTO timecard_legacy(companyID,shopID,staffKey,date,memo) VALUES "
       "(1,2,'STAFF_1_1','2024-05-01','x')");
   Exec(
-      "INSERT INTO customer(customerKey,birthday,deleted,kanaFamilyName,sexuality,customerType) "
-      "VALUES ('C1','1990-05-01',0,'あ',1,2),('C2',NULL,1,NULL,NULL,NULL)");
+      "INSERT INTO customer(customerKey,birthday,deleted,kanaFamilyName,sexuality,customerType,"
+      "tags) VALUES ('C1','1990-05-01',0,'あ',1,2,'VIP;\"a b\";[END]'),"
+      "('C2',NULL,1,NULL,NULL,NULL,'VIP;[END]')");
   Exec(
       "INSERT INTO customer_shop(customerKey,shopKey,code) VALUES ('C1','1_1','7'),"
       "('C2','1_1','x'),('C2','1_2',NULL)");
@@ -497,6 +498,13 @@ TEST_F(UpgradeTest, DataIsCorrectedOnTheWay) {
                 .toStdString(),
             "C1|1_1|1990-05-01|0|7|あ|1|2;C2|1_1|NULL|1|0|NULL|NULL|NULL;"
             "C2|1_2|NULL|1|NULL|NULL|NULL|NULL");
+  // And a row per tag of each entry.
+  EXPECT_EQ(Rows(*FDatabase,
+                 "SELECT shopKey, tag, customerKey FROM customer_shop_tag ORDER BY shopKey, "
+                 "customerKey, tag")
+                .join(';')
+                .toStdString(),
+            "1_1|\"a b\"|C1;1_1|VIP|C1;1_1|VIP|C2;1_2|VIP|C2");
   // The copied time-card table takes a backup of every column of the time cards.
   EXPECT_NO_THROW(Exec("INSERT INTO timecard_legacy_backup SELECT 7, t.* FROM timecard_legacy t"));
   EXPECT_EQ(Value("SELECT CONCAT(backupID,'/',staffKey,'/',memo) FROM timecard_legacy_backup")

@@ -241,7 +241,7 @@ QString TCustomerRankingForm::DisplayValue(const TQueryResult& ARows, int ARow, 
   }
 }
 
-void TCustomerRankingForm::RefreshRanking() {
+void TCustomerRankingForm::RefreshRanking(bool AReordered) {
   FCustomerParams.Clear();
   FCustomerParamsMade = false;
   FRankingRows = TQueryResult();
@@ -258,12 +258,15 @@ void TCustomerRankingForm::RefreshRanking() {
   for (int field = 1; field < CustomerRankingFieldCount; ++field)
     fieldIndexes[field] = rows.FieldIndex(FRankingFields[field].section(QLatin1Char('='), 1));
   // Widths fitted to the texts, except the fixed columns and the hidden ones. Many cells
-  // repeat a text (a date, a rank, a count): each text is measured once.
+  // repeat a text (a date, a rank, a count): each text is measured once. The same rows in
+  // another order hold the same texts (the rank's column is not fitted): the widths fitted
+  // last stand.
+  const bool fit = !AReordered || FFittedWidths.size() != CustomerRankingFieldCount;
   const QFontMetrics metrics(FGrid->font());
   QList<QSet<QString>> measured(CustomerRankingFieldCount);
-  QList<int> widths(CustomerRankingFieldCount, 0);
+  QList<int> widths = fit ? QList<int>(CustomerRankingFieldCount, 0) : FFittedWidths;
   const auto measure = [&](int ACol, const QString& AText) {
-    if (ACol < 3 || FGrid->ColWidths(ACol) == 0 || measured[ACol].contains(AText)) return;
+    if (!fit || ACol < 3 || FGrid->ColWidths(ACol) == 0 || measured[ACol].contains(AText)) return;
     measured[ACol].insert(AText);
     widths[ACol] = std::max(widths[ACol], metrics.horizontalAdvance(AText) + 24);
   };
@@ -279,6 +282,7 @@ void TCustomerRankingForm::RefreshRanking() {
   }
   for (int col = 3; col < CustomerRankingFieldCount; ++col)
     if (FGrid->ColWidths(col) != 0) FGrid->SetColWidths(col, std::clamp(widths[col], 83, 160));
+  FFittedWidths = widths;
 }
 
 const TStringList& TCustomerRankingForm::CustomerParams() const {
@@ -331,7 +335,7 @@ void TCustomerRankingForm::GridClick(int ACol, int ARow) {
   }
   FSortDesc = ACol == FSortCol ? !FSortDesc : true;
   FSortCol = ACol;
-  RefreshRanking();
+  RefreshRanking(true);
   FGrid->update();
 }
 

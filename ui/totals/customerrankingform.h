@@ -39,8 +39,9 @@ class TCustomerRankingForm : public TCustomTotalizationForm {
   const TStringList& CustomerParams() const;
   const QString& RankingTableName() const { return FRankingTableName; }
 
-  // Re-reads the ranking table in the current order.
-  void RefreshRanking();
+  // Re-reads the ranking table in the current order and fits the columns to their texts;
+  // AReordered (the same rows in another order) gives them the widths fitted last.
+  void RefreshRanking(bool AReordered = false);
   // A click in a data row or on a fixed header names the customer; another header sorts.
   void GridClick(int ACol, int ARow);
   void ActionDMExecute();
@@ -77,6 +78,8 @@ class TCustomerRankingForm : public TCustomTotalizationForm {
   mutable TStringList FCustomerParams;
   mutable bool FCustomerParamsMade = false;
   QString FRankingTableName;
+  // The columns' widths fitted to the ranking's texts at its last full read.
+  QList<int> FFittedWidths;
   int FSortCol = 0;
   bool FSortDesc = true;
   QComboBox* FComboInitialSortField = nullptr;

@@ -76,6 +76,7 @@ class CustomerListFormTest : public test::TShellTest {
                        shops.join(","));
     // The entries' copies of their customers, as every save leaves them.
     FDatabase->ExecSQL(CustomerShopCopiesSQL("1", {}));
+    for (const QString& tags : CustomerShopTagsSQL({})) FDatabase->ExecSQL(tags);
   }
   TCustomerListForm* Open() {
     MainForm().resize(1100, 700);

@@ -106,6 +106,13 @@ TEST_F(CustomerRankingTest, SortsByTotalSalesThenByAClickedHeaderEitherWay) {
   test::SaveScreenshot(MainForm(), "customer-ranking.png");
 
   const QString table = form->RankingTableName();
+  // The same rows in another order keep the widths fitted to their texts.
+  const auto widths = [grid] {
+    QList<int> result;
+    for (int col = 0; col < grid->ColCount(); ++col) result << grid->ColWidths(col);
+    return result;
+  };
+  const QList<int> fitted = widths();
   form->GridClick(5, 0);  // "来店回数"
   EXPECT_EQ(grid->Cells(1, 1), "K2");
   EXPECT_TRUE(form->SortDesc());
@@ -113,6 +120,7 @@ TEST_F(CustomerRankingTest, SortsByTotalSalesThenByAClickedHeaderEitherWay) {
   EXPECT_FALSE(form->SortDesc());
   EXPECT_EQ(grid->Cells(1, grid->RowCount() - 1), "K2");
   EXPECT_EQ(form->RankingTableName(), table);
+  EXPECT_EQ(widths(), fitted);
 
   // A fixed header names the current customer instead of sorting.
   QString named;

@@ -346,8 +346,9 @@ qint64 TConnection::Run(const QString& ASQL, bool AResend, const TResultHandler&
 void TConnection::CheckScopeThread() const {
   // A statement of another thread would silently join (and end) this thread's transaction.
   if (FScopeDepth > 0 && FScopeThread != std::this_thread::get_id())
-    throw ClientError(QStringLiteral("トランザクションを開いたスレッドとは別のスレッドから"
-                                     "同じ接続が使われました"));
+    throw ClientError(
+        QStringLiteral("トランザクションを開いたスレッドとは別のスレッドから"
+                       "同じ接続が使われました"));
 }
 
 void TConnection::BeginPendingTransaction() {

@@ -174,12 +174,11 @@ int TCommonDatabase::SaveShopDailyData(const TShopDailyData& AData) {
   RunInTransaction([&](TTransactionScope& AScope) {
     // Two tills closing the same day one after the other: the update below locks the
     // gaps where the other's rows go, so the two would otherwise deadlock.
-    TakeLocks({NumberLockName(QStringLiteral("shop_daily"),
-                              QStringLiteral("%1.%2.%3")
-                                  .arg(FAccount->CompanyID())
-                                  .arg(AData.ShopID())
-                                  .arg(date))},
-              LockConflictMessage());
+    TakeLocks(
+        {NumberLockName(
+            QStringLiteral("shop_daily"),
+            QStringLiteral("%1.%2.%3").arg(FAccount->CompanyID()).arg(AData.ShopID()).arg(date))},
+        LockConflictMessage());
     // Staff no longer counted on the day must not keep counting in per-head figures.
     ExecSQL(QStringLiteral("UPDATE shop_daily SET deleted=1, updateKey=:UPDATEKEY, "
                            "updateTime=NOW() WHERE companyID=:COMPANYID AND shopID=:SHOPID AND "

@@ -97,8 +97,8 @@ QStringList MergedTimeCardValues(const QStringList& ACard, const QStringList& AR
   for (int i = 0; readHere && i < TimeCardKeyColumns; ++i) readHere = ARead[i] == ACard[i];
   QStringList merged = ACard;
   for (int i = TimeCardKeyColumns; i < UpdateKeyColumn; ++i) {
-    const bool changed = readHere ? ACard[i] != ARead[i]
-                                  : i != LockStatusColumn || !(AStored[i] > ACard[i]);
+    const bool changed =
+        readHere ? ACard[i] != ARead[i] : i != LockStatusColumn || !(AStored[i] > ACard[i]);
     if (!changed) merged[i] = AStored[i];
   }
   merged[RegisterTimeColumn] = AStored[RegisterTimeColumn];
@@ -153,8 +153,7 @@ std::unique_ptr<TLegacyTimeCard> FirstTimeCard(const TQueryResult& ARows, bool A
   return card;
 }
 
-int AppendTimeCards(const TQueryResult& ARows, TObjectList<TLegacyTimeCard>& AList,
-                    bool AStored) {
+int AppendTimeCards(const TQueryResult& ARows, TObjectList<TLegacyTimeCard>& AList, bool AStored) {
   TRowReader row(ARows);
   for (int i = 0; i < ARows.RecordCount(); ++i) {
     row.SetRow(i);
@@ -169,10 +168,9 @@ int AppendTimeCards(const TQueryResult& ARows, TObjectList<TLegacyTimeCard>& ALi
 
 QString TCommonDatabase::ComposeTimeCardSQL(const QString& ATable, const TLegacyTimeCard& ACard,
                                             const QString& ATags) const {
-  return TimeCardReplace(ATable,
-                         TimeCardValues(FAccount->CompanyID(), FAccount->UpdateKey(), ACard, ATags));
+  return TimeCardReplace(
+      ATable, TimeCardValues(FAccount->CompanyID(), FAccount->UpdateKey(), ACard, ATags));
 }
-
 
 int TCommonDatabase::SaveTimeCard(TLegacyTimeCard& ATimeCard, bool ASaveLog) {
   // The soft delete of the other shops' cards, the card and its history row stand or

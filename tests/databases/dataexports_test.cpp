@@ -97,7 +97,8 @@ TEST_F(DataExportsTest, AStoredStatementThatIsNotOneSelectIsRefused) {
       ExportBusinessData(*FDb, file, QString::fromUtf8(statement), edtCustomer, {}, true);
       ADD_FAILURE() << "ran: " << statement;
     } catch (const EApplicationError& E) {
-      EXPECT_EQ(E.Message(), "設定「[SQL] Export_c」の文は SELECT 文ひとつではないため実行できません");
+      EXPECT_EQ(E.Message(),
+                "設定「[SQL] Export_c」の文は SELECT 文ひとつではないため実行できません");
     }
   }
   EXPECT_EQ(Int("SELECT COUNT(*) FROM shop"), 2);

@@ -13,8 +13,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
-#include <iostream>
 #include <functional>
+#include <iostream>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -60,7 +60,8 @@ class TSaves {
   int RawServerTexts() const {
     int raw = 0;
     for (const QString& message : FRefusals)
-      if (message.contains(QLatin1String("Deadlock")) || message.contains(QLatin1String("Lock wait")))
+      if (message.contains(QLatin1String("Deadlock")) ||
+          message.contains(QLatin1String("Lock wait")))
         ++raw;
     return raw;
   }

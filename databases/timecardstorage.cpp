@@ -177,7 +177,20 @@ int TCommonDatabase::SaveTimeCard(TLegacyTimeCard& ATimeCard, bool ASaveLog) {
   // fall together: a failed history write must not leave the card changed without its
   // trace, nor an OnlyThis save leave the staff member's day without any card. Only the
   // columns the card changed since it was read are written (MergedTimeCardValues).
+  const TSqlParams key{{QStringLiteral("COMPANYID"), FAccount->CompanyID()},
+                       {QStringLiteral("SHOPID"), ATimeCard.ShopID()},
+                       {QStringLiteral("STAFFKEY"), ATimeCard.StaffKey()},
+                       {QStringLiteral("DATE"), SqlDate(ATimeCard.Date())}};
+  const QString select = QStringLiteral(
+      "SELECT * FROM timecard_legacy WHERE companyID=:COMPANYID AND shopID=:SHOPID AND "
+      "staffKey=:STAFFKEY AND date=:DATE");
+  TQueryResult saved;
   RunInTransaction([&] {
+    // The stored row stays locked to the commit: a save of another workstation between
+    // this reading and the write would otherwise be undone by it. It is read before the
+    // soft delete below, which marks it too.
+    const std::unique_ptr<TLegacyTimeCard> stored =
+        FirstTimeCard(Select(select + QStringLiteral(" FOR UPDATE"), key), true);
     if (ATimeCard.OnlyThis())
       ExecSQL(QStringLiteral("UPDATE timecard_legacy SET deleted=1,updateKey=:UPDATEKEY,"
                              "updateTime=NOW() WHERE companyID=:COMPANYID AND staffKey=:STAFFKEY "
@@ -198,31 +211,23 @@ int TCommonDatabase::SaveTimeCard(TLegacyTimeCard& ATimeCard, bool ASaveLog) {
       }
       if (rate > 0) ATimeCard.SetIsHalf(rate < 1);
     }
-    // The stored row stays locked to the commit: a save of another workstation between
-    // this reading and the write would otherwise be undone by it.
-    const TSqlParams key{{QStringLiteral("COMPANYID"), FAccount->CompanyID()},
-                         {QStringLiteral("SHOPID"), ATimeCard.ShopID()},
-                         {QStringLiteral("STAFFKEY"), ATimeCard.StaffKey()},
-                         {QStringLiteral("DATE"), SqlDate(ATimeCard.Date())}};
-    const QString select = QStringLiteral(
-        "SELECT * FROM timecard_legacy WHERE companyID=:COMPANYID AND shopID=:SHOPID AND "
-        "staffKey=:STAFFKEY AND date=:DATE");
     QStringList values = TimeCardValues(FAccount->CompanyID(), FAccount->UpdateKey(), ATimeCard,
                                         ATimeCard.Tags().AsString());
-    if (const std::unique_ptr<TLegacyTimeCard> stored =
-            FirstTimeCard(Select(select + QStringLiteral(" FOR UPDATE"), key), true))
+    if (stored)
       values = MergedTimeCardValues(values, ATimeCard.StoredValues(), stored->StoredValues());
     ExecSQL(TimeCardReplace(QStringLiteral("timecard_legacy"), values), true);
-    // The card now shows what is stored, with what others changed meanwhile.
-    const TQueryResult saved = Select(select, key);
-    TRowReader row(saved);
-    ReadStoredTimeCard(row, ATimeCard);
+    // The card as stored, with what others changed meanwhile. The caller's card takes it
+    // only after the commit: a rerun starts again from the card as the caller made it.
+    saved = Select(select, key);
     // The save's own history row: nobody asks for its number, so none is read back.
     if (ASaveLog) {
-      const QString log = ComposeTimeCardLogSQL(ATimeCard);
+      TLegacyTimeCard card;
+      ReadStoredTimeCard(TRowReader(saved), card);
+      const QString log = ComposeTimeCardLogSQL(card);
       if (!log.isEmpty()) ExecSQL(log, true);
     }
   });
+  ReadStoredTimeCard(TRowReader(saved), ATimeCard);
   return 0;
 }
 

@@ -195,20 +195,7 @@ TEST_F(StockHistoryStorageTest, OppositeMovesWaitOnlyForEachOthersCommit) {
 // A move to another shop stores the receiving shop's side with it, and a failure between
 // the two saves leaves neither.
 TEST_F(StockHistoryStorageTest, AMoveIsStoredWithTheReceivingSideOrNotAtAll) {
-  auto move = [] {
-    auto stock = std::make_unique<TStockAdjustment>(-1);
-    stock->ApplyShopKey("12_3");
-    stock->SetDate(EncodeDate(2025, 6, 10));
-    stock->SetReason(srMove);
-    stock->SetRelativeKind(srShop);
-    stock->SetRelativeKey("12_4");
-    auto line = std::make_unique<TStockItem>();
-    line->SetKey("A1");
-    line->SetCount(5);
-    stock->Items().Add(std::move(line));
-    return stock;
-  };
-  auto failing = move();
+  auto failing = Move("12_3", "12_4");
   int draws = 0;
   FDb->Connection()->SetStatementHook([&](const TSeamEvent& AEvent) {
     if (AEvent.Point == spAfterDraw && ++draws == 2) throw EApplicationError("power cut");

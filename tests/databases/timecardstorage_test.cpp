@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "databases/connection.h"
 #include "databases/timecardadjuststorage.h"
 #include "lib/errors.h"
 #include "lib/timecardadjuster.h"
@@ -87,6 +88,28 @@ TEST_F(TimeCardStorageTest, AClockOutKeepsWhatAnAdjustmentSetAfterTheCardWasRead
   editor->SetLockStatus(lsUnlocked);
   FDb->SaveTimeCard(*editor, false);
   EXPECT_EQ(Int("SELECT lockStatus FROM timecard_legacy"), int(lsUnlocked));
+
+  // A card read and saved as the day's only card stays live itself.
+  std::unique_ptr<TLegacyTimeCard> only = FDb->LoadTimeCard(terminal->Key());
+  only->SetOnlyThis(true);
+  only->SetMemo("この店だけ");
+  FDb->SaveTimeCard(*only, false);
+  EXPECT_EQ(Str("SELECT CONCAT(deleted,memo) FROM timecard_legacy"), "0この店だけ");
+
+  // A lock conflict at the history row runs the save again, from the card as it was made.
+  int conflicts = 0;
+  FDb->Connection()->SetStatementHook([&](const TSeamEvent& AEvent) {
+    if (AEvent.Point == spBeforeStatement &&
+        AEvent.Statement.startsWith("REPLACE INTO timecard_legacy_log") && conflicts++ == 0)
+      throw EDatabaseError(dekDeadlock, 1213, "conflict");
+  });
+  std::unique_ptr<TLegacyTimeCard> again = FDb->LoadTimeCard(terminal->Key());
+  again->SetMemo("再実行");
+  FDb->SaveTimeCard(*again, true);
+  FDb->Connection()->SetStatementHook(nullptr);
+  EXPECT_EQ(conflicts, 2);
+  EXPECT_EQ(Str("SELECT memo FROM timecard_legacy"), "再実行");
+  EXPECT_EQ(again->Memo(), "再実行");
 }
 
 TEST_F(TimeCardStorageTest, HistoryRowsOnlyForADifference) {

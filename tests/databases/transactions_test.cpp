@@ -151,6 +151,7 @@ TEST_F(TransactionScopeTest, ALockWaitRunsTheTransactionAgain) {
   FOther->StartTransaction();
   FOther->ExecSQL("UPDATE d SET v = v + 1 WHERE id = 1");
   std::atomic<int> attempts{0};
+  std::atomic<bool> ended{false};
   std::string failure;
   std::thread save([&] {
     try {
@@ -162,8 +163,9 @@ TEST_F(TransactionScopeTest, ALockWaitRunsTheTransactionAgain) {
     } catch (const Exception& E) {
       failure = E.Message().toStdString();
     }
+    ended = true;
   });
-  while (attempts < 2) QThread::msleep(5);
+  while (attempts < 2 && !ended) QThread::msleep(5);
   FOther->Commit();
   save.join();
   EXPECT_EQ(failure, "");

@@ -75,9 +75,9 @@ class TDatabase : public TObject {
   // statements): a second statement in the text is refused by the server. The rows
   // affected.
   qint64 ExecStatement(const QString& ASQL);
-  // Runs a batch as one transaction, in one round trip: when a statement fails, nothing of
-  // the batch stays applied and the error reaches the caller; a batch the server chose as
-  // a deadlock victim is run again (a few times) before its error is raised. Inside a
+  // Runs a batch as one transaction: when a statement fails, nothing of the batch stays
+  // applied and the error reaches the caller; a batch that met a lock conflict (a deadlock,
+  // a lock wait run out) is run again (a few times) before its error is raised. Inside a
   // transaction scope the batch joins it.
   qint64 ExecTransaction(const QString& ASQL);
   // Runs AWork in a transaction scope. Outside any scope this is the outermost level: a

@@ -32,6 +32,10 @@ class TBusinessDatabase : public TCustomerDatabase {
   TNumberDraw StockNumberDraw(int AShopID) const;
   // The next number of the movement's shop; the movement gets it with its key and time.
   int GetNewStockID(TStockAdjustment& AStock);
+  // Inside a transaction scope: takes the movement number locks of the shops, in the order
+  // of their names, held to the outermost commit (a save of movements of several shops
+  // takes them all before it draws).
+  void TakeStockLocks(const QList<int>& AShopIDs);
   // Gives the movement its number, key and registration time; 0 takes the number back.
   void AssignStockID(TStockAdjustment& AStock, int AID) const;
   // Writes the movement's rows in its own transaction scope (joining an outer one, such as

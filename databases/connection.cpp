@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include "databases/databaseerrors.h"
@@ -188,7 +189,7 @@ void TConnection::OpenOnce() {
   const QByteArray database = FParams.Database.toUtf8();
   if (!mysql_real_connect(FHandle, host.constData(), user.constData(), password.constData(),
                           database.isEmpty() ? nullptr : database.constData(), FParams.Port,
-                          nullptr, CLIENT_MULTI_STATEMENTS | CLIENT_MULTI_RESULTS)) {
+                          nullptr, CLIENT_MULTI_RESULTS)) {
     const unsigned code = mysql_errno(FHandle);
     const QString message = QString::fromUtf8(mysql_error(FHandle));
     Close();
@@ -322,12 +323,10 @@ void TConnection::Send(const QString& ASQL, bool AResend) {
 
 qint64 TConnection::Run(const QString& ASQL, bool AResend, const TResultHandler& AOnResult,
                         bool AStream) {
-  // The outermost scope's transaction begins in the same round trip as its first batch.
-  const QString text = FBeginPending ? StartTransaction + QStringLiteral(";\r\n") + ASQL : ASQL;
-  FBeginPending = false;
-  Send(text, AResend);
+  Send(ASQL, AResend);
   qint64 affected = 0;
-  // Every result of the batch is read, otherwise the connection refuses the next command.
+  // Every result of the statement is read, otherwise the connection refuses the next
+  // command.
   for (;;) {
     if (TResultHandle result{AStream ? mysql_use_result(FHandle) : mysql_store_result(FHandle)}) {
       if (AOnResult) AOnResult(result.get());
@@ -335,39 +334,63 @@ qint64 TConnection::Run(const QString& ASQL, bool AResend, const TResultHandler&
       const my_ulonglong rows = mysql_affected_rows(FHandle);
       if (rows != static_cast<my_ulonglong>(-1)) affected += static_cast<qint64>(rows);
     } else {
-      RaiseError(text);
+      RaiseError(ASQL);
     }
     const int next = mysql_next_result(FHandle);
     if (next < 0) break;
-    if (next > 0) RaiseError(text);
+    if (next > 0) RaiseError(ASQL);
   }
   return affected;
 }
 
+void TConnection::CheckScopeThread() const {
+  // A statement of another thread would silently join (and end) this thread's transaction.
+  if (FScopeDepth > 0 && FScopeThread != std::this_thread::get_id())
+    throw ClientError(
+        QStringLiteral("トランザクションを開いたスレッドとは別のスレッドから"
+                       "同じ接続が使われました"));
+}
+
 void TConnection::BeginPendingTransaction() {
+  CheckScopeThread();
   if (!FBeginPending) return;
   FBeginPending = false;
   Run(StartTransaction, true, nullptr);
 }
 
+qint64 TConnection::RunStatement(const QString& AStatement, bool AResend,
+                                 const TResultHandler& AOnResult, bool AStream) {
+  BeginPendingTransaction();
+  if (!FHook) return Run(AStatement, AResend, AOnResult, AStream);
+  const int index = ++FSeamIndex;
+  FHook({spBeforeStatement, index, AStatement});
+  const qint64 affected = Run(AStatement, AResend, AOnResult, AStream);
+  FHook({spAfterStatement, index, AStatement});
+  return affected;
+}
+
 qint64 TConnection::RunStatements(const QString& ASQL, bool AResend,
                                   const TResultHandler& AOnResult, bool AStream) {
-  if (!FHook) return Run(ASQL, AResend, AOnResult, AStream);
-  BeginPendingTransaction();
   if (FScopeDepth == 0) FSeamIndex = 0;
+  // Most texts are one statement: they need no reading for the places to split.
+  if (!ASQL.contains(QLatin1Char(';')))
+    return ASQL.trimmed().isEmpty() ? 0 : RunStatement(ASQL, AResend, AOnResult, AStream);
   qint64 affected = 0;
-  for (const QString& statement : SplitSqlStatements(ASQL)) {
-    const int index = ++FSeamIndex;
-    FHook({spBeforeStatement, index, statement});
-    affected += Run(statement, AResend, AOnResult, AStream);
-    FHook({spAfterStatement, index, statement});
-  }
+  // The link allows one statement per call: a batch goes a statement at a time.
+  for (const QString& statement : SplitSqlStatements(ASQL))
+    affected += RunStatement(statement, AResend, AOnResult, AStream);
   return affected;
 }
 
 qint64 TConnection::Exec(const QString& ASQL, bool AResend) {
   std::lock_guard<std::recursive_mutex> guard(FMutex);
   return RunStatements(ASQL, AResend, nullptr);
+}
+
+qint64 TConnection::ExecStatement(const QString& ASQL) {
+  std::lock_guard<std::recursive_mutex> guard(FMutex);
+  if (FScopeDepth == 0) FSeamIndex = 0;
+  return RunStatement(ASQL, true, nullptr);
 }
 
 TQueryResult TConnection::Query(const QString& ASQL) {
@@ -395,7 +418,9 @@ qint64 TConnection::QueryInBlocks(const QString& ASQL, int ABlockRows,
   std::lock_guard<std::recursive_mutex> guard(FMutex);
   qint64 total = 0;
   bool first = true;
-  RunStatements(
+  if (FScopeDepth == 0) FSeamIndex = 0;
+  // Sent as it is, never split: the server refuses a second statement in the text.
+  RunStatement(
       ASQL, true,
       [&](MYSQL_RES* AResult) {
         // Further result sets are read and dropped so that the connection stays usable.
@@ -644,7 +669,9 @@ qulonglong TConnection::ThreadID() const {
 
 void TConnection::EnterScope() {
   std::lock_guard<std::recursive_mutex> guard(FMutex);
+  CheckScopeThread();
   if (FScopeDepth++ > 0) return;
+  FScopeThread = std::this_thread::get_id();
   FBeginPending = true;
   FScopeCommitted = false;
   FScopeFailed = false;
@@ -693,14 +720,15 @@ void TConnection::LeaveScope(bool ACommit) {
   if (ACommit) {
     if (text.isEmpty()) return;
     if (FHook) FHook({spBeforeCommit, FSeamIndex, text.first()});
-    Run(text.join(QStringLiteral(";\r\n")), false, nullptr);
+    for (const QString& statement : text) Run(statement, false, nullptr);
     return;
   }
   // Rolling back raises nothing of its own: the first error is the one that matters, and
   // a lost link has ended the transaction and released the locks on the server already.
-  if (FHandle && !text.isEmpty()) {
+  for (const QString& statement : text) {
+    if (!FHandle) break;
     try {
-      Run(text.join(QStringLiteral(";\r\n")), false, nullptr);
+      Run(statement, false, nullptr);
     } catch (const Exception&) {
     }
   }
@@ -716,18 +744,15 @@ qint64 TConnection::ExecCommitting(const QString& ABatch) {
     throw ClientError(QStringLiteral("処理の途中で失敗したため、変更を取り消しました"), ABatch);
   QString batch = ABatch.trimmed();
   while (batch.endsWith(QLatin1Char(';'))) batch.chop(1);
-  QStringList ending{QStringLiteral("COMMIT")};
+  QStringList ending;
+  const qint64 affected = RunStatements(batch, false, nullptr);
+  // Nothing was sent in the scope: there is no transaction to commit.
+  if (!FBeginPending) ending << QStringLiteral("COMMIT");
+  FBeginPending = false;
   if (const QString releases = LockReleases(); !releases.isEmpty()) ending << releases;
-  qint64 affected = 0;
-  // A text with its own COMMIT is never sent twice: the first may have committed.
-  if (FHook) {
-    affected = RunStatements(batch, false, nullptr);
-    FHook({spBeforeCommit, FSeamIndex, ending.first()});
-    Run(ending.join(QStringLiteral(";\r\n")), false, nullptr);
-  } else {
-    if (!batch.isEmpty()) ending.prepend(batch);
-    affected = Run(ending.join(QStringLiteral(";\r\n")), false, nullptr);
-  }
+  // The commit is never sent twice: the first may have committed.
+  if (FHook && !ending.isEmpty()) FHook({spBeforeCommit, FSeamIndex, ending.first()});
+  for (const QString& statement : ending) Run(statement, false, nullptr);
   FHeldLocks = std::max(0, FHeldLocks - static_cast<int>(FScopeLocks.size()));
   FScopeLocks.clear();
   FScopeCommitted = true;

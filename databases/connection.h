@@ -1,8 +1,12 @@
 #pragma once
 // One link to the MariaDB / MySQL server over the client library: opening with a few
-// immediate attempts, multi-statement batches, queries, statements with bound values
+// immediate attempts, batches of statements, queries, statements with bound values
 // (prepared once per link), ping and reconnection, the state of the transaction scopes
 // and a seam for tests. Database objects use it; it knows nothing of the business.
+//
+// The link is opened without multi-statements: the server runs one statement per call, so
+// a text that travels as one statement can never carry a second. A batch the program
+// composed is split at its ";" and sent a statement at a time.
 
 #include <QByteArray>
 #include <QHash>
@@ -12,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "databases/connectionparams.h"
@@ -69,16 +74,20 @@ class TConnection {
   // reconnection, so that a new session keeps the mode.
   void SetSessionSqlMode(const QString& ASetStatement);
 
-  // Runs one or more statements and reads every result. The first failing statement
-  // stops the batch (the server runs nothing after it) and raises EDatabaseError.
+  // Runs one or more statements (sent one at a time) and reads every result. The first
+  // failing statement stops the batch (nothing after it is sent) and raises EDatabaseError.
   // Returns the rows affected, summed. Without AResend a text whose link broke while it
   // was sent is never sent again (it may have run).
   qint64 Exec(const QString& ASQL, bool AResend = true);
+  // Runs one statement sent as it is, never split at its ";" (a trigger whose body holds
+  // statements, say): a text of two statements is refused by the server.
+  qint64 ExecStatement(const QString& ASQL);
   // The rows of the first result set; a statement without one gives an empty result.
   TQueryResult Query(const QString& ASQL);
   // The result sets of every statement of the batch that gives rows, in order.
   QList<TQueryResult> QueryAll(const QString& ASQL);
-  // The rows of one query read from the server as they come, never all held at once: they
+  // The rows of one query read from the server as they come, never all held at once (the
+  // text is sent as it is: a second statement in it is refused by the server): they
   // reach AOnRows in results of up to ABlockRows rows, the last (perhaps empty, always
   // with the columns) once the query has ended. The row count. A failure part-way raises
   // after the blocks before it were handed over.
@@ -119,13 +128,14 @@ class TConnection {
   void LockTaken(int ADelta);
 
   // Transaction scopes (see transactionscope.h). The outermost scope's transaction begins
-  // with the first statement sent inside it, in the same round trip.
+  // right before the first statement sent inside it. A scope and its statements belong to
+  // the thread that opened it: a statement or scope of another thread meanwhile raises.
   int ScopeDepth() const { return FScopeDepth; }
   void EnterScope();
-  // Ends a scope; the outermost commits (or rolls back) and releases the scope's locks in
-  // one round trip. A failing commit raises; a rollback never does.
+  // Ends a scope; the outermost commits (or rolls back) and releases the scope's locks. A
+  // failing commit raises; a rollback never does.
   void LeaveScope(bool ACommit);
-  // Runs ABatch; in the outermost scope its commit and lock releases travel with it, so
+  // Runs ABatch; in the outermost scope its commit and lock releases follow it at once, so
   // the scope's end sends nothing more.
   qint64 ExecCommitting(const QString& ABatch);
   // A named lock the outermost scope releases when it ends, however it ends. Registered
@@ -133,8 +143,8 @@ class TConnection {
   // leave it held.
   void HoldLock(const QString& AName);
 
-  // Tests only: with a hook every batch is sent one statement at a time and the hook is
-  // called around each (see TSeamPoint). An empty function removes it.
+  // Tests only: the hook is called around each statement sent (see TSeamPoint). An empty
+  // function removes it.
   void SetStatementHook(TStatementHook AHook);
   void Seam(TSeamPoint APoint, const QString& AStatement = QString());
 
@@ -150,16 +160,24 @@ class TConnection {
   // Opens the link when closed and replaces one the server has closed meanwhile.
   void PrepareLink(const QString& ASQL);
   void Send(const QString& ASQL, bool AResend);
-  // Sends ASQL and hands every result set to AOnResult; the rows affected, summed.
+  // Sends ASQL (one statement) and hands every result set to AOnResult; the rows
+  // affected, summed.
   // AStream: the rows of a result are read as AOnResult fetches them instead of being
   // stored first.
   qint64 Run(const QString& ASQL, bool AResend, const TResultHandler& AOnResult,
              bool AStream = false);
-  // The same through the seam: a statement at a time with the hook around each.
+  // A batch split into its statements, each sent through RunStatement.
   qint64 RunStatements(const QString& ASQL, bool AResend, const TResultHandler& AOnResult,
                        bool AStream = false);
-  // Sends the pending START TRANSACTION of the outermost scope on its own.
+  // Sends AStatement (one statement) through the seam.
+  qint64 RunStatement(const QString& AStatement, bool AResend, const TResultHandler& AOnResult,
+                      bool AStream = false);
+  // Sends the pending START TRANSACTION of the outermost scope on its own. Every statement
+  // passes here first, so it also checks that a scope's statements come from its thread.
   void BeginPendingTransaction();
+  // Raises when a scope is open on another thread: the statement would join (and end)
+  // that thread's transaction.
+  void CheckScopeThread() const;
   QString LockReleases() const;
   std::shared_ptr<TPrepared> Prepared(const QString& ASQL);
   [[noreturn]] void RaiseError(const QString& ASQL);
@@ -175,6 +193,7 @@ class TConnection {
   QHash<QString, std::shared_ptr<TPrepared>> FPrepared;
 
   int FScopeDepth = 0;
+  std::thread::id FScopeThread;
   bool FBeginPending = false;
   bool FScopeCommitted = false;
   // An inner scope ended by an exception: the outermost may not commit.

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QIODevice>
 #include <QMap>
+#include <QRandomGenerator>
 #include <QSaveFile>
 #include <QThread>
 #include <mutex>
@@ -175,6 +176,10 @@ qint64 TDatabase::ExecSQL(const QString& ASQL, bool ASaveSQL) {
   return affected;
 }
 
+qint64 TDatabase::ExecStatement(const QString& ASQL) {
+  return Link(ASQL).ExecStatement(ASQL);
+}
+
 qint64 TDatabase::ExecTransaction(const QString& ASQL) {
   qint64 affected = 0;
   RunInTransaction([&](TTransactionScope& AScope) { affected = AScope.ExecCommitting(ASQL); });
@@ -193,9 +198,15 @@ void TDatabase::RunInTransaction(const std::function<void(TTransactionScope&)>& 
       AWork(scope);
       return;
     } catch (const EDatabaseError& E) {
-      // The server rolled the victim back whole; everything AWork did is undone.
-      if (E.Kind() != dekDeadlock || rerun >= DeadlockReruns) throw;
+      // The scope rolled back whatever the server had left of the transaction, so
+      // everything AWork did is undone; numbers it drew were given back on the way out.
+      if (!IsLockConflict(E.Kind()) || rerun >= DeadlockReruns) throw;
     }
+    // A jitter, not a value of the business: the program's random source (seeded in
+    // tests, one thread) stays untouched.
+    const int pause = RerunPauseMilliseconds * (rerun + 1);
+    QThread::msleep(static_cast<unsigned long>(pause) +
+                    QRandomGenerator::global()->bounded(static_cast<quint32>(pause)));
   }
 }
 

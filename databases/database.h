@@ -71,14 +71,19 @@ class TDatabase : public TObject {
   // statement stops the batch and raises EDatabaseError; nothing is saved then. Returns
   // the rows affected. ASaveSQL keeps a copy of the statement in the statement folder.
   qint64 ExecSQL(const QString& ASQL, bool ASaveSQL = false);
-  // Runs a batch as one transaction, in one round trip: when a statement fails, nothing of
-  // the batch stays applied and the error reaches the caller; a batch the server chose as
-  // a deadlock victim is run again (a few times) before its error is raised. Inside a
+  // Runs one statement as it is, never split at its ";" (a trigger whose body holds
+  // statements): a second statement in the text is refused by the server. The rows
+  // affected.
+  qint64 ExecStatement(const QString& ASQL);
+  // Runs a batch as one transaction: when a statement fails, nothing of the batch stays
+  // applied and the error reaches the caller; a batch that met a lock conflict (a deadlock,
+  // a lock wait run out) is run again (a few times) before its error is raised. Inside a
   // transaction scope the batch joins it.
   qint64 ExecTransaction(const QString& ASQL);
   // Runs AWork in a transaction scope. Outside any scope this is the outermost level: a
-  // deadlock victim runs AWork again from the start (DeadlockReruns times); inside one it
-  // joins and never reruns.
+  // deadlock victim or a row lock not granted in time runs AWork again from the start
+  // (DeadlockReruns times, after a short pause); only then does the error, with its
+  // Japanese message, reach the caller. Inside a scope it joins and never reruns.
   void RunInTransaction(const std::function<void(TTransactionScope&)>& AWork);
   void RunInTransaction(const std::function<void()>& AWork);
   // Runs a query (a text beginning with SELECT or SHOW) and returns its rows; any other

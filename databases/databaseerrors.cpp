@@ -36,8 +36,21 @@ TDatabaseErrorKind DatabaseErrorKind(int ACode) {
   return dekOther;
 }
 
+QString LockConflictMessage() {
+  return QStringLiteral(
+      "他の端末が同じデータを保存していたため、保存できませんでした。もう一度操作してください");
+}
+
+bool IsLockConflict(TDatabaseErrorKind AKind) {
+  return AKind == dekDeadlock || AKind == dekLockWait;
+}
+
 EDatabaseError DatabaseError(int ACode, const QString& AMessage, const QString& AStatement) {
-  return EDatabaseError(DatabaseErrorKind(ACode), ACode, AMessage, AStatement);
+  const TDatabaseErrorKind kind = DatabaseErrorKind(ACode);
+  // The server's own words ("Deadlock found when trying to get lock; ...") say nothing to
+  // the user and are never shown.
+  return EDatabaseError(kind, ACode, IsLockConflict(kind) ? LockConflictMessage() : AMessage,
+                        AStatement);
 }
 
 EDatabaseError ClientError(const QString& AMessage, const QString& AStatement) {

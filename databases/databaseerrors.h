@@ -10,11 +10,19 @@ namespace pelok {
 
 // Immediate attempts when a connection is opened.
 inline constexpr int ConnectAttempts = 4;
-// Reruns of a transaction the server chose as a deadlock victim: the server has rolled
-// it back whole, so running it again is safe.
-inline constexpr int DeadlockReruns = 3;
+// Reruns of a transaction the server ended because another workstation held what it
+// needed (a deadlock victim, rolled back whole, or a row lock not granted in time, whose
+// transaction the layer rolls back): running it again from the start is safe.
+inline constexpr int DeadlockReruns = 5;
+// The pause before the n-th rerun lies between n and 2n times this many milliseconds, so
+// that the two workstations do not meet again in the same moment.
+inline constexpr int RerunPauseMilliseconds = 15;
 
 TDatabaseErrorKind DatabaseErrorKind(int ACode);
+// A deadlock or a lock wait that ran out: another workstation was saving the same data.
+// Such an error carries a Japanese message of its own, never the server's text.
+bool IsLockConflict(TDatabaseErrorKind AKind);
+QString LockConflictMessage();
 // The error of a server or client-library code, with its kind.
 EDatabaseError DatabaseError(int ACode, const QString& AMessage,
                              const QString& AStatement = QString());

@@ -1,6 +1,8 @@
 #include "databases/dataexports.h"
 
 #include "databases/commondatabase.h"
+#include "databases/sqlmarkers.h"
+#include "lib/errors.h"
 #include "lib/money.h"
 #include "lib/sqltext.h"
 
@@ -17,7 +19,39 @@ QString CashTaxTypeWords() {
   return cases + QStringLiteral(" ELSE '' END");
 }
 
+// The text after the blanks and comments that open AStatement.
+QStringView AfterLeadingComments(QStringView AStatement) {
+  for (;;) {
+    AStatement = AStatement.trimmed();
+    if (AStatement.startsWith(QLatin1String("/*"))) {
+      const qsizetype end = AStatement.indexOf(QLatin1String("*/"), 2);
+      if (end < 0) return {};
+      AStatement = AStatement.mid(end + 2);
+    } else if (AStatement.startsWith(QLatin1Char('#')) ||
+               (AStatement.startsWith(QLatin1String("--")) &&
+                (AStatement.size() == 2 || AStatement[2].unicode() <= 0x20))) {
+      const qsizetype end = AStatement.indexOf(QLatin1Char('\n'));
+      if (end < 0) return {};
+      AStatement = AStatement.mid(end + 1);
+    } else {
+      return AStatement;
+    }
+  }
+}
+
 }  // namespace
+
+bool IsSingleSelect(const QString& AStatement) {
+  // A comment the server runs ("/*! ... */") is code in disguise.
+  if (AStatement.contains(QLatin1String("/*!")) ||
+      AStatement.contains(QLatin1String("/*M!"), Qt::CaseInsensitive))
+    return false;
+  const QStringList statements = SplitSqlStatements(AStatement);
+  if (statements.size() != 1) return false;
+  const QStringView head = AfterLeadingComments(statements.first());
+  return head.left(6).compare(QLatin1String("SELECT"), Qt::CaseInsensitive) == 0 &&
+         (head.size() == 6 || !(head[6].isLetterOrNumber() || head[6] == QLatin1Char('_')));
+}
 
 QString ExportDataAlias(TExportDataType AType) {
   switch (AType) {
@@ -111,6 +145,12 @@ QString ExportStatementWithConditions(const QString& AStatement, TExportDataType
 int ExportBusinessData(TCommonDatabase& ADatabase, const QString& AFileName,
                        const QString& AStatement, TExportDataType AType,
                        const TExportFilter& AFilter, bool AIncludeFieldName) {
+  // The statement may come from the company's settings, which the synchronisation carries
+  // to every site: it may read, never change anything.
+  if (!IsSingleSelect(AStatement))
+    throw EApplicationError(
+        QStringLiteral("設定「[SQL] Export_%1」の文は SELECT 文ひとつではないため実行できません")
+            .arg(ExportDataAlias(AType)));
   return ADatabase.ExportData(AFileName, ExportStatementWithConditions(AStatement, AType, AFilter),
                               AIncludeFieldName);
 }

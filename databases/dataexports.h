@@ -3,8 +3,9 @@
 // statements, the term and shop conditions put in place of "<WHERE>", and the CSV file.
 //
 // A company may replace a statement through the shared settings (section "SQL", key
-// "Export_" + the alias); such a statement is the administrator's and runs as written. The
-// conditions carry their values through the one escaping routine.
+// "Export_" + the alias); such a statement is the administrator's and runs as written when
+// it is one SELECT (anything else is refused). The conditions carry their values through
+// the one escaping routine.
 
 #include <QString>
 
@@ -38,8 +39,12 @@ QString ExportConditions(TExportDataType AType, const TExportFilter& AFilter);
 QString ExportStatementWithConditions(const QString& AStatement, TExportDataType AType,
                                       const TExportFilter& AFilter);
 
+// Whether AStatement is one SELECT statement (comments allowed, none the server runs).
+bool IsSingleSelect(const QString& AStatement);
+
 // Writes the rows of the type's statement (AStatement, normally the shared setting over the
-// built-in one) to AFileName as CSV in CP932; the number of rows.
+// built-in one) to AFileName as CSV in CP932; the number of rows. A statement that is not
+// one SELECT raises EApplicationError and runs nothing.
 int ExportBusinessData(TCommonDatabase& ADatabase, const QString& AFileName,
                        const QString& AStatement, TExportDataType AType,
                        const TExportFilter& AFilter, bool AIncludeFieldName);

@@ -1,6 +1,7 @@
 #include "databases/orderlisting.h"
 
 #include "databases/businessdatabase.h"
+#include "lib/masteritems.h"
 #include "lib/orders.h"
 #include "lib/periods.h"
 #include "lib/stocks.h"
@@ -17,8 +18,14 @@ TQueryResult SelectOrders(TDatabase& ADatabase, const QString& AShopKey, const T
 std::unique_ptr<TStockAdjustment> BookOrderStock(TBusinessDatabase& ADatabase,
                                                  const QString& AOrderKey, TDateTime AApplied) {
   std::unique_ptr<TStockAdjustment> stock;
+  // The stock number lock of the order's shop comes before the order's row lock, as
+  // named locks always come before row locks.
+  QString word;
+  int companyID = 0, shopID = 0, id = 0;
+  const bool parsed = ParseKey(AOrderKey, word, companyID, shopID, id);
   ADatabase.RunInTransaction([&] {
     stock.reset();
+    if (parsed) ADatabase.TakeStockLocks({shopID});
     // The locking read waits for another workstation's booking and then sees its state.
     const TQueryResult state = ADatabase.Select(
         QStringLiteral("SELECT status FROM order_main WHERE orderKey=:KEY AND deleted=0 "

@@ -5,6 +5,7 @@
 
 #include "databases/accounts.h"
 #include "databases/commondatabase.h"
+#include "databases/databaseerrors.h"
 #include "databases/shopsalesweights.h"
 #include "databases/storagerows.h"
 #include "databases/transactionscope.h"
@@ -171,6 +172,13 @@ int TCommonDatabase::SaveShopDailyData(const TShopDailyData& AData) {
 
   qint64 count = 0;
   RunInTransaction([&](TTransactionScope& AScope) {
+    // Two tills closing the same day one after the other: the update below locks the
+    // gaps where the other's rows go, so the two would otherwise deadlock.
+    TakeLocks(
+        {NumberLockName(
+            QStringLiteral("shop_daily"),
+            QStringLiteral("%1.%2.%3").arg(FAccount->CompanyID()).arg(AData.ShopID()).arg(date))},
+        LockConflictMessage());
     // Staff no longer counted on the day must not keep counting in per-head figures.
     ExecSQL(QStringLiteral("UPDATE shop_daily SET deleted=1, updateKey=:UPDATEKEY, "
                            "updateTime=NOW() WHERE companyID=:COMPANYID AND shopID=:SHOPID AND "

@@ -120,14 +120,21 @@ QString ToPositionalMarkers(const QString& ASQL, QStringList& ANames) {
 QStringList SplitSqlStatements(const QString& ASQL) {
   QStringList statements;
   qsizetype start = 0;
+  // Whether the piece since the last ";" holds more than blanks and comments: the server
+  // refuses a statement of comments alone as an empty query.
+  bool content = false;
   auto take = [&](qsizetype AEnd) {
-    const QString statement = ASQL.mid(start, AEnd - start).trimmed();
-    if (!statement.isEmpty()) statements << statement;
+    if (content) statements << ASQL.mid(start, AEnd - start).trimmed();
   };
   ScanSql(ASQL, [&](qsizetype APos, qsizetype, bool AIsCode) -> qsizetype {
-    if (AIsCode && ASQL[APos] == QLatin1Char(';')) {
+    const QChar c = ASQL[APos];
+    if (AIsCode && c == QLatin1Char(';')) {
       take(APos);
       start = APos + 1;
+      content = false;
+    } else if (AIsCode ? !c.isSpace()
+                       : c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('`')) {
+      content = true;
     }
     return 0;
   });

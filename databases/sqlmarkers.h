@@ -20,7 +20,7 @@ using TSqlParams = QList<QPair<QString, QVariant>>;
 QString ToPositionalMarkers(const QString& ASQL, QStringList& ANames);
 
 // The statements of a batch, split at the ";" outside quoted text and comments; blank
-// statements are left out.
+// statements and those of comments alone are left out.
 QStringList SplitSqlStatements(const QString& ASQL);
 
 // The statement with every ":NAME" marker replaced by its value as an SQL literal (text

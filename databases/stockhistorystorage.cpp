@@ -91,13 +91,23 @@ void SaveStockMovement(TBusinessDatabase& ADatabase, TStockAdjustment& AStock) {
   // A movement that was new gets its number back when the pair fails, so that a retry
   // stores it afresh; a rerun after a deadlock starts from the same state.
   const bool isNew = AStock.ID() < 1;
+  const bool move = AStock.Reason() == srMove && AStock.RelativeKind() == srShop &&
+                    !AStock.RelativeKey().isEmpty();
   try {
     ADatabase.RunInTransaction([&] {
       if (isNew) ADatabase.AssignStockID(AStock, 0);
+      std::unique_ptr<TStockAdjustment> destination;
+      if (move) {
+        destination = TStockAdjustment::CreateDestination(AStock);
+        // Both shops' number locks first, in the order of their names: two moves between
+        // the same shops in opposite directions would otherwise each hold one and wait for
+        // the other's until the lock wait runs out.
+        ADatabase.TakeStockLocks({AStock.ShopID(), destination->ShopID()});
+      }
       ADatabase.SaveStockAdjustment(AStock);
-      if (AStock.Reason() == srMove && AStock.RelativeKind() == srShop &&
-          !AStock.RelativeKey().isEmpty()) {
-        std::unique_ptr<TStockAdjustment> destination = TStockAdjustment::CreateDestination(AStock);
+      if (destination) {
+        // The receiving movement names the sending one, whose key the save just gave it.
+        destination = TStockAdjustment::CreateDestination(AStock);
         ADatabase.SaveStockAdjustment(*destination);
       }
     });

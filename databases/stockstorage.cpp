@@ -202,6 +202,14 @@ QString TBusinessDatabase::ComposeStockSQL(const TStockAdjustment& AStock, bool 
   return sql;
 }
 
+void TBusinessDatabase::TakeStockLocks(const QList<int>& AShopIDs) {
+  QStringList locks;
+  for (const int shopID : AShopIDs) locks << NumberLockName(StockNumberDraw(shopID));
+  locks.sort();
+  locks.removeDuplicates();
+  TakeLocks(locks);
+}
+
 int TBusinessDatabase::SaveStockAdjustment(TStockAdjustment& AStock) {
   if (AStock.Items().Count() == 0) return 0;
   const bool isNew = AStock.ID() < 1;

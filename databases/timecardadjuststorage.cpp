@@ -33,12 +33,21 @@ QString TimeCardDateList(const QList<TDate>& ADates) {
   return dates.join(QLatin1Char(','));
 }
 
+// The rows a change of many cards wrote, run as a transaction of its own: one that met a
+// clock-in or clock-out of the same cards (a deadlock, a lock wait run out) runs again.
+qint64 ChangeTimeCards(TCommonDatabase& ADb, const QString& ASQL, const TSqlParams& AParams) {
+  qint64 changed = 0;
+  ADb.RunInTransaction([&] { changed = ADb.ExecSQL(ASQL, AParams); });
+  return changed;
+}
+
 }  // namespace
 
 qint64 SetTimeCardShifts(TCommonDatabase& ADb, const QString& AStaffKey, const QList<TDate>& ADates,
                          TTimeCardShift AShift, const QString& AShiftDetailKey) {
   if (ADates.isEmpty()) return 0;
-  return ADb.ExecSQL(
+  return ChangeTimeCards(
+      ADb,
       QStringLiteral("UPDATE timecard_legacy SET shift=:SHIFT,shiftDetailKey=:DETAIL,"
                      "updateKey=:UPDATEKEY,updateTime=NOW()\r\nWHERE companyID=:COMPANYID AND "
                      "staffKey=:STAFFKEY AND deleted=0 AND date IN (") +
@@ -53,7 +62,8 @@ qint64 SetTimeCardShifts(TCommonDatabase& ADb, const QString& AStaffKey, const Q
 qint64 SetTimeCardLockStatus(TCommonDatabase& ADb, const QString& AStaffKey,
                              const QList<TDate>& ADates, TLockStatus AStatus) {
   if (ADates.isEmpty()) return 0;
-  return ADb.ExecSQL(
+  return ChangeTimeCards(
+      ADb,
       QStringLiteral("UPDATE timecard_legacy SET lockStatus=:LOCK\r\nWHERE companyID=:COMPANYID "
                      "AND deleted=0 AND staffKey=:STAFFKEY AND date IN (") +
           TimeCardDateList(ADates) + QStringLiteral(")"),
@@ -64,7 +74,8 @@ qint64 SetTimeCardLockStatus(TCommonDatabase& ADb, const QString& AStaffKey,
 
 qint64 SetTimeCardLockStatus(TCommonDatabase& ADb, const QString& AStaffKey, TDate AStartDate,
                              TDate AEndDate, TLockStatus AStatus) {
-  return ADb.ExecSQL(
+  return ChangeTimeCards(
+      ADb,
       QStringLiteral("UPDATE timecard_legacy SET lockStatus=:LOCK\r\nWHERE companyID=:COMPANYID "
                      "AND deleted=0 AND staffKey=:STAFFKEY AND date BETWEEN :START AND :END"),
       {{QStringLiteral("LOCK"), int(AStatus)},

@@ -28,6 +28,83 @@ int HM(const THMTime& ATime) {
   return static_cast<int>(ATime);
 }
 
+// Places in the list of TimeCardValues: the row's key, the lock, the columns every save
+// writes anew (the stamps) and the first time of registration.
+const int TimeCardKeyColumns = 6;  // companyID to timecardKey
+const int LockStatusColumn = 20;
+const int UpdateKeyColumn = 34;
+const int RegisterTimeColumn = 35;
+
+// The card's value of each column of TimeCardColumns as an SQL literal, the last NOW().
+QStringList TimeCardValues(int ACompanyID, const QString& AUpdateKey, const TLegacyTimeCard& ACard,
+                           const QString& ATags) {
+  const TDateTime date = ACard.Date();
+  const int y = YearOf(date);
+  const int m = MonthOf(date);
+  using D = TDatabase;
+  return {D::sql_param(ACompanyID),
+          D::sql_param(ACard.ShopID()),
+          D::sql_param(ACard.StaffKey()),
+          D::sql_param(date, "yyyy-mm-dd"),
+          D::sql_param(ACard.ShopKey()),
+          D::sql_param(ACard.Key()),
+          D::sql_param(static_cast<int>(ACard.Shift())),
+          D::sql_param(static_cast<int>(ACard.Status())),
+          D::sql_param(static_cast<int>(ACard.Attendance())),
+          D::sql_param(y),
+          D::sql_param(m),
+          D::sql_param(y * 100 + m),
+          D::sql_param(DayOfWeek(date)),
+          D::sql_param(HM(ACard.Limit())),
+          D::sql_param(HM(ACard.UntilTime())),
+          D::sql_param(HM(ACard.InTime())),
+          D::sql_param(HM(ACard.OutTime())),
+          D::sql_param(ACard.StayMinutes()),
+          D::sql_param(ACard.WorkMinutes()),
+          D::sql_param(ACard.BreakMinutes()),
+          D::sql_param(static_cast<int>(ACard.LockStatus())),
+          D::sql_param(ACard.TimeRanges().AsString()),
+          D::sql_param(ACard.ShiftDetailKey()),
+          D::sql_param(ACard.AttendanceDetailKey()),
+          D::sql_param(ACard.InputStaffKey()),
+          D::sql_param(ACard.InShopKey()),
+          D::sql_param(ACard.OutShopKey()),
+          D::sql_param(ACard.TimeRanges().References()),
+          D::sql_param(static_cast<int>(ACard.CheckMode())),
+          D::sql_param(ACard.IsHalf() ? 1 : 0),
+          D::sql_param(ACard.AdjustedCount()),
+          D::sql_param(ATags),
+          D::sql_param(ACard.Memo()),
+          D::sql_param(ACard.Deleted() ? 1 : 0),
+          D::sql_param(AUpdateKey),
+          D::sql_param(ACard.RegisterTime(), "yyyy-mm-dd hh:nn:ss"),
+          QStringLiteral("NOW()")};
+}
+
+QString TimeCardReplace(const QString& ATable, const QStringList& AValues) {
+  return QStringLiteral("REPLACE INTO ") + ATable + QLatin1Char('(') + TimeCardColumns +
+         QStringLiteral(")\r\nVALUES(") + AValues.join(QLatin1Char(',')) + QStringLiteral(" )");
+}
+
+// The values of a save over the stored row AStored, which this transaction holds locked.
+// A column the card changed since it was read takes the card's value; every other column
+// keeps what is stored, also when another workstation wrote it after this card was read
+// (a clock-out keeps the shift and the lock a bulk adjustment set meanwhile). A card not
+// read from this row changes everything but the lock: a locked card stays locked.
+QStringList MergedTimeCardValues(const QStringList& ACard, const QStringList& ARead,
+                                 const QStringList& AStored) {
+  bool readHere = ARead.size() == ACard.size();
+  for (int i = 0; readHere && i < TimeCardKeyColumns; ++i) readHere = ARead[i] == ACard[i];
+  QStringList merged = ACard;
+  for (int i = TimeCardKeyColumns; i < UpdateKeyColumn; ++i) {
+    const bool changed =
+        readHere ? ACard[i] != ARead[i] : i != LockStatusColumn || !(AStored[i] > ACard[i]);
+    if (!changed) merged[i] = AStored[i];
+  }
+  merged[RegisterTimeColumn] = AStored[RegisterTimeColumn];
+  return merged;
+}
+
 void ReadTimeCardRow(const TRowReader& ARow, TLegacyTimeCard& ACard) {
   // ID 1 tells a stored card from one made from a plan.
   ACard.SetID(1);
@@ -60,20 +137,28 @@ void ReadTimeCardRow(const TRowReader& ARow, TLegacyTimeCard& ACard) {
   ARow.ReadStamps(ACard);
 }
 
-std::unique_ptr<TLegacyTimeCard> FirstTimeCard(const TQueryResult& ARows) {
+// A card of timecard_legacy (not of its history): it keeps the row it was read from.
+void ReadStoredTimeCard(const TRowReader& ARow, TLegacyTimeCard& ACard) {
+  ReadTimeCardRow(ARow, ACard);
+  ACard.SetStoredValues(TimeCardValues(ARow.Int(QStringLiteral("companyID")), QString(), ACard,
+                                       ACard.Tags().AsString()));
+}
+
+// AStored: the rows are timecard_legacy's (not its history's).
+std::unique_ptr<TLegacyTimeCard> FirstTimeCard(const TQueryResult& ARows, bool AStored) {
   if (ARows.RecordCount() == 0) return nullptr;
   auto card = std::make_unique<TLegacyTimeCard>();
   TRowReader row(ARows);
-  ReadTimeCardRow(row, *card);
+  AStored ? ReadStoredTimeCard(row, *card) : ReadTimeCardRow(row, *card);
   return card;
 }
 
-int AppendTimeCards(const TQueryResult& ARows, TObjectList<TLegacyTimeCard>& AList) {
+int AppendTimeCards(const TQueryResult& ARows, TObjectList<TLegacyTimeCard>& AList, bool AStored) {
   TRowReader row(ARows);
   for (int i = 0; i < ARows.RecordCount(); ++i) {
     row.SetRow(i);
     auto card = std::make_unique<TLegacyTimeCard>();
-    ReadTimeCardRow(row, *card);
+    AStored ? ReadStoredTimeCard(row, *card) : ReadTimeCardRow(row, *card);
     AList.Add(std::move(card));
   }
   return ARows.RecordCount();
@@ -83,38 +168,29 @@ int AppendTimeCards(const TQueryResult& ARows, TObjectList<TLegacyTimeCard>& ALi
 
 QString TCommonDatabase::ComposeTimeCardSQL(const QString& ATable, const TLegacyTimeCard& ACard,
                                             const QString& ATags) const {
-  const TDateTime date = ACard.Date();
-  const int y = YearOf(date);
-  const int m = MonthOf(date);
-  return QStringLiteral("REPLACE INTO ") + ATable + QLatin1Char('(') + TimeCardColumns +
-         QStringLiteral(")\r\nVALUES(") + sql_param(FAccount->CompanyID(), true) +
-         sql_param(ACard.ShopID(), true) + sql_param(ACard.StaffKey(), true) +
-         sql_param(date, "yyyy-mm-dd", true) + sql_param(ACard.ShopKey(), true) +
-         sql_param(ACard.Key(), true) + sql_param(static_cast<int>(ACard.Shift()), true) +
-         sql_param(static_cast<int>(ACard.Status()), true) +
-         sql_param(static_cast<int>(ACard.Attendance()), true) + sql_param(y, true) +
-         sql_param(m, true) + sql_param(y * 100 + m, true) + sql_param(DayOfWeek(date), true) +
-         sql_param(HM(ACard.Limit()), true) + sql_param(HM(ACard.UntilTime()), true) +
-         sql_param(HM(ACard.InTime()), true) + sql_param(HM(ACard.OutTime()), true) +
-         sql_param(ACard.StayMinutes(), true) + sql_param(ACard.WorkMinutes(), true) +
-         sql_param(ACard.BreakMinutes(), true) +
-         sql_param(static_cast<int>(ACard.LockStatus()), true) +
-         sql_param(ACard.TimeRanges().AsString(), true) + sql_param(ACard.ShiftDetailKey(), true) +
-         sql_param(ACard.AttendanceDetailKey(), true) + sql_param(ACard.InputStaffKey(), true) +
-         sql_param(ACard.InShopKey(), true) + sql_param(ACard.OutShopKey(), true) +
-         sql_param(ACard.TimeRanges().References(), true) +
-         sql_param(static_cast<int>(ACard.CheckMode()), true) +
-         sql_param(ACard.IsHalf() ? 1 : 0, true) + sql_param(ACard.AdjustedCount(), true) +
-         sql_param(ATags, true) + sql_param(ACard.Memo(), true) +
-         sql_param(ACard.Deleted() ? 1 : 0, true) + sql_param(FAccount->UpdateKey(), true) +
-         sql_param(ACard.RegisterTime(), "yyyy-mm-dd hh:nn:ss", true) + QStringLiteral("NOW() )");
+  return TimeCardReplace(
+      ATable, TimeCardValues(FAccount->CompanyID(), FAccount->UpdateKey(), ACard, ATags));
 }
 
 int TCommonDatabase::SaveTimeCard(TLegacyTimeCard& ATimeCard, bool ASaveLog) {
   // The soft delete of the other shops' cards, the card and its history row stand or
   // fall together: a failed history write must not leave the card changed without its
-  // trace, nor an OnlyThis save leave the staff member's day without any card.
+  // trace, nor an OnlyThis save leave the staff member's day without any card. Only the
+  // columns the card changed since it was read are written (MergedTimeCardValues).
+  const TSqlParams key{{QStringLiteral("COMPANYID"), FAccount->CompanyID()},
+                       {QStringLiteral("SHOPID"), ATimeCard.ShopID()},
+                       {QStringLiteral("STAFFKEY"), ATimeCard.StaffKey()},
+                       {QStringLiteral("DATE"), SqlDate(ATimeCard.Date())}};
+  const QString select = QStringLiteral(
+      "SELECT * FROM timecard_legacy WHERE companyID=:COMPANYID AND shopID=:SHOPID AND "
+      "staffKey=:STAFFKEY AND date=:DATE");
+  TQueryResult saved;
   RunInTransaction([&] {
+    // The stored row stays locked to the commit: a save of another workstation between
+    // this reading and the write would otherwise be undone by it. It is read before the
+    // soft delete below, which marks it too.
+    const std::unique_ptr<TLegacyTimeCard> stored =
+        FirstTimeCard(Select(select + QStringLiteral(" FOR UPDATE"), key), true);
     if (ATimeCard.OnlyThis())
       ExecSQL(QStringLiteral("UPDATE timecard_legacy SET deleted=1,updateKey=:UPDATEKEY,"
                              "updateTime=NOW() WHERE companyID=:COMPANYID AND staffKey=:STAFFKEY "
@@ -135,15 +211,23 @@ int TCommonDatabase::SaveTimeCard(TLegacyTimeCard& ATimeCard, bool ASaveLog) {
       }
       if (rate > 0) ATimeCard.SetIsHalf(rate < 1);
     }
-    ExecSQL(ComposeTimeCardSQL(QStringLiteral("timecard_legacy"), ATimeCard,
-                               ATimeCard.Tags().AsString()),
-            true);
+    QStringList values = TimeCardValues(FAccount->CompanyID(), FAccount->UpdateKey(), ATimeCard,
+                                        ATimeCard.Tags().AsString());
+    if (stored)
+      values = MergedTimeCardValues(values, ATimeCard.StoredValues(), stored->StoredValues());
+    ExecSQL(TimeCardReplace(QStringLiteral("timecard_legacy"), values), true);
+    // The card as stored, with what others changed meanwhile. The caller's card takes it
+    // only after the commit: a rerun starts again from the card as the caller made it.
+    saved = Select(select, key);
     // The save's own history row: nobody asks for its number, so none is read back.
     if (ASaveLog) {
-      const QString log = ComposeTimeCardLogSQL(ATimeCard);
+      TLegacyTimeCard card;
+      ReadStoredTimeCard(TRowReader(saved), card);
+      const QString log = ComposeTimeCardLogSQL(card);
       if (!log.isEmpty()) ExecSQL(log, true);
     }
   });
+  ReadStoredTimeCard(TRowReader(saved), ATimeCard);
   return 0;
 }
 
@@ -222,7 +306,8 @@ qint64 TCommonDatabase::BackupTable(const QString& ATableName, const QString& AB
 std::unique_ptr<TLegacyTimeCard> TCommonDatabase::LoadTimeCard(const QString& AKey) {
   return FirstTimeCard(
       Select(QStringLiteral("SELECT * FROM timecard_legacy WHERE timecardKey=:KEY"),
-             {{QStringLiteral("KEY"), AKey}}));
+             {{QStringLiteral("KEY"), AKey}}),
+      true);
 }
 
 std::unique_ptr<TLegacyTimeCard> TCommonDatabase::LoadTimeCardOfDay(const QString& AStaffKey,
@@ -248,7 +333,7 @@ std::unique_ptr<TLegacyTimeCard> TCommonDatabase::LoadTimeCardOfDay(const QStrin
               {QStringLiteral("SHOPID"), AShopID}});
   if (rows.RecordCount() > 0) {
     TRowReader row(rows);
-    ReadTimeCardRow(row, *card);
+    ReadStoredTimeCard(row, *card);
   } else {
     GetSchedule(AStaffKey, ADate)->Apply(card.get());
   }
@@ -291,7 +376,7 @@ int TCommonDatabase::LoadTimeCard(const QString& AStaffKey, TDate ADate,
              {{QStringLiteral("COMPANYID"), FAccount->CompanyID()},
               {QStringLiteral("STAFFKEY"), AStaffKey},
               {QStringLiteral("DATE"), SqlDate(ADate)}}),
-      AList);
+      AList, true);
 }
 
 int TCommonDatabase::LoadTimeCardList(const QString& AStaffKey, TDate AStartDate, TDate AEndDate,
@@ -304,7 +389,7 @@ int TCommonDatabase::LoadTimeCardList(const QString& AStaffKey, TDate AStartDate
               {QStringLiteral("STAFFKEY"), AStaffKey},
               {QStringLiteral("START"), SqlDate(AStartDate)},
               {QStringLiteral("END"), SqlDate(AEndDate)}}),
-      AList);
+      AList, true);
 }
 
 int TCommonDatabase::LoadTimeCardLogs(const QString& AStaffKey, TDate ADate,
@@ -316,7 +401,7 @@ int TCommonDatabase::LoadTimeCardLogs(const QString& AStaffKey, TDate ADate,
              {{QStringLiteral("COMPANYID"), FAccount->CompanyID()},
               {QStringLiteral("STAFFKEY"), AStaffKey},
               {QStringLiteral("DATE"), SqlDate(ADate)}}),
-      ALogs);
+      ALogs, false);
 }
 
 int TCommonDatabase::LoadTimeCardLogs(const QString& ATimeCardKey,
@@ -327,14 +412,15 @@ int TCommonDatabase::LoadTimeCardLogs(const QString& ATimeCardKey,
           QStringLiteral(
               "SELECT * FROM timecard_legacy_log WHERE timecardKey=:KEY ORDER BY history_id DESC"),
           {{QStringLiteral("KEY"), ATimeCardKey}}),
-      ALogs);
+      ALogs, false);
 }
 
 std::unique_ptr<TLegacyTimeCard> TCommonDatabase::LoadLastTimeCardLog(const QString& AKey) {
   return FirstTimeCard(
       Select(QStringLiteral("SELECT * FROM timecard_legacy_log WHERE timecardKey=:KEY ORDER BY "
                             "history_id DESC LIMIT 1"),
-             {{QStringLiteral("KEY"), AKey}}));
+             {{QStringLiteral("KEY"), AKey}}),
+      false);
 }
 
 bool TCommonDatabase::CheckTimeCardModified(const TLegacyTimeCard& ATimeCard) {

@@ -117,6 +117,7 @@ void TLegacyTimeCard::Assign(const TObject* Source) {
     FCheckMode = src->FCheckMode;
     FIsHalf = src->FIsHalf;
     FTimeRanges.Assign(&src->FTimeRanges);
+    FStoredValues = src->FStoredValues;
   }
   TBaseObject::Assign(Source);
 }

@@ -7,6 +7,7 @@
 // name by key are in lib/shiftdetails.h.
 
 #include <QString>
+#include <QStringList>
 
 #include "lib/baseobject.h"
 #include "lib/hmtime.h"
@@ -69,7 +70,8 @@ class TLegacyTimeCard : public TBaseObject {
   ~TLegacyTimeCard() override;
 
   // From another card: every field but IsPrimary, AdjustedCount, ShopDailyData and
-  // OnlyThis, with copies of the ranges; then the base copy.
+  // OnlyThis, with copies of the ranges and the stored row it was read from; then the
+  // base copy.
   void Assign(const TObject* Source) override;
   bool Equals(const TObject* Obj) const override;
   QString GetKey() const override;
@@ -167,6 +169,11 @@ class TLegacyTimeCard : public TBaseObject {
   // When saved, the card replaces every other card of the same staff member and day.
   bool OnlyThis() const { return FOnlyThis; }
   void SetOnlyThis(bool AValue) { FOnlyThis = AValue; }
+  // The stored row as it was read into this card, in the storage's own form (empty for a
+  // card not read from the database): a save writes only what differs from it, so that
+  // what another workstation changed meanwhile stays.
+  const QStringList& StoredValues() const { return FStoredValues; }
+  void SetStoredValues(const QStringList& AValue) { FStoredValues = AValue; }
 
  private:
   TTimeRangeList FTimeRanges;
@@ -191,6 +198,7 @@ class TLegacyTimeCard : public TBaseObject {
   qint32 FAdjustedCount = 0;
   TShopDailyData* FShopDailyData = nullptr;
   bool FOnlyThis = false;
+  QStringList FStoredValues;
 };
 
 // A staff member's planned shift for one day. A half day has two halves: Shift and

@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <thread>
 #include <vector>
@@ -118,6 +119,31 @@ TEST_F(TDatabaseTest, StringsRoundTripByteIdentical) {
             texts.size() - 1);
 }
 
+// A link allows one statement per call: a text that travels as one statement (a stored
+// export, a trigger) cannot carry a second, whichever way it is sent.
+TEST_F(TDatabaseTest, ALinkRefusesASecondStatementInATextSentAsOne) {
+  TConnection link(ServerConnection(FDatabaseName));
+  link.Open(1);
+  ASSERT_TRUE(link.Connected()) << link.ConnectError().toStdString();
+  link.Exec("CREATE TABLE victim (id INT)");
+  const QString twice = "SELECT 1; DROP TABLE victim";
+  auto kindOf = [](const std::function<void()>& ARun) {
+    try {
+      ARun();
+    } catch (const EDatabaseError& E) {
+      return E.Kind();
+    }
+    return dekOther;
+  };
+  EXPECT_EQ(kindOf([&] { link.ExecStatement(twice); }), dekSyntax);
+  EXPECT_EQ(kindOf([&] { link.QueryInBlocks(twice, 10, [](const TQueryResult&) {}); }), dekSyntax);
+  EXPECT_EQ(kindOf([&] { link.QueryBound(twice, {}); }), dekSyntax);
+  EXPECT_EQ(link.Query("SELECT COUNT(*) FROM victim").Int64(0, 0), 0);
+  // A batch the program composed still runs, a statement at a time.
+  EXPECT_EQ(link.Exec("INSERT INTO victim VALUES (1); INSERT INTO victim VALUES (2)"), 2);
+  EXPECT_EQ(link.QueryAll("SELECT 1; SELECT COUNT(*) FROM victim").size(), 2);
+}
+
 TEST_F(TDatabaseTest, FailingStatementOfBatchReportsServerErrorAndConnectionGoesOn) {
   FDatabase->ExecSQL("CREATE TABLE t (id INT PRIMARY KEY, name VARCHAR(20))");
   const QString batch =
@@ -130,7 +156,8 @@ TEST_F(TDatabaseTest, FailingStatementOfBatchReportsServerErrorAndConnectionGoes
   } catch (const EDatabaseError& E) {
     EXPECT_EQ(E.ServerCode(), 1146);  // ER_NO_SUCH_TABLE
     EXPECT_TRUE(E.Message().contains("missing_table")) << E.Message().toStdString();
-    EXPECT_EQ(E.Statement(), batch);
+    // The statement the server refused, not the whole batch.
+    EXPECT_EQ(E.Statement(), "INSERT INTO missing_table VALUES (2, 'two')");
   }
   // The statement after the failing one never ran; the connection takes the next command.
   EXPECT_EQ(FDatabase->GetStringValue("SELECT GROUP_CONCAT(id ORDER BY id) FROM t"), "1");
@@ -610,7 +637,8 @@ TEST(DatabaseMarkers, CommentsAndQuotedTextHoldNoMarkers) {
 // reads it; "2--1" is code.
 TEST(DatabaseMarkers, StatementsSplitOutsideCommentsAndQuotedText) {
   const QString batch =
-      "--\n-- a; b\nSELECT 'x;y' # c;\n; SELECT 2--1;/* ; */SELECT 3 --\r; still a comment\n";
+      "--\n-- a; b\nSELECT 'x;y' # c;\n; SELECT 2--1;/* ; */SELECT 3 --\r; still a comment\n;"
+      " -- the end\n /* of the file */";
   EXPECT_EQ(SplitSqlStatements(batch), QStringList({"--\n-- a; b\nSELECT 'x;y' # c;", "SELECT 2--1",
                                                     "/* ; */SELECT 3 --\r; still a comment"}));
 }

@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 
 #include "lib/encoding.h"
+#include "lib/errors.h"
 #include "lib/fileutils.h"
 #include "tests/support/storagefixture.h"
 
@@ -81,6 +82,33 @@ TEST_F(DataExportsTest, CashExportBooksEachRowsOwnTaxTypeAndRate) {
   EXPECT_EQ(lines[0], "部門名,連番,日付,時刻,金額,分類,税種別,税率,摘要");
   EXPECT_EQ(lines[1], "本店,1,2025/01/10,1000,1100,,税込,0.1,文具");
   EXPECT_EQ(lines[2], "本店,2,2025/01/11,1000,500,,税別,0.08,お茶");
+}
+
+// A statement stored in the company's settings may only read: anything but one SELECT is
+// refused with a message before the server sees it, and the table stays.
+TEST_F(DataExportsTest, AStoredStatementThatIsNotOneSelectIsRefused) {
+  FDatabase->ExecSQL("CREATE TABLE victim (id INT)");
+  const QString file = FDir.filePath("refused.csv");
+  for (const char* statement :
+       {"SELECT 1; DROP TABLE victim", "SELECT 1;DROP TABLE victim;", "DROP TABLE victim",
+        "-- SELECT\nDELETE FROM shop", "SELECT 1 /*!; DROP TABLE victim */",
+        "/*!50000 DROP TABLE victim*/ SELECT 1", "SELECTED", ""}) {
+    try {
+      ExportBusinessData(*FDb, file, QString::fromUtf8(statement), edtCustomer, {}, true);
+      ADD_FAILURE() << "ran: " << statement;
+    } catch (const EApplicationError& E) {
+      EXPECT_EQ(E.Message(),
+                "設定「[SQL] Export_c」の文は SELECT 文ひとつではないため実行できません");
+    }
+  }
+  EXPECT_EQ(Int("SELECT COUNT(*) FROM shop"), 2);
+  EXPECT_EQ(Int("SELECT COUNT(*) FROM information_schema.tables WHERE table_schema=DATABASE() "
+                "AND table_name='victim'"),
+            1);
+  EXPECT_FALSE(QFile::exists(file));
+  // Comments before it, a trailing ";" and a ";" inside quoted text are a single SELECT.
+  for (const char* statement : {"-- 顧客\n/* 一覧 */ select 'a;b' AS x;", "SELECT\n1"})
+    EXPECT_TRUE(IsSingleSelect(QString::fromUtf8(statement))) << statement;
 }
 
 TEST_F(DataExportsTest, ConditionsEscapeTheShopKeyAndFollowThePlaceholder) {

@@ -154,7 +154,7 @@ TEST_F(OrderStorageTest, AFailedRewriteLeavesTheStoredOrderWhole) {
   auto order = NewOrder({1, 2});
   FDb->SaveOrder(*order);
   const QString before = Lines() + Str("SELECT CONCAT(deleted,memo,updateTime) FROM order_main");
-  FDatabase->ExecSQL(
+  FDatabase->ExecStatement(
       "CREATE TRIGGER item_fails BEFORE INSERT ON order_item FOR EACH ROW "
       "IF NEW.count=99 THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT='line refused'; END IF");
   order->Items()[1]->SetCount(99);

@@ -109,7 +109,7 @@ TEST_F(RelationShipStorageTest, DeletingAPairMarksBothDirectionsInOneTransaction
   FDatabase->ExecSQL("UPDATE relationship SET updateKey='OLD'");
 
   // The reverse direction fails: the forward one is not left marked.
-  FDatabase->ExecSQL(
+  FDatabase->ExecStatement(
       "CREATE TRIGGER stop_it BEFORE UPDATE ON relationship FOR EACH ROW IF "
       "NEW.sourceKey='" +
       FB->Key() +

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
+#include <atomic>
 #include <initializer_list>
+#include <string>
+#include <thread>
 
 #include "databases/connection.h"
 #include "lib/errors.h"
@@ -130,23 +134,68 @@ TEST_F(StockHistoryStorageTest, TotalsOfAMonthReadByTheMonthKey) {
         << shop.toStdString();
 }
 
+std::unique_ptr<TStockAdjustment> Move(const QString& AFrom, const QString& ATo) {
+  auto stock = std::make_unique<TStockAdjustment>(-1);
+  stock->ApplyShopKey(AFrom);
+  stock->SetDate(EncodeDate(2025, 6, 10));
+  stock->SetReason(srMove);
+  stock->SetRelativeKind(srShop);
+  stock->SetRelativeKey(ATo);
+  auto line = std::make_unique<TStockItem>();
+  line->SetKey("A1");
+  line->SetCount(5);
+  stock->Items().Add(std::move(line));
+  return stock;
+}
+
+// Two moves between the same shops in opposite directions, the second begun while the
+// first has drawn its first number: each waits only for the other's commit, and both are
+// stored with their receiving sides.
+TEST_F(StockHistoryStorageTest, OppositeMovesWaitOnlyForEachOthersCommit) {
+  auto other = NewDatabase();
+  auto first = Move("12_3", "12_4");
+  auto second = Move("12_4", "12_3");
+  std::thread secondSave;
+  std::atomic<qint64> secondMs{-1};
+  std::string failure;
+  bool started = false;
+  FDb->Connection()->SetStatementHook([&](const TSeamEvent& AEvent) {
+    if (AEvent.Point != spAfterDraw || started) return;
+    started = true;
+    secondSave = std::thread([&] {
+      QElapsedTimer timer;
+      timer.start();
+      try {
+        SaveStockMovement(*other, *second);
+      } catch (const Exception& E) {
+        failure = E.Message().toStdString();
+      }
+      secondMs = timer.elapsed();
+    });
+    EXPECT_TRUE(test::WaitUntilRunning(*FDatabase, other->Connection()->ThreadID(), "GET_LOCK"));
+  });
+  QElapsedTimer timer;
+  timer.start();
+  try {
+    SaveStockMovement(*FDb, *first);
+  } catch (const Exception& E) {
+    ADD_FAILURE() << E.Message().toStdString();
+  }
+  const qint64 firstMs = timer.elapsed();
+  FDb->Connection()->SetStatementHook(nullptr);
+  if (secondSave.joinable()) secondSave.join();
+  EXPECT_EQ(failure, "");
+  EXPECT_LT(firstMs, 5000);
+  EXPECT_LT(secondMs, 5000);
+  EXPECT_EQ(Int("SELECT COUNT(*) FROM stock s WHERE s.kind=-1 AND EXISTS (SELECT 1 FROM stock d "
+                "WHERE d.kind=1 AND d.sourceKey=s.stockKey AND d.shopKey=s.relativeKey)"),
+            2);
+}
+
 // A move to another shop stores the receiving shop's side with it, and a failure between
 // the two saves leaves neither.
 TEST_F(StockHistoryStorageTest, AMoveIsStoredWithTheReceivingSideOrNotAtAll) {
-  auto move = [] {
-    auto stock = std::make_unique<TStockAdjustment>(-1);
-    stock->ApplyShopKey("12_3");
-    stock->SetDate(EncodeDate(2025, 6, 10));
-    stock->SetReason(srMove);
-    stock->SetRelativeKind(srShop);
-    stock->SetRelativeKey("12_4");
-    auto line = std::make_unique<TStockItem>();
-    line->SetKey("A1");
-    line->SetCount(5);
-    stock->Items().Add(std::move(line));
-    return stock;
-  };
-  auto failing = move();
+  auto failing = Move("12_3", "12_4");
   int draws = 0;
   FDb->Connection()->SetStatementHook([&](const TSeamEvent& AEvent) {
     if (AEvent.Point == spAfterDraw && ++draws == 2) throw EApplicationError("power cut");

@@ -188,7 +188,7 @@ TEST_F(StockStorageTest, AResaveDropsARemovedLineAndKeepsWhatAStocktakeSwitchedO
 TEST_F(StockStorageTest, AFailedSaveLeavesTheStockAsItWasAndGivesItsNumberBack) {
   Saved(+1, {{"A", 5}, {"B", 4}});
   auto stocktake = Saved(0, {{"A", 10}});
-  FDatabase->ExecSQL(
+  FDatabase->ExecStatement(
       "CREATE TRIGGER stock_fails BEFORE INSERT ON stock FOR EACH ROW "
       "IF NEW.memo='失敗' THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT='stock refused'; END IF");
   const QString before = Str(

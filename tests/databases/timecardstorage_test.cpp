@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "databases/connection.h"
+#include "databases/timecardadjuststorage.h"
 #include "lib/errors.h"
 #include "lib/timecardadjuster.h"
 #include "lib/timecards.h"
@@ -45,6 +47,70 @@ class TimeCardStorageTest : public test::TStorageTest {
   }
   QTemporaryDir FFolder;
 };
+
+// A bulk adjustment on another workstation between the terminal's reading of a card and
+// its clock-out: the clock-out writes what it changed (times, status) and keeps the shift
+// and the lock set meanwhile; a card that was not read from the row never unlocks it.
+TEST_F(TimeCardStorageTest, AClockOutKeepsWhatAnAdjustmentSetAfterTheCardWasRead) {
+  const TDate day = EncodeDate(2024, 5, 10);
+  auto card = Card(3);
+  card->TimeRanges().Clear();
+  card->SetStatus(tcUnknown);
+  card->Attend(THMTime(9, 0));
+  FDb->SaveTimeCard(*card, true);
+  // The clock-in screen's path: load, leave, save.
+  std::unique_ptr<TLegacyTimeCard> terminal = FDb->LoadTimeCard("STAFF_12_1", 3, day);
+  auto manager = NewDatabase();
+  EXPECT_EQ(SetTimeCardShifts(*manager, "STAFF_12_1", {day}, tcsOfficial, "SHIFT_12_9"), 1);
+  EXPECT_EQ(SetTimeCardLockStatus(*manager, "STAFF_12_1", {day}, lsLocked), 1);
+  terminal->Leave(THMTime(18, 0));
+  FDb->SaveTimeCard(*terminal, true);
+  const QString row =
+      "SELECT CONCAT(shift,'|',shiftDetailKey,'|',lockStatus,'|',status,'|',timeDetail,'|',"
+      "outTime) FROM timecard_legacy";
+  EXPECT_EQ(Str(row), QStringLiteral("%1|SHIFT_12_9|%2|%3|0900-1800|1800")
+                          .arg(int(tcsOfficial))
+                          .arg(int(lsLocked))
+                          .arg(int(tcLeave)));
+  // The terminal's card now shows what is stored, and its history row says so too.
+  EXPECT_EQ(terminal->LockStatus(), lsLocked);
+  EXPECT_EQ(terminal->Shift(), tcsOfficial);
+  EXPECT_EQ(FDb->LoadLastTimeCardLog(terminal->Key())->LockStatus(), lsLocked);
+
+  // A card made from the plan, saved over the stored row: the lock stays.
+  auto planned = Card(3);
+  planned->SetMemo("予定から");
+  FDb->SaveTimeCard(*planned, false);
+  EXPECT_EQ(Str("SELECT CONCAT(lockStatus,'|',memo) FROM timecard_legacy"),
+            QStringLiteral("%1|予定から").arg(int(lsLocked)));
+  // A card read locked and released on purpose (the editor's administrator) is unlocked.
+  std::unique_ptr<TLegacyTimeCard> editor = FDb->LoadTimeCard(terminal->Key());
+  editor->SetLockStatus(lsUnlocked);
+  FDb->SaveTimeCard(*editor, false);
+  EXPECT_EQ(Int("SELECT lockStatus FROM timecard_legacy"), int(lsUnlocked));
+
+  // A card read and saved as the day's only card stays live itself.
+  std::unique_ptr<TLegacyTimeCard> only = FDb->LoadTimeCard(terminal->Key());
+  only->SetOnlyThis(true);
+  only->SetMemo("この店だけ");
+  FDb->SaveTimeCard(*only, false);
+  EXPECT_EQ(Str("SELECT CONCAT(deleted,memo) FROM timecard_legacy"), "0この店だけ");
+
+  // A lock conflict at the history row runs the save again, from the card as it was made.
+  int conflicts = 0;
+  FDb->Connection()->SetStatementHook([&](const TSeamEvent& AEvent) {
+    if (AEvent.Point == spBeforeStatement &&
+        AEvent.Statement.startsWith("REPLACE INTO timecard_legacy_log") && conflicts++ == 0)
+      throw EDatabaseError(dekDeadlock, 1213, "conflict");
+  });
+  std::unique_ptr<TLegacyTimeCard> again = FDb->LoadTimeCard(terminal->Key());
+  again->SetMemo("再実行");
+  FDb->SaveTimeCard(*again, true);
+  FDb->Connection()->SetStatementHook(nullptr);
+  EXPECT_EQ(conflicts, 2);
+  EXPECT_EQ(Str("SELECT memo FROM timecard_legacy"), "再実行");
+  EXPECT_EQ(again->Memo(), "再実行");
+}
 
 TEST_F(TimeCardStorageTest, HistoryRowsOnlyForADifference) {
   auto card = Card(3);

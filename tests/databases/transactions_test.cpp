@@ -7,6 +7,7 @@
 #include "databases/accounts.h"
 #include "databases/commondatabase.h"
 #include "databases/connection.h"
+#include "databases/databaseerrors.h"
 #include "databases/transactionscope.h"
 #include "lib/cashitems.h"
 #include "lib/errors.h"
@@ -140,6 +141,62 @@ TEST_F(TransactionScopeTest, DeadlockInsideAnInnerScopeRerunsFromTheOutermostLev
   EXPECT_EQ(FDatabase->GetStringValue("SELECT GROUP_CONCAT(v ORDER BY id) FROM d"), "11,11");
 }
 
+// A row lock not granted in time ends the attempt, not the save: the scope's work runs
+// again and is written once, when the other workstation has committed.
+TEST_F(TransactionScopeTest, ALockWaitRunsTheTransactionAgain) {
+  FDatabase->ExecSQL("CREATE TABLE d (id INT PRIMARY KEY, v INT) ENGINE=InnoDB");
+  FDatabase->ExecSQL("INSERT INTO d VALUES (1, 0)");
+  const auto worker = Connect();
+  worker->ExecSQL("SET SESSION innodb_lock_wait_timeout = 1");
+  FOther->StartTransaction();
+  FOther->ExecSQL("UPDATE d SET v = v + 1 WHERE id = 1");
+  std::atomic<int> attempts{0};
+  std::atomic<bool> ended{false};
+  std::string failure;
+  std::thread save([&] {
+    try {
+      worker->RunInTransaction([&] {
+        ++attempts;
+        worker->ExecSQL("INSERT INTO t VALUES (1)");
+        worker->ExecSQL("UPDATE d SET v = v + 10 WHERE id = 1");
+      });
+    } catch (const Exception& E) {
+      failure = E.Message().toStdString();
+    }
+    ended = true;
+  });
+  while (attempts < 2 && !ended) QThread::msleep(5);
+  FOther->Commit();
+  save.join();
+  EXPECT_EQ(failure, "");
+  EXPECT_GE(attempts, 2);
+  EXPECT_EQ(Count(), 1);
+  EXPECT_EQ(FDatabase->GetIntValue("SELECT v FROM d"), 11);
+}
+
+// A scope and its statements belong to one thread: another thread's statement on the same
+// connection would join (and could end) the transaction, so it is refused.
+TEST_F(TransactionScopeTest, AnotherThreadCannotSendInsideAScope) {
+  std::string refused;
+  FDatabase->RunInTransaction([&] {
+    FDatabase->ExecSQL("INSERT INTO t VALUES (1)");
+    std::thread intruder([&] {
+      try {
+        FDatabase->ExecSQL("INSERT INTO t VALUES (2)");
+      } catch (const EDatabaseError& E) {
+        refused = E.Message().toStdString();
+      }
+    });
+    intruder.join();
+  });
+  EXPECT_NE(refused, "");
+  EXPECT_EQ(FOther->GetStringValue("SELECT GROUP_CONCAT(id) FROM t"), "1");
+  // Outside a scope the connection serves any thread.
+  std::thread later([&] { FDatabase->ExecSQL("INSERT INTO t VALUES (3)"); });
+  later.join();
+  EXPECT_EQ(Count(), 2);
+}
+
 TEST_F(TransactionScopeTest, SeamRunsBeforeTheKthStatementOfABatch) {
   // The link dies before the third statement: nothing of the batch stays.
   FDatabase->Connection()->SetStatementHook([&](const TSeamEvent& AEvent) {
@@ -163,10 +220,14 @@ TEST_F(TDatabaseTest, ErrorKindsOfProvokedErrors) {
       "CREATE TABLE k (id INT PRIMARY KEY, v INT) ENGINE=InnoDB; INSERT INTO k VALUES (1, 0), (2, "
       "0)");
   const auto other = Connect();
+  // A lock conflict's message is the layer's Japanese one, never the server's words.
   auto kindOf = [](const std::function<void()>& AWork) {
     try {
       AWork();
     } catch (const EDatabaseError& E) {
+      if (E.Kind() == dekDeadlock || E.Kind() == dekLockWait) {
+        EXPECT_EQ(E.Message(), LockConflictMessage());
+      }
       return E.Kind();
     }
     return dekOther;

@@ -624,7 +624,7 @@ TEST_F(UpgradeTest, ShiftTimesAreHalvedExactlyOnceWhateverFails) {
       "(1,'SHIFT',1,'SHIFT_1_1','0'),(1,'SHIFT',2,'SHIFT_1_2','9')");
   const QString shifts = "SELECT param1 FROM master WHERE masterType='SHIFT' ORDER BY masterKey";
   // The halving's log row cannot be written: the halving is undone with it.
-  Exec(
+  FDatabase->ExecStatement(
       QString::fromUtf8("CREATE TRIGGER block_log BEFORE INSERT ON log FOR EACH ROW "
                         "IF NEW.message='勤務詳細マスタのデータ調整を行いました' THEN "
                         "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT='blocked'; END IF"));

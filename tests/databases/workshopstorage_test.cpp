@@ -197,7 +197,7 @@ TEST_F(WorkShopStorageTest, AFailedRewriteLeavesTheStoredCourseWhole) {
       "SELECT GROUP_CONCAT(CONCAT(detailKind,detailID,deleted,updateTime) ORDER "
       "BY detailKind,detailID) FROM workshop_detail";
   const QString before = Str(rows) + Str("SELECT CONCAT(name,deleted) FROM workshop");
-  FDatabase->ExecSQL(
+  FDatabase->ExecStatement(
       "CREATE TRIGGER detail_fails BEFORE INSERT ON workshop_detail FOR EACH ROW "
       "IF NEW.sourceKey='S9' THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT='tutor refused'; END "
       "IF");

@@ -184,8 +184,10 @@ void TNumberDisplayWidget::WaitForThreads() {
 void TNumberDisplayWidget::FormCreate() {
   TNumberDisplay::FormCreate();
   SetShowTitle(false);
-  // Never the shared link: the look-up reads on its own thread.
+  // Never the shared link, and one object per thread: a database object serves one
+  // thread, and the main thread's saves never wait for a look-up.
   FDb = std::make_unique<TPelokDatabase>(&Account(), false);
+  FLookupDb = std::make_unique<TPelokDatabase>(&Account(), false);
   FCallLog.SetShopID(Account().ShopID());
   FCallLog.SetShopKey(Account().ShopKey());
   const TNumberDisplaySettings settings = ReadNumberDisplaySettings(LocalSetting());
@@ -296,10 +298,10 @@ void TNumberDisplayWidget::StartLookup(const QString& ATelNo) {
       FLookupWorker,
       [this, call, ATelNo] {
         TLookup result;
-        const std::lock_guard lock(FDbLock);
+        TPelokDatabase& db = *FLookupDb;
         try {
-          result.Found = FDb->GetTelephoneInformation(ATelNo, result.SourceType, result.SourceKey,
-                                                      result.Name);
+          result.Found =
+              db.GetTelephoneInformation(ATelNo, result.SourceType, result.SourceKey, result.Name);
         } catch (const std::exception& e) {
           result.Failed = true;
           result.Error = QString::fromUtf8(e.what());
@@ -308,8 +310,8 @@ void TNumberDisplayWidget::StartLookup(const QString& ATelNo) {
         // shows the caller in one step and never waits for a round trip.
         if (result.Found && result.SourceType == QLatin1String("CUSTOMER")) {
           try {
-            result.KanaName = SelectCustomerKanaName(*FDb, result.SourceKey);
-            result.LastVisit = SelectLastPaidSlip(*FDb, result.SourceKey);
+            result.KanaName = SelectCustomerKanaName(db, result.SourceKey);
+            result.LastVisit = SelectLastPaidSlip(db, result.SourceKey);
           } catch (const std::exception& e) {
             result.Error = QString::fromUtf8(e.what());
           }
@@ -510,7 +512,6 @@ void TNumberDisplayWidget::CtiResponse(bool AState) {
     notice.SetMessage(QStringLiteral("電話の着信がありました\r\n") + FCallLog.Name() +
                       QStringLiteral("\r\n") + FCallLog.TelNo());
     notice.SetReferenceKey(FCallLog.SourceKey());
-    const std::lock_guard lock(FDbLock);
     FDb->AddNotification(notice);
   }
   FLabelNoResponse->setVisible(!AState);
@@ -519,7 +520,6 @@ void TNumberDisplayWidget::CtiResponse(bool AState) {
 }
 
 void TNumberDisplayWidget::SaveCallLog() {
-  const std::lock_guard lock(FDbLock);
   FDb->SaveCallLog(&FCallLog);
 }
 

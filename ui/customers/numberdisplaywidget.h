@@ -5,17 +5,17 @@
 // the latest paid visit), records the call in the call log and notes an unanswered call.
 //
 // The look-up runs on a thread of its own ("NumberDisplay.Receive", started once and kept
-// for every call) over the widget's own database object (a connection of its own); for a
-// customer that thread also reads the kana name and the last visit, so that the main thread
-// shows the caller in one step, with one hand-over. The call is saved once the caller is
-// shown. One lock serialises every use of that object.
+// for every call) over a database object of its own (a connection of its own, used by that
+// thread alone); for a customer that thread also reads the kana name and the last visit,
+// so that the main thread shows the caller in one step, with one hand-over. The call is
+// saved once the caller is shown, on the main thread's own object of the widget, so a
+// save never waits for a running look-up.
 
 #include <QHash>
 #include <QIcon>
 #include <QPixmap>
 #include <QVector>
 #include <memory>
-#include <mutex>
 
 #include "databases/queryresult.h"
 #include "lib/contacts.h"
@@ -46,8 +46,10 @@ class TNumberDisplayWidget : public TNumberDisplay {
   // As Test: what the developer's test screen feeds.
   void ReceiveTel(const QString& ATelNo) { ReceiveTelProc(ATelNo); }
 
-  // The widget's own database object (tests reach its connection's seam through it).
+  // The widget's database objects: the main thread's (call log, notices) and the look-up
+  // thread's (tests reach their connections' seams through them).
   TPelokDatabase& Db() const { return *FDb; }
+  TPelokDatabase& LookupDb() const { return *FLookupDb; }
   const TCallLog& CallLog() const { return FCallLog; }
   // Whether the look-up of a call is still running.
   bool Loading() const;
@@ -106,7 +108,7 @@ class TNumberDisplayWidget : public TNumberDisplay {
   void WaitForThreads();
 
   std::unique_ptr<TPelokDatabase> FDb;
-  mutable std::mutex FDbLock;
+  std::unique_ptr<TPelokDatabase> FLookupDb;
   std::unique_ptr<TAloha> FCti;
   TCallLog FCallLog;
   int FDisplayCount = 0;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QElapsedTimer>
 #include <QInputDialog>
 #include <QLabel>
 #include <QTemporaryDir>
@@ -67,12 +68,12 @@ class NumberDisplayTest : public test::TShellTest {
   }
   // A call whose statements reading AFrom are refused by the pop-up's connection.
   void CallRefusing(const QString& ATelNo, const QString& AFrom) {
-    FWidget->Db().Connection()->SetStatementHook([AFrom](const TSeamEvent& AEvent) {
+    FWidget->LookupDb().Connection()->SetStatementHook([AFrom](const TSeamEvent& AEvent) {
       if (AEvent.Point == spBeforeStatement && AEvent.Statement.contains(AFrom))
         throw std::runtime_error("refused");
     });
     Call(ATelNo);
-    FWidget->Db().Connection()->SetStatementHook({});
+    FWidget->LookupDb().Connection()->SetStatementHook({});
   }
   qint64 Calls() { return Int("SELECT COUNT(*) FROM call_log"); }
   QString LogRow() {
@@ -143,6 +144,31 @@ TEST_F(NumberDisplayTest, AnUnansweredCallIsNotedOnceAndUpdatesItsRow) {
   EXPECT_EQ(LogRow(), "0312345678|山田 花子|CUSTOMER|2|0");
 }
 
+// The look-up thread reads over a database object of its own: while a look-up waits on
+// the server, the main thread's call-log save and notice go through at once.
+TEST_F(NumberDisplayTest, TheMainThreadsSaveNeverWaitsForARunningLookUp) {
+  EXPECT_NE(FWidget->Db().Connection(), FWidget->LookupDb().Connection());
+  Call("0312345678");
+  std::atomic<bool> release = false;
+  FWidget->LookupDb().Connection()->SetStatementHook([&release](const TSeamEvent& AEvent) {
+    if (AEvent.Point != spBeforeStatement || !AEvent.Statement.contains("FROM contact")) return;
+    for (int i = 0; i < 500 && !release; ++i) QThread::msleep(10);
+  });
+  FClock.Set(EncodeDateTime(2024, 4, 1, 10, 5, 0, 0));
+  FWidget->Test("0398765432");
+  PELOK_TRY_EXPECT(FWidget->ActivityIndicatorLoading()->isVisible(), 3000);
+  QElapsedTimer timer;
+  timer.start();
+  FWidget->CtiResponse(false);
+  EXPECT_LT(timer.elapsed(), 2000);
+  EXPECT_TRUE(FWidget->Loading());
+  release = true;
+  PELOK_TRY_EXPECT(!FWidget->Loading(), 5000);
+  FWidget->LookupDb().Connection()->SetStatementHook({});
+  EXPECT_EQ(
+      Int(QStringLiteral("SELECT COUNT(*) FROM notification WHERE kind=%1").arg(int(nkCalled))), 1);
+}
+
 // An unknown number and a look-up that fails both end as a call of an unregistered number.
 TEST_F(NumberDisplayTest, AnUnknownNumberOrAFailedLookUpIsStillLogged) {
   Call("0900000000");
@@ -161,7 +187,7 @@ TEST_F(NumberDisplayTest, AnUnknownNumberOrAFailedLookUpIsStillLogged) {
 // The indicator shows while the look-up keeps the caller waiting and goes with its answer.
 TEST_F(NumberDisplayTest, TheIndicatorShowsWhileALookUpKeepsTheCallerWaiting) {
   std::atomic<bool> release = false;
-  FWidget->Db().Connection()->SetStatementHook([&release](const TSeamEvent& AEvent) {
+  FWidget->LookupDb().Connection()->SetStatementHook([&release](const TSeamEvent& AEvent) {
     if (AEvent.Point != spBeforeStatement || !AEvent.Statement.contains("FROM contact")) return;
     for (int i = 0; i < 500 && !release; ++i) QThread::msleep(10);
   });
@@ -186,7 +212,7 @@ TEST_F(NumberDisplayTest, TheIndicatorShowsWhileALookUpKeepsTheCallerWaiting) {
   QTest::qWait(150);
   EXPECT_FALSE(FWidget->ActivityIndicatorLoading()->isVisible());
   EXPECT_EQ(FWidget->PanelTelNo()->text(), "非通知");
-  FWidget->Db().Connection()->SetStatementHook({});
+  FWidget->LookupDb().Connection()->SetStatementHook({});
 }
 
 // The kana name and the last visit are read with the look-up: a failure there still shows

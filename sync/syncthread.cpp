@@ -157,32 +157,87 @@ void TSyncThread::CopyTables(bool ADownload) {
         table, QString(), n, i);
     TSyncCounts counts;
     try {
-      CheckSqlIdentifier(table, QStringLiteral("テーブル名"));
-      if (ADownload) {
-        const auto stamps = SyncSiteStamps(*FLocalDatabase, table, FUpdateKey);
-        counts = SyncWriteRows(*FLocalDatabase, table,
-                               SyncReadSiteRows(*FRemoteDatabase, table, FUpdateKey, stamps));
-      } else {
-        const TDateTime stamp = SyncOwnStamp(*FRemoteDatabase, table, FUpdateKey);
-        counts = SyncWriteRows(*FRemoteDatabase, table,
-                               SyncReadOwnRows(*FLocalDatabase, table, FUpdateKey, stamp));
-      }
+      counts = CopyTable(table, ADownload);
     } catch (const std::exception& E) {
       Report(QStringLiteral("TABLE_ERROR"), table, SyncErrorText(E), n, 0);
-      counts = TSyncCounts();
+      // The rows written before the failure stay written and counted; the end line says
+      // that the copy is not whole.
+      counts = FTableCounts;
+      counts.Errors = std::max(counts.Errors, 1);
     }
     const int written = counts.Written();
     const QString format =
         ADownload ? QStringLiteral("%1 : %2件のダウンロード(追加=%3 / 更新=%4 / エラー=%5")
                   : QStringLiteral("%1 : %2件のアップロード(追加=%3 / 更新=%4 / エラー=%5");
+    QString message =
+        format.arg(table).arg(written).arg(counts.Inserted).arg(counts.Updated).arg(counts.Errors);
+    // Rows left out because the destination holds a newer write of them.
+    if (counts.Skipped > 0)
+      message += QStringLiteral(" / 省略=%1").arg(counts.Skipped);
     Report(
         ADownload ? QStringLiteral("DOWNLOAD_TABLE_END") : QStringLiteral("UPLOAD_TABLE_END"),
-        format.arg(table).arg(written).arg(counts.Inserted).arg(counts.Updated).arg(counts.Errors),
-        QString::number(written), n, i);
+        message, QString::number(written), n, i);
   }
   Report(ADownload ? QStringLiteral("DOWNLOAD_END") : QStringLiteral("UPLOAD_END"),
          ADownload ? QStringLiteral("ダウンロード終了") : QStringLiteral("アップロード終了"),
          QString(), 0, 0);
+}
+
+TSyncCounts TSyncThread::CopyTable(const QString& ATable, bool ADownload) {
+  FTableCounts = TSyncCounts();
+  TDatabase& source = ADownload ? *FRemoteDatabase : *FLocalDatabase;
+  TDatabase& destination = ADownload ? *FLocalDatabase : *FRemoteDatabase;
+  const TSyncTable target = SyncReadTable(destination, ATable);
+  // Rows refused before are tried again first, by their keys: the stamps have moved past
+  // them. Each one still refused is named again at the end of the table, every pass.
+  const QString failedKey = (ADownload ? QStringLiteral("D:") : QStringLiteral("U:")) + ATable;
+  QList<TSyncFailure> failures;
+  const auto report = [&]() {
+    QList<TSyncFailure> kept;
+    QSet<QString> named;
+    for (const TSyncFailure& failure : failures) {
+      if (named.contains(failure.KeyText)) continue;
+      named.insert(failure.KeyText);
+      kept.append(failure);
+      Report(QStringLiteral("TABLE_ERROR"), ATable,
+             QStringLiteral("行 %1 を書き込めません: %2").arg(failure.KeyText, failure.Reason),
+             static_cast<int>(FTables.size()), 0);
+    }
+    if (kept.isEmpty())
+      FFailures.remove(failedKey);
+    else
+      FFailures.insert(failedKey, kept);
+  };
+  bool retried = false;
+  try {
+    const QList<TSyncFailure> before = FFailures.value(failedKey);
+    if (!before.isEmpty()) {
+      QList<QStringList> keys;
+      for (const TSyncFailure& failure : before) keys << failure.KeyValues;
+      FTableCounts += SyncWriteRows(
+          destination, target, SyncReadKeyedRows(source, target, FUpdateKey, !ADownload, keys),
+          failures);
+    }
+    retried = true;
+    const auto write = [&](const TQueryResult& ARows) {
+      FTableCounts += SyncWriteRows(destination, target, ARows, failures);
+    };
+    if (ADownload)
+      SyncReadSiteRows(source, target, FUpdateKey, SyncSiteStamps(destination, ATable, FUpdateKey),
+                       write);
+    else
+      SyncReadOwnRows(source, target, FUpdateKey, SyncOwnStamp(destination, ATable, FUpdateKey),
+                      write);
+  } catch (...) {
+    // Rows refused before the copy broke off are remembered all the same, and so are the
+    // earlier ones when the copy broke off before they were tried again.
+    if (!retried)
+      for (const TSyncFailure& failure : FFailures.value(failedKey)) failures.append(failure);
+    report();
+    throw;
+  }
+  report();
+  return FTableCounts;
 }
 
 }  // namespace pelok

@@ -9,6 +9,7 @@
 // central connection), Account (the update key) and Database (the local connection).
 // Progress reaches the handler on the main thread, in order, while the worker waits.
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <atomic>
@@ -18,6 +19,7 @@
 #include <mutex>
 #include <thread>
 
+#include "databases/syncstorage.h"
 #include "lib/handover.h"
 
 namespace pelok {
@@ -72,6 +74,8 @@ class TSyncThread {
   void Download();
   // One direction over every table; ADownload picks the direction.
   void CopyTables(bool ADownload);
+  // One table in one direction; FTableCounts holds what was written so far when it raises.
+  TSyncCounts CopyTable(const QString& ATable, bool ADownload);
 
   QString FConfigFileName;
   TSyncProgressEvent FOnProgress;
@@ -86,6 +90,10 @@ class TSyncThread {
   QString FUpdateKey;
   std::unique_ptr<TDatabase> FRemoteDatabase;
   std::unique_ptr<TDatabase> FLocalDatabase;
+  TSyncCounts FTableCounts;
+  // Rows the destination refused, by direction and table ("U:" or "D:" and the name):
+  // tried again at every pass until they are written.
+  QHash<QString, QList<TSyncFailure>> FFailures;
   TMainThreadGate FGate;
   std::thread FThread;
 };

@@ -54,12 +54,49 @@ QString SyncKeyPart(const QString& AValue) {
   return value;
 }
 
+// A key as the lookups of both sides' rows compare it.
+QString KeyIndex(const QStringList& AValues) {
+  QStringList parts;
+  for (const QString& value : AValues) parts << SyncKeyPart(value);
+  return parts.join(QChar(0x1f));
+}
+
 // "(`a`=1 AND `b`='x')" for one key.
 QString SyncKeyCondition(const TSyncTable& ATable, const QStringList& AValues) {
   QStringList parts;
   for (int i = 0; i < ATable.Key.size(); ++i)
     parts << SyncQuoted(ATable.Key[i]) + QLatin1Char('=') + QuoteSqlText(AValues.value(i));
   return QLatin1Char('(') + parts.join(QStringLiteral(" AND ")) + QLatin1Char(')');
+}
+
+// The rows after AKey in key order: "(a>1) OR (a=1 AND b>'x')".
+QString SyncAfterKey(const TSyncTable& ATable, const QStringList& AKey) {
+  QStringList alternatives;
+  for (int i = 0; i < ATable.Key.size(); ++i) {
+    QStringList parts;
+    for (int j = 0; j < i; ++j)
+      parts << SyncQuoted(ATable.Key[j]) + QLatin1Char('=') + QuoteSqlText(AKey.value(j));
+    parts << SyncQuoted(ATable.Key[i]) + QLatin1Char('>') + QuoteSqlText(AKey.value(i));
+    alternatives << QLatin1Char('(') + parts.join(QStringLiteral(" AND ")) + QLatin1Char(')');
+  }
+  return QLatin1Char('(') + alternatives.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+}
+
+// "SELECT `a`,`b`,updateTime,updateKey FROM t WHERE " and the rest.
+QString SyncStampsSelect(const TSyncTable& ATable) {
+  QStringList key;
+  for (const QString& column : ATable.Key) key << SyncQuoted(column);
+  return QStringLiteral("SELECT ") + key.join(QLatin1Char(',')) +
+         QStringLiteral(",updateTime,updateKey FROM ") + ATable.Name + QStringLiteral(" WHERE ");
+}
+
+// Whether the source's write of a row replaces the destination's: a write of the same site
+// always (that site's own rows are its latest, whatever its clock said when it wrote them),
+// another site's when it is newer: the later time, for the same time the higher update key.
+bool SyncReplaces(const QString& ATime, const QString& AKey, const QString& ADestinationTime,
+                  const QString& ADestinationKey) {
+  if (ADestinationTime.isNull() || AKey == ADestinationKey) return true;
+  return ATime > ADestinationTime || (ATime == ADestinationTime && AKey > ADestinationKey);
 }
 
 // "INSERT INTO t(a,b) VALUES(?,?),(?,?) ON DUPLICATE KEY UPDATE b=IF(newer,VALUES(b),b)"
@@ -78,9 +115,10 @@ QString SyncUpsertStatement(const TSyncTable& ATable, const QStringList& AColumn
     if (i) sql += QLatin1Char(',');
     sql += row;
   }
+  // SyncReplaces as the server evaluates it.
   const QString newer = QStringLiteral(
-      "(updateTime IS NULL OR VALUES(updateTime)>updateTime OR (VALUES(updateTime)=updateTime "
-      "AND VALUES(updateKey)>=IFNULL(updateKey,'')))");
+      "(updateTime IS NULL OR updateKey<=>VALUES(updateKey) OR VALUES(updateTime)>updateTime OR "
+      "(VALUES(updateTime)=updateTime AND VALUES(updateKey)>IFNULL(updateKey,'')))");
   QStringList key;
   for (const QString& column : ATable.Key) key << column.toLower();
   QStringList updates;
@@ -183,12 +221,6 @@ class TSyncWriter {
     return values;
   }
 
-  static QString KeyIndex(const QStringList& AValues) {
-    QStringList parts;
-    for (const QString& value : AValues) parts << SyncKeyPart(value);
-    return parts.join(QChar(0x1f));
-  }
-
   const QString& Statement(int ARows) {
     auto found = FStatements.find(ARows);
     if (found == FStatements.end())
@@ -231,9 +263,7 @@ class TSyncWriter {
         }
         const QString time = SyncCellText(FRows, row, FTimeColumn);
         const QString key = SyncCellText(FRows, row, FKeyColumn);
-        if (found->first.isNull()) continue;
-        if (found->first > time || (found->first == time && found->second > key))
-          ++counts.Skipped;
+        if (!SyncReplaces(time, key, found->first, found->second)) ++counts.Skipped;
       }
       FValues.clear();
       FValues.reserve(static_cast<size_t>(ACount) * static_cast<size_t>(width));
@@ -395,6 +425,73 @@ TQueryResult SyncReadKeyedRows(TDatabase& ASource, const TSyncTable& ATable,
                         QuoteSqlText(AUpdateKey) + QStringLiteral(" AND (") +
                         conditions.join(QStringLiteral(" OR ")) + QLatin1Char(')') +
                         SyncOrder(ATable));
+}
+
+qint64 SyncCompareRows(TDatabase& ASource, TDatabase& ADestination, const TSyncTable& ATable,
+                       const QString& AUpdateKey, bool AOwn,
+                       const std::function<void(const QList<QStringList>&)>& ADifferent) {
+  SyncCheckTable(ATable.Name);
+  const int keys = static_cast<int>(ATable.Key.size());
+  QStringList quotedKey;
+  for (const QString& column : ATable.Key) quotedKey << SyncQuoted(column);
+  const QString owner = QStringLiteral("updateTime IS NOT NULL AND updateKey") +
+                        (AOwn ? QStringLiteral("=") : QStringLiteral("<>")) +
+                        QuoteSqlText(AUpdateKey);
+  const QString order = QStringLiteral(" ORDER BY ") + quotedKey.join(QLatin1Char(','));
+  const QString sum =
+      QStringLiteral("SELECT COUNT(*),BIT_XOR(CRC32(CONCAT_WS(0x1f,") + quotedKey.join(QLatin1Char(',')) +
+      QStringLiteral(",updateTime,updateKey))) FROM ") + ATable.Name + QStringLiteral(" WHERE ");
+  const auto keyOf = [&](const TQueryResult& ARows, int ARow) {
+    QStringList values;
+    for (int i = 0; i < keys; ++i) values << SyncCellText(ARows, ARow, i);
+    return values;
+  };
+  qint64 total = 0;
+  QStringList last;
+  for (bool more = true; more;) {
+    const QString after = last.isEmpty() ? QString() : QStringLiteral(" AND ") + SyncAfterKey(ATable, last);
+    // The last key of the range: the range is the next SyncBlockRows keys, or the rest.
+    const TQueryResult end = ASource.Select(
+        QStringLiteral("SELECT ") + quotedKey.join(QLatin1Char(',')) + QStringLiteral(" FROM ") +
+        ATable.Name + QStringLiteral(" WHERE ") + owner + after + order +
+        QStringLiteral(" LIMIT 1 OFFSET %1").arg(SyncBlockRows - 1));
+    more = end.RecordCount() > 0;
+    QString range = after;
+    if (more) {
+      last = keyOf(end, 0);
+      range += QStringLiteral(" AND NOT ") + SyncAfterKey(ATable, last);
+    }
+    const TQueryResult sourceSum = ASource.Select(sum + owner + range);
+    const TQueryResult destinationSum = ADestination.Select(sum + owner + range);
+    if (sourceSum.Text(0, 0) == destinationSum.Text(0, 0) &&
+        sourceSum.Text(0, 1) == destinationSum.Text(0, 1))
+      continue;
+    // Every destination row of the range counts, whoever wrote it: a newer write of
+    // another site is kept.
+    const TQueryResult present =
+        ADestination.Select(SyncStampsSelect(ATable) + QStringLiteral("TRUE") + range);
+    QHash<QString, QPair<QString, QString>> stamps;
+    for (int row = 0; row < present.RecordCount(); ++row)
+      stamps.insert(KeyIndex(keyOf(present, row)),
+                    {present.IsNull(row, keys) ? QString() : SyncCellText(present, row, keys),
+                     SyncCellText(present, row, keys + 1)});
+    const TQueryResult wanted = ASource.Select(SyncStampsSelect(ATable) + owner + range + order);
+    QList<QStringList> different;
+    for (int row = 0; row < wanted.RecordCount(); ++row) {
+      const QStringList key = keyOf(wanted, row);
+      const auto found = stamps.constFind(KeyIndex(key));
+      const QString time = SyncCellText(wanted, row, keys);
+      const QString site = SyncCellText(wanted, row, keys + 1);
+      if (found == stamps.constEnd() ||
+          ((found->first != time || found->second != site) &&
+           SyncReplaces(time, site, found->first, found->second)))
+        different << key;
+    }
+    if (different.isEmpty()) continue;
+    total += different.size();
+    ADifferent(different);
+  }
+  return total;
 }
 
 TSyncCounts SyncWriteRows(TDatabase& ADestination, const TSyncTable& ATable,

@@ -11,8 +11,10 @@
 // in the same second after the read, or by a transaction that committed after a newer row
 // was copied, is then still found.
 //
-// The newest write wins: a destination row whose updateTime is newer (for the same time, a
-// higher updateKey) is never replaced; it counts as skipped.
+// The newest write wins: a destination row that another site wrote later (for the same
+// time, a site with a higher updateKey) is never replaced; it counts as skipped. A row of
+// the same site is always replaced: the site's own copy is its latest write, also when the
+// site's clock was set back in between.
 
 #include <QList>
 #include <QPair>
@@ -92,6 +94,16 @@ qint64 SyncReadSiteRows(TDatabase& ASource, const TSyncTable& ATable, const QStr
 TQueryResult SyncReadKeyedRows(TDatabase& ASource, const TSyncTable& ATable,
                                const QString& AUpdateKey, bool AOwn,
                                const QList<QStringList>& AKeys);
+
+// Compares the rows of ATable that belong to AUpdateKey (AOwn) or to the other sites (not
+// AOwn) on ASource and ADestination, in ranges of up to SyncBlockRows keys: a range whose
+// count and checksum of keys and stamps agree on both sides is passed over; in any other,
+// the keys whose source row the destination lacks, or holds in another write that the
+// source's replaces, go to ADifferent. Finds what the stamps cannot: rows written under a clock that was set back,
+// and rows a copy cut short or refused before. The number of keys handed over.
+qint64 SyncCompareRows(TDatabase& ASource, TDatabase& ADestination, const TSyncTable& ATable,
+                       const QString& AUpdateKey, bool AOwn,
+                       const std::function<void(const QList<QStringList>&)>& ADifferent);
 
 // Writes ARows into ATable of ADestination by primary key, in groups each written in one
 // transaction: a row whose key exists updates it unless the destination's row is newer, any

@@ -59,6 +59,10 @@ void TSyncThread::LoadSettings() {
   const QString section = QString::fromLatin1(SyncSection);
   FIntervalMS.store(setting.ReadInteger(section, QStringLiteral("SyncInterval"), 3) * 60000);
   FActions.store(setting.ReadInteger(section, QStringLiteral("Actions"), 3));
+  FCompareMS = static_cast<qint64>(setting.ReadInteger(section, QStringLiteral("CompareInterval"),
+                                                       SyncCompareMinutes)) *
+               60000;
+  FClock.start();
   const QString account = QStringLiteral("Account");
   const QString shopKey = QStringLiteral("%1_%2")
                               .arg(setting.ReadInteger(account, QStringLiteral("CompanyID"), 999))
@@ -228,6 +232,16 @@ TSyncCounts TSyncThread::CopyTable(const QString& ATable, bool ADownload) {
     else
       SyncReadOwnRows(source, target, FUpdateKey, SyncOwnStamp(destination, ATable, FUpdateKey),
                       write);
+    // Now and then both sides are compared whole: rows the stamps pass over (written under
+    // a clock that was set back, or refused before the tool was restarted) follow then.
+    const auto compared = FCompared.constFind(failedKey);
+    if (compared == FCompared.constEnd() || FClock.elapsed() - *compared >= FCompareMS) {
+      SyncCompareRows(source, destination, target, FUpdateKey, !ADownload,
+                      [&](const QList<QStringList>& AKeys) {
+                        write(SyncReadKeyedRows(source, target, FUpdateKey, !ADownload, AKeys));
+                      });
+      FCompared.insert(failedKey, FClock.elapsed());
+    }
   } catch (...) {
     // Rows refused before the copy broke off are remembered all the same, and so are the
     // earlier ones when the copy broke off before they were tried again.

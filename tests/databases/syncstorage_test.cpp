@@ -103,8 +103,9 @@ TEST_F(SyncStorageTest, TheNewestWriteWinsAndEveryRowIsCountedAsWhatItBecame) {
   EXPECT_EQ(counts.Errors, 0);
   EXPECT_EQ(Dump(*FOther), Dump(*FDatabase));
 
-  // The destination's newer writes stay: a later time, or the same time and a higher key.
-  // An older destination row, or one of the same time and a lower key, is replaced.
+  // Another site's newer writes stay: a later time, or the same time and a higher key. An
+  // older one, or one of the same time and a lower key, is replaced; so is the site's own
+  // write, whatever its time (its clock was set back since).
   struct TCase {
     int Id;
     const char* Key;
@@ -114,7 +115,8 @@ TEST_F(SyncStorageTest, TheNewestWriteWinsAndEveryRowIsCountedAsWhatItBecame) {
   const TCase cases[] = {{1, "1_2", "2024-05-01 10:05:00", true},
                          {2, "1_2", "2024-05-02 11:00:00", true},
                          {3, "1_0", "2024-05-01 10:00:00", false},
-                         {100, "1_2", "2024-05-03 08:59:59", false}};
+                         {100, "1_2", "2024-05-03 08:59:59", false},
+                         {101, "1_1", "2024-06-01 00:00:00", false}};
   for (const TCase& c : cases)
     FOther->ExecSQL(QStringLiteral("UPDATE t SET name='other', updateKey=:KEY, "
                                    "updateTime=:TIME WHERE id=:ID"),
@@ -123,7 +125,7 @@ TEST_F(SyncStorageTest, TheNewestWriteWinsAndEveryRowIsCountedAsWhatItBecame) {
                      {QStringLiteral("ID"), c.Id}});
   counts = Write(all());
   EXPECT_EQ(counts.Inserted, 0);
-  EXPECT_EQ(counts.Updated, 2);
+  EXPECT_EQ(counts.Updated, 3);
   EXPECT_EQ(counts.Skipped, 2);
   for (const TCase& c : cases) {
     const QString name =
@@ -162,6 +164,27 @@ TEST_F(SyncStorageTest, ARowTheDestinationRefusesIsNamedTheOthersAreWrittenAndIt
   counts = Write(again);
   EXPECT_EQ(counts.Inserted, 1);
   EXPECT_EQ(Dump(*FOther), Dump(*FDatabase));
+}
+
+TEST_F(SyncStorageTest, ComparingBothSidesFindsEveryRowTheDestinationLacksOrHoldsOlder) {
+  FDatabase->ExecSQL(QStringLiteral("INSERT INTO t SELECT seq,'n',2.5,NULL,'1_1',"
+                                    "'2024-05-03 09:00:00' FROM seq_1_to_4500"));
+  FOther->ExecSQL(QStringLiteral("INSERT INTO t SELECT seq,'n',2.5,NULL,'1_1',"
+                                 "'2024-05-03 09:00:00' FROM seq_1_to_4500 WHERE seq % 1000<>7"));
+  // Another site's newer write stays; the site's own write of another time is replaced.
+  FOther->ExecSQL(QStringLiteral("UPDATE t SET updateKey='1_2', updateTime='2024-06-01' "
+                                 "WHERE id=2100"));
+  FOther->ExecSQL(QStringLiteral("UPDATE t SET updateTime='2024-06-01' WHERE id=3100"));
+  const TSyncTable table = SyncReadTable(*FOther, QStringLiteral("t"));
+  QStringList keys;
+  const auto collect = [&](const QList<QStringList>& AKeys) {
+    for (const QStringList& key : AKeys) keys << key.join(QLatin1Char(','));
+  };
+  EXPECT_EQ(SyncCompareRows(*FDatabase, *FOther, table, QStringLiteral("1_1"), true, collect), 6);
+  EXPECT_EQ(keys, QStringList({"7", "1007", "2007", "3007", "3100", "4007"}));
+  // The other sites' rows of the source: there are none.
+  keys.clear();
+  EXPECT_EQ(SyncCompareRows(*FDatabase, *FOther, table, QStringLiteral("1_1"), false, collect), 0);
 }
 
 TEST_F(SyncStorageTest, RefusesADestinationWithoutTheTableOrAColumn) {

@@ -1,5 +1,7 @@
 #include "databases/syncstorage.h"
 
+#include <mysqld_error.h>
+
 #include <QHash>
 #include <algorithm>
 #include <vector>
@@ -278,7 +280,7 @@ class TSyncWriter {
     return counts;
   }
 
-  void WriteGroup(int AFirst, int ACount) {
+  void WriteGroup(int AFirst, int ACount, bool ALinkMadeAgain = false) {
     try {
       Counts += WriteOnce(AFirst, ACount);
       return;
@@ -286,8 +288,16 @@ class TSyncWriter {
       // The destination is gone: the copy ends here and the next pass goes on from it.
       if (IsUnreachableError(E)) throw;
       // The server drops the link of a statement it refuses to read (one larger than its
-      // max_allowed_packet); when it answers again the rows themselves are at fault.
-      if (E.Kind() == dekLostLink && !FDestination.Ping()) throw;
+      // max_allowed_packet); when it answers again the rows themselves are at fault. A
+      // single row is tried once more on the new session, which has the server's settings
+      // as they are now.
+      if (E.Kind() == dekLostLink || E.ServerCode() == ER_NET_PACKET_TOO_LARGE) {
+        if (!FDestination.Ping()) throw;
+        if (ACount == 1 && !ALinkMadeAgain) {
+          WriteGroup(AFirst, 1, true);
+          return;
+        }
+      }
       if (ACount == 1) {
         const QStringList key = KeyValues(AFirst);
         QStringList text;

@@ -202,12 +202,14 @@ class TSyncWriter {
 
   void Write() {
     const int total = FRows.RecordCount();
+    // A statement takes at most 65,535 values: a wide table writes fewer rows at a time.
+    const int groupRows =
+        std::max(1, std::min(SyncGroupRows, 65535 / std::max(1, FRows.FieldCount())));
     int first = 0;
     while (first < total) {
       int count = 0;
       qsizetype bytes = 0;
-      while (first + count < total && count < SyncGroupRows &&
-             (count == 0 || bytes < SyncGroupBytes))
+      while (first + count < total && count < groupRows && (count == 0 || bytes < SyncGroupBytes))
         bytes += SyncRowBytes(FRows, first + count++);
       WriteGroup(first, count);
       first += count;
@@ -252,10 +254,9 @@ class TSyncWriter {
       for (int row = 0; row < present.RecordCount(); ++row) {
         QStringList values;
         for (int i = 0; i < keys; ++i) values << SyncCellText(present, row, i);
-        stamps.insert(KeyIndex(values), {present.IsNull(row, keys)
-                                             ? QString()
-                                             : SyncCellText(present, row, keys),
-                                         SyncCellText(present, row, keys + 1)});
+        stamps.insert(KeyIndex(values),
+                      {present.IsNull(row, keys) ? QString() : SyncCellText(present, row, keys),
+                       SyncCellText(present, row, keys + 1)});
       }
       for (int row = AFirst; row < AFirst + ACount; ++row) {
         const auto found = stamps.constFind(KeyIndex(KeyValues(row)));
@@ -273,8 +274,7 @@ class TSyncWriter {
         for (int column = 0; column < width; ++column)
           FValues.push_back(SyncCellValue(FRows, row, column));
       // Each inserted row counts 1, each changed one 2, one left as it was 0.
-      const qint64 affected =
-          FDestination.Connection()->ExecPositional(Statement(ACount), FValues);
+      const qint64 affected = FDestination.Connection()->ExecPositional(Statement(ACount), FValues);
       counts.Updated = std::max(0, static_cast<int>(affected - counts.Inserted) / 2);
     });
     return counts;
@@ -416,9 +416,8 @@ qint64 SyncReadSiteRows(TDatabase& ASource, const TSyncTable& ATable, const QStr
              QStringLiteral(") AND ") + others;
   return ASource.SelectInBlocks(QStringLiteral("SELECT * FROM ") + ATable.Name +
                                     QStringLiteral(" WHERE updateKey<>") +
-                                    QuoteSqlText(AUpdateKey) + QStringLiteral(" AND ((") +
-                                    others + QLatin1Char(')') + sites + QLatin1Char(')') +
-                                    SyncOrder(ATable),
+                                    QuoteSqlText(AUpdateKey) + QStringLiteral(" AND ((") + others +
+                                    QLatin1Char(')') + sites + QLatin1Char(')') + SyncOrder(ATable),
                                 SyncBlockRows, AOnRows);
 }
 
@@ -448,9 +447,10 @@ qint64 SyncCompareRows(TDatabase& ASource, TDatabase& ADestination, const TSyncT
                         (AOwn ? QStringLiteral("=") : QStringLiteral("<>")) +
                         QuoteSqlText(AUpdateKey);
   const QString order = QStringLiteral(" ORDER BY ") + quotedKey.join(QLatin1Char(','));
-  const QString sum =
-      QStringLiteral("SELECT COUNT(*),BIT_XOR(CRC32(CONCAT_WS(0x1f,") + quotedKey.join(QLatin1Char(',')) +
-      QStringLiteral(",updateTime,updateKey))) FROM ") + ATable.Name + QStringLiteral(" WHERE ");
+  const QString sum = QStringLiteral("SELECT COUNT(*),BIT_XOR(CRC32(CONCAT_WS(0x1f,") +
+                      quotedKey.join(QLatin1Char(',')) +
+                      QStringLiteral(",updateTime,updateKey))) FROM ") + ATable.Name +
+                      QStringLiteral(" WHERE ");
   const auto keyOf = [&](const TQueryResult& ARows, int ARow) {
     QStringList values;
     for (int i = 0; i < keys; ++i) values << SyncCellText(ARows, ARow, i);
@@ -459,12 +459,13 @@ qint64 SyncCompareRows(TDatabase& ASource, TDatabase& ADestination, const TSyncT
   qint64 total = 0;
   QStringList last;
   for (bool more = true; more;) {
-    const QString after = last.isEmpty() ? QString() : QStringLiteral(" AND ") + SyncAfterKey(ATable, last);
+    const QString after =
+        last.isEmpty() ? QString() : QStringLiteral(" AND ") + SyncAfterKey(ATable, last);
     // The last key of the range: the range is the next SyncBlockRows keys, or the rest.
-    const TQueryResult end = ASource.Select(
-        QStringLiteral("SELECT ") + quotedKey.join(QLatin1Char(',')) + QStringLiteral(" FROM ") +
-        ATable.Name + QStringLiteral(" WHERE ") + owner + after + order +
-        QStringLiteral(" LIMIT 1 OFFSET %1").arg(SyncBlockRows - 1));
+    const TQueryResult end =
+        ASource.Select(QStringLiteral("SELECT ") + quotedKey.join(QLatin1Char(',')) +
+                       QStringLiteral(" FROM ") + ATable.Name + QStringLiteral(" WHERE ") + owner +
+                       after + order + QStringLiteral(" LIMIT 1 OFFSET %1").arg(SyncBlockRows - 1));
     more = end.RecordCount() > 0;
     QString range = after;
     if (more) {
@@ -492,9 +493,8 @@ qint64 SyncCompareRows(TDatabase& ASource, TDatabase& ADestination, const TSyncT
       const auto found = stamps.constFind(KeyIndex(key));
       const QString time = SyncCellText(wanted, row, keys);
       const QString site = SyncCellText(wanted, row, keys + 1);
-      if (found == stamps.constEnd() ||
-          ((found->first != time || found->second != site) &&
-           SyncReplaces(time, site, found->first, found->second)))
+      if (found == stamps.constEnd() || ((found->first != time || found->second != site) &&
+                                         SyncReplaces(time, site, found->first, found->second)))
         different << key;
     }
     if (different.isEmpty()) continue;

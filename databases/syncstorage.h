@@ -60,8 +60,8 @@ struct TSyncTable {
 inline constexpr int SyncMarginSeconds = 60;
 // Rows read from the source at a time.
 inline constexpr int SyncBlockRows = 2000;
-// Rows written by one statement in one transaction, at most; a group also ends once its
-// values reach SyncGroupBytes.
+// Rows written by one statement in one transaction, at most (fewer for a wide table: a
+// statement takes 65,535 values); a group also ends once its values reach SyncGroupBytes.
 inline constexpr int SyncGroupRows = 500;
 inline constexpr qsizetype SyncGroupBytes = 2 * 1024 * 1024;
 
@@ -99,8 +99,8 @@ TQueryResult SyncReadKeyedRows(TDatabase& ASource, const TSyncTable& ATable,
 // AOwn) on ASource and ADestination, in ranges of up to SyncBlockRows keys: a range whose
 // count and checksum of keys and stamps agree on both sides is passed over; in any other,
 // the keys whose source row the destination lacks, or holds in another write that the
-// source's replaces, go to ADifferent. Finds what the stamps cannot: rows written under a clock that was set back,
-// and rows a copy cut short or refused before. The number of keys handed over.
+// source's replaces, go to ADifferent. Finds what the stamps cannot: rows written under a clock
+// that was set back, and rows a copy cut short or refused before. The number of keys handed over.
 qint64 SyncCompareRows(TDatabase& ASource, TDatabase& ADestination, const TSyncTable& ATable,
                        const QString& AUpdateKey, bool AOwn,
                        const std::function<void(const QList<QStringList>&)>& ADifferent);

@@ -176,11 +176,9 @@ void TSyncThread::CopyTables(bool ADownload) {
     QString message =
         format.arg(table).arg(written).arg(counts.Inserted).arg(counts.Updated).arg(counts.Errors);
     // Rows left out because the destination holds a newer write of them.
-    if (counts.Skipped > 0)
-      message += QStringLiteral(" / 省略=%1").arg(counts.Skipped);
-    Report(
-        ADownload ? QStringLiteral("DOWNLOAD_TABLE_END") : QStringLiteral("UPLOAD_TABLE_END"),
-        message, QString::number(written), n, i);
+    if (counts.Skipped > 0) message += QStringLiteral(" / 省略=%1").arg(counts.Skipped);
+    Report(ADownload ? QStringLiteral("DOWNLOAD_TABLE_END") : QStringLiteral("UPLOAD_TABLE_END"),
+           message, QString::number(written), n, i);
   }
   Report(ADownload ? QStringLiteral("DOWNLOAD_END") : QStringLiteral("UPLOAD_END"),
          ADownload ? QStringLiteral("ダウンロード終了") : QStringLiteral("アップロード終了"),
@@ -218,9 +216,9 @@ TSyncCounts TSyncThread::CopyTable(const QString& ATable, bool ADownload) {
     if (!before.isEmpty()) {
       QList<QStringList> keys;
       for (const TSyncFailure& failure : before) keys << failure.KeyValues;
-      FTableCounts += SyncWriteRows(
-          destination, target, SyncReadKeyedRows(source, target, FUpdateKey, !ADownload, keys),
-          failures);
+      FTableCounts +=
+          SyncWriteRows(destination, target,
+                        SyncReadKeyedRows(source, target, FUpdateKey, !ADownload, keys), failures);
     }
     retried = true;
     const auto write = [&](const TQueryResult& ARows) {

@@ -28,8 +28,7 @@ const QList<TStatementKind>& StatementKinds() {
        }},
       {"Query",
        [](TConnection& C, const QString& T) {
-         EXPECT_EQ(C.Query(QStringLiteral("SELECT LENGTH('") + T + QStringLiteral("')"))
-                       .Int(0, 0),
+         EXPECT_EQ(C.Query(QStringLiteral("SELECT LENGTH('") + T + QStringLiteral("')")).Int(0, 0),
                    T.size());
        }},
       {"QueryAll",
@@ -41,8 +40,8 @@ const QList<TStatementKind>& StatementKinds() {
        }},
       {"QueryInBlocks",
        [](TConnection& C, const QString& T) {
-         EXPECT_EQ(C.QueryInBlocks(QStringLiteral("SELECT LENGTH('") + T + QStringLiteral("')"),
-                                   10, [](const TQueryResult&) {}),
+         EXPECT_EQ(C.QueryInBlocks(QStringLiteral("SELECT LENGTH('") + T + QStringLiteral("')"), 10,
+                                   [](const TQueryResult&) {}),
                    1);
        }},
       {"QueryBound",
@@ -67,8 +66,9 @@ class LinkRecoveryTest : public ::testing::Test {
     FFolder = new QTemporaryDir();
     FServer = new test::TOwnServer(QString::fromLocal8Bit(PELOK_DB_SCRIPT), FFolder->path());
     if (!FServer->Start()) return;
-    FServer->Root(QStringLiteral("CREATE DATABASE pelok_link; "
-                                 "CREATE TABLE pelok_link.t (v LONGTEXT)"));
+    FServer->Root(
+        QStringLiteral("CREATE DATABASE pelok_link; "
+                       "CREATE TABLE pelok_link.t (v LONGTEXT)"));
   }
   static void TearDownTestSuite() {
     delete FServer;

@@ -128,10 +128,11 @@ TEST_F(SyncStorageTest, TheNewestWriteWinsAndEveryRowIsCountedAsWhatItBecame) {
   EXPECT_EQ(counts.Updated, 3);
   EXPECT_EQ(counts.Skipped, 2);
   for (const TCase& c : cases) {
-    const QString name =
-        FOther->GetStringValue(QStringLiteral("SELECT CONCAT(name,'|',updateKey) FROM t WHERE id=") +
-                               QString::number(c.Id));
-    EXPECT_EQ(name.startsWith(QLatin1String("other|")), c.Kept) << c.Id << " " << name.toStdString();
+    const QString name = FOther->GetStringValue(
+        QStringLiteral("SELECT CONCAT(name,'|',updateKey) FROM t WHERE id=") +
+        QString::number(c.Id));
+    EXPECT_EQ(name.startsWith(QLatin1String("other|")), c.Kept)
+        << c.Id << " " << name.toStdString();
     if (!c.Kept) {
       EXPECT_TRUE(name.endsWith(QLatin1String("|1_1"))) << c.Id;
     }
@@ -158,22 +159,25 @@ TEST_F(SyncStorageTest, ARowTheDestinationRefusesIsNamedTheOthersAreWrittenAndIt
   const TQueryResult again = SyncReadKeyedRows(*FDatabase, table, QStringLiteral("1_1"), true,
                                                {failures[0].KeyValues, {QStringLiteral("99")}});
   EXPECT_EQ(Ids(again), QStringList({"4"}));
-  EXPECT_TRUE(SyncReadKeyedRows(*FDatabase, table, QStringLiteral("1_1"), false,
-                                {failures[0].KeyValues})
-                  .IsEmpty());
+  EXPECT_TRUE(
+      SyncReadKeyedRows(*FDatabase, table, QStringLiteral("1_1"), false, {failures[0].KeyValues})
+          .IsEmpty());
   counts = Write(again);
   EXPECT_EQ(counts.Inserted, 1);
   EXPECT_EQ(Dump(*FOther), Dump(*FDatabase));
 }
 
 TEST_F(SyncStorageTest, ComparingBothSidesFindsEveryRowTheDestinationLacksOrHoldsOlder) {
-  FDatabase->ExecSQL(QStringLiteral("INSERT INTO t SELECT seq,'n',2.5,NULL,'1_1',"
-                                    "'2024-05-03 09:00:00' FROM seq_1_to_4500"));
-  FOther->ExecSQL(QStringLiteral("INSERT INTO t SELECT seq,'n',2.5,NULL,'1_1',"
-                                 "'2024-05-03 09:00:00' FROM seq_1_to_4500 WHERE seq % 1000<>7"));
+  FDatabase->ExecSQL(
+      QStringLiteral("INSERT INTO t SELECT seq,'n',2.5,NULL,'1_1',"
+                     "'2024-05-03 09:00:00' FROM seq_1_to_4500"));
+  FOther->ExecSQL(
+      QStringLiteral("INSERT INTO t SELECT seq,'n',2.5,NULL,'1_1',"
+                     "'2024-05-03 09:00:00' FROM seq_1_to_4500 WHERE seq % 1000<>7"));
   // Another site's newer write stays; the site's own write of another time is replaced.
-  FOther->ExecSQL(QStringLiteral("UPDATE t SET updateKey='1_2', updateTime='2024-06-01' "
-                                 "WHERE id=2100"));
+  FOther->ExecSQL(
+      QStringLiteral("UPDATE t SET updateKey='1_2', updateTime='2024-06-01' "
+                     "WHERE id=2100"));
   FOther->ExecSQL(QStringLiteral("UPDATE t SET updateTime='2024-06-01' WHERE id=3100"));
   const TSyncTable table = SyncReadTable(*FOther, QStringLiteral("t"));
   QStringList keys;
@@ -207,7 +211,8 @@ TEST_F(SyncStorageTest, RefusesADestinationWithoutTheTableOrAColumn) {
   FOther->ExecSQL(QStringLiteral("DROP TABLE t"));
   EXPECT_THROW(Write(rows), EDatabaseError);
   // A table without a primary key or stamps cannot be copied by key.
-  FOther->ExecSQL(QStringLiteral("CREATE TABLE t (id INT, updateKey VARCHAR(50), updateTime DATETIME)"));
+  FOther->ExecSQL(
+      QStringLiteral("CREATE TABLE t (id INT, updateKey VARCHAR(50), updateTime DATETIME)"));
   EXPECT_THROW(SyncReadTable(*FOther, QStringLiteral("t")), EDatabaseError);
   // A name that is no identifier never reaches a statement.
   EXPECT_THROW(SyncOwnStamp(*FOther, QStringLiteral("t;drop"), QStringLiteral("1_1")), Exception);
@@ -240,9 +245,10 @@ TEST_F(SyncStorageTest, OwnRowsAreReadFromTheStampLessTheMarginInStampThenKeyOrd
   EXPECT_EQ(ids, QStringList({"6"}));
 
   // Many rows come in blocks, never all at once, in the same order.
-  FDatabase->ExecSQL(QStringLiteral("INSERT INTO t SELECT seq,'n',2.5,NULL,'1_2',"
-                                    "'2024-05-03 09:00:00' - INTERVAL seq SECOND "
-                                    "FROM seq_10_to_4509"));
+  FDatabase->ExecSQL(
+      QStringLiteral("INSERT INTO t SELECT seq,'n',2.5,NULL,'1_2',"
+                     "'2024-05-03 09:00:00' - INTERVAL seq SECOND "
+                     "FROM seq_10_to_4509"));
   ids.clear();
   QList<int> blocks;
   SyncReadOwnRows(*FDatabase, table, QStringLiteral("1_2"), 0, Collect(ids, &blocks));

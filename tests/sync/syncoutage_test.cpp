@@ -83,10 +83,10 @@ class SyncOutageTest : public test::TSyncTest {
 
 TEST_F(SyncOutageTest, ARowTooLargeForTheCentralIsNamedEveryPassAndFollowsOnceItFits) {
   ASSERT_TRUE(FServer->Root(QStringLiteral("SET GLOBAL max_allowed_packet=1048576")));
-  FDatabase->ExecSQL(QStringLiteral(
-      "INSERT INTO customer_memo(customerKey,memoID,data,updateKey,updateTime) "
-      "SELECT CONCAT('C',seq),1,IF(seq=50,REPEAT('x',1200000),'memo'),'1_1',"
-      "'2024-05-01 10:00:00' FROM seq_1_to_120"));
+  FDatabase->ExecSQL(
+      QStringLiteral("INSERT INTO customer_memo(customerKey,memoID,data,updateKey,updateTime) "
+                     "SELECT CONCAT('C',seq),1,IF(seq=50,REPEAT('x',1200000),'memo'),'1_1',"
+                     "'2024-05-01 10:00:00' FROM seq_1_to_120"));
   WriteOwnSettings(QStringLiteral("customer_memo"));
   Start();
   PELOK_TRY_ASSERT(FPasses.load() >= 1, 60000);
@@ -120,8 +120,8 @@ TEST_F(SyncOutageTest, ACentralKilledInTheMiddleOfACopyGetsEveryRowWithoutAResta
       .WriteInteger(QStringLiteral("SyncDatabase"), QStringLiteral("CompareInterval"), 600);
   Start();
   // Killed once the first groups arrived, started again while the tool goes on.
-  PELOK_TRY_ASSERT(
-      FOwnCentral->GetIntValue(QStringLiteral("SELECT COUNT(*) FROM customer")) > 0, 60000);
+  PELOK_TRY_ASSERT(FOwnCentral->GetIntValue(QStringLiteral("SELECT COUNT(*) FROM customer")) > 0,
+                   60000);
   FServer->Kill();
   PELOK_TRY_ASSERT(FPasses.load() >= 1, 60000);
   ASSERT_TRUE(FServer->Start());

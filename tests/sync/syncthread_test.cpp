@@ -161,8 +161,9 @@ TEST_F(SyncThreadTest, TheNewestWriteWinsBothWaysAndTheEndLinesCountWhatHappened
       "DOWNLOAD_TABLE_END|customer : 1件のダウンロード(追加=0 / 更新=1 / エラー=0|1|1|0"))
       << PassLines(1).join('\n').toStdString();
   for (TDatabase* database : {FDatabase.get(), FCentral.get()})
-    EXPECT_EQ(Count(*database, "SELECT COUNT(*) FROM customer WHERE customerKey='X' AND "
-                               "updateKey='1_2' AND updateTime='2024-05-01 10:05:00'"),
+    EXPECT_EQ(Count(*database,
+                    "SELECT COUNT(*) FROM customer WHERE customerKey='X' AND "
+                    "updateKey='1_2' AND updateTime='2024-05-01 10:05:00'"),
               1);
 }
 
@@ -179,13 +180,15 @@ TEST_F(SyncThreadTest, RowsWrittenAfterTheClockWasSetBackStillTravel) {
   Start();
   WaitForPass(1);
   AddCustomer(*FDatabase, QStringLiteral("B1"), QStringLiteral("1_1"), "2024-05-01 10:00:10");
-  FDatabase->ExecSQL(QStringLiteral("UPDATE customer SET familyName='田中', "
-                                    "updateTime='2024-05-01 10:00:20' WHERE customerKey='A3'"));
+  FDatabase->ExecSQL(
+      QStringLiteral("UPDATE customer SET familyName='田中', "
+                     "updateTime='2024-05-01 10:00:20' WHERE customerKey='A3'"));
   NextPass();
   EXPECT_EQ(Count(*FCentral, "SELECT COUNT(*) FROM customer WHERE customerKey='B1'"), 1);
   // The last version, though its stamp is older than the one before.
-  EXPECT_EQ(Count(*FCentral, "SELECT COUNT(*) FROM customer WHERE customerKey='A3' AND "
-                             "familyName='田中' AND updateTime='2024-05-01 10:00:20'"),
+  EXPECT_EQ(Count(*FCentral,
+                  "SELECT COUNT(*) FROM customer WHERE customerKey='A3' AND "
+                  "familyName='田中' AND updateTime='2024-05-01 10:00:20'"),
             1);
   EXPECT_TRUE(Errors(2).isEmpty()) << Errors(2).join(',').toStdString();
 }

@@ -55,12 +55,12 @@ TEST_F(SyncProgramTest, KilledAtAnyMomentOfItsCopiesTheToolLeavesNoRowBehind) {
   // central database.
   FDatabase->ExecSQL(QStringLiteral(
       "INSERT INTO customer(customerKey,familyName,updateKey,updateTime) "
-      "SELECT CONCAT('A',seq),'山田','1_1','2024-05-01 10:00:00' + INTERVAL (seq*7919)%5000 "
-      "SECOND FROM seq_1_to_5000"));
+      "SELECT CONCAT('A',seq),'山田','1_1','2024-05-01 10:00:00' + INTERVAL (seq*7919)%30000 "
+      "SECOND FROM seq_1_to_30000"));
   FCentral->ExecSQL(QStringLiteral(
       "INSERT INTO customer(customerKey,familyName,updateKey,updateTime) "
-      "SELECT CONCAT('B',seq),'佐藤','1_2','2024-05-01 10:00:00' + INTERVAL (seq*7919)%3000 "
-      "SECOND FROM seq_1_to_3000"));
+      "SELECT CONCAT('B',seq),'佐藤','1_2','2024-05-01 10:00:00' + INTERVAL (seq*7919)%10000 "
+      "SECOND FROM seq_1_to_10000"));
   WriteSettings(QStringLiteral("customer"), 1);
   const auto rows = [](TDatabase& ADatabase) {
     return ADatabase
@@ -69,13 +69,16 @@ TEST_F(SyncProgramTest, KilledAtAnyMomentOfItsCopiesTheToolLeavesNoRowBehind) {
         .toString();
   };
   // Killed (SIGKILL) at moments spread over its start and its first copies.
-  for (const int delay : {700, 250, 900, 400, 1200}) {
+  bool cut = false;
+  for (const int delay : {300, 450, 600, 450, 800, 600}) {
     QProcess tool;
     StartProgram(tool);
     QThread::msleep(static_cast<unsigned long>(delay));
     tool.kill();
     tool.waitForFinished(10000);
+    cut = cut || Count(*FCentral, "SELECT COUNT(*) FROM customer") < 40000;
   }
+  EXPECT_TRUE(cut) << "no kill fell into a copy";
   QProcess tool;
   StartProgram(tool);
   PELOK_TRY_EXPECT(rows(*FCentral) == rows(*FDatabase), 60000);

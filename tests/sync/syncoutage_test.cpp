@@ -17,14 +17,25 @@ namespace {
 
 class SyncOutageTest : public test::TSyncTest {
  protected:
+  // One server for the tests of the suite: making its data folder takes seconds.
+  static void SetUpTestSuite() {
+    FServerFolder = new QTemporaryDir();
+    FServer = new test::TOwnServer(QString::fromLocal8Bit(PELOK_DB_SCRIPT), FServerFolder->path());
+    FServerUp = FServer->Start();
+  }
+  static void TearDownTestSuite() {
+    delete FServer;
+    delete FServerFolder;
+  }
   void SetUp() override {
     TSyncTest::SetUp();
     if (HasFatalFailure()) return;
-    ASSERT_TRUE(FServerFolder.isValid());
-    FServer = std::make_unique<test::TOwnServer>(QString::fromLocal8Bit(PELOK_DB_SCRIPT),
-                                                 FServerFolder.path());
+    ASSERT_TRUE(FServerUp) << "the test's own server did not start";
+    // A test before may have killed it.
     ASSERT_TRUE(FServer->Start());
-    ASSERT_TRUE(FServer->Root(QStringLiteral("CREATE DATABASE pelok_c")));
+    ASSERT_TRUE(FServer->Root(
+        QStringLiteral("SET GLOBAL max_allowed_packet=16777216; DROP DATABASE IF EXISTS pelok_c; "
+                       "CREATE DATABASE pelok_c")));
     FOwnCentral = std::make_unique<TDatabase>(FServer->Params(QStringLiteral("pelok_c")));
     ASSERT_TRUE(FOwnCentral->Connected());
     CreateSchema(*FOwnCentral);
@@ -32,7 +43,6 @@ class SyncOutageTest : public test::TSyncTest {
   void TearDown() override {
     FThread.reset();
     FOwnCentral.reset();
-    FServer.reset();
     TSyncTest::TearDown();
   }
   // Settings naming the own server as the central one.
@@ -73,13 +83,18 @@ class SyncOutageTest : public test::TSyncTest {
         .toString();
   }
 
-  QTemporaryDir FServerFolder;
-  std::unique_ptr<test::TOwnServer> FServer;
+  static QTemporaryDir* FServerFolder;
+  static test::TOwnServer* FServer;
+  static bool FServerUp;
   std::unique_ptr<TDatabase> FOwnCentral;
   std::unique_ptr<TSyncThread> FThread;
   std::atomic<int> FPasses{0};
   std::vector<QString> FErrors;
 };
+
+QTemporaryDir* SyncOutageTest::FServerFolder = nullptr;
+test::TOwnServer* SyncOutageTest::FServer = nullptr;
+bool SyncOutageTest::FServerUp = false;
 
 TEST_F(SyncOutageTest, ARowTooLargeForTheCentralIsNamedEveryPassAndFollowsOnceItFits) {
   ASSERT_TRUE(FServer->Root(QStringLiteral("SET GLOBAL max_allowed_packet=1048576")));

@@ -192,7 +192,8 @@ TSyncCounts TSyncThread::CopyTable(const QString& ATable, bool ADownload) {
   const TSyncTable target = SyncReadTable(destination, ATable);
   // Rows refused before are tried again first, by their keys: the stamps have moved past
   // them. Each one still refused is named again at the end of the table, every pass.
-  const QString failedKey = (ADownload ? QStringLiteral("D:") : QStringLiteral("U:")) + ATable;
+  // Remembered by direction and table, as are the comparisons.
+  const QString tableKey = (ADownload ? QStringLiteral("D:") : QStringLiteral("U:")) + ATable;
   QList<TSyncFailure> failures;
   const auto report = [&]() {
     QList<TSyncFailure> kept;
@@ -205,14 +206,16 @@ TSyncCounts TSyncThread::CopyTable(const QString& ATable, bool ADownload) {
              QStringLiteral("行 %1 を書き込めません: %2").arg(failure.KeyText, failure.Reason),
              static_cast<int>(FTables.size()), 0);
     }
+    // A row refused again by the comparison after the copy counts once.
+    FTableCounts.Errors = static_cast<int>(kept.size());
     if (kept.isEmpty())
-      FFailures.remove(failedKey);
+      FFailures.remove(tableKey);
     else
-      FFailures.insert(failedKey, kept);
+      FFailures.insert(tableKey, kept);
   };
   bool retried = false;
   try {
-    const QList<TSyncFailure> before = FFailures.value(failedKey);
+    const QList<TSyncFailure> before = FFailures.value(tableKey);
     if (!before.isEmpty()) {
       QList<QStringList> keys;
       for (const TSyncFailure& failure : before) keys << failure.KeyValues;
@@ -232,19 +235,19 @@ TSyncCounts TSyncThread::CopyTable(const QString& ATable, bool ADownload) {
                       write);
     // Now and then both sides are compared whole: rows the stamps pass over (written under
     // a clock that was set back, or refused before the tool was restarted) follow then.
-    const auto compared = FCompared.constFind(failedKey);
+    const auto compared = FCompared.constFind(tableKey);
     if (compared == FCompared.constEnd() || FClock.elapsed() - *compared >= FCompareMS) {
       SyncCompareRows(source, destination, target, FUpdateKey, !ADownload,
                       [&](const QList<QStringList>& AKeys) {
                         write(SyncReadKeyedRows(source, target, FUpdateKey, !ADownload, AKeys));
                       });
-      FCompared.insert(failedKey, FClock.elapsed());
+      FCompared.insert(tableKey, FClock.elapsed());
     }
   } catch (...) {
     // Rows refused before the copy broke off are remembered all the same, and so are the
     // earlier ones when the copy broke off before they were tried again.
     if (!retried)
-      for (const TSyncFailure& failure : FFailures.value(failedKey)) failures.append(failure);
+      for (const TSyncFailure& failure : FFailures.value(tableKey)) failures.append(failure);
     report();
     throw;
   }

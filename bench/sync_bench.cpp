@@ -11,8 +11,6 @@
 
 #include <benchmark/benchmark.h>
 #include <mysql.h>
-#include <sys/resource.h>
-
 #include <QCoreApplication>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -120,12 +118,6 @@ TSyncCounts LayerCopy(TDatabase& ASource, TDatabase& ADestination, const QString
   return counts;
 }
 
-double PeakResidentMB() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return static_cast<double>(usage.ru_maxrss) / 1024.0;
-}
-
 void BM_SyncFirstPass(benchmark::State& AState) {
   TSyncBenchData& data = Data();
   for (auto _ : AState) {
@@ -137,7 +129,6 @@ void BM_SyncFirstPass(benchmark::State& AState) {
       written += LayerCopy(*data.Local.Layer, *data.Central, QString::fromLatin1(name)).Written();
     AState.counters["rows"] = written;
   }
-  AState.counters["peak_rss_mb"] = PeakResidentMB();
 }
 
 // The bare side: the same statements, the values bound from the client library's rows.

@@ -86,6 +86,9 @@ class TQueryResult {
   // the result and a double held as its 8 bytes. For handing values on without converting.
   bool CellBytes(int ARow, int AColumn, const char*& AData, qsizetype& ALength) const;
 
+  // The bytes of all cells together.
+  qsizetype DataBytes() const { return FUsed; }
+
   // Building, row after row: one call per column, AData nullptr for NULL.
   void Reserve(qsizetype ACells);
   void AddCell(const char* AData, qsizetype ALength);

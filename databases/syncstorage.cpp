@@ -161,15 +161,6 @@ TConnection::TPositionalValue SyncCellValue(const TQueryResult& ARows, int ARow,
   return value;
 }
 
-qsizetype SyncRowBytes(const TQueryResult& ARows, int ARow) {
-  qsizetype bytes = 0;
-  const char* data = nullptr;
-  qsizetype length = 0;
-  for (int column = 0; column < ARows.FieldCount(); ++column)
-    if (ARows.CellBytes(ARow, column, data, length)) bytes += length + 2;
-  return bytes;
-}
-
 // The writer of one call of SyncWriteRows.
 class TSyncWriter {
  public:
@@ -202,18 +193,15 @@ class TSyncWriter {
 
   void Write() {
     const int total = FRows.RecordCount();
-    // A statement takes at most 65,535 values: a wide table writes fewer rows at a time.
-    const int groupRows =
-        std::max(1, std::min(SyncGroupRows, 65535 / std::max(1, FRows.FieldCount())));
-    int first = 0;
-    while (first < total) {
-      int count = 0;
-      qsizetype bytes = 0;
-      while (first + count < total && count < groupRows && (count == 0 || bytes < SyncGroupBytes))
-        bytes += SyncRowBytes(FRows, first + count++);
-      WriteGroup(first, count);
-      first += count;
-    }
+    if (total == 0) return;
+    // A statement takes at most 65,535 values: a wide table writes fewer rows at a time;
+    // and long rows fewer, so that a statement stays well below the server's packet size.
+    const qsizetype rowBytes = std::max<qsizetype>(1, FRows.DataBytes() / total);
+    const int groupRows = static_cast<int>(std::max<qsizetype>(
+        1, std::min<qsizetype>({SyncGroupRows, 65535 / std::max(1, FRows.FieldCount()),
+                                SyncGroupBytes / rowBytes})));
+    for (int first = 0; first < total; first += groupRows)
+      WriteGroup(first, std::min(groupRows, total - first));
   }
 
   TSyncCounts Counts;
@@ -238,8 +226,12 @@ class TSyncWriter {
     QStringList conditions;
     QStringList keyColumns;
     for (const QString& column : FTable.Key) keyColumns << SyncQuoted(column);
-    for (int row = AFirst; row < AFirst + ACount; ++row)
-      conditions << SyncKeyCondition(FTable, KeyValues(row));
+    QList<QStringList> rowKeys;
+    rowKeys.reserve(ACount);
+    for (int row = AFirst; row < AFirst + ACount; ++row) {
+      rowKeys << KeyValues(row);
+      conditions << SyncKeyCondition(FTable, rowKeys.last());
+    }
     const QString read = QStringLiteral("SELECT ") + keyColumns.join(QLatin1Char(',')) +
                          QStringLiteral(",updateTime,updateKey FROM ") + FTable.Name +
                          QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" OR ")) +
@@ -259,7 +251,7 @@ class TSyncWriter {
                        SyncCellText(present, row, keys + 1)});
       }
       for (int row = AFirst; row < AFirst + ACount; ++row) {
-        const auto found = stamps.constFind(KeyIndex(KeyValues(row)));
+        const auto found = stamps.constFind(KeyIndex(rowKeys[row - AFirst]));
         if (found == stamps.constEnd()) {
           ++counts.Inserted;
           continue;

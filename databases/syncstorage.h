@@ -61,7 +61,8 @@ inline constexpr int SyncMarginSeconds = 60;
 // Rows read from the source at a time.
 inline constexpr int SyncBlockRows = 2000;
 // Rows written by one statement in one transaction, at most (fewer for a wide table: a
-// statement takes 65,535 values); a group also ends once its values reach SyncGroupBytes.
+// statement takes 65,535 values); rows longer on average than SyncGroupBytes / SyncGroupRows
+// go in groups of about SyncGroupBytes.
 inline constexpr int SyncGroupRows = 500;
 inline constexpr qsizetype SyncGroupBytes = 2 * 1024 * 1024;
 

@@ -11,6 +11,7 @@
 
 #include <benchmark/benchmark.h>
 #include <mysql.h>
+
 #include <QCoreApplication>
 #include <QProcess>
 #include <QProcessEnvironment>

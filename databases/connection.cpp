@@ -146,6 +146,7 @@ void TConnection::Close() {
   std::lock_guard<std::recursive_mutex> guard(FMutex);
   // The statements belong to the link: closed before it.
   FPrepared.clear();
+  FLinkLost = false;
   if (FHandle) {
     mysql_close(FHandle);
     FHandle = nullptr;
@@ -264,8 +265,9 @@ void TConnection::SetSessionSqlMode(const QString& ASetStatement) {
 
 void TConnection::RaiseError(const QString& ASQL) {
   if (!FHandle) throw LostLinkError(QStringLiteral("データベースに接続されていません"), ASQL);
-  throw DatabaseError(static_cast<int>(mysql_errno(FHandle)),
-                      QString::fromUtf8(mysql_error(FHandle)), ASQL);
+  const unsigned code = mysql_errno(FHandle);
+  if (IsLostLinkCode(code)) FLinkLost = true;
+  throw DatabaseError(static_cast<int>(code), QString::fromUtf8(mysql_error(FHandle)), ASQL);
 }
 
 bool TConnection::SessionPinned() const {
@@ -292,9 +294,13 @@ void TConnection::PrepareLink(const QString& ASQL) {
   if (!FHandle && FUnreachable) throw UnreachableError(FParams.Address(), ASQL);
   if (!FHandle) throw ClientError(FConnectError, ASQL);
   // An idle link has nothing to read; a readable one was closed by the server (idle
-  // timeout, KILL, restart), so a new session is opened before anything is sent.
-  pollfd link{static_cast<int>(mysql_get_socket(FHandle)), POLLIN, 0};
-  if (poll(&link, 1, 0) > 0) Reopen(ASQL);
+  // timeout, KILL, restart), so a new session is opened before anything is sent. So is one
+  // that a statement before lost ("Server has gone away"): the client library may have
+  // closed its socket already, or the server not yet; without a new session every
+  // prepared statement of the old one would fail alike.
+  const int socket = static_cast<int>(mysql_get_socket(FHandle));
+  pollfd link{socket, POLLIN, 0};
+  if (FLinkLost || socket < 0 || poll(&link, 1, 0) > 0) Reopen(ASQL);
 }
 
 void TConnection::Send(const QString& ASQL, bool AResend) {
@@ -494,8 +500,10 @@ qint64 TConnection::ExecPositional(const QString& ASQL,
   const std::shared_ptr<TPrepared> prepared = Prepared(ASQL);
   MYSQL_STMT* handle = prepared->Handle.get();
   auto raiseStatement = [&]() {
-    throw DatabaseError(static_cast<int>(mysql_stmt_errno(handle)),
-                        QString::fromUtf8(mysql_stmt_error(handle)), ASQL);
+    const unsigned code = mysql_stmt_errno(handle);
+    // The next statement makes the link again before it sends anything.
+    if (IsLostLinkCode(code)) FLinkLost = true;
+    throw DatabaseError(static_cast<int>(code), QString::fromUtf8(mysql_stmt_error(handle)), ASQL);
   };
   if (!prepared->Names.isEmpty() || mysql_stmt_param_count(handle) != AValues.size())
     throw ClientError(QStringLiteral("パラメータの数が文と合いません"), ASQL);
@@ -536,8 +544,10 @@ TQueryResult TConnection::QueryBound(const QString& ASQL, const TSqlParams& APar
   TPrepared& statement = *prepared;
   MYSQL_STMT* handle = statement.Handle.get();
   auto raiseStatement = [&]() {
-    throw DatabaseError(static_cast<int>(mysql_stmt_errno(handle)),
-                        QString::fromUtf8(mysql_stmt_error(handle)), ASQL);
+    const unsigned code = mysql_stmt_errno(handle);
+    // The next statement makes the link again before it sends anything.
+    if (IsLostLinkCode(code)) FLinkLost = true;
+    throw DatabaseError(static_cast<int>(code), QString::fromUtf8(mysql_stmt_error(handle)), ASQL);
   };
 
   // The bound values, kept alive until the statement ran.

@@ -188,6 +188,8 @@ class TConnection {
   st_mysql* FHandle = nullptr;
   QString FConnectError;
   bool FUnreachable = false;
+  // A bound statement lost the link; the socket may not show it yet.
+  bool FLinkLost = false;
   TOutageEvent FOnOutage;
   int FHeldLocks = 0;
   QHash<QString, std::shared_ptr<TPrepared>> FPrepared;

@@ -181,6 +181,14 @@ bool TQueryResult::TextBytes(int ARow, int AColumn, const char*& AData, qsizetyp
   }
 }
 
+bool TQueryResult::CellBytes(int ARow, int AColumn, const char*& AData, qsizetype& ALength) const {
+  const TCell* cell = Cell(ARow, AColumn);
+  if (!cell || cell->Length < 0 || FColumns->BinaryDouble[AColumn]) return false;
+  AData = FData.constData() + cell->Offset;
+  ALength = cell->Length;
+  return true;
+}
+
 QString TQueryResult::Text(int ARow, int AColumn) const {
   const char* data = nullptr;
   qsizetype length = 0;

@@ -96,6 +96,13 @@ class TQueryResult {
   // The bytes of a text, decimal, date or time cell as the server sent them; false for
   // NULL, a cell outside the result and the other kinds.
   bool TextBytes(int ARow, int AColumn, const char*& AData, qsizetype& ALength) const;
+  // The bytes of any cell as they were received (for a result read as text: the server's
+  // text of every kind, the raw bytes of a binary column); false for NULL, a cell outside
+  // the result and a double held as its 8 bytes. For handing values on without converting.
+  bool CellBytes(int ARow, int AColumn, const char*& AData, qsizetype& ALength) const;
+
+  // The bytes of all cells together.
+  qsizetype DataBytes() const { return FUsed; }
 
   // Building, row after row: one call per column, AData nullptr for NULL.
   void Reserve(qsizetype ACells);

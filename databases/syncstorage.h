@@ -1,16 +1,27 @@
 #pragma once
 // The statements of the synchronisation tool: the stamps that tell which rows of a table
-// the other side lacks, and the copy of those rows by primary key. A copied row keeps every
-// value it was read with, its updateKey and updateTime included; nothing here stamps it.
+// the other side lacks, the copy of those rows by primary key, and the comparison of both
+// sides that finds what the stamps cannot. A copied row keeps every value it was read
+// with, its updateKey and updateTime included; nothing here stamps it.
 //
-// A row is read again when its updateTime lies within SyncMarginSeconds before the newest
-// copied one: a row written in the same second after the read, or by a transaction that
-// committed after a newer row was copied, is then still found by the next pass. Rows read
-// again are identical on both sides and count as neither inserted nor updated.
+// Rows are read in the order of their updateTime, then their primary key, and written in
+// that order in committed groups: a copy cut anywhere has written every row before the
+// cut, so the next pass, which starts at the newest copied row, misses none. A row is read
+// again when its updateTime lies within SyncMarginSeconds before that stamp: a row written
+// in the same second after the read, or by a transaction that committed after a newer row
+// was copied, is then still found.
+//
+// The newest write wins: a destination row that another site wrote later (for the same
+// time, a site with a higher updateKey) is never replaced; it counts as skipped. A row of
+// the same site is always replaced: the site's own copy is its latest write, also when the
+// site's clock was set back in between.
 
 #include <QList>
 #include <QPair>
+#include <QSet>
 #include <QString>
+#include <QStringList>
+#include <functional>
 
 #include "databases/queryresult.h"
 #include "lib/datetime.h"
@@ -19,18 +30,45 @@ namespace pelok {
 
 class TDatabase;
 
-// Rows written into the destination, counted exactly: a row whose copy already held the
-// same values counts in neither.
+// Rows of one copy, counted from the rows themselves: inserted, updated (a row whose copy
+// already held the same values counts in neither), skipped because the destination's row
+// is newer, and rows that could not be written.
 struct TSyncCounts {
   int Inserted = 0;
   int Updated = 0;
+  int Skipped = 0;
   int Errors = 0;
   int Written() const { return Inserted + Updated; }
+  TSyncCounts& operator+=(const TSyncCounts& AOther);
+};
+
+// A row the destination refused: its primary key (the values, and as text for the log)
+// and the reason.
+struct TSyncFailure {
+  QStringList KeyValues;
+  QString KeyText;
+  QString Reason;
+};
+
+// A table as the copy needs it: its columns and its primary key, read from the table.
+struct TSyncTable {
+  QString Name;
+  QSet<QString> Columns;  // in lower case: MariaDB's column names ignore case
+  QStringList Key;        // the primary key's columns in key order
 };
 
 inline constexpr int SyncMarginSeconds = 60;
-// Rows written by one statement, and so in one transaction.
-inline constexpr int SyncGroupRows = 100;
+// Rows read from the source at a time.
+inline constexpr int SyncBlockRows = 2000;
+// Rows written by one statement in one transaction, at most (fewer for a wide table: a
+// statement takes 65,535 values); rows longer on average than SyncGroupBytes / SyncGroupRows
+// go in groups of about SyncGroupBytes.
+inline constexpr int SyncGroupRows = 500;
+inline constexpr qsizetype SyncGroupBytes = 2 * 1024 * 1024;
+
+// ATable of ADatabase; EDatabaseError (naming it) when there is no such table or it has no
+// primary key, updateKey or updateTime.
+TSyncTable SyncReadTable(TDatabase& ADatabase, const QString& ATable);
 
 // The newest updateTime of the rows of AUpdateKey in ATable; 0 when there is none.
 TDateTime SyncOwnStamp(TDatabase& ADatabase, const QString& ATable, const QString& AUpdateKey);
@@ -39,21 +77,44 @@ TDateTime SyncOwnStamp(TDatabase& ADatabase, const QString& ATable, const QStrin
 QList<QPair<QString, TDateTime>> SyncSiteStamps(TDatabase& ADatabase, const QString& ATable,
                                                 const QString& AUpdateKey);
 
-// The rows of AUpdateKey in ATable of ASource stamped at or after AStamp less the margin
-// (rows without updateTime never).
-TQueryResult SyncReadOwnRows(TDatabase& ASource, const QString& ATable, const QString& AUpdateKey,
-                             TDateTime AStamp);
-// The rows of every other site in ATable of ASource, each site's from its own stamp of
-// ASiteStamps less the margin; a site without a stamp from the beginning.
-TQueryResult SyncReadSiteRows(TDatabase& ASource, const QString& ATable, const QString& AUpdateKey,
-                              const QList<QPair<QString, TDateTime>>& ASiteStamps);
+using TSyncRowsEvent = std::function<void(const TQueryResult&)>;
 
-// Writes ARows into ATable of ADestination by primary key: a row whose key exists updates
-// it, any other is inserted; each group of SyncGroupRows rows is one statement. The columns
-// are those of ARows; a destination column the rows lack is left as it is. EDatabaseError
-// (naming it) when the destination lacks the table or one of the rows' columns; a failed
-// group raises too, the groups before it stay written.
-TSyncCounts SyncWriteRows(TDatabase& ADestination, const QString& ATable,
-                          const TQueryResult& ARows);
+// The rows of AUpdateKey in ATable of ASource stamped at or after AStamp less the margin
+// (rows without updateTime never), in the order of updateTime and ATable's key, handed to
+// AOnRows in blocks of up to SyncBlockRows. The number of rows.
+qint64 SyncReadOwnRows(TDatabase& ASource, const TSyncTable& ATable, const QString& AUpdateKey,
+                       TDateTime AStamp, const TSyncRowsEvent& AOnRows);
+// The rows of every other site in ATable of ASource, each site's from its own stamp of
+// ASiteStamps less the margin (a site without a stamp from the beginning), in the same
+// order and blocks.
+qint64 SyncReadSiteRows(TDatabase& ASource, const TSyncTable& ATable, const QString& AUpdateKey,
+                        const QList<QPair<QString, TDateTime>>& ASiteStamps,
+                        const TSyncRowsEvent& AOnRows);
+// The rows of ATable with the keys AKeys (each the values of ATable.Key) that belong to
+// AUpdateKey (AOwn) or to any other site (not AOwn); keys without such a row are left out.
+TQueryResult SyncReadKeyedRows(TDatabase& ASource, const TSyncTable& ATable,
+                               const QString& AUpdateKey, bool AOwn,
+                               const QList<QStringList>& AKeys);
+
+// Compares the rows of ATable that belong to AUpdateKey (AOwn) or to the other sites (not
+// AOwn) on ASource and ADestination, in ranges of up to SyncBlockRows keys: a range whose
+// count and checksum of keys and stamps agree on both sides is passed over; in any other,
+// the keys whose source row the destination lacks, or holds in another write that the
+// source's replaces, go to ADifferent. Finds what the stamps cannot: rows written under a clock
+// that was set back, and rows a copy cut short or refused before. The number of keys handed over.
+qint64 SyncCompareRows(TDatabase& ASource, TDatabase& ADestination, const TSyncTable& ATable,
+                       const QString& AUpdateKey, bool AOwn,
+                       const std::function<void(const QList<QStringList>&)>& ADifferent);
+
+// Writes ARows into ATable of ADestination by primary key, in groups each written in one
+// transaction: a row whose key exists updates it unless the destination's row is newer, any
+// other is inserted. The columns are those of ARows; a destination column the rows lack is
+// left as it is. EDatabaseError (naming it) when the destination lacks one of the rows'
+// columns. A group that fails is written again in halves, down to the single row; a row
+// that fails alone is added to AFailures and counted as an error, and the rows after it are
+// still written. When the destination cannot be reached the error is raised; the groups
+// before stay written.
+TSyncCounts SyncWriteRows(TDatabase& ADestination, const TSyncTable& ATable,
+                          const TQueryResult& ARows, QList<TSyncFailure>& AFailures);
 
 }  // namespace pelok

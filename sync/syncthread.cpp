@@ -59,6 +59,10 @@ void TSyncThread::LoadSettings() {
   const QString section = QString::fromLatin1(SyncSection);
   FIntervalMS.store(setting.ReadInteger(section, QStringLiteral("SyncInterval"), 3) * 60000);
   FActions.store(setting.ReadInteger(section, QStringLiteral("Actions"), 3));
+  FCompareMS = static_cast<qint64>(setting.ReadInteger(section, QStringLiteral("CompareInterval"),
+                                                       SyncCompareMinutes)) *
+               60000;
+  FClock.start();
   const QString account = QStringLiteral("Account");
   const QString shopKey = QStringLiteral("%1_%2")
                               .arg(setting.ReadInteger(account, QStringLiteral("CompanyID"), 999))
@@ -157,32 +161,98 @@ void TSyncThread::CopyTables(bool ADownload) {
         table, QString(), n, i);
     TSyncCounts counts;
     try {
-      CheckSqlIdentifier(table, QStringLiteral("テーブル名"));
-      if (ADownload) {
-        const auto stamps = SyncSiteStamps(*FLocalDatabase, table, FUpdateKey);
-        counts = SyncWriteRows(*FLocalDatabase, table,
-                               SyncReadSiteRows(*FRemoteDatabase, table, FUpdateKey, stamps));
-      } else {
-        const TDateTime stamp = SyncOwnStamp(*FRemoteDatabase, table, FUpdateKey);
-        counts = SyncWriteRows(*FRemoteDatabase, table,
-                               SyncReadOwnRows(*FLocalDatabase, table, FUpdateKey, stamp));
-      }
+      counts = CopyTable(table, ADownload);
     } catch (const std::exception& E) {
       Report(QStringLiteral("TABLE_ERROR"), table, SyncErrorText(E), n, 0);
-      counts = TSyncCounts();
+      // The rows written before the failure stay written and counted; the end line says
+      // that the copy is not whole.
+      counts = FTableCounts;
+      counts.Errors = std::max(counts.Errors, 1);
     }
     const int written = counts.Written();
     const QString format =
         ADownload ? QStringLiteral("%1 : %2件のダウンロード(追加=%3 / 更新=%4 / エラー=%5")
                   : QStringLiteral("%1 : %2件のアップロード(追加=%3 / 更新=%4 / エラー=%5");
-    Report(
-        ADownload ? QStringLiteral("DOWNLOAD_TABLE_END") : QStringLiteral("UPLOAD_TABLE_END"),
-        format.arg(table).arg(written).arg(counts.Inserted).arg(counts.Updated).arg(counts.Errors),
-        QString::number(written), n, i);
+    QString message =
+        format.arg(table).arg(written).arg(counts.Inserted).arg(counts.Updated).arg(counts.Errors);
+    // Rows left out because the destination holds a newer write of them.
+    if (counts.Skipped > 0) message += QStringLiteral(" / 省略=%1").arg(counts.Skipped);
+    Report(ADownload ? QStringLiteral("DOWNLOAD_TABLE_END") : QStringLiteral("UPLOAD_TABLE_END"),
+           message, QString::number(written), n, i);
   }
   Report(ADownload ? QStringLiteral("DOWNLOAD_END") : QStringLiteral("UPLOAD_END"),
          ADownload ? QStringLiteral("ダウンロード終了") : QStringLiteral("アップロード終了"),
          QString(), 0, 0);
+}
+
+TSyncCounts TSyncThread::CopyTable(const QString& ATable, bool ADownload) {
+  FTableCounts = TSyncCounts();
+  TDatabase& source = ADownload ? *FRemoteDatabase : *FLocalDatabase;
+  TDatabase& destination = ADownload ? *FLocalDatabase : *FRemoteDatabase;
+  const TSyncTable target = SyncReadTable(destination, ATable);
+  // Rows refused before are tried again first, by their keys: the stamps have moved past
+  // them. Each one still refused is named again at the end of the table, every pass.
+  // Remembered by direction and table, as are the comparisons.
+  const QString tableKey = (ADownload ? QStringLiteral("D:") : QStringLiteral("U:")) + ATable;
+  QList<TSyncFailure> failures;
+  const auto report = [&]() {
+    QList<TSyncFailure> kept;
+    QSet<QString> named;
+    for (const TSyncFailure& failure : failures) {
+      if (named.contains(failure.KeyText)) continue;
+      named.insert(failure.KeyText);
+      kept.append(failure);
+      Report(QStringLiteral("TABLE_ERROR"), ATable,
+             QStringLiteral("行 %1 を書き込めません: %2").arg(failure.KeyText, failure.Reason),
+             static_cast<int>(FTables.size()), 0);
+    }
+    // A row refused again by the comparison after the copy counts once.
+    FTableCounts.Errors = static_cast<int>(kept.size());
+    if (kept.isEmpty())
+      FFailures.remove(tableKey);
+    else
+      FFailures.insert(tableKey, kept);
+  };
+  bool retried = false;
+  try {
+    const QList<TSyncFailure> before = FFailures.value(tableKey);
+    if (!before.isEmpty()) {
+      QList<QStringList> keys;
+      for (const TSyncFailure& failure : before) keys << failure.KeyValues;
+      FTableCounts +=
+          SyncWriteRows(destination, target,
+                        SyncReadKeyedRows(source, target, FUpdateKey, !ADownload, keys), failures);
+    }
+    retried = true;
+    const auto write = [&](const TQueryResult& ARows) {
+      FTableCounts += SyncWriteRows(destination, target, ARows, failures);
+    };
+    if (ADownload)
+      SyncReadSiteRows(source, target, FUpdateKey, SyncSiteStamps(destination, ATable, FUpdateKey),
+                       write);
+    else
+      SyncReadOwnRows(source, target, FUpdateKey, SyncOwnStamp(destination, ATable, FUpdateKey),
+                      write);
+    // Now and then both sides are compared whole: rows the stamps pass over (written under
+    // a clock that was set back, or refused before the tool was restarted) follow then.
+    const auto compared = FCompared.constFind(tableKey);
+    if (compared == FCompared.constEnd() || FClock.elapsed() - *compared >= FCompareMS) {
+      SyncCompareRows(source, destination, target, FUpdateKey, !ADownload,
+                      [&](const QList<QStringList>& AKeys) {
+                        write(SyncReadKeyedRows(source, target, FUpdateKey, !ADownload, AKeys));
+                      });
+      FCompared.insert(tableKey, FClock.elapsed());
+    }
+  } catch (...) {
+    // Rows refused before the copy broke off are remembered all the same, and so are the
+    // earlier ones when the copy broke off before they were tried again.
+    if (!retried)
+      for (const TSyncFailure& failure : FFailures.value(tableKey)) failures.append(failure);
+    report();
+    throw;
+  }
+  report();
+  return FTableCounts;
 }
 
 }  // namespace pelok

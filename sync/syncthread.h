@@ -5,10 +5,13 @@
 // A copied row keeps its updateKey and updateTime, so it never travels back.
 //
 // One pass runs at once, then one after each wait, until Stop. Settings come from the
-// settings file once, at creation: SyncDatabase (SyncInterval, Actions, SyncTables and the
-// central connection), Account (the update key) and Database (the local connection).
+// settings file once, at creation: SyncDatabase (SyncInterval, Actions, SyncTables,
+// CompareInterval and the central connection), Account (the update key) and Database (the
+// local connection).
 // Progress reaches the handler on the main thread, in order, while the worker waits.
 
+#include <QElapsedTimer>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <atomic>
@@ -18,6 +21,7 @@
 #include <mutex>
 #include <thread>
 
+#include "databases/syncstorage.h"
 #include "lib/handover.h"
 
 namespace pelok {
@@ -32,6 +36,10 @@ using TSyncProgressEvent =
 // Bits of the actions value.
 inline constexpr int SyncActionDownload = 1;
 inline constexpr int SyncActionUpload = 2;
+
+// Minutes between two comparisons of both sides whole (SyncDatabase/CompareInterval); each
+// table is compared at the first pass.
+inline constexpr int SyncCompareMinutes = 1440;
 
 // The tables copied when the settings name none, in this order.
 QStringList DefaultSyncTables();
@@ -72,6 +80,8 @@ class TSyncThread {
   void Download();
   // One direction over every table; ADownload picks the direction.
   void CopyTables(bool ADownload);
+  // One table in one direction; FTableCounts holds what was written so far when it raises.
+  TSyncCounts CopyTable(const QString& ATable, bool ADownload);
 
   QString FConfigFileName;
   TSyncProgressEvent FOnProgress;
@@ -86,6 +96,15 @@ class TSyncThread {
   QString FUpdateKey;
   std::unique_ptr<TDatabase> FRemoteDatabase;
   std::unique_ptr<TDatabase> FLocalDatabase;
+  TSyncCounts FTableCounts;
+  // Rows the destination refused, by direction and table ("U:" or "D:" and the name):
+  // tried again at every pass until they are written.
+  QHash<QString, QList<TSyncFailure>> FFailures;
+  // When each direction and table was last compared whole (FClock's milliseconds), and the
+  // wait between two comparisons.
+  QHash<QString, qint64> FCompared;
+  qint64 FCompareMS = 0;
+  QElapsedTimer FClock;
   TMainThreadGate FGate;
   std::thread FThread;
 };

@@ -46,12 +46,25 @@ class SyncStorageTest : public test::TDatabaseTest {
          {QStringLiteral("KEY"), AKey},
          {QStringLiteral("TIME"), ATime ? QVariant(QString::fromLatin1(ATime)) : QVariant()}});
   }
+  // The ids of the rows in the order read; the sizes of the blocks in ABlocks.
   static QStringList Ids(const TQueryResult& ARows) {
     QStringList result;
     for (int row = 0; row < ARows.RecordCount(); ++row)
       result << ARows.Text(row, ARows.FieldIndex(QStringLiteral("id")));
-    result.sort();
     return result;
+  }
+  static TSyncRowsEvent Collect(QStringList& AIds, QList<int>* ABlocks = nullptr) {
+    return [&AIds, ABlocks](const TQueryResult& ARows) {
+      AIds << Ids(ARows);
+      if (ABlocks) ABlocks->append(ARows.RecordCount());
+    };
+  }
+  TSyncCounts Write(const TQueryResult& ARows, QList<TSyncFailure>* AFailures = nullptr) {
+    QList<TSyncFailure> failures;
+    const TSyncCounts counts =
+        SyncWriteRows(*FOther, SyncReadTable(*FOther, QStringLiteral("t")), ARows, failures);
+    if (AFailures) *AFailures = failures;
+    return counts;
   }
   static QString Dump(TDatabase& ADatabase) {
     return ADatabase
@@ -64,32 +77,118 @@ class SyncStorageTest : public test::TDatabaseTest {
   std::unique_ptr<TDatabase> FOther;
 };
 
-TEST_F(SyncStorageTest, WritesByKeyCountingOnlyRowsThatChangeAndKeepsTheStamps) {
+TEST_F(SyncStorageTest, TheNewestWriteWinsAndEveryRowIsCountedAsWhatItBecame) {
   for (int id = 1; id <= 3; ++id)
     Insert(*FDatabase, id, QStringLiteral("1_1"), "2024-05-01 10:00:00");
   const auto all = [&] { return FDatabase->Select(QStringLiteral("SELECT * FROM t")); };
 
-  TSyncCounts counts = SyncWriteRows(*FOther, QStringLiteral("t"), all());
+  TSyncCounts counts = Write(all());
   EXPECT_EQ(counts.Inserted, 3);
   EXPECT_EQ(counts.Updated, 0);
   // Every value travels as it is: the stamps, the bytes, the number.
   EXPECT_EQ(Dump(*FOther), Dump(*FDatabase));
 
   // The same rows again change nothing and count nothing.
-  counts = SyncWriteRows(*FOther, QStringLiteral("t"), all());
-  EXPECT_EQ(counts.Written(), 0);
+  counts = Write(all());
+  EXPECT_EQ(counts.Written() + counts.Skipped + counts.Errors, 0);
 
-  // One changed row among 101 new ones: groups of 100 and the rest, counted exactly.
+  // One changed row among 601 new ones: more than one group, counted exactly.
   FDatabase->ExecSQL(
-      QStringLiteral("UPDATE t SET name='y', updateTime='2024-05-02 11:00:00' "
-                     "WHERE id=2"));
-  for (int id = 100; id < 201; ++id)
-    Insert(*FDatabase, id, QStringLiteral("1_1"), "2024-05-03 09:00:00");
-  counts = SyncWriteRows(*FOther, QStringLiteral("t"), all());
-  EXPECT_EQ(counts.Inserted, 101);
+      QStringLiteral("UPDATE t SET name='y', updateTime='2024-05-02 11:00:00' WHERE id=2"));
+  FDatabase->ExecSQL(QStringLiteral(
+      "INSERT INTO t SELECT seq,'n',2.5,NULL,'1_1','2024-05-03 09:00:00' FROM seq_100_to_700"));
+  counts = Write(all());
+  EXPECT_EQ(counts.Inserted, 601);
   EXPECT_EQ(counts.Updated, 1);
   EXPECT_EQ(counts.Errors, 0);
   EXPECT_EQ(Dump(*FOther), Dump(*FDatabase));
+
+  // Another site's newer writes stay: a later time, or the same time and a higher key. An
+  // older one, or one of the same time and a lower key, is replaced; so is the site's own
+  // write, whatever its time (its clock was set back since).
+  struct TCase {
+    int Id;
+    const char* Key;
+    const char* Time;
+    bool Kept;
+  };
+  const TCase cases[] = {{1, "1_2", "2024-05-01 10:05:00", true},
+                         {2, "1_2", "2024-05-02 11:00:00", true},
+                         {3, "1_0", "2024-05-01 10:00:00", false},
+                         {100, "1_2", "2024-05-03 08:59:59", false},
+                         {101, "1_1", "2024-06-01 00:00:00", false}};
+  for (const TCase& c : cases)
+    FOther->ExecSQL(QStringLiteral("UPDATE t SET name='other', updateKey=:KEY, "
+                                   "updateTime=:TIME WHERE id=:ID"),
+                    {{QStringLiteral("KEY"), QString::fromLatin1(c.Key)},
+                     {QStringLiteral("TIME"), QString::fromLatin1(c.Time)},
+                     {QStringLiteral("ID"), c.Id}});
+  counts = Write(all());
+  EXPECT_EQ(counts.Inserted, 0);
+  EXPECT_EQ(counts.Updated, 3);
+  EXPECT_EQ(counts.Skipped, 2);
+  for (const TCase& c : cases) {
+    const QString name = FOther->GetStringValue(
+        QStringLiteral("SELECT CONCAT(name,'|',updateKey) FROM t WHERE id=") +
+        QString::number(c.Id));
+    EXPECT_EQ(name.startsWith(QLatin1String("other|")), c.Kept)
+        << c.Id << " " << name.toStdString();
+    if (!c.Kept) {
+      EXPECT_TRUE(name.endsWith(QLatin1String("|1_1"))) << c.Id;
+    }
+  }
+}
+
+TEST_F(SyncStorageTest, ARowTheDestinationRefusesIsNamedTheOthersAreWrittenAndItFollowsLater) {
+  for (int id = 1; id <= 7; ++id)
+    Insert(*FDatabase, id, QStringLiteral("1_1"), "2024-05-01 10:00:00",
+           id == 4 ? QStringLiteral("bad") : QStringLiteral("x"));
+  FOther->ExecSQL(QStringLiteral("ALTER TABLE t ADD CONSTRAINT no_bad CHECK (name<>'bad')"));
+  const TSyncTable table = SyncReadTable(*FOther, QStringLiteral("t"));
+  QList<TSyncFailure> failures;
+  TSyncCounts counts = Write(FDatabase->Select(QStringLiteral("SELECT * FROM t")), &failures);
+  EXPECT_EQ(counts.Inserted, 6);
+  EXPECT_EQ(counts.Errors, 1);
+  ASSERT_EQ(failures.size(), 1);
+  EXPECT_EQ(failures[0].KeyText, QStringLiteral("id=4"));
+  EXPECT_FALSE(failures[0].Reason.isEmpty());
+  EXPECT_EQ(FOther->GetIntValue(QStringLiteral("SELECT COUNT(*) FROM t")), 6);
+
+  // Once the destination takes it, the row is read again by its key and written.
+  FOther->ExecSQL(QStringLiteral("ALTER TABLE t DROP CONSTRAINT no_bad"));
+  const TQueryResult again = SyncReadKeyedRows(*FDatabase, table, QStringLiteral("1_1"), true,
+                                               {failures[0].KeyValues, {QStringLiteral("99")}});
+  EXPECT_EQ(Ids(again), QStringList({"4"}));
+  EXPECT_TRUE(
+      SyncReadKeyedRows(*FDatabase, table, QStringLiteral("1_1"), false, {failures[0].KeyValues})
+          .IsEmpty());
+  counts = Write(again);
+  EXPECT_EQ(counts.Inserted, 1);
+  EXPECT_EQ(Dump(*FOther), Dump(*FDatabase));
+}
+
+TEST_F(SyncStorageTest, ComparingBothSidesFindsEveryRowTheDestinationLacksOrHoldsOlder) {
+  FDatabase->ExecSQL(
+      QStringLiteral("INSERT INTO t SELECT seq,'n',2.5,NULL,'1_1',"
+                     "'2024-05-03 09:00:00' FROM seq_1_to_4500"));
+  FOther->ExecSQL(
+      QStringLiteral("INSERT INTO t SELECT seq,'n',2.5,NULL,'1_1',"
+                     "'2024-05-03 09:00:00' FROM seq_1_to_4500 WHERE seq % 1000<>7"));
+  // Another site's newer write stays; the site's own write of another time is replaced.
+  FOther->ExecSQL(
+      QStringLiteral("UPDATE t SET updateKey='1_2', updateTime='2024-06-01' "
+                     "WHERE id=2100"));
+  FOther->ExecSQL(QStringLiteral("UPDATE t SET updateTime='2024-06-01' WHERE id=3100"));
+  const TSyncTable table = SyncReadTable(*FOther, QStringLiteral("t"));
+  QStringList keys;
+  const auto collect = [&](const QList<QStringList>& AKeys) {
+    for (const QStringList& key : AKeys) keys << key.join(QLatin1Char(','));
+  };
+  EXPECT_EQ(SyncCompareRows(*FDatabase, *FOther, table, QStringLiteral("1_1"), true, collect), 6);
+  EXPECT_EQ(keys, QStringList({"7", "1007", "2007", "3007", "3100", "4007"}));
+  // The other sites' rows of the source: there are none.
+  keys.clear();
+  EXPECT_EQ(SyncCompareRows(*FDatabase, *FOther, table, QStringLiteral("1_1"), false, collect), 0);
 }
 
 TEST_F(SyncStorageTest, RefusesADestinationWithoutTheTableOrAColumn) {
@@ -97,7 +196,7 @@ TEST_F(SyncStorageTest, RefusesADestinationWithoutTheTableOrAColumn) {
   const TQueryResult rows = FDatabase->Select(QStringLiteral("SELECT * FROM t"));
   FOther->ExecSQL(QStringLiteral("ALTER TABLE t DROP COLUMN picture"));
   try {
-    SyncWriteRows(*FOther, QStringLiteral("t"), rows);
+    Write(rows);
     FAIL() << "a column the destination lacks was dropped silently";
   } catch (const EDatabaseError& E) {
     EXPECT_TRUE(E.Message().contains(QStringLiteral("picture"))) << E.what();
@@ -106,34 +205,56 @@ TEST_F(SyncStorageTest, RefusesADestinationWithoutTheTableOrAColumn) {
 
   // A destination column the source lacks is left as it is.
   FOther->ExecSQL(QStringLiteral("ALTER TABLE t ADD picture BLOB, ADD extra INT DEFAULT 7"));
-  EXPECT_EQ(SyncWriteRows(*FOther, QStringLiteral("t"), rows).Inserted, 1);
+  EXPECT_EQ(Write(rows).Inserted, 1);
   EXPECT_EQ(FOther->GetIntValue(QStringLiteral("SELECT extra FROM t")), 7);
 
   FOther->ExecSQL(QStringLiteral("DROP TABLE t"));
-  EXPECT_THROW(SyncWriteRows(*FOther, QStringLiteral("t"), rows), EDatabaseError);
+  EXPECT_THROW(Write(rows), EDatabaseError);
+  // A table without a primary key or stamps cannot be copied by key.
+  FOther->ExecSQL(
+      QStringLiteral("CREATE TABLE t (id INT, updateKey VARCHAR(50), updateTime DATETIME)"));
+  EXPECT_THROW(SyncReadTable(*FOther, QStringLiteral("t")), EDatabaseError);
   // A name that is no identifier never reaches a statement.
   EXPECT_THROW(SyncOwnStamp(*FOther, QStringLiteral("t;drop"), QStringLiteral("1_1")), Exception);
+  EXPECT_THROW(SyncReadTable(*FOther, QStringLiteral("t;drop")), Exception);
 }
 
-TEST_F(SyncStorageTest, OwnRowsAreReadFromTheStampLessTheMargin) {
+TEST_F(SyncStorageTest, OwnRowsAreReadFromTheStampLessTheMarginInStampThenKeyOrder) {
   Insert(*FDatabase, 1, QStringLiteral("1_1"), "2024-05-01 09:58:59");
-  Insert(*FDatabase, 2, QStringLiteral("1_1"), "2024-05-01 09:59:00");
-  Insert(*FDatabase, 3, QStringLiteral("1_1"), "2024-05-01 10:00:00");
+  Insert(*FDatabase, 3, QStringLiteral("1_1"), "2024-05-01 09:59:00");
+  Insert(*FDatabase, 2, QStringLiteral("1_1"), "2024-05-01 10:00:00");
+  Insert(*FDatabase, 7, QStringLiteral("1_1"), "2024-05-01 09:59:00");
   Insert(*FDatabase, 4, QStringLiteral("1_1"), nullptr);
   Insert(*FDatabase, 5, QStringLiteral("1_2"), "2024-05-01 11:00:00");
   Insert(*FDatabase, 6, QStringLiteral("1_1'"), "2024-05-01 11:00:00");
+  const TSyncTable table = SyncReadTable(*FDatabase, QStringLiteral("t"));
 
   EXPECT_EQ(SyncOwnStamp(*FDatabase, QStringLiteral("t"), QStringLiteral("1_1")),
             EncodeDateTime(2024, 5, 1, 10, 0, 0, 0));
   EXPECT_EQ(SyncOwnStamp(*FDatabase, QStringLiteral("t"), QStringLiteral("9_9")), 0);
   const TDateTime stamp = EncodeDateTime(2024, 5, 1, 10, 0, 0, 0);
-  EXPECT_EQ(Ids(SyncReadOwnRows(*FDatabase, QStringLiteral("t"), QStringLiteral("1_1"), stamp)),
-            QStringList({"2", "3"}));
+  QStringList ids;
+  SyncReadOwnRows(*FDatabase, table, QStringLiteral("1_1"), stamp, Collect(ids));
+  EXPECT_EQ(ids, QStringList({"3", "7", "2"}));
   // From the zero stamp every stamped row of the key; a key with a quote is a value.
-  EXPECT_EQ(Ids(SyncReadOwnRows(*FDatabase, QStringLiteral("t"), QStringLiteral("1_1"), 0)),
-            QStringList({"1", "2", "3"}));
-  EXPECT_EQ(Ids(SyncReadOwnRows(*FDatabase, QStringLiteral("t"), QStringLiteral("1_1'"), 0)),
-            QStringList({"6"}));
+  ids.clear();
+  SyncReadOwnRows(*FDatabase, table, QStringLiteral("1_1"), 0, Collect(ids));
+  EXPECT_EQ(ids, QStringList({"1", "3", "7", "2"}));
+  ids.clear();
+  SyncReadOwnRows(*FDatabase, table, QStringLiteral("1_1'"), 0, Collect(ids));
+  EXPECT_EQ(ids, QStringList({"6"}));
+
+  // Many rows come in blocks, never all at once, in the same order.
+  FDatabase->ExecSQL(
+      QStringLiteral("INSERT INTO t SELECT seq,'n',2.5,NULL,'1_2',"
+                     "'2024-05-03 09:00:00' - INTERVAL seq SECOND "
+                     "FROM seq_10_to_4509"));
+  ids.clear();
+  QList<int> blocks;
+  SyncReadOwnRows(*FDatabase, table, QStringLiteral("1_2"), 0, Collect(ids, &blocks));
+  EXPECT_EQ(blocks, QList<int>({2000, 2000, 501}));
+  EXPECT_EQ(ids.mid(0, 2), QStringList({"5", "4509"}));
+  EXPECT_EQ(ids.last(), QStringLiteral("10"));
 }
 
 TEST_F(SyncStorageTest, EachOtherSiteIsReadFromItsOwnStamp) {
@@ -150,11 +271,14 @@ TEST_F(SyncStorageTest, EachOtherSiteIsReadFromItsOwnStamp) {
   Insert(*FDatabase, 12, QStringLiteral("1_3"), "2024-05-01 08:00:00");
   Insert(*FDatabase, 13, QStringLiteral("1_3"), nullptr);
   Insert(*FDatabase, 14, QStringLiteral("1_1"), "2024-05-01 13:00:00");
-  EXPECT_EQ(Ids(SyncReadSiteRows(*FDatabase, QStringLiteral("t"), QStringLiteral("1_1"), stamps)),
-            QStringList({"11", "12"}));
+  const TSyncTable table = SyncReadTable(*FDatabase, QStringLiteral("t"));
+  QStringList ids;
+  SyncReadSiteRows(*FDatabase, table, QStringLiteral("1_1"), stamps, Collect(ids));
+  EXPECT_EQ(ids, QStringList({"12", "11"}));
   // Without stamps every other site's stamped row.
-  EXPECT_EQ(Ids(SyncReadSiteRows(*FDatabase, QStringLiteral("t"), QStringLiteral("1_1"), {})),
-            QStringList({"10", "11", "12"}));
+  ids.clear();
+  SyncReadSiteRows(*FDatabase, table, QStringLiteral("1_1"), {}, Collect(ids));
+  EXPECT_EQ(ids, QStringList({"12", "10", "11"}));
 }
 
 // Shop entries written by the copy bring their customers' tag rows in line with their tags,
@@ -173,8 +297,9 @@ TEST_F(SyncStorageTest, WrittenShopEntriesKeepTheirTagRows) {
       QStringLiteral("INSERT INTO customer_shop VALUES ('C1','1_1','VIP;GOLD;[END]','1_1',NOW()),"
                      "('C2','1_1',';[END]','1_1',NOW()),('C2','1_2','VIP;[END]','1_1',NOW())"));
   const auto copy = [&] {
-    SyncWriteRows(*FOther, QStringLiteral("customer_shop"),
-                  FDatabase->Select(QStringLiteral("SELECT * FROM customer_shop")));
+    QList<TSyncFailure> failures;
+    SyncWriteRows(*FOther, SyncReadTable(*FOther, QStringLiteral("customer_shop")),
+                  FDatabase->Select(QStringLiteral("SELECT * FROM customer_shop")), failures);
     return FOther
         ->GetValue(QStringLiteral("SELECT GROUP_CONCAT(CONCAT_WS('|',shopKey,tag,customerKey) "
                                   "ORDER BY shopKey,tag,customerKey SEPARATOR ';') FROM "

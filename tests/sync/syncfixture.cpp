@@ -12,14 +12,14 @@ QString SyncEnv(const char* AName) {
   return QString::fromLocal8Bit(qgetenv(AName));
 }
 
-void SyncCreateSchema(TDatabase& ADatabase) {
+}  // namespace
+
+void TSyncTest::CreateSchema(TDatabase& ADatabase) {
   for (const char* name : {"all_master_calendar.sql", "company_common.sql", "company_masters.sql",
                            "company_customers.sql", "company_slips.sql", "company_upgraded.sql"})
     for (const TSchemaFile& file : SchemaFiles())
       if (std::strcmp(file.Name, name) == 0) ADatabase.ExecSQL(QString::fromUtf8(file.Text));
 }
-
-}  // namespace
 
 void TSyncTest::CentralParams(TStringList& AParams, const QString& ADatabase) {
   AParams.SetValues(QStringLiteral("Server"), SyncEnv("PELOK_TEST_SYNC_DB_HOST"));
@@ -36,7 +36,7 @@ void TSyncTest::SetUp() {
       << "no central test server: scripts/test starts it; by hand, start a second one with "
          "scripts/db start and export its scripts/db env lines as PELOK_TEST_SYNC_DB_*";
   ASSERT_TRUE(FFolder.isValid());
-  SyncCreateSchema(*FDatabase);
+  CreateSchema(*FDatabase);
   FCentralName = FDatabaseName + QStringLiteral("_c");
   CreateCentral();
 }
@@ -52,7 +52,7 @@ void TSyncTest::CreateCentral() {
   CentralParams(params, FCentralName);
   FCentral = std::make_unique<TDatabase>(TConnectionParams::FromList(params));
   ASSERT_TRUE(FCentral->Connected());
-  SyncCreateSchema(*FCentral);
+  CreateSchema(*FCentral);
 }
 
 void TSyncTest::TearDown() {

@@ -19,6 +19,8 @@ class TSyncTest : public TDatabaseTest {
 
   // Connection parameters of the second server for ADatabase.
   static void CentralParams(TStringList& AParams, const QString& ADatabase);
+  // Creates every table of the schema in ADatabase.
+  static void CreateSchema(TDatabase& ADatabase);
   // Creates the central database with every table of the schema.
   void CreateCentral();
   // Writes the settings: Database names L, SyncDatabase C (the central database's name

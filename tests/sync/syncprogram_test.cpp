@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QThread>
 
 #include "tests/support/eventwait.h"
 #include "tests/sync/syncfixture.h"
@@ -47,6 +48,42 @@ TEST_F(SyncProgramTest, CopiesBothWaysAndASecondInstanceEndsSilently) {
 
   first.terminate();
   first.waitForFinished(10000);
+}
+
+TEST_F(SyncProgramTest, KilledAtAnyMomentOfItsCopiesTheToolLeavesNoRowBehind) {
+  // Site A's rows written while the tool was off, stamped out of key order; site B's at the
+  // central database.
+  FDatabase->ExecSQL(QStringLiteral(
+      "INSERT INTO customer(customerKey,familyName,updateKey,updateTime) "
+      "SELECT CONCAT('A',seq),'山田','1_1','2024-05-01 10:00:00' + INTERVAL (seq*7919)%30000 "
+      "SECOND FROM seq_1_to_30000"));
+  FCentral->ExecSQL(QStringLiteral(
+      "INSERT INTO customer(customerKey,familyName,updateKey,updateTime) "
+      "SELECT CONCAT('B',seq),'佐藤','1_2','2024-05-01 10:00:00' + INTERVAL (seq*7919)%10000 "
+      "SECOND FROM seq_1_to_10000"));
+  WriteSettings(QStringLiteral("customer"), 1);
+  const auto rows = [](TDatabase& ADatabase) {
+    return ADatabase
+        .GetValue(QStringLiteral("SELECT CONCAT(COUNT(*),'/',BIT_XOR(CRC32(CONCAT_WS('|',"
+                                 "customerKey,familyName,updateKey,updateTime)))) FROM customer"))
+        .toString();
+  };
+  // Killed (SIGKILL) at moments spread over its start and its first copies.
+  bool cut = false;
+  for (const int delay : {300, 450, 600, 450, 800, 600}) {
+    QProcess tool;
+    StartProgram(tool);
+    QThread::msleep(static_cast<unsigned long>(delay));
+    tool.kill();
+    tool.waitForFinished(10000);
+    cut = cut || Count(*FCentral, "SELECT COUNT(*) FROM customer") < 40000;
+  }
+  EXPECT_TRUE(cut) << "no kill fell into a copy";
+  QProcess tool;
+  StartProgram(tool);
+  PELOK_TRY_EXPECT(rows(*FCentral) == rows(*FDatabase), 60000);
+  tool.kill();
+  tool.waitForFinished(10000);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <vector>
 
+#include "databases/localsettings.h"
 #include "databases/schemafiles.h"
 #include "tests/support/eventwait.h"
 #include "tests/sync/syncfixture.h"
@@ -143,6 +144,53 @@ TEST_F(SyncThreadTest, EachSiteGetsTheOthersRowsAndKeepsItsOwn) {
   EXPECT_EQ(Count(*FDatabase, "SELECT COUNT(*) FROM customer WHERE customerKey='C2'"), 1);
   EXPECT_EQ(Count(*FCentral, "SELECT COUNT(*) FROM customer WHERE customerKey IN('A2','A3')"), 2);
   EXPECT_TRUE(Errors(2).isEmpty() && Errors(3).isEmpty()) << Errors(2).join(',').toStdString();
+}
+
+TEST_F(SyncThreadTest, TheNewestWriteWinsBothWaysAndTheEndLinesCountWhatHappened) {
+  // The central database holds customer X as site 1_2 wrote it at 10:05; this site, offline
+  // since 10:00, holds its own older write of X.
+  AddCustomer(*FCentral, QStringLiteral("X"), QStringLiteral("1_2"), "2024-05-01 10:05:00");
+  AddCustomer(*FDatabase, QStringLiteral("X"), QStringLiteral("1_1"), "2024-05-01 10:00:00");
+  WriteSettings(QStringLiteral("customer"));
+  Start();
+  WaitForPass(1);
+  EXPECT_TRUE(PassLines(1).contains(
+      "UPLOAD_TABLE_END|customer : 0件のアップロード(追加=0 / 更新=0 / エラー=0 / 省略=1|0|1|0"))
+      << PassLines(1).join('\n').toStdString();
+  EXPECT_TRUE(PassLines(1).contains(
+      "DOWNLOAD_TABLE_END|customer : 1件のダウンロード(追加=0 / 更新=1 / エラー=0|1|1|0"))
+      << PassLines(1).join('\n').toStdString();
+  for (TDatabase* database : {FDatabase.get(), FCentral.get()})
+    EXPECT_EQ(Count(*database,
+                    "SELECT COUNT(*) FROM customer WHERE customerKey='X' AND "
+                    "updateKey='1_2' AND updateTime='2024-05-01 10:05:00'"),
+              1);
+}
+
+TEST_F(SyncThreadTest, RowsWrittenAfterTheClockWasSetBackStillTravel) {
+  // The site's clock ran two minutes ahead, then was set back: what it writes next is
+  // stamped before rows already copied.
+  const QString ahead = QStringLiteral("2024-05-01 10:02:00");
+  for (int i = 0; i < 5; ++i)
+    AddCustomer(*FDatabase, QStringLiteral("A%1").arg(i), QStringLiteral("1_1"),
+                ahead.toLatin1().constData());
+  WriteSettings(QStringLiteral("customer"));
+  TLocalSetting(FSettingFile)
+      .WriteInteger(QStringLiteral("SyncDatabase"), QStringLiteral("CompareInterval"), 0);
+  Start();
+  WaitForPass(1);
+  AddCustomer(*FDatabase, QStringLiteral("B1"), QStringLiteral("1_1"), "2024-05-01 10:00:10");
+  FDatabase->ExecSQL(
+      QStringLiteral("UPDATE customer SET familyName='田中', "
+                     "updateTime='2024-05-01 10:00:20' WHERE customerKey='A3'"));
+  NextPass();
+  EXPECT_EQ(Count(*FCentral, "SELECT COUNT(*) FROM customer WHERE customerKey='B1'"), 1);
+  // The last version, though its stamp is older than the one before.
+  EXPECT_EQ(Count(*FCentral,
+                  "SELECT COUNT(*) FROM customer WHERE customerKey='A3' AND "
+                  "familyName='田中' AND updateTime='2024-05-01 10:00:20'"),
+            1);
+  EXPECT_TRUE(Errors(2).isEmpty()) << Errors(2).join(',').toStdString();
 }
 
 TEST_F(SyncThreadTest, ChangeLogRowsOfTwoSitesWithTheSameIdBothStay) {

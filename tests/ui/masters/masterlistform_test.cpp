@@ -7,16 +7,17 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
 
 #include "databases/applicationsettings.h"
 #include "databases/pelokdatabase.h"
+#include "lib/cashitems.h"
+#include "lib/mailaccounts.h"
 #include "lib/masterfactory.h"
 #include "lib/masterkinds.h"
 #include "lib/menumasters.h"
 #include "lib/menus.h"
-#include "lib/cashitems.h"
-#include "lib/mailaccounts.h"
 #include "lib/shiftdetails.h"
 #include "lib/timecards.h"
 #include "tests/support/eventwait.h"
@@ -25,6 +26,8 @@
 #include "tests/support/testenv.h"
 #include "ui/common/coursemenuediting.h"
 #include "ui/common/masteritemeditor.h"
+#include "ui/common/masteritempages.h"
+#include "ui/common/masterkindtable.h"
 #include "ui/common/masterorderingdlg.h"
 #include "ui/controls/exgrid.h"
 
@@ -325,9 +328,8 @@ TEST_F(MasterListFormTest, EveryKindsListKeepsItsColumnsAndBytes) {
     item.SetServiceKey(service);
     item.SetAggregates(2);
   });
-  const QString work = Add("WORK", "ブロー", [](TMasterItem& A) {
-    static_cast<TWork&>(A).SetMinutes(20);
-  });
+  const QString work =
+      Add("WORK", "ブロー", [](TMasterItem& A) { static_cast<TWork&>(A).SetMinutes(20); });
   const QString shift = Add("SHIFT", "早番", [](TMasterItem& A) {
     auto& item = static_cast<TShiftDetail&>(A);
     item.SetShift(tcsHoliday);
@@ -345,9 +347,8 @@ TEST_F(MasterListFormTest, EveryKindsListKeepsItsColumnsAndBytes) {
     item.SetCategoryKey(category);
     item.WorkKeys().Add(work);
   });
-  Add("SHIFTGROUP", "平日", [&](TMasterItem& A) {
-    static_cast<TShiftDetailGroup&>(A).ShiftKeys().Add(shift);
-  });
+  Add("SHIFTGROUP", "平日",
+      [&](TMasterItem& A) { static_cast<TShiftDetailGroup&>(A).ShiftKeys().Add(shift); });
   Add("MAILFILTER", "振分", [&](TMasterItem& A) {
     auto& item = static_cast<TMailFilter&>(A);
     item.SetMailAccountKey(account);
@@ -371,8 +372,9 @@ TEST_F(MasterListFormTest, EveryKindsListKeepsItsColumnsAndBytes) {
     auto& item = static_cast<TTemplateText&>(A);
     item.SetKind(tkMail);
     item.SetCategory("来店");
-    item.SetBody("本日はご来店いただき誠にありがとうございました。\r\n"
-                 "またのご来店を心よりお待ちしております。");
+    item.SetBody(
+        "本日はご来店いただき誠にありがとうございました。\r\n"
+        "またのご来店を心よりお待ちしております。");
     item.SetParentKey(FAccount.ShopKey());
   });
   Add("TIMEPERIOD", "午前", [](TMasterItem& A) {
@@ -386,9 +388,8 @@ TEST_F(MasterListFormTest, EveryKindsListKeepsItsColumnsAndBytes) {
     item.SetMinPrice(1000);
     item.SetMaxPrice(4999);
   });
-  Add("CASHCATEGORY", "消耗品", [](TMasterItem& A) {
-    static_cast<TCashCategory&>(A).SetDirection(-1);
-  });
+  Add("CASHCATEGORY", "消耗品",
+      [](TMasterItem& A) { static_cast<TCashCategory&>(A).SetDirection(-1); });
   Add("ATTENDANCE", "遅刻", [](TMasterItem& A) {
     static_cast<TAttendanceDetail&>(A).SetAttendances(TAttendanceKinds{akLate, akEarly});
   });
@@ -396,11 +397,11 @@ TEST_F(MasterListFormTest, EveryKindsListKeepsItsColumnsAndBytes) {
   Add("CYCLE", "毎月");
   Add("SUBSIDIARY", "本部");
   const char* const types[] = {
-      "REASON",      "GENERATION", "CYCLE",    "WORK",        "JOB",        "STAFFRANK",
-      "SERVICE",     "COURSEMENU", "AGGREGATE", "CATEGORY",   "CASHCATEGORY", "CLAIM",
-      "SHIFT",       "SHIFTGROUP", "ATTENDANCE", "CREDIT",    "DISCOUNT",   "MAILACCOUNT",
-      "MAILFILTER",  "TAG",        "MENURANK", "TEMPLATE",    "TIMEPERIOD", "SUBSIDIARY",
-      "LOCATION"};
+      "REASON",       "GENERATION", "CYCLE",       "WORK",       "JOB",
+      "STAFFRANK",    "SERVICE",    "COURSEMENU",  "AGGREGATE",  "CATEGORY",
+      "CASHCATEGORY", "CLAIM",      "SHIFT",       "SHIFTGROUP", "ATTENDANCE",
+      "CREDIT",       "DISCOUNT",   "MAILACCOUNT", "MAILFILTER", "TAG",
+      "MENURANK",     "TEMPLATE",   "TIMEPERIOD",  "SUBSIDIARY", "LOCATION"};
   QByteArray all;
   for (const char* type : types) {
     SCOPED_TRACE(type);
@@ -422,6 +423,47 @@ TEST_F(MasterListFormTest, EveryKindsListKeepsItsColumnsAndBytes) {
   out.write(all);
   out.close();
   test::ExpectGoldenFile(file, test::TestDataDir() + "/master_kinds.txt");
+}
+
+// A kind defined outside the built-in table: the page of its row edits it.
+class TLockerPage : public TMasterItemPage {
+ public:
+  using TMasterItemPage::TMasterItemPage;
+  void CreateControls() override { FSheet = AddSheet("SheetLocker"); }
+  QWidget* Load(TMasterItem&) override { return FSheet; }
+  void Save(TMasterItem&) override {}
+
+ private:
+  QWidget* FSheet = nullptr;
+};
+
+bool IsLocker(const TMasterItem& AItem) {
+  return AItem.MasterType() == "LOCKER";
+}
+
+void LockerListColumns(TMasterListColumnTable& ATable, const TMasterListLookups&) {
+  ATable.AddText(
+      "番号", 90, [](const TMasterItem& AItem) { return AItem.Key(); }, taRightJustify);
+}
+
+TEST_F(MasterListFormTest, ARegisteredKindShowsItsColumnsAndItsPage) {
+  RegisterMasterKind({IsLocker, MakeMasterItemPage<TLockerPage>, "LOCKER", LockerListColumns});
+  struct TUnregister {
+    ~TUnregister() { UnregisterMasterKind(MakeMasterItemPage<TLockerPage>); }
+  } unregister;
+  const QString key = Add("LOCKER", "入口");
+  TMasterListForm& form = Open("LOCKER");
+  EXPECT_EQ(Headers(), QStringList({"/28/0", "名称/200/0", "表示/64/2", "番号/90/1"}));
+  EXPECT_EQ(Row(1), "入口|○|" + key);
+  QString sheet;
+  FModals.Expect([&](QDialog& ADialog) {
+    sheet = static_cast<TMasterItemEditor&>(ADialog).PageMain()->currentWidget()->objectName();
+    return int(mrCancel);
+  });
+  Select(1);
+  form.ActionEditExecute();
+  EXPECT_EQ(FModals.Runs(), 1);
+  EXPECT_EQ(sheet, "SheetLocker");
 }
 
 // Work items with quoted and formula-like names and each type's number formats: the bytes

@@ -53,6 +53,7 @@ TEST_F(SettingGeneralPagesTest, TheDefaultsShowAndStoreAsTheyAreRead) {
 }
 
 TEST_F(SettingGeneralPagesTest, AnEmptiedExportFormatStoresTheDefault) {
+  FLocalSetting->WriteString("Export", "StaffIDFormat", "00");
   EXPECT_TRUE(Run({ssExport}, [&] {
     EXPECT_EQ(Find<QLineEdit>("EBoxExportShopID")->text(), "0");
     Find<QLineEdit>("EBoxExportShopID")->setText("000");

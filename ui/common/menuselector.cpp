@@ -28,6 +28,7 @@
 #include "ui/toolkit/exceptionrouter.h"
 #include "ui/toolkit/resources.h"
 
+// Filled cell by cell: the columns follow the display settings, the rows the category.
 namespace pelok {
 
 namespace {

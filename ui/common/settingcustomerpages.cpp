@@ -36,6 +36,7 @@
 #include "ui/toolkit/resources.h"
 #include "ui/toolkit/seams.h"
 
+// Filled cell by cell: an editing grid of code ranges the user types into.
 namespace pelok {
 
 namespace {

@@ -47,6 +47,7 @@
 #include "ui/toolkit/resources.h"
 #include "ui/toolkit/seams.h"
 
+// Filled cell by cell: a card of caption and value pairs, one per attribute the customer has.
 namespace pelok {
 
 namespace {

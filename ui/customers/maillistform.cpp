@@ -48,6 +48,7 @@
 #include "ui/toolkit/resources.h"
 #include "ui/toolkit/seams.h"
 
+// Filled cell by cell: the sender caption follows the folder; read marks change in place.
 namespace pelok {
 
 namespace {

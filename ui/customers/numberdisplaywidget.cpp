@@ -32,6 +32,7 @@
 #include "ui/toolkit/exceptionrouter.h"
 #include "ui/toolkit/resources.h"
 
+// Filled cell by cell: a card of the last visit: its date, staff and one line per menu.
 namespace pelok {
 
 namespace {

@@ -35,6 +35,7 @@
 #include "ui/toolkit/resources.h"
 #include "ui/toolkit/seams.h"
 
+// Filled cell by cell: matrices of menus and staff by schedule, ticked in place.
 namespace pelok {
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -36,6 +37,7 @@
 #include "ui/toolkit/resources.h"
 #include "ui/toolkit/seams.h"
 
+// Filled cell by cell: the columns a technique category hides change with the category shown.
 namespace pelok {
 
 namespace {

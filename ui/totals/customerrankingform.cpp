@@ -28,6 +28,7 @@
 #include "ui/toolkit/seams.h"
 #include "ui/totals/totalscreens.h"
 
+// Filled cell by cell: the ranking's columns follow the fields the user chose.
 namespace pelok {
 
 namespace {

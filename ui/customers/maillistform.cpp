@@ -64,12 +64,6 @@ constexpr int MailListFolderKeyRole = Qt::UserRole + 2;
 const char* const MailListSortCaptions[] = {"新しい順に表示", "古い順に表示", "件名の順に表示",
                                             "差出人の順に表示"};
 
-QIcon MailListIcon(const QString& AName, int ASize = 18) {
-  QIcon icon;
-  if (TResourceModule* resources = ResourceModule()) resources->AttachIcon(AName, ASize, icon);
-  return icon;
-}
-
 QString MailListFolderImage(const TMailFolder& AFolder) {
   if (AFolder.FolderType() == mftUsers)
     return AFolder.ImageName().isEmpty() ? QStringLiteral("folder") : AFolder.ImageName();
@@ -173,7 +167,7 @@ void TMailListForm::AddActions() {
                                                      {FActionAddressList, "person-stalker"},
                                                      {FActionExport, "share"}};
   for (const auto& [action, image] : images)
-    action->setIcon(MailListIcon(QString::fromLatin1(image), 24));
+    action->setIcon(NamedIcon(QString::fromLatin1(image), 24));
   TBaseChildForm::AddActions();
 }
 
@@ -401,7 +395,7 @@ void TMailListForm::RefreshFolders() {
     auto* account = dynamic_cast<TMailAccount*>(FMailAccounts[a]);
     if (!account) continue;
     auto* root = new QTreeWidgetItem(FTree, {account->Name()});
-    root->setIcon(0, MailListIcon(QStringLiteral("android-mail")));
+    root->setIcon(0, NamedIcon(QStringLiteral("android-mail")));
     root->setData(0, MailListObjectRole, QVariant::fromValue<void*>(account));
     std::vector<TMailFolderType> types{mftReceived};
     if (account->Options().Contains(moUseHotpepper)) types.push_back(mftSystem);
@@ -415,7 +409,7 @@ void TMailListForm::RefreshFolders() {
       folder->SetMailAccountKey(account->Key());
       folder->SetShopKey(shopKey);
       auto* node = new QTreeWidgetItem(root, {folder->Name()});
-      node->setIcon(0, MailListIcon(MailListFolderImage(*folder)));
+      node->setIcon(0, NamedIcon(MailListFolderImage(*folder)));
       node->setData(0, MailListObjectRole, QVariant::fromValue<void*>(folder.get()));
       FFolders.Add(folder.release());
     }
@@ -424,7 +418,7 @@ void TMailListForm::RefreshFolders() {
       if (!folder || folder->FolderType() != mftUsers || folder->MailAccountKey() != account->Key())
         continue;
       auto* node = new QTreeWidgetItem(root, {folder->Name()});
-      node->setIcon(0, MailListIcon(MailListFolderImage(*folder)));
+      node->setIcon(0, NamedIcon(MailListFolderImage(*folder)));
       node->setData(0, MailListObjectRole, QVariant::fromValue<void*>(folder));
     }
     // Subfolders go under their parents, walked from the last so the order holds.
@@ -661,7 +655,7 @@ void TMailListForm::RefreshAccountInfo() {
   const auto add = [](QTreeWidgetItem* AGroup, const QString& ACaption, const QString& AValue,
                       const QString& AImage) {
     auto* item = new QTreeWidgetItem(AGroup, {ACaption, AValue});
-    item->setIcon(0, MailListIcon(AImage));
+    item->setIcon(0, NamedIcon(AImage));
     return item;
   };
   add(settings, QStringLiteral("送信サーバ"),
@@ -730,7 +724,7 @@ void TMailListForm::BuildFolderPopup() {
   TMailFolder* folder = SelectedFolder();
   const auto add = [this](const QString& AName, const QString& ACaption, const QString& AImage,
                           std::function<void()> AHandler) {
-    QAction* action = FPopupFolder->addAction(MailListIcon(AImage), ACaption);
+    QAction* action = FPopupFolder->addAction(NamedIcon(AImage), ACaption);
     action->setObjectName(AName);
     connect(action, &QAction::triggered, this, Guarded(std::move(AHandler)));
     return action;
@@ -755,15 +749,15 @@ void TMailListForm::BuildFolderPopup() {
     for (int i = 0; i < FFilters.Count(); ++i) {
       auto* filter = dynamic_cast<TMailFilter*>(FFilters[i]);
       if (!filter || !account || filter->MailAccountKey() != account->Key()) continue;
-      QAction* item = filters->addAction(MailListIcon(QStringLiteral("funnel")), filter->Name());
+      QAction* item = filters->addAction(NamedIcon(QStringLiteral("funnel")), filter->Name());
       item->setToolTip(filter->Key());
       const QString key = filter->Key();
       connect(item, &QAction::triggered, this, Guarded([this, key] { ApplyFilterToFolder(key); }));
     }
     if (account && account->Options().Contains(moUseHotpepper)) {
       filters->addSeparator();
-      QAction* item = filters->addAction(MailListIcon(QStringLiteral("alpha-Ｈ")),
-                                         FHotpepperMailFilter->Name());
+      QAction* item =
+          filters->addAction(NamedIcon(QStringLiteral("alpha-Ｈ")), FHotpepperMailFilter->Name());
       item->setToolTip(MailListHotpepperKey);
       connect(item, &QAction::triggered, this,
               Guarded([this] { ApplyFilterToFolder(MailListHotpepperKey); }));
@@ -792,7 +786,7 @@ void TMailListForm::BuildMailPopup() {
   MailListClearPopup(FPopupMailList);
   const auto add = [this](QMenu* AMenu, const QString& AName, const QString& ACaption,
                           const QString& AImage, std::function<void()> AHandler) {
-    QAction* action = AMenu->addAction(MailListIcon(AImage), ACaption);
+    QAction* action = AMenu->addAction(NamedIcon(AImage), ACaption);
     action->setObjectName(AName);
     connect(action, &QAction::triggered, this, Guarded(std::move(AHandler)));
     return action;
@@ -992,7 +986,7 @@ void TMailListForm::ActionNewFolderExecute() {
   QTreeWidgetItem* under = FolderParentNode(FTree->currentItem(), *folder);
   if (!under) under = FTree->currentItem();
   auto* node = new QTreeWidgetItem(under, {folder->Name()});
-  node->setIcon(0, MailListIcon(MailListFolderImage(*folder)));
+  node->setIcon(0, NamedIcon(MailListFolderImage(*folder)));
   node->setData(0, MailListObjectRole, QVariant::fromValue<void*>(folder.get()));
   under->setExpanded(true);
   FFolders.Add(folder.release());
@@ -1010,7 +1004,7 @@ void TMailListForm::ActionEditFolderExecute() {
   Notice(GetMasterTypeCaption(folder->MasterType()) + QStringLiteral("が変更されました(") +
          folder->Key() + QLatin1Char(':') + folder->Name() + QLatin1Char(')'));
   node->setText(0, folder->Name());
-  if (folder->ImageName() != image) node->setIcon(0, MailListIcon(MailListFolderImage(*folder)));
+  if (folder->ImageName() != image) node->setIcon(0, NamedIcon(MailListFolderImage(*folder)));
   if (folder->ParentKey() == parentKey) return;
   QTreeWidgetItem* under = FolderParentNode(node, *folder);
   // A folder never goes below itself.

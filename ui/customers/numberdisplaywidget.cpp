@@ -434,9 +434,7 @@ QPixmap TNumberDisplayWidget::SourcePicture(const QString& AName) {
 QIcon TNumberDisplayWidget::InfoIcon(const QString& AName) {
   auto found = FInfoIcons.find(AName);
   if (found == FInfoIcons.end()) {
-    QIcon icon;
-    if (TResourceModule* resources = ResourceModule()) resources->AttachIcon(AName, 24, icon);
-    found = FInfoIcons.insert(AName, icon);
+    found = FInfoIcons.insert(AName, NamedIcon(AName, 24));
   }
   return *found;
 }

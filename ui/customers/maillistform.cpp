@@ -120,7 +120,7 @@ TMasterItem* MailListNodeItem(const QTreeWidgetItem* ANode) {
 
 // One receive run: the worker, its abort flag and its way back to the screen.
 struct TMailListForm::TReceiveRun {
-  std::thread Worker;
+  std::unique_ptr<TDeviceThread> Worker;
   std::atomic<bool> Abort{false};
   std::atomic<bool> Done{false};
   TMainThreadGate Gate;
@@ -1079,28 +1079,30 @@ void TMailListForm::ActionSyncExecute() {
   FReceiveRun = std::make_unique<TReceiveRun>();
   TReceiveRun* run = FReceiveRun.get();
   UpdateSyncAction();
-  run->Worker = std::thread([this, run, accounts, signedIn, caFile] {
-    try {
-      // A connection of its own: the shared one belongs to the main thread.
-      TPelokMailReceiver receiver(*signedIn);
-      receiver.SetCAFile(caFile);
-      receiver.SetAbortFlag(&run->Abort);
-      for (const auto& [key, name] : accounts) {
-        if (run->Abort) break;
-        run->Gate.Run([this, name] { ShowReceiveProgress(name); });
+  run->Worker = std::make_unique<TDeviceThread>(
+      QStringLiteral("MailReceive"),
+      [this, run, accounts, signedIn, caFile](TDeviceThread::TControl&) {
         try {
-          receiver.ReceiveAccountNow(key);
+          // A connection of its own: the shared one belongs to the main thread.
+          TPelokMailReceiver receiver(*signedIn);
+          receiver.SetCAFile(caFile);
+          receiver.SetAbortFlag(&run->Abort);
+          for (const auto& [key, name] : accounts) {
+            if (run->Abort) break;
+            run->Gate.Run([this, name] { ShowReceiveProgress(name); });
+            try {
+              receiver.ReceiveAccountNow(key);
+            } catch (const std::exception&) {
+              // An account that cannot be received leaves the others unaffected.
+            }
+          }
         } catch (const std::exception&) {
-          // An account that cannot be received leaves the others unaffected.
+          // Without a connection nothing is received; the screen just ends the run.
         }
-      }
-    } catch (const std::exception&) {
-      // Without a connection nothing is received; the screen just ends the run.
-    }
-    run->Done = true;
-    // Not waited for: the screen joins this thread when the hand-over runs.
-    run->Gate.Post([this] { EndReceive(); });
-  });
+        run->Done = true;
+        // Not waited for: the screen joins this thread when the hand-over runs.
+        run->Gate.Post([this] { EndReceive(); });
+      });
 }
 
 void TMailListForm::ShowReceiveProgress(const QString& AAccountName) {
@@ -1112,7 +1114,7 @@ void TMailListForm::ShowReceiveProgress(const QString& AAccountName) {
 
 void TMailListForm::EndReceive() {
   if (!FReceiveRun) return;
-  FReceiveRun->Worker.join();
+  FReceiveRun->Worker->Stop();
   FReceiveRun.reset();
   FLabelProgress->clear();
   FActivityIndicator->setRange(0, 1);
@@ -1131,7 +1133,7 @@ void TMailListForm::StopReceive() {
     TMessageManager::DefaultManager().ProcessPending();
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
-  FReceiveRun->Worker.join();
+  FReceiveRun->Worker->Stop();
   FReceiveRun.reset();
 }
 

@@ -10,6 +10,7 @@
 #include <QToolButton>
 
 #include "databases/applicationsettings.h"
+#include "databases/cardreadersettings.h"
 #include "databases/inifiles.h"
 #include "devices/cti.h"
 #include "lib/messages.h"
@@ -164,7 +165,7 @@ void TMainForm::UpdateDeviceButtons() {
   place(FButtonReceipt, receipt);
   if (receipt) UpdateReceiptButton();
   const bool cardReader =
-      ReadSetting(QStringLiteral("CardReader"), QStringLiteral("Enabled"), false);
+      Context().LocalSetting() && ReadCardReaderSettings(*Context().LocalSetting()).Enabled;
   place(FButtonCardReader, cardReader);
   if (cardReader) UpdateCardReaderButton();
   ArrangeDeviceButtons();

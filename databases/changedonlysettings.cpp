@@ -11,6 +11,24 @@ TChangedOnlySettings::~TChangedOnlySettings() = default;
 
 void TChangedOnlySettings::Reset() {
   FRead.clear();
+  FTypedRead.clear();
+  FLastKey.clear();
+  FLastText.clear();
+}
+
+void TChangedOnlySettings::TypedValueRead(const QString&, const QString&,
+                                          const QString& AText) const {
+  // Only of a read that saw the text the writes compare with.
+  const auto read = FRead.constFind(FLastKey);
+  if (FLastKey.isEmpty() || read == FRead.constEnd() || *read != FLastText) return;
+  QStringList& texts = FTypedRead[FLastKey];
+  if (!texts.contains(AText)) texts << AText;
+}
+
+bool TChangedOnlySettings::Unchanged(const QString& AKey, const QString& AValue) const {
+  const auto read = FRead.constFind(AKey);
+  if (read == FRead.constEnd()) return false;
+  return *read == AValue || FTypedRead.value(AKey).contains(AValue);
 }
 
 QString TChangedOnlySettings::KeyOf(const QString& ALevel, const QString& ASection,
@@ -27,13 +45,14 @@ QString TChangedOnlySettings::ReadString(const QString& Section, const QString& 
   const QString value = FStore.ReadString(Section, Ident, Default);
   const QString key = KeyOf(QString(), Section, Ident);
   if (!FRead.contains(key)) FRead.insert(key, value);
+  FLastKey = key;
+  FLastText = value;
   return value;
 }
 
 void TChangedOnlySettings::WriteString(const QString& Section, const QString& Ident,
                                        const QString& Value) {
-  const auto read = FRead.constFind(KeyOf(QString(), Section, Ident));
-  if (read != FRead.constEnd() && *read == Value) return;
+  if (Unchanged(KeyOf(QString(), Section, Ident), Value)) return;
   FStore.WriteString(Section, Ident, Value);
 }
 
@@ -72,13 +91,13 @@ QString TChangedOnlySettings::ReadMasterValue(const QString& Section, const QStr
   const QString value = Shared().ReadMasterValue(Section, Ident, Default);
   const QString key = KeyOf(QStringLiteral("company"), Section, Ident);
   if (!FRead.contains(key)) FRead.insert(key, value);
+  FLastKey.clear();
   return value;
 }
 
 void TChangedOnlySettings::WriteMasterValue(const QString& Section, const QString& Ident,
                                             const QString& Value) {
-  const auto read = FRead.constFind(KeyOf(QStringLiteral("company"), Section, Ident));
-  if (read != FRead.constEnd() && *read == Value) return;
+  if (Unchanged(KeyOf(QStringLiteral("company"), Section, Ident), Value)) return;
   Shared().WriteMasterValue(Section, Ident, Value);
 }
 

@@ -122,7 +122,8 @@ TEST_F(SettingTimeCardPagesTest, TheReturnCycleShowsTheCycleHoldingItsDaysAndSav
   }));
   EXPECT_EQ(FApplicationSetting->ReadInteger("Score", "ReturnCycle", 0), 90);
   EXPECT_EQ(FLocalSetting->ReadInteger("Total", "MonthSeparateDay", -1), 15);
-  EXPECT_EQ(FLocalSetting->ReadInteger("Total", "DayOfInitLastMonth", -1), 10);
+  // The cleared day stores the default 10 it showed: not written.
+  EXPECT_FALSE(FLocalSetting->ValueExists("Total", "DayOfInitLastMonth"));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QInputDialog>
 #include <QLabel>
+#include <QProgressBar>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <stdexcept>

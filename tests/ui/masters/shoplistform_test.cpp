@@ -8,6 +8,7 @@
 
 #include "lib/masterfactory.h"
 #include "tests/support/screenfixture.h"
+#include "ui/common/masterorderingdlg.h"
 #include "ui/controls/exgrid.h"
 #include "ui/masters/masterlistform.h"
 

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QLabel>
+#include <QPushButton>
 
 #include "lib/masterfactory.h"
 #include "tests/support/screenfixture.h"

@@ -18,7 +18,9 @@ bool ListHasKey(const TStringList& AList, const QString& AName) {
 
 int TCustomIniFile::ReadInteger(const QString& Section, const QString& Ident, int Default) const {
   // The integer reader knows "0x" (either case) and "$" besides decimal digits.
-  return StrToIntDef(ReadString(Section, Ident, QString()), Default);
+  const int value = StrToIntDef(ReadString(Section, Ident, QString()), Default);
+  TypedValueRead(Section, Ident, QString::number(value));
+  return value;
 }
 
 void TCustomIniFile::WriteInteger(const QString& Section, const QString& Ident, int Value) {
@@ -26,7 +28,9 @@ void TCustomIniFile::WriteInteger(const QString& Section, const QString& Ident, 
 }
 
 bool TCustomIniFile::ReadBool(const QString& Section, const QString& Ident, bool Default) const {
-  return ReadInteger(Section, Ident, Default ? 1 : 0) != 0;
+  const bool value = ReadInteger(Section, Ident, Default ? 1 : 0) != 0;
+  TypedValueRead(Section, Ident, value ? QStringLiteral("1") : QStringLiteral("0"));
+  return value;
 }
 
 void TCustomIniFile::WriteBool(const QString& Section, const QString& Ident, bool Value) {
@@ -36,8 +40,9 @@ void TCustomIniFile::WriteBool(const QString& Section, const QString& Ident, boo
 double TCustomIniFile::ReadFloat(const QString& Section, const QString& Ident,
                                  double Default) const {
   const QString text = ReadString(Section, Ident, QString());
-  if (text.isEmpty()) return Default;
-  return StrToFloatDef(text, Default);
+  const double value = text.isEmpty() ? Default : StrToFloatDef(text, Default);
+  TypedValueRead(Section, Ident, FloatToStr(value));
+  return value;
 }
 
 void TCustomIniFile::WriteFloat(const QString& Section, const QString& Ident, double Value) {
@@ -48,7 +53,8 @@ TColor TCustomIniFile::ReadColor(const QString& Section, const QString& Ident,
                                  TColor Default) const {
   const QString text = ReadString(Section, Ident, QString());
   TColor result = Default;
-  if (text.isEmpty() || !TryStringToColor(text, result)) return Default;
+  if (text.isEmpty() || !TryStringToColor(text, result)) result = Default;
+  TypedValueRead(Section, Ident, ColorToString(result));
   return result;
 }
 

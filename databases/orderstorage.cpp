@@ -39,75 +39,91 @@ QString TBusinessDatabase::GetSaveOrderSQL(const TOrder& AOrder) {
   const int companyID = Account()->CompanyID();
   const QString updateKey = Account()->UpdateKey();
   const TDealer& dealer = AOrder.Dealer();
-  QString sql =
-      QStringLiteral(
-          "REPLACE INTO order_main (companyID,shopID,orderID, shopKey, orderKey, parentKey, "
-          "dealerKey, dealerKind, status, method, date, y, m, ym, arrived, applied, scheduled, "
-          "staffKey, dealerName,contactName, subject, limitMemo,placeMemo, kind, "
-          "totalCostWithoutTax, totalCostTax, totalCostWithTax, payment, paymentStatus, "
-          "paymentMemo, paid, balance, taxRate, roundType, fractionType, taxCalcMethod, "
-          "lockStatus, sourceKey, destinationKey, replyKey, aggregates, itemInfo, memo, tags, "
-          "deleted, updateKey, registerTime, updateTime)\r\n\r\nVALUES(") +
-      sql_param(companyID, true) + sql_param(AOrder.ShopID(), true) + sql_param(AOrder.ID(), true) +
-      sql_param(AOrder.ShopKey(), true) + sql_param(AOrder.Key(), true) + sql_param("", true) +
-      sql_param(dealer.Key(), true) + sql_param(static_cast<int>(dealer.DealerKind()), true) +
-      sql_param(static_cast<int>(AOrder.Status()), true) +
-      sql_param(static_cast<int>(AOrder.Method()), true) + sql_param(date, "yyyy-mm-dd", true) +
-      sql_param(y, true) + sql_param(m, true) + sql_param(y * 100 + m, true) +
-      sql_param(AOrder.Arrived(), "yyyy-mm-dd hh:nn:ss", true) +
-      sql_param(AOrder.Applied(), "yyyy-mm-dd hh:nn:ss", true) +
-      sql_param(AOrder.Scheduled(), "yyyy-mm-dd hh:nn:ss", true) +
-      sql_param(AOrder.StaffKey(), true) + sql_param(dealer.Name(), true) +
-      sql_param(dealer.ContactName(), true) + sql_param(AOrder.Name(), true) +
-      sql_param(AOrder.Limit(), true) + sql_param(AOrder.Place(), true) + sql_param(0, true) +
-      sql_param(AOrder.TotalCost().WithoutTax, true) + sql_param(AOrder.TotalCost().Tax, true) +
-      sql_param(AOrder.TotalCost().WithTax, true) + sql_param(AOrder.Payment(), true) +
-      sql_param(static_cast<int>(AOrder.PaymentStatus()), true) +
-      sql_param(AOrder.PaymentMemo(), true) + sql_param(AOrder.Paid(), true) +
-      sql_param(AOrder.Balance(), true) + sql_param(AOrder.TaxRate(), true) +
-      sql_param(static_cast<int>(AOrder.RoundType()), true) +
-      sql_param(static_cast<int>(AOrder.FractionType()), true) +
-      sql_param(static_cast<int>(AOrder.TaxCalcMethod()), true) +
-      sql_param(static_cast<int>(AOrder.LockStatus()), true) + sql_param("", true) +
-      sql_param("", true) + sql_param("", true) + sql_param(AOrder.Aggregates(), true) +
-      sql_param(AOrder.GetItemInfo(), true) + sql_param(AOrder.Memo(), true) +
-      sql_param(AOrder.Tags().AsString(), true) + sql_param(AOrder.Deleted() ? 1 : 0, true) +
-      sql_param(updateKey, true) + sql_param(AOrder.RegisterTime(), "yyyy-mm-dd hh:nn:ss", true) +
-      QStringLiteral("NOW() );");
+  TRowValues order;
+  order.Add(QStringLiteral("companyID"), companyID);
+  order.Add(QStringLiteral("shopID"), AOrder.ShopID());
+  order.Add(QStringLiteral("orderID"), AOrder.ID());
+  order.Add(QStringLiteral("shopKey"), AOrder.ShopKey());
+  order.Add(QStringLiteral("orderKey"), AOrder.Key());
+  order.Add(QStringLiteral("parentKey"), QStringLiteral(""));
+  order.Add(QStringLiteral("dealerKey"), dealer.Key());
+  order.Add(QStringLiteral("dealerKind"), static_cast<int>(dealer.DealerKind()));
+  order.Add(QStringLiteral("status"), static_cast<int>(AOrder.Status()));
+  order.Add(QStringLiteral("method"), static_cast<int>(AOrder.Method()));
+  order.AddDate(QStringLiteral("date"), date);
+  order.Add(QStringLiteral("y"), y);
+  order.Add(QStringLiteral("m"), m);
+  order.Add(QStringLiteral("ym"), y * 100 + m);
+  order.AddDateTime(QStringLiteral("arrived"), AOrder.Arrived());
+  order.AddDateTime(QStringLiteral("applied"), AOrder.Applied());
+  order.AddDateTime(QStringLiteral("scheduled"), AOrder.Scheduled());
+  order.Add(QStringLiteral("staffKey"), AOrder.StaffKey());
+  order.Add(QStringLiteral("dealerName"), dealer.Name());
+  order.Add(QStringLiteral("contactName"), dealer.ContactName());
+  order.Add(QStringLiteral("subject"), AOrder.Name());
+  order.Add(QStringLiteral("limitMemo"), AOrder.Limit());
+  order.Add(QStringLiteral("placeMemo"), AOrder.Place());
+  order.Add(QStringLiteral("kind"), 0);
+  order.AddPrice(QStringLiteral("totalCost"), AOrder.TotalCost());
+  order.Add(QStringLiteral("payment"), AOrder.Payment());
+  order.Add(QStringLiteral("paymentStatus"), static_cast<int>(AOrder.PaymentStatus()));
+  order.Add(QStringLiteral("paymentMemo"), AOrder.PaymentMemo());
+  order.Add(QStringLiteral("paid"), AOrder.Paid());
+  order.Add(QStringLiteral("balance"), AOrder.Balance());
+  order.Add(QStringLiteral("taxRate"), AOrder.TaxRate());
+  order.Add(QStringLiteral("roundType"), static_cast<int>(AOrder.RoundType()));
+  order.Add(QStringLiteral("fractionType"), static_cast<int>(AOrder.FractionType()));
+  order.Add(QStringLiteral("taxCalcMethod"), static_cast<int>(AOrder.TaxCalcMethod()));
+  order.Add(QStringLiteral("lockStatus"), static_cast<int>(AOrder.LockStatus()));
+  order.Add(QStringLiteral("sourceKey"), QStringLiteral(""));
+  order.Add(QStringLiteral("destinationKey"), QStringLiteral(""));
+  order.Add(QStringLiteral("replyKey"), QStringLiteral(""));
+  order.Add(QStringLiteral("aggregates"), AOrder.Aggregates());
+  order.Add(QStringLiteral("itemInfo"), AOrder.GetItemInfo());
+  order.Add(QStringLiteral("memo"), AOrder.Memo());
+  order.Add(QStringLiteral("tags"), AOrder.Tags().AsString());
+  order.Add(QStringLiteral("deleted"), AOrder.Deleted() ? 1 : 0);
+  order.Add(QStringLiteral("updateKey"), updateKey);
+  order.AddDateTime(QStringLiteral("registerTime"), AOrder.RegisterTime());
+  QString sql = order.ComposedReplace(QStringLiteral("order_main")) + QLatin1Char(';');
   // An order without lines writes only its own row; its old lines stay deleted.
   if (AOrder.Items().Count() == 0) return sql;
-  QStringList rows;
+  QList<TRowValues> lines;
   for (int i = 0; i < AOrder.Items().Count(); ++i) {
     const TOrderItem* line = AOrder.Items()[i];
-    rows << QStringLiteral("(") + sql_param(companyID, true) + sql_param(AOrder.ShopID(), true) +
-                sql_param(AOrder.ID(), true) + sql_param(i, true) +
-                sql_param(AOrder.ShopKey(), true) + sql_param(AOrder.Key(), true) +
-                sql_param(AOrder.Key() + QLatin1Char('_') + QString::number(i), true) +
-                sql_param(line->Key(), true) + sql_param(static_cast<int>(line->Kind()), true) +
-                sql_param(static_cast<int>(line->MenuType()), true) +
-                sql_param(line->CategoryKey(), true) + sql_param(line->ServiceKey(), true) +
-                sql_param(line->Name(), true) + sql_param(line->Aggregates(), true) +
-                sql_param(line->Cost().WithoutTax, true) + sql_param(line->Cost().Tax, true) +
-                sql_param(line->Cost().WithTax, true) + sql_param(line->Count(), true) +
-                sql_param(line->TotalCost().WithoutTax, true) +
-                sql_param(line->TotalCost().Tax, true) +
-                sql_param(line->TotalCost().WithTax, true) +
-                sql_param(static_cast<int>(line->TaxType()), true) +
-                sql_param(static_cast<int>(line->Status()), true) + sql_param(dealer.Key(), true) +
-                sql_param(date, "yyyy-mm-dd", true) + sql_param(y, true) + sql_param(m, true) +
-                sql_param(y * 100 + m, true) + sql_param(line->Memo(), true) +
-                sql_param(AOrder.Deleted() ? 1 : 0, true) + sql_param(updateKey, true) +
-                sql_param(AOrder.RegisterTime(), "yyyy-mm-dd hh:nn:ss", true) +
-                QStringLiteral("NOW() )");
+    TRowValues row;
+    row.Add(QStringLiteral("companyID"), companyID);
+    row.Add(QStringLiteral("shopID"), AOrder.ShopID());
+    row.Add(QStringLiteral("orderID"), AOrder.ID());
+    row.Add(QStringLiteral("itemID"), i);
+    row.Add(QStringLiteral("shopKey"), AOrder.ShopKey());
+    row.Add(QStringLiteral("orderKey"), AOrder.Key());
+    row.Add(QStringLiteral("itemKey"), AOrder.Key() + QLatin1Char('_') + QString::number(i));
+    row.Add(QStringLiteral("menuKey"), line->Key());
+    row.Add(QStringLiteral("kind"), static_cast<int>(line->Kind()));
+    row.Add(QStringLiteral("menuType"), static_cast<int>(line->MenuType()));
+    row.Add(QStringLiteral("categoryKey"), line->CategoryKey());
+    row.Add(QStringLiteral("serviceKey"), line->ServiceKey());
+    row.Add(QStringLiteral("menuName"), line->Name());
+    row.Add(QStringLiteral("aggregates"), line->Aggregates());
+    row.AddPrice(QStringLiteral("cost"), line->Cost());
+    row.Add(QStringLiteral("count"), line->Count());
+    row.AddPrice(QStringLiteral("totalCost"), line->TotalCost());
+    row.Add(QStringLiteral("taxType"), static_cast<int>(line->TaxType()));
+    row.Add(QStringLiteral("status"), static_cast<int>(line->Status()));
+    row.Add(QStringLiteral("dealerKey"), dealer.Key());
+    row.AddDate(QStringLiteral("date"), date);
+    row.Add(QStringLiteral("y"), y);
+    row.Add(QStringLiteral("m"), m);
+    row.Add(QStringLiteral("ym"), y * 100 + m);
+    row.Add(QStringLiteral("memo"), line->Memo());
+    row.Add(QStringLiteral("deleted"), AOrder.Deleted() ? 1 : 0);
+    row.Add(QStringLiteral("updateKey"), updateKey);
+    row.AddDateTime(QStringLiteral("registerTime"), AOrder.RegisterTime());
+    lines << row;
   }
-  return sql +
-         QStringLiteral(
-             "\r\nREPLACE INTO order_item(companyID,shopID,orderID,itemID,shopKey,orderKey,"
-             "itemKey,menuKey,kind,menuType,categoryKey,serviceKey,menuName,aggregates,"
-             "costWithoutTax,costTax,costWithTax,count,totalCostWithoutTax,totalCostTax,"
-             "totalCostWithTax,taxType,status,dealerKey,date,y,m,ym,memo,deleted,updateKey,"
-             "registerTime,updateTime)\r\n VALUES ") +
-         rows.join(QLatin1Char(','));
+  return sql + QStringLiteral("\r\n") +
+         TRowValues::ComposedReplace(QStringLiteral("order_item"), lines);
 }
 
 int TBusinessDatabase::SaveOrder(TOrder& AOrder) {

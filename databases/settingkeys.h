@@ -67,6 +67,16 @@ T ReadSettingKeys(const TCustomIniFile& AIni, const QString& ASection,
   return result;
 }
 
+// The same over values the caller computed for keys the store does not hold (a window's
+// size from the screen's).
+template <class T, std::size_t N>
+T ReadSettingKeys(const TCustomIniFile& AIni, const QString& ASection,
+                  const TSettingKey<T> (&AKeys)[N], const T& ADefaults) {
+  T result = ADefaults;
+  for (const TSettingKey<T>& key : AKeys) key.Read(AIni, ASection, result);
+  return result;
+}
+
 template <class T, std::size_t N>
 void WriteSettingKeys(TCustomIniFile& AIni, const QString& ASection, const T& AValue,
                       const TSettingKey<T> (&AKeys)[N]) {

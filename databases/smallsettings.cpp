@@ -21,6 +21,9 @@ const TSettingKey<TScheduleSettings> ScheduleKeys[] = {
 const TSettingKey<TDateSettings> DateKeys[] = {
     {"DefaultBirthdayYearType", &TDateSettings::DefaultBirthdayYearType},
 };
+const TSettingKey<TStartSettings> StartKeys[] = {
+    {"SelectShopOnStart", &TStartSettings::SelectShopOnStart},
+};
 const TSettingKey<TTaxSettings> TaxKeys[] = {
     {"DefaultTaxType", &TTaxSettings::DefaultTaxType},
 };
@@ -101,8 +104,24 @@ TDateSettings ReadDateSettings(const TCustomIniFile& AIni) {
   return ReadSettingKeys(AIni, QStringLiteral("Date"), DateKeys);
 }
 
+void WriteDateSettings(TCustomIniFile& AIni, const TDateSettings& AValue) {
+  WriteSettingKeys(AIni, QStringLiteral("Date"), AValue, DateKeys);
+}
+
+TStartSettings ReadStartSettings(const TCustomIniFile& AIni) {
+  return ReadSettingKeys(AIni, QStringLiteral("Application"), StartKeys);
+}
+
+void WriteStartSettings(TCustomIniFile& AIni, const TStartSettings& AValue) {
+  WriteSettingKeys(AIni, QStringLiteral("Application"), AValue, StartKeys);
+}
+
 TTaxSettings ReadTaxSettings(const TCustomIniFile& AIni) {
   return ReadSettingKeys(AIni, QStringLiteral("Tax"), TaxKeys);
+}
+
+void WriteTaxSettings(TCustomIniFile& AIni, const TTaxSettings& AValue) {
+  WriteSettingKeys(AIni, QStringLiteral("Tax"), AValue, TaxKeys);
 }
 
 TCustomerSettings ReadCustomerSettings(const TCustomIniFile& AIni) {

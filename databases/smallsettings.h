@@ -1,7 +1,7 @@
 #pragma once
 // The sections of a few keys of both settings stores, each key and its default written once.
-// No settings page writes them; they are set in the store by hand, or by the screen whose
-// option they hold.
+// Most are set in the store by hand, or by the screen whose option they hold; the general
+// settings page writes Date, Tax and Application.
 
 #include <QString>
 
@@ -42,6 +42,14 @@ struct TDateSettings {
   QString DefaultBirthdayYearType = QStringLiteral("S");
 };
 TDateSettings ReadDateSettings(const TCustomIniFile& AIni);
+void WriteDateSettings(TCustomIniFile& AIni, const TDateSettings& AValue);
+
+// Application/…: whether the program asks for the shop at every start.
+struct TStartSettings {
+  bool SelectShopOnStart = false;
+};
+TStartSettings ReadStartSettings(const TCustomIniFile& AIni);
+void WriteStartSettings(TCustomIniFile& AIni, const TStartSettings& AValue);
 
 // PaymentTotal/…: the order of the payment totals' usage list (0 per customer, 1 per date,
 // 2 per kind).
@@ -107,6 +115,7 @@ struct TTaxSettings {
   int DefaultTaxType = 1;
 };
 TTaxSettings ReadTaxSettings(const TCustomIniFile& AIni);
+void WriteTaxSettings(TCustomIniFile& AIni, const TTaxSettings& AValue);
 
 // Customer/…: new customers.
 struct TCustomerSettings {

@@ -26,6 +26,7 @@
 #include "ui/toolkit/exceptionrouter.h"
 #include "ui/toolkit/resources.h"
 
+// Filled cell by cell: one shared grid whose columns each kind of the dialog lays out itself.
 namespace pelok {
 
 using namespace commondlg;

@@ -9,6 +9,7 @@
 #include "ui/toolkit/controlhelpers.h"
 #include "ui/toolkit/exceptionrouter.h"
 
+// Filled cell by cell: the page sets the shared grid's headings; the kinds fill it.
 namespace pelok {
 
 TCommonDlgPage::TCommonDlgPage(TCommonDlg& ADialog, QWidget* ASheet, const char* AName)

@@ -16,6 +16,7 @@
 #include "ui/toolkit/resources.h"
 #include "ui/toolkit/uiutils.h"
 
+// Filled cell by cell: staff rows with a tick column the dialog toggles in place.
 namespace pelok {
 
 namespace {

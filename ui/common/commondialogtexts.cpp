@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
+#include "databases/cardreadersettings.h"
 #include "databases/localsettings.h"
 #include "ui/common/commondialog.h"
 #include "ui/common/commondialogpages.h"
@@ -289,8 +290,7 @@ bool TCommonDlg::ExecuteConfirmCard(TConfirmCardParam& AParam) {
   if (!result) return false;
   if (!AParam.PreviewOnly) {
     AParam.HideNextTime = page.HideNextTime();
-    dialog.LocalSetting().WriteBool(QStringLiteral("CardReader"), QStringLiteral("HideConfirm"),
-                                    AParam.HideNextTime);
+    WriteCardReaderHideConfirm(dialog.LocalSetting(), AParam.HideNextTime);
   }
   return true;
 }

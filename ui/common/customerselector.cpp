@@ -36,6 +36,7 @@
 #include "ui/toolkit/seams.h"
 #include "ui/toolkit/uiutils.h"
 
+// Filled cell by cell: only the header row, from the column looks the grid's painting also reads.
 namespace pelok {
 
 namespace {

@@ -62,12 +62,6 @@ int ImageIndex(const QString& AName, int ASize) {
   return ResourceModule() ? ResourceModule()->ImageIndex(AName, ASize) : -1;
 }
 
-QIcon Icon(const QString& AName, int ASize) {
-  QIcon icon;
-  if (ResourceModule()) ResourceModule()->AttachIcon(AName, ASize, icon);
-  return icon;
-}
-
 void LocalInformation(const QString& AMsg) {
   if (TLog* log = ExceptionRouter().LocalLog()) log->AddInformation(AMsg);
 }
@@ -372,9 +366,9 @@ void TCustomTotalizationForm::InitControls() {
   LoadOptions();
 
   FButtonSexuality->setText(SexualityCaption(FSexuality));
-  FButtonRefresh->setIcon(Icon(QStringLiteral("refresh"), 18));
-  FActionExport->setIcon(Icon(QStringLiteral("share"), 18));
-  FButtonNextTerm->setIcon(Icon(QStringLiteral("more"), 16));
+  FButtonRefresh->setIcon(NamedIcon(QStringLiteral("refresh"), 18));
+  FActionExport->setIcon(NamedIcon(QStringLiteral("share"), 18));
+  FButtonNextTerm->setIcon(NamedIcon(QStringLiteral("more"), 16));
   FTermBarParent = this;
 
   if (FInitLastMonth && FTerm->Mode() == tmMonth && DayOf(Date()) <= FDayOfInitLastMonth)
@@ -466,7 +460,7 @@ void TCustomTotalizationForm::DetachFromBar(QWidget* AControl) {
 QPushButton* TCustomTotalizationForm::NewMoveButton(int ATag, const QString& AImage,
                                                     const QString& AHint) {
   auto* button = new QPushButton(FPanelTermSelector);
-  button->setIcon(Icon(AImage, 16));
+  button->setIcon(NamedIcon(AImage, 16));
   button->setToolTip(AHint);
   SetObjectTag(button, ATag);
   connect(button, &QPushButton::clicked, this, Guarded([this, ATag] { MoveClick(ATag); }));
@@ -502,7 +496,7 @@ TMonthSelector* TCustomTotalizationForm::NewMonthSelector(int ATag) {
   button->setObjectName(QStringLiteral("ButtonMonth%1").arg(FMonthSelectors.size() + 1));
   button->setFixedSize(kMonthButtonWidth, kMonthButtonHeight);
   button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-  button->setIcon(Icon(QStringLiteral("android-calendar"), 18));
+  button->setIcon(NamedIcon(QStringLiteral("android-calendar"), 18));
   button->setIconSize(QSize(18, 18));
   button->setStyleSheet(QStringLiteral("QToolButton { padding-left: 8px; }"));
   auto* selector = new TMonthSelector(this, button);
@@ -1043,7 +1037,7 @@ void TCustomTotalizationForm::BuildShopMenu() {
   } else {
     FShopKey = ObjectHint(item);
     FButtonShop->setText(item->text());
-    FButtonShop->setIcon(Icon(QStringLiteral("home"), 24));
+    FButtonShop->setIcon(NamedIcon(QStringLiteral("home"), 24));
     FUnSelectedStaffText = item->text();
   }
   BuildStaffMenu();
@@ -1059,7 +1053,7 @@ void TCustomTotalizationForm::SetShopKey(const QString& AValue) {
   FShopKey = AValue;
   if (QAction* item = FindItemByHint(FPopupShop, AValue)) {
     FButtonShop->setText(item->text());
-    FButtonShop->setIcon(Icon(QStringLiteral("home"), 24));
+    FButtonShop->setIcon(NamedIcon(QStringLiteral("home"), 24));
     FUnSelectedStaffText = item->text();
   } else {
     FButtonShop->setText(QString());
@@ -1101,7 +1095,7 @@ void TCustomTotalizationForm::SetStaffKey(const QString& AValue) {
   FStaffKey = AValue;
   QAction* item = FindItemByHint(FPopupStaff, AValue);
   FButtonStaff->setText(item ? item->text() : QString());
-  FButtonStaff->setIcon(item && !item->icon().isNull() ? Icon(QStringLiteral("ios-person"), 24)
+  FButtonStaff->setIcon(item && !item->icon().isNull() ? NamedIcon(QStringLiteral("ios-person"), 24)
                                                        : QIcon());
   UpdateCaption();
   StaffChanged();

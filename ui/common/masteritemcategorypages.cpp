@@ -28,6 +28,7 @@
 #include "ui/toolkit/exceptionrouter.h"
 #include "ui/toolkit/resources.h"
 
+// Filled cell by cell: an ordered list of work steps the page reorders and edits in place.
 namespace pelok {
 
 using namespace masteritem;

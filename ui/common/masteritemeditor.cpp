@@ -9,11 +9,14 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <set>
+#include <utility>
 
 #include "lib/errors.h"
 #include "lib/masterkinds.h"
 #include "ui/common/masteritemhelpers.h"
+#include "ui/common/masterkindtable.h"
 #include "ui/controls/exgrid.h"
 #include "ui/controls/imageselectionlist.h"
 #include "ui/toolkit/controlbuilders.h"
@@ -87,8 +90,8 @@ bool TMasterItemEditor::Execute() {
 }
 
 TMasterItemPage* TMasterItemEditor::PageOf(const TMasterItem& AItem) const {
-  for (const TPageEntry& entry : FPages)
-    if (entry.Accepts(AItem)) return entry.Page.get();
+  for (const TPageEntry& entry : FPageEntries)
+    if (entry.Accepts(AItem)) return entry.Page;
   return nullptr;
 }
 
@@ -137,16 +140,25 @@ void TMasterItemEditor::CreateControls() {
           }));
 
   FSheetBlank = AddSheet("SheetBlank", QStringLiteral("基本情報"));
-  for (const TMasterItemPageRow& row : MasterItemPageRows()) {
-    std::unique_ptr<TMasterItemPage> page = row.Make(*this);
-    page->CreateControls();
-    FPages.push_back({row.Accepts, std::move(page)});
+  std::vector<std::pair<TMasterItemPageFactory, TMasterItemPage*>> made;
+  for (const TMasterKindRow& row : MasterKindRows()) {
+    if (!row.Accepts || !row.Make) continue;
+    auto it = std::find_if(made.begin(), made.end(),
+                           [&row](const auto& AMade) { return AMade.first == row.Make; });
+    TMasterItemPage* page = it != made.end() ? it->second : nullptr;
+    if (!page) {
+      FPages.push_back(row.Make(*this));
+      page = FPages.back().get();
+      page->CreateControls();
+      made.emplace_back(row.Make, page);
+    }
+    FPageEntries.push_back({row.Accepts, page});
   }
 }
 
 void TMasterItemEditor::InitControls() {
   FPageMain->setCurrentWidget(FSheetBlank);
-  for (const TPageEntry& entry : FPages) entry.Page->InitControls();
+  for (const auto& page : FPages) page->InitControls();
   if (TResourceModule* resources = ResourceModule()) {
     for (QPushButton* button : findChildren<QPushButton*>()) {
       const QString image = button->property("ImageName").toString();
@@ -195,7 +207,7 @@ void TMasterItemEditor::ApplyReadOnly() {
   FPageMain->tabBar()->setEnabled(true);
   if (auto* stack = FPageMain->findChild<QStackedWidget*>()) stack->setEnabled(true);
   for (int i = 0; i < FPageMain->count(); ++i) FPageMain->widget(i)->setEnabled(true);
-  for (const TPageEntry& entry : FPages) entry.Page->ApplyReadOnly();
+  for (const auto& page : FPages) page->ApplyReadOnly();
 }
 
 // --- check and apply ------------------------------------------------------------------------

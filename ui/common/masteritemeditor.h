@@ -2,7 +2,7 @@
 // The one dialog that edits a single master row of any master type: visit reasons, age
 // bands, categories with their work steps, discounts, shifts, templates, the mail
 // accounts, folders and filters, and every other type by its name only. The page shown
-// follows the class of the item through the page table (ui/common/masteritempages.h). The dialog
+// follows the class of the item through the kind table (ui/common/masterkindtable.h). The dialog
 // works on a draft of the item's own class, copies it back on OK and reports through Modified
 // whether anything changed; it never writes. The pick lists it offers (services, categories, works,
 // accounts, folders, ...) are read again at every refresh.
@@ -66,7 +66,7 @@ class TMasterItemEditor : public TBaseDialog {
 
   struct TPageEntry {
     TMasterItemClassTest Accepts;
-    std::unique_ptr<TMasterItemPage> Page;
+    TMasterItemPage* Page;
   };
 
   // The page of the first row that accepts AItem; nullptr for the blank page.
@@ -78,7 +78,9 @@ class TMasterItemEditor : public TBaseDialog {
 
   TMasterItem* FMasterItem = nullptr;
   std::unique_ptr<TMasterItem> FDraft;
-  std::vector<TPageEntry> FPages;
+  // One page per page factory of the kind table, in the order of their first rows.
+  std::vector<std::unique_ptr<TMasterItemPage>> FPages;
+  std::vector<TPageEntry> FPageEntries;
   // The sheets the refresh shows.
   QSet<QWidget*> FShownSheets;
 

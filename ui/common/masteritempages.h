@@ -1,8 +1,8 @@
 #pragma once
 // The pages of the master item editor (ui/common/masteritemeditor.h). Each kind of master,
-// or each group of kinds that share sheets, has one page object; the editor makes one of
-// every row of the page table (masteritempagetable.cpp) and edits an item on the page of
-// the first row that accepts its class. A new kind is a new page class and one row.
+// or each group of kinds that share sheets, has one page object; the editor makes the page
+// of every row of the kind table (masterkindtable.h) and edits an item on the page of the
+// first row that accepts its class. A new kind is a new page class and one row.
 
 #include <QFrame>
 #include <QString>
@@ -72,12 +72,6 @@ class TMasterItemPage {
 using TMasterItemPageFactory = std::unique_ptr<TMasterItemPage> (*)(TMasterItemEditor&);
 using TMasterItemClassTest = bool (*)(const TMasterItem&);
 
-// The items a page edits and how to make the page.
-struct TMasterItemPageRow {
-  TMasterItemClassTest Accepts;
-  TMasterItemPageFactory Make;
-};
-
 // True when AItem is one of the classes T (or derived from one).
 template <class... T>
 bool IsMasterClass(const TMasterItem& AItem) {
@@ -88,14 +82,6 @@ template <class TPage>
 std::unique_ptr<TMasterItemPage> MakeMasterItemPage(TMasterItemEditor& AEditor) {
   return std::make_unique<TPage>(AEditor);
 }
-
-// The rows in the order the editor makes the pages and tries them on an item: the
-// built-in rows, then the registered ones. An item no row accepts gets the blank page.
-std::vector<TMasterItemPageRow> MasterItemPageRows();
-// Adds a row for a kind defined outside this folder; an editor made afterwards offers it.
-void RegisterMasterItemPage(const TMasterItemPageRow& ARow);
-// Takes back the registered rows that make their page with AMake.
-void UnregisterMasterItemPage(TMasterItemPageFactory AMake);
 
 // The built-in pages. Customer attributes: visit reasons, age bands, visit cycles,
 // occupations, tags.

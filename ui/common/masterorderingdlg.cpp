@@ -12,6 +12,7 @@
 #include "ui/toolkit/exceptionrouter.h"
 #include "ui/toolkit/resources.h"
 
+// Filled cell by cell: the rows move up and down in place as the user reorders them.
 namespace pelok {
 
 namespace {

@@ -18,6 +18,7 @@
 
 #include "databases/accesssettings.h"
 #include "databases/applicationsettings.h"
+#include "databases/dialogsettings.h"
 #include "databases/pelokdatabase.h"
 #include "lib/formats.h"
 #include "ui/common/menucategoryselector.h"
@@ -28,11 +29,11 @@
 #include "ui/toolkit/exceptionrouter.h"
 #include "ui/toolkit/resources.h"
 
+// Filled cell by cell: the columns follow the display settings, the rows the category.
 namespace pelok {
 
 namespace {
 
-const QString Section = QStringLiteral("MenuSelector");
 constexpr int kColumnCount = 6;
 constexpr int kMenuCategoryWidth = 260;
 const QColor StockWarningColor(0xFF, 0x00, 0x00);
@@ -59,15 +60,16 @@ TMenuSelector::TMenuSelector(QWidget* AParent) : TBaseDialog(AParent), FCourseMe
 TMenuSelector::~TMenuSelector() {
   if (HasContext() && Context().LocalSetting()) {
     TCustomIniFile& local = LocalSetting();
-    if (local.ReadBool(Section, QStringLiteral("StoreDisplay"), true)) {
-      local.WriteInteger(Section, QStringLiteral("Width"), width());
-      local.WriteInteger(Section, QStringLiteral("Height"), height());
-      local.WriteInteger(Section, QStringLiteral("CategoryWidth"), FPanelGroupCategory->width());
-      local.WriteInteger(Section, QStringLiteral("Left"), x());
-      local.WriteInteger(Section, QStringLiteral("Top"), y());
+    if (ReadMenuSelectorWindowSettings(local, {}).StoreDisplay) {
+      TMenuSelectorWindowSettings window;
+      window.Width = width();
+      window.Height = height();
+      window.CategoryWidth = FPanelGroupCategory->width();
+      window.Left = x();
+      window.Top = y();
+      WriteMenuSelectorWindowSettings(local, window);
     } else {
-      for (const char* key : {"Width", "Height", "CategoryWidth", "Left", "Top"})
-        local.DeleteKey(Section, QString::fromLatin1(key));
+      DeleteMenuSelectorWindowSettings(local);
     }
   }
   // The grid's cells and the bar's buttons point into the sheet and the course list.
@@ -196,19 +198,18 @@ void TMenuSelector::PlaceWindow() {
   const QRect area = screen ? screen->geometry() : QRect(0, 0, 1280, 800);
   const int defaultWidth = std::max(640, int(std::lround(area.width() * 0.7)));
   const int defaultHeight = std::max(520, int(std::lround(area.height() * 0.7)));
-  TCustomIniFile& local = LocalSetting();
-  int w = defaultWidth;
-  int h = defaultHeight;
-  int left = -1;
-  int top = -1;
-  int categoryWidth = kMenuCategoryWidth;
-  if (local.ReadBool(Section, QStringLiteral("StoreDisplay"), true)) {
-    w = local.ReadInteger(Section, QStringLiteral("Width"), defaultWidth);
-    h = local.ReadInteger(Section, QStringLiteral("Height"), defaultHeight);
-    left = local.ReadInteger(Section, QStringLiteral("Left"), -1);
-    top = local.ReadInteger(Section, QStringLiteral("Top"), -1);
-    categoryWidth = local.ReadInteger(Section, QStringLiteral("CategoryWidth"), kMenuCategoryWidth);
-  }
+  TMenuSelectorWindowSettings defaults;
+  defaults.Width = defaultWidth;
+  defaults.Height = defaultHeight;
+  defaults.CategoryWidth = kMenuCategoryWidth;
+  TMenuSelectorWindowSettings window = ReadMenuSelectorWindowSettings(LocalSetting(), defaults);
+  // A window not kept opens at its defaults, centred.
+  if (!window.StoreDisplay) window = defaults;
+  const int w = window.Width;
+  const int h = window.Height;
+  const int left = window.Left;
+  const int top = window.Top;
+  const int categoryWidth = window.CategoryWidth;
   resize(w, h);
   FSplitter1->setSizes({categoryWidth, std::max(w - categoryWidth, 100)});
   // Wayland places windows itself.
@@ -224,11 +225,9 @@ bool TMenuSelector::Execute() {
 
 void TMenuSelector::RefreshDialog() {
   TBaseDialog::RefreshDialog();
-  TCustomIniFile& local = LocalSetting();
-  FCategorySelector->SetShowEmptyCategory(
-      local.ReadBool(Section, QStringLiteral("ShowEmptyCategory"), false));
-  FCategorySelector->SetShowMenuCount(
-      local.ReadBool(Section, QStringLiteral("ShowMenuCount"), true));
+  const TMenuSelectorSettings settings = ReadMenuSelectorSettings(LocalSetting());
+  FCategorySelector->SetShowEmptyCategory(settings.ShowEmptyCategory);
+  FCategorySelector->SetShowMenuCount(settings.ShowMenuCount);
   FCategorySelector->OnCategoryCheck = [this](TMenuCategorySelector*, const QString& AKey,
                                               int& ACount) {
     ACount = FMenuSheet ? FMenuSheet->CategoryCount(AKey) : 0;
@@ -241,8 +240,7 @@ void TMenuSelector::RefreshDialog() {
     FCategorySelector->UpdateCategories();
   }
   FillMenuGrid();
-  SetSelectedPosition(static_cast<TSelectedMenuPosition>(
-      local.ReadInteger(Section, QStringLiteral("SelectedMenuPosition"), smpBottom)));
+  SetSelectedPosition(static_cast<TSelectedMenuPosition>(settings.SelectedMenuPosition));
   RebuildSelectedButtons();
 }
 

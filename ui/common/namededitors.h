@@ -19,7 +19,7 @@
 #include "ui/common/dealereditdialog.h"
 #include "ui/common/nameddialog.h"
 #include "ui/common/ordereditdialog.h"
-#include "ui/common/targeteditor.h"
+#include "ui/common/targeteditdialog.h"
 
 namespace pelok {
 

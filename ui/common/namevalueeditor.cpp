@@ -5,6 +5,7 @@
 #include "ui/controls/exgrid.h"
 #include "ui/toolkit/resources.h"
 
+// Filled cell by cell: an editing grid of name and value pairs the user types into.
 namespace pelok {
 
 TNameValueEditor::TNameValueEditor(QWidget* AParent) : TBaseDialog(AParent) {

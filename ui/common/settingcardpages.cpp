@@ -18,12 +18,13 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
-#include "databases/applicationsettings.h"
+#include "databases/cardreadersettings.h"
 #include "databases/inifiles.h"
 #include "devices/cardreader.h"
 #include "devices/icreader.h"
 #include "lib/placeholders.h"
 #include "lib/stringlist.h"
+#include "ui/common/settingbinding.h"
 #include "ui/common/settingpages.h"
 #include "ui/toolkit/exceptionrouter.h"
 #include "ui/toolkit/resources.h"
@@ -33,7 +34,6 @@ namespace pelok {
 
 namespace {
 
-const QString CardPageSection = QStringLiteral("CardReader");
 // The card preview: room for the card either way round, and the empty band above the
 // drawing's positions that the preview leaves out.
 constexpr QSize CardPreviewSize(132, 124);
@@ -132,11 +132,10 @@ class TCardReaderSettingPage : public TSettingPage {
         }));
     QObject::connect(FPopupReplaceWord, &QMenu::triggered, sheet,
                      Guarded([this](QAction* AAction) { InsertWord(AAction->text()); }));
+    BindControls();
   }
 
-  bool CanShow() const override {
-    return Local().ReadBool(CardPageSection, QStringLiteral("Enabled"), false);
-  }
+  bool CanShow() const override { return ReadCardReaderSettings(Local()).Enabled; }
   QString HiddenNote() const override {
     return DeviceSwitchNote(Caption(), QStringLiteral("カードシステム"));
   }
@@ -155,44 +154,48 @@ class TCardReaderSettingPage : public TSettingPage {
     GetCardReaderNames(&names);
     FType->clear();
     for (int i = 0; i < names.Count(); ++i) FType->addItem(names.Strings(i));
-    FType->setCurrentIndex(FType->findText(
-        Local().ReadString(CardPageSection, QStringLiteral("Type"), QStringLiteral("NATEC"))));
+    FReader.Load(Local());
     TypeChange();
-    FPort->setText(Local().ReadString(CardPageSection, QStringLiteral("Port"), QString()));
-    const int style = Local().ReadInteger(CardPageSection, QStringLiteral("PrintStyle"), 1);
-    (style < 2 ? FVertical : FHorizontal)->setChecked(true);
-    FPosX->setText(
-        QString::number(Local().ReadInteger(CardPageSection, QStringLiteral("PrintPosX"), 0)));
-    FPosY->setText(
-        QString::number(Local().ReadInteger(CardPageSection, QStringLiteral("PrintPosY"), 0)));
-    // Checked: ask before writing.
-    FHideConfirm->setChecked(
-        !Local().ReadBool(CardPageSection, QStringLiteral("HideConfirm"), false));
-    FPrintLines->setPlainText(
-        Shared().ReadString(QStringLiteral("CardSystem"), QStringLiteral("PrintLines"), QString()));
+    FSystem.Load(Shared());
     UpdateCardPreview();
   }
 
   void Save() override {
-    Local().WriteString(CardPageSection, QStringLiteral("Type"), FType->currentText());
-    Local().WriteString(CardPageSection, QStringLiteral("Port"), FPort->text());
-    Local().WriteBool(CardPageSection, QStringLiteral("HideConfirm"), !FHideConfirm->isChecked());
-    Local().WriteInteger(CardPageSection, QStringLiteral("PrintStyle"),
-                         FVertical->isChecked() ? 1 : 3);
-    Local().WriteInteger(CardPageSection, QStringLiteral("PrintPosX"),
-                         SettingTextToInt(FPosX->text(), 0));
-    Local().WriteInteger(CardPageSection, QStringLiteral("PrintPosY"),
-                         SettingTextToInt(FPosY->text(), 0));
-    // Every line ends with a line break.
-    QString text;
-    const QString memo = FPrintLines->toPlainText();
-    if (!memo.isEmpty())
-      for (const QString& line : memo.split(QLatin1Char('\n')))
-        text += line + QStringLiteral("\r\n");
-    Shared().WriteString(QStringLiteral("CardSystem"), QStringLiteral("PrintLines"), text);
+    FReader.Save(Local());
+    FSystem.Save(Shared());
   }
 
  private:
+  void BindControls() {
+    FReader.Add(
+        [this](const TCardReaderSettings& A) { FType->setCurrentIndex(FType->findText(A.Type)); },
+        [this](TCardReaderSettings& A) { A.Type = FType->currentText(); });
+    FReader.Bind(FPort, &TCardReaderSettings::Port);
+    FReader.Add(
+        [this](const TCardReaderSettings& A) {
+          (A.PrintStyle < 2 ? FVertical : FHorizontal)->setChecked(true);
+        },
+        [this](TCardReaderSettings& A) { A.PrintStyle = FVertical->isChecked() ? 1 : 3; });
+    FReader.Add(
+        [this](const TCardReaderSettings& A) { FPosX->setText(QString::number(A.PrintPosX)); },
+        [this](TCardReaderSettings& A) { A.PrintPosX = SettingTextToInt(FPosX->text(), 0); });
+    FReader.Add(
+        [this](const TCardReaderSettings& A) { FPosY->setText(QString::number(A.PrintPosY)); },
+        [this](TCardReaderSettings& A) { A.PrintPosY = SettingTextToInt(FPosY->text(), 0); });
+    // Checked: ask before writing.
+    FReader.Add([this](const TCardReaderSettings& A) { FHideConfirm->setChecked(!A.HideConfirm); },
+                [this](TCardReaderSettings& A) { A.HideConfirm = !FHideConfirm->isChecked(); });
+    FSystem.Add([this](const TCardSystemSettings& A) { FPrintLines->setPlainText(A.PrintLines); },
+                [this](TCardSystemSettings& A) {
+                  // Every line ends with a line break.
+                  A.PrintLines.clear();
+                  const QString memo = FPrintLines->toPlainText();
+                  if (!memo.isEmpty())
+                    for (const QString& line : memo.split(QLatin1Char('\n')))
+                      A.PrintLines += line + QStringLiteral("\r\n");
+                });
+  }
+
   void TypeChange() {
     const int index = FType->currentIndex();
     FPages->setVisible(index >= 0 && index < FPages->count());
@@ -239,6 +242,8 @@ class TCardReaderSettingPage : public TSettingPage {
   QPushButton* FReplaceWord;
   QPlainTextEdit* FPrintLines;
   QMenu* FPopupReplaceWord;
+  TSettingBinding<TCardReaderSettings> FReader{ReadCardReaderSettings, WriteCardReaderSettings};
+  TSettingBinding<TCardSystemSettings> FSystem{ReadCardSystemSettings, WriteCardSystemSettings};
 };
 
 class TICReaderSettingPage : public TSettingPage {
@@ -272,12 +277,8 @@ class TICReaderSettingPage : public TSettingPage {
   }
 
   void InitControls() override {
-    if (TResourceModule* resources = ResourceModule())
-      for (auto [button, name] : {std::pair{FRefresh, "refresh"}, {FTest, "checkmark"}}) {
-        QIcon icon;
-        resources->AttachIcon(QLatin1String(name), 18, icon);
-        button->setIcon(icon);
-      }
+    for (auto [button, name] : {std::pair{FRefresh, "refresh"}, {FTest, "checkmark"}})
+      button->setIcon(NamedIcon(QLatin1String(name)));
   }
 
   void Load(TSettingLoadStep AStep) override {

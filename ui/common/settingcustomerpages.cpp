@@ -36,6 +36,7 @@
 #include "ui/toolkit/resources.h"
 #include "ui/toolkit/seams.h"
 
+// Filled cell by cell: an editing grid of code ranges the user types into.
 namespace pelok {
 
 namespace {
@@ -276,7 +277,7 @@ class TCustomerListSettingPage : public TSettingPage {
   ~TCustomerListSettingPage() override { FGrid->OnGetCellParam = nullptr; }
 
   void Load(TSettingLoadStep) override {
-    TApplicationSetting& shared = Shared();
+    TChangedOnlySettings& shared = Shared();
     FCount->setText(
         QString::number(shared.ReadInteger(Section, QStringLiteral("IDButtonCount"), 7)));
     FUnit->setText(
@@ -288,7 +289,7 @@ class TCustomerListSettingPage : public TSettingPage {
   }
 
   void Save() override {
-    TApplicationSetting& shared = Shared();
+    TChangedOnlySettings& shared = Shared();
     if (FRadio->checkedId() == 1) {
       shared.WriteString(Section, QStringLiteral("IDRangeList"), BuildIDRangeList());
       return;

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "databases/applicationsettings.h"
+#include "databases/changedonlysettings.h"
 #include "databases/localsettings.h"
 #include "lib/messages.h"
 #include "ui/common/settingpages.h"
@@ -90,12 +91,12 @@ bool TSettingPage::Requested(TSettingSection ASection) const {
   return FDialog.Sections().Contains(ASection);
 }
 
-TCustomIniFile& TSettingPage::Local() const {
-  return FDialog.LocalSetting();
+TChangedOnlySettings& TSettingPage::Local() const {
+  return FDialog.LocalView();
 }
 
-TApplicationSetting& TSettingPage::Shared() const {
-  return FDialog.ApplicationSetting();
+TChangedOnlySettings& TSettingPage::Shared() const {
+  return FDialog.SharedView();
 }
 
 TPelokDatabase& TSettingPage::Database() const {
@@ -229,7 +230,23 @@ void TSettingDialog::RefreshDialog() {
   LoadSettings();
 }
 
+TChangedOnlySettings& TSettingDialog::LocalView() {
+  if (!FLocalView || &FLocalView->Store() != &LocalSetting())
+    FLocalView = std::make_unique<TChangedOnlySettings>(LocalSetting());
+  return *FLocalView;
+}
+
+TChangedOnlySettings& TSettingDialog::SharedView() {
+  TCustomIniFile& store = ApplicationSetting();
+  if (!FSharedView || &FSharedView->Store() != &store)
+    FSharedView = std::make_unique<TChangedOnlySettings>(store);
+  return *FSharedView;
+}
+
 void TSettingDialog::LoadSettings() {
+  // What the pages read now is what their save compares with.
+  LocalView().Reset();
+  SharedView().Reset();
   for (const TLoadStepDef& step : LoadOrder) {
     if (step.OnlyInSet && !FSections.Contains(step.Section)) continue;
     if (TSettingPage* page = Page(step.Section)) page->Load(step.Step);

@@ -3,7 +3,8 @@
 // caller shows the sections it names. Every showing fills every page's controls from its
 // store (the workstation's settings file, the shared settings of the signed-in shop, the
 // company row of the shared settings, or a program-wide object such as the point rules);
-// OK writes back only the pages of the requested sections, in a fixed order, and tells the
+// OK writes back only the pages of the requested sections, in a fixed order, and of those
+// only the keys whose value the user changed since the showing loaded them, and tells the
 // main window through the message manager ("Device", "Receipt", or "REQUIRERESTART" when
 // the user agrees to restart after a device switch changed). Cancel writes nothing.
 //
@@ -24,8 +25,7 @@ class QTabWidget;
 
 namespace pelok {
 
-class TApplicationSetting;
-class TCustomIniFile;
+class TChangedOnlySettings;
 class TPelokDatabase;
 
 // Keep the declared order: callers and stored texts name sections by ordinal.
@@ -113,8 +113,11 @@ class TSettingPage {
  protected:
   TSettingDialog& Dialog() const { return FDialog; }
   bool Requested(TSettingSection ASection) const;
-  TCustomIniFile& Local() const;
-  TApplicationSetting& Shared() const;
+  // The workstation's settings file and the shop's shared settings as the page sees them:
+  // a write of the text a key held when the dialog loaded is dropped, so a save writes
+  // only the keys the user changed (databases/changedonlysettings.h).
+  TChangedOnlySettings& Local() const;
+  TChangedOnlySettings& Shared() const;
   TPelokDatabase& Database() const;
 
  private:
@@ -146,6 +149,9 @@ class TSettingDialog : public TBaseDialog {
   QTabWidget* PageMain() const { return FPageMain; }
   // The notes of the requested pages that cannot show; hidden when there are none.
   QLabel* LabelHidden() const { return FLabelHidden; }
+  // The stores as the pages see them, made again at every load.
+  TChangedOnlySettings& LocalView();
+  TChangedOnlySettings& SharedView();
   // The page of a section; nullptr when the section has none.
   TSettingPage* Page(TSettingSection ASection) const;
 
@@ -171,6 +177,8 @@ class TSettingDialog : public TBaseDialog {
   QTabWidget* FPageMain = nullptr;
   QLabel* FLabelHidden = nullptr;
   std::vector<std::unique_ptr<TSettingPage>> FPages;
+  std::unique_ptr<TChangedOnlySettings> FLocalView;
+  std::unique_ptr<TChangedOnlySettings> FSharedView;
 };
 
 // The program's settings dialog.

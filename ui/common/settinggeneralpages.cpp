@@ -9,9 +9,10 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-#include "databases/applicationsettings.h"
-#include "databases/inifiles.h"
+#include "databases/exportsettings.h"
+#include "databases/smallsettings.h"
 #include "lib/eras.h"
+#include "ui/common/settingbinding.h"
 #include "ui/common/settingpages.h"
 
 namespace pelok {
@@ -47,37 +48,41 @@ class TGeneralSettingPage : public TSettingPage {
                            QStringLiteral("起動時に店舗を選択する"));
     layout->addWidget(FSelectShop);
     layout->addStretch();
+    // Read at the next start: menus made from then on take it.
+    FTax.Bind(FTaxType, &TTaxSettings::DefaultTaxType);
+    // An empty text selects none; no selection stores the default era.
+    FDate.Add(
+        [this](const TDateSettings& A) {
+          FEra->setCurrentIndex(FindJpEra(A.DefaultBirthdayYearType));
+        },
+        [this](TDateSettings& A) {
+          const int era = FEra->currentIndex();
+          A.DefaultBirthdayYearType =
+              era >= 0 ? JpEraList().Names(era) : TDateSettings().DefaultBirthdayYearType;
+        });
+    FStart.Bind(FSelectShop, &TStartSettings::SelectShopOnStart);
   }
 
   void Load(TSettingLoadStep AStep) override {
     if (AStep != lsGeneral) return;
-    const int tax =
-        Shared().ReadInteger(QStringLiteral("Tax"), QStringLiteral("DefaultTaxType"), 1);
-    FTaxType->setCurrentIndex(tax >= 0 && tax < FTaxType->count() ? tax : -1);
-    const QString era = Local().ReadString(
-        QStringLiteral("Date"), QStringLiteral("DefaultBirthdayYearType"), QStringLiteral("S"));
-    // An empty text selects none.
-    FEra->setCurrentIndex(FindJpEra(era));
-    FSelectShop->setChecked(Local().ReadBool(QStringLiteral("Application"),
-                                             QStringLiteral("SelectShopOnStart"), false));
+    FTax.Load(Shared());
+    FDate.Load(Local());
+    FStart.Load(Local());
   }
 
   void Save() override {
-    Local().WriteBool(QStringLiteral("Application"), QStringLiteral("SelectShopOnStart"),
-                      FSelectShop->isChecked());
-    const int era = FEra->currentIndex();
-    Local().WriteString(QStringLiteral("Date"), QStringLiteral("DefaultBirthdayYearType"),
-                        era >= 0 ? JpEraList().Names(era) : QStringLiteral("S"));
-    // Read at the next start: menus made from then on take it.
-    if (FTaxType->currentIndex() >= 0)
-      Shared().WriteInteger(QStringLiteral("Tax"), QStringLiteral("DefaultTaxType"),
-                            FTaxType->currentIndex());
+    FStart.Save(Local());
+    FDate.Save(Local());
+    FTax.Save(Shared());
   }
 
  private:
   QComboBox* FTaxType;
   QComboBox* FEra;
   QCheckBox* FSelectShop;
+  TSettingBinding<TTaxSettings> FTax{ReadTaxSettings, WriteTaxSettings};
+  TSettingBinding<TDateSettings> FDate{ReadDateSettings, WriteDateSettings};
+  TSettingBinding<TStartSettings> FStart{ReadStartSettings, WriteStartSettings};
 };
 
 class TExportSettingPage : public TSettingPage {
@@ -103,29 +108,21 @@ class TExportSettingPage : public TSettingPage {
     grid->setColumnStretch(2, 1);
     layout->addWidget(group);
     layout->addStretch();
+    // An emptied box stores the default.
+    FExport.Bind(FShopID, &TExportSettings::ShopIDFormat);
+    FExport.Bind(FStaffID, &TExportSettings::StaffIDFormat);
   }
 
   void Load(TSettingLoadStep AStep) override {
-    if (AStep != lsExport) return;
-    FShopID->setText(
-        Local().ReadString(Section, QStringLiteral("ShopIDFormat"), QStringLiteral("0")));
-    FStaffID->setText(
-        Local().ReadString(Section, QStringLiteral("StaffIDFormat"), QStringLiteral("0")));
+    if (AStep == lsExport) FExport.Load(Local());
   }
 
-  void Save() override {
-    // An emptied box stores the default.
-    auto format = [](const QLineEdit* AEdit) {
-      return AEdit->text().isEmpty() ? QStringLiteral("0") : AEdit->text();
-    };
-    Local().WriteString(Section, QStringLiteral("ShopIDFormat"), format(FShopID));
-    Local().WriteString(Section, QStringLiteral("StaffIDFormat"), format(FStaffID));
-  }
+  void Save() override { FExport.Save(Local()); }
 
  private:
-  const QString Section = QStringLiteral("Export");
   QLineEdit* FShopID;
   QLineEdit* FStaffID;
+  TSettingBinding<TExportSettings> FExport{ReadExportSettings, WriteExportSettings};
 };
 
 }  // namespace

@@ -373,7 +373,7 @@ class TPointSystemSettingPage : public TSettingPage {
     const double reduction = FReductionRate->text().trimmed().toDouble(&ok);
     if (ok) PointSystem.SetReductionRate(reduction);
 
-    TApplicationSetting& shared = Shared();
+    TChangedOnlySettings& shared = Shared();
     shared.WriteBool(Section, QStringLiteral("Enabled"), PointSystem.Enabled());
     shared.WriteInteger(Section, QStringLiteral("Target"), PointSystem.Target());
     shared.WriteInteger(Section, QStringLiteral("CalcType"), PointSystem.CalcType());

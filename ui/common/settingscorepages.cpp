@@ -82,7 +82,7 @@ class TScoreSettingPage : public TSettingPage {
   }
 
   void Save() override {
-    TApplicationSetting& shared = Shared();
+    TChangedOnlySettings& shared = Shared();
     shared.WriteInteger(ScorePageSection, QStringLiteral("ReturnMonth"),
                         FReturnMonth->currentData().toInt());
     shared.WriteInteger(

@@ -9,11 +9,13 @@
 #include <QListWidget>
 
 #include "databases/applicationsettings.h"
+#include "databases/dialogsettings.h"
 #include "databases/pelokdatabase.h"
 #include "databases/slipeditorsettings.h"
 #include "databases/slipsettings.h"
 #include "lib/masteritems.h"
 #include "lib/slips.h"
+#include "ui/common/settingbinding.h"
 #include "ui/common/settingpages.h"
 #include "ui/toolkit/controlhelpers.h"
 
@@ -284,26 +286,23 @@ class TMenuSelectorSettingPage : public TSettingPage {
     layout->addWidget(FPosition, 3, 1);
     layout->setColumnStretch(2, 1);
     layout->setRowStretch(4, 1);
+    FSettings.Bind(FShowEmpty, &TMenuSelectorSettings::ShowEmptyCategory);
+    FSettings.Bind(FShowCount, &TMenuSelectorSettings::ShowMenuCount);
+    FSettings.Bind(FStoreDisplay, &TMenuSelectorSettings::StoreDisplay);
+    FSettings.Add(
+        [this](const TMenuSelectorSettings& A) {
+          FPosition->setCurrentIndex(A.SelectedMenuPosition);
+        },
+        [this](TMenuSelectorSettings& A) { A.SelectedMenuPosition = FPosition->currentIndex(); });
   }
 
-  void Load(TSettingLoadStep) override {
-    FShowEmpty->setChecked(Local().ReadBool(Section, QStringLiteral("ShowEmptyCategory"), false));
-    FShowCount->setChecked(Local().ReadBool(Section, QStringLiteral("ShowMenuCount"), true));
-    FStoreDisplay->setChecked(Local().ReadBool(Section, QStringLiteral("StoreDisplay"), true));
-    FPosition->setCurrentIndex(
-        Local().ReadInteger(Section, QStringLiteral("SelectedMenuPosition"), 1));
-  }
+  void Load(TSettingLoadStep) override { FSettings.Load(Local()); }
 
-  void Save() override {
-    Local().WriteBool(Section, QStringLiteral("ShowEmptyCategory"), FShowEmpty->isChecked());
-    Local().WriteBool(Section, QStringLiteral("ShowMenuCount"), FShowCount->isChecked());
-    Local().WriteBool(Section, QStringLiteral("StoreDisplay"), FStoreDisplay->isChecked());
-    Local().WriteInteger(Section, QStringLiteral("SelectedMenuPosition"),
-                         FPosition->currentIndex());
-  }
+  void Save() override { FSettings.Save(Local()); }
 
  private:
-  const QString Section = QStringLiteral("MenuSelector");
+  TSettingBinding<TMenuSelectorSettings> FSettings{ReadMenuSelectorSettings,
+                                                   WriteMenuSelectorSettings};
   QCheckBox* FShowEmpty;
   QCheckBox* FShowCount;
   QCheckBox* FStoreDisplay;

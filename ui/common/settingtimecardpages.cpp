@@ -98,7 +98,7 @@ class TTimeCardSettingPage : public TSettingPage {
   }
 
   void Load(TSettingLoadStep) override {
-    TApplicationSetting& shared = Shared();
+    TChangedOnlySettings& shared = Shared();
     FShifts.Clear();
     Database().LoadMasters(QStringLiteral("SHIFT"), FShifts, 0);
     for (QComboBox* combo : {FDefaultHoliday, FDefaultNormal, FShopHoliday}) {
@@ -156,7 +156,7 @@ class TTimeCardSettingPage : public TSettingPage {
   }
 
   void Save() override {
-    TApplicationSetting& shared = Shared();
+    TChangedOnlySettings& shared = Shared();
     shared.WriteString(TimeCardPageSection, QStringLiteral("DefaultHolidayShift"),
                        FDefaultHoliday->currentData().toString());
     shared.WriteString(TimeCardPageSection, QStringLiteral("DefaultNormalShift"),

@@ -28,6 +28,7 @@
 #include "ui/toolkit/keyfilter.h"
 #include "ui/toolkit/resources.h"
 
+// Filled cell by cell: an editing grid of the day's staff figures the user types into.
 namespace pelok {
 
 namespace {

@@ -24,6 +24,7 @@
 #include "ui/toolkit/objecttags.h"
 #include "ui/toolkit/resources.h"
 
+// Filled cell by cell: a sheet of template cards, several to a row, not one record per line.
 namespace pelok {
 
 namespace {

@@ -12,6 +12,7 @@
 #include "ui/toolkit/resources.h"
 #include "ui/toolkit/seams.h"
 
+// Filled cell by cell: only the caption of the value column, which follows the chosen contact kind.
 namespace pelok {
 
 namespace {

@@ -44,6 +44,7 @@
 #include "ui/toolkit/resources.h"
 #include "ui/toolkit/seams.h"
 
+// Filled cell by cell: a keypad of kana characters, not a list of records.
 namespace pelok {
 
 namespace {

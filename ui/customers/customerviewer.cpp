@@ -47,18 +47,13 @@
 #include "ui/toolkit/resources.h"
 #include "ui/toolkit/seams.h"
 
+// Filled cell by cell: a card of caption and value pairs, one per attribute the customer has.
 namespace pelok {
 
 namespace {
 
 constexpr int kSmallImage = 18;
 const char kSection[] = "CustomerViewer";
-
-QIcon Icon(const char* AName, int ASize = kSmallImage) {
-  QIcon icon;
-  if (ResourceModule()) ResourceModule()->AttachIcon(QString::fromUtf8(AName), ASize, icon);
-  return icon;
-}
 
 // A colour stored as 0x00BBGGRR.
 QColor FromBGR(int AValue) {
@@ -216,7 +211,7 @@ void TCustomerViewerWidget::CreateControls() {
   const auto add = [this](QMenu* AMenu, const QString& ACaption, const char* AIcon,
                           const QString& AHint, auto AHandler) {
     QAction* action = AMenu->addAction(ACaption);
-    if (AIcon) action->setIcon(Icon(AIcon));
+    if (AIcon) action->setIcon(NamedIcon(QString::fromUtf8(AIcon)));
     action->setToolTip(AHint.isEmpty() ? ACaption : AHint);
     connect(action, &QAction::triggered, this, Guarded(AHandler));
     return action;
@@ -262,7 +257,7 @@ void TCustomerViewerWidget::FormCreate() {
   TCustomerCardWidget::FormCreate();
   SetTitle(QStringLiteral("顧客情報"));
   SetShowTitle(false);
-  FButtonMenu->setIcon(Icon("android-menu", 24));
+  FButtonMenu->setIcon(NamedIcon(QStringLiteral("android-menu"), 24));
   FButtonMenu->setIconSize(QSize(24, 24));
 
   for (TExGrid* grid : {FHistoryGrid, FDMGrid}) {
@@ -599,7 +594,7 @@ void TCustomerViewerWidget::BuildMailMenu() {
   }
   auto* menu = new QMenu(FPopupTool);
   for (const TContact* contact : mails) {
-    QAction* item = menu->addAction(Icon("android-mail"), contact->Value());
+    QAction* item = menu->addAction(NamedIcon(QStringLiteral("android-mail")), contact->Value());
     item->setEnabled(composer && contact->Permission() == cpAllow);
     const QString address = contact->Value();
     connect(item, &QAction::triggered, this,

@@ -22,6 +22,7 @@
 #include "ui/customers/customerviewer.h"
 #include "ui/toolkit/seams.h"
 
+// Filled cell by cell: visit rows interleave with their menu rows.
 namespace pelok {
 
 namespace {

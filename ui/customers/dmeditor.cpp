@@ -58,6 +58,7 @@
 #include "ui/toolkit/resources.h"
 #include "ui/toolkit/seams.h"
 
+// Filled cell by cell: the rows show each customer's state as a sending or printing run goes.
 namespace pelok {
 
 namespace {

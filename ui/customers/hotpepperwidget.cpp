@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "databases/dialogsettings.h"
 #include "databases/localsettings.h"
 #include "lib/formats.h"
 #include "lib/messages.h"
@@ -28,7 +29,6 @@ namespace pelok {
 
 namespace {
 
-const QString NoticeViewerSection = QStringLiteral("HotpepperInfoViewer");
 constexpr int NoticeCardWidth = 280;
 constexpr int NoticeCardHeight = 64;
 constexpr int NoticeWidgetWidth = 280;
@@ -224,8 +224,7 @@ QList<THotpepperPanel*> THotpepperWidget::Cards() const {
 
 void THotpepperWidget::AddNotice(const THotpepperMailData& AData) {
   if (HasContext())
-    FCancelColor = ColorFromTColor(
-        LocalSetting().ReadInteger(NoticeViewerSection, QStringLiteral("CancelColor"), 255));
+    FCancelColor = ColorFromTColor(ReadNoticeViewerSettings(LocalSetting(), {}).CancelColor);
   auto* card = new THotpepperPanel(FPanelReserves);
   card->SetData(AData, FCancelColor);
   card->OnCloseClick = [this](THotpepperPanel* ACard) { RemoveCard(ACard); };
@@ -279,18 +278,17 @@ void THotpepperWidget::ClearCards() {
 void THotpepperWidget::ShowInformation(THotpepperPanel* ACard) {
   if (!ACard) return;
   const QRect area = NoticeWorkArea(this);
-  const int w =
-      LocalSetting().ReadInteger(NoticeViewerSection, QStringLiteral("Width"), width() + 64);
-  const int h =
-      LocalSetting().ReadInteger(NoticeViewerSection, QStringLiteral("Height"), area.height() / 2);
+  const TNoticeViewerSettings size =
+      ReadNoticeViewerSettings(LocalSetting(), {width() + 64, area.height() / 2});
+  const int w = size.Width;
+  const int h = size.Height;
   FInfoViewer->SetText(ACard->Data().source);
   const QPoint at = ACard->mapToGlobal(QPoint(0, 0));
   FInfoViewer->Show(at.x() - w, at.y(), w, h, HotpepperWidgetCaption());
 }
 
 void THotpepperWidget::SaveViewerSize() {
-  LocalSetting().WriteInteger(NoticeViewerSection, QStringLiteral("Width"), FInfoViewer->width());
-  LocalSetting().WriteInteger(NoticeViewerSection, QStringLiteral("Height"), FInfoViewer->height());
+  WriteNoticeViewerSettings(LocalSetting(), {FInfoViewer->width(), FInfoViewer->height()});
 }
 
 bool THotpepperWidget::eventFilter(QObject* AWatched, QEvent* AEvent) {

@@ -48,6 +48,7 @@
 #include "ui/toolkit/resources.h"
 #include "ui/toolkit/seams.h"
 
+// Filled cell by cell: the sender caption follows the folder; read marks change in place.
 namespace pelok {
 
 namespace {
@@ -62,12 +63,6 @@ constexpr int MailListFolderKeyRole = Qt::UserRole + 2;
 // The captions of the list's sort orders, in the order of the storage's orders.
 const char* const MailListSortCaptions[] = {"新しい順に表示", "古い順に表示", "件名の順に表示",
                                             "差出人の順に表示"};
-
-QIcon MailListIcon(const QString& AName, int ASize = 18) {
-  QIcon icon;
-  if (TResourceModule* resources = ResourceModule()) resources->AttachIcon(AName, ASize, icon);
-  return icon;
-}
 
 QString MailListFolderImage(const TMailFolder& AFolder) {
   if (AFolder.FolderType() == mftUsers)
@@ -125,7 +120,7 @@ TMasterItem* MailListNodeItem(const QTreeWidgetItem* ANode) {
 
 // One receive run: the worker, its abort flag and its way back to the screen.
 struct TMailListForm::TReceiveRun {
-  std::thread Worker;
+  std::unique_ptr<TDeviceThread> Worker;
   std::atomic<bool> Abort{false};
   std::atomic<bool> Done{false};
   TMainThreadGate Gate;
@@ -172,7 +167,7 @@ void TMailListForm::AddActions() {
                                                      {FActionAddressList, "person-stalker"},
                                                      {FActionExport, "share"}};
   for (const auto& [action, image] : images)
-    action->setIcon(MailListIcon(QString::fromLatin1(image), 24));
+    action->setIcon(NamedIcon(QString::fromLatin1(image), 24));
   TBaseChildForm::AddActions();
 }
 
@@ -400,7 +395,7 @@ void TMailListForm::RefreshFolders() {
     auto* account = dynamic_cast<TMailAccount*>(FMailAccounts[a]);
     if (!account) continue;
     auto* root = new QTreeWidgetItem(FTree, {account->Name()});
-    root->setIcon(0, MailListIcon(QStringLiteral("android-mail")));
+    root->setIcon(0, NamedIcon(QStringLiteral("android-mail")));
     root->setData(0, MailListObjectRole, QVariant::fromValue<void*>(account));
     std::vector<TMailFolderType> types{mftReceived};
     if (account->Options().Contains(moUseHotpepper)) types.push_back(mftSystem);
@@ -414,7 +409,7 @@ void TMailListForm::RefreshFolders() {
       folder->SetMailAccountKey(account->Key());
       folder->SetShopKey(shopKey);
       auto* node = new QTreeWidgetItem(root, {folder->Name()});
-      node->setIcon(0, MailListIcon(MailListFolderImage(*folder)));
+      node->setIcon(0, NamedIcon(MailListFolderImage(*folder)));
       node->setData(0, MailListObjectRole, QVariant::fromValue<void*>(folder.get()));
       FFolders.Add(folder.release());
     }
@@ -423,7 +418,7 @@ void TMailListForm::RefreshFolders() {
       if (!folder || folder->FolderType() != mftUsers || folder->MailAccountKey() != account->Key())
         continue;
       auto* node = new QTreeWidgetItem(root, {folder->Name()});
-      node->setIcon(0, MailListIcon(MailListFolderImage(*folder)));
+      node->setIcon(0, NamedIcon(MailListFolderImage(*folder)));
       node->setData(0, MailListObjectRole, QVariant::fromValue<void*>(folder));
     }
     // Subfolders go under their parents, walked from the last so the order holds.
@@ -660,7 +655,7 @@ void TMailListForm::RefreshAccountInfo() {
   const auto add = [](QTreeWidgetItem* AGroup, const QString& ACaption, const QString& AValue,
                       const QString& AImage) {
     auto* item = new QTreeWidgetItem(AGroup, {ACaption, AValue});
-    item->setIcon(0, MailListIcon(AImage));
+    item->setIcon(0, NamedIcon(AImage));
     return item;
   };
   add(settings, QStringLiteral("送信サーバ"),
@@ -729,7 +724,7 @@ void TMailListForm::BuildFolderPopup() {
   TMailFolder* folder = SelectedFolder();
   const auto add = [this](const QString& AName, const QString& ACaption, const QString& AImage,
                           std::function<void()> AHandler) {
-    QAction* action = FPopupFolder->addAction(MailListIcon(AImage), ACaption);
+    QAction* action = FPopupFolder->addAction(NamedIcon(AImage), ACaption);
     action->setObjectName(AName);
     connect(action, &QAction::triggered, this, Guarded(std::move(AHandler)));
     return action;
@@ -754,15 +749,15 @@ void TMailListForm::BuildFolderPopup() {
     for (int i = 0; i < FFilters.Count(); ++i) {
       auto* filter = dynamic_cast<TMailFilter*>(FFilters[i]);
       if (!filter || !account || filter->MailAccountKey() != account->Key()) continue;
-      QAction* item = filters->addAction(MailListIcon(QStringLiteral("funnel")), filter->Name());
+      QAction* item = filters->addAction(NamedIcon(QStringLiteral("funnel")), filter->Name());
       item->setToolTip(filter->Key());
       const QString key = filter->Key();
       connect(item, &QAction::triggered, this, Guarded([this, key] { ApplyFilterToFolder(key); }));
     }
     if (account && account->Options().Contains(moUseHotpepper)) {
       filters->addSeparator();
-      QAction* item = filters->addAction(MailListIcon(QStringLiteral("alpha-Ｈ")),
-                                         FHotpepperMailFilter->Name());
+      QAction* item =
+          filters->addAction(NamedIcon(QStringLiteral("alpha-Ｈ")), FHotpepperMailFilter->Name());
       item->setToolTip(MailListHotpepperKey);
       connect(item, &QAction::triggered, this,
               Guarded([this] { ApplyFilterToFolder(MailListHotpepperKey); }));
@@ -791,7 +786,7 @@ void TMailListForm::BuildMailPopup() {
   MailListClearPopup(FPopupMailList);
   const auto add = [this](QMenu* AMenu, const QString& AName, const QString& ACaption,
                           const QString& AImage, std::function<void()> AHandler) {
-    QAction* action = AMenu->addAction(MailListIcon(AImage), ACaption);
+    QAction* action = AMenu->addAction(NamedIcon(AImage), ACaption);
     action->setObjectName(AName);
     connect(action, &QAction::triggered, this, Guarded(std::move(AHandler)));
     return action;
@@ -997,7 +992,7 @@ void TMailListForm::ActionNewFolderExecute() {
   QTreeWidgetItem* under = FolderParentNode(FTree->currentItem(), *folder);
   if (!under) under = FTree->currentItem();
   auto* node = new QTreeWidgetItem(under, {folder->Name()});
-  node->setIcon(0, MailListIcon(MailListFolderImage(*folder)));
+  node->setIcon(0, NamedIcon(MailListFolderImage(*folder)));
   node->setData(0, MailListObjectRole, QVariant::fromValue<void*>(folder.get()));
   under->setExpanded(true);
   FFolders.Add(folder.release());
@@ -1015,7 +1010,7 @@ void TMailListForm::ActionEditFolderExecute() {
   Notice(GetMasterTypeCaption(folder->MasterType()) + QStringLiteral("が変更されました(") +
          folder->Key() + QLatin1Char(':') + folder->Name() + QLatin1Char(')'));
   node->setText(0, folder->Name());
-  if (folder->ImageName() != image) node->setIcon(0, MailListIcon(MailListFolderImage(*folder)));
+  if (folder->ImageName() != image) node->setIcon(0, NamedIcon(MailListFolderImage(*folder)));
   if (folder->ParentKey() == parentKey) return;
   QTreeWidgetItem* under = FolderParentNode(node, *folder);
   // A folder never goes below itself.
@@ -1090,28 +1085,30 @@ void TMailListForm::ActionSyncExecute() {
   FReceiveRun = std::make_unique<TReceiveRun>();
   TReceiveRun* run = FReceiveRun.get();
   UpdateSyncAction();
-  run->Worker = std::thread([this, run, accounts, signedIn, caFile] {
-    try {
-      // A connection of its own: the shared one belongs to the main thread.
-      TPelokMailReceiver receiver(*signedIn);
-      receiver.SetCAFile(caFile);
-      receiver.SetAbortFlag(&run->Abort);
-      for (const auto& [key, name] : accounts) {
-        if (run->Abort) break;
-        run->Gate.Run([this, name] { ShowReceiveProgress(name); });
+  run->Worker = std::make_unique<TDeviceThread>(
+      QStringLiteral("MailReceive"),
+      [this, run, accounts, signedIn, caFile](TDeviceThread::TControl&) {
         try {
-          receiver.ReceiveAccountNow(key);
+          // A connection of its own: the shared one belongs to the main thread.
+          TPelokMailReceiver receiver(*signedIn);
+          receiver.SetCAFile(caFile);
+          receiver.SetAbortFlag(&run->Abort);
+          for (const auto& [key, name] : accounts) {
+            if (run->Abort) break;
+            run->Gate.Run([this, name] { ShowReceiveProgress(name); });
+            try {
+              receiver.ReceiveAccountNow(key);
+            } catch (const std::exception&) {
+              // An account that cannot be received leaves the others unaffected.
+            }
+          }
         } catch (const std::exception&) {
-          // An account that cannot be received leaves the others unaffected.
+          // Without a connection nothing is received; the screen just ends the run.
         }
-      }
-    } catch (const std::exception&) {
-      // Without a connection nothing is received; the screen just ends the run.
-    }
-    run->Done = true;
-    // Not waited for: the screen joins this thread when the hand-over runs.
-    run->Gate.Post([this] { EndReceive(); });
-  });
+        run->Done = true;
+        // Not waited for: the screen joins this thread when the hand-over runs.
+        run->Gate.Post([this] { EndReceive(); });
+      });
 }
 
 void TMailListForm::ShowReceiveProgress(const QString& AAccountName) {
@@ -1123,7 +1120,7 @@ void TMailListForm::ShowReceiveProgress(const QString& AAccountName) {
 
 void TMailListForm::EndReceive() {
   if (!FReceiveRun) return;
-  FReceiveRun->Worker.join();
+  FReceiveRun->Worker->Stop();
   FReceiveRun.reset();
   FLabelProgress->clear();
   FActivityIndicator->setRange(0, 1);
@@ -1142,7 +1139,7 @@ void TMailListForm::StopReceive() {
     TMessageManager::DefaultManager().ProcessPending();
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
-  FReceiveRun->Worker.join();
+  FReceiveRun->Worker->Stop();
   FReceiveRun.reset();
 }
 

@@ -41,12 +41,6 @@ QString MailViewerDestinationImage(const QString& AType) {
   return QString();
 }
 
-QIcon MailViewerIcon(const QString& AName, int ASize) {
-  QIcon icon;
-  if (TResourceModule* resources = ResourceModule()) resources->AttachIcon(AName, ASize, icon);
-  return icon;
-}
-
 QString MailViewerNotSaved(const QString& AName) {
   return QStringLiteral("「") + AName + QStringLiteral("」を保存できませんでした");
 }
@@ -184,10 +178,10 @@ void TMailViewerWidget::FormCreate() {
   FButtonMenu->setVisible(false);
   FPanelAttachment->setVisible(false);
   FPopSaveAttaches->setEnabled(false);
-  FButtonMenu->setIcon(MailViewerIcon(QStringLiteral("android-menu"), 24));
-  FPopCopyAddress->setIcon(MailViewerIcon(QStringLiteral("arrow-right-a"), 18));
-  FPopSaveAttaches->setIcon(MailViewerIcon(QStringLiteral("archive"), 18));
-  FPopExport->setIcon(MailViewerIcon(QStringLiteral("share"), 18));
+  FButtonMenu->setIcon(NamedIcon(QStringLiteral("android-menu"), 24));
+  FPopCopyAddress->setIcon(NamedIcon(QStringLiteral("arrow-right-a"), 18));
+  FPopSaveAttaches->setIcon(NamedIcon(QStringLiteral("archive"), 18));
+  FPopExport->setIcon(NamedIcon(QStringLiteral("share"), 18));
 }
 
 const QByteArray& TMailViewerWidget::Source() const {
@@ -257,7 +251,7 @@ void TMailViewerWidget::RefreshMessage() {
   if (!name.isEmpty()) FLabelSender->setText(name);
   const QString image = MailViewerDestinationImage(FCurrentType);
   FImageIcon->setIcon(
-      MailViewerIcon(image.isEmpty() ? QStringLiteral("android-mail") : image, MailViewerIconSize));
+      NamedIcon(image.isEmpty() ? QStringLiteral("android-mail") : image, MailViewerIconSize));
   FImageIcon->setCursor(image.isEmpty() ? Qt::ArrowCursor : Qt::PointingHandCursor);
   FImageIcon->setEnabled(!image.isEmpty());
 
@@ -266,7 +260,7 @@ void TMailViewerWidget::RefreshMessage() {
     delete item->widget();
     delete item;
   }
-  const QIcon file = MailViewerIcon(QStringLiteral("file28"), 24);
+  const QIcon file = NamedIcon(QStringLiteral("file28"), 24);
   for (int i = 0; i < FAttachments.Count(); ++i) {
     auto* button = new QToolButton(FPanelAttachment);
     button->setObjectName(QStringLiteral("ButtonAttachment%1").arg(i));
@@ -283,11 +277,11 @@ void TMailViewerWidget::RefreshMessage() {
     QAction* open = popup->addAction(QStringLiteral("開く"));
     open->setObjectName(QStringLiteral("popOpenAttachment"));
     open->setToolTip(QStringLiteral("この添付ファイルを関連付けられたアプリケーションで開きます"));
-    open->setIcon(MailViewerIcon(QStringLiteral("android-share-alt"), 18));
+    open->setIcon(NamedIcon(QStringLiteral("android-share-alt"), 18));
     QAction* save = popup->addAction(QStringLiteral("名前を付けて保存"));
     save->setObjectName(QStringLiteral("popSaveAttachment"));
     save->setToolTip(QStringLiteral("この添付ファイルに名前を付けて保存します"));
-    save->setIcon(MailViewerIcon(QStringLiteral("archive"), 18));
+    save->setIcon(NamedIcon(QStringLiteral("archive"), 18));
     connect(open, &QAction::triggered, this, Guarded([this, i] { OpenAttachment(i); }));
     connect(save, &QAction::triggered, this, Guarded([this, i] { SaveAttachment(i); }));
     button->setMenu(popup);

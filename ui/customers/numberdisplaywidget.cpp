@@ -32,6 +32,7 @@
 #include "ui/toolkit/exceptionrouter.h"
 #include "ui/toolkit/resources.h"
 
+// Filled cell by cell: a card of the last visit: its date, staff and one line per menu.
 namespace pelok {
 
 namespace {
@@ -435,9 +436,7 @@ QPixmap TNumberDisplayWidget::SourcePicture(const QString& AName) {
 QIcon TNumberDisplayWidget::InfoIcon(const QString& AName) {
   auto found = FInfoIcons.find(AName);
   if (found == FInfoIcons.end()) {
-    QIcon icon;
-    if (TResourceModule* resources = ResourceModule()) resources->AttachIcon(AName, 24, icon);
-    found = FInfoIcons.insert(AName, icon);
+    found = FInfoIcons.insert(AName, NamedIcon(AName, 24));
   }
   return *found;
 }

@@ -23,12 +23,6 @@ namespace pelok {
 
 namespace {
 
-QIcon Icon(const QString& AName) {
-  QIcon icon;
-  if (TResourceModule* resources = ResourceModule()) resources->AttachIcon(AName, 18, icon);
-  return icon;
-}
-
 QString PersonCount(int ACount) {
   return FormatFloat(QStringLiteral(",0"), ACount) + QStringLiteral("人");
 }
@@ -48,7 +42,7 @@ QTreeWidget* ListView(QWidget* AParent, const char* AName, const QString& ACapti
 
 void FillCustomers(QTreeWidget* AView, const TCustomerSearchResult& AResult) {
   AView->clear();
-  const QIcon person = Icon(QStringLiteral("person"));
+  const QIcon person = NamedIcon(QStringLiteral("person"));
   QList<QTreeWidgetItem*> items;
   items.reserve(AResult.Founds().Count());
   for (const TCustomer* customer : AResult.Founds())
@@ -129,7 +123,7 @@ void TSearchResultCombineDialog::InitControls() {
                                "arrow-right-a"};
   FComboC->clear();
   for (int mode = loBoth; mode <= loOnlyB; ++mode)
-    FComboC->addItem(Icon(QLatin1String(icons[mode])), ListOperationToStr(mode), mode);
+    FComboC->addItem(NamedIcon(QLatin1String(icons[mode])), ListOperationToStr(mode), mode);
 }
 
 void TSearchResultCombineDialog::RefreshDialog() {
@@ -141,8 +135,8 @@ void TSearchResultCombineDialog::RefreshDialog() {
   for (TCustomerSearchResult* result : FStoredResults) FChoices.push_back(result);
   if (FSearchResults)
     for (TCustomerSearchResult* result : *FSearchResults) FChoices.push_back(result);
-  const QIcon search = Icon(QStringLiteral("search"));
-  const QIcon archive = Icon(QStringLiteral("archive"));
+  const QIcon search = NamedIcon(QStringLiteral("search"));
+  const QIcon archive = NamedIcon(QStringLiteral("archive"));
   for (QComboBox* combo : {FComboA, FComboB}) {
     combo->clear();
     for (std::size_t i = 0; i < FChoices.size(); ++i)

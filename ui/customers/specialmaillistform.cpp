@@ -19,6 +19,7 @@
 #include "ui/toolkit/exceptionrouter.h"
 #include "ui/toolkit/resources.h"
 
+// Filled cell by cell: only the header row, whose columns follow the kind of notice shown.
 namespace pelok {
 
 namespace {

@@ -25,6 +25,7 @@
 #include "ui/toolkit/objecttags.h"
 #include "ui/toolkit/resources.h"
 
+// Filled cell by cell: a matrix whose columns are the times of the day.
 namespace pelok {
 
 namespace {

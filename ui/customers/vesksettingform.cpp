@@ -25,7 +25,7 @@
 #include "ui/common/masterorderingdlg.h"
 #include "ui/common/menuediting.h"
 #include "ui/common/menuselector.h"
-#include "ui/common/staffeditor.h"
+#include "ui/common/staffeditdialog.h"
 #include "ui/common/webview.h"
 #include "ui/controls/exgrid.h"
 #include "ui/customers/veskqrcode.h"
@@ -35,6 +35,7 @@
 #include "ui/toolkit/resources.h"
 #include "ui/toolkit/seams.h"
 
+// Filled cell by cell: matrices of menus and staff by schedule, ticked in place.
 namespace pelok {
 
 namespace {

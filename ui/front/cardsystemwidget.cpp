@@ -9,6 +9,7 @@
 
 #include "databases/accounts.h"
 #include "databases/applicationsettings.h"
+#include "databases/cardreadersettings.h"
 #include "databases/cardrecords.h"
 #include "databases/inifiles.h"
 #include "databases/pelokdatabase.h"
@@ -31,8 +32,6 @@
 namespace pelok {
 
 namespace {
-
-const QString CardSystemSection = QStringLiteral("CardReader");
 
 QToolButton* CardSystemButton(const char* AName, const QString& AText) {
   auto* button = new QToolButton;
@@ -173,12 +172,11 @@ void TCardSystemWidget::FormCreate() {
   // A reader that cannot be made or opened leaves the widget without a device
   // ("使用できません"); why is shown once.
   RunGuarded([this] {
-    FCardReader = CreateCardReader(LocalSetting().ReadString(
-        CardSystemSection, QStringLiteral("Type"), QStringLiteral("NATEC")));
+    FCardReader = CreateCardReader(ReadCardReaderSettings(LocalSetting()).Type);
     FCardReader->OnStateChange = [this](TCardReader*, TCardReaderState ANewState) {
       ReaderStateChange(ANewState);
     };
-    LocalSetting().ReadSectionValues(CardSystemSection, FCardReader->Settings());
+    LocalSetting().ReadSectionValues(CardReaderSection(), FCardReader->Settings());
     if (FCardReader->LibraryVersion() == QLatin1String("UNLOAD"))
       throw EApplicationError(
           QStringLiteral("カードライブラリをロードできませんでした\r\nカード機器は使用できません"));
@@ -288,9 +286,7 @@ void TCardSystemWidget::SlipMessage(const void* ASender, const TSlipMessageData&
   ReplaceManager().GetWords(TReplaceCategories{rcCard}, words, QStringLiteral("="));
   db.GetSlipParams(AData.SlipKey, words);
   const QString text =
-      ReplaceCardTags(ApplicationSetting().ReadString(QStringLiteral("CardSystem"),
-                                                      QStringLiteral("PrintLines"), QString()),
-                      &words);
+      ReplaceCardTags(ReadCardSystemSettings(ApplicationSetting()).PrintLines, &words);
   FCardReader->PrintLines().SetText(text);
   // The record of the slip's customer, issued by this shop.
   TCardData data;
@@ -357,10 +353,10 @@ TConfirmCardParam TCardSystemWidget::ConfirmParam(bool APreviewOnly) const {
   TConfirmCardParam param;
   param.CardName = FCardName;
   param.PrintString = FCardReader->PrintLines().Text();
-  param.HideNextTime =
-      LocalSetting().ReadBool(CardSystemSection, QStringLiteral("HideConfirm"), false);
+  const TCardReaderSettings settings = ReadCardReaderSettings(LocalSetting());
+  param.HideNextTime = settings.HideConfirm;
   param.PreviewOnly = APreviewOnly;
-  const int style = LocalSetting().ReadInteger(CardSystemSection, QStringLiteral("PrintStyle"), 1);
+  const int style = settings.PrintStyle;
   param.IsVertical = (FCardReader->CardReaderCaps() & CardReaderCap(crcLotation)) != 0 &&
                      (style == 2 || style == 3);
   return param;

@@ -12,6 +12,7 @@
 #include "lib/formats.h"
 #include "ui/controls/exgrid.h"
 
+// Filled cell by cell: a row per day of the term, whether or not the day has entries.
 namespace pelok {
 
 namespace {

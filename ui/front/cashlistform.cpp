@@ -32,6 +32,7 @@
 #include "ui/toolkit/resources.h"
 #include "ui/toolkit/seams.h"
 
+// Filled cell by cell: the carried amount and the sales sum are rows of no stored entry.
 namespace pelok {
 
 namespace {

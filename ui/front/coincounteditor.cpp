@@ -15,6 +15,7 @@
 #include "ui/toolkit/fonts.h"
 #include "ui/toolkit/resources.h"
 
+// Filled cell by cell: an editing grid of coin counts the user types into.
 namespace pelok {
 
 namespace {

@@ -36,6 +36,7 @@
 #include "ui/toolkit/resources.h"
 #include "ui/toolkit/seams.h"
 
+// Filled cell by cell: the sales columns follow the kinds of sale the day has.
 namespace pelok {
 
 namespace {

@@ -20,6 +20,7 @@
 #include "ui/toolkit/exceptionrouter.h"
 #include "ui/toolkit/resources.h"
 
+// Filled cell by cell: blocks of payment details, each with its own caption row.
 namespace pelok {
 
 namespace {

@@ -18,6 +18,7 @@
 #include "ui/toolkit/exceptionrouter.h"
 #include "ui/toolkit/resources.h"
 
+// Filled cell by cell: a month calendar, a day per cell.
 namespace pelok {
 
 namespace {

@@ -34,6 +34,7 @@
 #include "ui/toolkit/seams.h"
 #include "ui/toolkit/tiles.h"
 
+// Filled cell by cell: a matrix of staff members by the days of the month.
 namespace pelok {
 
 namespace {

@@ -51,6 +51,7 @@
 #include "ui/toolkit/resources.h"
 #include "ui/toolkit/seams.h"
 
+// Filled cell by cell: editing grids of the slip the user types into, and its log.
 namespace pelok {
 
 namespace {

@@ -45,6 +45,7 @@
 #include "ui/toolkit/resources.h"
 #include "ui/toolkit/widgets.h"
 
+// Filled cell by cell: a sheet of the customer's attributes with their ticks, edited in place.
 namespace pelok {
 
 namespace {

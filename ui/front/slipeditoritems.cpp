@@ -23,6 +23,7 @@
 #include "ui/toolkit/resources.h"
 #include "ui/toolkit/seams.h"
 
+// Filled cell by cell: editing grids of the slip's items and staff the user types into.
 namespace pelok {
 
 namespace {

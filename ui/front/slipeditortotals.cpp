@@ -29,6 +29,7 @@
 #include "ui/toolkit/resources.h"
 #include "ui/toolkit/seams.h"
 
+// Filled cell by cell: editing grids of discounts, payments and claims the user types into.
 namespace pelok {
 
 namespace {

@@ -19,6 +19,7 @@
 #include "ui/toolkit/exceptionrouter.h"
 #include "ui/toolkit/resources.h"
 
+// Filled cell by cell: editing grids of approaches and work steps the user types into.
 namespace pelok {
 
 namespace {

@@ -27,6 +27,7 @@
 #include "ui/toolkit/resources.h"
 #include "ui/toolkit/seams.h"
 
+// Filled cell by cell: an editing grid of contact values the user types into.
 namespace pelok {
 
 namespace {

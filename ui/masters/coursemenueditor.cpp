@@ -24,6 +24,7 @@
 #include "ui/toolkit/keyfilter.h"
 #include "ui/toolkit/resources.h"
 
+// Filled cell by cell: an editing grid of the course's items the user types into.
 namespace pelok {
 
 namespace {

@@ -7,6 +7,7 @@
 #include "ui/controls/exgrid.h"
 #include "ui/toolkit/exceptionrouter.h"
 
+// Filled cell by cell: the editors' grids the user types into.
 namespace pelok {
 
 // N columns with their header texts and widths, AFixedCols fixed columns, the header row

@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QCheckBox>
-#include <QFontMetrics>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -10,26 +9,18 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <cmath>
 
 #include "databases/accesssettings.h"
 #include "databases/accounts.h"
 #include "databases/applicationsettings.h"
 #include "databases/pelokdatabase.h"
 #include "databases/subsidiarycounts.h"
-#include "lib/baselist.h"
-#include "lib/cashitems.h"
 #include "lib/colors.h"
-#include "lib/formats.h"
 #include "lib/logs.h"
 #include "lib/mailaccounts.h"
 #include "lib/masterfactory.h"
 #include "lib/masterkinds.h"
-#include "lib/menumasters.h"
 #include "lib/menus.h"
-#include "lib/menutypes.h"
-#include "lib/shiftdetails.h"
-#include "lib/timecards.h"
 #include "ui/common/coursemenuediting.h"
 #include "ui/common/masteritemeditor.h"
 #include "ui/common/masteritemhelpers.h"
@@ -43,78 +34,8 @@ namespace pelok {
 
 namespace {
 
-using TMasters = TBaseList<TMasterItem>;
-
-const QString Yes = QStringLiteral("○");
-const QString No = QStringLiteral("×");
-
-QString Mark(bool AValue) {
-  return AValue ? Yes : No;
-}
-
-struct TColumn {
-  const char* Header;
-  int Width;  // 0: the grid's default width
-  TAlignment Align;
-};
-
-// The extra columns of each master type.
-QList<TColumn> ExtraColumns(const QString& AType) {
-  static const QHash<QString, QList<TColumn>> columns{
-      {"REASON", {{"種別", 64, taCenter}}},
-      {"GENERATION", {{"年齢の範囲", 200, taLeftJustify}}},
-      {"CYCLE", {{"日数の範囲", 200, taLeftJustify}}},
-      {"WORK",
-       {{"時間[分]", 100, taRightJustify},
-        {"ポイント", 100, taRightJustify},
-        {"金額", 100, taRightJustify}}},
-      {"JOB", {{"要確認", 64, taCenter}}},
-      {"STAFFRANK", {{"種別", 64, taLeftJustify}, {"色", 28, taCenter}}},
-      {"SERVICE", {{"技術", 64, taCenter}, {"店販", 64, taCenter}}},
-      {"COURSEMENU",
-       {{"コース料金", 80, taRightJustify},
-        {"税種別", 64, taCenter},
-        {"内容", 260, taLeftJustify}}},
-      {"AGGREGATE", {{"種別", 80, taCenter}, {"色", 28, taCenter}, {"値", 80, taRightJustify}}},
-      {"CATEGORY",
-       {{"来店種別", 100, taLeftJustify},
-        {"種別", 80, taCenter},
-        {"集計カテゴリ", 160, taLeftJustify},
-        {"メニュー数", 64, taRightJustify},
-        {"作業数", 64, taRightJustify}}},
-      {"CASHCATEGORY", {{"種別", 100, taCenter}}},
-      {"CLAIM", {{"カテゴリ", 100, taLeftJustify}, {"作業", 160, taLeftJustify}}},
-      {"SHIFT",
-       {{"略称", 0, taCenter},
-        {"適用", 100, taCenter},
-        {"日数比率", 0, taCenter},
-        {"勤務時間", 160, taLeftJustify}}},
-      {"SHIFTGROUP", {{"勤務詳細", 300, taLeftJustify}}},
-      {"ATTENDANCE", {{"適用", 160, taLeftJustify}}},
-      {"CREDIT", {{"料率", 100, taLeftJustify}}},
-      {"DISCOUNT",
-       {{"対象", 240, taLeftJustify},
-        {"値引方法", 80, taLeftJustify},
-        {"内容", 80, taLeftJustify}}},
-      {"MAILACCOUNT", {{"差出人", 130, taLeftJustify}, {"メールアドレス", 200, taLeftJustify}}},
-      {"MAILFILTER", {{"アカウント", 160, taLeftJustify}, {"動作", 160, taLeftJustify}}},
-      {"TAG", {{"カテゴリ", 200, taLeftJustify}}},
-      {"MENURANK", {{"税種別", 120, taLeftJustify}, {"金額の範囲", 200, taLeftJustify}}},
-      {"TEMPLATE",
-       {{"種別", 80, taCenter}, {"カテゴリ", 120, taLeftJustify}, {"内容", 260, taLeftJustify}}},
-      {"TIMEPERIOD",
-       {{"開始", 100, taLeftJustify}, {"終了", 100, taLeftJustify}, {"適用", 200, taLeftJustify}}},
-      {"SUBSIDIARY", {{"店舗数", 100, taRightJustify}, {"スタッフ数", 100, taRightJustify}}},
-  };
-  return columns.value(AType);
-}
-
 int Image18(const QString& AName) {
   return ResourceModule() ? ResourceModule()->ImageIndex(AName, 18) : -1;
-}
-
-QString Whole(double AValue, const char* AFormat) {
-  return FormatFloat(QString::fromLatin1(AFormat), AValue);
 }
 
 }  // namespace
@@ -216,31 +137,31 @@ void TMasterListForm::BuildToolPopup() {
   }
 }
 
-// Kept cell by cell: the columns differ by master type and one type check per item gives
-// all of a row's cells.
+// The icon, the name and the visibility, then the columns of the kind's row.
 void TMasterListForm::InitGridColumns() {
   for (int row = 0; row < FGrid->RowCount(); ++row)
     for (int col = 0; col < FGrid->ColCount(); ++col) {
       FGrid->SetCells(col, row, QString());
       FGrid->SetObjects(col, row, nullptr);
     }
-  const QList<TColumn> extra = ExtraColumns(FMasterType);
-  FGrid->SetColCount(3 + int(extra.size()));
-  FGrid->SetFixedRows(1);
+  FColumns = TMasterListColumnTable();
+  FColumns.AddText(QString(), 28, nullptr);
+  FColumns.AddText(QStringLiteral("名称"), 200,
+                   [](const TMasterItem& AItem) { return AItem.Name(); });
+  FColumns.AddText(
+      QStringLiteral("表示"), 64,
+      [](const TMasterItem& AItem) {
+        return AItem.Visible() && !AItem.Deleted() ? QStringLiteral("○") : QStringLiteral("×");
+      },
+      taCenter);
+  FLookups = {&FSubList1, &FSubList2, FGrid};
+  if (const TMasterKindRow* kind = FindMasterListKind(FMasterType); kind && kind->ListColumns)
+    kind->ListColumns(FColumns, FLookups);
+  for (int col = 0; col < FColumns.Count(); ++col)
+    if (FColumns.Column(col).Width == kMasterListDefaultWidth)
+      FColumns.Column(col).Width = FGrid->DefaultColWidth();
+  FColumns.SetupGrid(*FGrid);
   FGrid->SetFixedCols(0);
-  FColAligns.clear();
-  FGrid->SetCells(1, 0, QStringLiteral("名称"));
-  FGrid->SetCells(2, 0, QStringLiteral("表示"));
-  FGrid->SetColWidths(0, 28);
-  FGrid->SetColWidths(1, 200);
-  FGrid->SetColWidths(2, 64);
-  SetColAlign(2, taCenter);
-  for (int i = 0; i < extra.size(); ++i) {
-    const int col = 3 + i;
-    FGrid->SetCells(col, 0, QString::fromUtf8(extra[i].Header));
-    FGrid->SetColWidths(col, extra[i].Width > 0 ? extra[i].Width : FGrid->DefaultColWidth());
-    if (extra[i].Align != taLeftJustify) SetColAlign(col, extra[i].Align);
-  }
 }
 
 void TMasterListForm::RefreshMasterList() {
@@ -309,118 +230,9 @@ void TMasterListForm::RefreshMasterList() {
   FGrid->viewport()->update();
 }
 
-QString TMasterListForm::NamesOf(const TMasterList& AList, const TStringList& AKeys) const {
-  QString names;
-  for (int i = 0; i < AKeys.Count(); ++i)
-    if (const TMasterItem* item = TMasters::Find(AList, AKeys.Strings(i)))
-      names += item->Name() + QLatin1Char(' ');
-  return names;
-}
-
-QString TMasterListForm::ShortenedBody(const QString& ABody) const {
-  const QString body = QString(ABody).replace(QStringLiteral("\r\n"), QStringLiteral(" "));
-  const QFontMetrics metrics(FGrid->font());
-  const int limit = int(std::nearbyint(0.9 * FGrid->ColWidths(5)));
-  QString result;
-  for (const QChar c : body) {
-    result += c;
-    if (metrics.horizontalAdvance(result + QStringLiteral("......")) >= limit) {
-      if (result.size() < body.size()) result += QStringLiteral("...");
-      break;
-    }
-  }
-  return result;
-}
-
 void TMasterListForm::UpdateRow(int ARow) {
   auto* item = dynamic_cast<TMasterItem*>(FGrid->Objects(0, ARow));
-  if (!item) return;
-  QStringList cells{item->Name(), Mark(item->Visible() && !item->Deleted())};
-  if (auto* reason = dynamic_cast<TReason*>(item)) {
-    cells << GetReasonKindCaption(reason->Kind());
-  } else if (auto* generation = dynamic_cast<TGeneration*>(item)) {
-    cells << generation->Information();
-  } else if (auto* cycle = dynamic_cast<TCycle*>(item)) {
-    cells << cycle->Information();
-  } else if (auto* work = dynamic_cast<TWork*>(item)) {
-    cells << QString::number(work->Minutes()) << Whole(work->Point(), "0.#")
-          << Whole(work->Price().WithoutTax, ",0");
-  } else if (auto* job = dynamic_cast<TJob*>(item)) {
-    cells << Mark(job->UnFixed());
-  } else if (auto* rank = dynamic_cast<TStaffRank*>(item)) {
-    cells << GetStaffKindCaption(rank->StaffKind()) << ColorToString(rank->Color());
-  } else if (auto* service = dynamic_cast<TService*>(item)) {
-    cells << Mark(service->MenuKinds().Contains(mkTech))
-          << Mark(service->MenuKinds().Contains(mkItem));
-  } else if (auto* menu = dynamic_cast<TSaleMenu*>(item);
-             menu && FMasterType == QLatin1String("COURSEMENU")) {
-    cells << Whole(menu->Price().GetValue(menu->TaxType()), ",0") << TaxTypeToStr(menu->TaxType())
-          << menu->GetSubMenuNames();
-  } else if (auto* aggregate = dynamic_cast<TAggregateCategory*>(item)) {
-    cells << GetMenuKindCaption(aggregate->MenuKind()) << ColorToString(aggregate->Color())
-          << QString::number(aggregate->Parameter());
-  } else if (auto* category = dynamic_cast<TMenuCategory*>(item)) {
-    QString aggregates;
-    for (const TMasterItem* sub : FSubList2)
-      if (auto* a = dynamic_cast<const TAggregateCategory*>(sub);
-          a && (a->Parameter() & category->Aggregates()) > 0)
-        aggregates += a->Name() + QLatin1Char(' ');
-    cells << TMasters::FindName(FSubList1, category->ServiceKey(), false)
-          << GetMenuKindCaption(category->MenuKind()) << aggregates
-          << Whole(category->MenuCount(), ",0") << QString::number(category->WorkKeys().Count());
-  } else if (auto* cash = dynamic_cast<TCashCategory*>(item)) {
-    cells << CashDirectionToStr(cash->Direction());
-  } else if (auto* claim = dynamic_cast<TClaim*>(item)) {
-    cells << TMasters::FindName(FSubList1, claim->CategoryKey(), false)
-          << NamesOf(FSubList2, claim->WorkKeys());
-  } else if (auto* shift = dynamic_cast<TShiftDetail*>(item)) {
-    cells << shift->ShortName() << GetTimeCardShiftCaption(shift->Shift())
-          << Whole(shift->DayRate(), "0.00##")
-          << FormatDateTime(QStringLiteral("hh:nn"), shift->TimeRange().StartTime()) +
-                 QStringLiteral("～") +
-                 FormatDateTime(QStringLiteral("hh:nn"), shift->TimeRange().EndTime());
-  } else if (auto* group = dynamic_cast<TShiftDetailGroup*>(item)) {
-    cells << NamesOf(FSubList1, group->ShiftKeys());
-  } else if (auto* attendance = dynamic_cast<TAttendanceDetail*>(item)) {
-    cells << GetAttendanceKindsCaption(attendance->Attendances(), QStringLiteral(" "));
-  } else if (auto* credit = dynamic_cast<TCreditCard*>(item)) {
-    cells << Whole(credit->Rate() * 100, "0%");
-  } else if (auto* discount = dynamic_cast<TDiscountItem*>(item)) {
-    QString target = MenuKindsToString(discount->Kinds(), true);
-    if (discount->Categories().Count() > 0)
-      target +=
-          QStringLiteral(" (") + NamesOf(FSubList1, discount->Categories()) + QLatin1Char(')');
-    cells << target << GetDiscountKindCaption(discount->DiscountKind())
-          << discount->ValueAsString(true);
-  } else if (auto* account = dynamic_cast<TMailAccount*>(item)) {
-    cells << account->SenderName() << account->MailAddress();
-  } else if (auto* filter = dynamic_cast<TMailFilter*>(item)) {
-    cells << TMasters::FindName(FSubList1, filter->MailAccountKey(), true)
-          << GetMailFilterDestinationKindCaption(filter->DestinationKind());
-  } else if (auto* tag = dynamic_cast<TTagItem*>(item)) {
-    QString categories;
-    for (TTagCategory c : {tcCustomer, tcSlip})
-      if (tag->Categories().Contains(c)) categories += GetTagCategoryCaption(c) + QLatin1Char(' ');
-    cells << categories;
-  } else if (auto* rank = dynamic_cast<TMenuRank*>(item)) {
-    cells << TaxTypeToStr(rank->TaxType())
-          << rank->Name() + Whole(rank->MinPrice(), ",0") + QStringLiteral(" 円 ～ ") +
-                 Whole(rank->MaxPrice(), ",0") + QStringLiteral(" 円");
-  } else if (auto* text = dynamic_cast<TTemplateText*>(item)) {
-    cells << GetTemplateKindCaption(text->Kind()) << text->Category()
-          << ShortenedBody(text->Body());
-  } else if (auto* period = dynamic_cast<TTimePeriod*>(item)) {
-    QString usages;
-    for (TTimePeriodUsage u : {tpuShift, tpuCurriculum})
-      if (period->Usages().Contains(u)) usages += GetTimePeriodUsageCaption(u) + QLatin1Char(' ');
-    cells << period->StartTime().ToString(QStringLiteral("hh:nn"))
-          << period->EndTime().ToString(QStringLiteral("hh:nn")) << usages;
-  } else if (FMasterType == QLatin1String("SUBSIDIARY")) {
-    for (const char* name : {"ShopCount", "StaffCount"})
-      cells << Whole(item->Properties().Values(QString::fromLatin1(name)).toLongLong(), ",0");
-  }
-  for (int i = 0; i < cells.size() && i + 1 < FGrid->ColCount(); ++i)
-    FGrid->SetCells(i + 1, ARow, cells[i]);
+  if (item) FColumns.WriteRow(*FGrid, ARow, *item);
 }
 
 void TMasterListForm::GridGetCellParam(TExGrid*, int ACol, int ARow, TCellParam& AParam) {

@@ -1,6 +1,7 @@
 #pragma once
 // The one list screen for every kind of master row ("REASON", "SHIFT", "MAILACCOUNT" ...)
-// and for course menus: icon, name, visibility and the extra columns of the type, with add,
+// and for course menus: icon, name, visibility and the columns of the type's row in the
+// kind table (ui/common/masterkindtable.h), with add,
 // edit, delete or restore and reorder. The opener sets the title, then MasterType, then the
 // image name. Reordering goes through TMasterOrderingDlg (ui/common/masterorderingdlg.h).
 
@@ -8,6 +9,7 @@
 #include <QString>
 
 #include "lib/masteritems.h"
+#include "ui/common/masterkindtable.h"
 #include "ui/common/mastertypescreen.h"
 #include "ui/controls/exgrid.h"
 #include "ui/toolkit/basechildform.h"
@@ -45,8 +47,9 @@ class TMasterListForm : public TBaseChildForm, public IMasterTypeScreen {
   // The item of the current row when it is a data row with an item, else nullptr.
   TMasterItem* GetSelectedItem() const;
   QString GetSelectedKey() const;
-  TAlignment GetColAlign(int ACol) const { return FColAligns.value(ACol, taLeftJustify); }
-  void SetColAlign(int ACol, TAlignment AValue) { FColAligns.insert(ACol, AValue); }
+  TAlignment GetColAlign(int ACol) const {
+    return ACol >= 0 && ACol < FColumns.Count() ? FColumns.Column(ACol).Alignment : taLeftJustify;
+  }
 
   void ActionAddExecute();
   void ActionEditExecute();
@@ -67,8 +70,6 @@ class TMasterListForm : public TBaseChildForm, public IMasterTypeScreen {
   void UpdateRow(int ARow);
   void SelectRow(int ARow);
   void GridGetCellParam(TExGrid* Sender, int ACol, int ARow, TCellParam& AParam);
-  QString ShortenedBody(const QString& ABody) const;
-  QString NamesOf(const TMasterList& AList, const TStringList& AKeys) const;
   // The editor for a new or a stored item; the item is saved and noted on OK.
   void EditItem(TMasterItem& AItem, bool ANew);
   void Notice(const QString& AText);
@@ -84,7 +85,9 @@ class TMasterListForm : public TBaseChildForm, public IMasterTypeScreen {
   TMasterList FMasterList;
   TMasterList FSubList1;
   TMasterList FSubList2;
-  QHash<int, TAlignment> FColAligns;
+  // The columns of the type's kind row, whose cells look up the sub lists.
+  TMasterListColumnTable FColumns;
+  TMasterListLookups FLookups;
   bool FAllowEdit = true;
 };
 

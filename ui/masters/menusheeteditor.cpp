@@ -32,6 +32,7 @@
 #include "ui/toolkit/resources.h"
 #include "ui/toolkit/uiutils.h"
 
+// Filled cell by cell: an editing grid of the sheet's menus the user types into.
 namespace pelok {
 
 namespace {

@@ -45,6 +45,7 @@
 #include "ui/toolkit/resources.h"
 #include "ui/toolkit/seams.h"
 
+// Filled cell by cell: an editing grid of the order's lines the user types into.
 namespace pelok {
 
 namespace {

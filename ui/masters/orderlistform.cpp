@@ -10,6 +10,7 @@
 #include "lib/errors.h"
 #include "lib/formats.h"
 #include "lib/orders.h"
+#include "lib/staffs.h"
 #include "lib/stocks.h"
 #include "ui/common/commondialog.h"
 #include "ui/controls/exgrid.h"

@@ -34,6 +34,7 @@
 #include "ui/toolkit/objecttags.h"
 #include "ui/toolkit/resources.h"
 
+// Filled cell by cell: an editing grid of the shop's days the user types into.
 namespace pelok {
 
 namespace {

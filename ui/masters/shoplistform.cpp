@@ -18,6 +18,7 @@
 #include "ui/toolkit/exceptionrouter.h"
 #include "ui/toolkit/resources.h"
 
+// Filled cell by cell: a row is rewritten in place from its column table after an edit.
 namespace pelok {
 
 namespace {

@@ -12,7 +12,7 @@
 #include "databases/masterdatabase.h"
 #include "lib/staffs.h"
 #include "ui/common/birthdayinput.h"
-#include "ui/common/staffeditor.h"
+#include "ui/common/staffeditdialog.h"
 #include "ui/masters/contactparts.h"
 #include "ui/toolkit/basedialog.h"
 

@@ -44,6 +44,7 @@
 #include "ui/toolkit/seams.h"
 #include "ui/toolkit/uiutils.h"
 
+// Filled cell by cell: the columns follow the options; a row is rewritten after an edit.
 namespace pelok {
 
 namespace {

@@ -14,6 +14,7 @@
 #include "lib/formats.h"
 #include "lib/orders.h"
 #include "lib/slips.h"
+#include "lib/staffs.h"
 #include "ui/common/namededitors.h"
 #include "ui/controls/exgrid.h"
 #include "ui/masters/ordereditor.h"
@@ -22,6 +23,7 @@
 #include "ui/toolkit/resources.h"
 #include "ui/toolkit/seams.h"
 
+// Filled cell by cell: only the header, whose columns follow the kind of history shown.
 namespace pelok {
 
 namespace {

@@ -32,6 +32,7 @@
 #include "ui/toolkit/resources.h"
 #include "ui/toolkit/seams.h"
 
+// Filled cell by cell: the printed grid takes the rows ticked in the tree, not a list of records.
 namespace pelok {
 
 namespace {

@@ -18,6 +18,7 @@
 #include "ui/toolkit/resources.h"
 #include "ui/toolkit/seams.h"
 
+// Filled cell by cell: category rows with sum rows between them, which are no stored records.
 namespace pelok {
 
 namespace {

@@ -17,6 +17,7 @@
 #include "ui/toolkit/dialogholder.h"
 #include "ui/toolkit/exceptionrouter.h"
 
+// Filled cell by cell: an editing grid of the target's figures the user types into.
 namespace pelok {
 
 namespace {

@@ -11,7 +11,7 @@
 
 #include "databases/targeteditorsettings.h"
 #include "lib/scores.h"
-#include "ui/common/targeteditor.h"
+#include "ui/common/targeteditdialog.h"
 #include "ui/toolkit/basedialog.h"
 
 class QComboBox;

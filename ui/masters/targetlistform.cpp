@@ -25,6 +25,7 @@
 #include "ui/toolkit/seams.h"
 #include "ui/toolkit/uiutils.h"
 
+// Filled cell by cell: the input state of a row is marked in place once its target is found.
 namespace pelok {
 
 namespace {

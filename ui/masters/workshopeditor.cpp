@@ -36,6 +36,7 @@
 #include "ui/toolkit/seams.h"
 #include "ui/toolkit/tiles.h"
 
+// Filled cell by cell: the course's schedule days and staff, a few rows read with the course.
 namespace pelok {
 
 namespace {

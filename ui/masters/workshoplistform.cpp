@@ -24,6 +24,7 @@
 #include "ui/toolkit/objecttags.h"
 #include "ui/toolkit/resources.h"
 
+// Filled cell by cell: a matrix of courses by staff members.
 namespace pelok {
 
 namespace {

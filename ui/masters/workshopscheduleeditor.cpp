@@ -31,6 +31,7 @@
 #include "ui/toolkit/resources.h"
 #include "ui/toolkit/tiles.h"
 
+// Filled cell by cell: editing grids of curriculums and tutors the user ticks.
 namespace pelok {
 
 namespace {

@@ -19,6 +19,7 @@
 #include "ui/toolkit/resources.h"
 #include "ui/toolkit/tiles.h"
 
+// Filled cell by cell: tables whose columns are the days of the term.
 namespace pelok {
 
 namespace {

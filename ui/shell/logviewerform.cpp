@@ -1,6 +1,7 @@
 #include "ui/shell/logviewerform.h"
 
 #include <QFile>
+#include <QLabel>
 #include <QTabBar>
 #include <QVBoxLayout>
 
@@ -13,8 +14,10 @@
 #include "lib/formats.h"
 #include "lib/logs.h"
 #include "ui/controls/exgrid.h"
+#include "ui/toolkit/exceptionrouter.h"
 #include "ui/toolkit/resources.h"
 
+// Filled cell by cell: the log's lines, added as they are read.
 namespace pelok {
 
 namespace {

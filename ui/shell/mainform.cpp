@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "databases/cardreadersettings.h"
 #include "databases/inifiles.h"
 #include "databases/pelokdatabase.h"
 #include "devices/cti.h"
@@ -482,7 +483,7 @@ void TMainForm::InitWidgets() {
   static_cast<QVBoxLayout*>(shop->layout())->addStretch();
   if (QWidget* cash = AddWidget(QStringLiteral("キャッシュレジ"), shop, Qt::AlignBottom))
     cash->setFixedHeight(156);
-  if (ReadSetting(QStringLiteral("CardReader"), QStringLiteral("Enabled"), false)) {
+  if (Context().LocalSetting() && ReadCardReaderSettings(*Context().LocalSetting()).Enabled) {
     if (QWidget* card = AddWidget(QStringLiteral("カードシステム"), shop, Qt::AlignBottom))
       card->setFixedHeight(120);
   }

@@ -12,6 +12,7 @@
 
 #include "databases/accounts.h"
 #include "databases/applicationsettings.h"
+#include "databases/cardreadersettings.h"
 #include "databases/inifiles.h"
 #include "databases/pelokdatabase.h"
 #include "devices/cti.h"
@@ -167,7 +168,7 @@ void TMainForm::UpdateDeviceButtons() {
   place(FButtonReceipt, receipt);
   if (receipt) UpdateReceiptButton();
   const bool cardReader =
-      ReadSetting(QStringLiteral("CardReader"), QStringLiteral("Enabled"), false);
+      Context().LocalSetting() && ReadCardReaderSettings(*Context().LocalSetting()).Enabled;
   place(FButtonCardReader, cardReader);
   if (cardReader) UpdateCardReaderButton();
   ArrangeDeviceButtons();

@@ -18,6 +18,7 @@
 #include "databases/connection.h"
 #include "databases/localsettings.h"
 #include "databases/pelokdatabase.h"
+#include "databases/smallsettings.h"
 #include "lib/clock.h"
 #include "lib/deviceinfo.h"
 #include "lib/fileutils.h"
@@ -441,9 +442,7 @@ void TPelokStartUp::SelectShop() {
   TPelokApplication& app = *FApplication;
   TAccount& account = app.Account();
   TLocalSetting& setting = app.LocalSetting();
-  if (account.ShopID() != 0 &&
-      !setting.ReadBool(QStringLiteral("Application"), QStringLiteral("SelectShopOnStart"), false))
-    return;
+  if (account.ShopID() != 0 && !ReadStartSettings(setting).SelectShopOnStart) return;
   TShopSelectParam param;
   param.ShopKey = account.ShopKey();
   param.Prompt = QStringLiteral("使用する店舗を選択してください");

@@ -83,6 +83,7 @@
 #include "ui/toolkit/resources.h"
 #include "ui/toolkit/seams.h"
 
+// Filled cell by cell: a numbered sheet for the print test, not a list of records.
 namespace pelok {
 
 namespace {

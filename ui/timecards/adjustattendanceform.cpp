@@ -34,6 +34,7 @@
 #include "ui/toolkit/resources.h"
 #include "ui/toolkit/seams.h"
 
+// Filled cell by cell: a matrix of staff members by days with holiday totals.
 namespace pelok {
 
 namespace {

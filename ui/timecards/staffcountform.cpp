@@ -1,5 +1,6 @@
 #include "ui/timecards/staffcountform.h"
 
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,6 +15,7 @@
 #include "ui/controls/exgrid.h"
 #include "ui/toolkit/resources.h"
 
+// Filled cell by cell: the company rows close with a totals row that is no stored record.
 namespace pelok {
 
 namespace {

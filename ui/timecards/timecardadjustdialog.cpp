@@ -10,6 +10,7 @@
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
+#include "databases/applicationsettings.h"
 #include "databases/inifiles.h"
 #include "databases/pelokdatabase.h"
 #include "databases/timecardsettings.h"
@@ -22,6 +23,7 @@
 #include "ui/toolkit/exceptionrouter.h"
 #include "ui/toolkit/resources.h"
 
+// Filled cell by cell: an editing grid of holiday counts the user types into.
 namespace pelok {
 
 namespace {

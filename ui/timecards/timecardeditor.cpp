@@ -29,6 +29,7 @@
 #include "ui/toolkit/resources.h"
 #include "ui/toolkit/seams.h"
 
+// Filled cell by cell: an editing grid of a card's times the user types into.
 namespace pelok {
 
 namespace {

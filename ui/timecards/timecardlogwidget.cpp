@@ -16,6 +16,7 @@
 #include "ui/toolkit/resources.h"
 #include "ui/toolkit/seams.h"
 
+// Filled cell by cell: the scans of a card, added as they are read.
 namespace pelok {
 
 TTimeCardLogWidget::TTimeCardLogWidget(QWidget* AParent) : TCustomWidget(AParent) {

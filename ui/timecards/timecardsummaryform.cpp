@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QFontMetrics>
+#include <QGroupBox>
 #include <QSet>
 #include <QVBoxLayout>
 
@@ -19,6 +20,7 @@
 #include "ui/toolkit/resources.h"
 #include "ui/toolkit/seams.h"
 
+// Filled cell by cell: shop rows each followed by their staff members' rows.
 namespace pelok {
 
 namespace {

@@ -17,6 +17,7 @@
 #include "ui/toolkit/seams.h"
 #include "ui/totals/staffkeycolumn.h"
 
+// Filled cell by cell: a matrix of staff members by categories.
 namespace pelok {
 
 namespace {

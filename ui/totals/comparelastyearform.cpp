@@ -9,6 +9,7 @@
 #include "ui/toolkit/seams.h"
 #include "ui/totals/monthlyfigures.h"
 
+// Filled cell by cell: a matrix of fixed measures by this year, last year and their ratio.
 namespace pelok {
 
 namespace {

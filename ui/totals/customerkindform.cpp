@@ -17,6 +17,7 @@
 #include "ui/totals/totalchart.h"
 #include "ui/totals/totalscreens.h"
 
+// Filled cell by cell: the caption column follows the customer value totalled.
 namespace pelok {
 
 namespace {

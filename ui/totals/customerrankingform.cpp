@@ -11,8 +11,10 @@
 
 #include "databases/customerdatabase.h"
 #include "databases/customerrankingstorage.h"
+#include "databases/dialogsettings.h"
 #include "databases/inifiles.h"
 #include "databases/pelokdatabase.h"
+#include "databases/rankingsettings.h"
 #include "lib/customers.h"
 #include "lib/datetime.h"
 #include "lib/directmails.h"
@@ -28,11 +30,10 @@
 #include "ui/toolkit/seams.h"
 #include "ui/totals/totalscreens.h"
 
+// Filled cell by cell: the ranking's columns follow the fields the user chose.
 namespace pelok {
 
 namespace {
-
-const QString CustomerRankingSection = QStringLiteral("CustomerRanking");
 
 enum TRankingFieldType : int { rftNone, rftText, rftInteger, rftDecimal, rftDate, rftStaff };
 
@@ -153,16 +154,14 @@ void TCustomerRankingForm::InitControls() {
 
 void TCustomerRankingForm::LoadOptions() {
   TCustomTotalizationForm::LoadOptions();
-  const QString initial = LocalSetting().ReadString(
-      CustomerRankingSection, QStringLiteral("InitialSort"), QStringLiteral("総売上"));
+  const QString initial = ReadCustomerRankingSettings(LocalSetting()).InitialSort;
   FComboInitialSortField->setCurrentIndex(std::max(0, FComboInitialSortField->findText(initial)));
 }
 
 void TCustomerRankingForm::SaveOptions() {
   TCustomTotalizationForm::SaveOptions();
   FSortCol = std::max(0, FComboInitialSortField->currentIndex());
-  LocalSetting().WriteString(CustomerRankingSection, QStringLiteral("InitialSort"),
-                             FComboInitialSortField->currentText());
+  WriteCustomerRankingSettings(LocalSetting(), {FComboInitialSortField->currentText()});
 }
 
 void TCustomerRankingForm::BuildFields() {
@@ -196,8 +195,7 @@ void TCustomerRankingForm::RefreshData() {
   if (Term().Mode() != tmMonthRange) return;
   TCustomTotalizationForm::RefreshData();
   BuildFields();
-  const QString initial = LocalSetting().ReadString(
-      CustomerRankingSection, QStringLiteral("InitialSort"), QStringLiteral("総売上"));
+  const QString initial = ReadCustomerRankingSettings(LocalSetting()).InitialSort;
   FSortCol = 0;
   for (int i = 0; i < CustomerRankingFieldCount; ++i)
     if (RankingCaption(i) == initial) FSortCol = i;
@@ -340,8 +338,7 @@ void TCustomerRankingForm::GridClick(int ACol, int ARow) {
 }
 
 int TCustomerRankingForm::DefaultRankingSelection() const {
-  return LocalSetting().ReadInteger(QStringLiteral("Dialog"),
-                                    QStringLiteral("DefaultRankingSelection"), 100);
+  return ReadDialogSettings(LocalSetting()).DefaultRankingSelection;
 }
 
 bool TCustomerRankingForm::SelectRanking(TRankingSelectionParam& AParam) const {

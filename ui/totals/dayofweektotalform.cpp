@@ -15,6 +15,7 @@
 #include "ui/totals/totalchart.h"
 #include "ui/totals/totalscreens.h"
 
+// Filled cell by cell: a matrix of measures by the days of the week.
 namespace pelok {
 
 namespace {

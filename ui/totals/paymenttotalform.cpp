@@ -17,6 +17,7 @@
 #include "ui/toolkit/resources.h"
 #include "ui/toolkit/seams.h"
 
+// Filled cell by cell: only the kind column's caption, which follows the payment type.
 namespace pelok {
 
 namespace {

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
@@ -28,6 +29,7 @@
 #include "ui/totals/targetinput.h"
 #include "ui/totals/totalscreens.h"
 
+// Filled cell by cell: a small matrix of the chart's items by target, result and rate.
 namespace pelok {
 
 namespace {

@@ -21,6 +21,7 @@
 #include "ui/totals/targetinput.h"
 #include "ui/totals/totalscreens.h"
 
+// Filled cell by cell: each row joins a target with its results.
 namespace pelok {
 
 namespace {

@@ -4,6 +4,7 @@
 
 #include "app/processlauncher.h"
 #include "databases/applicationsettings.h"
+#include "databases/rankingsettings.h"
 #include "lib/customertotalkinds.h"
 #include "ui/controls/expanels.h"
 #include "ui/shell/screenopening.h"
@@ -57,8 +58,6 @@ QString TotalMenuTargetOf(const TTotalMenuTarget (&ATable)[N], const QString& AC
   return QString();
 }
 
-const QString QuorinSection = QStringLiteral("Quorin");
-const QString WebRankingSection = QStringLiteral("WebRanking");
 const char* const QuorinCommand = "QUORINRANKING";
 const char* const WebRankingCommand = "WEBRANKING";
 
@@ -86,11 +85,10 @@ void TTotalMenuForm::BuildMenu() {
   SetTitle(QStringLiteral("期間集計メニュー"));
   SetImageName(QStringLiteral("stats-bars"));
   // The two outside pages follow the settings of the moment the menu is built.
-  TApplicationSetting& shared = ApplicationSetting();
-  const bool quorin = shared.ReadBool(QuorinSection, QStringLiteral("Enabled"), false);
-  const bool webRanking = shared.ReadBool(WebRankingSection, QStringLiteral("Enabled"), false);
-  const QString webRankingName = shared.ReadString(WebRankingSection, QStringLiteral("Name"),
-                                                   QStringLiteral("外部ランキング"));
+  const bool quorin = ReadQuorinSettings(ApplicationSetting()).Enabled;
+  const TWebRankingSettings web = ReadWebRankingSettings(ApplicationSetting(), DefaultRankingUrl());
+  const bool webRanking = web.Enabled;
+  const QString webRankingName = web.Name;
   AddDataMenuGroups(
       *MenuPanel(),
       {{"実績集計",
@@ -130,15 +128,13 @@ bool TTotalMenuForm::CanOpenCommand(const QString& ACommand) const {
 void TTotalMenuForm::MenuButtonClickProc(QObject* ASender) {
   TDataMenuForm::MenuButtonClickProc(ASender);
   const QString command = TMenuButton::CommandHintOf(ASender);
-  TApplicationSetting& shared = ApplicationSetting();
   if (command == QLatin1String(QuorinCommand)) {
     OpenRankingPage(QStringLiteral("QUORIN ランキング"), DefaultRankingUrl(),
-                    shared.ReadBool(QuorinSection, QStringLiteral("UseDefaultBrowser"), true));
+                    ReadQuorinSettings(ApplicationSetting()).UseDefaultBrowser);
   } else if (command == QLatin1String(WebRankingCommand)) {
-    OpenRankingPage(
-        QStringLiteral("外部 ランキング"),
-        shared.ReadString(WebRankingSection, QStringLiteral("URL"), DefaultRankingUrl()),
-        shared.ReadBool(WebRankingSection, QStringLiteral("UseDefaultBrowser"), true));
+    const TWebRankingSettings web =
+        ReadWebRankingSettings(ApplicationSetting(), DefaultRankingUrl());
+    OpenRankingPage(QStringLiteral("外部 ランキング"), web.URL, web.UseDefaultBrowser);
   } else if (!TotalMenuScreen(command).isEmpty()) {
     OpenCommand(ASender);
   } else {

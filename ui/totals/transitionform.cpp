@@ -20,6 +20,7 @@
 #include "ui/totals/totalchart.h"
 #include "ui/totals/totalscreens.h"
 
+// Filled cell by cell: a matrix of figures by month, turned either way.
 namespace pelok {
 
 namespace {

@@ -14,6 +14,7 @@
 #include "ui/toolkit/seams.h"
 #include "ui/totals/staffkeycolumn.h"
 
+// Filled cell by cell: a matrix of staff members by work steps.
 namespace pelok {
 
 namespace {

@@ -25,6 +25,7 @@
 #include "lib/shiftdetails.h"
 #include "tests/support/screenfixture.h"
 #include "ui/common/masteritempages.h"
+#include "ui/common/masterkindtable.h"
 #include "ui/common/masterselectdlg.h"
 #include "ui/controls/exgrid.h"
 #include "ui/controls/imageselectionlist.h"
@@ -611,9 +612,9 @@ class TLockerPage : public TMasterItemPage {
 };
 
 TEST_F(MasterItemEditorTest, RegisteredKindShowsItsPageAndSaves) {
-  RegisterMasterItemPage({IsMasterClass<TLocker>, MakeMasterItemPage<TLockerPage>});
+  RegisterMasterKind({IsMasterClass<TLocker>, MakeMasterItemPage<TLockerPage>});
   struct TUnregister {
-    ~TUnregister() { UnregisterMasterItemPage(MakeMasterItemPage<TLockerPage>); }
+    ~TUnregister() { UnregisterMasterKind(MakeMasterItemPage<TLockerPage>); }
   } unregister;
 
   TLocker locker;

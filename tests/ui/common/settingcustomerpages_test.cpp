@@ -115,9 +115,10 @@ TEST_F(SettingCustomerPagesTest, CustomerViewerAndSearchPagesKeepTheirKeys) {
     EXPECT_FALSE(Find<QPushButton>("ButtonReserveColor")->isVisibleTo(&Dialog()));
     Radio("RadioSearchCustomerShopType", 2)->click();
   }));
-  EXPECT_EQ(FLocalSetting->ReadInteger("CustomerViewer", "HistoryLoadCount", 0), 6);
-  EXPECT_EQ(FLocalSetting->ReadInteger("CustomerViewer", "TaxType", 0), 1);
-  EXPECT_EQ(FLocalSetting->ReadString("CustomerViewer", "RunnigDMOnly", ""), "1");
+  // The emptied count stores its default 6, which it showed: as the other values left as they
+  // were, it is not written.
+  for (const char* key : {"HistoryLoadCount", "TaxType", "RunnigDMOnly"})
+    EXPECT_FALSE(FLocalSetting->ValueExists("CustomerViewer", key)) << key;
   EXPECT_FALSE(FLocalSetting->ReadBool("CustomerViewer", "ShowReserve", true));
   EXPECT_EQ(FLocalSetting->ReadInteger("CustomerSearch", "ShopType", 0), 2);
 }

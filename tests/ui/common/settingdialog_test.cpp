@@ -193,8 +193,9 @@ TEST_F(SettingDialogTest, AnEmptiedLabelFieldStopsOkAndSavesNothing) {
   EXPECT_FALSE(FLocalSetting->ValueExists("LabelPrint", "Rows"));
   Run({ssLabelPrint}, [this] { Find<QLineEdit>("EBoxLabelRows")->setText("10"); });
   EXPECT_EQ(FLocalSetting->ReadString("LabelPrint", "Rows", ""), "10");
-  EXPECT_EQ(FLocalSetting->ReadString("LabelPrint", "Cols", ""), "3");
-  EXPECT_EQ(FLocalSetting->ReadString("LabelPrint", "NameFontSize", ""), "12");
+  // The values left at their defaults are not written.
+  EXPECT_FALSE(FLocalSetting->ValueExists("LabelPrint", "Cols"));
+  EXPECT_FALSE(FLocalSetting->ValueExists("LabelPrint", "NameFontSize"));
 }
 
 TEST_F(SettingDialogTest, DigitsOnlyEditsRefuseOtherCharacters) {
@@ -301,7 +302,8 @@ TEST_F(SettingDialogTest, ReceiptMessageTravelsAsBreakTags) {
       false);
 }
 
-TEST_F(SettingDialogTest, MenuSelectionAloneWritesItsFourKeys) {
+// Only the requested page saves, and only what the user changed on it: here nothing.
+TEST_F(SettingDialogTest, MenuSelectionAloneWritesOnlyWhatChanged) {
   FLocalSetting->WriteString("Other", "Key", "1");
   const TRoundType round = DefaultRoundType;
   PointSystem.SetRate(0.2);
@@ -310,11 +312,10 @@ TEST_F(SettingDialogTest, MenuSelectionAloneWritesItsFourKeys) {
     Find<QComboBox>("ComboSlipRoundType")->setCurrentIndex(3);
     Find<QLineEdit>("EBoxPointRate")->setText("50");
   });
-  QByteArray expected = before;
-  expected +=
-      "\r\n[MenuSelector]\r\nShowEmptyCategory=0\r\nShowMenuCount=1\r\nStoreDisplay=1\r\n"
-      "SelectedMenuPosition=1\r\n";
-  EXPECT_EQ(SettingsFile(), expected);
+  EXPECT_EQ(SettingsFile(), before);
+  Run({ssMenuSelector},
+      [this] { Find<QCheckBox>("CBoxMenuSelectorShowEmptyCategory")->setChecked(true); });
+  EXPECT_EQ(SettingsFile(), before + "\r\n[MenuSelector]\r\nShowEmptyCategory=1\r\n");
   EXPECT_EQ(DefaultRoundType, round);
   EXPECT_EQ(PointSystem.Rate(), 0.2);
   EXPECT_EQ(Int("SELECT COUNT(*) FROM setting"), 0);
@@ -349,10 +350,10 @@ TEST_F(SettingDialogTest, SlipDefaultsApplyToNewSlipsOnOkOnly) {
   EXPECT_EQ(slip.TaxCalcMethod(), tcmSeparate);
   EXPECT_EQ(FApplicationSetting->ReadInteger("Slip", "DefaultRoundType", -1), int(rtCut10));
   EXPECT_EQ(FApplicationSetting->ReadInteger("Slip", "DefaultTaxCalcMethod", -1), 0);
-  // The local slip keys with their defaults.
-  EXPECT_EQ(FLocalSetting->ReadString("Slip", "MinStayMinutes", ""), "60");
-  EXPECT_EQ(FLocalSetting->ReadString("SlipEditor", "StaffSelectMode", ""), "1");
-  EXPECT_EQ(FLocalSetting->ReadString("SlipEditor", "NextReserveInterval", ""), "10");
+  // The local slip keys left at their defaults are not written.
+  EXPECT_FALSE(FLocalSetting->ValueExists("Slip", "MinStayMinutes"));
+  EXPECT_FALSE(FLocalSetting->ValueExists("SlipEditor", "StaffSelectMode"));
+  EXPECT_FALSE(FLocalSetting->ValueExists("SlipEditor", "NextReserveInterval"));
 }
 
 TEST_F(SettingDialogTest, SlipPageOffersTheVisitReasonsForNextReservations) {
@@ -370,7 +371,8 @@ TEST_F(SettingDialogTest, SlipPageOffersTheVisitReasonsForNextReservations) {
   });
   EXPECT_EQ(FApplicationSetting->ReadString("Slip", "NextReserveReasonKey", ""), "REASON_12_1");
   EXPECT_EQ(FLocalSetting->ReadString("SlipEditor", "NextReserveInterval", ""), "15");
-  EXPECT_EQ(FLocalSetting->ReadString("Slip", "MinStayMinutes", ""), "60");
+  // The cleared minutes store the default 60 they showed: not written.
+  EXPECT_FALSE(FLocalSetting->ValueExists("Slip", "MinStayMinutes"));
   EXPECT_EQ(FLocalSetting->ReadString("SlipEditor", "StaffSelectMode", ""), "2");
   Run(
       {ssSlipEditor},

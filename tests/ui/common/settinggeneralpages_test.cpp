@@ -54,6 +54,7 @@ TEST_F(SettingGeneralPagesTest, TheDefaultsShowAndStoreAsTheyAreRead) {
 }
 
 TEST_F(SettingGeneralPagesTest, AnEmptiedExportFormatStoresTheDefault) {
+  FLocalSetting->WriteString("Export", "StaffIDFormat", "00");
   EXPECT_TRUE(Run({ssExport}, [&] {
     EXPECT_EQ(Find<QLineEdit>("EBoxExportShopID")->text(), "0");
     Find<QLineEdit>("EBoxExportShopID")->setText("000");
@@ -84,7 +85,8 @@ TEST_F(SettingGeneralPagesTest, TheCardPageShowsTheStoredValuesAndSavesThemInIts
   EXPECT_EQ(FLocalSetting->ReadString("CardReader", "Type", "?"), "");
   EXPECT_EQ(FLocalSetting->ReadInteger("CardReader", "PrintStyle", 0), 3);
   EXPECT_FALSE(FLocalSetting->ReadBool("CardReader", "HideConfirm", true));
-  EXPECT_EQ(FLocalSetting->ReadInteger("CardReader", "PrintPosX", -1), 0);
+  // The cleared position is the 0 it showed: nothing changed, nothing written.
+  EXPECT_FALSE(FLocalSetting->ValueExists("CardReader", "PrintPosX"));
   EXPECT_EQ(FApplicationSetting->ReadString("CardSystem", "PrintLines", "?"),
             "一行目\r\n二行目\r\n");
 }

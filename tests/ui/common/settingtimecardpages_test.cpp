@@ -58,8 +58,9 @@ TEST_F(SettingTimeCardPagesTest, ShiftCombosByKindAndCompanyValuesKeptForANonAdm
   EXPECT_EQ(FApplicationSetting->ReadString("TimeCard", "DefaultHolidayShift", "?"), "");
   EXPECT_EQ(FApplicationSetting->ReadMasterValue("TimeCard", "AttendanceAccessKind", "?"), "3");
   EXPECT_EQ(FApplicationSetting->ReadMasterValue("TimeCard", "ShowScheduleOnShop", "?"), "0");
-  EXPECT_EQ(FApplicationSetting->ReadMasterValue("TimeCard", "ShowAttendanceListOnShop", "?"), "0");
-  EXPECT_EQ(FApplicationSetting->ReadMasterValue("TimeCard", "EnabledPrintOnShop", "?"), "1");
+  // Values the user left as they were are not written: absent keys stay absent.
+  EXPECT_EQ(FApplicationSetting->ReadMasterValue("TimeCard", "ShowAttendanceListOnShop", "?"), "?");
+  EXPECT_EQ(FApplicationSetting->ReadMasterValue("TimeCard", "EnabledPrintOnShop", "?"), "?");
   EXPECT_EQ(FApplicationSetting->ReadMasterValue("TimeCard", "LockType", "?"), "0");
 }
 
@@ -113,6 +114,29 @@ TEST_F(SettingTimeCardPagesTest, TheTimeCardModeAndTheShopsAdministratorRight) {
   EXPECT_EQ(FBoxes.Boxes().size(), 2u);
 }
 
+// What another workstation saves while the dialog is open stays, unless the user changed
+// the same value: the company row and the shop's row alike.
+TEST_F(SettingTimeCardPagesTest, ASaveWritesOnlyTheValuesTheUserChanged) {
+  const QString normal = AddShift("日勤", tcsNormal);
+  const QString off = AddShift("公休", tcsHoliday);
+  FApplicationSetting->WriteMasterValue("TimeCard", "AttendanceAccessKind", "3");
+  FApplicationSetting->WriteMasterValue("TimeCard", "ShowScheduleOnShop", "0");
+  FApplicationSetting->WriteString("TimeCard", "ShopHolidayShift", "");
+  ASSERT_TRUE(Run({ssTimeCard}, [&] {
+    FApplicationSetting->WriteMasterValue("TimeCard", "ShowScheduleOnShop", "1");
+    FApplicationSetting->WriteMasterValue("TimeCard", "AttendanceAccessKind", "4");
+    FApplicationSetting->WriteString("TimeCard", "ShopHolidayShift", off);
+    Find<QComboBox>("ComboDefaultNormalShift")->setCurrentIndex(1);
+    Find<QComboBox>("ComboTimecardAttendanceAccess")->setCurrentIndex(2);
+  }));
+  EXPECT_EQ(FApplicationSetting->ReadString("TimeCard", "DefaultNormalShift", "?"), normal);
+  EXPECT_EQ(FApplicationSetting->ReadMasterValue("TimeCard", "AttendanceAccessKind", "?"), "2");
+  EXPECT_EQ(FApplicationSetting->ReadMasterValue("TimeCard", "ShowScheduleOnShop", "?"), "1");
+  EXPECT_EQ(FApplicationSetting->ReadString("TimeCard", "ShopHolidayShift", "?"), off);
+  // A value left at its default is not written at all.
+  EXPECT_EQ(FApplicationSetting->ReadMasterValue("TimeCard", "EnabledPrintOnShop", "?"), "?");
+}
+
 TEST_F(SettingTimeCardPagesTest, TheTotalsGroupFollowsTheSummaryBox) {
   ASSERT_TRUE(Run({ssAttendanceDisplay}, [&] {
     auto* summary = Find<QCheckBox>("CBoxShowSummary");
@@ -151,7 +175,8 @@ TEST_F(SettingTimeCardPagesTest, TheReturnCycleShowsTheCycleHoldingItsDaysAndSav
   }));
   EXPECT_EQ(FApplicationSetting->ReadInteger("Score", "ReturnCycle", 0), 90);
   EXPECT_EQ(FLocalSetting->ReadInteger("Total", "MonthSeparateDay", -1), 15);
-  EXPECT_EQ(FLocalSetting->ReadInteger("Total", "DayOfInitLastMonth", -1), 10);
+  // The cleared day stores the default 10 it showed: not written.
+  EXPECT_FALSE(FLocalSetting->ValueExists("Total", "DayOfInitLastMonth"));
 }
 
 }  // namespace

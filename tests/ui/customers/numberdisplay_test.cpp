@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QInputDialog>
 #include <QLabel>
+#include <QProgressBar>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <stdexcept>

@@ -18,7 +18,7 @@
 #include "tests/ui/customers/customerscreentest.h"
 #include "ui/common/masterorderingdlg.h"
 #include "ui/common/menuselector.h"
-#include "ui/common/staffeditor.h"
+#include "ui/common/staffeditdialog.h"
 #include "ui/controls/exgrid.h"
 #include "ui/customers/vesksettingform.h"
 

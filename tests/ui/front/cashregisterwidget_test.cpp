@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,6 +16,7 @@
 #include "ui/front/cashitemeditor.h"
 #include "ui/front/cashlistform.h"
 #include "ui/front/coincounteditor.h"
+#include "ui/toolkit/controlhelpers.h"
 
 namespace pelok {
 namespace {

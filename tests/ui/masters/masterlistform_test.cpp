@@ -7,20 +7,27 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
 
 #include "databases/applicationsettings.h"
 #include "databases/pelokdatabase.h"
+#include "lib/cashitems.h"
+#include "lib/mailaccounts.h"
 #include "lib/masterfactory.h"
 #include "lib/masterkinds.h"
 #include "lib/menumasters.h"
 #include "lib/menus.h"
+#include "lib/shiftdetails.h"
+#include "lib/timecards.h"
 #include "tests/support/eventwait.h"
 #include "tests/support/listoutput.h"
 #include "tests/support/screenfixture.h"
 #include "tests/support/testenv.h"
 #include "ui/common/coursemenuediting.h"
 #include "ui/common/masteritemeditor.h"
+#include "ui/common/masteritempages.h"
+#include "ui/common/masterkindtable.h"
 #include "ui/common/masterorderingdlg.h"
 #include "ui/controls/exgrid.h"
 
@@ -302,6 +309,161 @@ TEST_F(MasterListFormTest, CourseMenusWaitForTheirEditorAndSurviveAVanishedRow) 
   EXPECT_EQ(FModals.Runs(), 1);
   EXPECT_EQ(form.MasterList().Count(), 0);
   DialogRegistry().Unregister(CourseMenuEditorClassName());
+}
+
+// Every kind's list: its header, widths and alignments and the CSV file of a plain row and
+// a row with the kind's own values filled (sub-list names looked up), byte for byte.
+TEST_F(MasterListFormTest, EveryKindsListKeepsItsColumnsAndBytes) {
+  const QString service = Add("SERVICE", "カット", [](TMasterItem& A) {
+    static_cast<TService&>(A).SetMenuKinds(TMenuKinds{mkTech});
+  });
+  const QString aggregate = Add("AGGREGATE", "売上", [](TMasterItem& A) {
+    auto& item = static_cast<TAggregateCategory&>(A);
+    item.SetMenuKind(mkItem);
+    item.SetColor(0x0000FF);
+    item.SetValue("2");
+  });
+  const QString category = Add("CATEGORY", "ヘア", [&](TMasterItem& A) {
+    auto& item = static_cast<TMenuCategory&>(A);
+    item.SetServiceKey(service);
+    item.SetAggregates(2);
+  });
+  const QString work =
+      Add("WORK", "ブロー", [](TMasterItem& A) { static_cast<TWork&>(A).SetMinutes(20); });
+  const QString shift = Add("SHIFT", "早番", [](TMasterItem& A) {
+    auto& item = static_cast<TShiftDetail&>(A);
+    item.SetShift(tcsHoliday);
+    item.SetDayRate(0.5);
+    item.SetTimeRange(TDateTimeRange(TDateTime(0.375), TDateTime(0.75)));
+  });
+  const QString account = Add("MAILACCOUNT", "店舗", [&](TMasterItem& A) {
+    auto& item = static_cast<TMailAccount&>(A);
+    item.SetSenderName("サロン");
+    item.SetMailAddress("shop@example.jp");
+    item.SetParentKey(FAccount.ShopKey());
+  });
+  Add("CLAIM", "仕上がり", [&](TMasterItem& A) {
+    auto& item = static_cast<TClaim&>(A);
+    item.SetCategoryKey(category);
+    item.WorkKeys().Add(work);
+  });
+  Add("SHIFTGROUP", "平日",
+      [&](TMasterItem& A) { static_cast<TShiftDetailGroup&>(A).ShiftKeys().Add(shift); });
+  Add("MAILFILTER", "振分", [&](TMasterItem& A) {
+    auto& item = static_cast<TMailFilter&>(A);
+    item.SetMailAccountKey(account);
+    item.SetDestinationKind(mfdkMoveFolder);
+    item.SetShopKey(FAccount.ShopKey());
+  });
+  Add("DISCOUNT", "学割", [&](TMasterItem& A) {
+    auto& item = static_cast<TDiscountItem&>(A);
+    item.SetDiscountKind(dkDirect);
+    item.Categories().Add(category);
+  });
+  Add("STAFFRANK", "店長", [](TMasterItem& A) {
+    auto& item = static_cast<TStaffRank&>(A);
+    item.SetStaffKind(skTechnical);
+    item.SetColor(0x00FF00);
+  });
+  Add("TAG", "常連", [](TMasterItem& A) {
+    static_cast<TTagItem&>(A).SetCategories(TTagCategories{tcCustomer, tcSlip});
+  });
+  Add("TEMPLATE", "お礼", [&](TMasterItem& A) {
+    auto& item = static_cast<TTemplateText&>(A);
+    item.SetKind(tkMail);
+    item.SetCategory("来店");
+    item.SetBody(
+        "本日はご来店いただき誠にありがとうございました。\r\n"
+        "またのご来店を心よりお待ちしております。");
+    item.SetParentKey(FAccount.ShopKey());
+  });
+  Add("TIMEPERIOD", "午前", [](TMasterItem& A) {
+    auto& item = static_cast<TTimePeriod&>(A);
+    item.SetStartTime(THMTime(930));
+    item.SetEndTime(THMTime(1200));
+    item.SetUsages(TTimePeriodUsages{tpuShift});
+  });
+  Add("MENURANK", "A", [](TMasterItem& A) {
+    auto& item = static_cast<TMenuRank&>(A);
+    item.SetMinPrice(1000);
+    item.SetMaxPrice(4999);
+  });
+  Add("CASHCATEGORY", "消耗品",
+      [](TMasterItem& A) { static_cast<TCashCategory&>(A).SetDirection(-1); });
+  Add("ATTENDANCE", "遅刻", [](TMasterItem& A) {
+    static_cast<TAttendanceDetail&>(A).SetAttendances(TAttendanceKinds{akLate, akEarly});
+  });
+  Add("GENERATION", "20代");
+  Add("CYCLE", "毎月");
+  Add("SUBSIDIARY", "本部");
+  const char* const types[] = {
+      "REASON",       "GENERATION", "CYCLE",       "WORK",       "JOB",
+      "STAFFRANK",    "SERVICE",    "COURSEMENU",  "AGGREGATE",  "CATEGORY",
+      "CASHCATEGORY", "CLAIM",      "SHIFT",       "SHIFTGROUP", "ATTENDANCE",
+      "CREDIT",       "DISCOUNT",   "MAILACCOUNT", "MAILFILTER", "TAG",
+      "MENURANK",     "TEMPLATE",   "TIMEPERIOD",  "SUBSIDIARY", "LOCATION"};
+  QByteArray all;
+  for (const char* type : types) {
+    SCOPED_TRACE(type);
+    Add(type, "項目", [&](TMasterItem& A) {
+      if (auto* filter = dynamic_cast<TMailFilter*>(&A)) filter->SetShopKey(FAccount.ShopKey());
+    });
+    if (!FForm)
+      Open(type);
+    else
+      FForm->SetMasterType(type);
+    const QString file = FFolder.filePath(QStringLiteral("%1.csv").arg(type));
+    ASSERT_TRUE(FForm->Grid()->SaveToCSVFile(file, true));
+    all += QByteArray("# ") + type + ' ' + Headers().join(' ').toUtf8() + '\n';
+    all += test::FileBytes(file);
+  }
+  const QString file = FFolder.filePath("kinds.txt");
+  QFile out(file);
+  ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+  out.write(all);
+  out.close();
+  test::ExpectGoldenFile(file, test::TestDataDir() + "/master_kinds.txt");
+}
+
+// A kind defined outside the built-in table: the page of its row edits it.
+class TLockerPage : public TMasterItemPage {
+ public:
+  using TMasterItemPage::TMasterItemPage;
+  void CreateControls() override { FSheet = AddSheet("SheetLocker"); }
+  QWidget* Load(TMasterItem&) override { return FSheet; }
+  void Save(TMasterItem&) override {}
+
+ private:
+  QWidget* FSheet = nullptr;
+};
+
+bool IsLocker(const TMasterItem& AItem) {
+  return AItem.MasterType() == "LOCKER";
+}
+
+void LockerListColumns(TMasterListColumnTable& ATable, const TMasterListLookups&) {
+  ATable.AddText(
+      "番号", 90, [](const TMasterItem& AItem) { return AItem.Key(); }, taRightJustify);
+}
+
+TEST_F(MasterListFormTest, ARegisteredKindShowsItsColumnsAndItsPage) {
+  RegisterMasterKind({IsLocker, MakeMasterItemPage<TLockerPage>, "LOCKER", LockerListColumns});
+  struct TUnregister {
+    ~TUnregister() { UnregisterMasterKind(MakeMasterItemPage<TLockerPage>); }
+  } unregister;
+  const QString key = Add("LOCKER", "入口");
+  TMasterListForm& form = Open("LOCKER");
+  EXPECT_EQ(Headers(), QStringList({"/28/0", "名称/200/0", "表示/64/2", "番号/90/1"}));
+  EXPECT_EQ(Row(1), "入口|○|" + key);
+  QString sheet;
+  FModals.Expect([&](QDialog& ADialog) {
+    sheet = static_cast<TMasterItemEditor&>(ADialog).PageMain()->currentWidget()->objectName();
+    return int(mrCancel);
+  });
+  Select(1);
+  form.ActionEditExecute();
+  EXPECT_EQ(FModals.Runs(), 1);
+  EXPECT_EQ(sheet, "SheetLocker");
 }
 
 // Work items with quoted and formula-like names and each type's number formats: the bytes

@@ -13,6 +13,7 @@
 #include "lib/menumasters.h"
 #include "lib/messages.h"
 #include "tests/support/screenfixture.h"
+#include "ui/common/masterorderingdlg.h"
 #include "ui/controls/exgrid.h"
 #include "ui/masters/masterlistform.h"
 #include "ui/toolkit/basedialog.h"

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 
 #include "databases/connection.h"
 #include "tests/support/screenfixture.h"

@@ -9,8 +9,10 @@
 #include <QDateEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QToolButton>
 
 #include "lib/masterfactory.h"
 #include "lib/masterkinds.h"

@@ -8,7 +8,7 @@
 #include "lib/colors.h"
 #include "tests/support/testenv.h"
 #include "tests/ui/totals/totalsscreenfixture.h"
-#include "ui/common/targeteditor.h"
+#include "ui/common/targeteditdialog.h"
 #include "ui/controls/exgrid.h"
 #include "ui/toolkit/basedialog.h"
 #include "ui/toolkit/dialogregistry.h"

@@ -1,0 +1,85 @@
+#pragma once
+// One row per kind of master: the items it holds and the editor page that edits them, the
+// type code the master list opens with, and the columns that list shows after the icon, the
+// name and the visibility (a fragment of the list's column table). The master item editor
+// (masteritemeditor.h) makes the pages of the rows, the master list (TMasterListForm,
+// ui/masters) its columns from the row of its type code. A new kind is a page class, a
+// column fragment and one row in masterkindtable.cpp, or a row registered from outside.
+
+#include <QString>
+#include <vector>
+
+#include "lib/masteritems.h"
+#include "ui/common/masteritempages.h"
+#include "ui/controls/columntable.h"
+
+namespace pelok {
+
+// The master list's columns; a row of the list is one master item.
+using TMasterListColumnTable = TColumnTable<TMasterItem>;
+// A column width that takes the grid's default width.
+constexpr int kMasterListDefaultWidth = 0;
+
+// What a kind's cells look up beside the item: the rows of the kinds the list loaded with
+// it (the services and totals categories beside menu categories, ...) and the grid, whose
+// font and column widths cut a long text.
+struct TMasterListLookups {
+  const TMasterList* SubList1 = nullptr;
+  const TMasterList* SubList2 = nullptr;
+  const TExGrid* Grid = nullptr;
+};
+
+// Adds a kind's own columns to the list's table; the cells may read ALookups, which
+// outlives the table.
+using TMasterListFragment = void (*)(TMasterListColumnTable& ATable,
+                                     const TMasterListLookups& ALookups);
+
+struct TMasterKindRow {
+  // The items the page edits; both empty for a kind without a page of the editor.
+  TMasterItemClassTest Accepts = nullptr;
+  TMasterItemPageFactory Make = nullptr;
+  // The type code the master list opens with; nullptr for a kind the list does not show.
+  const char* ListType = nullptr;
+  // The list's extra columns; nullptr: the icon, the name and the visibility only.
+  TMasterListFragment ListColumns = nullptr;
+};
+
+// The rows in the order the editor tries them on an item: the built-in rows, then the
+// registered ones. An item no row accepts gets the blank page; rows sharing a page
+// factory share one page.
+std::vector<TMasterKindRow> MasterKindRows();
+// The row whose list opens with AType; nullptr when no row names it.
+const TMasterKindRow* FindMasterListKind(const QString& AType);
+// Adds a row for a kind defined outside this folder; an editor or a list made afterwards
+// offers it.
+void RegisterMasterKind(const TMasterKindRow& ARow);
+// Takes back the registered rows that make their page with AMake, or list AListType.
+void UnregisterMasterKind(TMasterItemPageFactory AMake, const char* AListType = nullptr);
+
+// The built-in kinds' list columns (masterlistcolumns.cpp).
+void ReasonListColumns(TMasterListColumnTable& ATable, const TMasterListLookups& ALookups);
+void GenerationListColumns(TMasterListColumnTable& ATable, const TMasterListLookups& ALookups);
+void CycleListColumns(TMasterListColumnTable& ATable, const TMasterListLookups& ALookups);
+void WorkListColumns(TMasterListColumnTable& ATable, const TMasterListLookups& ALookups);
+void JobListColumns(TMasterListColumnTable& ATable, const TMasterListLookups& ALookups);
+void StaffRankListColumns(TMasterListColumnTable& ATable, const TMasterListLookups& ALookups);
+void ServiceListColumns(TMasterListColumnTable& ATable, const TMasterListLookups& ALookups);
+void CourseMenuListColumns(TMasterListColumnTable& ATable, const TMasterListLookups& ALookups);
+void AggregateListColumns(TMasterListColumnTable& ATable, const TMasterListLookups& ALookups);
+void CategoryListColumns(TMasterListColumnTable& ATable, const TMasterListLookups& ALookups);
+void CashCategoryListColumns(TMasterListColumnTable& ATable, const TMasterListLookups& ALookups);
+void ClaimListColumns(TMasterListColumnTable& ATable, const TMasterListLookups& ALookups);
+void ShiftListColumns(TMasterListColumnTable& ATable, const TMasterListLookups& ALookups);
+void ShiftGroupListColumns(TMasterListColumnTable& ATable, const TMasterListLookups& ALookups);
+void AttendanceListColumns(TMasterListColumnTable& ATable, const TMasterListLookups& ALookups);
+void CreditListColumns(TMasterListColumnTable& ATable, const TMasterListLookups& ALookups);
+void DiscountListColumns(TMasterListColumnTable& ATable, const TMasterListLookups& ALookups);
+void MailAccountListColumns(TMasterListColumnTable& ATable, const TMasterListLookups& ALookups);
+void MailFilterListColumns(TMasterListColumnTable& ATable, const TMasterListLookups& ALookups);
+void TagListColumns(TMasterListColumnTable& ATable, const TMasterListLookups& ALookups);
+void MenuRankListColumns(TMasterListColumnTable& ATable, const TMasterListLookups& ALookups);
+void TemplateListColumns(TMasterListColumnTable& ATable, const TMasterListLookups& ALookups);
+void TimePeriodListColumns(TMasterListColumnTable& ATable, const TMasterListLookups& ALookups);
+void SubsidiaryListColumns(TMasterListColumnTable& ATable, const TMasterListLookups& ALookups);
+
+}  // namespace pelok

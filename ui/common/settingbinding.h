@@ -1,0 +1,82 @@
+#pragma once
+// The controls of a settings page bound to the fields of one section's value. The section's
+// reader and writer (its key table, databases/settingkeys.h) carry the key names and the
+// defaults; a binding names a control and the field it shows. Load reads the section and
+// fills every bound control; Save puts every bound control into the value read at load and
+// writes it back. A page's stores drop the writes of texts that did not change
+// (TChangedOnlySettings), so the save writes only the keys the user changed.
+//
+//   TSettingBinding<TExportSettings> FExport{ReadExportSettings, WriteExportSettings};
+//   FExport.Bind(FShopID, &TExportSettings::ShopIDFormat);
+//   FExport.Load(Local());  ...  FExport.Save(Local());
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <functional>
+#include <utility>
+#include <vector>
+
+#include "databases/inifiles.h"
+
+namespace pelok {
+
+template <class T>
+class TSettingBinding {
+ public:
+  using TReader = T (*)(const TCustomIniFile&);
+  using TWriter = void (*)(TCustomIniFile&, const T&);
+
+  TSettingBinding(TReader ARead, TWriter AWrite) : FRead(ARead), FWrite(AWrite) {}
+
+  // A check box shows a bool field.
+  void Bind(QCheckBox* ABox, bool T::*AField) {
+    Add([ABox, AField](const T& AValue) { ABox->setChecked(AValue.*AField); },
+        [ABox, AField](T& AValue) { AValue.*AField = ABox->isChecked(); });
+  }
+  // An edit shows a text field; an emptied edit stores the field's default.
+  void Bind(QLineEdit* AEdit, QString T::*AField) {
+    Add([AEdit, AField](const T& AValue) { AEdit->setText(AValue.*AField); },
+        [AEdit, AField](T& AValue) {
+          AValue.*AField = AEdit->text().isEmpty() ? T().*AField : AEdit->text();
+        });
+  }
+  // A drop-down list's index shows an int field (ABase added: the field of the first line);
+  // a value outside the list selects none, and no selection keeps the value loaded.
+  void Bind(QComboBox* ACombo, int T::*AField, int ABase = 0) {
+    Add(
+        [ACombo, AField, ABase](const T& AValue) {
+          const int index = AValue.*AField - ABase;
+          ACombo->setCurrentIndex(index >= 0 && index < ACombo->count() ? index : -1);
+        },
+        [ACombo, AField, ABase](T& AValue) {
+          if (ACombo->currentIndex() >= 0) AValue.*AField = ACombo->currentIndex() + ABase;
+        });
+  }
+  // Any other control, with its own conversions.
+  void Add(std::function<void(const T&)> ALoad, std::function<void(T&)> ASave) {
+    FLoads.push_back(std::move(ALoad));
+    FSaves.push_back(std::move(ASave));
+  }
+
+  void Load(const TCustomIniFile& AIni) {
+    FValue = FRead(AIni);
+    for (const auto& load : FLoads) load(FValue);
+  }
+  void Save(TCustomIniFile& AIni) {
+    T value = FValue;
+    for (const auto& save : FSaves) save(value);
+    FWrite(AIni, value);
+  }
+  // The value the last load read.
+  const T& Loaded() const { return FValue; }
+
+ private:
+  TReader FRead;
+  TWriter FWrite;
+  T FValue{};
+  std::vector<std::function<void(const T&)>> FLoads;
+  std::vector<std::function<void(T&)>> FSaves;
+};
+
+}  // namespace pelok

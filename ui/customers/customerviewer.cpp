@@ -286,7 +286,11 @@ void TCustomerViewerWidget::FormCreate() {
   FDMGrid->OnGetCellParam = [this](TExGrid*, int ACol, int ARow, TCellParam& AParam) {
     DMCellParam(ACol, ARow, AParam);
   };
-  for (TExGrid* grid : {FHistoryGrid, FDMGrid, FDataGrid, FInfoGrid}) grid->SetShowSelected(false);
+  for (TExGrid* grid : {FHistoryGrid, FDMGrid, FDataGrid, FInfoGrid}) {
+    grid->SetShowSelected(false);
+    grid->viewport()->setAttribute(Qt::WA_OpaquePaintEvent, false);
+    grid->viewport()->setAutoFillBackground(false);
+  }
   FDataGrid->SetColCount(5);
   FDataGrid->SetFixedRows(1);
   FDataGrid->SetFixedCols(1);
@@ -384,8 +388,14 @@ void TCustomerViewerWidget::SetEnabledToolButton(bool AValue) {
 
 void TCustomerViewerWidget::SetCustomer(const TCustomer* ACustomer) {
   const TLayoutHold hold(ClientArea()->layout());
-  Clear();
-  if (!ACustomer) return;
+  if (!ACustomer) {
+    Clear();
+    return;
+  }
+  // ShowCustomer sets every part on each of its ways, showing or hiding it once: a part
+  // cleared or hidden first would be measured, laid out and shown again for nothing (the
+  // tabs, hidden and shown, lay out their bar and pages anew).
+  if (ResourceModule()) FPhoto->setPixmap(BlankPhoto());
   FCustomer->Assign(ACustomer);
   FCustomerKey = FCustomer->Key();
   ShowCustomer();
@@ -399,13 +409,16 @@ void TCustomerViewerWidget::Clear() {
   FLabelID->setText(QStringLiteral("-"));
   FLabelKana->setText(QStringLiteral("-"));
   FLabelName->setText(QStringLiteral("-"));
-  for (QLabel* label : {FLabelContact, FLabelSexuality, FLabelAge, FLabelLastDate, FLabelLastStaff})
-    label->clear();
+  for (QLabel* label : {FLabelContact, FLabelSexuality, FLabelAge}) label->clear();
+  FButtonMenu->hide();
+  ClearDetails();
+}
+
+void TCustomerViewerWidget::ClearDetails() {
+  for (QLabel* label : {FLabelLastDate, FLabelLastStaff}) label->clear();
   for (QLabel* label : {FLabelPaymentBefore, FLabelPaymentAfter, FLabelPoint, FLabelIntroduce,
-                        FLabelVeskRegisterCode}) {
-    label->clear();
-    label->hide();
-  }
+                        FLabelVeskRegisterCode})
+    ShowText(label, QString());
   FIntroducerKey.clear();
   FHistoryGrid->Clear(false);
   FHistoryGrid->SetRowCount(1);
@@ -413,7 +426,6 @@ void TCustomerViewerWidget::Clear() {
   FPreviousVisitRow = -1;
   FDataGrid->Clear(false);
   FTabs->hide();
-  FButtonMenu->hide();
   FMemoBox->clear();
   FTagPanel->SetTags(TTags());
 }
@@ -516,9 +528,7 @@ void TCustomerViewerWidget::ShowCustomer() {
     FLabelSexuality->setText(MasterName(customer.GenerationKey()) + QLatin1Char(' ') +
                              GetSexualityCaption(customer.Sexuality()));
     FLabelAge->setText(QStringLiteral("フリー客"));
-    FLabelLastDate->clear();
-    FLabelLastStaff->clear();
-    FTabs->hide();
+    ClearDetails();
     return;
   }
   const int age = customer.Birthday().Age(Date());
@@ -569,11 +579,13 @@ void TCustomerViewerWidget::ShowIntroducer() {
 }
 
 void TCustomerViewerWidget::ShowRegisterCode(bool AVeskEnabled) {
-  FLabelVeskRegisterCode->hide();
-  if (!AVeskEnabled) return;
   QString code;
   TDateTime expire = 0;
-  if (!Database().GetVeskRegisterCode(FCustomer->Key(), code, expire) || code.isEmpty()) return;
+  if (!AVeskEnabled || !Database().GetVeskRegisterCode(FCustomer->Key(), code, expire) ||
+      code.isEmpty()) {
+    ShowText(FLabelVeskRegisterCode, QString());
+    return;
+  }
   FLabelVeskRegisterCode->setText(
       QStringLiteral("WEB登録コード : ") + code + QStringLiteral("\n(有効期限 : ") +
       FormatDateTime(QStringLiteral("yyyy/m/d"), expire) + QLatin1Char(')'));
@@ -685,7 +697,7 @@ void TCustomerViewerWidget::LoadPoint() {
                                           Database().GetCustomerPoint(FCustomer->Key(), 0)) +
                               QStringLiteral(" P"));
   } else {
-    FLabelPoint->hide();
+    ShowText(FLabelPoint, QString());
   }
 }
 

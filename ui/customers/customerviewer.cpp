@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTabWidget>
+#include <QTextCursor>
 #include <QToolButton>
 #include <QToolTip>
 #include <QVBoxLayout>
@@ -669,7 +670,12 @@ void TCustomerViewerWidget::ShowInformationTab() {
   }
   QString text = memo.Text().trimmed();
   if (text.isEmpty()) text = customer.Memo();
-  FMemoBox->setPlainText(text);
+  // The same memo again (the customer shown anew) keeps its document, which a new text
+  // would build afresh; the box starts at its top either way.
+  if (FMemoBox->toPlainText() != text)
+    FMemoBox->setPlainText(text);
+  else
+    FMemoBox->moveCursor(QTextCursor::Start);
   FTagPanel->SetTags(customer.Tags());
 }
 

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTabWidget>
+#include <QTextCursor>
 #include <QToolButton>
 #include <QToolTip>
 #include <QVBoxLayout>
@@ -281,7 +282,11 @@ void TCustomerViewerWidget::FormCreate() {
   FDMGrid->OnGetCellParam = [this](TExGrid*, int ACol, int ARow, TCellParam& AParam) {
     DMCellParam(ACol, ARow, AParam);
   };
-  for (TExGrid* grid : {FHistoryGrid, FDMGrid, FDataGrid, FInfoGrid}) grid->SetShowSelected(false);
+  for (TExGrid* grid : {FHistoryGrid, FDMGrid, FDataGrid, FInfoGrid}) {
+    grid->SetShowSelected(false);
+    grid->viewport()->setAttribute(Qt::WA_OpaquePaintEvent, false);
+    grid->viewport()->setAutoFillBackground(false);
+  }
   FDataGrid->SetColCount(5);
   FDataGrid->SetFixedRows(1);
   FDataGrid->SetFixedCols(1);
@@ -379,8 +384,14 @@ void TCustomerViewerWidget::SetEnabledToolButton(bool AValue) {
 
 void TCustomerViewerWidget::SetCustomer(const TCustomer* ACustomer) {
   const TLayoutHold hold(ClientArea()->layout());
-  Clear();
-  if (!ACustomer) return;
+  if (!ACustomer) {
+    Clear();
+    return;
+  }
+  // ShowCustomer sets every part on each of its ways, showing or hiding it once: a part
+  // cleared or hidden first would be measured, laid out and shown again for nothing (the
+  // tabs, hidden and shown, lay out their bar and pages anew).
+  if (ResourceModule()) FPhoto->setPixmap(BlankPhoto());
   FCustomer->Assign(ACustomer);
   FCustomerKey = FCustomer->Key();
   ShowCustomer();
@@ -394,13 +405,16 @@ void TCustomerViewerWidget::Clear() {
   FLabelID->setText(QStringLiteral("-"));
   FLabelKana->setText(QStringLiteral("-"));
   FLabelName->setText(QStringLiteral("-"));
-  for (QLabel* label : {FLabelContact, FLabelSexuality, FLabelAge, FLabelLastDate, FLabelLastStaff})
-    label->clear();
+  for (QLabel* label : {FLabelContact, FLabelSexuality, FLabelAge}) label->clear();
+  FButtonMenu->hide();
+  ClearDetails();
+}
+
+void TCustomerViewerWidget::ClearDetails() {
+  for (QLabel* label : {FLabelLastDate, FLabelLastStaff}) label->clear();
   for (QLabel* label : {FLabelPaymentBefore, FLabelPaymentAfter, FLabelPoint, FLabelIntroduce,
-                        FLabelVeskRegisterCode}) {
-    label->clear();
-    label->hide();
-  }
+                        FLabelVeskRegisterCode})
+    ShowText(label, QString());
   FIntroducerKey.clear();
   FHistoryGrid->Clear(false);
   FHistoryGrid->SetRowCount(1);
@@ -408,7 +422,6 @@ void TCustomerViewerWidget::Clear() {
   FPreviousVisitRow = -1;
   FDataGrid->Clear(false);
   FTabs->hide();
-  FButtonMenu->hide();
   FMemoBox->clear();
   FTagPanel->SetTags(TTags());
 }
@@ -511,9 +524,7 @@ void TCustomerViewerWidget::ShowCustomer() {
     FLabelSexuality->setText(MasterName(customer.GenerationKey()) + QLatin1Char(' ') +
                              GetSexualityCaption(customer.Sexuality()));
     FLabelAge->setText(QStringLiteral("フリー客"));
-    FLabelLastDate->clear();
-    FLabelLastStaff->clear();
-    FTabs->hide();
+    ClearDetails();
     return;
   }
   const int age = customer.Birthday().Age(Date());
@@ -564,11 +575,13 @@ void TCustomerViewerWidget::ShowIntroducer() {
 }
 
 void TCustomerViewerWidget::ShowRegisterCode(bool AVeskEnabled) {
-  FLabelVeskRegisterCode->hide();
-  if (!AVeskEnabled) return;
   QString code;
   TDateTime expire = 0;
-  if (!Database().GetVeskRegisterCode(FCustomer->Key(), code, expire) || code.isEmpty()) return;
+  if (!AVeskEnabled || !Database().GetVeskRegisterCode(FCustomer->Key(), code, expire) ||
+      code.isEmpty()) {
+    ShowText(FLabelVeskRegisterCode, QString());
+    return;
+  }
   FLabelVeskRegisterCode->setText(
       QStringLiteral("WEB登録コード : ") + code + QStringLiteral("\n(有効期限 : ") +
       FormatDateTime(QStringLiteral("yyyy/m/d"), expire) + QLatin1Char(')'));
@@ -652,7 +665,12 @@ void TCustomerViewerWidget::ShowInformationTab() {
   }
   QString text = memo.Text().trimmed();
   if (text.isEmpty()) text = customer.Memo();
-  FMemoBox->setPlainText(text);
+  // The same memo again (the customer shown anew) keeps its document, which a new text
+  // would build afresh; the box starts at its top either way.
+  if (FMemoBox->toPlainText() != text)
+    FMemoBox->setPlainText(text);
+  else
+    FMemoBox->moveCursor(QTextCursor::Start);
   FTagPanel->SetTags(customer.Tags());
 }
 
@@ -680,7 +698,7 @@ void TCustomerViewerWidget::LoadPoint() {
                                           Database().GetCustomerPoint(FCustomer->Key(), 0)) +
                               QStringLiteral(" P"));
   } else {
-    FLabelPoint->hide();
+    ShowText(FLabelPoint, QString());
   }
 }
 

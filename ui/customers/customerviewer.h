@@ -72,6 +72,9 @@ class TCustomerViewerWidget : public TCustomerCardWidget {
   void SetCustomer(const TCustomer* ACustomer);
   const TCustomer& Customer() const { return *FCustomer; }
   void Clear();
+  // What only a customer who is no free one shows: the tabs and the lines about visits,
+  // money, the introducer and the web registration, cleared and hidden.
+  void ClearDetails();
   void ShowCustomer();
 
   // --- loaders ---

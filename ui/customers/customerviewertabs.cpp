@@ -75,12 +75,14 @@ void TCustomerViewerWidget::LoadHistory(int AOffset) {
   TPelokDatabase& db = Database();
   const TQueryResult rows = db.LoadCustomerHistoryPage(FCustomer->Key(), taxType, AOffset, count);
 
+  // The last visit's lines, set once at the end: a label given a text twice is measured
+  // twice.
+  QString lastDate;
+  QString lastStaff;
   if (AOffset == 0) {
     FHistoryGrid->Clear(false);
     FHistoryRows.clear();
     FPreviousVisitRow = -1;
-    FLabelLastDate->clear();
-    FLabelLastStaff->clear();
   } else if (!FHistoryRows.empty() && (FHistoryRows.back().Markers & hmLoadMore)) {
     // The load-more row makes room for the page.
     FHistoryRows.pop_back();
@@ -117,17 +119,15 @@ void TCustomerViewerWidget::LoadHistory(int AOffset) {
                 QStringLiteral(" ～ 予約中");
     const int headerRow = add(reserve ? reserveIcon : icon, header, hmHeader);
     if (!reserve) {
-      if (AOffset == 0 && FLabelLastDate->text().isEmpty()) {
-        QString last = QStringLiteral("前回来店: ") + HistoryDate(date);
+      if (AOffset == 0 && lastDate.isEmpty()) {
+        lastDate = QStringLiteral("前回来店: ") + HistoryDate(date);
         if (showCycle)
-          last += QStringLiteral(" [") + QString::number(int(today) - int(date)) +
-                  QStringLiteral("日前]");
-        FLabelLastDate->setText(last);
-        QString staff = QStringLiteral("前回担当: ") + StaffName(rows.Text(r, fStaff));
-        if (!rows.Text(r, fNamed).isEmpty()) staff += QStringLiteral(" (指名)");
+          lastDate += QStringLiteral(" [") + QString::number(int(today) - int(date)) +
+                      QStringLiteral("日前]");
+        lastStaff = QStringLiteral("前回担当: ") + StaffName(rows.Text(r, fStaff));
+        if (!rows.Text(r, fNamed).isEmpty()) lastStaff += QStringLiteral(" (指名)");
         if (rows.Text(r, fShop) != FShopKey)
-          staff += QStringLiteral(" [") + ShopName(rows.Text(r, fShop)) + QLatin1Char(']');
-        FLabelLastStaff->setText(staff);
+          lastStaff += QStringLiteral(" [") + ShopName(rows.Text(r, fShop)) + QLatin1Char(']');
       }
       if (showCycle) {
         if (FPreviousVisitRow >= 0) {
@@ -208,6 +208,10 @@ void TCustomerViewerWidget::LoadHistory(int AOffset) {
   }
   FHistoryGrid->SetRowCount(int(FHistoryRows.size()));
   FitTextColumns();
+  if (AOffset == 0) {
+    FLabelLastDate->setText(lastDate);
+    FLabelLastStaff->setText(lastStaff);
+  }
 }
 
 void TCustomerViewerWidget::HistoryCellParam(int ACol, int ARow, TCellParam& AParam) const {
@@ -412,6 +416,14 @@ void TCustomerViewerWidget::LoadDMList() {
   const char* iconNames[] = {"calendar51", "compass", "envelope4", "checkmark"};
   for (int status = 0; status < 4; ++status)
     statusIcons[status] = QString::number(ImageIndex(iconNames[status]));
+  // The rows are counted first: the grid is sized once, not twice a campaign.
+  int shown = 0;
+  for (int r = 0; r < rows.RecordCount(); ++r)
+    if (!runningOnly || rows.Int(r, 4) >= 2) ++shown;
+  if (shown > 0) {
+    FDMGrid->SetRowCount(2 * shown);
+    FDMRowKinds.assign(2 * shown, 0);
+  }
   int row = 0;
   int rememberedYear = today.year();
   for (int r = 0; r < rows.RecordCount(); ++r) {
@@ -427,8 +439,6 @@ void TCustomerViewerWidget::LoadDMList() {
     }
     if (rows.Text(r, 1) != FShopKey)
       text += QStringLiteral(" [") + ShopName(rows.Text(r, 1)) + QLatin1Char(']');
-    FDMGrid->SetRowCount(row + 2);
-    FDMRowKinds.resize(row + 2);
     FDMGrid->SetCells(0, row, status >= 0 && status < 4 ? statusIcons[status] : QString());
     FDMGrid->SetCells(1, row, text);
     FDMRowKinds[row] = 1;

@@ -101,4 +101,20 @@ void TChangedOnlySettings::WriteMasterValue(const QString& Section, const QStrin
   Shared().WriteMasterValue(Section, Ident, Value);
 }
 
+QString TChangedOnlySettings::ReadShopValue(int AShopID, const QString& Section,
+                                            const QString& Ident, const QString& Default) const {
+  const QString value = Shared().ReadShopValue(AShopID, Section, Ident, Default);
+  const QString key = KeyOf(QStringLiteral("shop%1").arg(AShopID), Section, Ident);
+  if (!FRead.contains(key)) FRead.insert(key, value);
+  FLastKey.clear();
+  return value;
+}
+
+void TChangedOnlySettings::WriteShopValue(int AShopID, const QString& AShopKey,
+                                          const QString& Section, const QString& Ident,
+                                          const QString& Value) {
+  if (Unchanged(KeyOf(QStringLiteral("shop%1").arg(AShopID), Section, Ident), Value)) return;
+  Shared().WriteShopValue(AShopID, AShopKey, Section, Ident, Value);
+}
+
 }  // namespace pelok

@@ -44,6 +44,11 @@ class TChangedOnlySettings : public TCustomIniFile {
   QString ReadMasterValue(const QString& Section, const QString& Ident,
                           const QString& Default) const;
   void WriteMasterValue(const QString& Section, const QString& Ident, const QString& Value);
+  // Another shop's row of a shared store: its page writes only the rows whose value changed.
+  QString ReadShopValue(int AShopID, const QString& Section, const QString& Ident,
+                        const QString& Default) const;
+  void WriteShopValue(int AShopID, const QString& AShopKey, const QString& Section,
+                      const QString& Ident, const QString& Value);
 
  protected:
   void TypedValueRead(const QString& Section, const QString& Ident,

@@ -231,7 +231,7 @@ TEST_F(StaffListFormTest, ExportIgnoresKeywordAndWritesCp932) {
   // A folder cannot be written as a file: one box names it.
   FBoxes.Expect(mrOk);
   EXPECT_EQ(form.ExportStaffs(FFolder.path()), 0);
-  EXPECT_EQ(FBoxes.Boxes().back().Text, "ファイルに書き込めませんでした\r\n" + FFolder.path());
+  EXPECT_EQ(FBoxes.Boxes().back().Text, "ファイルの保存に失敗しました\r\n" + FFolder.path());
 }
 
 TEST_F(StaffListFormTest, BarcodeActionsFollowTheSetting) {

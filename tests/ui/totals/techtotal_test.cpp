@@ -94,8 +94,8 @@ TEST_F(TechTotalTest, TheMenuTabShowsTheTaxRateAndTheMenuStaffCount) {
   EXPECT_EQ(grid->Cells(8, 0), "税率");
   EXPECT_EQ(Rows(grid), "カット/1/2,000/1/2,000/50%/ヘア/10%|合計/2/8,000/3////");
   QTemporaryDir dir;
-  ASSERT_TRUE(form->ExportToFile(dir.filePath("tech_total_menu.csv")));
-  test::ExpectFilesMatchGolden(dir.path(), "tech_total_menu");
+  ASSERT_TRUE(form->ExportToFile(dir.filePath("tech_menu_total.csv")));
+  test::ExpectFilesMatchGolden(dir.path(), "tech_menu_total");
 }
 
 TEST_F(TechTotalTest, TheItemScreenHasNoTotalsCategoryTabAndTheCsvWritesIDs) {

@@ -19,7 +19,6 @@
 #include <QToolButton>
 #include <algorithm>
 #include <climits>
-#include <cmath>
 
 #include "databases/accesssettings.h"
 #include "databases/accounts.h"
@@ -31,6 +30,7 @@
 #include "databases/smallsettings.h"
 #include "databases/totalsettings.h"
 #include "lib/clock.h"
+#include "lib/errors.h"
 #include "lib/formats.h"
 #include "lib/logs.h"
 #include "lib/messages.h"
@@ -38,6 +38,7 @@
 #include "lib/staffs.h"
 #include "lib/yearmonths.h"
 #include "ui/controls/exgrid.h"
+#include "ui/controls/gridoutput.h"
 #include "ui/controls/monthselector.h"
 #include "ui/toolkit/controlhelpers.h"
 #include "ui/toolkit/exceptionrouter.h"
@@ -114,31 +115,6 @@ TDateTime DateOfBox(const QDateEdit* ABox) {
 void SetBoxDate(QDateEdit* ABox, TDateTime ADate) {
   const QSignalBlocker blocker(ABox);
   ABox->setDate(ToQDate(ADate));
-}
-
-// Rows per printed page and pages, counting rows as Draw does (height + line) under a
-// title and a page number line. Each page holds at least the header and one data row.
-void CountPrintRows(const TExGrid& AGrid, int APageHeight, int ATitleHeight, int& ARows,
-                    int& APages) {
-  const int rowCount = AGrid.RowCount();
-  const int line = AGrid.GridLineWidth();
-  ARows = rowCount;
-  APages = 1;
-  int height = 2 * ATitleHeight + line;
-  int taken = 0;
-  for (int row = 0; row < rowCount; ++row) {
-    if (AGrid.RowHeights(row) > 0) height += AGrid.RowHeights(row) + line;
-    if (height >= APageHeight) {
-      taken = row + 1;
-      break;
-    }
-  }
-  if (taken == 0) return;  // every row fits on one page
-  ARows = taken - 1;
-  if (ARows > 1) --ARows;
-  ARows = std::min(std::max(ARows, 2), rowCount);
-  if (ARows > 1) APages = (rowCount - 1 + ARows - 2) / (ARows - 1);
-  APages = std::max(APages, 1);
 }
 
 }  // namespace
@@ -1277,22 +1253,16 @@ void TCustomTotalizationForm::ActionExportExecute() {
 }
 
 bool TCustomTotalizationForm::ExportToFile(const QString& AFileName) {
-  // The extension is what follows the last dot of the name itself (not of a folder).
-  const int slash = int(
-      std::max(AFileName.lastIndexOf(QLatin1Char('/')), AFileName.lastIndexOf(QLatin1Char('\\'))));
-  const int dot = int(AFileName.lastIndexOf(QLatin1Char('.')));
-  const bool hasExtension = dot > slash;
-  const QString stem = hasExtension ? AFileName.left(dot) : AFileName;
-  const QString extension = hasExtension ? AFileName.mid(dot) : QString();
   // Every grid of the screen, page grids (which have no parent) never among them.
-  const QList<TExGrid*> grids = findChildren<TExGrid*>();
-  for (int i = 0; i < grids.size(); ++i) {
-    const QString name =
-        i == 0 ? AFileName : stem + QLatin1Char('_') + QString::number(i + 1) + extension;
-    if (!grids[i]->SaveToCSVFile(name, true)) {
-      ShowMessage(QStringLiteral("ファイルに書き込めませんでした。\n") + name);
-      return false;
-    }
+  return ExportGrids(findChildren<TExGrid*>(), AFileName);
+}
+
+bool TCustomTotalizationForm::ExportGrids(const QList<TExGrid*>& AGrids, const QString& AFileName) {
+  try {
+    SaveGridsCsv(AGrids, AFileName);
+  } catch (const EInOutError& AError) {
+    ShowMessage(AError.Message());
+    return false;
   }
   return true;
 }
@@ -1319,13 +1289,7 @@ void TCustomTotalizationForm::PrintContents() {
 
 void TCustomTotalizationForm::BeforePrint(QSize& APageSize) {
   TBaseChildForm::BeforePrint(APageSize);
-  if (!FPrintGrid || APageSize.width() <= 0) return;
-  const int total = FPrintGrid->TotalGridWidth();
-  if (APageSize.width() >= total) return;
-  const int width = total + FPrintGrid->DefaultColWidth();
-  const int height =
-      int(std::lround(double(APageSize.height()) * double(width) / double(APageSize.width())));
-  APageSize = QSize(width, height);
+  if (FPrintGrid) APageSize = TGridPrint::FitPage(*FPrintGrid, APageSize);
 }
 
 void TCustomTotalizationForm::BeginPrint(const QSize& APageSize) {
@@ -1335,57 +1299,13 @@ void TCustomTotalizationForm::BeginPrint(const QSize& APageSize) {
   FPrinting = true;
   StaffStatusSuffixEnabled = false;
   UpdateCaption();
-  CountPrintRows(*FPrintGrid, APageSize.height(), QFontMetrics(font()).height(), FPrintRowsPerPage,
-                 FPrintPageCount);
-  // Off screen and without parent: the page grid is neither shown nor exported.
-  FPageGrid = std::make_unique<TExGrid>();
-  FPrintGrid->AssignGridSetting(FPageGrid.get(), true);
-  FPageGrid->SetRowCount(FPrintRowsPerPage);
-  FPageGrid->SetIsPrinting(true);
-  LocalNotice(windowTitle() + QStringLiteral(" 印刷 ページ数:") + QString::number(FPrintPageCount) +
-              QStringLiteral("  1ページの行数:") + QString::number(FPrintRowsPerPage));
+  FGridPrint.BeginCopied(*FPrintGrid, APageSize, QFontMetrics(font()).height());
+  LocalNotice(FGridPrint.Notice(windowTitle()));
 }
 
 bool TCustomTotalizationForm::PrintPage(QPainter& APainter, int APageIndex) {
-  if (!FPrintGrid || !FPageGrid) return true;
-  TExGrid& grid = *FPrintGrid;
-  TExGrid& page = *FPageGrid;
-  const int rows = FPrintRowsPerPage;
-  const int last = grid.RowCount() - 1;
-  int start = 0, end = -1;
-  if (APageIndex == 0) {
-    end = std::min(rows - 1, last);
-  } else {
-    start = (rows - 1) * APageIndex + 1;
-    end = std::min(start + rows - 2, last);
-  }
-  // Only rows the grid has: the last page is as long as what is left.
-  const int header = APageIndex == 0 ? 0 : 1;
-  const int count = std::max(end - start + 1, 0);
-  page.SetRowCount(header + count);
-  if (count > 0) grid.CopyRows(&page, start, end, APageIndex == 0);
-  if (header) page.SetRowHeights(0, grid.RowHeights(0));
-  for (int i = 0; i < count; ++i) page.SetRowHeights(header + i, grid.RowHeights(start + i));
-
-  const int top = PrintTitle(APainter);
-  QRect covered = page.Draw(APainter, 0, top);
-  if (FPrintPageCount > 1) {
-    const QFont saved = APainter.font();
-    QFont small = saved;
-    if (small.pointSizeF() > 0)
-      small.setPointSizeF(small.pointSizeF() - 2);
-    else if (small.pixelSize() > 0)
-      small.setPixelSize(std::max(small.pixelSize() - 3, 1));
-    APainter.setFont(small);
-    const QFontMetrics metrics = APainter.fontMetrics();
-    const QString text = QString::number(APageIndex + 1) + QStringLiteral("ページ");
-    const int right = covered.right() + 1 - metrics.horizontalAdvance(QLatin1Char(' '));
-    APainter.drawText(right - metrics.horizontalAdvance(text),
-                      covered.bottom() + 1 + 2 + metrics.ascent(), text);
-    covered.setBottom(covered.bottom() + metrics.height());
-    APainter.setFont(saved);
-  }
-  return APageIndex >= FPrintPageCount - 1;
+  if (!FPrintGrid || !FGridPrint.PageGrid()) return true;
+  return FGridPrint.PrintCopiedPage(APainter, APageIndex, PrintTitle(APainter));
 }
 
 void TCustomTotalizationForm::EndPrint(const QSize& APageSize) {
@@ -1394,7 +1314,7 @@ void TCustomTotalizationForm::EndPrint(const QSize& APageSize) {
 }
 
 void TCustomTotalizationForm::FinishPrint() {
-  FPageGrid.reset();
+  FGridPrint.End();
   if (!FPrinting) return;
   FPrinting = false;
   StaffStatusSuffixEnabled = FSuffixBeforePrint;

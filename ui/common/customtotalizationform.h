@@ -20,6 +20,7 @@
 #include "lib/money.h"
 #include "lib/periods.h"
 #include "ui/common/datemessage.h"
+#include "ui/controls/gridoutput.h"
 #include "ui/toolkit/basechildform.h"
 
 class QAction;
@@ -127,6 +128,9 @@ class TCustomTotalizationForm : public TBaseChildForm {
   // "_n" before the extension. Stops at the first file that cannot be written and names it
   // in one message; false then.
   virtual bool ExportToFile(const QString& AFileName);
+  // AGrids into AFileName, "_2", "_3", ... as ExportToFile names them; the one message of a
+  // file not written, false then.
+  bool ExportGrids(const QList<TExGrid*>& AGrids, const QString& AFileName);
   // Runs the save dialog and ExportToFile.
   void ActionExportExecute();
   // Printing: the base's job, with the print state put back also when it fails.
@@ -204,10 +208,10 @@ class TCustomTotalizationForm : public TBaseChildForm {
   TExGrid* PrintGrid() const;
   void SetPrintGrid(TExGrid* AValue);
   // The page grid while a job runs.
-  TExGrid* PageGrid() const { return FPageGrid.get(); }
-  int PrintPageCount() const { return FPrintPageCount; }
+  TExGrid* PageGrid() const { return FGridPrint.PageGrid(); }
+  int PrintPageCount() const { return FGridPrint.PageCount(); }
   // Rows of each page grid, the header row included.
-  int PrintRowsPerPage() const { return FPrintRowsPerPage; }
+  int PrintRowsPerPage() const { return FGridPrint.RowsPerPage(); }
 
   const QString& AddCaption() const { return FAddCaption; }
   void SetAddCaption(const QString& AValue);
@@ -334,9 +338,7 @@ class TCustomTotalizationForm : public TBaseChildForm {
   QLabel* FMonthSpan = nullptr;
 
   QPointer<TExGrid> FPrintGrid;
-  std::unique_ptr<TExGrid> FPageGrid;
-  int FPrintPageCount = 0;
-  int FPrintRowsPerPage = 0;
+  TGridPrint FGridPrint;
   bool FPrinting = false;
   bool FSuffixBeforePrint = true;
 };

@@ -21,10 +21,7 @@ void TGridListForm::BeginPrint(const QSize& APageSize) {
   if (!FListGrid) return;
   // Two lines of the screen's font hold the title.
   FGridPrint.Begin(*FListGrid, APageSize, fontMetrics().height() * 2);
-  if (TLog* log = Context().LocalLog())
-    log->AddNotice(windowTitle() + QStringLiteral(" 印刷 ページ数:") +
-                   QString::number(FGridPrint.PageCount()) + QStringLiteral("  1ページの行数:") +
-                   QString::number(FGridPrint.RowsPerPage()));
+  if (TLog* log = Context().LocalLog()) log->AddNotice(FGridPrint.Notice(windowTitle()));
 }
 
 bool TGridListForm::PrintPage(QPainter& APainter, int APageIndex) {

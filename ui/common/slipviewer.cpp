@@ -7,6 +7,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <vector>
 
 #include "databases/pelokdatabase.h"
 #include "databases/queryresult.h"
@@ -16,6 +17,7 @@
 #include "lib/persons.h"
 #include "lib/slipsummary.h"
 #include "lib/stringlist.h"
+#include "ui/controls/columntable.h"
 #include "ui/controls/exgrid.h"
 #include "ui/toolkit/dialogpicture.h"
 #include "ui/toolkit/resources.h"
@@ -28,16 +30,44 @@ namespace {
 constexpr int kSlipSmallImage = 18;
 constexpr int kMaxMenuItems = 999;
 
-struct TItemColumn {
-  const char* Caption;
-  int Width;
-};
-constexpr TItemColumn kItemColumns[] = {
-    {"", 28}, {"名称", 128}, {"数", 20}, {"金額", 56}, {"値引", 50}, {"小計", 56}, {"担当", 100},
+// One item of the slip as its summary stores it.
+struct TItemLine {
+  QString Kind;  // the menu kind's number; the screen draws its icon
+  QString Name;
+  QString Count;
+  qint32 Price = 0;
+  qint32 Discount = 0;
+  qint32 Sales = 0;
+  QString Staff;
 };
 
 // The icons of the menu kinds by ordinal.
 const char* const kMenuKindIcons[] = {"scissors", "soup-can-outline", "merge", "cube"};
+
+QString Money(qint32 AValue);
+
+const TColumnTable<TItemLine>& ItemColumns() {
+  static const TColumnTable<TItemLine> table = [] {
+    TColumnTable<TItemLine> columns;
+    columns.AddText(QString(), 28, [](const TItemLine& A) { return A.Kind; });
+    columns.AddText(QStringLiteral("名称"), 128, [](const TItemLine& A) { return A.Name; });
+    columns.AddText(
+        QStringLiteral("数"), 20, [](const TItemLine& A) { return A.Count; }, taRightJustify);
+    columns.AddText(
+        QStringLiteral("金額"), 56, [](const TItemLine& A) { return Money(A.Price); },
+        taRightJustify);
+    columns.AddText(
+        QStringLiteral("値引"), 50, [](const TItemLine& A) { return Money(A.Discount); },
+        taRightJustify);
+    columns.AddText(
+        QStringLiteral("小計"), 56, [](const TItemLine& A) { return Money(A.Sales); },
+        taRightJustify);
+    columns.AddText(
+        QStringLiteral("担当"), 100, [](const TItemLine& A) { return A.Staff; }, taRightJustify);
+    return columns;
+  }();
+  return table;
+}
 
 QString Indexed(const char* AName, int AIndex) {
   return QStringLiteral("Items[%1].%2").arg(AIndex).arg(QLatin1String(AName));
@@ -103,15 +133,9 @@ TSlipViewerWidget::TSlipViewerWidget(QWidget* AParent)
 
   FPageMain->setObjectName(QStringLiteral("PageMain"));
   FItemGrid->setObjectName(QStringLiteral("SlipViewerWidget_ItemGrid"));
-  FItemGrid->SetColCount(int(std::size(kItemColumns)));
-  FItemGrid->SetRowCount(2);
+  ItemColumns().SetupGrid(*FItemGrid);
   FItemGrid->SetFixedCols(0);
-  FItemGrid->SetFixedRows(1);
   FItemGrid->SetRowSelect(true);
-  for (int i = 0; i < int(std::size(kItemColumns)); ++i) {
-    FItemGrid->SetCells(i, 0, QString::fromUtf8(kItemColumns[i].Caption));
-    FItemGrid->SetColWidths(i, kItemColumns[i].Width);
-  }
   FItemGrid->OnGetCellParam = [this](TExGrid*, int ACol, int ARow, TCellParam& AParam) {
     ItemCellParam(ACol, ARow, AParam);
   };
@@ -206,14 +230,13 @@ void TSlipViewerWidget::LoadSlip() {
   }
   FLabelService->setText(services.join(QStringLiteral("\r\n")));
 
-  FItemGrid->Clear(true);
   // A stored count may be corrupt: no slip holds more items than its summary has lines,
   // nor more than a slip can take.
   const int count = std::clamp(ReadSummaryInteger(summary, QStringLiteral("MenuCount")), 0,
                                std::min(kMaxMenuItems, summary.Count()));
-  FItemGrid->SetRowCount(std::max(2, count + 1));
+  std::vector<TItemLine> lines(static_cast<std::size_t>(count));
   for (int i = 0; i < count; ++i) {
-    const int row = i + 1;
+    TItemLine& line = lines[std::size_t(i)];
     const TTaxType taxType =
         TTaxType(StrToIntDef(ReadSummaryValue(summary, Indexed("TaxType", i)), ttExclude));
     TPrice price;
@@ -230,16 +253,20 @@ void TSlipViewerWidget::LoadSlip() {
       staff = staffName(staffs.Names(0));
       if (staffs.Count() > 1) staff += QStringLiteral("他");
     }
-    FItemGrid->SetRows(
-        row, {ReadSummaryValue(summary, Indexed("Kind", i)),
-              ReadSummaryValue(summary, Indexed("Name", i)),
-              ReadSummaryValue(summary, Indexed("Count", i)), Money(price.GetValue(taxType)),
-              Money((price - sales).GetValue(taxType)), Money(sales.GetValue(taxType)), staff});
+    line.Kind = ReadSummaryValue(summary, Indexed("Kind", i));
+    line.Name = ReadSummaryValue(summary, Indexed("Name", i));
+    line.Count = ReadSummaryValue(summary, Indexed("Count", i));
+    line.Price = price.GetValue(taxType);
+    line.Discount = (price - sales).GetValue(taxType);
+    line.Sales = sales.GetValue(taxType);
+    line.Staff = staff;
   }
+  ItemColumns().Fill(*FItemGrid, lines);
 }
 
 void TSlipViewerWidget::ItemCellParam(int ACol, int ARow, TCellParam& AParam) const {
   if (ARow < 1) return;
+  ItemColumns().GetCellParam(ACol, ARow, AParam);
   if (ACol == 0) {
     // The menu kind's icon; none when the text is not a kind's number.
     AParam.DrawStyle = cdsImage;
@@ -250,8 +277,6 @@ void TSlipViewerWidget::ItemCellParam(int ACol, int ARow, TCellParam& AParam) co
       image = QString::number(
           ResourceModule()->ImageIndex(QString::fromUtf8(kMenuKindIcons[kind]), kSlipSmallImage));
     AParam.Text = image;
-  } else if (ACol >= 2) {
-    AParam.Alignment = taRightJustify;
   }
 }
 

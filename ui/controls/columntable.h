@@ -5,7 +5,8 @@
 // sets up a TExGrid (column count, captions in row 0, widths, or only the header where the
 // screen keeps the widths the user set), writes its data rows from row 1 and gives the cell
 // alignment to OnGetCellParam; the CSV export and the printed pages then take the grid as it
-// is, so all three show the same.
+// is, so all three show the same. An export that shows no list writes its file through the
+// same table over a grid of its own (SaveCsv).
 //
 // TRow is what one line of the list shows: a business object (rows given as pointers or
 // references), or an int when the screen reads its rows by index from a result set.
@@ -21,6 +22,7 @@
 #include "lib/datetime.h"
 #include "lib/formats.h"
 #include "ui/controls/exgrid.h"
+#include "ui/controls/gridoutput.h"
 
 namespace pelok {
 
@@ -113,6 +115,14 @@ class TColumnTable {
     PrepareRows(AGrid, ACount);
     for (int i = 0; i < ACount; ++i) WriteRow(AGrid, i + 1, i);
   }
+  // As FillIndexes for a list refreshed in place (after a sort or an edit): the grid keeps
+  // its selected row and scroll position, the screen moves a selection past the end.
+  void RefillIndexes(TExGrid& AGrid, int ACount) const requires std::is_same_v<TRow, int> {
+    AGrid.SetRowCount(std::max(2, ACount + 1));
+    if (ACount == 0)
+      for (int col = 0; col < Count(); ++col) AGrid.SetCells(col, 1, QString());
+    for (int i = 0; i < ACount; ++i) WriteRow(AGrid, i + 1, i);
+  }
   // One row's texts (and object) into grid row AGridRow.
   void WriteRow(TExGrid& AGrid, int AGridRow, const TRow& ARow) const {
     for (int col = 0; col < Count(); ++col) {
@@ -120,6 +130,21 @@ class TColumnTable {
       AGrid.SetCells(col, AGridRow, column.Text ? column.Text(ARow) : QString());
     }
     if (FObject) AGrid.SetObjects(FObjectCol, AGridRow, FObject(ARow));
+  }
+
+  // ARows (rows or pointers to them) as a CSV file: the captions, then one line per row and
+  // none more, written through an unparented grid the way the lists write theirs;
+  // SaveGridCsv's EInOutError naming the file when it cannot be written.
+  template <class TList>
+  void SaveCsv(const TList& ARows, const QString& AFileName) const {
+    TExGrid grid;
+    SetupGrid(grid);
+    int count = 0;
+    for (auto it = std::begin(ARows); it != std::end(ARows); ++it) ++count;
+    grid.SetRowCount(count + 1);
+    int row = 1;
+    for (const auto& item : ARows) WriteRow(grid, row++, Deref(item));
+    SaveGridCsv(grid, AFileName);
   }
 
   // The column's alignment on data rows; call it first in OnGetCellParam.

@@ -15,6 +15,7 @@
 #include "lib/formats.h"
 #include "lib/masteritems.h"
 #include "lib/shops.h"
+#include "ui/controls/columntable.h"
 #include "ui/controls/exgrid.h"
 #include "ui/customers/callerregistration.h"
 #include "ui/customers/programmainform.h"
@@ -29,13 +30,6 @@ namespace {
 
 enum { CallColKey, CallColTime, CallColTelNo, CallColName, CallColSource, CallColResponse };
 
-struct TCallColumn {
-  const char* Caption;
-  int Width;
-};
-constexpr TCallColumn kCallColumns[] = {{"", 28},      {"時刻", 80},  {"電話番号", 120},
-                                        {"名前", 160}, {"登録", 120}, {"応答", 200}};
-
 }  // namespace
 
 TCallLogViewerForm::TCallLogViewerForm(QWidget* AParent) : TCustomTotalizationForm(AParent) {
@@ -48,14 +42,33 @@ TCallLogViewerForm::TCallLogViewerForm(QWidget* AParent) : TCustomTotalizationFo
   FGrid->SetReadOnly(true);
   FGrid->SetColSizing(true);
   FGrid->SetStoreColWidths(true);
-  FGrid->SetColCount(int(std::size(kCallColumns)));
-  FGrid->SetRowCount(2);
-  FGrid->SetFixedRows(1);
+  auto text = [this](const char* AField) {
+    return [this, AField](const int& ARow) {
+      return FRows.Text(ARow, FRows.FieldIndex(QString::fromLatin1(AField)));
+    };
+  };
+  // The key column shows the telephone icon where a call is.
+  FColumns.AddText(QString(), 28, text("logKey"));
+  FColumns.AddText(
+      QStringLiteral("時刻"), 80,
+      [this](const int& ARow) {
+        return FormatDateTime(QStringLiteral("HH時nn分"),
+                              FRows.DateTime(ARow, FRows.FieldIndex(QStringLiteral("time"))));
+      },
+      taCenter);
+  FColumns.AddText(QStringLiteral("電話番号"), 120, text("telNo"));
+  FColumns.AddText(QStringLiteral("名前"), 160, text("name"));
+  FColumns.AddText(QStringLiteral("登録"), 120, [this](const int& ARow) {
+    const QString source = FRows.Text(ARow, FRows.FieldIndex(QStringLiteral("sourceType")));
+    return source.isEmpty() ? QString() : GetMasterTypeCaption(source);
+  });
+  FColumns.AddText(QStringLiteral("応答"), 200, [this](const int& ARow) {
+    return FRows.Int(ARow, FRows.FieldIndex(QStringLiteral("response"))) == csNoResponse
+               ? QStringLiteral("電話に出られませんでした")
+               : QString();
+  });
+  FColumns.SetupGrid(*FGrid);
   FGrid->SetFixedCols(0);
-  for (int c = 0; c < int(std::size(kCallColumns)); ++c) {
-    FGrid->SetCells(c, 0, QString::fromUtf8(kCallColumns[c].Caption));
-    FGrid->SetColWidths(c, kCallColumns[c].Width);
-  }
   FGrid->OnGetCellParam = [this](TExGrid*, int ACol, int ARow, TCellParam& AParam) {
     CallGridGetCellParam(ACol, ARow, AParam);
   };
@@ -117,25 +130,8 @@ bool TCallLogViewerForm::ShowsToday() const {
 
 void TCallLogViewerForm::RefreshData() {
   TCustomTotalizationForm::RefreshData();
-  const TQueryResult rows = SelectCallsOfDay(Database(), ShopKey(), DateOf(Term().StartDate()));
-  FGrid->Clear(true);
-  FGrid->SetRowCount(std::max(2, rows.RecordCount() + 1));
-  const int colKey = rows.FieldIndex(QStringLiteral("logKey"));
-  const int colTime = rows.FieldIndex(QStringLiteral("time"));
-  const int colTelNo = rows.FieldIndex(QStringLiteral("telNo"));
-  const int colName = rows.FieldIndex(QStringLiteral("name"));
-  const int colSource = rows.FieldIndex(QStringLiteral("sourceType"));
-  const int colResponse = rows.FieldIndex(QStringLiteral("response"));
-  for (int i = 0; i < rows.RecordCount(); ++i) {
-    const QString source = rows.Text(i, colSource);
-    FGrid->SetRows(i + 1, {rows.Text(i, colKey),
-                           FormatDateTime(QStringLiteral("HH時nn分"), rows.DateTime(i, colTime)),
-                           rows.Text(i, colTelNo), rows.Text(i, colName),
-                           source.isEmpty() ? QString() : GetMasterTypeCaption(source),
-                           rows.Int(i, colResponse) == csNoResponse
-                               ? QStringLiteral("電話に出られませんでした")
-                               : QString()});
-  }
+  FRows = SelectCallsOfDay(Database(), ShopKey(), DateOf(Term().StartDate()));
+  FColumns.FillIndexes(*FGrid, FRows.RecordCount());
   CallGridSelectCell(FGrid->Row());
 }
 
@@ -151,6 +147,7 @@ void TCallLogViewerForm::CallGridSelectCell(int ARow) {
 }
 
 void TCallLogViewerForm::CallGridGetCellParam(int ACol, int ARow, TCellParam& AParam) const {
+  FColumns.GetCellParam(ACol, ARow, AParam);
   if (ARow < 1) return;
   if (ACol == CallColKey) {
     AParam.DrawStyle = cdsImage;
@@ -158,8 +155,6 @@ void TCallLogViewerForm::CallGridGetCellParam(int ACol, int ARow, TCellParam& AP
         !AParam.Text.isEmpty() && ResourceModule()
             ? QString::number(ResourceModule()->ImageIndex(QStringLiteral("ios-telephone"), 18))
             : QString();
-  } else if (ACol == CallColTime) {
-    AParam.Alignment = taCenter;
   }
 }
 

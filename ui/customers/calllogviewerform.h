@@ -5,7 +5,9 @@
 
 #include <QString>
 
+#include "databases/queryresult.h"
 #include "ui/common/customtotalizationform.h"
+#include "ui/controls/columntable.h"
 
 class QAction;
 class QMenu;
@@ -42,6 +44,9 @@ class TCallLogViewerForm : public TCustomTotalizationForm {
   bool ShowsToday() const;
 
   TExGrid* FGrid = nullptr;
+  // The day's calls and the list's columns over them.
+  TQueryResult FRows;
+  TColumnTable<int> FColumns;
   QAction* FActionRegist = nullptr;
   QAction* FActionNumberDisplay = nullptr;
   QMenu* FPopupRegist = nullptr;

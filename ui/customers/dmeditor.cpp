@@ -4,7 +4,6 @@
 #include <QCoreApplication>
 #include <QDateEdit>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -18,6 +17,7 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <vector>
 
 #include "app/mailtransport.h"
 #include "databases/accounts.h"
@@ -25,10 +25,8 @@
 #include "databases/pelokdatabase.h"
 #include "lib/birthdays.h"
 #include "lib/clock.h"
-#include "lib/csvtext.h"
 #include "lib/customers.h"
 #include "lib/datetime.h"
-#include "lib/encoding.h"
 #include "lib/errors.h"
 #include "lib/formats.h"
 #include "lib/logs.h"
@@ -44,6 +42,7 @@
 #include "ui/common/masteritemeditor.h"
 #include "ui/common/settingdialog.h"
 #include "ui/common/templatebrowser.h"
+#include "ui/controls/columntable.h"
 #include "ui/controls/exgrid.h"
 #include "ui/controls/gridoutput.h"
 #include "ui/controls/stateeditors.h"
@@ -961,38 +960,47 @@ void TDMEditor::ExportClick() {
 
 int TDMEditor::ExportCustomers(const QString& AFileName) {
   ApplyControls();
-  QString text = CsvLine({QStringLiteral("ID"), QStringLiteral("名前"), QStringLiteral("年齢"),
-                          QStringLiteral("性別"), QStringLiteral("郵便番号"),
-                          QStringLiteral("住所1"), QStringLiteral("住所2"),
-                          QStringLiteral("電話番号"), QStringLiteral("メールアドレス"),
-                          QStringLiteral("最終来店日"), QStringLiteral("最終担当者")}) +
-                 QStringLiteral("\r\n");
-  const TDateTime today = Date();
-  int count = 0;
+  std::vector<const TCustomer*> chosen;
   for (int i = 0; i < FDraft->DisplayKeys().Count(); ++i) {
     const QString key = FDraft->DisplayKeys().Strings(i);
     TCustomer* customer = FindCustomer(key);
-    if (!customer || FDraft->GetCustomerState(key) != dmsSelected) continue;
-    const TAddress& address = customer->Address();
-    text +=
-        CsvLine({customer->GetCodeOfShop(FDraft->ShopKey()), customer->Name(),
-                 customer->Birthday().AgeString(today), GetSexualityCaption(customer->Sexuality()),
-                 address.PostNo(), address.Address1(), address.Address2(),
-                 customer->GetPrimaryContactValue(ckTel, true),
-                 customer->GetPrimaryContactValue(ckEmail, true),
-                 customer->LastDate() > 10
-                     ? FormatDateTime(QStringLiteral("yyyy/mm/dd"), customer->LastDate())
-                     : QString(),
-                 StaffName(*FStaffs, customer->LastStaffKey())}) +
-        QStringLiteral("\r\n");
-    ++count;
+    if (customer && FDraft->GetCustomerState(key) == dmsSelected) chosen.push_back(customer);
   }
-  QFile file(AFileName);
-  const QByteArray bytes = EncodeCp932(text);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size() ||
-      !file.flush())
-    throw EInOutError(QStringLiteral("ファイルの保存に失敗しました\r\n") + AFileName);
-  return count;
+  const TDateTime today = Date();
+  const QString shopKey = FDraft->ShopKey();
+  TColumnTable<TCustomer> table;
+  table.AddText(QStringLiteral("ID"), 64,
+                [shopKey](const TCustomer& ACustomer) { return ACustomer.GetCodeOfShop(shopKey); });
+  table.AddText(QStringLiteral("名前"), 64,
+                [](const TCustomer& ACustomer) { return ACustomer.Name(); });
+  table.AddText(QStringLiteral("年齢"), 64, [today](const TCustomer& ACustomer) {
+    return ACustomer.Birthday().AgeString(today);
+  });
+  table.AddText(QStringLiteral("性別"), 64, [](const TCustomer& ACustomer) {
+    return GetSexualityCaption(ACustomer.Sexuality());
+  });
+  table.AddText(QStringLiteral("郵便番号"), 64,
+                [](const TCustomer& ACustomer) { return ACustomer.Address().PostNo(); });
+  table.AddText(QStringLiteral("住所1"), 64,
+                [](const TCustomer& ACustomer) { return ACustomer.Address().Address1(); });
+  table.AddText(QStringLiteral("住所2"), 64,
+                [](const TCustomer& ACustomer) { return ACustomer.Address().Address2(); });
+  table.AddText(QStringLiteral("電話番号"), 64, [](const TCustomer& ACustomer) {
+    return ACustomer.GetPrimaryContactValue(ckTel, true);
+  });
+  table.AddText(QStringLiteral("メールアドレス"), 64, [](const TCustomer& ACustomer) {
+    return ACustomer.GetPrimaryContactValue(ckEmail, true);
+  });
+  table.AddText(QStringLiteral("最終来店日"), 64, [](const TCustomer& ACustomer) {
+    return ACustomer.LastDate() > 10
+               ? FormatDateTime(QStringLiteral("yyyy/mm/dd"), ACustomer.LastDate())
+               : QString();
+  });
+  table.AddText(QStringLiteral("最終担当者"), 64, [this](const TCustomer& ACustomer) {
+    return StaffName(*FStaffs, ACustomer.LastStaffKey());
+  });
+  table.SaveCsv(chosen, AFileName);
+  return int(chosen.size());
 }
 
 void TDMEditor::PrintListClick() {

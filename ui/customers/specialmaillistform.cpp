@@ -8,12 +8,14 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <vector>
 
 #include "databases/mailnotices.h"
 #include "databases/pelokdatabase.h"
 #include "lib/formats.h"
 #include "lib/mails.h"
 #include "lib/shops.h"
+#include "ui/controls/columntable.h"
 #include "ui/controls/exgrid.h"
 #include "ui/customers/hotpepperwidget.h"
 #include "ui/toolkit/exceptionrouter.h"
@@ -37,13 +39,6 @@ enum {
   NoticeColAccepted
 };
 
-struct TNoticeColumn {
-  const char* Caption;
-  int Width;
-};
-constexpr TNoticeColumn NoticeListColumns[] = {{"", 28},     {"名前", 120},   {"来店日時", 140},
-                                               {"時間", 64}, {"担当者", 120}, {"受付時刻", 140}};
-
 const QString NoticeListTimeFormat = QStringLiteral("m月d日 HH時nn分");
 const QString NoticeCancelMode = QStringLiteral("キャンセル");
 
@@ -63,6 +58,7 @@ TSpecialMailListForm::TSpecialMailListForm(QWidget* AParent) : TCustomTotalizati
   FGrid->SetFixedRows(1);
   FGrid->SetFixedCols(0);
   FGrid->SetRowCount(2);
+  SetupColumns();
   FGrid->OnGetCellParam = [this](TExGrid*, int ACol, int ARow, TCellParam& AParam) {
     GridGetCellParam(ACol, ARow, AParam);
   };
@@ -99,6 +95,27 @@ TSpecialMailListForm::TSpecialMailListForm(QWidget* AParent) : TCustomTotalizati
   SetSpecialMailType(smtHotpepper);
 }
 
+void TSpecialMailListForm::SetupColumns() {
+  // The mode column holds the notice's index; the screen draws the mode's picture there.
+  FColumns.AddText(QString(), 28, [](const int& AIndex) { return QString::number(AIndex); });
+  FColumns.AddText(QStringLiteral("名前"), 120,
+                   [this](const int& AIndex) { return FDataList[AIndex].name; });
+  FColumns.AddText(QStringLiteral("来店日時"), 140, [this](const int& AIndex) {
+    return FormatDateTime(NoticeListTimeFormat, FDataList[AIndex].dateTime);
+  });
+  FColumns.AddText(
+      QStringLiteral("時間"), 64,
+      [this](const int& AIndex) {
+        return QString::number(FDataList[AIndex].menuMinutes) + QStringLiteral("分");
+      },
+      taRightJustify);
+  FColumns.AddText(QStringLiteral("担当者"), 120,
+                   [this](const int& AIndex) { return FDataList[AIndex].staffName; });
+  FColumns.AddText(QStringLiteral("受付時刻"), 140, [this](const int& AIndex) {
+    return FormatDateTime(NoticeListTimeFormat, FDataList[AIndex].receivedTime);
+  });
+}
+
 TSpecialMailListForm::~TSpecialMailListForm() {
   FGrid->OnGetCellParam = nullptr;
   FGrid->OnCellClick = nullptr;
@@ -108,13 +125,10 @@ TSpecialMailListForm::~TSpecialMailListForm() {
 void TSpecialMailListForm::SetSpecialMailType(TSpecialMailType AValue) {
   FSpecialMailType = AValue;
   if (AValue != smtHotpepper) return;
-  FGrid->SetColCount(int(std::size(NoticeListColumns)));
+  FColumns.SetupGrid(*FGrid);
   int used = 0;
-  for (int c = 0; c < int(std::size(NoticeListColumns)); ++c) {
-    FGrid->SetCells(c, 0, QString::fromUtf8(NoticeListColumns[c].Caption));
-    FGrid->SetColWidths(c, NoticeListColumns[c].Width);
-    used += NoticeListColumns[c].Width + FGrid->GridLineWidth();
-  }
+  for (int c = 0; c < FColumns.Count(); ++c)
+    used += FColumns.Column(c).Width + FGrid->GridLineWidth();
   const int source = std::max(150, ClientArea()->width() - used - 32);
   // Room for the list's vertical scroll bar beside the columns.
   FSplitter->setSizes({used + 32, source});
@@ -188,19 +202,12 @@ void TSpecialMailListForm::RefreshData() {
 
 void TSpecialMailListForm::FillGrid() {
   const int day = int(DateOf(Term().StartDate()));
-  FGrid->Clear(true);
-  int row = 0;
-  FGrid->SetRowCount(2);
+  std::vector<int> shown;
   for (int i = 0; i < FDataList.size(); ++i) {
     const THotpepperMailData& data = FDataList[i];
-    if (int(DateOf(FDateIsSent ? data.receivedTime : data.date)) != day) continue;
-    ++row;
-    FGrid->SetRowCount(std::max(2, row + 1));
-    FGrid->SetRows(
-        row, {QString::number(i), data.name, FormatDateTime(NoticeListTimeFormat, data.dateTime),
-              QString::number(data.menuMinutes) + QStringLiteral("分"), data.staffName,
-              FormatDateTime(NoticeListTimeFormat, data.receivedTime)});
+    if (int(DateOf(FDateIsSent ? data.receivedTime : data.date)) == day) shown.push_back(i);
   }
+  FColumns.Fill(*FGrid, shown);
   FSource->clear();
 }
 
@@ -216,6 +223,7 @@ void TSpecialMailListForm::GridCellClick(int ARow) {
 }
 
 void TSpecialMailListForm::GridGetCellParam(int ACol, int ARow, TCellParam& AParam) const {
+  FColumns.GetCellParam(ACol, ARow, AParam);
   const THotpepperMailData* data = RowData(ARow);
   if (!data) return;
   if (ACol == NoticeColMode) {
@@ -228,7 +236,6 @@ void TSpecialMailListForm::GridGetCellParam(int ACol, int ARow, TCellParam& APar
     }
     return;
   }
-  if (ACol == NoticeColMinutes) AParam.Alignment = taRightJustify;
   if (data->mode == NoticeCancelMode) AParam.TextColor = QColor(255, 0, 0);
 }
 

@@ -8,6 +8,7 @@
 
 #include "app/hotpepper.h"
 #include "ui/common/customtotalizationform.h"
+#include "ui/controls/columntable.h"
 
 class QPlainTextEdit;
 class QSplitter;
@@ -47,6 +48,7 @@ class TSpecialMailListForm : public TCustomTotalizationForm {
   void BuildTermSelector() override;
 
  private:
+  void SetupColumns();
   void FillGrid();
   void GridGetCellParam(int ACol, int ARow, TCellParam& AParam) const;
   void PlaceDateButtons();
@@ -56,6 +58,8 @@ class TSpecialMailListForm : public TCustomTotalizationForm {
   bool FDateIsSent = false;
   QList<THotpepperMailData> FDataList;
   TExGrid* FGrid = nullptr;
+  // The notices' columns; a row is the notice's index in FDataList.
+  TColumnTable<int> FColumns;
   QPlainTextEdit* FSource = nullptr;
   QSplitter* FSplitter = nullptr;
   QToolButton* FDateButtons[2] = {nullptr, nullptr};

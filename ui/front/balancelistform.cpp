@@ -11,6 +11,7 @@
 #include "lib/cashitems.h"
 #include "lib/formats.h"
 #include "lib/masteritems.h"
+#include "ui/controls/columntable.h"
 #include "ui/controls/exgrid.h"
 #include "ui/toolkit/exceptionrouter.h"
 #include "ui/toolkit/resources.h"
@@ -97,72 +98,69 @@ void TBalanceListForm::RefreshData() {
 }
 
 void TBalanceListForm::ShowBalanceSummary() {
-  const QStringList headers{QString(), QStringLiteral("顧客名"), QStringLiteral("日付"),
-                            QStringLiteral("件数"), QStringLiteral("金額")};
-  const int widths[] = {28, 160, 160, 64, 120};
-  FGrid->SetColCount(int(headers.size()));
-  for (int c = 0; c < headers.size(); ++c) {
-    FGrid->SetCells(c, 0, headers[c]);
-    FGrid->SetColWidths(c, widths[c]);
-  }
-  const TQueryResult rows =
-      LoadOpenAfterPaymentSummary(Database(), ShopKey(), Term().StartDate(), Term().EndDate());
-  FGrid->SetRowCount(std::max(2, rows.RecordCount() + 1));
-  TRowReader reader(rows);
-  for (int i = 0; i < rows.RecordCount(); ++i) {
-    reader.SetRow(i);
-    const int row = i + 1;
-    const TDateTime first = reader.Time(QStringLiteral("minDate"));
-    const TDateTime last = reader.Time(QStringLiteral("maxDate"));
-    FGrid->SetCells(0, row, reader.Str(QStringLiteral("customerKey")));
-    FGrid->SetCells(1, row, reader.Str(QStringLiteral("customerName")));
-    FGrid->SetCells(2, row,
-                    SameDate(first, last)
-                        ? BalanceDate(first)
-                        : BalanceDate(first) + QStringLiteral("～") + BalanceDate(last));
-    FGrid->SetCells(3, row, BalanceAmount(reader.Int64(QStringLiteral("cnt"))));
-    FGrid->SetCells(4, row, BalanceAmount(reader.Int64(QStringLiteral("price"))));
-  }
+  FRows = LoadOpenAfterPaymentSummary(Database(), ShopKey(), Term().StartDate(), Term().EndDate());
+  FColumns = TColumnTable<int>();
+  // The customer's key: the person icon on screen.
+  FColumns.AddText(QString(), 28, RowText(QStringLiteral("customerKey")));
+  FColumns.AddText(QStringLiteral("顧客名"), 160, RowText(QStringLiteral("customerName")));
+  FColumns.AddText(
+      QStringLiteral("日付"), 160,
+      [this](const int& ARow) {
+        const TRowReader reader(FRows, ARow);
+        const TDateTime first = reader.Time(QStringLiteral("minDate"));
+        const TDateTime last = reader.Time(QStringLiteral("maxDate"));
+        return SameDate(first, last)
+                   ? BalanceDate(first)
+                   : BalanceDate(first) + QStringLiteral("～") + BalanceDate(last);
+      },
+      taCenter);
+  FColumns.AddText(QStringLiteral("件数"), 64, RowAmount(QStringLiteral("cnt")), taRightJustify);
+  FColumns.AddText(QStringLiteral("金額"), 120, RowAmount(QStringLiteral("price")), taRightJustify);
+  FColumns.SetupGrid(*FGrid);
+  FColumns.FillIndexes(*FGrid, FRows.RecordCount());
 }
 
 void TBalanceListForm::ShowBalanceDetails() {
-  const QStringList headers{QString(), QStringLiteral("顧客名"), QStringLiteral("日付"),
-                            QStringLiteral("金額")};
-  const int widths[] = {28, 160, 160, 64};
-  FGrid->SetColCount(int(headers.size()));
-  for (int c = 0; c < headers.size(); ++c) {
-    FGrid->SetCells(c, 0, headers[c]);
-    FGrid->SetColWidths(c, widths[c]);
-  }
-  const TQueryResult rows =
-      LoadOpenAfterPayments(Database(), ShopKey(), Term().StartDate(), Term().EndDate());
-  FGrid->SetRowCount(std::max(2, rows.RecordCount() + 1));
-  TRowReader reader(rows);
-  QString lastCustomer;
-  for (int i = 0; i < rows.RecordCount(); ++i) {
-    reader.SetRow(i);
-    const int row = i + 1;
+  FRows = LoadOpenAfterPayments(Database(), ShopKey(), Term().StartDate(), Term().EndDate());
+  FColumns = TColumnTable<int>();
+  FColumns.AddText(QString(), 28, RowText(QStringLiteral("paymentKey")));
+  // The name on a customer's first payment only.
+  FColumns.AddText(QStringLiteral("顧客名"), 160, [this](const int& ARow) {
+    const TRowReader reader(FRows, ARow);
     const QString customer = reader.Str(QStringLiteral("customerKey"));
-    FGrid->SetCells(0, row, reader.Str(QStringLiteral("paymentKey")));
-    if (customer != lastCustomer || i == 0)
-      FGrid->SetCells(1, row, reader.Str(QStringLiteral("customerName")));
-    lastCustomer = customer;
-    FGrid->SetCells(2, row, BalanceDate(reader.Time(QStringLiteral("date"))));
-    FGrid->SetCells(3, row, BalanceAmount(reader.Int64(QStringLiteral("price"))));
-  }
+    if (ARow > 0 && TRowReader(FRows, ARow - 1).Str(QStringLiteral("customerKey")) == customer)
+      return QString();
+    return reader.Str(QStringLiteral("customerName"));
+  });
+  FColumns.AddText(
+      QStringLiteral("日付"), 160,
+      [this](const int& ARow) {
+        return BalanceDate(TRowReader(FRows, ARow).Time(QStringLiteral("date")));
+      },
+      taCenter);
+  FColumns.AddText(QStringLiteral("金額"), 64, RowAmount(QStringLiteral("price")), taRightJustify);
+  FColumns.SetupGrid(*FGrid);
+  FColumns.FillIndexes(*FGrid, FRows.RecordCount());
+}
+
+TColumnTable<int>::TTextFunc TBalanceListForm::RowText(const QString& AField) const {
+  return [this, AField](const int& ARow) { return TRowReader(FRows, ARow).Str(AField); };
+}
+
+TColumnTable<int>::TTextFunc TBalanceListForm::RowAmount(const QString& AField) const {
+  return [this, AField](const int& ARow) {
+    return BalanceAmount(TRowReader(FRows, ARow).Int64(AField));
+  };
 }
 
 void TBalanceListForm::BalanceGridGetCellParam(int ACol, int ARow, TCellParam& AParam) {
   if (ARow < 1 || FGrid->Cells(0, ARow).isEmpty()) return;
+  FColumns.GetCellParam(ACol, ARow, AParam);
   if (ACol == 0) {
     AParam.DrawStyle = cdsImage;
     if (!FGrid->Cells(1, ARow).isEmpty())
       if (TResourceModule* resources = ResourceModule())
         AParam.ImageIndex = resources->ImageIndex(QStringLiteral("person"), 18);
-  } else if (ACol == 2) {
-    AParam.Alignment = taCenter;
-  } else if (ACol > 2) {
-    AParam.Alignment = taRightJustify;
   }
 }
 

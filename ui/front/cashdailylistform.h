@@ -27,7 +27,6 @@ class TCashDailyListForm : public TCustomTotalizationForm {
   void InitControls() override;
 
  private:
-  void BuildDayRows();
   void DailyGridGetCellParam(int ACol, int ARow, TCellParam& AParam);
 
   TExGrid* FGrid = nullptr;

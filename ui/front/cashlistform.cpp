@@ -8,6 +8,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <vector>
 
 #include "databases/applicationsettings.h"
 #include "databases/cashbooksettings.h"
@@ -23,6 +24,7 @@
 #include "lib/messages.h"
 #include "lib/staffs.h"
 #include "lib/tax.h"
+#include "ui/controls/columntable.h"
 #include "ui/controls/exgrid.h"
 #include "ui/front/cashitemeditor.h"
 #include "ui/front/coincounteditor.h"
@@ -45,17 +47,8 @@ enum TCashListColumn : int {
   clcMemo,
   clcDealer,
   clcTime,
-  clcStaff,
-  clcCount
+  clcStaff
 };
-
-struct TCashListColumnDef {
-  const char16_t* Caption;
-  int Width;
-};
-constexpr TCashListColumnDef CashListColumns[clcCount] = {
-    {u"", 28},      {u"分類", 160},   {u"金額", 100}, {u"", 52},
-    {u"内容", 260}, {u"取引先", 260}, {u"時刻", 64},  {u"担当者", 120}};
 
 enum TCashTotalColumn : int { ctcInitial, ctcIn, ctcOut, ctcDrawer, ctcCounted, ctcDifference };
 constexpr int CashTotalColumnCount = 6;
@@ -73,6 +66,42 @@ QString CashListAmount(qint64 AValue) {
 // The kinds whose caption names a row; the others are named by their category.
 bool CashKindNamesRow(TCashKind AKind) {
   return AKind == ckInitial || AKind == ckSales || AKind == ckReserve;
+}
+
+// One line of the day's cash list: a stored entry, the carried amount or the sales sum
+// (neither of which is a stored entry), its texts as shown.
+struct TCashLine {
+  QString Key;  // the entry's key, "SALES" for the sales sum, empty for the carried amount
+  QString Category;
+  qint64 Price = 0;
+  QString Rate;
+  QString Memo;
+  QString Dealer;
+  QString Time;
+  QString Staff;
+  int Direction = 0;
+};
+
+const TColumnTable<TCashLine>& CashColumns() {
+  static const TColumnTable<TCashLine> table = [] {
+    using TLine = TCashLine;
+    TColumnTable<TLine> columns;
+    // The key: the direction's icon on screen, the entry's ID in the CSV file.
+    columns.AddText(QString(), 28, [](const TLine& A) { return A.Key; });
+    columns.AddText(QStringLiteral("分類"), 160, [](const TLine& A) { return A.Category; });
+    columns.AddText(
+        QStringLiteral("金額"), 100, [](const TLine& A) { return CashListAmount(A.Price); },
+        taRightJustify);
+    columns.AddText(
+        QString(), 52, [](const TLine& A) { return A.Rate; }, taCenter);
+    columns.AddText(QStringLiteral("内容"), 260, [](const TLine& A) { return A.Memo; });
+    columns.AddText(QStringLiteral("取引先"), 260, [](const TLine& A) { return A.Dealer; });
+    columns.AddText(
+        QStringLiteral("時刻"), 64, [](const TLine& A) { return A.Time; }, taCenter);
+    columns.AddText(QStringLiteral("担当者"), 120, [](const TLine& A) { return A.Staff; });
+    return columns;
+  }();
+  return table;
 }
 
 QIcon CashListIcon(const QString& AName) {
@@ -137,14 +166,8 @@ TCashListForm::TCashListForm(QWidget* AParent) : TCustomTotalizationForm(AParent
   FCashGrid->setObjectName(QStringLiteral("CashListForm_Cash"));
   FCashGrid->SetRowSelect(true);
   FCashGrid->SetStoreColWidths(true);
-  FCashGrid->SetColCount(clcCount);
-  FCashGrid->SetRowCount(2);
-  FCashGrid->SetFixedRows(1);
+  CashColumns().SetupGrid(*FCashGrid);
   FCashGrid->SetFixedCols(0);
-  for (int c = 0; c < clcCount; ++c) {
-    FCashGrid->SetCells(c, 0, QString::fromUtf16(CashListColumns[c].Caption));
-    FCashGrid->SetColWidths(c, CashListColumns[c].Width);
-  }
   FCashGrid->LoadDisplaySettings();
   FCashGrid->OnGetCellParam = [this](TExGrid*, int ACol, int ARow, TCellParam& AParam) {
     CashGridGetCellParam(ACol, ARow, AParam);
@@ -254,7 +277,7 @@ QString TCashListForm::CategoryName(const QString& AKey) const {
   return AKey.isEmpty() ? QString() : TBaseList<TMasterItem>::FindName(FCategories, AKey, false);
 }
 
-// Filled row by row: the carried amount and the sales sum are rows of no stored entry.
+// The carried amount and the sales sum are lines of no stored entry.
 void TCashListForm::RefreshCashList() {
   TPelokDatabase& db = Database();
   const TDate day = DateOf(Term().Date());
@@ -269,14 +292,12 @@ void TCashListForm::RefreshCashList() {
   }
   db.LoadMasters(QStringLiteral("CASHCATEGORY"), FCategories, 0);
   const TQueryResult rows = LoadCashRowsOfDay(db, ShopKey(), day);
-  FCashGrid->Clear(true);
-  FCashGrid->SetRowCount(std::max(2, rows.RecordCount() + 3));
-  FRowDirections.assign(size_t(FCashGrid->RowCount()), 0);
-  int row = 1;
+  std::vector<TCashLine> lines;
   if (FInitialKind == ckCarried) {
-    FCashGrid->SetCells(clcCategory, row, CashKindToStr(ckCarried));
-    FCashGrid->SetCells(clcPrice, row, CashListAmount(FInitial));
-    ++row;
+    TCashLine carried;
+    carried.Category = CashKindToStr(ckCarried);
+    carried.Price = FInitial;
+    lines.push_back(carried);
   }
   QHash<QString, QString> dealers;
   TRowReader reader(rows);
@@ -290,43 +311,45 @@ void TCashListForm::RefreshCashList() {
       continue;
     }
     if (kind != ckInitial) (direction < 0 ? FTotalOut : FTotalIn) += withTax;
-    FCashGrid->SetCells(clcKey, row, reader.Str(QStringLiteral("cashKey")));
-    FCashGrid->SetCells(clcCategory, row,
-                        CashKindNamesRow(kind)
-                            ? CashKindToStr(kind)
-                            : CategoryName(reader.Str(QStringLiteral("categoryKey"))));
-    FCashGrid->SetCells(clcPrice, row, CashListAmount(withTax));
+    TCashLine line;
+    line.Key = reader.Str(QStringLiteral("cashKey"));
+    line.Category = CashKindNamesRow(kind)
+                        ? CashKindToStr(kind)
+                        : CategoryName(reader.Str(QStringLiteral("categoryKey")));
+    line.Price = withTax;
     const TDateTime date = reader.Time(QStringLiteral("date"));
     const double rate = reader.Float(QStringLiteral("taxRate"));
     if (qRound(rate * 1000) != qRound(TTax::GetRate(date) * 1000))
-      FCashGrid->SetCells(clcRate, row, FormatFloat(QStringLiteral("0%"), rate * 100));
-    FCashGrid->SetCells(clcMemo, row, reader.Str(QStringLiteral("memo")));
+      line.Rate = FormatFloat(QStringLiteral("0%"), rate * 100);
+    line.Memo = reader.Str(QStringLiteral("memo"));
     const QString dealerKey = reader.Str(QStringLiteral("dealerKey"));
     if (!dealerKey.isEmpty()) {
       auto found = dealers.find(dealerKey);
       if (found == dealers.end())
         found = dealers.insert(dealerKey, db.GetDealerName(dealerKey, true));
-      FCashGrid->SetCells(clcDealer, row, *found);
+      line.Dealer = *found;
     }
     const int time = reader.Int(QStringLiteral("time"));
-    FCashGrid->SetCells(clcTime, row, THMTime(time).ToString(QStringLiteral("hh:nn")));
-    FCashGrid->SetCells(
-        clcStaff, row,
-        TBaseList<TStaff>::FindName(Staffs(), reader.Str(QStringLiteral("staffKey")), true));
-    FRowDirections[row] = direction;
-    ++row;
+    line.Time = THMTime(time).ToString(QStringLiteral("hh:nn"));
+    line.Staff =
+        TBaseList<TStaff>::FindName(Staffs(), reader.Str(QStringLiteral("staffKey")), true);
+    line.Direction = direction;
+    lines.push_back(line);
   }
   if (FSalesViewType == svtTogether && sales > 0) {
-    FCashGrid->SetCells(clcKey, row, CashListSalesKey());
-    FCashGrid->SetCells(clcCategory, row, CashKindToStr(ckSales));
-    FCashGrid->SetCells(clcPrice, row, CashListAmount(sales));
-    FCashGrid->SetCells(clcRate, row, QStringLiteral("税込"));
-    FCashGrid->SetCells(clcMemo, row, QStringLiteral("現金売上の合計"));
-    FRowDirections[row] = 1;
+    TCashLine sum;
+    sum.Key = CashListSalesKey();
+    sum.Category = CashKindToStr(ckSales);
+    sum.Price = sales;
+    sum.Rate = QStringLiteral("税込");
+    sum.Memo = QStringLiteral("現金売上の合計");
+    sum.Direction = 1;
+    lines.push_back(sum);
     FTotalIn += sales;
-    ++row;
   }
-  FCashGrid->SetRowCount(std::max(2, row));
+  CashColumns().Fill(*FCashGrid, lines);
+  FRowDirections.assign(std::size_t(FCashGrid->RowCount()), 0);
+  for (std::size_t i = 0; i < lines.size(); ++i) FRowDirections[i + 1] = lines[i].Direction;
   RefreshTotals();
 }
 
@@ -356,25 +379,14 @@ void TCashListForm::RefreshTotals() {
 
 void TCashListForm::CashGridGetCellParam(int ACol, int ARow, TCellParam& AParam) {
   if (ARow < 1) return;
-  switch (ACol) {
-    case clcKey: {
-      if (FCashGrid->Cells(clcKey, ARow).isEmpty()) return;
-      AParam.DrawStyle = cdsImage;
-      const int direction = size_t(ARow) < FRowDirections.size() ? FRowDirections[ARow] : 0;
-      if (TResourceModule* resources = ResourceModule())
-        AParam.ImageIndex = resources->ImageIndex(
-            direction < 0 ? QStringLiteral("minus") : QStringLiteral("plus"), 18);
-      break;
-    }
-    case clcPrice:
-      AParam.Alignment = taRightJustify;
-      break;
-    case clcRate:
-    case clcTime:
-      AParam.Alignment = taCenter;
-      break;
-    default:
-      break;
+  CashColumns().GetCellParam(ACol, ARow, AParam);
+  if (ACol == clcKey) {
+    if (FCashGrid->Cells(clcKey, ARow).isEmpty()) return;
+    AParam.DrawStyle = cdsImage;
+    const int direction = size_t(ARow) < FRowDirections.size() ? FRowDirections[ARow] : 0;
+    if (TResourceModule* resources = ResourceModule())
+      AParam.ImageIndex = resources->ImageIndex(
+          direction < 0 ? QStringLiteral("minus") : QStringLiteral("plus"), 18);
   }
 }
 

@@ -6,6 +6,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <vector>
 
 #include "databases/menuhistory.h"
 #include "databases/pelokdatabase.h"
@@ -15,6 +16,7 @@
 #include "lib/menus.h"
 #include "lib/shops.h"
 #include "lib/stringlist.h"
+#include "ui/controls/columntable.h"
 #include "ui/controls/exgrid.h"
 #include "ui/toolkit/controlhelpers.h"
 #include "ui/toolkit/exceptionrouter.h"
@@ -26,24 +28,6 @@ namespace pelok {
 namespace {
 
 constexpr int kMenuViewerImage = 18;
-
-struct TMenuViewerColumn {
-  const char* Caption;
-  int Width;
-};
-// The movement grid; the shop column goes while one shop is chosen.
-constexpr TMenuViewerColumn kMenuViewerHistoryColumns[] = {
-    {"", 28}, {"日付", 128}, {"摘要", 128}, {"個数", 44}, {"店舗", 120}};
-constexpr TMenuViewerColumn kMenuViewerSummaryColumns[] = {
-    {"", 28}, {"月", 100}, {"個数", 44}, {"売上", 100}};
-
-void MenuViewerHeader(TExGrid* AGrid, const TMenuViewerColumn* AColumns, int ACount) {
-  AGrid->SetColCount(ACount);
-  for (int i = 0; i < ACount; ++i) {
-    AGrid->SetCells(i, 0, QString::fromUtf8(AColumns[i].Caption));
-    AGrid->SetColWidths(i, AColumns[i].Width);
-  }
-}
 
 QString MenuViewerKindIcon(int AKind) {
   if (AKind < 0) return QStringLiteral("minus");
@@ -58,6 +42,65 @@ QString MenuViewerDescription(int AKind, const QString& ACaption) {
 QString MenuViewerCount(int AKind, int ACount) {
   const QString sign = AKind < 0 ? QStringLiteral("-") : AKind > 0 ? QStringLiteral("+") : "";
   return sign + FormatFloat(QStringLiteral("0"), ACount);
+}
+
+// One movement of the item's stock; the kind's number is drawn as its icon.
+struct THistoryLine {
+  int Kind = 0;
+  QString Date;
+  QString Caption;
+  int Count = 0;
+  QString Shop;
+};
+
+// The movements' columns; the shop column only while all shops are shown.
+TColumnTable<THistoryLine> BuildHistoryColumns(bool AWithShop) {
+  using TLine = THistoryLine;
+  TColumnTable<TLine> columns;
+  columns.AddText(QString(), 28, [](const TLine& A) { return QString::number(A.Kind); });
+  columns.AddText(
+      QStringLiteral("日付"), 128, [](const TLine& A) { return A.Date; }, taRightJustify);
+  columns.AddText(QStringLiteral("摘要"), 128,
+                  [](const TLine& A) { return MenuViewerDescription(A.Kind, A.Caption); });
+  columns.AddText(
+      QStringLiteral("個数"), 44, [](const TLine& A) { return MenuViewerCount(A.Kind, A.Count); },
+      taRightJustify);
+  if (AWithShop)
+    columns.AddText(
+        QStringLiteral("店舗"), 120, [](const TLine& A) { return A.Shop; }, taRightJustify);
+  return columns;
+}
+
+const TColumnTable<THistoryLine>& HistoryColumns(bool AWithShop) {
+  static const TColumnTable<THistoryLine> withShop = BuildHistoryColumns(true);
+  static const TColumnTable<THistoryLine> withoutShop = BuildHistoryColumns(false);
+  return AWithShop ? withShop : withoutShop;
+}
+
+// One month of the sales; the month's row carries a calendar icon.
+struct TMonthLine {
+  int YM = 0;
+  QString Month;
+  qint64 Count = 0;
+  qint64 Sales = 0;
+};
+
+const TColumnTable<TMonthLine>& SummaryColumns() {
+  static const TColumnTable<TMonthLine> table = [] {
+    using TLine = TMonthLine;
+    TColumnTable<TLine> columns;
+    columns.AddText(QString(), 28, [](const TLine& A) { return QString::number(A.YM); });
+    columns.AddText(
+        QStringLiteral("月"), 100, [](const TLine& A) { return A.Month; }, taRightJustify);
+    columns.AddText(
+        QStringLiteral("個数"), 44,
+        [](const TLine& A) { return FormatFloat(QStringLiteral(",0"), A.Count); }, taRightJustify);
+    columns.AddText(
+        QStringLiteral("売上"), 100,
+        [](const TLine& A) { return FormatFloat(QStringLiteral(",0"), A.Sales); }, taRightJustify);
+    return columns;
+  }();
+  return table;
 }
 
 }  // namespace
@@ -107,9 +150,8 @@ TMenuViewer::TMenuViewer(QWidget* AParent)
     grid->SetRowSelect(true);
     grid->SetReadOnly(true);
   }
-  MenuViewerHeader(FGrid, kMenuViewerHistoryColumns, int(std::size(kMenuViewerHistoryColumns)));
-  MenuViewerHeader(FSummaryGrid, kMenuViewerSummaryColumns,
-                   int(std::size(kMenuViewerSummaryColumns)));
+  HistoryColumns(true).SetupGrid(*FGrid);
+  SummaryColumns().SetupGrid(*FSummaryGrid);
   FGrid->OnGetCellParam = [this](TExGrid*, int ACol, int ARow, TCellParam& AParam) {
     HistoryCellParam(ACol, ARow, AParam);
   };
@@ -222,16 +264,14 @@ void TMenuViewer::LoadMenu() {
 }
 
 void TMenuViewer::LoadHistory() {
-  FGrid->Clear(true);
   FRowEnabled.clear();
   const bool allShops = FShopKey.isEmpty();
-  FGrid->SetColCount(allShops ? 5 : 4);
-  if (allShops) {
-    FGrid->SetCells(4, 0, QString::fromUtf8(kMenuViewerHistoryColumns[4].Caption));
-    FGrid->SetColWidths(4, kMenuViewerHistoryColumns[4].Width);
-  }
+  const TColumnTable<THistoryLine>& columns = HistoryColumns(allShops);
+  // The shop column comes and goes; the other columns keep their widths.
+  columns.SetupHeader(*FGrid);
+  if (allShops) FGrid->SetColWidths(4, columns.Column(4).Width);
   int stock = 0;
-  int rowCount = 0;
+  std::vector<THistoryLine> lines;
   if (FMenu && FMenu->Kind() == mkItem) {
     const TQueryResult rows =
         SelectMenuStockHistory(Database(), FMenuKey, FShopKey, FOnlyEnabledHistory);
@@ -243,69 +283,68 @@ void TMenuViewer::LoadHistory() {
     const int colDate = rows.FieldIndex(QStringLiteral("date"));
     const int thisYear = YearOf(Date());
     int lastFullYear = -1;
-    rowCount = rows.RecordCount();
-    FGrid->SetRowCount(std::max(2, rowCount + 1));
+    const int rowCount = rows.RecordCount();
+    lines.reserve(std::size_t(rowCount));
     FRowEnabled.reserve(rowCount);
     for (int i = 0; i < rowCount; ++i) {
-      const int kind = rows.Int(i, colKind);
+      THistoryLine line;
+      line.Kind = rows.Int(i, colKind);
+      line.Count = rows.Int(i, colCount);
+      line.Caption = rows.Text(i, colCaption);
       const int enabled = rows.Int(i, colEnabled);
-      const int count = rows.Int(i, colCount);
       const TDateTime date = rows.DateTime(i, colDate);
+      // This year's dates are short; a previous year's first row is full and the rows below
+      // it within that year short again.
       const int year = YearOf(date);
-      QString dateText;
       if (year == thisYear || year == lastFullYear) {
-        dateText = FormatDateTime(QStringLiteral("MM月dd日"), date);
+        line.Date = FormatDateTime(QStringLiteral("MM月dd日"), date);
       } else {
-        dateText = FormatDateTime(QStringLiteral("yyyy年MM月dd日"), date);
+        line.Date = FormatDateTime(QStringLiteral("yyyy年MM月dd日"), date);
         lastFullYear = year;
       }
-      QStringList cells{QString::number(kind), dateText,
-                        MenuViewerDescription(kind, rows.Text(i, colCaption)),
-                        MenuViewerCount(kind, count)};
-      if (allShops)
-        cells << (FShops ? TBaseList<TShop>::FindName(*FShops, rows.Text(i, colShop), true)
-                         : QString());
-      FGrid->SetRows(i + 1, cells);
+      if (allShops && FShops)
+        line.Shop = TBaseList<TShop>::FindName(*FShops, rows.Text(i, colShop), true);
+      lines.push_back(line);
       FRowEnabled.append(enabled);
       // A stocktake sets the level: its count adds unsigned.
-      if (enabled >= 1) stock += kind == 0 ? count : kind * count;
+      if (enabled >= 1) stock += line.Kind == 0 ? line.Count : line.Kind * line.Count;
     }
   }
-  if (rowCount == 0) FGrid->SetRowCount(2);
+  columns.Fill(*FGrid, lines);
   FLabelStockCount->setText(QStringLiteral("現在庫は") + FormatFloat(QStringLiteral(",0"), stock) +
                             QStringLiteral("個です"));
 }
 
 void TMenuViewer::LoadSummary() {
-  FSummaryGrid->Clear(true);
-  if (!FMenu) {
-    FSummaryGrid->SetRowCount(2);
-    return;
+  std::vector<TMonthLine> lines;
+  if (FMenu) {
+    const TDate from = IncMonth(Date(), -12);
+    const int fromYm = YearOf(from) * 100 + MonthOf(from);
+    const TQueryResult rows = SelectMenuMonthlySales(Database(), FMenuKey, FShopKey, fromYm);
+    const int colYm = rows.FieldIndex(QStringLiteral("ym"));
+    const int colCount = rows.FieldIndex(QStringLiteral("cnt"));
+    const int colSales = rows.FieldIndex(FTaxType == ttInclude ? QStringLiteral("salesWithTax")
+                                                               : QStringLiteral("salesWithoutTax"));
+    int yearAbove = YearOf(Date());
+    for (int i = 0; i < rows.RecordCount(); ++i) {
+      TMonthLine line;
+      line.YM = rows.Int(i, colYm);
+      const int year = line.YM / 100;
+      const int month = line.YM % 100;
+      line.Month = year == yearAbove ? QStringLiteral("%1月").arg(month)
+                                     : QStringLiteral("%1年%2月").arg(year).arg(month);
+      yearAbove = year;
+      line.Count = rows.Int64(i, colCount);
+      line.Sales = rows.Int64(i, colSales);
+      lines.push_back(line);
+    }
   }
-  const TDate from = IncMonth(Date(), -12);
-  const int fromYm = YearOf(from) * 100 + MonthOf(from);
-  const TQueryResult rows = SelectMenuMonthlySales(Database(), FMenuKey, FShopKey, fromYm);
-  const int colYm = rows.FieldIndex(QStringLiteral("ym"));
-  const int colCount = rows.FieldIndex(QStringLiteral("cnt"));
-  const int colSales = rows.FieldIndex(FTaxType == ttInclude ? QStringLiteral("salesWithTax")
-                                                             : QStringLiteral("salesWithoutTax"));
-  FSummaryGrid->SetRowCount(std::max(2, rows.RecordCount() + 1));
-  int yearAbove = YearOf(Date());
-  for (int i = 0; i < rows.RecordCount(); ++i) {
-    const int ym = rows.Int(i, colYm);
-    const int year = ym / 100;
-    const int month = ym % 100;
-    const QString monthText = year == yearAbove ? QStringLiteral("%1月").arg(month)
-                                                : QStringLiteral("%1年%2月").arg(year).arg(month);
-    yearAbove = year;
-    FSummaryGrid->SetRows(i + 1, {QString::number(ym), monthText,
-                                  FormatFloat(QStringLiteral(",0"), rows.Int64(i, colCount)),
-                                  FormatFloat(QStringLiteral(",0"), rows.Int64(i, colSales))});
-  }
+  SummaryColumns().Fill(*FSummaryGrid, lines);
 }
 
 void TMenuViewer::HistoryCellParam(int ACol, int ARow, TCellParam& AParam) const {
   if (ARow < 1 || ARow > FRowEnabled.size()) return;
+  HistoryColumns(true).GetCellParam(ACol, ARow, AParam);
   if (FRowEnabled[ARow - 1] < 1)
     AParam.TextColor = palette().color(QPalette::Disabled, QPalette::WindowText);
   if (ACol == 0) {
@@ -315,20 +354,17 @@ void TMenuViewer::HistoryCellParam(int ACol, int ARow, TCellParam& AParam) const
     AParam.Text = ok && ResourceModule() ? QString::number(ResourceModule()->ImageIndex(
                                                MenuViewerKindIcon(kind), kMenuViewerImage))
                                          : QString();
-  } else if (ACol != 2) {
-    AParam.Alignment = taRightJustify;
   }
 }
 
 void TMenuViewer::SummaryCellParam(int ACol, int ARow, TCellParam& AParam) const {
   if (ARow < 1 || AParam.Text.isEmpty()) return;
+  SummaryColumns().GetCellParam(ACol, ARow, AParam);
   if (ACol == 0) {
     AParam.DrawStyle = cdsImage;
     AParam.Text = ResourceModule() ? QString::number(ResourceModule()->ImageIndex(
                                          QStringLiteral("calendar52"), kMenuViewerImage))
                                    : QString();
-  } else {
-    AParam.Alignment = taRightJustify;
   }
 }
 

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <vector>
 
 #include "databases/pelokdatabase.h"
 #include "lib/baselist.h"
@@ -13,6 +14,7 @@
 #include "lib/shops.h"
 #include "ui/common/commondialog.h"
 #include "ui/common/shopdailydataeditor.h"
+#include "ui/controls/columntable.h"
 #include "ui/controls/exgrid.h"
 #include "ui/toolkit/exceptionrouter.h"
 #include "ui/toolkit/resources.h"
@@ -22,28 +24,79 @@ namespace pelok {
 
 namespace {
 
+// The columns the screen reads or paints by (ShopDayColumns declares them all).
 constexpr int ColDay = 0;
 constexpr int ColWeekday = 1;
-constexpr int ColKind = 2;
-constexpr int ColOpen = 3;
-constexpr int ColOpenTime = 4;
-constexpr int ColCloseTime = 5;
-constexpr int ColRate = 6;
 constexpr int ColStaff = 7;
-constexpr int ColumnCount = 8;
-
-struct TColumn {
-  const char16_t* Caption;
-  int Width;
-};
-constexpr TColumn Columns[ColumnCount] = {{u"日", 28},   {u"曜", 28},         {u"種別", 64},
-                                          {u"営業", 52}, {u"開店", 72},       {u"閉店", 72},
-                                          {u"比率", 64}, {u"スタッフ数", 260}};
 
 // An hhmm number as "hh:nn"; empty for 0:00 and for what is no number.
 QString StoredTime(const QString& AValue) {
   const int hhmm = StrToIntDef(AValue.trimmed(), 0);
   return hhmm > 0 ? THMTime(hhmm).ToString(QStringLiteral("hh:nn")) : QString();
+}
+
+// One day of the list: the stored rows of the day that it shows, and its staff counts.
+struct TShopDayLine {
+  TDateTime Day = 0;
+  const TShopDayRow* Weekend = nullptr;
+  const TShopDayRow* Open = nullptr;
+  const TShopDayRow* Rate = nullptr;
+  QString Staff;
+
+  // Open for business: the times, the rate and the staff show only then.
+  bool Active() const { return Open && StrToIntDef(Open->Param1.trimmed(), 0) == 1; }
+};
+
+const TColumnTable<TShopDayLine>& ShopDayColumns() {
+  static const TColumnTable<TShopDayLine> table = [] {
+    TColumnTable<TShopDayLine> columns;
+    columns.AddText(
+        QStringLiteral("日"), 28, [](const TShopDayLine& ALine) { return DateToStr(ALine.Day); },
+        taCenter);
+    columns.AddText(
+        QStringLiteral("曜"), 28,
+        [](const TShopDayLine& ALine) { return FormatDateTime(QStringLiteral("ddd"), ALine.Day); },
+        taCenter);
+    columns.AddText(
+        QStringLiteral("種別"), 64,
+        [](const TShopDayLine& ALine) {
+          if (!ALine.Weekend) return QString();
+          return StrToIntDef(ALine.Weekend->Value.trimmed(), 0) != 0 ? QStringLiteral("土日祝")
+                                                                     : QStringLiteral("平日");
+        },
+        taCenter);
+    columns.AddText(
+        QStringLiteral("営業"), 52,
+        [](const TShopDayLine& ALine) {
+          if (!ALine.Open) return QString();
+          return ALine.Active() ? QStringLiteral("○") : QStringLiteral("×");
+        },
+        taCenter);
+    columns.AddText(
+        QStringLiteral("開店"), 72,
+        [](const TShopDayLine& ALine) {
+          return ALine.Active() ? StoredTime(ALine.Open->Param2) : QString();
+        },
+        taCenter);
+    columns.AddText(
+        QStringLiteral("閉店"), 72,
+        [](const TShopDayLine& ALine) {
+          return ALine.Active() ? StoredTime(ALine.Open->Param3) : QString();
+        },
+        taCenter);
+    columns.AddText(
+        QStringLiteral("比率"), 64,
+        [](const TShopDayLine& ALine) {
+          if (!ALine.Active() || !ALine.Rate) return QString();
+          return FormatFloat(QStringLiteral("0.0"), StrToFloatDef(ALine.Rate->Value, 1.0));
+        },
+        taCenter);
+    columns.AddText(QStringLiteral("スタッフ数"), 260, [](const TShopDayLine& ALine) {
+      return ALine.Active() ? ALine.Staff : QString();
+    });
+    return columns;
+  }();
+  return table;
 }
 
 }  // namespace
@@ -56,14 +109,8 @@ TShopDailyListForm::TShopDailyListForm(QWidget* AParent) : TCustomTotalizationFo
   FDataGrid->setObjectName(QStringLiteral("ShopDailyListForm_Data"));
   FDataGrid->SetRowSelect(true);
   layout->addWidget(FDataGrid);
-  FDataGrid->SetColCount(ColumnCount);
-  FDataGrid->SetRowCount(2);
-  FDataGrid->SetFixedRows(1);
+  ShopDayColumns().SetupGrid(*FDataGrid);
   FDataGrid->SetFixedCols(0);
-  for (int c = 0; c < ColumnCount; ++c) {
-    FDataGrid->SetCells(c, 0, QString::fromUtf16(Columns[c].Caption));
-    FDataGrid->SetColWidths(c, Columns[c].Width);
-  }
   FDataGrid->OnGetCellParam = [this](TExGrid*, int ACol, int ARow, TCellParam& AParam) {
     DayGridGetCellParam(ACol, ARow, AParam);
   };
@@ -114,7 +161,7 @@ TDateTime TShopDailyListForm::SelectedDate() const {
   return TryStrToDate(FDataGrid->Cells(ColDay, row), date) ? date : 0;
 }
 
-// The cells are filled day by day from several stored rows each, not from one row per line.
+// A line per day of the term, from the day's stored rows.
 void TShopDailyListForm::RefreshData() {
   TCustomTotalizationForm::RefreshData();
   TPelokDatabase& db = Database();
@@ -123,54 +170,38 @@ void TShopDailyListForm::RefreshData() {
   const TDateTime end = DateOf(Term().EndDate());
   const QList<TShopDayRow> rows = db.LoadStoredShopDailyRows(ShopKey(), start, end);
   const int days = std::max(0, int(end) - int(start) + 1);
-  FDataGrid->Clear(true);
-  FDataGrid->SetRowCount(std::max(2, days + 1));
+  std::vector<TShopDayLine> lines(static_cast<std::size_t>(days));
   qsizetype next = 0;
   for (int d = 0; d < days; ++d) {
-    const int row = d + 1;
-    const TDateTime day = int(start) + d;
-    FDataGrid->SetCells(ColDay, row, DateToStr(day));
-    FDataGrid->SetCells(ColWeekday, row, FormatDateTime(QStringLiteral("ddd"), day));
-    while (next < rows.size() && int(rows[next].Date) < int(day)) ++next;
-    const TShopDayRow* weekend = nullptr;
-    const TShopDayRow* open = nullptr;
-    const TShopDayRow* rate = nullptr;
-    QString staff;
-    for (qsizetype i = next; i < rows.size() && int(rows[i].Date) == int(day); ++i) {
+    TShopDayLine& line = lines[std::size_t(d)];
+    line.Day = int(start) + d;
+    while (next < rows.size() && int(rows[next].Date) < int(line.Day)) ++next;
+    for (qsizetype i = next; i < rows.size() && int(rows[i].Date) == int(line.Day); ++i) {
       const TShopDayRow& stored = rows[i];
-      if (stored.DataType == QLatin1String("ISWEEKEND") && !weekend) {
-        weekend = &stored;
-      } else if (stored.DataType == QLatin1String("OPENINFO") && !open) {
-        open = &stored;
-      } else if (stored.DataType == QLatin1String("SALESRATE") && !rate) {
-        rate = &stored;
+      if (stored.DataType == QLatin1String("ISWEEKEND") && !line.Weekend) {
+        line.Weekend = &stored;
+      } else if (stored.DataType == QLatin1String("OPENINFO") && !line.Open) {
+        line.Open = &stored;
+      } else if (stored.DataType == QLatin1String("SALESRATE") && !line.Rate) {
+        line.Rate = &stored;
       } else if (stored.DataType == QLatin1String("STAFFCOUNT")) {
-        staff += TBaseList<TMasterItem>::FindName(FServices, stored.DataSubType, true) +
-                 QStringLiteral("( ") +
-                 FormatFloat(QStringLiteral("0.0人"), StrToFloatDef(stored.Value, 0)) +
-                 QStringLiteral(") ");
+        line.Staff += TBaseList<TMasterItem>::FindName(FServices, stored.DataSubType, true) +
+                      QStringLiteral("( ") +
+                      FormatFloat(QStringLiteral("0.0人"), StrToFloatDef(stored.Value, 0)) +
+                      QStringLiteral(") ");
       }
     }
-    if (weekend)
-      FDataGrid->SetCells(ColKind, row,
-                          StrToIntDef(weekend->Value.trimmed(), 0) != 0 ? QStringLiteral("土日祝")
-                                                                        : QStringLiteral("平日"));
-    if (!open) continue;
-    const bool active = StrToIntDef(open->Param1.trimmed(), 0) == 1;
-    FDataGrid->SetCells(ColOpen, row, active ? QStringLiteral("○") : QStringLiteral("×"));
-    if (!active) continue;
-    FDataGrid->SetCells(ColOpenTime, row, StoredTime(open->Param2));
-    FDataGrid->SetCells(ColCloseTime, row, StoredTime(open->Param3));
-    if (rate)
-      FDataGrid->SetCells(ColRate, row,
-                          FormatFloat(QStringLiteral("0.0"), StrToFloatDef(rate->Value, 1.0)));
-    FDataGrid->SetCells(ColStaff, row, staff);
   }
+  ShopDayColumns().Fill(*FDataGrid, lines);
 }
 
 void TShopDailyListForm::DayGridGetCellParam(int ACol, int ARow, TCellParam& AParam) {
-  if (ACol != ColStaff) AParam.Alignment = taCenter;
-  if (ARow < 1) return;
+  ShopDayColumns().GetCellParam(ACol, ARow, AParam);
+  if (ARow < 1) {
+    // The header as its column.
+    if (ACol != ColStaff) AParam.Alignment = taCenter;
+    return;
+  }
   TDateTime date = 0;
   if (!TryStrToDate(FDataGrid->Cells(ColDay, ARow), date)) return;
   if (ACol == ColDay) AParam.Text = QString::number(DayOf(date));

@@ -31,6 +31,7 @@
 #include "ui/common/menuediting.h"
 #include "ui/common/menukindimages.h"
 #include "ui/common/menuviewer.h"
+#include "ui/controls/columntable.h"
 #include "ui/controls/exgrid.h"
 #include "ui/toolkit/exceptionrouter.h"
 #include "ui/toolkit/resources.h"
@@ -55,18 +56,6 @@ enum TMenuListColumn : int {
   mlcMaker,
   mlcMemo,
   mlcCount
-};
-
-struct TMenuListColumnDef {
-  int Width;
-  TAlignment Alignment;
-};
-
-// Widths and alignments; the headers are set where the captions are built.
-const TMenuListColumnDef MenuListColumns[mlcCount] = {
-    {28, taCenter},       {200, taLeftJustify}, {64, taRightJustify}, {100, taRightJustify},
-    {52, taCenter},       {64, taRightJustify}, {44, taCenter},       {44, taCenter},
-    {160, taLeftJustify}, {160, taLeftJustify}, {200, taLeftJustify},
 };
 
 // The columns a technique category hides.
@@ -217,25 +206,9 @@ void TMenuListForm::InitControls() {
   FGridMenu->SetRowSelect(true);
   FGridMenu->SetReadOnly(true);
   FGridMenu->SetColSizing(true);
-  FGridMenu->SetColCount(mlcCount);
-  FGridMenu->SetRowCount(2);
-  FGridMenu->SetFixedRows(1);
+  SetupColumns();
+  FColumns.SetupGrid(*FGridMenu);
   FGridMenu->SetFixedCols(0);
-  const QString headers[mlcCount] = {QString(),
-                                     QStringLiteral("名称"),
-                                     QStringLiteral("容量"),
-                                     QStringLiteral("料金"),
-                                     QStringLiteral("税区分"),
-                                     QStringLiteral("有効期限"),
-                                     GetMenuUsageCaption(muSale),
-                                     GetMenuUsageCaption(muInner),
-                                     QStringLiteral("仕入先"),
-                                     QStringLiteral("メーカー"),
-                                     QStringLiteral("備考")};
-  for (int col = 0; col < mlcCount; ++col) {
-    FGridMenu->SetCells(col, 0, headers[col]);
-    FGridMenu->SetColWidths(col, MenuListColumns[col].Width);
-  }
   FGridMenu->OnGetCellParam = [this](TExGrid*, int ACol, int ARow, TCellParam& AParam) {
     GridMenuGetCellParam(ACol, ARow, AParam);
   };
@@ -410,9 +383,79 @@ void TMenuListForm::SelectCategoryNode(const QString& AKey) {
   }
 }
 
+void TMenuListForm::SetupColumns() {
+  auto text = [this](const char* AField) {
+    return [this, AField](const int& ARow) {
+      return FMenuRows.Value(ARow, QLatin1String(AField)).toString();
+    };
+  };
+  auto number = [this](int ARow, const char* AField) {
+    return FMenuRows.Value(ARow, QLatin1String(AField)).toLongLong();
+  };
+  // The key is kept, not shown: the kind's icon stands in its place.
+  FColumns.AddText(QString(), 28, text("menuKey"), taCenter);
+  FColumns.AddText(QStringLiteral("名称"), 200, text("name"));
+  FColumns.AddText(
+      QStringLiteral("容量"), 64,
+      [this, number](const int& ARow) {
+        if (FCurrentMenuKind != mkItem || number(ARow, "quantity") <= 0 ||
+            number(ARow, "quantityKind") <= 0)
+          return QString();
+        return QString::number(number(ARow, "quantity")) +
+               GetQuantityKindCaption(static_cast<TQuantityKind>(number(ARow, "quantityKind")));
+      },
+      taRightJustify);
+  FColumns.AddText(
+      QStringLiteral("料金"), 100,
+      [number](const int& ARow) {
+        const qint64 price = static_cast<TTaxType>(number(ARow, "taxType")) == ttInclude
+                                 ? number(ARow, "priceWithTax")
+                                 : number(ARow, "priceWithoutTax");
+        return FormatFloat(QStringLiteral(",0"), double(price));
+      },
+      taRightJustify);
+  FColumns.AddText(
+      QStringLiteral("税区分"), 52,
+      [number](const int& ARow) {
+        return TaxTypeToStr(static_cast<TTaxType>(number(ARow, "taxType")));
+      },
+      taCenter);
+  FColumns.AddText(
+      QStringLiteral("有効期限"), 64,
+      [number](const int& ARow) {
+        const qint64 expire = number(ARow, "expire");
+        return expire < 1 ? QString() : QString::number(expire) + QStringLiteral("日");
+      },
+      taRightJustify);
+  FColumns.AddText(
+      GetMenuUsageCaption(muSale), 44,
+      [number](const int& ARow) {
+        return number(ARow, "forSale") > 0 ? QStringLiteral("○") : QString();
+      },
+      taCenter);
+  FColumns.AddText(
+      GetMenuUsageCaption(muInner), 44,
+      [number](const int& ARow) {
+        return number(ARow, "forInner") > 0 ? QStringLiteral("○") : QString();
+      },
+      taCenter);
+  FColumns.AddText(QStringLiteral("仕入先"), 160, [this](const int& ARow) {
+    return DealerName(FMenuRows.Value(ARow, QStringLiteral("supplierKey")).toString());
+  });
+  FColumns.AddText(QStringLiteral("メーカー"), 160, [this](const int& ARow) {
+    return DealerName(FMenuRows.Value(ARow, QStringLiteral("makerKey")).toString());
+  });
+  FColumns.AddText(QStringLiteral("備考"), 200, [this](const int& ARow) {
+    const double rate = FMenuRows.Value(ARow, QStringLiteral("taxRate")).toDouble();
+    return (rate > 0 ? QStringLiteral("[税率") + RatePercent(rate).chopped(1) + QStringLiteral("%]")
+                     : QString()) +
+           FMenuRows.Value(ARow, QStringLiteral("memo")).toString();
+  });
+}
+
 void TMenuListForm::ApplyKindColumns() {
   for (int col : MenuListItemColumns)
-    FGridMenu->SetColWidths(col, FCurrentMenuKind == mkTech ? -1 : MenuListColumns[col].Width);
+    FGridMenu->SetColWidths(col, FCurrentMenuKind == mkTech ? -1 : FColumns.Column(col).Width);
 }
 
 QString TMenuListForm::DealerName(const QString& AKey) const {
@@ -427,51 +470,19 @@ void TMenuListForm::RefreshMenuGrid() {
   if (!category) return;
   FCurrentMenuKind = category->MenuKind();
   ApplyKindColumns();
-  const TQueryResult rows = Database().LoadMenuListRows(
-      category->Key(), FCBoxShowDeleted->isChecked(), FSortCol, FSortDesc);
+  FMenuRows = Database().LoadMenuListRows(category->Key(), FCBoxShowDeleted->isChecked(), FSortCol,
+                                          FSortDesc);
   FRows.clear();
-  const int count = rows.RecordCount();
-  FGridMenu->SetRowCount(std::max(count + 1, 2));
-  for (int col = 0; col < mlcCount; ++col) FGridMenu->SetCells(col, 1, QString());
+  const int count = FMenuRows.RecordCount();
   for (int i = 0; i < count; ++i) {
-    auto text = [&](const char* AField) { return rows.Value(i, QLatin1String(AField)).toString(); };
-    auto number = [&](const char* AField) {
-      return rows.Value(i, QLatin1String(AField)).toLongLong();
-    };
     TMenuRow row;
-    row.Key = text("menuKey");
-    row.Name = text("name");
-    row.Deleted = number("deleted") != 0;
-    row.TaxType = static_cast<TTaxType>(number("taxType"));
+    row.Key = FMenuRows.Value(i, QStringLiteral("menuKey")).toString();
+    row.Name = FMenuRows.Value(i, QStringLiteral("name")).toString();
+    row.Deleted = FMenuRows.Value(i, QStringLiteral("deleted")).toLongLong() != 0;
+    row.TaxType = static_cast<TTaxType>(FMenuRows.Value(i, QStringLiteral("taxType")).toLongLong());
     FRows.push_back(row);
-    const int r = i + 1;
-    FGridMenu->SetCells(mlcKey, r, row.Key);
-    FGridMenu->SetCells(mlcName, r, row.Name);
-    QString quantity;
-    if (FCurrentMenuKind == mkItem && number("quantity") > 0 && number("quantityKind") > 0)
-      quantity = QString::number(number("quantity")) +
-                 GetQuantityKindCaption(static_cast<TQuantityKind>(number("quantityKind")));
-    FGridMenu->SetCells(mlcQuantity, r, quantity);
-    const qint64 price =
-        row.TaxType == ttInclude ? number("priceWithTax") : number("priceWithoutTax");
-    FGridMenu->SetCells(mlcPrice, r, FormatFloat(QStringLiteral(",0"), double(price)));
-    FGridMenu->SetCells(mlcTaxType, r, TaxTypeToStr(row.TaxType));
-    const qint64 expire = number("expire");
-    FGridMenu->SetCells(mlcExpire, r,
-                        expire < 1 ? QString() : QString::number(expire) + QStringLiteral("日"));
-    FGridMenu->SetCells(mlcSale, r, number("forSale") > 0 ? QStringLiteral("○") : QString());
-    FGridMenu->SetCells(mlcInner, r, number("forInner") > 0 ? QStringLiteral("○") : QString());
-    FGridMenu->SetCells(mlcSupplier, r, DealerName(text("supplierKey")));
-    FGridMenu->SetCells(mlcMaker, r, DealerName(text("makerKey")));
-    const double rate = rows.Value(i, QStringLiteral("taxRate")).toDouble();
-    FGridMenu->SetCells(
-        mlcMemo, r,
-        (rate > 0 ? QStringLiteral("[税率") + RatePercent(rate).chopped(1) + QStringLiteral("%]")
-                  : QString()) +
-            text("memo"));
   }
-  if (count == 0)
-    for (int col = 0; col < mlcCount; ++col) FGridMenu->SetCells(col, 1, QString());
+  FColumns.RefillIndexes(*FGridMenu, count);
   if (FGridMenu->Row() >= FGridMenu->RowCount()) FGridMenu->SetRow(1);
   UpdateMenuActions(FGridMenu->Row());
   FGridMenu->viewport()->update();
@@ -529,7 +540,7 @@ void TMenuListForm::GridMenuGetCellParam(int ACol, int ARow, TCellParam& AParam)
     }
     return;
   }
-  AParam.Alignment = MenuListColumns[ACol].Alignment;
+  FColumns.GetCellParam(ACol, ARow, AParam);
   const TMenuRow* row = RowAt(ARow);
   if (!row) return;
   if (row->Deleted) AParam.TextColor = palette().color(QPalette::Disabled, QPalette::Text);

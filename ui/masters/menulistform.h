@@ -8,10 +8,12 @@
 #include <QString>
 #include <vector>
 
+#include "databases/queryresult.h"
 #include "lib/masteritems.h"
 #include "lib/menutypes.h"
 #include "lib/money.h"
 #include "lib/objectlist.h"
+#include "ui/controls/columntable.h"
 #include "ui/toolkit/basechildform.h"
 
 class QCheckBox;
@@ -90,6 +92,7 @@ class TMenuListForm : public TBaseChildForm {
   QTreeWidgetItem* AddCategoryNode(TMenuCategory* ACategory);
   QTreeWidgetItem* NewCategoryNode(TMenuCategory* ACategory);
   void SelectCategoryNode(const QString& AKey);
+  void SetupColumns();
   void ApplyKindColumns();
   void GridMenuGetCellParam(int ACol, int ARow, TCellParam& AParam);
   const TMenuRow* RowAt(int ARow) const;
@@ -111,6 +114,9 @@ class TMenuListForm : public TBaseChildForm {
   int FSortCol = -1;
   bool FSortDesc = false;
   std::vector<TMenuRow> FRows;
+  // The category's menus as loaded and the grid's columns over them.
+  TQueryResult FMenuRows;
+  TColumnTable<int> FColumns;
   bool FControlsReady = false;
   int FSortUpIndex = -1;
   int FSortDownIndex = -1;

@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QCheckBox>
-#include <QFile>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -14,6 +13,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <vector>
 
 #include "databases/accesssettings.h"
 #include "databases/applicationsettings.h"
@@ -21,8 +21,6 @@
 #include "databases/totalsettings.h"
 #include "lib/baselist.h"
 #include "lib/clock.h"
-#include "lib/csvtext.h"
-#include "lib/encoding.h"
 #include "lib/errors.h"
 #include "lib/formats.h"
 #include "lib/logs.h"
@@ -30,6 +28,7 @@
 #include "lib/textutils.h"
 #include "ui/common/masterorderingdlg.h"
 #include "ui/common/settingdialog.h"
+#include "ui/controls/columntable.h"
 #include "ui/controls/exgrid.h"
 #include "ui/controls/gridoutput.h"
 #include "ui/masters/masterlistform.h"
@@ -568,45 +567,57 @@ int TStaffListForm::ExportStaffs(const QString& AFileName) {
   const QString idFormat =
       LocalSetting().ReadString(QStringLiteral("Export"), QStringLiteral("StaffIDFormat"), "0");
   const TDateTime today = Date();
-  QStringList lines;
-  lines << CsvLine({QStringLiteral("ID"), QStringLiteral("名前"), QStringLiteral("ふりがな"),
-                    QStringLiteral("性別"), QStringLiteral("ランク"), QStringLiteral("所属店舗"),
-                    QStringLiteral("誕生日"), QStringLiteral("入社日"),
-                    QStringLiteral("マイナンバー"), QStringLiteral("状態"),
-                    QStringLiteral("備考")});
-  int count = 0;
+  std::vector<const TStaff*> staffs;
   for (TStaff* staff : FStaffList) {
     if (staff->Deleted() && !FCBoxShowDeleted->isChecked()) continue;
     if (!shopKey.isEmpty() && staff->ShopKey() != shopKey) continue;
-    TMasterItem* rank = TBaseList<TMasterItem>::Find(FRankList, staff->RankKey());
-    const TBirthday& birthday = staff->Birthday();
-    QString memo = staff->Memo();
+    staffs.push_back(staff);
+  }
+  if (staffs.empty()) return 0;
+  TColumnTable<TStaff> table;
+  table.AddText(QStringLiteral("ID"), 64,
+                [&](const TStaff& AStaff) { return FormatFloat(idFormat, AStaff.ID()); });
+  table.AddText(QStringLiteral("名前"), 64, [](const TStaff& AStaff) {
+    return AStaff.FamilyName() + QLatin1Char(' ') + AStaff.FirstName();
+  });
+  table.AddText(QStringLiteral("ふりがな"), 64, [](const TStaff& AStaff) { return AStaff.Kana(); });
+  table.AddText(QStringLiteral("性別"), 64,
+                [](const TStaff& AStaff) { return GetSexualityCaption(AStaff.Sexuality()); });
+  table.AddText(QStringLiteral("ランク"), 64, [this](const TStaff& AStaff) {
+    TMasterItem* rank = TBaseList<TMasterItem>::Find(FRankList, AStaff.RankKey());
+    return rank ? rank->Name() : QString();
+  });
+  table.AddText(QStringLiteral("所属店舗"), 64,
+                [this](const TStaff& AStaff) { return ShopName(AStaff.ShopKey()); });
+  table.AddText(QStringLiteral("誕生日"), 64, [today](const TStaff& AStaff) {
+    const TBirthday& birthday = AStaff.Birthday();
+    return birthday.Age(today) > 0 ? FormatDateTime(StaffListDateFormat, birthday.Date())
+                                   : QString();
+  });
+  table.AddText(QStringLiteral("入社日"), 64,
+                [](const TStaff& AStaff) { return DateText(AStaff.EntranceDate()); });
+  table.AddText(QStringLiteral("マイナンバー"), 64,
+                [](const TStaff& AStaff) { return AStaff.MyNumber(); });
+  table.AddText(QStringLiteral("状態"), 64, [](const TStaff& AStaff) {
+    return AStaff.Deleted()     ? QStringLiteral("削除済")
+           : AStaff.Suspended() ? QStringLiteral("休職中")
+                                : QString();
+  });
+  table.AddText(QStringLiteral("備考"), 64, [](const TStaff& AStaff) {
+    QString memo = AStaff.Memo();
     // Line breaks of any kind: a Linux edit gives LF alone.
     memo.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
     memo.replace(QLatin1Char('\n'), QLatin1Char(' '));
     memo.replace(QLatin1Char('\r'), QLatin1Char(' '));
-    lines << CsvLine(
-        {FormatFloat(idFormat, staff->ID()),
-         staff->FamilyName() + QLatin1Char(' ') + staff->FirstName(), staff->Kana(),
-         GetSexualityCaption(staff->Sexuality()), rank ? rank->Name() : QString(),
-         ShopName(staff->ShopKey()),
-         birthday.Age(today) > 0 ? FormatDateTime(StaffListDateFormat, birthday.Date()) : QString(),
-         DateText(staff->EntranceDate()), staff->MyNumber(),
-         staff->Deleted()     ? QStringLiteral("削除済")
-         : staff->Suspended() ? QStringLiteral("休職中")
-                              : QString(),
-         memo});
-    ++count;
-  }
-  if (count == 0) return 0;
-  QFile file(AFileName);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-      file.write(EncodeCp932(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"))) < 0 ||
-      !file.flush()) {
-    MessageBoxes().ShowMessage(QStringLiteral("ファイルに書き込めませんでした\r\n") + AFileName);
+    return memo;
+  });
+  try {
+    table.SaveCsv(staffs, AFileName);
+  } catch (const EInOutError& AError) {
+    MessageBoxes().ShowMessage(AError.Message());
     return 0;
   }
-  return count;
+  return int(staffs.size());
 }
 
 void TStaffListForm::ActionPrintBarcodeSettingExecute() {

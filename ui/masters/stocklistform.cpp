@@ -2,13 +2,13 @@
 
 #include <QAction>
 #include <QCheckBox>
-#include <QFile>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QSplitter>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <vector>
 
 #include "databases/applicationsettings.h"
 #include "databases/inifiles.h"
@@ -17,13 +17,12 @@
 #include "databases/stockcounts.h"
 #include "databases/stockhistorystorage.h"
 #include "lib/baselist.h"
-#include "lib/csvtext.h"
-#include "lib/encoding.h"
 #include "lib/errors.h"
 #include "lib/formats.h"
 #include "lib/shops.h"
 #include "lib/staffs.h"
 #include "ui/common/menuviewer.h"
+#include "ui/controls/columntable.h"
 #include "ui/controls/exgrid.h"
 #include "ui/masters/gridsetup.h"
 #include "ui/masters/simplestockeditor.h"
@@ -468,32 +467,47 @@ void TStockListForm::AfterPrint() {
 bool TStockListForm::ExportToFile(const QString& AFileName) {
   FSettings = ReadStockListSettings(LocalSetting());
   const QHash<QString, int> counts = SelectStockCounts(Database(), ShopKey(), Term().Date());
-  QString text =
-      CsvLine({QStringLiteral("ID"), QStringLiteral("カテゴリ"), QStringLiteral("名称"),
-               QStringLiteral("料金"), QStringLiteral("仕入額"), QStringLiteral("在庫数"),
-               QStringLiteral("在庫金額"), QStringLiteral("仕入先")}) +
-      QStringLiteral("\r\n");
+  // One line per goods item in stock, by category.
+  struct TStockLine {
+    const TMasterItem* Category;
+    const TSaleMenu* Menu;
+    int Count;
+    qint64 Cost;
+  };
+  std::vector<TStockLine> lines;
   if (FMenuSheet) {
     for (TMasterItem* category : FGroups.Categories) {
       for (const TSaleMenu* menu : FMenuSheet->Menus()) {
         if (menu->CategoryKey() != category->Key() || !IsStockGoods(*menu)) continue;
         const int count = counts.value(menu->Key(), 0);
         if (FSettings.ExistsOnly && count <= 0) continue;
-        const qint64 cost = menu->Cost().GetValue(menu->TaxType());
-        text +=
-            CsvLine({QString::number(menu->ID()), category->DisplayName(), menu->DisplayName(),
-                     QString::number(menu->Price().GetValue(menu->TaxType())),
-                     QString::number(cost), QString::number(count), QString::number(cost * count),
-                     FGroups.SupplierName(menu->SupplierKey())}) +
-            QStringLiteral("\r\n");
+        lines.push_back({category, menu, count, menu->Cost().GetValue(menu->TaxType())});
       }
     }
   }
-  QFile file(AFileName);
-  const QByteArray bytes = EncodeCp932(text);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size() ||
-      !file.flush()) {
-    ShowMessage(QStringLiteral("ファイルに書き込めませんでした。\n") + AFileName);
+  TColumnTable<TStockLine> table;
+  table.AddText(QStringLiteral("ID"), 64,
+                [](const TStockLine& ALine) { return QString::number(ALine.Menu->ID()); });
+  table.AddText(QStringLiteral("カテゴリ"), 64,
+                [](const TStockLine& ALine) { return ALine.Category->DisplayName(); });
+  table.AddText(QStringLiteral("名称"), 64,
+                [](const TStockLine& ALine) { return ALine.Menu->DisplayName(); });
+  table.AddText(QStringLiteral("料金"), 64, [](const TStockLine& ALine) {
+    return QString::number(ALine.Menu->Price().GetValue(ALine.Menu->TaxType()));
+  });
+  table.AddText(QStringLiteral("仕入額"), 64,
+                [](const TStockLine& ALine) { return QString::number(ALine.Cost); });
+  table.AddText(QStringLiteral("在庫数"), 64,
+                [](const TStockLine& ALine) { return QString::number(ALine.Count); });
+  table.AddText(QStringLiteral("在庫金額"), 64,
+                [](const TStockLine& ALine) { return QString::number(ALine.Cost * ALine.Count); });
+  table.AddText(QStringLiteral("仕入先"), 64, [this](const TStockLine& ALine) {
+    return FGroups.SupplierName(ALine.Menu->SupplierKey());
+  });
+  try {
+    table.SaveCsv(lines, AFileName);
+  } catch (const EInOutError& AError) {
+    ShowMessage(AError.Message());
     return false;
   }
   return true;

@@ -6,17 +6,49 @@
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
+#include <vector>
 
 #include "databases/attendancesettings.h"
 #include "databases/inifiles.h"
 #include "databases/pelokdatabase.h"
 #include "databases/staffcountstorage.h"
 #include "lib/formats.h"
+#include "ui/controls/columntable.h"
 #include "ui/controls/exgrid.h"
 #include "ui/toolkit/resources.h"
 
 // Filled cell by cell: the company rows close with a totals row that is no stored record.
 namespace pelok {
+
+namespace {
+
+// A subsidiary's line, or the total (no key).
+struct TStaffCountLine {
+  QString SubsidiaryKey;  // the subsidiary's icon where there is one
+  QString Name;
+  qint64 ShopCount = 0;
+  qint64 StaffCount = 0;
+  qint64 Amount = 0;
+};
+
+const TColumnTable<TStaffCountLine>& StaffCountColumns() {
+  static const TColumnTable<TStaffCountLine> table = [] {
+    using TLine = TStaffCountLine;
+    TColumnTable<TLine> columns;
+    columns.AddText(QString(), 28, [](const TLine& A) { return A.SubsidiaryKey; });
+    columns.AddText(QStringLiteral("所属名"), 200, [](const TLine& A) { return A.Name; });
+    columns.AddNumber(QStringLiteral("店舗数"), 100, QStringLiteral(",0"),
+                      [](const TLine& A) { return double(A.ShopCount); });
+    columns.AddNumber(QStringLiteral("スタッフ数"), 100, QStringLiteral(",0"),
+                      [](const TLine& A) { return double(A.StaffCount); });
+    columns.AddNumber(QStringLiteral("金額"), 100, QStringLiteral(",0"),
+                      [](const TLine& A) { return double(A.Amount); });
+    return columns;
+  }();
+  return table;
+}
+
+}  // namespace
 
 namespace {
 
@@ -72,15 +104,8 @@ void TStaffCountForm::InitControls() {
   SetInformationTypes({});
   if (Term().Mode() != tmMonth) Term().SetMode(tmMonth);
   Term().SetCutOff(ReadAttendanceSettings(LocalSetting()).CutOff);
-  FGrid->SetColCount(5);
-  FGrid->SetFixedRows(1);
+  StaffCountColumns().SetupGrid(*FGrid);
   FGrid->SetFixedCols(0);
-  const char* const headers[] = {"", "所属名", "店舗数", "スタッフ数", "金額"};
-  const int widths[] = {28, 200, 100, 100, 100};
-  for (int col = 0; col < 5; ++col) {
-    FGrid->SetCells(col, 0, QString::fromUtf8(headers[col]));
-    FGrid->SetColWidths(col, widths[col]);
-  }
   SetPrintGrid(FGrid);
 }
 
@@ -100,37 +125,27 @@ void TStaffCountForm::SaveOptions() {
 void TStaffCountForm::RefreshData() {
   TCustomTotalizationForm::RefreshData();
   const qint64 price = LocalSetting().ReadInteger(StaffCountSection, StaffCountPriceKey, 300);
-  FGrid->Clear(true);
-  const std::vector<TStaffCountRow> rows = LoadStaffCounts(Database(), Term().EndDate());
-  FGrid->SetRowCount(int(rows.size()) + 2);
-  const QString format = QStringLiteral(",0");
-  qint64 shops = 0, staffs = 0, amount = 0;
-  int r = 1;
-  for (const TStaffCountRow& row : rows) {
-    FGrid->SetCells(0, r, row.SubsidiaryKey);
-    FGrid->SetCells(1, r, row.Name);
-    FGrid->SetCells(2, r, FormatFloat(format, row.ShopCount));
-    FGrid->SetCells(3, r, FormatFloat(format, row.StaffCount));
-    FGrid->SetCells(4, r, FormatFloat(format, double(price * row.StaffCount)));
-    shops += row.ShopCount;
-    staffs += row.StaffCount;
-    amount += price * row.StaffCount;
-    ++r;
+  std::vector<TStaffCountLine> lines;
+  TStaffCountLine total;
+  total.Name = QStringLiteral("合計");
+  for (const TStaffCountRow& row : LoadStaffCounts(Database(), Term().EndDate())) {
+    lines.push_back(
+        {row.SubsidiaryKey, row.Name, row.ShopCount, row.StaffCount, price * row.StaffCount});
+    total.ShopCount += row.ShopCount;
+    total.StaffCount += row.StaffCount;
+    total.Amount += price * row.StaffCount;
   }
-  FGrid->SetCells(1, r, QStringLiteral("合計"));
-  FGrid->SetCells(2, r, FormatFloat(format, double(shops)));
-  FGrid->SetCells(3, r, FormatFloat(format, double(staffs)));
-  FGrid->SetCells(4, r, FormatFloat(format, double(amount)));
+  lines.push_back(total);
+  StaffCountColumns().Fill(*FGrid, lines);
 }
 
 void TStaffCountForm::GridGetCellParam(int ACol, int ARow, TCellParam& AParam) {
   if (ARow < 1) return;
+  StaffCountColumns().GetCellParam(ACol, ARow, AParam);
   if (ACol == 0 && !AParam.Text.isEmpty()) {
     AParam.DrawStyle = cdsImage;
     AParam.Text = QString::number(FSubsidiaryImageIndex);
     AParam.ImageMargin = (FGrid->ColWidths(0) - 18) / 2;
-  } else if (ACol >= 2) {
-    AParam.Alignment = taRightJustify;
   }
 }
 

@@ -6,6 +6,8 @@
 #include <QGroupBox>
 #include <QSet>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <vector>
 
 #include "databases/inifiles.h"
 #include "databases/pelokdatabase.h"
@@ -16,6 +18,7 @@
 #include "lib/staffs.h"
 #include "lib/timecards.h"
 #include "ui/common/commondialog.h"
+#include "ui/controls/columntable.h"
 #include "ui/controls/exgrid.h"
 #include "ui/toolkit/resources.h"
 #include "ui/toolkit/seams.h"
@@ -28,6 +31,63 @@ namespace {
 const QString SummarySection = QStringLiteral("TimecardSummary");
 const QColor SummaryDoneColor(78, 108, 254);
 const QColor SummaryNoneColor(173, 173, 173);
+
+}  // namespace
+
+struct TTimecardSummaryForm::TSummaryLine {
+  TShop* Shop = nullptr;  // none: a group's name
+  QString Name;
+  int Expected = 0;
+  int Off = 0;
+  int Entered = 0;
+  QString Missing;  // the names of those still without a card
+
+  int Working() const { return Expected - Off; }
+};
+
+namespace {
+
+using TSummaryLine = TTimecardSummaryForm::TSummaryLine;
+
+const TColumnTable<TSummaryLine>& SummaryColumns() {
+  static const TColumnTable<TSummaryLine> table = [] {
+    using TLine = TSummaryLine;
+    const QString format = QStringLiteral(",0");
+    // The counts of a shop's line; a group's line shows only its name.
+    auto count = [format](int (*AValue)(const TLine&)) {
+      return [format, AValue](const TLine& A) {
+        return A.Shop ? FormatFloat(format, AValue(A)) : QString();
+      };
+    };
+    TColumnTable<TLine> columns;
+    // The shop's key: the shop's icon on screen.
+    columns.AddText(QString(), 28,
+                    [](const TLine& A) { return A.Shop ? A.Shop->Key() : QString(); });
+    columns.AddText(QStringLiteral("店舗名"), 160, [](const TLine& A) { return A.Name; });
+    columns.AddText(
+        QStringLiteral("入力状況"), 80,
+        [](const TLine& A) {
+          if (!A.Shop) return QString();
+          if (A.Working() > 0 && A.Working() == A.Entered) return QStringLiteral("完了");
+          if (A.Working() < 1) return QStringLiteral("-");
+          return FormatFloat(QStringLiteral("0%"), 100.0 * A.Entered / A.Working());
+        },
+        taCenter);
+    columns.AddText(QStringLiteral("スタッフ数"), 80,
+                    count([](const TLine& A) { return A.Expected; }), taRightJustify);
+    columns.AddText(QStringLiteral("休み"), 80, count([](const TLine& A) { return A.Off; }),
+                    taRightJustify);
+    columns.AddText(QStringLiteral("入力済み"), 80, count([](const TLine& A) { return A.Entered; }),
+                    taRightJustify);
+    columns.AddText(QStringLiteral("未入力"), 80,
+                    count([](const TLine& A) { return A.Working() - A.Entered; }));
+    columns.AddText(QStringLiteral("未入力スタッフ"), 300,
+                    [](const TLine& A) { return A.Missing; });
+    columns.SetObjects(0, [](const TLine& A) -> TObject* { return A.Shop; });
+    return columns;
+  }();
+  return table;
+}
 
 }  // namespace
 
@@ -46,17 +106,8 @@ TTimecardSummaryForm::TTimecardSummaryForm(QWidget* AParent) : TCustomTotalizati
     FGrid->SetImages(resources->ImageLists(18));
     FShopImageIndex = resources->ImageIndex(QStringLiteral("home"), 18);
   }
-  FGrid->SetColCount(8);
-  FGrid->SetRowCount(2);
-  FGrid->SetFixedRows(1);
+  SummaryColumns().SetupGrid(*FGrid);
   FGrid->SetFixedCols(0);
-  const char* const headers[] = {"",     "店舗名",   "入力状況", "スタッフ数",
-                                 "休み", "入力済み", "未入力",   "未入力スタッフ"};
-  const int widths[] = {28, 160, 80, 80, 80, 80, 80, 300};
-  for (int col = 0; col < 8; ++col) {
-    FGrid->SetCells(col, 0, QString::fromUtf8(headers[col]));
-    FGrid->SetColWidths(col, widths[col]);
-  }
   SetPrintGrid(FGrid);
   FCBoxShowPartStaff = new QCheckBox(QStringLiteral("パート従業員を含める"), GroupOption());
   FCBoxShowPartStaff->setObjectName(QStringLiteral("CBoxShowPartStaff"));
@@ -117,32 +168,33 @@ void TTimecardSummaryForm::ActionShopSelectExecute() {
 void TTimecardSummaryForm::RefreshData() {
   const THourGlass hourGlass;
   TCustomTotalizationForm::RefreshData();
-  FGrid->Clear(true);
-  BuildShopRows();
-  FillCounts();
+  std::vector<TSummaryLine> lines = ShopLines();
+  CountStaff(lines);
+  SummaryColumns().Fill(*FGrid, lines);
+  // The missing staff's column as wide as its longest names.
+  int widest = FGrid->ColWidths(7);
+  const QFontMetrics metrics(FGrid->font());
+  for (const TSummaryLine& line : lines)
+    if (line.Shop) widest = std::max(widest, metrics.horizontalAdvance(line.Missing) + 16);
+  FGrid->SetColWidths(7, widest);
 }
 
-void TTimecardSummaryForm::BuildShopRows() {
+std::vector<TTimecardSummaryForm::TSummaryLine> TTimecardSummaryForm::ShopLines() const {
   std::vector<TShop*> shown;
   for (TShop* shop : Shops())
     if (FSelectedShops.isEmpty() || FSelectedShops.contains(shop->Key())) shown.push_back(shop);
-  int row = 1;
-  auto ensureRow = [this, &row] {
-    if (FGrid->RowCount() <= row) FGrid->SetRowCount(row + 1);
+  std::vector<TSummaryLine> lines;
+  auto addShop = [&lines](TShop* AShop) {
+    TSummaryLine line;
+    line.Shop = AShop;
+    line.Name = AShop->Name();
+    lines.push_back(line);
   };
-  auto addShop = [&](TShop* AShop) {
-    ensureRow();
-    FGrid->SetCells(0, row, AShop->Key());
-    FGrid->SetObjects(0, row, AShop);
-    FGrid->SetCells(1, row, AShop->Name());
-    ++row;
+  auto addGroup = [&lines](const QString& AName) {
+    TSummaryLine line;
+    line.Name = AName;
+    lines.push_back(line);
   };
-  auto addGroup = [&](const QString& AName) {
-    ensureRow();
-    FGrid->SetCells(1, row, AName);
-    ++row;
-  };
-  FGrid->SetRowCount(2);
   if (!ReadTotalSettings(LocalSetting()).EnabledSubsidiary) {
     for (TShop* shop : shown) addShop(shop);
   } else {
@@ -160,47 +212,37 @@ void TTimecardSummaryForm::BuildShopRows() {
       }
     }
     if (!unassigned.empty()) {
-      if (row > 1) addGroup(QStringLiteral("未所属"));
+      if (!lines.empty()) addGroup(QStringLiteral("未所属"));
       for (TShop* shop : unassigned) addShop(shop);
     }
   }
-  FGrid->SetRowCount(std::max(2, row));
+  return lines;
 }
 
-void TTimecardSummaryForm::FillCounts() {
+void TTimecardSummaryForm::CountStaff(std::vector<TSummaryLine>& ALines) const {
   const TDate day = Term().StartDate();
   const bool withPart =
       LocalSetting().ReadBool(SummarySection, QStringLiteral("ShowPartStaff"), true);
-  const QString format = QStringLiteral(",0");
-  int widest = FGrid->ColWidths(7);
-  const QFontMetrics metrics(FGrid->font());
-  // Per shop row: its staff expected on the day and those who entered a card.
-  struct TShopCounts {
-    int Row = 0;
-    int Expected = 0;
-    int Entered = 0;
-    std::vector<const TStaff*> Missing;
-  };
-  std::vector<TShopCounts> counts;
+  // Per shop: its staff expected on the day and those who entered a card.
+  std::vector<std::vector<const TStaff*>> missing(ALines.size());
   QStringList missingKeys;
-  for (int row = 1; row < FGrid->RowCount(); ++row) {
-    auto* shop = dynamic_cast<TShop*>(FGrid->Objects(0, row));
+  for (std::size_t i = 0; i < ALines.size(); ++i) {
+    const TShop* shop = ALines[i].Shop;
     if (!shop) continue;
-    TShopCounts shopCounts{row, 0, 0, {}};
+    std::vector<const TStaff*>& shopMissing = missing[i];
     for (const TStaff* staff : Staffs()) {
       if (staff->Deleted() || !staff->CheckEnrolled(day) || staff->ShopKey() != shop->Key())
         continue;
       const TEmploymentKind kind = staff->EmploymentKind();
-      if (kind == ekRegular || (withPart && kind == ekPart)) shopCounts.Missing.push_back(staff);
+      if (kind == ekRegular || (withPart && kind == ekPart)) shopMissing.push_back(staff);
     }
-    shopCounts.Expected = int(shopCounts.Missing.size());
+    ALines[i].Expected = int(shopMissing.size());
     const QStringList entered =
         LoadTimeCardEnteredStaffKeys(Database(), shop->Key(), day, withPart);
-    shopCounts.Entered = int(entered.size());
-    std::erase_if(shopCounts.Missing,
+    ALines[i].Entered = int(entered.size());
+    std::erase_if(shopMissing,
                   [&entered](const TStaff* AStaff) { return entered.contains(AStaff->Key()); });
-    for (const TStaff* staff : shopCounts.Missing) missingKeys << staff->Key();
-    counts.push_back(std::move(shopCounts));
+    for (const TStaff* staff : shopMissing) missingKeys << staff->Key();
   }
   // Those off by their plan are not missing: every plan of the day in one read.
   TObjectList<TLegacySchedule> plans;
@@ -208,32 +250,14 @@ void TTimecardSummaryForm::FillCounts() {
   QSet<QString> offKeys;
   for (const TLegacySchedule* plan : plans)
     if (plan->Shift() != tcsNormal) offKeys.insert(plan->SourceKey());
-  for (TShopCounts& shopCounts : counts) {
-    const int row = shopCounts.Row;
-    const int expectedCount = shopCounts.Expected;
-    const int off = int(std::erase_if(shopCounts.Missing, [&offKeys](const TStaff* AStaff) {
-      return offKeys.contains(AStaff->Key());
-    }));
-    const std::vector<const TStaff*>& expected = shopCounts.Missing;
-    const int working = expectedCount - off;
-    const int enteredCount = shopCounts.Entered;
-    FGrid->SetCells(3, row, FormatFloat(format, expectedCount));
-    FGrid->SetCells(4, row, FormatFloat(format, off));
-    FGrid->SetCells(5, row, FormatFloat(format, enteredCount));
-    FGrid->SetCells(6, row, FormatFloat(format, working - enteredCount));
-    if (working > 0 && working == enteredCount)
-      FGrid->SetCells(2, row, QStringLiteral("完了"));
-    else if (working < 1)
-      FGrid->SetCells(2, row, QStringLiteral("-"));
-    else
-      FGrid->SetCells(2, row, FormatFloat(QStringLiteral("0%"), 100.0 * enteredCount / working));
+  for (std::size_t i = 0; i < ALines.size(); ++i) {
+    if (!ALines[i].Shop) continue;
+    ALines[i].Off = int(std::erase_if(
+        missing[i], [&offKeys](const TStaff* AStaff) { return offKeys.contains(AStaff->Key()); }));
     QStringList names;
-    for (const TStaff* staff : expected) names << staff->DisplayName();
-    const QString text = names.join(QLatin1Char('/'));
-    FGrid->SetCells(7, row, text);
-    widest = std::max(widest, metrics.horizontalAdvance(text) + 16);
+    for (const TStaff* staff : missing[i]) names << staff->DisplayName();
+    ALines[i].Missing = names.join(QLatin1Char('/'));
   }
-  FGrid->SetColWidths(7, widest);
 }
 
 void TTimecardSummaryForm::GridGetCellParam(int ACol, int ARow, TCellParam& AParam) {
@@ -244,17 +268,15 @@ void TTimecardSummaryForm::GridGetCellParam(int ACol, int ARow, TCellParam& APar
     if (ACol >= 1) AParam.ExpandRect({edLeft});
     return;
   }
+  SummaryColumns().GetCellParam(ACol, ARow, AParam);
   if (ACol == 0 && !AParam.Text.isEmpty()) {
     AParam.DrawStyle = cdsImage;
     AParam.Text = QString::number(FShopImageIndex);
     AParam.ImageMargin = (FGrid->ColWidths(0) - 18) / 2;
   } else if (ACol == 2) {
-    AParam.Alignment = taCenter;
     const QString text = FGrid->Cells(2, ARow);
     if (text == QLatin1String("完了")) AParam.TextColor = SummaryDoneColor;
     if (text == QLatin1String("-")) AParam.TextColor = SummaryNoneColor;
-  } else if (ACol >= 3 && ACol <= 5) {
-    AParam.Alignment = taRightJustify;
   }
 }
 

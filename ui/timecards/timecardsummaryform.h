@@ -3,6 +3,7 @@
 // are expected, off by their plan, have a card, are still missing, and who they are.
 
 #include <QStringList>
+#include <vector>
 
 #include "ui/common/customtotalizationform.h"
 
@@ -15,6 +16,9 @@ struct TCellParam;
 
 class TTimecardSummaryForm : public TCustomTotalizationForm {
  public:
+  // A line of the list: a shop with its counts, or the name of a group of shops.
+  struct TSummaryLine;
+
   explicit TTimecardSummaryForm(QWidget* AParent = nullptr);
   ~TTimecardSummaryForm() override;
 
@@ -32,8 +36,8 @@ class TTimecardSummaryForm : public TCustomTotalizationForm {
   void SaveOptions() override;
 
  private:
-  void BuildShopRows();
-  void FillCounts();
+  std::vector<TSummaryLine> ShopLines() const;
+  void CountStaff(std::vector<TSummaryLine>& ALines) const;
   void GridGetCellParam(int ACol, int ARow, TCellParam& AParam);
 
   TExGrid* FGrid = nullptr;

@@ -169,12 +169,8 @@ bool TPaymentTotalForm::CanPrint() {
 }
 
 bool TPaymentTotalForm::ExportToFile(const QString& AFileName) {
-  TExGrid* grid = FPageMain->currentWidget() == FSheetTotal ? FGrid : FCustomerGrid;
-  if (!grid->SaveToCSVFile(AFileName, true)) {
-    ShowMessage(QStringLiteral("ファイルに書き込めませんでした。\n") + AFileName);
-    return false;
-  }
-  return true;
+  return ExportGrids({FPageMain->currentWidget() == FSheetTotal ? FGrid : FCustomerGrid},
+                     AFileName);
 }
 
 void TPaymentTotalForm::RefreshData() {

@@ -14,6 +14,7 @@
 #include "lib/menus.h"
 #include "lib/tax.h"
 #include "ui/common/masterorderingdlg.h"
+#include "ui/controls/columntable.h"
 #include "ui/controls/exgrid.h"
 #include "ui/toolkit/exceptionrouter.h"
 #include "ui/toolkit/resources.h"
@@ -131,27 +132,73 @@ int TTechTotalForm::GetTabKind() const {
 void TTechTotalForm::InitGrid() {
   const int tab = GetTabKind();
   const bool tax = tab == mttMenu && FShowMenuTax;
+  FColumns = TColumnTable<int>();
+  // A row index past the result's rows is the total's line, which has no key, ratio or memo.
+  auto isTotal = [this](int ARow) { return ARow >= FRows.RecordCount(); };
+  auto field = [this](const char* AName) { return FRows.FieldIndex(QLatin1String(AName)); };
+  // A count or an amount of the row (read as the integer it is) or of the total.
+  auto whole = [this, isTotal, field](const char* AName, qint64 (*ATotal)(const TMenuTotals&)) {
+    return [this, isTotal, field, AName, ATotal](const int& ARow) {
+      return FormatFloat(QStringLiteral(",0"),
+                         double(isTotal(ARow) ? ATotal(FTotals) : FRows.Int64(ARow, field(AName))));
+    };
+  };
+  FColumns.AddText(QString(), 28, [this, isTotal](const int& ARow) {
+    return isTotal(ARow) ? QString() : FRows.Text(ARow, 0);
+  });
+  FColumns.AddText(QStringLiteral("名称"), 180, [this, isTotal, field](const int& ARow) {
+    return isTotal(ARow) ? QStringLiteral("合計") : FRows.Text(ARow, field("name"));
+  });
+  FColumns.AddText(QStringLiteral("客数"), 100,
+                   whole("cnt", [](const TMenuTotals& A) { return A.Count; }), taRightJustify);
+  FColumns.AddText(QStringLiteral("売上"), 100,
+                   whole("sales", [](const TMenuTotals& A) { return A.Sales; }), taRightJustify);
+  FColumns.AddText(
+      MenuTotalCountCaption(FMenuKind), 100,
+      [this, isTotal, field](const int& ARow) {
+        return FormatFloat(QStringLiteral(",0.#"),
+                           isTotal(ARow) ? FTotals.Menus : FRows.Double(ARow, field("menuCnt")));
+      },
+      taRightJustify);
+  FColumns.AddText(
+      QStringLiteral("客単価"), 100,
+      [this, isTotal, field](const int& ARow) {
+        if (isTotal(ARow)) return QString();
+        if (FRows.Int64(ARow, field("cnt")) < 1 || FRows.IsNull(ARow, 0))
+          return QStringLiteral("-");
+        return FormatFloat(QStringLiteral(",0"), FRows.Double(ARow, field("perSales")));
+      },
+      taRightJustify);
+  FColumns.AddText(
+      QStringLiteral("比率"), 100,
+      [this, isTotal, field](const int& ARow) {
+        if (isTotal(ARow)) return QString();
+        if (FTotals.Count < 1 || FRows.IsNull(ARow, 0)) return QStringLiteral("-");
+        return FormatFloat(QStringLiteral("0.#%"),
+                           double(FRows.Int64(ARow, field("cnt"))) / double(FTotals.Count) * 100);
+      },
+      taRightJustify);
+  FColumns.AddText(tab == mttAggregate  ? QStringLiteral("含まれるカテゴリ")
+                   : tab == mttCategory ? QStringLiteral("集計カテゴリ")
+                                        : QStringLiteral("カテゴリ"),
+                   180, [this, isTotal, field, tab](const int& ARow) {
+                     if (isTotal(ARow)) return QString();
+                     const QString key = FRows.Text(ARow, 0);
+                     return tab == mttAggregate ? FindAggregateMemo(key)
+                            : tab == mttCategory
+                                ? FindCategoryMemo(key)
+                                : FindCategoryName(FRows.Text(ARow, field("cate")));
+                   });
+  if (tax)
+    FColumns.AddText(QStringLiteral("税率"), 100, [this, isTotal, field](const int& ARow) {
+      if (isTotal(ARow)) return QString();
+      return FormatFloat(QStringLiteral("0%"), FRows.Double(ARow, field("taxRate")) * 100);
+    });
   FGrid->Clear(false);
+  // The default width also widens a printed page too narrow for the grid.
   FGrid->SetDefaultColWidth(100);
-  FGrid->SetColCount(tax ? 9 : 8);
-  FGrid->SetRowCount(2);
-  FGrid->SetFixedRows(1);
+  FColumns.SetupGrid(*FGrid);
   FGrid->SetFixedCols(0);
-  const QStringList headers{QString(),
-                            QStringLiteral("名称"),
-                            QStringLiteral("客数"),
-                            QStringLiteral("売上"),
-                            MenuTotalCountCaption(FMenuKind),
-                            QStringLiteral("客単価"),
-                            QStringLiteral("比率"),
-                            tab == mttAggregate  ? QStringLiteral("含まれるカテゴリ")
-                            : tab == mttCategory ? QStringLiteral("集計カテゴリ")
-                                                 : QStringLiteral("カテゴリ"),
-                            QStringLiteral("税率")};
-  for (int col = 0; col < FGrid->ColCount(); ++col) FGrid->SetCells(col, 0, headers[col]);
-  FGrid->SetColWidths(0, 28);
-  FGrid->SetColWidths(1, 180);
-  FGrid->SetColWidths(7, 180);
   FGrid->LoadDisplaySettings();
 }
 
@@ -227,48 +274,9 @@ void TTechTotalForm::RefreshData() {
 }
 
 void TTechTotalForm::FillRows(const TQueryResult& ARows, const TMenuTotals& ATotals) {
-  const int tab = GetTabKind();
-  const int count = ARows.RecordCount();
-  FGrid->SetRowCount(count + 2);
-  const int keyIndex = 0;
-  const int name = ARows.FieldIndex(QStringLiteral("name"));
-  const int cnt = ARows.FieldIndex(QStringLiteral("cnt"));
-  const int menuCnt = ARows.FieldIndex(QStringLiteral("menuCnt"));
-  const int sales = ARows.FieldIndex(QStringLiteral("sales"));
-  const int perSales = ARows.FieldIndex(QStringLiteral("perSales"));
-  const int cate = ARows.FieldIndex(QStringLiteral("cate"));
-  const int taxRate = ARows.FieldIndex(QStringLiteral("taxRate"));
-  for (int i = 0; i < count; ++i) {
-    const int row = i + 1;
-    const bool keyed = !ARows.IsNull(i, keyIndex);
-    const QString key = ARows.Text(i, keyIndex);
-    const qint64 customers = ARows.Int64(i, cnt);
-    FGrid->SetCells(0, row, key);
-    FGrid->SetCells(1, row, ARows.Text(i, name));
-    FGrid->SetCells(2, row, FormatFloat(QStringLiteral(",0"), double(customers)));
-    FGrid->SetCells(3, row, FormatFloat(QStringLiteral(",0"), double(ARows.Int64(i, sales))));
-    FGrid->SetCells(4, row, FormatFloat(QStringLiteral(",0.#"), ARows.Double(i, menuCnt)));
-    FGrid->SetCells(5, row,
-                    customers < 1 || !keyed
-                        ? QStringLiteral("-")
-                        : FormatFloat(QStringLiteral(",0"), ARows.Double(i, perSales)));
-    FGrid->SetCells(
-        6, row,
-        ATotals.Count < 1 || !keyed
-            ? QStringLiteral("-")
-            : FormatFloat(QStringLiteral("0.#%"), double(customers) / double(ATotals.Count) * 100));
-    FGrid->SetCells(7, row,
-                    tab == mttAggregate  ? FindAggregateMemo(key)
-                    : tab == mttCategory ? FindCategoryMemo(key)
-                                         : FindCategoryName(ARows.Text(i, cate)));
-    if (FGrid->ColCount() > 8)
-      FGrid->SetCells(8, row, FormatFloat(QStringLiteral("0%"), ARows.Double(i, taxRate) * 100));
-  }
-  const int last = count + 1;
-  FGrid->SetCells(1, last, QStringLiteral("合計"));
-  FGrid->SetCells(2, last, FormatFloat(QStringLiteral(",0"), double(ATotals.Count)));
-  FGrid->SetCells(3, last, FormatFloat(QStringLiteral(",0"), double(ATotals.Sales)));
-  FGrid->SetCells(4, last, FormatFloat(QStringLiteral(",0.#"), ATotals.Menus));
+  FRows = ARows;
+  FTotals = ATotals;
+  FColumns.FillIndexes(*FGrid, FRows.RecordCount() + 1);
 }
 
 void TTechTotalForm::GridGetCellParam(int ACol, int ARow, TCellParam& AParam) {
@@ -281,7 +289,7 @@ void TTechTotalForm::GridGetCellParam(int ACol, int ARow, TCellParam& AParam) {
     if (ResourceModule())
       AParam.ImageIndex = ResourceModule()->ImageIndex(MenuKindImage(FMenuKind), 18);
   }
-  if (ACol >= 2 && ACol <= 6) AParam.Alignment = taRightJustify;
+  FColumns.GetCellParam(ACol, ARow, AParam);
 }
 
 void TTechTotalForm::GridFixedClick(int ACol, int ARow) {

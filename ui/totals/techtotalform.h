@@ -12,6 +12,7 @@
 #include "lib/masteritems.h"
 #include "lib/menutypes.h"
 #include "ui/common/customtotalizationform.h"
+#include "ui/controls/columntable.h"
 
 class QCheckBox;
 class QComboBox;
@@ -54,6 +55,7 @@ class TTechTotalForm : public TCustomTotalizationForm {
  private:
   void BuildTabs();
   void InitGrid();
+  // The result's rows, then the total's line (the row index past them).
   void FillRows(const TQueryResult& ARows, const TMenuTotals& ATotals);
   TMenuTotalQuery Query() const;
   QString FindCategoryName(const QString& AKey) const;
@@ -61,6 +63,9 @@ class TTechTotalForm : public TCustomTotalizationForm {
   void GridSaveToCSV(int ACol, int ARow, QString& AText);
 
   TExGrid* FGrid = nullptr;
+  TQueryResult FRows;
+  TMenuTotals FTotals;
+  TColumnTable<int> FColumns;
   QTabBar* FTabsMain = nullptr;
   QComboBox* FComboStaffType = nullptr;
   QCheckBox* FCBoxShowMenuTax = nullptr;

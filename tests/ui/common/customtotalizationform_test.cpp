@@ -729,8 +729,7 @@ TEST_F(TotalsExportTest, AFileNotWrittenStopsTheExportWithOneMessage) {
   FBoxes.Expect(mrOk);
   EXPECT_FALSE(form.ExportToFile(FDir.filePath("a.csv")));
   ASSERT_EQ(FBoxes.Boxes().size(), 1u);
-  EXPECT_EQ(FBoxes.Boxes()[0].Text,
-            "ファイルに書き込めませんでした。\n" + FDir.filePath("a_2.csv"));
+  EXPECT_EQ(FBoxes.Boxes()[0].Text, "ファイルの保存に失敗しました\r\n" + FDir.filePath("a_2.csv"));
   EXPECT_TRUE(QFile::exists(FDir.filePath("a.csv")));
   EXPECT_FALSE(QFile::exists(FDir.filePath("a_3.csv")));
 
@@ -739,7 +738,7 @@ TEST_F(TotalsExportTest, AFileNotWrittenStopsTheExportWithOneMessage) {
   const QString missing = FDir.filePath("none/a.csv");
   EXPECT_FALSE(form.ExportToFile(missing));
   ASSERT_EQ(FBoxes.Boxes().size(), 2u);
-  EXPECT_EQ(FBoxes.Boxes()[1].Text, "ファイルに書き込めませんでした。\n" + missing);
+  EXPECT_EQ(FBoxes.Boxes()[1].Text, "ファイルの保存に失敗しました\r\n" + missing);
 }
 
 // --- printing -------------------------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include "lib/masterkinds.h"
 #include "lib/menumasters.h"
 #include "lib/staffs.h"
+#include "tests/support/listoutput.h"
 #include "tests/support/screenfixture.h"
 #include "tests/support/testicons.h"
 #include "ui/common/slipviewer.h"
@@ -277,6 +278,8 @@ TEST_F(SlipViewerTest, ShowsTheSlipOfAKeyHoldingAQuoteWithTheOldStaffSpelling) {
   EXPECT_EQ(param.Text, "");
   grid->GetCellParam(5, 1, param);
   EXPECT_EQ(param.Alignment, taRightJustify);
+  // The shown cells keep their bytes.
+  test::ExpectGridCsvGolden(*grid, FFolder.filePath("slip_viewer.csv"), "slip_viewer.csv");
   viewer.show();
   test::SaveScreenshot(viewer, "slip-viewer.png");
 }

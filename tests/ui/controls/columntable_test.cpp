@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <deque>
 
+#include "lib/encoding.h"
+#include "lib/errors.h"
 #include "lib/object.h"
 
 namespace pelok {
@@ -133,6 +137,34 @@ TEST(ColumnTableTest, ATableOverRowIndexesReadsItsRowsByIndex) {
   EXPECT_EQ(Column(grid, 1), QStringList({"1", "2", "3"}));
   EXPECT_EQ(Column(grid, 2), codes);
   EXPECT_EQ(Column(grid, 0), QStringList({"", "", ""}));
+}
+
+// A CSV file no list shows: the captions and exactly one line per row, none for no rows.
+TEST(ColumnTableTest, WritesItsRowsAsACp932CsvFileOverAGridOfItsOwn) {
+  QTemporaryDir folder;
+  std::deque<TItem> items;
+  items.emplace_back("シャンプー", 1200, EncodeDate(2024, 3, 5));
+  items.emplace_back("=A1,B", 0, EncodeDate(2024, 3, 6));
+  const QString name = folder.filePath("items.csv");
+  ItemTable().SaveCsv(items, name);
+  QFile file(name);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(file.readAll(), EncodeCp932("名称,金額,日付\r\nシャンプー,\"1,200\",2024/03/05\r\n"
+                                        "\"'=A1,B\",0,2024/03/06\r\n"));
+  file.close();
+
+  ItemTable().SaveCsv(std::deque<TItem>{}, name);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(file.readAll(), EncodeCp932("名称,金額,日付\r\n"));
+  file.close();
+
+  const QString missing = folder.filePath("none/items.csv");
+  try {
+    ItemTable().SaveCsv(items, missing);
+    ADD_FAILURE() << "no error";
+  } catch (const EInOutError& AError) {
+    EXPECT_EQ(AError.Message(), "ファイルの保存に失敗しました\r\n" + missing);
+  }
 }
 
 }  // namespace

@@ -70,6 +70,36 @@ TEST_F(GridOutputTest, AFileThatCannotBeWrittenRaisesAnErrorNamingIt) {
   }
 }
 
+TEST_F(GridOutputTest, SeveralGridsGoToNumberedFilesUpToTheFirstThatFails) {
+  struct TCase {
+    const char* Name;
+    int Index;
+    const char* Expected;
+  };
+  for (const TCase& c : {TCase{"a.csv", 0, "a.csv"}, TCase{"a.csv", 1, "a_2.csv"},
+                         TCase{"x.y/a.b.csv", 2, "x.y/a.b_3.csv"}, TCase{"x.y/a", 1, "x.y/a_2"},
+                         TCase{"x.y\\a", 1, "x.y\\a_2"}})
+    EXPECT_EQ(NumberedCsvFileName(c.Name, c.Index), c.Expected) << c.Name;
+
+  TExGrid second;
+  second.SetColCount(1);
+  second.SetRowCount(1);
+  second.SetCells(0, 0, "二");
+  SaveGridsCsv({&FGrid, &second}, FFolder.filePath("out.csv"));
+  EXPECT_EQ(test::FileBytes(FFolder.filePath("out_2.csv")), EncodeCp932("二\r\n"));
+
+  // The second file is a folder: the first is written, the third never tried.
+  ASSERT_TRUE(QDir(FFolder.path()).mkdir("b_2.csv"));
+  try {
+    SaveGridsCsv({&FGrid, &second, &second}, FFolder.filePath("b.csv"));
+    ADD_FAILURE() << "no error";
+  } catch (const EInOutError& AError) {
+    EXPECT_EQ(AError.Message(), "ファイルの保存に失敗しました\r\n" + FFolder.filePath("b_2.csv"));
+  }
+  EXPECT_TRUE(QFile::exists(FFolder.filePath("b.csv")));
+  EXPECT_FALSE(QFile::exists(FFolder.filePath("b_3.csv")));
+}
+
 TEST_F(GridOutputTest, APageNarrowerThanTheGridWidensKeepingItsProportions) {
   const int total = FGrid.TotalGridWidth();
   const int wide = total + FGrid.DefaultColWidth();

@@ -2,9 +2,11 @@
 
 #include <QAction>
 #include <QInputDialog>
+#include <QTemporaryDir>
 
 #include "databases/pelokdatabase.h"
 #include "lib/notifications.h"
+#include "tests/support/listoutput.h"
 #include "tests/support/shellfixture.h"
 #include "ui/controls/exgrid.h"
 #include "ui/customers/calllogviewerform.h"
@@ -67,6 +69,21 @@ TEST_F(CallLogViewerTest, TheDaysCallsNewestFirst) {
   EXPECT_FALSE(form->ActionRegist()->isEnabled());
   form->Grid()->SetRow(2);
   EXPECT_TRUE(form->ActionRegist()->isEnabled());
+
+  // The export and the printed list keep their bytes and pages.
+  {
+    QTemporaryDir dir;
+    ASSERT_TRUE(form->ExportToFile(dir.filePath("call_log.csv")));
+    test::ExpectGoldenFile(dir.filePath("call_log.csv"), test::TestDataDir() + "/call_log.csv");
+    test::TPdfPrinters printers(dir.filePath("call_log.pdf"));
+    FModals.Expect([](QDialog& ADialog) {
+      static_cast<TBaseDialog&>(ADialog).ButtonOK()->click();
+      return int(mrNone);
+    });
+    form->PrintContents();
+    EXPECT_EQ(printers.Pages(), 1);
+    EXPECT_TRUE(printers.PrintedText().contains("電話に出られませんでした"));
+  }
 
   // Registering the unregistered call's number as a stand-alone contact names the call.
   FModals.Expect([](QDialog& ADialog) {

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QPlainTextEdit>
+#include <QTemporaryDir>
 #include <QToolButton>
 
 #include "databases/pelokdatabase.h"
+#include "tests/support/listoutput.h"
 #include "tests/support/shellfixture.h"
 #include "ui/controls/exgrid.h"
 #include "ui/customers/customerregistration.h"
@@ -78,6 +80,22 @@ TEST_F(SpecialMailListTest, TheDaysNoticesByVisitOrByAcceptance) {
       Lines(form->Grid()),
       QList<QStringList>({{"八十四日前", "4月1日 14時00分", "90分", "佐藤", "1月8日 00時05分"},
                           {"取消客", "4月1日 16時30分", "90分", "佐藤", "3月30日 11時59分"}}));
+  // The export and the printed list keep their bytes and pages.
+  {
+    QTemporaryDir dir;
+    ASSERT_TRUE(form->ExportToFile(dir.filePath("notice_list.csv")));
+    test::ExpectGoldenFile(dir.filePath("notice_list.csv"),
+                           test::TestDataDir() + "/notice_list.csv");
+    test::TPdfPrinters printers(dir.filePath("notice_list.pdf"));
+    FModals.Expect([](QDialog& ADialog) {
+      static_cast<TBaseDialog&>(ADialog).ButtonOK()->click();
+      return int(mrNone);
+    });
+    form->PrintContents();
+    EXPECT_EQ(printers.Pages(), 1);
+    EXPECT_TRUE(printers.PrintedText().contains("取消客"));
+  }
+
   // A cancelled row is red but for its picture.
   TCellParam param;
   form->Grid()->GetCellParam(1, 2, param);

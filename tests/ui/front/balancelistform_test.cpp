@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QTabBar>
+#include <QTemporaryDir>
 
 #include "databases/connection.h"
 #include "lib/errors.h"
+#include "tests/support/listoutput.h"
 #include "tests/ui/front/cashfixture.h"
 #include "ui/controls/exgrid.h"
 
@@ -45,6 +47,19 @@ class BalanceListFormTest : public test::TCashScreenTest {
     form->RefreshData();
     return form;
   }
+  // The screen's export and printed list keep their bytes and their one page.
+  void ExpectOutputKept(TBalanceListForm& AForm, const QString& AStem) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(AForm.ExportToFile(dir.filePath(AStem + ".csv")));
+    test::ExpectFilesMatchGolden(dir.path(), AStem);
+    test::TPdfPrinters printers(dir.filePath(AStem + ".pdf"));
+    FModals.Expect([](QDialog& ADialog) {
+      static_cast<TBaseDialog&>(ADialog).ButtonOK()->click();
+      return int(mrNone);
+    });
+    AForm.PrintContents();
+    EXPECT_EQ(printers.Pages(), 1);
+  }
   QStringList OpenPayments() {
     QStringList result;
     const TQueryResult rows = FDatabase->Select(
@@ -65,6 +80,7 @@ TEST_F(BalanceListFormTest, ShopSummarySettlesOnlyThatShopsDeferredPayments) {
   TExGrid& grid = *form->Grid();
   ASSERT_EQ(grid.RowCount(), 2);
   EXPECT_EQ(grid.Rows(1).mid(1), QStringList({"山田 花子", "6月3日", "1", "3,000"}));
+  ExpectOutputKept(*form, "balance_summary");
   grid.FocusCell(1, 1);
   FBoxes.Expect(mrYes);
   form->ActionPayExecute();
@@ -114,6 +130,7 @@ TEST_F(BalanceListFormTest, TheDetailTabSettlesOnePaymentInItsShop) {
   ASSERT_EQ(grid.RowCount(), 3);
   EXPECT_EQ(grid.Rows(1), QStringList({"PAY_1", "山田 花子", "6月3日", "3,000"}));
   EXPECT_EQ(grid.Rows(2), QStringList({"PAY_3", "", "6月20日", "2,000"}));
+  ExpectOutputKept(*form, "balance_detail");
   grid.FocusCell(1, 2);
   FBoxes.Expect(mrYes);
   form->ActionPayExecute();

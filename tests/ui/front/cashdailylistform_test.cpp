@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
+
+#include "tests/support/listoutput.h"
 #include "tests/ui/front/cashfixture.h"
 #include "ui/controls/exgrid.h"
 
@@ -40,6 +43,19 @@ TEST_F(CashDailyListFormTest, ADayOfOneShopWithItsCountedCash) {
   EXPECT_EQ(grid.Rows(4).mid(2), QStringList({"", "", "", "", "", "", ""}));
   EXPECT_EQ(grid.Rows(31).mid(2),
             QStringList({"50,000", "30,000", "0", "2,000", "77,300", "-", "-"}));
+
+  // The export and the printed list keep their bytes and pages.
+  QTemporaryDir dir;
+  ASSERT_TRUE(form->ExportToFile(dir.filePath("cash_daily.csv")));
+  test::ExpectGoldenFile(dir.filePath("cash_daily.csv"), test::TestDataDir() + "/cash_daily.csv");
+  test::TPdfPrinters printers(dir.filePath("cash_daily.pdf"));
+  FModals.Expect([](QDialog& ADialog) {
+    static_cast<TBaseDialog&>(ADialog).ButtonOK()->click();
+    return int(mrNone);
+  });
+  form->PrintContents();
+  EXPECT_EQ(printers.Pages(), 1);
+  EXPECT_TRUE(printers.PrintedText().contains("77,300"));
 }
 
 // With all shops the counted cash of a day is every shop's count, set against every

@@ -6,9 +6,11 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QTemporaryDir>
 
 #include "databases/cashbooksettings.h"
 #include "lib/stringlist.h"
+#include "tests/support/listoutput.h"
 #include "tests/ui/front/cashfixture.h"
 #include "ui/controls/exgrid.h"
 #include "ui/front/cashdailylistform.h"
@@ -90,6 +92,22 @@ TEST_F(CashListFormTest, CashSalesOneByOneTogetherOrNotAtAll) {
     if (c.Type == svtTogether) {
       EXPECT_EQ(form->CashGrid()->Cells(0, 3), "SALES");
       EXPECT_EQ(form->CashGrid()->Cells(2, 3), "10,000");
+    }
+    // The export (the totals and the entries) and the printed list keep their bytes and
+    // pages.
+    QTemporaryDir dir;
+    const QString stem = QString("cash_list_%1").arg(int(c.Type));
+    ASSERT_TRUE(form->ExportToFile(dir.filePath(stem + ".csv")));
+    test::ExpectFilesMatchGolden(dir.path(), stem);
+    if (c.Type == svtDetail) {
+      test::TPdfPrinters printers(dir.filePath("cash_list.pdf"));
+      FModals.Expect([](QDialog& ADialog) {
+        static_cast<TBaseDialog&>(ADialog).ButtonOK()->click();
+        return int(mrNone);
+      });
+      form->PrintContents();
+      EXPECT_EQ(printers.Pages(), 1);
+      EXPECT_TRUE(printers.PrintedText().contains("雑収入"));
     }
     delete form;
   }

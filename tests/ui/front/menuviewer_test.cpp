@@ -5,6 +5,7 @@
 #include <QTabWidget>
 
 #include "lib/menus.h"
+#include "tests/support/listoutput.h"
 #include "tests/ui/front/frontscreenfixture.h"
 #include "ui/controls/exgrid.h"
 #include "ui/front/menuviewerwidget.h"
@@ -98,6 +99,8 @@ TEST_F(MenuViewerTest, ARetailItemListsItsMovementsAndItsStock) {
                                 {"1", "2023年11月20日", "入荷3", "+5", "本店"},
                                 {"0", "03月01日", "棚卸し", "10", "本店"}}));
   EXPECT_EQ(Viewer().LabelStockCount()->text(), "現在庫は10個です");
+  // The shown cells keep their bytes, with and without the shop column.
+  test::ExpectGridCsvGolden(*Viewer().Grid(), FFolder.filePath("a.csv"), "menu_viewer_all.csv");
 
   // One shop drops the shop column and the other shop's rows.
   Viewer().ComboShop()->setCurrentIndex(Viewer().ComboShop()->findText("本店"));
@@ -110,6 +113,7 @@ TEST_F(MenuViewerTest, ARetailItemListsItsMovementsAndItsStock) {
   Viewer().SetOnlyEnabledHistory(false);
   ASSERT_EQ(Viewer().Grid()->RowCount(), 5);
   EXPECT_EQ(Viewer().Grid()->Rows(4), QStringList({"1", "2022年12月01日", "入荷1", "+50"}));
+  test::ExpectGridCsvGolden(*Viewer().Grid(), FFolder.filePath("b.csv"), "menu_viewer_shop.csv");
   EXPECT_EQ(Viewer().LabelStockCount()->text(), "現在庫は12個です");
   TCellParam param;
   Viewer().Grid()->GetCellParam(1, 4, param);
@@ -143,6 +147,8 @@ TEST_F(MenuViewerTest, ATechnicalMenuShowsOnlyItsMonthlySales) {
                                 {"202401", "1月", "1", "3,300"},
                                 {"202312", "2023年12月", "3", "9,900"},
                                 {"202311", "11月", "1", "3,300"}}));
+  test::ExpectGridCsvGolden(*Viewer().SummaryGrid(), FFolder.filePath("c.csv"),
+                            "menu_viewer_summary.csv");
 
   // Without tax, and the sales follow the shop chosen.
   FViewer->SetTaxType(ttExclude);

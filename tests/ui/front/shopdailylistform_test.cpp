@@ -6,11 +6,13 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QPushButton>
+#include <QTemporaryDir>
 
 #include "databases/pelokdatabase.h"
 #include "lib/calendars.h"
 #include "lib/menumasters.h"
 #include "lib/shops.h"
+#include "tests/support/listoutput.h"
 #include "tests/support/shellfixture.h"
 #include "ui/common/commondialog.h"
 #include "ui/common/shopdailydataeditor.h"
@@ -117,6 +119,22 @@ TEST_F(ShopDailyListFormTest, ListsStoredRowsOnlyAndEditingStartsFromTheDefaults
   EXPECT_EQ(param.TextColor, QColor(Qt::red));
   grid->GetCellParam(1, 29, param);
   EXPECT_EQ(param.TextColor, QColor(Qt::red));
+
+  // The export and the printed list keep their bytes and pages.
+  {
+    QTemporaryDir dir;
+    ASSERT_TRUE(form->ExportToFile(dir.filePath("shop_day_list.csv")));
+    test::ExpectGoldenFile(dir.filePath("shop_day_list.csv"),
+                           test::TestDataDir() + "/shop_day_list.csv");
+    test::TPdfPrinters printers(dir.filePath("shop_day_list.pdf"));
+    FModals.Expect([](QDialog& ADialog) {
+      static_cast<TBaseDialog&>(ADialog).ButtonOK()->click();
+      return int(mrNone);
+    });
+    form->PrintContents();
+    EXPECT_EQ(printers.Pages(), 1);
+    EXPECT_TRUE(printers.PrintedText().contains("09:30"));
+  }
 
   // Monday closed by its default, Tuesday by the closing rule, Wednesday open, the
   // holiday (also a Tuesday) with its own default and closed by the rule.

@@ -13,6 +13,7 @@
 #include "databases/connection.h"
 #include "lib/menumasters.h"
 #include "lib/menus.h"
+#include "tests/support/listoutput.h"
 #include "tests/support/screenfixture.h"
 #include "ui/common/commondialog.h"
 #include "ui/common/menuediting.h"
@@ -128,6 +129,9 @@ TEST_F(MenuListFormTest, TreeOfTheVisitKindAndTheGridOfTheSelectedCategory) {
   EXPECT_LT(form.GridMenu()->ColWidths(2), 0);
   EXPECT_LT(form.GridMenu()->ColWidths(8), 0);
   test::SaveScreenshot(form, "menu-list.png");
+  // The shown cells keep their bytes.
+  test::ExpectGridCsvGolden(*form.GridMenu(), FFolder.filePath("menu_list_tech.csv"),
+                            "menu_list_tech.csv");
 
   // 料金 sorts by the amount with tax, a second click descending.
   form.GridMenuFixedCellClick(3);
@@ -146,6 +150,8 @@ TEST_F(MenuListFormTest, TreeOfTheVisitKindAndTheGridOfTheSelectedCategory) {
   form.TreeViewCategoryChange();
   EXPECT_EQ(Column(1), QStringList({"シャンプー500"}));
   EXPECT_EQ(form.GridMenu()->ColWidths(2), 64);
+  test::ExpectGridCsvGolden(*form.GridMenu(), FFolder.filePath("menu_list_item.csv"),
+                            "menu_list_item.csv");
 
   // Adding and editing menus wait for the menu editor, the detail for the viewer.
   EXPECT_FALSE(form.ActionAddMenu()->isEnabled());

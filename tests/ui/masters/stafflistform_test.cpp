@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QImage>
 #include <QImageReader>
@@ -223,11 +224,14 @@ TEST_F(StaffListFormTest, ExportIgnoresKeywordAndWritesCp932) {
   ASSERT_EQ(lines.size(), 26);  // the header, 24 members, the final line break
   EXPECT_EQ(lines[1], "1,\"山田 \",やまだ,不明,,A店,,2025年4月10日,,,\"一行目 二行目 三行目\"");
   EXPECT_FALSE(lines.join("").contains("鈴木"));
+  // The whole file, byte for byte, as the list has always written it.
+  EXPECT_EQ(QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex().toStdString(),
+            "7b9e4673595b4776a8ab1bb3965e43a4b89670ed");
 
   // A folder cannot be written as a file: one box names it.
   FBoxes.Expect(mrOk);
   EXPECT_EQ(form.ExportStaffs(FFolder.path()), 0);
-  EXPECT_EQ(FBoxes.Boxes().back().Text, "ファイルに書き込めませんでした\r\n" + FFolder.path());
+  EXPECT_EQ(FBoxes.Boxes().back().Text, "ファイルの保存に失敗しました\r\n" + FFolder.path());
 }
 
 TEST_F(StaffListFormTest, BarcodeActionsFollowTheSetting) {

@@ -268,7 +268,7 @@ TEST_F(StockListFormTest, ExportWritesEveryGoodsItemInCp932) {
   const QString missing = FFolder.filePath("none/stock.csv");
   FBoxes.Expect(mrOk);
   EXPECT_FALSE(form.ExportToFile(missing));
-  EXPECT_EQ(FBoxes.Boxes().back().Text, "ファイルに書き込めませんでした。\n" + missing);
+  EXPECT_EQ(FBoxes.Boxes().back().Text, "ファイルの保存に失敗しました\r\n" + missing);
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QTemporaryDir>
 
 #include "lib/masteritems.h"
+#include "tests/support/listoutput.h"
 #include "tests/ui/timecards/timecardfixture.h"
 #include "ui/controls/exgrid.h"
 #include "ui/timecards/staffcountform.h"
@@ -14,6 +16,20 @@ namespace {
 
 class StaffOverviewsTest : public test::TTimeCardScreenTest {
  protected:
+  // The screen's export and printed list keep their bytes and their one page.
+  template <class TForm>
+  void ExpectOutputKept(TForm& AForm, const QString& AStem) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(AForm.ExportToFile(dir.filePath(AStem + ".csv")));
+    test::ExpectFilesMatchGolden(dir.path(), AStem);
+    test::TPdfPrinters printers(dir.filePath(AStem + ".pdf"));
+    FModals.Expect([](QDialog& ADialog) {
+      static_cast<TBaseDialog&>(ADialog).ButtonOK()->click();
+      return int(mrNone);
+    });
+    AForm.PrintContents();
+    EXPECT_EQ(printers.Pages(), 1);
+  }
   void SetUp() override {
     TTimeCardScreenTest::SetUp();
     if (HasFatalFailure()) return;
@@ -58,6 +74,7 @@ TEST_F(StaffOverviewsTest, TheSummaryCountsExpectedOffEnteredAndMissingStaffPerS
   ASSERT_GT(b, 0);
   EXPECT_EQ(Row(grid, a, 2, 7), QStringList({"67%", "4", "1", "2", "1", "S4"}));
   EXPECT_EQ(Row(grid, b, 2, 6), QStringList({"-", "0", "0", "1", "-1"}));
+  ExpectOutputKept(*form, "timecard_summary");
   // No amounts: no tax note.
   EXPECT_EQ(form->LabelInformation()->text(), "");
 }
@@ -79,6 +96,7 @@ TEST_F(StaffOverviewsTest, TheStaffCountGroupsBySubsidiaryWithATotal) {
   EXPECT_TRUE(rows.contains("本部グループ|1|2|600")) << rows.join(" ; ").toStdString();
   EXPECT_TRUE(rows.contains("|0|1|300")) << rows.join(" ; ").toStdString();
   EXPECT_EQ(rows.last(), "合計|1|3|900");
+  ExpectOutputKept(*form, "staff_count");
   // The typed price per staff member has no tax type to note.
   EXPECT_EQ(form->LabelInformation()->text(), "");
 }

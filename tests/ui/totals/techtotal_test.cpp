@@ -93,6 +93,9 @@ TEST_F(TechTotalTest, TheMenuTabShowsTheTaxRateAndTheMenuStaffCount) {
   ASSERT_EQ(grid->ColCount(), 9);
   EXPECT_EQ(grid->Cells(8, 0), "税率");
   EXPECT_EQ(Rows(grid), "カット/1/2,000/1/2,000/50%/ヘア/10%|合計/2/8,000/3////");
+  QTemporaryDir dir;
+  ASSERT_TRUE(form->ExportToFile(dir.filePath("tech_menu_total.csv")));
+  test::ExpectFilesMatchGolden(dir.path(), "tech_menu_total");
 }
 
 TEST_F(TechTotalTest, TheItemScreenHasNoTotalsCategoryTabAndTheCsvWritesIDs) {
@@ -112,6 +115,7 @@ TEST_F(TechTotalTest, TheItemScreenHasNoTotalsCategoryTabAndTheCsvWritesIDs) {
   ASSERT_TRUE(tech->ExportToFile(dir.filePath("tech_total.csv")));
   test::ExpectFilesMatchGolden(dir.path(), "tech_total");
   EXPECT_GT(PrintToPdf(*tech, dir.filePath("tech_total.pdf")), 1000);
+  EXPECT_EQ(test::PdfPageCount(dir.filePath("tech_total.pdf")), 1);
   test::SaveScreenshot(MainForm(), "tech-totals.png");
 }
 

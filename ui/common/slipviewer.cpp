@@ -22,7 +22,6 @@
 #include "ui/toolkit/dialogpicture.h"
 #include "ui/toolkit/resources.h"
 
-// Filled cell by cell: only the item grid's header; its rows are painted from the slip's items.
 namespace pelok {
 
 namespace {

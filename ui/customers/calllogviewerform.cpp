@@ -23,7 +23,6 @@
 #include "ui/toolkit/exceptionrouter.h"
 #include "ui/toolkit/resources.h"
 
-// Filled cell by cell: only the header row; the rows are the call log's lines.
 namespace pelok {
 
 namespace {

@@ -21,7 +21,6 @@
 #include "ui/toolkit/exceptionrouter.h"
 #include "ui/toolkit/resources.h"
 
-// Filled cell by cell: only the header row, whose columns follow the kind of notice shown.
 namespace pelok {
 
 namespace {

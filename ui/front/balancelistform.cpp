@@ -17,7 +17,6 @@
 #include "ui/toolkit/resources.h"
 #include "ui/toolkit/seams.h"
 
-// Filled cell by cell: a summary of figures and a details block per kind, not one record per line.
 namespace pelok {
 
 namespace {

@@ -15,7 +15,6 @@
 #include "ui/controls/columntable.h"
 #include "ui/controls/exgrid.h"
 
-// Filled cell by cell: a row per day of the term, whether or not the day has entries.
 namespace pelok {
 
 namespace {

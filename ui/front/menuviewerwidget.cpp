@@ -22,7 +22,6 @@
 #include "ui/toolkit/exceptionrouter.h"
 #include "ui/toolkit/resources.h"
 
-// Filled cell by cell: the shop column comes and goes with the shops chosen.
 namespace pelok {
 
 namespace {

@@ -19,7 +19,6 @@
 #include "ui/toolkit/exceptionrouter.h"
 #include "ui/toolkit/resources.h"
 
-// Filled cell by cell: each day's cells come from several stored rows, not from one row per line.
 namespace pelok {
 
 namespace {

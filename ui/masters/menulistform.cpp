@@ -37,7 +37,6 @@
 #include "ui/toolkit/resources.h"
 #include "ui/toolkit/seams.h"
 
-// Filled cell by cell: the columns a technique category hides change with the category shown.
 namespace pelok {
 
 namespace {

@@ -17,7 +17,6 @@
 #include "ui/controls/exgrid.h"
 #include "ui/toolkit/resources.h"
 
-// Filled cell by cell: the company rows close with a totals row that is no stored record.
 namespace pelok {
 
 namespace {

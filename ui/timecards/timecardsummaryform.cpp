@@ -23,7 +23,6 @@
 #include "ui/toolkit/resources.h"
 #include "ui/toolkit/seams.h"
 
-// Filled cell by cell: shop rows each followed by their staff members' rows.
 namespace pelok {
 
 namespace {

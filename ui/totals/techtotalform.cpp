@@ -20,7 +20,6 @@
 #include "ui/toolkit/resources.h"
 #include "ui/totals/rankinglayout.h"
 
-// Filled cell by cell: a matrix of staff members by technique categories.
 namespace pelok {
 
 namespace {

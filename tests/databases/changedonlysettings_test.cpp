@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 
 #include "databases/localsettings.h"
+#include "lib/errors.h"
 
 namespace pelok {
 namespace {

@@ -27,19 +27,9 @@ e2e_name=front_run_test
 xvfb_pid=
 run_pid=
 
-cleanup() {
-  [ -n "$run_pid" ] && kill "$run_pid" 2>/dev/null || true
-  bash "$root/scripts/db" down "$home/db" >/dev/null 2>&1 || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf -- "$home"
-}
-trap cleanup EXIT
-
 . "$root/tests/programs/xsession.sh"
-start_xvfb
+begin_e2e_session
 mkdir -p "$home/tmp"
-# The server of this run is thrown away with it: nothing need be synced to the disk.
-export PELOK_HOME=$home PELOK_BUILD_DIR=$build_dir PELOK_DB_THROWAWAY=1
 export TMPDIR=$home/tmp
 
 # Inputs to one window reach it in order: only a change of windows or screens is waited for.

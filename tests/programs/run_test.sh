@@ -16,18 +16,8 @@ e2e_name=run_test
 xvfb_pid=
 run_pid=
 
-cleanup() {
-  [ -n "$run_pid" ] && kill "$run_pid" 2>/dev/null || true
-  bash "$root/scripts/db" down "$home/db" >/dev/null 2>&1 || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf -- "$home"
-}
-trap cleanup EXIT
-
 . "$root/tests/programs/xsession.sh"
-start_xvfb
-# The server of this run is thrown away with it: nothing need be synced to the disk.
-export PELOK_HOME=$home PELOK_BUILD_DIR=$build_dir PELOK_DB_THROWAWAY=1
+begin_e2e_session
 
 server_running() {
   [ -f "$home/db/port" ] && [ -n "$(cat "$home/db/data/mariadbd.pid" 2>/dev/null)" ] &&

@@ -230,3 +230,20 @@ main_pid() {
   local id
   id=$(find_window "PELOK 2 Ver") && xdotool getwindowpid "$id" 2>/dev/null
 }
+
+# Ends what a test started: the program's run, its database server and Xvfb, and its home.
+end_e2e_session() {
+  [ -n "$run_pid" ] && kill "$run_pid" 2>/dev/null || true
+  bash "$root/scripts/db" down "$home/db" >/dev/null 2>&1 || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf -- "$home"
+}
+
+# The start of every run test: the display, and the runs' home and build for scripts/run,
+# all ended when the test ends. The server of a run is thrown away with it: nothing need be
+# synced to the disk.
+begin_e2e_session() {
+  trap end_e2e_session EXIT
+  start_xvfb
+  export PELOK_HOME=$home PELOK_BUILD_DIR=$build_dir PELOK_DB_THROWAWAY=1
+}

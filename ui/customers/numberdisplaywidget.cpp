@@ -6,9 +6,12 @@
 #include <QLoggingCategory>
 #include <QMenu>
 #include <QProgressBar>
-#include <QThread>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <utility>
 
 #include "databases/accounts.h"
 #include "databases/callerinfo.h"
@@ -68,6 +71,13 @@ QToolButton* NumberDisplayButton(const char* AName) {
 }
 
 }  // namespace
+
+// The numbers sent to the look-up worker and not yet taken, each with its call's count.
+struct TNumberDisplayWidget::TLookupQueue {
+  std::mutex Mutex;
+  std::condition_variable Wake;
+  std::deque<std::pair<int, QString>> Calls;
+};
 
 TNumberDisplayWidget::TNumberDisplayWidget(QWidget* AParent)
     : TNumberDisplay(AParent),
@@ -172,14 +182,17 @@ TNumberDisplayWidget::~TNumberDisplayWidget() {
 
 void TNumberDisplayWidget::WaitForThreads() {
   if (!FLookupThread) return;
-  FLookupThread->disconnect(this);
-  FLookupThread->quit();
-  FLookupThread->wait();
-  // The worker lives on the stopped thread: nothing runs on it any more.
-  delete FLookupWorker;
-  delete FLookupThread;
-  FLookupWorker = nullptr;
-  FLookupThread = nullptr;
+  FLookupThread->RequestStop();
+  FLookupGate.Close();
+  {
+    // Taken once after the flag is set: a worker about to wait sees it, one waiting is woken.
+    std::lock_guard<std::mutex> lock(FLookupQueue->Mutex);
+  }
+  FLookupQueue->Wake.notify_all();
+  // The worker never waits for the main thread: it always ends after its look-up.
+  FLookupThread->Stop();
+  FLookupThread.reset();
+  FLookupQueue.reset();
 }
 
 void TNumberDisplayWidget::FormCreate() {
@@ -284,46 +297,59 @@ void TNumberDisplayWidget::ReceiveTelProc(const QString& ATelNo) {
 
 void TNumberDisplayWidget::StartLookup(const QString& ATelNo) {
   if (!FLookupThread) {
-    // One thread for every call: starting one per call costs more than the look-up.
-    FLookupThread = new QThread;
-    FLookupThread->setObjectName(QStringLiteral("NumberDisplay.Receive"));
-    FLookupWorker = new QObject;
-    FLookupWorker->moveToThread(FLookupThread);
-    FLookupThread->start();
+    // One worker for every call: starting one per call costs more than the look-up.
+    FLookupQueue = std::make_unique<TLookupQueue>();
+    FLookupThread = std::make_unique<TDeviceThread>(
+        QStringLiteral("NumberDisplay.Receive"), [this](TDeviceThread::TControl& AControl) {
+          TLookupQueue& queue = *FLookupQueue;
+          for (;;) {
+            std::pair<int, QString> next;
+            {
+              std::unique_lock<std::mutex> lock(queue.Mutex);
+              queue.Wake.wait(lock, [&] { return AControl.Stopped() || !queue.Calls.empty(); });
+              if (AControl.Stopped()) return;
+              next = std::move(queue.Calls.front());
+              queue.Calls.pop_front();
+            }
+            // Not waited for: the answer runs guarded on the main thread, or is dropped once
+            // the widget goes.
+            FLookupGate.Post(Guarded([this, call = next.first, result = Lookup(next.second)] {
+              --FLookups;
+              LookupDone(call, result);
+            }));
+          }
+        });
   }
   ++FLookups;
-  const int call = FCall;
-  // The look-up thread's step catches what its reads throw; its answer runs guarded.
-  // bare slot: runs on the look-up thread, which has no exception router
-  QMetaObject::invokeMethod(
-      FLookupWorker,
-      [this, call, ATelNo] {
-        TLookup result;
-        TPelokDatabase& db = *FLookupDb;
-        try {
-          result.Found =
-              db.GetTelephoneInformation(ATelNo, result.SourceType, result.SourceKey, result.Name);
-        } catch (const std::exception& e) {
-          result.Failed = true;
-          result.Error = QString::fromUtf8(e.what());
-        }
-        // A customer's kana name and last visit are read here too, so that the main thread
-        // shows the caller in one step and never waits for a round trip.
-        if (result.Found && result.SourceType == QLatin1String("CUSTOMER")) {
-          try {
-            result.KanaName = SelectCustomerKanaName(db, result.SourceKey);
-            result.LastVisit = SelectLastPaidSlip(db, result.SourceKey);
-          } catch (const std::exception& e) {
-            result.Error = QString::fromUtf8(e.what());
-          }
-        }
-        QMetaObject::invokeMethod(this, Guarded([this, call, result = std::move(result)] {
-                                    --FLookups;
-                                    LookupDone(call, result);
-                                  }),
-                                  Qt::QueuedConnection);
-      },
-      Qt::QueuedConnection);
+  {
+    std::lock_guard<std::mutex> lock(FLookupQueue->Mutex);
+    FLookupQueue->Calls.emplace_back(FCall, ATelNo);
+  }
+  FLookupQueue->Wake.notify_one();
+}
+
+TNumberDisplayWidget::TLookup TNumberDisplayWidget::Lookup(const QString& ATelNo) const {
+  // What the reads throw ends in the answer: the worker has no exception router.
+  TLookup result;
+  TPelokDatabase& db = *FLookupDb;
+  try {
+    result.Found =
+        db.GetTelephoneInformation(ATelNo, result.SourceType, result.SourceKey, result.Name);
+  } catch (const std::exception& e) {
+    result.Failed = true;
+    result.Error = QString::fromUtf8(e.what());
+  }
+  // A customer's kana name and last visit are read here too, so that the main thread
+  // shows the caller in one step and never waits for a round trip.
+  if (result.Found && result.SourceType == QLatin1String("CUSTOMER")) {
+    try {
+      result.KanaName = SelectCustomerKanaName(db, result.SourceKey);
+      result.LastVisit = SelectLastPaidSlip(db, result.SourceKey);
+    } catch (const std::exception& e) {
+      result.Error = QString::fromUtf8(e.what());
+    }
+  }
+  return result;
 }
 
 void TNumberDisplayWidget::BeginLookup() {

@@ -4,12 +4,15 @@
 // stored telephone contacts, shows who is calling (for a customer also the kana name and
 // the latest paid visit), records the call in the call log and notes an unanswered call.
 //
-// The look-up runs on a thread of its own ("NumberDisplay.Receive", started once and kept
-// for every call) over a database object of its own (a connection of its own, used by that
-// thread alone); for a customer that thread also reads the kana name and the last visit,
-// so that the main thread shows the caller in one step, with one hand-over. The call is
-// saved once the caller is shown, on the main thread's own object of the widget, so a
-// save never waits for a running look-up.
+// The look-up runs on a worker of its own ("NumberDisplay.Receive", started once and kept
+// for every call, taking the numbers in the order they came) over a database object of its
+// own (a connection of its own, used by that worker alone: the connection refuses a
+// statement of another thread while a transaction is open); for a customer the worker also
+// reads the kana name and the last visit, so that the main thread shows the caller in one
+// step, with one hand-over through the widget's gate. The call is saved once the caller is
+// shown, on the main thread's own object of the widget, so a save never waits for a running
+// look-up. Destroying the widget drops the answers not yet shown and joins the worker after
+// the look-up it is running.
 
 #include <QHash>
 #include <QIcon>
@@ -19,12 +22,12 @@
 
 #include "databases/queryresult.h"
 #include "lib/contacts.h"
+#include "lib/handover.h"
 #include "ui/common/numberdisplay.h"
 
 class QLabel;
 class QMenu;
 class QProgressBar;
-class QThread;
 class QToolButton;
 
 namespace pelok {
@@ -87,8 +90,10 @@ class TNumberDisplayWidget : public TNumberDisplay {
   };
   void CtiStateChange();
   void LoadCtiSettings();
-  // Sends the look-up of ATelNo to the look-up thread; its answer comes back as LookupDone.
+  // Sends the look-up of ATelNo to the look-up worker; its answer comes back as LookupDone.
   void StartLookup(const QString& ATelNo);
+  // On the look-up worker: what the database tells of ATelNo.
+  TLookup Lookup(const QString& ATelNo) const;
   void BeginLookup();
   void ShowLoading(bool AValue);
   void LookupDone(int ACall, const TLookup& AResult);
@@ -122,9 +127,12 @@ class TNumberDisplayWidget : public TNumberDisplay {
   QHash<QString, int> FRowImageIndexes;
   QHash<QString, QPixmap> FSourcePictures;
   QHash<QString, QIcon> FInfoIcons;
-  // The look-up thread and the object its work runs on; look-ups sent but not yet answered.
-  QThread* FLookupThread = nullptr;
-  QObject* FLookupWorker = nullptr;
+  // The look-up worker, the numbers waiting for it and its way back; look-ups sent but not
+  // yet answered.
+  struct TLookupQueue;
+  std::unique_ptr<TLookupQueue> FLookupQueue;
+  TMainThreadGate FLookupGate;
+  std::unique_ptr<TDeviceThread> FLookupThread;
   int FLookups = 0;
 
   QLabel* FPanelTelNo;

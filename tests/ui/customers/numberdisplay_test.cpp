@@ -6,8 +6,11 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QToolButton>
+#include <atomic>
 #include <stdexcept>
+#include <thread>
 
 #include "databases/connection.h"
 #include "databases/pelokdatabase.h"
@@ -214,6 +217,37 @@ TEST_F(NumberDisplayTest, TheIndicatorShowsWhileALookUpKeepsTheCallerWaiting) {
   EXPECT_FALSE(FWidget->ActivityIndicatorLoading()->isVisible());
   EXPECT_EQ(FWidget->PanelTelNo()->text(), "非通知");
   FWidget->LookupDb().Connection()->SetStatementHook({});
+}
+
+// Freeing the pop-up while a look-up waits on the server: the worker is joined once that
+// look-up has ended, and its answer, dropped, neither reaches the freed widget nor saves
+// the call.
+TEST_F(NumberDisplayTest, FreeingThePopUpDuringALookUpJoinsTheWorkerAndDropsItsAnswer) {
+  std::atomic<bool> held = false, release = false, ended = false;
+  FWidget->LookupDb().Connection()->SetStatementHook([&](const TSeamEvent& AEvent) {
+    if (!AEvent.Statement.contains("FROM contact")) return;
+    if (AEvent.Point == spAfterStatement) ended = true;
+    if (AEvent.Point != spBeforeStatement) return;
+    held = true;
+    for (int i = 0; i < 500 && !release; ++i) QThread::msleep(10);
+  });
+  FWidget->Test("0312345678");
+  PELOK_TRY_EXPECT(held.load(), 3000);
+  // A second number waits behind the first: it is never looked up.
+  FClock.Set(EncodeDateTime(2024, 4, 1, 10, 1, 0, 0));
+  FWidget->Test("0900000000");
+  std::thread releaser([&release] {
+    QThread::msleep(100);
+    release = true;
+  });
+  QElapsedTimer timer;
+  timer.start();
+  FWidget.reset();
+  releaser.join();
+  EXPECT_TRUE(ended);
+  EXPECT_LT(timer.elapsed(), 4000);
+  QTest::qWait(100);
+  EXPECT_EQ(Calls(), 0);
 }
 
 // The kana name and the last visit are read with the look-up: a failure there still shows

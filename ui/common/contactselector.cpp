@@ -76,11 +76,19 @@ TContactLoad::TContactLoad(const TAccount& AAccount, TContactKind AKind,
       FSeam(std::move(ASeam)) {
   // A copy: the worker reads it while the main thread may change the program's account.
   FAccount.Assign(&AAccount);
-  setObjectName(QStringLiteral("ContactSelector.Refresh"));
 }
 
 TContactLoad::~TContactLoad() {
   Stop();
+}
+
+void TContactLoad::Start() {
+  FThread = std::make_unique<TDeviceThread>(QStringLiteral("ContactSelector.Refresh"),
+                                            [this](TDeviceThread::TControl&) { Run(); });
+}
+
+bool TContactLoad::Finished() const {
+  return !FThread || FThread->Finished();
 }
 
 void TContactLoad::RequestStop() {
@@ -90,10 +98,10 @@ void TContactLoad::RequestStop() {
 
 void TContactLoad::Stop() {
   RequestStop();
-  wait();
+  if (FThread) FThread->Stop(&FGate);
 }
 
-void TContactLoad::run() {
+void TContactLoad::Run() {
   try {
     // Never the shared link: the main thread goes on using it meanwhile.
     TCommonDatabase database(&FAccount, FAccount.ConnectionParams(), false);
@@ -288,18 +296,18 @@ void TContactSelector::Refresh() {
     FRetired.push_back(std::move(FLoad));
   }
   std::erase_if(FRetired,
-                [](const std::unique_ptr<TContactLoad>& ALoad) { return ALoad->isFinished(); });
+                [](const std::unique_ptr<TContactLoad>& ALoad) { return ALoad->Finished(); });
   FLoad = std::make_unique<TContactLoad>(
       Account(), FKind, FSourceTypes,
       [this](TContactList& AContacts, const QStringList& ATypes) { AddPage(AContacts, ATypes); },
       FLoadSeam);
-  FLoad->start();
+  FLoad->Start();
   // While the worker connects: no page reaches the list before this returns.
   ClearList();
 }
 
 bool TContactSelector::Loading() const {
-  return FLoad && !FLoad->isFinished();
+  return FLoad && !FLoad->Finished();
 }
 
 void TContactSelector::AddPage(TContactList& AContacts, const QStringList& ATypes) {

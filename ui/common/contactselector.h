@@ -15,7 +15,6 @@
 #include <QIcon>
 #include <QString>
 #include <QStringList>
-#include <QThread>
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -35,9 +34,9 @@ namespace pelok {
 
 class TCommonDatabase;
 
-// One background load of the contact list. The thread's object name is
-// "ContactSelector.Refresh" (the system keeps 15 bytes of it as the thread's name).
-class TContactLoad : public QThread {
+// One background load of the contact list, on a worker named "ContactSelector.Refresh"
+// (the system keeps 15 bytes of it as the thread's name).
+class TContactLoad {
  public:
   // Runs on the main thread with each page: the handler takes the contacts it keeps out of
   // the list; the source types stand at the contacts' indexes.
@@ -48,7 +47,14 @@ class TContactLoad : public QThread {
   TContactLoad(const TAccount& AAccount, TContactKind AKind, const QStringList& ASourceTypes,
                TPageHandler AOnPage, TSeam ASeam = nullptr);
   // Stop.
-  ~TContactLoad() override;
+  ~TContactLoad();
+  TContactLoad(const TContactLoad&) = delete;
+  TContactLoad& operator=(const TContactLoad&) = delete;
+
+  // Starts the worker.
+  void Start();
+  // Whether the worker has ended (true before Start).
+  bool Finished() const;
 
   // Set once a stop was asked for; the worker ends at its next step.
   bool StopRequested() const { return FStop.load(); }
@@ -63,11 +69,10 @@ class TContactLoad : public QThread {
   // Rows read per page.
   static constexpr int PageRows = 2000;
 
- protected:
-  void run() override;
-
  private:
   struct TPage;
+
+  void Run();
 
   TAccount FAccount;
   TContactKind FKind;
@@ -77,6 +82,7 @@ class TContactLoad : public QThread {
   TMainThreadGate FGate;
   std::atomic<bool> FStop{false};
   std::atomic<TCommonDatabase*> FDatabase{nullptr};
+  std::unique_ptr<TDeviceThread> FThread;
 };
 
 class TContactSelector : public TBaseDialog {

@@ -1,11 +1,11 @@
 #include "ui/common/contactselector.h"
 
 #include <gtest/gtest.h>
+#include <pthread.h>
 
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -74,7 +74,9 @@ TEST_F(ContactSelectorTest, ListsTheKindByOwnerGroupOnAConnectionOfItsOwn) {
   QString threadName;
   dialog.SetLoadSeam([&](TContactLoad& ALoad) {
     workerLink = ALoad.Database()->Connection()->ThreadID();
-    threadName = QThread::currentThread()->objectName();
+    char name[16] = {};
+    pthread_getname_np(pthread_self(), name, sizeof(name));
+    threadName = QString::fromLatin1(name);
   });
   QStringList lines;
   FModals.Expect([&](QDialog&) {
@@ -106,7 +108,8 @@ TEST_F(ContactSelectorTest, ListsTheKindByOwnerGroupOnAConnectionOfItsOwn) {
             QStringList({"CUSTOMER", "STAFF", "SHOP", "DEALER", "MAKER", "CONTACT"}));
   EXPECT_NE(workerLink, 0u);
   EXPECT_NE(workerLink, FDb->Connection()->ThreadID());
-  EXPECT_EQ(threadName, "ContactSelector.Refresh");
+  // The system keeps 15 bytes of the worker's name.
+  EXPECT_EQ(threadName, "ContactSelector");
 
   // Without owner types only the stand-alone contacts; a type holding a quote is a value.
   FModals.Expect([&](QDialog&) {
@@ -126,7 +129,8 @@ TEST_F(ContactSelectorTest, ARefreshDuringALoadListsEachContactOnce) {
   TContactSelector& dialog = GetContactSelector();
   std::atomic<int> loads{0};
   std::atomic<bool> held{false}, go{false};
-  QPointer<QThread> first;
+  // Retired by the refresh, it lives on until the dialog closes.
+  std::atomic<TContactLoad*> first{nullptr};
   dialog.SetLoadSeam([&](TContactLoad& ALoad) {
     if (++loads != 1) return;
     first = &ALoad;
@@ -146,7 +150,8 @@ TEST_F(ContactSelectorTest, ARefreshDuringALoadListsEachContactOnce) {
     go = true;
     // Both loads run to their end while the dialog is open.
     WaitLoaded(dialog);
-    while (first && !first->isFinished() && !deadline.hasExpired()) QApplication::processEvents();
+    while (first && !first.load()->Finished() && !deadline.hasExpired())
+      QApplication::processEvents();
     QApplication::processEvents();
     lines = Lines(dialog);
     return int(mrCancel);

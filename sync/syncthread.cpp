@@ -44,7 +44,8 @@ QStringList DefaultSyncTables() {
 TSyncThread::TSyncThread(const QString& AConfigFileName, TSyncProgressEvent AOnProgress)
     : FConfigFileName(AConfigFileName), FOnProgress(std::move(AOnProgress)) {
   LoadSettings();
-  FThread = std::thread([this] { Execute(); });
+  FThread = std::make_unique<TDeviceThread>(QStringLiteral("SyncThread"),
+                                            [this](TDeviceThread::TControl&) { Execute(); });
 }
 
 TSyncThread::~TSyncThread() {
@@ -96,6 +97,7 @@ void TSyncThread::SetInterval(int AMinutes) {
 }
 
 void TSyncThread::Stop() {
+  FThread->RequestStop();
   FTerminated.store(true);
   {
     std::lock_guard<std::mutex> guard(FLock);
@@ -109,7 +111,7 @@ void TSyncThread::CloseReports() {
 }
 
 void TSyncThread::WaitFor() {
-  if (FThread.joinable()) FThread.join();
+  FThread->Stop();
 }
 
 void TSyncThread::Report(const QString& AStatus, const QString& AMsg, const QString& AValue,

@@ -19,7 +19,6 @@
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <thread>
 
 #include "databases/syncstorage.h"
 #include "lib/handover.h"
@@ -106,7 +105,7 @@ class TSyncThread {
   qint64 FCompareMS = 0;
   QElapsedTimer FClock;
   TMainThreadGate FGate;
-  std::thread FThread;
+  std::unique_ptr<TDeviceThread> FThread;
 };
 
 }  // namespace pelok

@@ -215,5 +215,33 @@ TEST_F(SyncMainFormTest, TheCloseButtonMinimisesOnlyExitWithYesEnds) {
             QStringLiteral("終了するとデータの同期が行われません。\r\n終了しますか？"));
 }
 
+// Exit while a pass runs, its next report waiting for the main thread: the report is
+// dropped, the pass copies to its end, the worker is joined and nothing more of it reaches
+// the window. Freeing the window in the middle of a pass ends the same way.
+TEST_F(SyncMainFormTest, ExitOrFreeingTheWindowDuringAPassEndsThePassAndJoinsTheWorker) {
+  AddCustomer(*FDatabase, QStringLiteral("A1"), QStringLiteral("1_1"), "2024-05-01 10:00:00");
+  WriteSettings(QStringLiteral("customer"), 3, 3);
+  auto form = Open();
+  ASSERT_TRUE(form->Started());
+  // The pass has begun: its reports show from its start.
+  PELOK_TRY_ASSERT(!form->LabelStatus()->text().isEmpty(), 20000);
+  const QString status = form->LabelStatus()->text();
+  ASSERT_FALSE(status.startsWith(QStringLiteral("待機中")));
+  FBoxes.Expect(mrYes);
+  form->ActionExit()->trigger();
+  EXPECT_TRUE(form->SyncThread()->Finished());
+  EXPECT_EQ(Count(*FCentral, "SELECT COUNT(*) FROM customer"), 1);
+  QTest::qWait(50);
+  EXPECT_EQ(form->LabelStatus()->text(), status);
+  form.reset();
+
+  AddCustomer(*FDatabase, QStringLiteral("A2"), QStringLiteral("1_1"), "2024-05-01 11:00:00");
+  form = Open();
+  PELOK_TRY_ASSERT(!form->LabelStatus()->text().isEmpty(), 20000);
+  ASSERT_FALSE(form->LabelStatus()->text().startsWith(QStringLiteral("待機中")));
+  form.reset();
+  EXPECT_EQ(Count(*FCentral, "SELECT COUNT(*) FROM customer"), 2);
+}
+
 }  // namespace
 }  // namespace pelok

@@ -97,7 +97,6 @@ void TSyncThread::SetInterval(int AMinutes) {
 }
 
 void TSyncThread::Stop() {
-  FThread->RequestStop();
   FTerminated.store(true);
   {
     std::lock_guard<std::mutex> guard(FLock);

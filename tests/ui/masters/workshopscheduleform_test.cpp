@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QTemporaryDir>
 
 #include "lib/periods.h"
+#include "tests/support/listoutput.h"
 #include "tests/support/screenfixture.h"
 #include "tests/support/totalsfixture.h"
 #include "ui/controls/exgrid.h"
@@ -146,6 +148,30 @@ TEST_F(WorkShopScheduleFormTest, PerDayTableShowsLengthAndStudents) {
   // Saturday 6/21 blue, Sunday 6/22 red.
   EXPECT_EQ(Param(grid, 1, RowOf(grid, 0, "2025/06/21")).TextColor, QColor(Qt::blue));
   EXPECT_EQ(Param(grid, 1, RowOf(grid, 0, "2025/06/22")).TextColor, QColor(Qt::red));
+}
+
+// Each table's export and its printed pages, with courses and without.
+TEST_F(WorkShopScheduleFormTest, TheTablesKeepTheirExportsAndPages) {
+  AddCourse("接客", "C", {EncodeDate(2025, 6, 18), EncodeDate(2025, 6, 30)},
+            {"STAFF_12_1", "STAFF_12_3"});
+  AddCourse("技術", "", {EncodeDate(2025, 6, 18), EncodeDate(2025, 6, 19)}, {"STAFF_12_1"});
+  auto expect = [this](TWorkShopScheduleForm& AForm, const QString& AName, int APages) {
+    SCOPED_TRACE(AName.toStdString());
+    QTemporaryDir dir;
+    ASSERT_TRUE(AForm.ExportToFile(dir.filePath(AName)));
+    test::ExpectGoldenFile(dir.filePath(AName), test::TestDataDir() + "/" + AName);
+    EXPECT_GT(PrintToPdf(AForm, dir.filePath("schedule.pdf")), 1000);
+    EXPECT_EQ(test::PdfPageCount(dir.filePath("schedule.pdf")), APages);
+  };
+  for (const int ym : {202506, 202508}) {
+    const QString month = QString::number(ym);
+    auto courses = Open<TWorkShopScheduleForm>(ym);
+    expect(*courses, "workshop_schedule_" + month + ".csv", 1);
+    auto days = Open<TWorkShopScheduleDetailForm>(ym);
+    expect(*days, "workshop_schedule_days_" + month + ".csv", 1);
+    auto students = Open<TWorkShopScheduleByStaffForm>(ym);
+    expect(*students, "workshop_schedule_students_" + month + ".csv", 1);
+  }
 }
 
 }  // namespace

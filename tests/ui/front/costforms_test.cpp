@@ -41,8 +41,16 @@ class CostFormsTest : public test::TCashScreenTest {
     return form;
   }
   static QStringList Row(const TExGrid& AGrid, int ARow) { return AGrid.Rows(ARow); }
+  // The grid's column widths, "28,160,...".
+  static QString Widths(const TExGrid& AGrid) {
+    QStringList widths;
+    for (int col = 0; col < AGrid.ColCount(); ++col)
+      widths << QString::number(AGrid.ColWidths(col));
+    return widths.join(QLatin1Char(','));
+  }
   // The screen's export against the golden file of that name, and its printed pages.
-  void ExpectOutput(TCustomTotalizationForm& AForm, const QString& AName, int APages) {
+  void ExpectOutput(TCustomTotalizationForm& AForm, const TExGrid& AGrid, const QString& AName,
+                    int APages, const QString& AWidths) {
     SCOPED_TRACE(AName.toStdString());
     QTemporaryDir dir;
     ASSERT_TRUE(AForm.ExportToFile(dir.filePath(AName)));
@@ -54,6 +62,7 @@ class CostFormsTest : public test::TCashScreenTest {
     });
     AForm.PrintContents();
     EXPECT_EQ(printers.Pages(), APages);
+    EXPECT_EQ(Widths(AGrid), AWidths);
   }
 };
 
@@ -142,17 +151,19 @@ TEST_F(CostFormsTest, TotalsByCategoryByDealerAndPerDay) {
 TEST_F(CostFormsTest, ExportsAndPagesOfEveryTabAndTheDetails) {
   auto* form = OpenFor<TCostTotalForm>("TCostTotalForm");
   ASSERT_NE(form, nullptr);
-  ExpectOutput(*form, "cost_by_category.csv", 1);
+  ExpectOutput(*form, *form->Grid(), "cost_by_category.csv", 1, "28,160,80,80,80,80");
   form->TabsMain()->setCurrentIndex(1);
-  ExpectOutput(*form, "cost_by_dealer.csv", 1);
+  ExpectOutput(*form, *form->Grid(), "cost_by_dealer.csv", 1, "28,140,120,80,80,80,80");
   form->TabsMain()->setCurrentIndex(2);
-  ExpectOutput(*form, "cost_by_day.csv", 1);
+  ExpectOutput(*form, *form->Grid(), "cost_by_day.csv", 1, "28,28,80,80,80,80");
 
   auto* detail = OpenFor<TTermCostDetailForm>("TTermCostDetailForm");
   ASSERT_NE(detail, nullptr);
-  ExpectOutput(*detail, "cost_detail.csv", 1);
+  ExpectOutput(*detail, *detail->Grid(), "cost_detail.csv", 1,
+               "28,160,64,120,80,80,80,100,240,240");
   detail->SetCategoryKey(FCategories[0]);
-  ExpectOutput(*detail, "cost_detail_category.csv", 1);
+  ExpectOutput(*detail, *detail->Grid(), "cost_detail_category.csv", 1,
+               "28,160,64,120,80,80,80,100,240,240");
 }
 
 TEST_F(CostFormsTest, DetailOpensTheMonthOrTheDayDetail) {

@@ -58,6 +58,13 @@ class WorkShopScheduleFormTest : public test::TTotalsTestOf<test::TScreenTest> {
     form->SetTerm(term);
     return form;
   }
+  // The grid's column widths, "28,160,...".
+  static QString Widths(const TExGrid& AGrid) {
+    QStringList widths;
+    for (int col = 0; col < AGrid.ColCount(); ++col)
+      widths << QString::number(AGrid.ColWidths(col));
+    return widths.join(QLatin1Char(','));
+  }
   static int DayCol(const TExGrid& AGrid, int ADay) {
     for (int col = 3; col < AGrid.ColCount(); ++col)
       if (AGrid.Cells(col, 0) == QString::number(ADay)) return col;
@@ -155,22 +162,31 @@ TEST_F(WorkShopScheduleFormTest, TheTablesKeepTheirExportsAndPages) {
   AddCourse("接客", "C", {EncodeDate(2025, 6, 18), EncodeDate(2025, 6, 30)},
             {"STAFF_12_1", "STAFF_12_3"});
   AddCourse("技術", "", {EncodeDate(2025, 6, 18), EncodeDate(2025, 6, 19)}, {"STAFF_12_1"});
-  auto expect = [this](TWorkShopScheduleForm& AForm, const QString& AName, int APages) {
+  auto expect = [this](TWorkShopScheduleForm& AForm, const QString& AName, int APages,
+                       const QString& AWidths) {
     SCOPED_TRACE(AName.toStdString());
     QTemporaryDir dir;
     ASSERT_TRUE(AForm.ExportToFile(dir.filePath(AName)));
     test::ExpectGoldenFile(dir.filePath(AName), test::TestDataDir() + "/" + AName);
     EXPECT_GT(PrintToPdf(AForm, dir.filePath("schedule.pdf")), 1000);
     EXPECT_EQ(test::PdfPageCount(dir.filePath("schedule.pdf")), APages);
+    EXPECT_EQ(Widths(*AForm.Grid()), AWidths);
+  };
+  // The day columns have the set width; an empty month's blank course column keeps the
+  // width it had.
+  auto days = [](const char* AFirst, int ACount) {
+    return QString::fromLatin1(AFirst) + QStringLiteral(",40").repeated(ACount);
   };
   for (const int ym : {202506, 202508}) {
     const QString month = QString::number(ym);
+    const int count = ym == 202506 ? 30 : 31;
     auto courses = Open<TWorkShopScheduleForm>(ym);
-    expect(*courses, "workshop_schedule_" + month + ".csv", 1);
-    auto days = Open<TWorkShopScheduleDetailForm>(ym);
-    expect(*days, "workshop_schedule_days_" + month + ".csv", 1);
+    expect(*courses, "workshop_schedule_" + month + ".csv", 1, days("28,200,52", count));
+    auto perDay = Open<TWorkShopScheduleDetailForm>(ym);
+    expect(*perDay, "workshop_schedule_days_" + month + ".csv", 1,
+           ym == 202506 ? "28,28,200,200" : "28,28,200");
     auto students = Open<TWorkShopScheduleByStaffForm>(ym);
-    expect(*students, "workshop_schedule_students_" + month + ".csv", 1);
+    expect(*students, "workshop_schedule_students_" + month + ".csv", 1, days("28,100,80", count));
   }
 }
 

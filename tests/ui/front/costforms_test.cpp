@@ -63,6 +63,7 @@ class CostFormsTest : public test::TCashScreenTest {
     AForm.PrintContents();
     EXPECT_EQ(printers.Pages(), APages);
     EXPECT_EQ(Widths(AGrid), AWidths);
+    test::SaveScreenshot(MainForm(), AName + ".png");
   }
 };
 

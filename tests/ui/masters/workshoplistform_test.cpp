@@ -211,29 +211,37 @@ TEST_F(WorkShopListFormTest, TheListsKeepTheirBytes) {
   QTemporaryDir dir;
   auto list = Open<TWorkshopListForm>();
   test::ExpectGridCsvGolden(*list->Grid(), dir.filePath("a.csv"), "workshop_list.csv");
+  test::SaveScreenshot(*list, "workshop_list.png");
   EXPECT_EQ(Widths(*list->Grid()), "28,200,40,52,300,60,60,120,300,120,300");
   auto byStaff = Open<TWorkShopListByStaffForm>();
   test::ExpectGridCsvGolden(*byStaff->Grid(), dir.filePath("b.csv"), "workshop_by_staff.csv");
+  test::SaveScreenshot(*byStaff, "workshop_by_staff.png");
   EXPECT_EQ(Widths(*byStaff->Grid()), "28,100,120,120,200,200,200,60");
   byStaff->GridFixedClick(5);
   byStaff->GridFixedClick(5);
   test::ExpectGridCsvGolden(*byStaff->Grid(), dir.filePath("c.csv"),
                             "workshop_by_staff_sorted.csv");
+  test::SaveScreenshot(*byStaff, "workshop_by_staff_sorted.png");
   EXPECT_EQ(Widths(*byStaff->Grid()), "28,100,120,120,200,200,200,60");
   auto detail = Open<TWorkShopDetailForm>();
   test::ExpectGridCsvGolden(*detail->Grid(), dir.filePath("d.csv"), "workshop_detail.csv");
+  test::SaveScreenshot(*detail, "workshop_detail.png");
   EXPECT_EQ(Widths(*detail->Grid()), "28,200,300,120,120,120");
   detail->GridFixedClick(3);
   test::ExpectGridCsvGolden(*detail->Grid(), dir.filePath("e.csv"), "workshop_detail_sorted.csv");
+  test::SaveScreenshot(*detail, "workshop_detail_sorted.png");
   EXPECT_EQ(Widths(*detail->Grid()), "28,200,300,120,120,120");
   list->SetYear(2024);
   byStaff->SetYear(2024);
   detail->SetYear(2024);
   test::ExpectGridCsvGolden(*list->Grid(), dir.filePath("f.csv"), "workshop_list_empty.csv");
+  test::SaveScreenshot(*list, "workshop_list_empty.png");
   EXPECT_EQ(Widths(*list->Grid()), "28,200,40,52,300,60,60,120,300,120,300");
   test::ExpectGridCsvGolden(*byStaff->Grid(), dir.filePath("g.csv"), "workshop_by_staff_empty.csv");
+  test::SaveScreenshot(*byStaff, "workshop_by_staff_empty.png");
   EXPECT_EQ(Widths(*byStaff->Grid()), "28,100,120,120,200,60");
   test::ExpectGridCsvGolden(*detail->Grid(), dir.filePath("h.csv"), "workshop_detail_empty.csv");
+  test::SaveScreenshot(*detail, "workshop_detail_empty.png");
   EXPECT_EQ(Widths(*detail->Grid()), "28,200,300,120,120,120");
 }
 

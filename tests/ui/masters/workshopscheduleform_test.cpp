@@ -171,6 +171,7 @@ TEST_F(WorkShopScheduleFormTest, TheTablesKeepTheirExportsAndPages) {
     EXPECT_GT(PrintToPdf(AForm, dir.filePath("schedule.pdf")), 1000);
     EXPECT_EQ(test::PdfPageCount(dir.filePath("schedule.pdf")), APages);
     EXPECT_EQ(Widths(*AForm.Grid()), AWidths);
+    test::SaveScreenshot(AForm, AName + ".png");
   };
   // The day columns have the set width; an empty month's blank course column keeps the
   // width it had.

@@ -302,57 +302,58 @@ void TWorkShopScheduleByStaffForm::BuildTable() {
     return (FSortDesc ? -result : result) < 0;
   });
 
-  // A student of no course of the term has no row.
-  std::vector<const TStaff*> rows;
+  const TDate start = DateOf(Term().StartDate());
+  const int days = std::max(0, int(DateOf(Term().EndDate()) - start) + 1);
+  FStudentLines.clear();
   for (const TStaff* staff : staffs) {
     if (!staff) continue;
-    for (const TWorkShop* course : FWorkShops)
-      if (course->IsStudent(staff->Key())) {
-        rows.push_back(staff);
-        break;
+    TStudentLine line{staff, std::vector<QStringList>(size_t(days))};
+    bool student = false;
+    for (const TWorkShop* course : FWorkShops) {
+      if (!course->IsStudent(staff->Key())) continue;
+      student = true;
+      const QString label =
+          course->ShortName().isEmpty() ? QStringLiteral("○") : course->ShortName();
+      for (const TWorkShopSchedule* day : course->Schedules()) {
+        const int offset = int(DateOf(day->Date()) - start);
+        if (offset >= 0 && offset < days) line.Days[size_t(offset)] << label;
       }
+    }
+    // A student of no course of the term has no row.
+    if (student) FStudentLines.push_back(std::move(line));
   }
 
   const int selected = FGrid->Row();
-  FStaffColumns = TColumnTable<const TStaff*>();
-  FStaffColumns.AddText(QString(), 28, [](const TStaff* const& AStaff) { return AStaff->Key(); });
+  auto staff = [this](int ALine) { return FStudentLines[size_t(ALine)].Staff; };
+  FStaffColumns = TColumnTable<int>();
+  FStaffColumns.AddText(QString(), 28, [staff](const int& ALine) { return staff(ALine)->Key(); });
   FStaffColumns.AddText(MonthCaption(), 100,
-                        [](const TStaff* const& AStaff) { return AStaff->Name(); });
-  FStaffColumns.AddText(QString(), 80, [this](const TStaff* const& AStaff) {
-    return FindShopName(AStaff->ShopKey());
+                        [staff](const int& ALine) { return staff(ALine)->Name(); });
+  FStaffColumns.AddText(QString(), 80, [this, staff](const int& ALine) {
+    return FindShopName(staff(ALine)->ShopKey());
   });
-  AddDayColumns<const TStaff*>(FStaffColumns, [this](const TStaff* const& AStaff, TDate ADay) {
-    return DayLabels(*AStaff, ADay).join(QLatin1Char('/'));
+  AddDayColumns<int>(FStaffColumns, [this, start](const int& ALine, TDate ADay) {
+    return FStudentLines[size_t(ALine)].Days[size_t(int(ADay - start))].join(QLatin1Char('/'));
   });
   FGrid->SetRowCount(FDataStartRow + 1);
   FGrid->Clear(false);
   FStaffColumns.SetupGrid(*FGrid);
   WriteDayHeader({QStringLiteral("受講者"), QStringLiteral("店舗")});
   FGrid->SetFixedCols(FDataStartCol);
-  FGrid->SetRowCount(FDataStartRow + std::max(1, int(rows.size())));
-  FLabelCounts.clear();
-  const TDate start = DateOf(Term().StartDate());
-  for (int i = 0; i < int(rows.size()); ++i) {
-    const int row = FDataStartRow + i;
-    FStaffColumns.WriteRow(*FGrid, row, rows[size_t(i)]);
-    for (int col = FDataStartCol; col < FGrid->ColCount(); ++col)
-      if (const int count = int(DayLabels(*rows[size_t(i)], start + (col - FDataStartCol)).size()))
-        FLabelCounts[{col, row}] = count;
-  }
+  FGrid->SetRowCount(FDataStartRow + std::max(1, int(FStudentLines.size())));
+  for (int i = 0; i < int(FStudentLines.size()); ++i)
+    FStaffColumns.WriteRow(*FGrid, FDataStartRow + i, i);
   FGrid->SetFixedRows(FDataStartRow);
   if (selected >= FDataStartRow && selected < FGrid->RowCount()) FGrid->SetRow(selected);
   FGrid->viewport()->update();
 }
 
-QStringList TWorkShopScheduleByStaffForm::DayLabels(const TStaff& AStaff, TDate ADay) const {
-  QStringList labels;
-  for (const TWorkShop* course : FWorkShops) {
-    if (!course->IsStudent(AStaff.Key())) continue;
-    const QString label = course->ShortName().isEmpty() ? QStringLiteral("○") : course->ShortName();
-    for (const TWorkShopSchedule* day : course->Schedules())
-      if (DateOf(day->Date()) == ADay) labels << label;
-  }
-  return labels;
+int TWorkShopScheduleByStaffForm::LabelCount(int ACol, int ARow) const {
+  const int line = ARow - FDataStartRow;
+  const int day = ACol - FDataStartCol;
+  if (line < 0 || line >= int(FStudentLines.size()) || day < 0) return 0;
+  const std::vector<QStringList>& days = FStudentLines[size_t(line)].Days;
+  return day < int(days.size()) ? int(days[size_t(day)].size()) : 0;
 }
 
 void TWorkShopScheduleByStaffForm::GridGetCellParam(int ACol, int ARow, TCellParam& AParam) {

@@ -4,10 +4,9 @@
 // length and number of students, and one row per student with the labels of the courses
 // the student attends on each day, double bookings in red.
 
-#include <QHash>
-#include <QPair>
 #include <QStringList>
 #include <functional>
+#include <vector>
 
 #include "lib/stringlist.h"
 #include "lib/workshops.h"
@@ -98,7 +97,7 @@ class TWorkShopScheduleByStaffForm : public TWorkShopScheduleForm {
   // A click on a header cell of row 1.
   void HeaderClick(int ACol);
   // The number of course labels in a day cell.
-  int LabelCount(int ACol, int ARow) const { return FLabelCounts.value({ACol, ARow}); }
+  int LabelCount(int ACol, int ARow) const;
 
  protected:
   void InitControls() override;
@@ -106,13 +105,17 @@ class TWorkShopScheduleByStaffForm : public TWorkShopScheduleForm {
   void BuildTable() override;
 
  private:
-  // The labels of the courses the student attends on the day, in the courses' order.
-  QStringList DayLabels(const TStaff& AStaff, TDate ADay) const;
+  // A student's row: per day of the term the labels of the courses attended that day, in
+  // the courses' order.
+  struct TStudentLine {
+    const TStaff* Staff = nullptr;
+    std::vector<QStringList> Days;
+  };
 
   int FSortCol = 0;
   bool FSortDesc = false;
-  QHash<QPair<int, int>, int> FLabelCounts;
-  TColumnTable<const TStaff*> FStaffColumns;
+  std::vector<TStudentLine> FStudentLines;
+  TColumnTable<int> FStaffColumns;
 };
 
 }  // namespace pelok

@@ -8,6 +8,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <functional>
+#include <utility>
+#include <vector>
 
 #include "databases/cashbookstorage.h"
 #include "databases/pelokdatabase.h"
@@ -191,31 +194,33 @@ void TCostTotalForm::ShowByCategory() {
 void TCostTotalForm::ShowByDealer() {
   FRows = LoadCostByDealer(Database(), ShopKey(), Term().StartDate(), Term().EndDate());
   // The roll-up line has no dealer key; a dealer without a name shows as not entered.
-  auto kind = [this](int ARow) {
+  enum TDealerLine { dlDealer, dlUnnamed, dlTotal };
+  auto line = [this](int ARow) {
     TRowReader reader(FRows, ARow);
-    if (reader.IsNull(QStringLiteral("dealerKey"))) return -2;
-    if (reader.Str(QStringLiteral("dealerName")).isEmpty()) return -1;
-    return 0;
+    if (reader.IsNull(QStringLiteral("dealerKey"))) return dlTotal;
+    if (reader.Str(QStringLiteral("dealerName")).isEmpty()) return dlUnnamed;
+    return dlDealer;
   };
   FColumns = TColumnTable<int>();
-  FColumns.AddText(QString(), 28, [this, kind](const int& ARow) {
-    if (kind(ARow) < 0) return QString();
-    const int dealerKind = TRowReader(FRows, ARow).Int(QStringLiteral("dealerKind"));
-    if (dealerKind < 0 || dealerKind >= DealerKindCount) return QString();
-    return QString::number(CostImageIndex(QLatin1String(CostDealerImages[dealerKind])));
+  FColumns.AddText(QString(), 28, [this, line](const int& ARow) {
+    if (line(ARow) != dlDealer) return QString();
+    const int kind = TRowReader(FRows, ARow).Int(QStringLiteral("dealerKind"));
+    if (kind < 0 || kind >= DealerKindCount) return QString();
+    return QString::number(CostImageIndex(QLatin1String(CostDealerImages[kind])));
   });
-  FColumns.AddText(QStringLiteral("取引先"), 140, [this, kind](const int& ARow) {
-    switch (kind(ARow)) {
-      case -2:
+  FColumns.AddText(QStringLiteral("取引先"), 140, [this, line](const int& ARow) {
+    switch (line(ARow)) {
+      case dlTotal:
         return QStringLiteral("合計");
-      case -1:
+      case dlUnnamed:
         return QStringLiteral("(未入力)");
       default:
         return TRowReader(FRows, ARow).Str(QStringLiteral("dealerName"));
     }
   });
-  FColumns.AddText(QStringLiteral("インボイス番号"), 120, [this, kind](const int& ARow) {
-    return kind(ARow) < 0 ? QString() : TRowReader(FRows, ARow).Str(QStringLiteral("invoiceNo"));
+  FColumns.AddText(QStringLiteral("インボイス番号"), 120, [this, line](const int& ARow) {
+    return line(ARow) != dlDealer ? QString()
+                                  : TRowReader(FRows, ARow).Str(QStringLiteral("invoiceNo"));
   });
   AddCostSums(FColumns, FRows, [](int ARow) { return ARow; });
   FColumns.SetupGrid(*FGrid);

@@ -335,10 +335,11 @@ void TWorkShopListByStaffForm::InitControls() {
 // The staff columns, a column per course with the course as its header's object (one blank
 // column without courses) and the count of courses attended.
 void TWorkShopListByStaffForm::BuildColumns() {
-  FStaffColumns = TColumnTable<TStaff*>();
-  FStaffColumns.AddText(QString(), 28, [](TStaff* const& AStaff) { return AStaff->Key(); });
-  FStaffColumns.AddText(QStringLiteral("店舗"), 100, [this](TStaff* const& AStaff) {
-    const TShop* shop = TBaseList<TShop>::Find(FShops, AStaff->ShopKey());
+  auto staff = [this](int ALine) { return FStaffLines[size_t(ALine)].Staff; };
+  FStaffColumns = TColumnTable<int>();
+  FStaffColumns.AddText(QString(), 28, [staff](const int& ALine) { return staff(ALine)->Key(); });
+  FStaffColumns.AddText(QStringLiteral("店舗"), 100, [this, staff](const int& ALine) {
+    const TShop* shop = TBaseList<TShop>::Find(FShops, staff(ALine)->ShopKey());
     QString shopText;
     if (shop) {
       if (const TMasterItem* subsidiary =
@@ -348,26 +349,30 @@ void TWorkShopListByStaffForm::BuildColumns() {
     }
     return shopText;
   });
-  FStaffColumns.AddText(QStringLiteral("雇用保険番号"), 120,
-                        [](TStaff* const& AStaff) { return AStaff->EmploymentInsuranceCode(); });
+  FStaffColumns.AddText(QStringLiteral("雇用保険番号"), 120, [staff](const int& ALine) {
+    return staff(ALine)->EmploymentInsuranceCode();
+  });
   FStaffColumns.AddText(QStringLiteral("受講者名"), 120,
-                        [](TStaff* const& AStaff) { return AStaff->Name(); });
-  FStaffColumns.SetObjects(0, [](TStaff* const& AStaff) -> TObject* { return AStaff; });
-  for (TWorkShop* course : FWorkShops)
+                        [staff](const int& ALine) { return staff(ALine)->Name(); });
+  FStaffColumns.SetObjects(0, [staff](const int& ALine) -> TObject* { return staff(ALine); });
+  for (int i = 0; i < FWorkShops.Count(); ++i) {
+    TWorkShop* course = FWorkShops[i];
     FStaffColumns.Add({WsCourseCaption(*course) + QStringLiteral("\r\n   ") +
                            course->GetScheduleInfo(true) + QStringLiteral("   "),
                        200,
                        taCenter,
-                       [course](TStaff* const& AStaff) {
-                         return course->IsStudent(AStaff->Key()) ? QStringLiteral("○") : QString();
+                       [this, i](const int& ALine) {
+                         return FStaffLines[size_t(ALine)].Attends[size_t(i)] ? QStringLiteral("○")
+                                                                              : QString();
                        },
                        {},
                        course});
+  }
   if (FWorkShops.Count() == 0) FStaffColumns.AddText(QString(), 200, nullptr, taCenter);
   FStaffColumns.AddText(
       QStringLiteral("合計"), 60,
-      [this](TStaff* const& AStaff) {
-        return FormatFloat(QStringLiteral(",0"), AttendedCount(*AStaff));
+      [this](const int& ALine) {
+        return FormatFloat(QStringLiteral(",0"), FStaffLines[size_t(ALine)].Count);
       },
       taCenter);
   FGrid->SetDefaultColWidth(200);
@@ -413,18 +418,20 @@ void TWorkShopListByStaffForm::RefreshWorkShops() {
   FGrid->SetRowCount(2);
   FGrid->Clear(false);
   BuildColumns();
-  std::vector<TStaff*> rows;
-  for (TStaff* staff : FStaffs)
-    if (staff && PassesKeyword(*staff) && AttendedCount(*staff) > 0) rows.push_back(staff);
-  FStaffColumns.Fill(*FGrid, rows);
+  // A member who attends no course has no row.
+  FStaffLines.clear();
+  for (TStaff* staff : FStaffs) {
+    if (!staff || !PassesKeyword(*staff)) continue;
+    TStaffLine line{staff, std::vector<bool>(size_t(courseCount)), 0};
+    for (int i = 0; i < courseCount; ++i)
+      if (FWorkShops[i]->IsStudent(staff->Key())) {
+        line.Attends[size_t(i)] = true;
+        ++line.Count;
+      }
+    if (line.Count > 0) FStaffLines.push_back(std::move(line));
+  }
+  FStaffColumns.FillIndexes(*FGrid, int(FStaffLines.size()));
   FGrid->viewport()->update();
-}
-
-int TWorkShopListByStaffForm::AttendedCount(const TStaff& AStaff) const {
-  int attended = 0;
-  for (const TWorkShop* course : FWorkShops)
-    if (course->IsStudent(AStaff.Key())) ++attended;
-  return attended;
 }
 
 void TWorkShopListByStaffForm::GridGetCellParam(int ACol, int ARow, TCellParam& AParam) {

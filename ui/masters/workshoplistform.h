@@ -6,6 +6,7 @@
 // list shows one course or all.
 
 #include <memory>
+#include <vector>
 
 #include "databases/queryresult.h"
 #include "lib/masteritems.h"
@@ -109,11 +110,18 @@ class TWorkShopListByStaffForm : public TWorkshopListForm {
 
  private:
   bool PassesKeyword(const TStaff& AStaff) const;
-  // The courses of the staff member's row.
-  int AttendedCount(const TStaff& AStaff) const;
 
-  // The staff columns, a column per course (made from the courses) and the count.
-  TColumnTable<TStaff*> FStaffColumns;
+  // A staff member's row: per course whether the member attends it, and their count.
+  struct TStaffLine {
+    TStaff* Staff = nullptr;
+    std::vector<bool> Attends;
+    int Count = 0;
+  };
+
+  // The staff columns, a column per course (made from the courses) and the count, over
+  // the rows of FStaffLines.
+  TColumnTable<int> FStaffColumns;
+  std::vector<TStaffLine> FStaffLines;
   int FDataStartCol = 4;
   int FDataStartRow = 1;
 };

@@ -123,7 +123,6 @@ class TWorkShopListByStaffForm : public TWorkshopListForm {
   TColumnTable<int> FStaffColumns;
   std::vector<TStaffLine> FStaffLines;
   int FDataStartCol = 4;
-  int FDataStartRow = 1;
 };
 
 class TWorkShopDetailForm : public TWorkshopListForm {

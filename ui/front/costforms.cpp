@@ -8,6 +8,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <functional>
+#include <utility>
+#include <vector>
 
 #include "databases/cashbookstorage.h"
 #include "databases/pelokdatabase.h"
@@ -18,6 +21,7 @@
 #include "lib/formats.h"
 #include "lib/hmtime.h"
 #include "lib/staffs.h"
+#include "ui/controls/columntable.h"
 #include "ui/controls/exgrid.h"
 #include "ui/front/frontscreens.h"
 #include "ui/toolkit/exceptionrouter.h"
@@ -25,7 +29,6 @@
 #include "ui/toolkit/resources.h"
 #include "ui/toolkit/seams.h"
 
-// Filled cell by cell: matrices of categories or dealers by day, with totals rows and columns.
 namespace pelok {
 
 namespace {
@@ -50,16 +53,26 @@ int CostImageIndex(const QString& AName) {
   return resources ? resources->ImageIndex(AName, 18) : -1;
 }
 
-void SetCostHeader(TExGrid& AGrid, const QStringList& ACaptions, const QList<int>& AWidths) {
-  AGrid.SetColCount(int(ACaptions.size()));
-  for (int c = 0; c < ACaptions.size(); ++c) {
-    AGrid.SetCells(c, 0, ACaptions[c]);
-    AGrid.SetColWidths(c, AWidths.value(c, 80));
-  }
-}
-
 const char* const CostDealerImages[DealerKindCount] = {"android-cart", "fa-building", "folder66",
                                                        "person"};
+
+// The count and amount columns of the result's sums, right-aligned; blank for a line
+// without its row.
+void AddCostSums(TColumnTable<int>& AColumns, const TQueryResult& ARows,
+                 std::function<int(int)> AResultRow) {
+  for (const auto& [caption, field] :
+       {std::pair{"件数", "cnt"}, std::pair{"税抜金額", "priceWithoutTax"},
+        std::pair{"消費税", "priceTax"}, std::pair{"税込金額", "priceWithTax"}}) {
+    const QString name = QLatin1String(field);
+    AColumns.AddText(
+        QString::fromUtf8(caption), 80,
+        [&ARows, AResultRow, name](const int& ALine) {
+          const int row = AResultRow(ALine);
+          return row < 0 ? QString() : CostAmount(TRowReader(ARows, row).Int64(name));
+        },
+        taRightJustify);
+  }
+}
 
 }  // namespace
 
@@ -148,145 +161,143 @@ void TCostTotalForm::RefreshData() {
 
 // Rows in the categories' order with the sums the result has for each.
 void TCostTotalForm::ShowByCategory() {
-  SetCostHeader(*FGrid,
-                {QString(), QStringLiteral("経費科目"), QStringLiteral("件数"),
-                 QStringLiteral("税抜金額"), QStringLiteral("消費税"), QStringLiteral("税込金額")},
-                {28, 160, 80, 80, 80, 80});
-  FGrid->SetFixedCols(0);
-  const TQueryResult rows =
-      LoadCostByCategory(Database(), ShopKey(), Term().StartDate(), Term().EndDate());
-  TRowReader reader(rows);
-  auto sums = [&](int AGridRow, int AResultRow) {
-    reader.SetRow(AResultRow);
-    FGrid->SetCells(2, AGridRow, CostAmount(reader.Int64(QStringLiteral("cnt"))));
-    FGrid->SetCells(3, AGridRow, CostAmount(reader.Int64(QStringLiteral("priceWithoutTax"))));
-    FGrid->SetCells(4, AGridRow, CostAmount(reader.Int64(QStringLiteral("priceTax"))));
-    FGrid->SetCells(5, AGridRow, CostAmount(reader.Int64(QStringLiteral("priceWithTax"))));
-  };
-  auto find = [&](const QString& AKey, bool ARollUp) {
-    for (int i = 0; i < rows.RecordCount(); ++i) {
+  FRows = LoadCostByCategory(Database(), ShopKey(), Term().StartDate(), Term().EndDate());
+  auto find = [this](const QString& AKey, bool ARollUp) {
+    TRowReader reader(FRows);
+    for (int i = 0; i < FRows.RecordCount(); ++i) {
       reader.SetRow(i);
       if (reader.IsNull(QStringLiteral("categoryKey")) != ARollUp) continue;
       if (ARollUp || reader.Str(QStringLiteral("categoryKey")) == AKey) return i;
     }
     return -1;
   };
-  FGrid->SetRowCount(FCashCategories.Count() + 3);
-  int row = 1;
-  for (TMasterItem* category : FCashCategories) {
-    FGrid->SetCells(0, row, category->Key());
-    FGrid->SetCells(1, row, category->Name());
-    if (const int found = find(category->Key(), false); found >= 0) sums(row, found);
-    ++row;
-  }
-  if (const int found = find(QString(), false); found >= 0) {
-    FGrid->SetCells(1, row, QStringLiteral("(未入力)"));
-    sums(row, found);
-    ++row;
-  }
-  if (const int found = find(QString(), true); found >= 0) {
-    FGrid->SetCells(0, row, QStringLiteral("TOTAL"));
-    FGrid->SetCells(1, row, QStringLiteral("合計"));
-    sums(row, found);
-    ++row;
-  }
-  FGrid->SetRowCount(std::max(2, row));
+  FCategoryLines.clear();
+  for (TMasterItem* category : FCashCategories)
+    FCategoryLines.push_back({category->Key(), category->Name(), find(category->Key(), false)});
+  if (const int found = find(QString(), false); found >= 0)
+    FCategoryLines.push_back({QString(), QStringLiteral("(未入力)"), found});
+  if (const int found = find(QString(), true); found >= 0)
+    FCategoryLines.push_back({QStringLiteral("TOTAL"), QStringLiteral("合計"), found});
+
+  FColumns = TColumnTable<int>();
+  FColumns.AddText(QString(), 28,
+                   [this](const int& ALine) { return FCategoryLines[size_t(ALine)].Key; });
+  FColumns.AddText(QStringLiteral("経費科目"), 160,
+                   [this](const int& ALine) { return FCategoryLines[size_t(ALine)].Name; });
+  AddCostSums(FColumns, FRows,
+              [this](int ALine) { return FCategoryLines[size_t(ALine)].ResultRow; });
+  FColumns.SetupGrid(*FGrid);
+  FGrid->SetFixedCols(0);
+  FColumns.FillIndexes(*FGrid, int(FCategoryLines.size()));
 }
 
 void TCostTotalForm::ShowByDealer() {
-  SetCostHeader(*FGrid,
-                {QString(), QStringLiteral("取引先"), QStringLiteral("インボイス番号"),
-                 QStringLiteral("件数"), QStringLiteral("税抜金額"), QStringLiteral("消費税"),
-                 QStringLiteral("税込金額")},
-                {28, 140, 120, 80, 80, 80, 80});
-  FGrid->SetFixedCols(0);
-  const TQueryResult rows =
-      LoadCostByDealer(Database(), ShopKey(), Term().StartDate(), Term().EndDate());
-  FGrid->SetRowCount(std::max(2, rows.RecordCount() + 1));
-  TRowReader reader(rows);
-  for (int i = 0; i < rows.RecordCount(); ++i) {
-    reader.SetRow(i);
-    const int row = i + 1;
-    if (reader.IsNull(QStringLiteral("dealerKey"))) {
-      FGrid->SetCells(1, row, QStringLiteral("合計"));
-    } else if (reader.Str(QStringLiteral("dealerName")).isEmpty()) {
-      FGrid->SetCells(1, row, QStringLiteral("(未入力)"));
-    } else {
-      const int kind = reader.Int(QStringLiteral("dealerKind"));
-      if (kind >= 0 && kind < DealerKindCount)
-        FGrid->SetCells(0, row,
-                        QString::number(CostImageIndex(QLatin1String(CostDealerImages[kind]))));
-      FGrid->SetCells(1, row, reader.Str(QStringLiteral("dealerName")));
-      FGrid->SetCells(2, row, reader.Str(QStringLiteral("invoiceNo")));
+  FRows = LoadCostByDealer(Database(), ShopKey(), Term().StartDate(), Term().EndDate());
+  // The roll-up line has no dealer key; a dealer without a name shows as not entered.
+  enum TDealerLine { dlDealer, dlUnnamed, dlTotal };
+  auto line = [this](int ARow) {
+    TRowReader reader(FRows, ARow);
+    if (reader.IsNull(QStringLiteral("dealerKey"))) return dlTotal;
+    if (reader.Str(QStringLiteral("dealerName")).isEmpty()) return dlUnnamed;
+    return dlDealer;
+  };
+  FColumns = TColumnTable<int>();
+  FColumns.AddText(QString(), 28, [this, line](const int& ARow) {
+    if (line(ARow) != dlDealer) return QString();
+    const int kind = TRowReader(FRows, ARow).Int(QStringLiteral("dealerKind"));
+    if (kind < 0 || kind >= DealerKindCount) return QString();
+    return QString::number(CostImageIndex(QLatin1String(CostDealerImages[kind])));
+  });
+  FColumns.AddText(QStringLiteral("取引先"), 140, [this, line](const int& ARow) {
+    switch (line(ARow)) {
+      case dlTotal:
+        return QStringLiteral("合計");
+      case dlUnnamed:
+        return QStringLiteral("(未入力)");
+      default:
+        return TRowReader(FRows, ARow).Str(QStringLiteral("dealerName"));
     }
-    FGrid->SetCells(3, row, CostAmount(reader.Int64(QStringLiteral("cnt"))));
-    FGrid->SetCells(4, row, CostAmount(reader.Int64(QStringLiteral("priceWithoutTax"))));
-    FGrid->SetCells(5, row, CostAmount(reader.Int64(QStringLiteral("priceTax"))));
-    FGrid->SetCells(6, row, CostAmount(reader.Int64(QStringLiteral("priceWithTax"))));
-  }
+  });
+  FColumns.AddText(QStringLiteral("インボイス番号"), 120, [this, line](const int& ARow) {
+    return line(ARow) != dlDealer ? QString()
+                                  : TRowReader(FRows, ARow).Str(QStringLiteral("invoiceNo"));
+  });
+  AddCostSums(FColumns, FRows, [](int ARow) { return ARow; });
+  FColumns.SetupGrid(*FGrid);
+  FGrid->SetFixedCols(0);
+  FColumns.FillIndexes(*FGrid, FRows.RecordCount());
 }
 
-// A cross table: a day per row, a category per column.
+// A cross table: a day per row, a category per column (made from the categories), the
+// day's total before them and the totals line after the days.
 void TCostTotalForm::ShowDayByCategory() {
-  QStringList captions{QStringLiteral("日"), QStringLiteral("曜"), QStringLiteral("出金計")};
-  for (TMasterItem* category : FCashCategories) captions << category->Name();
-  captions << QStringLiteral("(未入力)");
-  SetCostHeader(*FGrid, captions, {28, 28});
-  FGrid->SetFixedCols(2);
-  const TDateTime start = DateOf(Term().StartDate());
-  const int days = std::max(0, int(DateOf(Term().EndDate())) - int(start) + 1);
-  FGrid->SetRowCount(days + 2);
-  for (int d = 0; d < days; ++d) {
-    FGrid->SetCells(0, d + 1, DateToStr(int(start) + d));
-    FGrid->SetCells(1, d + 1, FormatDateTime(QStringLiteral("ddd"), int(start) + d));
-  }
-  FGrid->SetCells(1, days + 1, QStringLiteral("計"));
-  const TQueryResult rows =
-      LoadCostByDayAndCategory(Database(), ShopKey(), Term().StartDate(), Term().EndDate());
-  const int lastCol = FGrid->ColCount() - 1;
-  TRowReader reader(rows);
-  for (int i = 0; i < rows.RecordCount(); ++i) {
+  FDayStart = DateOf(Term().StartDate());
+  const int days = std::max(0, int(DateOf(Term().EndDate())) - int(FDayStart) + 1);
+  const int categories = FCashCategories.Count();
+  // Per line: the day's total, each category, then the entries without one.
+  FDayAmounts.assign(size_t(days + 1), std::vector<qint64>(size_t(categories + 2), 0));
+  FRows = LoadCostByDayAndCategory(Database(), ShopKey(), Term().StartDate(), Term().EndDate());
+  TRowReader reader(FRows);
+  for (int i = 0; i < FRows.RecordCount(); ++i) {
     reader.SetRow(i);
-    const int row = int(DateOf(reader.Time(QStringLiteral("date")))) - int(start) + 1;
-    if (row < 1 || row > days) continue;
+    const int day = int(DateOf(reader.Time(QStringLiteral("date")))) - int(FDayStart);
+    if (day < 0 || day >= days) continue;
     const QString key = reader.Str(QStringLiteral("categoryKey"));
     int col = -1;
     if (key.isEmpty()) {
-      col = lastCol;
+      col = categories + 1;
     } else {
-      for (int c = 0; c < FCashCategories.Count(); ++c)
-        if (FCashCategories[c]->Key() == key) col = c + 3;
+      for (int c = 0; c < categories; ++c)
+        if (FCashCategories[c]->Key() == key) col = c + 1;
     }
-    if (col < 0) continue;
-    FGrid->SetCells(col, row, CostAmount(reader.Int64(QStringLiteral("price"))));
+    if (col >= 0) FDayAmounts[size_t(day)][size_t(col)] = reader.Int64(QStringLiteral("price"));
   }
-  SumDayByCategory();
-}
+  std::vector<qint64>& totals = FDayAmounts[size_t(days)];
+  for (int day = 0; day < days; ++day) {
+    std::vector<qint64>& line = FDayAmounts[size_t(day)];
+    for (size_t c = 1; c < line.size(); ++c) {
+      line[0] += line[c];
+      totals[c] += line[c];
+    }
+    totals[0] += line[0];
+  }
 
-void TCostTotalForm::SumDayByCategory() {
-  const int totalRow = FGrid->RowCount() - 1;
-  auto value = [this](int ACol, int ARow) {
-    return qint64(StrToFloatDef(FGrid->Cells(ACol, ARow).remove(QLatin1Char(',')), 0));
+  auto isTotal = [days](int ALine) { return ALine >= days; };
+  FColumns = TColumnTable<int>();
+  FColumns.AddText(
+      QStringLiteral("日"), 28,
+      [this, isTotal](const int& ALine) {
+        return isTotal(ALine) ? QString() : DateToStr(int(FDayStart) + ALine);
+      },
+      taCenter);
+  FColumns.AddText(
+      QStringLiteral("曜"), 28,
+      [this, isTotal](const int& ALine) {
+        return isTotal(ALine) ? QStringLiteral("計")
+                              : FormatDateTime(QStringLiteral("ddd"), int(FDayStart) + ALine);
+      },
+      taCenter);
+  auto amount = [this](const QString& ACaption, int AIndex) {
+    // Nothing spent shows as blank.
+    FColumns.AddText(
+        ACaption, 80,
+        [this, AIndex](const int& ALine) {
+          return FormatFloat(QStringLiteral(",#"),
+                             double(FDayAmounts[size_t(ALine)][size_t(AIndex)]));
+        },
+        taRightJustify);
   };
-  auto text = [](qint64 AValue) { return FormatFloat(QStringLiteral(",#"), double(AValue)); };
-  std::vector<qint64> columns(size_t(FGrid->ColCount()), 0);
-  for (int row = 1; row < totalRow; ++row) {
-    qint64 day = 0;
-    for (int c = 3; c < FGrid->ColCount(); ++c) {
-      const qint64 cell = value(c, row);
-      day += cell;
-      columns[size_t(c)] += cell;
-      FGrid->SetCells(c, row, text(cell));
-    }
-    FGrid->SetCells(2, row, text(day));
-    columns[2] += day;
-  }
-  for (int c = 2; c < FGrid->ColCount(); ++c)
-    FGrid->SetCells(c, totalRow, text(columns[size_t(c)]));
+  amount(QStringLiteral("出金計"), 0);
+  for (int c = 0; c < categories; ++c) amount(FCashCategories[c]->Name(), c + 1);
+  amount(QStringLiteral("(未入力)"), categories + 1);
+  FColumns.SetupGrid(*FGrid);
+  FGrid->SetFixedCols(2);
+  FColumns.FillIndexes(*FGrid, days + 1);
 }
 
 void TCostTotalForm::CostTotalGridGetCellParam(int ACol, int ARow, TCellParam& AParam) {
   if (ARow < 1) return;
+  FColumns.GetCellParam(ACol, ARow, AParam);
   switch (FTabsMain->currentIndex()) {
     case ctByCategory:
       if (ACol == 0) {
@@ -294,8 +305,6 @@ void TCostTotalForm::CostTotalGridGetCellParam(int ACol, int ARow, TCellParam& A
         AParam.ImageIndex = FGrid->Cells(0, ARow).isEmpty() || FGrid->Cells(0, ARow) == "TOTAL"
                                 ? -1
                                 : CostImageIndex(QStringLiteral("money10"));
-      } else if (ACol >= 2) {
-        AParam.Alignment = taRightJustify;
       }
       break;
     case ctByDealer:
@@ -303,15 +312,12 @@ void TCostTotalForm::CostTotalGridGetCellParam(int ACol, int ARow, TCellParam& A
         AParam.DrawStyle = cdsImage;
         AParam.ImageIndex =
             FGrid->Cells(0, ARow).isEmpty() ? -1 : StrToIntDef(FGrid->Cells(0, ARow), -1);
-      } else if (ACol >= 3) {
-        AParam.Alignment = taRightJustify;
       }
       break;
     default: {
       TDateTime date = 0;
       if (ACol == 0 && TryStrToDate(AParam.Text, date))
         AParam.Text = FormatDateTime(QStringLiteral("d"), date);
-      AParam.Alignment = ACol <= 1 ? taCenter : taRightJustify;
       break;
     }
   }
@@ -358,20 +364,6 @@ void TCostTotalForm::ActionDetailExecute() {
 
 namespace {
 
-enum TCostDetailColumn : int {
-  cdKey,
-  cdDate,
-  cdTime,
-  cdStaff,
-  cdWithoutTax,
-  cdTax,
-  cdWithTax,
-  cdCategory,
-  cdMemo,
-  cdDealer,
-  cdColumnCount
-};
-
 struct TCostCategorySums {
   qint64 Count = 0;
   qint64 WithoutTax = 0;
@@ -397,12 +389,39 @@ TCostDetailForm::TCostDetailForm(QWidget* AParent) : TCustomTotalizationForm(APa
   FGrid->SetStoreColWidths(true);
   FGrid->SetFixedRows(1);
   FGrid->SetFixedCols(0);
-  SetCostHeader(
-      *FGrid,
-      {QString(), QStringLiteral("日付"), QStringLiteral("時間"), QStringLiteral("入力担当"),
-       QStringLiteral("税別金額"), QStringLiteral("消費税"), QStringLiteral("税込金額"),
-       QStringLiteral("分類"), QStringLiteral("内容"), QStringLiteral("取引先")},
-      {28, 160, 64, 120, 80, 80, 80, 100, 240, 240});
+  auto amount = [this](const QString& ACaption, qint64 TDetailLine::*AField) {
+    FColumns.AddText(
+        ACaption, 80, [AField](const TDetailLine& ALine) { return CostAmount(ALine.*AField); },
+        taRightJustify);
+  };
+  // A sum's line shows its name in the date column and its count in the staff column.
+  FColumns.AddText(QString(), 28, [](const TDetailLine& ALine) { return ALine.Key; });
+  FColumns.AddText(QStringLiteral("日付"), 160, [](const TDetailLine& ALine) {
+    if (ALine.Key.isEmpty()) return ALine.Name;
+    return ALine.Date < 0 ? QString() : FormatDateTime(QStringLiteral("m月d日(ddd)"), ALine.Date);
+  });
+  FColumns.AddText(
+      QStringLiteral("時間"), 64,
+      [](const TDetailLine& ALine) {
+        return ALine.Key.isEmpty() ? QString()
+                                   : THMTime(ALine.Time).ToString(QStringLiteral("hh:nn"));
+      },
+      taCenter);
+  FColumns.AddText(QStringLiteral("入力担当"), 120, [this](const TDetailLine& ALine) {
+    if (ALine.Key.isEmpty()) return QString::number(ALine.Count) + QStringLiteral("件");
+    return TBaseList<TStaff>::FindName(Staffs(), ALine.StaffKey, true);
+  });
+  amount(QStringLiteral("税別金額"), &TDetailLine::WithoutTax);
+  amount(QStringLiteral("消費税"), &TDetailLine::Tax);
+  amount(QStringLiteral("税込金額"), &TDetailLine::WithTax);
+  FColumns.AddText(QStringLiteral("分類"), 100, [](const TDetailLine& ALine) {
+    return ALine.Key.isEmpty() ? QString() : ALine.Name;
+  });
+  FColumns.AddText(QStringLiteral("内容"), 240,
+                   [](const TDetailLine& ALine) { return ALine.Memo; });
+  FColumns.AddText(QStringLiteral("取引先"), 240,
+                   [](const TDetailLine& ALine) { return ALine.Dealer; });
+  FColumns.SetupGrid(*FGrid);
   FGrid->SetRowCount(2);
   FGrid->LoadDisplaySettings();
   layout->addWidget(FGrid, 1);
@@ -494,85 +513,75 @@ void TCostDetailForm::SetCategoryKey(const QString& AValue) {
   if (HasContext()) RefreshData();
 }
 
-// Entries, then the category sums and the total: rows of different kinds.
+// Entries, then the category sums and the total.
 void TCostDetailForm::RefreshData() {
   TCustomTotalizationForm::RefreshData();
   if (FCategories.Count() == 0) LoadExpenseCategories(Database(), FCategories);
-  FGrid->Clear(true);
   TPelokDatabase& db = Database();
   const TQueryResult rows =
       LoadCostEntries(db, ShopKey(), FCategoryKey, Term().StartDate(), Term().EndDate());
   std::vector<TCostCategorySums> sums(size_t(FCategories.Count()));
   TCostCategorySums total;
   QHash<QString, QString> dealers;
-  FGrid->SetRowCount(rows.RecordCount() + FCategories.Count() + 3);
-  int row = 1;
+  std::vector<TDetailLine> lines;
+  lines.reserve(size_t(rows.RecordCount() + FCategories.Count() + 1));
   TDateTime lastDate = -1;
   TRowReader reader(rows);
-  for (int i = 0; i < rows.RecordCount(); ++i, ++row) {
+  for (int i = 0; i < rows.RecordCount(); ++i) {
     reader.SetRow(i);
+    TDetailLine& line = lines.emplace_back();
     const TDateTime date = DateOf(reader.Time(QStringLiteral("date")));
-    const qint64 withoutTax = reader.Int64(QStringLiteral("priceWithoutTax"));
-    const qint64 tax = reader.Int64(QStringLiteral("priceTax"));
-    const qint64 withTax = reader.Int64(QStringLiteral("priceWithTax"));
-    FGrid->SetCells(cdKey, row, reader.Str(QStringLiteral("cashKey")));
-    if (date != lastDate)
-      FGrid->SetCells(cdDate, row, FormatDateTime(QStringLiteral("m月d日(ddd)"), date));
+    line.Key = reader.Str(QStringLiteral("cashKey"));
+    if (date != lastDate) line.Date = date;
     lastDate = date;
-    FGrid->SetCells(cdTime, row,
-                    THMTime(reader.Int(QStringLiteral("time"))).ToString(QStringLiteral("hh:nn")));
-    FGrid->SetCells(
-        cdStaff, row,
-        TBaseList<TStaff>::FindName(Staffs(), reader.Str(QStringLiteral("staffKey")), true));
-    FGrid->SetCells(cdWithoutTax, row, CostAmount(withoutTax));
-    FGrid->SetCells(cdTax, row, CostAmount(tax));
-    FGrid->SetCells(cdWithTax, row, CostAmount(withTax));
+    line.Time = reader.Int(QStringLiteral("time"));
+    line.StaffKey = reader.Str(QStringLiteral("staffKey"));
+    line.WithoutTax = reader.Int64(QStringLiteral("priceWithoutTax"));
+    line.Tax = reader.Int64(QStringLiteral("priceTax"));
+    line.WithTax = reader.Int64(QStringLiteral("priceWithTax"));
     const QString categoryKey = reader.Str(QStringLiteral("categoryKey"));
     for (int c = 0; c < FCategories.Count(); ++c) {
       if (FCategories[c]->Key() != categoryKey) continue;
-      FGrid->SetCells(cdCategory, row, FCategories[c]->Name());
-      sums[size_t(c)].Add(withoutTax, tax, withTax);
+      line.Name = FCategories[c]->Name();
+      sums[size_t(c)].Add(line.WithoutTax, line.Tax, line.WithTax);
     }
-    FGrid->SetCells(cdMemo, row, reader.Str(QStringLiteral("memo")));
+    line.Memo = reader.Str(QStringLiteral("memo"));
     const QString dealerKey = reader.Str(QStringLiteral("dealerKey"));
     if (!dealerKey.isEmpty()) {
       auto found = dealers.find(dealerKey);
       if (found == dealers.end())
         found = dealers.insert(dealerKey, db.GetDealerName(dealerKey, true));
-      FGrid->SetCells(cdDealer, row, *found);
+      line.Dealer = *found;
     }
     // The total sums each amount as the entries hold it, so it agrees with the columns.
-    total.Add(withoutTax, tax, withTax);
+    total.Add(line.WithoutTax, line.Tax, line.WithTax);
   }
-  auto summary = [&](const QString& AName, const TCostCategorySums& ASums) {
-    FGrid->SetCells(cdDate, row, AName);
-    FGrid->SetCells(cdStaff, row, QString::number(ASums.Count) + QStringLiteral("件"));
-    FGrid->SetCells(cdWithoutTax, row, CostAmount(ASums.WithoutTax));
-    FGrid->SetCells(cdTax, row, CostAmount(ASums.Tax));
-    FGrid->SetCells(cdWithTax, row, CostAmount(ASums.WithTax));
-    ++row;
+  auto summary = [&lines](const QString& AName, const TCostCategorySums& ASums) {
+    TDetailLine& line = lines.emplace_back();
+    line.Name = AName;
+    line.Count = ASums.Count;
+    line.WithoutTax = ASums.WithoutTax;
+    line.Tax = ASums.Tax;
+    line.WithTax = ASums.WithTax;
   };
   if (FCategoryKey.isEmpty())
     for (int c = 0; c < FCategories.Count(); ++c)
       if (sums[size_t(c)].Count > 0) summary(FCategories[c]->Name(), sums[size_t(c)]);
   summary(QStringLiteral("合計"), total);
-  FGrid->SetRowCount(std::max(2, row));
+  FColumns.Fill(*FGrid, lines);
 }
 
 void TCostDetailForm::CostDetailGridGetCellParam(int ACol, int ARow, TCellParam& AParam) {
   if (ARow < 1) return;
-  const bool entry = !FGrid->Cells(cdKey, ARow).isEmpty();
-  if (!entry) {
+  FColumns.GetCellParam(ACol, ARow, AParam);
+  // The sums' lines stand right-aligned in every column.
+  if (FGrid->Cells(0, ARow).isEmpty()) {
     AParam.Alignment = taRightJustify;
     return;
   }
-  if (ACol == cdKey) {
+  if (ACol == 0) {
     AParam.DrawStyle = cdsImage;
     AParam.ImageIndex = CostImageIndex(QStringLiteral("money10"));
-  } else if (ACol == cdTime) {
-    AParam.Alignment = taCenter;
-  } else if (ACol >= cdWithoutTax && ACol <= cdWithTax) {
-    AParam.Alignment = taRightJustify;
   }
 }
 

@@ -9,6 +9,8 @@
 #include <QPalette>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <vector>
 
 #include "databases/accounts.h"
 #include "databases/applicationsettings.h"
@@ -24,7 +26,6 @@
 #include "ui/toolkit/objecttags.h"
 #include "ui/toolkit/resources.h"
 
-// Filled cell by cell: a matrix of courses by staff members.
 namespace pelok {
 
 namespace {
@@ -215,18 +216,48 @@ void TWorkshopListForm::RebuildPopupYear() {
 
 void TWorkshopListForm::BuildColumns() {
   const bool admin = ReadWorkShopSettings(ApplicationSetting()).IsAdmin;
-  const char* const headers[] = {"",     "講習名", "略称", "種別",     "期間",    "受講者",
-                                 "講師", "場所",   "備考", "申請状況", "申請期間"};
-  const int widths[] = {28, 200, 40, 52, 300, 60, 60, 120, 300, 120, 300};
-  const int count = admin ? 11 : 9;
-  FGrid->SetColCount(count);
-  FGrid->SetFixedCols(1);
-  FGrid->SetFixedRows(1);
-  FGrid->SetRowCount(2);
-  for (int col = 0; col < count; ++col) {
-    FGrid->SetColWidths(col, widths[col]);
-    FGrid->SetCells(col, 0, QString::fromUtf8(headers[col]));
+  auto field = [this](const char* AName) {
+    return [this, AName](const int& ARow) {
+      return FRows.Text(ARow, FRows.FieldIndex(QLatin1String(AName)));
+    };
+  };
+  auto date = [this](int ARow, const char* AName) {
+    return FRows.DateTime(ARow, FRows.FieldIndex(QLatin1String(AName)));
+  };
+  auto persons = [field](const char* AName) {
+    return [text = field(AName)](const int& ARow) {
+      return FormatFloat(QStringLiteral(",0人"), text(ARow).toInt());
+    };
+  };
+  FColumns = TColumnTable<int>();
+  FColumns.AddText(QString(), 28, field("workShopKey"));  // drawn as the course's icon
+  FColumns.AddText(QStringLiteral("講習名"), 200, field("name"));
+  FColumns.AddText(QStringLiteral("略称"), 40, field("shortName"), taCenter);
+  FColumns.AddText(
+      QStringLiteral("種別"), 52,
+      [kind = field("kind")](const int& ARow) {
+        return GetTrainingKindCaption(TTrainingKind(kind(ARow).toInt()));
+      },
+      taCenter);
+  FColumns.AddText(QStringLiteral("期間"), 300, [date](const int& ARow) {
+    return FormatWorkShopTerm(date(ARow, "startDate"), date(ARow, "endDate"));
+  });
+  FColumns.AddText(QStringLiteral("受講者"), 60, persons("studentCount"), taRightJustify);
+  FColumns.AddText(QStringLiteral("講師"), 60, persons("tutorCount"), taRightJustify);
+  FColumns.AddText(QStringLiteral("場所"), 120, field("place"));
+  FColumns.AddText(QStringLiteral("備考"), 300, field("memo"));
+  if (admin) {
+    FColumns.AddText(
+        QStringLiteral("申請状況"), 120, [status = field("requestStatus")](const int& ARow) {
+          return GetWorkShopRequestStatusCaption(TWorkShopRequestStatus(status(ARow).toInt()));
+        });
+    FColumns.AddText(QStringLiteral("申請期間"), 300, [date](const int& ARow) {
+      return FormatRequestTerm(date(ARow, "requestStart"), date(ARow, "requestEnd"));
+    });
   }
+  FColumns.SetupGrid(*FGrid);
+  FGrid->SetFixedCols(1);
+  FGrid->SetRowCount(2);
 }
 
 void TWorkshopListForm::LoadData() {
@@ -235,38 +266,12 @@ void TWorkshopListForm::LoadData() {
 
 void TWorkshopListForm::RefreshWorkShops() {
   const QString selected = GetSelectedKey();
-  const TQueryResult rows =
+  FRows =
       SelectWorkShopList(Database(), Database().Account()->CompanyID(), FYear, FSortCol, FSortDesc);
-  const bool admin = FGrid->ColCount() > 9;
-  FGrid->SetRowCount(std::max(2, rows.RecordCount() + 1));
-  FGrid->Clear(true);
-  auto field = [&rows](int ARow, const char* AName) {
-    return rows.Text(ARow, rows.FieldIndex(QString::fromLatin1(AName)));
-  };
-  auto date = [&rows](int ARow, const char* AName) {
-    return rows.DateTime(ARow, rows.FieldIndex(QString::fromLatin1(AName)));
-  };
+  FColumns.FillIndexes(*FGrid, FRows.RecordCount());
   int selectRow = 1;
-  for (int i = 0; i < rows.RecordCount(); ++i) {
-    const int row = i + 1;
-    const QString key = field(i, "workShopKey");
-    if (key == selected) selectRow = row;
-    FGrid->SetCells(0, row, key);
-    FGrid->SetCells(1, row, field(i, "name"));
-    FGrid->SetCells(2, row, field(i, "shortName"));
-    FGrid->SetCells(3, row, GetTrainingKindCaption(TTrainingKind(field(i, "kind").toInt())));
-    FGrid->SetCells(4, row, FormatWorkShopTerm(date(i, "startDate"), date(i, "endDate")));
-    FGrid->SetCells(5, row, FormatFloat(QStringLiteral(",0人"), field(i, "studentCount").toInt()));
-    FGrid->SetCells(6, row, FormatFloat(QStringLiteral(",0人"), field(i, "tutorCount").toInt()));
-    FGrid->SetCells(7, row, field(i, "place"));
-    FGrid->SetCells(8, row, field(i, "memo"));
-    if (admin) {
-      FGrid->SetCells(9, row,
-                      GetWorkShopRequestStatusCaption(
-                          TWorkShopRequestStatus(field(i, "requestStatus").toInt())));
-      FGrid->SetCells(10, row, FormatRequestTerm(date(i, "requestStart"), date(i, "requestEnd")));
-    }
-  }
+  for (int row = 1; row <= FRows.RecordCount(); ++row)
+    if (FGrid->Cells(0, row) == selected) selectRow = row;
   FGrid->SetRow(selectRow);
   FGrid->viewport()->update();
 }
@@ -284,13 +289,10 @@ void TWorkshopListForm::GridGetCellParam(int ACol, int ARow, TCellParam& AParam)
     SortHeaderParam(ACol, AParam);
     return;
   }
+  FColumns.GetCellParam(ACol, ARow, AParam);
   if (ACol == 0) {
     if (!AParam.Text.isEmpty()) AParam.ImageIndex = FWorkShopImage;
     AParam.Text.clear();
-  } else if (ACol == 2 || ACol == 3) {
-    AParam.Alignment = taCenter;
-  } else if (ACol == 5 || ACol == 6) {
-    AParam.Alignment = taRightJustify;
   }
 }
 
@@ -330,19 +332,53 @@ void TWorkShopListByStaffForm::InitControls() {
   FGrid->SetRowSelect(false);
 }
 
+// The staff columns, a column per course with the course as its header's object (one blank
+// column without courses) and the count of courses attended.
 void TWorkShopListByStaffForm::BuildColumns() {
-  FGrid->SetColCount(FDataStartCol + 1);
-  FGrid->SetFixedCols(FDataStartCol);
-  FGrid->SetFixedRows(1);
-  FGrid->SetRowCount(2);
+  auto staff = [this](int ALine) { return FStaffLines[size_t(ALine)].Staff; };
+  FStaffColumns = TColumnTable<int>();
+  FStaffColumns.AddText(QString(), 28, [staff](const int& ALine) { return staff(ALine)->Key(); });
+  FStaffColumns.AddText(QStringLiteral("店舗"), 100, [this, staff](const int& ALine) {
+    const TShop* shop = TBaseList<TShop>::Find(FShops, staff(ALine)->ShopKey());
+    QString shopText;
+    if (shop) {
+      if (const TMasterItem* subsidiary =
+              TBaseList<TMasterItem>::Find(FSubsidiaries, shop->SubsidiaryKey()))
+        shopText = subsidiary->DisplayName() + QStringLiteral("\r\n");
+      shopText += shop->DisplayName();
+    }
+    return shopText;
+  });
+  FStaffColumns.AddText(QStringLiteral("雇用保険番号"), 120, [staff](const int& ALine) {
+    return staff(ALine)->EmploymentInsuranceCode();
+  });
+  FStaffColumns.AddText(QStringLiteral("受講者名"), 120,
+                        [staff](const int& ALine) { return staff(ALine)->Name(); });
+  FStaffColumns.SetObjects(0, [staff](const int& ALine) -> TObject* { return staff(ALine); });
+  for (int i = 0; i < FWorkShops.Count(); ++i) {
+    TWorkShop* course = FWorkShops[i];
+    FStaffColumns.Add({WsCourseCaption(*course) + QStringLiteral("\r\n   ") +
+                           course->GetScheduleInfo(true) + QStringLiteral("   "),
+                       200,
+                       taCenter,
+                       [this, i](const int& ALine) {
+                         return FStaffLines[size_t(ALine)].Attends[size_t(i)] ? QStringLiteral("○")
+                                                                              : QString();
+                       },
+                       {},
+                       course});
+  }
+  if (FWorkShops.Count() == 0) FStaffColumns.AddText(QString(), 200, nullptr, taCenter);
+  FStaffColumns.AddText(
+      QStringLiteral("合計"), 60,
+      [this](const int& ALine) {
+        return FormatFloat(QStringLiteral(",0"), FStaffLines[size_t(ALine)].Count);
+      },
+      taCenter);
   FGrid->SetDefaultColWidth(200);
   FGrid->SetDefaultRowHeight(44);
-  const char* const headers[] = {"", "店舗", "雇用保険番号", "受講者名"};
-  const int widths[] = {28, 100, 120, 120};
-  for (int col = 0; col < FDataStartCol; ++col) {
-    FGrid->SetColWidths(col, widths[col]);
-    FGrid->SetCells(col, 0, QString::fromUtf8(headers[col]));
-  }
+  FStaffColumns.SetupGrid(*FGrid);
+  FGrid->SetFixedCols(FDataStartCol);
   FGrid->SetRowHeights(0, 64);
 }
 
@@ -379,51 +415,22 @@ void TWorkShopListByStaffForm::RefreshWorkShops() {
     return FSortDesc ? -result : result;
   });
 
-  const int lastCol = FDataStartCol + std::max(1, courseCount);
-  FGrid->SetColCount(lastCol + 1);
   FGrid->SetRowCount(2);
   FGrid->Clear(false);
   BuildColumns();
-  FGrid->SetColCount(lastCol + 1);
-  for (int i = 0; i < courseCount; ++i) {
-    TWorkShop* course = FWorkShops[i];
-    const int col = FDataStartCol + i;
-    FGrid->SetColWidths(col, 200);
-    FGrid->SetObjects(col, 0, course);
-    FGrid->SetCells(col, 0,
-                    WsCourseCaption(*course) + QStringLiteral("\r\n   ") +
-                        course->GetScheduleInfo(true) + QStringLiteral("   "));
-  }
-  FGrid->SetColWidths(lastCol, 60);
-  FGrid->SetCells(lastCol, 0, QStringLiteral("合計"));
-
-  int row = FDataStartRow;
+  // A member who attends no course has no row.
+  FStaffLines.clear();
   for (TStaff* staff : FStaffs) {
     if (!staff || !PassesKeyword(*staff)) continue;
-    int attended = 0;
-    for (const TWorkShop* course : FWorkShops)
-      if (course->IsStudent(staff->Key())) ++attended;
-    if (attended == 0) continue;
-    if (row >= FGrid->RowCount()) FGrid->SetRowCount(row + 1);
-    FGrid->SetCells(0, row, staff->Key());
-    FGrid->SetObjects(0, row, staff);
-    const TShop* shop = TBaseList<TShop>::Find(FShops, staff->ShopKey());
-    QString shopText;
-    if (shop) {
-      if (const TMasterItem* subsidiary =
-              TBaseList<TMasterItem>::Find(FSubsidiaries, shop->SubsidiaryKey()))
-        shopText = subsidiary->DisplayName() + QStringLiteral("\r\n");
-      shopText += shop->DisplayName();
-    }
-    FGrid->SetCells(1, row, shopText);
-    FGrid->SetCells(2, row, staff->EmploymentInsuranceCode());
-    FGrid->SetCells(3, row, staff->Name());
+    TStaffLine line{staff, std::vector<bool>(size_t(courseCount)), 0};
     for (int i = 0; i < courseCount; ++i)
-      if (FWorkShops[i]->IsStudent(staff->Key()))
-        FGrid->SetCells(FDataStartCol + i, row, QStringLiteral("○"));
-    FGrid->SetCells(lastCol, row, FormatFloat(QStringLiteral(",0"), attended));
-    ++row;
+      if (FWorkShops[i]->IsStudent(staff->Key())) {
+        line.Attends[size_t(i)] = true;
+        ++line.Count;
+      }
+    if (line.Count > 0) FStaffLines.push_back(std::move(line));
   }
+  FStaffColumns.FillIndexes(*FGrid, int(FStaffLines.size()));
   FGrid->viewport()->update();
 }
 
@@ -436,13 +443,12 @@ void TWorkShopListByStaffForm::GridGetCellParam(int ACol, int ARow, TCellParam& 
     SortHeaderParam(ACol, AParam);
     return;
   }
+  FStaffColumns.GetCellParam(ACol, ARow, AParam);
   if (ACol == 0) {
     if (!AParam.Text.isEmpty()) AParam.ImageIndex = FStaffImage;
     AParam.Text.clear();
   } else if (ACol == 1) {
     AParam.MultiLine = true;
-  } else if (ACol >= FDataStartCol) {
-    AParam.Alignment = taCenter;
   }
 }
 
@@ -467,16 +473,47 @@ void TWorkShopDetailForm::InitControls() {
 }
 
 void TWorkShopDetailForm::BuildColumns() {
-  const char* const headers[] = {"", "講習名", "期間", "受講者名", "店舗", "講師"};
-  const int widths[] = {28, 200, 300, 120, 120, 120};
-  FGrid->SetColCount(6);
+  FDetailColumns = TColumnTable<TCourseLine>();
+  FDetailColumns.AddText(QString(), 28, [](const TCourseLine& ALine) {
+    return ALine.Index == 0 ? ALine.Course->Key() : QString();
+  });
+  // The second row of a course names its kind and its days.
+  FDetailColumns.AddText(QStringLiteral("講習名"), 200, [](const TCourseLine& ALine) {
+    if (ALine.Index == 0) return WsCourseCaption(*ALine.Course);
+    if (ALine.Index == 1 && !ALine.Extra) return GetTrainingKindCaption(ALine.Course->Kind());
+    return QString();
+  });
+  FDetailColumns.AddText(QStringLiteral("期間"), 300, [](const TCourseLine& ALine) {
+    const TWorkShop& course = *ALine.Course;
+    if (ALine.Index == 0) return FormatWorkShopTerm(course.StartDate(), course.EndDate());
+    if (ALine.Index != 1 || ALine.Extra || course.Schedules().Count() == 0) return QString();
+    QString dates = QStringLiteral("(");
+    for (const TWorkShopSchedule* day : course.Schedules())
+      dates += FormatDateTime(QStringLiteral("M/d "), day->Date());
+    return dates + QStringLiteral(")");
+  });
+  auto student = [](const TCourseLine& ALine) -> const TWorkShopStaff* {
+    const auto& students = ALine.Course->Students();
+    return ALine.Index < students.Count() ? students[ALine.Index] : nullptr;
+  };
+  FDetailColumns.AddText(QStringLiteral("受講者名"), 120, [student](const TCourseLine& ALine) {
+    const TWorkShopStaff* staff = student(ALine);
+    return staff ? staff->Name() : QString();
+  });
+  FDetailColumns.AddText(QStringLiteral("店舗"), 120, [student](const TCourseLine& ALine) {
+    const TWorkShopStaff* staff = student(ALine);
+    return staff ? staff->Memo() : QString();
+  });
+  FDetailColumns.AddText(QStringLiteral("講師"), 120, [](const TCourseLine& ALine) {
+    const auto& tutors = ALine.Course->Tutors();
+    return ALine.Index < tutors.Count() ? tutors[ALine.Index]->Name() : QString();
+  });
+  FDetailColumns.SetObjects(0, [](const TCourseLine& ALine) -> TObject* {
+    return ALine.Index == 0 ? ALine.Course : nullptr;
+  });
+  FDetailColumns.SetupGrid(*FGrid);
   FGrid->SetFixedCols(1);
-  FGrid->SetFixedRows(1);
   FGrid->SetRowCount(2);
-  for (int col = 0; col < 6; ++col) {
-    FGrid->SetColWidths(col, widths[col]);
-    FGrid->SetCells(col, 0, QString::fromUtf8(headers[col]));
-  }
 }
 
 void TWorkShopDetailForm::LoadData() {
@@ -531,38 +568,15 @@ void TWorkShopDetailForm::RefreshWorkShops() {
     }
   }
 
-  FGrid->SetRowCount(2);
-  FGrid->Clear(true);
-  int row = 1;
+  std::vector<TCourseLine> lines;
   for (TWorkShop* course : FWorkShops) {
     if (!FWorkShopKey.isEmpty() && course->Key() != FWorkShopKey) continue;
-    const int students = course->Students().Count();
-    const int tutors = course->Tutors().Count();
-    int rows = std::max(students, tutors);
+    int rows = std::max(course->Students().Count(), course->Tutors().Count());
     const bool extra = rows < 2;
     if (extra) ++rows;
-    rows = std::max(rows, 1);
-    if (row + rows > FGrid->RowCount()) FGrid->SetRowCount(row + rows);
-    FGrid->SetObjects(0, row, course);
-    FGrid->SetCells(0, row, course->Key());
-    FGrid->SetCells(1, row, WsCourseCaption(*course));
-    FGrid->SetCells(2, row, FormatWorkShopTerm(course->StartDate(), course->EndDate()));
-    for (int i = 0; i < students; ++i) {
-      FGrid->SetCells(3, row + i, course->Students()[i]->Name());
-      FGrid->SetCells(4, row + i, course->Students()[i]->Memo());
-    }
-    for (int i = 0; i < tutors; ++i) FGrid->SetCells(5, row + i, course->Tutors()[i]->Name());
-    if (!extra) {
-      FGrid->SetCells(1, row + 1, GetTrainingKindCaption(course->Kind()));
-      if (course->Schedules().Count() > 0) {
-        QString dates = QStringLiteral("(");
-        for (const TWorkShopSchedule* day : course->Schedules())
-          dates += FormatDateTime(QStringLiteral("M/d "), day->Date());
-        FGrid->SetCells(2, row + 1, dates + QStringLiteral(")"));
-      }
-    }
-    row += rows;
+    for (int i = 0; i < std::max(rows, 1); ++i) lines.push_back({course, i, extra});
   }
+  FDetailColumns.Fill(*FGrid, lines);
   FGrid->viewport()->update();
 }
 
@@ -571,6 +585,7 @@ void TWorkShopDetailForm::GridGetCellParam(int ACol, int ARow, TCellParam& APara
     SortHeaderParam(ACol, AParam);
     return;
   }
+  FDetailColumns.GetCellParam(ACol, ARow, AParam);
   const bool first = FGrid->Objects(0, ARow) != nullptr;
   if (ACol == 0) {
     AParam.Text.clear();

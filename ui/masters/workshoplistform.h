@@ -6,12 +6,15 @@
 // list shows one course or all.
 
 #include <memory>
+#include <vector>
 
+#include "databases/queryresult.h"
 #include "lib/masteritems.h"
 #include "lib/objectlist.h"
 #include "lib/shops.h"
 #include "lib/staffs.h"
 #include "lib/workshops.h"
+#include "ui/controls/columntable.h"
 #include "ui/toolkit/basechildform.h"
 
 class QAction;
@@ -88,6 +91,9 @@ class TWorkshopListForm : public TBaseChildForm {
 
  private:
   bool FControlsReady = false;
+  // The course list's columns over the rows of FRows.
+  TColumnTable<int> FColumns;
+  TQueryResult FRows;
 };
 
 class TWorkShopListByStaffForm : public TWorkshopListForm {
@@ -105,8 +111,18 @@ class TWorkShopListByStaffForm : public TWorkshopListForm {
  private:
   bool PassesKeyword(const TStaff& AStaff) const;
 
+  // A staff member's row: per course whether the member attends it, and their count.
+  struct TStaffLine {
+    TStaff* Staff = nullptr;
+    std::vector<bool> Attends;
+    int Count = 0;
+  };
+
+  // The staff columns, a column per course (made from the courses) and the count, over
+  // the rows of FStaffLines.
+  TColumnTable<int> FStaffColumns;
+  std::vector<TStaffLine> FStaffLines;
   int FDataStartCol = 4;
-  int FDataStartRow = 1;
 };
 
 class TWorkShopDetailForm : public TWorkshopListForm {
@@ -126,7 +142,16 @@ class TWorkShopDetailForm : public TWorkshopListForm {
   void GridGetCellParam(int ACol, int ARow, TCellParam& AParam) override;
 
  private:
+  // A row of a course: its first (Index 0) shows the course, each row a student and a
+  // tutor; a course of fewer than two students and tutors has one row more (Extra).
+  struct TCourseLine {
+    TWorkShop* Course = nullptr;
+    int Index = 0;
+    bool Extra = false;
+  };
+
   QString FWorkShopKey;
+  TColumnTable<TCourseLine> FDetailColumns;
 };
 
 // "2025年6月16日(月) ～ 2025年6月18日(水)": the start (dates of 10 or less are unset) and,

@@ -13,13 +13,13 @@
 #include "lib/hmtime.h"
 #include "lib/shops.h"
 #include "lib/staffs.h"
+#include "ui/controls/columntable.h"
 #include "ui/controls/exgrid.h"
 #include "ui/masters/workshopeditor.h"
 #include "ui/toolkit/exceptionrouter.h"
 #include "ui/toolkit/resources.h"
 #include "ui/toolkit/tiles.h"
 
-// Filled cell by cell: tables whose columns are the days of the term.
 namespace pelok {
 
 namespace {
@@ -102,26 +102,27 @@ void TWorkShopScheduleForm::RefreshData() {
   BuildTable();
 }
 
-void TWorkShopScheduleForm::BuildDayColumns() {
-  const TDate start = DateOf(Term().StartDate());
+template <class TRow>
+void TWorkShopScheduleForm::AddDayColumns(
+    TColumnTable<TRow>& AColumns, std::function<QString(const TRow&, TDate)> ADayText) const {
   const TDate end = DateOf(Term().EndDate());
   const int width = ReadWorkShopScheduleSettings(LocalSetting()).DayColumnWidth;
-  int col = FDataStartCol;
-  for (TDate day = start; day <= end; day += 1, ++col) {
-    if (col >= FGrid->ColCount()) FGrid->SetColCount(col + 1);
-    FGrid->SetColWidths(col, width);
-    FGrid->SetCells(col, 0, FormatDateTime(QStringLiteral("d"), day));
-    FGrid->SetCells(col, 1, FormatDateTime(QStringLiteral("ddd"), day));
-  }
-  FGrid->SetColCount(std::max(3, col));
-  FGrid->SetCells(1, 0, FormatDateTime(QStringLiteral("yyyy年M月"), start));
+  for (TDate day = DateOf(Term().StartDate()); day <= end; day += 1)
+    AColumns.AddText(
+        FormatDateTime(QStringLiteral("d"), day), width,
+        [ADayText, day](const TRow& ARow) { return ADayText(ARow, day); }, taCenter);
 }
 
-int TWorkShopScheduleForm::DayColumn(TDate ADate) const {
-  const int offset = int(DateOf(ADate) - DateOf(Term().StartDate()));
-  const int col = FDataStartCol + offset;
-  if (offset < 0 || col >= FGrid->ColCount() || DateOf(ADate) > DateOf(Term().EndDate())) return -1;
-  return col;
+// The table writes one header line; the tables by course and by student have a second.
+void TWorkShopScheduleForm::WriteDayHeader(const QStringList& ACaptions) {
+  for (int i = 0; i < ACaptions.size(); ++i) FGrid->SetCells(i + 1, 1, ACaptions[i]);
+  TDate day = DateOf(Term().StartDate());
+  for (int col = FDataStartCol; col < FGrid->ColCount(); ++col, day += 1)
+    FGrid->SetCells(col, 1, FormatDateTime(QStringLiteral("ddd"), day));
+}
+
+QString TWorkShopScheduleForm::MonthCaption() const {
+  return FormatDateTime(QStringLiteral("yyyy年M月"), DateOf(Term().StartDate()));
 }
 
 QColor TWorkShopScheduleForm::DayColor(TDate ADate) const {
@@ -134,31 +135,28 @@ QColor TWorkShopScheduleForm::DayColor(TDate ADate) const {
 
 void TWorkShopScheduleForm::BuildTable() {
   const int selected = FGrid->Row();
+  FCourseColumns = TColumnTable<TWorkShop*>();
+  FCourseColumns.AddText(QString(), 28, [](TWorkShop* const& ACourse) { return ACourse->Key(); });
+  FCourseColumns.AddText(MonthCaption(), 200,
+                         [](TWorkShop* const& ACourse) { return ACourse->Name(); });
+  FCourseColumns.AddText(
+      QString(), 52,
+      [](TWorkShop* const& ACourse) { return GetTrainingKindCaption(ACourse->Kind()); }, taCenter);
+  AddDayColumns<TWorkShop*>(FCourseColumns, [](TWorkShop* const& ACourse, TDate ADay) {
+    for (const TWorkShopSchedule* day : ACourse->Schedules())
+      if (DateOf(day->Date()) == ADay) return QStringLiteral("○");
+    return QString();
+  });
+  FCourseColumns.SetObjects(0, [](TWorkShop* const& ACourse) -> TObject* { return ACourse; });
   FGrid->SetRowCount(FDataStartRow + 1);
-  FGrid->SetColCount(FDataStartCol);
   FGrid->Clear(false);
-  FGrid->SetCells(1, 1, QStringLiteral("名称"));
-  FGrid->SetCells(2, 1, QStringLiteral("種別"));
-  BuildDayColumns();
-  FGrid->SetColWidths(0, 28);
-  FGrid->SetColWidths(1, 200);
-  FGrid->SetColWidths(2, 52);
+  FCourseColumns.SetupGrid(*FGrid);
+  WriteDayHeader({QStringLiteral("名称"), QStringLiteral("種別")});
   FGrid->SetFixedCols(FDataStartCol);
   FGrid->SetFixedRows(FDataStartRow);
+  FGrid->SetRowCount(FDataStartRow + std::max(1, FWorkShops.Count()));
   int row = FDataStartRow;
-  for (TWorkShop* course : FWorkShops) {
-    if (row >= FGrid->RowCount()) FGrid->SetRowCount(row + 1);
-    FGrid->SetObjects(0, row, course);
-    FGrid->SetCells(0, row, course->Key());
-    FGrid->SetCells(1, row, course->Name());
-    FGrid->SetCells(2, row, GetTrainingKindCaption(course->Kind()));
-    for (const TWorkShopSchedule* day : course->Schedules()) {
-      const int col = DayColumn(day->Date());
-      if (col >= 0) FGrid->SetCells(col, row, QStringLiteral("○"));
-    }
-    ++row;
-  }
-  FGrid->SetRowCount(std::max(FDataStartRow + 1, row));
+  for (TWorkShop* course : FWorkShops) FCourseColumns.WriteRow(*FGrid, row++, course);
   if (selected >= FDataStartRow && selected < FGrid->RowCount()) FGrid->SetRow(selected);
   FGrid->viewport()->update();
 }
@@ -173,11 +171,10 @@ void TWorkShopScheduleForm::GridGetCellParam(int ACol, int ARow, TCellParam& APa
     return;
   }
   if (!FGrid->Objects(0, ARow)) return;
+  FCourseColumns.GetCellParam(ACol, ARow, AParam);
   if (ACol == 0) {
     AParam.Text.clear();
     AParam.ImageIndex = FWorkShopImageIndex;
-  } else if (ACol >= 2) {
-    AParam.Alignment = taCenter;
   }
 }
 
@@ -214,33 +211,39 @@ void TWorkShopScheduleDetailForm::InitControls() {
 void TWorkShopScheduleDetailForm::BuildTable() {
   const TDate start = DateOf(Term().StartDate());
   const TDate end = DateOf(Term().EndDate());
-  FGrid->SetColCount(FDataStartCol + std::max(1, FWorkShops.Count()));
+  FDayColumns = TColumnTable<int>();
+  FDayColumns.AddText(
+      QString(), 28, [start](const int& ADay) { return DateToStr(start + ADay); }, taCenter);
+  FDayColumns.AddText(
+      QString(), 28,
+      [start](const int& ADay) { return FormatDateTime(QStringLiteral("ddd"), start + ADay); },
+      taCenter);
+  for (TWorkShop* course : FWorkShops)
+    FDayColumns.Add({WsScheduleCourseName(*course),
+                     200,
+                     taCenter,
+                     [course, start](const int& ADay) {
+                       QString text;
+                       for (const TWorkShopSchedule* day : course->Schedules())
+                         if (DateOf(day->Date()) == start + ADay)
+                           text = MinutesToJpDurationText(day->GetTotalMinutes()) +
+                                  QStringLiteral(" ") +
+                                  QString::number(course->Students().Count()) +
+                                  QStringLiteral("人受講");
+                       return text;
+                     },
+                     {},
+                     course});
+  // Without courses one blank column stands there, as wide as that column was.
+  if (FWorkShops.Count() == 0)
+    FDayColumns.AddText(QString(),
+                        FGrid->ColCount() > FDataStartCol ? FGrid->ColWidths(FDataStartCol)
+                                                          : FGrid->DefaultColWidth(),
+                        nullptr, taCenter);
   FGrid->SetRowCount(2);
   FGrid->Clear(false);
-  int row = FDataStartRow;
-  for (TDate day = start; day <= end; day += 1, ++row) {
-    if (row >= FGrid->RowCount()) FGrid->SetRowCount(row + 1);
-    FGrid->SetCells(0, row, DateToStr(day));
-    FGrid->SetCells(1, row, FormatDateTime(QStringLiteral("ddd"), day));
-  }
-  FGrid->SetRowCount(std::max(2, row));
-  FGrid->SetColWidths(0, 28);
-  FGrid->SetColWidths(1, 28);
-  int col = FDataStartCol;
-  for (TWorkShop* course : FWorkShops) {
-    FGrid->SetColWidths(col, 200);
-    FGrid->SetObjects(col, 0, course);
-    FGrid->SetCells(col, 0, WsScheduleCourseName(*course));
-    for (const TWorkShopSchedule* day : course->Schedules()) {
-      const int dayRow = FDataStartRow + int(DateOf(day->Date()) - start);
-      if (dayRow < FDataStartRow || DateOf(day->Date()) > end) continue;
-      FGrid->SetCells(col, dayRow,
-                      MinutesToJpDurationText(day->GetTotalMinutes()) + QStringLiteral(" ") +
-                          QString::number(course->Students().Count()) + QStringLiteral("人受講"));
-    }
-    ++col;
-  }
-  FGrid->SetColCount(std::max(3, std::max(col, FGrid->ColCount())));
+  FDayColumns.SetupGrid(*FGrid);
+  FDayColumns.FillIndexes(*FGrid, std::max(0, int(end - start) + 1));
   FGrid->SetFixedCols(FDataStartCol);
   FGrid->SetFixedRows(FDataStartRow);
   FGrid->viewport()->update();
@@ -248,11 +251,8 @@ void TWorkShopScheduleDetailForm::BuildTable() {
 
 void TWorkShopScheduleDetailForm::GridGetCellParam(int ACol, int ARow, TCellParam& AParam) {
   if (ARow < FDataStartRow) return;
-  if (ACol >= FDataStartCol) {
-    AParam.Alignment = taCenter;
-    return;
-  }
-  AParam.Alignment = taCenter;
+  FDayColumns.GetCellParam(ACol, ARow, AParam);
+  if (ACol >= FDataStartCol) return;
   const TDate date = DateOf(Term().StartDate()) + (ARow - FDataStartRow);
   if (ACol == 0) AParam.Text = FormatDateTime(QStringLiteral("d"), date);
   const QColor color = DayColor(date);
@@ -302,47 +302,58 @@ void TWorkShopScheduleByStaffForm::BuildTable() {
     return (FSortDesc ? -result : result) < 0;
   });
 
-  const int selected = FGrid->Row();
-  FLabelCounts.clear();
-  FGrid->SetRowCount(FDataStartRow + 1);
-  FGrid->SetColCount(FDataStartCol);
-  FGrid->Clear(false);
-  FGrid->SetCells(1, 1, QStringLiteral("受講者"));
-  FGrid->SetCells(2, 1, QStringLiteral("店舗"));
-  BuildDayColumns();
-  FGrid->SetColWidths(0, 28);
-  FGrid->SetColWidths(1, 100);
-  FGrid->SetColWidths(2, 80);
-  FGrid->SetFixedCols(FDataStartCol);
-  FGrid->SetRowCount(FDataStartRow);
-
+  const TDate start = DateOf(Term().StartDate());
+  const int days = std::max(0, int(DateOf(Term().EndDate()) - start) + 1);
+  FStudentLines.clear();
   for (const TStaff* staff : staffs) {
     if (!staff) continue;
-    int row = -1;
+    TStudentLine line{staff, std::vector<QStringList>(size_t(days))};
+    bool student = false;
     for (const TWorkShop* course : FWorkShops) {
       if (!course->IsStudent(staff->Key())) continue;
-      if (row < 0) {
-        row = FGrid->RowCount();
-        FGrid->SetRowCount(row + 1);
-        FGrid->SetCells(0, row, staff->Key());
-        FGrid->SetCells(1, row, staff->Name());
-        FGrid->SetCells(2, row, FindShopName(staff->ShopKey()));
-      }
+      student = true;
       const QString label =
           course->ShortName().isEmpty() ? QStringLiteral("○") : course->ShortName();
       for (const TWorkShopSchedule* day : course->Schedules()) {
-        const int col = DayColumn(day->Date());
-        if (col < 0) continue;
-        const QString text = FGrid->Cells(col, row);
-        FGrid->SetCells(col, row, text.isEmpty() ? label : text + QStringLiteral("/") + label);
-        ++FLabelCounts[{col, row}];
+        const int offset = int(DateOf(day->Date()) - start);
+        if (offset >= 0 && offset < days) line.Days[size_t(offset)] << label;
       }
     }
+    // A student of no course of the term has no row.
+    if (student) FStudentLines.push_back(std::move(line));
   }
-  if (FGrid->RowCount() <= FDataStartRow) FGrid->SetRowCount(FDataStartRow + 1);
+
+  const int selected = FGrid->Row();
+  auto staff = [this](int ALine) { return FStudentLines[size_t(ALine)].Staff; };
+  FStaffColumns = TColumnTable<int>();
+  FStaffColumns.AddText(QString(), 28, [staff](const int& ALine) { return staff(ALine)->Key(); });
+  FStaffColumns.AddText(MonthCaption(), 100,
+                        [staff](const int& ALine) { return staff(ALine)->Name(); });
+  FStaffColumns.AddText(QString(), 80, [this, staff](const int& ALine) {
+    return FindShopName(staff(ALine)->ShopKey());
+  });
+  AddDayColumns<int>(FStaffColumns, [this, start](const int& ALine, TDate ADay) {
+    return FStudentLines[size_t(ALine)].Days[size_t(int(ADay - start))].join(QLatin1Char('/'));
+  });
+  FGrid->SetRowCount(FDataStartRow + 1);
+  FGrid->Clear(false);
+  FStaffColumns.SetupGrid(*FGrid);
+  WriteDayHeader({QStringLiteral("受講者"), QStringLiteral("店舗")});
+  FGrid->SetFixedCols(FDataStartCol);
+  FGrid->SetRowCount(FDataStartRow + std::max(1, int(FStudentLines.size())));
+  for (int i = 0; i < int(FStudentLines.size()); ++i)
+    FStaffColumns.WriteRow(*FGrid, FDataStartRow + i, i);
   FGrid->SetFixedRows(FDataStartRow);
   if (selected >= FDataStartRow && selected < FGrid->RowCount()) FGrid->SetRow(selected);
   FGrid->viewport()->update();
+}
+
+int TWorkShopScheduleByStaffForm::LabelCount(int ACol, int ARow) const {
+  const int line = ARow - FDataStartRow;
+  const int day = ACol - FDataStartCol;
+  if (line < 0 || line >= int(FStudentLines.size()) || day < 0) return 0;
+  const std::vector<QStringList>& days = FStudentLines[size_t(line)].Days;
+  return day < int(days.size()) ? int(days[size_t(day)].size()) : 0;
 }
 
 void TWorkShopScheduleByStaffForm::GridGetCellParam(int ACol, int ARow, TCellParam& AParam) {
@@ -360,12 +371,12 @@ void TWorkShopScheduleByStaffForm::GridGetCellParam(int ACol, int ARow, TCellPar
     }
     return;
   }
+  FStaffColumns.GetCellParam(ACol, ARow, AParam);
   if (ACol == 0) {
     if (!AParam.Text.isEmpty()) AParam.ImageIndex = FStaffImageIndex;
     AParam.Text.clear();
-  } else if (ACol >= FDataStartCol) {
-    AParam.Alignment = taCenter;
-    if (LabelCount(ACol, ARow) > 1) AParam.TextColor = ColorFromTColor(clRed);
+  } else if (LabelCount(ACol, ARow) > 1) {
+    AParam.TextColor = ColorFromTColor(clRed);
   }
 }
 

@@ -4,16 +4,19 @@
 // length and number of students, and one row per student with the labels of the courses
 // the student attends on each day, double bookings in red.
 
-#include <QHash>
-#include <QPair>
+#include <QStringList>
+#include <functional>
+#include <vector>
 
 #include "lib/stringlist.h"
 #include "lib/workshops.h"
 #include "ui/common/customtotalizationform.h"
+#include "ui/controls/columntable.h"
 
 namespace pelok {
 
 struct TCellParam;
+class TStaff;
 
 class TWorkShopScheduleForm : public TCustomTotalizationForm {
  public:
@@ -40,10 +43,16 @@ class TWorkShopScheduleForm : public TCustomTotalizationForm {
   // The key of the course the actions work on; empty for none.
   virtual QString SelectedWorkShopKey() const;
 
-  // The day columns of the term from FDataStartCol, with the month in cell (1, 0).
-  void BuildDayColumns();
-  // The column of the day; -1 outside the term.
-  int DayColumn(TDate ADate) const;
+  // The day columns of the term after the table's first columns: the day's number as the
+  // caption, centred, and ADayText of the row on that day in the cells.
+  template <class TRow>
+  void AddDayColumns(TColumnTable<TRow>& AColumns,
+                     std::function<QString(const TRow&, TDate)> ADayText) const;
+  // The second header line under the table's captions: ACaptions from column 1, then the
+  // weekday of each day column.
+  void WriteDayHeader(const QStringList& ACaptions);
+  // The term's month, the caption over column 1.
+  QString MonthCaption() const;
   // Red for Sundays and national holidays, blue for Saturdays, invalid otherwise.
   QColor DayColor(TDate ADate) const;
 
@@ -60,6 +69,7 @@ class TWorkShopScheduleForm : public TCustomTotalizationForm {
 
  private:
   bool FControlsReady = false;
+  TColumnTable<TWorkShop*> FCourseColumns;
 };
 
 class TWorkShopScheduleDetailForm : public TWorkShopScheduleForm {
@@ -72,6 +82,10 @@ class TWorkShopScheduleDetailForm : public TWorkShopScheduleForm {
   void BuildTable() override;
   // The course of the current column.
   QString SelectedWorkShopKey() const override;
+
+ private:
+  // The days of the term, a column per course (made from the courses).
+  TColumnTable<int> FDayColumns;
 };
 
 class TWorkShopScheduleByStaffForm : public TWorkShopScheduleForm {
@@ -83,7 +97,7 @@ class TWorkShopScheduleByStaffForm : public TWorkShopScheduleForm {
   // A click on a header cell of row 1.
   void HeaderClick(int ACol);
   // The number of course labels in a day cell.
-  int LabelCount(int ACol, int ARow) const { return FLabelCounts.value({ACol, ARow}); }
+  int LabelCount(int ACol, int ARow) const;
 
  protected:
   void InitControls() override;
@@ -91,9 +105,17 @@ class TWorkShopScheduleByStaffForm : public TWorkShopScheduleForm {
   void BuildTable() override;
 
  private:
+  // A student's row: per day of the term the labels of the courses attended that day, in
+  // the courses' order.
+  struct TStudentLine {
+    const TStaff* Staff = nullptr;
+    std::vector<QStringList> Days;
+  };
+
   int FSortCol = 0;
   bool FSortDesc = false;
-  QHash<QPair<int, int>, int> FLabelCounts;
+  std::vector<TStudentLine> FStudentLines;
+  TColumnTable<int> FStaffColumns;
 };
 
 }  // namespace pelok

@@ -6,8 +6,10 @@
 #include <QMenu>
 #include <QPointer>
 #include <QTabBar>
+#include <QTemporaryDir>
 #include <QToolButton>
 
+#include "tests/support/listoutput.h"
 #include "tests/ui/front/cashfixture.h"
 #include "ui/controls/exgrid.h"
 
@@ -39,6 +41,30 @@ class CostFormsTest : public test::TCashScreenTest {
     return form;
   }
   static QStringList Row(const TExGrid& AGrid, int ARow) { return AGrid.Rows(ARow); }
+  // The grid's column widths, "28,160,...".
+  static QString Widths(const TExGrid& AGrid) {
+    QStringList widths;
+    for (int col = 0; col < AGrid.ColCount(); ++col)
+      widths << QString::number(AGrid.ColWidths(col));
+    return widths.join(QLatin1Char(','));
+  }
+  // The screen's export against the golden file of that name, and its printed pages.
+  void ExpectOutput(TCustomTotalizationForm& AForm, const TExGrid& AGrid, const QString& AName,
+                    int APages, const QString& AWidths) {
+    SCOPED_TRACE(AName.toStdString());
+    QTemporaryDir dir;
+    ASSERT_TRUE(AForm.ExportToFile(dir.filePath(AName)));
+    test::ExpectGoldenFile(dir.filePath(AName), test::TestDataDir() + "/" + AName);
+    test::TPdfPrinters printers(dir.filePath("cost.pdf"));
+    FModals.Expect([](QDialog& ADialog) {
+      static_cast<TBaseDialog&>(ADialog).ButtonOK()->click();
+      return int(mrNone);
+    });
+    AForm.PrintContents();
+    EXPECT_EQ(printers.Pages(), APages);
+    EXPECT_EQ(Widths(AGrid), AWidths);
+    test::SaveScreenshot(MainForm(), AName + ".png");
+  }
 };
 
 TEST_F(CostFormsTest, TheDetailTotalSumsEachAmountOverTheEntries) {
@@ -120,6 +146,25 @@ TEST_F(CostFormsTest, TotalsByCategoryByDealerAndPerDay) {
   EXPECT_EQ(grid.Rows(7).mid(2), QStringList({"4,400", "", "", "4,400"}));
   EXPECT_EQ(grid.Rows(4).mid(2), QStringList({"", "", "", ""}));
   EXPECT_EQ(grid.Rows(31).mid(1), QStringList({"計", "7,350", "2,180", "550", "4,620"}));
+}
+
+// Every tab's export and the details' keep their bytes and pages.
+TEST_F(CostFormsTest, ExportsAndPagesOfEveryTabAndTheDetails) {
+  auto* form = OpenFor<TCostTotalForm>("TCostTotalForm");
+  ASSERT_NE(form, nullptr);
+  ExpectOutput(*form, *form->Grid(), "cost_by_category.csv", 1, "28,160,80,80,80,80");
+  form->TabsMain()->setCurrentIndex(1);
+  ExpectOutput(*form, *form->Grid(), "cost_by_dealer.csv", 1, "28,140,120,80,80,80,80");
+  form->TabsMain()->setCurrentIndex(2);
+  ExpectOutput(*form, *form->Grid(), "cost_by_day.csv", 1, "28,28,80,80,80,80");
+
+  auto* detail = OpenFor<TTermCostDetailForm>("TTermCostDetailForm");
+  ASSERT_NE(detail, nullptr);
+  ExpectOutput(*detail, *detail->Grid(), "cost_detail.csv", 1,
+               "28,160,64,120,80,80,80,100,240,240");
+  detail->SetCategoryKey(FCategories[0]);
+  ExpectOutput(*detail, *detail->Grid(), "cost_detail_category.csv", 1,
+               "28,160,64,120,80,80,80,100,240,240");
 }
 
 TEST_F(CostFormsTest, DetailOpensTheMonthOrTheDayDetail) {

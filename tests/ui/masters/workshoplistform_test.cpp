@@ -7,8 +7,10 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QTemporaryDir>
 
 #include "databases/connection.h"
+#include "tests/support/listoutput.h"
 #include "tests/support/screenfixture.h"
 #include "tests/support/totalsfixture.h"
 #include "ui/controls/exgrid.h"
@@ -44,8 +46,12 @@ class WorkShopListFormTest : public test::TTotalsTestOf<test::TScreenTest> {
       day->SetDate(AFirst + i);
       day->AddCurriculum();
     }
-    for (const QString& key : AStudents)
-      course.AddStudent(std::make_unique<TWorkShopStaff>())->SetSourceKey(key);
+    for (const QString& key : AStudents) {
+      TWorkShopStaff* student = course.AddStudent(std::make_unique<TWorkShopStaff>());
+      student->SetSourceKey(key);
+      student->SetName(QStringLiteral("受講者") + key.right(1));
+      student->SetMemo(QStringLiteral("店") + key.right(1));
+    }
     for (const QString& key : ATutors) {
       TWorkShopStaff* tutor = course.AddTutor(std::make_unique<TWorkShopStaff>());
       tutor->SetSourceKey(key);
@@ -54,6 +60,13 @@ class WorkShopListFormTest : public test::TTotalsTestOf<test::TScreenTest> {
     course.Update();
     FDb->SaveWorkShop(course);
     return course.Key();
+  }
+  // The grid's column widths, "28,160,...".
+  static QString Widths(const TExGrid& AGrid) {
+    QStringList widths;
+    for (int col = 0; col < AGrid.ColCount(); ++col)
+      widths << QString::number(AGrid.ColWidths(col));
+    return widths.join(QLatin1Char(','));
   }
   template <class T>
   std::unique_ptr<T> Open() {
@@ -186,6 +199,50 @@ TEST_F(WorkShopListFormTest, DetailListsStudentsAndTutorsPerCourse) {
   EXPECT_EQ(grid.Cells(1, 3), "");
   form->PopupSelect()->actions()[0]->trigger();
   EXPECT_EQ(grid.Cells(1, 3), "技術");
+}
+
+// What each of the three lists shows, as its grid writes it to a CSV file.
+TEST_F(WorkShopListFormTest, TheListsKeepTheirBytes) {
+  FApplicationSetting->WriteBool("WorkShop", "IsAdmin", true);
+  AddCourse("接客", "C", EncodeDate(2025, 6, 18), 2, {"STAFF_12_1", "STAFF_12_2"}, {"STAFF_12_3"});
+  AddCourse("技術", "", EncodeDate(2025, 7, 1), 1, {"STAFF_12_1"}, {});
+  AddCourse("経営", "M", EncodeDate(2025, 8, 4), 3, {"STAFF_12_2", "STAFF_12_3", "STAFF_12_1"},
+            {"STAFF_12_1", "STAFF_12_2"});
+  QTemporaryDir dir;
+  auto list = Open<TWorkshopListForm>();
+  test::ExpectGridCsvGolden(*list->Grid(), dir.filePath("a.csv"), "workshop_list.csv");
+  test::SaveScreenshot(*list, "workshop_list.png");
+  EXPECT_EQ(Widths(*list->Grid()), "28,200,40,52,300,60,60,120,300,120,300");
+  auto byStaff = Open<TWorkShopListByStaffForm>();
+  test::ExpectGridCsvGolden(*byStaff->Grid(), dir.filePath("b.csv"), "workshop_by_staff.csv");
+  test::SaveScreenshot(*byStaff, "workshop_by_staff.png");
+  EXPECT_EQ(Widths(*byStaff->Grid()), "28,100,120,120,200,200,200,60");
+  byStaff->GridFixedClick(5);
+  byStaff->GridFixedClick(5);
+  test::ExpectGridCsvGolden(*byStaff->Grid(), dir.filePath("c.csv"),
+                            "workshop_by_staff_sorted.csv");
+  test::SaveScreenshot(*byStaff, "workshop_by_staff_sorted.png");
+  EXPECT_EQ(Widths(*byStaff->Grid()), "28,100,120,120,200,200,200,60");
+  auto detail = Open<TWorkShopDetailForm>();
+  test::ExpectGridCsvGolden(*detail->Grid(), dir.filePath("d.csv"), "workshop_detail.csv");
+  test::SaveScreenshot(*detail, "workshop_detail.png");
+  EXPECT_EQ(Widths(*detail->Grid()), "28,200,300,120,120,120");
+  detail->GridFixedClick(3);
+  test::ExpectGridCsvGolden(*detail->Grid(), dir.filePath("e.csv"), "workshop_detail_sorted.csv");
+  test::SaveScreenshot(*detail, "workshop_detail_sorted.png");
+  EXPECT_EQ(Widths(*detail->Grid()), "28,200,300,120,120,120");
+  list->SetYear(2024);
+  byStaff->SetYear(2024);
+  detail->SetYear(2024);
+  test::ExpectGridCsvGolden(*list->Grid(), dir.filePath("f.csv"), "workshop_list_empty.csv");
+  test::SaveScreenshot(*list, "workshop_list_empty.png");
+  EXPECT_EQ(Widths(*list->Grid()), "28,200,40,52,300,60,60,120,300,120,300");
+  test::ExpectGridCsvGolden(*byStaff->Grid(), dir.filePath("g.csv"), "workshop_by_staff_empty.csv");
+  test::SaveScreenshot(*byStaff, "workshop_by_staff_empty.png");
+  EXPECT_EQ(Widths(*byStaff->Grid()), "28,100,120,120,200,60");
+  test::ExpectGridCsvGolden(*detail->Grid(), dir.filePath("h.csv"), "workshop_detail_empty.csv");
+  test::SaveScreenshot(*detail, "workshop_detail_empty.png");
+  EXPECT_EQ(Widths(*detail->Grid()), "28,200,300,120,120,120");
 }
 
 }  // namespace

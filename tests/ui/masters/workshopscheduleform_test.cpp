@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QTemporaryDir>
 
 #include "lib/periods.h"
+#include "tests/support/listoutput.h"
 #include "tests/support/screenfixture.h"
 #include "tests/support/totalsfixture.h"
 #include "ui/controls/exgrid.h"
@@ -55,6 +57,13 @@ class WorkShopScheduleFormTest : public test::TTotalsTestOf<test::TScreenTest> {
     term.SetYM(AYM);
     form->SetTerm(term);
     return form;
+  }
+  // The grid's column widths, "28,160,...".
+  static QString Widths(const TExGrid& AGrid) {
+    QStringList widths;
+    for (int col = 0; col < AGrid.ColCount(); ++col)
+      widths << QString::number(AGrid.ColWidths(col));
+    return widths.join(QLatin1Char(','));
   }
   static int DayCol(const TExGrid& AGrid, int ADay) {
     for (int col = 3; col < AGrid.ColCount(); ++col)
@@ -146,6 +155,40 @@ TEST_F(WorkShopScheduleFormTest, PerDayTableShowsLengthAndStudents) {
   // Saturday 6/21 blue, Sunday 6/22 red.
   EXPECT_EQ(Param(grid, 1, RowOf(grid, 0, "2025/06/21")).TextColor, QColor(Qt::blue));
   EXPECT_EQ(Param(grid, 1, RowOf(grid, 0, "2025/06/22")).TextColor, QColor(Qt::red));
+}
+
+// Each table's export and its printed pages, with courses and without.
+TEST_F(WorkShopScheduleFormTest, TheTablesKeepTheirExportsAndPages) {
+  AddCourse("接客", "C", {EncodeDate(2025, 6, 18), EncodeDate(2025, 6, 30)},
+            {"STAFF_12_1", "STAFF_12_3"});
+  AddCourse("技術", "", {EncodeDate(2025, 6, 18), EncodeDate(2025, 6, 19)}, {"STAFF_12_1"});
+  auto expect = [this](TWorkShopScheduleForm& AForm, const QString& AName, int APages,
+                       const QString& AWidths) {
+    SCOPED_TRACE(AName.toStdString());
+    QTemporaryDir dir;
+    ASSERT_TRUE(AForm.ExportToFile(dir.filePath(AName)));
+    test::ExpectGoldenFile(dir.filePath(AName), test::TestDataDir() + "/" + AName);
+    EXPECT_GT(PrintToPdf(AForm, dir.filePath("schedule.pdf")), 1000);
+    EXPECT_EQ(test::PdfPageCount(dir.filePath("schedule.pdf")), APages);
+    EXPECT_EQ(Widths(*AForm.Grid()), AWidths);
+    test::SaveScreenshot(AForm, AName + ".png");
+  };
+  // The day columns have the set width; an empty month's blank course column keeps the
+  // width it had.
+  auto days = [](const char* AFirst, int ACount) {
+    return QString::fromLatin1(AFirst) + QStringLiteral(",40").repeated(ACount);
+  };
+  for (const int ym : {202506, 202508}) {
+    const QString month = QString::number(ym);
+    const int count = ym == 202506 ? 30 : 31;
+    auto courses = Open<TWorkShopScheduleForm>(ym);
+    expect(*courses, "workshop_schedule_" + month + ".csv", 1, days("28,200,52", count));
+    auto perDay = Open<TWorkShopScheduleDetailForm>(ym);
+    expect(*perDay, "workshop_schedule_days_" + month + ".csv", 1,
+           ym == 202506 ? "28,28,200,200" : "28,28,200");
+    auto students = Open<TWorkShopScheduleByStaffForm>(ym);
+    expect(*students, "workshop_schedule_students_" + month + ".csv", 1, days("28,100,80", count));
+  }
 }
 
 }  // namespace

@@ -11,11 +11,6 @@ const QString CustomerListSection = QStringLiteral("CustomerList");
 const TSettingKey<TCustomerListSettings> CustomerListKeys[] = {
     {"CountPerPage", &TCustomerListSettings::CountPerPage},
 };
-const TSettingKey<TCustomerCodeButtonSettings> CustomerCodeButtonKeys[] = {
-    {"IDRangeList", &TCustomerCodeButtonSettings::IDRangeList, true},
-    {"IDButtonCount", &TCustomerCodeButtonSettings::IDButtonCount, true},
-    {"IDRangeUnit", &TCustomerCodeButtonSettings::IDRangeUnit, true},
-};
 
 const QString MailEditorSection = QStringLiteral("MailEditor");
 // In the order the window writes them.
@@ -50,10 +45,6 @@ TMailEditorSettings ReadMailEditorSettings(const TCustomIniFile& AIni,
 
 void WriteMailEditorSettings(TCustomIniFile& AIni, const TMailEditorSettings& AValue) {
   WriteSettingKeys(AIni, MailEditorSection, AValue, MailEditorKeys);
-}
-
-TCustomerCodeButtonSettings ReadCustomerCodeButtonSettings(const TCustomIniFile& AIni) {
-  return ReadSettingKeys(AIni, CustomerListSection, CustomerCodeButtonKeys);
 }
 
 TDirectMailSettings ReadDirectMailSettings(const TCustomIniFile& AIni) {

@@ -1,7 +1,7 @@
 #pragma once
 // The options the customer screens keep in both settings stores, each key and its default
-// written once: the customer list's page size and code buttons, the direct mail's login and
-// account, and the mail editor's window.
+// written once: the customer list's page size, the direct mail's login and account, and the
+// mail editor's window. The customer list's code buttons are customeridrangesettings.h.
 
 #include <QString>
 
@@ -31,15 +31,6 @@ TMailEditorSettings ReadMailEditorSettings(const TCustomIniFile& AIni,
 void WriteMailEditorSettings(TCustomIniFile& AIni, const TMailEditorSettings& AValue);
 
 // --- the company's shared settings
-
-// CustomerList/…: the customer list's code buttons: the ranges as comma text of "first-last"
-// entries, or when there are none, IDButtonCount buttons of IDRangeUnit codes each.
-struct TCustomerCodeButtonSettings {
-  QString IDRangeList;
-  int IDButtonCount = 7;
-  int IDRangeUnit = 1000;
-};
-TCustomerCodeButtonSettings ReadCustomerCodeButtonSettings(const TCustomIniFile& AIni);
 
 // DirectMail/…: the last user name the direct-mail lock was opened with and whether the
 // password was hidden (the screen writes both), and the mail account a direct mail starts

@@ -21,15 +21,6 @@ TEST(CustomerScreenSettingsTest, EveryKeyHasItsDefaultAndReadsBackWhatWasStored)
       {"CustomerList", {"CountPerPage", "100", "30", "30", Number([](const TCustomIniFile& A) {
                           return ReadCustomerListSettings(A).CountPerPage;
                         })}},
-      {"CustomerList", {"IDButtonCount", "7", "5", "5", Number([](const TCustomIniFile& A) {
-                          return ReadCustomerCodeButtonSettings(A).IDButtonCount;
-                        })}},
-      {"CustomerList", {"IDRangeUnit", "1000", "500", "500", Number([](const TCustomIniFile& A) {
-                          return ReadCustomerCodeButtonSettings(A).IDRangeUnit;
-                        })}},
-      {"CustomerList",
-       {"IDRangeList", "", "1-999,1000-", "1-999,1000-",
-        [](const TCustomIniFile& A) { return ReadCustomerCodeButtonSettings(A).IDRangeList; }}},
       {"DirectMail",
        {"LastUserName", "", "manager", "manager",
         [](const TCustomIniFile& A) { return ReadDirectMailSettings(A).LastUserName; }}},

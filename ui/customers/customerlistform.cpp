@@ -19,6 +19,7 @@
 
 #include "databases/accounts.h"
 #include "databases/applicationsettings.h"
+#include "databases/customeridrangesettings.h"
 #include "databases/customerscreensettings.h"
 #include "databases/localsettings.h"
 #include "databases/pelokdatabase.h"
@@ -399,7 +400,7 @@ void TCustomerListForm::BuildIDButtons() {
     FIDButtons->removeButton(button);
     delete button;
   }
-  const TCustomerCodeButtonSettings codes = ReadCustomerCodeButtonSettings(ApplicationSetting());
+  const TCustomerIDRangeSettings codes = ReadCustomerIDRangeSettings(ApplicationSetting());
   QStringList ranges;
   TStringList list;
   list.SetCommaText(codes.IDRangeList);

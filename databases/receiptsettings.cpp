@@ -25,6 +25,10 @@ const TSettingKey<TReceiptSettings> ReceiptSettingKeys[] = {
 
 const QString ReceiptSection = QStringLiteral("Receipt");
 
+const TSettingKey<TReceiptSettings> ReceiptPrinterKeys[] = {
+    {"PrinterName", &TReceiptSettings::PrinterName},
+};
+
 }  // namespace
 
 TReceiptSettings ReadReceiptSettings(const TCustomIniFile& AIni) {
@@ -33,6 +37,10 @@ TReceiptSettings ReadReceiptSettings(const TCustomIniFile& AIni) {
 
 void WriteReceiptSettings(TCustomIniFile& AIni, const TReceiptSettings& ASettings) {
   WriteSettingKeys(AIni, ReceiptSection, ASettings, ReceiptSettingKeys);
+}
+
+void WriteReceiptPrinterName(TCustomIniFile& AIni, const TReceiptSettings& ASettings) {
+  WriteSettingKeys(AIni, ReceiptSection, ASettings, ReceiptPrinterKeys);
 }
 
 }  // namespace pelok

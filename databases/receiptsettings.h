@@ -35,4 +35,7 @@ TReceiptSettings ReadReceiptSettings(const TCustomIniFile& AIni);
 // their own controls write.
 void WriteReceiptSettings(TCustomIniFile& AIni, const TReceiptSettings& ASettings);
 
+// The printer chosen when a receipt was printed without one.
+void WriteReceiptPrinterName(TCustomIniFile& AIni, const TReceiptSettings& ASettings);
+
 }  // namespace pelok

@@ -83,4 +83,13 @@ void WriteSettingKeys(TCustomIniFile& AIni, const QString& ASection, const T& AV
   for (const TSettingKey<T>& key : AKeys) key.Write(AIni, ASection, AValue);
 }
 
+// A section whose keys a screen writes at different moments: one table a group of keys,
+// each written alone (WriteSettingKeys with the group's table), all read in one value.
+template <class T, std::size_t N, class... TGroups>
+void ReadSettingGroups(const TCustomIniFile& AIni, const QString& ASection, T& AValue,
+                       const TSettingKey<T> (&AKeys)[N], const TGroups&... AGroups) {
+  for (const TSettingKey<T>& key : AKeys) key.Read(AIni, ASection, AValue);
+  if constexpr (sizeof...(AGroups) > 0) ReadSettingGroups(AIni, ASection, AValue, AGroups...);
+}
+
 }  // namespace pelok

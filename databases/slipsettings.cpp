@@ -23,6 +23,10 @@ const TSettingKey<TSlipSettings> SlipSharedKeys[] = {
     {"MaxItemStaffCount", &TSlipSettings::MaxItemStaffCount},
 };
 
+const TSettingKey<TSlipSettings> SlipMenuSheetKeys[] = {
+    {"MenuSheet", &TSlipSettings::MenuSheet},
+};
+
 }  // namespace
 
 TLocalSlipSettings ReadLocalSlipSettings(const TCustomIniFile& AIni) {
@@ -35,6 +39,10 @@ void WriteLocalSlipSettings(TCustomIniFile& AIni, const TLocalSlipSettings& AVal
 
 TSlipSettings ReadSlipSettings(const TCustomIniFile& AIni) {
   return ReadSettingKeys(AIni, SlipSection, SlipSharedKeys);
+}
+
+void WriteSlipMenuSheet(TCustomIniFile& AIni, const TSlipSettings& AValue) {
+  WriteSettingKeys(AIni, SlipSection, AValue, SlipMenuSheetKeys);
 }
 
 }  // namespace pelok

@@ -42,5 +42,7 @@ struct TSlipSettings {
 };
 
 TSlipSettings ReadSlipSettings(const TCustomIniFile& AIni);
+// The menu sheet the slip editor opens with, as the menu sheet list sets it.
+void WriteSlipMenuSheet(TCustomIniFile& AIni, const TSlipSettings& AValue);
 
 }  // namespace pelok

@@ -20,6 +20,7 @@ const TSettingKey<TScheduleSettings> ScheduleKeys[] = {
 };
 const TSettingKey<TDateSettings> DateKeys[] = {
     {"DefaultBirthdayYearType", &TDateSettings::DefaultBirthdayYearType},
+    {"UseJpYearForBirthday", &TDateSettings::UseJpYearForBirthday, true},
 };
 const TSettingKey<TStartSettings> StartKeys[] = {
     {"SelectShopOnStart", &TStartSettings::SelectShopOnStart},

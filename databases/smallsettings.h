@@ -37,9 +37,11 @@ TScheduleSettings ReadScheduleSettings(const TCustomIniFile& AIni);
 // WorkShopSchedule/…: the width of a day column of the course schedule tables.
 TScheduleSettings ReadWorkShopScheduleSettings(const TCustomIniFile& AIni);
 
-// Date/…: the era a new birthday is entered in, by its letter.
+// Date/…: the era a new birthday is entered in, by its letter, and (only read) whether
+// birthdays are entered in Japanese eras at all.
 struct TDateSettings {
   QString DefaultBirthdayYearType = QStringLiteral("S");
+  bool UseJpYearForBirthday = true;
 };
 TDateSettings ReadDateSettings(const TCustomIniFile& AIni);
 void WriteDateSettings(TCustomIniFile& AIni, const TDateSettings& AValue);

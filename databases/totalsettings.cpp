@@ -1,5 +1,6 @@
 #include "databases/totalsettings.h"
 
+#include "databases/inifiles.h"
 #include "databases/settingkeys.h"
 
 namespace pelok {
@@ -24,6 +25,7 @@ const TSettingKey<TShopTotalSettings> ShopTotalKeys[] = {
     {"ShowCreditDetail", &TShopTotalSettings::ShowCreditDetail},
     {"ShowGiftDetail", &TShopTotalSettings::ShowGiftDetail, true},
     {"ShowApproach", &TShopTotalSettings::ShowApproach},
+    {"ShowPaymentOfStaff", &TShopTotalSettings::ShowPaymentOfStaff, true},
 };
 
 }  // namespace
@@ -42,6 +44,12 @@ TShopTotalSettings ReadShopTotalSettings(const TCustomIniFile& AIni) {
 
 void WriteShopTotalSettings(TCustomIniFile& AIni, const TShopTotalSettings& AValue) {
   WriteSettingKeys(AIni, ShopTotalSection, AValue, ShopTotalKeys);
+}
+
+int ReadScreenDisplayTaxType(const TCustomIniFile& AIni, const QString& AScreen) {
+  const TTotalSettings settings = ReadTotalSettings(AIni);
+  if (settings.ShareTaxType) return settings.DisplayTaxType;
+  return AIni.ReadInteger(QStringLiteral("DisplayTaxType"), AScreen, settings.DisplayTaxType);
 }
 
 }  // namespace pelok

@@ -32,8 +32,15 @@ struct TShopTotalSettings {
   bool ShowCreditDetail = true;
   bool ShowGiftDetail = true;
   bool ShowApproach = true;
+  // Only read: the staff view of the HTML shop totals shows the payment kinds too.
+  bool ShowPaymentOfStaff = false;
 };
 TShopTotalSettings ReadShopTotalSettings(const TCustomIniFile& AIni);
 void WriteShopTotalSettings(TCustomIniFile& AIni, const TShopTotalSettings& AValue);
+
+// DisplayTaxType/<screen>: the tax type the screen of that name keeps for itself while
+// ShareTaxType is off; the shared DisplayTaxType stands while it is on, and for a screen that
+// keeps none.
+int ReadScreenDisplayTaxType(const TCustomIniFile& AIni, const QString& AScreen);
 
 }  // namespace pelok

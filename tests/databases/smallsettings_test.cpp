@@ -31,6 +31,11 @@ TEST(SmallSettingsTest, EveryKeyHasItsDefaultAndReadsBackWhatWasStored) {
       {"Date",
        {"DefaultBirthdayYearType", "S", "H", "H",
         [](const TCustomIniFile& A) { return ReadDateSettings(A).DefaultBirthdayYearType; }}},
+      {"Date",
+       {"UseJpYearForBirthday", "true", "0", "false",
+        [](const TCustomIniFile& A) {
+          return test::BoolText(ReadDateSettings(A).UseJpYearForBirthday);
+        }}},
       {"Tax", {"DefaultTaxType", "1", "0", "0", number([](const TCustomIniFile& A) {
                  return ReadTaxSettings(A).DefaultTaxType;
                })}},

@@ -42,6 +42,8 @@ TEST(TotalSettingsTest, ShopTotalKeysHaveTheirDefaultsAndReadBackWhatWasStored) 
           {"ShowCreditDetail", "true", "0", "false", flag(&TShopTotalSettings::ShowCreditDetail)},
           {"ShowGiftDetail", "true", "0", "false", flag(&TShopTotalSettings::ShowGiftDetail)},
           {"ShowApproach", "true", "0", "false", flag(&TShopTotalSettings::ShowApproach)},
+          {"ShowPaymentOfStaff", "false", "1", "true",
+           flag(&TShopTotalSettings::ShowPaymentOfStaff)},
       });
 }
 
@@ -66,9 +68,11 @@ TEST(TotalSettingsTest, TheWritersStoreOnlyTheKeysAScreenSets) {
   TShopTotalSettings shop;
   shop.ShowCash = true;
   shop.ShowGiftDetail = false;
+  shop.ShowPaymentOfStaff = true;
   WriteShopTotalSettings(ini, shop);
   EXPECT_TRUE(ini.ReadBool("ShopTotal", "ShowCash", false));
   EXPECT_FALSE(ini.ValueExists("ShopTotal", "ShowGiftDetail"));
+  EXPECT_FALSE(ini.ValueExists("ShopTotal", "ShowPaymentOfStaff"));
 }
 
 }  // namespace

@@ -19,6 +19,8 @@
 
 #include "databases/accounts.h"
 #include "databases/applicationsettings.h"
+#include "databases/customeridrangesettings.h"
+#include "databases/customerscreensettings.h"
 #include "databases/localsettings.h"
 #include "databases/pelokdatabase.h"
 #include "lib/baselist.h"
@@ -55,7 +57,6 @@ const QString KanaRows[] = {QStringLiteral("あいうえお"), QStringLiteral("�
                             QStringLiteral("まみむめも"), QStringLiteral("やゆよ"),
                             QStringLiteral("らりるれろ"), QStringLiteral("わをん英他")};
 constexpr int MaxCode = 2147483647;
-const QString SectionName = QStringLiteral("CustomerList");
 
 int NumberOr(const QString& AText, int ADefault) {
   bool ok = false;
@@ -185,7 +186,7 @@ TCustomerListForm::~TCustomerListForm() {
 }
 
 int TCustomerListForm::PageSize() const {
-  const int size = LocalSetting().ReadInteger(SectionName, QStringLiteral("CountPerPage"), 100);
+  const int size = ReadCustomerListSettings(LocalSetting()).CountPerPage;
   return size < 1 ? 50 : size;
 }
 
@@ -399,10 +400,10 @@ void TCustomerListForm::BuildIDButtons() {
     FIDButtons->removeButton(button);
     delete button;
   }
-  const TApplicationSetting& shared = ApplicationSetting();
+  const TCustomerIDRangeSettings codes = ReadCustomerIDRangeSettings(ApplicationSetting());
   QStringList ranges;
   TStringList list;
-  list.SetCommaText(shared.ReadString(SectionName, QStringLiteral("IDRangeList"), QString()));
+  list.SetCommaText(codes.IDRangeList);
   for (int i = 0; i < list.Count(); ++i) ranges << list.Strings(i);
   auto addButton = [this](const QString& ACaption, int AStart, int AEnd) {
     auto* button = new QToolButton(FButtonGroupID);
@@ -420,8 +421,8 @@ void TCustomerListForm::BuildIDButtons() {
     connect(button, &QToolButton::clicked, this, Guarded([this, index] { SelectIDButton(index); }));
   };
   if (ranges.isEmpty()) {
-    const int count = shared.ReadInteger(SectionName, QStringLiteral("IDButtonCount"), 7);
-    const int unit = shared.ReadInteger(SectionName, QStringLiteral("IDRangeUnit"), 1000);
+    const int count = codes.IDButtonCount;
+    const int unit = codes.IDRangeUnit;
     for (int i = 0; i < count; ++i) {
       const int start = 1 + i * unit;
       const int end = i == count - 1 ? MaxCode : start + unit - 1;
@@ -765,8 +766,7 @@ QList<QToolButton*> TCustomerListForm::TypeButtons() const {
 
 void TCustomerListForm::LoadOptions() {
   TGridListForm::LoadOptions();
-  FCountPerPageShown =
-      QString::number(LocalSetting().ReadInteger(SectionName, QStringLiteral("CountPerPage"), 100));
+  FCountPerPageShown = QString::number(ReadCustomerListSettings(LocalSetting()).CountPerPage);
   FEBoxCountPerPage->setText(FCountPerPageShown);
 }
 
@@ -777,7 +777,7 @@ void TCustomerListForm::SaveOptions() {
   const int count = FEBoxCountPerPage->text().toInt(&ok);
   if (!ok)
     throw EConvertError(QStringLiteral("'%1' は整数ではありません").arg(FEBoxCountPerPage->text()));
-  LocalSetting().WriteInteger(SectionName, QStringLiteral("CountPerPage"), count);
+  WriteCustomerListSettings(LocalSetting(), {count});
   FCountPerPageShown = FEBoxCountPerPage->text();
   FParams.SetPageIndex(0);
   FParams.SetModified(true);

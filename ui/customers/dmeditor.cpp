@@ -22,6 +22,7 @@
 #include "app/mailtransport.h"
 #include "databases/accounts.h"
 #include "databases/applicationsettings.h"
+#include "databases/customerscreensettings.h"
 #include "databases/pelokdatabase.h"
 #include "lib/birthdays.h"
 #include "lib/clock.h"
@@ -415,10 +416,9 @@ bool TDMEditor::CheckAccess() {
   if (user.isEmpty()) return true;
   TLoginDlgParam param;
   param.Prompt = QStringLiteral("DM画面を開くにはパスワードが必要です");
-  param.UserName =
-      ApplicationSetting().ReadString(DMSection, QStringLiteral("LastUserName"), QString());
-  param.HidePassword =
-      ApplicationSetting().ReadBool(DMSection, QStringLiteral("HidePassword"), false);
+  TDirectMailSettings login = ReadDirectMailSettings(ApplicationSetting());
+  param.UserName = login.LastUserName;
+  param.HidePassword = login.HidePassword;
   if (!TCommonDlg::ExecuteLoginDialog(param)) {
     ShowMessage(QStringLiteral("DM画面を開くにはパスワードの入力が必要です"));
     return false;
@@ -430,8 +430,9 @@ bool TDMEditor::CheckAccess() {
     ShowMessage(QStringLiteral("ユーザ名またはパスワードが異なります"));
     return false;
   }
-  ApplicationSetting().WriteString(DMSection, QStringLiteral("LastUserName"), param.UserName);
-  ApplicationSetting().WriteBool(DMSection, QStringLiteral("HidePassword"), param.HidePassword);
+  login.LastUserName = param.UserName;
+  login.HidePassword = param.HidePassword;
+  WriteDirectMailSettings(ApplicationSetting(), login);
   return true;
 }
 
@@ -479,8 +480,8 @@ void TDMEditor::RefreshDialog() {
   }
   FComboAccount->setEnabled(FMailAccounts->Count() > 0);
   if (FMailAccounts->Count() > 0) {
-    const int index = FComboAccount->findData(
-        ApplicationSetting().ReadString(DMSection, QStringLiteral("DefaultAccount"), QString()));
+    const int index =
+        FComboAccount->findData(ReadDirectMailSettings(ApplicationSetting()).DefaultAccount);
     FComboAccount->setCurrentIndex(index >= 0 ? index : 0);
   }
 

@@ -20,6 +20,7 @@
 
 #include "app/mailtransport.h"
 #include "databases/accounts.h"
+#include "databases/customerscreensettings.h"
 #include "databases/inifiles.h"
 #include "databases/pelokdatabase.h"
 #include "lib/baselist.h"
@@ -45,7 +46,6 @@ namespace pelok {
 
 namespace {
 
-const QString MailEditorSection = QStringLiteral("MailEditor");
 const QString DraftFolder = QStringLiteral("MAILFOLDER_DRAFT");
 const QString SentFolder = QStringLiteral("MAILFOLDER_SENT");
 constexpr int kDesignWidth = 640;
@@ -191,31 +191,24 @@ void TMailEditor::InitControls() {
 
 void TMailEditor::RestoreBounds() {
   if (!HasContext() || !Context().LocalSetting()) return;
-  const TCustomIniFile& local = LocalSetting();
+  TMailEditorSettings defaults;
+  defaults.LastWidth = kDesignWidth;
+  defaults.LastHeight = kDesignHeight;
+  const TMailEditorSettings bounds = ReadMailEditorSettings(LocalSetting(), defaults);
   QScreen* screen = QGuiApplication::primaryScreen();
   const QRect area = screen ? screen->geometry() : QRect(0, 0, 1280, 800);
-  const int w =
-      std::min(local.ReadInteger(MailEditorSection, QStringLiteral("LastWidth"), kDesignWidth),
-               area.width());
-  const int h =
-      std::min(local.ReadInteger(MailEditorSection, QStringLiteral("LastHeight"), kDesignHeight),
-               area.height());
+  const int w = std::min(bounds.LastWidth, area.width());
+  const int h = std::min(bounds.LastHeight, area.height());
   resize(w, h);
   // Wayland places windows itself.
   if (QGuiApplication::platformName().startsWith(QStringLiteral("wayland"))) return;
-  const int left = local.ReadInteger(MailEditorSection, QStringLiteral("LastLeft"), -1);
-  const int top = local.ReadInteger(MailEditorSection, QStringLiteral("LastTop"), -1);
-  move(area.left() + PlaceOnScreen(left, w, area.width()),
-       area.top() + PlaceOnScreen(top, h, area.height()));
+  move(area.left() + PlaceOnScreen(bounds.LastLeft, w, area.width()),
+       area.top() + PlaceOnScreen(bounds.LastTop, h, area.height()));
 }
 
 void TMailEditor::StoreBounds() {
   if (!HasContext() || !Context().LocalSetting()) return;
-  TCustomIniFile& local = LocalSetting();
-  local.WriteInteger(MailEditorSection, QStringLiteral("LastLeft"), x());
-  local.WriteInteger(MailEditorSection, QStringLiteral("LastTop"), y());
-  local.WriteInteger(MailEditorSection, QStringLiteral("LastWidth"), width());
-  local.WriteInteger(MailEditorSection, QStringLiteral("LastHeight"), height());
+  WriteMailEditorSettings(LocalSetting(), {x(), y(), width(), height()});
 }
 
 void TMailEditor::SetMail(TMail* AMail) {

@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "databases/frontscreensettings.h"
 #include "databases/inifiles.h"
 #include "databases/pelokdatabase.h"
 #include "lib/clock.h"
@@ -258,20 +259,18 @@ void TFrontForm::LoadOptions() {
   FCreditColor = ReadCreditTextColor(ini);
   SetButtonColor(FButtonClaimColor, FClaimColor);
   SetButtonColor(FButtonCreditColor, FCreditColor);
-  FCBoxShowTotal->setChecked(ini.ReadBool(Section, QStringLiteral("ShowTotal"), true));
-  FCBoxShowReason->setChecked(ini.ReadBool(Section, QStringLiteral("ShowReason"), false));
-  FCBoxStoreGridColumnWidths->setChecked(
-      ini.ReadBool(Section, QStringLiteral("StoreGridColumnWidths"), true));
+  const TFrontSettings front = ReadFrontSettings(ini);
+  FCBoxShowTotal->setChecked(front.ShowTotal);
+  FCBoxShowReason->setChecked(front.ShowReason);
+  FCBoxStoreGridColumnWidths->setChecked(front.StoreGridColumnWidths);
 }
 
 void TFrontForm::SaveOptions() {
   TCustomIniFile& ini = LocalSetting();
   WriteSlipListColors(ini, ButtonColor(FButtonClaimColor), ButtonColor(FButtonCreditColor));
   FPanelTotal->setVisible(FCBoxShowTotal->isChecked());
-  ini.WriteBool(Section, QStringLiteral("ShowTotal"), FCBoxShowTotal->isChecked());
-  ini.WriteBool(Section, QStringLiteral("ShowReason"), FCBoxShowReason->isChecked());
-  ini.WriteBool(Section, QStringLiteral("StoreGridColumnWidths"),
-                FCBoxStoreGridColumnWidths->isChecked());
+  WriteFrontSettings(ini, {FCBoxShowTotal->isChecked(), FCBoxShowReason->isChecked(),
+                           FCBoxStoreGridColumnWidths->isChecked()});
   TCustomTotalizationForm::SaveOptions();
 }
 

@@ -16,6 +16,7 @@
 #include "databases/attendancesettings.h"
 #include "databases/inifiles.h"
 #include "databases/pelokdatabase.h"
+#include "databases/smallsettings.h"
 #include "databases/timecardsettings.h"
 #include "lib/formats.h"
 #include "lib/schedulecaptions.h"
@@ -262,8 +263,7 @@ void TScheduleListForm::RefreshData() {
   }
   FGrid->SetFixedRows(FirstStaffRow);
   FGrid->SetFixedCols(2);
-  const int dayWidth =
-      LocalSetting().ReadInteger(QStringLiteral("Schedule"), QStringLiteral("DayColumnWidth"), 40);
+  const int dayWidth = ReadScheduleSettings(LocalSetting()).DayColumnWidth;
   for (int c = FirstDayCol; c < FGrid->ColCount(); ++c) FGrid->SetColWidths(c, dayWidth);
   FGrid->SetColWidths(0, 28);
   FGrid->SetColWidths(1, 100);

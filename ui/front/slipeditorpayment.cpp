@@ -238,7 +238,7 @@ void TSlipEditor::PrintReceipt() {
   const QString section = QStringLiteral("Receipt");
   TPrinters& printers = Printers();
   const QStringList names = printers.PrinterNames();
-  const TReceiptSettings receipt = ReadReceiptSettings(local);
+  TReceiptSettings receipt = ReadReceiptSettings(local);
   const QString wanted = receipt.PrinterName;
   const int index = wanted.isEmpty() ? -1 : int(names.indexOf(wanted));
   if (index >= 0) {
@@ -258,7 +258,8 @@ void TSlipEditor::PrintReceipt() {
       printers.SetPrinterIndex(chosen);
       printers.Refresh();
     }
-    local.WriteString(section, QStringLiteral("PrinterName"), name);
+    receipt.PrinterName = name;
+    WriteReceiptPrinterName(local, receipt);
     TSettingChangeMessageData data;
     if (const auto* file = dynamic_cast<const TLocalSetting*>(&local))
       data.Setting = file->FileName();

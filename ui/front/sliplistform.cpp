@@ -11,6 +11,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "databases/frontscreensettings.h"
 #include "databases/inifiles.h"
 #include "databases/pelokdatabase.h"
 #include "databases/slipsettings.h"
@@ -88,7 +89,9 @@ TSlipListForm::~TSlipListForm() {
   if (!HasContext() || !Context().LocalSetting()) return;
   try {
     TCustomIniFile& ini = LocalSetting();
-    ini.WriteInteger(SlipListSection, QStringLiteral("ColumnCount"), FSlipGrid->ColCount());
+    TSlipListSettings columns;
+    columns.ColumnCount = FSlipGrid->ColCount();
+    WriteSlipListColumnCount(ini, columns);
     SaveGridColWidths(FSlipGrid, ini, SlipListSection, WidthsKey);
   } catch (...) {
   }
@@ -176,17 +179,18 @@ void TSlipListForm::LoadOptions() {
   const TCustomIniFile& ini = LocalSetting();
   SetButtonColor(FButtonClaimColor, ReadClaimTextColor(ini));
   SetButtonColor(FButtonCreditColor, ReadCreditTextColor(ini));
-  FCBoxShowDeleted->setChecked(ini.ReadBool(SlipListSection, QStringLiteral("ShowDeleted"), false));
-  FCBoxStoreGridColumnWidths->setChecked(
-      ini.ReadBool(SlipListSection, QStringLiteral("StoreGridColumnWidths"), true));
+  const TSlipListSettings options = ReadSlipListSettings(ini, 0);
+  FCBoxShowDeleted->setChecked(options.ShowDeleted);
+  FCBoxStoreGridColumnWidths->setChecked(options.StoreGridColumnWidths);
 }
 
 void TSlipListForm::SaveOptions() {
   TCustomIniFile& ini = LocalSetting();
   WriteSlipListColors(ini, ButtonColor(FButtonClaimColor), ButtonColor(FButtonCreditColor));
-  ini.WriteBool(SlipListSection, QStringLiteral("ShowDeleted"), FCBoxShowDeleted->isChecked());
-  ini.WriteBool(SlipListSection, QStringLiteral("StoreGridColumnWidths"),
-                FCBoxStoreGridColumnWidths->isChecked());
+  TSlipListSettings options;
+  options.ShowDeleted = FCBoxShowDeleted->isChecked();
+  options.StoreGridColumnWidths = FCBoxStoreGridColumnWidths->isChecked();
+  WriteSlipListOptions(ini, options);
   if (!FCBoxStoreGridColumnWidths->isChecked()) ini.DeleteKey(SlipListSection, WidthsKey);
   BuildGridHeader();
   TCustomTotalizationForm::SaveOptions();
@@ -297,8 +301,7 @@ void TSlipListForm::BuildGridHeader() {
   FSlipGrid->SetColWidths(FColSales + 3, TaxType() == ttInclude ? -1 : 80);
   const TCustomIniFile& ini = LocalSetting();
   if (FCBoxStoreGridColumnWidths->isChecked() &&
-      ini.ReadInteger(SlipListSection, QStringLiteral("ColumnCount"), FColSales + 7) ==
-          FSlipGrid->ColCount())
+      ReadSlipListSettings(ini, FColSales + 7).ColumnCount == FSlipGrid->ColCount())
     LoadGridColWidths(FSlipGrid, ini, SlipListSection, WidthsKey);
   FSlipGrid->SetColWidths(FColCustomerKey, -1);
   FSlipGrid->SetRowCount(2);

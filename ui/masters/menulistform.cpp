@@ -17,6 +17,7 @@
 
 #include "databases/accounts.h"
 #include "databases/localsettings.h"
+#include "databases/masterscreensettings.h"
 #include "databases/pelokdatabase.h"
 #include "lib/clock.h"
 #include "lib/companies.h"
@@ -703,7 +704,7 @@ void TMenuListForm::ChangeTaxRate(double ASourceRate, double ADestRate) {
               QStringLiteral(" 件のメニューを更新しました") + QStringLiteral("\r\n") +
               QStringLiteral("一律で計算しているため1円単位で誤差がある場合があります。\r\n") +
               QStringLiteral("メニュー金額を確認し、必要があれば修正してください。"));
-  LocalSetting().WriteBool(QStringLiteral("TaxInfoDialog"), QStringLiteral("NeverShow"), true);
+  WriteTaxInfoDialogSettings(LocalSetting(), {true});
   RefreshMenuGrid();
 }
 

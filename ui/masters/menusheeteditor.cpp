@@ -17,6 +17,7 @@
 #include <cmath>
 
 #include "databases/localsettings.h"
+#include "databases/masterscreensettings.h"
 #include "databases/pelokdatabase.h"
 #include "lib/baselist.h"
 #include "lib/errors.h"
@@ -53,8 +54,6 @@ enum TSheetColumn : int {
   scMinutes,
   scColumnCount
 };
-
-const QString kSection = QStringLiteral("MenuSheetEditor");
 
 QScreen* MainScreen() {
   for (QWidget* widget : QApplication::topLevelWidgets())
@@ -282,8 +281,7 @@ void TMenuSheetEditor::InitControls() {
   };
   FCurrentCategoryKey.clear();
   FCurrentMenuKind = mkElse;
-  FPanelGroupCategory->setMinimumWidth(
-      LocalSetting().ReadInteger(kSection, QStringLiteral("CategoryWidth"), 260));
+  FPanelGroupCategory->setMinimumWidth(ReadMenuSheetEditorSettings(LocalSetting()).CategoryWidth);
   if (TResourceModule* resources = ResourceModule()) {
     FCategorySelector->SetImages(resources->ImageLists(18));
     FGridMenu->SetImages(resources->ImageLists(18));
@@ -319,9 +317,9 @@ void TMenuSheetEditor::RefreshMenuSheet() {
   TBaseList<TDealer>::AttachAsKeyValueList(FSuppliers, FSupplierPickList,
                                            QStringLiteral("=(未選択)"));
   TUIUtils::ApplyDefaultUISetting(this);
-  FShowDontUse->setChecked(LocalSetting().ReadBool(kSection, QStringLiteral("ShowDontUse"), true));
-  FShowDontUsePrice->setChecked(
-      LocalSetting().ReadBool(kSection, QStringLiteral("ShowDontUsePrice"), true));
+  const TMenuSheetEditorSettings settings = ReadMenuSheetEditorSettings(LocalSetting());
+  FShowDontUse->setChecked(settings.ShowDontUse);
+  FShowDontUsePrice->setChecked(settings.ShowDontUsePrice);
   FCurrentCategoryKey.clear();
   FCategorySelector->UpdateCategories();
   // The selector may have chosen a category (and filled the grid) by itself.
@@ -660,9 +658,10 @@ bool TMenuSheetEditor::CheckInput() {
 void TMenuSheetEditor::ApplyDialog() {
   FDraft->SetName(FEBoxName->text());
   for (TSaleMenu* menu : FDraft->Menus()) menu->UpdateVisible();
-  LocalSetting().WriteBool(kSection, QStringLiteral("ShowDontUse"), FShowDontUse->isChecked());
-  LocalSetting().WriteBool(kSection, QStringLiteral("ShowDontUsePrice"),
-                           FShowDontUsePrice->isChecked());
+  TMenuSheetEditorSettings settings;
+  settings.ShowDontUse = FShowDontUse->isChecked();
+  settings.ShowDontUsePrice = FShowDontUsePrice->isChecked();
+  WriteMenuSheetEditorSettings(LocalSetting(), settings);
   SetModified(!FMenuSheet || !FDraft->Equals(FMenuSheet));
 }
 

@@ -321,8 +321,9 @@ void TMenuSheetForm::ActionSelectExecute() {
                      QStringLiteral("よろしいですか？"),
                  mtInformation, mbYes | mbCancel) != mrYes)
     return;
-  ApplicationSetting().WriteString(QStringLiteral("Slip"), QStringLiteral("MenuSheet"),
-                                   selected->Key());
+  TSlipSettings slip;
+  slip.MenuSheet = selected->Key();
+  WriteSlipMenuSheet(ApplicationSetting(), slip);
   RefreshSheetList();
 }
 

@@ -22,6 +22,7 @@
 
 #include "databases/applicationsettings.h"
 #include "databases/pelokdatabase.h"
+#include "databases/smallsettings.h"
 #include "lib/baselist.h"
 #include "lib/birthdays.h"
 #include "lib/clock.h"
@@ -344,23 +345,19 @@ void TStaffEditor::InitControls() {
 
 void TStaffEditor::RefreshDialog() {
   TBaseDialog::RefreshDialog();
-  const TCustomIniFile& local = LocalSetting();
-  FUseJpYear = local.ReadBool(QStringLiteral("Date"), QStringLiteral("UseJpYearForBirthday"), true);
+  const TDateSettings dates = ReadDateSettings(LocalSetting());
+  FUseJpYear = dates.UseJpYearForBirthday;
   FComboYearType->clear();
   if (FUseJpYear) {
     const TStringList& eras = JpEraList();
     for (int i = 0; i < eras.Count(); ++i) AddPickValue(FComboYearType, eras.ValueFromIndex(i), i);
-    const QString yearType =
-        local.ReadString(QStringLiteral("Date"), QStringLiteral("DefaultBirthdayYearType"), "S");
-    FComboYearType->setCurrentIndex(std::max(FindJpEra(yearType), 0));
+    FComboYearType->setCurrentIndex(std::max(FindJpEra(dates.DefaultBirthdayYearType), 0));
   } else {
     AddPickValue(FComboYearType, QStringLiteral("西暦"), FindJpEra(QStringLiteral("A")));
     FComboYearType->setCurrentIndex(0);
   }
   LoadLists();
-  FPageMain->setTabVisible(
-      pgReserve,
-      ApplicationSetting().ReadBool(QStringLiteral("VESK"), QStringLiteral("Enabled"), false));
+  FPageMain->setTabVisible(pgReserve, ReadVeskSettings(ApplicationSetting()).Enabled);
   LoadControls();
   FPageMain->setCurrentIndex(FInitialPageIndex);
 }

@@ -17,7 +17,11 @@
 
 #include "databases/accesssettings.h"
 #include "databases/applicationsettings.h"
+#include "databases/exportsettings.h"
+#include "databases/masterscreensettings.h"
 #include "databases/pelokdatabase.h"
+#include "databases/slipeditorsettings.h"
+#include "databases/timecardscreensettings.h"
 #include "databases/totalsettings.h"
 #include "lib/baselist.h"
 #include "lib/clock.h"
@@ -111,8 +115,7 @@ void TStaffListForm::AddActions() {
                                                      {FActionExport, "share"}};
   for (const auto& [action, image] : images) action->setIcon(NamedIcon(QString::fromLatin1(image)));
   // Before the base builds the tool bar, which follows the actions' visibility.
-  const bool barcode = LocalSetting().ReadBool(QStringLiteral("TimeCardEditor"),
-                                               QStringLiteral("UseBarcode"), false);
+  const bool barcode = ReadTimeCardEditorSettings(LocalSetting()).UseBarcode;
   FActionPrintBarcode->setVisible(barcode);
   FActionPrintBarcodeSetting->setVisible(barcode);
   TGridListForm::AddActions();
@@ -216,14 +219,12 @@ void TStaffListForm::ApplyAccessControl() {
 
 void TStaffListForm::LoadOptions() {
   TGridListForm::LoadOptions();
-  FCBoxShowByDisplayShop->setChecked(LocalSetting().ReadBool(
-      QStringLiteral("StaffList"), QStringLiteral("ShowByDisplayShop"), false));
+  FCBoxShowByDisplayShop->setChecked(ReadStaffListSettings(LocalSetting()).ShowByDisplayShop);
 }
 
 void TStaffListForm::SaveOptions() {
   TGridListForm::SaveOptions();
-  LocalSetting().WriteBool(QStringLiteral("StaffList"), QStringLiteral("ShowByDisplayShop"),
-                           FCBoxShowByDisplayShop->isChecked());
+  WriteStaffListSettings(LocalSetting(), {FCBoxShowByDisplayShop->isChecked()});
   RefreshStaffList();
 }
 
@@ -376,8 +377,7 @@ void TStaffListForm::SortByColumn(int ACol) {
 }
 
 void TStaffListForm::RefreshStaffList() {
-  FShowID = LocalSetting().ReadInteger(QStringLiteral("SlipEditor"),
-                                       QStringLiteral("WorkStaffInputMode"), 0) != 0;
+  FShowID = ReadSlipEditorSettings(LocalSetting()).WorkStaffInputMode != 0;
   // Every member once: the tabs filter in memory, so a member displayed at another shop
   // stays at hand.
   Database().LoadStaffs(QString(), FStaffList, true);
@@ -564,8 +564,7 @@ void TStaffListForm::ActionExportExecute() {
 
 int TStaffListForm::ExportStaffs(const QString& AFileName) {
   const QString shopKey = TabShopKey();
-  const QString idFormat =
-      LocalSetting().ReadString(QStringLiteral("Export"), QStringLiteral("StaffIDFormat"), "0");
+  const QString idFormat = ReadExportSettings(LocalSetting()).StaffIDFormat;
   const TDateTime today = Date();
   std::vector<const TStaff*> staffs;
   for (TStaff* staff : FStaffList) {

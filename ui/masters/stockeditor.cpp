@@ -58,11 +58,7 @@ const int StockEditorWidths[secColumns] = {28, 160, 200, 80, 80, 80, 160};
 }  // namespace
 
 TTaxType ReadStockTaxType(const TCustomIniFile& AIni) {
-  const TTotalSettings settings = ReadTotalSettings(AIni);
-  int value = settings.DisplayTaxType;
-  if (!settings.ShareTaxType)
-    value =
-        AIni.ReadInteger(QStringLiteral("DisplayTaxType"), QStringLiteral("StockListForm"), value);
+  const int value = ReadScreenDisplayTaxType(AIni, QStringLiteral("StockListForm"));
   return value == ttInclude ? ttInclude : ttExclude;
 }
 

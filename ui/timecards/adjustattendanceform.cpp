@@ -15,7 +15,9 @@
 #include "databases/attendancesettings.h"
 #include "databases/inifiles.h"
 #include "databases/pelokdatabase.h"
+#include "databases/timecardadjustmentsettings.h"
 #include "databases/timecardadjuststorage.h"
+#include "databases/timecardscreensettings.h"
 #include "databases/timecardsettings.h"
 #include "lib/clock.h"
 #include "lib/errors.h"
@@ -38,9 +40,6 @@
 namespace pelok {
 
 namespace {
-
-const QString AdjustFormSection = QStringLiteral("TimecardAdjuster");
-const QString AdjustFormMinutesSection = QStringLiteral("TimecardAdjustment");
 
 // The whole text as a non-negative number; -1 for anything else (an empty text included).
 int AdjustFormCount(const QString& AText) {
@@ -184,10 +183,8 @@ void TAdjustAttendanceForm::InitControls() {
   SetEnabledCutOff(true);
   if (Term().Mode() != tmMonthRange) Term().SetMode(tmMonthRange);
   Term().SetCutOff(ReadAttendanceSettings(LocalSetting()).CutOff);
-  FSelectedShiftKeys =
-      LocalSetting()
-          .ReadString(AdjustFormSection, QStringLiteral("HolidayShifts"), QString())
-          .split(QLatin1Char(','), Qt::SkipEmptyParts);
+  FSelectedShiftKeys = ReadTimecardAdjusterSettings(LocalSetting())
+                           .HolidayShifts.split(QLatin1Char(','), Qt::SkipEmptyParts);
   if (QToolButton* button = FindToolButton(FActionHolidaySelect)) {
     button->setPopupMode(QToolButton::MenuButtonPopup);
     button->setMenu(FPopupHoliday);
@@ -292,15 +289,11 @@ void TAdjustAttendanceForm::InitAdjuster(TTimecardAdjuster& AAdjuster) {
   AAdjuster.SetEarlyInWorkTime(localTimeCard.IncludeEarlyToWorkTime);
   AAdjuster.SetOverCalcMethod(localTimeCard.OverCalcMethod == int(ocmOverLegal) ? ocmOverLegal
                                                                                 : ocmFromClose);
-  const TCustomIniFile& local = LocalSetting();
-  const int beforeOpen = local.ReadInteger(AdjustFormMinutesSection, QStringLiteral("BeforeOpen"),
-                                           AAdjuster.BeforeOpen());
-  if (beforeOpen >= 1) AAdjuster.SetBeforeOpen(beforeOpen);
-  const int afterClose = local.ReadInteger(AdjustFormMinutesSection, QStringLiteral("AfterClose"),
-                                           AAdjuster.AfterClose());
-  if (afterClose >= 1) AAdjuster.SetAfterClose(afterClose);
-  AAdjuster.SetBreakMinutes(local.ReadInteger(
-      AdjustFormMinutesSection, QStringLiteral("BreakMinutes"), AAdjuster.BreakMinutes()));
+  const TTimecardAdjustmentSettings minutes = ReadTimecardAdjustmentSettings(
+      LocalSetting(), {AAdjuster.BeforeOpen(), AAdjuster.AfterClose(), AAdjuster.BreakMinutes()});
+  if (minutes.BeforeOpen >= 1) AAdjuster.SetBeforeOpen(minutes.BeforeOpen);
+  if (minutes.AfterClose >= 1) AAdjuster.SetAfterClose(minutes.AfterClose);
+  AAdjuster.SetBreakMinutes(minutes.BreakMinutes);
   if (FRandomSource) AAdjuster.SetRandomSource(FRandomSource);
 }
 
@@ -710,10 +703,10 @@ void TAdjustAttendanceForm::popHolidayDefaultClick() {
   FSelectedShiftKeys.clear();
   for (int i = 0; i < dialog.SelectedKeys().Count(); ++i)
     FSelectedShiftKeys << dialog.SelectedKeys().Strings(i);
-  LocalSetting().WriteString(AdjustFormSection, QStringLiteral("HolidayShifts"),
-                             FSelectedShiftKeys.size() < FDisplayShiftKeys.size()
-                                 ? FSelectedShiftKeys.join(QLatin1Char(','))
-                                 : QString());
+  WriteTimecardAdjusterSettings(LocalSetting(),
+                                {FSelectedShiftKeys.size() < FDisplayShiftKeys.size()
+                                     ? FSelectedShiftKeys.join(QLatin1Char(','))
+                                     : QString()});
   // A changed choice of shifts gives every month its holiday rows anew.
   FAdjustHolidayType = ahtDefault;
   ResetAdjusters();

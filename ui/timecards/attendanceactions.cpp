@@ -12,6 +12,7 @@
 #include "databases/inifiles.h"
 #include "databases/pelokdatabase.h"
 #include "databases/timecardadjuststorage.h"
+#include "databases/timecardscreensettings.h"
 #include "databases/timecardscreenstorage.h"
 #include "databases/timecardsettings.h"
 #include "lib/errors.h"
@@ -394,8 +395,6 @@ void TAttendanceForm::BeforePrint(QSize& APageSize) {
 }
 
 void TAttendanceForm::MultiPrint() {
-  const QString section = QStringLiteral("Attendance-MultiPrint");
-  TCustomIniFile& local = LocalSetting();
   TMultiPrintParam param;
   param.EnabledStaff = true;
   param.EnabledTerm = true;
@@ -404,13 +403,12 @@ void TAttendanceForm::MultiPrint() {
   param.Staffs.EnabledShopSelect = true;
   param.Staffs.EnabledRankSelect = true;
   param.Staffs.EnabledWorkShopSelect = true;
-  const int endYM =
-      local.ReadInteger(section, QStringLiteral("EndMonth"), DateToYM(Term().EndDate(), 0));
-  const int startYM = local.ReadInteger(section, QStringLiteral("StartMonth"), IncYM(endYM, -3));
+  const TAttendanceMultiPrintSettings stored =
+      ReadAttendanceMultiPrintSettings(LocalSetting(), DateToYM(Term().EndDate(), 0));
   TDateTime dummy = 0;
-  YMToDateRange(startYM, param.StartMonth, dummy);
-  YMToDateRange(endYM, param.EndMonth, dummy);
-  param.LockAfterPrint = local.ReadBool(section, QStringLiteral("LockAfterPrint"), false);
+  YMToDateRange(stored.StartMonth, param.StartMonth, dummy);
+  YMToDateRange(stored.EndMonth, param.EndMonth, dummy);
+  param.LockAfterPrint = stored.LockAfterPrint;
   param.PrintIndividually = true;
   FShowPrintDialog = true;
   if (!TCommonDlg::ExecuteMultiPrint(param)) return;
@@ -443,9 +441,11 @@ void TAttendanceForm::MultiPrint() {
     }
     for (const auto& [start, end] : printed) LockTimeCards(Database(), staff, start, end, true);
   }
-  local.WriteInteger(section, QStringLiteral("StartMonth"), firstYM);
-  local.WriteInteger(section, QStringLiteral("EndMonth"), lastYM);
-  local.WriteBool(section, QStringLiteral("LockAfterPrint"), param.LockAfterPrint);
+  TAttendanceMultiPrintSettings printedMonths;
+  printedMonths.StartMonth = firstYM;
+  printedMonths.EndMonth = lastYM;
+  printedMonths.LockAfterPrint = param.LockAfterPrint;
+  WriteAttendanceMultiPrintSettings(LocalSetting(), printedMonths);
 }
 
 void TAttendanceForm::MultiExport() {

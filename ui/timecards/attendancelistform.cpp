@@ -18,6 +18,7 @@
 #include "databases/inifiles.h"
 #include "databases/pelokdatabase.h"
 #include "databases/smallsettings.h"
+#include "databases/timecardscreensettings.h"
 #include "databases/timecardsettings.h"
 #include "lib/clock.h"
 #include "lib/colors.h"
@@ -48,7 +49,6 @@ namespace pelok {
 
 namespace {
 
-const QString PrintSection = QStringLiteral("AttendanceList-MultiPrint");
 constexpr int FirstDayCol = 3;
 
 QString ShortOrName(const TBaseObject* AItem) {
@@ -913,15 +913,12 @@ void TAttendanceListForm::MultiPrint() {
   param.Staffs.EnabledShopSelect = true;
   param.Staffs.EnabledRankSelect = true;
   param.Staffs.EnabledWorkShopSelect = true;
-  const int endYM =
-      local.ReadInteger(PrintSection, QStringLiteral("EndMonth"), DateToYM(Term().EndDate(), 0));
-  const int startYM =
-      local.ReadInteger(PrintSection, QStringLiteral("StartMonth"), IncYM(endYM, -3));
+  const TAttendanceMultiPrintSettings stored =
+      ReadAttendanceListMultiPrintSettings(local, DateToYM(Term().EndDate(), 0));
   TDateTime dummy = 0;
-  YMToDateRange(startYM, param.StartMonth, dummy);
-  YMToDateRange(endYM, param.EndMonth, dummy);
-  param.PrintIndividually =
-      local.ReadBool(PrintSection, QStringLiteral("PrintIndividually"), false);
+  YMToDateRange(stored.StartMonth, param.StartMonth, dummy);
+  YMToDateRange(stored.EndMonth, param.EndMonth, dummy);
+  param.PrintIndividually = stored.PrintIndividually;
   FShowPrintDialog = true;
   if (!TCommonDlg::ExecuteMultiPrint(param)) return;
   if (!SelectPrinter()) return;
@@ -953,9 +950,11 @@ void TAttendanceListForm::MultiPrint() {
     printMonths();
   }
   RefreshData();
-  local.WriteInteger(PrintSection, QStringLiteral("StartMonth"), firstYM);
-  local.WriteInteger(PrintSection, QStringLiteral("EndMonth"), lastYM);
-  local.WriteBool(PrintSection, QStringLiteral("PrintIndividually"), param.PrintIndividually);
+  TAttendanceMultiPrintSettings printedMonths;
+  printedMonths.StartMonth = firstYM;
+  printedMonths.EndMonth = lastYM;
+  printedMonths.PrintIndividually = param.PrintIndividually;
+  WriteAttendanceListMultiPrintSettings(local, printedMonths);
 }
 
 }  // namespace pelok

@@ -13,6 +13,7 @@
 #include "databases/applicationsettings.h"
 #include "databases/inifiles.h"
 #include "databases/pelokdatabase.h"
+#include "databases/timecardadjustmentsettings.h"
 #include "databases/timecardsettings.h"
 #include "lib/errors.h"
 #include "lib/hmtime.h"
@@ -27,8 +28,6 @@
 namespace pelok {
 
 namespace {
-
-const QString AdjustDialogSection = QStringLiteral("TimecardAdjustment");
 
 // The whole text as a number, ADefault for anything else (an empty text included).
 int AdjustDialogInt(const QString& AText, int ADefault = 0) {
@@ -261,15 +260,11 @@ void TTimecardAdjustDialog::LoadDefaults() {
   FAdjuster.SetOverMinutes(0);
   FAdjuster.SetWorkShopFirst(true);
   // A stored value the adjuster cannot take (below 1) leaves its own.
-  const TCustomIniFile& local = LocalSetting();
-  const int beforeOpen =
-      local.ReadInteger(AdjustDialogSection, QStringLiteral("BeforeOpen"), FAdjuster.BeforeOpen());
-  if (beforeOpen >= 1) FAdjuster.SetBeforeOpen(beforeOpen);
-  const int afterClose =
-      local.ReadInteger(AdjustDialogSection, QStringLiteral("AfterClose"), FAdjuster.AfterClose());
-  if (afterClose >= 1) FAdjuster.SetAfterClose(afterClose);
-  FAdjuster.SetBreakMinutes(local.ReadInteger(AdjustDialogSection, QStringLiteral("BreakMinutes"),
-                                              FAdjuster.BreakMinutes()));
+  const TTimecardAdjustmentSettings minutes = ReadTimecardAdjustmentSettings(
+      LocalSetting(), {FAdjuster.BeforeOpen(), FAdjuster.AfterClose(), FAdjuster.BreakMinutes()});
+  if (minutes.BeforeOpen >= 1) FAdjuster.SetBeforeOpen(minutes.BeforeOpen);
+  if (minutes.AfterClose >= 1) FAdjuster.SetAfterClose(minutes.AfterClose);
+  FAdjuster.SetBreakMinutes(minutes.BreakMinutes);
 }
 
 void TTimecardAdjustDialog::LoadHolidays() {
@@ -426,37 +421,37 @@ void TTimecardAdjustDialog::ApplyDialog() {
 }
 
 void TTimecardAdjustDialog::WriteSettings() {
-  TCustomIniFile& ini = LocalSetting();
-  const QString& s = AdjustDialogSection;
   const TTimecardAdjustParts parts = FAdjuster.AdjustParts();
   const TTimecardParts hold = FAdjuster.HoldParts();
-  ini.WriteBool(s, QStringLiteral("AdjustHoliday"), parts.Contains(tapHoliday));
-  ini.WriteBool(s, QStringLiteral("AdjustTime"), parts.Contains(tapTime));
-  ini.WriteBool(s, QStringLiteral("AdjustAttendance"), parts.Contains(tapAttendance));
-  ini.WriteBool(s, QStringLiteral("AdjustAbsence"), parts.Contains(tapAbsence));
-  ini.WriteBool(s, QStringLiteral("AdjustWorkShop"), parts.Contains(tapWorkShop));
-  ini.WriteBool(s, QStringLiteral("AdjustOver"), parts.Contains(tapOver));
-  ini.WriteInteger(s, QStringLiteral("AdjustHolidayType"), int(FAdjuster.AdjustHolidayType()));
+  TTimecardAdjustmentRun run;
+  run.AdjustHoliday = parts.Contains(tapHoliday);
+  run.AdjustTime = parts.Contains(tapTime);
+  run.AdjustAttendance = parts.Contains(tapAttendance);
+  run.AdjustAbsence = parts.Contains(tapAbsence);
+  run.AdjustWorkShop = parts.Contains(tapWorkShop);
+  run.AdjustOver = parts.Contains(tapOver);
+  run.AdjustHolidayType = int(FAdjuster.AdjustHolidayType());
   for (int col = 0; col < FGridHoliday->ColCount(); ++col)
     if (auto* master = static_cast<TMasterItem*>(FGridHoliday->Objects(col, 0)))
-      ini.WriteInteger(s, QStringLiteral("Holiday_%1").arg(master->Key()),
-                       std::max(0, AdjustDialogInt(FGridHoliday->Cells(col, 1))));
-  ini.WriteBool(s, QStringLiteral("HoldHoliday"), hold.Contains(tipHoliday));
-  ini.WriteBool(s, QStringLiteral("HoldAbsence"), hold.Contains(tipAbsence));
-  ini.WriteInteger(s, QStringLiteral("BeforeOpen"), FAdjuster.BeforeOpen());
-  ini.WriteInteger(s, QStringLiteral("AfterClose"), FAdjuster.AfterClose());
-  ini.WriteInteger(s, QStringLiteral("BreakMinutes"), FAdjuster.BreakMinutes());
-  ini.WriteBool(s, QStringLiteral("HoldInTime"), hold.Contains(tipIn));
-  ini.WriteBool(s, QStringLiteral("HoldOutTime"), hold.Contains(tipOut));
-  ini.WriteBool(s, QStringLiteral("HoldLate"), hold.Contains(tipLate));
-  ini.WriteBool(s, QStringLiteral("HoldEarly"), hold.Contains(tipEarly));
-  ini.WriteInteger(s, QStringLiteral("LateCount"), FAdjuster.LateCount());
-  ini.WriteInteger(s, QStringLiteral("EarlyCount"), FAdjuster.EarlyCount());
-  ini.WriteInteger(s, QStringLiteral("LateMinutes"), FAdjuster.LateMinutes());
-  ini.WriteInteger(s, QStringLiteral("EarlyMinutes"), FAdjuster.EarlyMinutes());
-  ini.WriteInteger(s, QStringLiteral("AbsenceCount"), FAdjuster.AbsenceCount());
-  ini.WriteInteger(s, QStringLiteral("OverMinutes"), FAdjuster.OverMinutes());
-  ini.WriteBool(s, QStringLiteral("WorkShopFirst"), FAdjuster.WorkShopFirst());
+      run.Holidays.emplace_back(master->Key(),
+                                std::max(0, AdjustDialogInt(FGridHoliday->Cells(col, 1))));
+  run.HoldHoliday = hold.Contains(tipHoliday);
+  run.HoldAbsence = hold.Contains(tipAbsence);
+  run.BeforeOpen = FAdjuster.BeforeOpen();
+  run.AfterClose = FAdjuster.AfterClose();
+  run.BreakMinutes = FAdjuster.BreakMinutes();
+  run.HoldInTime = hold.Contains(tipIn);
+  run.HoldOutTime = hold.Contains(tipOut);
+  run.HoldLate = hold.Contains(tipLate);
+  run.HoldEarly = hold.Contains(tipEarly);
+  run.LateCount = FAdjuster.LateCount();
+  run.EarlyCount = FAdjuster.EarlyCount();
+  run.LateMinutes = FAdjuster.LateMinutes();
+  run.EarlyMinutes = FAdjuster.EarlyMinutes();
+  run.AbsenceCount = FAdjuster.AbsenceCount();
+  run.OverMinutes = FAdjuster.OverMinutes();
+  run.WorkShopFirst = FAdjuster.WorkShopFirst();
+  WriteTimecardAdjustmentRun(LocalSetting(), run);
 }
 
 TTimecardAdjustDialog& GetTimecardAdjustDialog() {

@@ -15,6 +15,7 @@
 #include "databases/applicationsettings.h"
 #include "databases/inifiles.h"
 #include "databases/pelokdatabase.h"
+#include "databases/timecardscreensettings.h"
 #include "databases/timecardsettings.h"
 #include "lib/clock.h"
 #include "lib/errors.h"
@@ -60,10 +61,6 @@ void TTimeCardEditor::SetTimeCard(TLegacyTimeCard* AValue) {
   FTimeCard = AValue;
   if (AValue) FDraft->Assign(AValue);
   SetModified(false);
-}
-
-QString TTimeCardEditor::ApplicationValue(const QString& AIdent) const {
-  return ApplicationSetting().ReadString(TimeCardSection, AIdent, QString());
 }
 
 bool TTimeCardEditor::ReadAllowEdit() const {
@@ -223,14 +220,15 @@ void TTimeCardEditor::CreateControls() {
 
 void TTimeCardEditor::InitControls() {
   TBaseDialog::InitControls();
-  auto setSize = [this](QLabel* ALabel, const QString& AIdent) {
+  const TTimeCardEditorSettings settings = ReadTimeCardEditorSettings(LocalSetting());
+  auto setSize = [](QLabel* ALabel, int APointSize) {
     QFont font = ALabel->font();
-    font.setPointSize(LocalSetting().ReadInteger(QStringLiteral("TimeCardEditor"), AIdent, 14));
+    font.setPointSize(APointSize);
     ALabel->setFont(font);
   };
-  setSize(FLabelDate, QStringLiteral("DateFontSize"));
-  setSize(FLabelStaff, QStringLiteral("StaffFontSize"));
-  setSize(FLabelStatus, QStringLiteral("StatusFontSize"));
+  setSize(FLabelDate, settings.DateFontSize);
+  setSize(FLabelStaff, settings.StaffFontSize);
+  setSize(FLabelStatus, settings.StatusFontSize);
   TStringList list;
   FComboShift->clear();
   AttachTimeCardShifts(&list, TTimeCardShifts{tcsNormal, tcsHoliday, tcsOfficial, tcsWorkShop});
@@ -431,7 +429,7 @@ void TTimeCardEditor::ButtonInClick() {
   } else {
     FDraft->Attend(now);
     if (FDraft->ShiftDetailKey().isEmpty())
-      FDraft->SetShiftDetailKey(ApplicationValue(QStringLiteral("DefaultNormalShift")));
+      FDraft->SetShiftDetailKey(ReadTimeCardSettings(ApplicationSetting()).DefaultNormalShift);
   }
   RefreshShiftDetail();
   UpdateControls();
@@ -539,9 +537,9 @@ void TTimeCardEditor::ApplyDialog() {
     if (absentWholeDay)
       draft.SetShiftDetailKey(QString());
     else if (draft.ShiftDetailKey().isEmpty() && draft.Attendance() != akAbsence)
-      draft.SetShiftDetailKey(ApplicationValue(QStringLiteral("DefaultNormalShift")));
+      draft.SetShiftDetailKey(ReadTimeCardSettings(ApplicationSetting()).DefaultNormalShift);
   } else if (draft.Shift() == tcsHoliday && draft.ShiftDetailKey().isEmpty()) {
-    draft.SetShiftDetailKey(ApplicationValue(QStringLiteral("DefaultHolidayShift")));
+    draft.SetShiftDetailKey(ReadTimeCardSettings(ApplicationSetting()).DefaultHolidayShift);
   }
   draft.SetCheckMode(FCBoxCheckMode->isChecked() ? acmAuto : acmManual);
   // Planned times are read like the clocked ones: a text that is no time keeps the old

@@ -98,7 +98,6 @@ class TTimeCardEditor : public TBaseDialog {
   void ShowIcon(QLabel* ALabel, const QString& AName, int ASize);
   bool ReadAllowEdit() const;
   TShiftDetail* FindShiftDetail(const QString& AKey) const;
-  QString ApplicationValue(const QString& AIdent) const;
 
   TLegacyTimeCard* FTimeCard = nullptr;  // the caller's
   std::unique_ptr<TLegacyTimeCard> FDraft;

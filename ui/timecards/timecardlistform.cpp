@@ -17,6 +17,7 @@
 #include "databases/inifiles.h"
 #include "databases/pelokdatabase.h"
 #include "databases/programsettings.h"
+#include "databases/timecardscreensettings.h"
 #include "databases/timecardscreenstorage.h"
 #include "databases/timecardsettings.h"
 #include "devices/icreader.h"
@@ -238,8 +239,7 @@ void TTimeCardListForm::InitControls() {
   font.setBold(true);
   FLabelTime->setFont(font);
 
-  FPanelInputTool->setVisible(LocalSetting().ReadBool(QStringLiteral("TimeCardEditor"),
-                                                      QStringLiteral("UseBarcode"), false));
+  FPanelInputTool->setVisible(ReadTimeCardEditorSettings(LocalSetting()).UseBarcode);
   FEBoxInput->clear();
   TimerRefresh();
 

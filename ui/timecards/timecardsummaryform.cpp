@@ -12,6 +12,7 @@
 #include "databases/inifiles.h"
 #include "databases/pelokdatabase.h"
 #include "databases/staffcountstorage.h"
+#include "databases/timecardscreensettings.h"
 #include "databases/totalsettings.h"
 #include "lib/formats.h"
 #include "lib/shops.h"
@@ -27,7 +28,6 @@ namespace pelok {
 
 namespace {
 
-const QString SummarySection = QStringLiteral("TimecardSummary");
 const QColor SummaryDoneColor(78, 108, 254);
 const QColor SummaryNoneColor(173, 173, 173);
 
@@ -138,20 +138,19 @@ void TTimecardSummaryForm::InitControls() {
   // Counts of staff members only: no amounts whose tax a note would tell.
   SetInformationTypes({});
   if (Term().Mode() != tmDay) Term().SetMode(tmDay);
-  FSelectedShops = LocalSetting()
-                       .ReadString(SummarySection, QStringLiteral("Shops"), QString())
-                       .split(QLatin1Char(','), Qt::SkipEmptyParts);
+  FSelectedShops =
+      ReadTimecardSummarySettings(LocalSetting()).Shops.split(QLatin1Char(','), Qt::SkipEmptyParts);
 }
 
 void TTimecardSummaryForm::LoadOptions() {
   TCustomTotalizationForm::LoadOptions();
-  FCBoxShowPartStaff->setChecked(
-      LocalSetting().ReadBool(SummarySection, QStringLiteral("ShowPartStaff"), true));
+  FCBoxShowPartStaff->setChecked(ReadTimecardSummarySettings(LocalSetting()).ShowPartStaff);
 }
 
 void TTimecardSummaryForm::SaveOptions() {
-  LocalSetting().WriteBool(SummarySection, QStringLiteral("ShowPartStaff"),
-                           FCBoxShowPartStaff->isChecked());
+  TTimecardSummarySettings settings;
+  settings.ShowPartStaff = FCBoxShowPartStaff->isChecked();
+  WriteTimecardSummaryOptions(LocalSetting(), settings);
   TCustomTotalizationForm::SaveOptions();
 }
 
@@ -160,7 +159,9 @@ void TTimecardSummaryForm::ActionShopSelectExecute() {
   param.SelectedShops = FSelectedShops.join(QLatin1Char(','));
   if (!TCommonDlg::ExecuteShopMultiSelect(param)) return;
   FSelectedShops = param.SelectedShops.split(QLatin1Char(','), Qt::SkipEmptyParts);
-  LocalSetting().WriteString(SummarySection, QStringLiteral("Shops"), param.SelectedShops);
+  TTimecardSummarySettings settings;
+  settings.Shops = param.SelectedShops;
+  WriteTimecardSummaryShops(LocalSetting(), settings);
   RefreshData();
 }
 
@@ -220,8 +221,7 @@ std::vector<TTimecardSummaryForm::TSummaryLine> TTimecardSummaryForm::ShopLines(
 
 void TTimecardSummaryForm::CountStaff(std::vector<TSummaryLine>& ALines) const {
   const TDate day = Term().StartDate();
-  const bool withPart =
-      LocalSetting().ReadBool(SummarySection, QStringLiteral("ShowPartStaff"), true);
+  const bool withPart = ReadTimecardSummarySettings(LocalSetting()).ShowPartStaff;
   // Per shop: its staff expected on the day and those who entered a card.
   std::vector<std::vector<const TStaff*>> missing(ALines.size());
   QStringList missingKeys;

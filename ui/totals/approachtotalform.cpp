@@ -8,6 +8,7 @@
 #include "databases/approachtotalstorage.h"
 #include "databases/inifiles.h"
 #include "databases/pelokdatabase.h"
+#include "databases/totalscreensettings.h"
 #include "lib/formats.h"
 #include "lib/menus.h"
 #include "lib/staffs.h"
@@ -21,8 +22,6 @@
 namespace pelok {
 
 namespace {
-
-const QString ApproachSection = QStringLiteral("ApproachTotal");
 
 QString ApproachCellText(qint64 ACount, qint64 ASales) {
   return FormatFloat(QStringLiteral(",0"), double(ACount)) + QLatin1Char('\n') +
@@ -85,13 +84,11 @@ void TApproachTotalForm::InitControls() {
 
 void TApproachTotalForm::LoadOptions() {
   TCustomTotalizationForm::LoadOptions();
-  FCBoxShowAllCategory->setChecked(
-      LocalSetting().ReadBool(ApproachSection, QStringLiteral("ShowAllCategory"), false));
+  FCBoxShowAllCategory->setChecked(ReadApproachTotalSettings(LocalSetting()).ShowAllCategory);
 }
 
 void TApproachTotalForm::SaveOptions() {
-  LocalSetting().WriteBool(ApproachSection, QStringLiteral("ShowAllCategory"),
-                           FCBoxShowAllCategory->isChecked());
+  WriteApproachTotalSettings(LocalSetting(), {FCBoxShowAllCategory->isChecked()});
   TCustomTotalizationForm::SaveOptions();
 }
 

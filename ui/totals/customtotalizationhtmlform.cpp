@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "databases/inifiles.h"
+#include "databases/totalscreensettings.h"
 #include "lib/errors.h"
 #include "lib/fileutils.h"
 #include "ui/common/webview.h"
@@ -23,8 +24,6 @@
 namespace pelok {
 
 namespace {
-
-const QString HtmlSection = QStringLiteral("Html");
 
 // Comma text of names: items separated by commas or blanks.
 QStringList HtmlNameList(const QString& AText) {
@@ -82,11 +81,9 @@ const QStringList& TCustomTotalizationHtmlForm::ConsoleErrors() const {
 
 void TCustomTotalizationHtmlForm::CreateView() {
   // The folders and the linked names are read once, when the screen is first set up.
-  const TCustomIniFile& ini = LocalSetting();
+  const THtmlTotalSettings html = ReadHtmlTotalSettings(LocalSetting());
   // A relative name is below the program's folder; an absolute one stands as it is.
-  FPublicFolder = QDir(ProgramFolder())
-                      .filePath(ini.ReadString(HtmlSection, QStringLiteral("FolderName"),
-                                               QStringLiteral("public")));
+  FPublicFolder = QDir(ProgramFolder()).filePath(html.FolderName);
   if (!FPublicFolder.endsWith(QLatin1Char('/'))) FPublicFolder += QLatin1Char('/');
   FImageFolder = FPublicFolder + QStringLiteral("images/");
   FScriptFolder = FPublicFolder + QStringLiteral("scripts/");
@@ -94,9 +91,8 @@ void TCustomTotalizationHtmlForm::CreateView() {
   FTemplateFolder = FPublicFolder + QStringLiteral("templates/");
   FDistFolder = FPublicFolder + QStringLiteral("dist/");
   QDir().mkpath(FDistFolder);
-  FStyleSheets = HtmlNameList(ini.ReadString(HtmlSection, QStringLiteral("StyleSheet"),
-                                             QStringLiteral("pelok-default.css, ionicons")));
-  FScripts = HtmlNameList(ini.ReadString(HtmlSection, QStringLiteral("Scripts"), QString()));
+  FStyleSheets = HtmlNameList(html.StyleSheet);
+  FScripts = HtmlNameList(html.Scripts);
 
   FWBMain = new TWebView(ClientArea());
   FWBMain->setObjectName(QStringLiteral("WBMain"));

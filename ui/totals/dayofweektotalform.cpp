@@ -9,6 +9,7 @@
 #include "databases/dayofweektotalstorage.h"
 #include "databases/inifiles.h"
 #include "databases/pelokdatabase.h"
+#include "databases/totalscreensettings.h"
 #include "lib/formats.h"
 #include "ui/controls/exgrid.h"
 #include "ui/toolkit/resources.h"
@@ -20,7 +21,6 @@ namespace pelok {
 
 namespace {
 
-const QString WeekTotalSection = QStringLiteral("WeekTotal");
 const char* const WeekTotalDayNames[] = {"日", "月", "火", "水", "木", "金", "土"};
 const char* const WeekTotalRowLabels[] = {"曜日",     "日数",     "客数", "売上",
                                           "平均客数", "平均売上", "比率"};
@@ -83,13 +83,11 @@ void TDayOfWeekTotalForm::InitControls() {
 
 void TDayOfWeekTotalForm::LoadOptions() {
   TCustomTotalizationForm::LoadOptions();
-  FCBoxShowSummary->setChecked(
-      LocalSetting().ReadBool(WeekTotalSection, QStringLiteral("ShowSummary"), true));
+  FCBoxShowSummary->setChecked(ReadWeekTotalSettings(LocalSetting()).ShowSummary);
 }
 
 void TDayOfWeekTotalForm::SaveOptions() {
-  LocalSetting().WriteBool(WeekTotalSection, QStringLiteral("ShowSummary"),
-                           FCBoxShowSummary->isChecked());
+  WriteWeekTotalSettings(LocalSetting(), {FCBoxShowSummary->isChecked()});
   TCustomTotalizationForm::SaveOptions();
 }
 
@@ -146,7 +144,7 @@ void TDayOfWeekTotalForm::RefreshData() {
   }
   FChartKind->SetSlices(names, slices);
   FGrid->SetColCount(8);
-  if (!LocalSetting().ReadBool(WeekTotalSection, QStringLiteral("ShowSummary"), true)) return;
+  if (!ReadWeekTotalSettings(LocalSetting()).ShowSummary) return;
   FGrid->SetColCount(10);
   const std::pair<int, const TWeekTotalSums*> summaries[] = {{8, &weekdays}, {9, &weekend}};
   for (const auto& [col, sums] : summaries) {

@@ -6,6 +6,7 @@
 #include "databases/applicationsettings.h"
 #include "databases/dailytotalstorage.h"
 #include "databases/pelokdatabase.h"
+#include "databases/slipsettings.h"
 #include "databases/totalssql.h"
 #include "lib/formats.h"
 #include "ui/common/webview.h"
@@ -77,9 +78,7 @@ void THtmlDailyTotalForm::ApplyTemplate(QString& AText, bool AWhole) {
   const TQueryResult staffSales =
       staffKey.isEmpty() ? TQueryResult()
                          : LoadDailyStaffSales(db, ShopKey(), staffKey, TaxType(), start, end);
-  // One setting, read alone: the slip settings as a whole are eight reads.
-  if (staffKey.isEmpty() &&
-      !ApplicationSetting().ReadBool(QStringLiteral("Slip"), QStringLiteral("AllowAfter"), false))
+  if (staffKey.isEmpty() && !ReadSlipSettings(ApplicationSetting()).AllowAfter)
     Styles() << QStringLiteral(".pay-after{display:none;}");
 
   const QString rowTemplate = GetTemplateElement(QStringLiteral("daily_rows"));

@@ -7,6 +7,7 @@
 #include "databases/inifiles.h"
 #include "databases/pelokdatabase.h"
 #include "databases/shopsummarytotals.h"
+#include "databases/slipsettings.h"
 #include "databases/smallsettings.h"
 #include "databases/totalsettings.h"
 #include "lib/cashitems.h"
@@ -151,8 +152,7 @@ void THtmlShopBasicTotalForm::BuildBody() {
   add(QStringLiteral("<table class=\"total\">"));
   add(MakeElement(Title().toHtmlEscaped(), QStringLiteral("caption")));
 
-  if (!staffView ||
-      ini.ReadBool(QStringLiteral("ShopTotal"), QStringLiteral("ShowPaymentOfStaff"), false)) {
+  if (!staffView || ReadShopTotalSettings(ini).ShowPaymentOfStaff) {
     add(HtmlShopHeader({QStringLiteral("支払方法別"), QStringLiteral("客数"),
                         QStringLiteral("比率"), QStringLiteral("売上(税込)"), QString()}));
     const struct {
@@ -163,8 +163,7 @@ void THtmlShopBasicTotalForm::BuildBody() {
                     {"クレジット", "creditCnt", "credit"},
                     {"商品券", "giftCnt", "gift"},
                     {"後払い", "balanceCnt", "balance"}};
-    const bool allowAfter =
-        ApplicationSetting().ReadBool(QStringLiteral("Slip"), QStringLiteral("AllowAfter"), false);
+    const bool allowAfter = ReadSlipSettings(ApplicationSetting()).AllowAfter;
     for (const auto& payment : payments) {
       if (QLatin1String(payment.Sum) == QLatin1String("balance") && !allowAfter) continue;
       add(HtmlShopFigures(QString::fromUtf8(payment.Caption),

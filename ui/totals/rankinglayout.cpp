@@ -2,7 +2,6 @@
 
 #include <QPalette>
 
-#include "databases/inifiles.h"
 #include "databases/queryresult.h"
 #include "lib/formats.h"
 #include "ui/common/commondialog.h"
@@ -41,10 +40,8 @@ TColumnTable<int> SetupRankingGrid(TExGrid& AGrid, const TRankingFields& AFields
   return columns;
 }
 
-QMap<QString, bool> ReadRankingDisplay(TCustomIniFile& ASettings, const QString& ASection,
-                                       const TRankingFields& AFields) {
-  const QStringList shown = ASettings.ReadString(ASection, QStringLiteral("DisplayCols"), {})
-                                .split(QLatin1Char(','), Qt::SkipEmptyParts);
+QMap<QString, bool> ReadRankingDisplay(const QString& ADisplayCols, const TRankingFields& AFields) {
+  const QStringList shown = ADisplayCols.split(QLatin1Char(','), Qt::SkipEmptyParts);
   QMap<QString, bool> flags;
   for (const auto& field : AFields)
     flags.insert(field.first, shown.isEmpty() || shown.contains(field.first));
@@ -60,9 +57,8 @@ void ApplyRankingDisplay(TExGrid& AGrid, const QMap<QString, bool>& AFlags) {
   }
 }
 
-bool SelectRankingFields(TCustomIniFile& ASettings, const QString& ASection,
-                         const TRankingFields& AFields, const QString& ADisableNames,
-                         QMap<QString, bool>& AFlags) {
+bool SelectRankingFields(const TRankingFields& AFields, const QString& ADisableNames,
+                         QMap<QString, bool>& AFlags, QString& ADisplayCols) {
   QStringList all;
   QStringList selected;
   for (const auto& field : AFields) {
@@ -78,7 +74,7 @@ bool SelectRankingFields(TCustomIniFile& ASettings, const QString& ASection,
   if (!TCommonDlg::ExecuteListSelection(param)) return false;
   const QStringList chosen = param.SelectedNames.split(QLatin1Char(','), Qt::SkipEmptyParts);
   for (const QString& caption : all) AFlags[caption] = chosen.contains(caption);
-  ASettings.WriteString(ASection, QStringLiteral("DisplayCols"), chosen.join(QLatin1Char(',')));
+  ADisplayCols = chosen.join(QLatin1Char(','));
   return true;
 }
 

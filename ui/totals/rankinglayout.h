@@ -1,6 +1,6 @@
 #pragma once
-// What the staff and shop rankings share: the shown-column flags kept in the local settings
-// ("DisplayCols" of the ranking's section), the header's sort mark and the sort toggle.
+// What the staff and shop rankings share: the shown-column flags (kept by each ranking as
+// comma text of captions), the header's sort mark and the sort toggle.
 
 #include <QList>
 #include <QMap>
@@ -15,7 +15,6 @@ class TQueryResult;
 template <class TRow>
 class TColumnTable;
 
-class TCustomIniFile;
 class TExGrid;
 struct TCellParam;
 
@@ -27,17 +26,15 @@ using TRankingFields = QList<QPair<QString, QString>>;
 // Column 0 (the row's icon) has no caption; two fixed columns.
 TColumnTable<int> SetupRankingGrid(TExGrid& AGrid, const TRankingFields& AFields, int ATextColumns,
                                    const TQueryResult* ARanking, const QList<int>* AIndexes);
-// Every caption's flag from "DisplayCols" of ASection (all shown when it is empty).
-QMap<QString, bool> ReadRankingDisplay(TCustomIniFile& ASettings, const QString& ASection,
-                                       const TRankingFields& AFields);
+// Every caption's flag from the stored captions ADisplayCols (all shown when it is empty).
+QMap<QString, bool> ReadRankingDisplay(const QString& ADisplayCols, const TRankingFields& AFields);
 // From column 2 on: a flagged column (a missing flag counts as shown) is fitted to its texts
 // between 83 and 160 pixels, the others are hidden.
 void ApplyRankingDisplay(TExGrid& AGrid, const QMap<QString, bool>& AFlags);
 // The list selection of the shown captions (ADisableNames stay chosen); on OK the flags
-// follow the choice and "DisplayCols" is written. Whether the user chose.
-bool SelectRankingFields(TCustomIniFile& ASettings, const QString& ASection,
-                         const TRankingFields& AFields, const QString& ADisableNames,
-                         QMap<QString, bool>& AFlags);
+// follow the choice and ADisplayCols is the comma text to store. Whether the user chose.
+bool SelectRankingFields(const TRankingFields& AFields, const QString& ADisableNames,
+                         QMap<QString, bool>& AFlags, QString& ADisplayCols);
 // The header cell of the sort column: the border colour and the arrow of the direction.
 void RankingSortHeader(int ACol, int ASortCol, bool ASortDesc, const QPalette& APalette,
                        TCellParam& AParam);

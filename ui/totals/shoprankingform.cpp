@@ -6,6 +6,7 @@
 #include "databases/inifiles.h"
 #include "databases/pelokdatabase.h"
 #include "databases/shoprankingstorage.h"
+#include "databases/totalscreensettings.h"
 #include "lib/formats.h"
 #include "lib/menumasters.h"
 #include "ui/controls/exgrid.h"
@@ -16,9 +17,6 @@
 namespace pelok {
 
 namespace {
-
-const QString ShopRankingSection = QStringLiteral("ShopRanking");
-const QString ShopRankingDefaultSort = QStringLiteral("総売上");
 
 // Caption and column of the fixed columns; the table holds the sales of the screen's tax
 // mode without a suffix.
@@ -112,8 +110,7 @@ void TShopRankingForm::RefreshData() {
   TCustomTotalizationForm::RefreshData();
   Database().LoadMasters(QStringLiteral("AGGREGATE"), FAggregates, 0);
   BuildRankingFields();
-  const QString lastSort = LocalSetting().ReadString(ShopRankingSection, QStringLiteral("LastSort"),
-                                                     ShopRankingDefaultSort);
+  const QString lastSort = ReadShopRankingSettings(LocalSetting()).LastSort;
   FSortCol = 0;
   for (int col = 0; col < FRankingFields.size(); ++col)
     if (FRankingFields[col].first == lastSort) FSortCol = col;
@@ -134,7 +131,8 @@ void TShopRankingForm::BuildRankingFields() {
   for (int i = 0; i < FAggregates.Count(); ++i)
     FRankingFields.append({FAggregates.Items(i)->Name() + QStringLiteral("比率"),
                            QStringLiteral("RATE_") + FAggregates.Items(i)->Key()});
-  FDisplayFields = ReadRankingDisplay(LocalSetting(), ShopRankingSection, FRankingFields);
+  FDisplayFields =
+      ReadRankingDisplay(ReadShopRankingSettings(LocalSetting()).DisplayCols, FRankingFields);
   // The icon column, the name and the customer count are the stored texts; the further
   // figures are rates or grouped numbers.
   FColumns = SetupRankingGrid(*FGrid, FRankingFields, 3, &FRanking, &FFieldIndexes);
@@ -147,8 +145,9 @@ void TShopRankingForm::LoadRanking() {
   for (const auto& field : FRankingFields) FFieldIndexes << FRanking.FieldIndex(field.second);
   FColumns.FillIndexes(*FGrid, FRanking.RecordCount());
   ApplyRankingDisplay(*FGrid, FDisplayFields);
-  LocalSetting().WriteString(ShopRankingSection, QStringLiteral("LastSort"),
-                             FRankingFields[FSortCol].first);
+  TShopRankingSettings settings;
+  settings.LastSort = FRankingFields[FSortCol].first;
+  WriteShopRankingLastSort(LocalSetting(), settings);
 }
 
 void TShopRankingForm::GridGetCellParam(int ACol, int ARow, TCellParam& AParam) {
@@ -181,9 +180,12 @@ void TShopRankingForm::GridSaveToCSV(int ACol, int ARow, QString& AText) {
 }
 
 void TShopRankingForm::ActionSelectFieldsExecute() {
-  if (SelectRankingFields(LocalSetting(), ShopRankingSection, FRankingFields,
-                          QStringLiteral("ID,店舗名"), FDisplayFields))
-    ApplyRankingDisplay(*FGrid, FDisplayFields);
+  TShopRankingSettings settings;
+  if (!SelectRankingFields(FRankingFields, QStringLiteral("ID,店舗名"), FDisplayFields,
+                           settings.DisplayCols))
+    return;
+  WriteShopRankingDisplayCols(LocalSetting(), settings);
+  ApplyRankingDisplay(*FGrid, FDisplayFields);
 }
 
 }  // namespace pelok

@@ -9,6 +9,7 @@
 #include "databases/inifiles.h"
 #include "databases/pelokdatabase.h"
 #include "databases/staffrankingstorage.h"
+#include "databases/totalscreensettings.h"
 #include "lib/formats.h"
 #include "lib/logs.h"
 #include "lib/menumasters.h"
@@ -21,9 +22,6 @@
 namespace pelok {
 
 namespace {
-
-const QString StaffRankingSection = QStringLiteral("StaffRanking");
-const QString DefaultSort = QStringLiteral("総売上");
 
 // Caption and column of the fixed columns; a column ending in "##TAX##" takes the tax
 // suffix of the screen's mode.
@@ -131,16 +129,13 @@ void TStaffRankingForm::InitControls() {
   TCustomTotalizationForm::InitControls();
   SetTitle(QStringLiteral("スタッフランキング"));
   SetImageName(QStringLiteral("ios-people"));
-  const QString ranks =
-      LocalSetting().ReadString(StaffRankingSection, QStringLiteral("DisplayRanks"), {});
+  const TStaffRankingSettings settings = ReadStaffRankingSettings(LocalSetting());
+  const QString& ranks = settings.DisplayRanks;
   FDisplayRanks = ranks.isEmpty() ? QStringList() : ranks.split(QLatin1Char(','));
-  FShowDeleted = LocalSetting().ReadBool(StaffRankingSection, QStringLiteral("ShowDeleted"), false);
+  FShowDeleted = settings.ShowDeleted;
   SetShopSelectType(tstAlways);
   SetStaffSelectType(tstNone);
-  SetShopKey(
-      LocalSetting().ReadBool(StaffRankingSection, QStringLiteral("DefaultIsOwnStaff"), false)
-          ? Account().ShopKey()
-          : QString());
+  SetShopKey(settings.DefaultIsOwnStaff ? Account().ShopKey() : QString());
   if (ResourceModule()) FGrid->SetImages(ResourceModule()->ImageLists(18));
   FActionSelectFields->setIcon(TotalsIcon(QStringLiteral("checkmark"), 18));
   FActionDisplay->setIcon(TotalsIcon(QStringLiteral("ios-person"), 18));
@@ -148,14 +143,14 @@ void TStaffRankingForm::InitControls() {
 
 void TStaffRankingForm::LoadOptions() {
   TCustomTotalizationForm::LoadOptions();
-  FCBoxDefaultIsOwnStaff->setChecked(
-      LocalSetting().ReadBool(StaffRankingSection, QStringLiteral("DefaultIsOwnStaff"), false));
+  FCBoxDefaultIsOwnStaff->setChecked(ReadStaffRankingSettings(LocalSetting()).DefaultIsOwnStaff);
 }
 
 void TStaffRankingForm::SaveOptions() {
   TCustomTotalizationForm::SaveOptions();
-  LocalSetting().WriteBool(StaffRankingSection, QStringLiteral("DefaultIsOwnStaff"),
-                           FCBoxDefaultIsOwnStaff->isChecked());
+  TStaffRankingSettings settings;
+  settings.DefaultIsOwnStaff = FCBoxDefaultIsOwnStaff->isChecked();
+  WriteStaffRankingOptions(LocalSetting(), settings);
 }
 
 void TStaffRankingForm::RefreshData() {
@@ -164,8 +159,7 @@ void TStaffRankingForm::RefreshData() {
   Database().LoadMasters(QStringLiteral("AGGREGATE"), FAggregates, 0);
   LocalLine(log, true, QStringLiteral("TStaffRankingForm.RefreshData Step 2"));
   BuildRankingFields();
-  const QString lastSort =
-      LocalSetting().ReadString(StaffRankingSection, QStringLiteral("LastSort"), DefaultSort);
+  const QString lastSort = ReadStaffRankingSettings(LocalSetting()).LastSort;
   FSortCol = 0;
   for (int col = 0; col < FRankingFields.size(); ++col)
     if (FRankingFields[col].first == lastSort) FSortCol = col;
@@ -205,7 +199,8 @@ void TStaffRankingForm::BuildRankingFields() {
   for (int i = 0; i < FAggregates.Count(); ++i)
     FRankingFields.append({FAggregates.Items(i)->Name() + QStringLiteral("比率"),
                            QStringLiteral("RATE_") + FAggregates.Items(i)->Key()});
-  FDisplayFields = ReadRankingDisplay(LocalSetting(), StaffRankingSection, FRankingFields);
+  FDisplayFields =
+      ReadRankingDisplay(ReadStaffRankingSettings(LocalSetting()).DisplayCols, FRankingFields);
   // The icon column, the name, the shop and the rank are texts; the figures are rates or
   // grouped numbers.
   FColumns = SetupRankingGrid(*FGrid, FRankingFields, 4, &FRanking, &FFieldIndexes);
@@ -227,8 +222,9 @@ void TStaffRankingForm::LoadRanking() {
     FRowDeleted << FRanking.Int(row, deletedIndex);
   FColumns.FillIndexes(*FGrid, FRanking.RecordCount());
   ApplyRankingDisplay(*FGrid, FDisplayFields);
-  LocalSetting().WriteString(StaffRankingSection, QStringLiteral("LastSort"),
-                             FRankingFields[FSortCol].first);
+  TStaffRankingSettings settings;
+  settings.LastSort = FRankingFields[FSortCol].first;
+  WriteStaffRankingLastSort(LocalSetting(), settings);
 }
 
 void TStaffRankingForm::GridGetCellParam(int ACol, int ARow, TCellParam& AParam) {
@@ -263,9 +259,12 @@ void TStaffRankingForm::GridSaveToCSV(int ACol, int ARow, QString& AText) {
 }
 
 void TStaffRankingForm::ActionSelectFieldsExecute() {
-  if (SelectRankingFields(LocalSetting(), StaffRankingSection, FRankingFields,
-                          QStringLiteral("ID,名前"), FDisplayFields))
-    ApplyRankingDisplay(*FGrid, FDisplayFields);
+  TStaffRankingSettings settings;
+  if (!SelectRankingFields(FRankingFields, QStringLiteral("ID,名前"), FDisplayFields,
+                           settings.DisplayCols))
+    return;
+  WriteStaffRankingDisplayCols(LocalSetting(), settings);
+  ApplyRankingDisplay(*FGrid, FDisplayFields);
 }
 
 void TStaffRankingForm::ActionDisplayExecute() {
@@ -277,8 +276,10 @@ void TStaffRankingForm::ActionDisplayExecute() {
   if (ranks == FDisplayRanks && param.ShowDeleted == FShowDeleted) return;
   FDisplayRanks = ranks;
   FShowDeleted = param.ShowDeleted;
-  LocalSetting().WriteBool(StaffRankingSection, QStringLiteral("ShowDeleted"), FShowDeleted);
-  LocalSetting().WriteString(StaffRankingSection, QStringLiteral("DisplayRanks"), param.RankKeys);
+  TStaffRankingSettings settings;
+  settings.ShowDeleted = FShowDeleted;
+  settings.DisplayRanks = param.RankKeys;
+  WriteStaffRankingDisplay(LocalSetting(), settings);
   LoadRanking();
 }
 

@@ -17,6 +17,7 @@
 #include "databases/inifiles.h"
 #include "databases/pelokdatabase.h"
 #include "databases/targetscorestorage.h"
+#include "databases/totalscreensettings.h"
 #include "lib/colors.h"
 #include "lib/formats.h"
 #include "ui/common/commondialog.h"
@@ -162,18 +163,17 @@ void TTargetChartForm::InitControls() {
   if (ResourceModule()) FGrid->SetImages(ResourceModule()->ImageLists(18));
   FActionTargetInput->setIcon(TotalsIcon(QStringLiteral("checkmark"), 24));
   FActionChart->setIcon(TotalsIcon(QStringLiteral("search"), 24));
-  FFitMax = LocalSetting().ReadBool(TargetChartSection, QStringLiteral("FitMax"), false);
+  FFitMax = ReadTargetChartSettings(LocalSetting()).FitMax;
 }
 
 void TTargetChartForm::LoadOptions() {
   TCustomTotalizationForm::LoadOptions();
-  FCBoxFitMax->setChecked(
-      LocalSetting().ReadBool(TargetChartSection, QStringLiteral("FitMax"), false));
+  FCBoxFitMax->setChecked(ReadTargetChartSettings(LocalSetting()).FitMax);
 }
 
 void TTargetChartForm::SaveOptions() {
   FFitMax = FCBoxFitMax->isChecked();
-  LocalSetting().WriteBool(TargetChartSection, QStringLiteral("FitMax"), FFitMax);
+  WriteTargetChartSettings(LocalSetting(), {FFitMax});
   TCustomTotalizationForm::SaveOptions();
 }
 
@@ -193,7 +193,7 @@ QStringList TTargetChartForm::ChosenItems() const {
 
 void TTargetChartForm::RefreshData() {
   TCustomTotalizationForm::RefreshData();
-  FFitMax = LocalSetting().ReadBool(TargetChartSection, QStringLiteral("FitMax"), false);
+  FFitMax = ReadTargetChartSettings(LocalSetting()).FitMax;
   bool stored = false;
   const std::unique_ptr<TTarget> target = LoadTermTarget(*this, Database(), stored);
   SetTaxType(target->TaxType() == ttInclude ? ttInclude : ttExclude);

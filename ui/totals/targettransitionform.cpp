@@ -14,6 +14,7 @@
 #include "databases/pelokdatabase.h"
 #include "databases/shopsalesweights.h"
 #include "databases/targettransitionstorage.h"
+#include "databases/totalscreensettings.h"
 #include "lib/clock.h"
 #include "lib/formats.h"
 #include "lib/rounding.h"
@@ -29,7 +30,6 @@ namespace pelok {
 
 namespace {
 
-const QString TargetTransitionSection = QStringLiteral("TargetTransition");
 const QString DefaultScore = QStringLiteral("totalSales");
 const QString ScreenTitle = QStringLiteral("目標と実績 推移");
 
@@ -168,15 +168,14 @@ void TTargetTransitionForm::InitControls() {
   SetStaffSelectType(tstAlways);
   SetUnSelectedShopText(QString());
   SetTaxSelectType(tstNone);
-  FIsVertical = LocalSetting().ReadBool(TargetTransitionSection, QStringLiteral("Vertical"), false);
+  FIsVertical = ReadTargetTransitionSettings(LocalSetting()).Vertical;
   FActionTargetInput->setIcon(TotalsIcon(QStringLiteral("checkmark"), 24));
 }
 
 void TTargetTransitionForm::LoadOptions() {
   TCustomTotalizationForm::LoadOptions();
   FCBoxVertical->setChecked(FIsVertical);
-  FScoreKey =
-      LocalSetting().ReadString(TargetTransitionSection, QStringLiteral("ScoreKey"), DefaultScore);
+  FScoreKey = ReadTargetTransitionSettings(LocalSetting()).ScoreKey;
   // A key this screen does not offer (an older setting) follows the total sales.
   if (!FindScore(FScoreKey)) FScoreKey = DefaultScore;
   FComboTargetItem->setCurrentIndex(FComboTargetItem->findData(FScoreKey));
@@ -186,8 +185,7 @@ void TTargetTransitionForm::SaveOptions() {
   FIsVertical = FCBoxVertical->isChecked();
   FScoreKey = FComboTargetItem->currentIndex() >= 0 ? FComboTargetItem->currentData().toString()
                                                     : DefaultScore;
-  LocalSetting().WriteBool(TargetTransitionSection, QStringLiteral("Vertical"), FIsVertical);
-  LocalSetting().WriteString(TargetTransitionSection, QStringLiteral("ScoreKey"), FScoreKey);
+  WriteTargetTransitionSettings(LocalSetting(), {FIsVertical, FScoreKey});
   TCustomTotalizationForm::SaveOptions();
 }
 

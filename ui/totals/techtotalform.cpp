@@ -8,6 +8,7 @@
 
 #include "databases/inifiles.h"
 #include "databases/pelokdatabase.h"
+#include "databases/totalscreensettings.h"
 #include "lib/clock.h"
 #include "lib/formats.h"
 #include "lib/menumasters.h"
@@ -23,8 +24,6 @@
 namespace pelok {
 
 namespace {
-
-const QString MenuTotalSection = QStringLiteral("MenuTotal");
 
 QString MenuTotalCountCaption(TMenuKind AKind) {
   switch (AKind) {
@@ -203,17 +202,14 @@ void TTechTotalForm::InitGrid() {
 
 void TTechTotalForm::LoadOptions() {
   TCustomTotalizationForm::LoadOptions();
-  FComboStaffType->setCurrentIndex(FComboStaffType->findData(
-      LocalSetting().ReadInteger(MenuTotalSection, QStringLiteral("StaffType"), 0)));
-  FCBoxShowMenuTax->setChecked(
-      LocalSetting().ReadBool(MenuTotalSection, QStringLiteral("ShowMenuTax"), false));
+  const TMenuTotalSettings settings = ReadMenuTotalSettings(LocalSetting());
+  FComboStaffType->setCurrentIndex(FComboStaffType->findData(settings.StaffType));
+  FCBoxShowMenuTax->setChecked(settings.ShowMenuTax);
 }
 
 void TTechTotalForm::SaveOptions() {
-  LocalSetting().WriteInteger(MenuTotalSection, QStringLiteral("StaffType"),
-                              std::max(FComboStaffType->currentData().toInt(), 0));
-  LocalSetting().WriteBool(MenuTotalSection, QStringLiteral("ShowMenuTax"),
-                           FCBoxShowMenuTax->isChecked());
+  WriteMenuTotalSettings(LocalSetting(), {std::max(FComboStaffType->currentData().toInt(), 0),
+                                          FCBoxShowMenuTax->isChecked()});
   TCustomTotalizationForm::SaveOptions();
 }
 
@@ -261,8 +257,9 @@ TMenuTotalQuery TTechTotalForm::Query() const {
 
 void TTechTotalForm::RefreshData() {
   TCustomTotalizationForm::RefreshData();
-  FStaffType = LocalSetting().ReadInteger(MenuTotalSection, QStringLiteral("StaffType"), 0);
-  FShowMenuTax = LocalSetting().ReadBool(MenuTotalSection, QStringLiteral("ShowMenuTax"), false);
+  const TMenuTotalSettings settings = ReadMenuTotalSettings(LocalSetting());
+  FStaffType = settings.StaffType;
+  FShowMenuTax = settings.ShowMenuTax;
   InitGrid();
   // A space parts the tab from the shop in the caption.
   SetAddCaption(QLatin1Char(' ') + FTabsMain->tabText(FTabsMain->currentIndex()));

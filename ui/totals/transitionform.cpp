@@ -11,6 +11,7 @@
 #include "databases/inifiles.h"
 #include "databases/pelokdatabase.h"
 #include "databases/salestransitionstorage.h"
+#include "databases/totalscreensettings.h"
 #include "lib/stringlist.h"
 #include "ui/common/commondialog.h"
 #include "ui/controls/exgrid.h"
@@ -25,7 +26,6 @@ namespace pelok {
 
 namespace {
 
-const QString TransitionSection = QStringLiteral("SalesTransition");
 const QString TransitionGraphSuffix = QStringLiteral("をグラフ表示");
 // The fields the averages' totals divide, summed also when they are not shown.
 const char* const TransitionSummedFields[] = {"totalSales", "totalCnt", "techSales", "techCnt"};
@@ -125,17 +125,18 @@ void TTransitionForm::ActionSelectFieldsExecute() {
   param.DisplayNames = all.join(QLatin1Char(','));
   param.SelectedNames = shown.join(QLatin1Char(','));
   if (!TCommonDlg::ExecuteListSelection(param)) return;
-  LocalSetting().WriteString(TransitionSection, QStringLiteral("DisplayNames"),
-                             param.SelectedNames);
+  TSalesTransitionSettings settings;
+  settings.DisplayNames = param.SelectedNames;
+  WriteSalesTransitionDisplayNames(LocalSetting(), settings);
   RefreshData();
 }
 
 void TTransitionForm::LoadOptions() {
   TCustomTotalizationForm::LoadOptions();
-  FIsVertical = LocalSetting().ReadBool(TransitionSection, QStringLiteral("IsVertical"), false);
+  const TSalesTransitionSettings settings = ReadSalesTransitionSettings(LocalSetting());
+  FIsVertical = settings.IsVertical;
   FCBoxVertical->setChecked(FIsVertical);
-  const QString graph =
-      LocalSetting().ReadString(TransitionSection, QStringLiteral("GraphName"), QString());
+  const QString& graph = settings.GraphName;
   const int index =
       graph.isEmpty() ? -1 : FComboGraphScore->findText(graph + TransitionGraphSuffix);
   FComboGraphScore->setCurrentIndex(std::max(0, index));
@@ -143,18 +144,18 @@ void TTransitionForm::LoadOptions() {
 
 void TTransitionForm::SaveOptions() {
   FIsVertical = FCBoxVertical->isChecked();
-  LocalSetting().WriteBool(TransitionSection, QStringLiteral("IsVertical"), FIsVertical);
   const int index = FComboGraphScore->currentIndex();
-  LocalSetting().WriteString(
-      TransitionSection, QStringLiteral("GraphName"),
-      index > 0 ? FindScoreByID(FComboGraphScore->currentData().toInt()).Caption : QString());
+  TSalesTransitionSettings settings;
+  settings.IsVertical = FIsVertical;
+  settings.GraphName =
+      index > 0 ? FindScoreByID(FComboGraphScore->currentData().toInt()).Caption : QString();
+  WriteSalesTransitionSettings(LocalSetting(), settings);
   TCustomTotalizationForm::SaveOptions();
 }
 
 void TTransitionForm::LoadDisplayList() {
   FDisplayList.clear();
-  const QString names =
-      LocalSetting().ReadString(TransitionSection, QStringLiteral("DisplayNames"), QString());
+  const QString names = ReadSalesTransitionSettings(LocalSetting()).DisplayNames;
   if (names.isEmpty()) {
     for (const TMyScoreDef& score : FScoreList)
       if (score.Visible) FDisplayList.append(score);

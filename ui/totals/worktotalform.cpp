@@ -6,6 +6,7 @@
 
 #include "databases/inifiles.h"
 #include "databases/pelokdatabase.h"
+#include "databases/totalscreensettings.h"
 #include "databases/worktotalstorage.h"
 #include "lib/formats.h"
 #include "lib/masteritems.h"
@@ -18,8 +19,6 @@
 namespace pelok {
 
 namespace {
-
-const QString WorkTotalSection = QStringLiteral("WorkTotal");
 
 // Points keep one decimal; amounts and minutes are whole numbers.
 QString WorkFigureText(int AType, double AValue) {
@@ -87,14 +86,12 @@ void TWorkTotalForm::InitControls() {
 
 void TWorkTotalForm::LoadOptions() {
   TCustomTotalizationForm::LoadOptions();
-  FComboWorkTotalType->setCurrentIndex(
-      std::clamp(LocalSetting().ReadInteger(WorkTotalSection, QStringLiteral("TotalType"), 0), 0,
-                 FComboWorkTotalType->count() - 1));
+  FComboWorkTotalType->setCurrentIndex(std::clamp(ReadWorkTotalSettings(LocalSetting()).TotalType,
+                                                  0, FComboWorkTotalType->count() - 1));
 }
 
 void TWorkTotalForm::SaveOptions() {
-  LocalSetting().WriteInteger(WorkTotalSection, QStringLiteral("TotalType"),
-                              FComboWorkTotalType->currentIndex());
+  WriteWorkTotalSettings(LocalSetting(), {FComboWorkTotalType->currentIndex()});
   TCustomTotalizationForm::SaveOptions();
 }
 
@@ -122,8 +119,7 @@ int TWorkTotalForm::FindStaffRow(const QString& AStaffKey, const QString& AName)
 void TWorkTotalForm::RefreshData() {
   const THourGlass hourGlass;
   TCustomTotalizationForm::RefreshData();
-  const int type = std::clamp(
-      LocalSetting().ReadInteger(WorkTotalSection, QStringLiteral("TotalType"), 0), 0, 2);
+  const int type = std::clamp(ReadWorkTotalSettings(LocalSetting()).TotalType, 0, 2);
   const TQueryResult rows = SelectWorkTotals(Database(), Term().StartDate(), Term().EndDate(),
                                              TaxType() == ttInclude ? ttInclude : ttExclude);
   FGrid->SetFixedRows(0);

@@ -1,0 +1,66 @@
+#include "databases/customerscreensettings.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/databases/settingkeycases.h"
+
+namespace pelok {
+namespace {
+
+using TField = std::function<QString(const TCustomIniFile&)>;
+
+TField Number(int (*AGet)(const TCustomIniFile&)) {
+  return [AGet](const TCustomIniFile& A) { return QString::number(AGet(A)); };
+}
+
+TEST(CustomerScreenSettingsTest, EveryKeyHasItsDefaultAndReadsBackWhatWasStored) {
+  const struct {
+    const char* Section;
+    test::TSettingKeyCase Case;
+  } cases[] = {
+      {"CustomerList", {"CountPerPage", "100", "30", "30", Number([](const TCustomIniFile& A) {
+                          return ReadCustomerListSettings(A).CountPerPage;
+                        })}},
+      {"DirectMail",
+       {"LastUserName", "", "manager", "manager",
+        [](const TCustomIniFile& A) { return ReadDirectMailSettings(A).LastUserName; }}},
+      {"DirectMail",
+       {"HidePassword", "false", "1", "true",
+        [](const TCustomIniFile& A) {
+          return test::BoolText(ReadDirectMailSettings(A).HidePassword);
+        }}},
+      {"DirectMail",
+       {"DefaultAccount", "", "MAIL0001", "MAIL0001",
+        [](const TCustomIniFile& A) { return ReadDirectMailSettings(A).DefaultAccount; }}},
+      // The window's own size stands for a size the file does not hold; the place centres.
+      {"MailEditor", {"LastWidth", "640", "800", "800", Number([](const TCustomIniFile& A) {
+                        return ReadMailEditorSettings(A, {-1, -1, 640, 520}).LastWidth;
+                      })}},
+      {"MailEditor", {"LastHeight", "520", "600", "600", Number([](const TCustomIniFile& A) {
+                        return ReadMailEditorSettings(A, {-1, -1, 640, 520}).LastHeight;
+                      })}},
+      {"MailEditor", {"LastLeft", "-1", "120", "120", Number([](const TCustomIniFile& A) {
+                        return ReadMailEditorSettings(A, {}).LastLeft;
+                      })}},
+      {"MailEditor", {"LastTop", "-1", "80", "80", Number([](const TCustomIniFile& A) {
+                        return ReadMailEditorSettings(A, {}).LastTop;
+                      })}},
+  };
+  for (const auto& test : cases)
+    test::ExpectSettingKeys(QLatin1String(test.Section), QStringLiteral("Other"), {test.Case});
+}
+
+// The lock's account is chosen by hand: the screen keeps the user name and the password's
+// switch but never writes the account.
+TEST(CustomerScreenSettingsTest, TheDirectMailWritesOnlyItsLogin) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  TLocalSetting ini(dir.filePath(QStringLiteral("pelok.ini")));
+  WriteDirectMailSettings(ini, {QStringLiteral("manager"), true, QStringLiteral("MAIL0001")});
+  EXPECT_EQ(ini.ReadString("DirectMail", "LastUserName", ""), "manager");
+  EXPECT_TRUE(ini.ReadBool("DirectMail", "HidePassword", false));
+  EXPECT_FALSE(ini.ValueExists("DirectMail", "DefaultAccount"));
+}
+
+}  // namespace
+}  // namespace pelok

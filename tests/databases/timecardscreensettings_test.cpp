@@ -1,0 +1,113 @@
+#include "databases/timecardscreensettings.h"
+
+#include <gtest/gtest.h>
+
+#include "lib/stringlist.h"
+#include "tests/databases/settingkeycases.h"
+
+namespace pelok {
+namespace {
+
+using TField = std::function<QString(const TCustomIniFile&)>;
+
+TField Flag(bool (*AGet)(const TCustomIniFile&)) {
+  return [AGet](const TCustomIniFile& A) { return test::BoolText(AGet(A)); };
+}
+
+TField Number(int (*AGet)(const TCustomIniFile&)) {
+  return [AGet](const TCustomIniFile& A) { return QString::number(AGet(A)); };
+}
+
+TEST(TimecardScreenSettingsTest, EveryKeyHasItsDefaultAndReadsBackWhatWasStored) {
+  const struct {
+    const char* Section;
+    test::TSettingKeyCase Case;
+  } cases[] = {
+      {"TimeCardEditor", {"UseBarcode", "false", "1", "true", Flag([](const TCustomIniFile& A) {
+                            return ReadTimeCardEditorSettings(A).UseBarcode;
+                          })}},
+      {"TimeCardEditor", {"DateFontSize", "14", "20", "20", Number([](const TCustomIniFile& A) {
+                            return ReadTimeCardEditorSettings(A).DateFontSize;
+                          })}},
+      {"TimeCardEditor", {"StaffFontSize", "14", "x", "14", Number([](const TCustomIniFile& A) {
+                            return ReadTimeCardEditorSettings(A).StaffFontSize;
+                          })}},
+      {"TimeCardEditor", {"StatusFontSize", "14", "9", "9", Number([](const TCustomIniFile& A) {
+                            return ReadTimeCardEditorSettings(A).StatusFontSize;
+                          })}},
+      {"TimecardAdjuster",
+       {"HolidayShifts", "", "SHIFT01,SHIFT02", "SHIFT01,SHIFT02",
+        [](const TCustomIniFile& A) { return ReadTimecardAdjusterSettings(A).HolidayShifts; }}},
+      {"TimecardSummary", {"ShowPartStaff", "true", "0", "false", Flag([](const TCustomIniFile& A) {
+                             return ReadTimecardSummarySettings(A).ShowPartStaff;
+                           })}},
+      {"TimecardSummary",
+       {"Shops", "", "SHOP0001", "SHOP0001",
+        [](const TCustomIniFile& A) { return ReadTimecardSummarySettings(A).Shops; }}},
+      {"Attendance-MultiPrint",
+       {"LockAfterPrint", "false", "1", "true", Flag([](const TCustomIniFile& A) {
+          return ReadAttendanceMultiPrintSettings(A, 202604).LockAfterPrint;
+        })}},
+      {"AttendanceList-MultiPrint",
+       {"PrintIndividually", "false", "1", "true", Flag([](const TCustomIniFile& A) {
+          return ReadAttendanceListMultiPrintSettings(A, 202604).PrintIndividually;
+        })}},
+  };
+  for (const auto& test : cases)
+    test::ExpectSettingKeys(QLatin1String(test.Section), QStringLiteral("Other"), {test.Case});
+}
+
+// With nothing stored the multi-print offers the screen's month and the three before it; a
+// stored end month moves the offered start with it, and a stored start stands.
+TEST(TimecardScreenSettingsTest, TheMultiPrintStartsThreeMonthsBeforeItsEnd) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  TLocalSetting ini(dir.filePath(QStringLiteral("pelok.ini")));
+  const struct {
+    const char* Section;
+    TAttendanceMultiPrintSettings (*Read)(const TCustomIniFile&, int);
+  } screens[] = {{"Attendance-MultiPrint", ReadAttendanceMultiPrintSettings},
+                 {"AttendanceList-MultiPrint", ReadAttendanceListMultiPrintSettings}};
+  for (const auto& screen : screens) {
+    SCOPED_TRACE(screen.Section);
+    const QString section = QLatin1String(screen.Section);
+    TAttendanceMultiPrintSettings value = screen.Read(ini, 202602);
+    EXPECT_EQ(value.EndMonth, 202602);
+    EXPECT_EQ(value.StartMonth, 202511);
+    ini.WriteInteger(section, QStringLiteral("EndMonth"), 202608);
+    value = screen.Read(ini, 202602);
+    EXPECT_EQ(value.EndMonth, 202608);
+    EXPECT_EQ(value.StartMonth, 202605);
+    ini.WriteInteger(section, QStringLiteral("StartMonth"), 202601);
+    EXPECT_EQ(screen.Read(ini, 202602).StartMonth, 202601);
+  }
+}
+
+QStringList Keys(const TCustomIniFile& AIni, const QString& ASection) {
+  TStringList keys;
+  AIni.ReadSection(ASection, keys);
+  QStringList result;
+  for (int i = 0; i < keys.Count(); ++i) result << keys.Strings(i);
+  return result;
+}
+
+TEST(TimecardScreenSettingsTest, EachWriterStoresOnlyItsOwnKeysInTheScreensOrder) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  TLocalSetting ini(dir.filePath(QStringLiteral("pelok.ini")));
+  TAttendanceMultiPrintSettings months;
+  months.StartMonth = 202601;
+  months.EndMonth = 202603;
+  WriteAttendanceMultiPrintSettings(ini, months);
+  WriteAttendanceListMultiPrintSettings(ini, months);
+  EXPECT_EQ(Keys(ini, QStringLiteral("Attendance-MultiPrint")),
+            (QStringList{"StartMonth", "EndMonth", "LockAfterPrint"}));
+  EXPECT_EQ(Keys(ini, QStringLiteral("AttendanceList-MultiPrint")),
+            (QStringList{"StartMonth", "EndMonth", "PrintIndividually"}));
+
+  WriteTimecardSummaryShops(ini, {true, QStringLiteral("SHOP0001")});
+  EXPECT_EQ(Keys(ini, QStringLiteral("TimecardSummary")), QStringList{"Shops"});
+}
+
+}  // namespace
+}  // namespace pelok

@@ -27,6 +27,7 @@
 #include "ui/common/attendancerights.h"
 #include "ui/common/commondialog.h"
 #include "ui/common/shiftcaptions.h"
+#include "ui/controls/columntable.h"
 #include "ui/controls/exgrid.h"
 #include "ui/front/frontscreens.h"
 #include "ui/toolkit/exceptionrouter.h"
@@ -35,7 +36,6 @@
 #include "ui/toolkit/seams.h"
 #include "ui/toolkit/tiles.h"
 
-// Filled cell by cell: a matrix of staff members by the days of the month.
 namespace pelok {
 
 namespace {
@@ -227,47 +227,51 @@ void TScheduleListForm::RefreshData() {
   db.GetNationalHolidayList(start, end, *FNationalHolidays);
 
   FSelectedCells.clear();
-  FGrid->Clear(false);
-  FGrid->SetFixedRows(0);
-  FGrid->SetFixedCols(0);
-  FGrid->SetRowCount(FirstStaffRow + 1);
-  const int days = std::max(1, int(end) - int(start) + 1);
-  FGrid->SetColCount(FirstDayCol + days);
-  FGrid->SetCells(1, 0, FormatDateTime(QStringLiteral("yyyy年m月"), start));
-  FGrid->SetCells(1, 1, ButtonShop()->text());
-
-  QList<QString> rowKeys;
+  QList<TStaffLine> lines;
   for (TStaff* staff : Staffs()) {
     if (staff->Deleted() || !staff->CheckEnrolled(start)) continue;
     if (!ShopKey().isEmpty() && staff->DisplayShopKeys().IndexOf(ShopKey()) < 0) continue;
     FDisplayStaffKeys << staff->Key();
     if (!FSelectedStaffKeys.isEmpty() && !FSelectedStaffKeys.contains(staff->Key())) continue;
-    const int row = FirstStaffRow + int(rowKeys.size());
-    if (row >= FGrid->RowCount()) FGrid->SetRowCount(row + 1);
-    FGrid->SetCells(0, row, staff->Key());
-    FGrid->SetObjects(0, row, staff);
-    FGrid->SetCells(1, row, staff->DisplayName());
-    FGrid->SetCells(2, row, staff->RankKey());
-    rowKeys << staff->Key();
+    lines.append(TStaffLine{staff, {}});
   }
-  for (int d = 0; d < days; ++d) {
-    const int col = FirstDayCol + d;
-    const TDateTime date = int(start) + d;
-    FGrid->SetCells(col, 0, QString::number(DayOf(date)));
-    FGrid->SetCells(col, 1, FormatDateTime(QStringLiteral("ddd"), date));
-    for (int r = 0; r < rowKeys.size(); ++r) {
-      TLegacySchedule* plan = FindSchedule(rowKeys[r], date);
-      FGrid->SetObjects(col, FirstStaffRow + r, plan);
-      FGrid->SetCells(col, FirstStaffRow + r, ApplyScheduleCaption(*plan, FShiftDetails, true));
+  const int days = std::max(1, int(end) - int(start) + 1);
+  for (int d = 0; d < days; ++d)
+    for (TStaffLine& line : lines) {
+      TLegacySchedule* plan = FindSchedule(line.Staff->Key(), int(start) + d);
+      ApplyScheduleCaption(*plan, FShiftDetails, true);
+      line.Plans.append(plan);
     }
+
+  const int dayWidth = ReadScheduleSettings(LocalSetting()).DayColumnWidth;
+  FColumns = TColumnTable<TStaffLine>();
+  FColumns.AddText(QString(), 28, [](const TStaffLine& ALine) { return ALine.Staff->Key(); });
+  FColumns.AddText(FormatDateTime(QStringLiteral("yyyy年m月"), start), 100,
+                   [](const TStaffLine& ALine) { return ALine.Staff->DisplayName(); });
+  FColumns.AddText(QString(), -1, [](const TStaffLine& ALine) { return ALine.Staff->RankKey(); });
+  for (int d = 0; d < days; ++d)
+    FColumns.AddText(
+        QString::number(DayOf(int(start) + d)), dayWidth,
+        [d](const TStaffLine& ALine) { return ALine.Plans[d]->Name(); }, taCenter);
+  FColumns.SetObjects(0, [](const TStaffLine& ALine) -> TObject* { return ALine.Staff; });
+
+  FGrid->Clear(false);
+  FGrid->SetFixedRows(0);
+  FGrid->SetFixedCols(0);
+  FGrid->SetRowCount(FirstStaffRow + std::max(1, int(lines.size())));
+  FColumns.SetupGrid(*FGrid);
+  // The table writes one header line; the shop and the weekdays stand on a second.
+  FGrid->SetCells(1, 1, ButtonShop()->text());
+  for (int d = 0; d < days; ++d)
+    FGrid->SetCells(FirstDayCol + d, 1, FormatDateTime(QStringLiteral("ddd"), int(start) + d));
+  int row = FirstStaffRow;
+  for (const TStaffLine& line : lines) {
+    FColumns.WriteRow(*FGrid, row, line);
+    for (int d = 0; d < days; ++d) FGrid->SetObjects(FirstDayCol + d, row, line.Plans[d]);
+    ++row;
   }
   FGrid->SetFixedRows(FirstStaffRow);
   FGrid->SetFixedCols(2);
-  const int dayWidth = ReadScheduleSettings(LocalSetting()).DayColumnWidth;
-  for (int c = FirstDayCol; c < FGrid->ColCount(); ++c) FGrid->SetColWidths(c, dayWidth);
-  FGrid->SetColWidths(0, 28);
-  FGrid->SetColWidths(1, 100);
-  FGrid->SetColWidths(2, -1);
 }
 
 void TScheduleListForm::BuildPopupMenu() {
@@ -430,6 +434,7 @@ void TScheduleListForm::GridGetCellParam(int ACol, int ARow, TCellParam& AParam)
   }
   const auto* staff = dynamic_cast<const TStaff*>(FGrid->Objects(0, ARow));
   if (!staff) return;
+  FColumns.GetCellParam(ACol, ARow, AParam);
   if (ACol == 0) {
     AParam.DrawStyle = cdsImage;
     AParam.Text.clear();
@@ -442,11 +447,9 @@ void TScheduleListForm::GridGetCellParam(int ACol, int ARow, TCellParam& AParam)
       for (TMasterItem* rank : FStaffRanks)
         if (rank->Key() == staff->RankKey()) AParam.BackColor = CellColorOf(rank->Color());
   } else if (ACol < FirstDayCol) {
-    AParam.Alignment = taLeftJustify;
     if (staff->Suspended()) AParam.TextColor = ColorFromTColor(clGray);
   } else if (const TLegacySchedule* plan = CellSchedule(ACol, ARow)) {
     AParam.Text = plan->Name();
-    AParam.Alignment = taCenter;
     AParam.TextColor = plan->ID() != 0 ? ColorFromTColor(plan->Color())
                                        : palette().color(QPalette::Disabled, QPalette::WindowText);
     AParam.BackColor = FSelectedCells.contains(QPoint(ACol, ARow))

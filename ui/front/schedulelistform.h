@@ -7,6 +7,7 @@
 // member shown on that day. Plans not stored yet are made from the shop's day (closed days
 // give a day off) and kept in memory until a choice saves them.
 
+#include <QList>
 #include <QStringList>
 #include <memory>
 
@@ -15,6 +16,7 @@
 #include "lib/shopdays.h"
 #include "lib/timecards.h"
 #include "ui/common/customtotalizationform.h"
+#include "ui/controls/columntable.h"
 
 class QAction;
 class QCheckBox;
@@ -23,6 +25,7 @@ class QMenu;
 namespace pelok {
 
 class TExGrid;
+class TStaff;
 class TStringList;
 struct TCellParam;
 
@@ -74,6 +77,12 @@ class TScheduleListForm : public TCustomTotalizationForm {
   bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
 
  private:
+  // A listed staff member and the plan of each day of the month.
+  struct TStaffLine {
+    TStaff* Staff = nullptr;
+    QList<TLegacySchedule*> Plans;
+  };
+
   void ApplyAccessSettings();
   void BuildPopupMenu();
   void ApplyItem(TLegacySchedule& ASchedule, QAction* AItem);
@@ -84,6 +93,9 @@ class TScheduleListForm : public TCustomTotalizationForm {
   void OpenAttendanceScreen(const QString& AClassName);
 
   TExGrid* FGrid = nullptr;
+  // The staff members down, their key, name and rank, then a column per day (made from the
+  // term).
+  TColumnTable<TStaffLine> FColumns;
   TMasterList FShiftDetails{true};
   TMasterList FStaffRanks{true};
   TObjectList<TLegacySchedule> FSchedules{true};

@@ -5,11 +5,11 @@
 #include "databases/totalssql.h"
 #include "lib/formats.h"
 #include "lib/menumasters.h"
+#include "ui/controls/columntable.h"
 #include "ui/controls/exgrid.h"
 #include "ui/toolkit/seams.h"
 #include "ui/totals/monthlyfigures.h"
 
-// Filled cell by cell: a matrix of fixed measures by this year, last year and their ratio.
 namespace pelok {
 
 namespace {
@@ -30,6 +30,16 @@ const QString CompareRateFormat = QStringLiteral("0.#%");
 
 bool IsCompareRateField(const QString& AField) {
   return AField.contains(QLatin1String("Rate"));
+}
+
+// The number a cell shows, without ",", "\" and "%"; 0 when it shows none. The ratios
+// compare what the cells show, so a rounded average compares as it reads.
+double ShownNumber(QString AText) {
+  AText.remove(QLatin1Char(',')).remove(QLatin1Char('\\')).remove(QLatin1Char('%'));
+  AText.remove(QChar(0x00A5));
+  bool ok = false;
+  const double value = AText.trimmed().toDouble(&ok);
+  return ok ? value : 0;
 }
 
 }  // namespace
@@ -60,8 +70,7 @@ int TCompareLastYearForm::FindRow(const QString& ACaption) const {
   return -1;
 }
 
-void TCompareLastYearForm::BuildGrid() {
-  const QList<int> months = MonthlyFiguresMonths(Term().StartYM(), Term().EndYM());
+void TCompareLastYearForm::BuildLines(int AMonthCount) {
   FScoreNames.clear();
   for (const auto& measure : CompareMeasures)
     FScoreNames.append({QString::fromUtf8(measure[0]), QString::fromLatin1(measure[1])});
@@ -72,35 +81,31 @@ void TCompareLastYearForm::BuildGrid() {
     for (const auto& measure : CompareStaffMeasures)
       FScoreNames.append({QString::fromUtf8(measure[0]), QString::fromLatin1(measure[1])});
 
-  FGrid->SetFixedCols(0);
-  FGrid->SetFixedRows(0);
-  FGrid->SetRowCount(1);
-  FGrid->Clear(false);
-  FColumnYM.clear();
+  FLines.clear();
   FRowSums.clear();
-  FTotalCol = int(months.size()) + 2;
-  FGrid->SetColCount(FTotalCol + 1);
-  FGrid->SetRowCount(int(FScoreNames.size()) * 3 + 1);
-  FGrid->Clear(false);
-  FGrid->SetDefaultColWidth(80);
-  FGrid->SetColWidths(0, 100);
-  FGrid->SetColWidths(1, 48);
-  FGrid->SetColWidths(FTotalCol, 100);
-  FGrid->SetCells(0, 0, QString::number(Term().StartYM() / 100) + QStringLiteral("年"));
-  for (int i = 0; i < months.size(); ++i) {
-    FGrid->SetCells(i + 2, 0, QString::number(months[i] % 100) + QStringLiteral("月"));
-    FColumnYM.insert(i + 2, months[i]);
-  }
-  FGrid->SetCells(FTotalCol, 0, QStringLiteral("合計"));
-  for (int i = 0; i < FScoreNames.size(); ++i) {
-    const int row = i * 3 + 1;
-    FGrid->SetCells(0, row, FScoreNames[i].Caption);
-    FGrid->SetCells(1, row, QStringLiteral("今年"));
-    FGrid->SetCells(1, row + 1, QStringLiteral("昨年"));
-    FGrid->SetCells(1, row + 2, QStringLiteral("比率"));
-  }
-  FGrid->SetFixedRows(1);
-  FGrid->SetFixedCols(2);
+  for (const TMeasure& measure : FScoreNames)
+    for (const QString& year :
+         {QStringLiteral("今年"), QStringLiteral("昨年"), QStringLiteral("比率")}) {
+      TLine line;
+      if (FLines.size() % 3 == 0) line.Caption = measure.Caption;
+      line.Year = year;
+      line.Cells.resize(AMonthCount + 1);
+      FLines.append(line);
+    }
+}
+
+void TCompareLastYearForm::BuildColumns(const QList<int>& AMonths) {
+  FColumns = TColumnTable<TLine>();
+  FColumns.AddText(QString::number(Term().StartYM() / 100) + QStringLiteral("年"), 100,
+                   [](const TLine& ALine) { return ALine.Caption; });
+  FColumns.AddText(
+      QString(), 48, [](const TLine& ALine) { return ALine.Year; }, taCenter);
+  for (int i = 0; i <= AMonths.size(); ++i)
+    FColumns.AddText(
+        i < AMonths.size() ? QString::number(AMonths[i] % 100) + QStringLiteral("月")
+                           : QStringLiteral("合計"),
+        i < AMonths.size() ? 80 : 100, [i](const TLine& ALine) { return ALine.Cells[i].Text; },
+        taRightJustify);
 }
 
 void TCompareLastYearForm::RefreshData() {
@@ -112,7 +117,8 @@ void TCompareLastYearForm::RefreshData() {
     const auto* category = dynamic_cast<TAggregateCategory*>(AItem);
     return category && !category->Deleted() && category->MenuKind() == mkTech;
   });
-  BuildGrid();
+  const QList<int> months = MonthlyFiguresMonths(Term().StartYM(), Term().EndYM());
+  BuildLines(int(months.size()));
 
   TMonthlySalesFilter filter;
   filter.FromYM = ShiftYM(Term().StartYM(), 12);
@@ -129,80 +135,92 @@ void TCompareLastYearForm::RefreshData() {
   QHash<int, int> rowOfYM;
   const int ymCol = rows.FieldIndex(QStringLiteral("ym"));
   for (int i = 0; i < rows.RecordCount(); ++i) rowOfYM.insert(rows.Int(i, ymCol), i);
-  for (int col = 2; col < FTotalCol; ++col) {
-    const int ym = FColumnYM.value(col);
-    if (rowOfYM.contains(ym)) FillColumn(rows, rowOfYM.value(ym), col, 0);
+  for (int month = 0; month < months.size(); ++month) {
+    const int ym = months[month];
+    if (rowOfYM.contains(ym)) FillMonth(rows, rowOfYM.value(ym), month, 0);
     const int lastYM = ShiftYM(ym, 12);
-    if (rowOfYM.contains(lastYM)) FillColumn(rows, rowOfYM.value(lastYM), col, 1);
-    ComputeRatios(col);
+    if (rowOfYM.contains(lastYM)) FillMonth(rows, rowOfYM.value(lastYM), month, 1);
+    ComputeRatios(month);
   }
-  ComputeTotals();
+  ComputeTotals(int(months.size()));
+
+  BuildColumns(months);
+  FTotalCol = int(months.size()) + 2;
+  FGrid->SetFixedCols(0);
+  FGrid->SetFixedRows(0);
+  FGrid->SetDefaultColWidth(80);
+  FColumns.SetupGrid(*FGrid);
+  FColumns.Fill(*FGrid, FLines);
+  // The ratio cells carry the object that colours them; the printed pages copy it.
+  for (int i = 0; i < FLines.size(); ++i)
+    for (int cell = 0; cell < FLines[i].Cells.size(); ++cell)
+      if (TObject* sign = FLines[i].Cells[cell].Sign) FGrid->SetObjects(cell + 2, i + 1, sign);
+  FGrid->SetFixedRows(1);
+  FGrid->SetFixedCols(2);
   UpdateInformation();
 }
 
-void TCompareLastYearForm::FillColumn(const TQueryResult& ARows, int ARow, int ACol, int AOffset) {
+void TCompareLastYearForm::FillMonth(const TQueryResult& ARows, int ARow, int AMonth, int AOffset) {
   for (int i = 0; i < FScoreNames.size(); ++i) {
     const TMeasure& measure = FScoreNames[i];
-    const int row = i * 3 + 1 + AOffset;
+    const int line = i * 3 + AOffset;
+    TCell& cell = FLines[line].Cells[AMonth];
     if (IsCompareRateField(measure.Field)) {
       const int column = ARows.FieldIndex(measure.Field);
       if (column < 0 || ARows.IsNull(ARow, column)) continue;
-      FGrid->SetCells(ACol, row, FormatFloat(CompareRateFormat, ARows.Double(ARow, column)));
+      cell.Text = FormatFloat(CompareRateFormat, ARows.Double(ARow, column));
       continue;
     }
     qint64 value = 0;
     if (!MonthlyFigureValue(ARows, ARow, measure.Field, value)) continue;
-    FGrid->SetCells(ACol, row, MonthlyFigureText(value));
-    FRowSums[row] += value;
+    cell.Text = MonthlyFigureText(value);
+    FRowSums[line] += value;
   }
 }
 
-double TCompareLastYearForm::CellValue(int ACol, int ARow) const {
-  QString text = FGrid->Cells(ACol, ARow);
-  text.remove(QLatin1Char(',')).remove(QLatin1Char('\\')).remove(QLatin1Char('%'));
-  text.remove(QChar(0x00A5));
-  bool ok = false;
-  const double value = text.trimmed().toDouble(&ok);
-  return ok ? value : 0;
+void TCompareLastYearForm::SetRatio(int AMeasure, int ACell) {
+  const double thisYear = ShownNumber(FLines[AMeasure * 3].Cells[ACell].Text);
+  const double lastYear = ShownNumber(FLines[AMeasure * 3 + 1].Cells[ACell].Text);
+  if (thisYear <= 0 || lastYear <= 0) return;
+  const double ratio = thisYear / lastYear;
+  TCell& cell = FLines[AMeasure * 3 + 2].Cells[ACell];
+  cell.Text = FormatFloat(CompareRateFormat, ratio * 100);
+  cell.Sign = ratio < 1 ? &FBelowLastYear : &FAboveLastYear;
 }
 
-void TCompareLastYearForm::SetRatio(int ACol, int ARow, double AThisYear, double ALastYear) {
-  if (AThisYear <= 0 || ALastYear <= 0) return;
-  const double ratio = AThisYear / ALastYear;
-  FGrid->SetCells(ACol, ARow, FormatFloat(CompareRateFormat, ratio * 100));
-  FGrid->SetObjects(ACol, ARow, ratio < 1 ? &FBelowLastYear : &FAboveLastYear);
+void TCompareLastYearForm::ComputeRatios(int AMonth) {
+  for (int i = 0; i < FScoreNames.size(); ++i) SetRatio(i, AMonth);
 }
 
-void TCompareLastYearForm::ComputeRatios(int ACol) {
-  for (int i = 0; i < FScoreNames.size(); ++i) {
-    const int row = i * 3 + 1;
-    SetRatio(ACol, row + 2, CellValue(ACol, row), CellValue(ACol, row + 1));
-  }
-}
-
-void TCompareLastYearForm::ComputeTotals() {
-  const int totalSalesRow = FindRow(QStringLiteral("総売上"));
-  const int totalCntRow = FindRow(QStringLiteral("総客数"));
-  const int techSalesRow = FindRow(QStringLiteral("技術売上"));
-  const int techCntRow = FindRow(QStringLiteral("技術客数"));
+void TCompareLastYearForm::ComputeTotals(int ATotalCell) {
+  // The first line of the measure read from AField; -1 when none.
+  auto lineOf = [this](const QString& AField) {
+    for (int i = 0; i < FScoreNames.size(); ++i)
+      if (FScoreNames[i].Field == AField) return i * 3;
+    return -1;
+  };
+  const int totalSalesLine = lineOf(QStringLiteral("totalSales"));
+  const int totalCntLine = lineOf(QStringLiteral("totalCnt"));
+  const int techSalesLine = lineOf(QStringLiteral("techSales"));
+  const int techCntLine = lineOf(QStringLiteral("techCnt"));
   for (int i = 0; i < FScoreNames.size(); ++i) {
     const TMeasure& measure = FScoreNames[i];
     if (IsCompareRateField(measure.Field)) continue;  // shares are not summed
-    const int row = i * 3 + 1;
+    const int line = i * 3;
     for (int offset = 0; offset < 2; ++offset) {
       QString text;
-      if (measure.Field == QLatin1String("totalAvg") && totalSalesRow > 0 && totalCntRow > 0)
-        text = MonthlyAverageText(FRowSums.value(totalSalesRow + offset),
-                                  FRowSums.value(totalCntRow + offset));
-      else if (measure.Field == QLatin1String("techAvg") && techSalesRow > 0 && techCntRow > 0)
-        text = MonthlyAverageText(FRowSums.value(techSalesRow + offset),
-                                  FRowSums.value(techCntRow + offset));
+      if (measure.Field == QLatin1String("totalAvg") && totalSalesLine >= 0 && totalCntLine >= 0)
+        text = MonthlyAverageText(FRowSums.value(totalSalesLine + offset),
+                                  FRowSums.value(totalCntLine + offset));
+      else if (measure.Field == QLatin1String("techAvg") && techSalesLine >= 0 && techCntLine >= 0)
+        text = MonthlyAverageText(FRowSums.value(techSalesLine + offset),
+                                  FRowSums.value(techCntLine + offset));
       else
-        text = FormatFloat(QStringLiteral(",#"), double(FRowSums.value(row + offset)));
-      FGrid->SetCells(FTotalCol, row + offset, text);
+        text = FormatFloat(QStringLiteral(",#"), double(FRowSums.value(line + offset)));
+      FLines[line + offset].Cells[ATotalCell].Text = text;
     }
     // The ratio of what the totals column shows, so the averages compare their quotients.
-    SetRatio(FTotalCol, row + 2, CellValue(FTotalCol, row), CellValue(FTotalCol, row + 1));
+    SetRatio(i, ATotalCell);
   }
 }
 
@@ -217,10 +235,8 @@ void TCompareLastYearForm::GridGetCellParam(TExGrid* ASender, int ACol, int ARow
     AParam.Alignment = taCenter;
     return;
   }
-  if (ACol == 1) {
-    AParam.Alignment = taCenter;
-  } else if (ACol >= 2) {
-    AParam.Alignment = taRightJustify;
+  FColumns.GetCellParam(ACol, ARow, AParam);
+  if (ACol >= 2) {
     const TObject* sign = ASender->Objects(ACol, ARow);
     if (sign == &FBelowLastYear) AParam.TextColor = QColor(0xFF, 0, 0);
     if (sign == &FAboveLastYear) AParam.TextColor = QColor(0, 0, 0xFF);

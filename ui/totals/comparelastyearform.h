@@ -11,6 +11,7 @@
 #include "lib/masteritems.h"
 #include "lib/object.h"
 #include "ui/common/customtotalizationform.h"
+#include "ui/controls/columntable.h"
 
 namespace pelok {
 
@@ -38,21 +39,35 @@ class TCompareLastYearForm : public TCustomTotalizationForm {
     QString Caption;
     QString Field;
   };
-  void BuildGrid();
-  void FillColumn(const TQueryResult& ARows, int ARow, int ACol, int AOffset);
-  void SetRatio(int ACol, int ARow, double AThisYear, double ALastYear);
-  void ComputeRatios(int ACol);
-  void ComputeTotals();
-  // The cell as a number without ",", "\" and "%"; 0 when it is none.
-  double CellValue(int ACol, int ARow) const;
+  // A cell of a month or of the totals: its text and, for a ratio, the object that colours it.
+  struct TCell {
+    QString Text;
+    TObject* Sign = nullptr;
+  };
+  // One of a measure's three lines (this year, last year, their ratio): a cell per month,
+  // then the total.
+  struct TLine {
+    QString Caption;  // the measure's, on its first line only
+    QString Year;
+    QList<TCell> Cells;
+  };
+  // The measures and their empty lines for AMonthCount months.
+  void BuildLines(int AMonthCount);
+  // The caption and year columns, a column per month (made from the term) and the totals.
+  void BuildColumns(const QList<int>& AMonths);
+  void FillMonth(const TQueryResult& ARows, int ARow, int AMonth, int AOffset);
+  // The ratio line's cell ACell of measure AMeasure, from what its two years show.
+  void SetRatio(int AMeasure, int ACell);
+  void ComputeRatios(int AMonth);
+  void ComputeTotals(int ATotalCell);
   void GridGetCellParam(TExGrid* ASender, int ACol, int ARow, TCellParam& AParam);
 
   TMasterList FAggregates{true};
   QList<TMeasure> FScoreNames;
   int FTotalCol = 0;
-  // The year-month of each month column.
-  QHash<int, int> FColumnYM;
-  // The 64-bit sum of each this-year and last-year row.
+  QList<TLine> FLines;
+  TColumnTable<TLine> FColumns;
+  // The 64-bit sum of each this-year and last-year line.
   QHash<int, qint64> FRowSums;
   // The objects of the ratio cells below and at or above last year; the printed pages
   // copy them with the cells.

@@ -2,21 +2,24 @@
 
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QList>
 #include <QPainter>
 #include <QSplitter>
+#include <QStringList>
 #include <QVBoxLayout>
+#include <iterator>
 
 #include "databases/dayofweektotalstorage.h"
 #include "databases/inifiles.h"
 #include "databases/pelokdatabase.h"
 #include "databases/totalscreensettings.h"
 #include "lib/formats.h"
+#include "ui/controls/columntable.h"
 #include "ui/controls/exgrid.h"
 #include "ui/toolkit/resources.h"
 #include "ui/totals/totalchart.h"
 #include "ui/totals/totalscreens.h"
 
-// Filled cell by cell: a matrix of measures by the days of the week.
 namespace pelok {
 
 namespace {
@@ -25,11 +28,44 @@ const char* const WeekTotalDayNames[] = {"日", "月", "火", "水", "木", "金
 const char* const WeekTotalRowLabels[] = {"曜日",     "日数",     "客数", "売上",
                                           "平均客数", "平均売上", "比率"};
 
-struct TWeekTotalSums {
+// The figures of one column: a day of the week, or the weekdays or the weekend summed.
+struct TWeekTotalFigures {
+  QString Caption;
+  bool Shown = false;  // a day without slips leaves its column blank
+  bool Summary = false;
   qint64 Days = 0;
   qint64 Customers = 0;
   qint64 Sales = 0;
 };
+
+// The text of a measure row (0: days, 1: customers, 2: sales, 3 and 4: customers and sales
+// a day, 5: share of ATotal customers) in a column. The summaries show their days as a plain
+// number and their customers a day without decimals.
+QString WeekTotalText(const TWeekTotalFigures& AFigures, int AMeasure, qint64 ATotal) {
+  if (!AFigures.Shown) return QString();
+  auto perDay = [&AFigures](qint64 AValue, const QString& APattern) {
+    return AFigures.Days < 1 ? QStringLiteral("-")
+                             : FormatFloat(APattern, double(AValue) / double(AFigures.Days));
+  };
+  switch (AMeasure) {
+    case 0:
+      return AFigures.Summary ? QString::number(AFigures.Days)
+                              : FormatFloat(QStringLiteral(",0"), double(AFigures.Days));
+    case 1:
+      return FormatFloat(QStringLiteral(",0"), double(AFigures.Customers));
+    case 2:
+      return FormatFloat(QStringLiteral(",0"), double(AFigures.Sales));
+    case 3:
+      return perDay(AFigures.Customers,
+                    AFigures.Summary ? QStringLiteral(",0") : QStringLiteral(",0.#"));
+    case 4:
+      return perDay(AFigures.Sales, QStringLiteral(",0"));
+    default:
+      return ATotal < 1 ? QStringLiteral("-")
+                        : FormatFloat(QStringLiteral("0.#%"),
+                                      double(AFigures.Customers) / double(ATotal) * 100);
+  }
+}
 
 }  // namespace
 
@@ -52,8 +88,6 @@ TDayOfWeekTotalForm::TDayOfWeekTotalForm(QWidget* AParent) : TCustomTotalization
   FGrid->SetFixedCols(1);
   FGrid->SetDefaultColWidth(80);
   FGrid->SetColWidths(0, 100);
-  for (int row = 0; row < 7; ++row)
-    FGrid->SetCells(0, row, QString::fromUtf8(WeekTotalRowLabels[row]));
   FGrid->OnGetCellParam = [this](TExGrid*, int ACol, int ARow, TCellParam& AParam) {
     GridGetCellParam(ACol, ARow, AParam);
   };
@@ -105,67 +139,56 @@ void TDayOfWeekTotalForm::RefreshData() {
 
   QStringList names;
   QList<double> slices;
-  FGrid->SetColCount(10);
-  for (int col = 1; col < FGrid->ColCount(); ++col)
-    for (int row = 1; row < FGrid->RowCount(); ++row) FGrid->SetCells(col, row, QString());
-  TWeekTotalSums weekdays;
-  TWeekTotalSums weekend;
-  auto share = [total](qint64 ACustomers) {
-    return total < 1
-               ? QStringLiteral("-")
-               : FormatFloat(QStringLiteral("0.#%"), double(ACustomers) / double(total) * 100);
-  };
-  for (int col = 1; col <= 7; ++col) {
-    const QString name = QString::fromUtf8(WeekTotalDayNames[col - 1]);
-    FGrid->SetCells(col, 0, name);
+  TWeekTotalFigures weekdays{QStringLiteral("平日"), true, true};
+  TWeekTotalFigures weekend{QStringLiteral("土日"), true, true};
+  QList<TWeekTotalFigures> days;
+  for (int dayOfWeek = 1; dayOfWeek <= 7; ++dayOfWeek) {
+    TWeekTotalFigures figures{QString::fromUtf8(WeekTotalDayNames[dayOfWeek - 1])};
     for (int i = 0; i < rows.RecordCount(); ++i) {
-      if (rows.IsNull(i, day) || rows.Int(i, day) != col) continue;
-      const qint64 days = rows.Int64(i, dayCnt);
-      const qint64 customers = rows.Int64(i, cnt);
-      const qint64 amount = rows.Int64(i, sales);
-      FGrid->SetCells(col, 1, FormatFloat(QStringLiteral(",0"), double(days)));
-      FGrid->SetCells(col, 2, FormatFloat(QStringLiteral(",0"), double(customers)));
-      FGrid->SetCells(col, 3, FormatFloat(QStringLiteral(",0"), double(amount)));
-      FGrid->SetCells(col, 4,
-                      days < 1
-                          ? QStringLiteral("-")
-                          : FormatFloat(QStringLiteral(",0.#"), double(customers) / double(days)));
-      FGrid->SetCells(col, 5,
-                      days < 1 ? QStringLiteral("-")
-                               : FormatFloat(QStringLiteral(",0"), double(amount) / double(days)));
-      FGrid->SetCells(col, 6, share(customers));
-      names << name;
-      slices << double(customers);
-      TWeekTotalSums& sums = col == 1 || col == 7 ? weekend : weekdays;
-      sums.Days += days;
-      sums.Customers += customers;
-      sums.Sales += amount;
+      if (rows.IsNull(i, day) || rows.Int(i, day) != dayOfWeek) continue;
+      figures.Shown = true;
+      figures.Days = rows.Int64(i, dayCnt);
+      figures.Customers = rows.Int64(i, cnt);
+      figures.Sales = rows.Int64(i, sales);
+      names << figures.Caption;
+      slices << double(figures.Customers);
+      TWeekTotalFigures& sums = dayOfWeek == 1 || dayOfWeek == 7 ? weekend : weekdays;
+      sums.Days += figures.Days;
+      sums.Customers += figures.Customers;
+      sums.Sales += figures.Sales;
     }
+    days << figures;
   }
   FChartKind->SetSlices(names, slices);
-  FGrid->SetColCount(8);
-  if (!ReadWeekTotalSettings(LocalSetting()).ShowSummary) return;
-  FGrid->SetColCount(10);
-  const std::pair<int, const TWeekTotalSums*> summaries[] = {{8, &weekdays}, {9, &weekend}};
-  for (const auto& [col, sums] : summaries) {
-    FGrid->SetCells(col, 0, col == 8 ? QStringLiteral("平日") : QStringLiteral("土日"));
-    FGrid->SetCells(col, 1, QString::number(sums->Days));
-    FGrid->SetCells(col, 2, FormatFloat(QStringLiteral(",0"), double(sums->Customers)));
-    FGrid->SetCells(col, 3, FormatFloat(QStringLiteral(",0"), double(sums->Sales)));
-    FGrid->SetCells(col, 4,
-                    sums->Days < 1 ? QStringLiteral("-")
-                                   : FormatFloat(QStringLiteral(",0"),
-                                                 double(sums->Customers) / double(sums->Days)));
-    FGrid->SetCells(col, 5,
-                    sums->Days < 1 ? QStringLiteral("-")
-                                   : FormatFloat(QStringLiteral(",0"),
-                                                 double(sums->Sales) / double(sums->Days)));
-    FGrid->SetCells(col, 6, share(sums->Customers));
+
+  FColumns = TColumnTable<int>();
+  FColumns.AddText(
+      QString::fromUtf8(WeekTotalRowLabels[0]), 100,
+      [](const int& AMeasure) { return QString::fromUtf8(WeekTotalRowLabels[AMeasure + 1]); },
+      taRightJustify);
+  auto addColumn = [this, total](const TWeekTotalFigures& AFigures) {
+    FColumns.AddText(
+        AFigures.Caption, 80,
+        [AFigures, total](const int& AMeasure) { return WeekTotalText(AFigures, AMeasure, total); },
+        taRightJustify);
+  };
+  for (const TWeekTotalFigures& figures : days) addColumn(figures);
+  const int firstSummary = FColumns.Count();
+  const bool summary = ReadWeekTotalSettings(LocalSetting()).ShowSummary;
+  if (summary) {
+    addColumn(weekdays);
+    addColumn(weekend);
   }
+  FColumns.SetupHeader(*FGrid);
+  // The widths the user set stay through a refresh, but the summary columns start at theirs.
+  for (int col = firstSummary; col < FColumns.Count(); ++col)
+    FGrid->SetColWidths(col, FColumns.Column(col).Width);
+  FColumns.RefillIndexes(*FGrid, int(std::size(WeekTotalRowLabels)) - 1);
 }
 
 void TDayOfWeekTotalForm::GridGetCellParam(int ACol, int ARow, TCellParam& AParam) {
-  AParam.Alignment = ARow == 0 && ACol >= 1 ? taCenter : taRightJustify;
+  if (ARow == 0) AParam.Alignment = ACol >= 1 ? taCenter : taRightJustify;
+  FColumns.GetCellParam(ACol, ARow, AParam);
 }
 
 bool TDayOfWeekTotalForm::PrintPage(QPainter& APainter, int APageIndex) {

@@ -4,6 +4,7 @@
 // weekdays and for Saturday with Sunday, and a pie of the customers per day.
 
 #include "ui/common/customtotalizationform.h"
+#include "ui/controls/columntable.h"
 
 class QCheckBox;
 class QSplitter;
@@ -33,6 +34,8 @@ class TDayOfWeekTotalForm : public TCustomTotalizationForm {
   void GridGetCellParam(int ACol, int ARow, TCellParam& AParam);
 
   TExGrid* FGrid = nullptr;
+  // The measures down, a column per day of the week and the summaries (made from the data).
+  TColumnTable<int> FColumns;
   QSplitter* FSplitter1 = nullptr;
   TTotalChart* FChartKind = nullptr;
   QCheckBox* FCBoxShowSummary = nullptr;

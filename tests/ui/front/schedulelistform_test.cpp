@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "databases/pelokdatabase.h"
@@ -11,6 +12,7 @@
 #include "lib/shiftdetails.h"
 #include "lib/shops.h"
 #include "lib/staffs.h"
+#include "tests/support/listoutput.h"
 #include "tests/support/shellfixture.h"
 #include "ui/controls/exgrid.h"
 #include "ui/front/frontregistration.h"
@@ -114,6 +116,13 @@ class ScheduleListFormTest : public test::TShellTest {
     const QRect cell = AForm.Grid()->CellRect(ACol, ARow);
     ASSERT_FALSE(cell.isEmpty());
     QTest::mouseClick(AForm.Grid()->viewport(), Qt::LeftButton, AModifiers, cell.center());
+  }
+  // The grid's column widths, "28,100,...".
+  static QString Widths(const TExGrid& AGrid) {
+    QStringList widths;
+    for (int col = 0; col < AGrid.ColCount(); ++col)
+      widths << QString::number(AGrid.ColWidths(col));
+    return widths.join(QLatin1Char(','));
   }
   qint64 StoredRows(const QString& ADate) {
     return Int("SELECT COUNT(*) FROM schedule_legacy WHERE deleted=0 AND date='" + ADate + "'");
@@ -226,6 +235,33 @@ TEST_F(ScheduleListFormTest, AllStaffOfADayChangesOnlyTheRowsShown) {
   // A click on a day cell ends the whole-day mode.
   Click(*form, 5, 2);
   EXPECT_FALSE(form->AllStaffMenu()->isVisible());
+}
+
+// The export, the printed pages and the column widths, with staff listed and with none.
+TEST_F(ScheduleListFormTest, TheListKeepsItsExportPagesAndWidths) {
+  TLegacySchedule plan;
+  plan.SetSourceKey(FStaff[1]);
+  plan.SetDate(EncodeDate(2025, 4, 9));
+  plan.SetShift(tcsHoliday);
+  plan.SetShiftDetailKey(FOff);
+  FDb->SaveSchedule(plan);
+  TScheduleListForm* form = Open();
+  ASSERT_NE(form, nullptr);
+  auto expect = [&](const QString& AName, int APages) {
+    SCOPED_TRACE(AName.toStdString());
+    QTemporaryDir dir;
+    ASSERT_TRUE(form->ExportToFile(dir.filePath(AName)));
+    test::ExpectGoldenFile(dir.filePath(AName), test::TestDataDir() + "/" + AName);
+    EXPECT_GT(PrintToPdf(*form, dir.filePath("schedule.pdf")), 1000);
+    EXPECT_EQ(test::PdfPageCount(dir.filePath("schedule.pdf")), APages);
+    EXPECT_EQ(Widths(*form->Grid()), "28,100,-1" + QStringLiteral(",40").repeated(30));
+    test::SaveScreenshot(*form, AName + ".png");
+  };
+  expect("schedule_list.csv", 1);
+  form->SetSelectedStaffKeys({"STAFF_12_99"});
+  form->RefreshData();
+  EXPECT_EQ(form->Grid()->RowCount(), 3);
+  expect("schedule_list_empty.csv", 1);
 }
 
 }  // namespace

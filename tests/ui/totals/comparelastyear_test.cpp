@@ -4,6 +4,7 @@
 
 #include "lib/encoding.h"
 #include "tests/support/testenv.h"
+#include "tests/support/uidoubles.h"
 #include "tests/ui/totals/totalsscreenfixture.h"
 #include "ui/controls/exgrid.h"
 #include "ui/totals/comparelastyearform.h"
@@ -87,6 +88,16 @@ TEST_F(CompareLastYearTest, MonthsBesideLastYearWithRatiosAndTotals) {
   EXPECT_EQ(Measure(form, "カット比率"), "0%/100%/50%/ | /100%/0%/ | /100%//");
   EXPECT_EQ(Measure(form, "カラー比率"), "0%/0%/100%/ | /100%/0%/ | ///");
   EXPECT_EQ(form->FindRow("担当技術売上"), -1);
+
+  QTemporaryDir dir;
+  ASSERT_TRUE(form->ExportToFile(dir.filePath("compare_last_year.csv")));
+  test::ExpectFilesMatchGolden(dir.path(), "compare_last_year");
+  EXPECT_GT(PrintToPdf(*form, dir.filePath("compare.pdf")), 1000);
+  EXPECT_EQ(test::PdfPageCount(dir.filePath("compare.pdf")), 2);
+  QStringList widths;
+  for (int col = 0; col < grid->ColCount(); ++col) widths << QString::number(grid->ColWidths(col));
+  EXPECT_EQ(widths.join(','), "100,48,80,80,80,100");
+  test::SaveScreenshot(MainForm(), "compare-last-year.png");
 }
 
 TEST_F(CompareLastYearTest, WithoutCategoriesTheMonthsStillShow) {

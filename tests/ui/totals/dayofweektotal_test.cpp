@@ -5,6 +5,7 @@
 
 #include "databases/inifiles.h"
 #include "tests/support/testenv.h"
+#include "tests/support/uidoubles.h"
 #include "tests/ui/totals/shownchart.h"
 #include "tests/ui/totals/totalsscreenfixture.h"
 #include "ui/controls/exgrid.h"
@@ -45,6 +46,12 @@ class DayOfWeekTotalTest : public test::TTotalsScreenTest {
     QStringList cells;
     for (int row = 0; row < AGrid->RowCount(); ++row) cells << AGrid->Cells(ACol, row);
     return cells.join('|');
+  }
+  static QString Widths(const TExGrid& AGrid) {
+    QStringList widths;
+    for (int col = 0; col < AGrid.ColCount(); ++col)
+      widths << QString::number(AGrid.ColWidths(col));
+    return widths.join(QLatin1Char(','));
   }
 };
 
@@ -92,6 +99,13 @@ TEST_F(DayOfWeekTotalTest, AnEmptyMonthAndTheSummaryTurnedOff) {
   FLocalSetting->WriteBool("WeekTotal", "ShowSummary", false);
   form->RefreshDisplay();
   EXPECT_EQ(form->Grid()->ColCount(), 8);
+  EXPECT_EQ(Widths(*form->Grid()), "100,80,80,80,80,80,80,80");
+  QTemporaryDir dir;
+  ASSERT_TRUE(form->ExportToFile(dir.filePath("weekday_without_summary.csv")));
+  test::ExpectFilesMatchGolden(dir.path(), "weekday_without_summary");
+  EXPECT_GT(PrintToPdf(*form, dir.filePath("weekday.pdf")), 1000);
+  EXPECT_EQ(test::PdfPageCount(dir.filePath("weekday.pdf")), 1);
+  test::SaveScreenshot(MainForm(), "weekday-totals-without-summary.png");
 }
 
 TEST_F(DayOfWeekTotalTest, TheExportKeepsItsBytesAndThePiePrintsOnTheLastPage) {
@@ -102,6 +116,14 @@ TEST_F(DayOfWeekTotalTest, TheExportKeepsItsBytesAndThePiePrintsOnTheLastPage) {
   test::ExpectFilesMatchGolden(dir.path(), "weekday_total");
   const qint64 withPie = PrintToPdf(*form, dir.filePath("weekday_total.pdf"));
   EXPECT_GT(withPie, 1000);
+  EXPECT_EQ(test::PdfPageCount(dir.filePath("weekday_total.pdf")), 1);
+  EXPECT_EQ(Widths(*form->Grid()), "100,80,80,80,80,80,80,80,80,80");
+  // A width the user dragged stays through a refresh; the summary columns start again at
+  // theirs.
+  form->Grid()->SetColWidths(3, 120);
+  form->Grid()->SetColWidths(9, 120);
+  form->RefreshDisplay();
+  EXPECT_EQ(Widths(*form->Grid()), "100,80,80,120,80,80,80,80,80,80");
   if (!qEnvironmentVariableIsEmpty("PELOK_SCREENSHOTS"))
     QFile::copy(dir.filePath("weekday_total.pdf"),
                 qEnvironmentVariable("PELOK_SCREENSHOTS") + "/weekday-totals.pdf");

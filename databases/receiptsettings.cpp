@@ -25,6 +25,16 @@ const TSettingKey<TReceiptSettings> ReceiptSettingKeys[] = {
 
 const QString ReceiptSection = QStringLiteral("Receipt");
 
+const TSettingKey<TReceiptSettings> ReceiptCopySuffixKey[] = {
+    {"CopySuffix", &TReceiptSettings::CopySuffix},
+};
+const TSettingKey<TReceiptSettings> ReceiptPrinterNameKey[] = {
+    {"PrinterName", &TReceiptSettings::PrinterName},
+};
+const TSettingKey<TReceiptSettings> ReceiptDefaultPrintKey[] = {
+    {"DefaultPrint", &TReceiptSettings::DefaultPrint},
+};
+
 }  // namespace
 
 TReceiptSettings ReadReceiptSettings(const TCustomIniFile& AIni) {
@@ -33,6 +43,24 @@ TReceiptSettings ReadReceiptSettings(const TCustomIniFile& AIni) {
 
 void WriteReceiptSettings(TCustomIniFile& AIni, const TReceiptSettings& ASettings) {
   WriteSettingKeys(AIni, ReceiptSection, ASettings, ReceiptSettingKeys);
+}
+
+void WriteReceiptCopySuffix(TCustomIniFile& AIni, const QString& AValue) {
+  TReceiptSettings value;
+  value.CopySuffix = AValue;
+  WriteSettingKeys(AIni, ReceiptSection, value, ReceiptCopySuffixKey);
+}
+
+void WriteReceiptPrinterName(TCustomIniFile& AIni, const QString& AValue) {
+  TReceiptSettings value;
+  value.PrinterName = AValue;
+  WriteSettingKeys(AIni, ReceiptSection, value, ReceiptPrinterNameKey);
+}
+
+void WriteReceiptDefaultPrint(TCustomIniFile& AIni, bool AValue) {
+  TReceiptSettings value;
+  value.DefaultPrint = AValue;
+  WriteSettingKeys(AIni, ReceiptSection, value, ReceiptDefaultPrintKey);
 }
 
 }  // namespace pelok

@@ -34,5 +34,11 @@ TReceiptSettings ReadReceiptSettings(const TCustomIniFile& AIni);
 // Writes what the receipt page edits: not Enabled, the printer or the copy suffix, which
 // their own controls write.
 void WriteReceiptSettings(TCustomIniFile& AIni, const TReceiptSettings& ASettings);
+// The keys their own controls write: the copy suffix (while the copy is printed), the
+// printer (the page and the main window's printer choice) and whether the payment dialog
+// starts ticked (the main window's menu).
+void WriteReceiptCopySuffix(TCustomIniFile& AIni, const QString& AValue);
+void WriteReceiptPrinterName(TCustomIniFile& AIni, const QString& AValue);
+void WriteReceiptDefaultPrint(TCustomIniFile& AIni, bool AValue);
 
 }  // namespace pelok

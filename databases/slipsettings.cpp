@@ -22,6 +22,20 @@ const TSettingKey<TSlipSettings> SlipSharedKeys[] = {
     {"MenuSheet", &TSlipSettings::MenuSheet},
     {"MaxItemStaffCount", &TSlipSettings::MaxItemStaffCount},
 };
+const TSettingKey<TSlipSettings> SlipEntryKeys[] = {
+    {"UseSpecialOff", &TSlipSettings::UseSpecialOff},
+    {"NextReserveReasonKey", &TSlipSettings::NextReserveReasonKey},
+    {"ApplyLastMenus", &TSlipSettings::ApplyLastMenus},
+};
+const TSettingKey<TSlipSettings> SlipTotalPercentOffKey[] = {
+    {"TotalPercentOffByItem", &TSlipSettings::TotalPercentOffByItem},
+};
+
+const TSettingKey<TSlipCalcSettings> SlipCalcKeys[] = {
+    {"DefaultRoundType", &TSlipCalcSettings::DefaultRoundType},
+    {"DefaultFractionType", &TSlipCalcSettings::DefaultFractionType},
+    {"DefaultTaxCalcMethod", &TSlipCalcSettings::DefaultTaxCalcMethod},
+};
 
 }  // namespace
 
@@ -35,6 +49,24 @@ void WriteLocalSlipSettings(TCustomIniFile& AIni, const TLocalSlipSettings& AVal
 
 TSlipSettings ReadSlipSettings(const TCustomIniFile& AIni) {
   return ReadSettingKeys(AIni, SlipSection, SlipSharedKeys);
+}
+
+void WriteSlipEntrySettings(TCustomIniFile& AIni, const TSlipSettings& AValue) {
+  WriteSettingKeys(AIni, SlipSection, AValue, SlipEntryKeys);
+}
+
+void WriteSlipTotalPercentOffByItem(TCustomIniFile& AIni, bool AValue) {
+  TSlipSettings value;
+  value.TotalPercentOffByItem = AValue;
+  WriteSettingKeys(AIni, SlipSection, value, SlipTotalPercentOffKey);
+}
+
+TSlipCalcSettings ReadSlipCalcSettings(const TCustomIniFile& AIni) {
+  return ReadSettingKeys(AIni, SlipSection, SlipCalcKeys);
+}
+
+void WriteSlipCalcSettings(TCustomIniFile& AIni, const TSlipCalcSettings& AValue) {
+  WriteSettingKeys(AIni, SlipSection, AValue, SlipCalcKeys);
 }
 
 }  // namespace pelok

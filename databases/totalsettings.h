@@ -24,6 +24,12 @@ struct TTotalSettings {
 };
 TTotalSettings ReadTotalSettings(const TCustomIniFile& AIni);
 void WriteTotalSettings(TCustomIniFile& AIni, const TTotalSettings& AValue);
+// What the score page of the settings edits: the terms, the sharing of the tax type and the
+// subsidiary menus.
+void WriteTotalTermSettings(TCustomIniFile& AIni, const TTotalSettings& AValue);
+// DisplayTaxType/<screen>: a totals screen's own tax type while ShareTaxType is off.
+int ReadScreenTaxType(const TCustomIniFile& AIni, const QString& AScreen, int ADefault);
+void WriteScreenTaxType(TCustomIniFile& AIni, const QString& AScreen, int AValue);
 
 // ShopTotal/…: the parts of the shop totals screen.
 struct TShopTotalSettings {

@@ -1118,8 +1118,7 @@ void TCustomTotalizationForm::LoadOptions() {
   if (FTaxSelectType == tstNone) return;
   const TTotalSettings settings = ReadTotalSettings(LocalSetting());
   int value = settings.DisplayTaxType;
-  if (!settings.ShareTaxType)
-    value = LocalSetting().ReadInteger(QStringLiteral("DisplayTaxType"), objectName(), value);
+  if (!settings.ShareTaxType) value = ReadScreenTaxType(LocalSetting(), objectName(), value);
   SetTaxType(value == ttInclude ? ttInclude : ttExclude);
   FComboTaxType->setCurrentIndex(FTaxType - 1);
 }
@@ -1132,8 +1131,7 @@ void TCustomTotalizationForm::SaveOptions() {
     TTotalSettings settings = ReadTotalSettings(LocalSetting());
     settings.DisplayTaxType = FTaxType;
     WriteTotalSettings(LocalSetting(), settings);
-    if (!settings.ShareTaxType)
-      LocalSetting().WriteInteger(QStringLiteral("DisplayTaxType"), objectName(), FTaxType);
+    if (!settings.ShareTaxType) WriteScreenTaxType(LocalSetting(), objectName(), FTaxType);
   }
   DoRefreshData();
 }

@@ -15,6 +15,7 @@
 #include <cmath>
 
 #include "databases/applicationsettings.h"
+#include "databases/pointsettings.h"
 #include "databases/receiptsettings.h"
 #include "lib/errors.h"
 #include "lib/formats.h"
@@ -177,15 +178,13 @@ class TReceiptSettingPage : public TSettingPage {
     receipt.DefaultPrint = FDefaultPrint->isChecked();
     WriteReceiptSettings(Local(), receipt);
     // Unticking the copy keeps the suffix for the next time it is ticked.
-    if (FPrintCopy->isChecked())
-      Local().WriteString(Section, QStringLiteral("CopySuffix"), FCopySuffix->text());
+    if (FPrintCopy->isChecked()) WriteReceiptCopySuffix(Local(), FCopySuffix->text());
     // A printer that is not installed keeps its stored name until another is chosen.
     const int index = ObjectTag(FPrinter);
     if (index < 0) return;
     try {
       const QStringList names = Printers().PrinterNames();
-      if (index < names.size())
-        Local().WriteString(Section, QStringLiteral("PrinterName"), names[index]);
+      if (index < names.size()) WriteReceiptPrinterName(Local(), names[index]);
     } catch (const Exception&) {
       // The printer list failed: the stored name stays.
     }
@@ -228,7 +227,6 @@ class TReceiptSettingPage : public TSettingPage {
     ShowPrinter(name, int(names.indexOf(name)));
   }
 
-  const QString Section = QStringLiteral("Receipt");
   QLineEdit* FTitle;
   QCheckBox* FPrintCopy;
   QLabel* FCopyLabelBefore;
@@ -373,17 +371,18 @@ class TPointSystemSettingPage : public TSettingPage {
     const double reduction = FReductionRate->text().trimmed().toDouble(&ok);
     if (ok) PointSystem.SetReductionRate(reduction);
 
-    TChangedOnlySettings& shared = Shared();
-    shared.WriteBool(Section, QStringLiteral("Enabled"), PointSystem.Enabled());
-    shared.WriteInteger(Section, QStringLiteral("Target"), PointSystem.Target());
-    shared.WriteInteger(Section, QStringLiteral("CalcType"), PointSystem.CalcType());
-    shared.WriteFloat(Section, QStringLiteral("Rate"), PointSystem.Rate());
-    shared.WriteInteger(Section, QStringLiteral("PerSales"), PointSystem.PerSales());
-    shared.WriteInteger(Section, QStringLiteral("PointUnit"), PointSystem.PointUnit());
-    shared.WriteInteger(Section, QStringLiteral("TaxType"), PointSystem.TaxType());
-    shared.WriteInteger(Section, QStringLiteral("FractionType"), PointSystem.FractionType());
-    shared.WriteInteger(Section, QStringLiteral("RoundType"), PointSystem.RoundType());
-    shared.WriteFloat(Section, QStringLiteral("ReductionRate"), PointSystem.ReductionRate());
+    TPointSettings stored;
+    stored.Enabled = PointSystem.Enabled();
+    stored.Target = PointSystem.Target();
+    stored.CalcType = PointSystem.CalcType();
+    stored.Rate = PointSystem.Rate();
+    stored.PerSales = PointSystem.PerSales();
+    stored.PointUnit = PointSystem.PointUnit();
+    stored.TaxType = PointSystem.TaxType();
+    stored.FractionType = PointSystem.FractionType();
+    stored.RoundType = PointSystem.RoundType();
+    stored.ReductionRate = PointSystem.ReductionRate();
+    WritePointSettings(Shared(), stored);
   }
 
  private:
@@ -429,7 +428,6 @@ class TPointSystemSettingPage : public TSettingPage {
     FFractionType->setVisible(rate);
   }
 
-  const QString Section = QStringLiteral("Point");
   QCheckBox* FEnabled;
   QGroupBox* FGroup;
   QComboBox* FTarget;

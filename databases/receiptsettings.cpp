@@ -22,17 +22,18 @@ const TSettingKey<TReceiptSettings> ReceiptSettingKeys[] = {
     {"PrintInvoiceNo", &TReceiptSettings::PrintInvoiceNo},
     {"DefaultPrint", &TReceiptSettings::DefaultPrint},
 };
-
-const QString ReceiptSection = QStringLiteral("Receipt");
-
+// The keys their own controls write alone.
 const TSettingKey<TReceiptSettings> ReceiptCopySuffixKey[] = {
     {"CopySuffix", &TReceiptSettings::CopySuffix},
 };
-const TSettingKey<TReceiptSettings> ReceiptPrinterNameKey[] = {
-    {"PrinterName", &TReceiptSettings::PrinterName},
-};
 const TSettingKey<TReceiptSettings> ReceiptDefaultPrintKey[] = {
     {"DefaultPrint", &TReceiptSettings::DefaultPrint},
+};
+
+const QString ReceiptSection = QStringLiteral("Receipt");
+
+const TSettingKey<TReceiptSettings> ReceiptPrinterKeys[] = {
+    {"PrinterName", &TReceiptSettings::PrinterName},
 };
 
 }  // namespace
@@ -41,26 +42,20 @@ TReceiptSettings ReadReceiptSettings(const TCustomIniFile& AIni) {
   return ReadSettingKeys(AIni, ReceiptSection, ReceiptSettingKeys);
 }
 
+void WriteReceiptCopySuffix(TCustomIniFile& AIni, const TReceiptSettings& ASettings) {
+  WriteSettingKeys(AIni, ReceiptSection, ASettings, ReceiptCopySuffixKey);
+}
+
+void WriteReceiptDefaultPrint(TCustomIniFile& AIni, const TReceiptSettings& ASettings) {
+  WriteSettingKeys(AIni, ReceiptSection, ASettings, ReceiptDefaultPrintKey);
+}
+
 void WriteReceiptSettings(TCustomIniFile& AIni, const TReceiptSettings& ASettings) {
   WriteSettingKeys(AIni, ReceiptSection, ASettings, ReceiptSettingKeys);
 }
 
-void WriteReceiptCopySuffix(TCustomIniFile& AIni, const QString& AValue) {
-  TReceiptSettings value;
-  value.CopySuffix = AValue;
-  WriteSettingKeys(AIni, ReceiptSection, value, ReceiptCopySuffixKey);
-}
-
-void WriteReceiptPrinterName(TCustomIniFile& AIni, const QString& AValue) {
-  TReceiptSettings value;
-  value.PrinterName = AValue;
-  WriteSettingKeys(AIni, ReceiptSection, value, ReceiptPrinterNameKey);
-}
-
-void WriteReceiptDefaultPrint(TCustomIniFile& AIni, bool AValue) {
-  TReceiptSettings value;
-  value.DefaultPrint = AValue;
-  WriteSettingKeys(AIni, ReceiptSection, value, ReceiptDefaultPrintKey);
+void WriteReceiptPrinterName(TCustomIniFile& AIni, const TReceiptSettings& ASettings) {
+  WriteSettingKeys(AIni, ReceiptSection, ASettings, ReceiptPrinterKeys);
 }
 
 }  // namespace pelok

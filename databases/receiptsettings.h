@@ -31,14 +31,16 @@ struct TReceiptSettings {
 };
 
 TReceiptSettings ReadReceiptSettings(const TCustomIniFile& AIni);
+// The copy suffix, which the receipt page writes only while the copy is printed, and the
+// payment dialog's first tick, as the main window's menu sets it.
+void WriteReceiptCopySuffix(TCustomIniFile& AIni, const TReceiptSettings& ASettings);
+void WriteReceiptDefaultPrint(TCustomIniFile& AIni, const TReceiptSettings& ASettings);
+
 // Writes what the receipt page edits: not Enabled, the printer or the copy suffix, which
 // their own controls write.
 void WriteReceiptSettings(TCustomIniFile& AIni, const TReceiptSettings& ASettings);
-// The keys their own controls write: the copy suffix (while the copy is printed), the
-// printer (the page and the main window's printer choice) and whether the payment dialog
-// starts ticked (the main window's menu).
-void WriteReceiptCopySuffix(TCustomIniFile& AIni, const QString& AValue);
-void WriteReceiptPrinterName(TCustomIniFile& AIni, const QString& AValue);
-void WriteReceiptDefaultPrint(TCustomIniFile& AIni, bool AValue);
+
+// The printer chosen when a receipt was printed without one.
+void WriteReceiptPrinterName(TCustomIniFile& AIni, const TReceiptSettings& ASettings);
 
 }  // namespace pelok

@@ -12,16 +12,6 @@ const TSettingKey<TLocalSlipSettings> SlipLocalKeys[] = {
     {"MinStayMinutes", &TLocalSlipSettings::MinStayMinutes},
 };
 
-const TSettingKey<TSlipSettings> SlipSharedKeys[] = {
-    {"AllowBefore", &TSlipSettings::AllowBefore},
-    {"AllowAfter", &TSlipSettings::AllowAfter},
-    {"UseSpecialOff", &TSlipSettings::UseSpecialOff},
-    {"ApplyLastMenus", &TSlipSettings::ApplyLastMenus},
-    {"NextReserveReasonKey", &TSlipSettings::NextReserveReasonKey},
-    {"TotalPercentOffByItem", &TSlipSettings::TotalPercentOffByItem},
-    {"MenuSheet", &TSlipSettings::MenuSheet},
-    {"MaxItemStaffCount", &TSlipSettings::MaxItemStaffCount},
-};
 const TSettingKey<TSlipSettings> SlipEntryKeys[] = {
     {"UseSpecialOff", &TSlipSettings::UseSpecialOff},
     {"NextReserveReasonKey", &TSlipSettings::NextReserveReasonKey},
@@ -37,6 +27,17 @@ const TSettingKey<TSlipCalcSettings> SlipCalcKeys[] = {
     {"DefaultTaxCalcMethod", &TSlipCalcSettings::DefaultTaxCalcMethod},
 };
 
+const TSettingKey<TSlipSettings> SlipSharedKeys[] = {
+    {"AllowBefore", &TSlipSettings::AllowBefore},
+    {"AllowAfter", &TSlipSettings::AllowAfter},
+    {"UseSpecialOff", &TSlipSettings::UseSpecialOff},
+    {"ApplyLastMenus", &TSlipSettings::ApplyLastMenus},
+    {"NextReserveReasonKey", &TSlipSettings::NextReserveReasonKey},
+    {"TotalPercentOffByItem", &TSlipSettings::TotalPercentOffByItem},
+    {"MenuSheet", &TSlipSettings::MenuSheet},
+    {"MaxItemStaffCount", &TSlipSettings::MaxItemStaffCount},
+};
+
 }  // namespace
 
 TLocalSlipSettings ReadLocalSlipSettings(const TCustomIniFile& AIni) {
@@ -45,10 +46,6 @@ TLocalSlipSettings ReadLocalSlipSettings(const TCustomIniFile& AIni) {
 
 void WriteLocalSlipSettings(TCustomIniFile& AIni, const TLocalSlipSettings& AValue) {
   WriteSettingKeys(AIni, SlipSection, AValue, SlipLocalKeys);
-}
-
-TSlipSettings ReadSlipSettings(const TCustomIniFile& AIni) {
-  return ReadSettingKeys(AIni, SlipSection, SlipSharedKeys);
 }
 
 void WriteSlipEntrySettings(TCustomIniFile& AIni, const TSlipSettings& AValue) {
@@ -67,6 +64,10 @@ TSlipCalcSettings ReadSlipCalcSettings(const TCustomIniFile& AIni) {
 
 void WriteSlipCalcSettings(TCustomIniFile& AIni, const TSlipCalcSettings& AValue) {
   WriteSettingKeys(AIni, SlipSection, AValue, SlipCalcKeys);
+}
+
+TSlipSettings ReadSlipSettings(const TCustomIniFile& AIni) {
+  return ReadSettingKeys(AIni, SlipSection, SlipSharedKeys);
 }
 
 }  // namespace pelok

@@ -41,7 +41,6 @@ struct TSlipSettings {
   int MaxItemStaffCount = 1;
 };
 
-TSlipSettings ReadSlipSettings(const TCustomIniFile& AIni);
 // What the slip entry page of the settings writes (UseSpecialOff, ApplyLastMenus,
 // NextReserveReasonKey), and the discount page's TotalPercentOffByItem.
 void WriteSlipEntrySettings(TCustomIniFile& AIni, const TSlipSettings& AValue);
@@ -57,5 +56,7 @@ struct TSlipCalcSettings {
 };
 TSlipCalcSettings ReadSlipCalcSettings(const TCustomIniFile& AIni);
 void WriteSlipCalcSettings(TCustomIniFile& AIni, const TSlipCalcSettings& AValue);
+
+TSlipSettings ReadSlipSettings(const TCustomIniFile& AIni);
 
 }  // namespace pelok

@@ -1,5 +1,6 @@
 #include "databases/totalsettings.h"
 
+#include "databases/inifiles.h"
 #include "databases/settingkeys.h"
 
 namespace pelok {
@@ -47,11 +48,7 @@ void WriteTotalTermSettings(TCustomIniFile& AIni, const TTotalSettings& AValue) 
   WriteSettingKeys(AIni, TotalSection, AValue, TotalTermKeys);
 }
 
-int ReadScreenTaxType(const TCustomIniFile& AIni, const QString& AScreen, int ADefault) {
-  return AIni.ReadInteger(QStringLiteral("DisplayTaxType"), AScreen, ADefault);
-}
-
-void WriteScreenTaxType(TCustomIniFile& AIni, const QString& AScreen, int AValue) {
+void WriteScreenDisplayTaxType(TCustomIniFile& AIni, const QString& AScreen, int AValue) {
   AIni.WriteInteger(QStringLiteral("DisplayTaxType"), AScreen, AValue);
 }
 
@@ -61,6 +58,12 @@ TShopTotalSettings ReadShopTotalSettings(const TCustomIniFile& AIni) {
 
 void WriteShopTotalSettings(TCustomIniFile& AIni, const TShopTotalSettings& AValue) {
   WriteSettingKeys(AIni, ShopTotalSection, AValue, ShopTotalKeys);
+}
+
+int ReadScreenDisplayTaxType(const TCustomIniFile& AIni, const QString& AScreen) {
+  const TTotalSettings settings = ReadTotalSettings(AIni);
+  if (settings.ShareTaxType) return settings.DisplayTaxType;
+  return AIni.ReadInteger(QStringLiteral("DisplayTaxType"), AScreen, settings.DisplayTaxType);
 }
 
 }  // namespace pelok

@@ -27,9 +27,9 @@ void WriteTotalSettings(TCustomIniFile& AIni, const TTotalSettings& AValue);
 // What the score page of the settings edits: the terms, the sharing of the tax type and the
 // subsidiary menus.
 void WriteTotalTermSettings(TCustomIniFile& AIni, const TTotalSettings& AValue);
-// DisplayTaxType/<screen>: a totals screen's own tax type while ShareTaxType is off.
-int ReadScreenTaxType(const TCustomIniFile& AIni, const QString& AScreen, int ADefault);
-void WriteScreenTaxType(TCustomIniFile& AIni, const QString& AScreen, int AValue);
+// The tax type a screen keeps for itself under DisplayTaxType/<screen> (read through
+// ReadScreenDisplayTaxType).
+void WriteScreenDisplayTaxType(TCustomIniFile& AIni, const QString& AScreen, int AValue);
 
 // ShopTotal/…: the parts of the shop totals screen.
 struct TShopTotalSettings {
@@ -41,5 +41,10 @@ struct TShopTotalSettings {
 };
 TShopTotalSettings ReadShopTotalSettings(const TCustomIniFile& AIni);
 void WriteShopTotalSettings(TCustomIniFile& AIni, const TShopTotalSettings& AValue);
+
+// DisplayTaxType/<screen>: the tax type the screen of that name keeps for itself while
+// ShareTaxType is off; the shared DisplayTaxType stands while it is on, and for a screen that
+// keeps none.
+int ReadScreenDisplayTaxType(const TCustomIniFile& AIni, const QString& AScreen);
 
 }  // namespace pelok

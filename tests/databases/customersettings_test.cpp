@@ -2,7 +2,7 @@
 // mail.
 #include <gtest/gtest.h>
 
-#include "databases/customerlistsettings.h"
+#include "databases/customeridrangesettings.h"
 #include "databases/customerviewersettings.h"
 #include "databases/summarymailsettings.h"
 #include "tests/databases/settingkeycases.h"
@@ -62,12 +62,12 @@ TEST(CustomerSettingsTest, EveryKeyHasItsDefaultAndReadsBackWhatWasStored) {
       QStringLiteral("CustomerList"), QStringLiteral("CustomerViewer"),
       {
           {"IDButtonCount", "7", "5", "5", Number([](const TCustomIniFile& A) {
-             return ReadCustomerListSettings(A).IDButtonCount;
+             return ReadCustomerIDRangeSettings(A).IDButtonCount;
            })},
           {"IDRangeUnit", "1000", "500", "500",
-           Number([](const TCustomIniFile& A) { return ReadCustomerListSettings(A).IDRangeUnit; })},
+           Number([](const TCustomIniFile& A) { return ReadCustomerIDRangeSettings(A).IDRangeUnit; })},
           {"IDRangeList", "", "1-999,1000-", "1-999,1000-",
-           [](const TCustomIniFile& A) { return ReadCustomerListSettings(A).IDRangeList; }},
+           [](const TCustomIniFile& A) { return ReadCustomerIDRangeSettings(A).IDRangeList; }},
       });
   test::ExpectSettingKeys(
       QStringLiteral("SummaryMail"), QStringLiteral("CustomerViewer"),

@@ -19,7 +19,7 @@
 
 #include "databases/accounts.h"
 #include "databases/applicationsettings.h"
-#include "databases/customerlistsettings.h"
+#include "databases/customeridrangesettings.h"
 #include "databases/customersearchsettings.h"
 #include "databases/customerviewersettings.h"
 #include "databases/inifiles.h"
@@ -272,18 +272,18 @@ class TCustomerListSettingPage : public TSettingPage {
 
     // The user's own ranges, or the made ones: saving the one clears the other.
     FList.Add(
-        [this](const TCustomerListSettings& A) {
+        [this](const TCustomerIDRangeSettings& A) {
           FCount->setText(QString::number(A.IDButtonCount));
           FUnit->setText(QString::number(A.IDRangeUnit));
           FRadio->button(LoadIDRanges(A.IDRangeList) > 0 ? 1 : 0)->setChecked(true);
         },
-        [this](TCustomerListSettings& A) {
+        [this](TCustomerIDRangeSettings& A) {
           if (FRadio->checkedId() == 1) {
             A.IDRangeList = BuildIDRangeList();
             return;
           }
-          A.IDButtonCount = SettingTextToInt(FCount->text(), TCustomerListSettings().IDButtonCount);
-          A.IDRangeUnit = SettingTextToInt(FUnit->text(), TCustomerListSettings().IDRangeUnit);
+          A.IDButtonCount = SettingTextToInt(FCount->text(), TCustomerIDRangeSettings().IDButtonCount);
+          A.IDRangeUnit = SettingTextToInt(FUnit->text(), TCustomerIDRangeSettings().IDRangeUnit);
           A.IDRangeList.clear();
         });
   }
@@ -368,7 +368,7 @@ class TCustomerListSettingPage : public TSettingPage {
   QPushButton* FAdd;
   QPushButton* FDel;
   QPushButton* FClear;
-  TSettingBinding<TCustomerListSettings> FList{ReadCustomerListSettings, WriteCustomerListSettings};
+  TSettingBinding<TCustomerIDRangeSettings> FList{ReadCustomerIDRangeSettings, WriteCustomerIDRangeSettings};
 };
 
 // --- 顧客検索 ----------------------------------------------------------------------------

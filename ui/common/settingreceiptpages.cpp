@@ -178,13 +178,19 @@ class TReceiptSettingPage : public TSettingPage {
     receipt.DefaultPrint = FDefaultPrint->isChecked();
     WriteReceiptSettings(Local(), receipt);
     // Unticking the copy keeps the suffix for the next time it is ticked.
-    if (FPrintCopy->isChecked()) WriteReceiptCopySuffix(Local(), FCopySuffix->text());
+    if (FPrintCopy->isChecked()) {
+      receipt.CopySuffix = FCopySuffix->text();
+      WriteReceiptCopySuffix(Local(), receipt);
+    }
     // A printer that is not installed keeps its stored name until another is chosen.
     const int index = ObjectTag(FPrinter);
     if (index < 0) return;
     try {
       const QStringList names = Printers().PrinterNames();
-      if (index < names.size()) WriteReceiptPrinterName(Local(), names[index]);
+      if (index < names.size()) {
+        receipt.PrinterName = names[index];
+        WriteReceiptPrinterName(Local(), receipt);
+      }
     } catch (const Exception&) {
       // The printer list failed: the stored name stays.
     }

@@ -126,8 +126,10 @@ void TMainForm::CreateDeviceButtons() {
   connect(FPopReceiptPrinter, &QAction::triggered, this,
           Guarded([this] { SelectReceiptPrinter(); }));
   connect(FPopReceiptDefaultPrint, &QAction::triggered, this, Guarded([this](bool AChecked) {
+            TReceiptSettings receipt;
+            receipt.DefaultPrint = AChecked;
             if (TCustomIniFile* setting = Context().LocalSetting())
-              WriteReceiptDefaultPrint(*setting, AChecked);
+              WriteReceiptDefaultPrint(*setting, receipt);
           }));
   connect(receiptOption, &QAction::triggered, this,
           Guarded([] { GetSettingDialog().Execute(TSettingSections{ssReceipt}); }));
@@ -267,8 +269,10 @@ void TMainForm::SelectReceiptPrinter() {
   QPrintDialog dialog(&printer, this);
   dialog.setObjectName(QStringLiteral("PrintDialog1"));
   if (RunModal(dialog) != mrOk) return;
+  TReceiptSettings receipt;
+  receipt.PrinterName = printer.printerName();
   if (TCustomIniFile* setting = Context().LocalSetting())
-    WriteReceiptPrinterName(*setting, printer.printerName());
+    WriteReceiptPrinterName(*setting, receipt);
   UpdateReceiptButton();
 }
 

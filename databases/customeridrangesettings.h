@@ -9,7 +9,7 @@ namespace pelok {
 
 class TCustomIniFile;
 
-struct TCustomerListSettings {
+struct TCustomerIDRangeSettings {
   // Ranges made by themselves: IDButtonCount ranges of IDRangeUnit codes each.
   int IDButtonCount = 7;
   int IDRangeUnit = 1000;
@@ -17,7 +17,7 @@ struct TCustomerListSettings {
   // empty when the ranges are made by themselves.
   QString IDRangeList;
 };
-TCustomerListSettings ReadCustomerListSettings(const TCustomIniFile& AIni);
-void WriteCustomerListSettings(TCustomIniFile& AIni, const TCustomerListSettings& AValue);
+TCustomerIDRangeSettings ReadCustomerIDRangeSettings(const TCustomIniFile& AIni);
+void WriteCustomerIDRangeSettings(TCustomIniFile& AIni, const TCustomerIDRangeSettings& AValue);
 
 }  // namespace pelok

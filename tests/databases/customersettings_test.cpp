@@ -64,8 +64,9 @@ TEST(CustomerSettingsTest, EveryKeyHasItsDefaultAndReadsBackWhatWasStored) {
           {"IDButtonCount", "7", "5", "5", Number([](const TCustomIniFile& A) {
              return ReadCustomerIDRangeSettings(A).IDButtonCount;
            })},
-          {"IDRangeUnit", "1000", "500", "500",
-           Number([](const TCustomIniFile& A) { return ReadCustomerIDRangeSettings(A).IDRangeUnit; })},
+          {"IDRangeUnit", "1000", "500", "500", Number([](const TCustomIniFile& A) {
+             return ReadCustomerIDRangeSettings(A).IDRangeUnit;
+           })},
           {"IDRangeList", "", "1-999,1000-", "1-999,1000-",
            [](const TCustomIniFile& A) { return ReadCustomerIDRangeSettings(A).IDRangeList; }},
       });

@@ -282,7 +282,8 @@ class TCustomerListSettingPage : public TSettingPage {
             A.IDRangeList = BuildIDRangeList();
             return;
           }
-          A.IDButtonCount = SettingTextToInt(FCount->text(), TCustomerIDRangeSettings().IDButtonCount);
+          A.IDButtonCount =
+              SettingTextToInt(FCount->text(), TCustomerIDRangeSettings().IDButtonCount);
           A.IDRangeUnit = SettingTextToInt(FUnit->text(), TCustomerIDRangeSettings().IDRangeUnit);
           A.IDRangeList.clear();
         });
@@ -368,7 +369,8 @@ class TCustomerListSettingPage : public TSettingPage {
   QPushButton* FAdd;
   QPushButton* FDel;
   QPushButton* FClear;
-  TSettingBinding<TCustomerIDRangeSettings> FList{ReadCustomerIDRangeSettings, WriteCustomerIDRangeSettings};
+  TSettingBinding<TCustomerIDRangeSettings> FList{ReadCustomerIDRangeSettings,
+                                                  WriteCustomerIDRangeSettings};
 };
 
 // --- 顧客検索 ----------------------------------------------------------------------------

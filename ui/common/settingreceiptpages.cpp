@@ -20,6 +20,7 @@
 #include "lib/errors.h"
 #include "lib/formats.h"
 #include "lib/slipcalc.h"
+#include "ui/common/settingbinding.h"
 #include "ui/common/settingpages.h"
 #include "ui/toolkit/controlhelpers.h"
 #include "ui/toolkit/exceptionrouter.h"
@@ -133,6 +134,48 @@ class TReceiptSettingPage : public TSettingPage {
                      Guarded([this] { CBoxReceiptPrintContactClick(); }));
     QObject::connect(select, &QPushButton::clicked, sheet,
                      Guarded([this] { ButtonSelectReceiptPrinterClick(); }));
+
+    // Texts are stored as typed, also emptied.
+    FReceipt.Add([this](const TReceiptSettings& A) { FTitle->setText(A.Title); },
+                 [this](TReceiptSettings& A) { A.Title = FTitle->text(); });
+    FReceipt.Bind(FPrintCopy, &TReceiptSettings::PrintCopy);
+    FReceipt.Add([this](const TReceiptSettings& A) { FFreeName->setText(A.FreeName); },
+                 [this](TReceiptSettings& A) { A.FreeName = FFreeName->text(); });
+    FReceipt.Bind(FPrintPoint, &TReceiptSettings::PrintPoint);
+    FReceipt.Add([this](const TReceiptSettings& A) { FOffType->setCurrentIndex(A.OffType); },
+                 [this](TReceiptSettings& A) { A.OffType = FOffType->currentIndex(); });
+    FReceipt.Add(
+        [this](const TReceiptSettings& A) {
+          FMessage->setPlainText(ReceiptMessageFromSetting(A.Message));
+        },
+        [this](TReceiptSettings& A) {
+          A.Message = ReceiptMessageToSetting(FMessage->toPlainText());
+        });
+    FReceipt.Bind(FPrintContact, &TReceiptSettings::PrintContact);
+    FReceipt.Bind(FAddressMultiLine, &TReceiptSettings::PrintAddressMultiLine);
+    FReceipt.Bind(FPrintNextReserve, &TReceiptSettings::PrintNextReserve);
+    FReceipt.Bind(FPrintInvoiceNo, &TReceiptSettings::PrintInvoiceNo);
+    FReceipt.Bind(FDefaultPrint, &TReceiptSettings::DefaultPrint);
+    FCopy.Add([this](const TReceiptSettings& A) { FCopySuffix->setText(A.CopySuffix); },
+              [this](TReceiptSettings& A) { A.CopySuffix = FCopySuffix->text(); });
+    // A printer that is not installed keeps its stored name until another is chosen.
+    FPrinterName.Add(
+        [this](const TReceiptSettings& A) {
+          if (A.PrinterName.isEmpty())
+            ShowPrinter(QStringLiteral("(未設定)"), -1);
+          else
+            ShowPrinter(A.PrinterName, int(Printers().PrinterNames().indexOf(A.PrinterName)));
+        },
+        [this](TReceiptSettings& A) {
+          const int index = ObjectTag(FPrinter);
+          if (index < 0) return;
+          try {
+            const QStringList names = Printers().PrinterNames();
+            if (index < names.size()) A.PrinterName = names[index];
+          } catch (const Exception&) {
+            // The printer list failed: the stored name stays.
+          }
+        });
   }
 
   void InitControls() override {
@@ -140,60 +183,18 @@ class TReceiptSettingPage : public TSettingPage {
   }
 
   void Load(TSettingLoadStep) override {
-    const TReceiptSettings receipt = ReadReceiptSettings(Local());
-    FTitle->setText(receipt.Title);
-    FPrintCopy->setChecked(receipt.PrintCopy);
-    FCopySuffix->setText(receipt.CopySuffix);
-    FFreeName->setText(receipt.FreeName);
-    FPrintPoint->setChecked(receipt.PrintPoint);
-    FOffType->setCurrentIndex(receipt.OffType);
-    FMessage->setPlainText(ReceiptMessageFromSetting(receipt.Message));
-    FPrintContact->setChecked(receipt.PrintContact);
-    FAddressMultiLine->setChecked(receipt.PrintAddressMultiLine);
-    FPrintNextReserve->setChecked(receipt.PrintNextReserve);
-    FPrintInvoiceNo->setChecked(receipt.PrintInvoiceNo);
-    FDefaultPrint->setChecked(receipt.DefaultPrint);
-    const QString name = receipt.PrinterName;
-    if (name.isEmpty()) {
-      ShowPrinter(QStringLiteral("(未設定)"), -1);
-    } else {
-      ShowPrinter(name, int(Printers().PrinterNames().indexOf(name)));
-    }
+    FReceipt.Load(Local());
+    FCopy.Load(Local());
+    FPrinterName.Load(Local());
     CBoxReceiptPrintCopyClick();
     CBoxReceiptPrintContactClick();
   }
 
   void Save() override {
-    TReceiptSettings receipt;
-    receipt.Title = FTitle->text();
-    receipt.PrintCopy = FPrintCopy->isChecked();
-    receipt.FreeName = FFreeName->text();
-    receipt.PrintPoint = FPrintPoint->isChecked();
-    receipt.OffType = FOffType->currentIndex();
-    receipt.Message = ReceiptMessageToSetting(FMessage->toPlainText());
-    receipt.PrintContact = FPrintContact->isChecked();
-    receipt.PrintAddressMultiLine = FAddressMultiLine->isChecked();
-    receipt.PrintNextReserve = FPrintNextReserve->isChecked();
-    receipt.PrintInvoiceNo = FPrintInvoiceNo->isChecked();
-    receipt.DefaultPrint = FDefaultPrint->isChecked();
-    WriteReceiptSettings(Local(), receipt);
+    FReceipt.Save(Local());
     // Unticking the copy keeps the suffix for the next time it is ticked.
-    if (FPrintCopy->isChecked()) {
-      receipt.CopySuffix = FCopySuffix->text();
-      WriteReceiptCopySuffix(Local(), receipt);
-    }
-    // A printer that is not installed keeps its stored name until another is chosen.
-    const int index = ObjectTag(FPrinter);
-    if (index < 0) return;
-    try {
-      const QStringList names = Printers().PrinterNames();
-      if (index < names.size()) {
-        receipt.PrinterName = names[index];
-        WriteReceiptPrinterName(Local(), receipt);
-      }
-    } catch (const Exception&) {
-      // The printer list failed: the stored name stays.
-    }
+    if (FPrintCopy->isChecked()) FCopy.Save(Local());
+    FPrinterName.Save(Local());
   }
 
   // The page shows while the workstation prints receipts.
@@ -248,6 +249,10 @@ class TReceiptSettingPage : public TSettingPage {
   QCheckBox* FPrintInvoiceNo;
   QCheckBox* FDefaultPrint;
   QLabel* FPrinter;
+  // The section, its copy suffix and its printer, each written by its own writer.
+  TSettingBinding<TReceiptSettings> FReceipt{ReadReceiptSettings, WriteReceiptSettings};
+  TSettingBinding<TReceiptSettings> FCopy{ReadReceiptSettings, WriteReceiptCopySuffix};
+  TSettingBinding<TReceiptSettings> FPrinterName{ReadReceiptSettings, WriteReceiptPrinterName};
 };
 
 // ---------------------------------------------------------------------------------------

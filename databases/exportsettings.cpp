@@ -25,4 +25,9 @@ void WriteExportSettings(TCustomIniFile& AIni, const TExportSettings& AValue) {
   WriteSettingKeys(AIni, ExportSection, AValue, ExportKeys);
 }
 
+QString ReadExportStatement(const TCustomIniFile& AIni, const QString& AAlias,
+                            const QString& ADefault) {
+  return AIni.ReadString(QStringLiteral("SQL"), QStringLiteral("Export_") + AAlias, ADefault);
+}
+
 }  // namespace pelok

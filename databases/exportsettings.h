@@ -22,4 +22,9 @@ struct TExportSettings {
 TExportSettings ReadExportSettings(const TCustomIniFile& AIni);
 void WriteExportSettings(TCustomIniFile& AIni, const TExportSettings& AValue);
 
+// SQL/Export_<alias> of the company's shared settings: the company's own statement of a data
+// export (set in the store by hand), ADefault when it has none.
+QString ReadExportStatement(const TCustomIniFile& AIni, const QString& AAlias,
+                            const QString& ADefault);
+
 }  // namespace pelok

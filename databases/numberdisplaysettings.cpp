@@ -12,11 +12,20 @@ const TSettingKey<TNumberDisplaySettings> NumberDisplayKeys[] = {
     {"RetryCount", &TNumberDisplaySettings::RetryCount},
     {"TelNoFontSize", &TNumberDisplaySettings::TelNoFontSize},
 };
+const TSettingKey<TNumberDisplaySettings> NumberDisplayPortKey[] = {
+    {"Port", &TNumberDisplaySettings::Port},
+};
 
 }  // namespace
 
 TNumberDisplaySettings ReadNumberDisplaySettings(const TCustomIniFile& AIni) {
   return ReadSettingKeys(AIni, QStringLiteral("NumberDisplay"), NumberDisplayKeys);
+}
+
+void WriteNumberDisplayPort(TCustomIniFile& AIni, const QString& AValue) {
+  TNumberDisplaySettings value;
+  value.Port = AValue;
+  WriteSettingKeys(AIni, QStringLiteral("NumberDisplay"), value, NumberDisplayPortKey);
 }
 
 }  // namespace pelok

@@ -18,5 +18,7 @@ struct TNumberDisplaySettings {
 };
 
 TNumberDisplaySettings ReadNumberDisplaySettings(const TCustomIniFile& AIni);
+// The port, as the main window's port entry sets it.
+void WriteNumberDisplayPort(TCustomIniFile& AIni, const QString& AValue);
 
 }  // namespace pelok

@@ -31,6 +31,7 @@ const TSettingKey<TICReaderSettings> ICReaderKeys[] = {
 };
 const TSettingKey<TLocalICReaderSettings> LocalICReaderKeys[] = {
     {"ReaderName", &TLocalICReaderSettings::ReaderName},
+    {"Interval", &TLocalICReaderSettings::Interval},
 };
 
 }  // namespace
@@ -61,6 +62,10 @@ void WriteICReaderSettings(TCustomIniFile& AIni, const TICReaderSettings& AValue
 
 TLocalICReaderSettings ReadLocalICReaderSettings(const TCustomIniFile& AIni) {
   return ReadSettingKeys(AIni, ICReaderSection, LocalICReaderKeys);
+}
+
+void WriteLocalICReaderSettings(TCustomIniFile& AIni, const TLocalICReaderSettings& AValue) {
+  WriteSettingKeys(AIni, ICReaderSection, AValue, LocalICReaderKeys);
 }
 
 }  // namespace pelok

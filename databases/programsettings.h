@@ -54,7 +54,10 @@ void WriteICReaderSettings(TCustomIniFile& AIni, const TICReaderSettings& AValue
 
 struct TLocalICReaderSettings {
   QString ReaderName;
+  // How often the reader is polled, in milliseconds.
+  int Interval = 60;
 };
 TLocalICReaderSettings ReadLocalICReaderSettings(const TCustomIniFile& AIni);
+void WriteLocalICReaderSettings(TCustomIniFile& AIni, const TLocalICReaderSettings& AValue);
 
 }  // namespace pelok

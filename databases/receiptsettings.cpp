@@ -22,6 +22,13 @@ const TSettingKey<TReceiptSettings> ReceiptSettingKeys[] = {
     {"PrintInvoiceNo", &TReceiptSettings::PrintInvoiceNo},
     {"DefaultPrint", &TReceiptSettings::DefaultPrint},
 };
+// The keys their own controls write alone.
+const TSettingKey<TReceiptSettings> ReceiptCopySuffixKey[] = {
+    {"CopySuffix", &TReceiptSettings::CopySuffix},
+};
+const TSettingKey<TReceiptSettings> ReceiptDefaultPrintKey[] = {
+    {"DefaultPrint", &TReceiptSettings::DefaultPrint},
+};
 
 const QString ReceiptSection = QStringLiteral("Receipt");
 
@@ -33,6 +40,14 @@ const TSettingKey<TReceiptSettings> ReceiptPrinterKeys[] = {
 
 TReceiptSettings ReadReceiptSettings(const TCustomIniFile& AIni) {
   return ReadSettingKeys(AIni, ReceiptSection, ReceiptSettingKeys);
+}
+
+void WriteReceiptCopySuffix(TCustomIniFile& AIni, const TReceiptSettings& ASettings) {
+  WriteSettingKeys(AIni, ReceiptSection, ASettings, ReceiptCopySuffixKey);
+}
+
+void WriteReceiptDefaultPrint(TCustomIniFile& AIni, const TReceiptSettings& ASettings) {
+  WriteSettingKeys(AIni, ReceiptSection, ASettings, ReceiptDefaultPrintKey);
 }
 
 void WriteReceiptSettings(TCustomIniFile& AIni, const TReceiptSettings& ASettings) {

@@ -31,6 +31,11 @@ struct TReceiptSettings {
 };
 
 TReceiptSettings ReadReceiptSettings(const TCustomIniFile& AIni);
+// The copy suffix, which the receipt page writes only while the copy is printed, and the
+// payment dialog's first tick, as the main window's menu sets it.
+void WriteReceiptCopySuffix(TCustomIniFile& AIni, const TReceiptSettings& ASettings);
+void WriteReceiptDefaultPrint(TCustomIniFile& AIni, const TReceiptSettings& ASettings);
+
 // Writes what the receipt page edits: not Enabled, the printer or the copy suffix, which
 // their own controls write.
 void WriteReceiptSettings(TCustomIniFile& AIni, const TReceiptSettings& ASettings);

@@ -17,4 +17,8 @@ TScoreSettings ReadScoreSettings(const TCustomIniFile& AIni) {
   return ReadSettingKeys(AIni, QStringLiteral("Score"), ScoreKeys);
 }
 
+void WriteScoreSettings(TCustomIniFile& AIni, const TScoreSettings& AValue) {
+  WriteSettingKeys(AIni, QStringLiteral("Score"), AValue, ScoreKeys);
+}
+
 }  // namespace pelok

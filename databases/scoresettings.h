@@ -14,5 +14,6 @@ struct TScoreSettings {
 };
 
 TScoreSettings ReadScoreSettings(const TCustomIniFile& AIni);
+void WriteScoreSettings(TCustomIniFile& AIni, const TScoreSettings& AValue);
 
 }  // namespace pelok

@@ -12,6 +12,21 @@ const TSettingKey<TLocalSlipSettings> SlipLocalKeys[] = {
     {"MinStayMinutes", &TLocalSlipSettings::MinStayMinutes},
 };
 
+const TSettingKey<TSlipSettings> SlipEntryKeys[] = {
+    {"UseSpecialOff", &TSlipSettings::UseSpecialOff},
+    {"NextReserveReasonKey", &TSlipSettings::NextReserveReasonKey},
+    {"ApplyLastMenus", &TSlipSettings::ApplyLastMenus},
+};
+const TSettingKey<TSlipSettings> SlipTotalPercentOffKey[] = {
+    {"TotalPercentOffByItem", &TSlipSettings::TotalPercentOffByItem},
+};
+
+const TSettingKey<TSlipCalcSettings> SlipCalcKeys[] = {
+    {"DefaultRoundType", &TSlipCalcSettings::DefaultRoundType},
+    {"DefaultFractionType", &TSlipCalcSettings::DefaultFractionType},
+    {"DefaultTaxCalcMethod", &TSlipCalcSettings::DefaultTaxCalcMethod},
+};
+
 const TSettingKey<TSlipSettings> SlipSharedKeys[] = {
     {"AllowBefore", &TSlipSettings::AllowBefore},
     {"AllowAfter", &TSlipSettings::AllowAfter},
@@ -35,6 +50,24 @@ TLocalSlipSettings ReadLocalSlipSettings(const TCustomIniFile& AIni) {
 
 void WriteLocalSlipSettings(TCustomIniFile& AIni, const TLocalSlipSettings& AValue) {
   WriteSettingKeys(AIni, SlipSection, AValue, SlipLocalKeys);
+}
+
+void WriteSlipEntrySettings(TCustomIniFile& AIni, const TSlipSettings& AValue) {
+  WriteSettingKeys(AIni, SlipSection, AValue, SlipEntryKeys);
+}
+
+void WriteSlipTotalPercentOffByItem(TCustomIniFile& AIni, bool AValue) {
+  TSlipSettings value;
+  value.TotalPercentOffByItem = AValue;
+  WriteSettingKeys(AIni, SlipSection, value, SlipTotalPercentOffKey);
+}
+
+TSlipCalcSettings ReadSlipCalcSettings(const TCustomIniFile& AIni) {
+  return ReadSettingKeys(AIni, SlipSection, SlipCalcKeys);
+}
+
+void WriteSlipCalcSettings(TCustomIniFile& AIni, const TSlipCalcSettings& AValue) {
+  WriteSettingKeys(AIni, SlipSection, AValue, SlipCalcKeys);
 }
 
 TSlipSettings ReadSlipSettings(const TCustomIniFile& AIni) {

@@ -41,6 +41,22 @@ struct TSlipSettings {
   int MaxItemStaffCount = 1;
 };
 
+// What the slip entry page of the settings writes (UseSpecialOff, ApplyLastMenus,
+// NextReserveReasonKey), and the discount page's TotalPercentOffByItem.
+void WriteSlipEntrySettings(TCustomIniFile& AIni, const TSlipSettings& AValue);
+void WriteSlipTotalPercentOffByItem(TCustomIniFile& AIni, bool AValue);
+
+// Slip/… of the company's shared settings: the calculation every new slip starts with, read
+// into the program-wide defaults at start (the slip entry page writes them). The ordinals of
+// TRoundType, TFractionType and TTaxCalcMethod.
+struct TSlipCalcSettings {
+  int DefaultRoundType = 0;
+  int DefaultFractionType = 0;
+  int DefaultTaxCalcMethod = 1;
+};
+TSlipCalcSettings ReadSlipCalcSettings(const TCustomIniFile& AIni);
+void WriteSlipCalcSettings(TCustomIniFile& AIni, const TSlipCalcSettings& AValue);
+
 TSlipSettings ReadSlipSettings(const TCustomIniFile& AIni);
 // The menu sheet the slip editor opens with, as the menu sheet list sets it.
 void WriteSlipMenuSheet(TCustomIniFile& AIni, const TSlipSettings& AValue);

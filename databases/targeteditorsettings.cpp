@@ -21,4 +21,13 @@ TTargetEditorSettings ReadTargetEditorSettings(const TCustomIniFile& AIni) {
   return result;
 }
 
+void WriteTargetEditorSettings(TCustomIniFile& AIni, const TTargetEditorSettings& AValue) {
+  const QString section = QStringLiteral("TargetEditor");
+  AIni.WriteBool(section, QStringLiteral("AvgIsAuto"), AValue.AvgIsAuto);
+  AIni.WriteBool(section, QStringLiteral("TotalIsAuto"), AValue.TotalIsAuto);
+  AIni.WriteInteger(section, QStringLiteral("TechRateInputType"), AValue.TechRateInputType);
+  AIni.WriteString(section, QStringLiteral("ShopUsage"), AValue.ShopUsage);
+  AIni.WriteString(section, QStringLiteral("StaffUsage"), AValue.StaffUsage);
+}
+
 }  // namespace pelok

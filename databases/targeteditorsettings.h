@@ -25,5 +25,7 @@ struct TTargetEditorSettings {
 };
 
 TTargetEditorSettings ReadTargetEditorSettings(const TCustomIniFile& AIni);
+// What the target page of the settings edits: all but the name's font size.
+void WriteTargetEditorSettings(TCustomIniFile& AIni, const TTargetEditorSettings& AValue);
 
 }  // namespace pelok

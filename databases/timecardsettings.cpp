@@ -33,6 +33,15 @@ const TSettingKey<TLocalTimeCardSettings> TimeCardLocalKeys[] = {
     {"EnabledBackup", &TLocalTimeCardSettings::EnabledBackup},
 };
 
+const TSettingKey<TTimeCardSettings> TimeCardShiftKeys[] = {
+    {"DefaultHolidayShift", &TTimeCardSettings::DefaultHolidayShift},
+    {"DefaultNormalShift", &TTimeCardSettings::DefaultNormalShift},
+    {"ShopHolidayShift", &TTimeCardSettings::ShopHolidayShift},
+};
+const TSettingKey<TLocalTimeCardSettings> TimeCardLocalPageKeys[] = {
+    {"IncludeEarlyToWorkTime", &TLocalTimeCardSettings::IncludeEarlyToWorkTime},
+};
+
 }  // namespace
 
 TTimeCardSettings ReadTimeCardSettings(const TCustomIniFile& AIni) {
@@ -41,6 +50,18 @@ TTimeCardSettings ReadTimeCardSettings(const TCustomIniFile& AIni) {
 
 TLocalTimeCardSettings ReadLocalTimeCardSettings(const TCustomIniFile& AIni) {
   return ReadSettingKeys(AIni, TimeCardSection, TimeCardLocalKeys);
+}
+
+void WriteTimeCardShiftSettings(TCustomIniFile& AIni, const TTimeCardSettings& AValue) {
+  WriteSettingKeys(AIni, TimeCardSection, AValue, TimeCardShiftKeys);
+}
+
+void WriteLocalTimeCardPageSettings(TCustomIniFile& AIni, const TLocalTimeCardSettings& AValue) {
+  WriteSettingKeys(AIni, TimeCardSection, AValue, TimeCardLocalPageKeys);
+}
+
+bool ReadTimeCardScreenSwitch(const TCustomIniFile& AIni, const QString& AIdent) {
+  return AIni.ReadBool(TimeCardSection, AIdent, true);
 }
 
 }  // namespace pelok

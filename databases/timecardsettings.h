@@ -1,7 +1,8 @@
 #pragma once
-// The "TimeCard" section of both settings stores, each key and its default written once. No
-// settings page writes them; they are set in the store by hand. The section's per-right master
-// values and the keys named at run time are read where they are used.
+// The "TimeCard" section of both settings stores, each key and its default written once. Most
+// are set in the store by hand; the time-card page of the settings writes the shifts of new
+// cards and how early arrivals count. The section's per-right master values are read where
+// they are used.
 
 #include <QString>
 
@@ -46,5 +47,13 @@ struct TLocalTimeCardSettings {
   bool EnabledBackup = false;
 };
 TLocalTimeCardSettings ReadLocalTimeCardSettings(const TCustomIniFile& AIni);
+
+// What the time-card page of the settings writes: the three shifts (shared) and whether
+// early arrivals count as work (local).
+void WriteTimeCardShiftSettings(TCustomIniFile& AIni, const TTimeCardSettings& AValue);
+void WriteLocalTimeCardPageSettings(TCustomIniFile& AIni, const TLocalTimeCardSettings& AValue);
+// TimeCard/<AIdent>: a screen's switch named by its caller (ShowSchedule and its kin, as
+// TTimeCardSettings holds them); on when not stored.
+bool ReadTimeCardScreenSwitch(const TCustomIniFile& AIni, const QString& AIdent);
 
 }  // namespace pelok

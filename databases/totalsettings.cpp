@@ -10,13 +10,20 @@ namespace {
 const QString TotalSection = QStringLiteral("Total");
 const QString ShopTotalSection = QStringLiteral("ShopTotal");
 
-// The terms and the sharing of the tax type are set in the store by hand.
+// The terms and the sharing of the tax type are set by the score page of the settings
+// (TotalTermKeys), never by a totals screen.
 const TSettingKey<TTotalSettings> TotalKeys[] = {
     {"DayOfInitLastMonth", &TTotalSettings::DayOfInitLastMonth, true},
     {"MonthSeparateDay", &TTotalSettings::MonthSeparateDay, true},
     {"EnabledSubsidiary", &TTotalSettings::EnabledSubsidiary},
     {"DisplayTaxType", &TTotalSettings::DisplayTaxType},
     {"ShareTaxType", &TTotalSettings::ShareTaxType, true},
+};
+const TSettingKey<TTotalSettings> TotalTermKeys[] = {
+    {"ShareTaxType", &TTotalSettings::ShareTaxType},
+    {"MonthSeparateDay", &TTotalSettings::MonthSeparateDay},
+    {"DayOfInitLastMonth", &TTotalSettings::DayOfInitLastMonth},
+    {"EnabledSubsidiary", &TTotalSettings::EnabledSubsidiary},
 };
 
 const TSettingKey<TShopTotalSettings> ShopTotalKeys[] = {
@@ -36,6 +43,14 @@ TTotalSettings ReadTotalSettings(const TCustomIniFile& AIni) {
 
 void WriteTotalSettings(TCustomIniFile& AIni, const TTotalSettings& AValue) {
   WriteSettingKeys(AIni, TotalSection, AValue, TotalKeys);
+}
+
+void WriteTotalTermSettings(TCustomIniFile& AIni, const TTotalSettings& AValue) {
+  WriteSettingKeys(AIni, TotalSection, AValue, TotalTermKeys);
+}
+
+void WriteScreenDisplayTaxType(TCustomIniFile& AIni, const QString& AScreen, int AValue) {
+  AIni.WriteInteger(QStringLiteral("DisplayTaxType"), AScreen, AValue);
 }
 
 TShopTotalSettings ReadShopTotalSettings(const TCustomIniFile& AIni) {

@@ -24,6 +24,12 @@ struct TTotalSettings {
 };
 TTotalSettings ReadTotalSettings(const TCustomIniFile& AIni);
 void WriteTotalSettings(TCustomIniFile& AIni, const TTotalSettings& AValue);
+// What the score page of the settings edits: the terms, the sharing of the tax type and the
+// subsidiary menus.
+void WriteTotalTermSettings(TCustomIniFile& AIni, const TTotalSettings& AValue);
+// The tax type a screen keeps for itself under DisplayTaxType/<screen> (read through
+// ReadScreenDisplayTaxType).
+void WriteScreenDisplayTaxType(TCustomIniFile& AIni, const QString& AScreen, int AValue);
 
 // ShopTotal/…: the parts of the shop totals screen.
 struct TShopTotalSettings {

@@ -21,7 +21,7 @@ int ReadTimeCardMasterInt(const TApplicationSetting& ASettings, const QString& A
 bool TimeCardLinkAllowed(const TApplicationSetting& ASettings, bool AAdmin,
                          const QString& AShowIdent, const QString& AOnShopIdent,
                          const QString& ADefault) {
-  return AAdmin || (ASettings.ReadBool(QStringLiteral("TimeCard"), AShowIdent, true) &&
+  return AAdmin || (ReadTimeCardScreenSwitch(ASettings, AShowIdent) &&
                     ReadTimeCardMasterInt(ASettings, AOnShopIdent, ADefault) > 0);
 }
 
@@ -29,8 +29,7 @@ void ApplyExportAndPrintRights(TCustomTotalizationForm& AForm, const TApplicatio
                                bool AAdmin) {
   if (QAction* action = AForm.ActionExport())
     action->setEnabled(AAdmin ||
-                       (ASettings.ReadBool(QStringLiteral("TimeCard"), QStringLiteral("ShowExport"),
-                                           TTimeCardSettings().ShowExport) &&
+                       (ReadTimeCardSettings(ASettings).ShowExport &&
                         (ReadTimeCardMasterInt(ASettings, QStringLiteral("EnabledExportOnShop"),
                                                QStringLiteral("1")) &
                          0xFF) != 0));

@@ -1116,10 +1116,7 @@ QString TCustomTotalizationForm::TaxFieldName(const QString& AStem) const {
 void TCustomTotalizationForm::LoadOptions() {
   TBaseChildForm::LoadOptions();
   if (FTaxSelectType == tstNone) return;
-  const TTotalSettings settings = ReadTotalSettings(LocalSetting());
-  int value = settings.DisplayTaxType;
-  if (!settings.ShareTaxType)
-    value = LocalSetting().ReadInteger(QStringLiteral("DisplayTaxType"), objectName(), value);
+  const int value = ReadScreenDisplayTaxType(LocalSetting(), objectName());
   SetTaxType(value == ttInclude ? ttInclude : ttExclude);
   FComboTaxType->setCurrentIndex(FTaxType - 1);
 }
@@ -1132,8 +1129,7 @@ void TCustomTotalizationForm::SaveOptions() {
     TTotalSettings settings = ReadTotalSettings(LocalSetting());
     settings.DisplayTaxType = FTaxType;
     WriteTotalSettings(LocalSetting(), settings);
-    if (!settings.ShareTaxType)
-      LocalSetting().WriteInteger(QStringLiteral("DisplayTaxType"), objectName(), FTaxType);
+    if (!settings.ShareTaxType) WriteScreenDisplayTaxType(LocalSetting(), objectName(), FTaxType);
   }
   DoRefreshData();
 }

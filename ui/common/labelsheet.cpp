@@ -2,33 +2,25 @@
 
 #include <cmath>
 
-#include "databases/inifiles.h"
+#include "databases/labelprintsettings.h"
 #include "lib/errors.h"
 
 namespace pelok {
 
-namespace {
-
-const QString Section = QStringLiteral("LabelPrint");
-
-}  // namespace
-
 TLabelLayout TLabelLayout::Read(const TCustomIniFile& ASetting) {
+  const TLabelPrintSettings stored = ReadLabelPrintSettings(ASetting);
   TLabelLayout layout;
-  auto read = [&](const char* AKey, int ADefault) {
-    return ASetting.ReadInteger(Section, QString::fromLatin1(AKey), ADefault);
-  };
-  layout.Cols = read("Cols", 3);
-  layout.Rows = read("Rows", 8);
-  layout.StartCol = read("StartCol", 1);
-  layout.StartRow = read("StartRow", 1);
-  layout.PaddingX = read("PaddingX", 5);
-  layout.PaddingY = read("PaddingY", 5);
-  layout.MarginX = read("MarginX", 0);
-  layout.MarginY = read("MarginY", 0);
-  layout.AddressFontSize = read("AddressFontSize", 10);
-  layout.NameFontSize = read("NameFontSize", 12);
-  layout.PrintRect = ASetting.ReadBool(Section, QStringLiteral("PrintRect"), false);
+  layout.Cols = stored.Cols;
+  layout.Rows = stored.Rows;
+  layout.StartCol = stored.StartCol;
+  layout.StartRow = stored.StartRow;
+  layout.PaddingX = stored.PaddingX;
+  layout.PaddingY = stored.PaddingY;
+  layout.MarginX = stored.MarginX;
+  layout.MarginY = stored.MarginY;
+  layout.AddressFontSize = stored.AddressFontSize;
+  layout.NameFontSize = stored.NameFontSize;
+  layout.PrintRect = stored.PrintRect;
   layout.Check();
   return layout;
 }

@@ -24,10 +24,12 @@ namespace pelok {
 template <class T>
 class TSettingBinding {
  public:
-  using TReader = T (*)(const TCustomIniFile&);
-  using TWriter = void (*)(TCustomIniFile&, const T&);
+  // A reader may be a lambda that hands the section's reader defaults the page computed.
+  using TReader = std::function<T(const TCustomIniFile&)>;
+  using TWriter = std::function<void(TCustomIniFile&, const T&)>;
 
-  TSettingBinding(TReader ARead, TWriter AWrite) : FRead(ARead), FWrite(AWrite) {}
+  TSettingBinding(TReader ARead, TWriter AWrite)
+      : FRead(std::move(ARead)), FWrite(std::move(AWrite)) {}
 
   // A check box shows a bool field.
   void Bind(QCheckBox* ABox, bool T::*AField) {
@@ -39,6 +41,15 @@ class TSettingBinding {
     Add([AEdit, AField](const T& AValue) { AEdit->setText(AValue.*AField); },
         [AEdit, AField](T& AValue) {
           AValue.*AField = AEdit->text().isEmpty() ? T().*AField : AEdit->text();
+        });
+  }
+  // An edit shows an int field; a text that holds no number stores the field's default.
+  void Bind(QLineEdit* AEdit, int T::*AField) {
+    Add([AEdit, AField](const T& AValue) { AEdit->setText(QString::number(AValue.*AField)); },
+        [AEdit, AField](T& AValue) {
+          bool ok = false;
+          const int number = AEdit->text().trimmed().toInt(&ok);
+          AValue.*AField = ok ? number : T().*AField;
         });
   }
   // A drop-down list's index shows an int field (ABase added: the field of the first line);

@@ -20,6 +20,7 @@
 
 #include "databases/cardreadersettings.h"
 #include "databases/inifiles.h"
+#include "databases/programsettings.h"
 #include "devices/cardreader.h"
 #include "devices/icreader.h"
 #include "lib/placeholders.h"
@@ -274,6 +275,13 @@ class TICReaderSettingPage : public TSettingPage {
     QObject::connect(FRefresh, &QPushButton::clicked, sheet,
                      Guarded([this] { RefreshReaderNames(); }));
     QObject::connect(FTest, &QPushButton::clicked, sheet, Guarded([this] { TestRead(); }));
+    // A reader no longer connected selects none and stores the combo's text.
+    FLocal.Add(
+        [this](const TLocalICReaderSettings& A) {
+          FNames->setCurrentIndex(FNames->findText(A.ReaderName));
+        },
+        [this](TLocalICReaderSettings& A) { A.ReaderName = FNames->currentText(); });
+    FLocal.Bind(FInterval, &TLocalICReaderSettings::Interval);
   }
 
   void InitControls() override {
@@ -285,17 +293,10 @@ class TICReaderSettingPage : public TSettingPage {
     if (AStep != lsICReader) return;
     FNames->setCurrentText(QString());
     RefreshReaderNames();
-    FNames->setCurrentIndex(
-        FNames->findText(Local().ReadString(Section, QStringLiteral("ReaderName"), QString())));
-    FInterval->setText(
-        QString::number(Local().ReadInteger(Section, QStringLiteral("Interval"), 60)));
+    FLocal.Load(Local());
   }
 
-  void Save() override {
-    Local().WriteString(Section, QStringLiteral("ReaderName"), FNames->currentText());
-    Local().WriteInteger(Section, QStringLiteral("Interval"),
-                         SettingTextToInt(FInterval->text(), 60));
-  }
+  void Save() override { FLocal.Save(Local()); }
 
   // The readers the system lists now; without readers or the smart-card service the
   // list is empty.
@@ -327,7 +328,8 @@ class TICReaderSettingPage : public TSettingPage {
   }
 
  private:
-  const QString Section = QStringLiteral("ICReader");
+  TSettingBinding<TLocalICReaderSettings> FLocal{ReadLocalICReaderSettings,
+                                                 WriteLocalICReaderSettings};
   QComboBox* FNames;
   QPushButton* FRefresh;
   QLineEdit* FInterval;

@@ -19,15 +19,19 @@
 
 #include "databases/accounts.h"
 #include "databases/applicationsettings.h"
+#include "databases/customeridrangesettings.h"
 #include "databases/customersearchsettings.h"
+#include "databases/customerviewersettings.h"
 #include "databases/inifiles.h"
 #include "databases/pelokdatabase.h"
+#include "databases/summarymailsettings.h"
 #include "lib/baselist.h"
 #include "lib/contacts.h"
 #include "lib/mailaccounts.h"
 #include "lib/money.h"
 #include "ui/common/contactselector.h"
 #include "ui/common/masteritemhelpers.h"
+#include "ui/common/settingbinding.h"
 #include "ui/common/settingpages.h"
 #include "ui/common/summarymailrecipients.h"
 #include "ui/controls/exgrid.h"
@@ -117,45 +121,36 @@ class TCustomerViewerSettingPage : public TSettingPage {
     for (QPushButton* button : {FClaimColor, FReserveColor})
       QObject::connect(button, &QPushButton::clicked, button,
                        Guarded([this, button] { ButtonClaimColorClick(button); }));
+
+    FViewer.Bind(FShowTel, &TCustomerViewerSettings::ShowTel);
+    FViewer.Bind(FShowEmail, &TCustomerViewerSettings::ShowEmail);
+    // The list holds without tax, then with it.
+    FViewer.Bind(FTaxType, &TCustomerViewerSettings::TaxType, 1);
+    FViewer.Bind(FLoadCount, &TCustomerViewerSettings::HistoryLoadCount);
+    FViewer.Bind(FShowCycle, &TCustomerViewerSettings::ShowCycle);
+    FViewer.Bind(FShowSales, &TCustomerViewerSettings::ShowSales);
+    FViewer.Bind(FShowPaymentType, &TCustomerViewerSettings::ShowPaymentType);
+    FViewer.Bind(FMenuPriceType, &TCustomerViewerSettings::MenuPriceType);
+    FViewer.Bind(FShowReserve, &TCustomerViewerSettings::ShowReserve);
+    FViewer.Add(
+        [this](const TCustomerViewerSettings& A) {
+          SetButtonColor(FClaimColor, A.ClaimTextColor);
+          SetButtonColor(FReserveColor, A.ReserveTextColor);
+        },
+        [this](TCustomerViewerSettings& A) {
+          A.ClaimTextColor = FClaim;
+          A.ReserveTextColor = FReserve;
+        });
+    FViewer.Bind(FDMYears, &TCustomerViewerSettings::DMYears);
+    FViewer.Bind(FRunningOnly, &TCustomerViewerSettings::RunningDMOnly);
   }
 
   void Load(TSettingLoadStep) override {
-    TCustomIniFile& ini = Local();
-    FShowTel->setChecked(ini.ReadBool(Section, QStringLiteral("ShowTel"), true));
-    FShowEmail->setChecked(ini.ReadBool(Section, QStringLiteral("ShowEmail"), false));
-    FTaxType->setCurrentIndex(ini.ReadInteger(Section, QStringLiteral("TaxType"), 1) - 1);
-    FLoadCount->setText(
-        QString::number(ini.ReadInteger(Section, QStringLiteral("HistoryLoadCount"), 6)));
-    FShowCycle->setChecked(ini.ReadBool(Section, QStringLiteral("ShowCycle"), true));
-    FShowSales->setChecked(ini.ReadBool(Section, QStringLiteral("ShowSales"), false));
-    FShowPaymentType->setChecked(ini.ReadBool(Section, QStringLiteral("ShowPaymentType"), false));
-    FMenuPriceType->setCurrentIndex(ini.ReadInteger(Section, QStringLiteral("MenuPriceType"), 2));
-    FShowReserve->setChecked(ini.ReadBool(Section, QStringLiteral("ShowReserve"), true));
+    FViewer.Load(Local());
     FReserveColor->setVisible(FShowReserve->isChecked());
-    SetButtonColor(FClaimColor, ini.ReadColor(Section, QStringLiteral("ClaimTextColor"), 255));
-    SetButtonColor(FReserveColor,
-                   ini.ReadColor(Section, QStringLiteral("ReserveTextColor"), 8421504));
-    FDMYears->setText(QString::number(ini.ReadInteger(Section, QStringLiteral("DMYears"), 3)));
-    FRunningOnly->setChecked(ini.ReadBool(Section, QStringLiteral("RunnigDMOnly"), true));
   }
 
-  void Save() override {
-    TCustomIniFile& ini = Local();
-    ini.WriteInteger(Section, QStringLiteral("TaxType"), FTaxType->currentIndex() + 1);
-    ini.WriteInteger(Section, QStringLiteral("HistoryLoadCount"),
-                     SettingTextToInt(FLoadCount->text(), 6));
-    ini.WriteBool(Section, QStringLiteral("ShowCycle"), FShowCycle->isChecked());
-    ini.WriteColor(Section, QStringLiteral("ClaimTextColor"), FClaim);
-    ini.WriteBool(Section, QStringLiteral("ShowReserve"), FShowReserve->isChecked());
-    ini.WriteColor(Section, QStringLiteral("ReserveTextColor"), FReserve);
-    ini.WriteBool(Section, QStringLiteral("ShowTel"), FShowTel->isChecked());
-    ini.WriteBool(Section, QStringLiteral("ShowEmail"), FShowEmail->isChecked());
-    ini.WriteBool(Section, QStringLiteral("ShowSales"), FShowSales->isChecked());
-    ini.WriteBool(Section, QStringLiteral("ShowPaymentType"), FShowPaymentType->isChecked());
-    ini.WriteInteger(Section, QStringLiteral("DMYears"), SettingTextToInt(FDMYears->text(), 3));
-    ini.WriteBool(Section, QStringLiteral("RunnigDMOnly"), FRunningOnly->isChecked());
-    ini.WriteInteger(Section, QStringLiteral("MenuPriceType"), FMenuPriceType->currentIndex());
-  }
+  void Save() override { FViewer.Save(Local()); }
 
  private:
   void SetButtonColor(QPushButton* AButton, TColor AColor) {
@@ -170,7 +165,6 @@ class TCustomerViewerSettingPage : public TSettingPage {
       SetButtonColor(AButton, masteritem::ToTColor(dialog.selectedColor()));
   }
 
-  const QString Section = QStringLiteral("CustomerViewer");
   QCheckBox* FShowTel;
   QCheckBox* FShowEmail;
   QComboBox* FTaxType;
@@ -184,8 +178,10 @@ class TCustomerViewerSettingPage : public TSettingPage {
   QPushButton* FReserveColor;
   QLineEdit* FDMYears;
   QCheckBox* FRunningOnly;
-  TColor FClaim = 255;
-  TColor FReserve = 8421504;
+  TColor FClaim = TCustomerViewerSettings().ClaimTextColor;
+  TColor FReserve = TCustomerViewerSettings().ReserveTextColor;
+  TSettingBinding<TCustomerViewerSettings> FViewer{ReadCustomerViewerSettings,
+                                                   WriteCustomerViewerSettings};
 };
 
 // --- 顧客一覧 ----------------------------------------------------------------------------
@@ -273,33 +269,33 @@ class TCustomerListSettingPage : public TSettingPage {
                      Guarded([this] { FGrid->SetRowCount(FGrid->RowCount() + 1); }));
     QObject::connect(FDel, &QPushButton::clicked, sheet, Guarded([this] { DeleteRow(); }));
     QObject::connect(FClear, &QPushButton::clicked, sheet, Guarded([this] { ClearRows(); }));
+
+    // The user's own ranges, or the made ones: saving the one clears the other.
+    FList.Add(
+        [this](const TCustomerIDRangeSettings& A) {
+          FCount->setText(QString::number(A.IDButtonCount));
+          FUnit->setText(QString::number(A.IDRangeUnit));
+          FRadio->button(LoadIDRanges(A.IDRangeList) > 0 ? 1 : 0)->setChecked(true);
+        },
+        [this](TCustomerIDRangeSettings& A) {
+          if (FRadio->checkedId() == 1) {
+            A.IDRangeList = BuildIDRangeList();
+            return;
+          }
+          A.IDButtonCount =
+              SettingTextToInt(FCount->text(), TCustomerIDRangeSettings().IDButtonCount);
+          A.IDRangeUnit = SettingTextToInt(FUnit->text(), TCustomerIDRangeSettings().IDRangeUnit);
+          A.IDRangeList.clear();
+        });
   }
   ~TCustomerListSettingPage() override { FGrid->OnGetCellParam = nullptr; }
 
   void Load(TSettingLoadStep) override {
-    TChangedOnlySettings& shared = Shared();
-    FCount->setText(
-        QString::number(shared.ReadInteger(Section, QStringLiteral("IDButtonCount"), 7)));
-    FUnit->setText(
-        QString::number(shared.ReadInteger(Section, QStringLiteral("IDRangeUnit"), 1000)));
-    const int ranges =
-        LoadIDRanges(shared.ReadString(Section, QStringLiteral("IDRangeList"), QString()));
-    FRadio->button(ranges > 0 ? 1 : 0)->setChecked(true);
+    FList.Load(Shared());
     RadioClick();
   }
 
-  void Save() override {
-    TChangedOnlySettings& shared = Shared();
-    if (FRadio->checkedId() == 1) {
-      shared.WriteString(Section, QStringLiteral("IDRangeList"), BuildIDRangeList());
-      return;
-    }
-    shared.WriteInteger(Section, QStringLiteral("IDButtonCount"),
-                        SettingTextToInt(FCount->text(), 7));
-    shared.WriteInteger(Section, QStringLiteral("IDRangeUnit"),
-                        SettingTextToInt(FUnit->text(), 1000));
-    shared.WriteString(Section, QStringLiteral("IDRangeList"), QString());
-  }
+  void Save() override { FList.Save(Shared()); }
 
  private:
   void WriteHeader() {
@@ -364,7 +360,6 @@ class TCustomerListSettingPage : public TSettingPage {
     FGrid->SetRow(1);
   }
 
-  const QString Section = QStringLiteral("CustomerList");
   QButtonGroup* FRadio;
   QWidget* FPanelAuto;
   QWidget* FPanelRange;
@@ -374,6 +369,8 @@ class TCustomerListSettingPage : public TSettingPage {
   QPushButton* FAdd;
   QPushButton* FDel;
   QPushButton* FClear;
+  TSettingBinding<TCustomerIDRangeSettings> FList{ReadCustomerIDRangeSettings,
+                                                  WriteCustomerIDRangeSettings};
 };
 
 // --- 顧客検索 ----------------------------------------------------------------------------
@@ -415,11 +412,6 @@ class TSearchCustomerSettingPage : public TSettingPage {
 
 // --- 売上メール --------------------------------------------------------------------------
 
-const QString ScoreNames = QStringLiteral(
-    "技術売上,店販売上,総売上,総客数,技術客数,総単価,技術単価,指名客数,新規客数,再来客数,"
-    "固定客数,フリー客数,カラー比率,パーマ比率,トリートメント比率,昨年度技術売上,昨年度店販売上,"
-    "昨年度総売上");
-
 class TSummaryMailSettingPage : public TSettingPage {
  public:
   explicit TSummaryMailSettingPage(TSettingDialog& ADialog)
@@ -452,6 +444,41 @@ class TSummaryMailSettingPage : public TSettingPage {
     layout->setColumnStretch(1, 1);
     QObject::connect(FToAdd, &QToolButton::clicked, sheet,
                      Guarded([this] { ButtonSummaryMailToAddClick(); }));
+
+    FMail.Add(
+        [this](const TSummaryMailSettings& A) {
+          SetComboKey(FAccount, A.MailAccountKey);
+          if (FAccount->currentIndex() < 0) FAccount->setCurrentIndex(0);
+        },
+        [this](TSummaryMailSettings& A) { A.MailAccountKey = GetComboKey(FAccount); });
+    FMail.Add(
+        [this](const TSummaryMailSettings& A) {
+          TStringList recipients;
+          PrepareSummaryMailRecipients(recipients);
+          recipients.SetDelimitedText(A.To);
+          QStringList lines;
+          for (int i = 0; i < recipients.Count(); ++i) lines << recipients.Strings(i);
+          FTo->setPlainText(lines.join(QLatin1Char('\n')));
+        },
+        [this](TSummaryMailSettings& A) {
+          TStringList recipients;
+          PrepareSummaryMailRecipients(recipients);
+          for (const QString& line : FTo->toPlainText().split(QLatin1Char('\n')))
+            if (!line.trimmed().isEmpty()) recipients.Add(line);
+          A.To = recipients.DelimitedText();
+        });
+    // An emptied subject is stored empty: the mail then goes without one.
+    FMail.Add([this](const TSummaryMailSettings& A) { FSubject->setText(A.Subject); },
+              [this](TSummaryMailSettings& A) { A.Subject = FSubject->text(); });
+    FMail.Add(
+        [this](const TSummaryMailSettings& A) {
+          LoadScores(FScoreDay, A.ScoreNamesDay);
+          LoadScores(FScoreMonth, A.ScoreNamesMonth);
+        },
+        [this](TSummaryMailSettings& A) {
+          A.ScoreNamesDay = CheckedScores(FScoreDay);
+          A.ScoreNamesMonth = CheckedScores(FScoreMonth);
+        });
   }
 
   void Load(TSettingLoadStep) override {
@@ -465,34 +492,12 @@ class TSummaryMailSettingPage : public TSettingPage {
     TStringList lines;
     TBaseList<TMasterItem>::Attach(FAccounts, lines, QStringLiteral("(未選択)"));
     AssignPickList(FAccount, lines);
-    TCustomIniFile& ini = Local();
-    SetComboKey(FAccount, ini.ReadString(Section, QStringLiteral("MailAccountKey"),
-                                         FAccounts.Count() > 0 ? FAccounts[0]->Key() : QString()));
-    if (FAccount->currentIndex() < 0) FAccount->setCurrentIndex(0);
-    TStringList recipients;
-    PrepareSummaryMailRecipients(recipients);
-    recipients.SetDelimitedText(ini.ReadString(Section, QStringLiteral("To"), QString()));
-    QStringList lines2;
-    for (int i = 0; i < recipients.Count(); ++i) lines2 << recipients.Strings(i);
-    FTo->setPlainText(lines2.join(QLatin1Char('\n')));
-    FSubject->setText(
-        ini.ReadString(Section, QStringLiteral("Subject"), QStringLiteral("#店舗表示名#(#日付#)")));
-    LoadScores(FScoreDay, ini.ReadString(Section, QStringLiteral("ScoreNamesDay"), ScoreNames));
-    LoadScores(FScoreMonth, ini.ReadString(Section, QStringLiteral("ScoreNamesMonth"), ScoreNames));
+    // An account never chosen is the shop's first.
+    FDefaultAccount = FAccounts.Count() > 0 ? FAccounts[0]->Key() : QString();
+    FMail.Load(Local());
   }
 
-  void Save() override {
-    TCustomIniFile& ini = Local();
-    ini.WriteString(Section, QStringLiteral("MailAccountKey"), GetComboKey(FAccount));
-    TStringList recipients;
-    PrepareSummaryMailRecipients(recipients);
-    for (const QString& line : FTo->toPlainText().split(QLatin1Char('\n')))
-      if (!line.trimmed().isEmpty()) recipients.Add(line);
-    ini.WriteString(Section, QStringLiteral("To"), recipients.DelimitedText());
-    ini.WriteString(Section, QStringLiteral("Subject"), FSubject->text());
-    ini.WriteString(Section, QStringLiteral("ScoreNamesDay"), CheckedScores(FScoreDay));
-    ini.WriteString(Section, QStringLiteral("ScoreNamesMonth"), CheckedScores(FScoreMonth));
-  }
+  void Save() override { FMail.Save(Local()); }
 
  private:
   static QListWidget* ScoreList(QWidget* AParent, const QString& AName) {
@@ -503,7 +508,7 @@ class TSummaryMailSettingPage : public TSettingPage {
     list->setResizeMode(QListView::Adjust);
     list->setFixedHeight(130);
     TStringList names;
-    names.SetCommaText(ScoreNames);
+    names.SetCommaText(SummaryMailScoreNames());
     for (int i = 0; i < names.Count(); ++i) {
       auto* item = new QListWidgetItem(names.Strings(i), list);
       item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
@@ -532,14 +537,20 @@ class TSummaryMailSettingPage : public TSettingPage {
     FTo->appendPlainText(contact->GetMailAddress());
   }
 
-  const QString Section = QStringLiteral("SummaryMail");
   TObjectList<TMasterItem> FAccounts{true};
+  QString FDefaultAccount;
   QComboBox* FAccount;
   QPlainTextEdit* FTo;
   QToolButton* FToAdd;
   QLineEdit* FSubject;
   QListWidget* FScoreDay;
   QListWidget* FScoreMonth;
+  TSettingBinding<TSummaryMailSettings> FMail{[this](const TCustomIniFile& AIni) {
+                                                TSummaryMailSettings defaults;
+                                                defaults.MailAccountKey = FDefaultAccount;
+                                                return ReadSummaryMailSettings(AIni, defaults);
+                                              },
+                                              WriteSummaryMailSettings};
 };
 
 }  // namespace

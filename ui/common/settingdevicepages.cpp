@@ -9,7 +9,11 @@
 #include <array>
 
 #include "databases/applicationsettings.h"
+#include "databases/deviceswitchsettings.h"
+#include "databases/labelprintsettings.h"
+#include "databases/programsettings.h"
 #include "lib/errors.h"
+#include "ui/common/settingbinding.h"
 #include "ui/common/settingpages.h"
 
 namespace pelok {
@@ -24,56 +28,54 @@ class TDeviceSettingPage : public TSettingPage {
   explicit TDeviceSettingPage(TSettingDialog& ADialog)
       : TSettingPage(ADialog, ssDevice, QStringLiteral("SheetDevice"), QStringLiteral("機能")) {
     auto* layout = new QVBoxLayout(Sheet());
-    for (TSwitch& item : FSwitches) {
-      item.Box = new QCheckBox(item.Caption, Sheet());
-      item.Box->setObjectName(item.Name);
-      layout->addWidget(item.Box);
-    }
+    FReceiptPrinter =
+        AddSwitch(QStringLiteral("CBoxDeviceReceiptPrinter"),
+                  QStringLiteral("レシート印刷　　(※別途レシートプリンタが必要です)"));
+    FNumberDisplay = AddSwitch(QStringLiteral("CBoxDeviceCTI"),
+                               QStringLiteral("ナンバーディスプレイ　　(※別途機器が必要です)"));
+    FCardReader = AddSwitch(QStringLiteral("CBoxDeviceCardReader"),
+                            QStringLiteral("カードシステム　　(※別途機器が必要です)"));
+    FICReader = AddSwitch(QStringLiteral("CBoxDeviceICReader"),
+                          QStringLiteral("ICカードリーダ　　(※別途機器が必要です)"));
     layout->addStretch(1);
+    FLocal.Bind(FReceiptPrinter, &TDeviceSwitchSettings::ReceiptPrinter);
+    FLocal.Bind(FNumberDisplay, &TDeviceSwitchSettings::NumberDisplay);
+    FLocal.Bind(FCardReader, &TDeviceSwitchSettings::CardReader);
+    FShared.Bind(FICReader, &TICReaderSettings::Enabled);
   }
 
   void Load(TSettingLoadStep) override {
-    for (TSwitch& item : FSwitches) item.Box->setChecked(Stored(item));
+    FLocal.Load(Local());
+    FShared.Load(Shared());
   }
 
   void Save() override {
-    for (TSwitch& item : FSwitches)
-      if (item.Box->isChecked() != Stored(item)) Dialog().SetRequireRestart(true);
-    for (TSwitch& item : FSwitches) {
-      if (item.InShared)
-        Shared().WriteBool(item.Section, QStringLiteral("Enabled"), item.Box->isChecked());
-      else
-        Local().WriteBool(item.Section, QStringLiteral("Enabled"), item.Box->isChecked());
-    }
+    // A switch takes effect at the next start.
+    const TDeviceSwitchSettings& local = FLocal.Loaded();
+    if (FReceiptPrinter->isChecked() != local.ReceiptPrinter ||
+        FNumberDisplay->isChecked() != local.NumberDisplay ||
+        FCardReader->isChecked() != local.CardReader ||
+        FICReader->isChecked() != FShared.Loaded().Enabled)
+      Dialog().SetRequireRestart(true);
+    FLocal.Save(Local());
+    FShared.Save(Shared());
   }
 
  private:
-  struct TSwitch {
-    QString Name;
-    QString Caption;
-    QString Section;
-    bool InShared;
-    QCheckBox* Box = nullptr;
-  };
-
-  bool Stored(const TSwitch& AItem) const {
-    return AItem.InShared ? Shared().ReadBool(AItem.Section, QStringLiteral("Enabled"), false)
-                          : Local().ReadBool(AItem.Section, QStringLiteral("Enabled"), false);
+  QCheckBox* AddSwitch(const QString& AName, const QString& ACaption) {
+    auto* box = new QCheckBox(ACaption, Sheet());
+    box->setObjectName(AName);
+    Sheet()->layout()->addWidget(box);
+    return box;
   }
 
-  std::array<TSwitch, 4> FSwitches{{
-      {QStringLiteral("CBoxDeviceReceiptPrinter"),
-       QStringLiteral("レシート印刷　　(※別途レシートプリンタが必要です)"),
-       QStringLiteral("Receipt"), false},
-      {QStringLiteral("CBoxDeviceCTI"),
-       QStringLiteral("ナンバーディスプレイ　　(※別途機器が必要です)"),
-       QStringLiteral("NumberDisplay"), false},
-      {QStringLiteral("CBoxDeviceCardReader"),
-       QStringLiteral("カードシステム　　(※別途機器が必要です)"), QStringLiteral("CardReader"),
-       false},
-      {QStringLiteral("CBoxDeviceICReader"),
-       QStringLiteral("ICカードリーダ　　(※別途機器が必要です)"), QStringLiteral("ICReader"), true},
-  }};
+  QCheckBox* FReceiptPrinter;
+  QCheckBox* FNumberDisplay;
+  QCheckBox* FCardReader;
+  QCheckBox* FICReader;
+  TSettingBinding<TDeviceSwitchSettings> FLocal{ReadDeviceSwitchSettings,
+                                                WriteDeviceSwitchSettings};
+  TSettingBinding<TICReaderSettings> FShared{ReadICReaderSettings, WriteICReaderSettings};
 };
 
 // ---------------------------------------------------------------------------------------
@@ -113,13 +115,12 @@ class TLabelPrintSettingPage : public TSettingPage {
     FPrintRect->setObjectName(QStringLiteral("CBoxLabelPrintRect"));
     layout->addWidget(FPrintRect, 3, 0, 1, 2);
     layout->setRowStretch(4, 1);
+    // A field left without a number stores its default.
+    for (TField& field : FFields) FLabel.Bind(field.Edit, field.Field);
+    FLabel.Bind(FPrintRect, &TLabelPrintSettings::PrintRect);
   }
 
-  void Load(TSettingLoadStep) override {
-    for (TField& field : FFields)
-      field.Edit->setText(QString::number(Local().ReadInteger(Section, field.Key, field.Default)));
-    FPrintRect->setChecked(Local().ReadBool(Section, QStringLiteral("PrintRect"), false));
-  }
+  void Load(TSettingLoadStep) override { FLabel.Load(Local()); }
 
   void Check() override {
     for (TField& field : FFields) {
@@ -134,49 +135,43 @@ class TLabelPrintSettingPage : public TSettingPage {
     }
   }
 
-  void Save() override {
-    for (TField& field : FFields)
-      Local().WriteInteger(Section, field.Key, SettingTextToInt(field.Edit->text(), field.Default));
-    Local().WriteBool(Section, QStringLiteral("PrintRect"), FPrintRect->isChecked());
-  }
+  void Save() override { FLabel.Save(Local()); }
 
  private:
   struct TField {
     QString Name;
-    QString Key;
-    int Default;
+    int TLabelPrintSettings::*Field;
     QString Label;
     bool LabelFirst;  // the label stands before the field, else after it
     QString Title;    // how the error message names the field
     QLineEdit* Edit = nullptr;
   };
-  const QString Section = QStringLiteral("LabelPrint");
-
   // In the order the check looks at them: columns, rows, start column and row, paddings,
   // margins, font sizes.
   std::array<TField, 10> FFields{{
-      {QStringLiteral("EBoxLabelCols"), QStringLiteral("Cols"), 3, QStringLiteral("列"), false,
+      {QStringLiteral("EBoxLabelCols"), &TLabelPrintSettings::Cols, QStringLiteral("列"), false,
        QStringLiteral("ラベル用紙の列")},
-      {QStringLiteral("EBoxLabelRows"), QStringLiteral("Rows"), 8, QStringLiteral("段"), false,
+      {QStringLiteral("EBoxLabelRows"), &TLabelPrintSettings::Rows, QStringLiteral("段"), false,
        QStringLiteral("ラベル用紙の段")},
-      {QStringLiteral("EBoxLabelStartCol"), QStringLiteral("StartCol"), 1, QStringLiteral("列目"),
+      {QStringLiteral("EBoxLabelStartCol"), &TLabelPrintSettings::StartCol, QStringLiteral("列目"),
        false, QStringLiteral("印字開始位置の列目")},
-      {QStringLiteral("EBoxLabelStartRow"), QStringLiteral("StartRow"), 1, QStringLiteral("段目"),
+      {QStringLiteral("EBoxLabelStartRow"), &TLabelPrintSettings::StartRow, QStringLiteral("段目"),
        false, QStringLiteral("印字開始位置の段目")},
-      {QStringLiteral("EBoxLabelPaddingX"), QStringLiteral("PaddingX"), 5, QStringLiteral("横"),
+      {QStringLiteral("EBoxLabelPaddingX"), &TLabelPrintSettings::PaddingX, QStringLiteral("横"),
        true, QStringLiteral("ラベル内の余白(横)")},
-      {QStringLiteral("EBoxLabelPaddingY"), QStringLiteral("PaddingY"), 5, QStringLiteral("縦"),
+      {QStringLiteral("EBoxLabelPaddingY"), &TLabelPrintSettings::PaddingY, QStringLiteral("縦"),
        true, QStringLiteral("ラベル内の余白(縦)")},
-      {QStringLiteral("EBoxLabelMarginX"), QStringLiteral("MarginX"), 0, QStringLiteral("横"), true,
-       QStringLiteral("用紙の余白(横)")},
-      {QStringLiteral("EBoxLabelMarginY"), QStringLiteral("MarginY"), 0, QStringLiteral("縦"), true,
-       QStringLiteral("用紙の余白(縦)")},
-      {QStringLiteral("EBoxLabelAddressFontSize"), QStringLiteral("AddressFontSize"), 10,
+      {QStringLiteral("EBoxLabelMarginX"), &TLabelPrintSettings::MarginX, QStringLiteral("横"),
+       true, QStringLiteral("用紙の余白(横)")},
+      {QStringLiteral("EBoxLabelMarginY"), &TLabelPrintSettings::MarginY, QStringLiteral("縦"),
+       true, QStringLiteral("用紙の余白(縦)")},
+      {QStringLiteral("EBoxLabelAddressFontSize"), &TLabelPrintSettings::AddressFontSize,
        QStringLiteral("住所"), true, QStringLiteral("文字サイズ(住所)")},
-      {QStringLiteral("EBoxLabelNameFontSize"), QStringLiteral("NameFontSize"), 12,
+      {QStringLiteral("EBoxLabelNameFontSize"), &TLabelPrintSettings::NameFontSize,
        QStringLiteral("名前"), true, QStringLiteral("文字サイズ(名前)")},
   }};
   QCheckBox* FPrintRect = nullptr;
+  TSettingBinding<TLabelPrintSettings> FLabel{ReadLabelPrintSettings, WriteLabelPrintSettings};
 };
 
 }  // namespace

@@ -15,10 +15,12 @@
 #include <cmath>
 
 #include "databases/applicationsettings.h"
+#include "databases/pointsettings.h"
 #include "databases/receiptsettings.h"
 #include "lib/errors.h"
 #include "lib/formats.h"
 #include "lib/slipcalc.h"
+#include "ui/common/settingbinding.h"
 #include "ui/common/settingpages.h"
 #include "ui/toolkit/controlhelpers.h"
 #include "ui/toolkit/exceptionrouter.h"
@@ -132,6 +134,48 @@ class TReceiptSettingPage : public TSettingPage {
                      Guarded([this] { CBoxReceiptPrintContactClick(); }));
     QObject::connect(select, &QPushButton::clicked, sheet,
                      Guarded([this] { ButtonSelectReceiptPrinterClick(); }));
+
+    // Texts are stored as typed, also emptied.
+    FReceipt.Add([this](const TReceiptSettings& A) { FTitle->setText(A.Title); },
+                 [this](TReceiptSettings& A) { A.Title = FTitle->text(); });
+    FReceipt.Bind(FPrintCopy, &TReceiptSettings::PrintCopy);
+    FReceipt.Add([this](const TReceiptSettings& A) { FFreeName->setText(A.FreeName); },
+                 [this](TReceiptSettings& A) { A.FreeName = FFreeName->text(); });
+    FReceipt.Bind(FPrintPoint, &TReceiptSettings::PrintPoint);
+    FReceipt.Add([this](const TReceiptSettings& A) { FOffType->setCurrentIndex(A.OffType); },
+                 [this](TReceiptSettings& A) { A.OffType = FOffType->currentIndex(); });
+    FReceipt.Add(
+        [this](const TReceiptSettings& A) {
+          FMessage->setPlainText(ReceiptMessageFromSetting(A.Message));
+        },
+        [this](TReceiptSettings& A) {
+          A.Message = ReceiptMessageToSetting(FMessage->toPlainText());
+        });
+    FReceipt.Bind(FPrintContact, &TReceiptSettings::PrintContact);
+    FReceipt.Bind(FAddressMultiLine, &TReceiptSettings::PrintAddressMultiLine);
+    FReceipt.Bind(FPrintNextReserve, &TReceiptSettings::PrintNextReserve);
+    FReceipt.Bind(FPrintInvoiceNo, &TReceiptSettings::PrintInvoiceNo);
+    FReceipt.Bind(FDefaultPrint, &TReceiptSettings::DefaultPrint);
+    FCopy.Add([this](const TReceiptSettings& A) { FCopySuffix->setText(A.CopySuffix); },
+              [this](TReceiptSettings& A) { A.CopySuffix = FCopySuffix->text(); });
+    // A printer that is not installed keeps its stored name until another is chosen.
+    FPrinterName.Add(
+        [this](const TReceiptSettings& A) {
+          if (A.PrinterName.isEmpty())
+            ShowPrinter(QStringLiteral("(未設定)"), -1);
+          else
+            ShowPrinter(A.PrinterName, int(Printers().PrinterNames().indexOf(A.PrinterName)));
+        },
+        [this](TReceiptSettings& A) {
+          const int index = ObjectTag(FPrinter);
+          if (index < 0) return;
+          try {
+            const QStringList names = Printers().PrinterNames();
+            if (index < names.size()) A.PrinterName = names[index];
+          } catch (const Exception&) {
+            // The printer list failed: the stored name stays.
+          }
+        });
   }
 
   void InitControls() override {
@@ -139,56 +183,18 @@ class TReceiptSettingPage : public TSettingPage {
   }
 
   void Load(TSettingLoadStep) override {
-    const TReceiptSettings receipt = ReadReceiptSettings(Local());
-    FTitle->setText(receipt.Title);
-    FPrintCopy->setChecked(receipt.PrintCopy);
-    FCopySuffix->setText(receipt.CopySuffix);
-    FFreeName->setText(receipt.FreeName);
-    FPrintPoint->setChecked(receipt.PrintPoint);
-    FOffType->setCurrentIndex(receipt.OffType);
-    FMessage->setPlainText(ReceiptMessageFromSetting(receipt.Message));
-    FPrintContact->setChecked(receipt.PrintContact);
-    FAddressMultiLine->setChecked(receipt.PrintAddressMultiLine);
-    FPrintNextReserve->setChecked(receipt.PrintNextReserve);
-    FPrintInvoiceNo->setChecked(receipt.PrintInvoiceNo);
-    FDefaultPrint->setChecked(receipt.DefaultPrint);
-    const QString name = receipt.PrinterName;
-    if (name.isEmpty()) {
-      ShowPrinter(QStringLiteral("(未設定)"), -1);
-    } else {
-      ShowPrinter(name, int(Printers().PrinterNames().indexOf(name)));
-    }
+    FReceipt.Load(Local());
+    FCopy.Load(Local());
+    FPrinterName.Load(Local());
     CBoxReceiptPrintCopyClick();
     CBoxReceiptPrintContactClick();
   }
 
   void Save() override {
-    TReceiptSettings receipt;
-    receipt.Title = FTitle->text();
-    receipt.PrintCopy = FPrintCopy->isChecked();
-    receipt.FreeName = FFreeName->text();
-    receipt.PrintPoint = FPrintPoint->isChecked();
-    receipt.OffType = FOffType->currentIndex();
-    receipt.Message = ReceiptMessageToSetting(FMessage->toPlainText());
-    receipt.PrintContact = FPrintContact->isChecked();
-    receipt.PrintAddressMultiLine = FAddressMultiLine->isChecked();
-    receipt.PrintNextReserve = FPrintNextReserve->isChecked();
-    receipt.PrintInvoiceNo = FPrintInvoiceNo->isChecked();
-    receipt.DefaultPrint = FDefaultPrint->isChecked();
-    WriteReceiptSettings(Local(), receipt);
+    FReceipt.Save(Local());
     // Unticking the copy keeps the suffix for the next time it is ticked.
-    if (FPrintCopy->isChecked())
-      Local().WriteString(Section, QStringLiteral("CopySuffix"), FCopySuffix->text());
-    // A printer that is not installed keeps its stored name until another is chosen.
-    const int index = ObjectTag(FPrinter);
-    if (index < 0) return;
-    try {
-      const QStringList names = Printers().PrinterNames();
-      if (index < names.size())
-        Local().WriteString(Section, QStringLiteral("PrinterName"), names[index]);
-    } catch (const Exception&) {
-      // The printer list failed: the stored name stays.
-    }
+    if (FPrintCopy->isChecked()) FCopy.Save(Local());
+    FPrinterName.Save(Local());
   }
 
   // The page shows while the workstation prints receipts.
@@ -228,7 +234,6 @@ class TReceiptSettingPage : public TSettingPage {
     ShowPrinter(name, int(names.indexOf(name)));
   }
 
-  const QString Section = QStringLiteral("Receipt");
   QLineEdit* FTitle;
   QCheckBox* FPrintCopy;
   QLabel* FCopyLabelBefore;
@@ -244,6 +249,10 @@ class TReceiptSettingPage : public TSettingPage {
   QCheckBox* FPrintInvoiceNo;
   QCheckBox* FDefaultPrint;
   QLabel* FPrinter;
+  // The section, its copy suffix and its printer, each written by its own writer.
+  TSettingBinding<TReceiptSettings> FReceipt{ReadReceiptSettings, WriteReceiptSettings};
+  TSettingBinding<TReceiptSettings> FCopy{ReadReceiptSettings, WriteReceiptCopySuffix};
+  TSettingBinding<TReceiptSettings> FPrinterName{ReadReceiptSettings, WriteReceiptPrinterName};
 };
 
 // ---------------------------------------------------------------------------------------
@@ -373,17 +382,18 @@ class TPointSystemSettingPage : public TSettingPage {
     const double reduction = FReductionRate->text().trimmed().toDouble(&ok);
     if (ok) PointSystem.SetReductionRate(reduction);
 
-    TChangedOnlySettings& shared = Shared();
-    shared.WriteBool(Section, QStringLiteral("Enabled"), PointSystem.Enabled());
-    shared.WriteInteger(Section, QStringLiteral("Target"), PointSystem.Target());
-    shared.WriteInteger(Section, QStringLiteral("CalcType"), PointSystem.CalcType());
-    shared.WriteFloat(Section, QStringLiteral("Rate"), PointSystem.Rate());
-    shared.WriteInteger(Section, QStringLiteral("PerSales"), PointSystem.PerSales());
-    shared.WriteInteger(Section, QStringLiteral("PointUnit"), PointSystem.PointUnit());
-    shared.WriteInteger(Section, QStringLiteral("TaxType"), PointSystem.TaxType());
-    shared.WriteInteger(Section, QStringLiteral("FractionType"), PointSystem.FractionType());
-    shared.WriteInteger(Section, QStringLiteral("RoundType"), PointSystem.RoundType());
-    shared.WriteFloat(Section, QStringLiteral("ReductionRate"), PointSystem.ReductionRate());
+    TPointSettings stored;
+    stored.Enabled = PointSystem.Enabled();
+    stored.Target = PointSystem.Target();
+    stored.CalcType = PointSystem.CalcType();
+    stored.Rate = PointSystem.Rate();
+    stored.PerSales = PointSystem.PerSales();
+    stored.PointUnit = PointSystem.PointUnit();
+    stored.TaxType = PointSystem.TaxType();
+    stored.FractionType = PointSystem.FractionType();
+    stored.RoundType = PointSystem.RoundType();
+    stored.ReductionRate = PointSystem.ReductionRate();
+    WritePointSettings(Shared(), stored);
   }
 
  private:
@@ -429,7 +439,6 @@ class TPointSystemSettingPage : public TSettingPage {
     FFractionType->setVisible(rate);
   }
 
-  const QString Section = QStringLiteral("Point");
   QCheckBox* FEnabled;
   QGroupBox* FGroup;
   QComboBox* FTarget;

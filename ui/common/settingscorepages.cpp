@@ -13,16 +13,13 @@
 #include "databases/scoresettings.h"
 #include "databases/totalsettings.h"
 #include "lib/masterkinds.h"
+#include "ui/common/settingbinding.h"
 #include "ui/common/settingpages.h"
 #include "ui/toolkit/controlbuilders.h"
 
 namespace pelok {
 
 namespace {
-
-const QString ScorePageSection = QStringLiteral("Score");
-const QString ScorePageTotalSection = QStringLiteral("Total");
-constexpr int ScorePageDefaultCycle = 90;
 
 class TScoreSettingPage : public TSettingPage {
  public:
@@ -58,11 +55,41 @@ class TScoreSettingPage : public TSettingPage {
     layout->addWidget(FEnabledSubsidiary, 4, 0, 1, 5);
     layout->setColumnStretch(5, 1);
     layout->setRowStretch(5, 1);
+
+    FScore.Add(
+        [this](const TScoreSettings& A) {
+          FReturnMonth->setCurrentIndex(std::max(0, FReturnMonth->findData(A.ReturnMonth)));
+        },
+        [this](TScoreSettings& A) { A.ReturnMonth = FReturnMonth->currentData().toInt(); });
+    // The cycles are masters: the one holding the stored days is selected, and saving
+    // stores its end (the default when none is selected).
+    FScore.Add([this](const TScoreSettings& A) { LoadCycles(A.ReturnCycle); },
+               [this](TScoreSettings& A) {
+                 A.ReturnCycle = FCycle->currentIndex() >= 0 ? FCycle->currentData().toInt()
+                                                             : TScoreSettings().ReturnCycle;
+               });
+    FTotal.Bind(FShareTaxType, &TTotalSettings::ShareTaxType);
+    FTotal.Add(
+        [this](const TTotalSettings& A) {
+          FMonthSeparateDay->setCurrentIndex(std::clamp(A.MonthSeparateDay, 0, 31));
+        },
+        [this](TTotalSettings& A) { A.MonthSeparateDay = FMonthSeparateDay->currentIndex(); });
+    FTotal.Bind(FDayOfInitLastMonth, &TTotalSettings::DayOfInitLastMonth);
+    FTotal.Bind(FEnabledSubsidiary, &TTotalSettings::EnabledSubsidiary);
   }
 
   void Load(TSettingLoadStep) override {
-    const TScoreSettings score = ReadScoreSettings(Shared());
-    FReturnMonth->setCurrentIndex(std::max(0, FReturnMonth->findData(score.ReturnMonth)));
+    FScore.Load(Shared());
+    FTotal.Load(Local());
+  }
+
+  void Save() override {
+    FScore.Save(Shared());
+    FTotal.Save(Local());
+  }
+
+ private:
+  void LoadCycles(int AReturnCycle) {
     FCycles.Clear();
     Database().LoadMasters(QStringLiteral("CYCLE"), FCycles, 0);
     FCycle->clear();
@@ -70,36 +97,12 @@ class TScoreSettingPage : public TSettingPage {
     for (TMasterItem* item : FCycles) {
       auto* cycle = dynamic_cast<TCycle*>(item);
       if (!cycle || item->Deleted()) continue;
-      if (selected < 0 && cycle->InCycle(score.ReturnCycle)) selected = FCycle->count();
+      if (selected < 0 && cycle->InCycle(AReturnCycle)) selected = FCycle->count();
       FCycle->addItem(item->DisplayName(), cycle->MaxDays());
     }
     FCycle->setCurrentIndex(selected);
-    const TTotalSettings total = ReadTotalSettings(Local());
-    FShareTaxType->setChecked(total.ShareTaxType);
-    FMonthSeparateDay->setCurrentIndex(std::clamp(total.MonthSeparateDay, 0, 31));
-    FDayOfInitLastMonth->setText(QString::number(total.DayOfInitLastMonth));
-    FEnabledSubsidiary->setChecked(total.EnabledSubsidiary);
   }
 
-  void Save() override {
-    TChangedOnlySettings& shared = Shared();
-    shared.WriteInteger(ScorePageSection, QStringLiteral("ReturnMonth"),
-                        FReturnMonth->currentData().toInt());
-    shared.WriteInteger(
-        ScorePageSection, QStringLiteral("ReturnCycle"),
-        FCycle->currentIndex() >= 0 ? FCycle->currentData().toInt() : ScorePageDefaultCycle);
-    TCustomIniFile& local = Local();
-    local.WriteBool(ScorePageTotalSection, QStringLiteral("ShareTaxType"),
-                    FShareTaxType->isChecked());
-    local.WriteInteger(ScorePageTotalSection, QStringLiteral("MonthSeparateDay"),
-                       FMonthSeparateDay->currentIndex());
-    local.WriteInteger(ScorePageTotalSection, QStringLiteral("DayOfInitLastMonth"),
-                       SettingTextToInt(FDayOfInitLastMonth->text(), 10));
-    local.WriteBool(ScorePageTotalSection, QStringLiteral("EnabledSubsidiary"),
-                    FEnabledSubsidiary->isChecked());
-  }
-
- private:
   TObjectList<TMasterItem> FCycles{true};
   QComboBox* FReturnMonth = nullptr;
   QComboBox* FCycle = nullptr;
@@ -107,6 +110,8 @@ class TScoreSettingPage : public TSettingPage {
   QComboBox* FMonthSeparateDay = nullptr;
   QLineEdit* FDayOfInitLastMonth = nullptr;
   QCheckBox* FEnabledSubsidiary = nullptr;
+  TSettingBinding<TScoreSettings> FScore{ReadScoreSettings, WriteScoreSettings};
+  TSettingBinding<TTotalSettings> FTotal{ReadTotalSettings, WriteTotalTermSettings};
 };
 
 }  // namespace

@@ -23,8 +23,6 @@ namespace pelok {
 
 namespace {
 
-const QString SlipSection = QStringLiteral("Slip");
-
 // The captions of an enumeration, in ordinal order.
 template <typename E>
 QStringList EnumCaptions(QString (*ACaption)(E), int ACount) {
@@ -136,15 +134,12 @@ class TSlipEditorSettingPage : public TSettingPage {
     DefaultRoundType = static_cast<TRoundType>(FRoundType->currentIndex());
     DefaultFractionType = static_cast<TFractionType>(FFractionType->currentIndex());
     DefaultTaxCalcMethod = static_cast<TTaxCalcMethod>(FTaxCalcMethod->currentIndex());
-    Shared().WriteInteger(SlipSection, QStringLiteral("DefaultRoundType"), DefaultRoundType);
-    Shared().WriteInteger(SlipSection, QStringLiteral("DefaultFractionType"), DefaultFractionType);
-    Shared().WriteInteger(SlipSection, QStringLiteral("DefaultTaxCalcMethod"),
-                          DefaultTaxCalcMethod);
-    Shared().WriteBool(SlipSection, QStringLiteral("UseSpecialOff"), FUseSpecialOff->isChecked());
-    Shared().WriteString(SlipSection, QStringLiteral("NextReserveReasonKey"),
-                         GetComboKey(FNextReason));
-    Shared().WriteInteger(SlipSection, QStringLiteral("ApplyLastMenus"),
-                          FApplyLastMenuType->currentIndex());
+    WriteSlipCalcSettings(Shared(), {DefaultRoundType, DefaultFractionType, DefaultTaxCalcMethod});
+    TSlipSettings slip = ReadSlipSettings(Shared());
+    slip.UseSpecialOff = FUseSpecialOff->isChecked();
+    slip.NextReserveReasonKey = GetComboKey(FNextReason);
+    slip.ApplyLastMenus = FApplyLastMenuType->currentIndex();
+    WriteSlipEntrySettings(Shared(), slip);
   }
 
  private:
@@ -232,8 +227,7 @@ class TDiscountSettingPage : public TSettingPage {
     // Every service is written as the empty list, which stands for all.
     editor.TotalOffServices = all ? QString() : GetCheckedKeys(FServiceList);
     WriteSlipEditorSettings(Local(), editor);
-    Shared().WriteBool(SlipSection, QStringLiteral("TotalPercentOffByItem"),
-                       FTotalPercentOff->currentIndex() == 1);
+    WriteSlipTotalPercentOffByItem(Shared(), FTotalPercentOff->currentIndex() == 1);
   }
 
  private:

@@ -12,6 +12,7 @@
 #include "databases/targeteditorsettings.h"
 #include "lib/scores.h"
 #include "ui/common/commondialogparts.h"
+#include "ui/common/settingbinding.h"
 #include "ui/common/settingpages.h"
 #include "ui/toolkit/controlbuilders.h"
 
@@ -19,7 +20,6 @@ namespace pelok {
 
 namespace {
 
-const QString TargetPageSection = QStringLiteral("TargetEditor");
 constexpr int TargetPageUsageColumns = 3;
 
 // A check list showing its items in three columns, filled top to bottom.
@@ -83,6 +83,26 @@ class TTargetInputSettingPage : public TSettingPage {
     layout->addWidget(FUsageTabs, 3, 0, 1, 3);
     layout->setColumnStretch(2, 1);
     layout->setRowStretch(3, 1);
+
+    FEditor.Add(
+        [this](const TTargetEditorSettings& A) {
+          FTechRateInputType->setCurrentIndex(A.TechRateInputType);
+        },
+        [this](TTargetEditorSettings& A) {
+          if (FTechRateInputType->currentIndex() >= 0)
+            A.TechRateInputType = TTechRateInputType(FTechRateInputType->currentIndex());
+        });
+    FEditor.Bind(FAvgIsAuto, &TTargetEditorSettings::AvgIsAuto);
+    FEditor.Bind(FTotalIsAuto, &TTargetEditorSettings::TotalIsAuto);
+    // A list the page does not show keeps what was stored.
+    FEditor.Add([this](const TTargetEditorSettings& A) { LoadUsage(FShopUsage, A.ShopUsage); },
+                [this](TTargetEditorSettings& A) {
+                  if (ShowsShop()) A.ShopUsage = CheckedUsage(FShopUsage);
+                });
+    FEditor.Add([this](const TTargetEditorSettings& A) { LoadUsage(FStaffUsage, A.StaffUsage); },
+                [this](TTargetEditorSettings& A) {
+                  if (ShowsStaff()) A.StaffUsage = CheckedUsage(FStaffUsage);
+                });
   }
 
   void InitControls() override {
@@ -91,12 +111,7 @@ class TTargetInputSettingPage : public TSettingPage {
   }
 
   void Load(TSettingLoadStep) override {
-    const TTargetEditorSettings settings = ReadTargetEditorSettings(Local());
-    FTechRateInputType->setCurrentIndex(settings.TechRateInputType);
-    FAvgIsAuto->setChecked(settings.AvgIsAuto);
-    FTotalIsAuto->setChecked(settings.TotalIsAuto);
-    LoadUsage(FShopUsage, settings.ShopUsage);
-    LoadUsage(FStaffUsage, settings.StaffUsage);
+    FEditor.Load(Local());
     FUsageTabs->setTabVisible(FUsageTabs->indexOf(FShopSheet), ShowsShop());
     FUsageTabs->setTabVisible(FUsageTabs->indexOf(FStaffSheet), ShowsStaff());
     for (int i = 0; i < FUsageTabs->count(); ++i) {
@@ -107,17 +122,7 @@ class TTargetInputSettingPage : public TSettingPage {
     }
   }
 
-  void Save() override {
-    TCustomIniFile& local = Local();
-    local.WriteBool(TargetPageSection, QStringLiteral("AvgIsAuto"), FAvgIsAuto->isChecked());
-    local.WriteBool(TargetPageSection, QStringLiteral("TotalIsAuto"), FTotalIsAuto->isChecked());
-    local.WriteInteger(TargetPageSection, QStringLiteral("TechRateInputType"),
-                       FTechRateInputType->currentIndex());
-    if (ShowsShop())
-      local.WriteString(TargetPageSection, QStringLiteral("ShopUsage"), CheckedUsage(FShopUsage));
-    if (ShowsStaff())
-      local.WriteString(TargetPageSection, QStringLiteral("StaffUsage"), CheckedUsage(FStaffUsage));
-  }
+  void Save() override { FEditor.Save(Local()); }
 
  private:
   static QListWidget* AddUsageList(QWidget* ASheet, const QString& AName) {
@@ -166,6 +171,8 @@ class TTargetInputSettingPage : public TSettingPage {
   QWidget* FStaffSheet = nullptr;
   QListWidget* FShopUsage = nullptr;
   QListWidget* FStaffUsage = nullptr;
+  TSettingBinding<TTargetEditorSettings> FEditor{ReadTargetEditorSettings,
+                                                 WriteTargetEditorSettings};
 };
 
 }  // namespace

@@ -12,9 +12,11 @@
 #include "databases/attendancesettings.h"
 #include "databases/inifiles.h"
 #include "databases/pelokdatabase.h"
+#include "databases/shellsettings.h"
 #include "databases/timecardsettings.h"
 #include "lib/shiftdetails.h"
 #include "lib/shops.h"
+#include "ui/common/settingbinding.h"
 #include "ui/common/settingpages.h"
 #include "ui/toolkit/controlbuilders.h"
 #include "ui/toolkit/controlhelpers.h"
@@ -95,6 +97,16 @@ class TTimeCardSettingPage : public TSettingPage {
     admin->setColumnStretch(2, 1);
     column->addWidget(FPanelAdmin);
     column->addStretch(1);
+
+    BindShift(FDefaultHoliday, &TTimeCardSettings::DefaultHolidayShift);
+    BindShift(FDefaultNormal, &TTimeCardSettings::DefaultNormalShift);
+    BindShift(FShopHoliday, &TTimeCardSettings::ShopHolidayShift);
+    FLocal.Bind(FIncludeEarly, &TLocalTimeCardSettings::IncludeEarlyToWorkTime);
+    FMode.Add(
+        [this](const TApplicationModeSettings& A) { FTimeCardMode->setChecked(IsTimeCardMode(A)); },
+        [this](TApplicationModeSettings& A) {
+          A.Mode = FTimeCardMode->isChecked() ? TimeCardMode : QStringLiteral("DEFAULT");
+        });
   }
 
   void Load(TSettingLoadStep) override {
@@ -114,15 +126,8 @@ class TTimeCardSettingPage : public TSettingPage {
         FShopHoliday->addItem(item->Name(), item->Key());
       }
     }
-    auto select = [&shared](QComboBox* ACombo, const char* AKey) {
-      const int index = ACombo->findData(
-          shared.ReadString(TimeCardPageSection, QString::fromLatin1(AKey), QString()));
-      ACombo->setCurrentIndex(std::max(0, index));
-    };
-    select(FDefaultHoliday, "DefaultHolidayShift");
-    select(FDefaultNormal, "DefaultNormalShift");
-    select(FShopHoliday, "ShopHolidayShift");
-    FIncludeEarly->setChecked(ReadLocalTimeCardSettings(Local()).IncludeEarlyToWorkTime);
+    FShiftValues.Load(shared);
+    FLocal.Load(Local());
     auto company = [&shared](const char* AKey, int ADefault) {
       return SettingTextToInt(shared.ReadMasterValue(TimeCardPageSection, QString::fromLatin1(AKey),
                                                      QString::number(ADefault)),
@@ -136,7 +141,7 @@ class TTimeCardSettingPage : public TSettingPage {
     FEnabledExport->setChecked(company("EnabledExportOnShop", 1) > 0);
     FIsAdmin = Database().IsTimecardAdmin();
     FPanelAdmin->setVisible(FIsAdmin);
-    FTimeCardMode->setChecked(StoredTimeCardMode());
+    FMode.Load(Local());
     FAdminShops->clear();
     TShopList shopList;
     Database().LoadShops(shopList, false);
@@ -157,14 +162,8 @@ class TTimeCardSettingPage : public TSettingPage {
 
   void Save() override {
     TChangedOnlySettings& shared = Shared();
-    shared.WriteString(TimeCardPageSection, QStringLiteral("DefaultHolidayShift"),
-                       FDefaultHoliday->currentData().toString());
-    shared.WriteString(TimeCardPageSection, QStringLiteral("DefaultNormalShift"),
-                       FDefaultNormal->currentData().toString());
-    shared.WriteString(TimeCardPageSection, QStringLiteral("ShopHolidayShift"),
-                       FShopHoliday->currentData().toString());
-    Local().WriteBool(TimeCardPageSection, QStringLiteral("IncludeEarlyToWorkTime"),
-                      FIncludeEarly->isChecked());
+    FShiftValues.Save(shared);
+    FLocal.Save(Local());
     // Written also while hidden from a workstation that is no administrator: the values
     // loaded go back unchanged.
     auto company = [&shared](const char* AKey, int AValue) {
@@ -177,9 +176,8 @@ class TTimeCardSettingPage : public TSettingPage {
     company("EnabledPrintOnShop", FEnabledPrint->isChecked() ? 1 : 0);
     company("EnabledExportOnShop", FEnabledExport->isChecked() ? 1 : 0);
     company("LockType", FLockType->currentIndex());
-    if (FTimeCardMode->isChecked() != StoredTimeCardMode()) {
-      Local().WriteString(QStringLiteral("Application"), QStringLiteral("Mode"),
-                          FTimeCardMode->isChecked() ? TimeCardMode : QStringLiteral("DEFAULT"));
+    if (FTimeCardMode->isChecked() != IsTimeCardMode(FMode.Loaded())) {
+      FMode.Save(Local());
       Dialog().SetRequireRestart(true);
     }
     // Only an administrator grants the right, and only the shops whose tick changed.
@@ -211,11 +209,24 @@ class TTimeCardSettingPage : public TSettingPage {
   QCheckBox* FTimeCardMode = nullptr;
   QListWidget* FAdminShops = nullptr;
   bool FIsAdmin = false;
+  TSettingBinding<TTimeCardSettings> FShiftValues{ReadTimeCardSettings, WriteTimeCardShiftSettings};
+  TSettingBinding<TLocalTimeCardSettings> FLocal{ReadLocalTimeCardSettings,
+                                                 WriteLocalTimeCardPageSettings};
+  // Switched only when the box changed, so another letter case stored stays.
+  TSettingBinding<TApplicationModeSettings> FMode{ReadApplicationModeSettings,
+                                                  WriteApplicationModeSettings};
 
-  bool StoredTimeCardMode() const {
-    return Local()
-               .ReadString(QStringLiteral("Application"), QStringLiteral("Mode"), QString())
-               .compare(TimeCardMode, Qt::CaseInsensitive) == 0;
+  static bool IsTimeCardMode(const TApplicationModeSettings& AValue) {
+    return AValue.Mode.compare(TimeCardMode, Qt::CaseInsensitive) == 0;
+  }
+
+  // The shifts a new card starts with: none selected stores none.
+  void BindShift(QComboBox* ACombo, QString TTimeCardSettings::*AField) {
+    FShiftValues.Add(
+        [ACombo, AField](const TTimeCardSettings& A) {
+          ACombo->setCurrentIndex(std::max(0, ACombo->findData(A.*AField)));
+        },
+        [ACombo, AField](TTimeCardSettings& A) { A.*AField = ACombo->currentData().toString(); });
   }
 };
 

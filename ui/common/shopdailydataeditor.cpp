@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "databases/editorsettings.h"
 #include "databases/inifiles.h"
 #include "databases/pelokdatabase.h"
 #include "lib/baselist.h"
@@ -175,8 +176,7 @@ void TShopDailyDataEditor::InitControls() {
   TBaseDialog::InitControls();
   AttachDialogPicture(FImageIcon, ImageName());
   QFont font = FLabelDate->font();
-  font.setPointSize(LocalSetting().ReadInteger(QStringLiteral("DailyDataEditor"),
-                                               QStringLiteral("DateFontSize"), 16));
+  font.setPointSize(ReadDailyDataEditorSettings(LocalSetting()).DateFontSize);
   FLabelDate->setFont(font);
   FLabelDate->setText(FTitle);
   FCBoxApplyAllShops->setVisible(FEnabledApplyAllShops);

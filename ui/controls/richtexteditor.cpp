@@ -24,6 +24,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "databases/editorsettings.h"
 #include "databases/inifiles.h"
 #include "lib/clock.h"
 #include "lib/encoding.h"
@@ -42,7 +43,6 @@ namespace pelok {
 
 namespace {
 
-const QString Section = QStringLiteral("Rtf");
 const QString RtfFilter = QStringLiteral("リッチテキスト形式 (*.rtf)");
 const QString TextFilter = QStringLiteral("テキスト形式 (*.txt)");
 
@@ -114,7 +114,7 @@ QAction* TRichTextEditor::AddAction(const char* AName, const QString& ACaption, 
   action->setToolTip(ACaption);
   SetObjectTag(action, ATag);
   if (!AIcon.isEmpty() && ResourceModule()) {
-    const bool colour = LocalSetting().ReadBool(Section, QStringLiteral("UseColorIcon"), true);
+    const bool colour = Settings().UseColorIcon;
     QIcon icon;
     ResourceModule()->AttachIcon(colour ? AIcon : AIcon + QStringLiteral("-plain"), 18, icon);
     action->setIcon(icon);
@@ -122,8 +122,12 @@ QAction* TRichTextEditor::AddAction(const char* AName, const QString& ACaption, 
   return action;
 }
 
-int TRichTextEditor::ReadSize(const QString& AKey, int ADefault) const {
-  return LocalSetting().ReadInteger(Section, AKey, ADefault);
+TRichTextSettings TRichTextEditor::Settings() const {
+  TRichTextSettings defaults;
+  defaults.FontSizeDefault = FormFontSize();
+  defaults.FontSizeMiddle = FormFontSize() + 4;
+  defaults.FontSizeLarge = FormFontSize() + 8;
+  return ReadRichTextSettings(LocalSetting(), defaults);
 }
 
 // The form font's size in points, also when the font was given in pixels.
@@ -132,13 +136,13 @@ int TRichTextEditor::FormFontSize() const {
 }
 
 int TRichTextEditor::FontSizeDefault() const {
-  return ReadSize(QStringLiteral("FontSizeDefault"), FormFontSize());
+  return Settings().FontSizeDefault;
 }
 int TRichTextEditor::FontSizeMiddle() const {
-  return ReadSize(QStringLiteral("FontSizeMiddle"), FormFontSize() + 4);
+  return Settings().FontSizeMiddle;
 }
 int TRichTextEditor::FontSizeLarge() const {
-  return ReadSize(QStringLiteral("FontSizeLarge"), FormFontSize() + 8);
+  return Settings().FontSizeLarge;
 }
 
 void TRichTextEditor::FormCreate() {
@@ -149,7 +153,7 @@ void TRichTextEditor::FormCreate() {
 
   FRtfToolbar = new QToolBar(this);
   FRtfToolbar->setObjectName(QStringLiteral("RtfToolbar"));
-  const int buttonHeight = ReadSize(QStringLiteral("ToolButtonHeight"), 26);
+  const int buttonHeight = Settings().ToolButtonHeight;
   FRtfToolbar->setIconSize(QSize(18, 18));
   FRtfToolbar->setFixedHeight(buttonHeight + 4);
 
@@ -244,16 +248,10 @@ void TRichTextEditor::FormCreate() {
   connect(exportAction, &QAction::triggered, this, Guarded([this] { Export(); }));
   connect(defaults, &QAction::triggered, this, Guarded([this] { DefaultSettingClick(); }));
   connect(insertDate, &QAction::triggered, this, Guarded([this] {
-            FEditor->textCursor().insertText(FormatDateTime(
-                LocalSetting().ReadString(Section, QStringLiteral("InsertDateFormat"),
-                                          QStringLiteral("yyyy年m月d日(ddd)")),
-                Date()));
+            FEditor->textCursor().insertText(FormatDateTime(Settings().InsertDateFormat, Date()));
           }));
   connect(insertTime, &QAction::triggered, this, Guarded([this] {
-            FEditor->textCursor().insertText(FormatDateTime(
-                LocalSetting().ReadString(Section, QStringLiteral("InsertTimeFormat"),
-                                          QStringLiteral("hh時nn分")),
-                Now()));
+            FEditor->textCursor().insertText(FormatDateTime(Settings().InsertTimeFormat, Now()));
           }));
 
   FColorBox = new QComboBox(FRtfToolbar);
@@ -292,7 +290,7 @@ void TRichTextEditor::FormCreate() {
     button->setMenu(AMenu);
     button->setPopupMode(QToolButton::InstantPopup);
     if (ResourceModule()) {
-      const bool colour = LocalSetting().ReadBool(Section, QStringLiteral("UseColorIcon"), true);
+      const bool colour = Settings().UseColorIcon;
       QIcon icon;
       ResourceModule()->AttachIcon(colour ? AIcon : AIcon + QStringLiteral("-plain"), 18, icon);
       button->setIcon(icon);

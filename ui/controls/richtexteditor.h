@@ -20,6 +20,8 @@ class QToolButton;
 
 namespace pelok {
 
+struct TRichTextSettings;
+
 // The editing control. Pasted text keeps only what the memo's RTF expresses.
 class TRichEdit : public QTextEdit {
  public:
@@ -73,7 +75,8 @@ class TRichTextEditor : public TBaseToolForm {
   void ColorChanged(int AIndex);
   void FontClick();
   void DefaultSettingClick();
-  int ReadSize(const QString& AKey, int ADefault) const;
+  // The editor's section, the font sizes defaulting to the editor's font.
+  TRichTextSettings Settings() const;
   int FormFontSize() const;
 
   bool FUpdating = false;

@@ -297,11 +297,11 @@ bool ExecuteDataExport(TExportDataType AType, const TUIContext& AContext) {
 
 void RunDataExport(const TExportDlg& ADialog, const TUIContext& AContext) {
   const TExportDataType type = ADialog.DataType();
-  const QString key = QStringLiteral("Export_") + ExportDataAlias(type);
-  const QString statement = AContext.ApplicationSetting()
-                                ? AContext.ApplicationSetting()->ReadString(
-                                      QStringLiteral("SQL"), key, BuiltInExportStatement(type))
-                                : BuiltInExportStatement(type);
+  const QString statement =
+      AContext.ApplicationSetting()
+          ? ReadExportStatement(*AContext.ApplicationSetting(), ExportDataAlias(type),
+                                BuiltInExportStatement(type))
+          : BuiltInExportStatement(type);
   if (statement.isEmpty()) return;
   const int count = ExportBusinessData(DatabaseOf(AContext), ADialog.FileName(), statement, type,
                                        ADialog.Filter(), ADialog.ExportFieldName());

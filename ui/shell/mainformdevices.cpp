@@ -14,7 +14,9 @@
 #include "databases/applicationsettings.h"
 #include "databases/cardreadersettings.h"
 #include "databases/inifiles.h"
+#include "databases/numberdisplaysettings.h"
 #include "databases/pelokdatabase.h"
+#include "databases/receiptsettings.h"
 #include "devices/cti.h"
 #include "lib/messages.h"
 #include "ui/common/cardsystem.h"
@@ -33,7 +35,16 @@ namespace {
 
 constexpr int DeviceButtonGap = 8;
 constexpr int DeviceButtonSize = 36;
+// The message name the settings dialog sends after the receipt page's save.
 const QString ReceiptSettingSection = QStringLiteral("Receipt");
+
+// A section's defaults stand while there is no settings file.
+TReceiptSettings ReceiptSettingsOf(const TCustomIniFile* AIni) {
+  return AIni ? ReadReceiptSettings(*AIni) : TReceiptSettings();
+}
+TNumberDisplaySettings NumberDisplaySettingsOf(const TCustomIniFile* AIni) {
+  return AIni ? ReadNumberDisplaySettings(*AIni) : TNumberDisplaySettings();
+}
 
 QToolButton* NewDeviceButton(QWidget* AParent, const char* AName) {
   auto* button = new QToolButton(AParent);
@@ -110,13 +121,15 @@ void TMainForm::CreateDeviceButtons() {
   connect(FPopupReceipt, &QMenu::aboutToShow, this, Guarded([this] {
             UpdateReceiptButton();
             FPopReceiptDefaultPrint->setChecked(
-                ReadSetting(ReceiptSettingSection, QStringLiteral("DefaultPrint"), true));
+                ReceiptSettingsOf(Context().LocalSetting()).DefaultPrint);
           }));
   connect(FPopReceiptPrinter, &QAction::triggered, this,
           Guarded([this] { SelectReceiptPrinter(); }));
   connect(FPopReceiptDefaultPrint, &QAction::triggered, this, Guarded([this](bool AChecked) {
+            TReceiptSettings receipt;
+            receipt.DefaultPrint = AChecked;
             if (TCustomIniFile* setting = Context().LocalSetting())
-              setting->WriteBool(ReceiptSettingSection, QStringLiteral("DefaultPrint"), AChecked);
+              WriteReceiptDefaultPrint(*setting, receipt);
           }));
   connect(receiptOption, &QAction::triggered, this,
           Guarded([] { GetSettingDialog().Execute(TSettingSections{ssReceipt}); }));
@@ -161,10 +174,10 @@ void TMainForm::UpdateDeviceButtons() {
     AButton->setVisible(AOn);
     if (AOn) FExtendedButtons << AButton;
   };
-  const bool cti = ReadSetting(QStringLiteral("NumberDisplay"), QStringLiteral("Enabled"), false);
+  const bool cti = NumberDisplaySettingsOf(Context().LocalSetting()).Enabled;
   place(FButtonCTI, cti);
   if (cti) UpdateCTIButton();
-  const bool receipt = ReadSetting(ReceiptSettingSection, QStringLiteral("Enabled"), false);
+  const bool receipt = ReceiptSettingsOf(Context().LocalSetting()).Enabled;
   place(FButtonReceipt, receipt);
   if (receipt) UpdateReceiptButton();
   const bool cardReader =
@@ -208,13 +221,11 @@ void TMainForm::ActivateCTI() {
 }
 
 void TMainForm::ConfigureCTIPort() {
-  QString port =
-      ReadSetting(QStringLiteral("NumberDisplay"), QStringLiteral("Port"), QStringLiteral("COM1"));
+  QString port = NumberDisplaySettingsOf(Context().LocalSetting()).Port;
   if (!InputQuery(QStringLiteral("ポート設定"),
                   QStringLiteral("CTI機器の接続ポートを入力してください( 例: COM3 )"), port))
     return;
-  if (TCustomIniFile* setting = Context().LocalSetting())
-    setting->WriteString(QStringLiteral("NumberDisplay"), QStringLiteral("Port"), port);
+  if (TCustomIniFile* setting = Context().LocalSetting()) WriteNumberDisplayPort(*setting, port);
   // An adapter already active moves to the new port at once; activating reads the port
   // from the setting just written.
   const auto refresh = qScopeGuard([this] { UpdateCTIButton(); });
@@ -223,7 +234,7 @@ void TMainForm::ConfigureCTIPort() {
 }
 
 void TMainForm::UpdateReceiptButton() {
-  const QString name = ReadSetting(ReceiptSettingSection, QStringLiteral("PrinterName"), QString());
+  const QString name = ReceiptSettingsOf(Context().LocalSetting()).PrinterName;
   const int index = name.isEmpty() ? -1 : int(Printers().PrinterNames().indexOf(name));
   if (index < 0) {
     FPopReceiptPrinter->setText(name.isEmpty()
@@ -258,9 +269,10 @@ void TMainForm::SelectReceiptPrinter() {
   QPrintDialog dialog(&printer, this);
   dialog.setObjectName(QStringLiteral("PrintDialog1"));
   if (RunModal(dialog) != mrOk) return;
+  TReceiptSettings receipt;
+  receipt.PrinterName = printer.printerName();
   if (TCustomIniFile* setting = Context().LocalSetting())
-    setting->WriteString(ReceiptSettingSection, QStringLiteral("PrinterName"),
-                         printer.printerName());
+    WriteReceiptPrinterName(*setting, receipt);
   UpdateReceiptButton();
 }
 

@@ -12,6 +12,7 @@
 #include <algorithm>
 
 #include "databases/inifiles.h"
+#include "databases/shellsettings.h"
 #include "ui/common/directsearch.h"
 #include "ui/shell/mainform.h"
 #include "ui/toolkit/exceptionrouter.h"
@@ -28,7 +29,6 @@ constexpr int kMinimumBodyHeight = 88;
 // A collapsed panel shows a little more than its header.
 constexpr int kCollapsedExtra = 2;
 
-const QString NavigationSection = QStringLiteral("Navigation");
 const QString CollapsedSection = QStringLiteral("NavigationCollapsed");
 
 void SetIcon(QToolButton* AButton, const QString& AName, int ASize) {
@@ -204,8 +204,7 @@ TNaviForm::TNaviForm(TMainForm& AMainForm, TCustomIniFile* ASetting, QWidget* AP
 
 void TNaviForm::FormCreate() {
   TBaseToolForm::FormCreate();
-  resize(FSetting ? FSetting->ReadInteger(QStringLiteral("Last"), QStringLiteral("NaviWidth"), 200)
-                  : 200,
+  resize(FSetting ? ReadNaviWidthSettings(*FSetting).NaviWidth : TNaviWidthSettings().NaviWidth,
          height());
   InitButtons();
 }
@@ -241,11 +240,11 @@ QToolButton* TNaviForm::Button(const QString& AName) const {
 }
 
 bool TNaviForm::AutoExpand() const {
-  return FSetting && FSetting->ReadBool(NavigationSection, QStringLiteral("AutoExpand"), false);
+  return FSetting && ReadNavigationSettings(*FSetting).AutoExpand;
 }
 
 void TNaviForm::SetAutoExpand(bool AValue) {
-  if (FSetting) FSetting->WriteBool(NavigationSection, QStringLiteral("AutoExpand"), AValue);
+  if (FSetting) WriteNavigationAutoExpand(*FSetting, AValue);
   FPopAutoExpand->setChecked(AValue);
   ApplyExpandEvents(AValue);
 }
@@ -282,9 +281,7 @@ void TNaviForm::InitButtons() {
   const bool autoExpand = AutoExpand();
   if (autoExpand) {
     const QString last =
-        FSetting ? FSetting->ReadString(NavigationSection, QStringLiteral("LastExpanded"),
-                                        QStringLiteral("PanelFront"))
-                 : QStringLiteral("PanelFront");
+        (FSetting ? ReadNavigationSettings(*FSetting) : TNavigationSettings()).LastExpanded;
     for (TCategoryPanel* panel : FPanels)
       panel->SetCollapsed(panel->objectName().compare(last, Qt::CaseInsensitive) != 0);
   } else {

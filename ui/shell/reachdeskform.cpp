@@ -14,6 +14,7 @@
 #include "app/supportclients.h"
 #include "app/sysinfo.h"
 #include "databases/inifiles.h"
+#include "databases/supportsettings.h"
 #include "lib/fileutils.h"
 #include "ui/shell/mainform.h"
 #include "ui/toolkit/exceptionrouter.h"
@@ -127,19 +128,21 @@ void TReachDeskForm::InitForm() {
   FLabelInstallState->clear();
 }
 
-QString TReachDeskForm::SupportSetting(const char* AKey, const QString& ADefault) const {
-  return LocalSetting().ReadString(QLatin1String(supportkeys::Section), QLatin1String(AKey),
-                                   ADefault);
+TSupportSettings TReachDeskForm::SupportSettings() const {
+  TSupportSettings defaults;
+  defaults.TeamViewerUrl = DefaultSupportDownloadUrl(QLatin1String(supportkeys::TeamViewerUrl));
+  defaults.TeamViewerPath = FProgramFolder + SupportClientFileName(TSupportClient::TeamViewer);
+  defaults.ChromePage = ReachDeskDefaultPage;
+  return ReadSupportSettings(LocalSetting(), defaults);
 }
 
 QString TReachDeskForm::ModulePath() const {
-  return SupportSetting(supportkeys::TeamViewerPath,
-                        FProgramFolder + SupportClientFileName(TSupportClient::TeamViewer));
+  return SupportSettings().TeamViewerPath;
 }
 
 void TReachDeskForm::RefreshForm() {
   TBaseChildForm::RefreshForm();
-  const QString type = SupportSetting("Type", QStringLiteral("0")).trimmed();
+  const QString type = SupportSettings().Type.trimmed();
   // Another value checks neither.
   FRadioTeamViewer->setAutoExclusive(false);
   FRadioChromeRemoteDesktop->setAutoExclusive(false);
@@ -174,10 +177,7 @@ void TReachDeskForm::UpdateTeamViewerStatus() {
     FLabelTeamViewerInfo->setText(QStringLiteral("TeamViewerは利用できません"));
     FButtonTeamViewer->setText(QStringLiteral("TeamViewerをダウンロードする"));
     FTeamViewerTag = 1;
-    FButtonTeamViewer->setEnabled(
-        !SupportSetting(supportkeys::TeamViewerUrl,
-                        DefaultSupportDownloadUrl(QLatin1String(supportkeys::TeamViewerUrl)))
-             .isEmpty());
+    FButtonTeamViewer->setEnabled(!SupportSettings().TeamViewerUrl.isEmpty());
   }
   FButtonTeamViewer->setProperty("tag", FTeamViewerTag);
 }
@@ -228,17 +228,14 @@ void TReachDeskForm::ButtonOpenRemoteDesktopClick() {
   TChromeInstalledValues values;
   // Without a browser the page does not open, and nothing is said.
   if (!GetChromeInstalledValues(values) || values.ProgramFile.isEmpty()) return;
-  ProcessLauncher().StartProgram(values.ProgramFile,
-                                 {SupportSetting(supportkeys::ChromePage, ReachDeskDefaultPage)});
+  ProcessLauncher().StartProgram(values.ProgramFile, {SupportSettings().ChromePage});
 }
 
 void TReachDeskForm::ButtonTeamViewerClick() {
   if (FTeamViewerTag == 1) {
     // Always into the program folder, whatever the module's path says.
-    DownloadSupportClient(
-        SupportSetting(supportkeys::TeamViewerUrl,
-                       DefaultSupportDownloadUrl(QLatin1String(supportkeys::TeamViewerUrl))),
-        FProgramFolder, TSupportClient::TeamViewer);
+    DownloadSupportClient(SupportSettings().TeamViewerUrl, FProgramFolder,
+                          TSupportClient::TeamViewer);
     ShowMessage(QStringLiteral("TeamViewerサポートモジュールをダウンロードしました"));
     UpdateTeamViewerStatus();
     return;
@@ -252,8 +249,7 @@ void TReachDeskForm::ButtonReachDeskClick() {
 }
 
 void TReachDeskForm::RadioTeamViewerClick(QRadioButton* ASender) {
-  LocalSetting().WriteString(QLatin1String(supportkeys::Section), QStringLiteral("Type"),
-                             QString::number(ASender->property("tag").toInt()));
+  WriteSupportType(LocalSetting(), QString::number(ASender->property("tag").toInt()));
 }
 
 }  // namespace pelok

@@ -21,6 +21,8 @@ class QRadioButton;
 
 namespace pelok {
 
+struct TSupportSettings;
+
 class TReachDeskForm : public TBaseChildForm {
  public:
   explicit TReachDeskForm(QWidget* AParent = nullptr);
@@ -58,7 +60,8 @@ class TReachDeskForm : public TBaseChildForm {
  private:
   void UpdateChromeStatus();
   void UpdateTeamViewerStatus();
-  QString SupportSetting(const char* AKey, const QString& ADefault) const;
+  // The support section, with this machine's defaults.
+  TSupportSettings SupportSettings() const;
   QString ModulePath() const;
   // The installer steps of the browser and of the remote-desktop host.
   void InstallPackage(const QString& AQuestion, const QString& ADownloading,

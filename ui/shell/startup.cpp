@@ -18,6 +18,7 @@
 #include "databases/connection.h"
 #include "databases/localsettings.h"
 #include "databases/pelokdatabase.h"
+#include "databases/shellsettings.h"
 #include "databases/smallsettings.h"
 #include "lib/clock.h"
 #include "lib/deviceinfo.h"
@@ -241,8 +242,7 @@ void TPelokStartUp::InitApplication() {
     });
 
   FIdleTime = Now();
-  FDatabaseCheckInterval = app.LocalSetting().ReadInteger(QStringLiteral("Database"),
-                                                          QStringLiteral("CheckInterval"), 600);
+  FDatabaseCheckInterval = ReadDatabaseCheckSettings(app.LocalSetting()).CheckInterval;
   FIdleTimer = new QTimer(this);
   FIdleTimer->setObjectName(QStringLiteral("IdleTimer"));
   FIdleTimer->setInterval(1000);
@@ -432,9 +432,7 @@ void TPelokStartUp::ShowHome() {
 }
 
 void TPelokStartUp::LogStartPhases() {
-  if (!FApplication || !FApplication->LocalSetting().ReadBool(
-                           QStringLiteral("LocalLog"), QStringLiteral("StartUpTimes"), false))
-    return;
+  if (!FApplication || !ReadStartUpLogSettings(FApplication->LocalSetting()).StartUpTimes) return;
   for (const QString& line : StartPhases().Lines()) FApplication->LocalLog().AddNotice(line);
 }
 
@@ -455,7 +453,7 @@ void TPelokStartUp::SelectShop() {
     FMainForm->SetTerminated(true);
   }
   account.SetShopID(shopID);
-  setting.WriteInteger(QStringLiteral("Account"), QStringLiteral("ShopID"), shopID);
+  WriteAccountShopSettings(setting, {shopID});
   // A workstation without its own update key stamps its rows with its shop's
   // key; the key read at start was that of no shop.
   if (!setting.ValueExists(QStringLiteral("Account"), QStringLiteral("UpdateKey")))
@@ -470,8 +468,7 @@ int TPelokStartUp::FormShow() {
     // once shown, so that its panels lay themselves out for that size.
     FMainForm->show();
     if (FMainForm->windowState() & Qt::WindowMaximized) FillScreen();
-    app.LocalSetting().WriteInteger(QStringLiteral("Application"), QStringLiteral("LastVersion"),
-                                    VersionToInteger(app.Version()));
+    WriteLastVersionSettings(app.LocalSetting(), {VersionToInteger(app.Version())});
     return -1;
   }
   if (!app.Enabled()) {

@@ -16,6 +16,7 @@
 #include "databases/accounts.h"
 #include "databases/inifiles.h"
 #include "databases/pelokdatabase.h"
+#include "databases/shellsettings.h"
 #include "lib/formats.h"
 #include "lib/masteritems.h"
 #include "lib/menumasters.h"
@@ -180,15 +181,12 @@ QColor TUIUtils::ColorFromSettingText(const QString& AText, const QColor& AFallb
 }
 
 void TUIUtils::ReadUISetting(const TCustomIniFile& ASetting) {
-  const QString section = QStringLiteral("UI");
+  const TUISettings stored = ReadUISettings(ASetting);
   TUISetting& s = UISetting();
-  s.Background =
-      ColorFromSettingText(ASetting.ReadString(section, QStringLiteral("DefaultBackgroundColor"),
-                                               QStringLiteral("clWindow")),
-                           QApplication::palette().color(QPalette::Base));
-  s.FontSize = ASetting.ReadInteger(section, QStringLiteral("DefaultFontSize"), 10);
-  s.FontName =
-      ASetting.ReadString(section, QStringLiteral("DefaultFontName"), QStringLiteral("メイリオ"));
+  s.Background = ColorFromSettingText(stored.DefaultBackgroundColor,
+                                      QApplication::palette().color(QPalette::Base));
+  s.FontSize = stored.DefaultFontSize;
+  s.FontName = stored.DefaultFontName;
 }
 
 void TUIUtils::ResetUISetting() {

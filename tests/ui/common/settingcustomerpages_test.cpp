@@ -105,6 +105,17 @@ TEST_F(SettingCustomerPagesTest, RecipientsWithBlanksAndSemicolonsRoundTrip) {
   EXPECT_EQ(FLocalSetting->ReadString("SummaryMail", "MailAccountKey", "x"), "");
 }
 
+TEST_F(SettingCustomerPagesTest, AnUntouchedMailPageShowsItsDefaultsAndWritesNothing) {
+  ASSERT_TRUE(Run({ssSummaryMail}, [this] {
+    // The page offers the subject with brackets; a mail sent with nothing stored goes out
+    // without them.
+    EXPECT_EQ(Find<QLineEdit>("EBoxSummaryMailSubject")->text(), "#店舗表示名#(#日付#)");
+    EXPECT_NE(Find<QComboBox>("ComboSummaryMailAccount")->currentIndex(), 0);
+  }));
+  for (const char* key : {"Subject", "MailAccountKey", "To", "ScoreNamesDay", "ScoreNamesMonth"})
+    EXPECT_FALSE(FLocalSetting->ValueExists("SummaryMail", key)) << key;
+}
+
 TEST_F(SettingCustomerPagesTest, CustomerViewerAndSearchPagesKeepTheirKeys) {
   ASSERT_TRUE(Run({ssCustomerViewer, ssSearchCustomer}, [this] {
     EXPECT_TRUE(Find<QCheckBox>("CBoxCustomerViewerShowTel")->isChecked());

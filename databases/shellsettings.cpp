@@ -1,0 +1,87 @@
+#include "databases/shellsettings.h"
+
+#include "databases/settingkeys.h"
+
+namespace pelok {
+
+namespace {
+
+const QString ApplicationSection = QStringLiteral("Application");
+const QString NavigationSection = QStringLiteral("Navigation");
+
+const TSettingKey<TApplicationModeSettings> ApplicationModeKeys[] = {
+    {"Mode", &TApplicationModeSettings::Mode},
+};
+const TSettingKey<TLastVersionSettings> LastVersionKeys[] = {
+    {"LastVersion", &TLastVersionSettings::LastVersion},
+};
+const TSettingKey<TAccountShopSettings> AccountShopKeys[] = {
+    {"ShopID", &TAccountShopSettings::ShopID},
+};
+const TSettingKey<TDatabaseCheckSettings> DatabaseCheckKeys[] = {
+    {"CheckInterval", &TDatabaseCheckSettings::CheckInterval},
+};
+const TSettingKey<TStartUpLogSettings> StartUpLogKeys[] = {
+    {"StartUpTimes", &TStartUpLogSettings::StartUpTimes},
+};
+const TSettingKey<TNaviWidthSettings> NaviWidthKeys[] = {
+    {"NaviWidth", &TNaviWidthSettings::NaviWidth},
+};
+const TSettingKey<TNavigationSettings> NavigationKeys[] = {
+    {"AutoExpand", &TNavigationSettings::AutoExpand},
+    {"LastExpanded", &TNavigationSettings::LastExpanded},
+};
+const TSettingKey<TNavigationSettings> NavigationAutoExpandKey[] = {
+    {"AutoExpand", &TNavigationSettings::AutoExpand},
+};
+const TSettingKey<TUISettings> UIKeys[] = {
+    {"DefaultBackgroundColor", &TUISettings::DefaultBackgroundColor},
+    {"DefaultFontSize", &TUISettings::DefaultFontSize},
+    {"DefaultFontName", &TUISettings::DefaultFontName},
+};
+
+}  // namespace
+
+TApplicationModeSettings ReadApplicationModeSettings(const TCustomIniFile& AIni) {
+  return ReadSettingKeys(AIni, ApplicationSection, ApplicationModeKeys);
+}
+
+void WriteApplicationModeSettings(TCustomIniFile& AIni, const TApplicationModeSettings& AValue) {
+  WriteSettingKeys(AIni, ApplicationSection, AValue, ApplicationModeKeys);
+}
+
+void WriteLastVersionSettings(TCustomIniFile& AIni, const TLastVersionSettings& AValue) {
+  WriteSettingKeys(AIni, ApplicationSection, AValue, LastVersionKeys);
+}
+
+void WriteAccountShopSettings(TCustomIniFile& AIni, const TAccountShopSettings& AValue) {
+  WriteSettingKeys(AIni, QStringLiteral("Account"), AValue, AccountShopKeys);
+}
+
+TDatabaseCheckSettings ReadDatabaseCheckSettings(const TCustomIniFile& AIni) {
+  return ReadSettingKeys(AIni, QStringLiteral("Database"), DatabaseCheckKeys);
+}
+
+TStartUpLogSettings ReadStartUpLogSettings(const TCustomIniFile& AIni) {
+  return ReadSettingKeys(AIni, QStringLiteral("LocalLog"), StartUpLogKeys);
+}
+
+TNaviWidthSettings ReadNaviWidthSettings(const TCustomIniFile& AIni) {
+  return ReadSettingKeys(AIni, QStringLiteral("Last"), NaviWidthKeys);
+}
+
+TNavigationSettings ReadNavigationSettings(const TCustomIniFile& AIni) {
+  return ReadSettingKeys(AIni, NavigationSection, NavigationKeys);
+}
+
+void WriteNavigationAutoExpand(TCustomIniFile& AIni, bool AValue) {
+  TNavigationSettings value;
+  value.AutoExpand = AValue;
+  WriteSettingKeys(AIni, NavigationSection, value, NavigationAutoExpandKey);
+}
+
+TUISettings ReadUISettings(const TCustomIniFile& AIni) {
+  return ReadSettingKeys(AIni, QStringLiteral("UI"), UIKeys);
+}
+
+}  // namespace pelok

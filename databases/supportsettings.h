@@ -1,0 +1,23 @@
+#pragma once
+// The "Support" section of the workstation's settings file as the online-support screen reads
+// it, each key written once: which remote-support client the screen offers, where the
+// TeamViewer module is and is downloaded from, and the Chrome Remote Desktop page. The
+// addresses' and the module's defaults depend on the machine: the caller gives them.
+
+#include <QString>
+
+namespace pelok {
+
+class TCustomIniFile;
+
+struct TSupportSettings {
+  // "0" TeamViewer, "1" Chrome Remote Desktop (the screen's choice).
+  QString Type = QStringLiteral("0");
+  QString TeamViewerUrl;
+  QString TeamViewerPath;
+  QString ChromePage;
+};
+TSupportSettings ReadSupportSettings(const TCustomIniFile& AIni, const TSupportSettings& ADefaults);
+void WriteSupportType(TCustomIniFile& AIni, const QString& AValue);
+
+}  // namespace pelok

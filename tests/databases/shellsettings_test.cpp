@@ -1,0 +1,126 @@
+// The workstation's sections of the start-up, the main window and the shared editors.
+#include "databases/shellsettings.h"
+
+#include <gtest/gtest.h>
+
+#include "databases/editorsettings.h"
+#include "databases/shiftcaptionsettings.h"
+#include "databases/supportsettings.h"
+#include "tests/databases/settingkeycases.h"
+
+namespace pelok {
+namespace {
+
+TEST(ShellSettingsTest, EveryKeyHasItsDefaultAndReadsBackWhatWasStored) {
+  using TField = std::function<QString(const TCustomIniFile&)>;
+  const auto number = [](int (*AGet)(const TCustomIniFile&)) -> TField {
+    return [AGet](const TCustomIniFile& A) { return QString::number(AGet(A)); };
+  };
+  const auto flag = [](bool (*AGet)(const TCustomIniFile&)) -> TField {
+    return [AGet](const TCustomIniFile& A) { return test::BoolText(AGet(A)); };
+  };
+  TSupportSettings support;
+  support.TeamViewerUrl = QStringLiteral("https://download.example.jp/tv");
+  support.TeamViewerPath = QStringLiteral("/opt/pelok/tv");
+  support.ChromePage = QStringLiteral("remote.example.jp");
+  const auto supportOf = [support](const TCustomIniFile& A) {
+    return ReadSupportSettings(A, support);
+  };
+  TRichTextSettings rtf;
+  rtf.FontSizeDefault = 9;
+  const struct {
+    const char* Section;
+    test::TSettingKeyCase Case;
+  } cases[] = {
+      {"Application",
+       {"Mode", "DEFAULT", "TIMECARD", "TIMECARD",
+        [](const TCustomIniFile& A) { return ReadApplicationModeSettings(A).Mode; }}},
+      {"Database", {"CheckInterval", "600", "60", "60", number([](const TCustomIniFile& A) {
+                      return ReadDatabaseCheckSettings(A).CheckInterval;
+                    })}},
+      {"LocalLog", {"StartUpTimes", "false", "1", "true", flag([](const TCustomIniFile& A) {
+                      return ReadStartUpLogSettings(A).StartUpTimes;
+                    })}},
+      {"Last", {"NaviWidth", "200", "240", "240", number([](const TCustomIniFile& A) {
+                  return ReadNaviWidthSettings(A).NaviWidth;
+                })}},
+      {"Navigation", {"AutoExpand", "false", "1", "true", flag([](const TCustomIniFile& A) {
+                        return ReadNavigationSettings(A).AutoExpand;
+                      })}},
+      {"Navigation",
+       {"LastExpanded", "PanelFront", "PanelMaster", "PanelMaster",
+        [](const TCustomIniFile& A) { return ReadNavigationSettings(A).LastExpanded; }}},
+      {"UI",
+       {"DefaultBackgroundColor", "clWindow", "clCream", "clCream",
+        [](const TCustomIniFile& A) { return ReadUISettings(A).DefaultBackgroundColor; }}},
+      {"UI", {"DefaultFontSize", "10", "12", "12", number([](const TCustomIniFile& A) {
+                return ReadUISettings(A).DefaultFontSize;
+              })}},
+      {"UI",
+       {"DefaultFontName", "メイリオ", "IPAGothic", "IPAGothic",
+        [](const TCustomIniFile& A) { return ReadUISettings(A).DefaultFontName; }}},
+      {"Rtf", {"UseColorIcon", "true", "0", "false", flag([](const TCustomIniFile& A) {
+                 return ReadRichTextSettings(A).UseColorIcon;
+               })}},
+      {"Rtf", {"ToolButtonHeight", "26", "30", "30", number([](const TCustomIniFile& A) {
+                 return ReadRichTextSettings(A).ToolButtonHeight;
+               })}},
+      {"Rtf",
+       {"InsertDateFormat", "yyyy年m月d日(ddd)", "yyyy/mm/dd", "yyyy/mm/dd",
+        [](const TCustomIniFile& A) { return ReadRichTextSettings(A).InsertDateFormat; }}},
+      {"Rtf",
+       {"InsertTimeFormat", "hh時nn分", "hh:nn", "hh:nn",
+        [](const TCustomIniFile& A) { return ReadRichTextSettings(A).InsertTimeFormat; }}},
+      // The font sizes default to the caller's, from the editor's font.
+      {"Rtf",
+       {"FontSizeDefault", "9", "11", "11",
+        [rtf](const TCustomIniFile& A) {
+          return QString::number(ReadRichTextSettings(A, rtf).FontSizeDefault);
+        }}},
+      {"DailyDataEditor", {"DateFontSize", "16", "20", "20", number([](const TCustomIniFile& A) {
+                             return ReadDailyDataEditorSettings(A).DateFontSize;
+                           })}},
+      {"Timecard",
+       {"ShiftCaption_0", "○", "出", "出",
+        [](const TCustomIniFile& A) { return ReadShiftCaptionSettings(A).ShiftCaption0; }}},
+      {"Timecard",
+       {"ShiftCaption_3", "講", "研", "研",
+        [](const TCustomIniFile& A) { return ReadShiftCaptionSettings(A).ShiftCaption3; }}},
+      {"Support",
+       {"Type", "0", "1", "1", [supportOf](const TCustomIniFile& A) { return supportOf(A).Type; }}},
+      {"Support",
+       {"TeamViewerDonloadUrl", "https://download.example.jp/tv", "", "",
+        [supportOf](const TCustomIniFile& A) { return supportOf(A).TeamViewerUrl; }}},
+      {"Support",
+       {"Module", "/opt/pelok/tv", "C:\\tv.exe", "C:\\tv.exe",
+        [supportOf](const TCustomIniFile& A) { return supportOf(A).TeamViewerPath; }}},
+      {"Support",
+       {"ChromeRemoteDesktop", "remote.example.jp", "other.example.jp", "other.example.jp",
+        [supportOf](const TCustomIniFile& A) { return supportOf(A).ChromePage; }}},
+  };
+  for (const auto& test : cases)
+    test::ExpectSettingKeys(QLatin1String(test.Section), QStringLiteral("Other"), {test.Case});
+}
+
+TEST(ShellSettingsTest, EachWriterStoresOnlyItsOwnKeys) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  TLocalSetting ini(dir.filePath(QStringLiteral("pelok.ini")));
+  WriteApplicationModeSettings(ini, {QStringLiteral("TIMECARD")});
+  WriteLastVersionSettings(ini, {3000001});
+  WriteAccountShopSettings(ini, {4});
+  WriteNavigationAutoExpand(ini, true);
+  WriteSupportType(ini, QStringLiteral("1"));
+  TStringList lines;
+  ini.ReadSectionValues(QStringLiteral("Application"), lines);
+  EXPECT_EQ(lines.Text(), "Mode=TIMECARD\r\nLastVersion=3000001\r\n");
+  ini.ReadSectionValues(QStringLiteral("Account"), lines);
+  EXPECT_EQ(lines.Text(), "ShopID=4\r\n");
+  ini.ReadSectionValues(QStringLiteral("Navigation"), lines);
+  EXPECT_EQ(lines.Text(), "AutoExpand=1\r\n");
+  ini.ReadSectionValues(QStringLiteral("Support"), lines);
+  EXPECT_EQ(lines.Text(), "Type=1\r\n");
+}
+
+}  // namespace
+}  // namespace pelok

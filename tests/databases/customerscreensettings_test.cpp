@@ -7,20 +7,15 @@
 namespace pelok {
 namespace {
 
-using TField = std::function<QString(const TCustomIniFile&)>;
-
-TField Number(int (*AGet)(const TCustomIniFile&)) {
-  return [AGet](const TCustomIniFile& A) { return QString::number(AGet(A)); };
-}
-
 TEST(CustomerScreenSettingsTest, EveryKeyHasItsDefaultAndReadsBackWhatWasStored) {
   const struct {
     const char* Section;
     test::TSettingKeyCase Case;
   } cases[] = {
-      {"CustomerList", {"CountPerPage", "100", "30", "30", Number([](const TCustomIniFile& A) {
-                          return ReadCustomerListSettings(A).CountPerPage;
-                        })}},
+      {"CustomerList",
+       {"CountPerPage", "100", "30", "30", test::Number([](const TCustomIniFile& A) {
+          return ReadCustomerListSettings(A).CountPerPage;
+        })}},
       {"DirectMail",
        {"LastUserName", "", "manager", "manager",
         [](const TCustomIniFile& A) { return ReadDirectMailSettings(A).LastUserName; }}},
@@ -33,16 +28,16 @@ TEST(CustomerScreenSettingsTest, EveryKeyHasItsDefaultAndReadsBackWhatWasStored)
        {"DefaultAccount", "", "MAIL0001", "MAIL0001",
         [](const TCustomIniFile& A) { return ReadDirectMailSettings(A).DefaultAccount; }}},
       // The window's own size stands for a size the file does not hold; the place centres.
-      {"MailEditor", {"LastWidth", "640", "800", "800", Number([](const TCustomIniFile& A) {
+      {"MailEditor", {"LastWidth", "640", "800", "800", test::Number([](const TCustomIniFile& A) {
                         return ReadMailEditorSettings(A, {-1, -1, 640, 520}).LastWidth;
                       })}},
-      {"MailEditor", {"LastHeight", "520", "600", "600", Number([](const TCustomIniFile& A) {
+      {"MailEditor", {"LastHeight", "520", "600", "600", test::Number([](const TCustomIniFile& A) {
                         return ReadMailEditorSettings(A, {-1, -1, 640, 520}).LastHeight;
                       })}},
-      {"MailEditor", {"LastLeft", "-1", "120", "120", Number([](const TCustomIniFile& A) {
+      {"MailEditor", {"LastLeft", "-1", "120", "120", test::Number([](const TCustomIniFile& A) {
                         return ReadMailEditorSettings(A, {}).LastLeft;
                       })}},
-      {"MailEditor", {"LastTop", "-1", "80", "80", Number([](const TCustomIniFile& A) {
+      {"MailEditor", {"LastTop", "-1", "80", "80", test::Number([](const TCustomIniFile& A) {
                         return ReadMailEditorSettings(A, {}).LastTop;
                       })}},
   };

@@ -10,45 +10,43 @@
 namespace pelok {
 namespace {
 
-using TField = std::function<QString(const TCustomIniFile&)>;
-
-TField Number(int (*AGet)(const TCustomIniFile&)) {
-  return [AGet](const TCustomIniFile& A) { return QString::number(AGet(A)); };
-}
-TField Flag(bool (*AGet)(const TCustomIniFile&)) {
-  return [AGet](const TCustomIniFile& A) { return test::BoolText(AGet(A)); };
-}
-
 TEST(CustomerSettingsTest, EveryKeyHasItsDefaultAndReadsBackWhatWasStored) {
   const auto viewer = [](const TCustomIniFile& A) { return ReadCustomerViewerSettings(A); };
   test::ExpectSettingKeys(
       QStringLiteral("CustomerViewer"), QStringLiteral("CustomerList"),
       {
-          {"ShowTel", "true", "0", "false",
-           Flag([](const TCustomIniFile& A) { return ReadCustomerViewerSettings(A).ShowTel; })},
-          {"ShowEmail", "false", "1", "true",
-           Flag([](const TCustomIniFile& A) { return ReadCustomerViewerSettings(A).ShowEmail; })},
-          {"TaxType", "1", "2", "2",
-           Number([](const TCustomIniFile& A) { return ReadCustomerViewerSettings(A).TaxType; })},
-          {"HistoryLoadCount", "6", "x", "6", Number([](const TCustomIniFile& A) {
+          {"ShowTel", "true", "0", "false", test::Flag([](const TCustomIniFile& A) {
+             return ReadCustomerViewerSettings(A).ShowTel;
+           })},
+          {"ShowEmail", "false", "1", "true", test::Flag([](const TCustomIniFile& A) {
+             return ReadCustomerViewerSettings(A).ShowEmail;
+           })},
+          {"TaxType", "1", "2", "2", test::Number([](const TCustomIniFile& A) {
+             return ReadCustomerViewerSettings(A).TaxType;
+           })},
+          {"HistoryLoadCount", "6", "x", "6", test::Number([](const TCustomIniFile& A) {
              return ReadCustomerViewerSettings(A).HistoryLoadCount;
            })},
-          {"ShowCycle", "true", "0", "false",
-           Flag([](const TCustomIniFile& A) { return ReadCustomerViewerSettings(A).ShowCycle; })},
-          {"ShowSales", "false", "1", "true",
-           Flag([](const TCustomIniFile& A) { return ReadCustomerViewerSettings(A).ShowSales; })},
-          {"ShowPaymentType", "false", "1", "true", Flag([](const TCustomIniFile& A) {
+          {"ShowCycle", "true", "0", "false", test::Flag([](const TCustomIniFile& A) {
+             return ReadCustomerViewerSettings(A).ShowCycle;
+           })},
+          {"ShowSales", "false", "1", "true", test::Flag([](const TCustomIniFile& A) {
+             return ReadCustomerViewerSettings(A).ShowSales;
+           })},
+          {"ShowPaymentType", "false", "1", "true", test::Flag([](const TCustomIniFile& A) {
              return ReadCustomerViewerSettings(A).ShowPaymentType;
            })},
-          {"MenuPriceType", "2", "0", "0", Number([](const TCustomIniFile& A) {
+          {"MenuPriceType", "2", "0", "0", test::Number([](const TCustomIniFile& A) {
              return ReadCustomerViewerSettings(A).MenuPriceType;
            })},
-          {"ShowReserve", "true", "0", "false",
-           Flag([](const TCustomIniFile& A) { return ReadCustomerViewerSettings(A).ShowReserve; })},
-          {"DMYears", "3", "5", "5",
-           Number([](const TCustomIniFile& A) { return ReadCustomerViewerSettings(A).DMYears; })},
+          {"ShowReserve", "true", "0", "false", test::Flag([](const TCustomIniFile& A) {
+             return ReadCustomerViewerSettings(A).ShowReserve;
+           })},
+          {"DMYears", "3", "5", "5", test::Number([](const TCustomIniFile& A) {
+             return ReadCustomerViewerSettings(A).DMYears;
+           })},
           // The key keeps the letters salons have stored.
-          {"RunnigDMOnly", "true", "0", "false", Flag([](const TCustomIniFile& A) {
+          {"RunnigDMOnly", "true", "0", "false", test::Flag([](const TCustomIniFile& A) {
              return ReadCustomerViewerSettings(A).RunningDMOnly;
            })},
           {"ClaimTextColor", "255", "65280", "65280",
@@ -61,10 +59,10 @@ TEST(CustomerSettingsTest, EveryKeyHasItsDefaultAndReadsBackWhatWasStored) {
   test::ExpectSettingKeys(
       QStringLiteral("CustomerList"), QStringLiteral("CustomerViewer"),
       {
-          {"IDButtonCount", "7", "5", "5", Number([](const TCustomIniFile& A) {
+          {"IDButtonCount", "7", "5", "5", test::Number([](const TCustomIniFile& A) {
              return ReadCustomerIDRangeSettings(A).IDButtonCount;
            })},
-          {"IDRangeUnit", "1000", "500", "500", Number([](const TCustomIniFile& A) {
+          {"IDRangeUnit", "1000", "500", "500", test::Number([](const TCustomIniFile& A) {
              return ReadCustomerIDRangeSettings(A).IDRangeUnit;
            })},
           {"IDRangeList", "", "1-999,1000-", "1-999,1000-",

@@ -7,32 +7,27 @@
 namespace pelok {
 namespace {
 
-using TField = std::function<QString(const TCustomIniFile&)>;
-
-TField Flag(bool (*AGet)(const TCustomIniFile&)) {
-  return [AGet](const TCustomIniFile& A) { return test::BoolText(AGet(A)); };
-}
-
 // The front desk's and the masters' screen options.
 TEST(ScreenOptionSettingsTest, EveryKeyHasItsDefaultAndReadsBackWhatWasStored) {
   const struct {
     const char* Section;
     test::TSettingKeyCase Case;
   } cases[] = {
-      {"Front", {"ShowTotal", "true", "0", "false", Flag([](const TCustomIniFile& A) {
+      {"Front", {"ShowTotal", "true", "0", "false", test::Flag([](const TCustomIniFile& A) {
                    return ReadFrontSettings(A).ShowTotal;
                  })}},
-      {"Front", {"ShowReason", "false", "1", "true", Flag([](const TCustomIniFile& A) {
+      {"Front", {"ShowReason", "false", "1", "true", test::Flag([](const TCustomIniFile& A) {
                    return ReadFrontSettings(A).ShowReason;
                  })}},
-      {"Front", {"StoreGridColumnWidths", "true", "0", "false", Flag([](const TCustomIniFile& A) {
-                   return ReadFrontSettings(A).StoreGridColumnWidths;
-                 })}},
-      {"SlipList", {"ShowDeleted", "false", "1", "true", Flag([](const TCustomIniFile& A) {
+      {"Front",
+       {"StoreGridColumnWidths", "true", "0", "false", test::Flag([](const TCustomIniFile& A) {
+          return ReadFrontSettings(A).StoreGridColumnWidths;
+        })}},
+      {"SlipList", {"ShowDeleted", "false", "1", "true", test::Flag([](const TCustomIniFile& A) {
                       return ReadSlipListSettings(A, 0).ShowDeleted;
                     })}},
       {"SlipList",
-       {"StoreGridColumnWidths", "true", "0", "false", Flag([](const TCustomIniFile& A) {
+       {"StoreGridColumnWidths", "true", "0", "false", test::Flag([](const TCustomIniFile& A) {
           return ReadSlipListSettings(A, 0).StoreGridColumnWidths;
         })}},
       // The grid's own count stands when none is stored.
@@ -46,17 +41,19 @@ TEST(ScreenOptionSettingsTest, EveryKeyHasItsDefaultAndReadsBackWhatWasStored) {
         [](const TCustomIniFile& A) {
           return QString::number(ReadMenuSheetEditorSettings(A).CategoryWidth);
         }}},
-      {"MenuSheetEditor", {"ShowDontUse", "true", "0", "false", Flag([](const TCustomIniFile& A) {
-                             return ReadMenuSheetEditorSettings(A).ShowDontUse;
-                           })}},
       {"MenuSheetEditor",
-       {"ShowDontUsePrice", "true", "0", "false", Flag([](const TCustomIniFile& A) {
+       {"ShowDontUse", "true", "0", "false", test::Flag([](const TCustomIniFile& A) {
+          return ReadMenuSheetEditorSettings(A).ShowDontUse;
+        })}},
+      {"MenuSheetEditor",
+       {"ShowDontUsePrice", "true", "0", "false", test::Flag([](const TCustomIniFile& A) {
           return ReadMenuSheetEditorSettings(A).ShowDontUsePrice;
         })}},
-      {"StaffList", {"ShowByDisplayShop", "false", "1", "true", Flag([](const TCustomIniFile& A) {
-                       return ReadStaffListSettings(A).ShowByDisplayShop;
-                     })}},
-      {"TaxInfoDialog", {"NeverShow", "false", "1", "true", Flag([](const TCustomIniFile& A) {
+      {"StaffList",
+       {"ShowByDisplayShop", "false", "1", "true", test::Flag([](const TCustomIniFile& A) {
+          return ReadStaffListSettings(A).ShowByDisplayShop;
+        })}},
+      {"TaxInfoDialog", {"NeverShow", "false", "1", "true", test::Flag([](const TCustomIniFile& A) {
                            return ReadTaxInfoDialogSettings(A).NeverShow;
                          })}},
   };

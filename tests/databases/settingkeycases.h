@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QStringList>
 #include <QTemporaryDir>
 #include <functional>
 #include <vector>
 
 #include "databases/localsettings.h"
+#include "lib/stringlist.h"
 
 namespace pelok::test {
 
@@ -23,6 +25,23 @@ struct TSettingKeyCase {
 // A bool field as the cases write it.
 inline QString BoolText(bool AValue) {
   return AValue ? QStringLiteral("true") : QStringLiteral("false");
+}
+
+// A case's field from a reader of a whole number or a flag.
+inline std::function<QString(const TCustomIniFile&)> Number(int (*AGet)(const TCustomIniFile&)) {
+  return [AGet](const TCustomIniFile& A) { return QString::number(AGet(A)); };
+}
+inline std::function<QString(const TCustomIniFile&)> Flag(bool (*AGet)(const TCustomIniFile&)) {
+  return [AGet](const TCustomIniFile& A) { return BoolText(AGet(A)); };
+}
+
+// The keys a section holds, in the order they were first written.
+inline QStringList StoredKeys(const TCustomIniFile& AIni, const QString& ASection) {
+  TStringList keys;
+  AIni.ReadSection(ASection, keys);
+  QStringList result;
+  for (int i = 0; i < keys.Count(); ++i) result << keys.Strings(i);
+  return result;
 }
 
 // For each case: with the key stored only under AOtherSection the field reads its default;

@@ -8,48 +8,43 @@
 namespace pelok {
 namespace {
 
-using TField = std::function<QString(const TCustomIniFile&)>;
-
-TField Flag(bool (*AGet)(const TCustomIniFile&)) {
-  return [AGet](const TCustomIniFile& A) { return test::BoolText(AGet(A)); };
-}
-
-TField Number(int (*AGet)(const TCustomIniFile&)) {
-  return [AGet](const TCustomIniFile& A) { return QString::number(AGet(A)); };
-}
-
 TEST(TimecardScreenSettingsTest, EveryKeyHasItsDefaultAndReadsBackWhatWasStored) {
   const struct {
     const char* Section;
     test::TSettingKeyCase Case;
   } cases[] = {
-      {"TimeCardEditor", {"UseBarcode", "false", "1", "true", Flag([](const TCustomIniFile& A) {
-                            return ReadTimeCardEditorSettings(A).UseBarcode;
-                          })}},
-      {"TimeCardEditor", {"DateFontSize", "14", "20", "20", Number([](const TCustomIniFile& A) {
-                            return ReadTimeCardEditorSettings(A).DateFontSize;
-                          })}},
-      {"TimeCardEditor", {"StaffFontSize", "14", "x", "14", Number([](const TCustomIniFile& A) {
-                            return ReadTimeCardEditorSettings(A).StaffFontSize;
-                          })}},
-      {"TimeCardEditor", {"StatusFontSize", "14", "9", "9", Number([](const TCustomIniFile& A) {
-                            return ReadTimeCardEditorSettings(A).StatusFontSize;
-                          })}},
+      {"TimeCardEditor",
+       {"UseBarcode", "false", "1", "true", test::Flag([](const TCustomIniFile& A) {
+          return ReadTimeCardEditorSettings(A).UseBarcode;
+        })}},
+      {"TimeCardEditor",
+       {"DateFontSize", "14", "20", "20", test::Number([](const TCustomIniFile& A) {
+          return ReadTimeCardEditorSettings(A).DateFontSize;
+        })}},
+      {"TimeCardEditor",
+       {"StaffFontSize", "14", "x", "14", test::Number([](const TCustomIniFile& A) {
+          return ReadTimeCardEditorSettings(A).StaffFontSize;
+        })}},
+      {"TimeCardEditor",
+       {"StatusFontSize", "14", "9", "9", test::Number([](const TCustomIniFile& A) {
+          return ReadTimeCardEditorSettings(A).StatusFontSize;
+        })}},
       {"TimecardAdjuster",
        {"HolidayShifts", "", "SHIFT01,SHIFT02", "SHIFT01,SHIFT02",
         [](const TCustomIniFile& A) { return ReadTimecardAdjusterSettings(A).HolidayShifts; }}},
-      {"TimecardSummary", {"ShowPartStaff", "true", "0", "false", Flag([](const TCustomIniFile& A) {
-                             return ReadTimecardSummarySettings(A).ShowPartStaff;
-                           })}},
+      {"TimecardSummary",
+       {"ShowPartStaff", "true", "0", "false", test::Flag([](const TCustomIniFile& A) {
+          return ReadTimecardSummarySettings(A).ShowPartStaff;
+        })}},
       {"TimecardSummary",
        {"Shops", "", "SHOP0001", "SHOP0001",
         [](const TCustomIniFile& A) { return ReadTimecardSummarySettings(A).Shops; }}},
       {"Attendance-MultiPrint",
-       {"LockAfterPrint", "false", "1", "true", Flag([](const TCustomIniFile& A) {
+       {"LockAfterPrint", "false", "1", "true", test::Flag([](const TCustomIniFile& A) {
           return ReadAttendanceMultiPrintSettings(A, 202604).LockAfterPrint;
         })}},
       {"AttendanceList-MultiPrint",
-       {"PrintIndividually", "false", "1", "true", Flag([](const TCustomIniFile& A) {
+       {"PrintIndividually", "false", "1", "true", test::Flag([](const TCustomIniFile& A) {
           return ReadAttendanceListMultiPrintSettings(A, 202604).PrintIndividually;
         })}},
   };
@@ -83,14 +78,6 @@ TEST(TimecardScreenSettingsTest, TheMultiPrintStartsThreeMonthsBeforeItsEnd) {
   }
 }
 
-QStringList Keys(const TCustomIniFile& AIni, const QString& ASection) {
-  TStringList keys;
-  AIni.ReadSection(ASection, keys);
-  QStringList result;
-  for (int i = 0; i < keys.Count(); ++i) result << keys.Strings(i);
-  return result;
-}
-
 TEST(TimecardScreenSettingsTest, EachWriterStoresOnlyItsOwnKeysInTheScreensOrder) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
@@ -100,13 +87,13 @@ TEST(TimecardScreenSettingsTest, EachWriterStoresOnlyItsOwnKeysInTheScreensOrder
   months.EndMonth = 202603;
   WriteAttendanceMultiPrintSettings(ini, months);
   WriteAttendanceListMultiPrintSettings(ini, months);
-  EXPECT_EQ(Keys(ini, QStringLiteral("Attendance-MultiPrint")),
+  EXPECT_EQ(test::StoredKeys(ini, QStringLiteral("Attendance-MultiPrint")),
             (QStringList{"StartMonth", "EndMonth", "LockAfterPrint"}));
-  EXPECT_EQ(Keys(ini, QStringLiteral("AttendanceList-MultiPrint")),
+  EXPECT_EQ(test::StoredKeys(ini, QStringLiteral("AttendanceList-MultiPrint")),
             (QStringList{"StartMonth", "EndMonth", "PrintIndividually"}));
 
   WriteTimecardSummaryShops(ini, {true, QStringLiteral("SHOP0001")});
-  EXPECT_EQ(Keys(ini, QStringLiteral("TimecardSummary")), QStringList{"Shops"});
+  EXPECT_EQ(test::StoredKeys(ini, QStringLiteral("TimecardSummary")), QStringList{"Shops"});
 }
 
 }  // namespace

@@ -8,48 +8,41 @@
 namespace pelok {
 namespace {
 
-using TField = std::function<QString(const TCustomIniFile&)>;
-
-TField Flag(bool (*AGet)(const TCustomIniFile&)) {
-  return [AGet](const TCustomIniFile& A) { return test::BoolText(AGet(A)); };
-}
-
-TField Number(int (*AGet)(const TCustomIniFile&)) {
-  return [AGet](const TCustomIniFile& A) { return QString::number(AGet(A)); };
-}
-
 TEST(TotalScreenSettingsTest, EveryKeyHasItsDefaultAndReadsBackWhatWasStored) {
   const struct {
     const char* Section;
     test::TSettingKeyCase Case;
   } cases[] = {
-      {"ApproachTotal", {"ShowAllCategory", "false", "1", "true", Flag([](const TCustomIniFile& A) {
-                           return ReadApproachTotalSettings(A).ShowAllCategory;
-                         })}},
-      {"WeekTotal", {"ShowSummary", "true", "0", "false", Flag([](const TCustomIniFile& A) {
+      {"ApproachTotal",
+       {"ShowAllCategory", "false", "1", "true", test::Flag([](const TCustomIniFile& A) {
+          return ReadApproachTotalSettings(A).ShowAllCategory;
+        })}},
+      {"WeekTotal", {"ShowSummary", "true", "0", "false", test::Flag([](const TCustomIniFile& A) {
                        return ReadWeekTotalSettings(A).ShowSummary;
                      })}},
-      {"WorkTotal", {"TotalType", "0", "2", "2", Number([](const TCustomIniFile& A) {
+      {"WorkTotal", {"TotalType", "0", "2", "2", test::Number([](const TCustomIniFile& A) {
                        return ReadWorkTotalSettings(A).TotalType;
                      })}},
-      {"MenuTotal", {"StaffType", "0", "1", "1", Number([](const TCustomIniFile& A) {
+      {"MenuTotal", {"StaffType", "0", "1", "1", test::Number([](const TCustomIniFile& A) {
                        return ReadMenuTotalSettings(A).StaffType;
                      })}},
-      {"MenuTotal", {"ShowMenuTax", "false", "1", "true", Flag([](const TCustomIniFile& A) {
+      {"MenuTotal", {"ShowMenuTax", "false", "1", "true", test::Flag([](const TCustomIniFile& A) {
                        return ReadMenuTotalSettings(A).ShowMenuTax;
                      })}},
-      {"TargetChart", {"FitMax", "false", "1", "true", Flag([](const TCustomIniFile& A) {
+      {"TargetChart", {"FitMax", "false", "1", "true", test::Flag([](const TCustomIniFile& A) {
                          return ReadTargetChartSettings(A).FitMax;
                        })}},
-      {"TargetTransition", {"Vertical", "false", "1", "true", Flag([](const TCustomIniFile& A) {
-                              return ReadTargetTransitionSettings(A).Vertical;
-                            })}},
+      {"TargetTransition",
+       {"Vertical", "false", "1", "true", test::Flag([](const TCustomIniFile& A) {
+          return ReadTargetTransitionSettings(A).Vertical;
+        })}},
       {"TargetTransition",
        {"ScoreKey", "totalSales", "techSales", "techSales",
         [](const TCustomIniFile& A) { return ReadTargetTransitionSettings(A).ScoreKey; }}},
-      {"SalesTransition", {"IsVertical", "false", "1", "true", Flag([](const TCustomIniFile& A) {
-                             return ReadSalesTransitionSettings(A).IsVertical;
-                           })}},
+      {"SalesTransition",
+       {"IsVertical", "false", "1", "true", test::Flag([](const TCustomIniFile& A) {
+          return ReadSalesTransitionSettings(A).IsVertical;
+        })}},
       {"SalesTransition",
        {"GraphName", "", "総売上", "総売上",
         [](const TCustomIniFile& A) { return ReadSalesTransitionSettings(A).GraphName; }}},
@@ -71,11 +64,12 @@ TEST(TotalScreenSettingsTest, EveryKeyHasItsDefaultAndReadsBackWhatWasStored) {
       {"StaffRanking",
        {"DisplayRanks", "", "RANK0001,RANK0002", "RANK0001,RANK0002",
         [](const TCustomIniFile& A) { return ReadStaffRankingSettings(A).DisplayRanks; }}},
-      {"StaffRanking", {"ShowDeleted", "false", "1", "true", Flag([](const TCustomIniFile& A) {
-                          return ReadStaffRankingSettings(A).ShowDeleted;
-                        })}},
       {"StaffRanking",
-       {"DefaultIsOwnStaff", "false", "1", "true", Flag([](const TCustomIniFile& A) {
+       {"ShowDeleted", "false", "1", "true", test::Flag([](const TCustomIniFile& A) {
+          return ReadStaffRankingSettings(A).ShowDeleted;
+        })}},
+      {"StaffRanking",
+       {"DefaultIsOwnStaff", "false", "1", "true", test::Flag([](const TCustomIniFile& A) {
           return ReadStaffRankingSettings(A).DefaultIsOwnStaff;
         })}},
       {"Html",
@@ -92,14 +86,6 @@ TEST(TotalScreenSettingsTest, EveryKeyHasItsDefaultAndReadsBackWhatWasStored) {
     test::ExpectSettingKeys(QLatin1String(test.Section), QStringLiteral("Other"), {test.Case});
 }
 
-QStringList Keys(const TCustomIniFile& AIni, const QString& ASection) {
-  TStringList keys;
-  AIni.ReadSection(ASection, keys);
-  QStringList result;
-  for (int i = 0; i < keys.Count(); ++i) result << keys.Strings(i);
-  return result;
-}
-
 // A screen writes its sort, its columns, its display choice and its options at different
 // moments: each writer stores its own keys only, so a key the user never set stays unset.
 TEST(TotalScreenSettingsTest, EachWriterOfARankingStoresOnlyItsOwnKeys) {
@@ -109,29 +95,29 @@ TEST(TotalScreenSettingsTest, EachWriterOfARankingStoresOnlyItsOwnKeys) {
   TStaffRankingSettings staff;
   staff.LastSort = QStringLiteral("総客数");
   WriteStaffRankingLastSort(ini, staff);
-  EXPECT_EQ(Keys(ini, QStringLiteral("StaffRanking")), QStringList{"LastSort"});
+  EXPECT_EQ(test::StoredKeys(ini, QStringLiteral("StaffRanking")), QStringList{"LastSort"});
   staff.ShowDeleted = true;
   staff.DisplayRanks = QStringLiteral("RANK0001");
   WriteStaffRankingDisplay(ini, staff);
   WriteStaffRankingOptions(ini, staff);
   WriteStaffRankingDisplayCols(ini, staff);
   EXPECT_EQ(
-      Keys(ini, QStringLiteral("StaffRanking")),
+      test::StoredKeys(ini, QStringLiteral("StaffRanking")),
       (QStringList{"LastSort", "ShowDeleted", "DisplayRanks", "DefaultIsOwnStaff", "DisplayCols"}));
   EXPECT_EQ(ReadStaffRankingSettings(ini).DisplayRanks, "RANK0001");
 
   TShopRankingSettings shop;
   shop.DisplayCols = QStringLiteral("ID,店舗名");
   WriteShopRankingDisplayCols(ini, shop);
-  EXPECT_EQ(Keys(ini, QStringLiteral("ShopRanking")), QStringList{"DisplayCols"});
+  EXPECT_EQ(test::StoredKeys(ini, QStringLiteral("ShopRanking")), QStringList{"DisplayCols"});
   EXPECT_EQ(ReadShopRankingSettings(ini).LastSort, "総売上");
 
   TSalesTransitionSettings transition;
   transition.DisplayNames = QStringLiteral("総売上");
   WriteSalesTransitionDisplayNames(ini, transition);
-  EXPECT_EQ(Keys(ini, QStringLiteral("SalesTransition")), QStringList{"DisplayNames"});
+  EXPECT_EQ(test::StoredKeys(ini, QStringLiteral("SalesTransition")), QStringList{"DisplayNames"});
   WriteSalesTransitionSettings(ini, transition);
-  EXPECT_EQ(Keys(ini, QStringLiteral("SalesTransition")),
+  EXPECT_EQ(test::StoredKeys(ini, QStringLiteral("SalesTransition")),
             (QStringList{"DisplayNames", "IsVertical", "GraphName"}));
 }
 

@@ -8,9 +8,13 @@
 #include <QHelpEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionTabWidgetFrame>
 #include <QTabWidget>
 #include <QTextCursor>
 #include <QToolButton>
@@ -93,6 +97,37 @@ class TLayoutHold {
   QLayout* FLayout;
 };
 
+// A tab widget whose pane is painted in bands of a few rows. The raster engine hands a fill
+// of more than about a hundred spans to its worker threads and waits for them; the pane's
+// frame is a few lines running down the whole card, so each painting of it woke the pool
+// for a handful of pixels a row. Painted band by band through a clip, every pixel gets the
+// same drawing, and each band stays below that count.
+class TCardTabs : public QTabWidget {
+ public:
+  using QTabWidget::QTabWidget;
+
+ protected:
+  void paintEvent(QPaintEvent* AEvent) override {
+    if (documentMode()) {
+      QTabWidget::paintEvent(AEvent);
+      return;
+    }
+    QStyleOptionTabWidgetFrame option;
+    initStyleOption(&option);
+    option.rect = style()->subElementRect(QStyle::SE_TabWidgetTabPane, &option, this);
+    QPainter painter(this);
+    const QRect painted = AEvent->rect();
+    for (int top = painted.top(); top <= painted.bottom(); top += kBandRows) {
+      painter.setClipRect(QRect(painted.left(), top, painted.width(), kBandRows));
+      style()->drawPrimitive(QStyle::PE_FrameTabWidget, &option, &painter, this);
+    }
+  }
+
+ private:
+  // Two frame lines down a band and its cross lines stay well below the engine's count.
+  static constexpr int kBandRows = 32;
+};
+
 }  // namespace
 
 TCustomerViewerWidget::TCustomerViewerWidget(QWidget* AParent)
@@ -164,7 +199,7 @@ void TCustomerViewerWidget::CreateControls() {
   FLabelVeskRegisterCode = new QLabel;
   layout->addWidget(FLabelVeskRegisterCode);
 
-  FTabs = new QTabWidget;
+  FTabs = new TCardTabs;
   FHistoryGrid = new TExGrid;
   FHistoryGrid->setObjectName(QStringLiteral("CustomerViewerWidget_History"));
   FTabs->addTab(FHistoryGrid, QStringLiteral("履歴"));

@@ -97,11 +97,11 @@ class TLayoutHold {
   QLayout* FLayout;
 };
 
-// A tab widget whose pane is painted in bands of a few rows. The raster engine hands a fill
-// of more than about a hundred spans to its worker threads and waits for them; the pane's
-// frame is a few lines running down the whole card, so each painting of it woke the pool
-// for a handful of pixels a row. Painted band by band through a clip, every pixel gets the
-// same drawing, and each band stays below that count.
+// A tab widget whose pane is painted under a clip rectangle of its own. Without one, the
+// raster engine draws the frame's one-pixel lines as spans through the painter's outer clip,
+// and hands a line running down the whole card to its worker threads, waking them at every
+// painting for a few pixels a row; under a rectangle clip it writes the lines' pixels
+// directly, to the same result.
 class TCardTabs : public QTabWidget {
  public:
   using QTabWidget::QTabWidget;
@@ -116,16 +116,12 @@ class TCardTabs : public QTabWidget {
     initStyleOption(&option);
     option.rect = style()->subElementRect(QStyle::SE_TabWidgetTabPane, &option, this);
     QPainter painter(this);
-    const QRect painted = AEvent->rect();
-    for (int top = painted.top(); top <= painted.bottom(); top += kBandRows) {
-      painter.setClipRect(QRect(painted.left(), top, painted.width(), kBandRows));
+    // Each rectangle of the update on its own: a clip of several is no rectangle.
+    for (const QRect& part : AEvent->region()) {
+      painter.setClipRect(part);
       style()->drawPrimitive(QStyle::PE_FrameTabWidget, &option, &painter, this);
     }
   }
-
- private:
-  // Two frame lines down a band and its cross lines stay well below the engine's count.
-  static constexpr int kBandRows = 32;
 };
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QStyle>
 #include <QStyleOptionTabWidgetFrame>
@@ -39,6 +40,7 @@
 #include "lib/shops.h"
 #include "lib/slipcalc.h"
 #include "lib/slips.h"
+#include "lib/stringlist.h"
 #include "ui/common/mailcomposer.h"
 #include "ui/common/namededitors.h"
 #include "ui/common/settingdialog.h"
@@ -458,11 +460,17 @@ void TCustomerViewerWidget::ClearDetails() {
 }
 
 int TCustomerViewerWidget::SettingInt(const char* AKey, int ADefault) const {
-  return LocalSetting().ReadInteger(QString::fromUtf8(kSection), QString::fromUtf8(AKey), ADefault);
+  const QString key = QString::fromUtf8(AKey);
+  if (!FShowingSettings)
+    return LocalSetting().ReadInteger(QString::fromUtf8(kSection), key, ADefault);
+  // Read as the store reads an integer: a missing key or a text that is none gives the
+  // default.
+  const int index = FShowingSettings->IndexOfName(key);
+  return index < 0 ? ADefault : StrToIntDef(FShowingSettings->ValueFromIndex(index), ADefault);
 }
 
 bool TCustomerViewerWidget::SettingBool(const char* AKey, bool ADefault) const {
-  return LocalSetting().ReadBool(QString::fromUtf8(kSection), QString::fromUtf8(AKey), ADefault);
+  return SettingInt(AKey, ADefault ? 1 : 0) != 0;
 }
 
 QColor TCustomerViewerWidget::SettingColor(const char* AKey, int ADefault) const {
@@ -506,6 +514,11 @@ QString TCustomerViewerWidget::MasterName(const QString& AKey) {
 
 void TCustomerViewerWidget::ShowCustomer() {
   const TLayoutHold hold(ClientArea()->layout());
+  // A showing reads some fifteen of the card's settings: one look at the settings file
+  // serves them all.
+  TStringList settings;
+  LocalSetting().ReadSectionValues(QString::fromUtf8(kSection), settings);
+  const QScopedValueRollback<const TStringList*> held(FShowingSettings, &settings);
   const TCustomer& customer = *FCustomer;
   FClaimTextColor = SettingColor("ClaimTextColor", 0x0000FF);
   FReserveTextColor = SettingColor("ReserveTextColor", 0x808080);

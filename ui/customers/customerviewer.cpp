@@ -8,9 +8,14 @@
 #include <QHelpEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionTabWidgetFrame>
 #include <QTabWidget>
 #include <QTextCursor>
 #include <QToolButton>
@@ -35,6 +40,7 @@
 #include "lib/shops.h"
 #include "lib/slipcalc.h"
 #include "lib/slips.h"
+#include "lib/stringlist.h"
 #include "ui/common/mailcomposer.h"
 #include "ui/common/namededitors.h"
 #include "ui/common/settingdialog.h"
@@ -91,6 +97,33 @@ class TLayoutHold {
 
  private:
   QLayout* FLayout;
+};
+
+// A tab widget whose pane is painted under a clip rectangle of its own. Without one, the
+// raster engine draws the frame's one-pixel lines as spans through the painter's outer clip,
+// and hands a line running down the whole card to its worker threads, waking them at every
+// painting for a few pixels a row; under a rectangle clip it writes the lines' pixels
+// directly, to the same result.
+class TCardTabs : public QTabWidget {
+ public:
+  using QTabWidget::QTabWidget;
+
+ protected:
+  void paintEvent(QPaintEvent* AEvent) override {
+    if (documentMode()) {
+      QTabWidget::paintEvent(AEvent);
+      return;
+    }
+    QStyleOptionTabWidgetFrame option;
+    initStyleOption(&option);
+    option.rect = style()->subElementRect(QStyle::SE_TabWidgetTabPane, &option, this);
+    QPainter painter(this);
+    // Each rectangle of the update on its own: a clip of several is no rectangle.
+    for (const QRect& part : AEvent->region()) {
+      painter.setClipRect(part);
+      style()->drawPrimitive(QStyle::PE_FrameTabWidget, &option, &painter, this);
+    }
+  }
 };
 
 }  // namespace
@@ -164,7 +197,7 @@ void TCustomerViewerWidget::CreateControls() {
   FLabelVeskRegisterCode = new QLabel;
   layout->addWidget(FLabelVeskRegisterCode);
 
-  FTabs = new QTabWidget;
+  FTabs = new TCardTabs;
   FHistoryGrid = new TExGrid;
   FHistoryGrid->setObjectName(QStringLiteral("CustomerViewerWidget_History"));
   FTabs->addTab(FHistoryGrid, QStringLiteral("履歴"));
@@ -427,11 +460,17 @@ void TCustomerViewerWidget::ClearDetails() {
 }
 
 int TCustomerViewerWidget::SettingInt(const char* AKey, int ADefault) const {
-  return LocalSetting().ReadInteger(QString::fromUtf8(kSection), QString::fromUtf8(AKey), ADefault);
+  const QString key = QString::fromUtf8(AKey);
+  if (!FShowingSettings)
+    return LocalSetting().ReadInteger(QString::fromUtf8(kSection), key, ADefault);
+  // Read as the store reads an integer: a missing key or a text that is none gives the
+  // default.
+  const int index = FShowingSettings->IndexOfName(key);
+  return index < 0 ? ADefault : StrToIntDef(FShowingSettings->ValueFromIndex(index), ADefault);
 }
 
 bool TCustomerViewerWidget::SettingBool(const char* AKey, bool ADefault) const {
-  return LocalSetting().ReadBool(QString::fromUtf8(kSection), QString::fromUtf8(AKey), ADefault);
+  return SettingInt(AKey, ADefault ? 1 : 0) != 0;
 }
 
 QColor TCustomerViewerWidget::SettingColor(const char* AKey, int ADefault) const {
@@ -475,6 +514,11 @@ QString TCustomerViewerWidget::MasterName(const QString& AKey) {
 
 void TCustomerViewerWidget::ShowCustomer() {
   const TLayoutHold hold(ClientArea()->layout());
+  // A showing reads some fifteen of the card's settings: one look at the settings file
+  // serves them all.
+  TStringList settings;
+  LocalSetting().ReadSectionValues(QString::fromUtf8(kSection), settings);
+  const QScopedValueRollback<const TStringList*> held(FShowingSettings, &settings);
   const TCustomer& customer = *FCustomer;
   FClaimTextColor = SettingColor("ClaimTextColor", 0x0000FF);
   FReserveTextColor = SettingColor("ReserveTextColor", 0x808080);

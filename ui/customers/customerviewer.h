@@ -33,6 +33,7 @@ class QToolButton;
 namespace pelok {
 
 class TExGrid;
+class TStringList;
 class TTagPanel;
 class TTextViewer;
 struct TCellParam;
@@ -176,6 +177,8 @@ class TCustomerViewerWidget : public TCustomerCardWidget {
   QString ShopName(const QString& AKey);
   QString StaffName(const QString& AKey);
   QString MasterName(const QString& AKey);
+  // The card's settings: from the section read once for the showing under way, else from
+  // the settings file.
   int SettingInt(const char* AKey, int ADefault) const;
   bool SettingBool(const char* AKey, bool ADefault) const;
   QColor SettingColor(const char* AKey, int ADefault) const;
@@ -204,6 +207,8 @@ class TCustomerViewerWidget : public TCustomerCardWidget {
   // header gets the days between the two; -1 none. Per card.
   int FPreviousVisitRow = -1;
   QString FHistorySlipKey;
+  // The card's settings section while a showing runs; null otherwise.
+  const TStringList* FShowingSettings = nullptr;
   QColor FClaimTextColor;
   QColor FReserveTextColor;
   QPixmap FBlankPhoto;

@@ -292,9 +292,17 @@ int TResourceModule::ImageIndex(const QString& AName, int ASize) {
   const TStringList* names = ImageNames(ASize);
   if (!names) return -1;
   FCurrentSize = ASize;
-  for (int i = 0; i < names->Count(); ++i)
-    if (names->Strings(i).compare(AName, Qt::CaseInsensitive) == 0) return i;
-  return -1;
+  // Names compare ignoring case; the first of equal names counts.
+  TNameIndexes& indexes = FNameIndexes[ASize];
+  if (indexes.List != names || indexes.Count > names->Count()) {
+    indexes = TNameIndexes();
+    indexes.List = names;
+  }
+  for (; indexes.Count < names->Count(); ++indexes.Count) {
+    const QString folded = names->Strings(indexes.Count).toCaseFolded();
+    if (!indexes.Indexes.contains(folded)) indexes.Indexes.insert(folded, indexes.Count);
+  }
+  return indexes.Indexes.value(AName.toCaseFolded(), -1);
 }
 
 QString TResourceModule::ImageName(int AIndex, int ASize) {

@@ -9,6 +9,7 @@
 // Reading a size's list (ImageLists, ImageNames) makes no pixmap and may happen on a
 // worker before the module is handed over; images are asked for on the GUI thread.
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <map>
@@ -96,6 +97,14 @@ class TResourceModule {
   // Sizes not yet asked for have no entry; the lists and their logs grow on reading.
   mutable std::map<int, std::unique_ptr<TImageList>> FImageLists;
   mutable std::map<int, std::unique_ptr<TStringList>> FImageNames;
+  // Per size: the first index of each name (case folded), over the first Count names of
+  // the list at List. Screens look names up as they paint; the lists only grow at their end.
+  struct TNameIndexes {
+    const TStringList* List = nullptr;
+    int Count = 0;
+    QHash<QString, int> Indexes;
+  };
+  std::map<int, TNameIndexes> FNameIndexes;
   int FCurrentSize = 0;
   TImageList* FCurrentImageList = nullptr;
   TStringList FImageLog;

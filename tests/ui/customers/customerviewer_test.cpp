@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
@@ -277,6 +278,33 @@ TEST_F(CustomerViewerTest, SettingsOpenOnTheCardsPageAndWhatIsSavedShowsAtOnce) 
   EXPECT_EQ(tabs, QStringList({"顧客情報"}));
   EXPECT_EQ(current, "SheetCustomerViewer");
   EXPECT_EQ(Card().LabelContact()->text(), "");
+}
+
+TEST_F(CustomerViewerTest, SettingsEditedInTheFileShowAtTheNextShowingAsTheStoreReadsThem) {
+  const QString key = NewCustomer("山田");
+  const char* dates[] = {"2024-05-01", "2024-04-21", "2024-04-11"};
+  for (int i = 0; i < 3; ++i) AddSlip(i + 1, key, dates[i]);
+  const auto writeFile = [this](const QByteArray& AText) {
+    QFile file(FLocalSetting->FileName());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(AText);
+  };
+  // Names in another case, a hexadecimal count, the first of two equal keys, and a value
+  // that is no number (the default).
+  writeFile("[customerviewer]\r\nhistoryloadcount=0x2\r\nHistoryLoadCount=9\r\nShowCycle=yes\r\n");
+  Card().SetCustomerKey(key);
+  QStringList texts = HistoryTexts();
+  ASSERT_EQ(texts.size(), 3);
+  EXPECT_TRUE(texts[0].endsWith("[10日]")) << texts[0].toStdString();
+  EXPECT_EQ(texts[2], "さらに読み込む");
+
+  // Another program's edit shows at the next showing.
+  writeFile("[CustomerViewer]\r\nHistoryLoadCount=5\r\nShowCycle=0\r\n");
+  Send(key, 1);
+  texts = HistoryTexts();
+  ASSERT_EQ(texts.size(), 3);
+  EXPECT_FALSE(texts[0].contains("日]")) << texts[0].toStdString();
+  EXPECT_TRUE(texts[2].startsWith("4月11日")) << texts[2].toStdString();
 }
 
 TEST_F(CustomerViewerTest, AVisitStoresTheCustomerChangedInTheSlipEditor) {

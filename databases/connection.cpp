@@ -111,6 +111,56 @@ void ReadRows(MYSQL_RES* AResult, TQueryResult& ARows) {
   }
 }
 
+// A date or date-time column of a bound read is fetched as its parts and written here in
+// the server's own text ("yyyy-mm-dd", "yyyy-mm-dd hh:mm:ss" and the fraction the column
+// declares), as a text read receives it: the client library would format it with
+// sprintf, which costs more than the whole rest of reading the cell.
+bool BindsAsTime(const MYSQL_FIELD& AField) {
+  switch (AField.type) {
+    case MYSQL_TYPE_DATE:
+    case MYSQL_TYPE_NEWDATE:
+      return true;
+    case MYSQL_TYPE_DATETIME:
+    case MYSQL_TYPE_TIMESTAMP:
+      return AField.decimals <= 6;
+    default:
+      return false;
+  }
+}
+
+char* PutDigits(char* AOut, unsigned long AValue, int ADigits) {
+  for (int i = ADigits - 1; i >= 0; --i) {
+    AOut[i] = static_cast<char>('0' + AValue % 10);
+    AValue /= 10;
+  }
+  return AOut + ADigits;
+}
+
+// AOut holds at least 27 bytes; the length written.
+qsizetype TimeText(const MYSQL_TIME& ATime, bool ADateOnly, unsigned ADecimals, char* AOut) {
+  char* out = PutDigits(AOut, ATime.year, 4);
+  *out++ = '-';
+  out = PutDigits(out, ATime.month, 2);
+  *out++ = '-';
+  out = PutDigits(out, ATime.day, 2);
+  if (!ADateOnly) {
+    *out++ = ' ';
+    out = PutDigits(out, ATime.hour, 2);
+    *out++ = ':';
+    out = PutDigits(out, ATime.minute, 2);
+    *out++ = ':';
+    out = PutDigits(out, ATime.second, 2);
+    if (ADecimals > 0) {
+      char fraction[6];
+      PutDigits(fraction, ATime.second_part, 6);
+      *out++ = '.';
+      std::memcpy(out, fraction, ADecimals);
+      out += ADecimals;
+    }
+  }
+  return out - AOut;
+}
+
 TQueryResult StoredRows(MYSQL_RES* AResult) {
   TQueryResult rows(ResultColumns(AResult, false));
   ReadRows(AResult, rows);
@@ -133,6 +183,10 @@ struct TConnection::TPrepared {
   std::shared_ptr<const TResultColumns> Columns;  // null: the statement gives no rows
   // Result buffers, kept between executions: text columns grow to the longest value seen.
   std::vector<QByteArray> Buffers;
+  // Per column, the type a date or date-time column is fetched as (MYSQL_TYPE_NULL for
+  // the others, fetched as text) and the digits of its fraction.
+  std::vector<enum_field_types> TimeTypes;
+  std::vector<unsigned> TimeDecimals;
 };
 
 TConnection::TConnection(const TConnectionParams& AParams)
@@ -486,7 +540,17 @@ std::shared_ptr<TConnection::TPrepared> TConnection::Prepared(const QString& ASQ
   }
   if (TResultHandle meta{mysql_stmt_result_metadata(prepared->Handle.get())}) {
     prepared->Columns = ResultColumns(meta.get(), true);
-    prepared->Buffers.resize(static_cast<size_t>(prepared->Columns->Names.size()));
+    const size_t count = static_cast<size_t>(prepared->Columns->Names.size());
+    prepared->Buffers.resize(count);
+    prepared->TimeTypes.assign(count, MYSQL_TYPE_NULL);
+    prepared->TimeDecimals.assign(count, 0);
+    const MYSQL_FIELD* fields = mysql_fetch_fields(meta.get());
+    for (size_t i = 0; i < count; ++i) {
+      if (!BindsAsTime(fields[i])) continue;
+      const bool date = fields[i].type == MYSQL_TYPE_DATE || fields[i].type == MYSQL_TYPE_NEWDATE;
+      prepared->TimeTypes[i] = date ? MYSQL_TYPE_DATE : MYSQL_TYPE_DATETIME;
+      prepared->TimeDecimals[i] = date ? 0 : fields[i].decimals;
+    }
   }
   FPrepared.insert(ASQL, prepared);
   return prepared;
@@ -606,6 +670,7 @@ TQueryResult TConnection::QueryBound(const QString& ASQL, const TSqlParams& APar
   std::vector<my_bool> nulls(columns);
   std::vector<my_bool> truncated(columns);
   std::vector<double> floats(columns);
+  std::vector<MYSQL_TIME> times(columns);
   auto bindResults = [&]() {
     for (unsigned i = 0; i < columns; ++i) {
       MYSQL_BIND& bind = results[i];
@@ -616,6 +681,12 @@ TQueryResult TConnection::QueryBound(const QString& ASQL, const TSqlParams& APar
       if (statement.Columns->BinaryDouble[static_cast<int>(i)]) {
         bind.buffer_type = MYSQL_TYPE_DOUBLE;
         bind.buffer = &floats[i];
+        continue;
+      }
+      if (statement.TimeTypes[i] != MYSQL_TYPE_NULL) {
+        bind.buffer_type = statement.TimeTypes[i];
+        bind.buffer = &times[i];
+        bind.buffer_length = sizeof(MYSQL_TIME);
         continue;
       }
       QByteArray& buffer = statement.Buffers[i];
@@ -637,6 +708,10 @@ TQueryResult TConnection::QueryBound(const QString& ASQL, const TSqlParams& APar
         rows.AddCell(nullptr, 0);
       } else if (results[i].buffer_type == MYSQL_TYPE_DOUBLE) {
         rows.AddCell(reinterpret_cast<const char*>(&floats[i]), sizeof(double));
+      } else if (results[i].buffer_type != MYSQL_TYPE_STRING) {
+        char text[32];
+        rows.AddCell(text, TimeText(times[i], results[i].buffer_type == MYSQL_TYPE_DATE,
+                                    statement.TimeDecimals[i], text));
       } else {
         QByteArray& buffer = statement.Buffers[i];
         if (lengths[i] > static_cast<unsigned long>(buffer.size())) {

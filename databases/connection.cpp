@@ -5,6 +5,7 @@
 #include <poll.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 #include <thread>
 #include <vector>
@@ -111,20 +112,28 @@ void ReadRows(MYSQL_RES* AResult, TQueryResult& ARows) {
   }
 }
 
-// A date or date-time column of a bound read is fetched as its parts and written here in
-// the server's own text ("yyyy-mm-dd", "yyyy-mm-dd hh:mm:ss" and the fraction the column
-// declares), as a text read receives it: the client library would format it with
-// sprintf, which costs more than the whole rest of reading the cell.
-bool BindsAsTime(const MYSQL_FIELD& AField) {
+// An integer, date or date-time column of a bound read is fetched as its value and
+// written here in the server's own text (the number's digits, "yyyy-mm-dd",
+// "yyyy-mm-dd hh:mm:ss" and the fraction the column declares), as a text read receives
+// it: the client library would convert it through a text of its own (dates with sprintf,
+// which costs more than the whole rest of reading the cell). The type it is fetched as;
+// MYSQL_TYPE_NULL for a column fetched as text (a zero-filled number among them).
+enum_field_types FetchType(const MYSQL_FIELD& AField) {
   switch (AField.type) {
+    case MYSQL_TYPE_TINY:
+    case MYSQL_TYPE_SHORT:
+    case MYSQL_TYPE_INT24:
+    case MYSQL_TYPE_LONG:
+    case MYSQL_TYPE_LONGLONG:
+      return AField.flags & ZEROFILL_FLAG ? MYSQL_TYPE_NULL : MYSQL_TYPE_LONGLONG;
     case MYSQL_TYPE_DATE:
     case MYSQL_TYPE_NEWDATE:
-      return true;
+      return MYSQL_TYPE_DATE;
     case MYSQL_TYPE_DATETIME:
     case MYSQL_TYPE_TIMESTAMP:
-      return AField.decimals <= 6;
+      return AField.decimals <= 6 ? MYSQL_TYPE_DATETIME : MYSQL_TYPE_NULL;
     default:
-      return false;
+      return MYSQL_TYPE_NULL;
   }
 }
 
@@ -183,9 +192,9 @@ struct TConnection::TPrepared {
   std::shared_ptr<const TResultColumns> Columns;  // null: the statement gives no rows
   // Result buffers, kept between executions: text columns grow to the longest value seen.
   std::vector<QByteArray> Buffers;
-  // Per column, the type a date or date-time column is fetched as (MYSQL_TYPE_NULL for
-  // the others, fetched as text) and the digits of its fraction.
-  std::vector<enum_field_types> TimeTypes;
+  // Per column, the type an integer, date or date-time column is fetched as (FetchType),
+  // and the digits of a date-time's fraction.
+  std::vector<enum_field_types> FetchTypes;
   std::vector<unsigned> TimeDecimals;
 };
 
@@ -542,14 +551,13 @@ std::shared_ptr<TConnection::TPrepared> TConnection::Prepared(const QString& ASQ
     prepared->Columns = ResultColumns(meta.get(), true);
     const size_t count = static_cast<size_t>(prepared->Columns->Names.size());
     prepared->Buffers.resize(count);
-    prepared->TimeTypes.assign(count, MYSQL_TYPE_NULL);
+    prepared->FetchTypes.assign(count, MYSQL_TYPE_NULL);
     prepared->TimeDecimals.assign(count, 0);
     const MYSQL_FIELD* fields = mysql_fetch_fields(meta.get());
     for (size_t i = 0; i < count; ++i) {
-      if (!BindsAsTime(fields[i])) continue;
-      const bool date = fields[i].type == MYSQL_TYPE_DATE || fields[i].type == MYSQL_TYPE_NEWDATE;
-      prepared->TimeTypes[i] = date ? MYSQL_TYPE_DATE : MYSQL_TYPE_DATETIME;
-      prepared->TimeDecimals[i] = date ? 0 : fields[i].decimals;
+      prepared->FetchTypes[i] = FetchType(fields[i]);
+      if (prepared->FetchTypes[i] == MYSQL_TYPE_DATETIME)
+        prepared->TimeDecimals[i] = fields[i].decimals;
     }
   }
   FPrepared.insert(ASQL, prepared);
@@ -671,6 +679,7 @@ TQueryResult TConnection::QueryBound(const QString& ASQL, const TSqlParams& APar
   std::vector<my_bool> truncated(columns);
   std::vector<double> floats(columns);
   std::vector<MYSQL_TIME> times(columns);
+  std::vector<long long> integers(columns);
   auto bindResults = [&]() {
     for (unsigned i = 0; i < columns; ++i) {
       MYSQL_BIND& bind = results[i];
@@ -683,8 +692,14 @@ TQueryResult TConnection::QueryBound(const QString& ASQL, const TSqlParams& APar
         bind.buffer = &floats[i];
         continue;
       }
-      if (statement.TimeTypes[i] != MYSQL_TYPE_NULL) {
-        bind.buffer_type = statement.TimeTypes[i];
+      if (statement.FetchTypes[i] == MYSQL_TYPE_LONGLONG) {
+        bind.buffer_type = MYSQL_TYPE_LONGLONG;
+        bind.buffer = &integers[i];
+        bind.is_unsigned = statement.Columns->Unsigned[static_cast<int>(i)];
+        continue;
+      }
+      if (statement.FetchTypes[i] != MYSQL_TYPE_NULL) {
+        bind.buffer_type = statement.FetchTypes[i];
         bind.buffer = &times[i];
         bind.buffer_length = sizeof(MYSQL_TIME);
         continue;
@@ -708,6 +723,13 @@ TQueryResult TConnection::QueryBound(const QString& ASQL, const TSqlParams& APar
         rows.AddCell(nullptr, 0);
       } else if (results[i].buffer_type == MYSQL_TYPE_DOUBLE) {
         rows.AddCell(reinterpret_cast<const char*>(&floats[i]), sizeof(double));
+      } else if (results[i].buffer_type == MYSQL_TYPE_LONGLONG) {
+        char text[24];
+        const char* end =
+            results[i].is_unsigned
+                ? std::to_chars(text, text + sizeof text, static_cast<quint64>(integers[i])).ptr
+                : std::to_chars(text, text + sizeof text, integers[i]).ptr;
+        rows.AddCell(text, end - text);
       } else if (results[i].buffer_type != MYSQL_TYPE_STRING) {
         char text[32];
         rows.AddCell(text, TimeText(times[i], results[i].buffer_type == MYSQL_TYPE_DATE,

@@ -2,9 +2,10 @@
 // one shop (PELOK_BENCH_CUSTOMERS sets another number, e.g. 200000) and 20,000 of another,
 // 100 a page. RefreshList for the kana は, for 他, for the last page of every code by age
 // descending and by each other column, for the last page of a customer type and for the
-// first of a tag held by every tenth customer, until painted, beside the same statements
-// read by a bare Connector/C connection into a plain table painted whole
-// (PELOK_BENCH_STATEMENTS prints both sides' statements); the paging bar of 500 pages (a
+// first of a tag held by every tenth customer (chosen from the shop's tag rows alone), until
+// painted, beside the same statements read by a bare Connector/C connection into a plain
+// table painted whole (PELOK_BENCH_STATEMENTS prints both sides' statements); the paging
+// bar of 500 pages (a
 // window of them); and the customers of two search results of 10,000 combined, read by the
 // layer beside the same statements sent bare. The widgets run on the offscreen platform.
 
@@ -228,15 +229,10 @@ QList<QByteArray> BareListing(int ACase) {
         "AND (NOT SUBSTR(p.kanaFamilyName,1,1) COLLATE utf8mb4_unicode_ci BETWEEN 'あ' AND 'ん') "
         "AND (SUBSTR(p.kanaFamilyName,1,1) COLLATE utf8mb4_unicode_ci <> '#')";
   }
-  // A tag's customers from the shop's tag rows, each one's entry by its key.
   const QByteArray entries =
-      ACase == TagCase ? QByteArray(
-                             "customer_shop_tag t STRAIGHT_JOIN customer_shop p ON "
-                             "(p.customerKey=t.customerKey AND p.shopKey=t.shopKey) WHERE "
-                             "t.shopKey='1_1' AND t.tag='VIP' AND p.customerDeleted=0")
-                       : "customer_shop p FORCE INDEX (idx_listing_kana) WHERE p.shopKey='1_1' AND "
-                         "p.customerDeleted=0" +
-                             condition;
+      "customer_shop p FORCE INDEX (idx_listing_kana) WHERE p.shopKey='1_1' AND "
+      "p.customerDeleted=0" +
+      condition;
   return {
       "SELECT c.*, p.code,s.lastDate,s.lastStaffKey,k.listingTotal FROM (SELECT "
       "p.customerKey,COUNT(*) OVER () AS listingTotal FROM " +
@@ -247,6 +243,22 @@ QList<QByteArray> BareListing(int ACase) {
           "customer_summary s ON (c.customerKey=s.customerKey) ORDER BY "
           "c.kanaFamilyName,c.kanaFirstName,c.customerKey",
       "SELECT COUNT(*) FROM " + entries};
+}
+
+// The statements of the tag's first page: the count of the shop's tag rows of the tag, then
+// the page chosen from them alone, the count's total written where "<TOTAL>" stands.
+QList<QByteArray> BareTagListing() {
+  const QByteArray entries =
+      "customer_shop_tag p WHERE p.shopKey='1_1' AND p.tag='VIP' AND p.customerDeleted=0";
+  return {"SELECT COUNT(*) FROM " + entries,
+          "SELECT c.*, p.code,s.lastDate,s.lastStaffKey,k.listingTotal FROM (SELECT "
+          "p.customerKey,<TOTAL> AS listingTotal FROM " +
+              entries +
+              " ORDER BY p.kanaFamilyName,p.kanaFirstName,p.customerKey LIMIT 0,100) k JOIN "
+              "customer c ON (c.customerKey=k.customerKey) JOIN customer_shop p ON "
+              "(p.customerKey=c.customerKey AND p.shopKey='1_1') LEFT OUTER JOIN "
+              "customer_summary s ON (c.customerKey=s.customerKey) ORDER BY "
+              "c.kanaFamilyName,c.kanaFirstName,c.customerKey"};
 }
 
 // The statements of the cases read from the shop's entries alone: the count, then the last
@@ -306,19 +318,27 @@ void BM_PlainListing(benchmark::State& state) {
   const int listing = int(state.range(0));
   const bool byAge = listing == 2;
   const bool entries = listing >= FirstOrderCase && listing <= TypeCase;
+  const bool tag = listing == TagCase;
   const QList<QByteArray> statements =
       byAge     ? QList<QByteArray>{BareAges(), BareAgePage(Server().BareRows(BareAges()))}
       : entries ? BareEntries(listing)
+      : tag     ? BareTagListing()
                 : BareListing(listing);
   PrintBareStatements("PlainListing", statements);
   TPlainTable table(1200, 800);
+  const auto tagPage = [&] {
+    const QByteArray total = Server().BareRows(statements[0]).value(0).value(0).toUtf8();
+    return Server().BareRows(QByteArray(statements[1]).replace("<TOTAL>", total));
+  };
   for (auto _ : state) {
     const QList<QStringList> rows =
         byAge     ? Server().BareRows(BareAgePage(Server().BareRows(statements[0])))
         : entries ? Server().BareRows(LastPage(statements))
+        : tag     ? tagPage()
                   : Server().BareRows(statements[0]);
     // The total comes with the page's rows; a page past the end would count apart.
-    if (rows.isEmpty() && !entries) benchmark::DoNotOptimize(Server().BareRows(statements[1]));
+    if (rows.isEmpty() && !entries && !tag)
+      benchmark::DoNotOptimize(Server().BareRows(statements[1]));
     table.Fill(int(rows.size()), 9, [&](int ARow, int ACol) { return rows[ARow][ACol]; });
     table.Paint();
   }

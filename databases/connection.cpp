@@ -5,6 +5,7 @@
 #include <poll.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 #include <thread>
 #include <vector>
@@ -111,6 +112,64 @@ void ReadRows(MYSQL_RES* AResult, TQueryResult& ARows) {
   }
 }
 
+// An integer, date or date-time column of a bound read is fetched as its value and
+// written here in the server's own text (the number's digits, "yyyy-mm-dd",
+// "yyyy-mm-dd hh:mm:ss" and the fraction the column declares), as a text read receives
+// it: the client library would convert it through a text of its own (dates with sprintf,
+// which costs more than the whole rest of reading the cell). The type it is fetched as;
+// MYSQL_TYPE_NULL for a column fetched as text (a zero-filled number among them).
+enum_field_types FetchType(const MYSQL_FIELD& AField) {
+  switch (AField.type) {
+    case MYSQL_TYPE_TINY:
+    case MYSQL_TYPE_SHORT:
+    case MYSQL_TYPE_INT24:
+    case MYSQL_TYPE_LONG:
+    case MYSQL_TYPE_LONGLONG:
+      return AField.flags & ZEROFILL_FLAG ? MYSQL_TYPE_NULL : MYSQL_TYPE_LONGLONG;
+    case MYSQL_TYPE_DATE:
+    case MYSQL_TYPE_NEWDATE:
+      return MYSQL_TYPE_DATE;
+    case MYSQL_TYPE_DATETIME:
+    case MYSQL_TYPE_TIMESTAMP:
+      return AField.decimals <= 6 ? MYSQL_TYPE_DATETIME : MYSQL_TYPE_NULL;
+    default:
+      return MYSQL_TYPE_NULL;
+  }
+}
+
+char* PutDigits(char* AOut, unsigned long AValue, int ADigits) {
+  for (int i = ADigits - 1; i >= 0; --i) {
+    AOut[i] = static_cast<char>('0' + AValue % 10);
+    AValue /= 10;
+  }
+  return AOut + ADigits;
+}
+
+// AOut holds at least 27 bytes; the length written.
+qsizetype TimeText(const MYSQL_TIME& ATime, bool ADateOnly, unsigned ADecimals, char* AOut) {
+  char* out = PutDigits(AOut, ATime.year, 4);
+  *out++ = '-';
+  out = PutDigits(out, ATime.month, 2);
+  *out++ = '-';
+  out = PutDigits(out, ATime.day, 2);
+  if (!ADateOnly) {
+    *out++ = ' ';
+    out = PutDigits(out, ATime.hour, 2);
+    *out++ = ':';
+    out = PutDigits(out, ATime.minute, 2);
+    *out++ = ':';
+    out = PutDigits(out, ATime.second, 2);
+    if (ADecimals > 0) {
+      char fraction[6];
+      PutDigits(fraction, ATime.second_part, 6);
+      *out++ = '.';
+      std::memcpy(out, fraction, ADecimals);
+      out += ADecimals;
+    }
+  }
+  return out - AOut;
+}
+
 TQueryResult StoredRows(MYSQL_RES* AResult) {
   TQueryResult rows(ResultColumns(AResult, false));
   ReadRows(AResult, rows);
@@ -133,6 +192,10 @@ struct TConnection::TPrepared {
   std::shared_ptr<const TResultColumns> Columns;  // null: the statement gives no rows
   // Result buffers, kept between executions: text columns grow to the longest value seen.
   std::vector<QByteArray> Buffers;
+  // Per column, the type an integer, date or date-time column is fetched as (FetchType),
+  // and the digits of a date-time's fraction.
+  std::vector<enum_field_types> FetchTypes;
+  std::vector<unsigned> TimeDecimals;
 };
 
 TConnection::TConnection(const TConnectionParams& AParams)
@@ -486,7 +549,16 @@ std::shared_ptr<TConnection::TPrepared> TConnection::Prepared(const QString& ASQ
   }
   if (TResultHandle meta{mysql_stmt_result_metadata(prepared->Handle.get())}) {
     prepared->Columns = ResultColumns(meta.get(), true);
-    prepared->Buffers.resize(static_cast<size_t>(prepared->Columns->Names.size()));
+    const size_t count = static_cast<size_t>(prepared->Columns->Names.size());
+    prepared->Buffers.resize(count);
+    prepared->FetchTypes.assign(count, MYSQL_TYPE_NULL);
+    prepared->TimeDecimals.assign(count, 0);
+    const MYSQL_FIELD* fields = mysql_fetch_fields(meta.get());
+    for (size_t i = 0; i < count; ++i) {
+      prepared->FetchTypes[i] = FetchType(fields[i]);
+      if (prepared->FetchTypes[i] == MYSQL_TYPE_DATETIME)
+        prepared->TimeDecimals[i] = fields[i].decimals;
+    }
   }
   FPrepared.insert(ASQL, prepared);
   return prepared;
@@ -606,6 +678,8 @@ TQueryResult TConnection::QueryBound(const QString& ASQL, const TSqlParams& APar
   std::vector<my_bool> nulls(columns);
   std::vector<my_bool> truncated(columns);
   std::vector<double> floats(columns);
+  std::vector<MYSQL_TIME> times(columns);
+  std::vector<long long> integers(columns);
   auto bindResults = [&]() {
     for (unsigned i = 0; i < columns; ++i) {
       MYSQL_BIND& bind = results[i];
@@ -616,6 +690,18 @@ TQueryResult TConnection::QueryBound(const QString& ASQL, const TSqlParams& APar
       if (statement.Columns->BinaryDouble[static_cast<int>(i)]) {
         bind.buffer_type = MYSQL_TYPE_DOUBLE;
         bind.buffer = &floats[i];
+        continue;
+      }
+      if (statement.FetchTypes[i] == MYSQL_TYPE_LONGLONG) {
+        bind.buffer_type = MYSQL_TYPE_LONGLONG;
+        bind.buffer = &integers[i];
+        bind.is_unsigned = statement.Columns->Unsigned[static_cast<int>(i)];
+        continue;
+      }
+      if (statement.FetchTypes[i] != MYSQL_TYPE_NULL) {
+        bind.buffer_type = statement.FetchTypes[i];
+        bind.buffer = &times[i];
+        bind.buffer_length = sizeof(MYSQL_TIME);
         continue;
       }
       QByteArray& buffer = statement.Buffers[i];
@@ -637,6 +723,17 @@ TQueryResult TConnection::QueryBound(const QString& ASQL, const TSqlParams& APar
         rows.AddCell(nullptr, 0);
       } else if (results[i].buffer_type == MYSQL_TYPE_DOUBLE) {
         rows.AddCell(reinterpret_cast<const char*>(&floats[i]), sizeof(double));
+      } else if (results[i].buffer_type == MYSQL_TYPE_LONGLONG) {
+        char text[24];
+        const char* end =
+            results[i].is_unsigned
+                ? std::to_chars(text, text + sizeof text, static_cast<quint64>(integers[i])).ptr
+                : std::to_chars(text, text + sizeof text, integers[i]).ptr;
+        rows.AddCell(text, end - text);
+      } else if (results[i].buffer_type != MYSQL_TYPE_STRING) {
+        char text[32];
+        rows.AddCell(text, TimeText(times[i], results[i].buffer_type == MYSQL_TYPE_DATE,
+                                    statement.TimeDecimals[i], text));
       } else {
         QByteArray& buffer = statement.Buffers[i];
         if (lengths[i] > static_cast<unsigned long>(buffer.size())) {

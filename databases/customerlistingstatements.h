@@ -48,13 +48,16 @@ QString CustomerListingLetterRule(const QString& ACell);
 // copied to every one of its shop entries that differs (restamped with AUpdateKey), for
 // the batch that writes the customer, its entries or its summary: the listings read them
 // there. With ATags the entries' tag rows follow (CustomerShopTagsSQL); a batch that can
-// change no tag (a summary's) leaves them out.
+// change no tag (a summary's) writes only the copies they carry.
 QString CopyCustomerToShopsSQL(const QString& ACustomerKey, const QString& AUpdateKey,
                                bool ATags = true);
-// The statements that bring the tag rows (customer_shop_tag: shop, tag, customer) of the
-// entries of the customers ACustomerKeys (of every entry when empty) in line with the tags
-// their entries carry, writing only the rows that changed.
+// The statements that bring the tag rows (customer_shop_tag: shop, tag, customer, and the
+// copies of the entry a tag's page chooses and orders by) of the entries of the customers
+// ACustomerKeys (of every entry when empty) in line with the tags and copies their entries
+// carry, writing only the rows that changed.
 QStringList CustomerShopTagsSQL(const QStringList& ACustomerKeys);
+// Of those, the statement that writes the changed copies of the rows there are.
+QString CustomerShopTagCopiesSQL(const QStringList& ACustomerKeys);
 // The same copy over the entries of ACondition (over p, the entry; c, the customer; s,
 // its summary), setting the assignments of AStamp (each after a comma) besides.
 QString CustomerShopCopiesSQL(const QString& ACondition, const QString& AStamp);

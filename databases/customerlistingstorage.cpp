@@ -275,20 +275,14 @@ TCustomerListingStatements CustomerListingStatements(const TCustomerListingQuery
     }
   }
   const QString desc = AQuery.SortDesc ? QStringLiteral(" DESC") : QString();
-  if (AQuery.Method == clmKana || AQuery.Method == clmTag) {
+  if (AQuery.Method == clmKana) {
     // A kana cell reads its part of the entries' kana key (英 and 他 the ranges their names
-    // can lie in, the letter rule deciding within); a tag the shop's rows of the tag from
-    // the tag rows' key, and each one's entry by its own key. The page's rows carry the
-    // total, counted in the same pass over the chosen entries.
-    const QString entries = AQuery.Method == clmKana
-                                ? QStringLiteral(
-                                      "customer_shop p FORCE INDEX (idx_listing_kana) WHERE "
-                                      "p.shopKey=:SHOP AND p.customerDeleted=0") +
-                                      condition
-                                : QStringLiteral(
-                                      "customer_shop_tag t STRAIGHT_JOIN customer_shop p ON "
-                                      "(p.customerKey=t.customerKey AND p.shopKey=t.shopKey) WHERE "
-                                      "t.shopKey=:SHOP AND t.tag=:TAG AND p.customerDeleted=0");
+    // can lie in, the letter rule deciding within). The page's rows carry the total,
+    // counted in the same pass over the chosen entries.
+    const QString entries = QStringLiteral(
+                                "customer_shop p FORCE INDEX (idx_listing_kana) WHERE "
+                                "p.shopKey=:SHOP AND p.customerDeleted=0") +
+                            condition;
     statements.Count = QStringLiteral("SELECT COUNT(*) FROM ") + entries;
     const QString keys =
         QStringLiteral("SELECT p.customerKey,COUNT(*) OVER () AS listingTotal FROM ") + entries +
@@ -303,23 +297,31 @@ TCustomerListingStatements CustomerListingStatements(const TCustomerListingQuery
            << qMakePair(QStringLiteral("COUNT"), QVariant(std::max(1, AQuery.PageSize)));
     return statements;
   }
-  if (AQuery.Method == clmID || AQuery.Method == clmType) {
-    if (AQuery.Method == clmType || AQuery.SortColumn != clcAge) {
+  if (AQuery.Method == clmID || AQuery.Method == clmType || AQuery.Method == clmTag) {
+    if (AQuery.Method != clmID || AQuery.SortColumn != clcAge) {
       // The shop's entries alone, walked in the order's key (the copies they carry hold
       // every column of the choice and the order) as far as the page; the total is
       // counted apart from the key of the codes or the type, as a total over the page's
-      // own statement would read every entry chosen.
+      // own statement would read every entry chosen. A tag's entries are the shop's tag
+      // rows of the tag, which carry the same copies: the page is chosen from them alone.
+      const bool tag = AQuery.Method == clmTag;
       const QString entries =
-          QStringLiteral(
-              "customer_shop p FORCE INDEX (%1) WHERE p.shopKey=:SHOP AND p.customerDeleted=0")
-              .arg(QLatin1String(EntriesIndex(AQuery.Method, AQuery.SortColumn))) +
-          condition;
-      statements.Count = QStringLiteral(
-                             "SELECT COUNT(*) FROM customer_shop p FORCE INDEX (%1) WHERE "
-                             "p.shopKey=:SHOP AND p.customerDeleted=0")
-                             .arg(QLatin1String(AQuery.Method == clmType ? "idx_listing_type"
-                                                                         : "idx_listing_code")) +
-                         condition;
+          tag ? QStringLiteral(
+                    "customer_shop_tag p WHERE p.shopKey=:SHOP AND p.tag=:TAG AND "
+                    "p.customerDeleted=0")
+              : QStringLiteral(
+                    "customer_shop p FORCE INDEX (%1) WHERE p.shopKey=:SHOP AND "
+                    "p.customerDeleted=0")
+                        .arg(QLatin1String(EntriesIndex(AQuery.Method, AQuery.SortColumn))) +
+                    condition;
+      statements.Count =
+          tag ? QStringLiteral("SELECT COUNT(*) FROM ") + entries
+              : QStringLiteral(
+                    "SELECT COUNT(*) FROM customer_shop p FORCE INDEX (%1) WHERE "
+                    "p.shopKey=:SHOP AND p.customerDeleted=0")
+                        .arg(QLatin1String(AQuery.Method == clmType ? "idx_listing_type"
+                                                                    : "idx_listing_code")) +
+                    condition;
       statements.CountFirst = true;
       // The page from the listing's start, and the same page from its end (the order
       // reversed, the key's direction with it), for a page nearer the end: the key is
@@ -459,37 +461,73 @@ QString CustomerShopCopiesSQL(const QString& ACondition, const QString& AStamp) 
          same.join(QStringLiteral(" AND ")) + QLatin1Char(')');
 }
 
-QStringList CustomerShopTagsSQL(const QStringList& ACustomerKeys) {
-  QString entries;
-  QString rows;
-  if (!ACustomerKeys.isEmpty()) {
-    QStringList keys;
-    keys.reserve(ACustomerKeys.size());
-    for (const QString& key : ACustomerKeys) keys << QuoteSqlText(key);
-    const QString list = QLatin1Char('(') + keys.join(QLatin1Char(',')) + QLatin1Char(')');
-    entries = QStringLiteral(" WHERE p.customerKey IN ") + list;
-    rows = QStringLiteral(" AND t.customerKey IN ") + list;
+namespace {
+
+// The copies of its entry a tag row carries: the columns a tag's page chooses and orders by.
+const char* const TagCopies[] = {"customerDeleted", "birthday",       "codeNumber",    "familyName",
+                                 "firstName",       "kanaFamilyName", "kanaFirstName", "sexuality",
+                                 "customerType",    "lastDate",       "lastStaffKey"};
+
+// "(<quoted keys>)" of the customers, or nothing for every customer.
+QString CustomerKeyList(const QStringList& ACustomerKeys) {
+  if (ACustomerKeys.isEmpty()) return QString();
+  QStringList keys;
+  keys.reserve(ACustomerKeys.size());
+  for (const QString& key : ACustomerKeys) keys << QuoteSqlText(key);
+  return QLatin1Char('(') + keys.join(QLatin1Char(',')) + QLatin1Char(')');
+}
+
+}  // namespace
+
+QString CustomerShopTagCopiesSQL(const QStringList& ACustomerKeys) {
+  const QString list = CustomerKeyList(ACustomerKeys);
+  QString sets;
+  QStringList same;
+  for (const char* copy : TagCopies) {
+    const QString column = QLatin1String(copy);
+    sets += QStringLiteral("t.") + column + QStringLiteral("=p.") + column + QLatin1Char(',');
+    same << QStringLiteral("t.") + column + QStringLiteral("<=>p.") + column;
   }
+  sets.chop(1);
+  return QStringLiteral(
+             "UPDATE customer_shop_tag t JOIN customer_shop p ON (p.customerKey=t.customerKey "
+             "AND p.shopKey=t.shopKey) SET ") +
+         sets + QStringLiteral(" WHERE NOT (") + same.join(QStringLiteral(" AND ")) +
+         QLatin1Char(')') +
+         (list.isEmpty() ? QString() : QStringLiteral(" AND t.customerKey IN ") + list);
+}
+
+QStringList CustomerShopTagsSQL(const QStringList& ACustomerKeys) {
+  const QString list = CustomerKeyList(ACustomerKeys);
+  const QString entries =
+      list.isEmpty() ? QString() : QStringLiteral(" WHERE p.customerKey IN ") + list;
+  const QString rows = list.isEmpty() ? QString() : QStringLiteral(" AND t.customerKey IN ") + list;
+  QString copies;
+  for (const char* copy : TagCopies) copies += QLatin1Char(',') + QLatin1String(copy);
   // The stored text is the tags joined by ";" (none holds one) and the end mark: a row per
-  // item but the empty ones and the mark. Rows already there are left as they are, so a
-  // save that changed no tag writes none.
+  // item but the empty ones and the mark. Rows already there are left as they are but for
+  // the copies that changed, so a save that changed no tag and no copy writes none.
   return {QStringLiteral(
               "DELETE t FROM customer_shop_tag t LEFT OUTER JOIN customer_shop p ON "
               "(p.customerKey=t.customerKey AND p.shopKey=t.shopKey) WHERE (p.customerKey "
               "IS NULL OR LOCATE(CONCAT(';',t.tag,';'),CONCAT(';',IFNULL(p.tags,''),';'))=0)") +
               rows,
-          QStringLiteral("INSERT INTO customer_shop_tag(shopKey,tag,customerKey) SELECT DISTINCT "
-                         "i.shopKey,LEFT(i.item,255),i.customerKey FROM (WITH RECURSIVE items("
-                         "shopKey,customerKey,item,rest) AS (SELECT p.shopKey,p.customerKey,"
-                         "SUBSTRING_INDEX(p.tags,';',1),IF(LOCATE(';',p.tags)>0,SUBSTRING(p.tags,"
-                         "LOCATE(';',p.tags)+1),NULL) FROM customer_shop p") +
+          CustomerShopTagCopiesSQL(ACustomerKeys),
+          QStringLiteral("INSERT INTO customer_shop_tag(shopKey,tag,customerKey") + copies +
+              QStringLiteral(") SELECT i.shopKey,i.tag,i.customerKey") + copies +
+              QStringLiteral(
+                  " FROM (SELECT DISTINCT shopKey,LEFT(item,255) AS tag,customerKey FROM (WITH "
+                  "RECURSIVE items(shopKey,customerKey,item,rest) AS (SELECT p.shopKey,"
+                  "p.customerKey,SUBSTRING_INDEX(p.tags,';',1),IF(LOCATE(';',p.tags)>0,SUBSTRING("
+                  "p.tags,LOCATE(';',p.tags)+1),NULL) FROM customer_shop p") +
               entries +
-              QStringLiteral(" UNION ALL SELECT shopKey,customerKey,SUBSTRING_INDEX(rest,';',1),"
-                             "IF(LOCATE(';',rest)>0,SUBSTRING(rest,LOCATE(';',rest)+1),NULL) FROM "
-                             "items WHERE rest IS NOT NULL) SELECT shopKey,customerKey,item FROM "
-                             "items) i WHERE i.item<>'' AND i.item<>'[END]' AND NOT EXISTS "
-                             "(SELECT 1 FROM customer_shop_tag t WHERE t.shopKey=i.shopKey AND "
-                             "t.tag=LEFT(i.item,255) AND t.customerKey=i.customerKey)")};
+              QStringLiteral(
+                  " UNION ALL SELECT shopKey,customerKey,SUBSTRING_INDEX(rest,';',1),IF(LOCATE(';',"
+                  "rest)>0,SUBSTRING(rest,LOCATE(';',rest)+1),NULL) FROM items WHERE rest IS NOT "
+                  "NULL) SELECT shopKey,customerKey,item FROM items) r WHERE item<>'' AND "
+                  "item<>'[END]') i JOIN customer_shop p ON (p.customerKey=i.customerKey AND "
+                  "p.shopKey=i.shopKey) WHERE NOT EXISTS (SELECT 1 FROM customer_shop_tag t WHERE "
+                  "t.shopKey=i.shopKey AND t.tag=i.tag AND t.customerKey=i.customerKey)")};
 }
 
 QString CopyCustomerToShopsSQL(const QString& ACustomerKey, const QString& AUpdateKey, bool ATags) {
@@ -497,10 +535,10 @@ QString CopyCustomerToShopsSQL(const QString& ACustomerKey, const QString& AUpda
                                       QStringLiteral(",p.updateKey=") + QuoteSqlText(AUpdateKey) +
                                           QStringLiteral(",p.updateTime=NOW()")) +
                 QStringLiteral(";\r\n");
-  if (ATags)
-    sql +=
-        CustomerShopTagsSQL({ACustomerKey}).join(QStringLiteral(";\r\n")) + QStringLiteral(";\r\n");
-  return sql;
+  // A batch that can change no tag still changes copies the tag rows carry.
+  sql += ATags ? CustomerShopTagsSQL({ACustomerKey}).join(QStringLiteral(";\r\n"))
+               : CustomerShopTagCopiesSQL({ACustomerKey});
+  return sql + QStringLiteral(";\r\n");
 }
 
 int TCustomerDatabase::ListCustomers(const TCustomerListingQuery& AQuery, TQueryResult& ARows) {

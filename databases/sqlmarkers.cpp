@@ -104,8 +104,10 @@ QString SqlLiteral(const QVariant& AValue) {
 }
 
 const QVariant* FindSqlParam(const TSqlParams& AParams, const QString& AName) {
+  // Folding keeps the length: a name of another length is passed without a look at it (a
+  // list of keys binds many names that differ in their last digits only).
   for (const QPair<QString, QVariant>& param : AParams)
-    if (SameKey(param.first, AName)) return &param.second;
+    if (param.first.size() == AName.size() && SameKey(param.first, AName)) return &param.second;
   return nullptr;
 }
 

@@ -191,13 +191,17 @@ class TSyncWriter {
           QStringLiteral("テーブル %1 の読み込みに updateKey か updateTime がありません")
               .arg(FTable.Name));
     // Shop entries bring their customers' tag rows in line in the same transaction, as a
-    // save does (where the destination keeps them).
+    // save does (where the destination keeps them with their copies; a destination of an
+    // older layout fills them when it is upgraded).
     FCustomerColumn = FRows.FieldIndex(QStringLiteral("customerKey"));
     FKeepsTags =
         FTable.Name.compare(QStringLiteral("customer_shop"), Qt::CaseInsensitive) == 0 &&
         FCustomerColumn >= 0 &&
-        FDestination.Select(QStringLiteral("SHOW TABLES LIKE 'customer_shop_tag'")).RecordCount() >
-            0;
+        FDestination
+                .Select(QStringLiteral(
+                    "SELECT 1 FROM information_schema.COLUMNS WHERE TABLE_SCHEMA=DATABASE() AND "
+                    "TABLE_NAME='customer_shop_tag' AND COLUMN_NAME='lastStaffKey'"))
+                .RecordCount() > 0;
   }
 
   void Write() {

@@ -144,7 +144,7 @@ const bool Uncounted = false;
 QList<TUpgradeStep> MakeSteps() {
   // The entries' copies of their customers, filled as every save writes them.
   static const QByteArray fillShopCopies = CustomerShopCopiesSQL(U("1"), QString()).toUtf8();
-  // The entries' tag rows, written as every save writes them.
+  // The entries' tag rows with their copies, written as every save writes them.
   static const QList<QByteArray> fillShopTags = [] {
     QList<QByteArray> statements;
     for (const QString& statement : CustomerShopTagsSQL({})) statements << statement.toUtf8();
@@ -664,12 +664,11 @@ QList<TUpgradeStep> MakeSteps() {
        {AlterMissing("stock", {Index("idx_ym_shopKey", "(ym, shopKey, deleted)")},
                      "テーブル「stock」にインデックスを追加しました")},
        Uncounted},
-      // A tag's customers of a shop are read from rows of their own: the table is made and
-      // filled from the entries' tags, then its key of the customers added, which marks the
-      // step done (a run that stops part-way fills the rest at the next start).
+      // A tag's customers of a shop are read from rows of their own: the table is made
+      // and its key of the customers added here; the rows are filled with their copies
+      // below.
       {{NoTable("customer_shop_tag"), NoIndex("customer_shop_tag", "idx_customerKey")},
        {Create("customer_shop_tag", "テーブル「customer_shop_tag」を生成しました"),
-        Run({fillShopTags[0].constData(), fillShopTags[1].constData()}),
         AlterMissing("customer_shop_tag", {Index("idx_customerKey", "(customerKey)")},
                      "テーブル「customer_shop_tag」にインデックスを追加しました")},
        Uncounted},
@@ -694,6 +693,33 @@ QList<TUpgradeStep> MakeSteps() {
       {{NoIndex("cash", "idx_shopKey_kind_date")},
        {AlterMissing("cash", {Index("idx_shopKey_kind_date", "(shopKey, cashKind, deleted, date)")},
                      "テーブル「cash」にインデックスを追加しました")},
+       Uncounted},
+      // A tag's page is chosen from the tag rows alone: they carry their entries' copies
+      // that the list chooses and orders by. The rows are brought in line with the
+      // entries (made, removed and their copies written), then the key of the kana order
+      // added, which marks the step done (a run that stops part-way fills the rest at the
+      // next start).
+      {{NoIndex("customer_shop_tag", "idx_listing_kana")},
+       {AlterMissing("customer_shop_tag",
+                     {Column("customerDeleted", "TINYINT NOT NULL DEFAULT 0 AFTER customerKey"),
+                      Column("birthday", "DATE AFTER customerDeleted"),
+                      Column("codeNumber", "BIGINT AFTER birthday"),
+                      Column("familyName", "VARCHAR(100) AFTER codeNumber"),
+                      Column("firstName", "VARCHAR(100) AFTER familyName"),
+                      Column("kanaFamilyName", "VARCHAR(100) AFTER firstName"),
+                      Column("kanaFirstName", "VARCHAR(100) AFTER kanaFamilyName"),
+                      Column("sexuality", "TINYINT AFTER kanaFirstName"),
+                      Column("customerType", "TINYINT AFTER sexuality"),
+                      Column("lastDate", "DATE AFTER customerType"),
+                      Column("lastStaffKey", "VARCHAR(50) AFTER lastDate")},
+                     "テーブル「customer_shop_tag」を拡張しました"),
+        Run({fillShopTags[0].constData(), fillShopTags[1].constData(),
+             fillShopTags[2].constData()}),
+        AlterMissing("customer_shop_tag",
+                     {Index("idx_listing_kana",
+                            "(shopKey, tag, customerDeleted, kanaFamilyName, kanaFirstName, "
+                            "customerKey)")},
+                     "テーブル「customer_shop_tag」にインデックスを追加しました")},
        Uncounted},
       // The customer ranking of all shops sums a period's slips per customer from one key
       // that holds every column it reads.

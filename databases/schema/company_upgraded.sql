@@ -653,11 +653,26 @@ CREATE TABLE IF NOT EXISTS slip_deleted_row (
 
 -- A row per tag of every customer's shop entry, as the entry's copy of the tags holds it
 -- (quoted when it holds a blank), kept by the batch that writes the copy, so that a shop's
--- customers of a tag are found from the key rather than by reading every entry.
+-- customers of a tag are found from the key rather than by reading every entry. Each row
+-- carries the entry's copies the list chooses and orders by, written by the same batches,
+-- so that a tag's page is chosen from these rows alone and only its own customers are
+-- read.
 CREATE TABLE IF NOT EXISTS customer_shop_tag (
   shopKey VARCHAR(50) NOT NULL,
   tag VARCHAR(255) NOT NULL,
   customerKey VARCHAR(50) NOT NULL,
+  customerDeleted TINYINT NOT NULL DEFAULT 0,
+  birthday DATE,
+  codeNumber BIGINT,
+  familyName VARCHAR(100),
+  firstName VARCHAR(100),
+  kanaFamilyName VARCHAR(100),
+  kanaFirstName VARCHAR(100),
+  sexuality TINYINT,
+  customerType TINYINT,
+  lastDate DATE,
+  lastStaffKey VARCHAR(50),
   PRIMARY KEY (shopKey, tag, customerKey),
-  KEY idx_customerKey (customerKey)
+  KEY idx_customerKey (customerKey),
+  KEY idx_listing_kana (shopKey, tag, customerDeleted, kanaFamilyName, kanaFirstName, customerKey)
 ) ENGINE=InnoDB;

@@ -457,12 +457,32 @@ TEST_F(CustomerListingTest, TheShopEntriesFollowEveryWriteOfTheirCustomer) {
       {"a deletion", [&] { FDb->DeleteCustomer(customer.Key()); },
        "12_3/0/き/加藤/次郎/0/3/1/-//1 12_5/2/き/加藤/次郎/0/3/1/-//1"},
   };
+  // The tag rows of the customers and those of their rows whose copies differ from their
+  // entry's.
+  const auto tagRows = [&](const char* AWhere) {
+    return Int(QStringLiteral(
+                   "SELECT COUNT(*) FROM customer_shop_tag t JOIN customer_shop p ON "
+                   "(p.customerKey=t.customerKey AND p.shopKey=t.shopKey) WHERE t.customerKey IN "
+                   "('%1','%2') AND %3")
+                   .arg(customer.Key(), other.Key(), QLatin1String(AWhere)));
+  };
+  const char* const stale =
+      "NOT (t.customerDeleted<=>p.customerDeleted AND t.birthday<=>p.birthday AND "
+      "t.codeNumber<=>p.codeNumber AND t.familyName<=>p.familyName AND t.firstName<=>p.firstName "
+      "AND t.kanaFamilyName<=>p.kanaFamilyName AND t.kanaFirstName<=>p.kanaFirstName AND "
+      "t.sexuality<=>p.sexuality AND t.customerType<=>p.customerType AND t.lastDate<=>p.lastDate "
+      "AND t.lastStaffKey<=>p.lastStaffKey)";
+  other.Tags().SetAsString("VIP;[END]");
+  FDb->SaveCustomer(other);
   for (const TStep& step : steps) {
     FDatabase->ExecSQL("UPDATE customer_shop SET updateKey='OLD'");
     const QStringList before = copies(customer).split(' ');
     step.Write();
     const QString after = copies(customer);
     EXPECT_EQ(after.toStdString(), step.Copies) << step.Name;
+    // The tag rows carry the same copies: both entries of the customer, the other's one.
+    EXPECT_EQ(tagRows("1"), 3) << step.Name;
+    EXPECT_EQ(tagRows(stale), 0) << step.Name;
     // What changed is stamped for the synchronisation.
     for (int i = 0; i < before.size(); ++i) {
       if (after.split(' ').value(i) == before[i]) continue;
@@ -477,8 +497,8 @@ TEST_F(CustomerListingTest, TheShopEntriesFollowEveryWriteOfTheirCustomer) {
 }
 
 // Every listing reads its customers from a key that holds what it needs: no table is read
-// whole (a tag's from the shop's tag rows of the tag) and no customer row is read for the
-// choice or the order.
+// whole (a tag's from the shop's tag rows of the tag alone) and no customer row is read for
+// the choice or the order.
 TEST_F(CustomerListingTest, TheListingsReadTheirCustomersFromKeys) {
   for (int i = 1; i <= 30; ++i)
     Add(QStringLiteral("あ%1").arg(i), QString::number(i), i % 3 == 0 ? "VIP;[END]" : "");
@@ -502,7 +522,8 @@ TEST_F(CustomerListingTest, TheListingsReadTheirCustomersFromKeys) {
                          {clmID, "1", clcLastStaff, "idx_listing_staff"},
                          {clmType, "1", clcIcon, "idx_listing_type"},
                          {clmType, "1", clcSexuality, "idx_listing_sex"},
-                         {clmTag, "VIP", clcLastDate, nullptr}};
+                         {clmTag, "VIP", clcLastDate, nullptr},
+                         {clmTag, "VIP", clcKana, nullptr}};
   for (const TCase& c : cases) {
     TCustomerListingQuery query;
     query.Method = c.Method;
@@ -524,20 +545,23 @@ TEST_F(CustomerListingTest, TheListingsReadTheirCustomersFromKeys) {
         const QString access = plan.Value(row, "type").toString();
         const QString extra = plan.Value(row, "Extra").toString();
         if (table.startsWith("<derived")) continue;
-        // A tag's customers: the shop's rows of the tag from the tag rows' key, first, and
-        // each one's entry by its own key.
+        // A tag's customers: the shop's rows of the tag alone, from a key of the tag rows
+        // (which carry the copies the page orders by), no more rows than the tag's; by kana
+        // in the order of the kana key, index only. No entry is read to choose the page.
         if (c.Method == clmTag && (statement == &statements.Count ||
                                    plan.Value(row, "select_type").toString() != "PRIMARY")) {
-          if (table == "t") {
-            EXPECT_FALSE(tagRead) << sql.toStdString();
-            tagRead = true;
-            EXPECT_EQ(plan.Value(row, "key").toString(), "PRIMARY") << sql.toStdString();
-            EXPECT_EQ(access, "ref") << sql.toStdString();
+          EXPECT_FALSE(tagRead) << "a second table: " << sql.toStdString();
+          tagRead = true;
+          EXPECT_TRUE(sql.contains("FROM customer_shop_tag p WHERE")) << sql.toStdString();
+          EXPECT_EQ(table, "p") << sql.toStdString();
+          const QString key = plan.Value(row, "key").toString();
+          EXPECT_TRUE(key == "PRIMARY" || key == "idx_listing_kana") << key.toStdString();
+          EXPECT_TRUE(access == "ref" || access == "range") << sql.toStdString();
+          EXPECT_LT(plan.Value(row, "rows").toInt(), 20) << sql.toStdString();
+          if (c.Column == clcKana && statement == &statements.Page) {
+            EXPECT_EQ(key, "idx_listing_kana") << sql.toStdString();
             EXPECT_TRUE(extra.contains("Using index")) << extra.toStdString();
-          } else {
-            EXPECT_TRUE(tagRead) << "the entries before the tag rows: " << sql.toStdString();
-            EXPECT_EQ(table, "p") << sql.toStdString();
-            EXPECT_EQ(access, "eq_ref") << sql.toStdString();
+            EXPECT_FALSE(extra.contains("filesort")) << extra.toStdString();
           }
           continue;
         }

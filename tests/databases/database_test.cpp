@@ -570,6 +570,58 @@ TEST_F(TDatabaseTest, BoundQueriesReadEveryColumnKind) {
   EXPECT_EQ(FDatabase->GetIntValue("SELECT CAST(7 AS DECIMAL(10,2))"), 7);
 }
 
+// A bound read writes integer, date and date-time cells itself: every cell holds the bytes
+// a text read receives (the fraction as long as the column declares, a zero fill kept),
+// the limits of each integer type, zero dates and the results of expressions over such
+// columns among them.
+TEST_F(TDatabaseTest, BoundReadsHoldIntegersAndDatesAsTheTextReadDoes) {
+  FDatabase->ExecSQL(
+      "CREATE TABLE v (id INT, d DATE, t DATETIME, t3 DATETIME(3), t6 DATETIME(6), "
+      "s TIMESTAMP(2) NULL DEFAULT NULL, i1 TINYINT, u2 SMALLINT UNSIGNED, i3 MEDIUMINT, "
+      "i4 INT, u8 BIGINT UNSIGNED, i8 BIGINT, z INT(5) ZEROFILL);"
+      "INSERT INTO v VALUES (1, '2024-02-29', '2024-03-05 14:07:09', '2024-03-05 14:07:09.5', "
+      "'1999-12-31 23:59:59.000001', '2024-03-05 09:00:00.25', -128, 65535, -8388608, "
+      "-2147483648, 18446744073709551615, -9223372036854775808, 42),"
+      "(2, '0000-00-00', '0000-00-00 00:00:00', '0001-01-01 00:00:00', '9999-12-31 23:59:59', "
+      "NULL, 127, 0, 8388607, 2147483647, 9223372036854775808, 9223372036854775807, 0),"
+      "(3, NULL, NULL, NULL, NULL, '2038-01-01 00:00:00', NULL, NULL, NULL, NULL, NULL, NULL, "
+      "NULL)");
+  const QString columns = QStringLiteral(
+      "id,d,t,t3,t6,s,DATE(t) AS dt,MAX(t6) OVER () AS last,t + INTERVAL 1 DAY AS next,"
+      "CAST(t3 AS DATETIME(1)) AS cut,CURDATE() - INTERVAL 1 DAY AS yesterday,i1,u2,i3,i4,u8,"
+      "i8,z,COUNT(*) OVER () AS rowsOf,i4 DIV 2 AS half");
+  const TQueryResult text =
+      FDatabase->Select(QStringLiteral("SELECT %1 FROM v WHERE id > 0 ORDER BY id").arg(columns));
+  const TQueryResult bound = FDatabase->Select(
+      QStringLiteral("SELECT %1 FROM v WHERE id > :FROM ORDER BY id").arg(columns),
+      {{QStringLiteral("FROM"), 0}});
+  ASSERT_EQ(bound.RecordCount(), 3);
+  ASSERT_EQ(bound.FieldCount(), text.FieldCount());
+  for (int row = 0; row < text.RecordCount(); ++row)
+    for (int column = 0; column < text.FieldCount(); ++column) {
+      SCOPED_TRACE(text.Fields()[column].toStdString() + " of row " + std::to_string(row));
+      EXPECT_EQ(bound.IsNull(row, column), text.IsNull(row, column));
+      EXPECT_EQ(bound.Kind(column), text.Kind(column));
+      EXPECT_EQ(bound.Text(row, column), text.Text(row, column));
+      const char* data = nullptr;
+      qsizetype length = 0;
+      const QByteArray sent =
+          text.CellBytes(row, column, data, length) ? QByteArray(data, length) : QByteArray();
+      EXPECT_EQ(
+          bound.CellBytes(row, column, data, length) ? QByteArray(data, length) : QByteArray(),
+          sent);
+    }
+  EXPECT_EQ(bound.Text(0, 3), "2024-03-05 14:07:09.500");
+  EXPECT_EQ(bound.Text(0, 15), "18446744073709551615");
+  EXPECT_EQ(bound.Text(0, 16), "-9223372036854775808");
+  const char* data = nullptr;
+  qsizetype length = 0;
+  ASSERT_TRUE(bound.CellBytes(0, 17, data, length));
+  EXPECT_EQ(QByteArray(data, length), "00042");
+  EXPECT_EQ(bound.Text(1, 1), "0000-00-00");
+  EXPECT_EQ(bound.DateTime(0, 2), EncodeDateTime(2024, 3, 5, 14, 7, 9, 0));
+}
+
 // The typed reads parse the cell's bytes themselves: for every kind of column, read as text
 // and bound, the text, number and date reads give exactly what the QVariant of Value()
 // converts to (the integer reads follow their own rule, tested below).

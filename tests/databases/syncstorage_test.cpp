@@ -284,36 +284,48 @@ TEST_F(SyncStorageTest, EachOtherSiteIsReadFromItsOwnStamp) {
 // Shop entries written by the copy bring their customers' tag rows in line with their tags,
 // where the destination keeps them.
 TEST_F(SyncStorageTest, WrittenShopEntriesKeepTheirTagRows) {
+  // The entries' copies a tag row carries, the kana standing for them all.
+  const QString copies = QStringLiteral(
+      "customerDeleted TINYINT NOT NULL DEFAULT 0, birthday DATE, codeNumber BIGINT, familyName "
+      "VARCHAR(100), firstName VARCHAR(100), kanaFamilyName VARCHAR(100), kanaFirstName "
+      "VARCHAR(100), sexuality TINYINT, customerType TINYINT, lastDate DATE, lastStaffKey "
+      "VARCHAR(50),");
   for (TDatabase* database : {FDatabase.get(), FOther.get()})
-    database->ExecSQL(QStringLiteral(
-        "CREATE TABLE customer_shop (customerKey VARCHAR(50) NOT NULL, shopKey VARCHAR(50) NOT "
-        "NULL, tags TEXT, updateKey VARCHAR(50), updateTime DATETIME, PRIMARY KEY (customerKey, "
-        "shopKey))"));
-  FOther->ExecSQL(QStringLiteral(
-      "CREATE TABLE customer_shop_tag (shopKey VARCHAR(50) NOT NULL, tag VARCHAR(255) NOT NULL, "
-      "customerKey VARCHAR(50) NOT NULL, PRIMARY KEY (shopKey, tag, customerKey), KEY "
-      "idx_customerKey (customerKey))"));
-  FDatabase->ExecSQL(
-      QStringLiteral("INSERT INTO customer_shop VALUES ('C1','1_1','VIP;GOLD;[END]','1_1',NOW()),"
-                     "('C2','1_1',';[END]','1_1',NOW()),('C2','1_2','VIP;[END]','1_1',NOW())"));
+    database->ExecSQL(QStringLiteral("CREATE TABLE customer_shop (customerKey VARCHAR(50) NOT "
+                                     "NULL, shopKey VARCHAR(50) NOT NULL, tags TEXT, ") +
+                      copies +
+                      QStringLiteral("updateKey VARCHAR(50), updateTime DATETIME, PRIMARY KEY "
+                                     "(customerKey, shopKey))"));
+  FOther->ExecSQL(QStringLiteral("CREATE TABLE customer_shop_tag (shopKey VARCHAR(50) NOT NULL, "
+                                 "tag VARCHAR(255) NOT NULL, customerKey VARCHAR(50) NOT NULL, ") +
+                  copies +
+                  QStringLiteral("PRIMARY KEY (shopKey, tag, customerKey), KEY idx_customerKey "
+                                 "(customerKey))"));
+  FDatabase->ExecSQL(QStringLiteral(
+      "INSERT INTO customer_shop(customerKey,shopKey,tags,kanaFamilyName,updateKey,updateTime) "
+      "VALUES ('C1','1_1','VIP;GOLD;[END]','あ','1_1',NOW()),('C2','1_1',';[END]','い','1_1',"
+      "NOW()),('C2','1_2','VIP;[END]','い','1_1',NOW())"));
   const auto copy = [&] {
     QList<TSyncFailure> failures;
     SyncWriteRows(*FOther, SyncReadTable(*FOther, QStringLiteral("customer_shop")),
                   FDatabase->Select(QStringLiteral("SELECT * FROM customer_shop")), failures);
     return FOther
-        ->GetValue(QStringLiteral("SELECT GROUP_CONCAT(CONCAT_WS('|',shopKey,tag,customerKey) "
+        ->GetValue(QStringLiteral("SELECT GROUP_CONCAT(CONCAT_WS('|',shopKey,tag,customerKey,"
+                                  "kanaFamilyName) "
                                   "ORDER BY shopKey,tag,customerKey SEPARATOR ';') FROM "
                                   "customer_shop_tag"))
         .toString();
   };
-  EXPECT_EQ(copy(), "1_1|GOLD|C1;1_1|VIP|C1;1_2|VIP|C2");
-  FDatabase->ExecSQL(QStringLiteral(
-      "UPDATE customer_shop SET tags=IF(customerKey='C1','GOLD;[END]','NEW;[END]')"));
-  EXPECT_EQ(copy(), "1_1|GOLD|C1;1_1|NEW|C2;1_2|NEW|C2");
+  EXPECT_EQ(copy(), "1_1|GOLD|C1|あ;1_1|VIP|C1|あ;1_2|VIP|C2|い");
+  // Changed tags and a changed copy.
+  FDatabase->ExecSQL(
+      QStringLiteral("UPDATE customer_shop SET tags=IF(customerKey='C1','GOLD;[END]','NEW;[END]'),"
+                     "kanaFamilyName=IF(customerKey='C1','か',kanaFamilyName)"));
+  EXPECT_EQ(copy(), "1_1|GOLD|C1|か;1_1|NEW|C2|い;1_2|NEW|C2|い");
   // Entries without tags (NULL too) keep no row.
   FDatabase->ExecSQL(QStringLiteral(
       "UPDATE customer_shop SET tags=IF(shopKey='1_1',NULL,';[END]') WHERE customerKey='C2'"));
-  EXPECT_EQ(copy(), "1_1|GOLD|C1");
+  EXPECT_EQ(copy(), "1_1|GOLD|C1|か");
 }
 
 }  // namespace

@@ -498,13 +498,13 @@ TEST_F(UpgradeTest, DataIsCorrectedOnTheWay) {
                 .toStdString(),
             "C1|1_1|1990-05-01|0|7|あ|1|2;C2|1_1|NULL|1|0|NULL|NULL|NULL;"
             "C2|1_2|NULL|1|NULL|NULL|NULL|NULL");
-  // And a row per tag of each entry.
+  // And a row per tag of each entry, with the entry's copies.
   EXPECT_EQ(Rows(*FDatabase,
-                 "SELECT shopKey, tag, customerKey FROM customer_shop_tag ORDER BY shopKey, "
-                 "customerKey, tag")
+                 "SELECT shopKey, tag, customerKey, customerDeleted, codeNumber, kanaFamilyName "
+                 "FROM customer_shop_tag ORDER BY shopKey, customerKey, tag")
                 .join(';')
                 .toStdString(),
-            "1_1|\"a b\"|C1;1_1|VIP|C1;1_1|VIP|C2;1_2|VIP|C2");
+            "1_1|\"a b\"|C1|0|7|あ;1_1|VIP|C1|0|7|あ;1_1|VIP|C2|1|0|NULL;1_2|VIP|C2|1|NULL|NULL");
   // The copied time-card table takes a backup of every column of the time cards.
   EXPECT_NO_THROW(Exec("INSERT INTO timecard_legacy_backup SELECT 7, t.* FROM timecard_legacy t"));
   EXPECT_EQ(Value("SELECT CONCAT(backupID,'/',staffKey,'/',memo) FROM timecard_legacy_backup")

@@ -235,17 +235,19 @@ int TResourceModule::LoadImages(const QString& ADir, int ASize, TImageList& AIma
     if (!file.endsWith(QLatin1String(".png"), Qt::CaseInsensitive)) continue;
     const QString name = QFileInfo(file).completeBaseName();
     if (!AllowAdd(name)) continue;
-    // Decoded now, since a file that cannot be read takes no index; only its file name is
-    // kept (most images are never shown, and their bytes would stay on the heap from the
-    // start on), to be read again, masked and made a pixmap when first shown.
+    // A file that cannot be read takes no index: its header is read now (the picture's
+    // size), which a file that is no PNG or is cut short before its pixels fails. The
+    // pixels are decoded only when the image is first shown (most never are, and decoding
+    // every icon of a size took a large share of the start); only the file name is kept.
+    // The format is named, so that telling it from the content loads no image plugin.
     const QString path = dir.filePath(file);
     QFile source(path);
     const bool opened = source.open(QIODevice::ReadOnly);
     const QByteArray bytes = opened ? source.readAll() : QByteArray();
     QBuffer buffer;
     buffer.setData(bytes);
-    QImageReader reader(&buffer);
-    if (!opened || reader.read().isNull()) {
+    QImageReader reader(&buffer, "png");
+    if (!opened || !reader.size().isValid()) {
       // One broken file must not keep the program from starting.
       FLogs.Add(QStringLiteral("%1:画像を読み込めません %2 (%3)")
                     .arg(FormatDateTime(QStringLiteral("yyyy-MM-dd HH:nn:ss"), Now()),

@@ -270,10 +270,15 @@ void TPelokApplication::Connect() {
   FApplicationLog = std::make_unique<TApplicationLog>(FDatabase.get());
   FApplicationLog->SetLevel(static_cast<TLogLevel>(FApplicationLogLevel));
   FApplicationSetting = std::make_unique<TApplicationSetting>(FDatabase.get());
-  DefaultTaxType = static_cast<TTaxType>(ReadTaxSettings(*FApplicationSetting).DefaultTaxType);
-  FDatabase->LoadTaxRates();
-  FLocalLog->AddInformation(QStringLiteral("消費税率読み込みの完了-PelokDatabase"));
-  ReadModelDefaults();
+  {
+    // The start reads some forty shared settings, most of them on no level: one statement
+    // rather than a round trip to the server for each.
+    const TSettingSnapshot shared(*FApplicationSetting);
+    DefaultTaxType = static_cast<TTaxType>(ReadTaxSettings(shared).DefaultTaxType);
+    FDatabase->LoadTaxRates();
+    FLocalLog->AddInformation(QStringLiteral("消費税率読み込みの完了-PelokDatabase"));
+    ReadModelDefaults(shared);
+  }
   UpgradeSetting();
   if (RunsTimer()) {
     FTimerEnabled = true;
@@ -281,9 +286,9 @@ void TPelokApplication::Connect() {
   }
 }
 
-void TPelokApplication::ReadModelDefaults() {
+void TPelokApplication::ReadModelDefaults(const TCustomIniFile& AShared) {
   TLocalSetting& local = *FLocalSetting;
-  TApplicationSetting& shared = *FApplicationSetting;
+  const TCustomIniFile& shared = AShared;
   BackYearsForChain = ReadLocalReturnRateSettings(local).BackYearsForChain;
   LatestCount = ReadSummarySettings(local).LatestCount;
   MinAddressLength = ReadAddressSettings(local).MinLength;

@@ -32,6 +32,7 @@ namespace pelok {
 class TAccount;
 class TApplicationLog;
 class TApplicationSetting;
+class TCustomIniFile;
 class TDeviceInfo;
 class TLocalLog;
 class TLocalSetting;
@@ -145,8 +146,9 @@ class TPelokApplication {
   void ReadApplicationValues(const QString& ATitle);
   void ReadAccount();
   void Connect();
-  // The start-up values that need the shared settings, and the model's defaults.
-  void ReadModelDefaults();
+  // The start-up values that need the shared settings (read from AShared), and the model's
+  // defaults.
+  void ReadModelDefaults(const TCustomIniFile& AShared);
   bool RunsTimer() const;
   qint64 Tick() const;
   // Starts a worker unless the object is closing; false then.

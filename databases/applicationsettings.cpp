@@ -28,6 +28,10 @@ QString TApplicationSetting::ReadString(const QString& Section, const QString& I
              : Default;
 }
 
+QHash<QString, QString> TApplicationSetting::ReadEveryValue() const {
+  return Rows().ReadEveryInherited(FReadInherited ? SettingLevelCount : 1);
+}
+
 QString TApplicationSetting::ReadMasterValue(const QString& Section, const QString& Ident,
                                              const QString& Default) const {
   QString value;
@@ -87,6 +91,48 @@ void TApplicationSetting::EraseSection(const QString& Section) {
 
 void TApplicationSetting::DeleteKey(const QString& Section, const QString& Ident) {
   Rows().DeleteKey(Section, Ident, FAccount->UpdateKey());
+}
+
+TSettingSnapshot::TSettingSnapshot(TApplicationSetting& AStore) : FStore(AStore) {
+  Read();
+}
+
+void TSettingSnapshot::Read() {
+  FValues = FStore.ReadEveryValue();
+}
+
+QString TSettingSnapshot::ReadString(const QString& Section, const QString& Ident,
+                                     const QString& Default) const {
+  const auto found = FValues.constFind(SettingKeyName(Section, Ident));
+  return found == FValues.cend() ? Default : *found;
+}
+
+void TSettingSnapshot::WriteString(const QString& Section, const QString& Ident,
+                                   const QString& Value) {
+  FStore.WriteString(Section, Ident, Value);
+  Read();
+}
+
+void TSettingSnapshot::ReadSection(const QString& Section, TStringList& Strings) const {
+  FStore.ReadSection(Section, Strings);
+}
+
+void TSettingSnapshot::ReadSections(TStringList& Strings) const {
+  FStore.ReadSections(Strings);
+}
+
+void TSettingSnapshot::ReadSectionValues(const QString& Section, TStringList& Strings) const {
+  FStore.ReadSectionValues(Section, Strings);
+}
+
+void TSettingSnapshot::EraseSection(const QString& Section) {
+  FStore.EraseSection(Section);
+  Read();
+}
+
+void TSettingSnapshot::DeleteKey(const QString& Section, const QString& Ident) {
+  FStore.DeleteKey(Section, Ident);
+  Read();
 }
 
 }  // namespace pelok

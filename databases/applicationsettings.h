@@ -4,6 +4,7 @@
 // (company 0, shop 0). A read falls back from the shop to the company to the system;
 // every write goes to the shop's row. Nothing is cached: every read asks the database.
 
+#include <QHash>
 #include <QString>
 #include <memory>
 
@@ -53,6 +54,9 @@ class TApplicationSetting : public TCustomIniFile {
   void EraseSection(const QString& Section) override;
   void DeleteKey(const QString& Section, const QString& Ident) override;
   void UpdateFile() override {}
+  // What ReadString would give for every key the store holds now, in one statement, under
+  // SettingKeyName (databases/settingrows.h).
+  QHash<QString, QString> ReadEveryValue() const;
 
   // The company row only, whatever ReadInherited says.
   QString ReadMasterValue(const QString& Section, const QString& Ident,
@@ -73,6 +77,32 @@ class TApplicationSetting : public TCustomIniFile {
   std::unique_ptr<TCommonDatabase> FOwnDatabase;
   TAccount* FAccount = nullptr;
   bool FReadInherited = true;
+};
+
+// The shared settings as the store's reads would give them at one moment, read in one
+// statement: for a run of reads that would each ask the database (the model's defaults at
+// the start), where a value changed by another workstation meanwhile counts no more than
+// it would a few milliseconds later. The other operations go to the store; a write, an
+// erase or a deletion reads every value again.
+class TSettingSnapshot : public TCustomIniFile {
+ public:
+  explicit TSettingSnapshot(TApplicationSetting& AStore);
+
+  QString ReadString(const QString& Section, const QString& Ident,
+                     const QString& Default) const override;
+  void WriteString(const QString& Section, const QString& Ident, const QString& Value) override;
+  void ReadSection(const QString& Section, TStringList& Strings) const override;
+  void ReadSections(TStringList& Strings) const override;
+  void ReadSectionValues(const QString& Section, TStringList& Strings) const override;
+  void EraseSection(const QString& Section) override;
+  void DeleteKey(const QString& Section, const QString& Ident) override;
+  void UpdateFile() override {}
+
+ private:
+  void Read();
+
+  TApplicationSetting& FStore;
+  QHash<QString, QString> FValues;
 };
 
 }  // namespace pelok

@@ -58,6 +58,37 @@ bool TSettingRows::ReadInherited(int ALevels, const QString& ASection, const QSt
   return false;
 }
 
+QString SettingKeyName(const QString& ASection, const QString& AName) {
+  return ASection.toCaseFolded() + QLatin1Char('\n') + AName.toCaseFolded();
+}
+
+QHash<QString, QString> TSettingRows::ReadEveryInherited(int ALevels) const {
+  QHash<QString, QString> values;
+  if (ALevels <= 0) return values;
+  TSqlParams params;
+  QString levels;
+  for (int level = 0; level < ALevels; ++level) {
+    if (level > 0) levels += QStringLiteral(" OR ");
+    levels +=
+        QStringLiteral("(setting.companyID=:COMPANYID%1 AND setting.shopID=:SHOPID%1)").arg(level);
+    params.append({QStringLiteral("COMPANYID%1").arg(level), LevelCompany(level)});
+    params.append({QStringLiteral("SHOPID%1").arg(level), LevelShop(level)});
+  }
+  const TQueryResult rows = FDatabase.Select(
+      QStringLiteral("SELECT setting.companyID,setting.shopID,setting.section,setting.name,"
+                     "setting.value FROM setting WHERE setting.deleted=0 AND (") +
+          levels + QLatin1Char(')'),
+      params);
+  // The farthest level first, so that a nearer level's row replaces its value.
+  for (int level = ALevels - 1; level >= 0; --level)
+    for (int row = 0; row < rows.RecordCount(); ++row)
+      if (rows.Value(row, 0).toInt() == LevelCompany(level) &&
+          rows.Value(row, 1).toInt() == LevelShop(level))
+        values.insert(SettingKeyName(rows.Value(row, 2).toString(), rows.Value(row, 3).toString()),
+                      rows.Value(row, 4).toString());
+  return values;
+}
+
 void TSettingRows::ReadNames(int ALevel, const QString& ASection, TStringList& ANames) const {
   const TQueryResult rows =
       FDatabase.Select(QStringLiteral("SELECT setting.name FROM setting WHERE ") + LevelCondition,

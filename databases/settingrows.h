@@ -3,6 +3,7 @@
 // shop's own row, the company's (shop 0) and the system's (company 0, shop 0); readers
 // that inherit take the first level that has the row.
 
+#include <QHash>
 #include <QString>
 
 namespace pelok {
@@ -12,6 +13,10 @@ class TStringList;
 
 // How many levels an inheriting read walks: shop, company, system.
 inline constexpr int SettingLevelCount = 3;
+
+// A key of ReadEveryInherited: the section and the name as the table compares them (the
+// letters' case does not count).
+QString SettingKeyName(const QString& ASection, const QString& AName);
 
 class TSettingRows {
  public:
@@ -24,6 +29,9 @@ class TSettingRows {
   // The first of the levels 0 .. ALevels-1 that has the row; false when none has.
   bool ReadInherited(int ALevels, const QString& ASection, const QString& AName,
                      QString& AValue) const;
+  // What ReadInherited would give for every key that one of the levels 0 .. ALevels-1 holds,
+  // in one round trip, under SettingKeyName(section, name).
+  QHash<QString, QString> ReadEveryInherited(int ALevels) const;
   // The names (and name=value lines) of a section at ALevel.
   void ReadNames(int ALevel, const QString& ASection, TStringList& ANames) const;
   void ReadNameValues(int ALevel, const QString& ASection, TStringList& ALines) const;

@@ -29,8 +29,11 @@
 #include "lib/logs.h"
 #include "lib/mailaccounts.h"
 #include "lib/messages.h"
+#include "lib/slipcalc.h"
+#include "lib/sliplines.h"
 #include "lib/slips.h"
 #include "lib/sliptimeline.h"
+#include "lib/timecards.h"
 #include "tests/support/databasefixture.h"
 #include "tests/support/droppinglistener.h"
 #include "tests/support/httpsserver.h"
@@ -363,6 +366,26 @@ TEST_F(ApplicationTest, AFreshDatabaseIsCreatedAndConnectedAndTheDefaultsSet) {
   const QStringList log = LocalLogLines("pelok_app");
   EXPECT_EQ(log.filter(QStringLiteral("PELOKデータベースへ接続:")).size(), 1);
   EXPECT_EQ(log.filter(QStringLiteral("消費税率読み込みの完了-PelokDatabase")).size(), 1);
+
+  // The shared settings reach the model's defaults from the level that holds them: the
+  // shop's row before the company's, the system's where neither has one.
+  {
+    TPelokApplication app(Program("pelok_app"), QStringLiteral("サロン"), Options());
+    ASSERT_TRUE(app.Enabled());
+    app.Database().ExecSQL(
+        "INSERT INTO setting(companyID,shopID,section,name,value,deleted) VALUES "
+        "(12,3,'TechType','Cut','64',0),(12,0,'TechType','Cut','32',0),"
+        "(12,0,'Slip','DefaultRoundType','2',0),(0,0,'TimeCard','FixedBreakMinutes','45',0),"
+        "(12,4,'TimeCard','FixedBreakMinutes','15',0)");
+  }
+  {
+    TPelokApplication app(Program("pelok_app"), QStringLiteral("サロン"), Options());
+    ASSERT_TRUE(app.Enabled());
+    EXPECT_EQ(TechTypeAggregates.Value(stCut), 64);
+    EXPECT_EQ(TechTypeAggregates.Value(stColor), 4);
+    EXPECT_EQ(DefaultRoundType, TRoundType(2));
+    EXPECT_EQ(FixedBreakMinutes, 45);
+  }
   ResetProgramDefaults();
   EXPECT_EQ(DefaultNextReserveMonths, 1);
 }

@@ -60,6 +60,53 @@ TEST_F(ApplicationSettingTest, ReadsFallBackShopCompanySystem) {
   EXPECT_EQ(FSetting->ReadMasterValue("Case3", "Rate", "d"), "d");
 }
 
+// The snapshot answers every read as the store's own read does, from one statement.
+TEST_F(ApplicationSettingTest, ASnapshotReadsAsTheStoreInOneStatement) {
+  Row('s', "Point", "Rate", "s");
+  Row('c', "Point", "Rate", "c");
+  Row('y', "Point", "Rate", "y");
+  Row('c', "Point", "Unit", "c");
+  Row('y', "Point", "Unit", "y");
+  Row('y', "Point", "System", "y");
+  Row('c', "Tax", "Empty", "");
+  Row('s', "Tax", "Shop", "s");
+  Row('s', "Slip", "Gone", "s");
+  Row('c', "Slip", "Gone", "c");
+  FDb->ExecSQL("UPDATE setting SET deleted=1 WHERE name='Gone' AND shopID=3");
+  // Another shop's rows and another company's are no level of this workstation.
+  FDb->ExecSQL(
+      "INSERT INTO setting(companyID,shopID,section,name,value,deleted) VALUES "
+      "(12,4,'Point','Other','4',0),(13,0,'Point','Other','13',0)");
+  const std::pair<const char*, const char*> keys[] = {
+      {"Point", "Rate"}, {"Point", "Unit"},  {"Point", "System"},
+      {"POINT", "rate"}, {"Tax", "Empty"},   {"Tax", "Shop"},
+      {"Slip", "Gone"},  {"Point", "Other"}, {"None", "None"}};
+  for (bool inherited : {true, false}) {
+    SCOPED_TRACE(inherited);
+    FSetting->SetReadInherited(inherited);
+    int statements = 0;
+    FDb->Connection()->SetStatementHook([&](const TSeamEvent& AEvent) {
+      if (AEvent.Point == spBeforeStatement) ++statements;
+    });
+    const TSettingSnapshot snapshot(*FSetting);
+    EXPECT_EQ(statements, 1);
+    FDb->Connection()->SetStatementHook(nullptr);
+    for (const auto& [section, name] : keys) {
+      SCOPED_TRACE(QStringLiteral("%1/%2").arg(section, name).toStdString());
+      EXPECT_EQ(snapshot.ReadString(section, name, "default"),
+                FSetting->ReadString(section, name, "default"));
+    }
+  }
+  // A write goes to the store and is read back.
+  FSetting->SetReadInherited(true);
+  TSettingSnapshot snapshot(*FSetting);
+  snapshot.WriteString("Point", "Unit", "written");
+  EXPECT_EQ(snapshot.ReadString("Point", "Unit", ""), "written");
+  EXPECT_EQ(FSetting->ReadString("Point", "Unit", ""), "written");
+  snapshot.DeleteKey("Point", "Unit");
+  EXPECT_EQ(snapshot.ReadString("Point", "Unit", ""), "c");
+}
+
 TEST_F(ApplicationSettingTest, SectionReadsTakeOneLevelWhole) {
   Row('s', "Point", "Shop", "1");
   for (const char* name : {"A", "B", "C", "D", "E"}) Row('c', "Point", name, "2");

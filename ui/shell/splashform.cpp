@@ -16,6 +16,8 @@ namespace {
 
 const int SplashWidth = 520;
 const int SplashHeight = 306;
+// The raster engine fills a span list of 96 lines or more on its thread pool.
+const int GradientBandLines = 64;
 
 // The built-in picture: a light band in the program's blue.
 QPixmap BuiltInSplash() {
@@ -24,7 +26,12 @@ QPixmap BuiltInSplash() {
   QLinearGradient gradient(0, 0, SplashWidth, SplashHeight);
   gradient.setColorAt(0, QColor(255, 255, 255));
   gradient.setColorAt(1, QColor(214, 234, 246));
-  painter.fillRect(picture.rect(), gradient);
+  // In bands of fewer lines than the raster engine hands to its thread pool: filled whole,
+  // the gradient started the pool's threads and waited for each of them, which on a busy
+  // machine held the splash (and the start) for several milliseconds.
+  for (int top = 0; top < SplashHeight; top += GradientBandLines)
+    painter.fillRect(QRect(0, top, SplashWidth, qMin(GradientBandLines, SplashHeight - top)),
+                     gradient);
   painter.fillRect(QRect(0, SplashHeight - 8, SplashWidth, 8), QColor(0, 128, 192));
   QFont font(QStringLiteral("メイリオ"));
   SetPointSizeAt96Dpi(font, 40);

@@ -1,14 +1,15 @@
 #include "ui/toolkit/resources.h"
 
-#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QImageReader>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
+#include <QtEndian>
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <iterator>
 
@@ -21,6 +22,17 @@
 namespace pelok {
 
 namespace {
+
+// The PNG signature, then a whole header chunk of a picture that has a size, and a chunk of
+// pixels after it. Read by hand: asking the image reader loads every image plugin.
+bool HasPngHeader(const QByteArray& ABytes) {
+  static const char kSignature[] = "\x89PNG\r\n\x1a\n";
+  if (ABytes.size() < 33 || !ABytes.startsWith(QByteArrayView(kSignature, 8))) return false;
+  const auto* header = reinterpret_cast<const uchar*>(ABytes.constData()) + 8;
+  return qFromBigEndian<quint32>(header) == 13 && std::memcmp(header + 4, "IHDR", 4) == 0 &&
+         qFromBigEndian<quint32>(header + 8) > 0 && qFromBigEndian<quint32>(header + 12) > 0 &&
+         ABytes.indexOf("IDAT", 33) > 0;
+}
 
 const char* const kMailFolderImageNames[] = {"folder",
                                              "archive",
@@ -235,21 +247,19 @@ int TResourceModule::LoadImages(const QString& ADir, int ASize, TImageList& AIma
     if (!file.endsWith(QLatin1String(".png"), Qt::CaseInsensitive)) continue;
     const QString name = QFileInfo(file).completeBaseName();
     if (!AllowAdd(name)) continue;
-    // Decoded now, since a file that cannot be read takes no index; only its file name is
-    // kept (most images are never shown, and their bytes would stay on the heap from the
-    // start on), to be read again, masked and made a pixmap when first shown.
+    // A file that cannot be read takes no index: its header is checked now, which a file
+    // that is no PNG or is cut short before its pixels fails. The pixels are decoded only
+    // when the image is first shown (most never are, and decoding every icon of a size
+    // took a large share of the start); only the file name is kept.
     const QString path = dir.filePath(file);
     QFile source(path);
     const bool opened = source.open(QIODevice::ReadOnly);
-    const QByteArray bytes = opened ? source.readAll() : QByteArray();
-    QBuffer buffer;
-    buffer.setData(bytes);
-    QImageReader reader(&buffer);
-    if (!opened || reader.read().isNull()) {
+    if (!opened || !HasPngHeader(source.readAll())) {
       // One broken file must not keep the program from starting.
-      FLogs.Add(QStringLiteral("%1:画像を読み込めません %2 (%3)")
-                    .arg(FormatDateTime(QStringLiteral("yyyy-MM-dd HH:nn:ss"), Now()),
-                         dir.filePath(file), opened ? reader.errorString() : source.errorString()));
+      FLogs.Add(
+          QStringLiteral("%1:画像を読み込めません %2 (%3)")
+              .arg(FormatDateTime(QStringLiteral("yyyy-MM-dd HH:nn:ss"), Now()), dir.filePath(file),
+                   opened ? QStringLiteral("PNGの形式ではありません") : source.errorString()));
       continue;
     }
     AImageList.AddDeferred([path] { return QImage(path); });

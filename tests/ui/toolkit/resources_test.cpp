@@ -96,6 +96,27 @@ TEST_F(ResourceModuleTest, ACorruptPngIsSkippedWithALogLine) {
   EXPECT_EQ(logs.filter("1個の画像を読込(32)").size(), 1);
 }
 
+// The pixels are read only when an image is first shown: a file whose header is whole but
+// whose pixels are cut off takes its index and shows as no picture.
+TEST_F(ResourceModuleTest, APngCutOffInItsPixelsShowsNoPicture) {
+  Write("images.list", "cut\nfolder\n");
+  Png(32, "cut");
+  Png(32, "folder");
+  const QString cut = QDir(Folder(32)).filePath("cut.png");
+  QFile file(cut);
+  ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+  QByteArray bytes = file.readAll();
+  const qsizetype pixels = bytes.indexOf("IDAT");
+  ASSERT_GT(pixels, 0);
+  ASSERT_TRUE(file.resize(pixels + 8));
+  file.close();
+  auto module = Module();
+  const int index = module->ImageIndex("cut", 32);
+  ASSERT_GE(index, 0);
+  EXPECT_TRUE(module->ImageLists(32)->Pixmap(index).isNull());
+  EXPECT_FALSE(module->ImageLists(32)->Pixmap(module->ImageIndex("folder", 32)).isNull());
+}
+
 TEST_F(ResourceModuleTest, SizesAndIndexesFollowTheCurrentSize) {
   auto module = Module();
   EXPECT_EQ(module->CurrentSize(), 0);

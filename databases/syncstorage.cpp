@@ -34,6 +34,31 @@ QString SyncQuoted(const QString& AColumn) {
   return QLatin1Char('`') + AColumn + QLatin1Char('`');
 }
 
+// The own rows a copy reads: those of AUpdateKey from AStamp less the margin on.
+QString SyncOwnRange(const QString& AUpdateKey, TDateTime AStamp) {
+  return QStringLiteral("updateKey=") + QuoteSqlText(AUpdateKey) +
+         QStringLiteral(" AND updateTime>=") + QuoteSqlText(SyncStampText(AStamp));
+}
+
+// The other sites' rows a copy reads: sites the destination has no row of from the
+// beginning, each other from its own stamp less the margin.
+QString SyncSiteRange(const QString& AUpdateKey, const TSyncStamps& ASiteStamps) {
+  QStringList known;
+  QString sites;
+  for (const auto& site : ASiteStamps) {
+    known << QuoteSqlText(site.first);
+    sites += QStringLiteral(" OR (updateKey=") + QuoteSqlText(site.first) +
+             QStringLiteral(" AND updateTime>=") + QuoteSqlText(SyncStampText(site.second)) +
+             QLatin1Char(')');
+  }
+  QString others = QStringLiteral("updateTime>=") + QuoteSqlText(SyncStampText(0));
+  if (!known.isEmpty())
+    others = QStringLiteral("updateKey NOT IN(") + known.join(QLatin1Char(',')) +
+             QStringLiteral(") AND ") + others;
+  return QStringLiteral("updateKey<>") + QuoteSqlText(AUpdateKey) + QStringLiteral(" AND ((") +
+         others + QLatin1Char(')') + sites + QLatin1Char(')');
+}
+
 // ", `a`,`b`" of the key, for ORDER BY updateTime and the key.
 QString SyncOrder(const TSyncTable& ATable) {
   QString order = QStringLiteral(" ORDER BY updateTime");
@@ -382,16 +407,50 @@ TDateTime SyncOwnStamp(TDatabase& ADatabase, const QString& ATable, const QStrin
   return rows.IsEmpty() ? 0 : rows.DateTime(0, 0);
 }
 
-QList<QPair<QString, TDateTime>> SyncSiteStamps(TDatabase& ADatabase, const QString& ATable,
-                                                const QString& AUpdateKey) {
+TSyncStamps SyncSiteStamps(TDatabase& ADatabase, const QString& ATable, const QString& AUpdateKey) {
   SyncCheckTable(ATable);
   const TQueryResult rows =
       ADatabase.Select(QStringLiteral("SELECT updateKey,MAX(updateTime) FROM ") + ATable +
                            QStringLiteral(" WHERE updateKey<>:KEY GROUP BY updateKey"),
                        {{QStringLiteral("KEY"), AUpdateKey}});
-  QList<QPair<QString, TDateTime>> result;
+  TSyncStamps result;
   for (int row = 0; row < rows.RecordCount(); ++row)
     if (!rows.IsNull(row, 1)) result.append({rows.Text(row, 0), rows.DateTime(row, 1)});
+  return result;
+}
+
+TSyncChanges SyncFindChanges(TDatabase& ASource, TDatabase& ADestination,
+                             const QStringList& ATables, const QString& AUpdateKey, bool AOwn) {
+  TSyncChanges result;
+  if (ATables.isEmpty()) return result;
+  for (const QString& table : ATables) SyncCheckTable(table);
+  // The tables go by their place in ATables: a number needs no quoting.
+  const QString owner =
+      (AOwn ? QStringLiteral(" WHERE updateKey=") : QStringLiteral(" WHERE updateKey<>")) +
+      QuoteSqlText(AUpdateKey) + QStringLiteral(" GROUP BY updateKey");
+  QStringList parts;
+  for (int i = 0; i < ATables.size(); ++i)
+    parts << QStringLiteral("SELECT %1,updateKey,MAX(updateTime) FROM ").arg(i) + ATables[i] +
+                 owner;
+  const TQueryResult stamps = ADestination.Select(parts.join(QStringLiteral(" UNION ALL ")));
+  for (int row = 0; row < stamps.RecordCount(); ++row)
+    if (!stamps.IsNull(row, 2))
+      result.Stamps[ATables.value(stamps.Int(row, 0))].append(
+          {stamps.Text(row, 1), stamps.DateTime(row, 2)});
+  // The same conditions as the reads of the rows, so a table passed over here would have
+  // given no row.
+  parts.clear();
+  for (int i = 0; i < ATables.size(); ++i) {
+    const TSyncStamps own = result.Stamps.value(ATables[i]);
+    parts << QStringLiteral("SELECT %1,EXISTS(SELECT * FROM ").arg(i) + ATables[i] +
+                 QStringLiteral(" WHERE ") +
+                 (AOwn ? SyncOwnRange(AUpdateKey, own.isEmpty() ? 0 : own.first().second)
+                       : SyncSiteRange(AUpdateKey, own)) +
+                 QLatin1Char(')');
+  }
+  const TQueryResult changed = ASource.Select(parts.join(QStringLiteral(" UNION ALL ")));
+  for (int row = 0; row < changed.RecordCount(); ++row)
+    if (changed.Int(row, 1) != 0) result.Changed.insert(ATables.value(changed.Int(row, 0)));
   return result;
 }
 
@@ -400,33 +459,17 @@ qint64 SyncReadOwnRows(TDatabase& ASource, const TSyncTable& ATable, const QStri
   SyncCheckTable(ATable.Name);
   // Read as they come and handed over in blocks: the rows of a first copy may be many.
   return ASource.SelectInBlocks(QStringLiteral("SELECT * FROM ") + ATable.Name +
-                                    QStringLiteral(" WHERE updateKey=") + QuoteSqlText(AUpdateKey) +
-                                    QStringLiteral(" AND updateTime>=") +
-                                    QuoteSqlText(SyncStampText(AStamp)) + SyncOrder(ATable),
+                                    QStringLiteral(" WHERE ") + SyncOwnRange(AUpdateKey, AStamp) +
+                                    SyncOrder(ATable),
                                 SyncBlockRows, AOnRows);
 }
 
 qint64 SyncReadSiteRows(TDatabase& ASource, const TSyncTable& ATable, const QString& AUpdateKey,
-                        const QList<QPair<QString, TDateTime>>& ASiteStamps,
-                        const TSyncRowsEvent& AOnRows) {
+                        const TSyncStamps& ASiteStamps, const TSyncRowsEvent& AOnRows) {
   SyncCheckTable(ATable.Name);
-  // Sites this side has no row of come from the beginning; each other from its own stamp.
-  QStringList known;
-  QString sites;
-  for (const auto& site : ASiteStamps) {
-    known << QuoteSqlText(site.first);
-    sites += QStringLiteral(" OR (updateKey=") + QuoteSqlText(site.first) +
-             QStringLiteral(" AND updateTime>=") + QuoteSqlText(SyncStampText(site.second)) +
-             QLatin1Char(')');
-  }
-  QString others = QStringLiteral("updateTime>=") + QuoteSqlText(SyncStampText(0));
-  if (!known.isEmpty())
-    others = QStringLiteral("updateKey NOT IN(") + known.join(QLatin1Char(',')) +
-             QStringLiteral(") AND ") + others;
   return ASource.SelectInBlocks(QStringLiteral("SELECT * FROM ") + ATable.Name +
-                                    QStringLiteral(" WHERE updateKey<>") +
-                                    QuoteSqlText(AUpdateKey) + QStringLiteral(" AND ((") + others +
-                                    QLatin1Char(')') + sites + QLatin1Char(')') + SyncOrder(ATable),
+                                    QStringLiteral(" WHERE ") +
+                                    SyncSiteRange(AUpdateKey, ASiteStamps) + SyncOrder(ATable),
                                 SyncBlockRows, AOnRows);
 }
 

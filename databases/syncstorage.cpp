@@ -171,22 +171,6 @@ QString SyncUpsertStatement(const TSyncTable& ATable, const QStringList& AColumn
   return sql + QStringLiteral(" ON DUPLICATE KEY UPDATE ") + updates.join(QLatin1Char(','));
 }
 
-TConnection::TPositionalValue SyncCellValue(const TQueryResult& ARows, int ARow, int AColumn) {
-  TConnection::TPositionalValue value;
-  const char* data = nullptr;
-  qsizetype length = 0;
-  if (ARows.CellBytes(ARow, AColumn, data, length)) {
-    // The result outlives the statement: its bytes are bound as they stand.
-    value.Bytes = QByteArray::fromRawData(data, length);
-    value.Binary = ARows.Kind(AColumn) == fkBinary;
-  } else if (ARows.IsNull(ARow, AColumn)) {
-    value.Null = true;
-  } else {
-    value.Bytes = ARows.Text(ARow, AColumn).toUtf8();
-  }
-  return value;
-}
-
 // The writer of one call of SyncWriteRows.
 class TSyncWriter {
  public:
@@ -215,6 +199,7 @@ class TSyncWriter {
       throw ClientError(
           QStringLiteral("テーブル %1 の読み込みに updateKey か updateTime がありません")
               .arg(FTable.Name));
+    FStampsRead = SyncStampsSelect(FTable);
     // Shop entries bring their customers' tag rows in line in the same transaction, as a
     // save does (where the destination keeps them).
     FCustomerColumn = FRows.FieldIndex(QStringLiteral("customerKey"));
@@ -257,50 +242,48 @@ class TSyncWriter {
   // One group in one transaction: the destination's stamps of its keys are read (and
   // locked) first, so that each row is counted as what it became.
   TSyncCounts WriteOnce(int AFirst, int ACount) {
-    QStringList conditions;
-    QStringList keyColumns;
-    for (const QString& column : FTable.Key) keyColumns << SyncQuoted(column);
+    const int keys = static_cast<int>(FTable.Key.size());
     QList<QStringList> rowKeys;
     rowKeys.reserve(ACount);
+    QString read = FStampsRead;
+    read.reserve(read.size() + static_cast<qsizetype>(ACount) * (keys * 24 + 16) + 16);
     for (int row = AFirst; row < AFirst + ACount; ++row) {
       rowKeys << KeyValues(row);
-      conditions << SyncKeyCondition(FTable, rowKeys.last());
+      if (row > AFirst) read += QStringLiteral(" OR ");
+      read += SyncKeyCondition(FTable, rowKeys.last());
     }
-    const QString read = QStringLiteral("SELECT ") + keyColumns.join(QLatin1Char(',')) +
-                         QStringLiteral(",updateTime,updateKey FROM ") + FTable.Name +
-                         QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" OR ")) +
-                         QStringLiteral(" FOR UPDATE");
-    const int width = FRows.FieldCount();
-    const int keys = static_cast<int>(FTable.Key.size());
+    read += QStringLiteral(" FOR UPDATE");
     TSyncCounts counts;
     FDestination.RunInTransaction([&]() {
       counts = TSyncCounts();
       const TQueryResult present = FDestination.Select(read);
-      QHash<QString, QPair<QString, QString>> stamps;
-      for (int row = 0; row < present.RecordCount(); ++row) {
-        QStringList values;
-        for (int i = 0; i < keys; ++i) values << SyncCellText(present, row, i);
-        stamps.insert(KeyIndex(values),
-                      {present.IsNull(row, keys) ? QString() : SyncCellText(present, row, keys),
-                       SyncCellText(present, row, keys + 1)});
-      }
-      for (int row = AFirst; row < AFirst + ACount; ++row) {
-        const auto found = stamps.constFind(KeyIndex(rowKeys[row - AFirst]));
-        if (found == stamps.constEnd()) {
-          ++counts.Inserted;
-          continue;
+      if (present.IsEmpty()) {
+        counts.Inserted = ACount;
+      } else {
+        QHash<QString, QPair<QString, QString>> stamps;
+        stamps.reserve(present.RecordCount());
+        for (int row = 0; row < present.RecordCount(); ++row) {
+          QStringList values;
+          for (int i = 0; i < keys; ++i) values << SyncCellText(present, row, i);
+          stamps.insert(KeyIndex(values),
+                        {present.IsNull(row, keys) ? QString() : SyncCellText(present, row, keys),
+                         SyncCellText(present, row, keys + 1)});
         }
-        const QString time = SyncCellText(FRows, row, FTimeColumn);
-        const QString key = SyncCellText(FRows, row, FKeyColumn);
-        if (!SyncReplaces(time, key, found->first, found->second)) ++counts.Skipped;
+        for (int row = AFirst; row < AFirst + ACount; ++row) {
+          const auto found = stamps.constFind(KeyIndex(rowKeys[row - AFirst]));
+          if (found == stamps.constEnd()) {
+            ++counts.Inserted;
+            continue;
+          }
+          const QString time = SyncCellText(FRows, row, FTimeColumn);
+          const QString key = SyncCellText(FRows, row, FKeyColumn);
+          if (!SyncReplaces(time, key, found->first, found->second)) ++counts.Skipped;
+        }
       }
-      FValues.clear();
-      FValues.reserve(static_cast<size_t>(ACount) * static_cast<size_t>(width));
-      for (int row = AFirst; row < AFirst + ACount; ++row)
-        for (int column = 0; column < width; ++column)
-          FValues.push_back(SyncCellValue(FRows, row, column));
-      // Each inserted row counts 1, each changed one 2, one left as it was 0.
-      const qint64 affected = FDestination.Connection()->ExecPositional(Statement(ACount), FValues);
+      // The values are bound where the read rows hold them. Each inserted row counts 1,
+      // each changed one 2, one left as it was 0.
+      const qint64 affected =
+          FDestination.Connection()->ExecPositional(Statement(ACount), FRows, AFirst, ACount);
       counts.Updated = std::max(0, static_cast<int>(affected - counts.Inserted) / 2);
       if (FKeepsTags) {
         QStringList customers;
@@ -356,7 +339,8 @@ class TSyncWriter {
   int FCustomerColumn = -1;
   bool FKeepsTags = false;
   QHash<int, QString> FStatements;
-  std::vector<TConnection::TPositionalValue> FValues;
+  // "SELECT <key>,updateTime,updateKey FROM t WHERE ", for the stamps of a group's keys.
+  QString FStampsRead;
 };
 
 }  // namespace

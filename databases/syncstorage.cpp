@@ -110,6 +110,19 @@ QString SyncAfterKey(const TSyncTable& ATable, const QStringList& AKey) {
   return QLatin1Char('(') + alternatives.join(QStringLiteral(" OR ")) + QLatin1Char(')');
 }
 
+// The rows of one statement of a write: SyncGroupRows, fewer for a wide table (a statement
+// takes at most 65,535 values).
+int SyncWideGroupRows(int AColumns) {
+  return std::max(1, std::min(SyncGroupRows, 65535 / std::max(1, AColumns)));
+}
+
+// Rows read at a time: SyncBlockRows, fewer for a wide table so that a block is a whole
+// number of the groups it is written in, and no group falls short at a block's end.
+int SyncReadBlockRows(const TSyncTable& ATable) {
+  const int group = SyncWideGroupRows(static_cast<int>(ATable.Columns.size()));
+  return std::max(group, SyncBlockRows / group * group);
+}
+
 // "SELECT `a`,`b`,updateTime,updateKey FROM t WHERE " and the rest.
 QString SyncStampsSelect(const TSyncTable& ATable) {
   QStringList key;
@@ -200,6 +213,7 @@ class TSyncWriter {
           QStringLiteral("テーブル %1 の読み込みに updateKey か updateTime がありません")
               .arg(FTable.Name));
     FStampsRead = SyncStampsSelect(FTable);
+    for (const QString& column : FTable.Key) FQuotedKey << SyncQuoted(column);
     // Shop entries bring their customers' tag rows in line in the same transaction, as a
     // save does (where the destination keeps them).
     FCustomerColumn = FRows.FieldIndex(QStringLiteral("customerKey"));
@@ -217,8 +231,7 @@ class TSyncWriter {
     // and long rows fewer, so that a statement stays well below the server's packet size.
     const qsizetype rowBytes = std::max<qsizetype>(1, FRows.DataBytes() / total);
     const int groupRows = static_cast<int>(std::max<qsizetype>(
-        1, std::min<qsizetype>({SyncGroupRows, 65535 / std::max(1, FRows.FieldCount()),
-                                SyncGroupBytes / rowBytes})));
+        1, std::min<qsizetype>(SyncWideGroupRows(FRows.FieldCount()), SyncGroupBytes / rowBytes)));
     for (int first = 0; first < total; first += groupRows)
       WriteGroup(first, std::min(groupRows, total - first));
   }
@@ -243,14 +256,18 @@ class TSyncWriter {
   // locked) first, so that each row is counted as what it became.
   TSyncCounts WriteOnce(int AFirst, int ACount) {
     const int keys = static_cast<int>(FTable.Key.size());
-    QList<QStringList> rowKeys;
-    rowKeys.reserve(ACount);
+    // "... WHERE (`a`=1 AND `b`='x') OR ... FOR UPDATE", written straight from the cells.
     QString read = FStampsRead;
-    read.reserve(read.size() + static_cast<qsizetype>(ACount) * (keys * 24 + 16) + 16);
+    read.reserve(read.size() + static_cast<qsizetype>(ACount) * (keys * 32 + 8) + 16);
     for (int row = AFirst; row < AFirst + ACount; ++row) {
-      rowKeys << KeyValues(row);
-      if (row > AFirst) read += QStringLiteral(" OR ");
-      read += SyncKeyCondition(FTable, rowKeys.last());
+      read += row > AFirst ? QStringLiteral(" OR (") : QStringLiteral("(");
+      for (int i = 0; i < keys; ++i) {
+        if (i) read += QStringLiteral(" AND ");
+        read += FQuotedKey[i];
+        read += QLatin1Char('=');
+        read += QuoteSqlText(SyncCellText(FRows, row, FKeyColumns[static_cast<size_t>(i)]));
+      }
+      read += QLatin1Char(')');
     }
     read += QStringLiteral(" FOR UPDATE");
     TSyncCounts counts;
@@ -270,7 +287,7 @@ class TSyncWriter {
                          SyncCellText(present, row, keys + 1)});
         }
         for (int row = AFirst; row < AFirst + ACount; ++row) {
-          const auto found = stamps.constFind(KeyIndex(rowKeys[row - AFirst]));
+          const auto found = stamps.constFind(KeyIndex(KeyValues(row)));
           if (found == stamps.constEnd()) {
             ++counts.Inserted;
             continue;
@@ -341,6 +358,7 @@ class TSyncWriter {
   QHash<int, QString> FStatements;
   // "SELECT <key>,updateTime,updateKey FROM t WHERE ", for the stamps of a group's keys.
   QString FStampsRead;
+  QStringList FQuotedKey;
 };
 
 }  // namespace
@@ -445,7 +463,7 @@ qint64 SyncReadOwnRows(TDatabase& ASource, const TSyncTable& ATable, const QStri
   return ASource.SelectInBlocks(QStringLiteral("SELECT * FROM ") + ATable.Name +
                                     QStringLiteral(" WHERE ") + SyncOwnRange(AUpdateKey, AStamp) +
                                     SyncOrder(ATable),
-                                SyncBlockRows, AOnRows);
+                                SyncReadBlockRows(ATable), AOnRows);
 }
 
 qint64 SyncReadSiteRows(TDatabase& ASource, const TSyncTable& ATable, const QString& AUpdateKey,
@@ -454,7 +472,7 @@ qint64 SyncReadSiteRows(TDatabase& ASource, const TSyncTable& ATable, const QStr
   return ASource.SelectInBlocks(QStringLiteral("SELECT * FROM ") + ATable.Name +
                                     QStringLiteral(" WHERE ") +
                                     SyncSiteRange(AUpdateKey, ASiteStamps) + SyncOrder(ATable),
-                                SyncBlockRows, AOnRows);
+                                SyncReadBlockRows(ATable), AOnRows);
 }
 
 TQueryResult SyncReadKeyedRows(TDatabase& ASource, const TSyncTable& ATable,

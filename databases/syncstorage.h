@@ -99,7 +99,8 @@ using TSyncRowsEvent = std::function<void(const TQueryResult&)>;
 
 // The rows of AUpdateKey in ATable of ASource stamped at or after AStamp less the margin
 // (rows without updateTime never), in the order of updateTime and ATable's key, handed to
-// AOnRows in blocks of up to SyncBlockRows. The number of rows.
+// AOnRows in blocks of up to SyncBlockRows (for a wide table a whole number of the groups
+// SyncWriteRows writes, and so a few less). The number of rows.
 qint64 SyncReadOwnRows(TDatabase& ASource, const TSyncTable& ATable, const QString& AUpdateKey,
                        TDateTime AStamp, const TSyncRowsEvent& AOnRows);
 // The rows of every other site in ATable of ASource, each site's from its own stamp of

@@ -426,14 +426,18 @@ TSyncChanges SyncFindChanges(TDatabase& ASource, TDatabase& ADestination,
   TSyncChanges result;
   if (ATables.isEmpty()) return result;
   for (const QString& table : ATables) SyncCheckTable(table);
-  // The tables go by their place in ATables: a number needs no quoting.
-  const QString owner =
-      (AOwn ? QStringLiteral(" WHERE updateKey=") : QStringLiteral(" WHERE updateKey<>")) +
-      QuoteSqlText(AUpdateKey) + QStringLiteral(" GROUP BY updateKey");
+  // The tables go by their place in ATables: a number needs no quoting. The own stamp
+  // without GROUP BY: the server then reads it off the end of the index, where grouping
+  // by the one key would walk every row of that site.
   QStringList parts;
   for (int i = 0; i < ATables.size(); ++i)
-    parts << QStringLiteral("SELECT %1,updateKey,MAX(updateTime) FROM ").arg(i) + ATables[i] +
-                 owner;
+    parts << (AOwn ? QStringLiteral("SELECT %1,%2,MAX(updateTime) FROM %3 WHERE updateKey=%2")
+                         .arg(i)
+                         .arg(QuoteSqlText(AUpdateKey), ATables[i])
+                   : QStringLiteral("SELECT %1,updateKey,MAX(updateTime) FROM %3 WHERE "
+                                    "updateKey<>%2 GROUP BY updateKey")
+                         .arg(i)
+                         .arg(QuoteSqlText(AUpdateKey), ATables[i]));
   const TQueryResult stamps = ADestination.Select(parts.join(QStringLiteral(" UNION ALL ")));
   for (int row = 0; row < stamps.RecordCount(); ++row)
     if (!stamps.IsNull(row, 2))

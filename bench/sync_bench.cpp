@@ -321,16 +321,30 @@ void BM_SyncIdlePass(benchmark::State& AState) {
   for (auto _ : AState) {
     int written = 0;
     QList<TSyncFailure> failures;
+    // As the tool's pass: each direction asks both sides once which tables hold rows to
+    // copy, then reads those alone.
+    const TSyncChanges up = SyncFindChanges(*data.Local.Layer, *data.Central, tables, key, true);
     for (const QString& table : tables) {
-      written += LayerCopy(*data.Local.Layer, *data.Central, table).Written();
+      if (!up.Changed.contains(table)) continue;
+      const TSyncTable central = SyncReadTable(*data.Central, table);
+      const TSyncStamps stamps = up.Stamps.value(table);
+      SyncReadOwnRows(*data.Local.Layer, central, key,
+                      stamps.isEmpty() ? TDateTime(0) : stamps.first().second,
+                      [&](const TQueryResult& ARows) {
+                        written += SyncWriteRows(*data.Central, central, ARows, failures).Written();
+                      });
+    }
+    const TSyncChanges down = SyncFindChanges(*data.Central, *data.Local.Layer, tables, key, false);
+    for (const QString& table : tables) {
+      if (!down.Changed.contains(table)) continue;
       const TSyncTable local = SyncReadTable(*data.Local.Layer, table);
-      SyncReadSiteRows(*data.Central, local, key, SyncSiteStamps(*data.Local.Layer, table, key),
-                       [&](const TQueryResult& ARows) {
-                         written +=
-                             SyncWriteRows(*data.Local.Layer, local, ARows, failures).Written();
-                       });
+      SyncReadSiteRows(
+          *data.Central, local, key, down.Stamps.value(table), [&](const TQueryResult& ARows) {
+            written += SyncWriteRows(*data.Local.Layer, local, ARows, failures).Written();
+          });
     }
     AState.counters["written"] = written;
+    AState.counters["tables read"] = static_cast<double>(up.Changed.size() + down.Changed.size());
   }
 }
 

@@ -196,6 +196,8 @@ struct TConnection::TPrepared {
   // and the digits of a date-time's fraction.
   std::vector<enum_field_types> FetchTypes;
   std::vector<unsigned> TimeDecimals;
+  // The binds of positional values, kept between executions (see RunPositional).
+  std::vector<MYSQL_BIND> Binds;
 };
 
 TConnection::TConnection(const TConnectionParams& AParams)
@@ -497,7 +499,11 @@ qint64 TConnection::QueryInBlocks(const QString& ASQL, int ABlockRows,
         first = false;
         const std::shared_ptr<const TResultColumns> columns = ResultColumns(AResult, false);
         const unsigned count = mysql_num_fields(AResult);
+        // Each block is sized for its rows up front (blocks are a few thousand rows), so its
+        // cells are not moved as it fills.
+        const qsizetype cells = static_cast<qsizetype>(std::clamp(ABlockRows, 1, 4096)) * count;
         TQueryResult block(columns);
+        block.Reserve(cells);
         int rows = 0;
         while (MYSQL_ROW row = mysql_fetch_row(AResult)) {
           const unsigned long* lengths = mysql_fetch_lengths(AResult);
@@ -507,6 +513,7 @@ qint64 TConnection::QueryInBlocks(const QString& ASQL, int ABlockRows,
           if (++rows < ABlockRows) continue;
           AOnRows(block);
           block = TQueryResult(columns);
+          block.Reserve(cells);
           rows = 0;
         }
         // A lost link or a server error ends the rows early.
@@ -566,6 +573,56 @@ std::shared_ptr<TConnection::TPrepared> TConnection::Prepared(const QString& ASQ
 
 qint64 TConnection::ExecPositional(const QString& ASQL,
                                    const std::vector<TPositionalValue>& AValues, QString* AInfo) {
+  return RunPositional(ASQL, AValues.size(), AInfo, [&](MYSQL_BIND* ABinds) {
+    for (size_t i = 0; i < AValues.size(); ++i) {
+      const TPositionalValue& value = AValues[i];
+      if (value.Null) {
+        ABinds[i].buffer_type = MYSQL_TYPE_NULL;
+        continue;
+      }
+      ABinds[i].buffer_type = value.Binary ? MYSQL_TYPE_BLOB : MYSQL_TYPE_STRING;
+      // The client library only reads the buffer.
+      ABinds[i].buffer = const_cast<char*>(value.Bytes.constData());
+      ABinds[i].buffer_length = static_cast<unsigned long>(value.Bytes.size());
+    }
+  });
+}
+
+qint64 TConnection::ExecPositional(const QString& ASQL, const TQueryResult& ARows, int AFirst,
+                                   int ACount) {
+  const int width = ARows.FieldCount();
+  std::vector<bool> binary(static_cast<size_t>(width));
+  for (int column = 0; column < width; ++column)
+    binary[static_cast<size_t>(column)] = ARows.Kind(column) == fkBinary;
+  // A cell without bytes of its own (a double held as its 8 bytes) goes as its text.
+  std::vector<QByteArray> texts;
+  const size_t count = static_cast<size_t>(std::max(0, ACount)) * static_cast<size_t>(width);
+  return RunPositional(ASQL, count, nullptr, [&](MYSQL_BIND* ABinds) {
+    MYSQL_BIND* bind = ABinds;
+    for (int row = AFirst; row < AFirst + ACount; ++row)
+      for (int column = 0; column < width; ++column, ++bind) {
+        const char* data = nullptr;
+        qsizetype length = 0;
+        if (ARows.CellBytes(row, column, data, length)) {
+          bind->buffer_type =
+              binary[static_cast<size_t>(column)] ? MYSQL_TYPE_BLOB : MYSQL_TYPE_STRING;
+        } else if (ARows.IsNull(row, column)) {
+          bind->buffer_type = MYSQL_TYPE_NULL;
+          continue;
+        } else {
+          texts.push_back(ARows.Text(row, column).toUtf8());
+          bind->buffer_type = MYSQL_TYPE_STRING;
+          data = texts.back().constData();
+          length = texts.back().size();
+        }
+        bind->buffer = const_cast<char*>(data);
+        bind->buffer_length = static_cast<unsigned long>(length);
+      }
+  });
+}
+
+qint64 TConnection::RunPositional(const QString& ASQL, size_t ACount, QString* AInfo,
+                                  const std::function<void(MYSQL_BIND*)>& AFill) {
   std::lock_guard<std::recursive_mutex> guard(FMutex);
   PrepareLink(ASQL);
   BeginPendingTransaction();
@@ -577,23 +634,18 @@ qint64 TConnection::ExecPositional(const QString& ASQL,
     if (IsLostLinkCode(code)) FLinkLost = true;
     throw DatabaseError(static_cast<int>(code), QString::fromUtf8(mysql_stmt_error(handle)), ASQL);
   };
-  if (!prepared->Names.isEmpty() || mysql_stmt_param_count(handle) != AValues.size())
+  if (!prepared->Names.isEmpty() || mysql_stmt_param_count(handle) != ACount)
     throw ClientError(QStringLiteral("パラメータの数が文と合いません"), ASQL);
-  std::vector<MYSQL_BIND> binds(AValues.size());
-  for (size_t i = 0; i < AValues.size(); ++i) {
-    MYSQL_BIND& bind = binds[i];
-    std::memset(&bind, 0, sizeof bind);
-    const TPositionalValue& value = AValues[i];
-    if (value.Null) {
-      bind.buffer_type = MYSQL_TYPE_NULL;
-      continue;
-    }
-    bind.buffer_type = value.Binary ? MYSQL_TYPE_BLOB : MYSQL_TYPE_STRING;
-    // The client library only reads the buffer.
-    bind.buffer = const_cast<char*>(value.Bytes.constData());
-    bind.buffer_length = static_cast<unsigned long>(value.Bytes.size());
+  // Kept with the statement and zeroed once: a copy binds tens of thousands of values per
+  // statement, again and again. Each fill sets the type of every value, and the buffer of
+  // every value that is not NULL; the client library copies the binds and never writes
+  // them.
+  std::vector<MYSQL_BIND>& binds = prepared->Binds;
+  if (binds.size() != ACount) binds.assign(ACount, MYSQL_BIND());
+  if (ACount > 0) {
+    AFill(binds.data());
+    if (mysql_stmt_bind_param(handle, binds.data())) raiseStatement();
   }
-  if (!binds.empty() && mysql_stmt_bind_param(handle, binds.data())) raiseStatement();
   const int index = FHook ? (FScopeDepth == 0 ? (FSeamIndex = 1) : ++FSeamIndex) : 0;
   if (FHook) FHook({spBeforeStatement, index, ASQL, nullptr});
   if (mysql_stmt_execute(handle) != 0) raiseStatement();

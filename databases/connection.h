@@ -25,6 +25,7 @@
 
 struct st_mysql;
 struct st_mysql_res;
+struct st_mysql_bind;
 
 namespace pelok {
 
@@ -112,6 +113,9 @@ class TConnection {
   // server's summary of a multi-row write ("Records: 3  Duplicates: 1  Warnings: 0").
   qint64 ExecPositional(const QString& ASQL, const std::vector<TPositionalValue>& AValues,
                         QString* AInfo = nullptr);
+  // The same with the cells of ACount rows of ARows from AFirst on, row by row, bound
+  // where the result holds them (a binary column's as bytes, NULL as NULL), never copied.
+  qint64 ExecPositional(const QString& ASQL, const TQueryResult& ARows, int AFirst, int ACount);
 
   // Asks the server; a lost link is opened again. True when the server answers.
   bool Ping();
@@ -180,6 +184,9 @@ class TConnection {
   void CheckScopeThread() const;
   QString LockReleases() const;
   std::shared_ptr<TPrepared> Prepared(const QString& ASQL);
+  // Runs ASQL (prepared, "?" markers) with ACount values that AFill sets in the binds.
+  qint64 RunPositional(const QString& ASQL, size_t ACount, QString* AInfo,
+                       const std::function<void(st_mysql_bind*)>& AFill);
   [[noreturn]] void RaiseError(const QString& ASQL);
 
   TConnectionParams FParams;

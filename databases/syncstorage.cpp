@@ -34,6 +34,31 @@ QString SyncQuoted(const QString& AColumn) {
   return QLatin1Char('`') + AColumn + QLatin1Char('`');
 }
 
+// The own rows a copy reads: those of AUpdateKey from AStamp less the margin on.
+QString SyncOwnRange(const QString& AUpdateKey, TDateTime AStamp) {
+  return QStringLiteral("updateKey=") + QuoteSqlText(AUpdateKey) +
+         QStringLiteral(" AND updateTime>=") + QuoteSqlText(SyncStampText(AStamp));
+}
+
+// The other sites' rows a copy reads: sites the destination has no row of from the
+// beginning, each other from its own stamp less the margin.
+QString SyncSiteRange(const QString& AUpdateKey, const TSyncStamps& ASiteStamps) {
+  QStringList known;
+  QString sites;
+  for (const auto& site : ASiteStamps) {
+    known << QuoteSqlText(site.first);
+    sites += QStringLiteral(" OR (updateKey=") + QuoteSqlText(site.first) +
+             QStringLiteral(" AND updateTime>=") + QuoteSqlText(SyncStampText(site.second)) +
+             QLatin1Char(')');
+  }
+  QString others = QStringLiteral("updateTime>=") + QuoteSqlText(SyncStampText(0));
+  if (!known.isEmpty())
+    others = QStringLiteral("updateKey NOT IN(") + known.join(QLatin1Char(',')) +
+             QStringLiteral(") AND ") + others;
+  return QStringLiteral("updateKey<>") + QuoteSqlText(AUpdateKey) + QStringLiteral(" AND ((") +
+         others + QLatin1Char(')') + sites + QLatin1Char(')');
+}
+
 // ", `a`,`b`" of the key, for ORDER BY updateTime and the key.
 QString SyncOrder(const TSyncTable& ATable) {
   QString order = QStringLiteral(" ORDER BY updateTime");
@@ -83,6 +108,19 @@ QString SyncAfterKey(const TSyncTable& ATable, const QStringList& AKey) {
     alternatives << QLatin1Char('(') + parts.join(QStringLiteral(" AND ")) + QLatin1Char(')');
   }
   return QLatin1Char('(') + alternatives.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+}
+
+// The rows of one statement of a write: SyncGroupRows, fewer for a wide table (a statement
+// takes at most 65,535 values).
+int SyncWideGroupRows(int AColumns) {
+  return std::max(1, std::min(SyncGroupRows, 65535 / std::max(1, AColumns)));
+}
+
+// Rows read at a time: SyncBlockRows, fewer for a wide table so that a block is a whole
+// number of the groups it is written in, and no group falls short at a block's end.
+int SyncReadBlockRows(const TSyncTable& ATable) {
+  const int group = SyncWideGroupRows(static_cast<int>(ATable.Columns.size()));
+  return std::max(group, SyncBlockRows / group * group);
 }
 
 // "SELECT `a`,`b`,updateTime,updateKey FROM t WHERE " and the rest.
@@ -146,22 +184,6 @@ QString SyncUpsertStatement(const TSyncTable& ATable, const QStringList& AColumn
   return sql + QStringLiteral(" ON DUPLICATE KEY UPDATE ") + updates.join(QLatin1Char(','));
 }
 
-TConnection::TPositionalValue SyncCellValue(const TQueryResult& ARows, int ARow, int AColumn) {
-  TConnection::TPositionalValue value;
-  const char* data = nullptr;
-  qsizetype length = 0;
-  if (ARows.CellBytes(ARow, AColumn, data, length)) {
-    // The result outlives the statement: its bytes are bound as they stand.
-    value.Bytes = QByteArray::fromRawData(data, length);
-    value.Binary = ARows.Kind(AColumn) == fkBinary;
-  } else if (ARows.IsNull(ARow, AColumn)) {
-    value.Null = true;
-  } else {
-    value.Bytes = ARows.Text(ARow, AColumn).toUtf8();
-  }
-  return value;
-}
-
 // The writer of one call of SyncWriteRows.
 class TSyncWriter {
  public:
@@ -190,6 +212,8 @@ class TSyncWriter {
       throw ClientError(
           QStringLiteral("テーブル %1 の読み込みに updateKey か updateTime がありません")
               .arg(FTable.Name));
+    FStampsRead = SyncStampsSelect(FTable);
+    for (const QString& column : FTable.Key) FQuotedKey << SyncQuoted(column);
     // Shop entries bring their customers' tag rows in line in the same transaction, as a
     // save does (where the destination keeps them with their copies; a destination of an
     // older layout fills them when it is upgraded).
@@ -211,8 +235,7 @@ class TSyncWriter {
     // and long rows fewer, so that a statement stays well below the server's packet size.
     const qsizetype rowBytes = std::max<qsizetype>(1, FRows.DataBytes() / total);
     const int groupRows = static_cast<int>(std::max<qsizetype>(
-        1, std::min<qsizetype>({SyncGroupRows, 65535 / std::max(1, FRows.FieldCount()),
-                                SyncGroupBytes / rowBytes})));
+        1, std::min<qsizetype>(SyncWideGroupRows(FRows.FieldCount()), SyncGroupBytes / rowBytes)));
     for (int first = 0; first < total; first += groupRows)
       WriteGroup(first, std::min(groupRows, total - first));
   }
@@ -236,50 +259,52 @@ class TSyncWriter {
   // One group in one transaction: the destination's stamps of its keys are read (and
   // locked) first, so that each row is counted as what it became.
   TSyncCounts WriteOnce(int AFirst, int ACount) {
-    QStringList conditions;
-    QStringList keyColumns;
-    for (const QString& column : FTable.Key) keyColumns << SyncQuoted(column);
-    QList<QStringList> rowKeys;
-    rowKeys.reserve(ACount);
-    for (int row = AFirst; row < AFirst + ACount; ++row) {
-      rowKeys << KeyValues(row);
-      conditions << SyncKeyCondition(FTable, rowKeys.last());
-    }
-    const QString read = QStringLiteral("SELECT ") + keyColumns.join(QLatin1Char(',')) +
-                         QStringLiteral(",updateTime,updateKey FROM ") + FTable.Name +
-                         QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" OR ")) +
-                         QStringLiteral(" FOR UPDATE");
-    const int width = FRows.FieldCount();
     const int keys = static_cast<int>(FTable.Key.size());
+    // "... WHERE (`a`=1 AND `b`='x') OR ... FOR UPDATE", written straight from the cells.
+    QString read = FStampsRead;
+    read.reserve(read.size() + static_cast<qsizetype>(ACount) * (keys * 32 + 8) + 16);
+    for (int row = AFirst; row < AFirst + ACount; ++row) {
+      read += row > AFirst ? QStringLiteral(" OR (") : QStringLiteral("(");
+      for (int i = 0; i < keys; ++i) {
+        if (i) read += QStringLiteral(" AND ");
+        read += FQuotedKey[i];
+        read += QLatin1Char('=');
+        read += QuoteSqlText(SyncCellText(FRows, row, FKeyColumns[static_cast<size_t>(i)]));
+      }
+      read += QLatin1Char(')');
+    }
+    read += QStringLiteral(" FOR UPDATE");
     TSyncCounts counts;
     FDestination.RunInTransaction([&]() {
       counts = TSyncCounts();
       const TQueryResult present = FDestination.Select(read);
-      QHash<QString, QPair<QString, QString>> stamps;
-      for (int row = 0; row < present.RecordCount(); ++row) {
-        QStringList values;
-        for (int i = 0; i < keys; ++i) values << SyncCellText(present, row, i);
-        stamps.insert(KeyIndex(values),
-                      {present.IsNull(row, keys) ? QString() : SyncCellText(present, row, keys),
-                       SyncCellText(present, row, keys + 1)});
-      }
-      for (int row = AFirst; row < AFirst + ACount; ++row) {
-        const auto found = stamps.constFind(KeyIndex(rowKeys[row - AFirst]));
-        if (found == stamps.constEnd()) {
-          ++counts.Inserted;
-          continue;
+      if (present.IsEmpty()) {
+        counts.Inserted = ACount;
+      } else {
+        QHash<QString, QPair<QString, QString>> stamps;
+        stamps.reserve(present.RecordCount());
+        for (int row = 0; row < present.RecordCount(); ++row) {
+          QStringList values;
+          for (int i = 0; i < keys; ++i) values << SyncCellText(present, row, i);
+          stamps.insert(KeyIndex(values),
+                        {present.IsNull(row, keys) ? QString() : SyncCellText(present, row, keys),
+                         SyncCellText(present, row, keys + 1)});
         }
-        const QString time = SyncCellText(FRows, row, FTimeColumn);
-        const QString key = SyncCellText(FRows, row, FKeyColumn);
-        if (!SyncReplaces(time, key, found->first, found->second)) ++counts.Skipped;
+        for (int row = AFirst; row < AFirst + ACount; ++row) {
+          const auto found = stamps.constFind(KeyIndex(KeyValues(row)));
+          if (found == stamps.constEnd()) {
+            ++counts.Inserted;
+            continue;
+          }
+          const QString time = SyncCellText(FRows, row, FTimeColumn);
+          const QString key = SyncCellText(FRows, row, FKeyColumn);
+          if (!SyncReplaces(time, key, found->first, found->second)) ++counts.Skipped;
+        }
       }
-      FValues.clear();
-      FValues.reserve(static_cast<size_t>(ACount) * static_cast<size_t>(width));
-      for (int row = AFirst; row < AFirst + ACount; ++row)
-        for (int column = 0; column < width; ++column)
-          FValues.push_back(SyncCellValue(FRows, row, column));
-      // Each inserted row counts 1, each changed one 2, one left as it was 0.
-      const qint64 affected = FDestination.Connection()->ExecPositional(Statement(ACount), FValues);
+      // The values are bound where the read rows hold them. Each inserted row counts 1,
+      // each changed one 2, one left as it was 0.
+      const qint64 affected =
+          FDestination.Connection()->ExecPositional(Statement(ACount), FRows, AFirst, ACount);
       counts.Updated = std::max(0, static_cast<int>(affected - counts.Inserted) / 2);
       if (FKeepsTags) {
         QStringList customers;
@@ -335,7 +360,9 @@ class TSyncWriter {
   int FCustomerColumn = -1;
   bool FKeepsTags = false;
   QHash<int, QString> FStatements;
-  std::vector<TConnection::TPositionalValue> FValues;
+  // "SELECT <key>,updateTime,updateKey FROM t WHERE ", for the stamps of a group's keys.
+  QString FStampsRead;
+  QStringList FQuotedKey;
 };
 
 }  // namespace
@@ -386,16 +413,54 @@ TDateTime SyncOwnStamp(TDatabase& ADatabase, const QString& ATable, const QStrin
   return rows.IsEmpty() ? 0 : rows.DateTime(0, 0);
 }
 
-QList<QPair<QString, TDateTime>> SyncSiteStamps(TDatabase& ADatabase, const QString& ATable,
-                                                const QString& AUpdateKey) {
+TSyncStamps SyncSiteStamps(TDatabase& ADatabase, const QString& ATable, const QString& AUpdateKey) {
   SyncCheckTable(ATable);
   const TQueryResult rows =
       ADatabase.Select(QStringLiteral("SELECT updateKey,MAX(updateTime) FROM ") + ATable +
                            QStringLiteral(" WHERE updateKey<>:KEY GROUP BY updateKey"),
                        {{QStringLiteral("KEY"), AUpdateKey}});
-  QList<QPair<QString, TDateTime>> result;
+  TSyncStamps result;
   for (int row = 0; row < rows.RecordCount(); ++row)
     if (!rows.IsNull(row, 1)) result.append({rows.Text(row, 0), rows.DateTime(row, 1)});
+  return result;
+}
+
+TSyncChanges SyncFindChanges(TDatabase& ASource, TDatabase& ADestination,
+                             const QStringList& ATables, const QString& AUpdateKey, bool AOwn) {
+  TSyncChanges result;
+  if (ATables.isEmpty()) return result;
+  for (const QString& table : ATables) SyncCheckTable(table);
+  // The tables go by their place in ATables: a number needs no quoting. The own stamp
+  // without GROUP BY: the server then reads it off the end of the index, where grouping
+  // by the one key would walk every row of that site.
+  QStringList parts;
+  for (int i = 0; i < ATables.size(); ++i)
+    parts << (AOwn ? QStringLiteral("SELECT %1,%2,MAX(updateTime) FROM %3 WHERE updateKey=%2")
+                         .arg(i)
+                         .arg(QuoteSqlText(AUpdateKey), ATables[i])
+                   : QStringLiteral("SELECT %1,updateKey,MAX(updateTime) FROM %3 WHERE "
+                                    "updateKey<>%2 GROUP BY updateKey")
+                         .arg(i)
+                         .arg(QuoteSqlText(AUpdateKey), ATables[i]));
+  const TQueryResult stamps = ADestination.Select(parts.join(QStringLiteral(" UNION ALL ")));
+  for (int row = 0; row < stamps.RecordCount(); ++row)
+    if (!stamps.IsNull(row, 2))
+      result.Stamps[ATables.value(stamps.Int(row, 0))].append(
+          {stamps.Text(row, 1), stamps.DateTime(row, 2)});
+  // The same conditions as the reads of the rows, so a table passed over here would have
+  // given no row.
+  parts.clear();
+  for (int i = 0; i < ATables.size(); ++i) {
+    const TSyncStamps own = result.Stamps.value(ATables[i]);
+    parts << QStringLiteral("SELECT %1,EXISTS(SELECT * FROM ").arg(i) + ATables[i] +
+                 QStringLiteral(" WHERE ") +
+                 (AOwn ? SyncOwnRange(AUpdateKey, own.isEmpty() ? 0 : own.first().second)
+                       : SyncSiteRange(AUpdateKey, own)) +
+                 QLatin1Char(')');
+  }
+  const TQueryResult changed = ASource.Select(parts.join(QStringLiteral(" UNION ALL ")));
+  for (int row = 0; row < changed.RecordCount(); ++row)
+    if (changed.Int(row, 1) != 0) result.Changed.insert(ATables.value(changed.Int(row, 0)));
   return result;
 }
 
@@ -404,34 +469,18 @@ qint64 SyncReadOwnRows(TDatabase& ASource, const TSyncTable& ATable, const QStri
   SyncCheckTable(ATable.Name);
   // Read as they come and handed over in blocks: the rows of a first copy may be many.
   return ASource.SelectInBlocks(QStringLiteral("SELECT * FROM ") + ATable.Name +
-                                    QStringLiteral(" WHERE updateKey=") + QuoteSqlText(AUpdateKey) +
-                                    QStringLiteral(" AND updateTime>=") +
-                                    QuoteSqlText(SyncStampText(AStamp)) + SyncOrder(ATable),
-                                SyncBlockRows, AOnRows);
+                                    QStringLiteral(" WHERE ") + SyncOwnRange(AUpdateKey, AStamp) +
+                                    SyncOrder(ATable),
+                                SyncReadBlockRows(ATable), AOnRows);
 }
 
 qint64 SyncReadSiteRows(TDatabase& ASource, const TSyncTable& ATable, const QString& AUpdateKey,
-                        const QList<QPair<QString, TDateTime>>& ASiteStamps,
-                        const TSyncRowsEvent& AOnRows) {
+                        const TSyncStamps& ASiteStamps, const TSyncRowsEvent& AOnRows) {
   SyncCheckTable(ATable.Name);
-  // Sites this side has no row of come from the beginning; each other from its own stamp.
-  QStringList known;
-  QString sites;
-  for (const auto& site : ASiteStamps) {
-    known << QuoteSqlText(site.first);
-    sites += QStringLiteral(" OR (updateKey=") + QuoteSqlText(site.first) +
-             QStringLiteral(" AND updateTime>=") + QuoteSqlText(SyncStampText(site.second)) +
-             QLatin1Char(')');
-  }
-  QString others = QStringLiteral("updateTime>=") + QuoteSqlText(SyncStampText(0));
-  if (!known.isEmpty())
-    others = QStringLiteral("updateKey NOT IN(") + known.join(QLatin1Char(',')) +
-             QStringLiteral(") AND ") + others;
   return ASource.SelectInBlocks(QStringLiteral("SELECT * FROM ") + ATable.Name +
-                                    QStringLiteral(" WHERE updateKey<>") +
-                                    QuoteSqlText(AUpdateKey) + QStringLiteral(" AND ((") + others +
-                                    QLatin1Char(')') + sites + QLatin1Char(')') + SyncOrder(ATable),
-                                SyncBlockRows, AOnRows);
+                                    QStringLiteral(" WHERE ") +
+                                    SyncSiteRange(AUpdateKey, ASiteStamps) + SyncOrder(ATable),
+                                SyncReadBlockRows(ATable), AOnRows);
 }
 
 TQueryResult SyncReadKeyedRows(TDatabase& ASource, const TSyncTable& ATable,

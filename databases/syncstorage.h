@@ -16,6 +16,7 @@
 // the same site is always replaced: the site's own copy is its latest write, also when the
 // site's clock was set back in between.
 
+#include <QHash>
 #include <QList>
 #include <QPair>
 #include <QSet>
@@ -72,24 +73,41 @@ TSyncTable SyncReadTable(TDatabase& ADatabase, const QString& ATable);
 
 // The newest updateTime of the rows of AUpdateKey in ATable; 0 when there is none.
 TDateTime SyncOwnStamp(TDatabase& ADatabase, const QString& ATable, const QString& AUpdateKey);
+// The newest updateTime of each site's rows in a table, by update key.
+using TSyncStamps = QList<QPair<QString, TDateTime>>;
 // The newest updateTime of each other site's rows in ATable (every updateKey but
 // AUpdateKey), by update key.
-QList<QPair<QString, TDateTime>> SyncSiteStamps(TDatabase& ADatabase, const QString& ATable,
-                                                const QString& AUpdateKey);
+TSyncStamps SyncSiteStamps(TDatabase& ADatabase, const QString& ATable, const QString& AUpdateKey);
+
+// What one direction of a pass finds before it copies, for all its tables at once: an idle
+// pass then costs two statements, not several per table.
+struct TSyncChanges {
+  // By table: the destination's stamps of the rows the direction copies, the one of
+  // AUpdateKey (AOwn) or one per other site (not AOwn); a table without such rows has none.
+  QHash<QString, TSyncStamps> Stamps;
+  // The tables whose source holds rows a copy from those stamps would read
+  // (SyncReadOwnRows, SyncReadSiteRows): only these need to be read.
+  QSet<QString> Changed;
+};
+// Both with one statement on each side for every table of ATables. EDatabaseError when a
+// statement fails (a table or its stamps missing on one side, say): each table is then
+// read alone, so that its own statements name the fault.
+TSyncChanges SyncFindChanges(TDatabase& ASource, TDatabase& ADestination,
+                             const QStringList& ATables, const QString& AUpdateKey, bool AOwn);
 
 using TSyncRowsEvent = std::function<void(const TQueryResult&)>;
 
 // The rows of AUpdateKey in ATable of ASource stamped at or after AStamp less the margin
 // (rows without updateTime never), in the order of updateTime and ATable's key, handed to
-// AOnRows in blocks of up to SyncBlockRows. The number of rows.
+// AOnRows in blocks of up to SyncBlockRows (for a wide table a whole number of the groups
+// SyncWriteRows writes, and so a few less). The number of rows.
 qint64 SyncReadOwnRows(TDatabase& ASource, const TSyncTable& ATable, const QString& AUpdateKey,
                        TDateTime AStamp, const TSyncRowsEvent& AOnRows);
 // The rows of every other site in ATable of ASource, each site's from its own stamp of
 // ASiteStamps less the margin (a site without a stamp from the beginning), in the same
 // order and blocks.
 qint64 SyncReadSiteRows(TDatabase& ASource, const TSyncTable& ATable, const QString& AUpdateKey,
-                        const QList<QPair<QString, TDateTime>>& ASiteStamps,
-                        const TSyncRowsEvent& AOnRows);
+                        const TSyncStamps& ASiteStamps, const TSyncRowsEvent& AOnRows);
 // The rows of ATable with the keys AKeys (each the values of ATable.Key) that belong to
 // AUpdateKey (AOwn) or to any other site (not AOwn); keys without such a row are left out.
 TQueryResult SyncReadKeyedRows(TDatabase& ASource, const TSyncTable& ATable,

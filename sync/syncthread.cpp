@@ -1,6 +1,7 @@
 #include "sync/syncthread.h"
 
 #include <chrono>
+#include <optional>
 
 #include "databases/database.h"
 #include "databases/localsettings.h"
@@ -155,6 +156,17 @@ void TSyncThread::CopyTables(bool ADownload) {
   Report(ADownload ? QStringLiteral("DOWNLOAD_START") : QStringLiteral("UPLOAD_START"),
          ADownload ? QStringLiteral("ダウンロード開始") : QStringLiteral("アップロード開始"),
          QString(), n, 0);
+  // Which tables hold anything to copy, asked of each side once for every table: an idle
+  // pass then reads no table alone. When that fails each table is read alone, and its own
+  // statements say what is wrong with it.
+  std::optional<TSyncChanges> changes;
+  try {
+    changes = SyncFindChanges(ADownload ? *FRemoteDatabase : *FLocalDatabase,
+                              ADownload ? *FLocalDatabase : *FRemoteDatabase, FTables, FUpdateKey,
+                              !ADownload);
+  } catch (const std::exception&) {
+    changes.reset();
+  }
   for (int i = 0; i < n; ++i) {
     const QString& table = FTables[i];
     Report(
@@ -162,7 +174,7 @@ void TSyncThread::CopyTables(bool ADownload) {
         table, QString(), n, i);
     TSyncCounts counts;
     try {
-      counts = CopyTable(table, ADownload);
+      counts = CopyTable(table, ADownload, changes ? &*changes : nullptr);
     } catch (const std::exception& E) {
       Report(QStringLiteral("TABLE_ERROR"), table, SyncErrorText(E), n, 0);
       // The rows written before the failure stay written and counted; the end line says
@@ -186,15 +198,25 @@ void TSyncThread::CopyTables(bool ADownload) {
          QString(), 0, 0);
 }
 
-TSyncCounts TSyncThread::CopyTable(const QString& ATable, bool ADownload) {
+TSyncCounts TSyncThread::CopyTable(const QString& ATable, bool ADownload,
+                                   const TSyncChanges* AChanges) {
   FTableCounts = TSyncCounts();
   TDatabase& source = ADownload ? *FRemoteDatabase : *FLocalDatabase;
   TDatabase& destination = ADownload ? *FLocalDatabase : *FRemoteDatabase;
-  const TSyncTable target = SyncReadTable(destination, ATable);
   // Rows refused before are tried again first, by their keys: the stamps have moved past
   // them. Each one still refused is named again at the end of the table, every pass.
   // Remembered by direction and table, as are the comparisons.
   const QString tableKey = (ADownload ? QStringLiteral("D:") : QStringLiteral("U:")) + ATable;
+  // Now and then both sides are compared whole: rows the stamps pass over (written under
+  // a clock that was set back, or refused before the tool was restarted) follow then.
+  const auto compared = FCompared.constFind(tableKey);
+  const bool compare =
+      compared == FCompared.constEnd() || FClock.elapsed() - *compared >= FCompareMS;
+  // Nothing to read, nothing refused before, no comparison due: the table is in step.
+  if (AChanges && !AChanges->Changed.contains(ATable) && !compare &&
+      FFailures.value(tableKey).isEmpty())
+    return FTableCounts;
+  const TSyncTable target = SyncReadTable(destination, ATable);
   QList<TSyncFailure> failures;
   const auto report = [&]() {
     QList<TSyncFailure> kept;
@@ -228,16 +250,22 @@ TSyncCounts TSyncThread::CopyTable(const QString& ATable, bool ADownload) {
     const auto write = [&](const TQueryResult& ARows) {
       FTableCounts += SyncWriteRows(destination, target, ARows, failures);
     };
-    if (ADownload)
-      SyncReadSiteRows(source, target, FUpdateKey, SyncSiteStamps(destination, ATable, FUpdateKey),
-                       write);
-    else
-      SyncReadOwnRows(source, target, FUpdateKey, SyncOwnStamp(destination, ATable, FUpdateKey),
-                      write);
-    // Now and then both sides are compared whole: rows the stamps pass over (written under
-    // a clock that was set back, or refused before the tool was restarted) follow then.
-    const auto compared = FCompared.constFind(tableKey);
-    if (compared == FCompared.constEnd() || FClock.elapsed() - *compared >= FCompareMS) {
+    // The stamps found for every table at the start of the direction, unless it was read
+    // alone. Only this tool writes the rows they stamp, so they have not moved since.
+    if (ADownload) {
+      const TSyncStamps stamps = AChanges ? AChanges->Stamps.value(ATable)
+                                          : SyncSiteStamps(destination, ATable, FUpdateKey);
+      if (!AChanges || AChanges->Changed.contains(ATable))
+        SyncReadSiteRows(source, target, FUpdateKey, stamps, write);
+    } else {
+      const TSyncStamps stamps = AChanges ? AChanges->Stamps.value(ATable) : TSyncStamps();
+      const TDateTime stamp = !AChanges          ? SyncOwnStamp(destination, ATable, FUpdateKey)
+                              : stamps.isEmpty() ? TDateTime(0)
+                                                 : stamps.first().second;
+      if (!AChanges || AChanges->Changed.contains(ATable))
+        SyncReadOwnRows(source, target, FUpdateKey, stamp, write);
+    }
+    if (compare) {
       SyncCompareRows(source, destination, target, FUpdateKey, !ADownload,
                       [&](const QList<QStringList>& AKeys) {
                         write(SyncReadKeyedRows(source, target, FUpdateKey, !ADownload, AKeys));

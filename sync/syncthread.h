@@ -80,7 +80,9 @@ class TSyncThread {
   // One direction over every table; ADownload picks the direction.
   void CopyTables(bool ADownload);
   // One table in one direction; FTableCounts holds what was written so far when it raises.
-  TSyncCounts CopyTable(const QString& ATable, bool ADownload);
+  // AChanges: what the direction found for every table at its start (none: the table finds
+  // its stamps alone).
+  TSyncCounts CopyTable(const QString& ATable, bool ADownload, const TSyncChanges* AChanges);
 
   QString FConfigFileName;
   TSyncProgressEvent FOnProgress;

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 
+#include "databases/connection.h"
 #include "databases/database.h"
 #include "lib/datetime.h"
 #include "lib/errors.h"
@@ -279,6 +280,66 @@ TEST_F(SyncStorageTest, EachOtherSiteIsReadFromItsOwnStamp) {
   ids.clear();
   SyncReadSiteRows(*FDatabase, table, QStringLiteral("1_1"), {}, Collect(ids));
   EXPECT_EQ(ids, QStringList({"12", "10", "11"}));
+}
+
+// One statement on each side finds, for every table, the stamps and whether a read from
+// them would give any row: exactly the tables whose reads are not empty.
+TEST_F(SyncStorageTest, ChangesOfEveryTableAreFoundWithOneStatementOnEachSide) {
+  for (TDatabase* database : {FDatabase.get(), FOther.get()})
+    database->ExecSQL(QStringLiteral("CREATE TABLE u LIKE t; CREATE TABLE e LIKE t"));
+  // t: this site's row within the margin of its stamp and one of site 1_2 the other side
+  // lacks; u: nothing after the stamps but rows older than the margin; e: empty.
+  Insert(*FOther, 1, QStringLiteral("1_1"), "2024-05-01 10:00:00");
+  Insert(*FDatabase, 1, QStringLiteral("1_1"), "2024-05-01 10:00:00");
+  Insert(*FDatabase, 2, QStringLiteral("1_2"), "2024-05-01 08:00:00");
+  FOther->ExecSQL(QStringLiteral("INSERT INTO u SELECT * FROM t WHERE id=1"));
+  FOther->ExecSQL(QStringLiteral("INSERT INTO u VALUES(2,'b',1,NULL,'1_2','2024-05-01 09:00:00')"));
+  FDatabase->ExecSQL(
+      QStringLiteral("INSERT INTO u VALUES(5,'a',1,NULL,'1_1','2024-05-01 09:58:59'),"
+                     "(6,'b',1,NULL,'1_2','2024-05-01 08:58:59'),(7,'c',1,NULL,'1_1',NULL)"));
+  const QStringList tables{"t", "u", "e"};
+  int statements = 0;
+  for (TDatabase* database : {FDatabase.get(), FOther.get()})
+    database->Connection()->SetStatementHook([&](const TSeamEvent& AEvent) {
+      if (AEvent.Point == spBeforeStatement) ++statements;
+    });
+  const TSyncChanges up = SyncFindChanges(*FDatabase, *FOther, tables, QStringLiteral("1_1"), true);
+  EXPECT_EQ(statements, 2);
+  EXPECT_EQ(up.Changed, QSet<QString>({"t"}));
+  ASSERT_EQ(up.Stamps.value(QStringLiteral("u")).size(), 1);
+  EXPECT_EQ(up.Stamps.value(QStringLiteral("u"))[0].second,
+            EncodeDateTime(2024, 5, 1, 10, 0, 0, 0));
+  EXPECT_TRUE(up.Stamps.value(QStringLiteral("e")).isEmpty());
+  // The other way the other sites' rows: t's row of 1_2 (a site the destination has none
+  // of), none of u (older than 1_2's stamp less the margin).
+  const TSyncChanges down =
+      SyncFindChanges(*FDatabase, *FOther, tables, QStringLiteral("1_1"), false);
+  EXPECT_EQ(down.Changed, QSet<QString>({"t"}));
+  EXPECT_EQ(down.Stamps.value(QStringLiteral("u")),
+            TSyncStamps({{QStringLiteral("1_2"), EncodeDateTime(2024, 5, 1, 9, 0, 0, 0)}}));
+  EXPECT_TRUE(down.Stamps.value(QStringLiteral("t")).isEmpty());
+  // The reads find rows exactly where changes were found.
+  for (const QString& name : tables) {
+    const TSyncTable table = SyncReadTable(*FDatabase, name);
+    QStringList own;
+    QStringList sites;
+    const TSyncStamps stamps = up.Stamps.value(name);
+    SyncReadOwnRows(*FDatabase, table, QStringLiteral("1_1"),
+                    stamps.isEmpty() ? TDateTime(0) : stamps.first().second, Collect(own));
+    SyncReadSiteRows(*FDatabase, table, QStringLiteral("1_1"), down.Stamps.value(name),
+                     Collect(sites));
+    EXPECT_EQ(!own.isEmpty(), up.Changed.contains(name)) << name.toStdString();
+    EXPECT_EQ(!sites.isEmpty(), down.Changed.contains(name)) << name.toStdString();
+  }
+  for (TDatabase* database : {FDatabase.get(), FOther.get()})
+    database->Connection()->SetStatementHook(nullptr);
+
+  // A table missing on one side fails the statement: the tables are then read alone.
+  FOther->ExecSQL(QStringLiteral("DROP TABLE e"));
+  EXPECT_THROW(SyncFindChanges(*FDatabase, *FOther, tables, QStringLiteral("1_1"), true),
+               EDatabaseError);
+  EXPECT_THROW(SyncFindChanges(*FDatabase, *FOther, {"t;drop"}, QStringLiteral("1_1"), true),
+               Exception);
 }
 
 // Shop entries written by the copy bring their customers' tag rows in line with their tags,

@@ -78,6 +78,13 @@ void ShowText(QLabel* ALabel, const QString& AText) {
   ALabel->setVisible(!AText.isEmpty());
 }
 
+// The text column of a two-column grid takes the rest of its width, so no row scrolls
+// sideways.
+void FitTextColumn(TExGrid& AGrid) {
+  AGrid.SetColWidths(
+      1, std::max(80, AGrid.viewport()->width() - AGrid.ColWidths(0) - 2 * AGrid.GridLineWidth()));
+}
+
 // Holds the card's layout while its parts are filled. A part shown while the card is
 // visible lays out its visible parents before it appears, and a showing shows a dozen
 // parts: held, the card is laid out once, when the outermost hold ends.
@@ -308,7 +315,11 @@ void TCustomerViewerWidget::FormCreate() {
   FHistoryGrid->OnGetCellParam = [this](TExGrid*, int ACol, int ARow, TCellParam& AParam) {
     HistoryCellParam(ACol, ARow, AParam);
   };
+  // The grids are sized when the card is laid out, after a showing has filled them (its
+  // layout is held meanwhile) and whenever the card or its tab changes size: the text
+  // column follows each new size of the grid.
   FHistoryGrid->viewport()->installEventFilter(this);
+  FDMGrid->viewport()->installEventFilter(this);
   FHistoryGrid->OnCellClick = [this](TExGrid*, int ACol, int ARow) {
     RunGuarded([&] { HistoryGridClick(ACol, ARow); });
   };
@@ -353,16 +364,8 @@ void TCustomerViewerWidget::FormCreate() {
   resize(320, 640);
 }
 
-void TCustomerViewerWidget::resizeEvent(QResizeEvent* AEvent) {
-  TCustomerCardWidget::resizeEvent(AEvent);
-  FitTextColumns();
-}
-
 void TCustomerViewerWidget::FitTextColumns() {
-  // The text column takes the rest of the width, so no row scrolls sideways.
-  for (TExGrid* grid : {FHistoryGrid, FDMGrid})
-    grid->SetColWidths(1, std::max(80, grid->viewport()->width() - grid->ColWidths(0) -
-                                           2 * grid->GridLineWidth()));
+  for (TExGrid* grid : {FHistoryGrid, FDMGrid}) FitTextColumn(*grid);
 }
 
 void TCustomerViewerWidget::hideEvent(QHideEvent* AEvent) {
@@ -371,6 +374,10 @@ void TCustomerViewerWidget::hideEvent(QHideEvent* AEvent) {
 }
 
 bool TCustomerViewerWidget::eventFilter(QObject* AWatched, QEvent* AEvent) {
+  if (AEvent->type() == QEvent::Resize && FHistoryGrid) {
+    if (AWatched == FHistoryGrid->viewport()) FitTextColumn(*FHistoryGrid);
+    if (AWatched == FDMGrid->viewport()) FitTextColumn(*FDMGrid);
+  }
   if (FHistoryGrid && AWatched == FHistoryGrid->viewport() && AEvent->type() == QEvent::ToolTip) {
     const auto* help = static_cast<QHelpEvent*>(AEvent);
     QToolTip::showText(help->globalPos(), HistoryHint(help->pos()), FHistoryGrid->viewport());

@@ -150,7 +150,6 @@ class TCustomerViewerWidget : public TCustomerCardWidget {
  protected:
   void FormCreate() override;
   void hideEvent(QHideEvent* AEvent) override;
-  void resizeEvent(QResizeEvent* AEvent) override;
   bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
 
  private:

@@ -434,5 +434,39 @@ TEST_F(CustomerViewerTest, AShowingPlacesTheCardsPartsBeforeItReturns) {
   EXPECT_GT(Card().Tabs()->y(), tabsTop);
 }
 
+TEST_F(CustomerViewerTest, TheTextColumnsFitTheirGridsFromTheFirstShowingAndAfterAResize) {
+  // The first showing fills the grids before the card is laid out: the columns must follow
+  // the grids' real sizes, there and when the card is resized with another tab in front.
+  const QString key = NewCustomer("山田");
+  const char* dates[] = {"2024-05-01", "2024-04-21", "2024-04-11",
+                         "2024-04-01", "2024-03-22", "2024-03-12"};
+  for (int i = 0; i < 6; ++i) AddSlip(i + 1, key, dates[i]);
+  FDatabase->ExecSQL(
+      "INSERT INTO dm(companyID,shopID,dmID,dmKey,shopKey,date,name,status,"
+      "customers,deleted) VALUES (12,3,1,'DM_1','12_3','2024-03-01','春のご案内',3,'" +
+      key + "=1',0)");
+  const auto fits = [](const TExGrid& AGrid) {
+    const int used = AGrid.ColWidths(0) + AGrid.ColWidths(1) + 2 * AGrid.GridLineWidth();
+    return ::testing::AssertionResult(used <= AGrid.viewport()->width() &&
+                                      used >= AGrid.viewport()->width() - 2)
+           << "columns " << used << " in a viewport of " << AGrid.viewport()->width();
+  };
+  Card().SetCustomerKey(key);
+  const TExGrid& history = *Card().HistoryGrid();
+  const int moreRow = history.RowCount() - 1;
+  ASSERT_EQ(history.Cells(1, moreRow), "さらに読み込む");
+  EXPECT_TRUE(fits(history));
+  const QRect more = history.CellRect(1, moreRow);
+  EXPECT_TRUE(history.viewport()->rect().contains(more)) << more.right();
+  EXPECT_LE(history.fontMetrics().horizontalAdvance("さらに読み込む"), more.width());
+
+  Card().Tabs()->setCurrentIndex(1);
+  Card().resize(Card().width() + 100, Card().height());
+  Card().Tabs()->setCurrentIndex(3);
+  EXPECT_TRUE(fits(*Card().DMGrid()));
+  Card().Tabs()->setCurrentIndex(0);
+  EXPECT_TRUE(fits(history));
+}
+
 }  // namespace
 }  // namespace pelok

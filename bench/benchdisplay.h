@@ -2,6 +2,10 @@
 // An X display for a benchmark that times what a user with a screen waits for: an Xvfb
 // server with GLX (as a salon's X11 desktop offers), started on a display number it picks
 // itself (two benchmarks starting at once never share one) and ended with this object.
+// Like a desktop's X server it keeps its state when a client leaves (-noreset): without it
+// the server resets after each program that ends and compiles its keymap again, which the
+// next program to connect waits for, so that each side's wait would hang on which ran
+// before it.
 // Header only: the benchmarks that use it link nothing of it.
 
 #include <fcntl.h>
@@ -34,11 +38,11 @@ class TBenchDisplay {
     });
     FServer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     FServer.setStandardOutputFile(QProcess::nullDevice());
-    FServer.start(
-        QStringLiteral("Xvfb"),
-        {QStringLiteral("-displayfd"), QStringLiteral("3"), QStringLiteral("-screen"),
-         QStringLiteral("0"), QStringLiteral("1920x1080x24"), QStringLiteral("+extension"),
-         QStringLiteral("GLX"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+    FServer.start(QStringLiteral("Xvfb"),
+                  {QStringLiteral("-displayfd"), QStringLiteral("3"), QStringLiteral("-screen"),
+                   QStringLiteral("0"), QStringLiteral("1920x1080x24"),
+                   QStringLiteral("+extension"), QStringLiteral("GLX"), QStringLiteral("-nolisten"),
+                   QStringLiteral("tcp"), QStringLiteral("-noreset")});
     close(writeEnd);
     QByteArray number;
     pollfd wait{fds[0], POLLIN, 0};

@@ -385,8 +385,7 @@ void TMainForm::InitUI() {
 
   InitWidgets();
   InitToolBar();
-  InitNumberDisplay();
-  InitHotpepperWidget();
+  if (!FToolWindowsLater) InitToolWindows();
 
   if (!FNotificationPanel) {
     FNotificationPanel = new TNotificationPanel(FPanelWidgetBase);
@@ -417,6 +416,11 @@ void TMainForm::InitUI() {
   }
   FRestartApplication = false;
   UpdateActiveChildInfo();
+}
+
+void TMainForm::InitToolWindows() {
+  InitNumberDisplay();
+  InitHotpepperWidget();
 }
 
 void TMainForm::InitNumberDisplay() {

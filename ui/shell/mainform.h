@@ -71,6 +71,11 @@ class TMainForm : public QMainWindow, public TContextUser {
   void InitNumberDisplay();
   // The outside reservation notices' window, made once, hidden until the first notice.
   void InitHotpepperWidget();
+  // Both windows above, which stay hidden when the program starts. InitUI makes them, unless
+  // told to leave them for later: the start then makes them once the main window has been
+  // painted, so that the window's first paint waits for neither.
+  void SetToolWindowsLater(bool AValue) { FToolWindowsLater = AValue; }
+  void InitToolWindows();
   void InitToolBar();
   // A widget of the program's catalogue (GetWidgetManager) docked into ASheet; nullptr
   // (and the place left empty) for an unknown caption.
@@ -251,6 +256,7 @@ class TMainForm : public QMainWindow, public TContextUser {
   bool FRestartApplication = false;
   bool FTerminated = false;
   bool FDestroying = false;
+  bool FToolWindowsLater = false;
   int FLoadDepth = 0;
   int FNaviWidth = 200;
   int FWidgetWidth = 280;

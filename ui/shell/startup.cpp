@@ -170,6 +170,7 @@ void TPelokStartUp::FormCreate() {
     FContext.SetApplicationSetting(app.ApplicationSetting());
     FContext.SetApplicationLog(app.ApplicationLog());
     UpdateSplash(QStringLiteral("アプリケーションの初期化中..."));
+    FMainForm->SetToolWindowsLater(true);
     FMainForm->InitUI();
   } else {
     FTerminated = true;
@@ -419,6 +420,8 @@ void TPelokStartUp::ShowHome() {
   // The first online check needs the network libraries, which nothing before the first
   // paint uses: it goes out once the window is on screen, on its worker.
   if (FApplication && FApplication->Enabled() && !FTerminated) FApplication->OnlineCheck();
+  // The hidden windows of their own, left by InitUI until the window was on screen.
+  if (FApplication && FApplication->Enabled() && !FTerminated) FMainForm->InitToolWindows();
   const bool maximized = FMainForm->windowState() & Qt::WindowMaximized;
   FMainForm->GoHome();
   // A home page drawn by the web engine makes the window anew for its surface, and a

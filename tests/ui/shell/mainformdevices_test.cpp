@@ -237,6 +237,27 @@ TEST_F(MainFormDevicesTest, CallerIdMenuActivatesTheAdapterOnTheEnteredPort) {
   EXPECT_EQ(FBoxes.Boxes().size(), 2u);
 }
 
+// The start leaves the hidden pop-up to after the window's first paint: nothing of it, nor
+// its port, before; made hidden, with its adapter trying the port, once asked for.
+TEST_F(MainFormDevicesTest, CallerIdPopUpLeftForLaterComesWithItsAdapterWhenAsked) {
+  GetWidgetManager().AddCatalog<TNumberDisplayStandIn>(NumberDisplayCaption());
+  FLocalSetting->WriteBool("NumberDisplay", "Enabled", true);
+  const QString missing = FFolder.filePath("COM9");
+  FLocalSetting->WriteString("NumberDisplay", "Port", missing);
+  MainForm().SetToolWindowsLater(true);
+  TMainForm& form = ShownWindow();
+  QApplication::processEvents();
+  EXPECT_EQ(form.NumberDisplay(), nullptr);
+  EXPECT_TRUE(FBoxes.Boxes().empty());
+  EXPECT_EQ(form.ButtonCTI()->property("iconName").toString(), "ios-telephone-disabled");
+  FBoxes.Expect(mrOk);
+  form.InitToolWindows();
+  ASSERT_NE(form.NumberDisplay(), nullptr);
+  EXPECT_FALSE(form.NumberDisplay()->isVisible());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !FBoxes.Boxes().empty(); }, 5000));
+  EXPECT_EQ(FBoxes.Boxes()[0].Text, "ポートをオープンできませんでした:" + missing);
+}
+
 TEST_F(MainFormDevicesTest, CardReaderButtonShowsTheDockedReadersState) {
   GetWidgetManager().AddCatalog<TCardSystemStandIn>("カードシステム");
   FLocalSetting->WriteBool("CardReader", "Enabled", true);

@@ -28,20 +28,25 @@ bool TSettingRows::Read(int ALevel, const QString& ASection, const QString& ANam
   return true;
 }
 
+QString TSettingRows::LevelsCondition(int ALevels, TSqlParams& AParams) const {
+  QString levels;
+  for (int level = 0; level < ALevels; ++level) {
+    if (level > 0) levels += QStringLiteral(" OR ");
+    levels +=
+        QStringLiteral("(setting.companyID=:COMPANYID%1 AND setting.shopID=:SHOPID%1)").arg(level);
+    AParams.append({QStringLiteral("COMPANYID%1").arg(level), LevelCompany(level)});
+    AParams.append({QStringLiteral("SHOPID%1").arg(level), LevelShop(level)});
+  }
+  return levels;
+}
+
 bool TSettingRows::ReadInherited(int ALevels, const QString& ASection, const QString& AName,
                                  QString& AValue) const {
   if (ALevels <= 1) return ALevels == 1 && Read(0, ASection, AName, AValue);
   // Every level's row in one round trip (a start reads some twenty settings, most of them
   // on no level); the first level that has its row gives the value.
   TSqlParams params{{QStringLiteral("SECTION"), ASection}, {QStringLiteral("NAME"), AName}};
-  QString levels;
-  for (int level = 0; level < ALevels; ++level) {
-    if (level > 0) levels += QStringLiteral(" OR ");
-    levels +=
-        QStringLiteral("(setting.companyID=:COMPANYID%1 AND setting.shopID=:SHOPID%1)").arg(level);
-    params.append({QStringLiteral("COMPANYID%1").arg(level), LevelCompany(level)});
-    params.append({QStringLiteral("SHOPID%1").arg(level), LevelShop(level)});
-  }
+  const QString levels = LevelsCondition(ALevels, params);
   const TQueryResult rows = FDatabase.Select(
       QStringLiteral("SELECT setting.companyID,setting.shopID,setting.value FROM setting WHERE "
                      "setting.section=:SECTION AND setting.name=:NAME AND setting.deleted=0 "
@@ -66,14 +71,7 @@ QHash<QString, QString> TSettingRows::ReadEveryInherited(int ALevels) const {
   QHash<QString, QString> values;
   if (ALevels <= 0) return values;
   TSqlParams params;
-  QString levels;
-  for (int level = 0; level < ALevels; ++level) {
-    if (level > 0) levels += QStringLiteral(" OR ");
-    levels +=
-        QStringLiteral("(setting.companyID=:COMPANYID%1 AND setting.shopID=:SHOPID%1)").arg(level);
-    params.append({QStringLiteral("COMPANYID%1").arg(level), LevelCompany(level)});
-    params.append({QStringLiteral("SHOPID%1").arg(level), LevelShop(level)});
-  }
+  const QString levels = LevelsCondition(ALevels, params);
   const TQueryResult rows = FDatabase.Select(
       QStringLiteral("SELECT setting.companyID,setting.shopID,setting.section,setting.name,"
                      "setting.value FROM setting WHERE setting.deleted=0 AND (") +

@@ -6,6 +6,8 @@
 #include <QHash>
 #include <QString>
 
+#include "databases/sqlmarkers.h"
+
 namespace pelok {
 
 class TDatabase;
@@ -47,6 +49,8 @@ class TSettingRows {
   void DeleteKey(const QString& ASection, const QString& AName, const QString& AUpdateKey);
 
  private:
+  // The rows of the levels 0 .. ALevels-1, their keys added to AParams.
+  QString LevelsCondition(int ALevels, TSqlParams& AParams) const;
   int LevelCompany(int ALevel) const { return ALevel >= 2 ? 0 : FCompanyID; }
   int LevelShop(int ALevel) const { return ALevel >= 1 ? 0 : FShopID; }
 

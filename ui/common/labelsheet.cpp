@@ -2,25 +2,13 @@
 
 #include <cmath>
 
-#include "databases/labelprintsettings.h"
 #include "lib/errors.h"
 
 namespace pelok {
 
 TLabelLayout TLabelLayout::Read(const TCustomIniFile& ASetting) {
-  const TLabelPrintSettings stored = ReadLabelPrintSettings(ASetting);
   TLabelLayout layout;
-  layout.Cols = stored.Cols;
-  layout.Rows = stored.Rows;
-  layout.StartCol = stored.StartCol;
-  layout.StartRow = stored.StartRow;
-  layout.PaddingX = stored.PaddingX;
-  layout.PaddingY = stored.PaddingY;
-  layout.MarginX = stored.MarginX;
-  layout.MarginY = stored.MarginY;
-  layout.AddressFontSize = stored.AddressFontSize;
-  layout.NameFontSize = stored.NameFontSize;
-  layout.PrintRect = stored.PrintRect;
+  static_cast<TLabelPrintSettings&>(layout) = ReadLabelPrintSettings(ASetting);
   layout.Check();
   return layout;
 }

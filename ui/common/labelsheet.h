@@ -6,23 +6,14 @@
 
 #include <QRect>
 
+#include "databases/labelprintsettings.h"
+
 namespace pelok {
 
 class TCustomIniFile;
 
-struct TLabelLayout {
-  int Cols = 3;
-  int Rows = 8;
-  int StartCol = 1;
-  int StartRow = 1;
-  int PaddingX = 5;
-  int PaddingY = 5;
-  int MarginX = 0;
-  int MarginY = 0;
-  int AddressFontSize = 10;
-  int NameFontSize = 12;
-  bool PrintRect = false;
-
+// The stored section's fields, checked.
+struct TLabelLayout : TLabelPrintSettings {
   // Reads the section; raises EApplicationError naming the key when the sheet cannot hold
   // a label (columns or rows below 1, a start outside the sheet).
   static TLabelLayout Read(const TCustomIniFile& ASetting);

@@ -16,6 +16,7 @@
 #include <QTest>
 #include <functional>
 
+#include "lib/defaults.h"
 #include "lib/menumasters.h"
 #include "lib/messages.h"
 #include "lib/slipcalc.h"
@@ -506,6 +507,187 @@ TEST_F(SettingDialogTest, ScreenshotOfTheSlipEditorsSet) {
         EXPECT_EQ(shot, 4);
       },
       false);
+}
+
+}  // namespace
+}  // namespace pelok
+
+namespace pelok {
+namespace {
+
+// What the slip, discount and point pages store for a few states of their controls: the
+// settings file's text and every shared row after OK, starting from empty stores (or from
+// the values a case puts there first). A page writes only its own keys, and of those only
+// the changed ones, except the slip calculation and the point rules, which are always
+// written as they are in force.
+TEST_F(SettingDialogTest, SlipDiscountAndPointPagesStoreTheirKeys) {
+  AddService(1, "カット");
+  AddService(2, "エステ");
+  AddService(3, "ネイル");
+  TReason reason;
+  reason.SetName("紹介");
+  FDb->SaveMaster(&reason);
+  auto combo = [this](const char* AName, int AIndex) {
+    Find<QComboBox>(AName)->setCurrentIndex(AIndex);
+  };
+  auto check = [this](const char* AName, bool AValue) {
+    Find<QCheckBox>(AName)->setChecked(AValue);
+  };
+  auto edit = [this](const char* AName, const QString& AText) {
+    Find<QLineEdit>(AName)->setText(AText);
+  };
+  auto service = [this](int ARow, bool AChecked) {
+    Find<QListWidget>("CLBoxDiscountServices")
+        ->item(ARow)
+        ->setCheckState(AChecked ? Qt::Checked : Qt::Unchecked);
+  };
+  const QString calcDefaults =
+      "Slip/DefaultFractionType=0 Slip/DefaultRoundType=0 Slip/DefaultTaxCalcMethod=1";
+  struct TCase {
+    const char* Name;
+    TSettingSections Sections;
+    std::function<void()> Before;  // stores and rules before the dialog opens
+    std::function<void()> Edit;
+    QString Local;   // the settings file after OK, "\n" for CR LF
+    QString Shared;  // the rows as "section/name=value", by section and name
+  };
+  const TCase cases[] = {
+      {"slip untouched", {ssSlipEditor}, nullptr, nullptr, "", calcDefaults},
+      {"slip every control",
+       {ssSlipEditor},
+       nullptr,
+       [&] {
+         edit("EBoxMinStayMinutes", "45");
+         check("CBoxShowStaffList", true);
+         check("CBoxUsePayDialog", false);
+         combo("ComboWorkStaffInputMode", 1);
+         combo("ComboNextReserveInterval", 1);
+         combo("ComboNextReason", 1);
+         combo("ComboApplyLastMenuType", 2);
+         check("CBoxUseSpecialOff", true);
+         combo("ComboSlipRoundType", rtCut10);
+         combo("ComboSlipFractionType", ftCeil);
+         combo("ComboSlipTaxCalcMethod", tcmSeparate);
+       },
+       "[Slip]\nMinStayMinutes=45\n\n[SlipEditor]\nStaffSelectMode=2\nWorkStaffInputMode=1\n"
+       "UsePayDialog=0\nNextReserveInterval=5\n",
+       "Slip/ApplyLastMenus=2 Slip/DefaultFractionType=2 Slip/DefaultRoundType=4 "
+       "Slip/DefaultTaxCalcMethod=0 Slip/NextReserveReasonKey=REASON_12_1 "
+       "Slip/UseSpecialOff=1"},
+      {"slip back to the defaults",
+       {ssSlipEditor},
+       [this] {
+         FLocalSetting->WriteString("Slip", "MinStayMinutes", "45");
+         FLocalSetting->WriteString("SlipEditor", "StaffSelectMode", "2");
+         FLocalSetting->WriteString("SlipEditor", "DefaultTotalOffKind", "1");
+         FApplicationSetting->WriteString("Slip", "NextReserveReasonKey", "REASON_12_1");
+         FApplicationSetting->WriteString("Slip", "ApplyLastMenus", "0");
+       },
+       [&] {
+         Find<QLineEdit>("EBoxMinStayMinutes")->clear();
+         check("CBoxShowStaffList", false);
+         combo("ComboNextReason", 0);
+         combo("ComboApplyLastMenuType", 1);
+       },
+       "[Slip]\nMinStayMinutes=60\n\n[SlipEditor]\nStaffSelectMode=1\nDefaultTotalOffKind=1\n",
+       "Slip/ApplyLastMenus=1 " + calcDefaults + " Slip/NextReserveReasonKey="},
+      {"discount untouched", {ssDiscount}, nullptr, nullptr, "", ""},
+      {"discount every control",
+       {ssDiscount},
+       nullptr,
+       [&] {
+         combo("ComboTotalOffKind", 2);
+         combo("ComboTotalPercentOff", 1);
+         service(1, false);
+       },
+       "[SlipEditor]\nDefaultTotalOffKind=3\nTotalOffServices=SERVICE_12_1,SERVICE_12_3\n",
+       "Slip/TotalPercentOffByItem=1"},
+      {"discount back to every service",
+       {ssDiscount},
+       [this] {
+         FLocalSetting->WriteString("SlipEditor", "TotalOffServices", "SERVICE_12_2");
+         FLocalSetting->WriteString("SlipEditor", "StaffSelectMode", "2");
+         FApplicationSetting->WriteString("Slip", "TotalPercentOffByItem", "1");
+       },
+       [&] {
+         service(0, true);
+         service(2, true);
+         combo("ComboTotalPercentOff", 0);
+       },
+       "[SlipEditor]\nTotalOffServices=\nStaffSelectMode=2\n",
+       "Slip/TotalPercentOffByItem=0"},
+      {"both pages",
+       {ssSlipEditor, ssDiscount},
+       nullptr,
+       [&] {
+         check("CBoxUsePayDialog", false);
+         combo("ComboTotalOffKind", 1);
+       },
+       "[SlipEditor]\nUsePayDialog=0\nDefaultTotalOffKind=1\n",
+       calcDefaults},
+      {"point untouched",
+       {ssPointSystem},
+       nullptr,
+       nullptr,
+       "",
+       "Point/CalcType=0 Point/Enabled=0 Point/FractionType=0 Point/PerSales=100 "
+       "Point/PointUnit=1 Point/Rate=0.1 Point/ReductionRate=1 Point/RoundType=0 "
+       "Point/Target=1 Point/TaxType=1"},
+      {"point every control",
+       {ssPointSystem},
+       nullptr,
+       [&] {
+         check("CBoxPointSystem", true);
+         combo("ComboPointTarget", ptTotalSales);
+         combo("ComboPointCalcType", pcPerSales);
+         edit("EBoxPointRate", "25");
+         edit("EBoxPointPerSales", "200");
+         edit("EBoxPointPointUnit", "5");
+         combo("ComboPointTaxType", 2);
+         combo("ComboPointRoundType", 3);
+         combo("ComboPointFractionType", 2);
+         edit("EBoxPointReductionRate", "2.5");
+       },
+       "",
+       "Point/CalcType=1 Point/Enabled=1 Point/FractionType=2 Point/PerSales=200 "
+       "Point/PointUnit=5 Point/Rate=0.25 Point/ReductionRate=2.5 Point/RoundType=3 "
+       "Point/Target=3 Point/TaxType=2"},
+      {"point cleared amounts keep the rules in force",
+       {ssPointSystem},
+       [this] {
+         // The stored rows are not what the page shows: the rules in force are.
+         FApplicationSetting->WriteString("Point", "PerSales", "300");
+         PointSystem.SetTarget(ptFixed);
+         PointSystem.SetRate(0.05);
+         PointSystem.SetPerSales(500);
+         PointSystem.SetPointUnit(3);
+         PointSystem.SetReductionRate(0.5);
+       },
+       [&] {
+         for (const char* name : {"EBoxPointRate", "EBoxPointPerSales", "EBoxPointPointUnit",
+                                  "EBoxPointReductionRate"})
+           Find<QLineEdit>(name)->clear();
+       },
+       "",
+       "Point/CalcType=0 Point/Enabled=0 Point/FractionType=0 Point/PerSales=500 "
+       "Point/PointUnit=3 Point/Rate=0.05 Point/ReductionRate=0.5 Point/RoundType=0 "
+       "Point/Target=0 Point/TaxType=1"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    ResetProgramDefaults();
+    QFile::remove(FLocalSetting->FileName());
+    FDatabase->ExecSQL("DELETE FROM setting");
+    if (c.Before) c.Before();
+    EXPECT_TRUE(Run(c.Sections, c.Edit));
+    QString local = c.Local;
+    local.replace("\n", "\r\n");
+    EXPECT_EQ(QString::fromUtf8(SettingsFile()), local);
+    EXPECT_EQ(Str("SELECT GROUP_CONCAT(CONCAT(section,'/',name,'=',value) "
+                  "ORDER BY section,name SEPARATOR ' ') FROM setting WHERE shopID=3"),
+              c.Shared);
+    EXPECT_EQ(Int("SELECT COUNT(*) FROM setting WHERE shopID<>3"), 0);
+  }
 }
 
 }  // namespace

@@ -19,6 +19,18 @@ const TSettingKey<TSlipEditorSettings> SlipEditorKeys[] = {
     {"CustomerInfoFontSize", &TSlipEditorSettings::CustomerInfoFontSize, true},
     {"MaxCountSample", &TSlipEditorSettings::MaxCountSample, true},
 };
+const TSettingKey<TSlipEditorSettings> SlipEditorEntryKeys[] = {
+    {"StaffSelectMode", &TSlipEditorSettings::StaffSelectMode},
+    {"WorkStaffInputMode", &TSlipEditorSettings::WorkStaffInputMode},
+    {"UsePayDialog", &TSlipEditorSettings::UsePayDialog},
+};
+const TSettingKey<TSlipEditorSettings> SlipEditorNextReserveKey[] = {
+    {"NextReserveInterval", &TSlipEditorSettings::NextReserveInterval},
+};
+const TSettingKey<TSlipEditorSettings> SlipEditorDiscountKeys[] = {
+    {"DefaultTotalOffKind", &TSlipEditorSettings::DefaultTotalOffKind},
+    {"TotalOffServices", &TSlipEditorSettings::TotalOffServices},
+};
 
 }  // namespace
 
@@ -26,8 +38,16 @@ TSlipEditorSettings ReadSlipEditorSettings(const TCustomIniFile& AIni) {
   return ReadSettingKeys(AIni, SlipEditorSection, SlipEditorKeys);
 }
 
-void WriteSlipEditorSettings(TCustomIniFile& AIni, const TSlipEditorSettings& AValue) {
-  WriteSettingKeys(AIni, SlipEditorSection, AValue, SlipEditorKeys);
+void WriteSlipEditorEntrySettings(TCustomIniFile& AIni, const TSlipEditorSettings& AValue) {
+  WriteSettingKeys(AIni, SlipEditorSection, AValue, SlipEditorEntryKeys);
+}
+
+void WriteSlipEditorNextReserveInterval(TCustomIniFile& AIni, const TSlipEditorSettings& AValue) {
+  WriteSettingKeys(AIni, SlipEditorSection, AValue, SlipEditorNextReserveKey);
+}
+
+void WriteSlipEditorDiscountSettings(TCustomIniFile& AIni, const TSlipEditorSettings& AValue) {
+  WriteSettingKeys(AIni, SlipEditorSection, AValue, SlipEditorDiscountKeys);
 }
 
 }  // namespace pelok

@@ -30,7 +30,11 @@ struct TSlipEditorSettings {
 };
 
 TSlipEditorSettings ReadSlipEditorSettings(const TCustomIniFile& AIni);
-// Stores what the settings pages set; the keys marked "only read" are left as they are.
-void WriteSlipEditorSettings(TCustomIniFile& AIni, const TSlipEditorSettings& AValue);
+// The keys each settings page sets, each page's alone: the slip entry page's staff and pay
+// keys, its next reservation's interval (loaded in a step of its own), and the discount
+// page's kind and services. The keys marked "only read" are never written.
+void WriteSlipEditorEntrySettings(TCustomIniFile& AIni, const TSlipEditorSettings& AValue);
+void WriteSlipEditorNextReserveInterval(TCustomIniFile& AIni, const TSlipEditorSettings& AValue);
+void WriteSlipEditorDiscountSettings(TCustomIniFile& AIni, const TSlipEditorSettings& AValue);
 
 }  // namespace pelok

@@ -14,8 +14,10 @@ const TSettingKey<TLocalSlipSettings> SlipLocalKeys[] = {
 
 const TSettingKey<TSlipSettings> SlipEntryKeys[] = {
     {"UseSpecialOff", &TSlipSettings::UseSpecialOff},
-    {"NextReserveReasonKey", &TSlipSettings::NextReserveReasonKey},
     {"ApplyLastMenus", &TSlipSettings::ApplyLastMenus},
+};
+const TSettingKey<TSlipSettings> SlipNextReserveReasonKey[] = {
+    {"NextReserveReasonKey", &TSlipSettings::NextReserveReasonKey},
 };
 const TSettingKey<TSlipSettings> SlipTotalPercentOffKey[] = {
     {"TotalPercentOffByItem", &TSlipSettings::TotalPercentOffByItem},
@@ -56,10 +58,12 @@ void WriteSlipEntrySettings(TCustomIniFile& AIni, const TSlipSettings& AValue) {
   WriteSettingKeys(AIni, SlipSection, AValue, SlipEntryKeys);
 }
 
-void WriteSlipTotalPercentOffByItem(TCustomIniFile& AIni, bool AValue) {
-  TSlipSettings value;
-  value.TotalPercentOffByItem = AValue;
-  WriteSettingKeys(AIni, SlipSection, value, SlipTotalPercentOffKey);
+void WriteSlipNextReserveReason(TCustomIniFile& AIni, const TSlipSettings& AValue) {
+  WriteSettingKeys(AIni, SlipSection, AValue, SlipNextReserveReasonKey);
+}
+
+void WriteSlipTotalPercentOffByItem(TCustomIniFile& AIni, const TSlipSettings& AValue) {
+  WriteSettingKeys(AIni, SlipSection, AValue, SlipTotalPercentOffKey);
 }
 
 TSlipCalcSettings ReadSlipCalcSettings(const TCustomIniFile& AIni) {

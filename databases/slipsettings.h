@@ -41,10 +41,12 @@ struct TSlipSettings {
   int MaxItemStaffCount = 1;
 };
 
-// What the slip entry page of the settings writes (UseSpecialOff, ApplyLastMenus,
-// NextReserveReasonKey), and the discount page's TotalPercentOffByItem.
+// What the slip entry page of the settings writes (UseSpecialOff, ApplyLastMenus; and
+// NextReserveReasonKey, loaded in a step of its own), and the discount page's
+// TotalPercentOffByItem.
 void WriteSlipEntrySettings(TCustomIniFile& AIni, const TSlipSettings& AValue);
-void WriteSlipTotalPercentOffByItem(TCustomIniFile& AIni, bool AValue);
+void WriteSlipNextReserveReason(TCustomIniFile& AIni, const TSlipSettings& AValue);
+void WriteSlipTotalPercentOffByItem(TCustomIniFile& AIni, const TSlipSettings& AValue);
 
 // Slip/… of the company's shared settings: the calculation every new slip starts with, read
 // into the program-wide defaults at start (the slip entry page writes them). The ordinals of

@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 
 #include "databases/localsettings.h"
+#include "lib/stringlist.h"
 #include "tests/databases/settingkeycases.h"
 
 namespace pelok {
@@ -39,10 +40,10 @@ TEST(SlipEditorSettingsTest, EveryKeyHasItsDefaultAndReadsBackWhatWasStored) {
       });
 }
 
-TEST(SlipEditorSettingsTest, TheWriterStoresWhatThePagesSetAndLeavesTheRest) {
-  QTemporaryDir dir;
-  ASSERT_TRUE(dir.isValid());
-  TLocalSetting ini(dir.filePath(QStringLiteral("pelok.ini")));
+// Each page's writer stores its own keys from a value whose every field differs from the
+// default, and no other key: the slip entry page's, its next reservation's interval, the
+// discount page's; the keys marked "only read" never.
+TEST(SlipEditorSettingsTest, EachWriterStoresOnlyItsPagesKeys) {
   TSlipEditorSettings value;
   value.StaffSelectMode = 2;
   value.WorkStaffInputMode = 1;
@@ -51,16 +52,27 @@ TEST(SlipEditorSettingsTest, TheWriterStoresWhatThePagesSetAndLeavesTheRest) {
   value.DefaultTotalOffKind = 2;
   value.TotalOffServices = QStringLiteral("S1");
   value.CustomerNameFontSize = 20;
-  WriteSlipEditorSettings(ini, value);
-  const TSlipEditorSettings read = ReadSlipEditorSettings(ini);
-  EXPECT_EQ(read.StaffSelectMode, 2);
-  EXPECT_EQ(read.WorkStaffInputMode, 1);
-  EXPECT_FALSE(read.UsePayDialog);
-  EXPECT_EQ(read.NextReserveInterval, 30);
-  EXPECT_EQ(read.DefaultTotalOffKind, 2);
-  EXPECT_EQ(read.TotalOffServices, "S1");
-  EXPECT_FALSE(
-      ini.ValueExists(QStringLiteral("SlipEditor"), QStringLiteral("CustomerNameFontSize")));
+  value.CustomerInfoFontSize = 11;
+  value.MaxCountSample = 5;
+  struct TCase {
+    void (*Write)(TCustomIniFile&, const TSlipEditorSettings&);
+    const char* Stored;
+  };
+  const TCase cases[] = {
+      {WriteSlipEditorEntrySettings, "StaffSelectMode=2,WorkStaffInputMode=1,UsePayDialog=0"},
+      {WriteSlipEditorNextReserveInterval, "NextReserveInterval=30"},
+      {WriteSlipEditorDiscountSettings, "DefaultTotalOffKind=2,TotalOffServices=S1"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Stored);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    TLocalSetting ini(dir.filePath(QStringLiteral("pelok.ini")));
+    c.Write(ini, value);
+    TStringList stored;
+    ini.ReadSectionValues(QStringLiteral("SlipEditor"), stored);
+    EXPECT_EQ(stored.CommaText(), c.Stored);
+  }
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "databases/inifiles.h"
+#include "ui/toolkit/controlhelpers.h"
 
 namespace pelok {
 
@@ -62,6 +63,14 @@ class TSettingBinding {
         },
         [ACombo, AField, ABase](T& AValue) {
           if (ACombo->currentIndex() >= 0) AValue.*AField = ACombo->currentIndex() + ABase;
+        });
+  }
+  // A drop-down list whose lines carry values (AddPickValue) shows an int field by value; a
+  // value no line carries selects none, and no selection keeps the value loaded.
+  void BindPickValue(QComboBox* ACombo, int T::*AField) {
+    Add([ACombo, AField](const T& AValue) { SetComboValue(ACombo, AValue.*AField); },
+        [ACombo, AField](T& AValue) {
+          if (ACombo->currentIndex() >= 0) AValue.*AField = int(GetComboValue(ACombo));
         });
   }
   // Any other control, with its own conversions.

@@ -341,6 +341,7 @@ class TPointSystemSettingPage : public TSettingPage {
                      Guarded([this] { ComboPointTargetChange(); }));
     QObject::connect(FCalcType, &QComboBox::currentIndexChanged, sheet,
                      Guarded([this] { ComboPointTargetChange(); }));
+    BindControls();
   }
 
   void InitControls() override {
@@ -351,52 +352,82 @@ class TPointSystemSettingPage : public TSettingPage {
   }
 
   void Load(TSettingLoadStep) override {
-    FEnabled->setChecked(PointSystem.Enabled());
-    SetComboValue(FTarget, PointSystem.Target());
-    SetComboValue(FCalcType, PointSystem.CalcType());
-    // A half shows as the even whole percent, as money rounds.
-    FRate->setText(QString::number(qint64(std::nearbyint(PointSystem.Rate() * 100))));
-    FPerSales->setText(QString::number(PointSystem.PerSales()));
-    FPointUnit->setText(QString::number(PointSystem.PointUnit()));
-    SetComboValue(FTaxType, PointSystem.TaxType());
-    SetComboValue(FRoundType, PointSystem.RoundType());
-    SetComboValue(FFractionType, PointSystem.FractionType());
-    FReductionRate->setText(FormatFloat(QStringLiteral("0.##"), PointSystem.ReductionRate()));
+    FRules.Load(Shared());
     CBoxPointSystemClick();
     ComboPointTargetChange();
   }
 
-  void Save() override {
-    // The rules apply at once; then they are stored.
-    PointSystem.SetEnabled(FEnabled->isChecked());
-    PointSystem.SetTarget(static_cast<TPointTarget>(GetComboValue(FTarget)));
-    PointSystem.SetCalcType(static_cast<TPointCalcType>(GetComboValue(FCalcType)));
-    bool ok = false;
-    const double rate = FRate->text().trimmed().toDouble(&ok);
-    if (ok) PointSystem.SetRate(rate / 100);
-    PointSystem.SetPerSales(SettingTextToInt(FPerSales->text(), PointSystem.PerSales()));
-    PointSystem.SetPointUnit(SettingTextToInt(FPointUnit->text(), PointSystem.PointUnit()));
-    PointSystem.SetTaxType(static_cast<TTaxType>(GetComboValue(FTaxType)));
-    PointSystem.SetRoundType(static_cast<TRoundType>(GetComboValue(FRoundType)));
-    PointSystem.SetFractionType(static_cast<TFractionType>(GetComboValue(FFractionType)));
-    const double reduction = FReductionRate->text().trimmed().toDouble(&ok);
-    if (ok) PointSystem.SetReductionRate(reduction);
-
-    TPointSettings stored;
-    stored.Enabled = PointSystem.Enabled();
-    stored.Target = PointSystem.Target();
-    stored.CalcType = PointSystem.CalcType();
-    stored.Rate = PointSystem.Rate();
-    stored.PerSales = PointSystem.PerSales();
-    stored.PointUnit = PointSystem.PointUnit();
-    stored.TaxType = PointSystem.TaxType();
-    stored.FractionType = PointSystem.FractionType();
-    stored.RoundType = PointSystem.RoundType();
-    stored.ReductionRate = PointSystem.ReductionRate();
-    WritePointSettings(Shared(), stored);
-  }
+  void Save() override { FRules.Save(Shared()); }
 
  private:
+  void BindControls() {
+    FRules.Bind(FEnabled, &TPointSettings::Enabled);
+    FRules.BindPickValue(FTarget, &TPointSettings::Target);
+    FRules.BindPickValue(FCalcType, &TPointSettings::CalcType);
+    // The rate shows as a whole percent, a half as the even one, as money rounds; a text
+    // that holds no number keeps the rate in force, as do the amounts below.
+    FRules.Add(
+        [this](const TPointSettings& A) {
+          FRate->setText(QString::number(qint64(std::nearbyint(A.Rate * 100))));
+        },
+        [this](TPointSettings& A) {
+          bool ok = false;
+          const double rate = FRate->text().trimmed().toDouble(&ok);
+          if (ok) A.Rate = rate / 100;
+        });
+    FRules.Add([this](const TPointSettings& A) { FPerSales->setText(QString::number(A.PerSales)); },
+               [this](TPointSettings& A) {
+                 A.PerSales = SettingTextToInt(FPerSales->text(), A.PerSales);
+               });
+    FRules.Add(
+        [this](const TPointSettings& A) { FPointUnit->setText(QString::number(A.PointUnit)); },
+        [this](TPointSettings& A) {
+          A.PointUnit = SettingTextToInt(FPointUnit->text(), A.PointUnit);
+        });
+    FRules.BindPickValue(FTaxType, &TPointSettings::TaxType);
+    FRules.BindPickValue(FRoundType, &TPointSettings::RoundType);
+    FRules.BindPickValue(FFractionType, &TPointSettings::FractionType);
+    FRules.Add(
+        [this](const TPointSettings& A) {
+          FReductionRate->setText(FormatFloat(QStringLiteral("0.##"), A.ReductionRate));
+        },
+        [this](TPointSettings& A) {
+          bool ok = false;
+          const double reduction = FReductionRate->text().trimmed().toDouble(&ok);
+          if (ok) A.ReductionRate = reduction;
+        });
+  }
+
+  // The page shows the rules in force, not the stored rows; OK puts the rules in force at
+  // once, then stores them, every key.
+  static TPointSettings PointRulesInForce(const TCustomIniFile&) {
+    TPointSettings result;
+    result.Enabled = PointSystem.Enabled();
+    result.Target = PointSystem.Target();
+    result.CalcType = PointSystem.CalcType();
+    result.Rate = PointSystem.Rate();
+    result.PerSales = PointSystem.PerSales();
+    result.PointUnit = PointSystem.PointUnit();
+    result.TaxType = PointSystem.TaxType();
+    result.FractionType = PointSystem.FractionType();
+    result.RoundType = PointSystem.RoundType();
+    result.ReductionRate = PointSystem.ReductionRate();
+    return result;
+  }
+  static void PutPointRulesInForce(TCustomIniFile& AIni, const TPointSettings& AValue) {
+    PointSystem.SetEnabled(AValue.Enabled);
+    PointSystem.SetTarget(static_cast<TPointTarget>(AValue.Target));
+    PointSystem.SetCalcType(static_cast<TPointCalcType>(AValue.CalcType));
+    PointSystem.SetRate(AValue.Rate);
+    PointSystem.SetPerSales(AValue.PerSales);
+    PointSystem.SetPointUnit(AValue.PointUnit);
+    PointSystem.SetTaxType(static_cast<TTaxType>(AValue.TaxType));
+    PointSystem.SetRoundType(static_cast<TRoundType>(AValue.RoundType));
+    PointSystem.SetFractionType(static_cast<TFractionType>(AValue.FractionType));
+    PointSystem.SetReductionRate(AValue.ReductionRate);
+    WritePointSettings(AIni, PointRulesInForce(AIni));
+  }
+
   QWidget* NewAmount(const QString& APanelName, const QString& AEditName, const QString& AUnit,
                      QLineEdit*& AEdit) {
     auto* panel = new QWidget(FGroup);
@@ -458,6 +489,7 @@ class TPointSystemSettingPage : public TSettingPage {
   QLabel* FFractionTypeLabel;
   QComboBox* FFractionType;
   QLineEdit* FReductionRate;
+  TSettingBinding<TPointSettings> FRules{PointRulesInForce, PutPointRulesInForce};
 };
 
 }  // namespace

@@ -89,6 +89,7 @@ class TSlipEditorSettingPage : public TSettingPage {
     layout->addWidget(group, row++, 0, 1, 4);
     layout->setColumnStretch(3, 1);
     layout->setRowStretch(row, 1);
+    BindControls();
   }
 
   void InitControls() override {
@@ -103,43 +104,23 @@ class TSlipEditorSettingPage : public TSettingPage {
 
   void Load(TSettingLoadStep AStep) override {
     if (AStep == lsSlipNextReserve) {
-      SetComboValue(FNextReserveInterval, ReadSlipEditorSettings(Local()).NextReserveInterval);
-      LoadReasons();
+      FNextReserve.Load(Local());
+      FReason.Load(Shared());
       return;
     }
-    FMinStay->setText(QString::number(ReadLocalSlipSettings(Local()).MinStayMinutes));
-    const TSlipEditorSettings editor = ReadSlipEditorSettings(Local());
-    FShowStaffList->setChecked(editor.StaffSelectMode == 2);
-    FUsePayDialog->setChecked(editor.UsePayDialog);
-    SetComboValue(FWorkStaffInputMode, editor.WorkStaffInputMode);
-    const TSlipSettings shared = ReadSlipSettings(Shared());
-    FApplyLastMenuType->setCurrentIndex(shared.ApplyLastMenus);
-    FUseSpecialOff->setChecked(shared.UseSpecialOff);
-    SetComboValue(FRoundType, DefaultRoundType);
-    SetComboValue(FFractionType, DefaultFractionType);
-    SetComboValue(FTaxCalcMethod, DefaultTaxCalcMethod);
+    FLocalSlip.Load(Local());
+    FEditor.Load(Local());
+    FEntry.Load(Shared());
+    FCalc.Load(Shared());
   }
 
   void Save() override {
-    TLocalSlipSettings local;
-    local.MinStayMinutes = SettingTextToInt(FMinStay->text(), local.MinStayMinutes);
-    WriteLocalSlipSettings(Local(), local);
-    TSlipEditorSettings editor = ReadSlipEditorSettings(Local());
-    editor.StaffSelectMode = FShowStaffList->isChecked() ? 2 : 1;
-    editor.UsePayDialog = FUsePayDialog->isChecked();
-    editor.WorkStaffInputMode = FWorkStaffInputMode->currentIndex();
-    editor.NextReserveInterval = int(GetComboValue(FNextReserveInterval));
-    WriteSlipEditorSettings(Local(), editor);
-    // Slips made from now on take the new rules.
-    DefaultRoundType = static_cast<TRoundType>(FRoundType->currentIndex());
-    DefaultFractionType = static_cast<TFractionType>(FFractionType->currentIndex());
-    DefaultTaxCalcMethod = static_cast<TTaxCalcMethod>(FTaxCalcMethod->currentIndex());
-    WriteSlipCalcSettings(Shared(), {DefaultRoundType, DefaultFractionType, DefaultTaxCalcMethod});
-    TSlipSettings slip = ReadSlipSettings(Shared());
-    slip.UseSpecialOff = FUseSpecialOff->isChecked();
-    slip.NextReserveReasonKey = GetComboKey(FNextReason);
-    slip.ApplyLastMenus = FApplyLastMenuType->currentIndex();
-    WriteSlipEntrySettings(Shared(), slip);
+    FLocalSlip.Save(Local());
+    FEditor.Save(Local());
+    FNextReserve.Save(Local());
+    FCalc.Save(Shared());
+    FEntry.Save(Shared());
+    FReason.Save(Shared());
   }
 
  private:
@@ -151,7 +132,31 @@ class TSlipEditorSettingPage : public TSettingPage {
     return combo;
   }
 
-  void LoadReasons() {
+  void BindControls() {
+    FLocalSlip.Bind(FMinStay, &TLocalSlipSettings::MinStayMinutes);
+    // Checked: the staff list always shows (2); else they are picked from a pop-up (1).
+    FEditor.Add(
+        [this](const TSlipEditorSettings& A) {
+          FShowStaffList->setChecked(A.StaffSelectMode == 2);
+        },
+        [this](TSlipEditorSettings& A) {
+          A.StaffSelectMode = FShowStaffList->isChecked() ? 2 : 1;
+        });
+    FEditor.Bind(FUsePayDialog, &TSlipEditorSettings::UsePayDialog);
+    FEditor.Bind(FWorkStaffInputMode, &TSlipEditorSettings::WorkStaffInputMode);
+    FNextReserve.BindPickValue(FNextReserveInterval, &TSlipEditorSettings::NextReserveInterval);
+    // The visit reasons are read from the masters when the step loads; a reason no longer
+    // listed shows none and stores none.
+    FReason.Add([this](const TSlipSettings& A) { LoadReasons(A.NextReserveReasonKey); },
+                [this](TSlipSettings& A) { A.NextReserveReasonKey = GetComboKey(FNextReason); });
+    FEntry.Bind(FApplyLastMenuType, &TSlipSettings::ApplyLastMenus);
+    FEntry.Bind(FUseSpecialOff, &TSlipSettings::UseSpecialOff);
+    FCalc.Bind(FRoundType, &TSlipCalcSettings::DefaultRoundType);
+    FCalc.Bind(FFractionType, &TSlipCalcSettings::DefaultFractionType);
+    FCalc.Bind(FTaxCalcMethod, &TSlipCalcSettings::DefaultTaxCalcMethod);
+  }
+
+  void LoadReasons(const QString& AKey) {
     // The combo lets go of the objects before the list may free them.
     FNextReason->clear();
     Database().LoadMasters(QStringLiteral("REASON"), FReasons, 0);
@@ -159,7 +164,19 @@ class TSlipEditorSettingPage : public TSettingPage {
     lines.Add(QStringLiteral("(指定しない)"));
     for (TMasterItem* reason : FReasons) lines.AddObject(reason->Name(), reason);
     AssignPickList(FNextReason, lines);
-    SetComboKey(FNextReason, ReadSlipSettings(Shared()).NextReserveReasonKey);
+    SetComboKey(FNextReason, AKey);
+  }
+
+  // The calculation new slips start with, as in force; OK puts it in force for the slips made
+  // from then on, and stores it.
+  static TSlipCalcSettings SlipCalcInForce(const TCustomIniFile&) {
+    return {DefaultRoundType, DefaultFractionType, DefaultTaxCalcMethod};
+  }
+  static void PutSlipCalcInForce(TCustomIniFile& AIni, const TSlipCalcSettings& AValue) {
+    DefaultRoundType = static_cast<TRoundType>(AValue.DefaultRoundType);
+    DefaultFractionType = static_cast<TFractionType>(AValue.DefaultFractionType);
+    DefaultTaxCalcMethod = static_cast<TTaxCalcMethod>(AValue.DefaultTaxCalcMethod);
+    WriteSlipCalcSettings(AIni, SlipCalcInForce(AIni));
   }
 
   TMasterList FReasons;
@@ -174,6 +191,14 @@ class TSlipEditorSettingPage : public TSettingPage {
   QComboBox* FRoundType;
   QComboBox* FFractionType;
   QComboBox* FTaxCalcMethod;
+  TSettingBinding<TLocalSlipSettings> FLocalSlip{ReadLocalSlipSettings, WriteLocalSlipSettings};
+  TSettingBinding<TSlipEditorSettings> FEditor{ReadSlipEditorSettings,
+                                               WriteSlipEditorEntrySettings};
+  TSettingBinding<TSlipEditorSettings> FNextReserve{ReadSlipEditorSettings,
+                                                    WriteSlipEditorNextReserveInterval};
+  TSettingBinding<TSlipSettings> FReason{ReadSlipSettings, WriteSlipNextReserveReason};
+  TSettingBinding<TSlipSettings> FEntry{ReadSlipSettings, WriteSlipEntrySettings};
+  TSettingBinding<TSlipCalcSettings> FCalc{SlipCalcInForce, PutSlipCalcInForce};
 };
 
 // ---------------------------------------------------------------------------------------
@@ -201,6 +226,27 @@ class TDiscountSettingPage : public TSettingPage {
     layout->addWidget(FServiceList, 2, 1);
     layout->setColumnStretch(2, 1);
     layout->setRowStretch(2, 1);
+
+    FDiscount.BindPickValue(FTotalOffKind, &TSlipEditorSettings::DefaultTotalOffKind);
+    // The services are read from the masters only while the page is requested. Every
+    // service is written as the empty list, which stands for all.
+    FDiscount.Add(
+        [this](const TSlipEditorSettings& A) {
+          if (Requested(ssDiscount)) LoadServices(A.TotalOffServices);
+        },
+        [this](TSlipEditorSettings& A) {
+          bool all = true;
+          for (int i = 0; i < FServiceList->count(); ++i)
+            all = all && FServiceList->item(i)->checkState() == Qt::Checked;
+          A.TotalOffServices = all ? QString() : GetCheckedKeys(FServiceList);
+        });
+    FPercentOff.Add(
+        [this](const TSlipSettings& A) {
+          FTotalPercentOff->setCurrentIndex(A.TotalPercentOffByItem ? 1 : 0);
+        },
+        [this](TSlipSettings& A) {
+          A.TotalPercentOffByItem = FTotalPercentOff->currentIndex() == 1;
+        });
   }
 
   void InitControls() override {
@@ -213,32 +259,24 @@ class TDiscountSettingPage : public TSettingPage {
   }
 
   void Load(TSettingLoadStep) override {
-    SetComboValue(FTotalOffKind, ReadSlipEditorSettings(Local()).DefaultTotalOffKind);
-    FTotalPercentOff->setCurrentIndex(ReadSlipSettings(Shared()).TotalPercentOffByItem ? 1 : 0);
-    if (Requested(ssDiscount)) LoadServices();
+    FDiscount.Load(Local());
+    FPercentOff.Load(Shared());
   }
 
   void Save() override {
-    TSlipEditorSettings editor = ReadSlipEditorSettings(Local());
-    editor.DefaultTotalOffKind = int(GetComboValue(FTotalOffKind));
-    bool all = true;
-    for (int i = 0; i < FServiceList->count(); ++i)
-      all = all && FServiceList->item(i)->checkState() == Qt::Checked;
-    // Every service is written as the empty list, which stands for all.
-    editor.TotalOffServices = all ? QString() : GetCheckedKeys(FServiceList);
-    WriteSlipEditorSettings(Local(), editor);
-    WriteSlipTotalPercentOffByItem(Shared(), FTotalPercentOff->currentIndex() == 1);
+    FDiscount.Save(Local());
+    FPercentOff.Save(Shared());
   }
 
  private:
-  void LoadServices() {
+  void LoadServices(const QString& AStored) {
     FServiceList->clear();
     Database().LoadMasters(QStringLiteral("SERVICE"), FServices, 0);
     TStringList lines;
     for (TMasterItem* service : FServices) lines.AddObject(service->Name(), service);
     AssignPickList(FServiceList, lines);
     TStringList stored;
-    stored.SetCommaText(ReadSlipEditorSettings(Local()).TotalOffServices);
+    stored.SetCommaText(AStored);
     for (int i = 0; i < FServiceList->count(); ++i) {
       QListWidgetItem* item = FServiceList->item(i);
       item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
@@ -252,6 +290,9 @@ class TDiscountSettingPage : public TSettingPage {
   QComboBox* FTotalOffKind;
   QComboBox* FTotalPercentOff;
   QListWidget* FServiceList;
+  TSettingBinding<TSlipEditorSettings> FDiscount{ReadSlipEditorSettings,
+                                                 WriteSlipEditorDiscountSettings};
+  TSettingBinding<TSlipSettings> FPercentOff{ReadSlipSettings, WriteSlipTotalPercentOffByItem};
 };
 
 // ---------------------------------------------------------------------------------------

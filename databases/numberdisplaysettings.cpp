@@ -11,6 +11,7 @@ const TSettingKey<TNumberDisplaySettings> NumberDisplayKeys[] = {
     {"Port", &TNumberDisplaySettings::Port},
     {"RetryCount", &TNumberDisplaySettings::RetryCount},
     {"TelNoFontSize", &TNumberDisplaySettings::TelNoFontSize},
+    {"SyncTime", &TNumberDisplaySettings::SyncTime},
 };
 const TSettingKey<TNumberDisplaySettings> NumberDisplayPortKey[] = {
     {"Port", &TNumberDisplaySettings::Port},

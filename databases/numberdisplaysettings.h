@@ -15,6 +15,8 @@ struct TNumberDisplaySettings {
   int RetryCount = 5;
   // Points of the number, the unanswered note and the name.
   int TelNoFontSize = 14;
+  // Whether the main window sets the adapter's clock once the port is open.
+  bool SyncTime = true;
 };
 
 TNumberDisplaySettings ReadNumberDisplaySettings(const TCustomIniFile& AIni);

@@ -24,8 +24,21 @@ const TSettingKey<TDatabaseCheckSettings> DatabaseCheckKeys[] = {
 const TSettingKey<TStartUpLogSettings> StartUpLogKeys[] = {
     {"StartUpTimes", &TStartUpLogSettings::StartUpTimes},
 };
-const TSettingKey<TNaviWidthSettings> NaviWidthKeys[] = {
-    {"NaviWidth", &TNaviWidthSettings::NaviWidth},
+const TSettingKey<TSupportUrlSettings> SupportUrlKeys[] = {
+    {"SupportUrl", &TSupportUrlSettings::SupportUrl},
+};
+const TSettingKey<TLastSettings> LastKeys[] = {
+    {"WindowState", &TLastSettings::WindowState},
+    {"NaviWidth", &TLastSettings::NaviWidth},
+    {"WidgetWidth", &TLastSettings::WidgetWidth},
+};
+const TSettingKey<TActiveFormLabelSettings> ActiveFormLabelKeys[] = {
+    {"FontSize", &TActiveFormLabelSettings::FontSize},
+    {"Bold", &TActiveFormLabelSettings::Bold},
+};
+const TSettingKey<TNotificationSettings> NotificationKeys[] = {
+    {"Interval", &TNotificationSettings::Interval},
+    {"Enabled", &TNotificationSettings::Enabled},
 };
 const TSettingKey<TNavigationSettings> NavigationKeys[] = {
     {"AutoExpand", &TNavigationSettings::AutoExpand},
@@ -66,8 +79,20 @@ TStartUpLogSettings ReadStartUpLogSettings(const TCustomIniFile& AIni) {
   return ReadSettingKeys(AIni, QStringLiteral("LocalLog"), StartUpLogKeys);
 }
 
-TNaviWidthSettings ReadNaviWidthSettings(const TCustomIniFile& AIni) {
-  return ReadSettingKeys(AIni, QStringLiteral("Last"), NaviWidthKeys);
+TSupportUrlSettings ReadSupportUrlSettings(const TCustomIniFile& AIni) {
+  return ReadSettingKeys(AIni, ApplicationSection, SupportUrlKeys);
+}
+
+TLastSettings ReadLastSettings(const TCustomIniFile& AIni) {
+  return ReadSettingKeys(AIni, QStringLiteral("Last"), LastKeys);
+}
+
+TActiveFormLabelSettings ReadActiveFormLabelSettings(const TCustomIniFile& AIni) {
+  return ReadSettingKeys(AIni, QStringLiteral("LabelActiveForm"), ActiveFormLabelKeys);
+}
+
+TNotificationSettings ReadNotificationSettings(const TCustomIniFile& AIni) {
+  return ReadSettingKeys(AIni, QStringLiteral("Notification"), NotificationKeys);
 }
 
 TNavigationSettings ReadNavigationSettings(const TCustomIniFile& AIni) {

@@ -1,7 +1,8 @@
 #pragma once
 // The workstation's sections the start-up and the main window keep, each key and its default
 // written once: the program's mode and the version it last ran, the shop it runs for, how
-// often an idle connection is checked, the navigation menu, and the look of the screens.
+// often an idle connection is checked, the main window's state and panels, the navigation
+// menu, and the look of the screens.
 
 #include <QString>
 
@@ -42,11 +43,36 @@ struct TStartUpLogSettings {
 };
 TStartUpLogSettings ReadStartUpLogSettings(const TCustomIniFile& AIni);
 
-// Last/NaviWidth: the navigation menu's width.
-struct TNaviWidthSettings {
-  int NaviWidth = 200;
+// Application/SupportUrl: the support page the main window opens (the application object
+// reads it with the program file's address as the default).
+struct TSupportUrlSettings {
+  QString SupportUrl;
 };
-TNaviWidthSettings ReadNaviWidthSettings(const TCustomIniFile& AIni);
+TSupportUrlSettings ReadSupportUrlSettings(const TCustomIniFile& AIni);
+
+// Last/…: the main window's state at the start (0 normal, 1 minimised, else maximised) and
+// the widths of the navigation menu and of the widget panel.
+struct TLastSettings {
+  int WindowState = 2;
+  int NaviWidth = 200;
+  int WidgetWidth = 280;
+};
+TLastSettings ReadLastSettings(const TCustomIniFile& AIni);
+
+// LabelActiveForm/…: the font of the active screen's name in the main window's tool bar.
+struct TActiveFormLabelSettings {
+  int FontSize = 12;
+  bool Bold = false;
+};
+TActiveFormLabelSettings ReadActiveFormLabelSettings(const TCustomIniFile& AIni);
+
+// Notification/…: whether the main window's notice panel looks for notices, and how often
+// (milliseconds).
+struct TNotificationSettings {
+  int Interval = 3000;
+  bool Enabled = true;
+};
+TNotificationSettings ReadNotificationSettings(const TCustomIniFile& AIni);
 
 // Navigation/…: whether opening a group of the navigation menu closes the others (the menu's
 // own switch), and the group left open.

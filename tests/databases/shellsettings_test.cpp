@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "databases/editorsettings.h"
+#include "databases/numberdisplaysettings.h"
 #include "databases/shiftcaptionsettings.h"
 #include "databases/supportsettings.h"
 #include "tests/databases/settingkeycases.h"
@@ -41,9 +42,33 @@ TEST(ShellSettingsTest, EveryKeyHasItsDefaultAndReadsBackWhatWasStored) {
       {"LocalLog", {"StartUpTimes", "false", "1", "true", flag([](const TCustomIniFile& A) {
                       return ReadStartUpLogSettings(A).StartUpTimes;
                     })}},
-      {"Last", {"NaviWidth", "200", "240", "240", number([](const TCustomIniFile& A) {
-                  return ReadNaviWidthSettings(A).NaviWidth;
+      {"Application",
+       {"SupportUrl", "", "https://support.example.jp", "https://support.example.jp",
+        [](const TCustomIniFile& A) { return ReadSupportUrlSettings(A).SupportUrl; }}},
+      {"Last", {"WindowState", "2", "0", "0", number([](const TCustomIniFile& A) {
+                  return ReadLastSettings(A).WindowState;
                 })}},
+      {"Last", {"NaviWidth", "200", "240", "240", number([](const TCustomIniFile& A) {
+                  return ReadLastSettings(A).NaviWidth;
+                })}},
+      {"Last", {"WidgetWidth", "280", "320", "320", number([](const TCustomIniFile& A) {
+                  return ReadLastSettings(A).WidgetWidth;
+                })}},
+      {"LabelActiveForm", {"FontSize", "12", "16", "16", number([](const TCustomIniFile& A) {
+                             return ReadActiveFormLabelSettings(A).FontSize;
+                           })}},
+      {"LabelActiveForm", {"Bold", "false", "1", "true", flag([](const TCustomIniFile& A) {
+                             return ReadActiveFormLabelSettings(A).Bold;
+                           })}},
+      {"Notification", {"Interval", "3000", "500", "500", number([](const TCustomIniFile& A) {
+                          return ReadNotificationSettings(A).Interval;
+                        })}},
+      {"Notification", {"Enabled", "true", "0", "false", flag([](const TCustomIniFile& A) {
+                          return ReadNotificationSettings(A).Enabled;
+                        })}},
+      {"NumberDisplay", {"SyncTime", "true", "0", "false", flag([](const TCustomIniFile& A) {
+                           return ReadNumberDisplaySettings(A).SyncTime;
+                         })}},
       {"Navigation", {"AutoExpand", "false", "1", "true", flag([](const TCustomIniFile& A) {
                         return ReadNavigationSettings(A).AutoExpand;
                       })}},

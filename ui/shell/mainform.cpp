@@ -18,7 +18,10 @@
 
 #include "databases/cardreadersettings.h"
 #include "databases/inifiles.h"
+#include "databases/numberdisplaysettings.h"
 #include "databases/pelokdatabase.h"
+#include "databases/shellsettings.h"
+#include "databases/supportsettings.h"
 #include "devices/cti.h"
 #include "lib/errors.h"
 #include "lib/fileutils.h"
@@ -52,6 +55,18 @@ const QString TimeCardListScreen = QStringLiteral("TTimeCardListForm");
 const QString CallLogScreen = QStringLiteral("TCallLogViewerForm");
 const QString MailListScreen = QStringLiteral("TMailListForm");
 const QString ChromeSupportPage = QStringLiteral("https://remotedesktop.google.com/support");
+
+// A section of the workstation's settings file; its defaults stand while there is none.
+template <class T>
+T LocalSectionOf(const TCustomIniFile* AIni, T (*ARead)(const TCustomIniFile&)) {
+  return AIni ? ARead(*AIni) : T();
+}
+// The remote-support keys, Chrome Remote Desktop's support page unless one is stored.
+TSupportSettings SupportSettingsOf(const TCustomIniFile* AIni) {
+  TSupportSettings defaults;
+  defaults.ChromePage = ChromeSupportPage;
+  return AIni ? ReadSupportSettings(*AIni, defaults) : defaults;
+}
 
 // The stack of the screens asks for the room of the screen shown, not of the widest one
 // ever opened; a screen wider or taller than the room it gets scrolls in the area around.
@@ -310,22 +325,6 @@ void TMainForm::CreateControls() {
   UpdateActiveChildInfo();
 }
 
-QString TMainForm::ReadSetting(const QString& ASection, const QString& AKey,
-                               const QString& ADefault) const {
-  TCustomIniFile* setting = Context().LocalSetting();
-  return setting ? setting->ReadString(ASection, AKey, ADefault) : ADefault;
-}
-
-int TMainForm::ReadSetting(const QString& ASection, const QString& AKey, int ADefault) const {
-  TCustomIniFile* setting = Context().LocalSetting();
-  return setting ? setting->ReadInteger(ASection, AKey, ADefault) : ADefault;
-}
-
-bool TMainForm::ReadSetting(const QString& ASection, const QString& AKey, bool ADefault) const {
-  TCustomIniFile* setting = Context().LocalSetting();
-  return setting ? setting->ReadBool(ASection, AKey, ADefault) : ADefault;
-}
-
 void TMainForm::ActionAboutExecute() {
   TAboutDialog& dialog = GetAboutDialog();
   if (dialog.Execute() && dialog.ShowVersion())
@@ -343,7 +342,8 @@ void TMainForm::InitUI() {
   TUIUtils::ApplyDefaultUISetting(this);
   TUIUtils::SetStandardControlHeight(FEBoxSearch->sizeHint().height());
 
-  switch (ReadSetting(QStringLiteral("Last"), QStringLiteral("WindowState"), 2)) {
+  const TLastSettings last = LocalSectionOf(Context().LocalSetting(), ReadLastSettings);
+  switch (last.WindowState) {
     case 0:
       setWindowState(Qt::WindowNoState);
       break;
@@ -370,12 +370,13 @@ void TMainForm::InitUI() {
   FActionAbout->setText(FApplicationTitle + QStringLiteral("について"));
 
   QFont labelFont = FLabelActiveForm->font();
-  labelFont.setPointSize(
-      ReadSetting(QStringLiteral("LabelActiveForm"), QStringLiteral("FontSize"), 12));
-  labelFont.setBold(ReadSetting(QStringLiteral("LabelActiveForm"), QStringLiteral("Bold"), false));
+  const TActiveFormLabelSettings label =
+      LocalSectionOf(Context().LocalSetting(), ReadActiveFormLabelSettings);
+  labelFont.setPointSize(label.FontSize);
+  labelFont.setBold(label.Bold);
   FLabelActiveForm->setFont(labelFont);
 
-  FNaviWidth = ReadSetting(QStringLiteral("Last"), QStringLiteral("NaviWidth"), 200);
+  FNaviWidth = last.NaviWidth;
   FPanelNaviBase->setFixedWidth(FNaviWidth);
   if (!FNaviForm) {
     FNaviForm = new TNaviForm(*this, Context().LocalSetting(), FPanelNaviBase);
@@ -397,10 +398,10 @@ void TMainForm::InitUI() {
   }
   FNotificationPanel->SetContext(&Context());
   FNotificationPanel->SetProgramFile(QCoreApplication::applicationFilePath());
-  FNotificationPanel->SetInterval(
-      ReadSetting(QStringLiteral("Notification"), QStringLiteral("Interval"), 3000));
-  FNotificationPanel->SetActive(
-      ReadSetting(QStringLiteral("Notification"), QStringLiteral("Enabled"), true));
+  const TNotificationSettings notification =
+      LocalSectionOf(Context().LocalSetting(), ReadNotificationSettings);
+  FNotificationPanel->SetInterval(notification.Interval);
+  FNotificationPanel->SetActive(notification.Enabled);
   FNotificationPanel->Check();
 
   UpdateDeviceButtons();
@@ -430,16 +431,17 @@ void TMainForm::InitNumberDisplay() {
   // A window of its own (the widget manager keeps it, the application's lifetime).
   FNumberDisplay->setParent(FNumberDisplay->parentWidget(), Qt::Tool | Qt::WindowStaysOnTopHint);
   // Opening the port takes up to a few seconds: the window shows first.
-  QMetaObject::invokeMethod(this, Guarded([this] {
-                              if (!FNumberDisplay) return;
-                              TAloha& cti = FNumberDisplay->CTI();
-                              if (cti.Enabled()) cti.SetActive(true);
-                              UpdateCTIButton();
-                              if (cti.Active() && ReadSetting(QStringLiteral("NumberDisplay"),
-                                                              QStringLiteral("SyncTime"), true))
-                                FNumberDisplay->SyncTime();
-                            }),
-                            Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      this, Guarded([this] {
+        if (!FNumberDisplay) return;
+        TAloha& cti = FNumberDisplay->CTI();
+        if (cti.Enabled()) cti.SetActive(true);
+        UpdateCTIButton();
+        if (cti.Active() &&
+            LocalSectionOf(Context().LocalSetting(), ReadNumberDisplaySettings).SyncTime)
+          FNumberDisplay->SyncTime();
+      }),
+      Qt::QueuedConnection);
 }
 
 void TMainForm::InitHotpepperWidget() {
@@ -459,7 +461,7 @@ void TMainForm::ShowNumberDisplay(const QString& ATelNo) {
 }
 
 void TMainForm::InitWidgets() {
-  FWidgetWidth = ReadSetting(QStringLiteral("Last"), QStringLiteral("WidgetWidth"), 280);
+  FWidgetWidth = LocalSectionOf(Context().LocalSetting(), ReadLastSettings).WidgetWidth;
   FPanelWidgetBase->setFixedWidth(FWidgetWidth);
   while (FPageWidgets->count() > 0) {
     QWidget* page = FPageWidgets->widget(0);
@@ -791,7 +793,7 @@ void TMainForm::NotificationCommand(QWidget*, TNotification& ANotification) {
 
 QString TMainForm::SupportUrl() const {
   return FSupportUrl.isEmpty()
-             ? ReadSetting(QStringLiteral("Application"), QStringLiteral("SupportUrl"), QString())
+             ? LocalSectionOf(Context().LocalSetting(), ReadSupportUrlSettings).SupportUrl
              : FSupportUrl;
 }
 
@@ -805,13 +807,11 @@ void TMainForm::ReachDesk() {
 }
 
 void TMainForm::ReachDeskChrome() {
-  ProcessLauncher().OpenDocument(ReadSetting(
-      QStringLiteral("Support"), QStringLiteral("ChromeRemoteDesktop"), ChromeSupportPage));
+  ProcessLauncher().OpenDocument(SupportSettingsOf(Context().LocalSetting()).ChromePage);
 }
 
 void TMainForm::ReachDeskTeamViewer() {
-  const QString module =
-      ReadSetting(QStringLiteral("Support"), QStringLiteral("Module"), QString());
+  const QString module = SupportSettingsOf(Context().LocalSetting()).TeamViewerPath;
   if (!module.isEmpty()) {
     const QString path = ExpandSettingPath(module, FProgramFolder);
     if (QFileInfo(path).isFile()) {

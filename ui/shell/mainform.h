@@ -232,9 +232,6 @@ class TMainForm : public QMainWindow, public TContextUser {
   void StopAllTimers();
   void ChildFormClosed(const QString& AClassName, TBaseChildForm* AForm);
   void ShowHelp();
-  QString ReadSetting(const QString& ASection, const QString& AKey, const QString& ADefault) const;
-  int ReadSetting(const QString& ASection, const QString& AKey, int ADefault) const;
-  bool ReadSetting(const QString& ASection, const QString& AKey, bool ADefault) const;
   void SetActionIcon(QAction* AAction, const QString& AName, int ASize);
   void CreateDeviceButtons();
   void SetButtonIcon(QToolButton* AButton, const QString& AName);

@@ -6,6 +6,8 @@
 #include <QToolButton>
 
 #include "databases/accounts.h"
+#include "databases/customersearchsettings.h"
+#include "databases/inifiles.h"
 #include "databases/pelokdatabase.h"
 #include "lib/clock.h"
 #include "lib/customers.h"
@@ -37,13 +39,15 @@ void TMainForm::SearchCustomer() {
 
   TCustomerSelector& selector = GetCustomerSelector();
   const QString ownShop = Account().ShopKey();
-  switch (ReadSetting(QStringLiteral("CustomerSearch"), QStringLiteral("ShopType"), 0)) {
-    case 1:
+  const TCustomIniFile* local = Context().LocalSetting();
+  const TCustomerSearchSettings search =
+      local ? ReadCustomerSearchSettings(*local) : TCustomerSearchSettings();
+  switch (search.ShopType) {
+    case cssAllShops:
       selector.SetShopKey(QString());
       break;
-    case 2:
-      selector.SetShopKey(
-          ReadSetting(QStringLiteral("CustomerSearch"), QStringLiteral("LastShopKey"), ownShop));
+    case cssLastShop:
+      selector.SetShopKey(search.LastShopKey.value_or(ownShop));
       break;
     default:
       selector.SetShopKey(ownShop);

@@ -204,8 +204,7 @@ TNaviForm::TNaviForm(TMainForm& AMainForm, TCustomIniFile* ASetting, QWidget* AP
 
 void TNaviForm::FormCreate() {
   TBaseToolForm::FormCreate();
-  resize(FSetting ? ReadNaviWidthSettings(*FSetting).NaviWidth : TNaviWidthSettings().NaviWidth,
-         height());
+  resize(FSetting ? ReadLastSettings(*FSetting).NaviWidth : TLastSettings().NaviWidth, height());
   InitButtons();
 }
 

@@ -18,6 +18,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <array>
+#include <vector>
 
 #include "databases/localsettings.h"
 #include "lib/errors.h"
@@ -104,6 +106,61 @@ class MainFormTest : public ::testing::Test {
   TUIContext FContext;
   std::unique_ptr<TMainForm> FForm;
 };
+
+// The window's state, its panels' widths, the screen name's font and the notices follow the
+// workstation's settings file, each with its default when nothing is stored or there is no
+// file at all.
+TEST_F(MainFormTest, TheStoredLookShapesTheWindow) {
+  struct TCase {
+    const char* Name;
+    std::vector<std::array<const char*, 3>> Stored;  // section, key, value
+    bool NoFile;
+    Qt::WindowStates State;
+    int NaviWidth, WidgetWidth, FontSize;
+    bool Bold;
+    int Interval;
+    bool Notices;
+  };
+  const TCase cases[] = {
+      {"defaults", {}, false, Qt::WindowMaximized, 200, 280, 12, false, 3000, true},
+      {"no file", {}, true, Qt::WindowMaximized, 200, 280, 12, false, 3000, true},
+      {"stored",
+       {{"Last", "WindowState", "0"},
+        {"Last", "NaviWidth", "240"},
+        {"Last", "WidgetWidth", "320"},
+        {"LabelActiveForm", "FontSize", "16"},
+        {"LabelActiveForm", "Bold", "1"},
+        {"Notification", "Interval", "500"},
+        {"Notification", "Enabled", "0"}},
+       false,
+       Qt::WindowNoState,
+       240,
+       320,
+       16,
+       true,
+       500,
+       false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    FForm = std::make_unique<TMainForm>(nullptr, &FRegistry);
+    FContext.SetLocalSetting(c.NoFile ? nullptr : FSettings.get());
+    FForm->SetContext(&FContext);
+    FForm->SetProgramFolder(FFolder.path());
+    for (const auto& [section, key, value] : c.Stored) FSettings->WriteString(section, key, value);
+    FForm->InitUI();
+    EXPECT_EQ(FForm->windowState(), c.State);
+    EXPECT_EQ(FForm->findChild<QWidget*>("PanelNaviBase")->minimumWidth(), c.NaviWidth);
+    EXPECT_EQ(FForm->findChild<QWidget*>("PanelWidgetBase")->minimumWidth(), c.WidgetWidth);
+    const QFont font = FForm->findChild<QLabel*>("LabelActiveForm")->font();
+    EXPECT_EQ(font.pointSize(), c.FontSize);
+    EXPECT_EQ(font.bold(), c.Bold);
+    auto* notices = FForm->findChild<TNotificationPanel*>("NotificationPanel");
+    ASSERT_NE(notices, nullptr);
+    EXPECT_EQ(notices->Interval(), c.Interval);
+    EXPECT_EQ(notices->Active(), c.Notices);
+  }
+}
 
 TEST_F(MainFormTest, ShowingTwicePushesTwiceAndBackShowsTheSameScreenAgain) {
   Open();

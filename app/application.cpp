@@ -17,7 +17,9 @@
 #include "databases/localsettings.h"
 #include "databases/pelokdatabase.h"
 #include "databases/programsettings.h"
+#include "databases/shellsettings.h"
 #include "databases/smallsettings.h"
+#include "databases/timecardscreensettings.h"
 #include "databases/timecardsettings.h"
 #include "databases/totalsettings.h"
 #include "lib/contacts.h"
@@ -344,15 +346,15 @@ void TPelokApplication::UpgradeSetting() {
   };
   const QString yes = QStringLiteral("1");
   if (FMode == TimeCardMode) {
-    whenAbsent("TimeCardEditor", "UseBarcode", yes);
-    if (FApplicationSetting &&
-        !FApplicationSetting->ValueExists(QStringLiteral("ICReader"), QStringLiteral("Enabled")))
-      WriteICReaderSettings(*FApplicationSetting, {true});
+    TTimeCardEditorSettings editor;
+    editor.UseBarcode = true;
+    WriteAbsentTimeCardEditorBarcode(local, editor);
+    if (FApplicationSetting) WriteAbsentICReaderSettings(*FApplicationSetting, {true});
   }
   auto becomeTimeCard = [&] {
     FMode = TimeCardMode;
-    local.WriteString(QStringLiteral("Application"), QStringLiteral("Mode"), TimeCardMode);
-    local.WriteString(QStringLiteral("Application"), QStringLiteral("Title"), TimeCardTitle);
+    WriteApplicationModeSettings(local, {TimeCardMode});
+    WriteApplicationTitleSettings(local, {TimeCardTitle});
   };
   switch (FAccount->CompanyID()) {
     case 1060:

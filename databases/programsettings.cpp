@@ -60,6 +60,10 @@ void WriteICReaderSettings(TCustomIniFile& AIni, const TICReaderSettings& AValue
   WriteSettingKeys(AIni, ICReaderSection, AValue, ICReaderKeys);
 }
 
+void WriteAbsentICReaderSettings(TCustomIniFile& AIni, const TICReaderSettings& AValue) {
+  WriteAbsentSettingKeys(AIni, ICReaderSection, AValue, ICReaderKeys);
+}
+
 TLocalICReaderSettings ReadLocalICReaderSettings(const TCustomIniFile& AIni) {
   return ReadSettingKeys(AIni, ICReaderSection, LocalICReaderKeys);
 }

@@ -51,6 +51,8 @@ struct TICReaderSettings {
 };
 TICReaderSettings ReadICReaderSettings(const TCustomIniFile& AIni);
 void WriteICReaderSettings(TCustomIniFile& AIni, const TICReaderSettings& AValue);
+// The same unless the store holds the key: a time-card workstation's first start.
+void WriteAbsentICReaderSettings(TCustomIniFile& AIni, const TICReaderSettings& AValue);
 
 struct TLocalICReaderSettings {
   QString ReaderName;

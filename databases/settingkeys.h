@@ -43,6 +43,7 @@ class TSettingKey {
     };
   }
 
+  const QString& Key() const { return FKey; }
   void Read(const TCustomIniFile& AIni, const QString& ASection, T& AValue) const {
     FRead(AIni, ASection, FKey, AValue);
   }
@@ -81,6 +82,15 @@ template <class T, std::size_t N>
 void WriteSettingKeys(TCustomIniFile& AIni, const QString& ASection, const T& AValue,
                       const TSettingKey<T> (&AKeys)[N]) {
   for (const TSettingKey<T>& key : AKeys) key.Write(AIni, ASection, AValue);
+}
+
+// The same for the keys the store does not hold yet, so that a value stored before stays
+// (what a first start sets).
+template <class T, std::size_t N>
+void WriteAbsentSettingKeys(TCustomIniFile& AIni, const QString& ASection, const T& AValue,
+                            const TSettingKey<T> (&AKeys)[N]) {
+  for (const TSettingKey<T>& key : AKeys)
+    if (!AIni.ValueExists(ASection, key.Key())) key.Write(AIni, ASection, AValue);
 }
 
 // A section whose keys a screen writes at different moments: one table a group of keys,

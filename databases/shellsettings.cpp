@@ -12,6 +12,9 @@ const QString NavigationSection = QStringLiteral("Navigation");
 const TSettingKey<TApplicationModeSettings> ApplicationModeKeys[] = {
     {"Mode", &TApplicationModeSettings::Mode},
 };
+const TSettingKey<TApplicationTitleSettings> ApplicationTitleKeys[] = {
+    {"Title", &TApplicationTitleSettings::Title},
+};
 const TSettingKey<TLastVersionSettings> LastVersionKeys[] = {
     {"LastVersion", &TLastVersionSettings::LastVersion},
 };
@@ -61,6 +64,10 @@ TApplicationModeSettings ReadApplicationModeSettings(const TCustomIniFile& AIni)
 
 void WriteApplicationModeSettings(TCustomIniFile& AIni, const TApplicationModeSettings& AValue) {
   WriteSettingKeys(AIni, ApplicationSection, AValue, ApplicationModeKeys);
+}
+
+void WriteApplicationTitleSettings(TCustomIniFile& AIni, const TApplicationTitleSettings& AValue) {
+  WriteSettingKeys(AIni, ApplicationSection, AValue, ApplicationTitleKeys);
 }
 
 void WriteLastVersionSettings(TCustomIniFile& AIni, const TLastVersionSettings& AValue) {

@@ -18,6 +18,13 @@ struct TApplicationModeSettings {
 TApplicationModeSettings ReadApplicationModeSettings(const TCustomIniFile& AIni);
 void WriteApplicationModeSettings(TCustomIniFile& AIni, const TApplicationModeSettings& AValue);
 
+// Application/Title: the program's title, as a workstation that becomes a time-card terminal
+// stores it (the application object reads it with the program file's name as the default).
+struct TApplicationTitleSettings {
+  QString Title;
+};
+void WriteApplicationTitleSettings(TCustomIniFile& AIni, const TApplicationTitleSettings& AValue);
+
 // Application/LastVersion: the version the main window last ran, as an integer (0 none).
 struct TLastVersionSettings {
   int LastVersion = 0;

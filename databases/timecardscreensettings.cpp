@@ -14,6 +14,9 @@ const TSettingKey<TTimeCardEditorSettings> TimeCardEditorKeys[] = {
     {"StaffFontSize", &TTimeCardEditorSettings::StaffFontSize, true},
     {"StatusFontSize", &TTimeCardEditorSettings::StatusFontSize, true},
 };
+const TSettingKey<TTimeCardEditorSettings> TimeCardEditorBarcodeKey[] = {
+    {"UseBarcode", &TTimeCardEditorSettings::UseBarcode},
+};
 
 const QString TimecardAdjusterSection = QStringLiteral("TimecardAdjuster");
 const TSettingKey<TTimecardAdjusterSettings> TimecardAdjusterKeys[] = {
@@ -62,6 +65,10 @@ const TSettingKey<TTimecardSummarySettings> TimecardSummaryShopKeys[] = {
 
 TTimeCardEditorSettings ReadTimeCardEditorSettings(const TCustomIniFile& AIni) {
   return ReadSettingKeys(AIni, QStringLiteral("TimeCardEditor"), TimeCardEditorKeys);
+}
+
+void WriteAbsentTimeCardEditorBarcode(TCustomIniFile& AIni, const TTimeCardEditorSettings& AValue) {
+  WriteAbsentSettingKeys(AIni, QStringLiteral("TimeCardEditor"), AValue, TimeCardEditorBarcodeKey);
 }
 
 TTimecardAdjusterSettings ReadTimecardAdjusterSettings(const TCustomIniFile& AIni) {

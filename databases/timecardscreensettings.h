@@ -21,6 +21,8 @@ struct TTimeCardEditorSettings {
   int StatusFontSize = 14;
 };
 TTimeCardEditorSettings ReadTimeCardEditorSettings(const TCustomIniFile& AIni);
+// UseBarcode unless the store holds it: a time-card workstation's first start.
+void WriteAbsentTimeCardEditorBarcode(TCustomIniFile& AIni, const TTimeCardEditorSettings& AValue);
 
 // TimecardAdjuster/…: the holiday shifts the attendance adjustment places (comma text of
 // keys; empty for every one).

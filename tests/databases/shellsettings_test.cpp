@@ -132,13 +132,14 @@ TEST(ShellSettingsTest, EachWriterStoresOnlyItsOwnKeys) {
   ASSERT_TRUE(dir.isValid());
   TLocalSetting ini(dir.filePath(QStringLiteral("pelok.ini")));
   WriteApplicationModeSettings(ini, {QStringLiteral("TIMECARD")});
+  WriteApplicationTitleSettings(ini, {QStringLiteral("勤怠管理")});
   WriteLastVersionSettings(ini, {3000001});
   WriteAccountShopSettings(ini, {4});
   WriteNavigationAutoExpand(ini, true);
   WriteSupportType(ini, QStringLiteral("1"));
   TStringList lines;
   ini.ReadSectionValues(QStringLiteral("Application"), lines);
-  EXPECT_EQ(lines.Text(), "Mode=TIMECARD\r\nLastVersion=3000001\r\n");
+  EXPECT_EQ(lines.Text(), "Mode=TIMECARD\r\nTitle=勤怠管理\r\nLastVersion=3000001\r\n");
   ini.ReadSectionValues(QStringLiteral("Account"), lines);
   EXPECT_EQ(lines.Text(), "ShopID=4\r\n");
   ini.ReadSectionValues(QStringLiteral("Navigation"), lines);

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "databases/programsettings.h"
 #include "lib/stringlist.h"
 #include "tests/databases/settingkeycases.h"
 
@@ -94,6 +97,37 @@ TEST(TimecardScreenSettingsTest, EachWriterStoresOnlyItsOwnKeysInTheScreensOrder
 
   WriteTimecardSummaryShops(ini, {true, QStringLiteral("SHOP0001")});
   EXPECT_EQ(test::StoredKeys(ini, QStringLiteral("TimecardSummary")), QStringList{"Shops"});
+}
+
+// A time-card workstation's first start switches on barcodes (its settings file) and IC
+// cards (the shared settings), each only where nothing is stored: a stored "0" stays.
+TEST(TimecardScreenSettingsTest, TheFirstStartSwitchesLeaveAStoredValue) {
+  const struct {
+    const char* Section;
+    const char* Key;
+    std::function<void(TCustomIniFile&)> Write;
+  } cases[] = {
+      {"TimeCardEditor", "UseBarcode",
+       [](TCustomIniFile& A) {
+         TTimeCardEditorSettings value;
+         value.UseBarcode = true;
+         WriteAbsentTimeCardEditorBarcode(A, value);
+       }},
+      {"ICReader", "Enabled", [](TCustomIniFile& A) { WriteAbsentICReaderSettings(A, {true}); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Section);
+    for (const char* stored : {"", "0", "1"}) {
+      QTemporaryDir dir;
+      ASSERT_TRUE(dir.isValid());
+      TLocalSetting ini(dir.filePath(QStringLiteral("pelok.ini")));
+      if (*stored) ini.WriteString(c.Section, c.Key, stored);
+      c.Write(ini);
+      TStringList lines;
+      ini.ReadSectionValues(c.Section, lines);
+      EXPECT_EQ(lines.Text(), QString(c.Key) + "=" + (*stored ? stored : "1") + "\r\n");
+    }
+  }
 }
 
 }  // namespace

@@ -8,6 +8,9 @@ namespace {
 
 const QString ApplicationSection = QStringLiteral("Application");
 const QString NavigationSection = QStringLiteral("Navigation");
+const QString AccountSection = QStringLiteral("Account");
+// Read beside the key tables: a key that may be missing rather than defaulted.
+const QString UpdateKeyKey = QStringLiteral("UpdateKey");
 
 const TSettingKey<TApplicationModeSettings> ApplicationModeKeys[] = {
     {"Mode", &TApplicationModeSettings::Mode},
@@ -75,7 +78,14 @@ void WriteLastVersionSettings(TCustomIniFile& AIni, const TLastVersionSettings& 
 }
 
 void WriteAccountShopSettings(TCustomIniFile& AIni, const TAccountShopSettings& AValue) {
-  WriteSettingKeys(AIni, QStringLiteral("Account"), AValue, AccountShopKeys);
+  WriteSettingKeys(AIni, AccountSection, AValue, AccountShopKeys);
+}
+
+TAccountUpdateKeySettings ReadAccountUpdateKeySettings(const TCustomIniFile& AIni) {
+  TAccountUpdateKeySettings result;
+  if (AIni.ValueExists(AccountSection, UpdateKeyKey))
+    result.UpdateKey = AIni.ReadString(AccountSection, UpdateKeyKey, QString());
+  return result;
 }
 
 TDatabaseCheckSettings ReadDatabaseCheckSettings(const TCustomIniFile& AIni) {

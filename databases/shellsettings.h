@@ -5,6 +5,7 @@
 // menu, and the look of the screens.
 
 #include <QString>
+#include <optional>
 
 namespace pelok {
 
@@ -36,6 +37,13 @@ struct TAccountShopSettings {
   int ShopID = 0;
 };
 void WriteAccountShopSettings(TCustomIniFile& AIni, const TAccountShopSettings& AValue);
+
+// Account/UpdateKey: the key this workstation stamps its rows with; nothing when none is
+// stored (the workstation then stamps them with its shop's key).
+struct TAccountUpdateKeySettings {
+  std::optional<QString> UpdateKey;
+};
+TAccountUpdateKeySettings ReadAccountUpdateKeySettings(const TCustomIniFile& AIni);
 
 // Database/CheckInterval: the seconds the program stays idle before it checks its
 // connection.

@@ -1,7 +1,9 @@
 #!/usr/bin/perl
 # Reports every Read/Write of a Bool, Integer or String setting under ui/ that names its
-# section or key by a literal: a screen reads a section through its typed reader, whose key
-# table holds the names and defaults (databases/settingkeys.h).
+# section or key by a literal, and every call of a wrapper of the stores (ReadSetting,
+# ValueExists, ...) whose first two arguments are literals naming a section and a key: a
+# screen reads a section through its typed reader, whose key table holds the names and
+# defaults (databases/settingkeys.h).
 #   perl scripts/settingliterals.pl [--allow FILE] FILES...
 # The files listed in the allow file (one path a line, "#" comments) still name keys so and
 # are not reported; a listed file that no longer does is reported, so the list only shrinks.
@@ -25,6 +27,13 @@ if (@ARGV >= 2 && $ARGV[0] eq '--allow') {
 my $literal = qr/(?:QStringLiteral\s*\(|QLatin1String\s*\(|QString::fromLatin1\s*\(\s*"|u?")/;
 my $name = qr/[\w.:>\-]+(?:\(\))?/;
 my $call = qr/\b(?:Read|Write)(?:Bool|Integer|String)\s*\(\s*(?:$literal|$name\s*,\s*$literal)/;
+# A function whose name speaks of settings, values, keys or sections, called with two
+# literals first that could name a section and a key.
+my $nameText = qr/"[\w.\-]+"/;
+my $nameLiteral =
+  qr/(?:(?:QStringLiteral|QLatin1String|QString::fromLatin1)\s*\(\s*$nameText\s*\)|u?$nameText)/;
+my $wrapper =
+  qr/\b\w*(?:Read|Write|Setting|Value|Exists|Key|Section)\w*\s*\(\s*$nameLiteral\s*,\s*$nameLiteral\s*[,)]/;
 
 my $bad = 0;
 for my $file (@ARGV) {
@@ -34,10 +43,13 @@ for my $file (@ARGV) {
   my $text = <$fh>;
   close $fh;
   my @hits;
-  while ($text =~ /$call/g) {
-    my $line = 1 + (substr($text, 0, $-[0]) =~ tr/\n//);
-    push @hits, $line;
+  for my $pattern ($call, $wrapper) {
+    while ($text =~ /$pattern/g) {
+      my $line = 1 + (substr($text, 0, $-[0]) =~ tr/\n//);
+      push @hits, $line unless grep { $_ == $line } @hits;
+    }
   }
+  @hits = sort { $a <=> $b } @hits;
   if ($allowed{$file}) {
     delete $allowed{$file};
     if (!@hits) {

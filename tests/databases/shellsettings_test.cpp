@@ -127,6 +127,19 @@ TEST(ShellSettingsTest, EveryKeyHasItsDefaultAndReadsBackWhatWasStored) {
     test::ExpectSettingKeys(QLatin1String(test.Section), QStringLiteral("Other"), {test.Case});
 }
 
+// The update key is nothing until one is stored, also an empty one.
+TEST(ShellSettingsTest, TheUpdateKeyIsNothingUntilStored) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  TLocalSetting ini(dir.filePath(QStringLiteral("pelok.ini")));
+  ini.WriteString(QStringLiteral("Other"), QStringLiteral("UpdateKey"), QStringLiteral("1_1"));
+  EXPECT_FALSE(ReadAccountUpdateKeySettings(ini).UpdateKey.has_value());
+  for (const QString& stored : {QString(), QStringLiteral("12_3")}) {
+    ini.WriteString(QStringLiteral("account"), QStringLiteral("UpdateKey"), stored);
+    EXPECT_EQ(ReadAccountUpdateKeySettings(ini).UpdateKey, std::optional<QString>(stored));
+  }
+}
+
 TEST(ShellSettingsTest, EachWriterStoresOnlyItsOwnKeys) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());

@@ -43,12 +43,16 @@ cat >ui/front/keys.cpp <<'CPP'
 void F(TCustomIniFile& ini) {
   ReadFooSettings(ini);
   ini.ReadBool(Section, Key, false);
+  ReadSetting(Section, Key, 2);
+  Icon(QStringLiteral("folder"), QStringLiteral("open"));
 }
 CPP
 expect pass "settings read through names and readers" \
   perl "$root/scripts/settingliterals.pl" ui/front/keys.cpp
 for breach in 'ini.ReadBool(QStringLiteral("Foo"), Key, false);' \
-  'ini.WriteString(Section,\n      QStringLiteral("Key"), v);' 'ini.ReadInteger("Foo", "Key", 1);'; do
+  'ini.WriteString(Section,\n      QStringLiteral("Key"), v);' 'ini.ReadInteger("Foo", "Key", 1);' \
+  'ReadSetting(QStringLiteral("Last"), QStringLiteral("WindowState"), 2);' \
+  'ini.ValueExists(QStringLiteral("Account"),\n      QStringLiteral("UpdateKey"));'; do
   printf "void F(TCustomIniFile& ini) {\n  $breach\n}\n" >ui/front/literal.cpp
   expect fail "a literal section or key: $breach" \
     perl "$root/scripts/settingliterals.pl" ui/front/literal.cpp

@@ -459,8 +459,7 @@ void TPelokStartUp::SelectShop() {
   WriteAccountShopSettings(setting, {shopID});
   // A workstation without its own update key stamps its rows with its shop's
   // key; the key read at start was that of no shop.
-  if (!setting.ValueExists(QStringLiteral("Account"), QStringLiteral("UpdateKey")))
-    account.SetUpdateKey(account.ShopKey());
+  if (!ReadAccountUpdateKeySettings(setting).UpdateKey) account.SetUpdateKey(account.ShopKey());
 }
 
 int TPelokStartUp::FormShow() {

@@ -32,7 +32,8 @@ class TPelokStartUp : public QObject {
   Q_OBJECT
 
  public:
-  // AMainForm is borrowed; it gets the settings, database and panels here.
+  // AMainForm is borrowed; it gets the settings, database and panels here. It may be handed
+  // in later (SetMainForm), before FormCreate.
   TPelokStartUp(TMainForm* AMainForm, QString AProgramFile, TApplicationOptions AOptions);
   ~TPelokStartUp() override;
 
@@ -51,8 +52,13 @@ class TPelokStartUp : public QObject {
     FResourceBuild = std::move(AValue);
   }
 
-  // The whole start-up, in order. Terminated() tells whether the program is to
-  // end.
+  // The application object (settings, logs, connection), the first step of FormCreate;
+  // made before the main window's controls, it runs while a worker reads the fonts
+  // (TFontPreload) that the window's first texts need. Nothing when it exists.
+  void CreateApplication();
+  void SetMainForm(TMainForm* AValue) { FMainForm = AValue; }
+  // The whole start-up, in order (the application object unless CreateApplication made
+  // it). Terminated() tells whether the program is to end.
   void FormCreate();
   // Shows the window maximised, or the start-failure dialog; returns the exit code when
   // the program is to end now, -1 when the loop is to run.

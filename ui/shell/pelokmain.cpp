@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QImage>
+#include <future>
 #include <memory>
 
 #include "databases/localsettings.h"
@@ -15,6 +17,7 @@
 #include "ui/shell/calendarwidget.h"
 #include "ui/shell/logviewerwidget.h"
 #include "ui/shell/mainform.h"
+#include "ui/shell/splashform.h"
 #include "ui/shell/startup.h"
 #include "ui/toolkit/dialogholder.h"
 #include "ui/toolkit/dialogregistry.h"
@@ -57,9 +60,11 @@ int RunPelok(int argc, char** argv, TRunPelokOptions AOptions) {
     registration(ScreenRegistry(), GetWidgetManager(), DialogRegistry());
   StartPhases().Mark(QString::fromUtf8(PhaseApplication));
 
-  // The fonts are read while the application object opens the settings and the database;
-  // the window's controls lay out their texts once both are done.
+  // The fonts are read and the splash's picture drawn while the application object opens
+  // the settings and the database; the window's controls lay out their texts once both
+  // are done.
   TFontPreload fonts;
+  std::future<QImage> splashPicture = TSplashForm::BeginBuiltInPicture();
   TApplicationOptions options = std::move(AOptions.ApplicationOptions);
   options.Arguments = QCoreApplication::arguments().mid(1);
   std::unique_ptr<TMainForm> mainForm;
@@ -67,6 +72,7 @@ int RunPelok(int argc, char** argv, TRunPelokOptions AOptions) {
       std::make_unique<TPelokStartUp>(nullptr, QCoreApplication::applicationFilePath(), options);
   startUp->SetOnApplicationCreated(AOptions.AfterApplication);
   startUp->SetResourceBuild(std::move(resources));
+  startUp->SetSplashPicture(std::move(splashPicture));
   int code = -1;
   try {
     startUp->CreateApplication();

@@ -219,7 +219,7 @@ void TPelokStartUp::FormCreate() {
 
 void TPelokStartUp::InitApplication() {
   TPelokApplication& app = *FApplication;
-  FSplash = new TSplashForm();
+  FSplash = new TSplashForm(nullptr, FSplashPicture.valid() ? FSplashPicture.get() : QImage());
   FSplash->SetApplicationTitle(app.Title(), app.Version());
   FSplash->SetSplashImage(app.SplashFileName());
   FSplash->show();

@@ -51,6 +51,9 @@ class TPelokStartUp : public QObject {
   void SetResourceBuild(std::future<std::unique_ptr<TResourceModule>> AValue) {
     FResourceBuild = std::move(AValue);
   }
+  // The splash's built-in picture, drawn on a worker (TSplashForm::BeginBuiltInPicture);
+  // without it the splash draws its own.
+  void SetSplashPicture(std::future<QImage> AValue) { FSplashPicture = std::move(AValue); }
 
   // The application object (settings, logs, connection), the first step of FormCreate;
   // made before the main window's controls, it runs while a worker reads the fonts
@@ -114,6 +117,7 @@ class TPelokStartUp : public QObject {
   // The icon files of the first window's sizes, read on a worker while the database is
   // opened and upgraded.
   std::future<std::unique_ptr<TResourceModule>> FResourceBuild;
+  std::future<QImage> FSplashPicture;
   // The program folder's files for the device description, listed on a worker once the
   // application object has written its settings.
   std::future<QString> FApplicationFiles;

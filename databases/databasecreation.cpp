@@ -98,48 +98,60 @@ std::optional<QSet<QString>> CreatedTables(const char* AText) {
     tables.insert(table);
     return true;
   };
-  // Statements end at a semicolon outside comments, quotes and backquotes.
+  // Statements end at a semicolon outside comments, quotes and backquotes. The text between
+  // comments and semicolons goes into the statement in runs, quotes and all.
+  qsizetype run = 0;
+  const auto addRun = [&](qsizetype AEnd) {
+    if (AEnd > run) statement += QStringView(text).mid(run, AEnd - run);
+  };
   for (qsizetype i = 0; i < text.size(); ++i) {
     const QChar c = text[i];
-    if (c == u'-' && text.mid(i, 2) == QLatin1String("--")) {
+    if (c == u'-' && i + 1 < text.size() && text[i + 1] == u'-') {
+      addRun(i);
       const qsizetype end = text.indexOf(u'\n', i);
       i = end < 0 ? text.size() : end;
       statement += u'\n';
-    } else if (c == u'/' && text.mid(i, 2) == QLatin1String("/*")) {
+      run = i + 1;
+    } else if (c == u'/' && i + 1 < text.size() && text[i + 1] == u'*') {
+      addRun(i);
       const qsizetype end = text.indexOf(QLatin1String("*/"), i + 2);
       if (end < 0) return std::nullopt;
       i = end + 1;
       statement += u' ';
+      run = i + 1;
     } else if (c == u'\'' || c == u'"' || c == u'`') {
-      statement += c;
-      for (++i; i < text.size() && text[i] != c; ++i) {
-        statement += text[i];
-        if (text[i] == u'\\' && c != u'`' && i + 1 < text.size()) statement += text[++i];
-      }
+      for (++i; i < text.size() && text[i] != c; ++i)
+        if (text[i] == u'\\' && c != u'`' && i + 1 < text.size()) ++i;
       if (i >= text.size()) return std::nullopt;
-      statement += c;
     } else if (c == u';') {
+      addRun(i);
+      run = i + 1;
       if (!finish()) return std::nullopt;
-    } else {
-      statement += c;
     }
   }
+  addRun(text.size());
   if (!finish()) return std::nullopt;
   return tables;
 }
 
-// Runs the schema files of one prefix; files whose name begins with APrefix + "seed" are
-// left to the caller, and with AExisting those of the tables the upgrade creates. A file
-// whose tables are all among APresent (the database's tables) is left out: it would change
-// nothing, and every start would send it.
-void RunSchemaFiles(TConnection& AConnection, const QString& APrefix, bool ASeeds,
-                    const QSet<QString>& APresent, bool AExisting = false) {
+// The tables of each schema file (CreatedTables), read once.
+const QHash<QString, std::optional<QSet<QString>>>& SchemaFileTables() {
   static const auto created = [] {
     QHash<QString, std::optional<QSet<QString>>> files;
     for (const TSchemaFile& file : SchemaFiles())
       files.insert(QString::fromUtf8(file.Name), CreatedTables(file.Text));
     return files;
   }();
+  return created;
+}
+
+// The schema files of one prefix that a database with the tables APresent needs sent;
+// files whose name begins with APrefix + "seed" are left to the caller, and with AExisting
+// those of the tables the upgrade creates. A file whose tables are all among APresent is
+// left out: it would change nothing, and every start would send it.
+QList<const TSchemaFile*> DueSchemaFiles(const QString& APrefix, bool ASeeds,
+                                         const QSet<QString>& APresent, bool AExisting = false) {
+  QList<const TSchemaFile*> due;
   for (const TSchemaFile& file : SchemaFiles()) {
     const QString name = QString::fromUtf8(file.Name);
     if (!name.startsWith(APrefix)) continue;
@@ -147,10 +159,59 @@ void RunSchemaFiles(TConnection& AConnection, const QString& APrefix, bool ASeed
     // The upgrade probes for those tables to decide what an older database still lacks;
     // made here in their current layout, they would hide the other changes of its steps.
     if (AExisting && name.startsWith(APrefix + QStringLiteral("upgraded"))) continue;
-    const std::optional<QSet<QString>>& tables = created.value(name);
+    const std::optional<QSet<QString>>& tables = SchemaFileTables().value(name);
     if (tables && !tables->isEmpty() && APresent.contains(*tables)) continue;
-    AConnection.Exec(QString::fromUtf8(file.Text));
+    due << &file;
   }
+  return due;
+}
+
+void RunSchemaFiles(TConnection& AConnection, const QString& APrefix, bool ASeeds,
+                    const QSet<QString>& APresent, bool AExisting = false) {
+  for (const TSchemaFile* file : DueSchemaFiles(APrefix, ASeeds, APresent, AExisting))
+    AConnection.Exec(QString::fromUtf8(file->Text));
+}
+
+// Whether both databases are complete (every table, the system's seed rows, no creation
+// cut short), read in one statement and without the creation locks. Each thing it looks at
+// is what its step makes last (the holidays after the other seeds, the company's marker
+// table dropped after its last table), so a creation that another workstation is running
+// never reads as complete; anything else takes the locked way. The seed rows are read from
+// tables that may be missing, which then answers with an error instead.
+bool DatabasesComplete(TConnection& AConnection, const QString& ASystemDatabase,
+                       const QString& ACompanyDatabase) {
+  TQueryResult present;
+  try {
+    present = AConnection.Query(
+        QStringLiteral(
+            "SELECT TABLE_SCHEMA, TABLE_NAME FROM information_schema.TABLES WHERE TABLE_SCHEMA=%1 "
+            "UNION ALL SELECT TABLE_SCHEMA, TABLE_NAME FROM information_schema.TABLES WHERE "
+            "TABLE_SCHEMA=%2 UNION ALL SELECT NULL, EXISTS(SELECT 1 FROM %3.master WHERE "
+            "masterType='TAXRATE') + 2 * EXISTS(SELECT 1 FROM %3.calendar WHERE calendarKey=%4)")
+            .arg(QuoteSqlText(ASystemDatabase), QuoteSqlText(ACompanyDatabase), ASystemDatabase,
+                 QuoteSqlText(QString::fromLatin1(NationalHolidayCalendarKey))));
+  } catch (const EDatabaseError& AError) {
+    if (AError.Kind() == dekMissingObject) return false;
+    throw;
+  }
+  QSet<QString> systemTables, companyTables;
+  bool seeded = false;
+  for (int i = 0; i < present.RecordCount(); ++i) {
+    const QVariant schema = present.Value(i, 0);
+    const QString value = present.Value(i, 1).toString();
+    if (schema.isNull())
+      seeded = value == QLatin1String("3");
+    else if (schema.toString() == ASystemDatabase)
+      systemTables.insert(value);
+    else if (schema.toString() == ACompanyDatabase)
+      companyTables.insert(value);
+  }
+  return seeded && !systemTables.isEmpty() && !companyTables.isEmpty() &&
+         !companyTables.contains(CreationMarkerTable) &&
+         DueSchemaFiles(QStringLiteral("all_"), false, systemTables).isEmpty() &&
+         DueSchemaFiles(QStringLiteral("system_"), false, systemTables).isEmpty() &&
+         DueSchemaFiles(QStringLiteral("all_"), false, companyTables).isEmpty() &&
+         DueSchemaFiles(QStringLiteral("company_"), false, companyTables, true).isEmpty();
 }
 
 // Holds the creation lock of a database on a connection from the probe to the end of the
@@ -241,11 +302,13 @@ void CreateDatabases(const TConnectionParams& AParams, const QString& ACompanyDa
                       connection.ConnectError());
   if (AHook) connection.SetStatementHook(std::move(AHook));
 
-  // The tables of both databases in one reading: a start on databases that have them all
-  // sends no schema file.
   const QString systemDatabase = SystemDatabaseName();
   CheckSqlIdentifier(systemDatabase, QStringLiteral("データベース名"));
   CheckSqlIdentifier(ACompanyDatabase, QStringLiteral("データベース名"));
+  // Every start but the first finds both complete.
+  if (DatabasesComplete(connection, systemDatabase, ACompanyDatabase)) return;
+  // The tables of both databases in one reading: a start on databases that have them all
+  // sends no schema file.
   // Before the first reading: a workstation that starts meanwhile waits here and then finds
   // the databases made.
   const TCreationLock systemLock(connection, systemDatabase);

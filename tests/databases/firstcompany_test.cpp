@@ -116,6 +116,37 @@ TEST_F(FirstCompanyTest, ACompanyDatabaseNamedLikeTheSystemDatabaseIsRefused) {
             "0");
 }
 
+// A start on complete databases reads them in one statement and takes no lock; one that
+// lacks something (a table, the seed rows) makes it under the locks.
+TEST_F(FirstCompanyTest, AStartOnCompleteDatabasesSendsOneStatementAndOthersMakeWhatIsMissing) {
+  Prepare();
+  const QString expected = Made(FDatabaseName, FSystemName);
+  struct TCase {
+    const char* Name;
+    QString Damage;
+  } cases[] = {
+      {"complete", QString()},
+      {"company table missing", "DROP TABLE " + FDatabaseName + ".customer_memo"},
+      {"system table missing", "DROP TABLE " + FSystemName + ".calendar"},
+      {"holidays missing", "DELETE FROM " + FSystemName + ".calendar"},
+  };
+  for (const TCase& each : cases) {
+    SCOPED_TRACE(each.Name);
+    if (!each.Damage.isEmpty()) FDatabase->ExecSQL(each.Damage);
+    QStringList statements;
+    CreateDatabases(ServerConnection(FDatabaseName), FDatabaseName, [&](const TSeamEvent& AEvent) {
+      if (AEvent.Point == spBeforeStatement) statements << AEvent.Statement;
+    });
+    if (each.Damage.isEmpty()) {
+      ASSERT_EQ(statements.size(), 1);
+      EXPECT_FALSE(statements[0].contains("GET_LOCK")) << statements[0].toStdString();
+    } else {
+      EXPECT_TRUE(statements.join('\n').contains("GET_LOCK"));
+    }
+    EXPECT_EQ(Made(FDatabaseName, FSystemName).toStdString(), expected.toStdString());
+  }
+}
+
 // A first start cut short (the workstation lost its link or power) leaves a company database
 // with some of its tables: the next start makes the rest as a new database gets them, not
 // as the upgrade brings an older one on.

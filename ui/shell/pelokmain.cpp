@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QImage>
+#include <future>
 #include <memory>
 
 #include "databases/localsettings.h"
@@ -15,6 +17,7 @@
 #include "ui/shell/calendarwidget.h"
 #include "ui/shell/logviewerwidget.h"
 #include "ui/shell/mainform.h"
+#include "ui/shell/splashform.h"
 #include "ui/shell/startup.h"
 #include "ui/toolkit/dialogholder.h"
 #include "ui/toolkit/dialogregistry.h"
@@ -57,28 +60,38 @@ int RunPelok(int argc, char** argv, TRunPelokOptions AOptions) {
     registration(ScreenRegistry(), GetWidgetManager(), DialogRegistry());
   StartPhases().Mark(QString::fromUtf8(PhaseApplication));
 
+  // The fonts are read and the splash's picture drawn while the application object opens
+  // the settings and the database; the window's controls lay out their texts once both
+  // are done.
+  TFontPreload fonts;
+  std::future<QImage> splashPicture = TSplashForm::BeginBuiltInPicture();
   TApplicationOptions options = std::move(AOptions.ApplicationOptions);
   options.Arguments = QCoreApplication::arguments().mid(1);
-  auto mainForm = std::make_unique<TMainForm>();
-  auto startUp = std::make_unique<TPelokStartUp>(mainForm.get(),
-                                                 QCoreApplication::applicationFilePath(), options);
+  std::unique_ptr<TMainForm> mainForm;
+  auto startUp =
+      std::make_unique<TPelokStartUp>(nullptr, QCoreApplication::applicationFilePath(), options);
   startUp->SetOnApplicationCreated(AOptions.AfterApplication);
   startUp->SetResourceBuild(std::move(resources));
+  startUp->SetSplashPicture(std::move(splashPicture));
   int code = -1;
-  // The home screen comes after the window's first paint: the window is on screen at once
-  // and the web engine's first view follows. Watched from before the show, since showing
-  // may already paint.
-  AfterFirstPaint(*mainForm, [&startUp, &AOptions, &code] {
-    if (code >= 0) return;
-    StartPhases().Mark(QString::fromUtf8(PhaseFirstPaint));
-    RunGuarded([&startUp] { startUp->ShowHome(); });
-    StartPhases().Mark(QString::fromUtf8(PhaseHome));
-    RunGuarded([&startUp] { startUp->LogStartPhases(); });
-    RunGuarded([&startUp, &AOptions] {
-      if (AOptions.AfterShow) AOptions.AfterShow(*startUp);
-    });
-  });
   try {
+    startUp->CreateApplication();
+    fonts.Wait();
+    mainForm = std::make_unique<TMainForm>();
+    startUp->SetMainForm(mainForm.get());
+    // The home screen comes after the window's first paint: the window is on screen at
+    // once and the web engine's first view follows. Watched from before the show, since
+    // showing may already paint.
+    AfterFirstPaint(*mainForm, [&startUp, &AOptions, &code] {
+      if (code >= 0) return;
+      StartPhases().Mark(QString::fromUtf8(PhaseFirstPaint));
+      RunGuarded([&startUp] { startUp->ShowHome(); });
+      StartPhases().Mark(QString::fromUtf8(PhaseHome));
+      RunGuarded([&startUp] { startUp->LogStartPhases(); });
+      RunGuarded([&startUp, &AOptions] {
+        if (AOptions.AfterShow) AOptions.AfterShow(*startUp);
+      });
+    });
     startUp->FormCreate();
     ReleaseFreeHeap();
     StartPhases().Mark(QString::fromUtf8(PhaseStartUp));

@@ -19,9 +19,10 @@ const int SplashHeight = 306;
 // The raster engine fills a span list of 96 lines or more on its thread pool.
 const int GradientBandLines = 64;
 
-// The built-in picture: a light band in the program's blue.
-QPixmap BuiltInSplash() {
-  QPixmap picture(SplashWidth, SplashHeight);
+// The built-in picture: a light band in the program's blue. An image (not a pixmap), so
+// that a worker may draw it.
+QImage BuiltInSplash() {
+  QImage picture(SplashWidth, SplashHeight, QImage::Format_RGB32);
   QPainter painter(&picture);
   QLinearGradient gradient(0, 0, SplashWidth, SplashHeight);
   gradient.setColorAt(0, QColor(255, 255, 255));
@@ -54,7 +55,11 @@ QLabel* MakeLabel(QWidget* AParent, const char* AName, int APoints) {
 
 }  // namespace
 
-TSplashForm::TSplashForm(QWidget* AParent)
+std::future<QImage> TSplashForm::BeginBuiltInPicture() {
+  return std::async(std::launch::async, [] { return BuiltInSplash(); });
+}
+
+TSplashForm::TSplashForm(QWidget* AParent, const QImage& APicture)
     : QWidget(AParent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
       FImageSplash(new QLabel(this)),
       FLabelApplicationTitle(MakeLabel(this, "LabelApplicationTitle", 14)),
@@ -64,7 +69,7 @@ TSplashForm::TSplashForm(QWidget* AParent)
   FImageSplash->setObjectName(QStringLiteral("ImageSplash"));
   FImageSplash->setGeometry(rect());
   FImageSplash->setScaledContents(true);
-  FImageSplash->setPixmap(BuiltInSplash());
+  FImageSplash->setPixmap(QPixmap::fromImage(APicture.isNull() ? BuiltInSplash() : APicture));
 
   FLabelApplicationTitle->setGeometry(24, 176, SplashWidth - 48, 36);
   // The title keeps its colour whatever the style's palette says.

@@ -5,8 +5,10 @@
 // kept for tests and logs.
 
 #include <QElapsedTimer>
+#include <QImage>
 #include <QStringList>
 #include <QWidget>
+#include <future>
 
 class QLabel;
 
@@ -16,8 +18,13 @@ class TSplashForm : public QWidget {
   Q_OBJECT
 
  public:
-  // 520 by 306 without a frame, centred on the screen; an empty progress line.
-  explicit TSplashForm(QWidget* AParent = nullptr);
+  // 520 by 306 without a frame, centred on the screen; an empty progress line. APicture is
+  // the built-in picture when drawn already (BeginBuiltInPicture); otherwise it is drawn
+  // here.
+  explicit TSplashForm(QWidget* AParent = nullptr, const QImage& APicture = QImage());
+  // Draws the built-in picture on a worker: its large title letters need a face and glyphs
+  // of their own, which the start can draw beside the settings and the connection.
+  static std::future<QImage> BeginBuiltInPicture();
   ~TSplashForm() override;
 
   // The title line: ATitle + " Ver " + AVersion.

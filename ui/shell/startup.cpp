@@ -125,12 +125,24 @@ void TPelokStartUp::UpdateSplash(const QString& AText) {
   if (FSplash) FSplash->UpdateMessage(AText);
 }
 
-void TPelokStartUp::FormCreate() {
-  FTerminated = false;
+void TPelokStartUp::CreateApplication() {
+  if (FApplication) return;
   // Relative paths of the settings ("temp", the start-up programs) are the
   // program's.
   QDir::setCurrent(FProgramFolder);
   if (!FResourceBuild.valid()) FResourceBuild = BeginResourceModule(FProgramFolder);
+  TApplicationOptions options = FOptions;
+  FApplication = std::make_unique<TPelokApplication>(FProgramFile, QString(), std::move(options));
+  TPelokApplication& app = *FApplication;
+  if (FOnApplicationCreated) FOnApplicationCreated(app);
+  QApplication::setApplicationDisplayName(app.Title());
+  // The upgrade check's reading of the tables runs beside the splash and the logs.
+  if (app.Enabled()) app.Database().PrefetchSchema();
+}
+
+void TPelokStartUp::FormCreate() {
+  FTerminated = false;
+  CreateApplication();
   InitApplication();
   // Reading every file's version takes a while in a full program folder; nothing of the
   // start-up writes there any more (the settings are written), so the list made now is the
@@ -206,15 +218,8 @@ void TPelokStartUp::FormCreate() {
 }
 
 void TPelokStartUp::InitApplication() {
-  TApplicationOptions options = FOptions;
-  FApplication = std::make_unique<TPelokApplication>(FProgramFile, QString(), std::move(options));
   TPelokApplication& app = *FApplication;
-  if (FOnApplicationCreated) FOnApplicationCreated(app);
-  QApplication::setApplicationDisplayName(app.Title());
-  // The upgrade check's reading of the tables runs beside the splash and the logs.
-  if (app.Enabled()) app.Database().PrefetchSchema();
-
-  FSplash = new TSplashForm();
+  FSplash = new TSplashForm(nullptr, FSplashPicture.valid() ? FSplashPicture.get() : QImage());
   FSplash->SetApplicationTitle(app.Title(), app.Version());
   FSplash->SetSplashImage(app.SplashFileName());
   FSplash->show();

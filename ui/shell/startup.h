@@ -32,7 +32,8 @@ class TPelokStartUp : public QObject {
   Q_OBJECT
 
  public:
-  // AMainForm is borrowed; it gets the settings, database and panels here.
+  // AMainForm is borrowed; it gets the settings, database and panels here. It may be handed
+  // in later (SetMainForm), before FormCreate.
   TPelokStartUp(TMainForm* AMainForm, QString AProgramFile, TApplicationOptions AOptions);
   ~TPelokStartUp() override;
 
@@ -50,9 +51,17 @@ class TPelokStartUp : public QObject {
   void SetResourceBuild(std::future<std::unique_ptr<TResourceModule>> AValue) {
     FResourceBuild = std::move(AValue);
   }
+  // The splash's built-in picture, drawn on a worker (TSplashForm::BeginBuiltInPicture);
+  // without it the splash draws its own.
+  void SetSplashPicture(std::future<QImage> AValue) { FSplashPicture = std::move(AValue); }
 
-  // The whole start-up, in order. Terminated() tells whether the program is to
-  // end.
+  // The application object (settings, logs, connection), the first step of FormCreate;
+  // made before the main window's controls, it runs while a worker reads the fonts
+  // (TFontPreload) that the window's first texts need. Nothing when it exists.
+  void CreateApplication();
+  void SetMainForm(TMainForm* AValue) { FMainForm = AValue; }
+  // The whole start-up, in order (the application object unless CreateApplication made
+  // it). Terminated() tells whether the program is to end.
   void FormCreate();
   // Shows the window maximised, or the start-failure dialog; returns the exit code when
   // the program is to end now, -1 when the loop is to run.
@@ -108,6 +117,7 @@ class TPelokStartUp : public QObject {
   // The icon files of the first window's sizes, read on a worker while the database is
   // opened and upgraded.
   std::future<std::unique_ptr<TResourceModule>> FResourceBuild;
+  std::future<QImage> FSplashPicture;
   // The program folder's files for the device description, listed on a worker once the
   // application object has written its settings.
   std::future<QString> FApplicationFiles;

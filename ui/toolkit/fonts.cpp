@@ -1,8 +1,11 @@
 #include "ui/toolkit/fonts.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFont>
+#include <QFontMetrics>
 #include <QLibraryInfo>
+#include <QThread>
 #include <QTranslator>
 #include <QtMath>
 #include <memory>
@@ -32,6 +35,22 @@ bool InstallQtTranslations() {
   translator = loaded.release();
   QCoreApplication::installTranslator(translator);
   return true;
+}
+
+TFontPreload::TFontPreload()
+    : FThread(QThread::create([font = QApplication::font()] {
+        // A line of both scripts: the Latin face of the font and the Japanese fallback.
+        QFontMetrics(font).boundingRect(QStringLiteral("PELOK 2 本日の予約はありません"));
+      })) {
+  FThread->start();
+}
+
+TFontPreload::~TFontPreload() {
+  Wait();
+}
+
+void TFontPreload::Wait() {
+  if (FThread) FThread->wait();
 }
 
 void SetPointSizeAt96Dpi(QFont& AFont, int APoints) {

@@ -4,8 +4,10 @@
 // are Japanese.
 
 #include <QString>
+#include <memory>
 
 class QFont;
+class QThread;
 
 namespace pelok {
 
@@ -17,6 +19,24 @@ void InstallFontSubstitutions();
 // Loads Qt's Japanese translation (qtbase_ja) into the running application; false when
 // the file is missing.
 bool InstallQtTranslations();
+// Reads the font database and loads the application font for Latin and Japanese text on a
+// worker thread: the first text a window lays out otherwise waits for fontconfig's
+// configuration, the list of the installed fonts and the fallback families of Japanese,
+// which can be read beside other work of the start that draws nothing (the settings, the
+// connection). Wait() before the GUI thread lays out its first text, which then finds the
+// font database read; the destructor waits too.
+class TFontPreload {
+ public:
+  TFontPreload();
+  ~TFontPreload();
+  TFontPreload(const TFontPreload&) = delete;
+  TFontPreload& operator=(const TFontPreload&) = delete;
+  void Wait();
+
+ private:
+  std::unique_ptr<QThread> FThread;
+};
+
 // Sizes in the screens' terms are points at 96 dpi: the same pixel size on any display.
 void SetPointSizeAt96Dpi(QFont& AFont, int APoints);
 

@@ -9,6 +9,7 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QThread>
+#include <future>
 
 #include "lib/datetime.h"
 #include "tests/support/testenv.h"
@@ -19,6 +20,17 @@
 
 namespace pelok {
 namespace {
+
+// The start draws the built-in picture on a worker while it opens the database: the splash
+// shows the same pixels as one that draws its own.
+TEST(SplashFormTest, TheBuiltInPictureDrawnOnAWorkerIsTheOneItDrawsItself) {
+  std::future<QImage> drawn = TSplashForm::BeginBuiltInPicture();
+  TSplashForm given(nullptr, drawn.get());
+  TSplashForm own;
+  const QImage picture = own.ImageSplash()->pixmap().toImage();
+  EXPECT_EQ(picture.size(), QSize(520, 306));
+  EXPECT_TRUE(given.ImageSplash()->pixmap().toImage() == picture);
+}
 
 TEST(SplashFormTest, KeepsEveryLineAndShortensALongOneInTheMiddle) {
   TSplashForm splash;

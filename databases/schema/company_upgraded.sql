@@ -550,10 +550,11 @@ CREATE TABLE IF NOT EXISTS backup_control (
 ) ENGINE=InnoDB;
 
 -- The time-card backup: every column of timecard_legacy behind an integer backupID, made
--- the way the upgrade makes it, so the two never drift apart. This file runs only on a
--- new database, where the table cannot exist yet.
-CREATE TABLE timecard_legacy_backup LIKE timecard_legacy;
-ALTER TABLE timecard_legacy_backup DROP PRIMARY KEY, ADD backupID INTEGER FIRST,
+-- the way the upgrade makes it, so the two never drift apart. This file runs on a new
+-- database, and again on one whose creation was cut short, where the table may exist
+-- already, with or without its backupID: both statements leave it as they made it.
+CREATE TABLE IF NOT EXISTS timecard_legacy_backup LIKE timecard_legacy;
+ALTER TABLE timecard_legacy_backup DROP PRIMARY KEY, ADD COLUMN IF NOT EXISTS backupID INTEGER FIRST,
   ADD PRIMARY KEY(backupID,companyID,shopID,staffKey,date);
 
 CREATE TABLE IF NOT EXISTS timecard_adjust_log (

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <random>
 #include <thread>
+#include <utility>
 
 #include "databases/databasecreation.h"
 #include "lib/errors.h"
@@ -153,19 +154,25 @@ TEST_F(FirstCompanyTest, AStartOnCompleteDatabasesSendsOneStatementAndOthersMake
 TEST_F(FirstCompanyTest, ACompanyDatabaseWhoseCreationWasCutShortIsCompleted) {
   Prepare();
   const QString expected = Made(FDatabaseName, FSystemName);
-  for (const char* table : {"customer_memo", "device"}) {
-    SCOPED_TRACE(table);
-    const QString company = FDatabaseName + "_" + table;
+  // Cut before a table of the first file, of the upgraded tables' file, and after that
+  // file's time-card backup was made: before its key was changed and after.
+  const std::pair<const char*, const char*> cuts[] = {
+      {"customer_memo", "IF NOT EXISTS customer_memo ("},
+      {"device", "IF NOT EXISTS device ("},
+      {"backup_key", "ALTER TABLE timecard_legacy_backup"},
+      {"after_backup", "IF NOT EXISTS timecard_adjust_log ("}};
+  for (const auto& [name, cut] : cuts) {
+    SCOPED_TRACE(name);
+    const QString company = FDatabaseName + "_" + name;
     const QString system = company + "_sys";
     SetSystemDatabaseName(system);
-    const QString cut = QStringLiteral("IF NOT EXISTS %1 (").arg(table);
-    EXPECT_THROW(
-        CreateDatabases(ServerConnection(company), company,
-                        [&](const TSeamEvent& AEvent) {
-                          if (AEvent.Point == spBeforeStatement && AEvent.Statement.contains(cut))
-                            throw EApplicationError("cut short");
-                        }),
-        EApplicationError);
+    EXPECT_THROW(CreateDatabases(ServerConnection(company), company,
+                                 [&](const TSeamEvent& AEvent) {
+                                   if (AEvent.Point == spBeforeStatement &&
+                                       AEvent.Statement.contains(QLatin1String(cut)))
+                                     throw EApplicationError("cut short");
+                                 }),
+                 EApplicationError);
     PrepareFirstCompany(ServerConnection(company), 1);
     const QString made = Made(company, system);
     FDatabase->ExecSQL("DROP DATABASE IF EXISTS " + company + "; DROP DATABASE IF EXISTS " +

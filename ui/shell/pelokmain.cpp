@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <future>
 #include <memory>
 
 #include "databases/localsettings.h"
@@ -44,6 +45,9 @@ int RunPelok(int argc, char** argv, TRunPelokOptions AOptions) {
   RestrictNewFileModes();
   // Before the application allocates its windows and data.
   TuneProcessHeap();
+  // Beside the application object, which needs no font: the first text measured later
+  // finds the configuration read.
+  std::future<void> fontConfiguration = BeginFontConfiguration();
   const bool sandboxOff = PrepareWebEngine();
   TGuiApplication app(argc, argv);
   InstallFontSubstitutions();
@@ -55,6 +59,7 @@ int RunPelok(int argc, char** argv, TRunPelokOptions AOptions) {
   RegisterProgramUnits();
   for (TFeatureRegistration registration : AOptions.Registrations)
     registration(ScreenRegistry(), GetWidgetManager(), DialogRegistry());
+  fontConfiguration.wait();
   StartPhases().Mark(QString::fromUtf8(PhaseApplication));
 
   TApplicationOptions options = std::move(AOptions.ApplicationOptions);

@@ -1,5 +1,7 @@
 #include "ui/toolkit/fonts.h"
 
+#include <fontconfig/fontconfig.h>
+
 #include <QCoreApplication>
 #include <QFont>
 #include <QLibraryInfo>
@@ -32,6 +34,12 @@ bool InstallQtTranslations() {
   translator = loaded.release();
   QCoreApplication::installTranslator(translator);
   return true;
+}
+
+std::future<void> BeginFontConfiguration() {
+  // Qt's font database starts with FcInit as well, which then finds the configuration
+  // loaded.
+  return std::async(std::launch::async, [] { FcInit(); });
 }
 
 void SetPointSizeAt96Dpi(QFont& AFont, int APoints) {

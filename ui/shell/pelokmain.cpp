@@ -47,8 +47,14 @@ int RunPelok(int argc, char** argv, TRunPelokOptions AOptions) {
   RestrictNewFileModes();
   // Before the application allocates its windows and data.
   TuneProcessHeap();
+  // Both on threads of their own while the main thread goes on: the platform's libraries
+  // before the application object loads them, and the font configuration beside the
+  // application object, which needs no font: the first text measured later finds it read.
+  std::future<void> platformLibraries = BeginPlatformLibraries();
+  std::future<void> fontConfiguration = BeginFontConfiguration();
   const bool sandboxOff = PrepareWebEngine();
   TGuiApplication app(argc, argv);
+  if (platformLibraries.valid()) platformLibraries.wait();
   InstallFontSubstitutions();
   InstallQtTranslations();
   ApplyLightStyle();
@@ -58,6 +64,7 @@ int RunPelok(int argc, char** argv, TRunPelokOptions AOptions) {
   RegisterProgramUnits();
   for (TFeatureRegistration registration : AOptions.Registrations)
     registration(ScreenRegistry(), GetWidgetManager(), DialogRegistry());
+  fontConfiguration.wait();
   StartPhases().Mark(QString::fromUtf8(PhaseApplication));
 
   // The fonts are read and the splash's picture drawn while the application object opens

@@ -4,6 +4,7 @@
 // are Japanese.
 
 #include <QString>
+#include <future>
 #include <memory>
 
 class QFont;
@@ -37,6 +38,12 @@ class TFontPreload {
   std::unique_ptr<QThread> FThread;
 };
 
+// Starts reading the system's font configuration (fontconfig's files and font caches:
+// about 8 ms of work that the first text measured or drawn would otherwise do on the GUI
+// thread) on a thread of its own, so that it runs while the application object is made.
+// Wait for the result before the first font is used: fontconfig's loading is safe from
+// any thread, but a second thread that asks while the first still reads loads it again.
+std::future<void> BeginFontConfiguration();
 // Sizes in the screens' terms are points at 96 dpi: the same pixel size on any display.
 void SetPointSizeAt96Dpi(QFont& AFont, int APoints);
 

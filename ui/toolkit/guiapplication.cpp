@@ -1,5 +1,9 @@
 #include "ui/toolkit/guiapplication.h"
 
+#ifdef __linux__
+#include <dlfcn.h>
+#endif
+
 #include <QEvent>
 #include <QLabel>
 #include <QPixmapCache>
@@ -48,6 +52,22 @@ bool TGuiApplication::notify(QObject* AReceiver, QEvent* AEvent) {
     ExceptionRouter().HandleException(std::current_exception());
     return false;
   }
+}
+
+std::future<void> BeginPlatformLibraries() {
+#ifdef __linux__
+  const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+  const bool x11 = platform.isEmpty() ? !qEnvironmentVariableIsEmpty("DISPLAY") &&
+                                            qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
+                                      : platform.startsWith("xcb");
+  if (x11)
+    return std::async(std::launch::async, [] {
+      // What the platform's plugin needs: the same file the plugin's loading finds.
+      dlopen("libQt" QT_STRINGIFY(QT_VERSION_MAJOR) "XcbQpa.so." QT_STRINGIFY(QT_VERSION_MAJOR),
+             RTLD_NOW | RTLD_LOCAL);
+    });
+#endif
+  return {};
 }
 
 void ApplyLightStyle() {

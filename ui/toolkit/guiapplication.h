@@ -6,6 +6,7 @@
 // format would draw a name such as "<b>x</b>" as markup.
 
 #include <QApplication>
+#include <future>
 
 namespace pelok {
 
@@ -18,6 +19,13 @@ class TGuiApplication : public QApplication {
 
   bool notify(QObject* AReceiver, QEvent* AEvent) override;
 };
+
+// Starts loading, on a thread of its own, the libraries of the X11 platform (its Qt library
+// and some twenty of X11 and XCB), which the application object would load on the GUI
+// thread, when the program will run on X11: an X display and no other platform asked for.
+// Call before the application object is made, which then finds them loaded; an invalid
+// future when nothing is loaded. The libraries stay loaded, as the platform keeps them.
+std::future<void> BeginPlatformLibraries();
 
 // The style "Light": Fusion with its light palette, whatever the desktop's colours are,
 // and its pixmap cache held to StylePixmapCacheKB.

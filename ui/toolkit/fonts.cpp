@@ -53,14 +53,16 @@ TFontPreload::~TFontPreload() {
 
 void TFontPreload::Wait() {
   if (FThread) FThread->wait();
-  std::future<void> BeginFontConfiguration() {
-    // Qt's font database starts with FcInit as well, which then finds the configuration
-    // loaded.
-    return std::async(std::launch::async, [] { FcInit(); });
-  }
+}
 
-  void SetPointSizeAt96Dpi(QFont & AFont, int APoints) {
-    AFont.setPixelSize(qMax(1, qRound(APoints * 96.0 / 72.0)));
-  }
+std::future<void> BeginFontConfiguration() {
+  // Qt's font database starts with FcInit as well, which then finds the configuration
+  // loaded.
+  return std::async(std::launch::async, [] { FcInit(); });
+}
+
+void SetPointSizeAt96Dpi(QFont& AFont, int APoints) {
+  AFont.setPixelSize(qMax(1, qRound(APoints * 96.0 / 72.0)));
+}
 
 }  // namespace pelok

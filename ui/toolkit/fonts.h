@@ -21,11 +21,11 @@ void InstallFontSubstitutions();
 // the file is missing.
 bool InstallQtTranslations();
 // Reads the font database and loads the application font for Latin and Japanese text on a
-// worker thread: the first text a window lays out otherwise waits for fontconfig's
-// configuration, the list of the installed fonts and the fallback families of Japanese,
-// which can be read beside other work of the start that draws nothing (the settings, the
-// connection). Wait() before the GUI thread lays out its first text, which then finds the
-// font database read; the destructor waits too.
+// worker thread (fontconfig's own configuration is read before, by BeginFontConfiguration):
+// the first text a window lays out otherwise waits for the list of the installed fonts and the
+// fallback families of Japanese, which can be read beside other work of the start that draws
+// nothing (the settings, the connection). Wait() before the GUI thread lays out its first text,
+// which then finds the font database read; the destructor waits too.
 class TFontPreload {
  public:
   TFontPreload();

@@ -37,5 +37,7 @@ struct TAttendanceSettings {
 };
 TAttendanceSettings ReadAttendanceSettings(const TCustomIniFile& AIni);
 void WriteAttendanceSettings(TCustomIniFile& AIni, const TAttendanceSettings& AValue);
+// Stores the attendance table's columns and totals alone, as the settings page sets them.
+void WriteAttendanceDisplaySettings(TCustomIniFile& AIni, const TAttendanceSettings& AValue);
 
 }  // namespace pelok

@@ -50,6 +50,9 @@ const TSettingKey<TAttendanceSettings> AttendanceDisplayKeys[] = {
     {"ShowOverTime", &TAttendanceSettings::ShowOverTime},
     {"ShowShiftDetail", &TAttendanceSettings::ShowShiftDetail},
 };
+const TSettingKey<TAttendanceSettings> AttendanceStayTimeKey[] = {
+    {"ShowStayTime", &TAttendanceSettings::ShowStayTime},
+};
 
 }  // namespace
 
@@ -63,6 +66,10 @@ void WriteAttendanceSettings(TCustomIniFile& AIni, const TAttendanceSettings& AV
 
 void WriteAttendanceDisplaySettings(TCustomIniFile& AIni, const TAttendanceSettings& AValue) {
   WriteSettingKeys(AIni, AttendanceSection, AValue, AttendanceDisplayKeys);
+}
+
+void WriteAbsentAttendanceStayTime(TCustomIniFile& AIni, const TAttendanceSettings& AValue) {
+  WriteAbsentSettingKeys(AIni, AttendanceSection, AValue, AttendanceStayTimeKey);
 }
 
 }  // namespace pelok

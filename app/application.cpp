@@ -221,20 +221,7 @@ void TPelokApplication::ReadAccount() {
   FAccount->SetUpdateKey(
       ReadAccountUpdateKeySettings(*FLocalSetting).UpdateKey.value_or(FAccount->ShopKey()));
 
-  const QString database = QStringLiteral("Database");
-  TStringList& params = FAccount->DBParams();
-  params.SetValues(QStringLiteral("DriverID"), QStringLiteral("MySQL"));
-  for (const char* name :
-       {"Server", "Port", "User_Name", "Password", "CharacterSet", "TLSCAFile", "RequireTLS"}) {
-    const QString key = QString::fromLatin1(name);
-    params.SetValues(key, FLocalSetting->ReadString(database, key, DatabaseParamDefault(key)));
-  }
-  params.SetValues(QStringLiteral("Database"),
-                   ReadDatabaseNameSettings(*FLocalSetting,
-                                            {QStringLiteral("pelok_%1").arg(FAccount->CompanyID())})
-                       .Database);
-  params.SetValues(QStringLiteral("SourceDatabase"),
-                   ReadSourceDatabaseSettings(*FLocalSetting).SourceDatabase);
+  ReadDatabaseParamSettings(*FLocalSetting, FAccount->CompanyID(), FAccount->DBParams());
 }
 
 void TPelokApplication::Connect() {

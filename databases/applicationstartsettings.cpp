@@ -1,6 +1,9 @@
 #include "databases/applicationstartsettings.h"
 
+#include "databases/connectionparams.h"
 #include "databases/settingkeys.h"
+#include "databases/smallsettings.h"
+#include "lib/stringlist.h"
 
 namespace pelok {
 
@@ -28,6 +31,11 @@ const TSettingKey<TAccountCompanySettings> AccountCompanyKeys[] = {
 };
 const TSettingKey<TDatabaseNameSettings> DatabaseNameKeys[] = {
     {"Database", &TDatabaseNameSettings::Database},
+};
+const TSettingKey<TNetworkSettings> NetworkKeys[] = {
+    {"UpdateHost", &TNetworkSettings::UpdateHost},
+    {"OnlineCheckHost", &TNetworkSettings::OnlineCheckHost},
+    {"CAFile", &TNetworkSettings::CAFile},
 };
 const TSettingKey<TNextReserveSettings> NextReserveKeys[] = {
     {"DefaultMinutes", &TNextReserveSettings::DefaultMinutes},
@@ -74,6 +82,27 @@ TAccountCompanySettings ReadAccountCompanySettings(const TCustomIniFile& AIni) {
 TDatabaseNameSettings ReadDatabaseNameSettings(const TCustomIniFile& AIni,
                                                const TDatabaseNameSettings& ADefaults) {
   return ReadSettingKeys(AIni, QStringLiteral("Database"), DatabaseNameKeys, ADefaults);
+}
+
+void ReadDatabaseParamSettings(const TCustomIniFile& AIni, int ACompanyID, TStringList& AParams) {
+  const QString database = QStringLiteral("Database");
+  AParams.SetValues(QStringLiteral("DriverID"), QStringLiteral("MySQL"));
+  // The keys and their defaults are the connection's (connectionparams.h).
+  for (const char* name :
+       {"Server", "Port", "User_Name", "Password", "CharacterSet", "TLSCAFile", "RequireTLS"}) {
+    const QString key = QString::fromLatin1(name);
+    AParams.SetValues(key, AIni.ReadString(database, key, DatabaseParamDefault(key)));
+  }
+  AParams.SetValues(
+      QStringLiteral("Database"),
+      ReadDatabaseNameSettings(AIni, {QStringLiteral("pelok_%1").arg(ACompanyID)}).Database);
+  AParams.SetValues(QStringLiteral("SourceDatabase"),
+                    ReadSourceDatabaseSettings(AIni).SourceDatabase);
+}
+
+TNetworkSettings ReadNetworkSettings(const TCustomIniFile& AIni,
+                                     const TNetworkSettings& ADefaults) {
+  return ReadSettingKeys(AIni, QStringLiteral("Network"), NetworkKeys, ADefaults);
 }
 
 TNextReserveSettings ReadNextReserveSettings(const TCustomIniFile& AIni) {

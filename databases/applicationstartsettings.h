@@ -10,6 +10,7 @@
 namespace pelok {
 
 class TCustomIniFile;
+class TStringList;
 
 // --- the workstation's settings file
 
@@ -57,6 +58,21 @@ struct TDatabaseNameSettings {
 };
 TDatabaseNameSettings ReadDatabaseNameSettings(const TCustomIniFile& AIni,
                                                const TDatabaseNameSettings& ADefaults);
+
+// Database/…: the sign-in values of the company database as name=value lines (DriverID, the
+// server, port, user, password, character set and TLS values with their defaults, the
+// database, pelok_<ACompanyID> unless one is named, and the source database), as the account
+// keeps them.
+void ReadDatabaseParamSettings(const TCustomIniFile& AIni, int ACompanyID, TStringList& AParams);
+
+// Network/…: the update and online check hosts and the certificate authorities' file; the
+// defaults are the web services', so the caller hands them.
+struct TNetworkSettings {
+  QString UpdateHost;
+  QString OnlineCheckHost;
+  QString CAFile;
+};
+TNetworkSettings ReadNetworkSettings(const TCustomIniFile& AIni, const TNetworkSettings& ADefaults);
 
 // NextReserve/…: the minutes and months a next reservation is offered after.
 struct TNextReserveSettings {

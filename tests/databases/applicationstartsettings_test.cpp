@@ -9,6 +9,7 @@
 #include <string>
 
 #include "databases/attendancesettings.h"
+#include "databases/connectionparams.h"
 #include "databases/customerviewersettings.h"
 #include "databases/exportsettings.h"
 #include "databases/localsettings.h"
@@ -39,10 +40,22 @@ TEST(ApplicationStartSettingsTest, EveryKeyHasItsDefaultAndReadsBackWhatWasStore
   const auto senderOf = [relay](const TCustomIniFile& A) {
     return ReadDefaultSenderSettings(A, relay);
   };
+  const TNetworkSettings hosts{QStringLiteral("update.example.jp"),
+                               QStringLiteral("online.example.jp"), QString()};
+  const auto networkOf = [hosts](const TCustomIniFile& A) { return ReadNetworkSettings(A, hosts); };
   const struct {
     const char* Section;
     test::TSettingKeyCase Case;
   } cases[] = {
+      {"Network",
+       {"UpdateHost", "update.example.jp", "127.0.0.1:8080", "127.0.0.1:8080",
+        [networkOf](const TCustomIniFile& A) { return networkOf(A).UpdateHost; }}},
+      {"Network",
+       {"OnlineCheckHost", "online.example.jp", "check.example.jp", "check.example.jp",
+        [networkOf](const TCustomIniFile& A) { return networkOf(A).OnlineCheckHost; }}},
+      {"Network",
+       {"CAFile", "", "/etc/pelok/ca.pem", "/etc/pelok/ca.pem",
+        [networkOf](const TCustomIniFile& A) { return networkOf(A).CAFile; }}},
       {"Application",
        {"Title", "PELOK", "勤怠管理", "勤怠管理",
         [infoOf](const TCustomIniFile& A) { return infoOf(A).Title; }}},
@@ -119,6 +132,36 @@ TEST(ApplicationStartSettingsTest, EveryKeyHasItsDefaultAndReadsBackWhatWasStore
   };
   for (const auto& test : cases)
     test::ExpectSettingKeys(QLatin1String(test.Section), QStringLiteral("Other"), {test.Case});
+}
+
+// The account's sign-in lines: each stored value, else its default, the database named after
+// the company unless one is stored.
+TEST(ApplicationStartSettingsTest, TheDatabaseParamsTakeTheStoredValuesOrTheirDefaults) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  TLocalSetting ini(dir.filePath(QStringLiteral("pelok.ini")));
+  ini.WriteString("Database", "Port", "3307");
+  ini.WriteString("Database", "User_Name", "salon");
+  ini.WriteString("Other", "Server", "elsewhere");
+  ini.WriteString("Database", "SourceDatabase", "pelok_1");
+  TStringList params;
+  ReadDatabaseParamSettings(ini, 1060, params);
+  QStringList names;
+  for (int i = 0; i < params.Count(); ++i) names << params.Names(i);
+  // A line whose value and default are empty is no line (TLSCAFile, RequireTLS).
+  ASSERT_GE(names.size(), 4);
+  EXPECT_EQ(names.first(), "DriverID");
+  EXPECT_EQ(names.mid(names.size() - 2).join(','), "Database,SourceDatabase");
+  EXPECT_EQ(params.Values("DriverID"), "MySQL");
+  EXPECT_EQ(params.Values("Server"), DatabaseParamDefault("Server"));
+  EXPECT_EQ(params.Values("Port"), "3307");
+  EXPECT_EQ(params.Values("User_Name"), "salon");
+  EXPECT_EQ(params.Values("Database"), "pelok_1060");
+  EXPECT_EQ(params.Values("SourceDatabase"), "pelok_1");
+  ini.WriteString("Database", "Database", "salon_db");
+  ReadDatabaseParamSettings(ini, 1060, params);
+  EXPECT_EQ(params.Values("Database"), "salon_db");
+  EXPECT_EQ(params.Count(), names.size());
 }
 
 // A company's first start stores its own values, each only where the key is absent (the

@@ -11,16 +11,23 @@
 #include "databases/accounts.h"
 #include "databases/applicationlog.h"
 #include "databases/applicationsettings.h"
+#include "databases/applicationstartsettings.h"
+#include "databases/attendancesettings.h"
 #include "databases/connectionparams.h"
+#include "databases/customerviewersettings.h"
 #include "databases/databasecreation.h"
 #include "databases/exportsettings.h"
 #include "databases/localsettings.h"
 #include "databases/pelokdatabase.h"
+#include "databases/pointsettings.h"
 #include "databases/programsettings.h"
 #include "databases/shellsettings.h"
+#include "databases/slipeditorsettings.h"
+#include "databases/slipsettings.h"
 #include "databases/smallsettings.h"
 #include "databases/timecardscreensettings.h"
 #include "databases/timecardsettings.h"
+#include "databases/totalscreensettings.h"
 #include "databases/totalsettings.h"
 #include "lib/contacts.h"
 #include "lib/customers.h"
@@ -96,20 +103,15 @@ TPelokApplication::TPelokApplication(const QString& AFileName, const QString& AT
   const QString dataFolder = DataFolder();
   SetUserDataFolder(dataFolder);
   const QString logDir =
-      ExpandSettingPath(FLocalSetting->ReadString(QStringLiteral("Logs"), QStringLiteral("LogDir"),
-                                                  QStringLiteral("logs/")),
-                        dataFolder);
+      ExpandSettingPath(ReadLogFolderSettings(*FLocalSetting).LogDir, dataFolder);
   FLocalLog = std::make_unique<TLocalLog>(
       QStringLiteral("application"),
       QDir(logDir).filePath(program.completeBaseName() + QStringLiteral(".log")));
-  FLocalLog->SetLevel(static_cast<TLogLevel>(
-      FLocalSetting->ReadInteger(QStringLiteral("LocalLog"), QStringLiteral("LogLevel"), 6)));
+  FLocalLog->SetLevel(static_cast<TLogLevel>(ReadLocalLogLevelSettings(*FLocalSetting).LogLevel));
 
   ReadApplicationValues(ATitle);
   ReadAccount();
-  const QString temporary = FLocalSetting->ReadString(
-      QStringLiteral("Path"), QStringLiteral("Temporary"), QStringLiteral("temp"));
-  SetTemporaryFolder(ExpandSettingPath(temporary, dataFolder));
+  SetTemporaryFolder(ExpandSettingPath(ReadPathSettings(*FLocalSetting).Temporary, dataFolder));
   // The web services' hosts and certificate authorities; a closing program ends their
   // transfers.
   TNetSettings net = ReadNetSettings(*FLocalSetting);
@@ -182,25 +184,25 @@ void TPelokApplication::ReadArguments(const QStringList& AArguments) {
 }
 
 void TPelokApplication::ReadApplicationValues(const QString& ATitle) {
-  const QString section = QStringLiteral("Application");
-  // The program file is read once for all its items.
+  // The program file is read once for all its items; they are the stored values' defaults.
   const QByteArray versionBlock = ReadVersionBlock(FFileName);
-  const QString productName = VersionItem(versionBlock, viProductName);
   const QStringList comments = VersionItem(versionBlock, viComments).split(QLatin1Char(','));
-  FTitle = FLocalSetting->ReadString(section, QStringLiteral("Title"),
-                                     ATitle.isEmpty() ? productName : ATitle);
-  FMode = FLocalSetting->ReadString(section, QStringLiteral("Mode"), QStringLiteral("DEFAULT"));
+  TApplicationInfoSettings defaults;
+  defaults.Title = ATitle.isEmpty() ? VersionItem(versionBlock, viProductName) : ATitle;
+  defaults.Vendor = VersionItem(versionBlock, viCompanyName);
+  defaults.SupportTel = comments.value(0).trimmed();
+  defaults.SupportUrl = comments.value(1).trimmed();
+  const TApplicationInfoSettings info = ReadApplicationInfoSettings(*FLocalSetting, defaults);
+  FTitle = info.Title;
+  FMode = ReadApplicationModeSettings(*FLocalSetting).Mode;
   FVersion = VersionItem(versionBlock, viProductVersion);
   const QStringList fileVersion = VersionItem(versionBlock, viFileVersion).split(QLatin1Char('.'));
   FBuildNo = fileVersion.last();
-  FVendor = FLocalSetting->ReadString(section, QStringLiteral("Vendor"),
-                                      VersionItem(versionBlock, viCompanyName));
-  FSupportTel =
-      FLocalSetting->ReadString(section, QStringLiteral("SupportTel"), comments.value(0).trimmed());
-  FSupportUrl =
-      FLocalSetting->ReadString(section, QStringLiteral("SupportUrl"), comments.value(1).trimmed());
-  FIconFileName = FLocalSetting->ReadString(section, QStringLiteral("IconFileName"), QString());
-  FSplashFileName = FLocalSetting->ReadString(section, QStringLiteral("SplashFileName"), QString());
+  FVendor = info.Vendor;
+  FSupportTel = info.SupportTel;
+  FSupportUrl = info.SupportUrl;
+  FIconFileName = info.IconFileName;
+  FSplashFileName = info.SplashFileName;
   int version = 0;
   try {
     version = VersionToInteger(FVersion);
@@ -208,33 +210,18 @@ void TPelokApplication::ReadApplicationValues(const QString& ATitle) {
     version = 0;
   }
   // The main window stores the version it ran; a first start has none, which is no update.
-  const int lastVersion = FLocalSetting->ReadInteger(section, QStringLiteral("LastVersion"), 0);
+  const int lastVersion = ReadLastVersionSettings(*FLocalSetting).LastVersion;
   FIsVersionUp = lastVersion > 0 && lastVersion < version;
 }
 
 void TPelokApplication::ReadAccount() {
   FAccount = std::make_unique<TAccount>();
-  const QString account = QStringLiteral("Account");
-  FAccount->SetCompanyID(FLocalSetting->ReadInteger(account, QStringLiteral("CompanyID"), 999));
-  FAccount->SetShopID(FLocalSetting->ReadInteger(account, QStringLiteral("ShopID"), 0));
+  FAccount->SetCompanyID(ReadAccountCompanySettings(*FLocalSetting).CompanyID);
+  FAccount->SetShopID(ReadAccountShopSettings(*FLocalSetting).ShopID);
   FAccount->SetUpdateKey(
-      FLocalSetting->ReadString(account, QStringLiteral("UpdateKey"), FAccount->ShopKey()));
+      ReadAccountUpdateKeySettings(*FLocalSetting).UpdateKey.value_or(FAccount->ShopKey()));
 
-  const QString database = QStringLiteral("Database");
-  TStringList& params = FAccount->DBParams();
-  params.SetValues(QStringLiteral("DriverID"), QStringLiteral("MySQL"));
-  for (const char* name :
-       {"Server", "Port", "User_Name", "Password", "CharacterSet", "TLSCAFile", "RequireTLS"}) {
-    const QString key = QString::fromLatin1(name);
-    params.SetValues(key, FLocalSetting->ReadString(database, key, DatabaseParamDefault(key)));
-  }
-  params.SetValues(
-      QStringLiteral("Database"),
-      FLocalSetting->ReadString(database, QStringLiteral("Database"),
-                                QStringLiteral("pelok_%1").arg(FAccount->CompanyID())));
-  params.SetValues(
-      QStringLiteral("SourceDatabase"),
-      FLocalSetting->ReadString(database, QStringLiteral("SourceDatabase"), QString()));
+  ReadDatabaseParamSettings(*FLocalSetting, FAccount->CompanyID(), FAccount->DBParams());
 }
 
 void TPelokApplication::Connect() {
@@ -267,8 +254,7 @@ void TPelokApplication::Connect() {
   FEnabled = true;
   FDatabase->Initialize();
   LocalNotice(QStringLiteral("PELOKデータベースへ接続:") + where);
-  FApplicationLogLevel =
-      FLocalSetting->ReadInteger(QStringLiteral("ApplicationLog"), QStringLiteral("LogLevel"), 5);
+  FApplicationLogLevel = ReadApplicationLogLevelSettings(*FLocalSetting).LogLevel;
   FApplicationLog = std::make_unique<TApplicationLog>(FDatabase.get());
   FApplicationLog->SetLevel(static_cast<TLogLevel>(FApplicationLogLevel));
   FApplicationSetting = std::make_unique<TApplicationSetting>(FDatabase.get());
@@ -295,56 +281,39 @@ void TPelokApplication::ReadModelDefaults(const TCustomIniFile& AShared) {
   LatestCount = ReadSummarySettings(local).LatestCount;
   MinAddressLength = ReadAddressSettings(local).MinLength;
   DefaultCustomerSexuality = static_cast<qint8>(ReadCustomerSettings(shared).DefaultSexuality);
-  const QString techType = QStringLiteral("TechType");
-  TechTypeAggregates.SetValue(stCut, shared.ReadInteger(techType, QStringLiteral("Cut"), 2));
-  TechTypeAggregates.SetValue(stColor, shared.ReadInteger(techType, QStringLiteral("Color"), 4));
-  TechTypeAggregates.SetValue(stPerm, shared.ReadInteger(techType, QStringLiteral("Perm"), 8));
-  TechTypeAggregates.SetValue(stTreatment,
-                              shared.ReadInteger(techType, QStringLiteral("Treatment"), 16));
-  const QString slip = QStringLiteral("Slip");
-  DefaultRoundType =
-      static_cast<TRoundType>(shared.ReadInteger(slip, QStringLiteral("DefaultRoundType"), 0));
-  DefaultFractionType = static_cast<TFractionType>(
-      shared.ReadInteger(slip, QStringLiteral("DefaultFractionType"), 0));
-  DefaultTaxCalcMethod = static_cast<TTaxCalcMethod>(
-      shared.ReadInteger(slip, QStringLiteral("DefaultTaxCalcMethod"), 1));
-  const QString point = QStringLiteral("Point");
-  PointSystem.SetEnabled(shared.ReadBool(point, QStringLiteral("Enabled"), false));
-  PointSystem.SetTarget(
-      static_cast<TPointTarget>(shared.ReadInteger(point, QStringLiteral("Target"), 1)));
-  PointSystem.SetCalcType(
-      static_cast<TPointCalcType>(shared.ReadInteger(point, QStringLiteral("CalcType"), 0)));
-  PointSystem.SetRate(shared.ReadFloat(point, QStringLiteral("Rate"), 0.1));
-  PointSystem.SetPerSales(shared.ReadInteger(point, QStringLiteral("PerSales"), 100));
-  PointSystem.SetPointUnit(shared.ReadInteger(point, QStringLiteral("PointUnit"), 1));
-  PointSystem.SetTaxType(
-      static_cast<TTaxType>(shared.ReadInteger(point, QStringLiteral("TaxType"), 1)));
-  PointSystem.SetFractionType(
-      static_cast<TFractionType>(shared.ReadInteger(point, QStringLiteral("FractionType"), 0)));
-  PointSystem.SetRoundType(
-      static_cast<TRoundType>(shared.ReadInteger(point, QStringLiteral("RoundType"), 0)));
-  PointSystem.SetReductionRate(shared.ReadFloat(point, QStringLiteral("ReductionRate"), 1.0));
-  const QString nextReserve = QStringLiteral("NextReserve");
-  DefaultNextReserveMinutes = local.ReadInteger(nextReserve, QStringLiteral("DefaultMinutes"), 60);
-  DefaultNextReserveMonths = local.ReadInteger(nextReserve, QStringLiteral("DefaultMonths"), 1);
-  SetCompanyIDDifferenceForVer1(shared.ReadInteger(
-      QStringLiteral("Compatibility"), QStringLiteral("CompanyIDDifferenceForVer1"), 1000));
+  const TTechTypeSettings techType = ReadTechTypeSettings(shared);
+  TechTypeAggregates.SetValue(stCut, techType.Cut);
+  TechTypeAggregates.SetValue(stColor, techType.Color);
+  TechTypeAggregates.SetValue(stPerm, techType.Perm);
+  TechTypeAggregates.SetValue(stTreatment, techType.Treatment);
+  const TSlipCalcSettings slip = ReadSlipCalcSettings(shared);
+  DefaultRoundType = static_cast<TRoundType>(slip.DefaultRoundType);
+  DefaultFractionType = static_cast<TFractionType>(slip.DefaultFractionType);
+  DefaultTaxCalcMethod = static_cast<TTaxCalcMethod>(slip.DefaultTaxCalcMethod);
+  const TPointSettings point = ReadPointSettings(shared);
+  PointSystem.SetEnabled(point.Enabled);
+  PointSystem.SetTarget(static_cast<TPointTarget>(point.Target));
+  PointSystem.SetCalcType(static_cast<TPointCalcType>(point.CalcType));
+  PointSystem.SetRate(point.Rate);
+  PointSystem.SetPerSales(point.PerSales);
+  PointSystem.SetPointUnit(point.PointUnit);
+  PointSystem.SetTaxType(static_cast<TTaxType>(point.TaxType));
+  PointSystem.SetFractionType(static_cast<TFractionType>(point.FractionType));
+  PointSystem.SetRoundType(static_cast<TRoundType>(point.RoundType));
+  PointSystem.SetReductionRate(point.ReductionRate);
+  const TNextReserveSettings nextReserve = ReadNextReserveSettings(local);
+  DefaultNextReserveMinutes = nextReserve.DefaultMinutes;
+  DefaultNextReserveMonths = nextReserve.DefaultMonths;
+  SetCompanyIDDifferenceForVer1(ReadCompatibilitySettings(shared).CompanyIDDifferenceForVer1);
   FixedBreakMinutes = ReadTimeCardSettings(shared).FixedBreakMinutes;
   const TDefaultSenderRelay standard = StandardSenderRelay();
-  const QString sender = QStringLiteral("DefaultSender");
-  DefaultSenderRelay() = {
-      local.ReadString(sender, QStringLiteral("MailAddress"), standard.MailAddress),
-      local.ReadString(sender, QStringLiteral("SMTPServer"), standard.SMTPServer),
-      local.ReadString(sender, QStringLiteral("SMTPPassword"), standard.SMTPPassword)};
+  const TDefaultSenderSettings sender = ReadDefaultSenderSettings(
+      local, {standard.MailAddress, standard.SMTPServer, standard.SMTPPassword});
+  DefaultSenderRelay() = {sender.MailAddress, sender.SMTPServer, sender.SMTPPassword};
 }
 
 void TPelokApplication::UpgradeSetting() {
   TLocalSetting& local = *FLocalSetting;
-  auto whenAbsent = [&](const char* ASection, const char* AName, const QString& AValue) {
-    const QString section = QString::fromLatin1(ASection), name = QString::fromLatin1(AName);
-    if (!local.ValueExists(section, name)) local.WriteString(section, name, AValue);
-  };
-  const QString yes = QStringLiteral("1");
   if (FMode == TimeCardMode) {
     TTimeCardEditorSettings editor;
     editor.UseBarcode = true;
@@ -357,19 +326,30 @@ void TPelokApplication::UpgradeSetting() {
     WriteApplicationTitleSettings(local, {TimeCardTitle});
   };
   switch (FAccount->CompanyID()) {
-    case 1060:
-      whenAbsent("SlipEditor", "WorkStaffInputMode", QStringLiteral("1"));
-      whenAbsent("Attendance", "ShowStayTime", yes);
-      if (!local.ValueExists(QStringLiteral("Export"), QStringLiteral("StaffIDFormat")))
-        WriteExportSettings(local, {QStringLiteral("00"), QStringLiteral("000")});
+    case 1060: {
+      TSlipEditorSettings slipEditor;
+      slipEditor.WorkStaffInputMode = 1;
+      WriteAbsentSlipEditorWorkStaffInputMode(local, slipEditor);
+      TAttendanceSettings attendance;
+      attendance.ShowStayTime = true;
+      WriteAbsentAttendanceStayTime(local, attendance);
+      WriteExportSettingsUnlessStaffIDFormatStored(local,
+                                                   {QStringLiteral("00"), QStringLiteral("000")});
       break;
-    case 1076:
-      local.WriteBool(QStringLiteral("MenuTotal"), QStringLiteral("ShowMenuTax"), true);
+    }
+    case 1076: {
+      TMenuTotalSettings menuTotal;
+      menuTotal.ShowMenuTax = true;
+      WriteMenuTotalShowMenuTax(local, menuTotal);
       break;
-    case 1202:
-      whenAbsent("CustomerViewer", "ShowSales", yes);
-      whenAbsent("CustomerViewer", "ShowPaymentType", yes);
+    }
+    case 1202: {
+      TCustomerViewerSettings viewer;
+      viewer.ShowSales = true;
+      viewer.ShowPaymentType = true;
+      WriteAbsentCustomerViewerSalesSettings(local, viewer);
       break;
+    }
     case 3002: {
       TTotalSettings total = ReadTotalSettings(local);
       total.EnabledSubsidiary = true;

@@ -13,6 +13,7 @@
 #include <mutex>
 
 #include "app/curlsupport.h"
+#include "databases/applicationstartsettings.h"
 #include "databases/inifiles.h"
 #include "lib/errors.h"
 #include "lib/formats.h"
@@ -202,12 +203,11 @@ void TUpdateInfo::Apply(const TStringList& AStrings) {
 
 TNetSettings ReadNetSettings(const TCustomIniFile& ASettings) {
   TNetSettings settings;
-  const QString section = QStringLiteral("Network");
-  settings.UpdateHost =
-      ASettings.ReadString(section, QStringLiteral("UpdateHost"), settings.UpdateHost);
-  settings.OnlineCheckHost =
-      ASettings.ReadString(section, QStringLiteral("OnlineCheckHost"), settings.OnlineCheckHost);
-  settings.CAFile = ASettings.ReadString(section, QStringLiteral("CAFile"), settings.CAFile);
+  const TNetworkSettings stored = ReadNetworkSettings(
+      ASettings, {settings.UpdateHost, settings.OnlineCheckHost, settings.CAFile});
+  settings.UpdateHost = stored.UpdateHost;
+  settings.OnlineCheckHost = stored.OnlineCheckHost;
+  settings.CAFile = stored.CAFile;
   return settings;
 }
 

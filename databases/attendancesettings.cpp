@@ -32,6 +32,27 @@ const TSettingKey<TAttendanceSettings> AttendanceKeys[] = {
     {"ShowOverTime", &TAttendanceSettings::ShowOverTime},
     {"ShowShiftDetail", &TAttendanceSettings::ShowShiftDetail},
 };
+// The attendance table's columns and totals, which the settings page sets.
+const TSettingKey<TAttendanceSettings> AttendanceDisplayKeys[] = {
+    {"ShowOtherShop", &TAttendanceSettings::ShowOtherShop},
+    {"ShowMemo", &TAttendanceSettings::ShowMemo},
+    {"ShowSummary", &TAttendanceSettings::ShowSummary},
+    {"ShowDaysSummary", &TAttendanceSettings::ShowDaysSummary},
+    {"ShowWeekendSummary", &TAttendanceSettings::ShowWeekendSummary},
+    {"ShowAbsenceSummary", &TAttendanceSettings::ShowAbsenceSummary},
+    {"ShowLateAndEarlyTime", &TAttendanceSettings::ShowLateAndEarlyTime},
+    {"ShowShiftDetailSummary", &TAttendanceSettings::ShowShiftDetailSummary},
+    {"UseShiftDetailGroup", &TAttendanceSettings::UseShiftDetailGroup},
+    {"ShowBreakTime", &TAttendanceSettings::ShowBreakTime},
+    {"ShowMoveTime", &TAttendanceSettings::ShowMoveTime},
+    {"ShowWorkTime", &TAttendanceSettings::ShowWorkTime},
+    {"ShowStayTime", &TAttendanceSettings::ShowStayTime},
+    {"ShowOverTime", &TAttendanceSettings::ShowOverTime},
+    {"ShowShiftDetail", &TAttendanceSettings::ShowShiftDetail},
+};
+const TSettingKey<TAttendanceSettings> AttendanceStayTimeKey[] = {
+    {"ShowStayTime", &TAttendanceSettings::ShowStayTime},
+};
 
 }  // namespace
 
@@ -41,6 +62,14 @@ TAttendanceSettings ReadAttendanceSettings(const TCustomIniFile& AIni) {
 
 void WriteAttendanceSettings(TCustomIniFile& AIni, const TAttendanceSettings& AValue) {
   WriteSettingKeys(AIni, AttendanceSection, AValue, AttendanceKeys);
+}
+
+void WriteAttendanceDisplaySettings(TCustomIniFile& AIni, const TAttendanceSettings& AValue) {
+  WriteSettingKeys(AIni, AttendanceSection, AValue, AttendanceDisplayKeys);
+}
+
+void WriteAbsentAttendanceStayTime(TCustomIniFile& AIni, const TAttendanceSettings& AValue) {
+  WriteAbsentSettingKeys(AIni, AttendanceSection, AValue, AttendanceStayTimeKey);
 }
 
 }  // namespace pelok

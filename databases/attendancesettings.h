@@ -37,5 +37,9 @@ struct TAttendanceSettings {
 };
 TAttendanceSettings ReadAttendanceSettings(const TCustomIniFile& AIni);
 void WriteAttendanceSettings(TCustomIniFile& AIni, const TAttendanceSettings& AValue);
+// Stores the attendance table's columns and totals alone, as the settings page sets them.
+void WriteAttendanceDisplaySettings(TCustomIniFile& AIni, const TAttendanceSettings& AValue);
+// Stores the stay time column's switch unless one is stored (a company's own start value).
+void WriteAbsentAttendanceStayTime(TCustomIniFile& AIni, const TAttendanceSettings& AValue);
 
 }  // namespace pelok

@@ -24,9 +24,13 @@ TCustomerSearchSettings ReadCustomerSearchSettings(const TCustomIniFile& AIni) {
 }
 
 void WriteCustomerSearchSettings(TCustomIniFile& AIni, const TCustomerSearchSettings& AValue) {
-  AIni.WriteInteger(CustomerSearchSection, QStringLiteral("ShopType"), AValue.ShopType);
+  WriteCustomerSearchShopType(AIni, AValue);
   if (AValue.LastShopKey)
     AIni.WriteString(CustomerSearchSection, QStringLiteral("LastShopKey"), *AValue.LastShopKey);
+}
+
+void WriteCustomerSearchShopType(TCustomIniFile& AIni, const TCustomerSearchSettings& AValue) {
+  AIni.WriteInteger(CustomerSearchSection, QStringLiteral("ShopType"), AValue.ShopType);
 }
 
 }  // namespace pelok

@@ -29,5 +29,7 @@ struct TCustomerSearchSettings {
 TCustomerSearchSettings ReadCustomerSearchSettings(const TCustomIniFile& AIni);
 // Stores the shop type and, when there is one, the last shop; the tax type is only read.
 void WriteCustomerSearchSettings(TCustomIniFile& AIni, const TCustomerSearchSettings& AValue);
+// Stores the shop type alone, as the settings page sets it.
+void WriteCustomerSearchShopType(TCustomIniFile& AIni, const TCustomerSearchSettings& AValue);
 
 }  // namespace pelok

@@ -23,6 +23,10 @@ const TSettingKey<TCustomerViewerSettings> CustomerViewerKeys[] = {
     {"RunnigDMOnly", &TCustomerViewerSettings::RunningDMOnly},
     {"MenuPriceType", &TCustomerViewerSettings::MenuPriceType},
 };
+const TSettingKey<TCustomerViewerSettings> CustomerViewerSalesKeys[] = {
+    {"ShowSales", &TCustomerViewerSettings::ShowSales},
+    {"ShowPaymentType", &TCustomerViewerSettings::ShowPaymentType},
+};
 const QString ClaimColorKey = QStringLiteral("ClaimTextColor");
 const QString ReserveColorKey = QStringLiteral("ReserveTextColor");
 
@@ -41,6 +45,11 @@ void WriteCustomerViewerSettings(TCustomIniFile& AIni, const TCustomerViewerSett
   WriteSettingKeys(AIni, CustomerViewerSection, AValue, CustomerViewerKeys);
   AIni.WriteColor(CustomerViewerSection, ClaimColorKey, AValue.ClaimTextColor);
   AIni.WriteColor(CustomerViewerSection, ReserveColorKey, AValue.ReserveTextColor);
+}
+
+void WriteAbsentCustomerViewerSalesSettings(TCustomIniFile& AIni,
+                                            const TCustomerViewerSettings& AValue) {
+  WriteAbsentSettingKeys(AIni, CustomerViewerSection, AValue, CustomerViewerSalesKeys);
 }
 
 }  // namespace pelok

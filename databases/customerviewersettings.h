@@ -33,5 +33,9 @@ struct TCustomerViewerSettings {
 };
 TCustomerViewerSettings ReadCustomerViewerSettings(const TCustomIniFile& AIni);
 void WriteCustomerViewerSettings(TCustomIniFile& AIni, const TCustomerViewerSettings& AValue);
+// Stores the history's sales and payment switches, each unless one is stored (a company's own
+// start values).
+void WriteAbsentCustomerViewerSalesSettings(TCustomIniFile& AIni,
+                                            const TCustomerViewerSettings& AValue);
 
 }  // namespace pelok

@@ -25,6 +25,12 @@ void WriteExportSettings(TCustomIniFile& AIni, const TExportSettings& AValue) {
   WriteSettingKeys(AIni, ExportSection, AValue, ExportKeys);
 }
 
+void WriteExportSettingsUnlessStaffIDFormatStored(TCustomIniFile& AIni,
+                                                  const TExportSettings& AValue) {
+  if (!AIni.ValueExists(ExportSection, QStringLiteral("StaffIDFormat")))
+    WriteExportSettings(AIni, AValue);
+}
+
 QString ReadExportStatement(const TCustomIniFile& AIni, const QString& AAlias,
                             const QString& ADefault) {
   return AIni.ReadString(QStringLiteral("SQL"), QStringLiteral("Export_") + AAlias, ADefault);

@@ -21,6 +21,9 @@ struct TExportSettings {
 
 TExportSettings ReadExportSettings(const TCustomIniFile& AIni);
 void WriteExportSettings(TCustomIniFile& AIni, const TExportSettings& AValue);
+// Stores the whole section unless a staff ID format is stored (a company's own start values).
+void WriteExportSettingsUnlessStaffIDFormatStored(TCustomIniFile& AIni,
+                                                  const TExportSettings& AValue);
 
 // SQL/Export_<alias> of the company's shared settings: the company's own statement of a data
 // export (set in the store by hand), ADefault when it has none.

@@ -73,8 +73,16 @@ void WriteApplicationTitleSettings(TCustomIniFile& AIni, const TApplicationTitle
   WriteSettingKeys(AIni, ApplicationSection, AValue, ApplicationTitleKeys);
 }
 
+TLastVersionSettings ReadLastVersionSettings(const TCustomIniFile& AIni) {
+  return ReadSettingKeys(AIni, ApplicationSection, LastVersionKeys);
+}
+
 void WriteLastVersionSettings(TCustomIniFile& AIni, const TLastVersionSettings& AValue) {
   WriteSettingKeys(AIni, ApplicationSection, AValue, LastVersionKeys);
+}
+
+TAccountShopSettings ReadAccountShopSettings(const TCustomIniFile& AIni) {
+  return ReadSettingKeys(AIni, AccountSection, AccountShopKeys);
 }
 
 void WriteAccountShopSettings(TCustomIniFile& AIni, const TAccountShopSettings& AValue) {

@@ -30,12 +30,14 @@ void WriteApplicationTitleSettings(TCustomIniFile& AIni, const TApplicationTitle
 struct TLastVersionSettings {
   int LastVersion = 0;
 };
+TLastVersionSettings ReadLastVersionSettings(const TCustomIniFile& AIni);
 void WriteLastVersionSettings(TCustomIniFile& AIni, const TLastVersionSettings& AValue);
 
 // Account/ShopID: the shop this workstation runs for, as chosen at the start.
 struct TAccountShopSettings {
   int ShopID = 0;
 };
+TAccountShopSettings ReadAccountShopSettings(const TCustomIniFile& AIni);
 void WriteAccountShopSettings(TCustomIniFile& AIni, const TAccountShopSettings& AValue);
 
 // Account/UpdateKey: the key this workstation stamps its rows with; nothing when none is

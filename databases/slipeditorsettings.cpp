@@ -31,6 +31,9 @@ const TSettingKey<TSlipEditorSettings> SlipEditorDiscountKeys[] = {
     {"DefaultTotalOffKind", &TSlipEditorSettings::DefaultTotalOffKind},
     {"TotalOffServices", &TSlipEditorSettings::TotalOffServices},
 };
+const TSettingKey<TSlipEditorSettings> SlipEditorWorkStaffInputModeKey[] = {
+    {"WorkStaffInputMode", &TSlipEditorSettings::WorkStaffInputMode},
+};
 
 }  // namespace
 
@@ -48,6 +51,11 @@ void WriteSlipEditorNextReserveInterval(TCustomIniFile& AIni, const TSlipEditorS
 
 void WriteSlipEditorDiscountSettings(TCustomIniFile& AIni, const TSlipEditorSettings& AValue) {
   WriteSettingKeys(AIni, SlipEditorSection, AValue, SlipEditorDiscountKeys);
+}
+
+void WriteAbsentSlipEditorWorkStaffInputMode(TCustomIniFile& AIni,
+                                             const TSlipEditorSettings& AValue) {
+  WriteAbsentSettingKeys(AIni, SlipEditorSection, AValue, SlipEditorWorkStaffInputModeKey);
 }
 
 }  // namespace pelok

@@ -36,5 +36,8 @@ TSlipEditorSettings ReadSlipEditorSettings(const TCustomIniFile& AIni);
 void WriteSlipEditorEntrySettings(TCustomIniFile& AIni, const TSlipEditorSettings& AValue);
 void WriteSlipEditorNextReserveInterval(TCustomIniFile& AIni, const TSlipEditorSettings& AValue);
 void WriteSlipEditorDiscountSettings(TCustomIniFile& AIni, const TSlipEditorSettings& AValue);
+// Stores the work staff's input mode unless one is stored (a company's own start value).
+void WriteAbsentSlipEditorWorkStaffInputMode(TCustomIniFile& AIni,
+                                             const TSlipEditorSettings& AValue);
 
 }  // namespace pelok

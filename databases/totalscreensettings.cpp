@@ -20,6 +20,9 @@ const TSettingKey<TMenuTotalSettings> MenuTotalKeys[] = {
     {"StaffType", &TMenuTotalSettings::StaffType},
     {"ShowMenuTax", &TMenuTotalSettings::ShowMenuTax},
 };
+const TSettingKey<TMenuTotalSettings> MenuTotalShowMenuTaxKey[] = {
+    {"ShowMenuTax", &TMenuTotalSettings::ShowMenuTax},
+};
 const TSettingKey<TTargetChartSettings> TargetChartKeys[] = {
     {"FitMax", &TTargetChartSettings::FitMax},
 };
@@ -99,6 +102,10 @@ TMenuTotalSettings ReadMenuTotalSettings(const TCustomIniFile& AIni) {
 
 void WriteMenuTotalSettings(TCustomIniFile& AIni, const TMenuTotalSettings& AValue) {
   WriteSettingKeys(AIni, QStringLiteral("MenuTotal"), AValue, MenuTotalKeys);
+}
+
+void WriteMenuTotalShowMenuTax(TCustomIniFile& AIni, const TMenuTotalSettings& AValue) {
+  WriteSettingKeys(AIni, QStringLiteral("MenuTotal"), AValue, MenuTotalShowMenuTaxKey);
 }
 
 TTargetChartSettings ReadTargetChartSettings(const TCustomIniFile& AIni) {

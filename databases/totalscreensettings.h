@@ -38,6 +38,8 @@ struct TMenuTotalSettings {
 };
 TMenuTotalSettings ReadMenuTotalSettings(const TCustomIniFile& AIni);
 void WriteMenuTotalSettings(TCustomIniFile& AIni, const TMenuTotalSettings& AValue);
+// Stores whether menus show their tax alone.
+void WriteMenuTotalShowMenuTax(TCustomIniFile& AIni, const TMenuTotalSettings& AValue);
 
 // TargetChart/…: the chart's scale fits the largest figure rather than the target.
 struct TTargetChartSettings {

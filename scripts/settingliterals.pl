@@ -1,5 +1,5 @@
 #!/usr/bin/perl
-# Reports every Read/Write of a Bool, Integer or String setting under ui/ that names its
+# Reports every Read/Write of a Bool, Integer or String setting under app/ or ui/ that names its
 # section or key by a literal, and every call of a wrapper of the stores (ReadSetting,
 # ValueExists, ...) whose first two arguments are literals naming a section and a key: a
 # screen reads a section through its typed reader, whose key table holds the names and
@@ -28,16 +28,17 @@ my $literal = qr/(?:QStringLiteral\s*\(|QLatin1String\s*\(|QString::fromLatin1\s
 my $name = qr/[\w.:>\-]+(?:\(\))?/;
 my $call = qr/\b(?:Read|Write)(?:Bool|Integer|String)\s*\(\s*(?:$literal|$name\s*,\s*$literal)/;
 # A function whose name speaks of settings, values, keys or sections, called with two
-# literals first that could name a section and a key.
+# literals first that could name a section and a key. A name=value list's own SetValues and
+# Values hold no settings.
 my $nameText = qr/"[\w.\-]+"/;
 my $nameLiteral =
   qr/(?:(?:QStringLiteral|QLatin1String|QString::fromLatin1)\s*\(\s*$nameText\s*\)|u?$nameText)/;
 my $wrapper =
-  qr/\b\w*(?:Read|Write|Setting|Value|Exists|Key|Section)\w*\s*\(\s*$nameLiteral\s*,\s*$nameLiteral\s*[,)]/;
+  qr/\b(?!(?:Set)?Values\s*\()\w*(?:Read|Write|Setting|Value|Exists|Key|Section)\w*\s*\(\s*$nameLiteral\s*,\s*$nameLiteral\s*[,)]/;
 
 my $bad = 0;
 for my $file (@ARGV) {
-  next unless $file =~ m{^ui/} && $file =~ /\.(cpp|h)$/;
+  next unless $file =~ m{^(?:ui|app)/} && $file =~ /\.(cpp|h)$/;
   open my $fh, '<', $file or die "$file: $!";
   local $/;
   my $text = <$fh>;

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
+
+#include "databases/localsettings.h"
+#include "lib/stringlist.h"
 #include "tests/databases/settingkeycases.h"
 
 namespace pelok {
@@ -66,6 +70,27 @@ TEST(AttendanceSettingsTest, WritingBackKeepsTheKeysNotChanged) {
   // The settings page writes the table's columns; only AbsenceAsNormal stays the store's.
   EXPECT_TRUE(ini.ValueExists("Attendance", "ShowWorkTime"));
   EXPECT_FALSE(ini.ValueExists("Attendance", "AbsenceAsNormal"));
+}
+
+// The settings page's writer stores the attendance table's columns and totals and no other
+// key: the closing day and the list's switches are the screens'.
+TEST(AttendanceSettingsTest, TheDisplayWriterStoresOnlyTheTablesKeys) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  TLocalSetting ini(dir.filePath(QStringLiteral("pelok.ini")));
+  TAttendanceSettings value;
+  value.CutOff = 20;
+  value.ShowShopName = false;
+  value.ShowMemo = false;
+  value.ShowStayTime = true;
+  WriteAttendanceDisplaySettings(ini, value);
+  TStringList stored;
+  ini.ReadSectionValues(QStringLiteral("Attendance"), stored);
+  EXPECT_EQ(stored.CommaText(),
+            "ShowOtherShop=1,ShowMemo=0,ShowSummary=1,ShowDaysSummary=1,ShowWeekendSummary=1,"
+            "ShowAbsenceSummary=1,ShowLateAndEarlyTime=0,ShowShiftDetailSummary=1,"
+            "UseShiftDetailGroup=0,ShowBreakTime=1,ShowMoveTime=1,ShowWorkTime=1,ShowStayTime=1,"
+            "ShowOverTime=0,ShowShiftDetail=1");
 }
 
 }  // namespace

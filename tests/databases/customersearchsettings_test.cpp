@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 
 #include "databases/localsettings.h"
+#include "lib/stringlist.h"
 #include "tests/databases/settingkeycases.h"
 
 namespace pelok {
@@ -45,6 +46,16 @@ TEST(CustomerSearchSettingsTest, TheWriterStoresTheLastShopOnlyWhenThereIsOne) {
   WriteCustomerSearchSettings(ini, value);
   EXPECT_EQ(ReadCustomerSearchSettings(ini).LastShopKey, QString());
   EXPECT_FALSE(ini.ValueExists(QStringLiteral("CustomerSearch"), QStringLiteral("TaxType")));
+  // The settings page's writer stores the shop type alone.
+  QTemporaryDir pageDir;
+  ASSERT_TRUE(pageDir.isValid());
+  TLocalSetting page(pageDir.filePath(QStringLiteral("pelok.ini")));
+  value.ShopType = cssAllShops;
+  value.LastShopKey = QStringLiteral("12_4");
+  WriteCustomerSearchShopType(page, value);
+  TStringList stored;
+  page.ReadSectionValues(QStringLiteral("CustomerSearch"), stored);
+  EXPECT_EQ(stored.CommaText(), "ShopType=1");
 }
 
 }  // namespace

@@ -57,6 +57,13 @@ for breach in 'ini.ReadBool(QStringLiteral("Foo"), Key, false);' \
   expect fail "a literal section or key: $breach" \
     perl "$root/scripts/settingliterals.pl" ui/front/literal.cpp
 done
+mkdir -p app
+printf 'void F(TCustomIniFile& ini) {\n  ini.ReadString(Section, QStringLiteral("LogDir"), d);\n}\n' \
+  >app/literal.cpp
+expect fail "a literal key under app/" perl "$root/scripts/settingliterals.pl" app/literal.cpp
+printf 'void F(TStringList& l) {\n  l.SetValues(QStringLiteral("status"), QStringLiteral("-1"));\n}\n' \
+  >app/list.cpp
+expect pass "a name=value list's own values" perl "$root/scripts/settingliterals.pl" app/list.cpp
 echo ui/front/literal.cpp >allow
 expect pass "a file on the allow list" \
   perl "$root/scripts/settingliterals.pl" --allow allow ui/front/literal.cpp

@@ -10,9 +10,12 @@
 //   FExport.Bind(FShopID, &TExportSettings::ShopIDFormat);
 //   FExport.Load(Local());  ...  FExport.Save(Local());
 
+#include <QAbstractButton>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <algorithm>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -72,6 +75,15 @@ class TSettingBinding {
         [ACombo, AField](T& AValue) {
           if (ACombo->currentIndex() >= 0) AValue.*AField = int(GetComboValue(ACombo));
         });
+  }
+  // A group of radio buttons shows an int field by the buttons' ids; a value no button carries
+  // checks none, and with none checked the field stores 0.
+  void Bind(QButtonGroup* AGroup, int T::*AField) {
+    Add(
+        [AGroup, AField](const T& AValue) {
+          if (QAbstractButton* button = AGroup->button(AValue.*AField)) button->setChecked(true);
+        },
+        [AGroup, AField](T& AValue) { AValue.*AField = std::max(0, AGroup->checkedId()); });
   }
   // Any other control, with its own conversions.
   void Add(std::function<void(const T&)> ALoad, std::function<void(T&)> ASave) {

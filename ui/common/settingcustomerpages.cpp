@@ -394,20 +394,16 @@ class TSearchCustomerSettingPage : public TSettingPage {
     }
     layout->addWidget(group);
     layout->addStretch();
+    FSearch.Bind(FRadio, &TCustomerSearchSettings::ShopType);
   }
 
-  void Load(TSettingLoadStep) override {
-    const int type = ReadCustomerSearchSettings(Local()).ShopType;
-    if (QAbstractButton* button = FRadio->button(type)) button->setChecked(true);
-  }
-  void Save() override {
-    TCustomerSearchSettings value = ReadCustomerSearchSettings(Local());
-    value.ShopType = std::max(0, FRadio->checkedId());
-    WriteCustomerSearchSettings(Local(), value);
-  }
+  void Load(TSettingLoadStep) override { FSearch.Load(Local()); }
+  void Save() override { FSearch.Save(Local()); }
 
  private:
   QButtonGroup* FRadio;
+  TSettingBinding<TCustomerSearchSettings> FSearch{ReadCustomerSearchSettings,
+                                                   WriteCustomerSearchShopType};
 };
 
 // --- 売上メール --------------------------------------------------------------------------

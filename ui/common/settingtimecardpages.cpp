@@ -275,16 +275,11 @@ class TAttendanceDisplaySettingPage : public TSettingPage {
   }
 
   void Load(TSettingLoadStep) override {
-    const TAttendanceSettings settings = ReadAttendanceSettings(Local());
-    for (const auto& [box, field] : FBoxes) box->setChecked(settings.*field);
+    FAttendance.Load(Local());
     CBoxShowSummaryClick();
   }
 
-  void Save() override {
-    TAttendanceSettings settings = ReadAttendanceSettings(Local());
-    for (const auto& [box, field] : FBoxes) settings.*field = box->isChecked();
-    WriteAttendanceSettings(Local(), settings);
-  }
+  void Save() override { FAttendance.Save(Local()); }
 
  private:
   struct TBox {
@@ -298,12 +293,10 @@ class TAttendanceDisplaySettingPage : public TSettingPage {
         NewCheck(AParent, QString::fromLatin1(ABox.Name), QString::fromUtf8(ABox.Caption));
     const int index = ALayout->count();
     ALayout->addWidget(box, index / 3, index % 3);
-    FBoxes.emplace_back(box, ABox.Field);
+    FAttendance.Bind(box, ABox.Field);
   }
   QCheckBox* Box(const char* AName) const {
-    for (const auto& [box, field] : FBoxes)
-      if (box->objectName() == QLatin1String(AName)) return box;
-    return nullptr;
+    return Sheet()->findChild<QCheckBox*>(QLatin1String(AName));
   }
   void CBoxShowSummaryClick() {
     SetControlsEnabled(FGroupTotal, Box("CBoxShowSummary")->isChecked());
@@ -315,7 +308,8 @@ class TAttendanceDisplaySettingPage : public TSettingPage {
   }
 
   QGroupBox* FGroupTotal = nullptr;
-  std::vector<std::pair<QCheckBox*, bool TAttendanceSettings::*>> FBoxes;
+  TSettingBinding<TAttendanceSettings> FAttendance{ReadAttendanceSettings,
+                                                   WriteAttendanceDisplaySettings};
 };
 
 }  // namespace

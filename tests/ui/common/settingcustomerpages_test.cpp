@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -12,6 +13,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <functional>
+#include <vector>
 
 #include "databases/applicationsettings.h"
 #include "lib/mailaccounts.h"
@@ -132,6 +134,49 @@ TEST_F(SettingCustomerPagesTest, CustomerViewerAndSearchPagesKeepTheirKeys) {
     EXPECT_FALSE(FLocalSetting->ValueExists("CustomerViewer", key)) << key;
   EXPECT_FALSE(FLocalSetting->ReadBool("CustomerViewer", "ShowReserve", true));
   EXPECT_EQ(FLocalSetting->ReadInteger("CustomerSearch", "ShopType", 0), 2);
+}
+
+// What the customer search page stores for each button of its group: the settings file's text
+// after OK, starting from the keys a case stores first. The page writes its shop type alone;
+// the last shop and the tax type the screens store stay as they were. A stored number no
+// button carries checks none, and OK then stores the first.
+TEST_F(SettingCustomerPagesTest, SearchPageStoresItsShopType) {
+  struct TCase {
+    const char* Name;
+    QStringList Before;  // keys of [CustomerSearch] stored before the dialog opens
+    std::vector<int> Clicks;
+    QString After;  // the settings file after OK, "\n" for CR LF
+  };
+  const TCase cases[] = {
+      {"a number no button carries", {"ShopType=7"}, {}, "[CustomerSearch]\nShopType=0\n"},
+      {"untouched", {}, {}, ""},
+      {"all shops", {}, {1}, "[CustomerSearch]\nShopType=1\n"},
+      {"the last shop searched, after another", {}, {1, 2}, "[CustomerSearch]\nShopType=2\n"},
+      {"the own shop again, the screens' keys kept",
+       {"ShopType=2", "LastShopKey=12_4", "TaxType=0"},
+       {0},
+       "[CustomerSearch]\nShopType=0\nLastShopKey=12_4\nTaxType=0\n"},
+      {"the screens' keys alone, a button clicked twice",
+       {"LastShopKey=", "TaxType=0"},
+       {1, 1},
+       "[CustomerSearch]\nLastShopKey=\nTaxType=0\nShopType=1\n"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    QFile::remove(FLocalSetting->FileName());
+    for (const QString& line : c.Before)
+      FLocalSetting->WriteString("CustomerSearch", line.section('=', 0, 0), line.section('=', 1));
+    ASSERT_TRUE(Run({ssSearchCustomer}, [&] {
+      for (int button : c.Clicks) Radio("RadioSearchCustomerShopType", button)->click();
+      if (c.Before.isEmpty() && c.Clicks.empty())
+        test::SaveScreenshot(Dialog(), "settings-search-customer.png");
+    }));
+    QString after = c.After;
+    after.replace("\n", "\r\n");
+    QFile file(FLocalSetting->FileName());
+    EXPECT_EQ(file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString(),
+              after);
+  }
 }
 
 }  // namespace

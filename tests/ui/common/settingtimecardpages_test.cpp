@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -155,6 +156,65 @@ TEST_F(SettingTimeCardPagesTest, TheTotalsGroupFollowsTheSummaryBox) {
   EXPECT_FALSE(settings.ShowShiftDetailSummary);
   EXPECT_TRUE(settings.ShowOverTime);
   EXPECT_TRUE(settings.ShowBreakTime);
+}
+
+// What the attendance display page stores for a few states of its boxes: the settings file's
+// text after OK, starting from the keys a case stores first. The page writes the table's
+// columns and totals that changed; the closing day and the list's switches the screens store
+// stay as they were, also while the totals group is switched off.
+TEST_F(SettingTimeCardPagesTest, AttendanceDisplayPageStoresItsBoxes) {
+  struct TCase {
+    const char* Name;
+    QStringList Before;  // keys of [Attendance] stored before the dialog opens
+    QStringList Toggle;  // the boxes clicked
+    QString After;       // the settings file after OK, "\n" for CR LF
+  };
+  const QStringList every = {
+      "CBoxShowBreakTime",       "CBoxShowShiftDetail",        "CBoxShowMoveTime",
+      "CBoxShowOverTime",        "CBoxShowWorkTime",           "CBoxShowMemo",
+      "CBoxShowStayTime",        "CBoxShowOtherShop",          "CBoxShowLateAndEarlyTime",
+      "CBoxShowWeekendSummary",  "CBoxShowDaysSummary",        "CBoxShowAbsenceSummary",
+      "CBoxUseShiftDetailGroup", "CBoxShowShiftDetailSummary", "CBoxShowSummary"};
+  const TCase cases[] = {
+      {"untouched", {}, {}, ""},
+      {"every box",
+       {},
+       every,
+       "[Attendance]\nShowOtherShop=0\nShowMemo=0\nShowSummary=0\nShowDaysSummary=0\n"
+       "ShowWeekendSummary=0\nShowAbsenceSummary=0\nShowLateAndEarlyTime=1\n"
+       "ShowShiftDetailSummary=0\nUseShiftDetailGroup=1\nShowBreakTime=0\nShowMoveTime=0\n"
+       "ShowWorkTime=0\nShowStayTime=1\nShowOverTime=1\nShowShiftDetail=0\n"},
+      {"the screens' keys kept",
+       {"CutOff=20", "ShowShopName=0", "ShowTotal=0", "ShowRankColor=1", "AbsenceAsNormal=0",
+        "ShowStayTime=1"},
+       {"CBoxShowStayTime", "CBoxShowMemo"},
+       "[Attendance]\nCutOff=20\nShowShopName=0\nShowTotal=0\nShowRankColor=1\n"
+       "AbsenceAsNormal=0\nShowStayTime=0\nShowMemo=0\n"},
+      {"totals switched off keep their boxes",
+       {"ShowLateAndEarlyTime=1"},
+       {"CBoxShowSummary"},
+       "[Attendance]\nShowLateAndEarlyTime=1\nShowSummary=0\n"},
+      {"a box clicked twice",
+       {"ShowOverTime=0"},
+       {"CBoxShowOverTime", "CBoxShowOverTime"},
+       "[Attendance]\nShowOverTime=0\n"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    QFile::remove(FLocalSetting->FileName());
+    for (const QString& line : c.Before)
+      FLocalSetting->WriteString("Attendance", line.section('=', 0, 0), line.section('=', 1));
+    ASSERT_TRUE(Run({ssAttendanceDisplay}, [&] {
+      for (const QString& name : c.Toggle) Find<QCheckBox>(qPrintable(name))->click();
+      if (c.Before.isEmpty() && c.Toggle.isEmpty())
+        test::SaveScreenshot(Dialog(), "settings-attendance-display.png");
+    }));
+    QString after = c.After;
+    after.replace("\n", "\r\n");
+    QFile file(FLocalSetting->FileName());
+    EXPECT_EQ(file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString(),
+              after);
+  }
 }
 
 TEST_F(SettingTimeCardPagesTest, TheReturnCycleShowsTheCycleHoldingItsDaysAndSavesItsEnd) {

@@ -140,6 +140,13 @@ void RegisterAll() {
   })->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("CustomerCard/Bare", [](benchmark::State& AState) {
     TBenchServer& server = Server();
+    // Runs interleave: a bare side run first captures what its screen side sends.
+    if (Captured().empty()) {
+      auto card = Open();
+      ShowOnce(*card);
+      Capture(*card);
+      HistoryRows() = card->HistoryGrid()->RowCount();
+    }
     TBareTable table(320, 720);
     const int rows = HistoryRows();
     for (auto _ : AState) {

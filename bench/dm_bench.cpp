@@ -236,6 +236,10 @@ TSearchUI& SearchUI() {
 
 void BM_SearchShown(benchmark::State& state) {
   TSearchUI& ui = SearchUI();
+  PrintSentStatements(UI().Database.Connection(), "SearchShown", [&] {
+    ui.Form.DirectSearch(FoundParams(), QStringLiteral("新規"));
+    ui.Form.CloseResultClick();
+  });
   for (auto _ : state) {
     ui.Form.DirectSearch(FoundParams(), QStringLiteral("新規"));
     ui.Form.Grid()->repaint();
@@ -250,6 +254,7 @@ BENCHMARK(BM_SearchShown)->Unit(benchmark::kMillisecond);
 void BM_BareSearchTable(benchmark::State& state) {
   UI();
   TPlainTable table(1200, 700);
+  PrintBareStatements("BareSearchTable", {ReturnCustomerSql(FoundParams()).toUtf8()});
   for (auto _ : state) {
     const QList<QStringList> rows = Server().BareRows(ReturnCustomerSql(FoundParams()).toUtf8());
     table.Fill(int(rows.size()), 9, [&](int ARow, int ACol) { return rows[ARow][ACol]; });

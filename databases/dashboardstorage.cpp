@@ -47,26 +47,27 @@ TSalesFigures LoadMonthSalesFigures(TDatabase& ADatabase, const QString& AShopKe
 TYearSalesAndSexes LoadYearSalesAndSexes(TDatabase& ADatabase, const QString& AShopKey,
                                          TTaxType ATaxType, int AFromYear, int AFromYM) {
   const int fromYearYM = AFromYear * 100 + 1;
+  // One group a month, the sexes counted beside the sales: grouped by the month alone the
+  // server walks the shop's month key in its order, where months and sexes together needed
+  // a temporary table over a year of slips.
   const TQueryResult result = ADatabase.Select(
       ReplaceTaxSuffix(
-          QStringLiteral("SELECT ym,sexuality,SUM(totalSales##TAX##) AS totalSales,SUM(isValid) "
-                         "AS cnt\r\n"
+          QStringLiteral("SELECT ym,SUM(totalSales##TAX##) AS totalSales,"
+                         "SUM(IF(sexuality=0,isValid,0)) AS male,"
+                         "SUM(IF(sexuality=1,isValid,0)) AS female\r\n"
                          "FROM slip\r\n"
                          "WHERE slip.deleted=0 AND slip.isPaid=1 AND slip.shopKey=:SHOP AND "
                          "slip.ym>=:YM\r\n"
-                         "GROUP BY ym,sexuality"),
+                         "GROUP BY ym"),
           ATaxType),
       {{ShopMarker, AShopKey}, {QStringLiteral("YM"), qMin(fromYearYM, AFromYM)}});
   TYearSalesAndSexes figures;
   for (int row = 0; row < result.RecordCount(); ++row) {
     const int ym = result.Int(row, 0);
-    if (ym >= fromYearYM) figures.MonthlySales[ym] += result.Int64(row, 2);
-    if (ym < AFromYM || result.IsNull(row, 1)) continue;
-    const int sexuality = result.Int(row, 1);
-    if (sexuality == 0)
-      figures.Sexes.Male += result.Int64(row, 3);
-    else if (sexuality == 1)
-      figures.Sexes.Female += result.Int64(row, 3);
+    if (ym >= fromYearYM) figures.MonthlySales[ym] += result.Int64(row, 1);
+    if (ym < AFromYM) continue;
+    figures.Sexes.Male += result.Int64(row, 2);
+    figures.Sexes.Female += result.Int64(row, 3);
   }
   return figures;
 }

@@ -1,5 +1,6 @@
 #include "databases/sqlmarkers.h"
 
+#include <charconv>
 #include <cmath>
 #include <functional>
 
@@ -157,14 +158,23 @@ QString KeyListMarkers(const QStringList& AKeys, const QString& APrefix, TSqlPar
   if (AKeys.isEmpty()) return QStringLiteral("''");
   qsizetype size = 1;
   while (size < AKeys.size()) size *= 2;
-  QStringList markers;
-  markers.reserve(size);
+  // Every slip and list load sends such a list: the text and the values are written into
+  // storage sized once, not grown by a string sum per marker.
+  QString markers;
+  markers.reserve(size * (APrefix.size() + 7));
+  AParams.reserve(AParams.size() + size);
   for (qsizetype i = 0; i < size; ++i) {
-    const QString name = APrefix + QString::number(i);
-    markers << QLatin1Char(':') + name;
-    AParams << qMakePair(name, QVariant(AKeys.at(qMin(i, AKeys.size() - 1))));
+    QString name;
+    name.reserve(APrefix.size() + 6);
+    name.append(APrefix);
+    char digits[24];
+    const char* end = std::to_chars(digits, digits + sizeof digits, i).ptr;
+    name.append(QLatin1String(digits, end - digits));
+    if (i > 0) markers.append(QLatin1Char(','));
+    markers.append(QLatin1Char(':')).append(name);
+    AParams.append(qMakePair(std::move(name), QVariant(AKeys.at(qMin(i, AKeys.size() - 1)))));
   }
-  return markers.join(QLatin1Char(','));
+  return markers;
 }
 
 }  // namespace pelok

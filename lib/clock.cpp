@@ -23,18 +23,20 @@ TDateTime Now() {
 #else
   // QDateTime's local time asks the file system for the zone rules on every call, which
   // loops that make thousands of objects (each stamped with now) pay for; localtime_r
-  // reads them once. Those loops also stay within one second, whose parts are kept.
+  // reads them once. Those loops also stay within one second, whose parts and day are
+  // kept.
   timespec now{};
   clock_gettime(CLOCK_REALTIME, &now);
   thread_local time_t second = -1;
   thread_local tm parts{};
+  thread_local TDate day = 0;
   if (now.tv_sec != second) {
     localtime_r(&now.tv_sec, &parts);
+    day = EncodeDate(parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday);
     second = now.tv_sec;
   }
-  return EncodeDateTime(parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday, parts.tm_hour,
-                        parts.tm_min, std::min(parts.tm_sec, 59),
-                        static_cast<int>(now.tv_nsec / 1000000));
+  return ComposeDateTime(day, EncodeTime(parts.tm_hour, parts.tm_min, std::min(parts.tm_sec, 59),
+                                         static_cast<int>(now.tv_nsec / 1000000)));
 #endif
 }
 

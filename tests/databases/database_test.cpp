@@ -685,6 +685,25 @@ TEST(DatabaseMarkers, CommentsAndQuotedTextHoldNoMarkers) {
   EXPECT_EQ(names, QStringList({"K", "Z"}));
 }
 
+// A key list pads with its last key to a power of two and appends its values after those
+// already given; an empty list matches nothing.
+TEST(DatabaseMarkers, KeyListsPadToAPowerOfTwoAfterTheGivenValues) {
+  TSqlParams params{{"SHOP", "1_1"}};
+  EXPECT_EQ(KeyListMarkers({"A", "B", "C", "D", "E"}, "MENU", params),
+            ":MENU0,:MENU1,:MENU2,:MENU3,:MENU4,:MENU5,:MENU6,:MENU7");
+  ASSERT_EQ(params.size(), 9);
+  EXPECT_EQ(params[0].first, "SHOP");
+  const QStringList values = {"A", "B", "C", "D", "E", "E", "E", "E"};
+  for (int i = 0; i < 8; ++i) {
+    EXPECT_EQ(params[i + 1].first, QStringLiteral("MENU%1").arg(i));
+    EXPECT_EQ(params[i + 1].second.toString(), values[i]);
+  }
+  EXPECT_EQ(KeyListMarkers({"K"}, "KEY", params), ":KEY0");
+  EXPECT_EQ(FindSqlParam(params, "key0")->toString(), "K");
+  EXPECT_EQ(KeyListMarkers({}, "KEY", params), "''");
+  EXPECT_EQ(params.size(), 10);
+}
+
 // "--" opens a comment before any blank or control character (a CR too), as the server
 // reads it; "2--1" is code.
 TEST(DatabaseMarkers, StatementsSplitOutsideCommentsAndQuotedText) {

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
+#include <QElapsedTimer>
 #include <array>
 #include <functional>
 #include <limits>
 
+#include "lib/clock.h"
 #include "lib/errors.h"
 
 namespace pelok {
@@ -99,6 +102,24 @@ TEST(DateTime, ComparisonsToTheMillisecond) {
   EXPECT_EQ(DayOfWeek(EncodeDate(2024, 5, 5)), 1);  // a Sunday
   EXPECT_TRUE(SameDateTime(EndOfTheMonth(EncodeDate(2024, 2, 10)),
                            EncodeDateTime(2024, 2, 29, 23, 59, 59, 999)));
+}
+
+// The system clock reads local time to the millisecond, as QDateTime does, over more than
+// a second (the clock keeps each second's parts and day).
+TEST(DateTime, SystemClockReadsLocalTimeToTheMillisecond) {
+  ResetClock();
+  TDateTime previous = 0;
+  QElapsedTimer timer;
+  timer.start();
+  for (int i = 0; timer.elapsed() < 1100; ++i) {
+    const TDateTime before = FromQDateTime(QDateTime::currentDateTime());
+    const TDateTime now = Now();
+    const TDateTime after = FromQDateTime(QDateTime::currentDateTime());
+    ASSERT_LE(CompareDateTime(before, now), 0) << i;
+    ASSERT_LE(CompareDateTime(now, after), 0) << i;
+    ASSERT_LE(CompareDateTime(previous, now), 0) << i;
+    previous = now;
+  }
 }
 
 }  // namespace

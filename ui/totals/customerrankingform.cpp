@@ -4,10 +4,12 @@
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QHash>
 #include <QLabel>
 #include <QSet>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <charconv>
 
 #include "databases/customerdatabase.h"
 #include "databases/customerrankingstorage.h"
@@ -89,10 +91,20 @@ TDateTime RankingDate(const QString& AText) {
 // An integer as FormatFloat(",0") writes it, without parsing the format for each of the
 // ranking's cells: the digits grouped by three with commas.
 QString RankingIntegerText(qint64 AValue) {
-  QString digits = QString::number(AValue);
+  // Written once into a text of its final length: a comma inserted into the digits moved
+  // the rest of them for each of the ranking's cells.
+  char digits[24];
+  const char* end = std::to_chars(digits, digits + sizeof digits, AValue).ptr;
   const qsizetype first = AValue < 0 ? 1 : 0;
-  for (qsizetype at = digits.size() - 3; at > first; at -= 3) digits.insert(at, QLatin1Char(','));
-  return digits;
+  const qsizetype count = (end - digits) - first;
+  QString text((end - digits) + (count - 1) / 3, Qt::Uninitialized);
+  QChar* out = text.data();
+  if (first) *out++ = QLatin1Char('-');
+  for (qsizetype i = 0; i < count; ++i) {
+    if (i > 0 && (count - i) % 3 == 0) *out++ = QLatin1Char(',');
+    *out++ = QLatin1Char(digits[first + i]);
+  }
+  return text;
 }
 
 }  // namespace
@@ -211,23 +223,25 @@ void TCustomerRankingForm::RefreshData() {
 }
 
 QString TCustomerRankingForm::DisplayValue(const TQueryResult& ARows, int ARow, int AField,
-                                           int AIndex, QHash<QString, QString>& ADates) const {
+                                           int AIndex,
+                                           QList<QHash<QString, QString>>& AShown) const {
   if (AIndex < 0 || ARows.IsNull(ARow, AIndex)) return QString();
-  switch (CustomerRankingFields[AField].Type) {
+  const TRankingFieldType type = CustomerRankingFields[AField].Type;
+  switch (type) {
     case rftInteger:
       return RankingIntegerText(ARows.Int64(ARow, AIndex));
     case rftDecimal:
-      return FormatFloat(QStringLiteral("0.0"), ARows.Text(ARow, AIndex).toDouble());
     case rftDate: {
       const QString stored = ARows.Text(ARow, AIndex);
-      auto known = ADates.constFind(stored);
-      if (known == ADates.cend()) {
-        const TDateTime date = RankingDate(stored);
-        known = ADates.insert(
-            stored,
-            date > 10 ? FormatDateTime(QStringLiteral("yyyy'年'mm'月'dd'日'"), date) : QString());
-      }
-      return *known;
+      QHash<QString, QString>& shown = AShown[AField];
+      auto known = shown.constFind(stored);
+      if (known != shown.cend()) return *known;
+      if (type == rftDecimal)
+        return *shown.insert(stored, FormatFloat(QStringLiteral("0.0"), stored.toDouble()));
+      const TDateTime date = RankingDate(stored);
+      return *shown.insert(
+          stored,
+          date > 10 ? FormatDateTime(QStringLiteral("yyyy'年'mm'月'dd'日'"), date) : QString());
     }
     case rftStaff: {
       const TStaff* staff = GetStaff(ARows.Text(ARow, AIndex));
@@ -269,11 +283,13 @@ void TCustomerRankingForm::RefreshRanking(bool AReordered) {
     widths[ACol] = std::max(widths[ACol], metrics.horizontalAdvance(AText) + 24);
   };
   for (int col = 3; col < CustomerRankingFieldCount; ++col) measure(col, FGrid->Cells(col, 0));
-  QHash<QString, QString> dates;
+  QList<QHash<QString, QString>> shown(CustomerRankingFieldCount);
   for (int i = 0; i < count; ++i) {
-    QStringList cells{QString::number(i + 1)};
+    QStringList cells;
+    cells.reserve(CustomerRankingFieldCount);
+    cells << QString::number(i + 1);
     for (int field = 1; field < CustomerRankingFieldCount; ++field) {
-      cells << DisplayValue(rows, i, field, fieldIndexes[field], dates);
+      cells << DisplayValue(rows, i, field, fieldIndexes[field], shown);
       measure(field, cells.constLast());
     }
     FGrid->SetRows(i + 1, cells);

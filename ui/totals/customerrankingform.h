@@ -61,9 +61,10 @@ class TCustomerRankingForm : public TCustomTotalizationForm {
   void BuildFields();
   void GridGetCellParam(int ACol, int ARow, TCellParam& AParam);
   // The text of field AField in row ARow; AIndex is the field's column of ARows.
-  // ADates keeps the texts of the dates shown so far: many customers share a date.
+  // AShown keeps, per field, the texts of the dates and cycles shown so far by their
+  // stored text: many customers share a date or a cycle.
   QString DisplayValue(const TQueryResult& ARows, int ARow, int AField, int AIndex,
-                       QHash<QString, QString>& ADates) const;
+                       QList<QHash<QString, QString>>& AShown) const;
   int DefaultRankingSelection() const;
   // The ranking selection with APurpose; false on cancel.
   bool SelectRanking(TRankingSelectionParam& AParam) const;

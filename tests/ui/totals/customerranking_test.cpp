@@ -60,8 +60,9 @@ class CustomerRankingTest : public test::TTotalsScreenTest {
     Visit("12_3_6", "K4", 4000);
     Visit("12_3_7", "K5", 5000);
   }
-  void Visit(const QString& AKey, const QString& ACustomer, int ASales) {
-    TTotalsSlip slip{AKey, "12_3", "2025-06-05", "S1", "VT", ASales, 0, 1};
+  void Visit(const QString& AKey, const QString& ACustomer, int ASales,
+             const QString& ADate = "2025-06-05") {
+    TTotalsSlip slip{AKey, "12_3", ADate, "S1", "VT", ASales, 0, 1};
     slip.CustomerKey = ACustomer;
     AddSlip(slip, false);
   }
@@ -133,6 +134,34 @@ TEST_F(CustomerRankingTest, SortsByTotalSalesThenByAClickedHeaderEitherWay) {
   form->GridClick(0, 0);
   EXPECT_EQ(form->SortCol(), 5);
   EXPECT_FALSE(named.isEmpty());
+}
+
+// Figures are grouped by thousands with their sign; a cycle shows one decimal, the same
+// text for every customer who shares it, and none for a single visit.
+TEST_F(CustomerRankingTest, FiguresGroupByThousandsAndCyclesShowOneDecimal) {
+  Visit("12_3_8", "K5", 1229567, "2025-06-20");    // 5,000 more: 1,234,567 in 15 days
+  Visit("12_3_9", "K4", 996000, "2025-06-20");     // 1,000,000 in 15 days
+  Visit("12_3_10", "K2", 500, "2025-06-12");       // 2,500 in 4 visits over 7 days
+  Visit("12_3_11", "K1", -2001000, "2025-06-06");  // -2,000,000 in 1 day
+  TCustomerRankingForm* form = Open();
+  ASSERT_TRUE(form);
+  const TExGrid* grid = form->Grid();
+  const struct {
+    const char* Key;
+    const char* Total;
+    const char* Visits;
+    const char* Cycle;
+  } rows[] = {
+      {"K5", "1,234,567", "2", "15.0"}, {"K4", "1,000,000", "2", "15.0"}, {"K3", "3,000", "1", ""},
+      {"K2", "2,500", "4", "2.3"},      {"K1", "-2,000,000", "2", "1.0"},
+  };
+  ASSERT_EQ(grid->RowCount(), 6);
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(grid->Cells(1, i + 1), rows[i].Key);
+    EXPECT_EQ(grid->Cells(8, i + 1), rows[i].Total) << rows[i].Key;
+    EXPECT_EQ(grid->Cells(5, i + 1), rows[i].Visits) << rows[i].Key;
+    EXPECT_EQ(grid->Cells(16, i + 1), rows[i].Cycle) << rows[i].Key;
+  }
 }
 
 // At 920 pixels and at the window's smallest width the term bar's controls all lie inside

@@ -290,17 +290,7 @@ void TPelokApplication::ReadModelDefaults(const TCustomIniFile& AShared) {
   DefaultRoundType = static_cast<TRoundType>(slip.DefaultRoundType);
   DefaultFractionType = static_cast<TFractionType>(slip.DefaultFractionType);
   DefaultTaxCalcMethod = static_cast<TTaxCalcMethod>(slip.DefaultTaxCalcMethod);
-  const TPointSettings point = ReadPointSettings(shared);
-  PointSystem.SetEnabled(point.Enabled);
-  PointSystem.SetTarget(static_cast<TPointTarget>(point.Target));
-  PointSystem.SetCalcType(static_cast<TPointCalcType>(point.CalcType));
-  PointSystem.SetRate(point.Rate);
-  PointSystem.SetPerSales(point.PerSales);
-  PointSystem.SetPointUnit(point.PointUnit);
-  PointSystem.SetTaxType(static_cast<TTaxType>(point.TaxType));
-  PointSystem.SetFractionType(static_cast<TFractionType>(point.FractionType));
-  PointSystem.SetRoundType(static_cast<TRoundType>(point.RoundType));
-  PointSystem.SetReductionRate(point.ReductionRate);
+  ApplyPointSettings(PointSystem, ReadPointSettings(shared));
   const TNextReserveSettings nextReserve = ReadNextReserveSettings(local);
   DefaultNextReserveMinutes = nextReserve.DefaultMinutes;
   DefaultNextReserveMonths = nextReserve.DefaultMonths;

@@ -16,21 +16,6 @@ const TSettingKey<TAttendanceSettings> AttendanceKeys[] = {
     {"ShowTotal", &TAttendanceSettings::ShowTotal},
     {"ShowRankColor", &TAttendanceSettings::ShowRankColor},
     {"AbsenceAsNormal", &TAttendanceSettings::AbsenceAsNormal, true},
-    {"ShowOtherShop", &TAttendanceSettings::ShowOtherShop},
-    {"ShowMemo", &TAttendanceSettings::ShowMemo},
-    {"ShowSummary", &TAttendanceSettings::ShowSummary},
-    {"ShowDaysSummary", &TAttendanceSettings::ShowDaysSummary},
-    {"ShowWeekendSummary", &TAttendanceSettings::ShowWeekendSummary},
-    {"ShowAbsenceSummary", &TAttendanceSettings::ShowAbsenceSummary},
-    {"ShowLateAndEarlyTime", &TAttendanceSettings::ShowLateAndEarlyTime},
-    {"ShowShiftDetailSummary", &TAttendanceSettings::ShowShiftDetailSummary},
-    {"UseShiftDetailGroup", &TAttendanceSettings::UseShiftDetailGroup},
-    {"ShowBreakTime", &TAttendanceSettings::ShowBreakTime},
-    {"ShowMoveTime", &TAttendanceSettings::ShowMoveTime},
-    {"ShowWorkTime", &TAttendanceSettings::ShowWorkTime},
-    {"ShowStayTime", &TAttendanceSettings::ShowStayTime},
-    {"ShowOverTime", &TAttendanceSettings::ShowOverTime},
-    {"ShowShiftDetail", &TAttendanceSettings::ShowShiftDetail},
 };
 // The attendance table's columns and totals, which the settings page sets.
 const TSettingKey<TAttendanceSettings> AttendanceDisplayKeys[] = {
@@ -57,11 +42,14 @@ const TSettingKey<TAttendanceSettings> AttendanceStayTimeKey[] = {
 }  // namespace
 
 TAttendanceSettings ReadAttendanceSettings(const TCustomIniFile& AIni) {
-  return ReadSettingKeys(AIni, AttendanceSection, AttendanceKeys);
+  TAttendanceSettings result;
+  ReadSettingGroups(AIni, AttendanceSection, result, AttendanceKeys, AttendanceDisplayKeys);
+  return result;
 }
 
 void WriteAttendanceSettings(TCustomIniFile& AIni, const TAttendanceSettings& AValue) {
   WriteSettingKeys(AIni, AttendanceSection, AValue, AttendanceKeys);
+  WriteSettingKeys(AIni, AttendanceSection, AValue, AttendanceDisplayKeys);
 }
 
 void WriteAttendanceDisplaySettings(TCustomIniFile& AIni, const TAttendanceSettings& AValue) {

@@ -2,6 +2,7 @@
 
 #include "databases/inifiles.h"
 #include "databases/settingkeys.h"
+#include "lib/slipcalc.h"
 
 namespace pelok {
 
@@ -32,6 +33,34 @@ void WritePointSettings(TCustomIniFile& AIni, const TPointSettings& AValue) {
   WriteSettingKeys(AIni, PointSection, AValue, PointKeys);
   AIni.WriteFloat(PointSection, RateKey, AValue.Rate);
   AIni.WriteFloat(PointSection, ReductionRateKey, AValue.ReductionRate);
+}
+
+void ApplyPointSettings(TPointSystem& ARules, const TPointSettings& AValue) {
+  ARules.SetEnabled(AValue.Enabled);
+  ARules.SetTarget(static_cast<TPointTarget>(AValue.Target));
+  ARules.SetCalcType(static_cast<TPointCalcType>(AValue.CalcType));
+  ARules.SetRate(AValue.Rate);
+  ARules.SetPerSales(AValue.PerSales);
+  ARules.SetPointUnit(AValue.PointUnit);
+  ARules.SetTaxType(static_cast<TTaxType>(AValue.TaxType));
+  ARules.SetFractionType(static_cast<TFractionType>(AValue.FractionType));
+  ARules.SetRoundType(static_cast<TRoundType>(AValue.RoundType));
+  ARules.SetReductionRate(AValue.ReductionRate);
+}
+
+TPointSettings PointSettingsOf(const TPointSystem& ARules) {
+  TPointSettings result;
+  result.Enabled = ARules.Enabled();
+  result.Target = ARules.Target();
+  result.CalcType = ARules.CalcType();
+  result.Rate = ARules.Rate();
+  result.PerSales = ARules.PerSales();
+  result.PointUnit = ARules.PointUnit();
+  result.TaxType = ARules.TaxType();
+  result.FractionType = ARules.FractionType();
+  result.RoundType = ARules.RoundType();
+  result.ReductionRate = ARules.ReductionRate();
+  return result;
 }
 
 }  // namespace pelok

@@ -6,6 +6,7 @@
 namespace pelok {
 
 class TCustomIniFile;
+class TPointSystem;
 
 // The ordinals of the rules' kinds (TPointTarget, TPointCalcType, TTaxType, TFractionType,
 // TRoundType) as stored.
@@ -25,5 +26,8 @@ struct TPointSettings {
 };
 TPointSettings ReadPointSettings(const TCustomIniFile& AIni);
 void WritePointSettings(TCustomIniFile& AIni, const TPointSettings& AValue);
+// Puts the values into the rules, and reads the rules' values back in the stored terms.
+void ApplyPointSettings(TPointSystem& ARules, const TPointSettings& AValue);
+TPointSettings PointSettingsOf(const TPointSystem& ARules);
 
 }  // namespace pelok

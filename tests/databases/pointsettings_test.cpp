@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "databases/slipsettings.h"
+#include "lib/slipcalc.h"
 #include "tests/databases/settingkeycases.h"
 
 namespace pelok {
@@ -50,6 +51,34 @@ TEST(PointSettingsTest, EveryKeyHasItsDefaultAndReadsBackWhatWasStored) {
   };
   for (const auto& test : cases)
     test::ExpectSettingKeys(QLatin1String(test.Section), QStringLiteral("Other"), {test.Case});
+}
+
+// Every field reaches the rules and comes back: values unlike the defaults and each other.
+TEST(PointSettingsTest, TheRulesTakeEveryValueAndGiveItBack) {
+  TPointSettings value;
+  value.Enabled = true;
+  value.Target = 0;
+  value.CalcType = 1;
+  value.Rate = 0.05;
+  value.PerSales = 200;
+  value.PointUnit = 10;
+  value.TaxType = 2;
+  value.FractionType = 1;
+  value.RoundType = 2;
+  value.ReductionRate = 1.5;
+  TPointSystem rules;
+  ApplyPointSettings(rules, value);
+  const TPointSettings back = PointSettingsOf(rules);
+  EXPECT_EQ(back.Enabled, value.Enabled);
+  EXPECT_EQ(back.Target, value.Target);
+  EXPECT_EQ(back.CalcType, value.CalcType);
+  EXPECT_EQ(back.Rate, value.Rate);
+  EXPECT_EQ(back.PerSales, value.PerSales);
+  EXPECT_EQ(back.PointUnit, value.PointUnit);
+  EXPECT_EQ(back.TaxType, value.TaxType);
+  EXPECT_EQ(back.FractionType, value.FractionType);
+  EXPECT_EQ(back.RoundType, value.RoundType);
+  EXPECT_EQ(back.ReductionRate, value.ReductionRate);
 }
 
 TEST(PointSettingsTest, TheRatesAreStoredAsDecimalTexts) {

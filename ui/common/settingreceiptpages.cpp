@@ -401,30 +401,10 @@ class TPointSystemSettingPage : public TSettingPage {
   // The page shows the rules in force, not the stored rows; OK puts the rules in force at
   // once, then stores them, every key.
   static TPointSettings PointRulesInForce(const TCustomIniFile&) {
-    TPointSettings result;
-    result.Enabled = PointSystem.Enabled();
-    result.Target = PointSystem.Target();
-    result.CalcType = PointSystem.CalcType();
-    result.Rate = PointSystem.Rate();
-    result.PerSales = PointSystem.PerSales();
-    result.PointUnit = PointSystem.PointUnit();
-    result.TaxType = PointSystem.TaxType();
-    result.FractionType = PointSystem.FractionType();
-    result.RoundType = PointSystem.RoundType();
-    result.ReductionRate = PointSystem.ReductionRate();
-    return result;
+    return PointSettingsOf(PointSystem);
   }
   static void PutPointRulesInForce(TCustomIniFile& AIni, const TPointSettings& AValue) {
-    PointSystem.SetEnabled(AValue.Enabled);
-    PointSystem.SetTarget(static_cast<TPointTarget>(AValue.Target));
-    PointSystem.SetCalcType(static_cast<TPointCalcType>(AValue.CalcType));
-    PointSystem.SetRate(AValue.Rate);
-    PointSystem.SetPerSales(AValue.PerSales);
-    PointSystem.SetPointUnit(AValue.PointUnit);
-    PointSystem.SetTaxType(static_cast<TTaxType>(AValue.TaxType));
-    PointSystem.SetRoundType(static_cast<TRoundType>(AValue.RoundType));
-    PointSystem.SetFractionType(static_cast<TFractionType>(AValue.FractionType));
-    PointSystem.SetReductionRate(AValue.ReductionRate);
+    ApplyPointSettings(PointSystem, AValue);
     WritePointSettings(AIni, PointRulesInForce(AIni));
   }
 

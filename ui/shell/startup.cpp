@@ -487,6 +487,9 @@ int TPelokStartUp::FormShow() {
     // once shown, so that its panels lay themselves out for that size.
     FMainForm->show();
     if (FMainForm->windowState() & Qt::WindowMaximized) FillScreen();
+    // A window started minimised paints only once restored: the updater and the device
+    // description do not wait for that.
+    if (FMainForm->windowState() & Qt::WindowMinimized) CompleteStart();
     WriteLastVersionSettings(app.LocalSetting(), {VersionToInteger(app.Version())});
     return -1;
   }

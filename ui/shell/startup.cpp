@@ -189,7 +189,6 @@ void TPelokStartUp::FormCreate() {
     UpdateSplash(QStringLiteral("アプリケーションの起動に失敗しました"));
   }
 
-  UpdateDeviceInfo();
   TProgramInfo& info = ProgramInfo();
   info.Title = app.Title();
   info.Version = app.Version();
@@ -200,15 +199,16 @@ void TPelokStartUp::FormCreate() {
   info.SettingFileName = app.SettingFileName();
   info.ProgramPath = FProgramFile;
   info.Device = &app.Device();
-  if (app.Enabled()) {
-    LoadMasterColors();
-    RunStartUpPrograms();
-  }
+  // Without a database only the start-failure dialog follows: nothing waits for a paint.
+  if (!app.Enabled()) CompleteStart();
   // The splash is not shown again: its picture and its window's pixels go now rather than
   // with the program.
   delete FSplash;
 
   if (app.Enabled()) SelectShop();
+  // A cancelled shop selection ends the program without a paint; what the start owes the
+  // workstation is done now.
+  if (FTerminated) CompleteStart();
   if (!FTerminated && app.Enabled() && FMainForm->LabelShopName())
     FMainForm->LabelShopName()->setText(app.Database().GetShopName(app.Account().ShopKey(), true));
   // The statements of the upgrade check, the settings and the panels are not asked again
@@ -421,7 +421,19 @@ void TPelokStartUp::FillScreen() {
     FMainForm->setGeometry(screen->availableGeometry());
 }
 
+void TPelokStartUp::CompleteStart() {
+  if (FStartCompleted) return;
+  FStartCompleted = true;
+  UpdateDeviceInfo();
+  if (!FApplication->Enabled()) return;
+  LoadMasterColors();
+  RunStartUpPrograms();
+}
+
 void TPelokStartUp::ShowHome() {
+  // Before the home, whose screens may show the master colours, and before the online
+  // check, which writes the device description.
+  if (FApplication && !FTerminated) CompleteStart();
   // The first online check needs the network libraries, which nothing before the first
   // paint uses: it goes out once the window is on screen, on its worker.
   if (FApplication && FApplication->Enabled() && !FTerminated) FApplication->OnlineCheck();
@@ -475,6 +487,9 @@ int TPelokStartUp::FormShow() {
     // once shown, so that its panels lay themselves out for that size.
     FMainForm->show();
     if (FMainForm->windowState() & Qt::WindowMaximized) FillScreen();
+    // A window started minimised paints only once restored: the updater and the device
+    // description do not wait for that.
+    if (FMainForm->windowState() & Qt::WindowMinimized) CompleteStart();
     WriteLastVersionSettings(app.LocalSetting(), {VersionToInteger(app.Version())});
     return -1;
   }

@@ -1,11 +1,11 @@
 #pragma once
 // The start-up of the main program around its main window: the application
 // object, the splash screen with its progress lines, the exception router's
-// logs, the idle database ping, the schema upgrade, the window's panels, the
-// device description, the start-up programs and the updater and, when the workstation has
-// no shop yet, the forced shop selection. Showing then shows the window, or the
-// start-failure dialog when the database could not be reached; the first online check and
-// the home screen follow once the window has painted (ShowHome).
+// logs, the idle database ping, the schema upgrade, the window's panels and, when the
+// workstation has no shop yet, the forced shop selection. Showing then shows the window, or
+// the start-failure dialog when the database could not be reached. The device description,
+// the master colours, the start-up programs and the updater, the first online check and the
+// home screen follow once the window has painted (ShowHome): the first paint needs none.
 
 #include <QObject>
 #include <QPointer>
@@ -66,7 +66,12 @@ class TPelokStartUp : public QObject {
   // Shows the window maximised, or the start-failure dialog; returns the exit code when
   // the program is to end now, -1 when the loop is to run.
   int FormShow();
-  // Starts the first online check and opens the home screen in the shown window. The home
+  // Fills the device description and, with a database, hands the master colours to the
+  // resource module and starts the start-up programs; once, after the window's first paint
+  // (ShowHome) or, when no window is shown, at the end of FormCreate.
+  void CompleteStart();
+  // Completes the start (CompleteStart), starts the first online check and opens the home
+  // screen in the shown window. The home
   // of most workstations is drawn by the web engine, whose first view takes a while: the
   // window paints before it.
   void ShowHome();
@@ -127,6 +132,7 @@ class TPelokStartUp : public QObject {
   TDateTime FIdleTime = 0;
   int FDatabaseCheckInterval = 600;
   bool FTerminated = false;
+  bool FStartCompleted = false;
 };
 
 }  // namespace pelok

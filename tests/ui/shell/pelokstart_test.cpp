@@ -346,6 +346,9 @@ TEST_F(PelokStartTest, CancelOnTheShopSelectionEndsWithoutTheMainWindow) {
   EXPECT_EQ(report["shown"], "0");
   EXPECT_EQ(report["modal"], "CommonDlg:店舗の選択");
   EXPECT_EQ(Setting("ShopID"), "0");
+  // No window paints, yet the updater is started as on every start.
+  EXPECT_TRUE(report["launcher"].contains("/pelok_updater|/startup"))
+      << report["launcher"].toStdString();
 }
 
 TEST_F(PelokStartTest, AnUnreachableDatabaseShowsTheStartFailureDialogAndEndsWithOne) {

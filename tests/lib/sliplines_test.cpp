@@ -14,7 +14,7 @@ class SlipLinesTest : public ::testing::Test {
   test::TPinnedClock FClock{EncodeDateTime(2024, 3, 15, 10, 30, 0, 0)};
 };
 
-QStringList Lines(const TStringList& AList) {
+QStringList ListLines(const TStringList& AList) {
   return AList.ToQStringList();
 }
 
@@ -160,14 +160,14 @@ TEST_F(SlipLinesTest, StaffKeyLinesArePackedAndFlagged) {
   TSlipItem item;
   item.StaffKeys().SetText(QStringLiteral("A=1\r\nB\r\n=1\r\nC=0\r\n"));
   item.PackStaffKeys();
-  EXPECT_EQ(Lines(item.StaffKeys()), QStringList({"A=1", "C=0"}));
+  EXPECT_EQ(ListLines(item.StaffKeys()), QStringList({"A=1", "C=0"}));
 
   item.StaffKeys().Clear();
   item.StaffKeys().Add(QStringLiteral("A=1"));
   item.StaffKeys().Add(QStringLiteral("B"));
   item.StaffKeys().Add(QString());
   item.CheckNamed();
-  EXPECT_EQ(Lines(item.StaffKeys()), QStringList({"A=1", "B=0", ""}));
+  EXPECT_EQ(ListLines(item.StaffKeys()), QStringList({"A=1", "B=0", ""}));
 }
 
 TEST_F(SlipLinesTest, RebuildWorksTakesTheFoundMastersInKeyOrder) {

@@ -18,7 +18,7 @@ class SlipSummaryTest : public ::testing::Test {
 };
 
 // The lines of a summary; every line, the last one too, must end in CR LF.
-QStringList Lines(const QString& AText) {
+QStringList CrLfLines(const QString& AText) {
   EXPECT_TRUE(AText.endsWith(QLatin1String("\r\n")));
   QStringList lines = AText.split(QStringLiteral("\r\n"));
   lines.removeLast();
@@ -204,7 +204,7 @@ TEST_F(SlipSummaryTest, WritesEveryLineInOrder) {
       "UpdateKey=U1",
       "UpdateTime=2024/03/15 11:45:00",
   };
-  const QStringList lines = Lines(GetSummary(slip));
+  const QStringList lines = CrLfLines(GetSummary(slip));
   // 64 + 3 per visit kind + 11 per line + 10 per complaint entry + 1 per warning.
   ASSERT_EQ(lines.size(), 64 + 3 + 11 + 10 + 1);
   for (qsizetype i = 0; i < expected.size(); ++i) EXPECT_EQ(lines[i], expected[i]) << i;
@@ -212,7 +212,7 @@ TEST_F(SlipSummaryTest, WritesEveryLineInOrder) {
 
 TEST_F(SlipSummaryTest, NewSlipHasTheFixedLinesOnly) {
   TSlip slip;
-  const QStringList lines = Lines(GetSummary(slip));
+  const QStringList lines = CrLfLines(GetSummary(slip));
   ASSERT_EQ(lines.size(), 64);
   for (const char* line : {"ServiceCount=0", "MenuCount=0", "ClaimCount=0", "WarningCount=0",
                            "Customer.Params=NEW", "Customer.Age=", "PointEnabled=0"}) {
@@ -226,7 +226,7 @@ TEST_F(SlipSummaryTest, AgeIsEmptyWithoutBirthYear) {
   TSlip slip;
   slip.Customer().Birthday().SetDate(EncodeDate(1990, 3, 20));
   slip.Customer().Birthday().SetBirthdayType(btYearUnknown);
-  EXPECT_EQ(Lines(GetSummary(slip)).at(10), QStringLiteral("Customer.Age="));
+  EXPECT_EQ(CrLfLines(GetSummary(slip)).at(10), QStringLiteral("Customer.Age="));
 }
 
 TEST_F(SlipSummaryTest, CustomerParams) {
@@ -266,7 +266,7 @@ TEST_F(SlipSummaryTest, ValuesStayOnTheirLine) {
   slip.Warnings().AddMemo(QStringLiteral("重複\r\nDeleted=1"));
 
   const QString text = GetSummary(slip);
-  EXPECT_EQ(Lines(text).size(), 64 + 10 + 1);
+  EXPECT_EQ(CrLfLines(text).size(), 64 + 10 + 1);
   TStringList summary;
   summary.SetText(text);
   EXPECT_EQ(summary.Count(), 64 + 10 + 1);

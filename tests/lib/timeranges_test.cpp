@@ -15,7 +15,7 @@ TTimeRange Range(int AStart, int AEnd) {
   return TTimeRange(THMTime(AStart), THMTime(AEnd));
 }
 
-TDateTime At(int ADay, int AHour, int AMinute, int ASecond = 0, int AMSec = 0) {
+TDateTime MarchAt(int ADay, int AHour, int AMinute, int ASecond = 0, int AMSec = 0) {
   return EncodeDateTime(2024, 3, ADay, AHour, AMinute, ASecond, AMSec);
 }
 
@@ -194,13 +194,13 @@ TEST(TimeRangeList, HasOverlapComparesDifferentItems) {
 // ---- TDateTimeRange ----
 
 TEST(DateTimeRange, SettersDropSecondsAndMinutesCount) {
-  const TDateTimeRange r(At(5, 10, 0, 45, 500), At(5, 11, 30, 59, 999));
-  EXPECT_TRUE(SameDateTime(r.StartTime(), At(5, 10, 0)));
-  EXPECT_TRUE(SameDateTime(r.EndTime(), At(5, 11, 30)));
+  const TDateTimeRange r(MarchAt(5, 10, 0, 45, 500), MarchAt(5, 11, 30, 59, 999));
+  EXPECT_TRUE(SameDateTime(r.StartTime(), MarchAt(5, 10, 0)));
+  EXPECT_TRUE(SameDateTime(r.EndTime(), MarchAt(5, 11, 30)));
   EXPECT_EQ(r.Minutes(), 90);
   EXPECT_EQ(r.Value(), 0);
-  EXPECT_EQ(TDateTimeRange(At(5, 11, 0), At(5, 10, 0)).Minutes(), 0);
-  EXPECT_EQ(TDateTimeRange(At(5, 22, 0), At(6, 2, 0)).Minutes(), 240);
+  EXPECT_EQ(TDateTimeRange(MarchAt(5, 11, 0), MarchAt(5, 10, 0)).Minutes(), 0);
+  EXPECT_EQ(TDateTimeRange(MarchAt(5, 22, 0), MarchAt(6, 2, 0)).Minutes(), 240);
   // Before the zero date-time the time of day still counts forwards.
   TDateTimeRange early;
   early.SetStartTime(EncodeDateTime(1899, 12, 29, 6, 15, 30, 0));
@@ -208,25 +208,25 @@ TEST(DateTimeRange, SettersDropSecondsAndMinutesCount) {
 }
 
 TEST(DateTimeRange, OverlapIsToTheMillisecond) {
-  const TDateTimeRange r(At(5, 10, 0), At(5, 12, 0));
-  EXPECT_TRUE(r.IsContained(At(5, 10, 0)));
-  EXPECT_FALSE(r.IsContained(At(5, 12, 0)));
-  EXPECT_TRUE(r.IsContained(At(5, 11, 59, 59, 999)));
+  const TDateTimeRange r(MarchAt(5, 10, 0), MarchAt(5, 12, 0));
+  EXPECT_TRUE(r.IsContained(MarchAt(5, 10, 0)));
+  EXPECT_FALSE(r.IsContained(MarchAt(5, 12, 0)));
+  EXPECT_TRUE(r.IsContained(MarchAt(5, 11, 59, 59, 999)));
   // Less than a millisecond before the end is the end itself.
-  EXPECT_FALSE(r.IsContained(At(5, 12, 0) - 0.4 / MSecsPerDay));
-  EXPECT_FALSE(r.IsOverlap(At(5, 9, 0), At(5, 13, 0)));
-  EXPECT_TRUE(r.IsOverlap(TDateTimeRange(At(5, 9, 0), At(5, 13, 0))));
-  EXPECT_FALSE(r.IsOverlap(TDateTimeRange(At(5, 12, 0), At(5, 13, 0))));
-  EXPECT_FALSE(TDateTimeRange(At(5, 12, 0), At(5, 13, 0)).IsOverlap(r));
+  EXPECT_FALSE(r.IsContained(MarchAt(5, 12, 0) - 0.4 / MSecsPerDay));
+  EXPECT_FALSE(r.IsOverlap(MarchAt(5, 9, 0), MarchAt(5, 13, 0)));
+  EXPECT_TRUE(r.IsOverlap(TDateTimeRange(MarchAt(5, 9, 0), MarchAt(5, 13, 0))));
+  EXPECT_FALSE(r.IsOverlap(TDateTimeRange(MarchAt(5, 12, 0), MarchAt(5, 13, 0))));
+  EXPECT_FALSE(TDateTimeRange(MarchAt(5, 12, 0), MarchAt(5, 13, 0)).IsOverlap(r));
   EXPECT_TRUE(r.IsValid(false));
-  const TDateTimeRange empty(At(5, 10, 0), At(5, 10, 0));
+  const TDateTimeRange empty(MarchAt(5, 10, 0), MarchAt(5, 10, 0));
   EXPECT_FALSE(empty.IsValid(false));
   EXPECT_TRUE(empty.IsValid(true));
-  EXPECT_FALSE(TDateTimeRange(At(5, 10, 1), At(5, 10, 0)).IsValid(true));
+  EXPECT_FALSE(TDateTimeRange(MarchAt(5, 10, 1), MarchAt(5, 10, 0)).IsValid(true));
 }
 
 TEST(DateTimeRange, OverlapKinds) {
-  const TDateTimeRange r(At(5, 10, 0), At(5, 12, 0));
+  const TDateTimeRange r(MarchAt(5, 10, 0), MarchAt(5, 12, 0));
   struct Case {
     int startH, startM, endH, endM;
     TRangeOverlapKind kind;
@@ -240,63 +240,63 @@ TEST(DateTimeRange, OverlapKinds) {
   };
   for (const auto& c : cases) {
     TRangeOverlapKind kind = rokSame;
-    const bool overlap =
-        r.IsOverlap(TDateTimeRange(At(5, c.startH, c.startM), At(5, c.endH, c.endM)), kind);
+    const bool overlap = r.IsOverlap(
+        TDateTimeRange(MarchAt(5, c.startH, c.startM), MarchAt(5, c.endH, c.endM)), kind);
     EXPECT_EQ(kind, c.kind) << c.startH << ":" << c.startM << "-" << c.endH << ":" << c.endM;
     EXPECT_EQ(overlap, c.kind != rokNotOverlap);
   }
 }
 
 TEST(DateTimeRange, OverlapConbineAndTrim) {
-  TDateTimeRange a(At(5, 9, 0), At(5, 12, 0));
+  TDateTimeRange a(MarchAt(5, 9, 0), MarchAt(5, 12, 0));
   a.SetValue(3);
   a.SetData(S("x"));
-  const TDateTimeRange shared = a.Overlap(TDateTimeRange(At(5, 10, 0), At(5, 13, 0)));
-  EXPECT_TRUE(shared.Equals(TDateTimeRange(At(5, 10, 0), At(5, 12, 0))));
+  const TDateTimeRange shared = a.Overlap(TDateTimeRange(MarchAt(5, 10, 0), MarchAt(5, 13, 0)));
+  EXPECT_TRUE(shared.Equals(TDateTimeRange(MarchAt(5, 10, 0), MarchAt(5, 12, 0))));
   EXPECT_EQ(shared.Value(), 0);
   EXPECT_TRUE(shared.Data().isEmpty());
-  EXPECT_TRUE(a.Equals(TDateTimeRange(At(5, 9, 0), At(5, 12, 0))));  // unchanged
+  EXPECT_TRUE(a.Equals(TDateTimeRange(MarchAt(5, 9, 0), MarchAt(5, 12, 0))));  // unchanged
 
-  const TDateTimeRange none = a.Overlap(TDateTimeRange(At(5, 13, 0), At(5, 14, 0)));
-  EXPECT_TRUE(a.Equals(TDateTimeRange(At(5, 9, 0), At(5, 9, 0))));  // collapsed
+  const TDateTimeRange none = a.Overlap(TDateTimeRange(MarchAt(5, 13, 0), MarchAt(5, 14, 0)));
+  EXPECT_TRUE(a.Equals(TDateTimeRange(MarchAt(5, 9, 0), MarchAt(5, 9, 0))));  // collapsed
   EXPECT_TRUE(none.Equals(a));
   EXPECT_EQ(none.Value(), 3);
 
-  TDateTimeRange b(At(5, 10, 0), At(5, 11, 0));
-  const TDateTimeRange wide = b.Conbine(TDateTimeRange(At(5, 9, 0), At(5, 10, 30)));
-  EXPECT_TRUE(b.Equals(TDateTimeRange(At(5, 9, 0), At(5, 11, 0))));
+  TDateTimeRange b(MarchAt(5, 10, 0), MarchAt(5, 11, 0));
+  const TDateTimeRange wide = b.Conbine(TDateTimeRange(MarchAt(5, 9, 0), MarchAt(5, 10, 30)));
+  EXPECT_TRUE(b.Equals(TDateTimeRange(MarchAt(5, 9, 0), MarchAt(5, 11, 0))));
   EXPECT_TRUE(wide.Equals(b));
 
-  b.TrimLeft(At(5, 9, 30, 15));  // seconds kept
-  EXPECT_TRUE(SameDateTime(b.StartTime(), At(5, 9, 30, 15)));
-  b.TrimRight(At(5, 11, 0));  // the end itself is not in the range
-  EXPECT_TRUE(SameDateTime(b.EndTime(), At(5, 11, 0)));
-  b.TrimRight(At(5, 10, 45));
-  EXPECT_TRUE(SameDateTime(b.EndTime(), At(5, 10, 45)));
+  b.TrimLeft(MarchAt(5, 9, 30, 15));  // seconds kept
+  EXPECT_TRUE(SameDateTime(b.StartTime(), MarchAt(5, 9, 30, 15)));
+  b.TrimRight(MarchAt(5, 11, 0));  // the end itself is not in the range
+  EXPECT_TRUE(SameDateTime(b.EndTime(), MarchAt(5, 11, 0)));
+  b.TrimRight(MarchAt(5, 10, 45));
+  EXPECT_TRUE(SameDateTime(b.EndTime(), MarchAt(5, 10, 45)));
 }
 
 TEST(DateTimeRange, ReplaceDateKeepsDaysBetween) {
-  TDateTimeRange r(At(5, 22, 0), At(6, 2, 0));
+  TDateTimeRange r(MarchAt(5, 22, 0), MarchAt(6, 2, 0));
   r.ReplaceDate(EncodeDateTime(2024, 4, 10, 15, 0, 0, 0));
   EXPECT_TRUE(SameDateTime(r.StartTime(), EncodeDateTime(2024, 4, 10, 22, 0, 0, 0)));
   EXPECT_TRUE(SameDateTime(r.EndTime(), EncodeDateTime(2024, 4, 11, 2, 0, 0, 0)));
 }
 
 TEST(DateTimeRange, FreeRoutinesLeaveTheCallersRanges) {
-  const TDateTimeRange a(At(5, 9, 0), At(5, 10, 0));
-  const TDateTimeRange b(At(5, 11, 0), At(5, 12, 0));
+  const TDateTimeRange a(MarchAt(5, 9, 0), MarchAt(5, 10, 0));
+  const TDateTimeRange b(MarchAt(5, 11, 0), MarchAt(5, 12, 0));
   EXPECT_FALSE(IsOverlapRanges(a, b));
-  EXPECT_TRUE(OverlapRanges(a, b).Equals(TDateTimeRange(At(5, 9, 0), At(5, 9, 0))));
-  EXPECT_TRUE(a.Equals(TDateTimeRange(At(5, 9, 0), At(5, 10, 0))));
+  EXPECT_TRUE(OverlapRanges(a, b).Equals(TDateTimeRange(MarchAt(5, 9, 0), MarchAt(5, 9, 0))));
+  EXPECT_TRUE(a.Equals(TDateTimeRange(MarchAt(5, 9, 0), MarchAt(5, 10, 0))));
 }
 
 TEST(DateTimeRange, Texts) {
-  const TDateTimeRange r(At(5, 22, 0), At(6, 2, 0));
+  const TDateTimeRange r(MarchAt(5, 22, 0), MarchAt(6, 2, 0));
   EXPECT_EQ(r.ToString(S("hh:nn"), S("～")), S("22:00～02:00"));
-  EXPECT_EQ(TDateTimeRange(0, At(5, 1, 0)).ToString(S("hh:nn"), S("-")), QString());
+  EXPECT_EQ(TDateTimeRange(0, MarchAt(5, 1, 0)).ToString(S("hh:nn"), S("-")), QString());
 
   const TDateTimeRange times(EncodeTime(9, 0, 0, 0), EncodeTime(10, 30, 0, 0));
-  const TDateTimeRange midnight(At(5, 0, 0), At(6, 0, 0));
+  const TDateTimeRange midnight(MarchAt(5, 0, 0), MarchAt(6, 0, 0));
   struct Case {
     TDateTimeRange range;
     bool withDate;
@@ -319,13 +319,13 @@ TEST(DateTimeRange, Texts) {
 }
 
 TEST(DateTimeRange, ReadingText) {
-  TDateTimeRange r(At(5, 9, 0), At(5, 10, 0));
+  TDateTimeRange r(MarchAt(5, 9, 0), MarchAt(5, 10, 0));
   r.SetValue(4);
   EXPECT_FALSE(TryStrToDateTimeRange(S("2024/03/05 9:00:00"), r));
-  EXPECT_TRUE(r.Equals(TDateTimeRange(At(5, 9, 0), At(5, 10, 0))));
+  EXPECT_TRUE(r.Equals(TDateTimeRange(MarchAt(5, 9, 0), MarchAt(5, 10, 0))));
 
   ASSERT_TRUE(TryStrToDateTimeRange(S("2024/03/05 9:00:30-nonsense-2024/03/07"), r));
-  EXPECT_TRUE(SameDateTime(r.StartTime(), At(5, 9, 0)));
+  EXPECT_TRUE(SameDateTime(r.StartTime(), MarchAt(5, 9, 0)));
   EXPECT_TRUE(SameDateTime(r.EndTime(), 0));
   EXPECT_EQ(r.Value(), 4);
 }

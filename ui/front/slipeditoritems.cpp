@@ -40,7 +40,7 @@ QString LineFlag(const QString& ALine) {
   return ALine.section(QLatin1Char('='), 1);
 }
 
-QString Amount(const TPrice& APrice, TTaxType ATaxType) {
+QString PriceAmount(const TPrice& APrice, TTaxType ATaxType) {
   return QString::number(APrice.GetValue(ATaxType));
 }
 
@@ -389,11 +389,11 @@ void TSlipEditor::RefreshItemRow(int ARow, int AOmitCol) {
   put(sicName, item->GetDisplayName());
   const TService* service = TBaseList<TService>::Find(FServices, item->ServiceKey());
   FItemGrid->SetObjects(sicName, ARow, const_cast<TService*>(service));
-  put(sicPrice, Amount(item->Price(), tax));
+  put(sicPrice, PriceAmount(item->Price(), tax));
   put(sicCount, QString::number(item->Count()));
-  put(sicTotal, Amount(item->TotalPrice(), tax));
-  put(sicOff, Amount(item->Off(), tax));
-  put(sicSales, Amount(item->Sales(), tax));
+  put(sicTotal, PriceAmount(item->TotalPrice(), tax));
+  put(sicOff, PriceAmount(item->Off(), tax));
+  put(sicSales, PriceAmount(item->Sales(), tax));
   QString mark;
   if (item->TaxRate() != FDraft->TaxRate())
     mark = FormatFloat(QStringLiteral("0%"), item->TaxRate() * 100);

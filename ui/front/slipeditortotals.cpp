@@ -56,7 +56,7 @@ qint64 PointDiscount(qint64 APoints, double ARate) {
   return whole;
 }
 
-QString Yen(qint64 AValue) {
+QString TotalsYen(qint64 AValue) {
   return FormatFloat(QStringLiteral(",0"), double(AValue));
 }
 
@@ -287,23 +287,23 @@ void TSlipEditor::RefreshTotals() {
   QString values[4];
   if (slip.IsMultiTaxType()) {
     heads[0] = QStringLiteral("内税小計");
-    values[0] = Yen(slip.MenuTotalOfTaxType(ttInclude));
+    values[0] = TotalsYen(slip.MenuTotalOfTaxType(ttInclude));
     heads[1] = QStringLiteral("外税対象額");
-    values[1] = Yen(slip.MenuTotalOfTaxType(ttExclude));
+    values[1] = TotalsYen(slip.MenuTotalOfTaxType(ttExclude));
     heads[2] = QStringLiteral("外税額");
-    values[2] = Yen(slip.MenuTaxOfTaxType(ttExclude));
+    values[2] = TotalsYen(slip.MenuTaxOfTaxType(ttExclude));
     heads[3] = QStringLiteral("合計");
-    values[3] = Yen(slip.SubTotalSales().WithTax);
+    values[3] = TotalsYen(slip.SubTotalSales().WithTax);
   } else if (slip.MainTaxType() == ttExclude) {
     heads[0] = QStringLiteral("小計");
-    values[0] = Yen(slip.SubTotalSales().WithoutTax);
+    values[0] = TotalsYen(slip.SubTotalSales().WithoutTax);
     heads[1] = QStringLiteral("消費税");
-    values[1] = Yen(slip.SubTotalSales().Tax);
+    values[1] = TotalsYen(slip.SubTotalSales().Tax);
     heads[2] = QStringLiteral("合計");
-    values[2] = Yen(slip.SubTotalSales().WithTax);
+    values[2] = TotalsYen(slip.SubTotalSales().WithTax);
   } else {
     heads[0] = QStringLiteral("合計");
-    values[0] = Yen(slip.SubTotalSales().WithTax);
+    values[0] = TotalsYen(slip.SubTotalSales().WithTax);
     heads[1] = QStringLiteral("(消費税)");
     values[1] = FormatFloat(QStringLiteral("(,0)"), slip.SubTotalSales().Tax);
   }
@@ -323,7 +323,7 @@ void TSlipEditor::RefreshTotals() {
 }
 
 void TSlipEditor::RefreshPayment() {
-  FTotalGrid->SetCells(6, 1, Yen(FDraft->Payment()));
+  FTotalGrid->SetCells(6, 1, TotalsYen(FDraft->Payment()));
   FTotalGrid->viewport()->update();
 }
 

@@ -33,7 +33,7 @@ enum TCourseColumn : int { ccIcon, ccName, ccNormalPrice, ccUnitPrice, ccColumnC
 
 // The rate of a menu's own prices: its stored rate, today's when it keeps none (-1 asks
 // TPrice for today's).
-double EffectiveRate(const TSaleMenu& AMenu) {
+double OwnTaxRate(const TSaleMenu& AMenu) {
   return AMenu.TaxRate() > 0 ? AMenu.TaxRate() : -1;
 }
 
@@ -306,7 +306,7 @@ void TCourseMenuEditor::CourseGridSetEditText(int ACol, int ARow, const QString&
   TSaleMenu* item = RowMenu(ARow);
   if (ACol != ccUnitPrice || !item) return;
   TPrice price = item->Price();
-  price.SetValue(AValue, item->TaxType(), EffectiveRate(*item));
+  price.SetValue(AValue, item->TaxType(), OwnTaxRate(*item));
   item->SetPrice(price);
   RecalcCoursePrice();
 }

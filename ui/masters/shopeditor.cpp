@@ -46,7 +46,7 @@ const QString kWeekdays[7] = {QStringLiteral("日"), QStringLiteral("月"), QStr
                               QStringLiteral("水"), QStringLiteral("木"), QStringLiteral("金"),
                               QStringLiteral("土")};
 
-QDateEdit* NewDateEdit(QWidget* AParent, const char* AName) {
+QDateEdit* NewShopDateEdit(QWidget* AParent, const char* AName) {
   auto* edit = new QDateEdit(AParent);
   edit->setObjectName(QString::fromLatin1(AName));
   edit->setDisplayFormat(ShopDateFormat);
@@ -151,9 +151,9 @@ void TShopEditor::CreateManagementPage(QWidget* APage) {
   FComboSubsidiary = NewCombo(APage, "ComboSubsidiary", 160);
   FComboShopStatus = NewCombo(APage, "ComboShopStatus", 160);
   FLabelShopStatus = NewLabel(APage, QStringLiteral("状態"), FComboShopStatus);
-  FDBoxOpened = NewDateEdit(APage, "DBoxOpened");
+  FDBoxOpened = NewShopDateEdit(APage, "DBoxOpened");
   FLabelOpened = NewLabel(APage, QStringLiteral("開店日"), FDBoxOpened);
-  FDBoxClosed = NewDateEdit(APage, "DBoxClosed");
+  FDBoxClosed = NewShopDateEdit(APage, "DBoxClosed");
   FLabelClosed = NewLabel(APage, QStringLiteral("閉店日"), FDBoxClosed);
   FGroupHoliday = new QGroupBox(QStringLiteral("定休日"), APage);
   FGroupHoliday->setObjectName(QStringLiteral("GroupHoliday"));

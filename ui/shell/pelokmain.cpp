@@ -1,5 +1,6 @@
 #include "ui/shell/pelokmain.h"
 
+
 #include <QApplication>
 #include <QFileInfo>
 #include <QImage>
@@ -55,6 +56,7 @@ int RunPelok(int argc, char** argv, TRunPelokOptions AOptions) {
   const bool sandboxOff = PrepareWebEngine();
   TGuiApplication app(argc, argv);
   if (platformLibraries.valid()) platformLibraries.wait();
+  std::future<void> sessionBus = BeginSessionBus();
   InstallFontSubstitutions();
   InstallQtTranslations();
   ApplyLightStyle();

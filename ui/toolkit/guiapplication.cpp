@@ -4,6 +4,7 @@
 #include <dlfcn.h>
 #endif
 
+#include <QDBusConnection>
 #include <QEvent>
 #include <QLabel>
 #include <QPixmapCache>
@@ -68,6 +69,11 @@ std::future<void> BeginPlatformLibraries() {
     });
 #endif
   return {};
+}
+
+std::future<void> BeginSessionBus() {
+  if (QGuiApplication::platformName() != QLatin1String("xcb")) return {};
+  return std::async(std::launch::async, [] { QDBusConnection::sessionBus(); });
 }
 
 void ApplyLightStyle() {

@@ -27,6 +27,14 @@ class TGuiApplication : public QApplication {
 // future when nothing is loaded. The libraries stay loaded, as the platform keeps them.
 std::future<void> BeginPlatformLibraries();
 
+// Connects, on a thread of its own, to the desktop's session bus, when the application
+// object runs on X11. The platform's accessibility bridge connects to it on the GUI thread
+// when the first widget changes, before the window's first paint, and waits for the bus
+// (where a desktop has none, for an attempt to launch one); the process keeps one
+// connection, which the bridge then finds made. Call after the application object is made;
+// keep the future until the program ends (an invalid one when nothing is connected).
+std::future<void> BeginSessionBus();
+
 // The style "Light": Fusion with its light palette, whatever the desktop's colours are,
 // and its pixmap cache held to StylePixmapCacheKB.
 void ApplyLightStyle();

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QImageReader>
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
@@ -12,6 +13,7 @@
 #include <cstring>
 #include <functional>
 #include <iterator>
+#include <utility>
 
 #include "lib/clock.h"
 #include "lib/encoding.h"
@@ -32,6 +34,25 @@ bool HasPngHeader(const QByteArray& ABytes) {
   return qFromBigEndian<quint32>(header) == 13 && std::memcmp(header + 4, "IHDR", 4) == 0 &&
          qFromBigEndian<quint32>(header + 8) > 0 && qFromBigEndian<quint32>(header + 12) > 0 &&
          ABytes.indexOf("IDAT", 33) > 0;
+}
+
+// The pixels of a file whose header was found to be a PNG. Read by the PNG reader alone:
+// an image read that may guess its format first asks every image plugin of the system
+// whether it can read it, which loads them all (and the libraries they use) at the first
+// icon shown.
+QImage ReadPng(const QString& APath) {
+  QImageReader reader(APath, "png");
+  reader.setAutoDetectImageFormat(false);
+  return reader.read();
+}
+
+// A picture file of the program's folder: read as the PNG its name says it is, and only
+// when it is none by whichever reader knows its content.
+bool LoadPictureFile(const QString& APath, QPixmap& APicture) {
+  QImage image = ReadPng(APath);
+  if (image.isNull() && !image.load(APath)) return false;
+  APicture = QPixmap::fromImage(std::move(image));
+  return true;
 }
 
 const char* const kMailFolderImageNames[] = {"folder",
@@ -262,7 +283,7 @@ int TResourceModule::LoadImages(const QString& ADir, int ASize, TImageList& AIma
                    opened ? QStringLiteral("PNGの形式ではありません") : source.errorString()));
       continue;
     }
-    AImageList.AddDeferred([path] { return QImage(path); });
+    AImageList.AddDeferred([path] { return ReadPng(path); });
     ANameList.Add(name);
     ++count;
   }
@@ -372,7 +393,7 @@ bool TResourceModule::AttachBitmap(const QString& AName, int ASize, QPixmap& ABi
   const QString file = ProgramImageFile(AName, ASize);
   if (!QFile::exists(file)) return false;
   QPixmap loaded;
-  if (!loaded.load(file)) return false;
+  if (!LoadPictureFile(file, loaded)) return false;
   ABitmap = loaded;
   FCurrentSize = ASize;
   return true;
@@ -408,7 +429,7 @@ bool TResourceModule::AttachImage(const QString& AName, int ASize, QPixmap& APic
   const QString file = ProgramImageFile(AName, ASize);
   if (QFile::exists(file)) {
     QPixmap loaded;
-    if (loaded.load(file)) {
+    if (LoadPictureFile(file, loaded)) {
       APicture = loaded;
       return true;
     }

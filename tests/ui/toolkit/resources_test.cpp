@@ -196,7 +196,18 @@ TEST_F(ResourceModuleTest, AttachReadsTheProgramFolderFileFirstAndTheListOtherwi
   QPixmap fromList;
   EXPECT_FALSE(module->AttachImage("kana-あ", 24, fromList));
   EXPECT_FALSE(fromList.isNull());
+  // A file named ".png" holding another format still loads by its content; one that is
+  // no picture falls back to the list, or leaves the picture as it was.
+  QImage bitmap(24, 24, QImage::Format_RGB32);
+  bitmap.fill(Qt::blue);
+  ASSERT_TRUE(bitmap.save(QDir(Folder(24)).filePath("bmp.png"), "BMP"));
+  QPixmap fromBitmap;
+  EXPECT_TRUE(module->AttachImage("bmp", 24, fromBitmap));
+  EXPECT_EQ(fromBitmap.toImage().pixelColor(3, 3), QColor(Qt::blue));
+  Write("themes/images/24/text.png", "no picture");
   QPixmap untouched(5, 5);
+  EXPECT_FALSE(module->AttachImage("text", 24, untouched));
+  EXPECT_EQ(untouched.size(), QSize(5, 5));
   EXPECT_FALSE(module->AttachImage("unknown", 24, untouched));
   EXPECT_EQ(untouched.size(), QSize(5, 5));
   EXPECT_FALSE(module->AttachImage(-1, 24, untouched));

@@ -1,6 +1,5 @@
 #include "ui/shell/pelokmain.h"
 
-
 #include <QApplication>
 #include <QFileInfo>
 #include <QImage>

@@ -144,11 +144,6 @@ void TPelokStartUp::FormCreate() {
   FTerminated = false;
   CreateApplication();
   InitApplication();
-  // Reading every file's version takes a while in a full program folder; nothing of the
-  // start-up writes there any more (the settings are written), so the list made now is the
-  // one the device description takes below.
-  FApplicationFiles = std::async(
-      std::launch::async, [folder = FProgramFolder] { return ApplicationFileLines(folder); });
   TPelokApplication& app = *FApplication;
   UpdateSplash(QStringLiteral("アプリケーションを起動しています..."));
 
@@ -356,6 +351,11 @@ QString TPelokStartUp::ApplicationFileLines(const QString& AFolder) {
 }
 
 void TPelokStartUp::UpdateDeviceInfo() {
+  // Reading every file's version takes a while in a full program folder: it runs beside
+  // the device's other facts. Not before the first paint, where a thread of its own took
+  // the processor the window's making and painting were woken up on.
+  std::future<QString> applicationFiles = std::async(
+      std::launch::async, [folder = FProgramFolder] { return ApplicationFileLines(folder); });
   TPelokApplication& app = *FApplication;
   TDeviceInfo& device = app.Device();
   // A workstation whose adapters cannot be listed still starts; it is then known by
@@ -410,9 +410,7 @@ void TPelokStartUp::UpdateDeviceInfo() {
     device.Chrome().InstallPath = QStringLiteral("not Installed");
     device.Chrome().Version.clear();
   }
-  device.SetLocalSettingText(SettingFileText() + (FApplicationFiles.valid()
-                                                      ? FApplicationFiles.get()
-                                                      : ApplicationFileLines(FProgramFolder)));
+  device.SetLocalSettingText(SettingFileText() + applicationFiles.get());
   if (app.Enabled()) device.SetIsDBHost(device.IsLocalHost(app.Database().Params().Server));
 }
 

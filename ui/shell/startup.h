@@ -123,9 +123,6 @@ class TPelokStartUp : public QObject {
   // opened and upgraded.
   std::future<std::unique_ptr<TResourceModule>> FResourceBuild;
   std::future<QImage> FSplashPicture;
-  // The program folder's files for the device description, listed on a worker once the
-  // application object has written its settings.
-  std::future<QString> FApplicationFiles;
   QPointer<TSplashForm> FSplash;
   QStringList FSplashLines;
   QTimer* FIdleTimer = nullptr;

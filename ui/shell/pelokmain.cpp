@@ -57,6 +57,11 @@ int RunPelok(int argc, char** argv, TRunPelokOptions AOptions) {
   if (platformLibraries.valid()) platformLibraries.wait();
   std::future<void> sessionBus = BeginSessionBus();
   InstallFontSubstitutions();
+  // The fonts are read while the rest of the application's set-up runs and the application
+  // object opens the settings and the database; the window's controls lay out their texts
+  // once they are read.
+  fontConfiguration.wait();
+  TFontPreload fonts;
   InstallQtTranslations();
   ApplyLightStyle();
   auto resources = TPelokStartUp::BeginResourceModule(
@@ -65,13 +70,10 @@ int RunPelok(int argc, char** argv, TRunPelokOptions AOptions) {
   RegisterProgramUnits();
   for (TFeatureRegistration registration : AOptions.Registrations)
     registration(ScreenRegistry(), GetWidgetManager(), DialogRegistry());
-  fontConfiguration.wait();
   StartPhases().Mark(QString::fromUtf8(PhaseApplication));
 
-  // The fonts are read and the splash's picture drawn while the application object opens
-  // the settings and the database; the window's controls lay out their texts once both
-  // are done.
-  TFontPreload fonts;
+  // The splash's picture is drawn while the application object opens the settings and the
+  // database.
   std::future<QImage> splashPicture = TSplashForm::BeginBuiltInPicture();
   TApplicationOptions options = std::move(AOptions.ApplicationOptions);
   options.Arguments = QCoreApplication::arguments().mid(1);

@@ -1,11 +1,14 @@
 #include "ui/toolkit/resources.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
 #include <QLabel>
+#include <QPixmapCache>
 #include <QPushButton>
 #include <QToolButton>
 #include <QtEndian>
@@ -47,11 +50,20 @@ QImage ReadPng(const QString& APath) {
 }
 
 // A picture file of the program's folder: read as the PNG its name says it is, and only
-// when it is none by whichever reader knows its content.
+// when it is none by whichever reader knows its content. Kept in the pixmap cache under
+// the file's path, time and size, so that the buttons and rows showing one picture share
+// one copy of its pixels.
 bool LoadPictureFile(const QString& APath, QPixmap& APicture) {
+  const QFileInfo info(APath);
+  const QString key = QStringLiteral("pelok_picture:%1:%2:%3")
+                          .arg(info.absoluteFilePath())
+                          .arg(info.lastModified().toMSecsSinceEpoch())
+                          .arg(info.size());
+  if (QPixmapCache::find(key, &APicture)) return true;
   QImage image = ReadPng(APath);
   if (image.isNull() && !image.load(APath)) return false;
   APicture = QPixmap::fromImage(std::move(image));
+  QPixmapCache::insert(key, APicture);
   return true;
 }
 

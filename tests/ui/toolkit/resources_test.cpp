@@ -192,6 +192,10 @@ TEST_F(ResourceModuleTest, AttachReadsTheProgramFolderFileFirstAndTheListOtherwi
   // The file exists: loaded from disk, true.
   EXPECT_TRUE(module->AttachImage("folder", 24, picture));
   EXPECT_EQ(picture.toImage().pixelColor(3, 3), QColor(Qt::green));
+  // Read again, the file's picture shares the pixels read before.
+  QPixmap again;
+  EXPECT_TRUE(module->AttachImage("folder", 24, again));
+  EXPECT_EQ(again.cacheKey(), picture.cacheKey());
   // From the list: the picture is filled but the answer is false.
   QPixmap fromList;
   EXPECT_FALSE(module->AttachImage("kana-あ", 24, fromList));

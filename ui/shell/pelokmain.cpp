@@ -26,7 +26,6 @@
 #include "ui/toolkit/fonts.h"
 #include "ui/toolkit/guiapplication.h"
 #include "ui/toolkit/seams.h"
-#include "ui/toolkit/uiutils.h"
 #include "ui/toolkit/webenginesetup.h"
 #include "ui/toolkit/widgets.h"
 
@@ -62,8 +61,7 @@ int RunPelok(int argc, char** argv, TRunPelokOptions AOptions) {
   // object opens the settings and the database; the window's controls lay out their texts
   // once they are read.
   fontConfiguration.wait();
-  // In the family of the window's controls (the settings read later may name another).
-  TFontPreload fonts{QFont(TUIUtils::DefaultFontName())};
+  TFontPreload fonts;
   InstallQtTranslations();
   ApplyLightStyle();
   auto resources = TPelokStartUp::BeginResourceModule(

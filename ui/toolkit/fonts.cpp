@@ -39,10 +39,10 @@ bool InstallQtTranslations() {
   return true;
 }
 
-TFontPreload::TFontPreload(const QFont& AFont)
-    : FThread(QThread::create([AFont] {
-        // A line of both scripts: the Latin face of the font and its Japanese fallback.
-        QFontMetrics(AFont).boundingRect(QStringLiteral("PELOK 2 本日の予約はありません"));
+TFontPreload::TFontPreload()
+    : FThread(QThread::create([font = QApplication::font()] {
+        // A line of both scripts: the Latin face of the font and the Japanese fallback.
+        QFontMetrics(font).boundingRect(QStringLiteral("PELOK 2 本日の予約はありません"));
       })) {
   FThread->start();
 }

@@ -3,11 +3,11 @@
 // map to IPA P Gothic, and Qt's own texts (button captions of boxes, standard dialogs)
 // are Japanese.
 
-#include <QFont>
 #include <QString>
 #include <future>
 #include <memory>
 
+class QFont;
 class QThread;
 
 namespace pelok {
@@ -20,17 +20,15 @@ void InstallFontSubstitutions();
 // Loads Qt's Japanese translation (qtbase_ja) into the running application; false when
 // the file is missing.
 bool InstallQtTranslations();
-// Reads the font database and loads AFont for Latin and Japanese text on a worker thread
-// (fontconfig's own configuration is read before, by BeginFontConfiguration): the first text
-// a window lays out otherwise waits for the list of the installed fonts and the fallback
-// families of Japanese, which can be read beside other work of the start that draws nothing
-// (the settings, the connection). Only what the process shares is of use to the GUI thread:
-// the font list and the fallback families of AFont's family (each thread loads its own
-// faces), so AFont is the family the window's texts use. Wait() before the GUI thread lays
-// out its first text, which then finds both read; the destructor waits too.
+// Reads the font database and loads the application font for Latin and Japanese text on a
+// worker thread (fontconfig's own configuration is read before, by BeginFontConfiguration):
+// the first text a window lays out otherwise waits for the list of the installed fonts and the
+// fallback families of Japanese, which can be read beside other work of the start that draws
+// nothing (the settings, the connection). Wait() before the GUI thread lays out its first text,
+// which then finds the font database read; the destructor waits too.
 class TFontPreload {
  public:
-  explicit TFontPreload(const QFont& AFont);
+  TFontPreload();
   ~TFontPreload();
   TFontPreload(const TFontPreload&) = delete;
   TFontPreload& operator=(const TFontPreload&) = delete;

@@ -69,7 +69,8 @@ enum TDatabaseErrorKind : int {
   dekDuplicateKey,   // a unique key already holds the value
   dekMissingObject,  // no such database, table or column
   dekSyntax,         // the server could not parse the statement
-  dekClient          // refused on this side: cannot connect, lock busy, forbidden SQL mode
+  dekClient,         // refused on this side: cannot connect, lock busy, forbidden SQL mode
+  dekCommitUnknown   // the link broke while COMMIT's answer was awaited: the save may be stored
 };
 
 // An error reported by the database server or refused by the database layer.

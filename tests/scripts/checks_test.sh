@@ -92,4 +92,42 @@ grep -v '#include <QStringList>' "$root/$probe" >"$work/passwordhash.cpp"
 expect fail "a file that leans on its unit for an include" \
   bash "$root/scripts/compilealone" "$build_dir" "$work/passwordhash.cpp=$probe"
 
+# --- compile alone: what the change touched, since its merge base ----------------------
+# A small repository of its own: main holds two files; a branch breaks one in its first
+# commit and touches another in its second, then changes a header a third file includes.
+repo="$work/alone"
+mkdir -p "$repo/scripts" "$repo/lib" "$repo/build"
+cp "$root/scripts/compilealone" "$repo/scripts/"
+printf '#pragma once\nstruct A {\n  int x;\n};\n' >"$repo/lib/a.h"
+printf '#include "lib/a.h"\nA a;\n' >"$repo/lib/user.cpp"
+printf 'int b = 1;\n' >"$repo/lib/b.cpp"
+printf 'int c = 1;\n' >"$repo/lib/c.cpp"
+printf '[' >"$repo/build/compile_commands.json"
+sep=
+for f in user b c; do
+  printf '%s{"directory": "%s", "file": "%s/lib/%s.cpp", "command": "g++ -std=c++17 -I%s -c lib/%s.cpp -o %s.o"}' \
+    "$sep" "$repo" "$repo" "$f" "$repo" "$f" "$f" >>"$repo/build/compile_commands.json"
+  sep=,
+done
+printf ']\n' >>"$repo/build/compile_commands.json"
+printf 'build/\n' >"$repo/.gitignore"
+git_in() { git -C "$repo" -c user.name=t -c user.email=t@t "$@" >/dev/null; }
+git_in init -q -b main
+git_in add -A
+git_in commit -q -m base
+git_in checkout -q -b change
+printf 'int b = undeclared;\n' >"$repo/lib/b.cpp"
+git_in commit -q -am "break b"
+printf 'int c = 2;\n' >"$repo/lib/c.cpp"
+git_in commit -q -am "touch c"
+expect fail "a file broken before the last commit of the branch" \
+  bash "$repo/scripts/compilealone" "$repo/build"
+git_in checkout -q main
+printf '#pragma once\nstruct A {\n  Missing x;\n};\n' >"$repo/lib/a.h"
+git_in commit -q -am "header"
+expect fail "a file that includes a changed header" bash "$repo/scripts/compilealone" "$repo/build"
+printf '#pragma once\nstruct A {\n  long x;\n};\n' >"$repo/lib/a.h"
+git_in commit -q -am "header mended"
+expect pass "a change whose files compile alone" bash "$repo/scripts/compilealone" "$repo/build"
+
 [ "$failures" -eq 0 ]

@@ -1,30 +1,16 @@
 #!/usr/bin/perl
-# Checks that the layer picture of docs/architecture.md (the first line of the picture under
-# "## Layers and folders") names the layers in the order scripts/includeorder.pl checks them.
-#   perl scripts/layerpicture.pl [docs/architecture.md] [scripts/includeorder.pl]
-# Exits 1 when they differ.
+# Checks that the layer pictures of docs/architecture.md (under "## Layers and folders") and of
+# README.md (under "## Layout") name the layers in the order scripts/includeorder.pl checks
+# them: the first indented line with "<-" under that heading is the picture.
+#   perl scripts/layerpicture.pl [DOC.md...] [scripts/includeorder.pl]
+# Exits 1 when any picture differs from the check.
 use strict;
 use warnings;
 
-my ($doc, $check) = @ARGV;
-$doc //= 'docs/architecture.md';
+my @docs = grep { !/\.pl$/ } @ARGV;
+my ($check) = grep { /\.pl$/ } @ARGV;
+@docs = grep { -e } ('docs/architecture.md', 'README.md') unless @docs;
 $check //= 'scripts/includeorder.pl';
-
-open my $dh, '<', $doc or die "$doc: $!";
-my ($in_section, $picture) = (0, undef);
-while (my $line = <$dh>) {
-  $in_section = 1 if $line =~ /^## Layers and folders/;
-  next unless $in_section;
-  if ($line =~ /^\s{4}\S.*<-/) {
-    $picture = $line;
-    last;
-  }
-}
-close $dh;
-die "$doc: no layer picture under \"## Layers and folders\"\n" unless defined $picture;
-my @drawn = grep { length } map { s/^\s+|\s+$//gr } split /<-/, $picture;
-# The feature folders and the programs sit above every layer the check orders.
-@drawn = grep { $_ !~ /^(feature screens|programs)$/ } @drawn;
 
 open my $ch, '<', $check or die "$check: $!";
 my @checked;
@@ -37,9 +23,34 @@ while (my $line = <$ch>) {
 close $ch;
 die "$check: no \@order\n" unless @checked;
 
-if ("@drawn" ne "@checked") {
-  print "$doc draws the layers as: @drawn\n";
-  print "$check orders them as:   @checked\n";
-  exit 1;
+my $bad = 0;
+for my $doc (@docs) {
+  open my $dh, '<', $doc or die "$doc: $!";
+  my ($in_section, $picture) = (0, undef);
+  while (my $line = <$dh>) {
+    if ($line =~ /^## /) {
+      $in_section = $line =~ /^## (?:Layers and folders|Layout)\b/;
+      next;
+    }
+    next unless $in_section;
+    if ($line =~ /^\s{4}\S.*<-/) {
+      $picture = $line;
+      last;
+    }
+  }
+  close $dh;
+  if (!defined $picture) {
+    print "$doc: no layer picture under \"## Layers and folders\" or \"## Layout\"\n";
+    $bad = 1;
+    next;
+  }
+  my @drawn = grep { length } map { s/^\s+|\s+$//gr } split /<-/, $picture;
+  # The feature folders and the programs sit above every layer the check orders.
+  @drawn = grep { $_ !~ /^(feature screens|feature folders|programs)$/ } @drawn;
+  if ("@drawn" ne "@checked") {
+    print "$doc draws the layers as: @drawn\n";
+    print "$check orders them as:   @checked\n";
+    $bad = 1;
+  }
 }
-exit 0;
+exit $bad;

@@ -79,8 +79,18 @@ expect pass "the picture in the check's order" perl "$root/scripts/layerpicture.
 printf '## Layers and folders\n\n    lib  <-  databases  <-  app  <-  ui/toolkit  <-  programs\n' \
   >docs/architecture.md
 expect fail "a picture without a layer the check orders" perl "$root/scripts/layerpicture.pl"
-expect pass "the project's own picture and check" \
-  perl "$root/scripts/layerpicture.pl" "$root/docs/architecture.md" "$root/scripts/includeorder.pl"
+printf '## Layers and folders\n\n    lib  <-  databases  <-  app  <-  devices  <-  ui/toolkit  <-  programs\n' \
+  >docs/architecture.md
+printf '# P\n\n## Layout\n\n    lib  <-  app  <-  databases  <-  devices  <-  ui/toolkit  <-  feature folders\n' \
+  >README.md
+expect fail "a README picture in another order than the check's" perl "$root/scripts/layerpicture.pl"
+printf '# P\n\n## Layout\n\n    lib  <-  databases  <-  app  <-  devices  <-  ui/toolkit  <-  feature folders\n' \
+  >README.md
+expect pass "both pictures in the check's order" perl "$root/scripts/layerpicture.pl"
+rm README.md
+expect pass "the project's own pictures and check" \
+  perl "$root/scripts/layerpicture.pl" "$root/docs/architecture.md" "$root/README.md" \
+  "$root/scripts/includeorder.pl"
 
 # --- compiled alone ---------------------------------------------------------------------
 # A file of the project with its unit's flags compiles; a copy of it without an include

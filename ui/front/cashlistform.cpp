@@ -104,12 +104,6 @@ const TColumnTable<TCashLine>& CashColumns() {
   return table;
 }
 
-QIcon CashListIcon(const QString& AName) {
-  QIcon icon;
-  if (TResourceModule* resources = ResourceModule()) resources->AttachIcon(AName, 18, icon);
-  return icon;
-}
-
 }  // namespace
 
 QString SalesViewTypeToStr(TCashListSalesViewType AValue) {
@@ -193,7 +187,7 @@ TCashListForm::TCashListForm(QWidget* AParent) : TCustomTotalizationForm(AParent
     QAction* item = FPopupCashIn->addAction(caption);
     item->setObjectName(tag == 0 ? QStringLiteral("popAddMorning") : QStringLiteral("popAddIn"));
     SetObjectTag(item, tag);
-    item->setIcon(CashListIcon(image));
+    item->setIcon(NamedIcon(image));
     connect(item, &QAction::triggered, this, Guarded([this, tag] { PopAddInClick(tag); }));
   }
 
@@ -222,11 +216,11 @@ void TCashListForm::AddActions() {
   FActionDel->setToolTip(QStringLiteral("データの削除を行います"));
   FActionCashTotal = AddAction(QStringLiteral("ActionCashTotal"), QStringLiteral("集計表"),
                                [this] { ActionCashTotalExecute(); });
-  FActionAddIn->setIcon(CashListIcon(QStringLiteral("plus")));
-  FActionAddOut->setIcon(CashListIcon(QStringLiteral("minus")));
-  FActionEdit->setIcon(CashListIcon(QStringLiteral("edit")));
-  FActionDel->setIcon(CashListIcon(QStringLiteral("trash-a")));
-  FActionCashTotal->setIcon(CashListIcon(QStringLiteral("table21")));
+  FActionAddIn->setIcon(NamedIcon(QStringLiteral("plus")));
+  FActionAddOut->setIcon(NamedIcon(QStringLiteral("minus")));
+  FActionEdit->setIcon(NamedIcon(QStringLiteral("edit")));
+  FActionDel->setIcon(NamedIcon(QStringLiteral("trash-a")));
+  FActionCashTotal->setIcon(NamedIcon(QStringLiteral("table21")));
   TCustomTotalizationForm::AddActions();
 }
 

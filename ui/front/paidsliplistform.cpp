@@ -34,12 +34,6 @@ QString PaidAmountText(qint64 AValue) {
   return FormatFloat(QStringLiteral(",0"), double(AValue));
 }
 
-QIcon PaidListIcon(const QString& AName) {
-  QIcon result;
-  if (ResourceModule()) ResourceModule()->AttachIcon(AName, 18, result);
-  return result;
-}
-
 // One block of the payment details: its caption, and a name, amount and count per column.
 struct TPayDetailBlock {
   QString Caption;
@@ -160,7 +154,7 @@ void TPaidSlipListForm::AddActions() {
   FActionSendMail->setToolTip(
       QStringLiteral("オーナーやマネージャなどにこの日の売上メールを送信します"));
   // The icon before the tool bar measures the button.
-  FActionSendMail->setIcon(PaidListIcon(QStringLiteral("android-mail")));
+  FActionSendMail->setIcon(NamedIcon(QStringLiteral("android-mail")));
   TSlipListForm::AddActions();
 }
 
@@ -172,7 +166,7 @@ void TPaidSlipListForm::InitControls() {
   CBoxShowDeleted()->hide();
   if (FPaidControlsMade) return;
   FPaidControlsMade = true;
-  FActionTodayTotal->setIcon(PaidListIcon(QStringLiteral("calendar51")));
+  FActionTodayTotal->setIcon(NamedIcon(QStringLiteral("calendar51")));
 }
 
 void TPaidSlipListForm::RefreshForm() {

@@ -47,12 +47,6 @@ constexpr int kIntervals[] = {10, 15, 20, 30};
 const char* const SlipStateIcons[] = {"android-time", "coffee",     "person",
                                       "scissors",     "calculator", "android-walk"};
 
-QIcon Icon(const QString& AName, int ASize = kSmallImage) {
-  QIcon icon;
-  if (ResourceModule()) ResourceModule()->AttachIcon(AName, ASize, icon);
-  return icon;
-}
-
 // One of the four intervals; anything else gives 15.
 int ValidInterval(int AValue) {
   for (int interval : kIntervals)
@@ -179,12 +173,12 @@ void TTimeLineForm::InitControls() {
     FTimeTable->SetTrackImageIndex(SmallImageIndex(QStringLiteral("ios-person")));
     FDayImageIndex = SmallImageIndex(QStringLiteral("calendar51"));
   }
-  FActionList->setIcon(Icon(QStringLiteral("list29")));
-  FActionCustomerInfo->setIcon(Icon(QStringLiteral("person")));
+  FActionList->setIcon(NamedIcon(QStringLiteral("list29")));
+  FActionCustomerInfo->setIcon(NamedIcon(QStringLiteral("person")));
   FActionCustomerInfo->setEnabled(false);
   if (!FButtonNow) {
-    FButtonNow = new QPushButton(Icon(QStringLiteral("android-time")), QStringLiteral("現在時刻"),
-                                 PanelTermSelector());
+    FButtonNow = new QPushButton(NamedIcon(QStringLiteral("android-time")),
+                                 QStringLiteral("現在時刻"), PanelTermSelector());
     FButtonNow->setObjectName(QStringLiteral("ButtonNow"));
     FButtonNow->adjustSize();
     if (ButtonRefresh()) {
@@ -265,7 +259,7 @@ void TTimeLineForm::BuildDateTabs() {
   while (FTabsDate->count() > 0) FTabsDate->removeTab(0);
   const TDateTime first = DateOf(Term().Date());
   const int days = ReadTimeLineSettings(LocalSetting()).DaysDestination;
-  const QIcon dayIcon = Icon(QStringLiteral("calendar51"));
+  const QIcon dayIcon = NamedIcon(QStringLiteral("calendar51"));
   for (int day = 0; day <= days; ++day) {
     const TDateTime date = first + day;
     const QString caption = ToQDate(date).day() == 1

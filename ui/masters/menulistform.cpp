@@ -64,12 +64,6 @@ const int MenuListItemColumns[] = {mlcQuantity, mlcSale, mlcInner, mlcSupplier, 
 const char MenuListCategoryAction[] = "カテゴリ";
 constexpr int MenuListCategoryRole = Qt::UserRole + 1;
 
-QIcon MenuListIcon(const QString& AName, int ASize) {
-  QIcon icon;
-  if (TResourceModule* resources = ResourceModule()) resources->AttachIcon(AName, ASize, icon);
-  return icon;
-}
-
 QString RatePercent(double ARate) {
   return QString::number(std::lround(ARate * 100)) + QLatin1Char('%');
 }
@@ -122,7 +116,7 @@ void TMenuListForm::AddActions() {
       {FActionDelCategory, "close"},    {FActionAddMenu, "plus"},
       {FActionEditMenu, "checkmark"},   {FActionDelMenu, "close"},
       {FActionTaxChange, "calculator"}, {FActionMenuDetail, "android-list"}};
-  for (const auto& [action, icon] : icons) action->setIcon(MenuListIcon(QLatin1String(icon), 18));
+  for (const auto& [action, icon] : icons) action->setIcon(NamedIcon(QLatin1String(icon), 18));
 }
 
 bool TMenuListForm::AllowAction(QAction* AAction) {
@@ -273,8 +267,8 @@ void TMenuListForm::TabsServiceChange(int AIndex) {
 
 QTreeWidgetItem* TMenuListForm::NewCategoryNode(TMenuCategory* ACategory) {
   auto* node = new QTreeWidgetItem(QStringList(ACategory->Name()));
-  QIcon icon = MenuListIcon(QStringLiteral("folder66"), 18);
-  const QIcon open = MenuListIcon(QStringLiteral("open96"), 18);
+  QIcon icon = NamedIcon(QStringLiteral("folder66"), 18);
+  const QIcon open = NamedIcon(QStringLiteral("open96"), 18);
   if (!open.isNull()) icon.addPixmap(open.pixmap(18, 18), QIcon::Selected);
   node->setIcon(0, icon);
   node->setData(0, MenuListCategoryRole, QVariant::fromValue(static_cast<void*>(ACategory)));
@@ -288,7 +282,7 @@ void TMenuListForm::BuildCategoryTree() {
   if (FCurrentService) {
     auto root = [this](TMenuKind AKind, const char* AImage) {
       auto* node = new QTreeWidgetItem(QStringList(GetMenuKindCaption(AKind)));
-      node->setIcon(0, MenuListIcon(QLatin1String(AImage), 18));
+      node->setIcon(0, NamedIcon(QLatin1String(AImage), 18));
       FTreeViewCategory->addTopLevelItem(node);
       return node;
     };

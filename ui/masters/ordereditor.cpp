@@ -89,7 +89,7 @@ QPushButton* NewButton(QWidget* AParent, const char* AName, const QString& ACapt
                        const QString& AImage) {
   auto* button = new QPushButton(ACaption, AParent);
   button->setObjectName(QString::fromLatin1(AName));
-  button->setIcon(StockIcon(AImage, 18));
+  button->setIcon(NamedIcon(AImage, 18));
   return button;
 }
 
@@ -110,7 +110,7 @@ void TOrderEditor::CreateControls() {
   auto* leftLayout = new QVBoxLayout(left);
   leftLayout->setContentsMargins(0, 0, 0, 0);
   auto* picture = new QLabel(left);
-  picture->setPixmap(StockIcon(QStringLiteral("document"), 48).pixmap(64, 64));
+  picture->setPixmap(NamedIcon(QStringLiteral("document"), 48).pixmap(64, 64));
   FStateLabel = new TImageLabel(left);
   FStateLabel->setObjectName(QStringLiteral("StateLabel"));
   FStateLabel->setContentsMargins(8, 8, 3, 4);

@@ -89,7 +89,7 @@ void TOrderListForm::InitControls() {
   SetShopSelectType(tstAlways);
   SetStaffSelectType(tstNone);
   SetTaxSelectType(tstNone);
-  FActionApply->setIcon(StockIcon(QStringLiteral("archive"), 24));
+  FActionApply->setIcon(NamedIcon(QStringLiteral("archive"), 24));
   if (TResourceModule* resources = ResourceModule()) FGrid->SetImages(resources->ImageLists(18));
   FOrderImageIndex = StockImage18(QStringLiteral("document"));
   UpdateActions();

@@ -236,7 +236,7 @@ void TStockEditor::InitControls() {
   }
   FEBoxSearch->clear();
   FLabelSearchResult->clear();
-  FButtonSearch->setIcon(StockIcon(QStringLiteral("search"), 18));
+  FButtonSearch->setIcon(NamedIcon(QStringLiteral("search"), 18));
   if (TResourceModule* resources = ResourceModule()) {
     FMenuGrid->SetImages(resources->ImageLists(18));
     FSearchGrid->SetImages(resources->ImageLists(18));

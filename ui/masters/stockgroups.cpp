@@ -18,7 +18,7 @@ constexpr int GroupRole = Qt::UserRole + 2;
 QTreeWidgetItem* NewNode(const QString& AText, const QString& AImage, TBaseObject* AObject,
                          bool AGroup) {
   auto* item = new QTreeWidgetItem(QStringList{AText});
-  item->setIcon(0, StockIcon(AImage, 24));
+  item->setIcon(0, NamedIcon(AImage, 24));
   item->setData(0, ObjectRole, QVariant::fromValue<quintptr>(quintptr(AObject)));
   item->setData(0, GroupRole, AGroup);
   return item;
@@ -129,12 +129,6 @@ QString StockMenuSheetKey(const QString& ASettingKey, const TMenuSheetList& AShe
   if (!ASettingKey.isEmpty()) return ASettingKey;
   if (ASheets.Count() > 0) return ASheets[0]->Key();
   return QStringLiteral("%1_%2_%3").arg(QStringLiteral("MENUSHEET"), AShopKey).arg(1);
-}
-
-QIcon StockIcon(const QString& AName, int ASize) {
-  QIcon icon;
-  if (TResourceModule* resources = ResourceModule()) resources->AttachIcon(AName, ASize, icon);
-  return icon;
 }
 
 int StockImage18(const QString& AName) {

@@ -53,7 +53,6 @@ QString StockMenuSheetKey(const QString& ASettingKey, const TMenuSheetList& AShe
                           const QString& AShopKey);
 
 // The icon of a resource image at ASize (null without resources).
-QIcon StockIcon(const QString& AName, int ASize);
 // The index of an 18-pixel image in the resource image list; -1 without resources.
 int StockImage18(const QString& AName);
 

@@ -139,10 +139,10 @@ void TStockHistoryForm::InitControls() {
   SetShopSelectType(tstAlways);
   SetStaffSelectType(tstNone);
   SetTaxSelectType(tstNone);
-  FActionIn->setIcon(StockIcon(QStringLiteral("plus"), 24));
-  FActionOut->setIcon(StockIcon(QStringLiteral("minus"), 24));
-  FActionInventory->setIcon(StockIcon(QStringLiteral("android-checkbox-outline"), 24));
-  FActionDelete->setIcon(StockIcon(QStringLiteral("close"), 24));
+  FActionIn->setIcon(NamedIcon(QStringLiteral("plus"), 24));
+  FActionOut->setIcon(NamedIcon(QStringLiteral("minus"), 24));
+  FActionInventory->setIcon(NamedIcon(QStringLiteral("android-checkbox-outline"), 24));
+  FActionDelete->setIcon(NamedIcon(QStringLiteral("close"), 24));
   if (TResourceModule* resources = ResourceModule())
     FStockGrid->SetImages(resources->ImageLists(18));
 }

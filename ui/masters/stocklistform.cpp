@@ -190,10 +190,10 @@ void TStockListForm::InitControls() {
   SetImageName(QStringLiteral("filing"));
   SetShopSelectType(tstAlways);
   SetStaffSelectType(tstNone);
-  FActionIn->setIcon(StockIcon(QStringLiteral("plus"), 24));
-  FActionOut->setIcon(StockIcon(QStringLiteral("minus"), 24));
-  FActionInventory->setIcon(StockIcon(QStringLiteral("android-checkbox-outline"), 24));
-  FActionMenuDetail->setIcon(StockIcon(QStringLiteral("android-list"), 24));
+  FActionIn->setIcon(NamedIcon(QStringLiteral("plus"), 24));
+  FActionOut->setIcon(NamedIcon(QStringLiteral("minus"), 24));
+  FActionInventory->setIcon(NamedIcon(QStringLiteral("android-checkbox-outline"), 24));
+  FActionMenuDetail->setIcon(NamedIcon(QStringLiteral("android-list"), 24));
   // The viewer belongs to the front desk's folder: without it the history rests.
   FActionMenuDetail->setEnabled(MenuViewerAvailable());
   FPopupDetail->setEnabled(MenuViewerAvailable());

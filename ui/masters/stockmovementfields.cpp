@@ -11,6 +11,7 @@
 #include "ui/masters/stockgroups.h"
 #include "ui/toolkit/controlhelpers.h"
 #include "ui/toolkit/exceptionrouter.h"
+#include "ui/toolkit/resources.h"
 
 namespace pelok {
 
@@ -100,7 +101,7 @@ void TStockMovementFields::LoadShopsAndStaff(TPelokDatabase& ADatabase) {
 }
 
 void TStockMovementFields::ShowKind(TStockKind AKind) {
-  FImageIcon->setPixmap(StockIcon(StockKindImage(AKind), 32).pixmap(32, 32));
+  FImageIcon->setPixmap(NamedIcon(StockKindImage(AKind), 32).pixmap(32, 32));
   FLabelShopSub->setText(AKind < 0 ? QStringLiteral("へ移動")
                                    : (AKind > 0 ? QStringLiteral("から移動") : QString()));
   {

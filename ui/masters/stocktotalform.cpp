@@ -109,7 +109,7 @@ void TStockTotalForm::InitControls() {
   SetTitle(QStringLiteral("入出庫集計表"));
   SetImageName(QStringLiteral("table21"));
   SetStaffSelectType(tstNone);
-  FActionMenuDetail->setIcon(StockIcon(QStringLiteral("android-list"), 24));
+  FActionMenuDetail->setIcon(NamedIcon(QStringLiteral("android-list"), 24));
   // The viewer belongs to the front desk's folder: without it the history rests.
   FActionMenuDetail->setEnabled(MenuViewerAvailable());
   if (TResourceModule* resources = ResourceModule()) FGrid->SetImages(resources->ImageLists(18));

@@ -16,6 +16,7 @@
 #include "ui/toolkit/controlhelpers.h"
 #include "ui/toolkit/dialogholder.h"
 #include "ui/toolkit/exceptionrouter.h"
+#include "ui/toolkit/resources.h"
 
 // Filled cell by cell: an editing grid of the target's figures the user types into.
 namespace pelok {
@@ -68,7 +69,7 @@ void TTargetEditor::CreateControls() {
   FButtonSetting = new QToolButton(PanelBottom());
   FButtonSetting->setObjectName(QStringLiteral("ButtonSetting"));
   FButtonSetting->setToolTip(QStringLiteral("伝票入力画面の表示設定"));
-  FButtonSetting->setIcon(StockIcon(QStringLiteral("gear-a"), 18));
+  FButtonSetting->setIcon(NamedIcon(QStringLiteral("gear-a"), 18));
   auto* bottom = static_cast<QHBoxLayout*>(PanelBottom()->layout());
   bottom->insertSpacing(0, 8);
   bottom->insertWidget(1, FButtonSetting, 0, Qt::AlignVCenter);

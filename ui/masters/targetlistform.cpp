@@ -100,7 +100,7 @@ void TTargetListForm::InitControls() {
   SetStaffSelectType(tstNone);
   SetTaxSelectType(tstNone);
   if (TResourceModule* resources = ResourceModule()) FGrid->SetImages(resources->ImageLists(18));
-  FPopAddOtherShopStaff->menuAction()->setIcon(StockIcon(QStringLiteral("plus"), 18));
+  FPopAddOtherShopStaff->menuAction()->setIcon(NamedIcon(QStringLiteral("plus"), 18));
   if (QToolButton* button = FindToolButton(FActionEdit)) {
     button->setMenu(FPopupTarget);
     button->setPopupMode(QToolButton::MenuButtonPopup);

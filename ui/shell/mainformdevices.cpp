@@ -56,12 +56,6 @@ QToolButton* NewDeviceButton(QWidget* AParent, const char* AName) {
   return button;
 }
 
-QIcon DeviceIcon(const QString& AName, int ASize) {
-  QIcon icon;
-  if (ResourceModule()) ResourceModule()->AttachIcon(AName, ASize, icon);
-  return icon;
-}
-
 }  // namespace
 
 void TMainForm::CreateDeviceButtons() {
@@ -82,12 +76,12 @@ void TMainForm::CreateDeviceButtons() {
   FPopCTILast = FPopupNumberDisplay->addAction(QStringLiteral("前回の着信"));
   FPopCTILast->setObjectName(QStringLiteral("popCTILast"));
   FPopCTILast->setStatusTip(QStringLiteral("前回着信時の画面を表示します"));
-  QAction* history = FPopupNumberDisplay->addAction(DeviceIcon(QStringLiteral("list29"), 18),
+  QAction* history = FPopupNumberDisplay->addAction(NamedIcon(QStringLiteral("list29"), 18),
                                                     QStringLiteral("着信履歴"));
   history->setObjectName(QStringLiteral("popCTIHistory"));
   history->setStatusTip(QStringLiteral("電話着信の履歴を表示します"));
   FPopupNumberDisplay->addSeparator();
-  QAction* port = FPopupNumberDisplay->addAction(DeviceIcon(QStringLiteral("gear-a"), 18),
+  QAction* port = FPopupNumberDisplay->addAction(NamedIcon(QStringLiteral("gear-a"), 18),
                                                  QStringLiteral("ポート設定"));
   port->setObjectName(QStringLiteral("popCTIPortConfig"));
   port->setStatusTip(QStringLiteral("CTI機器の接続ポートを設定します"));
@@ -106,7 +100,7 @@ void TMainForm::CreateDeviceButtons() {
   FPopupReceipt = new QMenu(this);
   FPopupReceipt->setObjectName(QStringLiteral("PopupReceipt"));
   FPopReceiptPrinter =
-      FPopupReceipt->addAction(DeviceIcon(QStringLiteral("printer"), 18), QString());
+      FPopupReceipt->addAction(NamedIcon(QStringLiteral("printer"), 18), QString());
   FPopReceiptPrinter->setObjectName(QStringLiteral("popReceiptPrinter"));
   FPopReceiptPrinter->setData(-1);
   FPopupReceipt->addSeparator();
@@ -160,7 +154,7 @@ void TMainForm::CreateDeviceButtons() {
 }
 
 void TMainForm::SetButtonIcon(QToolButton* AButton, const QString& AName) {
-  AButton->setIcon(DeviceIcon(AName, 24));
+  AButton->setIcon(NamedIcon(AName, 24));
   AButton->setProperty("iconName", AName);
 }
 

@@ -56,17 +56,11 @@ QTreeWidget* NewSystemInfoList(QWidget* AParent, const QString& AName, const QSt
   return list;
 }
 
-QIcon SystemInfoIcon(const QString& AName) {
-  QIcon result;
-  if (ResourceModule()) ResourceModule()->AttachIcon(AName, 18, result);
-  return result;
-}
-
 // A line under AGroup (a collapsible group line) or at the top.
 QTreeWidgetItem* AddSystemInfoLine(QTreeWidget* AList, QTreeWidgetItem* AGroup,
                                    const QStringList& AValues, const QString& AIcon) {
   auto* item = AGroup ? new QTreeWidgetItem(AGroup, AValues) : new QTreeWidgetItem(AList, AValues);
-  item->setIcon(0, SystemInfoIcon(AIcon));
+  item->setIcon(0, NamedIcon(AIcon));
   item->setData(0, SystemInfoIconRole, AIcon);
   return item;
 }
@@ -183,8 +177,8 @@ void TSystemInfoForm::InitControls() {
   TBaseChildForm::InitControls();
   SetTitle(QStringLiteral("システム情報"));
   SetImageName(QStringLiteral("information-circled"));
-  FActionRefresh->setIcon(SystemInfoIcon(QStringLiteral("refresh")));
-  FActionExport->setIcon(SystemInfoIcon(QStringLiteral("share")));
+  FActionRefresh->setIcon(NamedIcon(QStringLiteral("refresh")));
+  FActionExport->setIcon(NamedIcon(QStringLiteral("share")));
   FPageMain->setCurrentIndex(0);
 }
 

@@ -55,12 +55,6 @@ int AdjustFormInt(const QString& AText) {
   return ok ? value : 0;
 }
 
-QIcon AdjustFormIcon(const QString& AName) {
-  QIcon icon;
-  if (TResourceModule* resources = ResourceModule()) resources->AttachIcon(AName, 18, icon);
-  return icon;
-}
-
 }  // namespace
 
 bool WriteTimeCardTraceFile(const QString& AFileName, const QStringList& ALines) {
@@ -240,13 +234,13 @@ void TAdjustAttendanceForm::BuildStaffMenu() {
   QMenu* staffMenu = PopupStaff();
   QMenu* related = staffMenu->addMenu(QStringLiteral("講習関係者"));
   related->setObjectName(QStringLiteral("popWorkShopStaffs"));
-  related->setIcon(AdjustFormIcon(QStringLiteral("person-backboard")));
+  related->setIcon(NamedIcon(QStringLiteral("person-backboard")));
   // A long course list breaks into columns that fit the screen.
   const QScreen* screen = this->screen();
   const int lineHeight = QFontMetrics(window()->font()).height();
   const int perColumn =
       std::max(1, int((screen ? screen->size().height() : 768) / (1.5 * std::max(1, lineHeight))));
-  const QIcon person = AdjustFormIcon(QStringLiteral("ios-person"));
+  const QIcon person = NamedIcon(QStringLiteral("ios-person"));
   for (TWorkShop* workshop : FWorkShopList) {
     QMenu* course = related->addMenu(workshop->Name());
     SetObjectHint(course->menuAction(), workshop->Key());

@@ -21,12 +21,6 @@ namespace pelok {
 
 namespace {
 
-QIcon BackupListIcon(const QString& AName) {
-  QIcon result;
-  if (ResourceModule()) ResourceModule()->AttachIcon(AName, 18, result);
-  return result;
-}
-
 TExGrid* NewBackupListGrid(QWidget* AParent, const QString& AName) {
   auto* layout = new QVBoxLayout(AParent);
   layout->setContentsMargins(4, 4, 4, 4);
@@ -86,7 +80,7 @@ void TBackupListForm::InitControls() {
   SetStaffSelectType(tstNone);
   SetTitle(QStringLiteral("バックアップ一覧"));
   SetImageName(QStringLiteral("archive"));
-  FActionRestore->setIcon(BackupListIcon(QStringLiteral("reply")));
+  FActionRestore->setIcon(NamedIcon(QStringLiteral("reply")));
 }
 
 void TBackupListForm::SetDataType(TBackupDataType AValue) {
@@ -230,7 +224,7 @@ void TCopyDataListForm::InitControls() {
   SetStaffSelectType(tstNone);
   SetTitle(QStringLiteral("データ取り込み履歴"));
   SetImageName(QStringLiteral("archive"));
-  FActionImport->setIcon(BackupListIcon(QStringLiteral("archive")));
+  FActionImport->setIcon(NamedIcon(QStringLiteral("archive")));
 }
 
 void TCopyDataListForm::RefreshData() {

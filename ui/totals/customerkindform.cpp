@@ -101,7 +101,7 @@ void TCustomerKindTotalForm::InitControls() {
   UpdateKindTitle();
   SetStaffSelectType(tstAlways);
   SetSexualitySelectType(tstAlways);
-  FActionCustomerList->setIcon(TotalsIcon(QStringLiteral("person-stalker"), 18));
+  FActionCustomerList->setIcon(NamedIcon(QStringLiteral("person-stalker"), 18));
   FShown = true;
 }
 

@@ -160,8 +160,8 @@ void TCustomerRankingForm::InitControls() {
   SetImageName(QStringLiteral("person-stalker"));
   SetShopSelectType(tstAlways);
   SetStaffSelectType(tstAlways);
-  FActionDM->setIcon(TotalsIcon(QStringLiteral("person-mail"), 18));
-  FActionSetRank->setIcon(TotalsIcon(QStringLiteral("ribbon-b"), 18));
+  FActionDM->setIcon(NamedIcon(QStringLiteral("person-mail"), 18));
+  FActionSetRank->setIcon(NamedIcon(QStringLiteral("ribbon-b"), 18));
 }
 
 void TCustomerRankingForm::LoadOptions() {

@@ -11,6 +11,7 @@
 #include "lib/formats.h"
 #include "lib/textutils.h"
 #include "ui/controls/exgrid.h"
+#include "ui/toolkit/resources.h"
 #include "ui/totals/totalscreens.h"
 
 namespace pelok {
@@ -80,7 +81,7 @@ void TDailyTotalForm::InitControls() {
   SetTitle(QStringLiteral("日集計一覧"));
   SetImageName(QStringLiteral("android-calendar"));
   SetStaffSelectType(tstAlways);
-  FActionList->setIcon(TotalsIcon(QStringLiteral("list29"), 18));
+  FActionList->setIcon(NamedIcon(QStringLiteral("list29"), 18));
 }
 
 void TDailyTotalForm::RefreshForm() {

@@ -11,6 +11,7 @@
 #include "lib/formats.h"
 #include "ui/common/webview.h"
 #include "ui/toolkit/exceptionrouter.h"
+#include "ui/toolkit/resources.h"
 #include "ui/toolkit/seams.h"
 #include "ui/totals/totalscreens.h"
 
@@ -43,7 +44,7 @@ void THtmlDailyTotalForm::AddActions() {
                           [this] { ActionListExecute(); });
   FActionList->setToolTip(QStringLiteral("選択した日付の伝票一覧を表示します"));
   FActionList->setStatusTip(FActionList->toolTip());
-  FActionList->setIcon(TotalsIcon(QStringLiteral("list29"), 18));
+  FActionList->setIcon(NamedIcon(QStringLiteral("list29"), 18));
   TCustomTotalizationHtmlForm::AddActions();
 }
 

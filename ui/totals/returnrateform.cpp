@@ -19,6 +19,7 @@
 #include "ui/controls/exgrid.h"
 #include "ui/toolkit/exceptionrouter.h"
 #include "ui/toolkit/objecttags.h"
+#include "ui/toolkit/resources.h"
 #include "ui/totals/totalscreens.h"
 
 namespace pelok {
@@ -117,8 +118,8 @@ void TReturnRateForm::InitControls() {
   if (!FKindBtn) FKindBtn = AddCustomerKindButton(*this, FPopupCustomerKind);
   Database().LoadMasters(QStringLiteral("SERVICE"), FServices, 0);
   BuildServiceMenu();
-  FActionCustomerList->setIcon(TotalsIcon(QStringLiteral("person-stalker"), 18));
-  FActionLostCustomerList->setIcon(TotalsIcon(QStringLiteral("ios-person-outline"), 18));
+  FActionCustomerList->setIcon(NamedIcon(QStringLiteral("person-stalker"), 18));
+  FActionLostCustomerList->setIcon(NamedIcon(QStringLiteral("ios-person-outline"), 18));
 }
 
 void TReturnRateForm::BuildServiceMenu() {

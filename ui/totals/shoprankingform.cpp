@@ -103,7 +103,7 @@ void TShopRankingForm::InitControls() {
   SetShopSelectType(tstNone);
   SetStaffSelectType(tstNone);
   if (ResourceModule()) FGrid->SetImages(ResourceModule()->ImageLists(18));
-  FActionSelectFields->setIcon(TotalsIcon(QStringLiteral("checkmark"), 18));
+  FActionSelectFields->setIcon(NamedIcon(QStringLiteral("checkmark"), 18));
 }
 
 void TShopRankingForm::RefreshData() {

@@ -137,8 +137,8 @@ void TStaffRankingForm::InitControls() {
   SetStaffSelectType(tstNone);
   SetShopKey(settings.DefaultIsOwnStaff ? Account().ShopKey() : QString());
   if (ResourceModule()) FGrid->SetImages(ResourceModule()->ImageLists(18));
-  FActionSelectFields->setIcon(TotalsIcon(QStringLiteral("checkmark"), 18));
-  FActionDisplay->setIcon(TotalsIcon(QStringLiteral("ios-person"), 18));
+  FActionSelectFields->setIcon(NamedIcon(QStringLiteral("checkmark"), 18));
+  FActionDisplay->setIcon(NamedIcon(QStringLiteral("ios-person"), 18));
 }
 
 void TStaffRankingForm::LoadOptions() {

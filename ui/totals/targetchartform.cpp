@@ -161,8 +161,8 @@ void TTargetChartForm::InitControls() {
   SetUnSelectedShopText(QString());
   SetTaxSelectType(tstNone);
   if (ResourceModule()) FGrid->SetImages(ResourceModule()->ImageLists(18));
-  FActionTargetInput->setIcon(TotalsIcon(QStringLiteral("checkmark"), 24));
-  FActionChart->setIcon(TotalsIcon(QStringLiteral("search"), 24));
+  FActionTargetInput->setIcon(NamedIcon(QStringLiteral("checkmark"), 24));
+  FActionChart->setIcon(NamedIcon(QStringLiteral("search"), 24));
   FFitMax = ReadTargetChartSettings(LocalSetting()).FitMax;
 }
 

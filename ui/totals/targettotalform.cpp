@@ -86,7 +86,7 @@ void TTargetTotalForm::InitControls() {
   SetUnSelectedShopText(QString());
   SetTaxSelectType(tstNone);
   if (ResourceModule()) FGrid->SetImages(ResourceModule()->ImageLists(18));
-  FActionTargetEdit->setIcon(TotalsIcon(QStringLiteral("checkmark"), 24));
+  FActionTargetEdit->setIcon(NamedIcon(QStringLiteral("checkmark"), 24));
 }
 
 void TTargetTotalForm::RefreshForm() {

@@ -22,6 +22,7 @@
 #include "lib/timecards.h"
 #include "ui/common/namededitors.h"
 #include "ui/controls/exgrid.h"
+#include "ui/toolkit/resources.h"
 #include "ui/totals/targetinput.h"
 #include "ui/totals/totalchart.h"
 #include "ui/totals/totalscreens.h"
@@ -169,7 +170,7 @@ void TTargetTransitionForm::InitControls() {
   SetUnSelectedShopText(QString());
   SetTaxSelectType(tstNone);
   FIsVertical = ReadTargetTransitionSettings(LocalSetting()).Vertical;
-  FActionTargetInput->setIcon(TotalsIcon(QStringLiteral("checkmark"), 24));
+  FActionTargetInput->setIcon(NamedIcon(QStringLiteral("checkmark"), 24));
 }
 
 void TTargetTransitionForm::LoadOptions() {

@@ -16,12 +16,6 @@
 
 namespace pelok {
 
-QIcon TotalsIcon(const QString& AName, int ASize) {
-  QIcon icon;
-  if (ResourceModule()) ResourceModule()->AttachIcon(AName, ASize, icon);
-  return icon;
-}
-
 TMainForm* MainFormOf(const QWidget* AForm) {
   return AForm ? dynamic_cast<TMainForm*>(AForm->window()) : nullptr;
 }

@@ -20,7 +20,6 @@ class TExGrid;
 class TMainForm;
 
 // The icon painted for AName at ASize pixels; empty without the resource module.
-QIcon TotalsIcon(const QString& AName, int ASize);
 // The main window AForm is shown in; nullptr outside one.
 TMainForm* MainFormOf(const QWidget* AForm);
 // Whether the main window of AForm can open AClassName.

@@ -16,6 +16,7 @@
 #include "ui/common/commondialog.h"
 #include "ui/controls/exgrid.h"
 #include "ui/toolkit/exceptionrouter.h"
+#include "ui/toolkit/resources.h"
 #include "ui/toolkit/seams.h"
 #include "ui/totals/monthlyfigures.h"
 #include "ui/totals/totalchart.h"
@@ -94,8 +95,7 @@ void TTransitionForm::InitControls() {
   SetImageName(QStringLiteral("connection-bars"));
   SetEnabledManualTerm(false);
   SetStaffSelectType(tstAlways);
-  if (FActionSelectFields)
-    FActionSelectFields->setIcon(TotalsIcon(QStringLiteral("checkmark"), 18));
+  if (FActionSelectFields) FActionSelectFields->setIcon(NamedIcon(QStringLiteral("checkmark"), 18));
 }
 
 TMyScoreDef TTransitionForm::FindScoreByCaption(const QString& ACaption) const {

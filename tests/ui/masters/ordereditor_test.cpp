@@ -136,6 +136,7 @@ TEST_F(OrderEditorTest, ANewOrderIsTaxedAtTheStandardRateOfItsDate) {
     TypeIntoCell(*AEditor.Grid(), kOrderCost, row, "1200");
     TypeIntoCell(*AEditor.Grid(), kOrderCount, row, "10");
     EXPECT_EQ(Totals(AEditor), QStringList({"小計", "12,000", "税", "1,200", "合計", "13,200"}));
+    test::SaveScreenshot(AEditor, "order-editor-standard-rate.png");
     AEditor.DBoxDate()->setDate(QDate(2019, 9, 30));
     EXPECT_EQ(Totals(AEditor), QStringList({"小計", "12,000", "税", "960", "合計", "12,960"}));
     AEditor.DBoxDate()->setDate(QDate(2026, 12, 16));

@@ -134,6 +134,7 @@ TEST_F(StockEditorTest, AMoveWithoutAnotherShopIsRefused) {
         SetComboValue(AEditor.ComboReason(), srMove);
         EXPECT_EQ(AEditor.ComboShop()->count(), 1);
         EXPECT_EQ(AEditor.ComboShop()->itemText(0), "(未選択)");
+        test::SaveScreenshot(AEditor, "stock-move-without-another-shop.png");
         TypeIntoCell(*AEditor.MenuGrid(), kEditorQuantity, RowOf(AEditor, "シャンプーA"), "2");
         FBoxes.Expect(mrOk);
         AEditor.ButtonOK()->click();

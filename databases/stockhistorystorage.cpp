@@ -4,6 +4,7 @@
 #include "databases/fieldvalues.h"
 #include "databases/sqlmarkers.h"
 #include "databases/totalssql.h"
+#include "lib/errors.h"
 #include "lib/periods.h"
 #include "lib/stocks.h"
 
@@ -22,6 +23,31 @@ QString StockHistoryWhere(const QString& AShopKey, TDate AStart, TDate AEnd, boo
       ":ENDDATE");
   if (AEnabledOnly) where += QStringLiteral(" AND stock.enabled=1");
   return where;
+}
+
+// The receiving side in force of a stored move (nothing when there is none).
+struct TStoredReceivingStock {
+  QString Key;
+  int ID = 0;
+  int ShopID = 0;
+  QString ShopKey;
+};
+
+TStoredReceivingStock FindReceivingStock(TDatabase& ADatabase, const TStockAdjustment& AStock) {
+  // Read before the number locks (a row lock taken here would come before them); the
+  // sending side's own save is what makes or changes this row, and it waits for the locks.
+  const TQueryResult rows = ADatabase.Select(
+      QStringLiteral("SELECT stockKey,stockID,shopID,shopKey FROM stock WHERE "
+                     "relativeKey=:SHOPKEY AND sourceKey=:KEY AND deleted=0 "
+                     "ORDER BY stockID DESC LIMIT 1"),
+      {{QStringLiteral("SHOPKEY"), AStock.ShopKey()}, {QStringLiteral("KEY"), AStock.Key()}});
+  TStoredReceivingStock result;
+  if (rows.RecordCount() == 0) return result;
+  result.Key = rows.Text(0, 0);
+  result.ID = rows.Int(0, 1);
+  result.ShopID = rows.Int(0, 2);
+  result.ShopKey = rows.Text(0, 3);
+  return result;
 }
 
 }  // namespace
@@ -60,6 +86,9 @@ TQueryResult SelectStockTotals(TDatabase& ADatabase, const TTermData& ATerm,
     shop = QStringLiteral(" AND stock.shopKey=:SHOPKEY");
     params.append({QStringLiteral("SHOPKEY"), AShopKey});
   }
+  // Each movement counts once, by its sign: what came in (a purchase, the receiving side of
+  // a move), what was sold, and every other issue, so that in minus both outs is the change
+  // of stock whatever the reason.
   return ADatabase.Select(
       QStringLiteral(
           "SELECT stock.menuKey,MAX(stock.menuName) AS menuName,"
@@ -67,15 +96,18 @@ TQueryResult SelectStockTotals(TDatabase& ADatabase, const TTermData& ATerm,
           "SUM(IF(stock.kind>0,stock.count,0)) AS inCount,"
           "SUM(IF(stock.kind>0,stock.priceWithoutTax*stock.count,0)) AS inCostWithoutTax,"
           "SUM(IF(stock.kind>0,stock.priceWithTax*stock.count,0)) AS inCostWithTax,"
-          "SUM(IF(stock.reason=1,stock.count,0)) AS salesCount,"
-          "SUM(IF(stock.reason=1,stock.priceWithoutTax,0)) AS salesWithoutTax,"
-          "SUM(IF(stock.reason=1,stock.priceWithTax,0)) AS salesWithTax,"
-          "SUM(IF(stock.reason=1,stock.count*menu.costWithoutTax,0)) AS salesCostWithoutTax,"
-          "SUM(IF(stock.reason=1,stock.count*menu.costWithTax,0)) AS salesCostWithTax,"
-          "SUM(IF(stock.reason IN (2,3),stock.count,0)) AS outCount,"
-          "SUM(IF(stock.reason IN (2,3),stock.count*stock.priceWithoutTax,0)) AS "
+          "SUM(IF(stock.kind<0 AND stock.reason=1,stock.count,0)) AS salesCount,"
+          "SUM(IF(stock.kind<0 AND stock.reason=1,stock.priceWithoutTax,0)) AS salesWithoutTax,"
+          "SUM(IF(stock.kind<0 AND stock.reason=1,stock.priceWithTax,0)) AS salesWithTax,"
+          "SUM(IF(stock.kind<0 AND stock.reason=1,stock.count*menu.costWithoutTax,0)) AS "
+          "salesCostWithoutTax,"
+          "SUM(IF(stock.kind<0 AND stock.reason=1,stock.count*menu.costWithTax,0)) AS "
+          "salesCostWithTax,"
+          "SUM(IF(stock.kind<0 AND stock.reason<>1,stock.count,0)) AS outCount,"
+          "SUM(IF(stock.kind<0 AND stock.reason<>1,stock.count*stock.priceWithoutTax,0)) AS "
           "outCostWithoutTax,"
-          "SUM(IF(stock.reason IN (2,3),stock.count*stock.priceWithTax,0)) AS outCostWithTax\r\n"
+          "SUM(IF(stock.kind<0 AND stock.reason<>1,stock.count*stock.priceWithTax,0)) AS "
+          "outCostWithTax\r\n"
           "FROM stock") +
           // A month's movements of every shop are a small part of the table: read them by
           // month, not whole.
@@ -91,25 +123,45 @@ void SaveStockMovement(TBusinessDatabase& ADatabase, TStockAdjustment& AStock) {
   // A movement that was new gets its number back when the pair fails, so that a retry
   // stores it afresh; a rerun after a deadlock starts from the same state.
   const bool isNew = AStock.ID() < 1;
-  const bool move = AStock.Reason() == srMove && AStock.RelativeKind() == srShop &&
+  // The receiving side names the movement that made it; it is saved alone and never makes
+  // a side of its own.
+  const bool receiving = !AStock.SourceKey().isEmpty();
+  const bool move = !receiving && AStock.Reason() == srMove && AStock.RelativeKind() == srShop &&
                     !AStock.RelativeKey().isEmpty();
+  if (move && !AStock.Deleted() && AStock.RelativeKey() == AStock.ShopKey())
+    throw EApplicationError(QStringLiteral("同じ店舗へは移動できません"));
   try {
     ADatabase.RunInTransaction([&] {
       if (isNew) ADatabase.AssignStockID(AStock, 0);
+      // A stored move already has its receiving side: a save again updates that one.
+      const TStoredReceivingStock stored =
+          isNew || receiving ? TStoredReceivingStock() : FindReceivingStock(ADatabase, AStock);
       std::unique_ptr<TStockAdjustment> destination;
+      QList<int> shops{AStock.ShopID()};
       if (move) {
         destination = TStockAdjustment::CreateDestination(AStock);
-        // Both shops' number locks first, in the order of their names: two moves between
-        // the same shops in opposite directions would otherwise each hold one and wait for
-        // the other's until the lock wait runs out.
-        ADatabase.TakeStockLocks({AStock.ShopID(), destination->ShopID()});
+        shops << destination->ShopID();
       }
+      if (!stored.Key.isEmpty()) shops << stored.ShopID;
+      // Every shop's number lock first, in the order of their names: two moves between the
+      // same shops in opposite directions would otherwise each hold one and wait for the
+      // other's until the lock wait runs out.
+      if (shops.size() > 1) ADatabase.TakeStockLocks(shops);
       ADatabase.SaveStockAdjustment(AStock);
       if (destination) {
         // The receiving movement names the sending one, whose key the save just gave it.
         destination = TStockAdjustment::CreateDestination(AStock);
-        ADatabase.SaveStockAdjustment(*destination);
+        if (!stored.Key.isEmpty() && stored.ShopKey == destination->ShopKey()) {
+          destination->SetID(stored.ID);
+          destination->SetKey(stored.Key);
+        }
       }
+      // The side made for another shop, or for a movement that is no move any more, goes.
+      if (!stored.Key.isEmpty() && (!destination || destination->Key() != stored.Key))
+        ADatabase.DeleteStockAdjustment(stored.Key);
+      // A cancelled move without a side in force makes none.
+      if (destination && (!AStock.Deleted() || destination->ID() > 0))
+        ADatabase.SaveStockAdjustment(*destination);
     });
   } catch (...) {
     if (isNew) ADatabase.AssignStockID(AStock, 0);

@@ -27,8 +27,9 @@ TQueryResult SelectStockMovementRows(TDatabase& ADatabase, const QString& AShopK
 // The in and out movements of ATerm (stocktakes left out) per item with a category and a
 // menu row, of AShopKey or of all shops when it is empty, by category key and item name:
 // menuKey, menuName, categoryKey, categoryName, inCount, inCost*, salesCount, sales*,
-// salesCost*, outCount, outCost* (each amount "WithoutTax" and "WithTax"). Sales are the
-// reason 1 (srSales), the other outs the reasons 2 and 3 (use in the shop, moves).
+// salesCost*, outCount, outCost* (each amount "WithoutTax" and "WithTax"). Each movement
+// counts once by its sign: every in-movement is in, an issue of reason 1 (srSales) a sale,
+// every other issue an out, so inCount - salesCount - outCount is the change of stock.
 TQueryResult SelectStockTotals(TDatabase& ADatabase, const TTermData& ATerm,
                                const QString& AShopKey);
 // Saves AStock and, when it is a move to another shop, the receiving shop's in-movement,

@@ -3,6 +3,7 @@
 #include "lib/baselist.h"
 #include "lib/clock.h"
 #include "lib/masteritems.h"
+#include "lib/tax.h"
 
 namespace pelok {
 
@@ -20,9 +21,15 @@ QString GetOrderStateCaption(TOrderState AValue) {
 
 // --- TOrderItem --------------------------------------------------------------------
 
-TOrderItem::TOrderItem() = default;
+// A line has no rate of its own until a menu with one is copied in: it is taxed at its
+// order's rate.
+TOrderItem::TOrderItem() {
+  SetTaxRate(0);
+}
 
-TOrderItem::TOrderItem(TOrder* AOrder) : FOrder(AOrder) {}
+TOrderItem::TOrderItem(TOrder* AOrder) : FOrder(AOrder) {
+  SetTaxRate(0);
+}
 
 TOrderItem::~TOrderItem() = default;
 
@@ -49,8 +56,10 @@ void TOrderItem::Calc() {
 
 void TOrderItem::Calc(TFractionType AFractionType) {
   if (TaxType() != ttInclude && FOrder) {
+    // An item with a rate of its own (a reduced rate) keeps it, as on a slip.
+    const double rate = TaxRate() > 0 ? TaxRate() : FOrder->TaxRate();
     TPrice cost = Cost();
-    cost.SetValue(cost.GetValue(TaxType()), TaxType(), FOrder->TaxRate(), AFractionType);
+    cost.SetValue(cost.GetValue(TaxType()), TaxType(), rate, AFractionType);
     SetCost(cost);
   }
   FTotalCost = Multiply(Cost(), double(FCount), AFractionType);
@@ -90,9 +99,15 @@ void TOrderItemList::Added(TOrderItem* AItem) {
 
 // --- TOrder ------------------------------------------------------------------------
 
-TOrder::TOrder() : FDate(pelok::Date()), FDealer(std::make_unique<TDealer>()) {}
+TOrder::TOrder()
+    : FDate(pelok::Date()), FDealer(std::make_unique<TDealer>()), FTaxRate(TTax::GetRate(FDate)) {}
 
 TOrder::~TOrder() = default;
+
+void TOrder::SetDateAndRate(TDate AValue) {
+  FDate = AValue;
+  FTaxRate = TTax::GetRate(AValue);
+}
 
 void TOrder::ItemAdded(TOrderItem* AItem) {
   AItem->SetStatus(FStatus);

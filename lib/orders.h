@@ -44,9 +44,9 @@ class TOrderItem : public TSaleMenu {
   void Assign(const TObject* Source) override;
   bool Equals(const TObject* Obj) const override;
 
-  // Prices the unit cost at the order's tax rate (lines taxed inclusively, and lines of
-  // no order, keep their cost) and sets TotalCost to the cost times Count, whole yen under
-  // AFractionType.
+  // Prices the unit cost at the item's own rate, else at the order's (lines taxed
+  // inclusively, and lines of no order, keep their cost) and sets TotalCost to the cost
+  // times Count, whole yen under AFractionType.
   void Calc(TFractionType AFractionType);
   // The same under the program's CurrentFractionType, read here once (as a line computed
   // on its own always has; its order computes it under the order's rule).
@@ -91,7 +91,7 @@ class TOrder : public TBaseObject {
   PELOK_ENTITY(TOrder)
 
  public:
-  // Editing, dated today, tax rate 8 %, no lines, a blank dealer.
+  // Editing, dated today at the standard rate of today (TTax), no lines, a blank dealer.
   TOrder();
   ~TOrder() override;
 
@@ -113,7 +113,10 @@ class TOrder : public TBaseObject {
   std::unique_ptr<TStockAdjustment> CreateStock() const;
 
   TDate Date() const { return FDate; }
+  // The date alone: a stored order keeps the rate it was saved with.
   void SetDate(TDate AValue) { FDate = AValue; }
+  // The date of an order still being made, with the standard rate of that day.
+  void SetDateAndRate(TDate AValue);
   int ShopID() const { return FShopID; }
   void SetShopID(int AValue) { FShopID = AValue; }
   TOrderState Status() const { return FStatus; }
@@ -189,7 +192,7 @@ class TOrder : public TBaseObject {
   TDateTime FArrived = 0;
   TDateTime FScheduled = 0;
   TDateTime FApplied = 0;
-  double FTaxRate = 0.08;
+  double FTaxRate = 0;
   qint32 FPayment = 0;
   TFractionType FFractionType = ftTrunc;
   qint32 FPaid = 0;

@@ -72,6 +72,11 @@ bool TStaff::CheckEnrolled(TDateTime ADate) const {
   return Enrolled() || DateOf(ADate) <= DateOf(FLeaveDate);
 }
 
+TDate TStaff::FirstWorkDay() const {
+  if (int(FEntranceDate) > 0) return DateOf(FEntranceDate);
+  return DateOf(RegisterTime());
+}
+
 TEmploymentStatus TStaff::Status() const {
   if (FSuspended) return esSuspended;
   return Enrolled() ? esExists : esLeaved;

@@ -59,6 +59,9 @@ class TStaff : public TPerson {
   bool Enrolled() const { return FLeaveDate <= 0; }
   // Enrolled, or ADate on or before the leave day (times of day ignored).
   bool CheckEnrolled(TDateTime ADate) const;
+  // The first day of work: the hire date, else the day the record was made. No day before
+  // it is an absence.
+  TDate FirstWorkDay() const;
   // esSuspended when Suspended, else esExists while enrolled, else esLeaved.
   TEmploymentStatus Status() const;
   // esExists: not suspended, no leave date. esSuspended: suspended, no leave date.

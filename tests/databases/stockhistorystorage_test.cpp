@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "databases/connection.h"
+#include "databases/stockcounts.h"
 #include "lib/errors.h"
 #include "lib/periods.h"
 #include "lib/stocks.h"
@@ -88,9 +89,8 @@ TEST_F(StockHistoryStorageTest, MovementsOfAShopBetweenTwoDates) {
   EXPECT_EQ(Keys(SelectStockMovements(*FDb, quoted, start, end, false), "enabled"), "1,1");
 }
 
-// Per item: the ins, the sales (reason 1) and the other outs of the reasons 2 and 3 with
-// their amounts; stocktakes, returns and staff purchases count nowhere, and rows without a
-// menu or a category row are left out.
+// Per item: the ins, the sales (reason 1) and every other out with their amounts; a
+// stocktake counts nowhere, and rows without a menu or a category row are left out.
 TEST_F(StockHistoryStorageTest, TotalsPerItemOfTheMonth) {
   FDatabase->ExecSQL(
       "INSERT INTO menu(companyID,menuID,menuKey,name,costWithoutTax,costWithTax) VALUES "
@@ -119,8 +119,8 @@ TEST_F(StockHistoryStorageTest, TotalsPerItemOfTheMonth) {
   // A sale is booked at its price; the menu's cost gives the cost of the goods sold.
   EXPECT_EQ(Keys(rows, "salesWithoutTax"), "1000,0,0");
   EXPECT_EQ(Keys(rows, "salesCostWithTax"), "880,0,0");
-  EXPECT_EQ(Keys(rows, "outCount"), "1,0,1");
-  EXPECT_EQ(Keys(rows, "outCostWithoutTax"), "400,0,400");
+  EXPECT_EQ(Keys(rows, "outCount"), "1,2,1");
+  EXPECT_EQ(Keys(rows, "outCostWithoutTax"), "400,800,400");
   // All shops.
   EXPECT_EQ(Keys(SelectStockTotals(*FDb, FJune, QString()), "inCount"), "24,4,2");
 }
@@ -192,6 +192,77 @@ TEST_F(StockHistoryStorageTest, OppositeMovesWaitOnlyForEachOthersCommit) {
             2);
 }
 
+// The columns add up to the stock: in - sales - other outs is the change of stock of a
+// shop and of all shops, for an in and an out of every reason and both shops of a move.
+// Received 10, moved 2 to the other shop and sold 1: 12 in, 1 sold, 2 out, stock 9.
+TEST_F(StockHistoryStorageTest, TheTotalsAddUpToTheStockForEveryReason) {
+  FDatabase->ExecSQL(
+      "INSERT INTO menu(companyID,menuID,menuKey,name,costWithoutTax,costWithTax) VALUES "
+      "(12,1,'A1','品目A1',400,440)");
+  FDatabase->ExecSQL(
+      "INSERT INTO master(companyID,masterType,masterID,masterKey,name,deleted) VALUES "
+      "(12,'CATEGORY',1,'CAT_A','カテゴリA',0)");
+  const auto save = [&](TStockKind AKind, TStockReason AReason, const QString& AShopKey, int ACount,
+                        const QString& AToShop = QString()) {
+    auto stock = std::make_unique<TStockAdjustment>(AKind);
+    stock->ApplyShopKey(AShopKey);
+    stock->SetDate(EncodeDate(2025, 6, 10));
+    stock->SetReason(AReason);
+    if (!AToShop.isEmpty()) {
+      stock->SetRelativeKind(srShop);
+      stock->SetRelativeKey(AToShop);
+    }
+    auto line = std::make_unique<TStockItem>();
+    line->SetKey("A1");
+    line->SetName("品目A1");
+    line->SetCategoryKey("CAT_A");
+    line->SetCost(TPrice(400, 40, 440));
+    line->SetPrice(TPrice(1000, 100, 1100));
+    line->SetCount(ACount);
+    stock->Items().Add(std::move(line));
+    SaveStockMovement(*FDb, *stock);
+  };
+  struct TFigures {
+    int In, Sales, Out, Stock;
+  };
+  const auto figures = [&](const QString& AShopKey) {
+    const TQueryResult rows = SelectStockTotals(*FDb, FJune, AShopKey);
+    EXPECT_EQ(rows.RecordCount(), 1);
+    return TFigures{rows.Value(0, "inCount").toInt(), rows.Value(0, "salesCount").toInt(),
+                    rows.Value(0, "outCount").toInt(),
+                    SelectStockCounts(*FDb, AShopKey, EncodeDate(2025, 6, 30)).value("A1")};
+  };
+  const auto expectAddsUp = [&](const char* AWhat) {
+    for (const QString& shop : {QStringLiteral("12_3"), QStringLiteral("12_4"), QString()}) {
+      const TFigures f = figures(shop);
+      EXPECT_EQ(f.In - f.Sales - f.Out, f.Stock)
+          << AWhat << " shop '" << shop.toStdString() << "': " << f.In << " in, " << f.Sales
+          << " sold, " << f.Out << " out";
+    }
+  };
+
+  save(+1, srPurchase, "12_3", 10);
+  save(-1, srMove, "12_3", 2, "12_4");
+  save(-1, srSales, "12_3", 1);
+  const TFigures all = figures(QString());
+  EXPECT_EQ(all.In, 12);
+  EXPECT_EQ(all.Sales, 1);
+  EXPECT_EQ(all.Out, 2);
+  EXPECT_EQ(all.Stock, 9);
+  const TFigures sending = figures("12_3");
+  EXPECT_EQ(sending.In - sending.Sales - sending.Out, 7);
+  expectAddsUp("the issue's moves");
+
+  for (int reason = srUnknown; reason <= srByStaff; ++reason) {
+    const QString what = QStringLiteral("reason %1").arg(reason);
+    const QString to = reason == srMove ? QStringLiteral("12_3") : QString();
+    save(+1, TStockReason(reason), "12_4", 3, to);
+    expectAddsUp(qPrintable(what + " in"));
+    save(-1, TStockReason(reason), "12_4", 1, to);
+    expectAddsUp(qPrintable(what + " out"));
+  }
+}
+
 // A move to another shop stores the receiving shop's side with it, and a failure between
 // the two saves leaves neither.
 TEST_F(StockHistoryStorageTest, AMoveIsStoredWithTheReceivingSideOrNotAtAll) {
@@ -210,6 +281,58 @@ TEST_F(StockHistoryStorageTest, AMoveIsStoredWithTheReceivingSideOrNotAtAll) {
   EXPECT_EQ(Str("SELECT GROUP_CONCAT(CONCAT(stockKey,':',shopKey,':',kind,':',count) ORDER BY "
                 "shopKey) FROM stock"),
             "STOCK_12_3_1:12_3:-1:5,STOCK_12_4_1:12_4:1:5");
+}
+
+// Saving a stored move again updates the one receiving movement it made: the count
+// follows, another shop moves it there, a movement that is no move any more or a cancelled
+// one takes it away. A move to the shop itself is refused.
+TEST_F(StockHistoryStorageTest, AMoveSavedAgainUpdatesItsOneReceivingSide) {
+  const auto sides = [&] {
+    return Str(
+        "SELECT GROUP_CONCAT(CONCAT(stockKey,':',kind,':',count) ORDER BY shopKey,stockID) "
+        "FROM stock WHERE deleted=0");
+  };
+  auto move = Move("12_3", "12_4");
+  SaveStockMovement(*FDb, *move);
+  SaveStockMovement(*FDb, *move);
+  EXPECT_EQ(sides(), "STOCK_12_3_1:-1:5,STOCK_12_4_1:1:5");
+  move->Items()[0]->SetCount(3);
+  SaveStockMovement(*FDb, *move);
+  EXPECT_EQ(sides(), "STOCK_12_3_1:-1:3,STOCK_12_4_1:1:3");
+  EXPECT_EQ(SelectStockCounts(*FDb, "12_4", EncodeDate(2025, 6, 30)).value("A1"), 3);
+
+  move->SetRelativeKey("12_5");
+  SaveStockMovement(*FDb, *move);
+  EXPECT_EQ(sides(), "STOCK_12_3_1:-1:3,STOCK_12_5_1:1:3");
+  // Loaded back, as the stock history edits it.
+  std::unique_ptr<TStockAdjustment> loaded = FDb->LoadStockAdjustment(move->Key());
+  ASSERT_TRUE(loaded);
+  SaveStockMovement(*FDb, *loaded);
+  EXPECT_EQ(sides(), "STOCK_12_3_1:-1:3,STOCK_12_5_1:1:3");
+
+  // The receiving side saved on its own makes no side of its own.
+  std::unique_ptr<TStockAdjustment> received = FDb->LoadStockAdjustment("STOCK_12_5_1");
+  ASSERT_TRUE(received);
+  SaveStockMovement(*FDb, *received);
+  EXPECT_EQ(sides(), "STOCK_12_3_1:-1:3,STOCK_12_5_1:1:3");
+
+  loaded->SetDeleted(true);
+  SaveStockMovement(*FDb, *loaded);
+  EXPECT_EQ(sides(), "");
+  SaveStockMovement(*FDb, *loaded);
+  EXPECT_EQ(Int("SELECT COUNT(DISTINCT stockKey) FROM stock"), 3);
+
+  auto other = Move("12_3", "12_4");
+  SaveStockMovement(*FDb, *other);
+  other->SetReason(srUse);
+  other->SetRelativeKind(srNone);
+  other->SetRelativeKey(QString());
+  SaveStockMovement(*FDb, *other);
+  EXPECT_EQ(sides(), "STOCK_12_3_2:-1:5");
+
+  auto itself = Move("12_3", "12_3");
+  EXPECT_THROW(SaveStockMovement(*FDb, *itself), EApplicationError);
+  EXPECT_EQ(Int("SELECT COUNT(*) FROM stock WHERE deleted=0"), 1);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "lib/errors.h"
 #include "lib/json.h"
+#include "lib/tax.h"
 #include "tests/support/testenv.h"
 
 namespace pelok {
@@ -67,7 +68,7 @@ TEST_F(Orders, StateCaptions) {
 TEST_F(Orders, NewOrderAndLineDefaults) {
   TOrder order;
   EXPECT_EQ(order.Status(), osEditing);
-  EXPECT_DOUBLE_EQ(order.TaxRate(), 0.08);
+  EXPECT_DOUBLE_EQ(order.TaxRate(), 0.1);
   EXPECT_EQ(order.FractionType(), ftTrunc);
   EXPECT_EQ(order.TaxCalcMethod(), tcmTotal);
   EXPECT_EQ(order.RoundType(), rtNotRound);
@@ -125,6 +126,7 @@ TEST_F(Orders, LineWithoutOrderKeepsItsCost) {
 TEST_F(Orders, CalcUsesTheOrdersFractionAndRestoresTheProgramOne) {
   CurrentFractionType = ftRound;
   TOrder order;
+  order.SetTaxRate(0.08);
   order.SetFractionType(ftCeil);
   TOrderItem* line = AddLine(order, QStringLiteral("A"), 999, 1);
   order.Calc();
@@ -142,6 +144,40 @@ TEST_F(Orders, CalcUsesTheOrdersFractionAndRestoresTheProgramOne) {
   order.SetTaxRate(1e300);
   EXPECT_THROW(order.Calc(), EConvertError);
   EXPECT_EQ(CurrentFractionType, ftRound);
+}
+
+// 10 shampoos at a cost of 1,200 without tax, ordered on a day of 2026: taxed at the day's
+// standard rate, as a slip of that day is, unless the item has a rate of its own.
+TEST_F(Orders, ANewOrderIsTaxedAtTheStandardRateOfItsDate) {
+  FClock.Set(EncodeDateTime(2026, 12, 16, 10, 0, 0, 0));
+  TTax::AddRate(EncodeDate(2014, 4, 1), EncodeDate(2019, 9, 30), 0.08);
+  TTax::AddRate(EncodeDate(2019, 10, 1), EncodeDate(9999, 12, 31), 0.1);
+  struct TCase {
+    const char* Name;
+    TDate Date;      // 0: the order as made, dated today
+    double OwnRate;  // the item's own rate, 0 for none
+    TPrice Total;
+  } cases[] = {
+      {"today", 0, 0, TPrice(12000, 1200, 13200)},
+      {"a day before the change to 10 %", EncodeDate(2019, 9, 30), 0, TPrice(12000, 960, 12960)},
+      {"an item at a reduced rate of its own", 0, 0.08, TPrice(12000, 960, 12960)},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TOrder order;
+    if (c.Date > 0) order.SetDateAndRate(c.Date);
+    TOrderItem* line = AddLine(order, U("シャンプー"), 1200, 10);
+    line->SetTaxRate(c.OwnRate);
+    order.Calc();
+    EXPECT_EQ(order.TotalCost(), c.Total);
+    EXPECT_EQ(order.Payment(), c.Total.WithTax);
+  }
+
+  // A stored order's date alone leaves the rate it was saved with.
+  TOrder stored;
+  stored.SetTaxRate(0.08);
+  stored.SetDate(EncodeDate(2026, 12, 1));
+  EXPECT_DOUBLE_EQ(stored.TaxRate(), 0.08);
 }
 
 TEST_F(Orders, GetItemInfo) {

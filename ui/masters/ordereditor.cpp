@@ -141,6 +141,7 @@ void TOrderEditor::CreateControls() {
   FDBoxDate->setCalendarPopup(true);
   FDBoxDate->setProperty("longDate", true);
   line->addWidget(FDBoxDate);
+  QObject::connect(FDBoxDate, &QDateEdit::dateChanged, this, Guarded([this] { DateChanged(); }));
   line->addSpacing(16);
   line->addWidget(new QLabel(QStringLiteral("担当スタッフ："), dealer));
   FComboStaff = new QComboBox(dealer);
@@ -290,7 +291,10 @@ void TOrderEditor::RefreshEditor() {
   const TDealer& dealer = FDraft->Dealer();
   FLabelDealerName->setText(dealer.GetFullName());
   FEBoxContactName->setText(dealer.ContactName());
-  FDBoxDate->setDate(ToQDate(FDraft->Date()));
+  {
+    const QSignalBlocker blocker(FDBoxDate);
+    FDBoxDate->setDate(ToQDate(FDraft->Date()));
+  }
   FEBoxSubject->setText(FDraft->Name());
   FEBoxLimit->setText(FDraft->Limit());
   FEBoxPlace->setText(FDraft->Place());
@@ -480,6 +484,29 @@ void TOrderEditor::RefreshTotals() {
   FTotalGrid->SetRows(0, cells);
 }
 
+void TOrderEditor::ApplyDate() {
+  const TDate date = FromQDate(FDBoxDate->date());
+  // An order not yet stored is taxed at the standard rate of its date; a stored one keeps
+  // the rate it was saved with.
+  if (FDraft->ID() > 0)
+    FDraft->SetDate(date);
+  else
+    FDraft->SetDateAndRate(date);
+}
+
+void TOrderEditor::DateChanged() {
+  const double rate = FDraft->TaxRate();
+  ApplyDate();
+  if (FDraft->TaxRate() == rate) return;
+  for (int row = 1; row < FGrid->RowCount(); ++row) {
+    if (TOrderItem* item = RowItem(row)) {
+      item->Calc();
+      WriteItemRow(row, item);
+    }
+  }
+  RefreshTotals();
+}
+
 void TOrderEditor::RefreshState() {
   const TOrderState state = FDraft->Status();
   FStateLabel->SetImageIndex(StockImage18(StateImage(state)));
@@ -499,7 +526,7 @@ void TOrderEditor::ApplyControls() {
   if (!FEBoxContactName->text().trimmed().isEmpty())
     dealer.SetContactName(FEBoxContactName->text());
   FDraft->UpdateContactCaption();
-  FDraft->SetDate(FromQDate(FDBoxDate->date()));
+  ApplyDate();
   FDraft->SetName(FEBoxSubject->text());
   FDraft->SetLimit(FEBoxLimit->text());
   FDraft->SetPlace(FEBoxPlace->text());

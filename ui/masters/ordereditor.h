@@ -81,6 +81,9 @@ class TOrderEditor : public TBaseDialog, public TOrderEditorDialog {
   void RefreshState();
   // The controls into the draft (before OK, printing, the mail and receiving).
   void ApplyControls();
+  // The date box's date into the draft (with its rate while the order is new).
+  void ApplyDate();
+  void DateChanged();
   void GridGetCellParam(int ACol, int ARow, TCellParam& AParam);
   void GridSetEditText(int ACol, int ARow, const QString& AValue);
   // An order still being written counts as ordered once printed or mailed.

@@ -90,7 +90,7 @@ void TSimpleStockEditor::InitControls() {
 
 void TSimpleStockEditor::RefreshDialog() {
   TBaseDialog::RefreshDialog();
-  FFields->LoadShopsAndStaff(Database());
+  FFields->LoadShopsAndStaff(Database(), FShopKey);
   FFields->ComboShop()->setCurrentIndex(-1);
   FEBoxCount->setText(QStringLiteral("0"));
   FEBoxMemo->clear();
@@ -131,7 +131,8 @@ bool TSimpleStockEditor::CheckInput() {
     throw EValidationError(FLabelCount->text() + QStringLiteral("を入力してください"));
   if (FKind == 0 && TypedCount(-1) < 0)
     throw EValidationError(QStringLiteral("個数を入力してください"));
-  if (!FFields->ComboShop()->isHidden() && FFields->ComboShop()->currentText().isEmpty())
+  FFields->CheckMove();
+  if (FFields->SelectedReason() == srMove && GetComboKey(FFields->ComboShop()).isEmpty())
     throw EValidationError(QStringLiteral("移動先の店舗を指定してください"));
   if (!FFields->ComboStaff()->isHidden() && FFields->ComboStaff()->currentText().isEmpty())
     throw EValidationError(QStringLiteral("購入したスタッフを選択してください"));

@@ -279,7 +279,7 @@ void TStockEditor::RefreshDialog() {
     FRadioByCategory->setChecked(FDisplayType == sdtByCategory);
     FRadioBySupplier->setChecked(FDisplayType == sdtBySupplier);
   }
-  FFields->LoadShopsAndStaff(Database());
+  FFields->LoadShopsAndStaff(Database(), FDraft->ShopKey());
   if (FMenuSheet)
     LoadStockCounts(Database(), FDraft->ShopKey(), FDraft->Date(), FMenuSheet->Menus());
   RefreshCategories();
@@ -454,6 +454,7 @@ void TStockEditor::RefreshStock() {
 }
 
 bool TStockEditor::CheckInput() {
+  FFields->CheckMove();
   if (FFields->SelectedReason() == srMove && GetComboKey(FFields->ComboShop()).isEmpty())
     throw EValidationError(QStringLiteral("移動対象の店舗を選択してください"));
   return true;

@@ -288,7 +288,8 @@ void TStockHistoryForm::ActionEditExecute() {
   editor.SetMenuSheetKey(GetMenuSheetKey());
   editor.SetStock(stock.get());
   if (!editor.Execute() || !editor.Modified()) return;
-  Database().SaveStockAdjustment(*stock);
+  // A move updates its receiving shop's side with it.
+  SaveStockMovement(Database(), *stock);
   RefreshData();
 }
 
@@ -319,7 +320,7 @@ void TStockHistoryForm::ActionDeleteExecute() {
   stock->SetDeleted(true);
   {
     const THourGlass hourGlass;
-    Database().SaveStockAdjustment(*stock);
+    SaveStockMovement(Database(), *stock);
   }
   RefreshData();
 }

@@ -6,6 +6,7 @@
 
 #include "databases/pelokdatabase.h"
 #include "lib/baselist.h"
+#include "lib/errors.h"
 #include "lib/shops.h"
 #include "lib/staffs.h"
 #include "ui/masters/stockgroups.h"
@@ -93,9 +94,13 @@ TStockMovementFields::TStockMovementFields(QWidget* AParent)
                    Guarded([this](int) { ReasonChanged(); }));
 }
 
-void TStockMovementFields::LoadShopsAndStaff(TPelokDatabase& ADatabase) {
+void TStockMovementFields::LoadShopsAndStaff(TPelokDatabase& ADatabase,
+                                             const QString& AOwnShopKey) {
   ADatabase.LoadShops(FShops, false);
-  TBaseList<TShop>::Attach(FShops, FShopList, Unselected);
+  // Goods move to another shop only: the movement's own shop is not offered.
+  TBaseList<TShop>::Attach(FShops, FShopList, Unselected, [&AOwnShopKey](const TBaseObject* AItem) {
+    return AItem && AItem->Key() != AOwnShopKey;
+  });
   AssignPickList(FComboShop, FShopList);
   ADatabase.LoadStaffs(QString(), FStaffs, false);
 }
@@ -133,6 +138,13 @@ void TStockMovementFields::ReasonChanged() {
   FLabelShopSub->setVisible(reason == srMove);
   FComboStaff->setVisible(reason == srByStaff);
   FLabelStaffSub->setVisible(reason == srByStaff);
+}
+
+void TStockMovementFields::CheckMove() const {
+  // The list holds "(未選択)" and the other shops.
+  if (SelectedReason() == srMove && FShopList.Count() <= 1)
+    throw EValidationError(
+        QStringLiteral("移動先の店舗がありません。店舗移動には他の店舗の登録が必要です"));
 }
 
 void TStockMovementFields::Apply(TStockAdjustment& AStock) const {

@@ -31,8 +31,9 @@ class TStockMovementFields {
   QLabel* LabelStaffSub() const { return FLabelStaffSub; }
   const TShopList& Shops() const { return FShops; }
 
-  // Loads every shop into the shop combo after "(未選択)" and every member of staff.
-  void LoadShopsAndStaff(TPelokDatabase& ADatabase);
+  // Loads the shops other than AOwnShopKey into the shop combo after "(未選択)" (Shops()
+  // keeps every shop) and every member of staff.
+  void LoadShopsAndStaff(TPelokDatabase& ADatabase, const QString& AOwnShopKey);
   // The icon, the reasons of the kind (the combo hidden without any) and the words after
   // the shop and the staff combos.
   void ShowKind(TStockKind AKind);
@@ -41,6 +42,8 @@ class TStockMovementFields {
   TStockReason SelectedReason() const;
   // Shows the shop combo only for a move, the staff combo only for a staff purchase.
   void ReasonChanged();
+  // Refuses a move (EValidationError) when there is no other shop to move to.
+  void CheckMove() const;
   // The movement's reason, relation and caption from the controls.
   void Apply(TStockAdjustment& AStock) const;
 

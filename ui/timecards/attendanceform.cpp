@@ -604,7 +604,9 @@ void TAttendanceForm::RefreshData() {
       continue;
     }
 
-    // A day without a card: the plan.
+    // A day without a card: the plan. Before the first day of work there is none, and no
+    // absence (nor an automatic card) is made.
+    if (staff && int(date) < int(staff->FirstWorkDay())) continue;
     TLegacyTimeCard card;
     plan->Apply(&card);
     card.SetStaffKey(staffKey);

@@ -55,12 +55,6 @@ QString ShortOrName(const TBaseObject* AItem) {
   return AItem->ShortName().isEmpty() ? AItem->Name() : AItem->ShortName();
 }
 
-// A member's first day: the hire date, else the day the record was made.
-int StaffFirstDay(const TStaff& AStaff) {
-  if (int(AStaff.EntranceDate()) > 0) return int(AStaff.EntranceDate());
-  return int(DateOf(AStaff.RegisterTime()));
-}
-
 qint64 CellId(int ACol, int ARow) {
   return (qint64(ARow) << 16) | ACol;
 }
@@ -628,6 +622,7 @@ void TAttendanceListForm::RefreshData() {
   FGrid->SetRowCount(std::max(3, row));
 
   const TDate today = Date();
+  const int nowMinutes = THMTime(Now()).AsMinutes();
   const bool filter = ShiftFilterActive();
   // What a staff member's cells share, found once per row rather than once per cell.
   struct TStaffRow {
@@ -647,7 +642,7 @@ void TAttendanceListForm::RefreshData() {
     auto* staff = static_cast<TStaff*>(FGrid->Objects(0, r));
     staffRows.push_back({r, key, staff, &FCounts[key],
                          staff->CheckEnrolled(end) ? end : staff->LeaveDate(),
-                         StaffFirstDay(*staff),
+                         int(staff->FirstWorkDay()),
                          FCardSlots.data() + size_t(FStaffSlots.value(key)) * size_t(dayCount)});
   }
   for (int d = 0; d < dayCount; ++d) {
@@ -693,7 +688,12 @@ void TAttendanceListForm::RefreshData() {
       TLegacySchedule* plan = int(date) <= int(last) && int(date) >= staffRow.First
                                   ? FindSchedule(key, staffRow.Staff, date)
                                   : nullptr;
-      if (!plan) {
+      // Today a normal day is no absence before its planned start has passed (a day
+      // without a planned start not before it is over).
+      const bool notYet =
+          plan && plan->Shift() == tcsNormal && int(date) == int(today) &&
+          !(int(plan->LimitTime()) > 0 && plan->LimitTime().AsMinutes() < nowMinutes);
+      if (!plan || notYet) {
         FGrid->SetCells(col, r, QString());
         continue;
       }

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDateEdit>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -12,6 +13,7 @@
 #include <QPushButton>
 
 #include "lib/mails.h"
+#include "lib/tax.h"
 #include "tests/support/listoutput.h"
 #include "tests/ui/masters/stockfixture.h"
 #include "ui/common/mailcomposer.h"
@@ -116,6 +118,40 @@ TEST_F(OrderEditorTest, ANewOrderIsPrintedAndReceivedAsTyped) {
   EXPECT_EQ(order->Status(), osStocked);
   FDb->SaveOrder(*order);
   EXPECT_EQ(Int("SELECT COUNT(*) FROM order_main"), 1);
+}
+
+// An order made in 2026 of an item at the standard rate (as the menu editor stores it):
+// taxed at 10 % as a slip of that day, at 8 % when dated before the change, and stored
+// with that rate.
+TEST_F(OrderEditorTest, ANewOrderIsTaxedAtTheStandardRateOfItsDate) {
+  FClock.Set(EncodeDateTime(2026, 12, 16, 10, 0, 0, 0));
+  std::unique_ptr<TSaleMenu> shampoo = FDb->LoadSaleMenu(FGoods[0]);
+  shampoo->SetTaxRate(0);
+  FDb->SaveSaleMenu(shampoo.get());
+  TOrder order;
+  order.SetShopKey("12_3");
+  order.SetDealer(*FDb->LoadDealer(FSuppliers[0]));
+  EXPECT_TRUE(Run(order, [&](TOrderEditor& AEditor) {
+    const int row = RowOf(AEditor, "シャンプーA");
+    TypeIntoCell(*AEditor.Grid(), kOrderCost, row, "1200");
+    TypeIntoCell(*AEditor.Grid(), kOrderCount, row, "10");
+    EXPECT_EQ(Totals(AEditor), QStringList({"小計", "12,000", "税", "1,200", "合計", "13,200"}));
+    test::SaveScreenshot(AEditor, "order-editor-standard-rate.png");
+    AEditor.DBoxDate()->setDate(QDate(2019, 9, 30));
+    EXPECT_EQ(Totals(AEditor), QStringList({"小計", "12,000", "税", "960", "合計", "12,960"}));
+    AEditor.DBoxDate()->setDate(QDate(2026, 12, 16));
+    EXPECT_EQ(Totals(AEditor), QStringList({"小計", "12,000", "税", "1,200", "合計", "13,200"}));
+    AEditor.ButtonOK()->click();
+  }));
+  EXPECT_EQ(order.Payment(), 13200);
+  FDb->SaveOrder(order);
+  // The stored order keeps its rate on a later day whose standard rate differs.
+  TTax::AddRate(EncodeDate(2026, 12, 17), EncodeDate(9999, 12, 31), 0.12);
+  FClock.Set(EncodeDateTime(2027, 1, 5, 10, 0, 0, 0));
+  std::unique_ptr<TOrder> stored = FDb->LoadOrder(order.Key());
+  ASSERT_TRUE(stored);
+  EXPECT_DOUBLE_EQ(stored->TaxRate(), 0.1);
+  EXPECT_EQ(stored->TotalCost(), TPrice(12000, 1200, 13200));
 }
 
 TEST_F(OrderEditorTest, ReopeningShowsTheStoredLinesAndStoresNoEmptyOne) {

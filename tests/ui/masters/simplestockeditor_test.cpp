@@ -79,6 +79,11 @@ TEST_F(SimpleStockEditorTest, RefusesWhatCannotBeBooked) {
     SetComboValue(AEditor.ComboReason(), srMove);
     AEditor.ComboShop()->setCurrentIndex(-1);
     Refused(AEditor, "移動先の店舗を指定してください");
+    // "(未選択)" is no shop either, and the shop's own is not offered.
+    AEditor.ComboShop()->setCurrentIndex(0);
+    Refused(AEditor, "移動先の店舗を指定してください");
+    EXPECT_EQ(AEditor.ComboShop()->count(), 2);
+    EXPECT_EQ(AEditor.ComboShop()->itemText(1), "駅前店");
     SetComboValue(AEditor.ComboReason(), srReturn);
     AEditor.reject();
   }));

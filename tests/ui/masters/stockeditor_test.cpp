@@ -80,8 +80,8 @@ TEST_F(StockEditorTest, AStocktakeTakesEveryNumberTypedAndNothingElse) {
   EXPECT_EQ(Level(0, "12_4"), 4);
 }
 
-// A move names the other shop in its caption and needs one; a search's quantity shows on
-// the goods page; a service node lists nothing.
+// A move names the other shop in its caption and needs one, of the other shops only; a search's
+// quantity shows on the goods page; a service node lists nothing.
 TEST_F(StockEditorTest, MovesSearchesAndGroups) {
   const struct {
     TStockKind Kind;
@@ -91,6 +91,9 @@ TEST_F(StockEditorTest, MovesSearchesAndGroups) {
     auto stock = Run(c.Kind, [&](TStockEditor& AEditor) {
       SetComboValue(AEditor.ComboReason(), srMove);
       EXPECT_FALSE(AEditor.ComboShop()->isHidden());
+      // The other shops only: goods never move to the shop they are in.
+      EXPECT_EQ(AEditor.ComboShop()->count(), 2);
+      EXPECT_EQ(AEditor.ComboShop()->itemText(1), "駅前店");
       EXPECT_TRUE(AEditor.ComboStaff()->isHidden());
       FBoxes.Expect(mrOk);
       AEditor.ButtonOK()->click();
@@ -119,6 +122,31 @@ TEST_F(StockEditorTest, MovesSearchesAndGroups) {
     EXPECT_EQ(stock->RelativeKey(), "12_4");
     EXPECT_EQ(Lines(*stock), QStringList({"トリートメントB:12"}));
   }
+}
+
+// Without another shop a move is refused with a message (the shop's own is not offered).
+TEST_F(StockEditorTest, AMoveWithoutAnotherShopIsRefused) {
+  FDatabase->ExecSQL("DELETE FROM shop WHERE shopKey='12_4'");
+  bool ok = true;
+  Run(
+      -1,
+      [&](TStockEditor& AEditor) {
+        SetComboValue(AEditor.ComboReason(), srMove);
+        EXPECT_EQ(AEditor.ComboShop()->count(), 1);
+        EXPECT_EQ(AEditor.ComboShop()->itemText(0), "(未選択)");
+        test::SaveScreenshot(AEditor, "stock-move-without-another-shop.png");
+        TypeIntoCell(*AEditor.MenuGrid(), kEditorQuantity, RowOf(AEditor, "シャンプーA"), "2");
+        FBoxes.Expect(mrOk);
+        AEditor.ButtonOK()->click();
+        QApplication::processEvents();
+        EXPECT_TRUE(AEditor.isVisible());
+        EXPECT_EQ(FBoxes.Boxes().back().Text,
+                  "移動先の店舗がありません。店舗移動には他の店舗の登録が必要です");
+        AEditor.reject();
+        return int(mrNone);
+      },
+      &ok);
+  EXPECT_FALSE(ok);
 }
 
 TEST_F(StockEditorTest, ACostIsTypedByTheShownTaxType) {

@@ -6,9 +6,11 @@
 #include <QCheckBox>
 #include <QPushButton>
 
+#include "databases/stockhistorystorage.h"
 #include "tests/ui/masters/stockfixture.h"
 #include "ui/controls/exgrid.h"
 #include "ui/masters/stockeditor.h"
+#include "ui/masters/stockmovementfields.h"
 
 namespace pelok {
 namespace {
@@ -146,6 +148,39 @@ TEST_F(StockHistoryFormTest, ANewMovementThroughTheStockEditor) {
   form.ActionOut()->trigger();
   EXPECT_EQ(Rows(), "12_3:-1:シャンプーA:3");
   EXPECT_EQ(Lines(2), QStringList({"4月10日|出庫"}));
+}
+
+// A move changed or cancelled in the history takes its receiving side with it: the other
+// shop's one movement follows, and no second one is made.
+TEST_F(StockHistoryFormTest, AMoveEditedOrCancelledTakesItsReceivingSideAlong) {
+  auto move = std::make_unique<TStockAdjustment>(-1);
+  move->ApplyShopKey("12_3");
+  move->SetName("本店");
+  move->SetDate(EncodeDate(2025, 4, 10));
+  ApplyStockReason(*move, srMove, "12_4", "駅前店", QString(), QString());
+  auto item = std::make_unique<TStockItem>();
+  item->Assign(FDb->LoadSaleMenu(FGoods[0]).get());
+  item->SetCount(2);
+  move->Items().Add(std::move(item));
+  SaveStockMovement(*FDb, *move);
+  EXPECT_EQ(Rows(), "12_3:-1:シャンプーA:2 12_4:1:シャンプーA:2");
+  TStockHistoryForm& form = Open();
+  SelectKey(move->Key());
+  FModals.Expect([&](QDialog& ADialog) {
+    auto& editor = dynamic_cast<TStockEditor&>(ADialog);
+    TypeIntoCell(*editor.MenuGrid(), 5, 1, "3");
+    editor.ButtonOK()->click();
+    return int(mrNone);
+  });
+  form.ActionEdit()->trigger();
+  EXPECT_EQ(Rows(), "12_3:-1:シャンプーA:3 12_4:1:シャンプーA:3");
+  EXPECT_EQ(Level(0, "12_4"), 3);
+
+  SelectKey(move->Key());
+  FBoxes.Expect(mrYes);
+  form.ActionDelete()->trigger();
+  EXPECT_EQ(Rows(), "");
+  EXPECT_EQ(Level(0, "12_4"), 0);
 }
 
 // The detail list: one row per item row, the date once per day, the caption only where the

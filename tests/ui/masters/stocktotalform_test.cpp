@@ -66,7 +66,8 @@ class StockTotalFormTest : public test::TStockScreenTest {
 };
 
 // Category rows, item rows and subtotals; the total sums the item rows only. A sale counts
-// at its price with the menu's cost; returns, staff purchases and stocktakes nowhere.
+// at its price with the menu's cost, every other issue (a return, a staff purchase) as an
+// out at cost; a stocktake nowhere.
 TEST_F(StockTotalFormTest, CategoriesItemsSubtotalsAndTheTotal) {
   TStockTotalForm& form = Open();
   EXPECT_EQ(form.Title(), "入出庫集計表");
@@ -76,10 +77,10 @@ TEST_F(StockTotalFormTest, CategoriesItemsSubtotalsAndTheTotal) {
                          "シャンプーB|5|5,000|0|0|0|1|1,000|1|1,000",
                          "小計|15|13,000|1|2,000|800|1|1,000|2|1,800",
                          "トリートメント|||||||||",
-                         "トリートメントA|4|3,600|0|0|0|0|0|0|0",
-                         "トリートメントB|2|2,200|0|0|0|0|0|0|0",
-                         "小計|6|5,800|0|0|0|0|0|0|0",
-                         "合計|21|18,800|1|2,000|800|1|1,000|2|1,800",
+                         "トリートメントA|4|3,600|0|0|0|1|900|1|900",
+                         "トリートメントB|2|2,200|0|0|0|1|1,100|1|1,100",
+                         "小計|6|5,800|0|0|0|2|2,000|2|2,000",
+                         "合計|21|18,800|1|2,000|800|3|3,000|4|3,800",
                      }));
   test::SaveScreenshot(form, "stock-totals.png");
 }
@@ -130,8 +131,8 @@ TEST_F(StockTotalFormTest, OptionsTaxAndAZeroTotal) {
   EXPECT_EQ(
       Lines(),
       QStringList({"シャンプーA|10|8,000|1|2,000|800|0|0", "シャンプーB|5|5,000|0|0|0|1|1,000",
-                   "トリートメントA|4|3,600|0|0|0|0|0", "トリートメントB|2|2,200|0|0|0|0|0",
-                   "合計|21|18,800|1|2,000|800|1|1,000"}));
+                   "トリートメントA|4|3,600|0|0|0|1|900", "トリートメントB|2|2,200|0|0|0|1|1,100",
+                   "合計|21|18,800|1|2,000|800|3|3,000"}));
   form.SetTaxType(ttInclude);
   form.RefreshDisplay();
   EXPECT_EQ(Lines()[0], "シャンプーA|10|8,800|1|2,200|880|0|0");

@@ -155,6 +155,38 @@ TEST_F(AttendanceFormTest, PastDaysWithoutCardsGetAutomaticCardsOnce) {
   EXPECT_EQ(again.RowMarks(15).Colors[0], QColor(0xC0, 0xC0, 0xC0));
 }
 
+// Days before the first day of work are no absences, weekends neither, and get no
+// automatic card: the hire date, else the day the record was made, as the overview counts.
+// A card stored before it still shows.
+TEST_F(AttendanceFormTest, DaysBeforeTheFirstDayOfWorkAreNoAbsences) {
+  const QString hired = AddStaff(1, "12_3");
+  FDatabase->ExecSQL(
+      QStringLiteral("UPDATE staff SET entranceDate='2024-05-10' WHERE staffKey='%1'").arg(hired));
+  const QString recorded = AddStaff(2, "12_3");
+  FDatabase->ExecSQL(QStringLiteral("UPDATE staff SET entranceDate=NULL,"
+                                    "registerTime='2024-05-13 17:30:00' WHERE staffKey='%1'")
+                         .arg(recorded));
+  Save(Card(hired, 2, 3, "1000-1900"));
+  struct TCase {
+    QString Staff;
+    double Absences;  // 10, 11, 13, 14 (12 is a Sunday); 13, 14
+    int Cards;        // the automatic cards of the staff member, Sundays included
+  };
+  for (const TCase& c : {TCase{hired, 4, 5}, TCase{recorded, 2, 2}}) {
+    SCOPED_TRACE(c.Staff.toStdString());
+    TAttendanceForm& form = Open(c.Staff);
+    EXPECT_DOUBLE_EQ(form.CountAttendance(akAbsence), c.Absences);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM timecard_legacy WHERE tags LIKE '%AUTO%' AND "
+                    "staffKey='" +
+                    c.Staff + "'"),
+              c.Cards);
+    EXPECT_EQ(form.Grid()->Cells(TAttendanceForm::colKind, 1), "");
+    EXPECT_EQ(form.Grid()->Cells(TAttendanceForm::colKind, 5), "");
+    EXPECT_EQ(form.Grid()->Cells(TAttendanceForm::colKind, 13), "欠勤");
+  }
+  EXPECT_EQ(Open(hired).Grid()->Cells(TAttendanceForm::colIn, 2), "10:00");
+}
+
 TEST_F(AttendanceFormTest, TotalsAreHoursBeyondADay) {
   const QString staff = AddStaff(1, "12_3");
   for (int day = 1; day <= 13; ++day) Save(Card(staff, day, 3, "1000-1900"));

@@ -101,6 +101,25 @@ TEST_F(AttendanceListFormTest, DaysBeforeAMembersStartAreNoAbsences) {
   EXPECT_EQ(form.Grid()->Cells(total + 1, RowOf(form, Suzuki)), "3日");
 }
 
+// Today a staff member who has not clocked in is no absence before the day's planned start
+// (the shop opens at 10:00) has passed.
+TEST_F(AttendanceListFormTest, TodayIsNoAbsenceBeforeThePlannedStart) {
+  struct TCase {
+    int Hour, Minute;
+    const char* Shown;
+    const char* Absences;  // 1..15 without the Sundays 5 and 12
+  } cases[] = {{9, 30, "", "12日"}, {10, 0, "", "12日"}, {10, 1, "欠", "13日"}};
+  TAttendanceListForm& form = Open();
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Minute + c.Hour * 100);
+    FClock.Set(EncodeDateTime(2024, 5, 15, c.Hour, c.Minute, 0, 0));
+    form.RefreshData();
+    EXPECT_EQ(Day(form, Sato, 15), c.Shown);
+    EXPECT_EQ(Day(form, Sato, 14), "欠");
+    EXPECT_EQ(form.Grid()->Cells(form.TotalCol() + 1, RowOf(form, Sato)), c.Absences);
+  }
+}
+
 // Each showing finds the month's cards anew: a card stored since the last one shows, in
 // its staff member's row only, and an earlier card of the day in another shop replaces it.
 TEST_F(AttendanceListFormTest, AShowingFindsTheCardsStoredSinceTheLast) {

@@ -425,16 +425,26 @@ int TSlipDatabase::SaveSlip(TSlip& ASlip, bool ARebuildSummary) {
 }
 
 void TSlipDatabase::SaveSlipAndCustomer(TSlip& ASlip, bool ASaveCustomer) {
-  RunInTransaction([&] {
-    // The slip save locks rows of the customer's slips; the customer save after it would
-    // then wait for a code lock that a workstation saving a customer of the shop holds
-    // while it waits for those rows. Both lists come first, in the order every save keeps.
-    QStringList locks;
-    if (ASaveCustomer) locks = CustomerSaveLocks(ASlip.Customer());
-    TakeLocks(locks + SlipSaveLocks(ASlip, ASlip.ID() <= 0));
-    SaveSlip(ASlip, true);
-    if (ASaveCustomer) SaveCustomer(ASlip.Customer());
-  });
+  // The slip's own save has returned when the customer's save or the commit fails: the
+  // slip is put back here, so that it never keeps a number that was given back, and a
+  // rerun after a deadlock draws again.
+  TSlipSaveSnapshot snapshot(ASlip);
+  try {
+    RunInTransaction([&] {
+      snapshot.Restore();
+      // The slip save locks rows of the customer's slips; the customer save after it would
+      // then wait for a code lock that a workstation saving a customer of the shop holds
+      // while it waits for those rows. Both lists come first, in the order every save keeps.
+      QStringList locks;
+      if (ASaveCustomer) locks = CustomerSaveLocks(ASlip.Customer());
+      TakeLocks(locks + SlipSaveLocks(ASlip, ASlip.ID() <= 0));
+      SaveSlip(ASlip, true);
+      if (ASaveCustomer) SaveCustomer(ASlip.Customer());
+    });
+  } catch (...) {
+    snapshot.Restore();
+    throw;
+  }
 }
 
 }  // namespace pelok

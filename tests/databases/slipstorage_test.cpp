@@ -9,6 +9,7 @@
 #include "databases/connection.h"
 #include "lib/cashitems.h"
 #include "lib/clock.h"
+#include "lib/customers.h"
 #include "lib/errors.h"
 #include "lib/messages.h"
 #include "lib/slips.h"
@@ -637,6 +638,34 @@ TEST_F(SlipStorageTest, HistoryRowsComeNewestFirstAndLinesInTheirOrder) {
   // An unknown id gives nothing; so does the same id of another site.
   EXPECT_TRUE(FDb->LoadSlipLogData(999999, rows[1].UpdateKey).isEmpty());
   EXPECT_TRUE(FDb->LoadSlipLogData(rows[1].ID, QStringLiteral("other_site")).isEmpty());
+}
+
+// A visit saved with the customer the editor changed, cut off by a lost link before each
+// statement of either save: neither the slip nor the customer's change stays, and saving
+// again stores both.
+TEST_F(SlipStorageTest, ASlipWithItsCustomerCutOffAnywhereLeavesBothOld) {
+  TCustomer customer;
+  customer.SetShopID(3);
+  customer.SetFamilyName("山田");
+  customer.SetFirstName("花子");
+  customer.SetCustomerType(ctFixed);
+  FDb->SaveCustomer(customer);
+  auto slip = Visit(EncodeDate(2024, 5, 10), customer.Key());
+  slip->Customer().Assign(&customer);
+  slip->Customer().SetFirstName("春子");
+  const std::string old = Fingerprint();
+  const QString name = "SELECT firstName FROM customer WHERE customerKey='" + customer.Key() + "'";
+  const int statements = CutOffEverywhere([&] { FDb->SaveSlipAndCustomer(*slip, true); },
+                                          [&] {
+                                            EXPECT_EQ(Fingerprint(), old);
+                                            EXPECT_EQ(Str(name), "花子");
+                                            EXPECT_EQ(slip->Key(), "");
+                                          });
+  EXPECT_GT(statements, 15);
+  EXPECT_EQ(Str(name), "春子");
+  EXPECT_EQ(Str("SELECT customerName FROM slip WHERE slipKey='" + slip->Key() + "'"), "山田 春子");
+  EXPECT_EQ(Str("SELECT CONCAT_WS('/',lastSlipKey,allCount) FROM customer_summary"),
+            slip->Key() + "/1");
 }
 
 }  // namespace

@@ -92,6 +92,30 @@ expect pass "the project's own pictures and check" \
   perl "$root/scripts/layerpicture.pl" "$root/docs/architecture.md" "$root/README.md" \
   "$root/scripts/includeorder.pl"
 
+# --- a slip and its customer in one transaction ------------------------------------------
+cat >ui/front/onesave.cpp <<'CPP'
+void TForm::Save(TSlip& slip, bool changed) {
+  // Not db.SaveSlip(slip, true) then db.SaveCustomer(...): one transaction.
+  Database().SaveSlipAndCustomer(slip, changed);
+}
+
+void TForm::EditCustomer(TCustomer& customer) {
+  Database().SaveCustomer(customer);
+}
+
+void TForm::Reserve(TSlip& slip) {
+  Database().SaveSlip(slip, true);
+}
+CPP
+expect pass "a slip and its customer in one call; each alone in its own function" \
+  perl "$root/scripts/slipcustomersaves.pl" ui/front/onesave.cpp
+for breach in 'db.SaveSlip(slip, true);\n  if (changed) db.SaveCustomer(slip.Customer());' \
+  'db.SaveCustomer(customer);\n  if (slip) {\n    db->SaveSlip(*slip, true);\n  }'; do
+  printf "void TForm::Save(TSlip& slip, bool changed) {\n  $breach\n}\n" >ui/front/twosaves.cpp
+  expect fail "a slip and its customer in two saves: $breach" \
+    perl "$root/scripts/slipcustomersaves.pl" ui/front/twosaves.cpp
+done
+
 # --- compiled alone ---------------------------------------------------------------------
 # A file of the project with its unit's flags compiles; a copy of it without an include
 # it needs does not.

@@ -2,6 +2,7 @@
 
 #include "databases/pelokdatabase.h"
 #include "lib/slips.h"
+#include "ui/toolkit/unknowncommit.h"
 
 namespace pelok {
 
@@ -27,8 +28,12 @@ TEditorRun RunSlipEditor(TSlip& ASlip) {
   return run;
 }
 
-void SaveSlipOfRun(TPelokDatabase& ADatabase, TSlip& ASlip, const TEditorRun& ARun) {
-  ADatabase.SaveSlipAndCustomer(ASlip, ARun.CustomerModified);
+bool SaveSlipOfRun(TPelokDatabase& ADatabase, TSlip& ASlip, bool ASaveCustomer) {
+  return SaveOrReportUnknownCommit([&] { ADatabase.SaveSlipAndCustomer(ASlip, ASaveCustomer); });
+}
+
+bool SaveSlipOfRun(TPelokDatabase& ADatabase, TSlip& ASlip, const TEditorRun& ARun) {
+  return SaveSlipOfRun(ADatabase, ASlip, ARun.CustomerModified);
 }
 
 TEditorRun RunCustomerEditor(TCustomer& ACustomer) {

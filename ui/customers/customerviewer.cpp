@@ -788,8 +788,9 @@ void TCustomerViewerWidget::VisitClick() {
   slip.SetRegistCustomer(false);
   const TEditorRun run = RunSlipEditor(slip);
   if (!run.Ok) return;
-  // Changes made to the customer in the editor are stored with the visit.
-  SaveSlipOfRun(db, slip, run);
+  // Changes made to the customer in the editor are stored with the visit. A visit whose
+  // commit's answer was lost is not announced as made (the user was told it may be).
+  if (!SaveSlipOfRun(db, slip, run)) return;
   TMainForm* main = ProgramMainForm();
   TBaseChildForm* active = main ? main->ActiveChildForm() : nullptr;
   if (active && active->ClassName() == QStringLiteral("TFrontForm")) {

@@ -662,9 +662,8 @@ void TFrontForm::RegisterVisit(bool AClaim) {
   if (!editor.Execute()) return;
   if (!ConfirmVisitDate(slip)) return;
   if (!AClaim && !ConfirmDuplicateVisit(slip)) return;
-  TPelokDatabase& db = Database();
-  db.SaveSlip(slip, true);
-  if (editor.CustomerModified()) db.SaveCustomer(slip.Customer());
+  // Whether it was stored or its commit's answer was lost, the list shows the database.
+  SaveSlipOfRun(Database(), slip, editor.CustomerModified());
   RefreshData();
   SelectSlip(slip.Key(), 1);
 }
@@ -722,8 +721,7 @@ void TFrontForm::ActionEditExecute() {
   TSlipEditor& editor = slip->IsClaim() ? GetClaimSlipEditor() : GetSlipEditor();
   editor.SetSlip(slip.get());
   if (!editor.Execute() || !editor.Modified()) return;
-  db.SaveSlip(*slip, true);
-  if (editor.CustomerModified()) db.SaveCustomer(slip->Customer());
+  SaveSlipOfRun(db, *slip, editor.CustomerModified());
   RefreshData();
   SelectSlip(slip->Key(), -1);
 }

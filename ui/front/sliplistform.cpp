@@ -468,12 +468,6 @@ void TSlipListForm::SetSlipShop(TSlip& ASlip) const {
   ASlip.SetShop(GetShop(ShopKey()) ? AccountShop() : nullptr);
 }
 
-void TSlipListForm::SaveEdited(TSlip& ASlip, TSlipEditor& AEditor) {
-  TPelokDatabase& db = Database();
-  db.SaveSlip(ASlip, true);
-  if (AEditor.CustomerModified()) db.SaveCustomer(ASlip.Customer());
-}
-
 void TSlipListForm::ActionAddExecute() {
   TSlip slip;
   slip.SetDate(Term().Date());
@@ -488,7 +482,8 @@ void TSlipListForm::ActionAddExecute() {
   TSlipEditor& editor = GetSlipEditor();
   editor.SetSlip(&slip);
   if (!editor.Execute()) return;
-  SaveEdited(slip, editor);
+  // Whether it was stored or its commit's answer was lost, the list shows the database.
+  SaveSlipOfRun(Database(), slip, editor.CustomerModified());
   RefreshData();
   SelectSlip(slip.Key(), 1);
 }
@@ -504,7 +499,7 @@ void TSlipListForm::ActionEditExecute() {
   TSlipEditor& editor = slip->IsClaim() ? GetClaimSlipEditor() : GetSlipEditor();
   editor.SetSlip(slip.get());
   if (!editor.Execute() || !editor.Modified()) return;
-  SaveEdited(*slip, editor);
+  SaveSlipOfRun(Database(), *slip, editor.CustomerModified());
   RefreshData();
   SelectSlip(slip->Key(), -1);
 }
@@ -564,7 +559,10 @@ void TSlipListForm::PopClaimVisitClick() {
   TSlipEditor& editor = GetClaimSlipEditor();
   editor.SetSlip(&slip);
   if (!editor.Execute()) return;
-  SaveEdited(slip, editor);
+  if (!SaveSlipOfRun(Database(), slip, editor.CustomerModified())) {
+    RefreshData();
+    return;
+  }
   if (TLog* log = Context().ApplicationLog())
     log->AddInformation(QStringLiteral("伝票データが更新されました:[%1]%2(%3)")
                             .arg(slip.Key(), slip.Customer().Name(),

@@ -23,7 +23,6 @@ class QToolButton;
 namespace pelok {
 
 class TSlip;
-class TSlipEditor;
 
 class TSlipListForm : public TCustomTotalizationForm {
  public:
@@ -95,7 +94,6 @@ class TSlipListForm : public TCustomTotalizationForm {
   void ApplyColors();
   // A new slip of the list's shop (the workstation's shop among the screen's shops).
   void SetSlipShop(TSlip& ASlip) const;
-  void SaveEdited(TSlip& ASlip, TSlipEditor& AEditor);
 
   TExGrid* FSlipGrid = nullptr;
   TObjectList<TSlipListData> FRows{true};

@@ -76,8 +76,10 @@ void TMainForm::VisitFromSearch(const QString& ACustomerKey) {
   slip.SetRegistCustomer(false);
   const TEditorRun run = RunSlipEditor(slip);
   if (!run.Ok) return;
-  SaveSlipOfRun(db, slip, run);
-  if (TLog* log = Context().ApplicationLog())
+  // A slip whose commit's answer was lost is not logged as stored; the screens that show the
+  // day reload either way.
+  const bool stored = SaveSlipOfRun(db, slip, run);
+  if (TLog* log = Context().ApplicationLog(); stored && log)
     log->AddInformation(QStringLiteral("伝票データが更新されました:[%1]%2(%3)")
                             .arg(slip.Key(), slip.Customer().Name(),
                                  FormatDateTime(QStringLiteral("yyyy/mm/dd"), slip.Date())));

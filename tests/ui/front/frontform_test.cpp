@@ -5,8 +5,12 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QMenu>
+#include <QPushButton>
+#include <functional>
 #include <memory>
 
+#include "databases/connection.h"
+#include "lib/errors.h"
 #include "lib/messages.h"
 #include "tests/support/customereditordouble.h"
 #include "tests/ui/front/frontscreenfixture.h"
@@ -30,6 +34,16 @@ class FrontFormTest : public test::TFrontScreenTest {
     QStringList keys;
     for (int row = 1; row < AGrid->RowCount(); ++row) keys << AGrid->Cells(0, row);
     return keys;
+  }
+  // The editor's next run puts ACustomer into the draft and is closed with its OK button,
+  // so that it tells whether the slip and its customer changed.
+  void ExpectEditorOKButton(TSlipEditor& AEditor, const QString& ACustomer) {
+    FModals.Expect([this, &AEditor, ACustomer](QDialog&) {
+      AEditor.Draft().SetCustomer(*FDb->LoadCustomer(ACustomer));
+      AEditor.ButtonOK()->click();
+      QApplication::processEvents();
+      return int(mrNone);
+    });
   }
   QString DateOfSlip(const QString& ACustomer) {
     return Str("SELECT DATE_FORMAT(date,'%m-%d') FROM slip WHERE customerKey='" + ACustomer + "'");
@@ -252,6 +266,100 @@ TEST_F(FrontFormTest, AnEditedCustomerIsStoredAndPutIntoTheSlip) {
   EXPECT_EQ(form->VisitedGrid()->Cells(5, 1), "山田 春子");
   EXPECT_TRUE(
       FApplicationLog.Entries.join('\n').contains("顧客データが変更されました:[" + FCustomer));
+}
+
+// The slip and the customer the run changed are one save: a link lost before the second of
+// the two writes leaves neither, whichever action of the screen stored them.
+TEST_F(FrontFormTest, ASlipAndItsChangedCustomerAreStoredTogetherOrNotAtAll) {
+  AddSlip(1, ssVisited, FWalkIn);
+  AddSlip(2, ssVisited, FCustomer);
+  test::TCustomerEditorDouble::Edit = [](TCustomer& ACustomer) { ACustomer.SetFirstName("春子"); };
+  DialogRegistry().Register<test::TCustomerEditorDouble>(CustomerEditorClassName());
+  TFrontForm* form = OpenFront();
+  ASSERT_TRUE(form);
+  struct TCase {
+    const char* Action;
+    std::function<void()> Run;
+  };
+  const TCase cases[] = {
+      {"visit",
+       [&] {
+         ExpectEditorOKButton(GetSlipEditor(), FCustomer);
+         FBoxes.Expect(mrYes);  // she has a slip that day already
+         form->ActionAddExecute();
+       }},
+      {"slip edit",
+       [&] {
+         form->SelectSlip("12_3_1", 1);
+         ExpectEditorOKButton(GetSlipEditor(), FCustomer);
+         form->ActionEditExecute();
+       }},
+      {"customer edit",
+       [&] {
+         form->SelectSlip("12_3_2", 1);
+         form->ActionCustomerEditExecute();
+       }},
+  };
+  const auto state = [this] {
+    return Str("SELECT GROUP_CONCAT(CONCAT_WS('/',slipKey,customerKey,customerName) ORDER BY "
+               "slipKey) FROM slip") +
+           "|" + Str("SELECT firstName FROM customer WHERE customerKey='" + FCustomer + "'");
+  };
+  const QString before = state();
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Action);
+    bool slipSent = false;
+    bool customerSent = false;
+    FDb->Connection()->SetStatementHook([&](const TSeamEvent& AEvent) {
+      if (AEvent.Point != spBeforeStatement) return;
+      const bool second = slipSent || customerSent;
+      slipSent = slipSent || AEvent.Statement.startsWith("REPLACE INTO slip(");
+      customerSent = customerSent || AEvent.Statement.startsWith("REPLACE INTO customer(");
+      if (second && slipSent && customerSent)
+        throw EDatabaseError(dekLostLink, 2013, "サーバーとの接続が切れました");
+    });
+    EXPECT_THROW(c.Run(), EDatabaseError);
+    FDb->Connection()->SetStatementHook(nullptr);
+    EXPECT_TRUE(slipSent && customerSent);
+    EXPECT_EQ(state(), before);
+  }
+  DialogRegistry().Unregister(CustomerEditorClassName());
+  test::TCustomerEditorDouble::Edit = nullptr;
+}
+
+// A save whose commit's answer was lost may or may not be stored: the user reads the
+// message, and the list then shows what the database holds.
+TEST_F(FrontFormTest, AVisitWhoseCommitAnswerWasLostShowsTheMessageAndThenTheDatabase) {
+  const QString message = "保存されたかどうか確かめられませんでした";
+  for (const bool stored : {true, false}) {
+    SCOPED_TRACE(stored);
+    FDatabase->ExecSQL("DELETE FROM slip");
+    TFrontForm* form = OpenFront();
+    ASSERT_TRUE(form);
+    form->RefreshData();
+    ExpectEditorOK(GetSlipEditor(), FWalkIn);
+    const size_t boxes = FBoxes.Boxes().size();
+    bool lost = false;
+    FDb->Connection()->SetStatementHook([&](const TSeamEvent& AEvent) {
+      if (AEvent.Point != spBeforeCommit || lost) return;
+      lost = true;
+      // The server ends the transaction one way or the other; then the link breaks before
+      // its answer comes back.
+      FDb->Connection()->Exec(stored ? "COMMIT" : "ROLLBACK");
+      FDatabase->ExecSQL(QStringLiteral("KILL CONNECTION %1").arg(FDb->Connection()->ThreadID()));
+      throw EDatabaseError(dekCommitUnknown, 2013, message);
+    });
+    QStringList shownWhileOpen;
+    FBoxes.Expect(mrOk, [&] { shownWhileOpen = Keys(form->VisitedGrid()); });
+    form->ActionAddExecute();
+    FDb->Connection()->SetStatementHook(nullptr);
+    ASSERT_TRUE(lost);
+    ASSERT_EQ(FBoxes.Boxes().size(), boxes + 1);
+    EXPECT_EQ(FBoxes.Boxes()[boxes].Text, message);
+    EXPECT_EQ(shownWhileOpen, QStringList{""});
+    EXPECT_EQ(SlipCount(), stored ? 1 : 0);
+    EXPECT_EQ(Keys(form->VisitedGrid()), stored ? QStringList{"12_3_1"} : QStringList{""});
+  }
 }
 
 }  // namespace

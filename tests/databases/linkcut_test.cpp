@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "databases/connection.h"
 #include "databases/databasecreation.h"
@@ -362,6 +363,43 @@ TEST_F(LinkCutTest, AnUpdateWhoseAnswerIsLostIsAppliedAtMostOnce) {
     FCutter->CutAt(1, point);
     EXPECT_EQ(FCut->GetIntValue("SELECT n+1 FROM c"), point == TLinkCutter::cpAnswer ? 2 : 1);
     EXPECT_TRUE(FCutter->Cut());
+  }
+}
+
+// The server ends a session after a packet error (a statement larger than it allows), and
+// its close may reach this side only after the next statement was sent: every kind of
+// statement after such an error goes on a new session.
+TEST_F(LinkCutTest, APacketErrorEndsTheSession) {
+  FDatabase->ExecSQL("CREATE TABLE t (v INT) ENGINE=InnoDB");
+  TConnection& link = *FCut->Connection();
+  const std::vector<std::function<void()>> kinds = {
+      [&] { link.Exec("INSERT INTO t VALUES (1)"); },
+      [&] { EXPECT_EQ(link.Query("SELECT 2").Int(0, 0), 2); },
+      [&] {
+        EXPECT_EQ(link.QueryBound("SELECT :V", {{"V", "3"}}).Value(0, 0).toString(), "3");
+      },
+      [&] {
+        EXPECT_EQ(link.ExecPositional("INSERT INTO t VALUES (?)", {{"4", false, false}}), 1);
+      },
+  };
+  for (size_t failing = 0; failing < kinds.size(); ++failing) {
+    for (size_t next = 0; next < kinds.size(); ++next) {
+      SCOPED_TRACE(failing * 10 + next);
+      FCut->GetIntValue("SELECT 0");
+      kinds[next]();
+      FCutter->CutAt(1, TLinkCutter::cpRefuse, 1153);
+      // A read may go again on a new session; the rest fail.
+      try {
+        kinds[failing]();
+      } catch (const EDatabaseError&) {
+      }
+      EXPECT_TRUE(FCutter->Cut());
+      try {
+        kinds[next]();
+      } catch (const Exception& E) {
+        ADD_FAILURE() << E.what();
+      }
+    }
   }
 }
 

@@ -15,6 +15,8 @@ namespace {
 // The commands of the client/server protocol that run a statement.
 const char QueryCommand = 0x03;
 const char ExecuteCommand = 0x17;
+// ER_NET_PACKET_TOO_LARGE: the server closes the session after it.
+const int PacketTooLarge = 1153;
 
 bool WriteAll(int ASocket, const char* AData, qsizetype ASize) {
   while (ASize > 0) {
@@ -67,10 +69,11 @@ TLinkCutter::~TLinkCutter() {
     if (socket >= 0) ::close(socket);
 }
 
-void TLinkCutter::CutAt(int AIndex, TCutPoint APoint) {
+void TLinkCutter::CutAt(int AIndex, TCutPoint APoint, int ACode) {
   std::lock_guard<std::mutex> guard(FMutex);
   FArmedIndex = AIndex;
   FArmedPoint = APoint;
+  FArmedCode = ACode;
   FCounted = 0;
   FCut = false;
   FCutStatement.clear();
@@ -132,6 +135,8 @@ bool TLinkCutter::FromClient(TSession& ASession) {
     // A command opens a new exchange (sequence 0); the handshake's packets never do.
     const bool statement =
         head[3] == 0 && length > 0 && (packet[4] == QueryCommand || packet[4] == ExecuteCommand);
+    // The server ended the session after its refusal: the close shows now.
+    if (head[3] == 0 && ASession.CutOnStatement) return false;
     if (statement) {
       std::lock_guard<std::mutex> guard(FMutex);
       const QString text =
@@ -143,13 +148,17 @@ bool TLinkCutter::FromClient(TSession& ASession) {
         FCutStatement = text;
         if (FArmedPoint == cpStatement) return false;
         if (FArmedPoint == cpRefuse) {
-          // Error 1180 (ER_ERROR_DURING_COMMIT), state HY000, as the answer of the exchange.
-          const QByteArray payload = QByteArray("\xff\x9c\x04#HY000") + "refused by the test";
+          // The error, state HY000, as the answer of the exchange.
+          QByteArray payload("\xff");
+          payload += static_cast<char>(FArmedCode & 0xff);
+          payload += static_cast<char>(FArmedCode >> 8);
+          payload += "#HY000refused by the test";
           QByteArray answer(4, '\0');
           answer[0] = static_cast<char>(payload.size());
           answer[3] = 1;
           answer += payload;
           if (!WriteAll(ASession.Client, answer.constData(), answer.size())) return false;
+          ASession.CutOnStatement = FArmedCode == PacketTooLarge;
           continue;
         }
         ASession.CutOnAnswer = true;

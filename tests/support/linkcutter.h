@@ -3,9 +3,8 @@
 // drops in the middle of a save: it passes the client/server protocol through and, when
 // armed, closes the link at the N-th statement (text or bound) that a client sends from then
 // on, either before the statement reaches the server or right after the server answered it
-// (the answer never reaches the client); or it answers that statement with an error itself
-// (ER_ERROR_DURING_COMMIT) and keeps the link. Each proxy serves one test; every connection that
-// goes through it is counted together.
+// (the answer never reaches the client); or it answers that statement with an error itself. Each
+// proxy serves one test; every connection that goes through it is counted together.
 
 #include <QByteArray>
 #include <QString>
@@ -22,7 +21,7 @@ class TLinkCutter {
   enum TCutPoint {
     cpStatement,  // the statement never reaches the server
     cpAnswer,     // the server runs it; its answer is lost
-    cpRefuse      // answered with an error in the server's name; the link stays
+    cpRefuse      // answered with an error in the server's name (see CutAt)
   };
 
   // Forwards every connection to 127.0.0.1:AServerPort.
@@ -33,8 +32,10 @@ class TLinkCutter {
 
   int Port() const { return FPort; }
 
-  // Counts statements from now on and cuts at the AIndex-th (from 1), once.
-  void CutAt(int AIndex, TCutPoint APoint);
+  // Counts statements from now on and cuts at the AIndex-th (from 1), once. A refusal
+  // answers ACode (1180, ER_ERROR_DURING_COMMIT, keeps the link; 1153, a packet too large,
+  // ends it as the server does, the close seen only when the next statement arrives).
+  void CutAt(int AIndex, TCutPoint APoint, int ACode = 1180);
   void Disarm();
   // Whether the armed cut happened, and the statement it happened at (the text of a text
   // statement; "<bound>" for a bound one).
@@ -49,6 +50,7 @@ class TLinkCutter {
     int Server = -1;
     QByteArray Pending;  // from the client, up to a whole packet
     bool CutOnAnswer = false;
+    bool CutOnStatement = false;
   };
   void Loop();
   void Accept();
@@ -65,6 +67,7 @@ class TLinkCutter {
   std::mutex FMutex;
   int FArmedIndex = 0;
   TCutPoint FArmedPoint = cpStatement;
+  int FArmedCode = 1180;
   int FCounted = 0;
   bool FCut = false;
   QString FCutStatement;

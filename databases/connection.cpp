@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <exception>
 #include <thread>
 #include <vector>
 
@@ -170,6 +171,36 @@ qsizetype TimeText(const MYSQL_TIME& ATime, bool ADateOnly, unsigned ADecimals, 
   return out - AOut;
 }
 
+// What a statement may do, read from its first word: whether it may be sent again after
+// its answer was lost, and how it moves the transaction state. A text the reading does not
+// know counts as a change.
+enum TStatementKind {
+  skChange,  // may change data: never sent again once it may have reached the server
+  skRead,    // reads or sets the session only: sent again on a new session
+  skBegin,
+  skCommit,
+  skRollback
+};
+
+TStatementKind StatementKind(const QString& ASQL) {
+  const QChar* p = ASQL.constData();
+  const QChar* end = p + ASQL.size();
+  while (p < end && (p->isSpace() || *p == QLatin1Char('('))) ++p;
+  const QChar* word = p;
+  while (p < end && p->isLetter()) ++p;
+  const QStringView head(word, p - word);
+  const auto is = [&](const char* AWord) {
+    return head.compare(QLatin1String(AWord), Qt::CaseInsensitive) == 0;
+  };
+  if (is("SELECT") || is("SHOW") || is("WITH") || is("SET") || is("USE") || is("DESCRIBE") ||
+      is("DESC") || is("EXPLAIN"))
+    return skRead;
+  if (is("START") || is("BEGIN")) return skBegin;
+  if (is("COMMIT")) return skCommit;
+  if (is("ROLLBACK")) return skRollback;
+  return skChange;
+}
+
 TQueryResult StoredRows(MYSQL_RES* AResult) {
   TQueryResult rows(ResultColumns(AResult, false));
   ReadRows(AResult, rows);
@@ -209,6 +240,9 @@ TConnection::~TConnection() {
 
 void TConnection::Close() {
   std::lock_guard<std::recursive_mutex> guard(FMutex);
+  // The server ends the transaction and frees the locks of a session that closes: whoever
+  // is inside them must not go on as if they were still there.
+  if (FHandle && SessionPinned()) LoseSession();
   // The statements belong to the link: closed before it.
   FPrepared.clear();
   FLinkLost = false;
@@ -331,30 +365,59 @@ void TConnection::SetSessionSqlMode(const QString& ASetStatement) {
 void TConnection::RaiseError(const QString& ASQL) {
   if (!FHandle) throw LostLinkError(QStringLiteral("データベースに接続されていません"), ASQL);
   const unsigned code = mysql_errno(FHandle);
-  if (IsLostLinkCode(code)) FLinkLost = true;
+  // The answer was under way: the statement may have run.
+  if (IsLostLinkCode(code)) LinkBroke(ASQL, SessionPinned(), true, false);
   throw DatabaseError(static_cast<int>(code), QString::fromUtf8(mysql_error(FHandle)), ASQL);
 }
 
-bool TConnection::SessionPinned() const {
-  return FHeldLocks > 0 || (FHandle && (FHandle->server_status & SERVER_STATUS_IN_TRANS));
+void TConnection::RaiseStatementError(MYSQL_STMT* AHandle, const QString& ASQL) {
+  const unsigned code = mysql_stmt_errno(AHandle);
+  const QString message = QString::fromUtf8(mysql_stmt_error(AHandle));
+  // A bound statement is never sent again: it may have run.
+  if (IsLostLinkCode(code)) LinkBroke(ASQL, SessionPinned(), true, false);
+  throw DatabaseError(static_cast<int>(code), message, ASQL);
+}
+
+void TConnection::LoseSession() {
+  FSessionLost = true;
+  FLostLocks += FHeldLocks;
+  FHeldLocks = 0;
+  FInTransaction = false;
+}
+
+bool TConnection::LinkBroke(const QString& ASQL, bool APinned, bool AAnswerLost, bool AResend) {
+  const TStatementKind kind = StatementKind(ASQL);
+  if (APinned) {
+    // An open transaction or a held lock ended with the old session: carrying on on a new
+    // one would commit half a save in autocommit or draw a number unguarded.
+    // The link is made again once the scope, the transaction or the locks have ended. It
+    // is not closed here: a result being read may still refer to it.
+    LoseSession();
+    FLinkLost = true;
+    if (kind == skCommit && AAnswerLost) throw CommitUnknownError(ASQL);
+    throw LostSessionError(ASQL);
+  }
+  // A text that never reached the server whole ran nowhere; a read changes nothing.
+  if (AResend && (!AAnswerLost || kind != skChange)) {
+    Reopen(ASQL);
+    return true;
+  }
+  // The next statement makes the link again before it sends anything.
+  FLinkLost = true;
+  if (AAnswerLost && kind == skChange) throw LostAnswerError(ASQL);
+  throw LostLinkError(QStringLiteral("データベースとの接続が切れました。もう一度操作してください"),
+                      ASQL);
 }
 
 void TConnection::Reopen(const QString& ASQL) {
-  // An open transaction or a held lock ended with the old session: carrying on silently
-  // on a new one would commit half a save or draw a number unguarded.
-  const bool pinned = SessionPinned();
-  FHeldLocks = 0;
   Open(1);
   // A server that does not answer is an outage; a refused sign-in says why.
   if (!FHandle && FUnreachable) throw UnreachableError(FParams.Address(), ASQL, dekLostLink);
   if (!FHandle) throw LostLinkError(FConnectError, ASQL);
-  if (pinned)
-    throw LostLinkError(QStringLiteral("データベースとの接続が切れたため処理を中止しました。"
-                                       "途中までの変更は取り消されています"),
-                        ASQL);
 }
 
 void TConnection::PrepareLink(const QString& ASQL) {
+  if (FSessionLost) throw LostSessionError(ASQL);
   if (!FHandle) Open(1);
   if (!FHandle && FUnreachable) throw UnreachableError(FParams.Address(), ASQL);
   if (!FHandle) throw ClientError(FConnectError, ASQL);
@@ -365,36 +428,52 @@ void TConnection::PrepareLink(const QString& ASQL) {
   // prepared statement of the old one would fail alike.
   const int socket = static_cast<int>(mysql_get_socket(FHandle));
   pollfd link{socket, POLLIN, 0};
-  if (FLinkLost || socket < 0 || poll(&link, 1, 0) > 0) Reopen(ASQL);
+  if (FLinkLost || socket < 0 || poll(&link, 1, 0) > 0) {
+    if (SessionPinned()) LinkBroke(ASQL, true, false, false);
+    Reopen(ASQL);
+  }
 }
 
-void TConnection::Send(const QString& ASQL, bool AResend) {
-  PrepareLink(ASQL);
-  const QByteArray text = ASQL.toUtf8();
-  if (mysql_real_query(FHandle, text.constData(), static_cast<unsigned long>(text.size())) == 0)
-    return;
-  // A link dropped in the moment before the text was sent shows only now. A single
-  // statement of InnoDB tables that was cut off is rolled back whole by the server, so it
-  // may be sent once more on a new session; a batch with its own COMMIT may not (its
-  // commit may have happened), and neither may anything inside a transaction or under a
-  // held lock.
-  const unsigned code = mysql_errno(FHandle);
-  const QString message = QString::fromUtf8(mysql_error(FHandle));
-  if (!IsLostLinkCode(code) || mysql_ping(FHandle) == 0)
-    throw DatabaseError(static_cast<int>(code), message, ASQL);
-  if (!AResend) {
-    FHeldLocks = 0;
-    Close();
-    throw DatabaseError(static_cast<int>(code), message, ASQL);
+bool TConnection::Send(const QString& ASQL, bool AResend) {
+  const TStatementKind kind = StatementKind(ASQL);
+  // A transaction of a lost session outside the scopes ends with its COMMIT or ROLLBACK: the
+  // server rolled it back already.
+  if (FSessionLost && FScopeDepth == 0 && (kind == skCommit || kind == skRollback)) {
+    FSessionLost = FLostLocks > 0;
+    if (kind == skCommit) throw LostSessionError(ASQL);
+    return false;
   }
-  Reopen(ASQL);
-  if (mysql_real_query(FHandle, text.constData(), static_cast<unsigned long>(text.size())) != 0)
-    RaiseError(ASQL);
+  PrepareLink(ASQL);
+  const bool pinned = SessionPinned();
+  // Whatever its answer, no transaction is open after a COMMIT or a ROLLBACK.
+  if (kind == skCommit || kind == skRollback) FInTransaction = false;
+  const QByteArray text = ASQL.toUtf8();
+  const unsigned long length = static_cast<unsigned long>(text.size());
+  for (int attempt = 0;; ++attempt) {
+    // Sent and answered apart: a text whose sending failed never reached the server whole,
+    // one whose answer was lost may have run.
+    bool answerLost = false;
+    if (mysql_send_query(FHandle, text.constData(), length) == 0) {
+      if (mysql_read_query_result(FHandle) == 0) {
+        if (kind == skBegin)
+          FInTransaction = true;
+        else if (FScopeDepth == 0 && kind != skCommit && kind != skRollback)
+          // Outside the scopes the server's word after an answer keeps a transaction ended
+          // by a statement that commits on its own (or a deadlock) from pinning the session.
+          FInTransaction = FInTransaction && (FHandle->server_status & SERVER_STATUS_IN_TRANS);
+        return true;
+      }
+      answerLost = true;
+    }
+    if (!IsLostLinkCode(mysql_errno(FHandle))) RaiseError(ASQL);
+    // Raises unless the statement may go once more on a new session.
+    LinkBroke(ASQL, pinned, answerLost, AResend && attempt == 0);
+  }
 }
 
 qint64 TConnection::Run(const QString& ASQL, bool AResend, const TResultHandler& AOnResult,
                         bool AStream) {
-  Send(ASQL, AResend);
+  if (!Send(ASQL, AResend)) return 0;
   qint64 affected = 0;
   // Every result of the statement is read, otherwise the connection refuses the next
   // command.
@@ -541,17 +620,14 @@ std::shared_ptr<TConnection::TPrepared> TConnection::Prepared(const QString& ASQ
     return mysql_stmt_prepare(prepared->Handle.get(), text.constData(),
                               static_cast<unsigned long>(text.size())) == 0;
   };
-  auto raiseStatement = [&]() {
-    throw DatabaseError(static_cast<int>(mysql_stmt_errno(prepared->Handle.get())),
-                        QString::fromUtf8(mysql_stmt_error(prepared->Handle.get())), ASQL);
-  };
+  auto raiseStatement = [&]() { RaiseStatementError(prepared->Handle.get(), ASQL); };
   if (!prepare()) {
-    // The same recovery as for plain statements: a link lost while idle is opened again.
     const unsigned code = mysql_stmt_errno(prepared->Handle.get());
-    if (!IsLostLinkCode(code) || mysql_ping(FHandle) == 0) raiseStatement();
+    if (!IsLostLinkCode(code)) raiseStatement();
     prepared->Handle.reset();
-    // Nothing ran yet: preparing is safe to repeat on a new session.
-    Reopen(ASQL);
+    // Nothing ran yet: preparing is safe to repeat on a new session, unless the old one
+    // held a transaction or a lock.
+    LinkBroke(ASQL, SessionPinned(), false, true);
     if (!prepare()) raiseStatement();
   }
   if (TResultHandle meta{mysql_stmt_result_metadata(prepared->Handle.get())}) {
@@ -628,12 +704,7 @@ qint64 TConnection::RunPositional(const QString& ASQL, size_t ACount, QString* A
   BeginPendingTransaction();
   const std::shared_ptr<TPrepared> prepared = Prepared(ASQL);
   MYSQL_STMT* handle = prepared->Handle.get();
-  auto raiseStatement = [&]() {
-    const unsigned code = mysql_stmt_errno(handle);
-    // The next statement makes the link again before it sends anything.
-    if (IsLostLinkCode(code)) FLinkLost = true;
-    throw DatabaseError(static_cast<int>(code), QString::fromUtf8(mysql_stmt_error(handle)), ASQL);
-  };
+  auto raiseStatement = [&]() { RaiseStatementError(handle, ASQL); };
   if (!prepared->Names.isEmpty() || mysql_stmt_param_count(handle) != ACount)
     throw ClientError(QStringLiteral("パラメータの数が文と合いません"), ASQL);
   // Kept with the statement and zeroed once: a copy binds tens of thousands of values per
@@ -667,12 +738,7 @@ TQueryResult TConnection::QueryBound(const QString& ASQL, const TSqlParams& APar
   const std::shared_ptr<TPrepared> prepared = Prepared(ASQL);
   TPrepared& statement = *prepared;
   MYSQL_STMT* handle = statement.Handle.get();
-  auto raiseStatement = [&]() {
-    const unsigned code = mysql_stmt_errno(handle);
-    // The next statement makes the link again before it sends anything.
-    if (IsLostLinkCode(code)) FLinkLost = true;
-    throw DatabaseError(static_cast<int>(code), QString::fromUtf8(mysql_stmt_error(handle)), ASQL);
-  };
+  auto raiseStatement = [&]() { RaiseStatementError(handle, ASQL); };
 
   // The bound values, kept alive until the statement ran.
   const qsizetype count = statement.Names.size();
@@ -812,7 +878,12 @@ TQueryResult TConnection::QueryBound(const QString& ASQL, const TSqlParams& APar
 bool TConnection::Ping() {
   std::lock_guard<std::recursive_mutex> guard(FMutex);
   if (FHandle && mysql_ping(FHandle) == 0) return true;
-  FHeldLocks = 0;
+  // A pinned session is never replaced here: its scope learns of the loss from its next
+  // statement.
+  if (SessionPinned() || FSessionLost) {
+    Close();
+    return false;
+  }
   Open(1);
   return Connected();
 }
@@ -820,6 +891,17 @@ bool TConnection::Ping() {
 void TConnection::LockTaken(int ADelta) {
   std::lock_guard<std::recursive_mutex> guard(FMutex);
   FHeldLocks = std::max(0, FHeldLocks + ADelta);
+}
+
+void TConnection::ReleaseLock(const QString& AName) {
+  std::lock_guard<std::recursive_mutex> guard(FMutex);
+  if (FSessionLost && FLostLocks > 0) {
+    // Released with the lost session; the last one lets the link be made again.
+    if (--FLostLocks == 0 && FScopeDepth == 0) FSessionLost = false;
+    return;
+  }
+  Query(QStringLiteral("SELECT RELEASE_LOCK(%1)").arg(QuoteSqlText(AName)));
+  FHeldLocks = std::max(0, FHeldLocks - 1);
 }
 
 qulonglong TConnection::ThreadID() const {
@@ -848,8 +930,8 @@ QString TConnection::LockReleases() const {
 
 void TConnection::HoldLock(const QString& AName) {
   std::lock_guard<std::recursive_mutex> guard(FMutex);
+  // Taken inside the scope's transaction, which pins the session already.
   FScopeLocks << AName;
-  ++FHeldLocks;
 }
 
 void TConnection::LeaveScope(bool ACommit) {
@@ -865,33 +947,59 @@ void TConnection::LeaveScope(bool ACommit) {
   if (failed) ACommit = false;
   FScopeFailed = false;
   const bool begun = !FBeginPending;
-  const bool committed = FScopeCommitted;
-  const QString releases = LockReleases();
-  FHeldLocks = std::max(0, FHeldLocks - static_cast<int>(FScopeLocks.size()));
+  const bool ended = FScopeCommitted;
+  const bool lost = FSessionLost;
   FBeginPending = false;
   FScopeCommitted = false;
-  FScopeLocks.clear();
-  // Committed with its last batch, locks released there: nothing is left to end.
-  if (committed) return;
-  QStringList text;
-  if (begun) text << (ACommit ? QStringLiteral("COMMIT") : QStringLiteral("ROLLBACK"));
-  if (!releases.isEmpty()) text << releases;
-  if (ACommit) {
-    if (text.isEmpty()) return;
-    if (FHook) FHook({spBeforeCommit, FSeamIndex, text.first()});
-    for (const QString& statement : text) Run(statement, false, nullptr);
-    return;
-  }
-  // Rolling back raises nothing of its own: the first error is the one that matters, and
-  // a lost link has ended the transaction and released the locks on the server already.
-  for (const QString& statement : text) {
-    if (!FHandle) break;
-    try {
-      Run(statement, false, nullptr);
-    } catch (const Exception&) {
-    }
+  if (ended || lost) {
+    FScopeLocks.clear();
+    // The server rolled the transaction back and released the locks with the session;
+    // the link is made again by the next statement (unless locks taken outside the
+    // scope were lost with it).
+    if (lost && FLostLocks == 0) FSessionLost = false;
+    // A body that went on after the loss must not read as saved.
+    if (lost && ACommit) throw LostSessionError();
+  } else {
+    EndScopeTransaction(ACommit, begun);
   }
   if (failed) throw ClientError(QStringLiteral("処理の途中で失敗したため、変更を取り消しました"));
+}
+
+void TConnection::EndScopeTransaction(bool ACommit, bool ABegun) {
+  const QString releases = LockReleases();
+  FScopeLocks.clear();
+  if (ACommit && FHook && (ABegun || !releases.isEmpty()))
+    FHook({spBeforeCommit, FSeamIndex, ABegun ? QStringLiteral("COMMIT") : releases});
+  std::exception_ptr failure;
+  if (ABegun) {
+    try {
+      // Never sent twice: the first may have committed.
+      Run(ACommit ? QStringLiteral("COMMIT") : QStringLiteral("ROLLBACK"), false, nullptr);
+    } catch (const Exception&) {
+      // Rolling back raises nothing of its own: the first error is the one that matters.
+      if (ACommit) failure = std::current_exception();
+      // A COMMIT the server refused on a live link may leave the transaction open.
+      if (ACommit && FHandle && !FSessionLost) {
+        try {
+          Run(QStringLiteral("ROLLBACK"), false, nullptr);
+        } catch (const Exception&) {
+        }
+      }
+    }
+  }
+  // Released whatever the end returned. A lost link released them on the server; a
+  // release that fails otherwise ends the session, which releases them too.
+  if (FSessionLost) {
+    if (FLostLocks == 0) FSessionLost = false;
+  } else if (!releases.isEmpty() && FHandle) {
+    try {
+      Run(releases, false, nullptr);
+    } catch (const Exception&) {
+      Close();
+      if (FSessionLost && FLostLocks == 0) FSessionLost = false;
+    }
+  }
+  if (failure) std::rethrow_exception(failure);
 }
 
 qint64 TConnection::ExecCommitting(const QString& ABatch) {
@@ -901,20 +1009,16 @@ qint64 TConnection::ExecCommitting(const QString& ABatch) {
   if (FScopeDepth != 1) return ABatch.trimmed().isEmpty() ? 0 : Exec(ABatch);
   if (FScopeFailed)
     throw ClientError(QStringLiteral("処理の途中で失敗したため、変更を取り消しました"), ABatch);
+  if (FSessionLost) throw LostSessionError(ABatch);
   QString batch = ABatch.trimmed();
   while (batch.endsWith(QLatin1Char(';'))) batch.chop(1);
-  QStringList ending;
   const qint64 affected = RunStatements(batch, false, nullptr);
   // Nothing was sent in the scope: there is no transaction to commit.
-  if (!FBeginPending) ending << QStringLiteral("COMMIT");
+  const bool begun = !FBeginPending;
   FBeginPending = false;
-  if (const QString releases = LockReleases(); !releases.isEmpty()) ending << releases;
-  // The commit is never sent twice: the first may have committed.
-  if (FHook && !ending.isEmpty()) FHook({spBeforeCommit, FSeamIndex, ending.first()});
-  for (const QString& statement : ending) Run(statement, false, nullptr);
-  FHeldLocks = std::max(0, FHeldLocks - static_cast<int>(FScopeLocks.size()));
-  FScopeLocks.clear();
+  // Whatever the end returns, the scope's end sends nothing more.
   FScopeCommitted = true;
+  EndScopeTransaction(true, begun);
   return affected;
 }
 

@@ -26,6 +26,7 @@
 struct st_mysql;
 struct st_mysql_res;
 struct st_mysql_bind;
+struct st_mysql_stmt;
 
 namespace pelok {
 
@@ -77,8 +78,11 @@ class TConnection {
 
   // Runs one or more statements (sent one at a time) and reads every result. The first
   // failing statement stops the batch (nothing after it is sent) and raises EDatabaseError.
-  // Returns the rows affected, summed. Without AResend a text whose link broke while it
-  // was sent is never sent again (it may have run).
+  // Returns the rows affected, summed. A statement whose link broke is sent again on a new
+  // session only outside a transaction and a held lock, and only when it never reached the
+  // server or cannot change data (a read); a change whose answer was lost raises
+  // (dekLostLink), a COMMIT whose answer was lost raises dekCommitUnknown. Without AResend
+  // nothing is sent again.
   qint64 Exec(const QString& ASQL, bool AResend = true);
   // Runs one statement sent as it is, never split at its ";" (a trigger whose body holds
   // statements, say): a text of two statements is refused by the server.
@@ -130,14 +134,22 @@ class TConnection {
   // Named locks taken outside a transaction scope, counted: a session holding one is
   // never replaced silently after a lost link.
   void LockTaken(int ADelta);
+  // Releases a named lock taken outside a transaction scope. One whose session was lost is
+  // gone with it on the server: nothing is sent then.
+  void ReleaseLock(const QString& AName);
+  // A transaction (begun by a scope or by a START TRANSACTION text) is open on this link.
+  // Known from what was sent, never from what the client library reports after a failure.
+  bool InTransaction() const { return FInTransaction; }
 
   // Transaction scopes (see transactionscope.h). The outermost scope's transaction begins
   // right before the first statement sent inside it. A scope and its statements belong to
   // the thread that opened it: a statement or scope of another thread meanwhile raises.
   int ScopeDepth() const { return FScopeDepth; }
   void EnterScope();
-  // Ends a scope; the outermost commits (or rolls back) and releases the scope's locks. A
-  // failing commit raises; a rollback never does.
+  // Ends a scope; the outermost commits (or rolls back) and releases the scope's locks,
+  // whatever the commit returned. A failing commit raises; a rollback never does. Once the
+  // scope's link was lost every further statement of it raises, and a scope that then ends
+  // normally (its body went on after the error) raises too: nothing of it is committed.
   void LeaveScope(bool ACommit);
   // Runs ABatch; in the outermost scope its commit and lock releases follow it at once, so
   // the scope's end sends nothing more.
@@ -158,12 +170,24 @@ class TConnection {
 
   void OpenOnce();
   void SetUnreachable(bool AValue);
-  bool SessionPinned() const;
-  // A new session after a lost link; raises when the old one held a transaction or a lock.
+  // The session holds a transaction or a named lock: it may never be replaced silently.
+  bool SessionPinned() const { return FInTransaction || FHeldLocks > 0; }
+  // A new session after a lost link (of a session that was not pinned).
   void Reopen(const QString& ASQL);
-  // Opens the link when closed and replaces one the server has closed meanwhile.
+  // Refuses every statement of a lost pinned session; opens the link when closed and
+  // replaces one the server has closed meanwhile.
   void PrepareLink(const QString& ASQL);
-  void Send(const QString& ASQL, bool AResend);
+  // The link broke at ASQL (APinned: the session was pinned when it was sent; AAnswerLost:
+  // it may have reached the server). Raises, unless the statement may be sent again: then
+  // the new session is open and true is returned (only with AResend).
+  bool LinkBroke(const QString& ASQL, bool APinned, bool AAnswerLost, bool AResend);
+  // A pinned session ended with its link: the server rolled back and released everything.
+  void LoseSession();
+  // Sends ASQL; false when nothing was sent (a ROLLBACK of a lost session).
+  bool Send(const QString& ASQL, bool AResend);
+  // The end of the outermost scope's transaction: COMMIT or ROLLBACK when one was begun,
+  // then the release of the scope's locks, whatever the end returned.
+  void EndScopeTransaction(bool ACommit, bool ABegun);
   // Sends ASQL (one statement) and hands every result set to AOnResult; the rows
   // affected, summed.
   // AStream: the rows of a result are read as AOnResult fetches them instead of being
@@ -188,6 +212,8 @@ class TConnection {
   qint64 RunPositional(const QString& ASQL, size_t ACount, QString* AInfo,
                        const std::function<void(st_mysql_bind*)>& AFill);
   [[noreturn]] void RaiseError(const QString& ASQL);
+  // The error of a failed bound statement (AHandle's), after a lost link's bookkeeping.
+  [[noreturn]] void RaiseStatementError(st_mysql_stmt* AHandle, const QString& ASQL);
 
   TConnectionParams FParams;
   QString FDatabaseName;
@@ -195,10 +221,16 @@ class TConnection {
   st_mysql* FHandle = nullptr;
   QString FConnectError;
   bool FUnreachable = false;
-  // A bound statement lost the link; the socket may not show it yet.
+  // A statement lost the link; the socket may not show it yet.
   bool FLinkLost = false;
   TOutageEvent FOnOutage;
+  // Named locks held outside transaction scopes.
   int FHeldLocks = 0;
+  bool FInTransaction = false;
+  // The link of a pinned session was lost: its statements are refused until the scope, the
+  // transaction or the held locks end (FLostLocks: those still to be released).
+  bool FSessionLost = false;
+  int FLostLocks = 0;
   QHash<QString, std::shared_ptr<TPrepared>> FPrepared;
 
   int FScopeDepth = 0;

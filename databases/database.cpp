@@ -200,6 +200,8 @@ void TDatabase::RunInTransaction(const std::function<void(TTransactionScope&)>& 
     } catch (const EDatabaseError& E) {
       // The scope rolled back whatever the server had left of the transaction, so
       // everything AWork did is undone; numbers it drew were given back on the way out.
+      // A lost link reaches the caller (the server is often still away), and a COMMIT
+      // whose answer was lost is never run again: it may have been stored.
       if (!IsLockConflict(E.Kind()) || rerun >= DeadlockReruns) throw;
     }
     // A jitter, not a value of the business: the program's random source (seeded in
@@ -348,8 +350,7 @@ bool TDatabase::GetLock(const QString& AName, int ATimeoutSeconds) {
 void TDatabase::ReleaseLock(const QString& AName) {
   TConnection& link = Link();
   if (link.ScopeDepth() > 0) return;
-  GetValue(QStringLiteral("SELECT RELEASE_LOCK(%1)").arg(sql_param(AName)));
-  link.LockTaken(-1);
+  link.ReleaseLock(AName);
 }
 
 int TDatabase::SaveSQL(const QString& ASQL, QString AFileName) {

@@ -232,9 +232,7 @@ class TCreationLock {
   }
   ~TCreationLock() {
     try {
-      FConnection.QueryBound(QStringLiteral("SELECT RELEASE_LOCK(:NAME)"),
-                             {{QStringLiteral("NAME"), FName}});
-      FConnection.LockTaken(-1);
+      FConnection.ReleaseLock(FName);
     } catch (const std::exception&) {
       // A link that broke has released the lock with its session.
     }

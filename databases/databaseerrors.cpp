@@ -11,6 +11,15 @@ TDatabaseErrorKind DatabaseErrorKind(int ACode) {
     case CR_SERVER_LOST:
     case CR_SERVER_LOST_EXTENDED:
     case ER_CONNECTION_KILLED:
+    // The server ends the session after a packet error (a statement larger than its
+    // max_allowed_packet among them); the close may reach this side after the error.
+    case ER_NET_PACKET_TOO_LARGE:
+    case ER_NET_PACKETS_OUT_OF_ORDER:
+    case ER_NET_UNCOMPRESS_ERROR:
+    case ER_NET_READ_ERROR:
+    case ER_NET_READ_INTERRUPTED:
+    case ER_NET_ERROR_ON_WRITE:
+    case ER_NET_WRITE_INTERRUPTED:
       return dekLostLink;
     case ER_LOCK_DEADLOCK:
       return dekDeadlock;
@@ -59,6 +68,26 @@ EDatabaseError ClientError(const QString& AMessage, const QString& AStatement) {
 
 EDatabaseError LostLinkError(const QString& AMessage, const QString& AStatement) {
   return EDatabaseError(dekLostLink, CR_SERVER_LOST, AMessage, AStatement);
+}
+
+EDatabaseError LostSessionError(const QString& AStatement) {
+  return LostLinkError(QStringLiteral("データベースとの接続が切れたため処理を中止しました。"
+                                      "途中までの変更は取り消されています"),
+                       AStatement);
+}
+
+EDatabaseError LostAnswerError(const QString& AStatement) {
+  return LostLinkError(QStringLiteral("データベースとの接続が切れたため、変更が保存されたかどうか"
+                                      "確認できませんでした。データを確認してください"),
+                       AStatement);
+}
+
+EDatabaseError CommitUnknownError(const QString& AStatement) {
+  return EDatabaseError(dekCommitUnknown, CR_SERVER_LOST,
+                        QStringLiteral("保存を確定する途中でデータベースとの接続が切れました。"
+                                       "保存されている場合があります。表示されたデータで"
+                                       "保存されたかどうかを確認してください"),
+                        AStatement);
 }
 
 bool IsLostLinkCode(unsigned ACode) {

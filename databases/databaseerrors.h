@@ -30,6 +30,16 @@ EDatabaseError DatabaseError(int ACode, const QString& AMessage,
 EDatabaseError ClientError(const QString& AMessage, const QString& AStatement = QString());
 // The link broke; AMessage says what became of the work.
 EDatabaseError LostLinkError(const QString& AMessage, const QString& AStatement = QString());
+// The link of a transaction or a held lock broke: the server rolled back the work and
+// released the locks.
+EDatabaseError LostSessionError(const QString& AStatement = QString());
+// The link broke while the answer to a change outside a transaction was awaited: it may
+// have been applied.
+EDatabaseError LostAnswerError(const QString& AStatement = QString());
+// The link broke while the answer to COMMIT was awaited (dekCommitUnknown): the save may
+// be stored. Never run such a save again on its own: show what the database holds.
+EDatabaseError CommitUnknownError(const QString& AStatement = QString());
+// A code after which the session is gone (a lost link, a packet error).
 bool IsLostLinkCode(unsigned ACode);
 // A statement refused because the server at AAddress ("127.0.0.1:3306") cannot be reached
 // (an outage): its message names the server and says that the program tries again. Its

@@ -886,12 +886,18 @@ TEST_F(TDatabaseTest, LinkLostInsideTransactionOrUnderLockIsReportedNotPapered) 
   FDatabase->ExecSQL("INSERT INTO t VALUES (1)");
   kill();
   EXPECT_THROW(FDatabase->ExecSQL("INSERT INTO t VALUES (2)"), EDatabaseError);
-  // The new session works and nothing of the lost transaction was committed.
+  // Nothing more goes in autocommit until the lost transaction is ended; then the new
+  // session works and nothing of the lost transaction was committed.
+  EXPECT_THROW(FDatabase->ExecSQL("INSERT INTO t VALUES (5)"), EDatabaseError);
+  FDatabase->Rollback();
   EXPECT_EQ(FDatabase->GetRecordCount("t"), 0);
 
   ASSERT_TRUE(FDatabase->GetLock("pelok_test_lock", 5));
   kill();
   EXPECT_THROW(FDatabase->ExecSQL("INSERT INTO t VALUES (3)"), EDatabaseError);
+  EXPECT_THROW(FDatabase->ExecSQL("INSERT INTO t VALUES (3)"), EDatabaseError);
+  // Released with the lost session: nothing is sent for it.
+  FDatabase->ReleaseLock("pelok_test_lock");
   EXPECT_EQ(FDatabase->GetRecordCount("t"), 0);
   // Without a transaction or lock a lost idle link is replaced silently.
   kill();

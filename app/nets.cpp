@@ -7,8 +7,10 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTemporaryFile>
 #include <QUrl>
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <mutex>
 
@@ -319,11 +321,11 @@ QString DownloadFile(const QString& AUrl, const QString& AFolder, bool AUseTLS,
   if (!QDir().mkpath(AFolder))
     throw EInOutError(QStringLiteral("フォルダーを作成できません: ") + AFolder);
   const QString path = QDir(AFolder).absoluteFilePath(name);
-  // A link in its place would send the body elsewhere.
-  if (QFileInfo(path).isSymLink()) QFile::remove(path);
-  QFile file(path);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-    throw EInOutError(QStringLiteral("ファイルを作成できません: ") + path);
+  // The body goes to a new file of its own beside the target and takes the target's name only
+  // after every check: a refused download leaves the file it would have replaced, and a link
+  // in the target's place is replaced rather than followed.
+  QTemporaryFile file(QDir(AFolder).absoluteFilePath(QStringLiteral(".download-XXXXXX.part")));
+  if (!file.open()) throw EInOutError(QStringLiteral("ファイルを作成できません: ") + path);
   QCryptographicHash md5(QCryptographicHash::Md5);
   QCryptographicHash sha256(QCryptographicHash::Sha256);
   QCryptographicHash sha512(QCryptographicHash::Sha512);
@@ -333,45 +335,48 @@ QString DownloadFile(const QString& AUrl, const QString& AFolder, bool AUseTLS,
   const QString broken =
       QStringLiteral("ダウンロードしたファイルが壊れています(%1が一致しません): ") + name;
   try {
-    try {
-      HttpGet(
-          AUrl.toUtf8(), ASettings, AUseTLS ? "https" : "http",
-          [&](const char* AData, qsizetype ASize) {
-            received += ASize;
-            tooLarge = ATarget.MaxBytes > 0 && received > ATarget.MaxBytes;
-            if (tooLarge) return false;
-            const QByteArrayView data(AData, ASize);
-            md5.addData(data);
-            sha256.addData(data);
-            sha512.addData(data);
-            return file.write(AData, ASize) == ASize;
-          },
-          [&](const QByteArray& ALine) { announced.HeaderLine(ALine); });
-    } catch (const EInOutError&) {
-      // The body ran past the limit: the transfer was stopped there.
-      if (!tooLarge) throw;
-    }
-    if (tooLarge)
-      throw EInOutError(QStringLiteral("ダウンロードするファイルが大きすぎます(%1 バイトを超えま"
-                                       "した): ")
-                            .arg(ATarget.MaxBytes) +
-                        name);
-    if (!file.flush()) throw EInOutError(QStringLiteral("ファイルを書き込めません: ") + path);
-    file.close();
-    const QString expected = ATarget.ExpectedMD5.trimmed().toLower();
-    if (!expected.isEmpty() && QString::fromLatin1(md5.result().toHex()) != expected)
-      throw EInOutError(broken.arg(QStringLiteral("MD5")));
-    for (const auto& [algorithm, digest] : announced.Digests()) {
-      const QByteArray actual = algorithm == "md5"       ? md5.result()
-                                : algorithm == "sha-256" ? sha256.result()
-                                                         : sha512.result();
-      if (actual != digest) throw EInOutError(broken.arg(QString::fromLatin1(algorithm.toUpper())));
-    }
-  } catch (...) {
-    file.close();
-    file.remove();
-    throw;
+    HttpGet(
+        AUrl.toUtf8(), ASettings, AUseTLS ? "https" : "http",
+        [&](const char* AData, qsizetype ASize) {
+          received += ASize;
+          tooLarge = ATarget.MaxBytes > 0 && received > ATarget.MaxBytes;
+          if (tooLarge) return false;
+          const QByteArrayView data(AData, ASize);
+          md5.addData(data);
+          sha256.addData(data);
+          sha512.addData(data);
+          return file.write(AData, ASize) == ASize;
+        },
+        [&](const QByteArray& ALine) { announced.HeaderLine(ALine); });
+  } catch (const EInOutError&) {
+    // The body ran past the limit: the transfer was stopped there.
+    if (!tooLarge) throw;
   }
+  if (tooLarge)
+    throw EInOutError(QStringLiteral("ダウンロードするファイルが大きすぎます(%1 バイトを超えま"
+                                     "した): ")
+                          .arg(ATarget.MaxBytes) +
+                      name);
+  if (!file.flush()) throw EInOutError(QStringLiteral("ファイルを書き込めません: ") + path);
+  file.close();
+  const QString expected = ATarget.ExpectedMD5.trimmed().toLower();
+  if (!expected.isEmpty() && QString::fromLatin1(md5.result().toHex()) != expected)
+    throw EInOutError(broken.arg(QStringLiteral("MD5")));
+  for (const auto& [algorithm, digest] : announced.Digests()) {
+    const QByteArray actual = algorithm == "md5"       ? md5.result()
+                              : algorithm == "sha-256" ? sha256.result()
+                                                       : sha512.result();
+    if (actual != digest) throw EInOutError(broken.arg(QString::fromLatin1(algorithm.toUpper())));
+  }
+  // A file made here is readable by all, as a file created the plain way was.
+  file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                      QFileDevice::ReadOther);
+  // Replaces the target in one step (QFile::rename refuses an existing target).
+  std::error_code error;
+  std::filesystem::rename(QFile::encodeName(file.fileName()).toStdString(),
+                          QFile::encodeName(path).toStdString(), error);
+  if (error) throw EInOutError(QStringLiteral("ファイルを作成できません: ") + path);
+  file.setAutoRemove(false);
   return path;
 }
 

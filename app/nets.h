@@ -109,7 +109,8 @@ struct TDownloadTarget {
 // match the body, and so must every digest the answer states for it (Content-MD5, and MD5,
 // SHA-256 or SHA-512 in Digest, Repr-Digest or Content-Digest). A body longer than
 // DefaultDownloadMaxBytes (ATarget.MaxBytes) fails. Raises EInOutError for every failure and
-// leaves no file behind then.
+// leaves no file behind then: a file of that name stays as it was. The body is written to a
+// hidden file in the folder that takes the name once every check passed.
 QString DownloadFile(const QString& AUrl, const QString& AFolder, bool AUseTLS,
                      const QString& AExpectedMD5);
 QString DownloadFile(const QString& AUrl, const QString& AFolder, bool AUseTLS,

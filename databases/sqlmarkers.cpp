@@ -23,9 +23,13 @@ void ScanSql(
   for (qsizetype i = 0; i < size; ++i) {
     const QChar c = ASQL[i];
     if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('`')) {
+      // A backslash escapes the next character inside quoted text only: the server reads a
+      // back-quoted name up to the next back quote (a doubled one reads here as two names in
+      // a row, which splits and marks the same).
+      const bool escapes = c != QLatin1Char('`');
       qsizetype end = i + 1;
       while (end < size && ASQL[end] != c) {
-        if (ASQL[end] == QLatin1Char('\\')) ++end;
+        if (escapes && ASQL[end] == QLatin1Char('\\')) ++end;
         ++end;
       }
       end = std::min(end + 1, size);

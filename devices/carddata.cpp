@@ -1,6 +1,7 @@
 #include "devices/carddata.h"
 
 #include <climits>
+#include <vector>
 
 #include "lib/defaults.h"
 #include "lib/formats.h"
@@ -176,11 +177,38 @@ QString EncodeCardData(const TCardData& AData) {
 
 QString ReplaceCardTags(const QString& AText, const TStringList* AValues) {
   if (!AValues) return AText;
-  QString text = AText;
+  // One pass over the template: a value is written once and never searched again, so a
+  // customer name that holds a placeholder prints as typed, and the work stays linear in the
+  // template whatever the values hold.
+  struct TTag {
+    QString Name;
+    QString Value;
+  };
+  std::vector<TTag> tags;
   for (int i = 0; i < AValues->Count(); ++i) {
     const QString name = AValues->Names(i);
-    if (name.isEmpty()) continue;
-    text.replace(name, AValues->ValueFromIndex(i), Qt::CaseSensitive);
+    if (!name.isEmpty()) tags.push_back({name, AValues->ValueFromIndex(i)});
+  }
+  if (tags.empty()) return AText;
+  QString text;
+  text.reserve(AText.size());
+  qsizetype pos = 0;
+  while (pos < AText.size()) {
+    // Where two names start at the same place, the earlier entry of the list wins.
+    const TTag* found = nullptr;
+    for (const TTag& tag : tags) {
+      if (QStringView(AText).sliced(pos).startsWith(tag.Name, Qt::CaseSensitive)) {
+        found = &tag;
+        break;
+      }
+    }
+    if (found) {
+      text += found->Value;
+      pos += found->Name.size();
+    } else {
+      text += AText.at(pos);
+      ++pos;
+    }
   }
   return text;
 }

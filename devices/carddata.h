@@ -64,8 +64,9 @@ bool CheckCardData(const TCardData& AData);
 // The three-digit check value of a version-2 card (0 for an unknown kind).
 int GetCardCheckNumber(const TCardData& AData);
 void ClearCardData(TCardData& AData);
-// AText with every name of AValues replaced by its value, entry by entry in order (each
-// sees the text the earlier ones made); AText unchanged without a list.
+// AText with every name of AValues replaced by its value in one pass over AText: a value is
+// never searched for names again; where two names start at the same place the earlier entry
+// wins. AText unchanged without a list.
 QString ReplaceCardTags(const QString& AText, const TStringList* AValues);
 
 }  // namespace pelok

@@ -1,9 +1,12 @@
 // The ":NAME" markers of bound statements (ToPositionalMarkers): any statement text is read
 // without harm, and each marker found becomes exactly one "?" while all else stays as it is.
+// The statement splitter (SplitSqlStatements): each statement it gives splits again into
+// itself alone.
 
 #include <QStringList>
 
 #include "databases/connection.h"
+#include "databases/sqlmarkers.h"
 #include "fuzz/fuzzing.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* AData, size_t ASize) {
@@ -17,5 +20,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* AData, size_t ASize) {
   }
   if (positional.size() != sql.size() - removed)
     pelok::fuzz::Fail("text besides the markers changed", sql, positional);
+  for (const QString& statement : pelok::SplitSqlStatements(sql)) {
+    const QStringList again = pelok::SplitSqlStatements(statement);
+    if (again != QStringList{statement})
+      pelok::fuzz::Fail("a statement splits again", statement, again.join(QStringLiteral("\n;\n")));
+  }
   return 0;
 }

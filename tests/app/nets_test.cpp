@@ -23,6 +23,7 @@
 #include "lib/formats.h"
 #include "tests/support/droppinglistener.h"
 #include "tests/support/httpsserver.h"
+#include "tests/support/testenv.h"
 
 namespace pelok {
 namespace {
@@ -382,6 +383,68 @@ TEST_F(NetsTest, DownloadsStopAtTheirLimitAndMatchTheAnswersDigests) {
       EXPECT_TRUE(QDir(dir.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
     }
   }
+}
+
+// A download that is refused leaves the file it would have replaced, and nothing else; one
+// that passes replaces it, and a link in its place, without writing through the link.
+TEST_F(NetsTest, ARefusedDownloadKeepsTheFileItWouldReplace) {
+  const QByteArray body = QByteArray(50000, 'n');
+  const QByteArray good = "the installer that worked";
+  Server().SetFile(QStringLiteral("/files/new.bin"), body);
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("Client.exe"));
+  const auto writeGood = [&](const QString& APath) {
+    QFile file(APath);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(good);
+  };
+  const auto entries = [&] {
+    return QDir(dir.path())
+        .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System);
+  };
+  struct TCase {
+    const char* Name;
+    const char* Path;
+    QString MD5;
+    qint64 MaxBytes;
+  } refused[] = {
+      {"wrong MD5", "/files/new.bin", Md5Hex("other"), 0},
+      {"past the limit", "/files/new.bin", QString(), 100},
+      {"missing", "/files/absent.bin", QString(), 0},
+  };
+  writeGood(path);
+  for (const TCase& c : refused) {
+    SCOPED_TRACE(c.Name);
+    TDownloadTarget target;
+    target.FileName = QStringLiteral("Client.exe");
+    target.ExpectedMD5 = c.MD5;
+    target.MaxBytes = c.MaxBytes;
+    EXPECT_THROW(DownloadFile(Server().Url(QString::fromLatin1(c.Path)), dir.path(), true, target,
+                              Settings()),
+                 EInOutError);
+    EXPECT_EQ(test::ReadFileBytes(path), good);
+    EXPECT_EQ(entries(), QStringList{QStringLiteral("Client.exe")});
+  }
+
+  TDownloadTarget target;
+  target.FileName = QStringLiteral("Client.exe");
+  target.ExpectedMD5 = Md5Hex(body);
+  EXPECT_EQ(DownloadFile(Server().Url(QStringLiteral("/files/new.bin")), dir.path(), true, target,
+                         Settings()),
+            path);
+  EXPECT_EQ(test::ReadFileBytes(path), body);
+  EXPECT_EQ(entries(), QStringList{QStringLiteral("Client.exe")});
+
+  QTemporaryDir elsewhere;
+  const QString outside = elsewhere.filePath(QStringLiteral("kept.bin"));
+  writeGood(outside);
+  ASSERT_TRUE(QFile::remove(path));
+  ASSERT_TRUE(QFile::link(outside, path));
+  DownloadFile(Server().Url(QStringLiteral("/files/new.bin")), dir.path(), true, target,
+               Settings());
+  EXPECT_FALSE(QFileInfo(path).isSymLink());
+  EXPECT_EQ(test::ReadFileBytes(path), body);
+  EXPECT_EQ(test::ReadFileBytes(outside), good);
 }
 
 // Archives made here with libzip: name, contents, and whether the entry is a link.

@@ -712,6 +712,14 @@ TEST(DatabaseMarkers, StatementsSplitOutsideCommentsAndQuotedText) {
       " -- the end\n /* of the file */";
   EXPECT_EQ(SplitSqlStatements(batch), QStringList({"--\n-- a; b\nSELECT 'x;y' # c;", "SELECT 2--1",
                                                     "/* ; */SELECT 3 --\r; still a comment"}));
+  // A backslash escapes inside quoted text, not inside a back-quoted name.
+  EXPECT_EQ(SplitSqlStatements("SELECT 1 AS `a\\`; DROP TABLE victim; -- `"),
+            QStringList({"SELECT 1 AS `a\\`", "DROP TABLE victim"}));
+  EXPECT_EQ(SplitSqlStatements("SELECT 'a\\';', \"b\\\";\", `c``;`; SELECT 2"),
+            QStringList({"SELECT 'a\\';', \"b\\\";\", `c``;`", "SELECT 2"}));
+  QStringList names;
+  EXPECT_EQ(ToPositionalMarkers("SELECT `\\`=:A, '\\':B'", names), "SELECT `\\`=?, '\\':B'");
+  EXPECT_EQ(names, QStringList({"A"}));
 }
 
 // Every way a cell is read as an integer follows one rule: a fraction rounds half to even,

@@ -92,7 +92,8 @@ TEST_F(DataExportsTest, AStoredStatementThatIsNotOneSelectIsRefused) {
   for (const char* statement :
        {"SELECT 1; DROP TABLE victim", "SELECT 1;DROP TABLE victim;", "DROP TABLE victim",
         "-- SELECT\nDELETE FROM shop", "SELECT 1 /*!; DROP TABLE victim */",
-        "/*!50000 DROP TABLE victim*/ SELECT 1", "SELECTED", ""}) {
+        "/*!50000 DROP TABLE victim*/ SELECT 1", "SELECT 1 AS `a\\`; DROP TABLE victim; -- `",
+        "SELECTED", ""}) {
     try {
       ExportBusinessData(*FDb, file, QString::fromUtf8(statement), edtCustomer, {}, true);
       ADD_FAILURE() << "ran: " << statement;

@@ -10,6 +10,7 @@
 #include "lib/datetime.h"
 #include "lib/defaults.h"
 #include "lib/stringlist.h"
+#include "tests/support/testenv.h"
 
 namespace pelok {
 namespace {
@@ -137,14 +138,31 @@ TEST(CardDataTest, CheckValueHasThreeDigitsAndFollowsTheNumbers) {
   }
 }
 
-TEST(CardDataTest, ReplaceCardTagsReplacesEveryOccurrenceInListOrder) {
+TEST(CardDataTest, ReplaceCardTagsWritesEachValueOnce) {
   EXPECT_EQ(ReplaceCardTags(QStringLiteral("[NAME]"), nullptr), "[NAME]");
   TStringList values;
+  // A customer name that holds another placeholder prints as typed.
   values.Add(QStringLiteral("[NAME]=[SEI] 様"));
   values.Add(QStringLiteral("[SEI]=山田"));
   values.Add(QStringLiteral("[no]=x"));
-  EXPECT_EQ(ReplaceCardTags(QStringLiteral("[NAME] / [NAME] [NO]"), &values),
-            "山田 様 / 山田 様 [NO]");
+  values.Add(QStringLiteral("=empty names are skipped"));
+  // Two names that start at the same place: the earlier entry wins.
+  values.Add(QStringLiteral("[S]=short"));
+  values.Add(QStringLiteral("[S]X=long"));
+  EXPECT_EQ(ReplaceCardTags(QStringLiteral("[NAME] / [SEI][SEI] [NO] [S]X="), &values),
+            "[SEI] 様 / 山田山田 [NO] shortX=");
+}
+
+TEST(CardDataTest, ReplaceCardTagsStaysLinearWhenValuesHoldNames) {
+  // Found by fuzzing: each value holds the next name twice, so replacing entry by entry
+  // doubled the text 25 times. First line the template, then the name=value entries.
+  const QString input =
+      QString::fromUtf8(test::TestDataBytes(QStringLiteral("fuzz/placeholders_in_values.txt")));
+  const qsizetype end = input.indexOf(QLatin1Char('\n'));
+  TStringList values;
+  values.SetText(input.mid(end + 1));
+  ASSERT_EQ(values.Count(), 25);
+  EXPECT_EQ(ReplaceCardTags(input.left(end), &values), "[B][B]");
 }
 
 }  // namespace

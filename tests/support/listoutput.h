@@ -1,6 +1,7 @@
 #pragma once
 // What the list screens' tests check of their output: a file's bytes against a golden file
-// of the folder's data, and the text of a job printed to a PDF file.
+// of the folder's data, and the text of a job printed to a PDF file, also word by word with
+// each word's place and height.
 
 #include <gtest/gtest.h>
 
@@ -10,9 +11,11 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QString>
 #include <initializer_list>
 #include <memory>
+#include <vector>
 
 #include "tests/support/testenv.h"
 #include "tests/support/uidoubles.h"
@@ -59,6 +62,47 @@ class TPdfPrinters : public TFakePrinters {
  private:
   QString FFileName;
 };
+
+// A word of a PDF file: its page (from 0), its top-left corner and its height in points.
+struct TPdfWord {
+  int Page;
+  double X;
+  double Y;
+  double Height;
+  QString Text;
+};
+
+// The words of a PDF file, page by page (pdftotext -bbox).
+inline std::vector<TPdfWord> PdfWords(const QString& AFileName) {
+  QProcess process;
+  process.start(QStringLiteral("pdftotext"),
+                {QStringLiteral("-bbox"), AFileName, QStringLiteral("-")});
+  EXPECT_TRUE(process.waitForFinished(30000));
+  const QString html = QString::fromUtf8(process.readAllStandardOutput());
+  std::vector<TPdfWord> words;
+  int page = -1;
+  static const QRegularExpression token(
+      QStringLiteral("<page |<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"[0-9.]+\" "
+                     "yMax=\"([0-9.]+)\">([^<]*)</word>"));
+  for (auto match = token.globalMatch(html); match.hasNext();) {
+    const QRegularExpressionMatch m = match.next();
+    if (m.captured(0) == QLatin1String("<page ")) {
+      ++page;
+      continue;
+    }
+    const double top = m.captured(2).toDouble();
+    words.push_back(
+        {page, m.captured(1).toDouble(), top, m.captured(3).toDouble() - top, m.captured(4)});
+  }
+  return words;
+}
+
+// The first word that reads AText; nullptr when there is none.
+inline const TPdfWord* FindPdfWord(const std::vector<TPdfWord>& AWords, const QString& AText) {
+  for (const TPdfWord& word : AWords)
+    if (word.Text == AText) return &word;
+  return nullptr;
+}
 
 // AGrid's CSV file (with its header row), written to AFileName, holds exactly the bytes of the
 // golden file AGoldenName of the folder's data.

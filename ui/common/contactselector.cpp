@@ -231,7 +231,9 @@ void TContactSelector::SetKind(TContactKind AValue) {
 bool TContactSelector::Execute(TContactKind AKind, const QString& ASourceTypes) {
   SetKind(AKind);
   FSourceTypes = ASourceTypes.split(QLatin1Char(';'), Qt::SkipEmptyParts);
-  FSourceTypes << ContactWord;
+  // No owner types: every stored address (an empty list reads every source); else the
+  // stand-alone contacts beside the types asked for.
+  if (!FSourceTypes.isEmpty()) FSourceTypes << ContactWord;
   return Execute();
 }
 

@@ -96,7 +96,8 @@ class TContactSelector : public TBaseDialog {
   ~TContactSelector() override;
 
   // Lists the contacts of AKind whose owner type is one of ASourceTypes (";"-separated)
-  // or "CONTACT"; true when the dialog closed with OK.
+  // or "CONTACT", those of every owner when ASourceTypes names none; true when the dialog
+  // closed with OK.
   bool Execute(TContactKind AKind, const QString& ASourceTypes);
   using TBaseDialog::Execute;
   TContactKind Kind() const { return FKind; }

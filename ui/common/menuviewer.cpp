@@ -1,5 +1,6 @@
 #include "ui/common/menuviewer.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
@@ -36,10 +37,46 @@ TMenuViewerWidget* SharedMenuViewer() {
   return shared.data();
 }
 
+namespace {
+
+// Closes the viewer when the grid it was opened from goes out of sight (its screen gives
+// way to the next one, or its window hides): the viewer's window stays above the program's.
+// One grid at a time: the grid that opened the viewer last.
+class TMenuViewerCloser : public QObject {
+ public:
+  explicit TMenuViewerCloser(TMenuViewerWidget* AViewer) : QObject(AViewer), FViewer(AViewer) {}
+  void Watch(QWidget* AGrid) {
+    if (FGrid == AGrid) return;
+    if (FGrid) FGrid->removeEventFilter(this);
+    FGrid = AGrid;
+    AGrid->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* AWatched, QEvent* AEvent) override {
+    if (AWatched == FGrid && AEvent->type() == QEvent::Hide) FViewer->close();
+    return false;
+  }
+
+ private:
+  TMenuViewerWidget* FViewer;
+  QPointer<QWidget> FGrid;
+};
+
+void CloseMenuViewerWithGrid(TMenuViewerWidget* AViewer, QWidget* AGrid) {
+  // A child of the viewer: it goes with it.
+  static QPointer<TMenuViewerCloser> closer;
+  if (!closer || closer->parent() != AViewer) closer = new TMenuViewerCloser(AViewer);
+  closer->Watch(AGrid);
+}
+
+}  // namespace
+
 bool ShowMenuViewerAtCell(TExGrid* AGrid, const QString& AMenuKey, const QString& AShopKey,
                           TTaxType ATaxType, const TObjectList<TShop>* AShops) {
   TMenuViewerWidget* viewer = SharedMenuViewer();
   if (!viewer) return false;
+  CloseMenuViewerWithGrid(viewer, AGrid);
   // A cell scrolled out of sight gives the grid's own top right corner.
   const QRect cell = AGrid->CellRect(AGrid->Col(), AGrid->Row());
   QPoint corner = AGrid->viewport()->mapToGlobal(

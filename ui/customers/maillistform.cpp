@@ -506,6 +506,8 @@ void TMailListForm::RefreshMailList() {
     FCurrentRow = current >= 1 && current <= FRows.RecordCount() ? current : 1;
     FGrid->SetRow(FCurrentRow);
   }
+  // The preview belongs to the current row: another folder's mail does not stay.
+  if (FCurrentRow < 1 || FGrid->Cells(1, FCurrentRow) != FCurrentMessageID) ClearMailView();
   UpdateFolderCaption();
   FPageMail->setCurrentWidget(FSheetFolder);
   FGrid->viewport()->update();
@@ -586,6 +588,12 @@ QStringList TMailListForm::MarkedMessageIDs() const {
     if (FGrid->Cells(0, row) == QLatin1String("1") && RowHoldsMail(row))
       ids << FGrid->Cells(1, row);
   return ids;
+}
+
+void TMailListForm::ClearMailView() {
+  FViewer->LoadFromString(QString());
+  FViewer->SetSubject(QString());
+  FCurrentMessageID.clear();
 }
 
 void TMailListForm::ShowCurrentMail() {

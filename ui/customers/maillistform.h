@@ -75,6 +75,8 @@ class TMailListForm : public TBaseChildForm {
   // A left click on data row ARow with the keyboard's modifiers: marks rows and makes it
   // the current mail.
   void ClickRow(int ARow, Qt::KeyboardModifiers AModifiers);
+  // Empties the preview.
+  void ClearMailView();
   void ShowCurrentMail();
 
   // "受信": receives every account of the shop on a worker with a connection of its own,

@@ -1,8 +1,13 @@
 #include "ui/front/menuviewerwidget.h"
 
 #include <QComboBox>
+#include <QEvent>
+#include <QFontMetrics>
 #include <QHBoxLayout>
+#include <QKeySequence>
 #include <QLabel>
+#include <QPushButton>
+#include <QShortcut>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -113,7 +118,8 @@ TMenuViewer::TMenuViewer(QWidget* AParent)
       FSheetHistory(new QWidget),
       FSheetSummary(new QWidget),
       FGrid(new TExGrid),
-      FSummaryGrid(new TExGrid) {
+      FSummaryGrid(new TExGrid),
+      FButtonClose(new QPushButton(QStringLiteral("閉じる"))) {
   setObjectName(QStringLiteral("MenuViewer"));
   // A window of its own, also while the widget manager owns it.
   setWindowFlags(Qt::Tool);
@@ -150,6 +156,8 @@ TMenuViewer::TMenuViewer(QWidget* AParent)
     grid->SetReadOnly(true);
   }
   HistoryColumns(true).SetupGrid(*FGrid);
+  // The description takes the room the other columns leave, whatever the scroll bar takes.
+  FGrid->viewport()->installEventFilter(this);
   SummaryColumns().SetupGrid(*FSummaryGrid);
   FGrid->OnGetCellParam = [this](TExGrid*, int ACol, int ARow, TCellParam& AParam) {
     HistoryCellParam(ACol, ARow, AParam);
@@ -161,6 +169,17 @@ TMenuViewer::TMenuViewer(QWidget* AParent)
   FPageMain->addTab(FSheetSummary, QStringLiteral("販売集計"));
   main->addWidget(FPageMain, 1);
 
+  // A window of its own needs its own way to close: the button and Escape.
+  FButtonClose->setObjectName(QStringLiteral("ButtonClose"));
+  auto* bottom = new QHBoxLayout;
+  bottom->addStretch(1);
+  bottom->addWidget(FButtonClose);
+  main->addLayout(bottom);
+  connect(FButtonClose, &QPushButton::clicked, this, &QWidget::close);
+  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+  escape->setContext(Qt::WindowShortcut);
+  connect(escape, &QShortcut::activated, this, &QWidget::close);
+
   connect(FComboShop, &QComboBox::currentIndexChanged, this,
           Guarded([this] { SetShopKey(GetComboKey(FComboShop)); }));
   resize(400, 420);
@@ -170,6 +189,7 @@ TMenuViewer::~TMenuViewer() {
   // The grids' handlers read this widget: they go before the members they read.
   FGrid->OnGetCellParam = nullptr;
   FSummaryGrid->OnGetCellParam = nullptr;
+  FGrid->viewport()->removeEventFilter(this);
 }
 
 void TMenuViewer::FormCreate() {
@@ -266,9 +286,8 @@ void TMenuViewer::LoadHistory() {
   FRowEnabled.clear();
   const bool allShops = FShopKey.isEmpty();
   const TColumnTable<THistoryLine>& columns = HistoryColumns(allShops);
-  // The shop column comes and goes; the other columns keep their widths.
+  // The shop column comes and goes; the description takes the room it leaves.
   columns.SetupHeader(*FGrid);
-  if (allShops) FGrid->SetColWidths(4, columns.Column(4).Width);
   int stock = 0;
   std::vector<THistoryLine> lines;
   if (FMenu && FMenu->Kind() == mkItem) {
@@ -310,8 +329,38 @@ void TMenuViewer::LoadHistory() {
     }
   }
   columns.Fill(*FGrid, lines);
+  FitHistoryColumns();
   FLabelStockCount->setText(QStringLiteral("現在庫は") + FormatFloat(QStringLiteral(",0"), stock) +
                             QStringLiteral("個です"));
+}
+
+void TMenuViewer::FitHistoryColumns() {
+  const QFontMetrics metrics(FGrid->font());
+  const int padding = 10;
+  const int date = metrics.horizontalAdvance(QStringLiteral("0000年00月00日")) + padding;
+  const int count = std::max(HistoryColumns(false).Column(3).Width,
+                             metrics.horizontalAdvance(QStringLiteral("-9,999")) + padding);
+  int shop = 0;
+  if (FGrid->ColCount() > 4) {
+    shop = metrics.horizontalAdvance(QStringLiteral("店舗")) + padding;
+    for (int row = 1; row < FGrid->RowCount(); ++row)
+      shop = std::max(shop, metrics.horizontalAdvance(FGrid->Cells(4, row)) + padding);
+    shop = std::min(shop, HistoryColumns(true).Column(4).Width);
+    FGrid->SetColWidths(4, shop);
+  }
+  const int icon = HistoryColumns(false).Column(0).Width;
+  FGrid->SetColWidths(0, icon);
+  FGrid->SetColWidths(1, date);
+  FGrid->SetColWidths(3, count);
+  // The grid's lines take their width too.
+  const int lines = (FGrid->ColCount() + 1) * FGrid->GridLineWidth();
+  FGrid->SetColWidths(2, std::max(metrics.horizontalAdvance(QStringLiteral("摘要")) + padding,
+                                  FGrid->viewport()->width() - lines - icon - date - count - shop));
+}
+
+bool TMenuViewer::eventFilter(QObject* AWatched, QEvent* AEvent) {
+  if (AWatched == FGrid->viewport() && AEvent->type() == QEvent::Resize) FitHistoryColumns();
+  return TMenuViewerWidget::eventFilter(AWatched, AEvent);
 }
 
 void TMenuViewer::LoadSummary() {

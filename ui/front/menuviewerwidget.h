@@ -12,6 +12,7 @@
 
 class QComboBox;
 class QLabel;
+class QPushButton;
 class QTabWidget;
 
 namespace pelok {
@@ -49,14 +50,19 @@ class TMenuViewer : public TMenuViewerWidget {
   QWidget* SheetSummary() const { return FSheetSummary; }
   TExGrid* Grid() const { return FGrid; }
   TExGrid* SummaryGrid() const { return FSummaryGrid; }
+  QPushButton* ButtonClose() const { return FButtonClose; }
 
  protected:
   void FormCreate() override;
   void InitControls() override;
+  bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
 
  private:
   void LoadMenu();
   void LoadHistory();
+  // The history's columns within the grid's width: the description takes what the others
+  // leave.
+  void FitHistoryColumns();
   void LoadSummary();
   void HistoryCellParam(int ACol, int ARow, TCellParam& AParam) const;
   void SummaryCellParam(int ACol, int ARow, TCellParam& AParam) const;
@@ -78,6 +84,7 @@ class TMenuViewer : public TMenuViewerWidget {
   QWidget* FSheetSummary;
   TExGrid* FGrid;
   TExGrid* FSummaryGrid;
+  QPushButton* FButtonClose;
 };
 
 }  // namespace pelok

@@ -23,9 +23,14 @@ QString JapaneseDate(TDate ADate, const QString& AFormat) {
   return QLocale(QLocale::Japanese, QLocale::Japan).toString(ToQDate(ADate), AFormat);
 }
 
+// The screens' fonts are sized in pixels (points at 96 dpi), which leaves no point size to
+// add to; the page is drawn at that resolution too.
 QFont Larger(const QFont& AFont, int APoints) {
   QFont font = AFont;
-  font.setPointSizeF(AFont.pointSizeF() + APoints);
+  if (AFont.pixelSize() > 0)
+    font.setPixelSize(AFont.pixelSize() + qRound(APoints * 96.0 / 72.0));
+  else
+    font.setPointSizeF(AFont.pointSizeF() + APoints);
   return font;
 }
 

@@ -289,6 +289,9 @@ void TShopEditor::BuildDailyDefPopup() {
 
 void TShopEditor::InitControls() {
   TBaseDialog::InitControls();
+  // The rows an office hides must not shrink the dialog under the user's pointer: it grows
+  // to what it shows, and keeps that size.
+  layout()->setSizeConstraint(QLayout::SetMinimumSize);
   SetEnabledCancel(true);
   FContactPage->Init();
   for (int k = skOffice; k <= skElse; ++k)

@@ -9,6 +9,7 @@
 
 #include "databases/inifiles.h"
 #include "lib/errors.h"
+#include "lib/formats.h"
 #include "ui/common/settingdialog.h"
 #include "ui/controls/exgrid.h"
 #include "ui/masters/gridsetup.h"
@@ -28,6 +29,14 @@ enum TTargetColumn : int { tcKey, tcName, tcValue, tcSuffix, tcDescription, tcCo
 const char* const TargetHeaders[tcColumns] = {"", "項目", "目標", "", "説明"};
 const int TargetWidths[tcColumns] = {28, 150, 72, 28, 180};
 const QString TechCount = QStringLiteral("techCount");
+
+// A figure as the editor shows it: yen and counts with separators, rates with a decimal;
+// an item's own format wins.
+QString TargetValueText(const TScoreElement& AItem) {
+  if (!AItem.Format().isEmpty()) return AItem.AsString();
+  return FormatFloat(AItem.DataType() == sdtFloat ? QStringLiteral("0.0") : QStringLiteral(",0"),
+                     AItem.Value());
+}
 
 // The typing flag of a row, kept as the object of its value cell.
 TObject* TypingMark() {
@@ -137,8 +146,8 @@ void TTargetEditor::RefreshDialog() {
   for (const TScoreElement* item : FDraft->Items()) {
     if (!usage.isEmpty() && !usage.contains(item->Name())) continue;
     if (row >= FGrid->RowCount()) FGrid->SetRowCount(row + 16);
-    FGrid->SetRows(
-        row, {item->Key(), item->Name(), item->AsString(), item->Suffix(), item->Description()});
+    FGrid->SetRows(row, {item->Key(), item->Name(), TargetValueText(*item), item->Suffix(),
+                         item->Description()});
     FGrid->SetObjects(tcValue, row, CanType(*item) ? TypingMark() : nullptr);
     ++row;
   }
@@ -163,8 +172,12 @@ void TTargetEditor::GridGetCellParam(int ACol, int ARow, TCellParam& AParam) {
     AParam.Alignment = taRightJustify;
     AParam.AllowKeyType = aktNumber;
     AParam.EnterDirection = doeDown;
-    if (!typing && !FGrid->Cells(tcKey, ARow).isEmpty())
+    // A figure the editor works out stands on grey; its text stays dark, also while the
+    // cell is the current one (the highlight's light text would vanish on the grey).
+    if (!typing && !FGrid->Cells(tcKey, ARow).isEmpty()) {
       AParam.BackColor = FGrid->palette().color(QPalette::Midlight);
+      AParam.TextColor = FGrid->palette().color(QPalette::Text);
+    }
   }
   if (ACol == tcSuffix) AParam.Alignment = taCenter;
 }
@@ -172,7 +185,7 @@ void TTargetEditor::GridGetCellParam(int ACol, int ARow, TCellParam& AParam) {
 void TTargetEditor::ShowValue(const QString& AKey) {
   const TScoreElement* item = Item(AKey);
   const int row = RowOf(AKey);
-  if (item && row > 0) FGrid->SetCells(tcValue, row, item->AsString());
+  if (item && row > 0) FGrid->SetCells(tcValue, row, TargetValueText(*item));
 }
 
 void TTargetEditor::GridSetEditText(int ACol, int ARow, const QString& AValue) {
@@ -180,7 +193,8 @@ void TTargetEditor::GridSetEditText(int ACol, int ARow, const QString& AValue) {
   TScoreElement* item = Item(FGrid->Cells(tcKey, ARow));
   if (!item) return;
   bool ok = false;
-  const double value = AValue.trimmed().toDouble(&ok);
+  // The cell shows separators; a figure edited in place keeps them.
+  const double value = QString(AValue).remove(QLatin1Char(',')).trimmed().toDouble(&ok);
   if (!ok || value < 0) return;
   item->SetValue(value);
   const QString key = item->Key();

@@ -49,7 +49,7 @@ struct TOptionMenuRow {
 
 const TOptionMenuRow OptionMenuRows[] = {
     {"環境設定", "gear-a", "全般設定", "checkmark", "GENERALINPUT", orcAlways},
-    {nullptr, nullptr, "機能設定", "usb", "DEVICE", orcAlways},
+    {nullptr, nullptr, "機能設定", "settings", "DEVICE", orcAlways},
     {nullptr, nullptr, "伝票入力設定", "document", "SLIPEDITOR", orcAlways},
     {nullptr, nullptr, "ポイント設定", "android-happy", "POINTSYSTEM", orcAlways},
     {nullptr, nullptr, "レシート設定", "document-text", "RECEIPT", orcAlways},
@@ -60,7 +60,7 @@ const TOptionMenuRow OptionMenuRows[] = {
     {nullptr, nullptr, "勤怠管理設定", "android-time", "TIMECARD", orcAlways},
     {nullptr, nullptr, "顧客検索設定", "search", "CUSTOMERSEARCH", orcAlways},
     {nullptr, nullptr, "エクスポート設定", "share", "EXPORT", orcAlways},
-    {nullptr, nullptr, "IC読み取り設定", "social-rss", "ICREADER", orcICReader},
+    {nullptr, nullptr, "IC読み取り設定", "card", "ICREADER", orcICReader},
     {nullptr, nullptr, "DMパスワード設定", "android-lock", "DMPASSWORDSETTING", orcOffice},
     {nullptr, nullptr, "オンラインサポート", "android-desktop", "REACHDESK", orcAlways},
     {"システム管理", "android-desktop", "動作ログ", "document-text", "LOGVIEW", orcAlways},
@@ -77,7 +77,7 @@ const TOptionMenuRow OptionMenuRows[] = {
     {nullptr, nullptr, "顧客サマリの再生成", "person", "BUILDCUSTOMERSUMMARY", orcAlways},
     {nullptr, nullptr, "伝票連続性と顧客サマリ", "link", "BUILDSLIPCHAINANDSUMMARY", orcAlways},
     {nullptr, nullptr, "連絡先情報の保守", "ios-telephone", "UPDATECONTACT", orcAlways},
-    {nullptr, nullptr, "ICドライバインストール", "usb", "NFCDRIVER", orcICReader},
+    {nullptr, nullptr, "ICドライバインストール", "android-download", "NFCDRIVER", orcICReader},
     {nullptr, nullptr, "郵便番号データ更新", "cube", "UPDATEPOSTNO", orcSystemAdmin},
 };
 
@@ -456,9 +456,13 @@ void TOptionMenuForm::BuildSlipChainAndSummary(bool AUpdateCustomerType) {
 
 void TOptionMenuForm::UpdateContacts() {
   if (!OptionAsk(QStringLiteral("連絡先情報の保守を行います\r\nよろしいですか？"))) return;
-  TOptionProgressRun run(this, QStringLiteral("連絡先情報の保守をしています"),
-                         QStringLiteral("データのチェック中です..."), true);
-  Database().UpdateContactIndex();
+  {
+    TOptionProgressRun run(this, QStringLiteral("連絡先情報の保守をしています"),
+                           QStringLiteral("データのチェック中です..."), true);
+    Database().UpdateContactIndex();
+  }
+  // The run is quick and shows nothing else: without this the user cannot tell it ran.
+  ShowMessage(QStringLiteral("連絡先情報の保守が完了しました"));
 }
 
 }  // namespace pelok

@@ -470,11 +470,15 @@ void TPelokStartUp::SelectShop() {
     FTerminated = true;
     FMainForm->SetTerminated(true);
   }
+  const bool changed = shopID != account.ShopID();
   account.SetShopID(shopID);
   WriteAccountShopSettings(setting, {shopID});
   // A workstation without its own update key stamps its rows with its shop's
   // key; the key read at start was that of no shop.
   if (!ReadAccountUpdateKeySettings(setting).UpdateKey) account.SetUpdateKey(account.ShopKey());
+  // The panels' widgets were made for the shop read at start (none on a new workstation):
+  // they are made again for the shop chosen.
+  if (changed && !FTerminated) FMainForm->InitWidgets();
 }
 
 int TPelokStartUp::FormShow() {

@@ -24,7 +24,6 @@
 #include "ui/common/namededitors.h"
 #include "ui/controls/exgrid.h"
 #include "ui/toolkit/exceptionrouter.h"
-#include "ui/toolkit/fonts.h"
 #include "ui/toolkit/resources.h"
 #include "ui/toolkit/tiles.h"
 #include "ui/totals/targetinput.h"
@@ -50,10 +49,12 @@ int TargetChartDiagonal(int ALength) {
 
 // The picture drawn over the widget: fitted proportionally to the whole widget, or scaled
 // to the widget less a margin of 4 pixels on each side.
+// The spoke labels are drawn over it at the scale shown, so that they stay readable when
+// the chart is made smaller.
 class TTargetChartImage : public QWidget {
  public:
-  TTargetChartImage(const QPicture& APicture, QWidget* AParent)
-      : QWidget(AParent), FPicture(APicture) {
+  TTargetChartImage(const TTargetChartForm& AForm, QWidget* AParent)
+      : QWidget(AParent), FForm(AForm) {
     setObjectName(QStringLiteral("ImageChart"));
     setAutoFillBackground(true);
   }
@@ -68,11 +69,12 @@ class TTargetChartImage : public QWidget {
     if (scale <= 0) return;
     painter.translate(area.topLeft());
     painter.scale(scale, scale);
-    painter.drawPicture(0, 0, FPicture);
+    painter.drawPicture(0, 0, FForm.Meta());
+    FForm.PaintChartLabels(painter, scale);
   }
 
  private:
-  const QPicture& FPicture;
+  const TTargetChartForm& FForm;
 };
 
 }  // namespace
@@ -103,7 +105,7 @@ TTargetChartForm::TTargetChartForm(QWidget* AParent) : TCustomTotalizationForm(A
   SetPrintGrid(FGrid);
   FSCBoxChart = new QScrollArea(ClientArea());
   FSCBoxChart->setObjectName(QStringLiteral("SCBoxChart"));
-  auto* image = new TTargetChartImage(FMeta, FSCBoxChart);
+  auto* image = new TTargetChartImage(*this, FSCBoxChart);
   image->setContextMenuPolicy(Qt::DefaultContextMenu);
   FImageChart = image;
   FSCBoxChart->setWidget(FImageChart);
@@ -278,11 +280,18 @@ void TTargetChartForm::PaintChart(QPainter& APainter) const {
   APainter.restore();
   DrawChartAxes(APainter);
   for (int i = 1; i <= 4; ++i) DrawChartRing(APainter, 100 * i);
+}
+
+void TTargetChartForm::PaintChartLabels(QPainter& APainter, double AScale) const {
+  // 12 points at the picture's own size; below it the labels keep that size on the screen.
+  const int pixels = qRound(12 * 96.0 / 72.0);
   QFont font = this->font();
-  SetPointSizeAt96Dpi(font, 12);
+  font.setPixelSize(AScale > 0 && AScale < 1 ? qRound(pixels / AScale) : pixels);
+  APainter.save();
   APainter.setFont(font);
   for (int k = 1; k < FGrid->ColCount() && k <= TargetChartMaxItems; ++k)
     DrawSpokeLabel(APainter, k, FGrid->Cells(k, 0));
+  APainter.restore();
 }
 
 void TTargetChartForm::DrawChartAxes(QPainter& APainter) const {
@@ -387,6 +396,7 @@ bool TTargetChartForm::PrintPage(QPainter& APainter, int APageIndex) {
   APainter.translate(0, top);
   APainter.scale(double(width) / ChartWidth, double(height) / ChartHeight);
   APainter.drawPicture(0, 0, FMeta);
+  PaintChartLabels(APainter, 1);
   APainter.restore();
   return last;
 }

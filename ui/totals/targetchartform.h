@@ -52,8 +52,11 @@ class TTargetChartForm : public TCustomTotalizationForm {
   static QPoint GetSpokePoint(int AIndex, int ALength);
   // The length of spoke k from the table (0 without its column or a target).
   int SpokeLength(int AIndex) const;
-  // Records the chart into APainter (a picture of ChartWidth x ChartHeight).
+  // Records the chart without its spoke labels into APainter (a picture of ChartWidth x
+  // ChartHeight).
   void PaintChart(QPainter& APainter) const;
+  // The spoke labels over the chart drawn at AScale (screen pixels per picture pixel).
+  void PaintChartLabels(QPainter& APainter, double AScale) const;
   void DrawChart();
   void ApplyZoom(int ATag);
 

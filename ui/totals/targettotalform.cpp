@@ -145,7 +145,9 @@ void TTargetTotalForm::RefreshData() {
     FGrid->SetRowCount(row + 1);
     const double v = item.Value();
     const bool rateLike = IsRateLikeItem(item);
-    const QString pattern = rateLike ? QStringLiteral("0.0") : QStringLiteral(",0");
+    // A unit price is not spread over the month, yet it is yen: written as the actual is.
+    const QString pattern =
+        item.DataType() == sdtFloat ? QStringLiteral("0.0") : QStringLiteral(",0");
     QStringList cells{QString(), item.Name(), FormatFloat(pattern, v),
                       FormatFloat(pattern, rateLike ? v : FElapsedShare * v)};
     int rate = 0;

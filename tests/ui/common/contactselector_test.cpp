@@ -111,16 +111,22 @@ TEST_F(ContactSelectorTest, ListsTheKindByOwnerGroupOnAConnectionOfItsOwn) {
   // The system keeps 15 bytes of the worker's name.
   EXPECT_EQ(threadName, "ContactSelector");
 
-  // Without owner types only the stand-alone contacts; a type holding a quote is a value.
-  FModals.Expect([&](QDialog&) {
-    WaitLoaded(dialog);
-    lines = Lines(dialog);
-    return int(mrCancel);
-  });
+  // A type holding a quote is a value; without owner types every owner's contacts.
   AddContact("O'HARA_1", ckTel, "O'HARA", "小原", "090-0000-0000");
-  EXPECT_FALSE(dialog.Execute(ckTel, "O'HARA"));
-  EXPECT_EQ(lines, QStringList({"[連絡先]", "連絡先>小原=090-0000-0000"}));
+  const auto listed = [&](TContactKind AKind, const QString& ATypes) {
+    FModals.Expect([&](QDialog&) {
+      WaitLoaded(dialog);
+      lines = Lines(dialog);
+      return int(mrCancel);
+    });
+    EXPECT_FALSE(dialog.Execute(AKind, ATypes));
+    return lines;
+  };
+  EXPECT_EQ(listed(ckTel, "O'HARA"), QStringList({"[連絡先]", "連絡先>小原=090-0000-0000"}));
   EXPECT_EQ(dialog.LabelTitle()->text(), "電話一覧");
+  EXPECT_EQ(listed(ckTel, ""), QStringList({"[連絡先]", "連絡先>小原=090-0000-0000", "[顧客]",
+                                            "顧客>電話=03-1111-2222"}));
+  EXPECT_EQ(listed(ckEmail, "").size(), 11);
 }
 
 TEST_F(ContactSelectorTest, ARefreshDuringALoadListsEachContactOnce) {

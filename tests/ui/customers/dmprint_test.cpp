@@ -7,7 +7,6 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QTabWidget>
 #include <cmath>
 
@@ -15,6 +14,7 @@
 #include "lib/contacts.h"
 #include "lib/customers.h"
 #include "lib/errors.h"
+#include "tests/support/listoutput.h"
 #include "tests/support/screenfixture.h"
 #include "ui/customers/dmeditor.h"
 #include "ui/customers/dmlabels.h"
@@ -22,40 +22,8 @@
 namespace pelok {
 namespace {
 
-struct TWord {
-  int Page;
-  double X;
-  double Y;
-  QString Text;
-};
-
-// The words of a PDF file with their top-left corners in points, page by page (from 0).
-std::vector<TWord> PdfWords(const QString& AFileName) {
-  QProcess process;
-  process.start(QStringLiteral("pdftotext"),
-                {QStringLiteral("-bbox"), AFileName, QStringLiteral("-")});
-  EXPECT_TRUE(process.waitForFinished(30000));
-  const QString html = QString::fromUtf8(process.readAllStandardOutput());
-  std::vector<TWord> words;
-  int page = -1;
-  static const QRegularExpression token(
-      QStringLiteral("<page |<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\"[^>]*>([^<]*)</word>"));
-  for (auto match = token.globalMatch(html); match.hasNext();) {
-    const QRegularExpressionMatch m = match.next();
-    if (m.captured(0) == QLatin1String("<page ")) {
-      ++page;
-      continue;
-    }
-    words.push_back({page, m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3)});
-  }
-  return words;
-}
-
-const TWord* FindWord(const std::vector<TWord>& AWords, const QString& AText) {
-  for (const TWord& word : AWords)
-    if (word.Text == AText) return &word;
-  return nullptr;
-}
+using TWord = test::TPdfWord;
+using test::PdfWords;
 
 // Dots of the 1200 dpi sheet as points.
 double Points(int ADots) {
@@ -125,7 +93,7 @@ class DMPrintTest : public test::TScreenTest {
   void ExpectLabelAt(const std::vector<TWord>& AWords, const QString& AText, int APage, int ACol,
                      int ARow) {
     SCOPED_TRACE(AText.toStdString());
-    const TWord* word = FindWord(AWords, AText);
+    const TWord* word = test::FindPdfWord(AWords, AText);
     ASSERT_TRUE(word);
     EXPECT_EQ(word->Page, APage);
     const int padding = MmToDots(5, 1200);
@@ -229,7 +197,7 @@ TEST_F(DMPrintTest, TheListPrintsEveryChosenCustomerOnceOverItsPages) {
               1)
         << name.toStdString();
   }
-  EXPECT_TRUE(FindWord(words, QString::number(pages) + "ページ"));
+  EXPECT_TRUE(test::FindPdfWord(words, QString::number(pages) + "ページ"));
 }
 
 }  // namespace

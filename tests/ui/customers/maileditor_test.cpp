@@ -2,18 +2,23 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTreeWidget>
 
 #include "app/nets.h"
+#include "lib/customers.h"
 #include "lib/mailaccounts.h"
 #include "lib/mails.h"
 #include "tests/support/mailservers.h"
 #include "tests/support/screenfixture.h"
+#include "ui/common/contactselector.h"
 
 namespace pelok {
 namespace {
@@ -149,6 +154,46 @@ TEST_F(MailEditorTest, AMailForLaterIsNotSent) {
   ASSERT_TRUE(Run(mail, [](TMailEditor& AEditor) { return Send(AEditor); }));
   EXPECT_EQ(mail.Status(), msOut);
   EXPECT_TRUE(CapturedMails(recipient).isEmpty());
+}
+
+// A new mail names no kind of recipient: the look-up offers every stored address, and the
+// customer chosen there becomes the mail's destination.
+TEST_F(MailEditorTest, ANewMailLooksUpEveryStoredAddress) {
+  TCustomer customer;
+  customer.SetShopID(3);
+  customer.SetShopKey("12_3");
+  customer.SetFamilyName("山田");
+  customer.Shops().Add(new TCustomerShopParam("12_3", "1"));
+  customer.AddContact(ckEmail, "hanako@example.jp");
+  FDb->SaveCustomer(customer);
+  TMail mail;
+  ASSERT_TRUE(Run(mail, [&](TMailEditor& AEditor) {
+    QLineEdit* edit = AEditor.RecipientEdits().at(0);
+    auto* lookUp = edit->findChild<QAction*>("ActionLookUp");
+    EXPECT_NE(lookUp, nullptr);
+    if (!lookUp) return int(mrCancel);
+    FModals.Expect([&](QDialog& ADialog) {
+      auto& selector = dynamic_cast<TContactSelector&>(ADialog);
+      QDeadlineTimer deadline(20000);
+      while (selector.Loading() && !deadline.hasExpired()) QApplication::processEvents();
+      QApplication::processEvents();
+      QTreeWidgetItem* customers = selector.GroupItem(TContactSelector::cgCustomer);
+      EXPECT_FALSE(customers->isHidden());
+      EXPECT_EQ(customers->childCount(), 1);
+      if (customers->childCount() != 1) return int(mrCancel);
+      EXPECT_EQ(customers->child(0)->text(1), "hanako@example.jp");
+      selector.ListViewContact()->setCurrentItem(customers->child(0));
+      selector.ButtonOK()->click();
+      return int(mrNone);
+    });
+    lookUp->trigger();
+    EXPECT_TRUE(edit->text().contains("hanako@example.jp")) << edit->text().toStdString();
+    AEditor.EBoxSubject()->setText("ご案内");
+    AEditor.ButtonOK()->click();
+    return int(mrNone);
+  }));
+  EXPECT_EQ(mail.DestinationType(), mdtCustomer);
+  EXPECT_EQ(mail.DestinationKey(), customer.Key());
 }
 
 }  // namespace

@@ -270,6 +270,37 @@ TEST_F(MailListFormTest, AFolderListsItsMailsAndTheCurrentOneIsShownReadAndExpor
   test::SaveScreenshot(MainForm(), "mail-account.png");
 }
 
+// The preview shows the current row's mail: another folder's list, with or without mails,
+// does not keep the mail read before; the same folder listed again keeps it.
+TEST_F(MailListFormTest, ThePreviewFollowsTheFolderShown) {
+  const QString a = AddAccount("店舗A", true);
+  AddMail(a, "m1@example.jp", "guest@example.jp", "予約", 2);
+  TMail sent;
+  sent.SetAccountKey(a);
+  sent.SetMessageId("s1@example.jp");
+  sent.SetShopKey(FAccount.ShopKey());
+  sent.SetShopID(FAccount.ShopID());
+  sent.SetStatus(msSent);
+  sent.SetFolderKey("MAILFOLDER_SENT");
+  sent.SetFromAddress("salon@example.jp");
+  sent.ToList().Add("hanako@example.jp");
+  sent.SetSubject("お礼");
+  sent.SetBody("ありがとうございました");
+  FDb->SaveMail(sent);
+  TMailListForm& form = Open();
+  form.ClickRow(1, Qt::NoModifier);
+  ASSERT_EQ(form.Viewer()->FromAddress(), "guest@example.jp");
+  form.RefreshMailList();
+  EXPECT_EQ(form.Viewer()->FromAddress(), "guest@example.jp");
+  for (const char* folder : {"MAILFOLDER_SENT", "MAILFOLDER_DRAFT"}) {
+    SCOPED_TRACE(folder);
+    form.TreeViewFolder()->setCurrentItem(form.FindFolderNode(a, folder));
+    EXPECT_EQ(form.Viewer()->FromAddress(), "");
+    EXPECT_EQ(form.Viewer()->LabelSubject()->text(), "");
+    EXPECT_FALSE(form.Viewer()->Browser()->toPlainText().contains("guest"));
+  }
+}
+
 TEST_F(MailListFormTest, DeletingAFolderFilesItsMailsAndItsSubfoldersMailsIntoTheTrash) {
   const QString a = AddAccount("店舗A", false);
   const QString parent = AddFolder(a, "取引先");

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 
 #include "lib/menus.h"
 #include "tests/support/listoutput.h"
@@ -164,6 +167,46 @@ TEST_F(MenuViewerTest, AnUnknownMenuHidesThePagesAndClearsTheName) {
   EXPECT_EQ(Viewer().Grid()->RowCount(), 2);
   EXPECT_EQ(Viewer().SummaryGrid()->RowCount(), 2);
   EXPECT_EQ(SharedMenuViewer(), FViewer);
+}
+
+// The viewer is a window of its own: Escape and its button close it, and it closes when the
+// list that opened it gives way to another screen. Its columns fit its width.
+TEST_F(MenuViewerTest, ClosesByKeyButtonAndWithItsListAndItsColumnsFit) {
+  Stock(1, "12_3", +1, 1, 5, "2023-11-20");
+  Stock(2, "12_2", -1, 1, 2, "2024-01-15");
+  QWidget screen;
+  screen.resize(600, 400);
+  auto* grid = new TExGrid(&screen);
+  grid->SetColCount(2);
+  grid->SetRowCount(2);
+  screen.show();
+  ASSERT_TRUE(ShowMenuViewerAtCell(grid, FItem, "", ttInclude, &FShops));
+  ASSERT_TRUE(FViewer->isVisible());
+  for (bool withShop : {true, false}) {
+    if (!withShop) Viewer().SetShopKey("12_3");
+    TExGrid* history = Viewer().Grid();
+    EXPECT_LE(history->TotalGridWidth(), history->viewport()->width()) << withShop;
+    // The longest text of each column fits its width.
+    for (int row = 0; row < history->RowCount(); ++row)
+      for (int col = 1; col < history->ColCount(); ++col)
+        EXPECT_LE(history->fontMetrics().horizontalAdvance(history->Cells(col, row)) + 4,
+                  history->ColWidths(col))
+            << history->Cells(col, row).toStdString();
+  }
+  test::SaveScreenshot(*FViewer, "menu-viewer.png");
+
+  FViewer->activateWindow();
+  QApplication::setActiveWindow(FViewer);
+  QTest::keyClick(Viewer().Grid(), Qt::Key_Escape);
+  EXPECT_FALSE(FViewer->isVisible());
+
+  FViewer->Execute(FItem, "");
+  Viewer().ButtonClose()->click();
+  EXPECT_FALSE(FViewer->isVisible());
+
+  ASSERT_TRUE(ShowMenuViewerAtCell(grid, FItem, "", ttInclude, &FShops));
+  screen.hide();
+  EXPECT_FALSE(FViewer->isVisible());
 }
 
 }  // namespace

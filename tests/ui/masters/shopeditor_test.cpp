@@ -119,6 +119,26 @@ TEST_F(ShopEditorTest, ChecksAndAnOfficeKeepsNoVisitKinds) {
   EXPECT_TRUE(GetShopEditor().Modified());
 }
 
+// The rows an office hides leave the dialog as it is: its size and its OK button stay put,
+// both ways.
+TEST_F(ShopEditorTest, TheKindOfShopKeepsTheDialogsSize) {
+  TShop shop;
+  MakeSalon(shop, FHair);
+  Run(shop, [&](TShopEditor& AEditor) {
+    QApplication::processEvents();
+    const QSize size = AEditor.size();
+    const QPoint ok = AEditor.ButtonOK()->mapTo(&AEditor, QPoint());
+    for (int kind : {int(skOffice), int(skBeauty)}) {
+      Choose(Find<QComboBox>(AEditor, "ComboKind"), kind);
+      QApplication::processEvents();
+      EXPECT_EQ(AEditor.size(), size) << kind;
+      EXPECT_EQ(AEditor.ButtonOK()->mapTo(&AEditor, QPoint()), ok) << kind;
+    }
+    test::SaveScreenshot(AEditor, "shop-editor.png");
+    return int(mrCancel);
+  });
+}
+
 TEST_F(ShopEditorTest, HolidayMenuBuildsTheRules) {
   TShop shop;
   MakeSalon(shop, FHair);

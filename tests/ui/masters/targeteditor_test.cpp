@@ -8,6 +8,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QToolButton>
+#include <cstdlib>
 
 #include "tests/ui/masters/stockfixture.h"
 #include "ui/common/namededitors.h"
@@ -80,6 +81,30 @@ TEST_F(TargetEditorTest, DerivedValuesFollowWhatIsTyped) {
   EXPECT_EQ(FTarget.GetItemValue("colorCount"), 30);
   EXPECT_EQ(FTarget.Memo(), "春の強化月間");
   EXPECT_EQ(FTarget.TaxType(), ttInclude);
+}
+
+// Yen and counts show their separators, a figure edited with them reads back, and the
+// figures the editor works out stand out from their background.
+TEST_F(TargetEditorTest, FiguresShowSeparatorsAndReadThemBack) {
+  EXPECT_TRUE(Run(FTarget, [&](TTargetEditor& AEditor) {
+    Type(AEditor, "techSales", "2000000");
+    Type(AEditor, "techCount", "280");
+    EXPECT_EQ(Shown(AEditor, "totalSales"), "2,000,000");
+    EXPECT_EQ(Shown(AEditor, "techAvg"), "7,143");
+    Type(AEditor, "itemSales", "1,500");
+    EXPECT_EQ(AEditor.Draft()->GetItemValue("itemSales"), 1500);
+    EXPECT_EQ(Shown(AEditor, "totalSales"), "2,001,500");
+    TCellParam param;
+    param.Init(AEditor.Grid());
+    AEditor.Grid()->GetCellParam(kTargetValue, AEditor.RowOf("totalSales"), param);
+    const QColor text = param.TextColor.isValid() ? param.TextColor
+                                                  : AEditor.Grid()->palette().color(QPalette::Text);
+    EXPECT_GT(std::abs(qGray(text.rgb()) - qGray(param.BackColor.rgb())), 96)
+        << text.name().toStdString() << " on " << param.BackColor.name().toStdString();
+    test::SaveScreenshot(AEditor, "target-editor-figures.png");
+    AEditor.ButtonOK()->click();
+  }));
+  EXPECT_EQ(FTarget.GetItemValue("totalSales"), 2001500);
 }
 
 // Typed counts give rates; a usage list shows only its items and the hidden ones still

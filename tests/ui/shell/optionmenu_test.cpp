@@ -121,6 +121,10 @@ TEST_F(OptionMenuTest, ConditionalRowsFollowTheIcReaderTheHeadOfficeAndTheAdmini
   all << "ICドライバインストール"
       << "郵便番号データ更新";
   EXPECT_EQ(Captions(*menu).join("|").toStdString(), all.join("|").toStdString());
+  // Every row shows its picture.
+  for (TMenuButtonCategory* category : menu->MenuPanel()->Categories())
+    for (TMenuButton* button : category->Buttons())
+      EXPECT_GE(button->ImageIndex(), 0) << button->text().toStdString();
   test::SaveScreenshot(*menu, "option-menu.png");
 }
 
@@ -397,7 +401,7 @@ TEST_F(OptionMenuTest, RunsReportTheirCompletion) {
   EXPECT_FALSE(text.contains("CUSTOMER_12_3_3"));
 }
 
-TEST_F(OptionMenuTest, ContactRunNamesOwnersWithoutAMessage) {
+TEST_F(OptionMenuTest, ContactRunNamesOwnersAndSaysItIsDone) {
   FDatabase->ExecSQL(
       "INSERT INTO staff(companyID,staffKey,shopKey,familyName,firstName) VALUES "
       "(12,'STAFF_12_7','12_3','山田','花子')");
@@ -407,8 +411,11 @@ TEST_F(OptionMenuTest, ContactRunNamesOwnersWithoutAMessage) {
   TOptionMenuForm* menu = OpenMenu();
   ASSERT_NE(menu, nullptr);
   FBoxes.Expect(mrYes);
+  FBoxes.Expect(mrOk);
   menu->RunCommand("UPDATECONTACT");
-  EXPECT_EQ(FBoxes.Boxes().size(), 1u);
+  ASSERT_EQ(FBoxes.Boxes().size(), 2u);
+  EXPECT_EQ(LastBox(), "連絡先情報の保守が完了しました");
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
   EXPECT_EQ(Str("SELECT CONCAT(name,'|',contactCode) FROM contact WHERE sourceKey='STAFF_12_7'"),
             "山田 花子|09012345678");
   EXPECT_EQ(Int("SELECT COUNT(*) FROM contact WHERE sourceKey='STAFF_12_8' AND name IS NULL"), 1);

@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 
 #include <QCoreApplication>
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QMap>
@@ -164,6 +165,11 @@ TEST_F(PelokStartTest, OkOnTheShopSelectionOpensTheMainWindowOnXcb) {
   // An older database: a table the upgrade adds is missing, and the start
   // brings it back.
   FDatabase->ExecSQL("DROP TABLE slip_log");
+  // The shop chosen holds a morning change: the new workstation's cash widget shows it.
+  FDatabase->ExecSQL(
+      "INSERT INTO cash(companyID,shopID,cashID,shopKey,cashKey,cashKind,direction,priceWithTax,"
+      "date,deleted) VALUES (1,1,1,'1_1','1_1_1',0,1,11000,'" +
+      QDate::currentDate().toString("yyyy-MM-dd") + "',0)");
   QFile::remove(QDir(FArtefacts).filePath("main-window.png"));
   // Notices reach the database log too.
   const QString ini = WriteIni("[ApplicationLog]\r\nLogLevel=6\r\n");
@@ -178,6 +184,7 @@ TEST_F(PelokStartTest, OkOnTheShopSelectionOpensTheMainWindowOnXcb) {
   EXPECT_EQ(report["sections"], "5");
   EXPECT_EQ(report["screen"], "TDashBoardForm");  // the home
   EXPECT_EQ(report["shopname"], "本店");
+  EXPECT_TRUE(report["cash"].contains("11,000")) << report["cash"].toStdString();
   EXPECT_EQ(report["boxes"], "");
   EXPECT_EQ(report["splash"], "設定ファイル:" + FDir.filePath("pelok.ini") +
                                   "|起動しています...|データベースへ接続:127.0.0.1[" +

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QImage>
 #include <QLabel>
 #include <QListWidget>
 #include <QPainter>
 #include <QScrollArea>
 #include <QTemporaryDir>
+#include <algorithm>
 
 #include "databases/applicationsettings.h"
 #include "databases/inifiles.h"
@@ -119,6 +122,43 @@ TEST_F(TargetChartTest, TheRateBelowTheTargetIsRedAndTheChartIsRecordedAndZoomed
   if (!qEnvironmentVariableIsEmpty("PELOK_SCREENSHOTS"))
     QFile::copy(dir.filePath("target_chart.pdf"),
                 qEnvironmentVariable("PELOK_SCREENSHOTS") + "/target-chart.pdf");
+}
+
+// The chart fitted into the screen keeps its spoke labels at their own size: the label
+// above the top spoke is as high on the screen as at the natural size.
+TEST_F(TargetChartTest, SpokeLabelsKeepTheirSizeWhenTheChartIsFitted) {
+  TTargetChartForm* form = Open();
+  ASSERT_TRUE(form);
+  ASSERT_EQ(form->Grid()->Cells(1, 0), "技術客数");
+  QWidget* chart = form->ImageChart();
+  // The height of the dark pixels of the top label, between the picture's top and the top
+  // spoke's end, left of the vertical axis.
+  const auto labelHeight = [&](int AZoom, const QString& AName) {
+    form->ApplyZoom(AZoom);
+    QApplication::processEvents();
+    const QImage image = chart->grab().toImage();
+    test::SaveScreenshot(*chart, AName);
+    const bool fit = AZoom == TTargetChartForm::ZoomFit;
+    const int margin = fit ? 0 : 4;
+    const double scale = fit ? std::min(double(image.width()) / TTargetChartForm::ChartWidth,
+                                        double(image.height()) / TTargetChartForm::ChartHeight)
+                             : 1.0;
+    const int axis = margin + int(TTargetChartForm::ChartCenterX * scale);
+    const int end =
+        margin + int((TTargetChartForm::ChartCenterY - TTargetChartForm::ChartRadius) * scale);
+    int top = -1, bottom = -1;
+    for (int y = margin; y < end - 1; ++y)
+      for (int x = axis - int(80 * scale); x < axis - 2; ++x)
+        if (qGray(image.pixel(x, y)) < 128) {
+          if (top < 0) top = y;
+          bottom = y;
+          break;
+        }
+    return top < 0 ? 0 : bottom - top + 1;
+  };
+  const int natural = labelHeight(TTargetChartForm::ZoomNormal, "target-chart-natural.png");
+  EXPECT_GE(natural, 10);
+  EXPECT_GE(labelHeight(TTargetChartForm::ZoomFit, "target-chart-fitted.png"), natural - 3);
 }
 
 TEST_F(TargetChartTest, WithoutATargetAllSpokesStayAtTheCentreAndTheInputNeedsAnEditor) {

@@ -6,6 +6,7 @@
 
 #include "databases/inifiles.h"
 #include "lib/colors.h"
+#include "lib/formats.h"
 #include "tests/support/testenv.h"
 #include "tests/ui/totals/totalsscreenfixture.h"
 #include "ui/common/targeteditdialog.h"
@@ -86,7 +87,7 @@ TEST_F(TargetTotalTest, TheRunningMonthSpreadsTheTargetByTheSalesWeights) {
   ASSERT_EQ(grid->RowCount(), 3);
   EXPECT_EQ(Row(grid, 1), "総売上|390,000|210,000|78,000|37.1%|20.0%");
   // A unit price keeps its whole target as the target so far; no target: no rates.
-  EXPECT_EQ(Row(grid, 2), "総客単価|0.0|0.0|39,000|-|-");
+  EXPECT_EQ(Row(grid, 2), "総客単価|0|0|39,000|-|-");
   EXPECT_EQ(form->RowRate(1), 37);
   EXPECT_EQ(Param(grid, 4, 1).TextColor, ColorFromTColor(clRed));
   EXPECT_EQ(Param(grid, 4, 1).Alignment, taRightJustify);
@@ -132,6 +133,11 @@ TEST_F(TargetTotalTest, AchievementColoursTheRow) {
     TTargetTotalForm* form = Open();
     ASSERT_TRUE(form);
     EXPECT_EQ(form->RowRate(1), c.Rate);
+    // Yen with separators, like the actual beside it.
+    EXPECT_TRUE(Row(form->Grid(), 1)
+                    .startsWith(QStringLiteral("総客単価|%1|%1|1,000|")
+                                    .arg(FormatFloat(QStringLiteral(",0"), c.Target))))
+        << Row(form->Grid(), 1).toStdString();
     const QColor color = Param(form->Grid(), 4, 1).TextColor;
     if (c.Color.isValid()) {
       EXPECT_EQ(color, c.Color);

@@ -247,6 +247,9 @@ void ReportShown(TPelokStartUp& AStartUp, bool APhases) {
   Note(QStringLiteral("screen"),
        form.ActiveChildForm() ? form.ActiveChildForm()->ClassName() : QString());
   Note(QStringLiteral("shopname"), form.LabelShopName() ? form.LabelShopName()->text() : QString());
+  // What the cash register widget says the drawer holds.
+  const auto* cash = form.findChild<QLabel*>(QStringLiteral("PanelCash"));
+  Note(QStringLiteral("cash"), cash ? cash->text() : QString());
   // The device description's line of the probe's own file (version, size and time).
   const QStringList deviceLines =
       AStartUp.Application()->Device().LocalSettingText().split(QStringLiteral("\r\n"));

@@ -60,12 +60,14 @@ void TApplicationSetting::ReadSections(TStringList& Strings) const {
 
 void TApplicationSetting::WriteString(const QString& Section, const QString& Ident,
                                       const QString& Value) {
+  NoteSettingsChanged();
   Rows().Write(FAccount->ShopID(), Section, Ident, Value, FAccount->ShopKey(),
                FAccount->UpdateKey());
 }
 
 void TApplicationSetting::WriteMasterValue(const QString& Section, const QString& Ident,
                                            const QString& Value) {
+  NoteSettingsChanged();
   // The shop key stays the writing shop's.
   Rows().Write(0, Section, Ident, Value, FAccount->ShopKey(), FAccount->UpdateKey());
 }
@@ -81,15 +83,18 @@ QString TApplicationSetting::ReadShopValue(int AShopID, const QString& Section,
 void TApplicationSetting::WriteShopValue(int AShopID, const QString& AShopKey,
                                          const QString& Section, const QString& Ident,
                                          const QString& Value) {
+  NoteSettingsChanged();
   TSettingRows(*FDb, FAccount->CompanyID(), AShopID)
       .Write(AShopID, Section, Ident, Value, AShopKey, FAccount->UpdateKey());
 }
 
 void TApplicationSetting::EraseSection(const QString& Section) {
+  NoteSettingsChanged();
   Rows().EraseSection(Section, FAccount->UpdateKey());
 }
 
 void TApplicationSetting::DeleteKey(const QString& Section, const QString& Ident) {
+  NoteSettingsChanged();
   Rows().DeleteKey(Section, Ident, FAccount->UpdateKey());
 }
 

@@ -117,4 +117,42 @@ void TChangedOnlySettings::WriteShopValue(int AShopID, const QString& AShopKey,
   Shared().WriteShopValue(AShopID, AShopKey, Section, Ident, Value);
 }
 
+QString TCompanySettingsView::ReadString(const QString& Section, const QString& Ident,
+                                         const QString& Default) const {
+  return FView.ReadMasterValue(Section, Ident, Default);
+}
+
+void TCompanySettingsView::WriteString(const QString& Section, const QString& Ident,
+                                       const QString& Value) {
+  FView.WriteMasterValue(Section, Ident, Value);
+}
+
+namespace {
+
+[[noreturn]] void CompanyRowsNotListed() {
+  throw EApplicationError(QStringLiteral("会社の設定は一覧できません"));
+}
+
+}  // namespace
+
+void TCompanySettingsView::ReadSection(const QString&, TStringList&) const {
+  CompanyRowsNotListed();
+}
+
+void TCompanySettingsView::ReadSections(TStringList&) const {
+  CompanyRowsNotListed();
+}
+
+void TCompanySettingsView::ReadSectionValues(const QString&, TStringList&) const {
+  CompanyRowsNotListed();
+}
+
+void TCompanySettingsView::EraseSection(const QString&) {
+  CompanyRowsNotListed();
+}
+
+void TCompanySettingsView::DeleteKey(const QString&, const QString&) {
+  CompanyRowsNotListed();
+}
+
 }  // namespace pelok

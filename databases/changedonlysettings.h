@@ -70,4 +70,25 @@ class TChangedOnlySettings : public TCustomIniFile {
   mutable QString FLastText;
 };
 
+// The company row of a shared view as a store of its own, for the readers and writers of a
+// section's key table: reads and writes go to ReadMasterValue and WriteMasterValue of the
+// view. Listing and deleting are not offered (EApplicationError).
+class TCompanySettingsView : public TCustomIniFile {
+ public:
+  explicit TCompanySettingsView(TChangedOnlySettings& AView) : FView(AView) {}
+
+  QString ReadString(const QString& Section, const QString& Ident,
+                     const QString& Default) const override;
+  void WriteString(const QString& Section, const QString& Ident, const QString& Value) override;
+  void ReadSection(const QString& Section, TStringList& Strings) const override;
+  void ReadSections(TStringList& Strings) const override;
+  void ReadSectionValues(const QString& Section, TStringList& Strings) const override;
+  void EraseSection(const QString& Section) override;
+  void DeleteKey(const QString& Section, const QString& Ident) override;
+  void UpdateFile() override {}
+
+ private:
+  TChangedOnlySettings& FView;
+};
+
 }  // namespace pelok

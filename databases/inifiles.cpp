@@ -1,5 +1,7 @@
 #include "databases/inifiles.h"
 
+#include <atomic>
+
 #include "lib/colors.h"
 #include "lib/formats.h"
 #include "lib/textcompare.h"
@@ -72,6 +74,20 @@ bool TCustomIniFile::SectionExists(const QString& Section) const {
   TStringList names;
   ReadSections(names);
   return ListHasKey(names, Section);
+}
+
+namespace {
+
+std::atomic<int> GSettingsGeneration{0};
+
+}  // namespace
+
+int SettingsGeneration() {
+  return GSettingsGeneration.load();
+}
+
+void NoteSettingsChanged() {
+  ++GSettingsGeneration;
 }
 
 }  // namespace pelok

@@ -67,4 +67,10 @@ class TCustomIniFile : public TObject {
   }
 };
 
+// Counts the changes the program made to its settings stores (the settings file, the
+// shared settings): a screen that read settings when it was set up reads them again at its
+// next showing once the count moved (TBaseChildForm::SettingsChanged).
+int SettingsGeneration();
+void NoteSettingsChanged();
+
 }  // namespace pelok

@@ -172,6 +172,7 @@ void TLocalSetting::Refresh() const {
 }
 
 void TLocalSetting::Save() {
+  NoteSettingsChanged();
   // Until the file holds the changed lines, the next read must parse the file again.
   FLoaded = false;
   FStatusSettled = false;

@@ -25,6 +25,7 @@ const TSettingKey<TTimeCardSettings> TimeCardKeys[] = {
     {"DefaultNormalShift", &TTimeCardSettings::DefaultNormalShift},
     {"DefaultHolidayShift", &TTimeCardSettings::DefaultHolidayShift},
     {"ShopHolidayShift", &TTimeCardSettings::ShopHolidayShift},
+    {"Admin", &TTimeCardSettings::Admin},
 };
 
 const TSettingKey<TLocalTimeCardSettings> TimeCardLocalKeys[] = {
@@ -40,6 +41,18 @@ const TSettingKey<TTimeCardSettings> TimeCardShiftKeys[] = {
 };
 const TSettingKey<TLocalTimeCardSettings> TimeCardLocalPageKeys[] = {
     {"IncludeEarlyToWorkTime", &TLocalTimeCardSettings::IncludeEarlyToWorkTime},
+};
+const TSettingKey<TTimeCardSettings> TimeCardAdminKeys[] = {
+    {"Admin", &TTimeCardSettings::Admin},
+};
+
+const TSettingKey<TTimeCardCompanySettings> TimeCardCompanyKeys[] = {
+    {"AttendanceAccessKind", &TTimeCardCompanySettings::AttendanceAccessKind},
+    {"ShowScheduleOnShop", &TTimeCardCompanySettings::ShowScheduleOnShop},
+    {"ShowAttendanceListOnShop", &TTimeCardCompanySettings::ShowAttendanceListOnShop},
+    {"EnabledPrintOnShop", &TTimeCardCompanySettings::EnabledPrintOnShop},
+    {"EnabledExportOnShop", &TTimeCardCompanySettings::EnabledExportOnShop},
+    {"LockType", &TTimeCardCompanySettings::LockType},
 };
 
 }  // namespace
@@ -58,6 +71,18 @@ void WriteTimeCardShiftSettings(TCustomIniFile& AIni, const TTimeCardSettings& A
 
 void WriteLocalTimeCardPageSettings(TCustomIniFile& AIni, const TLocalTimeCardSettings& AValue) {
   WriteSettingKeys(AIni, TimeCardSection, AValue, TimeCardLocalPageKeys);
+}
+
+void WriteTimeCardAdminSettings(TCustomIniFile& AIni, const TTimeCardSettings& AValue) {
+  WriteSettingKeys(AIni, TimeCardSection, AValue, TimeCardAdminKeys);
+}
+
+TTimeCardCompanySettings ReadTimeCardCompanySettings(const TCustomIniFile& AIni) {
+  return ReadSettingKeys(AIni, TimeCardSection, TimeCardCompanyKeys);
+}
+
+void WriteTimeCardCompanySettings(TCustomIniFile& AIni, const TTimeCardCompanySettings& AValue) {
+  WriteSettingKeys(AIni, TimeCardSection, AValue, TimeCardCompanyKeys);
 }
 
 bool ReadTimeCardScreenSwitch(const TCustomIniFile& AIni, const QString& AIdent) {

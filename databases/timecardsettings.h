@@ -36,8 +36,29 @@ struct TTimeCardSettings {
   QString DefaultNormalShift;
   QString DefaultHolidayShift;
   QString ShopHolidayShift;
+  // The shop is a time-card administrator as the head office is (its own row, else the
+  // company's).
+  bool Admin = false;
 };
 TTimeCardSettings ReadTimeCardSettings(const TCustomIniFile& AIni);
+// What a shop without a head office above it sets on its time-card page: whether it is the
+// time-card administrator.
+void WriteTimeCardAdminSettings(TCustomIniFile& AIni, const TTimeCardSettings& AValue);
+
+// TimeCard/… of the company row alone (a store over ReadMasterValue and WriteMasterValue):
+// what the shops other than the head office may see and do, and the locking of closed
+// periods, as the time-card page of the settings writes them.
+struct TTimeCardCompanySettings {
+  // 0 no attendance table, 1 every month, 2 to 4 the current month and 1 to 3 before it.
+  int AttendanceAccessKind = 1;
+  int ShowScheduleOnShop = 1;
+  int ShowAttendanceListOnShop = 0;
+  int EnabledPrintOnShop = 1;
+  int EnabledExportOnShop = 1;
+  int LockType = 0;
+};
+TTimeCardCompanySettings ReadTimeCardCompanySettings(const TCustomIniFile& AIni);
+void WriteTimeCardCompanySettings(TCustomIniFile& AIni, const TTimeCardCompanySettings& AValue);
 
 // TimeCard/… of the workstation's settings file: how the attendance screen counts time.
 struct TLocalTimeCardSettings {

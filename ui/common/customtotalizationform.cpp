@@ -23,6 +23,7 @@
 #include "databases/accesssettings.h"
 #include "databases/accounts.h"
 #include "databases/applicationsettings.h"
+#include "databases/attendancesettings.h"
 #include "databases/exportsettings.h"
 #include "databases/inifiles.h"
 #include "databases/pelokdatabase.h"
@@ -904,6 +905,14 @@ void TCustomTotalizationForm::SetEnabledExport(bool AValue) {
   FEnabledExport = AValue;
   FActionExport->setVisible(AValue);
   UpdateToolBar();
+}
+
+void TCustomTotalizationForm::SettingsChanged() {
+  TBaseChildForm::SettingsChanged();
+  if (!FEnabledCutOff) return;
+  const int cutOff = ReadAttendanceSettings(LocalSetting()).CutOff;
+  Term().SetCutOff(cutOff);
+  FCutOffEdit->setValue(cutOff);
 }
 
 void TCustomTotalizationForm::SetEnabledCutOff(bool AValue) {

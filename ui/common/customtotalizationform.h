@@ -190,6 +190,8 @@ class TCustomTotalizationForm : public TBaseChildForm {
   void BeginPrint(const QSize& APageSize) override;
   void EndPrint(const QSize& APageSize) override;
   void RefreshForm() override;
+  // A screen of pay months takes the cut-off day stored since (Attendance/CutOff).
+  void SettingsChanged() override;
   bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
   void resizeEvent(QResizeEvent* AEvent) override;
 

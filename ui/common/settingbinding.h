@@ -3,8 +3,16 @@
 // reader and writer (its key table, databases/settingkeys.h) carry the key names and the
 // defaults; a binding names a control and the field it shows. Load reads the section and
 // fills every bound control; Save puts every bound control into the value read at load and
-// writes it back. A page's stores drop the writes of texts that did not change
-// (TChangedOnlySettings), so the save writes only the keys the user changed.
+// writes only the keys whose text differs from what the controls showed after the load:
+// what the user changed, and nothing else. A control that cannot show its stored value
+// (a name no longer listed, a list shown in full for an empty text) therefore writes
+// nothing until the user changes it, and a value another workstation stored meanwhile
+// under a key the user left alone stays. The page's stores drop in addition the writes of
+// texts the key held at the load (TChangedOnlySettings).
+//
+// A page that shows a program-wide object rather than the stored rows (the point rules)
+// reads it as the binding's value and, after the save, puts in force what Applied gives:
+// the loaded value with the user's changes alone.
 //
 //   TSettingBinding<TExportSettings> FExport{ReadExportSettings, WriteExportSettings};
 //   FExport.Bind(FShopID, &TExportSettings::ShopIDFormat);
@@ -21,6 +29,7 @@
 #include <vector>
 
 #include "databases/inifiles.h"
+#include "databases/recordedsettings.h"
 #include "ui/toolkit/controlhelpers.h"
 
 namespace pelok {
@@ -94,19 +103,49 @@ class TSettingBinding {
   void Load(const TCustomIniFile& AIni) {
     FValue = FRead(AIni);
     for (const auto& load : FLoads) load(FValue);
+    Record(FShown, Edited());
+    FChanged.Clear();
   }
+  // Writes the keys whose text the user changed; nothing when the user changed nothing.
   void Save(TCustomIniFile& AIni) {
-    T value = FValue;
-    for (const auto& save : FSaves) save(value);
-    FWrite(AIni, value);
+    FChanged.Clear();
+    TRecordedSettings edited;
+    Record(edited, Edited());
+    for (const TRecordedSettings::TEntry& entry : edited.Entries())
+      if (!FShown.Holds(entry.Section, entry.Ident, entry.Value))
+        FChanged.WriteString(entry.Section, entry.Ident, entry.Value);
+    for (const TRecordedSettings::TEntry& entry : FChanged.Entries())
+      AIni.WriteString(entry.Section, entry.Ident, entry.Value);
   }
   // The value the last load read.
   const T& Loaded() const { return FValue; }
+  // The value the controls hold now, over the value loaded.
+  T Edited() const {
+    T value = FValue;
+    for (const auto& save : FSaves) save(value);
+    return value;
+  }
+  // The value loaded with the keys the last save wrote, read back by the section's reader
+  // ARead: what a program-wide object puts in force after OK.
+  T Applied(const TReader& ARead) const {
+    TRecordedSettings texts;
+    Record(texts, FValue);
+    texts.WriteAll(FChanged);
+    return ARead(texts);
+  }
 
  private:
+  void Record(TRecordedSettings& AInto, const T& AValue) const {
+    AInto.Clear();
+    FWrite(AInto, AValue);
+  }
+
   TReader FRead;
   TWriter FWrite;
   T FValue{};
+  // The texts of what the controls showed after the load, and the keys the last save wrote.
+  TRecordedSettings FShown;
+  TRecordedSettings FChanged;
   std::vector<std::function<void(const T&)>> FLoads;
   std::vector<std::function<void(T&)>> FSaves;
 };

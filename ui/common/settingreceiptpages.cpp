@@ -357,7 +357,10 @@ class TPointSystemSettingPage : public TSettingPage {
     ComboPointTargetChange();
   }
 
-  void Save() override { FRules.Save(Shared()); }
+  void Save() override {
+    FRules.Save(Shared());
+    ApplyPointSettings(PointSystem, FRules.Applied(ReadPointSettings));
+  }
 
  private:
   void BindControls() {
@@ -398,14 +401,10 @@ class TPointSystemSettingPage : public TSettingPage {
         });
   }
 
-  // The page shows the rules in force, not the stored rows; OK puts the rules in force at
-  // once, then stores them, every key.
+  // The page shows the rules in force, not the stored rows; OK stores the rules the user
+  // changed and puts them in force at once.
   static TPointSettings PointRulesInForce(const TCustomIniFile&) {
     return PointSettingsOf(PointSystem);
-  }
-  static void PutPointRulesInForce(TCustomIniFile& AIni, const TPointSettings& AValue) {
-    ApplyPointSettings(PointSystem, AValue);
-    WritePointSettings(AIni, PointRulesInForce(AIni));
   }
 
   QWidget* NewAmount(const QString& APanelName, const QString& AEditName, const QString& AUnit,
@@ -469,7 +468,7 @@ class TPointSystemSettingPage : public TSettingPage {
   QLabel* FFractionTypeLabel;
   QComboBox* FFractionType;
   QLineEdit* FReductionRate;
-  TSettingBinding<TPointSettings> FRules{PointRulesInForce, PutPointRulesInForce};
+  TSettingBinding<TPointSettings> FRules{PointRulesInForce, WritePointSettings};
 };
 
 }  // namespace

@@ -119,6 +119,7 @@ class TSlipEditorSettingPage : public TSettingPage {
     FEditor.Save(Local());
     FNextReserve.Save(Local());
     FCalc.Save(Shared());
+    PutSlipCalcInForce(FCalc.Applied(ReadSlipCalcSettings));
     FEntry.Save(Shared());
     FReason.Save(Shared());
   }
@@ -167,16 +168,15 @@ class TSlipEditorSettingPage : public TSettingPage {
     SetComboKey(FNextReason, AKey);
   }
 
-  // The calculation new slips start with, as in force; OK puts it in force for the slips made
-  // from then on, and stores it.
+  // The calculation new slips start with, as in force; OK stores what the user changed of
+  // it and puts that in force for the slips made from then on.
   static TSlipCalcSettings SlipCalcInForce(const TCustomIniFile&) {
     return {DefaultRoundType, DefaultFractionType, DefaultTaxCalcMethod};
   }
-  static void PutSlipCalcInForce(TCustomIniFile& AIni, const TSlipCalcSettings& AValue) {
+  static void PutSlipCalcInForce(const TSlipCalcSettings& AValue) {
     DefaultRoundType = static_cast<TRoundType>(AValue.DefaultRoundType);
     DefaultFractionType = static_cast<TFractionType>(AValue.DefaultFractionType);
     DefaultTaxCalcMethod = static_cast<TTaxCalcMethod>(AValue.DefaultTaxCalcMethod);
-    WriteSlipCalcSettings(AIni, SlipCalcInForce(AIni));
   }
 
   TMasterList FReasons;
@@ -198,7 +198,7 @@ class TSlipEditorSettingPage : public TSettingPage {
                                                     WriteSlipEditorNextReserveInterval};
   TSettingBinding<TSlipSettings> FReason{ReadSlipSettings, WriteSlipNextReserveReason};
   TSettingBinding<TSlipSettings> FEntry{ReadSlipSettings, WriteSlipEntrySettings};
-  TSettingBinding<TSlipCalcSettings> FCalc{SlipCalcInForce, PutSlipCalcInForce};
+  TSettingBinding<TSlipCalcSettings> FCalc{SlipCalcInForce, WriteSlipCalcSettings};
 };
 
 // ---------------------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QListWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "databases/applicationsettings.h"
 #include "databases/attendancesettings.h"
@@ -54,6 +55,12 @@ class TTimeCardSettingPage : public TSettingPage {
     FTimeCardMode = NewCheck(sheet, QStringLiteral("CBoxTimeCardMode"),
                              QStringLiteral("この端末をタイムカード専用にする(再起動後に有効)"));
     layout->addWidget(FTimeCardMode, 4, 0, 1, 2);
+    FOwnAdminBox = NewCheck(sheet, QStringLiteral("CBoxTimeCardOwnAdmin"),
+                            QStringLiteral("この店舗をタイムカード管理者にする"));
+    FOwnAdminBox->setToolTip(
+        QStringLiteral("本部(事務所)の店舗がない会社では、この店舗がタイムカードの保護や"
+                       "店舗の表示設定を管理します"));
+    layout->addWidget(FOwnAdminBox, 5, 0, 1, 2);
     layout->setColumnStretch(2, 1);
 
     FPanelAdmin = new QWidget(sheet);
@@ -102,6 +109,14 @@ class TTimeCardSettingPage : public TSettingPage {
     BindShift(FDefaultNormal, &TTimeCardSettings::DefaultNormalShift);
     BindShift(FShopHoliday, &TTimeCardSettings::ShopHolidayShift);
     FLocal.Bind(FIncludeEarly, &TLocalTimeCardSettings::IncludeEarlyToWorkTime);
+    FOwnAdmin.Bind(FOwnAdminBox, &TTimeCardSettings::Admin);
+    // A value outside a list selects no line and stays as stored.
+    FCompany.Bind(FLockType, &TTimeCardCompanySettings::LockType);
+    FCompany.Bind(FAccess, &TTimeCardCompanySettings::AttendanceAccessKind);
+    BindCompanySwitch(FShowAttendanceList, &TTimeCardCompanySettings::ShowAttendanceListOnShop);
+    BindCompanySwitch(FShowSchedule, &TTimeCardCompanySettings::ShowScheduleOnShop);
+    BindCompanySwitch(FEnabledPrint, &TTimeCardCompanySettings::EnabledPrintOnShop);
+    BindCompanySwitch(FEnabledExport, &TTimeCardCompanySettings::EnabledExportOnShop);
     FMode.Add(
         [this](const TApplicationModeSettings& A) { FTimeCardMode->setChecked(IsTimeCardMode(A)); },
         [this](TApplicationModeSettings& A) {
@@ -128,23 +143,20 @@ class TTimeCardSettingPage : public TSettingPage {
     }
     FShiftValues.Load(shared);
     FLocal.Load(Local());
-    auto company = [&shared](const char* AKey, int ADefault) {
-      return SettingTextToInt(shared.ReadMasterValue(TimeCardPageSection, QString::fromLatin1(AKey),
-                                                     QString::number(ADefault)),
-                              ADefault);
-    };
-    FLockType->setCurrentIndex(std::clamp(company("LockType", 0), 0, 1));
-    FAccess->setCurrentIndex(std::clamp(company("AttendanceAccessKind", 1), 0, 4));
-    FShowAttendanceList->setChecked(company("ShowAttendanceListOnShop", 0) > 0);
-    FShowSchedule->setChecked(company("ShowScheduleOnShop", 1) > 0);
-    FEnabledPrint->setChecked(company("EnabledPrintOnShop", 1) > 0);
-    FEnabledExport->setChecked(company("EnabledExportOnShop", 1) > 0);
-    FIsAdmin = Database().IsTimecardAdmin();
-    FPanelAdmin->setVisible(FIsAdmin);
+    TCompanySettingsView company(shared);
+    FCompany.Load(company);
     FMode.Load(Local());
-    FAdminShops->clear();
     TShopList shopList;
     Database().LoadShops(shopList, false);
+    // Without a head office no shop would be an administrator: the shop makes itself one.
+    FNoHeadOffice = std::none_of(shopList.begin(), shopList.end(), [](const TShop* AShop) {
+      return AShop->Kind() == skOffice && !AShop->Deleted();
+    });
+    FOwnAdminBox->setVisible(FNoHeadOffice);
+    FOwnAdmin.Load(shared);
+    FIsAdmin = Database().IsTimecardAdmin();
+    FPanelAdmin->setVisible(FIsAdmin);
+    FAdminShops->clear();
     for (const TShop* shop : shopList) {
       if (shop->Kind() == skOffice) continue;
       auto* item = new QListWidgetItem(shop->Name(), FAdminShops);
@@ -164,18 +176,11 @@ class TTimeCardSettingPage : public TSettingPage {
     TChangedOnlySettings& shared = Shared();
     FShiftValues.Save(shared);
     FLocal.Save(Local());
-    // Written also while hidden from a workstation that is no administrator: the values
-    // loaded go back unchanged.
-    auto company = [&shared](const char* AKey, int AValue) {
-      shared.WriteMasterValue(TimeCardPageSection, QString::fromLatin1(AKey),
-                              QString::number(AValue));
-    };
-    company("AttendanceAccessKind", FAccess->currentIndex());
-    company("ShowScheduleOnShop", FShowSchedule->isChecked() ? 1 : 0);
-    company("ShowAttendanceListOnShop", FShowAttendanceList->isChecked() ? 1 : 0);
-    company("EnabledPrintOnShop", FEnabledPrint->isChecked() ? 1 : 0);
-    company("EnabledExportOnShop", FEnabledExport->isChecked() ? 1 : 0);
-    company("LockType", FLockType->currentIndex());
+    // Also while hidden from a workstation that is no administrator: the values loaded
+    // write nothing.
+    TCompanySettingsView company(shared);
+    FCompany.Save(company);
+    if (FNoHeadOffice) FOwnAdmin.Save(shared);
     if (FTimeCardMode->isChecked() != IsTimeCardMode(FMode.Loaded())) {
       FMode.Save(Local());
       Dialog().SetRequireRestart(true);
@@ -208,16 +213,28 @@ class TTimeCardSettingPage : public TSettingPage {
   QCheckBox* FEnabledExport = nullptr;
   QCheckBox* FTimeCardMode = nullptr;
   QListWidget* FAdminShops = nullptr;
+  QCheckBox* FOwnAdminBox = nullptr;
   bool FIsAdmin = false;
+  bool FNoHeadOffice = false;
   TSettingBinding<TTimeCardSettings> FShiftValues{ReadTimeCardSettings, WriteTimeCardShiftSettings};
   TSettingBinding<TLocalTimeCardSettings> FLocal{ReadLocalTimeCardSettings,
                                                  WriteLocalTimeCardPageSettings};
+  TSettingBinding<TTimeCardSettings> FOwnAdmin{ReadTimeCardSettings, WriteTimeCardAdminSettings};
+  TSettingBinding<TTimeCardCompanySettings> FCompany{ReadTimeCardCompanySettings,
+                                                     WriteTimeCardCompanySettings};
   // Switched only when the box changed, so another letter case stored stays.
   TSettingBinding<TApplicationModeSettings> FMode{ReadApplicationModeSettings,
                                                   WriteApplicationModeSettings};
 
   static bool IsTimeCardMode(const TApplicationModeSettings& AValue) {
     return AValue.Mode.compare(TimeCardMode, Qt::CaseInsensitive) == 0;
+  }
+
+  // A company switch is on for any number above 0; saved as 1 or 0.
+  void BindCompanySwitch(QCheckBox* ABox, int TTimeCardCompanySettings::*AField) {
+    FCompany.Add(
+        [ABox, AField](const TTimeCardCompanySettings& A) { ABox->setChecked(A.*AField > 0); },
+        [ABox, AField](TTimeCardCompanySettings& A) { A.*AField = ABox->isChecked() ? 1 : 0; });
   }
 
   // The shifts a new card starts with: none selected stores none.

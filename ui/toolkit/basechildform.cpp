@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "databases/inifiles.h"
 #include "lib/clock.h"
 #include "lib/formats.h"
 #include "lib/logs.h"
@@ -216,6 +217,7 @@ void TBaseChildForm::FormShow() {
   }
   FInInitControls = false;
   FControlsReady = true;
+  FSettingsGeneration = SettingsGeneration();
 }
 
 void TBaseChildForm::showEvent(QShowEvent* AEvent) {
@@ -233,6 +235,10 @@ void TBaseChildForm::InitControls() {
 }
 
 void TBaseChildForm::RefreshDisplay() {
+  if (FControlsReady && FSettingsGeneration != SettingsGeneration()) {
+    FSettingsGeneration = SettingsGeneration();
+    SettingsChanged();
+  }
   RefreshForm();
   FFirstTime = false;
 }

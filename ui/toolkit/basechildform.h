@@ -11,7 +11,8 @@
 // constructor), so InitForm already finds the context. The set-up slots (FormShow) run once:
 // at the first showing, or earlier when the creator calls FormShow itself, so that what a
 // caller sets after that survives them; a page of a stack is hidden and shown again at every
-// switch, and those showings set nothing up anew. A screen placed in a QStackedWidget follows
+// switch, and those showings set nothing up anew; a showing after the program changed its
+// settings runs SettingsChanged first. A screen placed in a QStackedWidget follows
 // the stack by itself: the page that becomes current runs FormActivate, the one that stops
 // being current DoDeActivate.
 
@@ -153,6 +154,11 @@ class TBaseChildForm : public QWidget, public TContextUser {
   virtual void TimerRefresh();
   // Runs at the end of every activation (FormActivate), after the timer started.
   virtual void Activated() {}
+  // Runs at a showing (RefreshDisplay, before RefreshForm) when the program changed its
+  // settings since the set-up or the last run of this: a screen reads again here what it
+  // reads of the settings while it sets itself up, so a change made meanwhile (on the
+  // settings dialog, in another screen's options) reaches a screen made earlier.
+  virtual void SettingsChanged() {}
   // Draws page APageIndex (from 0) on APainter; true for the last page.
   virtual bool PrintPage(QPainter& APainter, int APageIndex);
   // Writes the caption at the top; the height it took.
@@ -196,6 +202,8 @@ class TBaseChildForm : public QWidget, public TContextUser {
   TFormAbilities FAbilities = faOption | faHelp | faPrint;
   bool FInInitControls = false;
   bool FControlsReady = false;
+  // The settings generation the screen last read its settings at.
+  int FSettingsGeneration = 0;
   int FOptionPanelHeight = 104;
   bool FFirstTime = true;
   bool FOptionModified = false;

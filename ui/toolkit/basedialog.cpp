@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QIcon>
+#include <QLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -10,6 +11,7 @@
 #include "ui/toolkit/exceptionrouter.h"
 #include "ui/toolkit/hotkeys.h"
 #include "ui/toolkit/objecttags.h"
+#include "ui/toolkit/popupplacement.h"
 #include "ui/toolkit/resources.h"
 #include "ui/toolkit/seams.h"
 #include "ui/toolkit/uiutils.h"
@@ -114,6 +116,13 @@ void TBaseDialog::ButtonOKClick(QObject* ASender) {
 void TBaseDialog::showEvent(QShowEvent* AEvent) {
   ++FShowCount;
   QDialog::showEvent(AEvent);
+  // A dialog shown again keeps its last place; grown since (more pages, a larger kind),
+  // it would run past the screen's bottom with OK out of reach.
+  if (isWindow()) {
+    // The fixed size follows pages shown or hidden since only once the layout runs.
+    if (layout()) layout()->activate();
+    KeepInsideScreen(*this);
+  }
 }
 
 void TBaseDialog::changeEvent(QEvent* AEvent) {

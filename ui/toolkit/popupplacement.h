@@ -10,5 +10,11 @@ namespace pelok {
 
 // Moves the window's frame to APos, then keeps it inside the screen that holds APos.
 void PlacePopup(QWidget& AWindow, const QPoint& APos);
+// Moves a window that passes an edge of the available area of its screen (without the
+// panels of the desktop) back inside it: up when it is taller than the room left below its
+// top, left when wider than the room on the right; a window larger than the area starts at
+// its top left. A window not framed yet counts a usual title bar and border. A window
+// that fits stays where it is.
+void KeepInsideScreen(QWidget& AWindow);
 
 }  // namespace pelok

@@ -17,6 +17,7 @@
 #include "databases/inifiles.h"
 #include "databases/pelokdatabase.h"
 #include "databases/shellsettings.h"
+#include "lib/defaults.h"
 #include "lib/formats.h"
 #include "lib/masteritems.h"
 #include "lib/menumasters.h"
@@ -44,6 +45,10 @@ TUISetting& UISetting() {
 }
 
 int GStandardControlHeight = 0;
+
+// The start reads the workstation's look; tests begin from the built-in one.
+[[maybe_unused]] const bool GUISettingReset =
+    RegisterProgramDefault([] { UISetting() = TUISetting(); });
 
 TObjectList<TService>& ServiceList() {
   static TObjectList<TService> list;

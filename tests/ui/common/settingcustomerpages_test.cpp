@@ -104,7 +104,8 @@ TEST_F(SettingCustomerPagesTest, RecipientsWithBlanksAndSemicolonsRoundTrip) {
   }));
   EXPECT_EQ(FLocalSetting->ReadString("SummaryMail", "To", ""), stored);
   EXPECT_EQ(FLocalSetting->ReadString("SummaryMail", "ScoreNamesDay", "x"), "総売上");
-  EXPECT_EQ(FLocalSetting->ReadString("SummaryMail", "MailAccountKey", "x"), "");
+  // The account the page could not show stays while the user chooses none.
+  EXPECT_EQ(FLocalSetting->ReadString("SummaryMail", "MailAccountKey", "x"), "MAILACCOUNT_12_77");
 }
 
 TEST_F(SettingCustomerPagesTest, AnUntouchedMailPageShowsItsDefaultsAndWritesNothing) {
@@ -139,7 +140,7 @@ TEST_F(SettingCustomerPagesTest, CustomerViewerAndSearchPagesKeepTheirKeys) {
 // What the customer search page stores for each button of its group: the settings file's text
 // after OK, starting from the keys a case stores first. The page writes its shop type alone;
 // the last shop and the tax type the screens store stay as they were. A stored number no
-// button carries checks none, and OK then stores the first.
+// button carries checks none and stays while the user checks none.
 TEST_F(SettingCustomerPagesTest, SearchPageStoresItsShopType) {
   struct TCase {
     const char* Name;
@@ -148,7 +149,7 @@ TEST_F(SettingCustomerPagesTest, SearchPageStoresItsShopType) {
     QString After;  // the settings file after OK, "\n" for CR LF
   };
   const TCase cases[] = {
-      {"a number no button carries", {"ShopType=7"}, {}, "[CustomerSearch]\nShopType=0\n"},
+      {"a number no button carries", {"ShopType=7"}, {}, "[CustomerSearch]\nShopType=7\n"},
       {"untouched", {}, {}, ""},
       {"all shops", {}, {1}, "[CustomerSearch]\nShopType=1\n"},
       {"the last shop searched, after another", {}, {1, 2}, "[CustomerSearch]\nShopType=2\n"},

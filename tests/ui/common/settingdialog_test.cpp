@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -12,10 +13,15 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTest>
 #include <functional>
+#include <map>
 
+#include "databases/applicationsettings.h"
+#include "databases/localsettings.h"
+#include "databases/pelokdatabase.h"
 #include "lib/defaults.h"
 #include "lib/menumasters.h"
 #include "lib/messages.h"
@@ -170,6 +176,42 @@ TEST_F(SettingDialogTest, DeviceSwitchesAskForARestartOnlyWhenOneChanged) {
   EXPECT_EQ(FMessages.Sections, QStringList({"Receipt"}));
 }
 
+// The dialog keeps its place between showings; grown since (a page that was only a note
+// before), it moves up into the screen with OK and キャンセル in reach.
+TEST_F(SettingDialogTest, TheDialogStaysInsideTheScreen) {
+  Dialog().Initialize();
+  const QRect area = Dialog().screen()->availableGeometry();
+  struct TCase {
+    const char* Caption;
+    TSettingSections Sections;
+  } cases[] = {{"勤怠管理設定", {ssTimeCard, ssAttendanceDisplay}}, {"機能設定", {ssDevice}}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Caption);
+    // A notice of a page waiting for its switch, placed low and at the right.
+    FLocalSetting->WriteBool("Receipt", "Enabled", false);
+    Run(
+        {ssReceipt},
+        [&] { Dialog().move(area.right() - Dialog().width() - 20, area.bottom() - 160); }, false);
+    Run(
+        c.Sections,
+        [&] {
+          const QRect frame = Dialog().frameGeometry();
+          EXPECT_TRUE(area.contains(frame)) << frame.top() << "+" << frame.height();
+          for (QWidget* button : {static_cast<QWidget*>(Dialog().ButtonOK()),
+                                  static_cast<QWidget*>(Dialog().ButtonCancel())})
+            EXPECT_TRUE(area.contains(QRect(button->mapToGlobal(QPoint()), button->size())));
+          // The whole screen, as a person sees it (PELOK_SCREENSHOTS, under Xvfb).
+          const QString folder = qEnvironmentVariable("PELOK_SCREENSHOTS");
+          if (!folder.isEmpty() && QGuiApplication::platformName() == "xcb") {
+            QApplication::processEvents();
+            Dialog().screen()->grabWindow(0).save(folder + "/screen-" +
+                                                  QString::fromUtf8(c.Caption) + ".png");
+          }
+        },
+        false);
+  }
+}
+
 TEST_F(SettingDialogTest, AnEmptiedLabelFieldStopsOkAndSavesNothing) {
   const QByteArray before = SettingsFile();
   FBoxes.Expect(mrOk);
@@ -224,6 +266,142 @@ TEST_F(SettingDialogTest, SharedWritesLandInTheShopRow) {
   EXPECT_EQ(Int("SELECT COUNT(*) FROM setting WHERE section='Slip' AND name='UseSpecialOff' "
                 "AND shopID=3"),
             1);
+}
+
+// Two workstations of one shop: each its own settings file, one database. For every page, OK
+// without a change writes nothing (the file and every row as they were, also what the other
+// workstation saved while the dialog was open), and one change writes that key alone.
+class TwoWorkstationsTest : public SettingDialogTest {
+ protected:
+  // Every key of the settings file and every row, with the row's stamp.
+  std::map<QString, QString> Stored() {
+    std::map<QString, QString> result;
+    TStringList sections;
+    FLocalSetting->ReadSections(sections);
+    for (int i = 0; i < sections.Count(); ++i) {
+      TStringList lines;
+      FLocalSetting->ReadSectionValues(sections.Strings(i), lines);
+      for (int j = 0; j < lines.Count(); ++j)
+        result["file " + sections.Strings(i) + "/" + lines.Names(j)] = lines.ValueFromIndex(j);
+    }
+    const QStringList rows =
+        Str("SELECT GROUP_CONCAT(CONCAT_WS('|',shopID,section,name,value,updateTime,deleted) "
+            "SEPARATOR '\n') FROM setting")
+            .split('\n', Qt::SkipEmptyParts);
+    for (const QString& row : rows) {
+      const QStringList f = row.split('|');
+      result["row " + f[0] + " " + f[1] + "/" + f[2]] = f.mid(3).join('|');
+    }
+    return result;
+  }
+  // The keys whose entry differs between two snapshots, with the later value.
+  static QStringList Changed(const std::map<QString, QString>& ABefore,
+                             const std::map<QString, QString>& AAfter) {
+    QStringList result;
+    for (const auto& [key, value] : AAfter) {
+      const auto before = ABefore.find(key);
+      if (before == ABefore.end() || before->second != value)
+        result << key + "=" + value.section('|', 0, 0);
+    }
+    for (const auto& [key, value] : ABefore)
+      if (!AAfter.count(key)) result << key + " gone";
+    return result;
+  }
+  // Stores whose values do not come back from the controls as they were read: a reader type
+  // and an IC reader not installed, an empty usage list shown in full, company values out of
+  // their lists, the head office's rules in the company row.
+  void StoreAwkwardValues() {
+    FLocalSetting->WriteBool("Receipt", "Enabled", true);
+    FLocalSetting->WriteBool("CardReader", "Enabled", true);
+    FLocalSetting->WriteString("CardReader", "Type", "OLDREADER");
+    FLocalSetting->WriteString("ICReader", "ReaderName", "外した読み取り機");
+    FLocalSetting->WriteString("TargetEditor", "ShopUsage", "");
+    FLocalSetting->WriteString("Receipt", "PrinterName", "古いプリンタ");
+    FLocalSetting->WriteString("SummaryMail", "MailAccountKey", "MAILACCOUNT_12_99");
+    FApplicationSetting->WriteString("CustomerList", "IDRangeList", "1-999,1000-");
+    FApplicationSetting->WriteString("Score", "ReturnCycle", "75");
+    FApplicationSetting->WriteMasterValue("TimeCard", "LockType", "x");
+    FApplicationSetting->WriteMasterValue("TimeCard", "AttendanceAccessKind", "7");
+    FApplicationSetting->WriteMasterValue("Point", "Enabled", "0");
+    FApplicationSetting->WriteMasterValue("Slip", "DefaultRoundType", "0");
+    FApplicationSetting->WriteMasterValue("Slip", "DefaultFractionType", "0");
+    // Stamped long ago, so that a row written again with its value shows.
+    FDatabase->ExecSQL("UPDATE setting SET updateTime='2001-01-01 00:00:00'");
+  }
+};
+
+TEST_F(TwoWorkstationsTest, OkWithoutAChangeWritesNothingOnAnyPage) {
+  StoreAwkwardValues();
+  AddService(1, "カット");
+  std::unique_ptr<TPelokDatabase> otherDb = NewDatabase();
+  TApplicationSetting otherShared(otherDb.get());
+  TLocalSetting otherFile(FFolder.filePath("other.ini"));
+  const TSettingSection pages[] = {
+      ssLabelPrint,  ssDevice,         ssSlipEditor,        ssMenuSelector, ssCustomerViewer,
+      ssSummaryMail, ssCardReader,     ssPointSystem,       ssReceipt,      ssTargetInput,
+      ssScore,       ssICReader,       ssGeneral,           ssExport,       ssCustomerList,
+      ssTimeCard,    ssSearchCustomer, ssAttendanceDisplay, ssDiscount};
+  int run = 0;
+  for (TSettingSection page : pages) {
+    SCOPED_TRACE(int(page));
+    const QByteArray file = SettingsFile();
+    const std::map<QString, QString> before = Stored();
+    ASSERT_TRUE(Run({page}, nullptr));
+    EXPECT_EQ(SettingsFile(), file);
+    EXPECT_EQ(Changed(before, Stored()), QStringList());
+    // The other workstation saves while the dialog is open; its values stay.
+    const QString value = QString::number(++run % 2 + 1);
+    ASSERT_TRUE(Run({page}, [&] {
+      otherShared.WriteString("Point", "Enabled", value);
+      otherShared.WriteString("Slip", "DefaultRoundType", value);
+      otherFile.WriteString("Point", "Memo", value);
+    }));
+    EXPECT_EQ(SettingsFile(), file);
+    EXPECT_EQ(FApplicationSetting->ReadString("Point", "Enabled", ""), value);
+    EXPECT_EQ(FApplicationSetting->ReadString("Slip", "DefaultRoundType", ""), value);
+    FDatabase->ExecSQL("UPDATE setting SET updateTime='2001-01-01 00:00:00'");
+  }
+}
+
+TEST_F(TwoWorkstationsTest, OneChangeWritesThatKeyAlone) {
+  StoreAwkwardValues();
+  std::unique_ptr<TPelokDatabase> otherDb = NewDatabase();
+  TApplicationSetting otherShared(otherDb.get());
+  struct TCase {
+    TSettingSection Page;
+    std::function<void()> Edit;
+    QString Key;  // the one entry written, as Changed names it (its start)
+  };
+  const TCase cases[] = {
+      {ssSlipEditor, [this] { Find<QComboBox>("ComboSlipRoundType")->setCurrentIndex(rtCut10); },
+       "row 3 Slip/DefaultRoundType=4"},
+      {ssPointSystem, [this] { Find<QLineEdit>("EBoxPointRate")->setText("25"); },
+       "row 3 Point/Rate=0.25"},
+      {ssCardReader, [this] { Find<QLineEdit>("EBoxCardSystemPrintPosX")->setText("7"); },
+       "file CardReader/PrintPosX=7"},
+      {ssTargetInput,
+       [this] { Find<QListWidget>("CLBoxTargetShopUsage")->item(0)->setCheckState(Qt::Unchecked); },
+       // every item but the first
+       "file TargetEditor/ShopUsage="},
+      {ssTimeCard, [this] { Find<QCheckBox>("CBoxIncludeEarlyToWorkTime")->setChecked(true); },
+       "file TimeCard/IncludeEarlyToWorkTime=1"},
+      {ssGeneral, [this] { Find<QComboBox>("ComboDefaultTaxType")->setCurrentIndex(2); },
+       "row 3 Tax/DefaultTaxType=2"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Key.toStdString());
+    const std::map<QString, QString> before = Stored();
+    ASSERT_TRUE(Run({c.Page}, [&] {
+      otherShared.WriteString("Point", "Enabled", "1");
+      c.Edit();
+    }));
+    QStringList changed = Changed(before, Stored());
+    changed.removeAll("row 3 Point/Enabled=1");
+    ASSERT_EQ(changed.size(), 1) << changed.join(' ').toStdString();
+    EXPECT_TRUE(changed[0].startsWith(c.Key)) << changed[0].toStdString();
+    EXPECT_EQ(FApplicationSetting->ReadString("Point", "Enabled", ""), "1");
+    FDatabase->ExecSQL("UPDATE setting SET updateTime='2001-01-01 00:00:00'");
+  }
 }
 
 // ---------------------------------------------------------------------------------------
@@ -437,12 +615,15 @@ TEST_F(SettingDialogTest, PointRulesShowAndStoreThePercent) {
     EXPECT_EQ(Find<QLineEdit>("EBoxPointReductionRate")->text(), "1.5");
     Find<QLineEdit>("EBoxPointPerSales")->clear();
   });
-  EXPECT_DOUBLE_EQ(PointSystem.Rate(), 0.12);
+  // Untouched, the rate keeps the value in force that its percent only rounds.
+  EXPECT_DOUBLE_EQ(PointSystem.Rate(), 0.125);
   EXPECT_EQ(PointSystem.PerSales(), 100);
-  EXPECT_EQ(FApplicationSetting->ReadString("Point", "Rate", ""), "0.12");
-  EXPECT_EQ(FApplicationSetting->ReadString("Point", "ReductionRate", ""), "1.5");
-  EXPECT_EQ(FApplicationSetting->ReadString("Point", "PerSales", ""), "100");
-  EXPECT_EQ(FApplicationSetting->ReadString("Point", "Target", ""), "1");
+  EXPECT_EQ(Int("SELECT COUNT(*) FROM setting"), 0);
+  Run({ssPointSystem}, [this] { Find<QLineEdit>("EBoxPointRate")->setText("13"); });
+  EXPECT_DOUBLE_EQ(PointSystem.Rate(), 0.13);
+  EXPECT_DOUBLE_EQ(PointSystem.ReductionRate(), 1.5);
+  EXPECT_EQ(Str("SELECT GROUP_CONCAT(CONCAT(section,'/',name,'=',value)) FROM setting"),
+            "Point/Rate=0.13");
 }
 
 TEST_F(SettingDialogTest, AReceiptPrinterNoLongerInstalledKeepsItsName) {
@@ -518,8 +699,8 @@ namespace {
 // What the slip, discount and point pages store for a few states of their controls: the
 // settings file's text and every shared row after OK, starting from empty stores (or from
 // the values a case puts there first). A page writes only its own keys, and of those only
-// the changed ones, except the slip calculation and the point rules, which are always
-// written as they are in force.
+// the ones whose value the user changed; the slip calculation and the point rules, shown
+// as they are in force, likewise.
 TEST_F(SettingDialogTest, SlipDiscountAndPointPagesStoreTheirKeys) {
   AddService(1, "カット");
   AddService(2, "エステ");
@@ -541,8 +722,6 @@ TEST_F(SettingDialogTest, SlipDiscountAndPointPagesStoreTheirKeys) {
         ->item(ARow)
         ->setCheckState(AChecked ? Qt::Checked : Qt::Unchecked);
   };
-  const QString calcDefaults =
-      "Slip/DefaultFractionType=0 Slip/DefaultRoundType=0 Slip/DefaultTaxCalcMethod=1";
   struct TCase {
     const char* Name;
     TSettingSections Sections;
@@ -552,7 +731,7 @@ TEST_F(SettingDialogTest, SlipDiscountAndPointPagesStoreTheirKeys) {
     QString Shared;  // the rows as "section/name=value", by section and name
   };
   const TCase cases[] = {
-      {"slip untouched", {ssSlipEditor}, nullptr, nullptr, "", calcDefaults},
+      {"slip untouched", {ssSlipEditor}, nullptr, nullptr, "", ""},
       {"slip every control",
        {ssSlipEditor},
        nullptr,
@@ -590,7 +769,7 @@ TEST_F(SettingDialogTest, SlipDiscountAndPointPagesStoreTheirKeys) {
          combo("ComboApplyLastMenuType", 1);
        },
        "[Slip]\nMinStayMinutes=60\n\n[SlipEditor]\nStaffSelectMode=1\nDefaultTotalOffKind=1\n",
-       "Slip/ApplyLastMenus=1 " + calcDefaults + " Slip/NextReserveReasonKey="},
+       "Slip/ApplyLastMenus=1 Slip/NextReserveReasonKey="},
       {"discount untouched", {ssDiscount}, nullptr, nullptr, "", ""},
       {"discount every control",
        {ssDiscount},
@@ -624,15 +803,8 @@ TEST_F(SettingDialogTest, SlipDiscountAndPointPagesStoreTheirKeys) {
          combo("ComboTotalOffKind", 1);
        },
        "[SlipEditor]\nUsePayDialog=0\nDefaultTotalOffKind=1\n",
-       calcDefaults},
-      {"point untouched",
-       {ssPointSystem},
-       nullptr,
-       nullptr,
-       "",
-       "Point/CalcType=0 Point/Enabled=0 Point/FractionType=0 Point/PerSales=100 "
-       "Point/PointUnit=1 Point/Rate=0.1 Point/ReductionRate=1 Point/RoundType=0 "
-       "Point/Target=1 Point/TaxType=1"},
+       ""},
+      {"point untouched", {ssPointSystem}, nullptr, nullptr, "", ""},
       {"point every control",
        {ssPointSystem},
        nullptr,
@@ -669,9 +841,7 @@ TEST_F(SettingDialogTest, SlipDiscountAndPointPagesStoreTheirKeys) {
            Find<QLineEdit>(name)->clear();
        },
        "",
-       "Point/CalcType=0 Point/Enabled=0 Point/FractionType=0 Point/PerSales=500 "
-       "Point/PointUnit=3 Point/Rate=0.05 Point/ReductionRate=0.5 Point/RoundType=0 "
-       "Point/Target=0 Point/TaxType=1"},
+       "Point/PerSales=300"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);

@@ -35,7 +35,8 @@ TEST_F(SettingGeneralPagesTest, TheDefaultsShowAndStoreAsTheyAreRead) {
     int ShownEra;  // -1: none
     QString SavedEra;
   };
-  const TCase cases[] = {{"H", 3, "H"}, {"", -1, "S"}, {"X", -1, "S"}};
+  // An era the list cannot show stays as stored while the user leaves the list alone.
+  const TCase cases[] = {{"H", 3, "H"}, {"", -1, ""}, {"X", -1, "X"}};
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.StoredEra.toStdString());
     FLocalSetting->WriteString("Date", "DefaultBirthdayYearType", c.StoredEra);
@@ -82,8 +83,9 @@ TEST_F(SettingGeneralPagesTest, TheCardPageShowsTheStoredValuesAndSavesThemInIts
     // Checked: ask before writing.
     Find<QCheckBox>("CBoxHideConfirm")->setChecked(true);
   }));
-  EXPECT_EQ(FLocalSetting->ReadString("CardReader", "Type", "?"), "");
-  EXPECT_EQ(FLocalSetting->ReadInteger("CardReader", "PrintStyle", 0), 3);
+  // What the page could not show and the user left alone stays as stored.
+  EXPECT_EQ(FLocalSetting->ReadString("CardReader", "Type", "?"), "UNKNOWN");
+  EXPECT_EQ(FLocalSetting->ReadInteger("CardReader", "PrintStyle", 0), 2);
   EXPECT_FALSE(FLocalSetting->ReadBool("CardReader", "HideConfirm", true));
   // The cleared position is the 0 it showed: nothing changed, nothing written.
   EXPECT_FALSE(FLocalSetting->ValueExists("CardReader", "PrintPosX"));
@@ -143,7 +145,7 @@ TEST_F(SettingGeneralPagesTest, TheCardPreviewFollowsTheOrientation) {
 }
 
 // Without the smart-card service the page opens with an empty list; a reader not listed
-// now is saved as no reader, an emptied interval as the default.
+// now stays stored while the user chooses none, an emptied interval stores the default.
 TEST_F(SettingGeneralPagesTest, TheICReaderPageSavesTheListedReaderAndTheInterval) {
   FLocalSetting->WriteString("ICReader", "ReaderName", "NOT CONNECTED");
   FLocalSetting->WriteInteger("ICReader", "Interval", 100);
@@ -152,7 +154,7 @@ TEST_F(SettingGeneralPagesTest, TheICReaderPageSavesTheListedReaderAndTheInterva
     EXPECT_EQ(Find<QLineEdit>("EBoxICReaderInterval")->text(), "100");
     Find<QLineEdit>("EBoxICReaderInterval")->clear();
   }));
-  EXPECT_EQ(FLocalSetting->ReadString("ICReader", "ReaderName", "?"), "");
+  EXPECT_EQ(FLocalSetting->ReadString("ICReader", "ReaderName", "?"), "NOT CONNECTED");
   EXPECT_EQ(FLocalSetting->ReadInteger("ICReader", "Interval", -1), 60);
 }
 

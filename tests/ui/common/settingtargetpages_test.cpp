@@ -65,10 +65,19 @@ TEST_F(SettingTargetPagesTest, BothListsByDefaultAndAnEmptyChoiceMeansEveryItem)
   EXPECT_FALSE(stored.AvgIsAuto);
   EXPECT_FALSE(stored.TotalIsAuto);
   EXPECT_EQ(stored.ShopUsage, "");
-  // Every staff item was checked: all of them are named.
+  // The staff list left as shown (every item, for the empty text stored) writes nothing.
+  EXPECT_FALSE(FLocalSetting->ValueExists("TargetEditor", "StaffUsage"));
+  // Every staff item checked after another choice: all of them are named.
+  ASSERT_TRUE(Run({ssTargetInput}, [&] {
+    auto* staffs = Find<QListWidget>("CLBoxTargetStaffUsage");
+    staffs->item(0)->setCheckState(Qt::Unchecked);
+  }));
+  ASSERT_TRUE(Run({ssTargetInput}, [&] {
+    Find<QListWidget>("CLBoxTargetStaffUsage")->item(0)->setCheckState(Qt::Checked);
+  }));
   QStringList all;
   for (const TScoreElement* item : staff.Items()) all << item->Name();
-  EXPECT_EQ(stored.StaffUsage, all.join(','));
+  EXPECT_EQ(Stored().StaffUsage, all.join(','));
 
   ASSERT_TRUE(Run({ssTargetInput}, [&] {
     auto* shops = Find<QListWidget>("CLBoxTargetShopUsage");

@@ -56,13 +56,51 @@ TEST_F(SettingTimeCardPagesTest, ShiftCombosByKindAndCompanyValuesKeptForANonAdm
     EXPECT_FALSE(Find<QWidget>("PanelTimecardAdmin")->isVisibleTo(&Dialog()));
   }));
   EXPECT_EQ(FApplicationSetting->ReadString("TimeCard", "DefaultNormalShift", "?"), normal);
-  EXPECT_EQ(FApplicationSetting->ReadString("TimeCard", "DefaultHolidayShift", "?"), "");
+  // The key of a deleted shift shows as none and stays while the user chooses none.
+  EXPECT_EQ(FApplicationSetting->ReadString("TimeCard", "DefaultHolidayShift", "?"), gone);
   EXPECT_EQ(FApplicationSetting->ReadMasterValue("TimeCard", "AttendanceAccessKind", "?"), "3");
   EXPECT_EQ(FApplicationSetting->ReadMasterValue("TimeCard", "ShowScheduleOnShop", "?"), "0");
   // Values the user left as they were are not written: absent keys stay absent.
   EXPECT_EQ(FApplicationSetting->ReadMasterValue("TimeCard", "ShowAttendanceListOnShop", "?"), "?");
   EXPECT_EQ(FApplicationSetting->ReadMasterValue("TimeCard", "EnabledPrintOnShop", "?"), "?");
-  EXPECT_EQ(FApplicationSetting->ReadMasterValue("TimeCard", "LockType", "?"), "0");
+  // A value the list cannot show stays as stored while the user leaves it.
+  EXPECT_EQ(FApplicationSetting->ReadMasterValue("TimeCard", "LockType", "?"), "x");
+}
+
+// A company without a head office: the shop makes itself the time-card administrator on
+// its own page, and then sees the administrator's settings. With a head office the head
+// office grants the right, and the box is not offered.
+TEST_F(SettingTimeCardPagesTest, AShopWithoutAHeadOfficeMakesItselfTheAdministrator) {
+  auto saveShop = [this](int AID, TShopKind AKind) {
+    TShop shop;
+    shop.SetID(AID);
+    shop.SetKey(QStringLiteral("12_%1").arg(AID));
+    shop.SetName(QStringLiteral("店%1").arg(AID));
+    shop.SetKind(AKind);
+    FDb->SaveShop(&shop);
+  };
+  saveShop(3, skBeauty);
+  ASSERT_TRUE(Run({ssTimeCard}, [&] {
+    EXPECT_FALSE(Find<QWidget>("PanelTimecardAdmin")->isVisibleTo(&Dialog()));
+    auto* own = Find<QCheckBox>("CBoxTimeCardOwnAdmin");
+    ASSERT_TRUE(own->isVisibleTo(&Dialog()));
+    EXPECT_FALSE(own->isChecked());
+    own->setChecked(true);
+  }));
+  EXPECT_EQ(FApplicationSetting->ReadShopValue(3, "TimeCard", "Admin", "?"), "1");
+  EXPECT_TRUE(FDb->IsTimecardAdmin());
+  ASSERT_TRUE(Run({ssTimeCard}, [&] {
+    EXPECT_TRUE(Find<QWidget>("PanelTimecardAdmin")->isVisibleTo(&Dialog()));
+    EXPECT_TRUE(Find<QCheckBox>("CBoxTimeCardOwnAdmin")->isChecked());
+    Find<QComboBox>("ComboTimeCardLockType")->setCurrentIndex(1);
+    test::SaveScreenshot(Dialog(), "settings-timecard-own-admin.png");
+  }));
+  EXPECT_EQ(FApplicationSetting->ReadMasterValue("TimeCard", "LockType", "?"), "1");
+
+  saveShop(4, skOffice);
+  ASSERT_TRUE(Run({ssTimeCard}, [&] {
+    EXPECT_FALSE(Find<QCheckBox>("CBoxTimeCardOwnAdmin")->isVisibleTo(&Dialog()));
+  }));
 }
 
 // The workstation's time-card mode is switched on the page and asks for a restart; the
@@ -233,10 +271,13 @@ TEST_F(SettingTimeCardPagesTest, TheReturnCycleShowsTheCycleHoldingItsDaysAndSav
     Find<QComboBox>("ComboMonthSeparateDay")->setCurrentIndex(15);
     Find<QLineEdit>("EBoxDayOfInitLastMonth")->clear();
   }));
-  EXPECT_EQ(FApplicationSetting->ReadInteger("Score", "ReturnCycle", 0), 90);
+  // The cycle left as shown keeps the days stored; one chosen stores its end.
+  EXPECT_EQ(FApplicationSetting->ReadInteger("Score", "ReturnCycle", 0), 75);
   EXPECT_EQ(FLocalSetting->ReadInteger("Total", "MonthSeparateDay", -1), 15);
   // The cleared day stores the default 10 it showed: not written.
   EXPECT_FALSE(FLocalSetting->ValueExists("Total", "DayOfInitLastMonth"));
+  ASSERT_TRUE(Run({ssScore}, [&] { Find<QComboBox>("ComboCycle")->setCurrentIndex(1); }));
+  EXPECT_EQ(FApplicationSetting->ReadInteger("Score", "ReturnCycle", 0), 60);
 }
 
 }  // namespace

@@ -42,6 +42,7 @@
 #include "lib/slipcalc.h"
 #include "lib/slips.h"
 #include "lib/sliptimeline.h"
+#include "lib/temporaryfolder.h"
 #include "lib/timecards.h"
 #include "lib/versions.h"
 
@@ -112,6 +113,8 @@ TPelokApplication::TPelokApplication(const QString& AFileName, const QString& AT
   ReadApplicationValues(ATitle);
   ReadAccount();
   SetTemporaryFolder(ExpandSettingPath(ReadPathSettings(*FLocalSetting).Temporary, dataFolder));
+  // A folder made empty for the program before its start is its own to empty at the close.
+  AdoptEmptyTemporaryFolder(TemporaryFolder());
   // The web services' hosts and certificate authorities; a closing program ends their
   // transfers.
   TNetSettings net = ReadNetSettings(*FLocalSetting);
@@ -425,11 +428,7 @@ void TPelokApplication::TimerLoop(TDeviceThread::TControl& AControl) {
         }))
       return;
     if (FUpdateInterval > 0 && FUpdateDeadline.load() < Tick()) {
-      if (!onMain([&] {
-            StartUpdater();
-            FLocalLog->AddNotice(QStringLiteral("更新チェック"));
-          }))
-        return;
+      if (!onMain([&] { StartUpdater(); })) return;
       FUpdateDeadline.fetch_add(FUpdateInterval);
     }
     if (FOnlineDeadline.load() < Tick()) {
@@ -453,8 +452,14 @@ void TPelokApplication::TimerLoop(TDeviceThread::TControl& AControl) {
 }
 
 void TPelokApplication::StartUpdater() {
-  // Nothing of the updater is awaited or read back; a missing one changes nothing.
-  ProcessLauncher().StartProgram(FProgramFolder + QStringLiteral("pelok_updater"), {});
+  // Nothing of the updater is awaited or read back. None ships with the program: without
+  // one nothing is started, and the log says only what happened.
+  const QString updater = FProgramFolder + QStringLiteral("pelok_updater");
+  if (!QFileInfo(updater).isFile()) return;
+  if (ProcessLauncher().StartProgram(updater, {}))
+    FLocalLog->AddNotice(QStringLiteral("更新チェック:") + updater);
+  else
+    FLocalLog->AddWarning(QStringLiteral("更新プログラムを起動できませんでした:") + updater, 0);
 }
 
 void TPelokApplication::StartMailCheck() {

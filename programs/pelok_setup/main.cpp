@@ -1,6 +1,9 @@
-// pelok_setup INI [SHOP_NAME]: prepares the company that the settings file INI names on
-// its database server (databases, tables, the first shop and the default masters), so that
-// pelok opens on it. Safe to run before every start: what exists is left as it is.
+// pelok_setup INI [SHOP[:KIND]]...: prepares the company that the settings file INI names on
+// its database server (databases, tables, its shops and the default masters), so that pelok
+// opens on it. A new company gets the shops named (numbered from 1; without any, shop 1
+// "本店"); a company that has shops gets those named that it lacks, and everything else is
+// left as it is. KIND is a shop kind's caption (美容 unless given). Safe to run before every
+// start.
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -27,8 +30,8 @@ int main(int argc, char** argv) {
   pelok::TuneProcessHeap();
   QCoreApplication app(argc, argv);
   const QStringList args = app.arguments();
-  if (args.size() < 2 || args.size() > 3) {
-    Print(stderr, QStringLiteral("usage: pelok_setup INI [SHOP_NAME]"));
+  if (args.size() < 2) {
+    Print(stderr, QStringLiteral("usage: pelok_setup INI [SHOP[:KIND]]..."));
     return 2;
   }
   const QString iniFile = args[1];
@@ -38,6 +41,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   try {
+    QList<pelok::TShopSpec> shops;
+    for (const QString& arg : args.mid(2)) shops << pelok::ParseShopSpec(arg);
     // The settings are read as the program reads them: the application object takes the
     // settings file from the command line.
     pelok::TApplicationOptions options;
@@ -47,14 +52,15 @@ int main(int argc, char** argv) {
                                          std::move(options));
     const pelok::TAccount& account = application.Account();
     const pelok::TConnectionParams params = account.ConnectionParams();
-    const pelok::TFirstCompanyResult result = pelok::PrepareFirstCompany(
-        params, account.CompanyID(), args.size() > 2 ? args[2] : pelok::DefaultFirstShopName());
-    Print(stdout,
-          QStringLiteral("pelok_setup: %1 on %2:%3%4%5")
-              .arg(params.Database, params.Server)
-              .arg(params.Port)
-              .arg(result.ShopAdded ? QStringLiteral(", shop 1 added") : QString(),
-                   result.MastersSeeded ? QStringLiteral(", default masters written") : QString()));
+    const pelok::TFirstCompanyResult result =
+        pelok::PrepareFirstCompany(params, account.CompanyID(), shops);
+    QString added;
+    for (const int id : result.AddedShopIDs) added += QStringLiteral(", shop %1 added").arg(id);
+    Print(stdout, QStringLiteral("pelok_setup: %1 on %2:%3%4%5")
+                      .arg(params.Database, params.Server)
+                      .arg(params.Port)
+                      .arg(added, result.MastersSeeded ? QStringLiteral(", default masters written")
+                                                       : QString()));
     return 0;
   } catch (const pelok::Exception& e) {
     Print(stderr, QStringLiteral("pelok_setup: ") + e.Message());

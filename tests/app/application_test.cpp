@@ -463,7 +463,14 @@ TEST_F(ApplicationTest, TimerPassesWithAnInjectedTick) {
     return file.open(QIODevice::ReadOnly) ? int(file.readAll().count('\n')) : 0;
   };
 
-  for (const int interval : {0, 3600}) {
+  // The interval, and whether an updater lies beside the program (none ships with it).
+  const std::pair<int, bool> cases[] = {{0, true}, {3600, true}, {3600, false}};
+  for (const auto& [interval, shipped] : cases) {
+    SCOPED_TRACE(interval);
+    SCOPED_TRACE(shipped);
+    if (!shipped) {
+      ASSERT_TRUE(QFile::rename(updater, updater + QStringLiteral(".off")));
+    }
     QFile::remove(marker);
     QFile::remove(LocalLogFile("pelok"));
     {
@@ -486,7 +493,7 @@ TEST_F(ApplicationTest, TimerPassesWithAnInjectedTick) {
       const int passes = app.PassCount();
       ASSERT_TRUE(ServeUntil([&] { return app.PassCount() >= passes + 3; }));
       EXPECT_EQ(app.OnlineChecksStarted(), online);
-      if (interval == 0) {
+      if (interval == 0 || !shipped) {
         EXPECT_EQ(markers(), 0);
       } else {
         ASSERT_TRUE(ServeUntil([&] { return markers() >= 3; }));
@@ -507,7 +514,9 @@ TEST_F(ApplicationTest, TimerPassesWithAnInjectedTick) {
           passSince = false;
         }
       }
-      EXPECT_EQ(log.filter(QStringLiteral("更新チェック")).size(), interval ? 3 : 0);
+      // Only a start that happened is logged.
+      EXPECT_EQ(log.filter(QStringLiteral("更新チェック")).size(), interval && shipped ? 3 : 0);
+      EXPECT_EQ(log.filter(QStringLiteral("更新プログラム")).size(), 0);
       // The first reply saved the device row once; "from" is its global address.
       EXPECT_EQ(app.Device().GlobalIP(), "203.0.113.5");
       EXPECT_EQ(app.Database().GetIntValue("SELECT COUNT(*) FROM device"), 1);

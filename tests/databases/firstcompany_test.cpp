@@ -42,8 +42,15 @@ class FirstCompanyTest : public test::TDatabaseTest {
                ".shop),(SELECT COUNT(*) FROM " + ASystem + ".calendar),(SELECT COUNT(*) FROM " +
                ASystem + ".master))");
   }
-  TFirstCompanyResult Prepare(const QString& AName = DefaultFirstShopName()) {
-    return PrepareFirstCompany(ServerConnection(FDatabaseName), 1, AName);
+  TFirstCompanyResult Prepare(const QList<TShopSpec>& AShops = {}) {
+    return PrepareFirstCompany(ServerConnection(FDatabaseName), 1, AShops);
+  }
+  // Every column of the company's shops but the ones the server stamps itself.
+  QString Shops() {
+    return Str(
+        "SELECT GROUP_CONCAT(CONCAT_WS(':',shopID,shopKey,name,shortName,kind,serviceKeys,"
+        "primaryServiceKey,deleted,updateKey,updateTime) ORDER BY shopID SEPARATOR '|') "
+        "FROM shop");
   }
 
   QString FSystemName;
@@ -82,16 +89,76 @@ TEST_F(FirstCompanyTest, EachPartIsMadeOnlyWhereTheCompanyLacksIt) {
   // one whose masters exist but that has no shop gets the shop only.
   Prepare();
   FDatabase->ExecSQL("UPDATE shop SET deleted=1; DELETE FROM master WHERE masterType='SERVICE'");
-  TFirstCompanyResult result = Prepare("二号店");
+  TFirstCompanyResult result = Prepare();
   EXPECT_FALSE(result.ShopAdded);
   EXPECT_TRUE(result.MastersSeeded);
   EXPECT_EQ(Str("SELECT COUNT(*) FROM master WHERE masterType='REASON'"), "4");
 
   FDatabase->ExecSQL("DELETE FROM shop");
-  result = Prepare("二号店");
+  result = Prepare({{"二号店", skBeauty}});
   EXPECT_TRUE(result.ShopAdded);
   EXPECT_FALSE(result.MastersSeeded);
   EXPECT_EQ(Str("SELECT CONCAT(name,'/',serviceKeys) FROM shop"), "二号店/SERVICE_1_1,[END]");
+}
+
+// A chain names its shops as the company is made; later a shop it lacks is added after the
+// highest ID (a deleted shop's too), and nothing already there changes.
+TEST_F(FirstCompanyTest, AChainGetsItsShopsAndAShopAddedLaterLeavesTheRestAsItWas) {
+  TFirstCompanyResult result =
+      Prepare({{"本部", skOffice}, {"渋谷店", skBeauty}, {"渋谷店", skBarber}});
+  EXPECT_TRUE(result.ShopAdded);
+  EXPECT_EQ(result.AddedShopIDs, QList<int>({1, 2}));
+  EXPECT_EQ(Str("SELECT GROUP_CONCAT(CONCAT_WS(':',shopKey,name,kind,primaryServiceKey) ORDER BY "
+                "shopID) FROM shop"),
+            "1_1:本部:0:SERVICE_1_1,1_2:渋谷店:1:SERVICE_1_1");
+
+  FDatabase->ExecSQL(
+      "INSERT INTO shop (companyID,shopID,shopKey,name,deleted) "
+      "VALUES (1,3,'1_3','閉店した店',1)");
+  const QString before = Shops();
+  const QString masters = Str("SELECT CONCAT(COUNT(*),'/',MAX(updateTime)) FROM master");
+  result = Prepare({{"渋谷店", skBeauty}, {"新宿店", skBarber}, {"閉店した店", skBeauty}});
+  EXPECT_FALSE(result.ShopAdded);
+  EXPECT_FALSE(result.MastersSeeded);
+  EXPECT_EQ(result.AddedShopIDs, QList<int>({4, 5}));
+  const QString after = Shops();
+  EXPECT_TRUE(after.startsWith(before + '|')) << after.toStdString();
+  EXPECT_EQ(Str("SELECT GROUP_CONCAT(CONCAT_WS(':',shopKey,name,kind,deleted) ORDER BY shopID) "
+                "FROM shop WHERE shopID>3"),
+            "1_4:新宿店:2:0,1_5:閉店した店:1:0");
+  EXPECT_EQ(Str("SELECT CONCAT(COUNT(*),'/',MAX(updateTime)) FROM master"), masters);
+
+  // Without names a company that has shops gets none, also when none is called 本店.
+  result = Prepare();
+  EXPECT_TRUE(result.AddedShopIDs.isEmpty());
+  EXPECT_EQ(Str("SELECT COUNT(*) FROM shop"), "5");
+}
+
+TEST(ShopSpec, NameAndKindAreReadAndAnUnknownKindIsRefused) {
+  struct TCase {
+    const char* Text;
+    const char* Name;
+    TShopKind Kind;
+  };
+  for (const TCase& c :
+       {TCase{"渋谷店", "渋谷店", skBeauty}, TCase{"本部:事務所", "本部", skOffice},
+        TCase{" 駅前店 : 理容 ", "駅前店", skBarber}, TCase{"A:B:その他", "A:B", skElse}}) {
+    SCOPED_TRACE(c.Text);
+    const TShopSpec spec = ParseShopSpec(QString::fromUtf8(c.Text));
+    EXPECT_EQ(spec.Name, QString::fromUtf8(c.Name));
+    EXPECT_EQ(spec.Kind, c.Kind);
+  }
+  for (const char* text : {"", ":美容", "渋谷店:美用"}) {
+    SCOPED_TRACE(text);
+    EXPECT_THROW(ParseShopSpec(QString::fromUtf8(text)), EApplicationError);
+  }
+  try {
+    ParseShopSpec(QStringLiteral("渋谷店:美用"));
+  } catch (const EApplicationError& AError) {
+    EXPECT_EQ(AError.Message(),
+              "店舗「渋谷店」の種類「美用」はありません（事務所、美容、理容、複合店舗、その他 "
+              "のどれかを指定してください）");
+  }
 }
 
 // The system database is never taken for a company's, whatever the letter case: its tables

@@ -13,6 +13,7 @@
 
 #include "lib/datetime.h"
 #include "lib/errors.h"
+#include "lib/temporaryfolder.h"
 #include "tests/support/testenv.h"
 
 namespace pelok {
@@ -99,6 +100,38 @@ TEST(FileUtils, TemporaryFolderIsCreatedWithItsParents) {
   EXPECT_FALSE(QFileInfo::exists(folder));
   EXPECT_TRUE(QFileInfo(dir.filePath(QStringLiteral("a/b"))).isDir());
   SetTemporaryFolder(QString());
+}
+
+// A folder made for the program before its start (empty) becomes its own; one holding
+// anything, a link or a missing folder does not, and nothing is made.
+TEST(FileUtils, AnEmptyTemporaryFolderIsAdoptedAndNothingElse) {
+  QTemporaryDir dir;
+  const QDir root(dir.path());
+  root.mkpath(QStringLiteral("empty"));
+  root.mkpath(QStringLiteral("file"));
+  WriteAll(root.filePath(QStringLiteral("file/x.tmp")), "x");
+  root.mkpath(QStringLiteral("hidden"));
+  WriteAll(root.filePath(QStringLiteral("hidden/.x")), "x");
+  root.mkpath(QStringLiteral("target"));
+  QFile::link(root.filePath(QStringLiteral("target")), root.filePath(QStringLiteral("link")));
+  struct TCase {
+    const char* Name;
+    bool Adopted;
+  };
+  for (const TCase& c : {TCase{"empty", true}, TCase{"file", false}, TCase{"hidden", false},
+                         TCase{"link", false}, TCase{"missing", false}}) {
+    SCOPED_TRACE(c.Name);
+    const QString folder = root.filePath(QString::fromLatin1(c.Name));
+    EXPECT_EQ(AdoptEmptyTemporaryFolder(folder), c.Adopted);
+    EXPECT_EQ(IsOwnTemporaryFolder(folder), c.Adopted);
+  }
+  EXPECT_FALSE(QFileInfo::exists(root.filePath(QStringLiteral("missing"))));
+  EXPECT_FALSE(IsOwnTemporaryFolder(root.filePath(QStringLiteral("target"))));
+  // Adopted, it is emptied and removed like a folder the program made.
+  WriteAll(root.filePath(QStringLiteral("empty/y.tmp")), "y");
+  EXPECT_TRUE(AdoptEmptyTemporaryFolder(root.filePath(QStringLiteral("empty"))));
+  EXPECT_TRUE(DeleteOwnTemporaryFolder(root.filePath(QStringLiteral("empty"))));
+  EXPECT_FALSE(QFileInfo::exists(root.filePath(QStringLiteral("empty"))));
 }
 
 TEST(FileUtils, TemporaryFolderCannotBeCreated) {

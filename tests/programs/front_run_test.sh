@@ -15,7 +15,9 @@
 # and 顧客情報 the shared customer card. Screenshots go to ARTEFACTS_DIR (staff-entered.png,
 # menu-entered.png, e2e-reserved.png, e2e-pay.png, e2e-paid.png, e2e-restart.png,
 # e2e-day-total.png, customer-editor-basic.png, front-next-month.png, e2e-timeline.png,
-# e2e-card.png).
+# e2e-card.png). The third run offers its server to the network (--network); a second PC
+# with a home and display of its own joins it (--join with the first's join/ folder) and
+# opens the paid slip from its front screen (e2e-second-pc.png).
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -151,11 +153,26 @@ for expected in "本店" "お預かり 10,000" "お釣り 4,500"; do
 done
 end_run
 
-# Third run: the paid slip in the lower list.
-start_run front-run3.log
+# Third run, its server offered to the network: the paid slip in the lower list.
+start_run front-run3.log --network
 need_main_window "the main window of the third run" >/dev/null
 open_screen 92 98 フロント
 import -window root "$artefacts/e2e-restart.png"
+
+# A second PC joins that server by the README's steps (the first PC's join/ folder) and
+# opens the first PC's paid slip on its front screen.
+begin_second_pc
+start_run front-second.log --join "$first_home/join"
+need_window "店舗の選択" "the second PC's shop selection" >/dev/null
+second=$(choose_first_shop)
+address=$(sed -n 's/^Server=\(.*\)\r$/\1/p' "$first_home/join/database.ini")
+xdotool getwindowname "$second" | grep -qF "  $address - [pelok_1]" ||
+  fail "the second PC's window names another server: $(xdotool getwindowname "$second")"
+[ ! -e "$home/db/port" ] || fail "the second PC started a server of its own"
+open_screen 92 98 フロント
+open_window "伝票:00000001" "the first PC's paid slip on the second PC" double_click 300 432 >/dev/null
+import -window root "$artefacts/e2e-second-pc.png"
+back_to_first_pc
 
 # The day's totals from the home page's 日計, then back to the front screen.
 open_screen 115 776 ダッシュボード   # ホーム

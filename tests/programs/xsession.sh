@@ -175,11 +175,12 @@ open_screen() {
 }
 activated() { [ "$(activations "$1")" -gt "$2" ]; }
 
-# Starts bash scripts/run --no-build in the background (run_pid), its output in
+# Starts bash scripts/run --no-build [ARGS...] in the background (run_pid), its output in
 # ARTEFACTS/LOG, and notes how often the home screen was active before it.
+#   start_run LOG [ARGS...]
 start_run() {
   homes_before=$(activations ダッシュボード)
-  bash "$root/scripts/run" --no-build >"$artefacts/$1" 2>&1 &
+  bash "$root/scripts/run" --no-build "${@:2}" >"$artefacts/$1" 2>&1 &
   run_pid=$!
 }
 
@@ -226,13 +227,58 @@ end_run() {
   wait "$run_pid" || true
   run_pid=
 }
+# Closes pelok as a user does, with 終了 on the status bar, and waits for the run (run_pid)
+# to finish.
+close_run() {
+  local deadline=$((SECONDS + patience))
+  xdotool mousemove 35 776 click 1
+  while kill -0 "$run_pid" 2>/dev/null; do
+    [ "$SECONDS" -lt "$deadline" ] || fail "waited ${patience}s for the run to end after 終了"
+    sleep 0.2
+  done
+  wait "$run_pid" || true
+  run_pid=
+}
 main_pid() {
   local id
   id=$(find_window "PELOK 2 Ver") && xdotool getwindowpid "$id" 2>/dev/null
 }
 
+# A second workstation beside the first, with a home and a display of its own: the
+# helpers above then drive it (home, DISPLAY, PELOK_HOME), until back_to_first_pc.
+second_home=
+second_xvfb=
+second_run=
+begin_second_pc() {
+  first_home=$home first_display=$DISPLAY first_xvfb=$xvfb_pid first_run=$run_pid
+  second_home=$(mktemp -d /tmp/pelok-second-pc.XXXX)
+  home=$second_home
+  export PELOK_HOME=$second_home
+  start_xvfb
+  second_xvfb=$xvfb_pid
+  xvfb_pid=$first_xvfb
+}
+# Ends the second workstation's run (when it still runs), its display and its home, and
+# drives the first one again.
+back_to_first_pc() {
+  if [ -n "$run_pid" ] && [ "$run_pid" != "$first_run" ]; then kill "$run_pid" 2>/dev/null || true; fi
+  end_second_pc
+  home=$first_home run_pid=$first_run
+  export PELOK_HOME=$first_home DISPLAY=$first_display
+}
+end_second_pc() {
+  if [ -n "$second_xvfb" ]; then kill "$second_xvfb" 2>/dev/null || true; fi
+  if [ -n "$second_home" ]; then rm -rf -- "$second_home"; fi
+  second_xvfb= second_home=
+}
+
 # Ends what a test started: the program's run, its database server and Xvfb, and its home.
 end_e2e_session() {
+  if [ -n "$second_home" ]; then
+    [ -n "$run_pid" ] && kill "$run_pid" 2>/dev/null || true
+    end_second_pc
+    home=$first_home run_pid=$first_run xvfb_pid=$first_xvfb
+  fi
   [ -n "$run_pid" ] && kill "$run_pid" 2>/dev/null || true
   bash "$root/scripts/db" down "$home/db" >/dev/null 2>&1 || true
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true

@@ -100,8 +100,8 @@ TStartFailDialog::TStartFailDialog(QWidget* AParent) : QDialog(AParent) {
   FLabelDetail = AddLabel(layout, this, "LabelDetail", QString());
   FLabelDetail->setWordWrap(true);
   FLabelDetail->setMaximumWidth(480);
-  AddLabel(layout, this, "Label2",
-           QStringLiteral("※インターネットに接続されているか確認してください"));
+  FLabelInternet = AddLabel(layout, this, "Label2",
+                            QStringLiteral("※インターネットに接続されているか確認してください"));
   AddLabel(layout, this, "Label1",
            QStringLiteral("※セキュリティソフトでブロックされていないか確認してください"));
   layout->addSpacing(8);
@@ -133,6 +133,8 @@ void TStartFailDialog::showEvent(QShowEvent* AEvent) {
   FLabelVersion->setText(QStringLiteral("バージョン ") + FVersion);
   FLabelDetail->setText(FDetail);
   FLabelDetail->setVisible(!FDetail.isEmpty());
+  FLabelInternet->setVisible(FInternetAdvice);
+  FButtonCheckNetwork->setVisible(FInternetAdvice);
   QDialog::showEvent(AEvent);
 }
 

@@ -31,6 +31,9 @@ class TStartFailDialog : public QDialog {
   void SetArguments(const QStringList& AValue) { FArguments = AValue; }
   // Why the start failed (the server, the database and the reason); shown under the version.
   void SetDetail(const QString& AValue) { FDetail = AValue; }
+  // Whether the advice to check the internet connection, and its check, apply (shown by
+  // default); a server on the salon's own network or wrong database settings want neither.
+  void SetInternetAdvice(bool AValue) { FInternetAdvice = AValue; }
   // The address the internet check asks.
   void SetSupportUrl(const QString& AValue) { FSupportUrl = AValue; }
   // WebServerAnswers unless set.
@@ -52,6 +55,7 @@ class TStartFailDialog : public QDialog {
   QLabel* LabelTitle() const { return FLabelTitle; }
   QLabel* LabelVersion() const { return FLabelVersion; }
   QLabel* LabelDetail() const { return FLabelDetail; }
+  QLabel* LabelInternet() const { return FLabelInternet; }
   QPushButton* ButtonCheckNetwork() const { return FButtonCheckNetwork; }
   QPushButton* ButtonCheckFile() const { return FButtonCheckFile; }
   QPushButton* ButtonReachDesk() const { return FButtonReachDesk; }
@@ -65,6 +69,7 @@ class TStartFailDialog : public QDialog {
   QString FApplicationTitle;
   QString FVersion;
   QString FDetail;
+  bool FInternetAdvice = true;
   QString FProgramFile;
   QStringList FArguments;
   QString FSupportUrl;
@@ -74,6 +79,7 @@ class TStartFailDialog : public QDialog {
   QLabel* FLabelTitle;
   QLabel* FLabelVersion;
   QLabel* FLabelDetail;
+  QLabel* FLabelInternet;
   QPushButton* FButtonCheckNetwork;
   QPushButton* FButtonCheckFile;
   QPushButton* FButtonReachDesk;

@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include "app/processlauncher.h"
+#include "app/startfailure.h"
 #include "app/sysinfo.h"
 #include "databases/accounts.h"
 #include "databases/applicationlog.h"
@@ -82,6 +83,29 @@ class TStartMaximizedKeeper : public QObject {
  private:
   QWidget* FWindow;
 };
+
+// What the screen of a failed start tells of it.
+TStartFailureFacts StartFailureFactsOf(TPelokApplication& AApplication,
+                                       const QStringList& AArguments) {
+  TStartFailureFacts facts;
+  facts.SettingFile = AApplication.SettingFileName();
+  facts.SettingFileFound = QFileInfo(facts.SettingFile).isFile();
+  // A settings file named on the command line that does not exist was taken for an option
+  // word, and the program's own settings file read instead.
+  for (const QString& argument : AArguments) {
+    const QFileInfo file(argument);
+    if (!file.isFile() && file.suffix().compare(QLatin1String("ini"), Qt::CaseInsensitive) == 0)
+      facts.MissingSettingFile = file.absoluteFilePath();
+  }
+  facts.Params = AApplication.Account().ConnectionParams();
+  // The failure as the application object logged it: the server and database, then the
+  // reason.
+  facts.Reason = AApplication.StartFailure();
+  const QString where =
+      facts.Params.Server + QLatin1Char('[') + facts.Params.Database + QStringLiteral("] ");
+  if (facts.Reason.startsWith(where)) facts.Reason.remove(0, where.size());
+  return facts;
+}
 
 }  // namespace
 
@@ -499,7 +523,10 @@ int TPelokStartUp::FormShow() {
     TStartFailDialog& dialog = GetStartFailDialog();
     dialog.SetApplicationTitle(app.Title());
     dialog.SetVersion(app.Version());
-    dialog.SetDetail(app.StartFailure());
+    const TStartFailure failure =
+        DescribeStartFailure(StartFailureFactsOf(app, FOptions.Arguments));
+    dialog.SetDetail(failure.Text);
+    dialog.SetInternetAdvice(failure.InternetAdvice);
     dialog.SetProgramFile(FProgramFile);
     dialog.SetArguments(FOptions.Arguments);
     dialog.SetSupportUrl(app.SupportUrl());

@@ -125,6 +125,20 @@ TEST_F(StartFailDialogTest, TheButtonsOpenTheFolderCallSupportAndClose) {
             QStringList({FIni}));
 }
 
+// The internet advice and its check are shown only where they apply.
+TEST_F(StartFailDialogTest, TheInternetAdviceShowsOnlyWhereItApplies) {
+  for (const bool internet : {true, false}) {
+    SCOPED_TRACE(internet);
+    FDialog.SetInternetAdvice(internet);
+    FDialog.SetDetail("データベースサーバー 192.168.1.10:3306 ...");
+    FDialog.show();
+    EXPECT_EQ(FDialog.LabelInternet()->isVisible(), internet);
+    EXPECT_EQ(FDialog.ButtonCheckNetwork()->isVisible(), internet);
+    EXPECT_TRUE(FDialog.LabelDetail()->isVisible());
+    FDialog.hide();
+  }
+}
+
 TEST_F(StartFailDialogTest, TheInternetCheckAsksTheSupportAddress) {
   // A web server on the loopback, then the same port closed.
   QTcpServer probe;

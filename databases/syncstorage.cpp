@@ -4,6 +4,9 @@
 
 #include <QHash>
 #include <algorithm>
+#include <future>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "databases/connection.h"
@@ -128,16 +131,39 @@ QStringList SyncCompareColumns(const TSyncTable& ASource, const TSyncTable& ADes
 }
 
 // A row's hash, 15 hex digits (60 bits) of the MD5 of its values and of which of them are
-// NULL (CONCAT_WS passes NULL values over).
+// NULL (CONCAT_WS passes NULL values over), the latter as bits of integers: cheaper for the
+// server than a text per column.
 QString SyncRowHash(const QStringList& AColumns) {
   QStringList values;
-  QStringList nulls;
+  QStringList masks;
+  QStringList bits;
   for (const QString& column : AColumns) {
     values << SyncQuoted(column);
-    nulls << QStringLiteral("ISNULL(") + SyncQuoted(column) + QLatin1Char(')');
+    bits << QStringLiteral("(%1 IS NULL)<<%2").arg(SyncQuoted(column)).arg(bits.size());
+    if (bits.size() == 62) {
+      masks << bits.join(QLatin1Char('|'));
+      bits.clear();
+    }
   }
+  if (!bits.isEmpty()) masks << bits.join(QLatin1Char('|'));
   return QStringLiteral("LEFT(MD5(CONCAT_WS(0x1f,") + values.join(QLatin1Char(',')) +
-         QStringLiteral(",CONCAT(") + nulls.join(QLatin1Char(',')) + QStringLiteral("))),15)");
+         QLatin1Char(',') + masks.join(QLatin1Char(',')) + QStringLiteral(")),15)");
+}
+
+// The rows of ASourceSql on ASource and of ADestinationSql on ADestination, read at the
+// same time: each side's server hashes its rows while the other does.
+std::pair<TQueryResult, TQueryResult> SyncSelectBoth(TDatabase& ASource, const QString& ASourceSql,
+                                                     TDatabase& ADestination,
+                                                     const QString& ADestinationSql) {
+  auto source = std::async(std::launch::async, [&] { return ASource.Select(ASourceSql); });
+  std::optional<TQueryResult> destination;
+  try {
+    destination = ADestination.Select(ADestinationSql);
+  } catch (...) {
+    source.wait();
+    throw;
+  }
+  return {source.get(), std::move(*destination)};
 }
 
 // The section of the setting rows that hold the tool's marks.
@@ -573,21 +599,17 @@ qint64 SyncCompareRows(TDatabase& ASource, TDatabase& ADestination, const TSyncT
   // server walk every row of the site for each range.
   const QString ranged =
       QStringLiteral(" FROM ") + ATable.Name + QStringLiteral(" FORCE INDEX(PRIMARY) WHERE ");
-  // The sum of a range is exact: SUM over integers gives a DECIMAL.
-  const auto same = [&](const QString& ARange) {
-    const QString sum =
-        QStringLiteral("SELECT COUNT(*),SUM(CAST(CONV(") + hash +
-        QStringLiteral(",16,10) AS UNSIGNED))") +
-        (ARange.isEmpty() ? QStringLiteral(" FROM ") + ATable.Name + QStringLiteral(" WHERE ")
-                          : ranged) +
-        owner + ARange;
-    const TQueryResult source = ASource.Select(sum);
-    const TQueryResult destination = ADestination.Select(sum);
-    return source.Text(0, 0) == destination.Text(0, 0) &&
-           source.Text(0, 1) == destination.Text(0, 1);
-  };
-  if (same(QString())) return 0;
-  // The ranges: every SyncCompareRangeRows-th key of the source's rows ends one.
+  // The whole table: the sum is exact (SUM over integers gives a DECIMAL).
+  {
+    const QString sum = QStringLiteral("SELECT COUNT(*),SUM(CAST(CONV(") + hash +
+                        QStringLiteral(",16,10) AS UNSIGNED)) FROM ") + ATable.Name +
+                        QStringLiteral(" WHERE ") + owner;
+    const auto [source, destination] = SyncSelectBoth(ASource, sum, ADestination, sum);
+    if (source.Text(0, 0) == destination.Text(0, 0) && source.Text(0, 1) == destination.Text(0, 1))
+      return 0;
+  }
+  // Where the sums differ, the rows one by one in ranges: every SyncCompareRangeRows-th key
+  // of the source's rows ends one.
   const TQueryResult ends = ASource.Select(
       QStringLiteral("SELECT ") + keyList + QStringLiteral(" FROM (SELECT ") + keyList +
       QStringLiteral(",ROW_NUMBER() OVER (ORDER BY ") + keyList +
@@ -611,11 +633,11 @@ qint64 SyncCompareRows(TDatabase& ASource, TDatabase& ADestination, const TSyncT
                             QStringLiteral(",updateTime,updateKey") + ranged;
   qint64 total = 0;
   for (const QString& range : ranges) {
-    // One range alone is the whole table, whose sums differ.
-    if (ranges.size() > 1 && same(range)) continue;
     // Every destination row of the range counts, whoever wrote it: a newer write of
     // another site is kept.
-    const TQueryResult present = ADestination.Select(rowSelect + QStringLiteral("TRUE") + range);
+    const auto [wanted, present] =
+        SyncSelectBoth(ASource, rowSelect + owner + range + QStringLiteral(" ORDER BY ") + keyList,
+                       ADestination, rowSelect + QStringLiteral("TRUE") + range);
     struct TPresent {
       QString Hash, Time, Site;
     };
@@ -627,8 +649,6 @@ qint64 SyncCompareRows(TDatabase& ASource, TDatabase& ADestination, const TSyncT
           {SyncCellText(present, row, keys),
            present.IsNull(row, keys + 1) ? QString() : SyncCellText(present, row, keys + 1),
            SyncCellText(present, row, keys + 2)});
-    const TQueryResult wanted =
-        ASource.Select(rowSelect + owner + range + QStringLiteral(" ORDER BY ") + keyList);
     QList<QStringList> different;
     const auto handOver = [&]() {
       if (different.isEmpty()) return;

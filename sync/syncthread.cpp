@@ -1,5 +1,6 @@
 #include "sync/syncthread.h"
 
+#include <algorithm>
 #include <chrono>
 #include <optional>
 

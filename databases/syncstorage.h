@@ -135,9 +135,9 @@ TQueryResult SyncReadKeyedRows(TDatabase& ASource, const TSyncTable& ATable,
 // Compares the rows of ATable that belong to AUpdateKey (AOwn) or to the other sites (not
 // AOwn) on ASource and ADestination by their values: every column both sides carry goes
 // into a row's hash (the first 60 bits of its MD5), and a set of rows is summed up by its
-// count and the exact sum of its hashes, which no set of changed rows can keep. The whole
-// table first, then, where the sums differ, ranges of up to SyncCompareRangeRows keys, and
-// in a range that differs the rows one by one: the keys whose source row the destination
+// count and the exact sum of its hashes, which no set of changed rows can keep, read on
+// both sides at the same time. Where the sums differ, the rows one by one, in ranges of up
+// to SyncCompareRangeRows keys: the keys whose source row the destination
 // lacks, or holds with other values that ARule lets the source's replace, go to
 // ADifferent, up to SyncBlockRows at a time. Finds what the stamps cannot: rows written
 // under a clock that was set back, rows changed without a new stamp, and rows a copy cut

@@ -6,13 +6,19 @@
 // from the client library's row buffers. The pipe is "mariadb-dump --no-create-info --replace"
 // of the same rows into the mariadb client. Also an idle pass over the default tables once
 // both sides hold the data. Local and central are two databases of the one private server.
-// Run with --benchmark_enable_random_interleaving=true: the rounds of the three sides then
+// The comparing pass over one table of 400,000 slip lines, both sides equal and with 1% of
+// the rows changed, beside "mariadb-dump" of the same table into /dev/null and beside the
+// checksum pass of before (BIT_XOR of CRC32 of keys and stamps in ranges of 2,000 keys).
+// Run with --benchmark_enable_random_interleaving=true: the rounds of the sides then
 // alternate, so that the load of a shared machine falls on all of them alike.
 
 #include <benchmark/benchmark.h>
 #include <mysql.h>
+#include <sys/resource.h>
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QHash>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <cstdio>
@@ -323,6 +329,10 @@ void BM_SyncIdlePass(benchmark::State& AState) {
     QList<TSyncFailure> failures;
     // As the tool's pass: each direction asks both sides once which tables hold rows to
     // copy, then reads those alone.
+    // The clocks and both sides' marks, as every pass reads them first.
+    data.Local.Layer->Select(QStringLiteral("SELECT NOW()"));
+    SyncReadMarks(*data.Local.Layer);
+    SyncReadMarks(*data.Central);
     const TSyncChanges up = SyncFindChanges(*data.Local.Layer, *data.Central, tables, key, true);
     for (const QString& table : tables) {
       if (!up.Changed.contains(table)) continue;
@@ -348,6 +358,166 @@ void BM_SyncIdlePass(benchmark::State& AState) {
   }
 }
 
+// The table of the comparing pass: slip lines, 400,000 rows of site 1_1, in the local
+// database, the central one (equal) and a third one with 1% of the rows changed (values and
+// stamps).
+struct TSyncCompareData {
+  static constexpr int Rows = 400000;
+  TSyncBenchData& Base = Data();
+  QString ChangedName = Base.Local.Database + QStringLiteral("_d");
+  std::unique_ptr<TDatabase> Changed;
+  TSyncTable Table;
+
+  TSyncCompareData() {
+    TDatabase& local = *Base.Local.Layer;
+    QStringList columns;
+    QStringList select;
+    const TQueryResult fields = local.Select(QStringLiteral("SHOW COLUMNS FROM slip_item"));
+    for (int row = 0; row < fields.RecordCount(); ++row) {
+      const QString name = fields.Text(row, 0);
+      columns << QLatin1Char('`') + name + QLatin1Char('`');
+      select << (name == QLatin1String("itemKey") ? QStringLiteral("CONCAT(i.itemKey,'_',s.seq)")
+                 : name == QLatin1String("updateKey") ? QStringLiteral("'1_1'")
+                                                      : QStringLiteral("i.`") + name + '`');
+    }
+    const qint64 lines = local.GetIntValue(QStringLiteral("SELECT COUNT(*) FROM slip_item"));
+    const qint64 copies = (Rows + lines - 1) / std::max<qint64>(1, lines);
+    local.ExecSQL(QStringLiteral("DROP TABLE IF EXISTS sync_lines; CREATE TABLE sync_lines LIKE "
+                                 "slip_item; INSERT INTO sync_lines(%1) SELECT %2 FROM slip_item "
+                                 "i CROSS JOIN seq_1_to_%3 s LIMIT %4")
+                      .arg(columns.join(','), select.join(','))
+                      .arg(copies)
+                      .arg(Rows));
+    local.ExecSQL(
+        QStringLiteral("DROP DATABASE IF EXISTS %1; CREATE DATABASE %1").arg(ChangedName));
+    for (const QString& database : {Base.CentralName, ChangedName})
+      local.ExecSQL(QStringLiteral("DROP TABLE IF EXISTS %1.sync_lines; CREATE TABLE "
+                                   "%1.sync_lines LIKE sync_lines; INSERT INTO %1.sync_lines "
+                                   "SELECT * FROM sync_lines")
+                        .arg(database));
+    local.ExecSQL(QStringLiteral("UPDATE %1.sync_lines SET priceWithTax=priceWithTax+1, "
+                                 "updateTime=updateTime+INTERVAL 1 MINUTE WHERE "
+                                 "CRC32(itemKey)%100=0")
+                      .arg(ChangedName));
+    TStringList params;
+    params.Assign(&Base.Local.Account.DBParams());
+    params.SetValues(QStringLiteral("Database"), ChangedName);
+    Changed = std::make_unique<TDatabase>(TConnectionParams::FromList(params));
+    Table = SyncReadTable(*Base.Central, QStringLiteral("sync_lines"));
+    std::fprintf(stderr, "sync_lines: %lld rows, %lld changed in %s\n",
+                 static_cast<long long>(local.GetIntValue("SELECT COUNT(*) FROM sync_lines")),
+                 static_cast<long long>(Changed->GetIntValue(
+                     "SELECT COUNT(*) FROM sync_lines WHERE updateTime NOT IN (SELECT "
+                     "updateTime FROM " +
+                     Base.Local.Database + ".sync_lines l WHERE l.itemKey=sync_lines.itemKey)")),
+                 ChangedName.toUtf8().constData());
+  }
+  ~TSyncCompareData() {
+    Changed.reset();
+    Base.Local.Layer->ExecSQL(QStringLiteral("DROP DATABASE IF EXISTS ") + ChangedName);
+  }
+};
+
+TSyncCompareData& CompareData() {
+  static TSyncCompareData data;
+  return data;
+}
+
+// The machine's load and this process's children's CPU, for the counters.
+double LoadAverage() {
+  QFile file(QStringLiteral("/proc/loadavg"));
+  return file.open(QIODevice::ReadOnly) ? file.readAll().split(' ').value(0).toDouble() : 0;
+}
+double ChildrenCpuMs() {
+  rusage usage{};
+  getrusage(RUSAGE_CHILDREN, &usage);
+  return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000.0 +
+         (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000.0;
+}
+
+// The checksum pass of before, its statements as they were, for a table keyed by itemKey.
+qint64 CrcCompare(TDatabase& ASource, TDatabase& ADestination) {
+  const QString owner = QStringLiteral("updateTime IS NOT NULL AND updateKey='1_1'");
+  const QString sum = QStringLiteral(
+      "SELECT COUNT(*),BIT_XOR(CRC32(CONCAT_WS(0x1f,`itemKey`,updateTime,updateKey))) FROM "
+      "sync_lines WHERE ");
+  const auto after = [](const QString& AKey) {
+    return QStringLiteral("((`itemKey`>'%1'))").arg(AKey);
+  };
+  qint64 total = 0;
+  QString last;
+  for (bool more = true; more;) {
+    const QString from = last.isNull() ? QString() : QStringLiteral(" AND ") + after(last);
+    const TQueryResult end = ASource.Select(
+        QStringLiteral("SELECT `itemKey` FROM sync_lines WHERE ") + owner + from +
+        QStringLiteral(" ORDER BY `itemKey` LIMIT 1 OFFSET %1").arg(SyncBlockRows - 1));
+    more = end.RecordCount() > 0;
+    QString range = from;
+    if (more) {
+      last = end.Text(0, 0);
+      range += QStringLiteral(" AND NOT ") + after(last);
+    }
+    const TQueryResult source = ASource.Select(sum + owner + range);
+    const TQueryResult destination = ADestination.Select(sum + owner + range);
+    if (source.Text(0, 0) == destination.Text(0, 0) && source.Text(0, 1) == destination.Text(0, 1))
+      continue;
+    const QString stamps = QStringLiteral(
+        "SELECT `itemKey`,updateTime,updateKey FROM sync_lines "
+        "WHERE ");
+    const TQueryResult present = ADestination.Select(stamps + QStringLiteral("TRUE") + range);
+    QHash<QString, QString> there;
+    for (int row = 0; row < present.RecordCount(); ++row)
+      there.insert(present.Text(row, 0).toCaseFolded(),
+                   present.Text(row, 1) + '|' + present.Text(row, 2));
+    const TQueryResult wanted =
+        ASource.Select(stamps + owner + range + QStringLiteral(" ORDER BY `itemKey`"));
+    for (int row = 0; row < wanted.RecordCount(); ++row)
+      total += there.value(wanted.Text(row, 0).toCaseFolded()) !=
+               wanted.Text(row, 1) + '|' + wanted.Text(row, 2);
+  }
+  return total;
+}
+
+// First argument 0: both sides equal; 1: 1% of the rows changed. Second argument 0: the
+// comparing pass; 1: the checksum pass of before.
+void BM_SyncCompare(benchmark::State& AState) {
+  TSyncCompareData& data = CompareData();
+  TDatabase& destination = AState.range(0) ? *data.Changed : *data.Base.Central;
+  for (auto _ : AState) {
+    qint64 keys = 0;
+    if (AState.range(1))
+      keys = CrcCompare(*data.Base.Local.Layer, destination);
+    else
+      SyncCompareRows(*data.Base.Local.Layer, destination, data.Table, QStringLiteral("1_1"), true,
+                      [&](const QList<QStringList>& AKeys) { keys += AKeys.size(); });
+    AState.counters["keys"] = static_cast<double>(keys);
+    AState.counters["load"] = LoadAverage();
+  }
+}
+
+// "mariadb-dump" of the table into /dev/null; the dump's own CPU is a counter.
+void BM_SyncCompareDump(benchmark::State& AState) {
+  TSyncCompareData& data = CompareData();
+  const TConnectionParams& p = data.Base.CentralParams;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert(QStringLiteral("MYSQL_PWD"), p.Password);
+  for (auto _ : AState) {
+    const double cpu = ChildrenCpuMs();
+    QProcess dump;
+    dump.setProcessEnvironment(environment);
+    dump.setStandardOutputFile(QStringLiteral("/dev/null"));
+    dump.start(QStringLiteral("mariadb-dump"),
+               {QStringLiteral("--no-defaults"), QStringLiteral("--protocol=tcp"),
+                QStringLiteral("-h"), p.Server, QStringLiteral("-P"), QString::number(p.Port),
+                QStringLiteral("-u"), p.UserName, QStringLiteral("--single-transaction"),
+                data.Base.Local.Database, QStringLiteral("sync_lines")});
+    dump.waitForFinished(-1);
+    if (dump.exitCode() != 0) std::fprintf(stderr, "%s\n", dump.readAllStandardError().constData());
+    AState.counters["dump cpu ms"] = ChildrenCpuMs() - cpu;
+    AState.counters["load"] = LoadAverage();
+  }
+}
+
 // Interleaved with --benchmark_enable_random_interleaving=true; CPU time counts this process
 // only, so the pipe's CPU is that of its processes (compare wall times with it).
 BENCHMARK(BM_SyncFirstPass)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
@@ -358,6 +528,17 @@ BENCHMARK(BM_SyncFirstPassDumpPipe)
     ->Repetitions(5)
     ->UseRealTime();
 BENCHMARK(BM_SyncIdlePass)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(5);
+BENCHMARK(BM_SyncCompare)
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->UseRealTime();
+BENCHMARK(BM_SyncCompareDump)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->UseRealTime();
 
 }  // namespace
 }  // namespace pelok

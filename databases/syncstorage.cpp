@@ -4,6 +4,9 @@
 
 #include <QHash>
 #include <algorithm>
+#include <future>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "databases/connection.h"
@@ -97,18 +100,74 @@ QString SyncKeyCondition(const TSyncTable& ATable, const QStringList& AValues) {
   return QLatin1Char('(') + parts.join(QStringLiteral(" AND ")) + QLatin1Char(')');
 }
 
-// The rows after AKey in key order: "(a>1) OR (a=1 AND b>'x')".
-QString SyncAfterKey(const TSyncTable& ATable, const QStringList& AKey) {
+// The rows after AKey in key order, "(a>1) OR (a=1 AND b>'x')"; or (not AAfter) those up
+// to it, its own included, "(a<1) OR (a=1 AND b<='x')".
+QString SyncKeyBound(const TSyncTable& ATable, const QStringList& AKey, bool AAfter = true) {
   QStringList alternatives;
   for (int i = 0; i < ATable.Key.size(); ++i) {
     QStringList parts;
     for (int j = 0; j < i; ++j)
       parts << SyncQuoted(ATable.Key[j]) + QLatin1Char('=') + QuoteSqlText(AKey.value(j));
-    parts << SyncQuoted(ATable.Key[i]) + QLatin1Char('>') + QuoteSqlText(AKey.value(i));
+    parts << SyncQuoted(ATable.Key[i]) +
+                 (AAfter                      ? QStringLiteral(">")
+                  : i + 1 < ATable.Key.size() ? QStringLiteral("<")
+                                              : QStringLiteral("<=")) +
+                 QuoteSqlText(AKey.value(i));
     alternatives << QLatin1Char('(') + parts.join(QStringLiteral(" AND ")) + QLatin1Char(')');
   }
   return QLatin1Char('(') + alternatives.join(QStringLiteral(" OR ")) + QLatin1Char(')');
 }
+
+// The columns a comparison hashes: those both sides carry, in one order for both.
+QStringList SyncCompareColumns(const TSyncTable& ASource, const TSyncTable& ADestination) {
+  QStringList result;
+  for (const QString& column : ASource.Columns)
+    if (ADestination.Columns.contains(column)) {
+      CheckSqlIdentifier(column, QStringLiteral("列名"));
+      result << column;
+    }
+  std::sort(result.begin(), result.end());
+  return result;
+}
+
+// A row's hash, 15 hex digits (60 bits) of the MD5 of its values and of which of them are
+// NULL (CONCAT_WS passes NULL values over), the latter as bits of integers: cheaper for the
+// server than a text per column.
+QString SyncRowHash(const QStringList& AColumns) {
+  QStringList values;
+  QStringList masks;
+  QStringList bits;
+  for (const QString& column : AColumns) {
+    values << SyncQuoted(column);
+    bits << QStringLiteral("(%1 IS NULL)<<%2").arg(SyncQuoted(column)).arg(bits.size());
+    if (bits.size() == 62) {
+      masks << bits.join(QLatin1Char('|'));
+      bits.clear();
+    }
+  }
+  if (!bits.isEmpty()) masks << bits.join(QLatin1Char('|'));
+  return QStringLiteral("LEFT(MD5(CONCAT_WS(0x1f,") + values.join(QLatin1Char(',')) +
+         QLatin1Char(',') + masks.join(QLatin1Char(',')) + QStringLiteral(")),15)");
+}
+
+// The rows of ASourceSql on ASource and of ADestinationSql on ADestination, read at the
+// same time: each side's server hashes its rows while the other does.
+std::pair<TQueryResult, TQueryResult> SyncSelectBoth(TDatabase& ASource, const QString& ASourceSql,
+                                                     TDatabase& ADestination,
+                                                     const QString& ADestinationSql) {
+  auto source = std::async(std::launch::async, [&] { return ASource.Select(ASourceSql); });
+  std::optional<TQueryResult> destination;
+  try {
+    destination = ADestination.Select(ADestinationSql);
+  } catch (...) {
+    source.wait();
+    throw;
+  }
+  return {source.get(), std::move(*destination)};
+}
+
+// The section of the setting rows that hold the tool's marks.
+const QString SyncMarkSection = QStringLiteral("SyncMark");
 
 // The rows of one statement of a write: SyncGroupRows, fewer for a wide table (a statement
 // takes at most 65,535 values).
@@ -131,19 +190,22 @@ QString SyncStampsSelect(const TSyncTable& ATable) {
          QStringLiteral(",updateTime,updateKey FROM ") + ATable.Name + QStringLiteral(" WHERE ");
 }
 
-// Whether the source's write of a row replaces the destination's: a write of the same site
-// always (that site's own rows are its latest, whatever its clock said when it wrote them),
-// another site's when it is newer: the later time, for the same time the higher update key.
+// Whether the source's write of a row replaces the destination's: another site's when it
+// is newer (the later time, for the same time the higher update key); a write of the same
+// site always under srSiteOwns (that site's own rows are its latest, whatever its clock said
+// when it wrote them), under srNewestStamp when its stamp is not older.
 bool SyncReplaces(const QString& ATime, const QString& AKey, const QString& ADestinationTime,
-                  const QString& ADestinationKey) {
-  if (ADestinationTime.isNull() || AKey == ADestinationKey) return true;
+                  const QString& ADestinationKey, TSyncRule ARule) {
+  if (ADestinationTime.isNull()) return true;
+  if (AKey == ADestinationKey) return ARule == srSiteOwns || ATime >= ADestinationTime;
   return ATime > ADestinationTime || (ATime == ADestinationTime && AKey > ADestinationKey);
 }
 
 // "INSERT INTO t(a,b) VALUES(?,?),(?,?) ON DUPLICATE KEY UPDATE b=IF(newer,VALUES(b),b)"
 // for ARows rows. The stamps are set last: the condition reads the destination's stamps
 // as they were, and once updateKey is set the condition still holds for updateTime.
-QString SyncUpsertStatement(const TSyncTable& ATable, const QStringList& AColumns, int ARows) {
+QString SyncUpsertStatement(const TSyncTable& ATable, const QStringList& AColumns, int ARows,
+                            TSyncRule ARule) {
   QString row = QStringLiteral("(");
   for (int i = 0; i < AColumns.size(); ++i) row += i ? QStringLiteral(",?") : QStringLiteral("?");
   row += QLatin1Char(')');
@@ -157,9 +219,16 @@ QString SyncUpsertStatement(const TSyncTable& ATable, const QStringList& AColumn
     sql += row;
   }
   // SyncReplaces as the server evaluates it.
-  const QString newer = QStringLiteral(
-      "(updateTime IS NULL OR updateKey<=>VALUES(updateKey) OR VALUES(updateTime)>updateTime OR "
-      "(VALUES(updateTime)=updateTime AND VALUES(updateKey)>IFNULL(updateKey,'')))");
+  const QString newer =
+      ARule == srSiteOwns
+          ? QStringLiteral(
+                "(updateTime IS NULL OR updateKey<=>VALUES(updateKey) OR "
+                "VALUES(updateTime)>updateTime OR (VALUES(updateTime)=updateTime AND "
+                "VALUES(updateKey)>IFNULL(updateKey,'')))")
+          : QStringLiteral(
+                "(updateTime IS NULL OR VALUES(updateTime)>updateTime OR "
+                "(VALUES(updateTime)=updateTime AND (updateKey<=>VALUES(updateKey) OR "
+                "VALUES(updateKey)>IFNULL(updateKey,''))))");
   QStringList key;
   for (const QString& column : ATable.Key) key << column.toLower();
   QStringList updates;
@@ -188,8 +257,12 @@ QString SyncUpsertStatement(const TSyncTable& ATable, const QStringList& AColumn
 class TSyncWriter {
  public:
   TSyncWriter(TDatabase& ADestination, const TSyncTable& ATable, const TQueryResult& ARows,
-              QList<TSyncFailure>& AFailures)
-      : FDestination(ADestination), FTable(ATable), FRows(ARows), FFailures(AFailures) {}
+              QList<TSyncFailure>& AFailures, TSyncRule ARule)
+      : FDestination(ADestination),
+        FTable(ATable),
+        FRows(ARows),
+        FFailures(AFailures),
+        FRule(ARule) {}
 
   void Prepare() {
     const QStringList& columns = FRows.Fields();
@@ -252,7 +325,7 @@ class TSyncWriter {
   const QString& Statement(int ARows) {
     auto found = FStatements.find(ARows);
     if (found == FStatements.end())
-      found = FStatements.insert(ARows, SyncUpsertStatement(FTable, FRows.Fields(), ARows));
+      found = FStatements.insert(ARows, SyncUpsertStatement(FTable, FRows.Fields(), ARows, FRule));
     return *found;
   }
 
@@ -298,7 +371,7 @@ class TSyncWriter {
           }
           const QString time = SyncCellText(FRows, row, FTimeColumn);
           const QString key = SyncCellText(FRows, row, FKeyColumn);
-          if (!SyncReplaces(time, key, found->first, found->second)) ++counts.Skipped;
+          if (!SyncReplaces(time, key, found->first, found->second, FRule)) ++counts.Skipped;
         }
       }
       // The values are bound where the read rows hold them. Each inserted row counts 1,
@@ -354,6 +427,7 @@ class TSyncWriter {
   const TSyncTable& FTable;
   const TQueryResult& FRows;
   QList<TSyncFailure>& FFailures;
+  TSyncRule FRule;
   std::vector<int> FKeyColumns;
   int FTimeColumn = -1;
   int FKeyColumn = -1;
@@ -425,8 +499,16 @@ TSyncStamps SyncSiteStamps(TDatabase& ADatabase, const QString& ATable, const QS
   return result;
 }
 
+TSyncStamps SyncLowerStamps(TSyncStamps AStamps, const TSyncStamps& AFloors) {
+  for (auto& stamp : AStamps)
+    for (const auto& floor : AFloors)
+      if (floor.first == stamp.first && floor.second < stamp.second) stamp.second = floor.second;
+  return AStamps;
+}
+
 TSyncChanges SyncFindChanges(TDatabase& ASource, TDatabase& ADestination,
-                             const QStringList& ATables, const QString& AUpdateKey, bool AOwn) {
+                             const QStringList& ATables, const QString& AUpdateKey, bool AOwn,
+                             const QHash<QString, TSyncStamps>& AFloors) {
   TSyncChanges result;
   if (ATables.isEmpty()) return result;
   for (const QString& table : ATables) SyncCheckTable(table);
@@ -445,8 +527,10 @@ TSyncChanges SyncFindChanges(TDatabase& ASource, TDatabase& ADestination,
   const TQueryResult stamps = ADestination.Select(parts.join(QStringLiteral(" UNION ALL ")));
   for (int row = 0; row < stamps.RecordCount(); ++row)
     if (!stamps.IsNull(row, 2))
-      result.Stamps[ATables.value(stamps.Int(row, 0))].append(
+      result.Newest[ATables.value(stamps.Int(row, 0))].append(
           {stamps.Text(row, 1), stamps.DateTime(row, 2)});
+  for (auto table = result.Newest.constBegin(); table != result.Newest.constEnd(); ++table)
+    result.Stamps.insert(table.key(), SyncLowerStamps(table.value(), AFloors.value(table.key())));
   // The same conditions as the reads of the rows, so a table passed over here would have
   // given no row.
   parts.clear();
@@ -500,76 +584,129 @@ TQueryResult SyncReadKeyedRows(TDatabase& ASource, const TSyncTable& ATable,
 
 qint64 SyncCompareRows(TDatabase& ASource, TDatabase& ADestination, const TSyncTable& ATable,
                        const QString& AUpdateKey, bool AOwn,
-                       const std::function<void(const QList<QStringList>&)>& ADifferent) {
+                       const std::function<void(const QList<QStringList>&)>& ADifferent,
+                       TSyncRule ARule) {
   SyncCheckTable(ATable.Name);
   const int keys = static_cast<int>(ATable.Key.size());
   QStringList quotedKey;
   for (const QString& column : ATable.Key) quotedKey << SyncQuoted(column);
+  const QString keyList = quotedKey.join(QLatin1Char(','));
+  const QString hash = SyncRowHash(SyncCompareColumns(SyncReadTable(ASource, ATable.Name), ATable));
   const QString owner = QStringLiteral("updateTime IS NOT NULL AND updateKey") +
                         (AOwn ? QStringLiteral("=") : QStringLiteral("<>")) +
                         QuoteSqlText(AUpdateKey);
-  const QString order = QStringLiteral(" ORDER BY ") + quotedKey.join(QLatin1Char(','));
-  const QString sum = QStringLiteral("SELECT COUNT(*),BIT_XOR(CRC32(CONCAT_WS(0x1f,") +
-                      quotedKey.join(QLatin1Char(',')) +
-                      QStringLiteral(",updateTime,updateKey))) FROM ") + ATable.Name +
-                      QStringLiteral(" WHERE ");
+  // A range's rows are found along the primary key: the index of the stamps would have the
+  // server walk every row of the site for each range.
+  const QString ranged =
+      QStringLiteral(" FROM ") + ATable.Name + QStringLiteral(" FORCE INDEX(PRIMARY) WHERE ");
+  // The whole table: the sum is exact (SUM over integers gives a DECIMAL).
+  {
+    const QString sum = QStringLiteral("SELECT COUNT(*),SUM(CAST(CONV(") + hash +
+                        QStringLiteral(",16,10) AS UNSIGNED)) FROM ") + ATable.Name +
+                        QStringLiteral(" WHERE ") + owner;
+    const auto [source, destination] = SyncSelectBoth(ASource, sum, ADestination, sum);
+    if (source.Text(0, 0) == destination.Text(0, 0) && source.Text(0, 1) == destination.Text(0, 1))
+      return 0;
+  }
+  // Where the sums differ, the rows one by one in ranges: every SyncCompareRangeRows-th key
+  // of the source's rows ends one.
+  const TQueryResult ends = ASource.Select(
+      QStringLiteral("SELECT ") + keyList + QStringLiteral(" FROM (SELECT ") + keyList +
+      QStringLiteral(",ROW_NUMBER() OVER (ORDER BY ") + keyList +
+      QStringLiteral(") AS syncRow FROM ") + ATable.Name + QStringLiteral(" WHERE ") + owner +
+      QStringLiteral(") ranged WHERE syncRow MOD %1=0 ORDER BY ").arg(SyncCompareRangeRows) +
+      keyList);
   const auto keyOf = [&](const TQueryResult& ARows, int ARow) {
     QStringList values;
     for (int i = 0; i < keys; ++i) values << SyncCellText(ARows, ARow, i);
     return values;
   };
+  QStringList ranges;
+  QString after;
+  for (int row = 0; row < ends.RecordCount(); ++row) {
+    const QStringList end = keyOf(ends, row);
+    ranges << after + QStringLiteral(" AND ") + SyncKeyBound(ATable, end, false);
+    after = QStringLiteral(" AND ") + SyncKeyBound(ATable, end);
+  }
+  ranges << after;
+  const QString rowSelect = QStringLiteral("SELECT ") + keyList + QLatin1Char(',') + hash +
+                            QStringLiteral(",updateTime,updateKey") + ranged;
   qint64 total = 0;
-  QStringList last;
-  for (bool more = true; more;) {
-    const QString after =
-        last.isEmpty() ? QString() : QStringLiteral(" AND ") + SyncAfterKey(ATable, last);
-    // The last key of the range: the range is the next SyncBlockRows keys, or the rest.
-    const TQueryResult end =
-        ASource.Select(QStringLiteral("SELECT ") + quotedKey.join(QLatin1Char(',')) +
-                       QStringLiteral(" FROM ") + ATable.Name + QStringLiteral(" WHERE ") + owner +
-                       after + order + QStringLiteral(" LIMIT 1 OFFSET %1").arg(SyncBlockRows - 1));
-    more = end.RecordCount() > 0;
-    QString range = after;
-    if (more) {
-      last = keyOf(end, 0);
-      range += QStringLiteral(" AND NOT ") + SyncAfterKey(ATable, last);
-    }
-    const TQueryResult sourceSum = ASource.Select(sum + owner + range);
-    const TQueryResult destinationSum = ADestination.Select(sum + owner + range);
-    if (sourceSum.Text(0, 0) == destinationSum.Text(0, 0) &&
-        sourceSum.Text(0, 1) == destinationSum.Text(0, 1))
-      continue;
+  for (const QString& range : ranges) {
     // Every destination row of the range counts, whoever wrote it: a newer write of
     // another site is kept.
-    const TQueryResult present =
-        ADestination.Select(SyncStampsSelect(ATable) + QStringLiteral("TRUE") + range);
-    QHash<QString, QPair<QString, QString>> stamps;
+    const auto [wanted, present] =
+        SyncSelectBoth(ASource, rowSelect + owner + range + QStringLiteral(" ORDER BY ") + keyList,
+                       ADestination, rowSelect + QStringLiteral("TRUE") + range);
+    struct TPresent {
+      QString Hash, Time, Site;
+    };
+    QHash<QString, TPresent> found;
+    found.reserve(present.RecordCount());
     for (int row = 0; row < present.RecordCount(); ++row)
-      stamps.insert(KeyIndex(keyOf(present, row)),
-                    {present.IsNull(row, keys) ? QString() : SyncCellText(present, row, keys),
-                     SyncCellText(present, row, keys + 1)});
-    const TQueryResult wanted = ASource.Select(SyncStampsSelect(ATable) + owner + range + order);
+      found.insert(
+          KeyIndex(keyOf(present, row)),
+          {SyncCellText(present, row, keys),
+           present.IsNull(row, keys + 1) ? QString() : SyncCellText(present, row, keys + 1),
+           SyncCellText(present, row, keys + 2)});
     QList<QStringList> different;
+    const auto handOver = [&]() {
+      if (different.isEmpty()) return;
+      total += different.size();
+      ADifferent(different);
+      different.clear();
+    };
     for (int row = 0; row < wanted.RecordCount(); ++row) {
       const QStringList key = keyOf(wanted, row);
-      const auto found = stamps.constFind(KeyIndex(key));
-      const QString time = SyncCellText(wanted, row, keys);
-      const QString site = SyncCellText(wanted, row, keys + 1);
-      if (found == stamps.constEnd() || ((found->first != time || found->second != site) &&
-                                         SyncReplaces(time, site, found->first, found->second)))
+      const auto there = found.constFind(KeyIndex(key));
+      if (there == found.constEnd() ||
+          (there->Hash != SyncCellText(wanted, row, keys) &&
+           SyncReplaces(SyncCellText(wanted, row, keys + 1), SyncCellText(wanted, row, keys + 2),
+                        there->Time, there->Site, ARule)))
         different << key;
+      if (different.size() >= SyncBlockRows) handOver();
     }
-    if (different.isEmpty()) continue;
-    total += different.size();
-    ADifferent(different);
+    handOver();
   }
   return total;
 }
 
+QHash<QString, TSyncMark> SyncReadMarks(TDatabase& ADatabase) {
+  const TQueryResult rows = ADatabase.Select(
+      QStringLiteral("SELECT name,value FROM setting WHERE companyID=0 AND shopID=0 AND "
+                     "section=:SECTION"),
+      {{QStringLiteral("SECTION"), SyncMarkSection}});
+  QHash<QString, TSyncMark> result;
+  for (int row = 0; row < rows.RecordCount(); ++row) {
+    const QStringList parts = rows.Text(row, 1).split(QLatin1Char(';'));
+    TSyncMark mark;
+    mark.Writes = parts.value(0).toLongLong();
+    mark.Late = parts.value(1).toLongLong();
+    mark.LateFrom = FromTimelineMSecs(parts.value(2).toLongLong());
+    result.insert(rows.Text(row, 0), mark);
+  }
+  return result;
+}
+
+void SyncWriteMark(TDatabase& ADatabase, const QString& AUpdateKey, const TSyncMark& AMark) {
+  // Without stamps: no copy reads the row, so each side keeps its own.
+  ADatabase.ExecSQL(
+      QStringLiteral(
+          "INSERT INTO setting(companyID,shopID,section,name,value) "
+          "VALUES(0,0,:SECTION,:KEY,:VALUE) ON DUPLICATE KEY UPDATE value=VALUES(value)"),
+      {{QStringLiteral("SECTION"), SyncMarkSection},
+       {QStringLiteral("KEY"), AUpdateKey},
+       {QStringLiteral("VALUE"), QStringLiteral("%1;%2;%3")
+                                     .arg(AMark.Writes)
+                                     .arg(AMark.Late)
+                                     .arg(ToTimelineMSecs(AMark.LateFrom))}});
+}
+
 TSyncCounts SyncWriteRows(TDatabase& ADestination, const TSyncTable& ATable,
-                          const TQueryResult& ARows, QList<TSyncFailure>& AFailures) {
+                          const TQueryResult& ARows, QList<TSyncFailure>& AFailures,
+                          TSyncRule ARule) {
   SyncCheckTable(ATable.Name);
-  TSyncWriter writer(ADestination, ATable, ARows, AFailures);
+  TSyncWriter writer(ADestination, ATable, ARows, AFailures, ARule);
   if (ARows.FieldCount() == 0) return writer.Counts;
   writer.Prepare();
   writer.Write();

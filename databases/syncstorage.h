@@ -13,8 +13,9 @@
 //
 // The newest write wins: a destination row that another site wrote later (for the same
 // time, a site with a higher updateKey) is never replaced; it counts as skipped. A row of
-// the same site is always replaced: the site's own copy is its latest write, also when the
-// site's clock was set back in between.
+// the same site is replaced as TSyncRule says: as a rule always (the site's own copy is its
+// latest write, also when the site's clock was set back in between), but after the site's
+// database went back to an older copy of itself only by a newer or equal stamp.
 
 #include <QHash>
 #include <QList>
@@ -59,6 +60,14 @@ struct TSyncTable {
 };
 
 inline constexpr int SyncMarginSeconds = 60;
+// Keys of one range of a comparison of both sides.
+inline constexpr int SyncCompareRangeRows = 10000;
+
+// How a row of the same site replaces its copy (rows of two sites: always the newest).
+enum TSyncRule {
+  srSiteOwns,    // whatever the times: the source holds the site's last write
+  srNewestStamp  // only by a newer stamp (or the same one with other values)
+};
 // Rows read from the source at a time.
 inline constexpr int SyncBlockRows = 2000;
 // Rows written by one statement in one transaction, at most (fewer for a wide table: a
@@ -82,18 +91,27 @@ TSyncStamps SyncSiteStamps(TDatabase& ADatabase, const QString& ATable, const QS
 // What one direction of a pass finds before it copies, for all its tables at once: an idle
 // pass then costs two statements, not several per table.
 struct TSyncChanges {
-  // By table: the destination's stamps of the rows the direction copies, the one of
-  // AUpdateKey (AOwn) or one per other site (not AOwn); a table without such rows has none.
+  // By table: the stamps the reads start from: the destination's stamps of the rows the
+  // direction copies, the one of AUpdateKey (AOwn) or one per other site (not AOwn), each
+  // lowered to its floor where one is given; a table without such rows has none.
   QHash<QString, TSyncStamps> Stamps;
+  // By table: the destination's stamps as they are, without the floors.
+  QHash<QString, TSyncStamps> Newest;
   // The tables whose source holds rows a copy from those stamps would read
   // (SyncReadOwnRows, SyncReadSiteRows): only these need to be read.
   QSet<QString> Changed;
 };
-// Both with one statement on each side for every table of ATables. EDatabaseError when a
-// statement fails (a table or its stamps missing on one side, say): each table is then
-// read alone, so that its own statements name the fault.
+// Both with one statement on each side for every table of ATables. AFloors: by table, the
+// times (by update key) below which a site's stamp is lowered: rows of that site stamped
+// from there on are read though the destination holds newer ones (rows written after a
+// clock was set back). EDatabaseError when a statement fails (a table or its stamps missing
+// on one side, say): each table is then read alone, so that its own statements name the
+// fault.
 TSyncChanges SyncFindChanges(TDatabase& ASource, TDatabase& ADestination,
-                             const QStringList& ATables, const QString& AUpdateKey, bool AOwn);
+                             const QStringList& ATables, const QString& AUpdateKey, bool AOwn,
+                             const QHash<QString, TSyncStamps>& AFloors = {});
+// AStamps with each site's stamp lowered to its time in AFloors.
+TSyncStamps SyncLowerStamps(TSyncStamps AStamps, const TSyncStamps& AFloors);
 
 using TSyncRowsEvent = std::function<void(const TQueryResult&)>;
 
@@ -115,24 +133,46 @@ TQueryResult SyncReadKeyedRows(TDatabase& ASource, const TSyncTable& ATable,
                                const QList<QStringList>& AKeys);
 
 // Compares the rows of ATable that belong to AUpdateKey (AOwn) or to the other sites (not
-// AOwn) on ASource and ADestination, in ranges of up to SyncBlockRows keys: a range whose
-// count and checksum of keys and stamps agree on both sides is passed over; in any other,
-// the keys whose source row the destination lacks, or holds in another write that the
-// source's replaces, go to ADifferent. Finds what the stamps cannot: rows written under a clock
-// that was set back, and rows a copy cut short or refused before. The number of keys handed over.
+// AOwn) on ASource and ADestination by their values: every column both sides carry goes
+// into a row's hash (the first 60 bits of its MD5), and a set of rows is summed up by its
+// count and the exact sum of its hashes, which no set of changed rows can keep, read on
+// both sides at the same time. Where the sums differ, the rows one by one, in ranges of up
+// to SyncCompareRangeRows keys: the keys whose source row the destination
+// lacks, or holds with other values that ARule lets the source's replace, go to
+// ADifferent, up to SyncBlockRows at a time. Finds what the stamps cannot: rows written
+// under a clock that was set back, rows changed without a new stamp, and rows a copy cut
+// short or refused before. The number of keys handed over.
 qint64 SyncCompareRows(TDatabase& ASource, TDatabase& ADestination, const TSyncTable& ATable,
                        const QString& AUpdateKey, bool AOwn,
-                       const std::function<void(const QList<QStringList>&)>& ADifferent);
+                       const std::function<void(const QList<QStringList>&)>& ADifferent,
+                       TSyncRule ARule = srSiteOwns);
 
 // Writes ARows into ATable of ADestination by primary key, in groups each written in one
-// transaction: a row whose key exists updates it unless the destination's row is newer, any
-// other is inserted. The columns are those of ARows; a destination column the rows lack is
-// left as it is. EDatabaseError (naming it) when the destination lacks one of the rows'
-// columns. A group that fails is written again in halves, down to the single row; a row
-// that fails alone is added to AFailures and counted as an error, and the rows after it are
-// still written. When the destination cannot be reached the error is raised; the groups
-// before stay written.
+// transaction: a row whose key exists updates it unless the destination's row is newer
+// (ARule for rows of the same site), any other is inserted. The columns are those of ARows; a
+// destination column the rows lack is left as it is. EDatabaseError (naming it) when the
+// destination lacks one of the rows' columns. A group that fails is written again in halves, down
+// to the single row; a row that fails alone is added to AFailures and counted as an error, and the
+// rows after it are still written. When the destination cannot be reached the error is raised; the
+// groups before stay written.
 TSyncCounts SyncWriteRows(TDatabase& ADestination, const TSyncTable& ATable,
-                          const TQueryResult& ARows, QList<TSyncFailure>& AFailures);
+                          const TQueryResult& ARows, QList<TSyncFailure>& AFailures,
+                          TSyncRule ARule = srSiteOwns);
+
+// What the tool keeps of a site in a database, beside the rows (a row of the table setting
+// that no copy reads, as its stamps are empty). Writes: raised after every pass that wrote
+// rows of the site to the central database, at the site first; a site whose number is below
+// the central's went back to an older copy of its database. Late: raised after a pass that
+// wrote rows the other sites' stamps pass over (written after the site's clock was set
+// back), with LateFrom the oldest stamp among them.
+struct TSyncMark {
+  qint64 Writes = -1;  // -1: no mark
+  qint64 Late = 0;
+  TDateTime LateFrom = 0;
+  bool operator==(const TSyncMark&) const = default;
+};
+// The marks of ADatabase by update key.
+QHash<QString, TSyncMark> SyncReadMarks(TDatabase& ADatabase);
+void SyncWriteMark(TDatabase& ADatabase, const QString& AUpdateKey, const TSyncMark& AMark);
 
 }  // namespace pelok

@@ -36,6 +36,8 @@ const char* const SyncFormSection = "SyncDatabase";
 const char* const SyncTimeFormat = "yyyy-MM-dd HH:nn:ss";
 // The animation's frames follow one another at this pace.
 const int SyncFrameMs = 150;
+// The window's height without a notice.
+const int SyncFormHeight = 136;
 
 // The folder the main program keeps its files in when the settings file lies in its program
 // folder, so that the logs of both programs land in one folder.
@@ -202,11 +204,20 @@ void TSyncMainForm::BuildControls() {
   button->addWidget(FButtonSetting);
   right->addLayout(button);
 
-  auto* layout = new QHBoxLayout(this);
+  auto* row = new QHBoxLayout;
+  row->addWidget(left);
+  row->addLayout(right, 1);
+  // Below both panels, the width of the window: the notice, shown when there is one.
+  FLabelNotice = new QLabel(this);
+  FLabelNotice->setObjectName(QStringLiteral("LabelNotice"));
+  FLabelNotice->setWordWrap(true);
+  FLabelNotice->setStyleSheet(QStringLiteral("color: #b00020;"));
+  FLabelNotice->hide();
+  auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(12, 8, 8, 8);
-  layout->addWidget(left);
-  layout->addLayout(right, 1);
-  setFixedSize(446, 136);
+  layout->addLayout(row, 1);
+  layout->addWidget(FLabelNotice);
+  setFixedSize(446, SyncFormHeight);
 }
 
 void TSyncMainForm::BuildActions() {
@@ -328,6 +339,14 @@ void TSyncMainForm::SyncProgress(const QString& AStatus, const QString& AMsg, co
     if (AValue.toInt() > 0) FLog->AddNotice(AMsg);
   } else if (AStatus == QLatin1String("TABLE_ERROR")) {
     FLog->AddError(AMsg + QStringLiteral(" : ") + AValue, 0);
+  } else if (AStatus == QLatin1String("SYNC_RESTORED")) {
+    // Stays on the window: whoever restored the database reads what came back.
+    FLabelNotice->setText(AMsg);
+    FLabelNotice->show();
+    setFixedSize(446, SyncFormHeight + FLabelNotice->heightForWidth(446 - 20) + 6);
+    FLog->AddWarning(AMsg, 0);
+    if (FTrayIcon->isVisible())
+      FTrayIcon->showMessage(SyncApplicationTitle(), AMsg, QSystemTrayIcon::Warning);
   } else {
     setBar(AMax, APosition);
   }

@@ -59,6 +59,9 @@ class TSyncMainForm : public QWidget {
   QLabel* LabelTime() const { return FLabelTime; }
   QLabel* LabelLast() const { return FLabelLast; }
   QLabel* LabelStatus() const { return FLabelStatus; }
+  // What the window has to say beyond a pass (the local database was restored); hidden
+  // while there is nothing.
+  QLabel* LabelNotice() const { return FLabelNotice; }
   QLabel* LabelSyncDatabase() const { return FLabelSyncDatabase; }
   QLabel* LabelLocalDatabase() const { return FLabelLocalDatabase; }
   QProgressBar* ProgressBar() const { return FProgressBar1; }
@@ -108,6 +111,7 @@ class TSyncMainForm : public QWidget {
   QLabel* FLabelTime = nullptr;
   QLabel* FLabelLast = nullptr;
   QLabel* FLabelStatus = nullptr;
+  QLabel* FLabelNotice = nullptr;
   QLabel* FLabelSyncDatabase = nullptr;
   QLabel* FLabelLocalDatabase = nullptr;
   QProgressBar* FProgressBar1 = nullptr;

@@ -1,11 +1,13 @@
 #include "sync/syncthread.h"
 
+#include <algorithm>
 #include <chrono>
 #include <optional>
 
 #include "databases/database.h"
 #include "databases/localsettings.h"
 #include "databases/syncstorage.h"
+#include "lib/clock.h"
 #include "lib/errors.h"
 #include "lib/sqltext.h"
 #include "lib/stringlist.h"
@@ -130,8 +132,13 @@ void TSyncThread::Execute() {
     }
     Report(QStringLiteral("SYNC_START"), QStringLiteral("データ同期開始"), FUpdateKey, 0, 0);
     const int actions = FActions.load();
+    if (actions != 0) {
+      ReadMarks();
+      Restore();
+    }
     if (actions & SyncActionUpload) Upload();
     if (actions & SyncActionDownload) Download();
+    FMarksSeen = FMarksSeen || (actions != 0 && FMarksError.isEmpty());
     const int interval = FIntervalMS.load();
     Report(QStringLiteral("SYNC_END"), QStringLiteral("データ同期終了"),
            QString::number(interval / 1000) + QStringLiteral("[s]待機"), 0, 0);
@@ -143,12 +150,138 @@ void TSyncThread::Execute() {
   FFinished.store(true);
 }
 
+void TSyncThread::ReadMarks() {
+  FPassNow = Now();
+  const qint64 clock = FClock.elapsed();
+  // Set back: the clock shows less than the time that passed since the last pass.
+  FStepBack = FLastPassClock >= 0 && FPassNow < FLastPassNow +
+                                                    (clock - FLastPassClock) / 86400000.0 -
+                                                    SyncClockStepSeconds / 86400.0;
+  FLastPassNow = FPassNow;
+  FLastPassClock = clock;
+  FPassFloor = FPassNow;
+  FMarksError.clear();
+  try {
+    FPassFloor =
+        std::min(FPassNow, FLocalDatabase->Select(QStringLiteral("SELECT NOW()")).DateTime(0, 0));
+    FLocalMark = SyncReadMarks(*FLocalDatabase).value(FUpdateKey);
+    FCentralMarks = SyncReadMarks(*FRemoteDatabase);
+  } catch (const std::exception& E) {
+    FMarksError = SyncErrorText(E);
+  }
+}
+
+void TSyncThread::Restore() {
+  if (!FMarksError.isEmpty()) return;
+  const TSyncMark central = FCentralMarks.value(FUpdateKey);
+  if (!FRestoring) {
+    // The central holds writes of this site that its database no longer knows.
+    if (central.Writes < 0 || FLocalMark.Writes >= central.Writes) return;
+    FRestoring = true;
+    FRestored = 0;
+    FRestorePending = QSet<QString>(FTables.cbegin(), FTables.cend());
+  }
+  const int n = static_cast<int>(FTables.size());
+  for (const QString& table : FTables) {
+    if (!FRestorePending.contains(table)) continue;
+    try {
+      const TSyncTable target = SyncReadTable(*FLocalDatabase, table);
+      QList<TSyncFailure> failures;
+      SyncCompareRows(
+          *FRemoteDatabase, *FLocalDatabase, target, FUpdateKey, true,
+          [&](const QList<QStringList>& AKeys) {
+            FRestored +=
+                SyncWriteRows(*FLocalDatabase, target,
+                              SyncReadKeyedRows(*FRemoteDatabase, target, FUpdateKey, true, AKeys),
+                              failures, srNewestStamp)
+                    .Written();
+          },
+          srNewestStamp);
+      for (const TSyncFailure& failure : failures)
+        Report(QStringLiteral("TABLE_ERROR"), table,
+               QStringLiteral("行 %1 を書き込めません: %2").arg(failure.KeyText, failure.Reason), n,
+               0);
+      if (failures.isEmpty()) FRestorePending.remove(table);
+    } catch (const std::exception& E) {
+      Report(QStringLiteral("TABLE_ERROR"), table, SyncErrorText(E), n, 0);
+    }
+  }
+  if (!FRestorePending.isEmpty()) return;
+  try {
+    FLocalMark.Writes = central.Writes;
+    SyncWriteMark(*FLocalDatabase, FUpdateKey, FLocalMark);
+  } catch (const std::exception& E) {
+    Report(QStringLiteral("TABLE_ERROR"), QStringLiteral("setting"), SyncErrorText(E), n, 0);
+    return;
+  }
+  FRestoring = false;
+  if (FRestored > 0)
+    Report(
+        QStringLiteral("SYNC_RESTORED"),
+        QStringLiteral("このPCのデータは同期サーバのデータより古くなっていました"
+                       "(バックアップからの復元など)。同期サーバから新しいデータを%1件戻しました")
+            .arg(FRestored),
+        QString::number(FRestored), 0, 0);
+}
+
+void TSyncThread::WriteMarks() {
+  if (!FUploadWrote || !FMarksError.isEmpty()) return;
+  // The site's own mark first: cut between the two, the site is ahead of the central, which
+  // the next raise mends; the other way round it would look restored.
+  TSyncMark central = FCentralMarks.value(FUpdateKey);
+  const qint64 writes = std::max(FLocalMark.Writes, central.Writes) + 1;
+  try {
+    FLocalMark.Writes = writes;
+    SyncWriteMark(*FLocalDatabase, FUpdateKey, FLocalMark);
+    central.Writes = writes;
+    if (FLateFrom != 0) {
+      ++central.Late;
+      central.LateFrom = FLateFrom;
+    }
+    SyncWriteMark(*FRemoteDatabase, FUpdateKey, central);
+    FCentralMarks.insert(FUpdateKey, central);
+  } catch (const std::exception& E) {
+    Report(QStringLiteral("TABLE_ERROR"), QStringLiteral("setting"), SyncErrorText(E),
+           static_cast<int>(FTables.size()), 0);
+  }
+}
+
 void TSyncThread::Upload() {
+  FUploadWrote = false;
+  FLateFrom = 0;
   CopyTables(false);
+  WriteMarks();
 }
 
 void TSyncThread::Download() {
   CopyTables(true);
+}
+
+void TSyncThread::TakeLateMarks() {
+  if (!FMarksError.isEmpty()) return;
+  bool compare = false;
+  for (auto mark = FCentralMarks.constBegin(); mark != FCentralMarks.constEnd(); ++mark) {
+    if (mark.key() == FUpdateKey) continue;
+    // At the first pass every table is compared: what the site wrote late is found then.
+    const qint64 seen = FLateSeen.value(mark.key(), FMarksSeen ? 0 : mark->Late);
+    FLateSeen.insert(mark.key(), mark->Late);
+    if (mark->Late == seen) continue;
+    if (mark->Late != seen + 1) {
+      // Several raises since the last look: their oldest stamps are gone.
+      compare = true;
+      continue;
+    }
+    for (const QString& table : FTables) {
+      TSyncStamps& stamps = FLateFloors[table];
+      TSyncStamps lowered = SyncLowerStamps(stamps, {{mark.key(), mark->LateFrom}});
+      bool known = false;
+      for (const auto& stamp : lowered) known = known || stamp.first == mark.key();
+      if (!known) lowered.append({mark.key(), mark->LateFrom});
+      stamps = lowered;
+    }
+  }
+  if (compare)
+    for (const QString& table : FTables) FCompared.remove(QStringLiteral("D:") + table);
 }
 
 void TSyncThread::CopyTables(bool ADownload) {
@@ -159,13 +292,33 @@ void TSyncThread::CopyTables(bool ADownload) {
   // Which tables hold anything to copy, asked of each side once for every table: an idle
   // pass then reads no table alone. When that fails each table is read alone, and its own
   // statements say what is wrong with it.
+  QHash<QString, TSyncStamps> floors;
+  if (ADownload) {
+    TakeLateMarks();
+    floors = FLateFloors;
+  } else {
+    for (auto floor = FUploadFloors.constBegin(); floor != FUploadFloors.constEnd(); ++floor)
+      floors.insert(floor.key(), {{FUpdateKey, floor.value()}});
+  }
   std::optional<TSyncChanges> changes;
   try {
     changes = SyncFindChanges(ADownload ? *FRemoteDatabase : *FLocalDatabase,
                               ADownload ? *FLocalDatabase : *FRemoteDatabase, FTables, FUpdateKey,
-                              !ADownload);
+                              !ADownload, floors);
   } catch (const std::exception&) {
     changes.reset();
+  }
+  if (!ADownload && changes) {
+    // A clock set back since the last pass, or one that shows less than the site's newest
+    // row at the central (first seen): the site's rows written since the step carry older
+    // stamps than rows already copied, so its tables are compared at once.
+    TDateTime newest = 0;
+    for (const TSyncStamps& stamps : changes->Newest)
+      for (const auto& stamp : stamps) newest = std::max(newest, stamp.second);
+    const bool ahead = newest > FPassFloor + SyncClockStepSeconds / 86400.0;
+    if (FStepBack || (ahead && !FAheadSeen))
+      for (const QString& table : FTables) FCompared.remove(QStringLiteral("U:") + table);
+    FAheadSeen = ahead;
   }
   for (int i = 0; i < n; ++i) {
     const QString& table = FTables[i];
@@ -174,7 +327,18 @@ void TSyncThread::CopyTables(bool ADownload) {
         table, QString(), n, i);
     TSyncCounts counts;
     try {
+      // Without the marks a restore cannot be told; while a restore is in progress the
+      // table's rows are not yet taken back.
+      if (!ADownload && !FMarksError.isEmpty()) throw Exception(FMarksError);
+      if (!ADownload && FRestorePending.contains(table))
+        throw Exception(QStringLiteral("同期サーバのデータを戻し終えるまでアップロードしません"));
       counts = CopyTable(table, ADownload, changes ? &*changes : nullptr);
+      // Rows written from now on carry this pass's time or later; and other sites' rows
+      // read again were read.
+      if (ADownload)
+        FLateFloors.remove(table);
+      else
+        FUploadFloors.insert(table, FPassFloor);
     } catch (const std::exception& E) {
       Report(QStringLiteral("TABLE_ERROR"), table, SyncErrorText(E), n, 0);
       // The rows written before the failure stay written and counted; the end line says
@@ -238,38 +402,62 @@ TSyncCounts TSyncThread::CopyTable(const QString& ATable, bool ADownload,
   };
   bool retried = false;
   try {
+    // The stamps found for every table at the start of the direction, unless it was read
+    // alone. Only this tool writes the rows they stamp, so they have not moved since. For
+    // the upload the own stamp at the central as it is, and the read starts no later than
+    // the last pass that copied the table (rows written since carry its time or later).
+    TSyncStamps stamps;
+    TDateTime newest = 0;
+    TDateTime from = 0;
+    if (ADownload) {
+      stamps = AChanges ? AChanges->Stamps.value(ATable)
+                        : SyncLowerStamps(SyncSiteStamps(destination, ATable, FUpdateKey),
+                                          FLateFloors.value(ATable));
+    } else {
+      const TSyncStamps own = AChanges ? AChanges->Newest.value(ATable) : TSyncStamps();
+      newest = !AChanges       ? SyncOwnStamp(destination, ATable, FUpdateKey)
+               : own.isEmpty() ? TDateTime(0)
+                               : own.first().second;
+      from =
+          FUploadFloors.contains(ATable) ? std::min(newest, FUploadFloors.value(ATable)) : newest;
+    }
+    // What a write of the site's rows means for the other sites: rows in the order of their
+    // stamps from the central's newest less the margin are found by their stamps; others
+    // (found by key, or older) raise the site's late mark.
+    const auto write = [&](const TQueryResult& ARows, bool AOrdered) {
+      const TSyncCounts counts = SyncWriteRows(destination, target, ARows, failures);
+      FTableCounts += counts;
+      if (ADownload || counts.Written() == 0) return;
+      FUploadWrote = true;
+      const int column = ARows.FieldIndex(QStringLiteral("updateTime"));
+      TDateTime oldest = 0;
+      for (int row = 0; row < ARows.RecordCount(); ++row)
+        if (!ARows.IsNull(row, column)) {
+          const TDateTime stamp = ARows.DateTime(row, column);
+          oldest = oldest == 0 ? stamp : std::min(oldest, stamp);
+        }
+      if (oldest == 0 || (AOrdered && oldest >= newest - SyncMarginSeconds / 86400.0)) return;
+      FLateFrom = FLateFrom == 0 ? oldest : std::min(FLateFrom, oldest);
+    };
+    const auto byKeys = [&](const QList<QStringList>& AKeys) {
+      write(SyncReadKeyedRows(source, target, FUpdateKey, !ADownload, AKeys), false);
+    };
     const QList<TSyncFailure> before = FFailures.value(tableKey);
     if (!before.isEmpty()) {
       QList<QStringList> keys;
       for (const TSyncFailure& failure : before) keys << failure.KeyValues;
-      FTableCounts +=
-          SyncWriteRows(destination, target,
-                        SyncReadKeyedRows(source, target, FUpdateKey, !ADownload, keys), failures);
+      byKeys(keys);
     }
     retried = true;
-    const auto write = [&](const TQueryResult& ARows) {
-      FTableCounts += SyncWriteRows(destination, target, ARows, failures);
-    };
-    // The stamps found for every table at the start of the direction, unless it was read
-    // alone. Only this tool writes the rows they stamp, so they have not moved since.
-    if (ADownload) {
-      const TSyncStamps stamps = AChanges ? AChanges->Stamps.value(ATable)
-                                          : SyncSiteStamps(destination, ATable, FUpdateKey);
-      if (!AChanges || AChanges->Changed.contains(ATable))
-        SyncReadSiteRows(source, target, FUpdateKey, stamps, write);
-    } else {
-      const TSyncStamps stamps = AChanges ? AChanges->Stamps.value(ATable) : TSyncStamps();
-      const TDateTime stamp = !AChanges          ? SyncOwnStamp(destination, ATable, FUpdateKey)
-                              : stamps.isEmpty() ? TDateTime(0)
-                                                 : stamps.first().second;
-      if (!AChanges || AChanges->Changed.contains(ATable))
-        SyncReadOwnRows(source, target, FUpdateKey, stamp, write);
+    const auto ordered = [&](const TQueryResult& ARows) { write(ARows, true); };
+    if (!AChanges || AChanges->Changed.contains(ATable)) {
+      if (ADownload)
+        SyncReadSiteRows(source, target, FUpdateKey, stamps, ordered);
+      else
+        SyncReadOwnRows(source, target, FUpdateKey, from, ordered);
     }
     if (compare) {
-      SyncCompareRows(source, destination, target, FUpdateKey, !ADownload,
-                      [&](const QList<QStringList>& AKeys) {
-                        write(SyncReadKeyedRows(source, target, FUpdateKey, !ADownload, AKeys));
-                      });
+      SyncCompareRows(source, destination, target, FUpdateKey, !ADownload, byKeys);
       FCompared.insert(tableKey, FClock.elapsed());
     }
   } catch (...) {

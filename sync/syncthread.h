@@ -9,6 +9,16 @@
 // CompareInterval and the central connection), Account (the update key) and Database (the
 // local connection).
 // Progress reaches the handler on the main thread, in order, while the worker waits.
+//
+// Beside the rows the tool keeps a mark of each site on both sides (TSyncMark): a site whose
+// database went back to an older copy of itself (restored from a backup) finds its number of
+// writes below the central's at its next pass; it then takes back from the central every row
+// of its own that the central holds newer, says so (SYNC_RESTORED, with the count), and only
+// then uploads again. A clock set back is seen at the pass after the step (the clock went back
+// against the time that passed, or the site's newest row at the central lies ahead of it): its
+// tables are compared at once, and each pass reads the rows written since the one before,
+// whatever their stamps. The rows that the other sites' stamps pass over raise the site's late
+// number, and the other sites read that site's rows again from the oldest of them.
 
 #include <QElapsedTimer>
 #include <QHash>
@@ -39,6 +49,8 @@ inline constexpr int SyncActionUpload = 2;
 // Minutes between two comparisons of both sides whole (SyncDatabase/CompareInterval); each
 // table is compared at the first pass.
 inline constexpr int SyncCompareMinutes = 1440;
+// A clock that went back by more than this between two passes was set back.
+inline constexpr int SyncClockStepSeconds = 5;
 
 // The tables copied when the settings name none, in this order.
 QStringList DefaultSyncTables();
@@ -77,6 +89,15 @@ class TSyncThread {
               int APosition);
   void Upload();
   void Download();
+  // The marks of both sides and the clocks at the start of a pass.
+  void ReadMarks();
+  // Takes back the rows of this site that the central holds newer, after a restore.
+  void Restore();
+  // After an upload that wrote rows: raises the marks.
+  void WriteMarks();
+  // The other sites' late numbers that moved since the last look: their rows are read again
+  // from the stamp given, or, where several moves were missed, compared.
+  void TakeLateMarks();
   // One direction over every table; ADownload picks the direction.
   void CopyTables(bool ADownload);
   // One table in one direction; FTableCounts holds what was written so far when it raises.
@@ -106,6 +127,36 @@ class TSyncThread {
   QHash<QString, qint64> FCompared;
   qint64 FCompareMS = 0;
   QElapsedTimer FClock;
+  // The clocks at the start of the pass: this PC's and the lower of it and the local
+  // server's (rows carry either); the pass before's, to see a step back.
+  TDateTime FPassNow = 0;
+  TDateTime FPassFloor = 0;
+  TDateTime FLastPassNow = 0;
+  qint64 FLastPassClock = -1;
+  bool FStepBack = false;
+  bool FAheadSeen = false;
+  // By table: FPassFloor of the last pass whose upload of it ended well. Rows written since
+  // are stamped from there on, also when the clock was set back before.
+  QHash<QString, TDateTime> FUploadFloors;
+  // The marks as read at the start of the pass; FMarksError when they could not be read
+  // (the upload then waits: it cannot tell a restore).
+  TSyncMark FLocalMark;
+  QHash<QString, TSyncMark> FCentralMarks;
+  QString FMarksError;
+  // A restore in progress: the tables whose rows were not yet taken back, and the rows
+  // taken back so far.
+  QSet<QString> FRestorePending;
+  bool FRestoring = false;
+  qint64 FRestored = 0;
+  // This pass's upload: whether it wrote rows, and the oldest stamp of those that other
+  // sites' stamps pass over (0: none).
+  bool FUploadWrote = false;
+  TDateTime FLateFrom = 0;
+  // The other sites' late numbers last seen, and by table the stamps from which their rows
+  // are read again until a download of the table ends well.
+  QHash<QString, qint64> FLateSeen;
+  bool FMarksSeen = false;
+  QHash<QString, TSyncStamps> FLateFloors;
   TMainThreadGate FGate;
   std::unique_ptr<TDeviceThread> FThread;
 };

@@ -192,6 +192,48 @@ TEST_F(SyncStorageTest, ComparingBothSidesFindsEveryRowTheDestinationLacksOrHold
   EXPECT_EQ(SyncCompareRows(*FDatabase, *FOther, table, QStringLiteral("1_1"), false, collect), 0);
 }
 
+// Changes that keep a range's count and a sum of its stamps: both rows of one save moved to
+// a new common time (the lines of a slip, keys of one length), values changed without a new
+// stamp, a value become NULL. Each is found row by row, in a table of several ranges.
+TEST_F(SyncStorageTest, ComparingFindsEveryChangedRowWhateverTheChangesAddUpTo) {
+  struct TCase {
+    const char* Name;
+    const char* Change;  // on the source
+    QStringList Keys;
+  };
+  const TCase cases[] = {
+      {"two rows of one save, a new time",
+       "UPDATE t SET updateTime='2024-05-03 08:58:00' WHERE id IN(11001,11002)",
+       {"11001", "11002"}},
+      {"four rows of one save, a new time",
+       "UPDATE t SET updateTime='2024-05-03 09:07:00' WHERE id BETWEEN 3001 AND 3004",
+       {"3001", "3002", "3003", "3004"}},
+      {"values changed, stamps kept",
+       "UPDATE t SET amount=3.75 WHERE id IN(7,8); UPDATE t SET name='m' WHERE id=11500",
+       {"7", "8", "11500"}},
+      {"a value become NULL, stamps kept", "UPDATE t SET name=NULL WHERE id=10500", {"10500"}},
+      {"a row the destination lacks",
+       "INSERT INTO t VALUES(12001,'n',2.5,NULL,'1_1',NOW())",
+       {"12001"}},
+  };
+  const TSyncTable table = SyncReadTable(*FOther, QStringLiteral("t"));
+  for (const TCase& c : cases) {
+    for (TDatabase* database : {FDatabase.get(), FOther.get()})
+      database->ExecSQL(
+          QStringLiteral("TRUNCATE t; INSERT INTO t SELECT seq,'n',2.5,IF(seq%2,'\\0',NULL),'1_1',"
+                         "'2024-05-03 09:00:00' FROM seq_1_to_12000"));
+    FDatabase->ExecSQL(QString::fromLatin1(c.Change));
+    QStringList keys;
+    const qint64 found = SyncCompareRows(*FDatabase, *FOther, table, QStringLiteral("1_1"), true,
+                                         [&](const QList<QStringList>& AKeys) {
+                                           for (const QStringList& key : AKeys)
+                                             keys << key.join(QLatin1Char(','));
+                                         });
+    EXPECT_EQ(keys, c.Keys) << c.Name;
+    EXPECT_EQ(found, c.Keys.size()) << c.Name;
+  }
+}
+
 TEST_F(SyncStorageTest, RefusesADestinationWithoutTheTableOrAColumn) {
   Insert(*FDatabase, 1, QStringLiteral("1_1"), "2024-05-01 10:00:00");
   const TQueryResult rows = FDatabase->Select(QStringLiteral("SELECT * FROM t"));

@@ -15,6 +15,7 @@
 #include "sync/syncsettingdialog.h"
 #include "sync/syncthread.h"
 #include "tests/support/eventwait.h"
+#include "tests/support/screenfixture.h"
 #include "tests/support/uidoubles.h"
 #include "tests/sync/syncfixture.h"
 
@@ -126,6 +127,18 @@ TEST_F(SyncMainFormTest, ShowsBothDatabasesTheClockAndEachReportAsItsTableSays) 
   EXPECT_EQ(form->LabelStatus()->text(), QStringLiteral("待機中 ( 7 分 )"));
   EXPECT_FALSE(form->TrayAnimating());
 
+  // A restored database: said below both panels, and it stays past the end of the pass.
+  EXPECT_FALSE(form->LabelNotice()->isVisibleTo(form.get()));
+  const QString restored = QStringLiteral(
+      "このPCのデータは同期サーバのデータより古くなっていました(バックアップからの復元など)。"
+      "同期サーバから新しいデータを2件戻しました");
+  form->SyncProgress("SYNC_RESTORED", restored, "2", 0, 0);
+  form->SyncProgress("SYNC_END", "データ同期終了", "180[s]待機", 0, 0);
+  EXPECT_TRUE(form->LabelNotice()->isVisibleTo(form.get()));
+  EXPECT_EQ(form->LabelNotice()->text(), restored);
+  EXPECT_GE(form->height(), 136 + form->LabelNotice()->heightForWidth(form->width() - 20));
+  test::SaveScreenshot(*form, QStringLiteral("sync_restored.png"));
+
   const QString log = Log();
   EXPECT_TRUE(log.contains(QStringLiteral("データ同期開始 : 1_1")));
   EXPECT_FALSE(log.contains(QStringLiteral("slip_item : 0件")));
@@ -134,6 +147,7 @@ TEST_F(SyncMainFormTest, ShowsBothDatabasesTheClockAndEachReportAsItsTableSays) 
   EXPECT_TRUE(log.contains(QStringLiteral("cash : テーブル cash がありません")));
   EXPECT_TRUE(log.contains(QStringLiteral("ダウンロード終了")));
   EXPECT_TRUE(log.contains(QStringLiteral("データ同期終了 : 180[s]待機")));
+  EXPECT_TRUE(log.contains(restored));
 }
 
 TEST_F(SyncMainFormTest, SettingsDialogSavesAndHandsOnlyWhatChanged) {

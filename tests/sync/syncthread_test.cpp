@@ -4,11 +4,16 @@
 #include "sync/syncthread.h"
 
 #include <QElapsedTimer>
+#include <QFile>
+#include <atomic>
 #include <vector>
 
 #include "databases/localsettings.h"
 #include "databases/schemafiles.h"
+#include "lib/datetime.h"
+#include "lib/formats.h"
 #include "tests/support/eventwait.h"
+#include "tests/support/testenv.h"
 #include "tests/sync/syncfixture.h"
 
 namespace pelok {
@@ -191,6 +196,177 @@ TEST_F(SyncThreadTest, RowsWrittenAfterTheClockWasSetBackStillTravel) {
                   "familyName='田中' AND updateTime='2024-05-01 10:00:20'"),
             1);
   EXPECT_TRUE(Errors(2).isEmpty()) << Errors(2).join(',').toStdString();
+}
+
+// Site A (the local database, 1_1), the central database and site B (1_2, a third database
+// on the local server), each site with a tool of its own, all under one pinned clock.
+class SyncSitesTest : public SyncThreadTest {
+ protected:
+  void SetUp() override {
+    SyncThreadTest::SetUp();
+    if (HasFatalFailure()) return;
+    FSiteBName = FDatabaseName + QStringLiteral("_b");
+    FDatabase->ExecSQL(QStringLiteral("DROP DATABASE IF EXISTS %1; CREATE DATABASE %1 "
+                                      "CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci")
+                           .arg(FSiteBName));
+    FSiteB = std::make_unique<TDatabase>(ServerConnection(FSiteBName));
+    ASSERT_TRUE(FSiteB->Connected());
+    CreateSchema(*FSiteB);
+  }
+  void TearDown() override {
+    FThreadB.reset();
+    FSiteB.reset();
+    if (FDatabase) FDatabase->ExecSQL(QStringLiteral("DROP DATABASE IF EXISTS ") + FSiteBName);
+    SyncThreadTest::TearDown();
+  }
+  // Site B's tool, with site A's settings but its own database and update key.
+  void StartB() {
+    const QString file = FFolder.filePath(QStringLiteral("site_b.ini"));
+    QFile::remove(file);
+    QFile::copy(FSettingFile, file);
+    TLocalSetting setting(file);
+    setting.WriteString(QStringLiteral("Database"), QStringLiteral("Database"), FSiteBName);
+    setting.WriteString(QStringLiteral("Account"), QStringLiteral("UpdateKey"),
+                        QStringLiteral("1_2"));
+    FThreadB = std::make_unique<TSyncThread>(
+        file, [this](TSyncThread*, const QString& AStatus, const QString&, const QString&, int,
+                     int) { FPassesB += AStatus == QLatin1String("SYNC_END"); });
+    PELOK_TRY_ASSERT(FPassesB.load() >= 1, 30000);
+  }
+  void NextPassB() {
+    const int passes = FPassesB.load();
+    FThreadB->SetActions(FThreadB->Actions());
+    PELOK_TRY_ASSERT(FPassesB.load() > passes, 30000);
+  }
+  // "slipKey|itemKey|price;..." of site A's slip lines in ADatabase.
+  static QString Items(TDatabase& ADatabase) {
+    return ADatabase
+        .GetValue(QStringLiteral("SELECT GROUP_CONCAT(CONCAT_WS('|',itemKey,priceWithTax) "
+                                 "ORDER BY itemKey SEPARATOR ';') FROM slip_item WHERE "
+                                 "updateKey='1_1'"))
+        .toString();
+  }
+
+  QString FSiteBName;
+  std::unique_ptr<TDatabase> FSiteB;
+  std::unique_ptr<TSyncThread> FThreadB;
+  std::atomic<int> FPassesB{0};
+};
+
+// The clock of site A ran two minutes ahead and is set back by two minutes, or by three
+// hours. Slips of 1 to 4 lines, each re-saved once after the step (one stamp for all its
+// lines), and customers written after it, pass after pass: with the default settings each
+// reaches the central database at A's next pass and site B at B's next one.
+TEST_F(SyncSitesTest, RowsWrittenAfterTheClockWasSetBackReachEverySiteAtTheNextPasses) {
+  struct TCase {
+    const char* Name;
+    int StepSeconds;
+  };
+  for (const TCase& c : {TCase{"two minutes", 120}, TCase{"three hours", 3 * 3600}}) {
+    SCOPED_TRACE(c.Name);
+    FThread.reset();
+    FThreadB.reset();
+    FPassesB = 0;
+    FReports.clear();
+    for (TDatabase* database : {FDatabase.get(), FCentral.get(), FSiteB.get()})
+      database->ExecSQL(
+          QStringLiteral("DELETE FROM slip_item; DELETE FROM customer; DELETE "
+                         "FROM setting"));
+    TDateTime now = EncodeDateTime(2024, 5, 1, 10, 2, 0, 0);
+    test::TPinnedClock clock(now);
+    const auto stamp = [&] { return FormatDateTime(QStringLiteral("yyyy-MM-dd HH:nn:ss"), now); };
+    // Slip s has s lines, saved at the clock of the moment.
+    const auto saveSlips = [&](int APrice) {
+      for (int slip = 1; slip <= 4; ++slip)
+        for (int item = 0; item < slip; ++item)
+          FDatabase->ExecSQL(
+              QStringLiteral("REPLACE INTO slip_item(slipKey,itemKey,priceWithTax,updateKey,"
+                             "updateTime) VALUES(:SLIP,:ITEM,:PRICE,'1_1',:TIME)"),
+              {{QStringLiteral("SLIP"), QStringLiteral("1_1_100%1").arg(slip)},
+               {QStringLiteral("ITEM"), QStringLiteral("1_1_100%1_%2").arg(slip).arg(item)},
+               {QStringLiteral("PRICE"), APrice},
+               {QStringLiteral("TIME"), stamp()}});
+    };
+    saveSlips(1000);
+    WriteSettings(QStringLiteral("customer,slip_item"));
+    Start();
+    WaitForPass(1);
+    StartB();
+    ASSERT_EQ(Items(*FSiteB), Items(*FDatabase));
+
+    now = IncSecond(now, -c.StepSeconds);
+    clock.Set(now);
+    saveSlips(2000);
+    AddCustomer(*FDatabase, QStringLiteral("A1"), QStringLiteral("1_1"),
+                stamp().toLatin1().constData());
+    NextPass();
+    EXPECT_EQ(Items(*FCentral).toStdString(), Items(*FDatabase).toStdString())
+        << PassLines(2).join(QLatin1Char(10)).toStdString();
+    NextPassB();
+    EXPECT_EQ(Items(*FSiteB).toStdString(), Items(*FDatabase).toStdString());
+    // The passes after the step: what A writes keeps arriving.
+    for (int pass = 0; pass < 2; ++pass) {
+      now = IncMinute(now, 3);
+      clock.Set(now);
+      AddCustomer(*FDatabase, QStringLiteral("A%1").arg(pass + 2), QStringLiteral("1_1"),
+                  stamp().toLatin1().constData());
+      saveSlips(3000 + pass);
+      NextPass();
+      NextPassB();
+    }
+    EXPECT_EQ(Items(*FSiteB).toStdString(), Items(*FDatabase).toStdString());
+    for (TDatabase* database : {FCentral.get(), FSiteB.get()})
+      EXPECT_EQ(Count(*database, "SELECT COUNT(*) FROM customer WHERE customerKey LIKE 'A%'"), 3);
+    EXPECT_TRUE(Errors(2).isEmpty()) << Errors(2).join(',').toStdString();
+  }
+}
+
+// Site A's database goes back to last night's copy of itself while the central database
+// holds A's later rows: the central keeps them, they come back down to A (rows A wrote since
+// the restore stay and go up), and the pass says how many came back.
+TEST_F(SyncThreadTest, ARestoredSiteOverwritesNothingNewerAndTakesItsRowsBack) {
+  for (const char* key : {"C1", "C2", "C3"})
+    AddCustomer(*FDatabase, QString::fromLatin1(key), QStringLiteral("1_1"), "2024-05-01 10:00:00");
+  WriteSettings(QStringLiteral("customer"));
+  Start();
+  WaitForPass(1);
+  FDatabase->ExecSQL(
+      QStringLiteral("CREATE TABLE night_customer AS SELECT * FROM customer; "
+                     "CREATE TABLE night_setting AS SELECT * FROM setting"));
+  // The day's work.
+  FDatabase->ExecSQL(
+      QStringLiteral("UPDATE customer SET familyName='田中', updateTime="
+                     "'2024-05-01 11:00:00' WHERE customerKey='C1'"));
+  AddCustomer(*FDatabase, QStringLiteral("C4"), QStringLiteral("1_1"), "2024-05-01 11:00:00");
+  NextPass();
+  // The restore, and a customer written after it, before the tool starts again.
+  FThread.reset();
+  FDatabase->ExecSQL(QStringLiteral(
+      "DELETE FROM customer; INSERT INTO customer SELECT * FROM night_customer; DELETE FROM "
+      "setting; INSERT INTO setting SELECT * FROM night_setting"));
+  AddCustomer(*FDatabase, QStringLiteral("C5"), QStringLiteral("1_1"), "2024-05-01 12:00:00");
+  FReports.clear();
+  Start();
+  WaitForPass(1);
+  const auto names = [](TDatabase& ADatabase) {
+    return ADatabase
+        .GetValue(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(customerKey,familyName) ORDER BY "
+                                 "customerKey) FROM customer"))
+        .toString();
+  };
+  EXPECT_EQ(names(*FCentral), QStringLiteral("C1田中,C2山田,C3山田,C4山田,C5山田"));
+  EXPECT_EQ(names(*FDatabase), names(*FCentral));
+  QStringList restored;
+  for (const QString& line : PassLines(1))
+    if (line.startsWith(QLatin1String("SYNC_RESTORED"))) restored << line;
+  EXPECT_EQ(restored,
+            QStringList(
+                {"SYNC_RESTORED|このPCのデータは同期サーバのデータより古くなっていました"
+                 "(バックアップからの復元など)。同期サーバから新しいデータを2件戻しました|2|0|0"}));
+  // Said once: the next pass is an ordinary one again.
+  NextPass();
+  EXPECT_FALSE(PassLines(2).join('\n').contains(QLatin1String("SYNC_RESTORED")));
+  EXPECT_TRUE(Errors(1).isEmpty() && Errors(2).isEmpty()) << Errors(1).join(',').toStdString();
 }
 
 TEST_F(SyncThreadTest, ChangeLogRowsOfTwoSitesWithTheSameIdBothStay) {

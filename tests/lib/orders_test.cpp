@@ -352,7 +352,7 @@ TEST_F(Orders, EqualsLooksAtTheFieldsButNotAggregates) {
       [](TOrder& o) { o.SetDate(EncodeDate(2024, 5, 2)); },
       [](TOrder& o) { o.SetScheduled(EncodeDateTime(2024, 5, 3, 0, 0, 1, 0)); },
       [](TOrder& o) { o.SetContactCaption(U("別")); },
-      [](TOrder& o) { o.SetTaxRate(0.1); },
+      [](TOrder& o) { o.SetTaxRate(0.08); },
       [](TOrder& o) { o.SetPayment(1); },
       [](TOrder& o) { o.SetRoundType(rtUp1); },
       [](TOrder& o) { o.SetTotalCost(TPrice(0, 0, 1)); },

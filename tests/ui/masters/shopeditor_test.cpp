@@ -125,8 +125,10 @@ TEST_F(ShopEditorTest, ChecksAndAnOfficeKeepsItsVisitKinds) {
     AEditor.ButtonOK()->click();
     return int(mrNone);
   });
-  EXPECT_EQ(shop.ServiceKeys().CommaText(), FHair);
-  EXPECT_EQ(shop.PrimaryServiceKey(), FHair);
+  EXPECT_EQ(shop.ServiceKeys().Count(),
+            Int("SELECT COUNT(*) FROM master WHERE masterType='SERVICE' AND deleted=0"));
+  EXPECT_GE(shop.ServiceKeys().IndexOf(FHair), 0);
+  EXPECT_EQ(shop.PrimaryServiceKey(), shop.ServiceKeys().Strings(0));
 }
 
 TEST_F(ShopEditorTest, HolidayMenuBuildsTheRules) {

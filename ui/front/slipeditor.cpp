@@ -802,9 +802,14 @@ bool TSlipEditor::CheckInput() {
     throw EValidationError(FCustomerUnSelectedMessage);
   for (const TSlipItem* item : FDraft->Items()) {
     TServiceEditor* editor = FServiceListEditor->GetEditor(item->ServiceKey());
-    if (!editor)
-      throw EValidationError(QStringLiteral("存在しない来店種別が指定されています[") +
-                             item->ServiceKey() + QStringLiteral("]\r\n明細:") + item->Name());
+    if (!editor) {
+      // The user knows a visit kind by its name, never by its key.
+      const TMasterItem* known = TBaseList<TMasterItem>::Find(FServiceMasters, item->ServiceKey());
+      throw EValidationError((known ? QStringLiteral("この店舗で扱っていない来店種別「") +
+                                          known->Name() + QStringLiteral("」が指定されています")
+                                    : QStringLiteral("存在しない来店種別が指定されています")) +
+                             QStringLiteral("\r\n明細:") + item->Name());
+    }
     if (editor->StaffKey().isEmpty())
       throw EValidationError((editor->Service() ? editor->Service()->Name() : item->ServiceKey()) +
                              QStringLiteral("の担当者を入力してください"));

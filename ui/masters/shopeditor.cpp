@@ -570,13 +570,18 @@ void TShopEditor::ApplyDialog() {
       shop.SetClosed(FromQDate(FDBoxClosed->date()));
       break;
   }
+  shop.ServiceKeys().SetCommaText(GetCheckedKeys(FCLBoxService));
+  shop.SetPrimaryServiceKey(GetComboKey(FComboPrimaryService));
   if (IsOffice()) {
-    // An office serves no visit kinds, whatever was ticked before the kind changed.
-    shop.ServiceKeys().Clear();
-    shop.SetPrimaryServiceKey(QString());
-  } else {
-    shop.ServiceKeys().SetCommaText(GetCheckedKeys(FCLBoxService));
-    shop.SetPrimaryServiceKey(GetComboKey(FComboPrimaryService));
+    // An office keeps the visit kinds it served (the list is only hidden), so the slips of
+    // the shop stay savable; one that served none (its list was emptied before) serves
+    // every visit kind again.
+    if (shop.ServiceKeys().Count() == 0)
+      for (const TMasterItem* service : FServices)
+        if (!service->Deleted()) shop.ServiceKeys().Add(service->Key());
+    if (shop.ServiceKeys().IndexOf(shop.PrimaryServiceKey()) < 0)
+      shop.SetPrimaryServiceKey(shop.ServiceKeys().Count() > 0 ? shop.ServiceKeys().Strings(0)
+                                                               : QString());
   }
   shop.UpdateContactName();
   FContactPage->ApplyAddress(shop.Address());

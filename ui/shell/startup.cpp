@@ -39,6 +39,7 @@
 #include "ui/toolkit/exceptionrouter.h"
 #include "ui/toolkit/resources.h"
 #include "ui/toolkit/seams.h"
+#include "ui/toolkit/uiutils.h"
 #include "ui/toolkit/widgets.h"
 
 namespace pelok {
@@ -159,6 +160,9 @@ void TPelokStartUp::CreateApplication() {
   FApplication = std::make_unique<TPelokApplication>(FProgramFile, QString(), std::move(options));
   TPelokApplication& app = *FApplication;
   if (FOnApplicationCreated) FOnApplicationCreated(app);
+  // The workstation's look ([UI]) before the first window is made: every screen and dialog
+  // takes it when it sets itself up.
+  TUIUtils::ReadUISetting(app.LocalSetting());
   QApplication::setApplicationDisplayName(app.Title());
   // The upgrade check's reading of the tables runs beside the splash and the logs.
   if (app.Enabled()) app.Database().PrefetchSchema();

@@ -63,7 +63,14 @@ TEST_F(SlipEditorTest, ItemsNeedAnOfferedVisitKindWithItsStaff) {
   AddItem(*foreign, "フェイシャル", FEsthe, FSato + "=0");
   FBoxes.Expect(mrOk);
   EXPECT_FALSE(Run(editor, *foreign, [&] { return !PressOK(editor); }));
-  EXPECT_EQ(LastBox(), "存在しない来店種別が指定されています[" + FEsthe + "]\r\n明細:フェイシャル");
+  EXPECT_EQ(LastBox(),
+            "この店舗で扱っていない来店種別「エステ」が指定されています\r\n明細:フェイシャル");
+  // A key no visit kind has: no key in the message either.
+  auto unknown = NewSlip();
+  AddItem(*unknown, "ブロー", "SERVICE_12_99", FSato + "=0");
+  FBoxes.Expect(mrOk);
+  EXPECT_FALSE(Run(editor, *unknown, [&] { return !PressOK(editor); }));
+  EXPECT_EQ(LastBox(), "存在しない来店種別が指定されています\r\n明細:ブロー");
 
   auto staffless = NewSlip();
   AddItem(*staffless, "ジェル", FNail);

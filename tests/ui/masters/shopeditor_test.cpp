@@ -94,7 +94,7 @@ class ShopEditorTest : public test::TScreenTest {
   QString FHair;
 };
 
-TEST_F(ShopEditorTest, ChecksAndAnOfficeKeepsNoVisitKinds) {
+TEST_F(ShopEditorTest, ChecksAndAnOfficeKeepsItsVisitKinds) {
   TShop shop;
   MakeSalon(shop, FHair);
   shop.SetName("");
@@ -107,16 +107,28 @@ TEST_F(ShopEditorTest, ChecksAndAnOfficeKeepsNoVisitKinds) {
     services->item(0)->setCheckState(Qt::Checked);
     Find<QComboBox>(AEditor, "ComboPrimaryService")->setCurrentIndex(-1);
     ExpectRefused(AEditor, "標準の来店種別を選択してください");
-    // An office passes without them and drops what was ticked.
+    // An office passes without them and keeps what was ticked, so its slips still save.
     Choose(Find<QComboBox>(AEditor, "ComboKind"), skOffice);
     EXPECT_TRUE(services->isHidden());
     AEditor.ButtonOK()->click();
     return int(mrNone);
   }));
   EXPECT_EQ(shop.Kind(), skOffice);
-  EXPECT_EQ(shop.ServiceKeys().Count(), 0);
-  EXPECT_EQ(shop.PrimaryServiceKey(), "");
+  EXPECT_EQ(shop.ServiceKeys().CommaText(), FHair);
+  EXPECT_EQ(shop.PrimaryServiceKey(), FHair);
   EXPECT_TRUE(GetShopEditor().Modified());
+
+  // An office whose visit kinds were emptied before serves every visit kind again.
+  shop.ServiceKeys().Clear();
+  shop.SetPrimaryServiceKey("");
+  Run(shop, [&](TShopEditor& AEditor) {
+    AEditor.ButtonOK()->click();
+    return int(mrNone);
+  });
+  EXPECT_EQ(shop.ServiceKeys().Count(),
+            Int("SELECT COUNT(*) FROM master WHERE masterType='SERVICE' AND deleted=0"));
+  EXPECT_GE(shop.ServiceKeys().IndexOf(FHair), 0);
+  EXPECT_EQ(shop.PrimaryServiceKey(), shop.ServiceKeys().Strings(0));
 }
 
 // The rows an office hides leave the dialog as it is: its size and its OK button stay put,

@@ -297,6 +297,26 @@ TEST_F(PelokStartTest, TheTimeCardModeOfASalonStartsOnTheClockInTerminal) {
   EXPECT_TRUE(QFile::exists(QDir(FArtefacts).filePath("clockin.png")));
 }
 
+// The workstation's look of [UI] reaches the screens: a menu button of the time-card menu
+// takes the default size and two points, the screens the default font.
+TEST_F(PelokStartTest, TheWorkstationsLookReachesTheScreens) {
+  Prepare();
+  FOpen = "TTimeCardMenuForm=timecard-menu-look.png";
+  const QString timeCard = "[Application]\r\nMode=TIMECARD\r\n";
+  auto standard = Start(WriteIni(timeCard, QString(), QString(), 1), QString(), "quit");
+  EXPECT_EQ(standard["opened"], "TTimeCardMenuForm");
+  EXPECT_EQ(standard["openedbuttonfont"], "12");
+  EXPECT_EQ(standard["openedfont"].section(' ', 0, 0), "13px");
+  auto larger =
+      Start(WriteIni(timeCard + "[UI]\r\nDefaultFontSize=11\r\nDefaultFontName=Tahoma\r\n",
+                     QString(), QString(), 1),
+            QString(), "quit");
+  EXPECT_EQ(larger["opened"], "TTimeCardMenuForm");
+  EXPECT_EQ(larger["openedbuttonfont"], "13");
+  EXPECT_EQ(larger["openedfont"], "15px Tahoma");
+  EXPECT_EQ(larger["boxes"], "");
+}
+
 // The device description lists every file of the program folder; a program with the version
 // it carries, its size and its time.
 TEST_F(PelokStartTest, TheDeviceDescriptionListsTheProgramWithItsVersion) {

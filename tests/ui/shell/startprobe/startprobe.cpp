@@ -62,6 +62,7 @@
 #include "lib/errors.h"
 #include "lib/startphases.h"
 #include "programs/pelok/registrations.h"
+#include "ui/controls/expanels.h"
 #include "ui/shell/mainform.h"
 #include "ui/shell/naviform.h"
 #include "ui/shell/pelokmain.h"
@@ -271,6 +272,15 @@ void ReportShown(TPelokStartUp& AStartUp, bool APhases) {
     TBaseChildForm* screen = form.ShowChildForm(open.section(QLatin1Char('='), 0, 0));
     QApplication::processEvents();
     Note(QStringLiteral("opened"), screen ? screen->ClassName() : QString());
+    // The look the screen took: its font, and a menu button's caption.
+    Note(
+        QStringLiteral("openedfont"),
+        screen
+            ? QStringLiteral("%1px %2").arg(screen->font().pixelSize()).arg(screen->font().family())
+            : QString());
+    const auto* button = screen ? screen->findChild<TMenuButton*>() : nullptr;
+    Note(QStringLiteral("openedbuttonfont"),
+         button ? QString::number(button->font().pointSize()) : QString());
     Screenshot(form, open.section(QLatin1Char('='), 1));
   }
   const QString menu = Env("PELOK_PROBE_MENU");

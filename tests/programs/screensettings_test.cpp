@@ -1,0 +1,62 @@
+// Screens are set up once and kept for the session; what a screen reads of the settings while
+// it sets itself up it reads again at its next showing once the program changed a setting,
+// so a change made meanwhile (another screen's options, the settings dialog) reaches a
+// screen made earlier without a restart.
+
+#include <gtest/gtest.h>
+
+#include <QSpinBox>
+#include <functional>
+
+#include "databases/attendancesettings.h"
+#include "databases/localsettings.h"
+#include "lib/periods.h"
+#include "lib/shops.h"
+#include "programs/pelok/registrations.h"
+#include "tests/support/shellfixture.h"
+#include "ui/common/customtotalizationform.h"
+
+namespace pelok {
+namespace {
+
+class ScreenSettingsTest : public test::TShellTest {
+ protected:
+  void SetUp() override {
+    TShellTest::SetUp();
+    if (HasFatalFailure()) return;
+    for (TFeatureRegistration registration : PelokRegistrations())
+      registration(FScreens, GetWidgetManager(), FDialogs);
+    TShop shop;
+    shop.SetID(3);
+    shop.SetKey(QStringLiteral("12_3"));
+    shop.SetName(QStringLiteral("本店"));
+    shop.SetKind(skOffice);
+    FDb->SaveShop(&shop);
+    FBoxes.AcceptAll();
+  }
+};
+
+// The screens of pay months read the cut-off day (Attendance/CutOff) at their set-up.
+TEST_F(ScreenSettingsTest, ScreensOfPayMonthsTakeACutOffDayStoredSinceTheyWereMade) {
+  const char* const screens[] = {"TAttendanceForm", "TAttendanceListForm", "TStaffCountForm",
+                                 "TAdjustAttendanceForm", "TScheduleListForm"};
+  int cutOff = 0;
+  for (const char* name : screens) {
+    SCOPED_TRACE(name);
+    auto* screen = OpenScreen<TCustomTotalizationForm>(QString::fromLatin1(name));
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->Term().CutOff(), cutOff);
+    // Another screen's options store a new day; this one shows again later.
+    cutOff = cutOff == 20 ? 25 : 20;
+    TAttendanceSettings settings = ReadAttendanceSettings(*FLocalSetting);
+    settings.CutOff = cutOff;
+    WriteAttendanceSettings(*FLocalSetting, settings);
+    OpenScreen(QStringLiteral("TOptionMenuForm"));
+    OpenScreen(QString::fromLatin1(name));
+    EXPECT_EQ(screen->Term().CutOff(), cutOff);
+    EXPECT_EQ(screen->CutOffEdit()->value(), cutOff);
+  }
+}
+
+}  // namespace
+}  // namespace pelok

@@ -27,6 +27,7 @@
 #include "ui/controls/flowlayout.h"
 #include "ui/toolkit/dialogholder.h"
 #include "ui/toolkit/exceptionrouter.h"
+#include "ui/toolkit/fonts.h"
 #include "ui/toolkit/resources.h"
 
 // Filled cell by cell: the columns follow the display settings, the rows the category.
@@ -172,12 +173,7 @@ void TMenuSelector::InitControls() {
   FCurrentMenuKind = mkElse;
 
   FLabelCategoryName->setFixedHeight(TCategoryPanelEx::kHeaderHeight);
-  QFont font = FLabelCategoryName->font();
-  if (font.pointSizeF() > 0)
-    font.setPointSizeF(font.pointSizeF() + 1);
-  else
-    font.setPixelSize(font.pixelSize() + 1);
-  FLabelCategoryName->setFont(font);
+  FLabelCategoryName->setFont(LargerFont(FLabelCategoryName->font(), 1));
   if (TResourceModule* resources = ResourceModule()) {
     FGridMenu->SetImages(resources->ImageLists(18));
     const char* kinds[] = {"scissors", "soup-can-outline", "merge", "cube"};

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "ui/toolkit/exceptionrouter.h"
+#include "ui/toolkit/fonts.h"
 #include "ui/toolkit/resources.h"
 #include "ui/toolkit/uiutils.h"
 
@@ -205,9 +206,7 @@ THintViewer::THintViewer(QWidget* AOwner) : TDataViewer(AOwner) {
   FImage->setAlignment(Qt::AlignCenter);
   FTitleLabel = new QLabel(titleRow);
   FTitleLabel->setTextFormat(Qt::PlainText);
-  QFont titleFont = FTitleLabel->font();
-  titleFont.setPointSizeF(titleFont.pointSizeF() + 2);
-  FTitleLabel->setFont(titleFont);
+  FTitleLabel->setFont(LargerFont(FTitleLabel->font(), 2));
   titleLayout->addWidget(FImage);
   titleLayout->addWidget(FTitleLabel, 1);
   FPaint = new TIconStrip(this, FSubImages);

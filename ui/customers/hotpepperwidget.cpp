@@ -22,6 +22,7 @@
 #include "ui/customers/programmainform.h"
 #include "ui/shell/mainform.h"
 #include "ui/toolkit/exceptionrouter.h"
+#include "ui/toolkit/fonts.h"
 #include "ui/toolkit/resources.h"
 #include "ui/toolkit/tiles.h"
 
@@ -210,12 +211,7 @@ void THotpepperWidget::InitControls() {
     resources->AttachIcon(QStringLiteral("alpha-Ｈ"), 18, icon);
     FButtonHotpepper->setIcon(icon);
   }
-  QFont font = FLabelMessage->font();
-  if (font.pointSizeF() > 0)
-    font.setPointSizeF(font.pointSizeF() + 1);
-  else if (font.pixelSize() > 0)
-    font.setPixelSize(font.pixelSize() + 1);
-  FLabelMessage->setFont(font);
+  FLabelMessage->setFont(LargerFont(FLabelMessage->font(), 1));
 }
 
 QList<THotpepperPanel*> THotpepperWidget::Cards() const {

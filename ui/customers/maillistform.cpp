@@ -45,6 +45,7 @@
 #include "ui/customers/mailviewer.h"
 #include "ui/shell/mainform.h"
 #include "ui/toolkit/exceptionrouter.h"
+#include "ui/toolkit/fonts.h"
 #include "ui/toolkit/resources.h"
 #include "ui/toolkit/seams.h"
 
@@ -213,9 +214,7 @@ void TMailListForm::InitForm() {
   account->addWidget(FImageAccount, 0, 0, 3, 1, Qt::AlignTop);
   FLabelAccountName = new QLabel(FSheetAccount);
   FLabelAccountName->setObjectName(QStringLiteral("LabelAccountName"));
-  QFont large = FLabelAccountName->font();
-  large.setPointSizeF(large.pointSizeF() + 4);
-  FLabelAccountName->setFont(large);
+  FLabelAccountName->setFont(LargerFont(FLabelAccountName->font(), 4));
   FLabelAccountSenderName = new QLabel(FSheetAccount);
   FLabelAccountSenderName->setObjectName(QStringLiteral("LabelAccountSenderName"));
   FLabelAccountAddress = new QLabel(FSheetAccount);

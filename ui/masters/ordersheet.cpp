@@ -9,6 +9,7 @@
 #include "lib/datetime.h"
 #include "lib/formats.h"
 #include "lib/shops.h"
+#include "ui/toolkit/fonts.h"
 
 namespace pelok {
 
@@ -21,17 +22,6 @@ QString Money(qint64 AValue) {
 // The text of a date in Japanese, as the sheet and the mail write it.
 QString JapaneseDate(TDate ADate, const QString& AFormat) {
   return QLocale(QLocale::Japanese, QLocale::Japan).toString(ToQDate(ADate), AFormat);
-}
-
-// The screens' fonts are sized in pixels (points at 96 dpi), which leaves no point size to
-// add to; the page is drawn at that resolution too.
-QFont Larger(const QFont& AFont, int APoints) {
-  QFont font = AFont;
-  if (AFont.pixelSize() > 0)
-    font.setPixelSize(AFont.pixelSize() + qRound(APoints * 96.0 / 72.0));
-  else
-    font.setPointSizeF(AFont.pointSizeF() + APoints);
-  return font;
 }
 
 }  // namespace
@@ -59,7 +49,7 @@ void DrawOrderSheetPage(QPainter& APainter, const QSize& ASize, const TOrder& AO
   int y = 0;
 
   // Title, date, addressee.
-  APainter.setFont(Larger(base, 4));
+  APainter.setFont(LargerFont(base, 4));
   int h = QFontMetrics(APainter.font()).height();
   APainter.drawText(QRect(0, y, width, h), Qt::AlignHCenter | Qt::AlignVCenter,
                     QStringLiteral("注 文 書"));
@@ -69,7 +59,7 @@ void DrawOrderSheetPage(QPainter& APainter, const QSize& ASize, const TOrder& AO
       QRect(0, y, width, line), Qt::AlignRight | Qt::AlignVCenter,
       JapaneseDate(AOrder.Date(), QStringLiteral("yyyy年M月d日")) + QStringLiteral("　"));
   y += line;
-  APainter.setFont(Larger(base, 3));
+  APainter.setFont(LargerFont(base, 3));
   h = QFontMetrics(APainter.font()).height();
   APainter.drawText(QRect(0, y, w3, h), Qt::AlignLeft | Qt::AlignBottom, AOrder.ContactCaption());
   APainter.drawLine(0, y + h, w3, y + h);
@@ -95,7 +85,7 @@ void DrawOrderSheetPage(QPainter& APainter, const QSize& ASize, const TOrder& AO
   int right = infoTop;
   const QRect issuerBox(width - w3, 0, w3, 0);
   if (const TShop* shop = AIssuer.Shop.get()) {
-    APainter.setFont(Larger(base, 2));
+    APainter.setFont(LargerFont(base, 2));
     h = QFontMetrics(APainter.font()).height();
     APainter.drawText(QRect(issuerBox.left(), right, w3, h), Qt::AlignLeft, shop->Name());
     right += h;
@@ -124,7 +114,7 @@ void DrawOrderSheetPage(QPainter& APainter, const QSize& ASize, const TOrder& AO
                           : QStringLiteral("　　　　前ページに記載"));
   y += line;
   APainter.drawLine(0, y, width, y);
-  APainter.setFont(Larger(base, 2));
+  APainter.setFont(LargerFont(base, 2));
   const int totalHeight = int(std::lround(line * 1.5));
   APainter.drawText(QRect(0, y, w3, totalHeight), Qt::AlignRight | Qt::AlignVCenter,
                     QStringLiteral("合　計"));

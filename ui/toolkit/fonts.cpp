@@ -65,4 +65,13 @@ void SetPointSizeAt96Dpi(QFont& AFont, int APoints) {
   AFont.setPixelSize(qMax(1, qRound(APoints * 96.0 / 72.0)));
 }
 
+QFont LargerFont(const QFont& AFont, qreal APoints) {
+  QFont font = AFont;
+  if (AFont.pixelSize() > 0)
+    font.setPixelSize(qMax(1, AFont.pixelSize() + qRound(APoints * 96.0 / 72.0)));
+  else
+    font.setPointSizeF(qMax(1.0, AFont.pointSizeF() + APoints));
+  return font;
+}
+
 }  // namespace pelok

@@ -46,5 +46,8 @@ class TFontPreload {
 std::future<void> BeginFontConfiguration();
 // Sizes in the screens' terms are points at 96 dpi: the same pixel size on any display.
 void SetPointSizeAt96Dpi(QFont& AFont, int APoints);
+// AFont made APoints points larger, whether it is sized in pixels (the screens' fonts, points
+// at 96 dpi) or in points.
+QFont LargerFont(const QFont& AFont, qreal APoints);
 
 }  // namespace pelok

@@ -26,6 +26,11 @@ TEST(Fonts, TheWindowsNamesOfTheScreensResolveToIpaPGothic) {
   QFont font;
   SetPointSizeAt96Dpi(font, 9);
   EXPECT_EQ(font.pixelSize(), 12);
+  // A caption made larger grows from the size it has, in pixels or in points.
+  EXPECT_EQ(LargerFont(font, 3).pixelSize(), 16);
+  QFont pointed;
+  pointed.setPointSizeF(9);
+  EXPECT_DOUBLE_EQ(LargerFont(pointed, 3).pointSizeF(), 12);
 }
 
 // Plays a real Qt box: the running box is found from a timer, inspected and answered.

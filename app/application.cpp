@@ -219,12 +219,7 @@ void TPelokApplication::ReadApplicationValues(const QString& ATitle) {
 
 void TPelokApplication::ReadAccount() {
   FAccount = std::make_unique<TAccount>();
-  FAccount->SetCompanyID(ReadAccountCompanySettings(*FLocalSetting).CompanyID);
-  FAccount->SetShopID(ReadAccountShopSettings(*FLocalSetting).ShopID);
-  FAccount->SetUpdateKey(
-      ReadAccountUpdateKeySettings(*FLocalSetting).UpdateKey.value_or(FAccount->ShopKey()));
-
-  ReadDatabaseParamSettings(*FLocalSetting, FAccount->CompanyID(), FAccount->DBParams());
+  ReadAccountSettings(*FLocalSetting, *FAccount);
 }
 
 void TPelokApplication::Connect() {

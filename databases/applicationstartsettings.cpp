@@ -1,7 +1,9 @@
 #include "databases/applicationstartsettings.h"
 
+#include "databases/accounts.h"
 #include "databases/connectionparams.h"
 #include "databases/settingkeys.h"
+#include "databases/shellsettings.h"
 #include "databases/smallsettings.h"
 #include "lib/stringlist.h"
 
@@ -98,6 +100,13 @@ void ReadDatabaseParamSettings(const TCustomIniFile& AIni, int ACompanyID, TStri
       ReadDatabaseNameSettings(AIni, {QStringLiteral("pelok_%1").arg(ACompanyID)}).Database);
   AParams.SetValues(QStringLiteral("SourceDatabase"),
                     ReadSourceDatabaseSettings(AIni).SourceDatabase);
+}
+
+void ReadAccountSettings(const TCustomIniFile& AIni, TAccount& AAccount) {
+  AAccount.SetCompanyID(ReadAccountCompanySettings(AIni).CompanyID);
+  AAccount.SetShopID(ReadAccountShopSettings(AIni).ShopID);
+  AAccount.SetUpdateKey(ReadAccountUpdateKeySettings(AIni).UpdateKey.value_or(AAccount.ShopKey()));
+  ReadDatabaseParamSettings(AIni, AAccount.CompanyID(), AAccount.DBParams());
 }
 
 TNetworkSettings ReadNetworkSettings(const TCustomIniFile& AIni,

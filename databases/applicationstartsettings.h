@@ -9,6 +9,7 @@
 
 namespace pelok {
 
+class TAccount;
 class TCustomIniFile;
 class TStringList;
 
@@ -64,6 +65,12 @@ TDatabaseNameSettings ReadDatabaseNameSettings(const TCustomIniFile& AIni,
 // database, pelok_<ACompanyID> unless one is named, and the source database), as the account
 // keeps them.
 void ReadDatabaseParamSettings(const TCustomIniFile& AIni, int ACompanyID, TStringList& AParams);
+
+// The workstation's account as every program of the suite reads it: Account/CompanyID and
+// ShopID, the update key (Account/UpdateKey, else the shop key) and the company database's
+// sign-in values (ReadDatabaseParamSettings). The one place that decides which database a
+// program of this workstation opens and how it stamps its rows.
+void ReadAccountSettings(const TCustomIniFile& AIni, TAccount& AAccount);
 
 // Network/…: the update and online check hosts and the certificate authorities' file; the
 // defaults are the web services', so the caller hands them.

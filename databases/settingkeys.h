@@ -1,16 +1,44 @@
 #pragma once
 // Reads and writes the keys of one settings section from a table of key names and the fields
 // they fill. A key's default is its field in a default-made value, so each default is written
-// once, in the struct.
+// once, in the struct; a span's range is written once, in its table row.
 
 #include <QString>
+#include <QStringList>
 #include <cstddef>
 #include <functional>
 #include <type_traits>
 
 #include "databases/inifiles.h"
+#include "lib/formats.h"
 
 namespace pelok {
+
+// The range of a span setting: held in milliseconds (64-bit), stored as whole units of UnitMS
+// milliseconds (60000: minutes) from Min to Max units. Unit names the unit in messages
+// (UTF-8, "分").
+struct TSettingSpan {
+  qint64 UnitMS;
+  qint64 Min;
+  qint64 Max;
+  const char* Unit;
+};
+
+// What the user is told when a span setting's text AText is no whole number of units within
+// ASpan: the section, the key, the text as written (cut short), the range and the default
+// taken instead (ADefaultMS).
+inline QString SettingSpanProblem(const QString& ASection, const QString& AKey,
+                                  const QString& AText, const TSettingSpan& ASpan,
+                                  qint64 ADefaultMS) {
+  const int shown = 24;
+  const QString text = AText.size() > shown ? AText.left(shown) + QStringLiteral("…") : AText;
+  const QString unit = QString::fromUtf8(ASpan.Unit);
+  return QStringLiteral(
+             "設定 [%1] %2 の値「%3」は使えません（%4～%5 %6の整数で指定してください）。"
+             "既定の %7 %6を使います")
+      .arg(ASection, AKey, text, QString::number(ASpan.Min), QString::number(ASpan.Max), unit,
+           QString::number(ADefaultMS / ASpan.UnitMS));
+}
 
 // An int, bool or QString field of T stored under Key.
 template <class T>
@@ -40,6 +68,28 @@ class TSettingKey {
         AIni.WriteBool(ASection, AKey, field);
       else
         AIni.WriteString(ASection, AKey, field);
+    };
+  }
+
+  // A span in milliseconds stored in whole units (TSettingSpan). A text that is no integer or
+  // lies outside the range leaves the default and adds a line that says so to AProblems; a
+  // missing or empty key leaves the default silently.
+  TSettingKey(const char* AKey, qint64 T::*AField, TSettingSpan ASpan, QStringList T::*AProblems)
+      : FKey(QLatin1String(AKey)), FOnlyRead(false) {
+    FRead = [AField, ASpan, AProblems](const TCustomIniFile& AIni, const QString& ASection,
+                                       const QString& AKey, T& AValue) {
+      const QString text = AIni.ReadString(ASection, AKey, QString()).trimmed();
+      if (text.isEmpty()) return;
+      qint64 units = 0;
+      if (TryStrToInt64(text, units) && units >= ASpan.Min && units <= ASpan.Max) {
+        AValue.*AField = units * ASpan.UnitMS;
+        return;
+      }
+      (AValue.*AProblems).append(SettingSpanProblem(ASection, AKey, text, ASpan, AValue.*AField));
+    };
+    FWrite = [AField, ASpan](TCustomIniFile& AIni, const QString& ASection, const QString& AKey,
+                             const T& AValue) {
+      AIni.WriteString(ASection, AKey, QString::number(AValue.*AField / ASpan.UnitMS));
     };
   }
 

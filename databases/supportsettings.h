@@ -1,8 +1,9 @@
 #pragma once
-// The "Support" section of the workstation's settings file as the online-support screen reads
-// it, each key written once: which remote-support client the screen offers, where the
-// TeamViewer module is and is downloaded from, and the Chrome Remote Desktop page. The
-// addresses' and the module's defaults depend on the machine: the caller gives them.
+// The "Support" section of the workstation's settings file as the online-support screen and
+// the remote-support tool read it, each key written once: which remote-support client the
+// screen offers, where the TeamViewer module and AnyDesk are and are downloaded from, and the
+// Chrome Remote Desktop page. The addresses' and the programs' defaults depend on the
+// machine: the caller gives them.
 
 #include <QString>
 
@@ -15,9 +16,14 @@ struct TSupportSettings {
   QString Type = QStringLiteral("0");
   QString TeamViewerUrl;
   QString TeamViewerPath;
+  QString AnyDeskUrl;
+  QString AnyDeskPath;
   QString ChromePage;
 };
 TSupportSettings ReadSupportSettings(const TCustomIniFile& AIni, const TSupportSettings& ADefaults);
 void WriteSupportType(TCustomIniFile& AIni, const QString& AValue);
+// Where a downloaded client was put.
+void WriteSupportTeamViewerPath(TCustomIniFile& AIni, const QString& AValue);
+void WriteSupportAnyDeskPath(TCustomIniFile& AIni, const QString& AValue);
 
 }  // namespace pelok

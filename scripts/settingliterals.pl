@@ -1,9 +1,9 @@
 #!/usr/bin/perl
-# Reports every Read/Write of a Bool, Integer or String setting under app/ or ui/ that names its
-# section or key by a literal, and every call of a wrapper of the stores (ReadSetting,
-# ValueExists, ...) whose first two arguments are literals naming a section and a key: a
-# screen reads a section through its typed reader, whose key table holds the names and
-# defaults (databases/settingkeys.h).
+# Reports every Read/Write of a Bool, Integer or String setting under app/, ui/, sync/ or
+# support/ that names its section or key by a literal, and every call of a wrapper of the
+# stores (ReadSetting, ValueExists, ...) whose first two arguments are literals naming a
+# section and a key: a screen or a tool reads a section through its typed reader, whose key
+# table holds the names and defaults (databases/settingkeys.h).
 #   perl scripts/settingliterals.pl [--allow FILE] FILES...
 # The files listed in the allow file (one path a line, "#" comments) still name keys so and
 # are not reported; a listed file that no longer does is reported, so the list only shrinks.
@@ -38,7 +38,7 @@ my $wrapper =
 
 my $bad = 0;
 for my $file (@ARGV) {
-  next unless $file =~ m{^(?:ui|app)/} && $file =~ /\.(cpp|h)$/;
+  next unless $file =~ m{^(?:ui|app|sync|support)/} && $file =~ /\.(cpp|h)$/;
   open my $fh, '<', $file or die "$file: $!";
   local $/;
   my $text = <$fh>;

@@ -140,18 +140,22 @@ void TFormSupportMain::showEvent(QShowEvent* AEvent) {
   QTimer::singleShot(0, this, Guarded([this] { FormShow(); }));
 }
 
-QString TFormSupportMain::Setting(const QString& AKey, const QString& ADefault) const {
-  return FLocalSetting->ReadString(QLatin1String(supportkeys::Section), AKey, ADefault);
+TSupportSettings TFormSupportMain::Settings() const {
+  TSupportSettings defaults;
+  defaults.TeamViewerUrl = DefaultSupportDownloadUrl(QLatin1String(supportkeys::TeamViewerUrl));
+  defaults.TeamViewerPath = FProgramFolder + SupportClientFileName(TSupportClient::TeamViewer);
+  defaults.AnyDeskUrl = DefaultSupportDownloadUrl(QLatin1String(supportkeys::AnyDeskUrl));
+  defaults.AnyDeskPath = FProgramFolder + SupportClientFileName(TSupportClient::AnyDesk);
+  defaults.ChromePage = DefaultChromeSupportPage();
+  return ReadSupportSettings(*FLocalSetting, defaults);
 }
 
 QString TFormSupportMain::TeamViewerPath() const {
-  return Setting(QLatin1String(supportkeys::TeamViewerPath),
-                 FProgramFolder + SupportClientFileName(TSupportClient::TeamViewer));
+  return Settings().TeamViewerPath;
 }
 
 QString TFormSupportMain::AnyDeskPath() const {
-  return Setting(QLatin1String(supportkeys::AnyDeskPath),
-                 FProgramFolder + SupportClientFileName(TSupportClient::AnyDesk));
+  return Settings().AnyDeskPath;
 }
 
 void TFormSupportMain::FormShow() {
@@ -167,24 +171,21 @@ void TFormSupportMain::UpdateClientStatus(const TClientPage& APage) {
                                 : APage.Missing);
   APage.Download->setText(
       APage.Name + (present ? QStringLiteral("を更新する") : QStringLiteral("をダウンロード")));
-  APage.Download->setEnabled(
-      !Setting(APage.UrlKey, DefaultSupportDownloadUrl(APage.UrlKey)).isEmpty());
+  APage.Download->setEnabled(!APage.Url.isEmpty());
   APage.Run->setEnabled(present);
 }
 
 void TFormSupportMain::UpdateTeamViewerStatus() {
   // One wording for both clients, the counterpart of "使用可能です".
   UpdateClientStatus({QStringLiteral("TeamViewer"), TeamViewerPath(),
-                      QStringLiteral("TeamViewerは使用できません"),
-                      QLatin1String(supportkeys::TeamViewerUrl), FLabelTeamViewerStatus,
-                      FButtonInstallTeamViewer, FButtonRunTeamViewer});
+                      QStringLiteral("TeamViewerは使用できません"), Settings().TeamViewerUrl,
+                      FLabelTeamViewerStatus, FButtonInstallTeamViewer, FButtonRunTeamViewer});
 }
 
 void TFormSupportMain::UpdateAnyDeskStatus() {
   UpdateClientStatus({QStringLiteral("AnyDesk"), AnyDeskPath(),
-                      QStringLiteral("AnyDeskは使用できません"),
-                      QLatin1String(supportkeys::AnyDeskUrl), FLabelAnyDeskStatus,
-                      FButtonDownloadAnyDesk, FButtonRunAnyDesk});
+                      QStringLiteral("AnyDeskは使用できません"), Settings().AnyDeskUrl,
+                      FLabelAnyDeskStatus, FButtonDownloadAnyDesk, FButtonRunAnyDesk});
 }
 
 void TFormSupportMain::UpdateChromeStatus() {
@@ -239,30 +240,28 @@ void TFormSupportMain::InstallChrome() {
   UpdateChromeStatus();
 }
 
-bool TFormSupportMain::DownloadClient(const QString& AQuestion, const QString& AUrlKey,
-                                      const QString& ADone, const QString& APathKey,
+bool TFormSupportMain::DownloadClient(const QString& AQuestion, const QString& AUrl,
+                                      const QString& ADone,
+                                      void (*AWritePath)(TCustomIniFile&, const QString&),
                                       TSupportClient AKind) {
   if (!SupportConfirmed(AQuestion)) return false;
-  const QString url = Setting(AUrlKey, DefaultSupportDownloadUrl(AUrlKey));
-  const QString path = DownloadSupportClient(url, FProgramFolder, AKind);
+  const QString path = DownloadSupportClient(AUrl, FProgramFolder, AKind);
   ShowMessage(ADone);
-  FLocalSetting->WriteString(QLatin1String(supportkeys::Section), APathKey, path);
+  AWritePath(*FLocalSetting, path);
   return true;
 }
 
 void TFormSupportMain::ButtonInstallTeamViewerClick() {
   if (DownloadClient(QStringLiteral("TeamViewerをダウンロードします\r\nよろしいですか？"),
-                     QLatin1String(supportkeys::TeamViewerUrl),
-                     QStringLiteral("TeamViewerをダウンロードしました"),
-                     QLatin1String(supportkeys::TeamViewerPath), TSupportClient::TeamViewer))
+                     Settings().TeamViewerUrl, QStringLiteral("TeamViewerをダウンロードしました"),
+                     &WriteSupportTeamViewerPath, TSupportClient::TeamViewer))
     UpdateTeamViewerStatus();
 }
 
 void TFormSupportMain::ButtonDownloadAnyDeskClick() {
   if (DownloadClient(QStringLiteral("AnyDeskをダウンロードします\r\nよろしいですか？"),
-                     QLatin1String(supportkeys::AnyDeskUrl),
-                     QStringLiteral("AnyDeskをダウンロードしました"),
-                     QLatin1String(supportkeys::AnyDeskPath), TSupportClient::AnyDesk))
+                     Settings().AnyDeskUrl, QStringLiteral("AnyDeskをダウンロードしました"),
+                     &WriteSupportAnyDeskPath, TSupportClient::AnyDesk))
     UpdateAnyDeskStatus();
 }
 
@@ -282,7 +281,7 @@ void TFormSupportMain::ButtonRunAnyDeskClick() {
 }
 
 void TFormSupportMain::ButtonRunChromeClick() {
-  const QString url = Setting(QLatin1String(supportkeys::ChromePage), DefaultChromeSupportPage());
+  const QString url = Settings().ChromePage;
   // Without a browser the start would fail unseen: it says what is missing.
   if (FCBoxUseDefaultBrowser->isChecked()) {
     if (!HasWebBrowser() || !ProcessLauncher().OpenDocument(url)) ShowMessage(NoWebBrowserText());

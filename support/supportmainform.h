@@ -18,6 +18,7 @@
 #include <memory>
 
 #include "app/supportclients.h"
+#include "databases/supportsettings.h"
 
 class QCheckBox;
 class QLabel;
@@ -26,6 +27,7 @@ class QTabWidget;
 
 namespace pelok {
 
+class TCustomIniFile;
 class TLocalSetting;
 
 class TFormSupportMain : public QWidget {
@@ -81,18 +83,19 @@ class TFormSupportMain : public QWidget {
     QString Name;
     QString Path;
     QString Missing;
-    QString UrlKey;
+    QString Url;
     QLabel* Status;
     QPushButton* Download;
     QPushButton* Run;
   };
   void UpdateClientStatus(const TClientPage& APage);
-  QString Setting(const QString& AKey, const QString& ADefault) const;
+  // The section "Support" of the settings file, the machine's defaults filled in.
+  TSupportSettings Settings() const;
   QString TeamViewerPath() const;
   QString AnyDeskPath() const;
-  // Downloads a client after the confirmation and stores its path under APathKey.
-  bool DownloadClient(const QString& AQuestion, const QString& AUrlKey, const QString& ADone,
-                      const QString& APathKey, TSupportClient AKind);
+  // Downloads a client from AUrl after the confirmation and stores its path with AWritePath.
+  bool DownloadClient(const QString& AQuestion, const QString& AUrl, const QString& ADone,
+                      void (*AWritePath)(TCustomIniFile&, const QString&), TSupportClient AKind);
   void RunClient(const QString& APath);
   void SetInstallState(const QString& AText);
 

@@ -16,7 +16,10 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "databases/applicationstartsettings.h"
 #include "databases/localsettings.h"
+#include "databases/smallsettings.h"
+#include "databases/syncsettings.h"
 #include "lib/clock.h"
 #include "lib/fileutils.h"
 #include "lib/formats.h"
@@ -32,7 +35,6 @@ namespace pelok {
 
 namespace {
 
-const char* const SyncFormSection = "SyncDatabase";
 const char* const SyncTimeFormat = "yyyy-MM-dd HH:nn:ss";
 // The animation's frames follow one another at this pace.
 const int SyncFrameMs = 150;
@@ -81,19 +83,17 @@ TSyncMainForm::TSyncMainForm(const QString& AProgramFile, const QStringList& AAr
   FSettingFileName = SyncSettingFileName(AProgramFile, AArguments);
   FSetting = std::make_unique<TLocalSetting>(FSettingFileName);
 
-  const QString logDir =
-      ExpandSettingPath(FSetting->ReadString(QStringLiteral("Logs"), QStringLiteral("LogDir"),
-                                             QStringLiteral("logs/")),
-                        SyncDataFolder(AProgramFile, FSettingFileName));
+  const QString logDir = ExpandSettingPath(ReadLogFolderSettings(*FSetting).LogDir,
+                                           SyncDataFolder(AProgramFile, FSettingFileName));
   FLogFileName =
       QDir(logDir).filePath(QFileInfo(AProgramFile).completeBaseName() + QStringLiteral(".log"));
   FLog = std::make_unique<TLocalLog>(QStringLiteral("application"), FLogFileName);
-  FLog->SetLevel(static_cast<TLogLevel>(
-      FSetting->ReadInteger(QStringLiteral("LocalLog"), QStringLiteral("LogLevel"), 6)));
+  FLog->SetLevel(static_cast<TLogLevel>(ReadLocalLogLevelSettings(*FSetting).LogLevel));
   FLog->AddNotice(QStringLiteral("アプリケーションが起動しました[SYNC]"));
 
   FSettingDialog = new TSyncSettingDialog(this);
-  if (!CheckDatabases()) {
+  const TSyncDatabaseSettings databases = ReadSyncDatabaseSettings(*FSetting);
+  if (!databases.CentralApart()) {
     const QString message = QStringLiteral("同期サーバの設定が不正です");
     FLog->AddError(message, 0);
     MessageBoxes().ShowMessage(message);
@@ -116,21 +116,23 @@ TSyncMainForm::TSyncMainForm(const QString& AProgramFile, const QStringList& AAr
   FLabelTime->clear();
   FLabelStatus->clear();
   FLabelLast->clear();
-  const QString sync = QString::fromLatin1(SyncFormSection);
-  const QString local = QStringLiteral("Database");
-  FLabelSyncDatabase->setText(FSetting->ReadString(sync, QStringLiteral("Server"), QString()) +
-                              QLatin1Char('\n') +
-                              FSetting->ReadString(sync, QStringLiteral("Database"), QString()));
-  FLabelLocalDatabase->setText(FSetting->ReadString(local, QStringLiteral("Server"), QString()) +
-                               QLatin1Char('\n') +
-                               FSetting->ReadString(local, QStringLiteral("Database"), QString()));
+  // The databases as the thread opens them: the local one is the main program's.
+  FLabelSyncDatabase->setText(databases.Central.Server + QLatin1Char('\n') +
+                              databases.Central.Database);
+  FLabelLocalDatabase->setText(databases.Local.Server + QLatin1Char('\n') +
+                               databases.Local.Database);
   FProgressBar1->hide();
 
+  // A value the settings dialog cannot show (an interval out of range or no number) is
+  // named in the log and in the window, which then shows at start: the tool runs on with
+  // the default.
+  const QStringList problems = ReadSyncSettings(*FSetting).Problems;
+  for (const QString& problem : problems) FLog->AddError(problem, 0);
+  ShowSettingProblems(problems);
+
   // The program starts in the tray; without one the window is the only way in.
-  if (QSystemTrayIcon::isSystemTrayAvailable())
-    FTrayIcon->show();
-  else
-    show();
+  if (QSystemTrayIcon::isSystemTrayAvailable()) FTrayIcon->show();
+  if (!QSystemTrayIcon::isSystemTrayAvailable() || !problems.isEmpty()) show();
 
   FSyncThread = std::make_unique<TSyncThread>(
       FSettingFileName,
@@ -204,10 +206,16 @@ void TSyncMainForm::BuildControls() {
   button->addWidget(FButtonSetting);
   right->addLayout(button);
 
-  auto* row = new QHBoxLayout;
-  row->addWidget(left);
-  row->addLayout(right, 1);
-  // Below both panels, the width of the window: the notice, shown when there is one.
+  auto* panels = new QHBoxLayout;
+  panels->addWidget(left);
+  panels->addLayout(right, 1);
+  // Below both panels, the width of the window: a refused setting and the notice of a pass,
+  // each shown while there is one.
+  FLabelSettingProblem = new QLabel(this);
+  FLabelSettingProblem->setObjectName(QStringLiteral("LabelSettingProblem"));
+  FLabelSettingProblem->setWordWrap(true);
+  FLabelSettingProblem->setStyleSheet(QStringLiteral("color: #c00000;"));
+  FLabelSettingProblem->hide();
   FLabelNotice = new QLabel(this);
   FLabelNotice->setObjectName(QStringLiteral("LabelNotice"));
   FLabelNotice->setWordWrap(true);
@@ -215,9 +223,27 @@ void TSyncMainForm::BuildControls() {
   FLabelNotice->hide();
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(12, 8, 8, 8);
-  layout->addLayout(row, 1);
+  layout->addLayout(panels, 1);
+  layout->addWidget(FLabelSettingProblem);
   layout->addWidget(FLabelNotice);
   setFixedSize(446, SyncFormHeight);
+}
+
+void TSyncMainForm::FitHeight() {
+  // The window grows by the lines shown below the panels, and back.
+  const QMargins margins = layout()->contentsMargins();
+  int extra = 0;
+  for (QLabel* label : {FLabelSettingProblem, FLabelNotice}) {
+    if (!label->isHidden())
+      extra += label->heightForWidth(446 - margins.left() - margins.right()) + layout()->spacing();
+  }
+  setFixedSize(446, SyncFormHeight + extra);
+}
+
+void TSyncMainForm::ShowSettingProblems(const QStringList& AProblems) {
+  FLabelSettingProblem->setText(AProblems.join(QLatin1Char('\n')));
+  FLabelSettingProblem->setVisible(!AProblems.isEmpty());
+  FitHeight();
 }
 
 void TSyncMainForm::BuildActions() {
@@ -278,16 +304,6 @@ void TSyncMainForm::BuildActions() {
           }));
 }
 
-bool TSyncMainForm::CheckDatabases() {
-  const QString sync = QString::fromLatin1(SyncFormSection);
-  const QString local = QStringLiteral("Database");
-  const QString server = FSetting->ReadString(sync, QStringLiteral("Server"), QString());
-  const QString database = FSetting->ReadString(sync, QStringLiteral("Database"), QString());
-  if (server.isEmpty() || database.isEmpty()) return false;
-  return server != FSetting->ReadString(local, QStringLiteral("Server"), QString()) ||
-         database != FSetting->ReadString(local, QStringLiteral("Database"), QString());
-}
-
 bool TSyncMainForm::TrayAnimating() const {
   return FAnimation->isActive();
 }
@@ -315,11 +331,11 @@ void TSyncMainForm::SyncProgress(const QString& AStatus, const QString& AMsg, co
     SetAnimation(true);
     FLog->AddNotice(AMsg + QStringLiteral(" : ") + AValue);
   } else if (AStatus == QLatin1String("SYNC_END")) {
+    // The interval the settings file holds now, as the reader takes it.
+    const TSyncSettings settings = ReadSyncSettings(*FSetting);
     FLabelStatus->setText(QStringLiteral("待機中 ( ") +
-                          FSetting->ReadString(QString::fromLatin1(SyncFormSection),
-                                               QStringLiteral("SyncInterval"),
-                                               QStringLiteral("3")) +
-                          QStringLiteral(" 分 )"));
+                          QString::number(settings.IntervalMinutes()) + QStringLiteral(" 分 )"));
+    ShowSettingProblems(settings.Problems);
     FLabelLast->setText(QStringLiteral("前回実行:") +
                         FormatDateTime(QString::fromLatin1(SyncTimeFormat), Now()));
     FProgressBar1->hide();
@@ -343,7 +359,7 @@ void TSyncMainForm::SyncProgress(const QString& AStatus, const QString& AMsg, co
     // Stays on the window: whoever restored the database reads what came back.
     FLabelNotice->setText(AMsg);
     FLabelNotice->show();
-    setFixedSize(446, SyncFormHeight + FLabelNotice->heightForWidth(446 - 20) + 6);
+    FitHeight();
     FLog->AddWarning(AMsg, 0);
     if (FTrayIcon->isVisible())
       FTrayIcon->showMessage(SyncApplicationTitle(), AMsg, QSystemTrayIcon::Warning);

@@ -39,8 +39,10 @@ class TSyncMainForm : public QWidget {
 
  public:
   // Reads the settings, opens the log and, when the central database is set apart from the
-  // local one, starts the synchronisation; otherwise says so (Started() is false then and the
-  // program ends). AProgramFile is the program's file, AArguments its command line.
+  // local one (the company database the main program opens), starts the synchronisation;
+  // otherwise says so (Started() is false then and the program ends). An interval it cannot
+  // use is named in the log and the window, which then shows; the default is used.
+  // AProgramFile is the program's file, AArguments its command line.
   TSyncMainForm(const QString& AProgramFile, const QStringList& AArguments,
                 QWidget* AParent = nullptr);
   ~TSyncMainForm() override;
@@ -64,6 +66,8 @@ class TSyncMainForm : public QWidget {
   QLabel* LabelNotice() const { return FLabelNotice; }
   QLabel* LabelSyncDatabase() const { return FLabelSyncDatabase; }
   QLabel* LabelLocalDatabase() const { return FLabelLocalDatabase; }
+  // Which settings the tool could not use and what it uses instead; hidden when none.
+  QLabel* LabelSettingProblem() const { return FLabelSettingProblem; }
   QProgressBar* ProgressBar() const { return FProgressBar1; }
 
   // The handler of the thread's reports (on the main thread).
@@ -80,7 +84,9 @@ class TSyncMainForm : public QWidget {
  private:
   void BuildControls();
   void BuildActions();
-  bool CheckDatabases();
+  // Names the refused settings below the panels (nothing: the line goes).
+  void ShowSettingProblems(const QStringList& AProblems);
+  void FitHeight();
   void ActionExitExecute();
   void ActionVersionExecute();
   void ActionShowExecute();
@@ -114,6 +120,7 @@ class TSyncMainForm : public QWidget {
   QLabel* FLabelNotice = nullptr;
   QLabel* FLabelSyncDatabase = nullptr;
   QLabel* FLabelLocalDatabase = nullptr;
+  QLabel* FLabelSettingProblem = nullptr;
   QProgressBar* FProgressBar1 = nullptr;
   QPushButton* FButtonSetting = nullptr;
 };

@@ -9,17 +9,11 @@
 #include <QVBoxLayout>
 
 #include "databases/localsettings.h"
-#include "sync/syncthread.h"
+#include "databases/syncsettings.h"
 #include "ui/toolkit/exceptionrouter.h"
 #include "ui/toolkit/seams.h"
 
 namespace pelok {
-
-namespace {
-
-const char* const SyncDialogSection = "SyncDatabase";
-
-}  // namespace
 
 TSyncSettingDialog::TSyncSettingDialog(QWidget* AParent) : QDialog(AParent) {
   setObjectName(QStringLiteral("SyncSettingDialog"));
@@ -69,7 +63,19 @@ TSyncSettingDialog::TSyncSettingDialog(QWidget* AParent) : QDialog(AParent) {
   setTabOrder(FCBoxEnabledUpload, FCBoxEnabledDownload);
   setTabOrder(FCBoxEnabledDownload, FEBoxInterval);
 
-  connect(FButtonOK, &QPushButton::clicked, this, Guarded([this] { accept(); }));
+  connect(FButtonOK, &QPushButton::clicked, this, Guarded([this] {
+            // An interval the tool would refuse when it reads it back is refused here.
+            const QString text = FEBoxInterval->text();
+            bool ok = true;
+            const int minutes = text.isEmpty() ? SyncIntervalMinutes : text.toInt(&ok);
+            if (!ok || minutes > SyncIntervalMaxMinutes) {
+              MessageBoxes().ShowMessage(QStringLiteral("同期の間隔は 0～%1 分で入力してください")
+                                             .arg(SyncIntervalMaxMinutes));
+              FEBoxInterval->setFocus();
+              return;
+            }
+            accept();
+          }));
   connect(FButtonCancel, &QPushButton::clicked, this, Guarded([this] { reject(); }));
 }
 
@@ -92,12 +98,12 @@ bool TSyncSettingDialog::Execute(const QString& AFileName) {
 }
 
 void TSyncSettingDialog::LoadSettings() {
-  const TLocalSetting setting(FFileName);
-  const QString section = QString::fromLatin1(SyncDialogSection);
-  FStoredActions = setting.ReadInteger(section, QStringLiteral("Actions"), 3);
+  // A stored interval the tool cannot use shows as the default it runs with.
+  const TSyncSettings stored = ReadSyncSettings(TLocalSetting(FFileName));
+  FStoredActions = stored.Actions;
   FCBoxEnabledUpload->setChecked(FStoredActions & SyncActionUpload);
   FCBoxEnabledDownload->setChecked(FStoredActions & SyncActionDownload);
-  FStoredInterval = setting.ReadInteger(section, QStringLiteral("SyncInterval"), 3);
+  FStoredInterval = stored.IntervalMinutes();
   FEBoxInterval->setText(QString::number(FStoredInterval));
   FActions = FStoredActions;
   FInterval = FStoredInterval;
@@ -109,11 +115,12 @@ void TSyncSettingDialog::SaveSettings() {
              (FCBoxEnabledDownload->isChecked() ? SyncActionDownload : 0);
   bool ok = false;
   FInterval = FEBoxInterval->text().toInt(&ok);
-  if (!ok) FInterval = 3;
+  if (!ok) FInterval = SyncIntervalMinutes;
+  TSyncSettings chosen;
+  chosen.Actions = FActions;
+  chosen.IntervalMS = qint64(FInterval) * 60000;
   TLocalSetting setting(FFileName);
-  const QString section = QString::fromLatin1(SyncDialogSection);
-  setting.WriteInteger(section, QStringLiteral("Actions"), FActions);
-  setting.WriteInteger(section, QStringLiteral("SyncInterval"), FInterval);
+  WriteSyncChoiceSettings(setting, chosen);
 }
 
 void TSyncSettingDialog::UpdateModified() {

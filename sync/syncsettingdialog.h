@@ -1,6 +1,8 @@
 #pragma once
 // The settings dialog of the synchronisation tool ("環境設定"): the upload and download
-// switches and the minutes between passes, read from and written to the settings file.
+// switches and the minutes between passes, read from and written to the settings file. An
+// interval the tool would not take (above its range) is refused on OK with a message, and the
+// dialog stays open.
 
 #include <QDialog>
 #include <QString>

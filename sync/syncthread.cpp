@@ -16,33 +16,12 @@ namespace pelok {
 
 namespace {
 
-const char* const SyncSection = "SyncDatabase";
-
 QString SyncErrorText(const std::exception& AError) {
   if (const auto* own = dynamic_cast<const Exception*>(&AError)) return own->Message();
   return QString::fromLocal8Bit(AError.what());
 }
 
-// A connection of its own to the server of the settings' section ASection.
-std::unique_ptr<TDatabase> SyncOpenDatabase(const TLocalSetting& ASetting,
-                                            const QString& ASection) {
-  TStringList values;
-  ASetting.ReadSectionValues(ASection, values);
-  values.SetValues(QStringLiteral("DriverID"), QStringLiteral("MySQL"));
-  return std::make_unique<TDatabase>(TConnectionParams::FromList(values), false);
-}
-
 }  // namespace
-
-QStringList DefaultSyncTables() {
-  return QStringLiteral(
-             "cash,contact,customer,customer_memo,customer_payment,customer_point,customer_shop,"
-             "dealer,device,dm,dm_contact,identifier,master,menu,menu_sheet,order_item,order_main,"
-             "relationship,schedule_legacy,setting,shop,shop_daily,slip,slip_ap,slip_claim,"
-             "slip_item,slip_itemstaff,slip_log,slip_service,slip_work,staff,stock,target_legacy,"
-             "timecard_legacy,workshop,workshop_detail")
-      .split(QLatin1Char(','));
-}
 
 TSyncThread::TSyncThread(const QString& AConfigFileName, TSyncProgressEvent AOnProgress)
     : FConfigFileName(AConfigFileName), FOnProgress(std::move(AOnProgress)) {
@@ -60,25 +39,21 @@ TSyncThread::~TSyncThread() {
 void TSyncThread::LoadSettings() {
   std::lock_guard<std::mutex> guard(FLock);
   const TLocalSetting setting(FConfigFileName);
-  const QString section = QString::fromLatin1(SyncSection);
-  FIntervalMS.store(setting.ReadInteger(section, QStringLiteral("SyncInterval"), 3) * 60000);
-  FActions.store(setting.ReadInteger(section, QStringLiteral("Actions"), 3));
-  FCompareMS = static_cast<qint64>(setting.ReadInteger(section, QStringLiteral("CompareInterval"),
-                                                       SyncCompareMinutes)) *
-               60000;
+  const TSyncSettings sync = ReadSyncSettings(setting);
+  FIntervalMS.store(sync.IntervalMS);
+  FActions.store(sync.Actions);
+  FCompareMS = sync.CompareIntervalMS;
   FClock.start();
-  const QString account = QStringLiteral("Account");
-  const QString shopKey = QStringLiteral("%1_%2")
-                              .arg(setting.ReadInteger(account, QStringLiteral("CompanyID"), 999))
-                              .arg(setting.ReadInteger(account, QStringLiteral("ShopID"), 0));
-  FUpdateKey = setting.ReadString(account, QStringLiteral("UpdateKey"), shopKey);
-  TStringList tables;
-  tables.SetCommaText(setting.ReadString(section, QStringLiteral("SyncTables"),
-                                         DefaultSyncTables().join(QLatin1Char(','))));
-  FTables.clear();
-  for (int i = 0; i < tables.Count(); ++i) FTables.append(tables.Strings(i));
-  FRemoteDatabase = SyncOpenDatabase(setting, section);
-  FLocalDatabase = SyncOpenDatabase(setting, QStringLiteral("Database"));
+  FTables = sync.Tables();
+  const TSyncDatabaseSettings databases = ReadSyncDatabaseSettings(setting);
+  FUpdateKey = databases.UpdateKey;
+  // Connections of their own, never the process-wide one.
+  FRemoteDatabase = std::make_unique<TDatabase>(databases.Central, false);
+  FLocalDatabase = std::make_unique<TDatabase>(databases.Local, false);
+}
+
+const TConnectionParams& TSyncThread::LocalParams() const {
+  return FLocalDatabase->Params();
 }
 
 void TSyncThread::SetActions(int AActions) {
@@ -91,7 +66,7 @@ void TSyncThread::SetActions(int AActions) {
 }
 
 void TSyncThread::SetInterval(int AMinutes) {
-  FIntervalMS.exchange(AMinutes * 60000);
+  FIntervalMS.exchange(qint64(std::max(0, AMinutes)) * 60000);
   {
     std::lock_guard<std::mutex> guard(FLock);
     FSignalled = true;
@@ -139,12 +114,12 @@ void TSyncThread::Execute() {
     if (actions & SyncActionUpload) Upload();
     if (actions & SyncActionDownload) Download();
     FMarksSeen = FMarksSeen || (actions != 0 && FMarksError.isEmpty());
-    const int interval = FIntervalMS.load();
+    const qint64 interval = FIntervalMS.load();
     Report(QStringLiteral("SYNC_END"), QStringLiteral("データ同期終了"),
            QString::number(interval / 1000) + QStringLiteral("[s]待機"), 0, 0);
     std::unique_lock<std::mutex> lock(FLock);
     if (FTerminated.load()) break;
-    FStopEvent.wait_for(lock, std::chrono::milliseconds(std::max(0, interval)),
+    FStopEvent.wait_for(lock, std::chrono::milliseconds(std::max<qint64>(0, interval)),
                         [this] { return FSignalled; });
   }
   FFinished.store(true);

@@ -5,9 +5,10 @@
 // A copied row keeps its updateKey and updateTime, so it never travels back.
 //
 // One pass runs at once, then one after each wait, until Stop. Settings come from the
-// settings file once, at creation: SyncDatabase (SyncInterval, Actions, SyncTables,
-// CompareInterval and the central connection), Account (the update key) and Database (the
-// local connection).
+// settings file once, at creation, through databases/syncsettings.h: SyncDatabase
+// (SyncInterval, Actions, SyncTables, CompareInterval and the central connection), and the
+// update key and the local database as the main program reads them. Each table is compared
+// whole at the first pass, then every CompareInterval.
 // Progress reaches the handler on the main thread, in order, while the worker waits.
 //
 // Beside the rows the tool keeps a mark of each site on both sides (TSyncMark): a site whose
@@ -30,6 +31,7 @@
 #include <memory>
 #include <mutex>
 
+#include "databases/syncsettings.h"
 #include "databases/syncstorage.h"
 #include "lib/handover.h"
 
@@ -42,18 +44,8 @@ using TSyncProgressEvent =
     std::function<void(TSyncThread* Sender, const QString& AStatus, const QString& AMsg,
                        const QString& AValue, int AMax, int APosition)>;
 
-// Bits of the actions value.
-inline constexpr int SyncActionDownload = 1;
-inline constexpr int SyncActionUpload = 2;
-
-// Minutes between two comparisons of both sides whole (SyncDatabase/CompareInterval); each
-// table is compared at the first pass.
-inline constexpr int SyncCompareMinutes = 1440;
 // A clock that went back by more than this between two passes was set back.
 inline constexpr int SyncClockStepSeconds = 5;
-
-// The tables copied when the settings name none, in this order.
-QStringList DefaultSyncTables();
 
 class TSyncThread {
  public:
@@ -67,6 +59,7 @@ class TSyncThread {
 
   // Both wake a waiting worker: the next pass starts at once.
   void SetActions(int AActions);
+  // Minutes; below 0 counts as 0.
   void SetInterval(int AMinutes);
   // The worker ends after the pass in progress, or at once while it waits.
   void Stop();
@@ -78,9 +71,11 @@ class TSyncThread {
   bool Finished() const { return FFinished.load(); }
 
   const QString& UpdateKey() const { return FUpdateKey; }
+  // What the local database was opened with.
+  const TConnectionParams& LocalParams() const;
   const QStringList& Tables() const { return FTables; }
   int Actions() const { return FActions.load(); }
-  int IntervalMS() const { return FIntervalMS.load(); }
+  qint64 IntervalMS() const { return FIntervalMS.load(); }
 
  private:
   void LoadSettings();
@@ -112,7 +107,7 @@ class TSyncThread {
   bool FSignalled = false;  // the manual-reset event's state, under FLock
   std::atomic<bool> FTerminated{false};
   std::atomic<bool> FFinished{false};
-  std::atomic<int> FIntervalMS{0};
+  std::atomic<qint64> FIntervalMS{0};
   std::atomic<int> FActions{0};
   QStringList FTables;
   QString FUpdateKey;

@@ -71,6 +71,26 @@ echo ui/front/keys.cpp >allow
 expect fail "an allowed file without literals" \
   perl "$root/scripts/settingliterals.pl" --allow allow ui/front/keys.cpp
 
+# --- the tools' folders -----------------------------------------------------------------
+# sync/ and support/ stand on ui/toolkit and read their settings through typed readers.
+mkdir -p sync support ui/common
+printf '#include "databases/syncsettings.h"\n#include "ui/toolkit/seams.h"\nTSyncSettings s = ReadSyncSettings(ini);\n' \
+  >sync/tool.cpp
+expect pass "a tool on the toolkit and the layers below, settings through a reader" \
+  bash -c "perl '$root/scripts/includeorder.pl' sync/tool.cpp && perl '$root/scripts/settingliterals.pl' sync/tool.cpp"
+for breach in 'sync/above.cpp:#include "ui/common/commondlg.h"' \
+  'support/other.cpp:#include "sync/syncthread.h"' 'ui/common/uses.cpp:#include "support/supportmainform.h"'; do
+  file=${breach%%:*}
+  printf '%s\n' "${breach#*:}" >"$file"
+  expect fail "an include against the tools' place: $breach" \
+    perl "$root/scripts/includeorder.pl" "$file"
+done
+for file in sync/literal.cpp support/literal.cpp; do
+  printf 'void F(TCustomIniFile& ini) {\n  ini.ReadInteger(QStringLiteral("SyncDatabase"), Key, 3);\n}\n' \
+    >"$file"
+  expect fail "a literal section under ${file%%/*}/" perl "$root/scripts/settingliterals.pl" "$file"
+done
+
 # --- the layer picture ------------------------------------------------------------------
 printf 'my @order = qw(lib databases app devices ui/toolkit);\n' >scripts/includeorder.pl
 printf '## Layers and folders\n\n    lib  <-  databases  <-  app  <-  devices  <-  ui/toolkit  <-  programs\n' \

@@ -1,8 +1,11 @@
 #include "tests/sync/syncfixture.h"
 
+#include <QFile>
 #include <cstring>
 
 #include "databases/schemafiles.h"
+#include "lib/encoding.h"
+#include "sync/syncmainform.h"
 
 namespace pelok::test {
 
@@ -98,6 +101,17 @@ void TSyncTest::AddCustomer(TDatabase& ADatabase, const QString& ACustomerKey, c
 
 int TSyncTest::Count(TDatabase& ADatabase, const QString& ASQL) {
   return static_cast<int>(ADatabase.GetIntValue(ASQL));
+}
+
+std::unique_ptr<TSyncMainForm> TSyncTest::OpenForm() const {
+  const QString program = FFolder.filePath(QStringLiteral("pelok_sync"));
+  return std::make_unique<TSyncMainForm>(program, QStringList({program, FSettingFile}));
+}
+
+QString TSyncTest::SyncLog() const {
+  QFile file(FFolder.filePath(QStringLiteral("pelok_sync.log")));
+  if (!file.open(QIODevice::ReadOnly)) return QString();
+  return DecodeCp932(file.readAll());
 }
 
 }  // namespace pelok::test

@@ -3,12 +3,17 @@
 // server and the central one (C) on the second test server (PELOK_TEST_SYNC_DB_*), both made
 // from the schema files, and a settings file naming both.
 
+#include <QStringList>
 #include <QTemporaryDir>
 #include <memory>
 
 #include "databases/database.h"
 #include "databases/localsettings.h"
 #include "tests/support/databasefixture.h"
+
+namespace pelok {
+class TSyncMainForm;
+}
 
 namespace pelok::test {
 
@@ -31,6 +36,10 @@ class TSyncTest : public TDatabaseTest {
   static void AddCustomer(TDatabase& ADatabase, const QString& ACustomerKey, const QString& AKey,
                           const char* ATime);
   static int Count(TDatabase& ADatabase, const QString& ASQL);
+  // The tool's window as the program "pelok_sync" of the folder makes it on the settings.
+  std::unique_ptr<TSyncMainForm> OpenForm() const;
+  // The tool's log so far (WriteSettings puts it in the folder).
+  QString SyncLog() const;
 
   QTemporaryDir FFolder;
   QString FSettingFile;

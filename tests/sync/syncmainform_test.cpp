@@ -24,15 +24,8 @@ namespace {
 
 class SyncMainFormTest : public test::TSyncTest {
  protected:
-  std::unique_ptr<TSyncMainForm> Open() {
-    const QString program = FFolder.filePath(QStringLiteral("pelok_sync"));
-    return std::make_unique<TSyncMainForm>(program, QStringList({program, FSettingFile}));
-  }
-  QString Log() const {
-    QFile file(FFolder.filePath(QStringLiteral("pelok_sync.log")));
-    if (!file.open(QIODevice::ReadOnly)) return QString();
-    return DecodeCp932(file.readAll());
-  }
+  std::unique_ptr<TSyncMainForm> Open() { return OpenForm(); }
+  QString Log() const { return SyncLog(); }
   QByteArray SettingBytes() const {
     QFile file(FSettingFile);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();

@@ -1,0 +1,66 @@
+#pragma once
+// The settings of the synchronisation tool, each key and its default written once: its own
+// keys of the section SyncDatabase (what it copies, in which directions, how often) and the
+// two databases it joins. The local database and the update key are read as the main program
+// reads them (ReadAccountSettings), so both programs open the same database and stamp alike.
+
+#include <QString>
+#include <QStringList>
+
+#include "databases/connectionparams.h"
+
+namespace pelok {
+
+class TCustomIniFile;
+
+// Bits of the actions value.
+inline constexpr int SyncActionDownload = 1;
+inline constexpr int SyncActionUpload = 2;
+
+// The minutes between passes (SyncInterval) and between two comparisons of both sides whole
+// (CompareInterval): their defaults and the ranges a stored value must keep.
+inline constexpr int SyncIntervalMinutes = 3;
+inline constexpr int SyncIntervalMaxMinutes = 1440;
+inline constexpr int SyncCompareMinutes = 1440;
+inline constexpr int SyncCompareMaxMinutes = 10080;
+
+// The tables copied when the settings name none, in this order.
+QStringList DefaultSyncTables();
+
+// SyncDatabase/Actions, SyncInterval, CompareInterval, SyncTables.
+struct TSyncSettings {
+  int Actions = SyncActionDownload | SyncActionUpload;
+  qint64 IntervalMS = qint64(SyncIntervalMinutes) * 60000;
+  qint64 CompareIntervalMS = qint64(SyncCompareMinutes) * 60000;
+  // Comma text.
+  QString SyncTables = DefaultSyncTables().join(QLatin1Char(','));
+  // A Japanese line for each interval that is no whole number of minutes within its range:
+  // its default is used instead.
+  QStringList Problems;
+
+  QStringList Tables() const;
+  int IntervalMinutes() const { return static_cast<int>(IntervalMS / 60000); }
+};
+TSyncSettings ReadSyncSettings(const TCustomIniFile& AIni);
+// What the settings dialog chooses: Actions and SyncInterval.
+void WriteSyncChoiceSettings(TCustomIniFile& AIni, const TSyncSettings& AValue);
+
+// The databases the tool joins.
+struct TSyncDatabaseSettings {
+  // SyncDatabase's lines as connection parameters (missing ones take the connection's
+  // defaults).
+  TConnectionParams Central;
+  // Whether SyncDatabase names a server and a database itself: without both there is no
+  // central database.
+  bool CentralNamed = false;
+  // The company database the main program of this workstation opens.
+  TConnectionParams Local;
+  // The key the main program stamps this workstation's rows with.
+  QString UpdateKey;
+
+  // The central database is named and is not the local one (server or name differ).
+  bool CentralApart() const;
+};
+TSyncDatabaseSettings ReadSyncDatabaseSettings(const TCustomIniFile& AIni);
+
+}  // namespace pelok

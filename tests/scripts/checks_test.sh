@@ -148,12 +148,13 @@ expect fail "a file that leans on its unit for an include" \
 
 # --- compile alone: what the change touched, since its merge base ----------------------
 # A small repository of its own: main holds two files; a branch breaks one in its first
-# commit and touches another in its second, then changes a header a third file includes.
+# commit and touches another in its second; then a header that a third file leans on for an
+# include takes that include away.
 repo="$work/alone"
 mkdir -p "$repo/scripts" "$repo/lib" "$repo/build"
 cp "$root/scripts/compilealone" "$repo/scripts/"
-printf '#pragma once\nstruct A {\n  int x;\n};\n' >"$repo/lib/a.h"
-printf '#include "lib/a.h"\nA a;\n' >"$repo/lib/user.cpp"
+printf '#pragma once\n#include <string>\nstruct A {\n  std::string x;\n};\n' >"$repo/lib/a.h"
+printf '#include "lib/a.h"\nA a;\nstd::string s;\n' >"$repo/lib/user.cpp"
 printf 'int b = 1;\n' >"$repo/lib/b.cpp"
 printf 'int c = 1;\n' >"$repo/lib/c.cpp"
 printf '[' >"$repo/build/compile_commands.json"
@@ -177,11 +178,16 @@ git_in commit -q -am "touch c"
 expect fail "a file broken before the last commit of the branch" \
   bash "$repo/scripts/compilealone" "$repo/build"
 git_in checkout -q main
-printf '#pragma once\nstruct A {\n  Missing x;\n};\n' >"$repo/lib/a.h"
+printf '#pragma once\n#include <string>\nstruct A {\n  std::string y;\n};\n' >"$repo/lib/a.h"
+git_in commit -q -am "a header changed, its includes kept"
+expect pass "a header changed without touching its includes" \
+  bash "$repo/scripts/compilealone" "$repo/build"
+printf '#pragma once\nstruct A {\n  const char* y;\n};\n' >"$repo/lib/a.h"
 git_in commit -q -am "header"
-expect fail "a file that includes a changed header" bash "$repo/scripts/compilealone" "$repo/build"
-printf '#pragma once\nstruct A {\n  long x;\n};\n' >"$repo/lib/a.h"
-git_in commit -q -am "header mended"
+expect fail "a file that leaned on a header for an include the header dropped" \
+  bash "$repo/scripts/compilealone" "$repo/build"
+printf '#include <string>\n#include "lib/a.h"\nA a;\nstd::string s;\n' >"$repo/lib/user.cpp"
+git_in commit -q -am "user includes what it uses"
 expect pass "a change whose files compile alone" bash "$repo/scripts/compilealone" "$repo/build"
 
 [ "$failures" -eq 0 ]

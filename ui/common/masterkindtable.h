@@ -1,12 +1,16 @@
 #pragma once
 // One row per kind of master: the items it holds and the editor page that edits them, the
-// type code the master list opens with, and the columns that list shows after the icon, the
-// name and the visibility (a fragment of the list's column table). The master item editor
-// (masteritemeditor.h) makes the pages of the rows, the master list (TMasterListForm,
-// ui/masters) its columns from the row of its type code. A new kind is a page class, a
-// column fragment and one row in masterkindtable.cpp, or a row registered from outside.
+// type code the master list and the selection dialog open with, and what they do for the
+// kind: the list's columns after the icon, the name and the visibility (a fragment of the
+// list's column table), the kinds its cells look up, how it loads and paints, and the
+// selection dialog's columns and load. The master item editor (masteritemeditor.h) makes
+// the pages of the rows; the master list (TMasterListForm, ui/masters) and the selection
+// dialog (masterselectdlg.h) read the row of their type code and nothing else about a kind.
+// A new kind is a page class, a column fragment and one row in masterkindtable.cpp, or a
+// row registered from outside.
 
 #include <QString>
+#include <span>
 #include <vector>
 
 #include "lib/masteritems.h"
@@ -14,6 +18,9 @@
 #include "ui/controls/columntable.h"
 
 namespace pelok {
+
+class TCustomIniFile;
+class TPelokDatabase;
 
 // The master list's columns; a row of the list is one master item.
 using TMasterListColumnTable = TColumnTable<TMasterItem>;
@@ -34,21 +41,65 @@ struct TMasterListLookups {
 using TMasterListFragment = void (*)(TMasterListColumnTable& ATable,
                                      const TMasterListLookups& ALookups);
 
+// What a kind's list load depends on beside its type code.
+struct TMasterListLoad {
+  QString MasterType;
+  bool ShowDeleted = false;
+  // The signed-in shop.
+  QString ShopKey;
+  const TCustomIniFile* Settings = nullptr;
+};
+
+// Fills AList with the items the list shows.
+using TMasterListLoader = void (*)(TPelokDatabase& ADb, const TMasterListLoad& ALoad,
+                                   TMasterList& AList);
+// Fills AList with the items of AShopKey the selection dialog offers.
+using TMasterSelectLoader = void (*)(TPelokDatabase& ADb, const QString& AMasterType,
+                                     const QString& AShopKey, TMasterList& AList);
+// Changes how the list draws a cell of AItem beyond its text (a colour, an image).
+using TMasterListCellPainter = void (*)(const TMasterItem& AItem, int ACol, TCellParam& AParam);
+
+// A column of the selection dialog after the name.
+struct TMasterSelectColumn {
+  const char* Caption;
+  int Width;
+  QString (*Text)(const TMasterItem& AItem);
+};
+
 struct TMasterKindRow {
   // The items the page edits; both empty for a kind without a page of the editor.
   TMasterItemClassTest Accepts = nullptr;
   TMasterItemPageFactory Make = nullptr;
-  // The type code the master list opens with; nullptr for a kind the list does not show.
+  // The type code the master list and the selection dialog open with; nullptr for a kind
+  // neither shows.
   const char* ListType = nullptr;
   // The list's extra columns; nullptr: the icon, the name and the visibility only.
   TMasterListFragment ListColumns = nullptr;
+  // The kinds the list loads beside the kind for its cells to look up (SubList1, SubList2).
+  const char* LookupType1 = nullptr;
+  const char* LookupType2 = nullptr;
+  // nullptr: the items of the type code, the deleted ones when the list shows them.
+  TMasterListLoader Load = nullptr;
+  TMasterListCellPainter PaintCell = nullptr;
+  // Course menus are sale menus: the course editor and the menus' storage add, edit,
+  // delete, restore and order them.
+  bool CourseMenus = false;
+  // A new item is added through the add button's menu, one entry per menu kind.
+  bool AddsPerMenuKind = false;
+  // The selection dialog's columns after the name.
+  std::span<const TMasterSelectColumn> SelectColumns = {};
+  // When set the selection dialog shows a category column: the name of the item of
+  // LookupType1 whose key this gives.
+  QString (*SelectCategoryKey)(const TMasterItem& AItem) = nullptr;
+  // nullptr: the type code's items of the dialog's shop.
+  TMasterSelectLoader SelectLoad = nullptr;
 };
 
 // The rows in the order the editor tries them on an item: the built-in rows, then the
 // registered ones. An item no row accepts gets the blank page; rows sharing a page
 // factory share one page.
 std::vector<TMasterKindRow> MasterKindRows();
-// The row whose list opens with AType; nullptr when no row names it.
+// The row whose list or selection dialog opens with AType; nullptr when no row names it.
 const TMasterKindRow* FindMasterListKind(const QString& AType);
 // Adds a row for a kind defined outside this folder; an editor or a list made afterwards
 // offers it.

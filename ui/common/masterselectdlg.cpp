@@ -10,10 +10,6 @@
 
 #include "databases/pelokdatabase.h"
 #include "lib/baselist.h"
-#include "lib/formats.h"
-#include "lib/masterkinds.h"
-#include "lib/menumasters.h"
-#include "lib/staffs.h"
 #include "ui/toolkit/dialogholder.h"
 #include "ui/toolkit/exceptionrouter.h"
 
@@ -31,43 +27,8 @@ constexpr int kRowHeight = 24;
 constexpr int kGridLineWidth = 1;
 constexpr int kGridHeight = 360;
 
-struct TExtraColumn {
-  const char* Caption;
-  int Width;
-};
-
-struct TTypeColumns {
-  const char* MasterType;
-  std::initializer_list<TExtraColumn> Columns;
-};
-
-const TTypeColumns kTypeColumns[] = {
-    {"REASON", {{"種別", 64}}},
-    {"GENERATION", {{"年齢の範囲", 200}}},
-    {"CYCLE", {{"日数の範囲", 200}}},
-    {"WORK", {{"時間[分]", 100}, {"ポイント", 100}, {"金額", 100}}},
-    {"JOB", {{"要確認", 64}}},
-    {"STAFFRANK", {{"種別", 64}}},
-    {"SERVICE", {{"技術", 64}, {"店販", 64}}},
-    {"CREDIT", {{"料率", 80}}},
-};
-
-const std::initializer_list<TExtraColumn>* ExtraColumnsOf(const QString& AMasterType) {
-  for (const TTypeColumns& entry : kTypeColumns)
-    if (AMasterType == QLatin1String(entry.MasterType)) return &entry.Columns;
-  return nullptr;
-}
-
 QString Mark(bool AValue) {
   return AValue ? QStringLiteral("○") : QStringLiteral("×");
-}
-
-// Moves every item of a typed list into the master list, keeping their order.
-template <class T>
-void TakeOver(TObjectList<T>& ASource, TMasterList& ADest) {
-  ASource.SetOwnsObjects(false);
-  for (T* item : ASource) ADest.Add(std::unique_ptr<TMasterItem>(item));
-  ASource.Clear();
 }
 
 QColor MarkedColor() {
@@ -138,25 +99,24 @@ void TMasterSelectDlg::RefreshDialog() {
 }
 
 void TMasterSelectDlg::SetupColumns() {
+  const TMasterKindRow* kind = FindMasterListKind(FMasterType);
+  FKind = kind ? *kind : TMasterKindRow();
   FGrid->clear();
   FGrid->setRowCount(0);
-  const auto* extras = ExtraColumnsOf(FMasterType);
-  const int extraCount = extras ? int(extras->size()) : 0;
-  FGrid->setColumnCount(FixedColumnCount + extraCount);
+  FGrid->setColumnCount(FixedColumnCount + int(FKind.SelectColumns.size()));
   QStringList headers = {QStringLiteral("選択"), QStringLiteral("カテゴリ"), QStringLiteral("名称"),
                          QStringLiteral("表示")};
   QList<int> widths = {kMarkWidth, kCategoryWidth, kNameWidth, kVisibleWidth};
-  if (extras)
-    for (const TExtraColumn& column : *extras) {
-      headers << QString::fromUtf8(column.Caption);
-      widths << column.Width;
-    }
+  for (const TMasterSelectColumn& column : FKind.SelectColumns) {
+    headers << QString::fromUtf8(column.Caption);
+    widths << column.Width;
+  }
   FGrid->setHorizontalHeaderLabels(headers);
-  const bool isClaim = FMasterType == QLatin1String("CLAIM");
+  const bool hasCategory = FKind.SelectCategoryKey != nullptr;
   int visibleWidth = 0;
   for (int i = 0; i < widths.size(); ++i) {
     FGrid->setColumnWidth(i, widths[i]);
-    const bool hidden = (i == colCategory && !isClaim) || i == colVisible;
+    const bool hidden = (i == colCategory && !hasCategory) || i == colVisible;
     FGrid->setColumnHidden(i, hidden);
     if (!hidden) visibleWidth += widths[i] + kGridLineWidth;
   }
@@ -167,43 +127,12 @@ void TMasterSelectDlg::SetupColumns() {
 
 void TMasterSelectDlg::LoadItems() {
   TPelokDatabase& db = Database();
-  if (FMasterType == QLatin1String("SHOP")) {
-    TShopList shops(true);
-    db.LoadShops(shops, false);
-    TakeOver(shops, FMasterList);
-  } else if (FMasterType == QLatin1String("STAFF")) {
-    TStaffList staffs(true);
-    db.LoadStaffs(QString(), staffs, false);
-    TakeOver(staffs, FMasterList);
-  } else if (FMasterType == QLatin1String("SUPPLIER") || FMasterType == QLatin1String("MAKER")) {
-    TDealerList dealers(true);
-    db.LoadDealers(TDealerKinds{FMasterType == QLatin1String("SUPPLIER") ? dkSupplier : dkMaker},
-                   dealers, 0);
-    TakeOver(dealers, FMasterList);
-  } else {
+  if (FKind.SelectLoad)
+    FKind.SelectLoad(db, FMasterType, FShopKey, FMasterList);
+  else
     db.LoadMasters(FShopKey, FMasterType, FMasterList, 0);
-    if (FMasterType == QLatin1String("CLAIM"))
-      db.LoadMasters(FShopKey, QStringLiteral("CATEGORY"), FSubList, 0);
-  }
-}
-
-QStringList TMasterSelectDlg::ExtraCells(const TMasterItem& AItem) const {
-  if (const auto* reason = dynamic_cast<const TReason*>(&AItem))
-    return {GetReasonKindCaption(reason->Kind())};
-  if (dynamic_cast<const TGeneration*>(&AItem) || dynamic_cast<const TCycle*>(&AItem))
-    return {AItem.GetInformation()};
-  if (const auto* work = dynamic_cast<const TWork*>(&AItem))
-    return {QString::number(work->Minutes()), FormatFloat(QStringLiteral("0.#"), work->Point()),
-            FormatFloat(QStringLiteral(",0"), work->Price().WithoutTax)};
-  if (const auto* job = dynamic_cast<const TJob*>(&AItem)) return {Mark(job->UnFixed())};
-  if (const auto* rank = dynamic_cast<const TStaffRank*>(&AItem))
-    return {GetStaffKindCaption(rank->StaffKind())};
-  if (const auto* service = dynamic_cast<const TService*>(&AItem))
-    return {Mark(service->MenuKinds().Contains(mkTech)),
-            Mark(service->MenuKinds().Contains(mkItem))};
-  if (const auto* credit = dynamic_cast<const TCreditCard*>(&AItem))
-    return {FormatFloat(QStringLiteral("0%"), credit->Rate() * 100)};
-  return {};
+  if (FKind.SelectCategoryKey && FKind.LookupType1)
+    db.LoadMasters(FShopKey, QString::fromLatin1(FKind.LookupType1), FSubList, 0);
 }
 
 void TMasterSelectDlg::FillRows() {
@@ -224,13 +153,13 @@ void TMasterSelectDlg::WriteRow(int ARow) {
   QStringList cells(FGrid->columnCount());
   if (item) {
     cells[colMark] = FSelected.contains(item) ? QStringLiteral("○") : QString();
-    if (const auto* claim = dynamic_cast<const TClaim*>(item))
-      cells[colCategory] = TBaseList<TMasterItem>::FindName(FSubList, claim->CategoryKey(), true);
+    if (FKind.SelectCategoryKey)
+      cells[colCategory] =
+          TBaseList<TMasterItem>::FindName(FSubList, FKind.SelectCategoryKey(*item), true);
     cells[colName] = item->DisplayName();
     cells[colVisible] = Mark(item->Visible());
-    const QStringList extras = ExtraCells(*item);
-    for (int i = 0; i < extras.size() && FixedColumnCount + i < cells.size(); ++i)
-      cells[FixedColumnCount + i] = extras[i];
+    for (size_t i = 0; i < FKind.SelectColumns.size(); ++i)
+      cells[FixedColumnCount + int(i)] = FKind.SelectColumns[i].Text(*item);
   }
   // A marked row has the hot colour; the others the grid's own.
   const QVariant background =

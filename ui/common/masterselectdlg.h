@@ -11,6 +11,7 @@
 
 #include "lib/masteritems.h"
 #include "lib/stringlist.h"
+#include "ui/common/masterkindtable.h"
 #include "ui/toolkit/basedialog.h"
 
 class QMenu;
@@ -61,9 +62,10 @@ class TMasterSelectDlg : public TBaseDialog {
   void FillRows();
   void WriteRow(int ARow);
   void RepaintRows();
-  QStringList ExtraCells(const TMasterItem& AItem) const;
 
   QString FMasterType;
+  // The row of FMasterType, read again at each showing.
+  TMasterKindRow FKind;
   QString FShopKey;
   bool FMultiSelect = false;
   TMasterList FMasterList{true};

@@ -14,16 +14,12 @@
 #include "databases/accounts.h"
 #include "databases/applicationsettings.h"
 #include "databases/pelokdatabase.h"
-#include "databases/subsidiarycounts.h"
-#include "lib/colors.h"
 #include "lib/logs.h"
-#include "lib/mailaccounts.h"
 #include "lib/masterfactory.h"
 #include "lib/masterkinds.h"
 #include "lib/menus.h"
 #include "ui/common/coursemenuediting.h"
 #include "ui/common/masteritemeditor.h"
-#include "ui/common/masteritemhelpers.h"
 #include "ui/common/masterorderingdlg.h"
 #include "ui/toolkit/dialogholder.h"
 #include "ui/toolkit/exceptionrouter.h"
@@ -113,6 +109,8 @@ void TMasterListForm::SaveOptions() {
 
 void TMasterListForm::SetMasterType(const QString& AValue) {
   FMasterType = AValue;
+  const TMasterKindRow* kind = FindMasterListKind(FMasterType);
+  FKind = kind ? *kind : TMasterKindRow();
   if (!FGrid) return;  // set up at the first showing
   BuildToolPopup();
   InitGridColumns();
@@ -121,7 +119,7 @@ void TMasterListForm::SetMasterType(const QString& AValue) {
 
 void TMasterListForm::BuildToolPopup() {
   FPopupTool->clear();
-  if (FMasterType != QLatin1String("CATEGORY")) return;
+  if (!FKind.AddsPerMenuKind) return;
   const struct {
     TMenuKind Kind;
     int Tag;
@@ -155,8 +153,7 @@ void TMasterListForm::InitGridColumns() {
       },
       taCenter);
   FLookups = {&FSubList1, &FSubList2, FGrid};
-  if (const TMasterKindRow* kind = FindMasterListKind(FMasterType); kind && kind->ListColumns)
-    kind->ListColumns(FColumns, FLookups);
+  if (FKind.ListColumns) FKind.ListColumns(FColumns, FLookups);
   for (int col = 0; col < FColumns.Count(); ++col)
     if (FColumns.Column(col).Width == kMasterListDefaultWidth)
       FColumns.Column(col).Width = FGrid->DefaultColWidth();
@@ -170,52 +167,14 @@ void TMasterListForm::RefreshMasterList() {
   FMasterList.Clear();
   FSubList1.Clear();
   FSubList2.Clear();
-  const bool showDeleted = FCBoxShowDeleted->isChecked();
-  const QString shopKey = Account().ShopKey();
-  auto ofShop = [&](auto AShopOf) {
-    return [showDeleted, shopKey, AShopOf](TMasterItem* AItem) {
-      return (showDeleted || !AItem->Deleted()) && AShopOf(AItem) == shopKey;
-    };
-  };
-  if (FMasterType == QLatin1String("MAILACCOUNT") || FMasterType == QLatin1String("TEMPLATE")) {
-    db.LoadMasters(FMasterType, FMasterList,
-                   ofShop([](TMasterItem* AItem) { return AItem->ParentKey(); }));
-  } else if (FMasterType == QLatin1String("MAILFILTER")) {
-    db.LoadMasters(FMasterType, FMasterList, ofShop([](TMasterItem* AItem) {
-                     auto* filter = dynamic_cast<TMailFilter*>(AItem);
-                     return filter ? filter->ShopKey() : QString();
-                   }));
-    db.LoadMasters(QStringLiteral("MAILACCOUNT"), FSubList1, 0);
-  } else if (FMasterType == QLatin1String("COURSEMENU")) {
-    TObjectList<TSaleMenu> menus;
-    const bool byShop = ReadCourseMenuSettings(ApplicationSetting()).ManagedByShop;
-    db.LoadCourseMenus(byShop ? shopKey : QString(), menus);
-    while (menus.Count() > 0) FMasterList.Add(menus.ExtractAt(0));
-  } else {
-    db.LoadMasters(FMasterType, FMasterList, showDeleted ? -1 : 0);
-  }
-
-  if (FMasterType == QLatin1String("CATEGORY")) {
-    db.LoadMasters(QStringLiteral("SERVICE"), FSubList1, 0);
-    db.LoadMasters(QStringLiteral("AGGREGATE"), FSubList2, 0);
-    db.GetCategoryMenuCounts(FMasterList);
-  } else if (FMasterType == QLatin1String("DISCOUNT") || FMasterType == QLatin1String("CLAIM")) {
-    db.LoadMasters(QStringLiteral("CATEGORY"), FSubList1, 0);
-    db.LoadMasters(QStringLiteral("WORK"), FSubList2, 0);
-  } else if (FMasterType == QLatin1String("SHIFTGROUP")) {
-    db.LoadMasters(QStringLiteral("SHIFT"), FSubList1, 0);
-  } else if (FMasterType == QLatin1String("SUBSIDIARY")) {
-    const QHash<QString, qint64> shops = GetSubsidiaryShopCounts(db);
-    const QHash<QString, qint64> staff = GetSubsidiaryStaffCounts(db);
-    for (TMasterItem* item : FMasterList) {
-      if (shops.contains(item->Key()))
-        item->Properties().SetValues(QStringLiteral("ShopCount"),
-                                     QString::number(shops.value(item->Key())));
-      if (staff.contains(item->Key()))
-        item->Properties().SetValues(QStringLiteral("StaffCount"),
-                                     QString::number(staff.value(item->Key())));
-    }
-  }
+  const TMasterListLoad load{FMasterType, FCBoxShowDeleted->isChecked(), Account().ShopKey(),
+                             &ApplicationSetting()};
+  if (FKind.Load)
+    FKind.Load(db, load, FMasterList);
+  else
+    db.LoadMasters(FMasterType, FMasterList, load.ShowDeleted ? -1 : 0);
+  if (FKind.LookupType1) db.LoadMasters(QString::fromLatin1(FKind.LookupType1), FSubList1, 0);
+  if (FKind.LookupType2) db.LoadMasters(QString::fromLatin1(FKind.LookupType2), FSubList2, 0);
 
   FGrid->SetRowCount(std::max(FMasterList.Count() + 1, 2));
   for (int col = 0; col < FGrid->ColCount(); ++col) {
@@ -247,18 +206,8 @@ void TMasterListForm::GridGetCellParam(TExGrid*, int ACol, int ARow, TCellParam&
   } else {
     AParam.Alignment = GetColAlign(ACol);
   }
-  if ((FMasterType == QLatin1String("AGGREGATE") || FMasterType == QLatin1String("STAFFRANK")) &&
-      ACol == 4 && !AParam.Text.isEmpty()) {
-    AParam.Rect.adjust(4, 4, -4, -4);
-    TColor color = 0;
-    if (TryStringToColor(AParam.Text, color)) AParam.BackColor = masteritem::ToQColor(color);
-    AParam.Text.clear();
-  }
-  if (FMasterType == QLatin1String("SHIFT") && ACol == 1)
-    AParam.TextColor = masteritem::ToQColor(item->Color());
+  if (FKind.PaintCell) FKind.PaintCell(*item, ACol, AParam);
   if (item->Deleted()) AParam.TextColor = palette().color(QPalette::Disabled, QPalette::Text);
-  if (FMasterType == QLatin1String("SERVICE") && ACol == 1 && ResourceModule())
-    AParam.ImageIndex = ResourceModule()->ColorIndex(item->Color(), 18);
 }
 
 TMasterItem* TMasterListForm::GetSelectedItem() const {
@@ -273,7 +222,7 @@ QString TMasterListForm::GetSelectedKey() const {
 
 void TMasterListForm::SelectRow(int ARow) {
   const bool hasItem = ARow >= 1 && ARow < FGrid->RowCount() && FGrid->Objects(0, ARow);
-  const bool course = FMasterType == QLatin1String("COURSEMENU");
+  const bool course = FKind.CourseMenus;
   FActionEdit->setEnabled(hasItem && (!course || CourseMenuEditorAvailable()));
   FActionDel->setEnabled(hasItem && FAllowEdit);
   if (FActionDel->isEnabled()) {
@@ -305,12 +254,12 @@ void TMasterListForm::EditItem(TMasterItem& AItem, bool ANew) {
 
 void TMasterListForm::ActionAddExecute() {
   if (!FActionAdd->isEnabled()) return;
-  if (FMasterType == QLatin1String("CATEGORY")) {
+  if (FKind.AddsPerMenuKind) {
     QToolButton* button = FindToolButton(FActionAdd);
     FPopupTool->popup(button ? button->mapToGlobal(QPoint(0, button->height())) : QCursor::pos());
     return;
   }
-  if (FMasterType == QLatin1String("COURSEMENU")) {
+  if (FKind.CourseMenus) {
     auto menu = std::make_unique<TSaleMenu>();
     menu->SetKind(mkCourse);
     menu->SetName(QStringLiteral("新規コース"));
@@ -328,7 +277,7 @@ void TMasterListForm::ActionAddExecute() {
 }
 
 void TMasterListForm::PopupAddCategoryClick(int ATag) {
-  if (FMasterType != QLatin1String("CATEGORY")) return;
+  if (!FKind.AddsPerMenuKind) return;
   std::unique_ptr<TMasterItem> item = CreateMasterItem(FMasterType);
   if (auto* category = dynamic_cast<TMenuCategory*>(item.get()))
     category->SetMenuKind(ATag == 0 ? mkTech : mkItem);
@@ -339,7 +288,7 @@ void TMasterListForm::ActionEditExecute() {
   if (!FActionEdit->isEnabled()) return;
   const QString key = GetSelectedKey();
   if (key.isEmpty()) return;
-  if (FMasterType == QLatin1String("COURSEMENU")) {
+  if (FKind.CourseMenus) {
     std::unique_ptr<TSaleMenu> menu = Database().LoadCourseMenu(key);
     // Gone since the list was loaded, or no longer a course: nothing to edit.
     if (!menu) {
@@ -375,7 +324,7 @@ void TMasterListForm::ActionDelExecute() {
                                     QStringLiteral("します。\r\nよろしいですか？"),
                                 mtInformation, mbYes | mbCancel) != mrYes)
     return;
-  if (FMasterType == QLatin1String("COURSEMENU")) {
+  if (FKind.CourseMenus) {
     if (restore)
       Database().RestoreSaleMenu(key);
     else
@@ -396,7 +345,7 @@ void TMasterListForm::ActionOrderExecute() {
   dialog.SetImageName(ImageName());
   dialog.SetMasters(&FMasterList);
   if (dialog.Execute()) {
-    if (FMasterType == QLatin1String("COURSEMENU"))
+    if (FKind.CourseMenus)
       Database().SaveCourseMenuOrders(FMasterList);
     else
       Database().SaveMasterOrders(FMasterList);

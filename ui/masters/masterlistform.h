@@ -82,6 +82,8 @@ class TMasterListForm : public TBaseChildForm, public IMasterTypeScreen {
   QAction* FActionOrder = nullptr;
   QMenu* FPopupTool = nullptr;
   QString FMasterType;
+  // The row of FMasterType.
+  TMasterKindRow FKind;
   TMasterList FMasterList;
   TMasterList FSubList1;
   TMasterList FSubList2;

@@ -8,6 +8,8 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "databases/applicationsettings.h"
@@ -29,6 +31,7 @@
 #include "ui/common/masteritempages.h"
 #include "ui/common/masterkindtable.h"
 #include "ui/common/masterorderingdlg.h"
+#include "ui/common/masterselectdlg.h"
 #include "ui/controls/exgrid.h"
 
 namespace pelok {
@@ -484,6 +487,123 @@ TEST_F(MasterListFormTest, TheListsCsvKeepsItsBytesAndPrints) {
   test::ExpectGridCsvGolden(*form.Grid(), FFolder.filePath("works.csv"), "master_list.csv");
   test::ExpectListPrints(form, FModals, FFolder.filePath("works.pdf"),
                          {"時間[分]", "12,000", "=ブロー"});
+}
+
+// Every kind's list and selection dialog, over two items of each kind (one deleted, each
+// with a colour, the look-ups of the kinds that name others filled), written as text: the
+// columns, then each cell's text, colours, alignment and icon, and the dialog's columns,
+// widths and marked cells.
+TEST_F(MasterListFormTest, EveryKindsCellsAndSelectionKeepTheirLook) {
+  QHash<QString, QString> keys;
+  QStringList types = {"REASON",       "GENERATION",  "CYCLE",      "SERVICE",    "CATEGORY",
+                       "CLAIM",        "WORK",        "JOB",        "AGGREGATE",  "STAFFRANK",
+                       "CASHCATEGORY", "SHIFT",       "SHIFTGROUP", "ATTENDANCE", "CREDIT",
+                       "DISCOUNT",     "MAILACCOUNT", "MAILFILTER", "TAG",        "MENURANK",
+                       "TEMPLATE",     "TIMEPERIOD",  "COURSEMENU", "SUBSIDIARY", "LOCATION"};
+  for (const QString& type : types) {
+    for (int n = 0; n < 2; ++n) {
+      std::unique_ptr<TMasterItem> item;
+      if (type == "COURSEMENU") {
+        auto menu = std::make_unique<TSaleMenu>();
+        menu->SetKind(mkCourse);
+        item = std::move(menu);
+      } else {
+        item = CreateMasterItem(type);
+      }
+      ASSERT_TRUE(item) << type.toStdString();
+      item->SetName(type.toLower() + QString::number(n + 1));
+      item->SetColor(n == 0 ? 0x3366CC : 0x00FF00);
+      if (auto* category = dynamic_cast<TMenuCategory*>(item.get()))
+        category->SetServiceKey(keys.value("SERVICE"));
+      if (auto* claim = dynamic_cast<TClaim*>(item.get()))
+        claim->SetCategoryKey(keys.value("CATEGORY"));
+      if (auto* filter = dynamic_cast<TMailFilter*>(item.get())) {
+        filter->SetMailAccountKey(keys.value("MAILACCOUNT"));
+        filter->SetShopKey(FAccount.ShopKey());
+      }
+      if (type == "MAILACCOUNT" || type == "TEMPLATE") item->SetParentKey(FAccount.ShopKey());
+      if (auto* menu = dynamic_cast<TSaleMenu*>(item.get()))
+        FDb->SaveSaleMenu(menu);
+      else
+        FDb->SaveMaster(item.get());
+      if (n == 0) keys.insert(type, item->Key());
+      if (n == 1) {
+        if (type == "COURSEMENU")
+          FDb->DeleteSaleMenu(item->Key());
+        else
+          FDb->DeleteMaster(item->Key());
+      }
+    }
+  }
+  auto colour = [](const QColor& AColor) {
+    return AColor.isValid() ? AColor.name() : QStringLiteral("-");
+  };
+  auto image = [](int AIndex) {
+    return AIndex >= 0 && ResourceModule() ? ResourceModule()->ImageName(AIndex, 18)
+                                           : QStringLiteral("-");
+  };
+  // The services' colour squares are images of the colours the program uses.
+  ResourceModule()->AddColor(0x3366CC);
+  ResourceModule()->AddColor(0x00FF00);
+  QString out;
+  for (const QString& type : types) {
+    TMasterListForm& form = FForm ? *FForm : Open(type);
+    form.CBoxShowDeleted()->setChecked(true);
+    form.SetMasterType(type);
+    TExGrid& grid = *form.Grid();
+    // The selected row's highlight would cover the kind's own colours.
+    grid.SetIsPrinting(true);
+    out += "list " + type + "\n  " + Headers().join(' ') + '\n';
+    for (int row = 1; row < grid.RowCount(); ++row)
+      for (int col = 0; col < grid.ColCount(); ++col) {
+        TCellParam param;
+        grid.GetCellParam(col, row, param);
+        out += QStringLiteral("  %1,%2 [%3] text=%4 back=%5 image=%6 align=%7 style=%8\n")
+                   .arg(row)
+                   .arg(col)
+                   .arg(param.Text, colour(param.TextColor), colour(param.BackColor),
+                        image(param.ImageIndex))
+                   .arg(int(param.Alignment))
+                   .arg(int(param.DrawStyle));
+      }
+  }
+  types << "SHOP"
+        << "STAFF"
+        << "SUPPLIER"
+        << "MAKER";
+  TMasterSelectDlg& dialog = GetMasterSelectDlg();
+  for (const QString& type : types) {
+    dialog.SetMasterType(type);
+    dialog.SetMultiSelect(true);
+    dialog.SelectedKeys().SetCommaText(keys.value(type));
+    FModals.Expect([&](QDialog&) {
+      QTableWidget* grid = dialog.GridMasterList();
+      out += "select " + type + " " + QString::number(grid->width()) + "\n ";
+      for (int col = 0; col < grid->columnCount(); ++col)
+        out += QStringLiteral(" %1/%2/%3")
+                   .arg(grid->horizontalHeaderItem(col)->text())
+                   .arg(grid->columnWidth(col))
+                   .arg(grid->isColumnHidden(col) ? "hidden" : "shown");
+      out += '\n';
+      for (int row = 0; row < grid->rowCount(); ++row)
+        for (int col = 0; col < grid->columnCount(); ++col) {
+          const QTableWidgetItem* cell = grid->item(row, col);
+          out += QStringLiteral("  %1,%2 [%3] back=%4\n")
+                     .arg(row)
+                     .arg(col)
+                     .arg(cell->text(), colour(cell->background().color()));
+        }
+      dialog.ButtonCancel()->click();
+      return int(mrNone);
+    });
+    dialog.Execute();
+  }
+  QTemporaryDir dir;
+  QFile file(dir.filePath("master_kind_cells.txt"));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(out.toUtf8());
+  file.close();
+  test::ExpectFilesMatchGolden(dir.path(), "master_kind_cells");
 }
 
 }  // namespace

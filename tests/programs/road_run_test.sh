@@ -55,8 +55,9 @@ settings_open() {
   click 490 110
   id=$(wait_window "環境設定" 15) && wait_until 5 has_focus "$id" && echo "$id"
 }
-# Where it never stays (a fault of the dialog seen on loaded machines: it closes as it
-# opens), the restart is not tried; the close below is, and the test reports itself skipped.
+# Where it never shows (seen under this display without a window manager, loaded or not: the
+# click opens no 環境設定 window, while the menu's other buttons open their screens), the
+# restart is not tried; the close below is, and the test reports itself skipped.
 restart_tried=1
 if ! wait_until $((2 * patience)) settings_open >/dev/null; then
   restart_tried=0

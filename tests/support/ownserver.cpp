@@ -44,7 +44,11 @@ QString TOwnServer::State(const QString& AName) const {
 }
 
 bool TOwnServer::Start() {
-  if (!RunScript(FScript, {QStringLiteral("up"), FFolder}, nullptr)) return false;
+  // A start beside many others at once (the suite's first tests) can fail in the server's
+  // first setup: one more try before the test gives up.
+  if (!RunScript(FScript, {QStringLiteral("up"), FFolder}, nullptr) &&
+      !RunScript(FScript, {QStringLiteral("up"), FFolder}, nullptr))
+    return false;
   FPort = State(QStringLiteral("port")).toInt();
   return FPort > 0;
 }

@@ -64,7 +64,7 @@ if ! wait_until $((2 * patience)) settings_open >/dev/null; then
   echo "road_run_test: the settings dialog closes as it opens; the restart is not tried" >&2
 fi
 if [ "$restart_tried" -eq 1 ]; then
-  click 336 137           # レシート印刷
+  click 336 124           # レシート印刷
   import -window root "$artefacts/road-device-settings.png" || true
   click 816 611           # OK
   question=$(need_window "^PELOK 2$" "the restart question")

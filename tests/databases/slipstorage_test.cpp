@@ -644,17 +644,12 @@ TEST_F(SlipStorageTest, HistoryRowsComeNewestFirstAndLinesInTheirOrder) {
 // statement of either save: neither the slip nor the customer's change stays, and saving
 // again stores both.
 TEST_F(SlipStorageTest, ASlipWithItsCustomerCutOffAnywhereLeavesBothOld) {
-  TCustomer customer;
-  customer.SetShopID(3);
-  customer.SetFamilyName("山田");
-  customer.SetFirstName("花子");
-  customer.SetCustomerType(ctFixed);
-  FDb->SaveCustomer(customer);
-  auto slip = Visit(EncodeDate(2024, 5, 10), customer.Key());
-  slip->Customer().Assign(&customer);
+  const auto customer = SaveRegisteredCustomer();
+  auto slip = Visit(EncodeDate(2024, 5, 10), customer->Key());
+  slip->Customer().Assign(customer.get());
   slip->Customer().SetFirstName("春子");
   const std::string old = Fingerprint();
-  const QString name = "SELECT firstName FROM customer WHERE customerKey='" + customer.Key() + "'";
+  const QString name = "SELECT firstName FROM customer WHERE customerKey='" + customer->Key() + "'";
   const int statements = CutOffEverywhere([&] { FDb->SaveSlipAndCustomer(*slip, true); },
                                           [&] {
                                             EXPECT_EQ(Fingerprint(), old);

@@ -13,6 +13,7 @@
 #include "databases/databasecreation.h"
 #include "databases/pelokdatabase.h"
 #include "databases/queryresult.h"
+#include "lib/customers.h"
 #include "tests/support/databasefixture.h"
 
 // Failed comparisons of texts show the texts.
@@ -43,6 +44,16 @@ class TStorageTest : public TDatabaseTest {
   }
   std::unique_ptr<TPelokDatabase> NewDatabase() {
     return std::make_unique<TPelokDatabase>(&FAccount, false);
+  }
+  // 山田 花子, a registered customer of shop 3, saved: whom the tests' visits are for.
+  std::unique_ptr<TCustomer> SaveRegisteredCustomer() {
+    auto customer = std::make_unique<TCustomer>();
+    customer->SetShopID(3);
+    customer->SetFamilyName("山田");
+    customer->SetFirstName("花子");
+    customer->SetCustomerType(ctFixed);
+    FDb->SaveCustomer(*customer);
+    return customer;
   }
   qint64 Int(const QString& ASQL) { return FDatabase->GetIntValue(ASQL); }
   QString Str(const QString& ASQL) { return FDatabase->GetStringValue(ASQL); }

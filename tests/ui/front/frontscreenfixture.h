@@ -43,13 +43,7 @@ class TFrontScreenTest : public TShellTest {
     staff.ServiceKeys().Add(FService);
     FDb->SaveStaff(&staff);
     FStaff = staff.Key();
-    TCustomer customer;
-    customer.SetShopID(3);
-    customer.SetFamilyName("山田");
-    customer.SetFirstName("花子");
-    customer.SetCustomerType(ctFixed);
-    FDb->SaveCustomer(customer);
-    FCustomer = customer.Key();
+    FCustomer = SaveRegisteredCustomer()->Key();
     TCustomer walkIn;
     walkIn.SetName("フリー");
     walkIn.SetCustomerType(ctFree);

@@ -1,7 +1,8 @@
 // The member card's stripe text (devices/carddata): any text decodes without harm, and a
 // usable card of a known kind is written to a text that decodes to the same record. The
 // print lines' placeholders: the input's first line is the template, each later line a
-// name=value entry; the values are written once and never searched again.
+// name=value entry; the values are written once and never searched again, so a value that
+// holds a placeholder prints as it stands.
 
 #include "devices/carddata.h"
 #include "fuzz/fuzzing.h"
@@ -10,6 +11,10 @@
 #include "lib/stringlist.h"
 
 namespace {
+
+// The private use area of the BMP: stand-ins for the values.
+constexpr int kFirstToken = 0xE000;
+constexpr int kTokenCount = 0x1900;
 
 void Check(const QString& AText) {
   pelok::TCardData first;
@@ -39,6 +44,26 @@ void CheckTags(const QString& AText) {
   // Each name standing for itself leaves the template as it was.
   const QString kept = pelok::ReplaceCardTags(text, &same);
   if (kept != text) pelok::fuzz::Fail("names replaced by themselves changed the text", text, kept);
+  // What a value holds makes no difference to where the others go: with each value first
+  // replaced by a character of its own that the input does not hold, and those characters
+  // then by the values, the text is the same. (A customer name holding a later placeholder
+  // printed that placeholder's value.)
+  if (values.Count() > kTokenCount) return;
+  for (const QChar c : AText)
+    if (c.unicode() >= kFirstToken && c.unicode() < kFirstToken + kTokenCount) return;
+  pelok::TStringList tokens;
+  for (int i = 0; i < values.Count(); ++i)
+    tokens.Add(values.Names(i) + QLatin1Char('=') + QChar(char16_t(kFirstToken + i)));
+  QString spelled;
+  for (const QChar c : pelok::ReplaceCardTags(text, &tokens)) {
+    const int token = c.unicode() - kFirstToken;
+    if (token >= 0 && token < values.Count())
+      spelled += values.ValueFromIndex(token);
+    else
+      spelled += c;
+  }
+  if (spelled != replaced)
+    pelok::fuzz::Fail("a value changed what another printed", spelled, replaced);
 }
 
 }  // namespace

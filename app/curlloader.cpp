@@ -79,6 +79,13 @@ extern "C" {
 PELOK_CURL_FUNCTIONS(PELOK_CURL_FORWARD)
 #undef PELOK_CURL_FORWARD
 
+// curl's own signatures put an enum before the "...": clang warns that va_start after a
+// promoted parameter is undefined, which it is not for an int-sized enum on this ABI.
+#if defined(__clang__)
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wvarargs"
+#endif
+
 // The value's type follows from the option's number, as libcurl reads it: a long, a
 // curl_off_t, or a pointer (data, a callback or a blob; all passed alike on this ABI).
 CURLcode curl_easy_setopt(CURL* curl, CURLoption option, ...) {
@@ -109,5 +116,9 @@ CURLcode curl_easy_getinfo(CURL* curl, CURLINFO info, ...) {
   va_end(arguments);
   return api.curl_easy_getinfo(curl, info, target);
 }
+
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#endif
 
 }  // extern "C"

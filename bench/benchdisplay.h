@@ -66,6 +66,8 @@ class TBenchDisplay {
 
   // ":N", or empty without a server.
   const QString& Display() const { return FDisplay; }
+  // The server's process, 0 without one.
+  qint64 Pid() const { return FServer.processId(); }
 
  private:
   QProcess FServer;

@@ -7,13 +7,21 @@
 // table painted whole (PELOK_BENCH_STATEMENTS prints both sides' statements); the paging
 // bar of 500 pages (a
 // window of them); and the customers of two search results of 10,000 combined, read by the
-// layer beside the same statements sent bare. The widgets run on the offscreen platform.
+// layer beside the same statements sent bare. RefreshBeside takes each order of every code
+// by turns with its bare statements, each side's wait beside the server's own time on its
+// connection (which a busy machine changes little). The widgets run on the offscreen
+// platform.
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QToolButton>
+#include <algorithm>
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "bench/benchui.h"
 #include "databases/customerlistingstatements.h"
@@ -344,6 +352,90 @@ void BM_PlainListing(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_PlainListing)->DenseRange(0, TagCase)->Unit(benchmark::kMillisecond);
+
+// The server's time on the thread of the connection whose first statement this is, from the
+// kernel's count for that thread (the server runs on this machine); -1 when it cannot be
+// read. Unlike the time waited, it hardly changes with the machine's load.
+class TServerThreadClock {
+ public:
+  explicit TServerThreadClock(const QString& ATid)
+      : FFile(QStringLiteral("/proc/%1/schedstat").arg(ATid)) {}
+  double Msecs() {
+    if (!FFile.isOpen() && !FFile.open(QIODevice::ReadOnly)) return -1;
+    FFile.seek(0);
+    return FFile.readAll().split(' ').value(0).toDouble() / 1e6;
+  }
+
+ private:
+  QFile FFile;
+};
+
+double Median(std::vector<double> AValues) {
+  std::sort(AValues.begin(), AValues.end());
+  return AValues.empty() ? 0 : AValues[AValues.size() / 2];
+}
+
+// A listing by an order of the shop's entries, the layer's refresh and the bare statements
+// of BM_PlainListing (into a plain table) in turns, the order of the two swapped each round,
+// so that a change of the machine's load meets both alike: the medians of the time waited
+// and of the server's time on each side's connection.
+void BM_RefreshBeside(benchmark::State& state) {
+  TUI& ui = UI();
+  const int listing = int(state.range(0));
+  const QList<QByteArray> statements = BareEntries(listing);
+  const QString tid =
+      QStringLiteral("SELECT TID FROM information_schema.PROCESSLIST WHERE ID=CONNECTION_ID()");
+  TServerThreadClock layerServer(ui.Bench.Database.Select(tid).Value(0, 0).toString());
+  TServerThreadClock bareServer(Server().BareRows(tid.toUtf8()).value(0).value(0));
+  TPlainTable table(1200, 800);
+  std::vector<double> layerWaits, bareWaits, layerServerTimes, bareServerTimes;
+  const auto timed = [](TServerThreadClock& AServer, std::vector<double>& AWaits,
+                        std::vector<double>& AServerTimes, const std::function<void()>& ARun) {
+    const double server = AServer.Msecs();
+    QElapsedTimer timer;
+    timer.start();
+    ARun();
+    AWaits.push_back(double(timer.nsecsElapsed()) / 1e6);
+    AServerTimes.push_back(AServer.Msecs() - server);
+  };
+  const auto layer = [&] {
+    timed(layerServer, layerWaits, layerServerTimes, [&] {
+      Select(ui.Form, listing);
+      ui.Form.Params().SetModified(true);
+      ui.Form.RefreshList();
+      ui.Form.repaint();
+    });
+  };
+  const auto bare = [&] {
+    timed(bareServer, bareWaits, bareServerTimes, [&] {
+      const QList<QStringList> rows = Server().BareRows(LastPage(statements));
+      table.Fill(int(rows.size()), 9, [&](int ARow, int ACol) { return rows[ARow][ACol]; });
+      table.Paint();
+    });
+  };
+  bool layerFirst = true;
+  for (auto _ : state) {
+    if (layerFirst) {
+      layer();
+      bare();
+    } else {
+      bare();
+      layer();
+    }
+    layerFirst = !layerFirst;
+  }
+  state.counters["layer"] = Median(layerWaits);
+  state.counters["bare"] = Median(bareWaits);
+  state.counters["ratio"] = Median(layerWaits) / Median(bareWaits);
+  if (layerServer.Msecs() >= 0 && bareServer.Msecs() >= 0) {
+    state.counters["layerServer"] = Median(layerServerTimes);
+    state.counters["bareServer"] = Median(bareServerTimes);
+  }
+}
+BENCHMARK(BM_RefreshBeside)
+    ->DenseRange(FirstOrderCase, TypeCase - 1)
+    ->Iterations(20)
+    ->Unit(benchmark::kMillisecond);
 
 // The paging bar of every code of the shop: 500 pages of 100.
 void BM_PagingBar500(benchmark::State& state) {

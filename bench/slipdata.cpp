@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 #include <QtGlobal>
+#include <algorithm>
 #include <cstdio>
 
 #include "databases/database.h"
@@ -22,12 +23,13 @@ void FillSlipData(TDatabase& ADatabase, const TSlipDataSize& ASize) {
   const QString visit = QStringLiteral("(s.seq DIV %1)").arg(customers);
   const QString customer = QStringLiteral("(s.seq MOD %1)").arg(customers);
   const QString spacing = QString::number(ASize.DaysBetweenVisits);
+  const QString first = ASize.FirstDay.toString(QStringLiteral("''yyyy-MM-dd''"));
   const QString day =
-      QStringLiteral("('2016-01-01'+INTERVAL (%1*%3+%2 MOD 20) DAY)").arg(visit, customer, spacing);
-  const QString previousDay = QStringLiteral("('2016-01-01'+INTERVAL ((%1-1)*%3+%2 MOD 20) DAY)")
-                                  .arg(visit, customer, spacing);
-  const QString nextDay = QStringLiteral("('2016-01-01'+INTERVAL ((%1+1)*%3+%2 MOD 20) DAY)")
-                              .arg(visit, customer, spacing);
+      QStringLiteral("(%4+INTERVAL (%1*%3+%2 MOD 20) DAY)").arg(visit, customer, spacing, first);
+  const QString previousDay = QStringLiteral("(%4+INTERVAL ((%1-1)*%3+%2 MOD 20) DAY)")
+                                  .arg(visit, customer, spacing, first);
+  const QString nextDay = QStringLiteral("(%4+INTERVAL ((%1+1)*%3+%2 MOD 20) DAY)")
+                              .arg(visit, customer, spacing, first);
   const QString hasLast = QStringLiteral("s.seq>%1").arg(customers);
   const QString hasNext = QStringLiteral("s.seq+%1<=%2").arg(customers).arg(ASize.Slips);
   const QString range = QStringLiteral(" FROM seq_1_to_%1 s").arg(ASize.Slips);
@@ -108,6 +110,15 @@ void FillSlipData(TDatabase& ADatabase, const TSlipDataSize& ASize) {
       "allTotalSalesWithTax,deleted,updateKey,registerTime,updateTime) SELECT customerKey,1,"
       "MAX(slipKey),MAX(date),COUNT(*),SUM(totalSalesWithTax),0,'1_1',NOW(),NOW() FROM slip "
       "GROUP BY customerKey"));
+}
+
+TSlipDataSize SlipYearUntil(TSlipDataSize ASize, const QDate& ALastDay) {
+  // The last visits fall up to 19 days after their spacing: the spacing leaves them room.
+  const int visits = std::max(ASize.VisitsPerCustomer - 1, 1);
+  ASize.DaysBetweenVisits = std::max((365 - 20) / visits, 1);
+  ASize.FirstDay =
+      ALastDay.addDays(-qint64(ASize.VisitsPerCustomer - 1) * ASize.DaysBetweenVisits - 19);
+  return ASize;
 }
 
 QStringList SlipDataSchemaFiles() {

@@ -4,6 +4,7 @@
 // staff rows, visit chains and summaries. The slip benchmarks of saving, totals and
 // maintenance runs start from it.
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 
@@ -17,8 +18,14 @@ struct TSlipDataSize {
   // Days from one visit of a customer to the next (each customer's visits also shift by
   // up to 19 days).
   int DaysBetweenVisits = 40;
+  // The day of the first visits.
+  QDate FirstDay{2016, 1, 1};
   int Customers() const { return Slips / VisitsPerCustomer; }
 };
+
+// A size whose visits fill the year that ends on ALastDay, for a screen that reads the
+// history up to today.
+TSlipDataSize SlipYearUntil(TSlipDataSize ASize, const QDate& ALastDay);
 
 // The size from the environment: PELOK_BENCH_SLIPS (default 100000).
 TSlipDataSize SlipDataSizeFromEnvironment();
@@ -26,7 +33,7 @@ TSlipDataSize SlipDataSizeFromEnvironment();
 // Fills company 1, shop 1 (tables of company_customers.sql, company_slips.sql and
 // company_upgraded.sql present and empty). Slip n (from 1) is "1_1_n" of customer
 // "CUSTOMER_1_1_<n mod customers>", DaysBetweenVisits after the customer's previous visit;
-// the first visits fall in January 2016.
+// the first visits fall in the 20 days from FirstDay.
 void FillSlipData(TDatabase& ADatabase, const TSlipDataSize& ASize);
 
 // After FillSlipData, with the slips spread over AShopCount shops "1_1".. by the caller:

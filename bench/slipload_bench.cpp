@@ -27,21 +27,36 @@ namespace {
 
 const int LineCount = 20;
 const int ServiceCount = 3;
+// The memo of the slip the runs open, by which a later run on a kept database finds it.
+const QString SlipMemo = QStringLiteral("bench-load");
 
 struct TSlipLoadServer : TBenchServer {
   std::unique_ptr<TSlipDatabase> Slips;
   QString SlipKey;
   std::vector<TBareStatement> Statements;
 
-  // The masters live in the table every database has.
+  // The masters live in the table every database has. A kept database (PELOK_BENCH_DATABASE)
+  // holds the history and, unless its first run stopped before, the slip to open: it is
+  // found by its memo, so a later run adds nothing.
   TSlipLoadServer()
-      : TBenchServer(SlipDataSchemaFiles() << QStringLiteral("all_master_calendar.sql")) {
-    const TSlipDataSize size = FillSlipDataReported(*Layer);
+      : TBenchServer(SlipDataSchemaFiles() << QStringLiteral("all_master_calendar.sql"),
+                     [](TMasterDatabase& ALayer) { FillSlipDataReported(ALayer); }) {
     Slips = std::make_unique<TSlipDatabase>(&Account, false);
-    const QString customerKey = QStringLiteral("CUSTOMER_1_1_%1").arg(size.Customers() / 2);
-    auto slip = MakeSlip(customerKey);
-    Slips->SaveSlip(*slip, true);
-    SlipKey = slip->Key();
+    const TQueryResult found = Slips->Select(
+        QStringLiteral(
+            "SELECT slipKey,customerKey FROM slip WHERE memo=:MEMO AND deleted=0 LIMIT 1"),
+        {{QStringLiteral("MEMO"), SlipMemo}});
+    QString customerKey;
+    if (found.RecordCount() > 0) {
+      SlipKey = found.Value(0, QStringLiteral("slipKey")).toString();
+      customerKey = found.Value(0, QStringLiteral("customerKey")).toString();
+    } else {
+      customerKey =
+          QStringLiteral("CUSTOMER_1_1_%1").arg(SlipDataSizeFromEnvironment().Customers() / 2);
+      auto slip = MakeSlip(customerKey);
+      Slips->SaveSlip(*slip, true);
+      SlipKey = slip->Key();
+    }
     Capture(customerKey);
   }
 
@@ -74,6 +89,7 @@ struct TSlipLoadServer : TBenchServer {
     slip->SetShopID(1);
     slip->SetDate(EncodeDate(2031, 1, 10));
     slip->SetStatus(ssPaid);
+    slip->SetMemo(SlipMemo);
     slip->SetCustomer(*Slips->LoadCustomer(ACustomerKey));
     slip->ResetCustomerParams();
     slip->SetStaffKey(QStringLiteral("STAFF_1_1"));

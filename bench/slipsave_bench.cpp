@@ -32,11 +32,15 @@
 namespace pelok {
 namespace {
 
+// The memo of the slip the runs pay, by which a later run on a kept database finds it.
+const QString SlipMemo = QStringLiteral("bench-save");
+
 std::unique_ptr<TSlip> PaidSlip(const QString& ACustomerKey) {
   auto slip = std::make_unique<TSlip>();
   slip->SetShopID(1);
   slip->SetDate(EncodeDate(2031, 1, 10));
   slip->SetStatus(ssPaid);
+  slip->SetMemo(SlipMemo);
   slip->Customer().SetKey(ACustomerKey);
   slip->Customer().SetCustomerType(ctFixed);
   slip->SetCustomerType(ctFixed);
@@ -164,10 +168,27 @@ struct TSlipServer : TBenchServer {
   QList<QByteArray> Statements;
   std::vector<TComposedStatement> Composed;
 
-  TSlipServer() : TBenchServer(SlipDataSchemaFiles()) {
-    const TSlipDataSize size = FillSlipDataReported(*Layer);
+  // A kept database (PELOK_BENCH_DATABASE) holds the history and the slip an earlier run
+  // paid: it is found by its memo and paid again in its place, so a later run adds no slip
+  // to the customer's history.
+  TSlipServer()
+      : TBenchServer(SlipDataSchemaFiles(),
+                     [](TMasterDatabase& ALayer) { FillSlipDataReported(ALayer); }) {
     Slips = std::make_unique<TSlipDatabase>(&Account, false);
-    Slip = PaidSlip(QStringLiteral("CUSTOMER_1_1_%1").arg(size.Customers() / 2));
+    const TQueryResult found =
+        Slips->Select(QStringLiteral("SELECT slipID,customerKey FROM slip WHERE memo=:MEMO AND "
+                                     "deleted=0 LIMIT 1"),
+                      {{QStringLiteral("MEMO"), SlipMemo}});
+    if (found.RecordCount() > 0) {
+      Slip = PaidSlip(found.Value(0, QStringLiteral("customerKey")).toString());
+      Slip->SetID(found.Value(0, QStringLiteral("slipID")).toInt());
+      Slips->BuildSlipKey(*Slip);
+      // As the first save of a new slip does.
+      Slip->ResetStockParams();
+    } else {
+      Slip = PaidSlip(
+          QStringLiteral("CUSTOMER_1_1_%1").arg(SlipDataSizeFromEnvironment().Customers() / 2));
+    }
     Slips->SaveSlip(*Slip, true);
     // The statements of paying it again, as the layer sends them.
     Slips->Connection()->SetStatementHook([&](const TSeamEvent& AEvent) {

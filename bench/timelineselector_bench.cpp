@@ -43,9 +43,10 @@ struct TSelectorServer : TBenchServer {
 
   TSelectorServer()
       : TBenchServer(SlipDataSchemaFiles() << QStringLiteral("all_master_calendar.sql")) {
-    FillSlipDataReported(*Layer);
+    // A kept database (PELOK_BENCH_DATABASE) holds the history and the day already.
+    if (!Reused) FillSlipDataReported(*Layer);
     Db = std::make_unique<TPelokDatabase>(&Account, false);
-    FillDay();
+    if (!Reused) FillDay();
     Reload(Lists);
     Capture();
   }

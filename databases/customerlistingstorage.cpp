@@ -9,6 +9,7 @@
 #include "databases/customerlistingstatements.h"
 #include "databases/queryresult.h"
 #include "databases/slipdatabase.h"
+#include "databases/sqlmarkers.h"
 #include "lib/customers.h"
 #include "lib/errors.h"
 #include "lib/sqltext.h"
@@ -544,7 +545,11 @@ QString CopyCustomerToShopsSQL(const QString& ACustomerKey, const QString& AUpda
 int TCustomerDatabase::ListCustomers(const TCustomerListingQuery& AQuery, TQueryResult& ARows) {
   TCustomerListingStatements statements = CustomerListingStatements(AQuery);
   if (statements.CountFirst) {
-    const int total = Select(statements.Count, statements.Params).Int(0, 0);
+    // The count walks every entry chosen (800,000 at a large shop). Run as a prepared
+    // statement after the page's prepared statement on the same connection, it costs the
+    // server about a third more than the same count sent as text: it goes as text, its
+    // values written by the one escaping routine.
+    const int total = Select(ComposeSql(statements.Count, statements.Params)).Int(0, 0);
     SetParam(statements.Params, QStringLiteral("TOTAL"), QVariant(total));
     const qint64 offset = std::max(0, AQuery.Offset);
     if (offset <= total / 2) {

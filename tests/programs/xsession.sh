@@ -202,6 +202,12 @@ main_ready() {
 # The first start asks for the shop: Return takes the first one. The dialog may be made anew
 # while it settles, so every selection window shown gets its Return, and one that stays
 # gets it again after 10 s, until the main window opens.
+# The Return goes to the focused dialog through the X server (XTEST, xdotool key without
+# --window), press and release alike. With --window, xdotool decides for each event: the
+# press went through XTEST to the focused dialog, which closed on it, and the release, its
+# window no longer focused, was sent to that window past the server; the server then held
+# Return down and repeated it, into whatever had the focus next (a clicked menu button
+# opened its dialog, and the repeat's next press cancelled it).
 #   main=$(choose_first_shop)
 choose_first_shop() {
   local select last= sent=0 deadline=$((SECONDS + 2 * patience))
@@ -209,8 +215,9 @@ choose_first_shop() {
     main_ready && return 0
     if select=$(find_window "店舗の選択") &&
       { [ "$select" != "$last" ] || [ $((SECONDS - sent)) -ge 10 ]; }; then
-      xdotool windowactivate --sync "$select" >/dev/null 2>&1 || true
-      xdotool key --window "$select" Return 2>/dev/null || true
+      # No window manager gives it the focus: the test does.
+      xdotool windowfocus "$select" 2>/dev/null || true
+      if wait_until 5 has_focus "$select"; then xdotool key Return; fi
       last=$select
       sent=$SECONDS
     fi

@@ -5,8 +5,11 @@
 # The home has an empty temp/ (as an older run made it). The first run names the company's
 # two shops (--shop 本店 --shop 渋谷店), which the shop selection offers. オプション → 機能設定,
 # レシート印刷 ticked, OK and はい to the restart: a new pelok opens on the same server, which
-# runs on, and shows the front screen. When it closes the run ends, the server is down and
-# temp/ is gone. Screenshots go to ARTEFACTS_DIR (road-*.png).
+# runs on, and shows the front screen. The restarted program receives 10 シャンプー at 本店
+# (入庫) and moves 2 to 渋谷店 (出庫, 店舗移動): the stock list's exports hold 8 and 2, and
+# 入出庫集計表's export 入庫数 10, 出庫数 2, 総出庫数 2, which add up to the stock. When it
+# closes the run ends, the server is down and temp/ is gone. Screenshots go to
+# ARTEFACTS_DIR (road-*.png).
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -53,6 +56,72 @@ tr -d '\r' <"$home/pelok.ini" | grep -A3 -x '\[Receipt\]' | grep -qx 'Enabled=1'
   fail "レシート印刷 was not stored in pelok.ini"
 open_screen 92 98 フロント
 import -window root "$artefacts/road-restarted.png" || true
+
+# Exports the list on the screen through its エクスポート at X Y into the home's FILE (the
+# file dialog takes the whole path) and prints the rows of the item シャンプー (its ID set);
+# the program writes Shift_JIS.
+#   exported X Y FILE NAME_COLUMN
+exported() {
+  local dialog file=$home/$3
+  rm -f -- "$file"
+  dialog=$(open_window "^エクスポート" "the file dialog of エクスポート" click "$1" "$2")
+  need_focus "$dialog" "the file dialog of エクスポート"
+  xdotool key ctrl+a
+  xdotool type --delay 20 "$file"
+  xdotool key Return
+  need_gone "^エクスポート" "the export to be written"
+  wait_until "$patience" test -s "$file" || fail "waited ${patience}s for $file"
+  iconv -f CP932 -t UTF-8 "$file" | tr -d '\r' |
+    awk -F, -v column="$4" '$1 != "" && $column == "シャンプー"'
+}
+# The stock adjustment dialog (入庫 at 238 66, 出庫 at 316 66 of the stock list) for the
+# list's chosen item: QUANTITY in its row, OK.
+#   adjust_stock X Y QUANTITY [SHOP]
+adjust_stock() {
+  local editor list
+  click 558 170           # シャンプー
+  editor=$(open_window "^商品在庫調整" "the stock adjustment" click "$1" "$2")
+  need_focus "$editor" "the stock adjustment"
+  if [ -n "${4:-}" ]; then
+    list=$(click_popup $(window_point "$editor" 321 23) "the reasons of 出庫")
+    click_in "$list" 34 55  # 店舗移動
+    need_unmapped "$list" "the reasons of 出庫"
+    list=$(click_popup $(window_point "$editor" 455 23) "the shops to move to")
+    # The own shop is not offered: the other one is the list's second entry.
+    click_in "$list" 46 33  # 渋谷店
+    need_unmapped "$list" "the shops to move to"
+  fi
+  click_in "$editor" 711 169  # 数量
+  xdotool type "$3"
+  xdotool key Tab
+  import -window root "$artefacts/road-stock-$3.png" || true
+  click_in "$editor" 955 628  # OK
+  need_gone "^商品在庫調整" "the stock adjustment to be stored"
+}
+
+# The restarted program's stock: 10 received at 本店 (入庫, 仕入れ), 2 moved to 渋谷店 (出庫,
+# 店舗移動). The stock list shows 8 at 本店 and 2 at 渋谷店, and 入出庫集計表's columns add
+# up to 本店's stock.
+open_screen 92 702 在庫管理メニュー
+open_screen 288 102 在庫一覧
+adjust_stock 238 66 10
+adjust_stock 316 66 2 渋谷店
+import -window root "$artefacts/road-stock-list.png" || true
+stock=$(exported 608 66 stock-main.csv 3 | cut -d, -f6)
+[ "$stock" = 8 ] || fail "本店 holds $stock シャンプー after 10 in and 2 moved, not 8"
+shops=$(click_popup 525 110 "the stock list's shops")
+click_in "$shops" 60 54    # 渋谷店
+need_unmapped "$shops" "the stock list's shops"
+stock=$(exported 608 66 stock-branch.csv 3 | cut -d, -f6)
+[ "$stock" = 2 ] || fail "渋谷店 holds $stock シャンプー after 2 moved to it, not 2"
+open_screen 92 702 在庫管理メニュー
+open_screen 288 189 入出庫集計表
+import -window root "$artefacts/road-stock-totals.png" || true
+totals=$(exported 362 66 stock-totals.csv 2)
+IFS=, read -r _ _ received _ sold _ _ moved _ issued _ <<<"$totals"
+[ "$received/$sold/$moved/$issued" = 10/0/2/2 ] ||
+  fail "入出庫集計表 shows 入庫数/店販数/出庫数/総出庫数 $received/$sold/$moved/$issued, not 10/0/2/2"
+[ $((received - issued)) = 8 ] || fail "入出庫集計表 does not add up to the stock of 8"
 
 # The restarted program closes (終了): the run ends, the server stops and temp/ is gone.
 close_run

@@ -139,9 +139,13 @@ double_click() {
 # Clicks at X Y within the window with the id (from its top left corner): a dialog's
 # place follows the screen and the main window, its controls stay where they are in it.
 click_in() {
+  click $(window_point "$@")
+}
+# The screen's point X Y within the window with the id.
+window_point() {
   local X Y WIDTH HEIGHT SCREEN WINDOW
-  eval "$(xdotool getwindowgeometry --shell "$1")" || fail "no window $1 to click in"
-  click $((X + $2)) $((Y + $3))
+  eval "$(xdotool getwindowgeometry --shell "$1")" || fail "no window $1"
+  echo $((X + $2)) $((Y + $3))
 }
 
 # The mapped top-level windows of the display, one id a line.

@@ -5,7 +5,8 @@
 # The home has an empty temp/ (as an older run made it). The first run names the company's
 # two shops (--shop 本店 --shop 渋谷店), which the shop selection offers. オプション → 機能設定,
 # レシート印刷 ticked, OK and はい to the restart: a new pelok opens on the same server, which
-# runs on, and shows the front screen. The restarted program receives 10 シャンプー at 本店
+# runs on, and shows the front screen. The restarted program gets a supplier of シャンプー at
+# 1,200 and orders 10: the printed order taxes them at the day's 10 %. It receives 10 シャンプー at 本店
 # (入庫) and moves 2 to 渋谷店 (出庫, 店舗移動): the stock list's exports hold 8 and 2, and
 # 入出庫集計表's export 入庫数 10, 出庫数 2, 総出庫数 2, which add up to the stock. When it
 # closes the run ends, the server is down and temp/ is gone. Screenshots go to
@@ -71,7 +72,9 @@ exported() {
   xdotool key Return
   need_gone "^エクスポート" "the export to be written"
   wait_until "$patience" test -s "$file" || fail "waited ${patience}s for $file"
+  # Quoted fields lose their commas (thousands: "12,000" is 12000) and their quotes.
   iconv -f CP932 -t UTF-8 "$file" | tr -d '\r' |
+    perl -pe 's/"([^"]*)"/(my $f = $1) =~ tr{,}{}d; $f/ge' |
     awk -F, -v column="$4" '$1 != "" && $column == "シャンプー"'
 }
 # The stock adjustment dialog (入庫 at 238 66, 出庫 at 316 66 of the stock list) for the
@@ -98,6 +101,53 @@ adjust_stock() {
   click_in "$editor" 955 628  # OK
   need_gone "^商品在庫調整" "the stock adjustment to be stored"
 }
+
+# An order at the day's tax rate: a supplier (マスター管理 → 仕入先, 追加), シャンプー bought
+# from it at 1,200 before tax (メニュー, 店販 → シャンプー), and an order of 10 (在庫管理 →
+# 注文書一覧, 新規作成): the printed order (PDFファイル) says 小計 12,000, 消費税 1,200 (10 %),
+# 合計 13,200.
+open_screen 92 614 マスター管理メニュー
+open_screen 632 612 仕入先
+supplier=$(open_window "^仕入先 :" "the supplier editor" click 246 66)   # 追加
+need_focus "$supplier" "the supplier editor"
+type_text "美容商事"
+click_in "$supplier" 486 414    # OK
+need_gone "^仕入先 :" "the supplier to be stored"
+open_screen 92 614 マスター管理メニュー
+open_screen 804 556 メニュー一覧
+click 300 295                   # 店販 → シャンプー
+item=$(open_window "店販メニュー :" "the item editor" double_click 578 134)
+need_focus "$item" "the item editor"
+list=$(click_popup $(window_point "$item" 456 226) "the item's suppliers")
+click_in "$list" 46 33          # 美容商事, after (未選択)
+need_unmapped "$list" "the item's suppliers"
+xdotool mousemove $(window_point "$item" 246 282) click 1 key ctrl+a type 1200   # 仕入額
+import -window root "$artefacts/road-item.png" || true
+click_in "$item" 526 470        # OK
+need_gone "店販メニュー :" "the item to be stored"
+open_screen 92 702 在庫管理メニュー
+open_screen 288 276 注文書一覧
+choice=$(open_window "^仕入先の選択" "the supplier choice" click 260 66)   # 新規作成
+need_focus "$choice" "the supplier choice"
+click_in "$choice" 160 67       # 美容商事
+click_in "$choice" 368 288      # OK
+order=$(need_window "^注文書" "the order editor")
+need_focus "$order" "the order editor"
+click_in "$order" 520 208       # 数量 of シャンプー
+xdotool type 10
+xdotool key Tab
+import -window root "$artefacts/road-order.png" || true
+print=$(open_window "^印刷" "the order's print set-up" click_in "$order" 50 616)
+click_in "$print" 312 401       # OK: PDFファイル, the default printer
+printed() { pdftotext -layout "$(find "$home/印刷" -name '注文書*.pdf' | head -n 1)" - 2>/dev/null; }
+wait_until "$patience" printed >/dev/null || fail "waited ${patience}s for the printed order"
+text=$(printed | tr -s ' ')
+for expected in "小計 12,000" "消費税 1,200" "合計 13,200" "シャンプー 1,200 10 12,000"; do
+  echo "$text" | grep -qF "$expected" || fail "the printed order lacks \"$expected\": $text"
+done
+need_focus "$order" "the order editor after the print"
+click_in "$order" 764 616       # 保存
+need_gone "^注文書" "the order to be stored"
 
 # The restarted program's stock: 10 received at 本店 (入庫, 仕入れ), 2 moved to 渋谷店 (出庫,
 # 店舗移動). The stock list shows 8 at 本店 and 2 at 渋谷店, and 入出庫集計表's columns add

@@ -8,7 +8,8 @@
 # runs on, and shows the front screen. The restarted program gets a supplier of シャンプー at
 # 1,200 and orders 10: the printed order taxes them at the day's 10 %. It receives 10 シャンプー at 本店
 # (入庫) and moves 2 to 渋谷店 (出庫, 店舗移動): the stock list's exports hold 8 and 2, and
-# 入出庫集計表's export 入庫数 10, 出庫数 2, 総出庫数 2, which add up to the stock. When it
+# 入出庫集計表's export 入庫数 10, 出庫数 2, 総出庫数 2 at 本店, which add up to the stock, and
+# 入庫数 2 alone at 渋谷店. When it
 # closes the run ends, the server is down and temp/ is gone. Screenshots go to
 # ARTEFACTS_DIR (road-*.png).
 set -euo pipefail
@@ -172,6 +173,17 @@ IFS=, read -r _ _ received _ sold _ _ moved _ issued _ <<<"$totals"
 [ "$received/$sold/$moved/$issued" = 10/0/2/2 ] ||
   fail "入出庫集計表 shows 入庫数/店販数/出庫数/総出庫数 $received/$sold/$moved/$issued, not 10/0/2/2"
 [ $((received - issued)) = 8 ] || fail "入出庫集計表 does not add up to the stock of 8"
+# 渋谷店's totals (オプション, the shop): the move counts once there, as received.
+click 1016 59                   # オプション
+shops=$(click_popup 298 174 "the totals' shops")
+click_in "$shops" 60 54         # 渋谷店
+need_unmapped "$shops" "the totals' shops"
+click 455 114                   # 更新
+import -window root "$artefacts/road-stock-totals-branch.png" || true
+totals=$(exported 362 66 stock-totals-branch.csv 2)
+IFS=, read -r _ _ received _ sold _ _ moved _ issued _ <<<"$totals"
+[ "$received/$sold/$moved/$issued" = 2/0/0/0 ] ||
+  fail "渋谷店's 入出庫集計表 shows 入庫数/店販数/出庫数/総出庫数 $received/$sold/$moved/$issued, not 2/0/0/0"
 
 # The restarted program closes (終了): the run ends, the server stops and temp/ is gone.
 close_run

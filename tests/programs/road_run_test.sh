@@ -6,12 +6,11 @@
 # two shops (--shop 本店 --shop 渋谷店), which the shop selection offers. オプション → 機能設定,
 # レシート印刷 ticked, OK and はい to the restart: a new pelok opens on the same server, which
 # runs on, and shows the front screen. The restarted program gets a supplier of シャンプー at
-# 1,200 and orders 10: the printed order taxes them at the day's 10 %. It receives 10 シャンプー at 本店
-# (入庫) and moves 2 to 渋谷店 (出庫, 店舗移動): the stock list's exports hold 8 and 2, and
-# 入出庫集計表's export 入庫数 10, 出庫数 2, 総出庫数 2 at 本店, which add up to the stock, and
-# 入庫数 2 alone at 渋谷店. When it
-# closes the run ends, the server is down and temp/ is gone. Screenshots go to
-# ARTEFACTS_DIR (road-*.png).
+# 1,200 and orders 10: the printed order taxes them at the day's 10 %. It receives 10
+# シャンプー at 本店 (入庫) and moves 2 to 渋谷店 (出庫, 店舗移動): the stock list's exports
+# hold 8 and 2, and 入出庫集計表's export 入庫数 10, 出庫数 2, 総出庫数 2 at 本店, which add up
+# to the stock, and 入庫数 2 alone at 渋谷店. When it closes the run ends, the server is down
+# and temp/ is gone. Screenshots go to ARTEFACTS_DIR (road-*.png).
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/../.." && pwd)

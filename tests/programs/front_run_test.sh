@@ -21,26 +21,11 @@
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/../.." && pwd)
-build_dir=$(cd "$1" && pwd)
-artefacts=$2
-mkdir -p "$artefacts"
-home=$(mktemp -d /tmp/pelok-front-test.XXXX)
-e2e_name=front_run_test
-xvfb_pid=
-run_pid=
 
 . "$root/tests/programs/xsession.sh"
-begin_e2e_session
+begin_e2e_session front_run_test "$1" "$2"
 mkdir -p "$home/tmp"
 export TMPDIR=$home/tmp
-
-# Inputs to one window reach it in order: only a change of windows or screens is waited for.
-click() {
-  xdotool mousemove "$1" "$2" click 1
-}
-double_click() {
-  xdotool mousemove "$1" "$2" click --repeat 2 --delay 80 1
-}
 
 # First run: the shop.
 start_run front-run1.log

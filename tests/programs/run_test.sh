@@ -8,21 +8,9 @@
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/../.." && pwd)
-build_dir=$(cd "$1" && pwd)
-artefacts=$2
-mkdir -p "$artefacts"
-home=$(mktemp -d /tmp/pelok-run-test.XXXX)
-e2e_name=run_test
-xvfb_pid=
-run_pid=
 
 . "$root/tests/programs/xsession.sh"
-begin_e2e_session
-
-server_running() {
-  [ -f "$home/db/port" ] && [ -n "$(cat "$home/db/data/mariadbd.pid" 2>/dev/null)" ] &&
-    kill -0 "$(cat "$home/db/data/mariadbd.pid")" 2>/dev/null
-}
+begin_e2e_session run_test "$1" "$2"
 
 sql() {
   mariadb --no-defaults -h127.0.0.1 -P"$(cat "$home/db/port")" -upelok \

@@ -11,17 +11,10 @@
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/../.." && pwd)
-build_dir=$(cd "$1" && pwd)
-artefacts=$2
-mkdir -p "$artefacts"
-home=$(mktemp -d /tmp/pelok-screens-test.XXXX)
-e2e_name=screens_run_test
 xvfb_size=1366x768
-xvfb_pid=
-run_pid=
 
 . "$root/tests/programs/xsession.sh"
-begin_e2e_session
+begin_e2e_session screens_run_test "$1" "$2"
 
 # The main window keeps the size of the screen.
 expect_screen_size() {

@@ -1,6 +1,8 @@
 # Sourced by the end-to-end tests that drive the program under Xvfb with xdotool. The
-# sourcing script sets root (the source tree), home (the PELOK_HOME of the runs), artefacts
-# (the folder of the screenshots and run logs), e2e_name (its name in messages) and run_pid.
+# sourcing script sets root (the source tree) and, where it wants another screen than
+# 1280x800, xvfb_size, and starts with begin_e2e_session, which sets the rest: home (the
+# PELOK_HOME of the runs), artefacts (the folder of the screenshots and run logs), e2e_name
+# (its name in messages), build_dir and run_pid.
 #
 # No input is sent on a timer: each step first waits for what it needs (a window by its
 # name, a pop-up mapped, the keyboard focus, a screen's line in the program's log, a stored
@@ -127,6 +129,25 @@ type_text() {
   xdotool type --delay 50 "$1"
 }
 
+# Inputs to one window reach it in order: only a change of windows or screens is waited for.
+click() {
+  xdotool mousemove "$1" "$2" click 1
+}
+double_click() {
+  xdotool mousemove "$1" "$2" click --repeat 2 --delay 80 1
+}
+# Clicks at X Y within the window with the id (from its top left corner): a dialog's
+# place follows the screen and the main window, its controls stay where they are in it.
+click_in() {
+  click $(window_point "$@")
+}
+# The screen's point X Y within the window with the id.
+window_point() {
+  local X Y WIDTH HEIGHT SCREEN WINDOW
+  eval "$(xdotool getwindowgeometry --shell "$1")" || fail "no window $1"
+  echo $((X + $2)) $((Y + $3))
+}
+
 # The mapped top-level windows of the display, one id a line.
 top_windows() {
   xdotool search --onlyvisible --maxdepth 1 --name '' 2>/dev/null | sort
@@ -202,6 +223,12 @@ main_ready() {
 # The first start asks for the shop: Return takes the first one. The dialog may be made anew
 # while it settles, so every selection window shown gets its Return, and one that stays
 # gets it again after 10 s, until the main window opens.
+# The Return goes to the focused dialog through the X server (XTEST, xdotool key without
+# --window), press and release alike. With --window, xdotool decides for each event: the
+# press went through XTEST to the focused dialog, which closed on it, and the release, its
+# window no longer focused, was sent to that window past the server; the server then held
+# Return down and repeated it, into whatever had the focus next (a clicked menu button
+# opened its dialog, and the repeat's next press cancelled it).
 #   main=$(choose_first_shop)
 choose_first_shop() {
   local select last= sent=0 deadline=$((SECONDS + 2 * patience))
@@ -209,8 +236,9 @@ choose_first_shop() {
     main_ready && return 0
     if select=$(find_window "店舗の選択") &&
       { [ "$select" != "$last" ] || [ $((SECONDS - sent)) -ge 10 ]; }; then
-      xdotool windowactivate --sync "$select" >/dev/null 2>&1 || true
-      xdotool key --window "$select" Return 2>/dev/null || true
+      # No window manager gives it the focus: the test does.
+      xdotool windowfocus "$select" 2>/dev/null || true
+      if wait_until 5 has_focus "$select"; then xdotool key Return; fi
       last=$select
       sent=$SECONDS
     fi
@@ -231,7 +259,9 @@ end_run() {
 # to finish.
 close_run() {
   local deadline=$((SECONDS + patience))
-  xdotool mousemove 35 776 click 1
+  local size=${xvfb_size:-1280x800}
+  # 終了 lies at the bottom left of the screen, 24 pixels above its edge.
+  xdotool mousemove 35 $((${size#*x} - 24)) click 1
   while kill -0 "$run_pid" 2>/dev/null; do
     [ "$SECONDS" -lt "$deadline" ] || fail "waited ${patience}s for the run to end after 終了"
     sleep 0.2
@@ -285,11 +315,25 @@ end_e2e_session() {
   rm -rf -- "$home"
 }
 
-# The start of every run test: the display, and the runs' home and build for scripts/run,
-# all ended when the test ends. The server of a run is thrown away with it: nothing need be
-# synced to the disk.
+# The start of every run test: its name, the build (programs/pelok and programs/pelok_setup)
+# and the folder of its screenshots, then the display, and the runs' home and build for
+# scripts/run, all ended when the test ends. The server of a run is thrown away with it:
+# nothing need be synced to the disk.
+#   begin_e2e_session NAME BUILD_DIR ARTEFACTS_DIR
 begin_e2e_session() {
+  e2e_name=$1
+  build_dir=$(cd "$2" && pwd)
+  artefacts=$3
+  mkdir -p "$artefacts"
+  xvfb_pid= run_pid=
+  home=$(mktemp -d "/tmp/pelok-${e2e_name//_/-}.XXXX")
   trap end_e2e_session EXIT
   start_xvfb
   export PELOK_HOME=$home PELOK_BUILD_DIR=$build_dir PELOK_DB_THROWAWAY=1
+}
+
+# Whether the run's own database server runs.
+server_running() {
+  [ -f "$home/db/port" ] && [ -n "$(cat "$home/db/data/mariadbd.pid" 2>/dev/null)" ] &&
+    kill -0 "$(cat "$home/db/data/mariadbd.pid")" 2>/dev/null
 }

@@ -90,11 +90,22 @@ void InsertHotKeys(QMenu* AMenu) {
   }
 }
 
+void RemoveHotKeys(QMenu* AMenu) {
+  for (QAction* action : AMenu->actions()) {
+    const QVariant keyed = action->property(kKeyedText);
+    if (keyed.isValid() && keyed.toString() == action->text())
+      action->setText(action->property(kPlainText).toString());
+  }
+}
+
 void AutoHotKeys(QWidget* AForm) {
   for (QMenu* menu : AForm->findChildren<QMenu*>()) {
     if (menu->property(kHooked).toBool()) continue;
     menu->setProperty(kHooked, true);
     QObject::connect(menu, &QMenu::aboutToShow, menu, Guarded([menu] { InsertHotKeys(menu); }));
+    // A menu hides before its chosen item fires, so the code that copies the item's caption
+    // into a button or a title gets the caption it wrote, never "渋谷店(&3)".
+    QObject::connect(menu, &QMenu::aboutToHide, menu, Guarded([menu] { RemoveHotKeys(menu); }));
   }
 }
 

@@ -13,7 +13,11 @@ namespace pelok {
 // keeps its caption untouched, and keys the code wrote itself ("&Save") are kept.
 void InsertHotKeys(QMenu* AMenu);
 
-// Every pop-up menu inside AForm gets its keys each time it opens.
+// Gives AMenu's items back the captions the code wrote.
+void RemoveHotKeys(QMenu* AMenu);
+
+// Every pop-up menu inside AForm gets its keys each time it opens and loses them as it
+// closes, before the chosen item fires.
 void AutoHotKeys(QWidget* AForm);
 
 }  // namespace pelok

@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QTest>
 #include <QToolButton>
 
 #include "ui/toolkit/basechildform.h"
@@ -66,12 +67,29 @@ TEST(HotKeysTest, PopupMenusOfScreensAndToolWindowsGetKeysWhenOpened) {
   widgetMenu->addAction("店舗");
   widget.Initialize();
 
+  QStringList shown;
   for (QMenu* menu : {formMenu, widgetMenu}) {
     menu->popup(QPoint(0, 0));
+    shown << Texts(*menu);
     menu->hide();
   }
-  EXPECT_EQ(Texts(*formMenu), QStringList({"&Open"}));
-  EXPECT_EQ(Texts(*widgetMenu), QStringList({"店舗(&1)"}));
+  EXPECT_EQ(shown, QStringList({"&Open", "店舗(&1)"}));
+}
+
+// The item chosen by its key reads the caption the code wrote: a shop button copies it.
+TEST(HotKeysTest, AChosenItemFiresWithTheCodesCaption) {
+  TCustomWidget widget;
+  auto* menu = new QMenu(&widget);
+  menu->addAction("本店");
+  menu->addAction("渋谷店");
+  widget.Initialize();
+  QString chosen;
+  QObject::connect(menu, &QMenu::triggered, [&](QAction* AItem) { chosen = AItem->text(); });
+  menu->popup(QPoint(0, 0));
+  ASSERT_EQ(Texts(*menu), QStringList({"本店(&1)", "渋谷店(&2)"}));
+  QTest::keyClick(menu, Qt::Key_2);
+  EXPECT_EQ(chosen, "渋谷店");
+  EXPECT_EQ(Texts(*menu), QStringList({"本店", "渋谷店"}));
 }
 
 }  // namespace

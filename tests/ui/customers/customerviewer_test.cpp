@@ -317,6 +317,7 @@ TEST_F(CustomerViewerTest, TheCardsColoursReadAsTheSettingsPageStoresThem) {
   FLocalSetting->WriteString("CustomerViewer", "IntroduceColor", "$00008000");
   Send(key, 1);
   EXPECT_EQ(Card().LabelIntroduce()->palette().color(QPalette::WindowText), QColor(0, 128, 0));
+  test::SaveScreenshot(Card(), "customer-viewer-colours.png");
 }
 
 TEST_F(CustomerViewerTest, AVisitStoresTheCustomerChangedInTheSlipEditor) {

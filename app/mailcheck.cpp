@@ -8,6 +8,7 @@
 #include "databases/accounts.h"
 #include "databases/applicationlog.h"
 #include "databases/pelokdatabase.h"
+#include "databases/smallsettings.h"
 #include "lib/clock.h"
 #include "lib/errors.h"
 #include "lib/formats.h"
@@ -21,8 +22,6 @@
 #include "lib/textutils.h"
 
 namespace pelok {
-
-const QString LastMailCheckedSection = QStringLiteral("LastMailChecked");
 
 namespace {
 
@@ -141,8 +140,7 @@ void TPelokMailReceiver::LoadFilters() {
 }
 
 bool TPelokMailReceiver::IsDue(const TMailAccount& AAccount) {
-  const QString text =
-      FDatabase->ReadSetting(LastMailCheckedSection, AAccount.Key(), QString(), true);
+  const QString text = ReadLastMailChecked(*FDatabase, AAccount.Key());
   TDateTime last = 0;
   // A text that is no time makes the account due at once.
   if (!TryStrToDateTime(text, last)) last = 0;
@@ -225,8 +223,7 @@ bool TPelokMailReceiver::ReceiveAccount(TMailAccount& AAccount, int& ATotal, boo
         QStringLiteral("メールの受信に失敗しました( Code %1 ) : %2").arg(result).arg(name));
   }
   // Also after a failure: the account is tried again after its interval, not at once.
-  FDatabase->WriteSetting(LastMailCheckedSection, AAccount.Key(),
-                          FormatDateTime(CheckedTimeFormat, Now()));
+  WriteLastMailChecked(*FDatabase, AAccount.Key(), FormatDateTime(CheckedTimeFormat, Now()));
   Log(6, QStringLiteral("新着メールの確認を行いました:") + name);
   return true;
 }

@@ -41,9 +41,6 @@ struct TMailReceivedMessageData {
   TDateTime ReceivedTime = 0;
 };
 
-// The shared setting section that keeps each account's last check ("yyyy/MM/dd HH:nn:ss").
-extern const QString LastMailCheckedSection;
-
 class TPelokMailReceiver {
  public:
   using TNotifyEvent = std::function<void(TPelokMailReceiver* Sender)>;

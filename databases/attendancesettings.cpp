@@ -35,6 +35,9 @@ const TSettingKey<TAttendanceSettings> AttendanceDisplayKeys[] = {
     {"ShowOverTime", &TAttendanceSettings::ShowOverTime},
     {"ShowShiftDetail", &TAttendanceSettings::ShowShiftDetail},
 };
+const TSettingKey<TAttendanceSettings> AttendancePriceKey[] = {
+    {"PricePerStaff", &TAttendanceSettings::PricePerStaff},
+};
 const TSettingKey<TAttendanceSettings> AttendanceStayTimeKey[] = {
     {"ShowStayTime", &TAttendanceSettings::ShowStayTime},
 };
@@ -43,7 +46,8 @@ const TSettingKey<TAttendanceSettings> AttendanceStayTimeKey[] = {
 
 TAttendanceSettings ReadAttendanceSettings(const TCustomIniFile& AIni) {
   TAttendanceSettings result;
-  ReadSettingGroups(AIni, AttendanceSection, result, AttendanceKeys, AttendanceDisplayKeys);
+  ReadSettingGroups(AIni, AttendanceSection, result, AttendanceKeys, AttendanceDisplayKeys,
+                    AttendancePriceKey);
   return result;
 }
 
@@ -54,6 +58,10 @@ void WriteAttendanceSettings(TCustomIniFile& AIni, const TAttendanceSettings& AV
 
 void WriteAttendanceDisplaySettings(TCustomIniFile& AIni, const TAttendanceSettings& AValue) {
   WriteSettingKeys(AIni, AttendanceSection, AValue, AttendanceDisplayKeys);
+}
+
+void WriteAttendancePricePerStaff(TCustomIniFile& AIni, const TAttendanceSettings& AValue) {
+  WriteSettingKeys(AIni, AttendanceSection, AValue, AttendancePriceKey);
 }
 
 void WriteAbsentAttendanceStayTime(TCustomIniFile& AIni, const TAttendanceSettings& AValue) {

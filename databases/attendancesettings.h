@@ -34,11 +34,15 @@ struct TAttendanceSettings {
   bool ShowStayTime = false;
   bool ShowOverTime = false;
   bool ShowShiftDetail = true;
+  // The staff count list: what the company pays per staff member (the screen's option).
+  int PricePerStaff = 300;
 };
 TAttendanceSettings ReadAttendanceSettings(const TCustomIniFile& AIni);
 void WriteAttendanceSettings(TCustomIniFile& AIni, const TAttendanceSettings& AValue);
 // Stores the attendance table's columns and totals alone, as the settings page sets them.
 void WriteAttendanceDisplaySettings(TCustomIniFile& AIni, const TAttendanceSettings& AValue);
+// Stores the staff count list's price alone.
+void WriteAttendancePricePerStaff(TCustomIniFile& AIni, const TAttendanceSettings& AValue);
 // Stores the stay time column's switch unless one is stored (a company's own start value).
 void WriteAbsentAttendanceStayTime(TCustomIniFile& AIni, const TAttendanceSettings& AValue);
 

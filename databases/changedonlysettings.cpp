@@ -119,12 +119,26 @@ void TChangedOnlySettings::WriteShopValue(int AShopID, const QString& AShopKey,
 
 QString TCompanySettingsView::ReadString(const QString& Section, const QString& Ident,
                                          const QString& Default) const {
-  return FView.ReadMasterValue(Section, Ident, Default);
+  return FView ? FView->ReadMasterValue(Section, Ident, Default)
+               : FStore->ReadMasterValue(Section, Ident, Default);
 }
 
 void TCompanySettingsView::WriteString(const QString& Section, const QString& Ident,
                                        const QString& Value) {
-  FView.WriteMasterValue(Section, Ident, Value);
+  if (FView)
+    FView->WriteMasterValue(Section, Ident, Value);
+  else
+    FStore->WriteMasterValue(Section, Ident, Value);
+}
+
+QString TShopSettingsView::ReadString(const QString& Section, const QString& Ident,
+                                      const QString& Default) const {
+  return FView.ReadShopValue(FShopID, Section, Ident, Default);
+}
+
+void TShopSettingsView::WriteString(const QString& Section, const QString& Ident,
+                                    const QString& Value) {
+  FView.WriteShopValue(FShopID, FShopKey, Section, Ident, Value);
 }
 
 namespace {
@@ -135,23 +149,23 @@ namespace {
 
 }  // namespace
 
-void TCompanySettingsView::ReadSection(const QString&, TStringList&) const {
+void TSettingRowView::ReadSection(const QString&, TStringList&) const {
   CompanyRowsNotListed();
 }
 
-void TCompanySettingsView::ReadSections(TStringList&) const {
+void TSettingRowView::ReadSections(TStringList&) const {
   CompanyRowsNotListed();
 }
 
-void TCompanySettingsView::ReadSectionValues(const QString&, TStringList&) const {
+void TSettingRowView::ReadSectionValues(const QString&, TStringList&) const {
   CompanyRowsNotListed();
 }
 
-void TCompanySettingsView::EraseSection(const QString&) {
+void TSettingRowView::EraseSection(const QString&) {
   CompanyRowsNotListed();
 }
 
-void TCompanySettingsView::DeleteKey(const QString&, const QString&) {
+void TSettingRowView::DeleteKey(const QString&, const QString&) {
   CompanyRowsNotListed();
 }
 

@@ -70,25 +70,48 @@ class TChangedOnlySettings : public TCustomIniFile {
   mutable QString FLastText;
 };
 
-// The company row of a shared view as a store of its own, for the readers and writers of a
-// section's key table: reads and writes go to ReadMasterValue and WriteMasterValue of the
-// view. Listing and deleting are not offered (EApplicationError).
-class TCompanySettingsView : public TCustomIniFile {
+// One row of the shared settings as a store of its own, for the readers and writers of a
+// section's key table. Listing and deleting are not offered (EApplicationError).
+class TSettingRowView : public TCustomIniFile {
  public:
-  explicit TCompanySettingsView(TChangedOnlySettings& AView) : FView(AView) {}
-
-  QString ReadString(const QString& Section, const QString& Ident,
-                     const QString& Default) const override;
-  void WriteString(const QString& Section, const QString& Ident, const QString& Value) override;
   void ReadSection(const QString& Section, TStringList& Strings) const override;
   void ReadSections(TStringList& Strings) const override;
   void ReadSectionValues(const QString& Section, TStringList& Strings) const override;
   void EraseSection(const QString& Section) override;
   void DeleteKey(const QString& Section, const QString& Ident) override;
   void UpdateFile() override {}
+};
+
+// The company row: reads and writes go to ReadMasterValue and WriteMasterValue of a view (a
+// settings page: only what changed is written) or of the store itself (a screen).
+class TCompanySettingsView : public TSettingRowView {
+ public:
+  explicit TCompanySettingsView(TChangedOnlySettings& AView) : FView(&AView) {}
+  explicit TCompanySettingsView(TApplicationSetting& AStore) : FStore(&AStore) {}
+
+  QString ReadString(const QString& Section, const QString& Ident,
+                     const QString& Default) const override;
+  void WriteString(const QString& Section, const QString& Ident, const QString& Value) override;
+
+ private:
+  TChangedOnlySettings* FView = nullptr;
+  TApplicationSetting* FStore = nullptr;
+};
+
+// Another shop's row of a view (AShopID, its key AShopKey): ReadShopValue and WriteShopValue.
+class TShopSettingsView : public TSettingRowView {
+ public:
+  TShopSettingsView(TChangedOnlySettings& AView, int AShopID, const QString& AShopKey)
+      : FView(AView), FShopID(AShopID), FShopKey(AShopKey) {}
+
+  QString ReadString(const QString& Section, const QString& Ident,
+                     const QString& Default) const override;
+  void WriteString(const QString& Section, const QString& Ident, const QString& Value) override;
 
  private:
   TChangedOnlySettings& FView;
+  int FShopID;
+  QString FShopKey;
 };
 
 }  // namespace pelok

@@ -27,6 +27,13 @@ const TSettingKey<TDirectMailSettings> DirectMailKeys[] = {
     {"HidePassword", &TDirectMailSettings::HidePassword},
     {"DefaultAccount", &TDirectMailSettings::DefaultAccount, true},
 };
+// The lock's two keys are written at different moments: a user name kept with its password.
+const TSettingKey<TDirectMailLock> DirectMailLockUserKey[] = {
+    {"UserName", &TDirectMailLock::UserName},
+};
+const TSettingKey<TDirectMailLock> DirectMailLockPasswordKey[] = {
+    {"Password", &TDirectMailLock::Password},
+};
 
 }  // namespace
 
@@ -53,6 +60,21 @@ TDirectMailSettings ReadDirectMailSettings(const TCustomIniFile& AIni) {
 
 void WriteDirectMailSettings(TCustomIniFile& AIni, const TDirectMailSettings& AValue) {
   WriteSettingKeys(AIni, DirectMailSection, AValue, DirectMailKeys);
+}
+
+TDirectMailLock ReadDirectMailLock(const TCustomIniFile& ACompany) {
+  TDirectMailLock result;
+  ReadSettingGroups(ACompany, DirectMailSection, result, DirectMailLockUserKey,
+                    DirectMailLockPasswordKey);
+  return result;
+}
+
+void WriteDirectMailLockUser(TCustomIniFile& ACompany, const TDirectMailLock& AValue) {
+  WriteSettingKeys(ACompany, DirectMailSection, AValue, DirectMailLockUserKey);
+}
+
+void WriteDirectMailLockPassword(TCustomIniFile& ACompany, const TDirectMailLock& AValue) {
+  WriteSettingKeys(ACompany, DirectMailSection, AValue, DirectMailLockPasswordKey);
 }
 
 }  // namespace pelok

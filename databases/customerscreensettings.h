@@ -43,4 +43,15 @@ struct TDirectMailSettings {
 TDirectMailSettings ReadDirectMailSettings(const TCustomIniFile& AIni);
 void WriteDirectMailSettings(TCustomIniFile& AIni, const TDirectMailSettings& AValue);
 
+// DirectMail/UserName and Password of the company row alone (read and written over
+// TCompanySettingsView): the lock of the direct mail editor, the same for every shop. No
+// user name: no lock. The password is kept as the caller gives it (HashPassword's text).
+struct TDirectMailLock {
+  QString UserName;
+  QString Password;
+};
+TDirectMailLock ReadDirectMailLock(const TCustomIniFile& ACompany);
+void WriteDirectMailLockUser(TCustomIniFile& ACompany, const TDirectMailLock& AValue);
+void WriteDirectMailLockPassword(TCustomIniFile& ACompany, const TDirectMailLock& AValue);
+
 }  // namespace pelok

@@ -29,6 +29,7 @@ const TSettingKey<TCustomerViewerSettings> CustomerViewerSalesKeys[] = {
 };
 const QString ClaimColorKey = QStringLiteral("ClaimTextColor");
 const QString ReserveColorKey = QStringLiteral("ReserveTextColor");
+const QString IntroduceColorKey = QStringLiteral("IntroduceColor");
 
 }  // namespace
 
@@ -38,6 +39,8 @@ TCustomerViewerSettings ReadCustomerViewerSettings(const TCustomIniFile& AIni) {
       AIni.ReadColor(CustomerViewerSection, ClaimColorKey, result.ClaimTextColor);
   result.ReserveTextColor =
       AIni.ReadColor(CustomerViewerSection, ReserveColorKey, result.ReserveTextColor);
+  result.IntroduceColor =
+      AIni.ReadColor(CustomerViewerSection, IntroduceColorKey, result.IntroduceColor);
   return result;
 }
 

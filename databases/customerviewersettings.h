@@ -27,6 +27,8 @@ struct TCustomerViewerSettings {
   // Stored as colour texts.
   TColor ClaimTextColor = 255;
   TColor ReserveTextColor = 8421504;
+  // The introducer's name (only read: set in the store by hand).
+  TColor IntroduceColor = 0xFE6C4E;
   // How many years back direct mails are shown, and only those that were sent.
   int DMYears = 3;
   bool RunningDMOnly = true;

@@ -7,6 +7,7 @@ namespace pelok {
 
 namespace {
 
+const QString FrontSection = QStringLiteral("Front");
 const TSettingKey<TFrontSettings> FrontKeys[] = {
     {"ShowTotal", &TFrontSettings::ShowTotal},
     {"ShowReason", &TFrontSettings::ShowReason},
@@ -21,15 +22,21 @@ const TSettingKey<TSlipListSettings> SlipListOptionKeys[] = {
 const TSettingKey<TSlipListSettings> SlipListColumnKeys[] = {
     {"ColumnCount", &TSlipListSettings::ColumnCount},
 };
+const QString ClaimColorKey = QStringLiteral("ClaimTextColor");
+const QString CreditColorKey = QStringLiteral("CreditTextColor");
 
 }  // namespace
 
 TFrontSettings ReadFrontSettings(const TCustomIniFile& AIni) {
-  return ReadSettingKeys(AIni, QStringLiteral("Front"), FrontKeys);
+  return ReadSettingKeys(AIni, FrontSection, FrontKeys);
 }
 
 void WriteFrontSettings(TCustomIniFile& AIni, const TFrontSettings& AValue) {
-  WriteSettingKeys(AIni, QStringLiteral("Front"), AValue, FrontKeys);
+  WriteSettingKeys(AIni, FrontSection, AValue, FrontKeys);
+}
+
+TSettingPlace FrontGridColumnWidthsPlace(const QString& AGridName) {
+  return {FrontSection, AGridName + QStringLiteral(".ColumnWidths")};
 }
 
 TSlipListSettings ReadSlipListSettings(const TCustomIniFile& AIni, int AColumnCount) {
@@ -45,6 +52,23 @@ void WriteSlipListOptions(TCustomIniFile& AIni, const TSlipListSettings& AValue)
 
 void WriteSlipListColumnCount(TCustomIniFile& AIni, const TSlipListSettings& AValue) {
   WriteSettingKeys(AIni, SlipListSection, AValue, SlipListColumnKeys);
+}
+
+TSettingPlace SlipListColumnWidthsPlace() {
+  return {SlipListSection, QStringLiteral("SlipGrid.ColumnWidths")};
+}
+
+TColor ReadClaimTextColor(const TCustomIniFile& AIni) {
+  return AIni.ReadColor(SlipListSection, ClaimColorKey, DefaultClaimTextColor);
+}
+
+TColor ReadCreditTextColor(const TCustomIniFile& AIni) {
+  return AIni.ReadColor(SlipListSection, CreditColorKey, DefaultCreditTextColor);
+}
+
+void WriteSlipListColors(TCustomIniFile& AIni, TColor AClaim, TColor ACredit) {
+  AIni.WriteColor(SlipListSection, ClaimColorKey, AClaim);
+  AIni.WriteColor(SlipListSection, CreditColorKey, ACredit);
 }
 
 }  // namespace pelok

@@ -12,6 +12,13 @@
 
 namespace pelok {
 
+// Where one value is kept, for a helper that reads and writes it itself (a grid's column
+// widths): the section's reader gives it, so that its names are written once there too.
+struct TSettingPlace {
+  QString Section;
+  QString Key;
+};
+
 class TCustomIniFile : public TObject {
  public:
   ~TCustomIniFile() override = default;

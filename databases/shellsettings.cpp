@@ -8,6 +8,7 @@ namespace {
 
 const QString ApplicationSection = QStringLiteral("Application");
 const QString NavigationSection = QStringLiteral("Navigation");
+const QString NavigationCollapsedSection = QStringLiteral("NavigationCollapsed");
 const QString AccountSection = QStringLiteral("Account");
 // Read beside the key tables: a key that may be missing rather than defaulted.
 const QString UpdateKeyKey = QStringLiteral("UpdateKey");
@@ -124,6 +125,14 @@ TNavigationSettings ReadNavigationSettings(const TCustomIniFile& AIni) {
   return ReadSettingKeys(AIni, NavigationSection, NavigationKeys);
 }
 
+bool ReadNavigationCollapsed(const TCustomIniFile& AIni, const QString& APanel) {
+  return AIni.ReadBool(NavigationCollapsedSection, APanel, false);
+}
+
+void WriteNavigationCollapsed(TCustomIniFile& AIni, const QString& APanel, bool AValue) {
+  AIni.WriteBool(NavigationCollapsedSection, APanel, AValue);
+}
+
 void WriteNavigationAutoExpand(TCustomIniFile& AIni, bool AValue) {
   TNavigationSettings value;
   value.AutoExpand = AValue;
@@ -132,6 +141,10 @@ void WriteNavigationAutoExpand(TCustomIniFile& AIni, bool AValue) {
 
 TUISettings ReadUISettings(const TCustomIniFile& AIni) {
   return ReadSettingKeys(AIni, QStringLiteral("UI"), UIKeys);
+}
+
+void ReadStartUpPrograms(const TCustomIniFile& AIni, TStringList& ALines) {
+  AIni.ReadSectionValues(QStringLiteral("StartUp"), ALines);
 }
 
 }  // namespace pelok

@@ -10,6 +10,7 @@
 namespace pelok {
 
 class TCustomIniFile;
+class TStringList;
 
 // Application/Mode: "DEFAULT", or the time-card terminal's mode (the time-card page of the
 // settings switches it; it takes effect at the next start).
@@ -99,6 +100,10 @@ struct TNavigationSettings {
 };
 TNavigationSettings ReadNavigationSettings(const TCustomIniFile& AIni);
 void WriteNavigationAutoExpand(TCustomIniFile& AIni, bool AValue);
+// NavigationCollapsed/<APanel>: whether a group of the navigation menu (by its object name)
+// was left closed, where opening one leaves the others as they are; open when not stored.
+bool ReadNavigationCollapsed(const TCustomIniFile& AIni, const QString& APanel);
+void WriteNavigationCollapsed(TCustomIniFile& AIni, const QString& APanel, bool AValue);
 
 // UI/…: the screens' background colour (a colour name or number) and font.
 struct TUISettings {
@@ -107,5 +112,9 @@ struct TUISettings {
   QString DefaultFontName = QStringLiteral("メイリオ");
 };
 TUISettings ReadUISettings(const TCustomIniFile& AIni);
+
+// StartUp/…: the programs the start runs, as program=parameters lines in the order stored
+// (set in the file by hand).
+void ReadStartUpPrograms(const TCustomIniFile& AIni, TStringList& ALines);
 
 }  // namespace pelok

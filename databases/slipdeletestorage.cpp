@@ -5,6 +5,7 @@
 #include "databases/accounts.h"
 #include "databases/slipdatabase.h"
 #include "databases/sliprowtables.h"
+#include "databases/slipsettings.h"
 #include "lib/errors.h"
 #include "lib/masteritems.h"
 #include "lib/slips.h"
@@ -104,13 +105,7 @@ bool TSlipDatabase::DeleteReserveBySourceSlip(const QString& ASlipKey) {
 }
 
 bool TSlipDatabase::EnabledLog(int AShopID) {
-  bool number = false;
-  int value = ReadSetting(AShopID, QStringLiteral("Slip"), QStringLiteral("EnabledLog"),
-                          QStringLiteral("1"))
-                  .trimmed()
-                  .toInt(&number);
-  if (!number) value = 1;
-  return value >= 1;
+  return ReadSlipLogEnabled(*this, AShopID);
 }
 
 void TSlipDatabase::RunSlipLogInsert(const QString& ASQL, const TSqlParams& AParams) {

@@ -1,5 +1,6 @@
 #include "databases/slipsettings.h"
 
+#include "databases/commondatabase.h"
 #include "databases/settingkeys.h"
 
 namespace pelok {
@@ -7,6 +8,15 @@ namespace pelok {
 namespace {
 
 const QString SlipSection = QStringLiteral("Slip");
+const QString SlipLogEnabledKey = QStringLiteral("EnabledLog");
+const QString SlipLogOnShopKey = QStringLiteral("ShowLogOnShop");
+
+// A stored text as a whole number, or ADefault for none.
+int SlipLogNumber(const QString& AText, int ADefault) {
+  bool number = false;
+  const int value = AText.trimmed().toInt(&number);
+  return number ? value : ADefault;
+}
 
 const TSettingKey<TLocalSlipSettings> SlipLocalKeys[] = {
     {"MinStayMinutes", &TLocalSlipSettings::MinStayMinutes},
@@ -80,6 +90,21 @@ TSlipSettings ReadSlipSettings(const TCustomIniFile& AIni) {
 
 void WriteSlipMenuSheet(TCustomIniFile& AIni, const TSlipSettings& AValue) {
   WriteSettingKeys(AIni, SlipSection, AValue, SlipMenuSheetKeys);
+}
+
+bool ReadSlipLogEnabled(TCommonDatabase& ADb, int AShopID) {
+  return SlipLogNumber(ADb.ReadSetting(AShopID, SlipSection, SlipLogEnabledKey, QString()), 1) >= 1;
+}
+
+bool ReadSlipLogShownOnShop(TCommonDatabase& ADb, int AShopID) {
+  return SlipLogNumber(ADb.ReadSetting(AShopID, SlipSection, SlipLogOnShopKey, QString()), 0) > 0;
+}
+
+void WriteSlipLogSettings(TCommonDatabase& ADb, int AShopID, bool AEnabled, bool AShownOnShop) {
+  ADb.WriteSetting(AShopID, SlipSection, SlipLogEnabledKey,
+                   AEnabled ? QStringLiteral("1") : QStringLiteral("0"));
+  ADb.WriteSetting(AShopID, SlipSection, SlipLogOnShopKey,
+                   AShownOnShop ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 }  // namespace pelok

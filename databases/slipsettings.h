@@ -6,6 +6,7 @@
 
 namespace pelok {
 
+class TCommonDatabase;
 class TCustomIniFile;
 
 // Slip/… of the workstation's settings file.
@@ -62,5 +63,14 @@ void WriteSlipCalcSettings(TCustomIniFile& AIni, const TSlipCalcSettings& AValue
 TSlipSettings ReadSlipSettings(const TCustomIniFile& AIni);
 // The menu sheet the slip editor opens with, as the menu sheet list sets it.
 void WriteSlipMenuSheet(TCustomIniFile& AIni, const TSlipSettings& AValue);
+
+// Slip/EnabledLog and ShowLogOnShop of one shop's own row (AShopID) of the shared settings,
+// which the head office sets in the shop editor: whether the shop's slip changes are logged
+// (a number of at least 1, or no number) and whether the shop's own workstations see the
+// log (a number above 0). Through the database: the slip storage reads the first at every
+// logged change.
+bool ReadSlipLogEnabled(TCommonDatabase& ADb, int AShopID);
+bool ReadSlipLogShownOnShop(TCommonDatabase& ADb, int AShopID);
+void WriteSlipLogSettings(TCommonDatabase& ADb, int AShopID, bool AEnabled, bool AShownOnShop);
 
 }  // namespace pelok

@@ -1,10 +1,13 @@
 #include "databases/smallsettings.h"
 
+#include "databases/commondatabase.h"
 #include "databases/settingkeys.h"
 
 namespace pelok {
 
 namespace {
+
+const QString LastMailCheckedSection = QStringLiteral("LastMailChecked");
 
 const TSettingKey<TSummarySettings> SummaryKeys[] = {
     {"LatestCount", &TSummarySettings::LatestCount},
@@ -53,6 +56,10 @@ const TSettingKey<TLogFolderSettings> LogFolderKeys[] = {
 const TSettingKey<TMailListSettings> MailListKeys[] = {
     {"ListHeight", &TMailListSettings::ListHeight},
     {"SortField", &TMailListSettings::SortField},
+};
+// The key as the settings file has always spelt it.
+const TSettingKey<TTemplateBrowserSettings> TemplateBrowserKeys[] = {
+    {"Colums", &TTemplateBrowserSettings::Columns},
 };
 const TSettingKey<TPaymentTotalSettings> PaymentTotalKeys[] = {
     {"CustomerListType", &TPaymentTotalSettings::CustomerListType},
@@ -153,6 +160,14 @@ void WriteMailListSettings(TCustomIniFile& AIni, const TMailListSettings& AValue
   WriteSettingKeys(AIni, QStringLiteral("MailList"), AValue, MailListKeys);
 }
 
+TTemplateBrowserSettings ReadTemplateBrowserSettings(const TCustomIniFile& AIni) {
+  return ReadSettingKeys(AIni, QStringLiteral("TemplateBrowser"), TemplateBrowserKeys);
+}
+
+void WriteTemplateBrowserSettings(TCustomIniFile& AIni, const TTemplateBrowserSettings& AValue) {
+  WriteSettingKeys(AIni, QStringLiteral("TemplateBrowser"), AValue, TemplateBrowserKeys);
+}
+
 TTargetSettings ReadTargetSettings(const TCustomIniFile& AIni) {
   return ReadSettingKeys(AIni, QStringLiteral("Target"), TargetKeys);
 }
@@ -167,6 +182,14 @@ TSourceDatabaseSettings ReadSourceDatabaseSettings(const TCustomIniFile& AIni) {
 
 TWorkShopSettings ReadWorkShopSettings(const TCustomIniFile& AIni) {
   return ReadSettingKeys(AIni, QStringLiteral("WorkShop"), WorkShopKeys);
+}
+
+QString ReadLastMailChecked(TCommonDatabase& ADb, const QString& AAccountKey) {
+  return ADb.ReadSetting(LastMailCheckedSection, AAccountKey, QString(), true);
+}
+
+void WriteLastMailChecked(TCommonDatabase& ADb, const QString& AAccountKey, const QString& AText) {
+  ADb.WriteSetting(LastMailCheckedSection, AAccountKey, AText);
 }
 
 }  // namespace pelok

@@ -7,6 +7,7 @@
 
 namespace pelok {
 
+class TCommonDatabase;
 class TCustomIniFile;
 
 // --- the workstation's settings file
@@ -96,6 +97,14 @@ struct TMailListSettings {
 TMailListSettings ReadMailListSettings(const TCustomIniFile& AIni);
 void WriteMailListSettings(TCustomIniFile& AIni, const TMailListSettings& AValue);
 
+// TemplateBrowser/…: how many columns the template browser shows its templates in (the
+// dialog writes it on OK; the caller keeps it within what the dialog offers).
+struct TTemplateBrowserSettings {
+  int Columns = 3;
+};
+TTemplateBrowserSettings ReadTemplateBrowserSettings(const TCustomIniFile& AIni);
+void WriteTemplateBrowserSettings(TCustomIniFile& AIni, const TTemplateBrowserSettings& AValue);
+
 // --- the company's shared settings
 
 // Target/…: the tax type a new target of the target list takes (a TTaxType: 1 ttExclude),
@@ -142,5 +151,12 @@ struct TCashSettings {
   bool ManagedByDay = true;
 };
 TCashSettings ReadCashSettings(const TCustomIniFile& AIni);
+
+// LastMailChecked/<AAccountKey>: when the mail receiver last checked an account (a time
+// text, "yyyy/MM/dd HH:nn:ss"; the mail list shows it), in the shop's row (read falling back to the
+// company's and the system's). Through the receiver's own database, not a settings store: a check
+// is no change of the settings the screens read again.
+QString ReadLastMailChecked(TCommonDatabase& ADb, const QString& AAccountKey);
+void WriteLastMailChecked(TCommonDatabase& ADb, const QString& AAccountKey, const QString& AText);
 
 }  // namespace pelok

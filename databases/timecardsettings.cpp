@@ -77,12 +77,22 @@ void WriteTimeCardAdminSettings(TCustomIniFile& AIni, const TTimeCardSettings& A
   WriteSettingKeys(AIni, TimeCardSection, AValue, TimeCardAdminKeys);
 }
 
+TTimeCardSettings ReadTimeCardAdminSettings(const TCustomIniFile& AIni) {
+  return ReadSettingKeys(AIni, TimeCardSection, TimeCardAdminKeys);
+}
+
 TTimeCardCompanySettings ReadTimeCardCompanySettings(const TCustomIniFile& AIni) {
   return ReadSettingKeys(AIni, TimeCardSection, TimeCardCompanyKeys);
 }
 
 void WriteTimeCardCompanySettings(TCustomIniFile& AIni, const TTimeCardCompanySettings& AValue) {
   WriteSettingKeys(AIni, TimeCardSection, AValue, TimeCardCompanyKeys);
+}
+
+int ReadTimeCardCompanyInt(const TCustomIniFile& ACompany, const QString& AIdent, int ADefault) {
+  bool ok = false;
+  const int value = ACompany.ReadString(TimeCardSection, AIdent, QString()).trimmed().toInt(&ok);
+  return ok ? value : ADefault;
 }
 
 bool ReadTimeCardScreenSwitch(const TCustomIniFile& AIni, const QString& AIdent) {

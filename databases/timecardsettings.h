@@ -44,6 +44,8 @@ TTimeCardSettings ReadTimeCardSettings(const TCustomIniFile& AIni);
 // What a shop without a head office above it sets on its time-card page: whether it is the
 // time-card administrator.
 void WriteTimeCardAdminSettings(TCustomIniFile& AIni, const TTimeCardSettings& AValue);
+// The same key alone: what the head office granted a shop (its row, TShopSettingsView).
+TTimeCardSettings ReadTimeCardAdminSettings(const TCustomIniFile& AIni);
 
 // TimeCard/… of the company row alone (a store over ReadMasterValue and WriteMasterValue):
 // what the shops other than the head office may see and do, and the locking of closed
@@ -59,6 +61,9 @@ struct TTimeCardCompanySettings {
 };
 TTimeCardCompanySettings ReadTimeCardCompanySettings(const TCustomIniFile& AIni);
 void WriteTimeCardCompanySettings(TCustomIniFile& AIni, const TTimeCardCompanySettings& AValue);
+// TimeCard/<AIdent> of the company row (ACompany) as an integer: a shop's right named by its
+// caller, as TTimeCardCompanySettings holds them; ADefault when the text is no number.
+int ReadTimeCardCompanyInt(const TCustomIniFile& ACompany, const QString& AIdent, int ADefault);
 
 // TimeCard/… of the workstation's settings file: how the attendance screen counts time.
 struct TLocalTimeCardSettings {

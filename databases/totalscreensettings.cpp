@@ -23,8 +23,15 @@ const TSettingKey<TMenuTotalSettings> MenuTotalKeys[] = {
 const TSettingKey<TMenuTotalSettings> MenuTotalShowMenuTaxKey[] = {
     {"ShowMenuTax", &TMenuTotalSettings::ShowMenuTax},
 };
+const QString TargetChartSection = QStringLiteral("TargetChart");
 const TSettingKey<TTargetChartSettings> TargetChartKeys[] = {
     {"FitMax", &TTargetChartSettings::FitMax},
+};
+const TSettingKey<TTargetChartItems> TargetChartShopItemsKey[] = {
+    {"ShopUsage", &TTargetChartItems::ShopUsage},
+};
+const TSettingKey<TTargetChartItems> TargetChartStaffItemsKey[] = {
+    {"StaffUsage", &TTargetChartItems::StaffUsage},
 };
 const TSettingKey<TTargetTransitionSettings> TargetTransitionKeys[] = {
     {"Vertical", &TTargetTransitionSettings::Vertical},
@@ -49,6 +56,7 @@ const TSettingKey<TShopRankingSettings> ShopRankingColumnKeys[] = {
 };
 
 const QString StaffRankingSection = QStringLiteral("StaffRanking");
+const QString RankSelectionSection = QStringLiteral("StaffRanking.RankSelection");
 const TSettingKey<TStaffRankingSettings> StaffRankingSortKeys[] = {
     {"LastSort", &TStaffRankingSettings::LastSort},
 };
@@ -109,11 +117,26 @@ void WriteMenuTotalShowMenuTax(TCustomIniFile& AIni, const TMenuTotalSettings& A
 }
 
 TTargetChartSettings ReadTargetChartSettings(const TCustomIniFile& AIni) {
-  return ReadSettingKeys(AIni, QStringLiteral("TargetChart"), TargetChartKeys);
+  return ReadSettingKeys(AIni, TargetChartSection, TargetChartKeys);
+}
+
+TTargetChartItems ReadTargetChartItems(const TCustomIniFile& ACompany) {
+  TTargetChartItems result;
+  ReadSettingGroups(ACompany, TargetChartSection, result, TargetChartShopItemsKey,
+                    TargetChartStaffItemsKey);
+  return result;
+}
+
+void WriteTargetChartShopItems(TCustomIniFile& ACompany, const TTargetChartItems& AValue) {
+  WriteSettingKeys(ACompany, TargetChartSection, AValue, TargetChartShopItemsKey);
+}
+
+void WriteTargetChartStaffItems(TCustomIniFile& ACompany, const TTargetChartItems& AValue) {
+  WriteSettingKeys(ACompany, TargetChartSection, AValue, TargetChartStaffItemsKey);
 }
 
 void WriteTargetChartSettings(TCustomIniFile& AIni, const TTargetChartSettings& AValue) {
-  WriteSettingKeys(AIni, QStringLiteral("TargetChart"), AValue, TargetChartKeys);
+  WriteSettingKeys(AIni, TargetChartSection, AValue, TargetChartKeys);
 }
 
 TTargetTransitionSettings ReadTargetTransitionSettings(const TCustomIniFile& AIni) {
@@ -179,6 +202,22 @@ void WriteStaffRankingOptions(TCustomIniFile& AIni, const TStaffRankingSettings&
 
 THtmlTotalSettings ReadHtmlTotalSettings(const TCustomIniFile& AIni) {
   return ReadSettingKeys(AIni, QStringLiteral("Html"), HtmlTotalKeys);
+}
+
+void ReadRankSelections(const TCustomIniFile& AIni, TStringList& ALines) {
+  AIni.ReadSectionValues(RankSelectionSection, ALines);
+}
+
+bool RankSelectionExists(const TCustomIniFile& AIni, const QString& AName) {
+  return AIni.ValueExists(RankSelectionSection, AName);
+}
+
+void WriteRankSelection(TCustomIniFile& AIni, const QString& AName, const QString& AKeys) {
+  AIni.WriteString(RankSelectionSection, AName, AKeys);
+}
+
+void DeleteRankSelection(TCustomIniFile& AIni, const QString& AName) {
+  AIni.DeleteKey(RankSelectionSection, AName);
 }
 
 }  // namespace pelok

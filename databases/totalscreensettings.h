@@ -9,6 +9,7 @@
 namespace pelok {
 
 class TCustomIniFile;
+class TStringList;
 
 // ApproachTotal/…: every category of the approach totals, also those without sales.
 struct TApproachTotalSettings {
@@ -47,6 +48,18 @@ struct TTargetChartSettings {
 };
 TTargetChartSettings ReadTargetChartSettings(const TCustomIniFile& AIni);
 void WriteTargetChartSettings(TCustomIniFile& AIni, const TTargetChartSettings& AValue);
+
+// TargetChart/… of the shared settings' company row alone (TCompanySettingsView), the same
+// for every shop: the items (comma text of their captions) the target chart shows for a shop
+// and for a staff member. The chart writes each when the user picks it.
+struct TTargetChartItems {
+  QString ShopUsage = QStringLiteral(
+      "技術客数,技術売上,店販売上,新規客数,カラー客数,パーマ客数,指名客数,次回予約客数");
+  QString StaffUsage = ShopUsage;
+};
+TTargetChartItems ReadTargetChartItems(const TCustomIniFile& ACompany);
+void WriteTargetChartShopItems(TCustomIniFile& ACompany, const TTargetChartItems& AValue);
+void WriteTargetChartStaffItems(TCustomIniFile& ACompany, const TTargetChartItems& AValue);
 
 // TargetTransition/…: the chart's direction and the figure it follows.
 struct TTargetTransitionSettings {
@@ -94,6 +107,12 @@ void WriteStaffRankingDisplayCols(TCustomIniFile& AIni, const TStaffRankingSetti
 void WriteStaffRankingDisplay(TCustomIniFile& AIni, const TStaffRankingSettings& AValue);
 // The screen's options: the own shop at opening.
 void WriteStaffRankingOptions(TCustomIniFile& AIni, const TStaffRankingSettings& AValue);
+// StaffRanking.RankSelection/<name>: the rank selections the user saved under a name of
+// their own (comma text of rank keys), as name=keys lines in the order stored.
+void ReadRankSelections(const TCustomIniFile& AIni, TStringList& ALines);
+bool RankSelectionExists(const TCustomIniFile& AIni, const QString& AName);
+void WriteRankSelection(TCustomIniFile& AIni, const QString& AName, const QString& AKeys);
+void DeleteRankSelection(TCustomIniFile& AIni, const QString& AName);
 
 // Html/…: the HTML totals' public folder (relative to the program folder) and the style
 // sheets and scripts every page links (comma text). Set in the store by hand.

@@ -453,7 +453,7 @@ TEST_F(MailCheckTest, AnAccountIsPolledOnceItsIntervalHasPassed) {
     account.SetReceiveUseSSL(false);
     FDb->SaveMaster(&account);
     if (!c.LastChecked.isEmpty())
-      FDb->WriteSetting(0, LastMailCheckedSection, account.Key(), c.LastChecked);
+      FDb->WriteSetting(0, QStringLiteral("LastMailChecked"), account.Key(), c.LastChecked);
     auto receiver = NewReceiver();
     EXPECT_EQ(CheckOnWorker(*receiver), 0);
     EXPECT_EQ(receiver->Messages().Count(), c.Polled ? 1 : 0) << c.LastChecked.toStdString();

@@ -4,7 +4,12 @@
 
 #include "databases/accounts.h"
 #include "databases/applicationlog.h"
+#include "databases/changedonlysettings.h"
 #include "databases/commondatabase.h"
+#include "databases/customerscreensettings.h"
+#include "databases/slipsettings.h"
+#include "databases/smallsettings.h"
+#include "databases/timecardsettings.h"
 #include "tests/support/databasefixture.h"
 
 namespace pelok {
@@ -157,6 +162,58 @@ TEST_F(ApplicationSettingTest, WritesStoreTextExactlyAndEraseShowsCompanyAgain) 
   FSetting->DeleteKey("Point", "Rate");
   EXPECT_EQ(FSetting->ReadString("Point", "Rate", ""), "0.2");
   EXPECT_EQ(FDb->GetStringValue("SELECT shopKey FROM setting WHERE shopID=0"), "12_3");
+}
+
+// The readers of one row: the company's (the direct mail lock, whatever the shop's row says),
+// another shop's (the time-card right the head office grants), and the slip log's switches
+// of a shop as its editor, its slips and the slip storage read them.
+TEST_F(ApplicationSettingTest, OneRowsReadersReadAndWriteThatRowAlone) {
+  Row('s', "DirectMail", "UserName", "shop");
+  Row('c', "DirectMail", "UserName", "boss");
+  TCompanySettingsView company(*FSetting);
+  EXPECT_EQ(ReadDirectMailLock(company).UserName, "boss");
+  WriteDirectMailLockPassword(company, {QString(), QStringLiteral("$hash")});
+  EXPECT_EQ(FDb->GetStringValue("SELECT shopID FROM setting WHERE name='Password'"), "0");
+  EXPECT_EQ(ReadDirectMailLock(company).Password, "$hash");
+
+  TChangedOnlySettings view(*FSetting);
+  TShopSettingsView other(view, 5, QStringLiteral("12_5"));
+  EXPECT_FALSE(ReadTimeCardAdminSettings(other).Admin);
+  TTimeCardSettings right;
+  right.Admin = true;
+  WriteTimeCardAdminSettings(other, right);
+  EXPECT_EQ(FSetting->ReadShopValue(5, "TimeCard", "Admin", ""), "1");
+  EXPECT_EQ(FDb->GetStringValue("SELECT shopKey FROM setting WHERE name='Admin'"), "12_5");
+  EXPECT_FALSE(ReadTimeCardAdminSettings(*FSetting).Admin);
+
+  const struct {
+    const char* Enabled;  // nullptr: not stored
+    const char* Shown;
+    bool LogEnabled;
+    bool LogShown;
+  } cases[] = {
+      {nullptr, nullptr, true, false}, {"0", "0", false, false}, {"1", "1", true, true},
+      {"-1", "-1", false, false},      {"x", "x", true, false},  {"2", "2", true, true},
+  };
+  int shop = 10;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Enabled ? c.Enabled : "none");
+    ++shop;
+    if (c.Enabled) FDb->WriteSetting(shop, "Slip", "EnabledLog", c.Enabled);
+    if (c.Shown) FDb->WriteSetting(shop, "Slip", "ShowLogOnShop", c.Shown);
+    EXPECT_EQ(ReadSlipLogEnabled(*FDb, shop), c.LogEnabled);
+    EXPECT_EQ(ReadSlipLogShownOnShop(*FDb, shop), c.LogShown);
+  }
+  WriteSlipLogSettings(*FDb, 5, false, true);
+  EXPECT_EQ(FDb->ReadSetting(5, "Slip", "EnabledLog", ""), "0");
+  EXPECT_EQ(FDb->ReadSetting(5, "Slip", "ShowLogOnShop", ""), "1");
+
+  // The mail receiver's marks: the shop's own, falling back to the company's.
+  Row('c', "LastMailChecked", "MAIL1", "2026/01/01 09:00:00");
+  EXPECT_EQ(ReadLastMailChecked(*FDb, "MAIL1"), "2026/01/01 09:00:00");
+  WriteLastMailChecked(*FDb, "MAIL1", "2026/01/02 10:00:00");
+  EXPECT_EQ(ReadLastMailChecked(*FDb, "MAIL1"), "2026/01/02 10:00:00");
+  EXPECT_EQ(FSetting->ReadMasterValue("LastMailChecked", "MAIL1", ""), "2026/01/01 09:00:00");
 }
 
 TEST_F(ApplicationSettingTest, DatabaseLogKeepsEntriesUpToItsLevel) {

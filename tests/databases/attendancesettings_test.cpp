@@ -28,6 +28,10 @@ TEST(AttendanceSettingsTest, EveryKeyHasItsDefaultAndReadsBackWhatWasStored) {
                           {
                               {"CutOff", "0", "20", "20", cutOff},
                               {"CutOff", "0", "x", "0", cutOff},
+                              {"PricePerStaff", "300", "250", "250",
+                               [](const TCustomIniFile& A) {
+                                 return QString::number(ReadAttendanceSettings(A).PricePerStaff);
+                               }},
                               Flag("ShowShopName", &T::ShowShopName, true),
                               Flag("ShowTotal", &T::ShowTotal, true),
                               Flag("ShowRankColor", &T::ShowRankColor, false),

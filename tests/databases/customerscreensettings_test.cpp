@@ -57,5 +57,21 @@ TEST(CustomerScreenSettingsTest, TheDirectMailWritesOnlyItsLogin) {
   EXPECT_FALSE(ini.ValueExists("DirectMail", "DefaultAccount"));
 }
 
+// The lock's user name is stored alone when its password stays, and the password (a hash)
+// is stored as given.
+TEST(CustomerScreenSettingsTest, TheDirectMailLockWritesEachKeyAlone) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  TLocalSetting ini(dir.filePath(QStringLiteral("pelok.ini")));
+  EXPECT_TRUE(ReadDirectMailLock(ini).UserName.isEmpty());
+  const TDirectMailLock lock{QStringLiteral("boss"), QStringLiteral("$hash")};
+  WriteDirectMailLockUser(ini, lock);
+  EXPECT_EQ(test::StoredKeys(ini, QStringLiteral("DirectMail")), QStringList{"UserName"});
+  WriteDirectMailLockPassword(ini, lock);
+  const TDirectMailLock read = ReadDirectMailLock(ini);
+  EXPECT_EQ(read.UserName, "boss");
+  EXPECT_EQ(read.Password, "$hash");
+}
+
 }  // namespace
 }  // namespace pelok

@@ -55,6 +55,9 @@ TEST(CustomerSettingsTest, EveryKeyHasItsDefaultAndReadsBackWhatWasStored) {
            [viewer](const TCustomIniFile& A) {
              return QString::number(viewer(A).ReserveTextColor);
            }},
+          // The card reads the colour names the settings page writes (clBlue: 0xFF0000).
+          {"IntroduceColor", "16673870", "clBlue", "16711680",
+           [viewer](const TCustomIniFile& A) { return QString::number(viewer(A).IntroduceColor); }},
       });
   test::ExpectSettingKeys(
       QStringLiteral("CustomerList"), QStringLiteral("CustomerViewer"),

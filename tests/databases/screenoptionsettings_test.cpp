@@ -36,6 +36,13 @@ TEST(ScreenOptionSettingsTest, EveryKeyHasItsDefaultAndReadsBackWhatWasStored) {
         [](const TCustomIniFile& A) {
           return QString::number(ReadSlipListSettings(A, 19).ColumnCount);
         }}},
+      // Both lists' colours; the options write them by name where a colour has one.
+      {"SlipList",
+       {"ClaimTextColor", "6842623", "clBlue", "16711680",
+        test::Number([](const TCustomIniFile& A) { return int(ReadClaimTextColor(A)); })}},
+      {"SlipList",
+       {"CreditTextColor", "16673870", "255", "255",
+        test::Number([](const TCustomIniFile& A) { return int(ReadCreditTextColor(A)); })}},
       {"MenuSheetEditor",
        {"CategoryWidth", "260", "300", "300",
         [](const TCustomIniFile& A) {

@@ -48,6 +48,18 @@ TEST(ShellSettingsTest, EveryKeyHasItsDefaultAndReadsBackWhatWasStored) {
       {"Last", {"WindowState", "2", "0", "0", number([](const TCustomIniFile& A) {
                   return ReadLastSettings(A).WindowState;
                 })}},
+      // A navigation group by its object name: open until stored closed.
+      {"NavigationCollapsed",
+       {"PanelMaster", "false", "1", "true", flag([](const TCustomIniFile& A) {
+          return ReadNavigationCollapsed(A, QStringLiteral("PanelMaster"));
+        })}},
+      {"StartUp",
+       {"tools/backup.sh", "", "/daily", "tools/backup.sh=/daily",
+        [](const TCustomIniFile& A) {
+          TStringList lines;
+          ReadStartUpPrograms(A, lines);
+          return lines.Text().trimmed();
+        }}},
       {"Last", {"NaviWidth", "200", "240", "240", number([](const TCustomIniFile& A) {
                   return ReadLastSettings(A).NaviWidth;
                 })}},
@@ -149,6 +161,7 @@ TEST(ShellSettingsTest, EachWriterStoresOnlyItsOwnKeys) {
   WriteLastVersionSettings(ini, {3000001});
   WriteAccountShopSettings(ini, {4});
   WriteNavigationAutoExpand(ini, true);
+  WriteNavigationCollapsed(ini, QStringLiteral("PanelFront"), true);
   WriteSupportType(ini, QStringLiteral("1"));
   TStringList lines;
   ini.ReadSectionValues(QStringLiteral("Application"), lines);
@@ -157,6 +170,8 @@ TEST(ShellSettingsTest, EachWriterStoresOnlyItsOwnKeys) {
   EXPECT_EQ(lines.Text(), "ShopID=4\r\n");
   ini.ReadSectionValues(QStringLiteral("Navigation"), lines);
   EXPECT_EQ(lines.Text(), "AutoExpand=1\r\n");
+  ini.ReadSectionValues(QStringLiteral("NavigationCollapsed"), lines);
+  EXPECT_EQ(lines.Text(), "PanelFront=1\r\n");
   ini.ReadSectionValues(QStringLiteral("Support"), lines);
   EXPECT_EQ(lines.Text(), "Type=1\r\n");
 }

@@ -19,6 +19,10 @@ TEST(SmallSettingsTest, EveryKeyHasItsDefaultAndReadsBackWhatWasStored) {
       {"Summary", {"LatestCount", "5", "3", "3", number([](const TCustomIniFile& A) {
                      return ReadSummarySettings(A).LatestCount;
                    })}},
+      // The key as the settings file has always spelt it.
+      {"TemplateBrowser", {"Colums", "3", "5", "5", number([](const TCustomIniFile& A) {
+                             return ReadTemplateBrowserSettings(A).Columns;
+                           })}},
       {"Address", {"MinLength", "5", "8", "8", number([](const TCustomIniFile& A) {
                      return ReadAddressSettings(A).MinLength;
                    })}},

@@ -43,6 +43,28 @@ TEST(TimeCardSettingsTest, EveryKeyHasItsDefaultAndReadsBackWhatWasStored) {
       });
 }
 
+// A shop's right named by its caller: a whole number counts, anything else gives the
+// caller's default; the head office's grant to a shop is its own key.
+TEST(TimeCardSettingsTest, TheCompanysRightsReadAsNumbersOrTheDefault) {
+  test::ExpectSettingKeys(QStringLiteral("TimeCard"), QStringLiteral("Attendance"),
+                          {
+                              {"ShowScheduleOnShop", "1", "0", "0",
+                               [](const TCustomIniFile& A) {
+                                 return QString::number(ReadTimeCardCompanyInt(
+                                     A, QStringLiteral("ShowScheduleOnShop"), 1));
+                               }},
+                              {"AttendanceAccessKind", "1", "x", "1",
+                               [](const TCustomIniFile& A) {
+                                 return QString::number(ReadTimeCardCompanyInt(
+                                     A, QStringLiteral("AttendanceAccessKind"), 1));
+                               }},
+                              {"Admin", "false", "1", "true",
+                               [](const TCustomIniFile& A) {
+                                 return test::BoolText(ReadTimeCardAdminSettings(A).Admin);
+                               }},
+                          });
+}
+
 TEST(TimeCardSettingsTest, TheWorkstationsKeysHaveTheirDefaults) {
   test::ExpectSettingKeys(
       QStringLiteral("TimeCard"), QStringLiteral("Attendance"),

@@ -29,6 +29,16 @@ TEST(TotalScreenSettingsTest, EveryKeyHasItsDefaultAndReadsBackWhatWasStored) {
       {"MenuTotal", {"ShowMenuTax", "false", "1", "true", test::Flag([](const TCustomIniFile& A) {
                        return ReadMenuTotalSettings(A).ShowMenuTax;
                      })}},
+      {"TargetChart",
+       {"ShopUsage",
+        "技術客数,技術売上,店販売上,新規客数,カラー客数,パーマ客数,指名客数,次回予約客数",
+        "技術売上", "技術売上",
+        [](const TCustomIniFile& A) { return ReadTargetChartItems(A).ShopUsage; }}},
+      {"TargetChart",
+       {"StaffUsage",
+        "技術客数,技術売上,店販売上,新規客数,カラー客数,パーマ客数,指名客数,次回予約客数",
+        "指名客数", "指名客数",
+        [](const TCustomIniFile& A) { return ReadTargetChartItems(A).StaffUsage; }}},
       {"TargetChart", {"FitMax", "false", "1", "true", test::Flag([](const TCustomIniFile& A) {
                          return ReadTargetChartSettings(A).FitMax;
                        })}},
@@ -119,6 +129,22 @@ TEST(TotalScreenSettingsTest, EachWriterOfARankingStoresOnlyItsOwnKeys) {
   WriteSalesTransitionSettings(ini, transition);
   EXPECT_EQ(test::StoredKeys(ini, QStringLiteral("SalesTransition")),
             (QStringList{"DisplayNames", "IsVertical", "GraphName"}));
+
+  // The rank selections the user named, in the order saved; a deleted one is gone.
+  WriteRankSelection(ini, QStringLiteral("スタイリスト"), QStringLiteral("R1,R2"));
+  WriteRankSelection(ini, QStringLiteral("アシスタント"), QStringLiteral("R3"));
+  EXPECT_TRUE(RankSelectionExists(ini, QStringLiteral("スタイリスト")));
+  DeleteRankSelection(ini, QStringLiteral("スタイリスト"));
+  EXPECT_FALSE(RankSelectionExists(ini, QStringLiteral("スタイリスト")));
+  TStringList selections;
+  ReadRankSelections(ini, selections);
+  EXPECT_EQ(selections.Text(), "アシスタント=R3\r\n");
+
+  // The chart's items for a shop and for a staff member are picked apart.
+  TTargetChartItems items;
+  items.StaffUsage = QStringLiteral("指名客数");
+  WriteTargetChartStaffItems(ini, items);
+  EXPECT_EQ(test::StoredKeys(ini, QStringLiteral("TargetChart")), QStringList{"StaffUsage"});
 }
 
 }  // namespace

@@ -52,11 +52,49 @@ expect pass "settings read through names and readers" \
 for breach in 'ini.ReadBool(QStringLiteral("Foo"), Key, false);' \
   'ini.WriteString(Section,\n      QStringLiteral("Key"), v);' 'ini.ReadInteger("Foo", "Key", 1);' \
   'ReadSetting(QStringLiteral("Last"), QStringLiteral("WindowState"), 2);' \
-  'ini.ValueExists(QStringLiteral("Account"),\n      QStringLiteral("UpdateKey"));'; do
+  'ini.ValueExists(QStringLiteral("Account"),\n      QStringLiteral("UpdateKey"));' \
+  'app.ReadMasterValue(Section, QStringLiteral("UserName"), d);' \
+  'shared.WriteShopValue(id, key, Section,\n      QStringLiteral("Admin"), v);' \
+  'db.ReadSetting(shop->ID(), QStringLiteral("Slip"), Key, d);' \
+  'LoadGridColWidths(grid, ini, Section, grid->objectName() + QStringLiteral(".ColumnWidths"));' \
+  'ini.ReadSectionValues(QStringLiteral("StartUp"), lines);' 'ini.DeleteKey(Section, u"Key");'; do
   printf "void F(TCustomIniFile& ini) {\n  $breach\n}\n" >ui/front/literal.cpp
   expect fail "a literal section or key: $breach" \
     perl "$root/scripts/settingliterals.pl" ui/front/literal.cpp
 done
+# A constant that holds a section's or a key's name, of the file or of a header it includes.
+for breach in 'constexpr char kSection[] = "DirectMail";|ini.ReadString(QString::fromUtf8(kSection), Key, d);' \
+  'const QString OptionDMSection = QStringLiteral("DirectMail");|settings.WriteMasterValue(OptionDMSection, Key, v);' \
+  'static const auto LockType = QStringLiteral("LockType");|app.ReadMasterValue(Section, LockType, d);' \
+  'namespace {\nconst char* const ColorSection = "SlipList";\n}|ini.ReadColor(ColorSection, Key, 0);'; do
+  printf "${breach%%|*}\nvoid F(TCustomIniFile& ini) {\n  ${breach#*|}\n}\n" >ui/front/constant.cpp
+  expect fail "a section or key constant: ${breach%%|*}" \
+    perl "$root/scripts/settingliterals.pl" ui/front/constant.cpp
+done
+mkdir -p ui/timecards app
+printf 'inline const QString TimeCardSection = QStringLiteral("TimeCard");\n' >ui/timecards/texts.h
+printf '#include "ui/timecards/texts.h"\nvoid F() {\n  app.ReadShopValue(id, TimeCardSection, Key, d);\n}\n' \
+  >ui/timecards/form.cpp
+expect fail "a section constant of an included header" \
+  perl "$root/scripts/settingliterals.pl" ui/timecards/texts.h ui/timecards/form.cpp
+printf 'extern const QString LastMailCheckedSection;\n' >app/check.h
+printf 'const QString LastMailCheckedSection = QStringLiteral("LastMailChecked");\n' >app/check.cpp
+printf '#include "app/check.h"\nvoid F() {\n  db.ReadSetting(LastMailCheckedSection, Key, d, true);\n}\n' \
+  >ui/front/mails.cpp
+expect fail "a section constant declared by a header and defined elsewhere" \
+  perl "$root/scripts/settingliterals.pl" app/check.h app/check.cpp ui/front/mails.cpp
+cat >ui/front/names.cpp <<'CPP'
+const QString DraftFolder = QStringLiteral("MAILFOLDER_DRAFT");
+void F(TCustomIniFile& ini) {
+  OpenFolder(DraftFolder);
+  ini.ReadString(Section, Key, QStringLiteral("none"));
+  db.ReadSetting(AShopID, Section, Key, QStringLiteral("0"));
+  const TSettingPlace widths = SlipListColumnWidthsPlace();
+  LoadGridColWidths(grid, ini, widths.Section, widths.Key);
+}
+CPP
+expect pass "constants that name no setting, literal defaults, a reader's place" \
+  perl "$root/scripts/settingliterals.pl" ui/front/names.cpp
 mkdir -p app
 printf 'void F(TCustomIniFile& ini) {\n  ini.ReadString(Section, QStringLiteral("LogDir"), d);\n}\n' \
   >app/literal.cpp

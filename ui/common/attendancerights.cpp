@@ -3,6 +3,7 @@
 #include <QAction>
 
 #include "databases/applicationsettings.h"
+#include "databases/changedonlysettings.h"
 #include "databases/timecardsettings.h"
 #include "lib/shiftdetails.h"
 #include "ui/common/customtotalizationform.h"
@@ -10,22 +11,18 @@
 
 namespace pelok {
 
-int ReadTimeCardMasterInt(const TApplicationSetting& ASettings, const QString& AIdent,
+int ReadTimeCardMasterInt(TApplicationSetting& ASettings, const QString& AIdent,
                           const QString& ADefault) {
-  bool ok = false;
-  const int value =
-      ASettings.ReadMasterValue(QStringLiteral("TimeCard"), AIdent, ADefault).trimmed().toInt(&ok);
-  return ok ? value : ADefault.toInt();
+  return ReadTimeCardCompanyInt(TCompanySettingsView(ASettings), AIdent, ADefault.toInt());
 }
 
-bool TimeCardLinkAllowed(const TApplicationSetting& ASettings, bool AAdmin,
-                         const QString& AShowIdent, const QString& AOnShopIdent,
-                         const QString& ADefault) {
+bool TimeCardLinkAllowed(TApplicationSetting& ASettings, bool AAdmin, const QString& AShowIdent,
+                         const QString& AOnShopIdent, const QString& ADefault) {
   return AAdmin || (ReadTimeCardScreenSwitch(ASettings, AShowIdent) &&
                     ReadTimeCardMasterInt(ASettings, AOnShopIdent, ADefault) > 0);
 }
 
-void ApplyExportAndPrintRights(TCustomTotalizationForm& AForm, const TApplicationSetting& ASettings,
+void ApplyExportAndPrintRights(TCustomTotalizationForm& AForm, TApplicationSetting& ASettings,
                                bool AAdmin) {
   if (QAction* action = AForm.ActionExport())
     action->setEnabled(AAdmin ||

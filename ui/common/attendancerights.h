@@ -18,17 +18,16 @@ class TCustomTotalizationForm;
 class TShiftDetail;
 
 // TimeCard/AIdent of the company's settings as an integer; ADefault when it is no number.
-int ReadTimeCardMasterInt(const TApplicationSetting& ASettings, const QString& AIdent,
+int ReadTimeCardMasterInt(TApplicationSetting& ASettings, const QString& AIdent,
                           const QString& ADefault);
 // A link to another attendance screen: always for an administrator, else when the
 // screen's switch TimeCard/AShowIdent is on (default on) and the company's
 // TimeCard/AOnShopIdent is above 0 (ADefault when it is no number).
-bool TimeCardLinkAllowed(const TApplicationSetting& ASettings, bool AAdmin,
-                         const QString& AShowIdent, const QString& AOnShopIdent,
-                         const QString& ADefault);
+bool TimeCardLinkAllowed(TApplicationSetting& ASettings, bool AAdmin, const QString& AShowIdent,
+                         const QString& AOnShopIdent, const QString& ADefault);
 // Export (ShowExport and EnabledExportOnShop) and print (EnabledPrintOnShop) of a screen:
 // always for an administrator, else by the low byte of the shop's switch.
-void ApplyExportAndPrintRights(TCustomTotalizationForm& AForm, const TApplicationSetting& ASettings,
+void ApplyExportAndPrintRights(TCustomTotalizationForm& AForm, TApplicationSetting& ASettings,
                                bool AAdmin);
 // The shift detail of the key (compared ignoring case); null for none or an empty key.
 TShiftDetail* FindShiftDetail(const TObjectList<TMasterItem>& AList, const QString& AKey);

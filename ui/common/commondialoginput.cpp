@@ -18,6 +18,7 @@
 #include "databases/dialogsettings.h"
 #include "databases/localsettings.h"
 #include "databases/pelokdatabase.h"
+#include "databases/totalscreensettings.h"
 #include "lib/baselist.h"
 #include "lib/errors.h"
 #include "lib/formats.h"
@@ -717,7 +718,7 @@ class TStaffRankingOptionPage : public TCommonDlgPage {
     menu->addSeparator();
     QMenu* load = menu->addMenu(QStringLiteral("保存した選択状態を読み込む"));
     TStringList stored;
-    LocalSetting().ReadSectionValues(QStringLiteral("StaffRanking.RankSelection"), stored);
+    ReadRankSelections(LocalSetting(), stored);
     for (int i = 0; i < stored.Count(); ++i) {
       const QStringList keys = FromCommaText(stored.ValueFromIndex(i));
       QObject::connect(
@@ -740,21 +741,20 @@ class TStaffRankingOptionPage : public TCommonDlgPage {
     if (!InputQuery(QStringLiteral("選択状態を保存"), QStringLiteral("名称を入力してください"),
                     name))
       return;
-    const QString section = QStringLiteral("StaffRanking.RankSelection");
-    const bool exists = LocalSetting().ValueExists(section, name);
+    const bool exists = RankSelectionExists(LocalSetting(), name);
     if (selection.isEmpty()) {
       if (!exists) throw EValidationError(QStringLiteral("ランクが選択されていません"));
       if (MessageDlg(
               QStringLiteral("「") + name + QStringLiteral("」を削除します。\r\nよろしいですか？"),
               mtConfirmation, mbYes | mbCancel) != mrYes)
         return;
-      LocalSetting().DeleteKey(section, name);
+      DeleteRankSelection(LocalSetting(), name);
     } else {
       if (exists && MessageDlg(QStringLiteral("「") + name +
                                    QStringLiteral("」は既に存在します。\r\n上書きしますか？"),
                                mtConfirmation, mbYes | mbCancel) != mrYes)
         return;
-      LocalSetting().WriteString(section, name, selection);
+      WriteRankSelection(LocalSetting(), name, selection);
     }
     RebuildMenu();
   }

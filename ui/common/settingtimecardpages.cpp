@@ -27,7 +27,6 @@ namespace pelok {
 
 namespace {
 
-const QString TimeCardPageSection = QStringLiteral("TimeCard");
 const QString TimeCardMode = QStringLiteral("TIMECARD");
 
 class TTimeCardSettingPage : public TSettingPage {
@@ -164,9 +163,7 @@ class TTimeCardSettingPage : public TSettingPage {
       item->setData(Qt::UserRole, shop->ID());
       item->setData(Qt::UserRole + 1, shop->Key());
       const bool granted =
-          SettingTextToInt(shared.ReadShopValue(shop->ID(), TimeCardPageSection,
-                                                QStringLiteral("Admin"), QStringLiteral("0")),
-                           0) != 0;
+          ReadTimeCardAdminSettings(TShopSettingsView(shared, shop->ID(), shop->Key())).Admin;
       item->setCheckState(granted ? Qt::Checked : Qt::Unchecked);
       item->setData(Qt::UserRole + 2, granted);
     }
@@ -191,10 +188,11 @@ class TTimeCardSettingPage : public TSettingPage {
       const QListWidgetItem* item = FAdminShops->item(i);
       const bool granted = item->checkState() == Qt::Checked;
       if (granted == item->data(Qt::UserRole + 2).toBool()) continue;
-      shared.WriteShopValue(item->data(Qt::UserRole).toInt(),
-                            item->data(Qt::UserRole + 1).toString(), TimeCardPageSection,
-                            QStringLiteral("Admin"),
-                            granted ? QStringLiteral("1") : QStringLiteral("0"));
+      TShopSettingsView shopRow(shared, item->data(Qt::UserRole).toInt(),
+                                item->data(Qt::UserRole + 1).toString());
+      TTimeCardSettings right;
+      right.Admin = granted;
+      WriteTimeCardAdminSettings(shopRow, right);
     }
   }
 

@@ -13,6 +13,7 @@
 #include "databases/accounts.h"
 #include "databases/inifiles.h"
 #include "databases/pelokdatabase.h"
+#include "databases/smallsettings.h"
 #include "lib/errors.h"
 #include "lib/logs.h"
 #include "lib/masteritems.h"
@@ -28,10 +29,6 @@
 namespace pelok {
 
 namespace {
-
-const QString TemplateBrowserSection = QStringLiteral("TemplateBrowser");
-// The key as the settings file has always spelt it.
-const QString ColsKey = QStringLiteral("Colums");
 
 int ValidCols(int AValue) {
   return AValue >= 1 && AValue <= 8 ? AValue : 3;
@@ -117,7 +114,7 @@ void TTemplateBrowser::InitControls() {
   TBaseDialog::InitControls();
   // The common look sizes buttons by their captions: this one keeps its width.
   FButtonCols->setFixedWidth(120);
-  FDisplayCols = ValidCols(LocalSetting().ReadInteger(TemplateBrowserSection, ColsKey, 3));
+  FDisplayCols = ValidCols(ReadTemplateBrowserSettings(LocalSetting()).Columns);
   FButtonCols->setText(QStringLiteral("%1 列表示").arg(FDisplayCols));
 }
 
@@ -215,7 +212,9 @@ bool TTemplateBrowser::CheckInput() {
 }
 
 void TTemplateBrowser::ApplyDialog() {
-  LocalSetting().WriteInteger(TemplateBrowserSection, ColsKey, FDisplayCols);
+  TTemplateBrowserSettings options;
+  options.Columns = FDisplayCols;
+  WriteTemplateBrowserSettings(LocalSetting(), options);
 }
 
 TTemplateBrowser& GetTemplateBrowser() {

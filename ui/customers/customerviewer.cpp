@@ -60,7 +60,6 @@ namespace pelok {
 namespace {
 
 constexpr int kSmallImage = 18;
-const char kSection[] = "CustomerViewer";
 
 // A colour stored as 0x00BBGGRR.
 QColor FromBGR(int AValue) {
@@ -466,27 +465,13 @@ void TCustomerViewerWidget::ClearDetails() {
   FTagPanel->SetTags(TTags());
 }
 
-int TCustomerViewerWidget::SettingInt(const char* AKey, int ADefault) const {
-  const QString key = QString::fromUtf8(AKey);
-  if (!FShowingSettings)
-    return LocalSetting().ReadInteger(QString::fromUtf8(kSection), key, ADefault);
-  // Read as the store reads an integer: a missing key or a text that is none gives the
-  // default.
-  const int index = FShowingSettings->IndexOfName(key);
-  return index < 0 ? ADefault : StrToIntDef(FShowingSettings->ValueFromIndex(index), ADefault);
-}
-
-bool TCustomerViewerWidget::SettingBool(const char* AKey, bool ADefault) const {
-  return SettingInt(AKey, ADefault ? 1 : 0) != 0;
-}
-
-QColor TCustomerViewerWidget::SettingColor(const char* AKey, int ADefault) const {
-  return FromBGR(SettingInt(AKey, ADefault));
+TCustomerViewerSettings TCustomerViewerWidget::Settings() const {
+  return FShowingSettings ? *FShowingSettings : ReadCustomerViewerSettings(LocalSetting());
 }
 
 int TCustomerViewerWidget::TaxTypeSetting() const {
   // The summary has no tax-only columns: anything but "with tax" reads without tax.
-  return SettingInt("TaxType", 1) == 2 ? 2 : 1;
+  return Settings().TaxType == 2 ? 2 : 1;
 }
 
 const QPixmap& TCustomerViewerWidget::BlankPhoto() {
@@ -521,15 +506,13 @@ QString TCustomerViewerWidget::MasterName(const QString& AKey) {
 
 void TCustomerViewerWidget::ShowCustomer() {
   const TLayoutHold hold(ClientArea()->layout());
-  // A showing reads some fifteen of the card's settings: one look at the settings file
-  // serves them all.
-  TStringList settings;
-  LocalSetting().ReadSectionValues(QString::fromUtf8(kSection), settings);
-  const QScopedValueRollback<const TStringList*> held(FShowingSettings, &settings);
+  // A showing reads the card's settings once for every part it fills.
+  const TCustomerViewerSettings settings = ReadCustomerViewerSettings(LocalSetting());
+  const QScopedValueRollback<const TCustomerViewerSettings*> held(FShowingSettings, &settings);
   const TCustomer& customer = *FCustomer;
-  FClaimTextColor = SettingColor("ClaimTextColor", 0x0000FF);
-  FReserveTextColor = SettingColor("ReserveTextColor", 0x808080);
-  SetTextColor(FLabelIntroduce, SettingColor("IntroduceColor", 0xFE6C4E));
+  FClaimTextColor = FromBGR(settings.ClaimTextColor);
+  FReserveTextColor = FromBGR(settings.ReserveTextColor);
+  SetTextColor(FLabelIntroduce, FromBGR(settings.IntroduceColor));
   if (ResourceModule() && customer.DefaultImageKey().isEmpty()) FPhoto->setPixmap(BlankPhoto());
 
   // The code of the card's shop when the customer has one there, else of its own shop.
@@ -557,8 +540,8 @@ void TCustomerViewerWidget::ShowCustomer() {
   setToolTip(customer.Kana() + QStringLiteral("\n") + customer.GetName());
 
   QStringList contacts;
-  const bool showTel = SettingBool("ShowTel", true);
-  const bool showEmail = SettingBool("ShowEmail", false);
+  const bool showTel = settings.ShowTel;
+  const bool showEmail = settings.ShowEmail;
   for (const TContact* contact : customer.Contacts()) {
     if (showTel && contact->Kind() == ckTel) contacts << QStringLiteral(" TEL:") + contact->Value();
     if (showEmail && contact->Kind() == ckEmail)

@@ -18,6 +18,7 @@
 #include <memory>
 #include <vector>
 
+#include "databases/customerviewersettings.h"
 #include "lib/customers.h"
 #include "lib/masteritems.h"
 #include "ui/common/customercard.h"
@@ -176,12 +177,10 @@ class TCustomerViewerWidget : public TCustomerCardWidget {
   QString ShopName(const QString& AKey);
   QString StaffName(const QString& AKey);
   QString MasterName(const QString& AKey);
-  // The card's settings: from the section read once for the showing under way, else from
-  // the settings file.
-  int SettingInt(const char* AKey, int ADefault) const;
-  bool SettingBool(const char* AKey, bool ADefault) const;
-  QColor SettingColor(const char* AKey, int ADefault) const;
-  // "TaxType" as 1 (without tax) or 2 (with tax).
+  // The card's settings: those read once for the showing under way, else from the settings
+  // file.
+  TCustomerViewerSettings Settings() const;
+  // The history's tax type as 1 (without tax) or 2 (with tax).
   int TaxTypeSetting() const;
   int ImageIndex(const char* AName) const;
   // The photo of a customer without one.
@@ -206,8 +205,8 @@ class TCustomerViewerWidget : public TCustomerCardWidget {
   // header gets the days between the two; -1 none. Per card.
   int FPreviousVisitRow = -1;
   QString FHistorySlipKey;
-  // The card's settings section while a showing runs; null otherwise.
-  const TStringList* FShowingSettings = nullptr;
+  // The card's settings while a showing runs; null otherwise.
+  const TCustomerViewerSettings* FShowingSettings = nullptr;
   QColor FClaimTextColor;
   QColor FReserveTextColor;
   QPixmap FBlankPhoto;

@@ -65,13 +65,14 @@ int TCustomerViewerWidget::AddHistoryRow(const QString& AIcon, const QString& AT
 }
 
 void TCustomerViewerWidget::LoadHistory(int AOffset) {
+  const TCustomerViewerSettings settings = Settings();
   const int taxType = TaxTypeSetting();
-  const int count = std::max(1, SettingInt("HistoryLoadCount", 6));
-  const bool showCycle = SettingBool("ShowCycle", true);
-  const bool showReserve = SettingBool("ShowReserve", true);
-  const bool showSales = SettingBool("ShowSales", false);
-  const bool showPaymentType = SettingBool("ShowPaymentType", false);
-  const int menuPriceType = SettingInt("MenuPriceType", 2);
+  const int count = std::max(1, settings.HistoryLoadCount);
+  const bool showCycle = settings.ShowCycle;
+  const bool showReserve = settings.ShowReserve;
+  const bool showSales = settings.ShowSales;
+  const bool showPaymentType = settings.ShowPaymentType;
+  const int menuPriceType = settings.MenuPriceType;
   TPelokDatabase& db = Database();
   const TQueryResult rows = db.LoadCustomerHistoryPage(FCustomer->Key(), taxType, AOffset, count);
 
@@ -406,8 +407,9 @@ void TCustomerViewerWidget::LoadDMList() {
   FDMGrid->SetRowCount(1);
   FDMGrid->SetCells(1, 0, QStringLiteral("DMはありませんでした"));
   FDMRowKinds.assign(1, 0);
-  const int years = SettingInt("DMYears", 3);
-  const bool runningOnly = SettingBool("RunnigDMOnly", true);
+  const TCustomerViewerSettings settings = Settings();
+  const int years = settings.DMYears;
+  const bool runningOnly = settings.RunningDMOnly;
   const QDate today = ToQDate(Date());
   const TQueryResult rows =
       Database().LoadCustomerDirectMails(FCustomer->Key(), FromQDate(today.addMonths(-12 * years)));

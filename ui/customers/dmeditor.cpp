@@ -22,6 +22,7 @@
 #include "app/mailtransport.h"
 #include "databases/accounts.h"
 #include "databases/applicationsettings.h"
+#include "databases/changedonlysettings.h"
 #include "databases/customerscreensettings.h"
 #include "databases/pelokdatabase.h"
 #include "lib/birthdays.h"
@@ -63,7 +64,6 @@ namespace pelok {
 
 namespace {
 
-const QString DMSection = QStringLiteral("DirectMail");
 constexpr int kCustomerGridCols = 8;
 
 QString StateImageName(TDirectMailState AState) {
@@ -411,8 +411,8 @@ bool TDMEditor::Execute() {
 
 bool TDMEditor::CheckAccess() {
   // The lock is the company's: every shop's workstation asks for the same pair.
-  const QString user =
-      ApplicationSetting().ReadMasterValue(DMSection, QStringLiteral("UserName"), QString());
+  const TCompanySettingsView company(ApplicationSetting());
+  const QString user = ReadDirectMailLock(company).UserName;
   if (user.isEmpty()) return true;
   TLoginDlgParam param;
   param.Prompt = QStringLiteral("DM画面を開くにはパスワードが必要です");
@@ -423,8 +423,7 @@ bool TDMEditor::CheckAccess() {
     ShowMessage(QStringLiteral("DM画面を開くにはパスワードの入力が必要です"));
     return false;
   }
-  const QString password =
-      ApplicationSetting().ReadMasterValue(DMSection, QStringLiteral("Password"), QString());
+  const QString password = ReadDirectMailLock(company).Password;
   // Each part on its own: "ab" with "c" must not open a lock of "a" with "bc".
   if (param.UserName != user || !PasswordMatches(password, param.Password)) {
     ShowMessage(QStringLiteral("ユーザ名またはパスワードが異なります"));

@@ -680,8 +680,7 @@ void TMailListForm::RefreshAccountInfo() {
     add(settings, QStringLiteral("受信間隔"),
         QStringLiteral("%1 分毎").arg(account->ReceiveInterval()), QStringLiteral("clock"));
   TDateTime checked = 0;
-  if (TryStrToDateTime(
-          Database().ReadSetting(LastMailCheckedSection, account->Key(), QString(), true), checked))
+  if (TryStrToDateTime(ReadLastMailChecked(Database(), account->Key()), checked))
     add(settings, QStringLiteral("前回の確認時刻"),
         FormatDateTime(QStringLiteral("yyyy年M月d日 H時n分s秒"), checked),
         QStringLiteral("checkmark"));

@@ -42,7 +42,6 @@ namespace pelok {
 
 namespace {
 
-const QString Section = QStringLiteral("Front");
 const QString SlipListScreen = QStringLiteral("TSlipListForm");
 const QString ShopDayTotalScreen = QStringLiteral("TShopDayTotalForm");
 
@@ -305,8 +304,10 @@ TSlipListData* TFrontForm::RowData(const TExGrid* AGrid, int ARow) const {
 void TFrontForm::StoreColumnWidths() {
   TCustomIniFile& ini = LocalSetting();
   for (TExGrid* grid : {FVisitedGrid, FPaidGrid})
-    if (grid->ColCount() > 0)
-      SaveGridColWidths(grid, ini, Section, grid->objectName() + QStringLiteral(".ColumnWidths"));
+    if (grid->ColCount() > 0) {
+      const TSettingPlace widths = FrontGridColumnWidthsPlace(grid->objectName());
+      SaveGridColWidths(grid, ini, widths.Section, widths.Key);
+    }
 }
 
 void TFrontForm::RefreshData() {
@@ -403,9 +404,10 @@ void TFrontForm::BuildGridHeader(TExGrid* AGrid) {
   }
   AGrid->SetColWidths(FColCustomerKey, -1);
   AGrid->SetRowCount(2);
-  if (FCBoxStoreGridColumnWidths->isChecked())
-    LoadGridColWidths(AGrid, LocalSetting(), Section,
-                      AGrid->objectName() + QStringLiteral(".ColumnWidths"));
+  if (FCBoxStoreGridColumnWidths->isChecked()) {
+    const TSettingPlace widths = FrontGridColumnWidthsPlace(AGrid->objectName());
+    LoadGridColWidths(AGrid, LocalSetting(), widths.Section, widths.Key);
+  }
   // A stored list from before may show the key column.
   AGrid->SetColWidths(FColCustomerKey, -1);
 }

@@ -664,10 +664,7 @@ void TSlipEditor::RefreshDialog() {
     log = Database().IsOfficeAccount();
     if (!log) {
       const TShop* shop = TBaseList<TShop>::Find(FShops, FDraft->ShopKey());
-      log = shop && Database()
-                            .ReadSetting(shop->ID(), QStringLiteral("Slip"),
-                                         QStringLiteral("ShowLogOnShop"), QStringLiteral("0"))
-                            .toInt() > 0;
+      log = shop && ReadSlipLogShownOnShop(Database(), shop->ID());
     }
   }
   SetTabShown(FPageMain, Sheet("SheetLog"), log);

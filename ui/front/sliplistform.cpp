@@ -34,12 +34,7 @@
 
 namespace pelok {
 
-namespace {
-
-const QString SlipListSection = QStringLiteral("SlipList");
-const QString WidthsKey = QStringLiteral("SlipGrid.ColumnWidths");
-
-}  // namespace
+namespace {}  // namespace
 
 TSlipListForm::TSlipListForm(QWidget* AParent) : TCustomTotalizationForm(AParent) {
   setObjectName(QStringLiteral("SlipListForm"));
@@ -92,7 +87,8 @@ TSlipListForm::~TSlipListForm() {
     TSlipListSettings columns;
     columns.ColumnCount = FSlipGrid->ColCount();
     WriteSlipListColumnCount(ini, columns);
-    SaveGridColWidths(FSlipGrid, ini, SlipListSection, WidthsKey);
+    const TSettingPlace widths = SlipListColumnWidthsPlace();
+    SaveGridColWidths(FSlipGrid, ini, widths.Section, widths.Key);
   } catch (...) {
   }
 }
@@ -191,7 +187,10 @@ void TSlipListForm::SaveOptions() {
   options.ShowDeleted = FCBoxShowDeleted->isChecked();
   options.StoreGridColumnWidths = FCBoxStoreGridColumnWidths->isChecked();
   WriteSlipListOptions(ini, options);
-  if (!FCBoxStoreGridColumnWidths->isChecked()) ini.DeleteKey(SlipListSection, WidthsKey);
+  if (!FCBoxStoreGridColumnWidths->isChecked()) {
+    const TSettingPlace widths = SlipListColumnWidthsPlace();
+    ini.DeleteKey(widths.Section, widths.Key);
+  }
   BuildGridHeader();
   TCustomTotalizationForm::SaveOptions();
 }
@@ -301,8 +300,10 @@ void TSlipListForm::BuildGridHeader() {
   FSlipGrid->SetColWidths(FColSales + 3, TaxType() == ttInclude ? -1 : 80);
   const TCustomIniFile& ini = LocalSetting();
   if (FCBoxStoreGridColumnWidths->isChecked() &&
-      ReadSlipListSettings(ini, FColSales + 7).ColumnCount == FSlipGrid->ColCount())
-    LoadGridColWidths(FSlipGrid, ini, SlipListSection, WidthsKey);
+      ReadSlipListSettings(ini, FColSales + 7).ColumnCount == FSlipGrid->ColCount()) {
+    const TSettingPlace widths = SlipListColumnWidthsPlace();
+    LoadGridColWidths(FSlipGrid, ini, widths.Section, widths.Key);
+  }
   FSlipGrid->SetColWidths(FColCustomerKey, -1);
   FSlipGrid->SetRowCount(2);
 }

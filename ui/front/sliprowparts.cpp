@@ -23,13 +23,7 @@
 
 namespace pelok {
 
-namespace {
-
-const QString ColorSection = QStringLiteral("SlipList");
-const QString ClaimColorKey = QStringLiteral("ClaimTextColor");
-const QString CreditColorKey = QStringLiteral("CreditTextColor");
-
-}  // namespace
+namespace {}  // namespace
 
 QString ServiceCellImageName(int AObject) {
   if (AObject == ClaimServiceMark) return QStringLiteral("alert-circled");
@@ -73,19 +67,6 @@ QString BuildPaymentText(TPaymentTypes APaymentTypes, const QString& ACreditKey,
     parts << text;
   }
   return parts.join(QLatin1Char('/'));
-}
-
-TColor ReadClaimTextColor(const TCustomIniFile& AIni) {
-  return AIni.ReadColor(ColorSection, ClaimColorKey, DefaultClaimTextColor);
-}
-
-TColor ReadCreditTextColor(const TCustomIniFile& AIni) {
-  return AIni.ReadColor(ColorSection, CreditColorKey, DefaultCreditTextColor);
-}
-
-void WriteSlipListColors(TCustomIniFile& AIni, TColor AClaim, TColor ACredit) {
-  AIni.WriteColor(ColorSection, ClaimColorKey, AClaim);
-  AIni.WriteColor(ColorSection, CreditColorKey, ACredit);
 }
 
 void LoadShopServices(TPelokDatabase& ADb, const TShop* AShop, TMasterList& AList) {

@@ -18,7 +18,6 @@
 
 namespace pelok {
 
-class TCustomIniFile;
 class TPelokDatabase;
 class TShop;
 struct TSlipMessageData;
@@ -38,14 +37,6 @@ QString CustomerParamsToIconIndexes(const QString& AParams);
 // display name when ACreditKey names one of ACredits, every other by its one-letter caption.
 QString BuildPaymentText(TPaymentTypes APaymentTypes, const QString& ACreditKey,
                          const TMasterList& ACredits);
-
-// The text colours of claim rows and of the payment cell of credit-paid rows (local section
-// SlipList, shared by both lists), as Windows colour values.
-inline constexpr TColor DefaultClaimTextColor = 0x6868FF;
-inline constexpr TColor DefaultCreditTextColor = 0xFE6C4E;
-TColor ReadClaimTextColor(const TCustomIniFile& AIni);
-TColor ReadCreditTextColor(const TCustomIniFile& AIni);
-void WriteSlipListColors(TCustomIniFile& AIni, TColor AClaim, TColor ACredit);
 
 // The SERVICE masters a shop's lists show as columns: the live ones the shop offers, in
 // master order; every service when the shop is unknown.

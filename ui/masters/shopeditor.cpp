@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include "databases/pelokdatabase.h"
+#include "databases/slipsettings.h"
 #include "lib/baselist.h"
 #include "lib/clock.h"
 #include "lib/errors.h"
@@ -378,15 +379,11 @@ void TShopEditor::LoadFromDraft() {
 }
 
 void TShopEditor::LoadSlipLogSettings() {
+  // As the slip storage and the slip editor read them: the boxes show what is in force.
   TPelokDatabase& db = Database();
   const int id = FDraft->ID();
-  bool ok = false;
-  int value =
-      db.ReadSetting(id, QStringLiteral("Slip"), QStringLiteral("EnabledLog"), "1").toInt(&ok);
-  FCBoxSaveSlipLog->setChecked((ok ? value : 1) != 0);
-  value =
-      db.ReadSetting(id, QStringLiteral("Slip"), QStringLiteral("ShowLogOnShop"), "0").toInt(&ok);
-  FCBoxShowSlipLogOnShop->setChecked(ok && value != 0);
+  FCBoxSaveSlipLog->setChecked(ReadSlipLogEnabled(db, id));
+  FCBoxShowSlipLogOnShop->setChecked(ReadSlipLogShownOnShop(db, id));
 }
 
 void TShopEditor::ComboShopStatusChange() {
@@ -591,11 +588,8 @@ void TShopEditor::ApplyDialog() {
   shop.SetInvoiceNo(FEBoxInvoiceNo->text());
   shop.SetNationalHolidayAsWeek(FCBoxNationalHolidayAsWeek->isChecked());
   if (FOfficeAccount) {
-    TPelokDatabase& db = Database();
-    db.WriteSetting(shop.ID(), QStringLiteral("Slip"), QStringLiteral("EnabledLog"),
-                    FCBoxSaveSlipLog->isChecked() ? "1" : "0");
-    db.WriteSetting(shop.ID(), QStringLiteral("Slip"), QStringLiteral("ShowLogOnShop"),
-                    FCBoxShowSlipLogOnShop->isChecked() ? "1" : "0");
+    WriteSlipLogSettings(Database(), shop.ID(), FCBoxSaveSlipLog->isChecked(),
+                         FCBoxShowSlipLogOnShop->isChecked());
   }
   SetModified(!FShop || !shop.Equals(FShop));
 }

@@ -29,8 +29,6 @@ constexpr int kMinimumBodyHeight = 88;
 // A collapsed panel shows a little more than its header.
 constexpr int kCollapsedExtra = 2;
 
-const QString CollapsedSection = QStringLiteral("NavigationCollapsed");
-
 void SetIcon(QToolButton* AButton, const QString& AName, int ASize) {
   AButton->setProperty("iconName", AName);
   if (!ResourceModule()) return;
@@ -285,8 +283,7 @@ void TNaviForm::InitButtons() {
       panel->SetCollapsed(panel->objectName().compare(last, Qt::CaseInsensitive) != 0);
   } else {
     for (TCategoryPanel* panel : FPanels)
-      panel->SetCollapsed(FSetting &&
-                          FSetting->ReadBool(CollapsedSection, panel->objectName(), false));
+      panel->SetCollapsed(FSetting && ReadNavigationCollapsed(*FSetting, panel->objectName()));
   }
   ApplyExpandEvents(autoExpand);
   UpdateButtonStates();
@@ -322,7 +319,7 @@ void TNaviForm::CollapseOthers(TCategoryPanel* APanel) {
 void TNaviForm::SaveCollapsed() {
   if (!FSetting) return;
   for (TCategoryPanel* panel : FPanels)
-    FSetting->WriteBool(CollapsedSection, panel->objectName(), panel->Collapsed());
+    WriteNavigationCollapsed(*FSetting, panel->objectName(), panel->Collapsed());
 }
 
 void TNaviForm::ButtonClick(const QString& AName, const QString& AScreen) {

@@ -7,7 +7,9 @@
 #include "app/processlauncher.h"
 #include "databases/accounts.h"
 #include "databases/applicationsettings.h"
+#include "databases/changedonlysettings.h"
 #include "databases/connectionparams.h"
+#include "databases/customerscreensettings.h"
 #include "databases/pelokdatabase.h"
 #include "databases/programsettings.h"
 #include "databases/smallsettings.h"
@@ -124,8 +126,6 @@ const TOptionClassRow* OptionClassRowOf(const QString& ACommand) {
     if (ACommand == QLatin1String(row.Command)) return &row;
   return nullptr;
 }
-
-const QString OptionDMSection = QStringLiteral("DirectMail");
 
 // The progress window of one run: shown before the work starts, closed when the run ends,
 // also by an exception.
@@ -282,9 +282,8 @@ void TOptionMenuForm::RunCommand(const QString& ACommand) {
 
 void TOptionMenuForm::SetDMPassword() {
   // The lock is the company's, so that the head office binds every salon.
-  TApplicationSetting& settings = ApplicationSetting();
-  const QString storedUser =
-      settings.ReadMasterValue(OptionDMSection, QStringLiteral("UserName"), QString());
+  TCompanySettingsView company(ApplicationSetting());
+  const QString storedUser = ReadDirectMailLock(company).UserName;
   TPasswordSettingParam param;
   param.Target = QStringLiteral("DirectMail");
   param.Prompt = QStringLiteral(
@@ -295,10 +294,12 @@ void TOptionMenuForm::SetDMPassword() {
   if (!TCommonDlg::ExecutePasswordSetting(param)) return;
   const bool keepPassword =
       !param.UserName.isEmpty() && param.UserName == storedUser && param.Password.isEmpty();
-  settings.WriteMasterValue(OptionDMSection, QStringLiteral("UserName"), param.UserName);
+  TDirectMailLock lock;
+  lock.UserName = param.UserName;
+  WriteDirectMailLockUser(company, lock);
   if (keepPassword) return;
-  settings.WriteMasterValue(OptionDMSection, QStringLiteral("Password"),
-                            param.UserName.isEmpty() ? QString() : HashPassword(param.Password));
+  lock.Password = param.UserName.isEmpty() ? QString() : HashPassword(param.Password);
+  WriteDirectMailLockPassword(company, lock);
 }
 
 QString PostNoImportMessage(int ACount, const QList<TPostNoSkippedLine>& ASkipped) {

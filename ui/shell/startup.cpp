@@ -318,7 +318,7 @@ int TPelokStartUp::LoadMasterColors() {
 
 int TPelokStartUp::RunStartUpPrograms() {
   TStringList lines;
-  FApplication->LocalSetting().ReadSectionValues(QStringLiteral("StartUp"), lines);
+  ReadStartUpPrograms(FApplication->LocalSetting(), lines);
   // The updater runs once, with its start-up parameter, in place of any line
   // naming it.
   int updater = -1;

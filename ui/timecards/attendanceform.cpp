@@ -15,6 +15,7 @@
 #include "databases/applicationsettings.h"
 #include "databases/attendancesettings.h"
 #include "databases/attendancestorage.h"
+#include "databases/changedonlysettings.h"
 #include "databases/inifiles.h"
 #include "databases/pelokdatabase.h"
 #include "databases/timecardadjustmentsettings.h"
@@ -310,8 +311,7 @@ void TAttendanceForm::RefreshData() {
   }
   TApplicationSetting& app = ApplicationSetting();
   TCustomIniFile& local = LocalSetting();
-  FUseLock = app.ReadMasterValue(TimeCardSection, QStringLiteral("LockType"), QStringLiteral("0"))
-                 .toInt() > 0;
+  FUseLock = ReadTimeCardCompanySettings(TCompanySettingsView(app)).LockType > 0;
   BuildGridFrame();
   ClearCounts();
   const TTimecardAdjustmentSettings adjustment = ReadTimecardAdjustmentSettings(local);

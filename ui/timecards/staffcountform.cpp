@@ -49,13 +49,6 @@ const TColumnTable<TStaffCountLine>& StaffCountColumns() {
 
 }  // namespace
 
-namespace {
-
-const QString StaffCountSection = QStringLiteral("Attendance");
-const QString StaffCountPriceKey = QStringLiteral("PricePerStaff");
-
-}  // namespace
-
 TStaffCountForm::TStaffCountForm(QWidget* AParent) : TCustomTotalizationForm(AParent) {
   setObjectName(QStringLiteral("StaffCountForm"));
   auto* layout = new QVBoxLayout(ClientArea());
@@ -110,20 +103,21 @@ void TStaffCountForm::InitControls() {
 
 void TStaffCountForm::LoadOptions() {
   TCustomTotalizationForm::LoadOptions();
-  FEBoxPrice->setText(
-      QString::number(LocalSetting().ReadInteger(StaffCountSection, StaffCountPriceKey, 300)));
+  FEBoxPrice->setText(QString::number(ReadAttendanceSettings(LocalSetting()).PricePerStaff));
 }
 
 void TStaffCountForm::SaveOptions() {
   bool ok = false;
   const int price = FEBoxPrice->text().trimmed().toInt(&ok);
-  LocalSetting().WriteInteger(StaffCountSection, StaffCountPriceKey, ok ? price : 0);
+  TAttendanceSettings options;
+  options.PricePerStaff = ok ? price : 0;
+  WriteAttendancePricePerStaff(LocalSetting(), options);
   TCustomTotalizationForm::SaveOptions();
 }
 
 void TStaffCountForm::RefreshData() {
   TCustomTotalizationForm::RefreshData();
-  const qint64 price = LocalSetting().ReadInteger(StaffCountSection, StaffCountPriceKey, 300);
+  const qint64 price = ReadAttendanceSettings(LocalSetting()).PricePerStaff;
   std::vector<TStaffCountLine> lines;
   TStaffCountLine total;
   total.Name = QStringLiteral("合計");

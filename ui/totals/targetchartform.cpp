@@ -14,6 +14,7 @@
 #include <cmath>
 
 #include "databases/applicationsettings.h"
+#include "databases/changedonlysettings.h"
 #include "databases/inifiles.h"
 #include "databases/pelokdatabase.h"
 #include "databases/targetscorestorage.h"
@@ -34,9 +35,6 @@ namespace pelok {
 
 namespace {
 
-const QString TargetChartSection = QStringLiteral("TargetChart");
-const QString TargetChartDefaultItems = QStringLiteral(
-    "技術客数,技術売上,店販売上,新規客数,カラー客数,パーマ客数,指名客数,次回予約客数");
 constexpr int TargetChartMaxItems = 8;
 
 int TargetChartHalf(int AValue) {
@@ -186,10 +184,8 @@ void TTargetChartForm::RefreshForm() {
 }
 
 QStringList TTargetChartForm::ChosenItems() const {
-  const QString key =
-      StaffKey().isEmpty() ? QStringLiteral("ShopUsage") : QStringLiteral("StaffUsage");
-  return ApplicationSetting()
-      .ReadMasterValue(TargetChartSection, key, TargetChartDefaultItems)
+  const TTargetChartItems chosen = ReadTargetChartItems(TCompanySettingsView(ApplicationSetting()));
+  return (StaffKey().isEmpty() ? chosen.ShopUsage : chosen.StaffUsage)
       .split(QLatin1Char(','), Qt::SkipEmptyParts);
 }
 
@@ -419,10 +415,15 @@ void TTargetChartForm::ActionEditExecute() {
   param.SelectedNames = ChosenItems().join(QLatin1Char(','));
   param.MaxSelecttion = TargetChartMaxItems;
   if (!TCommonDlg::ExecuteListSelection(param)) return;
-  ApplicationSetting().WriteMasterValue(
-      TargetChartSection,
-      StaffKey().isEmpty() ? QStringLiteral("ShopUsage") : QStringLiteral("StaffUsage"),
-      param.SelectedNames);
+  TCompanySettingsView company(ApplicationSetting());
+  TTargetChartItems chosen;
+  if (StaffKey().isEmpty()) {
+    chosen.ShopUsage = param.SelectedNames;
+    WriteTargetChartShopItems(company, chosen);
+  } else {
+    chosen.StaffUsage = param.SelectedNames;
+    WriteTargetChartStaffItems(company, chosen);
+  }
   DoRefreshData();
 }
 

@@ -307,6 +307,19 @@ TEST_F(CustomerViewerTest, SettingsEditedInTheFileShowAtTheNextShowingAsTheStore
   EXPECT_TRUE(texts[2].startsWith("4月11日")) << texts[2].toStdString();
 }
 
+// The settings page stores a colour by its name where it has one ("clBlue"): the card reads
+// it as the page does, and a number as before.
+TEST_F(CustomerViewerTest, TheCardsColoursReadAsTheSettingsPageStoresThem) {
+  const QString key = NewCustomer("山田");
+  FLocalSetting->WriteString("CustomerViewer", "IntroduceColor", "clBlue");
+  Card().SetCustomerKey(key);
+  EXPECT_EQ(Card().LabelIntroduce()->palette().color(QPalette::WindowText), QColor(0, 0, 255));
+  FLocalSetting->WriteString("CustomerViewer", "IntroduceColor", "$00008000");
+  Send(key, 1);
+  EXPECT_EQ(Card().LabelIntroduce()->palette().color(QPalette::WindowText), QColor(0, 128, 0));
+  test::SaveScreenshot(Card(), "customer-viewer-colours.png");
+}
+
 TEST_F(CustomerViewerTest, AVisitStoresTheCustomerChangedInTheSlipEditor) {
   DialogRegistry().Register<TSlipEditorDouble>(SlipEditorClassName());
   const QString key = NewCustomer("山田");

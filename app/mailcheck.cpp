@@ -8,7 +8,7 @@
 #include "databases/accounts.h"
 #include "databases/applicationlog.h"
 #include "databases/pelokdatabase.h"
-#include "databases/smallsettings.h"
+#include "databases/settings/smallsettings.h"
 #include "lib/clock.h"
 #include "lib/errors.h"
 #include "lib/formats.h"

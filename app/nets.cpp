@@ -15,8 +15,8 @@
 #include <mutex>
 
 #include "app/curlsupport.h"
-#include "databases/applicationstartsettings.h"
 #include "databases/inifiles.h"
+#include "databases/settings/applicationstartsettings.h"
 #include "lib/errors.h"
 #include "lib/formats.h"
 #include "lib/versions.h"

@@ -22,11 +22,11 @@
 #include <vector>
 
 #include "bench/benchserver.h"
-#include "databases/applicationsettings.h"
 #include "databases/connection.h"
 #include "databases/databasecreation.h"
-#include "databases/localsettings.h"
 #include "databases/pelokdatabase.h"
+#include "databases/settings/applicationsettings.h"
+#include "databases/settings/localsettings.h"
 #include "databases/sqlmarkers.h"
 #include "lib/clock.h"
 #include "lib/errors.h"

@@ -11,9 +11,9 @@
 
 #include "bench/benchserver.h"
 #include "bench/benchui.h"
-#include "databases/applicationsettings.h"
-#include "databases/localsettings.h"
 #include "databases/pelokdatabase.h"
+#include "databases/settings/applicationsettings.h"
+#include "databases/settings/localsettings.h"
 #include "lib/menumasters.h"
 #include "lib/menus.h"
 #include "ui/masters/masterlistform.h"

@@ -24,11 +24,11 @@
 
 #include "bench/benchserver.h"
 #include "bench/benchui.h"
-#include "databases/applicationsettings.h"
 #include "databases/connection.h"
 #include "databases/databasecreation.h"
-#include "databases/localsettings.h"
 #include "databases/pelokdatabase.h"
+#include "databases/settings/applicationsettings.h"
+#include "databases/settings/localsettings.h"
 #include "lib/encoding.h"
 #include "lib/formats.h"
 #include "lib/menumasters.h"

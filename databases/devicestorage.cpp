@@ -3,7 +3,7 @@
 #include "databases/accounts.h"
 #include "databases/commondatabase.h"
 #include "databases/fieldvalues.h"
-#include "databases/localsettings.h"
+#include "databases/settings/localsettings.h"
 #include "databases/storagerows.h"
 #include "lib/deviceinfo.h"
 #include "lib/sqltext.h"

@@ -3,9 +3,9 @@
 #include <QLoggingCategory>
 
 #include "databases/accounts.h"
+#include "databases/settings/slipsettings.h"
 #include "databases/slipdatabase.h"
 #include "databases/sliprowtables.h"
-#include "databases/slipsettings.h"
 #include "lib/errors.h"
 #include "lib/masteritems.h"
 #include "lib/slips.h"

@@ -32,7 +32,7 @@ int HM(const THMTime& ATime) {
 // writes anew (the stamps) and the first time of registration.
 const int TimeCardKeyColumns = 6;  // companyID to timecardKey
 const int LockStatusColumn = 20;
-const int UpdateKeyColumn = 34;
+const int TimeCardUpdateKeyColumn = 34;
 const int RegisterTimeColumn = 35;
 
 // The card's value of each column of TimeCardColumns as an SQL literal, the last NOW().
@@ -96,7 +96,7 @@ QStringList MergedTimeCardValues(const QStringList& ACard, const QStringList& AR
   bool readHere = ARead.size() == ACard.size();
   for (int i = 0; readHere && i < TimeCardKeyColumns; ++i) readHere = ARead[i] == ACard[i];
   QStringList merged = ACard;
-  for (int i = TimeCardKeyColumns; i < UpdateKeyColumn; ++i) {
+  for (int i = TimeCardKeyColumns; i < TimeCardUpdateKeyColumn; ++i) {
     const bool changed =
         readHere ? ACard[i] != ARead[i] : i != LockStatusColumn || !(AStored[i] > ACard[i]);
     if (!changed) merged[i] = AStored[i];

@@ -1,7 +1,7 @@
 #include "databases/totalssql.h"
 
-#include "databases/applicationsettings.h"
 #include "databases/commondatabase.h"
+#include "databases/settings/applicationsettings.h"
 #include "lib/errors.h"
 #include "lib/formats.h"
 #include "lib/periods.h"

@@ -8,7 +8,7 @@
 #include <QStringList>
 #include <QVariant>
 
-#include "databases/scoresettings.h"
+#include "databases/settings/scoresettings.h"
 #include "lib/datetime.h"
 #include "lib/money.h"
 

@@ -4,7 +4,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "databases/localsettings.h"
+#include "databases/settings/localsettings.h"
 #include "fuzz/fuzzing.h"
 #include "lib/stringlist.h"
 #include "lib/textcompare.h"

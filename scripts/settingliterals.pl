@@ -6,7 +6,7 @@
 # WriteShopValue, DeleteKey, LoadGridColWidths, ...) whose section or key is a literal, is
 # made from one, or is a constant at file scope (of the file or of a header it includes)
 # that holds one: a screen or a tool reads a section through its typed reader, whose key
-# table holds the names and defaults (databases/settingkeys.h).
+# table holds the names and defaults (databases/settings/settingkeys.h).
 #   perl scripts/settingliterals.pl [--allow FILE] FILES...
 # The files listed in the allow file (one path a line, "#" comments) still name keys so and
 # are not reported; a listed file that no longer does is reported, so the list only shrinks.

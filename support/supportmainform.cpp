@@ -14,7 +14,7 @@
 
 #include "app/processlauncher.h"
 #include "app/sysinfo.h"
-#include "databases/localsettings.h"
+#include "databases/settings/localsettings.h"
 #include "support/supportcommandline.h"
 #include "ui/toolkit/exceptionrouter.h"
 #include "ui/toolkit/seams.h"

@@ -18,7 +18,7 @@
 #include <memory>
 
 #include "app/supportclients.h"
-#include "databases/supportsettings.h"
+#include "databases/settings/supportsettings.h"
 
 class QCheckBox;
 class QLabel;

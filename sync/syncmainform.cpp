@@ -16,10 +16,10 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "databases/applicationstartsettings.h"
-#include "databases/localsettings.h"
-#include "databases/smallsettings.h"
-#include "databases/syncsettings.h"
+#include "databases/settings/applicationstartsettings.h"
+#include "databases/settings/localsettings.h"
+#include "databases/settings/smallsettings.h"
+#include "databases/settings/syncsettings.h"
 #include "lib/clock.h"
 #include "lib/fileutils.h"
 #include "lib/formats.h"

@@ -8,8 +8,8 @@
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
-#include "databases/localsettings.h"
-#include "databases/syncsettings.h"
+#include "databases/settings/localsettings.h"
+#include "databases/settings/syncsettings.h"
 #include "ui/toolkit/exceptionrouter.h"
 #include "ui/toolkit/seams.h"
 

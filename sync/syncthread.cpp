@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "databases/database.h"
-#include "databases/localsettings.h"
+#include "databases/settings/localsettings.h"
 #include "databases/syncstorage.h"
 #include "lib/clock.h"
 #include "lib/errors.h"

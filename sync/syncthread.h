@@ -5,7 +5,7 @@
 // A copied row keeps its updateKey and updateTime, so it never travels back.
 //
 // One pass runs at once, then one after each wait, until Stop. Settings come from the
-// settings file once, at creation, through databases/syncsettings.h: SyncDatabase
+// settings file once, at creation, through databases/settings/syncsettings.h: SyncDatabase
 // (SyncInterval, Actions, SyncTables, CompareInterval and the central connection), and the
 // update key and the local database as the main program reads them. Each table is compared
 // whole at the first pass, then every CompareInterval.
@@ -31,7 +31,7 @@
 #include <memory>
 #include <mutex>
 
-#include "databases/syncsettings.h"
+#include "databases/settings/syncsettings.h"
 #include "databases/syncstorage.h"
 #include "lib/handover.h"
 

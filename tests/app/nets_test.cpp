@@ -18,7 +18,7 @@
 #include <memory>
 #include <thread>
 
-#include "databases/localsettings.h"
+#include "databases/settings/localsettings.h"
 #include "lib/errors.h"
 #include "lib/formats.h"
 #include "tests/support/droppinglistener.h"

@@ -1,4 +1,4 @@
-#include "databases/accesssettings.h"
+#include "databases/settings/accesssettings.h"
 
 #include <gtest/gtest.h>
 

@@ -1,15 +1,15 @@
-#include "databases/applicationsettings.h"
+#include "databases/settings/applicationsettings.h"
 
 #include <gtest/gtest.h>
 
 #include "databases/accounts.h"
 #include "databases/applicationlog.h"
-#include "databases/changedonlysettings.h"
 #include "databases/commondatabase.h"
-#include "databases/customerscreensettings.h"
-#include "databases/slipsettings.h"
-#include "databases/smallsettings.h"
-#include "databases/timecardsettings.h"
+#include "databases/settings/changedonlysettings.h"
+#include "databases/settings/customerscreensettings.h"
+#include "databases/settings/slipsettings.h"
+#include "databases/settings/smallsettings.h"
+#include "databases/settings/timecardsettings.h"
 #include "tests/support/databasefixture.h"
 
 namespace pelok {

@@ -1,6 +1,6 @@
 // The sections the application object reads as it starts, and the values a company's first
 // start stores unless they are stored.
-#include "databases/applicationstartsettings.h"
+#include "databases/settings/applicationstartsettings.h"
 
 #include <gtest/gtest.h>
 
@@ -8,14 +8,14 @@
 #include <functional>
 #include <string>
 
-#include "databases/attendancesettings.h"
 #include "databases/connectionparams.h"
-#include "databases/customerviewersettings.h"
-#include "databases/exportsettings.h"
-#include "databases/localsettings.h"
-#include "databases/shellsettings.h"
-#include "databases/slipeditorsettings.h"
-#include "databases/totalscreensettings.h"
+#include "databases/settings/attendancesettings.h"
+#include "databases/settings/customerviewersettings.h"
+#include "databases/settings/exportsettings.h"
+#include "databases/settings/localsettings.h"
+#include "databases/settings/shellsettings.h"
+#include "databases/settings/slipeditorsettings.h"
+#include "databases/settings/totalscreensettings.h"
 #include "lib/stringlist.h"
 #include "tests/databases/settingkeycases.h"
 

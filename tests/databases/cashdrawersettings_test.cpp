@@ -1,4 +1,4 @@
-#include "databases/cashdrawersettings.h"
+#include "databases/settings/cashdrawersettings.h"
 
 #include <gtest/gtest.h>
 

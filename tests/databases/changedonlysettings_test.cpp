@@ -1,10 +1,10 @@
-#include "databases/changedonlysettings.h"
+#include "databases/settings/changedonlysettings.h"
 
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
 
-#include "databases/localsettings.h"
+#include "databases/settings/localsettings.h"
 #include "lib/errors.h"
 
 namespace pelok {

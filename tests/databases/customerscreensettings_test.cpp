@@ -1,4 +1,4 @@
-#include "databases/customerscreensettings.h"
+#include "databases/settings/customerscreensettings.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "databases/customersearchsettings.h"
+#include "databases/settings/customersearchsettings.h"
 
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
 
-#include "databases/localsettings.h"
+#include "databases/settings/localsettings.h"
 #include "lib/stringlist.h"
 #include "tests/databases/settingkeycases.h"
 

@@ -2,9 +2,9 @@
 // mail.
 #include <gtest/gtest.h>
 
-#include "databases/customeridrangesettings.h"
-#include "databases/customerviewersettings.h"
-#include "databases/summarymailsettings.h"
+#include "databases/settings/customeridrangesettings.h"
+#include "databases/settings/customerviewersettings.h"
+#include "databases/settings/summarymailsettings.h"
 #include "tests/databases/settingkeycases.h"
 
 namespace pelok {

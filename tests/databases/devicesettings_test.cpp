@@ -1,9 +1,9 @@
 // The devices' switches, the IC card reader's polling and the label sheet.
 #include <gtest/gtest.h>
 
-#include "databases/deviceswitchsettings.h"
-#include "databases/labelprintsettings.h"
-#include "databases/programsettings.h"
+#include "databases/settings/deviceswitchsettings.h"
+#include "databases/settings/labelprintsettings.h"
+#include "databases/settings/programsettings.h"
 #include "tests/databases/settingkeycases.h"
 
 namespace pelok {

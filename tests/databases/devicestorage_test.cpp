@@ -4,7 +4,7 @@
 #include <QStringEncoder>
 #include <QTemporaryDir>
 
-#include "databases/localsettings.h"
+#include "databases/settings/localsettings.h"
 #include "lib/deviceinfo.h"
 #include "tests/support/storagefixture.h"
 

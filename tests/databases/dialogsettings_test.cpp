@@ -1,4 +1,4 @@
-#include "databases/dialogsettings.h"
+#include "databases/settings/dialogsettings.h"
 
 #include <gtest/gtest.h>
 

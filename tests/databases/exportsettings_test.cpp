@@ -1,4 +1,4 @@
-#include "databases/exportsettings.h"
+#include "databases/settings/exportsettings.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "databases/localsettings.h"
+#include "databases/settings/localsettings.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

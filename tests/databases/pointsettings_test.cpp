@@ -1,9 +1,9 @@
 // The point rules and the calculation new slips start with.
-#include "databases/pointsettings.h"
+#include "databases/settings/pointsettings.h"
 
 #include <gtest/gtest.h>
 
-#include "databases/slipsettings.h"
+#include "databases/settings/slipsettings.h"
 #include "lib/slipcalc.h"
 #include "tests/databases/settingkeycases.h"
 

@@ -1,4 +1,4 @@
-#include "databases/programsettings.h"
+#include "databases/settings/programsettings.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "databases/rankingsettings.h"
+#include "databases/settings/rankingsettings.h"
 
 #include <gtest/gtest.h>
 
-#include "databases/cardreadersettings.h"
+#include "databases/settings/cardreadersettings.h"
 #include "tests/databases/settingkeycases.h"
 
 namespace pelok {

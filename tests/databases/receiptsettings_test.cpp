@@ -1,10 +1,10 @@
-#include "databases/receiptsettings.h"
+#include "databases/settings/receiptsettings.h"
 
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
 
-#include "databases/localsettings.h"
+#include "databases/settings/localsettings.h"
 #include "tests/databases/settingkeycases.h"
 
 namespace pelok {

@@ -1,4 +1,4 @@
-#include "databases/scoresettings.h"
+#include "databases/settings/scoresettings.h"
 
 #include <gtest/gtest.h>
 

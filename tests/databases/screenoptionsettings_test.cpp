@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "databases/frontscreensettings.h"
-#include "databases/masterscreensettings.h"
+#include "databases/settings/frontscreensettings.h"
+#include "databases/settings/masterscreensettings.h"
 #include "tests/databases/settingkeycases.h"
 
 namespace pelok {

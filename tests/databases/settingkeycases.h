@@ -9,7 +9,7 @@
 #include <functional>
 #include <vector>
 
-#include "databases/localsettings.h"
+#include "databases/settings/localsettings.h"
 #include "lib/stringlist.h"
 
 namespace pelok::test {

@@ -1,12 +1,12 @@
 // The workstation's sections of the start-up, the main window and the shared editors.
-#include "databases/shellsettings.h"
+#include "databases/settings/shellsettings.h"
 
 #include <gtest/gtest.h>
 
-#include "databases/editorsettings.h"
-#include "databases/numberdisplaysettings.h"
-#include "databases/shiftcaptionsettings.h"
-#include "databases/supportsettings.h"
+#include "databases/settings/editorsettings.h"
+#include "databases/settings/numberdisplaysettings.h"
+#include "databases/settings/shiftcaptionsettings.h"
+#include "databases/settings/supportsettings.h"
 #include "tests/databases/settingkeycases.h"
 
 namespace pelok {

@@ -1,11 +1,11 @@
-#include "databases/slipsettings.h"
+#include "databases/settings/slipsettings.h"
 
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
 #include <functional>
 
-#include "databases/localsettings.h"
+#include "databases/settings/localsettings.h"
 
 namespace pelok {
 namespace {

@@ -1,4 +1,4 @@
-#include "databases/smallsettings.h"
+#include "databases/settings/smallsettings.h"
 
 #include <gtest/gtest.h>
 

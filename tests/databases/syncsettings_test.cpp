@@ -1,14 +1,14 @@
 // The synchronisation tool's settings: its intervals read as 64-bit milliseconds within their
 // ranges, and its databases and update key as the main program reads them.
-#include "databases/syncsettings.h"
+#include "databases/settings/syncsettings.h"
 
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
 
 #include "databases/accounts.h"
-#include "databases/applicationstartsettings.h"
-#include "databases/localsettings.h"
+#include "databases/settings/applicationstartsettings.h"
+#include "databases/settings/localsettings.h"
 
 namespace pelok {
 namespace {

@@ -1,4 +1,4 @@
-#include "databases/timecardadjustmentsettings.h"
+#include "databases/settings/timecardadjustmentsettings.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "databases/timecardscreensettings.h"
+#include "databases/settings/timecardscreensettings.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 
-#include "databases/programsettings.h"
+#include "databases/settings/programsettings.h"
 #include "lib/stringlist.h"
 #include "tests/databases/settingkeycases.h"
 

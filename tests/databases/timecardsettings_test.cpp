@@ -1,4 +1,4 @@
-#include "databases/timecardsettings.h"
+#include "databases/settings/timecardsettings.h"
 
 #include <gtest/gtest.h>
 

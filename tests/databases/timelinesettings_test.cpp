@@ -1,4 +1,4 @@
-#include "databases/timelinesettings.h"
+#include "databases/settings/timelinesettings.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "databases/totalscreensettings.h"
+#include "databases/settings/totalscreensettings.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "databases/totalsettings.h"
+#include "databases/settings/totalsettings.h"
 
 #include <gtest/gtest.h>
 

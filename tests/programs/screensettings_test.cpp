@@ -8,8 +8,8 @@
 #include <QSpinBox>
 #include <functional>
 
-#include "databases/attendancesettings.h"
-#include "databases/localsettings.h"
+#include "databases/settings/attendancesettings.h"
+#include "databases/settings/localsettings.h"
 #include "lib/periods.h"
 #include "lib/shops.h"
 #include "programs/pelok/registrations.h"

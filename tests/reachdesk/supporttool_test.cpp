@@ -13,7 +13,7 @@
 
 #include "app/nets.h"
 #include "app/supportclients.h"
-#include "databases/localsettings.h"
+#include "databases/settings/localsettings.h"
 #include "lib/errors.h"
 #include "support/supportcommandline.h"
 #include "support/supportmainform.h"

@@ -112,7 +112,7 @@ expect fail "an allowed file without literals" \
 # --- the tools' folders -----------------------------------------------------------------
 # sync/ and support/ stand on ui/toolkit and read their settings through typed readers.
 mkdir -p sync support ui/common
-printf '#include "databases/syncsettings.h"\n#include "ui/toolkit/seams.h"\nTSyncSettings s = ReadSyncSettings(ini);\n' \
+printf '#include "databases/settings/syncsettings.h"\n#include "ui/toolkit/seams.h"\nTSyncSettings s = ReadSyncSettings(ini);\n' \
   >sync/tool.cpp
 expect pass "a tool on the toolkit and the layers below, settings through a reader" \
   bash -c "perl '$root/scripts/includeorder.pl' sync/tool.cpp && perl '$root/scripts/settingliterals.pl' sync/tool.cpp"

@@ -14,8 +14,8 @@
 #include <QTemporaryDir>
 #include <memory>
 
-#include "databases/applicationsettings.h"
-#include "databases/localsettings.h"
+#include "databases/settings/applicationsettings.h"
+#include "databases/settings/localsettings.h"
 #include "lib/datetime.h"
 #include "tests/support/storagefixture.h"
 #include "tests/support/testenv.h"

@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "databases/database.h"
-#include "databases/localsettings.h"
+#include "databases/settings/localsettings.h"
 #include "tests/support/databasefixture.h"
 
 namespace pelok {

@@ -6,7 +6,7 @@
 #include <atomic>
 #include <vector>
 
-#include "databases/localsettings.h"
+#include "databases/settings/localsettings.h"
 #include "sync/syncthread.h"
 #include "tests/support/eventwait.h"
 #include "tests/support/ownserver.h"

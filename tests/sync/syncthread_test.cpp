@@ -8,8 +8,8 @@
 #include <atomic>
 #include <vector>
 
-#include "databases/localsettings.h"
 #include "databases/schemafiles.h"
+#include "databases/settings/localsettings.h"
 #include "lib/datetime.h"
 #include "lib/formats.h"
 #include "tests/support/eventwait.h"

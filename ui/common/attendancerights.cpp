@@ -2,9 +2,9 @@
 
 #include <QAction>
 
-#include "databases/applicationsettings.h"
-#include "databases/changedonlysettings.h"
-#include "databases/timecardsettings.h"
+#include "databases/settings/applicationsettings.h"
+#include "databases/settings/changedonlysettings.h"
+#include "databases/settings/timecardsettings.h"
 #include "lib/shiftdetails.h"
 #include "ui/common/customtotalizationform.h"
 #include "ui/toolkit/tiles.h"

@@ -7,9 +7,9 @@
 #include <QPushButton>
 #include <QToolButton>
 
-#include "databases/localsettings.h"
 #include "databases/pelokdatabase.h"
-#include "databases/totalsettings.h"
+#include "databases/settings/localsettings.h"
+#include "databases/settings/totalsettings.h"
 #include "lib/baselist.h"
 #include "lib/errors.h"
 #include "lib/formats.h"

@@ -14,11 +14,11 @@
 #include <cmath>
 
 #include "databases/accounts.h"
-#include "databases/customersearchsettings.h"
-#include "databases/dialogsettings.h"
-#include "databases/localsettings.h"
 #include "databases/pelokdatabase.h"
-#include "databases/totalscreensettings.h"
+#include "databases/settings/customersearchsettings.h"
+#include "databases/settings/dialogsettings.h"
+#include "databases/settings/localsettings.h"
+#include "databases/settings/totalscreensettings.h"
 #include "lib/baselist.h"
 #include "lib/errors.h"
 #include "lib/formats.h"

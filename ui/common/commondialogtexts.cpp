@@ -4,8 +4,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
-#include "databases/cardreadersettings.h"
-#include "databases/localsettings.h"
+#include "databases/settings/cardreadersettings.h"
+#include "databases/settings/localsettings.h"
 #include "ui/common/commondialog.h"
 #include "ui/common/commondialogpages.h"
 #include "ui/common/commondialogparts.h"

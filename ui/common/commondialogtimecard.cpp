@@ -9,9 +9,9 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
-#include "databases/attendancesettings.h"
-#include "databases/localsettings.h"
 #include "databases/pelokdatabase.h"
+#include "databases/settings/attendancesettings.h"
+#include "databases/settings/localsettings.h"
 #include "lib/backups.h"
 #include "lib/baselist.h"
 #include "lib/clock.h"

@@ -5,8 +5,8 @@
 #include <QTimeEdit>
 #include <QToolButton>
 
-#include "databases/dialogsettings.h"
-#include "databases/localsettings.h"
+#include "databases/settings/dialogsettings.h"
+#include "databases/settings/localsettings.h"
 #include "lib/errors.h"
 #include "lib/formats.h"
 #include "lib/timeranges.h"

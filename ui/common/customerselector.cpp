@@ -12,9 +12,9 @@
 #include <QVBoxLayout>
 
 #include "databases/accounts.h"
-#include "databases/customersearchsettings.h"
 #include "databases/inifiles.h"
 #include "databases/pelokdatabase.h"
+#include "databases/settings/customersearchsettings.h"
 #include "databases/storagerows.h"
 #include "lib/baselist.h"
 #include "lib/birthdays.h"

@@ -20,16 +20,16 @@
 #include <algorithm>
 #include <climits>
 
-#include "databases/accesssettings.h"
 #include "databases/accounts.h"
-#include "databases/applicationsettings.h"
-#include "databases/attendancesettings.h"
-#include "databases/exportsettings.h"
 #include "databases/inifiles.h"
 #include "databases/pelokdatabase.h"
-#include "databases/scoresettings.h"
-#include "databases/smallsettings.h"
-#include "databases/totalsettings.h"
+#include "databases/settings/accesssettings.h"
+#include "databases/settings/applicationsettings.h"
+#include "databases/settings/attendancesettings.h"
+#include "databases/settings/exportsettings.h"
+#include "databases/settings/scoresettings.h"
+#include "databases/settings/smallsettings.h"
+#include "databases/settings/totalsettings.h"
 #include "lib/clock.h"
 #include "lib/errors.h"
 #include "lib/formats.h"

@@ -6,7 +6,7 @@
 
 #include <QRect>
 
-#include "databases/labelprintsettings.h"
+#include "databases/settings/labelprintsettings.h"
 
 namespace pelok {
 

@@ -9,9 +9,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "databases/dialogsettings.h"
 #include "databases/inifiles.h"
 #include "databases/pelokdatabase.h"
+#include "databases/settings/dialogsettings.h"
 #include "lib/baselist.h"
 #include "lib/errors.h"
 #include "lib/masterkinds.h"

@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "databases/accesssettings.h"
 #include "databases/pelokdatabase.h"
+#include "databases/settings/accesssettings.h"
 #include "databases/subsidiarycounts.h"
 #include "lib/baselist.h"
 #include "lib/cashitems.h"

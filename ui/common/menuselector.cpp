@@ -16,10 +16,10 @@
 #include <QVBoxLayout>
 #include <cmath>
 
-#include "databases/accesssettings.h"
-#include "databases/applicationsettings.h"
-#include "databases/dialogsettings.h"
 #include "databases/pelokdatabase.h"
+#include "databases/settings/accesssettings.h"
+#include "databases/settings/applicationsettings.h"
+#include "databases/settings/dialogsettings.h"
 #include "lib/formats.h"
 #include "ui/common/menucategoryselector.h"
 #include "ui/common/settingdialog.h"

@@ -1,6 +1,6 @@
 #pragma once
 // The controls of a settings page bound to the fields of one section's value. The section's
-// reader and writer (its key table, databases/settingkeys.h) carry the key names and the
+// reader and writer (its key table, databases/settings/settingkeys.h) carry the key names and the
 // defaults; a binding names a control and the field it shows. Load reads the section and
 // fills every bound control; Save puts every bound control into the value read at load and
 // writes only the keys whose text differs from what the controls showed after the load:
@@ -29,7 +29,7 @@
 #include <vector>
 
 #include "databases/inifiles.h"
-#include "databases/recordedsettings.h"
+#include "databases/settings/recordedsettings.h"
 #include "ui/toolkit/controlhelpers.h"
 
 namespace pelok {

@@ -18,9 +18,9 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
-#include "databases/cardreadersettings.h"
 #include "databases/inifiles.h"
-#include "databases/programsettings.h"
+#include "databases/settings/cardreadersettings.h"
+#include "databases/settings/programsettings.h"
 #include "devices/cardreader.h"
 #include "devices/icreader.h"
 #include "lib/placeholders.h"

@@ -18,13 +18,13 @@
 #include <QVBoxLayout>
 
 #include "databases/accounts.h"
-#include "databases/applicationsettings.h"
-#include "databases/customeridrangesettings.h"
-#include "databases/customersearchsettings.h"
-#include "databases/customerviewersettings.h"
 #include "databases/inifiles.h"
 #include "databases/pelokdatabase.h"
-#include "databases/summarymailsettings.h"
+#include "databases/settings/applicationsettings.h"
+#include "databases/settings/customeridrangesettings.h"
+#include "databases/settings/customersearchsettings.h"
+#include "databases/settings/customerviewersettings.h"
+#include "databases/settings/summarymailsettings.h"
 #include "lib/baselist.h"
 #include "lib/contacts.h"
 #include "lib/mailaccounts.h"

@@ -8,10 +8,10 @@
 #include <QVBoxLayout>
 #include <array>
 
-#include "databases/applicationsettings.h"
-#include "databases/deviceswitchsettings.h"
-#include "databases/labelprintsettings.h"
-#include "databases/programsettings.h"
+#include "databases/settings/applicationsettings.h"
+#include "databases/settings/deviceswitchsettings.h"
+#include "databases/settings/labelprintsettings.h"
+#include "databases/settings/programsettings.h"
 #include "lib/errors.h"
 #include "ui/common/settingbinding.h"
 #include "ui/common/settingpages.h"

@@ -10,9 +10,9 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "databases/applicationsettings.h"
-#include "databases/changedonlysettings.h"
-#include "databases/localsettings.h"
+#include "databases/settings/applicationsettings.h"
+#include "databases/settings/changedonlysettings.h"
+#include "databases/settings/localsettings.h"
 #include "lib/messages.h"
 #include "ui/common/settingpages.h"
 #include "ui/toolkit/controlbuilders.h"

@@ -115,7 +115,7 @@ class TSettingPage {
   bool Requested(TSettingSection ASection) const;
   // The workstation's settings file and the shop's shared settings as the page sees them:
   // a write of the text a key held when the dialog loaded is dropped, so a save writes
-  // only the keys the user changed (databases/changedonlysettings.h).
+  // only the keys the user changed (databases/settings/changedonlysettings.h).
   TChangedOnlySettings& Local() const;
   TChangedOnlySettings& Shared() const;
   TPelokDatabase& Database() const;

@@ -9,8 +9,8 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-#include "databases/exportsettings.h"
-#include "databases/smallsettings.h"
+#include "databases/settings/exportsettings.h"
+#include "databases/settings/smallsettings.h"
 #include "lib/eras.h"
 #include "ui/common/settingbinding.h"
 #include "ui/common/settingpages.h"

@@ -5,7 +5,7 @@
 #include <QString>
 #include <memory>
 
-#include "databases/changedonlysettings.h"
+#include "databases/settings/changedonlysettings.h"
 #include "ui/common/settingdialog.h"
 #include "ui/toolkit/controlbuilders.h"
 

@@ -14,9 +14,9 @@
 #include <QVBoxLayout>
 #include <cmath>
 
-#include "databases/applicationsettings.h"
-#include "databases/pointsettings.h"
-#include "databases/receiptsettings.h"
+#include "databases/settings/applicationsettings.h"
+#include "databases/settings/pointsettings.h"
+#include "databases/settings/receiptsettings.h"
 #include "lib/errors.h"
 #include "lib/formats.h"
 #include "lib/slipcalc.h"

@@ -7,11 +7,11 @@
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
 
-#include "databases/applicationsettings.h"
 #include "databases/inifiles.h"
 #include "databases/pelokdatabase.h"
-#include "databases/scoresettings.h"
-#include "databases/totalsettings.h"
+#include "databases/settings/applicationsettings.h"
+#include "databases/settings/scoresettings.h"
+#include "databases/settings/totalsettings.h"
 #include "lib/masterkinds.h"
 #include "ui/common/settingbinding.h"
 #include "ui/common/settingpages.h"

@@ -8,11 +8,11 @@
 #include <QLineEdit>
 #include <QListWidget>
 
-#include "databases/applicationsettings.h"
-#include "databases/dialogsettings.h"
 #include "databases/pelokdatabase.h"
-#include "databases/slipeditorsettings.h"
-#include "databases/slipsettings.h"
+#include "databases/settings/applicationsettings.h"
+#include "databases/settings/dialogsettings.h"
+#include "databases/settings/slipeditorsettings.h"
+#include "databases/settings/slipsettings.h"
 #include "lib/masteritems.h"
 #include "lib/slips.h"
 #include "ui/common/settingbinding.h"

@@ -9,7 +9,7 @@
 #include <QTabWidget>
 
 #include "databases/inifiles.h"
-#include "databases/targeteditorsettings.h"
+#include "databases/settings/targeteditorsettings.h"
 #include "lib/scores.h"
 #include "ui/common/commondialogparts.h"
 #include "ui/common/settingbinding.h"

@@ -9,12 +9,12 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "databases/applicationsettings.h"
-#include "databases/attendancesettings.h"
 #include "databases/inifiles.h"
 #include "databases/pelokdatabase.h"
-#include "databases/shellsettings.h"
-#include "databases/timecardsettings.h"
+#include "databases/settings/applicationsettings.h"
+#include "databases/settings/attendancesettings.h"
+#include "databases/settings/shellsettings.h"
+#include "databases/settings/timecardsettings.h"
 #include "lib/shiftdetails.h"
 #include "lib/shops.h"
 #include "ui/common/settingbinding.h"

@@ -1,6 +1,6 @@
 #include "ui/common/shiftcaptions.h"
 
-#include "databases/shiftcaptionsettings.h"
+#include "databases/settings/shiftcaptionsettings.h"
 #include "lib/schedulecaptions.h"
 
 namespace pelok {

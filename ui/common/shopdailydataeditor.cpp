@@ -13,9 +13,9 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "databases/editorsettings.h"
 #include "databases/inifiles.h"
 #include "databases/pelokdatabase.h"
+#include "databases/settings/editorsettings.h"
 #include "lib/baselist.h"
 #include "lib/errors.h"
 #include "lib/formats.h"

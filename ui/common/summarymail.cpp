@@ -2,7 +2,7 @@
 
 #include "databases/inifiles.h"
 #include "databases/pelokdatabase.h"
-#include "databases/summarymailsettings.h"
+#include "databases/settings/summarymailsettings.h"
 #include "lib/formats.h"
 #include "lib/mails.h"
 #include "lib/placeholders.h"

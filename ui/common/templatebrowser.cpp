@@ -13,7 +13,7 @@
 #include "databases/accounts.h"
 #include "databases/inifiles.h"
 #include "databases/pelokdatabase.h"
-#include "databases/smallsettings.h"
+#include "databases/settings/smallsettings.h"
 #include "lib/errors.h"
 #include "lib/logs.h"
 #include "lib/masteritems.h"

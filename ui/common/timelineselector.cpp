@@ -15,7 +15,7 @@
 #include "databases/accounts.h"
 #include "databases/inifiles.h"
 #include "databases/pelokdatabase.h"
-#include "databases/timelinesettings.h"
+#include "databases/settings/timelinesettings.h"
 #include "lib/clock.h"
 #include "lib/errors.h"
 #include "lib/formats.h"

@@ -23,7 +23,7 @@
 #include <algorithm>
 #include <numeric>
 
-#include "databases/localsettings.h"
+#include "databases/settings/localsettings.h"
 #include "lib/csvtext.h"
 #include "lib/encoding.h"
 #include "lib/errors.h"

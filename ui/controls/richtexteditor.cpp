@@ -24,8 +24,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "databases/editorsettings.h"
 #include "databases/inifiles.h"
+#include "databases/settings/editorsettings.h"
 #include "lib/clock.h"
 #include "lib/encoding.h"
 #include "lib/errors.h"

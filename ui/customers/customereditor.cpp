@@ -24,13 +24,13 @@
 #include <algorithm>
 
 #include "databases/accounts.h"
-#include "databases/applicationsettings.h"
-#include "databases/customersearchsettings.h"
-#include "databases/dialogsettings.h"
 #include "databases/inifiles.h"
 #include "databases/pelokdatabase.h"
-#include "databases/slipsettings.h"
-#include "databases/smallsettings.h"
+#include "databases/settings/applicationsettings.h"
+#include "databases/settings/customersearchsettings.h"
+#include "databases/settings/dialogsettings.h"
+#include "databases/settings/slipsettings.h"
+#include "databases/settings/smallsettings.h"
 #include "lib/baselist.h"
 #include "lib/birthdays.h"
 #include "lib/cashitems.h"

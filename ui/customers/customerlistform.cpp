@@ -18,11 +18,11 @@
 #include <algorithm>
 
 #include "databases/accounts.h"
-#include "databases/applicationsettings.h"
-#include "databases/customeridrangesettings.h"
-#include "databases/customerscreensettings.h"
-#include "databases/localsettings.h"
 #include "databases/pelokdatabase.h"
+#include "databases/settings/applicationsettings.h"
+#include "databases/settings/customeridrangesettings.h"
+#include "databases/settings/customerscreensettings.h"
+#include "databases/settings/localsettings.h"
 #include "lib/baselist.h"
 #include "lib/birthdays.h"
 #include "lib/errors.h"

@@ -17,9 +17,9 @@
 #include <vector>
 
 #include "databases/accounts.h"
-#include "databases/customersearchsettings.h"
 #include "databases/inifiles.h"
 #include "databases/pelokdatabase.h"
+#include "databases/settings/customersearchsettings.h"
 #include "lib/baselist.h"
 #include "lib/birthdays.h"
 #include "lib/clock.h"

@@ -18,7 +18,7 @@
 #include <memory>
 #include <vector>
 
-#include "databases/customerviewersettings.h"
+#include "databases/settings/customerviewersettings.h"
 #include "lib/customers.h"
 #include "lib/masteritems.h"
 #include "ui/common/customercard.h"

@@ -21,10 +21,10 @@
 
 #include "app/mailtransport.h"
 #include "databases/accounts.h"
-#include "databases/applicationsettings.h"
-#include "databases/changedonlysettings.h"
-#include "databases/customerscreensettings.h"
 #include "databases/pelokdatabase.h"
+#include "databases/settings/applicationsettings.h"
+#include "databases/settings/changedonlysettings.h"
+#include "databases/settings/customerscreensettings.h"
 #include "lib/birthdays.h"
 #include "lib/clock.h"
 #include "lib/customers.h"

@@ -12,8 +12,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "databases/dialogsettings.h"
-#include "databases/localsettings.h"
+#include "databases/settings/dialogsettings.h"
+#include "databases/settings/localsettings.h"
 #include "lib/formats.h"
 #include "lib/messages.h"
 #include "ui/common/reservationnotices.h"

@@ -20,9 +20,9 @@
 
 #include "app/mailtransport.h"
 #include "databases/accounts.h"
-#include "databases/customerscreensettings.h"
 #include "databases/inifiles.h"
 #include "databases/pelokdatabase.h"
+#include "databases/settings/customerscreensettings.h"
 #include "lib/baselist.h"
 #include "lib/clock.h"
 #include "lib/contacts.h"

@@ -15,8 +15,8 @@
 
 #include "databases/accounts.h"
 #include "databases/callerinfo.h"
-#include "databases/numberdisplaysettings.h"
 #include "databases/pelokdatabase.h"
+#include "databases/settings/numberdisplaysettings.h"
 #include "devices/cti.h"
 #include "lib/clock.h"
 #include "lib/formats.h"

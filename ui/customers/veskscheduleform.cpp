@@ -10,8 +10,8 @@
 #include <cmath>
 
 #include "databases/accounts.h"
-#include "databases/applicationsettings.h"
 #include "databases/pelokdatabase.h"
+#include "databases/settings/applicationsettings.h"
 #include "databases/veskstorage.h"
 #include "lib/formats.h"
 #include "lib/shiftdetails.h"

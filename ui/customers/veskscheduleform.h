@@ -13,7 +13,7 @@
 #include <memory>
 #include <vector>
 
-#include "databases/vesksettings.h"
+#include "databases/settings/vesksettings.h"
 #include "lib/masteritems.h"
 #include "lib/objectlist.h"
 #include "lib/scheduleitems.h"

@@ -12,10 +12,10 @@
 #include <algorithm>
 
 #include "databases/accounts.h"
-#include "databases/applicationsettings.h"
 #include "databases/pelokdatabase.h"
-#include "databases/slipsettings.h"
-#include "databases/vesksettings.h"
+#include "databases/settings/applicationsettings.h"
+#include "databases/settings/slipsettings.h"
+#include "databases/settings/vesksettings.h"
 #include "databases/veskstorage.h"
 #include "lib/formats.h"
 #include "lib/menutypes.h"

@@ -8,11 +8,11 @@
 #include <QToolButton>
 
 #include "databases/accounts.h"
-#include "databases/applicationsettings.h"
-#include "databases/cardreadersettings.h"
 #include "databases/cardrecords.h"
 #include "databases/inifiles.h"
 #include "databases/pelokdatabase.h"
+#include "databases/settings/applicationsettings.h"
+#include "databases/settings/cardreadersettings.h"
 #include "devices/carddata.h"
 #include "devices/natec.h"
 #include "lib/clock.h"

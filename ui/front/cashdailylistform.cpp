@@ -5,10 +5,10 @@
 #include <functional>
 #include <vector>
 
-#include "databases/applicationsettings.h"
 #include "databases/cashbookstorage.h"
 #include "databases/pelokdatabase.h"
-#include "databases/smallsettings.h"
+#include "databases/settings/applicationsettings.h"
+#include "databases/settings/smallsettings.h"
 #include "databases/storagerows.h"
 #include "lib/cashitems.h"
 #include "lib/formats.h"

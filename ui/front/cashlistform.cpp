@@ -10,12 +10,12 @@
 #include <algorithm>
 #include <vector>
 
-#include "databases/applicationsettings.h"
-#include "databases/cashbooksettings.h"
 #include "databases/cashbookstorage.h"
 #include "databases/inifiles.h"
 #include "databases/pelokdatabase.h"
-#include "databases/smallsettings.h"
+#include "databases/settings/applicationsettings.h"
+#include "databases/settings/cashbooksettings.h"
+#include "databases/settings/smallsettings.h"
 #include "databases/storagerows.h"
 #include "lib/baselist.h"
 #include "lib/coincounts.h"

@@ -8,13 +8,13 @@
 #include <QVBoxLayout>
 
 #include "databases/accounts.h"
-#include "databases/applicationsettings.h"
-#include "databases/cashbooksettings.h"
 #include "databases/cashbookstorage.h"
-#include "databases/cashdrawersettings.h"
 #include "databases/inifiles.h"
 #include "databases/pelokdatabase.h"
-#include "databases/smallsettings.h"
+#include "databases/settings/applicationsettings.h"
+#include "databases/settings/cashbooksettings.h"
+#include "databases/settings/cashdrawersettings.h"
+#include "databases/settings/smallsettings.h"
 #include "lib/cashitems.h"
 #include "lib/clock.h"
 #include "lib/coincounts.h"

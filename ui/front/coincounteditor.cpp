@@ -7,7 +7,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "databases/cashbooksettings.h"
+#include "databases/settings/cashbooksettings.h"
 #include "lib/formats.h"
 #include "ui/controls/exgrid.h"
 #include "ui/toolkit/dialogholder.h"

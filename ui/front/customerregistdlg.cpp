@@ -13,9 +13,9 @@
 #include <QVBoxLayout>
 
 #include "databases/accounts.h"
-#include "databases/applicationsettings.h"
 #include "databases/pelokdatabase.h"
-#include "databases/smallsettings.h"
+#include "databases/settings/applicationsettings.h"
+#include "databases/settings/smallsettings.h"
 #include "lib/errors.h"
 #include "lib/formats.h"
 #include "lib/masteritems.h"

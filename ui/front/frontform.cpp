@@ -16,9 +16,9 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "databases/frontscreensettings.h"
 #include "databases/inifiles.h"
 #include "databases/pelokdatabase.h"
+#include "databases/settings/frontscreensettings.h"
 #include "lib/clock.h"
 #include "lib/customers.h"
 #include "lib/errors.h"

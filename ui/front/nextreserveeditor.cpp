@@ -16,7 +16,7 @@
 
 #include "databases/inifiles.h"
 #include "databases/pelokdatabase.h"
-#include "databases/timelinesettings.h"
+#include "databases/settings/timelinesettings.h"
 #include "lib/baselist.h"
 #include "lib/clock.h"
 #include "lib/errors.h"

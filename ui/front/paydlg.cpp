@@ -11,12 +11,12 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "databases/applicationsettings.h"
-#include "databases/dialogsettings.h"
 #include "databases/inifiles.h"
 #include "databases/pelokdatabase.h"
-#include "databases/receiptsettings.h"
-#include "databases/slipsettings.h"
+#include "databases/settings/applicationsettings.h"
+#include "databases/settings/dialogsettings.h"
+#include "databases/settings/receiptsettings.h"
+#include "databases/settings/slipsettings.h"
 #include "lib/baselist.h"
 #include "lib/cashitems.h"
 #include "lib/errors.h"

@@ -20,11 +20,11 @@
 #include <QVBoxLayout>
 #include <cmath>
 
-#include "databases/applicationsettings.h"
 #include "databases/inifiles.h"
 #include "databases/pelokdatabase.h"
-#include "databases/slipeditorsettings.h"
-#include "databases/slipsettings.h"
+#include "databases/settings/applicationsettings.h"
+#include "databases/settings/slipeditorsettings.h"
+#include "databases/settings/slipsettings.h"
 #include "lib/baselist.h"
 #include "lib/clock.h"
 #include "lib/errors.h"

@@ -6,9 +6,9 @@
 #include <QTimeEdit>
 #include <algorithm>
 
-#include "databases/applicationsettings.h"
 #include "databases/pelokdatabase.h"
-#include "databases/slipsettings.h"
+#include "databases/settings/applicationsettings.h"
+#include "databases/settings/slipsettings.h"
 #include "lib/baselist.h"
 #include "lib/formats.h"
 #include "lib/menumasters.h"

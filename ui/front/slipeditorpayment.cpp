@@ -8,13 +8,13 @@
 #include <QTimeEdit>
 #include <algorithm>
 
-#include "databases/applicationsettings.h"
-#include "databases/cashdrawersettings.h"
 #include "databases/inifiles.h"
-#include "databases/localsettings.h"
 #include "databases/pelokdatabase.h"
-#include "databases/receiptsettings.h"
-#include "databases/slipeditorsettings.h"
+#include "databases/settings/applicationsettings.h"
+#include "databases/settings/cashdrawersettings.h"
+#include "databases/settings/localsettings.h"
+#include "databases/settings/receiptsettings.h"
+#include "databases/settings/slipeditorsettings.h"
 #include "lib/baselist.h"
 #include "lib/clock.h"
 #include "lib/contacts.h"

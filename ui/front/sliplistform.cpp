@@ -11,10 +11,10 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "databases/frontscreensettings.h"
 #include "databases/inifiles.h"
 #include "databases/pelokdatabase.h"
-#include "databases/slipsettings.h"
+#include "databases/settings/frontscreensettings.h"
+#include "databases/settings/slipsettings.h"
 #include "lib/clock.h"
 #include "lib/customers.h"
 #include "lib/errors.h"

@@ -2,8 +2,8 @@
 
 #include <QString>
 
-#include "databases/cashdrawersettings.h"
 #include "databases/inifiles.h"
+#include "databases/settings/cashdrawersettings.h"
 #include "devices/cashdrawer.h"
 #include "lib/fileutils.h"
 #include "lib/logs.h"

@@ -2,13 +2,13 @@
 
 #include <vector>
 
-#include "databases/accesssettings.h"
 #include "databases/accounts.h"
-#include "databases/applicationsettings.h"
 #include "databases/pelokdatabase.h"
-#include "databases/programsettings.h"
-#include "databases/smallsettings.h"
-#include "databases/timecardsettings.h"
+#include "databases/settings/accesssettings.h"
+#include "databases/settings/applicationsettings.h"
+#include "databases/settings/programsettings.h"
+#include "databases/settings/smallsettings.h"
+#include "databases/settings/timecardsettings.h"
 #include "lib/companies.h"
 #include "lib/textcompare.h"
 #include "ui/common/dealerkindscreen.h"

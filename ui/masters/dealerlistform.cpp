@@ -6,9 +6,9 @@
 #include <QLayout>
 #include <QVBoxLayout>
 
-#include "databases/accesssettings.h"
-#include "databases/applicationsettings.h"
 #include "databases/pelokdatabase.h"
+#include "databases/settings/accesssettings.h"
+#include "databases/settings/applicationsettings.h"
 #include "ui/controls/exgrid.h"
 #include "ui/masters/dealereditor.h"
 #include "ui/toolkit/exceptionrouter.h"

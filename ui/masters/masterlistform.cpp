@@ -10,10 +10,10 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "databases/accesssettings.h"
 #include "databases/accounts.h"
-#include "databases/applicationsettings.h"
 #include "databases/pelokdatabase.h"
+#include "databases/settings/accesssettings.h"
+#include "databases/settings/applicationsettings.h"
 #include "lib/logs.h"
 #include "lib/masterfactory.h"
 #include "lib/masterkinds.h"

@@ -14,9 +14,9 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "databases/dialogsettings.h"
-#include "databases/localsettings.h"
 #include "databases/pelokdatabase.h"
+#include "databases/settings/dialogsettings.h"
+#include "databases/settings/localsettings.h"
 #include "lib/errors.h"
 #include "lib/formats.h"
 #include "lib/menumasters.h"

@@ -16,9 +16,9 @@
 #include <cmath>
 
 #include "databases/accounts.h"
-#include "databases/localsettings.h"
-#include "databases/masterscreensettings.h"
 #include "databases/pelokdatabase.h"
+#include "databases/settings/localsettings.h"
+#include "databases/settings/masterscreensettings.h"
 #include "lib/clock.h"
 #include "lib/companies.h"
 #include "lib/errors.h"

@@ -16,9 +16,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "databases/localsettings.h"
-#include "databases/masterscreensettings.h"
 #include "databases/pelokdatabase.h"
+#include "databases/settings/localsettings.h"
+#include "databases/settings/masterscreensettings.h"
 #include "lib/baselist.h"
 #include "lib/errors.h"
 #include "lib/formats.h"

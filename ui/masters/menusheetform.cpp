@@ -8,9 +8,9 @@
 #include <QVBoxLayout>
 
 #include "databases/accounts.h"
-#include "databases/applicationsettings.h"
 #include "databases/pelokdatabase.h"
-#include "databases/slipsettings.h"
+#include "databases/settings/applicationsettings.h"
+#include "databases/settings/slipsettings.h"
 #include "lib/logs.h"
 #include "lib/menus.h"
 #include "lib/menutypes.h"

@@ -15,11 +15,11 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "databases/applicationsettings.h"
 #include "databases/inifiles.h"
-#include "databases/ordermailsettings.h"
 #include "databases/pelokdatabase.h"
-#include "databases/slipsettings.h"
+#include "databases/settings/applicationsettings.h"
+#include "databases/settings/ordermailsettings.h"
+#include "databases/settings/slipsettings.h"
 #include "lib/baselist.h"
 #include "lib/clock.h"
 #include "lib/contacts.h"

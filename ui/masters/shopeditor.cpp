@@ -18,7 +18,7 @@
 #include <QVBoxLayout>
 
 #include "databases/pelokdatabase.h"
-#include "databases/slipsettings.h"
+#include "databases/settings/slipsettings.h"
 #include "lib/baselist.h"
 #include "lib/clock.h"
 #include "lib/errors.h"

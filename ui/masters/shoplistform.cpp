@@ -6,9 +6,9 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "databases/accesssettings.h"
-#include "databases/applicationsettings.h"
 #include "databases/pelokdatabase.h"
+#include "databases/settings/accesssettings.h"
+#include "databases/settings/applicationsettings.h"
 #include "lib/baselist.h"
 #include "lib/messages.h"
 #include "ui/common/masterorderingdlg.h"

@@ -10,7 +10,7 @@
 #include <QVBoxLayout>
 
 #include "databases/pelokdatabase.h"
-#include "databases/stocksettings.h"
+#include "databases/settings/stocksettings.h"
 #include "lib/baselist.h"
 #include "lib/clock.h"
 #include "lib/errors.h"

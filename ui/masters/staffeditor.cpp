@@ -20,9 +20,9 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "databases/applicationsettings.h"
 #include "databases/pelokdatabase.h"
-#include "databases/smallsettings.h"
+#include "databases/settings/applicationsettings.h"
+#include "databases/settings/smallsettings.h"
 #include "lib/baselist.h"
 #include "lib/birthdays.h"
 #include "lib/clock.h"

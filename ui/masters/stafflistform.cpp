@@ -15,14 +15,14 @@
 #include <algorithm>
 #include <vector>
 
-#include "databases/accesssettings.h"
-#include "databases/applicationsettings.h"
-#include "databases/exportsettings.h"
-#include "databases/masterscreensettings.h"
 #include "databases/pelokdatabase.h"
-#include "databases/slipeditorsettings.h"
-#include "databases/timecardscreensettings.h"
-#include "databases/totalsettings.h"
+#include "databases/settings/accesssettings.h"
+#include "databases/settings/applicationsettings.h"
+#include "databases/settings/exportsettings.h"
+#include "databases/settings/masterscreensettings.h"
+#include "databases/settings/slipeditorsettings.h"
+#include "databases/settings/timecardscreensettings.h"
+#include "databases/settings/totalsettings.h"
 #include "lib/baselist.h"
 #include "lib/clock.h"
 #include "lib/errors.h"

@@ -18,9 +18,9 @@
 
 #include "databases/inifiles.h"
 #include "databases/pelokdatabase.h"
+#include "databases/settings/stocksettings.h"
+#include "databases/settings/totalsettings.h"
 #include "databases/stockcounts.h"
-#include "databases/stocksettings.h"
-#include "databases/totalsettings.h"
 #include "lib/baselist.h"
 #include "lib/clock.h"
 #include "lib/errors.h"

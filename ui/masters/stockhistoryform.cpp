@@ -5,10 +5,10 @@
 #include <QGroupBox>
 #include <QVBoxLayout>
 
-#include "databases/applicationsettings.h"
 #include "databases/pelokdatabase.h"
 #include "databases/queryresult.h"
-#include "databases/slipsettings.h"
+#include "databases/settings/applicationsettings.h"
+#include "databases/settings/slipsettings.h"
 #include "databases/stockhistorystorage.h"
 #include "lib/errors.h"
 #include "lib/formats.h"

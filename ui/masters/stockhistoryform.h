@@ -7,7 +7,7 @@
 #include <QVector>
 
 #include "databases/masterdatabase.h"
-#include "databases/stocksettings.h"
+#include "databases/settings/stocksettings.h"
 #include "lib/menus.h"
 #include "lib/stocks.h"
 #include "ui/common/customtotalizationform.h"

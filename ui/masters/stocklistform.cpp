@@ -10,10 +10,10 @@
 #include <QTreeWidget>
 #include <vector>
 
-#include "databases/applicationsettings.h"
 #include "databases/inifiles.h"
 #include "databases/pelokdatabase.h"
-#include "databases/slipsettings.h"
+#include "databases/settings/applicationsettings.h"
+#include "databases/settings/slipsettings.h"
 #include "databases/stockcounts.h"
 #include "databases/stockhistorystorage.h"
 #include "lib/baselist.h"

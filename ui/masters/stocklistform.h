@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "databases/masterdatabase.h"
-#include "databases/stocksettings.h"
+#include "databases/settings/stocksettings.h"
 #include "lib/stocks.h"
 #include "ui/common/commondialog.h"
 #include "ui/common/customtotalizationform.h"

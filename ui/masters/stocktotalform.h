@@ -3,7 +3,7 @@
 // otherwise in a month, with the amounts, grouped by item category with subtotals and a
 // grand total.
 
-#include "databases/stocksettings.h"
+#include "databases/settings/stocksettings.h"
 #include "ui/common/customtotalizationform.h"
 
 class QCheckBox;

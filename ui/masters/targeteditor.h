@@ -9,7 +9,7 @@
 
 #include <memory>
 
-#include "databases/targeteditorsettings.h"
+#include "databases/settings/targeteditorsettings.h"
 #include "lib/scores.h"
 #include "ui/common/targeteditdialog.h"
 #include "ui/toolkit/basedialog.h"

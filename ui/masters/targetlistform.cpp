@@ -5,11 +5,11 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "databases/accesssettings.h"
-#include "databases/applicationsettings.h"
 #include "databases/pelokdatabase.h"
-#include "databases/smallsettings.h"
-#include "databases/totalsettings.h"
+#include "databases/settings/accesssettings.h"
+#include "databases/settings/applicationsettings.h"
+#include "databases/settings/smallsettings.h"
+#include "databases/settings/totalsettings.h"
 #include "lib/formats.h"
 #include "lib/masteritems.h"
 #include "lib/scores.h"

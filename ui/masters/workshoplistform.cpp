@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "databases/accounts.h"
-#include "databases/applicationsettings.h"
 #include "databases/pelokdatabase.h"
-#include "databases/smallsettings.h"
+#include "databases/settings/applicationsettings.h"
+#include "databases/settings/smallsettings.h"
 #include "databases/workshoplist.h"
 #include "lib/baselist.h"
 #include "lib/clock.h"

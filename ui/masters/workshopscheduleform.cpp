@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "databases/pelokdatabase.h"
-#include "databases/smallsettings.h"
+#include "databases/settings/smallsettings.h"
 #include "lib/colors.h"
 #include "lib/formats.h"
 #include "lib/hmtime.h"

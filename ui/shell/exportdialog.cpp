@@ -16,10 +16,10 @@
 #include <QVBoxLayout>
 
 #include "databases/accounts.h"
-#include "databases/applicationsettings.h"
-#include "databases/exportsettings.h"
 #include "databases/inifiles.h"
 #include "databases/pelokdatabase.h"
+#include "databases/settings/applicationsettings.h"
+#include "databases/settings/exportsettings.h"
 #include "lib/baselist.h"
 #include "lib/clock.h"
 #include "lib/formats.h"

@@ -16,12 +16,12 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "databases/cardreadersettings.h"
 #include "databases/inifiles.h"
-#include "databases/numberdisplaysettings.h"
 #include "databases/pelokdatabase.h"
-#include "databases/shellsettings.h"
-#include "databases/supportsettings.h"
+#include "databases/settings/cardreadersettings.h"
+#include "databases/settings/numberdisplaysettings.h"
+#include "databases/settings/shellsettings.h"
+#include "databases/settings/supportsettings.h"
 #include "devices/cti.h"
 #include "lib/errors.h"
 #include "lib/fileutils.h"

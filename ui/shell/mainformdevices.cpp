@@ -11,12 +11,12 @@
 #include <QToolButton>
 
 #include "databases/accounts.h"
-#include "databases/applicationsettings.h"
-#include "databases/cardreadersettings.h"
 #include "databases/inifiles.h"
-#include "databases/numberdisplaysettings.h"
 #include "databases/pelokdatabase.h"
-#include "databases/receiptsettings.h"
+#include "databases/settings/applicationsettings.h"
+#include "databases/settings/cardreadersettings.h"
+#include "databases/settings/numberdisplaysettings.h"
+#include "databases/settings/receiptsettings.h"
 #include "devices/cti.h"
 #include "lib/messages.h"
 #include "ui/common/cardsystem.h"

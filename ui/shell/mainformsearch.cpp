@@ -6,9 +6,9 @@
 #include <QToolButton>
 
 #include "databases/accounts.h"
-#include "databases/customersearchsettings.h"
 #include "databases/inifiles.h"
 #include "databases/pelokdatabase.h"
+#include "databases/settings/customersearchsettings.h"
 #include "lib/clock.h"
 #include "lib/customers.h"
 #include "lib/formats.h"

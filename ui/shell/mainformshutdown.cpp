@@ -9,9 +9,9 @@
 #include <QLabel>
 
 #include "app/processlauncher.h"
-#include "databases/localsettings.h"
-#include "databases/programsettings.h"
-#include "databases/smallsettings.h"
+#include "databases/settings/localsettings.h"
+#include "databases/settings/programsettings.h"
+#include "databases/settings/smallsettings.h"
 #include "lib/clock.h"
 #include "lib/errors.h"
 #include "lib/fileutils.h"

@@ -12,7 +12,7 @@
 #include <algorithm>
 
 #include "databases/inifiles.h"
-#include "databases/shellsettings.h"
+#include "databases/settings/shellsettings.h"
 #include "ui/common/directsearch.h"
 #include "ui/shell/mainform.h"
 #include "ui/toolkit/exceptionrouter.h"

@@ -9,7 +9,7 @@
 
 #include "databases/inifiles.h"
 #include "databases/pelokdatabase.h"
-#include "databases/programsettings.h"
+#include "databases/settings/programsettings.h"
 #include "lib/fileutils.h"
 #include "lib/logs.h"
 #include "ui/controls/flowlayout.h"

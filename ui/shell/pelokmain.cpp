@@ -6,7 +6,7 @@
 #include <future>
 #include <memory>
 
-#include "databases/localsettings.h"
+#include "databases/settings/localsettings.h"
 #include "devices/natec.h"
 #include "devices/natecbinding.h"
 #include "lib/errors.h"

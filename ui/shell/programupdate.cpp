@@ -13,7 +13,7 @@
 #include <memory>
 
 #include "app/nets.h"
-#include "databases/programsettings.h"
+#include "databases/settings/programsettings.h"
 #include "lib/errors.h"
 #include "lib/fileutils.h"
 #include "lib/formats.h"

@@ -14,7 +14,7 @@
 #include "app/supportclients.h"
 #include "app/sysinfo.h"
 #include "databases/inifiles.h"
-#include "databases/supportsettings.h"
+#include "databases/settings/supportsettings.h"
 #include "lib/fileutils.h"
 #include "ui/shell/mainform.h"
 #include "ui/toolkit/exceptionrouter.h"

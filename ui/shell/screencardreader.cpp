@@ -1,7 +1,7 @@
 #include "ui/shell/screencardreader.h"
 
 #include "databases/inifiles.h"
-#include "databases/programsettings.h"
+#include "databases/settings/programsettings.h"
 #include "devices/icreader.h"
 #include "lib/logs.h"
 #include "ui/toolkit/basechildform.h"

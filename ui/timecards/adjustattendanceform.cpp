@@ -11,14 +11,14 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "databases/applicationsettings.h"
-#include "databases/attendancesettings.h"
 #include "databases/inifiles.h"
 #include "databases/pelokdatabase.h"
-#include "databases/timecardadjustmentsettings.h"
+#include "databases/settings/applicationsettings.h"
+#include "databases/settings/attendancesettings.h"
+#include "databases/settings/timecardadjustmentsettings.h"
+#include "databases/settings/timecardscreensettings.h"
+#include "databases/settings/timecardsettings.h"
 #include "databases/timecardadjuststorage.h"
-#include "databases/timecardscreensettings.h"
-#include "databases/timecardsettings.h"
 #include "lib/clock.h"
 #include "lib/errors.h"
 #include "lib/fileutils.h"

@@ -7,14 +7,14 @@
 #include <QMenu>
 #include <QToolButton>
 
-#include "databases/applicationsettings.h"
-#include "databases/attendancesettings.h"
 #include "databases/inifiles.h"
 #include "databases/pelokdatabase.h"
+#include "databases/settings/applicationsettings.h"
+#include "databases/settings/attendancesettings.h"
+#include "databases/settings/timecardscreensettings.h"
+#include "databases/settings/timecardsettings.h"
 #include "databases/timecardadjuststorage.h"
-#include "databases/timecardscreensettings.h"
 #include "databases/timecardscreenstorage.h"
-#include "databases/timecardsettings.h"
 #include "lib/errors.h"
 #include "lib/fileutils.h"
 #include "lib/formats.h"

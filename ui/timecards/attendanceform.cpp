@@ -12,14 +12,14 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "databases/applicationsettings.h"
-#include "databases/attendancesettings.h"
 #include "databases/attendancestorage.h"
-#include "databases/changedonlysettings.h"
 #include "databases/inifiles.h"
 #include "databases/pelokdatabase.h"
-#include "databases/timecardadjustmentsettings.h"
-#include "databases/timecardsettings.h"
+#include "databases/settings/applicationsettings.h"
+#include "databases/settings/attendancesettings.h"
+#include "databases/settings/changedonlysettings.h"
+#include "databases/settings/timecardadjustmentsettings.h"
+#include "databases/settings/timecardsettings.h"
 #include "lib/clock.h"
 #include "lib/colors.h"
 #include "lib/formats.h"

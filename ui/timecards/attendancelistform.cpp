@@ -13,13 +13,13 @@
 #include <cmath>
 #include <vector>
 
-#include "databases/applicationsettings.h"
-#include "databases/attendancesettings.h"
 #include "databases/inifiles.h"
 #include "databases/pelokdatabase.h"
-#include "databases/smallsettings.h"
-#include "databases/timecardscreensettings.h"
-#include "databases/timecardsettings.h"
+#include "databases/settings/applicationsettings.h"
+#include "databases/settings/attendancesettings.h"
+#include "databases/settings/smallsettings.h"
+#include "databases/settings/timecardscreensettings.h"
+#include "databases/settings/timecardsettings.h"
 #include "lib/clock.h"
 #include "lib/colors.h"
 #include "lib/fileutils.h"

@@ -8,9 +8,9 @@
 #include <QVBoxLayout>
 #include <vector>
 
-#include "databases/attendancesettings.h"
 #include "databases/inifiles.h"
 #include "databases/pelokdatabase.h"
+#include "databases/settings/attendancesettings.h"
 #include "databases/staffcountstorage.h"
 #include "lib/formats.h"
 #include "ui/controls/columntable.h"

@@ -10,11 +10,11 @@
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
-#include "databases/applicationsettings.h"
 #include "databases/inifiles.h"
 #include "databases/pelokdatabase.h"
-#include "databases/timecardadjustmentsettings.h"
-#include "databases/timecardsettings.h"
+#include "databases/settings/applicationsettings.h"
+#include "databases/settings/timecardadjustmentsettings.h"
+#include "databases/settings/timecardsettings.h"
 #include "lib/errors.h"
 #include "lib/hmtime.h"
 #include "lib/shiftdetails.h"

@@ -12,11 +12,11 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "databases/applicationsettings.h"
 #include "databases/inifiles.h"
 #include "databases/pelokdatabase.h"
-#include "databases/timecardscreensettings.h"
-#include "databases/timecardsettings.h"
+#include "databases/settings/applicationsettings.h"
+#include "databases/settings/timecardscreensettings.h"
+#include "databases/settings/timecardsettings.h"
 #include "lib/clock.h"
 #include "lib/errors.h"
 #include "lib/formats.h"

@@ -13,13 +13,13 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "databases/applicationsettings.h"
 #include "databases/inifiles.h"
 #include "databases/pelokdatabase.h"
-#include "databases/programsettings.h"
-#include "databases/timecardscreensettings.h"
+#include "databases/settings/applicationsettings.h"
+#include "databases/settings/programsettings.h"
+#include "databases/settings/timecardscreensettings.h"
+#include "databases/settings/timecardsettings.h"
 #include "databases/timecardscreenstorage.h"
-#include "databases/timecardsettings.h"
 #include "devices/icreader.h"
 #include "lib/clock.h"
 #include "lib/formats.h"

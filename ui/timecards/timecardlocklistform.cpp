@@ -5,9 +5,9 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "databases/attendancesettings.h"
 #include "databases/inifiles.h"
 #include "databases/pelokdatabase.h"
+#include "databases/settings/attendancesettings.h"
 #include "databases/timecardscreenstorage.h"
 #include "lib/formats.h"
 #include "lib/staffs.h"

@@ -3,11 +3,11 @@
 #include <vector>
 
 #include "databases/accounts.h"
-#include "databases/applicationsettings.h"
 #include "databases/pelokdatabase.h"
-#include "databases/programsettings.h"
-#include "databases/smallsettings.h"
-#include "databases/timecardsettings.h"
+#include "databases/settings/applicationsettings.h"
+#include "databases/settings/programsettings.h"
+#include "databases/settings/smallsettings.h"
+#include "databases/settings/timecardsettings.h"
 #include "ui/common/mastertypescreen.h"
 #include "ui/common/settingdialog.h"
 #include "ui/controls/expanels.h"

@@ -11,9 +11,9 @@
 
 #include "databases/inifiles.h"
 #include "databases/pelokdatabase.h"
+#include "databases/settings/timecardscreensettings.h"
+#include "databases/settings/totalsettings.h"
 #include "databases/staffcountstorage.h"
-#include "databases/timecardscreensettings.h"
-#include "databases/totalsettings.h"
 #include "lib/formats.h"
 #include "lib/shops.h"
 #include "lib/staffs.h"

@@ -16,7 +16,7 @@
 #include "databases/accounts.h"
 #include "databases/inifiles.h"
 #include "databases/pelokdatabase.h"
-#include "databases/shellsettings.h"
+#include "databases/settings/shellsettings.h"
 #include "lib/defaults.h"
 #include "lib/formats.h"
 #include "lib/masteritems.h"

@@ -8,7 +8,7 @@
 #include "databases/approachtotalstorage.h"
 #include "databases/inifiles.h"
 #include "databases/pelokdatabase.h"
-#include "databases/totalscreensettings.h"
+#include "databases/settings/totalscreensettings.h"
 #include "lib/formats.h"
 #include "lib/menus.h"
 #include "lib/staffs.h"

@@ -13,10 +13,10 @@
 
 #include "databases/customerdatabase.h"
 #include "databases/customerrankingstorage.h"
-#include "databases/dialogsettings.h"
 #include "databases/inifiles.h"
 #include "databases/pelokdatabase.h"
-#include "databases/rankingsettings.h"
+#include "databases/settings/dialogsettings.h"
+#include "databases/settings/rankingsettings.h"
 #include "lib/customers.h"
 #include "lib/datetime.h"
 #include "lib/directmails.h"

@@ -13,7 +13,7 @@
 #include <QVBoxLayout>
 
 #include "databases/inifiles.h"
-#include "databases/totalscreensettings.h"
+#include "databases/settings/totalscreensettings.h"
 #include "lib/errors.h"
 #include "lib/fileutils.h"
 #include "ui/common/webview.h"

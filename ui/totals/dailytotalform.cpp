@@ -4,10 +4,10 @@
 #include <QHash>
 #include <QVBoxLayout>
 
-#include "databases/applicationsettings.h"
 #include "databases/dailytotalstorage.h"
 #include "databases/pelokdatabase.h"
-#include "databases/slipsettings.h"
+#include "databases/settings/applicationsettings.h"
+#include "databases/settings/slipsettings.h"
 #include "lib/formats.h"
 #include "lib/textutils.h"
 #include "ui/controls/exgrid.h"

@@ -12,7 +12,7 @@
 #include "databases/dayofweektotalstorage.h"
 #include "databases/inifiles.h"
 #include "databases/pelokdatabase.h"
-#include "databases/totalscreensettings.h"
+#include "databases/settings/totalscreensettings.h"
 #include "lib/formats.h"
 #include "ui/controls/columntable.h"
 #include "ui/controls/exgrid.h"

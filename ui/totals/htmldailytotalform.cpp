@@ -3,10 +3,10 @@
 #include <QAction>
 #include <QPointer>
 
-#include "databases/applicationsettings.h"
 #include "databases/dailytotalstorage.h"
 #include "databases/pelokdatabase.h"
-#include "databases/slipsettings.h"
+#include "databases/settings/applicationsettings.h"
+#include "databases/settings/slipsettings.h"
 #include "databases/totalssql.h"
 #include "lib/formats.h"
 #include "ui/common/webview.h"

@@ -3,13 +3,13 @@
 #include <QCheckBox>
 #include <QGroupBox>
 
-#include "databases/applicationsettings.h"
 #include "databases/inifiles.h"
 #include "databases/pelokdatabase.h"
+#include "databases/settings/applicationsettings.h"
+#include "databases/settings/slipsettings.h"
+#include "databases/settings/smallsettings.h"
+#include "databases/settings/totalsettings.h"
 #include "databases/shopsummarytotals.h"
-#include "databases/slipsettings.h"
-#include "databases/smallsettings.h"
-#include "databases/totalsettings.h"
 #include "lib/cashitems.h"
 #include "lib/clock.h"
 #include "lib/coincounts.h"

@@ -8,7 +8,7 @@
 #include "databases/inifiles.h"
 #include "databases/paymenttotalstorage.h"
 #include "databases/pelokdatabase.h"
-#include "databases/smallsettings.h"
+#include "databases/settings/smallsettings.h"
 #include "lib/customers.h"
 #include "lib/formats.h"
 #include "lib/messages.h"

@@ -6,10 +6,10 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "databases/applicationsettings.h"
 #include "databases/pelokdatabase.h"
-#include "databases/programsettings.h"
 #include "databases/returnratestorage.h"
+#include "databases/settings/applicationsettings.h"
+#include "databases/settings/programsettings.h"
 #include "lib/clock.h"
 #include "lib/customers.h"
 #include "lib/formats.h"

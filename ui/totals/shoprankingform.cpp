@@ -5,8 +5,8 @@
 
 #include "databases/inifiles.h"
 #include "databases/pelokdatabase.h"
+#include "databases/settings/totalscreensettings.h"
 #include "databases/shoprankingstorage.h"
-#include "databases/totalscreensettings.h"
 #include "lib/formats.h"
 #include "lib/menumasters.h"
 #include "ui/controls/exgrid.h"

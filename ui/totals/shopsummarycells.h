@@ -5,8 +5,8 @@
 #include <QList>
 #include <QString>
 
+#include "databases/settings/totalsettings.h"
 #include "databases/shopsummarytotals.h"
-#include "databases/totalsettings.h"
 #include "lib/formats.h"
 
 namespace pelok::shopsummary {

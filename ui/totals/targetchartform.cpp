@@ -13,12 +13,12 @@
 #include <QVBoxLayout>
 #include <cmath>
 
-#include "databases/applicationsettings.h"
-#include "databases/changedonlysettings.h"
 #include "databases/inifiles.h"
 #include "databases/pelokdatabase.h"
+#include "databases/settings/applicationsettings.h"
+#include "databases/settings/changedonlysettings.h"
+#include "databases/settings/totalscreensettings.h"
 #include "databases/targetscorestorage.h"
-#include "databases/totalscreensettings.h"
 #include "lib/colors.h"
 #include "lib/formats.h"
 #include "ui/common/commondialog.h"

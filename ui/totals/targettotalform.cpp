@@ -7,8 +7,8 @@
 
 #include "databases/inifiles.h"
 #include "databases/pelokdatabase.h"
+#include "databases/settings/targeteditorsettings.h"
 #include "databases/shopsalesweights.h"
-#include "databases/targeteditorsettings.h"
 #include "databases/targetscorestorage.h"
 #include "lib/clock.h"
 #include "lib/colors.h"

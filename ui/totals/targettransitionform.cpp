@@ -12,9 +12,9 @@
 
 #include "databases/inifiles.h"
 #include "databases/pelokdatabase.h"
+#include "databases/settings/totalscreensettings.h"
 #include "databases/shopsalesweights.h"
 #include "databases/targettransitionstorage.h"
-#include "databases/totalscreensettings.h"
 #include "lib/clock.h"
 #include "lib/formats.h"
 #include "lib/rounding.h"

@@ -8,7 +8,7 @@
 
 #include "databases/inifiles.h"
 #include "databases/pelokdatabase.h"
-#include "databases/totalscreensettings.h"
+#include "databases/settings/totalscreensettings.h"
 #include "lib/clock.h"
 #include "lib/formats.h"
 #include "lib/menumasters.h"

@@ -3,8 +3,8 @@
 #include <QVariant>
 
 #include "app/processlauncher.h"
-#include "databases/applicationsettings.h"
-#include "databases/rankingsettings.h"
+#include "databases/settings/applicationsettings.h"
+#include "databases/settings/rankingsettings.h"
 #include "lib/customertotalkinds.h"
 #include "ui/controls/expanels.h"
 #include "ui/shell/screenopening.h"

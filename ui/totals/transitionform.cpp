@@ -11,7 +11,7 @@
 #include "databases/inifiles.h"
 #include "databases/pelokdatabase.h"
 #include "databases/salestransitionstorage.h"
-#include "databases/totalscreensettings.h"
+#include "databases/settings/totalscreensettings.h"
 #include "lib/stringlist.h"
 #include "ui/common/commondialog.h"
 #include "ui/controls/exgrid.h"

@@ -6,7 +6,7 @@
 
 #include "databases/inifiles.h"
 #include "databases/pelokdatabase.h"
-#include "databases/totalscreensettings.h"
+#include "databases/settings/totalscreensettings.h"
 #include "databases/worktotalstorage.h"
 #include "lib/formats.h"
 #include "lib/masteritems.h"

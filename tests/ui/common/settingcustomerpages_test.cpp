@@ -15,7 +15,7 @@
 #include <functional>
 #include <vector>
 
-#include "databases/applicationsettings.h"
+#include "databases/settings/applicationsettings.h"
 #include "lib/mailaccounts.h"
 #include "tests/ui/common/settingdialogfixture.h"
 #include "ui/common/settingdialog.h"

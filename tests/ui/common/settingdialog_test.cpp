@@ -19,9 +19,9 @@
 #include <functional>
 #include <map>
 
-#include "databases/applicationsettings.h"
-#include "databases/localsettings.h"
 #include "databases/pelokdatabase.h"
+#include "databases/settings/applicationsettings.h"
+#include "databases/settings/localsettings.h"
 #include "lib/defaults.h"
 #include "lib/menumasters.h"
 #include "lib/messages.h"

@@ -10,7 +10,7 @@
 #include <QRadioButton>
 #include <functional>
 
-#include "databases/applicationsettings.h"
+#include "databases/settings/applicationsettings.h"
 #include "devices/cardreader.h"
 #include "tests/support/cardrig.h"
 #include "tests/ui/common/settingdialogfixture.h"

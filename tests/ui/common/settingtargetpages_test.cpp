@@ -8,7 +8,7 @@
 #include <QTabWidget>
 
 #include "databases/inifiles.h"
-#include "databases/targeteditorsettings.h"
+#include "databases/settings/targeteditorsettings.h"
 #include "lib/scores.h"
 #include "tests/ui/common/settingdialogfixture.h"
 #include "ui/common/commondialogparts.h"

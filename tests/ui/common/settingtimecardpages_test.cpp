@@ -12,8 +12,8 @@
 #include <functional>
 #include <tuple>
 
-#include "databases/applicationsettings.h"
-#include "databases/attendancesettings.h"
+#include "databases/settings/applicationsettings.h"
+#include "databases/settings/attendancesettings.h"
 #include "lib/masterkinds.h"
 #include "lib/shiftdetails.h"
 #include "lib/shops.h"

@@ -14,7 +14,7 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "databases/localsettings.h"
+#include "databases/settings/localsettings.h"
 #include "lib/errors.h"
 #include "lib/stringlist.h"
 #include "tests/support/screenfixture.h"

@@ -8,7 +8,7 @@
 #include <QToolButton>
 #include <QtTest>
 
-#include "databases/localsettings.h"
+#include "databases/settings/localsettings.h"
 #include "lib/messages.h"
 #include "tests/support/shellfixture.h"
 #include "ui/common/reservationnotices.h"

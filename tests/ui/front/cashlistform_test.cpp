@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
-#include "databases/cashbooksettings.h"
+#include "databases/settings/cashbooksettings.h"
 #include "lib/stringlist.h"
 #include "tests/support/listoutput.h"
 #include "tests/ui/front/cashfixture.h"

@@ -9,7 +9,7 @@
 #include <QPushButton>
 #include <QToolButton>
 
-#include "databases/cashbooksettings.h"
+#include "databases/settings/cashbooksettings.h"
 #include "tests/support/ptypair.h"
 #include "tests/ui/front/cashfixture.h"
 #include "ui/controls/exgrid.h"

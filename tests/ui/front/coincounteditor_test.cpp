@@ -8,7 +8,7 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "databases/localsettings.h"
+#include "databases/settings/localsettings.h"
 #include "tests/support/screenfixture.h"
 #include "ui/controls/exgrid.h"
 #include "ui/toolkit/dialogholder.h"

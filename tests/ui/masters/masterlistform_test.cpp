@@ -12,8 +12,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "databases/applicationsettings.h"
 #include "databases/pelokdatabase.h"
+#include "databases/settings/applicationsettings.h"
 #include "lib/cashitems.h"
 #include "lib/mailaccounts.h"
 #include "lib/masterfactory.h"

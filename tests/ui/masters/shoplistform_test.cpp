@@ -8,7 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "databases/applicationsettings.h"
+#include "databases/settings/applicationsettings.h"
 #include "lib/masterfactory.h"
 #include "lib/menumasters.h"
 #include "lib/messages.h"

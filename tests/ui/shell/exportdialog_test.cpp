@@ -15,8 +15,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
-#include "databases/applicationsettings.h"
-#include "databases/localsettings.h"
+#include "databases/settings/applicationsettings.h"
+#include "databases/settings/localsettings.h"
 #include "lib/encoding.h"
 #include "lib/fileutils.h"
 #include "tests/support/screenfixture.h"

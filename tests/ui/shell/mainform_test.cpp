@@ -21,7 +21,7 @@
 #include <array>
 #include <vector>
 
-#include "databases/localsettings.h"
+#include "databases/settings/localsettings.h"
 #include "lib/errors.h"
 #include "lib/fileutils.h"
 #include "tests/support/uidoubles.h"

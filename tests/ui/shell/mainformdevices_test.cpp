@@ -9,8 +9,8 @@
 #include <QToolButton>
 #include <QtTest>
 
-#include "databases/applicationsettings.h"
 #include "databases/inifiles.h"
+#include "databases/settings/applicationsettings.h"
 #include "devices/cti.h"
 #include "lib/messages.h"
 #include "tests/support/ptypair.h"

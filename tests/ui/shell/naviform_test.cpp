@@ -9,7 +9,7 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "databases/localsettings.h"
+#include "databases/settings/localsettings.h"
 #include "ui/common/directsearch.h"
 #include "ui/shell/mainform.h"
 

@@ -10,8 +10,8 @@
 
 #include "databases/commondatabase.h"
 #include "databases/fieldvalues.h"
-#include "databases/localsettings.h"
 #include "databases/pelokdatabase.h"
+#include "databases/settings/localsettings.h"
 #include "tests/support/databasefixture.h"
 #include "tests/support/eventwait.h"
 #include "tests/support/testenv.h"

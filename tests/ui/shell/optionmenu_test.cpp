@@ -8,10 +8,10 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include "databases/applicationsettings.h"
 #include "databases/commondatabase.h"
 #include "databases/connectionparams.h"
 #include "databases/pelokdatabase.h"
+#include "databases/settings/applicationsettings.h"
 #include "lib/errors.h"
 #include "lib/passwordhash.h"
 #include "tests/support/shellfixture.h"

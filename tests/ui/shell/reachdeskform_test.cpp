@@ -10,7 +10,7 @@
 #include <QTemporaryDir>
 
 #include "app/nets.h"
-#include "databases/localsettings.h"
+#include "databases/settings/localsettings.h"
 #include "lib/errors.h"
 #include "tests/support/httpsserver.h"
 #include "tests/support/shellfixture.h"

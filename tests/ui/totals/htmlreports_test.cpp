@@ -7,8 +7,8 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "databases/applicationsettings.h"
-#include "databases/localsettings.h"
+#include "databases/settings/applicationsettings.h"
+#include "databases/settings/localsettings.h"
 #include "lib/fileutils.h"
 #include "lib/formats.h"
 #include "tests/support/eventwait.h"

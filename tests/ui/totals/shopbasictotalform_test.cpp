@@ -11,10 +11,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "databases/applicationsettings.h"
 #include "databases/connection.h"
-#include "databases/localsettings.h"
 #include "databases/pelokdatabase.h"
+#include "databases/settings/applicationsettings.h"
+#include "databases/settings/localsettings.h"
 #include "lib/datetime.h"
 #include "lib/encoding.h"
 #include "lib/formats.h"

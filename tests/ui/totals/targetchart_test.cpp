@@ -10,8 +10,8 @@
 #include <QTemporaryDir>
 #include <algorithm>
 
-#include "databases/applicationsettings.h"
 #include "databases/inifiles.h"
+#include "databases/settings/applicationsettings.h"
 #include "lib/colors.h"
 #include "tests/support/testenv.h"
 #include "tests/ui/totals/totalsscreenfixture.h"

@@ -55,7 +55,7 @@
 #include "app/processlauncher.h"
 #include "databases/accounts.h"
 #include "databases/databasecreation.h"
-#include "databases/localsettings.h"
+#include "databases/settings/localsettings.h"
 #include "lib/clock.h"
 #include "lib/datetime.h"
 #include "lib/deviceinfo.h"

@@ -1,0 +1,91 @@
+#include "databases/settings/syncsettings.h"
+
+#include "databases/accounts.h"
+#include "databases/settings/applicationstartsettings.h"
+#include "databases/settings/settingkeys.h"
+#include "lib/stringlist.h"
+
+namespace pelok {
+
+namespace {
+
+const QString SyncSection = QStringLiteral("SyncDatabase");
+
+// The settings dialog's keys, written alone, and the ones only read.
+const TSettingKey<TSyncSettings> SyncChoiceKeys[] = {
+    {"Actions", &TSyncSettings::Actions},
+    {"SyncInterval",
+     &TSyncSettings::IntervalMS,
+     {60000, 0, SyncIntervalMaxMinutes, "分"},
+     &TSyncSettings::Problems},
+};
+const TSettingKey<TSyncSettings> SyncEngineKeys[] = {
+    {"CompareInterval",
+     &TSyncSettings::CompareIntervalMS,
+     {60000, 0, SyncCompareMaxMinutes, "分"},
+     &TSyncSettings::Problems},
+    {"SyncTables", &TSyncSettings::SyncTables},
+};
+
+// The central database's name and server as written: nothing is filled in for them.
+struct TSyncCentralNameSettings {
+  QString Server;
+  QString Database;
+};
+const TSettingKey<TSyncCentralNameSettings> SyncCentralNameKeys[] = {
+    {"Server", &TSyncCentralNameSettings::Server},
+    {"Database", &TSyncCentralNameSettings::Database},
+};
+
+}  // namespace
+
+QStringList DefaultSyncTables() {
+  return QStringLiteral(
+             "cash,contact,customer,customer_memo,customer_payment,customer_point,customer_shop,"
+             "dealer,device,dm,dm_contact,identifier,master,menu,menu_sheet,order_item,order_main,"
+             "relationship,schedule_legacy,setting,shop,shop_daily,slip,slip_ap,slip_claim,"
+             "slip_item,slip_itemstaff,slip_log,slip_service,slip_work,staff,stock,target_legacy,"
+             "timecard_legacy,workshop,workshop_detail")
+      .split(QLatin1Char(','));
+}
+
+QStringList TSyncSettings::Tables() const {
+  TStringList tables;
+  tables.SetCommaText(SyncTables);
+  QStringList result;
+  for (int i = 0; i < tables.Count(); ++i) result.append(tables.Strings(i));
+  return result;
+}
+
+TSyncSettings ReadSyncSettings(const TCustomIniFile& AIni) {
+  TSyncSettings result;
+  ReadSettingGroups(AIni, SyncSection, result, SyncChoiceKeys, SyncEngineKeys);
+  return result;
+}
+
+void WriteSyncChoiceSettings(TCustomIniFile& AIni, const TSyncSettings& AValue) {
+  WriteSettingKeys(AIni, SyncSection, AValue, SyncChoiceKeys);
+}
+
+bool TSyncDatabaseSettings::CentralApart() const {
+  return CentralNamed && (Central.Server != Local.Server || Central.Database != Local.Database);
+}
+
+TSyncDatabaseSettings ReadSyncDatabaseSettings(const TCustomIniFile& AIni) {
+  TSyncDatabaseSettings result;
+  // The section holds the tool's own keys beside the connection's; the connection reads only
+  // the names it knows.
+  TStringList central;
+  AIni.ReadSectionValues(SyncSection, central);
+  central.SetValues(QStringLiteral("DriverID"), QStringLiteral("MySQL"));
+  result.Central = TConnectionParams::FromList(central);
+  const TSyncCentralNameSettings named = ReadSettingKeys(AIni, SyncSection, SyncCentralNameKeys);
+  result.CentralNamed = !named.Server.isEmpty() && !named.Database.isEmpty();
+  TAccount account;
+  ReadAccountSettings(AIni, account);
+  result.Local = account.ConnectionParams();
+  result.UpdateKey = account.UpdateKey();
+  return result;
+}
+
+}  // namespace pelok

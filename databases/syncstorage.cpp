@@ -5,6 +5,7 @@
 #include <QHash>
 #include <algorithm>
 #include <future>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -139,6 +140,26 @@ QString SyncBucket(const QStringList& AQuotedKey, qint64 ABuckets) {
     parts << QStringLiteral("UPPER(RTRIM(") + column + QStringLiteral("))");
   return QStringLiteral("CRC32(CONCAT_WS(0x1f,") + parts.join(QLatin1Char(',')) +
          QStringLiteral(")) MOD %1").arg(ABuckets);
+}
+
+// The source's estimate of the rows of ATable (the engine's, no count).
+qint64 SyncRowsEstimate(TDatabase& ADatabase, const QString& ATable) {
+  const TQueryResult status =
+      ADatabase.Select(QStringLiteral("SHOW TABLE STATUS LIKE ") + QuoteSqlText(ATable));
+  const int name = status.FieldIndex(QStringLiteral("Name"));
+  const int rows = status.FieldIndex(QStringLiteral("Rows"));
+  for (int row = 0; row < status.RecordCount(); ++row)
+    if (status.Text(row, name).compare(ATable, Qt::CaseInsensitive) == 0)
+      return status.Text(row, rows).toLongLong();
+  return 0;
+}
+
+// Another connection to ADatabase's database; none when it cannot be opened.
+std::unique_ptr<TDatabase> SyncOtherConnection(TDatabase& ADatabase) {
+  auto result = std::make_unique<TDatabase>(ADatabase.Params(), false);
+  if (!result->Connected()) return nullptr;
+  if (!ADatabase.DatabaseName().isEmpty()) result->SetDatabaseName(ADatabase.DatabaseName());
+  return result;
 }
 
 // The rows of ASourceSql on ASource and of ADestinationSql on ADestination, read at the
@@ -592,15 +613,44 @@ qint64 SyncCompareRows(TDatabase& ASource, TDatabase& ADestination, const TSyncT
   const QString rowsOf =
       QStringLiteral(" FROM ") + ATable.Name + QStringLiteral(" FORCE INDEX(PRIMARY) WHERE ");
   const QString sum = QStringLiteral(",COUNT(*),") + SyncHashSum(hash) + rowsOf + owner;
-  // The whole table first: sides that agree cost one statement each.
+  // The whole table first: sides that agree cost one statement each. A table of many rows
+  // is summed in up to SyncCompareParts parts (by a hash of the key) at once on each side,
+  // each part beyond the first on connections of its own: a server hashes the rows of one
+  // statement one after the other.
   qint64 rows = 0;
   {
+    std::vector<std::pair<std::unique_ptr<TDatabase>, std::unique_ptr<TDatabase>>> links;
+    if (SyncRowsEstimate(ASource, ATable.Name) >= SyncComparePartsRows)
+      while (static_cast<int>(links.size()) + 1 < SyncCompareParts) {
+        auto source = SyncOtherConnection(ASource);
+        auto destination = source ? SyncOtherConnection(ADestination) : nullptr;
+        if (!destination) break;
+        links.emplace_back(std::move(source), std::move(destination));
+      }
+    const int count = static_cast<int>(links.size()) + 1;
     const QString whole = QStringLiteral("SELECT 0") + sum;
-    const auto [source, destination] = SyncSelectBoth(ASource, whole, ADestination, whole);
-    if (source.Text(0, 1) == destination.Text(0, 1) && source.Text(0, 2) == destination.Text(0, 2))
-      return 0;
-    rows = source.Text(0, 1).toLongLong();
-    if (rows == 0) return 0;
+    const auto part = [&](int APart) {
+      return count == 1 ? whole
+                        : whole + QStringLiteral(" AND ") + SyncBucket(quotedKey, count) +
+                              QLatin1Char('=') + QString::number(APart);
+    };
+    std::vector<std::future<std::pair<TQueryResult, TQueryResult>>> others;
+    for (int i = 1; i < count; ++i)
+      others.push_back(std::async(std::launch::async, [&, i] {
+        const QString sql = part(i);
+        return SyncSelectBoth(*links[static_cast<size_t>(i - 1)].first, sql,
+                              *links[static_cast<size_t>(i - 1)].second, sql);
+      }));
+    QList<std::pair<TQueryResult, TQueryResult>> parts;
+    parts << SyncSelectBoth(ASource, part(0), ADestination, part(0));
+    for (auto& other : others) parts << other.get();
+    bool equal = true;
+    for (const auto& [source, destination] : parts) {
+      equal = equal && source.Text(0, 1) == destination.Text(0, 1) &&
+              source.Text(0, 2) == destination.Text(0, 2);
+      rows += source.Text(0, 1).toLongLong();
+    }
+    if (equal || rows == 0) return 0;
   }
   // Then the sums of the buckets of about SyncCompareBucketRows rows, all with one statement
   // on each side; only the rows of the buckets whose sums differ are compared one by one.

@@ -243,6 +243,32 @@ TEST_F(SyncStorageTest, ComparingFindsEveryChangedRowWhateverTheChangesAddUpTo) 
   }
 }
 
+// A large table is summed in parts at once on each side: a single changed row is found in
+// whichever part it falls (rows 1, 2, 4 and 5 fall into every part there is), and equal
+// sides hand over nothing.
+TEST_F(SyncStorageTest, ComparingALargeTableFindsAChangeInEveryPart) {
+  for (TDatabase* database : {FDatabase.get(), FOther.get()})
+    database->ExecSQL(
+        QStringLiteral("INSERT INTO t SELECT seq,'n',2.5,NULL,'1_1','2024-05-03 09:00:00' FROM "
+                       "seq_1_to_%1; ANALYZE TABLE t")
+            .arg(SyncComparePartsRows + 10000));
+  const TSyncTable table = SyncReadTable(*FOther, QStringLiteral("t"));
+  const auto compare = [&]() {
+    QStringList keys;
+    SyncCompareRows(*FDatabase, *FOther, table, QStringLiteral("1_1"), true,
+                    [&](const QList<QStringList>& AKeys) {
+                      for (const QStringList& key : AKeys) keys << key.join(QLatin1Char(','));
+                    });
+    return keys;
+  };
+  EXPECT_EQ(compare(), QStringList());
+  for (const char* id : {"1", "2", "4", "5"}) {
+    FDatabase->ExecSQL(QStringLiteral("UPDATE t SET amount=3.5 WHERE id=") + id);
+    EXPECT_EQ(compare(), QStringList({QString::fromLatin1(id)}));
+    FDatabase->ExecSQL(QStringLiteral("UPDATE t SET amount=2.5 WHERE id=") + id);
+  }
+}
+
 TEST_F(SyncStorageTest, RefusesADestinationWithoutTheTableOrAColumn) {
   Insert(*FDatabase, 1, QStringLiteral("1_1"), "2024-05-01 10:00:00");
   const TQueryResult rows = FDatabase->Select(QStringLiteral("SELECT * FROM t"));

@@ -413,6 +413,7 @@ void BM_SyncFirstPassBare(benchmark::State& AState) {
     for (const char* table : {"slip", "slip_item"})
       written += BareCopy(data.Local.Bare, data.BareCentral, table);
     AState.counters["rows"] = written;
+    AState.counters["load"] = LoadAverage();
   }
 }
 

@@ -1,16 +1,33 @@
-// The synchronisation tool's first pass of a site after three years (the slips and their
-// lines to an empty central database) beside the same work done bare and beside a dump pipe.
-// The bare side sends the same statements over plain Connector/C: the ordered SELECT read as
-// it comes, and per group of 500 rows one transaction with the SELECT ... FOR UPDATE of the
+// The synchronisation tool's first pass of a site after three years, as the user waits for
+// it: the site (the private server of PELOK_TEST_DB_*) against an empty central database on a
+// second server (PELOK_TEST_SYNC_DB_*), TSyncThread on a settings file of both with its
+// default tables and actions, timed from its start to the end of its first pass (the upload of
+// every table and the comparing of every table in both directions). Beside it the copy of the
+// slips and their lines done bare, and a dump pipe ("mariadb-dump --no-create-info --replace"
+// of the site's rows of the same tables into the mariadb client of the central server), whose
+// own CPU (both client programs, user and system) is a counter beside its wall time. The bare
+// side sends the upload's statements over plain Connector/C: the ordered SELECT read as it
+// comes, and per group of 500 rows one transaction with the SELECT ... FOR UPDATE of the
 // group's keys and the guarded INSERT ... ON DUPLICATE KEY UPDATE, its values bound straight
-// from the client library's row buffers. The pipe is "mariadb-dump --no-create-info --replace"
-// of the same rows into the mariadb client. Also an idle pass over the default tables once
-// both sides hold the data. Local and central are two databases of the one private server.
-// The comparing pass over one table of 400,000 slip lines, both sides equal and with 1% of
-// the rows changed, beside "mariadb-dump" of the same table into /dev/null and beside the
-// checksum pass of before (BIT_XOR of CRC32 of keys and stamps in ranges of 2,000 keys).
-// Run with --benchmark_enable_random_interleaving=true: the rounds of the sides then
-// alternate, so that the load of a shared machine falls on all of them alike.
+// from the client library's row buffers. Also an idle pass over the default tables once both
+// sides hold the data.
+// The comparing pass over one table of 400,000 slip lines, site against central, both sides
+// equal and with 1% of the rows changed, beside "mariadb-dump" of the same table into
+// /dev/null and beside the checksum pass of before (BIT_XOR of CRC32 of keys and stamps in
+// ranges of 2,000 keys).
+//
+// To run (two private servers; a buffer pool that holds the data):
+//   export PELOK_DB_BUFFER_POOL=1G
+//   bash scripts/db start build/test/db && eval "$(bash scripts/db env build/test/db)"
+//   bash scripts/db start build/test/syncdb && eval "$(bash scripts/db env build/test/syncdb |
+//     sed 's/PELOK_TEST_DB_/PELOK_TEST_SYNC_DB_/')"
+//   export PELOK_BENCH_DATABASE=pelok_t_syncbench
+//   build/test/bench/pelok_sync_bench --benchmark_enable_random_interleaving=true
+// (--benchmark_filter=SyncCompare for the comparing pass alone).
+// Random interleaving makes the rounds of the sides alternate, so that the load of a shared
+// machine falls on all of them alike; each side's rounds give min/median/max, the counter
+// "load" the machine's load average at each round. PELOK_BENCH_DATABASE keeps the generated
+// site database for later runs.
 
 #include <benchmark/benchmark.h>
 #include <mysql.h>
@@ -20,22 +37,56 @@
 #include <QFile>
 #include <QHash>
 #include <QProcess>
-#include <QProcessEnvironment>
+#include <QTemporaryDir>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
 #include "bench/benchserver.h"
 #include "bench/slipdata.h"
 #include "databases/database.h"
+#include "databases/localsettings.h"
 #include "databases/schemafiles.h"
+#include "databases/syncsettings.h"
 #include "databases/syncstorage.h"
 #include "lib/stringlist.h"
+#include "sync/syncthread.h"
 
 namespace pelok {
 namespace {
 
 const char* const SyncBenchKey = "1_1";
+
+QString SyncEnv(const char* AName) {
+  return QString::fromLocal8Bit(qgetenv(AName));
+}
+
+// The connection lines of the central server for ADatabase.
+void CentralList(TStringList& AParams, const QString& ADatabase) {
+  AParams.SetValues(QStringLiteral("Server"), SyncEnv("PELOK_TEST_SYNC_DB_HOST"));
+  AParams.SetValues(QStringLiteral("Port"), SyncEnv("PELOK_TEST_SYNC_DB_PORT"));
+  AParams.SetValues(QStringLiteral("User_Name"), SyncEnv("PELOK_TEST_SYNC_DB_USER"));
+  AParams.SetValues(QStringLiteral("Password"), SyncEnv("PELOK_TEST_SYNC_DB_PASSWORD"));
+  AParams.SetValues(QStringLiteral("Database"), ADatabase);
+}
+
+// An option file of the client programs for one server (0600 in a private folder), so that
+// no password shows on a command line.
+QString OptionFile(const QTemporaryDir& AFolder, const QString& AName,
+                   const TConnectionParams& AParams) {
+  const QString name = AFolder.filePath(AName);
+  QFile file(name);
+  if (file.open(QIODevice::WriteOnly)) {
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    file.write(QStringLiteral("[client]\nprotocol=tcp\nhost=%1\nport=%2\nuser=%3\npassword=%4\n")
+                   .arg(AParams.Server)
+                   .arg(AParams.Port)
+                   .arg(AParams.UserName, AParams.Password)
+                   .toUtf8());
+  }
+  return name;
+}
 
 struct TSyncBenchData {
   TBenchServer Local{
@@ -57,23 +108,36 @@ struct TSyncBenchData {
             QStringLiteral("UPDATE customer SET updateTime=DATE_ADD('2022-01-01',"
                            "INTERVAL CRC32(customerKey) MOD 1500000 MINUTE)"));
       }};
+  // The central database, on the second server.
   QString CentralName = Local.Database + QStringLiteral("_c");
   TConnectionParams CentralParams;
   std::unique_ptr<TDatabase> Central;
   MYSQL* BareCentral = nullptr;
+  // The client programs' option files of both servers and the tool's settings file.
+  QTemporaryDir Folder;
+  QString SiteOptions, CentralOptions, SettingFile;
+  QStringList Tables = DefaultSyncTables();
 
   TSyncBenchData() {
-    Local.Layer->ExecSQL(
-        QStringLiteral("DROP DATABASE IF EXISTS %1; CREATE DATABASE %1").arg(CentralName));
+    if (SyncEnv("PELOK_TEST_SYNC_DB_PORT").isEmpty()) {
+      std::fprintf(stderr,
+                   "no central server: start a second one with scripts/db start and export "
+                   "its scripts/db env lines as PELOK_TEST_SYNC_DB_*\n");
+      std::exit(1);
+    }
     TStringList params;
-    params.Assign(&Local.Account.DBParams());
-    params.SetValues(QStringLiteral("Database"), CentralName);
-    Central = std::make_unique<TDatabase>(TConnectionParams::FromList(params));
+    CentralList(params, QStringLiteral("information_schema"));
+    TDatabase(TConnectionParams::FromList(params))
+        .ExecSQL(QStringLiteral("DROP DATABASE IF EXISTS %1; CREATE DATABASE %1 CHARACTER SET "
+                                "utf8mb4 COLLATE utf8mb4_general_ci")
+                     .arg(CentralName));
+    CentralList(params, CentralName);
+    CentralParams = TConnectionParams::FromList(params);
+    Central = std::make_unique<TDatabase>(CentralParams);
     for (const TSchemaFile& file : SchemaFiles())
       if (CompanySchemaFiles().contains(QString::fromUtf8(file.Name)))
         Central->ExecSQL(QString::fromUtf8(file.Text));
-    const TConnectionParams p = TConnectionParams::FromList(params);
-    CentralParams = p;
+    const TConnectionParams& p = CentralParams;
     BareCentral = mysql_init(nullptr);
     const unsigned protocol = MYSQL_PROTOCOL_TCP;
     mysql_options(BareCentral, MYSQL_OPT_PROTOCOL, &protocol);
@@ -82,13 +146,38 @@ struct TSyncBenchData {
                             p.UserName.toUtf8().constData(), p.Password.toUtf8().constData(),
                             CentralName.toUtf8().constData(), p.Port, nullptr, 0))
       std::fprintf(stderr, "bare central: %s\n", mysql_error(BareCentral));
+    SiteOptions = OptionFile(Folder, QStringLiteral("site.cnf"),
+                             TConnectionParams::FromList(Local.Account.DBParams()));
+    CentralOptions = OptionFile(Folder, QStringLiteral("central.cnf"), CentralParams);
+    WriteSettings();
     ReportPlans();
   }
   ~TSyncBenchData() {
     mysql_close(BareCentral);
+    Central->ExecSQL(QStringLiteral("DROP DATABASE IF EXISTS ") + CentralName);
     Central.reset();
-    Local.Layer->ExecSQL(QStringLiteral("DROP DATABASE IF EXISTS ") + CentralName);
   }
+  // The tool's settings: the site's database, the central one, the site's update key, the
+  // default tables, both directions and the default comparing interval; an hour between
+  // passes, so that one pass runs.
+  void WriteSettings() {
+    SettingFile = Folder.filePath(QStringLiteral("pelok.ini"));
+    TLocalSetting setting(SettingFile);
+    const TStringList& local = Local.Account.DBParams();
+    for (int i = 0; i < local.Count(); ++i)
+      setting.WriteString(QStringLiteral("Database"), local.Names(i), local.ValueFromIndex(i));
+    TStringList central;
+    CentralList(central, CentralName);
+    for (int i = 0; i < central.Count(); ++i)
+      setting.WriteString(QStringLiteral("SyncDatabase"), central.Names(i),
+                          central.ValueFromIndex(i));
+    setting.WriteInteger(QStringLiteral("SyncDatabase"), QStringLiteral("SyncInterval"), 60);
+    setting.WriteString(QStringLiteral("Account"), QStringLiteral("UpdateKey"),
+                        QString::fromLatin1(SyncBenchKey));
+    setting.WriteString(QStringLiteral("Logs"), QStringLiteral("LogDir"), Folder.path());
+  }
+  // Every table of the tool and its marks emptied at the central.
+  void EmptyAll() { Central->ExecSQL(QStringLiteral("TRUNCATE ") + Tables.join("; TRUNCATE ")); }
   void Empty() { Central->ExecSQL(QStringLiteral("TRUNCATE slip; TRUNCATE slip_item")); }
   // The plans of the stamp statements, once, for the report.
   void ReportPlans() {
@@ -125,16 +214,52 @@ TSyncCounts LayerCopy(TDatabase& ASource, TDatabase& ADestination, const QString
   return counts;
 }
 
+// The machine's load, and the CPU of this process (every thread) or of its children that
+// ended (their children included), in milliseconds.
+double LoadAverage() {
+  QFile file(QStringLiteral("/proc/loadavg"));
+  return file.open(QIODevice::ReadOnly) ? file.readAll().split(' ').value(0).toDouble() : 0;
+}
+double CpuMs(int AWho) {
+  rusage usage{};
+  getrusage(AWho, &usage);
+  return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000.0 +
+         (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000.0;
+}
+
+// The tool's first pass against an empty central database, timed from the tool's start (it
+// connects to both sides then) to the end of the pass, as its window shows it.
 void BM_SyncFirstPass(benchmark::State& AState) {
   TSyncBenchData& data = Data();
   for (auto _ : AState) {
     AState.PauseTiming();
-    data.Empty();
+    data.EmptyAll();
     AState.ResumeTiming();
+    const double cpu = CpuMs(RUSAGE_SELF);
+    bool ended = false;
     int written = 0;
-    for (const char* name : {"slip", "slip_item"})
-      written += LayerCopy(*data.Local.Layer, *data.Central, QString::fromLatin1(name)).Written();
+    int errors = 0;
+    {
+      TSyncThread tool(data.SettingFile, [&](TSyncThread*, const QString& AStatus,
+                                             const QString& AMsg, const QString& AValue, int, int) {
+        if (AStatus == QLatin1String("SYNC_END")) ended = true;
+        if (AStatus == QLatin1String("UPLOAD_TABLE_END") ||
+            AStatus == QLatin1String("DOWNLOAD_TABLE_END"))
+          written += AValue.toInt();
+        if (AStatus == QLatin1String("TABLE_ERROR")) {
+          ++errors;
+          std::fprintf(stderr, "%s: %s\n", AMsg.toUtf8().constData(), AValue.toUtf8().constData());
+        }
+      });
+      // The reports reach this thread, which waits for them as a window's event loop does.
+      while (!ended) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+      AState.PauseTiming();
+    }
+    AState.ResumeTiming();
     AState.counters["rows"] = written;
+    AState.counters["errors"] = errors;
+    AState.counters["tool cpu ms"] = CpuMs(RUSAGE_SELF) - cpu;
+    AState.counters["load"] = LoadAverage();
   }
 }
 
@@ -261,25 +386,18 @@ int BareCopy(MYSQL* ASource, MYSQL* ADestination, const char* ATable) {
   return rows;
 }
 
-// The dump pipe: the same rows dumped as REPLACE statements into the central database.
-int DumpPipe(const TConnectionParams& ASource, const QString& ASourceDatabase,
-             const TConnectionParams& ADestination, const QString& ADestinationDatabase) {
+// The dump pipe: the site's rows of the tool's tables dumped as REPLACE statements into the
+// central database on the other server.
+int DumpPipe(const TSyncBenchData& AData) {
   QProcess pipe;
-  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  // Both databases live on the one server, under the one user.
-  environment.insert(QStringLiteral("MYSQL_PWD"), ASource.Password);
-  pipe.setProcessEnvironment(environment);
-  const QString connection = QStringLiteral("--no-defaults --protocol=tcp -h %1 -P %2 -u %3")
-                                 .arg(ASource.Server)
-                                 .arg(ASource.Port)
-                                 .arg(ASource.UserName);
-  Q_UNUSED(ADestination);
-  pipe.start(QStringLiteral("bash"),
-             {QStringLiteral("-c"),
-              QStringLiteral("mariadb-dump %1 --no-create-info --replace --skip-triggers "
-                             "--where=\"updateKey='%2'\" %3 slip slip_item | mariadb %1 %4")
-                  .arg(connection, QString::fromLatin1(SyncBenchKey), ASourceDatabase,
-                       ADestinationDatabase)});
+  pipe.start(
+      QStringLiteral("bash"),
+      {QStringLiteral("-c"),
+       QStringLiteral("mariadb-dump --defaults-file=%1 --no-create-info --replace "
+                      "--skip-triggers --where=\"updateKey='%2'\" %3 %4 | mariadb "
+                      "--defaults-file=%5 %6")
+           .arg(AData.SiteOptions, QString::fromLatin1(SyncBenchKey), AData.Local.Database,
+                AData.Tables.join(QLatin1Char(' ')), AData.CentralOptions, AData.CentralName)});
   pipe.waitForFinished(-1);
   if (pipe.exitCode() != 0) std::fprintf(stderr, "%s\n", pipe.readAllStandardError().constData());
   return pipe.exitCode();
@@ -295,6 +413,7 @@ void BM_SyncFirstPassBare(benchmark::State& AState) {
     for (const char* table : {"slip", "slip_item"})
       written += BareCopy(data.Local.Bare, data.BareCentral, table);
     AState.counters["rows"] = written;
+    AState.counters["load"] = LoadAverage();
   }
 }
 
@@ -302,9 +421,12 @@ void BM_SyncFirstPassDumpPipe(benchmark::State& AState) {
   TSyncBenchData& data = Data();
   for (auto _ : AState) {
     AState.PauseTiming();
-    data.Empty();
+    data.EmptyAll();
     AState.ResumeTiming();
-    DumpPipe(data.CentralParams, data.Local.Database, data.CentralParams, data.CentralName);
+    const double cpu = CpuMs(RUSAGE_CHILDREN);
+    DumpPipe(data);
+    AState.counters["pipe cpu ms"] = CpuMs(RUSAGE_CHILDREN) - cpu;
+    AState.counters["load"] = LoadAverage();
   }
 }
 
@@ -312,15 +434,7 @@ void BM_SyncFirstPassDumpPipe(benchmark::State& AState) {
 void BM_SyncIdlePass(benchmark::State& AState) {
   TSyncBenchData& data = Data();
   data.Empty();
-  const QStringList tables = QStringLiteral(
-                                 "cash,contact,customer,customer_memo,customer_payment,"
-                                 "customer_point,customer_shop,dealer,device,dm,dm_contact,"
-                                 "identifier,master,menu,menu_sheet,order_item,order_main,"
-                                 "relationship,schedule_legacy,setting,shop,shop_daily,slip,"
-                                 "slip_ap,slip_claim,slip_item,slip_itemstaff,slip_log,"
-                                 "slip_service,slip_work,staff,stock,target_legacy,"
-                                 "timecard_legacy,workshop,workshop_detail")
-                                 .split(QLatin1Char(','));
+  const QStringList& tables = data.Tables;
   const QString key = QString::fromLatin1(SyncBenchKey);
   // Both sides hold every row before the idle passes.
   for (const QString& table : tables) LayerCopy(*data.Local.Layer, *data.Central, table);
@@ -358,15 +472,27 @@ void BM_SyncIdlePass(benchmark::State& AState) {
   }
 }
 
-// The table of the comparing pass: slip lines, 400,000 rows of site 1_1, in the local
-// database, the central one (equal) and a third one with 1% of the rows changed (values and
-// stamps).
+// The table of the comparing pass: slip lines, 400,000 rows of site 1_1, in the site's
+// database, the central one (equal) and a third one on the central server with 1% of the rows
+// changed (values and stamps).
 struct TSyncCompareData {
   static constexpr int Rows = 400000;
   TSyncBenchData& Base = Data();
-  QString ChangedName = Base.Local.Database + QStringLiteral("_d");
+  QString ChangedName = Base.CentralName + QStringLiteral("_d");
   std::unique_ptr<TDatabase> Changed;
   TSyncTable Table;
+
+  // The site's table into ADatabase of the central server, through the client programs.
+  void CopyToCentral(const QString& ADatabase) {
+    QProcess pipe;
+    pipe.start(QStringLiteral("bash"),
+               {QStringLiteral("-c"),
+                QStringLiteral("mariadb-dump --defaults-file=%1 %2 sync_lines | mariadb "
+                               "--defaults-file=%3 %4")
+                    .arg(Base.SiteOptions, Base.Local.Database, Base.CentralOptions, ADatabase)});
+    pipe.waitForFinished(-1);
+    if (pipe.exitCode() != 0) std::fprintf(stderr, "%s\n", pipe.readAllStandardError().constData());
+  }
 
   TSyncCompareData() {
     TDatabase& local = *Base.Local.Layer;
@@ -388,51 +514,37 @@ struct TSyncCompareData {
                       .arg(columns.join(','), select.join(','))
                       .arg(copies)
                       .arg(Rows));
-    local.ExecSQL(
-        QStringLiteral("DROP DATABASE IF EXISTS %1; CREATE DATABASE %1").arg(ChangedName));
-    for (const QString& database : {Base.CentralName, ChangedName})
-      local.ExecSQL(QStringLiteral("DROP TABLE IF EXISTS %1.sync_lines; CREATE TABLE "
-                                   "%1.sync_lines LIKE sync_lines; INSERT INTO %1.sync_lines "
-                                   "SELECT * FROM sync_lines")
-                        .arg(database));
-    local.ExecSQL(QStringLiteral("UPDATE %1.sync_lines SET priceWithTax=priceWithTax+1, "
-                                 "updateTime=updateTime+INTERVAL 1 MINUTE WHERE "
-                                 "CRC32(itemKey)%100=0")
-                      .arg(ChangedName));
+    Base.Central->ExecSQL(
+        QStringLiteral("DROP DATABASE IF EXISTS %1; CREATE DATABASE %1 CHARACTER SET utf8mb4 "
+                       "COLLATE utf8mb4_general_ci")
+            .arg(ChangedName));
+    for (const QString& database : {Base.CentralName, ChangedName}) CopyToCentral(database);
+    Base.Central->ExecSQL(QStringLiteral("UPDATE %1.sync_lines SET priceWithTax=priceWithTax+1, "
+                                         "updateTime=updateTime+INTERVAL 1 MINUTE WHERE "
+                                         "CRC32(itemKey)%100=0")
+                              .arg(ChangedName));
     TStringList params;
-    params.Assign(&Base.Local.Account.DBParams());
-    params.SetValues(QStringLiteral("Database"), ChangedName);
+    CentralList(params, ChangedName);
     Changed = std::make_unique<TDatabase>(TConnectionParams::FromList(params));
     Table = SyncReadTable(*Base.Central, QStringLiteral("sync_lines"));
-    std::fprintf(stderr, "sync_lines: %lld rows, %lld changed in %s\n",
-                 static_cast<long long>(local.GetIntValue("SELECT COUNT(*) FROM sync_lines")),
-                 static_cast<long long>(Changed->GetIntValue(
-                     "SELECT COUNT(*) FROM sync_lines WHERE updateTime NOT IN (SELECT "
-                     "updateTime FROM " +
-                     Base.Local.Database + ".sync_lines l WHERE l.itemKey=sync_lines.itemKey)")),
-                 ChangedName.toUtf8().constData());
+    std::fprintf(
+        stderr, "sync_lines: %lld rows at the site, %lld at the central, %lld changed in %s\n",
+        static_cast<long long>(local.GetIntValue("SELECT COUNT(*) FROM sync_lines")),
+        static_cast<long long>(Base.Central->GetIntValue("SELECT COUNT(*) FROM sync_lines")),
+        static_cast<long long>(
+            Changed->GetIntValue("SELECT COUNT(*) FROM sync_lines d JOIN " + Base.CentralName +
+                                 ".sync_lines c USING(itemKey) WHERE d.updateTime<>c.updateTime")),
+        ChangedName.toUtf8().constData());
   }
   ~TSyncCompareData() {
     Changed.reset();
-    Base.Local.Layer->ExecSQL(QStringLiteral("DROP DATABASE IF EXISTS ") + ChangedName);
+    Base.Central->ExecSQL(QStringLiteral("DROP DATABASE IF EXISTS ") + ChangedName);
   }
 };
 
 TSyncCompareData& CompareData() {
   static TSyncCompareData data;
   return data;
-}
-
-// The machine's load and this process's children's CPU, for the counters.
-double LoadAverage() {
-  QFile file(QStringLiteral("/proc/loadavg"));
-  return file.open(QIODevice::ReadOnly) ? file.readAll().split(' ').value(0).toDouble() : 0;
-}
-double ChildrenCpuMs() {
-  rusage usage{};
-  getrusage(RUSAGE_CHILDREN, &usage);
-  return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000.0 +
-         (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000.0;
 }
 
 // The checksum pass of before, its statements as they were, for a table keyed by itemKey.
@@ -498,30 +610,33 @@ void BM_SyncCompare(benchmark::State& AState) {
 // "mariadb-dump" of the table into /dev/null; the dump's own CPU is a counter.
 void BM_SyncCompareDump(benchmark::State& AState) {
   TSyncCompareData& data = CompareData();
-  const TConnectionParams& p = data.Base.CentralParams;
-  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  environment.insert(QStringLiteral("MYSQL_PWD"), p.Password);
   for (auto _ : AState) {
-    const double cpu = ChildrenCpuMs();
+    const double cpu = CpuMs(RUSAGE_CHILDREN);
     QProcess dump;
-    dump.setProcessEnvironment(environment);
     dump.setStandardOutputFile(QStringLiteral("/dev/null"));
     dump.start(QStringLiteral("mariadb-dump"),
-               {QStringLiteral("--no-defaults"), QStringLiteral("--protocol=tcp"),
-                QStringLiteral("-h"), p.Server, QStringLiteral("-P"), QString::number(p.Port),
-                QStringLiteral("-u"), p.UserName, QStringLiteral("--single-transaction"),
-                data.Base.Local.Database, QStringLiteral("sync_lines")});
+               {QStringLiteral("--defaults-file=") + data.Base.SiteOptions,
+                QStringLiteral("--single-transaction"), data.Base.Local.Database,
+                QStringLiteral("sync_lines")});
     dump.waitForFinished(-1);
     if (dump.exitCode() != 0) std::fprintf(stderr, "%s\n", dump.readAllStandardError().constData());
-    AState.counters["dump cpu ms"] = ChildrenCpuMs() - cpu;
+    AState.counters["dump cpu ms"] = CpuMs(RUSAGE_CHILDREN) - cpu;
     AState.counters["load"] = LoadAverage();
   }
 }
 
-// Interleaved with --benchmark_enable_random_interleaving=true; CPU time counts this process
-// only, so the pipe's CPU is that of its processes (compare wall times with it).
-BENCHMARK(BM_SyncFirstPass)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
-BENCHMARK(BM_SyncFirstPassBare)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
+// Wall times throughout (UseRealTime where the work is not this thread's); the CPU of the
+// client programs and of the tool are counters.
+BENCHMARK(BM_SyncFirstPass)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->UseRealTime();
+BENCHMARK(BM_SyncFirstPassBare)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->UseRealTime();
 BENCHMARK(BM_SyncFirstPassDumpPipe)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <algorithm>
 #include <future>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -100,24 +101,6 @@ QString SyncKeyCondition(const TSyncTable& ATable, const QStringList& AValues) {
   return QLatin1Char('(') + parts.join(QStringLiteral(" AND ")) + QLatin1Char(')');
 }
 
-// The rows after AKey in key order, "(a>1) OR (a=1 AND b>'x')"; or (not AAfter) those up
-// to it, its own included, "(a<1) OR (a=1 AND b<='x')".
-QString SyncKeyBound(const TSyncTable& ATable, const QStringList& AKey, bool AAfter = true) {
-  QStringList alternatives;
-  for (int i = 0; i < ATable.Key.size(); ++i) {
-    QStringList parts;
-    for (int j = 0; j < i; ++j)
-      parts << SyncQuoted(ATable.Key[j]) + QLatin1Char('=') + QuoteSqlText(AKey.value(j));
-    parts << SyncQuoted(ATable.Key[i]) +
-                 (AAfter                      ? QStringLiteral(">")
-                  : i + 1 < ATable.Key.size() ? QStringLiteral("<")
-                                              : QStringLiteral("<=")) +
-                 QuoteSqlText(AKey.value(i));
-    alternatives << QLatin1Char('(') + parts.join(QStringLiteral(" AND ")) + QLatin1Char(')');
-  }
-  return QLatin1Char('(') + alternatives.join(QStringLiteral(" OR ")) + QLatin1Char(')');
-}
-
 // The columns a comparison hashes: those both sides carry, in one order for both.
 QStringList SyncCompareColumns(const TSyncTable& ASource, const TSyncTable& ADestination) {
   QStringList result;
@@ -130,24 +113,53 @@ QStringList SyncCompareColumns(const TSyncTable& ASource, const TSyncTable& ADes
   return result;
 }
 
-// A row's hash, 15 hex digits (60 bits) of the MD5 of its values and of which of them are
-// NULL (CONCAT_WS passes NULL values over), the latter as bits of integers: cheaper for the
-// server than a text per column.
+// A row's hash, 15 hex digits (60 bits) of the MD5 of its values joined by 0x1f, with a
+// 0x1e between each two columns: CONCAT_WS passes a NULL over, so a NULL leaves two marks
+// next to each other where an empty text leaves a separator between them, and which values
+// are NULL shows without a test of each column (which cost the server more than the MD5).
+// Values that hold the bytes 0x1e or 0x1f themselves could be taken apart otherwise.
 QString SyncRowHash(const QStringList& AColumns) {
   QStringList values;
-  QStringList masks;
-  QStringList bits;
-  for (const QString& column : AColumns) {
-    values << SyncQuoted(column);
-    bits << QStringLiteral("(%1 IS NULL)<<%2").arg(SyncQuoted(column)).arg(bits.size());
-    if (bits.size() == 62) {
-      masks << bits.join(QLatin1Char('|'));
-      bits.clear();
-    }
-  }
-  if (!bits.isEmpty()) masks << bits.join(QLatin1Char('|'));
-  return QStringLiteral("LEFT(MD5(CONCAT_WS(0x1f,") + values.join(QLatin1Char(',')) +
-         QLatin1Char(',') + masks.join(QLatin1Char(',')) + QStringLiteral(")),15)");
+  for (const QString& column : AColumns) values << SyncQuoted(column);
+  return QStringLiteral("LEFT(MD5(CONCAT_WS(0x1f,") + values.join(QStringLiteral(",0x1e,")) +
+         QStringLiteral(")),15)");
+}
+
+// The exact sum of the hashes of a set of rows (SUM over integers gives a DECIMAL).
+QString SyncHashSum(const QString& AHash) {
+  return QStringLiteral("SUM(CAST(CONV(") + AHash + QStringLiteral(",16,10) AS UNSIGNED))");
+}
+
+// A row's bucket of ABuckets, from its key alone, so that a row falls into the same bucket on
+// both sides whatever its values. A key the server takes for another's equal (other case,
+// trailing spaces) falls into the same bucket, whatever collation either side's table has;
+// where it does not (accents), both buckets differ and its rows are compared one by one.
+QString SyncBucket(const QStringList& AQuotedKey, qint64 ABuckets) {
+  QStringList parts;
+  for (const QString& column : AQuotedKey)
+    parts << QStringLiteral("UPPER(RTRIM(") + column + QStringLiteral("))");
+  return QStringLiteral("CRC32(CONCAT_WS(0x1f,") + parts.join(QLatin1Char(',')) +
+         QStringLiteral(")) MOD %1").arg(ABuckets);
+}
+
+// The source's estimate of the rows of ATable (the engine's, no count).
+qint64 SyncRowsEstimate(TDatabase& ADatabase, const QString& ATable) {
+  const TQueryResult status =
+      ADatabase.Select(QStringLiteral("SHOW TABLE STATUS LIKE ") + QuoteSqlText(ATable));
+  const int name = status.FieldIndex(QStringLiteral("Name"));
+  const int rows = status.FieldIndex(QStringLiteral("Rows"));
+  for (int row = 0; row < status.RecordCount(); ++row)
+    if (status.Text(row, name).compare(ATable, Qt::CaseInsensitive) == 0)
+      return status.Text(row, rows).toLongLong();
+  return 0;
+}
+
+// Another connection to ADatabase's database; none when it cannot be opened.
+std::unique_ptr<TDatabase> SyncOtherConnection(TDatabase& ADatabase) {
+  auto result = std::make_unique<TDatabase>(ADatabase.Params(), false);
+  if (!result->Connected()) return nullptr;
+  if (!ADatabase.DatabaseName().isEmpty()) result->SetDatabaseName(ADatabase.DatabaseName());
+  return result;
 }
 
 // The rows of ASourceSql on ASource and of ADestinationSql on ADestination, read at the
@@ -595,42 +607,95 @@ qint64 SyncCompareRows(TDatabase& ASource, TDatabase& ADestination, const TSyncT
   const QString owner = QStringLiteral("updateTime IS NOT NULL AND updateKey") +
                         (AOwn ? QStringLiteral("=") : QStringLiteral("<>")) +
                         QuoteSqlText(AUpdateKey);
-  // A range's rows are found along the primary key: the index of the stamps would have the
-  // server walk every row of the site for each range.
-  const QString ranged =
+  // The rows are read along the primary key: through the index of the stamps the server
+  // would look up each row of the site by its key, which costs it more than reading the
+  // other sites' rows as well, unless those are most of the table.
+  const QString rowsOf =
       QStringLiteral(" FROM ") + ATable.Name + QStringLiteral(" FORCE INDEX(PRIMARY) WHERE ");
-  // The whole table: the sum is exact (SUM over integers gives a DECIMAL).
+  const QString sum = QStringLiteral(",COUNT(*),") + SyncHashSum(hash) + rowsOf + owner;
+  // The whole table first: sides that agree cost one statement each. A table of many rows
+  // is summed in up to SyncCompareParts parts (by a hash of the key) at once on each side,
+  // each part beyond the first on connections of its own: a server hashes the rows of one
+  // statement one after the other.
+  qint64 rows = 0;
   {
-    const QString sum = QStringLiteral("SELECT COUNT(*),SUM(CAST(CONV(") + hash +
-                        QStringLiteral(",16,10) AS UNSIGNED)) FROM ") + ATable.Name +
-                        QStringLiteral(" WHERE ") + owner;
-    const auto [source, destination] = SyncSelectBoth(ASource, sum, ADestination, sum);
-    if (source.Text(0, 0) == destination.Text(0, 0) && source.Text(0, 1) == destination.Text(0, 1))
-      return 0;
+    std::vector<std::pair<std::unique_ptr<TDatabase>, std::unique_ptr<TDatabase>>> links;
+    if (SyncRowsEstimate(ASource, ATable.Name) >= SyncComparePartsRows)
+      while (static_cast<int>(links.size()) + 1 < SyncCompareParts) {
+        auto source = SyncOtherConnection(ASource);
+        auto destination = source ? SyncOtherConnection(ADestination) : nullptr;
+        if (!destination) break;
+        links.emplace_back(std::move(source), std::move(destination));
+      }
+    const int count = static_cast<int>(links.size()) + 1;
+    const QString whole = QStringLiteral("SELECT 0") + sum;
+    const auto part = [&](int APart) {
+      return count == 1 ? whole
+                        : whole + QStringLiteral(" AND ") + SyncBucket(quotedKey, count) +
+                              QLatin1Char('=') + QString::number(APart);
+    };
+    std::vector<std::future<std::pair<TQueryResult, TQueryResult>>> others;
+    for (int i = 1; i < count; ++i)
+      others.push_back(std::async(std::launch::async, [&, i] {
+        const QString sql = part(i);
+        return SyncSelectBoth(*links[static_cast<size_t>(i - 1)].first, sql,
+                              *links[static_cast<size_t>(i - 1)].second, sql);
+      }));
+    QList<std::pair<TQueryResult, TQueryResult>> parts;
+    parts << SyncSelectBoth(ASource, part(0), ADestination, part(0));
+    for (auto& other : others) parts << other.get();
+    bool equal = true;
+    for (const auto& [source, destination] : parts) {
+      equal = equal && source.Text(0, 1) == destination.Text(0, 1) &&
+              source.Text(0, 2) == destination.Text(0, 2);
+      rows += source.Text(0, 1).toLongLong();
+    }
+    if (equal || rows == 0) return 0;
   }
-  // Where the sums differ, the rows one by one in ranges: every SyncCompareRangeRows-th key
-  // of the source's rows ends one.
-  const TQueryResult ends = ASource.Select(
-      QStringLiteral("SELECT ") + keyList + QStringLiteral(" FROM (SELECT ") + keyList +
-      QStringLiteral(",ROW_NUMBER() OVER (ORDER BY ") + keyList +
-      QStringLiteral(") AS syncRow FROM ") + ATable.Name + QStringLiteral(" WHERE ") + owner +
-      QStringLiteral(") ranged WHERE syncRow MOD %1=0 ORDER BY ").arg(SyncCompareRangeRows) +
-      keyList);
+  // Then the sums of the buckets of about SyncCompareBucketRows rows, all with one statement
+  // on each side; only the rows of the buckets whose sums differ are compared one by one.
+  // Buckets the source has no rows in hold nothing to copy.
+  const qint64 buckets = std::max<qint64>(1, rows / SyncCompareBucketRows);
+  const QString bucket = SyncBucket(quotedKey, buckets);
+  QList<QPair<QString, qint64>> differing;  // the bucket, the source's rows in it
+  if (buckets == 1) {
+    differing.append({QString(), rows});
+  } else {
+    const QString sums = QStringLiteral("SELECT ") + bucket + sum + QStringLiteral(" GROUP BY 1");
+    const auto [source, destination] = SyncSelectBoth(ASource, sums, ADestination, sums);
+    QHash<QString, QPair<QString, QString>> there;
+    there.reserve(destination.RecordCount());
+    for (int row = 0; row < destination.RecordCount(); ++row)
+      there.insert(destination.Text(row, 0), {destination.Text(row, 1), destination.Text(row, 2)});
+    for (int row = 0; row < source.RecordCount(); ++row) {
+      const auto found = there.constFind(source.Text(row, 0));
+      if (found == there.constEnd() || found->first != source.Text(row, 1) ||
+          found->second != source.Text(row, 2))
+        differing.append({source.Text(row, 0), source.Text(row, 1).toLongLong()});
+    }
+  }
+  // The buckets that differ are read in groups of about SyncCompareRangeRows rows.
+  QStringList ranges;
+  for (qsizetype first = 0; first < differing.size();) {
+    QStringList chosen;
+    qint64 chosenRows = 0;
+    for (; first < differing.size() &&
+           (chosen.isEmpty() || chosenRows + differing[first].second <= SyncCompareRangeRows);
+         ++first) {
+      chosen << differing[first].first;
+      chosenRows += differing[first].second;
+    }
+    ranges << (buckets == 1 ? QString()
+                            : QStringLiteral(" AND ") + bucket + QStringLiteral(" IN(") +
+                                  chosen.join(QLatin1Char(',')) + QLatin1Char(')'));
+  }
   const auto keyOf = [&](const TQueryResult& ARows, int ARow) {
     QStringList values;
     for (int i = 0; i < keys; ++i) values << SyncCellText(ARows, ARow, i);
     return values;
   };
-  QStringList ranges;
-  QString after;
-  for (int row = 0; row < ends.RecordCount(); ++row) {
-    const QStringList end = keyOf(ends, row);
-    ranges << after + QStringLiteral(" AND ") + SyncKeyBound(ATable, end, false);
-    after = QStringLiteral(" AND ") + SyncKeyBound(ATable, end);
-  }
-  ranges << after;
   const QString rowSelect = QStringLiteral("SELECT ") + keyList + QLatin1Char(',') + hash +
-                            QStringLiteral(",updateTime,updateKey") + ranged;
+                            QStringLiteral(",updateTime,updateKey") + rowsOf;
   qint64 total = 0;
   for (const QString& range : ranges) {
     // Every destination row of the range counts, whoever wrote it: a newer write of

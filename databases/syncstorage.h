@@ -60,8 +60,15 @@ struct TSyncTable {
 };
 
 inline constexpr int SyncMarginSeconds = 60;
-// Keys of one range of a comparison of both sides.
-inline constexpr int SyncCompareRangeRows = 10000;
+// A comparison of both sides sums buckets of about SyncCompareBucketRows rows, and reads
+// the rows of the buckets that differ about SyncCompareRangeRows at a time.
+inline constexpr int SyncCompareBucketRows = 16;
+inline constexpr int SyncCompareRangeRows = 100000;
+// Tables of at least SyncComparePartsRows rows (the engine's estimate) are summed in
+// SyncCompareParts parts at once on each side, each part beyond the first on connections of
+// its own.
+inline constexpr qint64 SyncComparePartsRows = 50000;
+inline constexpr int SyncCompareParts = 2;
 
 // How a row of the same site replaces its copy (rows of two sites: always the newest).
 enum TSyncRule {
@@ -136,10 +143,11 @@ TQueryResult SyncReadKeyedRows(TDatabase& ASource, const TSyncTable& ATable,
 // AOwn) on ASource and ADestination by their values: every column both sides carry goes
 // into a row's hash (the first 60 bits of its MD5), and a set of rows is summed up by its
 // count and the exact sum of its hashes, which no set of changed rows can keep, read on
-// both sides at the same time. Where the sums differ, the rows one by one, in ranges of up
-// to SyncCompareRangeRows keys: the keys whose source row the destination
-// lacks, or holds with other values that ARule lets the source's replace, go to
-// ADifferent, up to SyncBlockRows at a time. Finds what the stamps cannot: rows written
+// both sides at the same time. Sides whose sums agree for the whole table cost one
+// statement each. Otherwise the sums of buckets of rows (by a hash of the key) are compared,
+// and the rows of the buckets that differ one by one: the keys whose source row the
+// destination lacks, or holds with other values that ARule lets the source's replace, go
+// to ADifferent, up to SyncBlockRows at a time. Finds what the stamps cannot: rows written
 // under a clock that was set back, rows changed without a new stamp, and rows a copy cut
 // short or refused before. The number of keys handed over.
 qint64 SyncCompareRows(TDatabase& ASource, TDatabase& ADestination, const TSyncTable& ATable,

@@ -194,12 +194,14 @@ TEST_F(SyncStorageTest, ComparingBothSidesFindsEveryRowTheDestinationLacksOrHold
 
 // Changes that keep a range's count and a sum of its stamps: both rows of one save moved to
 // a new common time (the lines of a slip, keys of one length), values changed without a new
-// stamp, a value become NULL. Each is found row by row, in a table of several ranges.
+// stamp, a value become NULL, an empty value and a NULL of neighbouring columns swapped (the
+// same text when joined). Each is found row by row, in a table of many buckets.
 TEST_F(SyncStorageTest, ComparingFindsEveryChangedRowWhateverTheChangesAddUpTo) {
   struct TCase {
     const char* Name;
     const char* Change;  // on the source
     QStringList Keys;
+    const char* Before = "";  // on both sides, before the change
   };
   const TCase cases[] = {
       {"two rows of one save, a new time",
@@ -212,6 +214,10 @@ TEST_F(SyncStorageTest, ComparingFindsEveryChangedRowWhateverTheChangesAddUpTo) 
        "UPDATE t SET amount=3.75 WHERE id IN(7,8); UPDATE t SET name='m' WHERE id=11500",
        {"7", "8", "11500"}},
       {"a value become NULL, stamps kept", "UPDATE t SET name=NULL WHERE id=10500", {"10500"}},
+      {"an empty value and a NULL swapped, stamps kept",
+       "UPDATE t SET name='', picture=NULL WHERE id=9",
+       {"9"},
+       "UPDATE t SET name=NULL, picture='' WHERE id=9"},
       {"a row the destination lacks",
        "INSERT INTO t VALUES(12001,'n',2.5,NULL,'1_1',NOW())",
        {"12001"}},
@@ -222,6 +228,9 @@ TEST_F(SyncStorageTest, ComparingFindsEveryChangedRowWhateverTheChangesAddUpTo) 
       database->ExecSQL(
           QStringLiteral("TRUNCATE t; INSERT INTO t SELECT seq,'n',2.5,IF(seq%2,'\\0',NULL),'1_1',"
                          "'2024-05-03 09:00:00' FROM seq_1_to_12000"));
+    if (*c.Before)
+      for (TDatabase* database : {FDatabase.get(), FOther.get()})
+        database->ExecSQL(QString::fromLatin1(c.Before));
     FDatabase->ExecSQL(QString::fromLatin1(c.Change));
     QStringList keys;
     const qint64 found = SyncCompareRows(*FDatabase, *FOther, table, QStringLiteral("1_1"), true,
@@ -231,6 +240,32 @@ TEST_F(SyncStorageTest, ComparingFindsEveryChangedRowWhateverTheChangesAddUpTo) 
                                          });
     EXPECT_EQ(keys, c.Keys) << c.Name;
     EXPECT_EQ(found, c.Keys.size()) << c.Name;
+  }
+}
+
+// A large table is summed in parts at once on each side: a single changed row is found in
+// whichever part it falls (rows 1, 2, 4 and 5 fall into every part there is), and equal
+// sides hand over nothing.
+TEST_F(SyncStorageTest, ComparingALargeTableFindsAChangeInEveryPart) {
+  for (TDatabase* database : {FDatabase.get(), FOther.get()})
+    database->ExecSQL(
+        QStringLiteral("INSERT INTO t SELECT seq,'n',2.5,NULL,'1_1','2024-05-03 09:00:00' FROM "
+                       "seq_1_to_%1; ANALYZE TABLE t")
+            .arg(SyncComparePartsRows + 10000));
+  const TSyncTable table = SyncReadTable(*FOther, QStringLiteral("t"));
+  const auto compare = [&]() {
+    QStringList keys;
+    SyncCompareRows(*FDatabase, *FOther, table, QStringLiteral("1_1"), true,
+                    [&](const QList<QStringList>& AKeys) {
+                      for (const QStringList& key : AKeys) keys << key.join(QLatin1Char(','));
+                    });
+    return keys;
+  };
+  EXPECT_EQ(compare(), QStringList());
+  for (const char* id : {"1", "2", "4", "5"}) {
+    FDatabase->ExecSQL(QStringLiteral("UPDATE t SET amount=3.5 WHERE id=") + id);
+    EXPECT_EQ(compare(), QStringList({QString::fromLatin1(id)}));
+    FDatabase->ExecSQL(QStringLiteral("UPDATE t SET amount=2.5 WHERE id=") + id);
   }
 }
 

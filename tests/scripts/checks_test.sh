@@ -195,9 +195,11 @@ printf '#pragma once\n#include <string>\nstruct A {\n  std::string x;\n};\n' >"$
 printf '#include "lib/a.h"\nA a;\nstd::string s;\n' >"$repo/lib/user.cpp"
 printf 'int b = 1;\n' >"$repo/lib/b.cpp"
 printf 'int c = 1;\n' >"$repo/lib/c.cpp"
+printf '#pragma once\nint d();\n' >"$repo/lib/d.h"
+printf '#include "lib/d.h"\nint d() { return 1; }\n' >"$repo/lib/d.cpp"
 printf '[' >"$repo/build/compile_commands.json"
 sep=
-for f in user b c; do
+for f in user b c d; do
   printf '%s{"directory": "%s", "file": "%s/lib/%s.cpp", "command": "g++ -std=c++17 -I%s -c lib/%s.cpp -o %s.o"}' \
     "$sep" "$repo" "$repo" "$f" "$repo" "$f" "$f" >>"$repo/build/compile_commands.json"
   sep=,
@@ -227,5 +229,13 @@ expect fail "a file that leaned on a header for an include the header dropped" \
 printf '#include <string>\n#include "lib/a.h"\nA a;\nstd::string s;\n' >"$repo/lib/user.cpp"
 git_in commit -q -am "user includes what it uses"
 expect pass "a change whose files compile alone" bash "$repo/scripts/compilealone" "$repo/build"
+printf '#pragma once\nstd::string d();\n' >"$repo/lib/d.h"
+git_in commit -q -am "a header uses what it does not include"
+expect fail "a header that uses what it does not include, through its own file" \
+  bash "$repo/scripts/compilealone" "$repo/build"
+printf '#pragma once\n#include <string>\nstd::string d();\n' >"$repo/lib/d.h"
+printf '#include "lib/d.h"\nstd::string d() { return "1"; }\n' >"$repo/lib/d.cpp"
+git_in commit -q -am "the header includes what it uses"
+expect pass "a header that includes what it uses" bash "$repo/scripts/compilealone" "$repo/build"
 
 [ "$failures" -eq 0 ]

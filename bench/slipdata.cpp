@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "databases/database.h"
+#include "databases/queryresult.h"
 
 namespace pelok {
 
@@ -149,6 +150,23 @@ TSlipDataSize FillSlipDataReported(TDatabase& ADatabase) {
   std::fprintf(stderr, "%d slips of %d customers made in %.1f s\n", size.Slips, size.Customers(),
                double(timer.elapsed()) / 1000);
   return size;
+}
+
+TMarkedSlip FindMarkedSlip(TDatabase& ADatabase, const QString& AMemo) {
+  const TQueryResult found = ADatabase.Select(
+      QStringLiteral("SELECT slipKey,slipID,customerKey FROM slip WHERE memo=:MEMO AND "
+                     "deleted=0 LIMIT 1"),
+      {{QStringLiteral("MEMO"), AMemo}});
+  TMarkedSlip result;
+  if (found.RecordCount() == 0) return result;
+  result.Key = found.Value(0, QStringLiteral("slipKey")).toString();
+  result.ID = found.Value(0, QStringLiteral("slipID")).toInt();
+  result.CustomerKey = found.Value(0, QStringLiteral("customerKey")).toString();
+  return result;
+}
+
+QString MiddleSlipCustomer() {
+  return QStringLiteral("CUSTOMER_1_1_%1").arg(SlipDataSizeFromEnvironment().Customers() / 2);
 }
 
 }  // namespace pelok

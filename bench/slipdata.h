@@ -46,4 +46,15 @@ QStringList SlipDataSchemaFiles();
 // FillSlipData of the size from the environment, with its size and time on stderr.
 TSlipDataSize FillSlipDataReported(TDatabase& ADatabase);
 
+// A slip an earlier run on a kept database saved with AMemo (a bench's own mark); empty Key
+// when there is none. A bench finds its slip again this way instead of adding another.
+struct TMarkedSlip {
+  QString Key;
+  int ID = 0;
+  QString CustomerKey;
+};
+TMarkedSlip FindMarkedSlip(TDatabase& ADatabase, const QString& AMemo);
+// The customer a bench's own slip belongs to: the middle one of the slip data.
+QString MiddleSlipCustomer();
+
 }  // namespace pelok

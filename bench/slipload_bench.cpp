@@ -42,17 +42,12 @@ struct TSlipLoadServer : TBenchServer {
       : TBenchServer(SlipDataSchemaFiles() << QStringLiteral("all_master_calendar.sql"),
                      [](TMasterDatabase& ALayer) { FillSlipDataReported(ALayer); }) {
     Slips = std::make_unique<TSlipDatabase>(&Account, false);
-    const TQueryResult found = Slips->Select(
-        QStringLiteral(
-            "SELECT slipKey,customerKey FROM slip WHERE memo=:MEMO AND deleted=0 LIMIT 1"),
-        {{QStringLiteral("MEMO"), SlipMemo}});
-    QString customerKey;
-    if (found.RecordCount() > 0) {
-      SlipKey = found.Value(0, QStringLiteral("slipKey")).toString();
-      customerKey = found.Value(0, QStringLiteral("customerKey")).toString();
+    const TMarkedSlip found = FindMarkedSlip(*Slips, SlipMemo);
+    QString customerKey = found.CustomerKey;
+    if (!found.Key.isEmpty()) {
+      SlipKey = found.Key;
     } else {
-      customerKey =
-          QStringLiteral("CUSTOMER_1_1_%1").arg(SlipDataSizeFromEnvironment().Customers() / 2);
+      customerKey = MiddleSlipCustomer();
       auto slip = MakeSlip(customerKey);
       Slips->SaveSlip(*slip, true);
       SlipKey = slip->Key();

@@ -175,19 +175,15 @@ struct TSlipServer : TBenchServer {
       : TBenchServer(SlipDataSchemaFiles(),
                      [](TMasterDatabase& ALayer) { FillSlipDataReported(ALayer); }) {
     Slips = std::make_unique<TSlipDatabase>(&Account, false);
-    const TQueryResult found =
-        Slips->Select(QStringLiteral("SELECT slipID,customerKey FROM slip WHERE memo=:MEMO AND "
-                                     "deleted=0 LIMIT 1"),
-                      {{QStringLiteral("MEMO"), SlipMemo}});
-    if (found.RecordCount() > 0) {
-      Slip = PaidSlip(found.Value(0, QStringLiteral("customerKey")).toString());
-      Slip->SetID(found.Value(0, QStringLiteral("slipID")).toInt());
+    const TMarkedSlip found = FindMarkedSlip(*Slips, SlipMemo);
+    if (!found.Key.isEmpty()) {
+      Slip = PaidSlip(found.CustomerKey);
+      Slip->SetID(found.ID);
       Slips->BuildSlipKey(*Slip);
       // As the first save of a new slip does.
       Slip->ResetStockParams();
     } else {
-      Slip = PaidSlip(
-          QStringLiteral("CUSTOMER_1_1_%1").arg(SlipDataSizeFromEnvironment().Customers() / 2));
+      Slip = PaidSlip(MiddleSlipCustomer());
     }
     Slips->SaveSlip(*Slip, true);
     // The statements of paying it again, as the layer sends them.

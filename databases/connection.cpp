@@ -2,6 +2,7 @@
 
 #include <errmsg.h>
 #include <mysql.h>
+#include <mysqld_error.h>
 #include <poll.h>
 
 #include <algorithm>
@@ -33,6 +34,14 @@ const char* const AllowedAuthPlugins = "mysql_native_password,client_ed25519";
 
 bool IsRefusalCode(unsigned ACode) {
   return ACode == CR_PLUGIN_NOT_ALLOWED || ACode == CR_SSL_CONNECTION_ERROR;
+}
+
+// The server answered and refused the sign-in: a wrong user or password, a database that is
+// missing or not the user's, an address the user may not come from.
+bool IsSignInRefusalCode(unsigned ACode) {
+  return ACode == ER_ACCESS_DENIED_ERROR || ACode == ER_DBACCESS_DENIED_ERROR ||
+         ACode == ER_BAD_DB_ERROR || ACode == ER_HOST_NOT_PRIVILEGED ||
+         ACode == ER_HOST_IS_BLOCKED || ACode == ER_ACCESS_DENIED_NO_PASSWORD_ERROR;
 }
 
 // The client library's reason, in Japanese where the user can act on it; the server and its
@@ -322,6 +331,12 @@ void TConnection::Open(int AAttempts) {
       Close();
       // A refused sign-in or TLS link is refused again at once.
       if (IsRefusalCode(static_cast<unsigned>(E.ServerCode()))) return;
+      // The server is there: the statement that needs the link names the refusal, not an
+      // outage.
+      if (IsSignInRefusalCode(static_cast<unsigned>(E.ServerCode()))) {
+        SetUnreachable(false);
+        return;
+      }
     }
   }
   SetUnreachable(true);

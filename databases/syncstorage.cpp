@@ -33,6 +33,11 @@ void SyncCheckTable(const QString& ATable) {
   CheckSqlIdentifier(ATable, QStringLiteral("テーブル名"));
 }
 
+// A table's name as statements hold it: the settings may name a table that is a word of SQL.
+QString SyncTableSql(const QString& ATable) {
+  return QuoteSqlIdentifier(ATable, QStringLiteral("テーブル名"));
+}
+
 // Column names are quoted: some are words of SQL (a table may have a column "order").
 QString SyncQuoted(const QString& AColumn) {
   return QLatin1Char('`') + AColumn + QLatin1Char('`');
@@ -199,7 +204,8 @@ QString SyncStampsSelect(const TSyncTable& ATable) {
   QStringList key;
   for (const QString& column : ATable.Key) key << SyncQuoted(column);
   return QStringLiteral("SELECT ") + key.join(QLatin1Char(',')) +
-         QStringLiteral(",updateTime,updateKey FROM ") + ATable.Name + QStringLiteral(" WHERE ");
+         QStringLiteral(",updateTime,updateKey FROM ") + SyncTableSql(ATable.Name) +
+         QStringLiteral(" WHERE ");
 }
 
 // Whether the source's write of a row replaces the destination's: another site's when it
@@ -223,7 +229,7 @@ QString SyncUpsertStatement(const TSyncTable& ATable, const QStringList& AColumn
   row += QLatin1Char(')');
   QStringList quoted;
   for (const QString& column : AColumns) quoted << SyncQuoted(column);
-  QString sql = QStringLiteral("INSERT INTO ") + ATable.Name + QLatin1Char('(') +
+  QString sql = QStringLiteral("INSERT INTO ") + SyncTableSql(ATable.Name) + QLatin1Char('(') +
                 quoted.join(QLatin1Char(',')) + QStringLiteral(") VALUES");
   sql.reserve(sql.size() + ARows * (row.size() + 1) + AColumns.size() * 120);
   for (int i = 0; i < ARows; ++i) {
@@ -465,7 +471,8 @@ TSyncTable SyncReadTable(TDatabase& ADatabase, const QString& ATable) {
   SyncCheckTable(ATable);
   // SHOW reads the table's definition alone; information_schema would open every table of
   // the database, which costs more than an idle pass may take.
-  const TQueryResult columns = ADatabase.Select(QStringLiteral("SHOW COLUMNS FROM ") + ATable);
+  const TQueryResult columns =
+      ADatabase.Select(QStringLiteral("SHOW COLUMNS FROM ") + SyncTableSql(ATable));
   TSyncTable result;
   result.Name = ATable;
   const int field = columns.FieldIndex(QStringLiteral("Field"));
@@ -473,7 +480,8 @@ TSyncTable SyncReadTable(TDatabase& ADatabase, const QString& ATable) {
     result.Columns.insert(columns.Text(row, field).toLower());
   if (result.Columns.isEmpty())
     throw ClientError(QStringLiteral("テーブル %1 がありません").arg(ATable));
-  const TQueryResult keys = ADatabase.Select(QStringLiteral("SHOW KEYS FROM ") + ATable);
+  const TQueryResult keys =
+      ADatabase.Select(QStringLiteral("SHOW KEYS FROM ") + SyncTableSql(ATable));
   const int name = keys.FieldIndex(QStringLiteral("Key_name"));
   const int column = keys.FieldIndex(QStringLiteral("Column_name"));
   const int sequence = keys.FieldIndex(QStringLiteral("Seq_in_index"));
@@ -493,18 +501,19 @@ TSyncTable SyncReadTable(TDatabase& ADatabase, const QString& ATable) {
 
 TDateTime SyncOwnStamp(TDatabase& ADatabase, const QString& ATable, const QString& AUpdateKey) {
   SyncCheckTable(ATable);
-  const TQueryResult rows = ADatabase.Select(QStringLiteral("SELECT MAX(updateTime) FROM ") +
-                                                 ATable + QStringLiteral(" WHERE updateKey=:KEY"),
-                                             {{QStringLiteral("KEY"), AUpdateKey}});
+  const TQueryResult rows =
+      ADatabase.Select(QStringLiteral("SELECT MAX(updateTime) FROM ") + SyncTableSql(ATable) +
+                           QStringLiteral(" WHERE updateKey=:KEY"),
+                       {{QStringLiteral("KEY"), AUpdateKey}});
   return rows.IsEmpty() ? 0 : rows.DateTime(0, 0);
 }
 
 TSyncStamps SyncSiteStamps(TDatabase& ADatabase, const QString& ATable, const QString& AUpdateKey) {
   SyncCheckTable(ATable);
-  const TQueryResult rows =
-      ADatabase.Select(QStringLiteral("SELECT updateKey,MAX(updateTime) FROM ") + ATable +
-                           QStringLiteral(" WHERE updateKey<>:KEY GROUP BY updateKey"),
-                       {{QStringLiteral("KEY"), AUpdateKey}});
+  const TQueryResult rows = ADatabase.Select(
+      QStringLiteral("SELECT updateKey,MAX(updateTime) FROM ") + SyncTableSql(ATable) +
+          QStringLiteral(" WHERE updateKey<>:KEY GROUP BY updateKey"),
+      {{QStringLiteral("KEY"), AUpdateKey}});
   TSyncStamps result;
   for (int row = 0; row < rows.RecordCount(); ++row)
     if (!rows.IsNull(row, 1)) result.append({rows.Text(row, 0), rows.DateTime(row, 1)});
@@ -531,11 +540,11 @@ TSyncChanges SyncFindChanges(TDatabase& ASource, TDatabase& ADestination,
   for (int i = 0; i < ATables.size(); ++i)
     parts << (AOwn ? QStringLiteral("SELECT %1,%2,MAX(updateTime) FROM %3 WHERE updateKey=%2")
                          .arg(i)
-                         .arg(QuoteSqlText(AUpdateKey), ATables[i])
+                         .arg(QuoteSqlText(AUpdateKey), SyncTableSql(ATables[i]))
                    : QStringLiteral("SELECT %1,updateKey,MAX(updateTime) FROM %3 WHERE "
                                     "updateKey<>%2 GROUP BY updateKey")
                          .arg(i)
-                         .arg(QuoteSqlText(AUpdateKey), ATables[i]));
+                         .arg(QuoteSqlText(AUpdateKey), SyncTableSql(ATables[i])));
   const TQueryResult stamps = ADestination.Select(parts.join(QStringLiteral(" UNION ALL ")));
   for (int row = 0; row < stamps.RecordCount(); ++row)
     if (!stamps.IsNull(row, 2))
@@ -548,7 +557,7 @@ TSyncChanges SyncFindChanges(TDatabase& ASource, TDatabase& ADestination,
   parts.clear();
   for (int i = 0; i < ATables.size(); ++i) {
     const TSyncStamps own = result.Stamps.value(ATables[i]);
-    parts << QStringLiteral("SELECT %1,EXISTS(SELECT * FROM ").arg(i) + ATables[i] +
+    parts << QStringLiteral("SELECT %1,EXISTS(SELECT * FROM ").arg(i) + SyncTableSql(ATables[i]) +
                  QStringLiteral(" WHERE ") +
                  (AOwn ? SyncOwnRange(AUpdateKey, own.isEmpty() ? 0 : own.first().second)
                        : SyncSiteRange(AUpdateKey, own)) +
@@ -564,7 +573,7 @@ qint64 SyncReadOwnRows(TDatabase& ASource, const TSyncTable& ATable, const QStri
                        TDateTime AStamp, const TSyncRowsEvent& AOnRows) {
   SyncCheckTable(ATable.Name);
   // Read as they come and handed over in blocks: the rows of a first copy may be many.
-  return ASource.SelectInBlocks(QStringLiteral("SELECT * FROM ") + ATable.Name +
+  return ASource.SelectInBlocks(QStringLiteral("SELECT * FROM ") + SyncTableSql(ATable.Name) +
                                     QStringLiteral(" WHERE ") + SyncOwnRange(AUpdateKey, AStamp) +
                                     SyncOrder(ATable),
                                 SyncReadBlockRows(ATable), AOnRows);
@@ -573,7 +582,7 @@ qint64 SyncReadOwnRows(TDatabase& ASource, const TSyncTable& ATable, const QStri
 qint64 SyncReadSiteRows(TDatabase& ASource, const TSyncTable& ATable, const QString& AUpdateKey,
                         const TSyncStamps& ASiteStamps, const TSyncRowsEvent& AOnRows) {
   SyncCheckTable(ATable.Name);
-  return ASource.SelectInBlocks(QStringLiteral("SELECT * FROM ") + ATable.Name +
+  return ASource.SelectInBlocks(QStringLiteral("SELECT * FROM ") + SyncTableSql(ATable.Name) +
                                     QStringLiteral(" WHERE ") +
                                     SyncSiteRange(AUpdateKey, ASiteStamps) + SyncOrder(ATable),
                                 SyncReadBlockRows(ATable), AOnRows);
@@ -586,7 +595,7 @@ TQueryResult SyncReadKeyedRows(TDatabase& ASource, const TSyncTable& ATable,
   QStringList conditions;
   for (const QStringList& key : AKeys) conditions << SyncKeyCondition(ATable, key);
   if (conditions.isEmpty()) conditions << QStringLiteral("FALSE");
-  return ASource.Select(QStringLiteral("SELECT * FROM ") + ATable.Name +
+  return ASource.Select(QStringLiteral("SELECT * FROM ") + SyncTableSql(ATable.Name) +
                         QStringLiteral(" WHERE updateTime IS NOT NULL AND updateKey") +
                         (AOwn ? QStringLiteral("=") : QStringLiteral("<>")) +
                         QuoteSqlText(AUpdateKey) + QStringLiteral(" AND (") +
@@ -610,8 +619,8 @@ qint64 SyncCompareRows(TDatabase& ASource, TDatabase& ADestination, const TSyncT
   // The rows are read along the primary key: through the index of the stamps the server
   // would look up each row of the site by its key, which costs it more than reading the
   // other sites' rows as well, unless those are most of the table.
-  const QString rowsOf =
-      QStringLiteral(" FROM ") + ATable.Name + QStringLiteral(" FORCE INDEX(PRIMARY) WHERE ");
+  const QString rowsOf = QStringLiteral(" FROM ") + SyncTableSql(ATable.Name) +
+                         QStringLiteral(" FORCE INDEX(PRIMARY) WHERE ");
   const QString sum = QStringLiteral(",COUNT(*),") + SyncHashSum(hash) + rowsOf + owner;
   // The whole table first: sides that agree cost one statement each. A table of many rows
   // is summed in up to SyncCompareParts parts (by a hash of the key) at once on each side,

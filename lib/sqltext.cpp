@@ -85,6 +85,11 @@ void CheckSqlIdentifier(const QString& AName, const QString& AWhat) {
   if (!valid) throw EApplicationError(QStringLiteral("%1が正しくありません: %2").arg(AWhat, AName));
 }
 
+QString QuoteSqlIdentifier(const QString& AName, const QString& AWhat) {
+  CheckSqlIdentifier(AName, AWhat);
+  return QLatin1Char('`') + AName + QLatin1Char('`');
+}
+
 QString QuoteSqlText(const QString& AText) {
   return QLatin1Char('\'') + EscapeSqlText(AText) + QLatin1Char('\'');
 }

@@ -18,6 +18,9 @@ QString EscapeLikeWildcards(const QString& AText);
 // (ASCII letters, digits, "_" and "$") may pass; anything else raises EApplicationError
 // "<AWhat>が正しくありません: <name>".
 void CheckSqlIdentifier(const QString& AName, const QString& AWhat);
+// The checked name in backquotes, so that a name that is also a word of SQL (a table
+// "order") goes into a statement as a name.
+QString QuoteSqlIdentifier(const QString& AName, const QString& AWhat);
 // The escaped text in single quotes.
 QString QuoteSqlText(const QString& AText);
 

@@ -221,11 +221,17 @@ void TSyncMainForm::BuildControls() {
   FLabelNotice->setWordWrap(true);
   FLabelNotice->setStyleSheet(QStringLiteral("color: #b00020;"));
   FLabelNotice->hide();
+  FLabelPassProblem = new QLabel(this);
+  FLabelPassProblem->setObjectName(QStringLiteral("LabelPassProblem"));
+  FLabelPassProblem->setWordWrap(true);
+  FLabelPassProblem->setStyleSheet(QStringLiteral("color: #b00020;"));
+  FLabelPassProblem->hide();
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(12, 8, 8, 8);
   layout->addLayout(panels, 1);
   layout->addWidget(FLabelSettingProblem);
   layout->addWidget(FLabelNotice);
+  layout->addWidget(FLabelPassProblem);
   setFixedSize(446, SyncFormHeight);
 }
 
@@ -233,7 +239,7 @@ void TSyncMainForm::FitHeight() {
   // The window grows by the lines shown below the panels, and back.
   const QMargins margins = layout()->contentsMargins();
   int extra = 0;
-  for (QLabel* label : {FLabelSettingProblem, FLabelNotice}) {
+  for (QLabel* label : {FLabelSettingProblem, FLabelNotice, FLabelPassProblem}) {
     if (!label->isHidden())
       extra += label->heightForWidth(446 - margins.left() - margins.right()) + layout()->spacing();
   }
@@ -330,6 +336,12 @@ void TSyncMainForm::SyncProgress(const QString& AStatus, const QString& AMsg, co
     FProgressBar1->show();
     SetAnimation(true);
     FLog->AddNotice(AMsg + QStringLiteral(" : ") + AValue);
+    // Said again by the pass while it lasts.
+    if (!FLabelPassProblem->isHidden()) {
+      FLabelPassProblem->clear();
+      FLabelPassProblem->hide();
+      FitHeight();
+    }
   } else if (AStatus == QLatin1String("SYNC_END")) {
     // The interval the settings file holds now, as the reader takes it.
     const TSyncSettings settings = ReadSyncSettings(*FSetting);
@@ -363,6 +375,22 @@ void TSyncMainForm::SyncProgress(const QString& AStatus, const QString& AMsg, co
     FLog->AddWarning(AMsg, 0);
     if (FTrayIcon->isVisible())
       FTrayIcon->showMessage(SyncApplicationTitle(), AMsg, QSystemTrayIcon::Warning);
+  } else if (AStatus == QLatin1String("SYNC_WAIT") || AStatus == QLatin1String("SYNC_LINK_ERROR")) {
+    // Both databases may fail in one pass: one line each.
+    const QString shown = FLabelPassProblem->text();
+    FLabelPassProblem->setText(shown.isEmpty() ? AMsg : shown + QLatin1Char('\n') + AMsg);
+    FLabelPassProblem->show();
+    FitHeight();
+    if (AStatus == QLatin1String("SYNC_WAIT"))
+      FLog->AddWarning(AMsg, 0);
+    else
+      FLog->AddError(AMsg, 0);
+  } else if (AStatus == QLatin1String("SYNC_CENTRAL_UNSET")) {
+    // Said once by the engine; stays until the tool is started again.
+    FLabelNotice->setText(AMsg);
+    FLabelNotice->show();
+    FitHeight();
+    FLog->AddError(AMsg, 0);
   } else {
     setBar(AMax, APosition);
   }

@@ -64,6 +64,9 @@ class TSyncMainForm : public QWidget {
   // What the window has to say beyond a pass (the local database was restored); hidden
   // while there is nothing.
   QLabel* LabelNotice() const { return FLabelNotice; }
+  // Why the last pass was left out (another tool of the update key was copying) or could
+  // not reach a database; hidden when it ran as it should.
+  QLabel* LabelPassProblem() const { return FLabelPassProblem; }
   QLabel* LabelSyncDatabase() const { return FLabelSyncDatabase; }
   QLabel* LabelLocalDatabase() const { return FLabelLocalDatabase; }
   // Which settings the tool could not use and what it uses instead; hidden when none.
@@ -118,6 +121,7 @@ class TSyncMainForm : public QWidget {
   QLabel* FLabelLast = nullptr;
   QLabel* FLabelStatus = nullptr;
   QLabel* FLabelNotice = nullptr;
+  QLabel* FLabelPassProblem = nullptr;
   QLabel* FLabelSyncDatabase = nullptr;
   QLabel* FLabelLocalDatabase = nullptr;
   QLabel* FLabelSettingProblem = nullptr;

@@ -6,6 +6,7 @@
 
 #include "databases/database.h"
 #include "databases/settings/localsettings.h"
+#include "databases/syncpasslock.h"
 #include "databases/syncstorage.h"
 #include "lib/clock.h"
 #include "lib/errors.h"
@@ -107,19 +108,24 @@ void TSyncThread::Execute() {
     }
     Report(QStringLiteral("SYNC_START"), QStringLiteral("データ同期開始"), FUpdateKey, 0, 0);
     const int actions = FActions.load();
-    if (actions != 0) {
+    const bool run = actions == 0 || BeginPass();
+    if (actions != 0 && run) {
       ReadMarks();
+      CheckCentralSetup();
       Restore();
     }
-    if (actions & SyncActionUpload) Upload();
-    if (actions & SyncActionDownload) Download();
-    FMarksSeen = FMarksSeen || (actions != 0 && FMarksError.isEmpty());
+    if (run && !FCentralUnset && (actions & SyncActionUpload)) Upload();
+    if (run && (actions & SyncActionDownload)) Download();
+    EndPass();
+    FMarksSeen = FMarksSeen || (run && actions != 0 && FMarksError.isEmpty());
     const qint64 interval = FIntervalMS.load();
     Report(QStringLiteral("SYNC_END"), QStringLiteral("データ同期終了"),
            QString::number(interval / 1000) + QStringLiteral("[s]待機"), 0, 0);
+    const qint64 wait = run ? interval : std::clamp<qint64>(interval, 1000, SyncLockRetryMS);
     std::unique_lock<std::mutex> lock(FLock);
     if (FTerminated.load()) break;
-    FStopEvent.wait_for(lock, std::chrono::milliseconds(std::max<qint64>(0, interval)),
+    FStopEvent.wait_for(lock,
+                        std::chrono::milliseconds(std::clamp<qint64>(wait, 0, SyncLongestWaitMS)),
                         [this] { return FSignalled; });
   }
   FFinished.store(true);

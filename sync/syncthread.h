@@ -38,6 +38,7 @@
 namespace pelok {
 
 class TDatabase;
+class TSyncPassLock;
 class TSyncThread;
 
 using TSyncProgressEvent =
@@ -46,6 +47,11 @@ using TSyncProgressEvent =
 
 // A clock that went back by more than this between two passes was set back.
 inline constexpr int SyncClockStepSeconds = 5;
+// A pass left out because another tool holds the update key's lock is tried again after
+// this wait, or the interval when that is shorter (a second at least).
+inline constexpr qint64 SyncLockRetryMS = 15000;
+// The longest wait between two passes: a wait the clock cannot add to now would end at once.
+inline constexpr qint64 SyncLongestWaitMS = qint64(366) * 86400000;
 
 class TSyncThread {
  public:
@@ -82,6 +88,13 @@ class TSyncThread {
   void Execute();
   void Report(const QString& AStatus, const QString& AMsg, const QString& AValue, int AMax,
               int APosition);
+  // Takes the update key's lock on both sides (SYNC_WAIT and false when another tool holds
+  // one; SYNC_LINK_ERROR with the cause for a side that cannot be asked).
+  bool BeginPass();
+  void EndPass();
+  // After the marks were read: a side without its lock, or a central database without the
+  // table of the marks (said once), leaves the marks unread.
+  void CheckCentralSetup();
   void Upload();
   void Download();
   // The marks of both sides and the clocks at the start of a pass.
@@ -152,6 +165,13 @@ class TSyncThread {
   QHash<QString, qint64> FLateSeen;
   bool FMarksSeen = false;
   QHash<QString, TSyncStamps> FLateFloors;
+  // One pass per update key on each side; why a side's lock could not be asked this pass.
+  std::unique_ptr<TSyncPassLock> FLocalLock;
+  std::unique_ptr<TSyncPassLock> FRemoteLock;
+  QString FLockError;
+  // The central database lacks the table of the marks: no upload; said once.
+  bool FCentralUnset = false;
+  bool FCentralUnsetSaid = false;
   TMainThreadGate FGate;
   std::unique_ptr<TDeviceThread> FThread;
 };

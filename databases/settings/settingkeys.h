@@ -23,6 +23,18 @@ struct TSettingSpan {
   qint64 Max;
   const char* Unit;
 };
+// A Max that bounds nothing but what an int holds: the message then names Min alone.
+inline constexpr qint64 SettingSpanNoMax = 2147483647;
+
+// Whether AText (trimmed) is written in decimal digits alone, with a "-" before them at
+// most: "0x10" and "$10" read as numbers elsewhere, but nobody means 16 minutes by them.
+inline bool IsDecimalText(const QString& AText) {
+  const qsizetype first = AText.startsWith(QLatin1Char('-')) ? 1 : 0;
+  if (AText.size() <= first) return false;
+  for (qsizetype i = first; i < AText.size(); ++i)
+    if (AText[i] < QLatin1Char('0') || AText[i] > QLatin1Char('9')) return false;
+  return true;
+}
 
 // What the user is told when a span setting's text AText is no whole number of units within
 // ASpan: the section, the key, the text as written (cut short), the range and the default
@@ -33,11 +45,14 @@ inline QString SettingSpanProblem(const QString& ASection, const QString& AKey,
   const int shown = 24;
   const QString text = AText.size() > shown ? AText.left(shown) + QStringLiteral("…") : AText;
   const QString unit = QString::fromUtf8(ASpan.Unit);
+  const QString range =
+      ASpan.Max == SettingSpanNoMax
+          ? QStringLiteral("%1 以上").arg(ASpan.Min)
+          : QStringLiteral("%1～%2 ").arg(QString::number(ASpan.Min), QString::number(ASpan.Max));
   return QStringLiteral(
-             "設定 [%1] %2 の値「%3」は使えません（%4～%5 %6の整数で指定してください）。"
-             "既定の %7 %6を使います")
-      .arg(ASection, AKey, text, QString::number(ASpan.Min), QString::number(ASpan.Max), unit,
-           QString::number(ADefaultMS / ASpan.UnitMS));
+             "設定 [%1] %2 の値「%3」は使えません（%4%5の整数で指定してください）。"
+             "既定の %6 %5を使います")
+      .arg(ASection, AKey, text, range, unit, QString::number(ADefaultMS / ASpan.UnitMS));
 }
 
 // An int, bool or QString field of T stored under Key.
@@ -71,9 +86,9 @@ class TSettingKey {
     };
   }
 
-  // A span in milliseconds stored in whole units (TSettingSpan). A text that is no integer or
-  // lies outside the range leaves the default and adds a line that says so to AProblems; a
-  // missing or empty key leaves the default silently.
+  // A span in milliseconds stored in whole units (TSettingSpan). A text that is no decimal
+  // integer or lies outside the range leaves the default and adds a line that says so to
+  // AProblems; a missing or empty key leaves the default silently.
   TSettingKey(const char* AKey, qint64 T::*AField, TSettingSpan ASpan, QStringList T::*AProblems)
       : FKey(QLatin1String(AKey)), FOnlyRead(false) {
     FRead = [AField, ASpan, AProblems](const TCustomIniFile& AIni, const QString& ASection,
@@ -81,7 +96,8 @@ class TSettingKey {
       const QString text = AIni.ReadString(ASection, AKey, QString()).trimmed();
       if (text.isEmpty()) return;
       qint64 units = 0;
-      if (TryStrToInt64(text, units) && units >= ASpan.Min && units <= ASpan.Max) {
+      if (IsDecimalText(text) && TryStrToInt64(text, units) && units >= ASpan.Min &&
+          units <= ASpan.Max) {
         AValue.*AField = units * ASpan.UnitMS;
         return;
       }

@@ -10,6 +10,7 @@ namespace pelok {
 namespace {
 
 const QString SyncSection = QStringLiteral("SyncDatabase");
+static_assert(SyncIntervalMaxMinutes == SettingSpanNoMax);
 
 // The settings dialog's keys, written alone, and the ones only read.
 const TSettingKey<TSyncSettings> SyncChoiceKeys[] = {

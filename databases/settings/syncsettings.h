@@ -18,9 +18,10 @@ inline constexpr int SyncActionDownload = 1;
 inline constexpr int SyncActionUpload = 2;
 
 // The minutes between passes (SyncInterval) and between two comparisons of both sides whole
-// (CompareInterval): their defaults and the ranges a stored value must keep.
+// (CompareInterval): their defaults and the ranges a stored value must keep. A site may copy
+// every few days: any interval an int holds is taken.
 inline constexpr int SyncIntervalMinutes = 3;
-inline constexpr int SyncIntervalMaxMinutes = 1440;
+inline constexpr int SyncIntervalMaxMinutes = 2147483647;
 inline constexpr int SyncCompareMinutes = 1440;
 inline constexpr int SyncCompareMaxMinutes = 10080;
 

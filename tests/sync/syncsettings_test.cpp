@@ -77,18 +77,17 @@ TEST_F(SyncSettingsTest, WithoutADatabaseNameBothProgramsOpenTheCompanysDatabase
   EXPECT_EQ(FBoxes.Boxes()[0].Text, QStringLiteral("同期サーバの設定が不正です"));
 }
 
-TEST_F(SyncSettingsTest, AnIntervalOutOfRangeIsNamedAndTheDefaultUsed) {
-  for (const char* stored : {"40000", "-5", "abc"}) {
+TEST_F(SyncSettingsTest, AnIntervalThatIsNoDecimalNumberIsNamedAndTheDefaultUsed) {
+  for (const char* stored : {"0x10", "-5", "abc", "$10"}) {
     SCOPED_TRACE(stored);
     WriteSettings(QStringLiteral("customer"), 3, 0);
     TLocalSetting(FSettingFile).WriteString("SyncDatabase", "SyncInterval", stored);
     QFile::remove(FFolder.filePath(QStringLiteral("pelok_sync.log")));
     auto form = OpenForm();
     ASSERT_TRUE(form->Started());
-    // Three minutes between passes, not a wait that overflowed into passes back to back.
     EXPECT_EQ(form->SyncThread()->IntervalMS(), 180000);
     const QString message = QStringLiteral(
-                                "設定 [SyncDatabase] SyncInterval の値「%1」は使えません（0～1440 "
+                                "設定 [SyncDatabase] SyncInterval の値「%1」は使えません（0 以上"
                                 "分の整数で指定してください）。既定の 3 分を使います")
                                 .arg(QLatin1String(stored));
     EXPECT_TRUE(form->isVisible()) << "the window shows what is wrong";
@@ -99,14 +98,14 @@ TEST_F(SyncSettingsTest, AnIntervalOutOfRangeIsNamedAndTheDefaultUsed) {
     EXPECT_TRUE(form->LabelSettingProblem()->isVisible());
     EXPECT_EQ(SyncLog().count(QStringLiteral("データ同期開始")), 1);
 
-    if (QLatin1String(stored) != QLatin1String("40000")) continue;
+    if (QLatin1String(stored) != QLatin1String("0x10")) continue;
     // The dialog shows the interval in use, refuses one the tool would not take and keeps
     // open; a good one mends the setting and the line goes.
     test::TScriptedModalRunner runner;
     runner.Expect([&](QDialog& ADialog) {
       auto& d = static_cast<TSyncSettingDialog&>(ADialog);
       EXPECT_EQ(d.EBoxInterval()->text(), QStringLiteral("3"));
-      d.EBoxInterval()->setText(QStringLiteral("40000"));
+      d.EBoxInterval()->setText(QStringLiteral("99999999999"));
       FBoxes.Expect(mrOk);
       QTest::mouseClick(d.ButtonOK(), Qt::LeftButton);
       EXPECT_TRUE(d.isVisible());
@@ -116,11 +115,33 @@ TEST_F(SyncSettingsTest, AnIntervalOutOfRangeIsNamedAndTheDefaultUsed) {
     });
     form->ActionSetting()->trigger();
     ASSERT_EQ(FBoxes.Boxes().size(), 1u);
-    EXPECT_EQ(FBoxes.Boxes()[0].Text, QStringLiteral("同期の間隔は 0～1440 分で入力してください"));
+    EXPECT_EQ(FBoxes.Boxes()[0].Text,
+              QStringLiteral("同期の間隔は 0～2147483647 分で入力してください"));
     EXPECT_EQ(TLocalSetting(FSettingFile).ReadString("SyncDatabase", "SyncInterval", ""), "5");
     EXPECT_EQ(form->SyncThread()->IntervalMS(), 5 * 60000);
     PELOK_TRY_EXPECT(!form->LabelSettingProblem()->isVisible(), 20000);
     EXPECT_EQ(form->LabelStatus()->text(), QStringLiteral("待機中 ( 5 分 )"));
+  }
+}
+
+// A site may copy every few days, or hardly ever: the interval is honoured, and the wait
+// after the first pass lasts (a wait too long for the clock would end at once, pass after
+// pass).
+TEST_F(SyncSettingsTest, LongIntervalsAreTakenAsWritten) {
+  for (const qint64 minutes : {2880LL, 40000LL, 2147483647LL}) {
+    SCOPED_TRACE(minutes);
+    WriteSettings(QStringLiteral("customer"), 3, 0);
+    TLocalSetting(FSettingFile)
+        .WriteString("SyncDatabase", "SyncInterval", QString::number(minutes));
+    QFile::remove(FFolder.filePath(QStringLiteral("pelok_sync.log")));
+    auto form = OpenForm();
+    ASSERT_TRUE(form->Started());
+    EXPECT_EQ(form->SyncThread()->IntervalMS(), minutes * 60000);
+    EXPECT_FALSE(form->LabelSettingProblem()->isVisible());
+    PELOK_TRY_EXPECT(form->LabelStatus()->text() == QStringLiteral("待機中 ( %1 分 )").arg(minutes),
+                     20000);
+    QTest::qWait(500);
+    EXPECT_EQ(SyncLog().count(QStringLiteral("データ同期開始")), 1);
   }
 }
 

@@ -407,6 +407,25 @@ TEST_F(SyncThreadTest, RefusedAndMissingTablesFailEveryPassTheOthersCopy) {
   EXPECT_EQ(Count(*FCentral, "SELECT COUNT(*) FROM customer"), 1);
 }
 
+// A table named with a word of SQL copies both ways like any other.
+TEST_F(SyncThreadTest, ATableNamedWithAWordOfSqlCopies) {
+  for (TDatabase* database : {FDatabase.get(), FCentral.get()})
+    database->ExecSQL(
+        QStringLiteral("CREATE TABLE `order`(`key` VARCHAR(20) PRIMARY KEY, `select` INT, "
+                       "updateKey VARCHAR(20), updateTime DATETIME, KEY(updateKey, updateTime))"));
+  FDatabase->ExecSQL(
+      QStringLiteral("INSERT INTO `order` VALUES('A1',1,'1_1','2024-05-01 10:00:00')"));
+  FCentral->ExecSQL(
+      QStringLiteral("INSERT INTO `order` VALUES('B1',2,'1_2','2024-05-01 10:00:00')"));
+  WriteSettings(QStringLiteral("order"));
+  Start();
+  WaitForPass(1);
+  NextPass();
+  EXPECT_TRUE(Errors(1).isEmpty() && Errors(2).isEmpty()) << Errors(1).join(',').toStdString();
+  for (TDatabase* database : {FDatabase.get(), FCentral.get()})
+    EXPECT_EQ(Count(*database, "SELECT COUNT(*) FROM `order`"), 2);
+}
+
 TEST_F(SyncThreadTest, NoActionsOnlyStartsAndEndsAndWaitsAreWokenOrStopped) {
   WriteSettings(QStringLiteral("customer"), 3, 0);
   Start();

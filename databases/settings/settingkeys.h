@@ -26,10 +26,11 @@ struct TSettingSpan {
 // A Max that bounds nothing but what an int holds: the message then names Min alone.
 inline constexpr qint64 SettingSpanNoMax = 2147483647;
 
-// Whether AText (trimmed) is written in decimal digits alone, with a "-" before them at
+// Whether AText (trimmed) is written in decimal digits alone, with a sign before them at
 // most: "0x10" and "$10" read as numbers elsewhere, but nobody means 16 minutes by them.
 inline bool IsDecimalText(const QString& AText) {
-  const qsizetype first = AText.startsWith(QLatin1Char('-')) ? 1 : 0;
+  const qsizetype first =
+      AText.startsWith(QLatin1Char('-')) || AText.startsWith(QLatin1Char('+')) ? 1 : 0;
   if (AText.size() <= first) return false;
   for (qsizetype i = first; i < AText.size(); ++i)
     if (AText[i] < QLatin1Char('0') || AText[i] > QLatin1Char('9')) return false;
@@ -47,12 +48,13 @@ inline QString SettingSpanProblem(const QString& ASection, const QString& AKey,
   const QString unit = QString::fromUtf8(ASpan.Unit);
   const QString range =
       ASpan.Max == SettingSpanNoMax
-          ? QStringLiteral("%1 以上").arg(ASpan.Min)
-          : QStringLiteral("%1～%2 ").arg(QString::number(ASpan.Min), QString::number(ASpan.Max));
+          ? QStringLiteral("%1 %2以上").arg(QString::number(ASpan.Min), unit)
+          : QStringLiteral("%1～%2 %3")
+                .arg(QString::number(ASpan.Min), QString::number(ASpan.Max), unit);
   return QStringLiteral(
-             "設定 [%1] %2 の値「%3」は使えません（%4%5の整数で指定してください）。"
-             "既定の %6 %5を使います")
-      .arg(ASection, AKey, text, range, unit, QString::number(ADefaultMS / ASpan.UnitMS));
+             "設定 [%1] %2 の値「%3」は使えません（%4の整数で指定してください）。"
+             "既定の %5 %6を使います")
+      .arg(ASection, AKey, text, range, QString::number(ADefaultMS / ASpan.UnitMS), unit);
 }
 
 // An int, bool or QString field of T stored under Key.

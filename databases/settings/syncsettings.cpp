@@ -69,7 +69,11 @@ void WriteSyncChoiceSettings(TCustomIniFile& AIni, const TSyncSettings& AValue) 
 }
 
 bool TSyncDatabaseSettings::CentralApart() const {
-  return CentralNamed && (Central.Server != Local.Server || Central.Database != Local.Database);
+  // A port left out is the client library's default one.
+  const auto port = [](unsigned APort) { return APort == 0 ? 3306u : APort; };
+  return CentralNamed &&
+         (Central.Server != Local.Server || port(Central.Port) != port(Local.Port) ||
+          Central.Database != Local.Database);
 }
 
 TSyncDatabaseSettings ReadSyncDatabaseSettings(const TCustomIniFile& AIni) {

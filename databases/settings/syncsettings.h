@@ -59,7 +59,7 @@ struct TSyncDatabaseSettings {
   // The key the main program stamps this workstation's rows with.
   QString UpdateKey;
 
-  // The central database is named and is not the local one (server or name differ).
+  // The central database is named and is not the local one (server, port or name differ).
   bool CentralApart() const;
 };
 TSyncDatabaseSettings ReadSyncDatabaseSettings(const TCustomIniFile& AIni);

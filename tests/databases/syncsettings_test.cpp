@@ -36,15 +36,21 @@ TEST_F(SyncSettingsTest, IntervalsAreMillisecondsWithinTheirRangeElseTheDefaultA
       {"SyncInterval", " 7 ", 7 * minute, false},
       {"SyncInterval", "0", 0, false},
       {"SyncInterval", "1440", 1440 * minute, false},
-      // Minutes times 60000 overflowed 32 bits here and passes ran back to back.
-      {"SyncInterval", "40000", 3 * minute, true},
-      {"SyncInterval", "1441", 3 * minute, true},
+      // A site that copies every two days, or every 40000 minutes (which overflowed 32 bits of
+      // milliseconds once): held in 64 bits.
+      {"SyncInterval", "2880", 2880 * minute, false},
+      {"SyncInterval", "+40000", 40000 * minute, false},
+      {"SyncInterval", "2147483647", 2147483647LL * minute, false},
+      {"SyncInterval", "2147483648", 3 * minute, true},
       {"SyncInterval", "-5", 3 * minute, true},
       {"SyncInterval", "abc", 3 * minute, true},
+      {"SyncInterval", "0x10", 3 * minute, true},
+      {"SyncInterval", "$10", 3 * minute, true},
       {"SyncInterval", "99999999999999999999", 3 * minute, true},
       {"CompareInterval", nullptr, 1440 * minute, false},
       {"CompareInterval", "10080", 10080 * minute, false},
       {"CompareInterval", "40000", 1440 * minute, true},
+      {"CompareInterval", "0x10", 1440 * minute, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.Key) + "=" + (c.Stored ? c.Stored : "(none)"));
@@ -60,19 +66,21 @@ TEST_F(SyncSettingsTest, IntervalsAreMillisecondsWithinTheirRangeElseTheDefaultA
       EXPECT_TRUE(problem.startsWith(
           QStringLiteral("設定 [SyncDatabase] %1 の値「").arg(QLatin1String(c.Key))))
           << problem.toStdString();
-      EXPECT_TRUE(problem.contains(QStringLiteral("分の整数で指定してください")));
+      EXPECT_TRUE(problem.contains(QStringLiteral("の整数で指定してください")));
       EXPECT_TRUE(problem.endsWith(QStringLiteral("既定の %1 分を使います").arg(c.MS / minute)))
           << problem.toStdString();
     }
   }
   // The message names the value as written, a long one cut short.
-  FIni->WriteString("SyncDatabase", "SyncInterval", "40000");
+  FIni->WriteString("SyncDatabase", "SyncInterval", "0x10");
   FIni->WriteString("SyncDatabase", "CompareInterval", QString(200, QLatin1Char('9')));
   const QStringList problems = ReadSyncSettings(*FIni).Problems;
   ASSERT_EQ(problems.size(), 2);
   EXPECT_EQ(problems[0],
-            "設定 [SyncDatabase] SyncInterval の値「40000」は使えません"
-            "（0～1440 分の整数で指定してください）。既定の 3 分を使います");
+            "設定 [SyncDatabase] SyncInterval の値「0x10」は使えません"
+            "（0 分以上の整数で指定してください）。既定の 3 分を使います");
+  EXPECT_TRUE(problems[1].contains(QStringLiteral("（0～10080 分の整数で指定してください）")))
+      << problems[1].toStdString();
   EXPECT_LT(problems[1].size(), 120);
 }
 
@@ -134,27 +142,30 @@ TEST_F(SyncSettingsTest, TheCentralDatabaseMustBeNamedAndApartFromTheLocalOne) {
     const char* Name;
     const char* Server;
     const char* Database;
+    const char* Port;
     bool Apart;
   } cases[] = {
-      {"named elsewhere", "central.example.jp", "pelok_999", true},
-      {"another database on the local server", "localhost", "pelok_c", true},
-      // The local database is pelok_999 on localhost when the file names neither.
-      {"the local database by its default name", "localhost", "pelok_999", false},
-      {"no database", "central.example.jp", "", false},
-      {"no server", "", "pelok_c", false},
+      {"named elsewhere", "central.example.jp", "pelok_999", "3307", true},
+      {"another database on the local server", "localhost", "pelok_c", "3306", true},
+      // The local database is pelok_999 on localhost:3306 when the file names neither.
+      {"the local database by its default name", "localhost", "pelok_999", "3306", false},
+      // Another server on the same computer, holding a database of the same name.
+      {"the same name on another port of the host", "localhost", "pelok_999", "3307", true},
+      {"no database", "central.example.jp", "", "3307", false},
+      {"no server", "", "pelok_c", "3307", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
     FIni->EraseSection("SyncDatabase");
     if (*c.Server) FIni->WriteString("SyncDatabase", "Server", c.Server);
     if (*c.Database) FIni->WriteString("SyncDatabase", "Database", c.Database);
-    FIni->WriteString("SyncDatabase", "Port", "3307");
+    FIni->WriteString("SyncDatabase", "Port", c.Port);
     const TSyncDatabaseSettings settings = ReadSyncDatabaseSettings(*FIni);
     EXPECT_EQ(settings.CentralApart(), c.Apart);
     if (c.Apart) {
       EXPECT_EQ(settings.Central.Server, QLatin1String(c.Server));
       EXPECT_EQ(settings.Central.Database, QLatin1String(c.Database));
-      EXPECT_EQ(settings.Central.Port, 3307u);
+      EXPECT_EQ(settings.Central.Port, QString::fromLatin1(c.Port).toUInt());
       EXPECT_EQ(settings.Central.DriverID, "MySQL");
     }
   }

@@ -87,8 +87,8 @@ TEST_F(SyncSettingsTest, AnIntervalThatIsNoDecimalNumberIsNamedAndTheDefaultUsed
     ASSERT_TRUE(form->Started());
     EXPECT_EQ(form->SyncThread()->IntervalMS(), 180000);
     const QString message = QStringLiteral(
-                                "設定 [SyncDatabase] SyncInterval の値「%1」は使えません（0 以上"
-                                "分の整数で指定してください）。既定の 3 分を使います")
+                                "設定 [SyncDatabase] SyncInterval の値「%1」は使えません（0 分以上"
+                                "の整数で指定してください）。既定の 3 分を使います")
                                 .arg(QLatin1String(stored));
     EXPECT_TRUE(form->isVisible()) << "the window shows what is wrong";
     EXPECT_TRUE(form->LabelSettingProblem()->isVisible());

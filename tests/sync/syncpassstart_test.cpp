@@ -14,6 +14,7 @@
 #include "sync/syncmainform.h"
 #include "sync/syncthread.h"
 #include "tests/support/eventwait.h"
+#include "tests/support/screenfixture.h"
 #include "tests/sync/syncfixture.h"
 
 namespace pelok {
@@ -155,6 +156,9 @@ TEST_F(SyncPassStartTest, TheWindowAndTheLogNameWhyTheCentralRefusesTheTool) {
     PELOK_TRY_ASSERT(SyncLog().count(QStringLiteral("データ同期終了")) >= 2, 30000);
     const QString said = QString::fromUtf8(c.Said);
     QLabel* label = c.Key ? form->LabelPassProblem() : form->LabelNotice();
+    test::SaveScreenshot(
+        *form, QStringLiteral("sync_refused_%1.png")
+                   .arg(c.Key ? QString::fromLatin1(c.Key).toLower() : QStringLiteral("setting")));
     EXPECT_TRUE(label->isVisible());
     EXPECT_TRUE(label->text().contains(said)) << label->text().toStdString();
     const QString log = SyncLog();

@@ -53,9 +53,17 @@ TEST_F(SyncMainFormTest, StartRefusesACentralDatabaseThatIsTheLocalOneOrMissing)
       {"the local database itself",
        [&](TLocalSetting& ASetting) {
          ASetting.WriteString("SyncDatabase", "Server", server);
+         ASetting.WriteString("SyncDatabase", "Port", qEnvironmentVariable("PELOK_TEST_DB_PORT"));
          ASetting.WriteString("SyncDatabase", "Database", FDatabaseName);
        },
        false},
+      // Another server on the same computer, holding a database of the same name.
+      {"the same name at another port of the host",
+       [&](TLocalSetting& ASetting) {
+         ASetting.WriteString("SyncDatabase", "Server", server);
+         ASetting.WriteString("SyncDatabase", "Database", FDatabaseName);
+       },
+       true},
       {"no SyncDatabase section",
        [&](TLocalSetting& ASetting) { ASetting.EraseSection("SyncDatabase"); }, false},
       {"no central database name",

@@ -48,13 +48,14 @@ void TSyncThread::LoadSettings() {
   FTables = sync.Tables();
   const TSyncDatabaseSettings databases = ReadSyncDatabaseSettings(setting);
   FUpdateKey = databases.UpdateKey;
-  // Connections of their own, never the process-wide one.
-  FRemoteDatabase = std::make_unique<TDatabase>(databases.Central, false);
-  FLocalDatabase = std::make_unique<TDatabase>(databases.Local, false);
+  // Connected by the worker (Execute): a server that does not answer holds up the first
+  // pass, never the window that creates the thread.
+  FCentralParams = databases.Central;
+  FLocalParams = databases.Local;
 }
 
 const TConnectionParams& TSyncThread::LocalParams() const {
-  return FLocalDatabase->Params();
+  return FLocalParams;
 }
 
 void TSyncThread::SetActions(int AActions) {
@@ -99,6 +100,9 @@ void TSyncThread::Report(const QString& AStatus, const QString& AMsg, const QStr
 }
 
 void TSyncThread::Execute() {
+  // Connections of their own, never the process-wide one.
+  FRemoteDatabase = std::make_unique<TDatabase>(FCentralParams, false);
+  FLocalDatabase = std::make_unique<TDatabase>(FLocalParams, false);
   while (!FTerminated.load()) {
     // The event is cleared as the pass begins, not as it ends: a change handed over while
     // the pass reports its end must still wake the wait that follows.

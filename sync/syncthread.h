@@ -55,8 +55,9 @@ inline constexpr qint64 SyncLongestWaitMS = qint64(366) * 86400000;
 
 class TSyncThread {
  public:
-  // Loads the settings of AConfigFileName, connects both databases (a failed connection is
-  // tried again by the first statement of a pass) and starts the first pass.
+  // Loads the settings of AConfigFileName and starts the worker, which connects both
+  // databases (a failed connection is tried again by the first statement of a pass) and runs
+  // the first pass.
   TSyncThread(const QString& AConfigFileName, TSyncProgressEvent AOnProgress);
   // Stop, Close and WaitFor.
   ~TSyncThread();
@@ -124,6 +125,9 @@ class TSyncThread {
   std::atomic<int> FActions{0};
   QStringList FTables;
   QString FUpdateKey;
+  // Both made and used by the worker alone.
+  TConnectionParams FCentralParams;
+  TConnectionParams FLocalParams;
   std::unique_ptr<TDatabase> FRemoteDatabase;
   std::unique_ptr<TDatabase> FLocalDatabase;
   TSyncCounts FTableCounts;

@@ -3,6 +3,7 @@
 // cause in the user's words, in the window and the log), and a central database without the
 // table of the marks (said once, with how to make it).
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <atomic>
@@ -13,6 +14,7 @@
 #include "databases/syncstorage.h"
 #include "sync/syncmainform.h"
 #include "sync/syncthread.h"
+#include "tests/support/droppinglistener.h"
 #include "tests/support/eventwait.h"
 #include "tests/support/screenfixture.h"
 #include "tests/sync/syncfixture.h"
@@ -123,6 +125,28 @@ TEST_F(SyncPassStartTest, NoTakeBackOverAUsersEditWhileAnotherToolOfTheKeyIsInIt
   for (TDatabase* database : {FDatabase.get(), FCentral.get()})
     EXPECT_EQ(database->GetValue("SELECT familyName FROM customer").toString(),
               QStringLiteral("v2"));
+}
+
+// A central server that takes the connection and never greets (a route that drops every
+// answer) holds up the worker's first pass, not the thread that creates the engine: the
+// tool's window comes up at once.
+TEST_F(SyncPassStartTest, ACentralThatNeverAnswersDoesNotHoldUpTheEnginesCreator) {
+  auto silent = std::make_unique<test::TSilentListener>();
+  WriteSettings(QStringLiteral("customer"));
+  TLocalSetting setting(FSettingFile);
+  setting.WriteString(QStringLiteral("SyncDatabase"), QStringLiteral("Server"),
+                      QStringLiteral("127.0.0.1"));
+  setting.WriteString(QStringLiteral("SyncDatabase"), QStringLiteral("Port"),
+                      QString::number(silent->Port()));
+  std::vector<QString> reports;
+  QElapsedTimer timer;
+  timer.start();
+  TSyncThread& tool = StartTool(reports);
+  EXPECT_LT(timer.elapsed(), 2000);
+  // The worker gives up on the silent server once it closes; the pass then ends.
+  tool.Stop();
+  silent.reset();
+  PELOK_TRY_ASSERT(tool.Finished(), 60000);
 }
 
 // A central server that refuses the tool names the cause in Japanese in the window and the

@@ -1,0 +1,31 @@
+#include "sync/syncstatus.h"
+
+#include <iterator>
+
+namespace pelok {
+
+namespace {
+
+// In the order of the enumeration.
+const char* const SyncStatusTexts[] = {
+    "SYNC_START",         "SYNC_END",         "UPLOAD_START",
+    "UPLOAD_END",         "DOWNLOAD_START",   "DOWNLOAD_END",
+    "UPLOAD_TABLE_START", "UPLOAD_TABLE_END", "DOWNLOAD_TABLE_START",
+    "DOWNLOAD_TABLE_END", "TABLE_ERROR",      "SYNC_RESTORED",
+    "SYNC_WAIT",          "SYNC_LINK_ERROR",  "SYNC_CENTRAL_UNSET",
+};
+static_assert(std::size(SyncStatusTexts) == sstOther);
+
+}  // namespace
+
+TSyncStatus SyncStatusOf(const QString& AStatus) {
+  for (int i = 0; i < sstOther; ++i)
+    if (AStatus == QLatin1String(SyncStatusTexts[i])) return static_cast<TSyncStatus>(i);
+  return sstOther;
+}
+
+QString SyncStatusText(TSyncStatus AStatus) {
+  return AStatus == sstOther ? QString() : QString::fromLatin1(SyncStatusTexts[AStatus]);
+}
+
+}  // namespace pelok

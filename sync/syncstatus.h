@@ -1,0 +1,33 @@
+#pragma once
+// The progress codes of the synchronisation engine: the texts its reports carry (AStatus of
+// TSyncProgressEvent), read once into an enumeration, so that the window switches on a value
+// instead of comparing a dozen texts.
+
+#include <QString>
+
+namespace pelok {
+
+enum TSyncStatus {
+  sstSyncStart,           // "SYNC_START"
+  sstSyncEnd,             // "SYNC_END"
+  sstUploadStart,         // "UPLOAD_START"
+  sstUploadEnd,           // "UPLOAD_END"
+  sstDownloadStart,       // "DOWNLOAD_START"
+  sstDownloadEnd,         // "DOWNLOAD_END"
+  sstUploadTableStart,    // "UPLOAD_TABLE_START"
+  sstUploadTableEnd,      // "UPLOAD_TABLE_END"
+  sstDownloadTableStart,  // "DOWNLOAD_TABLE_START"
+  sstDownloadTableEnd,    // "DOWNLOAD_TABLE_END"
+  sstTableError,          // "TABLE_ERROR"
+  sstRestored,            // "SYNC_RESTORED": the local database had gone back; rows came back
+  sstWait,                // "SYNC_WAIT": another tool of the update key holds the pass
+  sstLinkError,           // "SYNC_LINK_ERROR": a database refuses the tool or does not answer
+  sstCentralUnset,        // "SYNC_CENTRAL_UNSET": the central lacks the table of the marks
+  sstOther                // any other text
+};
+
+TSyncStatus SyncStatusOf(const QString& AStatus);
+// The text of AStatus (empty for sstOther).
+QString SyncStatusText(TSyncStatus AStatus);
+
+}  // namespace pelok

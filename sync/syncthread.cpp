@@ -123,9 +123,9 @@ void TSyncThread::Execute() {
     EndPass();
     FMarksSeen = FMarksSeen || (run && actions != 0 && FMarksError.isEmpty());
     const qint64 interval = FIntervalMS.load();
-    Report(QStringLiteral("SYNC_END"), QStringLiteral("データ同期終了"),
-           QString::number(interval / 1000) + QStringLiteral("[s]待機"), 0, 0);
     const qint64 wait = run ? interval : std::clamp<qint64>(interval, 1000, SyncLockRetryMS);
+    Report(QStringLiteral("SYNC_END"), QStringLiteral("データ同期終了"),
+           QString::number(wait / 1000) + QStringLiteral("[s]待機"), 0, 0);
     std::unique_lock<std::mutex> lock(FLock);
     if (FTerminated.load()) break;
     FStopEvent.wait_for(lock,

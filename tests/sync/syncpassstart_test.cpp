@@ -32,9 +32,12 @@ class SyncPassStartTest : public test::TSyncTest {
   TSyncThread& StartTool(std::vector<QString>& AReports) {
     FTools.push_back(std::make_unique<TSyncThread>(
         FSettingFile, [this, &AReports](TSyncThread*, const QString& AStatus, const QString& AMsg,
-                                        const QString&, int, int) {
+                                        const QString& AValue, int, int) {
           std::lock_guard<std::mutex> guard(FReportLock);
-          AReports.push_back(AStatus + QLatin1Char('|') + AMsg);
+          // The end of a pass with the wait that follows it.
+          AReports.push_back(
+              AStatus + QLatin1Char('|') + AMsg +
+              (AStatus == QLatin1String("SYNC_END") ? QLatin1Char('|') + AValue : QString()));
         }));
     return *FTools.back();
   }
@@ -84,6 +87,9 @@ TEST_F(SyncPassStartTest, APassWaitsWhileAnotherToolOfTheUpdateKeyHoldsEitherSid
                            .toString(),
                        QString::fromUtf8(c.Named)));
     EXPECT_EQ(Count(reports, QStringLiteral("UPLOAD_START|")), 0);
+    // Tried again soon, not after the interval.
+    EXPECT_EQ(Find(reports, QStringLiteral("SYNC_END|")),
+              QStringLiteral("SYNC_END|データ同期終了|15[s]待機"));
     EXPECT_EQ(test::TSyncTest::Count(*FCentral, "SELECT COUNT(*) FROM customer"), 0);
     EXPECT_EQ(test::TSyncTest::Count(*FCentral, "SELECT COUNT(*) FROM setting"), 0);
 

@@ -355,6 +355,18 @@ void TSyncMainForm::SyncProgress(const QString& AStatus, const QString& AMsg, co
     if (AValue.toInt() > 0) FLog->AddNotice(AMsg);
   } else if (AStatus == QLatin1String("TABLE_ERROR")) {
     FLog->AddError(AMsg + QStringLiteral(" : ") + AValue, 0);
+  } else if (AStatus == QLatin1String("SYNC_CENTRAL_BEHIND")) {
+    // In red on the window at once: the central lost rows that the sites now give back.
+    FLabelNotice->setText(AMsg);
+    FLabelNotice->show();
+    FitHeight();
+    FLog->AddError(AMsg + QStringLiteral(" : ") + AValue, 0);
+    if (FTrayIcon->isVisible())
+      FTrayIcon->showMessage(SyncApplicationTitle(), AMsg, QSystemTrayIcon::Critical);
+  } else if (AStatus == QLatin1String("SYNC_GIVEN_BACK")) {
+    FLabelNotice->setText(FLabelNotice->text() + QLatin1Char('\n') + AMsg);
+    FitHeight();
+    FLog->AddNotice(AMsg);
   } else if (AStatus == QLatin1String("SYNC_RESTORED")) {
     // Stays on the window: whoever restored the database reads what came back.
     FLabelNotice->setText(AMsg);

@@ -95,9 +95,9 @@ qint64 TSyncRestoreGuard::TakeBack() {
   const qint64 centralWrites = SyncReadMarks(central).value(FDatabases.UpdateKey).Writes;
   // The central went back as well: the rows are at the other sites, whose tools give them
   // back to it first and then raise its count of this site.
-  if (FCentralAtRestore < 0) FCentralAtRestore = centralWrites;
+  if (!FCentralAtRestore) FCentralAtRestore = centralWrites;
   if (!TSyncMarks::CentralHoldsAll(centralWrites, FSeenCount->Read()) &&
-      centralWrites <= FCentralAtRestore)
+      centralWrites <= *FCentralAtRestore)
     Refuse(
         QStringLiteral("同期サーバのデータも古くなっているため、他のPCの同期ツールがデータを"
                        "同期サーバへ戻すまで保存できません。しばらくしてからもう一度保存して"
@@ -138,7 +138,7 @@ qint64 TSyncRestoreGuard::TakeBack() {
                .arg(failed.join(QLatin1Char(','))));
   }
   FRestoring = false;
-  FCentralAtRestore = -1;
+  FCentralAtRestore.reset();
   FTakenBack += taken;
   // What the site counts now: the central may count less than this PC saw, where the other
   // sites gave back what they held.

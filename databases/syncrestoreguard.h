@@ -14,6 +14,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "databases/settings/syncsettings.h"
 
@@ -69,9 +70,10 @@ class TSyncRestoreGuard {
   // The site's count as this PC last saw it.
   std::unique_ptr<TSyncSeenCount> FSeenCount;
   bool FRestoring = false;
-  // The central's count of the site when a restore was found while the central counted less
-  // than this PC saw (-1: none).
-  qint64 FCentralAtRestore = -1;
+  // The central's count of the site when it was first asked during a restore: counting less
+  // than this PC saw, it must have risen since (the other sites gave back) before the rows
+  // are taken back.
+  std::optional<qint64> FCentralAtRestore;
   qint64 FTakenBack = 0;
 };
 

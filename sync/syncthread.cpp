@@ -179,18 +179,23 @@ void TSyncThread::Restore() {
                             [&](const QString& ATable, const QString& AMessage) {
                               Report(QStringLiteral("TABLE_ERROR"), ATable, AMessage, n, 0);
                             });
+  bool marked = FRestorePending.isEmpty();
   try {
-    if (FRestorePending.isEmpty()) {
+    if (marked) {
       FLocalMark.Writes = central.Writes;
       SyncWriteMark(*FLocalDatabase, FUpdateKey, FLocalMark);
       FSeenCount->Set(central.Writes);
     }
-    SyncReleaseRestoreLock(*FLocalDatabase);
   } catch (const std::exception& E) {
     Report(QStringLiteral("TABLE_ERROR"), QStringLiteral("setting"), SyncErrorText(E), n, 0);
-    return;
+    marked = false;
   }
-  if (!FRestorePending.isEmpty()) return;
+  try {
+    SyncReleaseRestoreLock(*FLocalDatabase);
+  } catch (const std::exception&) {
+    // The session ends with the link, and its lock with it.
+  }
+  if (!marked) return;
   FRestoring = false;
   if (FRestored > 0)
     Report(

@@ -113,7 +113,8 @@ void TSyncThread::Execute() {
     if (actions != 0) {
       ReadMarks();
       Restore();
-      GiveBack();
+      // Giving back writes to the central: only where this site uploads.
+      if (actions & SyncActionUpload) GiveBack();
     }
     if (actions & SyncActionUpload) Upload();
     if (actions & SyncActionDownload) Download();

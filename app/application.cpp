@@ -29,6 +29,7 @@
 #include "databases/settings/timecardsettings.h"
 #include "databases/settings/totalscreensettings.h"
 #include "databases/settings/totalsettings.h"
+#include "databases/syncrestoreguard.h"
 #include "lib/contacts.h"
 #include "lib/customers.h"
 #include "lib/defaults.h"
@@ -155,6 +156,8 @@ TPelokApplication::~TPelokApplication() {
   SetNetSettings(FPreviousNetSettings);
   if (&ProcessLauncher() == FLauncher.get()) SetProcessLauncher(FPreviousLauncher);
   FDevice.reset();
+  if (FSyncGuard) FDatabase->SetSaveGate(nullptr);
+  FSyncGuard.reset();
   FApplicationLog.reset();
   FLocalLog.reset();
   FApplicationSetting.reset();
@@ -265,6 +268,22 @@ void TPelokApplication::Connect() {
     FLocalLog->AddInformation(QStringLiteral("消費税率読み込みの完了-PelokDatabase"));
     ReadModelDefaults(shared);
   }
+  FSyncGuard = std::make_unique<TSyncRestoreGuard>(
+      *FLocalSetting, FSettingFileName, *FDatabase,
+      [this](const QString& AMsg, TSyncRestoreGuard::TNoticeKind AKind) {
+        try {
+          if (AKind == TSyncRestoreGuard::nkRefused)
+            FLocalLog->AddError(AMsg, 0);
+          else
+            FLocalLog->AddWarning(AMsg, 0);
+          if (FApplicationLog) FApplicationLog->AddWarning(AMsg, 0);
+        } catch (const std::exception&) {
+          // A log that cannot be written stops no save.
+        }
+        if (FSyncNoticeShow) FSyncNoticeShow(AMsg, AKind);
+      });
+  if (FSyncGuard->Active())
+    FDatabase->SetSaveGate([this](bool ANew) { FSyncGuard->BeforeSave(ANew); });
   UpgradeSetting();
   if (RunsTimer()) {
     FTimerEnabled = true;
@@ -371,6 +390,10 @@ qint64 TPelokApplication::Tick() const {
   return std::chrono::duration_cast<std::chrono::milliseconds>(
              std::chrono::steady_clock::now().time_since_epoch())
       .count();
+}
+
+void TPelokApplication::CheckSyncRestore() {
+  if (FSyncGuard) FSyncGuard->Start();
 }
 
 void TPelokApplication::LocalNotice(const QString& AMsg) {

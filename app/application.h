@@ -38,6 +38,7 @@ class TLocalLog;
 class TLocalSetting;
 class TPelokDatabase;
 class TProcessLauncher;
+class TSyncRestoreGuard;
 
 // What the online check reports of the workstation.
 class TWorkstationFacts {
@@ -133,6 +134,17 @@ class TPelokApplication {
   bool MailCheckRunning() const { return FMailCheckRunning.load(); }
   int OnlineChecksStarted() const { return FOnlineChecksStarted.load(); }
 
+  // Whether the database went back to a backup while the central database of the
+  // synchronisation holds this site's later rows: checked before every numbered save, and
+  // by CheckSyncRestore at the start (databases/syncrestoreguard.h). Its notices go to both
+  // logs and to AShow (the screen; AKind a TSyncRestoreGuard::TNoticeKind); nullptr without
+  // a connection.
+  void SetSyncNoticeHandler(std::function<void(const QString& AMsg, int AKind)> AShow) {
+    FSyncNoticeShow = std::move(AShow);
+  }
+  void CheckSyncRestore();
+  TSyncRestoreGuard* SyncGuard() { return FSyncGuard.get(); }
+
   // The process-wide objects; the last two exist only when the connection was made.
   TAccount& Account() { return *FAccount; }
   TLocalSetting& LocalSetting() { return *FLocalSetting; }
@@ -196,6 +208,8 @@ class TPelokApplication {
   std::unique_ptr<TPelokDatabase> FDatabase;
   std::unique_ptr<TApplicationLog> FApplicationLog;
   std::unique_ptr<TApplicationSetting> FApplicationSetting;
+  std::unique_ptr<TSyncRestoreGuard> FSyncGuard;
+  std::function<void(const QString&, int)> FSyncNoticeShow;
   std::unique_ptr<TProcessLauncher> FLauncher;
   TProcessLauncher* FPreviousLauncher = nullptr;
 

@@ -106,6 +106,9 @@ class TCommonDatabase : public TDatabase {
   // drawn (0 without ANew).
   int SaveNumbered(const TNumberDraw& ADraw, bool ANew, const std::function<void(int)>& AAssign,
                    const std::function<QString()>& ACompose);
+  // Run before every save of SaveNumbered with its ANew; what it raises refuses the save (a
+  // database that went back to a backup, while its rows are brought back).
+  void SetSaveGate(std::function<void(bool ANew)> AGate) { FSaveGate = std::move(AGate); }
 
   // Cash numbers run per shop of the account's company.
   TNumberDraw CashNumberDraw(int AShopID) const;
@@ -404,6 +407,7 @@ class TCommonDatabase : public TDatabase {
   void TakeLocks(const QStringList& ANames, const QString& ARefusal = QString());
 
  private:
+  std::function<void(bool)> FSaveGate;
   QString ReadSettingRow(int ACompanyID, int AShopID, const QString& ASection, const QString& AName,
                          bool& AFound);
   int DrawLocked(const TNumberDraw& ADraw);

@@ -112,6 +112,7 @@ int TCommonDatabase::DrawLocked(const TNumberDraw& ADraw) {
 int TCommonDatabase::SaveNumbered(const TNumberDraw& ADraw, bool ANew,
                                   const std::function<void(int)>& AAssign,
                                   const std::function<QString()>& ACompose) {
+  if (FSaveGate) FSaveGate(ANew);
   int number = 0;
   TGiveBackOnFailure giveBack(ANew ? std::function<void()>([&] { AAssign(0); }) : nullptr);
   RunInTransaction([&](TTransactionScope& AScope) {

@@ -23,6 +23,8 @@ enum TSyncStatus {
   sstWait,                // "SYNC_WAIT": another tool of the update key holds the pass
   sstLinkError,           // "SYNC_LINK_ERROR": a database refuses the tool or does not answer
   sstCentralUnset,        // "SYNC_CENTRAL_UNSET": the central lacks the table of the marks
+  sstCentralBehind,       // "SYNC_CENTRAL_BEHIND": the central went back; rows go back to it
+  sstGivenBack,           // "SYNC_GIVEN_BACK": the rows the central lacked are back
   sstOther                // any other text
 };
 

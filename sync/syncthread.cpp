@@ -6,6 +6,7 @@
 
 #include "databases/database.h"
 #include "databases/settings/localsettings.h"
+#include "databases/syncmarks.h"
 #include "databases/syncpasslock.h"
 #include "databases/syncstorage.h"
 #include "lib/clock.h"
@@ -52,6 +53,8 @@ void TSyncThread::LoadSettings() {
   // pass, never the window that creates the thread.
   FCentralParams = databases.Central;
   FLocalParams = databases.Local;
+  FSeenCount =
+      std::make_unique<TSyncSeenCount>(FConfigFileName, databases.Local.Database, FUpdateKey);
 }
 
 const TConnectionParams& TSyncThread::LocalParams() const {
@@ -117,9 +120,13 @@ void TSyncThread::Execute() {
       ReadMarks();
       CheckCentralSetup();
       Restore();
+      // Giving back writes to the central: only where this site uploads.
+      if (actions & SyncActionUpload) GiveBack();
     }
     if (run && !FCentralUnset && (actions & SyncActionUpload)) Upload();
     if (run && (actions & SyncActionDownload)) Download();
+    // Still under the pass's lock: another tool of the key never reads half-kept marks.
+    if (run && actions != 0) KeepSeenMarks();
     EndPass();
     FMarksSeen = FMarksSeen || (run && actions != 0 && FMarksError.isEmpty());
     const qint64 interval = FIntervalMS.load();
@@ -150,6 +157,7 @@ void TSyncThread::ReadMarks() {
     FPassFloor =
         std::min(FPassNow, FLocalDatabase->Select(QStringLiteral("SELECT NOW()")).DateTime(0, 0));
     FLocalMark = SyncReadMarks(*FLocalDatabase).value(FUpdateKey);
+    FSeen = SyncReadSeenMarks(*FLocalDatabase);
     FCentralMarks = SyncReadMarks(*FRemoteDatabase);
   } catch (const std::exception& E) {
     FMarksError = SyncErrorText(E);
@@ -159,46 +167,47 @@ void TSyncThread::ReadMarks() {
 void TSyncThread::Restore() {
   if (!FMarksError.isEmpty()) return;
   const TSyncMark central = FCentralMarks.value(FUpdateKey);
+  // Asked again at every pass: the main program may have taken the rows back meanwhile.
+  if (!TSyncMarks::SiteRestored(FLocalMark.Writes, central.Writes, -1)) {
+    FRestoring = false;
+    FRestorePending.clear();
+    return;
+  }
   if (!FRestoring) {
-    // The central holds writes of this site that its database no longer knows.
-    if (central.Writes < 0 || FLocalMark.Writes >= central.Writes) return;
     FRestoring = true;
     FRestored = 0;
     FRestorePending = QSet<QString>(FTables.cbegin(), FTables.cend());
   }
   const int n = static_cast<int>(FTables.size());
-  for (const QString& table : FTables) {
-    if (!FRestorePending.contains(table)) continue;
-    try {
-      const TSyncTable target = SyncReadTable(*FLocalDatabase, table);
-      QList<TSyncFailure> failures;
-      SyncCompareRows(
-          *FRemoteDatabase, *FLocalDatabase, target, FUpdateKey, true,
-          [&](const QList<QStringList>& AKeys) {
-            FRestored +=
-                SyncWriteRows(*FLocalDatabase, target,
-                              SyncReadKeyedRows(*FRemoteDatabase, target, FUpdateKey, true, AKeys),
-                              failures, srNewestStamp)
-                    .Written();
-          },
-          srNewestStamp);
-      for (const TSyncFailure& failure : failures)
-        Report(QStringLiteral("TABLE_ERROR"), table,
-               QStringLiteral("行 %1 を書き込めません: %2").arg(failure.KeyText, failure.Reason), n,
-               0);
-      if (failures.isEmpty()) FRestorePending.remove(table);
-    } catch (const std::exception& E) {
-      Report(QStringLiteral("TABLE_ERROR"), table, SyncErrorText(E), n, 0);
-    }
-  }
-  if (!FRestorePending.isEmpty()) return;
+  // One take-back at a time, and no save of the main program meanwhile: it waits for the
+  // lock. Held by another program (the main program takes back itself): the upload waits.
   try {
-    FLocalMark.Writes = central.Writes;
-    SyncWriteMark(*FLocalDatabase, FUpdateKey, FLocalMark);
+    if (!SyncTakeRestoreLock(*FLocalDatabase, 0)) return;
   } catch (const std::exception& E) {
     Report(QStringLiteral("TABLE_ERROR"), QStringLiteral("setting"), SyncErrorText(E), n, 0);
     return;
   }
+  FRestored += SyncTakeBack(*FRemoteDatabase, *FLocalDatabase, FTables, FUpdateKey, FRestorePending,
+                            [&](const QString& ATable, const QString& AMessage) {
+                              Report(QStringLiteral("TABLE_ERROR"), ATable, AMessage, n, 0);
+                            });
+  bool marked = FRestorePending.isEmpty();
+  try {
+    if (marked) {
+      FLocalMark.Writes = central.Writes;
+      SyncWriteMark(*FLocalDatabase, FUpdateKey, FLocalMark);
+      FSeenCount->Set(central.Writes);
+    }
+  } catch (const std::exception& E) {
+    Report(QStringLiteral("TABLE_ERROR"), QStringLiteral("setting"), SyncErrorText(E), n, 0);
+    marked = false;
+  }
+  try {
+    SyncReleaseRestoreLock(*FLocalDatabase);
+  } catch (const std::exception&) {
+    // The session ends with the link, and its lock with it.
+  }
+  if (!marked) return;
   FRestoring = false;
   if (FRestored > 0)
     Report(
@@ -207,6 +216,71 @@ void TSyncThread::Restore() {
                        "(バックアップからの復元など)。同期サーバから新しいデータを%1件戻しました")
             .arg(FRestored),
         QString::number(FRestored), 0, 0);
+}
+
+void TSyncThread::GiveBack() {
+  if (!FMarksError.isEmpty()) return;
+  const QStringList behind = TSyncMarks::CentralBehind(FSeen, FCentralMarks);
+  if (behind.isEmpty() && FGiveBackPending.isEmpty()) return;
+  const int n = static_cast<int>(FTables.size());
+  if (FGiveBackPending.isEmpty()) {
+    FBehind = behind;
+    FGivenBack = 0;
+    FGiveBackPending = QSet<QString>(FTables.cbegin(), FTables.cend());
+    Report(
+        QStringLiteral("SYNC_CENTRAL_BEHIND"),
+        QStringLiteral("同期サーバのデータが以前より古くなっています(バックアップからの復元"
+                       "など)。すべてのテーブルを比べ、このPCにあるデータを同期サーバへ戻します"),
+        behind.join(QLatin1Char(',')), 0, 0);
+    // Every table is compared at once both ways: what the other sites give back comes down.
+    FCompared.clear();
+  }
+  for (const QString& table : FTables) {
+    if (!FGiveBackPending.contains(table)) continue;
+    try {
+      QList<TSyncFailure> failures;
+      FGivenBack += SyncGiveBack(*FLocalDatabase, *FRemoteDatabase, table, FUpdateKey, failures);
+      for (const TSyncFailure& failure : failures)
+        Report(QStringLiteral("TABLE_ERROR"), table,
+               QStringLiteral("行 %1 を書き込めません: %2").arg(failure.KeyText, failure.Reason), n,
+               0);
+      if (failures.isEmpty()) FGiveBackPending.remove(table);
+    } catch (const std::exception& E) {
+      Report(QStringLiteral("TABLE_ERROR"), table, SyncErrorText(E), n, 0);
+    }
+  }
+  if (!FGiveBackPending.isEmpty()) return;
+  // The rows are back: the central's marks are raised to what this site saw, so that a site
+  // restored together with the central finds itself behind and takes its rows back.
+  try {
+    for (const QString& site : FBehind) {
+      TSyncMark mark = FCentralMarks.value(site);
+      if (mark.Writes >= FSeen.value(site)) continue;
+      mark.Writes = FSeen.value(site);
+      SyncWriteMark(*FRemoteDatabase, site, mark);
+      FCentralMarks.insert(site, mark);
+    }
+  } catch (const std::exception& E) {
+    FGiveBackPending.insert(FTables.value(0));
+    Report(QStringLiteral("TABLE_ERROR"), QStringLiteral("setting"), SyncErrorText(E), n, 0);
+    return;
+  }
+  Report(QStringLiteral("SYNC_GIVEN_BACK"),
+         QStringLiteral("同期サーバへこのPCのデータを%1件戻しました").arg(FGivenBack),
+         QString::number(FGivenBack), 0, 0);
+}
+
+void TSyncThread::KeepSeenMarks() {
+  if (!FMarksError.isEmpty() || !FGiveBackPending.isEmpty()) return;
+  const QHash<QString, qint64> raised = TSyncMarks::Raised(FSeen, FCentralMarks);
+  if (raised == FSeen) return;
+  try {
+    SyncWriteSeenMarks(*FLocalDatabase, raised);
+    FSeen = raised;
+  } catch (const std::exception& E) {
+    Report(QStringLiteral("TABLE_ERROR"), QStringLiteral("setting"), SyncErrorText(E),
+           static_cast<int>(FTables.size()), 0);
+  }
 }
 
 void TSyncThread::WriteMarks() {
@@ -225,6 +299,7 @@ void TSyncThread::WriteMarks() {
     }
     SyncWriteMark(*FRemoteDatabase, FUpdateKey, central);
     FCentralMarks.insert(FUpdateKey, central);
+    FSeenCount->Raise(writes);
   } catch (const std::exception& E) {
     Report(QStringLiteral("TABLE_ERROR"), QStringLiteral("setting"), SyncErrorText(E),
            static_cast<int>(FTables.size()), 0);

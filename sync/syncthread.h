@@ -14,11 +14,15 @@
 // Beside the rows the tool keeps a mark of each site on both sides (TSyncMark): a site whose
 // database went back to an older copy of itself (restored from a backup) finds its number of
 // writes below the central's at its next pass; it then takes back from the central every row
-// of its own that the central holds newer, says so (SYNC_RESTORED, with the count), and only
-// then uploads again. A clock set back is seen at the pass after the step (the clock went back
-// against the time that passed, or the site's newest row at the central lies ahead of it): its
-// tables are compared at once, and each pass reads the rows written since the one before,
-// whatever their stamps. The rows that the other sites' stamps pass over raise the site's late
+// of its own that the central holds, its copy winning whatever the stamps, says so
+// (SYNC_RESTORED, with the count), and only then uploads again. A central that went back
+// (its marks below what the site last saw of them) is said at once (SYNC_CENTRAL_BEHIND),
+// gets back every row of the site's database it lacks or holds older, and has its marks
+// raised again (SYNC_GIVEN_BACK); syncmarks.h has the whole table.
+// A clock set back is seen at the pass after the step (the clock went back against the time
+// that passed, or the site's newest row at the central lies ahead of it): its tables are
+// compared at once, and each pass reads the rows written since the one before, whatever
+// their stamps. The rows that the other sites' stamps pass over raise the site's late
 // number, and the other sites read that site's rows again from the oldest of them.
 
 #include <QElapsedTimer>
@@ -40,6 +44,7 @@ namespace pelok {
 class TDatabase;
 class TSyncPassLock;
 class TSyncThread;
+class TSyncSeenCount;
 
 using TSyncProgressEvent =
     std::function<void(TSyncThread* Sender, const QString& AStatus, const QString& AMsg,
@@ -100,8 +105,12 @@ class TSyncThread {
   void Download();
   // The marks of both sides and the clocks at the start of a pass.
   void ReadMarks();
-  // Takes back the rows of this site that the central holds newer, after a restore.
+  // Takes back the rows of this site that the central holds, after a restore.
   void Restore();
+  // Gives the central that went back the rows it lacks or holds older (syncmarks.h).
+  void GiveBack();
+  // What this site saw of the central's marks, raised to this pass's.
+  void KeepSeenMarks();
   // After an upload that wrote rows: raises the marks.
   void WriteMarks();
   // The other sites' late numbers that moved since the last look: their rows are read again
@@ -160,6 +169,14 @@ class TSyncThread {
   QSet<QString> FRestorePending;
   bool FRestoring = false;
   qint64 FRestored = 0;
+  // What this site last saw of the central's marks; the sites the central counts less for
+  // since, and the tables not yet given back to it.
+  QHash<QString, qint64> FSeen;
+  QStringList FBehind;
+  QSet<QString> FGiveBackPending;
+  qint64 FGivenBack = 0;
+  // The site's own count as the programs of this PC last saw it (syncmarks.h).
+  std::unique_ptr<TSyncSeenCount> FSeenCount;
   // This pass's upload: whether it wrote rows, and the oldest stamp of those that other
   // sites' stamps pass over (0: none).
   bool FUploadWrote = false;

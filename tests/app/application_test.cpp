@@ -21,6 +21,8 @@
 #include "databases/databasecreation.h"
 #include "databases/pelokdatabase.h"
 #include "databases/settings/localsettings.h"
+#include "databases/syncrestoreguard.h"
+#include "lib/cashitems.h"
 #include "lib/clock.h"
 #include "lib/defaults.h"
 #include "lib/deviceinfo.h"
@@ -388,6 +390,55 @@ TEST_F(ApplicationTest, AFreshDatabaseIsCreatedAndConnectedAndTheDefaultsSet) {
   }
   ResetProgramDefaults();
   EXPECT_EQ(DefaultNextReserveMonths, 1);
+}
+
+// A workstation whose settings name a central database: its database went back below the
+// write count this PC saw while the central is out of reach. Numbered saves are refused and
+// said on screen and in the log, at the start as before a save; without a restore they go on.
+TEST_F(ApplicationTest, ARestoredDatabaseRefusesNumberedSavesWhileTheCentralIsAway) {
+  WriteIni(
+      DatabaseIni("[SyncDatabase]\r\nServer=127.0.0.1\r\nPort=1\r\nDatabase=pelok_central\r\n"));
+  const auto saveCash = [](TPelokApplication& AApp) {
+    TCashItem item;
+    item.SetShopID(3);
+    item.SetShopKey(QStringLiteral("12_3"));
+    item.SetDate(Date());
+    item.SetPriceValue(500);
+    return AApp.Database().SaveCashItem(item);
+  };
+  const auto count = [](TPelokApplication& AApp, int AWrites) {
+    AApp.Database().ExecSQL(
+        QStringLiteral("REPLACE INTO setting(companyID,shopID,section,name,value) "
+                       "VALUES(0,0,'SyncMark','12_3','%1;0;0')")
+            .arg(AWrites));
+  };
+  {
+    TPelokApplication app(Program("pelok_sync_guard"), QString(), Options());
+    ASSERT_TRUE(app.Enabled());
+    count(app, 5);
+    EXPECT_EQ(saveCash(app), 1);
+    // The restore.
+    count(app, 3);
+    QStringList shown;
+    app.SetSyncNoticeHandler([&](const QString& AMsg, int) { shown << AMsg; });
+    EXPECT_THROW(saveCash(app), EDatabaseError);
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown.first().contains(QStringLiteral("バックアップから復元")));
+    EXPECT_EQ(app.Database().GetIntValue("SELECT COUNT(*) FROM cash"), 1);
+  }
+  {
+    // Started again: told at the start; still refused.
+    TPelokApplication app(Program("pelok_sync_guard"), QString(), Options());
+    QStringList shown;
+    app.SetSyncNoticeHandler([&](const QString& AMsg, int AKind) {
+      if (AKind == TSyncRestoreGuard::nkRefused) shown << AMsg;
+    });
+    app.CheckSyncRestore();
+    EXPECT_EQ(shown.size(), 1);
+    EXPECT_THROW(saveCash(app), EDatabaseError);
+  }
+  EXPECT_GE(LocalLogLines("pelok_sync_guard").filter(QStringLiteral("バックアップから復元")).size(),
+            3);
 }
 
 TEST_F(ApplicationTest, PerCompanyAdjustments) {

@@ -151,6 +151,31 @@ TEST_F(SyncMainFormTest, ShowsBothDatabasesTheClockAndEachReportAsItsTableSays) 
   EXPECT_TRUE(log.contains(restored));
 }
 
+// A central found behind the site's last look: said in red below the panels at once and
+// logged as an error; what was given back follows on the same notice.
+TEST_F(SyncMainFormTest, ACentralFoundBehindIsSaidAtOnceAndLoggedAsAnError) {
+  auto form = OpenIdle();
+  const QString behind = QStringLiteral(
+      "同期サーバのデータが以前より古くなっています(バックアップからの復元など)。"
+      "すべてのテーブルを比べ、このPCにあるデータを同期サーバへ戻します");
+  form->SyncProgress("SYNC_START", "データ同期開始", "1_1", 0, 0);
+  form->SyncProgress("SYNC_CENTRAL_BEHIND", behind, "1_1,1_2", 0, 0);
+  EXPECT_TRUE(form->LabelNotice()->isVisibleTo(form.get()));
+  EXPECT_EQ(form->LabelNotice()->text(), behind);
+  form->SyncProgress("SYNC_GIVEN_BACK", "同期サーバへこのPCのデータを93件戻しました", "93", 0, 0);
+  form->SyncProgress("SYNC_END", "データ同期終了", "180[s]待機", 0, 0);
+  EXPECT_TRUE(form->LabelNotice()->text().endsWith(QStringLiteral("93件戻しました")));
+  EXPECT_GE(form->height(), 136 + form->LabelNotice()->heightForWidth(form->width() - 20));
+  test::SaveScreenshot(*form, QStringLiteral("sync_central_behind.png"));
+  // The error level (4) on the line of the notice.
+  QString line;
+  for (const QString& each : Log().split(QLatin1Char('\n')))
+    if (each.contains(behind)) line = each;
+  EXPECT_TRUE(line.contains(QStringLiteral(",4,"))) << line.toStdString();
+  EXPECT_TRUE(line.contains(QStringLiteral("1_1,1_2")));
+  EXPECT_TRUE(Log().contains(QStringLiteral("同期サーバへこのPCのデータを93件戻しました")));
+}
+
 TEST_F(SyncMainFormTest, SettingsDialogSavesAndHandsOnlyWhatChanged) {
   auto form = OpenIdle();
   TSyncThread* thread = form->SyncThread();

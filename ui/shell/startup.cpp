@@ -21,6 +21,7 @@
 #include "databases/settings/localsettings.h"
 #include "databases/settings/shellsettings.h"
 #include "databases/settings/smallsettings.h"
+#include "databases/syncrestoreguard.h"
 #include "lib/clock.h"
 #include "lib/deviceinfo.h"
 #include "lib/fileutils.h"
@@ -279,6 +280,16 @@ void TPelokStartUp::InitApplication() {
   FIdleTimer->start();
 
   app.Database().CheckUpgrade();
+  // A database that went back to a backup: its rows at the central come back before the
+  // first save. The splash says it while it happens, a box when it is done; a refusal
+  // reaches the exception router as the refused save's error.
+  app.SetSyncNoticeHandler([this](const QString& AMsg, int AKind) {
+    if (FSplash) UpdateSplash(AMsg);
+    if (AKind == TSyncRestoreGuard::nkTakenBack ||
+        (AKind == TSyncRestoreGuard::nkRefused && FSplash))
+      MessageBoxes().MessageDlg(AMsg, mtWarning, mbOK);
+  });
+  app.CheckSyncRestore();
   const TConnectionParams& params = app.Database().Params();
   UpdateSplash(QStringLiteral("データベースへ接続:") + params.Server + QLatin1Char('[') +
                params.Database + QLatin1Char(']'));

@@ -1,0 +1,80 @@
+#pragma once
+// The main program's side of a restored database (see syncmarks.h): before it numbers or
+// saves anything it makes sure that its database did not go back to a backup while the
+// central database holds this site's later rows. When it did, the rows are taken back from
+// the central first (seconds), so a new record never draws a number that a record of the
+// central holds and no save re-stamps an older copy; the user is told in Japanese. When the
+// central cannot be reached, saving is refused with a message until it can.
+//
+// Only a workstation whose settings file names a central database (section SyncDatabase,
+// as the synchronisation tool reads it) checks; the check before a save is one read of the
+// site's own count in the local database.
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "databases/settings/syncsettings.h"
+
+namespace pelok {
+
+class TCustomIniFile;
+class TDatabase;
+class TSyncSeenCount;
+
+class TSyncRestoreGuard {
+ public:
+  // What a notice tells: the rows are being taken back, they are back, or a save was
+  // refused (the refusal is raised as well).
+  enum TNoticeKind { nkTakingBack, nkTakenBack, nkRefused };
+  // AMsg for the user and the log.
+  using TNotice = std::function<void(const QString& AMsg, TNoticeKind AKind)>;
+
+  // ASetting: the settings file both programs read, ASettingFile its path (the site's count
+  // as this PC last saw it is kept beside it). ALocal: the program's connection to the
+  // site's database.
+  TSyncRestoreGuard(TCustomIniFile& ASetting, const QString& ASettingFile, TDatabase& ALocal,
+                    TNotice AOnNotice);
+  ~TSyncRestoreGuard();
+  TSyncRestoreGuard(const TSyncRestoreGuard&) = delete;
+  TSyncRestoreGuard& operator=(const TSyncRestoreGuard&) = delete;
+
+  // Whether the settings name a central database apart from the local one.
+  bool Active() const { return FActive; }
+  // At the start: asks the central when it answers, and takes back at once what a restore
+  // left there. Raises nothing: a refusal is told and the next save tries again.
+  void Start();
+  // Before each save: EDatabaseError (a client error with the Japanese reason) while the
+  // site's database is known to have gone back and its rows cannot be brought back yet.
+  // A save of a record that exists (not ANew) whose call brought rows back is refused too:
+  // the record was opened from the older copy.
+  void BeforeSave(bool ANew = true);
+  // Rows taken back so far.
+  qint64 TakenBack() const { return FTakenBack; }
+  bool Restoring() const { return FRestoring; }
+
+ private:
+  // The rows taken back.
+  qint64 TakeBack();
+  // Tells the user and raises the refusal of the save.
+  [[noreturn]] void Refuse(const QString& AReason);
+
+  TCustomIniFile& FSetting;
+  TDatabase& FLocal;
+  TNotice FOnNotice;
+  bool FActive = false;
+  TSyncDatabaseSettings FDatabases;
+  QStringList FTables;
+  // The site's count as this PC last saw it.
+  std::unique_ptr<TSyncSeenCount> FSeenCount;
+  bool FRestoring = false;
+  // The central's count of the site when it was first asked during a restore: counting less
+  // than this PC saw, it must have risen since (the other sites gave back) before the rows
+  // are taken back.
+  std::optional<qint64> FCentralAtRestore;
+  qint64 FTakenBack = 0;
+};
+
+}  // namespace pelok

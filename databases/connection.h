@@ -4,6 +4,14 @@
 // (prepared once per link), ping and reconnection, the state of the transaction scopes
 // and a seam for tests. Database objects use it; it knows nothing of the business.
 //
+// A link that goes silent gives up on its own: a send that makes no progress fails after a
+// minute, and a wait for an answer that lasts is checked on a second link to the server,
+// which ends it once the server shows the session idle or gone, or cannot be reached
+// (linkwatch.h); a statement the server still runs is waited for however long it takes. On
+// MariaDB the session bounds what a vanished workstation holds: the server ends it after
+// two minutes idle inside a transaction, and after ten idle while it holds named locks
+// taken outside one.
+//
 // The link is opened without multi-statements: the server runs one statement per call, so
 // a text that travels as one statement can never carry a second. A batch the program
 // composed is split at its ";" and sent a statement at a time.
@@ -29,6 +37,8 @@ struct st_mysql_bind;
 struct st_mysql_stmt;
 
 namespace pelok {
+
+class TLinkWatch;
 
 // Where the test seam is called.
 enum TSeamPoint {
@@ -132,7 +142,8 @@ class TConnection {
   qulonglong ThreadID() const;
 
   // Named locks taken outside a transaction scope, counted: a session holding one is
-  // never replaced silently after a lost link.
+  // never replaced silently after a lost link, and is ended by the server after ten
+  // minutes idle.
   void LockTaken(int ADelta);
   // Releases a named lock taken outside a transaction scope. One whose session was lost is
   // gone with it on the server: nothing is sent then.
@@ -208,6 +219,10 @@ class TConnection {
   void CheckScopeThread() const;
   QString LockReleases() const;
   std::shared_ptr<TPrepared> Prepared(const QString& ASQL);
+  // Runs a prepared statement; false when it failed.
+  bool Executed(st_mysql_stmt* AHandle);
+  // The session's idle bound while named locks outside a scope are held (ALocked) or not.
+  void BoundIdleSession(bool ALocked);
   // Runs ASQL (prepared, "?" markers) with ACount values that AFill sets in the binds.
   qint64 RunPositional(const QString& ASQL, size_t ACount, QString* AInfo,
                        const std::function<void(st_mysql_bind*)>& AFill);
@@ -243,6 +258,8 @@ class TConnection {
 
   TStatementHook FHook;
   int FSeamIndex = 0;
+
+  std::unique_ptr<TLinkWatch> FWatch;
 
   // A connection shared by objects of several threads serves one command at a time.
   std::recursive_mutex FMutex;

@@ -467,6 +467,11 @@ void TConnection::LoseSession() {
   FInTransaction = false;
 }
 
+void TConnection::EndLostSession() {
+  if (FSessionLost && FLostLocks == 0 && (FScopeDepth == 0 || FScopeCommitted))
+    FSessionLost = false;
+}
+
 bool TConnection::LinkBroke(const QString& ASQL, bool APinned, bool AAnswerLost, bool AResend) {
   const TStatementKind kind = StatementKind(ASQL);
   if (APinned) {
@@ -521,7 +526,7 @@ bool TConnection::Send(const QString& ASQL, bool AResend) {
   // A transaction of a lost session outside the scopes ends with its COMMIT or ROLLBACK: the
   // server rolled it back already.
   if (FSessionLost && FScopeDepth == 0 && (kind == skCommit || kind == skRollback)) {
-    FSessionLost = FLostLocks > 0;
+    EndLostSession();
     if (kind == skCommit) throw LostSessionError(ASQL);
     return false;
   }
@@ -1029,7 +1034,8 @@ void TConnection::ReleaseLock(const QString& AName) {
   std::lock_guard<std::recursive_mutex> guard(FMutex);
   if (FSessionLost && FLostLocks > 0) {
     // Released with the lost session; the last one lets the link be made again.
-    if (--FLostLocks == 0 && FScopeDepth == 0) FSessionLost = false;
+    --FLostLocks;
+    EndLostSession();
     return;
   }
   Query(QStringLiteral("SELECT RELEASE_LOCK(%1)").arg(QuoteSqlText(AName)));
@@ -1089,7 +1095,7 @@ void TConnection::LeaveScope(bool ACommit) {
     // The server rolled the transaction back and released the locks with the session;
     // the link is made again by the next statement (unless locks taken outside the
     // scope were lost with it).
-    if (lost && FLostLocks == 0) FSessionLost = false;
+    EndLostSession();
     // A body that went on after the loss must not read as saved.
     if (lost && ACommit) throw LostSessionError();
   } else {
@@ -1123,13 +1129,13 @@ void TConnection::EndScopeTransaction(bool ACommit, bool ABegun) {
   // Released whatever the end returned. A lost link released them on the server; a
   // release that fails otherwise ends the session, which releases them too.
   if (FSessionLost) {
-    if (FLostLocks == 0) FSessionLost = false;
+    EndLostSession();
   } else if (!releases.isEmpty() && FHandle) {
     try {
       Run(releases, false, nullptr);
     } catch (const Exception&) {
       Close();
-      if (FSessionLost && FLostLocks == 0) FSessionLost = false;
+      EndLostSession();
     }
   }
   if (failure) std::rethrow_exception(failure);

@@ -194,6 +194,9 @@ class TConnection {
   bool LinkBroke(const QString& ASQL, bool APinned, bool AAnswerLost, bool AResend);
   // A pinned session ended with its link: the server rolled back and released everything.
   void LoseSession();
+  // The one way out of a lost session (the table above the fields): once no scope is open,
+  // or the open one has committed, and no lock taken outside a scope is left to release.
+  void EndLostSession();
   // Sends ASQL; false when nothing was sent (a ROLLBACK of a lost session).
   bool Send(const QString& ASQL, bool AResend);
   // The end of the outermost scope's transaction: COMMIT or ROLLBACK when one was begun,
@@ -230,6 +233,38 @@ class TConnection {
   // The error of a failed bound statement (AHandle's), after a lost link's bookkeeping.
   [[noreturn]] void RaiseStatementError(st_mysql_stmt* AHandle, const QString& ASQL);
 
+  // The session's states and their moves, from the fields below:
+  //
+  //   state                  held in                      moves
+  //   idle                   none of the below            a scope's first statement: in a scope;
+  //                                                       a START TRANSACTION text: pinned by a
+  //                                                       transaction; a lock taken outside a
+  //                                                       scope: pinned by locks; a statement
+  //                                                       finds the link broken: link to remake
+  //   in a scope             FScopeDepth > 0, the thread  the outermost end commits or rolls
+  //                          in FScopeThread; until its   back and releases FScopeLocks: idle;
+  //                          first statement              an inner scope that failed sets
+  //                          FBeginPending, then          FScopeFailed (no commit);
+  //                          FInTransaction               ExecCommitting ends the transaction
+  //                                                       early (FScopeCommitted); the link
+  //                                                       lost: lost
+  //   pinned by a            FInTransaction, no scope     COMMIT or ROLLBACK (or a statement that
+  //   transaction                                         ends it, by the server's word): idle;
+  //                                                       the link lost: lost
+  //   pinned by locks        FHeldLocks > 0 (the server   the last ReleaseLock: idle; the link
+  //                          ends it after 10 min idle)   lost: lost
+  //   lost, with locks to    FSessionLost; FLostLocks     every statement refused (the link is
+  //   release                counts the locks it held     not remade) until EndLostSession: the
+  //                          outside a scope              scope ended (or committed), the
+  //                                                       transaction's COMMIT/ROLLBACK text
+  //                                                       sent, each lost lock released; then
+  //                                                       link to remake
+  //   link to remake         FLinkLost, or no FHandle,    the next statement opens a new
+  //                          or a socket the server       session (sql_mode, idle bounds, the
+  //                          closed                       database): idle
+  //
+  // A session is pinned (SessionPinned) while a transaction or a lock is held: a lost pinned
+  // session is never replaced silently, since what it held went with it.
   TConnectionParams FParams;
   QString FDatabaseName;
   QString FSqlModeStatement;

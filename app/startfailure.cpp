@@ -1,6 +1,13 @@
 #include "app/startfailure.h"
 
+#include <arpa/inet.h>
+#include <ifaddrs.h>
+#include <net/if.h>
+#include <netinet/in.h>
+
 #include <QStringList>
+#include <algorithm>
+#include <bit>
 
 namespace pelok {
 
@@ -32,28 +39,97 @@ TConnectFailureKind ConnectFailureKind(const QString& AReason) {
   return cfOther;
 }
 
-bool IsLocalNetworkServer(const QString& AServer) {
-  const QString server = AServer.trimmed().toLower();
+namespace {
+
+// The bytes of an IPv4 or IPv6 address; empty when the text is none.
+QByteArray AddressBytes(const QString& AText) {
+  const QByteArray text = AText.toLatin1();
+  unsigned char bytes[16];
+  if (inet_pton(AF_INET, text.constData(), bytes) == 1)
+    return QByteArray(reinterpret_cast<const char*>(bytes), 4);
+  if (inet_pton(AF_INET6, text.constData(), bytes) == 1)
+    return QByteArray(reinterpret_cast<const char*>(bytes), 16);
+  return QByteArray();
+}
+
+bool InSubnet(const QByteArray& AAddress, const QByteArray& ANetwork, int APrefix) {
+  if (AAddress.size() != ANetwork.size() || APrefix < 0 || APrefix > AAddress.size() * 8)
+    return false;
+  for (int bit = 0; bit < APrefix; bit += 8) {
+    const int bits = std::min(8, APrefix - bit);
+    const auto mask = static_cast<unsigned char>(0xff << (8 - bits));
+    if ((static_cast<unsigned char>(AAddress[bit / 8]) & mask) !=
+        (static_cast<unsigned char>(ANetwork[bit / 8]) & mask))
+      return false;
+  }
+  return true;
+}
+
+int PrefixLength(const sockaddr* AMask) {
+  const auto* bytes = AMask->sa_family == AF_INET
+                          ? reinterpret_cast<const unsigned char*>(
+                                &reinterpret_cast<const sockaddr_in*>(AMask)->sin_addr)
+                          : reinterpret_cast<const unsigned char*>(
+                                &reinterpret_cast<const sockaddr_in6*>(AMask)->sin6_addr);
+  const int size = AMask->sa_family == AF_INET ? 4 : 16;
+  int prefix = 0;
+  for (int i = 0; i < size; ++i) prefix += std::popcount(static_cast<unsigned>(bytes[i]));
+  return prefix;
+}
+
+}  // namespace
+
+TSubnet ParseSubnet(const QString& AText) {
+  TSubnet subnet;
+  bool ok = false;
+  const int prefix = AText.section(QLatin1Char('/'), 1).toInt(&ok);
+  const QByteArray address = AddressBytes(AText.section(QLatin1Char('/'), 0, 0));
+  if (!ok || address.isEmpty() || prefix < 0 || prefix > address.size() * 8) return subnet;
+  subnet.Address = address;
+  subnet.Prefix = prefix;
+  return subnet;
+}
+
+QList<TSubnet> OwnSubnets() {
+  QList<TSubnet> subnets;
+  ifaddrs* list = nullptr;
+  if (getifaddrs(&list) != 0) return subnets;
+  for (const ifaddrs* entry = list; entry; entry = entry->ifa_next) {
+    if (!entry->ifa_addr || !entry->ifa_netmask || (entry->ifa_flags & IFF_LOOPBACK)) continue;
+    const int family = entry->ifa_addr->sa_family;
+    if (family != AF_INET && family != AF_INET6) continue;
+    TSubnet subnet;
+    subnet.Address =
+        family == AF_INET
+            ? QByteArray(reinterpret_cast<const char*>(
+                             &reinterpret_cast<const sockaddr_in*>(entry->ifa_addr)->sin_addr),
+                         4)
+            : QByteArray(reinterpret_cast<const char*>(
+                             &reinterpret_cast<const sockaddr_in6*>(entry->ifa_addr)->sin6_addr),
+                         16);
+    subnet.Prefix = PrefixLength(entry->ifa_netmask);
+    subnets << subnet;
+  }
+  freeifaddrs(list);
+  return subnets;
+}
+
+bool IsLocalNetworkServer(const QString& AServer, const QList<TSubnet>& AOwnSubnets) {
+  QString server = AServer.trimmed().toLower();
   if (server.isEmpty()) return true;
-  if (server.contains(QLatin1Char(':'))) {
-    // IPv6: loopback, link-local fe80::/10, unique-local fc00::/7.
-    const QString bare = server.startsWith(QLatin1Char('[')) ? server.mid(1).chopped(1) : server;
-    if (bare == QLatin1String("::1")) return true;
-    bool ok = false;
-    const uint first = bare.section(QLatin1Char(':'), 0, 0).toUInt(&ok, 16);
-    return ok && ((first & 0xffc0) == 0xfe80 || (first & 0xfe00) == 0xfc00);
-  }
-  const QStringList parts = server.split(QLatin1Char('.'));
-  if (parts.size() != 4) return !server.contains(QLatin1Char('.'));
-  uint octets[4];
-  for (int i = 0; i < 4; ++i) {
-    bool ok = false;
-    octets[i] = parts[i].toUInt(&ok);
-    // A name with four labels, one of them no number below 256.
-    if (!ok || octets[i] > 255) return false;
-  }
-  return octets[0] == 127 || octets[0] == 10 || (octets[0] == 172 && (octets[1] & 0xf0) == 16) ||
-         (octets[0] == 192 && octets[1] == 168) || (octets[0] == 169 && octets[1] == 254);
+  if (server.startsWith(QLatin1Char('[')) && server.endsWith(QLatin1Char(']')))
+    server = server.mid(1).chopped(1);
+  const QByteArray address = AddressBytes(server);
+  // A name: one without a dot is a computer's name on the salon's network.
+  if (address.isEmpty()) return !server.contains(QLatin1Char('.'));
+  static const TSubnet thisComputer[] = {
+      ParseSubnet(QStringLiteral("127.0.0.0/8")), ParseSubnet(QStringLiteral("169.254.0.0/16")),
+      ParseSubnet(QStringLiteral("::1/128")), ParseSubnet(QStringLiteral("fe80::/10"))};
+  for (const TSubnet& subnet : thisComputer)
+    if (InSubnet(address, subnet.Address, subnet.Prefix)) return true;
+  for (const TSubnet& subnet : AOwnSubnets)
+    if (InSubnet(address, subnet.Address, subnet.Prefix)) return true;
+  return false;
 }
 
 TStartFailure DescribeStartFailure(const TStartFailureFacts& AFacts) {
@@ -78,12 +154,12 @@ TStartFailure DescribeStartFailure(const TStartFailureFacts& AFacts) {
              << QStringLiteral(
                     "サーバーのコンピューターのファイアウォールがそのポートを"
                     "通しているか");
-      result.InternetAdvice = !IsLocalNetworkServer(p.Server);
+      result.InternetAdvice = !IsLocalNetworkServer(p.Server, AFacts.OwnSubnets);
       break;
     case cfUnknownHost:
       reason = QStringLiteral("サーバー名「%1」が見つかりません。").arg(p.Server);
       checks << section + QStringLiteral(" の Server（サーバーの名前か IP アドレス）");
-      result.InternetAdvice = !IsLocalNetworkServer(p.Server);
+      result.InternetAdvice = !IsLocalNetworkServer(p.Server, AFacts.OwnSubnets);
       break;
     case cfAccessDenied:
       reason = QStringLiteral("ユーザー名かパスワードが違います。");

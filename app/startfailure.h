@@ -4,11 +4,23 @@
 // words, and what to check. Internet advice belongs only to a server that lies outside
 // the salon's own network and did not answer.
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
 
 #include "databases/connectionparams.h"
 
 namespace pelok {
+
+// A subnet of this computer: its address's bytes (4 or 16) and the prefix length.
+struct TSubnet {
+  QByteArray Address;
+  int Prefix = 0;
+};
+// "192.168.1.20/24", "fd12::5/64"; an empty Address when the text is none.
+TSubnet ParseSubnet(const QString& AText);
+// The subnets of this computer's own addresses, loopback ones left out.
+QList<TSubnet> OwnSubnets();
 
 struct TStartFailureFacts {
   QString SettingFile;  // the settings file read (absolute)
@@ -16,6 +28,7 @@ struct TStartFailureFacts {
   QString MissingSettingFile;  // a settings file named on the command line that does not exist
   TConnectionParams Params;    // what was tried
   QString Reason;              // the reason as the database layer gave it
+  QList<TSubnet> OwnSubnets;   // this computer's subnets (OwnSubnets)
 };
 
 struct TStartFailure {
@@ -38,9 +51,11 @@ enum TConnectFailureKind : int {
 };
 TConnectFailureKind ConnectFailureKind(const QString& AReason);
 
-// Whether the server is this computer or lies in a private network: a loopback, private
-// (10/8, 172.16/12, 192.168/16), link-local or unique-local address, or a name without a
-// dot ("localhost", a computer's name on the salon's network).
-bool IsLocalNetworkServer(const QString& AServer);
+// Whether the server is this computer or lies on the salon's network: a loopback or
+// link-local address, one inside a subnet of this computer (whatever its range: the salon's
+// network is the one the PCs share, as the first PC's server trusts the subnet of the
+// address it offers), or a name without a dot ("localhost", a computer's name on the
+// salon's network).
+bool IsLocalNetworkServer(const QString& AServer, const QList<TSubnet>& AOwnSubnets);
 
 }  // namespace pelok

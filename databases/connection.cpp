@@ -9,10 +9,12 @@
 #include <charconv>
 #include <cstring>
 #include <exception>
+#include <optional>
 #include <thread>
 #include <vector>
 
 #include "databases/databaseerrors.h"
+#include "databases/linkwatch.h"
 #include "lib/sqltext.h"
 
 namespace pelok {
@@ -23,6 +25,24 @@ namespace {
 // must never run with NO_BACKSLASH_ESCAPES whatever the server's default is. The rest is
 // the lenient mode the stored rows were written under.
 const char* const SessionSqlMode = "SET SESSION sql_mode = 'NO_ENGINE_SUBSTITUTION'";
+// On MariaDB the same statement bounds what a vanished workstation can hold: the server
+// ends a session that sits idle inside a transaction (its number locks with it) after two
+// minutes. A save's transaction never waits on the user, so two minutes idle mean a
+// workstation that is gone. A stricter bound of the server's own stays.
+const char* const SessionSettings =
+    "SET SESSION sql_mode = 'NO_ENGINE_SUBSTITUTION', idle_transaction_timeout = "
+    "IF(@@GLOBAL.idle_transaction_timeout BETWEEN 1 AND 120, "
+    "@@GLOBAL.idle_transaction_timeout, 120)";
+// Named locks held outside a transaction (the mail check's, the database creation's) bound
+// the idle session by wait_timeout while they are held: ten minutes, longer than a mail
+// check talks to its mail server between two statements.
+const char* const LockedSessionBound = "SET SESSION wait_timeout = 600";
+const char* const UnlockedSessionBound = "SET SESSION wait_timeout = DEFAULT";
+// A send that makes no progress for this long meets a peer that reads nothing: the link is
+// gone. An answer has no such bound (a long statement sends nothing until it ends): the
+// link's watch checks a long wait on a second link (linkwatch.h).
+const unsigned WriteTimeoutSeconds = 60;
+const unsigned ConnectTimeoutSeconds = 10;
 const QString StartTransaction = QStringLiteral("START TRANSACTION");
 // Prepared statements kept per link; past this many the least recent are dropped.
 const qsizetype PreparedLimit = 256;
@@ -60,16 +80,101 @@ QString ConnectFailure(const TConnectionParams& AParams, unsigned ACode, const Q
   return AMessage;
 }
 
+struct TResultFree {
+  void operator()(MYSQL_RES* AResult) const { mysql_free_result(AResult); }
+};
+using TResultHandle = std::unique_ptr<MYSQL_RES, TResultFree>;
+
+// The options of every link to the server, the watch's second link too.
+void SetLinkOptions(MYSQL* AHandle, const TConnectionParams& AParams) {
+  // 4-byte characters (𠮷, emoji) need utf8mb4, whatever character set was configured.
+  mysql_options(AHandle, MYSQL_SET_CHARSET_NAME, "utf8mb4");
+  // Always TCP: with the host "localhost" the client library would otherwise ignore the
+  // port and look for the system server's socket.
+  const unsigned protocol = MYSQL_PROTOCOL_TCP;
+  mysql_options(AHandle, MYSQL_OPT_PROTOCOL, &protocol);
+  // Also bounds the server's greeting: a route that swallows everything gives none.
+  mysql_options(AHandle, MYSQL_OPT_CONNECT_TIMEOUT, &ConnectTimeoutSeconds);
+  mysql_options(AHandle, MYSQL_OPT_WRITE_TIMEOUT, &WriteTimeoutSeconds);
+  // Reconnecting is ours (Ping, Send), so that the session settings are made again.
+  const my_bool reconnect = 0;
+  mysql_options(AHandle, MYSQL_OPT_RECONNECT, &reconnect);
+  // Only sign-ins that never send the password itself: whoever answers at the server's
+  // address may ask for the clear-text one.
+  mysql_options(AHandle, MARIADB_OPT_RESTRICTED_AUTH, AllowedAuthPlugins);
+  // No LOAD DATA LOCAL: a statement that asks for it would send a file of this workstation
+  // (the settings with the password, say) to the server.
+  const unsigned localInfile = 0;
+  mysql_options(AHandle, MYSQL_OPT_LOCAL_INFILE, &localInfile);
+  const QByteArray caFile = AParams.TLSCAFile.toLocal8Bit();
+  if (!caFile.isEmpty() || AParams.RequireTLS) {
+    if (!caFile.isEmpty()) mysql_options(AHandle, MYSQL_OPT_SSL_CA, caFile.constData());
+    const my_bool on = 1;
+    mysql_options(AHandle, MYSQL_OPT_SSL_VERIFY_SERVER_CERT, &on);
+    if (AParams.RequireTLS) mysql_options(AHandle, MYSQL_OPT_SSL_ENFORCE, &on);
+  }
+}
+
+bool ConnectLink(MYSQL* AHandle, const TConnectionParams& AParams, const QString& ADatabase) {
+  const QByteArray host = AParams.Server.toUtf8();
+  const QByteArray user = AParams.UserName.toUtf8();
+  const QByteArray password = AParams.Password.toUtf8();
+  const QByteArray database = ADatabase.toUtf8();
+  return mysql_real_connect(AHandle, host.constData(), user.constData(), password.constData(),
+                            database.isEmpty() ? nullptr : database.constData(), AParams.Port,
+                            nullptr, CLIENT_MULTI_RESULTS) != nullptr;
+}
+
+// The watch's question, asked on a link of its own: what the server knows of session
+// AThreadID. A failure of the client's (no link, no answer) is silence; the server's own
+// refusal (too many connections, say) tells nothing of the session.
+TSessionSeen ProbeSession(const TConnectionParams& AParams, qulonglong AThreadID) {
+  MYSQL* handle = mysql_init(nullptr);
+  if (!handle) return ssRefused;
+  struct TClose {
+    MYSQL* Handle;
+    ~TClose() { mysql_close(Handle); }
+  } close{handle};
+  SetLinkOptions(handle, AParams);
+  // The question is small: an answer that takes longer is none.
+  const unsigned readTimeout = ConnectTimeoutSeconds;
+  mysql_options(handle, MYSQL_OPT_READ_TIMEOUT, &readTimeout);
+  const auto failure = [&] {
+    const unsigned code = mysql_errno(handle);
+    return code >= CR_MIN_ERROR && code <= CR_MAX_ERROR ? ssSilent : ssRefused;
+  };
+  if (!ConnectLink(handle, AParams, QString())) return failure();
+  const QByteArray ask =
+      QByteArrayLiteral("SELECT COMMAND FROM information_schema.PROCESSLIST WHERE ID=") +
+      QByteArray::number(AThreadID);
+  if (mysql_query(handle, ask.constData()) != 0) return failure();
+  TResultHandle result{mysql_store_result(handle)};
+  if (!result) return failure();
+  MYSQL_ROW row = mysql_fetch_row(result.get());
+  if (!row) return ssGone;
+  return row[0] && std::strcmp(row[0], "Sleep") == 0 ? ssIdle : ssBusy;
+}
+
+// A call that waits on the server, for the link's watch. Ended before any error of the call
+// is dealt with: that may close the link, whose socket the watch may shut only meanwhile.
+class TServerWait {
+ public:
+  TServerWait(TLinkWatch& AWatch, MYSQL* AHandle) : FWatch(AWatch) {
+    FWatch.Begin(static_cast<int>(mysql_get_socket(AHandle)), mysql_thread_id(AHandle));
+  }
+  ~TServerWait() { FWatch.End(); }
+  TServerWait(const TServerWait&) = delete;
+  TServerWait& operator=(const TServerWait&) = delete;
+
+ private:
+  TLinkWatch& FWatch;
+};
+
 void InitLibrary() {
   // mysql_init would do this lazily, but not safely when two threads connect first.
   static std::once_flag once;
   std::call_once(once, [] { mysql_library_init(0, nullptr, nullptr); });
 }
-
-struct TResultFree {
-  void operator()(MYSQL_RES* AResult) const { mysql_free_result(AResult); }
-};
-using TResultHandle = std::unique_ptr<MYSQL_RES, TResultFree>;
 
 TFieldKind FieldKind(const MYSQL_FIELD& AField) {
   switch (AField.type) {
@@ -241,7 +346,10 @@ struct TConnection::TPrepared {
 };
 
 TConnection::TConnection(const TConnectionParams& AParams)
-    : FParams(AParams), FDatabaseName(AParams.Database) {}
+    : FParams(AParams),
+      FDatabaseName(AParams.Database),
+      FWatch(std::make_unique<TLinkWatch>(
+          [AParams](qulonglong AThreadID) { return ProbeSession(AParams, AThreadID); })) {}
 
 TConnection::~TConnection() {
   Close();
@@ -266,53 +374,27 @@ void TConnection::OpenOnce() {
   InitLibrary();
   FHandle = mysql_init(nullptr);
   if (!FHandle) throw ClientError(QStringLiteral("mysql_init failed"));
-  // 4-byte characters (𠮷, emoji) need utf8mb4, whatever character set was configured.
-  mysql_options(FHandle, MYSQL_SET_CHARSET_NAME, "utf8mb4");
-  // Always TCP: with the host "localhost" the client library would otherwise ignore the
-  // port and look for the system server's socket.
-  const unsigned protocol = MYSQL_PROTOCOL_TCP;
-  mysql_options(FHandle, MYSQL_OPT_PROTOCOL, &protocol);
-  const unsigned timeout = 10;
-  mysql_options(FHandle, MYSQL_OPT_CONNECT_TIMEOUT, &timeout);
-  // Reconnecting is ours (Ping, Send), so that the session settings are made again.
-  const my_bool reconnect = 0;
-  mysql_options(FHandle, MYSQL_OPT_RECONNECT, &reconnect);
-  // Only sign-ins that never send the password itself: whoever answers at the server's
-  // address may ask for the clear-text one.
-  mysql_options(FHandle, MARIADB_OPT_RESTRICTED_AUTH, AllowedAuthPlugins);
-  // No LOAD DATA LOCAL: a statement that asks for it would send a file of this workstation
-  // (the settings with the password, say) to the server.
-  const unsigned localInfile = 0;
-  mysql_options(FHandle, MYSQL_OPT_LOCAL_INFILE, &localInfile);
-  const QByteArray caFile = FParams.TLSCAFile.toLocal8Bit();
-  if (!caFile.isEmpty() || FParams.RequireTLS) {
-    if (!caFile.isEmpty()) mysql_options(FHandle, MYSQL_OPT_SSL_CA, caFile.constData());
-    const my_bool on = 1;
-    mysql_options(FHandle, MYSQL_OPT_SSL_VERIFY_SERVER_CERT, &on);
-    if (FParams.RequireTLS) mysql_options(FHandle, MYSQL_OPT_SSL_ENFORCE, &on);
-  }
-
-  const QByteArray host = FParams.Server.toUtf8();
-  const QByteArray user = FParams.UserName.toUtf8();
-  const QByteArray password = FParams.Password.toUtf8();
-  const QByteArray database = FParams.Database.toUtf8();
-  if (!mysql_real_connect(FHandle, host.constData(), user.constData(), password.constData(),
-                          database.isEmpty() ? nullptr : database.constData(), FParams.Port,
-                          nullptr, CLIENT_MULTI_RESULTS)) {
+  SetLinkOptions(FHandle, FParams);
+  if (!ConnectLink(FHandle, FParams, FParams.Database)) {
     const unsigned code = mysql_errno(FHandle);
     const QString message = QString::fromUtf8(mysql_error(FHandle));
     Close();
     // Whatever the server answered, for the caller this link could not be made.
     throw EDatabaseError(dekClient, static_cast<int>(code), ConnectFailure(FParams, code, message));
   }
-  if (mysql_query(FHandle, SessionSqlMode) != 0) RaiseError(QString::fromUtf8(SessionSqlMode));
-  if (!FSqlModeStatement.isEmpty() &&
-      mysql_query(FHandle, FSqlModeStatement.toUtf8().constData()) != 0)
-    RaiseError(FSqlModeStatement);
+  const char* const settings = mariadb_connection(FHandle) ? SessionSettings : SessionSqlMode;
+  QStringList statements{QString::fromUtf8(settings)};
+  if (!FSqlModeStatement.isEmpty()) statements << FSqlModeStatement;
   // Connected with the parameters' database already: no "use" is needed for it.
-  if (!FDatabaseName.isEmpty() && FDatabaseName != FParams.Database) {
-    const QString use = QStringLiteral("use %1;").arg(FDatabaseName);
-    if (mysql_query(FHandle, use.toUtf8().constData()) != 0) RaiseError(use);
+  if (!FDatabaseName.isEmpty() && FDatabaseName != FParams.Database)
+    statements << QStringLiteral("use %1;").arg(FDatabaseName);
+  for (const QString& statement : statements) {
+    bool done = false;
+    {
+      TServerWait wait(*FWatch, FHandle);
+      done = mysql_query(FHandle, statement.toUtf8().constData()) == 0;
+    }
+    if (!done) RaiseError(statement);
   }
 }
 
@@ -400,6 +482,11 @@ void TConnection::LoseSession() {
   FInTransaction = false;
 }
 
+void TConnection::EndLostSession() {
+  if (FSessionLost && FLostLocks == 0 && (FScopeDepth == 0 || FScopeCommitted))
+    FSessionLost = false;
+}
+
 bool TConnection::LinkBroke(const QString& ASQL, bool APinned, bool AAnswerLost, bool AResend) {
   const TStatementKind kind = StatementKind(ASQL);
   if (APinned) {
@@ -454,7 +541,7 @@ bool TConnection::Send(const QString& ASQL, bool AResend) {
   // A transaction of a lost session outside the scopes ends with its COMMIT or ROLLBACK: the
   // server rolled it back already.
   if (FSessionLost && FScopeDepth == 0 && (kind == skCommit || kind == skRollback)) {
-    FSessionLost = FLostLocks > 0;
+    EndLostSession();
     if (kind == skCommit) throw LostSessionError(ASQL);
     return false;
   }
@@ -468,8 +555,15 @@ bool TConnection::Send(const QString& ASQL, bool AResend) {
     // Sent and answered apart: a text whose sending failed never reached the server whole,
     // one whose answer was lost may have run.
     bool answerLost = false;
-    if (mysql_send_query(FHandle, text.constData(), length) == 0) {
-      if (mysql_read_query_result(FHandle) == 0) {
+    bool sent = false;
+    bool answered = false;
+    {
+      TServerWait wait(*FWatch, FHandle);
+      sent = mysql_send_query(FHandle, text.constData(), length) == 0;
+      answered = sent && mysql_read_query_result(FHandle) == 0;
+    }
+    if (sent) {
+      if (answered) {
         if (kind == skBegin)
           FInTransaction = true;
         else if (FScopeDepth == 0 && kind != skCommit && kind != skRollback)
@@ -493,7 +587,12 @@ qint64 TConnection::Run(const QString& ASQL, bool AResend, const TResultHandler&
   // Every result of the statement is read, otherwise the connection refuses the next
   // command.
   for (;;) {
-    if (TResultHandle result{AStream ? mysql_use_result(FHandle) : mysql_store_result(FHandle)}) {
+    MYSQL_RES* read = nullptr;
+    {
+      TServerWait wait(*FWatch, FHandle);
+      read = AStream ? mysql_use_result(FHandle) : mysql_store_result(FHandle);
+    }
+    if (TResultHandle result{read}) {
       if (AOnResult) AOnResult(result.get());
     } else if (mysql_field_count(FHandle) == 0) {
       const my_ulonglong rows = mysql_affected_rows(FHandle);
@@ -501,7 +600,11 @@ qint64 TConnection::Run(const QString& ASQL, bool AResend, const TResultHandler&
     } else {
       RaiseError(ASQL);
     }
-    const int next = mysql_next_result(FHandle);
+    int next = 0;
+    {
+      TServerWait wait(*FWatch, FHandle);
+      next = mysql_next_result(FHandle);
+    }
     if (next < 0) break;
     if (next > 0) RaiseError(ASQL);
   }
@@ -599,17 +702,22 @@ qint64 TConnection::QueryInBlocks(const QString& ASQL, int ABlockRows,
         TQueryResult block(columns);
         block.Reserve(cells);
         int rows = 0;
+        // The rows come as they are fetched: the handling of a block waits on nobody.
+        std::optional<TServerWait> wait(std::in_place, *FWatch, FHandle);
         while (MYSQL_ROW row = mysql_fetch_row(AResult)) {
           const unsigned long* lengths = mysql_fetch_lengths(AResult);
           for (unsigned i = 0; i < count; ++i)
             block.AddCell(row[i], static_cast<qsizetype>(lengths[i]));
           ++total;
           if (++rows < ABlockRows) continue;
+          wait.reset();
           AOnRows(block);
           block = TQueryResult(columns);
           block.Reserve(cells);
           rows = 0;
+          wait.emplace(*FWatch, FHandle);
         }
+        wait.reset();
         // A lost link or a server error ends the rows early.
         if (mysql_errno(FHandle) != 0) RaiseError(ASQL);
         AOnRows(block);
@@ -632,6 +740,7 @@ std::shared_ptr<TConnection::TPrepared> TConnection::Prepared(const QString& ASQ
   auto prepare = [&]() {
     prepared->Handle.reset(mysql_stmt_init(FHandle));
     if (!prepared->Handle) RaiseError(ASQL);
+    TServerWait wait(*FWatch, FHandle);
     return mysql_stmt_prepare(prepared->Handle.get(), text.constData(),
                               static_cast<unsigned long>(text.size())) == 0;
   };
@@ -712,6 +821,11 @@ qint64 TConnection::ExecPositional(const QString& ASQL, const TQueryResult& ARow
   });
 }
 
+bool TConnection::Executed(MYSQL_STMT* AHandle) {
+  TServerWait wait(*FWatch, FHandle);
+  return mysql_stmt_execute(AHandle) == 0;
+}
+
 qint64 TConnection::RunPositional(const QString& ASQL, size_t ACount, QString* AInfo,
                                   const std::function<void(MYSQL_BIND*)>& AFill) {
   std::lock_guard<std::recursive_mutex> guard(FMutex);
@@ -734,7 +848,7 @@ qint64 TConnection::RunPositional(const QString& ASQL, size_t ACount, QString* A
   }
   const int index = FHook ? (FScopeDepth == 0 ? (FSeamIndex = 1) : ++FSeamIndex) : 0;
   if (FHook) FHook({spBeforeStatement, index, ASQL, nullptr});
-  if (mysql_stmt_execute(handle) != 0) raiseStatement();
+  if (!Executed(handle)) raiseStatement();
   const qint64 affected = static_cast<qint64>(mysql_stmt_affected_rows(handle));
   if (AInfo) {
     const char* info = mysql_info(FHandle);
@@ -794,7 +908,7 @@ TQueryResult TConnection::QueryBound(const QString& ASQL, const TSqlParams& APar
 
   const int index = FHook ? (FScopeDepth == 0 ? (FSeamIndex = 1) : ++FSeamIndex) : 0;
   if (FHook) FHook({spBeforeStatement, index, ASQL, &AParams});
-  if (mysql_stmt_execute(handle) != 0) raiseStatement();
+  if (!Executed(handle)) raiseStatement();
 
   if (!statement.Columns) {
     if (AAffected) *AAffected = static_cast<qint64>(mysql_stmt_affected_rows(handle));
@@ -802,7 +916,12 @@ TQueryResult TConnection::QueryBound(const QString& ASQL, const TSqlParams& APar
     return TQueryResult();
   }
   TQueryResult rows(statement.Columns);
-  if (mysql_stmt_store_result(handle) != 0) raiseStatement();
+  bool stored = false;
+  {
+    TServerWait wait(*FWatch, FHandle);
+    stored = mysql_stmt_store_result(handle) == 0;
+  }
+  if (!stored) raiseStatement();
   const unsigned columns = static_cast<unsigned>(statement.Columns->Names.size());
   // The rows are stored on this side already: one allocation for all their cells.
   rows.Reserve(static_cast<qsizetype>(mysql_stmt_num_rows(handle) * columns));
@@ -892,7 +1011,14 @@ TQueryResult TConnection::QueryBound(const QString& ASQL, const TSqlParams& APar
 
 bool TConnection::Ping() {
   std::lock_guard<std::recursive_mutex> guard(FMutex);
-  if (FHandle && mysql_ping(FHandle) == 0) return true;
+  if (FHandle) {
+    bool answered = false;
+    {
+      TServerWait wait(*FWatch, FHandle);
+      answered = mysql_ping(FHandle) == 0;
+    }
+    if (answered) return true;
+  }
   // A pinned session is never replaced here: its scope learns of the loss from its next
   // statement.
   if (SessionPinned() || FSessionLost) {
@@ -905,18 +1031,31 @@ bool TConnection::Ping() {
 
 void TConnection::LockTaken(int ADelta) {
   std::lock_guard<std::recursive_mutex> guard(FMutex);
+  const int was = FHeldLocks;
   FHeldLocks = std::max(0, FHeldLocks + ADelta);
+  if (was == 0 && FHeldLocks > 0) BoundIdleSession(true);
+}
+
+void TConnection::BoundIdleSession(bool ALocked) {
+  if (!FHandle || !mariadb_connection(FHandle)) return;
+  try {
+    Exec(QString::fromLatin1(ALocked ? LockedSessionBound : UnlockedSessionBound));
+  } catch (const Exception&) {
+    // A link lost now took the locks with it: the holder's next statement says so.
+  }
 }
 
 void TConnection::ReleaseLock(const QString& AName) {
   std::lock_guard<std::recursive_mutex> guard(FMutex);
   if (FSessionLost && FLostLocks > 0) {
     // Released with the lost session; the last one lets the link be made again.
-    if (--FLostLocks == 0 && FScopeDepth == 0) FSessionLost = false;
+    --FLostLocks;
+    EndLostSession();
     return;
   }
   Query(QStringLiteral("SELECT RELEASE_LOCK(%1)").arg(QuoteSqlText(AName)));
   FHeldLocks = std::max(0, FHeldLocks - 1);
+  if (FHeldLocks == 0) BoundIdleSession(false);
 }
 
 qulonglong TConnection::ThreadID() const {
@@ -971,7 +1110,7 @@ void TConnection::LeaveScope(bool ACommit) {
     // The server rolled the transaction back and released the locks with the session;
     // the link is made again by the next statement (unless locks taken outside the
     // scope were lost with it).
-    if (lost && FLostLocks == 0) FSessionLost = false;
+    EndLostSession();
     // A body that went on after the loss must not read as saved.
     if (lost && ACommit) throw LostSessionError();
   } else {
@@ -1005,13 +1144,13 @@ void TConnection::EndScopeTransaction(bool ACommit, bool ABegun) {
   // Released whatever the end returned. A lost link released them on the server; a
   // release that fails otherwise ends the session, which releases them too.
   if (FSessionLost) {
-    if (FLostLocks == 0) FSessionLost = false;
+    EndLostSession();
   } else if (!releases.isEmpty() && FHandle) {
     try {
       Run(releases, false, nullptr);
     } catch (const Exception&) {
       Close();
-      if (FSessionLost && FLostLocks == 0) FSessionLost = false;
+      EndLostSession();
     }
   }
   if (failure) std::rethrow_exception(failure);

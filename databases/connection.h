@@ -4,6 +4,14 @@
 // (prepared once per link), ping and reconnection, the state of the transaction scopes
 // and a seam for tests. Database objects use it; it knows nothing of the business.
 //
+// A link that goes silent gives up on its own: a send that makes no progress fails after a
+// minute, and a wait for an answer that lasts is checked on a second link to the server,
+// which ends it once the server shows the session idle or gone, or cannot be reached
+// (linkwatch.h); a statement the server still runs is waited for however long it takes. On
+// MariaDB the session bounds what a vanished workstation holds: the server ends it after
+// two minutes idle inside a transaction, and after ten idle while it holds named locks
+// taken outside one.
+//
 // The link is opened without multi-statements: the server runs one statement per call, so
 // a text that travels as one statement can never carry a second. A batch the program
 // composed is split at its ";" and sent a statement at a time.
@@ -29,6 +37,8 @@ struct st_mysql_bind;
 struct st_mysql_stmt;
 
 namespace pelok {
+
+class TLinkWatch;
 
 // Where the test seam is called.
 enum TSeamPoint {
@@ -132,7 +142,8 @@ class TConnection {
   qulonglong ThreadID() const;
 
   // Named locks taken outside a transaction scope, counted: a session holding one is
-  // never replaced silently after a lost link.
+  // never replaced silently after a lost link, and is ended by the server after ten
+  // minutes idle.
   void LockTaken(int ADelta);
   // Releases a named lock taken outside a transaction scope. One whose session was lost is
   // gone with it on the server: nothing is sent then.
@@ -183,6 +194,9 @@ class TConnection {
   bool LinkBroke(const QString& ASQL, bool APinned, bool AAnswerLost, bool AResend);
   // A pinned session ended with its link: the server rolled back and released everything.
   void LoseSession();
+  // The one way out of a lost session (the table above the fields): once no scope is open,
+  // or the open one has committed, and no lock taken outside a scope is left to release.
+  void EndLostSession();
   // Sends ASQL; false when nothing was sent (a ROLLBACK of a lost session).
   bool Send(const QString& ASQL, bool AResend);
   // The end of the outermost scope's transaction: COMMIT or ROLLBACK when one was begun,
@@ -208,6 +222,10 @@ class TConnection {
   void CheckScopeThread() const;
   QString LockReleases() const;
   std::shared_ptr<TPrepared> Prepared(const QString& ASQL);
+  // Runs a prepared statement; false when it failed.
+  bool Executed(st_mysql_stmt* AHandle);
+  // The session's idle bound while named locks outside a scope are held (ALocked) or not.
+  void BoundIdleSession(bool ALocked);
   // Runs ASQL (prepared, "?" markers) with ACount values that AFill sets in the binds.
   qint64 RunPositional(const QString& ASQL, size_t ACount, QString* AInfo,
                        const std::function<void(st_mysql_bind*)>& AFill);
@@ -215,6 +233,38 @@ class TConnection {
   // The error of a failed bound statement (AHandle's), after a lost link's bookkeeping.
   [[noreturn]] void RaiseStatementError(st_mysql_stmt* AHandle, const QString& ASQL);
 
+  // The session's states and their moves, from the fields below:
+  //
+  //   state                  held in                      moves
+  //   idle                   none of the below            a scope's first statement: in a scope;
+  //                                                       a START TRANSACTION text: pinned by a
+  //                                                       transaction; a lock taken outside a
+  //                                                       scope: pinned by locks; a statement
+  //                                                       finds the link broken: link to remake
+  //   in a scope             FScopeDepth > 0, the thread  the outermost end commits or rolls
+  //                          in FScopeThread; until its   back and releases FScopeLocks: idle;
+  //                          first statement              an inner scope that failed sets
+  //                          FBeginPending, then          FScopeFailed (no commit);
+  //                          FInTransaction               ExecCommitting ends the transaction
+  //                                                       early (FScopeCommitted); the link
+  //                                                       lost: lost
+  //   pinned by a            FInTransaction, no scope     COMMIT or ROLLBACK (or a statement that
+  //   transaction                                         ends it, by the server's word): idle;
+  //                                                       the link lost: lost
+  //   pinned by locks        FHeldLocks > 0 (the server   the last ReleaseLock: idle; the link
+  //                          ends it after 10 min idle)   lost: lost
+  //   lost, with locks to    FSessionLost; FLostLocks     every statement refused (the link is
+  //   release                counts the locks it held     not remade) until EndLostSession: the
+  //                          outside a scope              scope ended (or committed), the
+  //                                                       transaction's COMMIT/ROLLBACK text
+  //                                                       sent, each lost lock released; then
+  //                                                       link to remake
+  //   link to remake         FLinkLost, or no FHandle,    the next statement opens a new
+  //                          or a socket the server       session (sql_mode, idle bounds, the
+  //                          closed                       database): idle
+  //
+  // A session is pinned (SessionPinned) while a transaction or a lock is held: a lost pinned
+  // session is never replaced silently, since what it held went with it.
   TConnectionParams FParams;
   QString FDatabaseName;
   QString FSqlModeStatement;
@@ -243,6 +293,8 @@ class TConnection {
 
   TStatementHook FHook;
   int FSeamIndex = 0;
+
+  std::unique_ptr<TLinkWatch> FWatch;
 
   // A connection shared by objects of several threads serves one command at a time.
   std::recursive_mutex FMutex;

@@ -3,7 +3,8 @@
 // opens on it. A new company gets the shops named (numbered from 1; without any, shop 1
 // "本店"); a company that has shops gets those named that it lacks, and everything else is
 // left as it is. KIND is a shop kind's caption (美容 unless given). Safe to run before every
-// start.
+// start. Status 1: the database could not be reached or prepared (the main program's start
+// shows why); 2: the command line or a shop named is wrong.
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -40,9 +41,14 @@ int main(int argc, char** argv) {
     Print(stderr, QStringLiteral("pelok_setup: no settings file (*.ini) ") + iniFile);
     return 2;
   }
+  QList<pelok::TShopSpec> shops;
   try {
-    QList<pelok::TShopSpec> shops;
     for (const QString& arg : args.mid(2)) shops << pelok::ParseShopSpec(arg);
+  } catch (const pelok::Exception& e) {
+    Print(stderr, QStringLiteral("pelok_setup: ") + e.Message());
+    return 2;
+  }
+  try {
     // The settings are read as the program reads them: the application object takes the
     // settings file from the command line.
     pelok::TApplicationOptions options;

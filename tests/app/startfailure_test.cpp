@@ -13,6 +13,8 @@ TStartFailureFacts Facts(const QString& AServer, const QString& AReason) {
   facts.Params.UserName = QStringLiteral("pelok");
   facts.Params.Database = QStringLiteral("pelok_1");
   facts.Reason = AReason;
+  // The workstation on the salon's network 192.168.1.0/24.
+  facts.OwnSubnets = {ParseSubnet(QStringLiteral("192.168.1.20/24"))};
   return facts;
 }
 
@@ -93,14 +95,22 @@ TEST(StartFailure, AMissingSettingsFileIsNamedAndWantsNoInternetCheck) {
   EXPECT_FALSE(second.InternetAdvice);
 }
 
+// The salon's network is the subnet the PCs share, whatever its range (a salon may use
+// addresses outside the private ones); another private range that is no subnet of this PC
+// (a VPN's far side) is not it.
 TEST(StartFailure, TheSalonsOwnNetworkIsToldFromTheInternet) {
+  const QList<TSubnet> own = {ParseSubnet(QStringLiteral("203.0.113.20/24")),
+                              ParseSubnet(QStringLiteral("192.168.1.20/24")),
+                              ParseSubnet(QStringLiteral("2001:db8:5::20/64"))};
   for (const char* local :
-       {"", "localhost", "salon-pc", "127.0.0.1", "10.1.2.3", "172.16.0.1", "172.31.255.1",
-        "192.168.0.5", "169.254.1.1", "::1", "fe80::1", "fd12::5", "[::1]"})
-    EXPECT_TRUE(IsLocalNetworkServer(QString::fromUtf8(local))) << local;
-  for (const char* outside :
-       {"db.example.com", "172.32.0.1", "8.8.8.8", "2001:db8::1", "192.169.0.1", "1.2.3.300"})
-    EXPECT_FALSE(IsLocalNetworkServer(QString::fromUtf8(outside))) << outside;
+       {"", "localhost", "salon-pc", "127.0.0.1", "203.0.113.7", "192.168.1.10", "169.254.1.1",
+        "::1", "fe80::1", "[::1]", "2001:db8:5::1", "[2001:db8:5::1]"})
+    EXPECT_TRUE(IsLocalNetworkServer(QString::fromUtf8(local), own)) << local;
+  for (const char* outside : {"db.example.com", "203.0.114.7", "8.8.8.8", "10.1.2.3", "192.168.2.1",
+                              "2001:db8:6::1", "fd12::5", "1.2.3.300"})
+    EXPECT_FALSE(IsLocalNetworkServer(QString::fromUtf8(outside), own)) << outside;
+  EXPECT_TRUE(ParseSubnet(QStringLiteral("192.168.1.20/33")).Address.isEmpty());
+  EXPECT_TRUE(ParseSubnet(QStringLiteral("salon-pc/24")).Address.isEmpty());
 }
 
 }  // namespace

@@ -7,9 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <QMap>
+#include <atomic>
+#include <chrono>
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
+#include <thread>
 #include <vector>
 
 #include "databases/connection.h"
@@ -424,6 +428,92 @@ TEST_F(LinkCutTest, AScopeWhoseLinkWasLostSendsNothingMore) {
   // The next statement after the scope makes the link again.
   FCut->ExecSQL("INSERT INTO t VALUES (4)");
   EXPECT_EQ(Int("SELECT COUNT(*) FROM t"), 1);
+}
+
+// A link that goes silent after the save's number locks (nothing forwarded, nothing closed,
+// as behind a router that drops the traffic) holds nobody up for long: the stalled save ends
+// with the lost-link message once the watch finds the server unreachable (its first look
+// after 10 s, the second link's connect timeout of 10 s), nothing of it is stored, and the
+// server ends the session idle in its transaction, so that another workstation saving slips
+// of the shop meanwhile succeeds again.
+TEST_F(LinkCutTest, ASilentLinkEndsTheSaveAndFreesTheShopsNumbers) {
+  using TClock = std::chrono::steady_clock;
+  // The idle bound is shortened from two minutes here so that the test need not wait that
+  // long; the bound a session gets is checked in silentlink_test.cpp.
+  FCut->ExecSQL("SET SESSION idle_transaction_timeout = 5");
+  std::atomic<bool> silent{false};
+  FCut->Connection()->SetStatementHook([&](const TSeamEvent& AEvent) {
+    if (AEvent.Point == spAfterStatement && AEvent.Statement.contains("GET_LOCK(") && !silent) {
+      FCutter->CutAt(1, TLinkCutter::cpSilence);
+      silent = true;
+    }
+  });
+  std::optional<EDatabaseError> stalledError;
+  QString otherError;
+  TClock::time_point stalledEnd;
+  std::promise<void> ended;
+  std::thread stalled([&] {
+    auto slip = Visit();
+    slip->SetTotalSales(TPrice(7070, 707, 7777));
+    slip->SetTechSales(TPrice(7070, 707, 7777));
+    slip->SetCashPayment(7777);
+    try {
+      FCut->SaveSlip(*slip, true);
+    } catch (const EDatabaseError& E) {
+      stalledError = E;
+    } catch (const Exception& E) {
+      otherError = E.Message();
+    }
+    stalledEnd = TClock::now();
+    ended.set_value();
+  });
+  const TClock::time_point start = TClock::now();
+  while (!silent && TClock::now() - start < std::chrono::seconds(30))
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  const TClock::time_point since = TClock::now();
+  // The other workstation saves a slip of the shop every two seconds until one is stored.
+  std::optional<TClock::time_point> saved;
+  while (silent && !saved && TClock::now() - since < std::chrono::seconds(60)) {
+    try {
+      FDb->SaveSlip(*Visit(), true);
+      saved = TClock::now();
+    } catch (const Exception&) {
+      std::this_thread::sleep_for(std::chrono::seconds(2));
+    }
+  }
+  // A save that still waits is ended by closing the proxy's links.
+  if (ended.get_future().wait_until(since + std::chrono::seconds(60)) !=
+      std::future_status::ready) {
+    ADD_FAILURE() << "the stalled save still waited after 60 s";
+    FCutter.reset();
+  }
+  stalled.join();
+  FCut->Connection()->SetStatementHook(nullptr);
+  ASSERT_TRUE(silent) << "the save took no number lock";
+  const auto seconds = [&](TClock::time_point AEnd) {
+    return std::chrono::duration<double>(AEnd - since).count();
+  };
+  ASSERT_TRUE(stalledError) << otherError.toStdString();
+  EXPECT_EQ(stalledError->Kind(), dekLostLink);
+  EXPECT_TRUE(IsJapanese(stalledError->Message())) << stalledError->Message().toStdString();
+  RecordProperty("stalled_save_ended_s",
+                 QString::number(seconds(stalledEnd), 'f', 1).toStdString());
+  EXPECT_LT(seconds(stalledEnd), 35) << "the stalled save ended late";
+  ASSERT_TRUE(saved) << "the other workstation never saved";
+  RecordProperty("other_save_stored_s", QString::number(seconds(*saved), 'f', 1).toStdString());
+  EXPECT_LT(seconds(*saved), 20) << "the other workstation saved late";
+  // Nothing of the stalled save is stored.
+  const TSnapshot now = Snapshot(Tables());
+  for (auto it = now.begin(); it != now.end(); ++it)
+    for (const QString& row : it.value())
+      EXPECT_FALSE(row.contains("7777")) << it.key().toStdString() << ": " << row.toStdString();
+  EXPECT_GE(Int("SELECT COUNT(*) FROM slip WHERE totalSalesWithTax=1100"), 1);
+}
+
+// A statement the server works on for longer than the watch waits before it looks (a total
+// over years, a backup) is waited for: the server shows its session at work.
+TEST_F(LinkCutTest, AStatementLongerThanTheWatchsFirstLookCompletes) {
+  EXPECT_EQ(FCut->GetIntValue("SELECT SLEEP(17) + 3"), 3);
 }
 
 // The server refuses the COMMIT on a link that stays: the transaction is rolled back and

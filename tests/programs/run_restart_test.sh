@@ -22,16 +22,8 @@ fail() {
   exit 1
 }
 
-mkdir -p "$work/repo/scripts" "$work/build/programs"
-cp "$root/scripts/run" "$work/repo/scripts/run"
-cat >"$work/repo/scripts/db" <<'DB'
-set -euo pipefail
-state=$2
-case "$1" in
-  up) mkdir -p "$state"; echo 3306 >"$state/port"; echo secret >"$state/pelok_password" ;;
-  down) rm -f "$state/port" ;;
-esac
-DB
+. "$root/tests/programs/runstandins.sh"
+run_standins "$root" "$work"
 printf '#!/usr/bin/env bash\n' >"$work/build/programs/pelok_setup"
 # The first start asks for a restart as pelok does: a detached script that waits for the
 # program's process and starts it again; it also opens a "viewer" that outlives it. The

@@ -112,6 +112,11 @@ void TLinkCutter::Accept() {
   TSession session;
   session.Client = ::accept(FListen, nullptr, nullptr);
   if (session.Client < 0) return;
+  // A silent route: the client's link is taken and nothing reaches the server.
+  if (FSilent) {
+    FSessions.push_back(session);
+    return;
+  }
   session.Server = ConnectTo(FServerPort);
   if (session.Server < 0) {
     Close(session);
@@ -123,7 +128,14 @@ void TLinkCutter::Accept() {
 bool TLinkCutter::FromClient(TSession& ASession) {
   char buffer[65536];
   const ssize_t read = ::recv(ASession.Client, buffer, sizeof buffer, 0);
+  if (read <= 0 && FSilent) {
+    // A silent route closes nothing: a client that gave up leaves the server's side open.
+    ::close(ASession.Client);
+    ASession.Client = -1;
+    return true;
+  }
   if (read <= 0) return false;
+  if (FSilent) return true;
   ASession.Pending.append(buffer, read);
   // Whole packets only: a statement is let through or cut as one.
   while (ASession.Pending.size() >= 4) {
@@ -147,6 +159,10 @@ bool TLinkCutter::FromClient(TSession& ASession) {
         FCut = true;
         FCutStatement = text;
         if (FArmedPoint == cpStatement) return false;
+        if (FArmedPoint == cpSilence) {
+          FSilent = true;
+          return true;
+        }
         if (FArmedPoint == cpRefuse) {
           // The error, state HY000, as the answer of the exchange.
           QByteArray payload("\xff");
@@ -172,6 +188,13 @@ bool TLinkCutter::FromClient(TSession& ASession) {
 bool TLinkCutter::FromServer(TSession& ASession) {
   char buffer[65536];
   const ssize_t read = ::recv(ASession.Server, buffer, sizeof buffer, 0);
+  if (FSilent) {
+    if (read <= 0) {
+      ::close(ASession.Server);
+      ASession.Server = -1;
+    }
+    return true;
+  }
   // The server ran the statement and answers: the answer is lost with the link.
   if (read <= 0 || ASession.CutOnAnswer) return false;
   return WriteAll(ASession.Client, buffer, read);
@@ -198,7 +221,9 @@ void TLinkCutter::Loop() {
       if (open && server.revents) open = FromServer(session);
       if (!open) Close(session);
     }
-    std::erase_if(FSessions, [](const TSession& ASession) { return ASession.Client < 0; });
+    std::erase_if(FSessions, [](const TSession& ASession) {
+      return ASession.Client < 0 && ASession.Server < 0;
+    });
     if (polled[1].revents) Accept();
   }
 }

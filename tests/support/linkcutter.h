@@ -3,8 +3,11 @@
 // drops in the middle of a save: it passes the client/server protocol through and, when
 // armed, closes the link at the N-th statement (text or bound) that a client sends from then
 // on, either before the statement reaches the server or right after the server answered it
-// (the answer never reaches the client); or it answers that statement with an error itself. Each
-// proxy serves one test; every connection that goes through it is counted together.
+// (the answer never reaches the client); or it answers that statement with an error itself; or
+// it goes silent there, as a route that swallows the traffic: from that statement on nothing
+// is forwarded either way on any link through it, also on links made later, and nothing is
+// closed (the server's side of a link stays open until the proxy ends). Each proxy serves one
+// test; every connection that goes through it is counted together.
 
 #include <QByteArray>
 #include <QString>
@@ -21,7 +24,8 @@ class TLinkCutter {
   enum TCutPoint {
     cpStatement,  // the statement never reaches the server
     cpAnswer,     // the server runs it; its answer is lost
-    cpRefuse      // answered with an error in the server's name (see CutAt)
+    cpRefuse,     // answered with an error in the server's name (see CutAt)
+    cpSilence     // neither it nor anything after it reaches the other side
   };
 
   // Forwards every connection to 127.0.0.1:AServerPort.
@@ -73,6 +77,7 @@ class TLinkCutter {
   QString FCutStatement;
   QStringList FStatements;
   std::atomic<bool> FStop{false};
+  bool FSilent = false;
   std::thread FThread;
 };
 

@@ -100,6 +100,7 @@ TStartFailureFacts StartFailureFactsOf(TPelokApplication& AApplication,
       facts.MissingSettingFile = file.absoluteFilePath();
   }
   facts.Params = AApplication.Account().ConnectionParams();
+  facts.OwnSubnets = OwnSubnets();
   // The failure as the application object logged it: the server and database, then the
   // reason.
   facts.Reason = AApplication.StartFailure();

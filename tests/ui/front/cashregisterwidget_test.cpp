@@ -217,6 +217,7 @@ TEST_F(CashRegisterWidgetTest, TheCountTakesTypingAtOnceAndReturnMovesDown) {
     EXPECT_EQ(grid.Rows(4), QStringList({"1", "1000円札", "2", "2,000"}));
     EXPECT_EQ(grid.Row(), 5);
     EXPECT_EQ(editor.PanelTotal()->text(), QString::fromUtf8("\u00A512,000"));
+    test::SaveScreenshot(editor, "coin-count-typed.png");
     QTest::mouseClick(editor.ButtonOK(), Qt::LeftButton);
     return int(mrNone);
   });

@@ -630,6 +630,9 @@ TEST_F(SlipEditorMenuTest, ANewVisitShowsASoundIntervalBeforeItsMenus) {
   EXPECT_EQ(bare->Status(), ssVisited);
   EXPECT_EQ(bare->VisitTime(), THMTime(0, 46));
   EXPECT_EQ(bare->LeaveTime(), THMTime(1, 46));
+  // The paid and finish times follow the leave time, as they do for any slip saved with one.
+  EXPECT_EQ(bare->PaidTime(), THMTime(1, 46));
+  EXPECT_EQ(bare->FinishTime(), THMTime(1, 46));
 }
 
 TEST_F(SlipEditorMenuTest, TheLastVisitsMenusComeWithTheirAmountsWhenAsked) {

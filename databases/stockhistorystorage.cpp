@@ -119,13 +119,33 @@ TQueryResult SelectStockTotals(TDatabase& ADatabase, const TTermData& ATerm,
       params);
 }
 
+QString StockMoveSender(TDatabase& ADatabase, const TStockAdjustment& AStock) {
+  if (AStock.SourceKey().isEmpty()) return QString();
+  const TQueryResult rows = ADatabase.Select(
+      QStringLiteral("SELECT COALESCE(MAX(shop.name),MAX(stock.shopKey)) FROM stock "
+                     "LEFT JOIN shop ON shop.shopKey=stock.shopKey "
+                     "WHERE stock.stockKey=:SOURCEKEY AND stock.deleted=0"),
+      {{QStringLiteral("SOURCEKEY"), AStock.SourceKey()}});
+  return rows.RecordCount() > 0 ? rows.Text(0, 0) : QString();
+}
+
+QString StockMoveSenderText(const QString& AShopName) {
+  return QStringLiteral("この履歴は") + AShopName +
+         QStringLiteral("からの移動です。\r\n変更や取り消しは") + AShopName +
+         QStringLiteral("の在庫調整履歴で行ってください。");
+}
+
 void SaveStockMovement(TBusinessDatabase& ADatabase, TStockAdjustment& AStock) {
   // A movement that was new gets its number back when the pair fails, so that a retry
   // stores it afresh; a rerun after a deadlock starts from the same state.
   const bool isNew = AStock.ID() < 1;
-  // The receiving side names the movement that made it; it is saved alone and never makes
-  // a side of its own.
+  // The receiving side names the movement that made it; it never makes a side of its own.
   const bool receiving = !AStock.SourceKey().isEmpty();
+  // Changed alone, it would make goods from nothing or lose them.
+  if (receiving) {
+    const QString sender = StockMoveSender(ADatabase, AStock);
+    if (!sender.isEmpty()) throw EApplicationError(StockMoveSenderText(sender));
+  }
   const bool move = !receiving && AStock.Reason() == srMove && AStock.RelativeKind() == srShop &&
                     !AStock.RelativeKey().isEmpty();
   if (move && !AStock.Deleted() && AStock.RelativeKey() == AStock.ShopKey())

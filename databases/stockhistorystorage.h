@@ -33,7 +33,15 @@ TQueryResult SelectStockMovementRows(TDatabase& ADatabase, const QString& AShopK
 TQueryResult SelectStockTotals(TDatabase& ADatabase, const TTermData& ATerm,
                                const QString& AShopKey);
 // Saves AStock and, when it is a move to another shop, the receiving shop's in-movement,
-// in one transaction: either both are stored or neither.
+// in one transaction: either both are stored or neither. The receiving side of a move in
+// force is the sending shop's to change: saving it alone raises EApplicationError with
+// StockMoveSenderText, so that a move never adds or takes goods from the chain.
 void SaveStockMovement(TBusinessDatabase& ADatabase, TStockAdjustment& AStock);
+// The name of the shop whose move in force made AStock (its receiving side; the shop key
+// when that shop has no row); empty for any other movement, and for a side whose move was
+// cancelled or is gone, which is then a movement of its own shop.
+QString StockMoveSender(TDatabase& ADatabase, const TStockAdjustment& AStock);
+// What the user reads where the receiving side of a move from AShopName is to be changed.
+QString StockMoveSenderText(const QString& AShopName);
 
 }  // namespace pelok

@@ -56,8 +56,9 @@ void TOrderItem::Calc() {
 
 void TOrderItem::Calc(TFractionType AFractionType) {
   if (TaxType() != ttInclude && FOrder) {
-    // An item with a rate of its own (a reduced rate) keeps it, as on a slip.
-    const double rate = TaxRate() > 0 ? TaxRate() : FOrder->TaxRate();
+    // An item with a rate of its own (a reduced rate) keeps it, as on a slip; any other
+    // is taxed at the order's rate.
+    const double rate = TTax::LineRate(TaxRate(), FOrder->TaxRate());
     TPrice cost = Cost();
     cost.SetValue(cost.GetValue(TaxType()), TaxType(), rate, AFractionType);
     SetCost(cost);

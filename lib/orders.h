@@ -44,7 +44,7 @@ class TOrderItem : public TSaleMenu {
   void Assign(const TObject* Source) override;
   bool Equals(const TObject* Obj) const override;
 
-  // Prices the unit cost at the item's own rate, else at the order's (lines taxed
+  // Prices the unit cost at the item's own rate, else at the order's (TTax::LineRate; lines taxed
   // inclusively, and lines of no order, keep their cost) and sets TotalCost to the cost
   // times Count, whole yen under AFractionType.
   void Calc(TFractionType AFractionType);

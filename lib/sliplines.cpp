@@ -223,10 +223,11 @@ void TSlipItem::Calc(TFractionType AFractionType) {
   if (taxType != ttInclude) {
     if (taxType == ttNone) {
       SetTaxRate(0);
-    } else if (taxType == ttExclude && !(TaxRate() > 0)) {
+    } else if (taxType == ttExclude) {
       // A line always has its slip when the slip computes it; a line computed on its
       // own takes the rate of today rather than selling without tax.
-      SetTaxRate(FSlip ? FSlip->TaxRate() : TTax::GetRate(pelok::Date()));
+      SetTaxRate(
+          TTax::LineRate(TaxRate(), FSlip ? FSlip->TaxRate() : TTax::GetRate(pelok::Date())));
     }
     const double rate = TaxRate();
     TPrice price;

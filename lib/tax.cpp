@@ -49,6 +49,12 @@ double TTax::GetRate(TDateTime ADate) {
   return ADate >= EncodeDate(2019, 10, 1) ? 0.1 : 0.08;
 }
 
+double TTax::LineRate(double AItemRate, double ADocumentRate) {
+  if (!(AItemRate > 0) || RateToPercent(AItemRate) == RateToPercent(GetRate(Date())))
+    return ADocumentRate;
+  return AItemRate;
+}
+
 qint64 TTax::RateToPercent(double ARate) {
   // Through millionths so that 0.145 is 14.5 % (and goes to 14) on every machine.
   return qint64(DivRoundHalfEven(ToMillionths(ARate), 10000));

@@ -46,6 +46,13 @@ class TTax {
   // One line per table entry: "10% : 2019年10月01日 ～ 9999年12月31日" + CR LF.
   static QString GetInformation();
 
+  // The rate a tax-exclusive line of a slip or an order is taxed at. An item's rate is its
+  // own when the user chose it apart from the standard (a reduced rate): above 0 and not
+  // the standard rate in force today, which is also what a new item takes by default.
+  // Any other item (no rate, or today's standard) is taxed at ADocumentRate, the standard
+  // rate of the document's date, so that a back-dated slip or order agrees with its rate.
+  static double LineRate(double AItemRate, double ADocumentRate);
+
   // A rate as a whole percentage, rounded half to even (0.08 -> 8, 0.025 -> 2).
   static qint64 RateToPercent(double ARate);
 };

@@ -12,6 +12,7 @@
 #include "databases/stockcounts.h"
 #include "lib/errors.h"
 #include "lib/periods.h"
+#include "lib/shops.h"
 #include "lib/stocks.h"
 #include "tests/support/statementplans.h"
 #include "tests/support/storagefixture.h"
@@ -285,13 +286,19 @@ TEST_F(StockHistoryStorageTest, AMoveIsStoredWithTheReceivingSideOrNotAtAll) {
 
 // Saving a stored move again updates the one receiving movement it made: the count
 // follows, another shop moves it there, a movement that is no move any more or a cancelled
-// one takes it away. A move to the shop itself is refused.
+// one takes it away. A move to the shop itself is refused, and so is a change of the
+// receiving side alone.
 TEST_F(StockHistoryStorageTest, AMoveSavedAgainUpdatesItsOneReceivingSide) {
   const auto sides = [&] {
     return Str(
         "SELECT GROUP_CONCAT(CONCAT(stockKey,':',kind,':',count) ORDER BY shopKey,stockID) "
         "FROM stock WHERE deleted=0");
   };
+  TShop shop;
+  shop.SetID(3);
+  shop.SetKey("12_3");
+  shop.SetName("本店");
+  FDb->SaveShop(&shop);
   auto move = Move("12_3", "12_4");
   SaveStockMovement(*FDb, *move);
   SaveStockMovement(*FDb, *move);
@@ -310,11 +317,23 @@ TEST_F(StockHistoryStorageTest, AMoveSavedAgainUpdatesItsOneReceivingSide) {
   SaveStockMovement(*FDb, *loaded);
   EXPECT_EQ(sides(), "STOCK_12_3_1:-1:3,STOCK_12_5_1:1:3");
 
-  // The receiving side saved on its own makes no side of its own.
+  // The receiving side is the sending shop's to change: saved on its own, changed or
+  // cancelled, it is refused with that shop's name, and both sides stay as they were.
   std::unique_ptr<TStockAdjustment> received = FDb->LoadStockAdjustment("STOCK_12_5_1");
   ASSERT_TRUE(received);
-  SaveStockMovement(*FDb, *received);
-  EXPECT_EQ(sides(), "STOCK_12_3_1:-1:3,STOCK_12_5_1:1:3");
+  EXPECT_EQ(StockMoveSender(*FDb, *received), "本店");
+  EXPECT_EQ(StockMoveSender(*FDb, *loaded), "");
+  for (const bool cancel : {false, true}) {
+    received->Items()[0]->SetCount(4);
+    received->SetDeleted(cancel);
+    try {
+      SaveStockMovement(*FDb, *received);
+      ADD_FAILURE() << "a receiving side saved alone";
+    } catch (const EApplicationError& e) {
+      EXPECT_EQ(e.Message(), StockMoveSenderText("本店"));
+    }
+    EXPECT_EQ(sides(), "STOCK_12_3_1:-1:3,STOCK_12_5_1:1:3");
+  }
 
   loaded->SetDeleted(true);
   SaveStockMovement(*FDb, *loaded);

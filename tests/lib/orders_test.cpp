@@ -8,6 +8,8 @@
 
 #include "lib/errors.h"
 #include "lib/json.h"
+#include "lib/sliplines.h"
+#include "lib/slips.h"
 #include "lib/tax.h"
 #include "tests/support/testenv.h"
 
@@ -146,31 +148,49 @@ TEST_F(Orders, CalcUsesTheOrdersFractionAndRestoresTheProgramOne) {
   EXPECT_EQ(CurrentFractionType, ftRound);
 }
 
-// 10 shampoos at a cost of 1,200 without tax, ordered on a day of 2026: taxed at the day's
-// standard rate, as a slip of that day is, unless the item has a rate of its own.
-TEST_F(Orders, ANewOrderIsTaxedAtTheStandardRateOfItsDate) {
+// 10 shampoos at a cost (and a price) of 1,200 without tax, on an order and on a slip of
+// the same day in 2026 or before the change to 10 %: both are taxed at the day's standard
+// rate unless the item has a rate of its own, one other than today's standard. An item
+// made today holds today's standard rate, and a back-dated document still taxes it at the
+// rate of its date; an item at 8 % (a reduced rate, or the standard of a day before the
+// change) keeps its 8 % on both.
+TEST_F(Orders, AnOrderAndASlipTaxAnItemAtTheSameRate) {
   FClock.Set(EncodeDateTime(2026, 12, 16, 10, 0, 0, 0));
   TTax::AddRate(EncodeDate(2014, 4, 1), EncodeDate(2019, 9, 30), 0.08);
   TTax::AddRate(EncodeDate(2019, 10, 1), EncodeDate(9999, 12, 31), 0.1);
+  const TDate before = EncodeDate(2019, 9, 20);
   struct TCase {
     const char* Name;
-    TDate Date;      // 0: the order as made, dated today
-    double OwnRate;  // the item's own rate, 0 for none
+    TDate Date;       // 0: the document as made, dated today
+    double ItemRate;  // the rate the item holds, 0 for none
     TPrice Total;
   } cases[] = {
       {"today", 0, 0, TPrice(12000, 1200, 13200)},
-      {"a day before the change to 10 %", EncodeDate(2019, 9, 30), 0, TPrice(12000, 960, 12960)},
-      {"an item at a reduced rate of its own", 0, 0.08, TPrice(12000, 960, 12960)},
+      {"an item without a rate, before the change", before, 0, TPrice(12000, 960, 12960)},
+      {"an item made today, before the change", before, 0.1, TPrice(12000, 960, 12960)},
+      {"an item made today, today", 0, 0.1, TPrice(12000, 1200, 13200)},
+      {"an item at 8 %, today", 0, 0.08, TPrice(12000, 960, 12960)},
+      {"an item at 8 %, before the change", before, 0.08, TPrice(12000, 960, 12960)},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
     TOrder order;
     if (c.Date > 0) order.SetDateAndRate(c.Date);
     TOrderItem* line = AddLine(order, U("シャンプー"), 1200, 10);
-    line->SetTaxRate(c.OwnRate);
+    line->SetTaxRate(c.ItemRate);
     order.Calc();
     EXPECT_EQ(order.TotalCost(), c.Total);
     EXPECT_EQ(order.Payment(), c.Total.WithTax);
+
+    TSlip slip;
+    if (c.Date > 0) slip.SetDate(c.Date);
+    TSlipItem item(&slip);
+    item.SetTaxType(ttExclude);
+    item.SetTaxRate(c.ItemRate);
+    item.SetPrice(TPrice(1200, 0, 1200));
+    item.SetCount(10);
+    item.Calc();
+    EXPECT_EQ(item.Sales(), c.Total) << "the slip";
   }
 
   // A stored order's date alone leaves the rate it was saved with.

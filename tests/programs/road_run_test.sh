@@ -9,8 +9,10 @@
 # 1,200 and orders 10: the printed order taxes them at the day's 10 %. It receives 10
 # シャンプー at 本店 (入庫) and moves 2 to 渋谷店 (出庫, 店舗移動): the stock list's exports
 # hold 8 and 2, and 入出庫集計表's export 入庫数 10, 出庫数 2, 総出庫数 2 at 本店, which add up
-# to the stock, and 入庫数 2 alone at 渋谷店. When it closes the run ends, the server is down
-# and temp/ is gone. Screenshots go to ARTEFACTS_DIR (road-*.png).
+# to the stock, and 入庫数 2 alone at 渋谷店. In 渋谷店's 在庫調整履歴 the move's row answers
+# 編集 and 取り消し that it is 本店's to change, and 入出庫集計表 then reads the same for both
+# shops and 入庫数 12, 総出庫数 2 for all shops. When it closes the run ends, the server is
+# down and temp/ is gone. Screenshots go to ARTEFACTS_DIR (road-*.png).
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -183,6 +185,41 @@ totals=$(exported 362 66 stock-totals-branch.csv 2)
 IFS=, read -r _ _ received _ sold _ _ moved _ issued _ <<<"$totals"
 [ "$received/$sold/$moved/$issued" = 2/0/0/0 ] ||
   fail "渋谷店's 入出庫集計表 shows 入庫数/店販数/出庫数/総出庫数 $received/$sold/$moved/$issued, not 2/0/0/0"
+
+# The move seen from 渋谷店's 在庫調整履歴: its row 本店から移動 is 本店's to change, so 編集
+# and 取り消し each answer so and change nothing.
+open_screen 92 702 在庫管理メニュー
+open_screen 632 102 在庫調整履歴
+shops=$(click_popup 485 114 "the history's shops")
+click_in "$shops" 60 33         # 渋谷店: the history offers no entry for all shops
+need_unmapped "$shops" "the history's shops"
+click 400 178                   # 本店から移動
+import -window root "$artefacts/road-history-branch.png" || true
+for step in "490 編集 edit" "585 取り消し cancel"; do
+  read -r x name file <<<"$step"
+  answer=$(open_window "^PELOK 2$" "the answer to $name at 渋谷店" click "$x" 66)
+  import -window root "$artefacts/road-history-$file.png" || true
+  need_focus "$answer" "the answer to $name"
+  xdotool key Return
+  need_gone "^PELOK 2$" "the answer to $name to close"
+done
+# 入出庫集計表 after it, the shop chosen in the options (the figures follow at once): 渋谷店
+# still received 2, 本店 still received 10 and gave out 2, and all shops together received
+# 12 and gave out 2, which leaves the chain's 10.
+open_screen 92 702 在庫管理メニュー
+open_screen 288 189 入出庫集計表
+for step in "54 branch 2/0/0/0" "33 main 10/0/2/2" "12 all 12/0/2/2"; do
+  read -r y file expected <<<"$step"
+  shops=$(click_popup 298 174 "the totals' shops")
+  click_in "$shops" 60 "$y"
+  need_unmapped "$shops" "the totals' shops"
+  import -window root "$artefacts/road-stock-totals-$file-after.png" || true
+  totals=$(exported 362 66 "stock-totals-$file-after.csv" 2)
+  IFS=, read -r _ _ received _ sold _ _ moved _ issued _ <<<"$totals"
+  [ "$received/$sold/$moved/$issued" = "$expected" ] ||
+    fail "入出庫集計表 ($file) after the move was edited at 渋谷店 shows $received/$sold/$moved/$issued, not $expected"
+done
+[ $((received - issued)) = 10 ] || fail "all shops' 入出庫集計表 does not add up to the chain's 10"
 
 # The restarted program closes (終了): the run ends, the server stops and temp/ is gone.
 close_run

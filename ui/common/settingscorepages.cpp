@@ -61,8 +61,8 @@ class TScoreSettingPage : public TSettingPage {
           FReturnMonth->setCurrentIndex(std::max(0, FReturnMonth->findData(A.ReturnMonth)));
         },
         [this](TScoreSettings& A) { A.ReturnMonth = FReturnMonth->currentData().toInt(); });
-    // The cycles are masters: the one holding the stored days is selected, and saving
-    // stores its end (the default when none is selected).
+    // The cycles are masters: the one ending at the stored days is selected, and saving
+    // stores the end of the one chosen (the default when none is selected).
     FScore.Add([this](const TScoreSettings& A) { LoadCycles(A.ReturnCycle); },
                [this](TScoreSettings& A) {
                  A.ReturnCycle = FCycle->currentIndex() >= 0 ? FCycle->currentData().toInt()
@@ -97,8 +97,20 @@ class TScoreSettingPage : public TSettingPage {
     for (TMasterItem* item : FCycles) {
       auto* cycle = dynamic_cast<TCycle*>(item);
       if (!cycle || item->Deleted()) continue;
-      if (selected < 0 && cycle->InCycle(AReturnCycle)) selected = FCycle->count();
+      if (selected < 0 && cycle->MaxDays() == AReturnCycle) selected = FCycle->count();
       FCycle->addItem(item->DisplayName(), cycle->MaxDays());
+    }
+    if (selected < 0) {
+      // Days no cycle ends at are what is in force: shown as an entry of their own among
+      // the cycles by days, they stay while the user leaves them, and a cycle chosen, even
+      // the one holding them, stores its end.
+      selected = FCycle->count();
+      for (int i = 0; i < FCycle->count(); ++i)
+        if (FCycle->itemData(i).toInt() > AReturnCycle) {
+          selected = i;
+          break;
+        }
+      FCycle->insertItem(selected, QStringLiteral("%1日以内").arg(AReturnCycle), AReturnCycle);
     }
     FCycle->setCurrentIndex(selected);
   }

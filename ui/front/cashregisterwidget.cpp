@@ -116,7 +116,7 @@ TCashRegisterWidget::TCashRegisterWidget(QWidget* AParent) : TCustomWidget(APare
   FButtonOption->setMenu(FPopupOption);
 
   FTimerRefresh.setInterval(60000);
-  connect(&FTimerRefresh, &QTimer::timeout, this, Guarded([this] { RefreshCash(); }));
+  connect(&FTimerRefresh, &QTimer::timeout, this, Guarded([this] { TimerRefreshTimer(); }));
 }
 
 TCashRegisterWidget::~TCashRegisterWidget() = default;
@@ -189,15 +189,26 @@ void TCashRegisterWidget::RefreshRealCash() {
   SetRealCash(CoinCountsTotal(day->CoinCounts()));
 }
 
+void TCashRegisterWidget::TimerRefreshTimer() {
+  RefreshCash();
+  RefreshRealCash();
+}
+
 void TCashRegisterWidget::SetCash(qint64 AValue) {
   FCash = AValue;
   FPanelCash->setText(DrawerAmountText(AValue));
+  // The difference is of both figures: left as it was, it would contradict the new one.
+  ShowDifference();
 }
 
 void TCashRegisterWidget::SetRealCash(qint64 AValue) {
   FRealCash = AValue;
   FLabelRealMoney->setText(QStringLiteral("実際のレジ金：") +
                            FormatFloat(QStringLiteral(",0"), double(AValue)));
+  ShowDifference();
+}
+
+void TCashRegisterWidget::ShowDifference() {
   if (FRealCash == FCash)
     FLabelDiff->clear();
   else

@@ -30,6 +30,9 @@ class TCashRegisterWidget : public TCustomWidget {
 
   void RefreshCash();
   void RefreshRealCash();
+  // The refresh timer's tick: another workstation may have booked cash or counted the
+  // drawer since, so both figures are read again.
+  void TimerRefreshTimer();
 
   // The main part of 入金: other income when the drawer holds cash, else a morning change.
   void ButtonInClick();
@@ -59,6 +62,8 @@ class TCashRegisterWidget : public TCustomWidget {
 
  private:
   void AttachIcon(QToolButton* AButton, const QString& AName);
+  // The counted cash less the booked cash, or nothing when they agree.
+  void ShowDifference();
 
   qint64 FCash = 0;
   qint64 FRealCash = 0;

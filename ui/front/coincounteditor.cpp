@@ -109,6 +109,9 @@ void TCoinCountEditor::CreateControls() {
   if (FGrid->InplaceEditor())
     FGrid->InplaceEditor()->installEventFilter(new TCoinDigitFilter(FGrid));
   layout->addWidget(FGrid, 1);
+  // Counts are typed at once: the grid, not OK, takes the keys, and Return inside it
+  // moves to the next count instead of closing with counts nobody entered.
+  SetActiveControl(FGrid);
   FPanelTotal = new QLabel(ClientArea());
   FPanelTotal->setObjectName(QStringLiteral("PanelTotal"));
   FPanelTotal->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -137,7 +140,7 @@ void TCoinCountEditor::RefreshDialog() {
   SetPointSizeAt96Dpi(font, settings.TotalFontSize);
   FPanelTotal->setFont(font);
   RefreshCoinGrid();
-  FGrid->SetCol(CoinColCount);
+  FGrid->FocusCell(CoinColCount, 1);
 }
 
 TMoneyKind TCoinCountEditor::RowKind(int ARow) const {

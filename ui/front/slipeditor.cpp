@@ -769,9 +769,20 @@ void TSlipEditor::RefreshSlip() {
   FButtonWarning->setVisible(FDraft->Warnings().Count() > 0);
 }
 
+void TSlipEditor::ProposeLeaveTime(TSlipState AStatus) {
+  if (!IsMidnight(FDBoxLeaveTime) || (AStatus != ssReserve && AStatus != ssNotVisit)) return;
+  // The minimum stay is a count of minutes.
+  THMTime leave = TimeOf(FDBoxVisitTime);
+  leave.AddMinutes(ReadLocalSlipSettings(LocalSetting()).MinStayMinutes);
+  SetTime(FDBoxLeaveTime, leave);
+}
+
 void TSlipEditor::RefreshDetail() {
   SetTime(FDBoxVisitTime, FDraft->VisitTime());
   SetTime(FDBoxLeaveTime, FDraft->LeaveTime());
+  // A visit or a reservation without a leave time shows the stay it will be saved with,
+  // never an end before its start, until its menus give it one.
+  ProposeLeaveTime(FDraft->Status());
   SetTime(FDBoxStartTime, FDraft->StartTime());
   SetTime(FDBoxFinishTime, FDraft->FinishTime());
   SetTime(FDBoxPaidTime, FDraft->PaidTime());
@@ -827,12 +838,7 @@ bool TSlipEditor::CheckInput() {
   }
   if (IsMidnight(FDBoxVisitTime)) SetTime(FDBoxVisitTime, THMTime(Now()));
   const TSlipState status = FStatusEditor->Status();
-  if (IsMidnight(FDBoxLeaveTime) && (status == ssReserve || status == ssNotVisit)) {
-    // The minimum stay is a count of minutes.
-    THMTime leave = TimeOf(FDBoxVisitTime);
-    leave.AddMinutes(ReadLocalSlipSettings(LocalSetting()).MinStayMinutes);
-    SetTime(FDBoxLeaveTime, leave);
-  }
+  ProposeLeaveTime(status);
   CheckIntroducer();
   if (FDraft->Paid() && status < ssPaid &&
       MessageDlg(

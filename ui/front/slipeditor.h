@@ -278,6 +278,9 @@ class TSlipEditor : public TBaseDialog, public TSlipEditorDialog {
   void ApplyMode();
   void RefreshSlip();
   void RefreshDetail();
+  // A reservation or a visit still to come whose leave time shows 00:00 stays the minimum
+  // stay (local Slip/MinStayMinutes) after its visit time.
+  void ProposeLeaveTime(TSlipState AStatus);
   void RefreshTaxInfo();
   void UpdateButtons();
   void CancelWidgets();

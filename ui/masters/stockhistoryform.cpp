@@ -275,11 +275,20 @@ void TStockHistoryForm::EditRelative(const TStockAdjustment& AStock, const QStri
   RefreshData();
 }
 
+bool TStockHistoryForm::RefuseReceivingSide(const TStockAdjustment& AStock) {
+  // The sending shop decides what it sent: changed here, one side would make goods from
+  // nothing or lose them.
+  const QString sender = StockMoveSender(Database(), AStock);
+  if (sender.isEmpty()) return false;
+  MessageBoxes().MessageDlg(StockMoveSenderText(sender), mtInformation, mbOK);
+  return true;
+}
+
 void TStockHistoryForm::ActionEditExecute() {
   const QString key = CurrentKey();
   if (key.isEmpty()) return;
   std::unique_ptr<TStockAdjustment> stock = Database().LoadStockAdjustment(key);
-  if (!stock) return;
+  if (!stock || RefuseReceivingSide(*stock)) return;
   if (stock->RelativeKind() == srSlip || stock->RelativeKind() == srOrder) {
     EditRelative(*stock, QStringLiteral("変更するには"));
     return;
@@ -297,7 +306,7 @@ void TStockHistoryForm::ActionDeleteExecute() {
   const QString key = CurrentKey();
   if (key.isEmpty()) return;
   std::unique_ptr<TStockAdjustment> stock = Database().LoadStockAdjustment(key);
-  if (!stock) return;
+  if (!stock || RefuseReceivingSide(*stock)) return;
   QString text;
   if (stock->Kind() != 0) {
     if (stock->RelativeKind() == srSlip || stock->RelativeKind() == srOrder) {

@@ -65,6 +65,9 @@ class TStockHistoryForm : public TCustomTotalizationForm {
 
  private:
   QString CurrentKey() const;
+  // The receiving side of a move in force is changed at the sending shop: tells the user
+  // so and answers true.
+  bool RefuseReceivingSide(const TStockAdjustment& AStock);
   // The question about a movement made by a slip or an order; Yes opens that editor.
   void EditRelative(const TStockAdjustment& AStock, const QString& AChange);
   void GridGetCellParam(int ACol, int ARow, TCellParam& AParam);

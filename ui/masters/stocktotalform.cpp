@@ -110,6 +110,11 @@ void TStockTotalForm::InitControls() {
   SetImageName(QStringLiteral("table21"));
   SetStaffSelectType(tstNone);
   FActionMenuDetail->setIcon(NamedIcon(QStringLiteral("android-list"), 24));
+  // The option panel places its boxes by their widths: those of the screen's own font, set
+  // after they were made, so that no caption is cut.
+  for (QCheckBox* box :
+       {FCBoxShowCategory, FCBoxShowCategoryTotal, FCBoxShowTotal, FCBoxShowTotalOut})
+    box->adjustSize();
   // The viewer belongs to the front desk's folder: without it the history rests.
   FActionMenuDetail->setEnabled(MenuViewerAvailable());
   if (TResourceModule* resources = ResourceModule()) FGrid->SetImages(resources->ImageLists(18));
@@ -132,6 +137,11 @@ void TStockTotalForm::SaveOptions() {
   FSettings.ShowTotalOut = FCBoxShowTotalOut->isChecked();
   WriteStockTotalSettings(LocalSetting(), FSettings);
   TCustomTotalizationForm::SaveOptions();
+}
+
+void TStockTotalForm::ShopChanged() {
+  TCustomTotalizationForm::ShopChanged();
+  if (ShopSelectType() != tstAlways) DoRefreshData();
 }
 
 void TStockTotalForm::WriteSums(int ARow, int AFirst, int ALast, const QString& ACaption,

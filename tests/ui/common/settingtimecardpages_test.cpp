@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTest>
 #include <functional>
 #include <tuple>
 
@@ -255,7 +256,10 @@ TEST_F(SettingTimeCardPagesTest, AttendanceDisplayPageStoresItsBoxes) {
   }
 }
 
-TEST_F(SettingTimeCardPagesTest, TheReturnCycleShowsTheCycleHoldingItsDaysAndSavesItsEnd) {
+// A stored return cycle that no cycle ends at (75 days) shows as what is in force, an
+// entry of its own, and stays while the user leaves it; the cycle holding it, chosen from
+// the keyboard, stores its end; another chosen later stores its own.
+TEST_F(SettingTimeCardPagesTest, TheReturnCycleShowsWhatIsInForceAndStoresTheCycleChosen) {
   for (const auto& [from, to] : {std::pair{0, 30}, std::pair{31, 60}, std::pair{61, 90}}) {
     TCycle cycle;
     cycle.SetMasterType("CYCLE");
@@ -265,18 +269,36 @@ TEST_F(SettingTimeCardPagesTest, TheReturnCycleShowsTheCycleHoldingItsDaysAndSav
     FDb->SaveMaster(&cycle);
   }
   FApplicationSetting->WriteInteger("Score", "ReturnCycle", 75);
+  const auto entries = [&] {
+    QStringList texts;
+    auto* combo = Find<QComboBox>("ComboCycle");
+    for (int i = 0; i < combo->count(); ++i) texts << combo->itemText(i);
+    return texts;
+  };
   ASSERT_TRUE(Run({ssScore}, [&] {
-    EXPECT_EQ(Find<QComboBox>("ComboCycle")->currentText(), "61-90");
+    EXPECT_EQ(entries(), QStringList({"0-30", "31-60", "75日以内", "61-90"}));
+    EXPECT_EQ(Find<QComboBox>("ComboCycle")->currentText(), "75日以内");
     EXPECT_EQ(Find<QComboBox>("ComboReturnMonth")->currentText(), "3ヶ月前");
     Find<QComboBox>("ComboMonthSeparateDay")->setCurrentIndex(15);
     Find<QLineEdit>("EBoxDayOfInitLastMonth")->clear();
   }));
-  // The cycle left as shown keeps the days stored; one chosen stores its end.
+  // The days left as shown stay stored.
   EXPECT_EQ(FApplicationSetting->ReadInteger("Score", "ReturnCycle", 0), 75);
   EXPECT_EQ(FLocalSetting->ReadInteger("Total", "MonthSeparateDay", -1), 15);
   // The cleared day stores the default 10 it showed: not written.
   EXPECT_FALSE(FLocalSetting->ValueExists("Total", "DayOfInitLastMonth"));
-  ASSERT_TRUE(Run({ssScore}, [&] { Find<QComboBox>("ComboCycle")->setCurrentIndex(1); }));
+  ASSERT_TRUE(Run({ssScore}, [&] {
+    auto* combo = Find<QComboBox>("ComboCycle");
+    combo->setFocus();
+    QTest::keyClick(combo, Qt::Key_Down);
+    EXPECT_EQ(combo->currentText(), "61-90");
+  }));
+  EXPECT_EQ(FApplicationSetting->ReadInteger("Score", "ReturnCycle", 0), 90);
+  ASSERT_TRUE(Run({ssScore}, [&] {
+    EXPECT_EQ(entries(), QStringList({"0-30", "31-60", "61-90"}));
+    EXPECT_EQ(Find<QComboBox>("ComboCycle")->currentText(), "61-90");
+    Find<QComboBox>("ComboCycle")->setCurrentIndex(1);
+  }));
   EXPECT_EQ(FApplicationSetting->ReadInteger("Score", "ReturnCycle", 0), 60);
 }
 

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QToolButton>
 
 #include "databases/settings/cashbooksettings.h"
@@ -73,6 +75,40 @@ TEST_F(CashRegisterWidgetTest, TheDifferenceBetweenCountedAndBookedCash) {
   }
   widget->SetRealCash(48500);
   EXPECT_EQ(widget->LabelRealMoney()->text(), "実際のレジ金：48,500");
+}
+
+// The widget of a second workstation: what the first books or counts reaches it with the
+// refresh timer, and the difference always agrees with the two figures beside it, also
+// after an entry booked here.
+TEST_F(CashRegisterWidgetTest, TheDifferenceAlwaysAgreesWithItsFigures) {
+  AddCash("12_3", "2024-06-14", ckInitial, 1, 22300);
+  AddCoins("12_3", "2024-06-14", 22200);
+  TCashRegisterWidget* widget = NewWidget();
+  ASSERT_NE(widget, nullptr);
+  widget->show();
+  EXPECT_TRUE(widget->TimerRefresh().isActive());
+  const auto shown = [&] {
+    return QStringList{widget->PanelCash()->text(), widget->LabelRealMoney()->text(),
+                       widget->LabelDiff()->text()};
+  };
+  EXPECT_EQ(shown(), QStringList({"¥22,300", "実際のレジ金：22,200", "－100の誤差があります"}));
+  // The first workstation books 5,500 of income.
+  AddCash("12_3", "2024-06-14", ckElseIn, 1, 5500);
+  widget->TimerRefreshTimer();
+  EXPECT_EQ(shown(), QStringList({"¥27,800", "実際のレジ金：22,200", "－5,600の誤差があります"}));
+  // ... and counts the drawer again.
+  TCoinCounts counts = ClearCoinCounts();
+  counts[mk10000] = 2;
+  counts[mk1000] = 7;
+  counts[mk100] = 8;
+  FDatabase->ExecSQL("UPDATE shop_daily SET value='" + CoinCountsToStr(counts) +
+                     "' WHERE dataType='COINCOUNT'");
+  widget->TimerRefreshTimer();
+  EXPECT_EQ(shown(), QStringList({"¥27,800", "実際のレジ金：27,800", ""}));
+  // An expense booked here moves the figure and the difference together.
+  ExpectEntry("1000");
+  QTest::mouseClick(widget->ButtonOut(), Qt::LeftButton);
+  EXPECT_EQ(shown(), QStringList({"¥26,800", "実際のレジ金：27,800", "＋1,000の誤差があります"}));
 }
 
 TEST_F(CashRegisterWidgetTest, TheMainPartOfInProposesTheMorningChangeUntilTheDrawerHoldsCash) {
@@ -149,6 +185,46 @@ TEST_F(CashRegisterWidgetTest, CountModeEntersTheCountedCashAndOpensTheCashList)
   list->ActionCashTotal()->trigger();
   ASSERT_NE(MainForm().ActiveChildForm(), list);
   test::SaveScreenshot(MainForm(), "cash-daily.png");
+}
+
+// レジ金確認 from the widget takes the keys at once: typed digits land in the first count
+// (the 10000 yen notes), Return moves down, also over a count nobody typed, and never
+// closes the dialog; the day's count is what was typed, stored on OK.
+TEST_F(CashRegisterWidgetTest, TheCountTakesTypingAtOnceAndReturnMovesDown) {
+  TCashRegisterWidget* widget = NewWidget();
+  ASSERT_NE(widget, nullptr);
+  widget->show();
+  FModals.Expect([](QDialog& ADialog) {
+    auto& editor = static_cast<TCoinCountEditor&>(ADialog);
+    ADialog.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&ADialog));
+    EXPECT_EQ(QApplication::focusWidget(), editor.Grid());
+    // As the keyboard does: each key to whatever has the focus.
+    const auto press = [](Qt::Key AKey, const QString& AText = QString()) {
+      QWidget* focus = QApplication::focusWidget();
+      if (!focus) return;
+      QTest::sendKeyEvent(QTest::Click, focus, AKey, AText, Qt::NoModifier);
+    };
+    press(Qt::Key_1, "1");
+    press(Qt::Key_Return);
+    press(Qt::Key_Return);
+    press(Qt::Key_Enter);
+    press(Qt::Key_2, "2");
+    press(Qt::Key_Return);
+    EXPECT_TRUE(ADialog.isVisible()) << "Return closed the dialog";
+    const TExGrid& grid = *editor.Grid();
+    EXPECT_EQ(grid.Rows(1), QStringList({"1", "10000円札", "1", "10,000"}));
+    EXPECT_EQ(grid.Rows(4), QStringList({"1", "1000円札", "2", "2,000"}));
+    EXPECT_EQ(grid.Row(), 5);
+    EXPECT_EQ(editor.PanelTotal()->text(), QString::fromUtf8("\u00A512,000"));
+    test::SaveScreenshot(editor, "coin-count-typed.png");
+    QTest::mouseClick(editor.ButtonOK(), Qt::LeftButton);
+    return int(mrNone);
+  });
+  widget->ButtonOpenDrawer()->click();
+  EXPECT_EQ(Str("SELECT CONCAT(date,' ',value) FROM shop_daily WHERE dataType='COINCOUNT'"),
+            "2024-06-14 0,0,0,0,0,0,2,0,0,1");
+  EXPECT_EQ(widget->RealCash(), 12000);
 }
 
 // Closing the cash list and saving through the widget: the list, freed, hears nothing.

@@ -601,6 +601,40 @@ TEST_F(SlipEditorMenuTest, ACourseAddsItsSubMenusWithTheRowsStaff) {
   EXPECT_EQ(slip->LeaveTime(), THMTime(11, 30));
 }
 
+// A new visit at 00:46 shows 00:46 ～ 01:46 (the minimum stay) before any menu, never an
+// end before its start, and its menus' minutes once one is added; saved without menus it
+// stores the stay it showed.
+TEST_F(SlipEditorMenuTest, ANewVisitShowsASoundIntervalBeforeItsMenus) {
+  FClock.Set(EncodeDateTime(2024, 4, 1, 0, 46, 0, 0));
+  const auto newVisit = [&] {
+    auto slip = NewSlip(ssNotVisit);
+    slip->SetVisitTime(THMTime(Now()));
+    return slip;
+  };
+  TSlipEditor& editor = GetSlipEditor();
+  auto slip = newVisit();
+  Run(editor, *slip, [&] {
+    EXPECT_EQ(editor.DBoxVisitTime()->time(), QTime(0, 46));
+    EXPECT_EQ(editor.DBoxLeaveTime()->time(), QTime(1, 46));
+    editor.ServiceListEditor()->GetEditor(FCut)->SetStaffKey(FSato);
+    Pick({"カット"}, false);
+    editor.ButtonAddItemClick();
+    EXPECT_EQ(editor.DBoxLeaveTime()->time(), QTime(1, 31));
+    return false;
+  });
+  auto bare = newVisit();
+  EXPECT_TRUE(Run(editor, *bare, [&] {
+    EXPECT_EQ(editor.DBoxLeaveTime()->time(), QTime(1, 46));
+    return true;
+  }));
+  EXPECT_EQ(bare->Status(), ssVisited);
+  EXPECT_EQ(bare->VisitTime(), THMTime(0, 46));
+  EXPECT_EQ(bare->LeaveTime(), THMTime(1, 46));
+  // The paid and finish times follow the leave time, as they do for any slip saved with one.
+  EXPECT_EQ(bare->PaidTime(), THMTime(1, 46));
+  EXPECT_EQ(bare->FinishTime(), THMTime(1, 46));
+}
+
 TEST_F(SlipEditorMenuTest, TheLastVisitsMenusComeWithTheirAmountsWhenAsked) {
   auto last = NewSlip(ssPaid);
   AddService(*last, FCut, FSato);

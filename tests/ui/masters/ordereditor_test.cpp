@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QTest>
 
 #include "lib/mails.h"
 #include "lib/tax.h"
@@ -152,6 +153,47 @@ TEST_F(OrderEditorTest, ANewOrderIsTaxedAtTheStandardRateOfItsDate) {
   ASSERT_TRUE(stored);
   EXPECT_DOUBLE_EQ(stored->TaxRate(), 0.1);
   EXPECT_EQ(stored->TotalCost(), TPrice(12000, 1200, 13200));
+}
+
+// An order dated 2019-09-20, before the change to 10 %, of a goods item made today (which
+// holds today's standard rate): new, and reopened and saved again, its amounts are those
+// of its 8 %.
+TEST_F(OrderEditorTest, AnOrderBeforeTheChangeKeepsItsAmountsAtItsRate) {
+  ASSERT_DOUBLE_EQ(FDb->LoadSaleMenu(FGoods[0])->TaxRate(), 0.1);
+  auto order = NewOrder();
+  const auto stored = [&] {
+    return Str("SELECT CONCAT(ROUND(taxRate*100),'%|',payment) FROM order_main");
+  };
+  EXPECT_TRUE(Run(*order, [&](TOrderEditor& AEditor) {
+    // Typed section by section: year, month, day.
+    QDateEdit& date = *AEditor.DBoxDate();
+    date.setFocus();
+    for (const auto& [section, text] : {std::pair{QDateTimeEdit::YearSection, "2019"},
+                                        std::pair{QDateTimeEdit::MonthSection, "9"},
+                                        std::pair{QDateTimeEdit::DaySection, "20"}}) {
+      date.setSelectedSection(section);
+      QTest::keyClicks(&date, text);
+    }
+    ASSERT_EQ(date.date(), QDate(2019, 9, 20)) << date.displayFormat().toStdString();
+    const int row = RowOf(AEditor, "シャンプーA");
+    TypeIntoCell(*AEditor.Grid(), kOrderCost, row, "1200");
+    TypeIntoCell(*AEditor.Grid(), kOrderCount, row, "10");
+    EXPECT_EQ(AEditor.Grid()->Cells(kOrderTotal, row), "12,000");
+    EXPECT_EQ(Totals(AEditor), QStringList({"小計", "12,000", "税", "960", "合計", "12,960"}));
+    QTest::mouseClick(AEditor.ButtonOK(), Qt::LeftButton);
+  }));
+  FDb->SaveOrder(*order);
+  EXPECT_EQ(stored(), "8%|12960");
+
+  std::unique_ptr<TOrder> reopened = FDb->LoadOrder(order->Key());
+  ASSERT_TRUE(reopened);
+  EXPECT_EQ(reopened->TotalCost(), TPrice(12000, 960, 12960));
+  EXPECT_TRUE(Run(*reopened, [&](TOrderEditor& AEditor) {
+    EXPECT_EQ(Totals(AEditor), QStringList({"小計", "12,000", "税", "960", "合計", "12,960"}));
+    QTest::mouseClick(AEditor.ButtonOK(), Qt::LeftButton);
+  }));
+  FDb->SaveOrder(*reopened);
+  EXPECT_EQ(stored(), "8%|12960");
 }
 
 TEST_F(OrderEditorTest, ReopeningShowsTheStoredLinesAndStoresNoEmptyOne) {

@@ -5,6 +5,8 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QPushButton>
+#include <QTest>
+#include <QToolButton>
 
 #include "databases/stockhistorystorage.h"
 #include "tests/ui/masters/stockfixture.h"
@@ -58,6 +60,21 @@ class StockHistoryFormTest : public test::TStockScreenTest {
     return Str(
         "SELECT GROUP_CONCAT(CONCAT(stockID,menuName,':',enabled) ORDER BY stockID,menuKey) "
         "FROM stock WHERE deleted=0 AND shopKey='12_3'");
+  }
+  // ACount of シャンプーA moved from 本店 to 駅前店 on the pinned day, stored with its
+  // receiving side as the history stores it.
+  std::unique_ptr<TStockAdjustment> SavedMove(int ACount) {
+    auto move = std::make_unique<TStockAdjustment>(-1);
+    move->ApplyShopKey("12_3");
+    move->SetName("本店");
+    move->SetDate(EncodeDate(2025, 4, 10));
+    ApplyStockReason(*move, srMove, "12_4", "駅前店", QString(), QString());
+    auto item = std::make_unique<TStockItem>();
+    item->Assign(FDb->LoadSaleMenu(FGoods[0]).get());
+    item->SetCount(ACount);
+    move->Items().Add(std::move(item));
+    SaveStockMovement(*FDb, *move);
+    return move;
   }
   std::unique_ptr<TStockHistoryForm> FForm;
 };
@@ -153,16 +170,7 @@ TEST_F(StockHistoryFormTest, ANewMovementThroughTheStockEditor) {
 // A move changed or cancelled in the history takes its receiving side with it: the other
 // shop's one movement follows, and no second one is made.
 TEST_F(StockHistoryFormTest, AMoveEditedOrCancelledTakesItsReceivingSideAlong) {
-  auto move = std::make_unique<TStockAdjustment>(-1);
-  move->ApplyShopKey("12_3");
-  move->SetName("本店");
-  move->SetDate(EncodeDate(2025, 4, 10));
-  ApplyStockReason(*move, srMove, "12_4", "駅前店", QString(), QString());
-  auto item = std::make_unique<TStockItem>();
-  item->Assign(FDb->LoadSaleMenu(FGoods[0]).get());
-  item->SetCount(2);
-  move->Items().Add(std::move(item));
-  SaveStockMovement(*FDb, *move);
+  auto move = SavedMove(2);
   EXPECT_EQ(Rows(), "12_3:-1:シャンプーA:2 12_4:1:シャンプーA:2");
   TStockHistoryForm& form = Open();
   SelectKey(move->Key());
@@ -181,6 +189,29 @@ TEST_F(StockHistoryFormTest, AMoveEditedOrCancelledTakesItsReceivingSideAlong) {
   form.ActionDelete()->trigger();
   EXPECT_EQ(Rows(), "");
   EXPECT_EQ(Level(0, "12_4"), 0);
+}
+
+// At the receiving shop the row of a move is the sending shop's to change: 編集 and 取り消し
+// name that shop and change nothing, so the chain keeps what it holds.
+TEST_F(StockHistoryFormTest, AMoveIsChangedAtTheSendingShopOnly) {
+  Move(+1, {{0, 10}});
+  SavedMove(2);
+  TStockHistoryForm& form = Open("12_4");
+  TExGrid& grid = *form.StockGrid();
+  ASSERT_EQ(Lines(3), QStringList({"4月10日|入庫|本店から移動"}));
+  QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.CellRect(3, 1).center());
+  for (QAction* action : {form.ActionEdit(), form.ActionDelete()}) {
+    SCOPED_TRACE(action->text().toStdString());
+    FBoxes.Expect(mrOk);
+    QTest::mouseClick(form.FindToolButton(action), Qt::LeftButton);
+    ASSERT_FALSE(FBoxes.Boxes().empty());
+    EXPECT_EQ(FBoxes.Boxes().back().Text,
+              "この履歴は本店からの移動です。\r\n変更や取り消しは本店の在庫調整履歴で行って"
+              "ください。");
+  }
+  EXPECT_EQ(FModals.Runs(), 0) << "no stock editor at the receiving shop";
+  EXPECT_EQ(Rows(), "12_3:1:シャンプーA:10 12_3:-1:シャンプーA:2 12_4:1:シャンプーA:2");
+  EXPECT_EQ(Level(0, "12_3") + Level(0, "12_4"), 10);
 }
 
 // The detail list: one row per item row, the date once per day, the caption only where the

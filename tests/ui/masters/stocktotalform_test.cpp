@@ -4,8 +4,11 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QGroupBox>
+#include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 #include "lib/encoding.h"
 #include "tests/support/testenv.h"
@@ -64,6 +67,45 @@ class StockTotalFormTest : public test::TStockScreenTest {
   }
   std::unique_ptr<TStockTotalForm> FForm;
 };
+
+// 駅前店 chosen in the option panel, as a user picks it: the caption and the figures
+// change together while the panel is still open, so a print or export made then carries
+// 駅前店's figures under its name; 全店舗 sums both shops.
+TEST_F(StockTotalFormTest, AShopChosenInTheOptionPanelBringsItsFiguresAtOnce) {
+  Move(+1, {{0, 7}}, "12_4");
+  TStockTotalForm& form = Open();
+  ASSERT_EQ(form.ShopSelectType(), tstOption);
+  QTest::mouseClick(form.ButtonOption(), Qt::LeftButton);
+  ASSERT_TRUE(form.ButtonShop()->isVisible());
+  const auto choose = [&](const QString& AShop) {
+    QTest::mouseClick(form.ButtonShop(), Qt::LeftButton);
+    QMenu& menu = *form.PopupShop();
+    ASSERT_TRUE(menu.isVisible());
+    for (QAction* action : menu.actions())
+      if (action->text().startsWith(AShop + "(&")) {
+        QTest::mouseClick(&menu, Qt::LeftButton, {}, menu.actionGeometry(action).center());
+        return;
+      }
+    QStringList texts;
+    for (QAction* action : menu.actions()) texts << action->text();
+    ADD_FAILURE() << "no " << AShop.toStdString() << " in " << texts.join(',').toStdString();
+  };
+  const auto shampooA = [&] {
+    for (const QString& line : Lines())
+      if (line.startsWith("シャンプーA|")) return line.section('|', 1, 2);
+    return QString();
+  };
+  EXPECT_EQ(shampooA(), "10|8,000");
+  choose("駅前店");
+  ASSERT_TRUE(form.GroupOption()->isVisible()) << "the panel is still open";
+  EXPECT_TRUE(form.windowTitle().contains("(駅前店)")) << form.windowTitle().toStdString();
+  EXPECT_EQ(shampooA(), "7|5,600");
+  EXPECT_EQ(Lines().size(), 4) << Lines().join('\n').toStdString();
+  test::SaveScreenshot(form, "stock-total-shop.png");
+  choose("全店舗");
+  EXPECT_TRUE(form.windowTitle().contains("(全店舗)")) << form.windowTitle().toStdString();
+  EXPECT_EQ(shampooA(), "17|13,600");
+}
 
 // Category rows, item rows and subtotals; the total sums the item rows only. A sale counts
 // at its price with the menu's cost, every other issue (a return, a staff purchase) as an

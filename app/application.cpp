@@ -381,6 +381,14 @@ void TPelokApplication::LocalNotice(const QString& AMsg) {
   }
 }
 
+void TPelokApplication::LocalWarning(const QString& AMsg) {
+  try {
+    FLocalLog->AddWarning(AMsg, 0);
+  } catch (const std::exception&) {
+    // A log file that cannot be written stops nothing.
+  }
+}
+
 bool TPelokApplication::StartTask(const QString& AName,
                                   std::function<void(TDeviceThread::TControl&)> AWork) {
   std::lock_guard<std::mutex> lock(FTasksMutex);
@@ -392,7 +400,9 @@ bool TPelokApplication::StartTask(const QString& AName,
 void TPelokApplication::StartTimer() {
   FMailAccounts = FDatabase->GetMailReceiverCount(FAccount->ShopKey());
   LocalNotice(QStringLiteral("受信メールアカウント:") + QString::number(FMailAccounts));
-  FUpdateInterval = qint64(ReadUpdateSettings(*FLocalSetting).Interval) * 1000;
+  const TUpdateSettings update = ReadUpdateSettings(*FLocalSetting);
+  for (const QString& problem : update.Problems) LocalWarning(problem);
+  FUpdateInterval = update.IntervalMS;
   const qint64 now = Tick();
   FUpdateDeadline = now + FUpdateInterval;
   FOnlineDeadline = now + OnlineInterval;

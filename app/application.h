@@ -161,6 +161,8 @@ class TPelokApplication {
   void GatherOnlinePairs(TStringList& APairs);
   void ApplyOnlineReply(int AStatus, const QString& AText);
   void LocalNotice(const QString& AMsg);
+  // A setting the program could not use and replaced by its default, and the like.
+  void LocalWarning(const QString& AMsg);
   // A worker's error line, written on the main thread (dropped while closing).
   void LocalErrorFromWorker(const QString& AMsg);
 

@@ -18,7 +18,10 @@ const TSettingKey<TReturnRateSettings> ReturnRateKeys[] = {
 };
 const TSettingKey<TUpdateSettings> UpdateKeys[] = {
     {"Folder", &TUpdateSettings::Folder},
-    {"Interval", &TUpdateSettings::Interval},
+    {"Interval",
+     &TUpdateSettings::IntervalMS,
+     {1000, 60, 604800, "秒"},
+     &TUpdateSettings::Problems},
     {"IsLocal", &TUpdateSettings::IsLocal},
     {"LocalUpdateUrl", &TUpdateSettings::LocalUpdateUrl},
 };

@@ -400,7 +400,9 @@ void TMainForm::InitUI() {
   FNotificationPanel->SetProgramFile(QCoreApplication::applicationFilePath());
   const TNotificationSettings notification =
       LocalSectionOf(Context().LocalSetting(), ReadNotificationSettings);
-  FNotificationPanel->SetInterval(notification.Interval);
+  if (TLog* log = Context().LocalLog())
+    for (const QString& problem : notification.Problems) log->AddWarning(problem, 0);
+  FNotificationPanel->SetInterval(static_cast<int>(notification.IntervalMS));
   FNotificationPanel->SetActive(notification.Enabled);
   FNotificationPanel->Check();
 

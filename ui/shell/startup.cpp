@@ -271,7 +271,15 @@ void TPelokStartUp::InitApplication() {
     });
 
   FIdleTime = Now();
-  FDatabaseCheckInterval = ReadDatabaseCheckSettings(app.LocalSetting()).CheckInterval;
+  const TDatabaseCheckSettings check = ReadDatabaseCheckSettings(app.LocalSetting());
+  for (const QString& problem : check.Problems) {
+    try {
+      app.LocalLog().AddWarning(problem, 0);
+    } catch (const std::exception&) {
+      // A log file that cannot be written stops nothing.
+    }
+  }
+  FDatabaseCheckInterval = static_cast<int>(check.CheckIntervalMS / 1000);
   FIdleTimer = new QTimer(this);
   FIdleTimer->setObjectName(QStringLiteral("IdleTimer"));
   FIdleTimer->setInterval(1000);

@@ -26,8 +26,8 @@ struct TReturnRateSettings {
 TReturnRateSettings ReadReturnRateSettings(const TCustomIniFile& AIni);
 
 // Update/… of the workstation's settings file: where new program versions are looked for and
-// how often (Interval, stored in seconds, 60 to 604,800; outside that range the default and a
-// line in Problems); whether the option menu's update takes one fixed archive (IsLocal,
+// how often (Interval, stored in seconds, 0 to 604,800, 0 never; outside that range the default
+// and a line in Problems); whether the option menu's update takes one fixed archive (IsLocal,
 // from LocalUpdateUrl; empty: the vendor's archive on the update host) instead of asking
 // the vendor's endpoint.
 struct TUpdateSettings {

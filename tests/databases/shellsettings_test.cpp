@@ -160,29 +160,31 @@ TEST(ShellSettingsTest, TimersOutsideTheirRangeKeepTheDefaultAndSaySo) {
     TRead Read;
     qint64 DefaultMS;
     const char* Range;  // as the message gives it
+    bool ZeroIsOff;     // 0 is a value of its own (no update check), no mistake
   } timers[] = {
       {"Notification", "Interval",
        [](const TCustomIniFile& A) {
          const TNotificationSettings s = ReadNotificationSettings(A);
          return std::pair(s.IntervalMS, s.Problems);
        },
-       3000, "500～3600000 ミリ秒"},
+       3000, "500～3600000 ミリ秒", false},
       {"Database", "CheckInterval",
        [](const TCustomIniFile& A) {
          const TDatabaseCheckSettings s = ReadDatabaseCheckSettings(A);
          return std::pair(s.CheckIntervalMS, s.Problems);
        },
-       600000, "10～86400 秒"},
+       600000, "10～86400 秒", false},
       {"Update", "Interval",
        [](const TCustomIniFile& A) {
          const TUpdateSettings s = ReadUpdateSettings(A);
          return std::pair(s.IntervalMS, s.Problems);
        },
-       3600000, "60～604800 秒"},
+       3600000, "0～604800 秒", true},
   };
   for (const auto& t : timers) {
     for (const char* stored : {"0", "-5", "abc", "99999999999"}) {
       SCOPED_TRACE(std::string(t.Section) + "/" + t.Key + "=" + stored);
+      if (t.ZeroIsOff && QByteArray(stored) == "0") continue;
       ini.EraseSection(QLatin1String(t.Section));
       ini.WriteString(QLatin1String(t.Section), QLatin1String(t.Key), QLatin1String(stored));
       const auto [ms, problems] = t.Read(ini);
@@ -197,6 +199,9 @@ TEST(ShellSettingsTest, TimersOutsideTheirRangeKeepTheDefaultAndSaySo) {
     ini.EraseSection(QLatin1String(t.Section));
     EXPECT_TRUE(t.Read(ini).second.isEmpty());
   }
+  ini.WriteString(QStringLiteral("Update"), QStringLiteral("Interval"), QStringLiteral("0"));
+  EXPECT_EQ(ReadUpdateSettings(ini).IntervalMS, 0);
+  EXPECT_TRUE(ReadUpdateSettings(ini).Problems.isEmpty());
 }
 
 TEST(ShellSettingsTest, TheUpdateKeyIsNothingUntilStored) {

@@ -268,7 +268,7 @@ void TPelokApplication::Connect() {
   UpgradeSetting();
   if (RunsTimer()) {
     FTimerEnabled = true;
-    StartTimer();
+    if (!FOptions.TimerAfterStart) StartTimer();
   }
 }
 
@@ -409,6 +409,10 @@ void TPelokApplication::StartTimer() {
   FMailDeadline = now + MailInterval;
   FTimerStarted = StartTask(QStringLiteral("Application.Timer"),
                             [this](TDeviceThread::TControl& AControl) { TimerLoop(AControl); });
+}
+
+void TPelokApplication::StartDeferredTimer() {
+  if (FTimerEnabled && !FTimerStarted) StartTimer();
 }
 
 void TPelokApplication::TimerLoop(TDeviceThread::TControl& AControl) {

@@ -754,6 +754,11 @@ void TMainForm::GoHome() {
   if (FRegistry->IsRegistered(home)) ShowChildForm(home);
 }
 
+bool TMainForm::HomeIsPage() const {
+  return FApplicationMode.compare(TimeCardMode, Qt::CaseInsensitive) != 0 &&
+         FRegistry->IsRegistered(DashBoardScreen);
+}
+
 QStringList TMainForm::CommandScreenNames() {
   return {DashBoardScreen, TimeCardMenuScreen, CallLogScreen, MailListScreen, TimeCardListScreen};
 }

@@ -287,7 +287,7 @@ void TPelokApplication::Connect() {
   UpgradeSetting();
   if (RunsTimer()) {
     FTimerEnabled = true;
-    StartTimer();
+    if (!FOptions.TimerAfterStart) StartTimer();
   }
 }
 
@@ -404,6 +404,14 @@ void TPelokApplication::LocalNotice(const QString& AMsg) {
   }
 }
 
+void TPelokApplication::LocalWarning(const QString& AMsg) {
+  try {
+    FLocalLog->AddWarning(AMsg, 0);
+  } catch (const std::exception&) {
+    // A log file that cannot be written stops nothing.
+  }
+}
+
 bool TPelokApplication::StartTask(const QString& AName,
                                   std::function<void(TDeviceThread::TControl&)> AWork) {
   std::lock_guard<std::mutex> lock(FTasksMutex);
@@ -415,13 +423,19 @@ bool TPelokApplication::StartTask(const QString& AName,
 void TPelokApplication::StartTimer() {
   FMailAccounts = FDatabase->GetMailReceiverCount(FAccount->ShopKey());
   LocalNotice(QStringLiteral("受信メールアカウント:") + QString::number(FMailAccounts));
-  FUpdateInterval = qint64(ReadUpdateSettings(*FLocalSetting).Interval) * 1000;
+  const TUpdateSettings update = ReadUpdateSettings(*FLocalSetting);
+  for (const QString& problem : update.Problems) LocalWarning(problem);
+  FUpdateInterval = update.IntervalMS;
   const qint64 now = Tick();
   FUpdateDeadline = now + FUpdateInterval;
   FOnlineDeadline = now + OnlineInterval;
   FMailDeadline = now + MailInterval;
   FTimerStarted = StartTask(QStringLiteral("Application.Timer"),
                             [this](TDeviceThread::TControl& AControl) { TimerLoop(AControl); });
+}
+
+void TPelokApplication::StartDeferredTimer() {
+  if (FTimerEnabled && !FTimerStarted) StartTimer();
 }
 
 void TPelokApplication::TimerLoop(TDeviceThread::TControl& AControl) {

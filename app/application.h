@@ -69,6 +69,9 @@ struct TApplicationOptions {
   std::function<qint64()> Tick;
   // The timer's sleep between passes.
   int PassMilliseconds = 5000;
+  // The timer's worker waits for StartDeferredTimer (the main program's start, once its
+  // window is on screen: the worker's first pass must not take CPU from the first paint).
+  bool TimerAfterStart = false;
   // Seconds a mail server may take to connect and to answer during a transfer.
   int MailConnectTimeout = 30;
   int MailStallTimeout = 60;
@@ -100,6 +103,9 @@ class TPelokApplication {
   // The per-company adjustments of the settings.
   void UpgradeSetting();
   void StartTimer();
+  // Starts the timer that TimerAfterStart held back; nothing when it runs or is not the
+  // program's.
+  void StartDeferredTimer();
 
   const QString& Version() const { return FVersion; }
   const QString& Title() const { return FTitle; }
@@ -173,6 +179,8 @@ class TPelokApplication {
   void GatherOnlinePairs(TStringList& APairs);
   void ApplyOnlineReply(int AStatus, const QString& AText);
   void LocalNotice(const QString& AMsg);
+  // A setting the program could not use and replaced by its default, and the like.
+  void LocalWarning(const QString& AMsg);
   // A worker's error line, written on the main thread (dropped while closing).
   void LocalErrorFromWorker(const QString& AMsg);
 

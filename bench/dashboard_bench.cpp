@@ -5,6 +5,10 @@
 // several times for its spread), then the refresh the user waits for (figures built, page
 // copy written and the figures drawn in the shown page) with min/median/max of the rounds,
 // beside the figures' build alone. PELOK_BENCH_ROUNDS sets the refresh rounds (default 10).
+// A database this run made (not one kept from an earlier run, PELOK_BENCH_DATABASE) is read
+// cold the first time, its pages not yet in the server's memory: that first read of the
+// figures is timed and printed apart ("ColdData") before the first view, which then times
+// what a salon's start waits for.
 
 #include <QApplication>
 #include <QDateTime>
@@ -24,6 +28,7 @@
 #include "lib/datetime.h"
 #include "ui/common/webview.h"
 #include "ui/toolkit/webenginesetup.h"
+#include "ui/totals/dashboarddata.h"
 #include "ui/totals/dashboardform.h"
 
 namespace pelok {
@@ -105,6 +110,19 @@ int Run() {
       QStringLiteral("SELECT YEAR(MAX(date))*10000+MONTH(MAX(date))*100+DAY(MAX(date)) FROM slip"));
   const TDateTime today = EncodeDate(int(last / 10000), int(last / 100 % 100), int(last % 100));
   TBenchUI ui(server, today + 0.5);
+  if (!server.Reused) {
+    TDashboardSource source;
+    source.Database = &ui.Database;
+    source.ShopKey = server.Account.ShopKey();
+    source.LocalSetting = &ui.LocalSetting;
+    QElapsedTimer cold;
+    cold.start();
+    BuildDashboardData(source);
+    std::printf(
+        "Dashboard/ColdData          %8.1f ms (the figures' first read of a database "
+        "this run made, apart from the first view)\n",
+        Msecs(cold));
+  }
 
   // The first view by phase, each since the click: the engine's module opened, the screen
   // made, its view made (the engine and its profile started), the page asked for and the

@@ -5,6 +5,7 @@
 
 #include "databases/accounts.h"
 #include "databases/commondatabase.h"
+#include "databases/databaseerrors.h"
 #include "databases/storagerows.h"
 #include "lib/cashitems.h"
 #include "lib/clock.h"
@@ -151,8 +152,7 @@ int TCommonDatabase::StoreCashItem(TCashItem& AItem) {
         CashNumberDraw(AItem.ShopID()), AItem.ID() < 1, [&](int AID) { AssignCashID(&AItem, AID); },
         [&] { return ComposeCashItemSQL(AItem); });
   } catch (const EDatabaseError& E) {
-    throw EDatabaseError(E.Kind(), E.ServerCode(),
-                         CashSaveFailed + QStringLiteral("\n") + E.Message(), E.Statement());
+    throw SaveError(CashSaveFailed, E);
   }
   return AItem.ID();
 }

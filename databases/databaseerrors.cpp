@@ -90,6 +90,12 @@ EDatabaseError CommitUnknownError(const QString& AStatement) {
                         AStatement);
 }
 
+EDatabaseError SaveError(const QString& AFailed, const EDatabaseError& AError) {
+  if (AError.Kind() == dekCommitUnknown) return AError;
+  return EDatabaseError(AError.Kind(), AError.ServerCode(),
+                        AFailed + QStringLiteral("\n") + AError.Message(), AError.Statement());
+}
+
 bool IsLostLinkCode(unsigned ACode) {
   return DatabaseErrorKind(static_cast<int>(ACode)) == dekLostLink;
 }

@@ -39,6 +39,9 @@ EDatabaseError LostAnswerError(const QString& AStatement = QString());
 // The link broke while the answer to COMMIT was awaited (dekCommitUnknown): the save may
 // be stored. Never run such a save again on its own: show what the database holds.
 EDatabaseError CommitUnknownError(const QString& AStatement = QString());
+// AError of a save, its message led by AFailed ("現金項目の保存に失敗しました"); a save that
+// may be stored (dekCommitUnknown) keeps its own message, which says so.
+EDatabaseError SaveError(const QString& AFailed, const EDatabaseError& AError);
 // A code after which the session is gone (a lost link, a packet error).
 bool IsLostLinkCode(unsigned ACode);
 // A statement refused because the server at AAddress ("127.0.0.1:3306") cannot be reached

@@ -3,6 +3,7 @@
 #include "databases/accounts.h"
 #include "databases/commondatabase.h"
 #include "databases/databasecreation.h"
+#include "databases/databaseerrors.h"
 #include "databases/sqlmarkers.h"
 #include "databases/storagerows.h"
 #include "databases/transactionscope.h"
@@ -128,8 +129,7 @@ int TCommonDatabase::SaveSchedule(TLegacySchedule& ASchedule) {
          {QStringLiteral("UPDATEKEY"), FAccount->UpdateKey()},
          {QStringLiteral("REGISTERED"), SqlDateTime(ASchedule.RegisterTime())}});
   } catch (const EDatabaseError& E) {
-    throw EDatabaseError(E.Kind(), E.ServerCode(),
-                         ScheduleSaveFailed + QStringLiteral("\n") + E.Message(), E.Statement());
+    throw SaveError(ScheduleSaveFailed, E);
   }
   ASchedule.SetID(DateNumber(date));
   return static_cast<int>(rows);

@@ -18,7 +18,7 @@ const TSettingKey<TReturnRateSettings> ReturnRateKeys[] = {
 };
 const TSettingKey<TUpdateSettings> UpdateKeys[] = {
     {"Folder", &TUpdateSettings::Folder},
-    {"Interval", &TUpdateSettings::Interval},
+    {"Interval", &TUpdateSettings::IntervalMS, {1000, 0, 604800, "秒"}, &TUpdateSettings::Problems},
     {"IsLocal", &TUpdateSettings::IsLocal},
     {"LocalUpdateUrl", &TUpdateSettings::LocalUpdateUrl},
 };

@@ -3,6 +3,7 @@
 // stores, each key and its default written once.
 
 #include <QString>
+#include <QStringList>
 
 namespace pelok {
 
@@ -25,14 +26,16 @@ struct TReturnRateSettings {
 TReturnRateSettings ReadReturnRateSettings(const TCustomIniFile& AIni);
 
 // Update/… of the workstation's settings file: where new program versions are looked for and
-// how often (seconds); whether the option menu's update takes one fixed archive (IsLocal,
+// how often (Interval, stored in seconds, 0 to 604,800, 0 never; outside that range the default
+// and a line in Problems); whether the option menu's update takes one fixed archive (IsLocal,
 // from LocalUpdateUrl; empty: the vendor's archive on the update host) instead of asking
 // the vendor's endpoint.
 struct TUpdateSettings {
   QString Folder = QStringLiteral(".\\update");
-  int Interval = 3600;
+  qint64 IntervalMS = 3600 * 1000;
   bool IsLocal = false;
   QString LocalUpdateUrl;
+  QStringList Problems;
 };
 TUpdateSettings ReadUpdateSettings(const TCustomIniFile& AIni);
 

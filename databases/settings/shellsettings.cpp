@@ -26,7 +26,10 @@ const TSettingKey<TAccountShopSettings> AccountShopKeys[] = {
     {"ShopID", &TAccountShopSettings::ShopID},
 };
 const TSettingKey<TDatabaseCheckSettings> DatabaseCheckKeys[] = {
-    {"CheckInterval", &TDatabaseCheckSettings::CheckInterval},
+    {"CheckInterval",
+     &TDatabaseCheckSettings::CheckIntervalMS,
+     {1000, 10, 86400, "秒"},
+     &TDatabaseCheckSettings::Problems},
 };
 const TSettingKey<TStartUpLogSettings> StartUpLogKeys[] = {
     {"StartUpTimes", &TStartUpLogSettings::StartUpTimes},
@@ -44,7 +47,10 @@ const TSettingKey<TActiveFormLabelSettings> ActiveFormLabelKeys[] = {
     {"Bold", &TActiveFormLabelSettings::Bold},
 };
 const TSettingKey<TNotificationSettings> NotificationKeys[] = {
-    {"Interval", &TNotificationSettings::Interval},
+    {"Interval",
+     &TNotificationSettings::IntervalMS,
+     {1, 500, 3600000, "ミリ秒"},
+     &TNotificationSettings::Problems},
     {"Enabled", &TNotificationSettings::Enabled},
 };
 const TSettingKey<TNavigationSettings> NavigationKeys[] = {

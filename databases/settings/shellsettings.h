@@ -5,6 +5,7 @@
 // menu, and the look of the screens.
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace pelok {
@@ -48,10 +49,12 @@ struct TAccountUpdateKeySettings {
 };
 TAccountUpdateKeySettings ReadAccountUpdateKeySettings(const TCustomIniFile& AIni);
 
-// Database/CheckInterval: the seconds the program stays idle before it checks its
-// connection.
+// Database/CheckInterval: how long the program stays idle before it checks its connection
+// (stored in seconds, 10 to 86,400). A value outside that range leaves the default and a line
+// in Problems.
 struct TDatabaseCheckSettings {
-  int CheckInterval = 600;
+  qint64 CheckIntervalMS = 600 * 1000;
+  QStringList Problems;
 };
 TDatabaseCheckSettings ReadDatabaseCheckSettings(const TCustomIniFile& AIni);
 
@@ -85,10 +88,12 @@ struct TActiveFormLabelSettings {
 TActiveFormLabelSettings ReadActiveFormLabelSettings(const TCustomIniFile& AIni);
 
 // Notification/…: whether the main window's notice panel looks for notices, and how often
-// (milliseconds).
+// (Interval, stored in milliseconds, 500 to 3,600,000: a shorter one would read the notices
+// without pause). A value outside that range leaves the default and a line in Problems.
 struct TNotificationSettings {
-  int Interval = 3000;
+  qint64 IntervalMS = 3000;
   bool Enabled = true;
+  QStringList Problems;
 };
 TNotificationSettings ReadNotificationSettings(const TCustomIniFile& AIni);
 

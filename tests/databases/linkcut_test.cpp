@@ -78,13 +78,7 @@ class LinkCutTest : public test::TStorageTest {
     if (HasFatalFailure()) return;
     FCutter = std::make_unique<TLinkCutter>(ServerConnection(FDatabaseName).Port);
     ASSERT_GT(FCutter->Port(), 0);
-    FCutAccount.SetCompanyID(12);
-    FCutAccount.SetShopID(3);
-    FCutAccount.SetUpdateKey("12_3");
-    ServerParams(FCutAccount.DBParams(), FDatabaseName);
-    FCutAccount.DBParams().SetValues(QStringLiteral("Server"), QStringLiteral("127.0.0.1"));
-    FCutAccount.DBParams().SetValues(QStringLiteral("Port"), QString::number(FCutter->Port()));
-    FCut = std::make_unique<TPelokDatabase>(&FCutAccount, false);
+    FCut = NewDatabaseThrough(FCutter->Port(), FCutAccount);
     ASSERT_TRUE(FCut->Connected()) << FCut->ConnectError().toStdString();
   }
   // Saves run again write the same times (visit times, log lines).
@@ -196,6 +190,11 @@ class LinkCutTest : public test::TStorageTest {
         EXPECT_TRUE(IsJapanese(error->Message())) << error->Message().toStdString();
         EXPECT_TRUE(error->Kind() == dekLostLink || error->Kind() == dekCommitUnknown)
             << error->Kind();
+        // A save that may be stored is never called failed: the user would enter it again.
+        if (error->Kind() == dekCommitUnknown) {
+          EXPECT_FALSE(error->Message().contains(QStringLiteral("失敗")))
+              << error->Message().toStdString();
+        }
         if (after == made && after != old) {
           // Only a COMMIT whose answer was lost may have stored the save.
           EXPECT_EQ(error->Kind(), dekCommitUnknown);

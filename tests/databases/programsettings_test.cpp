@@ -32,7 +32,9 @@ TEST(ProgramSettingsTest, EveryKeyHasItsDefaultAndReadsBackWhatWasStored) {
         [](const TCustomIniFile& A) { return ReadUpdateSettings(A).Folder; }}},
       {"Update",
        {"Interval", "3600", "600", "600",
-        [](const TCustomIniFile& A) { return QString::number(ReadUpdateSettings(A).Interval); }}},
+        [](const TCustomIniFile& A) {
+          return QString::number(ReadUpdateSettings(A).IntervalMS / 1000);
+        }}},
       {"ICReader",
        {"Enabled", "false", "1", "true",
         [](const TCustomIniFile& A) { return test::BoolText(ReadICReaderSettings(A).Enabled); }}},

@@ -3,8 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
+#include <functional>
+#include <utility>
+
 #include "databases/settings/editorsettings.h"
+#include "databases/settings/localsettings.h"
 #include "databases/settings/numberdisplaysettings.h"
+#include "databases/settings/programsettings.h"
 #include "databases/settings/shiftcaptionsettings.h"
 #include "databases/settings/supportsettings.h"
 #include "tests/databases/settingkeycases.h"
@@ -37,7 +43,7 @@ TEST(ShellSettingsTest, EveryKeyHasItsDefaultAndReadsBackWhatWasStored) {
        {"Mode", "DEFAULT", "TIMECARD", "TIMECARD",
         [](const TCustomIniFile& A) { return ReadApplicationModeSettings(A).Mode; }}},
       {"Database", {"CheckInterval", "600", "60", "60", number([](const TCustomIniFile& A) {
-                      return ReadDatabaseCheckSettings(A).CheckInterval;
+                      return int(ReadDatabaseCheckSettings(A).CheckIntervalMS / 1000);
                     })}},
       {"LocalLog", {"StartUpTimes", "false", "1", "true", flag([](const TCustomIniFile& A) {
                       return ReadStartUpLogSettings(A).StartUpTimes;
@@ -73,7 +79,7 @@ TEST(ShellSettingsTest, EveryKeyHasItsDefaultAndReadsBackWhatWasStored) {
                              return ReadActiveFormLabelSettings(A).Bold;
                            })}},
       {"Notification", {"Interval", "3000", "500", "500", number([](const TCustomIniFile& A) {
-                          return ReadNotificationSettings(A).Interval;
+                          return int(ReadNotificationSettings(A).IntervalMS);
                         })}},
       {"Notification", {"Enabled", "true", "0", "false", flag([](const TCustomIniFile& A) {
                           return ReadNotificationSettings(A).Enabled;
@@ -140,6 +146,64 @@ TEST(ShellSettingsTest, EveryKeyHasItsDefaultAndReadsBackWhatWasStored) {
 }
 
 // The update key is nothing until one is stored, also an empty one.
+// Each timer read from the settings: a value outside its range (0 made the notice panel read
+// the notices in a busy loop; a negative one stopped it without a word) leaves the default and
+// one line that names the section, the key and the value.
+TEST(ShellSettingsTest, TimersOutsideTheirRangeKeepTheDefaultAndSaySo) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  TLocalSetting ini(dir.filePath(QStringLiteral("pelok.ini")));
+  using TRead = std::function<std::pair<qint64, QStringList>(const TCustomIniFile&)>;
+  const struct {
+    const char* Section;
+    const char* Key;
+    TRead Read;
+    qint64 DefaultMS;
+    const char* Range;  // as the message gives it
+    bool ZeroIsOff;     // 0 is a value of its own (no update check), no mistake
+  } timers[] = {
+      {"Notification", "Interval",
+       [](const TCustomIniFile& A) {
+         const TNotificationSettings s = ReadNotificationSettings(A);
+         return std::pair(s.IntervalMS, s.Problems);
+       },
+       3000, "500～3600000 ミリ秒", false},
+      {"Database", "CheckInterval",
+       [](const TCustomIniFile& A) {
+         const TDatabaseCheckSettings s = ReadDatabaseCheckSettings(A);
+         return std::pair(s.CheckIntervalMS, s.Problems);
+       },
+       600000, "10～86400 秒", false},
+      {"Update", "Interval",
+       [](const TCustomIniFile& A) {
+         const TUpdateSettings s = ReadUpdateSettings(A);
+         return std::pair(s.IntervalMS, s.Problems);
+       },
+       3600000, "0～604800 秒", true},
+  };
+  for (const auto& t : timers) {
+    for (const char* stored : {"0", "-5", "abc", "99999999999"}) {
+      SCOPED_TRACE(std::string(t.Section) + "/" + t.Key + "=" + stored);
+      if (t.ZeroIsOff && QByteArray(stored) == "0") continue;
+      ini.EraseSection(QLatin1String(t.Section));
+      ini.WriteString(QLatin1String(t.Section), QLatin1String(t.Key), QLatin1String(stored));
+      const auto [ms, problems] = t.Read(ini);
+      EXPECT_EQ(ms, t.DefaultMS);
+      ASSERT_EQ(problems.size(), 1);
+      EXPECT_TRUE(problems[0].startsWith(
+          QStringLiteral("設定 [%1] %2 の値「%3」は使えません")
+              .arg(QLatin1String(t.Section), QLatin1String(t.Key), QLatin1String(stored))))
+          << problems[0].toStdString();
+      EXPECT_TRUE(problems[0].contains(QString::fromUtf8(t.Range))) << problems[0].toStdString();
+    }
+    ini.EraseSection(QLatin1String(t.Section));
+    EXPECT_TRUE(t.Read(ini).second.isEmpty());
+  }
+  ini.WriteString(QStringLiteral("Update"), QStringLiteral("Interval"), QStringLiteral("0"));
+  EXPECT_EQ(ReadUpdateSettings(ini).IntervalMS, 0);
+  EXPECT_TRUE(ReadUpdateSettings(ini).Problems.isEmpty());
+}
+
 TEST(ShellSettingsTest, TheUpdateKeyIsNothingUntilStored) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());

@@ -174,6 +174,45 @@ for breach in 'db.SaveSlip(slip, true);\n  if (changed) db.SaveCustomer(slip.Cus
     perl "$root/scripts/slipcustomersaves.pl" ui/front/twosaves.cpp
 done
 
+# --- a save that may be stored --------------------------------------------------------
+# The router shows a save whose COMMIT answer was lost for every screen: a screen that tests
+# the kind itself, or catches a save's error and keeps it, fails.
+cat >ui/front/routed.cpp <<'CPP'
+void TForm::Save(TCashItem& item) {
+  Database().SaveCashItem(item);
+  RefreshData();
+}
+
+void TForm::Export(const QString& name) {
+  try {
+    FGrid->SaveToCSVFile(name, true);
+  } catch (const std::exception&) {
+    ShowMessage("dekCommitUnknown");  // "SaveX(" in text and comments: db.SaveCustomer(c)
+  }
+}
+
+void TForm::Store(TCustomer& customer) {
+  try {
+    db.SaveCustomer(customer);
+  } catch (const EDatabaseError& e) {
+    Log(e.Message());
+    throw;
+  } catch (const EConvertError&) {
+  }
+}
+CPP
+expect pass "saves that reach the router; a catch around no save; one that passes it on" \
+  perl "$root/scripts/storedstate.pl" ui/front/routed.cpp
+for breach in \
+  'if (!SaveOrReportUnknownCommit([\&] { db.SaveCustomer(c); })) RefreshData();' \
+  'try {\n    db.SaveCustomer(c);\n  } catch (const EDatabaseError\& e) {\n    if (e.Kind() != dekCommitUnknown) throw;\n    RefreshData();\n  }' \
+  'try {\n    Database().SaveCashItem(item);\n  } catch (...) {\n    ShowMessage("x");\n  }' \
+  'try {\n    if (ok) {\n      FDb->StoreOrder(order);\n    }\n  } catch (const std::exception\&) {\n  }'; do
+  printf "void TForm::Save() {\n  $breach\n}\n" >ui/front/ownrule.cpp
+  expect fail "a save kept from the router: $breach" \
+    perl "$root/scripts/storedstate.pl" ui/front/ownrule.cpp
+done
+
 # --- compiled alone ---------------------------------------------------------------------
 # A file of the project with its unit's flags compiles; a copy of it without an include
 # it needs does not.

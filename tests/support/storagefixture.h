@@ -45,6 +45,17 @@ class TStorageTest : public TDatabaseTest {
   std::unique_ptr<TPelokDatabase> NewDatabase() {
     return std::make_unique<TPelokDatabase>(&FAccount, false);
   }
+  // The same company's database reached through a proxy on APort of this machine (a link
+  // cutter, tests/support/linkcutter.h), signed in as AAccount, which it fills.
+  std::unique_ptr<TPelokDatabase> NewDatabaseThrough(int APort, TAccount& AAccount) {
+    AAccount.SetCompanyID(12);
+    AAccount.SetShopID(3);
+    AAccount.SetUpdateKey("12_3");
+    ServerParams(AAccount.DBParams(), FDatabaseName);
+    AAccount.DBParams().SetValues(QStringLiteral("Server"), QStringLiteral("127.0.0.1"));
+    AAccount.DBParams().SetValues(QStringLiteral("Port"), QString::number(APort));
+    return std::make_unique<TPelokDatabase>(&AAccount, false);
+  }
   // 山田 花子, a registered customer of shop 3, saved: whom the tests' visits are for.
   std::unique_ptr<TCustomer> SaveRegisteredCustomer() {
     auto customer = std::make_unique<TCustomer>();

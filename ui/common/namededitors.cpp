@@ -2,7 +2,6 @@
 
 #include "databases/pelokdatabase.h"
 #include "lib/slips.h"
-#include "ui/toolkit/unknowncommit.h"
 
 namespace pelok {
 
@@ -28,12 +27,12 @@ TEditorRun RunSlipEditor(TSlip& ASlip) {
   return run;
 }
 
-bool SaveSlipOfRun(TPelokDatabase& ADatabase, TSlip& ASlip, bool ASaveCustomer) {
-  return SaveOrReportUnknownCommit([&] { ADatabase.SaveSlipAndCustomer(ASlip, ASaveCustomer); });
+void SaveSlipOfRun(TPelokDatabase& ADatabase, TSlip& ASlip, bool ASaveCustomer) {
+  ADatabase.SaveSlipAndCustomer(ASlip, ASaveCustomer);
 }
 
-bool SaveSlipOfRun(TPelokDatabase& ADatabase, TSlip& ASlip, const TEditorRun& ARun) {
-  return SaveSlipOfRun(ADatabase, ASlip, ARun.CustomerModified);
+void SaveSlipOfRun(TPelokDatabase& ADatabase, TSlip& ASlip, const TEditorRun& ARun) {
+  SaveSlipOfRun(ADatabase, ASlip, ARun.CustomerModified);
 }
 
 TEditorRun RunCustomerEditor(TCustomer& ACustomer) {

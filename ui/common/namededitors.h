@@ -86,10 +86,9 @@ TEditorRun RunSlipEditor(TSlip& ASlip);
 // Stores a slip a slip editor returned with OK, with its summary rebuilt, and in the same
 // transaction its customer when ASaveCustomer (the run changed the customer): a drop
 // between two saves would leave a paid slip whose customer's visits, points and last visit
-// never followed. False when the commit's answer was lost: the user was told the slip may
-// be stored, and the caller shows what the database holds (SaveOrReportUnknownCommit).
-bool SaveSlipOfRun(TPelokDatabase& ADatabase, TSlip& ASlip, bool ASaveCustomer);
-bool SaveSlipOfRun(TPelokDatabase& ADatabase, TSlip& ASlip, const TEditorRun& ARun);
+// never followed.
+void SaveSlipOfRun(TPelokDatabase& ADatabase, TSlip& ASlip, bool ASaveCustomer);
+void SaveSlipOfRun(TPelokDatabase& ADatabase, TSlip& ASlip, const TEditorRun& ARun);
 // Runs the registered customer editor on ACustomer.
 TEditorRun RunCustomerEditor(TCustomer& ACustomer);
 // Runs the registered cash item editor on AItem.

@@ -27,6 +27,12 @@ void TWebView::SetModuleFileName(const QString& AFileName) {
   WebViewModuleOverride = AFileName;
 }
 
+void TWebView::BeginEngine() {
+  // Before the engine's library loads: the engine takes the shared context it finds then.
+  ShareOpenGLContext();
+  BeginModule(ModuleFileName());
+}
+
 TWebView::TWebView(QWidget* AParent) : QWidget(AParent) {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);

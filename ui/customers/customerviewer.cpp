@@ -771,9 +771,8 @@ void TCustomerViewerWidget::VisitClick() {
   slip.SetRegistCustomer(false);
   const TEditorRun run = RunSlipEditor(slip);
   if (!run.Ok) return;
-  // Changes made to the customer in the editor are stored with the visit. A visit whose
-  // commit's answer was lost is not announced as made (the user was told it may be).
-  if (!SaveSlipOfRun(db, slip, run)) return;
+  // Changes made to the customer in the editor are stored with the visit.
+  SaveSlipOfRun(db, slip, run);
   TMainForm* main = ProgramMainForm();
   TBaseChildForm* active = main ? main->ActiveChildForm() : nullptr;
   if (active && active->ClassName() == QStringLiteral("TFrontForm")) {

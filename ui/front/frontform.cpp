@@ -664,7 +664,6 @@ void TFrontForm::RegisterVisit(bool AClaim) {
   if (!editor.Execute()) return;
   if (!ConfirmVisitDate(slip)) return;
   if (!AClaim && !ConfirmDuplicateVisit(slip)) return;
-  // Whether it was stored or its commit's answer was lost, the list shows the database.
   SaveSlipOfRun(Database(), slip, editor.CustomerModified());
   RefreshData();
   SelectSlip(slip.Key(), 1);

@@ -7,7 +7,6 @@
 #include "lib/textcompare.h"
 #include "ui/common/namededitors.h"
 #include "ui/shell/screenopening.h"
-#include "ui/toolkit/unknowncommit.h"
 
 namespace pelok {
 
@@ -31,17 +30,15 @@ bool EditSlipCustomer(TPelokDatabase& ADb, const QString& AKey, const QString& A
   if (!RunCustomerEditor(*customer).Modified) return false;
   // The selected slip of that customer takes the edited record in the same transaction as
   // the record: a drop between two saves would leave the slip with the old one.
-  bool stored = false;
   if (std::unique_ptr<TSlip> slip = ADb.LoadSlip(ASlipKey);
       slip && SameText(slip->Customer().Key(), customer->Key())) {
     slip->SetCustomer(*customer);
     slip->ResetCustomerParams();
-    stored = SaveSlipOfRun(ADb, *slip, true);
+    SaveSlipOfRun(ADb, *slip, true);
   } else {
-    stored = SaveOrReportUnknownCommit([&] { ADb.SaveCustomer(*customer); });
+    ADb.SaveCustomer(*customer);
   }
-  // Stored or not known to be: the caller shows what the database holds either way.
-  if (stored && ALog)
+  if (ALog)
     ALog->AddInformation(
         QStringLiteral("顧客データが変更されました:[%1]%2").arg(customer->Key(), customer->Name()));
   return true;

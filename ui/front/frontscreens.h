@@ -22,9 +22,8 @@ TBaseChildForm* OpenFrontScreen(const QWidget* AForm, const QString& AClassName,
 // Loads the customer of AKey, runs the customer editor on it and on OK stores it, puts it
 // into the slip of ASlipKey when that slip is the customer's (with the customer's current
 // classification; both in one transaction) and writes "顧客データが変更されました" to
-// ALog. True when the editor changed it: stored, or its commit's answer lost (the user was
-// told; nothing is logged), so the caller shows what the database holds. EApplicationError
-// for a key that no longer resolves.
+// ALog. True when the editor changed and stored it. EApplicationError for a key that no
+// longer resolves.
 bool EditSlipCustomer(TPelokDatabase& ADb, const QString& AKey, const QString& ASlipKey,
                       TLog* ALog);
 

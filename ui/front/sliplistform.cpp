@@ -483,7 +483,6 @@ void TSlipListForm::ActionAddExecute() {
   TSlipEditor& editor = GetSlipEditor();
   editor.SetSlip(&slip);
   if (!editor.Execute()) return;
-  // Whether it was stored or its commit's answer was lost, the list shows the database.
   SaveSlipOfRun(Database(), slip, editor.CustomerModified());
   RefreshData();
   SelectSlip(slip.Key(), 1);
@@ -560,10 +559,7 @@ void TSlipListForm::PopClaimVisitClick() {
   TSlipEditor& editor = GetClaimSlipEditor();
   editor.SetSlip(&slip);
   if (!editor.Execute()) return;
-  if (!SaveSlipOfRun(Database(), slip, editor.CustomerModified())) {
-    RefreshData();
-    return;
-  }
+  SaveSlipOfRun(Database(), slip, editor.CustomerModified());
   if (TLog* log = Context().ApplicationLog())
     log->AddInformation(QStringLiteral("伝票データが更新されました:[%1]%2(%3)")
                             .arg(slip.Key(), slip.Customer().Name(),

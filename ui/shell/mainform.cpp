@@ -400,7 +400,9 @@ void TMainForm::InitUI() {
   FNotificationPanel->SetProgramFile(QCoreApplication::applicationFilePath());
   const TNotificationSettings notification =
       LocalSectionOf(Context().LocalSetting(), ReadNotificationSettings);
-  FNotificationPanel->SetInterval(notification.Interval);
+  if (TLog* log = Context().LocalLog())
+    for (const QString& problem : notification.Problems) log->AddWarning(problem, 0);
+  FNotificationPanel->SetInterval(static_cast<int>(notification.IntervalMS));
   FNotificationPanel->SetActive(notification.Enabled);
   FNotificationPanel->Check();
 
@@ -750,6 +752,11 @@ void TMainForm::GoHome() {
   if (timeCard && Context().Database() && !Database().IsTimecardAdmin()) home = TimeCardListScreen;
   // Until the home screen exists in this build, Home leaves the current screen.
   if (FRegistry->IsRegistered(home)) ShowChildForm(home);
+}
+
+bool TMainForm::HomeIsPage() const {
+  return FApplicationMode.compare(TimeCardMode, Qt::CaseInsensitive) != 0 &&
+         FRegistry->IsRegistered(DashBoardScreen);
 }
 
 QStringList TMainForm::CommandScreenNames() {

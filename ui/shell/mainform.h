@@ -107,6 +107,8 @@ class TMainForm : public QMainWindow, public TContextUser {
   bool ToggleWidgets();
   // The home screen: the dashboard, in the mode "TIMECARD" the time-card menu.
   virtual void GoHome();
+  // Whether the home screen GoHome opens is the dashboard, a page of the web engine.
+  bool HomeIsPage() const;
   // The class names of the screens the window opens by itself (GoHome, the notices).
   static QStringList CommandScreenNames();
   void NotificationCommand(QWidget* ASender, TNotification& ANotification);

@@ -76,10 +76,8 @@ void TMainForm::VisitFromSearch(const QString& ACustomerKey) {
   slip.SetRegistCustomer(false);
   const TEditorRun run = RunSlipEditor(slip);
   if (!run.Ok) return;
-  // A slip whose commit's answer was lost is not logged as stored; the screens that show the
-  // day reload either way.
-  const bool stored = SaveSlipOfRun(db, slip, run);
-  if (TLog* log = Context().ApplicationLog(); stored && log)
+  SaveSlipOfRun(db, slip, run);
+  if (TLog* log = Context().ApplicationLog())
     log->AddInformation(QStringLiteral("伝票データが更新されました:[%1]%2(%3)")
                             .arg(slip.Key(), slip.Customer().Name(),
                                  FormatDateTime(QStringLiteral("yyyy/mm/dd"), slip.Date())));

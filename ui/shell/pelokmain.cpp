@@ -77,6 +77,8 @@ int RunPelok(int argc, char** argv, TRunPelokOptions AOptions) {
   std::future<QImage> splashPicture = TSplashForm::BeginBuiltInPicture();
   TApplicationOptions options = std::move(AOptions.ApplicationOptions);
   options.Arguments = QCoreApplication::arguments().mid(1);
+  // The timer's worker starts once the window has painted (ShowHome).
+  options.TimerAfterStart = true;
   std::unique_ptr<TMainForm> mainForm;
   auto startUp =
       std::make_unique<TPelokStartUp>(nullptr, QCoreApplication::applicationFilePath(), options);

@@ -31,6 +31,7 @@
 #include "lib/startphases.h"
 #include "lib/versions.h"
 #include "ui/common/commondialog.h"
+#include "ui/common/webview.h"
 #include "ui/shell/aboutdialog.h"
 #include "ui/shell/mainform.h"
 #include "ui/shell/splashform.h"
@@ -273,7 +274,15 @@ void TPelokStartUp::InitApplication() {
     });
 
   FIdleTime = Now();
-  FDatabaseCheckInterval = ReadDatabaseCheckSettings(app.LocalSetting()).CheckInterval;
+  const TDatabaseCheckSettings check = ReadDatabaseCheckSettings(app.LocalSetting());
+  for (const QString& problem : check.Problems) {
+    try {
+      app.LocalLog().AddWarning(problem, 0);
+    } catch (const std::exception&) {
+      // A log file that cannot be written stops nothing.
+    }
+  }
+  FDatabaseCheckInterval = static_cast<int>(check.CheckIntervalMS / 1000);
   FIdleTimer = new QTimer(this);
   FIdleTimer->setObjectName(QStringLiteral("IdleTimer"));
   FIdleTimer->setInterval(1000);
@@ -469,16 +478,24 @@ void TPelokStartUp::CompleteStart() {
 }
 
 void TPelokStartUp::ShowHome() {
+  const bool running = FApplication && FApplication->Enabled() && !FTerminated;
+  // The web engine's libraries load and relocate on a thread of their own while the start
+  // completes, so that the home page's view, made last, finds them loaded.
+  if (running && FMainForm->HomeIsPage()) TWebView::BeginEngine();
   // Before the home, whose screens may show the master colours, and before the online
   // check, which writes the device description.
   if (FApplication && !FTerminated) CompleteStart();
-  // The first online check needs the network libraries, which nothing before the first
-  // paint uses: it goes out once the window is on screen, on its worker.
-  if (FApplication && FApplication->Enabled() && !FTerminated) FApplication->OnlineCheck();
   // The hidden windows of their own, left by InitUI until the window was on screen.
-  if (FApplication && FApplication->Enabled() && !FTerminated) FMainForm->InitToolWindows();
+  if (running) FMainForm->InitToolWindows();
   const bool maximized = FMainForm->windowState() & Qt::WindowMaximized;
   FMainForm->GoHome();
+  // The workers once the home screen and its view exist: the first online check (it needs
+  // the network libraries, which nothing before uses) and the timer's passes take no CPU
+  // from the first paint and the home's start.
+  if (running) {
+    FApplication->OnlineCheck();
+    FApplication->StartDeferredTimer();
+  }
   // A home page drawn by the web engine makes the window anew for its surface, and a
   // window made anew forgets that it was maximised.
   if (maximized && !(FMainForm->windowState() & Qt::WindowMaximized)) {
@@ -531,7 +548,10 @@ int TPelokStartUp::FormShow() {
     if (FMainForm->windowState() & Qt::WindowMaximized) FillScreen();
     // A window started minimised paints only once restored: the updater and the device
     // description do not wait for that.
-    if (FMainForm->windowState() & Qt::WindowMinimized) CompleteStart();
+    if (FMainForm->windowState() & Qt::WindowMinimized) {
+      CompleteStart();
+      app.StartDeferredTimer();
+    }
     WriteLastVersionSettings(app.LocalSetting(), {VersionToInteger(app.Version())});
     return -1;
   }

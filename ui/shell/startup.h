@@ -4,8 +4,9 @@
 // logs, the idle database ping, the schema upgrade, the window's panels and, when the
 // workstation has no shop yet, the forced shop selection. Showing then shows the window, or
 // the start-failure dialog when the database could not be reached. The device description,
-// the master colours, the start-up programs and the updater, the first online check and the
-// home screen follow once the window has painted (ShowHome): the first paint needs none.
+// the master colours, the start-up programs and the updater, the home screen (the web
+// engine's libraries loading beside them), then the first online check and the timer's
+// worker follow once the window has painted (ShowHome): the first paint needs none.
 
 #include <QObject>
 #include <QPointer>
@@ -70,10 +71,10 @@ class TPelokStartUp : public QObject {
   // resource module and starts the start-up programs; once, after the window's first paint
   // (ShowHome) or, when no window is shown, at the end of FormCreate.
   void CompleteStart();
-  // Completes the start (CompleteStart), starts the first online check and opens the home
-  // screen in the shown window. The home
-  // of most workstations is drawn by the web engine, whose first view takes a while: the
-  // window paints before it.
+  // Completes the start (CompleteStart) and opens the home screen in the shown window, then
+  // starts the first online check and the timer's worker. The home of most workstations is
+  // drawn by the web engine, whose first view takes a while: the window paints before it,
+  // and the engine's libraries load beside the start's completion.
   void ShowHome();
   // Writes the start's phases (StartPhases) to the local log when the local settings ask
   // for them ([LocalLog] StartUpTimes=1).

@@ -51,6 +51,11 @@ class TBaseDialog : public QDialog, public TContextUser {
 
   // The OK handler; other confirming buttons may share it (their Tag is kept).
   void ButtonOKClick(QObject* ASender);
+  // A save this dialog's action made may be stored or not (its COMMIT answer was lost): the
+  // exception router calls this after its message. The dialog closes as if cancelled, so
+  // its copy is never sent again and its caller shows what the database holds; a dialog
+  // that can read its record again may instead stay open with it.
+  virtual void StoredStateUnknown() { reject(); }
 
  protected:
   virtual void CreateControls() {}

@@ -4,6 +4,12 @@
 // hands over. A database error goes to the local log, any other error to the database
 // log, a validation error to no log; then the message is shown in a plain box, by a
 // queued call once the failing code has unwound, and the program goes on.
+//
+// A save whose COMMIT answer was lost (dekCommitUnknown) may be stored or not, and only the
+// database can tell. Its message says so, and then the screen shows what the database holds:
+// the dialog whose action saved is closed through TBaseDialog::StoredStateUnknown (its copy
+// is never sent again: a new record saved twice would be two records), and the active screens
+// are refreshed. No screen handles the error itself; it reaches the router like any other.
 
 #include <QObject>
 #include <QString>
@@ -11,6 +17,8 @@
 #include <exception>
 #include <functional>
 #include <utility>
+
+class QWidget;
 
 namespace pelok {
 
@@ -47,8 +55,14 @@ class TExceptionRouter : public QObject {
   void Reset();
 
  private:
-  void Handle(std::exception_ptr AError) noexcept;
-  void ShowBox(const QString& AMsg) noexcept;
+  // ASource: the window whose event raised the error (nullptr from a worker thread).
+  void Handle(std::exception_ptr AError, QWidget* ASource) noexcept;
+  // AStoredUnknown: after the box, the screen shows what the database holds (ASource is
+  // closed, the active screens refreshed).
+  void ShowBox(const QString& AMsg, bool AStoredUnknown = false,
+               QWidget* ASource = nullptr) noexcept;
+  void ShowStoredState(QWidget* ASource) noexcept;
+  void ShowStoredStateOf(QWidget* ASource);
   // Writes one line; false when the log is missing or the write failed.
   static bool TryLog(TLog* ALog, const QString& AMsg, const QString& ASource,
                      int ALevel = 4) noexcept;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QMenu>
 #include <QPushButton>
@@ -16,6 +17,7 @@
 #include "tests/ui/front/frontscreenfixture.h"
 #include "ui/common/namededitors.h"
 #include "ui/toolkit/dialogregistry.h"
+#include "ui/toolkit/exceptionrouter.h"
 
 namespace pelok {
 namespace {
@@ -351,7 +353,9 @@ TEST_F(FrontFormTest, AVisitWhoseCommitAnswerWasLostShowsTheMessageAndThenTheDat
     });
     QStringList shownWhileOpen;
     FBoxes.Expect(mrOk, [&] { shownWhileOpen = Keys(form->VisitedGrid()); });
-    form->ActionAddExecute();
+    // As the tool bar runs it: the error ends in the exception router.
+    RunGuarded([form] { form->ActionAddExecute(); });
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
     FDb->Connection()->SetStatementHook(nullptr);
     ASSERT_TRUE(lost);
     ASSERT_EQ(FBoxes.Boxes().size(), boxes + 1);

@@ -143,19 +143,10 @@ void TSyncThread::Execute() {
 }
 
 void TSyncThread::ReadMarks() {
-  FPassNow = Now();
-  const qint64 clock = FClock.elapsed();
-  // Set back: the clock shows less than the time that passed since the last pass.
-  FStepBack = FLastPassClock >= 0 && FPassNow < FLastPassNow +
-                                                    (clock - FLastPassClock) / 86400000.0 -
-                                                    SyncClockStepSeconds / 86400.0;
-  FLastPassNow = FPassNow;
-  FLastPassClock = clock;
-  FPassFloor = FPassNow;
+  FPassClock.StartPass(Now(), FClock.elapsed());
   FMarksError.clear();
   try {
-    FPassFloor =
-        std::min(FPassNow, FLocalDatabase->Select(QStringLiteral("SELECT NOW()")).DateTime(0, 0));
+    FPassClock.SetServerNow(FLocalDatabase->Select(QStringLiteral("SELECT NOW()")).DateTime(0, 0));
     FLocalMark = SyncReadMarks(*FLocalDatabase).value(FUpdateKey);
     FSeen = SyncReadSeenMarks(*FLocalDatabase);
     FCentralMarks = SyncReadMarks(*FRemoteDatabase);
@@ -357,7 +348,8 @@ void TSyncThread::CopyTables(bool ADownload) {
     TakeLateMarks();
     floors = FLateFloors;
   } else {
-    for (auto floor = FUploadFloors.constBegin(); floor != FUploadFloors.constEnd(); ++floor)
+    const QHash<QString, TDateTime>& uploadFloors = FPassClock.UploadFloors();
+    for (auto floor = uploadFloors.constBegin(); floor != uploadFloors.constEnd(); ++floor)
       floors.insert(floor.key(), {{FUpdateKey, floor.value()}});
   }
   std::optional<TSyncChanges> changes;
@@ -375,10 +367,8 @@ void TSyncThread::CopyTables(bool ADownload) {
     TDateTime newest = 0;
     for (const TSyncStamps& stamps : changes->Newest)
       for (const auto& stamp : stamps) newest = std::max(newest, stamp.second);
-    const bool ahead = newest > FPassFloor + SyncClockStepSeconds / 86400.0;
-    if (FStepBack || (ahead && !FAheadSeen))
+    if (FPassClock.CompareUploadNow(newest))
       for (const QString& table : FTables) FCompared.remove(QStringLiteral("U:") + table);
-    FAheadSeen = ahead;
   }
   for (int i = 0; i < n; ++i) {
     const QString& table = FTables[i];
@@ -398,7 +388,7 @@ void TSyncThread::CopyTables(bool ADownload) {
       if (ADownload)
         FLateFloors.remove(table);
       else
-        FUploadFloors.insert(table, FPassFloor);
+        FPassClock.UploadEnded(table);
     } catch (const std::exception& E) {
       Report(QStringLiteral("TABLE_ERROR"), table, SyncErrorText(E), n, 0);
       // The rows written before the failure stay written and counted; the end line says
@@ -478,8 +468,7 @@ TSyncCounts TSyncThread::CopyTable(const QString& ATable, bool ADownload,
       newest = !AChanges       ? SyncOwnStamp(destination, ATable, FUpdateKey)
                : own.isEmpty() ? TDateTime(0)
                                : own.first().second;
-      from =
-          FUploadFloors.contains(ATable) ? std::min(newest, FUploadFloors.value(ATable)) : newest;
+      from = FPassClock.UploadFrom(ATable, newest);
     }
     // What a write of the site's rows means for the other sites: rows in the order of their
     // stamps from the central's newest less the margin are found by their stamps; others

@@ -39,6 +39,7 @@
 #include "databases/syncstorage.h"
 #include "lib/handover.h"
 #include "sync/syncclock.h"
+#include "sync/syncstatus.h"
 
 namespace pelok {
 
@@ -91,7 +92,7 @@ class TSyncThread {
  private:
   void LoadSettings();
   void Execute();
-  void Report(const QString& AStatus, const QString& AMsg, const QString& AValue, int AMax,
+  void Report(TSyncStatus AStatus, const QString& AMsg, const QString& AValue, int AMax,
               int APosition);
   // Takes the update key's lock on both sides (SYNC_WAIT and false when another tool holds
   // one; SYNC_LINK_ERROR with the cause for a side that cannot be asked).

@@ -331,59 +331,99 @@ void TSyncMainForm::SyncProgress(const QString& AStatus, const QString& AMsg, co
     FProgressBar1->setMaximum(AMaximum);
     FProgressBar1->setValue(APos);
   };
-  if (AStatus == QLatin1String("SYNC_START")) {
-    FLabelStatus->setText(AMsg);
-    setBar(AMax, 0);
-    FProgressBar1->show();
-    SetAnimation(true);
-    FLog->AddNotice(AMsg + QStringLiteral(" : ") + AValue);
-  } else if (AStatus == QLatin1String("SYNC_END")) {
-    // The interval the settings file holds now, as the reader takes it.
-    const TSyncSettings settings = ReadSyncSettings(*FSetting);
-    FLabelStatus->setText(QStringLiteral("待機中 ( ") +
-                          QString::number(settings.IntervalMinutes()) + QStringLiteral(" 分 )"));
-    ShowSettingProblems(settings.Problems);
-    FLabelLast->setText(QStringLiteral("前回実行:") +
-                        FormatDateTime(QString::fromLatin1(SyncTimeFormat), Now()));
-    FProgressBar1->hide();
-    SetAnimation(false);
-    FLog->AddNotice(AMsg + QStringLiteral(" : ") + AValue);
-  } else if (AStatus == QLatin1String("UPLOAD_START") ||
-             AStatus == QLatin1String("DOWNLOAD_START") || AStatus == QLatin1String("UPLOAD_END") ||
-             AStatus == QLatin1String("DOWNLOAD_END")) {
-    FLog->AddNotice(AMsg);
-  } else if (AStatus == QLatin1String("UPLOAD_TABLE_START") ||
-             AStatus == QLatin1String("DOWNLOAD_TABLE_START")) {
-    FLabelStatus->setText(AMsg);
-    setBar(AMax, APosition);
-  } else if (AStatus == QLatin1String("UPLOAD_TABLE_END") ||
-             AStatus == QLatin1String("DOWNLOAD_TABLE_END")) {
-    setBar(AMax, APosition);
-    if (AValue.toInt() > 0) FLog->AddNotice(AMsg);
-  } else if (AStatus == QLatin1String("TABLE_ERROR")) {
-    FLog->AddError(AMsg + QStringLiteral(" : ") + AValue, 0);
-  } else if (AStatus == QLatin1String("SYNC_CENTRAL_BEHIND")) {
-    // In red on the window at once: the central lost rows that the sites now give back.
-    FLabelNotice->setText(AMsg);
-    FLabelNotice->show();
-    FitHeight();
-    FLog->AddError(AMsg + QStringLiteral(" : ") + AValue, 0);
-    if (FTrayIcon->isVisible())
-      FTrayIcon->showMessage(SyncApplicationTitle(), AMsg, QSystemTrayIcon::Critical);
-  } else if (AStatus == QLatin1String("SYNC_GIVEN_BACK")) {
-    FLabelNotice->setText(FLabelNotice->text() + QLatin1Char('\n') + AMsg);
-    FitHeight();
-    FLog->AddNotice(AMsg);
-  } else if (AStatus == QLatin1String("SYNC_RESTORED")) {
-    // Stays on the window: whoever restored the database reads what came back.
-    FLabelNotice->setText(AMsg);
-    FLabelNotice->show();
-    FitHeight();
-    FLog->AddWarning(AMsg, 0);
-    if (FTrayIcon->isVisible())
-      FTrayIcon->showMessage(SyncApplicationTitle(), AMsg, QSystemTrayIcon::Warning);
-  } else {
-    setBar(AMax, APosition);
+  const TSyncStatus status = SyncStatusOf(AStatus);
+  switch (status) {
+    case sstSyncStart:
+      FLabelStatus->setText(AMsg);
+      setBar(AMax, 0);
+      FProgressBar1->show();
+      SetAnimation(true);
+      FLog->AddNotice(AMsg + QStringLiteral(" : ") + AValue);
+      // Said again by the pass while it lasts.
+      if (!FLabelPassProblem->isHidden()) {
+        FLabelPassProblem->clear();
+        FLabelPassProblem->hide();
+        FitHeight();
+      }
+      break;
+    case sstSyncEnd: {
+      // The interval the settings file holds now, as the reader takes it.
+      const TSyncSettings settings = ReadSyncSettings(*FSetting);
+      FLabelStatus->setText(QStringLiteral("待機中 ( ") +
+                            QString::number(settings.IntervalMinutes()) + QStringLiteral(" 分 )"));
+      ShowSettingProblems(settings.Problems);
+      FLabelLast->setText(QStringLiteral("前回実行:") +
+                          FormatDateTime(QString::fromLatin1(SyncTimeFormat), Now()));
+      FProgressBar1->hide();
+      SetAnimation(false);
+      FLog->AddNotice(AMsg + QStringLiteral(" : ") + AValue);
+      break;
+    }
+    case sstUploadStart:
+    case sstDownloadStart:
+    case sstUploadEnd:
+    case sstDownloadEnd:
+      FLog->AddNotice(AMsg);
+      break;
+    case sstUploadTableStart:
+    case sstDownloadTableStart:
+      FLabelStatus->setText(AMsg);
+      setBar(AMax, APosition);
+      break;
+    case sstUploadTableEnd:
+    case sstDownloadTableEnd:
+      setBar(AMax, APosition);
+      if (AValue.toInt() > 0) FLog->AddNotice(AMsg);
+      break;
+    case sstTableError:
+      FLog->AddError(AMsg + QStringLiteral(" : ") + AValue, 0);
+      break;
+    case sstRestored:
+      // Stays on the window: whoever restored the database reads what came back.
+      FLabelNotice->setText(AMsg);
+      FLabelNotice->show();
+      FitHeight();
+      FLog->AddWarning(AMsg, 0);
+      if (FTrayIcon->isVisible())
+        FTrayIcon->showMessage(SyncApplicationTitle(), AMsg, QSystemTrayIcon::Warning);
+      break;
+    case sstWait:
+    case sstLinkError: {
+      // Both databases may fail in one pass: one line each.
+      const QString shown = FLabelPassProblem->text();
+      FLabelPassProblem->setText(shown.isEmpty() ? AMsg : shown + QLatin1Char('\n') + AMsg);
+      FLabelPassProblem->show();
+      FitHeight();
+      if (status == sstWait)
+        FLog->AddWarning(AMsg, 0);
+      else
+        FLog->AddError(AMsg, 0);
+      break;
+    }
+    case sstCentralUnset:
+      // Said once by the engine; stays until the tool is started again.
+      FLabelNotice->setText(AMsg);
+      FLabelNotice->show();
+      FitHeight();
+      FLog->AddError(AMsg, 0);
+      break;
+    case sstCentralBehind:
+      // In red on the window at once: the central lost rows that the sites now give back.
+      FLabelNotice->setText(AMsg);
+      FLabelNotice->show();
+      FitHeight();
+      FLog->AddError(AMsg + QStringLiteral(" : ") + AValue, 0);
+      if (FTrayIcon->isVisible())
+        FTrayIcon->showMessage(SyncApplicationTitle(), AMsg, QSystemTrayIcon::Critical);
+      break;
+    case sstGivenBack:
+      FLabelNotice->setText(FLabelNotice->text() + QLatin1Char('\n') + AMsg);
+      FitHeight();
+      FLog->AddNotice(AMsg);
+      break;
+    case sstOther:
+      setBar(AMax, APosition);
+      break;
   }
 }
 

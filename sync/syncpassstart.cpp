@@ -80,13 +80,13 @@ bool TSyncThread::BeginPass() {
       const TDatabase& database = side.Lock->Database();
       const QString problem = SyncLinkProblem(side.What, side.Section, database, E);
       if (FLockError.isEmpty()) FLockError = problem;
-      Report(QStringLiteral("SYNC_LINK_ERROR"), problem, database.Params().Address(), 0, 0);
+      Report(sstLinkError, problem, database.Params().Address(), 0, 0);
       continue;
     }
     const QString from = side.Lock->Holder().isEmpty()
                              ? QString()
                              : QStringLiteral("（%1 から接続）").arg(side.Lock->Holder());
-    Report(QStringLiteral("SYNC_WAIT"),
+    Report(sstWait,
            QStringLiteral("同じ更新キー「%1」の別の同期ツール%2が%3で同期中のため、"
                           "終わるまで待っています。更新キーが同じ同期ツールは1台で足ります")
                .arg(FUpdateKey, from, side.What),
@@ -117,7 +117,7 @@ void TSyncThread::CheckCentralSetup() {
   if (FCentralUnsetSaid) return;
   FCentralUnsetSaid = true;
   Report(
-      QStringLiteral("SYNC_CENTRAL_UNSET"),
+      sstCentralUnset,
       QStringLiteral("同期サーバのデータベース「%1」には、同期ツールが同期の記録を残すテーブル "
                      "setting がありません。アップロードはできるまで行いません。"
                      "同期サーバのデータベースは、[Database] に同期サーバを指定した設定ファイルで "

@@ -1,7 +1,7 @@
 #pragma once
-// The progress codes of the synchronisation engine: the texts its reports carry (AStatus of
-// TSyncProgressEvent), read once into an enumeration, so that the window switches on a value
-// instead of comparing a dozen texts.
+// The progress codes of the synchronisation engine. The engine reports a value; its handler
+// receives the text (AStatus of TSyncProgressEvent), which the window reads back once into the
+// value and switches on. syncstatus.cpp holds the one table of the texts.
 
 #include <QString>
 

@@ -96,10 +96,11 @@ void TSyncThread::WaitFor() {
   FThread->Stop();
 }
 
-void TSyncThread::Report(const QString& AStatus, const QString& AMsg, const QString& AValue,
-                         int AMax, int APosition) {
+void TSyncThread::Report(TSyncStatus AStatus, const QString& AMsg, const QString& AValue, int AMax,
+                         int APosition) {
   if (!FOnProgress) return;
-  FGate.Run([&] { FOnProgress(this, AStatus, AMsg, AValue, AMax, APosition); });
+  const QString status = SyncStatusText(AStatus);
+  FGate.Run([&] { FOnProgress(this, status, AMsg, AValue, AMax, APosition); });
 }
 
 void TSyncThread::Execute() {
@@ -113,7 +114,7 @@ void TSyncThread::Execute() {
       std::lock_guard<std::mutex> guard(FLock);
       FSignalled = false;
     }
-    Report(QStringLiteral("SYNC_START"), QStringLiteral("データ同期開始"), FUpdateKey, 0, 0);
+    Report(sstSyncStart, QStringLiteral("データ同期開始"), FUpdateKey, 0, 0);
     const int actions = FActions.load();
     const bool run = actions == 0 || BeginPass();
     if (actions != 0 && run) {
@@ -131,7 +132,7 @@ void TSyncThread::Execute() {
     FMarksSeen = FMarksSeen || (run && actions != 0 && FMarksError.isEmpty());
     const qint64 interval = FIntervalMS.load();
     const qint64 wait = run ? interval : std::clamp<qint64>(interval, 1000, SyncLockRetryMS);
-    Report(QStringLiteral("SYNC_END"), QStringLiteral("データ同期終了"),
+    Report(sstSyncEnd, QStringLiteral("データ同期終了"),
            QString::number(wait / 1000) + QStringLiteral("[s]待機"), 0, 0);
     std::unique_lock<std::mutex> lock(FLock);
     if (FTerminated.load()) break;
@@ -143,19 +144,10 @@ void TSyncThread::Execute() {
 }
 
 void TSyncThread::ReadMarks() {
-  FPassNow = Now();
-  const qint64 clock = FClock.elapsed();
-  // Set back: the clock shows less than the time that passed since the last pass.
-  FStepBack = FLastPassClock >= 0 && FPassNow < FLastPassNow +
-                                                    (clock - FLastPassClock) / 86400000.0 -
-                                                    SyncClockStepSeconds / 86400.0;
-  FLastPassNow = FPassNow;
-  FLastPassClock = clock;
-  FPassFloor = FPassNow;
+  FPassClock.StartPass(Now(), FClock.elapsed());
   FMarksError.clear();
   try {
-    FPassFloor =
-        std::min(FPassNow, FLocalDatabase->Select(QStringLiteral("SELECT NOW()")).DateTime(0, 0));
+    FPassClock.SetServerNow(FLocalDatabase->Select(QStringLiteral("SELECT NOW()")).DateTime(0, 0));
     FLocalMark = SyncReadMarks(*FLocalDatabase).value(FUpdateKey);
     FSeen = SyncReadSeenMarks(*FLocalDatabase);
     FCentralMarks = SyncReadMarks(*FRemoteDatabase);
@@ -184,12 +176,12 @@ void TSyncThread::Restore() {
   try {
     if (!SyncTakeRestoreLock(*FLocalDatabase, 0)) return;
   } catch (const std::exception& E) {
-    Report(QStringLiteral("TABLE_ERROR"), QStringLiteral("setting"), SyncErrorText(E), n, 0);
+    Report(sstTableError, QStringLiteral("setting"), SyncErrorText(E), n, 0);
     return;
   }
   FRestored += SyncTakeBack(*FRemoteDatabase, *FLocalDatabase, FTables, FUpdateKey, FRestorePending,
                             [&](const QString& ATable, const QString& AMessage) {
-                              Report(QStringLiteral("TABLE_ERROR"), ATable, AMessage, n, 0);
+                              Report(sstTableError, ATable, AMessage, n, 0);
                             });
   bool marked = FRestorePending.isEmpty();
   try {
@@ -199,7 +191,7 @@ void TSyncThread::Restore() {
       FSeenCount->Set(central.Writes);
     }
   } catch (const std::exception& E) {
-    Report(QStringLiteral("TABLE_ERROR"), QStringLiteral("setting"), SyncErrorText(E), n, 0);
+    Report(sstTableError, QStringLiteral("setting"), SyncErrorText(E), n, 0);
     marked = false;
   }
   try {
@@ -211,7 +203,7 @@ void TSyncThread::Restore() {
   FRestoring = false;
   if (FRestored > 0)
     Report(
-        QStringLiteral("SYNC_RESTORED"),
+        sstRestored,
         QStringLiteral("このPCのデータは同期サーバのデータより古くなっていました"
                        "(バックアップからの復元など)。同期サーバから新しいデータを%1件戻しました")
             .arg(FRestored),
@@ -228,7 +220,7 @@ void TSyncThread::GiveBack() {
     FGivenBack = 0;
     FGiveBackPending = QSet<QString>(FTables.cbegin(), FTables.cend());
     Report(
-        QStringLiteral("SYNC_CENTRAL_BEHIND"),
+        sstCentralBehind,
         QStringLiteral("同期サーバのデータが以前より古くなっています(バックアップからの復元"
                        "など)。すべてのテーブルを比べ、このPCにあるデータを同期サーバへ戻します"),
         behind.join(QLatin1Char(',')), 0, 0);
@@ -241,12 +233,12 @@ void TSyncThread::GiveBack() {
       QList<TSyncFailure> failures;
       FGivenBack += SyncGiveBack(*FLocalDatabase, *FRemoteDatabase, table, FUpdateKey, failures);
       for (const TSyncFailure& failure : failures)
-        Report(QStringLiteral("TABLE_ERROR"), table,
+        Report(sstTableError, table,
                QStringLiteral("行 %1 を書き込めません: %2").arg(failure.KeyText, failure.Reason), n,
                0);
       if (failures.isEmpty()) FGiveBackPending.remove(table);
     } catch (const std::exception& E) {
-      Report(QStringLiteral("TABLE_ERROR"), table, SyncErrorText(E), n, 0);
+      Report(sstTableError, table, SyncErrorText(E), n, 0);
     }
   }
   if (!FGiveBackPending.isEmpty()) return;
@@ -262,11 +254,10 @@ void TSyncThread::GiveBack() {
     }
   } catch (const std::exception& E) {
     FGiveBackPending.insert(FTables.value(0));
-    Report(QStringLiteral("TABLE_ERROR"), QStringLiteral("setting"), SyncErrorText(E), n, 0);
+    Report(sstTableError, QStringLiteral("setting"), SyncErrorText(E), n, 0);
     return;
   }
-  Report(QStringLiteral("SYNC_GIVEN_BACK"),
-         QStringLiteral("同期サーバへこのPCのデータを%1件戻しました").arg(FGivenBack),
+  Report(sstGivenBack, QStringLiteral("同期サーバへこのPCのデータを%1件戻しました").arg(FGivenBack),
          QString::number(FGivenBack), 0, 0);
 }
 
@@ -278,7 +269,7 @@ void TSyncThread::KeepSeenMarks() {
     SyncWriteSeenMarks(*FLocalDatabase, raised);
     FSeen = raised;
   } catch (const std::exception& E) {
-    Report(QStringLiteral("TABLE_ERROR"), QStringLiteral("setting"), SyncErrorText(E),
+    Report(sstTableError, QStringLiteral("setting"), SyncErrorText(E),
            static_cast<int>(FTables.size()), 0);
   }
 }
@@ -301,7 +292,7 @@ void TSyncThread::WriteMarks() {
     FCentralMarks.insert(FUpdateKey, central);
     FSeenCount->Raise(writes);
   } catch (const std::exception& E) {
-    Report(QStringLiteral("TABLE_ERROR"), QStringLiteral("setting"), SyncErrorText(E),
+    Report(sstTableError, QStringLiteral("setting"), SyncErrorText(E),
            static_cast<int>(FTables.size()), 0);
   }
 }
@@ -346,7 +337,7 @@ void TSyncThread::TakeLateMarks() {
 
 void TSyncThread::CopyTables(bool ADownload) {
   const int n = static_cast<int>(FTables.size());
-  Report(ADownload ? QStringLiteral("DOWNLOAD_START") : QStringLiteral("UPLOAD_START"),
+  Report(ADownload ? sstDownloadStart : sstUploadStart,
          ADownload ? QStringLiteral("ダウンロード開始") : QStringLiteral("アップロード開始"),
          QString(), n, 0);
   // Which tables hold anything to copy, asked of each side once for every table: an idle
@@ -357,7 +348,8 @@ void TSyncThread::CopyTables(bool ADownload) {
     TakeLateMarks();
     floors = FLateFloors;
   } else {
-    for (auto floor = FUploadFloors.constBegin(); floor != FUploadFloors.constEnd(); ++floor)
+    const QHash<QString, TDateTime>& uploadFloors = FPassClock.UploadFloors();
+    for (auto floor = uploadFloors.constBegin(); floor != uploadFloors.constEnd(); ++floor)
       floors.insert(floor.key(), {{FUpdateKey, floor.value()}});
   }
   std::optional<TSyncChanges> changes;
@@ -375,16 +367,12 @@ void TSyncThread::CopyTables(bool ADownload) {
     TDateTime newest = 0;
     for (const TSyncStamps& stamps : changes->Newest)
       for (const auto& stamp : stamps) newest = std::max(newest, stamp.second);
-    const bool ahead = newest > FPassFloor + SyncClockStepSeconds / 86400.0;
-    if (FStepBack || (ahead && !FAheadSeen))
+    if (FPassClock.CompareUploadNow(newest))
       for (const QString& table : FTables) FCompared.remove(QStringLiteral("U:") + table);
-    FAheadSeen = ahead;
   }
   for (int i = 0; i < n; ++i) {
     const QString& table = FTables[i];
-    Report(
-        ADownload ? QStringLiteral("DOWNLOAD_TABLE_START") : QStringLiteral("UPLOAD_TABLE_START"),
-        table, QString(), n, i);
+    Report(ADownload ? sstDownloadTableStart : sstUploadTableStart, table, QString(), n, i);
     TSyncCounts counts;
     try {
       // Without the marks a restore cannot be told; while a restore is in progress the
@@ -398,9 +386,9 @@ void TSyncThread::CopyTables(bool ADownload) {
       if (ADownload)
         FLateFloors.remove(table);
       else
-        FUploadFloors.insert(table, FPassFloor);
+        FPassClock.UploadEnded(table);
     } catch (const std::exception& E) {
-      Report(QStringLiteral("TABLE_ERROR"), table, SyncErrorText(E), n, 0);
+      Report(sstTableError, table, SyncErrorText(E), n, 0);
       // The rows written before the failure stay written and counted; the end line says
       // that the copy is not whole.
       counts = FTableCounts;
@@ -414,10 +402,10 @@ void TSyncThread::CopyTables(bool ADownload) {
         format.arg(table).arg(written).arg(counts.Inserted).arg(counts.Updated).arg(counts.Errors);
     // Rows left out because the destination holds a newer write of them.
     if (counts.Skipped > 0) message += QStringLiteral(" / 省略=%1").arg(counts.Skipped);
-    Report(ADownload ? QStringLiteral("DOWNLOAD_TABLE_END") : QStringLiteral("UPLOAD_TABLE_END"),
-           message, QString::number(written), n, i);
+    Report(ADownload ? sstDownloadTableEnd : sstUploadTableEnd, message, QString::number(written),
+           n, i);
   }
-  Report(ADownload ? QStringLiteral("DOWNLOAD_END") : QStringLiteral("UPLOAD_END"),
+  Report(ADownload ? sstDownloadEnd : sstUploadEnd,
          ADownload ? QStringLiteral("ダウンロード終了") : QStringLiteral("アップロード終了"),
          QString(), 0, 0);
 }
@@ -449,7 +437,7 @@ TSyncCounts TSyncThread::CopyTable(const QString& ATable, bool ADownload,
       if (named.contains(failure.KeyText)) continue;
       named.insert(failure.KeyText);
       kept.append(failure);
-      Report(QStringLiteral("TABLE_ERROR"), ATable,
+      Report(sstTableError, ATable,
              QStringLiteral("行 %1 を書き込めません: %2").arg(failure.KeyText, failure.Reason),
              static_cast<int>(FTables.size()), 0);
     }
@@ -478,8 +466,7 @@ TSyncCounts TSyncThread::CopyTable(const QString& ATable, bool ADownload,
       newest = !AChanges       ? SyncOwnStamp(destination, ATable, FUpdateKey)
                : own.isEmpty() ? TDateTime(0)
                                : own.first().second;
-      from =
-          FUploadFloors.contains(ATable) ? std::min(newest, FUploadFloors.value(ATable)) : newest;
+      from = FPassClock.UploadFrom(ATable, newest);
     }
     // What a write of the site's rows means for the other sites: rows in the order of their
     // stamps from the central's newest less the margin are found by their stamps; others

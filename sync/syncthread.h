@@ -20,10 +20,10 @@
 // gets back every row of the site's database it lacks or holds older, and has its marks
 // raised again (SYNC_GIVEN_BACK); syncmarks.h has the whole table.
 // A clock set back is seen at the pass after the step (the clock went back against the time
-// that passed, or the site's newest row at the central lies ahead of it): its tables are
-// compared at once, and each pass reads the rows written since the one before, whatever
-// their stamps. The rows that the other sites' stamps pass over raise the site's late
-// number, and the other sites read that site's rows again from the oldest of them.
+// that passed, or the site's newest row at the central lies ahead of it; syncclock.h has the
+// table): its tables are compared at once, and each pass reads the rows written since the one
+// before, whatever their stamps. The rows that the other sites' stamps pass over raise the
+// site's late number, and the other sites read that site's rows again from the oldest of them.
 
 #include <QElapsedTimer>
 #include <QHash>
@@ -38,6 +38,8 @@
 #include "databases/settings/syncsettings.h"
 #include "databases/syncstorage.h"
 #include "lib/handover.h"
+#include "sync/syncclock.h"
+#include "sync/syncstatus.h"
 
 namespace pelok {
 
@@ -50,8 +52,6 @@ using TSyncProgressEvent =
     std::function<void(TSyncThread* Sender, const QString& AStatus, const QString& AMsg,
                        const QString& AValue, int AMax, int APosition)>;
 
-// A clock that went back by more than this between two passes was set back.
-inline constexpr int SyncClockStepSeconds = 5;
 // A pass left out because another tool holds the update key's lock is tried again after
 // this wait, or the interval when that is shorter (a second at least).
 inline constexpr qint64 SyncLockRetryMS = 15000;
@@ -92,7 +92,7 @@ class TSyncThread {
  private:
   void LoadSettings();
   void Execute();
-  void Report(const QString& AStatus, const QString& AMsg, const QString& AValue, int AMax,
+  void Report(TSyncStatus AStatus, const QString& AMsg, const QString& AValue, int AMax,
               int APosition);
   // Takes the update key's lock on both sides (SYNC_WAIT and false when another tool holds
   // one; SYNC_LINK_ERROR with the cause for a side that cannot be asked).
@@ -148,17 +148,8 @@ class TSyncThread {
   QHash<QString, qint64> FCompared;
   qint64 FCompareMS = 0;
   QElapsedTimer FClock;
-  // The clocks at the start of the pass: this PC's and the lower of it and the local
-  // server's (rows carry either); the pass before's, to see a step back.
-  TDateTime FPassNow = 0;
-  TDateTime FPassFloor = 0;
-  TDateTime FLastPassNow = 0;
-  qint64 FLastPassClock = -1;
-  bool FStepBack = false;
-  bool FAheadSeen = false;
-  // By table: FPassFloor of the last pass whose upload of it ended well. Rows written since
-  // are stamped from there on, also when the clock was set back before.
-  QHash<QString, TDateTime> FUploadFloors;
+  // The clocks from pass to pass: a step back, and from which stamp each table's upload reads.
+  TSyncClock FPassClock;
   // The marks as read at the start of the pass; FMarksError when they could not be read
   // (the upload then waits: it cannot tell a restore).
   TSyncMark FLocalMark;

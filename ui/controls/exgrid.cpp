@@ -1955,6 +1955,8 @@ void TExInplaceEdit::UpdateContents() {
     setReadOnly(true);
   }
   SetEditStyle(param.EditStyle);
+  // A figure is typed where the cell shows it.
+  setAlignment(Qt::Alignment(TextFlags(param) & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter);
   FPickItems.clear();
   if (param.PickList && (param.EditStyle == cesDropDown || param.EditStyle == cesDropDownList)) {
     const TStringList& list = *param.PickList;

@@ -139,6 +139,10 @@ QStringList SplitSqlStatements(const QString& ASQL) {
       take(APos);
       start = APos + 1;
       content = false;
+    } else if (AIsCode && c == QLatin1Char('-') &&
+               QStringView(ASQL).mid(APos, 3) == QLatin1String("--;")) {
+      // Cut off at the ";", this "--" ends its statement and so reads as a comment there.
+      return 1;
     } else if (AIsCode ? !c.isSpace()
                        : c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('`')) {
       content = true;

@@ -712,6 +712,10 @@ TEST(DatabaseMarkers, StatementsSplitOutsideCommentsAndQuotedText) {
       " -- the end\n /* of the file */";
   EXPECT_EQ(SplitSqlStatements(batch), QStringList({"--\n-- a; b\nSELECT 'x;y' # c;", "SELECT 2--1",
                                                     "/* ; */SELECT 3 --\r; still a comment"}));
+  // A "--" right before ";" ends its piece, where it reads as a comment: alone it is no
+  // statement, after code it stays with it.
+  EXPECT_EQ(SplitSqlStatements("SELECT 1;--;SELECT 2;/* c */ --;SELECT 3--;---;"),
+            QStringList({"SELECT 1", "SELECT 2", "SELECT 3--", "---"}));
   // A backslash escapes inside quoted text, not inside a back-quoted name.
   EXPECT_EQ(SplitSqlStatements("SELECT 1 AS `a\\`; DROP TABLE victim; -- `"),
             QStringList({"SELECT 1 AS `a\\`", "DROP TABLE victim"}));

@@ -12,8 +12,22 @@
 #include "ui/toolkit/basedialog.h"
 #include "ui/toolkit/dialogholder.h"
 #include "ui/toolkit/exceptionrouter.h"
+#include "ui/toolkit/uiutils.h"
 
 namespace pelok::test {
+
+TFontSizeScope::TFontSizeScope(int AFontSize) : FFont(QApplication::font()) {
+  QTemporaryDir folder;
+  TLocalSetting settings(folder.filePath(QStringLiteral("pelok.ini")));
+  settings.WriteInteger(QStringLiteral("UI"), QStringLiteral("DefaultFontSize"), AFontSize);
+  TUIUtils::ReadUISetting(settings);
+  TUIUtils::ApplyApplicationFont();
+}
+
+TFontSizeScope::~TFontSizeScope() {
+  TUIUtils::ResetUISetting();
+  QApplication::setFont(FFont);
+}
 
 void SaveScreenshot(QWidget& AWidget, const QString& AName) {
   const QString folder = QString::fromLocal8Bit(qgetenv("PELOK_SCREENSHOTS"));

@@ -11,6 +11,7 @@
 // A screen, dialog or widget under test gets the context the way the program hands it (the
 // main window, the holder, the manager); Prepare does the same for one made directly.
 
+#include <QFont>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -37,6 +38,19 @@ namespace pelok::test {
 // for a person to look at; without that variable it does nothing. Run the test under Xvfb
 // with QT_QPA_PLATFORM=xcb to see the fonts and the look of the desktop.
 void SaveScreenshot(QWidget& AWidget, const QString& AName);
+
+// The workstation's look at the font size AFontSize ([UI] DefaultFontSize, the program's
+// font included) while it lives; the standard look again at its end.
+class TFontSizeScope {
+ public:
+  explicit TFontSizeScope(int AFontSize);
+  ~TFontSizeScope();
+  TFontSizeScope(const TFontSizeScope&) = delete;
+  TFontSizeScope& operator=(const TFontSizeScope&) = delete;
+
+ private:
+  QFont FFont;
+};
 
 class TScreenTest : public TStorageTest {
  public:

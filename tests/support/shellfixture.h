@@ -67,6 +67,9 @@ class TShellTest : public TScreenTest {
     }
   }
 
+  // Closes the window and its screens; the next MainForm makes them anew.
+  void TearDownWindow() { FMainForm.reset(); }
+
   TScreenRegistry FScreens;
 
  private:

@@ -198,7 +198,7 @@ TCustomTotalizationForm::TCustomTotalizationForm(QWidget* AParent)
     button->setText(ACaption);
     button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     button->setPopupMode(QToolButton::MenuButtonPopup);
-    button->setFixedSize(AWidth, kSelectorHeight);
+    button->setFixedSize(TUIUtils::FontScaled(AWidth), TUIUtils::FontScaled(kSelectorHeight));
     button->setIconSize(QSize(24, 24));
     auto* menu = new QMenu(this);
     button->setMenu(menu);
@@ -311,7 +311,8 @@ void TCustomTotalizationForm::InitControls() {
   if (FControlsInitialized) {
     // A later showing: the default look came back over the bar's own sizes and formats.
     for (TMonthSelector* selector : FMonthSelectors)
-      selector->Button()->setFixedSize(kMonthButtonWidth, kMonthButtonHeight);
+      selector->Button()->setFixedSize(TUIUtils::FontScaled(kMonthButtonWidth),
+                                       TUIUtils::FontScaled(kMonthButtonHeight));
     for (QPushButton* move : {FPriorMove, FNextMove})
       if (move) move->setFixedHeight(FToolButtonHeight);
     FButtonNextTerm->setFixedHeight(FButtonNextTerm->width());
@@ -471,7 +472,8 @@ void TCustomTotalizationForm::PlaceMoveButtons(QWidget* AControl, int AWidth,
 TMonthSelector* TCustomTotalizationForm::NewMonthSelector(int ATag) {
   auto* button = new QToolButton(FPanelTermSelector);
   button->setObjectName(QStringLiteral("ButtonMonth%1").arg(FMonthSelectors.size() + 1));
-  button->setFixedSize(kMonthButtonWidth, kMonthButtonHeight);
+  button->setFixedSize(TUIUtils::FontScaled(kMonthButtonWidth),
+                       TUIUtils::FontScaled(kMonthButtonHeight));
   button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   button->setIcon(NamedIcon(QStringLiteral("android-calendar"), 18));
   button->setIconSize(QSize(18, 18));
@@ -530,7 +532,7 @@ void TCustomTotalizationForm::BuildTermSelector() {
       FMonthSpan = new QLabel(QStringLiteral(" ～ "), FPanelTermSelector);
       FMonthSpan->setObjectName(QStringLiteral("LabelMonthSpan"));
       FMonthSpan->setAlignment(Qt::AlignCenter);
-      FMonthSpan->setFixedSize(32, FToolButtonHeight);
+      FMonthSpan->setFixedSize(TUIUtils::FontScaled(32), FToolButtonHeight);
       PlaceInBar(FMonthSpan, Right(firstButton) + 4, 0);
       TMonthSelector* second = NewMonthSelector(2);
       second->SetFutureYears(1);
@@ -669,7 +671,7 @@ void TCustomTotalizationForm::ArrangeSelectors() {
     } else {
       DetachFromBar(AButton);
       AButton->setParent(GroupOption());
-      AButton->setFixedHeight(kSelectorHeight);
+      AButton->setFixedHeight(TUIUtils::FontScaled(kSelectorHeight));
       AButton->move(12, AOptionTop);
       AButton->show();
     }

@@ -27,6 +27,7 @@
 #include "ui/toolkit/controlhelpers.h"
 #include "ui/toolkit/exceptionrouter.h"
 #include "ui/toolkit/resources.h"
+#include "ui/toolkit/uiutils.h"
 
 // Filled cell by cell: an ordered list of work steps the page reorders and edits in place.
 namespace pelok {
@@ -60,7 +61,8 @@ class TCategoryPage : public TMasterItemPage {
     }
     FWorkGrid->SetColWidths(0, 28);
     FWorkGrid->SetColWidths(1, 130);
-    FWorkGrid->SetColWidths(2, Editor().PageMain()->width() - 28 - 130 - 28 - 24);
+    FWorkGrid->SetColWidths(
+        2, TUIUtils::FontUnscaled(Editor().PageMain()->width()) - 28 - 130 - 28 - 24);
     FWorkGrid->SetCells(1, 0, QStringLiteral("名称"));
     FWorkGrid->SetCells(2, 0, QStringLiteral("詳細"));
   }

@@ -34,6 +34,7 @@
 #include "ui/toolkit/hotkeys.h"
 #include "ui/toolkit/imagelist.h"
 #include "ui/toolkit/objecttags.h"
+#include "ui/toolkit/uiutils.h"
 
 namespace pelok {
 
@@ -260,7 +261,7 @@ void TExGrid::Resize(int AColCount, int ARowCount) {
     FCells.resize(size_t(AColCount) * ARowCount);
     if (!FObjects.empty()) FObjects.resize(FCells.size(), nullptr);
   }
-  FColWidths.resize(AColCount, FDefaultColWidth);
+  FColWidths.resize(AColCount, TUIUtils::FontScaled(FDefaultColWidth));
   FRowHeights.resize(ARowCount, FDefaultRowHeight);
   FColCount = AColCount;
   FRowCount = ARowCount;
@@ -311,7 +312,7 @@ void TExGrid::SetFixedRows(int AValue) {
 
 void TExGrid::SetDefaultColWidth(int AValue) {
   FDefaultColWidth = AValue;
-  std::fill(FColWidths.begin(), FColWidths.end(), AValue);
+  std::fill(FColWidths.begin(), FColWidths.end(), TUIUtils::FontScaled(AValue));
   UpdateScrollBars();
   viewport()->update();
 }
@@ -324,10 +325,19 @@ void TExGrid::SetDefaultRowHeight(int AValue) {
 }
 
 int TExGrid::ColWidths(int ACol) const {
+  const int width = ColPixels(ACol);
+  return width > 0 ? TUIUtils::FontUnscaled(width) : width;
+}
+
+int TExGrid::ColPixels(int ACol) const {
   return ACol >= 0 && ACol < FColCount ? FColWidths[ACol] : 0;
 }
 
 void TExGrid::SetColWidths(int ACol, int AValue) {
+  SetColPixels(ACol, AValue > 0 ? TUIUtils::FontScaled(AValue) : AValue);
+}
+
+void TExGrid::SetColPixels(int ACol, int AValue) {
   if (ACol < 0 || ACol >= FColCount)
     throw EListError(QStringLiteral("グリッドの列 %1 は範囲外です").arg(ACol));
   if (FColWidths[ACol] == AValue) return;
@@ -1177,7 +1187,7 @@ void TExGrid::AssignGridSetting(TExGrid* ADest, bool ACopyHeader) {
   ADest->SetDefaultRowHeight(FDefaultRowHeight);
   ADest->setFont(font());
   for (int c = 0; c < FColCount; ++c) {
-    ADest->SetColWidths(c, FColWidths[c]);
+    ADest->SetColPixels(c, FColWidths[c]);
     if (ACopyHeader && FRowCount > 0) {
       ADest->SetCells(c, 0, FCells[CellIndex(c, 0)]);
       ADest->SetObjects(c, 0, Objects(c, 0));
@@ -1264,7 +1274,8 @@ void TExGrid::AutoColumnWidth(bool AIncludeFixed, int ACol, int AMinWidth, int A
                               bool AForceChange) {
   if (ACol < 0 || ACol >= FColCount) return;
   if (FColWidths[ACol] <= 0 && !AForceChange) return;
-  int width = AMinWidth < 0 ? FColWidths[ACol] : AMinWidth;
+  // The limits are in the standard font's pixels, the measured texts in drawn ones.
+  int width = AMinWidth < 0 ? FColWidths[ACol] : TUIUtils::FontScaled(AMinWidth);
   const QFontMetrics metrics(font());
   const QString w = QStringLiteral("W");
   for (int r = AIncludeFixed ? 0 : FFixedRows; r < FRowCount; ++r) {
@@ -1279,8 +1290,8 @@ void TExGrid::AutoColumnWidth(bool AIncludeFixed, int ACol, int AMinWidth, int A
       width = std::max(width, metrics.horizontalAdvance(line + w));
     }
   }
-  if (AMaxWidth > 0) width = std::min(width, AMaxWidth);
-  SetColWidths(ACol, width);
+  if (AMaxWidth > 0) width = std::min(width, TUIUtils::FontScaled(AMaxWidth));
+  SetColPixels(ACol, width);
 }
 
 void TExGrid::AutoAllColumnWidth(bool AIncludeFixed, int AMinWidth, int AMaxWidth,
@@ -1458,7 +1469,7 @@ void TExGrid::SaveDisplaySettings() {
   FStoreFileName = DisplayStoreFile(FStoreFileName);
   TLocalSetting store(FStoreFileName);
   for (int c = 0; c < FColCount; ++c)
-    store.WriteInteger(objectName(), QString::number(c), FColWidths[c]);
+    store.WriteInteger(objectName(), QString::number(c), ColWidths(c));
 }
 
 void TExGrid::LoadDisplaySettings() {
@@ -1561,7 +1572,7 @@ void TExGrid::ToggleCheck(int ACol, int ARow, const TCellParam& AParam) {
 void TExGrid::mouseMoveEvent(QMouseEvent* AEvent) {
   const QPoint pos = AEvent->position().toPoint();
   if (FSizingCol >= 0) {
-    SetColWidths(FSizingCol, std::max(1, FSizingWidth + pos.x() - FSizingStart));
+    SetColPixels(FSizingCol, std::max(1, FSizingWidth + pos.x() - FSizingStart));
     return;
   }
   if (FMovingRow >= 0) {
@@ -1955,6 +1966,8 @@ void TExInplaceEdit::UpdateContents() {
     setReadOnly(true);
   }
   SetEditStyle(param.EditStyle);
+  // A figure is typed where the cell shows it.
+  setAlignment(Qt::Alignment(TextFlags(param) & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter);
   FPickItems.clear();
   if (param.PickList && (param.EditStyle == cesDropDown || param.EditStyle == cesDropDownList)) {
     const TStringList& list = *param.PickList;

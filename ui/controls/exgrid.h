@@ -213,9 +213,13 @@ class TExGrid : public QAbstractScrollArea {
   int DefaultRowHeight() const { return FDefaultRowHeight; }
   // Every row gets the height.
   void SetDefaultRowHeight(int AValue);
-  // 0 or less hides the column (row).
+  // 0 or less hides the column (row). Column widths are given and read in the pixels of
+  // the standard font size; at a larger font of the workstation's look the columns are
+  // drawn wider in step (TUIUtils::FontScaled), so that their texts keep their room.
   int ColWidths(int ACol) const;
   void SetColWidths(int ACol, int AValue);
+  // The width the column is drawn with.
+  int ColPixels(int ACol) const;
   int RowHeights(int ARow) const;
   void SetRowHeights(int ARow, int AValue);
   int GridLineWidth() const { return FGridLineWidth; }
@@ -453,6 +457,8 @@ class TExGrid : public QAbstractScrollArea {
   void changeEvent(QEvent* AEvent) override;
 
  private:
+  // Sets the drawn width itself (measured texts, the user's dragging, a copy).
+  void SetColPixels(int ACol, int AValue);
   friend class TExInplaceEdit;
   friend class TExGridColumnSelector;
   friend struct TCellParam;

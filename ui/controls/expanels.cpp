@@ -8,6 +8,7 @@
 
 #include "ui/toolkit/exceptionrouter.h"
 #include "ui/toolkit/imagelist.h"
+#include "ui/toolkit/uiutils.h"
 
 namespace pelok {
 
@@ -178,7 +179,10 @@ void TMenuButtonPanel::SetAutoHeight(bool AValue) {
 }
 
 QSize TMenuButtonPanel::ButtonSizeOf(const TMenuButton* AButton) const {
-  return AButton->OwnSize().isValid() ? AButton->OwnSize() : QSize(FButtonWidth, FButtonHeight);
+  // The panel's size is laid out for the standard font; a larger one gets larger buttons.
+  return AButton->OwnSize().isValid()
+             ? AButton->OwnSize()
+             : QSize(TUIUtils::FontScaled(FButtonWidth), TUIUtils::FontScaled(FButtonHeight));
 }
 
 void TMenuButtonPanel::ApplyButtonSetting(TMenuButton* AButton) const {
@@ -200,6 +204,7 @@ void TMenuButtonPanel::ApplyButtonSettings() {
 
 void TMenuButtonPanel::Arrange() {
   const QMargins& bm = FButtonMargins;
+  const int buttonHeight = TUIUtils::FontScaled(FButtonHeight);
   int y = FMargins.top();
   for (TMenuButtonCategory* category : FCategories) {
     int x = FMargins.left();
@@ -229,7 +234,7 @@ void TMenuButtonPanel::Arrange() {
       button->resize(size);
       a += bm.left();
       if (a + size.width() > width()) {
-        y += (rowHeight > 0 ? rowHeight : FButtonHeight) + bm.bottom() + bm.top();
+        y += (rowHeight > 0 ? rowHeight : buttonHeight) + bm.bottom() + bm.top();
         a = FMargins.left() + bm.left();
         rowHeight = 0;
       }
@@ -237,9 +242,9 @@ void TMenuButtonPanel::Arrange() {
       a += size.width() + bm.right();
       rowHeight = std::max(rowHeight, size.height());
     }
-    y += (rowHeight > 0 ? rowHeight : FButtonHeight) + bm.bottom();
+    y += (rowHeight > 0 ? rowHeight : buttonHeight) + bm.bottom();
   }
-  if (FAutoHeight) resize(width(), y + FButtonHeight + bm.bottom());
+  if (FAutoHeight) resize(width(), y + buttonHeight + bm.bottom());
 }
 
 void TMenuButtonPanel::resizeEvent(QResizeEvent* AEvent) {

@@ -53,6 +53,7 @@
 #include "ui/toolkit/exceptionrouter.h"
 #include "ui/toolkit/resources.h"
 #include "ui/toolkit/seams.h"
+#include "ui/toolkit/uiutils.h"
 
 // Filled cell by cell: a card of caption and value pairs, one per attribute the customer has.
 namespace pelok {
@@ -80,8 +81,9 @@ void ShowText(QLabel* ALabel, const QString& AText) {
 // The text column of a two-column grid takes the rest of its width, so no row scrolls
 // sideways.
 void FitTextColumn(TExGrid& AGrid) {
-  AGrid.SetColWidths(
-      1, std::max(80, AGrid.viewport()->width() - AGrid.ColWidths(0) - 2 * AGrid.GridLineWidth()));
+  // Column widths count the standard font's pixels.
+  AGrid.SetColWidths(1, std::max(80, TUIUtils::FontUnscaled(AGrid.viewport()->width()) -
+                                         AGrid.ColWidths(0) - 2 * AGrid.GridLineWidth()));
 }
 
 // Holds the card's layout while its parts are filled. A part shown while the card is
@@ -308,7 +310,7 @@ void TCustomerViewerWidget::FormCreate() {
     grid->SetReadOnly(true);
     grid->SetColWidths(0, 28);
     grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    grid->SetColWidths(1, std::max(80, width() - 36));
+    grid->SetColWidths(1, std::max(80, TUIUtils::FontUnscaled(width()) - 36));
     if (ResourceModule()) grid->SetImages(ResourceModule()->ImageLists(kSmallImage));
   }
   FHistoryGrid->OnGetCellParam = [this](TExGrid*, int ACol, int ARow, TCellParam& AParam) {
@@ -682,8 +684,10 @@ void TCustomerViewerWidget::ShowInformationTab() {
     FInfoGrid->SetCells(1, count, MasterName(key));
     ++count;
   }
-  FInfoGrid->SetColWidths(0, std::max(60, width() / 2 - 30));
-  FInfoGrid->SetColWidths(1, std::max(60, width() - FInfoGrid->ColWidths(0) - 30));
+  // Column widths count the standard font's pixels.
+  const int room = TUIUtils::FontUnscaled(width());
+  FInfoGrid->SetColWidths(0, std::max(60, room / 2 - 30));
+  FInfoGrid->SetColWidths(1, std::max(60, room - FInfoGrid->ColWidths(0) - 30));
   int height = 0;
   for (int row = 0; row < count; ++row)
     height += FInfoGrid->RowHeights(row) + FInfoGrid->GridLineWidth();

@@ -14,6 +14,7 @@
 #include "ui/toolkit/exceptionrouter.h"
 #include "ui/toolkit/fonts.h"
 #include "ui/toolkit/resources.h"
+#include "ui/toolkit/uiutils.h"
 
 // Filled cell by cell: an editing grid of coin counts the user types into.
 namespace pelok {
@@ -98,7 +99,8 @@ void TCoinCountEditor::CreateControls() {
   if (TResourceModule* resources = ResourceModule()) FGrid->SetImages(resources->ImageLists(18));
   FGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   FGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  FGrid->setMinimumSize(28 + 100 + 80 + 100 + 12,
+  // The columns are drawn wider at a larger font; the grid shows them all.
+  FGrid->setMinimumSize(TUIUtils::FontScaled(28 + 100 + 80 + 100) + 12,
                         (FGrid->DefaultRowHeight() + FGrid->GridLineWidth()) * CoinGridRows + 8);
   FGrid->OnGetCellParam = [this](TExGrid*, int ACol, int ARow, TCellParam& AParam) {
     CoinGridGetCellParam(ACol, ARow, AParam);

@@ -101,6 +101,11 @@ class TReceiptCanvas {
   int FGap = 0;
 };
 
+// The receipt's print job, and the stem of its PDF file.
+QString ReceiptJobName(int AID) {
+  return QStringLiteral("領収証 %1").arg(AID);
+}
+
 }  // namespace
 
 // --- paying ------------------------------------------------------------------------
@@ -246,13 +251,20 @@ void TSlipEditor::PrintReceipt() {
     printers.Refresh();
   } else {
     QPrinter& printer = printers.Printer();
+    // The print system's file entry names the file the receipt is kept as, and the file
+    // the user names there is the one written.
+    auto* qtPrinters = dynamic_cast<TQtPrinters*>(&printers);
+    if (qtPrinters)
+      printer.setOutputFileName(DatedFileName(
+          TQtPrinters::PdfFolder(), ReceiptJobName(FDraft->ID()), QStringLiteral(".pdf")));
     QPrintDialog dialog(&printer, this);
     dialog.setObjectName(QStringLiteral("ReceiptPrintDialog"));
     if (RunModal(dialog) != mrOk) return;
     // The print system's file output is the printer layer's PDF entry.
-    const QString name = printer.outputFormat() == QPrinter::PdfFormat
-                             ? TQtPrinters::PdfPrinterName()
-                             : printer.printerName();
+    const bool pdf = printer.outputFormat() == QPrinter::PdfFormat;
+    if (pdf && qtPrinters && !printer.outputFileName().isEmpty())
+      qtPrinters->SetPdfFileName(printer.outputFileName());
+    const QString name = pdf ? TQtPrinters::PdfPrinterName() : printer.printerName();
     const int chosen = int(names.indexOf(name));
     if (chosen >= 0) {
       printers.SetPrinterIndex(chosen);
@@ -293,7 +305,7 @@ void TSlipEditor::PrintReceipt() {
     printers.JobDone();
     return true;
   };
-  if (!job(QStringLiteral("領収証 %1").arg(FDraft->ID()), title)) return;
+  if (!job(ReceiptJobName(FDraft->ID()), title)) return;
   if (receipt.PrintCopy)
     job(QStringLiteral("領収証(控え) %1").arg(FDraft->ID()), title + receipt.CopySuffix);
 }

@@ -197,6 +197,8 @@ void TTargetEditor::GridSetEditText(int ACol, int ARow, const QString& AValue) {
   const double value = QString(AValue).remove(QLatin1Char(',')).trimmed().toDouble(&ok);
   if (!ok || value < 0) return;
   item->SetValue(value);
+  // The cell under the editor shows the figure as the worked-out ones are shown.
+  FGrid->SetCells(tcValue, ARow, TargetValueText(*item));
   const QString key = item->Key();
   if (FSettings.AvgIsAuto) RecalcAverage(key);
   if (FSettings.TotalIsAuto) RecalcTotal(key);

@@ -16,6 +16,7 @@
 #include "ui/controls/exgrid.h"
 #include "ui/toolkit/exceptionrouter.h"
 #include "ui/toolkit/resources.h"
+#include "ui/toolkit/uiutils.h"
 
 // Filled cell by cell: the log's lines, added as they are read.
 namespace pelok {
@@ -100,7 +101,8 @@ void TLogViewerForm::InitControls() {
   SetImageName(QStringLiteral("document-text"));
   SetAbilities(Abilities() | faAutoRefresh);
   LabelInformation()->setVisible(false);
-  FGrid->SetColWidths(lvMessage, qMax(200, FGrid->viewport()->width() - 28 - 80 - 64));
+  FGrid->SetColWidths(lvMessage,
+                      qMax(200, TUIUtils::FontUnscaled(FGrid->viewport()->width()) - 28 - 80 - 64));
 }
 
 void TLogViewerForm::AddRow(int ALevel, TDateTime ATime, const QString& AMessage, int AStatus) {

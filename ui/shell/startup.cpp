@@ -166,6 +166,7 @@ void TPelokStartUp::CreateApplication() {
   // The workstation's look ([UI]) before the first window is made: every screen and dialog
   // takes it when it sets itself up.
   TUIUtils::ReadUISetting(app.LocalSetting());
+  TUIUtils::ApplyApplicationFont();
   QApplication::setApplicationDisplayName(app.Title());
   // The upgrade check's reading of the tables runs beside the splash and the logs.
   if (app.Enabled()) app.Database().PrefetchSchema();

@@ -55,16 +55,28 @@ const char* const ChildFormFullWidth = "pelokFullWidth";
 // icon show the icon alone (the action's tool tip stays), one after another until the rest
 // fit: the buttons would overlap otherwise. With room again the captions come back. A
 // button showing its caption keeps the width it has (a screen may have set it).
-void ChildFormFitToolBar(const std::vector<std::pair<QToolButton*, QLabel*>>& AButtons, int ARoom) {
+// The tool bar asks no more room of the screen than its buttons take with the icons alone:
+// with its captions' width as its least, a screen given more room once (the widget pane
+// hidden) could not be narrowed again, and its last buttons would stand outside the window.
+void ChildFormFitToolBar(QWidget* AToolBar,
+                         const std::vector<std::pair<QToolButton*, QLabel*>>& AButtons, int ARoom) {
   std::vector<QToolButton*> shown;
   int needed = 0;
+  int least = 0;
   for (const auto& [button, spacer] : AButtons) {
     if (button->isHidden()) continue;
+    // The width the button was given, also where the layout has not placed it yet.
     if (button->toolButtonStyle() != Qt::ToolButtonIconOnly)
-      button->setProperty(ChildFormFullWidth, button->width());
+      button->setProperty(ChildFormFullWidth, button->minimumWidth() == button->maximumWidth()
+                                                  ? button->minimumWidth()
+                                                  : button->width());
     shown.push_back(button);
-    needed += button->property(ChildFormFullWidth).toInt() + spacer->width();
+    const int full = button->property(ChildFormFullWidth).toInt();
+    needed += full + spacer->width();
+    least += (!button->icon().isNull() && full > kToolButtonHeight ? kToolButtonHeight : full) +
+             spacer->width();
   }
+  AToolBar->setMinimumWidth(std::max(least, 1));
   std::stable_sort(shown.begin(), shown.end(), [](QToolButton* A, QToolButton* B) {
     return A->property(ChildFormFullWidth).toInt() > B->property(ChildFormFullWidth).toInt();
   });
@@ -297,8 +309,9 @@ void TBaseChildForm::UpdateToolBar() {
   FPanelToolbarBase->setHidden(FButtonOption->isHidden() && !anyButton);
   FPanelToolbarBase->setFixedHeight(FToolBar->height() + ToolBarMargins().top() +
                                     2 * ToolBarMargins().bottom());
-  ChildFormFitToolBar(FToolButtons, width() - FPanelToolbarRight->width() -
-                                        ToolBarMargins().left() - ToolBarMargins().right());
+  ChildFormFitToolBar(
+      FToolBar, FToolButtons,
+      width() - FPanelToolbarRight->width() - ToolBarMargins().left() - ToolBarMargins().right());
 }
 
 bool TBaseChildForm::OptionPanelOpen() const {
@@ -473,8 +486,9 @@ bool TBaseChildForm::IsActiveChild() const {
 bool TBaseChildForm::event(QEvent* AEvent) {
   if (AEvent->type() == QEvent::ParentChange) FollowStack();
   if (AEvent->type() == QEvent::Resize && !FToolButtons.empty())
-    ChildFormFitToolBar(FToolButtons, width() - FPanelToolbarRight->width() -
-                                          ToolBarMargins().left() - ToolBarMargins().right());
+    ChildFormFitToolBar(
+        FToolBar, FToolButtons,
+        width() - FPanelToolbarRight->width() - ToolBarMargins().left() - ToolBarMargins().right());
   return QWidget::event(AEvent);
 }
 

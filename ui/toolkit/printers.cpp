@@ -166,14 +166,20 @@ void TQtPrinters::JobDone() {
   if (!QFileInfo::exists(written)) return;
   // The temporary folder is emptied; what the salon printed (a receipt, a label sheet) is
   // kept where the user finds it again.
-  const QString folder = PdfFolder();
   const QString name = RemoveInvalidFileNameChars(FPrinter->docName()).trimmed();
+  const bool chosen = !FPdfFileName.isEmpty();
   const QString kept =
-      DatedFileName(folder, name.isEmpty() ? QStringLiteral("印刷") : name, QStringLiteral(".pdf"));
+      chosen ? FPdfFileName
+             : DatedFileName(PdfFolder(), name.isEmpty() ? QStringLiteral("印刷") : name,
+                             QStringLiteral(".pdf"));
+  FPdfFileName.clear();
+  const QString folder = QFileInfo(kept).absolutePath();
   // A next job without a new set-up writes a file of its own, never over the kept one.
   FPrinter->setOutputFileName(GetTemporaryFileName(QStringLiteral(".pdf")));
   // Receipts and label sheets name customers: the file is the user's only.
   QFile::setPermissions(written, QFileDevice::ReadUser | QFileDevice::WriteUser);
+  // A file the user chose to write over goes first.
+  if (chosen && QFileInfo::exists(kept)) QFile::remove(kept);
   if (!QDir().mkpath(folder) || !QFile::rename(written, kept)) {
     ProgramTemporaryFiles().Adopt(written);
     throw EInOutError(QStringLiteral("PDFファイルを「%1」に保存できません").arg(kept));

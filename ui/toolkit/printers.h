@@ -98,6 +98,9 @@ class TQtPrinters : public TPrinters {
   // file name for a next job.
   void JobDone() override;
   bool IsPdf();
+  // The file the next PDF job is kept as, in place of the dated name (a print dialog showed
+  // it, or the user chose it there); used once.
+  void SetPdfFileName(const QString& AValue) { FPdfFileName = AValue; }
   // Where PDF jobs are kept: "印刷" in the user's data folder, ending in "/".
   static QString PdfFolder();
   // The file the last PDF job was kept in; empty before one.
@@ -115,6 +118,7 @@ class TQtPrinters : public TPrinters {
   int FCopies = 1;
   std::unique_ptr<QPrinter> FPrinter;
   QString FLastPdfFileName;
+  QString FPdfFileName;
 };
 
 // The current instance: a TQtPrinters made at first use unless something else was

@@ -11,6 +11,7 @@
 #include <QScreen>
 #include <QTableView>
 #include <QToolButton>
+#include <algorithm>
 #include <cmath>
 
 #include "databases/accounts.h"
@@ -209,6 +210,25 @@ int TUIUtils::DefaultFontSize() {
   return UISetting().FontSize;
 }
 
+void TUIUtils::ApplyApplicationFont() {
+  QFont font = QApplication::font();
+  font.setFamily(DefaultFontName());
+  SetPointSizeAt96Dpi(font, DefaultFontSize());
+  QApplication::setFont(font);
+}
+
+int TUIUtils::FontScaled(int APixels) {
+  constexpr int kStandardFontSize = 10;
+  const int size = DefaultFontSize();
+  return size > kStandardFontSize ? qRound(APixels * double(size) / kStandardFontSize) : APixels;
+}
+
+int TUIUtils::FontUnscaled(int APixels) {
+  constexpr int kStandardFontSize = 10;
+  const int size = DefaultFontSize();
+  return size > kStandardFontSize ? qRound(APixels * double(kStandardFontSize) / size) : APixels;
+}
+
 int TUIUtils::StandardControlHeight() {
   return GStandardControlHeight;
 }
@@ -238,7 +258,8 @@ int TUIUtils::ApplyFontToControl(QWidget* AControl, const QString& AFontName, in
   } else if (auto* tool = qobject_cast<QToolButton*>(AControl)) {
     if (GStandardControlHeight > 0) tool->setFixedHeight(GStandardControlHeight);
   } else if (auto* button = qobject_cast<QPushButton*>(AControl)) {
-    button->setFixedHeight(36);
+    // As tall as the standard look draws it, taller where a larger font needs it.
+    button->setFixedHeight(std::max(36, button->sizeHint().height()));
   } else if (auto* combo = qobject_cast<QComboBox*>(AControl)) {
     combo->setMaxVisibleItems(16);
   }

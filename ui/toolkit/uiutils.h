@@ -40,6 +40,14 @@ class TUIUtils {
   static QColor DefaultBackgroundColor();
   static QString DefaultFontName();
   static int DefaultFontSize();
+  // The workstation's font as the program's own: what is made or drawn later (menus, bars
+  // built at a showing, tool tips) takes it too.
+  static void ApplyApplicationFont();
+  // A size in pixels laid out for the standard font size (10), grown in step with a larger
+  // font of the workstation's look; the standard and smaller sizes keep it.
+  static int FontScaled(int APixels);
+  // The other way: drawn pixels as the standard font size's.
+  static int FontUnscaled(int APixels);
   // A colour in the settings' form: clXxx names, $00BBGGRR or decimal numbers; AFallback
   // when the text is none of them.
   static QColor ColorFromSettingText(const QString& AText, const QColor& AFallback);

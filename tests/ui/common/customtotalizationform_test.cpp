@@ -326,6 +326,23 @@ TEST_F(TotalsBaseTest, TheFirstMonthSelectorShowsTheStartsMonth) {
   }
 }
 
+// At a larger font of the workstation's look the bar's buttons grow with their text
+// instead of cutting it ("202…12月").
+TEST_F(TotalsBaseTest, ALargerFontGrowsTheBarsButtonsWithTheirText) {
+  const test::TFontSizeScope look(14);
+  FClock.Set(D(2024, 12, 20) + 0.5);
+  TTestTotalsForm& form = Open(tmMonthRange);
+  ASSERT_EQ(form.MonthSelectors().size(), 2u);
+  for (TMonthSelector* selector : form.MonthSelectors()) {
+    QToolButton* button = selector->Button();
+    SCOPED_TRACE(button->text().toStdString());
+    EXPECT_EQ(button->font().pixelSize(), 19);
+    EXPECT_GE(button->width(), button->sizeHint().width());
+    EXPECT_GE(button->height(), button->sizeHint().height());
+  }
+  test::SaveScreenshot(form, "totals-bar-font14.png");
+}
+
 TEST_F(TotalsBaseTest, ASetTermRebuildsTheBarAndReloadsOnce) {
   TTestTotalsForm& form = Open();
   int loads = form.Loads;

@@ -2,14 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
 #include "tests/support/screenfixture.h"
 #include "tests/support/testicons.h"
 #include "ui/common/custommenuform.h"
+#include "ui/toolkit/uiutils.h"
 
 namespace pelok {
 namespace {
@@ -61,6 +64,26 @@ TEST(MenuButtonPanelTest, ButtonsFlowByTheirOwnArithmeticAndWrapAtTheWidth) {
   first->Buttons()[1]->click();
   EXPECT_EQ(clicked, "スタッフ");
   EXPECT_EQ(first->Buttons()[1]->toolTip(), "");
+}
+
+// Buttons laid out for the standard font grow in step with a larger one of the
+// workstation's look, so that their captions keep their room.
+TEST(MenuButtonPanelTest, ButtonsGrowWithALargerFont) {
+  struct TCase {
+    int FontSize;
+    QSize Expected;
+  };
+  for (const TCase& c : {TCase{10, QSize(160, 36)}, TCase{14, QSize(224, 50)}}) {
+    SCOPED_TRACE(c.FontSize);
+    const test::TFontSizeScope look(c.FontSize);
+    TMenuButtonPanel panel;
+    panel.resize(1000, 100);
+    panel.SetButtonFontSize(TUIUtils::DefaultFontSize() + 2);
+    TMenuButton* button = panel.AddCategory("在庫", -1)->AddButton("スタッフ別集計表", -1, "X");
+    panel.Arrange();
+    EXPECT_EQ(button->size(), c.Expected);
+    EXPECT_LT(QFontMetrics(button->font()).horizontalAdvance(button->text()), button->width() - 8);
+  }
 }
 
 TEST(MenuButtonPanelTest, SettersApplyOnlyOnChangeAndNewButtonsGetTheSettings) {

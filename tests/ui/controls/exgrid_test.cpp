@@ -61,6 +61,34 @@ class GridTest : public ::testing::Test {
   TExGrid FGrid;
 };
 
+// Column widths are the standard font's pixels: at a larger font of the workstation's look a
+// column is drawn wider in step and reads back as it was given; a hidden one stays hidden.
+TEST(GridFontTest, ColumnsGrowWithALargerFont) {
+  struct TCase {
+    int FontSize;
+    int Drawn;
+    int DefaultDrawn;  // the default width, 64
+  };
+  for (const TCase& c : {TCase{10, 100, 64}, TCase{14, 140, 90}, TCase{8, 100, 64}}) {
+    SCOPED_TRACE(c.FontSize);
+    const test::TFontSizeScope look(c.FontSize);
+    TExGrid grid;
+    grid.SetColCount(4);
+    grid.SetRowCount(2);
+    grid.SetColWidths(0, 100);
+    grid.SetColWidths(1, -1);
+    grid.SetColWidths(2, grid.ColWidths(0));
+    grid.resize(600, 200);
+    grid.show();
+    EXPECT_EQ(grid.CellRect(0, 0).width(), c.Drawn);
+    EXPECT_EQ(grid.ColWidths(0), 100);
+    EXPECT_EQ(grid.ColWidths(1), -1);
+    EXPECT_EQ(grid.CellRect(2, 0).width(), c.Drawn);
+    EXPECT_EQ(grid.CellRect(3, 0).width(), c.DefaultDrawn);
+    EXPECT_EQ(grid.ColWidths(3), 64);
+  }
+}
+
 TEST_F(GridTest, StartsAsTheStringGridTheScreensExpect) {
   TExGrid grid;
   EXPECT_EQ(grid.ColCount(), 6);

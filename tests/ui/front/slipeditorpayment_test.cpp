@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
@@ -319,6 +320,41 @@ TEST_F(SlipPaymentTest, WithoutItsPrinterTheSystemDialogAsksAndCancelPrintsNothi
   EXPECT_TRUE(Pdfs().isEmpty());
   EXPECT_EQ(FPty.Received(1), QByteArray("\x07"));
   EXPECT_EQ(FLocalSetting->ReadString("Receipt", "PrinterName", ""), "撤去されたプリンタ");
+}
+
+// The system dialog's file entry names the file the receipt is kept as, and a file the user
+// names there is the one written.
+TEST_F(SlipPaymentTest, TheSystemDialogShowsTheFileTheReceiptIsWrittenTo) {
+  FLocalSetting->WriteString("Receipt", "PrinterName", "撤去されたプリンタ");
+  auto slip = Unpaid();
+  TSlipEditor& editor = GetSlipEditor();
+  editor.SetSlip(slip.get());
+  QString shown;
+  FModals.Expect([&](QDialog& ADialog) {
+    QPrinter* printer = static_cast<QPrintDialog&>(ADialog).printer();
+    shown = printer->outputFileName();
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    return int(mrOk);
+  });
+  editor.PrintReceipt();
+  EXPECT_TRUE(
+      shown.startsWith(TQtPrinters::PdfFolder() + QStringLiteral("領収証 %1_").arg(slip->ID())))
+      << shown.toStdString();
+  EXPECT_EQ(Pdfs(), QStringList{shown});
+
+  QTemporaryDir chosen;
+  const QString mine = chosen.filePath("レシート.pdf");
+  FModals.Expect([&](QDialog& ADialog) {
+    QPrinter* printer = static_cast<QPrintDialog&>(ADialog).printer();
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(mine);
+    return int(mrOk);
+  });
+  FLocalSetting->WriteString("Receipt", "PrinterName", "撤去されたプリンタ");
+  editor.PrintReceipt();
+  ASSERT_EQ(Pdfs().size(), 2);
+  EXPECT_EQ(Pdfs()[1], mine);
+  EXPECT_TRUE(PdfText(mine).contains("領"));
 }
 
 // --- the receipt's text --------------------------------------------------------------

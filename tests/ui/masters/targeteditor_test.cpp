@@ -88,7 +88,11 @@ TEST_F(TargetEditorTest, DerivedValuesFollowWhatIsTyped) {
 TEST_F(TargetEditorTest, FiguresShowSeparatorsAndReadThemBack) {
   EXPECT_TRUE(Run(FTarget, [&](TTargetEditor& AEditor) {
     Type(AEditor, "techSales", "2000000");
+    // The typed figure shows as the worked-out ones do, and is typed at the right as shown.
+    EXPECT_EQ(Shown(AEditor, "techSales"), "2,000,000");
+    EXPECT_TRUE(AEditor.Grid()->InplaceEditor()->alignment() & Qt::AlignRight);
     Type(AEditor, "techCount", "280");
+    EXPECT_EQ(Shown(AEditor, "techCount"), "280");
     EXPECT_EQ(Shown(AEditor, "totalSales"), "2,000,000");
     EXPECT_EQ(Shown(AEditor, "techAvg"), "7,143");
     Type(AEditor, "itemSales", "1,500");

@@ -13,6 +13,7 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -349,6 +350,50 @@ TEST_F(MainFormTest, NormalModeShowsPanesTogglesThemAndKeepsSupportHidden) {
   EXPECT_TRUE(FForm->ToggleWidgets());
   EXPECT_EQ(FForm->PageWidgets()->count(), 3);
   EXPECT_EQ(FForm->PageWidgets()->tabText(0), "店舗");
+}
+
+// A screen with more tool bar buttons than fit beside the widget pane.
+class TToolBarScreen : public TBaseChildForm {
+ protected:
+  void AddActions() override {
+    for (int i = 0; i < 12; ++i) {
+      QAction* action =
+          AddAction(QString("Action%1").arg(i), QString("エクスポート%1").arg(i), [] {});
+      QIcon icon;
+      ResourceModule()->AttachIcon("plus", 18, icon);
+      action->setIcon(icon);
+    }
+  }
+};
+
+// Hiding the widget pane gives the screen room for every caption; showing it again narrows
+// the screen, and its last buttons and the option button stay in sight.
+TEST_F(MainFormTest, ToolBarFitsAgainWhenTheWidgetPaneComesBack) {
+  FRegistry.Register<TToolBarScreen>("TToolBarScreen");
+  Open();
+  FForm->resize(1366, 768);
+  auto* form = dynamic_cast<TToolBarScreen*>(FForm->ShowChildForm("TToolBarScreen"));
+  ASSERT_NE(form, nullptr);
+  QWidget* pane = FForm->findChild<QWidget*>("PanelWidgetBase");
+  QWidget* viewport = FForm->findChild<QScrollArea*>("ScreensArea")->viewport();
+  auto expectInSight = [&](const char* AWhen) {
+    SCOPED_TRACE(AWhen);
+    QCoreApplication::processEvents();
+    const int right = viewport->mapTo(FForm.get(), QPoint(viewport->width(), 0)).x();
+    if (pane->isVisible()) {
+      EXPECT_LE(right, pane->mapTo(FForm.get(), QPoint(0, 0)).x());
+    }
+    EXPECT_LE(form->width(), viewport->width());
+    QToolButton* last = form->FindToolButton(form->actions().last());
+    for (QWidget* button :
+         {static_cast<QWidget*>(last), static_cast<QWidget*>(form->ButtonOption())})
+      EXPECT_LE(button->mapTo(FForm.get(), QPoint(button->width(), 0)).x(), right);
+  };
+  expectInSight("opened");
+  EXPECT_FALSE(FForm->ToggleWidgets());
+  expectInSight("pane hidden");
+  EXPECT_TRUE(FForm->ToggleWidgets());
+  expectInSight("pane shown again");
 }
 
 // A catalogue widget that is only its name.

@@ -2,16 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 #include "databases/inifiles.h"
 #include "tests/support/testenv.h"
 #include "tests/ui/timecards/timecardfixture.h"
 #include "ui/controls/exgrid.h"
 #include "ui/timecards/timecardregistration.h"
+#include "ui/toolkit/uiutils.h"
 
 namespace pelok {
 namespace {
@@ -42,6 +46,50 @@ class AttendanceFormTest : public test::TTimeCardScreenTest {
     return lines;
   }
 };
+
+// In the window at 1366x768: hiding the widget pane and showing it again leaves the last
+// tool bar buttons (エクスポート) and the option button in sight; the same at the font size 14.
+TEST_F(AttendanceFormTest, ToolBarStaysInSightWhenTheWidgetPaneComesBack) {
+  const QString staff = AddStaff(1, "12_3", "2024-05-09");
+  for (const int fontSize : {10, 14}) {
+    SCOPED_TRACE(fontSize);
+    const test::TFontSizeScope look(fontSize);
+    TMainForm& window = MainForm();
+    window.InitUI();
+    window.setWindowState(Qt::WindowNoState);
+    window.resize(1366, 768);
+    window.show();
+    auto* form = OpenScreen<TAttendanceForm>("TAttendanceForm");
+    ASSERT_NE(form, nullptr);
+    form->SetStaffKey(staff);
+    form->RefreshData(false);
+    QWidget* viewport = window.findChild<QScrollArea*>("ScreensArea")->viewport();
+    auto expectInSight = [&](const char* AWhen) {
+      SCOPED_TRACE(AWhen);
+      QCoreApplication::processEvents();
+      const int right = viewport->mapTo(&window, QPoint(viewport->width(), 0)).x();
+      QToolButton* exportButton = form->FindToolButton(form->ActionExport());
+      ASSERT_NE(exportButton, nullptr);
+      for (QWidget* button :
+           {static_cast<QWidget*>(exportButton), static_cast<QWidget*>(form->ButtonOption())}) {
+        EXPECT_TRUE(button->isVisible());
+        EXPECT_LE(button->mapTo(&window, QPoint(button->width(), 0)).x(), right);
+      }
+    };
+    expectInSight("opened");
+    window.ToggleWidgets();
+    expectInSight("pane hidden");
+    window.ToggleWidgets();
+    expectInSight("pane shown again");
+    test::SaveScreenshot(window, QStringLiteral("attendance-font%1.png").arg(fontSize));
+    for (const char* screen : {"TTimeCardMenuForm", "TAttendanceListForm"}) {
+      OpenScreen(screen);
+      test::SaveScreenshot(window, QStringLiteral("%1-font%2.png").arg(screen).arg(fontSize));
+    }
+    TearDownWindow();
+  }
+  TUIUtils::SetStandardControlHeight(0);
+}
 
 TEST_F(AttendanceFormTest, StoredDaysCountByShiftAttendanceAndDetail) {
   const QString staff = AddStaff(1, "12_3", "2024-05-09");

@@ -137,8 +137,7 @@ void TSyncThread::ReadMarks() {
   FPassFloor = FPassNow;
   FMarksError.clear();
   try {
-    FPassFloor =
-        std::min(FPassNow, FLocalDatabase->Select(QStringLiteral("SELECT NOW()")).DateTime(0, 0));
+    FPassFloor = std::min(FPassNow, SyncServerNow(*FLocalDatabase));
     FLocalMark = SyncReadMarks(*FLocalDatabase).value(FUpdateKey);
     FCentralMarks = SyncReadMarks(*FRemoteDatabase);
   } catch (const std::exception& E) {

@@ -21,12 +21,12 @@
 namespace pelok {
 namespace {
 
-class SyncSettingsTest : public test::TSyncTest {
+class SyncToolSettingsTest : public test::TSyncTest {
  protected:
   test::TScriptedMessageBoxes FBoxes;
 };
 
-TEST_F(SyncSettingsTest, WithoutADatabaseNameBothProgramsOpenTheCompanysDatabase) {
+TEST_F(SyncToolSettingsTest, WithoutADatabaseNameBothProgramsOpenTheCompanysDatabase) {
   const int company = 4321;
   const QString companyDatabase = QStringLiteral("pelok_%1").arg(company);
   SetSystemDatabaseName(FDatabaseName);
@@ -77,7 +77,7 @@ TEST_F(SyncSettingsTest, WithoutADatabaseNameBothProgramsOpenTheCompanysDatabase
   EXPECT_EQ(FBoxes.Boxes()[0].Text, QStringLiteral("同期サーバの設定が不正です"));
 }
 
-TEST_F(SyncSettingsTest, AnIntervalOutOfRangeIsNamedAndTheDefaultUsed) {
+TEST_F(SyncToolSettingsTest, AnIntervalOutOfRangeIsNamedAndTheDefaultUsed) {
   for (const char* stored : {"40000", "-5", "abc"}) {
     SCOPED_TRACE(stored);
     WriteSettings(QStringLiteral("customer"), 3, 0);

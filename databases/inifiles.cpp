@@ -20,9 +20,7 @@ bool ListHasKey(const TStringList& AList, const QString& AName) {
 
 int TCustomIniFile::ReadInteger(const QString& Section, const QString& Ident, int Default) const {
   // The integer reader knows "0x" (either case) and "$" besides decimal digits.
-  const int value = StrToIntDef(ReadString(Section, Ident, QString()), Default);
-  TypedValueRead(Section, Ident, QString::number(value));
-  return value;
+  return StrToIntDef(ReadString(Section, Ident, QString()), Default);
 }
 
 void TCustomIniFile::WriteInteger(const QString& Section, const QString& Ident, int Value) {
@@ -30,9 +28,7 @@ void TCustomIniFile::WriteInteger(const QString& Section, const QString& Ident, 
 }
 
 bool TCustomIniFile::ReadBool(const QString& Section, const QString& Ident, bool Default) const {
-  const bool value = ReadInteger(Section, Ident, Default ? 1 : 0) != 0;
-  TypedValueRead(Section, Ident, value ? QStringLiteral("1") : QStringLiteral("0"));
-  return value;
+  return ReadInteger(Section, Ident, Default ? 1 : 0) != 0;
 }
 
 void TCustomIniFile::WriteBool(const QString& Section, const QString& Ident, bool Value) {
@@ -42,9 +38,7 @@ void TCustomIniFile::WriteBool(const QString& Section, const QString& Ident, boo
 double TCustomIniFile::ReadFloat(const QString& Section, const QString& Ident,
                                  double Default) const {
   const QString text = ReadString(Section, Ident, QString());
-  const double value = text.isEmpty() ? Default : StrToFloatDef(text, Default);
-  TypedValueRead(Section, Ident, FloatToStr(value));
-  return value;
+  return text.isEmpty() ? Default : StrToFloatDef(text, Default);
 }
 
 void TCustomIniFile::WriteFloat(const QString& Section, const QString& Ident, double Value) {
@@ -56,7 +50,6 @@ TColor TCustomIniFile::ReadColor(const QString& Section, const QString& Ident,
   const QString text = ReadString(Section, Ident, QString());
   TColor result = Default;
   if (text.isEmpty() || !TryStringToColor(text, result)) result = Default;
-  TypedValueRead(Section, Ident, ColorToString(result));
   return result;
 }
 

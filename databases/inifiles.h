@@ -63,15 +63,6 @@ class TCustomIniFile : public TObject {
 
  protected:
   TCustomIniFile() = default;
-  // Called by each typed read with the text the matching typed write would store for the
-  // value it returns (the default for a missing key): a view that compares writes with
-  // reads (TChangedOnlySettings) sees a value written back unchanged.
-  virtual void TypedValueRead(const QString& Section, const QString& Ident,
-                              const QString& AText) const {
-    (void)Section;
-    (void)Ident;
-    (void)AText;
-  }
 };
 
 // Counts the changes the program made to its settings stores (the settings file, the

@@ -762,6 +762,10 @@ QHash<QString, TSyncMark> SyncReadMarks(TDatabase& ADatabase) {
   return result;
 }
 
+TDateTime SyncServerNow(TDatabase& ADatabase) {
+  return ADatabase.Select(QStringLiteral("SELECT NOW()")).DateTime(0, 0);
+}
+
 void SyncWriteMark(TDatabase& ADatabase, const QString& AUpdateKey, const TSyncMark& AMark) {
   // Without stamps: no copy reads the row, so each side keeps its own.
   ADatabase.ExecSQL(

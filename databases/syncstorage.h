@@ -181,6 +181,8 @@ struct TSyncMark {
 };
 // The marks of ADatabase by update key.
 QHash<QString, TSyncMark> SyncReadMarks(TDatabase& ADatabase);
+// The time of ADatabase's server, in its session's time zone: what NOW() stamps a row with.
+TDateTime SyncServerNow(TDatabase& ADatabase);
 void SyncWriteMark(TDatabase& ADatabase, const QString& AUpdateKey, const TSyncMark& AMark);
 
 }  // namespace pelok

@@ -4,9 +4,9 @@
 # stores (ReadSetting, ValueExists, ...) whose first two arguments are literals naming a
 # section and a key, and every call of a store's entry point (ReadMasterValue,
 # WriteShopValue, DeleteKey, LoadGridColWidths, ...) whose section or key is a literal, is
-# made from one, or is a constant at file scope (of the file or of a header it includes)
-# that holds one: a screen or a tool reads a section through its typed reader, whose key
-# table holds the names and defaults (databases/settings/settingkeys.h).
+# made from one, or is a constant (of the file, in or out of a function, or of a header it
+# includes) that holds one: a screen or a tool reads a section through its typed reader,
+# whose key table holds the names and defaults (databases/settings/settingkeys.h).
 #   perl scripts/settingliterals.pl [--allow FILE] FILES...
 # The files listed in the allow file (one path a line, "#" comments) still name keys so and
 # are not reported; a listed file that no longer does is reported, so the list only shrinks.
@@ -57,11 +57,12 @@ my %entries = (
 );
 my $entryNames = join '|', sort keys %entries;
 my $entry = qr/\b($entryNames)\s*\(/;
-# A constant at file scope (unindented: the namespaces are not indented) whose value is a
-# text literal, in any of the forms the code writes one.
+# A constant whose value is a text literal, in any of the forms the code writes one: at file
+# scope (the namespaces are not indented) or inside a function or a class, where it counts for
+# the whole file.
 my $textStart = qr/(?:(?:QStringLiteral|QLatin1String|QLatin1StringView|QStringView|QString::fromLatin1|QString::fromUtf8|QString)\s*\(\s*)?(?:u8?|L)?"/;
 my $constant =
-  qr/^(?:(?:inline|static|constexpr|const)\s+)+[\w:]+(?:\s*\*)?(?:\s*const)?\s+(\w+)\s*(?:\[\s*\w*\s*\])?\s*(?:=\s*|\{\s*)$textStart/m;
+  qr/^[ \t]*(?:(?:inline|static|constexpr|const)\s+)+[\w:]+(?:\s*\*)?(?:\s*const)?\s+(\w+)\s*(?:\[\s*\w*\s*\])?\s*(?:=\s*|\{\s*)$textStart/m;
 
 sub read_text {
   my ($file) = @_;

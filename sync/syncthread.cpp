@@ -147,7 +147,7 @@ void TSyncThread::ReadMarks() {
   FPassClock.StartPass(Now(), FClock.elapsed());
   FMarksError.clear();
   try {
-    FPassClock.SetServerNow(FLocalDatabase->Select(QStringLiteral("SELECT NOW()")).DateTime(0, 0));
+    FPassClock.SetServerNow(SyncServerNow(*FLocalDatabase));
     FLocalMark = SyncReadMarks(*FLocalDatabase).value(FUpdateKey);
     FSeen = SyncReadSeenMarks(*FLocalDatabase);
     FCentralMarks = SyncReadMarks(*FRemoteDatabase);

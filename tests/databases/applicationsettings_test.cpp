@@ -5,8 +5,8 @@
 #include "databases/accounts.h"
 #include "databases/applicationlog.h"
 #include "databases/commondatabase.h"
-#include "databases/settings/changedonlysettings.h"
 #include "databases/settings/customerscreensettings.h"
+#include "databases/settings/settingrowviews.h"
 #include "databases/settings/slipsettings.h"
 #include "databases/settings/smallsettings.h"
 #include "databases/settings/timecardsettings.h"
@@ -176,8 +176,7 @@ TEST_F(ApplicationSettingTest, OneRowsReadersReadAndWriteThatRowAlone) {
   EXPECT_EQ(FDb->GetStringValue("SELECT shopID FROM setting WHERE name='Password'"), "0");
   EXPECT_EQ(ReadDirectMailLock(company).Password, "$hash");
 
-  TChangedOnlySettings view(*FSetting);
-  TShopSettingsView other(view, 5, QStringLiteral("12_5"));
+  TShopSettingsView other(*FSetting, 5, QStringLiteral("12_5"));
   EXPECT_FALSE(ReadTimeCardAdminSettings(other).Admin);
   TTimeCardSettings right;
   right.Admin = true;

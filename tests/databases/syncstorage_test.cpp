@@ -466,5 +466,19 @@ TEST_F(SyncStorageTest, WrittenShopEntriesKeepTheirTagRows) {
   EXPECT_EQ(copy(), "1_1|GOLD|C1|か");
 }
 
+// The floor of a pass is the server's clock in the session's time zone, the one that stamps
+// the rows, wherever the workstation's clock stands.
+TEST_F(SyncStorageTest, TheServersTimeIsTheOneThatStampsItsRows) {
+  FDatabase->ExecSQL(QStringLiteral("SET time_zone='-11:00'"));
+  const TDateTime before = SyncServerNow(*FDatabase);
+  FDatabase->ExecSQL(QStringLiteral("INSERT INTO t(id,updateTime) VALUES(1,NOW())"));
+  const TDateTime after = SyncServerNow(*FDatabase);
+  const TDateTime stamp =
+      FDatabase->Select(QStringLiteral("SELECT updateTime FROM t")).DateTime(0, 0);
+  EXPECT_GT(before, 0);
+  EXPECT_LE(before, stamp);
+  EXPECT_LE(stamp, after);
+}
+
 }  // namespace
 }  // namespace pelok

@@ -27,7 +27,9 @@ run_standins "$root" "$work"
 printf '#!/usr/bin/env bash\n' >"$work/build/programs/pelok_setup"
 # The first start asks for a restart as pelok does: a detached script that waits for the
 # program's process and starts it again; it also opens a "viewer" that outlives it. The
-# restarted program notes whether the server is still up, a few seconds after its start.
+# restarted program notes whether the server is still up, a few seconds after its start. The
+# viewer lives far longer than any run (the cleanup ends it): the run has not waited for it
+# when it is still there after the run ended.
 cat >"$work/build/programs/pelok" <<'PROGRAM'
 #!/usr/bin/env bash
 home=$(dirname "$1")
@@ -36,7 +38,7 @@ if [ ! -f "$home/restarted" ]; then
   printf 'while kill -0 %s 2>/dev/null; do sleep 1; done\nexec %q %q\n' "$$" "$0" "$1" \
     >"$home/restart.sh"
   setsid -f /bin/sh "$home/restart.sh"
-  setsid sleep 60 </dev/null >/dev/null 2>&1 &
+  setsid sleep 900 </dev/null >/dev/null 2>&1 &
   echo $! >"$home/viewer"
   exit 0
 fi
@@ -46,13 +48,14 @@ PROGRAM
 chmod 755 "$work/build/programs/pelok_setup" "$work/build/programs/pelok"
 
 home=$work/home
-started=$SECONDS
-PELOK_HOME=$home PELOK_BUILD_DIR=$work/build timeout 50 bash "$work/repo/scripts/run" --no-build \
+# The time limit (below the test's own) only ends a run that hangs; whether the run waited is
+# read from the viewer.
+PELOK_HOME=$home PELOK_BUILD_DIR=$work/build timeout 100 bash "$work/repo/scripts/run" --no-build \
   >"$work/run.log" 2>&1 || fail "the run failed: $(cat "$work/run.log")"
 viewer=$(cat "$home/viewer")
 [ -f "$home/second" ] || fail "the run ended before the restarted program (server: $([ -f "$home/db/port" ] && echo up || echo down))"
 [ "$(cat "$home/second")" = up ] || fail "the server was stopped under the restarted program"
 [ ! -f "$home/db/port" ] || fail "the server still runs after the restarted program ended"
-[ $((SECONDS - started)) -lt 40 ] || fail "the run waited for the viewer"
+kill -0 "$viewer" 2>/dev/null || fail "the run waited for the viewer"
 [ -z "$(find "$home" -name 'family.*')" ] || fail "the run left its file behind"
 echo "run_restart_test: passed"

@@ -71,6 +71,13 @@ for breach in 'constexpr char kSection[] = "DirectMail";|ini.ReadString(QString:
   expect fail "a section or key constant: ${breach%%|*}" \
     perl "$root/scripts/settingliterals.pl" ui/front/constant.cpp
 done
+# A constant inside a function names the setting as much as one at file scope.
+for breach in 'const QString key = QStringLiteral("UpdateKey");|ini.ReadString(Section, key, d);' \
+  'static constexpr char kSection[] = "TimeCard";|app.ReadShopValue(id, QString::fromUtf8(kSection), Key, d);'; do
+  printf "void F(TCustomIniFile& ini) {\n  ${breach%%|*}\n  ${breach#*|}\n}\n" >ui/front/local.cpp
+  expect fail "a section or key constant inside a function: ${breach%%|*}" \
+    perl "$root/scripts/settingliterals.pl" ui/front/local.cpp
+done
 mkdir -p ui/timecards app
 printf 'inline const QString TimeCardSection = QStringLiteral("TimeCard");\n' >ui/timecards/texts.h
 printf '#include "ui/timecards/texts.h"\nvoid F() {\n  app.ReadShopValue(id, TimeCardSection, Key, d);\n}\n' \
@@ -127,6 +134,30 @@ for file in sync/literal.cpp support/literal.cpp; do
   printf 'void F(TCustomIniFile& ini) {\n  ini.ReadInteger(QStringLiteral("SyncDatabase"), Key, 3);\n}\n' \
     >"$file"
   expect fail "a literal section under ${file%%/*}/" perl "$root/scripts/settingliterals.pl" "$file"
+done
+
+# --- the files each rule reads (scripts/checks over a repository of its own) -------------
+# The project's pictures and checks, and a tool in each folder that keeps every rule; then,
+# one at a time, a tool's file that breaks one.
+checks_repo="$work/checks"
+mkdir -p "$checks_repo/scripts" "$checks_repo/docs" "$checks_repo/sync" "$checks_repo/support"
+cp "$root/scripts/checks" "$root"/scripts/*.pl "$root/scripts/settingliterals.allow" \
+  "$checks_repo/scripts/"
+cp "$root/docs/architecture.md" "$checks_repo/docs/"
+cp "$root/README.md" "$checks_repo/"
+printf 'void F() {\n  connect(a, &A::B, Guarded([] { Run(); }));\n}\n' >"$checks_repo/sync/tool.cpp"
+printf 'void F() {\n  QTimer::singleShot(0, Guarded([] { Run(); }));\n}\n' >"$checks_repo/support/tool.cpp"
+git -C "$checks_repo" init -q
+git -C "$checks_repo" add -A
+expect pass "tools that keep every rule" bash "$checks_repo/scripts/checks"
+for breach in 'sync/slot.cpp:connect(a, &A::B, [] { Run(); });' \
+  'support/slot.cpp:QTimer::singleShot(0, [this] { Run(); });' \
+  'sync/now.cpp:db.Select(QStringLiteral("SELECT NOW()"));'; do
+  file=${breach%%:*}
+  printf 'void F() {\n  %s\n}\n' "${breach#*:}" >"$checks_repo/$file"
+  git -C "$checks_repo" add "$file"
+  expect fail "a tool's file the rules read: $breach" bash "$checks_repo/scripts/checks"
+  git -C "$checks_repo" rm -q -f "$file"
 done
 
 # --- the layer picture ------------------------------------------------------------------
@@ -236,9 +267,15 @@ printf 'int b = 1;\n' >"$repo/lib/b.cpp"
 printf 'int c = 1;\n' >"$repo/lib/c.cpp"
 printf '#pragma once\nint d();\n' >"$repo/lib/d.h"
 printf '#include "lib/d.h"\nint d() { return 1; }\n' >"$repo/lib/d.cpp"
+# A header without a .cpp of its own, and one whose includer leans on it for <string>.
+printf '#pragma once\ninline int e() { return 1; }\n' >"$repo/lib/e.h"
+printf '#include <string>\n#include "lib/e.h"\nstd::string f = std::to_string(e());\n' \
+  >"$repo/lib/f.cpp"
+printf '#pragma once\n#include <string>\nint g1;\n' >"$repo/lib/g.h"
+printf '#include "lib/g.h"\nstd::string g = "g";\n' >"$repo/lib/guser.cpp"
 printf '[' >"$repo/build/compile_commands.json"
 sep=
-for f in user b c d; do
+for f in user b c d f guser; do
   printf '%s{"directory": "%s", "file": "%s/lib/%s.cpp", "command": "g++ -std=c++17 -I%s -c lib/%s.cpp -o %s.o"}' \
     "$sep" "$repo" "$repo" "$f" "$repo" "$f" "$f" >>"$repo/build/compile_commands.json"
   sep=,
@@ -276,5 +313,22 @@ printf '#pragma once\n#include <string>\nstd::string d();\n' >"$repo/lib/d.h"
 printf '#include "lib/d.h"\nstd::string d() { return "1"; }\n' >"$repo/lib/d.cpp"
 git_in commit -q -am "the header includes what it uses"
 expect pass "a header that includes what it uses" bash "$repo/scripts/compilealone" "$repo/build"
+printf '#pragma once\ninline std::string e() { return "1"; }\n' >"$repo/lib/e.h"
+printf '#include <string>\n#include "lib/e.h"\nstd::string f = e();\n' >"$repo/lib/f.cpp"
+git_in commit -q -am "a header without a .cpp of its own uses what it does not include"
+expect fail "a header without a .cpp of its own that uses what it does not include" \
+  bash "$repo/scripts/compilealone" "$repo/build"
+printf '#pragma once\n#include <string>\ninline std::string e() { return "1"; }\n' >"$repo/lib/e.h"
+git_in commit -q -am "the header includes what it uses"
+expect pass "a header without a .cpp of its own that includes what it uses" \
+  bash "$repo/scripts/compilealone" "$repo/build"
+# A diff far longer than a pipe holds, its include change first: the includer is still found.
+{
+  printf '#pragma once\n'
+  seq -f 'int g%.0f;' 2 60000
+} >"$repo/lib/g.h"
+git_in commit -q -am "a long header drops an include"
+expect fail "a file that leaned on a long header for an include the header dropped" \
+  bash "$repo/scripts/compilealone" "$repo/build"
 
 [ "$failures" -eq 0 ]

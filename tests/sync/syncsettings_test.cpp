@@ -21,12 +21,12 @@
 namespace pelok {
 namespace {
 
-class SyncSettingsTest : public test::TSyncTest {
+class SyncToolSettingsTest : public test::TSyncTest {
  protected:
   test::TScriptedMessageBoxes FBoxes;
 };
 
-TEST_F(SyncSettingsTest, WithoutADatabaseNameBothProgramsOpenTheCompanysDatabase) {
+TEST_F(SyncToolSettingsTest, WithoutADatabaseNameBothProgramsOpenTheCompanysDatabase) {
   const int company = 4321;
   const QString companyDatabase = QStringLiteral("pelok_%1").arg(company);
   SetSystemDatabaseName(FDatabaseName);
@@ -77,7 +77,7 @@ TEST_F(SyncSettingsTest, WithoutADatabaseNameBothProgramsOpenTheCompanysDatabase
   EXPECT_EQ(FBoxes.Boxes()[0].Text, QStringLiteral("同期サーバの設定が不正です"));
 }
 
-TEST_F(SyncSettingsTest, AnIntervalThatIsNoDecimalNumberIsNamedAndTheDefaultUsed) {
+TEST_F(SyncToolSettingsTest, AnIntervalThatIsNoDecimalNumberIsNamedAndTheDefaultUsed) {
   for (const char* stored : {"0x10", "-5", "abc", "$10"}) {
     SCOPED_TRACE(stored);
     WriteSettings(QStringLiteral("customer"), 3, 0);
@@ -127,7 +127,7 @@ TEST_F(SyncSettingsTest, AnIntervalThatIsNoDecimalNumberIsNamedAndTheDefaultUsed
 // A site may copy every few days, or hardly ever: the interval is honoured, and the wait
 // after the first pass lasts (a wait too long for the clock would end at once, pass after
 // pass).
-TEST_F(SyncSettingsTest, LongIntervalsAreTakenAsWritten) {
+TEST_F(SyncToolSettingsTest, LongIntervalsAreTakenAsWritten) {
   for (const qint64 minutes : {2880LL, 40000LL, 2147483647LL}) {
     SCOPED_TRACE(minutes);
     WriteSettings(QStringLiteral("customer"), 3, 0);

@@ -3,7 +3,7 @@
 #include <QAction>
 
 #include "databases/settings/applicationsettings.h"
-#include "databases/settings/changedonlysettings.h"
+#include "databases/settings/settingrowviews.h"
 #include "databases/settings/timecardsettings.h"
 #include "lib/shiftdetails.h"
 #include "ui/common/customtotalizationform.h"

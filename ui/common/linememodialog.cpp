@@ -31,12 +31,6 @@ constexpr TKindLook kKindLooks[] = {
 
 constexpr int kSmallImage = 18;
 
-QIcon SmallIcon(int AIndex) {
-  TResourceModule* resources = ResourceModule();
-  TImageList* list = resources ? resources->ImageLists(kSmallImage) : nullptr;
-  return list ? list->Icon(AIndex) : QIcon();
-}
-
 }  // namespace
 
 TLineMemoDialog::TLineMemoDialog(QWidget* AParent) : TBaseDialog(AParent) {
@@ -140,7 +134,8 @@ void TLineMemoDialog::RefreshDialog() {
   for (const TLineMemo* memo : *FMemos) {
     if (!memo || !memo->Visible()) continue;
     auto* item = new QTreeWidgetItem(FListViewMemo, {memo->Message()});
-    item->setIcon(0, SmallIcon(memo->ImageIndex() >= 0 ? memo->ImageIndex() : kindImage));
+    item->setIcon(0,
+                  ListIcon(memo->ImageIndex() >= 0 ? memo->ImageIndex() : kindImage, kSmallImage));
   }
 }
 

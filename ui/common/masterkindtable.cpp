@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "databases/pelokdatabase.h"
 #include "databases/settings/accesssettings.h"
@@ -347,6 +348,17 @@ const TMasterKindRow* FindMasterListKind(const QString& AType) {
     if (names(row)) return &row;
   for (const TMasterKindRow& row : RegisteredRows())
     if (names(row)) return &row;
+  return nullptr;
+}
+
+const TMasterList** MasterListLookupOf(TMasterListLookups& ALookups, const QString& AType) {
+  const std::pair<const char*, const TMasterList**> fields[] = {
+      {"SERVICE", &ALookups.Services},        {"AGGREGATE", &ALookups.TotalsCategories},
+      {"CATEGORY", &ALookups.MenuCategories}, {"WORK", &ALookups.WorkSteps},
+      {"SHIFT", &ALookups.ShiftDetails},      {"MAILACCOUNT", &ALookups.MailAccounts},
+  };
+  for (const auto& [type, field] : fields)
+    if (AType.compare(QLatin1String(type), Qt::CaseInsensitive) == 0) return field;
   return nullptr;
 }
 

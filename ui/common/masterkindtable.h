@@ -27,14 +27,21 @@ using TMasterListColumnTable = TColumnTable<TMasterItem>;
 // A column width that takes the grid's default width.
 constexpr int kMasterListDefaultWidth = 0;
 
-// What a kind's cells look up beside the item: the rows of the kinds the list loaded with
-// it (the services and totals categories beside menu categories, ...) and the grid, whose
-// font and column widths cut a long text.
+// What a kind's cells look up beside the item: the rows of the kinds the list loaded with it
+// (TMasterKindRow::LookupType1 and LookupType2), each under what it holds and nullptr where
+// the kind loads none, and the grid, whose font and column widths cut a long text.
 struct TMasterListLookups {
-  const TMasterList* SubList1 = nullptr;
-  const TMasterList* SubList2 = nullptr;
+  const TMasterList* Services = nullptr;          // "SERVICE"
+  const TMasterList* TotalsCategories = nullptr;  // "AGGREGATE"
+  const TMasterList* MenuCategories = nullptr;    // "CATEGORY"
+  const TMasterList* WorkSteps = nullptr;         // "WORK"
+  const TMasterList* ShiftDetails = nullptr;      // "SHIFT"
+  const TMasterList* MailAccounts = nullptr;      // "MAILACCOUNT"
   const TExGrid* Grid = nullptr;
 };
+// The field of ALookups that holds the rows of the type code AType; nullptr for a type no
+// cell looks up.
+const TMasterList** MasterListLookupOf(TMasterListLookups& ALookups, const QString& AType);
 
 // Adds a kind's own columns to the list's table; the cells may read ALookups, which
 // outlives the table.
@@ -75,7 +82,7 @@ struct TMasterKindRow {
   const char* ListType = nullptr;
   // The list's extra columns; nullptr: the icon, the name and the visibility only.
   TMasterListFragment ListColumns = nullptr;
-  // The kinds the list loads beside the kind for its cells to look up (SubList1, SubList2).
+  // The kinds the list loads beside the kind for its cells to look up (TMasterListLookups).
   const char* LookupType1 = nullptr;
   const char* LookupType2 = nullptr;
   // nullptr: the items of the type code, the deleted ones when the list shows them.

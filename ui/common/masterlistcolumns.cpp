@@ -145,12 +145,11 @@ void AggregateListColumns(TMasterListColumnTable& ATable, const TMasterListLooku
       [](const TAggregateCategory& A) { return QString::number(A.Parameter()); });
 }
 
-// SubList1 holds the services, SubList2 the totals categories.
 void CategoryListColumns(TMasterListColumnTable& ATable, const TMasterListLookups& ALookups) {
   const TMasterListLookups* lookups = &ALookups;
   AddKindColumn<TMenuCategory>(ATable, "来店種別", 100, taLeftJustify,
                                [lookups](const TMenuCategory& A) {
-                                 return ListedName(lookups->SubList1, A.ServiceKey(), false);
+                                 return ListedName(lookups->Services, A.ServiceKey(), false);
                                });
   AddKindColumn<TMenuCategory>(ATable, "種別", 80, taCenter, [](const TMenuCategory& A) {
     return GetMenuKindCaption(A.MenuKind());
@@ -158,8 +157,8 @@ void CategoryListColumns(TMasterListColumnTable& ATable, const TMasterListLookup
   AddKindColumn<TMenuCategory>(
       ATable, "集計カテゴリ", 160, taLeftJustify, [lookups](const TMenuCategory& A) {
         QString aggregates;
-        if (lookups->SubList2)
-          for (const TMasterItem* sub : *lookups->SubList2)
+        if (lookups->TotalsCategories)
+          for (const TMasterItem* sub : *lookups->TotalsCategories)
             if (auto* aggregate = dynamic_cast<const TAggregateCategory*>(sub);
                 aggregate && (aggregate->Parameter() & A.Aggregates()) > 0)
               aggregates += aggregate->Name() + QLatin1Char(' ');
@@ -179,14 +178,13 @@ void CashCategoryListColumns(TMasterListColumnTable& ATable, const TMasterListLo
   });
 }
 
-// SubList1 holds the menu categories, SubList2 the work steps.
 void ClaimListColumns(TMasterListColumnTable& ATable, const TMasterListLookups& ALookups) {
   const TMasterListLookups* lookups = &ALookups;
   AddKindColumn<TClaim>(ATable, "カテゴリ", 100, taLeftJustify, [lookups](const TClaim& A) {
-    return ListedName(lookups->SubList1, A.CategoryKey(), false);
+    return ListedName(lookups->MenuCategories, A.CategoryKey(), false);
   });
   AddKindColumn<TClaim>(ATable, "作業", 160, taLeftJustify, [lookups](const TClaim& A) {
-    return ListedNames(lookups->SubList2, A.WorkKeys());
+    return ListedNames(lookups->WorkSteps, A.WorkKeys());
   });
 }
 
@@ -205,12 +203,11 @@ void ShiftListColumns(TMasterListColumnTable& ATable, const TMasterListLookups&)
   });
 }
 
-// SubList1 holds the shift details.
 void ShiftGroupListColumns(TMasterListColumnTable& ATable, const TMasterListLookups& ALookups) {
   const TMasterListLookups* lookups = &ALookups;
   AddKindColumn<TShiftDetailGroup>(ATable, "勤務詳細", 300, taLeftJustify,
                                    [lookups](const TShiftDetailGroup& A) {
-                                     return ListedNames(lookups->SubList1, A.ShiftKeys());
+                                     return ListedNames(lookups->ShiftDetails, A.ShiftKeys());
                                    });
 }
 
@@ -226,14 +223,13 @@ void CreditListColumns(TMasterListColumnTable& ATable, const TMasterListLookups&
                              [](const TCreditCard& A) { return ListWhole(A.Rate() * 100, "0%"); });
 }
 
-// SubList1 holds the menu categories.
 void DiscountListColumns(TMasterListColumnTable& ATable, const TMasterListLookups& ALookups) {
   const TMasterListLookups* lookups = &ALookups;
   AddKindColumn<TDiscountItem>(
       ATable, "対象", 240, taLeftJustify, [lookups](const TDiscountItem& A) {
         QString target = MenuKindsToString(A.Kinds(), true);
         if (A.Categories().Count() > 0)
-          target += QStringLiteral(" (") + ListedNames(lookups->SubList1, A.Categories()) +
+          target += QStringLiteral(" (") + ListedNames(lookups->MenuCategories, A.Categories()) +
                     QLatin1Char(')');
         return target;
       });
@@ -251,12 +247,11 @@ void MailAccountListColumns(TMasterListColumnTable& ATable, const TMasterListLoo
                               [](const TMailAccount& A) { return A.MailAddress(); });
 }
 
-// SubList1 holds the mail accounts.
 void MailFilterListColumns(TMasterListColumnTable& ATable, const TMasterListLookups& ALookups) {
   const TMasterListLookups* lookups = &ALookups;
   AddKindColumn<TMailFilter>(ATable, "アカウント", 160, taLeftJustify,
                              [lookups](const TMailFilter& A) {
-                               return ListedName(lookups->SubList1, A.MailAccountKey(), true);
+                               return ListedName(lookups->MailAccounts, A.MailAccountKey(), true);
                              });
   AddKindColumn<TMailFilter>(ATable, "動作", 160, taLeftJustify, [](const TMailFilter& A) {
     return GetMailFilterDestinationKindCaption(A.DestinationKind());

@@ -7,8 +7,8 @@
 // what the user changed, and nothing else. A control that cannot show its stored value
 // (a name no longer listed, a list shown in full for an empty text) therefore writes
 // nothing until the user changes it, and a value another workstation stored meanwhile
-// under a key the user left alone stays. The page's stores drop in addition the writes of
-// texts the key held at the load (TChangedOnlySettings).
+// under a key the user left alone stays. The binding is the one place of that rule: the
+// stores a page saves into write what they are given.
 //
 // A page that shows a program-wide object rather than the stored rows (the point rules)
 // reads it as the binding's value and, after the save, puts in force what Applied gives:

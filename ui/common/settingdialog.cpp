@@ -11,8 +11,8 @@
 #include <QVBoxLayout>
 
 #include "databases/settings/applicationsettings.h"
-#include "databases/settings/changedonlysettings.h"
 #include "databases/settings/localsettings.h"
+#include "databases/settings/settingrowviews.h"
 #include "lib/messages.h"
 #include "ui/common/settingpages.h"
 #include "ui/toolkit/controlbuilders.h"
@@ -91,12 +91,12 @@ bool TSettingPage::Requested(TSettingSection ASection) const {
   return FDialog.Sections().Contains(ASection);
 }
 
-TChangedOnlySettings& TSettingPage::Local() const {
-  return FDialog.LocalView();
+TCustomIniFile& TSettingPage::Local() const {
+  return FDialog.LocalSetting();
 }
 
-TChangedOnlySettings& TSettingPage::Shared() const {
-  return FDialog.SharedView();
+TApplicationSetting& TSettingPage::Shared() const {
+  return FDialog.ApplicationSetting();
 }
 
 TPelokDatabase& TSettingPage::Database() const {
@@ -230,23 +230,7 @@ void TSettingDialog::RefreshDialog() {
   LoadSettings();
 }
 
-TChangedOnlySettings& TSettingDialog::LocalView() {
-  if (!FLocalView || &FLocalView->Store() != &LocalSetting())
-    FLocalView = std::make_unique<TChangedOnlySettings>(LocalSetting());
-  return *FLocalView;
-}
-
-TChangedOnlySettings& TSettingDialog::SharedView() {
-  TCustomIniFile& store = ApplicationSetting();
-  if (!FSharedView || &FSharedView->Store() != &store)
-    FSharedView = std::make_unique<TChangedOnlySettings>(store);
-  return *FSharedView;
-}
-
 void TSettingDialog::LoadSettings() {
-  // What the pages read now is what their save compares with.
-  LocalView().Reset();
-  SharedView().Reset();
   for (const TLoadStepDef& step : LoadOrder) {
     if (step.OnlyInSet && !FSections.Contains(step.Section)) continue;
     if (TSettingPage* page = Page(step.Section)) page->Load(step.Step);

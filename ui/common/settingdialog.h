@@ -25,7 +25,8 @@ class QTabWidget;
 
 namespace pelok {
 
-class TChangedOnlySettings;
+class TApplicationSetting;
+class TCustomIniFile;
 class TPelokDatabase;
 
 // Keep the declared order: callers and stored texts name sections by ordinal.
@@ -113,11 +114,11 @@ class TSettingPage {
  protected:
   TSettingDialog& Dialog() const { return FDialog; }
   bool Requested(TSettingSection ASection) const;
-  // The workstation's settings file and the shop's shared settings as the page sees them:
-  // a write of the text a key held when the dialog loaded is dropped, so a save writes
-  // only the keys the user changed (databases/settings/changedonlysettings.h).
-  TChangedOnlySettings& Local() const;
-  TChangedOnlySettings& Shared() const;
+  // The workstation's settings file and the shop's shared settings. A page loads and saves
+  // them through its TSettingBindings (ui/common/settingbinding.h), which write only the keys
+  // the user changed.
+  TCustomIniFile& Local() const;
+  TApplicationSetting& Shared() const;
   TPelokDatabase& Database() const;
 
  private:
@@ -149,9 +150,6 @@ class TSettingDialog : public TBaseDialog {
   QTabWidget* PageMain() const { return FPageMain; }
   // The notes of the requested pages that cannot show; hidden when there are none.
   QLabel* LabelHidden() const { return FLabelHidden; }
-  // The stores as the pages see them, made again at every load.
-  TChangedOnlySettings& LocalView();
-  TChangedOnlySettings& SharedView();
   // The page of a section; nullptr when the section has none.
   TSettingPage* Page(TSettingSection ASection) const;
 
@@ -177,8 +175,6 @@ class TSettingDialog : public TBaseDialog {
   QTabWidget* FPageMain = nullptr;
   QLabel* FLabelHidden = nullptr;
   std::vector<std::unique_ptr<TSettingPage>> FPages;
-  std::unique_ptr<TChangedOnlySettings> FLocalView;
-  std::unique_ptr<TChangedOnlySettings> FSharedView;
 };
 
 // The program's settings dialog.

@@ -5,7 +5,8 @@
 #include <QString>
 #include <memory>
 
-#include "databases/settings/changedonlysettings.h"
+#include "databases/settings/applicationsettings.h"
+#include "databases/settings/settingrowviews.h"
 #include "ui/common/settingdialog.h"
 #include "ui/toolkit/controlbuilders.h"
 

@@ -8,11 +8,14 @@
 #include <QListWidget>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <memory>
+#include <vector>
 
 #include "databases/inifiles.h"
 #include "databases/pelokdatabase.h"
 #include "databases/settings/applicationsettings.h"
 #include "databases/settings/attendancesettings.h"
+#include "databases/settings/settingrowviews.h"
 #include "databases/settings/shellsettings.h"
 #include "databases/settings/timecardsettings.h"
 #include "lib/shiftdetails.h"
@@ -124,7 +127,7 @@ class TTimeCardSettingPage : public TSettingPage {
   }
 
   void Load(TSettingLoadStep) override {
-    TChangedOnlySettings& shared = Shared();
+    TApplicationSetting& shared = Shared();
     FShifts.Clear();
     Database().LoadMasters(QStringLiteral("SHIFT"), FShifts, 0);
     for (QComboBox* combo : {FDefaultHoliday, FDefaultNormal, FShopHoliday}) {
@@ -156,21 +159,23 @@ class TTimeCardSettingPage : public TSettingPage {
     FIsAdmin = Database().IsTimecardAdmin();
     FPanelAdmin->setVisible(FIsAdmin);
     FAdminShops->clear();
+    FAdminRows.clear();
     for (const TShop* shop : shopList) {
       if (shop->Kind() == skOffice) continue;
       auto* item = new QListWidgetItem(shop->Name(), FAdminShops);
       item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-      item->setData(Qt::UserRole, shop->ID());
-      item->setData(Qt::UserRole + 1, shop->Key());
-      const bool granted =
-          ReadTimeCardAdminSettings(TShopSettingsView(shared, shop->ID(), shop->Key())).Admin;
-      item->setCheckState(granted ? Qt::Checked : Qt::Unchecked);
-      item->setData(Qt::UserRole + 2, granted);
+      auto& row = *FAdminRows.emplace_back(std::make_unique<TAdminRow>(shop->ID(), shop->Key()));
+      row.Binding.Add(
+          [item](const TTimeCardSettings& A) {
+            item->setCheckState(A.Admin ? Qt::Checked : Qt::Unchecked);
+          },
+          [item](TTimeCardSettings& A) { A.Admin = item->checkState() == Qt::Checked; });
+      row.Binding.Load(TShopSettingsView(shared, row.ShopID, row.ShopKey));
     }
   }
 
   void Save() override {
-    TChangedOnlySettings& shared = Shared();
+    TApplicationSetting& shared = Shared();
     FShiftValues.Save(shared);
     FLocal.Save(Local());
     // Also while hidden from a workstation that is no administrator: the values loaded
@@ -182,17 +187,11 @@ class TTimeCardSettingPage : public TSettingPage {
       FMode.Save(Local());
       Dialog().SetRequireRestart(true);
     }
-    // Only an administrator grants the right, and only the shops whose tick changed.
+    // Only an administrator grants the right; each shop's row writes only a changed tick.
     if (!FIsAdmin) return;
-    for (int i = 0; i < FAdminShops->count(); ++i) {
-      const QListWidgetItem* item = FAdminShops->item(i);
-      const bool granted = item->checkState() == Qt::Checked;
-      if (granted == item->data(Qt::UserRole + 2).toBool()) continue;
-      TShopSettingsView shopRow(shared, item->data(Qt::UserRole).toInt(),
-                                item->data(Qt::UserRole + 1).toString());
-      TTimeCardSettings right;
-      right.Admin = granted;
-      WriteTimeCardAdminSettings(shopRow, right);
+    for (const auto& row : FAdminRows) {
+      TShopSettingsView shopRow(shared, row->ShopID, row->ShopKey);
+      row->Binding.Save(shopRow);
     }
   }
 
@@ -211,6 +210,16 @@ class TTimeCardSettingPage : public TSettingPage {
   QCheckBox* FEnabledExport = nullptr;
   QCheckBox* FTimeCardMode = nullptr;
   QListWidget* FAdminShops = nullptr;
+  // The right the head office grants another shop, kept in that shop's row: a line of
+  // FAdminShops each.
+  struct TAdminRow {
+    TAdminRow(int AShopID, const QString& AShopKey) : ShopID(AShopID), ShopKey(AShopKey) {}
+    int ShopID;
+    QString ShopKey;
+    TSettingBinding<TTimeCardSettings> Binding{ReadTimeCardAdminSettings,
+                                               WriteTimeCardAdminSettings};
+  };
+  std::vector<std::unique_ptr<TAdminRow>> FAdminRows;
   QCheckBox* FOwnAdminBox = nullptr;
   bool FIsAdmin = false;
   bool FNoHeadOffice = false;

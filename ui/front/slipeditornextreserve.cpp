@@ -50,13 +50,6 @@ THMTime EditTime(const QTimeEdit* AEdit) {
   return THMTime(quint16(AEdit->time().hour()), quint16(AEdit->time().minute()));
 }
 
-QIcon SmallIcon(const char* AName) {
-  QIcon icon;
-  if (TResourceModule* resources = ResourceModule())
-    resources->AttachIcon(QString::fromLatin1(AName), 18, icon);
-  return icon;
-}
-
 }  // namespace
 
 void TSlipEditor::CreateNextReserveControls() {
@@ -64,13 +57,13 @@ void TSlipEditor::CreateNextReserveControls() {
   FButtonNextReserve = new QToolButton(FGroupNextReserve);
   FButtonNextReserve->setObjectName(QStringLiteral("ButtonNextReserve"));
   FButtonNextReserve->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-  FButtonNextReserve->setIcon(SmallIcon("android-time"));
+  FButtonNextReserve->setIcon(NamedIcon(QStringLiteral("android-time")));
   FButtonNextReserve->setText(QStringLiteral("次回予約の追加"));
   FPopupNextReserve = new QMenu(FButtonNextReserve);
   FPopupNextReserve->setObjectName(QStringLiteral("PopupNextReserve"));
-  FPopupNextReserve->addAction(SmallIcon("checkmark"), QStringLiteral("変更"), this,
+  FPopupNextReserve->addAction(NamedIcon(QStringLiteral("checkmark")), QStringLiteral("変更"), this,
                                Guarded([this] { ButtonNextReserveClick(); }));
-  FPopupNextReserve->addAction(SmallIcon("close"), QStringLiteral("取り消し"), this,
+  FPopupNextReserve->addAction(NamedIcon(QStringLiteral("close")), QStringLiteral("取り消し"), this,
                                Guarded([this] { PopDeleteNextReserveClick(); }));
   FLabelNextReserve = new QLabel(FGroupNextReserve);
   FLabelNextReserve->setObjectName(QStringLiteral("LabelNextReserve"));

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "databases/accounts.h"
 #include "databases/pelokdatabase.h"
@@ -152,7 +153,13 @@ void TMasterListForm::InitGridColumns() {
         return AItem.Visible() && !AItem.Deleted() ? QStringLiteral("○") : QStringLiteral("×");
       },
       taCenter);
-  FLookups = {&FSubList1, &FSubList2, FGrid};
+  FLookups = {};
+  FLookups.Grid = FGrid;
+  for (const auto& [type, rows] :
+       {std::pair{FKind.LookupType1, &FSubList1}, std::pair{FKind.LookupType2, &FSubList2}})
+    if (type)
+      if (const TMasterList** field = MasterListLookupOf(FLookups, QString::fromLatin1(type)))
+        *field = rows;
   if (FKind.ListColumns) FKind.ListColumns(FColumns, FLookups);
   for (int col = 0; col < FColumns.Count(); ++col)
     if (FColumns.Column(col).Width == kMasterListDefaultWidth)

@@ -29,13 +29,6 @@ namespace {
 
 enum TMenuSheetColumn : int { mscIcon, mscName, mscShop, mscUse, mscAuto, mscManages, mscMemo };
 
-QIcon MenuSheetIcon(const char* AName) {
-  QIcon icon;
-  if (TResourceModule* resources = ResourceModule())
-    resources->AttachIcon(QLatin1String(AName), 18, icon);
-  return icon;
-}
-
 }  // namespace
 
 TMenuSheetForm::TMenuSheetForm(QWidget* AParent) : TGridListForm(AParent) {
@@ -80,14 +73,14 @@ void TMenuSheetForm::AddActions() {
   FActionAdd->setToolTip(QStringLiteral("新しいメニュー表を追加します"));
   FActionCopy = AddAction(QStringLiteral("ActionCopy"), QStringLiteral("複製"),
                           [this] { ActionCopyExecute(); });
-  FActionCopy->setIcon(MenuSheetIcon("android-clipboard"));
+  FActionCopy->setIcon(NamedIcon(QStringLiteral("android-clipboard")));
   FActionEdit = AddAction(QStringLiteral("ActionEdit"), QStringLiteral("編集"),
                           [this] { ActionEditExecute(); });
   FActionEdit->setToolTip(QStringLiteral("選択しているメニュー表を編集します"));
   FActionSelect = AddAction(QStringLiteral("ActionSelect"), QStringLiteral("使用する"),
                             [this] { ActionSelectExecute(); });
   FActionSelect->setToolTip(QStringLiteral("選択したメニュー表を使用します"));
-  FActionSelect->setIcon(MenuSheetIcon("clipboard"));
+  FActionSelect->setIcon(NamedIcon(QStringLiteral("clipboard")));
   FActionDel = AddAction(QStringLiteral("ActionDel"), QStringLiteral("削除"),
                          [this] { ActionDelExecute(); });
   FActionDel->setToolTip(QStringLiteral("選択しているメニュー表を削除します"));

@@ -17,7 +17,7 @@
 #include "databases/pelokdatabase.h"
 #include "databases/settings/applicationsettings.h"
 #include "databases/settings/attendancesettings.h"
-#include "databases/settings/changedonlysettings.h"
+#include "databases/settings/settingrowviews.h"
 #include "databases/settings/timecardadjustmentsettings.h"
 #include "databases/settings/timecardsettings.h"
 #include "lib/clock.h"

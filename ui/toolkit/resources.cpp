@@ -486,4 +486,10 @@ QIcon NamedIcon(const QString& AName, int ASize) {
   return icon;
 }
 
+QIcon ListIcon(int AIndex, int ASize) {
+  TResourceModule* resources = ResourceModule();
+  const TImageList* list = AIndex >= 0 && resources ? resources->ImageLists(ASize) : nullptr;
+  return list ? list->Icon(AIndex) : QIcon();
+}
+
 }  // namespace pelok

@@ -129,5 +129,8 @@ void SetResourceModule(TResourceModule* AValue);
 // The store's icon of AName in ASize pixels, as a button or action shows it; a null icon
 // without a store.
 QIcon NamedIcon(const QString& AName, int ASize = 18);
+// The icon at AIndex of the store's list of ASize pixels (an index the list's names gave); a
+// null icon without a store or list, or for a negative index.
+QIcon ListIcon(int AIndex, int ASize = 18);
 
 }  // namespace pelok

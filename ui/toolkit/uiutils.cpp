@@ -60,17 +60,6 @@ constexpr int kTagShop = 0;
 constexpr int kTagStaff = 1;
 constexpr int kTagGroup = 9;
 
-QIcon Icon18(int AIndex) {
-  if (AIndex < 0 || !ResourceModule()) return QIcon();
-  const TImageList* list = ResourceModule()->ImageLists(18);
-  return list ? list->Icon(AIndex) : QIcon();
-}
-
-QIcon GroupIcon() {
-  TResourceModule* module = ResourceModule();
-  return module ? Icon18(module->ImageIndex(QStringLiteral("ios-folder-outline"), 18)) : QIcon();
-}
-
 QAction* NewAction(QMenu* AOwner, const QString& ACaption, int ATag, const QString& AHint,
                    const QIcon& AIcon, const TMenuSelected& AOnSelected) {
   auto* action = new QAction(AIcon, ACaption, AOwner);
@@ -108,7 +97,8 @@ void AddSubsidiaryGroups(QMenu* AMenu, TMasterDatabase& ADatabase) {
   ADatabase.LoadMasters(QStringLiteral("SUBSIDIARY"), subsidiaries, 0);
   for (int i = 0; i < subsidiaries.Count(); ++i) {
     const TMasterItem* item = subsidiaries[i];
-    AMenu->addMenu(NewGroup(AMenu, item->DisplayName(), kTagGroup, item->Key(), GroupIcon()));
+    AMenu->addMenu(NewGroup(AMenu, item->DisplayName(), kTagGroup, item->Key(),
+                            NamedIcon(QStringLiteral("ios-folder-outline"))));
   }
 }
 
@@ -369,7 +359,7 @@ void TUIUtils::BuildShopMenu(QMenu* AMenu, const TUIContext& AContext, const QSt
   TShopList shops;
   database.LoadShops(shops, false);
   const TShop* own = OwnShop(shops, AContext);
-  const QIcon shopIcon = Icon18(AShopImageIndex);
+  const QIcon shopIcon = ListIcon(AShopImageIndex);
   for (int i = shops.Count() - 1; i >= 0; --i) {
     const TShop& shop = *shops[i];
     if (!Shown(shop)) continue;
@@ -398,8 +388,8 @@ void TUIUtils::BuildStaffMenu(QMenu* AMenu, const TUIContext& AContext, const QS
   TStaffList staffs;
   database.LoadStaffs(QString(), staffs, false);
   const TShop* own = OwnShop(shops, AContext);
-  const QIcon shopIcon = Icon18(AShopImageIndex);
-  const QIcon staffIcon = Icon18(AStaffImageIndex);
+  const QIcon shopIcon = ListIcon(AShopImageIndex);
+  const QIcon staffIcon = ListIcon(AStaffImageIndex);
   int position = 0;
   QAction* lastPlaced = nullptr;
   for (int i = shops.Count() - 1; i >= 0; --i) {

@@ -16,7 +16,7 @@
 #include "databases/inifiles.h"
 #include "databases/pelokdatabase.h"
 #include "databases/settings/applicationsettings.h"
-#include "databases/settings/changedonlysettings.h"
+#include "databases/settings/settingrowviews.h"
 #include "databases/settings/totalscreensettings.h"
 #include "databases/targetscorestorage.h"
 #include "lib/colors.h"

@@ -14,7 +14,7 @@
 namespace pelok {
 namespace {
 
-class LineMemoTest : public ::testing::Test {
+class LineMemoDialogTest : public ::testing::Test {
  protected:
   void SetUp() override {
     FMemos.AddMemo("前回カラーで頭皮に刺激あり");
@@ -35,7 +35,7 @@ class LineMemoTest : public ::testing::Test {
   TLineMemoDialog FDialog;
 };
 
-TEST_F(LineMemoTest, ListsTheVisibleMemosUnderTheKindsCaption) {
+TEST_F(LineMemoDialogTest, ListsTheVisibleMemosUnderTheKindsCaption) {
   EXPECT_EQ(FDialog.windowTitle(), "メモの一覧");
   EXPECT_TRUE(FDialog.ButtonCancel()->isHidden());
   FDialog.SetMsg("この伝票には注意事項があります");
@@ -62,7 +62,7 @@ TEST_F(LineMemoTest, ListsTheVisibleMemosUnderTheKindsCaption) {
   EXPECT_EQ(FDialog.windowTitle(), "エラー情報の一覧");
 }
 
-TEST_F(LineMemoTest, TheClearBoxAnswersOnlyOnOK) {
+TEST_F(LineMemoDialogTest, TheClearBoxAnswersOnlyOnOK) {
   FDialog.SetEnabledClear(true);
   FModals.Expect([&](QDialog&) {
     EXPECT_FALSE(FDialog.CBoxClear()->isHidden());

@@ -78,7 +78,7 @@ TEST(HourGlass, NestsAndComesBackAlsoAfterAnException) {
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
-TEST(ProcessLauncher, RefusesUntilOneIsInstalledAndTheDoubleRecords) {
+TEST(ProcessLauncherSeam, RefusesUntilOneIsInstalledAndTheDoubleRecords) {
   EXPECT_FALSE(ProcessLauncher().OpenDocument("https://example.com/"));
   {
     test::TRecordingLauncher launcher;

@@ -7,9 +7,10 @@
 // tables into the mariadb client of the central server), whose own CPU (both client programs,
 // user and system) is a counter beside its wall time. The bare side sends the upload's
 // statements over plain Connector/C for every table: the ordered SELECT, and per group of 500
-// rows one transaction with the SELECT ... FOR UPDATE of the group's keys and the guarded
-// INSERT ... ON DUPLICATE KEY UPDATE, its values bound straight from the client library's row
-// buffers; then both directions' whole-table sums of every table on both servers at once.
+// rows the guarded INSERT ... ON DUPLICATE KEY UPDATE, its values bound straight from the
+// client library's row buffers (in one transaction with the SELECT ... FOR UPDATE of the
+// group's keys where the central holds rows of the site); then the comparison as the pass
+// runs it, whole-table sums of every table on both servers at once.
 // The engine's idle pass once both sides hold the data, through TSyncThread itself.
 // The comparing pass of both directions as the tool runs it: the tool's tables with both
 // sides equal, and a table of 400,000 slip lines with 1% of the rows changed at the central,
@@ -255,12 +256,17 @@ void BM_SyncFirstPass(benchmark::State& AState) {
   }
 }
 
-// The bare side: the same statements, the values bound from the client library's rows.
+// The bare side: the same statements, the values bound from the client library's rows. Into
+// a central that holds none of the site's rows (its stamp NULL) each group is the INSERT
+// alone, as the tool writes a first copy.
 int BareCopy(MYSQL* ASource, MYSQL* ADestination, const char* ATable) {
   const QByteArray stampSql = QByteArray("SELECT MAX(updateTime) FROM ") + ATable +
                               " WHERE updateKey='" + SyncBenchKey + "'";
   mysql_real_query(ADestination, stampSql.constData(), stampSql.size());
-  mysql_free_result(mysql_store_result(ADestination));
+  MYSQL_RES* stamp = mysql_store_result(ADestination);
+  const MYSQL_ROW stampRow = stamp ? mysql_fetch_row(stamp) : nullptr;
+  const bool fresh = !stampRow || !stampRow[0];
+  mysql_free_result(stamp);
   // The key columns, as the layer reads them.
   const QByteArray keysSql = QByteArray("SHOW KEYS FROM ") + ATable;
   mysql_real_query(ADestination, keysSql.constData(), keysSql.size());
@@ -335,7 +341,7 @@ int BareCopy(MYSQL* ASource, MYSQL* ADestination, const char* ATable) {
       ++count;
     }
     if (count == 0) break;
-    mysql_real_query(ADestination, "START TRANSACTION", 17);
+    if (!fresh) mysql_real_query(ADestination, "START TRANSACTION", 17);
     QByteArray read = "SELECT ";
     for (int k = 0; k < key.size(); ++k) read += (k ? ",`" : "`") + key[k] + "`";
     read += QByteArray(",updateTime,updateKey FROM ") + ATable + " WHERE ";
@@ -352,8 +358,10 @@ int BareCopy(MYSQL* ASource, MYSQL* ADestination, const char* ATable) {
       read += ")";
     }
     read += " FOR UPDATE";
-    mysql_real_query(ADestination, read.constData(), read.size());
-    mysql_free_result(mysql_store_result(ADestination));
+    if (!fresh) {
+      mysql_real_query(ADestination, read.constData(), read.size());
+      mysql_free_result(mysql_store_result(ADestination));
+    }
     MYSQL_STMT* handle = count == group ? full : statement(count);
     binds.assign(static_cast<size_t>(count) * columns, MYSQL_BIND());
     for (size_t i = 0; i < binds.size(); ++i) {
@@ -370,7 +378,7 @@ int BareCopy(MYSQL* ASource, MYSQL* ADestination, const char* ATable) {
     mysql_stmt_bind_param(handle, binds.data());
     if (mysql_stmt_execute(handle)) std::fprintf(stderr, "%s\n", mysql_stmt_error(handle));
     if (handle != full) mysql_stmt_close(handle);
-    mysql_real_query(ADestination, "COMMIT", 6);
+    if (!fresh) mysql_real_query(ADestination, "COMMIT", 6);
     rows += count;
   }
   mysql_stmt_close(full);
@@ -430,8 +438,8 @@ int DumpPipe(const TSyncBenchData& AData) {
   return pipe.exitCode();
 }
 
-// The bare side of the first pass: the same tables copied, then compared in both directions
-// as the pass compares them.
+// The bare side of the first pass: the same tables copied, then compared as the pass compares
+// them.
 void BM_SyncFirstPassBare(benchmark::State& AState) {
   TSyncBenchData& data = Data();
   for (auto _ : AState) {
@@ -441,9 +449,10 @@ void BM_SyncFirstPassBare(benchmark::State& AState) {
     int written = 0;
     for (const QString& table : data.Tables)
       written += BareCopy(data.Local.Bare, data.BareCentral, table.toUtf8().constData());
+    // As the pass compares: a table copied whole counts as compared upward; downward each
+    // table is compared (the central holds no other site's rows).
     for (const QString& table : data.Tables)
-      for (const bool own : {true, false})
-        BareCompare(data.Local.Bare, data.BareCentral, table.toUtf8(), own);
+      BareCompare(data.Local.Bare, data.BareCentral, table.toUtf8(), false);
     AState.counters["rows"] = written;
     AState.counters["load"] = LoadAverage();
   }
@@ -523,18 +532,30 @@ struct TSyncCompareData {
     }
     const qint64 lines = local.GetIntValue(QStringLiteral("SELECT COUNT(*) FROM slip_item"));
     const qint64 copies = (Rows + lines - 1) / std::max<qint64>(1, lines);
-    local.ExecSQL(QStringLiteral("DROP TABLE IF EXISTS sync_lines; CREATE TABLE sync_lines LIKE "
-                                 "slip_item; INSERT INTO sync_lines(%1) SELECT %2 FROM slip_item "
-                                 "i CROSS JOIN seq_1_to_%3 s LIMIT %4")
-                      .arg(columns.join(','), select.join(','))
-                      .arg(copies)
-                      .arg(Rows));
-    local.ExecSQL(QStringLiteral("DROP TABLE IF EXISTS sync_chain; CREATE TABLE sync_chain LIKE "
-                                 "slip_item; INSERT INTO sync_chain(%1) SELECT %2 FROM "
-                                 "seq_1_to_%3 s JOIN slip_item i ON i.itemKey=(SELECT itemKey "
-                                 "FROM slip_item LIMIT 1); ANALYZE TABLE sync_chain")
-                      .arg(columns.join(','), chainSelect.join(','))
-                      .arg(ChainRows + SiteRows));
+    // A kept site database keeps both tables while they have their rows.
+    const auto rowsOf = [&](const QString& ATable) {
+      return local.GetIntValue(
+                 QStringLiteral(
+                     "SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA=DATABASE() "
+                     "AND TABLE_NAME='%1'")
+                     .arg(ATable)) == 0
+                 ? -1
+                 : local.GetIntValue(QStringLiteral("SELECT COUNT(*) FROM ") + ATable);
+    };
+    if (rowsOf(QStringLiteral("sync_lines")) != Rows)
+      local.ExecSQL(QStringLiteral("DROP TABLE IF EXISTS sync_lines; CREATE TABLE sync_lines LIKE "
+                                   "slip_item; INSERT INTO sync_lines(%1) SELECT %2 FROM slip_item "
+                                   "i CROSS JOIN seq_1_to_%3 s LIMIT %4")
+                        .arg(columns.join(','), select.join(','))
+                        .arg(copies)
+                        .arg(Rows));
+    if (rowsOf(QStringLiteral("sync_chain")) != ChainRows + SiteRows)
+      local.ExecSQL(QStringLiteral("DROP TABLE IF EXISTS sync_chain; CREATE TABLE sync_chain LIKE "
+                                   "slip_item; INSERT INTO sync_chain(%1) SELECT %2 FROM "
+                                   "seq_1_to_%3 s JOIN slip_item i ON i.itemKey=(SELECT itemKey "
+                                   "FROM slip_item LIMIT 1); ANALYZE TABLE sync_chain")
+                        .arg(columns.join(','), chainSelect.join(','))
+                        .arg(ChainRows + SiteRows));
     Equal = CentralDatabase(EqualName);
     for (const TSchemaFile& file : SchemaFiles())
       if (CompanySchemaFiles().contains(QString::fromUtf8(file.Name)))
@@ -557,8 +578,7 @@ struct TSyncCompareData {
         "%d of the site\n",
         static_cast<long long>(local.GetIntValue("SELECT COUNT(*) FROM sync_lines")),
         static_cast<long long>(
-            Changed->GetIntValue("SELECT COUNT(*) FROM sync_lines d JOIN " + Base.Local.Database +
-                                 ".sync_lines c USING(itemKey) WHERE d.updateTime<>c.updateTime")),
+            Changed->GetIntValue("SELECT COUNT(*) FROM sync_lines WHERE CRC32(itemKey)%100=0")),
         ChangedName.toUtf8().constData(),
         static_cast<long long>(Equal->GetIntValue("SELECT COUNT(*) FROM sync_chain")), SiteRows);
   }
@@ -583,15 +603,22 @@ qint64 RowsRead(TDatabase& ADatabase) {
 }
 
 // Both directions of ATables compared as the pass compares them: each table's columns and key
-// read from the destination, the site's rows upward, then the other sites' downward.
-qint64 CompareBoth(TDatabase& ASite, TDatabase& ACentral, const QStringList& ATables) {
+// read from the destination, the site's rows upward, then the other sites' downward. The
+// milliseconds of each direction go to AUpMs and ADownMs.
+qint64 CompareBoth(TDatabase& ASite, TDatabase& ACentral, const QStringList& ATables, double& AUpMs,
+                   double& ADownMs) {
   const QString key = QString::fromLatin1(SyncBenchKey);
   qint64 keys = 0;
   const auto count = [&](const QList<QStringList>& AKeys) { keys += AKeys.size(); };
+  QElapsedTimer clock;
+  clock.start();
   for (const QString& table : ATables)
     SyncCompareRows(ASite, ACentral, SyncReadTable(ACentral, table), key, true, count);
+  AUpMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+  clock.restart();
   for (const QString& table : ATables)
     SyncCompareRows(ACentral, ASite, SyncReadTable(ASite, table), key, false, count);
+  ADownMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
   return keys;
 }
 
@@ -603,8 +630,12 @@ void BM_SyncCompare(benchmark::State& AState) {
   TDatabase& central = changed ? *data.Changed : *data.Equal;
   const QStringList tables = changed ? QStringList{QStringLiteral("sync_lines")} : data.Base.Tables;
   for (auto _ : AState) {
-    const qint64 keys = CompareBoth(*data.Base.Local.Layer, central, tables);
+    double up = 0;
+    double down = 0;
+    const qint64 keys = CompareBoth(*data.Base.Local.Layer, central, tables, up, down);
     AState.counters["keys"] = static_cast<double>(keys);
+    AState.counters["up ms"] = up;
+    AState.counters["down ms"] = down;
     AState.counters["load"] = LoadAverage();
   }
 }

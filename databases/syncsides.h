@@ -5,6 +5,7 @@
 // the table holds (a small site's rows among a chain's, or no other site's rows at all).
 
 #include <QString>
+#include <QStringList>
 
 namespace pelok {
 
@@ -26,5 +27,12 @@ qint64 SyncTableRowsEstimate(TDatabase& ADatabase, const QString& ATable);
 // when it selects at most a quarter of the table (each row is then looked up by its key,
 // which costs about that much more than a row read in key order), else the primary key.
 TSyncSide SyncChooseSide(TDatabase& ADatabase, const QString& ATable, const QString& AOwner);
+
+// The values of AQuotedColumn (the first column of ATable's primary key) that cut the rows of
+// AOwner into up to AParts ranges of about equal size along the primary key, ascending: the
+// values at the offsets ARows * i / AParts (ARows an estimate of the rows); fewer where the
+// rows end sooner or a value repeats. Read from the primary key alone, no row hashed.
+QStringList SyncKeySplits(TDatabase& ADatabase, const QString& ATable, const QString& AOwner,
+                          const QString& AQuotedColumn, qint64 ARows, int AParts);
 
 }  // namespace pelok

@@ -638,25 +638,35 @@ qint64 SyncCompareRows(TDatabase& ASource, TDatabase& ADestination, const TSyncT
   const QString sourceSum = sum + sourceSide.From + owner;
   const QString destinationSum = sum + destinationSide.From + owner;
   // The whole table first: sides that agree cost one statement each. Many rows are summed
-  // in up to SyncCompareParts parts (by a hash of the key) at once on each side, each part
+  // in up to SyncCompareParts ranges of the primary key at once on each side, each part
   // beyond the first on connections of its own: a server hashes the rows of one statement
-  // one after the other.
+  // one after the other. The ranges are cut where the source's rows are, by the first key
+  // column; a side whose order differs finds other sums and compares by buckets below.
   qint64 rows = 0;
   {
+    QStringList splits;
+    if (std::max(sourceSide.Rows, destinationSide.Rows) >= SyncComparePartsRows &&
+        !sourceSide.Indexed)
+      splits = SyncKeySplits(ASource, ATable.Name, owner, quotedKey.first(), sourceSide.Rows,
+                             SyncCompareParts);
     std::vector<std::pair<std::unique_ptr<TDatabase>, std::unique_ptr<TDatabase>>> links;
-    if (std::max(sourceSide.Rows, destinationSide.Rows) >= SyncComparePartsRows)
-      while (static_cast<int>(links.size()) + 1 < SyncCompareParts) {
-        auto source = SyncOtherConnection(ASource);
-        auto destination = source ? SyncOtherConnection(ADestination) : nullptr;
-        if (!destination) break;
-        links.emplace_back(std::move(source), std::move(destination));
-      }
+    while (links.size() < static_cast<size_t>(splits.size())) {
+      auto source = SyncOtherConnection(ASource);
+      auto destination = source ? SyncOtherConnection(ADestination) : nullptr;
+      if (!destination) break;
+      links.emplace_back(std::move(source), std::move(destination));
+    }
+    splits = splits.mid(0, static_cast<qsizetype>(links.size()));
     const int count = static_cast<int>(links.size()) + 1;
     const auto part = [&](const QString& ASum, int APart) {
-      const QString whole = QStringLiteral("SELECT 0") + ASum;
-      return count == 1 ? whole
-                        : whole + QStringLiteral(" AND ") + SyncBucket(quotedKey, count) +
-                              QLatin1Char('=') + QString::number(APart);
+      QString sql = QStringLiteral("SELECT 0") + ASum;
+      if (APart > 0)
+        sql += QStringLiteral(" AND ") + quotedKey.first() + QStringLiteral(">=") +
+               QuoteSqlText(splits[APart - 1]);
+      if (APart < count - 1)
+        sql += QStringLiteral(" AND ") + quotedKey.first() + QLatin1Char('<') +
+               QuoteSqlText(splits[APart]);
+      return sql;
     };
     std::vector<std::future<std::pair<TQueryResult, TQueryResult>>> others;
     for (int i = 1; i < count; ++i)

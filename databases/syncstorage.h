@@ -65,10 +65,10 @@ inline constexpr int SyncMarginSeconds = 60;
 inline constexpr int SyncCompareBucketRows = 16;
 inline constexpr int SyncCompareRangeRows = 100000;
 // Tables of at least SyncComparePartsRows rows (the engine's estimate) are summed in
-// SyncCompareParts parts at once on each side, each part beyond the first on connections of
-// its own.
+// SyncCompareParts ranges of the primary key at once on each side, each part beyond the first
+// on connections of its own.
 inline constexpr qint64 SyncComparePartsRows = 50000;
-inline constexpr int SyncCompareParts = 2;
+inline constexpr int SyncCompareParts = 4;
 
 // How a row of the same site replaces its copy (rows of two sites: always the newest).
 enum TSyncRule {

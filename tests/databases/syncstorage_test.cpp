@@ -315,9 +315,9 @@ TEST_F(SyncStorageTest, ComparingFindsEveryChangedRowWhateverTheChangesAddUpTo) 
   }
 }
 
-// A large table is summed in parts at once on each side: a single changed row is found in
-// whichever part it falls (rows 1, 2, 4 and 5 fall into every part there is), and equal
-// sides hand over nothing.
+// A large table is summed in parts (ranges of its key) at once on each side: a single changed
+// row is found in whichever part it falls (the first row, rows about the middle, the last
+// row), and equal sides hand over nothing.
 TEST_F(SyncStorageTest, ComparingALargeTableFindsAChangeInEveryPart) {
   for (TDatabase* database : {FDatabase.get(), FOther.get()})
     database->ExecSQL(
@@ -334,9 +334,11 @@ TEST_F(SyncStorageTest, ComparingALargeTableFindsAChangeInEveryPart) {
     return keys;
   };
   EXPECT_EQ(compare(), QStringList());
-  for (const char* id : {"1", "2", "4", "5"}) {
+  const QString last = QString::number(SyncComparePartsRows + 10000);
+  for (const QString& id :
+       {QStringLiteral("1"), QStringLiteral("28000"), QStringLiteral("32000"), last}) {
     FDatabase->ExecSQL(QStringLiteral("UPDATE t SET amount=3.5 WHERE id=") + id);
-    EXPECT_EQ(compare(), QStringList({QString::fromLatin1(id)}));
+    EXPECT_EQ(compare(), QStringList({id}));
     FDatabase->ExecSQL(QStringLiteral("UPDATE t SET amount=2.5 WHERE id=") + id);
   }
 }

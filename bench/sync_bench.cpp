@@ -659,8 +659,10 @@ void TimeDump(benchmark::State& AState, const QStringList& AArguments) {
 
 // The dump of the same tables as BM_SyncCompare of the same argument.
 void BM_SyncCompareDump(benchmark::State& AState) {
+  // The tables are made before the first round is timed.
+  TSyncCompareData& data = CompareData();
   const QStringList tables =
-      AState.range(0) ? QStringList{QStringLiteral("sync_lines")} : CompareData().Base.Tables;
+      AState.range(0) ? QStringList{QStringLiteral("sync_lines")} : data.Base.Tables;
   for (auto _ : AState) TimeDump(AState, tables);
 }
 
@@ -689,6 +691,7 @@ void BM_SyncSmallSite(benchmark::State& AState) {
 
 // The dump of the site's rows of the chain table.
 void BM_SyncSmallSiteDump(benchmark::State& AState) {
+  CompareData();
   for (auto _ : AState)
     TimeDump(AState,
              {QStringLiteral("--where=updateKey='%1'").arg(QString::fromLatin1(SyncBenchKey)),

@@ -2,19 +2,22 @@
 // it: the site (the private server of PELOK_TEST_DB_*) against an empty central database on a
 // second server (PELOK_TEST_SYNC_DB_*), TSyncThread on a settings file of both with its
 // default tables and actions, timed from its start to the end of its first pass (the upload of
-// every table and the comparing of every table in both directions). Beside it the copy of the
-// slips and their lines done bare, and a dump pipe ("mariadb-dump --no-create-info --replace"
-// of the site's rows of the same tables into the mariadb client of the central server), whose
-// own CPU (both client programs, user and system) is a counter beside its wall time. The bare
-// side sends the upload's statements over plain Connector/C: the ordered SELECT read as it
-// comes, and per group of 500 rows one transaction with the SELECT ... FOR UPDATE of the
-// group's keys and the guarded INSERT ... ON DUPLICATE KEY UPDATE, its values bound straight
-// from the client library's row buffers. Also an idle pass over the default tables once both
-// sides hold the data.
-// The comparing pass over one table of 400,000 slip lines, site against central, both sides
-// equal and with 1% of the rows changed, beside "mariadb-dump" of the same table into
-// /dev/null and beside the checksum pass of before (BIT_XOR of CRC32 of keys and stamps in
-// ranges of 2,000 keys).
+// every table and the comparing of every table in both directions). Beside it the same done
+// bare, and a dump pipe ("mariadb-dump --no-create-info --replace of the site's rows of the same
+// tables into the mariadb client of the central server), whose own CPU (both client programs,
+// user and system) is a counter beside its wall time. The bare side sends the upload's
+// statements over plain Connector/C for every table: the ordered SELECT, and per group of 500
+// rows the guarded INSERT ... ON DUPLICATE KEY UPDATE, its values bound straight from the
+// client library's row buffers (in one transaction with the SELECT ... FOR UPDATE of the
+// group's keys where the central holds rows of the site); then the comparison as the pass
+// runs it, whole-table sums of every table on both servers at once.
+// The engine's idle pass once both sides hold the data, through TSyncThread itself.
+// The comparing pass of both directions as the tool runs it: the tool's tables with both
+// sides equal, and a table of 400,000 slip lines with 1% of the rows changed at the central,
+// each beside "mariadb-dump" of the same tables into /dev/null. A small site of a chain: the
+// site's 20 rows of a table whose central holds PELOK_BENCH_CHAIN_ROWS (1,000,000) rows of
+// other sites, one of the site's rows changed there, with the rows read on both sides, beside
+// a dump of the site's rows.
 //
 // To run (two private servers; a buffer pool that holds the data):
 //   export PELOK_DB_BUFFER_POOL=1G
@@ -23,7 +26,8 @@
 //     sed 's/PELOK_TEST_DB_/PELOK_TEST_SYNC_DB_/')"
 //   export PELOK_BENCH_DATABASE=pelok_t_syncbench
 //   build/test/bench/pelok_sync_bench --benchmark_enable_random_interleaving=true
-// (--benchmark_filter=SyncCompare for the comparing pass alone).
+// (--benchmark_filter=SyncCompare for the comparing pass alone; PELOK_BENCH_SLIPS sets the
+// number of slips, of three lines each; five rounds unless --benchmark_repetitions says).
 // Random interleaving makes the rounds of the sides alternate, so that the load of a shared
 // machine falls on all of them alike; each side's rounds give min/median/max, the counter
 // "load" the machine's load average at each round. PELOK_BENCH_DATABASE keeps the generated
@@ -34,13 +38,16 @@
 #include <sys/resource.h>
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include "bench/benchserver.h"
@@ -178,7 +185,6 @@ struct TSyncBenchData {
   }
   // Every table of the tool and its marks emptied at the central.
   void EmptyAll() { Central->ExecSQL(QStringLiteral("TRUNCATE ") + Tables.join("; TRUNCATE ")); }
-  void Empty() { Central->ExecSQL(QStringLiteral("TRUNCATE slip; TRUNCATE slip_item")); }
   // The plans of the stamp statements, once, for the report.
   void ReportPlans() {
     for (const char* sql :
@@ -199,19 +205,6 @@ struct TSyncBenchData {
 TSyncBenchData& Data() {
   static TSyncBenchData data;
   return data;
-}
-
-// The layer's copy of one table from the local to the central database, as a pass runs it.
-TSyncCounts LayerCopy(TDatabase& ASource, TDatabase& ADestination, const QString& ATable) {
-  const QString key = QString::fromLatin1(SyncBenchKey);
-  const TSyncTable table = SyncReadTable(ADestination, ATable);
-  QList<TSyncFailure> failures;
-  TSyncCounts counts;
-  SyncReadOwnRows(ASource, table, key, SyncOwnStamp(ADestination, ATable, key),
-                  [&](const TQueryResult& ARows) {
-                    counts += SyncWriteRows(ADestination, table, ARows, failures);
-                  });
-  return counts;
 }
 
 // The machine's load, and the CPU of this process (every thread) or of its children that
@@ -263,12 +256,17 @@ void BM_SyncFirstPass(benchmark::State& AState) {
   }
 }
 
-// The bare side: the same statements, the values bound from the client library's rows.
+// The bare side: the same statements, the values bound from the client library's rows. Into
+// a central that holds none of the site's rows (its stamp NULL) each group is the INSERT
+// alone, as the tool writes a first copy.
 int BareCopy(MYSQL* ASource, MYSQL* ADestination, const char* ATable) {
   const QByteArray stampSql = QByteArray("SELECT MAX(updateTime) FROM ") + ATable +
                               " WHERE updateKey='" + SyncBenchKey + "'";
   mysql_real_query(ADestination, stampSql.constData(), stampSql.size());
-  mysql_free_result(mysql_store_result(ADestination));
+  MYSQL_RES* stamp = mysql_store_result(ADestination);
+  const MYSQL_ROW stampRow = stamp ? mysql_fetch_row(stamp) : nullptr;
+  const bool fresh = !stampRow || !stampRow[0];
+  mysql_free_result(stamp);
   // The key columns, as the layer reads them.
   const QByteArray keysSql = QByteArray("SHOW KEYS FROM ") + ATable;
   mysql_real_query(ADestination, keysSql.constData(), keysSql.size());
@@ -343,7 +341,7 @@ int BareCopy(MYSQL* ASource, MYSQL* ADestination, const char* ATable) {
       ++count;
     }
     if (count == 0) break;
-    mysql_real_query(ADestination, "START TRANSACTION", 17);
+    if (!fresh) mysql_real_query(ADestination, "START TRANSACTION", 17);
     QByteArray read = "SELECT ";
     for (int k = 0; k < key.size(); ++k) read += (k ? ",`" : "`") + key[k] + "`";
     read += QByteArray(",updateTime,updateKey FROM ") + ATable + " WHERE ";
@@ -360,8 +358,10 @@ int BareCopy(MYSQL* ASource, MYSQL* ADestination, const char* ATable) {
       read += ")";
     }
     read += " FOR UPDATE";
-    mysql_real_query(ADestination, read.constData(), read.size());
-    mysql_free_result(mysql_store_result(ADestination));
+    if (!fresh) {
+      mysql_real_query(ADestination, read.constData(), read.size());
+      mysql_free_result(mysql_store_result(ADestination));
+    }
     MYSQL_STMT* handle = count == group ? full : statement(count);
     binds.assign(static_cast<size_t>(count) * columns, MYSQL_BIND());
     for (size_t i = 0; i < binds.size(); ++i) {
@@ -378,12 +378,47 @@ int BareCopy(MYSQL* ASource, MYSQL* ADestination, const char* ATable) {
     mysql_stmt_bind_param(handle, binds.data());
     if (mysql_stmt_execute(handle)) std::fprintf(stderr, "%s\n", mysql_stmt_error(handle));
     if (handle != full) mysql_stmt_close(handle);
-    mysql_real_query(ADestination, "COMMIT", 6);
+    if (!fresh) mysql_real_query(ADestination, "COMMIT", 6);
     rows += count;
   }
   mysql_stmt_close(full);
   mysql_free_result(result);
   return rows;
+}
+
+// The comparison of one table in one direction, bare: the count and the exact sum of the MD5
+// prefixes of every row of the owner (this site's, or the other sites'), on both servers at
+// once, the site's on a thread of its own. The site's rows along the primary key (they are
+// the whole table), the other sites' through the index of the stamps (there are none).
+// Sides that agree, as here, cost that one statement each.
+void BareCompare(MYSQL* ASite, MYSQL* ACentral, const QByteArray& ATable, bool AOwn) {
+  const QByteArray columnsSql = "SHOW COLUMNS FROM " + ATable;
+  mysql_real_query(ACentral, columnsSql.constData(), columnsSql.size());
+  MYSQL_RES* columnRows = mysql_store_result(ACentral);
+  QList<QByteArray> columns;
+  while (MYSQL_ROW row = mysql_fetch_row(columnRows)) columns << "`" + QByteArray(row[0]) + "`";
+  mysql_free_result(columnRows);
+  std::sort(columns.begin(), columns.end());
+  QByteArray values;
+  for (const QByteArray& column : columns) values += (values.isEmpty() ? "" : ",0x1e,") + column;
+  const QByteArray sql = "SELECT COUNT(*),SUM(CAST(CONV(LEFT(MD5(CONCAT_WS(0x1f," + values +
+                         ")),15),16,10) AS UNSIGNED)) FROM " + ATable +
+                         (AOwn ? QByteArray(" FORCE INDEX(PRIMARY)") : QByteArray()) +
+                         " WHERE updateTime IS NOT NULL AND updateKey" + (AOwn ? "=" : "<>") + "'" +
+                         SyncBenchKey + "'";
+  const auto sum = [&sql](MYSQL* ALink) {
+    QByteArray result;
+    if (mysql_real_query(ALink, sql.constData(), sql.size())) return result;
+    MYSQL_RES* rows = mysql_store_result(ALink);
+    if (MYSQL_ROW row = mysql_fetch_row(rows)) result = QByteArray(row[0]) + "|" + row[1];
+    mysql_free_result(rows);
+    return result;
+  };
+  QByteArray site;
+  std::thread thread([&] { site = sum(ASite); });
+  const QByteArray central = sum(ACentral);
+  thread.join();
+  if (site != central) std::fprintf(stderr, "%s: the sides differ\n", ATable.constData());
 }
 
 // The dump pipe: the site's rows of the tool's tables dumped as REPLACE statements into the
@@ -403,15 +438,21 @@ int DumpPipe(const TSyncBenchData& AData) {
   return pipe.exitCode();
 }
 
+// The bare side of the first pass: the same tables copied, then compared as the pass compares
+// them.
 void BM_SyncFirstPassBare(benchmark::State& AState) {
   TSyncBenchData& data = Data();
   for (auto _ : AState) {
     AState.PauseTiming();
-    data.Empty();
+    data.EmptyAll();
     AState.ResumeTiming();
     int written = 0;
-    for (const char* table : {"slip", "slip_item"})
-      written += BareCopy(data.Local.Bare, data.BareCentral, table);
+    for (const QString& table : data.Tables)
+      written += BareCopy(data.Local.Bare, data.BareCentral, table.toUtf8().constData());
+    // As the pass compares: a table copied whole counts as compared upward; downward each
+    // table is compared (the central holds no other site's rows).
+    for (const QString& table : data.Tables)
+      BareCompare(data.Local.Bare, data.BareCentral, table.toUtf8(), false);
     AState.counters["rows"] = written;
     AState.counters["load"] = LoadAverage();
   }
@@ -430,74 +471,51 @@ void BM_SyncFirstPassDumpPipe(benchmark::State& AState) {
   }
 }
 
-// Both directions over the 36 default tables, with both sides holding the same rows.
-void BM_SyncIdlePass(benchmark::State& AState) {
-  TSyncBenchData& data = Data();
-  data.Empty();
-  const QStringList& tables = data.Tables;
-  const QString key = QString::fromLatin1(SyncBenchKey);
-  // Both sides hold every row before the idle passes.
-  for (const QString& table : tables) LayerCopy(*data.Local.Layer, *data.Central, table);
-  for (auto _ : AState) {
-    int written = 0;
-    QList<TSyncFailure> failures;
-    // As the tool's pass: each direction asks both sides once which tables hold rows to
-    // copy, then reads those alone.
-    // The clocks and both sides' marks, as every pass reads them first.
-    data.Local.Layer->Select(QStringLiteral("SELECT NOW()"));
-    SyncReadMarks(*data.Local.Layer);
-    SyncReadMarks(*data.Central);
-    const TSyncChanges up = SyncFindChanges(*data.Local.Layer, *data.Central, tables, key, true);
-    for (const QString& table : tables) {
-      if (!up.Changed.contains(table)) continue;
-      const TSyncTable central = SyncReadTable(*data.Central, table);
-      const TSyncStamps stamps = up.Stamps.value(table);
-      SyncReadOwnRows(*data.Local.Layer, central, key,
-                      stamps.isEmpty() ? TDateTime(0) : stamps.first().second,
-                      [&](const TQueryResult& ARows) {
-                        written += SyncWriteRows(*data.Central, central, ARows, failures).Written();
-                      });
-    }
-    const TSyncChanges down = SyncFindChanges(*data.Central, *data.Local.Layer, tables, key, false);
-    for (const QString& table : tables) {
-      if (!down.Changed.contains(table)) continue;
-      const TSyncTable local = SyncReadTable(*data.Local.Layer, table);
-      SyncReadSiteRows(
-          *data.Central, local, key, down.Stamps.value(table), [&](const TQueryResult& ARows) {
-            written += SyncWriteRows(*data.Local.Layer, local, ARows, failures).Written();
-          });
-    }
-    AState.counters["written"] = written;
-    AState.counters["tables read"] = static_cast<double>(up.Changed.size() + down.Changed.size());
-  }
-}
-
-// The table of the comparing pass: slip lines, 400,000 rows of site 1_1, in the site's
-// database, the central one (equal) and a third one on the central server with 1% of the rows
-// changed (values and stamps).
+// The central databases of the comparing pass, on the central server: one equal to the site
+// in every table of the tool (copied through the client programs), one whose table of 400,000
+// slip lines has 1% of its rows changed (values and stamps), and one of a chain: a table whose
+// central holds ChainRows rows of other sites (PELOK_BENCH_CHAIN_ROWS) and the site's 20, one
+// of them changed at the site.
 struct TSyncCompareData {
   static constexpr int Rows = 400000;
+  static constexpr int SiteRows = 20;
   TSyncBenchData& Base = Data();
+  QString EqualName = Base.CentralName + QStringLiteral("_e");
   QString ChangedName = Base.CentralName + QStringLiteral("_d");
+  std::unique_ptr<TDatabase> Equal;
   std::unique_ptr<TDatabase> Changed;
-  TSyncTable Table;
+  qint64 ChainRows = 1000000;
 
-  // The site's table into ADatabase of the central server, through the client programs.
-  void CopyToCentral(const QString& ADatabase) {
+  // Tables of the site into ADatabase of the central server, through the client programs.
+  void CopyToCentral(const QString& ADatabase, const QString& ATables, const QString& AOptions) {
     QProcess pipe;
-    pipe.start(QStringLiteral("bash"),
-               {QStringLiteral("-c"),
-                QStringLiteral("mariadb-dump --defaults-file=%1 %2 sync_lines | mariadb "
-                               "--defaults-file=%3 %4")
-                    .arg(Base.SiteOptions, Base.Local.Database, Base.CentralOptions, ADatabase)});
+    pipe.start(
+        QStringLiteral("bash"),
+        {QStringLiteral("-c"), QStringLiteral("mariadb-dump --defaults-file=%1 %2 %5 %3 | mariadb "
+                                              "--defaults-file=%4 %6")
+                                   .arg(Base.SiteOptions, Base.Local.Database, ATables,
+                                        Base.CentralOptions, AOptions, ADatabase)});
     pipe.waitForFinished(-1);
     if (pipe.exitCode() != 0) std::fprintf(stderr, "%s\n", pipe.readAllStandardError().constData());
   }
+  std::unique_ptr<TDatabase> CentralDatabase(const QString& AName) {
+    Base.Central->ExecSQL(
+        QStringLiteral("DROP DATABASE IF EXISTS %1; CREATE DATABASE %1 CHARACTER SET utf8mb4 "
+                       "COLLATE utf8mb4_general_ci")
+            .arg(AName));
+    TStringList params;
+    CentralList(params, AName);
+    return std::make_unique<TDatabase>(TConnectionParams::FromList(params));
+  }
 
   TSyncCompareData() {
+    bool ok = false;
+    const qint64 chain = qEnvironmentVariableIntValue("PELOK_BENCH_CHAIN_ROWS", &ok);
+    if (ok && chain > 0) ChainRows = chain;
     TDatabase& local = *Base.Local.Layer;
     QStringList columns;
     QStringList select;
+    QStringList chainSelect;
     const TQueryResult fields = local.Select(QStringLiteral("SHOW COLUMNS FROM slip_item"));
     for (int row = 0; row < fields.RecordCount(); ++row) {
       const QString name = fields.Text(row, 0);
@@ -505,40 +523,70 @@ struct TSyncCompareData {
       select << (name == QLatin1String("itemKey") ? QStringLiteral("CONCAT(i.itemKey,'_',s.seq)")
                  : name == QLatin1String("updateKey") ? QStringLiteral("'1_1'")
                                                       : QStringLiteral("i.`") + name + '`');
+      // The chain's rows: the site's first 20, the others of 50 other sites.
+      chainSelect
+          << (name == QLatin1String("itemKey") ? QStringLiteral("CONCAT('CHAIN_',s.seq)")
+              : name == QLatin1String("updateKey")
+                  ? QStringLiteral("IF(s.seq<=%1,'1_1',CONCAT('2_',s.seq MOD 50))").arg(SiteRows)
+                  : QStringLiteral("i.`") + name + '`');
     }
     const qint64 lines = local.GetIntValue(QStringLiteral("SELECT COUNT(*) FROM slip_item"));
     const qint64 copies = (Rows + lines - 1) / std::max<qint64>(1, lines);
-    local.ExecSQL(QStringLiteral("DROP TABLE IF EXISTS sync_lines; CREATE TABLE sync_lines LIKE "
-                                 "slip_item; INSERT INTO sync_lines(%1) SELECT %2 FROM slip_item "
-                                 "i CROSS JOIN seq_1_to_%3 s LIMIT %4")
-                      .arg(columns.join(','), select.join(','))
-                      .arg(copies)
-                      .arg(Rows));
-    Base.Central->ExecSQL(
-        QStringLiteral("DROP DATABASE IF EXISTS %1; CREATE DATABASE %1 CHARACTER SET utf8mb4 "
-                       "COLLATE utf8mb4_general_ci")
-            .arg(ChangedName));
-    for (const QString& database : {Base.CentralName, ChangedName}) CopyToCentral(database);
-    Base.Central->ExecSQL(QStringLiteral("UPDATE %1.sync_lines SET priceWithTax=priceWithTax+1, "
-                                         "updateTime=updateTime+INTERVAL 1 MINUTE WHERE "
-                                         "CRC32(itemKey)%100=0")
-                              .arg(ChangedName));
-    TStringList params;
-    CentralList(params, ChangedName);
-    Changed = std::make_unique<TDatabase>(TConnectionParams::FromList(params));
-    Table = SyncReadTable(*Base.Central, QStringLiteral("sync_lines"));
+    // A kept site database keeps both tables while they have their rows.
+    const auto rowsOf = [&](const QString& ATable) {
+      return local.GetIntValue(
+                 QStringLiteral(
+                     "SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA=DATABASE() "
+                     "AND TABLE_NAME='%1'")
+                     .arg(ATable)) == 0
+                 ? -1
+                 : local.GetIntValue(QStringLiteral("SELECT COUNT(*) FROM ") + ATable);
+    };
+    if (rowsOf(QStringLiteral("sync_lines")) != Rows)
+      local.ExecSQL(QStringLiteral("DROP TABLE IF EXISTS sync_lines; CREATE TABLE sync_lines LIKE "
+                                   "slip_item; INSERT INTO sync_lines(%1) SELECT %2 FROM slip_item "
+                                   "i CROSS JOIN seq_1_to_%3 s LIMIT %4")
+                        .arg(columns.join(','), select.join(','))
+                        .arg(copies)
+                        .arg(Rows));
+    if (rowsOf(QStringLiteral("sync_chain")) != ChainRows + SiteRows)
+      local.ExecSQL(QStringLiteral("DROP TABLE IF EXISTS sync_chain; CREATE TABLE sync_chain LIKE "
+                                   "slip_item; INSERT INTO sync_chain(%1) SELECT %2 FROM "
+                                   "seq_1_to_%3 s JOIN slip_item i ON i.itemKey=(SELECT itemKey "
+                                   "FROM slip_item LIMIT 1); ANALYZE TABLE sync_chain")
+                        .arg(columns.join(','), chainSelect.join(','))
+                        .arg(ChainRows + SiteRows));
+    Equal = CentralDatabase(EqualName);
+    for (const TSchemaFile& file : SchemaFiles())
+      if (CompanySchemaFiles().contains(QString::fromUtf8(file.Name)))
+        Equal->ExecSQL(QString::fromUtf8(file.Text));
+    CopyToCentral(EqualName, Base.Tables.join(QLatin1Char(' ')),
+                  QStringLiteral("--no-create-info"));
+    CopyToCentral(EqualName, QStringLiteral("sync_chain"), QString());
+    Equal->ExecSQL(
+        QStringLiteral("UPDATE sync_chain SET priceWithTax=priceWithTax+1 WHERE "
+                       "itemKey='CHAIN_1'; ANALYZE TABLE sync_chain"));
+    Changed = CentralDatabase(ChangedName);
+    CopyToCentral(ChangedName, QStringLiteral("sync_lines"), QString());
+    Changed->ExecSQL(
+        QStringLiteral("UPDATE sync_lines SET priceWithTax=priceWithTax+1, "
+                       "updateTime=updateTime+INTERVAL 1 MINUTE WHERE "
+                       "CRC32(itemKey)%100=0"));
     std::fprintf(
-        stderr, "sync_lines: %lld rows at the site, %lld at the central, %lld changed in %s\n",
+        stderr,
+        "sync_lines: %lld rows at the site, %lld changed in %s; sync_chain: %lld rows, "
+        "%d of the site\n",
         static_cast<long long>(local.GetIntValue("SELECT COUNT(*) FROM sync_lines")),
-        static_cast<long long>(Base.Central->GetIntValue("SELECT COUNT(*) FROM sync_lines")),
         static_cast<long long>(
-            Changed->GetIntValue("SELECT COUNT(*) FROM sync_lines d JOIN " + Base.CentralName +
-                                 ".sync_lines c USING(itemKey) WHERE d.updateTime<>c.updateTime")),
-        ChangedName.toUtf8().constData());
+            Changed->GetIntValue("SELECT COUNT(*) FROM sync_lines WHERE CRC32(itemKey)%100=0")),
+        ChangedName.toUtf8().constData(),
+        static_cast<long long>(Equal->GetIntValue("SELECT COUNT(*) FROM sync_chain")), SiteRows);
   }
   ~TSyncCompareData() {
+    Equal.reset();
     Changed.reset();
-    Base.Central->ExecSQL(QStringLiteral("DROP DATABASE IF EXISTS ") + ChangedName);
+    Base.Central->ExecSQL(QStringLiteral("DROP DATABASE IF EXISTS ") + EqualName +
+                          QStringLiteral("; DROP DATABASE IF EXISTS ") + ChangedName);
   }
 };
 
@@ -547,117 +595,193 @@ TSyncCompareData& CompareData() {
   return data;
 }
 
-// The checksum pass of before, its statements as they were, for a table keyed by itemKey.
-qint64 CrcCompare(TDatabase& ASource, TDatabase& ADestination) {
-  const QString owner = QStringLiteral("updateTime IS NOT NULL AND updateKey='1_1'");
-  const QString sum = QStringLiteral(
-      "SELECT COUNT(*),BIT_XOR(CRC32(CONCAT_WS(0x1f,`itemKey`,updateTime,updateKey))) FROM "
-      "sync_lines WHERE ");
-  const auto after = [](const QString& AKey) {
-    return QStringLiteral("((`itemKey`>'%1'))").arg(AKey);
-  };
-  qint64 total = 0;
-  QString last;
-  for (bool more = true; more;) {
-    const QString from = last.isNull() ? QString() : QStringLiteral(" AND ") + after(last);
-    const TQueryResult end = ASource.Select(
-        QStringLiteral("SELECT `itemKey` FROM sync_lines WHERE ") + owner + from +
-        QStringLiteral(" ORDER BY `itemKey` LIMIT 1 OFFSET %1").arg(SyncBlockRows - 1));
-    more = end.RecordCount() > 0;
-    QString range = from;
-    if (more) {
-      last = end.Text(0, 0);
-      range += QStringLiteral(" AND NOT ") + after(last);
-    }
-    const TQueryResult source = ASource.Select(sum + owner + range);
-    const TQueryResult destination = ADestination.Select(sum + owner + range);
-    if (source.Text(0, 0) == destination.Text(0, 0) && source.Text(0, 1) == destination.Text(0, 1))
-      continue;
-    const QString stamps = QStringLiteral(
-        "SELECT `itemKey`,updateTime,updateKey FROM sync_lines "
-        "WHERE ");
-    const TQueryResult present = ADestination.Select(stamps + QStringLiteral("TRUE") + range);
-    QHash<QString, QString> there;
-    for (int row = 0; row < present.RecordCount(); ++row)
-      there.insert(present.Text(row, 0).toCaseFolded(),
-                   present.Text(row, 1) + '|' + present.Text(row, 2));
-    const TQueryResult wanted =
-        ASource.Select(stamps + owner + range + QStringLiteral(" ORDER BY `itemKey`"));
-    for (int row = 0; row < wanted.RecordCount(); ++row)
-      total += there.value(wanted.Text(row, 0).toCaseFolded()) !=
-               wanted.Text(row, 1) + '|' + wanted.Text(row, 2);
-  }
-  return total;
+// The rows the server read for a connection so far.
+qint64 RowsRead(TDatabase& ADatabase) {
+  return ADatabase.Select(QStringLiteral("SHOW SESSION STATUS LIKE 'Rows_read'"))
+      .Text(0, 1)
+      .toLongLong();
 }
 
-// First argument 0: both sides equal; 1: 1% of the rows changed. Second argument 0: the
-// comparing pass; 1: the checksum pass of before.
+// Both directions of ATables compared as the pass compares them: each table's columns and key
+// read from the destination, the site's rows upward, then the other sites' downward. The
+// milliseconds of each direction go to AUpMs and ADownMs.
+qint64 CompareBoth(TDatabase& ASite, TDatabase& ACentral, const QStringList& ATables, double& AUpMs,
+                   double& ADownMs) {
+  const QString key = QString::fromLatin1(SyncBenchKey);
+  qint64 keys = 0;
+  const auto count = [&](const QList<QStringList>& AKeys) { keys += AKeys.size(); };
+  QElapsedTimer clock;
+  clock.start();
+  for (const QString& table : ATables)
+    SyncCompareRows(ASite, ACentral, SyncReadTable(ACentral, table), key, true, count);
+  AUpMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+  clock.restart();
+  for (const QString& table : ATables)
+    SyncCompareRows(ACentral, ASite, SyncReadTable(ASite, table), key, false, count);
+  ADownMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+  return keys;
+}
+
+// The comparing pass of both directions. Argument 0: the tool's tables, both sides equal;
+// 1: the 400,000 slip lines with 1% of the rows changed at the central.
 void BM_SyncCompare(benchmark::State& AState) {
   TSyncCompareData& data = CompareData();
-  TDatabase& destination = AState.range(0) ? *data.Changed : *data.Base.Central;
+  const bool changed = AState.range(0) != 0;
+  TDatabase& central = changed ? *data.Changed : *data.Equal;
+  const QStringList tables = changed ? QStringList{QStringLiteral("sync_lines")} : data.Base.Tables;
   for (auto _ : AState) {
-    qint64 keys = 0;
-    if (AState.range(1))
-      keys = CrcCompare(*data.Base.Local.Layer, destination);
-    else
-      SyncCompareRows(*data.Base.Local.Layer, destination, data.Table, QStringLiteral("1_1"), true,
-                      [&](const QList<QStringList>& AKeys) { keys += AKeys.size(); });
+    double up = 0;
+    double down = 0;
+    const qint64 keys = CompareBoth(*data.Base.Local.Layer, central, tables, up, down);
     AState.counters["keys"] = static_cast<double>(keys);
+    AState.counters["up ms"] = up;
+    AState.counters["down ms"] = down;
     AState.counters["load"] = LoadAverage();
   }
 }
 
-// "mariadb-dump" of the table into /dev/null; the dump's own CPU is a counter.
-void BM_SyncCompareDump(benchmark::State& AState) {
+// "mariadb-dump" into /dev/null of the site's tables (AArguments), as a reference; the
+// dump's own CPU is a counter.
+void TimeDump(benchmark::State& AState, const QStringList& AArguments) {
   TSyncCompareData& data = CompareData();
+  const double cpu = CpuMs(RUSAGE_CHILDREN);
+  QProcess dump;
+  dump.setStandardOutputFile(QStringLiteral("/dev/null"));
+  dump.start(QStringLiteral("mariadb-dump"),
+             QStringList{QStringLiteral("--defaults-file=") + data.Base.SiteOptions,
+                         QStringLiteral("--single-transaction"), data.Base.Local.Database} +
+                 AArguments);
+  dump.waitForFinished(-1);
+  if (dump.exitCode() != 0) std::fprintf(stderr, "%s\n", dump.readAllStandardError().constData());
+  AState.counters["dump cpu ms"] = CpuMs(RUSAGE_CHILDREN) - cpu;
+  AState.counters["load"] = LoadAverage();
+}
+
+// The dump of the same tables as BM_SyncCompare of the same argument.
+void BM_SyncCompareDump(benchmark::State& AState) {
+  // The tables are made before the first round is timed.
+  TSyncCompareData& data = CompareData();
+  const QStringList tables =
+      AState.range(0) ? QStringList{QStringLiteral("sync_lines")} : data.Base.Tables;
+  for (auto _ : AState) TimeDump(AState, tables);
+}
+
+// A small site of a chain: the upload direction's comparison of the chain table, the site's 20
+// rows against a central of ChainRows other rows, one of the site's rows changed there; the
+// rows the central and the site read are counters.
+void BM_SyncSmallSite(benchmark::State& AState) {
+  TSyncCompareData& data = CompareData();
+  TDatabase& site = *data.Base.Local.Layer;
+  const TSyncTable table = SyncReadTable(*data.Equal, QStringLiteral("sync_chain"));
   for (auto _ : AState) {
-    const double cpu = CpuMs(RUSAGE_CHILDREN);
-    QProcess dump;
-    dump.setStandardOutputFile(QStringLiteral("/dev/null"));
-    dump.start(QStringLiteral("mariadb-dump"),
-               {QStringLiteral("--defaults-file=") + data.Base.SiteOptions,
-                QStringLiteral("--single-transaction"), data.Base.Local.Database,
-                QStringLiteral("sync_lines")});
-    dump.waitForFinished(-1);
-    if (dump.exitCode() != 0) std::fprintf(stderr, "%s\n", dump.readAllStandardError().constData());
-    AState.counters["dump cpu ms"] = CpuMs(RUSAGE_CHILDREN) - cpu;
+    const qint64 centralBefore = RowsRead(*data.Equal);
+    const qint64 siteBefore = RowsRead(site);
+    qint64 keys = 0;
+    SyncCompareRows(site, *data.Equal, table, QString::fromLatin1(SyncBenchKey), true,
+                    [&](const QList<QStringList>& AKeys) { keys += AKeys.size(); });
+    AState.PauseTiming();
+    AState.counters["central rows read"] =
+        static_cast<double>(RowsRead(*data.Equal) - centralBefore);
+    AState.counters["site rows read"] = static_cast<double>(RowsRead(site) - siteBefore);
+    AState.counters["keys"] = static_cast<double>(keys);
     AState.counters["load"] = LoadAverage();
+    AState.ResumeTiming();
   }
+}
+
+// The dump of the site's rows of the chain table.
+void BM_SyncSmallSiteDump(benchmark::State& AState) {
+  CompareData();
+  for (auto _ : AState)
+    TimeDump(AState,
+             {QStringLiteral("--where=updateKey='%1'").arg(QString::fromLatin1(SyncBenchKey)),
+              QStringLiteral("sync_chain")});
+}
+
+// The engine's idle pass: TSyncThread against a central that holds the site's rows (the equal
+// copy of the comparing pass), its passes one after the other (interval 0), each timed from
+// its start report to its end report as the window receives them. The first pass, which
+// compares every table, is not timed.
+void BM_SyncIdlePass(benchmark::State& AState) {
+  TSyncBenchData& data = Data();
+  const QString settings = data.Folder.filePath(QStringLiteral("idle.ini"));
+  QFile::remove(settings);
+  QFile::copy(data.SettingFile, settings);
+  {
+    TLocalSetting setting(settings);
+    setting.WriteString(QStringLiteral("SyncDatabase"), QStringLiteral("Database"),
+                        CompareData().EqualName);
+    setting.WriteInteger(QStringLiteral("SyncDatabase"), QStringLiteral("SyncInterval"), 0);
+  }
+  int passes = 0;
+  int written = 0;
+  int errors = 0;
+  QElapsedTimer clock;
+  double lastMs = 0;
+  TSyncThread tool(settings, [&](TSyncThread*, const QString& AStatus, const QString& AMsg,
+                                 const QString& AValue, int, int) {
+    if (AStatus == QLatin1String("SYNC_START")) clock.start();
+    if (AStatus == QLatin1String("SYNC_END")) {
+      lastMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+      ++passes;
+    }
+    if (passes > 0 && (AStatus == QLatin1String("UPLOAD_TABLE_END") ||
+                       AStatus == QLatin1String("DOWNLOAD_TABLE_END")))
+      written += AValue.toInt();
+    if (AStatus == QLatin1String("TABLE_ERROR")) {
+      ++errors;
+      std::fprintf(stderr, "%s: %s\n", AMsg.toUtf8().constData(), AValue.toUtf8().constData());
+    }
+  });
+  const auto nextPass = [&]() {
+    const int before = passes;
+    while (passes == before) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  };
+  nextPass();
+  for (auto _ : AState) {
+    nextPass();
+    AState.SetIterationTime(lastMs / 1000);
+  }
+  tool.Stop();
+  tool.CloseReports();
+  tool.WaitFor();
+  AState.counters["written"] = written;
+  AState.counters["errors"] = errors;
+  AState.counters["load"] = LoadAverage();
 }
 
 // Wall times throughout (UseRealTime where the work is not this thread's); the CPU of the
-// client programs and of the tool are counters.
-BENCHMARK(BM_SyncFirstPass)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(5)
-    ->UseRealTime();
-BENCHMARK(BM_SyncFirstPassBare)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(5)
-    ->UseRealTime();
-BENCHMARK(BM_SyncFirstPassDumpPipe)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(5)
-    ->UseRealTime();
-BENCHMARK(BM_SyncIdlePass)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(5);
+// client programs and of the tool are counters. Five rounds each unless
+// --benchmark_repetitions says otherwise (see main).
+BENCHMARK(BM_SyncFirstPass)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_SyncFirstPassBare)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_SyncFirstPassDumpPipe)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_SyncIdlePass)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
 BENCHMARK(BM_SyncCompare)
-    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->Arg(0)
+    ->Arg(1)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
-    ->Repetitions(5)
     ->UseRealTime();
 BENCHMARK(BM_SyncCompareDump)
+    ->Arg(0)
+    ->Arg(1)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
-    ->Repetitions(5)
     ->UseRealTime();
+BENCHMARK(BM_SyncSmallSite)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_SyncSmallSiteDump)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 }  // namespace
 }  // namespace pelok
 
+// Five rounds of each case by default; a --benchmark_repetitions of the command line, which
+// comes after, overrides it.
 int main(int argc, char** argv) {
-  return pelok::RunBenchmarks(argc, argv);
+  std::vector<char*> args(argv, argv + argc);
+  char repetitions[] = "--benchmark_repetitions=5";
+  args.insert(args.begin() + std::min(argc, 1), repetitions);
+  int count = static_cast<int>(args.size());
+  args.push_back(nullptr);
+  return pelok::RunBenchmarks(count, args.data());
 }

@@ -789,7 +789,7 @@ qint64 TConnection::ExecPositional(const QString& ASQL,
 }
 
 qint64 TConnection::ExecPositional(const QString& ASQL, const TQueryResult& ARows, int AFirst,
-                                   int ACount) {
+                                   int ACount, QString* AInfo) {
   const int width = ARows.FieldCount();
   std::vector<bool> binary(static_cast<size_t>(width));
   for (int column = 0; column < width; ++column)
@@ -797,7 +797,7 @@ qint64 TConnection::ExecPositional(const QString& ASQL, const TQueryResult& ARow
   // A cell without bytes of its own (a double held as its 8 bytes) goes as its text.
   std::vector<QByteArray> texts;
   const size_t count = static_cast<size_t>(std::max(0, ACount)) * static_cast<size_t>(width);
-  return RunPositional(ASQL, count, nullptr, [&](MYSQL_BIND* ABinds) {
+  return RunPositional(ASQL, count, AInfo, [&](MYSQL_BIND* ABinds) {
     MYSQL_BIND* bind = ABinds;
     for (int row = AFirst; row < AFirst + ACount; ++row)
       for (int column = 0; column < width; ++column, ++bind) {

@@ -129,7 +129,8 @@ class TConnection {
                         QString* AInfo = nullptr);
   // The same with the cells of ACount rows of ARows from AFirst on, row by row, bound
   // where the result holds them (a binary column's as bytes, NULL as NULL), never copied.
-  qint64 ExecPositional(const QString& ASQL, const TQueryResult& ARows, int AFirst, int ACount);
+  qint64 ExecPositional(const QString& ASQL, const TQueryResult& ARows, int AFirst, int ACount,
+                        QString* AInfo = nullptr);
 
   // Asks the server; a lost link is opened again. True when the server answers.
   bool Ping();

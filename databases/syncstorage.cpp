@@ -14,6 +14,7 @@
 #include "databases/customerlistingstatements.h"
 #include "databases/database.h"
 #include "databases/databaseerrors.h"
+#include "databases/syncsides.h"
 #include "lib/formats.h"
 #include "lib/sqltext.h"
 
@@ -147,18 +148,6 @@ QString SyncBucket(const QStringList& AQuotedKey, qint64 ABuckets) {
          QStringLiteral(")) MOD %1").arg(ABuckets);
 }
 
-// The source's estimate of the rows of ATable (the engine's, no count).
-qint64 SyncRowsEstimate(TDatabase& ADatabase, const QString& ATable) {
-  const TQueryResult status =
-      ADatabase.Select(QStringLiteral("SHOW TABLE STATUS LIKE ") + QuoteSqlText(ATable));
-  const int name = status.FieldIndex(QStringLiteral("Name"));
-  const int rows = status.FieldIndex(QStringLiteral("Rows"));
-  for (int row = 0; row < status.RecordCount(); ++row)
-    if (status.Text(row, name).compare(ATable, Qt::CaseInsensitive) == 0)
-      return status.Text(row, rows).toLongLong();
-  return 0;
-}
-
 // Another connection to ADatabase's database; none when it cannot be opened.
 std::unique_ptr<TDatabase> SyncOtherConnection(TDatabase& ADatabase) {
   auto result = std::make_unique<TDatabase>(ADatabase.Params(), false);
@@ -275,12 +264,13 @@ QString SyncUpsertStatement(const TSyncTable& ATable, const QStringList& AColumn
 class TSyncWriter {
  public:
   TSyncWriter(TDatabase& ADestination, const TSyncTable& ATable, const TQueryResult& ARows,
-              QList<TSyncFailure>& AFailures, TSyncRule ARule)
+              QList<TSyncFailure>& AFailures, TSyncRule ARule, bool AFresh)
       : FDestination(ADestination),
         FTable(ATable),
         FRows(ARows),
         FFailures(AFailures),
-        FRule(ARule) {}
+        FRule(ARule),
+        FFresh(AFresh) {}
 
   void Prepare() {
     const QStringList& columns = FRows.Fields();
@@ -347,9 +337,45 @@ class TSyncWriter {
     return *found;
   }
 
+  // A group of a first copy: one statement (with the shop entries' tag rows, in one
+  // transaction), its rows counted from the rows affected (1 inserted, 2 changed) and the
+  // server's summary ("Records: 500  Duplicates: 2  Warnings: 0"): a key the destination
+  // held was another site's, replaced or kept as the newer write.
+  TSyncCounts WriteFresh(int AFirst, int ACount) {
+    TSyncCounts counts;
+    const auto write = [&]() {
+      QString info;
+      const qint64 affected = FDestination.Connection()->ExecPositional(Statement(ACount), FRows,
+                                                                        AFirst, ACount, &info);
+      // The summary counts as duplicates the rows it changed; a single row gives none.
+      counts.Updated = info.isEmpty() ? (affected == 2 ? 1 : 0)
+                                      : info.section(QStringLiteral("Duplicates:"), 1)
+                                            .trimmed()
+                                            .section(QLatin1Char(' '), 0, 0)
+                                            .toInt();
+      counts.Inserted = static_cast<int>(affected) - 2 * counts.Updated;
+      counts.Skipped = std::max(0, ACount - counts.Inserted - counts.Updated);
+      WriteTags(AFirst, ACount);
+    };
+    if (FKeepsTags)
+      FDestination.RunInTransaction(write);
+    else
+      write();
+    return counts;
+  }
+
+  void WriteTags(int AFirst, int ACount) {
+    if (!FKeepsTags) return;
+    QStringList customers;
+    for (int row = AFirst; row < AFirst + ACount; ++row)
+      customers << SyncCellText(FRows, row, FCustomerColumn);
+    for (const QString& tags : CustomerShopTagsSQL(customers)) FDestination.ExecSQL(tags);
+  }
+
   // One group in one transaction: the destination's stamps of its keys are read (and
   // locked) first, so that each row is counted as what it became.
   TSyncCounts WriteOnce(int AFirst, int ACount) {
+    if (FFresh) return WriteFresh(AFirst, ACount);
     const int keys = static_cast<int>(FTable.Key.size());
     // "... WHERE (`a`=1 AND `b`='x') OR ... FOR UPDATE", written straight from the cells.
     QString read = FStampsRead;
@@ -397,12 +423,7 @@ class TSyncWriter {
       const qint64 affected =
           FDestination.Connection()->ExecPositional(Statement(ACount), FRows, AFirst, ACount);
       counts.Updated = std::max(0, static_cast<int>(affected - counts.Inserted) / 2);
-      if (FKeepsTags) {
-        QStringList customers;
-        for (int row = AFirst; row < AFirst + ACount; ++row)
-          customers << SyncCellText(FRows, row, FCustomerColumn);
-        for (const QString& tags : CustomerShopTagsSQL(customers)) FDestination.ExecSQL(tags);
-      }
+      WriteTags(AFirst, ACount);
     });
     return counts;
   }
@@ -446,6 +467,7 @@ class TSyncWriter {
   const TQueryResult& FRows;
   QList<TSyncFailure>& FFailures;
   TSyncRule FRule;
+  bool FFresh = false;
   std::vector<int> FKeyColumns;
   int FTimeColumn = -1;
   int FKeyColumn = -1;
@@ -616,42 +638,53 @@ qint64 SyncCompareRows(TDatabase& ASource, TDatabase& ADestination, const TSyncT
   const QString owner = QStringLiteral("updateTime IS NOT NULL AND updateKey") +
                         (AOwn ? QStringLiteral("=") : QStringLiteral("<>")) +
                         QuoteSqlText(AUpdateKey);
-  // The rows are read along the primary key: through the index of the stamps the server
-  // would look up each row of the site by its key, which costs it more than reading the
-  // other sites' rows as well, unless those are most of the table.
-  const QString rowsOf = QStringLiteral(" FROM ") + SyncTableSql(ATable.Name) +
-                         QStringLiteral(" FORCE INDEX(PRIMARY) WHERE ");
-  const QString sum = QStringLiteral(",COUNT(*),") + SyncHashSum(hash) + rowsOf + owner;
-  // The whole table first: sides that agree cost one statement each. A table of many rows
-  // is summed in up to SyncCompareParts parts (by a hash of the key) at once on each side,
-  // each part beyond the first on connections of its own: a server hashes the rows of one
-  // statement one after the other.
+  // Each side reads the owner's rows along the primary key where they are most of its table,
+  // else through its index of updateKey: a site's comparison costs what it owns, and the
+  // other sites' rows of a single site's tables cost nothing.
+  const TSyncSide sourceSide = SyncChooseSide(ASource, ATable.Name, owner);
+  const TSyncSide destinationSide = SyncChooseSide(ADestination, ATable.Name, owner);
+  const QString sum = QStringLiteral(",COUNT(*),") + SyncHashSum(hash);
+  const QString sourceSum = sum + sourceSide.From + owner;
+  const QString destinationSum = sum + destinationSide.From + owner;
+  // The whole table first: sides that agree cost one statement each. Many rows are summed
+  // in up to SyncCompareParts ranges of the primary key at once on each side, each part
+  // beyond the first on connections of its own: a server hashes the rows of one statement
+  // one after the other. The ranges are cut where the source's rows are, by the first key
+  // column; a side whose order differs finds other sums and compares by buckets below.
   qint64 rows = 0;
   {
+    QStringList splits;
+    if (std::max(sourceSide.Rows, destinationSide.Rows) >= SyncComparePartsRows &&
+        !sourceSide.Indexed)
+      splits = SyncKeySplits(ASource, ATable.Name, owner, quotedKey.first(), sourceSide.Rows,
+                             SyncCompareParts);
     std::vector<std::pair<std::unique_ptr<TDatabase>, std::unique_ptr<TDatabase>>> links;
-    if (SyncRowsEstimate(ASource, ATable.Name) >= SyncComparePartsRows)
-      while (static_cast<int>(links.size()) + 1 < SyncCompareParts) {
-        auto source = SyncOtherConnection(ASource);
-        auto destination = source ? SyncOtherConnection(ADestination) : nullptr;
-        if (!destination) break;
-        links.emplace_back(std::move(source), std::move(destination));
-      }
+    while (links.size() < static_cast<size_t>(splits.size())) {
+      auto source = SyncOtherConnection(ASource);
+      auto destination = source ? SyncOtherConnection(ADestination) : nullptr;
+      if (!destination) break;
+      links.emplace_back(std::move(source), std::move(destination));
+    }
+    splits = splits.mid(0, static_cast<qsizetype>(links.size()));
     const int count = static_cast<int>(links.size()) + 1;
-    const QString whole = QStringLiteral("SELECT 0") + sum;
-    const auto part = [&](int APart) {
-      return count == 1 ? whole
-                        : whole + QStringLiteral(" AND ") + SyncBucket(quotedKey, count) +
-                              QLatin1Char('=') + QString::number(APart);
+    const auto part = [&](const QString& ASum, int APart) {
+      QString sql = QStringLiteral("SELECT 0") + ASum;
+      if (APart > 0)
+        sql += QStringLiteral(" AND ") + quotedKey.first() + QStringLiteral(">=") +
+               QuoteSqlText(splits[APart - 1]);
+      if (APart < count - 1)
+        sql += QStringLiteral(" AND ") + quotedKey.first() + QLatin1Char('<') +
+               QuoteSqlText(splits[APart]);
+      return sql;
     };
     std::vector<std::future<std::pair<TQueryResult, TQueryResult>>> others;
     for (int i = 1; i < count; ++i)
       others.push_back(std::async(std::launch::async, [&, i] {
-        const QString sql = part(i);
-        return SyncSelectBoth(*links[static_cast<size_t>(i - 1)].first, sql,
-                              *links[static_cast<size_t>(i - 1)].second, sql);
+        return SyncSelectBoth(*links[static_cast<size_t>(i - 1)].first, part(sourceSum, i),
+                              *links[static_cast<size_t>(i - 1)].second, part(destinationSum, i));
       }));
     QList<std::pair<TQueryResult, TQueryResult>> parts;
-    parts << SyncSelectBoth(ASource, part(0), ADestination, part(0));
+    parts << SyncSelectBoth(ASource, part(sourceSum, 0), ADestination, part(destinationSum, 0));
     for (auto& other : others) parts << other.get();
     bool equal = true;
     for (const auto& [source, destination] : parts) {
@@ -670,8 +703,10 @@ qint64 SyncCompareRows(TDatabase& ASource, TDatabase& ADestination, const TSyncT
   if (buckets == 1) {
     differing.append({QString(), rows});
   } else {
-    const QString sums = QStringLiteral("SELECT ") + bucket + sum + QStringLiteral(" GROUP BY 1");
-    const auto [source, destination] = SyncSelectBoth(ASource, sums, ADestination, sums);
+    const QString group = QStringLiteral(" GROUP BY 1");
+    const auto [source, destination] =
+        SyncSelectBoth(ASource, QStringLiteral("SELECT ") + bucket + sourceSum + group,
+                       ADestination, QStringLiteral("SELECT ") + bucket + destinationSum + group);
     QHash<QString, QPair<QString, QString>> there;
     there.reserve(destination.RecordCount());
     for (int row = 0; row < destination.RecordCount(); ++row)
@@ -704,25 +739,42 @@ qint64 SyncCompareRows(TDatabase& ASource, TDatabase& ADestination, const TSyncT
     return values;
   };
   const QString rowSelect = QStringLiteral("SELECT ") + keyList + QLatin1Char(',') + hash +
-                            QStringLiteral(",updateTime,updateKey") + rowsOf;
+                            QStringLiteral(",updateTime,updateKey");
+  struct TPresent {
+    QString Hash, Time, Site;
+  };
+  const auto addPresent = [&](QHash<QString, TPresent>& AFound, const TQueryResult& APresent) {
+    for (int row = 0; row < APresent.RecordCount(); ++row)
+      AFound.insert(
+          KeyIndex(keyOf(APresent, row)),
+          {SyncCellText(APresent, row, keys),
+           APresent.IsNull(row, keys + 1) ? QString() : SyncCellText(APresent, row, keys + 1),
+           SyncCellText(APresent, row, keys + 2)});
+  };
   qint64 total = 0;
   for (const QString& range : ranges) {
-    // Every destination row of the range counts, whoever wrote it: a newer write of
-    // another site is kept.
-    const auto [wanted, present] =
-        SyncSelectBoth(ASource, rowSelect + owner + range + QStringLiteral(" ORDER BY ") + keyList,
-                       ADestination, rowSelect + QStringLiteral("TRUE") + range);
-    struct TPresent {
-      QString Hash, Time, Site;
-    };
+    // The owner's rows of the range on both sides; then the destination's rows of the keys
+    // it holds of no such row, by key: a newer write of another site there is kept.
+    const auto [wanted, present] = SyncSelectBoth(
+        ASource,
+        rowSelect + sourceSide.From + owner + range + QStringLiteral(" ORDER BY ") + keyList,
+        ADestination, rowSelect + destinationSide.From + owner + range);
     QHash<QString, TPresent> found;
     found.reserve(present.RecordCount());
-    for (int row = 0; row < present.RecordCount(); ++row)
-      found.insert(
-          KeyIndex(keyOf(present, row)),
-          {SyncCellText(present, row, keys),
-           present.IsNull(row, keys + 1) ? QString() : SyncCellText(present, row, keys + 1),
-           SyncCellText(present, row, keys + 2)});
+    addPresent(found, present);
+    QList<QStringList> absent;
+    for (int row = 0; row < wanted.RecordCount(); ++row) {
+      const QStringList key = keyOf(wanted, row);
+      if (!found.contains(KeyIndex(key))) absent << key;
+    }
+    for (qsizetype first = 0; first < absent.size(); first += SyncGroupRows) {
+      QStringList conditions;
+      for (const QStringList& key : absent.mid(first, SyncGroupRows))
+        conditions << SyncKeyCondition(ATable, key);
+      addPresent(found, ADestination.Select(rowSelect + QStringLiteral(" FROM ") +
+                                            SyncTableSql(ATable.Name) + QStringLiteral(" WHERE ") +
+                                            conditions.join(QStringLiteral(" OR "))));
+    }
     QList<QStringList> different;
     const auto handOver = [&]() {
       if (different.isEmpty()) return;
@@ -782,9 +834,9 @@ void SyncWriteMark(TDatabase& ADatabase, const QString& AUpdateKey, const TSyncM
 
 TSyncCounts SyncWriteRows(TDatabase& ADestination, const TSyncTable& ATable,
                           const TQueryResult& ARows, QList<TSyncFailure>& AFailures,
-                          TSyncRule ARule) {
+                          TSyncRule ARule, bool AFresh) {
   SyncCheckTable(ATable.Name);
-  TSyncWriter writer(ADestination, ATable, ARows, AFailures, ARule);
+  TSyncWriter writer(ADestination, ATable, ARows, AFailures, ARule, AFresh);
   if (ARows.FieldCount() == 0) return writer.Counts;
   writer.Prepare();
   writer.Write();

@@ -65,10 +65,10 @@ inline constexpr int SyncMarginSeconds = 60;
 inline constexpr int SyncCompareBucketRows = 16;
 inline constexpr int SyncCompareRangeRows = 100000;
 // Tables of at least SyncComparePartsRows rows (the engine's estimate) are summed in
-// SyncCompareParts parts at once on each side, each part beyond the first on connections of
-// its own.
+// SyncCompareParts ranges of the primary key at once on each side, each part beyond the first
+// on connections of its own.
 inline constexpr qint64 SyncComparePartsRows = 50000;
-inline constexpr int SyncCompareParts = 2;
+inline constexpr int SyncCompareParts = 4;
 
 // How a row of the same site replaces its copy (rows of two sites: always the newest).
 enum TSyncRule {
@@ -143,9 +143,12 @@ TQueryResult SyncReadKeyedRows(TDatabase& ASource, const TSyncTable& ATable,
 // AOwn) on ASource and ADestination by their values: every column both sides carry goes
 // into a row's hash (the first 60 bits of its MD5), and a set of rows is summed up by its
 // count and the exact sum of its hashes, which no set of changed rows can keep, read on
-// both sides at the same time. Sides whose sums agree for the whole table cost one
+// both sides at the same time. Each side reads the owner's rows along its primary key where
+// they are most of its table, else through its index of updateKey, so that the comparison
+// costs what the owner holds. Sides whose sums agree for the whole table cost one
 // statement each. Otherwise the sums of buckets of rows (by a hash of the key) are compared,
-// and the rows of the buckets that differ one by one: the keys whose source row the
+// and the owner's rows of the buckets that differ one by one (the destination's rows of
+// other owners by the source's keys it lacks): the keys whose source row the
 // destination lacks, or holds with other values that ARule lets the source's replace, go
 // to ADifferent, up to SyncBlockRows at a time. Finds what the stamps cannot: rows written
 // under a clock that was set back, rows changed without a new stamp, and rows a copy cut
@@ -163,9 +166,12 @@ qint64 SyncCompareRows(TDatabase& ASource, TDatabase& ADestination, const TSyncT
 // to the single row; a row that fails alone is added to AFailures and counted as an error, and the
 // rows after it are still written. When the destination cannot be reached the error is raised; the
 // groups before stay written.
+// AFresh: the destination holds no row of the rows' update keys (a first copy). The stamps of a
+// group's keys are then not read first: each group is one statement, and its rows are counted
+// from the server's summary of it (a key it held was another site's: replaced, or kept as newer).
 TSyncCounts SyncWriteRows(TDatabase& ADestination, const TSyncTable& ATable,
                           const TQueryResult& ARows, QList<TSyncFailure>& AFailures,
-                          TSyncRule ARule = srSiteOwns);
+                          TSyncRule ARule = srSiteOwns, bool AFresh = false);
 
 // What the tool keeps of a site in a database, beside the rows (a row of the table setting
 // that no copy reads, as its stamps are empty). Writes: raised after every pass that wrote

@@ -8,6 +8,7 @@
 #include "databases/settings/localsettings.h"
 #include "databases/syncmarks.h"
 #include "databases/syncpasslock.h"
+#include "databases/syncpipe.h"
 #include "databases/syncstorage.h"
 #include "lib/clock.h"
 #include "lib/errors.h"
@@ -471,8 +472,12 @@ TSyncCounts TSyncThread::CopyTable(const QString& ATable, bool ADownload,
     // What a write of the site's rows means for the other sites: rows in the order of their
     // stamps from the central's newest less the margin are found by their stamps; others
     // (found by key, or older) raise the site's late mark.
+    // A first copy: the destination holds no row of those the direction copies, so the
+    // read starts from the beginning and the writes need not read the destination first.
+    const bool fresh = ADownload ? stamps.isEmpty() : from == 0;
     const auto write = [&](const TQueryResult& ARows, bool AOrdered) {
-      const TSyncCounts counts = SyncWriteRows(destination, target, ARows, failures);
+      const TSyncCounts counts =
+          SyncWriteRows(destination, target, ARows, failures, srSiteOwns, fresh && AOrdered);
       FTableCounts += counts;
       if (ADownload || counts.Written() == 0) return;
       FUploadWrote = true;
@@ -497,13 +502,24 @@ TSyncCounts TSyncThread::CopyTable(const QString& ATable, bool ADownload,
     }
     retried = true;
     const auto ordered = [&](const TQueryResult& ARows) { write(ARows, true); };
+    const qint64 copyStart = FClock.elapsed();
+    bool whole = false;
     if (!AChanges || AChanges->Changed.contains(ATable)) {
-      if (ADownload)
-        SyncReadSiteRows(source, target, FUpdateKey, stamps, ordered);
-      else
-        SyncReadOwnRows(source, target, FUpdateKey, from, ordered);
+      // The source is read while the destination writes the blocks read before.
+      SyncPipe(
+          [&](const TSyncRowsEvent& AOnRows) {
+            return ADownload ? SyncReadSiteRows(source, target, FUpdateKey, stamps, AOnRows)
+                             : SyncReadOwnRows(source, target, FUpdateKey, from, AOnRows);
+          },
+          ordered);
+      whole = fresh;
     }
-    if (compare) {
+    // A table copied whole from the beginning counts as compared as the copy began: the
+    // stamps passed over none of its rows (rows written since under a clock set back are
+    // compared at the pass that sees the step, refused rows are tried again).
+    if (compare && whole) {
+      FCompared.insert(tableKey, copyStart);
+    } else if (compare) {
       SyncCompareRows(source, destination, target, FUpdateKey, !ADownload, byKeys);
       FCompared.insert(tableKey, FClock.elapsed());
     }

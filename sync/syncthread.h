@@ -8,7 +8,8 @@
 // settings file once, at creation, through databases/settings/syncsettings.h: SyncDatabase
 // (SyncInterval, Actions, SyncTables, CompareInterval and the central connection), and the
 // update key and the local database as the main program reads them. Each table is compared
-// whole at the first pass, then every CompareInterval.
+// whole at the first pass, then every CompareInterval; a table copied whole from the
+// beginning (into a side that held none of its rows) counts as compared as the copy began.
 // Progress reaches the handler on the main thread, in order, while the worker waits.
 //
 // Beside the rows the tool keeps a mark of each site on both sides (TSyncMark): a site whose

@@ -7,6 +7,7 @@
 
 #include "databases/connection.h"
 #include "databases/database.h"
+#include "databases/syncpipe.h"
 #include "lib/datetime.h"
 #include "lib/errors.h"
 #include "tests/support/databasefixture.h"
@@ -140,6 +141,77 @@ TEST_F(SyncStorageTest, TheNewestWriteWinsAndEveryRowIsCountedAsWhatItBecame) {
   }
 }
 
+// A first copy writes without reading the destination first and counts from the server's
+// summary: against keys another site holds (newer kept, older or of a lower key replaced), a
+// row the destination refuses (its group is written again in halves, down to single rows,
+// which give no summary) and new rows over several groups, it counts and writes what the
+// copy that reads first does.
+TEST_F(SyncStorageTest, AFirstCopyCountsAndWritesAsTheCopyThatReadsFirst) {
+  FDatabase->ExecSQL(QStringLiteral(
+      "INSERT INTO t SELECT seq,IF(seq=4,'bad','n'),2.5,NULL,'1_1','2024-05-03 09:00:00' FROM "
+      "seq_1_to_1200"));
+  const TQueryResult rows = FDatabase->Select(QStringLiteral("SELECT * FROM t"));
+  QString written;
+  for (const bool fresh : {false, true}) {
+    FOther->ExecSQL(QStringLiteral(
+        "DROP TABLE t; CREATE TABLE t (id INT PRIMARY KEY, name VARCHAR(20), amount DOUBLE, "
+        "picture BLOB, updateKey VARCHAR(50), updateTime DATETIME, CONSTRAINT no_bad CHECK "
+        "(name<>'bad')); INSERT INTO t VALUES (1,'o',1,NULL,'1_2','2024-06-01 00:00:00'),"
+        "(2,'o',1,NULL,'1_2','2024-05-01 00:00:00'),(3,'o',1,NULL,'1_0','2024-05-03 09:00:00'),"
+        "(5,'o',1,NULL,'1_3','2024-05-03 09:00:00')"));
+    QList<TSyncFailure> failures;
+    const TSyncCounts counts = SyncWriteRows(*FOther, SyncReadTable(*FOther, QStringLiteral("t")),
+                                             rows, failures, srSiteOwns, fresh);
+    EXPECT_EQ(counts.Inserted, 1200 - 5) << fresh;
+    EXPECT_EQ(counts.Updated, 2) << fresh;
+    EXPECT_EQ(counts.Skipped, 2) << fresh;
+    EXPECT_EQ(counts.Errors, 1) << fresh;
+    ASSERT_EQ(failures.size(), 1) << fresh;
+    EXPECT_EQ(failures[0].KeyText, QStringLiteral("id=4"));
+    if (fresh)
+      EXPECT_EQ(Dump(*FOther), written);
+    else
+      written = Dump(*FOther);
+  }
+  EXPECT_TRUE(written.startsWith(QStringLiteral("1|o|1|1_2|2024-06-01 00:00:00;2|n|2.5|1_1|")));
+}
+
+// The copy reads and writes at once: the writer gets every block in the order read; a write
+// that fails stops the read, the blocks before it stay written and its error is raised; so
+// is the error of a read.
+TEST_F(SyncStorageTest, ACopyThatReadsAndWritesAtOnceKeepsTheOrderAndStopsAtAnError) {
+  const QString sql = QStringLiteral("SELECT seq FROM seq_1_to_1000");
+  const auto read = [&](const QString& ASql) {
+    return [this, ASql](const TSyncRowsEvent& AOnRows) {
+      return FDatabase->SelectInBlocks(ASql, 10, AOnRows);
+    };
+  };
+  QStringList seen;
+  const auto keep = [&](const TQueryResult& ARows) {
+    for (int row = 0; row < ARows.RecordCount(); ++row) seen << ARows.Text(row, 0);
+  };
+  EXPECT_EQ(SyncPipe(read(sql), keep), 1000);
+  QStringList all;
+  for (int i = 1; i <= 1000; ++i) all << QString::number(i);
+  EXPECT_EQ(seen, all);
+
+  seen.clear();
+  int blocks = 0;
+  EXPECT_THROW(SyncPipe(read(sql),
+                        [&](const TQueryResult& ARows) {
+                          if (++blocks == 5) throw Exception(QStringLiteral("refused"));
+                          keep(ARows);
+                        }),
+               Exception);
+  EXPECT_EQ(seen, all.mid(0, 40));
+  EXPECT_EQ(blocks, 5);
+
+  seen.clear();
+  EXPECT_THROW(SyncPipe(read(QStringLiteral("SELECT no_such_column FROM seq_1_to_1000")), keep),
+               EDatabaseError);
+  EXPECT_TRUE(seen.isEmpty());
+}
+
 TEST_F(SyncStorageTest, ARowTheDestinationRefusesIsNamedTheOthersAreWrittenAndItFollowsLater) {
   for (int id = 1; id <= 7; ++id)
     Insert(*FDatabase, id, QStringLiteral("1_1"), "2024-05-01 10:00:00",
@@ -243,9 +315,9 @@ TEST_F(SyncStorageTest, ComparingFindsEveryChangedRowWhateverTheChangesAddUpTo) 
   }
 }
 
-// A large table is summed in parts at once on each side: a single changed row is found in
-// whichever part it falls (rows 1, 2, 4 and 5 fall into every part there is), and equal
-// sides hand over nothing.
+// A large table is summed in parts (ranges of its key) at once on each side: a single changed
+// row is found in whichever part it falls (the first row, rows about the middle, the last
+// row), and equal sides hand over nothing.
 TEST_F(SyncStorageTest, ComparingALargeTableFindsAChangeInEveryPart) {
   for (TDatabase* database : {FDatabase.get(), FOther.get()})
     database->ExecSQL(
@@ -262,11 +334,64 @@ TEST_F(SyncStorageTest, ComparingALargeTableFindsAChangeInEveryPart) {
     return keys;
   };
   EXPECT_EQ(compare(), QStringList());
-  for (const char* id : {"1", "2", "4", "5"}) {
+  const QString last = QString::number(SyncComparePartsRows + 10000);
+  for (const QString& id :
+       {QStringLiteral("1"), QStringLiteral("28000"), QStringLiteral("32000"), last}) {
     FDatabase->ExecSQL(QStringLiteral("UPDATE t SET amount=3.5 WHERE id=") + id);
-    EXPECT_EQ(compare(), QStringList({QString::fromLatin1(id)}));
+    EXPECT_EQ(compare(), QStringList({id}));
     FDatabase->ExecSQL(QStringLiteral("UPDATE t SET amount=2.5 WHERE id=") + id);
   }
+}
+
+// A site's comparison reads what the site owns, not what the table holds: a site of 20 rows
+// among 20,000 of another site on both sides (one row changed, one missing at the central,
+// one overwritten there by a newer write of a third site) reads about its own rows on each
+// side and finds what it should; and where no other site has rows, comparing theirs reads
+// nothing. Before, each side read the whole table along its primary key.
+TEST_F(SyncStorageTest, AComparisonReadsTheRowsOfItsOwnerNotTheWholeTable) {
+  for (TDatabase* database : {FDatabase.get(), FOther.get()})
+    database->ExecSQL(QStringLiteral(
+        "ALTER TABLE t ADD KEY idx_sync(updateKey,updateTime); INSERT INTO t SELECT seq,'n',2.5,"
+        "NULL,IF(seq<=20,'1_1','1_2'),'2024-05-03 09:00:00' FROM seq_1_to_20020; ANALYZE TABLE t"));
+  FDatabase->ExecSQL(QStringLiteral("UPDATE t SET amount=3.5 WHERE id=3"));
+  FOther->ExecSQL(
+      QStringLiteral("DELETE FROM t WHERE id=7; UPDATE t SET amount=1, updateKey='1_3', "
+                     "updateTime='2024-06-01' WHERE id=5"));
+  const TSyncTable table = SyncReadTable(*FOther, QStringLiteral("t"));
+  const auto rowsRead = [](TDatabase& ADatabase) {
+    // SHOW reads no rows of its own.
+    return ADatabase.Select(QStringLiteral("SHOW SESSION STATUS LIKE 'Rows_read'"))
+        .Text(0, 1)
+        .toLongLong();
+  };
+  const auto compare = [&](const QString& AUpdateKey, bool AOwn, qint64& ASourceRows,
+                           qint64& ADestinationRows) {
+    const qint64 source = rowsRead(*FDatabase);
+    const qint64 destination = rowsRead(*FOther);
+    QStringList keys;
+    SyncCompareRows(*FDatabase, *FOther, table, AUpdateKey, AOwn,
+                    [&](const QList<QStringList>& AKeys) {
+                      for (const QStringList& key : AKeys) keys << key.join(QLatin1Char(','));
+                    });
+    ASourceRows = rowsRead(*FDatabase) - source;
+    ADestinationRows = rowsRead(*FOther) - destination;
+    return keys;
+  };
+  qint64 source = 0;
+  qint64 destination = 0;
+  EXPECT_EQ(compare(QStringLiteral("1_1"), true, source, destination), QStringList({"3", "7"}));
+  EXPECT_LE(source, 3 * 20);
+  EXPECT_LE(destination, 3 * 20);
+  // Site 1_2 has the other sites' rows of the table: those of 1_1 (and 1_3) alone are read.
+  compare(QStringLiteral("1_2"), false, source, destination);
+  EXPECT_LE(source, 3 * 20);
+  EXPECT_LE(destination, 3 * 20);
+  // No other site's rows on either side: nothing is read.
+  for (TDatabase* database : {FDatabase.get(), FOther.get()})
+    database->ExecSQL(QStringLiteral("UPDATE t SET updateKey='1_2'; ANALYZE TABLE t"));
+  EXPECT_EQ(compare(QStringLiteral("1_2"), false, source, destination), QStringList());
+  EXPECT_LE(source, 2);
+  EXPECT_LE(destination, 2);
 }
 
 TEST_F(SyncStorageTest, RefusesADestinationWithoutTheTableOrAColumn) {

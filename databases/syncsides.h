@@ -1,0 +1,38 @@
+#pragma once
+// How one side of a comparison reads the rows of one owner (this site's, or every other
+// site's) in a table: along the primary key when they are most of the table, else through
+// an index of updateKey, so that a site's comparison costs what the site owns and not what
+// the table holds (a small site's rows among a chain's, or no other site's rows at all).
+
+#include <QString>
+#include <QStringList>
+
+namespace pelok {
+
+class TDatabase;
+
+struct TSyncSide {
+  // " FROM t FORCE INDEX(...) WHERE ", to be followed by the owner's condition.
+  QString From;
+  // The server's estimate of the owner's rows (the whole table's along the primary key).
+  qint64 Rows = 0;
+  bool Indexed = false;
+};
+
+// The engine's estimate of the rows of ATable (no count).
+qint64 SyncTableRowsEstimate(TDatabase& ADatabase, const QString& ATable);
+
+// The read of the rows of ATable that AOwner (a condition on updateKey and updateTime)
+// selects, chosen from the server's estimates: the index the server would take for AOwner
+// when it selects at most a quarter of the table (each row is then looked up by its key,
+// which costs about that much more than a row read in key order), else the primary key.
+TSyncSide SyncChooseSide(TDatabase& ADatabase, const QString& ATable, const QString& AOwner);
+
+// The values of AQuotedColumn (the first column of ATable's primary key) that cut the rows of
+// AOwner into up to AParts ranges of about equal size along the primary key, ascending: the
+// values at the offsets ARows * i / AParts (ARows an estimate of the rows); fewer where the
+// rows end sooner or a value repeats. Read from the primary key alone, no row hashed.
+QStringList SyncKeySplits(TDatabase& ADatabase, const QString& ATable, const QString& AOwner,
+                          const QString& AQuotedColumn, qint64 ARows, int AParts);
+
+}  // namespace pelok

@@ -185,6 +185,8 @@ void TBusinessDatabase::ReadOrderRow(const TRowReader& ARow, TOrder& AOrder) {
 
 void TBusinessDatabase::ReadOrderItemRow(const TRowReader& ARow, TOrderItem& AItem) {
   ReadRowMenu(ARow, AItem);
+  // The line as it was ordered: the item's tax type may have changed since.
+  AItem.SetTaxType(static_cast<TTaxType>(ARow.Int(QStringLiteral("taxType"))));
   AItem.SetCost(TPrice(static_cast<qint32>(ARow.Int(QStringLiteral("costWithoutTax"))),
                        static_cast<qint32>(ARow.Int(QStringLiteral("costTax"))),
                        static_cast<qint32>(ARow.Int(QStringLiteral("costWithTax")))));
@@ -210,6 +212,8 @@ int TBusinessDatabase::LoadOrderItems(TOrder& AOrder) {
     row.SetRow(i);
     auto item = std::make_unique<TOrderItem>(&AOrder);
     ReadOrderItemRow(row, *item);
+    // Its item's rate may have changed since; the order keeps the amounts it was saved with.
+    item->TakeStoredRate(AOrder.FractionType());
     AOrder.Items().Add(std::move(item));
   }
   return rows.RecordCount();

@@ -1,5 +1,7 @@
 #include "lib/orders.h"
 
+#include <vector>
+
 #include "lib/baselist.h"
 #include "lib/clock.h"
 #include "lib/masteritems.h"
@@ -64,6 +66,26 @@ void TOrderItem::Calc(TFractionType AFractionType) {
     SetCost(cost);
   }
   FTotalCost = Multiply(Cost(), double(FCount), AFractionType);
+}
+
+void TOrderItem::TakeStoredRate(TFractionType AFractionType) {
+  if (TaxType() == ttInclude || !FOrder) return;
+  const TPrice cost = Cost();
+  const TPrice total = FTotalCost;
+  const double current = TaxRate();
+  std::vector<double> rates{current, FOrder->TaxRate()};
+  for (const TTaxRate& rate : TTax::Rates()) rates.push_back(rate.Value);
+  // The statutory rates stand for an empty table.
+  if (TTax::Rates().empty()) rates.insert(rates.end(), {0.08, 0.1});
+  for (const double rate : rates) {
+    SetTaxRate(rate);
+    Calc(AFractionType);
+    const bool same = Cost() == cost && FTotalCost == total;
+    SetCost(cost);
+    FTotalCost = total;
+    if (same) return;
+  }
+  SetTaxRate(current);
 }
 
 // --- TOrderItemList ----------------------------------------------------------------

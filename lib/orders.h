@@ -51,6 +51,11 @@ class TOrderItem : public TSaleMenu {
   // The same under the program's CurrentFractionType, read here once (as a line computed
   // on its own always has; its order computes it under the order's rule).
   void Calc();
+  // A line read back with the cost and total it was stored with: takes as its rate the
+  // first that prices it to those figures again (the rate it would take today, its order's,
+  // then each rate of the tax table), so that a stored order keeps its amounts after its
+  // item's rate has changed. A line no rate prices so is left as it is.
+  void TakeStoredRate(TFractionType AFractionType);
 
   TOrderState Status() const { return FStatus; }
   void SetStatus(TOrderState AValue) { FStatus = AValue; }

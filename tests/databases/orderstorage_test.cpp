@@ -140,6 +140,72 @@ TEST_F(OrderStorageTest, LineMemosAreStoredAndLoadedBack) {
   EXPECT_EQ(loaded->Items()[1]->Count(), 2);
 }
 
+// An order keeps the figures it was saved with when its items change afterwards: an 8 %
+// item moved to 10 % by the tax-rate change, a standard-rate item given a rate of its own,
+// an item made tax-inclusive. An order whose lines were stored at another rate than its own
+// and than their items' (written so before an item's standard rate was told apart from a
+// rate of its own) is priced at its rate.
+TEST_F(OrderStorageTest, AStoredOrderKeepsItsFiguresWhenItsItemsChange) {
+  TMenuCategory category;
+  category.SetName("店販");
+  FDb->SaveMaster(&category);
+  const auto item = [&](const char* AName, double ARate) {
+    TSaleMenu menu(mkItem);
+    menu.SetName(QString::fromUtf8(AName));
+    menu.SetCategoryKey(category.Key());
+    menu.SetTaxType(ttExclude);
+    menu.SetTaxRate(ARate);
+    FDb->SaveSaleMenu(&menu);
+    return FDb->LoadSaleMenu(menu.Key());
+  };
+  auto reduced = item("減税品", 0.08);
+  auto standard = item("標準品", 0.1);
+  auto inclusive = item("内税になる品", 0);
+  auto order = NewOrder({});
+  order->SetTaxRate(0.1);
+  for (const TSaleMenu* menu : {reduced.get(), standard.get(), inclusive.get()}) {
+    auto line = std::make_unique<TOrderItem>(order.get());
+    line->Assign(menu);
+    line->SetCost(TPrice(1234, 0, 1234));
+    line->SetCount(3);
+    order->Items().Add(std::move(line));
+  }
+  order->Calc();
+  const auto figures = [](const TOrder& AOrder) {
+    QStringList list;
+    for (const TOrderItem* line : AOrder.Items())
+      list << QStringLiteral("%1 %2/%3 x%4")
+                  .arg(line->Name())
+                  .arg(line->Cost().Tax)
+                  .arg(line->TotalCost().Tax)
+                  .arg(line->TaxType());
+    return list.join(QStringLiteral(", "));
+  };
+  const QString saved = "減税品 98/294 x1, 標準品 123/369 x1, 内税になる品 123/369 x1";
+  ASSERT_EQ(figures(*order), saved);
+  FDb->SaveOrder(*order);
+
+  FDb->ChangeMenuTaxRate(0.08, 0.1, TTaxTypes{ttExclude}, false);
+  standard->SetTaxRate(0.08);
+  FDb->SaveSaleMenu(standard.get());
+  inclusive->SetTaxType(ttInclude);
+  FDb->SaveSaleMenu(inclusive.get());
+  ASSERT_DOUBLE_EQ(FDb->LoadSaleMenu(reduced->Key())->TaxRate(), 0.1);
+  std::unique_ptr<TOrder> loaded = FDb->LoadOrder(order->Key());
+  EXPECT_EQ(figures(*loaded), saved);
+  EXPECT_EQ(loaded->TotalCost(), order->TotalCost());
+  FDb->SaveOrder(*loaded);
+  EXPECT_EQ(Str("SELECT GROUP_CONCAT(CONCAT(costTax,'/',totalCostTax,' x',taxType) ORDER BY "
+                "itemID) FROM order_item WHERE deleted=0"),
+            "98/294 x1,123/369 x1,123/369 x1");
+
+  // Lines stored at 10 % on an order of 8 % whose items hold the standard rate.
+  FDatabase->ExecSQL("UPDATE order_main SET taxRate=0.08");
+  FDatabase->ExecSQL("UPDATE menu SET taxRate=0");
+  loaded = FDb->LoadOrder(order->Key());
+  EXPECT_EQ(figures(*loaded), "減税品 98/294 x1, 標準品 98/294 x1, 内税になる品 98/294 x1");
+}
+
 TEST_F(OrderStorageTest, AnOrderWithoutLinesWritesItsRowAndLeavesItsOldLinesDeleted) {
   auto order = NewOrder({1, 2});
   FDb->SaveOrder(*order);

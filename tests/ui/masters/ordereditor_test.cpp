@@ -196,6 +196,70 @@ TEST_F(OrderEditorTest, AnOrderBeforeTheChangeKeepsItsAmountsAtItsRate) {
   EXPECT_EQ(stored(), "8%|12960");
 }
 
+// An order with a goods item at a reduced rate of its own (8 %) beside one at the standard
+// rate, saved, and the item then moved to the standard rate: reopened, shown, printed and
+// saved again it keeps the figures it was saved with, while a line added to it takes
+// today's rule.
+TEST_F(OrderEditorTest, AReopenedOrderKeepsTheRatesItWasSavedWith) {
+  std::unique_ptr<TSaleMenu> shampoo = FDb->LoadSaleMenu(FGoods[0]);
+  shampoo->SetTaxRate(0.08);
+  FDb->SaveSaleMenu(shampoo.get());
+  auto order = NewOrder();
+  const QStringList saved = {"小計", "14,000", "税", "1,160", "合計", "15,160"};
+  EXPECT_TRUE(Run(*order, [&](TOrderEditor& AEditor) {
+    TypeIntoCell(*AEditor.Grid(), kOrderCost, RowOf(AEditor, "シャンプーA"), "1200");
+    TypeIntoCell(*AEditor.Grid(), kOrderCount, RowOf(AEditor, "シャンプーA"), "10");
+    TypeIntoCell(*AEditor.Grid(), kOrderCount, RowOf(AEditor, "スプレー"), "4");
+    EXPECT_EQ(Totals(AEditor), saved);
+    QTest::mouseClick(AEditor.ButtonOK(), Qt::LeftButton);
+  }));
+  FDb->SaveOrder(*order);
+  const auto stored = [&] {
+    return Str("SELECT CONCAT(ROUND(taxRate*100),'%|',totalCostTax,'|',payment) FROM order_main") +
+           " " +
+           Str("SELECT GROUP_CONCAT(CONCAT(menuName,':',costTax,':',totalCostTax) ORDER BY "
+               "itemID) FROM order_item WHERE deleted=0");
+  };
+  const QString savedRows = "10%|1160|15160 シャンプーA:96:960,スプレー:50:200";
+  ASSERT_EQ(stored(), savedRows);
+
+  // The menu editor's 標準の税率.
+  shampoo->SetTaxRate(0);
+  FDb->SaveSaleMenu(shampoo.get());
+  std::unique_ptr<TOrder> reopened = FDb->LoadOrder(order->Key());
+  ASSERT_TRUE(reopened);
+  EXPECT_EQ(reopened->TotalCost(), TPrice(14000, 1160, 15160));
+  test::TPdfPrinters printers(FFolder.filePath("reopened.pdf"));
+  EXPECT_TRUE(Run(*reopened, [&](TOrderEditor& AEditor) {
+    EXPECT_EQ(AEditor.Grid()->Cells(kOrderTotal, RowOf(AEditor, "シャンプーA")), "12,000");
+    EXPECT_EQ(Totals(AEditor), saved);
+    test::SaveScreenshot(AEditor, "order-editor-reopened.png");
+    FModals.Expect([](QDialog& ADialog) {
+      static_cast<TBaseDialog&>(ADialog).ButtonOK()->click();
+      return int(mrNone);
+    });
+    AEditor.ButtonPrint()->click();
+    // Saved again unchanged, it stores what it was saved with.
+    QTest::mouseClick(AEditor.ButtonOK(), Qt::LeftButton);
+  }));
+  const QString printed = printers.PrintedText();
+  for (const char* figure : {"14,000", "1,160", "15,160"})
+    EXPECT_TRUE(printed.contains(QString::fromUtf8(figure))) << figure << "\n"
+                                                             << printed.toStdString();
+  FDb->SaveOrder(*reopened);
+  EXPECT_EQ(stored(), savedRows);
+
+  // A line added now is priced at today's rule: シャンプーC at the standard 10 %.
+  reopened = FDb->LoadOrder(order->Key());
+  EXPECT_TRUE(Run(*reopened, [&](TOrderEditor& AEditor) {
+    TypeIntoCell(*AEditor.Grid(), kOrderCount, RowOf(AEditor, "シャンプーC"), "1");
+    EXPECT_EQ(Totals(AEditor), QStringList({"小計", "15,200", "税", "1,280", "合計", "16,480"}));
+    QTest::mouseClick(AEditor.ButtonOK(), Qt::LeftButton);
+  }));
+  FDb->SaveOrder(*reopened);
+  EXPECT_EQ(stored(), "10%|1280|16480 シャンプーA:96:960,シャンプーC:120:120,スプレー:50:200");
+}
+
 TEST_F(OrderEditorTest, ReopeningShowsTheStoredLinesAndStoresNoEmptyOne) {
   auto order = NewOrder();
   EXPECT_TRUE(Run(*order, [&](TOrderEditor& AEditor) {

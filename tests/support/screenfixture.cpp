@@ -1,11 +1,17 @@
 #include "tests/support/screenfixture.h"
 
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QMenu>
 #include <QPrinter>
 #include <QPushButton>
+#include <QTest>
 #include <QWidget>
 
 #include "ui/toolkit/basechildform.h"
@@ -35,6 +41,21 @@ void SaveScreenshot(QWidget& AWidget, const QString& AName) {
   QDir().mkpath(folder);
   QApplication::processEvents();
   AWidget.grab().save(QDir(folder).filePath(AName));
+}
+
+void ClickMenuEntry(QAbstractButton& AButton, QMenu& AMenu, const QString& AText) {
+  QTest::mouseClick(&AButton, Qt::LeftButton);
+  ASSERT_TRUE(AMenu.isVisible());
+  QStringList texts;
+  for (QAction* action : AMenu.actions()) {
+    if (action->text().startsWith(AText + QStringLiteral("(&"))) {
+      QTest::mouseClick(&AMenu, Qt::LeftButton, {}, AMenu.actionGeometry(action).center());
+      return;
+    }
+    texts << action->text();
+  }
+  AMenu.hide();
+  ADD_FAILURE() << "no " << AText.toStdString() << " in " << texts.join(',').toStdString();
 }
 
 qint64 TScreenTest::PrintToPdf(TBaseChildForm& AForm, const QString& AFileName) {

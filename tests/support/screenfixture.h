@@ -26,6 +26,8 @@
 #include "ui/toolkit/uicontext.h"
 #include "ui/toolkit/widgets.h"
 
+class QAbstractButton;
+class QMenu;
 class QWidget;
 
 namespace pelok {
@@ -38,6 +40,11 @@ namespace pelok::test {
 // for a person to look at; without that variable it does nothing. Run the test under Xvfb
 // with QT_QPA_PLATFORM=xcb to see the fonts and the look of the desktop.
 void SaveScreenshot(QWidget& AWidget, const QString& AName);
+
+// Picks from the pop-up menu AMenu of AButton as a user does: a click on the button, then on
+// the entry whose caption is AText with its accelerator ("駅前店(&2)"); a failure names the
+// entries there are.
+void ClickMenuEntry(QAbstractButton& AButton, QMenu& AMenu, const QString& AText);
 
 // The workstation's look at the font size AFontSize ([UI] DefaultFontSize, the program's
 // font included) while it lives; the standard look again at its end.

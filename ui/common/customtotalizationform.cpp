@@ -1056,7 +1056,12 @@ void TCustomTotalizationForm::ShopChanged() {
   FButtonStaff->setText(FUnSelectedStaffText);
   FButtonStaff->setIcon(QIcon());
   UpdateCaption();
-  if (FShopSelectType == tstAlways) DoRefreshData();
+  // The caption names the shop at once, so its figures come with it wherever the selector
+  // sits (also while the option panel stays open, or when another screen sets the shop):
+  // what is shown, printed or exported is never another shop's under this one's name.
+  // Before the first showing there are none yet; the showing loads them.
+  if (FShopSelectType == tstAlways || (FShopSelectType == tstOption && ShowCount() > 0))
+    DoRefreshData();
 }
 
 void TCustomTotalizationForm::BuildStaffMenu() {

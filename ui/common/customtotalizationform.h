@@ -198,6 +198,8 @@ class TCustomTotalizationForm : public TBaseChildForm {
   virtual void BuildTermSelector();
   virtual void DoRefreshData();
   virtual void ReceiveDateMessage(const void* ASender, const TDateMessage& AMessage);
+  // The staff menu and the caption follow the shop, and, where the screen shows its shop
+  // selector, the figures with them once the screen has shown any.
   virtual void ShopChanged();
   virtual void StaffChanged() {}
   virtual void BuildStaffMenu();

@@ -210,11 +210,6 @@ void TSlipListForm::StateButtonClick(QToolButton* AButton) {
   SetVisibleStates(states);
 }
 
-void TSlipListForm::ShopChanged() {
-  TCustomTotalizationForm::ShopChanged();
-  if (ShopSelectType() != tstAlways) DoRefreshData();
-}
-
 void TSlipListForm::TimerRefresh() {
   TCustomTotalizationForm::TimerRefresh();
   if (!IsActive() || !SameDate(Term().Date(), Date())) return;

@@ -77,8 +77,6 @@ class TSlipListForm : public TCustomTotalizationForm {
   void LoadOptions() override;
   void SaveOptions() override;
   void TimerRefresh() override;
-  // Another shop reloads the list at once, wherever the shop selector sits.
-  void ShopChanged() override;
 
   // A descendant presets these before InitControls runs.
   void SetSelectableStates(TSlipStates AValue) { FSelectableStates = AValue; }

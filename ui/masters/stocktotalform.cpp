@@ -139,11 +139,6 @@ void TStockTotalForm::SaveOptions() {
   TCustomTotalizationForm::SaveOptions();
 }
 
-void TStockTotalForm::ShopChanged() {
-  TCustomTotalizationForm::ShopChanged();
-  if (ShopSelectType() != tstAlways) DoRefreshData();
-}
-
 void TStockTotalForm::WriteSums(int ARow, int AFirst, int ALast, const QString& ACaption,
                                 const QString& AFormat) {
   FGrid->SetCells(stcKey, ARow, StockTotalSum);

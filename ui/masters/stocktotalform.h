@@ -32,9 +32,6 @@ class TStockTotalForm : public TCustomTotalizationForm {
   void LoadOptions() override;
   void SaveOptions() override;
   void RefreshData() override;
-  // A shop chosen in the option panel retitles the screen at once: the figures follow at
-  // once too, so that a print or export never puts one shop's figures under another's name.
-  void ShopChanged() override;
 
  private:
   void GridGetCellParam(int ACol, int ARow, TCellParam& AParam);

@@ -250,16 +250,27 @@ TEST_F(TotalsBaseTest, AShopChosenInTheBarClearsTheStaffAndReloadsAtOnce) {
   EXPECT_NE(Item(form.PopupStaff(), "佐藤 花子"), nullptr);
 }
 
-TEST_F(TotalsBaseTest, AShopChosenInTheOptionPanelReloadsWhenThePanelCloses) {
+// The caption names a shop only with its figures: chosen in the open option panel, or set
+// by another screen, the shop reloads at once; a screen not yet shown loads at its showing.
+TEST_F(TotalsBaseTest, AShopChosenInTheOptionPanelReloadsAtOnce) {
   TTestTotalsForm& form = Open();
   form.ToggleOption();
   const int loads = form.Loads;
   Trigger(form.PopupShop(), "駅前");
+  ASSERT_TRUE(form.OptionPanelOpen());
   EXPECT_EQ(form.ShopKey(), "12_2");
-  EXPECT_EQ(form.Loads, loads);
-  form.ToggleOption();
-  EXPECT_EQ(form.Loads, loads + 1);
   EXPECT_EQ(form.windowTitle(), "期間集計 2024年03月 (駅前)");
+  EXPECT_EQ(form.Loads, loads + 1);
+  form.ToggleOption();
+  EXPECT_EQ(form.windowTitle(), "期間集計 2024年03月 (駅前)");
+  form.SetShopKey("12_3");
+  EXPECT_EQ(form.windowTitle(), "期間集計 2024年03月 (本店)");
+  EXPECT_EQ(form.Loads, loads + 3);
+
+  TTestTotalsForm unshown(tmMonth, 1);
+  Prepare(unshown);
+  unshown.SetShopKey("12_2");
+  EXPECT_EQ(unshown.Loads, 0);
 }
 
 TEST_F(TotalsBaseTest, DirectTermsFollowTheSeparationDay) {

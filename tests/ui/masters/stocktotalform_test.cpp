@@ -78,17 +78,7 @@ TEST_F(StockTotalFormTest, AShopChosenInTheOptionPanelBringsItsFiguresAtOnce) {
   QTest::mouseClick(form.ButtonOption(), Qt::LeftButton);
   ASSERT_TRUE(form.ButtonShop()->isVisible());
   const auto choose = [&](const QString& AShop) {
-    QTest::mouseClick(form.ButtonShop(), Qt::LeftButton);
-    QMenu& menu = *form.PopupShop();
-    ASSERT_TRUE(menu.isVisible());
-    for (QAction* action : menu.actions())
-      if (action->text().startsWith(AShop + "(&")) {
-        QTest::mouseClick(&menu, Qt::LeftButton, {}, menu.actionGeometry(action).center());
-        return;
-      }
-    QStringList texts;
-    for (QAction* action : menu.actions()) texts << action->text();
-    ADD_FAILURE() << "no " << AShop.toStdString() << " in " << texts.join(',').toStdString();
+    test::ClickMenuEntry(*form.ButtonShop(), *form.PopupShop(), AShop);
   };
   const auto shampooA = [&] {
     for (const QString& line : Lines())

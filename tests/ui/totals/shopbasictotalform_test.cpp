@@ -6,10 +6,12 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QLabel>
+#include <QMenu>
 #include <QPrinter>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 #include "databases/connection.h"
 #include "databases/pelokdatabase.h"
@@ -20,6 +22,7 @@
 #include "lib/formats.h"
 #include "lib/mails.h"
 #include "tests/support/composerdouble.h"
+#include "tests/support/listoutput.h"
 #include "tests/support/screenfixture.h"
 #include "tests/support/testenv.h"
 #include "tests/support/uidoubles.h"
@@ -40,6 +43,7 @@ class ShopTotalFormTest : public test::TScreenTest {
     Insert("shop", {{"shopID", 3},
                     {"shopKey", "12_3"},
                     {"name", "本店"},
+                    {"visible", 1},
                     {"sortIndex", 1},
                     {"serviceKeys", "SERVICE_1,SERVICE_2"},
                     {"kind", 1},
@@ -48,6 +52,7 @@ class ShopTotalFormTest : public test::TScreenTest {
     Insert("shop", {{"shopID", 4},
                     {"shopKey", "12_4"},
                     {"name", "駅前店"},
+                    {"visible", 1},
                     {"sortIndex", 2},
                     {"kind", 1},
                     {"deleted", 0},
@@ -235,6 +240,40 @@ TEST_F(ShopTotalFormTest, TheShopDayWithEverySection) {
   EXPECT_EQ(grid->Objects(1, RowOf(grid, "現金")), nullptr);
   EXPECT_EQ(grid->ColWidths(0), 152);
   EXPECT_EQ(grid->ColWidths(1), 136);
+}
+
+// Another shop chosen in the option panel, the panel left open: the caption, the figures,
+// the export and the print all are that shop's at once.
+TEST_F(ShopTotalFormTest, AShopChosenInTheOpenOptionPanelBringsItsFiguresAtOnce) {
+  Day();
+  TShopDayTotalForm& form = Day("12_3");
+  ASSERT_EQ(form.ShopSelectType(), tstOption);
+  EXPECT_EQ(Row(form.Grid(), "技術"), "技術|3|100.0%|4,500|900");
+  QTest::mouseClick(form.ButtonOption(), Qt::LeftButton);
+  ASSERT_TRUE(form.ButtonShop()->isVisible());
+  test::ClickMenuEntry(*form.ButtonShop(), *form.PopupShop(), "駅前店");
+  ASSERT_TRUE(form.OptionPanelOpen());
+  EXPECT_TRUE(form.windowTitle().contains("(駅前店)")) << form.windowTitle().toStdString();
+  EXPECT_EQ(Row(form.Grid(), "技術"), "技術|1|100.0%|7,000|0");
+  test::SaveScreenshot(form, "shop-day-total-shop.png");
+
+  QTemporaryDir dir;
+  ASSERT_TRUE(form.ExportToFile(dir.filePath("day.csv")));
+  QFile file(dir.filePath("day.csv"));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QString csv = DecodeCp932(file.readAll());
+  EXPECT_TRUE(csv.contains("7,000") || csv.contains("7000")) << csv.toStdString();
+  EXPECT_FALSE(csv.contains("4,500") || csv.contains("4500")) << csv.toStdString();
+  test::TPdfPrinters printers(dir.filePath("day.pdf"));
+  FModals.Expect([](QDialog& ADialog) {
+    static_cast<TBaseDialog&>(ADialog).ButtonOK()->click();
+    return int(mrNone);
+  });
+  form.PrintContents();
+  const QString printed = printers.PrintedText();
+  EXPECT_TRUE(printed.contains("駅前店")) << printed.toStdString();
+  EXPECT_TRUE(printed.contains("7,000")) << printed.toStdString();
+  EXPECT_FALSE(printed.contains("4,500")) << printed.toStdString();
 }
 
 TEST_F(ShopTotalFormTest, ADayWithoutPaidSlips) {

@@ -27,18 +27,12 @@ void TWebView::SetModuleFileName(const QString& AFileName) {
   WebViewModuleOverride = AFileName;
 }
 
-void TWebView::BeginEngine() {
-  // Before the engine's library loads: the engine takes the shared context it finds then.
-  ShareOpenGLContext();
-  BeginModule(ModuleFileName());
-}
-
 TWebView::TWebView(QWidget* AParent) : QWidget(AParent) {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   const QString fileName = ModuleFileName();
   // Before the engine's library loads: the engine takes the shared context it finds then.
-  ShareOpenGLContext();
+  const TWebEngineStart engineStart(WebViewsDrawInSoftware());
   QString error;
   if (auto factory = reinterpret_cast<TCreateWebEngineView>(
           ModuleFunction(fileName, WebViewModuleFactory, error))) {

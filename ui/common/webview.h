@@ -50,10 +50,6 @@ class TWebView : public QWidget {
   // The widget that takes the page's mouse and keys (the view itself without an engine).
   QWidget* Surface() const;
 
-  // Begins to open the engine's module on a thread of its own, so that the first view,
-  // made later, finds the engine loaded: for a start whose first screen shows a page, once
-  // its window is on screen. On the calling (main) thread.
-  static void BeginEngine();
   // The module's path: beside the program unless set (tests).
   static QString ModuleFileName();
   static void SetModuleFileName(const QString& AFileName);

@@ -4,6 +4,8 @@
 // loads the engine). The module links Qt and the engine only, so this header is all it
 // shares with the program: every function here is pure or inline.
 
+#include <QByteArray>
+#include <QtGlobal>
 #include <functional>
 
 class QPageLayout;
@@ -16,11 +18,22 @@ class QWidget;
 namespace pelok {
 
 // Raised with every change of this header that the module must follow.
-inline constexpr int WebViewModuleVersion = 1;
+inline constexpr int WebViewModuleVersion = 2;
 // The module's one exported function, extern "C".
 inline constexpr char WebViewModuleFactory[] = "PelokCreateWebEngineView";
 // The module's file name, looked for beside the program.
 inline constexpr char WebViewModuleFileName[] = "libpelok_webview.so";
+
+// Whether the views draw on the processor, as the engine's module makes them: unless the
+// environment names another scene-graph backend (QT_QUICK_BACKEND, QSG_RHI_BACKEND), they do. A
+// page (a dashboard, a report) needs no graphics card, and the OpenGL path costs the first view the
+// driver's loading (Mesa's software driver maps LLVM, about a second at a loaded start), a context
+// on the main thread and the engine's GPU thread, and the window is made anew for its surface.
+inline bool WebViewsDrawInSoftware() {
+  const QByteArray backend = qgetenv("QT_QUICK_BACKEND");
+  if (!backend.isEmpty()) return backend == "software";
+  return qEnvironmentVariableIsEmpty("QSG_RHI_BACKEND");
+}
 
 enum TWebViewAttribute {
   wvaJavascript,

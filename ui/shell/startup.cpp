@@ -31,7 +31,6 @@
 #include "lib/startphases.h"
 #include "lib/versions.h"
 #include "ui/common/commondialog.h"
-#include "ui/common/webview.h"
 #include "ui/shell/aboutdialog.h"
 #include "ui/shell/mainform.h"
 #include "ui/shell/splashform.h"
@@ -480,16 +479,19 @@ void TPelokStartUp::CompleteStart() {
 
 void TPelokStartUp::ShowHome() {
   const bool running = FApplication && FApplication->Enabled() && !FTerminated;
-  // The web engine's libraries load and relocate on a thread of their own while the start
-  // completes, so that the home page's view, made last, finds them loaded.
-  if (running && FMainForm->HomeIsPage()) TWebView::BeginEngine();
-  // Before the home, whose screens may show the master colours, and before the online
+  const bool maximized = FMainForm->windowState() & Qt::WindowMaximized;
+  // A home page first: its view starts the web engine on this thread, and the page then loads
+  // and draws in the engine's own processes while this thread builds its figures and
+  // completes the start below. The dashboard shows no master colours.
+  const bool pageFirst = running && FMainForm->HomeIsPage();
+  // A home that fails (its page missing) says so and the start still completes.
+  if (pageFirst) RunGuarded([this] { FMainForm->GoHome(); });
+  // Before any other home, whose screens may show the master colours, and before the online
   // check, which writes the device description.
   if (FApplication && !FTerminated) CompleteStart();
   // The hidden windows of their own, left by InitUI until the window was on screen.
   if (running) FMainForm->InitToolWindows();
-  const bool maximized = FMainForm->windowState() & Qt::WindowMaximized;
-  FMainForm->GoHome();
+  if (!pageFirst) RunGuarded([this] { FMainForm->GoHome(); });
   // The workers once the home screen and its view exist: the first online check (it needs
   // the network libraries, which nothing before uses) and the timer's passes take no CPU
   // from the first paint and the home's start.
@@ -497,8 +499,8 @@ void TPelokStartUp::ShowHome() {
     FApplication->OnlineCheck();
     FApplication->StartDeferredTimer();
   }
-  // A home page drawn by the web engine makes the window anew for its surface, and a
-  // window made anew forgets that it was maximised.
+  // A home page drawn by the web engine on OpenGL makes the window anew for its surface, and
+  // a window made anew forgets that it was maximised.
   if (maximized && !(FMainForm->windowState() & Qt::WindowMaximized)) {
     FMainForm->setWindowState(FMainForm->windowState() | Qt::WindowMaximized);
     FillScreen();

@@ -18,6 +18,8 @@ namespace {
 
 QOpenGLContext* SharedContext = nullptr;
 
+constexpr char XcbOpenGLVariable[] = "QT_XCB_GL_INTEGRATION";
+
 // Before the platform goes with the application object.
 void DeleteSharedContext() {
   if (qt_gl_global_share_context() == SharedContext) qt_gl_set_global_share_context(nullptr);
@@ -33,14 +35,27 @@ bool PrepareWebEngine() {
   return true;
 }
 
-void ShareOpenGLContext() {
+void ShareOpenGLContext(bool ACreate) {
   if (SharedContext || qt_gl_global_share_context() || !QCoreApplication::instance()) return;
   SharedContext = new QOpenGLContext;
   // A platform without OpenGL (offscreen) makes no context: the engine then draws without
   // it, as it did when the application object's context failed.
-  SharedContext->create();
+  if (ACreate) SharedContext->create();
   qt_gl_set_global_share_context(SharedContext);
   qAddPostRoutine(DeleteSharedContext);
+}
+
+TWebEngineStart::TWebEngineStart(bool ASoftware) {
+  ShareOpenGLContext(!ASoftware);
+  // The X11 platform reads the variable once, when its OpenGL is first asked for.
+  if (ASoftware && qEnvironmentVariableIsEmpty(XcbOpenGLVariable)) {
+    qputenv(XcbOpenGLVariable, "none");
+    FPlatformOpenGLHeld = true;
+  }
+}
+
+TWebEngineStart::~TWebEngineStart() {
+  if (FPlatformOpenGLHeld) qunsetenv(XcbOpenGLVariable);
 }
 
 }  // namespace pelok

@@ -18,8 +18,29 @@ namespace pelok {
 bool PrepareWebEngine();
 
 // Makes the shared context once (on the GUI thread, after the application object, before
-// the engine's library is loaded) and lets every later OpenGL context share it.
-void ShareOpenGLContext();
+// the engine's library is loaded) and lets every later OpenGL context share it. Views that
+// draw on the processor use no OpenGL, but the engine asks for the shared context when it
+// starts: without ACreate it is only named (nothing of the driver is loaded), as on a
+// platform without OpenGL.
+void ShareOpenGLContext(bool ACreate = true);
+
+// While the engine starts with the first view (on the GUI thread): for views that draw on
+// the processor (ASoftware) the shared context is only named, and the platform's OpenGL is
+// kept unloaded. The engine asks whether OpenGL runs on threads as it starts, which on X11
+// loads the OpenGL driver (with Mesa's software driver LLVM: about 100 MB mapped and a few
+// hundred ms on the main thread at a loaded start) that such views never use. The
+// environment is as it was once the object goes, for the programs this one starts later.
+// Otherwise it makes the shared context (ShareOpenGLContext).
+class TWebEngineStart {
+ public:
+  explicit TWebEngineStart(bool ASoftware);
+  ~TWebEngineStart();
+  TWebEngineStart(const TWebEngineStart&) = delete;
+  TWebEngineStart& operator=(const TWebEngineStart&) = delete;
+
+ private:
+  bool FPlatformOpenGLHeld = false;
+};
 
 inline constexpr char WebEngineSandboxOffMessage[] =
     "管理者権限で実行中のため、ウェブ表示のサンドボックスを無効にしました";

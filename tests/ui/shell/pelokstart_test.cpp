@@ -183,6 +183,8 @@ TEST_F(PelokStartTest, OkOnTheShopSelectionOpensTheMainWindowOnXcb) {
   EXPECT_EQ(report["maximized"], "1");
   EXPECT_EQ(report["sections"], "5");
   EXPECT_EQ(report["screen"], "TDashBoardForm");  // the home
+  // Its page draws on the processor: its view loaded no OpenGL driver.
+  EXPECT_EQ(report["opengldriver"], "0");
   EXPECT_EQ(report["shopname"], "本店");
   EXPECT_TRUE(report["cash"].contains("11,000")) << report["cash"].toStdString();
   EXPECT_EQ(report["boxes"], "");

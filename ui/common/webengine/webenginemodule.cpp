@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QPageLayout>
 #include <QPrinter>
+#include <QQuickWindow>
+#include <QSGRendererInterface>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QVariant>
@@ -158,5 +160,13 @@ class TModuleView : public QWidget, public IWebEngineView {
 extern "C" __attribute__((visibility("default"))) pelok::IWebEngineView* PelokCreateWebEngineView(
     int AVersion, QWidget* AParent, const pelok::TWebViewEvents& AEvents) {
   if (AVersion != pelok::WebViewModuleVersion) return nullptr;
+  // Before the engine starts with the first view: it reads the scene graph's backend then, and
+  // with the software one it composes the pages on the processor (no GPU thread).
+  static const bool backendChosen = [] {
+    if (pelok::WebViewsDrawInSoftware())
+      QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    return true;
+  }();
+  Q_UNUSED(backendChosen);
   return new pelok::TModuleView(AParent, AEvents);
 }

@@ -265,6 +265,10 @@ void ReportShown(TPelokStartUp& AStartUp, bool APhases) {
            ? QStringLiteral("unread")
            : QString::number(
                  AStartUp.Application()->Device().LocalSettingText().contains(password)));
+  // Whether an OpenGL driver (the DRI driver an OpenGL context loads) is mapped.
+  QFile maps(QStringLiteral("/proc/self/maps"));
+  Note(QStringLiteral("opengldriver"),
+       QString::number(maps.open(QIODevice::ReadOnly) && maps.readAll().contains("_dri.so")));
   if (APhases) NotePhases();
   Screenshot(form, QStringLiteral("main-window.png"));
   const QString open = Env("PELOK_PROBE_OPEN");

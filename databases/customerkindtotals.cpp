@@ -2,7 +2,6 @@
 
 #include "databases/database.h"
 #include "databases/sqlmarkers.h"
-#include "databases/totalssql.h"
 #include "lib/stringlist.h"
 
 namespace pelok {

@@ -1,7 +1,7 @@
 #include "databases/dayofweektotalstorage.h"
 
 #include "databases/database.h"
-#include "databases/totalssql.h"
+#include "databases/sqlmarkers.h"
 #include "lib/formats.h"
 
 namespace pelok {

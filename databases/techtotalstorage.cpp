@@ -1,7 +1,7 @@
 #include "databases/techtotalstorage.h"
 
 #include "databases/database.h"
-#include "databases/totalssql.h"
+#include "databases/sqlmarkers.h"
 #include "lib/formats.h"
 
 namespace pelok {

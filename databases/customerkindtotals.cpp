@@ -21,14 +21,10 @@ QString CustomerKindSlipConditions(const TCustomerKindFilter& AFilter, TSqlParam
       "slip.date BETWEEN :STARTDATE AND :ENDDATE AND slip.deleted=0 AND slip.isPaid=1");
   AParams.append({QStringLiteral("STARTDATE"), AFilter.StartDate});
   AParams.append({QStringLiteral("ENDDATE"), AFilter.EndDate});
-  if (!AFilter.ShopKey.isEmpty()) {
-    sql += QStringLiteral(" AND slip.shopKey=:SHOP");
-    AParams.append({QStringLiteral("SHOP"), AFilter.ShopKey});
-  }
-  if (!AFilter.StaffKey.isEmpty()) {
-    sql += QStringLiteral(" AND slip.staffKey=:STAFF");
-    AParams.append({QStringLiteral("STAFF"), AFilter.StaffKey});
-  }
+  sql += KeyCondition(QStringLiteral("slip.shopKey"), QStringLiteral("SHOP"), AFilter.ShopKey,
+                      AParams);
+  sql += KeyCondition(QStringLiteral("slip.staffKey"), QStringLiteral("STAFF"), AFilter.StaffKey,
+                      AParams);
   if (AFilter.Sexuality == 0 || AFilter.Sexuality == 1) {
     sql += QStringLiteral(" AND slip.sexuality=:SEXUALITY");
     AParams.append({QStringLiteral("SEXUALITY"), AFilter.Sexuality});

@@ -7,6 +7,7 @@
 #include "databases/customerkindtotals.h"
 #include "databases/fieldvalues.h"
 #include "databases/returnratestorage.h"
+#include "databases/sqlmarkers.h"
 #include "databases/storagerows.h"
 #include "lib/clock.h"
 #include "lib/customers.h"
@@ -66,10 +67,8 @@ int TCustomerDatabase::GetFreeCustomerList(const QString& AShopKey, TStringList&
       "(customer.customerKey=customer_shop.customerKey)\r\nWHERE customer.customerType=0 AND "
       "customer.deleted=0");
   TSqlParams params;
-  if (!AShopKey.isEmpty()) {
-    sql += QStringLiteral(" AND customer_shop.shopKey=:SHOPKEY");
-    params << qMakePair(QStringLiteral("SHOPKEY"), QVariant(AShopKey));
-  }
+  sql += KeyCondition(QStringLiteral("customer_shop.shopKey"), QStringLiteral("SHOPKEY"), AShopKey,
+                      params);
   const TQueryResult rows = Select(sql, params);
   for (int i = 0; i < rows.RecordCount(); ++i)
     AList.SetValues(rows.Text(i, 0), rows.Text(i, 1) + QLatin1Char(' ') + rows.Text(i, 2));
@@ -124,10 +123,8 @@ TQueryResult TCustomerDatabase::SimpleSearch(const QString& AWord, const QString
                     "customer_summary ON (customer.customerKey=customer_summary.customerKey)\r\n"
                     "WHERE ") +
                 condition + QStringLiteral(" AND customer.deleted=0");
-  if (!AShopKey.isEmpty()) {
-    sql += QStringLiteral(" AND customer_shop.shopKey=:SHOPKEY");
-    params << qMakePair(QStringLiteral("SHOPKEY"), QVariant(AShopKey));
-  }
+  sql += KeyCondition(QStringLiteral("customer_shop.shopKey"), QStringLiteral("SHOPKEY"), AShopKey,
+                      params);
   const QString sort = SimpleSearchSort(ASort);
   if (!sort.isEmpty()) order = sort + QLatin1Char(',') + order;
   sql += QStringLiteral("\r\nORDER BY ") + order;

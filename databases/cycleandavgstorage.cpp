@@ -18,23 +18,17 @@ TQueryResult LoadCycleAndAvgVisits(TDatabase& ADatabase, const TCycleAndAvgFilte
                     "slip.isPaid=1 AND slip.isValid=1 AND slip.isTech=1");
   TSqlParams params{{QStringLiteral("STARTYM"), AFilter.StartYM},
                     {QStringLiteral("ENDYM"), AFilter.EndYM}};
-  if (!AFilter.ShopKey.isEmpty()) {
-    sql += QStringLiteral(" AND slip.shopKey=:SHOP");
-    params.append({QStringLiteral("SHOP"), AFilter.ShopKey});
-  }
-  if (!AFilter.StaffKey.isEmpty()) {
-    sql += QStringLiteral(" AND slip.staffKey=:STAFF");
-    params.append({QStringLiteral("STAFF"), AFilter.StaffKey});
-  }
+  sql +=
+      KeyCondition(QStringLiteral("slip.shopKey"), QStringLiteral("SHOP"), AFilter.ShopKey, params);
+  sql += KeyCondition(QStringLiteral("slip.staffKey"), QStringLiteral("STAFF"), AFilter.StaffKey,
+                      params);
   if (AFilter.Sexuality == 0 || AFilter.Sexuality == 1) {
     sql += QStringLiteral(" AND slip.sexuality=:SEXUALITY");
     params.append({QStringLiteral("SEXUALITY"), AFilter.Sexuality});
   }
   if (AFilter.NamedOnly) sql += QStringLiteral(" AND slip.isNamed=1");
-  if (!AFilter.ServiceKey.isEmpty()) {
-    sql += QStringLiteral(" AND slip.serviceKey=:SERVICE");
-    params.append({QStringLiteral("SERVICE"), AFilter.ServiceKey});
-  }
+  sql += KeyCondition(QStringLiteral("slip.serviceKey"), QStringLiteral("SERVICE"),
+                      AFilter.ServiceKey, params);
   return ADatabase.Select(sql, params);
 }
 

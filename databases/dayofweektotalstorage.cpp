@@ -1,6 +1,7 @@
 #include "databases/dayofweektotalstorage.h"
 
 #include "databases/database.h"
+#include "databases/sqlmarkers.h"
 #include "lib/formats.h"
 
 namespace pelok {
@@ -19,14 +20,8 @@ TQueryResult LoadDayOfWeekTotals(TDatabase& ADatabase, TDateTime AStartDate, TDa
   TSqlParams params{
       {QStringLiteral("START"), FormatDateTime(QStringLiteral("yyyy-mm-dd"), AStartDate)},
       {QStringLiteral("END"), FormatDateTime(QStringLiteral("yyyy-mm-dd"), AEndDate)}};
-  if (!AShopKey.isEmpty()) {
-    sql += QStringLiteral(" AND slip.shopKey=:SHOP");
-    params.append({QStringLiteral("SHOP"), AShopKey});
-  }
-  if (!AStaffKey.isEmpty()) {
-    sql += QStringLiteral(" AND slip.staffKey=:STAFF");
-    params.append({QStringLiteral("STAFF"), AStaffKey});
-  }
+  sql += KeyCondition(QStringLiteral("slip.shopKey"), QStringLiteral("SHOP"), AShopKey, params);
+  sql += KeyCondition(QStringLiteral("slip.staffKey"), QStringLiteral("STAFF"), AStaffKey, params);
   return ADatabase.Select(sql + QStringLiteral("\r\nGROUP BY slip.dayOfWeek WITH ROLLUP"), params);
 }
 

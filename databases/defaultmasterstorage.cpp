@@ -5,6 +5,7 @@
 
 #include "databases/accounts.h"
 #include "databases/masterdatabase.h"
+#include "databases/sqlmarkers.h"
 #include "databases/storagerows.h"
 #include "lib/formats.h"
 #include "lib/masterkinds.h"
@@ -188,10 +189,8 @@ int TMasterDatabase::InsertDefaultMenu(bool AClear, const QString& AServiceKey) 
     QString sql = QStringLiteral(
         "SELECT * FROM master WHERE masterType='CATEGORY' AND deleted=0 AND "
         "companyID=:COMPANYID");
-    if (!AServiceKey.isEmpty()) {
-      sql += QStringLiteral(" AND param1=:SERVICEKEY");
-      params << qMakePair(QStringLiteral("SERVICEKEY"), QVariant(AServiceKey));
-    }
+    sql +=
+        KeyCondition(QStringLiteral("param1"), QStringLiteral("SERVICEKEY"), AServiceKey, params);
     // A fixed order, so that seeding again gives every menu the same number.
     const TQueryResult rows = Select(sql + QStringLiteral(" ORDER BY sortIndex,masterID"), params);
     TMenuSheet sheet;

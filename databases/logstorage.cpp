@@ -2,6 +2,7 @@
 
 #include "databases/database.h"
 #include "databases/fieldvalues.h"
+#include "databases/sqlmarkers.h"
 #include "databases/storagerows.h"
 
 namespace pelok {
@@ -12,10 +13,7 @@ std::vector<TDayLogRow> LoadDayLog(TDatabase& ADatabase, TDateTime ADay, const Q
                     {QStringLiteral("TILL"), SqlDate(day + 1)}};
   QString sql =
       QStringLiteral("SELECT time,level,message,status FROM log WHERE time>=:FROM AND time<:TILL");
-  if (!AShopKey.isEmpty()) {
-    sql += QStringLiteral(" AND shopKey=:SHOPKEY");
-    params.append({QStringLiteral("SHOPKEY"), AShopKey});
-  }
+  sql += KeyCondition(QStringLiteral("shopKey"), QStringLiteral("SHOPKEY"), AShopKey, params);
   sql += QStringLiteral("\r\nORDER BY time");
   const TQueryResult result = ADatabase.Select(sql, params);
   std::vector<TDayLogRow> rows;

@@ -8,6 +8,7 @@
 #include "databases/accounts.h"
 #include "databases/databasecreation.h"
 #include "databases/masterdatabase.h"
+#include "databases/sqlmarkers.h"
 #include "databases/storagerows.h"
 #include "databases/transactionscope.h"
 #include "lib/cashitems.h"
@@ -610,10 +611,8 @@ int TMasterDatabase::LoadTemplates(const QString& AShopKey, TTemplateKind AKind,
   AList.Clear();
   TSqlParams params = TemplateParams(AShopKey, AKind);
   QString sql = QStringLiteral("SELECT * FROM master WHERE ") + TemplateWhere;
-  if (!ACategory.isEmpty()) {
-    sql += QStringLiteral(" AND master.param2=:CATEGORY");
-    params << qMakePair(QStringLiteral("CATEGORY"), QVariant(ACategory));
-  }
+  sql +=
+      KeyCondition(QStringLiteral("master.param2"), QStringLiteral("CATEGORY"), ACategory, params);
   sql += QStringLiteral(" AND master.deleted=0 ORDER BY sortIndex, masterID");
   const TQueryResult rows = Select(sql, params);
   TRowReader row(rows);

@@ -1,6 +1,7 @@
 #include "databases/menuhistory.h"
 
 #include "databases/database.h"
+#include "databases/sqlmarkers.h"
 
 namespace pelok {
 
@@ -10,10 +11,7 @@ TQueryResult SelectMenuStockHistory(TDatabase& ADatabase, const QString& AMenuKe
   QString sql = QStringLiteral(
       "SELECT stockID,kind,enabled,count,caption,shopKey,date FROM stock\r\n"
       "WHERE deleted=0 AND menuKey=:MENUKEY");
-  if (!AShopKey.isEmpty()) {
-    sql += QStringLiteral(" AND shopKey=:SHOPKEY");
-    params.append({QStringLiteral("SHOPKEY"), AShopKey});
-  }
+  sql += KeyCondition(QStringLiteral("shopKey"), QStringLiteral("SHOPKEY"), AShopKey, params);
   if (AOnlyEnabled) sql += QStringLiteral(" AND enabled=1");
   sql += QStringLiteral("\r\nORDER BY date DESC, stockID DESC");
   return ADatabase.Select(sql, params);
@@ -27,10 +25,7 @@ TQueryResult SelectMenuMonthlySales(TDatabase& ADatabase, const QString& AMenuKe
       "SUM(salesTax) AS salesTax,SUM(salesWithTax) AS salesWithTax\r\n"
       "FROM slip_item\r\n"
       "WHERE menuKey=:MENUKEY AND deleted=0 AND isPaid=1 AND ym>=:YM");
-  if (!AShopKey.isEmpty()) {
-    sql += QStringLiteral(" AND shopKey=:SHOPKEY");
-    params.append({QStringLiteral("SHOPKEY"), AShopKey});
-  }
+  sql += KeyCondition(QStringLiteral("shopKey"), QStringLiteral("SHOPKEY"), AShopKey, params);
   sql += QStringLiteral("\r\nGROUP BY ym ORDER BY ym DESC");
   return ADatabase.Select(sql, params);
 }

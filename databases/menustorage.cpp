@@ -7,6 +7,7 @@
 #include "databases/accounts.h"
 #include "databases/masterdatabase.h"
 #include "databases/menusheetrows.h"
+#include "databases/sqlmarkers.h"
 #include "databases/storagerows.h"
 #include "lib/clock.h"
 #include "lib/formats.h"
@@ -301,10 +302,7 @@ int TMasterDatabase::LoadCourseMenus(const QString& AShopKey, TSaleMenuList& AMe
       "SELECT menu.* FROM menu\r\nWHERE menu.kind=2 AND menu.deleted=0 AND "
       "menu.companyId=:COMPANYID");
   TSqlParams params{{QStringLiteral("COMPANYID"), Account()->CompanyID()}};
-  if (!AShopKey.isEmpty()) {
-    sql += QStringLiteral(" AND parentKey=:SHOPKEY");
-    params << qMakePair(QStringLiteral("SHOPKEY"), QVariant(AShopKey));
-  }
+  sql += KeyCondition(QStringLiteral("parentKey"), QStringLiteral("SHOPKEY"), AShopKey, params);
   sql += QStringLiteral("\r\nORDER BY menu.sortIndex,menu.menuId");
   const TQueryResult rows = Select(sql, params);
   AppendSaleMenus(*this, rows, AMenuList);

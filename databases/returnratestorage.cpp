@@ -43,14 +43,10 @@ QString Conditions(const TReturnRateFilter& AFilter, const QString& AT, bool AVa
     sql += QStringLiteral(" AND slip.sexuality=:SEXUALITY");
     AParams.append({QStringLiteral("SEXUALITY"), AFilter.Sexuality});
   }
-  if (!AFilter.ShopKey.isEmpty()) {
-    sql += QStringLiteral(" AND ") + AT + QStringLiteral(".shopKey=:SHOP");
-    AParams.append({QStringLiteral("SHOP"), AFilter.ShopKey});
-  }
-  if (!AFilter.StaffKey.isEmpty()) {
-    sql += QStringLiteral(" AND ") + AT + QStringLiteral(".staffKey=:STAFF");
-    AParams.append({QStringLiteral("STAFF"), AFilter.StaffKey});
-  }
+  sql += KeyCondition(AT + QStringLiteral(".shopKey"), QStringLiteral("SHOP"), AFilter.ShopKey,
+                      AParams);
+  sql += KeyCondition(AT + QStringLiteral(".staffKey"), QStringLiteral("STAFF"), AFilter.StaffKey,
+                      AParams);
   return sql;
 }
 
@@ -113,14 +109,10 @@ QString ReturnCustomerSql(const TReturnRateFilter& AFilter, int AYM, int AKind, 
   sql += QStringLiteral(
       " WHERE slip.ym=:YM AND slip.isValid=1 AND slip.isPaid=1 AND slip.isTech=1 AND "
       "slip.isFree=0 AND slip.deleted=0");
-  if (!AFilter.ShopKey.isEmpty()) {
-    sql += QStringLiteral(" AND slip.shopKey=:SHOP");
-    params.append({QStringLiteral("SHOP"), AFilter.ShopKey});
-  }
-  if (!AFilter.StaffKey.isEmpty()) {
-    sql += QStringLiteral(" AND slip.staffKey=:STAFF");
-    params.append({QStringLiteral("STAFF"), AFilter.StaffKey});
-  }
+  sql +=
+      KeyCondition(QStringLiteral("slip.shopKey"), QStringLiteral("SHOP"), AFilter.ShopKey, params);
+  sql += KeyCondition(QStringLiteral("slip.staffKey"), QStringLiteral("STAFF"), AFilter.StaffKey,
+                      params);
   if (AFilter.NamedType == 1)
     sql += QStringLiteral(" AND slip.isNamed=1");
   else if (AFilter.NamedType == 2)
@@ -129,10 +121,8 @@ QString ReturnCustomerSql(const TReturnRateFilter& AFilter, int AYM, int AKind, 
     sql += QStringLiteral(" AND slip.customerType=:KIND");
     params.append({QStringLiteral("KIND"), AKind});
   }
-  if (!AFilter.ServiceKey.isEmpty()) {
-    sql += QStringLiteral(" AND slip.serviceKey=:SERVICE");
-    params.append({QStringLiteral("SERVICE"), AFilter.ServiceKey});
-  }
+  sql += KeyCondition(QStringLiteral("slip.serviceKey"), QStringLiteral("SERVICE"),
+                      AFilter.ServiceKey, params);
   if (AMaxDays > 0) {
     params.append({QStringLiteral("MAXDAYS"), AMaxDays});
     sql += AList == rclLost

@@ -4,6 +4,7 @@
 #include "databases/accounts.h"
 #include "databases/customerdatabase.h"
 #include "databases/fieldvalues.h"
+#include "databases/sqlmarkers.h"
 #include "databases/storagerows.h"
 #include "lib/searchoptions.h"
 
@@ -39,10 +40,7 @@ int TCustomerDatabase::LoadSavedSearches(const QString& AShopKey,
 QStringList TCustomerDatabase::LoadSavedSearchKeys(const QString& AShopKey) {
   TSqlParams params;
   QString sql = QStringLiteral("SELECT searchKey FROM search_results WHERE deleted=0");
-  if (!AShopKey.isEmpty()) {
-    sql += QStringLiteral(" AND shopKey=:SHOP");
-    params << qMakePair(QStringLiteral("SHOP"), QVariant(AShopKey));
-  }
+  sql += KeyCondition(QStringLiteral("shopKey"), QStringLiteral("SHOP"), AShopKey, params);
   sql += QStringLiteral(" ORDER BY searchTime DESC");
   const TQueryResult rows = Select(sql, params);
   QStringList keys;

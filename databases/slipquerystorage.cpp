@@ -15,6 +15,7 @@
 #include "databases/accounts.h"
 #include "databases/slipdatabase.h"
 #include "databases/sliprowtables.h"
+#include "databases/sqlmarkers.h"
 #include "databases/storagerows.h"
 #include "databases/transactionscope.h"
 #include "lib/clock.h"
@@ -427,10 +428,7 @@ QList<TSlipDatabase::TCustomerHistoryRow> TSlipDatabase::LoadCustomerHistory(
     sql += AReserved ? QStringLiteral(" AND date>:BASE") : QStringLiteral(" AND date<:BASE");
     params.append({QStringLiteral("BASE"), SqlDate(ABaseDate)});
   }
-  if (!AShopKey.isEmpty()) {
-    sql += QStringLiteral(" AND shopKey=:SHOP");
-    params.append({QStringLiteral("SHOP"), AShopKey});
-  }
+  sql += KeyCondition(QStringLiteral("shopKey"), QStringLiteral("SHOP"), AShopKey, params);
   // The slip key breaks ties of a day, so the ten listed do not change between reads.
   sql += QStringLiteral(" ORDER BY date DESC,slipKey DESC LIMIT 10");
   const TQueryResult rows = Select(sql, params);

@@ -185,4 +185,11 @@ QString KeyListMarkers(const QStringList& AKeys, const QString& APrefix, TSqlPar
   return markers;
 }
 
+QString KeyCondition(const QString& AColumn, const QString& AMarker, const QString& AValue,
+                     TSqlParams& AParams) {
+  if (AValue.isEmpty()) return QString();
+  AParams.append({AMarker, AValue});
+  return QStringLiteral(" AND ") + AColumn + QStringLiteral("=:") + AMarker;
+}
+
 }  // namespace pelok

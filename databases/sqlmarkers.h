@@ -41,4 +41,9 @@ const QVariant* FindSqlParam(const TSqlParams& AParams, const QString& AName);
 // matches no key.
 QString KeyListMarkers(const QStringList& AKeys, const QString& APrefix, TSqlParams& AParams);
 
+// " AND AColumn=:AMarker" with AValue appended to AParams; nothing for an empty AValue
+// (all shops, all staff).
+QString KeyCondition(const QString& AColumn, const QString& AMarker, const QString& AValue,
+                     TSqlParams& AParams);
+
 }  // namespace pelok

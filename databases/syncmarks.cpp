@@ -104,13 +104,10 @@ QHash<QString, qint64> TSyncMarks::Raised(QHash<QString, qint64> ASeen,
 }
 
 QHash<QString, qint64> SyncReadSeenMarks(TDatabase& ALocal) {
-  const TQueryResult rows = ALocal.Select(
-      QStringLiteral("SELECT name,value FROM setting WHERE companyID=0 AND shopID=0 AND "
-                     "section=:SECTION"),
-      {{QStringLiteral("SECTION"), SyncMarksSeenSection}});
+  const QHash<QString, QString> values = SyncReadSection(ALocal, SyncMarksSeenSection);
   QHash<QString, qint64> result;
-  for (int row = 0; row < rows.RecordCount(); ++row)
-    result.insert(rows.Text(row, 0), rows.Text(row, 1).toLongLong());
+  for (auto value = values.constBegin(); value != values.constEnd(); ++value)
+    result.insert(value.key(), value.value().toLongLong());
   return result;
 }
 

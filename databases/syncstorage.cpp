@@ -797,19 +797,27 @@ qint64 SyncCompareRows(TDatabase& ASource, TDatabase& ADestination, const TSyncT
   return total;
 }
 
-QHash<QString, TSyncMark> SyncReadMarks(TDatabase& ADatabase) {
+QHash<QString, QString> SyncReadSection(TDatabase& ADatabase, const QString& ASection) {
   const TQueryResult rows = ADatabase.Select(
       QStringLiteral("SELECT name,value FROM setting WHERE companyID=0 AND shopID=0 AND "
                      "section=:SECTION"),
-      {{QStringLiteral("SECTION"), SyncMarkSection}});
+      {{QStringLiteral("SECTION"), ASection}});
+  QHash<QString, QString> result;
+  for (int row = 0; row < rows.RecordCount(); ++row)
+    result.insert(rows.Text(row, 0), rows.Text(row, 1));
+  return result;
+}
+
+QHash<QString, TSyncMark> SyncReadMarks(TDatabase& ADatabase) {
+  const QHash<QString, QString> values = SyncReadSection(ADatabase, SyncMarkSection);
   QHash<QString, TSyncMark> result;
-  for (int row = 0; row < rows.RecordCount(); ++row) {
-    const QStringList parts = rows.Text(row, 1).split(QLatin1Char(';'));
+  for (auto value = values.constBegin(); value != values.constEnd(); ++value) {
+    const QStringList parts = value.value().split(QLatin1Char(';'));
     TSyncMark mark;
     mark.Writes = parts.value(0).toLongLong();
     mark.Late = parts.value(1).toLongLong();
     mark.LateFrom = FromTimelineMSecs(parts.value(2).toLongLong());
-    result.insert(rows.Text(row, 0), mark);
+    result.insert(value.key(), mark);
   }
   return result;
 }

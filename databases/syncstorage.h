@@ -187,6 +187,9 @@ struct TSyncMark {
 };
 // The marks of ADatabase by update key.
 QHash<QString, TSyncMark> SyncReadMarks(TDatabase& ADatabase);
+// The values of ADatabase's setting rows of ASection held for no company (the tool's own
+// rows, which carry no stamps), by name.
+QHash<QString, QString> SyncReadSection(TDatabase& ADatabase, const QString& ASection);
 // The time of ADatabase's server, in its session's time zone: what NOW() stamps a row with.
 TDateTime SyncServerNow(TDatabase& ADatabase);
 void SyncWriteMark(TDatabase& ADatabase, const QString& AUpdateKey, const TSyncMark& AMark);

@@ -1,6 +1,7 @@
 #include "databases/techtotalstorage.h"
 
 #include "databases/database.h"
+#include "databases/sqlmarkers.h"
 #include "lib/formats.h"
 
 namespace pelok {
@@ -20,14 +21,9 @@ QString MenuTotalConditions(const TMenuTotalQuery& AQuery, TSqlParams& AParams) 
   AParams.append(
       {QStringLiteral("END"), FormatDateTime(QStringLiteral("yyyy-mm-dd"), AQuery.EndDate)});
   AParams.append({QStringLiteral("KIND"), AQuery.MenuKind});
-  if (!AQuery.ShopKey.isEmpty()) {
-    sql += QStringLiteral(" AND s.shopKey=:SHOP");
-    AParams.append({QStringLiteral("SHOP"), AQuery.ShopKey});
-  }
-  if (!AQuery.StaffKey.isEmpty()) {
-    sql += QStringLiteral(" AND s.staffKey=:STAFF");
-    AParams.append({QStringLiteral("STAFF"), AQuery.StaffKey});
-  }
+  sql += KeyCondition(QStringLiteral("s.shopKey"), QStringLiteral("SHOP"), AQuery.ShopKey, AParams);
+  sql +=
+      KeyCondition(QStringLiteral("s.staffKey"), QStringLiteral("STAFF"), AQuery.StaffKey, AParams);
   return sql;
 }
 

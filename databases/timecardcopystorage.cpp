@@ -35,10 +35,7 @@ TQueryResult LoadTimeCardImportHistory(TDatabase& ADatabase, TDateTime AStart, T
                     {QStringLiteral("END"), SqlDate(IncDay(AEnd, 1))}};
   QString sql =
       QStringLiteral("SELECT * FROM log WHERE source=:SOURCE AND time>=:START AND time<:END");
-  if (!AShopKey.isEmpty()) {
-    sql += QStringLiteral(" AND shopKey=:SHOPKEY");
-    params.append({QStringLiteral("SHOPKEY"), AShopKey});
-  }
+  sql += KeyCondition(QStringLiteral("shopKey"), QStringLiteral("SHOPKEY"), AShopKey, params);
   return ADatabase.Select(sql + QStringLiteral(" ORDER BY time DESC"), params);
 }
 

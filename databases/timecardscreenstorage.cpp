@@ -3,6 +3,7 @@
 #include "databases/accounts.h"
 #include "databases/commondatabase.h"
 #include "databases/fieldvalues.h"
+#include "databases/sqlmarkers.h"
 #include "databases/storagerows.h"
 
 namespace pelok {
@@ -26,10 +27,8 @@ std::vector<TTimeCardDayRow> LoadTimeCardDayRows(TCommonDatabase& ADb, const QSt
   TSqlParams params{{QStringLiteral("COMPANYID"), ADb.Account()->CompanyID()},
                     {QStringLiteral("DATE"), SqlDate(ADate)}};
   QString sql = TimeCardDaySQL;
-  if (!AShopKey.isEmpty()) {
-    sql += QStringLiteral(" AND timecard.shopKey=:SHOPKEY");
-    params.append({QStringLiteral("SHOPKEY"), AShopKey});
-  }
+  sql +=
+      KeyCondition(QStringLiteral("timecard.shopKey"), QStringLiteral("SHOPKEY"), AShopKey, params);
   sql += QStringLiteral("\r\nORDER BY timecard.shopKey,timecard.staffKey");
   const TQueryResult rows = ADb.Select(sql, params);
   std::vector<TTimeCardDayRow> result;

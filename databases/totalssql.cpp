@@ -48,13 +48,6 @@ QString ReturnRateColumns(int ACycle, const QStringList& ANames) {
   return columns.join(QLatin1Char(','));
 }
 
-QString KeyCondition(const QString& AColumn, const QString& AMarker, const QString& AValue,
-                     QList<QPair<QString, QVariant>>& AParams) {
-  if (AValue.isEmpty()) return QString();
-  AParams.append({AMarker, AValue});
-  return QStringLiteral(" AND ") + AColumn + QStringLiteral("=:") + AMarker;
-}
-
 QString SlipTotalsIndex(const QString& AShopKey) {
   return AShopKey.isEmpty() ? QStringLiteral("idx_date")
                             : QStringLiteral("idx_shopKey_date_totals");

@@ -9,6 +9,7 @@
 #include <QVariant>
 
 #include "databases/settings/scoresettings.h"
+#include "databases/sqlmarkers.h"
 #include "lib/datetime.h"
 #include "lib/money.h"
 
@@ -39,11 +40,6 @@ QString ReturnRateColumns(int ACycle, const QStringList& ANames);
 // The end of the year-earlier period: 12 months before AEndDate, and the last day of that
 // month when AEndDate is the last day of its month.
 TDateTime YearEarlierEnd(TDateTime AEndDate);
-
-// " AND AColumn=:AMarker" with AValue appended to AParams; nothing for an empty AValue
-// (all shops, all staff).
-QString KeyCondition(const QString& AColumn, const QString& AMarker, const QString& AValue,
-                     QList<QPair<QString, QVariant>>& AParams);
 
 // The slip key that reads a period for the totals: for one shop the key led by the shop
 // that holds every slip column the totals read (so the period is one range answered from

@@ -8,19 +8,16 @@
 # Comments and string literals are passed over.
 use strict;
 use warnings;
+use FindBin;
+use lib $FindBin::RealBin;
+use SourceText qw(read_text code_of line_of);
 my $calls = qr/\b(?:connect|singleShot|callOnTimeout|invokeMethod)\s*\(/;
 my $bad = 0;
 for my $file (@ARGV) {
-  open(my $fh, '<', $file) or die "$file: $!";
-  local $/;
-  my $text = <$fh>;
-  close $fh;
+  my $text = read_text($file);
   my @lines = split /\n/, $text, -1;
-  # The same text with comments and literals blanked (lengths and line breaks kept), so
-  # that neither a bracket inside them nor a commented-out call counts.
-  (my $code = $text) =~ s{
-      (//[^\n]*|/\*.*?\*/|(?:u8|[uUL])?R"([^()\\\s]{0,16})\(.*?\)\2"|"(?:[^"\\\n]|\\.)*"|'(?:[^'\\\n]|\\.)*')
-    }{ (my $b = $1) =~ s/[^\n]/ /g; $b }gsex;
+  # Neither a bracket inside a comment or literal nor a commented-out call counts.
+  my $code = code_of($text);
   my %lambdaVars;
   while ($code =~ /\b(\w+)\s*(?:=|\{)\s*\[/g) { $lambdaVars{$1} = 1; }
   while ($code =~ /$calls/g) {
@@ -37,7 +34,7 @@ for my $file (@ARGV) {
     push @args, $arg;
     my $bare = grep { /^\s*\[/ || (/^\s*(\w+)\s*$/ && $lambdaVars{$1}) } @args;
     next unless $bare;
-    my $line = 1 + (substr($code, 0, $start) =~ tr/\n//);
+    my $line = line_of($code, $start);
     my $marked = grep { defined && m{//\s*bare slot:} } @lines[$line - 1, $line > 1 ? $line - 2 : $line - 1];
     next if $marked;
     (my $shown = $lines[$line - 1]) =~ s/^\s+//;

@@ -13,6 +13,9 @@
 # Exits 1 when anything is reported.
 use strict;
 use warnings;
+use FindBin;
+use lib $FindBin::RealBin;
+use SourceText qw(read_text line_of);
 
 my %allowed;
 if (@ARGV >= 2 && $ARGV[0] eq '--allow') {
@@ -63,20 +66,6 @@ my $entry = qr/\b($entryNames)\s*\(/;
 my $textStart = qr/(?:(?:QStringLiteral|QLatin1String|QLatin1StringView|QStringView|QString::fromLatin1|QString::fromUtf8|QString)\s*\(\s*)?(?:u8?|L)?"/;
 my $constant =
   qr/^[ \t]*(?:(?:inline|static|constexpr|const)\s+)+[\w:]+(?:\s*\*)?(?:\s*const)?\s+(\w+)\s*(?:\[\s*\w*\s*\])?\s*(?:=\s*|\{\s*)$textStart/m;
-
-sub read_text {
-  my ($file) = @_;
-  open my $fh, '<', $file or die "$file: $!";
-  local $/;
-  my $text = <$fh>;
-  close $fh;
-  return $text;
-}
-
-sub line_of {
-  my ($text, $offset) = @_;
-  return 1 + (substr($text, 0, $offset) =~ tr/\n//);
-}
 
 # The arguments of the call whose "(" ends right before $start, split at its own commas.
 sub call_arguments {

@@ -10,17 +10,13 @@
 # anything is reported.
 use strict;
 use warnings;
+use FindBin;
+use lib $FindBin::RealBin;
+use SourceText qw(screen_sources);
 
 my $bad = 0;
-for my $file (@ARGV) {
-  next unless $file =~ m{^ui/} && $file =~ /\.(cpp|h)$/;
-  open my $fh, '<', $file or die "$file: $!";
-  local $/;
-  my $text = <$fh>;
-  close $fh;
-  # Comments and literals blanked, their line breaks kept, so line numbers stay true.
-  $text =~ s{(/\*.*?\*/|//[^\n]*|"(?:\\.|[^"\\\n])*"|'(?:\\.|[^'\\\n])*')}
-            {my $s = $1; $s =~ tr/\n//cd; $s}gse;
+for my $source (screen_sources(@ARGV)) {
+  my ($file, $text) = @$source;
   my ($slip, $customer, $reported) = (0, 0, 0);
   my $number = 0;
   for my $line (split /\n/, $text, -1) {

@@ -6,6 +6,9 @@
 # and a lone upper-case word pass.
 use strict;
 use warnings;
+use FindBin;
+use lib $FindBin::RealBin;
+use SourceText qw(read_text line_of);
 my $sql = qr/
     \b(?:SELECT\s.*?\bFROM\b
        |SELECT\s+(?:DISTINCT\s+)?(?:@@|\d|\*|\w+\s*\(|[\w`.*]+\s*(?:,|\bAS\b|$))
@@ -25,10 +28,7 @@ my $sql = qr/
     )/x;
 my $bad = 0;
 for my $file (@ARGV) {
-  open(my $fh, '<', $file) or die "$file: $!";
-  local $/;
-  my $text = <$fh>;
-  close $fh;
+  my $text = read_text($file);
   my ($joined, $line) = (undef, 0);
   my $flush = sub {
     if (defined $joined && $joined =~ $sql) {
@@ -52,7 +52,7 @@ for my $file (@ARGV) {
     if (defined $literal) {
       if (!defined $joined) {
         $joined = '';
-        $line = 1 + (substr($text, 0, $pos) =~ tr/\n//);
+        $line = line_of($text, $pos);
       }
       $literal =~ s/\\[rnt]/ /g;
       $joined .= $literal;

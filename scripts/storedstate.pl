@@ -11,6 +11,9 @@
 # Comments and string literals are passed over. Exits 1 when anything is reported.
 use strict;
 use warnings;
+use FindBin;
+use lib $FindBin::RealBin;
+use SourceText qw(line_of screen_sources);
 
 # A call that stores through the program's database: Database().SaveX(, db.SaveX(, ADb->StoreX(.
 my $save = qr{(?:\bDatabase\(\)|\b\w*(?:[Dd]b|Database)\b)\s*(?:\.|->)\s*(?:Save|Store)\w*\s*\(};
@@ -18,20 +21,12 @@ my $save = qr{(?:\bDatabase\(\)|\b\w*(?:[Dd]b|Database)\b)\s*(?:\.|->)\s*(?:Save
 my $wide = qr{^\s*(?:\.\.\.|(?:const\s+)?(?:std::exception|Exception|EDatabaseError)\b)};
 
 my $bad = 0;
-for my $file (@ARGV) {
-  next unless $file =~ m{^ui/} && $file =~ /\.(cpp|h)$/;
+for my $source (screen_sources(@ARGV)) {
+  my ($file, $text) = @$source;
   next if $file =~ m{^ui/toolkit/exceptionrouter\.(cpp|h)$};
-  open my $fh, '<', $file or die "$file: $!";
-  local $/;
-  my $text = <$fh>;
-  close $fh;
-  # Comments and literals blanked, their line breaks kept, so line numbers stay true.
-  $text =~ s{(/\*.*?\*/|//[^\n]*|"(?:\\.|[^"\\\n])*"|'(?:\\.|[^'\\\n])*')}
-            {my $s = $1; $s =~ tr/\n//cd; $s}gse;
-  my $line_of = sub { 1 + (substr($text, 0, $_[0]) =~ tr/\n//) };
   while ($text =~ /\b(dekCommitUnknown|\w*UnknownCommit\w*)\b/g) {
     printf "%s:%d: handles a save whose COMMIT answer was lost itself (%s): let it reach the"
-      . " exception router\n", $file, $line_of->($-[0]), $1;
+      . " exception router\n", $file, line_of($text, $-[0]), $1;
     $bad = 1;
   }
   while ($text =~ /\btry\s*\{/g) {
@@ -50,7 +45,7 @@ for my $file (@ARGV) {
       my $handler = substr($text, $open, $end - $open);
       if ($type =~ $wide && $handler !~ /\bthrow\s*;|\bHandleException\s*\(|\bRunGuarded\s*\(/) {
         printf "%s:%d: catches the error of a save (%s) and keeps it from the exception"
-          . " router: pass it on with \"throw;\"\n", $file, $line_of->($at), trim($type);
+          . " router: pass it on with \"throw;\"\n", $file, line_of($text, $at), trim($type);
         $bad = 1;
       }
       $at = $end;

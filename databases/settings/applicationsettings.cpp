@@ -14,10 +14,26 @@ TApplicationSetting::TApplicationSetting(TAccount* AAccount)
 TApplicationSetting::TApplicationSetting(TCommonDatabase* ADatabase)
     : FDb(ADatabase), FAccount(ADatabase->Account()) {}
 
+TApplicationSetting::TApplicationSetting(const TApplicationSetting& AStore, int AShopID,
+                                         const std::optional<QString>& AShopKey)
+    : FDb(AStore.FDb),
+      FAccount(AStore.FAccount),
+      FReadInherited(false),
+      FRowShopID(AShopID),
+      FRowShopKey(AShopKey) {}
+
 TApplicationSetting::~TApplicationSetting() = default;
 
+int TApplicationSetting::ShopID() const {
+  return FRowShopID.value_or(FAccount->ShopID());
+}
+
+QString TApplicationSetting::ShopKey() const {
+  return FRowShopKey ? *FRowShopKey : FAccount->ShopKey();
+}
+
 TSettingRows TApplicationSetting::Rows() const {
-  return TSettingRows(*FDb, FAccount->CompanyID(), FAccount->ShopID());
+  return TSettingRows(*FDb, FAccount->CompanyID(), ShopID());
 }
 
 QString TApplicationSetting::ReadString(const QString& Section, const QString& Ident,
@@ -34,8 +50,7 @@ QHash<QString, QString> TApplicationSetting::ReadEveryValue() const {
 
 QString TApplicationSetting::ReadMasterValue(const QString& Section, const QString& Ident,
                                              const QString& Default) const {
-  QString value;
-  return Rows().Read(1, Section, Ident, value) ? value : Default;
+  return TApplicationSetting(*this, 0, std::nullopt).ReadString(Section, Ident, Default);
 }
 
 void TApplicationSetting::ReadSection(const QString& Section, TStringList& Strings) const {
@@ -61,31 +76,24 @@ void TApplicationSetting::ReadSections(TStringList& Strings) const {
 void TApplicationSetting::WriteString(const QString& Section, const QString& Ident,
                                       const QString& Value) {
   NoteSettingsChanged();
-  Rows().Write(FAccount->ShopID(), Section, Ident, Value, FAccount->ShopKey(),
-               FAccount->UpdateKey());
+  Rows().Write(ShopID(), Section, Ident, Value, ShopKey(), FAccount->UpdateKey());
 }
 
 void TApplicationSetting::WriteMasterValue(const QString& Section, const QString& Ident,
                                            const QString& Value) {
-  NoteSettingsChanged();
   // The shop key stays the writing shop's.
-  Rows().Write(0, Section, Ident, Value, FAccount->ShopKey(), FAccount->UpdateKey());
+  TApplicationSetting(*this, 0, std::nullopt).WriteString(Section, Ident, Value);
 }
 
 QString TApplicationSetting::ReadShopValue(int AShopID, const QString& Section,
                                            const QString& Ident, const QString& Default) const {
-  QString value;
-  return TSettingRows(*FDb, FAccount->CompanyID(), AShopID).Read(0, Section, Ident, value)
-             ? value
-             : Default;
+  return TApplicationSetting(*this, AShopID, std::nullopt).ReadString(Section, Ident, Default);
 }
 
 void TApplicationSetting::WriteShopValue(int AShopID, const QString& AShopKey,
                                          const QString& Section, const QString& Ident,
                                          const QString& Value) {
-  NoteSettingsChanged();
-  TSettingRows(*FDb, FAccount->CompanyID(), AShopID)
-      .Write(AShopID, Section, Ident, Value, AShopKey, FAccount->UpdateKey());
+  TApplicationSetting(*this, AShopID, AShopKey).WriteString(Section, Ident, Value);
 }
 
 void TApplicationSetting::EraseSection(const QString& Section) {

@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QString>
 #include <memory>
+#include <optional>
 
 #include "databases/connection.h"
 #include "databases/inifiles.h"
@@ -35,6 +36,12 @@ class TApplicationSetting : public TCustomIniFile {
   explicit TApplicationSetting(TAccount* AAccount);
   // Uses ADatabase and its account without owning them.
   explicit TApplicationSetting(TCommonDatabase* ADatabase);
+  // The row of AShopID of AStore's company alone (0: the company's row), read without
+  // inheriting, on AStore's database and account: every operation, the listings included,
+  // sees and changes that row only. Writes are stamped with AShopKey, or when it is absent
+  // with the key of AStore's shop.
+  TApplicationSetting(const TApplicationSetting& AStore, int AShopID,
+                      const std::optional<QString>& AShopKey);
   ~TApplicationSetting() override;
 
   TAccount* Account() const { return FAccount; }
@@ -72,11 +79,17 @@ class TApplicationSetting : public TCustomIniFile {
  private:
   // Level 0: shop, 1: company, 2: system.
   TSettingRows Rows() const;
+  // The shop whose row is level 0 and takes the writes, and the key its writes carry: the
+  // account's, unless the store is one row's.
+  int ShopID() const;
+  QString ShopKey() const;
 
   TCommonDatabase* FDb = nullptr;
   std::unique_ptr<TCommonDatabase> FOwnDatabase;
   TAccount* FAccount = nullptr;
   bool FReadInherited = true;
+  std::optional<int> FRowShopID;
+  std::optional<QString> FRowShopKey;
 };
 
 // The shared settings as the store's reads would give them at one moment, read in one

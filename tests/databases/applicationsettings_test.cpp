@@ -10,6 +10,7 @@
 #include "databases/settings/slipsettings.h"
 #include "databases/settings/smallsettings.h"
 #include "databases/settings/timecardsettings.h"
+#include "lib/stringlist.h"
 #include "tests/support/databasefixture.h"
 
 namespace pelok {
@@ -213,6 +214,34 @@ TEST_F(ApplicationSettingTest, OneRowsReadersReadAndWriteThatRowAlone) {
   WriteLastMailChecked(*FDb, "MAIL1", "2026/01/02 10:00:00");
   EXPECT_EQ(ReadLastMailChecked(*FDb, "MAIL1"), "2026/01/02 10:00:00");
   EXPECT_EQ(FSetting->ReadMasterValue("LastMailChecked", "MAIL1", ""), "2026/01/01 09:00:00");
+}
+
+// A row's store lists, deletes and erases in that row alone: the workstation's own shop row
+// and the other rows stay as they were.
+TEST_F(ApplicationSettingTest, OneRowsStoreListsAndErasesThatRowAlone) {
+  Row('s', "TimeCard", "Admin", "shop");
+  Row('c', "TimeCard", "LockType", "1");
+  Row('c', "TimeCard", "ShowLog", "1");
+  FSetting->WriteShopValue(5, "12_5", "TimeCard", "Admin", "1");
+  FSetting->WriteShopValue(5, "12_5", "Point", "Rate", "0.5");
+  TCompanySettingsView company(*FSetting);
+  TShopSettingsView other(*FSetting, 5, QStringLiteral("12_5"));
+
+  TStringList names;
+  company.ReadSection("TimeCard", names);
+  names.Sort();
+  EXPECT_EQ(names.CommaText(), "LockType,ShowLog");
+  other.ReadSections(names);
+  names.Sort();
+  EXPECT_EQ(names.CommaText(), "Point,TimeCard");
+
+  company.DeleteKey("TimeCard", "LockType");
+  other.EraseSection("TimeCard");
+  EXPECT_EQ(FSetting->ReadMasterValue("TimeCard", "LockType", "none"), "none");
+  EXPECT_EQ(FSetting->ReadMasterValue("TimeCard", "ShowLog", "none"), "1");
+  EXPECT_EQ(FSetting->ReadShopValue(5, "TimeCard", "Admin", "none"), "none");
+  EXPECT_EQ(FSetting->ReadShopValue(5, "Point", "Rate", "none"), "0.5");
+  EXPECT_EQ(FSetting->ReadString("TimeCard", "Admin", "none"), "shop");
 }
 
 TEST_F(ApplicationSettingTest, DatabaseLogKeepsEntriesUpToItsLevel) {

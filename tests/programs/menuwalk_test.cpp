@@ -20,8 +20,7 @@
 #include "databases/firstcompany.h"
 #include "lib/coincounts.h"
 #include "lib/shops.h"
-#include "programs/pelok/registrations.h"
-#include "tests/support/shellfixture.h"
+#include "tests/programs/programshell.h"
 #include "ui/common/dealerkindscreen.h"
 #include "ui/common/mastertypescreen.h"
 #include "ui/common/paymenttypescreen.h"
@@ -69,20 +68,13 @@ class TLookingModalRunner : public TModalRunner {
 
 // A new company as pelok_setup leaves it: the default masters and the workstation's shop,
 // the head office (so the menus show their office-only buttons too).
-class MenuWalkTest : public test::TShellTest {
+class MenuWalkTest : public test::TProgramShellTest {
  protected:
   void SetUp() override {
-    TShellTest::SetUp();
+    TProgramShellTest::SetUp();
     if (HasFatalFailure()) return;
-    for (TFeatureRegistration registration : PelokRegistrations())
-      registration(FScreens, GetWidgetManager(), FDialogs);
     SeedDefaultMasters(*FDb);
-    TShop shop;
-    shop.SetID(3);
-    shop.SetKey(QStringLiteral("12_3"));
-    shop.SetName(QStringLiteral("サロン桜"));
-    shop.SetKind(skOffice);
-    FDb->SaveShop(&shop);
+    SaveHeadOffice(QStringLiteral("サロン桜"));
     FBoxes.AcceptAll();
   }
   // A main window of its own, at the size of the screen's available area.

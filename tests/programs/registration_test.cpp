@@ -8,8 +8,7 @@
 
 #include "lib/customers.h"
 #include "lib/textcompare.h"
-#include "programs/pelok/registrations.h"
-#include "tests/support/shellfixture.h"
+#include "tests/programs/programshell.h"
 #include "ui/common/coursemenuediting.h"
 #include "ui/common/menuediting.h"
 #include "ui/common/namededitors.h"
@@ -33,14 +32,8 @@ QStringList Problems(const TScreenRegistry& ARegistry, const QStringList& AUsed)
   return result;
 }
 
-class ProgramRegistrationTest : public test::TShellTest {
+class ProgramRegistrationTest : public test::TProgramShellTest {
  protected:
-  void SetUp() override {
-    TShellTest::SetUp();
-    if (HasFatalFailure()) return;
-    for (TFeatureRegistration registration : PelokRegistrations())
-      registration(FScreens, GetWidgetManager(), FDialogs);
-  }
   // Every screen name of the navigation, the notices and the home command.
   QStringList UsedNames() {
     MainForm().InitUI();

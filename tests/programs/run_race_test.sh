@@ -12,15 +12,10 @@ set -euo pipefail
 
 root=$(cd "$(dirname "$0")/../.." && pwd)
 rounds=${1:-150}
-work=$(mktemp -d /tmp/pelok-run-race.XXXX)
-trap 'rm -rf -- "$work"' EXIT
+. "$root/tests/programs/scripttest.sh"
+begin_script_test run_race_test
 # Only the modes made by scripts/run keep another account out.
 chmod 755 "$work"
-
-fail() {
-  echo "run_race_test: $*" >&2
-  exit 1
-}
 
 mkdir -p "$work/repo/scripts" "$work/build/programs"
 cp "$root/scripts/run" "$work/repo/scripts/run"

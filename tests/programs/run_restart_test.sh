@@ -9,18 +9,14 @@
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/../.." && pwd)
-work=$(mktemp -d /tmp/pelok-run-restart.XXXX)
+. "$root/tests/programs/scripttest.sh"
+begin_script_test run_restart_test
 viewer=
 cleanup() {
   if [ -n "$viewer" ]; then kill "$viewer" 2>/dev/null || true; fi
   rm -rf -- "$work"
 }
 trap cleanup EXIT
-
-fail() {
-  echo "run_restart_test: $*" >&2
-  exit 1
-}
 
 . "$root/tests/programs/runstandins.sh"
 run_standins "$root" "$work"

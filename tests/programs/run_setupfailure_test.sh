@@ -9,13 +9,8 @@
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/../.." && pwd)
-work=$(mktemp -d /tmp/pelok-run-setupfailure.XXXX)
-trap 'rm -rf -- "$work"' EXIT
-
-fail() {
-  echo "run_setupfailure_test: $*" >&2
-  exit 1
-}
+. "$root/tests/programs/scripttest.sh"
+begin_script_test run_setupfailure_test
 
 . "$root/tests/programs/runstandins.sh"
 run_standins "$root" "$work"

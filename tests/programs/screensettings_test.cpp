@@ -12,26 +12,18 @@
 #include "databases/settings/localsettings.h"
 #include "lib/periods.h"
 #include "lib/shops.h"
-#include "programs/pelok/registrations.h"
-#include "tests/support/shellfixture.h"
+#include "tests/programs/programshell.h"
 #include "ui/common/customtotalizationform.h"
 
 namespace pelok {
 namespace {
 
-class ScreenSettingsTest : public test::TShellTest {
+class ScreenSettingsTest : public test::TProgramShellTest {
  protected:
   void SetUp() override {
-    TShellTest::SetUp();
+    TProgramShellTest::SetUp();
     if (HasFatalFailure()) return;
-    for (TFeatureRegistration registration : PelokRegistrations())
-      registration(FScreens, GetWidgetManager(), FDialogs);
-    TShop shop;
-    shop.SetID(3);
-    shop.SetKey(QStringLiteral("12_3"));
-    shop.SetName(QStringLiteral("本店"));
-    shop.SetKind(skOffice);
-    FDb->SaveShop(&shop);
+    SaveHeadOffice(QStringLiteral("本店"));
     FBoxes.AcceptAll();
   }
 };

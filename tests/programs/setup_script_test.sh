@@ -8,35 +8,30 @@
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/../.." && pwd)
-dir=$(mktemp -d /tmp/pelok-setup-script.XXXX)
-trap 'rm -rf -- "$dir"' EXIT
-
-fail() {
-  echo "setup_script_test: $*" >&2
-  exit 1
-}
+. "$root/tests/programs/scripttest.sh"
+begin_script_test setup_script_test
 
 # Every package reads as missing, so that the whole list reaches apt-get; each stand-in
 # writes its command line to calls.
-mkdir -p "$dir/bin"
+mkdir -p "$work/bin"
 for tool in apt-get systemctl sudo dpkg-query; do
-  cat >"$dir/bin/$tool" <<STUB
+  cat >"$work/bin/$tool" <<STUB
 #!/usr/bin/env bash
-echo "$tool \$*" >>"$dir/calls"
+echo "$tool \$*" >>"$work/calls"
 if [ "$tool" = sudo ]; then exec "\$@"; fi
 if [ "$tool" = dpkg-query ]; then exit 1; fi
 exit 0
 STUB
-  chmod +x "$dir/bin/$tool"
+  chmod +x "$work/bin/$tool"
 done
 
 installed() {
-  : >"$dir/calls"
-  PATH=$dir/bin:$PATH bash "$root/scripts/setup" "$@" || fail "scripts/setup $* failed"
-  if grep -q '^systemctl' "$dir/calls"; then
-    fail "scripts/setup $* called systemctl: $(grep '^systemctl' "$dir/calls")"
+  : >"$work/calls"
+  PATH=$work/bin:$PATH bash "$root/scripts/setup" "$@" || fail "scripts/setup $* failed"
+  if grep -q '^systemctl' "$work/calls"; then
+    fail "scripts/setup $* called systemctl: $(grep '^systemctl' "$work/calls")"
   fi
-  grep '^apt-get install' "$dir/calls" | tr ' ' '\n' | grep -v '^-' | sed '1,2d' | sort -u
+  grep '^apt-get install' "$work/calls" | tr ' ' '\n' | grep -v '^-' | sed '1,2d' | sort -u
 }
 
 run_set=$(installed)

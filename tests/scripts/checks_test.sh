@@ -21,6 +21,20 @@ expect() {  # expect pass|fail NAME COMMAND...
   fi
 }
 
+# expect_each pass|fail NAME SCRIPT FILE TEMPLATE CASE...: each case planted in FILE and read
+# by scripts/SCRIPT. FILE holds TEMPLATE with @1 and @2 in place of the case's parts before and
+# after its first "|" (a case without one is all @1); printf reads the escapes of both.
+expect_each() {
+  local want=$1 name=$2 script=$3 file=$4 template=$5 case text
+  shift 5
+  for case; do
+    text=${template//@1/"${case%%|*}"}
+    text=${text//@2/"${case#*|}"}
+    printf "$text" >"$file"
+    expect "$want" "$name: ${case%%|*}" perl "$root/scripts/$script" "$file"
+  done
+}
+
 cd "$work"
 mkdir -p ui/front ui/controls docs scripts
 
@@ -49,7 +63,9 @@ void F(TCustomIniFile& ini) {
 CPP
 expect pass "settings read through names and readers" \
   perl "$root/scripts/settingliterals.pl" ui/front/keys.cpp
-for breach in 'ini.ReadBool(QStringLiteral("Foo"), Key, false);' \
+expect_each fail "a literal section or key" settingliterals.pl ui/front/literal.cpp \
+  'void F(TCustomIniFile& ini) {\n  @1\n}\n' \
+  'ini.ReadBool(QStringLiteral("Foo"), Key, false);' \
   'ini.WriteString(Section,\n      QStringLiteral("Key"), v);' 'ini.ReadInteger("Foo", "Key", 1);' \
   'ReadSetting(QStringLiteral("Last"), QStringLiteral("WindowState"), 2);' \
   'ini.ValueExists(QStringLiteral("Account"),\n      QStringLiteral("UpdateKey"));' \
@@ -57,27 +73,19 @@ for breach in 'ini.ReadBool(QStringLiteral("Foo"), Key, false);' \
   'shared.WriteShopValue(id, key, Section,\n      QStringLiteral("Admin"), v);' \
   'db.ReadSetting(shop->ID(), QStringLiteral("Slip"), Key, d);' \
   'LoadGridColWidths(grid, ini, Section, grid->objectName() + QStringLiteral(".ColumnWidths"));' \
-  'ini.ReadSectionValues(QStringLiteral("StartUp"), lines);' 'ini.DeleteKey(Section, u"Key");'; do
-  printf "void F(TCustomIniFile& ini) {\n  $breach\n}\n" >ui/front/literal.cpp
-  expect fail "a literal section or key: $breach" \
-    perl "$root/scripts/settingliterals.pl" ui/front/literal.cpp
-done
+  'ini.ReadSectionValues(QStringLiteral("StartUp"), lines);' 'ini.DeleteKey(Section, u"Key");'
 # A constant that holds a section's or a key's name, of the file or of a header it includes.
-for breach in 'constexpr char kSection[] = "DirectMail";|ini.ReadString(QString::fromUtf8(kSection), Key, d);' \
+expect_each fail "a section or key constant" settingliterals.pl ui/front/constant.cpp \
+  '@1\nvoid F(TCustomIniFile& ini) {\n  @2\n}\n' \
+  'constexpr char kSection[] = "DirectMail";|ini.ReadString(QString::fromUtf8(kSection), Key, d);' \
   'const QString OptionDMSection = QStringLiteral("DirectMail");|settings.WriteMasterValue(OptionDMSection, Key, v);' \
   'static const auto LockType = QStringLiteral("LockType");|app.ReadMasterValue(Section, LockType, d);' \
-  'namespace {\nconst char* const ColorSection = "SlipList";\n}|ini.ReadColor(ColorSection, Key, 0);'; do
-  printf "${breach%%|*}\nvoid F(TCustomIniFile& ini) {\n  ${breach#*|}\n}\n" >ui/front/constant.cpp
-  expect fail "a section or key constant: ${breach%%|*}" \
-    perl "$root/scripts/settingliterals.pl" ui/front/constant.cpp
-done
+  'namespace {\nconst char* const ColorSection = "SlipList";\n}|ini.ReadColor(ColorSection, Key, 0);'
 # A constant inside a function names the setting as much as one at file scope.
-for breach in 'const QString key = QStringLiteral("UpdateKey");|ini.ReadString(Section, key, d);' \
-  'static constexpr char kSection[] = "TimeCard";|app.ReadShopValue(id, QString::fromUtf8(kSection), Key, d);'; do
-  printf "void F(TCustomIniFile& ini) {\n  ${breach%%|*}\n  ${breach#*|}\n}\n" >ui/front/local.cpp
-  expect fail "a section or key constant inside a function: ${breach%%|*}" \
-    perl "$root/scripts/settingliterals.pl" ui/front/local.cpp
-done
+expect_each fail "a section or key constant inside a function" settingliterals.pl \
+  ui/front/local.cpp 'void F(TCustomIniFile& ini) {\n  @1\n  @2\n}\n' \
+  'const QString key = QStringLiteral("UpdateKey");|ini.ReadString(Section, key, d);' \
+  'static constexpr char kSection[] = "TimeCard";|app.ReadShopValue(id, QString::fromUtf8(kSection), Key, d);'
 mkdir -p ui/timecards app
 printf 'inline const QString TimeCardSection = QStringLiteral("TimeCard");\n' >ui/timecards/texts.h
 printf '#include "ui/timecards/texts.h"\nvoid F() {\n  app.ReadShopValue(id, TimeCardSection, Key, d);\n}\n' \
@@ -141,8 +149,8 @@ done
 # one at a time, a tool's file that breaks one.
 checks_repo="$work/checks"
 mkdir -p "$checks_repo/scripts" "$checks_repo/docs" "$checks_repo/sync" "$checks_repo/support"
-cp "$root/scripts/checks" "$root"/scripts/*.pl "$root/scripts/settingliterals.allow" \
-  "$checks_repo/scripts/"
+cp "$root/scripts/checks" "$root"/scripts/*.pl "$root"/scripts/*.pm \
+  "$root/scripts/settingliterals.allow" "$checks_repo/scripts/"
 cp "$root/docs/architecture.md" "$checks_repo/docs/"
 cp "$root/README.md" "$checks_repo/"
 printf 'void F() {\n  connect(a, &A::B, Guarded([] { Run(); }));\n}\n' >"$checks_repo/sync/tool.cpp"
@@ -198,12 +206,10 @@ void TForm::Reserve(TSlip& slip) {
 CPP
 expect pass "a slip and its customer in one call; each alone in its own function" \
   perl "$root/scripts/slipcustomersaves.pl" ui/front/onesave.cpp
-for breach in 'db.SaveSlip(slip, true);\n  if (changed) db.SaveCustomer(slip.Customer());' \
-  'db.SaveCustomer(customer);\n  if (slip) {\n    db->SaveSlip(*slip, true);\n  }'; do
-  printf "void TForm::Save(TSlip& slip, bool changed) {\n  $breach\n}\n" >ui/front/twosaves.cpp
-  expect fail "a slip and its customer in two saves: $breach" \
-    perl "$root/scripts/slipcustomersaves.pl" ui/front/twosaves.cpp
-done
+expect_each fail "a slip and its customer in two saves" slipcustomersaves.pl ui/front/twosaves.cpp \
+  'void TForm::Save(TSlip& slip, bool changed) {\n  @1\n}\n' \
+  'db.SaveSlip(slip, true);\n  if (changed) db.SaveCustomer(slip.Customer());' \
+  'db.SaveCustomer(customer);\n  if (slip) {\n    db->SaveSlip(*slip, true);\n  }'
 
 # --- a save that may be stored --------------------------------------------------------
 # The router shows a save whose COMMIT answer was lost for every screen: a screen that tests
@@ -234,15 +240,12 @@ void TForm::Store(TCustomer& customer) {
 CPP
 expect pass "saves that reach the router; a catch around no save; one that passes it on" \
   perl "$root/scripts/storedstate.pl" ui/front/routed.cpp
-for breach in \
-  'if (!SaveOrReportUnknownCommit([\&] { db.SaveCustomer(c); })) RefreshData();' \
-  'try {\n    db.SaveCustomer(c);\n  } catch (const EDatabaseError\& e) {\n    if (e.Kind() != dekCommitUnknown) throw;\n    RefreshData();\n  }' \
+expect_each fail "a save kept from the router" storedstate.pl ui/front/ownrule.cpp \
+  'void TForm::Save() {\n  @1\n}\n' \
+  'if (!SaveOrReportUnknownCommit([&] { db.SaveCustomer(c); })) RefreshData();' \
+  'try {\n    db.SaveCustomer(c);\n  } catch (const EDatabaseError& e) {\n    if (e.Kind() != dekCommitUnknown) throw;\n    RefreshData();\n  }' \
   'try {\n    Database().SaveCashItem(item);\n  } catch (...) {\n    ShowMessage("x");\n  }' \
-  'try {\n    if (ok) {\n      FDb->StoreOrder(order);\n    }\n  } catch (const std::exception\&) {\n  }'; do
-  printf "void TForm::Save() {\n  $breach\n}\n" >ui/front/ownrule.cpp
-  expect fail "a save kept from the router: $breach" \
-    perl "$root/scripts/storedstate.pl" ui/front/ownrule.cpp
-done
+  'try {\n    if (ok) {\n      FDb->StoreOrder(order);\n    }\n  } catch (const std::exception&) {\n  }'
 
 # --- compiled alone ---------------------------------------------------------------------
 # A file of the project with its unit's flags compiles; a copy of it without an include

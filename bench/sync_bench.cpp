@@ -56,6 +56,7 @@
 #include "databases/schemafiles.h"
 #include "databases/settings/localsettings.h"
 #include "databases/settings/syncsettings.h"
+#include "databases/synccatalog.h"
 #include "databases/syncstorage.h"
 #include "lib/stringlist.h"
 #include "sync/syncthread.h"
@@ -183,8 +184,16 @@ struct TSyncBenchData {
                         QString::fromLatin1(SyncBenchKey));
     setting.WriteString(QStringLiteral("Logs"), QStringLiteral("LogDir"), Folder.path());
   }
-  // Every table of the tool and its marks emptied at the central.
-  void EmptyAll() { Central->ExecSQL(QStringLiteral("TRUNCATE ") + Tables.join("; TRUNCATE ")); }
+  // Every table of the tool and its marks emptied at the central, and what the site and this
+  // PC remember of the marks forgotten: each round is a site's first pass, not a central that
+  // went back (which gives every row back and compares every table).
+  void EmptyAll() {
+    Central->ExecSQL(QStringLiteral("TRUNCATE ") + Tables.join("; TRUNCATE "));
+    Local.Layer->ExecSQL(
+        QStringLiteral("DELETE FROM setting WHERE companyID=0 AND shopID=0 AND section IN("
+                       "'SyncMark','SyncSeen')"));
+    QFile::remove(Folder.filePath(QStringLiteral("pelok_syncstate.ini")));
+  }
   // The plans of the stamp statements, once, for the report.
   void ReportPlans() {
     for (const char* sql :
@@ -602,23 +611,29 @@ qint64 RowsRead(TDatabase& ADatabase) {
       .toLongLong();
 }
 
-// Both directions of ATables compared as the pass compares them: each table's columns and key
-// read from the destination, the site's rows upward, then the other sites' downward. The
-// milliseconds of each direction go to AUpMs and ADownMs.
+// Both directions of ATables compared as the pass compares them: the tables of both sides read
+// at once, the plans of all of them, the sums of the small tables together, then each table
+// whose sums differ or that is summed in parts alone; the site's rows upward, then the other
+// sites' downward. The milliseconds of each direction go to AUpMs and ADownMs.
 qint64 CompareBoth(TDatabase& ASite, TDatabase& ACentral, const QStringList& ATables, double& AUpMs,
                    double& ADownMs) {
   const QString key = QString::fromLatin1(SyncBenchKey);
   qint64 keys = 0;
   const auto count = [&](const QList<QStringList>& AKeys) { keys += AKeys.size(); };
-  QElapsedTimer clock;
-  clock.start();
-  for (const QString& table : ATables)
-    SyncCompareRows(ASite, ACentral, SyncReadTable(ACentral, table), key, true, count);
-  AUpMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
-  clock.restart();
-  for (const QString& table : ATables)
-    SyncCompareRows(ACentral, ASite, SyncReadTable(ASite, table), key, false, count);
-  ADownMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+  const auto direction = [&](TDatabase& ASource, TDatabase& ADestination, bool AOwn) {
+    QElapsedTimer clock;
+    clock.start();
+    const auto plans =
+        SyncPlanComparisons(ASource, SyncReadCatalog(ASource, ATables), ADestination,
+                            SyncReadCatalog(ADestination, ATables), ATables, key, AOwn);
+    const QSet<QString> equal = SyncEqualTables(ASource, ADestination, plans, ATables, key, AOwn);
+    for (const QString& table : ATables)
+      if (!equal.contains(table))
+        SyncCompareRows(ASource, ADestination, plans.value(table), key, AOwn, count);
+    return static_cast<double>(clock.nsecsElapsed()) / 1e6;
+  };
+  AUpMs = direction(ASite, ACentral, true);
+  ADownMs = direction(ACentral, ASite, false);
   return keys;
 }
 

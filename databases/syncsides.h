@@ -4,6 +4,8 @@
 // an index of updateKey, so that a site's comparison costs what the site owns and not what
 // the table holds (a small site's rows among a chain's, or no other site's rows at all).
 
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -19,14 +21,13 @@ struct TSyncSide {
   bool Indexed = false;
 };
 
-// The engine's estimate of the rows of ATable (no count).
-qint64 SyncTableRowsEstimate(TDatabase& ADatabase, const QString& ATable);
-
-// The read of the rows of ATable that AOwner (a condition on updateKey and updateTime)
-// selects, chosen from the server's estimates: the index the server would take for AOwner
-// when it selects at most a quarter of the table (each row is then looked up by its key,
-// which costs about that much more than a row read in key order), else the primary key.
-TSyncSide SyncChooseSide(TDatabase& ADatabase, const QString& ATable, const QString& AOwner);
+// The read of the rows of each of ATables (a name and the engine's estimate of its rows) that
+// AOwner (a condition on updateKey and updateTime) selects, chosen from the server's estimates:
+// the index the server would take for AOwner when it selects at most a quarter of the table
+// (each row is then looked up by its key, which costs about that much more than a row read in
+// key order), else the primary key. One statement for every table, in the order of ATables.
+QList<TSyncSide> SyncChooseSides(TDatabase& ADatabase, const QList<QPair<QString, qint64>>& ATables,
+                                 const QString& AOwner);
 
 // The values of AQuotedColumn (the first column of ATable's primary key) that cut the rows of
 // AOwner into up to AParts ranges of about equal size along the primary key, ascending: the

@@ -14,6 +14,7 @@
 #include "databases/customerlistingstatements.h"
 #include "databases/database.h"
 #include "databases/databaseerrors.h"
+#include "databases/synccatalog.h"
 #include "databases/syncsides.h"
 #include "lib/formats.h"
 #include "lib/sqltext.h"
@@ -171,6 +172,56 @@ std::pair<TQueryResult, TQueryResult> SyncSelectBoth(TDatabase& ASource, const Q
   }
   return {source.get(), std::move(*destination)};
 }
+
+// Up to ACount further pairs of connections to both sides' databases, fewer where one cannot
+// be opened.
+using TSyncLinks = std::vector<std::pair<std::unique_ptr<TDatabase>, std::unique_ptr<TDatabase>>>;
+TSyncLinks SyncOtherLinks(TDatabase& ASource, TDatabase& ADestination, qsizetype ACount) {
+  TSyncLinks result;
+  while (result.size() < static_cast<size_t>(std::max<qsizetype>(0, ACount))) {
+    auto source = SyncOtherConnection(ASource);
+    auto destination = source ? SyncOtherConnection(ADestination) : nullptr;
+    if (!destination) break;
+    result.emplace_back(std::move(source), std::move(destination));
+  }
+  return result;
+}
+
+// The statements of AParts (one for the source, one for the destination) at once: the first
+// on ASource and ADestination, each further one on the next pair of ALinks (at least as many
+// as the parts beyond the first). The results in the order of the parts.
+QList<std::pair<TQueryResult, TQueryResult>> SyncSelectParts(
+    TDatabase& ASource, TDatabase& ADestination, const TSyncLinks& ALinks,
+    const QList<QPair<QString, QString>>& AParts) {
+  std::vector<std::future<std::pair<TQueryResult, TQueryResult>>> others;
+  for (qsizetype i = 1; i < AParts.size(); ++i)
+    others.push_back(std::async(std::launch::async, [&, i] {
+      const auto& link = ALinks[static_cast<size_t>(i - 1)];
+      return SyncSelectBoth(*link.first, AParts[i].first, *link.second, AParts[i].second);
+    }));
+  // A part that fails raises once the others ended (a future of std::async waits for them).
+  QList<std::pair<TQueryResult, TQueryResult>> result;
+  if (!AParts.isEmpty())
+    result << SyncSelectBoth(ASource, AParts[0].first, ADestination, AParts[0].second);
+  for (auto& other : others) result << other.get();
+  return result;
+}
+
+// The rows of the owner a comparison reads: the site's (AOwn) or every other site's, with a
+// stamp.
+QString SyncOwnerCondition(const QString& AUpdateKey, bool AOwn) {
+  return QStringLiteral("updateTime IS NOT NULL AND updateKey") +
+         (AOwn ? QStringLiteral("=") : QStringLiteral("<>")) + QuoteSqlText(AUpdateKey);
+}
+
+// ",COUNT(*),<the sum of the row hashes>": the sum of a set of rows as a comparison reads it.
+QString SyncSumColumns(const TSyncComparePlan& APlan) {
+  return QStringLiteral(",COUNT(*),") +
+         SyncHashSum(SyncRowHash(SyncCompareColumns(APlan.Source, APlan.Destination)));
+}
+
+// The rows a group of SyncEqualTables holds at least, by the estimates.
+constexpr qint64 SyncEqualGroupRows = 10000;
 
 // The section of the setting rows that hold the tool's marks.
 const QString SyncMarkSection = QStringLiteral("SyncMark");
@@ -490,35 +541,7 @@ TSyncCounts& TSyncCounts::operator+=(const TSyncCounts& AOther) {
 }
 
 TSyncTable SyncReadTable(TDatabase& ADatabase, const QString& ATable) {
-  SyncCheckTable(ATable);
-  // SHOW reads the table's definition alone; information_schema would open every table of
-  // the database, which costs more than an idle pass may take.
-  const TQueryResult columns =
-      ADatabase.Select(QStringLiteral("SHOW COLUMNS FROM ") + SyncTableSql(ATable));
-  TSyncTable result;
-  result.Name = ATable;
-  const int field = columns.FieldIndex(QStringLiteral("Field"));
-  for (int row = 0; row < columns.RecordCount(); ++row)
-    result.Columns.insert(columns.Text(row, field).toLower());
-  if (result.Columns.isEmpty())
-    throw ClientError(QStringLiteral("テーブル %1 がありません").arg(ATable));
-  const TQueryResult keys =
-      ADatabase.Select(QStringLiteral("SHOW KEYS FROM ") + SyncTableSql(ATable));
-  const int name = keys.FieldIndex(QStringLiteral("Key_name"));
-  const int column = keys.FieldIndex(QStringLiteral("Column_name"));
-  const int sequence = keys.FieldIndex(QStringLiteral("Seq_in_index"));
-  QList<QPair<int, QString>> key;
-  for (int row = 0; row < keys.RecordCount(); ++row)
-    if (keys.Text(row, name) == QLatin1String("PRIMARY"))
-      key.append({keys.Int(row, sequence), keys.Text(row, column)});
-  std::sort(key.begin(), key.end());
-  for (const auto& part : key) result.Key << part.second;
-  if (result.Key.isEmpty())
-    throw ClientError(QStringLiteral("テーブル %1 に主キーがありません").arg(ATable));
-  for (const QString& stamp : {UpdateKeyColumn, UpdateTimeColumn})
-    if (!result.Columns.contains(stamp.toLower()))
-      throw ClientError(QStringLiteral("テーブル %1 に列 %2 がありません").arg(ATable, stamp));
-  return result;
+  return SyncCatalogTable(SyncReadCatalog(ADatabase, {ATable}), ATable);
 }
 
 TDateTime SyncOwnStamp(TDatabase& ADatabase, const QString& ATable, const QString& AUpdateKey) {
@@ -629,21 +652,143 @@ qint64 SyncCompareRows(TDatabase& ASource, TDatabase& ADestination, const TSyncT
                        const QString& AUpdateKey, bool AOwn,
                        const std::function<void(const QList<QStringList>&)>& ADifferent,
                        TSyncRule ARule) {
+  const QStringList tables{ATable.Name};
+  const TSyncCatalog source = SyncReadCatalog(ASource, tables);
+  TSyncCatalog destination;
+  destination.Tables.insert(ATable.Name.toLower(), ATable);
+  destination.Rows = SyncReadCatalog(ADestination, tables).Rows;
+  const auto plans =
+      SyncPlanComparisons(ASource, source, ADestination, destination, tables, AUpdateKey, AOwn);
+  // Not planned: a side's table is missing or lacks a key or the stamps.
+  if (!plans.contains(ATable.Name)) {
+    SyncCatalogTable(source, ATable.Name);
+    SyncCatalogTable(destination, ATable.Name);
+  }
+  return SyncCompareRows(ASource, ADestination, plans.value(ATable.Name), AUpdateKey, AOwn,
+                         ADifferent, ARule);
+}
+
+QHash<QString, TSyncComparePlan> SyncPlanComparisons(TDatabase& ASource,
+                                                     const TSyncCatalog& ASourceCatalog,
+                                                     TDatabase& ADestination,
+                                                     const TSyncCatalog& ADestinationCatalog,
+                                                     const QStringList& ATables,
+                                                     const QString& AUpdateKey, bool AOwn) {
+  QHash<QString, TSyncComparePlan> result;
+  QStringList planned;
+  QList<QPair<QString, qint64>> sourceRows;
+  QList<QPair<QString, qint64>> destinationRows;
+  for (const QString& table : ATables) {
+    if (result.contains(table)) continue;
+    TSyncComparePlan plan;
+    try {
+      plan.Source = SyncCatalogTable(ASourceCatalog, table);
+      plan.Destination = SyncCatalogTable(ADestinationCatalog, table);
+    } catch (const EDatabaseError&) {
+      continue;
+    }
+    result.insert(table, plan);
+    planned << table;
+    sourceRows.append({table, ASourceCatalog.Rows.value(table.toLower())});
+    destinationRows.append({table, ADestinationCatalog.Rows.value(table.toLower())});
+  }
+  if (planned.isEmpty()) return result;
+  // Each side reads the owner's rows along the primary key where they are most of its table,
+  // else through its index of updateKey: a site's comparison costs what it owns, and the
+  // other sites' rows of a single site's tables cost nothing.
+  const QString owner = SyncOwnerCondition(AUpdateKey, AOwn);
+  const QList<TSyncSide> sourceSides = SyncChooseSides(ASource, sourceRows, owner);
+  const QList<TSyncSide> destinationSides = SyncChooseSides(ADestination, destinationRows, owner);
+  for (qsizetype i = 0; i < planned.size(); ++i) {
+    TSyncComparePlan& plan = result[planned[i]];
+    plan.SourceSide = sourceSides.value(i);
+    plan.DestinationSide = destinationSides.value(i);
+  }
+  return result;
+}
+
+QSet<QString> SyncEqualTables(TDatabase& ASource, TDatabase& ADestination,
+                              const QHash<QString, TSyncComparePlan>& APlans,
+                              const QStringList& ATables, const QString& AUpdateKey, bool AOwn) {
+  const QString owner = SyncOwnerCondition(AUpdateKey, AOwn);
+  struct TSum {
+    QString Table;
+    QString Source, Destination;  // "<sums> FROM t ... WHERE <owner>" of each side
+    qint64 Rows = 0;
+  };
+  QList<TSum> sums;
+  for (const QString& table : ATables) {
+    const auto plan = APlans.constFind(table);
+    if (plan == APlans.constEnd()) continue;
+    const qint64 rows = std::max(plan->SourceSide.Rows, plan->DestinationSide.Rows);
+    if (rows >= SyncComparePartsRows) continue;
+    const QString sum = SyncSumColumns(*plan);
+    sums.append({table, sum + plan->SourceSide.From + owner,
+                 sum + plan->DestinationSide.From + owner, rows});
+  }
+  QSet<QString> result;
+  if (sums.isEmpty()) return result;
+  // The largest tables first, each into the group with the fewest rows so far; a group
+  // beyond the first only where a connection of its own can be opened.
+  std::stable_sort(sums.begin(), sums.end(),
+                   [](const TSum& A, const TSum& B) { return A.Rows > B.Rows; });
+  qint64 total = 0;
+  for (const TSum& sum : sums) total += sum.Rows;
+  // A group of its own is worth its connections where it has rows to hash.
+  const qsizetype wanted = std::min<qsizetype>(
+      sums.size(), std::clamp<qint64>(total / SyncEqualGroupRows, 1, SyncCompareParts));
+  const TSyncLinks links = SyncOtherLinks(ASource, ADestination, wanted - 1);
+  const qsizetype groups = static_cast<qsizetype>(links.size()) + 1;
+  QList<QStringList> sourceParts(groups);
+  QList<QStringList> destinationParts(groups);
+  QList<qint64> load(groups, 0);
+  for (qsizetype i = 0; i < sums.size(); ++i) {
+    const qsizetype group = std::min_element(load.cbegin(), load.cend()) - load.cbegin();
+    load[group] += std::max<qint64>(1, sums[i].Rows);
+    // Each row of the answer names its table by its place in sums: a number needs no quoting.
+    sourceParts[group] << QStringLiteral("SELECT %1").arg(i) + sums[i].Source;
+    destinationParts[group] << QStringLiteral("SELECT %1").arg(i) + sums[i].Destination;
+  }
+  QList<QPair<QString, QString>> statements;
+  for (qsizetype group = 0; group < groups; ++group)
+    if (!sourceParts[group].isEmpty())
+      statements.append({sourceParts[group].join(QStringLiteral(" UNION ALL ")),
+                         destinationParts[group].join(QStringLiteral(" UNION ALL "))});
+  for (const auto& [source, destination] :
+       SyncSelectParts(ASource, ADestination, links, statements)) {
+    QHash<qint64, QPair<QString, QString>> there;
+    for (int row = 0; row < destination.RecordCount(); ++row)
+      there.insert(destination.Text(row, 0).toLongLong(),
+                   {destination.Text(row, 1), destination.Text(row, 2)});
+    for (int row = 0; row < source.RecordCount(); ++row) {
+      const qint64 index = source.Text(row, 0).toLongLong();
+      if (index < 0 || index >= sums.size()) continue;
+      const auto found = there.constFind(index);
+      // As SyncCompareRows: a source without rows of the owner has nothing to hand over.
+      if (source.Text(row, 1).toLongLong() == 0 ||
+          (found != there.constEnd() && found->first == source.Text(row, 1) &&
+           found->second == source.Text(row, 2)))
+        result.insert(sums[index].Table);
+    }
+  }
+  return result;
+}
+
+qint64 SyncCompareRows(TDatabase& ASource, TDatabase& ADestination, const TSyncComparePlan& APlan,
+                       const QString& AUpdateKey, bool AOwn,
+                       const std::function<void(const QList<QStringList>&)>& ADifferent,
+                       TSyncRule ARule) {
+  const TSyncTable& ATable = APlan.Destination;
   SyncCheckTable(ATable.Name);
   const int keys = static_cast<int>(ATable.Key.size());
   QStringList quotedKey;
   for (const QString& column : ATable.Key) quotedKey << SyncQuoted(column);
   const QString keyList = quotedKey.join(QLatin1Char(','));
-  const QString hash = SyncRowHash(SyncCompareColumns(SyncReadTable(ASource, ATable.Name), ATable));
-  const QString owner = QStringLiteral("updateTime IS NOT NULL AND updateKey") +
-                        (AOwn ? QStringLiteral("=") : QStringLiteral("<>")) +
-                        QuoteSqlText(AUpdateKey);
-  // Each side reads the owner's rows along the primary key where they are most of its table,
-  // else through its index of updateKey: a site's comparison costs what it owns, and the
-  // other sites' rows of a single site's tables cost nothing.
-  const TSyncSide sourceSide = SyncChooseSide(ASource, ATable.Name, owner);
-  const TSyncSide destinationSide = SyncChooseSide(ADestination, ATable.Name, owner);
-  const QString sum = QStringLiteral(",COUNT(*),") + SyncHashSum(hash);
+  const QString hash = SyncRowHash(SyncCompareColumns(APlan.Source, ATable));
+  const QString owner = SyncOwnerCondition(AUpdateKey, AOwn);
+  const TSyncSide& sourceSide = APlan.SourceSide;
+  const TSyncSide& destinationSide = APlan.DestinationSide;
+  const QString sum = SyncSumColumns(APlan);
   const QString sourceSum = sum + sourceSide.From + owner;
   const QString destinationSum = sum + destinationSide.From + owner;
   // The whole table first: sides that agree cost one statement each. Many rows are summed
@@ -658,13 +803,7 @@ qint64 SyncCompareRows(TDatabase& ASource, TDatabase& ADestination, const TSyncT
         !sourceSide.Indexed)
       splits = SyncKeySplits(ASource, ATable.Name, owner, quotedKey.first(), sourceSide.Rows,
                              SyncCompareParts);
-    std::vector<std::pair<std::unique_ptr<TDatabase>, std::unique_ptr<TDatabase>>> links;
-    while (links.size() < static_cast<size_t>(splits.size())) {
-      auto source = SyncOtherConnection(ASource);
-      auto destination = source ? SyncOtherConnection(ADestination) : nullptr;
-      if (!destination) break;
-      links.emplace_back(std::move(source), std::move(destination));
-    }
+    const TSyncLinks links = SyncOtherLinks(ASource, ADestination, splits.size());
     splits = splits.mid(0, static_cast<qsizetype>(links.size()));
     const int count = static_cast<int>(links.size()) + 1;
     const auto part = [&](const QString& ASum, int APart) {
@@ -677,17 +816,12 @@ qint64 SyncCompareRows(TDatabase& ASource, TDatabase& ADestination, const TSyncT
                QuoteSqlText(splits[APart]);
       return sql;
     };
-    std::vector<std::future<std::pair<TQueryResult, TQueryResult>>> others;
-    for (int i = 1; i < count; ++i)
-      others.push_back(std::async(std::launch::async, [&, i] {
-        return SyncSelectBoth(*links[static_cast<size_t>(i - 1)].first, part(sourceSum, i),
-                              *links[static_cast<size_t>(i - 1)].second, part(destinationSum, i));
-      }));
-    QList<std::pair<TQueryResult, TQueryResult>> parts;
-    parts << SyncSelectBoth(ASource, part(sourceSum, 0), ADestination, part(destinationSum, 0));
-    for (auto& other : others) parts << other.get();
+    QList<QPair<QString, QString>> statements;
+    for (int i = 0; i < count; ++i)
+      statements.append({part(sourceSum, i), part(destinationSum, i)});
     bool equal = true;
-    for (const auto& [source, destination] : parts) {
+    for (const auto& [source, destination] :
+         SyncSelectParts(ASource, ADestination, links, statements)) {
       equal = equal && source.Text(0, 1) == destination.Text(0, 1) &&
               source.Text(0, 2) == destination.Text(0, 2);
       rows += source.Text(0, 1).toLongLong();

@@ -26,11 +26,13 @@
 #include <functional>
 
 #include "databases/queryresult.h"
+#include "databases/syncsides.h"
 #include "lib/datetime.h"
 
 namespace pelok {
 
 class TDatabase;
+struct TSyncCatalog;
 
 // Rows of one copy, counted from the rows themselves: inserted, updated (a row whose copy
 // already held the same values counts in neither), skipped because the destination's row
@@ -84,7 +86,7 @@ inline constexpr int SyncGroupRows = 500;
 inline constexpr qsizetype SyncGroupBytes = 2 * 1024 * 1024;
 
 // ATable of ADatabase; EDatabaseError (naming it) when there is no such table or it has no
-// primary key, updateKey or updateTime.
+// primary key, updateKey or updateTime. A pass reads all its tables at once (synccatalog.h).
 TSyncTable SyncReadTable(TDatabase& ADatabase, const QString& ATable);
 
 // The newest updateTime of the rows of AUpdateKey in ATable; 0 when there is none.
@@ -157,6 +159,39 @@ qint64 SyncCompareRows(TDatabase& ASource, TDatabase& ADestination, const TSyncT
                        const QString& AUpdateKey, bool AOwn,
                        const std::function<void(const QList<QStringList>&)>& ADifferent,
                        TSyncRule ARule = srSiteOwns);
+
+// What a comparison of a table needs before it reads a row: each side's columns and key, and
+// how each side reads the owner's rows.
+struct TSyncComparePlan {
+  TSyncTable Source;
+  TSyncTable Destination;
+  TSyncSide SourceSide;
+  TSyncSide DestinationSide;
+};
+// The plans of those of ATables that both catalogs (of ASource and ADestination) hold whole,
+// by name, with one statement on each side for all of them; a table left out is compared
+// alone, which names what is wrong with it.
+QHash<QString, TSyncComparePlan> SyncPlanComparisons(TDatabase& ASource,
+                                                     const TSyncCatalog& ASourceCatalog,
+                                                     TDatabase& ADestination,
+                                                     const TSyncCatalog& ADestinationCatalog,
+                                                     const QStringList& ATables,
+                                                     const QString& AUpdateKey, bool AOwn);
+// SyncCompareRows of a planned table.
+qint64 SyncCompareRows(TDatabase& ASource, TDatabase& ADestination, const TSyncComparePlan& APlan,
+                       const QString& AUpdateKey, bool AOwn,
+                       const std::function<void(const QList<QStringList>&)>& ADifferent,
+                       TSyncRule ARule = srSiteOwns);
+// Those of ATables (planned in APlans) in which SyncCompareRows would find nothing to hand
+// over: the owner's rows on both sides agree in count and sum, or the source has none. The
+// whole-table sums of all of them at once, in up to SyncCompareParts groups of tables, each
+// group one statement on each side on connections of its own, so that a pass's many small
+// tables cost a few statements and the servers hash them side by side. Tables with
+// SyncComparePartsRows rows or more (summed in ranges of their key) and tables without a
+// plan are left out.
+QSet<QString> SyncEqualTables(TDatabase& ASource, TDatabase& ADestination,
+                              const QHash<QString, TSyncComparePlan>& APlans,
+                              const QStringList& ATables, const QString& AUpdateKey, bool AOwn);
 
 // Writes ARows into ATable of ADestination by primary key, in groups each written in one
 // transaction: a row whose key exists updates it unless the destination's row is newer

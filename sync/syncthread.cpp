@@ -371,6 +371,8 @@ void TSyncThread::CopyTables(bool ADownload) {
     if (FPassClock.CompareUploadNow(newest))
       for (const QString& table : FTables) FCompared.remove(QStringLiteral("U:") + table);
   }
+  std::optional<TDirectionTables> tables;
+  if (changes) tables = ReadDirectionTables(ADownload, *changes);
   for (int i = 0; i < n; ++i) {
     const QString& table = FTables[i];
     Report(ADownload ? sstDownloadTableStart : sstUploadTableStart, table, QString(), n, i);
@@ -381,7 +383,8 @@ void TSyncThread::CopyTables(bool ADownload) {
       if (!ADownload && !FMarksError.isEmpty()) throw Exception(FMarksError);
       if (!ADownload && FRestorePending.contains(table))
         throw Exception(QStringLiteral("同期サーバのデータを戻し終えるまでアップロードしません"));
-      counts = CopyTable(table, ADownload, changes ? &*changes : nullptr);
+      counts =
+          CopyTable(table, ADownload, changes ? &*changes : nullptr, tables ? &*tables : nullptr);
       // Rows written from now on carry this pass's time or later; and other sites' rows
       // read again were read.
       if (ADownload)
@@ -411,8 +414,47 @@ void TSyncThread::CopyTables(bool ADownload) {
          QString(), 0, 0);
 }
 
+bool TSyncThread::ComparisonDue(const QString& ATableKey) const {
+  const auto compared = FCompared.constFind(ATableKey);
+  return compared == FCompared.constEnd() || FClock.elapsed() - *compared >= FCompareMS;
+}
+
+TSyncThread::TDirectionTables TSyncThread::ReadDirectionTables(bool ADownload,
+                                                               const TSyncChanges& AChanges) {
+  TDatabase& source = ADownload ? *FRemoteDatabase : *FLocalDatabase;
+  TDatabase& destination = ADownload ? *FLocalDatabase : *FRemoteDatabase;
+  const QString prefix = ADownload ? QStringLiteral("D:") : QStringLiteral("U:");
+  // Due a comparison; due one with nothing to copy and nothing refused before (its sides
+  // can be compared now, with the others); and whether any table is read or written.
+  QStringList due;
+  QStringList idle;
+  bool used = false;
+  for (const QString& table : FTables) {
+    const bool compare = ComparisonDue(prefix + table);
+    const bool copy =
+        AChanges.Changed.contains(table) || !FFailures.value(prefix + table).isEmpty();
+    if (compare) due << table;
+    if (compare && !copy) idle << table;
+    used = used || compare || copy;
+  }
+  TDirectionTables result;
+  if (!used) return result;
+  try {
+    result.Destination = SyncReadCatalog(destination, FTables);
+    if (due.isEmpty()) return result;
+    result.Plans = SyncPlanComparisons(source, SyncReadCatalog(source, due), destination,
+                                       *result.Destination, due, FUpdateKey, !ADownload);
+    result.EqualAt = FClock.elapsed();
+    result.Equal = SyncEqualTables(source, destination, result.Plans, idle, FUpdateKey, !ADownload);
+  } catch (const std::exception&) {
+    // Each table then reads and compares alone, and its own statements name the fault.
+    return TDirectionTables();
+  }
+  return result;
+}
+
 TSyncCounts TSyncThread::CopyTable(const QString& ATable, bool ADownload,
-                                   const TSyncChanges* AChanges) {
+                                   const TSyncChanges* AChanges, const TDirectionTables* ATables) {
   FTableCounts = TSyncCounts();
   TDatabase& source = ADownload ? *FRemoteDatabase : *FLocalDatabase;
   TDatabase& destination = ADownload ? *FLocalDatabase : *FRemoteDatabase;
@@ -422,14 +464,25 @@ TSyncCounts TSyncThread::CopyTable(const QString& ATable, bool ADownload,
   const QString tableKey = (ADownload ? QStringLiteral("D:") : QStringLiteral("U:")) + ATable;
   // Now and then both sides are compared whole: rows the stamps pass over (written under
   // a clock that was set back, or refused before the tool was restarted) follow then.
-  const auto compared = FCompared.constFind(tableKey);
-  const bool compare =
-      compared == FCompared.constEnd() || FClock.elapsed() - *compared >= FCompareMS;
+  bool compare = ComparisonDue(tableKey);
+  // Found equal with the direction's other tables at its start: compared then.
+  if (compare && ATables && ATables->Equal.contains(ATable)) {
+    FCompared.insert(tableKey, ATables->EqualAt);
+    compare = false;
+  }
   // Nothing to read, nothing refused before, no comparison due: the table is in step.
   if (AChanges && !AChanges->Changed.contains(ATable) && !compare &&
       FFailures.value(tableKey).isEmpty())
     return FTableCounts;
-  const TSyncTable target = SyncReadTable(destination, ATable);
+  const TSyncComparePlan* plan = nullptr;
+  if (ATables) {
+    const auto found = ATables->Plans.constFind(ATable);
+    if (found != ATables->Plans.constEnd()) plan = &*found;
+  }
+  const TSyncTable target = plan ? plan->Destination
+                            : ATables && ATables->Destination
+                                ? SyncCatalogTable(*ATables->Destination, ATable)
+                                : SyncReadTable(destination, ATable);
   QList<TSyncFailure> failures;
   const auto report = [&]() {
     QList<TSyncFailure> kept;
@@ -520,7 +573,10 @@ TSyncCounts TSyncThread::CopyTable(const QString& ATable, bool ADownload,
     if (compare && whole) {
       FCompared.insert(tableKey, copyStart);
     } else if (compare) {
-      SyncCompareRows(source, destination, target, FUpdateKey, !ADownload, byKeys);
+      if (plan)
+        SyncCompareRows(source, destination, *plan, FUpdateKey, !ADownload, byKeys);
+      else
+        SyncCompareRows(source, destination, target, FUpdateKey, !ADownload, byKeys);
       FCompared.insert(tableKey, FClock.elapsed());
     }
   } catch (...) {

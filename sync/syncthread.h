@@ -35,8 +35,10 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 #include "databases/settings/syncsettings.h"
+#include "databases/synccatalog.h"
 #include "databases/syncstorage.h"
 #include "lib/handover.h"
 #include "sync/syncclock.h"
@@ -117,12 +119,25 @@ class TSyncThread {
   // The other sites' late numbers that moved since the last look: their rows are read again
   // from the stamp given, or, where several moves were missed, compared.
   void TakeLateMarks();
+  // What a direction reads of all its tables at its start, beside the stamps: the
+  // destination's tables, the plans of the comparisons due, and the tables due whose sides
+  // were found equal then (as of EqualAt), which need no comparison of their own.
+  struct TDirectionTables {
+    std::optional<TSyncCatalog> Destination;
+    QHash<QString, TSyncComparePlan> Plans;
+    QSet<QString> Equal;
+    qint64 EqualAt = 0;
+  };
   // One direction over every table; ADownload picks the direction.
   void CopyTables(bool ADownload);
+  // Whether the table of ATableKey ("U:" or "D:" and its name) is due a comparison.
+  bool ComparisonDue(const QString& ATableKey) const;
+  TDirectionTables ReadDirectionTables(bool ADownload, const TSyncChanges& AChanges);
   // One table in one direction; FTableCounts holds what was written so far when it raises.
-  // AChanges: what the direction found for every table at its start (none: the table finds
-  // its stamps alone).
-  TSyncCounts CopyTable(const QString& ATable, bool ADownload, const TSyncChanges* AChanges);
+  // AChanges and ATables: what the direction found for every table at its start (none: the
+  // table reads its stamps and columns alone).
+  TSyncCounts CopyTable(const QString& ATable, bool ADownload, const TSyncChanges* AChanges,
+                        const TDirectionTables* ATables);
 
   QString FConfigFileName;
   TSyncProgressEvent FOnProgress;

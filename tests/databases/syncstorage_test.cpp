@@ -7,6 +7,7 @@
 
 #include "databases/connection.h"
 #include "databases/database.h"
+#include "databases/synccatalog.h"
 #include "databases/syncpipe.h"
 #include "lib/datetime.h"
 #include "lib/errors.h"
@@ -542,6 +543,112 @@ TEST_F(SyncStorageTest, ChangesOfEveryTableAreFoundWithOneStatementOnEachSide) {
                EDatabaseError);
   EXPECT_THROW(SyncFindChanges(*FDatabase, *FOther, {"t;drop"}, QStringLiteral("1_1"), true),
                Exception);
+}
+
+// The tables of a pass are read with one statement on a side: columns in lower case, the
+// primary key in its own order (not the columns'), the estimate of the rows; a table the side
+// lacks is left out, and asking for it, or for one without a key or stamps, names the fault.
+TEST_F(SyncStorageTest, ThePassesTablesAreReadWithOneStatement) {
+  FDatabase->ExecSQL(QStringLiteral(
+      "CREATE TABLE k (a INT, B VARCHAR(5), updateKey VARCHAR(50), updateTime DATETIME, "
+      "PRIMARY KEY(B,a)); CREATE TABLE nokey (id INT, updateKey VARCHAR(50), updateTime "
+      "DATETIME); CREATE TABLE nostamp (id INT PRIMARY KEY, updateKey VARCHAR(50))"));
+  Insert(*FDatabase, 1, QStringLiteral("1_1"), "2024-05-01 10:00:00");
+  int statements = 0;
+  FDatabase->Connection()->SetStatementHook([&](const TSeamEvent& AEvent) {
+    if (AEvent.Point == spBeforeStatement) ++statements;
+  });
+  const TSyncCatalog catalog =
+      SyncReadCatalog(*FDatabase, {"t", "K", "nokey", "nostamp", "absent"});
+  FDatabase->Connection()->SetStatementHook(nullptr);
+  EXPECT_EQ(statements, 1);
+  EXPECT_EQ(QSet<QString>(catalog.Tables.keyBegin(), catalog.Tables.keyEnd()),
+            QSet<QString>({"t", "k", "nokey", "nostamp"}));
+  const TSyncTable k = SyncCatalogTable(catalog, QStringLiteral("K"));
+  EXPECT_EQ(k.Name, QStringLiteral("K"));
+  EXPECT_EQ(k.Key, QStringList({"B", "a"}));
+  EXPECT_EQ(k.Columns, QSet<QString>({"a", "b", "updatekey", "updatetime"}));
+  const TSyncTable t = SyncCatalogTable(catalog, QStringLiteral("t"));
+  EXPECT_EQ(t.Key, QStringList({"id"}));
+  EXPECT_EQ(t.Columns.size(), 6);
+  EXPECT_TRUE(catalog.Rows.contains(QStringLiteral("t")));
+  for (const char* name : {"absent", "nokey", "nostamp"})
+    EXPECT_THROW(SyncCatalogTable(catalog, QString::fromLatin1(name)), EDatabaseError) << name;
+  EXPECT_TRUE(SyncReadCatalog(*FOther, {"k"}).Tables.isEmpty());
+  EXPECT_THROW(SyncReadCatalog(*FDatabase, {"t", "t') OR ('1'='1"}), Exception);
+}
+
+// The comparisons of a direction's tables are planned with one statement of each kind on a
+// side, and the tables whose sums agree are found with one statement on a side for each group
+// of tables: the tables found equal are exactly those in which a comparison of each alone
+// hands over nothing (a source without rows of the owner included), whatever the changes add
+// up to, with the rows spread over two groups of tables on connections of their own.
+TEST_F(SyncStorageTest, ManyTablesAreComparedAtOnceAsEachWouldBeAlone) {
+  struct TCase {
+    const char* Table;
+    const char* Both;         // on both sides first
+    const char* Destination;  // then on the destination
+    bool Equal;
+  };
+  const TCase cases[] = {
+      {"same", "INSERT INTO same SELECT seq,'n',2.5,NULL,'1_1','2024-05-03' FROM seq_1_to_12000",
+       "", true},
+      {"changed",
+       "INSERT INTO changed SELECT seq,'n',2.5,NULL,'1_1','2024-05-03' FROM seq_1_to_12000",
+       "UPDATE changed SET amount=3 WHERE id=11999", false},
+      {"lacking", "INSERT INTO lacking VALUES(1,'a',1,NULL,'1_1','2024-05-03')",
+       "DELETE FROM lacking", false},
+      {"swapped",
+       "INSERT INTO swapped VALUES(1,'a',1,NULL,'1_1','2024-05-03'),(2,'b',1,NULL,'1_1',"
+       "'2024-05-03')",
+       "UPDATE swapped SET name=IF(id=1,'b','a')", false},
+      {"other",
+       "INSERT INTO other VALUES(1,'a',1,NULL,'1_1','2024-05-03'),(2,'b',1,NULL,'1_2',"
+       "'2024-05-03')",
+       "UPDATE other SET name='c' WHERE id=2", true},
+      {"none", "", "INSERT INTO none VALUES(1,'a',1,NULL,'1_1','2024-05-03')", true},
+      {"empty", "", "", true},
+  };
+  QStringList tables;
+  for (const TCase& c : cases) {
+    tables << QString::fromLatin1(c.Table);
+    for (TDatabase* database : {FDatabase.get(), FOther.get()}) {
+      database->ExecSQL(QStringLiteral("CREATE TABLE %1 LIKE t").arg(tables.last()));
+      if (*c.Both) database->ExecSQL(QString::fromLatin1(c.Both));
+    }
+    if (*c.Destination) FOther->ExecSQL(QString::fromLatin1(c.Destination));
+  }
+  for (TDatabase* database : {FDatabase.get(), FOther.get()})
+    database->ExecSQL(QStringLiteral("ANALYZE TABLE same, changed"));
+  // A table the destination lacks is not planned; compared alone it names the fault.
+  FDatabase->ExecSQL(QStringLiteral("CREATE TABLE gone LIKE t"));
+  tables << QStringLiteral("gone");
+  int statements = 0;
+  for (TDatabase* database : {FDatabase.get(), FOther.get()})
+    database->Connection()->SetStatementHook([&](const TSeamEvent& AEvent) {
+      if (AEvent.Point == spBeforeStatement) ++statements;
+    });
+  const QString key = QStringLiteral("1_1");
+  const auto plans = SyncPlanComparisons(*FDatabase, SyncReadCatalog(*FDatabase, tables), *FOther,
+                                         SyncReadCatalog(*FOther, tables), tables, key, true);
+  const QSet<QString> equal = SyncEqualTables(*FDatabase, *FOther, plans, tables, key, true);
+  // Catalog, plan and sums on each side, however many tables.
+  EXPECT_EQ(statements, 6);
+  for (TDatabase* database : {FDatabase.get(), FOther.get()})
+    database->Connection()->SetStatementHook(nullptr);
+  EXPECT_FALSE(plans.contains(QStringLiteral("gone")));
+  EXPECT_EQ(plans.value(QStringLiteral("same")).Destination.Key, QStringList({"id"}));
+  for (const TCase& c : cases) {
+    const QString table = QString::fromLatin1(c.Table);
+    qint64 handed = 0;
+    SyncCompareRows(*FDatabase, *FOther, plans.value(table), key, true,
+                    [&](const QList<QStringList>& AKeys) { handed += AKeys.size(); });
+    EXPECT_EQ(equal.contains(table), c.Equal) << c.Table;
+    EXPECT_EQ(handed == 0, c.Equal) << c.Table;
+  }
+  EXPECT_THROW(SyncCompareRows(*FDatabase, *FOther, SyncReadTable(*FDatabase, "gone"), key, true,
+                               [](const QList<QStringList>&) {}),
+               EDatabaseError);
 }
 
 // Shop entries written by the copy bring their customers' tag rows in line with their tags,

@@ -19,15 +19,14 @@
 #include "ui/toolkit/webenginesetup.h"
 #endif
 
-#ifndef PELOK_TEST_DATA_DIR
-#define PELOK_TEST_DATA_DIR ""
-#endif
-
 namespace pelok::test {
+
+// The folder's data directory, defined by the executable (a generated file of its own).
+extern const char kTestDataDirDefault[];
 
 QString TestDataDir() {
   const QByteArray env = qgetenv("PELOK_TEST_DATA");
-  return env.isEmpty() ? QString::fromUtf8(PELOK_TEST_DATA_DIR) : QString::fromLocal8Bit(env);
+  return env.isEmpty() ? QString::fromUtf8(kTestDataDirDefault) : QString::fromLocal8Bit(env);
 }
 
 namespace {

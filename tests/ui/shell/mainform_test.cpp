@@ -380,7 +380,8 @@ TEST_F(MainFormTest, ToolBarFitsAgainWhenTheWidgetPaneComesBack) {
   ASSERT_NE(form, nullptr);
   QWidget* pane = FForm->findChild<QWidget*>("PanelWidgetBase");
   QWidget* viewport = FForm->findChild<QScrollArea*>("ScreensArea")->viewport();
-  auto expectInSight = [&](const char* AWhen, bool ACaptions) {
+  // The number of buttons showing their captions.
+  auto expectInSight = [&](const char* AWhen) {
     SCOPED_TRACE(AWhen);
     test::SettleEvents();
     if (pane->isVisible()) {
@@ -396,14 +397,14 @@ TEST_F(MainFormTest, ToolBarFitsAgainWhenTheWidgetPaneComesBack) {
       captions += button->toolButtonStyle() != Qt::ToolButtonIconOnly;
     }
     EXPECT_TRUE(test::WhollyInside(*form->ButtonOption(), *viewport, *FForm));
-    // The room the pane leaves shows fewer captions than the room without it.
-    EXPECT_EQ(captions > 1, ACaptions) << captions;
+    return captions;
   };
-  expectInSight("opened", false);
+  const int opened = expectInSight("opened");
   EXPECT_FALSE(FForm->ToggleWidgets());
-  expectInSight("pane hidden", true);
+  // The room without the pane shows more captions than the room beside it.
+  EXPECT_GT(expectInSight("pane hidden"), opened);
   EXPECT_TRUE(FForm->ToggleWidgets());
-  expectInSight("pane shown again", false);
+  EXPECT_EQ(expectInSight("pane shown again"), opened);
 }
 
 // A catalogue widget that is only its name.

@@ -51,7 +51,8 @@ class AttendanceFormTest : public test::TTimeCardScreenTest {
 
 // In the window at 1366x768: hiding the widget pane and showing it again leaves the last
 // tool bar buttons (エクスポート) and the option button in sight; the same at the font size 14.
-// The layouts settle after each step as in the running program.
+// The layouts settle after each step as in the running program. The clock-in list keeps
+// its main captions beside the pane.
 TEST_F(AttendanceFormTest, ToolBarStaysInSightWhenTheWidgetPaneComesBack) {
   const QString staff = AddStaff(1, "12_3", "2024-05-09");
   for (const int fontSize : {10, 14}) {
@@ -90,6 +91,24 @@ TEST_F(AttendanceFormTest, ToolBarStaysInSightWhenTheWidgetPaneComesBack) {
       OpenScreen(screen);
       test::SaveScreenshot(window, QStringLiteral("%1-font%2.png").arg(screen).arg(fontSize));
     }
+    // The clock-in list beside the pane: 出勤 and 一覧表 keep their captions (narrower at 14),
+    // and no caption shown is cut by its button.
+    TBaseChildForm* list = OpenScreen("TTimeCardListForm");
+    ASSERT_NE(list, nullptr);
+    test::SettleEvents();
+    for (QAction* action : list->actions()) {
+      QToolButton* button = list->FindToolButton(action);
+      if (!button || button->isHidden()) continue;
+      const std::string name = action->text().toStdString();
+      EXPECT_TRUE(test::WhollyInside(*button, *viewport, window)) << name;
+      if (action->text() == "出勤" || action->text() == "一覧表") {
+        EXPECT_EQ(button->toolButtonStyle(), Qt::ToolButtonTextBesideIcon) << name;
+      }
+      if (!action->text().isEmpty() && button->toolButtonStyle() != Qt::ToolButtonIconOnly) {
+        EXPECT_GE(button->width(), button->sizeHint().width()) << name;
+      }
+    }
+    test::SaveScreenshot(window, QStringLiteral("TTimeCardListForm-font%1.png").arg(fontSize));
     TearDownWindow();
   }
   TUIUtils::SetStandardControlHeight(0);

@@ -248,8 +248,9 @@ int TUIUtils::ApplyFontToControl(QWidget* AControl, const QString& AFontName, in
   } else if (auto* tool = qobject_cast<QToolButton*>(AControl)) {
     if (GStandardControlHeight > 0) tool->setFixedHeight(GStandardControlHeight);
   } else if (auto* button = qobject_cast<QPushButton*>(AControl)) {
-    // As tall as the standard look draws it, taller where a larger font needs it.
-    button->setFixedHeight(std::max(36, button->sizeHint().height()));
+    // As tall as the standard look draws it, grown in step with a larger font (a menu
+    // panel spaces its rows so), and never lower than its text needs.
+    button->setFixedHeight(std::max(FontScaled(36), button->sizeHint().height()));
   } else if (auto* combo = qobject_cast<QComboBox*>(AControl)) {
     combo->setMaxVisibleItems(16);
   }

@@ -7,6 +7,7 @@
 
 #include "ui/common/modulefunction.h"
 #include "ui/toolkit/exceptionrouter.h"
+#include "ui/toolkit/uiutils.h"
 #include "ui/toolkit/webenginesetup.h"
 
 namespace pelok {
@@ -48,6 +49,8 @@ TWebView::TWebView(QWidget* AParent) : QWidget(AParent) {
     if (!FEngine) error = QStringLiteral("版が合いません");
   }
   if (FEngine) {
+    // A page's text grows with the workstation's font as the controls around it do.
+    FEngine->SetZoomFactor(TUIUtils::FontScaled(100) / 100.0);
     layout->addWidget(FEngine->Widget());
     setFocusProxy(FEngine->Widget());
     return;

@@ -71,6 +71,9 @@ class IWebEngineView {
   // These wait for the engine and tell whether it succeeded.
   virtual bool Print(QPrinter& APrinter) = 0;
   virtual bool PrintToPdf(const QString& AFileName, const QPageLayout& ALayout) = 0;
+  // The page drawn AFactor times its designed size on the screen (1.0 as designed), kept
+  // over later loads; printing is not scaled.
+  virtual void SetZoomFactor(double AFactor) = 0;
 };
 
 // The factory's type: nullptr when AVersion is not the module's.

@@ -1294,6 +1294,34 @@ void TExGrid::AutoColumnWidth(bool AIncludeFixed, int ACol, int AMinWidth, int A
   SetColPixels(ACol, width);
 }
 
+void TExGrid::FitColumnsIntoView(const std::vector<int>& AWidths) {
+  const QFontMetrics metrics(font());
+  std::vector<int> given(size_t(FColCount), 0);
+  std::vector<int> tight(size_t(FColCount), 0);
+  // From the grid's own width: the viewport follows it only after a resize is handled.
+  int room = width() - 2 * frameWidth() -
+             (verticalScrollBar()->isVisible() ? verticalScrollBar()->width() : 0);
+  int needed = 0;
+  int tightNeeded = 0;
+  for (int c = 0; c < FColCount && c < int(AWidths.size()); ++c) {
+    if (AWidths[c] <= 0) continue;
+    given[c] = TUIUtils::FontScaled(AWidths[c]);
+    int text = 0;
+    for (int r = 0; r < FRowCount; ++r)
+      text = std::max(text, metrics.horizontalAdvance(FCells[CellIndex(c, r)] + QLatin1Char('W')));
+    tight[c] = std::min(given[c], text);
+    room -= FGridLineWidth;
+    needed += given[c];
+    tightNeeded += tight[c];
+  }
+  const int slack = needed - tightNeeded;
+  const int spare = std::max(0, room - tightNeeded);
+  for (int c = 0; c < FColCount && c < int(AWidths.size()); ++c) {
+    if (AWidths[c] <= 0) continue;
+    SetColPixels(c, slack <= spare ? given[c] : tight[c] + (given[c] - tight[c]) * spare / slack);
+  }
+}
+
 void TExGrid::AutoAllColumnWidth(bool AIncludeFixed, int AMinWidth, int AMaxWidth,
                                  const TColumnSet& AOmitCols) {
   for (int c = 0; c < FColCount; ++c) {

@@ -396,6 +396,11 @@ class TExGrid : public QAbstractScrollArea {
                        bool AForceChange);
   void AutoAllColumnWidth(bool AIncludeFixed, int AMinWidth, int AMaxWidth,
                           const TColumnSet& AOmitCols = TColumnSet());
+  // Where the shown columns with the widths AWidths (standard-size pixels, one per column)
+  // are wider together than the viewport, each narrows toward its widest text in step, so
+  // that the last ones stay in sight; where they fit they get AWidths. For a grid without a
+  // horizontal scroll bar, at a larger font.
+  void FitColumnsIntoView(const std::vector<int>& AWidths);
   bool ColVisible(int ACol) const { return ColWidths(ACol) > 0; }
   // Hiding gives width -1, showing DefaultColWidth; a real change fires OnColVisibleChange.
   void SetColVisible(int ACol, bool AVisible);

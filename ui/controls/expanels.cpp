@@ -15,7 +15,10 @@ namespace pelok {
 // --- button ---
 
 TMenuButton::TMenuButton(const QString& ACaption, QWidget* AParent)
-    : QPushButton(ACaption, AParent) {}
+    : QPushButton(ACaption, AParent) {
+  // The panel spaces its rows for buttons grown with the font.
+  setProperty(TUIUtils::GrowsWithFontProperty, true);
+}
 
 void TMenuButton::SetImages(TImageList* AValue) {
   FImages = AValue;

@@ -96,6 +96,7 @@ TFrontForm::TFrontForm(QWidget* AParent) : TCustomTotalizationForm(AParent) {
     TotalGridGetCellParam(ACol, ARow, AParam);
   };
   totalLayout->addWidget(FTotalGrid, 1);
+  FTotalGrid->installEventFilter(this);
   FButtonShowTotalDetail = new QPushButton(QStringLiteral("詳細..."), FPanelTotal);
   FButtonShowTotalDetail->setObjectName(QStringLiteral("ButtonShowTotalDetail"));
   connect(FButtonShowTotalDetail, &QPushButton::clicked, this,
@@ -236,7 +237,9 @@ void TFrontForm::InitControls() {
     FTotalGrid->SetFixedCols(0);
     FTotalGrid->SetRowCount(1);
     FTotalGrid->SetColCount(9);
-    FPanelTotal->setFixedHeight(FTotalGrid->DefaultRowHeight() + 4 + 4 + 4);
+    // As tall as the row or the detail button needs, whichever is taller (a larger font).
+    FPanelTotal->setFixedHeight(
+        std::max(FTotalGrid->DefaultRowHeight() + 4 + 4 + 4, FButtonShowTotalDetail->height() + 4));
     const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
     const int screenHeight = screen ? screen->geometry().height() : 768;
     const int top = FSplitter->mapTo(this, QPoint(0, 0)).y();
@@ -461,13 +464,26 @@ void TFrontForm::FillTotalGrid() {
   FTotalGrid->SetRowCount(1);
   FTotalGrid->SetFixedRows(0);
   FTotalGrid->SetFixedCols(0);
-  FTotalGrid->SetDefaultColWidth(66);
-  FTotalGrid->SetColWidths(8, 120);
   FTotalGrid->SetRows(
       0,
       {QStringLiteral("客数"), SlipAmount(FPaidList.Count()) + QStringLiteral("人"),
        QStringLiteral("技術売上"), value(tech), QStringLiteral("店販売上"), value(item),
        QStringLiteral("総売上"), value(total), QStringLiteral("※金額は") + TaxTypeToStr(taxType)});
+  FitTotalColumns();
+}
+
+bool TFrontForm::eventFilter(QObject* AWatched, QEvent* AEvent) {
+  if (AWatched == FTotalGrid && AEvent->type() == QEvent::Resize)
+    RunGuarded([this] { FitTotalColumns(); });
+  return TCustomTotalizationForm::eventFilter(AWatched, AEvent);
+}
+
+void TFrontForm::FitTotalColumns() {
+  // At a larger font the row is wider than its room: the columns narrow toward their texts
+  // rather than the row's end ("※金額は税別") going under the detail button.
+  std::vector<int> widths(9, 66);
+  widths[8] = 120;
+  FTotalGrid->FitColumnsIntoView(widths);
 }
 
 // --- painting ------------------------------------------------------------------------------

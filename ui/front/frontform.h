@@ -89,6 +89,7 @@ class TFrontForm : public TCustomTotalizationForm {
   void SortList(TObjectList<TSlipListData>& AList);
   void FillSlipGrid(TExGrid* AGrid);
   void FillTotalGrid();
+  void FitTotalColumns();
   bool ConfirmVisitDate(TSlip& ASlip);
   bool ConfirmDuplicateVisit(const TSlip& ASlip);
   void RefreshData() override;
@@ -103,6 +104,7 @@ class TFrontForm : public TCustomTotalizationForm {
   void SaveOptions() override;
   void TimerRefresh() override;
   void RefreshForm() override;
+  bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
 
  private:
   TExGrid* NewSlipGrid(QWidget* AParent, const QString& AName, int ASortCol, bool AShowSelected);

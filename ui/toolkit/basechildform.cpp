@@ -48,46 +48,84 @@ int ImageIndex18(const QString& AName) {
   return ResourceModule() ? ResourceModule()->ImageIndex(AName, 18) : -1;
 }
 
-// A tool button's width with its caption, kept on the button while it shows its icon alone.
+// A tool button's width with its caption, kept on the button while the fit narrows it or it
+// shows its icon alone.
 const char* const ChildFormFullWidth = "pelokFullWidth";
+// Its caption's and icon's width with the style's margins only, kept likewise.
+const char* const ChildFormTightWidth = "pelokTightWidth";
+// The width the fit gave it last: any other width was given by the screen since.
+const char* const ChildFormFitWidth = "pelokFitWidth";
 
-// Where the captions do not fit into ARoom beside each other, the widest buttons with an
-// icon show the icon alone (the action's tool tip stays), one after another until the rest
-// fit: the buttons would overlap otherwise. With room again the captions come back. A
-// button showing its caption keeps the width it has (a screen may have set it).
+// Lays the tool buttons into ARoom. Where their captions do not fit at the widths given
+// (the room around each caption), that room shrinks in step for every button; where the bare
+// captions still do not fit, the widest buttons with an icon show the icon alone (the
+// action's tool tip stays), one after another until the rest fit: the buttons would overlap
+// otherwise. With room again the captions and their widths come back. At a larger font the
+// captions grow and the room does not, so the first step keeps them readable.
 // The tool bar asks no more room of the screen than its buttons take with the icons alone:
 // with its captions' width as its least, a screen given more room once (the widget pane
 // hidden) could not be narrowed again, and its last buttons would stand outside the window.
 void ChildFormFitToolBar(QWidget* AToolBar,
                          const std::vector<std::pair<QToolButton*, QLabel*>>& AButtons, int ARoom) {
-  std::vector<QToolButton*> shown;
+  // The gap between two buttons narrows with the room around the captions.
+  constexpr int kGap = 8;
+  constexpr int kTightGap = 2;
+  struct TFit {
+    QToolButton* Button;
+    QLabel* Spacer;
+    int Full, Tight;
+    bool IconOnly;
+  };
+  std::vector<TFit> shown;
+  const int room = ARoom;
   int needed = 0;
+  int tightNeeded = 0;
   int least = 0;
   for (const auto& [button, spacer] : AButtons) {
     if (button->isHidden()) continue;
-    // The width the button was given, also where the layout has not placed it yet.
-    if (button->toolButtonStyle() != Qt::ToolButtonIconOnly)
-      button->setProperty(ChildFormFullWidth, button->minimumWidth() == button->maximumWidth()
-                                                  ? button->minimumWidth()
-                                                  : button->width());
-    shown.push_back(button);
+    if (button->toolButtonStyle() != Qt::ToolButtonIconOnly) {
+      // The width the button was given, also where the layout has not placed it yet.
+      const int given = button->minimumWidth() == button->maximumWidth() ? button->minimumWidth()
+                                                                         : button->width();
+      if (given != button->property(ChildFormFitWidth).toInt())
+        button->setProperty(ChildFormFullWidth, given);
+      button->setProperty(ChildFormTightWidth, button->sizeHint().width());
+    }
     const int full = button->property(ChildFormFullWidth).toInt();
-    needed += full + spacer->width();
-    least += (!button->icon().isNull() && full > kToolButtonHeight ? kToolButtonHeight : full) +
-             spacer->width();
+    const int tight =
+        std::min(full, std::max(button->property(ChildFormTightWidth).toInt(), kToolButtonHeight));
+    const bool canIconOnly = !button->icon().isNull() && tight > kToolButtonHeight;
+    shown.push_back({button, spacer, full, tight, false});
+    needed += full + kGap;
+    tightNeeded += tight + kTightGap;
+    least += (canIconOnly ? kToolButtonHeight : tight) + kTightGap;
   }
   AToolBar->setMinimumWidth(std::max(least, 1));
-  std::stable_sort(shown.begin(), shown.end(), [](QToolButton* A, QToolButton* B) {
-    return A->property(ChildFormFullWidth).toInt() > B->property(ChildFormFullWidth).toInt();
-  });
-  for (QToolButton* button : shown) {
-    const int full = button->property(ChildFormFullWidth).toInt();
-    const bool iconOnly = needed > ARoom && !button->icon().isNull() && full > kToolButtonHeight;
-    const bool wasIconOnly = button->toolButtonStyle() == Qt::ToolButtonIconOnly;
-    if (iconOnly) needed -= full - kToolButtonHeight;
-    if (iconOnly == wasIconOnly) continue;
-    button->setToolButtonStyle(iconOnly ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextBesideIcon);
-    button->setFixedWidth(iconOnly ? kToolButtonHeight : full);
+  std::vector<TFit*> widest;
+  for (TFit& fit : shown) widest.push_back(&fit);
+  std::stable_sort(widest.begin(), widest.end(),
+                   [](const TFit* A, const TFit* B) { return A->Full > B->Full; });
+  for (TFit* fit : widest) {
+    if (needed <= room || tightNeeded <= room) break;
+    if (fit->Button->icon().isNull() || fit->Tight <= kToolButtonHeight) continue;
+    fit->IconOnly = true;
+    needed -= fit->Full - kToolButtonHeight;
+    tightNeeded -= fit->Tight - kToolButtonHeight;
+  }
+  // The room beyond the bare captions goes to each in step with what it was given.
+  const int slack = needed - tightNeeded;
+  const int spare = std::max(0, room - tightNeeded);
+  auto inStep = [&](int AFull, int ATight) {
+    return slack <= spare ? AFull : ATight + (AFull - ATight) * spare / slack;
+  };
+  for (const TFit& fit : shown) {
+    fit.Spacer->setFixedWidth(inStep(kGap, kTightGap));
+    const int width = fit.IconOnly ? kToolButtonHeight : inStep(fit.Full, fit.Tight);
+    const auto style = fit.IconOnly ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextBesideIcon;
+    if (fit.Button->toolButtonStyle() != style) fit.Button->setToolButtonStyle(style);
+    if (fit.Button->minimumWidth() != width || fit.Button->maximumWidth() != width)
+      fit.Button->setFixedWidth(width);
+    fit.Button->setProperty(ChildFormFitWidth, width);
   }
 }
 
@@ -228,6 +266,8 @@ void TBaseChildForm::FormShow() {
     throw;
   }
   FInInitControls = false;
+  // The set-up may have given buttons menus, icons or widths: they take their room anew.
+  if (!FToolButtons.empty()) FitToolBar();
   FControlsReady = true;
   FSettingsGeneration = SettingsGeneration();
 }
@@ -309,6 +349,10 @@ void TBaseChildForm::UpdateToolBar() {
   FPanelToolbarBase->setHidden(FButtonOption->isHidden() && !anyButton);
   FPanelToolbarBase->setFixedHeight(FToolBar->height() + ToolBarMargins().top() +
                                     2 * ToolBarMargins().bottom());
+  FitToolBar();
+}
+
+void TBaseChildForm::FitToolBar() {
   ChildFormFitToolBar(
       FToolBar, FToolButtons,
       width() - FPanelToolbarRight->width() - ToolBarMargins().left() - ToolBarMargins().right());
@@ -485,10 +529,7 @@ bool TBaseChildForm::IsActiveChild() const {
 
 bool TBaseChildForm::event(QEvent* AEvent) {
   if (AEvent->type() == QEvent::ParentChange) FollowStack();
-  if (AEvent->type() == QEvent::Resize && !FToolButtons.empty())
-    ChildFormFitToolBar(
-        FToolBar, FToolButtons,
-        width() - FPanelToolbarRight->width() - ToolBarMargins().left() - ToolBarMargins().right());
+  if (AEvent->type() == QEvent::Resize && !FToolButtons.empty()) FitToolBar();
   return QWidget::event(AEvent);
 }
 

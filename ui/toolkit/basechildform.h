@@ -189,6 +189,8 @@ class TBaseChildForm : public QWidget, public TContextUser {
   int DangerImageIndex() const { return FDangerImageIndex; }
 
  private:
+  // Lays the tool buttons into the screen's width (captions, narrower, or icons alone).
+  void FitToolBar();
   void SetOptionIcon(const QString& AName);
   void FollowStack();
   void StackChanged();

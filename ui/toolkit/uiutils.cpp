@@ -248,8 +248,10 @@ int TUIUtils::ApplyFontToControl(QWidget* AControl, const QString& AFontName, in
   } else if (auto* tool = qobject_cast<QToolButton*>(AControl)) {
     if (GStandardControlHeight > 0) tool->setFixedHeight(GStandardControlHeight);
   } else if (auto* button = qobject_cast<QPushButton*>(AControl)) {
-    // As tall as the standard look draws it, taller where a larger font needs it.
-    button->setFixedHeight(std::max(36, button->sizeHint().height()));
+    // As tall as the standard look draws it, never lower than its text needs; a button
+    // laid out in rows spaced for the font grows in step with a larger one.
+    const int standard = button->property(GrowsWithFontProperty).toBool() ? FontScaled(36) : 36;
+    button->setFixedHeight(std::max(standard, button->sizeHint().height()));
   } else if (auto* combo = qobject_cast<QComboBox*>(AControl)) {
     combo->setMaxVisibleItems(16);
   }

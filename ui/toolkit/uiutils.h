@@ -57,6 +57,10 @@ class TUIUtils {
   static int StandardControlHeight();
   static void SetStandardControlHeight(int AValue);
 
+  // Set on a push button that its container lays out in rows spaced for the font (a menu
+  // panel's): the look's standard height of 36 grows in step with a larger font for it.
+  static constexpr const char* GrowsWithFontProperty = "pelokGrowsWithFont";
+
   static void ApplyDefaultUISetting(QWidget* AForm);
   // Children first, then the control; the control's height afterwards.
   static int ApplyFontToControl(QWidget* AControl, const QString& AFontName, int AFontSize);

@@ -67,7 +67,8 @@ TEST(MenuButtonPanelTest, ButtonsFlowByTheirOwnArithmeticAndWrapAtTheWidth) {
 }
 
 // Buttons laid out for the standard font grow in step with a larger one of the
-// workstation's look, so that their captions keep their room.
+// workstation's look, so that their captions keep their room; so does the height the look
+// gives every push button.
 TEST(MenuButtonPanelTest, ButtonsGrowWithALargerFont) {
   struct TCase {
     int FontSize;
@@ -83,6 +84,9 @@ TEST(MenuButtonPanelTest, ButtonsGrowWithALargerFont) {
     panel.Arrange();
     EXPECT_EQ(button->size(), c.Expected);
     EXPECT_LT(QFontMetrics(button->font()).horizontalAdvance(button->text()), button->width() - 8);
+    // The look a screen applies over its controls keeps the grown height.
+    TUIUtils::ApplyDefaultUISetting(&panel);
+    EXPECT_EQ(button->height(), c.Expected.height());
   }
 }
 

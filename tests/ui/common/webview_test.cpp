@@ -8,6 +8,9 @@
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <QTest>
+#include <utility>
+
+#include "tests/support/screenfixture.h"
 
 namespace pelok {
 namespace {
@@ -60,6 +63,31 @@ TEST_F(WebViewTest, TheEngineIsLoadedWithTheFirstView) {
   EXPECT_TRUE(view.PrintToPdf(
       pdf, QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF())));
   EXPECT_GT(QFile(pdf).size(), 500);
+}
+
+// A page grows with the workstation's font as the controls do (at 14, 1.4 times: the page
+// sees a window narrower by that much), also over a later load; the standard font shows it
+// as designed.
+TEST_F(WebViewTest, APageGrowsWithTheWorkstationsFont) {
+  for (const auto& [fontSize, zoom] : {std::pair{10, 1.0}, std::pair{14, 1.4}}) {
+    SCOPED_TRACE(fontSize);
+    const test::TFontSizeScope look(fontSize);
+    TWebView view;
+    ASSERT_TRUE(view.IsAvailable()) << view.Message().toStdString();
+    view.resize(700, 300);
+    view.show();
+    int loads = 0;
+    QObject::connect(&view, &TWebView::LoadFinished, [&](bool) { ++loads; });
+    for (int load = 1; load <= 2; ++load) {
+      view.SetHtml(QStringLiteral("<html><body>ページ</body></html>"));
+      ASSERT_TRUE(QTest::qWaitFor([&] { return loads >= load && !view.IsLoading(); }, 30000));
+      QVariant width;
+      view.RunScript(QStringLiteral("window.innerWidth"),
+                     [&](const QVariant& AValue) { width = AValue; });
+      ASSERT_TRUE(QTest::qWaitFor([&] { return width.isValid(); }, 10000));
+      EXPECT_NEAR(width.toDouble(), 700 / zoom, 2) << "load " << load;
+    }
+  }
 }
 
 // A module that cannot be opened leaves a view that says so, in place of the page, and

@@ -5,8 +5,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QMenu>
 #include <QPushButton>
+#include <QTest>
 #include <functional>
 #include <memory>
 
@@ -14,6 +16,8 @@
 #include "lib/errors.h"
 #include "lib/messages.h"
 #include "tests/support/customereditordouble.h"
+#include "tests/support/eventwait.h"
+#include "tests/support/screenfixture.h"
 #include "tests/ui/front/frontscreenfixture.h"
 #include "ui/common/namededitors.h"
 #include "ui/toolkit/dialogregistry.h"
@@ -185,6 +189,39 @@ TEST_F(FrontFormTest, ADayWithoutSlipsKeepsOneEmptyRowAndCountsNobody) {
   // The customer key sits in its own hidden column past the visible ones.
   EXPECT_EQ(form->VisitedGrid()->ColCount(), form->ColCustomerKey() + 1);
   EXPECT_LT(form->VisitedGrid()->ColWidths(form->ColCustomerKey()), 0);
+}
+
+// In the window at 1366x768 beside the widget pane, at the standard font and at 14: the
+// totals row shows its last text ("※金額は税別") whole beside the detail button, the button
+// stands inside its bar, and the standard font keeps the designed widths.
+TEST_F(FrontFormTest, TheTotalsRowEndsInSightAtALargerFont) {
+  for (const int fontSize : {10, 14}) {
+    SCOPED_TRACE(fontSize);
+    const test::TFontSizeScope look(fontSize);
+    MainForm().InitUI();
+    MainForm().setWindowState(Qt::WindowNoState);
+    MainForm().resize(1366, 768);
+    MainForm().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&MainForm()));
+    auto* form = OpenScreen<TFrontForm>("TFrontForm");
+    ASSERT_NE(form, nullptr);
+    test::SettleEvents();
+    TExGrid* grid = form->TotalGrid();
+    const int last = grid->ColCount() - 1;
+    ASSERT_TRUE(grid->Cells(last, 0).startsWith("※金額は"));
+    const QRect cell = grid->CellRect(last, 0);
+    EXPECT_LE(cell.right(), grid->viewport()->width());
+    EXPECT_GE(cell.width(), QFontMetrics(grid->font()).horizontalAdvance(grid->Cells(last, 0)));
+    auto* detail = form->findChild<QPushButton*>("ButtonShowTotalDetail");
+    ASSERT_NE(detail, nullptr);
+    EXPECT_TRUE(detail->parentWidget()->rect().contains(detail->geometry()));
+    if (fontSize == 10) {
+      EXPECT_EQ(grid->ColWidths(0), 66);
+      EXPECT_EQ(grid->ColWidths(last), 120);
+    }
+    test::SaveScreenshot(MainForm(), QStringLiteral("front-font%1.png").arg(fontSize));
+    TearDownWindow();
+  }
 }
 
 TEST_F(FrontFormTest, RowsAreFilledAndSplitByState) {

@@ -25,6 +25,7 @@
 #include "databases/settings/localsettings.h"
 #include "lib/errors.h"
 #include "lib/fileutils.h"
+#include "tests/support/eventwait.h"
 #include "tests/support/uidoubles.h"
 #include "ui/shell/naviform.h"
 #include "ui/shell/notificationpanel.h"
@@ -367,33 +368,43 @@ class TToolBarScreen : public TBaseChildForm {
 };
 
 // Hiding the widget pane gives the screen room for every caption; showing it again narrows
-// the screen, and its last buttons and the option button stay in sight.
+// the screen, and its last buttons and the option button stay in sight. The window is shown
+// at 1366x768 and its layouts settle after each step as in the running program (the chain
+// pane -> screen width -> captions -> the screen's least width takes more than one pass).
 TEST_F(MainFormTest, ToolBarFitsAgainWhenTheWidgetPaneComesBack) {
   FRegistry.Register<TToolBarScreen>("TToolBarScreen");
   Open();
   FForm->resize(1366, 768);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(FForm.get()));
   auto* form = dynamic_cast<TToolBarScreen*>(FForm->ShowChildForm("TToolBarScreen"));
   ASSERT_NE(form, nullptr);
   QWidget* pane = FForm->findChild<QWidget*>("PanelWidgetBase");
   QWidget* viewport = FForm->findChild<QScrollArea*>("ScreensArea")->viewport();
+  // The number of buttons showing their captions.
   auto expectInSight = [&](const char* AWhen) {
     SCOPED_TRACE(AWhen);
-    QCoreApplication::processEvents();
-    const int right = viewport->mapTo(FForm.get(), QPoint(viewport->width(), 0)).x();
+    test::SettleEvents();
     if (pane->isVisible()) {
-      EXPECT_LE(right, pane->mapTo(FForm.get(), QPoint(0, 0)).x());
+      EXPECT_LE(viewport->mapTo(FForm.get(), QPoint(viewport->width(), 0)).x(),
+                pane->mapTo(FForm.get(), QPoint(0, 0)).x());
     }
     EXPECT_LE(form->width(), viewport->width());
-    QToolButton* last = form->FindToolButton(form->actions().last());
-    for (QWidget* button :
-         {static_cast<QWidget*>(last), static_cast<QWidget*>(form->ButtonOption())})
-      EXPECT_LE(button->mapTo(FForm.get(), QPoint(button->width(), 0)).x(), right);
+    int captions = 0;
+    for (QAction* action : form->actions()) {
+      QToolButton* button = form->FindToolButton(action);
+      EXPECT_TRUE(test::WhollyInside(*button, *viewport, *FForm))
+          << action->objectName().toStdString();
+      captions += button->toolButtonStyle() != Qt::ToolButtonIconOnly;
+    }
+    EXPECT_TRUE(test::WhollyInside(*form->ButtonOption(), *viewport, *FForm));
+    return captions;
   };
-  expectInSight("opened");
+  const int opened = expectInSight("opened");
   EXPECT_FALSE(FForm->ToggleWidgets());
-  expectInSight("pane hidden");
+  // The room without the pane shows more captions than the room beside it.
+  EXPECT_GT(expectInSight("pane hidden"), opened);
   EXPECT_TRUE(FForm->ToggleWidgets());
-  expectInSight("pane shown again");
+  EXPECT_EQ(expectInSight("pane shown again"), opened);
 }
 
 // A catalogue widget that is only its name.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -11,6 +12,7 @@
 #include <QToolButton>
 
 #include "databases/inifiles.h"
+#include "tests/support/eventwait.h"
 #include "tests/support/testenv.h"
 #include "tests/ui/timecards/timecardfixture.h"
 #include "ui/controls/exgrid.h"
@@ -49,6 +51,8 @@ class AttendanceFormTest : public test::TTimeCardScreenTest {
 
 // In the window at 1366x768: hiding the widget pane and showing it again leaves the last
 // tool bar buttons (エクスポート) and the option button in sight; the same at the font size 14.
+// The layouts settle after each step as in the running program. The clock-in list keeps
+// its main captions beside the pane.
 TEST_F(AttendanceFormTest, ToolBarStaysInSightWhenTheWidgetPaneComesBack) {
   const QString staff = AddStaff(1, "12_3", "2024-05-09");
   for (const int fontSize : {10, 14}) {
@@ -59,6 +63,7 @@ TEST_F(AttendanceFormTest, ToolBarStaysInSightWhenTheWidgetPaneComesBack) {
     window.setWindowState(Qt::WindowNoState);
     window.resize(1366, 768);
     window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     auto* form = OpenScreen<TAttendanceForm>("TAttendanceForm");
     ASSERT_NE(form, nullptr);
     form->SetStaffKey(staff);
@@ -66,15 +71,15 @@ TEST_F(AttendanceFormTest, ToolBarStaysInSightWhenTheWidgetPaneComesBack) {
     QWidget* viewport = window.findChild<QScrollArea*>("ScreensArea")->viewport();
     auto expectInSight = [&](const char* AWhen) {
       SCOPED_TRACE(AWhen);
-      QCoreApplication::processEvents();
-      const int right = viewport->mapTo(&window, QPoint(viewport->width(), 0)).x();
-      QToolButton* exportButton = form->FindToolButton(form->ActionExport());
-      ASSERT_NE(exportButton, nullptr);
-      for (QWidget* button :
-           {static_cast<QWidget*>(exportButton), static_cast<QWidget*>(form->ButtonOption())}) {
-        EXPECT_TRUE(button->isVisible());
-        EXPECT_LE(button->mapTo(&window, QPoint(button->width(), 0)).x(), right);
+      test::SettleEvents();
+      EXPECT_LE(form->width(), viewport->width());
+      for (QAction* action : form->actions()) {
+        QToolButton* button = form->FindToolButton(action);
+        if (!button || button->isHidden()) continue;
+        EXPECT_TRUE(test::WhollyInside(*button, *viewport, window))
+            << action->text().toStdString() << " at " << button->mapTo(&window, QPoint()).x();
       }
+      EXPECT_TRUE(test::WhollyInside(*form->ButtonOption(), *viewport, window));
     };
     expectInSight("opened");
     window.ToggleWidgets();
@@ -86,6 +91,24 @@ TEST_F(AttendanceFormTest, ToolBarStaysInSightWhenTheWidgetPaneComesBack) {
       OpenScreen(screen);
       test::SaveScreenshot(window, QStringLiteral("%1-font%2.png").arg(screen).arg(fontSize));
     }
+    // The clock-in list beside the pane: 出勤 and 一覧表 keep their captions (narrower at 14),
+    // and no caption shown is cut by its button.
+    TBaseChildForm* list = OpenScreen("TTimeCardListForm");
+    ASSERT_NE(list, nullptr);
+    test::SettleEvents();
+    for (QAction* action : list->actions()) {
+      QToolButton* button = list->FindToolButton(action);
+      if (!button || button->isHidden()) continue;
+      const std::string name = action->text().toStdString();
+      EXPECT_TRUE(test::WhollyInside(*button, *viewport, window)) << name;
+      if (action->text() == "出勤" || action->text() == "一覧表") {
+        EXPECT_EQ(button->toolButtonStyle(), Qt::ToolButtonTextBesideIcon) << name;
+      }
+      if (!action->text().isEmpty() && button->toolButtonStyle() != Qt::ToolButtonIconOnly) {
+        EXPECT_GE(button->width(), button->sizeHint().width()) << name;
+      }
+    }
+    test::SaveScreenshot(window, QStringLiteral("TTimeCardListForm-font%1.png").arg(fontSize));
     TearDownWindow();
   }
   TUIUtils::SetStandardControlHeight(0);

@@ -226,9 +226,10 @@ TEST_F(BaseChildFormTest, ToolBarFollowsActionsAndAbilities) {
   EXPECT_FALSE(form.PanelToolbarBase()->isHidden());
 }
 
-// In a narrow screen the widest buttons with an icon show it alone, until the rest fit;
-// captions come back when there is room again.
-TEST_F(BaseChildFormTest, ToolButtonsShowTheirIconAloneWhereCaptionsDoNotFit) {
+// In a narrower screen the room around the captions shrinks first, for every button in
+// step; where even the bare captions do not fit, the widest buttons with an icon show it
+// alone, until the rest fit. Widths and captions come back when there is room again.
+TEST_F(BaseChildFormTest, ToolButtonsNarrowThenShowTheirIconAloneWhereCaptionsDoNotFit) {
   // Inside the main window a screen is a child, given the width there is.
   QWidget window;
   auto* owned = new TRecordingForm;
@@ -239,31 +240,66 @@ TEST_F(BaseChildFormTest, ToolButtonsShowTheirIconAloneWhereCaptionsDoNotFit) {
   QAction* del = AddAction(form, "ActionDel");
   QAction* plain = AddAction(form, "ActionPlain");
   add->setText("売上メール送信");
+  const std::vector<QAction*> actions{add, edit, del, plain};
   form.Initialize();
   window.resize(1600, 700);
   window.show();
   QToolButton* mail = form.FindToolButton(add);
   ASSERT_NE(mail, nullptr);
+  // The buttons and the gaps after them.
   auto needed = [&] {
     int total = 0;
-    for (QAction* action : {add, edit, del, plain})
-      total += form.FindToolButton(action)->width() + 8;
+    for (QLabel* gap : form.findChildren<QLabel*>())
+      if (QToolButton* button = qobject_cast<QToolButton*>(gap->buddy()))
+        total += button->width() + gap->width();
     return total;
   };
+  auto bare = [&] {
+    int total = 0;
+    // Each caption at its own size, with the narrowest gap after it.
+    for (QAction* action : actions) total += form.FindToolButton(action)->sizeHint().width() + 2;
+    return total;
+  };
+  auto fitInto = [&](int ARoom) {
+    form.resize(ARoom + form.ButtonOption()->parentWidget()->width() + 4, 600);
+  };
   form.resize(1400, 600);
-  for (QAction* action : {add, edit, del, plain})
-    EXPECT_EQ(form.FindToolButton(action)->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
-  const int wide = mail->width();
-  const int room = needed() - wide / 2;
-  form.resize(room + form.ButtonOption()->parentWidget()->width() + 4, 600);
+  std::vector<int> given;
+  for (QAction* action : actions) {
+    QToolButton* button = form.FindToolButton(action);
+    EXPECT_EQ(button->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
+    given.push_back(button->width());
+  }
+  const int full = needed();
+  const int tight = bare();
+  ASSERT_LT(tight, full);
+
+  // Between the bare captions and the given widths: every caption stays, each narrower.
+  const int between = (full + tight) / 2;
+  fitInto(between);
+  EXPECT_LE(needed(), between);
+  for (size_t i = 0; i < actions.size(); ++i) {
+    SCOPED_TRACE(actions[i]->objectName().toStdString());
+    QToolButton* button = form.FindToolButton(actions[i]);
+    EXPECT_EQ(button->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
+    EXPECT_LT(button->width(), given[i]);
+    EXPECT_GE(button->width(), button->sizeHint().width());
+  }
+
+  // Below the bare captions: the widest with an icon shows it alone.
+  const int room = tight - mail->sizeHint().width() / 2;
+  fitInto(room);
   EXPECT_EQ(mail->toolButtonStyle(), Qt::ToolButtonIconOnly);
   EXPECT_EQ(mail->width(), 36);
   EXPECT_LE(needed(), room);
   // A button without an icon keeps its caption.
   EXPECT_EQ(form.FindToolButton(plain)->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
+
   form.resize(1400, 600);
-  EXPECT_EQ(mail->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
-  EXPECT_EQ(mail->width(), wide);
+  for (size_t i = 0; i < actions.size(); ++i) {
+    EXPECT_EQ(form.FindToolButton(actions[i])->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
+    EXPECT_EQ(form.FindToolButton(actions[i])->width(), given[i]);
+  }
 }
 
 TEST_F(BaseChildFormTest, OptionPanelOpensAndClosesInTurn) {

@@ -147,6 +147,8 @@ class TModuleView : public QWidget, public IWebEngineView {
     return success;
   }
 
+  void SetZoomFactor(double AFactor) override { FPage->setZoomFactor(AFactor); }
+
  private:
   TWebViewEvents FEvents;
   QWebEngineView* FView = nullptr;

@@ -1,14 +1,12 @@
 #pragma once
 // Waits on the event loop for a condition, then checks it as GoogleTest does. Qt's QTRY_
 // macros report to QtTest's own log and return: under GoogleTest a time-out would pass.
-// Also: letting a window's layouts settle, and whether a control is wholly in sight.
+// Also: letting a window's layouts settle.
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QRect>
 #include <QTest>
-#include <QWidget>
 
 // Runs the event loop until CONDITION holds or TIMEOUT_MS milliseconds passed; then expects
 // (the test goes on) or asserts (the test ends) that it holds.
@@ -34,14 +32,6 @@ namespace pelok::test {
 // checked half done (stale sizes and positions, and a least width not yet grown).
 inline void SettleEvents() {
   for (int pass = 0; pass < 10; ++pass) QCoreApplication::processEvents();
-}
-
-// Whether AWidget lies wholly inside the rectangle of AArea that is on the screen (its
-// visible part, a scroll area's viewport for a scrolled screen), both in AWindow's terms.
-inline bool WhollyInside(const QWidget& AWidget, const QWidget& AArea, const QWidget& AWindow) {
-  const QRect widget(AWidget.mapTo(&AWindow, QPoint(0, 0)), AWidget.size());
-  const QRect area(AArea.mapTo(&AWindow, QPoint(0, 0)), AArea.size());
-  return AWidget.isVisible() && area.contains(widget);
 }
 
 }  // namespace pelok::test

@@ -27,6 +27,7 @@
 #include "lib/fileutils.h"
 #include "tests/support/eventwait.h"
 #include "tests/support/uidoubles.h"
+#include "tests/support/widgetinsight.h"
 #include "ui/shell/naviform.h"
 #include "ui/shell/notificationpanel.h"
 #include "ui/toolkit/dialogholder.h"

@@ -14,6 +14,7 @@
 #include "databases/inifiles.h"
 #include "tests/support/eventwait.h"
 #include "tests/support/testenv.h"
+#include "tests/support/widgetinsight.h"
 #include "tests/ui/timecards/timecardfixture.h"
 #include "ui/controls/exgrid.h"
 #include "ui/timecards/timecardregistration.h"

@@ -66,7 +66,7 @@ free_port() {
 
 for n in 1 2 3; do
   for kind in port gport iport sport; do free_port >"$top/$kind$n"; done
-  mkdir -p "$top/s$n"
+  mkdir -p "$top/s$n" "$top/tmp$n"
 done
 root_flag=()
 [ "$(id -u)" = 0 ] && root_flag=(--user=root)
@@ -104,7 +104,7 @@ node_args() {
   local gport
   gport=$(cat "$top/gport$n")
   printf '%s\n' --no-defaults "${root_flag[@]}" --datadir="$top/data$n" \
-    --pid-file="$top/data$n/mariadbd.pid" --log-error="$top/server$n.log" \
+    --pid-file="$top/data$n/mariadbd.pid" --log-error="$top/server$n.log" --tmpdir="$top/tmp$n" \
     --socket="$top/s$n/s" --port="$(cat "$top/port$n")" --bind-address=127.0.0.1 \
     --skip-name-resolve --performance-schema=OFF --innodb-buffer-pool-size=64M \
     --innodb-log-file-size=16M --innodb-flush-log-at-trx-commit=2 --binlog-format=ROW \
@@ -142,7 +142,7 @@ kill_node() {
 
 SECONDS=0
 timeout 60 mariadb-install-db --no-defaults "${root_flag[@]}" --auth-root-authentication-method=normal \
-  --skip-test-db --skip-name-resolve --datadir="$top/data1" >"$top/install.log" 2>&1 ||
+  --skip-test-db --skip-name-resolve --datadir="$top/data1" --tmpdir="$top/tmp1" >"$top/install.log" 2>&1 ||
   fail "mariadb-install-db failed: $(tail -5 "$top/install.log")"
 
 # Node 1 alone as a new cluster once, shut down cleanly: its state then names the cluster
@@ -265,7 +265,7 @@ synced 1 || fail "node 1 lost the primary component"
 sleep 1
 
 # Node 2 on its kept folder: the position it reached, then a rejoin by IST.
-timeout 60 mariadbd --no-defaults "${root_flag[@]}" --datadir="$top/data2" \
+timeout 60 mariadbd --no-defaults "${root_flag[@]}" --datadir="$top/data2" --tmpdir="$top/tmp2" \
   --log-error="$top/recover2.log" --wsrep-on=ON --wsrep-provider="$provider" --binlog-format=ROW \
   --wsrep-sst-method=pelok \
   --wsrep-cluster-address="gcomm://127.0.0.1:$(cat "$top/gport1")" --wsrep-recover --innodb-buffer-pool-size=64M --innodb-log-file-size=16M --skip-networking \

@@ -29,7 +29,7 @@
 #include "databases/settings/timecardsettings.h"
 #include "databases/settings/totalscreensettings.h"
 #include "databases/settings/totalsettings.h"
-#include "databases/syncrestoreguard.h"
+#include "databases/sync/syncrestoreguard.h"
 #include "lib/contacts.h"
 #include "lib/customers.h"
 #include "lib/defaults.h"

@@ -142,7 +142,7 @@ class TPelokApplication {
 
   // Whether the database went back to a backup while the central database of the
   // synchronisation holds this site's later rows: checked before every numbered save, and
-  // by CheckSyncRestore at the start (databases/syncrestoreguard.h). Its notices go to both
+  // by CheckSyncRestore at the start (databases/sync/syncrestoreguard.h). Its notices go to both
   // logs and to AShow (the screen; AKind a TSyncRestoreGuard::TNoticeKind); nullptr without
   // a connection.
   void SetSyncNoticeHandler(std::function<void(const QString& AMsg, int AKind)> AShow) {

@@ -56,8 +56,8 @@
 #include "databases/schemafiles.h"
 #include "databases/settings/localsettings.h"
 #include "databases/settings/syncsettings.h"
-#include "databases/synccatalog.h"
-#include "databases/syncstorage.h"
+#include "databases/sync/synccatalog.h"
+#include "databases/sync/syncstorage.h"
 #include "lib/stringlist.h"
 #include "sync/syncthread.h"
 

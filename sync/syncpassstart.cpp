@@ -6,7 +6,7 @@
 
 #include "app/startfailure.h"
 #include "databases/database.h"
-#include "databases/syncpasslock.h"
+#include "databases/sync/syncpasslock.h"
 #include "lib/errors.h"
 #include "sync/syncthread.h"
 

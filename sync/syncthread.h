@@ -38,8 +38,8 @@
 #include <optional>
 
 #include "databases/settings/syncsettings.h"
-#include "databases/synccatalog.h"
-#include "databases/syncstorage.h"
+#include "databases/sync/synccatalog.h"
+#include "databases/sync/syncstorage.h"
 #include "lib/handover.h"
 #include "sync/syncclock.h"
 #include "sync/syncstatus.h"

@@ -21,7 +21,7 @@
 #include "databases/databasecreation.h"
 #include "databases/pelokdatabase.h"
 #include "databases/settings/localsettings.h"
-#include "databases/syncrestoreguard.h"
+#include "databases/sync/syncrestoreguard.h"
 #include "lib/cashitems.h"
 #include "lib/clock.h"
 #include "lib/defaults.h"

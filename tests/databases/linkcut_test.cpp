@@ -20,7 +20,7 @@
 #include "databases/databasecreation.h"
 #include "databases/databaseerrors.h"
 #include "databases/stockhistorystorage.h"
-#include "databases/syncstorage.h"
+#include "databases/sync/syncstorage.h"
 #include "databases/transactionscope.h"
 #include "lib/cashitems.h"
 #include "lib/errors.h"

@@ -1,14 +1,14 @@
 // The synchronisation statements against the private server: the stamps, the rows read
 // from them and the copy by primary key, between two databases of the one server.
 
-#include "databases/syncstorage.h"
+#include "databases/sync/syncstorage.h"
 
 #include <QByteArray>
 
 #include "databases/connection.h"
 #include "databases/database.h"
-#include "databases/synccatalog.h"
-#include "databases/syncpipe.h"
+#include "databases/sync/synccatalog.h"
+#include "databases/sync/syncpipe.h"
 #include "lib/datetime.h"
 #include "lib/errors.h"
 #include "tests/support/databasefixture.h"

@@ -10,8 +10,8 @@
 #include <mutex>
 #include <vector>
 
-#include "databases/syncpasslock.h"
-#include "databases/syncstorage.h"
+#include "databases/sync/syncpasslock.h"
+#include "databases/sync/syncstorage.h"
 #include "sync/syncmainform.h"
 #include "sync/syncthread.h"
 #include "tests/support/droppinglistener.h"

@@ -21,7 +21,7 @@
 #include "databases/settings/localsettings.h"
 #include "databases/settings/shellsettings.h"
 #include "databases/settings/smallsettings.h"
-#include "databases/syncrestoreguard.h"
+#include "databases/sync/syncrestoreguard.h"
 #include "lib/clock.h"
 #include "lib/deviceinfo.h"
 #include "lib/fileutils.h"

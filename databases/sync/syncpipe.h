@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "databases/syncstorage.h"
+#include "databases/sync/syncstorage.h"
 
 namespace pelok {
 

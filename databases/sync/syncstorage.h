@@ -26,7 +26,7 @@
 #include <functional>
 
 #include "databases/queryresult.h"
-#include "databases/syncsides.h"
+#include "databases/sync/syncownerreads.h"
 #include "lib/datetime.h"
 
 namespace pelok {

@@ -1,4 +1,4 @@
-#include "databases/synccatalog.h"
+#include "databases/sync/synccatalog.h"
 
 #include <QPair>
 #include <algorithm>

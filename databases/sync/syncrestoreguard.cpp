@@ -1,4 +1,4 @@
-#include "databases/syncrestoreguard.h"
+#include "databases/sync/syncrestoreguard.h"
 
 #include <algorithm>
 #include <memory>
@@ -6,8 +6,8 @@
 #include "databases/database.h"
 #include "databases/databaseerrors.h"
 #include "databases/inifiles.h"
-#include "databases/syncmarks.h"
-#include "databases/syncstorage.h"
+#include "databases/sync/syncmarks.h"
+#include "databases/sync/syncstorage.h"
 
 namespace pelok {
 

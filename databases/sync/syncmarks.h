@@ -41,7 +41,7 @@
 #include <functional>
 #include <memory>
 
-#include "databases/syncstorage.h"
+#include "databases/sync/syncstorage.h"
 
 namespace pelok {
 

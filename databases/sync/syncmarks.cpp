@@ -1,4 +1,4 @@
-#include "databases/syncmarks.h"
+#include "databases/sync/syncmarks.h"
 
 #include <QCryptographicHash>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "databases/syncpasslock.h"
+#include "databases/sync/syncpasslock.h"
 
 #include <QCryptographicHash>
 

@@ -1,4 +1,4 @@
-#include "databases/syncpipe.h"
+#include "databases/sync/syncpipe.h"
 
 #include <algorithm>
 #include <condition_variable>

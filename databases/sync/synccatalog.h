@@ -8,7 +8,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "databases/syncstorage.h"
+#include "databases/sync/syncstorage.h"
 
 namespace pelok {
 

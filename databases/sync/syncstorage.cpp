@@ -1,4 +1,4 @@
-#include "databases/syncstorage.h"
+#include "databases/sync/syncstorage.h"
 
 #include <mysqld_error.h>
 
@@ -14,8 +14,9 @@
 #include "databases/customerlistingstatements.h"
 #include "databases/database.h"
 #include "databases/databaseerrors.h"
-#include "databases/synccatalog.h"
-#include "databases/syncsides.h"
+#include "databases/sync/synccatalog.h"
+#include "databases/sync/synckeysplits.h"
+#include "databases/sync/syncownerreads.h"
 #include "lib/formats.h"
 #include "lib/sqltext.h"
 

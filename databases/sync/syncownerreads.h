@@ -7,7 +7,6 @@
 #include <QList>
 #include <QPair>
 #include <QString>
-#include <QStringList>
 
 namespace pelok {
 
@@ -28,12 +27,5 @@ struct TSyncSide {
 // key order), else the primary key. One statement for every table, in the order of ATables.
 QList<TSyncSide> SyncChooseSides(TDatabase& ADatabase, const QList<QPair<QString, qint64>>& ATables,
                                  const QString& AOwner);
-
-// The values of AQuotedColumn (the first column of ATable's primary key) that cut the rows of
-// AOwner into up to AParts ranges of about equal size along the primary key, ascending: the
-// values at the offsets ARows * i / AParts (ARows an estimate of the rows); fewer where the
-// rows end sooner or a value repeats. Read from the primary key alone, no row hashed.
-QStringList SyncKeySplits(TDatabase& ADatabase, const QString& ATable, const QString& AOwner,
-                          const QString& AQuotedColumn, qint64 ARows, int AParts);
 
 }  // namespace pelok

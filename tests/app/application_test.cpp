@@ -700,7 +700,8 @@ TEST_F(ApplicationTest, ClosingDuringTheTimersSleepReturnsAtOnce) {
   QElapsedTimer timer;
   timer.start();
   app.reset();
-  EXPECT_LT(timer.elapsed(), 3000);
+  // The timer sleeps ten minutes: a close that sat it out would take that long.
+  EXPECT_LT(timer.elapsed(), 60000);
 }
 
 TEST_F(ApplicationTest, ClosingWhileAMailCheckWaitsForTheMainThreadReturns) {

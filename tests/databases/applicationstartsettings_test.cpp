@@ -23,10 +23,6 @@ namespace pelok {
 namespace {
 
 TEST(ApplicationStartSettingsTest, EveryKeyHasItsDefaultAndReadsBackWhatWasStored) {
-  using TField = std::function<QString(const TCustomIniFile&)>;
-  const auto number = [](int (*AGet)(const TCustomIniFile&)) -> TField {
-    return [AGet](const TCustomIniFile& A) { return QString::number(AGet(A)); };
-  };
   TApplicationInfoSettings info;
   info.Title = QStringLiteral("PELOK");
   info.Vendor = QStringLiteral("メーカー");
@@ -76,21 +72,22 @@ TEST(ApplicationStartSettingsTest, EveryKeyHasItsDefaultAndReadsBackWhatWasStore
        {"SplashFileName", "", "splash.png", "splash.png",
         [infoOf](const TCustomIniFile& A) { return infoOf(A).SplashFileName; }}},
       {"Application",
-       {"LastVersion", "0", "3000001", "3000001",
-        number([](const TCustomIniFile& A) { return ReadLastVersionSettings(A).LastVersion; })}},
-      {"LocalLog", {"LogLevel", "6", "3", "3", number([](const TCustomIniFile& A) {
+       {"LastVersion", "0", "3000001", "3000001", test::Number([](const TCustomIniFile& A) {
+          return ReadLastVersionSettings(A).LastVersion;
+        })}},
+      {"LocalLog", {"LogLevel", "6", "3", "3", test::Number([](const TCustomIniFile& A) {
                       return ReadLocalLogLevelSettings(A).LogLevel;
                     })}},
-      {"ApplicationLog", {"LogLevel", "5", "x", "5", number([](const TCustomIniFile& A) {
+      {"ApplicationLog", {"LogLevel", "5", "x", "5", test::Number([](const TCustomIniFile& A) {
                             return ReadApplicationLogLevelSettings(A).LogLevel;
                           })}},
       {"Path",
        {"Temporary", "temp", "C:\\tmp", "C:\\tmp",
         [](const TCustomIniFile& A) { return ReadPathSettings(A).Temporary; }}},
-      {"Account", {"CompanyID", "999", "1060", "1060", number([](const TCustomIniFile& A) {
+      {"Account", {"CompanyID", "999", "1060", "1060", test::Number([](const TCustomIniFile& A) {
                      return ReadAccountCompanySettings(A).CompanyID;
                    })}},
-      {"Account", {"ShopID", "0", "4", "4", number([](const TCustomIniFile& A) {
+      {"Account", {"ShopID", "0", "4", "4", test::Number([](const TCustomIniFile& A) {
                      return ReadAccountShopSettings(A).ShopID;
                    })}},
       {"Database",
@@ -98,10 +95,11 @@ TEST(ApplicationStartSettingsTest, EveryKeyHasItsDefaultAndReadsBackWhatWasStore
         [](const TCustomIniFile& A) {
           return ReadDatabaseNameSettings(A, {QStringLiteral("pelok_1060")}).Database;
         }}},
-      {"NextReserve", {"DefaultMinutes", "60", "90", "90", number([](const TCustomIniFile& A) {
-                         return ReadNextReserveSettings(A).DefaultMinutes;
-                       })}},
-      {"NextReserve", {"DefaultMonths", "1", "2", "2", number([](const TCustomIniFile& A) {
+      {"NextReserve",
+       {"DefaultMinutes", "60", "90", "90", test::Number([](const TCustomIniFile& A) {
+          return ReadNextReserveSettings(A).DefaultMinutes;
+        })}},
+      {"NextReserve", {"DefaultMonths", "1", "2", "2", test::Number([](const TCustomIniFile& A) {
                          return ReadNextReserveSettings(A).DefaultMonths;
                        })}},
       {"DefaultSender",
@@ -113,20 +111,21 @@ TEST(ApplicationStartSettingsTest, EveryKeyHasItsDefaultAndReadsBackWhatWasStore
       {"DefaultSender",
        {"SMTPPassword", "pw", "", "",
         [senderOf](const TCustomIniFile& A) { return senderOf(A).SMTPPassword; }}},
-      {"TechType", {"Cut", "2", "32", "32", number([](const TCustomIniFile& A) {
+      {"TechType", {"Cut", "2", "32", "32", test::Number([](const TCustomIniFile& A) {
                       return ReadTechTypeSettings(A).Cut;
                     })}},
-      {"TechType", {"Color", "4", "64", "64", number([](const TCustomIniFile& A) {
+      {"TechType", {"Color", "4", "64", "64", test::Number([](const TCustomIniFile& A) {
                       return ReadTechTypeSettings(A).Color;
                     })}},
-      {"TechType", {"Perm", "8", "128", "128", number([](const TCustomIniFile& A) {
+      {"TechType", {"Perm", "8", "128", "128", test::Number([](const TCustomIniFile& A) {
                       return ReadTechTypeSettings(A).Perm;
                     })}},
-      {"TechType", {"Treatment", "16", "256", "256", number([](const TCustomIniFile& A) {
+      {"TechType", {"Treatment", "16", "256", "256", test::Number([](const TCustomIniFile& A) {
                       return ReadTechTypeSettings(A).Treatment;
                     })}},
       {"Compatibility",
-       {"CompanyIDDifferenceForVer1", "1000", "2000", "2000", number([](const TCustomIniFile& A) {
+       {"CompanyIDDifferenceForVer1", "1000", "2000", "2000",
+        test::Number([](const TCustomIniFile& A) {
           return ReadCompatibilitySettings(A).CompanyIDDifferenceForVer1;
         })}},
   };

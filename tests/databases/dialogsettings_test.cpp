@@ -8,30 +8,28 @@ namespace pelok {
 namespace {
 
 TEST(DialogSettingsTest, EveryKeyHasItsDefaultAndReadsBackWhatWasStored) {
-  using TField = std::function<QString(const TCustomIniFile&)>;
-  const auto number = [](int (*AGet)(const TCustomIniFile&)) -> TField {
-    return [AGet](const TCustomIniFile& A) { return QString::number(AGet(A)); };
-  };
   const struct {
     const char* Section;
     test::TSettingKeyCase Case;
   } cases[] = {
-      {"PayDlg", {"PaymentFontSize", "18", "24", "24", number([](const TCustomIniFile& A) {
+      {"PayDlg", {"PaymentFontSize", "18", "24", "24", test::Number([](const TCustomIniFile& A) {
                     return ReadPayDlgSettings(A).PaymentFontSize;
                   })}},
-      {"MasterItemEditor", {"AggregatesColumns", "3", "4", "4", number([](const TCustomIniFile& A) {
-                              return ReadMasterItemEditorSettings(A).AggregatesColumns;
-                            })}},
-      {"MenuEditor", {"AggregatesColumns", "3", "5", "5", number([](const TCustomIniFile& A) {
+      {"MasterItemEditor",
+       {"AggregatesColumns", "3", "4", "4", test::Number([](const TCustomIniFile& A) {
+          return ReadMasterItemEditorSettings(A).AggregatesColumns;
+        })}},
+      {"MenuEditor", {"AggregatesColumns", "3", "5", "5", test::Number([](const TCustomIniFile& A) {
                         return ReadMenuEditorSettings(A).AggregatesColumns;
                       })}},
-      {"Dialog", {"DefaultRankingSelection", "100", "50", "50", number([](const TCustomIniFile& A) {
-                    return ReadDialogSettings(A).DefaultRankingSelection;
-                  })}},
+      {"Dialog",
+       {"DefaultRankingSelection", "100", "50", "50", test::Number([](const TCustomIniFile& A) {
+          return ReadDialogSettings(A).DefaultRankingSelection;
+        })}},
       {"TimeInputDialog",
        {"Favorites", "", "9:00,13:30", "9:00,13:30",
         [](const TCustomIniFile& A) { return ReadTimeInputDialogSettings(A).Favorites; }}},
-      {"Introduce", {"AutoStaffType", "1", "2", "2", number([](const TCustomIniFile& A) {
+      {"Introduce", {"AutoStaffType", "1", "2", "2", test::Number([](const TCustomIniFile& A) {
                        return ReadIntroduceSettings(A).AutoStaffType;
                      })}},
       {"MenuSelector",
@@ -39,17 +37,19 @@ TEST(DialogSettingsTest, EveryKeyHasItsDefaultAndReadsBackWhatWasStored) {
         [](const TCustomIniFile& A) {
           return test::BoolText(ReadMenuSelectorSettings(A).ShowMenuCount);
         }}},
-      {"MenuSelector", {"SelectedMenuPosition", "1", "2", "2", number([](const TCustomIniFile& A) {
-                          return ReadMenuSelectorSettings(A).SelectedMenuPosition;
-                        })}},
-      {"MenuSelector", {"Left", "-1", "30", "30", number([](const TCustomIniFile& A) {
+      {"MenuSelector",
+       {"SelectedMenuPosition", "1", "2", "2", test::Number([](const TCustomIniFile& A) {
+          return ReadMenuSelectorSettings(A).SelectedMenuPosition;
+        })}},
+      {"MenuSelector", {"Left", "-1", "30", "30", test::Number([](const TCustomIniFile& A) {
                           return ReadMenuSelectorWindowSettings(A, {}).Left;
                         })}},
-      {"HotpepperInfoViewer", {"Width", "400", "320", "320", number([](const TCustomIniFile& A) {
-                                 return ReadNoticeViewerSettings(A, {400, 300}).Width;
-                               })}},
       {"HotpepperInfoViewer",
-       {"CancelColor", "255", "65280", "65280", number([](const TCustomIniFile& A) {
+       {"Width", "400", "320", "320", test::Number([](const TCustomIniFile& A) {
+          return ReadNoticeViewerSettings(A, {400, 300}).Width;
+        })}},
+      {"HotpepperInfoViewer",
+       {"CancelColor", "255", "65280", "65280", test::Number([](const TCustomIniFile& A) {
           return ReadNoticeViewerSettings(A, {}).CancelColor;
         })}},
   };

@@ -20,9 +20,6 @@ namespace {
 
 TEST(ShellSettingsTest, EveryKeyHasItsDefaultAndReadsBackWhatWasStored) {
   using TField = std::function<QString(const TCustomIniFile&)>;
-  const auto number = [](int (*AGet)(const TCustomIniFile&)) -> TField {
-    return [AGet](const TCustomIniFile& A) { return QString::number(AGet(A)); };
-  };
   const auto flag = [](bool (*AGet)(const TCustomIniFile&)) -> TField {
     return [AGet](const TCustomIniFile& A) { return test::BoolText(AGet(A)); };
   };
@@ -42,7 +39,7 @@ TEST(ShellSettingsTest, EveryKeyHasItsDefaultAndReadsBackWhatWasStored) {
       {"Application",
        {"Mode", "DEFAULT", "TIMECARD", "TIMECARD",
         [](const TCustomIniFile& A) { return ReadApplicationModeSettings(A).Mode; }}},
-      {"Database", {"CheckInterval", "600", "60", "60", number([](const TCustomIniFile& A) {
+      {"Database", {"CheckInterval", "600", "60", "60", test::Number([](const TCustomIniFile& A) {
                       return int(ReadDatabaseCheckSettings(A).CheckIntervalMS / 1000);
                     })}},
       {"LocalLog", {"StartUpTimes", "false", "1", "true", flag([](const TCustomIniFile& A) {
@@ -51,7 +48,7 @@ TEST(ShellSettingsTest, EveryKeyHasItsDefaultAndReadsBackWhatWasStored) {
       {"Application",
        {"SupportUrl", "", "https://support.example.jp", "https://support.example.jp",
         [](const TCustomIniFile& A) { return ReadSupportUrlSettings(A).SupportUrl; }}},
-      {"Last", {"WindowState", "2", "0", "0", number([](const TCustomIniFile& A) {
+      {"Last", {"WindowState", "2", "0", "0", test::Number([](const TCustomIniFile& A) {
                   return ReadLastSettings(A).WindowState;
                 })}},
       // A navigation group by its object name: open until stored closed.
@@ -66,19 +63,19 @@ TEST(ShellSettingsTest, EveryKeyHasItsDefaultAndReadsBackWhatWasStored) {
           ReadStartUpPrograms(A, lines);
           return lines.Text().trimmed();
         }}},
-      {"Last", {"NaviWidth", "200", "240", "240", number([](const TCustomIniFile& A) {
+      {"Last", {"NaviWidth", "200", "240", "240", test::Number([](const TCustomIniFile& A) {
                   return ReadLastSettings(A).NaviWidth;
                 })}},
-      {"Last", {"WidgetWidth", "280", "320", "320", number([](const TCustomIniFile& A) {
+      {"Last", {"WidgetWidth", "280", "320", "320", test::Number([](const TCustomIniFile& A) {
                   return ReadLastSettings(A).WidgetWidth;
                 })}},
-      {"LabelActiveForm", {"FontSize", "12", "16", "16", number([](const TCustomIniFile& A) {
+      {"LabelActiveForm", {"FontSize", "12", "16", "16", test::Number([](const TCustomIniFile& A) {
                              return ReadActiveFormLabelSettings(A).FontSize;
                            })}},
       {"LabelActiveForm", {"Bold", "false", "1", "true", flag([](const TCustomIniFile& A) {
                              return ReadActiveFormLabelSettings(A).Bold;
                            })}},
-      {"Notification", {"Interval", "3000", "500", "500", number([](const TCustomIniFile& A) {
+      {"Notification", {"Interval", "3000", "500", "500", test::Number([](const TCustomIniFile& A) {
                           return int(ReadNotificationSettings(A).IntervalMS);
                         })}},
       {"Notification", {"Enabled", "true", "0", "false", flag([](const TCustomIniFile& A) {
@@ -96,7 +93,7 @@ TEST(ShellSettingsTest, EveryKeyHasItsDefaultAndReadsBackWhatWasStored) {
       {"UI",
        {"DefaultBackgroundColor", "clWindow", "clCream", "clCream",
         [](const TCustomIniFile& A) { return ReadUISettings(A).DefaultBackgroundColor; }}},
-      {"UI", {"DefaultFontSize", "10", "12", "12", number([](const TCustomIniFile& A) {
+      {"UI", {"DefaultFontSize", "10", "12", "12", test::Number([](const TCustomIniFile& A) {
                 return ReadUISettings(A).DefaultFontSize;
               })}},
       {"UI",
@@ -105,7 +102,7 @@ TEST(ShellSettingsTest, EveryKeyHasItsDefaultAndReadsBackWhatWasStored) {
       {"Rtf", {"UseColorIcon", "true", "0", "false", flag([](const TCustomIniFile& A) {
                  return ReadRichTextSettings(A).UseColorIcon;
                })}},
-      {"Rtf", {"ToolButtonHeight", "26", "30", "30", number([](const TCustomIniFile& A) {
+      {"Rtf", {"ToolButtonHeight", "26", "30", "30", test::Number([](const TCustomIniFile& A) {
                  return ReadRichTextSettings(A).ToolButtonHeight;
                })}},
       {"Rtf",
@@ -120,9 +117,10 @@ TEST(ShellSettingsTest, EveryKeyHasItsDefaultAndReadsBackWhatWasStored) {
         [rtf](const TCustomIniFile& A) {
           return QString::number(ReadRichTextSettings(A, rtf).FontSizeDefault);
         }}},
-      {"DailyDataEditor", {"DateFontSize", "16", "20", "20", number([](const TCustomIniFile& A) {
-                             return ReadDailyDataEditorSettings(A).DateFontSize;
-                           })}},
+      {"DailyDataEditor",
+       {"DateFontSize", "16", "20", "20", test::Number([](const TCustomIniFile& A) {
+          return ReadDailyDataEditorSettings(A).DateFontSize;
+        })}},
       {"Timecard",
        {"ShiftCaption_0", "○", "出", "出",
         [](const TCustomIniFile& A) { return ReadShiftCaptionSettings(A).ShiftCaption0; }}},

@@ -8,28 +8,24 @@ namespace pelok {
 namespace {
 
 TEST(SmallSettingsTest, EveryKeyHasItsDefaultAndReadsBackWhatWasStored) {
-  using TField = std::function<QString(const TCustomIniFile&)>;
-  const auto number = [](int (*AGet)(const TCustomIniFile&)) -> TField {
-    return [AGet](const TCustomIniFile& A) { return QString::number(AGet(A)); };
-  };
   const struct {
     const char* Section;
     test::TSettingKeyCase Case;
   } cases[] = {
-      {"Summary", {"LatestCount", "5", "3", "3", number([](const TCustomIniFile& A) {
+      {"Summary", {"LatestCount", "5", "3", "3", test::Number([](const TCustomIniFile& A) {
                      return ReadSummarySettings(A).LatestCount;
                    })}},
       // The key as the settings file has always spelt it.
-      {"TemplateBrowser", {"Colums", "3", "5", "5", number([](const TCustomIniFile& A) {
+      {"TemplateBrowser", {"Colums", "3", "5", "5", test::Number([](const TCustomIniFile& A) {
                              return ReadTemplateBrowserSettings(A).Columns;
                            })}},
-      {"Address", {"MinLength", "5", "8", "8", number([](const TCustomIniFile& A) {
+      {"Address", {"MinLength", "5", "8", "8", test::Number([](const TCustomIniFile& A) {
                      return ReadAddressSettings(A).MinLength;
                    })}},
-      {"MonthSelector", {"PastYears", "3", "x", "3", number([](const TCustomIniFile& A) {
+      {"MonthSelector", {"PastYears", "3", "x", "3", test::Number([](const TCustomIniFile& A) {
                            return ReadMonthSelectorSettings(A).PastYears;
                          })}},
-      {"Schedule", {"DayColumnWidth", "40", "52", "52", number([](const TCustomIniFile& A) {
+      {"Schedule", {"DayColumnWidth", "40", "52", "52", test::Number([](const TCustomIniFile& A) {
                       return ReadScheduleSettings(A).DayColumnWidth;
                     })}},
       {"Date",
@@ -40,37 +36,39 @@ TEST(SmallSettingsTest, EveryKeyHasItsDefaultAndReadsBackWhatWasStored) {
         [](const TCustomIniFile& A) {
           return test::BoolText(ReadDateSettings(A).UseJpYearForBirthday);
         }}},
-      {"Tax", {"DefaultTaxType", "1", "0", "0", number([](const TCustomIniFile& A) {
+      {"Tax", {"DefaultTaxType", "1", "0", "0", test::Number([](const TCustomIniFile& A) {
                  return ReadTaxSettings(A).DefaultTaxType;
                })}},
-      {"Customer", {"DefaultSexuality", "1", "2", "2", number([](const TCustomIniFile& A) {
+      {"Customer", {"DefaultSexuality", "1", "2", "2", test::Number([](const TCustomIniFile& A) {
                       return ReadCustomerSettings(A).DefaultSexuality;
                     })}},
-      {"Customer", {"MinCode", "0", "1000", "1000", number([](const TCustomIniFile& A) {
+      {"Customer", {"MinCode", "0", "1000", "1000", test::Number([](const TCustomIniFile& A) {
                       return ReadCustomerSettings(A).MinCode;
                     })}},
-      {"Customer", {"BlankCodePickCount", "30", "10", "10", number([](const TCustomIniFile& A) {
-                      return ReadCustomerSettings(A).BlankCodePickCount;
-                    })}},
+      {"Customer",
+       {"BlankCodePickCount", "30", "10", "10", test::Number([](const TCustomIniFile& A) {
+          return ReadCustomerSettings(A).BlankCodePickCount;
+        })}},
       {"VESK",
        {"Enabled", "false", "1", "true",
         [](const TCustomIniFile& A) { return test::BoolText(ReadVeskSettings(A).Enabled); }}},
-      {"VESK", {"ExpireDays", "7", "14", "14", number([](const TCustomIniFile& A) {
+      {"VESK", {"ExpireDays", "7", "14", "14", test::Number([](const TCustomIniFile& A) {
                   return ReadVeskSettings(A).ExpireDays;
                 })}},
       {"Cash",
        {"ManagedByDay", "true", "0", "false",
         [](const TCustomIniFile& A) { return test::BoolText(ReadCashSettings(A).ManagedByDay); }}},
-      {"PaymentTotal", {"CustomerListType", "0", "2", "2", number([](const TCustomIniFile& A) {
-                          return ReadPaymentTotalSettings(A).CustomerListType;
-                        })}},
-      {"MailList", {"ListHeight", "0", "320", "320", number([](const TCustomIniFile& A) {
+      {"PaymentTotal",
+       {"CustomerListType", "0", "2", "2", test::Number([](const TCustomIniFile& A) {
+          return ReadPaymentTotalSettings(A).CustomerListType;
+        })}},
+      {"MailList", {"ListHeight", "0", "320", "320", test::Number([](const TCustomIniFile& A) {
                       return ReadMailListSettings(A).ListHeight;
                     })}},
-      {"MailList", {"SortField", "0", "3", "3", number([](const TCustomIniFile& A) {
+      {"MailList", {"SortField", "0", "3", "3", test::Number([](const TCustomIniFile& A) {
                       return ReadMailListSettings(A).SortField;
                     })}},
-      {"Target", {"TaxType", "1", "2", "2", number([](const TCustomIniFile& A) {
+      {"Target", {"TaxType", "1", "2", "2", test::Number([](const TCustomIniFile& A) {
                     return ReadTargetSettings(A).TaxType;
                   })}},
   };

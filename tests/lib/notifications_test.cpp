@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QStringList>
+#include <QTemporaryDir>
+
 #include "lib/datetime.h"
 #include "lib/debugs.h"
 #include "tests/support/testenv.h"
@@ -32,11 +36,20 @@ TEST(NotificationTest, StoredOrdinalsFollowTheDeclaredOrder) {
   EXPECT_EQ(nkCalled, 14);
 }
 
-TEST(DebugTest, HooksDoNothing) {
+// The debugging hooks stay in the code for a developer's build; a salon's program writes no
+// file for them, wherever it runs.
+TEST(DebugTest, HooksWriteNothing) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString before = QDir::currentPath();
+  ASSERT_TRUE(QDir::setCurrent(dir.path()));
   TDebug::ShowMessage(QStringLiteral("x"), true);
   TDebug::ShowMessage(5);
   TDebug::SaveText(QStringLiteral("customer_search_sql"), QStringLiteral("SELECT 1"), true);
-  SUCCEED();
+  TDebug::SaveText(QStringLiteral("customer_search_sql"), QStringLiteral("SELECT 2"));
+  const QStringList written = QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+  QDir::setCurrent(before);
+  EXPECT_TRUE(written.isEmpty()) << written.join(QLatin1Char(' ')).toStdString();
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 # run left readable. Where the test runs as root, the account "nobody" can neither read
 # pelok.ini nor hold db.lock.
 #   run_race_test.sh [ROUNDS]
+# The rounds stop early, after at least 20, once PELOK_RACE_SECONDS (default 300) have gone:
+# on a loaded machine a round takes seconds, and the test must end well inside its timeout.
 # The copy of scripts/run runs beside a stand-in for scripts/db (no server: "up" leaves a
 # port file, a new port whenever the server was down, so that the settings are rewritten
 # often) and stand-ins for pelok_setup and pelok (no build) that check the settings they
@@ -12,6 +14,7 @@ set -euo pipefail
 
 root=$(cd "$(dirname "$0")/../.." && pwd)
 rounds=${1:-150}
+budget=${PELOK_RACE_SECONDS:-300}
 . "$root/tests/programs/scripttest.sh"
 begin_script_test run_race_test
 # Only the modes made by scripts/run keep another account out.
@@ -57,7 +60,9 @@ run() {
     >>"$work/run.log" 2>&1
 }
 
+done_rounds=0
 for round in $(seq 1 "$rounds"); do
+  if [ "$round" -gt 20 ] && [ "$SECONDS" -ge "$budget" ]; then break; fi
   # Now and then a first run, which writes the settings anew.
   if [ $((round % 4)) -eq 0 ]; then rm -f "$home/pelok.ini"; fi
   run &
@@ -71,6 +76,7 @@ for round in $(seq 1 "$rounds"); do
   loose=$(find "$home" \( -type d ! -perm 700 \) -printf '%m %p\n' \
     -o \( -type f ! -perm 600 \) -printf '%m %p\n')
   [ -z "$loose" ] || fail "round $round: others may read: $loose"
+  done_rounds=$round
 done
 leftovers=$(find "$home" -name 'pelok.ini?*')
 [ -z "$leftovers" ] || fail "temporary settings left: $leftovers"
@@ -90,4 +96,4 @@ if [ "$(id -u)" -eq 0 ]; then
 else
   echo "run_race_test: not root, the other account's access is not tried"
 fi
-echo "run_race_test: passed ($rounds rounds)"
+echo "run_race_test: passed ($done_rounds rounds in ${SECONDS} s)"

@@ -3,7 +3,6 @@
 // cause in the user's words, in the window and the log), and a central database without the
 // table of the marks (said once, with how to make it).
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <atomic>
@@ -145,10 +144,11 @@ TEST_F(SyncPassStartTest, ACentralThatNeverAnswersDoesNotHoldUpTheEnginesCreator
   setting.WriteString(QStringLiteral("SyncDatabase"), QStringLiteral("Port"),
                       QString::number(silent->Port()));
   std::vector<QString> reports;
-  QElapsedTimer timer;
-  timer.start();
   TSyncThread& tool = StartTool(reports);
-  EXPECT_LT(timer.elapsed(), 2000);
+  // The silent server holds a connect until it closes, which is only after this line: a
+  // creator that connected could not be here, and nothing has ended or failed yet.
+  EXPECT_FALSE(tool.Finished());
+  EXPECT_EQ(Count(reports, QStringLiteral("SYNC_LINK_ERROR|")), 0);
   // The worker gives up on the silent server once it closes; the pass then ends.
   tool.Stop();
   silent.reset();

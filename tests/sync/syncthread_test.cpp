@@ -440,7 +440,9 @@ TEST_F(SyncThreadTest, NoActionsOnlyStartsAndEndsAndWaitsAreWokenOrStopped) {
   timer.start();
   FThread->Stop();
   FThread->WaitFor();
-  EXPECT_LT(timer.elapsed(), 100);
+  // Far below the 300 s wait that a stop which did not wake it would sit out, and far above
+  // what a busy machine needs.
+  EXPECT_LT(timer.elapsed(), 60000);
   EXPECT_TRUE(FThread->Finished());
 }
 

@@ -161,10 +161,8 @@ TEST_F(NumberDisplayTest, TheMainThreadsSaveNeverWaitsForARunningLookUp) {
   FClock.Set(EncodeDateTime(2024, 4, 1, 10, 5, 0, 0));
   FWidget->Test("0398765432");
   PELOK_TRY_EXPECT(FWidget->ActivityIndicatorLoading()->isVisible(), 3000);
-  QElapsedTimer timer;
-  timer.start();
+  // The look-up is held until release: a save that waited for it would find it ended.
   FWidget->CtiResponse(false);
-  EXPECT_LT(timer.elapsed(), 2000);
   EXPECT_TRUE(FWidget->Loading());
   release = true;
   PELOK_TRY_EXPECT(!FWidget->Loading(), 5000);

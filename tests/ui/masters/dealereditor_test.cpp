@@ -15,16 +15,17 @@
 
 #include "lib/encoding.h"
 #include "lib/masterfactory.h"
+#include "tests/support/editorfixture.h"
 #include "tests/support/screenfixture.h"
 #include "ui/controls/exgrid.h"
 
 namespace pelok {
 namespace {
 
-class DealerEditorTest : public test::TScreenTest {
+class DealerEditorTest : public test::TEditorTest<TDealerEditor> {
  protected:
   void SetUp() override {
-    test::TScreenTest::SetUp();
+    test::TEditorTest<TDealerEditor>::SetUp();
     if (HasFatalFailure()) return;
     CreateSchemaTables("system_tables.sql");
   }
@@ -52,15 +53,7 @@ class DealerEditorTest : public test::TScreenTest {
   bool Run(TDealer& ADealer, std::function<int(TDealerEditor&)> AAction, bool AReadOnly = false) {
     TDealerEditor& editor = GetDealerEditor();
     editor.SetDealer(&ADealer);
-    editor.SetReadOnly(AReadOnly);
-    FModals.Expect([&](QDialog&) { return AAction(editor); });
-    return editor.Execute();
-  }
-  template <class W>
-  static W* Find(QWidget& AParent, const char* AName) {
-    W* widget = AParent.findChild<W*>(QString::fromLatin1(AName));
-    EXPECT_NE(widget, nullptr) << AName;
-    return widget;
+    return ExecuteEditor(editor, AReadOnly, std::move(AAction));
   }
   void ExpectMessage(const QString& AText) {
     EXPECT_FALSE(FBoxes.Boxes().empty());

@@ -17,6 +17,7 @@
 
 #include "lib/encoding.h"
 #include "lib/masterfactory.h"
+#include "tests/support/editorfixture.h"
 #include "tests/support/screenfixture.h"
 #include "ui/common/shopdailydataeditor.h"
 #include "ui/controls/exgrid.h"
@@ -24,10 +25,10 @@
 namespace pelok {
 namespace {
 
-class ShopEditorTest : public test::TScreenTest {
+class ShopEditorTest : public test::TEditorTest<TShopEditor> {
  protected:
   void SetUp() override {
-    test::TScreenTest::SetUp();
+    test::TEditorTest<TShopEditor>::SetUp();
     if (HasFatalFailure()) return;
     CreateSchemaTables("system_tables.sql");
     FHair = AddMaster("SERVICE", "HAIR");
@@ -59,27 +60,7 @@ class ShopEditorTest : public test::TScreenTest {
   bool Run(TShop& AShop, std::function<int(TShopEditor&)> AAction, bool AReadOnly = false) {
     TShopEditor& editor = GetShopEditor();
     editor.SetShop(&AShop);
-    editor.SetReadOnly(AReadOnly);
-    FModals.Expect([&](QDialog&) { return AAction(editor); });
-    return editor.Execute();
-  }
-  template <class W>
-  static W* Find(QWidget& AParent, const char* AName) {
-    W* widget = AParent.findChild<W*>(QString::fromLatin1(AName));
-    EXPECT_NE(widget, nullptr) << AName;
-    return widget;
-  }
-  void ExpectRefused(TShopEditor& AEditor, const QString& AText) {
-    FBoxes.Expect(mrOk);
-    AEditor.ButtonOK()->click();
-    QApplication::processEvents();
-    EXPECT_TRUE(AEditor.isVisible()) << AText.toStdString();
-    ASSERT_FALSE(FBoxes.Boxes().empty());
-    EXPECT_EQ(FBoxes.Boxes().back().Text, AText);
-  }
-  static void Choose(QComboBox* ACombo, int AIndex) {
-    ACombo->setCurrentIndex(AIndex);
-    emit ACombo->activated(AIndex);
+    return ExecuteEditor(editor, AReadOnly, std::move(AAction));
   }
   // The entry of AMenu captioned AText (ignoring the accelerators the dialog adds).
   static QAction* Entry(QMenu* AMenu, const QString& AText) {

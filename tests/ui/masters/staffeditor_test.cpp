@@ -16,6 +16,7 @@
 
 #include "lib/masterfactory.h"
 #include "lib/shops.h"
+#include "tests/support/editorfixture.h"
 #include "tests/support/screenfixture.h"
 #include "tests/support/testenv.h"
 #include "ui/controls/exgrid.h"
@@ -23,10 +24,10 @@
 namespace pelok {
 namespace {
 
-class StaffEditorTest : public test::TScreenTest {
+class StaffEditorTest : public test::TEditorTest<TStaffEditor> {
  protected:
   void SetUp() override {
-    test::TScreenTest::SetUp();
+    test::TEditorTest<TStaffEditor>::SetUp();
     if (HasFatalFailure()) return;
     CreateSchemaTables("system_tables.sql");
     FShopA = AddShop(1, "A店");
@@ -51,33 +52,12 @@ class StaffEditorTest : public test::TScreenTest {
   bool Run(TStaff& AStaff, std::function<int(TStaffEditor&)> AAction, bool AReadOnly = false) {
     TStaffEditor& editor = GetStaffEditor();
     editor.SetStaff(&AStaff);
-    editor.SetReadOnly(AReadOnly);
-    FModals.Expect([&](QDialog&) { return AAction(editor); });
-    return editor.Execute();
-  }
-  template <class W>
-  static W* Find(QWidget& AParent, const char* AName) {
-    W* widget = AParent.findChild<W*>(QString::fromLatin1(AName));
-    EXPECT_NE(widget, nullptr) << AName;
-    return widget;
-  }
-  // Presses OK expecting it to fail with AText; the dialog stays open.
-  void ExpectRefused(TStaffEditor& AEditor, const QString& AText) {
-    FBoxes.Expect(mrOk);
-    AEditor.ButtonOK()->click();
-    QApplication::processEvents();
-    EXPECT_TRUE(AEditor.isVisible()) << AText.toStdString();
-    ASSERT_FALSE(FBoxes.Boxes().empty());
-    EXPECT_EQ(FBoxes.Boxes().back().Text, AText);
+    return ExecuteEditor(editor, AReadOnly, std::move(AAction));
   }
   // A manager needs neither shop nor visit kinds.
   static void MakeManager(TStaff& AStaff) {
     AStaff.SetFamilyName("山田");
     AStaff.SetStaffKind(skManagement);
-  }
-  static void Choose(QComboBox* ACombo, int AIndex) {
-    ACombo->setCurrentIndex(AIndex);
-    emit ACombo->activated(AIndex);
   }
   static void Tick(QListWidget* AList, int ARow, bool AOn = true) {
     AList->item(ARow)->setCheckState(AOn ? Qt::Checked : Qt::Unchecked);

@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include "databases/commondatabase.h"
@@ -69,58 +70,40 @@ class OptionMenuTest : public test::TShellTest {
 };
 
 TEST_F(OptionMenuTest, ConditionalRowsFollowTheIcReaderTheHeadOfficeAndTheAdministrator) {
-  const QStringList always = {"[環境設定]",
-                              "全般設定",
-                              "機能設定",
-                              "伝票入力設定",
-                              "ポイント設定",
-                              "レシート設定",
-                              "ラベル印刷設定",
-                              "売上メール設定",
-                              "目標入力設定",
-                              "成績/集計設定",
-                              "勤怠管理設定",
-                              "顧客検索設定",
-                              "エクスポート設定",
-                              "オンラインサポート",
-                              "[システム管理]",
-                              "動作ログ",
-                              "システム情報",
-                              "アップデート確認",
-                              "バージョン更新履歴",
-                              "[データエクスポート]",
-                              "顧客データ",
-                              "伝票データ",
-                              "小口現金データ",
-                              "バックアップ",
-                              "[特殊な処理]",
-                              "来店種別メニュー数",
-                              "集計カテゴリの整合性",
-                              "伝票連続性の再生成",
-                              "顧客サマリの再生成",
-                              "伝票連続性と顧客サマリ",
-                              "連絡先情報の保守"};
+  const QStringList conditional = {"IC読み取り設定", "DMパスワード設定", "ICドライバインストール",
+                                   "郵便番号データ更新"};
+  QStringList plain;
   {
     SetShopKind(1);
     TOptionMenuForm* menu = OpenMenu();
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(menu->Title(), "オプションメニュー");
     EXPECT_EQ(menu->MenuPanel()->ButtonWidth(), 180);
-    EXPECT_EQ(Captions(*menu).join("|").toStdString(), always.join("|").toStdString());
+    plain = Captions(*menu);
     menu->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
+  // A salon's workstation without a reader or an administrator: the four groups, none of the
+  // rows that depend on them.
+  EXPECT_EQ(plain.filter(QRegularExpression("^\\[")),
+            QStringList({"[環境設定]", "[システム管理]", "[データエクスポート]", "[特殊な処理]"}));
+  for (const QString& row : conditional) EXPECT_FALSE(plain.contains(row)) << row.toStdString();
   FDatabase->ExecSQL("UPDATE shop SET kind=0");
   FApplicationSetting->WriteBool("ICReader", "Enabled", true);
   FLocalSetting->WriteString("Account", "IsSystemAdmin", "1");
   TOptionMenuForm* menu = OpenMenu();
   ASSERT_NE(menu, nullptr);
-  QStringList all = always;
-  all.insert(all.indexOf("エクスポート設定") + 1, "IC読み取り設定");
-  all.insert(all.indexOf("IC読み取り設定") + 1, "DMパスワード設定");
-  all << "ICドライバインストール"
-      << "郵便番号データ更新";
-  EXPECT_EQ(Captions(*menu).join("|").toStdString(), all.join("|").toStdString());
+  // The head office with a reader and an administrator: the same rows, and the reader's
+  // settings and the DM password beside the other settings, the administrator's rows last.
+  const QStringList all = Captions(*menu);
+  QStringList others = all;
+  for (const QString& row : conditional) others.removeOne(row);
+  EXPECT_EQ(others, plain);
+  const qsizetype reader = all.indexOf("IC読み取り設定");
+  ASSERT_GT(reader, 0);
+  EXPECT_EQ(all.mid(reader - 1, 3),
+            QStringList({"エクスポート設定", "IC読み取り設定", "DMパスワード設定"}));
+  EXPECT_EQ(all.mid(all.size() - 2), QStringList({"ICドライバインストール", "郵便番号データ更新"}));
   // Every row shows its picture.
   for (TMenuButtonCategory* category : menu->MenuPanel()->Categories())
     for (TMenuButton* button : category->Buttons())

@@ -262,7 +262,8 @@ TEST_F(ShopTotalFormTest, AShopChosenInTheOpenOptionPanelBringsItsFiguresAtOnce)
   QFile file(dir.filePath("day.csv"));
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   const QString csv = DecodeCp932(file.readAll());
-  EXPECT_TRUE(csv.contains("7,000") || csv.contains("7000")) << csv.toStdString();
+  // The export writes the grid's figures as shown, grouped and quoted.
+  EXPECT_TRUE(csv.contains("技術,1,100.0%,\"7,000\",0")) << csv.toStdString();
   EXPECT_FALSE(csv.contains("4,500") || csv.contains("4500")) << csv.toStdString();
   test::TPdfPrinters printers(dir.filePath("day.pdf"));
   FModals.Expect([](QDialog& ADialog) {

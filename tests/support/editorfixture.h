@@ -1,0 +1,52 @@
+#pragma once
+// The fixture of a record editor's tests (shop, staff, dealer): the dialog's modal run is
+// played by an action of the test, its controls are found by their names, and OK is pressed
+// expecting a refusal that keeps the dialog open.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QPushButton>
+#include <QString>
+#include <QWidget>
+#include <functional>
+
+#include "tests/support/screenfixture.h"
+
+namespace pelok::test {
+
+template <class TEditor>
+class TEditorTest : public TScreenTest {
+ protected:
+  // Runs AEditor (its record already set) as its caller does, AAction playing the user's part
+  // and giving the modal result; what the editor's Execute returned.
+  bool ExecuteEditor(TEditor& AEditor, bool AReadOnly, std::function<int(TEditor&)> AAction) {
+    AEditor.SetReadOnly(AReadOnly);
+    FModals.Expect([&](QDialog&) { return AAction(AEditor); });
+    return AEditor.Execute();
+  }
+  template <class W>
+  static W* Find(QWidget& AParent, const char* AName) {
+    W* widget = AParent.findChild<W*>(QString::fromLatin1(AName));
+    EXPECT_NE(widget, nullptr) << AName;
+    return widget;
+  }
+  // Presses OK expecting it to fail with AText; the dialog stays open.
+  void ExpectRefused(TEditor& AEditor, const QString& AText) {
+    FBoxes.Expect(mrOk);
+    AEditor.ButtonOK()->click();
+    QApplication::processEvents();
+    EXPECT_TRUE(AEditor.isVisible()) << AText.toStdString();
+    ASSERT_FALSE(FBoxes.Boxes().empty());
+    EXPECT_EQ(FBoxes.Boxes().back().Text, AText);
+  }
+  // Picks the entry AIndex of ACombo as a user does.
+  static void Choose(QComboBox* ACombo, int AIndex) {
+    ACombo->setCurrentIndex(AIndex);
+    emit ACombo->activated(AIndex);
+  }
+};
+
+}  // namespace pelok::test

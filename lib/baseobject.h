@@ -130,6 +130,9 @@ class TBaseObject : public TObject {
   void LoadFromJsonValue(const TJsonValue& AValue);
 
  protected:
+  // Reads and writes the visit links of the objects that hold them, with their members.
+  friend class TVisitLinksHolder;
+
   virtual void SaveToJson() const;
   virtual void LoadFromJson();
 

@@ -378,6 +378,40 @@ bool TSlipService::Equals(const TObject* Obj) const {
          FNextDays == o->FNextDays && FSlipTypes == o->FSlipTypes && TService::Equals(Obj);
 }
 
+namespace {
+
+struct TVisitJsonKeys {
+  const char* Key;
+  const char* Date;
+  const char* StaffKey;
+  const char* NamedStaffKey;
+};
+
+constexpr TVisitJsonKeys VisitJsonKeys[] = {
+    {"LastKey", "LastDate", "LastStaffKey", "LastNamedStaffKey"},
+    {"NextKey", "NextDate", "NextStaffKey", "NextNamedStaffKey"},
+};
+
+}  // namespace
+
+void TVisitLinksHolder::WriteVisitJson(const TBaseObject& AOwner, TVisitLinkKind AKind) const {
+  const TVisitJsonKeys& keys = VisitJsonKeys[AKind];
+  const TVisitLink& link = AKind == vlLast ? FLastVisit : FNextVisit;
+  AOwner.WriteJsonString(keys.Key, link.Key);
+  AOwner.WriteJsonDateTime(keys.Date, link.Date);
+  AOwner.WriteJsonString(keys.StaffKey, link.StaffKey);
+  AOwner.WriteJsonString(keys.NamedStaffKey, link.NamedStaffKey);
+}
+
+void TVisitLinksHolder::ReadVisitJson(const TBaseObject& AOwner, TVisitLinkKind AKind) {
+  const TVisitJsonKeys& keys = VisitJsonKeys[AKind];
+  TVisitLink& link = AKind == vlLast ? FLastVisit : FNextVisit;
+  link.Key = AOwner.ReadJsonString(keys.Key, link.Key);
+  link.Date = AOwner.ReadJsonDateTime(keys.Date, link.Date);
+  link.StaffKey = AOwner.ReadJsonString(keys.StaffKey, link.StaffKey);
+  link.NamedStaffKey = AOwner.ReadJsonString(keys.NamedStaffKey, link.NamedStaffKey);
+}
+
 void TSlipService::SaveToJson() const {
   TService::SaveToJson();
   WriteJsonString("StaffKey", FStaffKey);
@@ -399,16 +433,10 @@ void TSlipService::SaveToJson() const {
   WriteJsonInteger("TechCount", FTechCount);
   WriteJsonInteger("ItemCount", FItemCount);
   WriteJsonString("LastSlipKey", FLastSlipKey);
-  WriteJsonString("LastKey", FLastVisit.Key);
-  WriteJsonDateTime("LastDate", FLastVisit.Date);
-  WriteJsonString("LastStaffKey", FLastVisit.StaffKey);
-  WriteJsonString("LastNamedStaffKey", FLastVisit.NamedStaffKey);
+  WriteVisitJson(*this, vlLast);
   WriteJsonInteger("LastDays", FLastDays);
   WriteJsonString("NextSlipKey", FNextSlipKey);
-  WriteJsonString("NextKey", FNextVisit.Key);
-  WriteJsonDateTime("NextDate", FNextVisit.Date);
-  WriteJsonString("NextStaffKey", FNextVisit.StaffKey);
-  WriteJsonString("NextNamedStaffKey", FNextVisit.NamedStaffKey);
+  WriteVisitJson(*this, vlNext);
   WriteJsonInteger("NextDays", FNextDays);
   WriteJsonInteger("SlipTypes", SlipTypesToInt(FSlipTypes));
 }
@@ -434,16 +462,10 @@ void TSlipService::LoadFromJson() {
   FTechCount = ReadJsonInteger("TechCount", FTechCount);
   FItemCount = ReadJsonInteger("ItemCount", FItemCount);
   FLastSlipKey = ReadJsonString("LastSlipKey", FLastSlipKey);
-  FLastVisit.Key = ReadJsonString("LastKey", FLastVisit.Key);
-  FLastVisit.Date = ReadJsonDateTime("LastDate", FLastVisit.Date);
-  FLastVisit.StaffKey = ReadJsonString("LastStaffKey", FLastVisit.StaffKey);
-  FLastVisit.NamedStaffKey = ReadJsonString("LastNamedStaffKey", FLastVisit.NamedStaffKey);
+  ReadVisitJson(*this, vlLast);
   FLastDays = ReadJsonInteger("LastDays", FLastDays);
   FNextSlipKey = ReadJsonString("NextSlipKey", FNextSlipKey);
-  FNextVisit.Key = ReadJsonString("NextKey", FNextVisit.Key);
-  FNextVisit.Date = ReadJsonDateTime("NextDate", FNextVisit.Date);
-  FNextVisit.StaffKey = ReadJsonString("NextStaffKey", FNextVisit.StaffKey);
-  FNextVisit.NamedStaffKey = ReadJsonString("NextNamedStaffKey", FNextVisit.NamedStaffKey);
+  ReadVisitJson(*this, vlNext);
   FNextDays = ReadJsonInteger("NextDays", FNextDays);
   IntToSlipTypes(ReadJsonInteger("SlipTypes", SlipTypesToInt(FSlipTypes)), FSlipTypes);
 }

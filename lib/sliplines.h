@@ -198,6 +198,12 @@ class TVisitLinksHolder {
   void SetNextNamedStaffKey(const QString& AValue) { FNextVisit.NamedStaffKey = AValue; }
 
  protected:
+  enum TVisitLinkKind { vlLast, vlNext };
+  // The four members of one visit in AOwner's JSON object, named after which visit it is
+  // ("LastKey", "LastDate", "LastStaffKey", "LastNamedStaffKey"; "Next..." likewise).
+  void WriteVisitJson(const TBaseObject& AOwner, TVisitLinkKind AKind) const;
+  void ReadVisitJson(const TBaseObject& AOwner, TVisitLinkKind AKind);
+
   TVisitLink FLastVisit;
   TVisitLink FNextVisit;
 };

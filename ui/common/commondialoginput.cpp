@@ -359,9 +359,7 @@ class TDeleteCustomerPage : public TCommonDlgPage {
     TUIUtils::ClearMenu(FFreeMenu.get());
     TStringList free;
     Database().GetFreeCustomerList(Dialog().Account().ShopKey(), free);
-    QIcon person;
-    if (TResourceModule* resources = ResourceModule())
-      resources->AttachIcon(QStringLiteral("ios-person-outline"), 18, person);
+    const QIcon person = NamedIcon(QStringLiteral("ios-person-outline"));
     for (int i = 0; i < free.Count(); ++i) {
       const QString key = free.Names(i);
       const QString name = free.ValueFromIndex(i);

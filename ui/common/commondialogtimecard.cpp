@@ -481,10 +481,8 @@ class TImportTimecardPage : public TCommonDlgPage {
       bold.setBold(true);
       none->setFont(0, bold);
     }
-    QIcon icon;
-    if (TResourceModule* resources = ResourceModule())
-      resources->AttachIcon(staffs ? QStringLiteral("ios-person") : QStringLiteral("home"), 16,
-                            icon);
+    const QIcon icon =
+        NamedIcon(staffs ? QStringLiteral("ios-person") : QStringLiteral("home"), 16);
     auto add = [&](const QString& AKey, const QString& AName, const QString& ASubsidiary) {
       QTreeWidgetItem* parent = grouped ? headers.value(ASubsidiary, none) : nullptr;
       auto* item = parent ? new QTreeWidgetItem(parent, {AName})

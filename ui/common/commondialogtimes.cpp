@@ -95,12 +95,9 @@ class TTimeInputPage : public TCommonDlgPage {
   void RebuildFavorites() {
     QMenu* menu = FFavoritesMenu.get();
     TUIUtils::ClearMenu(menu);
-    QIcon clock, plus, list29;
-    if (TResourceModule* resources = ResourceModule()) {
-      resources->AttachIcon(QStringLiteral("clock"), 18, clock);
-      resources->AttachIcon(QStringLiteral("plus"), 18, plus);
-      resources->AttachIcon(QStringLiteral("list29"), 18, list29);
-    }
+    const QIcon clock = NamedIcon(QStringLiteral("clock"));
+    const QIcon plus = NamedIcon(QStringLiteral("plus"));
+    const QIcon list29 = NamedIcon(QStringLiteral("list29"));
     for (const QString& item : FromCommaText(StoredFavorites())) {
       int value = 0;
       if (!TryStrToInt(QString(item).remove(QLatin1Char(':')), value) || value < 0) continue;

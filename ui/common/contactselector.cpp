@@ -203,9 +203,7 @@ void TContactSelector::InitControls() {
   if (TResourceModule* resources = ResourceModule()) {
     for (const char* name :
          {"person", "chatbox", "fa-building", "android-cart", "home", "ios-person"}) {
-      QIcon icon;
-      resources->AttachIcon(QString::fromLatin1(name), IconSize, icon);
-      FIcons.insert(QString::fromLatin1(name), icon);
+      FIcons.insert(QString::fromLatin1(name), NamedIcon(QString::fromLatin1(name), IconSize));
     }
     resources->AttachButton(QStringLiteral("refresh"), 24, FButtonRefresh);
   }

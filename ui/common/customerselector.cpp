@@ -185,9 +185,7 @@ void TCustomerSelector::InitControls() {
     FPersonImage = resources->ImageIndex(QStringLiteral("person"), CustomerIconSize);
     FArrowUpImage = resources->ImageIndex(QStringLiteral("arrow-up-b"), CustomerIconSize);
     FArrowDownImage = resources->ImageIndex(QStringLiteral("arrow-down-b"), CustomerIconSize);
-    QIcon search;
-    resources->AttachIcon(QStringLiteral("search"), 24, search);
-    FButtonSearch->setIcon(search);
+    FButtonSearch->setIcon(NamedIcon(QStringLiteral("search"), 24));
   }
   FImageIcon->setPixmap(DialogPicture(QStringLiteral("person"), CustomerPictureSize));
   FButtonInfo->setFixedHeight(FEBoxSearch->sizeHint().height());

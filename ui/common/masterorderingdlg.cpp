@@ -87,13 +87,10 @@ void TMasterOrderingDlg::CreateControls() {
   FButtonUp->setObjectName(QStringLiteral("ButtonUp"));
   FButtonDown = new QPushButton(panel);
   FButtonDown->setObjectName(QStringLiteral("ButtonDown"));
-  if (ResourceModule()) {
-    QIcon up, down;
-    ResourceModule()->AttachIcon(QStringLiteral("arrow-up-b"), 18, up);
-    ResourceModule()->AttachIcon(QStringLiteral("arrow-down-b"), 18, down);
-    FButtonUp->setIcon(up);
-    FButtonDown->setIcon(down);
-  }
+  const QIcon up = NamedIcon(QStringLiteral("arrow-up-b"));
+  const QIcon down = NamedIcon(QStringLiteral("arrow-down-b"));
+  FButtonUp->setIcon(up);
+  FButtonDown->setIcon(down);
   const int side = FButtonUp->sizeHint().height();
   FButtonUp->setGeometry(4, FGrid->RowHeights(0), side, side);
   FButtonDown->setGeometry(4, FButtonUp->y() + side + 8, side, side);

@@ -115,9 +115,7 @@ QAction* TRichTextEditor::AddAction(const char* AName, const QString& ACaption, 
   SetObjectTag(action, ATag);
   if (!AIcon.isEmpty() && ResourceModule()) {
     const bool colour = Settings().UseColorIcon;
-    QIcon icon;
-    ResourceModule()->AttachIcon(colour ? AIcon : AIcon + QStringLiteral("-plain"), 18, icon);
-    action->setIcon(icon);
+    action->setIcon(NamedIcon(colour ? AIcon : AIcon + QStringLiteral("-plain")));
   }
   return action;
 }
@@ -289,12 +287,8 @@ void TRichTextEditor::FormCreate() {
     button->setToolTip(ACaption);
     button->setMenu(AMenu);
     button->setPopupMode(QToolButton::InstantPopup);
-    if (ResourceModule()) {
-      const bool colour = Settings().UseColorIcon;
-      QIcon icon;
-      ResourceModule()->AttachIcon(colour ? AIcon : AIcon + QStringLiteral("-plain"), 18, icon);
-      button->setIcon(icon);
-    }
+    const bool colour = Settings().UseColorIcon;
+    button->setIcon(NamedIcon(colour ? AIcon : AIcon + QStringLiteral("-plain")));
     FRtfToolbar->addWidget(button);
   };
   dropDown("ButtonTemplate", QStringLiteral("rtf-insert"), QStringLiteral("挿入"), FPopupTemplate);

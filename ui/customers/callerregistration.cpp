@@ -58,9 +58,7 @@ void FillContactRegistMenu(QMenu* AMenu, TResourceModule* AResources) {
     action->setObjectName(QLatin1String(item.Name));
     action->setData(item.Tag);
     if (AResources) {
-      QIcon icon;
-      AResources->AttachIcon(QLatin1String(item.Icon), 18, icon);
-      action->setIcon(icon);
+      action->setIcon(NamedIcon(QLatin1String(item.Icon)));
     }
   }
   UpdateContactRegistMenu(AMenu);

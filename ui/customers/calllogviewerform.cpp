@@ -97,13 +97,8 @@ void TCallLogViewerForm::AddActions() {
       AddAction(QStringLiteral("ActionNumberDisplay"), QStringLiteral("着信画面"),
                 [this] { ActionNumberDisplayExecute(); });
   FActionNumberDisplay->setToolTip(QStringLiteral("着信時の画面を表示します"));
-  if (TResourceModule* resources = ResourceModule()) {
-    QIcon icon;
-    resources->AttachIcon(QStringLiteral("plus"), 18, icon);
-    FActionRegist->setIcon(icon);
-    resources->AttachIcon(QStringLiteral("ios-telephone"), 18, icon);
-    FActionNumberDisplay->setIcon(icon);
-  }
+  FActionRegist->setIcon(NamedIcon(QStringLiteral("plus")));
+  FActionNumberDisplay->setIcon(NamedIcon(QStringLiteral("ios-telephone")));
   TCustomTotalizationForm::AddActions();
 }
 

@@ -39,14 +39,10 @@ void TContactListForm::AddActions() {
   FActionDel = AddAction(QStringLiteral("ActionDel"), QStringLiteral("削除"),
                          [this] { ActionDelExecute(); });
   FActionDel->setToolTip(QStringLiteral("連絡先を削除します"));
-  if (TResourceModule* resources = ResourceModule()) {
-    const std::pair<QAction*, const char*> images[] = {
-        {FActionAdd, "plus"}, {FActionEdit, "checkmark"}, {FActionDel, "close"}};
-    for (const auto& [action, image] : images) {
-      QIcon icon;
-      resources->AttachIcon(QString::fromLatin1(image), 18, icon);
-      action->setIcon(icon);
-    }
+  const std::pair<QAction*, const char*> images[] = {
+      {FActionAdd, "plus"}, {FActionEdit, "checkmark"}, {FActionDel, "close"}};
+  for (const auto& [action, image] : images) {
+    action->setIcon(NamedIcon(QString::fromLatin1(image)));
   }
   TBaseChildForm::AddActions();
 }

@@ -480,9 +480,7 @@ void TCustomerEditor::InitControls() {
     for (QAction* action : findChildren<QAction*>()) {
       const QString icon = action->data().toString();
       if (icon.isEmpty()) continue;
-      QIcon picture;
-      resources->AttachIcon(icon, 18, picture);
-      action->setIcon(picture);
+      action->setIcon(NamedIcon(icon));
     }
     FGridAccess->SetImages(resources->ImageLists(18));
     FPayGrid->SetImages(resources->ImageLists(18));
@@ -934,10 +932,8 @@ void TCustomerEditor::BuildMailMenu() {
   for (int row = 1; row < FGridAccess->RowCount(); ++row) {
     const auto* contact = dynamic_cast<const TContact*>(FGridAccess->Objects(0, row));
     if (!contact || contact->Kind() != ckEmail) continue;
-    QIcon icon;
-    if (TResourceModule* resources = ResourceModule())
-      resources->AttachIcon(QStringLiteral("android-mail"), 18, icon);
-    QAction* item = FPopupMail->addAction(icon, contact->Value());
+    QAction* item =
+        FPopupMail->addAction(NamedIcon(QStringLiteral("android-mail")), contact->Value());
     item->setToolTip(contact->Value());
     item->setEnabled(contact->Permission() == cpAllow);
     const QString address = contact->Value();

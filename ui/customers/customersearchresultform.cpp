@@ -171,12 +171,7 @@ void TCustomerSearchResultForm::AddActions() {
                {FActionExport, "share"},
                {FActionSearchResultList, "folder"},
                {FActionCombine, "person-list"}};
-  if (TResourceModule* resources = ResourceModule())
-    for (const auto& item : icons) {
-      QIcon icon;
-      resources->AttachIcon(QString::fromLatin1(item.Icon), 18, icon);
-      item.Action->setIcon(icon);
-    }
+  for (const auto& item : icons) item.Action->setIcon(NamedIcon(QString::fromLatin1(item.Icon)));
 }
 
 void TCustomerSearchResultForm::InitForm() {
@@ -515,8 +510,7 @@ void TCustomerSearchResultForm::ShowCurrentResult() {
   const int tab = FTabsMain->currentIndex();
   FTabsMain->setTabText(tab, result->Name());
   QIcon icon;
-  if (result->ID() > 0 && ResourceModule())
-    ResourceModule()->AttachIcon(QStringLiteral("archive"), 18, icon);
+  if (result->ID() > 0 && ResourceModule()) icon = NamedIcon(QStringLiteral("archive"));
   FTabsMain->setTabIcon(tab, icon);
 }
 

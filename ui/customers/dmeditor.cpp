@@ -301,14 +301,8 @@ void TDMEditor::CreateControls() {
   exportAction->setObjectName(QStringLiteral("popExport"));
   QAction* printAction = FPopupMore->addAction(QStringLiteral("一覧を印刷"));
   printAction->setObjectName(QStringLiteral("popPrintList"));
-  if (TResourceModule* resources = ResourceModule()) {
-    QIcon icon;
-    resources->AttachIcon(QStringLiteral("share"), 18, icon);
-    exportAction->setIcon(icon);
-    QIcon printer;
-    resources->AttachIcon(QStringLiteral("printer"), 18, printer);
-    printAction->setIcon(printer);
-  }
+  exportAction->setIcon(NamedIcon(QStringLiteral("share")));
+  printAction->setIcon(NamedIcon(QStringLiteral("printer")));
   connect(exportAction, &QAction::triggered, this, Guarded([this] { ExportClick(); }));
   connect(printAction, &QAction::triggered, this, Guarded([this] { PrintListClick(); }));
   FButtonMore->setMenu(FPopupMore);

@@ -81,11 +81,7 @@ THotpepperPanel::THotpepperPanel(QWidget* AParent)
   FCloseButton->setAutoRaise(true);
   FCloseButton->setGeometry(NoticeCardWidth - 16 - 20, 2, 20, 20);
   FCloseButton->setIconSize(QSize(18, 18));
-  if (TResourceModule* resources = ResourceModule()) {
-    QIcon icon;
-    resources->AttachIcon(QStringLiteral("close"), 18, icon);
-    FCloseButton->setIcon(icon);
-  }
+  FCloseButton->setIcon(NamedIcon(QStringLiteral("close")));
   connect(FCloseButton, &QToolButton::clicked, this, Guarded([this] {
             if (OnCloseClick) OnCloseClick(this);
           }));
@@ -206,11 +202,7 @@ void THotpepperWidget::FormCreate() {
 
 void THotpepperWidget::InitControls() {
   TCustomWidget::InitControls();
-  if (TResourceModule* resources = ResourceModule()) {
-    QIcon icon;
-    resources->AttachIcon(QStringLiteral("alpha-Ｈ"), 18, icon);
-    FButtonHotpepper->setIcon(icon);
-  }
+  FButtonHotpepper->setIcon(NamedIcon(QStringLiteral("alpha-Ｈ")));
   FLabelMessage->setFont(LargerFont(FLabelMessage->font(), 1));
 }
 

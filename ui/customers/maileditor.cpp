@@ -245,10 +245,8 @@ QLineEdit* TMailEditor::AddRecipientEdit(const QString& AText) {
   // Addresses are typed in half-width letters.
   edit->setAttribute(Qt::WA_InputMethodEnabled, false);
   edit->setText(AText);
-  QIcon icon;
-  if (TResourceModule* resources = ResourceModule())
-    resources->AttachIcon(QStringLiteral("search"), 18, icon);
-  QAction* lookup = edit->addAction(icon, QLineEdit::TrailingPosition);
+  QAction* lookup =
+      edit->addAction(NamedIcon(QStringLiteral("search")), QLineEdit::TrailingPosition);
   lookup->setObjectName(QStringLiteral("ActionLookUp"));
   lookup->setToolTip(QStringLiteral("連絡先から選択します"));
   connect(lookup, &QAction::triggered, this, Guarded([this, edit] { LookUpContact(edit); }));

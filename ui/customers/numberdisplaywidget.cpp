@@ -236,9 +236,7 @@ void TNumberDisplayWidget::InitControls() {
   if (resources) {
     FGrid->SetImages(resources->ImageLists(kNumberDisplayImage));
     for (auto [button, name] : {std::pair{FButtonAdd, "plus"}, {FButtonClose, "close"}}) {
-      QIcon icon;
-      resources->AttachIcon(QLatin1String(name), 24, icon);
-      button->setIcon(icon);
+      button->setIcon(NamedIcon(QLatin1String(name), 24));
     }
   }
 }

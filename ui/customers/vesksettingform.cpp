@@ -187,11 +187,7 @@ QPushButton* TVeskSettingForm::NewButton(QWidget* AParent, const QString& AName,
                                          const QString& ACaption, const QString& AImage) {
   auto* button = new QPushButton(ACaption, AParent);
   button->setObjectName(AName);
-  if (ResourceModule()) {
-    QIcon icon;
-    ResourceModule()->AttachIcon(AImage, 18, icon);
-    button->setIcon(icon);
-  }
+  button->setIcon(NamedIcon(AImage));
   return button;
 }
 

@@ -69,10 +69,7 @@ void TBalanceListForm::AddActions() {
   FActionPay = AddAction(QStringLiteral("ActionPay"), QStringLiteral("支払い処理"),
                          [this] { ActionPayExecute(); });
   FActionPay->setToolTip(QStringLiteral("支払い処理を行います"));
-  QIcon icon;
-  if (TResourceModule* resources = ResourceModule())
-    resources->AttachIcon(QStringLiteral("plus"), 18, icon);
-  FActionPay->setIcon(icon);
+  FActionPay->setIcon(NamedIcon(QStringLiteral("plus")));
   TCustomTotalizationForm::AddActions();
 }
 

@@ -193,13 +193,9 @@ void TCardSystemWidget::FormCreate() {
 
 void TCardSystemWidget::InitControls() {
   TCardSystem::InitControls();
-  if (TResourceModule* resources = ResourceModule()) {
-    for (auto [button, name] :
-         {std::pair{FButtonMake, "flash"}, {FButtonEject, "eject"}, {FButtonOption, "list29"}}) {
-      QIcon icon;
-      resources->AttachIcon(QLatin1String(name), 18, icon);
-      button->setIcon(icon);
-    }
+  for (auto [button, name] :
+       {std::pair{FButtonMake, "flash"}, {FButtonEject, "eject"}, {FButtonOption, "list29"}}) {
+    button->setIcon(NamedIcon(QLatin1String(name)));
   }
   FImageIcon->setPixmap(CardSystemImage(QStringLiteral("ipad"), 32));
   FTimerWait->stop();

@@ -238,9 +238,7 @@ void TCashItemEditor::AttachDealers() {
   if (!ResourceModule()) return;
   for (int i = 0; i < images.size() && i < FComboDealer->count(); ++i) {
     if (images[i] < 0) continue;
-    QIcon icon;
-    ResourceModule()->AttachIcon(ResourceModule()->ImageName(images[i], 18), 18, icon);
-    FComboDealer->setItemIcon(i, icon);
+    FComboDealer->setItemIcon(i, NamedIcon(ResourceModule()->ImageName(images[i], 18)));
   }
 }
 

@@ -131,16 +131,11 @@ void TCashRegisterWidget::InitControls() {
   AttachIcon(FButtonOut, QStringLiteral("minus"));
   AttachIcon(FButtonOpenDrawer, QStringLiteral("eject"));
   AttachIcon(FButtonOption, QStringLiteral("checkmark"));
-  auto icon = [](const QString& AName) {
-    QIcon result;
-    if (TResourceModule* resources = ResourceModule()) resources->AttachIcon(AName, 18, result);
-    return result;
-  };
-  FPopCashlist->setIcon(icon(QStringLiteral("money10")));
-  FPopInputCoinCount->setIcon(icon(QStringLiteral("checkmark")));
+  FPopCashlist->setIcon(NamedIcon(QStringLiteral("money10")));
+  FPopInputCoinCount->setIcon(NamedIcon(QStringLiteral("checkmark")));
   const QList<QAction*> cashIn = FPopupCashIn->actions();
-  cashIn[0]->setIcon(icon(QStringLiteral("money10")));
-  cashIn[1]->setIcon(icon(QStringLiteral("plus")));
+  cashIn[0]->setIcon(NamedIcon(QStringLiteral("money10")));
+  cashIn[1]->setIcon(NamedIcon(QStringLiteral("plus")));
   QFont font = FPanelCash->font();
   SetPointSizeAt96Dpi(font, ReadCashRegisterSettings(LocalSetting()).CashFontSize);
   font.setBold(true);

@@ -116,10 +116,7 @@ void TCostTotalForm::AddActions() {
   FActionDetail = AddAction(QStringLiteral("ActionDetail"), QStringLiteral("詳細"),
                             [this] { ActionDetailExecute(); });
   FActionDetail->setToolTip(QStringLiteral("選択した項目/日付の詳細を表示します"));
-  QIcon icon;
-  if (TResourceModule* resources = ResourceModule())
-    resources->AttachIcon(QStringLiteral("list29"), 18, icon);
-  FActionDetail->setIcon(icon);
+  FActionDetail->setIcon(NamedIcon(QStringLiteral("list29")));
   TCustomTotalizationForm::AddActions();
 }
 

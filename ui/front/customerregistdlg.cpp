@@ -122,11 +122,7 @@ void TCustomerRegistDlg::CreateControls() {
 }
 
 void TCustomerRegistDlg::InitControls() {
-  if (TResourceModule* resources = ResourceModule()) {
-    QIcon icon;
-    resources->AttachIcon(QStringLiteral("checkmark"), 18, icon);
-    FButtonCheckName->setIcon(icon);
-  }
+  FButtonCheckName->setIcon(NamedIcon(QStringLiteral("checkmark")));
   if (FShopKey.isEmpty() && HasContext() && Context().Account()) SetShopKey(Account().ShopKey());
   TBaseDialog::InitControls();
 }

@@ -218,16 +218,11 @@ void TFrontForm::InitControls() {
   LabelInformation()->hide();
   if (first) {
     FControlsMade = true;
-    auto icon = [](const QString& AName) {
-      QIcon result;
-      if (ResourceModule()) ResourceModule()->AttachIcon(AName, 18, result);
-      return result;
-    };
-    FActionCancel->setIcon(icon(QStringLiteral("close")));
-    FActionCustomerEdit->setIcon(icon(QStringLiteral("person")));
-    FActionList->setIcon(icon(QStringLiteral("list29")));
-    FPopupAddSlip->actions()[0]->setIcon(icon(SlipStateImageName(ssVisited)));
-    FPopupAddSlip->actions()[1]->setIcon(icon(QStringLiteral("alert-circled")));
+    FActionCancel->setIcon(NamedIcon(QStringLiteral("close")));
+    FActionCustomerEdit->setIcon(NamedIcon(QStringLiteral("person")));
+    FActionList->setIcon(NamedIcon(QStringLiteral("list29")));
+    FPopupAddSlip->actions()[0]->setIcon(NamedIcon(SlipStateImageName(ssVisited)));
+    FPopupAddSlip->actions()[1]->setIcon(NamedIcon(QStringLiteral("alert-circled")));
     if (QToolButton* button = FindToolButton(FActionAdd)) {
       button->setMenu(FPopupAddSlip);
       button->setPopupMode(QToolButton::MenuButtonPopup);

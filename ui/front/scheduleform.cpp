@@ -78,13 +78,8 @@ void TScheduleForm::AddActions() {
   for (QAction* idle : {FActionAddSchedule, reserves, attendance, shopDays})
     idle->setEnabled(false);
   connect(FItemSlipList, &QAction::triggered, this, Guarded([this] { N3Click(); }));
-  if (TResourceModule* resources = ResourceModule()) {
-    QIcon icon;
-    resources->AttachIcon(QStringLiteral("more"), 18, icon);
-    FActionTool->setIcon(icon);
-    resources->AttachIcon(QStringLiteral("plus"), 18, icon);
-    FActionAddSchedule->setIcon(icon);
-  }
+  FActionTool->setIcon(NamedIcon(QStringLiteral("more")));
+  FActionAddSchedule->setIcon(NamedIcon(QStringLiteral("plus")));
   TCustomTotalizationForm::AddActions();
 }
 

@@ -89,15 +89,9 @@ void TScheduleListForm::AddActions() {
       AddAction(QStringLiteral("ActionAttendanceList"), QStringLiteral("勤怠一覧表"),
                 [this] { ActionAttendanceListExecute(); });
   FActionAttendanceList->setToolTip(QStringLiteral("勤怠一覧表を表示します"));
-  if (TResourceModule* resources = ResourceModule()) {
-    QIcon icon;
-    resources->AttachIcon(QStringLiteral("checkmark"), 18, icon);
-    FActionStaffSelect->setIcon(icon);
-    resources->AttachIcon(QStringLiteral("list29"), 18, icon);
-    FActionAttendance->setIcon(icon);
-    resources->AttachIcon(QStringLiteral("table21"), 18, icon);
-    FActionAttendanceList->setIcon(icon);
-  }
+  FActionStaffSelect->setIcon(NamedIcon(QStringLiteral("checkmark")));
+  FActionAttendance->setIcon(NamedIcon(QStringLiteral("list29")));
+  FActionAttendanceList->setIcon(NamedIcon(QStringLiteral("table21")));
   TCustomTotalizationForm::AddActions();
 }
 

@@ -128,13 +128,8 @@ void TShopDailyListForm::AddActions() {
   FActionEdit->setToolTip(QStringLiteral("選択した日付の情報を編集します"));
   FActionSetDefault = AddAction(QStringLiteral("ActionSetDefault"), QStringLiteral("標準値を設定"),
                                 [this] { ActionSetDefaultExecute(); });
-  if (TResourceModule* resources = ResourceModule()) {
-    QIcon icon;
-    resources->AttachIcon(QStringLiteral("edit"), 18, icon);
-    FActionEdit->setIcon(icon);
-    resources->AttachIcon(QStringLiteral("android-done-all"), 18, icon);
-    FActionSetDefault->setIcon(icon);
-  }
+  FActionEdit->setIcon(NamedIcon(QStringLiteral("edit")));
+  FActionSetDefault->setIcon(NamedIcon(QStringLiteral("android-done-all")));
   TCustomTotalizationForm::AddActions();
 }
 

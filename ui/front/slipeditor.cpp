@@ -147,11 +147,7 @@ void TSlipEditor::CreateControls() {
   FImageIcon = new QLabel(ClientArea());
   FImageIcon->setObjectName(QStringLiteral("ImageIcon"));
   FImageIcon->setFixedSize(64, 64);
-  if (ResourceModule()) {
-    QIcon icon;
-    ResourceModule()->AttachIcon(QStringLiteral("document"), 48, icon);
-    FImageIcon->setPixmap(icon.pixmap(64, 64));
-  }
+  FImageIcon->setPixmap(NamedIcon(QStringLiteral("document"), 48).pixmap(64, 64));
   left->addWidget(FImageIcon);
   FStatusEditor = new TSlipStatusEditor(ClientArea());
   FStatusEditor->setObjectName(QStringLiteral("StatusEditor"));
@@ -550,9 +546,7 @@ void TSlipEditor::InitControls() {
     for (TExGrid* grid : {FItemGrid, FStaffGrid, FLogGrid, FApGrid, FWorkGrid, FClaimGrid})
       grid->SetImages(images);
     const auto icon = [resources](const char* AName) {
-      QIcon result;
-      resources->AttachIcon(QString::fromLatin1(AName), 18, result);
-      return result;
+      return NamedIcon(QString::fromLatin1(AName));
     };
     FButtonSetting->setIcon(icon("gear-a"));
     FButtonWarning->setIcon(icon("alert-circled"));
@@ -644,13 +638,9 @@ void TSlipEditor::RefreshDialog() {
   DebugLine(QStringLiteral("RebuildFreeCustomers Start"));
   RebuildFreeCustomers();
   DebugLine(QStringLiteral("RebuildFreeCustomers End"));
-  if (TResourceModule* resources = ResourceModule()) {
-    const char* kinds[] = {"scissors", "soup-can-outline", "merge", "cube"};
-    QIcon icon;
-    resources->AttachIcon(QString::fromLatin1(kinds[qBound(0, settings.DefaultTotalOffKind, 3)]),
-                          18, icon);
-    FButtonOff->setIcon(icon);
-  }
+  const char* kinds[] = {"scissors", "soup-can-outline", "merge", "cube"};
+  FButtonOff->setIcon(
+      NamedIcon(QString::fromLatin1(kinds[qBound(0, settings.DefaultTotalOffKind, 3)])));
   CancelWidgets();
   BuildItemColumns();
   const bool staffTab = FMaxItemStaffCount > 1 || FPointBoxVisible;

@@ -183,9 +183,7 @@ void TSlipEditor::RebuildShopMenu() {
   auto* button = findChild<QToolButton*>(QStringLiteral("ButtonSearchCustomer"));
   QMenu* menu = button->menu();
   menu->clear();
-  QIcon home;
-  if (TResourceModule* resources = ResourceModule())
-    resources->AttachIcon(QStringLiteral("home"), 18, home);
+  const QIcon home = NamedIcon(QStringLiteral("home"));
   const auto add = [&](const QString& ACaption, const QString& AShopKey) {
     QAction* action = menu->addAction(home, ACaption);
     action->setToolTip(AShopKey);
@@ -206,9 +204,7 @@ void TSlipEditor::RebuildFreeCustomers() {
   if (FDraft->ShopKey().isEmpty() || !Context().Database()) return;
   TStringList list;
   Database().GetFreeCustomerList(FDraft->ShopKey(), list);
-  QIcon icon;
-  if (TResourceModule* resources = ResourceModule())
-    resources->AttachIcon(QStringLiteral("ios-person-outline"), 18, icon);
+  const QIcon icon = NamedIcon(QStringLiteral("ios-person-outline"));
   for (int i = 0; i < list.Count(); ++i) {
     const QString key = list.Names(i);
     QAction* action = menu->addAction(icon, list.ValueFromIndex(i));

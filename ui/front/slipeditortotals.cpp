@@ -183,9 +183,7 @@ void TSlipEditor::RebuildDiscountMenu() {
       after = true;
     }
   }
-  QIcon minus;
-  if (TResourceModule* resources = ResourceModule())
-    resources->AttachIcon(QStringLiteral("minus"), 18, minus);
+  const QIcon minus = NamedIcon(QStringLiteral("minus"));
   for (const TMasterItem* item : FDiscounts) {
     QAction* action = menu->addAction(minus, item->Name());
     const QString key = item->Key();

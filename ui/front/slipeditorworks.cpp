@@ -28,7 +28,7 @@ enum TApColumn : int { acImage, acName, acStaff, acCount, acSales, acResult, acK
 
 QIcon Icon(TResourceModule* AResources, const char* AName) {
   QIcon icon;
-  if (AResources) AResources->AttachIcon(QString::fromLatin1(AName), 18, icon);
+  if (AResources) icon = NamedIcon(QString::fromLatin1(AName));
   return icon;
 }
 

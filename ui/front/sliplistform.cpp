@@ -133,13 +133,8 @@ void TSlipListForm::InitControls() {
   SetStaffSelectType(tstNone);
   if (!first) return;
   FControlsMade = true;
-  auto icon = [](const QString& AName) {
-    QIcon result;
-    if (ResourceModule()) ResourceModule()->AttachIcon(AName, 18, result);
-    return result;
-  };
-  FActionCustomerEdit->setIcon(icon(QStringLiteral("person")));
-  FPopClaimVisit->setIcon(icon(QStringLiteral("alert-circled")));
+  FActionCustomerEdit->setIcon(NamedIcon(QStringLiteral("person")));
+  FPopClaimVisit->setIcon(NamedIcon(QStringLiteral("alert-circled")));
 
   // The state filter: a toggle button per selectable state, right of the refresh button.
   FStatusSelector = new QWidget(PanelTermSelector());
@@ -151,7 +146,7 @@ void TSlipListForm::InitControls() {
     if (!FSelectableStates.Contains(TSlipState(state))) continue;
     auto* button = new QToolButton(FStatusSelector);
     button->setText(GetSlipStateCaption(TSlipState(state)));
-    button->setIcon(icon(SlipStateImageName(TSlipState(state))));
+    button->setIcon(NamedIcon(SlipStateImageName(TSlipState(state))));
     button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     button->setCheckable(true);
     button->setChecked(FVisibleStates.Contains(TSlipState(state)));

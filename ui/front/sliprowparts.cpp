@@ -251,11 +251,7 @@ void AddStateItems(QMenu* AMenu, QAction* (&AItems)[3],
     item->setCheckable(true);
     item->setActionGroup(group);
     item->setData(int(state));
-    if (ResourceModule()) {
-      QIcon icon;
-      ResourceModule()->AttachIcon(SlipStateImageName(state), 18, icon);
-      item->setIcon(icon);
-    }
+    item->setIcon(NamedIcon(SlipStateImageName(state)));
     QObject::connect(item, &QAction::triggered, AMenu,
                      Guarded([AHandler, state] { AHandler(state); }));
     AItems[i] = item;

@@ -339,14 +339,10 @@ void TContactPage::Init() {
   ButtonAddressToPostNo->setFixedHeight(PostNo1->sizeHint().height());
   ButtonPostNoToAddress->setFixedHeight(PostNo1->sizeHint().height());
   Contacts->Init();
-  if (TResourceModule* resources = ResourceModule()) {
-    const char* images[] = {"ios-telephone", "android-mail", "checkmark", "close"};
-    QAction* actions[] = {ActionAddTel, ActionAddEmail, ActionEdit, ActionDel};
-    for (int i = 0; i < 4; ++i) {
-      QIcon icon;
-      resources->AttachIcon(QString::fromLatin1(images[i]), 18, icon);
-      actions[i]->setIcon(icon);
-    }
+  const char* images[] = {"ios-telephone", "android-mail", "checkmark", "close"};
+  QAction* actions[] = {ActionAddTel, ActionAddEmail, ActionEdit, ActionDel};
+  for (int i = 0; i < 4; ++i) {
+    actions[i]->setIcon(NamedIcon(QString::fromLatin1(images[i])));
   }
 }
 

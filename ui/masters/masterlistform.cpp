@@ -61,9 +61,7 @@ void TMasterListForm::AddActions() {
                                                      {FActionOrder, "arrow-down-c"}};
   if (ResourceModule())
     for (const auto& [action, image] : images) {
-      QIcon icon;
-      ResourceModule()->AttachIcon(QString::fromLatin1(image), 18, icon);
-      action->setIcon(icon);
+      action->setIcon(NamedIcon(QString::fromLatin1(image)));
     }
   TBaseChildForm::AddActions();
 }
@@ -129,7 +127,7 @@ void TMasterListForm::BuildToolPopup() {
     QAction* item =
         FPopupTool->addAction(GetMenuKindCaption(kind.Kind) + QStringLiteral("カテゴリ"));
     QIcon icon;
-    if (ResourceModule()) ResourceModule()->AttachIcon(MenuKindImage(kind.Kind), 18, icon);
+    if (ResourceModule()) icon = NamedIcon(MenuKindImage(kind.Kind));
     item->setIcon(icon);
     const int tag = kind.Tag;
     connect(item, &QAction::triggered, this, Guarded([this, tag] { PopupAddCategoryClick(tag); }));

@@ -434,9 +434,7 @@ void TMenuEditor::RefreshSaleMenu() {
   Database().LoadMasters(QStringLiteral("WORK"), FWorks, 0);
   FCBoxManualWorks->setChecked(!menu.Inherits().Contains(mpWork));
   FLBoxWorks->clear();
-  QIcon workIcon;
-  if (TResourceModule* resources = ResourceModule())
-    resources->AttachIcon(QStringLiteral("android-hand"), 18, workIcon);
+  const QIcon workIcon = NamedIcon(QStringLiteral("android-hand"));
   for (int i = 0; i < menu.WorkKeys().Count(); ++i) {
     const QString key = menu.WorkKeys().Strings(i);
     for (TMasterItem* work : FWorks)
@@ -580,9 +578,7 @@ void TMenuEditor::ButtonAddWorkClick() {
   dialog.SetMultiSelect(true);
   dialog.SelectedKeys().Clear();
   if (!dialog.Execute()) return;
-  QIcon workIcon;
-  if (TResourceModule* resources = ResourceModule())
-    resources->AttachIcon(QStringLiteral("android-hand"), 18, workIcon);
+  const QIcon workIcon = NamedIcon(QStringLiteral("android-hand"));
   for (int i = 0; i < dialog.SelectedKeys().Count(); ++i) {
     const QString key = dialog.SelectedKeys().Strings(i);
     for (TMasterItem* work : FWorks)

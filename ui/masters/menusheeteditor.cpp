@@ -287,12 +287,8 @@ void TMenuSheetEditor::InitControls() {
     FGridMenu->SetImages(resources->ImageLists(18));
     for (int i = 0; i < 4; ++i)
       FKindImages[i] = resources->ImageIndex(QString::fromLatin1(MenuKindImages[i]), 18);
-    QIcon tabIcon;
-    resources->AttachIcon(ImageName(), 18, tabIcon);
-    FTabsMain->setTabIcon(0, tabIcon);
-    QIcon gear;
-    resources->AttachIcon(QStringLiteral("gear-a"), 18, gear);
-    FButtonOption->setIcon(gear);
+    FTabsMain->setTabIcon(0, NamedIcon(ImageName()));
+    FButtonOption->setIcon(NamedIcon(QStringLiteral("gear-a")));
   }
   SetupMenuGrid();
 }

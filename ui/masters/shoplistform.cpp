@@ -62,14 +62,10 @@ void TShopListForm::AddActions() {
   FActionOrder = AddAction(QStringLiteral("ActionOrder"), QStringLiteral("並び替え"),
                            [this] { ActionOrderExecute(); });
   FActionOrder->setToolTip(QStringLiteral("店舗の表示順を変更します"));
-  if (TResourceModule* resources = ResourceModule()) {
-    const std::pair<QAction*, const char*> images[] = {{FActionEdit, "checkmark"},
-                                                       {FActionOrder, "arrow-down-c"}};
-    for (const auto& [action, image] : images) {
-      QIcon icon;
-      resources->AttachIcon(QString::fromLatin1(image), 18, icon);
-      action->setIcon(icon);
-    }
+  const std::pair<QAction*, const char*> images[] = {{FActionEdit, "checkmark"},
+                                                     {FActionOrder, "arrow-down-c"}};
+  for (const auto& [action, image] : images) {
+    action->setIcon(NamedIcon(QString::fromLatin1(image)));
   }
   TGridListForm::AddActions();
 }

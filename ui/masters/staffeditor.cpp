@@ -321,17 +321,13 @@ void TStaffEditor::InitControls() {
   SetEnabledCancel(true);
   FEBoxBirthYear->clear();
   FContactPage->Init();
-  if (TResourceModule* resources = ResourceModule()) {
-    const std::pair<QPushButton*, const char*> icons[] = {
-        {findChild<QPushButton*>(QStringLiteral("ButtonClearBirthday")), "close"},
-        {findChild<QPushButton*>(QStringLiteral("ButtonCheckBirthday")), "checkmark"},
-        {FButtonAddHobby, "plus"},
-        {FButtonDelHobby, "close"}};
-    for (const auto& [button, name] : icons) {
-      QIcon icon;
-      resources->AttachIcon(QString::fromLatin1(name), 18, icon);
-      button->setIcon(icon);
-    }
+  const std::pair<QPushButton*, const char*> icons[] = {
+      {findChild<QPushButton*>(QStringLiteral("ButtonClearBirthday")), "close"},
+      {findChild<QPushButton*>(QStringLiteral("ButtonCheckBirthday")), "checkmark"},
+      {FButtonAddHobby, "plus"},
+      {FButtonDelHobby, "close"}};
+  for (const auto& [button, name] : icons) {
+    button->setIcon(NamedIcon(QString::fromLatin1(name)));
   }
   for (int b = int(btUnknown); b <= int(btAB); ++b)
     AddPickValue(FComboBlood, GetBloodTypeCaption(TBloodType(b)), b);

@@ -333,9 +333,7 @@ void TMainForm::ActionAboutExecute() {
 
 void TMainForm::SetActionIcon(QAction* AAction, const QString& AName, int ASize) {
   if (!ResourceModule()) return;
-  QIcon icon;
-  ResourceModule()->AttachIcon(AName, ASize, icon);
-  AAction->setIcon(icon);
+  AAction->setIcon(NamedIcon(AName, ASize));
 }
 
 void TMainForm::InitUI() {

@@ -32,9 +32,7 @@ constexpr int kCollapsedExtra = 2;
 void SetIcon(QToolButton* AButton, const QString& AName, int ASize) {
   AButton->setProperty("iconName", AName);
   if (!ResourceModule()) return;
-  QIcon icon;
-  ResourceModule()->AttachIcon(AName, ASize, icon);
-  AButton->setIcon(icon);
+  AButton->setIcon(NamedIcon(AName, ASize));
   AButton->setIconSize(QSize(ASize, ASize));
 }
 

@@ -147,13 +147,8 @@ void TAdjustAttendanceForm::AddActions() {
   FActionHolidaySelect =
       AddAction(QStringLiteral("ActionHolidaySelect"), QStringLiteral("休日設定"),
                 [this] { ActionHolidaySelectExecute(); });
-  if (TResourceModule* resources = ResourceModule()) {
-    QIcon icon;
-    resources->AttachIcon(QStringLiteral("wand"), 18, icon);
-    FActionRun->setIcon(icon);
-    resources->AttachIcon(QStringLiteral("calendar51"), 18, icon);
-    FActionHolidaySelect->setIcon(icon);
-  }
+  FActionRun->setIcon(NamedIcon(QStringLiteral("wand")));
+  FActionHolidaySelect->setIcon(NamedIcon(QStringLiteral("calendar51")));
   TCustomTotalizationForm::AddActions();
 }
 

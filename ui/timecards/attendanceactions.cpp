@@ -55,16 +55,12 @@ void TAttendanceForm::AddActions() {
   connect(FActionSchedule, &QAction::triggered, this, Guarded([this] { ActionScheduleExecute(); }));
   connect(FActionAttendanceList, &QAction::triggered, this,
           Guarded([this] { ActionAttendanceListExecute(); }));
-  if (TResourceModule* resources = ResourceModule()) {
-    const std::pair<QAction*, const char*> icons[] = {
-        {FActionSchedule, "calendar51"}, {FActionAttendanceList, "table21"},
-        {FActionAdjustment, "wand"},     {FActionLock, "android-lock"},
-        {FActionLogView, "clock"},       {FPopAdjustmentMulti, "list29"}};
-    for (const auto& [action, name] : icons) {
-      QIcon icon;
-      resources->AttachIcon(QString::fromLatin1(name), 18, icon);
-      action->setIcon(icon);
-    }
+  const std::pair<QAction*, const char*> icons[] = {
+      {FActionSchedule, "calendar51"}, {FActionAttendanceList, "table21"},
+      {FActionAdjustment, "wand"},     {FActionLock, "android-lock"},
+      {FActionLogView, "clock"},       {FPopAdjustmentMulti, "list29"}};
+  for (const auto& [action, name] : icons) {
+    action->setIcon(NamedIcon(QString::fromLatin1(name)));
   }
   for (QAction* action :
        {FActionEdit, FActionDel, FActionMultiInput, FActionLock, FActionAdjustment, FActionLogView,
@@ -145,11 +141,7 @@ void TAttendanceForm::ActionEditExecute(QAction* AAction) {
       QAction* item = FPopupInputShop->addAction(FindShopName(key));
       SetObjectHint(item, key);
       SetObjectTag(item, deleting ? 1 : 0);
-      if (TResourceModule* resources = ResourceModule()) {
-        QIcon icon;
-        resources->AttachIcon(QStringLiteral("home"), 18, icon);
-        item->setIcon(icon);
-      }
+      item->setIcon(NamedIcon(QStringLiteral("home")));
       connect(item, &QAction::triggered, this, Guarded([this, item] { InputShopClick(item); }));
     }
     if (QToolButton* button = FindToolButton(AAction))

@@ -185,16 +185,10 @@ void TAttendanceListForm::AddActions() {
   FActionSchedule = AddAction(QStringLiteral("ActionSchedule"), QStringLiteral("スケジュール表"),
                               [this] { ActionScheduleExecute(); });
   FActionSchedule->setToolTip(QStringLiteral("スケジュール表を表示します"));
-  if (TResourceModule* resources = ResourceModule()) {
-    QIcon icon;
-    resources->AttachIcon(QStringLiteral("checkmark"), 18, icon);
-    FActionStaffSelect->setIcon(icon);
-    FActionShiftSelect->setIcon(icon);
-    resources->AttachIcon(QStringLiteral("list29"), 18, icon);
-    FActionAttendance->setIcon(icon);
-    resources->AttachIcon(QStringLiteral("calendar51"), 18, icon);
-    FActionSchedule->setIcon(icon);
-  }
+  FActionStaffSelect->setIcon(NamedIcon(QStringLiteral("checkmark")));
+  FActionShiftSelect->setIcon(NamedIcon(QStringLiteral("checkmark")));
+  FActionAttendance->setIcon(NamedIcon(QStringLiteral("list29")));
+  FActionSchedule->setIcon(NamedIcon(QStringLiteral("calendar51")));
   FPopupTool = new QMenu(this);
   FPopupTool->addAction(FActionAttendance);
   FPopupTool->addAction(FActionSchedule);

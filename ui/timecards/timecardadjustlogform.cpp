@@ -83,11 +83,7 @@ TTimeCardAdjustLogForm::~TTimeCardAdjustLogForm() {
 void TTimeCardAdjustLogForm::AddActions() {
   FActionCopy = AddAction(QStringLiteral("ActionCopy"), QStringLiteral("コピー"),
                           [this] { ActionCopyExecute(); });
-  if (TResourceModule* resources = ResourceModule()) {
-    QIcon icon;
-    resources->AttachIcon(QStringLiteral("android-clipboard"), 18, icon);
-    FActionCopy->setIcon(icon);
-  }
+  FActionCopy->setIcon(NamedIcon(QStringLiteral("android-clipboard")));
   TCustomTotalizationForm::AddActions();
 }
 

@@ -202,9 +202,7 @@ void TTimeCardListForm::AddActions() {
 
   if (TResourceModule* resources = ResourceModule()) {
     auto icon = [resources](QAction* AAction, const char* AName) {
-      QIcon image;
-      resources->AttachIcon(QString::fromLatin1(AName), 18, image);
-      AAction->setIcon(image);
+      AAction->setIcon(NamedIcon(QString::fromLatin1(AName)));
     };
     icon(FActionIn, "person");
     icon(FActionLeave, "home");
@@ -217,9 +215,7 @@ void TTimeCardListForm::AddActions() {
     icon(FPopAttendance, "list29");
     icon(FPopSchedule, "calendar51");
     icon(FPopAttendanceList, "table21");
-    QIcon image;
-    resources->AttachIcon(QStringLiteral("chevron-right"), 18, image);
-    FButtonInputMenu->setIcon(image);
+    FButtonInputMenu->setIcon(NamedIcon(QStringLiteral("chevron-right")));
   }
   TCustomTotalizationForm::AddActions();
 }

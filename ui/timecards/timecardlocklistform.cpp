@@ -70,13 +70,8 @@ void TTimeCardLockListForm::AddActions() {
                           [this] { ActionLockExecute(true); });
   FActionUnlock = AddAction(QStringLiteral("ActionUnlock"), QStringLiteral("保護解除"),
                             [this] { ActionLockExecute(false); });
-  if (TResourceModule* resources = ResourceModule()) {
-    QIcon icon;
-    resources->AttachIcon(QStringLiteral("android-lock"), 18, icon);
-    FActionLock->setIcon(icon);
-    resources->AttachIcon(QStringLiteral("android-unlock"), 18, icon);
-    FActionUnlock->setIcon(icon);
-  }
+  FActionLock->setIcon(NamedIcon(QStringLiteral("android-lock")));
+  FActionUnlock->setIcon(NamedIcon(QStringLiteral("android-unlock")));
   TCustomTotalizationForm::AddActions();
 }
 

@@ -121,11 +121,7 @@ void TTimecardSummaryForm::AddActions() {
   FActionShopSelect = AddAction(QStringLiteral("ActionShopSelect"), QStringLiteral("店舗選択"),
                                 [this] { ActionShopSelectExecute(); });
   FActionShopSelect->setToolTip(QStringLiteral("表示する店舗を選択します"));
-  if (TResourceModule* resources = ResourceModule()) {
-    QIcon icon;
-    resources->AttachIcon(QStringLiteral("checkmark"), 18, icon);
-    FActionShopSelect->setIcon(icon);
-  }
+  FActionShopSelect->setIcon(NamedIcon(QStringLiteral("checkmark")));
   TCustomTotalizationForm::AddActions();
 }
 

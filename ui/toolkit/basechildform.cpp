@@ -227,9 +227,7 @@ void TBaseChildForm::InitForm() {
                          : name == QLatin1String("ActionDel")  ? QStringLiteral("close")
                                                                : QString();
     if (!icon.isEmpty() && ResourceModule()) {
-      QIcon image;
-      ResourceModule()->AttachIcon(icon, 18, image);
-      action->setIcon(image);
+      action->setIcon(NamedIcon(icon));
     }
     TUIUtils::AutoButtonWidth(button);
     auto* spacer = new QLabel(FToolBar);
@@ -378,9 +376,7 @@ bool TBaseChildForm::ToggleOption() {
 void TBaseChildForm::SetOptionIcon(const QString& AName) {
   FButtonOption->setProperty("iconName", AName);
   if (!ResourceModule()) return;
-  QIcon icon;
-  ResourceModule()->AttachIcon(AName, 18, icon);
-  FButtonOption->setIcon(icon);
+  FButtonOption->setIcon(NamedIcon(AName));
 }
 
 void TBaseChildForm::ArrangeOptions() {

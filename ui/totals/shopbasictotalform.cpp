@@ -148,11 +148,7 @@ void TShopBasicTotalForm::AddActions() {
   FActionSendMail->setToolTip(
       QStringLiteral("オーナーやマネージャなどにこの日の売上メールを送信します"));
   FActionSendMail->setStatusTip(FActionSendMail->toolTip());
-  if (ResourceModule()) {
-    QIcon icon;
-    ResourceModule()->AttachIcon(QStringLiteral("android-mail"), 18, icon);
-    FActionSendMail->setIcon(icon);
-  }
+  FActionSendMail->setIcon(NamedIcon(QStringLiteral("android-mail")));
   TCustomTotalizationForm::AddActions();
 }
 

@@ -2171,6 +2171,17 @@ void TExInplaceEdit::CloseUp(bool AAccept) {
   if (FGrid->FEditing) setFocus(Qt::PopupFocusReason);
 }
 
+void TExInplaceEdit::focusOutEvent(QFocusEvent* AEvent) {
+  QLineEdit::focusOutEvent(AEvent);
+  // Its own drop-down list, a menu or another window taking the keys for a while leave it
+  // open; the text typed so far has reached the cell already.
+  const Qt::FocusReason reason = AEvent->reason();
+  if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason ||
+      reason == Qt::MenuBarFocusReason || DroppedDown() || !isVisible())
+    return;
+  FGrid->HideEditor();
+}
+
 bool TExInplaceEdit::eventFilter(QObject* AObject, QEvent* AEvent) {
   if (AObject == FList && AEvent->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(AEvent);

@@ -42,8 +42,7 @@ struct TGridEntryCase {
 };
 
 const TGridEntryCase GridEntryCases[] = {
-    {"TCoinCountEditor",
-     [](TDialogRegistry&) -> TBaseDialog& { return GetCoinCountEditor(); },
+    {"TCoinCountEditor", [](TDialogRegistry&) -> TBaseDialog& { return GetCoinCountEditor(); },
      [](TBaseDialog& ADialog) {
        auto& editor = dynamic_cast<TCoinCountEditor&>(ADialog);
        TCoinCounts counts = ClearCoinCounts();
@@ -104,9 +103,9 @@ class GridEntryTest : public test::TProgramShellTest,
     const TGridEntryCase& entry = GetParam();
     TExGrid& grid = GridOf(ADialog);
     SCOPED_TRACE(AOpening);
-    test::SaveScreenshot(ADialog, QStringLiteral("grid-entry-%1-%2.png")
-                                      .arg(QString::fromLatin1(entry.Name))
-                                      .arg(AOpening));
+    test::SaveScreenshot(
+        ADialog,
+        QStringLiteral("grid-entry-%1-%2.png").arg(QString::fromLatin1(entry.Name)).arg(AOpening));
     EXPECT_FALSE(grid.EditorMode());
     EXPECT_FALSE(grid.InplaceEditor()->isVisible());
     EXPECT_EQ(ADialog.focusWidget(), &grid);
@@ -115,86 +114,70 @@ class GridEntryTest : public test::TProgramShellTest,
     EXPECT_EQ(grid.Cells(entry.NameCol, grid.Row()), QString::fromUtf8(entry.FirstName));
     EXPECT_EQ(grid.Cells(entry.Col, grid.Row()), "0");
   }
-  // Runs the case's dialog once, AAction working on it while it is open.
-  QString Open(int AOpening, const std::function<void(QDialog&)>& AAction) {
+  // Runs the case's dialog once, AAction working on it while it is open; the caller then
+  // holds AStored for the first input cell.
+  void Open(int AOpening, const char* AStored, const std::function<void(QDialog&)>& AAction) {
     TBaseDialog& dialog = GetParam().Dialog(FDialogs);
     FModals.Expect([&](QDialog& AOpen) {
       ExpectFreshStart(AOpen, AOpening);
       AAction(AOpen);
       return int(mrNone);
     });
-    return GetParam().Run(dialog);
+    EXPECT_EQ(GetParam().Run(dialog), AStored) << "opening " << AOpening;
   }
 };
 
-// The figure stored by an opening; a failure shows it, not the opening's steps.
-#define EXPECT_STORED(ARun, AFigure)   \
-  do {                                 \
-    const QString stored = ARun;       \
-    EXPECT_EQ(stored, AFigure);        \
-  } while (false)
-
 TEST_P(GridEntryTest, EachOpeningTakesTypedFiguresAndStoresOnlyThose) {
   // The first opening: 3 typed, and OK clicked while the cell's editor is still open.
-  EXPECT_STORED(Open(1,
-                 [&](QDialog& ADialog) {
-                   Type(ADialog, "3");
-                   EXPECT_TRUE(GridOf(ADialog).EditorMode());
-                   EXPECT_EQ(GridOf(ADialog).InplaceEditor()->text(), "3");
-                   dynamic_cast<TBaseDialog&>(ADialog).ButtonOK()->click();
-                 }),
-            "3");
+  Open(1, "3", [&](QDialog& ADialog) {
+    Type(ADialog, "3");
+    EXPECT_TRUE(GridOf(ADialog).EditorMode());
+    EXPECT_EQ(GridOf(ADialog).InplaceEditor()->text(), "3");
+    dynamic_cast<TBaseDialog&>(ADialog).ButtonOK()->click();
+  });
   // A later opening on other figures: nothing of the 3 is left; 2 and Return commit the
   // cell and move down with the dialog still open, and OK stores the 2.
-  EXPECT_STORED(Open(2,
-                 [&](QDialog& ADialog) {
-                   TExGrid& grid = GridOf(ADialog);
-                   const int first = grid.Row();
-                   Type(ADialog, "2");
-                   Key(ADialog, Qt::Key_Return);
-                   EXPECT_TRUE(ADialog.isVisible());
-                   EXPECT_FALSE(grid.EditorMode());
-                   EXPECT_GT(grid.Row(), first);
-                   EXPECT_EQ(grid.Cells(GetParam().Col, first), "2");
-                   dynamic_cast<TBaseDialog&>(ADialog).ButtonOK()->click();
-                 }),
-            "2");
+  Open(2, "2", [&](QDialog& ADialog) {
+    TExGrid& grid = GridOf(ADialog);
+    const int first = grid.Row();
+    Type(ADialog, "2");
+    Key(ADialog, Qt::Key_Return);
+    EXPECT_TRUE(ADialog.isVisible());
+    EXPECT_FALSE(grid.EditorMode());
+    EXPECT_GT(grid.Row(), first);
+    EXPECT_EQ(grid.Cells(GetParam().Col, first), "2");
+    dynamic_cast<TBaseDialog&>(ADialog).ButtonOK()->click();
+  });
   // Return alone moves on and never presses OK; Escape then cancels.
-  EXPECT_STORED(Open(3,
-                 [&](QDialog& ADialog) {
-                   TExGrid& grid = GridOf(ADialog);
-                   const int first = grid.Row();
-                   Key(ADialog, Qt::Key_Return);
-                   EXPECT_TRUE(ADialog.isVisible());
-                   EXPECT_GT(grid.Row(), first);
-                   Key(ADialog, Qt::Key_Escape);
-                   EXPECT_FALSE(ADialog.isVisible());
-                 }),
-            "0");
+  Open(3, "0", [&](QDialog& ADialog) {
+    TExGrid& grid = GridOf(ADialog);
+    const int first = grid.Row();
+    Key(ADialog, Qt::Key_Return);
+    EXPECT_TRUE(ADialog.isVisible());
+    EXPECT_GT(grid.Row(), first);
+    Key(ADialog, Qt::Key_Escape);
+    EXPECT_FALSE(ADialog.isVisible());
+  });
   // Escape in a cell being typed takes the typing back; the next Escape cancels.
-  EXPECT_STORED(Open(4,
-                 [&](QDialog& ADialog) {
-                   TExGrid& grid = GridOf(ADialog);
-                   Type(ADialog, "5");
-                   Key(ADialog, Qt::Key_Escape);
-                   EXPECT_TRUE(ADialog.isVisible());
-                   EXPECT_FALSE(grid.EditorMode());
-                   EXPECT_EQ(grid.Cells(GetParam().Col, grid.Row()), "0");
-                   Key(ADialog, Qt::Key_Escape);
-                   EXPECT_FALSE(ADialog.isVisible());
-                 }),
-            "0");
+  Open(4, "0", [&](QDialog& ADialog) {
+    TExGrid& grid = GridOf(ADialog);
+    Type(ADialog, "5");
+    Key(ADialog, Qt::Key_Escape);
+    EXPECT_TRUE(ADialog.isVisible());
+    EXPECT_FALSE(grid.EditorMode());
+    EXPECT_EQ(grid.Cells(GetParam().Col, grid.Row()), "0");
+    Key(ADialog, Qt::Key_Escape);
+    EXPECT_FALSE(ADialog.isVisible());
+  });
   // And once more as at the start: figures typed over two cells, the first one stored.
-  EXPECT_STORED(Open(5,
-                 [&](QDialog& ADialog) {
-                   Type(ADialog, "12");
-                   Key(ADialog, Qt::Key_Return);
-                   Type(ADialog, "4");
-                   Key(ADialog, Qt::Key_Return);
-                   EXPECT_TRUE(ADialog.isVisible());
-                   dynamic_cast<TBaseDialog&>(ADialog).ButtonOK()->click();
-                 }),
-            "12");
+  Open(5, "12", [&](QDialog& ADialog) {
+    Type(ADialog, "12");
+    Key(ADialog, Qt::Key_Return);
+    Type(ADialog, "4");
+    Key(ADialog, Qt::Key_Return);
+    EXPECT_TRUE(ADialog.isVisible());
+    dynamic_cast<TBaseDialog&>(ADialog).ButtonOK()->click();
+  });
   EXPECT_EQ(FModals.Runs(), 5);
 }
 

@@ -31,8 +31,9 @@ void StartGridEntry(TBaseDialog& ADialog, TExGrid& AGrid) {
     AGrid.SetTopRow(AGrid.FixedRows());
     AGrid.FocusCell(col, row);
   }
-  // The dialog gives the grid the focus again whenever its window is activated; until then
-  // the grid is the window's focus widget, so the first key typed reaches it.
+  // The grid becomes the window's focus widget now (a dialog still hidden takes the focus
+  // from no other window), so the first key typed reaches it even before the window
+  // manager activates the dialog; each activation gives it the focus again.
   ADialog.SetActiveControl(&AGrid);
   AGrid.setFocus(Qt::OtherFocusReason);
 }

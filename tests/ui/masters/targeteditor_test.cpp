@@ -120,7 +120,8 @@ TEST_F(TargetEditorTest, AFigureLeftWithTabShowsItsSeparators) {
   EXPECT_TRUE(Run(FTarget, [&](TTargetEditor& AEditor) {
     TExGrid& grid = *AEditor.Grid();
     const int row = AEditor.RowOf("customerCount");
-    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.CellRect(kTargetValue, row).center());
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {},
+                      grid.CellRect(kTargetValue, row).center());
     ASSERT_TRUE(grid.EditorMode());
     grid.InplaceEditor()->selectAll();
     QTest::keyClicks(grid.InplaceEditor(), "200000");

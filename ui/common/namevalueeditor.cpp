@@ -3,6 +3,7 @@
 #include <QVBoxLayout>
 
 #include "ui/controls/exgrid.h"
+#include "ui/controls/gridentry.h"
 #include "ui/toolkit/resources.h"
 
 // Filled cell by cell: an editing grid of name and value pairs the user types into.
@@ -73,6 +74,7 @@ void TNameValueEditor::RefreshDialog() {
   TBaseDialog::RefreshDialog();
   // The base may have enabled every control again.
   FGrid->setEnabled(FHasLines);
+  StartGridEntry(*this, *FGrid);
 }
 
 void TNameValueEditor::GridGetCellParam(int ACol, int ARow, TCellParam& AParam) {

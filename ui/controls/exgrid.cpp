@@ -1863,7 +1863,9 @@ void TExGrid::HideEditor() {
   if (!FEditing) return;
   FEditing = false;
   FInplaceEditor->CloseUp(false);
-  const bool hadFocus = FInplaceEditor->hasFocus();
+  // Also in a window not active now: a hidden editor must not stay the widget its window
+  // hands the keys to.
+  const bool hadFocus = FInplaceEditor->hasFocus() || window()->focusWidget() == FInplaceEditor;
   FInplaceEditor->hide();
   if (hadFocus) setFocus(Qt::OtherFocusReason);
   viewport()->update();
@@ -2169,6 +2171,18 @@ void TExInplaceEdit::CloseUp(bool AAccept) {
     FGrid->SetEditText(FGrid->Col(), FGrid->Row(), item->text());
   }
   if (FGrid->FEditing) setFocus(Qt::PopupFocusReason);
+}
+
+void TExInplaceEdit::focusOutEvent(QFocusEvent* AEvent) {
+  QLineEdit::focusOutEvent(AEvent);
+  // Its own drop-down list, a menu or another window taking the keys for a while leave it
+  // open; the text typed so far has reached the cell already.
+  const Qt::FocusReason reason = AEvent->reason();
+  if (reason == Qt::PopupFocusReason || reason == Qt::MenuBarFocusReason || DroppedDown() ||
+      !isVisible())
+    return;
+  const QWidget* next = QApplication::focusWidget();
+  if (next && next != this && next->window() == window()) FGrid->HideEditor();
 }
 
 bool TExInplaceEdit::eventFilter(QObject* AObject, QEvent* AEvent) {

@@ -627,6 +627,9 @@ class TExInplaceEdit : public QLineEdit {
   void resizeEvent(QResizeEvent* AEvent) override;
   void mousePressEvent(QMouseEvent* AEvent) override;
   void contextMenuEvent(QContextMenuEvent* AEvent) override;
+  // Left for another control of the window (Tab, a click), the editor closes, so that its
+  // cell shows the figure as the grid draws it.
+  void focusOutEvent(QFocusEvent* AEvent) override;
   bool eventFilter(QObject* AObject, QEvent* AEvent) override;
 
  private:

@@ -10,6 +10,7 @@
 #include "databases/settings/cashbooksettings.h"
 #include "lib/formats.h"
 #include "ui/controls/exgrid.h"
+#include "ui/controls/gridentry.h"
 #include "ui/toolkit/dialogholder.h"
 #include "ui/toolkit/exceptionrouter.h"
 #include "ui/toolkit/fonts.h"
@@ -111,9 +112,6 @@ void TCoinCountEditor::CreateControls() {
   if (FGrid->InplaceEditor())
     FGrid->InplaceEditor()->installEventFilter(new TCoinDigitFilter(FGrid));
   layout->addWidget(FGrid, 1);
-  // Counts are typed at once: the grid, not OK, takes the keys, and Return inside it
-  // moves to the next count instead of closing with counts nobody entered.
-  SetActiveControl(FGrid);
   FPanelTotal = new QLabel(ClientArea());
   FPanelTotal->setObjectName(QStringLiteral("PanelTotal"));
   FPanelTotal->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -142,7 +140,7 @@ void TCoinCountEditor::RefreshDialog() {
   SetPointSizeAt96Dpi(font, settings.TotalFontSize);
   FPanelTotal->setFont(font);
   RefreshCoinGrid();
-  FGrid->FocusCell(CoinColCount, 1);
+  StartGridEntry(*this, *FGrid);
 }
 
 TMoneyKind TCoinCountEditor::RowKind(int ARow) const {
@@ -181,7 +179,10 @@ void TCoinCountEditor::UpdateCoinTotal() {
 void TCoinCountEditor::CoinGridGetCellParam(int ACol, int ARow, TCellParam& AParam) {
   if (ARow < 1) return;
   if (ACol == CoinColIcon) {
+    // One icon, the record's image: the cell's "1" or "0" read as an image list would draw
+    // a second one beside it.
     AParam.DrawStyle = cdsImage;
+    AParam.Text.clear();
     if (TResourceModule* resources = ResourceModule())
       AParam.ImageIndex =
           resources->ImageIndex(FGrid->Cells(CoinColIcon, ARow) == QLatin1String("1")

@@ -12,6 +12,7 @@
 #include "lib/formats.h"
 #include "ui/common/settingdialog.h"
 #include "ui/controls/exgrid.h"
+#include "ui/controls/gridentry.h"
 #include "ui/masters/gridsetup.h"
 #include "ui/masters/stockgroups.h"
 #include "ui/toolkit/controlhelpers.h"
@@ -155,6 +156,7 @@ void TTargetEditor::RefreshDialog() {
   TBaseDialog::RefreshDialog();
   // The settings page of targets comes with the settings dialog's page set.
   FButtonSetting->setEnabled(GetSettingDialog().Page(ssTargetInput) != nullptr);
+  StartGridEntry(*this, *FGrid);
 }
 
 int TTargetEditor::RowOf(const QString& AKey) const {

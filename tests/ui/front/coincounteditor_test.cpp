@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -116,6 +118,38 @@ TEST_F(CoinCountEditorTest, TheSortButtonReordersWithoutLosingCountsAndCancelKee
       false));
   // The caller's counts are its own: it copies back only after OK.
   EXPECT_EQ(counts[mk10000], 1);
+}
+
+// The first column shows one icon per row, the note's or the coin's, and nothing beside it.
+TEST_F(CoinCountEditorTest, TheKindColumnDrawsOneIcon) {
+  EXPECT_TRUE(Run(ClearCoinCounts(), [&](TCoinCountEditor& AEditor) {
+    TExGrid& grid = *AEditor.Grid();
+    for (int row : {1, 10}) {
+      SCOPED_TRACE(row);
+      TCellParam param;
+      param.Init(&grid);
+      grid.GetCellParam(0, row, param);
+      // Drawn into a cell far wider than the column, so that a second icon would show whole.
+      param.Rect = QRect(0, 0, 120, grid.DefaultRowHeight());
+      QImage image(param.Rect.size(), QImage::Format_RGB32);
+      image.fill(Qt::white);
+      {
+        QPainter painter(&image);
+        ASSERT_TRUE(grid.DrawCellByParam(painter, param));
+      }
+      const QRgb back = image.pixel(image.width() - 1, image.height() / 2);
+      int drawnLeft = image.width();
+      int drawnRight = -1;
+      for (int x = 0; x < image.width(); ++x)
+        for (int y = 0; y < image.height(); ++y)
+          if (image.pixel(x, y) != back) {
+            drawnLeft = std::min(drawnLeft, x);
+            drawnRight = std::max(drawnRight, x);
+          }
+      ASSERT_GE(drawnRight, 0) << "no icon drawn";
+      EXPECT_LT(drawnRight - drawnLeft, 18 + 2) << drawnLeft << ".." << drawnRight;
+    }
+  }));
 }
 
 }  // namespace

@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTest>
 #include <QToolButton>
+#include <QWindow>
 #include <cstdlib>
 
 #include "tests/ui/masters/stockfixture.h"
@@ -109,6 +112,29 @@ TEST_F(TargetEditorTest, FiguresShowSeparatorsAndReadThemBack) {
     AEditor.ButtonOK()->click();
   }));
   EXPECT_EQ(FTarget.GetItemValue("totalSales"), 2001500);
+}
+
+// A figure left with Tab for the memo shows as the grid shows figures, at once: the cell's
+// editor with the bare digits does not stay over it.
+TEST_F(TargetEditorTest, AFigureLeftWithTabShowsItsSeparators) {
+  EXPECT_TRUE(Run(FTarget, [&](TTargetEditor& AEditor) {
+    TExGrid& grid = *AEditor.Grid();
+    const int row = AEditor.RowOf("customerCount");
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {},
+                      grid.CellRect(kTargetValue, row).center());
+    ASSERT_TRUE(grid.EditorMode());
+    grid.InplaceEditor()->selectAll();
+    QTest::keyClicks(grid.InplaceEditor(), "200000");
+    QTest::keyClick(AEditor.windowHandle(), Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_NE(AEditor.focusWidget(), grid.InplaceEditor());
+    EXPECT_FALSE(grid.EditorMode());
+    EXPECT_FALSE(grid.InplaceEditor()->isVisible());
+    EXPECT_EQ(Shown(AEditor, "customerCount"), "200,000");
+    test::SaveScreenshot(AEditor, "target-editor-tab.png");
+    AEditor.ButtonOK()->click();
+  }));
+  EXPECT_EQ(FTarget.GetItemValue("customerCount"), 200000);
 }
 
 // Typed counts give rates; a usage list shows only its items and the hidden ones still

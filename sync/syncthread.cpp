@@ -231,11 +231,8 @@ void TSyncThread::Restore() {
                          "(バックアップからの復元など)。同期サーバから新しいデータを%1件戻しました")
               .arg(taken);
   if (decision.Lost > 0)
-    msg += QStringLiteral("このPCの同期の記録(%1)にある、バックアップの後にこのPCから同期サーバへ"
-                          "送った%2回分のデータは、同期サーバにも他のPCにも見つかりませんでした。"
-                          "この記録は今のデータに合わせました")
-               .arg(FSeenCount->FileName())
-               .arg(decision.Lost);
+    msg += (msg.isEmpty() ? QString() : QStringLiteral("。")) +
+           SyncLostText(FSeenCount->FileName(), decision.Lost);
   if (taken > 0 || decision.Lost > 0) Report(sstRestored, msg, QString::number(taken), 0, 0);
 }
 

@@ -90,9 +90,11 @@ TSyncRestoreDecision TSyncRestoreWatch::Decide(const TSyncRestoreReads& AReads) 
     result.WaitLeftMS = FWaitMS - waited;
     return result;
   }
-  // What the central holds of the site beyond the site's own copy comes back; a central that
-  // holds nothing newer takes nothing back (its copies would replace the site's later work).
-  result.Step = central > AReads.Site ? rsTakeBack : rsPcAhead;
+  // What the central holds of the site comes back: the other sites may have given back rows
+  // without raising its count (they saw less of this site than they held). A central that
+  // counts less than the site takes nothing back: its copies would replace the site's later
+  // work.
+  result.Step = central >= AReads.Site ? rsTakeBack : rsPcAhead;
   result.Target = std::max(central, AReads.Site);
   result.Lost = pc - result.Target;
   return result;
@@ -256,6 +258,15 @@ QHash<QString, qint64> TSyncMarks::Raised(QHash<QString, qint64> ASeen,
   for (auto mark = ACentral.constBegin(); mark != ACentral.constEnd(); ++mark)
     if (mark->Writes > ASeen.value(mark.key(), -1)) ASeen.insert(mark.key(), mark->Writes);
   return ASeen;
+}
+
+QString SyncLostText(const QString& AStateFile, qint64 ALost) {
+  return QStringLiteral(
+             "バックアップの後にこのPCから同期サーバへ送ったデータのうち、同期サーバにも他のPCにも"
+             "見つからなかったものは戻せませんでした(最大%1回の同期分。このPCの同期の記録 %2 "
+             "による)。記録は今のデータに合わせました。")
+      .arg(ALost)
+      .arg(AStateFile);
 }
 
 QString SyncRowRefusedText(const TSyncFailure& AFailure) {

@@ -39,9 +39,10 @@
 //     Done: the other sites give back and raise the central's count of the restored site;
 //     the restored site numbers and uploads nothing until the central counts what this PC
 //     saw, or for SyncDatabase/RestoreWait minutes (10 unless set) since the restore was seen.
-//     Then it takes back what the central holds; the writes still missing (this PC's count
-//     less the central's) are found nowhere: the user is told their number and the state
-//     file's path, the file is set to what the site counts, and work goes on.
+//     Then it takes back what the central holds (unless the central counts less than the
+//     site); the writes still not counted (this PC's count less the site's) were found
+//     nowhere: the user is told their number at most and the state file's path, the file is
+//     set to what the site counts, and work goes on.
 // - The state file counts more than the site and the central (copied from another PC, or
 //   left by an earlier installation of the same database).
 //     Seen and done as a joint restore: after the wait the file is named and set right.
@@ -104,7 +105,7 @@ enum TSyncRestoreStep {
   rsCentralAway,   // the site went back and the central does not answer
   rsWaiting,       // the central counts less than this PC saw: the other sites give back
   rsTakeBack,      // take the site's rows back from the central
-  rsPcAhead,       // after the wait the central holds nothing newer: the PC's count is set
+  rsPcAhead,       // after the wait, a central behind the site: only the PC's count is set
 };
 
 struct TSyncRestoreDecision {
@@ -240,6 +241,10 @@ class TSyncMarks {
 };
 
 using TSyncTableError = std::function<void(const QString& ATable, const QString& AMessage)>;
+
+// What a take-back after the wait tells the user: at most ALost writes that the state file
+// AStateFile counted were found nowhere, and the file was set right.
+QString SyncLostText(const QString& AStateFile, qint64 ALost);
 
 // The text of a row that a side refused.
 QString SyncRowRefusedText(const TSyncFailure& AFailure);

@@ -132,12 +132,7 @@ void TSyncRestoreGuard::Refuse(const QString& AReason) {
 }
 
 QString TSyncRestoreGuard::LostText(qint64 ALost) const {
-  return QStringLiteral(
-             "このPCの同期の記録(%1)にある、バックアップの後にこのPCから同期サーバへ送った"
-             "%2回分のデータは、同期サーバにも他のPCにも見つかりませんでした。この記録は今の"
-             "データに合わせました。")
-      .arg(FSeenCount->FileName())
-      .arg(ALost);
+  return SyncLostText(FSeenCount->FileName(), ALost);
 }
 
 qint64 TSyncRestoreGuard::TakeBack(TDatabase& ACentral, const TSyncRestoreDecision& ADecision) {

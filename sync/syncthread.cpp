@@ -227,8 +227,9 @@ void TSyncThread::Restore() {
   if (!marked) return;
   QString msg;
   if (taken > 0 || decision.Lost <= 0)
-    msg = QStringLiteral("このPCのデータは同期サーバのデータより古くなっていました"
-                         "(バックアップからの復元など)。同期サーバから新しいデータを%1件戻しました")
+    msg = QStringLiteral(
+              "このPCのデータは同期サーバのデータより古くなっていました"
+              "(バックアップからの復元など)。同期サーバから新しいデータを%1件戻しました")
               .arg(taken);
   if (decision.Lost > 0)
     msg += (msg.isEmpty() ? QString() : QStringLiteral("。")) +

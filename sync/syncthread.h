@@ -14,9 +14,10 @@
 //
 // Beside the rows the tool keeps a mark of each site on both sides (TSyncMark): a site whose
 // database went back to an older copy of itself (restored from a backup) finds its number of
-// writes below the central's at its next pass; it then takes back from the central every row
-// of its own that the central holds, its copy winning whatever the stamps, says so
-// (SYNC_RESTORED, with the count), and only then uploads again. A central that went back
+// writes below the central's, or below what the programs of this PC last saw, at its next
+// pass; deciding as the main program does (TSyncRestoreWatch), it then takes back from the
+// central every row of its own that the central holds, its copy winning whatever the stamps,
+// says so (SYNC_RESTORED, with the count), and only then uploads again. A central that went back
 // (its marks below what the site last saw of them) is said at once (SYNC_CENTRAL_BEHIND),
 // gets back every row of the site's database it lacks or holds older, and has its marks
 // raised again (SYNC_GIVEN_BACK); syncmarks.h has the whole table.

@@ -100,12 +100,12 @@ struct TSyncRestoreReads {
 };
 
 enum TSyncRestoreStep {
-  rsInStep,        // nothing went back
-  rsNeverSeen,     // this PC never saw the count and the central does not answer
-  rsCentralAway,   // the site went back and the central does not answer
-  rsWaiting,       // the central counts less than this PC saw: the other sites give back
-  rsTakeBack,      // take the site's rows back from the central
-  rsPcAhead,       // after the wait, a central behind the site: only the PC's count is set
+  rsInStep,       // nothing went back
+  rsNeverSeen,    // this PC never saw the count and the central does not answer
+  rsCentralAway,  // the site went back and the central does not answer
+  rsWaiting,      // the central counts less than this PC saw: the other sites give back
+  rsTakeBack,     // take the site's rows back from the central
+  rsPcAhead,      // after the wait, a central behind the site: only the PC's count is set
 };
 
 struct TSyncRestoreDecision {

@@ -17,8 +17,8 @@ bool TSyncPassLock::Take() {
   FHolder.clear();
   if (FName.isEmpty()) {
     // A site and a central database on one server must not share one.
-    FName = SyncPassLockName(
-        FDatabase->GetValue(QStringLiteral("SELECT DATABASE()")).toString(), FUpdateKey);
+    FName = SyncPassLockName(FDatabase->GetValue(QStringLiteral("SELECT DATABASE()")).toString(),
+                             FUpdateKey);
   }
   FHeld = FDatabase->GetLock(FName, 0);
   if (FHeld) return true;

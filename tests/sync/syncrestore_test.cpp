@@ -329,8 +329,8 @@ class SyncRestoreTest : public test::TSyncTest {
                                      QString::number(APort));
   }
   static void SetRestoreWait(const QString& AFile, int AMinutes) {
-    TLocalSetting(AFile).WriteString(QStringLiteral("SyncDatabase"),
-                                     QStringLiteral("RestoreWait"), QString::number(AMinutes));
+    TLocalSetting(AFile).WriteString(QStringLiteral("SyncDatabase"), QStringLiteral("RestoreWait"),
+                                     QString::number(AMinutes));
   }
   // Site A's entries 1 to 3 copied, the backup of A (and with ACentral of the central), then
   // entries 4 to 6 and a change of 2 copied: the central holds the day's work.
@@ -513,8 +513,7 @@ TEST_F(SyncRestoreTest, ASecondPCSavesOnceAnotherTookTheRowsBack) {
   EXPECT_EQ(desk->Save(0, QStringLiteral("夜A")), 7);
   EXPECT_EQ(other->Save(0, QStringLiteral("夜B")), 8);
   EXPECT_EQ(other->Save(4, QStringLiteral("夜4")), 4);
-  EXPECT_EQ(Cash(*FDatabase),
-            QStringLiteral("1:朝1,2:昼2,3:朝3,4:夜4,5:昼5,6:昼6,7:夜A,8:夜B"));
+  EXPECT_EQ(Cash(*FDatabase), QStringLiteral("1:朝1,2:昼2,3:朝3,4:夜4,5:昼5,6:昼6,7:夜A,8:夜B"));
   EXPECT_FALSE(other->Guard().Restoring());
 }
 
@@ -648,7 +647,8 @@ TEST_F(SyncRestoreTest, AJointRestoreLosesNoRowTheOtherSiteHoldsButDidNotCount) 
   FSiteA.Start();
   FSiteB.NextPass();
   for (TDatabase* database : {FCentral.get(), FDatabase.get(), FSiteBDatabase.get()})
-    EXPECT_EQ(Customers(*database), QStringLiteral("A1田中,B0山田,B1山田")) << database->Params().Database.toStdString();
+    EXPECT_EQ(Customers(*database), QStringLiteral("A1田中,B0山田,B1山田"))
+        << database->Params().Database.toStdString();
 }
 
 }  // namespace

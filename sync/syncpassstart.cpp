@@ -116,15 +116,16 @@ void TSyncThread::CheckCentralSetup() {
   }
   const bool say = FMarks->CentralUnset(missing);
   if (!missing) return;
-  FMarks->MarksUnread(QStringLiteral("同期サーバのデータベースにテーブル setting がありません"));
+  FMarks->MarksUnread(
+      QStringLiteral("同期サーバのデータベースにテーブル %1 がありません").arg(SyncMarksTable()));
   if (!say) return;
   Report(
       sstCentralUnset,
       QStringLiteral("同期サーバのデータベース「%1」には、同期ツールが同期の記録を残すテーブル "
-                     "setting がありません。アップロードはできるまで行いません。"
+                     "%2 がありません。アップロードはできるまで行いません。"
                      "同期サーバのデータベースは、[Database] に同期サーバを指定した設定ファイルで "
                      "pelok_setup を実行して作成してください")
-          .arg(FRemoteDatabase->Params().Database),
+          .arg(FRemoteDatabase->Params().Database, SyncMarksTable()),
       QString(), 0, 0);
 }
 

@@ -496,25 +496,39 @@ TEST_F(SyncRestoreTest, ASiteAndTheCentralRestoredTogetherGetBackWhatAnotherSite
 }
 
 // Two PCs of site A meet one restore with the central away: both refuse. Once it is back,
-// the first takes the rows back; the second, which saw the restore as well, saves at once.
-TEST_F(SyncRestoreTest, ASecondPCSavesOnceAnotherTookTheRowsBack) {
-  Settings(QStringLiteral("cash"));
-  const QString second = SecondPC();
-  auto desk = OpenDesk();
-  auto other = OpenDesk(second);
-  DayBeforeTheRestore(*desk, false);
-  // The second PC saw the site's count of the day.
-  other->Guard().Start();
-  Restore(*FDatabase, {"cash", "setting"});
-  for (const QString& file : {FSettingFile, second}) SetCentralPort(file, 1);
-  EXPECT_THROW(desk->Save(0, QStringLiteral("夜")), EDatabaseError);
-  EXPECT_THROW(other->Save(0, QStringLiteral("夜")), EDatabaseError);
-  for (const QString& file : {FSettingFile, second}) SetCentralPort(file, FCentral->Params().Port);
-  EXPECT_EQ(desk->Save(0, QStringLiteral("夜A")), 7);
-  EXPECT_EQ(other->Save(0, QStringLiteral("夜B")), 8);
-  EXPECT_EQ(other->Save(4, QStringLiteral("夜4")), 4);
-  EXPECT_EQ(Cash(*FDatabase), QStringLiteral("1:朝1,2:昼2,3:朝3,4:夜4,5:昼5,6:昼6,7:夜A,8:夜B"));
-  EXPECT_FALSE(other->Guard().Restoring());
+// the rows are taken back by the first PC or by the tool; both PCs, which saw the restore,
+// save at once and nothing is lost.
+TEST_F(SyncRestoreTest, PCsThatSawARestoreSaveOnceAnotherProgramTookTheRowsBack) {
+  for (const bool byTool : {false, true}) {
+    SCOPED_TRACE(byTool);
+    for (TDatabase* database : {FDatabase.get(), FCentral.get()})
+      database->ExecSQL(QStringLiteral("DELETE FROM cash; DELETE FROM setting"));
+    QFile::remove(FFolder.filePath(QStringLiteral("pelok_syncstate.ini")));
+    QFile::remove(FFolder.filePath(QStringLiteral("pc2/pelok_syncstate.ini")));
+    Settings(QStringLiteral("cash"));
+    const QString second = SecondPC();
+    auto desk = OpenDesk();
+    auto other = OpenDesk(second);
+    DayBeforeTheRestore(*desk, false);
+    // The second PC saw the site's count of the day.
+    other->Guard().Start();
+    Restore(*FDatabase, {"cash", "setting"});
+    for (const QString& file : {FSettingFile, second}) SetCentralPort(file, 1);
+    EXPECT_THROW(desk->Save(0, QStringLiteral("夜")), EDatabaseError);
+    EXPECT_THROW(other->Save(0, QStringLiteral("夜")), EDatabaseError);
+    for (const QString& file : {FSettingFile, second})
+      SetCentralPort(file, FCentral->Params().Port);
+    if (byTool) {
+      FSiteA.Start();
+      FSiteA.Thread.reset();
+    }
+    EXPECT_EQ(desk->Save(0, QStringLiteral("夜A")), 7);
+    EXPECT_EQ(other->Save(0, QStringLiteral("夜B")), 8);
+    EXPECT_EQ(other->Save(4, QStringLiteral("夜4")), 4);
+    EXPECT_EQ(Cash(*FDatabase), QStringLiteral("1:朝1,2:昼2,3:朝3,4:夜4,5:昼5,6:昼6,7:夜A,8:夜B"));
+    EXPECT_FALSE(desk->Guard().Restoring());
+    EXPECT_FALSE(other->Guard().Restoring());
+  }
 }
 
 // A site restored together with its central where nothing else holds its later rows (a

@@ -48,7 +48,8 @@ class TSyncRestoreGuard {
   // left there. Raises nothing: a refusal is told and the next save tries again.
   void Start();
   // Before each save: EDatabaseError (a client error with the Japanese reason) while the
-  // site's database is known to have gone back and its rows cannot be brought back yet.
+  // site's database is known to have gone back and its rows cannot be brought back yet, or
+  // while this PC never saw the central's count of the site and the central does not answer.
   // A save of a record that exists (not ANew) whose call brought rows back is refused too:
   // the record was opened from the older copy.
   void BeforeSave(bool ANew = true);

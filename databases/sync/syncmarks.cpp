@@ -248,7 +248,8 @@ QStringList TSyncMarks::CentralBehind(const QHash<QString, qint64>& ASeen,
                                       const QHash<QString, TSyncMark>& ACentral) {
   QStringList result;
   for (auto seen = ASeen.constBegin(); seen != ASeen.constEnd(); ++seen)
-    if (seen.value() > 0 && ACentral.value(seen.key()).Writes < seen.value()) result << seen.key();
+    // A count of 0 is the site's first write; a central without the mark lost it.
+    if (seen.value() >= 0 && ACentral.value(seen.key()).Writes < seen.value()) result << seen.key();
   std::sort(result.begin(), result.end());
   return result;
 }

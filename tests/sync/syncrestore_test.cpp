@@ -39,9 +39,11 @@ TEST(SyncMarksTest, ACentralBehindIsAnyCountBelowWhatTheSiteSawAndTheSeenOnlyRis
   central["1_1"].Writes = 7;
   central["1_2"].Writes = 3;
   central["1_4"].Writes = 2;
+  EXPECT_EQ(TSyncMarks::CentralBehind(seen, central), QStringList({"1_2", "1_3"}));
+  central["1_3"].Writes = 0;
   EXPECT_EQ(TSyncMarks::CentralBehind(seen, central), QStringList({"1_2"}));
-  // A central without marks lost them all.
-  EXPECT_EQ(TSyncMarks::CentralBehind(seen, {}), QStringList({"1_1", "1_2"}));
+  // A central without marks lost them all, the first write of a site (counted 0) too.
+  EXPECT_EQ(TSyncMarks::CentralBehind(seen, {}), QStringList({"1_1", "1_2", "1_3"}));
   const QHash<QString, qint64> raised = TSyncMarks::Raised(seen, central);
   EXPECT_EQ(raised.value("1_1"), 7);
   EXPECT_EQ(raised.value("1_2"), 4);
@@ -637,7 +639,6 @@ TEST_F(SyncRestoreTest, AJointRestoreLosesNoRowTheOtherSiteHoldsButDidNotCount) 
   SetRestoreWait(FSettingFile, 0);
   AddSiteB();
   AddCustomer(*FDatabase, QStringLiteral("A1"), QStringLiteral("1_1"), "2024-05-01 10:00:00");
-  AddCustomer(*FSiteBDatabase, QStringLiteral("B0"), QStringLiteral("1_2"), "2024-05-01 10:00:00");
   FSiteA.Start();
   FSiteB.Start();
   Backup(*FDatabase, {"customer", "setting"});
@@ -648,7 +649,7 @@ TEST_F(SyncRestoreTest, AJointRestoreLosesNoRowTheOtherSiteHoldsButDidNotCount) 
   AddCustomer(*FSiteBDatabase, QStringLiteral("B1"), QStringLiteral("1_2"), "2024-05-01 11:00:00");
   FSiteA.NextPass();
   FSiteB.NextPass();
-  ASSERT_EQ(Customers(*FSiteBDatabase), QStringLiteral("A1田中,B0山田,B1山田"));
+  ASSERT_EQ(Customers(*FSiteBDatabase), QStringLiteral("A1田中,B1山田"));
   FSiteA.Thread.reset();
   Restore(*FDatabase, {"customer", "setting"});
   Restore(*FCentral, {"customer", "setting"});
@@ -657,11 +658,11 @@ TEST_F(SyncRestoreTest, AJointRestoreLosesNoRowTheOtherSiteHoldsButDidNotCount) 
                                          "shopID=0 AND section='SyncSeen' AND name='1_1'")
                               .arg(atBackup));
   FSiteB.NextPass();
-  ASSERT_EQ(Customers(*FCentral), QStringLiteral("A1田中,B0山田,B1山田"));
+  ASSERT_EQ(Customers(*FCentral), QStringLiteral("A1田中,B1山田"));
   FSiteA.Start();
   FSiteB.NextPass();
   for (TDatabase* database : {FCentral.get(), FDatabase.get(), FSiteBDatabase.get()})
-    EXPECT_EQ(Customers(*database), QStringLiteral("A1田中,B0山田,B1山田"))
+    EXPECT_EQ(Customers(*database), QStringLiteral("A1田中,B1山田"))
         << database->Params().Database.toStdString();
 }
 

@@ -318,6 +318,15 @@ class SyncRestoreTest : public test::TSyncTest {
     return std::make_unique<TFrontDesk>(ASettingFile.isEmpty() ? FSettingFile : ASettingFile,
                                         params);
   }
+  // Sites A and B copying customers, A holding A1; the backup of A and of the central.
+  void BackUpASiteAndTheCentral() {
+    AddSiteB();
+    AddCustomer(*FDatabase, QStringLiteral("A1"), QStringLiteral("1_1"), "2024-05-01 10:00:00");
+    FSiteA.Start();
+    FSiteB.Start();
+    Backup(*FDatabase, {"customer", "setting"});
+    Backup(*FCentral, {"customer", "setting"});
+  }
   // A second PC of site A: a settings file of its own, in a folder of its own.
   QString SecondPC() {
     QDir(FFolder.path()).mkpath(QStringLiteral("pc2"));
@@ -472,12 +481,7 @@ TEST_F(SyncRestoreTest, ACentralRestoredAloneGetsEveryRowBackAtTheNextPass) {
 // rows, gives them back, and A takes them back from the central; both say so.
 TEST_F(SyncRestoreTest, ASiteAndTheCentralRestoredTogetherGetBackWhatAnotherSiteHolds) {
   Settings(QStringLiteral("customer"));
-  AddSiteB();
-  AddCustomer(*FDatabase, QStringLiteral("A1"), QStringLiteral("1_1"), "2024-05-01 10:00:00");
-  FSiteA.Start();
-  FSiteB.Start();
-  Backup(*FDatabase, {"customer", "setting"});
-  Backup(*FCentral, {"customer", "setting"});
+  BackUpASiteAndTheCentral();
   AddCustomer(*FDatabase, QStringLiteral("A2"), QStringLiteral("1_1"), "2024-05-01 11:00:00");
   FDatabase->ExecSQL(
       QStringLiteral("UPDATE customer SET familyName='田中', updateTime="
@@ -637,12 +641,7 @@ TEST_F(SyncRestoreTest, APCThatNeverSawTheCentralNumbersNothingWhileItIsAway) {
 TEST_F(SyncRestoreTest, AJointRestoreLosesNoRowTheOtherSiteHoldsButDidNotCount) {
   Settings(QStringLiteral("customer"));
   SetRestoreWait(FSettingFile, 0);
-  AddSiteB();
-  AddCustomer(*FDatabase, QStringLiteral("A1"), QStringLiteral("1_1"), "2024-05-01 10:00:00");
-  FSiteA.Start();
-  FSiteB.Start();
-  Backup(*FDatabase, {"customer", "setting"});
-  Backup(*FCentral, {"customer", "setting"});
+  BackUpASiteAndTheCentral();
   FDatabase->ExecSQL(
       QStringLiteral("UPDATE customer SET familyName='田中', updateTime="
                      "'2024-05-01 11:00:00' WHERE customerKey='A1'"));

@@ -6,6 +6,8 @@
 
 #include "app/startfailure.h"
 #include "databases/database.h"
+#include "databases/sync/syncmark.h"
+#include "databases/sync/syncmarks.h"
 #include "databases/sync/syncpasslock.h"
 #include "lib/errors.h"
 #include "sync/syncthread.h"
@@ -103,26 +105,27 @@ void TSyncThread::EndPass() {
 }
 
 void TSyncThread::CheckCentralSetup() {
-  FCentralUnset = false;
-  if (FMarksError.isEmpty() && !FLockError.isEmpty()) FMarksError = FLockError;
-  if (FMarksError.isEmpty()) FCentralUnsetSaid = false;
-  if (FMarksError.isEmpty() || !FRemoteLock->Held()) return;
-  try {
-    FCentralUnset = SyncMarksTableMissing(*FRemoteDatabase);
-  } catch (const std::exception&) {
-    return;
+  if (FMarks->MarksKnown() && !FLockError.isEmpty()) FMarks->MarksUnread(FLockError);
+  bool missing = false;
+  if (!FMarks->MarksKnown() && FRemoteLock->Held()) {
+    try {
+      missing = SyncMarksTableMissing(*FRemoteDatabase);
+    } catch (const std::exception&) {
+      missing = false;
+    }
   }
-  if (!FCentralUnset) return;
-  FMarksError = QStringLiteral("同期サーバのデータベースにテーブル setting がありません");
-  if (FCentralUnsetSaid) return;
-  FCentralUnsetSaid = true;
+  const bool say = FMarks->CentralUnset(missing);
+  if (!missing) return;
+  FMarks->MarksUnread(
+      QStringLiteral("同期サーバのデータベースにテーブル %1 がありません").arg(SyncMarksTable()));
+  if (!say) return;
   Report(
       sstCentralUnset,
       QStringLiteral("同期サーバのデータベース「%1」には、同期ツールが同期の記録を残すテーブル "
-                     "setting がありません。アップロードはできるまで行いません。"
+                     "%2 がありません。アップロードはできるまで行いません。"
                      "同期サーバのデータベースは、[Database] に同期サーバを指定した設定ファイルで "
                      "pelok_setup を実行して作成してください")
-          .arg(FRemoteDatabase->Params().Database),
+          .arg(FRemoteDatabase->Params().Database, SyncMarksTable()),
       QString(), 0, 0);
 }
 

@@ -56,6 +56,7 @@ void TSyncThread::LoadSettings() {
   FLocalParams = databases.Local;
   FSeenCount =
       std::make_unique<TSyncSeenCount>(FConfigFileName, databases.Local.Database, FUpdateKey);
+  FMarks = std::make_unique<TSyncMarkState>(FUpdateKey, FTables, sync.RestoreWaitMS);
 }
 
 const TConnectionParams& TSyncThread::LocalParams() const {
@@ -125,12 +126,12 @@ void TSyncThread::Execute() {
       // Giving back writes to the central: only where this site uploads.
       if (actions & SyncActionUpload) GiveBack();
     }
-    if (run && !FCentralUnset && (actions & SyncActionUpload)) Upload();
+    if (run && !FMarks->Unset() && (actions & SyncActionUpload)) Upload();
     if (run && (actions & SyncActionDownload)) Download();
     // Still under the pass's lock: another tool of the key never reads half-kept marks.
     if (run && actions != 0) KeepSeenMarks();
     EndPass();
-    FMarksSeen = FMarksSeen || (run && actions != 0 && FMarksError.isEmpty());
+    if (run && actions != 0) FMarks->PassEnded();
     const qint64 interval = FIntervalMS.load();
     const qint64 wait = run ? interval : std::clamp<qint64>(interval, 1000, SyncLockRetryMS);
     Report(sstSyncEnd, QStringLiteral("データ同期終了"),
@@ -146,161 +147,168 @@ void TSyncThread::Execute() {
 
 void TSyncThread::ReadMarks() {
   FPassClock.StartPass(Now(), FClock.elapsed());
-  FMarksError.clear();
   try {
     FPassClock.SetServerNow(SyncServerNow(*FLocalDatabase));
-    FLocalMark = SyncReadMarks(*FLocalDatabase).value(FUpdateKey);
-    FSeen = SyncReadSeenMarks(*FLocalDatabase);
-    FCentralMarks = SyncReadMarks(*FRemoteDatabase);
+    const TSyncMark local = SyncReadMarks(*FLocalDatabase).value(FUpdateKey);
+    const QHash<QString, qint64> seen = SyncReadSeenMarks(*FLocalDatabase);
+    FMarks->MarksRead(local, SyncReadMarks(*FRemoteDatabase), seen);
   } catch (const std::exception& E) {
-    FMarksError = SyncErrorText(E);
+    FMarks->MarksUnread(SyncErrorText(E));
   }
 }
 
+void TSyncThread::ReportMarksError(const std::exception& AError) {
+  Report(sstTableError, SyncMarksTable(), SyncErrorText(AError), static_cast<int>(FTables.size()),
+         0);
+}
+
 void TSyncThread::Restore() {
-  if (!FMarksError.isEmpty()) return;
-  const TSyncMark central = FCentralMarks.value(FUpdateKey);
-  // Asked again at every pass: the main program may have taken the rows back meanwhile.
-  if (!TSyncMarks::SiteRestored(FLocalMark.Writes, central.Writes, -1)) {
-    FRestoring = false;
-    FRestorePending.clear();
-    return;
+  if (!FMarks->MarksKnown()) return;
+  // Asked again at every pass, on the counts the main program decides on: it may have taken
+  // the rows back meanwhile.
+  std::optional<qint64> pc;
+  try {
+    pc = FSeenCount->Read();
+  } catch (const std::exception& E) {
+    return ReportMarksError(E);
   }
-  if (!FRestoring) {
-    FRestoring = true;
-    FRestored = 0;
-    FRestorePending = QSet<QString>(FTables.cbegin(), FTables.cend());
-  }
+  const TSyncRestoreDecision decision = FMarks->RestoreDecision(pc, FClock.elapsed());
   const int n = static_cast<int>(FTables.size());
+  TSyncTablesInProgress& tables = FMarks->TakingBack();
+  switch (decision.Step) {
+    case rsInStep:
+      try {
+        FSeenCount->Raise(FMarks->LocalWrites());
+      } catch (const std::exception& E) {
+        ReportMarksError(E);
+      }
+      return;
+    case rsNeverSeen:
+    case rsCentralAway:
+    case rsWaiting:
+      // The upload of every table not yet taken back waits.
+      return;
+    case rsPcAhead:
+    case rsTakeBack:
+      break;
+  }
   // One take-back at a time, and no save of the main program meanwhile: it waits for the
   // lock. Held by another program (the main program takes back itself): the upload waits.
+  QString lock;
   try {
-    if (!SyncTakeRestoreLock(*FLocalDatabase, 0)) return;
+    lock = SyncRestoreLockName(*FLocalDatabase);
+    if (!FLocalDatabase->GetLock(lock, 0)) return;
   } catch (const std::exception& E) {
-    Report(sstTableError, QStringLiteral("setting"), SyncErrorText(E), n, 0);
-    return;
+    return ReportMarksError(E);
   }
-  FRestored += SyncTakeBack(*FRemoteDatabase, *FLocalDatabase, FTables, FUpdateKey, FRestorePending,
-                            [&](const QString& ATable, const QString& AMessage) {
-                              Report(sstTableError, ATable, AMessage, n, 0);
-                            });
-  bool marked = FRestorePending.isEmpty();
+  if (decision.Step == rsTakeBack)
+    SyncTakeBack(*FRemoteDatabase, *FLocalDatabase, FTables, FUpdateKey, tables,
+                 [&](const QString& ATable, const QString& AMessage) {
+                   Report(sstTableError, ATable, AMessage, n, 0);
+                 });
+  const qint64 taken = tables.Rows();
+  bool marked = decision.Step == rsPcAhead || tables.AllDone();
   try {
     if (marked) {
-      FLocalMark.Writes = central.Writes;
-      SyncWriteMark(*FLocalDatabase, FUpdateKey, FLocalMark);
-      FSeenCount->Set(central.Writes);
+      const TSyncMark mark = FMarks->RestoredMark(decision.Target);
+      SyncWriteMark(*FLocalDatabase, FUpdateKey, mark);
+      FSeenCount->Set(mark.Writes);
+      FMarks->Restored(mark);
     }
   } catch (const std::exception& E) {
-    Report(sstTableError, QStringLiteral("setting"), SyncErrorText(E), n, 0);
+    ReportMarksError(E);
     marked = false;
   }
   try {
-    SyncReleaseRestoreLock(*FLocalDatabase);
+    FLocalDatabase->ReleaseLock(lock);
   } catch (const std::exception&) {
     // The session ends with the link, and its lock with it.
   }
   if (!marked) return;
-  FRestoring = false;
-  if (FRestored > 0)
-    Report(
-        sstRestored,
-        QStringLiteral("このPCのデータは同期サーバのデータより古くなっていました"
-                       "(バックアップからの復元など)。同期サーバから新しいデータを%1件戻しました")
-            .arg(FRestored),
-        QString::number(FRestored), 0, 0);
+  QString msg;
+  if (taken > 0 || decision.Lost <= 0)
+    msg = QStringLiteral(
+              "このPCのデータは同期サーバのデータより古くなっていました"
+              "(バックアップからの復元など)。同期サーバから新しいデータを%1件戻しました")
+              .arg(taken);
+  if (decision.Lost > 0)
+    msg += (msg.isEmpty() ? QString() : QStringLiteral("。")) +
+           SyncLostText(FSeenCount->FileName(), decision.Lost);
+  if (taken > 0 || decision.Lost > 0) Report(sstRestored, msg, QString::number(taken), 0, 0);
 }
 
 void TSyncThread::GiveBack() {
-  if (!FMarksError.isEmpty()) return;
-  const QStringList behind = TSyncMarks::CentralBehind(FSeen, FCentralMarks);
-  if (behind.isEmpty() && FGiveBackPending.isEmpty()) return;
+  bool begins = false;
+  if (!FMarks->GiveBackDue(begins)) return;
   const int n = static_cast<int>(FTables.size());
-  if (FGiveBackPending.isEmpty()) {
-    FBehind = behind;
-    FGivenBack = 0;
-    FGiveBackPending = QSet<QString>(FTables.cbegin(), FTables.cend());
+  TSyncTablesInProgress& tables = FMarks->GivingBack();
+  if (begins) {
     Report(
         sstCentralBehind,
         QStringLiteral("同期サーバのデータが以前より古くなっています(バックアップからの復元"
                        "など)。すべてのテーブルを比べ、このPCにあるデータを同期サーバへ戻します"),
-        behind.join(QLatin1Char(',')), 0, 0);
+        FMarks->Behind().join(QLatin1Char(',')), 0, 0);
     // Every table is compared at once both ways: what the other sites give back comes down.
     FCompared.clear();
   }
   for (const QString& table : FTables) {
-    if (!FGiveBackPending.contains(table)) continue;
+    if (!tables.Pending(table)) continue;
     try {
       QList<TSyncFailure> failures;
-      FGivenBack += SyncGiveBack(*FLocalDatabase, *FRemoteDatabase, table, FUpdateKey, failures);
+      tables.Add(SyncGiveBack(*FLocalDatabase, *FRemoteDatabase, table, FUpdateKey, failures));
       for (const TSyncFailure& failure : failures)
-        Report(sstTableError, table,
-               QStringLiteral("行 %1 を書き込めません: %2").arg(failure.KeyText, failure.Reason), n,
-               0);
-      if (failures.isEmpty()) FGiveBackPending.remove(table);
+        Report(sstTableError, table, SyncRowRefusedText(failure), n, 0);
+      if (failures.isEmpty()) tables.Done(table);
     } catch (const std::exception& E) {
       Report(sstTableError, table, SyncErrorText(E), n, 0);
     }
   }
-  if (!FGiveBackPending.isEmpty()) return;
+  if (!tables.AllDone()) return;
   // The rows are back: the central's marks are raised to what this site saw, so that a site
   // restored together with the central finds itself behind and takes its rows back.
+  const qint64 given = tables.Rows();
+  const QHash<QString, TSyncMark> raise = FMarks->CentralMarksToRaise();
   try {
-    for (const QString& site : FBehind) {
-      TSyncMark mark = FCentralMarks.value(site);
-      if (mark.Writes >= FSeen.value(site)) continue;
-      mark.Writes = FSeen.value(site);
-      SyncWriteMark(*FRemoteDatabase, site, mark);
-      FCentralMarks.insert(site, mark);
-    }
+    for (auto mark = raise.constBegin(); mark != raise.constEnd(); ++mark)
+      SyncWriteMark(*FRemoteDatabase, mark.key(), mark.value());
   } catch (const std::exception& E) {
-    FGiveBackPending.insert(FTables.value(0));
-    Report(sstTableError, QStringLiteral("setting"), SyncErrorText(E), n, 0);
-    return;
+    // Every table is given back; the raise is tried again at the next pass.
+    return ReportMarksError(E);
   }
-  Report(sstGivenBack, QStringLiteral("同期サーバへこのPCのデータを%1件戻しました").arg(FGivenBack),
-         QString::number(FGivenBack), 0, 0);
+  FMarks->CentralRaised(raise);
+  Report(sstGivenBack, QStringLiteral("同期サーバへこのPCのデータを%1件戻しました").arg(given),
+         QString::number(given), 0, 0);
 }
 
 void TSyncThread::KeepSeenMarks() {
-  if (!FMarksError.isEmpty() || !FGiveBackPending.isEmpty()) return;
-  const QHash<QString, qint64> raised = TSyncMarks::Raised(FSeen, FCentralMarks);
-  if (raised == FSeen) return;
+  const std::optional<QHash<QString, qint64>> raised = FMarks->SeenToKeep();
+  if (!raised) return;
   try {
-    SyncWriteSeenMarks(*FLocalDatabase, raised);
-    FSeen = raised;
+    SyncWriteSeenMarks(*FLocalDatabase, *raised);
+    FMarks->SeenKept(*raised);
   } catch (const std::exception& E) {
-    Report(sstTableError, QStringLiteral("setting"), SyncErrorText(E),
-           static_cast<int>(FTables.size()), 0);
+    ReportMarksError(E);
   }
 }
 
 void TSyncThread::WriteMarks() {
-  if (!FUploadWrote || !FMarksError.isEmpty()) return;
+  const auto marks = FMarks->MarksAfterUpload();
+  if (!marks) return;
   // The site's own mark first: cut between the two, the site is ahead of the central, which
   // the next raise mends; the other way round it would look restored.
-  TSyncMark central = FCentralMarks.value(FUpdateKey);
-  const qint64 writes = std::max(FLocalMark.Writes, central.Writes) + 1;
   try {
-    FLocalMark.Writes = writes;
-    SyncWriteMark(*FLocalDatabase, FUpdateKey, FLocalMark);
-    central.Writes = writes;
-    if (FLateFrom != 0) {
-      ++central.Late;
-      central.LateFrom = FLateFrom;
-    }
-    SyncWriteMark(*FRemoteDatabase, FUpdateKey, central);
-    FCentralMarks.insert(FUpdateKey, central);
-    FSeenCount->Raise(writes);
+    SyncWriteMark(*FLocalDatabase, FUpdateKey, marks->first);
+    FMarks->LocalMarkWritten(marks->first);
+    SyncWriteMark(*FRemoteDatabase, FUpdateKey, marks->second);
+    FMarks->CentralMarkWritten(marks->second);
+    FSeenCount->Raise(marks->first.Writes);
   } catch (const std::exception& E) {
-    Report(sstTableError, QStringLiteral("setting"), SyncErrorText(E),
-           static_cast<int>(FTables.size()), 0);
+    ReportMarksError(E);
   }
 }
 
 void TSyncThread::Upload() {
-  FUploadWrote = false;
-  FLateFrom = 0;
+  FMarks->UploadStarts();
   CopyTables(false);
   WriteMarks();
 }
@@ -310,29 +318,7 @@ void TSyncThread::Download() {
 }
 
 void TSyncThread::TakeLateMarks() {
-  if (!FMarksError.isEmpty()) return;
-  bool compare = false;
-  for (auto mark = FCentralMarks.constBegin(); mark != FCentralMarks.constEnd(); ++mark) {
-    if (mark.key() == FUpdateKey) continue;
-    // At the first pass every table is compared: what the site wrote late is found then.
-    const qint64 seen = FLateSeen.value(mark.key(), FMarksSeen ? 0 : mark->Late);
-    FLateSeen.insert(mark.key(), mark->Late);
-    if (mark->Late == seen) continue;
-    if (mark->Late != seen + 1) {
-      // Several raises since the last look: their oldest stamps are gone.
-      compare = true;
-      continue;
-    }
-    for (const QString& table : FTables) {
-      TSyncStamps& stamps = FLateFloors[table];
-      TSyncStamps lowered = SyncLowerStamps(stamps, {{mark.key(), mark->LateFrom}});
-      bool known = false;
-      for (const auto& stamp : lowered) known = known || stamp.first == mark.key();
-      if (!known) lowered.append({mark.key(), mark->LateFrom});
-      stamps = lowered;
-    }
-  }
-  if (compare)
+  if (FMarks->TakeLateMarks())
     for (const QString& table : FTables) FCompared.remove(QStringLiteral("D:") + table);
 }
 
@@ -347,7 +333,7 @@ void TSyncThread::CopyTables(bool ADownload) {
   QHash<QString, TSyncStamps> floors;
   if (ADownload) {
     TakeLateMarks();
-    floors = FLateFloors;
+    floors = FMarks->LateFloors();
   } else {
     const QHash<QString, TDateTime>& uploadFloors = FPassClock.UploadFloors();
     for (auto floor = uploadFloors.constBegin(); floor != uploadFloors.constEnd(); ++floor)
@@ -380,15 +366,15 @@ void TSyncThread::CopyTables(bool ADownload) {
     try {
       // Without the marks a restore cannot be told; while a restore is in progress the
       // table's rows are not yet taken back.
-      if (!ADownload && !FMarksError.isEmpty()) throw Exception(FMarksError);
-      if (!ADownload && FRestorePending.contains(table))
+      if (!ADownload && !FMarks->MarksKnown()) throw Exception(FMarks->MarksError());
+      if (!ADownload && FMarks->UploadHeldBack(table))
         throw Exception(QStringLiteral("同期サーバのデータを戻し終えるまでアップロードしません"));
       counts =
           CopyTable(table, ADownload, changes ? &*changes : nullptr, tables ? &*tables : nullptr);
       // Rows written from now on carry this pass's time or later; and other sites' rows
       // read again were read.
       if (ADownload)
-        FLateFloors.remove(table);
+        FMarks->LateTableRead(table);
       else
         FPassClock.UploadEnded(table);
     } catch (const std::exception& E) {
@@ -491,9 +477,8 @@ TSyncCounts TSyncThread::CopyTable(const QString& ATable, bool ADownload,
       if (named.contains(failure.KeyText)) continue;
       named.insert(failure.KeyText);
       kept.append(failure);
-      Report(sstTableError, ATable,
-             QStringLiteral("行 %1 を書き込めません: %2").arg(failure.KeyText, failure.Reason),
-             static_cast<int>(FTables.size()), 0);
+      Report(sstTableError, ATable, SyncRowRefusedText(failure), static_cast<int>(FTables.size()),
+             0);
     }
     // A row refused again by the comparison after the copy counts once.
     FTableCounts.Errors = static_cast<int>(kept.size());
@@ -514,7 +499,7 @@ TSyncCounts TSyncThread::CopyTable(const QString& ATable, bool ADownload,
     if (ADownload) {
       stamps = AChanges ? AChanges->Stamps.value(ATable)
                         : SyncLowerStamps(SyncSiteStamps(destination, ATable, FUpdateKey),
-                                          FLateFloors.value(ATable));
+                                          FMarks->LateFloors().value(ATable));
     } else {
       const TSyncStamps own = AChanges ? AChanges->Newest.value(ATable) : TSyncStamps();
       newest = !AChanges       ? SyncOwnStamp(destination, ATable, FUpdateKey)
@@ -533,7 +518,6 @@ TSyncCounts TSyncThread::CopyTable(const QString& ATable, bool ADownload,
           SyncWriteRows(destination, target, ARows, failures, srSiteOwns, fresh && AOrdered);
       FTableCounts += counts;
       if (ADownload || counts.Written() == 0) return;
-      FUploadWrote = true;
       const int column = ARows.FieldIndex(QStringLiteral("updateTime"));
       TDateTime oldest = 0;
       for (int row = 0; row < ARows.RecordCount(); ++row)
@@ -541,8 +525,7 @@ TSyncCounts TSyncThread::CopyTable(const QString& ATable, bool ADownload,
           const TDateTime stamp = ARows.DateTime(row, column);
           oldest = oldest == 0 ? stamp : std::min(oldest, stamp);
         }
-      if (oldest == 0 || (AOrdered && oldest >= newest - SyncMarginSeconds / 86400.0)) return;
-      FLateFrom = FLateFrom == 0 ? oldest : std::min(FLateFrom, oldest);
+      FMarks->UploadWrote(oldest, AOrdered, newest);
     };
     const auto byKeys = [&](const QList<QStringList>& AKeys) {
       write(SyncReadKeyedRows(source, target, FUpdateKey, !ADownload, AKeys), false);

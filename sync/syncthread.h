@@ -14,9 +14,10 @@
 //
 // Beside the rows the tool keeps a mark of each site on both sides (TSyncMark): a site whose
 // database went back to an older copy of itself (restored from a backup) finds its number of
-// writes below the central's at its next pass; it then takes back from the central every row
-// of its own that the central holds, its copy winning whatever the stamps, says so
-// (SYNC_RESTORED, with the count), and only then uploads again. A central that went back
+// writes below the central's, or below what the programs of this PC last saw, at its next
+// pass; deciding as the main program does (TSyncRestoreWatch), it then takes back from the
+// central every row of its own that the central holds, its copy winning whatever the stamps,
+// says so (SYNC_RESTORED, with the count), and only then uploads again. A central that went back
 // (its marks below what the site last saw of them) is said at once (SYNC_CENTRAL_BEHIND),
 // gets back every row of the site's database it lacks or holds older, and has its marks
 // raised again (SYNC_GIVEN_BACK); syncmarks.h has the whole table.
@@ -49,6 +50,7 @@ namespace pelok {
 class TDatabase;
 class TSyncPassLock;
 class TSyncThread;
+class TSyncMarkState;
 class TSyncSeenCount;
 
 using TSyncProgressEvent =
@@ -119,6 +121,8 @@ class TSyncThread {
   // The other sites' late numbers that moved since the last look: their rows are read again
   // from the stamp given, or, where several moves were missed, compared.
   void TakeLateMarks();
+  // A mark that could not be read or written.
+  void ReportMarksError(const std::exception& AError);
   // What a direction reads of all its tables at its start, beside the stamps: the
   // destination's tables, the plans of the comparisons due, and the tables due whose sides
   // were found equal then (as of EqualAt), which need no comparison of their own.
@@ -166,40 +170,14 @@ class TSyncThread {
   QElapsedTimer FClock;
   // The clocks from pass to pass: a step back, and from which stamp each table's upload reads.
   TSyncClock FPassClock;
-  // The marks as read at the start of the pass; FMarksError when they could not be read
-  // (the upload then waits: it cannot tell a restore).
-  TSyncMark FLocalMark;
-  QHash<QString, TSyncMark> FCentralMarks;
-  QString FMarksError;
-  // A restore in progress: the tables whose rows were not yet taken back, and the rows
-  // taken back so far.
-  QSet<QString> FRestorePending;
-  bool FRestoring = false;
-  qint64 FRestored = 0;
-  // What this site last saw of the central's marks; the sites the central counts less for
-  // since, and the tables not yet given back to it.
-  QHash<QString, qint64> FSeen;
-  QStringList FBehind;
-  QSet<QString> FGiveBackPending;
-  qint64 FGivenBack = 0;
-  // The site's own count as the programs of this PC last saw it (syncmarks.h).
+  // The marks of both sides and what is done on them from pass to pass (syncmarks.h), and
+  // the site's own count as the programs of this PC last saw it.
+  std::unique_ptr<TSyncMarkState> FMarks;
   std::unique_ptr<TSyncSeenCount> FSeenCount;
-  // This pass's upload: whether it wrote rows, and the oldest stamp of those that other
-  // sites' stamps pass over (0: none).
-  bool FUploadWrote = false;
-  TDateTime FLateFrom = 0;
-  // The other sites' late numbers last seen, and by table the stamps from which their rows
-  // are read again until a download of the table ends well.
-  QHash<QString, qint64> FLateSeen;
-  bool FMarksSeen = false;
-  QHash<QString, TSyncStamps> FLateFloors;
   // One pass per update key on each side; why a side's lock could not be asked this pass.
   std::unique_ptr<TSyncPassLock> FLocalLock;
   std::unique_ptr<TSyncPassLock> FRemoteLock;
   QString FLockError;
-  // The central database lacks the table of the marks: no upload; said once.
-  bool FCentralUnset = false;
-  bool FCentralUnsetSaid = false;
   TMainThreadGate FGate;
   std::unique_ptr<TDeviceThread> FThread;
 };

@@ -25,6 +25,10 @@ const TSettingKey<TSyncSettings> SyncEngineKeys[] = {
      &TSyncSettings::CompareIntervalMS,
      {60000, 0, SyncCompareMaxMinutes, "分"},
      &TSyncSettings::Problems},
+    {"RestoreWait",
+     &TSyncSettings::RestoreWaitMS,
+     {60000, 0, SyncRestoreWaitMaxMinutes, "分"},
+     &TSyncSettings::Problems},
     {"SyncTables", &TSyncSettings::SyncTables},
 };
 

@@ -24,15 +24,20 @@ inline constexpr int SyncIntervalMinutes = 3;
 inline constexpr int SyncIntervalMaxMinutes = 2147483647;
 inline constexpr int SyncCompareMinutes = 1440;
 inline constexpr int SyncCompareMaxMinutes = 10080;
+// The minutes a site restored together with the central waits for the other sites to give its
+// rows back (RestoreWait), and their range.
+inline constexpr int SyncRestoreWaitDefaultMinutes = 10;
+inline constexpr int SyncRestoreWaitMaxMinutes = 1440;
 
 // The tables copied when the settings name none, in this order.
 QStringList DefaultSyncTables();
 
-// SyncDatabase/Actions, SyncInterval, CompareInterval, SyncTables.
+// SyncDatabase/Actions, SyncInterval, CompareInterval, RestoreWait, SyncTables.
 struct TSyncSettings {
   int Actions = SyncActionDownload | SyncActionUpload;
   qint64 IntervalMS = qint64(SyncIntervalMinutes) * 60000;
   qint64 CompareIntervalMS = qint64(SyncCompareMinutes) * 60000;
+  qint64 RestoreWaitMS = qint64(SyncRestoreWaitDefaultMinutes) * 60000;
   // Comma text.
   QString SyncTables = DefaultSyncTables().join(QLatin1Char(','));
   // A Japanese line for each interval that is no whole number of minutes within its range:

@@ -1,34 +1,13 @@
 #include "databases/sync/syncmarks.h"
 
-#include <QCryptographicHash>
-#include <QFileInfo>
 #include <algorithm>
 
 #include "databases/database.h"
-#include "databases/settings/localsettings.h"
 #include "lib/errors.h"
 
 namespace pelok {
 
 namespace {
-
-// The section of the setting rows that hold what a site last saw of the central's counts;
-// without stamps, so no copy reads them.
-const QString SyncMarksSeenSection = QStringLiteral("SyncSeen");
-// The section of the state file that holds the site's count as this PC last saw it.
-const QString SyncMarksStateSection = QStringLiteral("SyncState");
-// The section of the counts themselves (syncstorage.cpp writes them).
-const QString SyncMarksCountSection = QStringLiteral("SyncMark");
-
-QString SyncMarksLockName(TDatabase& ALocal) {
-  // Locks are server-wide: the database's name keeps two companies apart. The server takes
-  // names of up to 64 characters.
-  const QString name = QStringLiteral("pelok.%1.syncrestore").arg(ALocal.DatabaseName());
-  if (name.size() <= 64) return name;
-  return QStringLiteral("pelok.") +
-         QString::fromLatin1(
-             QCryptographicHash::hash(name.toUtf8(), QCryptographicHash::Md5).toHex());
-}
 
 QString SyncMarksErrorText(const std::exception& AError) {
   if (const auto* own = dynamic_cast<const Exception*>(&AError)) return own->Message();
@@ -56,42 +35,221 @@ qint64 SyncMarksCopyDifferent(TDatabase& ASource, TDatabase& ADestination, const
 
 }  // namespace
 
-TSyncSeenCount::TSyncSeenCount(const QString& ASettingFile, const QString& ADatabase,
-                               const QString& AUpdateKey)
-    : FFile(std::make_unique<TLocalSetting>(QFileInfo(ASettingFile).absolutePath() +
-                                            QStringLiteral("/pelok_syncstate.ini"))),
-      FOf(ADatabase + QLatin1Char(' ') + AUpdateKey) {}
-
-TSyncSeenCount::~TSyncSeenCount() = default;
-
-qint64 TSyncSeenCount::Read() const {
-  if (FFile->ReadString(SyncMarksStateSection, QStringLiteral("Of"), QString()) != FOf) return -1;
-  return FFile->ReadString(SyncMarksStateSection, QStringLiteral("Writes"), QStringLiteral("-1"))
-      .toLongLong();
+void TSyncTablesInProgress::Begin(const QStringList& ATables) {
+  FActive = true;
+  FPending = QSet<QString>(ATables.cbegin(), ATables.cend());
+  FRows = 0;
 }
 
-void TSyncSeenCount::Raise(qint64 AWrites) {
-  if (AWrites > Read()) Set(AWrites);
+void TSyncTablesInProgress::End() {
+  FActive = false;
+  FPending.clear();
+  FRows = 0;
 }
 
-void TSyncSeenCount::Set(qint64 AWrites) {
-  FFile->WriteString(SyncMarksStateSection, QStringLiteral("Of"), FOf);
-  FFile->WriteString(SyncMarksStateSection, QStringLiteral("Writes"), QString::number(AWrites));
+QStringList TSyncTablesInProgress::PendingTables() const {
+  QStringList result(FPending.cbegin(), FPending.cend());
+  std::sort(result.begin(), result.end());
+  return result;
+}
+
+TSyncRestoreWatch::TSyncRestoreWatch(const QStringList& ATables, qint64 AWaitMS)
+    : FTableNames(ATables), FWaitMS(AWaitMS) {}
+
+TSyncRestoreDecision TSyncRestoreWatch::Decide(const TSyncRestoreReads& AReads) {
+  TSyncRestoreDecision result;
+  if (!AReads.Central) {
+    // Only this PC's count can tell; without one, a restore cannot be told at all.
+    if (!AReads.Pc)
+      result.Step = rsNeverSeen;
+    else if (Restoring() || AReads.Site < *AReads.Pc)
+      result.Step = rsCentralAway;
+    if (result.Step == rsCentralAway && !Restoring()) FTables.Begin(FTableNames);
+    return result;
+  }
+  const qint64 central = *AReads.Central;
+  const qint64 pc = AReads.Pc.value_or(-1);
+  if (!TSyncMarks::SiteRestored(AReads.Site, central, pc)) {
+    End();
+    return result;
+  }
+  if (!Restoring()) FTables.Begin(FTableNames);
+  if (central >= pc) {
+    FShortSince.reset();
+    result.Step = rsTakeBack;
+    result.Target = central;
+    return result;
+  }
+  // The central went back too: the other sites give the rows back to it and raise its count
+  // of this site. A count that nothing raises (no other site held the rows, or the state
+  // file counts what this database never held) is waited for a while only.
+  if (!FShortSince) FShortSince = AReads.NowMS;
+  const qint64 waited = AReads.NowMS - *FShortSince;
+  if (waited < FWaitMS) {
+    result.Step = rsWaiting;
+    result.WaitLeftMS = FWaitMS - waited;
+    return result;
+  }
+  // What the central holds of the site comes back: the other sites may have given back rows
+  // without raising its count (they saw less of this site than they held). A central that
+  // counts less than the site takes nothing back: its copies would replace the site's later
+  // work.
+  result.Step = central >= AReads.Site ? rsTakeBack : rsPcAhead;
+  result.Target = std::max(central, AReads.Site);
+  result.Lost = pc - result.Target;
+  return result;
+}
+
+void TSyncRestoreWatch::End() {
+  FTables.End();
+  FShortSince.reset();
+}
+
+TSyncMarkState::TSyncMarkState(const QString& AUpdateKey, const QStringList& ATables,
+                               qint64 ARestoreWaitMS)
+    : FUpdateKey(AUpdateKey), FTables(ATables), FRestore(ATables, ARestoreWaitMS) {}
+
+void TSyncMarkState::MarksRead(const TSyncMark& ALocal, const QHash<QString, TSyncMark>& ACentral,
+                               const QHash<QString, qint64>& ASeen) {
+  FMarksError.clear();
+  FLocalMark = ALocal;
+  FCentralMarks = ACentral;
+  FSeen = ASeen;
+}
+
+void TSyncMarkState::MarksUnread(const QString& AError) {
+  FMarksError = AError;
+}
+
+bool TSyncMarkState::CentralUnset(bool AMissing) {
+  FCentralUnset = AMissing;
+  if (!AMissing || FCentralUnsetSaid) return false;
+  FCentralUnsetSaid = true;
+  return true;
+}
+
+void TSyncMarkState::PassEnded() {
+  if (FMarksError.isEmpty()) {
+    FMarksSeen = true;
+    FCentralUnsetSaid = false;
+  }
+}
+
+TSyncRestoreDecision TSyncMarkState::RestoreDecision(std::optional<qint64> APc, qint64 ANowMS) {
+  return FRestore.Decide({FLocalMark.Writes, FCentralMarks.value(FUpdateKey).Writes, APc, ANowMS});
+}
+
+TSyncMark TSyncMarkState::RestoredMark(qint64 ATarget) const {
+  TSyncMark mark = FLocalMark;
+  mark.Writes = std::max(mark.Writes, ATarget);
+  return mark;
+}
+
+void TSyncMarkState::Restored(const TSyncMark& AMark) {
+  FLocalMark = AMark;
+  FRestore.End();
+}
+
+bool TSyncMarkState::UploadHeldBack(const QString& ATable) const {
+  return FRestore.Tables().Pending(ATable);
+}
+
+bool TSyncMarkState::GiveBackDue(bool& ABegins) {
+  ABegins = false;
+  if (!FMarksError.isEmpty()) return false;
+  if (FGiveBack.Active()) return true;
+  const QStringList behind = TSyncMarks::CentralBehind(FSeen, FCentralMarks);
+  if (behind.isEmpty()) return false;
+  FBehind = behind;
+  FGiveBack.Begin(FTables);
+  ABegins = true;
+  return true;
+}
+
+QHash<QString, TSyncMark> TSyncMarkState::CentralMarksToRaise() const {
+  QHash<QString, TSyncMark> result;
+  for (const QString& site : FBehind) {
+    TSyncMark mark = FCentralMarks.value(site);
+    if (mark.Writes >= FSeen.value(site)) continue;
+    mark.Writes = FSeen.value(site);
+    result.insert(site, mark);
+  }
+  return result;
+}
+
+void TSyncMarkState::CentralRaised(const QHash<QString, TSyncMark>& AMarks) {
+  for (auto mark = AMarks.constBegin(); mark != AMarks.constEnd(); ++mark)
+    FCentralMarks.insert(mark.key(), mark.value());
+  FGiveBack.End();
+}
+
+std::optional<QHash<QString, qint64>> TSyncMarkState::SeenToKeep() const {
+  if (!FMarksError.isEmpty() || FGiveBack.Active()) return std::nullopt;
+  const QHash<QString, qint64> raised = TSyncMarks::Raised(FSeen, FCentralMarks);
+  if (raised == FSeen) return std::nullopt;
+  return raised;
+}
+
+void TSyncMarkState::UploadStarts() {
+  FUploadWrote = false;
+  FLateFrom = 0;
+}
+
+void TSyncMarkState::UploadWrote(TDateTime AOldest, bool AOrdered, TDateTime ANewest) {
+  FUploadWrote = true;
+  if (AOldest == 0 || (AOrdered && AOldest >= ANewest - SyncMarginSeconds / 86400.0)) return;
+  FLateFrom = FLateFrom == 0 ? AOldest : std::min(FLateFrom, AOldest);
+}
+
+std::optional<std::pair<TSyncMark, TSyncMark>> TSyncMarkState::MarksAfterUpload() const {
+  if (!FUploadWrote || !FMarksError.isEmpty()) return std::nullopt;
+  TSyncMark local = FLocalMark;
+  TSyncMark central = FCentralMarks.value(FUpdateKey);
+  local.Writes = std::max(local.Writes, central.Writes) + 1;
+  central.Writes = local.Writes;
+  if (FLateFrom != 0) {
+    ++central.Late;
+    central.LateFrom = FLateFrom;
+  }
+  return std::make_pair(local, central);
+}
+
+bool TSyncMarkState::TakeLateMarks() {
+  if (!FMarksError.isEmpty()) return false;
+  bool compare = false;
+  for (auto mark = FCentralMarks.constBegin(); mark != FCentralMarks.constEnd(); ++mark) {
+    if (mark.key() == FUpdateKey) continue;
+    // At the first pass every table is compared: what the site wrote late is found then.
+    const qint64 seen = FLateSeen.value(mark.key(), FMarksSeen ? 0 : mark->Late);
+    FLateSeen.insert(mark.key(), mark->Late);
+    if (mark->Late == seen) continue;
+    if (mark->Late != seen + 1) {
+      // Several raises since the last look: their oldest stamps are gone.
+      compare = true;
+      continue;
+    }
+    for (const QString& table : FTables) {
+      TSyncStamps& stamps = FLateFloors[table];
+      TSyncStamps lowered = SyncLowerStamps(stamps, {{mark.key(), mark->LateFrom}});
+      bool known = false;
+      for (const auto& stamp : lowered) known = known || stamp.first == mark.key();
+      if (!known) lowered.append({mark.key(), mark->LateFrom});
+      stamps = lowered;
+    }
+  }
+  return compare;
 }
 
 bool TSyncMarks::SiteRestored(qint64 ALocal, qint64 ACentral, qint64 ARemembered) {
   return (ACentral >= 0 && ALocal < ACentral) || (ARemembered >= 0 && ALocal < ARemembered);
 }
 
-bool TSyncMarks::CentralHoldsAll(qint64 ACentral, qint64 ARemembered) {
-  return ACentral >= ARemembered;
-}
-
 QStringList TSyncMarks::CentralBehind(const QHash<QString, qint64>& ASeen,
                                       const QHash<QString, TSyncMark>& ACentral) {
   QStringList result;
   for (auto seen = ASeen.constBegin(); seen != ASeen.constEnd(); ++seen)
-    if (seen.value() > 0 && ACentral.value(seen.key()).Writes < seen.value()) result << seen.key();
+    // A count of 0 is the site's first write; a central without the mark lost it.
+    if (seen.value() >= 0 && ACentral.value(seen.key()).Writes < seen.value()) result << seen.key();
   std::sort(result.begin(), result.end());
   return result;
 }
@@ -103,81 +261,36 @@ QHash<QString, qint64> TSyncMarks::Raised(QHash<QString, qint64> ASeen,
   return ASeen;
 }
 
-QHash<QString, qint64> SyncReadSeenMarks(TDatabase& ALocal) {
-  const QHash<QString, QString> values = SyncReadSection(ALocal, SyncMarksSeenSection);
-  QHash<QString, qint64> result;
-  for (auto value = values.constBegin(); value != values.constEnd(); ++value)
-    result.insert(value.key(), value.value().toLongLong());
-  return result;
+QString SyncLostText(const QString& AStateFile, qint64 ALost) {
+  return QStringLiteral(
+             "バックアップの後にこのPCから同期サーバへ送ったデータのうち、同期サーバにも他のPCにも"
+             "見つからなかったものは戻せませんでした(最大%1回の同期分。このPCの同期の記録 %2 "
+             "による)。記録は今のデータに合わせました。")
+      .arg(ALost)
+      .arg(AStateFile);
 }
 
-void SyncWriteSeenMarks(TDatabase& ALocal, const QHash<QString, qint64>& ASeen) {
-  if (ASeen.isEmpty()) return;
-  QStringList rows;
-  TSqlParams params{{QStringLiteral("SECTION"), SyncMarksSeenSection}};
-  int i = 0;
-  for (auto seen = ASeen.constBegin(); seen != ASeen.constEnd(); ++seen, ++i) {
-    rows << QStringLiteral("(0,0,:SECTION,:K%1,:V%1)").arg(i);
-    params.append({QStringLiteral("K%1").arg(i), seen.key()});
-    params.append({QStringLiteral("V%1").arg(i), QString::number(seen.value())});
-  }
-  ALocal.ExecSQL(QStringLiteral("INSERT INTO setting(companyID,shopID,section,name,value) VALUES") +
-                     rows.join(QLatin1Char(',')) +
-                     QStringLiteral(" ON DUPLICATE KEY UPDATE value=VALUES(value)"),
-                 params);
+QString SyncRowRefusedText(const TSyncFailure& AFailure) {
+  return QStringLiteral("行 %1 を書き込めません: %2").arg(AFailure.KeyText, AFailure.Reason);
 }
 
-bool SyncTakeRestoreLock(TDatabase& ALocal, int ASeconds) {
-  return ALocal
-             .Select(QStringLiteral("SELECT GET_LOCK(:NAME,:SECONDS)"),
-                     {{QStringLiteral("NAME"), SyncMarksLockName(ALocal)},
-                      {QStringLiteral("SECONDS"), ASeconds}})
-             .Value(0, 0)
-             .toLongLong() == 1;
-}
-
-void SyncReleaseRestoreLock(TDatabase& ALocal) {
-  ALocal.Select(QStringLiteral("SELECT RELEASE_LOCK(:NAME)"),
-                {{QStringLiteral("NAME"), SyncMarksLockName(ALocal)}});
-}
-
-TSyncLocalState SyncReadLocalState(TDatabase& ALocal, const QString& AUpdateKey) {
-  const TQueryResult rows = ALocal.Select(
-      QStringLiteral(
-          "SELECT (SELECT value FROM setting WHERE companyID=0 AND shopID=0 AND "
-          "section=:SECTION AND name=:KEY),IFNULL(IS_USED_LOCK(:NAME)<>CONNECTION_ID(),0)"),
-      {{QStringLiteral("SECTION"), SyncMarksCountSection},
-       {QStringLiteral("KEY"), AUpdateKey},
-       {QStringLiteral("NAME"), SyncMarksLockName(ALocal)}});
-  TSyncLocalState result;
-  if (rows.IsEmpty()) return result;
-  if (!rows.IsNull(0, 0))
-    result.Writes = rows.Text(0, 0).section(QLatin1Char(';'), 0, 0).toLongLong();
-  result.TakingBack = rows.Value(0, 1).toLongLong() != 0;
-  return result;
-}
-
-qint64 SyncTakeBack(TDatabase& ACentral, TDatabase& ALocal, const QStringList& ATables,
-                    const QString& AUpdateKey, QSet<QString>& APending,
-                    const TSyncTableError& AOnError) {
-  qint64 taken = 0;
+void SyncTakeBack(TDatabase& ACentral, TDatabase& ALocal, const QStringList& ATables,
+                  const QString& AUpdateKey, TSyncTablesInProgress& AStep,
+                  const TSyncTableError& AOnError) {
   for (const QString& table : ATables) {
-    if (!APending.contains(table)) continue;
+    if (!AStep.Pending(table)) continue;
     try {
       QList<TSyncFailure> failures;
       // srSiteOwns from the central: its copy is the site's last write that the restore
       // took away; a newer stamp at the site is a save made on the older copy since.
-      taken += SyncMarksCopyDifferent(ACentral, ALocal, SyncReadTable(ALocal, table), AUpdateKey,
-                                      true, srSiteOwns, failures);
-      for (const TSyncFailure& failure : failures)
-        AOnError(table,
-                 QStringLiteral("行 %1 を書き込めません: %2").arg(failure.KeyText, failure.Reason));
-      if (failures.isEmpty()) APending.remove(table);
+      AStep.Add(SyncMarksCopyDifferent(ACentral, ALocal, SyncReadTable(ALocal, table), AUpdateKey,
+                                       true, srSiteOwns, failures));
+      for (const TSyncFailure& failure : failures) AOnError(table, SyncRowRefusedText(failure));
+      if (failures.isEmpty()) AStep.Done(table);
     } catch (const std::exception& E) {
       AOnError(table, SyncMarksErrorText(E));
     }
   }
-  return taken;
 }
 
 qint64 SyncGiveBack(TDatabase& ALocal, TDatabase& ACentral, const QString& ATable,

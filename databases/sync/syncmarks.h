@@ -1,62 +1,237 @@
 #pragma once
 // What the marks of the synchronisation tell after a database went back to a backup, and
-// what the tool and the main program then do. The marks themselves are TSyncMark
-// (syncstorage.h): each site's count of its writes to the central, kept at the site and at
-// the central. Beside them each site keeps the central's marks as it last saw them
-// (section SyncSeen of its setting table), and the programs of a PC keep in a file beside
-// the settings file the site's own count as they last saw it (TSyncSeenCount), which no
-// restore of the database takes back.
+// what the tool and the main program then do. The marks are TSyncMark (syncmark.h): each
+// site's count of its writes to the central, kept at the site and at the central. Beside them
+// each site keeps the central's marks as it last saw them (section SyncSeen of its setting
+// table), and the programs of a PC keep in a file beside the settings file the site's own
+// count as they last saw it (TSyncSeenCount), which no restore of the database takes back.
+// Both programs decide a take-back alike, on the same three counts (TSyncRestoreWatch).
 //
 // Event, how it is seen, what is done:
 //
 // - The site's database went back.
 //     Seen: its own count is below the central's count of the site, or below what the
-//     programs of this PC last saw.
-//     Done: the main program's next save waits while the site's rows at the central are
-//     taken back, the central's copy replacing the site's whatever the stamps (the site's
-//     copy is older work, or new work under a number the central's record holds); then the
-//     site's count is raised to the central's. The tool does the same at its next pass
-//     before it uploads. Both say so in Japanese.
+//     programs of this PC last saw; the central counts at least what this PC saw.
+//     Done: the main program's next numbered save waits while the site's rows at the central
+//     are taken back, the central's copy replacing the site's whatever the stamps (the
+//     site's copy is older work, or new work under a number the central's record holds);
+//     then the site's count is raised to the central's. The tool does the same at its next
+//     pass, and uploads none of the site's rows before. Both say so in Japanese.
 // - The same while the central cannot be reached.
 //     Seen: only by what this PC last saw.
-//     Done: saving is refused with a message until the central answers; nothing is
-//     numbered from the restored tables meanwhile.
+//     Done: numbered saves are refused with a message until the central answers; the tool
+//     uploads nothing. Nothing is numbered from the restored tables meanwhile.
+// - This PC never saw the central's count of the site (a new PC, a replaced disk, the state
+//   file lost) and the central cannot be reached.
+//     Seen: no count in the state file.
+//     Done: numbered saves are refused with a message saying why and what to check: a
+//     database restored meanwhile would number over the central's records. The central's
+//     answer "no mark for this site" means it never received a write of the site: nothing
+//     to take back, and a new site works from then on.
 // - The central went back.
 //     Seen: the central's count of some site is below what this site last saw of it.
 //     Done: said in red at once; every table is compared at once both ways; the site gives
 //     back every row the central lacks or holds older, whoever wrote it; then the central's
 //     counts are raised to what the site saw.
 // - A site and the central restored together.
-//     Seen: not by the restored site; the other sites see the central behind.
-//     Done: as above at the other sites; the raised count makes the restored site take its
-//     rows back, and its main program waits for them.
+//     Seen: at the restored site, the central counts less than this PC saw; at the other
+//     sites, the central behind.
+//     Done: the other sites give back and raise the central's count of the restored site;
+//     the restored site numbers and uploads nothing until the central counts what this PC
+//     saw, or for SyncDatabase/RestoreWait minutes (10 unless set) since the restore was seen.
+//     Then it takes back what the central holds (unless the central counts less than the
+//     site); the writes still not counted (this PC's count less the site's) were found
+//     nowhere: the user is told their number at most and the state file's path, the file is
+//     set to what the site counts, and work goes on.
+// - The state file counts more than the site and the central (copied from another PC, or
+//   left by an earlier installation of the same database).
+//     Seen and done as a joint restore: after the wait the file is named and set right.
 //
-// A take-back and a save never run at once: the one that takes back holds a named lock of
-// the local server, and a save waits while another session holds it.
+// A take-back and a save never run at once: the one that takes back holds the restore lock
+// of the site's database (syncmark.h) until the rows it took are committed, and a save waits
+// while another session holds it.
 
 #include <QHash>
 #include <QSet>
 #include <QString>
 #include <QStringList>
 #include <functional>
-#include <memory>
+#include <optional>
+#include <utility>
 
+#include "databases/sync/syncmark.h"
 #include "databases/sync/syncstorage.h"
 
 namespace pelok {
 
 class TDatabase;
-class TLocalSetting;
 
-// The decisions, without a server.
+// A step over every table that may take several passes (a take-back, a give-back): the tables
+// not yet done and the rows moved so far.
+class TSyncTablesInProgress {
+ public:
+  void Begin(const QStringList& ATables);
+  void Done(const QString& ATable) { FPending.remove(ATable); }
+  void Add(qint64 ARows) { FRows += ARows; }
+  void End();
+  bool Active() const { return FActive; }
+  bool Pending(const QString& ATable) const { return FPending.contains(ATable); }
+  // Every table done; the step may still have its marks to write.
+  bool AllDone() const { return FActive && FPending.isEmpty(); }
+  QStringList PendingTables() const;
+  qint64 Rows() const { return FRows; }
+
+ private:
+  bool FActive = false;
+  QSet<QString> FPending;
+  qint64 FRows = 0;
+};
+
+// What a program reads to tell a restore of its site.
+struct TSyncRestoreReads {
+  // The site's own count in its database (-1: none).
+  qint64 Site = -1;
+  // The central's count of the site (-1: it holds none); none: the central was not reached.
+  std::optional<qint64> Central;
+  // What the programs of this PC last saw of the site's count; none: never.
+  std::optional<qint64> Pc;
+  // A monotonic clock, the same at every call.
+  qint64 NowMS = 0;
+};
+
+enum TSyncRestoreStep {
+  rsInStep,       // nothing went back
+  rsNeverSeen,    // this PC never saw the count and the central does not answer
+  rsCentralAway,  // the site went back and the central does not answer
+  rsWaiting,      // the central counts less than this PC saw: the other sites give back
+  rsTakeBack,     // take the site's rows back from the central
+  rsPcAhead,      // after the wait, a central behind the site: only the PC's count is set
+};
+
+struct TSyncRestoreDecision {
+  TSyncRestoreStep Step = rsInStep;
+  // rsTakeBack, rsPcAhead: what the site counts once its rows are back.
+  qint64 Target = -1;
+  // rsTakeBack, rsPcAhead: the writes this PC saw that nothing holds after the wait.
+  qint64 Lost = 0;
+  // rsWaiting: how long at most.
+  qint64 WaitLeftMS = 0;
+};
+
+// The one take-back decision of the tool and the main program, and the tables of a take-back
+// in progress.
+class TSyncRestoreWatch {
+ public:
+  TSyncRestoreWatch(const QStringList& ATables, qint64 AWaitMS);
+  TSyncRestoreDecision Decide(const TSyncRestoreReads& AReads);
+  // A restore seen and not over: its tables are not uploaded, numbered saves wait.
+  bool Restoring() const { return FTables.Active(); }
+  TSyncTablesInProgress& Tables() { return FTables; }
+  const TSyncTablesInProgress& Tables() const { return FTables; }
+  // The rows are back and the site's count raised.
+  void End();
+
+ private:
+  QStringList FTableNames;
+  qint64 FWaitMS = 0;
+  TSyncTablesInProgress FTables;
+  // When the central was first seen counting less than this PC saw.
+  std::optional<qint64> FShortSince;
+};
+
+// The marks of both sides from pass to pass of the tool, and its moves on them; the engine
+// reads and writes the sides and hands over what it read.
+class TSyncMarkState {
+ public:
+  TSyncMarkState(const QString& AUpdateKey, const QStringList& ATables, qint64 ARestoreWaitMS);
+
+  // The start of a pass: the marks of both sides and what this site saw of the central's.
+  void MarksRead(const TSyncMark& ALocal, const QHash<QString, TSyncMark>& ACentral,
+                 const QHash<QString, qint64>& ASeen);
+  // They could not be read, or a side's pass lock was not taken: neither restore nor upload
+  // can be told this pass.
+  void MarksUnread(const QString& AError);
+  const QString& MarksError() const { return FMarksError; }
+  bool MarksKnown() const { return FMarksError.isEmpty(); }
+  // The central database lacks the table of the marks (no upload). True when that is to be
+  // said: once, until the marks are read again.
+  bool CentralUnset(bool AMissing);
+  bool Unset() const { return FCentralUnset; }
+  // The end of a pass that ran.
+  void PassEnded();
+
+  // The site's restore: the decision on this pass's marks and APc (the PC's count).
+  TSyncRestoreDecision RestoreDecision(std::optional<qint64> APc, qint64 ANowMS);
+  TSyncTablesInProgress& TakingBack() { return FRestore.Tables(); }
+  // The site's mark once its rows are back up to ATarget; Restored when it is written (or,
+  // after rsPcAhead, at once).
+  TSyncMark RestoredMark(qint64 ATarget) const;
+  void Restored(const TSyncMark& AMark);
+  qint64 LocalWrites() const { return FLocalMark.Writes; }
+  bool UploadHeldBack(const QString& ATable) const;
+
+  // The central's give-back: false when none is due. ABegins: it starts now (say so).
+  bool GiveBackDue(bool& ABegins);
+  TSyncTablesInProgress& GivingBack() { return FGiveBack; }
+  const QStringList& Behind() const { return FBehind; }
+  // The central's marks to raise once every table is given back; CentralRaised when written.
+  QHash<QString, TSyncMark> CentralMarksToRaise() const;
+  void CentralRaised(const QHash<QString, TSyncMark>& AMarks);
+
+  // What this site saw of the central's marks, raised to this pass's: none when nothing to
+  // keep (or a give-back is not over).
+  std::optional<QHash<QString, qint64>> SeenToKeep() const;
+  void SeenKept(const QHash<QString, qint64>& ASeen) { FSeen = ASeen; }
+
+  // The upload: it starts; it wrote rows, the oldest of a group AOldest (0: none), read in
+  // the order of their stamps (AOrdered) from ANewest, the site's newest stamp at the central.
+  void UploadStarts();
+  void UploadWrote(TDateTime AOldest, bool AOrdered, TDateTime ANewest);
+  // The site's marks after an upload that wrote rows, the site's first: none when none are due.
+  std::optional<std::pair<TSyncMark, TSyncMark>> MarksAfterUpload() const;
+  void LocalMarkWritten(const TSyncMark& AMark) { FLocalMark = AMark; }
+  void CentralMarkWritten(const TSyncMark& AMark) { FCentralMarks.insert(FUpdateKey, AMark); }
+
+  // The other sites' late numbers that moved since the last look: their rows are read again
+  // from the stamp given (LateFloors), or, where several moves were missed, every table is
+  // compared (true).
+  bool TakeLateMarks();
+  const QHash<QString, TSyncStamps>& LateFloors() const { return FLateFloors; }
+  // A download of ATable ended well.
+  void LateTableRead(const QString& ATable) { FLateFloors.remove(ATable); }
+
+ private:
+  QString FUpdateKey;
+  QStringList FTables;
+  TSyncMark FLocalMark;
+  QHash<QString, TSyncMark> FCentralMarks;
+  QString FMarksError;
+  bool FCentralUnset = false;
+  bool FCentralUnsetSaid = false;
+  TSyncRestoreWatch FRestore;
+  // What this site last saw of the central's marks; the sites the central counts less for
+  // since, and the give-back in progress.
+  QHash<QString, qint64> FSeen;
+  QStringList FBehind;
+  TSyncTablesInProgress FGiveBack;
+  // This pass's upload: whether it wrote rows, and the oldest stamp of those that other
+  // sites' stamps pass over (0: none).
+  bool FUploadWrote = false;
+  TDateTime FLateFrom = 0;
+  // The other sites' late numbers last seen, whether a pass read the marks yet, and by table
+  // the stamps from which their rows are read again until a download of the table ends well.
+  QHash<QString, qint64> FLateSeen;
+  bool FMarksSeen = false;
+  QHash<QString, TSyncStamps> FLateFloors;
+};
+
+// The decisions on counts alone.
 class TSyncMarks {
  public:
   // Whether a site's database went back: its own count ALocal is below the central's count
   // of it ACentral or below ARemembered, what a program of this PC last saw of it (-1 where
   // either is unknown).
   static bool SiteRestored(qint64 ALocal, qint64 ACentral, qint64 ARemembered);
-  // Whether a take-back can end: the central counts at least what this PC last saw.
-  static bool CentralHoldsAll(qint64 ACentral, qint64 ARemembered);
   // The sites whose count at the central is below what this site last saw of it, sorted.
   static QStringList CentralBehind(const QHash<QString, qint64>& ASeen,
                                    const QHash<QString, TSyncMark>& ACentral);
@@ -65,51 +240,22 @@ class TSyncMarks {
                                        const QHash<QString, TSyncMark>& ACentral);
 };
 
-// What the programs of this PC last saw of the site's own count, in a file beside the
-// settings file ("pelok_syncstate.ini"), which no restore of the database takes back. Kept
-// for one database and update key; another pair reads as none.
-class TSyncSeenCount {
- public:
-  TSyncSeenCount(const QString& ASettingFile, const QString& ADatabase, const QString& AUpdateKey);
-  ~TSyncSeenCount();
-  TSyncSeenCount(const TSyncSeenCount&) = delete;
-  TSyncSeenCount& operator=(const TSyncSeenCount&) = delete;
-  // -1: none.
-  qint64 Read() const;
-  // Raises the count to AWrites (never lowers it).
-  void Raise(qint64 AWrites);
-  // Sets it: after a take-back the site counts what the central held.
-  void Set(qint64 AWrites);
-
- private:
-  std::unique_ptr<TLocalSetting> FFile;
-  QString FOf;
-};
-
-// The central's counts as this site last saw them, by update key.
-QHash<QString, qint64> SyncReadSeenMarks(TDatabase& ALocal);
-void SyncWriteSeenMarks(TDatabase& ALocal, const QHash<QString, qint64>& ASeen);
-
-// The named lock of a take-back on the local server: taken within ASeconds (0: at once), or
-// false. Released by SyncReleaseRestoreLock or with the session.
-bool SyncTakeRestoreLock(TDatabase& ALocal, int ASeconds);
-void SyncReleaseRestoreLock(TDatabase& ALocal);
-
-// The site's own count in ALocal and whether another session takes back now, in one read.
-struct TSyncLocalState {
-  qint64 Writes = -1;
-  bool TakingBack = false;
-};
-TSyncLocalState SyncReadLocalState(TDatabase& ALocal, const QString& AUpdateKey);
-
 using TSyncTableError = std::function<void(const QString& ATable, const QString& AMessage)>;
 
+// What a take-back after the wait tells the user: at most ALost writes that the state file
+// AStateFile counted were found nowhere, and the file was set right.
+QString SyncLostText(const QString& AStateFile, qint64 ALost);
+
+// The text of a row that a side refused.
+QString SyncRowRefusedText(const TSyncFailure& AFailure);
+
 // Takes back the rows of AUpdateKey that ACentral holds with other values than ALocal, in
-// the tables of APending (done ones leave it), the central's copy winning whatever the
-// stamps. A table that fails is named to AOnError and stays. The rows taken back.
-qint64 SyncTakeBack(TDatabase& ACentral, TDatabase& ALocal, const QStringList& ATables,
-                    const QString& AUpdateKey, QSet<QString>& APending,
-                    const TSyncTableError& AOnError);
+// the tables of AStep still pending (done ones leave it, their rows added to it), the
+// central's copy winning whatever the stamps. A table that fails is named to AOnError and
+// stays pending.
+void SyncTakeBack(TDatabase& ACentral, TDatabase& ALocal, const QStringList& ATables,
+                  const QString& AUpdateKey, TSyncTablesInProgress& AStep,
+                  const TSyncTableError& AOnError);
 
 // Gives ATable's rows back to a central that went back: those of every site that ACentral
 // lacks or holds older (AUpdateKey's rows as an upload writes them). The rows written; a

@@ -1,8 +1,7 @@
 #include "databases/sync/syncpasslock.h"
 
-#include <QCryptographicHash>
-
 #include "databases/database.h"
+#include "databases/sync/syncmark.h"
 
 namespace pelok {
 
@@ -17,14 +16,9 @@ bool TSyncPassLock::Take() {
   if (FHeld) return true;
   FHolder.clear();
   if (FName.isEmpty()) {
-    // Lock names are the server's, not the database's: a site and a central database on one
-    // server must not share one. A name holds at most 64 characters, whatever the key.
-    const QString database = FDatabase->GetValue(QStringLiteral("SELECT DATABASE()")).toString();
-    FName = QStringLiteral("pelok_sync:") +
-            QString::fromLatin1(
-                QCryptographicHash::hash((database + QLatin1Char('/') + FUpdateKey).toUtf8(),
-                                         QCryptographicHash::Md5)
-                    .toHex());
+    // A site and a central database on one server must not share one.
+    FName = SyncPassLockName(FDatabase->GetValue(QStringLiteral("SELECT DATABASE()")).toString(),
+                             FUpdateKey);
   }
   FHeld = FDatabase->GetLock(FName, 0);
   if (FHeld) return true;
@@ -51,10 +45,6 @@ void TSyncPassLock::Release() {
     } catch (...) {
     }
   }
-}
-
-bool SyncMarksTableMissing(TDatabase& ADatabase) {
-  return ADatabase.Select(QStringLiteral("SHOW TABLES LIKE 'setting'")).IsEmpty();
 }
 
 }  // namespace pelok

@@ -44,7 +44,4 @@ class TSyncPassLock {
   bool FHeld = false;
 };
 
-// Whether ADatabase lacks the table setting, in which the tool keeps its marks.
-bool SyncMarksTableMissing(TDatabase& ADatabase);
-
 }  // namespace pelok

@@ -6,7 +6,7 @@
 #include "databases/database.h"
 #include "databases/databaseerrors.h"
 #include "databases/inifiles.h"
-#include "databases/sync/syncmarks.h"
+#include "databases/sync/syncmark.h"
 #include "databases/sync/syncstorage.h"
 
 namespace pelok {
@@ -20,35 +20,38 @@ const QString GuardRestoredText = QStringLiteral(
     "このPCのデータベースはバックアップから復元されたため、同期サーバにある新しいデータより"
     "古くなっています。");
 
+const QString GuardToolTakesBackText = QStringLiteral(
+    "同期ツールがデータを戻し終えるまで保存できません。しばらくしてからもう一度保存して"
+    "ください");
+
 }  // namespace
 
 TSyncRestoreGuard::TSyncRestoreGuard(TCustomIniFile& ASetting, const QString& ASettingFile,
                                      TDatabase& ALocal, TNotice AOnNotice)
-    : FSetting(ASetting), FLocal(ALocal), FOnNotice(std::move(AOnNotice)) {
-  FDatabases = ReadSyncDatabaseSettings(ASetting);
+    : FSetting(ASetting),
+      FLocal(ALocal),
+      FOnNotice(std::move(AOnNotice)),
+      FDatabases(ReadSyncDatabaseSettings(ASetting)),
+      FTables(ReadSyncSettings(ASetting).Tables()),
+      FWatch(FTables, ReadSyncSettings(ASetting).RestoreWaitMS) {
   FActive = FDatabases.CentralNamed && FDatabases.CentralApart();
-  FTables = ReadSyncSettings(ASetting).Tables();
   if (FActive)
     FSeenCount = std::make_unique<TSyncSeenCount>(ASettingFile, FLocal.Params().Database,
                                                   FDatabases.UpdateKey);
+  FClock.start();
 }
 
 TSyncRestoreGuard::~TSyncRestoreGuard() = default;
 
+const QString& TSyncRestoreGuard::LockName() {
+  if (FLockName.isEmpty()) FLockName = SyncRestoreLockName(FLocal);
+  return FLockName;
+}
+
 void TSyncRestoreGuard::Start() {
   if (!FActive) return;
   try {
-    const TSyncLocalState state = SyncReadLocalState(FLocal, FDatabases.UpdateKey);
-    qint64 central = -1;
-    {
-      TDatabase link(FDatabases.Central, false);
-      if (link.Connected()) central = SyncReadMarks(link).value(FDatabases.UpdateKey).Writes;
-    }
-    if (TSyncMarks::SiteRestored(state.Writes, central, FSeenCount->Read()))
-      FRestoring = true;
-    else
-      FSeenCount->Raise(state.Writes);
-    if (FRestoring) TakeBack();
+    Settle(SyncReadLocalState(FLocal, FDatabases.UpdateKey, LockName()).Writes);
   } catch (const std::exception&) {
     // Told already where it was refused; the next save tries again.
   }
@@ -56,96 +59,125 @@ void TSyncRestoreGuard::Start() {
 
 void TSyncRestoreGuard::BeforeSave(bool ANew) {
   if (!FActive) return;
-  TSyncLocalState state = SyncReadLocalState(FLocal, FDatabases.UpdateKey);
+  TSyncLocalState state = SyncReadLocalState(FLocal, FDatabases.UpdateKey, LockName());
   if (state.TakingBack) {
     // The tool takes the rows back now: the save waits until it is done.
-    if (!SyncTakeRestoreLock(FLocal, GuardWaitSeconds))
-      Refuse(
-          QStringLiteral("同期ツールがデータを戻し終えるまで保存できません。"
-                         "しばらくしてからもう一度保存してください"));
-    SyncReleaseRestoreLock(FLocal);
-    state = SyncReadLocalState(FLocal, FDatabases.UpdateKey);
+    if (!FLocal.GetLock(LockName(), GuardWaitSeconds)) Refuse(GuardToolTakesBackText);
+    FLocal.ReleaseLock(LockName());
+    state = SyncReadLocalState(FLocal, FDatabases.UpdateKey, LockName());
   }
-  if (!FRestoring && TSyncMarks::SiteRestored(state.Writes, -1, FSeenCount->Read()))
-    FRestoring = true;
-  if (!FRestoring) {
+  // The usual save: this PC saw the site's count, and the site counts no less.
+  const std::optional<qint64> seen = FSeenCount->Read();
+  if (!FWatch.Restoring() && seen && !TSyncMarks::SiteRestored(state.Writes, -1, *seen)) {
     FSeenCount->Raise(state.Writes);
     return;
   }
-  if (TakeBack() > 0 && !ANew)
+  if (Settle(state.Writes) > 0 && !ANew)
     Refuse(
         QStringLiteral("新しいデータを戻したため、開いていたデータは保存しませんでした。"
                        "開き直してからもう一度保存してください"));
 }
 
-void TSyncRestoreGuard::Refuse(const QString& AReason) {
-  const QString msg = GuardRestoredText + AReason;
-  FOnNotice(msg, nkRefused);
-  throw ClientError(msg);
-}
-
-qint64 TSyncRestoreGuard::TakeBack() {
+qint64 TSyncRestoreGuard::Settle(qint64 ASite) {
   // Read again: a central moved in the settings while the save waited is used at once.
   FDatabases.Central = ReadSyncDatabaseSettings(FSetting).Central;
   TDatabase central(FDatabases.Central, false);
-  if (!central.Connected())
-    Refuse(QStringLiteral("同期サーバ %1 [%2] に接続できないため、新しいデータを戻すまで保存"
-                          "できません。接続を確かめてからもう一度保存してください")
-               .arg(FDatabases.Central.Server, FDatabases.Central.Database));
-  const qint64 centralWrites = SyncReadMarks(central).value(FDatabases.UpdateKey).Writes;
-  // The central went back as well: the rows are at the other sites, whose tools give them
-  // back to it first and then raise its count of this site.
-  if (!FCentralAtRestore) FCentralAtRestore = centralWrites;
-  if (!TSyncMarks::CentralHoldsAll(centralWrites, FSeenCount->Read()) &&
-      centralWrites <= *FCentralAtRestore)
-    Refuse(
-        QStringLiteral("同期サーバのデータも古くなっているため、他のPCの同期ツールがデータを"
-                       "同期サーバへ戻すまで保存できません。しばらくしてからもう一度保存して"
-                       "ください"));
+  std::optional<qint64> centralWrites;
+  if (central.Connected())
+    centralWrites = SyncReadMarks(central).value(FDatabases.UpdateKey).Writes;
+  const TSyncRestoreDecision decision =
+      FWatch.Decide({ASite, centralWrites, FSeenCount->Read(), FClock.elapsed()});
+  const QString where =
+      QStringLiteral("%1 [%2]").arg(FDatabases.Central.Server, FDatabases.Central.Database);
+  switch (decision.Step) {
+    case rsInStep:
+      FSeenCount->Raise(ASite);
+      return 0;
+    case rsNeverSeen:
+      RefuseWith(QStringLiteral(
+                     "このPCはまだ同期サーバ %1 でこのPCのデータベースが最新か確かめていないため、"
+                     "番号を付けて保存できません(新しいPCや入れ替えたPCで、データベースが"
+                     "バックアップから復元されていると、同期サーバにある新しいデータと同じ番号で"
+                     "保存してしまうためです)。ネットワークと設定ファイルの [SyncDatabase] を確か"
+                     "め、同期サーバに接続できるようになってからもう一度保存してください")
+                     .arg(where));
+    case rsCentralAway:
+      Refuse(QStringLiteral("同期サーバ %1 に接続できないため、新しいデータを戻すまで保存"
+                            "できません。接続を確かめてからもう一度保存してください")
+                 .arg(where));
+    case rsWaiting:
+      Refuse(QStringLiteral("同期サーバのデータも古くなっているため、他のPCの同期ツールがこのPC"
+                            "のデータを同期サーバへ戻すのを待っています。長くてもあと%1分ほどで"
+                            "保存できるようになります。しばらくしてからもう一度保存してください")
+                 .arg((decision.WaitLeftMS + 59999) / 60000));
+    case rsPcAhead:
+      FSeenCount->Set(decision.Target);
+      FWatch.End();
+      FOnNotice(LostText(decision.Lost) + QStringLiteral("このまま作業を続けられます"),
+                nkTakenBack);
+      return 0;
+    case rsTakeBack:
+      break;
+  }
+  return TakeBack(central, decision);
+}
+
+void TSyncRestoreGuard::RefuseWith(const QString& AMsg) {
+  FOnNotice(AMsg, nkRefused);
+  throw ClientError(AMsg);
+}
+
+void TSyncRestoreGuard::Refuse(const QString& AReason) {
+  RefuseWith(GuardRestoredText + AReason);
+}
+
+QString TSyncRestoreGuard::LostText(qint64 ALost) const {
+  return SyncLostText(FSeenCount->FileName(), ALost);
+}
+
+qint64 TSyncRestoreGuard::TakeBack(TDatabase& ACentral, const TSyncRestoreDecision& ADecision) {
   FOnNotice(GuardRestoredText + QStringLiteral("同期サーバから新しいデータを戻しています..."),
             nkTakingBack);
-  if (!SyncTakeRestoreLock(FLocal, GuardWaitSeconds))
-    Refuse(
-        QStringLiteral("同期ツールがデータを戻し終えるまで保存できません。"
-                       "しばらくしてからもう一度保存してください"));
-  qint64 taken = 0;
-  QSet<QString> pending(FTables.cbegin(), FTables.cend());
-  QStringList failed;
-  qint64 writes = centralWrites;
+  // Held until the rows taken are committed: inside a transaction until it ends.
+  const QString lock = LockName();
+  if (!FLocal.GetLock(lock, GuardWaitSeconds)) Refuse(GuardToolTakesBackText);
+  TSyncTablesInProgress& tables = FWatch.Tables();
+  qint64 writes = ADecision.Target;
+  bool done = true;
   try {
-    // The tool may have taken them back while this program waited for the lock.
-    const TSyncLocalState state = SyncReadLocalState(FLocal, FDatabases.UpdateKey);
-    if (state.Writes < centralWrites) {
-      taken = SyncTakeBack(central, FLocal, FTables, FDatabases.UpdateKey, pending,
-                           [&](const QString& ATable, const QString&) { failed << ATable; });
-      if (pending.isEmpty()) {
+    const TSyncLocalState state = SyncReadLocalState(FLocal, FDatabases.UpdateKey, lock);
+    if (state.Writes < ADecision.Target) {
+      SyncTakeBack(ACentral, FLocal, FTables, FDatabases.UpdateKey, tables,
+                   [](const QString&, const QString&) {});
+      done = tables.AllDone();
+      if (done) {
         TSyncMark mark = SyncReadMarks(FLocal).value(FDatabases.UpdateKey);
-        mark.Writes = std::max(mark.Writes, centralWrites);
+        mark.Writes = std::max(mark.Writes, ADecision.Target);
         writes = mark.Writes;
         SyncWriteMark(FLocal, FDatabases.UpdateKey, mark);
       }
     } else {
+      // The tool took them back while this program waited for the lock.
       writes = state.Writes;
     }
   } catch (...) {
-    SyncReleaseRestoreLock(FLocal);
+    FLocal.ReleaseLock(lock);
     throw;
   }
-  SyncReleaseRestoreLock(FLocal);
-  if (!pending.isEmpty()) {
-    failed.removeDuplicates();
+  FLocal.ReleaseLock(lock);
+  if (!done)
     Refuse(QStringLiteral("同期サーバのデータを戻せないテーブルがあるため保存できません(%1)")
-               .arg(failed.join(QLatin1Char(','))));
-  }
-  FRestoring = false;
-  FCentralAtRestore.reset();
+               .arg(tables.PendingTables().join(QLatin1Char(','))));
+  const qint64 taken = tables.Rows();
+  FWatch.End();
   FTakenBack += taken;
-  // What the site counts now: the central may count less than this PC saw, where the other
-  // sites gave back what they held.
+  // What the site counts now: the central may count less than this PC saw, where nothing
+  // held the rest.
   FSeenCount->Set(writes);
-  FOnNotice(GuardRestoredText + QStringLiteral("同期サーバから新しいデータを%1件戻しました。"
-                                               "このまま作業を続けられます")
-                                    .arg(taken),
+  FOnNotice(GuardRestoredText +
+                QStringLiteral("同期サーバから新しいデータを%1件戻しました。").arg(taken) +
+                (ADecision.Lost > 0 ? LostText(ADecision.Lost) : QString()) +
+                QStringLiteral("このまま作業を続けられます"),
             nkTakenBack);
   return taken;
 }

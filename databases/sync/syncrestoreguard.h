@@ -1,28 +1,29 @@
 #pragma once
-// The main program's side of a restored database (see syncmarks.h): before it numbers or
-// saves anything it makes sure that its database did not go back to a backup while the
-// central database holds this site's later rows. When it did, the rows are taken back from
-// the central first (seconds), so a new record never draws a number that a record of the
-// central holds and no save re-stamps an older copy; the user is told in Japanese. When the
-// central cannot be reached, saving is refused with a message until it can.
+// The main program's side of a restored database (see syncmarks.h, whose decision it shares
+// with the tool): before it numbers a save it makes sure that its database did not go back
+// to a backup while the central database holds this site's later rows. When it did, the rows
+// are taken back from the central first (seconds), so a new record never draws a number that
+// a record of the central holds and no save re-stamps an older copy; the user is told in
+// Japanese. When the central cannot be reached, saving is refused with a message until it
+// can; so it is on a PC that never saw the central's count of the site.
 //
 // Only a workstation whose settings file names a central database (section SyncDatabase,
 // as the synchronisation tool reads it) checks; the check before a save is one read of the
 // site's own count in the local database.
 
+#include <QElapsedTimer>
 #include <QString>
 #include <QStringList>
 #include <functional>
 #include <memory>
-#include <optional>
 
 #include "databases/settings/syncsettings.h"
+#include "databases/sync/syncmarks.h"
 
 namespace pelok {
 
 class TCustomIniFile;
 class TDatabase;
-class TSyncSeenCount;
 
 class TSyncRestoreGuard {
  public:
@@ -47,19 +48,27 @@ class TSyncRestoreGuard {
   // left there. Raises nothing: a refusal is told and the next save tries again.
   void Start();
   // Before each save: EDatabaseError (a client error with the Japanese reason) while the
-  // site's database is known to have gone back and its rows cannot be brought back yet.
+  // site's database is known to have gone back and its rows cannot be brought back yet, or
+  // while this PC never saw the central's count of the site and the central does not answer.
   // A save of a record that exists (not ANew) whose call brought rows back is refused too:
   // the record was opened from the older copy.
   void BeforeSave(bool ANew = true);
   // Rows taken back so far.
   qint64 TakenBack() const { return FTakenBack; }
-  bool Restoring() const { return FRestoring; }
+  bool Restoring() const { return FWatch.Restoring(); }
 
  private:
+  // Asks the central and acts on the decision; the rows taken back.
+  qint64 Settle(qint64 ASite);
   // The rows taken back.
-  qint64 TakeBack();
-  // Tells the user and raises the refusal of the save.
+  qint64 TakeBack(TDatabase& ACentral, const TSyncRestoreDecision& ADecision);
+  const QString& LockName();
+  // Tells the user and raises the refusal of the save: AMsg whole, or AReason after the
+  // text of a restored database.
+  [[noreturn]] void RefuseWith(const QString& AMsg);
   [[noreturn]] void Refuse(const QString& AReason);
+  // What the state file counted beyond what anything holds, set right.
+  QString LostText(qint64 ALost) const;
 
   TCustomIniFile& FSetting;
   TDatabase& FLocal;
@@ -69,11 +78,10 @@ class TSyncRestoreGuard {
   QStringList FTables;
   // The site's count as this PC last saw it.
   std::unique_ptr<TSyncSeenCount> FSeenCount;
-  bool FRestoring = false;
-  // The central's count of the site when it was first asked during a restore: counting less
-  // than this PC saw, it must have risen since (the other sites gave back) before the rows
-  // are taken back.
-  std::optional<qint64> FCentralAtRestore;
+  TSyncRestoreWatch FWatch;
+  QElapsedTimer FClock;
+  // The restore lock of the database the connection uses, read at its first use.
+  QString FLockName;
   qint64 FTakenBack = 0;
 };
 

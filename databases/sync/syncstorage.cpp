@@ -224,9 +224,6 @@ QString SyncSumColumns(const TSyncComparePlan& APlan) {
 // The rows a group of SyncEqualTables holds at least, by the estimates.
 constexpr qint64 SyncEqualGroupRows = 10000;
 
-// The section of the setting rows that hold the tool's marks.
-const QString SyncMarkSection = QStringLiteral("SyncMark");
-
 // The rows of one statement of a write: SyncGroupRows, fewer for a wide table (a statement
 // takes at most 65,535 values).
 int SyncWideGroupRows(int AColumns) {
@@ -932,47 +929,8 @@ qint64 SyncCompareRows(TDatabase& ASource, TDatabase& ADestination, const TSyncC
   return total;
 }
 
-QHash<QString, QString> SyncReadSection(TDatabase& ADatabase, const QString& ASection) {
-  const TQueryResult rows = ADatabase.Select(
-      QStringLiteral("SELECT name,value FROM setting WHERE companyID=0 AND shopID=0 AND "
-                     "section=:SECTION"),
-      {{QStringLiteral("SECTION"), ASection}});
-  QHash<QString, QString> result;
-  for (int row = 0; row < rows.RecordCount(); ++row)
-    result.insert(rows.Text(row, 0), rows.Text(row, 1));
-  return result;
-}
-
-QHash<QString, TSyncMark> SyncReadMarks(TDatabase& ADatabase) {
-  const QHash<QString, QString> values = SyncReadSection(ADatabase, SyncMarkSection);
-  QHash<QString, TSyncMark> result;
-  for (auto value = values.constBegin(); value != values.constEnd(); ++value) {
-    const QStringList parts = value.value().split(QLatin1Char(';'));
-    TSyncMark mark;
-    mark.Writes = parts.value(0).toLongLong();
-    mark.Late = parts.value(1).toLongLong();
-    mark.LateFrom = FromTimelineMSecs(parts.value(2).toLongLong());
-    result.insert(value.key(), mark);
-  }
-  return result;
-}
-
 TDateTime SyncServerNow(TDatabase& ADatabase) {
   return ADatabase.Select(QStringLiteral("SELECT NOW()")).DateTime(0, 0);
-}
-
-void SyncWriteMark(TDatabase& ADatabase, const QString& AUpdateKey, const TSyncMark& AMark) {
-  // Without stamps: no copy reads the row, so each side keeps its own.
-  ADatabase.ExecSQL(
-      QStringLiteral(
-          "INSERT INTO setting(companyID,shopID,section,name,value) "
-          "VALUES(0,0,:SECTION,:KEY,:VALUE) ON DUPLICATE KEY UPDATE value=VALUES(value)"),
-      {{QStringLiteral("SECTION"), SyncMarkSection},
-       {QStringLiteral("KEY"), AUpdateKey},
-       {QStringLiteral("VALUE"), QStringLiteral("%1;%2;%3")
-                                     .arg(AMark.Writes)
-                                     .arg(AMark.Late)
-                                     .arg(ToTimelineMSecs(AMark.LateFrom))}});
 }
 
 TSyncCounts SyncWriteRows(TDatabase& ADestination, const TSyncTable& ATable,

@@ -208,25 +208,7 @@ TSyncCounts SyncWriteRows(TDatabase& ADestination, const TSyncTable& ATable,
                           const TQueryResult& ARows, QList<TSyncFailure>& AFailures,
                           TSyncRule ARule = srSiteOwns, bool AFresh = false);
 
-// What the tool keeps of a site in a database, beside the rows (a row of the table setting
-// that no copy reads, as its stamps are empty). Writes: raised after every pass that wrote
-// rows of the site to the central database, at the site first; a site whose number is below
-// the central's went back to an older copy of its database. Late: raised after a pass that
-// wrote rows the other sites' stamps pass over (written after the site's clock was set
-// back), with LateFrom the oldest stamp among them.
-struct TSyncMark {
-  qint64 Writes = -1;  // -1: no mark
-  qint64 Late = 0;
-  TDateTime LateFrom = 0;
-  bool operator==(const TSyncMark&) const = default;
-};
-// The marks of ADatabase by update key.
-QHash<QString, TSyncMark> SyncReadMarks(TDatabase& ADatabase);
-// The values of ADatabase's setting rows of ASection held for no company (the tool's own
-// rows, which carry no stamps), by name.
-QHash<QString, QString> SyncReadSection(TDatabase& ADatabase, const QString& ASection);
 // The time of ADatabase's server, in its session's time zone: what NOW() stamps a row with.
 TDateTime SyncServerNow(TDatabase& ADatabase);
-void SyncWriteMark(TDatabase& ADatabase, const QString& AUpdateKey, const TSyncMark& AMark);
 
 }  // namespace pelok

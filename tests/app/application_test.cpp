@@ -21,6 +21,7 @@
 #include "databases/databasecreation.h"
 #include "databases/pelokdatabase.h"
 #include "databases/settings/localsettings.h"
+#include "databases/sync/syncmark.h"
 #include "databases/sync/syncrestoreguard.h"
 #include "lib/cashitems.h"
 #include "lib/clock.h"
@@ -398,6 +399,8 @@ TEST_F(ApplicationTest, AFreshDatabaseIsCreatedAndConnectedAndTheDefaultsSet) {
 TEST_F(ApplicationTest, ARestoredDatabaseRefusesNumberedSavesWhileTheCentralIsAway) {
   WriteIni(
       DatabaseIni("[SyncDatabase]\r\nServer=127.0.0.1\r\nPort=1\r\nDatabase=pelok_central\r\n"));
+  // This PC saw the site's count when the central last answered.
+  TSyncSeenCount(FDir.filePath(QStringLiteral("pelok.ini")), FFresh, QStringLiteral("12_3")).Set(5);
   const auto saveCash = [](TPelokApplication& AApp) {
     TCashItem item;
     item.SetShopID(3);

@@ -2,6 +2,7 @@
 // central before it numbers or saves, and the tool takes them back), the central's (the
 // sites give back what it lost), and both at once.
 
+#include <QDir>
 #include <QFile>
 #include <atomic>
 #include <mutex>
@@ -38,13 +39,128 @@ TEST(SyncMarksTest, ACentralBehindIsAnyCountBelowWhatTheSiteSawAndTheSeenOnlyRis
   central["1_1"].Writes = 7;
   central["1_2"].Writes = 3;
   central["1_4"].Writes = 2;
+  EXPECT_EQ(TSyncMarks::CentralBehind(seen, central), QStringList({"1_2", "1_3"}));
+  central["1_3"].Writes = 0;
   EXPECT_EQ(TSyncMarks::CentralBehind(seen, central), QStringList({"1_2"}));
-  // A central without marks lost them all.
-  EXPECT_EQ(TSyncMarks::CentralBehind(seen, {}), QStringList({"1_1", "1_2"}));
+  // A central without marks lost them all, the first write of a site (counted 0) too.
+  EXPECT_EQ(TSyncMarks::CentralBehind(seen, {}), QStringList({"1_1", "1_2", "1_3"}));
   const QHash<QString, qint64> raised = TSyncMarks::Raised(seen, central);
   EXPECT_EQ(raised.value("1_1"), 7);
   EXPECT_EQ(raised.value("1_2"), 4);
   EXPECT_EQ(raised.value("1_4"), 2);
+}
+
+// The one take-back decision of the tool and the main program, on the site's count, the
+// central's (none: not reached) and this PC's (none: never seen), the wait being 10 minutes.
+// Each row goes on from the state the rows before it left, until a row starts afresh.
+TEST(SyncMarksTest, TheTakeBackDecisionOnTheThreeCounts) {
+  constexpr qint64 min = 60000;
+  const std::optional<qint64> none;
+  struct TCase {
+    bool Fresh;
+    qint64 Site;
+    std::optional<qint64> Central, Pc;
+    qint64 Now;
+    TSyncRestoreStep Step;
+    qint64 Target, Lost, WaitLeft;
+  };
+  const TCase cases[] = {
+      // In step, with and without the central; a new site the central never counted.
+      {true, 5, 5, 5, 0, rsInStep, -1, 0, 0},
+      {true, 5, none, 5, 0, rsInStep, -1, 0, 0},
+      {true, -1, -1, none, 0, rsInStep, -1, 0, 0},
+      // A PC that never saw the count cannot tell a restore without the central.
+      {true, 5, none, none, 0, rsNeverSeen, -1, 0, 0},
+      // Restored: the central holds what this PC saw, or is away.
+      {true, 3, none, 5, 0, rsCentralAway, -1, 0, 0},
+      {false, 3, 5, 5, 0, rsTakeBack, 5, 0, 0},
+      {true, 3, 7, none, 0, rsTakeBack, 7, 0, 0},
+      // Site and central restored together: waits while the others give back, then takes.
+      {true, 3, 3, 5, 0, rsWaiting, -1, 0, 10 * min},
+      {false, 3, 4, 5, 4 * min, rsWaiting, -1, 0, 6 * min},
+      {false, 3, 5, 5, 5 * min, rsTakeBack, 5, 0, 0},
+      // Nothing raises the central's count: after the wait it is taken as it is.
+      {true, 3, 3, 5, 0, rsWaiting, -1, 0, 10 * min},
+      {false, 3, 3, 5, 10 * min, rsTakeBack, 3, 2, 0},
+      // A state file ahead of a site that is ahead of the central: nothing to take.
+      {true, 4, 3, 9, 0, rsWaiting, -1, 0, 10 * min},
+      {false, 4, 3, 9, 10 * min, rsPcAhead, 4, 5, 0},
+      // A restore seen stays while the central is away.
+      {true, 3, 3, 5, 0, rsWaiting, -1, 0, 10 * min},
+      {false, 5, none, 5, min, rsCentralAway, -1, 0, 0},
+  };
+  std::optional<TSyncRestoreWatch> watch;
+  int row = 0;
+  for (const TCase& c : cases) {
+    ++row;
+    if (c.Fresh) watch.emplace(QStringList{"cash", "slip"}, 10 * min);
+    const TSyncRestoreDecision d = watch->Decide({c.Site, c.Central, c.Pc, c.Now});
+    EXPECT_EQ(d.Step, c.Step) << "row " << row;
+    if (c.Step == rsTakeBack || c.Step == rsPcAhead) {
+      EXPECT_EQ(d.Target, c.Target) << "row " << row;
+      EXPECT_EQ(d.Lost, c.Lost) << "row " << row;
+    }
+    if (c.Step == rsWaiting) {
+      EXPECT_EQ(d.WaitLeftMS, c.WaitLeft) << "row " << row;
+    }
+    // Nothing of the site is uploaded while a restore is not over.
+    EXPECT_EQ(watch->Restoring(), c.Step != rsInStep && c.Step != rsNeverSeen) << "row " << row;
+  }
+}
+
+// The tool's moves on the marks from pass to pass: the give-back of a central that went back
+// and the raise after it, the marks after an upload, and the other sites' late rows.
+TEST(SyncMarksTest, TheToolsMarksFromPassToPass) {
+  const QStringList tables{"cash", "slip"};
+  TSyncMarkState state(QStringLiteral("1_1"), tables, 0);
+  const auto mark = [](qint64 AWrites, qint64 ALate = 0, TDateTime AFrom = 0) {
+    return TSyncMark{AWrites, ALate, AFrom};
+  };
+  // The central counts less of 1_2 than this site saw: every table is given back first.
+  state.MarksRead(mark(7), {{"1_1", mark(7)}, {"1_2", mark(3)}}, {{"1_1", 7}, {"1_2", 4}});
+  bool begins = false;
+  ASSERT_TRUE(state.GiveBackDue(begins));
+  EXPECT_TRUE(begins);
+  EXPECT_EQ(state.Behind(), QStringList({"1_2"}));
+  EXPECT_FALSE(state.SeenToKeep());
+  state.GivingBack().Done(QStringLiteral("cash"));
+  ASSERT_TRUE(state.GiveBackDue(begins));
+  EXPECT_FALSE(begins);
+  EXPECT_FALSE(state.GivingBack().AllDone());
+  state.GivingBack().Done(QStringLiteral("slip"));
+  const QHash<QString, TSyncMark> raise = state.CentralMarksToRaise();
+  EXPECT_EQ(raise, (QHash<QString, TSyncMark>{{"1_2", mark(4)}}));
+  state.CentralRaised(raise);
+  EXPECT_FALSE(state.GiveBackDue(begins));
+  // An upload that wrote rows raises both marks past the higher; rows the other sites'
+  // stamps pass over raise the central's late number.
+  state.UploadStarts();
+  EXPECT_FALSE(state.MarksAfterUpload());
+  const TDateTime newest = EncodeDateTime(2024, 5, 1, 12, 0, 0, 0);
+  state.UploadWrote(newest, true, newest);
+  auto marks = state.MarksAfterUpload();
+  ASSERT_TRUE(marks);
+  EXPECT_EQ(marks->first, mark(8));
+  EXPECT_EQ(marks->second, mark(8));
+  const TDateTime old = EncodeDateTime(2024, 5, 1, 9, 0, 0, 0);
+  state.UploadWrote(old, false, newest);
+  marks = state.MarksAfterUpload();
+  EXPECT_EQ(marks->second, mark(8, 1, old));
+  // The other sites' late numbers: the first look takes them as they are (the first pass
+  // compares anyway); one raise later their rows are read again from its stamp; two at once,
+  // every table is compared.
+  state.MarksRead(mark(8), {{"1_1", mark(8)}, {"1_2", mark(4, 2, old)}}, {});
+  EXPECT_FALSE(state.TakeLateMarks());
+  EXPECT_TRUE(state.LateFloors().isEmpty());
+  state.PassEnded();
+  state.MarksRead(mark(8), {{"1_1", mark(8)}, {"1_2", mark(4, 3, old)}}, {});
+  EXPECT_FALSE(state.TakeLateMarks());
+  for (const QString& table : tables)
+    EXPECT_EQ(state.LateFloors().value(table), TSyncStamps({{"1_2", old}}));
+  state.LateTableRead(QStringLiteral("cash"));
+  EXPECT_FALSE(state.LateFloors().contains(QStringLiteral("cash")));
+  state.MarksRead(mark(8), {{"1_1", mark(8)}, {"1_2", mark(4, 5, old)}}, {});
+  EXPECT_TRUE(state.TakeLateMarks());
 }
 
 // A site: a database, its settings file and its tool.
@@ -88,10 +204,11 @@ struct TSyncSite {
 // program numbers them, with the check of a restored database before each save.
 class TFrontDesk {
  public:
-  TFrontDesk(const QString& ASettingFile, const TStringList& AParams) {
+  TFrontDesk(const QString& ASettingFile, const TStringList& AParams,
+             const QString& AUpdateKey = QStringLiteral("1_1")) {
     FAccount.SetCompanyID(1);
     FAccount.SetShopID(1);
-    FAccount.SetUpdateKey(QStringLiteral("1_1"));
+    FAccount.SetUpdateKey(AUpdateKey);
     FAccount.DBParams().Assign(&AParams);
     FDatabase = std::make_unique<TCommonDatabase>(&FAccount, false);
     FSetting = std::make_unique<TLocalSetting>(ASettingFile);
@@ -117,6 +234,7 @@ class TFrontDesk {
     return FDatabase->SaveCashItem(*item);
   }
   TSyncRestoreGuard& Guard() { return *FGuard; }
+  TCommonDatabase& Database() { return *FDatabase; }
   QStringList Notices;
 
  private:
@@ -157,7 +275,9 @@ class SyncRestoreTest : public test::TSyncTest {
     ASSERT_TRUE(FSiteBDatabase->Connected());
     CreateSchema(*FSiteBDatabase);
     FSiteB.Database = FSiteBDatabase.get();
-    FSiteB.File = FFolder.filePath(QStringLiteral("site_b.ini"));
+    // Another PC: its state file apart from A's.
+    QDir(FFolder.path()).mkpath(QStringLiteral("site_b"));
+    FSiteB.File = FFolder.filePath(QStringLiteral("site_b/pelok.ini"));
     QFile::remove(FSiteB.File);
     QFile::copy(FSettingFile, FSiteB.File);
     TLocalSetting setting(FSiteB.File);
@@ -191,10 +311,50 @@ class SyncRestoreTest : public test::TSyncTest {
         .toString();
   }
 
-  std::unique_ptr<TFrontDesk> OpenDesk() {
+  // A's front desk on the settings file ASettingFile (by default A's own).
+  std::unique_ptr<TFrontDesk> OpenDesk(const QString& ASettingFile = QString()) {
     TStringList params;
     ServerParams(params, FDatabaseName);
-    return std::make_unique<TFrontDesk>(FSettingFile, params);
+    return std::make_unique<TFrontDesk>(ASettingFile.isEmpty() ? FSettingFile : ASettingFile,
+                                        params);
+  }
+  // Sites A and B copying customers, A holding A1; the backup of A and of the central.
+  void BackUpASiteAndTheCentral() {
+    AddSiteB();
+    AddCustomer(*FDatabase, QStringLiteral("A1"), QStringLiteral("1_1"), "2024-05-01 10:00:00");
+    FSiteA.Start();
+    FSiteB.Start();
+    Backup(*FDatabase, {"customer", "setting"});
+    Backup(*FCentral, {"customer", "setting"});
+  }
+  // A second PC of site A: a settings file of its own, in a folder of its own.
+  QString SecondPC() {
+    QDir(FFolder.path()).mkpath(QStringLiteral("pc2"));
+    const QString file = FFolder.filePath(QStringLiteral("pc2/pelok.ini"));
+    QFile::remove(file);
+    QFile::copy(FSettingFile, file);
+    return file;
+  }
+  static void SetCentralPort(const QString& AFile, unsigned APort) {
+    TLocalSetting(AFile).WriteString(QStringLiteral("SyncDatabase"), QStringLiteral("Port"),
+                                     QString::number(APort));
+  }
+  static void SetRestoreWait(const QString& AFile, int AMinutes) {
+    TLocalSetting(AFile).WriteString(QStringLiteral("SyncDatabase"), QStringLiteral("RestoreWait"),
+                                     QString::number(AMinutes));
+  }
+  // Site A's entries 1 to 3 copied, the backup of A (and with ACentral of the central), then
+  // entries 4 to 6 and a change of 2 copied: the central holds the day's work.
+  void DayBeforeTheRestore(TFrontDesk& ADesk, bool ACentral) {
+    for (int i = 1; i <= 3; ++i) ADesk.Save(0, QStringLiteral("朝%1").arg(i));
+    FSiteA.Start();
+    Backup(*FDatabase, {"cash", "setting"});
+    if (ACentral) Backup(*FCentral, {"cash", "setting"});
+    for (int i = 4; i <= 6; ++i) ADesk.Save(0, QStringLiteral("昼%1").arg(i));
+    ADesk.Save(2, QStringLiteral("昼2"));
+    FSiteA.NextPass();
+    ASSERT_EQ(Cash(*FCentral), QStringLiteral("1:朝1,2:昼2,3:朝3,4:昼4,5:昼5,6:昼6"));
+    FSiteA.Thread.reset();
   }
 
   TSyncSite FSiteA;
@@ -321,12 +481,7 @@ TEST_F(SyncRestoreTest, ACentralRestoredAloneGetsEveryRowBackAtTheNextPass) {
 // rows, gives them back, and A takes them back from the central; both say so.
 TEST_F(SyncRestoreTest, ASiteAndTheCentralRestoredTogetherGetBackWhatAnotherSiteHolds) {
   Settings(QStringLiteral("customer"));
-  AddSiteB();
-  AddCustomer(*FDatabase, QStringLiteral("A1"), QStringLiteral("1_1"), "2024-05-01 10:00:00");
-  FSiteA.Start();
-  FSiteB.Start();
-  Backup(*FDatabase, {"customer", "setting"});
-  Backup(*FCentral, {"customer", "setting"});
+  BackUpASiteAndTheCentral();
   AddCustomer(*FDatabase, QStringLiteral("A2"), QStringLiteral("1_1"), "2024-05-01 11:00:00");
   FDatabase->ExecSQL(
       QStringLiteral("UPDATE customer SET familyName='田中', updateTime="
@@ -344,6 +499,170 @@ TEST_F(SyncRestoreTest, ASiteAndTheCentralRestoredTogetherGetBackWhatAnotherSite
     EXPECT_EQ(Customers(*database), QStringLiteral("A1田中,A2山田"));
   EXPECT_EQ(FSiteB.Said(QStringLiteral("SYNC_CENTRAL_BEHIND")).size(), 1);
   EXPECT_EQ(FSiteA.Said(QStringLiteral("SYNC_RESTORED")).size(), 1);
+}
+
+// Two PCs of site A meet one restore with the central away: both refuse. Once it is back,
+// the rows are taken back by the first PC or by the tool; both PCs, which saw the restore,
+// save at once and nothing is lost.
+TEST_F(SyncRestoreTest, PCsThatSawARestoreSaveOnceAnotherProgramTookTheRowsBack) {
+  for (const bool byTool : {false, true}) {
+    SCOPED_TRACE(byTool);
+    for (TDatabase* database : {FDatabase.get(), FCentral.get()})
+      database->ExecSQL(QStringLiteral("DELETE FROM cash; DELETE FROM setting"));
+    QFile::remove(FFolder.filePath(QStringLiteral("pelok_syncstate.ini")));
+    QFile::remove(FFolder.filePath(QStringLiteral("pc2/pelok_syncstate.ini")));
+    Settings(QStringLiteral("cash"));
+    const QString second = SecondPC();
+    auto desk = OpenDesk();
+    auto other = OpenDesk(second);
+    DayBeforeTheRestore(*desk, false);
+    // The second PC saw the site's count of the day.
+    other->Guard().Start();
+    Restore(*FDatabase, {"cash", "setting"});
+    for (const QString& file : {FSettingFile, second}) SetCentralPort(file, 1);
+    EXPECT_THROW(desk->Save(0, QStringLiteral("夜")), EDatabaseError);
+    EXPECT_THROW(other->Save(0, QStringLiteral("夜")), EDatabaseError);
+    for (const QString& file : {FSettingFile, second})
+      SetCentralPort(file, FCentral->Params().Port);
+    if (byTool) {
+      FSiteA.Start();
+      FSiteA.Thread.reset();
+    }
+    EXPECT_EQ(desk->Save(0, QStringLiteral("夜A")), 7);
+    EXPECT_EQ(other->Save(0, QStringLiteral("夜B")), 8);
+    EXPECT_EQ(other->Save(4, QStringLiteral("夜4")), 4);
+    EXPECT_EQ(Cash(*FDatabase), QStringLiteral("1:朝1,2:昼2,3:朝3,4:夜4,5:昼5,6:昼6,7:夜A,8:夜B"));
+    EXPECT_FALSE(desk->Guard().Restoring());
+    EXPECT_FALSE(other->Guard().Restoring());
+  }
+}
+
+// A site restored together with its central where nothing else holds its later rows (a
+// one-shop chain), and a state file that counts more than the site and the central (copied
+// from another PC): saving goes on after the wait, the user is told how many writes were
+// found nowhere and which file counted them, and the file is set right.
+TEST_F(SyncRestoreTest, ARestoreNothingCanMendEndsAfterTheWait) {
+  enum TCase { cJoint, cCopiedFile };
+  for (const TCase which : {cJoint, cCopiedFile}) {
+    SCOPED_TRACE(static_cast<int>(which));
+    for (TDatabase* database : {FDatabase.get(), FCentral.get()})
+      database->ExecSQL(QStringLiteral("DELETE FROM cash; DELETE FROM setting"));
+    for (const char* file : {"pelok.ini", "pelok_syncstate.ini"})
+      QFile::remove(FFolder.filePath(QString::fromLatin1(file)));
+    Settings(QStringLiteral("cash"));
+    SetRestoreWait(FSettingFile, 0);
+    auto desk = OpenDesk();
+    DayBeforeTheRestore(*desk, which == cJoint);
+    TSyncSeenCount count(FSettingFile, FDatabaseName, QStringLiteral("1_1"));
+    if (which == cJoint) {
+      Restore(*FDatabase, {"cash", "setting"});
+      Restore(*FCentral, {"cash", "setting"});
+    } else {
+      count.Set(99);
+    }
+    const qint64 site = SyncReadMarks(*FDatabase).value(QStringLiteral("1_1")).Writes;
+    const qint64 counted = *count.Read();
+    const int number = desk->Save(0, QStringLiteral("夜"));
+    EXPECT_EQ(number, which == cJoint ? 4 : 7);
+    ASSERT_FALSE(desk->Notices.isEmpty());
+    const QString told = desk->Notices.last();
+    EXPECT_TRUE(told.contains(QStringLiteral("見つからなかった"))) << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("最大%1回").arg(counted - site)))
+        << told.toStdString();
+    EXPECT_TRUE(told.contains(QDir::cleanPath(FFolder.filePath("pelok_syncstate.ini"))))
+        << told.toStdString();
+    EXPECT_EQ(count.Read(), site);
+    EXPECT_FALSE(desk->Guard().Restoring());
+  }
+}
+
+// Two companies' databases on one server: while a take-back holds site A's restore lock, the
+// other company's saves never wait for it. And the lock stays held until the rows taken back
+// inside a save's transaction are committed.
+TEST_F(SyncRestoreTest, TheRestoreLockIsTheDatabasesAndHeldUntilTheCommit) {
+  Settings(QStringLiteral("cash"));
+  AddSiteB();
+  TStringList params;
+  ServerParams(params, FDatabaseName + QStringLiteral("_b"));
+  TFrontDesk other(FSiteB.File, params, QStringLiteral("1_2"));
+  other.Save(0, QStringLiteral("B1"));
+  TDatabase taking(ServerConnection(FDatabaseName), false);
+  const QString lock = SyncRestoreLockName(taking);
+  EXPECT_NE(lock, SyncRestoreLockName(*FSiteBDatabase));
+  ASSERT_TRUE(taking.GetLock(lock, 0));
+  EXPECT_EQ(other.Save(0, QStringLiteral("B2")), 2);
+  EXPECT_TRUE(other.Notices.isEmpty()) << other.Notices.join('\n').toStdString();
+  taking.ReleaseLock(lock);
+
+  auto desk = OpenDesk();
+  DayBeforeTheRestore(*desk, false);
+  Restore(*FDatabase, {"cash", "setting"});
+  const auto held = [&] {
+    return !taking.GetValue(QStringLiteral("SELECT IS_USED_LOCK('%1')").arg(lock)).isNull();
+  };
+  desk->Database().RunInTransaction([&] {
+    desk->Guard().BeforeSave(true);
+    EXPECT_GT(desk->Guard().TakenBack(), 0);
+    EXPECT_TRUE(held());
+  });
+  EXPECT_FALSE(held());
+  EXPECT_EQ(Cash(*FDatabase), QStringLiteral("1:朝1,2:昼2,3:朝3,4:昼4,5:昼5,6:昼6"));
+}
+
+// A PC without its state file (a new PC, a replaced disk) whose central is away at the
+// restore numbers nothing until it has seen the central's count of the site; then the rows
+// come back and nothing it was told it saved is replaced.
+TEST_F(SyncRestoreTest, APCThatNeverSawTheCentralNumbersNothingWhileItIsAway) {
+  Settings(QStringLiteral("cash"));
+  DayBeforeTheRestore(*OpenDesk(), false);
+  Restore(*FDatabase, {"cash", "setting"});
+  QFile::remove(FFolder.filePath(QStringLiteral("pelok_syncstate.ini")));
+  SetCentralPort(FSettingFile, 1);
+  auto desk = OpenDesk();
+  desk->Guard().Start();
+  EXPECT_THROW(desk->Save(0, QStringLiteral("夜")), EDatabaseError);
+  ASSERT_FALSE(desk->Notices.isEmpty());
+  EXPECT_TRUE(desk->Notices.last().contains(QStringLiteral("確かめていない")))
+      << desk->Notices.last().toStdString();
+  EXPECT_TRUE(desk->Notices.last().contains(QStringLiteral("[SyncDatabase]")));
+  EXPECT_EQ(Cash(*FDatabase), QStringLiteral("1:朝1,2:朝2,3:朝3"));
+  SetCentralPort(FSettingFile, FCentral->Params().Port);
+  EXPECT_EQ(desk->Save(0, QStringLiteral("夜")), 7);
+  FSiteA.Start();
+  const QString expected = QStringLiteral("1:朝1,2:昼2,3:朝3,4:昼4,5:昼5,6:昼6,7:夜");
+  EXPECT_EQ(Cash(*FCentral), expected);
+  EXPECT_EQ(Cash(*FDatabase), expected);
+}
+
+// Site A and the central restored together, both sites having written since the backup, and
+// site B counting less of A than it holds (it read the marks before A's last upload): B gives
+// A's rows back without raising A's count, and A's tool, deciding on this PC's count as the
+// main program does, takes them back instead of uploading its older copies over them.
+TEST_F(SyncRestoreTest, AJointRestoreLosesNoRowTheOtherSiteHoldsButDidNotCount) {
+  Settings(QStringLiteral("customer"));
+  SetRestoreWait(FSettingFile, 0);
+  BackUpASiteAndTheCentral();
+  FDatabase->ExecSQL(
+      QStringLiteral("UPDATE customer SET familyName='田中', updateTime="
+                     "'2024-05-01 11:00:00' WHERE customerKey='A1'"));
+  AddCustomer(*FSiteBDatabase, QStringLiteral("B1"), QStringLiteral("1_2"), "2024-05-01 11:00:00");
+  FSiteA.NextPass();
+  FSiteB.NextPass();
+  ASSERT_EQ(Customers(*FSiteBDatabase), QStringLiteral("A1田中,B1山田"));
+  FSiteA.Thread.reset();
+  Restore(*FDatabase, {"customer", "setting"});
+  Restore(*FCentral, {"customer", "setting"});
+  const qint64 atBackup = SyncReadMarks(*FCentral).value(QStringLiteral("1_1")).Writes;
+  FSiteBDatabase->ExecSQL(QStringLiteral("UPDATE setting SET value='%1' WHERE companyID=0 AND "
+                                         "shopID=0 AND section='SyncSeen' AND name='1_1'")
+                              .arg(atBackup));
+  FSiteB.NextPass();
+  ASSERT_EQ(Customers(*FCentral), QStringLiteral("A1田中,B1山田"));
+  FSiteA.Start();
+  FSiteB.NextPass();
+  for (TDatabase* database : {FCentral.get(), FDatabase.get(), FSiteBDatabase.get()})
+    EXPECT_EQ(Customers(*database), QStringLiteral("A1田中,B1山田"))
+        << database->Params().Database.toStdString();
 }
 
 }  // namespace

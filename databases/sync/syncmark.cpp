@@ -1,0 +1,165 @@
+#include "databases/sync/syncmark.h"
+
+#include <QCryptographicHash>
+#include <QFileInfo>
+#include <QStringList>
+
+#include "databases/database.h"
+#include "databases/settings/localsettings.h"
+
+namespace pelok {
+
+namespace {
+
+// The sections of the setting rows: the marks, and what a site last saw of the central's.
+const QString SyncMarkSection = QStringLiteral("SyncMark");
+const QString SyncSeenSection = QStringLiteral("SyncSeen");
+// The section of the state file that holds the site's count as this PC last saw it.
+const QString SyncStateSection = QStringLiteral("SyncState");
+
+TSyncMark SyncParseMark(const QString& AValue) {
+  const QStringList parts = AValue.split(QLatin1Char(';'));
+  TSyncMark mark;
+  mark.Writes = parts.value(0).toLongLong();
+  mark.Late = parts.value(1).toLongLong();
+  mark.LateFrom = FromTimelineMSecs(parts.value(2).toLongLong());
+  return mark;
+}
+
+QString SyncMarkText(const TSyncMark& AMark) {
+  return QStringLiteral("%1;%2;%3")
+      .arg(AMark.Writes)
+      .arg(AMark.Late)
+      .arg(ToTimelineMSecs(AMark.LateFrom));
+}
+
+// The values of ADatabase's setting rows of ASection held for no company, by name.
+QHash<QString, QString> SyncReadSection(TDatabase& ADatabase, const QString& ASection) {
+  const TQueryResult rows = ADatabase.Select(
+      QStringLiteral("SELECT name,value FROM setting WHERE companyID=0 AND shopID=0 AND "
+                     "section=:SECTION"),
+      {{QStringLiteral("SECTION"), ASection}});
+  QHash<QString, QString> result;
+  for (int row = 0; row < rows.RecordCount(); ++row)
+    result.insert(rows.Text(row, 0), rows.Text(row, 1));
+  return result;
+}
+
+void SyncWriteSection(TDatabase& ADatabase, const QString& ASection,
+                      const QHash<QString, QString>& AValues) {
+  if (AValues.isEmpty()) return;
+  QStringList rows;
+  TSqlParams params{{QStringLiteral("SECTION"), ASection}};
+  int i = 0;
+  for (auto value = AValues.constBegin(); value != AValues.constEnd(); ++value, ++i) {
+    rows << QStringLiteral("(0,0,:SECTION,:K%1,:V%1)").arg(i);
+    params.append({QStringLiteral("K%1").arg(i), value.key()});
+    params.append({QStringLiteral("V%1").arg(i), value.value()});
+  }
+  ADatabase.ExecSQL(QStringLiteral("INSERT INTO setting(companyID,shopID,section,name,value) "
+                                   "VALUES") +
+                        rows.join(QLatin1Char(',')) +
+                        QStringLiteral(" ON DUPLICATE KEY UPDATE value=VALUES(value)"),
+                    params);
+}
+
+QString SyncLockName(const QString& ADatabase, const QString& AOf) {
+  return QStringLiteral("pelok_sync:") +
+         QString::fromLatin1(QCryptographicHash::hash((ADatabase + QLatin1Char('/') + AOf).toUtf8(),
+                                                      QCryptographicHash::Md5)
+                                 .toHex());
+}
+
+}  // namespace
+
+QString SyncMarksTable() {
+  return QStringLiteral("setting");
+}
+
+QHash<QString, TSyncMark> SyncReadMarks(TDatabase& ADatabase) {
+  const QHash<QString, QString> values = SyncReadSection(ADatabase, SyncMarkSection);
+  QHash<QString, TSyncMark> result;
+  for (auto value = values.constBegin(); value != values.constEnd(); ++value)
+    result.insert(value.key(), SyncParseMark(value.value()));
+  return result;
+}
+
+void SyncWriteMark(TDatabase& ADatabase, const QString& AUpdateKey, const TSyncMark& AMark) {
+  SyncWriteSection(ADatabase, SyncMarkSection, {{AUpdateKey, SyncMarkText(AMark)}});
+}
+
+bool SyncMarksTableMissing(TDatabase& ADatabase) {
+  return ADatabase.Select(QStringLiteral("SHOW TABLES LIKE 'setting'")).IsEmpty();
+}
+
+QHash<QString, qint64> SyncReadSeenMarks(TDatabase& ALocal) {
+  const QHash<QString, QString> values = SyncReadSection(ALocal, SyncSeenSection);
+  QHash<QString, qint64> result;
+  for (auto value = values.constBegin(); value != values.constEnd(); ++value)
+    result.insert(value.key(), value.value().toLongLong());
+  return result;
+}
+
+void SyncWriteSeenMarks(TDatabase& ALocal, const QHash<QString, qint64>& ASeen) {
+  QHash<QString, QString> values;
+  for (auto seen = ASeen.constBegin(); seen != ASeen.constEnd(); ++seen)
+    values.insert(seen.key(), QString::number(seen.value()));
+  SyncWriteSection(ALocal, SyncSeenSection, values);
+}
+
+QString SyncPassLockName(const QString& ADatabase, const QString& AUpdateKey) {
+  return SyncLockName(ADatabase, AUpdateKey);
+}
+
+QString SyncRestoreLockName(TDatabase& ALocal) {
+  // The database the session uses: a connection opened on its database names none itself.
+  return SyncLockName(ALocal.GetValue(QStringLiteral("SELECT DATABASE()")).toString(),
+                      QStringLiteral(":restore"));
+}
+
+TSyncLocalState SyncReadLocalState(TDatabase& ALocal, const QString& AUpdateKey,
+                                   const QString& ALockName) {
+  const TQueryResult rows = ALocal.Select(
+      QStringLiteral(
+          "SELECT (SELECT value FROM setting WHERE companyID=0 AND shopID=0 AND "
+          "section=:SECTION AND name=:KEY),IFNULL(IS_USED_LOCK(:NAME)<>CONNECTION_ID(),0)"),
+      {{QStringLiteral("SECTION"), SyncMarkSection},
+       {QStringLiteral("KEY"), AUpdateKey},
+       {QStringLiteral("NAME"), ALockName}});
+  TSyncLocalState result;
+  if (rows.IsEmpty()) return result;
+  if (!rows.IsNull(0, 0)) result.Writes = SyncParseMark(rows.Text(0, 0)).Writes;
+  result.TakingBack = rows.Value(0, 1).toLongLong() != 0;
+  return result;
+}
+
+TSyncSeenCount::TSyncSeenCount(const QString& ASettingFile, const QString& ADatabase,
+                               const QString& AUpdateKey)
+    : FFile(std::make_unique<TLocalSetting>(QFileInfo(ASettingFile).absolutePath() +
+                                            QStringLiteral("/pelok_syncstate.ini"))),
+      FOf(ADatabase + QLatin1Char(' ') + AUpdateKey) {}
+
+TSyncSeenCount::~TSyncSeenCount() = default;
+
+std::optional<qint64> TSyncSeenCount::Read() const {
+  if (FFile->ReadString(SyncStateSection, QStringLiteral("Of"), QString()) != FOf)
+    return std::nullopt;
+  return FFile->ReadString(SyncStateSection, QStringLiteral("Writes"), QStringLiteral("-1"))
+      .toLongLong();
+}
+
+void TSyncSeenCount::Raise(qint64 AWrites) {
+  const std::optional<qint64> seen = Read();
+  if (!seen || AWrites > *seen) Set(AWrites);
+}
+
+void TSyncSeenCount::Set(qint64 AWrites) {
+  FFile->WriteString(SyncStateSection, QStringLiteral("Of"), FOf);
+  FFile->WriteString(SyncStateSection, QStringLiteral("Writes"), QString::number(AWrites));
+}
+
+QString TSyncSeenCount::FileName() const {
+  return FFile->FileName();
+}
+
+}  // namespace pelok

@@ -1,0 +1,83 @@
+#pragma once
+// The mark of a site: what the synchronisation tool keeps of each site in a database beside
+// the rows, in rows of the table setting held for no company and without stamps, so that no
+// copy reads them and each side keeps its own. Here are the mark's row and its format, what a
+// site last saw of the central's marks, the count of the site as the programs of a PC last saw
+// it (a file no restore takes back), and the names of the tool's server locks. What the marks
+// tell and what is done then is syncmarks.h.
+
+#include <QHash>
+#include <QString>
+#include <memory>
+#include <optional>
+
+#include "lib/datetime.h"
+
+namespace pelok {
+
+class TDatabase;
+class TLocalSetting;
+
+// The table of the marks, as the tool names it when it cannot read or write them.
+QString SyncMarksTable();
+
+// Writes: raised after every pass that wrote rows of the site to the central database, at the
+// site first; a site whose number is below the central's went back to an older copy of its
+// database. Late: raised after a pass that wrote rows the other sites' stamps pass over
+// (written after the site's clock was set back), with LateFrom the oldest stamp among them.
+// Stored as "writes;late;lateFromMs".
+struct TSyncMark {
+  qint64 Writes = -1;  // -1: no mark
+  qint64 Late = 0;
+  TDateTime LateFrom = 0;
+  bool operator==(const TSyncMark&) const = default;
+};
+// The marks of ADatabase by update key.
+QHash<QString, TSyncMark> SyncReadMarks(TDatabase& ADatabase);
+void SyncWriteMark(TDatabase& ADatabase, const QString& AUpdateKey, const TSyncMark& AMark);
+// Whether ADatabase lacks the table of the marks.
+bool SyncMarksTableMissing(TDatabase& ADatabase);
+
+// The central's counts as this site last saw them, by update key.
+QHash<QString, qint64> SyncReadSeenMarks(TDatabase& ALocal);
+void SyncWriteSeenMarks(TDatabase& ALocal, const QHash<QString, qint64>& ASeen);
+
+// The names of the tool's server locks, which are the server's and not the database's: one
+// name per database (as its session reads it) and purpose, of at most 64 characters. A pass
+// holds its update key's; a take-back holds the restore lock of the site's database.
+QString SyncPassLockName(const QString& ADatabase, const QString& AUpdateKey);
+QString SyncRestoreLockName(TDatabase& ALocal);
+
+// The site's own count in ALocal and whether another session holds the restore lock
+// ALockName, in one read.
+struct TSyncLocalState {
+  qint64 Writes = -1;
+  bool TakingBack = false;
+};
+TSyncLocalState SyncReadLocalState(TDatabase& ALocal, const QString& AUpdateKey,
+                                   const QString& ALockName);
+
+// What the programs of this PC last saw of the site's own count, in a file beside the
+// settings file ("pelok_syncstate.ini"), which no restore of the database takes back. Kept
+// for one database and update key; another pair reads as never seen.
+class TSyncSeenCount {
+ public:
+  TSyncSeenCount(const QString& ASettingFile, const QString& ADatabase, const QString& AUpdateKey);
+  ~TSyncSeenCount();
+  TSyncSeenCount(const TSyncSeenCount&) = delete;
+  TSyncSeenCount& operator=(const TSyncSeenCount&) = delete;
+  // None: no program of this PC has seen the count yet (a new PC, a file lost); -1: seen, and
+  // the site had no count.
+  std::optional<qint64> Read() const;
+  // Raises the count to AWrites (never lowers it); a count never seen is seen now.
+  void Raise(qint64 AWrites);
+  // Sets it: after a take-back the site counts what it took back.
+  void Set(qint64 AWrites);
+  QString FileName() const;
+
+ private:
+  std::unique_ptr<TLocalSetting> FFile;
+  QString FOf;
+};
+
+}  // namespace pelok

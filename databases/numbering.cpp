@@ -2,6 +2,7 @@
 // commits, read from the latest committed rows.
 
 #include <QCryptographicHash>
+#include <QScopeGuard>
 #include <exception>
 
 #include "databases/accounts.h"
@@ -109,13 +110,32 @@ int TCommonDatabase::DrawLocked(const TNumberDraw& ADraw) {
   return static_cast<int>(results[1].Value(0, 0).toLongLong());
 }
 
+void TCommonDatabase::RunSave(bool ANew, const std::function<void(TTransactionScope&)>& AWork) {
+  const bool outermost = !Connection() || Connection()->ScopeDepth() == 0;
+  const bool before = FSaveNew;
+  if (outermost) FSaveNew = ANew;
+  const auto restore = qScopeGuard([&] { FSaveNew = before; });
+  RunInTransaction(AWork);
+}
+
+void TCommonDatabase::RunSave(bool ANew, const std::function<void()>& AWork) {
+  RunSave(ANew, [&](TTransactionScope&) { AWork(); });
+}
+
+void TCommonDatabase::OpeningTransaction() {
+  // The rows the gate brings back are written through this object too.
+  if (FInGate || !FSaveGate) return;
+  FInGate = true;
+  const auto leave = qScopeGuard([this] { FInGate = false; });
+  FSaveGate(FSaveNew);
+}
+
 int TCommonDatabase::SaveNumbered(const TNumberDraw& ADraw, bool ANew,
                                   const std::function<void(int)>& AAssign,
                                   const std::function<QString()>& ACompose) {
-  if (FSaveGate) FSaveGate(ANew);
   int number = 0;
   TGiveBackOnFailure giveBack(ANew ? std::function<void()>([&] { AAssign(0); }) : nullptr);
-  RunInTransaction([&](TTransactionScope& AScope) {
+  RunSave(ANew, [&](TTransactionScope& AScope) {
     if (ANew) {
       number = DrawLocked(ADraw);
       AAssign(number);

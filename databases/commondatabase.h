@@ -112,6 +112,12 @@ class TCommonDatabase : public TDatabase {
   // the save. ANew: the save writes only new records (RunSave; a save that states nothing
   // counts as new), so that rows brought back just now make nothing it holds older.
   void SetSaveGate(std::function<void(bool ANew)> AGate) { FSaveGate = std::move(AGate); }
+  // The gate of every database object of the program without one of its own (the mail
+  // check's, the caller display's, ...), made by AMaker for the object, on its own
+  // connection, at its first save after the maker was set; nullptr ends it. Objects of any
+  // thread ask for it.
+  using TSaveGateMaker = std::function<std::function<void(bool ANew)>(TCommonDatabase&)>;
+  static void SetProgramSaveGate(TSaveGateMaker AMaker);
   // Runs AWork in a transaction (RunInTransaction) as a save that tells the gate ANew;
   // inside a transaction it joins, and the gate has run before that one opened.
   void RunSave(bool ANew, const std::function<void(TTransactionScope&)>& AWork);
@@ -418,6 +424,9 @@ class TCommonDatabase : public TDatabase {
 
  private:
   std::function<void(bool)> FSaveGate;
+  // Made by the program's maker of the generation FMadeFor.
+  std::function<void(bool)> FMadeGate;
+  quint64 FMadeFor = 0;
   // What the transaction about to open saves, as RunSave states it.
   bool FSaveNew = true;
   // The gate runs: its own writes pass.

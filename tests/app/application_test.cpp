@@ -165,6 +165,19 @@ class ApplicationTest : public test::TDatabaseTest {
     ASetUp(mail);
     db.SaveMaster(&mail);
   }
+  // A receiving account of shop 12_3 on the test POP3 server with a mailbox of its own;
+  // AMore sets it up further.
+  void AddTestServerAccount(const std::function<void(TMailAccount&)>& AMore) {
+    AddReceivingAccount([&](TMailAccount& AMail) {
+      AMail.SetReceiveServer(test::MailServers().Host);
+      AMail.SetReceivePort(test::MailServers().Pop3sPort);
+      AMail.SetReceiveUseSSL(true);
+      AMail.SetReceiveUseTLS(1);
+      AMail.SetReceiveUser(test::NewMailbox());
+      AMail.SetReceivePassword(test::MailServers().Password);
+      AMore(AMail);
+    });
+  }
   int Requests() {
     std::lock_guard<std::mutex> lock(FMutex);
     return FRequests.size();
@@ -449,13 +462,7 @@ TEST_F(ApplicationTest, ARestoredDatabaseRefusesNumberedSavesWhileTheCentralIsAw
 TEST_F(ApplicationTest, ABookingMailOnARestoredSiteWaitsUntilTheRowsAreBack) {
   test::TPinnedClock clock(EncodeDateTime(2026, 3, 10, 9, 0, 0, 0));
   QString mailbox;
-  AddReceivingAccount([&](TMailAccount& AMail) {
-    AMail.SetReceiveServer(test::MailServers().Host);
-    AMail.SetReceivePort(test::MailServers().Pop3sPort);
-    AMail.SetReceiveUseSSL(true);
-    AMail.SetReceiveUseTLS(1);
-    AMail.SetReceiveUser(test::NewMailbox());
-    AMail.SetReceivePassword(test::MailServers().Password);
+  AddTestServerAccount([&](TMailAccount& AMail) {
     TMailOptions options;
     options.Include(moUseHotpepper);
     AMail.SetOptions(options);
@@ -779,13 +786,7 @@ TEST_F(ApplicationTest, ClosingDuringTheTimersSleepReturnsAtOnce) {
 TEST_F(ApplicationTest, ClosingWhileAMailCheckWaitsForTheMainThreadReturns) {
   WriteIni(DatabaseIni());
   // A receiving account with a mail waiting, created before the application starts.
-  AddReceivingAccount([&](TMailAccount& AMail) {
-    AMail.SetReceiveServer(test::MailServers().Host);
-    AMail.SetReceivePort(test::MailServers().Pop3sPort);
-    AMail.SetReceiveUseSSL(true);
-    AMail.SetReceiveUseTLS(1);
-    AMail.SetReceiveUser(test::NewMailbox());
-    AMail.SetReceivePassword(test::MailServers().Password);
+  AddTestServerAccount([&](TMailAccount& AMail) {
     test::DeliverMail(AMail.ReceiveUser(),
                       "From: guest@example.jp\r\nSubject: hello\r\nMessage-ID: <w1@example.jp>\r\n"
                       "\r\nbody\r\n");

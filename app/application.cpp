@@ -83,6 +83,25 @@ QString BoolText(bool AValue) {
   return AValue ? QStringLiteral("True") : QStringLiteral("False");
 }
 
+// The guard of a database object of the program beside the main one: with a settings object
+// and a connection of its own (it may save on another thread); what it tells goes to the
+// database log, no screen being at hand.
+std::function<void(bool)> OwnSaveGate(const QString& ASettingFile, TCommonDatabase& ADatabase) {
+  auto setting = std::make_shared<TLocalSetting>(ASettingFile);
+  auto guard = std::make_shared<TSyncRestoreGuard>(
+      *setting, ASettingFile, ADatabase,
+      [&ADatabase](const QString& AMsg, TSyncRestoreGuard::TNoticeKind AKind) {
+        try {
+          ADatabase.AddLog(AKind == TSyncRestoreGuard::nkRefused ? 4 : 5, AMsg, 0,
+                           QStringLiteral("SyncRestoreGuard"));
+        } catch (const std::exception&) {
+          // A log that cannot be written stops no save.
+        }
+      });
+  if (!guard->Active()) return nullptr;
+  return [setting, guard](bool ANew) { guard->BeforeSave(ANew); };
+}
+
 }  // namespace
 
 TPelokApplication* PelokApplication() {
@@ -157,6 +176,7 @@ TPelokApplication::~TPelokApplication() {
   if (&ProcessLauncher() == FLauncher.get()) SetProcessLauncher(FPreviousLauncher);
   FDevice.reset();
   if (FSyncGuard) FDatabase->SetSaveGate(nullptr);
+  if (FProgramSaveGate) TCommonDatabase::SetProgramSaveGate(nullptr);
   FSyncGuard.reset();
   FApplicationLog.reset();
   FLocalLog.reset();
@@ -282,8 +302,15 @@ void TPelokApplication::Connect() {
         }
         if (FSyncNoticeShow) FSyncNoticeShow(AMsg, AKind);
       });
-  if (FSyncGuard->Active())
+  if (FSyncGuard->Active()) {
     FDatabase->SetSaveGate([this](bool ANew) { FSyncGuard->BeforeSave(ANew); });
+    // Every other database object of the program (the mail check's, the caller display's)
+    // saves on a connection and often a thread of its own: each gets a guard of its own.
+    TCommonDatabase::SetProgramSaveGate([file = FSettingFileName](TCommonDatabase& ADatabase) {
+      return OwnSaveGate(file, ADatabase);
+    });
+    FProgramSaveGate = true;
+  }
   UpgradeSetting();
   if (RunsTimer()) {
     FTimerEnabled = true;

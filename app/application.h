@@ -217,6 +217,8 @@ class TPelokApplication {
   std::unique_ptr<TApplicationLog> FApplicationLog;
   std::unique_ptr<TApplicationSetting> FApplicationSetting;
   std::unique_ptr<TSyncRestoreGuard> FSyncGuard;
+  // Whether this object gave the program's other database objects their guards.
+  bool FProgramSaveGate = false;
   std::function<void(const QString&, int)> FSyncNoticeShow;
   std::unique_ptr<TProcessLauncher> FLauncher;
   TProcessLauncher* FPreviousLauncher = nullptr;

@@ -106,9 +106,22 @@ class TCommonDatabase : public TDatabase {
   // drawn (0 without ANew).
   int SaveNumbered(const TNumberDraw& ADraw, bool ANew, const std::function<void(int)>& AAssign,
                    const std::function<QString()>& ACompose);
-  // Run before every save of SaveNumbered with its ANew; what it raises refuses the save (a
-  // database that went back to a backup, while its rows are brought back).
+  // The gate every save of this object passes before its transaction opens, never inside
+  // one: a database that went back to a backup has its rows brought back first, committed
+  // on their own, or the save is refused while they cannot be. What the gate raises refuses
+  // the save. ANew: the save writes only new records (RunSave; a save that states nothing
+  // counts as new), so that rows brought back just now make nothing it holds older.
   void SetSaveGate(std::function<void(bool ANew)> AGate) { FSaveGate = std::move(AGate); }
+  // The gate of every database object of the program without one of its own (the mail
+  // check's, the caller display's, ...), made by AMaker for the object, on its own
+  // connection, at its first save after the maker was set; nullptr ends it. Objects of any
+  // thread ask for it.
+  using TSaveGateMaker = std::function<std::function<void(bool ANew)>(TCommonDatabase&)>;
+  static void SetProgramSaveGate(TSaveGateMaker AMaker);
+  // Runs AWork in a transaction (RunInTransaction) as a save that tells the gate ANew;
+  // inside a transaction it joins, and the gate has run before that one opened.
+  void RunSave(bool ANew, const std::function<void(TTransactionScope&)>& AWork);
+  void RunSave(bool ANew, const std::function<void()>& AWork);
 
   // Cash numbers run per shop of the account's company.
   TNumberDraw CashNumberDraw(int AShopID) const;
@@ -406,8 +419,18 @@ class TCommonDatabase : public TDatabase {
   // in time raises ARefusal (by default that no number could be drawn).
   void TakeLocks(const QStringList& ANames, const QString& ARefusal = QString());
 
+ protected:
+  void OpeningTransaction() override;
+
  private:
   std::function<void(bool)> FSaveGate;
+  // Made by the program's maker of the generation FMadeFor.
+  std::function<void(bool)> FMadeGate;
+  quint64 FMadeFor = 0;
+  // What the transaction about to open saves, as RunSave states it.
+  bool FSaveNew = true;
+  // The gate runs: its own writes pass.
+  bool FInGate = false;
   QString ReadSettingRow(int ACompanyID, int AShopID, const QString& ASection, const QString& AName,
                          bool& AFound);
   int DrawLocked(const TNumberDraw& ADraw);

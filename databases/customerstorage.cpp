@@ -160,7 +160,7 @@ int TCustomerDatabase::SaveCustomer(TCustomer& ACustomer) {
   const QStringList locks = CustomerSaveLocks(ACustomer);
   // Beyond the number's lock, the locks are the codes' ones.
   const bool codeLocks = locks.size() > (isNew ? 1 : 0);
-  RunInTransaction([&] {
+  RunSave(isNew, [&] {
     TakeLocks(locks, codeLocks ? CodeLockRefused : QString());
     // The values the slips' copies are compared with, read locked inside the save: a
     // copy read before another workstation's save of the customer commits would leave

@@ -155,6 +155,9 @@ class TDatabase : public TObject {
  protected:
   virtual void DoConnect();
   virtual void DoLog(const QString& ALogMsg, int ALogStatus);
+  // Run when a transaction scope opens on a connection that has no transaction open, before
+  // it opens; what it raises keeps the transaction from opening. Nothing here.
+  virtual void OpeningTransaction() {}
 
  private:
   friend class TTransactionScope;

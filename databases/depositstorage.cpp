@@ -48,7 +48,7 @@ int TCustomerDatabase::SaveDeposit(const QString& ACustomerKey, TCashItem& AItem
                                    TPayment& APayment) {
   TObjectsRestore restore(AItem, &APayment);
   try {
-    RunInTransaction([&] {
+    RunSave(AItem.ID() < 1 && APayment.ID() <= 0, [&] {
       restore.Restore();
       // Both numbers' locks before the first row is touched, in the order every save takes
       // them (cash, then payment): a settlement holding this customer's payment row waits

@@ -367,7 +367,7 @@ int TSlipDatabase::SaveSlip(TSlip& ASlip, bool ARebuildSummary) {
   TSlipSaveSnapshot snapshot(ASlip);
   std::optional<std::pair<qint32, TDateTime>> cashMessage;
   try {
-    RunInTransaction([&] {
+    RunSave(ASlip.ID() <= 0, [&] {
       // A deadlock runs the save again from here: it starts from the slip as it came.
       snapshot.Restore();
       cashMessage.reset();
@@ -429,8 +429,10 @@ void TSlipDatabase::SaveSlipAndCustomer(TSlip& ASlip, bool ASaveCustomer) {
   // slip is put back here, so that it never keeps a number that was given back, and a
   // rerun after a deadlock draws again.
   TSlipSaveSnapshot snapshot(ASlip);
+  // A customer read before rows were brought back is older than the database then.
+  const bool isNew = ASlip.ID() <= 0 && (!ASaveCustomer || ASlip.Customer().ID() < 1);
   try {
-    RunInTransaction([&] {
+    RunSave(isNew, [&] {
       snapshot.Restore();
       // The slip save locks rows of the customer's slips; the customer save after it would
       // then wait for a code lock that a workstation saving a customer of the shop holds

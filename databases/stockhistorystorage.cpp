@@ -151,7 +151,7 @@ void SaveStockMovement(TBusinessDatabase& ADatabase, TStockAdjustment& AStock) {
   if (move && !AStock.Deleted() && AStock.RelativeKey() == AStock.ShopKey())
     throw EApplicationError(QStringLiteral("同じ店舗へは移動できません"));
   try {
-    ADatabase.RunInTransaction([&] {
+    ADatabase.RunSave(isNew, [&] {
       if (isNew) ADatabase.AssignStockID(AStock, 0);
       // A stored move already has its receiving side: a save again updates that one.
       const TStoredReceivingStock stored =

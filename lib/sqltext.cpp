@@ -72,17 +72,20 @@ QString EscapeSqlLikeText(const QString& AText) {
   return EscapeSqlText(EscapeLikeWildcards(AText));
 }
 
-void CheckSqlIdentifier(const QString& AName, const QString& AWhat) {
-  bool valid = !AName.isEmpty();
+bool IsSqlIdentifier(const QString& AName) {
+  if (AName.isEmpty()) return false;
   for (const QChar c : AName) {
     const char16_t u = c.unicode();
     if (!((u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '_' ||
-          u == '$')) {
-      valid = false;
-      break;
-    }
+          u == '$'))
+      return false;
   }
-  if (!valid) throw EApplicationError(QStringLiteral("%1が正しくありません: %2").arg(AWhat, AName));
+  return true;
+}
+
+void CheckSqlIdentifier(const QString& AName, const QString& AWhat) {
+  if (!IsSqlIdentifier(AName))
+    throw EApplicationError(QStringLiteral("%1が正しくありません: %2").arg(AWhat, AName));
 }
 
 QString QuoteSqlIdentifier(const QString& AName, const QString& AWhat) {

@@ -18,6 +18,8 @@ QString EscapeLikeWildcards(const QString& AText);
 // (ASCII letters, digits, "_" and "$") may pass; anything else raises EApplicationError
 // "<AWhat>が正しくありません: <name>".
 void CheckSqlIdentifier(const QString& AName, const QString& AWhat);
+// Whether CheckSqlIdentifier takes AName.
+bool IsSqlIdentifier(const QString& AName);
 // The checked name in backquotes, so that a name that is also a word of SQL (a table
 // "order") goes into a statement as a name.
 QString QuoteSqlIdentifier(const QString& AName, const QString& AWhat);

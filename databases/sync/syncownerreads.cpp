@@ -1,12 +1,36 @@
 #include "databases/sync/syncownerreads.h"
 
 #include <QHash>
+#include <QRegularExpression>
 
 #include "databases/database.h"
 #include "databases/queryresult.h"
 #include "lib/sqltext.h"
 
 namespace pelok {
+
+std::optional<TSyncPlanRead> SyncReadPlanRow(const QString& AType, const QString& AKey,
+                                             const QString& ARows) {
+  TSyncPlanRead result;
+  // No index: the whole table (or nothing at all, where the rows are NULL).
+  if (AKey.trimmed().isEmpty()) return result;
+  // "1 (8%)": the rows the index finds, then the share a rowid filter keeps of them.
+  static const QRegularExpression rows(
+      QStringLiteral("^\\s*(\\d+)(\\s*\\(\\s*[0-9.]+%\\s*\\))?\\s*$"));
+  const QRegularExpressionMatch match = rows.match(ARows);
+  if (!match.hasMatch()) return std::nullopt;
+  result.Rows = match.captured(1).toLongLong();
+  // "idx_a|idx_b" with a type "…|filter": idx_a reads, idx_b filters. An index merge names
+  // its indexes with commas.
+  const QString read = AKey.section(QLatin1Char('|'), 0, 0);
+  if (AKey.contains(QLatin1Char('|')) != AType.contains(QLatin1Char('|'))) return std::nullopt;
+  for (const QString& name : read.split(QLatin1Char(','))) {
+    const QString index = name.trimmed();
+    if (!IsSqlIdentifier(index)) return std::nullopt;
+    result.Indexes << index;
+  }
+  return result;
+}
 
 QList<TSyncSide> SyncChooseSides(TDatabase& ADatabase, const QList<QPair<QString, qint64>>& ATables,
                                  const QString& AOwner) {
@@ -29,6 +53,7 @@ QList<TSyncSide> SyncChooseSides(TDatabase& ADatabase, const QList<QPair<QString
       ADatabase.SelectAll(QStringLiteral("EXPLAIN ") + counts.join(QStringLiteral(" UNION ALL ")))
           .value(0);
   const int id = plan.FieldIndex(QStringLiteral("id"));
+  const int type = plan.FieldIndex(QStringLiteral("type"));
   const int key = plan.FieldIndex(QStringLiteral("key"));
   const int estimate = plan.FieldIndex(QStringLiteral("rows"));
   QHash<int, int> seen;  // the rows of the plan by part
@@ -37,14 +62,16 @@ QList<TSyncSide> SyncChooseSides(TDatabase& ADatabase, const QList<QPair<QString
     const int part = plan.Int(row, id) - 1;
     if (part < 0 || part >= result.size() || seen.value(part + 1) != 1) continue;
     TSyncSide& side = result[part];
-    const QString index = plan.Text(row, key);
-    const qint64 rows = plan.Text(row, estimate).toLongLong();
-    if (index.isEmpty() || index == QLatin1String("PRIMARY") || rows * 4 > side.Rows) continue;
-    CheckSqlIdentifier(index, QStringLiteral("索引名"));
+    const std::optional<TSyncPlanRead> read =
+        SyncReadPlanRow(plan.Text(row, type), plan.Text(row, key), plan.Text(row, estimate));
+    if (!read || read->Indexes.isEmpty() || read->Indexes.contains(QLatin1String("PRIMARY")) ||
+        read->Rows * 4 > side.Rows)
+      continue;
     side.From = QStringLiteral(" FROM ") +
                 QuoteSqlIdentifier(ATables[part].first, QStringLiteral("テーブル名")) +
-                QStringLiteral(" FORCE INDEX(`") + index + QStringLiteral("`) WHERE ");
-    side.Rows = rows;
+                QStringLiteral(" FORCE INDEX(`") + read->Indexes.join(QStringLiteral("`,`")) +
+                QStringLiteral("`) WHERE ");
+    side.Rows = read->Rows;
     side.Indexed = true;
   }
   return result;

@@ -41,6 +41,7 @@
 #include "tests/support/droppinglistener.h"
 #include "tests/support/httpsserver.h"
 #include "tests/support/mailservers.h"
+#include "tests/support/testenv.h"
 #include "tests/support/versionfile.h"
 
 namespace pelok {
@@ -164,6 +165,19 @@ class ApplicationTest : public test::TDatabaseTest {
     mail.SetReceiveInterval(1);
     ASetUp(mail);
     db.SaveMaster(&mail);
+  }
+  // A receiving account of shop 12_3 on the test POP3 server with a mailbox of its own;
+  // AMore sets it up further.
+  void AddTestServerAccount(const std::function<void(TMailAccount&)>& AMore) {
+    AddReceivingAccount([&](TMailAccount& AMail) {
+      AMail.SetReceiveServer(test::MailServers().Host);
+      AMail.SetReceivePort(test::MailServers().Pop3sPort);
+      AMail.SetReceiveUseSSL(true);
+      AMail.SetReceiveUseTLS(1);
+      AMail.SetReceiveUser(test::NewMailbox());
+      AMail.SetReceivePassword(test::MailServers().Password);
+      AMore(AMail);
+    });
   }
   int Requests() {
     std::lock_guard<std::mutex> lock(FMutex);
@@ -444,6 +458,72 @@ TEST_F(ApplicationTest, ARestoredDatabaseRefusesNumberedSavesWhileTheCentralIsAw
             3);
 }
 
+// A booking mail reaches a restored site while the central is away: the mail check saves
+// through a database object of its own, guarded as the main one, so it numbers no
+// reservation from the restored tables (a take-back would replace it under the same number).
+// The mail is left on the server and becomes the reservation once the rows are back.
+TEST_F(ApplicationTest, ABookingMailOnARestoredSiteWaitsUntilTheRowsAreBack) {
+  test::TPinnedClock clock(EncodeDateTime(2026, 3, 10, 9, 0, 0, 0));
+  QString mailbox;
+  AddTestServerAccount([&](TMailAccount& AMail) {
+    TMailOptions options;
+    options.Include(moUseHotpepper);
+    AMail.SetOptions(options);
+    mailbox = AMail.ReceiveUser();
+  });
+  const QString body = QStringLiteral(
+      "以下の内容で予約が入りました。\r\n◇ご予約内容\r\n■予約番号\r\n　BE12345678\r\n"
+      "■氏名\r\n山田　花子（ヤマダ　ハナコ）\r\n■来店日時\r\n2026年3月11日（水）10:00\r\n"
+      "■メニュー\r\nカット\r\n");
+  test::DeliverMail(mailbox,
+                    "From: SALON BOARD <reserve@salonboard.com>\r\n"
+                    "Subject: =?UTF-8?B?" +
+                        QStringLiteral("【SALON BOARD】予約連絡").toUtf8().toBase64() +
+                        "?=\r\nMessage-ID: <booking-1@salonboard.com>\r\n"
+                        "MIME-Version: 1.0\r\nContent-Type: text/plain; charset=UTF-8\r\n"
+                        "Content-Transfer-Encoding: base64\r\n\r\n" +
+                        body.toUtf8().toBase64() + "\r\n");
+  WriteIni(DatabaseIni(QStringLiteral("[Network]\r\nCAFile=%1\r\n[SyncDatabase]\r\n"
+                                      "Server=127.0.0.1\r\nPort=1\r\nDatabase=pelok_central\r\n")
+                           .arg(test::MailServers().CAFile)));
+  TPelokApplication app(Program("pelok"), QString(), Options());
+  ASSERT_TRUE(app.TimerRunning());
+  const auto count = [&](int AWrites) {
+    app.Database().ExecSQL(
+        QStringLiteral("REPLACE INTO setting(companyID,shopID,section,name,value) "
+                       "VALUES(0,0,'SyncMark','12_3','%1;0;0')")
+            .arg(AWrites));
+  };
+  // This PC saw the site's count at 5 (a save raises what it saw); the restore takes it to 3.
+  count(5);
+  TCashItem item;
+  item.SetShopID(3);
+  item.SetShopKey(QStringLiteral("12_3"));
+  item.SetDate(Date());
+  item.SetPriceValue(500);
+  ASSERT_EQ(app.Database().SaveCashItem(item), 1);
+  count(3);
+  TDatabase watch(ServerConnection(FFresh));
+  const auto check = [&](int AChecks) {
+    FTick = FTick.load() + 61000;
+    ASSERT_TRUE(ServeUntil([&] { return app.MailChecksStarted() == AChecks; }));
+    ASSERT_TRUE(ServeUntil([&] { return !app.MailCheckRunning(); }, 30000));
+  };
+  check(1);
+  EXPECT_EQ(watch.GetIntValue("SELECT COUNT(*) FROM slip"), 0);
+  EXPECT_EQ(watch.GetIntValue("SELECT COUNT(*) FROM mailbox"), 0);
+  EXPECT_GE(watch.GetIntValue("SELECT COUNT(*) FROM log WHERE source='SyncRestoreGuard' AND "
+                              "message LIKE '%バックアップから復元%'"),
+            1);
+
+  // The rows are back: the next check reads the mail again and makes the reservation.
+  count(5);
+  clock.Set(EncodeDateTime(2026, 3, 10, 9, 5, 0, 0));
+  check(2);
+  EXPECT_EQ(watch.GetIntValue("SELECT COUNT(*) FROM mailbox"), 1);
+  EXPECT_EQ(watch.GetIntValue("SELECT COUNT(*) FROM slip WHERE status=0 AND deleted=0"), 1);
+}
+
 TEST_F(ApplicationTest, PerCompanyAdjustments) {
   test::TDroppingListener nowhere;
   struct TCase {
@@ -710,13 +790,7 @@ TEST_F(ApplicationTest, ClosingDuringTheTimersSleepReturnsAtOnce) {
 TEST_F(ApplicationTest, ClosingWhileAMailCheckWaitsForTheMainThreadReturns) {
   WriteIni(DatabaseIni());
   // A receiving account with a mail waiting, created before the application starts.
-  AddReceivingAccount([&](TMailAccount& AMail) {
-    AMail.SetReceiveServer(test::MailServers().Host);
-    AMail.SetReceivePort(test::MailServers().Pop3sPort);
-    AMail.SetReceiveUseSSL(true);
-    AMail.SetReceiveUseTLS(1);
-    AMail.SetReceiveUser(test::NewMailbox());
-    AMail.SetReceivePassword(test::MailServers().Password);
+  AddTestServerAccount([&](TMailAccount& AMail) {
     test::DeliverMail(AMail.ReceiveUser(),
                       "From: guest@example.jp\r\nSubject: hello\r\nMessage-ID: <w1@example.jp>\r\n"
                       "\r\nbody\r\n");

@@ -8,6 +8,7 @@
 #include "databases/connection.h"
 #include "databases/database.h"
 #include "databases/sync/synccatalog.h"
+#include "databases/sync/syncownerreads.h"
 #include "databases/sync/syncpipe.h"
 #include "lib/datetime.h"
 #include "lib/errors.h"
@@ -393,6 +394,87 @@ TEST_F(SyncStorageTest, AComparisonReadsTheRowsOfItsOwnerNotTheWholeTable) {
   EXPECT_EQ(compare(QStringLiteral("1_2"), false, source, destination), QStringList());
   EXPECT_LE(source, 2);
   EXPECT_LE(destination, 2);
+}
+
+TEST_F(SyncStorageTest, APlanWithARowidFilterIsReadAndComparedThroughItsFirstIndex) {
+  // A new site's default rows carry no stamp: the server reads the few stamped rows through
+  // one index and filters them by another ("range|filter", "idx_a|idx_b", "501 (12%)").
+  for (TDatabase* database : {FDatabase.get(), FOther.get()})
+    database->ExecSQL(QStringLiteral(
+        "ALTER TABLE t ADD KEY idx_updateTime(updateTime), ADD KEY idx_updateKey(updateKey); "
+        "INSERT INTO t SELECT seq,'n',2.5,NULL,IF(seq<=4500,'1_1','1_2'),"
+        "IF(seq>4400,'2024-05-03 09:00:00',NULL) FROM seq_1_to_5000; ANALYZE TABLE t"));
+  const QString others = QStringLiteral("updateTime IS NOT NULL AND updateKey<>'1_1'");
+  const TQueryResult plan =
+      FDatabase->SelectAll(QStringLiteral("EXPLAIN SELECT COUNT(*) FROM t WHERE ") + others)
+          .value(0);
+  const QString type = plan.Text(0, plan.FieldIndex(QStringLiteral("type")));
+  ASSERT_TRUE(type.endsWith("|filter"))
+      << type.toStdString() << ": the server chose another plan; the case needs a rowid filter";
+  const QList<TSyncSide> sides = SyncChooseSides(*FDatabase, {{QStringLiteral("t"), 5000}}, others);
+  ASSERT_EQ(sides.size(), 1);
+  EXPECT_TRUE(sides[0].Indexed);
+  EXPECT_EQ(sides[0].From, QStringLiteral(" FROM `t` FORCE INDEX(`idx_updateKey`) WHERE "));
+  EXPECT_EQ(sides[0].Rows, 501);
+
+  // Every comparing path goes through the plan: the rows that differ are found both ways.
+  FDatabase->ExecSQL(QStringLiteral("UPDATE t SET amount=3.5 WHERE id IN (4450,4900)"));
+  const TSyncTable table = SyncReadTable(*FOther, QStringLiteral("t"));
+  for (const bool own : {true, false}) {
+    QStringList keys;
+    SyncCompareRows(*FDatabase, *FOther, table, QStringLiteral("1_1"), own,
+                    [&](const QList<QStringList>& AKeys) {
+                      for (const QStringList& key : AKeys) keys << key.join(QLatin1Char(','));
+                    });
+    EXPECT_EQ(keys, QStringList({own ? "4450" : "4900"})) << own;
+  }
+}
+
+TEST(SyncPlanRowTest, ReadsEveryShapeOfThePlanAndNothingItCannotRead) {
+  struct TCase {
+    const char* Type;
+    const char* Key;
+    const char* RowsText;
+    bool Read;
+    QStringList Indexes;
+    qint64 Rows;
+  };
+  const TCase cases[] = {
+      {"ref", "idx_sync", "12", true, {"idx_sync"}, 12},
+      {"ref|filter", "idx_updateKey|idx_updateTime", "1 (8%)", true, {"idx_updateKey"}, 1},
+      {"range|filter",
+       "idx_updateTime|idx_updateKey",
+       " 501 (12.5%) ",
+       true,
+       {"idx_updateTime"},
+       501},
+      {"index_merge",
+       "idx_updateKey,idx_updateTime",
+       "40",
+       true,
+       {"idx_updateKey", "idx_updateTime"},
+       40},
+      {"ALL", "", "5000", true, {}, 0},
+      // "Impossible WHERE": no index and no rows.
+      {"", "", "", true, {}, 0},
+      {"range", "PRIMARY", "7", true, {"PRIMARY"}, 7},
+      // What the server may say one day and this does not understand.
+      {"ref", "idx a", "3", false, {}, 0},
+      {"ref", "idx_a`) UNION (", "3", false, {}, 0},
+      {"ref|filter", "idx_a", "3 (5%)", false, {}, 0},
+      {"ref", "idx_a|idx_b", "3", false, {}, 0},
+      {"ref", "idx_a", "about 3", false, {}, 0},
+      {"ref", "idx_a", "", false, {}, 0},
+      {"index_merge", "idx_a,", "3", false, {}, 0},
+  };
+  for (const TCase& c : cases) {
+    const auto read = SyncReadPlanRow(QString::fromLatin1(c.Type), QString::fromLatin1(c.Key),
+                                      QString::fromLatin1(c.RowsText));
+    ASSERT_EQ(read.has_value(), c.Read) << c.Type << " " << c.Key << " " << c.RowsText;
+    if (!read) continue;
+    EXPECT_EQ(read->Indexes, c.Indexes) << c.Key;
+    EXPECT_EQ(read->Rows, c.Rows) << c.RowsText;
+  }
 }
 
 TEST_F(SyncStorageTest, RefusesADestinationWithoutTheTableOrAColumn) {

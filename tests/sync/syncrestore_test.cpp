@@ -7,13 +7,17 @@
 #include <atomic>
 #include <mutex>
 
-#include "databases/commondatabase.h"
+#include "databases/connection.h"
 #include "databases/databaseerrors.h"
+#include "databases/pelokdatabase.h"
 #include "databases/settings/localsettings.h"
 #include "databases/sync/syncmarks.h"
 #include "databases/sync/syncrestoreguard.h"
 #include "lib/cashitems.h"
 #include "lib/clock.h"
+#include "lib/customers.h"
+#include "lib/errors.h"
+#include "lib/slips.h"
 #include "sync/syncthread.h"
 #include "tests/support/eventwait.h"
 #include "tests/sync/syncfixture.h"
@@ -200,8 +204,9 @@ struct TSyncSite {
   }
 };
 
-// The front desk of site A: cash entries saved through the storage layer, numbered as the
-// program numbers them, with the check of a restored database before each save.
+// The front desk of site A: cash entries and visits saved through the storage layer,
+// numbered as the program numbers them, with the check of a restored database before each
+// save.
 class TFrontDesk {
  public:
   TFrontDesk(const QString& ASettingFile, const TStringList& AParams,
@@ -210,7 +215,7 @@ class TFrontDesk {
     FAccount.SetShopID(1);
     FAccount.SetUpdateKey(AUpdateKey);
     FAccount.DBParams().Assign(&AParams);
-    FDatabase = std::make_unique<TCommonDatabase>(&FAccount, false);
+    FDatabase = std::make_unique<TPelokDatabase>(&FAccount, false);
     FSetting = std::make_unique<TLocalSetting>(ASettingFile);
     FGuard = std::make_unique<TSyncRestoreGuard>(
         *FSetting, ASettingFile, *FDatabase,
@@ -233,13 +238,28 @@ class TFrontDesk {
     item->SetMemo(AMemo);
     return FDatabase->SaveCashItem(*item);
   }
+  // A reservation of a new customer AName, saved with the customer as the front desk saves
+  // a visit; its slip number.
+  int SaveVisit(const QString& AName) {
+    TSlip slip;
+    slip.SetShopID(1);
+    slip.SetShopKey(QStringLiteral("1_1"));
+    slip.SetDate(Date());
+    slip.SetStatus(ssReserve);
+    slip.Customer().SetShopID(1);
+    slip.Customer().SetCustomerType(ctFixed);
+    slip.Customer().SetFamilyName(AName);
+    slip.SetCustomerType(ctFixed);
+    FDatabase->SaveSlipAndCustomer(slip, true);
+    return slip.ID();
+  }
   TSyncRestoreGuard& Guard() { return *FGuard; }
-  TCommonDatabase& Database() { return *FDatabase; }
+  TPelokDatabase& Database() { return *FDatabase; }
   QStringList Notices;
 
  private:
   TAccount FAccount;
-  std::unique_ptr<TCommonDatabase> FDatabase;
+  std::unique_ptr<TPelokDatabase> FDatabase;
   std::unique_ptr<TLocalSetting> FSetting;
   std::unique_ptr<TSyncRestoreGuard> FGuard;
 };
@@ -422,6 +442,49 @@ TEST_F(SyncRestoreTest, ARestoredSitesSavesNeverOverwriteTheCentralsNewerEntries
       EXPECT_TRUE(told.contains(QStringLiteral("バックアップから復元"))) << told.toStdString();
     }
   }
+}
+
+// A visit saved with its customer on a restored site: the rows go back and commit before the
+// visit's transaction opens, so that another workstation sees them while the visit is being
+// saved, a visit that then fails leaves them, and the number told is what is there.
+TEST_F(SyncRestoreTest, RowsTakenBackBeforeAVisitAndItsCustomerCommitOnTheirOwn) {
+  Settings(QStringLiteral("customer"));
+  AddCustomer(*FDatabase, QStringLiteral("A1"), QStringLiteral("1_1"), "2024-05-01 10:00:00");
+  FSiteA.Start();
+  Backup(*FDatabase, {"customer", "setting"});
+  FDatabase->ExecSQL(
+      QStringLiteral("UPDATE customer SET familyName='田中', updateTime="
+                     "'2024-05-01 11:00:00' WHERE customerKey='A1'"));
+  AddCustomer(*FDatabase, QStringLiteral("A2"), QStringLiteral("1_1"), "2024-05-01 11:00:00");
+  FSiteA.NextPass();
+  FSiteA.Thread.reset();
+  const QString central = Customers(*FCentral);
+  ASSERT_EQ(central, QStringLiteral("A1田中,A2山田"));
+  Restore(*FDatabase, {"customer", "setting"});
+
+  auto desk = OpenDesk();
+  // The visit's save fails once its number is drawn, inside its transaction.
+  QString seenMeanwhile;
+  desk->Database().Connection()->SetStatementHook([&](const TSeamEvent& AEvent) {
+    if (AEvent.Point != spAfterDraw || !seenMeanwhile.isEmpty()) return;
+    seenMeanwhile = Customers(*FDatabase);
+    throw EApplicationError(QStringLiteral("端末の電源が切れました"));
+  });
+  EXPECT_THROW(desk->SaveVisit(QStringLiteral("鈴木")), EApplicationError);
+  desk->Database().Connection()->SetStatementHook(nullptr);
+  EXPECT_EQ(seenMeanwhile, central);
+  EXPECT_EQ(Customers(*FDatabase), central);
+  EXPECT_EQ(Count(*FDatabase, QStringLiteral("SELECT COUNT(*) FROM slip")), 0);
+  EXPECT_EQ(desk->Guard().TakenBack(), 2);
+  ASSERT_FALSE(desk->Notices.isEmpty());
+  EXPECT_TRUE(desk->Notices.last().contains(QStringLiteral("2件戻しました")))
+      << desk->Notices.last().toStdString();
+  // Saved again: nothing more to take back.
+  EXPECT_EQ(desk->SaveVisit(QStringLiteral("鈴木")), 1);
+  EXPECT_EQ(desk->Guard().TakenBack(), 2);
+  EXPECT_EQ(Count(*FDatabase, QStringLiteral("SELECT COUNT(*) FROM customer WHERE "
+                                             "familyName='鈴木'")),
+            1);
 }
 
 // The tool alone: a save made on the restored copy of a row (a chain update re-stamps it)

@@ -51,5 +51,9 @@ bool IsLostLinkCode(unsigned ACode);
 EDatabaseError UnreachableError(const QString& AAddress, const QString& AStatement = QString(),
                                 TDatabaseErrorKind AKind = dekClient);
 bool IsUnreachableError(const EDatabaseError& AError);
+// A statement refused because the user lacks a right to it (a table, a column, a database).
+// The server gives a session the rights on a database as it signs in: one granted later is
+// used by the next session.
+bool IsRightsError(const EDatabaseError& AError);
 
 }  // namespace pelok

@@ -7,6 +7,7 @@
 #include "app/startfailure.h"
 #include "databases/database.h"
 #include "databases/sync/syncpasslock.h"
+#include "databases/sync/syncstorage.h"
 #include "lib/errors.h"
 #include "sync/syncthread.h"
 
@@ -19,8 +20,7 @@ namespace {
 QString SyncLinkProblem(const QString& AWhat, const QString& ASection, const TDatabase& ADatabase,
                         const std::exception& AError) {
   const TConnectionParams& params = ADatabase.Params();
-  const auto* own = dynamic_cast<const Exception*>(&AError);
-  const QString message = own ? own->Message() : QString::fromLocal8Bit(AError.what());
+  const QString message = SyncErrorText(AError);
   const QString reason = ADatabase.ConnectError().isEmpty() ? message : ADatabase.ConnectError();
   QString cause;
   switch (ConnectFailureKind(reason)) {

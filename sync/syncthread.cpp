@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <chrono>
 #include <optional>
+#include <utility>
 
 #include "databases/database.h"
+#include "databases/databaseerrors.h"
 #include "databases/settings/localsettings.h"
 #include "databases/sync/syncmarks.h"
 #include "databases/sync/syncpasslock.h"
@@ -19,9 +21,9 @@ namespace pelok {
 
 namespace {
 
-QString SyncErrorText(const std::exception& AError) {
-  if (const auto* own = dynamic_cast<const Exception*>(&AError)) return own->Message();
-  return QString::fromLocal8Bit(AError.what());
+bool SyncRightsRefused(const std::exception& AError) {
+  const auto* database = dynamic_cast<const EDatabaseError*>(&AError);
+  return database && IsRightsError(*database);
 }
 
 }  // namespace
@@ -100,8 +102,7 @@ void TSyncThread::WaitFor() {
 void TSyncThread::Report(TSyncStatus AStatus, const QString& AMsg, const QString& AValue, int AMax,
                          int APosition) {
   if (!FOnProgress) return;
-  const QString status = SyncStatusText(AStatus);
-  FGate.Run([&] { FOnProgress(this, status, AMsg, AValue, AMax, APosition); });
+  FGate.Run([&] { FOnProgress(this, AStatus, AMsg, AValue, AMax, APosition); });
 }
 
 void TSyncThread::Execute() {
@@ -130,6 +131,12 @@ void TSyncThread::Execute() {
     // Still under the pass's lock: another tool of the key never reads half-kept marks.
     if (run && actions != 0) KeepSeenMarks();
     EndPass();
+    // A right granted since a refusal is given to a new session: both sides sign in again
+    // at the next pass (out of the pass, whose lock the session holds).
+    if (std::exchange(FRightsRefused, false)) {
+      FRemoteDatabase->Disconnect();
+      FLocalDatabase->Disconnect();
+    }
     FMarksSeen = FMarksSeen || (run && actions != 0 && FMarksError.isEmpty());
     const qint64 interval = FIntervalMS.load();
     const qint64 wait = run ? interval : std::clamp<qint64>(interval, 1000, SyncLockRetryMS);
@@ -234,9 +241,7 @@ void TSyncThread::GiveBack() {
       QList<TSyncFailure> failures;
       FGivenBack += SyncGiveBack(*FLocalDatabase, *FRemoteDatabase, table, FUpdateKey, failures);
       for (const TSyncFailure& failure : failures)
-        Report(sstTableError, table,
-               QStringLiteral("行 %1 を書き込めません: %2").arg(failure.KeyText, failure.Reason), n,
-               0);
+        Report(sstTableError, table, failure.Text(), n, 0);
       if (failures.isEmpty()) FGiveBackPending.remove(table);
     } catch (const std::exception& E) {
       Report(sstTableError, table, SyncErrorText(E), n, 0);
@@ -393,6 +398,7 @@ void TSyncThread::CopyTables(bool ADownload) {
         FPassClock.UploadEnded(table);
     } catch (const std::exception& E) {
       Report(sstTableError, table, SyncErrorText(E), n, 0);
+      FRightsRefused = FRightsRefused || SyncRightsRefused(E);
       // The rows written before the failure stay written and counted; the end line says
       // that the copy is not whole.
       counts = FTableCounts;
@@ -491,9 +497,7 @@ TSyncCounts TSyncThread::CopyTable(const QString& ATable, bool ADownload,
       if (named.contains(failure.KeyText)) continue;
       named.insert(failure.KeyText);
       kept.append(failure);
-      Report(sstTableError, ATable,
-             QStringLiteral("行 %1 を書き込めません: %2").arg(failure.KeyText, failure.Reason),
-             static_cast<int>(FTables.size()), 0);
+      Report(sstTableError, ATable, failure.Text(), static_cast<int>(FTables.size()), 0);
     }
     // A row refused again by the comparison after the copy counts once.
     FTableCounts.Errors = static_cast<int>(kept.size());

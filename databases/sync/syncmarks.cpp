@@ -30,11 +30,6 @@ QString SyncMarksLockName(TDatabase& ALocal) {
              QCryptographicHash::hash(name.toUtf8(), QCryptographicHash::Md5).toHex());
 }
 
-QString SyncMarksErrorText(const std::exception& AError) {
-  if (const auto* own = dynamic_cast<const Exception*>(&AError)) return own->Message();
-  return QString::fromLocal8Bit(AError.what());
-}
-
 // Copies from ASource to ADestination the rows of ATable (AUpdateKey's with AOwn, else the
 // other sites') that the comparison of both sides finds different under ARule. The rows
 // written; a row refused lands in AFailures.
@@ -169,12 +164,10 @@ qint64 SyncTakeBack(TDatabase& ACentral, TDatabase& ALocal, const QStringList& A
       // took away; a newer stamp at the site is a save made on the older copy since.
       taken += SyncMarksCopyDifferent(ACentral, ALocal, SyncReadTable(ALocal, table), AUpdateKey,
                                       true, srSiteOwns, failures);
-      for (const TSyncFailure& failure : failures)
-        AOnError(table,
-                 QStringLiteral("行 %1 を書き込めません: %2").arg(failure.KeyText, failure.Reason));
+      for (const TSyncFailure& failure : failures) AOnError(table, failure.Text());
       if (failures.isEmpty()) APending.remove(table);
     } catch (const std::exception& E) {
-      AOnError(table, SyncMarksErrorText(E));
+      AOnError(table, SyncErrorText(E));
     }
   }
   return taken;

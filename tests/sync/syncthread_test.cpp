@@ -28,9 +28,9 @@ class SyncThreadTest : public test::TSyncTest {
  protected:
   void Start() {
     FThread = std::make_unique<TSyncThread>(
-        FSettingFile, [this](TSyncThread*, const QString& AStatus, const QString& AMsg,
+        FSettingFile, [this](TSyncThread*, TSyncStatus AStatus, const QString& AMsg,
                              const QString& AValue, int AMax, int APosition) {
-          FReports.push_back({AStatus, AMsg, AValue, AMax, APosition});
+          FReports.push_back({SyncStatusText(AStatus), AMsg, AValue, AMax, APosition});
         });
   }
   int Passes() const {
@@ -229,8 +229,9 @@ class SyncSitesTest : public SyncThreadTest {
     setting.WriteString(QStringLiteral("Account"), QStringLiteral("UpdateKey"),
                         QStringLiteral("1_2"));
     FThreadB = std::make_unique<TSyncThread>(
-        file, [this](TSyncThread*, const QString& AStatus, const QString&, const QString&, int,
-                     int) { FPassesB += AStatus == QLatin1String("SYNC_END"); });
+        file, [this](TSyncThread*, TSyncStatus AStatus, const QString&, const QString&, int, int) {
+          FPassesB += AStatus == sstSyncEnd;
+        });
     PELOK_TRY_ASSERT(FPassesB.load() >= 1, 30000);
   }
   void NextPassB() {

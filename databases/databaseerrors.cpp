@@ -109,6 +109,11 @@ EDatabaseError UnreachableError(const QString& AAddress, const QString& AStateme
                         AStatement);
 }
 
+QString ErrorText(const std::exception& AError) {
+  if (const auto* own = dynamic_cast<const Exception*>(&AError)) return own->Message();
+  return QString::fromUtf8(AError.what());
+}
+
 bool IsRightsError(const EDatabaseError& AError) {
   switch (AError.ServerCode()) {
     case ER_DBACCESS_DENIED_ERROR:

@@ -6,8 +6,8 @@
 
 #include "app/startfailure.h"
 #include "databases/database.h"
+#include "databases/databaseerrors.h"
 #include "databases/sync/syncpasslock.h"
-#include "databases/sync/syncstorage.h"
 #include "lib/errors.h"
 #include "sync/syncthread.h"
 
@@ -20,7 +20,7 @@ namespace {
 QString SyncLinkProblem(const QString& AWhat, const QString& ASection, const TDatabase& ADatabase,
                         const std::exception& AError) {
   const TConnectionParams& params = ADatabase.Params();
-  const QString message = SyncErrorText(AError);
+  const QString message = ErrorText(AError);
   const QString reason = ADatabase.ConnectError().isEmpty() ? message : ADatabase.ConnectError();
   QString cause;
   switch (ConnectFailureKind(reason)) {

@@ -160,7 +160,7 @@ void TSyncThread::ReadMarks() {
     FSeen = SyncReadSeenMarks(*FLocalDatabase);
     FCentralMarks = SyncReadMarks(*FRemoteDatabase);
   } catch (const std::exception& E) {
-    FMarksError = SyncErrorText(E);
+    FMarksError = ErrorText(E);
   }
 }
 
@@ -184,7 +184,7 @@ void TSyncThread::Restore() {
   try {
     if (!SyncTakeRestoreLock(*FLocalDatabase, 0)) return;
   } catch (const std::exception& E) {
-    Report(sstTableError, QStringLiteral("setting"), SyncErrorText(E), n, 0);
+    Report(sstTableError, QStringLiteral("setting"), ErrorText(E), n, 0);
     return;
   }
   FRestored += SyncTakeBack(*FRemoteDatabase, *FLocalDatabase, FTables, FUpdateKey, FRestorePending,
@@ -199,7 +199,7 @@ void TSyncThread::Restore() {
       FSeenCount->Set(central.Writes);
     }
   } catch (const std::exception& E) {
-    Report(sstTableError, QStringLiteral("setting"), SyncErrorText(E), n, 0);
+    Report(sstTableError, QStringLiteral("setting"), ErrorText(E), n, 0);
     marked = false;
   }
   try {
@@ -244,7 +244,7 @@ void TSyncThread::GiveBack() {
         Report(sstTableError, table, failure.Text(), n, 0);
       if (failures.isEmpty()) FGiveBackPending.remove(table);
     } catch (const std::exception& E) {
-      Report(sstTableError, table, SyncErrorText(E), n, 0);
+      Report(sstTableError, table, ErrorText(E), n, 0);
     }
   }
   if (!FGiveBackPending.isEmpty()) return;
@@ -260,7 +260,7 @@ void TSyncThread::GiveBack() {
     }
   } catch (const std::exception& E) {
     FGiveBackPending.insert(FTables.value(0));
-    Report(sstTableError, QStringLiteral("setting"), SyncErrorText(E), n, 0);
+    Report(sstTableError, QStringLiteral("setting"), ErrorText(E), n, 0);
     return;
   }
   Report(sstGivenBack, QStringLiteral("同期サーバへこのPCのデータを%1件戻しました").arg(FGivenBack),
@@ -275,8 +275,8 @@ void TSyncThread::KeepSeenMarks() {
     SyncWriteSeenMarks(*FLocalDatabase, raised);
     FSeen = raised;
   } catch (const std::exception& E) {
-    Report(sstTableError, QStringLiteral("setting"), SyncErrorText(E),
-           static_cast<int>(FTables.size()), 0);
+    Report(sstTableError, QStringLiteral("setting"), ErrorText(E), static_cast<int>(FTables.size()),
+           0);
   }
 }
 
@@ -298,8 +298,8 @@ void TSyncThread::WriteMarks() {
     FCentralMarks.insert(FUpdateKey, central);
     FSeenCount->Raise(writes);
   } catch (const std::exception& E) {
-    Report(sstTableError, QStringLiteral("setting"), SyncErrorText(E),
-           static_cast<int>(FTables.size()), 0);
+    Report(sstTableError, QStringLiteral("setting"), ErrorText(E), static_cast<int>(FTables.size()),
+           0);
   }
 }
 
@@ -397,7 +397,7 @@ void TSyncThread::CopyTables(bool ADownload) {
       else
         FPassClock.UploadEnded(table);
     } catch (const std::exception& E) {
-      Report(sstTableError, table, SyncErrorText(E), n, 0);
+      Report(sstTableError, table, ErrorText(E), n, 0);
       FRightsRefused = FRightsRefused || SyncRightsRefused(E);
       // The rows written before the failure stay written and counted; the end line says
       // that the copy is not whole.

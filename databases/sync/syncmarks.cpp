@@ -5,8 +5,8 @@
 #include <algorithm>
 
 #include "databases/database.h"
+#include "databases/databaseerrors.h"
 #include "databases/settings/localsettings.h"
-#include "lib/errors.h"
 
 namespace pelok {
 
@@ -167,7 +167,7 @@ qint64 SyncTakeBack(TDatabase& ACentral, TDatabase& ALocal, const QStringList& A
       for (const TSyncFailure& failure : failures) AOnError(table, failure.Text());
       if (failures.isEmpty()) APending.remove(table);
     } catch (const std::exception& E) {
-      AOnError(table, SyncErrorText(E));
+      AOnError(table, ErrorText(E));
     }
   }
   return taken;

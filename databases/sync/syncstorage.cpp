@@ -538,11 +538,6 @@ QString TSyncFailure::Text() const {
   return QStringLiteral("行 %1 を書き込めません: %2").arg(KeyText, Reason);
 }
 
-QString SyncErrorText(const std::exception& AError) {
-  if (const auto* own = dynamic_cast<const Exception*>(&AError)) return own->Message();
-  return QString::fromLocal8Bit(AError.what());
-}
-
 TSyncCounts& TSyncCounts::operator+=(const TSyncCounts& AOther) {
   Inserted += AOther.Inserted;
   Updated += AOther.Updated;

@@ -23,7 +23,6 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
-#include <exception>
 #include <functional>
 
 #include "databases/queryresult.h"
@@ -56,10 +55,6 @@ struct TSyncFailure {
   // "行 <key> を書き込めません: <reason>", as the tool reports it.
   QString Text() const;
 };
-
-// The text of an error as the tool reports it: the message of the system's own errors, else
-// what the error says of itself.
-QString SyncErrorText(const std::exception& AError);
 
 // A table as the copy needs it: its columns and its primary key, read from the table.
 struct TSyncTable {

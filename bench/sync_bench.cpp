@@ -17,7 +17,8 @@
 // each beside "mariadb-dump" of the same tables into /dev/null. A small site of a chain: the
 // site's 20 rows of a table whose central holds PELOK_BENCH_CHAIN_ROWS (1,000,000) rows of
 // other sites, one of the site's rows changed there, with the rows read on both sides, beside
-// a dump of the site's rows.
+// a dump of the site's rows. The central's memory with ten tools uploading at once (sites of a
+// tenth of the rows each), per session and in all, beside ten bare copies.
 //
 // To run (two private servers; a buffer pool that holds the data):
 //   export PELOK_DB_BUFFER_POOL=1G
@@ -26,8 +27,9 @@
 //     sed 's/PELOK_TEST_DB_/PELOK_TEST_SYNC_DB_/')"
 //   export PELOK_BENCH_DATABASE=pelok_t_syncbench
 //   build/test/bench/pelok_sync_bench --benchmark_enable_random_interleaving=true
-// (--benchmark_filter=SyncCompare for the comparing pass alone; PELOK_BENCH_SLIPS sets the
-// number of slips, of three lines each; five rounds unless --benchmark_repetitions says).
+// (--benchmark_filter=SyncCompare for the comparing pass alone, SyncCentralMemory for the
+// central's memory; PELOK_BENCH_SLIPS sets the number of slips, of three lines each,
+// PELOK_BENCH_TOOLS the tools at once; five rounds unless --benchmark_repetitions says).
 // Random interleaving makes the rounds of the sides alternate, so that the load of a shared
 // machine falls on all of them alike; each side's rounds give min/median/max, the counter
 // "load" the machine's load average at each round. PELOK_BENCH_DATABASE keeps the generated
@@ -942,6 +944,19 @@ void BM_SyncCentralMemory(benchmark::State& AState) {
     std::atomic<int> rows{0};
     std::atomic<int> errors{0};
     QHash<QByteArray, double> after;
+    // The sessions, the server's memory and its prepared statements once the passes ended,
+    // the tools (or bare links) still connected, and its resident memory.
+    const auto readAfter = [&]() {
+      sampler.Stop();
+      after = sampler.Read();
+      const QList<QList<QByteArray>> status = BareRowsOf(
+          sampler.Link(),
+          "SHOW GLOBAL STATUS WHERE Variable_name IN('Memory_used','Prepared_stmt_count')");
+      for (const QList<QByteArray>& row : status)
+        AState.counters[row[0] == "Memory_used" ? "server MB after" : "prepared after"] =
+            row[0] == "Memory_used" ? row[1].toDouble() / 1048576 : row[1].toDouble();
+      AState.counters["RSS MB after"] = CentralRssMB(sampler.Link());
+    };
     if (!bare) {
       int ended = 0;
       std::vector<std::unique_ptr<TSyncThread>> tools;
@@ -959,8 +974,7 @@ void BM_SyncCentralMemory(benchmark::State& AState) {
             }));
       while (ended < data.Tools) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
       AState.PauseTiming();
-      sampler.Stop();
-      after = sampler.Read();
+      readAfter();
       tools.clear();
     } else {
       std::atomic<int> done{0};
@@ -981,8 +995,7 @@ void BM_SyncCentralMemory(benchmark::State& AState) {
         });
       while (done.load() < data.Tools) std::this_thread::sleep_for(std::chrono::milliseconds(20));
       AState.PauseTiming();
-      sampler.Stop();
-      after = sampler.Read();
+      readAfter();
       release.set_value();
       for (std::thread& copy : copies) copy.join();
     }
@@ -992,18 +1005,11 @@ void BM_SyncCentralMemory(benchmark::State& AState) {
       largest = std::max(largest, used / 1048576);
       sum += used / 1048576;
     }
-    const QList<QList<QByteArray>> status = BareRowsOf(
-        sampler.Link(),
-        "SHOW GLOBAL STATUS WHERE Variable_name IN('Memory_used','Prepared_stmt_count')");
-    for (const QList<QByteArray>& row : status)
-      AState.counters[row[0] == "Memory_used" ? "server MB after" : "prepared after"] =
-          row[0] == "Memory_used" ? row[1].toDouble() / 1048576 : row[1].toDouble();
     AState.counters["session peak MB"] = sampler.PeakMB;
     AState.counters["session MB after"] = largest;
     AState.counters["sessions MB after"] = sum;
     AState.counters["sessions after"] = static_cast<double>(after.size());
     AState.counters["RSS MB before"] = rssBefore;
-    AState.counters["RSS MB after"] = CentralRssMB(sampler.Link());
     AState.counters["rows"] = rows.load();
     AState.counters["errors"] = errors.load();
     AState.counters["load"] = LoadAverage();

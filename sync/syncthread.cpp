@@ -5,6 +5,7 @@
 #include <optional>
 #include <utility>
 
+#include "databases/connection.h"
 #include "databases/database.h"
 #include "databases/databaseerrors.h"
 #include "databases/settings/localsettings.h"
@@ -137,6 +138,11 @@ void TSyncThread::Execute() {
       FRemoteDatabase->Disconnect();
       FLocalDatabase->Disconnect();
     }
+    // The server keeps a prepared statement parsed while it lives, and a copy's writes are
+    // megabytes each: kept between passes, every site's session would hold them at the
+    // central. The next pass prepares what it needs again.
+    for (TDatabase* database : {FRemoteDatabase.get(), FLocalDatabase.get()})
+      if (database->Connection()) database->Connection()->ForgetPrepared();
     FMarksSeen = FMarksSeen || (run && actions != 0 && FMarksError.isEmpty());
     const qint64 interval = FIntervalMS.load();
     const qint64 wait = run ? interval : std::clamp<qint64>(interval, 1000, SyncLockRetryMS);

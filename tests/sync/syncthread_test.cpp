@@ -370,6 +370,25 @@ TEST_F(SyncThreadTest, ARestoredSiteOverwritesNothingNewerAndTakesItsRowsBack) {
   EXPECT_TRUE(Errors(1).isEmpty() && Errors(2).isEmpty()) << Errors(1).join(',').toStdString();
 }
 
+// The writes of a copy are prepared statements of thousands of values, which the server keeps
+// parsed (megabytes each) while they live: between passes the tool's session at the central
+// holds none.
+TEST_F(SyncThreadTest, BetweenPassesTheToolsSessionAtTheCentralHoldsNoStatements) {
+  FDatabase->ExecSQL(
+      QStringLiteral("INSERT INTO customer(customerKey,familyName,updateKey,updateTime) SELECT "
+                     "CONCAT('C',seq),'山田','1_1','2024-05-01 10:00:00' FROM seq_1_to_1100"));
+  WriteSettings(QStringLiteral("customer"));
+  Start();
+  WaitForPass(1);
+  ASSERT_EQ(Count(*FCentral, QStringLiteral("SELECT COUNT(*) FROM customer")), 1100);
+  const TQueryResult sessions = FCentral->Select(
+      QStringLiteral("SELECT MEMORY_USED FROM information_schema.PROCESSLIST WHERE "
+                     "DB=DATABASE() AND ID<>CONNECTION_ID()"));
+  ASSERT_GT(sessions.RecordCount(), 0);
+  for (int row = 0; row < sessions.RecordCount(); ++row)
+    EXPECT_LT(sessions.Value(row, 0).toLongLong(), 4 * 1024 * 1024);
+}
+
 TEST_F(SyncThreadTest, ChangeLogRowsOfTwoSitesWithTheSameIdBothStay) {
   const QString insert = QStringLiteral(
       "INSERT INTO slip_log(id,slipKey,action,updateKey,updateTime) VALUES(7,:SLIP,0,:KEY,"

@@ -17,7 +17,8 @@
 // each beside "mariadb-dump" of the same tables into /dev/null. A small site of a chain: the
 // site's 20 rows of a table whose central holds PELOK_BENCH_CHAIN_ROWS (1,000,000) rows of
 // other sites, one of the site's rows changed there, with the rows read on both sides, beside
-// a dump of the site's rows.
+// a dump of the site's rows. The central's memory with ten tools uploading at once (sites of a
+// tenth of the rows each), per session and in all, beside ten bare copies.
 //
 // To run (two private servers; a buffer pool that holds the data):
 //   export PELOK_DB_BUFFER_POOL=1G
@@ -26,8 +27,9 @@
 //     sed 's/PELOK_TEST_DB_/PELOK_TEST_SYNC_DB_/')"
 //   export PELOK_BENCH_DATABASE=pelok_t_syncbench
 //   build/test/bench/pelok_sync_bench --benchmark_enable_random_interleaving=true
-// (--benchmark_filter=SyncCompare for the comparing pass alone; PELOK_BENCH_SLIPS sets the
-// number of slips, of three lines each; five rounds unless --benchmark_repetitions says).
+// (--benchmark_filter=SyncCompare for the comparing pass alone, SyncCentralMemory for the
+// central's memory; PELOK_BENCH_SLIPS sets the number of slips, of three lines each,
+// PELOK_BENCH_TOOLS the tools at once; five rounds unless --benchmark_repetitions says).
 // Random interleaving makes the rounds of the sides alternate, so that the load of a shared
 // machine falls on all of them alike; each side's rounds give min/median/max, the counter
 // "load" the machine's load average at each round. PELOK_BENCH_DATABASE keeps the generated
@@ -38,15 +40,20 @@
 #include <sys/resource.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <future>
 #include <thread>
 #include <vector>
 
@@ -242,13 +249,12 @@ void BM_SyncFirstPass(benchmark::State& AState) {
     int written = 0;
     int errors = 0;
     {
-      TSyncThread tool(data.SettingFile, [&](TSyncThread*, const QString& AStatus,
-                                             const QString& AMsg, const QString& AValue, int, int) {
-        if (AStatus == QLatin1String("SYNC_END")) ended = true;
-        if (AStatus == QLatin1String("UPLOAD_TABLE_END") ||
-            AStatus == QLatin1String("DOWNLOAD_TABLE_END"))
+      TSyncThread tool(data.SettingFile, [&](TSyncThread*, TSyncStatus AStatus, const QString& AMsg,
+                                             const QString& AValue, int, int) {
+        if (AStatus == sstSyncEnd) ended = true;
+        if (AStatus == sstUploadTableEnd || AStatus == sstDownloadTableEnd)
           written += AValue.toInt();
-        if (AStatus == QLatin1String("TABLE_ERROR")) {
+        if (AStatus == sstTableError) {
           ++errors;
           std::fprintf(stderr, "%s: %s\n", AMsg.toUtf8().constData(), AValue.toUtf8().constData());
         }
@@ -268,9 +274,10 @@ void BM_SyncFirstPass(benchmark::State& AState) {
 // The bare side: the same statements, the values bound from the client library's rows. Into
 // a central that holds none of the site's rows (its stamp NULL) each group is the INSERT
 // alone, as the tool writes a first copy.
-int BareCopy(MYSQL* ASource, MYSQL* ADestination, const char* ATable) {
-  const QByteArray stampSql = QByteArray("SELECT MAX(updateTime) FROM ") + ATable +
-                              " WHERE updateKey='" + SyncBenchKey + "'";
+int BareCopy(MYSQL* ASource, MYSQL* ADestination, const char* ATable,
+             const char* AKey = SyncBenchKey) {
+  const QByteArray stampSql =
+      QByteArray("SELECT MAX(updateTime) FROM ") + ATable + " WHERE updateKey='" + AKey + "'";
   mysql_real_query(ADestination, stampSql.constData(), stampSql.size());
   MYSQL_RES* stamp = mysql_store_result(ADestination);
   const MYSQL_ROW stampRow = stamp ? mysql_fetch_row(stamp) : nullptr;
@@ -286,8 +293,8 @@ int BareCopy(MYSQL* ASource, MYSQL* ADestination, const char* ATable) {
   mysql_free_result(keyRows);
   QByteArray order = " ORDER BY updateTime";
   for (const QByteArray& column : key) order += ",`" + column + "`";
-  const QByteArray select = QByteArray("SELECT * FROM ") + ATable + " WHERE updateKey='" +
-                            SyncBenchKey + "' AND updateTime>='1899-12-29 23:59:00'" + order;
+  const QByteArray select = QByteArray("SELECT * FROM ") + ATable + " WHERE updateKey='" + AKey +
+                            "' AND updateTime>='1899-12-29 23:59:00'" + order;
   if (mysql_real_query(ASource, select.constData(), select.size())) return 0;
   // Stored whole, so that the values are bound where the library keeps them.
   MYSQL_RES* result = mysql_store_result(ASource);
@@ -733,17 +740,16 @@ void BM_SyncIdlePass(benchmark::State& AState) {
   int errors = 0;
   QElapsedTimer clock;
   double lastMs = 0;
-  TSyncThread tool(settings, [&](TSyncThread*, const QString& AStatus, const QString& AMsg,
+  TSyncThread tool(settings, [&](TSyncThread*, TSyncStatus AStatus, const QString& AMsg,
                                  const QString& AValue, int, int) {
-    if (AStatus == QLatin1String("SYNC_START")) clock.start();
-    if (AStatus == QLatin1String("SYNC_END")) {
+    if (AStatus == sstSyncStart) clock.start();
+    if (AStatus == sstSyncEnd) {
       lastMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
       ++passes;
     }
-    if (passes > 0 && (AStatus == QLatin1String("UPLOAD_TABLE_END") ||
-                       AStatus == QLatin1String("DOWNLOAD_TABLE_END")))
+    if (passes > 0 && (AStatus == sstUploadTableEnd || AStatus == sstDownloadTableEnd))
       written += AValue.toInt();
-    if (AStatus == QLatin1String("TABLE_ERROR")) {
+    if (AStatus == sstTableError) {
       ++errors;
       std::fprintf(stderr, "%s: %s\n", AMsg.toUtf8().constData(), AValue.toUtf8().constData());
     }
@@ -763,6 +769,252 @@ void BM_SyncIdlePass(benchmark::State& AState) {
   AState.counters["written"] = written;
   AState.counters["errors"] = errors;
   AState.counters["load"] = LoadAverage();
+}
+
+// The central's memory with several tools at once: PELOK_BENCH_TOOLS sites (10), each holding
+// a share of the site's rows (its rows split by their stamps' quarter hour) under an update key
+// of its own in a database of its own on the site's server, each with its tool (uploading: the
+// direction that writes the central), all started together against one empty central
+// database. Every 100 ms, and once more after the passes with the tools still connected, the
+// central's sessions of that database are read from information_schema.PROCESSLIST:
+// MEMORY_USED, and MAX_MEMORY_USED for the peak between two readings. Counters: the largest
+// peak of one session, the largest after the passes, their sum after, the server's
+// Memory_used and prepared statements after, and the central server's RSS before and after.
+// Argument 1 is the bare side: the same sites copied at once by BareCopy on plain connections.
+struct TSyncMemoryData {
+  TSyncBenchData& Base = Data();
+  int Tools = 10;
+  QStringList Sites;
+  QStringList Keys;
+  QStringList SettingFiles;
+
+  TSyncMemoryData() {
+    bool ok = false;
+    const int tools = qEnvironmentVariableIntValue("PELOK_BENCH_TOOLS", &ok);
+    if (ok && tools > 0) Tools = tools;
+    TDatabase& local = *Base.Local.Layer;
+    QElapsedTimer clock;
+    clock.start();
+    for (int i = 0; i < Tools; ++i) {
+      const QString site = Base.Local.Database + QStringLiteral("_m%1").arg(i);
+      const QString key = QStringLiteral("m_%1").arg(i);
+      local.ExecSQL(QStringLiteral("DROP DATABASE IF EXISTS %1; CREATE DATABASE %1 CHARACTER SET "
+                                   "utf8mb4 COLLATE utf8mb4_general_ci")
+                        .arg(site));
+      for (const QString& table : Base.Tables)
+        local.ExecSQL(QStringLiteral("CREATE TABLE %1.`%2` LIKE %3.`%2`; INSERT INTO %1.`%2` "
+                                     "SELECT * FROM %3.`%2` WHERE (TO_SECONDS(updateTime) DIV "
+                                     "900) MOD %4 = %5; UPDATE %1.`%2` SET updateKey='%6'")
+                          .arg(site, table, Base.Local.Database)
+                          .arg(Tools)
+                          .arg(i)
+                          .arg(key));
+      const QString folder = Base.Folder.filePath(QStringLiteral("m%1").arg(i));
+      QDir().mkpath(folder);
+      const QString file = folder + QStringLiteral("/pelok.ini");
+      QFile::remove(file);
+      QFile::copy(Base.SettingFile, file);
+      TLocalSetting setting(file);
+      setting.WriteString(QStringLiteral("Database"), QStringLiteral("Database"), site);
+      setting.WriteString(QStringLiteral("Account"), QStringLiteral("UpdateKey"), key);
+      setting.WriteInteger(QStringLiteral("SyncDatabase"), QStringLiteral("Actions"), 2);
+      Sites << site;
+      Keys << key;
+      SettingFiles << file;
+    }
+    std::fprintf(stderr, "%d sites made in %.1f s\n", Tools, clock.elapsed() / 1000.0);
+  }
+  ~TSyncMemoryData() {
+    for (const QString& site : Sites)
+      Base.Local.Layer->ExecSQL(QStringLiteral("DROP DATABASE IF EXISTS ") + site);
+  }
+  // An empty central, and no site remembers a mark.
+  void Empty() {
+    Base.EmptyAll();
+    for (int i = 0; i < Tools; ++i) {
+      Base.Local.Layer->ExecSQL(QStringLiteral("DELETE FROM %1.setting WHERE companyID=0 AND "
+                                               "shopID=0 AND section IN('SyncMark','SyncSeen')")
+                                    .arg(Sites[i]));
+      QFile::remove(
+          QFileInfo(SettingFiles[i]).dir().filePath(QStringLiteral("pelok_syncstate.ini")));
+    }
+  }
+};
+
+TSyncMemoryData& MemoryData() {
+  static TSyncMemoryData data;
+  return data;
+}
+
+MYSQL* BareConnect(const TConnectionParams& AParams, const QString& ADatabase) {
+  MYSQL* link = mysql_init(nullptr);
+  const unsigned protocol = MYSQL_PROTOCOL_TCP;
+  mysql_options(link, MYSQL_OPT_PROTOCOL, &protocol);
+  mysql_options(link, MYSQL_SET_CHARSET_NAME, "utf8mb4");
+  if (!mysql_real_connect(link, AParams.Server.toUtf8().constData(),
+                          AParams.UserName.toUtf8().constData(),
+                          AParams.Password.toUtf8().constData(), ADatabase.toUtf8().constData(),
+                          AParams.Port, nullptr, 0))
+    std::fprintf(stderr, "bare link: %s\n", mysql_error(link));
+  return link;
+}
+
+// The rows of ASQL on ALink, each row's cells as texts.
+QList<QList<QByteArray>> BareRowsOf(MYSQL* ALink, const QByteArray& ASQL) {
+  QList<QList<QByteArray>> result;
+  if (mysql_real_query(ALink, ASQL.constData(), ASQL.size())) return result;
+  MYSQL_RES* rows = mysql_store_result(ALink);
+  if (!rows) return result;
+  const unsigned columns = mysql_num_fields(rows);
+  while (MYSQL_ROW row = mysql_fetch_row(rows)) {
+    QList<QByteArray> cells;
+    for (unsigned c = 0; c < columns; ++c) cells << QByteArray(row[c] ? row[c] : "");
+    result << cells;
+  }
+  mysql_free_result(rows);
+  return result;
+}
+
+// The central server's resident memory in MB (the test servers run on this computer).
+double CentralRssMB(MYSQL* ALink) {
+  const QList<QList<QByteArray>> rows = BareRowsOf(ALink, "SELECT @@pid_file");
+  if (rows.isEmpty()) return 0;
+  QFile pidFile(QString::fromUtf8(rows[0][0]));
+  if (!pidFile.open(QIODevice::ReadOnly)) return 0;
+  QFile status(QStringLiteral("/proc/%1/status").arg(pidFile.readAll().trimmed().toInt()));
+  if (!status.open(QIODevice::ReadOnly)) return 0;
+  for (const QByteArray& line : status.readAll().split('\n'))
+    if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ')[0].toDouble() / 1024;
+  return 0;
+}
+
+// The central's sessions of ADatabase read every 100 ms on a link of its own until Stop.
+class TSessionSampler {
+ public:
+  TSessionSampler(const TConnectionParams& AParams, const QString& ADatabase)
+      : FLink(BareConnect(AParams, ADatabase)),
+        FSql(
+            "SELECT ID,MEMORY_USED,MAX_MEMORY_USED FROM information_schema.PROCESSLIST WHERE "
+            "DB='" +
+            ADatabase.toUtf8() + "' AND ID<>CONNECTION_ID()") {
+    FThread = std::thread([this] {
+      while (!FStop.load()) {
+        Read();
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      }
+    });
+  }
+  ~TSessionSampler() {
+    Stop();
+    mysql_close(FLink);
+  }
+  void Stop() {
+    FStop.store(true);
+    if (FThread.joinable()) FThread.join();
+  }
+  // The sessions as they are now: MEMORY_USED by session.
+  QHash<QByteArray, double> Read() {
+    QHash<QByteArray, double> now;
+    for (const QList<QByteArray>& row : BareRowsOf(FLink, FSql)) {
+      now.insert(row[0], row[1].toDouble());
+      PeakMB = std::max(PeakMB, std::max(row[1].toDouble(), row[2].toDouble()) / 1048576);
+    }
+    return now;
+  }
+  MYSQL* Link() const { return FLink; }
+  double PeakMB = 0;
+
+ private:
+  MYSQL* FLink;
+  QByteArray FSql;
+  std::atomic<bool> FStop{false};
+  std::thread FThread;
+};
+
+void BM_SyncCentralMemory(benchmark::State& AState) {
+  TSyncMemoryData& data = MemoryData();
+  const bool bare = AState.range(0) != 0;
+  const TConnectionParams site = TConnectionParams::FromList(data.Base.Local.Account.DBParams());
+  for (auto _ : AState) {
+    AState.PauseTiming();
+    data.Empty();
+    TSessionSampler sampler(data.Base.CentralParams, data.Base.CentralName);
+    const double rssBefore = CentralRssMB(sampler.Link());
+    AState.ResumeTiming();
+    std::atomic<int> rows{0};
+    std::atomic<int> errors{0};
+    QHash<QByteArray, double> after;
+    // The sessions, the server's memory and its prepared statements once the passes ended,
+    // the tools (or bare links) still connected, and its resident memory.
+    const auto readAfter = [&]() {
+      sampler.Stop();
+      after = sampler.Read();
+      const QList<QList<QByteArray>> status = BareRowsOf(
+          sampler.Link(),
+          "SHOW GLOBAL STATUS WHERE Variable_name IN('Memory_used','Prepared_stmt_count')");
+      for (const QList<QByteArray>& row : status)
+        AState.counters[row[0] == "Memory_used" ? "server MB after" : "prepared after"] =
+            row[0] == "Memory_used" ? row[1].toDouble() / 1048576 : row[1].toDouble();
+      AState.counters["RSS MB after"] = CentralRssMB(sampler.Link());
+    };
+    if (!bare) {
+      int ended = 0;
+      std::vector<std::unique_ptr<TSyncThread>> tools;
+      for (const QString& file : data.SettingFiles)
+        tools.push_back(std::make_unique<TSyncThread>(
+            file, [&](TSyncThread*, TSyncStatus AStatus, const QString& AMsg, const QString& AValue,
+                      int, int) {
+              if (AStatus == sstSyncEnd) ++ended;
+              if (AStatus == sstUploadTableEnd) rows += AValue.toInt();
+              if (AStatus == sstTableError) {
+                ++errors;
+                std::fprintf(stderr, "%s: %s\n", AMsg.toUtf8().constData(),
+                             AValue.toUtf8().constData());
+              }
+            }));
+      while (ended < data.Tools) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+      AState.PauseTiming();
+      readAfter();
+      tools.clear();
+    } else {
+      std::atomic<int> done{0};
+      std::promise<void> release;
+      const std::shared_future<void> released = release.get_future().share();
+      std::vector<std::thread> copies;
+      for (int i = 0; i < data.Tools; ++i)
+        copies.emplace_back([&, i] {
+          MYSQL* source = BareConnect(site, data.Sites[i]);
+          MYSQL* central = BareConnect(data.Base.CentralParams, data.Base.CentralName);
+          const QByteArray key = data.Keys[i].toUtf8();
+          for (const QString& table : data.Base.Tables)
+            rows += BareCopy(source, central, table.toUtf8().constData(), key.constData());
+          ++done;
+          released.wait();
+          mysql_close(source);
+          mysql_close(central);
+        });
+      while (done.load() < data.Tools) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      AState.PauseTiming();
+      readAfter();
+      release.set_value();
+      for (std::thread& copy : copies) copy.join();
+    }
+    double largest = 0;
+    double sum = 0;
+    for (const double used : after) {
+      largest = std::max(largest, used / 1048576);
+      sum += used / 1048576;
+    }
+    AState.counters["session peak MB"] = sampler.PeakMB;
+    AState.counters["session MB after"] = largest;
+    AState.counters["sessions MB after"] = sum;
+    AState.counters["sessions after"] = static_cast<double>(after.size());
+    AState.counters["RSS MB before"] = rssBefore;
+    AState.counters["rows"] = rows.load();
+    AState.counters["errors"] = errors.load();
+    AState.counters["load"] = LoadAverage();
+    AState.ResumeTiming();
+  }
 }
 
 // Wall times throughout (UseRealTime where the work is not this thread's); the CPU of the
@@ -786,6 +1038,12 @@ BENCHMARK(BM_SyncCompareDump)
     ->UseRealTime();
 BENCHMARK(BM_SyncSmallSite)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_SyncSmallSiteDump)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_SyncCentralMemory)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime();
 
 }  // namespace
 }  // namespace pelok

@@ -44,8 +44,14 @@ const char* const UnlockedSessionBound = "SET SESSION wait_timeout = DEFAULT";
 const unsigned WriteTimeoutSeconds = 60;
 const unsigned ConnectTimeoutSeconds = 10;
 const QString StartTransaction = QStringLiteral("START TRANSACTION");
-// Prepared statements kept per link; past this many the least recent are dropped.
+// Prepared statements kept per link, and the value markers they hold in all; past either the
+// least recently used are closed. The server keeps a statement parsed while it lives, about
+// half a kilobyte for each marker: a copy's multi-row write of 65,535 values holds some 30 MB
+// of the server's memory, and a link that kept every such statement it prepared held
+// hundreds of megabytes. The bound is the most values one statement takes, so that a copy's
+// largest write stays prepared through its table.
 const qsizetype PreparedLimit = 256;
+const qulonglong PreparedMarkerLimit = 65535;
 // The first buffer of a bound read's text column; a longer value grows it.
 const unsigned long FirstColumnBuffer = 256;
 
@@ -343,6 +349,9 @@ struct TConnection::TPrepared {
   std::vector<unsigned> TimeDecimals;
   // The binds of positional values, kept between executions (see RunPositional).
   std::vector<MYSQL_BIND> Binds;
+  // The statement's value markers, and when it was last asked for (the cache's count).
+  qulonglong Markers = 0;
+  qulonglong LastUse = 0;
 };
 
 TConnection::TConnection(const TConnectionParams& AParams)
@@ -733,8 +742,10 @@ void TConnection::ForgetPrepared() {
 }
 
 std::shared_ptr<TConnection::TPrepared> TConnection::Prepared(const QString& ASQL) {
-  if (const auto found = FPrepared.constFind(ASQL); found != FPrepared.constEnd()) return *found;
-  if (FPrepared.size() >= PreparedLimit) FPrepared.clear();
+  if (const auto found = FPrepared.constFind(ASQL); found != FPrepared.constEnd()) {
+    (*found)->LastUse = ++FPreparedUses;
+    return *found;
+  }
   auto prepared = std::make_shared<TPrepared>();
   const QByteArray text = ToPositionalMarkers(ASQL, prepared->Names).toUtf8();
   auto prepare = [&]() {
@@ -767,8 +778,25 @@ std::shared_ptr<TConnection::TPrepared> TConnection::Prepared(const QString& ASQ
         prepared->TimeDecimals[i] = fields[i].decimals;
     }
   }
-  FPrepared.insert(ASQL, prepared);
+  prepared->Markers = mysql_stmt_param_count(prepared->Handle.get());
+  KeepPrepared(ASQL, prepared);
   return prepared;
+}
+
+void TConnection::KeepPrepared(const QString& ASQL, const std::shared_ptr<TPrepared>& APrepared) {
+  qulonglong markers = APrepared->Markers;
+  for (const auto& kept : std::as_const(FPrepared)) markers += kept->Markers;
+  // A statement running now holds its own reference and is closed when it ends.
+  while (!FPrepared.isEmpty() &&
+         (FPrepared.size() >= PreparedLimit || markers > PreparedMarkerLimit)) {
+    auto oldest = FPrepared.begin();
+    for (auto kept = FPrepared.begin(); kept != FPrepared.end(); ++kept)
+      if ((*kept)->LastUse < (*oldest)->LastUse) oldest = kept;
+    markers -= (*oldest)->Markers;
+    FPrepared.erase(oldest);
+  }
+  APrepared->LastUse = ++FPreparedUses;
+  FPrepared.insert(ASQL, APrepared);
 }
 
 qint64 TConnection::ExecPositional(const QString& ASQL,

@@ -108,7 +108,8 @@ class TConnection {
   // after the blocks before it were handed over.
   qint64 QueryInBlocks(const QString& ASQL, int ABlockRows,
                        const std::function<void(const TQueryResult&)>& AOnRows);
-  // Prepared statement with bound values (prepared once per link and text); for a
+  // Prepared statement with bound values (prepared once per link and text, and kept while
+  // the link's cache, bounded by count and by value markers, holds it); for a
   // statement that gives no rows the result is empty and AAffected (when given) receives
   // the rows affected.
   TQueryResult QueryBound(const QString& ASQL, const TSqlParams& AParams,
@@ -223,6 +224,9 @@ class TConnection {
   void CheckScopeThread() const;
   QString LockReleases() const;
   std::shared_ptr<TPrepared> Prepared(const QString& ASQL);
+  // Adds a statement to the link's cache, closing the least recently used ones beyond its
+  // bounds (connection.cpp).
+  void KeepPrepared(const QString& ASQL, const std::shared_ptr<TPrepared>& APrepared);
   // Runs a prepared statement; false when it failed.
   bool Executed(st_mysql_stmt* AHandle);
   // The session's idle bound while named locks outside a scope are held (ALocked) or not.
@@ -283,6 +287,7 @@ class TConnection {
   bool FSessionLost = false;
   int FLostLocks = 0;
   QHash<QString, std::shared_ptr<TPrepared>> FPrepared;
+  qulonglong FPreparedUses = 0;
 
   int FScopeDepth = 0;
   std::thread::id FScopeThread;

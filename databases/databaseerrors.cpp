@@ -109,6 +109,24 @@ EDatabaseError UnreachableError(const QString& AAddress, const QString& AStateme
                         AStatement);
 }
 
+QString ErrorText(const std::exception& AError) {
+  if (const auto* own = dynamic_cast<const Exception*>(&AError)) return own->Message();
+  return QString::fromUtf8(AError.what());
+}
+
+bool IsRightsError(const EDatabaseError& AError) {
+  switch (AError.ServerCode()) {
+    case ER_DBACCESS_DENIED_ERROR:
+    case ER_TABLEACCESS_DENIED_ERROR:
+    case ER_COLUMNACCESS_DENIED_ERROR:
+    case ER_SPECIFIC_ACCESS_DENIED_ERROR:
+    case ER_PROCACCESS_DENIED_ERROR:
+      return true;
+    default:
+      return false;
+  }
+}
+
 bool IsUnreachableError(const EDatabaseError& AError) {
   // The client library's own 2003 never leaves the connection: only this error carries it.
   return AError.ServerCode() == CR_CONN_HOST_ERROR;

@@ -3,6 +3,7 @@
 // tells errors apart by their kind.
 
 #include <QString>
+#include <exception>
 
 #include "lib/errors.h"
 
@@ -51,5 +52,12 @@ bool IsLostLinkCode(unsigned ACode);
 EDatabaseError UnreachableError(const QString& AAddress, const QString& AStatement = QString(),
                                 TDatabaseErrorKind AKind = dekClient);
 bool IsUnreachableError(const EDatabaseError& AError);
+// The text of an error as the log and the user read it: the message of the system's own
+// errors, else what the error says of itself.
+QString ErrorText(const std::exception& AError);
+// A statement refused because the user lacks a right to it (a table, a column, a database).
+// The server gives a session the rights on a database as it signs in: one granted later is
+// used by the next session.
+bool IsRightsError(const EDatabaseError& AError);
 
 }  // namespace pelok

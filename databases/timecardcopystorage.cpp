@@ -1,10 +1,10 @@
 #include "databases/timecardcopystorage.h"
 
 #include "databases/commondatabase.h"
+#include "databases/databaseerrors.h"
 #include "databases/fieldvalues.h"
 #include "databases/sqlmarkers.h"
 #include "databases/transactionscope.h"
-#include "lib/errors.h"
 #include "lib/formats.h"
 #include "lib/sqltext.h"
 
@@ -87,9 +87,7 @@ bool ImportTimeCards(TCommonDatabase& ADatabase, const TTimeCardImport& AImport)
              << QStringLiteral("REPLACE INTO workshop_detail SELECT * FROM %1.workshop_detail");
     for (const QString& copy : copies) ADatabase.ExecSQL(copy.arg(source), TSqlParams());
   } catch (const std::exception& AError) {
-    const auto* own = dynamic_cast<const Exception*>(&AError);
-    ADatabase.AddLog(4, own ? own->Message() : QString::fromUtf8(AError.what()), 0,
-                     TimeCardImportSource);
+    ADatabase.AddLog(4, ErrorText(AError), 0, TimeCardImportSource);
     return false;
   }
   ADatabase.AddLog(6, TimeCardImportSummary(AImport), 0, TimeCardImportSource);

@@ -137,7 +137,7 @@ TSyncMainForm::TSyncMainForm(const QString& AProgramFile, const QStringList& AAr
 
   FSyncThread = std::make_unique<TSyncThread>(
       FSettingFileName,
-      [this](TSyncThread*, const QString& AStatus, const QString& AMsg, const QString& AValue,
+      [this](TSyncThread*, TSyncStatus AStatus, const QString& AMsg, const QString& AValue,
              int AMax, int APosition) { SyncProgress(AStatus, AMsg, AValue, AMax, APosition); });
   FStarted = true;
 }
@@ -325,26 +325,45 @@ void TSyncMainForm::SetAnimation(bool AOn) {
   FTrayIcon->setIcon(FFrames.first());
 }
 
-void TSyncMainForm::SyncProgress(const QString& AStatus, const QString& AMsg, const QString& AValue,
+void TSyncMainForm::TPassLines::Add(const QString& ALine) {
+  if (!Said) Shown.clear();
+  Said = true;
+  if (!Shown.contains(ALine)) Shown << ALine;
+}
+
+void TSyncMainForm::TPassLines::End() {
+  if (!Said) Shown.clear();
+  Said = false;
+}
+
+void TSyncMainForm::ShowPassLines() {
+  QStringList notices = FNotices.Shown;
+  if (!FStandingNotice.isEmpty()) notices.prepend(FStandingNotice);
+  QStringList problems = FProblems.Shown;
+  if (!FFailedTables.Shown.isEmpty())
+    problems << QStringLiteral("エラーのあったテーブル: ") +
+                    FFailedTables.Shown.join(QStringLiteral(", ")) +
+                    QStringLiteral("（詳しくはログにあります）");
+  FLabelNotice->setText(notices.join(QLatin1Char('\n')));
+  FLabelNotice->setVisible(!notices.isEmpty());
+  FLabelPassProblem->setText(problems.join(QLatin1Char('\n')));
+  FLabelPassProblem->setVisible(!problems.isEmpty());
+  FitHeight();
+}
+
+void TSyncMainForm::SyncProgress(TSyncStatus AStatus, const QString& AMsg, const QString& AValue,
                                  int AMax, int APosition) {
   auto setBar = [&](int AMaximum, int APos) {
     FProgressBar1->setMaximum(AMaximum);
     FProgressBar1->setValue(APos);
   };
-  const TSyncStatus status = SyncStatusOf(AStatus);
-  switch (status) {
+  switch (AStatus) {
     case sstSyncStart:
       FLabelStatus->setText(AMsg);
       setBar(AMax, 0);
       FProgressBar1->show();
       SetAnimation(true);
       FLog->AddNotice(AMsg + QStringLiteral(" : ") + AValue);
-      // Said again by the pass while it lasts.
-      if (!FLabelPassProblem->isHidden()) {
-        FLabelPassProblem->clear();
-        FLabelPassProblem->hide();
-        FitHeight();
-      }
       break;
     case sstSyncEnd: {
       // The interval the settings file holds now, as the reader takes it.
@@ -357,6 +376,8 @@ void TSyncMainForm::SyncProgress(const QString& AStatus, const QString& AMsg, co
       FProgressBar1->hide();
       SetAnimation(false);
       FLog->AddNotice(AMsg + QStringLiteral(" : ") + AValue);
+      for (TPassLines* lines : {&FNotices, &FProblems, &FFailedTables}) lines->End();
+      ShowPassLines();
       break;
     }
     case sstUploadStart:
@@ -377,52 +398,45 @@ void TSyncMainForm::SyncProgress(const QString& AStatus, const QString& AMsg, co
       break;
     case sstTableError:
       FLog->AddError(AMsg + QStringLiteral(" : ") + AValue, 0);
+      FFailedTables.Add(AMsg);
+      ShowPassLines();
       break;
     case sstRestored:
-      // Stays on the window: whoever restored the database reads what came back.
-      FLabelNotice->setText(AMsg);
-      FLabelNotice->show();
-      FitHeight();
+      // Whoever restored the database reads what came back.
+      FNotices.Add(AMsg);
+      ShowPassLines();
       FLog->AddWarning(AMsg, 0);
       if (FTrayIcon->isVisible())
         FTrayIcon->showMessage(SyncApplicationTitle(), AMsg, QSystemTrayIcon::Warning);
       break;
     case sstWait:
-    case sstLinkError: {
+    case sstLinkError:
       // Both databases may fail in one pass: one line each.
-      const QString shown = FLabelPassProblem->text();
-      FLabelPassProblem->setText(shown.isEmpty() ? AMsg : shown + QLatin1Char('\n') + AMsg);
-      FLabelPassProblem->show();
-      FitHeight();
-      if (status == sstWait)
+      FProblems.Add(AMsg);
+      ShowPassLines();
+      if (AStatus == sstWait)
         FLog->AddWarning(AMsg, 0);
       else
         FLog->AddError(AMsg, 0);
       break;
-    }
     case sstCentralUnset:
       // Said once by the engine; stays until the tool is started again.
-      FLabelNotice->setText(AMsg);
-      FLabelNotice->show();
-      FitHeight();
+      FStandingNotice = AMsg;
+      ShowPassLines();
       FLog->AddError(AMsg, 0);
       break;
     case sstCentralBehind:
       // In red on the window at once: the central lost rows that the sites now give back.
-      FLabelNotice->setText(AMsg);
-      FLabelNotice->show();
-      FitHeight();
+      FNotices.Add(AMsg);
+      ShowPassLines();
       FLog->AddError(AMsg + QStringLiteral(" : ") + AValue, 0);
       if (FTrayIcon->isVisible())
         FTrayIcon->showMessage(SyncApplicationTitle(), AMsg, QSystemTrayIcon::Critical);
       break;
     case sstGivenBack:
-      FLabelNotice->setText(FLabelNotice->text() + QLatin1Char('\n') + AMsg);
-      FitHeight();
+      FNotices.Add(AMsg);
+      ShowPassLines();
       FLog->AddNotice(AMsg);
-      break;
-    case sstOther:
-      setBar(AMax, APosition);
       break;
   }
 }

@@ -14,6 +14,8 @@
 #include <QWidget>
 #include <memory>
 
+#include "sync/syncstatus.h"
+
 class QLabel;
 class QMenu;
 class QProgressBar;
@@ -61,11 +63,13 @@ class TSyncMainForm : public QWidget {
   QLabel* LabelTime() const { return FLabelTime; }
   QLabel* LabelLast() const { return FLabelLast; }
   QLabel* LabelStatus() const { return FLabelStatus; }
-  // What the window has to say beyond a pass (the local database was restored); hidden
-  // while there is nothing.
+  // What the last pass had to say beyond its copies (the local database was restored, the
+  // central had gone back), and that the central lacks the table of the marks (until the
+  // tool starts again); hidden while there is nothing.
   QLabel* LabelNotice() const { return FLabelNotice; }
   // Why the last pass was left out (another tool of the update key was copying) or could
-  // not reach a database; hidden when it ran as it should.
+  // not reach a database, and the tables it could not copy whole; hidden when it ran as it
+  // should.
   QLabel* LabelPassProblem() const { return FLabelPassProblem; }
   QLabel* LabelSyncDatabase() const { return FLabelSyncDatabase; }
   QLabel* LabelLocalDatabase() const { return FLabelLocalDatabase; }
@@ -74,7 +78,7 @@ class TSyncMainForm : public QWidget {
   QProgressBar* ProgressBar() const { return FProgressBar1; }
 
   // The handler of the thread's reports (on the main thread).
-  void SyncProgress(const QString& AStatus, const QString& AMsg, const QString& AValue, int AMax,
+  void SyncProgress(TSyncStatus AStatus, const QString& AMsg, const QString& AValue, int AMax,
                     int APosition);
   // Stops the thread (the pass in progress ends first; a report it still makes is dropped)
   // and ends the program: what 終了 does once the user said yes.
@@ -96,6 +100,17 @@ class TSyncMainForm : public QWidget {
   void ActionSettingExecute();
   void ApplicationMinimize();
   void SetAnimation(bool AOn);
+  // The lines of the last pass below the panels.
+  void ShowPassLines();
+
+  // Lines a pass says below the panels: the first one a pass says replaces the last pass's,
+  // and a pass that ends without any takes them away, so the window shows the last pass.
+  struct TPassLines {
+    QStringList Shown;
+    bool Said = false;  // by the pass in progress
+    void Add(const QString& ALine);
+    void End();
+  };
 
   QString FVersion;
   QString FSettingFileName;
@@ -105,6 +120,11 @@ class TSyncMainForm : public QWidget {
   std::unique_ptr<TSyncThread> FSyncThread;
   bool FStarted = false;
   bool FClosing = false;
+  TPassLines FNotices;
+  TPassLines FProblems;
+  TPassLines FFailedTables;
+  // Said once by the engine, shown until the tool starts again.
+  QString FStandingNotice;
 
   QTimer* FTimeTask = nullptr;
   QTimer* FAnimation = nullptr;

@@ -6,6 +6,7 @@
 
 #include "app/startfailure.h"
 #include "databases/database.h"
+#include "databases/databaseerrors.h"
 #include "databases/sync/syncmark.h"
 #include "databases/sync/syncmarks.h"
 #include "databases/sync/syncpasslock.h"
@@ -21,8 +22,7 @@ namespace {
 QString SyncLinkProblem(const QString& AWhat, const QString& ASection, const TDatabase& ADatabase,
                         const std::exception& AError) {
   const TConnectionParams& params = ADatabase.Params();
-  const auto* own = dynamic_cast<const Exception*>(&AError);
-  const QString message = own ? own->Message() : QString::fromLocal8Bit(AError.what());
+  const QString message = ErrorText(AError);
   const QString reason = ADatabase.ConnectError().isEmpty() ? message : ADatabase.ConnectError();
   QString cause;
   switch (ConnectFailureKind(reason)) {

@@ -15,18 +15,12 @@ const char* const SyncStatusTexts[] = {
     "SYNC_WAIT",           "SYNC_LINK_ERROR",  "SYNC_CENTRAL_UNSET",
     "SYNC_CENTRAL_BEHIND", "SYNC_GIVEN_BACK",
 };
-static_assert(std::size(SyncStatusTexts) == sstOther);
+static_assert(std::size(SyncStatusTexts) == sstGivenBack + 1);
 
 }  // namespace
 
-TSyncStatus SyncStatusOf(const QString& AStatus) {
-  for (int i = 0; i < sstOther; ++i)
-    if (AStatus == QLatin1String(SyncStatusTexts[i])) return static_cast<TSyncStatus>(i);
-  return sstOther;
-}
-
 QString SyncStatusText(TSyncStatus AStatus) {
-  return AStatus == sstOther ? QString() : QString::fromLatin1(SyncStatusTexts[AStatus]);
+  return QString::fromLatin1(SyncStatusTexts[AStatus]);
 }
 
 }  // namespace pelok

@@ -1,7 +1,7 @@
 #pragma once
-// The progress codes of the synchronisation engine. The engine reports a value; its handler
-// receives the text (AStatus of TSyncProgressEvent), which the window reads back once into the
-// value and switches on. syncstatus.cpp holds the one table of the texts.
+// The progress codes of the synchronisation engine, handed to its handler as they are
+// (AStatus of TSyncProgressEvent). Each has its text for whoever writes reports down (a test's
+// lines); syncstatus.cpp holds the one table of the texts.
 
 #include <QString>
 
@@ -24,12 +24,9 @@ enum TSyncStatus {
   sstLinkError,           // "SYNC_LINK_ERROR": a database refuses the tool or does not answer
   sstCentralUnset,        // "SYNC_CENTRAL_UNSET": the central lacks the table of the marks
   sstCentralBehind,       // "SYNC_CENTRAL_BEHIND": the central went back; rows go back to it
-  sstGivenBack,           // "SYNC_GIVEN_BACK": the rows the central lacked are back
-  sstOther                // any other text
+  sstGivenBack            // "SYNC_GIVEN_BACK": the rows the central lacked are back
 };
 
-TSyncStatus SyncStatusOf(const QString& AStatus);
-// The text of AStatus (empty for sstOther).
 QString SyncStatusText(TSyncStatus AStatus);
 
 }  // namespace pelok

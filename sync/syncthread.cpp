@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <chrono>
 #include <optional>
+#include <utility>
 
+#include "databases/connection.h"
 #include "databases/database.h"
+#include "databases/databaseerrors.h"
 #include "databases/settings/localsettings.h"
 #include "databases/sync/syncmarks.h"
 #include "databases/sync/syncpasslock.h"
@@ -19,9 +22,9 @@ namespace pelok {
 
 namespace {
 
-QString SyncErrorText(const std::exception& AError) {
-  if (const auto* own = dynamic_cast<const Exception*>(&AError)) return own->Message();
-  return QString::fromLocal8Bit(AError.what());
+bool SyncRightsRefused(const std::exception& AError) {
+  const auto* database = dynamic_cast<const EDatabaseError*>(&AError);
+  return database && IsRightsError(*database);
 }
 
 }  // namespace
@@ -101,8 +104,7 @@ void TSyncThread::WaitFor() {
 void TSyncThread::Report(TSyncStatus AStatus, const QString& AMsg, const QString& AValue, int AMax,
                          int APosition) {
   if (!FOnProgress) return;
-  const QString status = SyncStatusText(AStatus);
-  FGate.Run([&] { FOnProgress(this, status, AMsg, AValue, AMax, APosition); });
+  FGate.Run([&] { FOnProgress(this, AStatus, AMsg, AValue, AMax, APosition); });
 }
 
 void TSyncThread::Execute() {
@@ -132,6 +134,17 @@ void TSyncThread::Execute() {
     if (run && actions != 0) KeepSeenMarks();
     EndPass();
     if (run && actions != 0) FMarks->PassEnded();
+    // A right granted since a refusal is given to a new session: both sides sign in again
+    // at the next pass (out of the pass, whose lock the session holds).
+    if (std::exchange(FRightsRefused, false)) {
+      FRemoteDatabase->Disconnect();
+      FLocalDatabase->Disconnect();
+    }
+    // The server keeps a prepared statement parsed while it lives, and a copy's writes are
+    // megabytes each: kept between passes, every site's session would hold them at the
+    // central. The next pass prepares what it needs again.
+    for (TDatabase* database : {FRemoteDatabase.get(), FLocalDatabase.get()})
+      if (database->Connection()) database->Connection()->ForgetPrepared();
     const qint64 interval = FIntervalMS.load();
     const qint64 wait = run ? interval : std::clamp<qint64>(interval, 1000, SyncLockRetryMS);
     Report(sstSyncEnd, QStringLiteral("データ同期終了"),
@@ -153,12 +166,12 @@ void TSyncThread::ReadMarks() {
     const QHash<QString, qint64> seen = SyncReadSeenMarks(*FLocalDatabase);
     FMarks->MarksRead(local, SyncReadMarks(*FRemoteDatabase), seen);
   } catch (const std::exception& E) {
-    FMarks->MarksUnread(SyncErrorText(E));
+    FMarks->MarksUnread(ErrorText(E));
   }
 }
 
 void TSyncThread::ReportMarksError(const std::exception& AError) {
-  Report(sstTableError, SyncMarksTable(), SyncErrorText(AError), static_cast<int>(FTables.size()),
+  Report(sstTableError, SyncMarksTable(), ErrorText(AError), static_cast<int>(FTables.size()),
          0);
 }
 
@@ -257,10 +270,10 @@ void TSyncThread::GiveBack() {
       QList<TSyncFailure> failures;
       tables.Add(SyncGiveBack(*FLocalDatabase, *FRemoteDatabase, table, FUpdateKey, failures));
       for (const TSyncFailure& failure : failures)
-        Report(sstTableError, table, SyncRowRefusedText(failure), n, 0);
+        Report(sstTableError, table, failure.Text(), n, 0);
       if (failures.isEmpty()) tables.Done(table);
     } catch (const std::exception& E) {
-      Report(sstTableError, table, SyncErrorText(E), n, 0);
+      Report(sstTableError, table, ErrorText(E), n, 0);
     }
   }
   if (!tables.AllDone()) return;
@@ -378,7 +391,8 @@ void TSyncThread::CopyTables(bool ADownload) {
       else
         FPassClock.UploadEnded(table);
     } catch (const std::exception& E) {
-      Report(sstTableError, table, SyncErrorText(E), n, 0);
+      Report(sstTableError, table, ErrorText(E), n, 0);
+      FRightsRefused = FRightsRefused || SyncRightsRefused(E);
       // The rows written before the failure stay written and counted; the end line says
       // that the copy is not whole.
       counts = FTableCounts;
@@ -477,7 +491,7 @@ TSyncCounts TSyncThread::CopyTable(const QString& ATable, bool ADownload,
       if (named.contains(failure.KeyText)) continue;
       named.insert(failure.KeyText);
       kept.append(failure);
-      Report(sstTableError, ATable, SyncRowRefusedText(failure), static_cast<int>(FTables.size()),
+      Report(sstTableError, ATable, failure.Text(), static_cast<int>(FTables.size()),
              0);
     }
     // A row refused again by the comparison after the copy counts once.

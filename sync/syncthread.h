@@ -54,7 +54,7 @@ class TSyncMarkState;
 class TSyncSeenCount;
 
 using TSyncProgressEvent =
-    std::function<void(TSyncThread* Sender, const QString& AStatus, const QString& AMsg,
+    std::function<void(TSyncThread* Sender, TSyncStatus AStatus, const QString& AMsg,
                        const QString& AValue, int AMax, int APosition)>;
 
 // A pass left out because another tool holds the update key's lock is tried again after
@@ -160,6 +160,8 @@ class TSyncThread {
   std::unique_ptr<TDatabase> FRemoteDatabase;
   std::unique_ptr<TDatabase> FLocalDatabase;
   TSyncCounts FTableCounts;
+  // A table of this pass failed for a right the user lacks.
+  bool FRightsRefused = false;
   // Rows the destination refused, by direction and table ("U:" or "D:" and the name):
   // tried again at every pass until they are written.
   QHash<QString, QList<TSyncFailure>> FFailures;

@@ -3,16 +3,12 @@
 #include <algorithm>
 
 #include "databases/database.h"
+#include "databases/databaseerrors.h"
 #include "lib/errors.h"
 
 namespace pelok {
 
 namespace {
-
-QString SyncMarksErrorText(const std::exception& AError) {
-  if (const auto* own = dynamic_cast<const Exception*>(&AError)) return own->Message();
-  return QString::fromLocal8Bit(AError.what());
-}
 
 // Copies from ASource to ADestination the rows of ATable (AUpdateKey's with AOwn, else the
 // other sites') that the comparison of both sides finds different under ARule. The rows
@@ -270,10 +266,6 @@ QString SyncLostText(const QString& AStateFile, qint64 ALost) {
       .arg(AStateFile);
 }
 
-QString SyncRowRefusedText(const TSyncFailure& AFailure) {
-  return QStringLiteral("行 %1 を書き込めません: %2").arg(AFailure.KeyText, AFailure.Reason);
-}
-
 void SyncTakeBack(TDatabase& ACentral, TDatabase& ALocal, const QStringList& ATables,
                   const QString& AUpdateKey, TSyncTablesInProgress& AStep,
                   const TSyncTableError& AOnError) {
@@ -285,10 +277,10 @@ void SyncTakeBack(TDatabase& ACentral, TDatabase& ALocal, const QStringList& ATa
       // took away; a newer stamp at the site is a save made on the older copy since.
       AStep.Add(SyncMarksCopyDifferent(ACentral, ALocal, SyncReadTable(ALocal, table), AUpdateKey,
                                        true, srSiteOwns, failures));
-      for (const TSyncFailure& failure : failures) AOnError(table, SyncRowRefusedText(failure));
+      for (const TSyncFailure& failure : failures) AOnError(table, failure.Text());
       if (failures.isEmpty()) AStep.Done(table);
     } catch (const std::exception& E) {
-      AOnError(table, SyncMarksErrorText(E));
+      AOnError(table, ErrorText(E));
     }
   }
 }

@@ -482,8 +482,9 @@ class TSyncWriter {
       Counts += WriteOnce(AFirst, ACount);
       return;
     } catch (const EDatabaseError& E) {
-      // The destination is gone: the copy ends here and the next pass goes on from it.
-      if (IsUnreachableError(E)) throw;
+      // The destination is gone: the copy ends here and the next pass goes on from it. A right
+      // the user lacks refuses every row alike: the table fails, and no row is named.
+      if (IsUnreachableError(E) || IsRightsError(E)) throw;
       // The server drops the link of a statement it refuses to read (one larger than its
       // max_allowed_packet); when it answers again the rows themselves are at fault. A
       // single row is tried once more on the new session, which has the server's settings
@@ -529,6 +530,10 @@ class TSyncWriter {
 };
 
 }  // namespace
+
+QString TSyncFailure::Text() const {
+  return QStringLiteral("行 %1 を書き込めません: %2").arg(KeyText, Reason);
+}
 
 TSyncCounts& TSyncCounts::operator+=(const TSyncCounts& AOther) {
   Inserted += AOther.Inserted;

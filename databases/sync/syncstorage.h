@@ -52,6 +52,8 @@ struct TSyncFailure {
   QStringList KeyValues;
   QString KeyText;
   QString Reason;
+  // "行 <key> を書き込めません: <reason>", as the tool reports it.
+  QString Text() const;
 };
 
 // A table as the copy needs it: its columns and its primary key, read from the table.

@@ -325,6 +325,51 @@ TEST_F(TDatabaseTest, ForgottenStatementsAreClosedOnTheServerAndPreparedAgain) {
   EXPECT_EQ(count("COM_STMT_PREPARE"), prepares + 1);
 }
 
+// The server keeps each prepared statement parsed, about half a kilobyte per value marker:
+// a link keeps statements of 65,535 markers in all, the least recently used closed first.
+TEST_F(TDatabaseTest, LargeStatementsKeptPerLinkAreBoundedByTheirMarkers) {
+  TConnection& link = *FDatabase->Connection();
+  auto status = [this](const char* AName) {
+    return FDatabase
+        ->Select(QStringLiteral("SELECT VARIABLE_VALUE FROM information_schema.SESSION_STATUS "
+                                "WHERE VARIABLE_NAME='%1'")
+                     .arg(QLatin1String(AName)))
+        .Value(0, 0)
+        .toLongLong();
+  };
+  auto memory = [this] {
+    return FDatabase
+        ->Select(QStringLiteral("SELECT MEMORY_USED FROM information_schema.PROCESSLIST WHERE "
+                                "ID=CONNECTION_ID()"))
+        .Value(0, 0)
+        .toLongLong();
+  };
+  // A statement of 30,000 markers less AIndex (each text its own).
+  auto write = [&](int AIndex) {
+    const int markers = 30000 - AIndex;
+    QString sql = QStringLiteral("DO ?");
+    for (int i = 1; i < markers; ++i) sql += QStringLiteral(",?");
+    link.ExecPositional(sql,
+                        std::vector<TConnection::TPositionalValue>(markers, {"1", false, false}));
+  };
+  const qint64 base = memory();
+  write(1);
+  const qint64 one = memory() - base;
+  write(2);
+  const qint64 prepares = status("Com_stmt_prepare");
+  const qint64 closes = status("Com_stmt_close");
+  // Two fit; a third closes the one used least recently.
+  write(1);
+  write(3);
+  EXPECT_EQ(status("Com_stmt_close"), closes + 1);
+  write(1);
+  EXPECT_EQ(status("Com_stmt_prepare"), prepares + 1) << "the statement used last was closed";
+  write(2);
+  EXPECT_EQ(status("Com_stmt_prepare"), prepares + 2);
+  for (int rows = 4; rows < 10; ++rows) write(rows);
+  EXPECT_LT(memory() - base, one * 5 / 2) << "one statement: " << one;
+}
+
 TEST_F(TDatabaseTest, CountsClearsListsAndMetadata) {
   FDatabase->SetDatabaseName(FDatabaseName);
   FDatabase->ExecSQL(

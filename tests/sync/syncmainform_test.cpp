@@ -10,6 +10,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
+#include <functional>
 
 #include "lib/encoding.h"
 #include "sync/syncsettingdialog.h"
@@ -107,24 +108,24 @@ TEST_F(SyncMainFormTest, ShowsBothDatabasesTheClockAndEachReportAsItsTableSays) 
   const QString time = form->LabelTime()->text();
   PELOK_TRY_EXPECT(form->LabelTime()->text() != time, 3000);
 
-  form->SyncProgress("SYNC_START", "データ同期開始", "1_1", 0, 0);
+  form->SyncProgress(sstSyncStart, "データ同期開始", "1_1", 0, 0);
   EXPECT_EQ(form->LabelStatus()->text(), QStringLiteral("データ同期開始"));
   EXPECT_TRUE(form->ProgressBar()->isVisibleTo(form.get()));
   EXPECT_TRUE(form->TrayAnimating());
-  form->SyncProgress("UPLOAD_TABLE_START", "slip_item", "", 3, 1);
+  form->SyncProgress(sstUploadTableStart, "slip_item", "", 3, 1);
   EXPECT_EQ(form->LabelStatus()->text(), QStringLiteral("slip_item"));
   EXPECT_EQ(form->ProgressBar()->maximum(), 3);
   EXPECT_EQ(form->ProgressBar()->value(), 1);
-  form->SyncProgress("UPLOAD_TABLE_END", "slip_item : 0件のアップロード(追加=0 / 更新=0 / エラー=0",
+  form->SyncProgress(sstUploadTableEnd, "slip_item : 0件のアップロード(追加=0 / 更新=0 / エラー=0",
                      "0", 3, 2);
   EXPECT_EQ(form->ProgressBar()->value(), 2);
-  form->SyncProgress("DOWNLOAD_TABLE_END",
-                     "customer : 4件のダウンロード(追加=3 / 更新=1 / エラー=0", "4", 3, 0);
-  form->SyncProgress("TABLE_ERROR", "cash", "テーブル cash がありません", 3, 0);
-  form->SyncProgress("DOWNLOAD_END", "ダウンロード終了", "", 0, 0);
+  form->SyncProgress(sstDownloadTableEnd, "customer : 4件のダウンロード(追加=3 / 更新=1 / エラー=0",
+                     "4", 3, 0);
+  form->SyncProgress(sstTableError, "cash", "テーブル cash がありません", 3, 0);
+  form->SyncProgress(sstDownloadEnd, "ダウンロード終了", "", 0, 0);
   // The waiting text reads the interval the settings file holds now.
   TLocalSetting(FSettingFile).WriteInteger("SyncDatabase", "SyncInterval", 7);
-  form->SyncProgress("SYNC_END", "データ同期終了", "180[s]待機", 0, 0);
+  form->SyncProgress(sstSyncEnd, "データ同期終了", "180[s]待機", 0, 0);
   EXPECT_EQ(form->LabelStatus()->text(), QStringLiteral("待機中 ( 7 分 )"));
   EXPECT_FALSE(form->TrayAnimating());
 
@@ -133,8 +134,8 @@ TEST_F(SyncMainFormTest, ShowsBothDatabasesTheClockAndEachReportAsItsTableSays) 
   const QString restored = QStringLiteral(
       "このPCのデータは同期サーバのデータより古くなっていました(バックアップからの復元など)。"
       "同期サーバから新しいデータを2件戻しました");
-  form->SyncProgress("SYNC_RESTORED", restored, "2", 0, 0);
-  form->SyncProgress("SYNC_END", "データ同期終了", "180[s]待機", 0, 0);
+  form->SyncProgress(sstRestored, restored, "2", 0, 0);
+  form->SyncProgress(sstSyncEnd, "データ同期終了", "180[s]待機", 0, 0);
   EXPECT_TRUE(form->LabelNotice()->isVisibleTo(form.get()));
   EXPECT_EQ(form->LabelNotice()->text(), restored);
   EXPECT_GE(form->height(), 136 + form->LabelNotice()->heightForWidth(form->width() - 20));
@@ -158,12 +159,12 @@ TEST_F(SyncMainFormTest, ACentralFoundBehindIsSaidAtOnceAndLoggedAsAnError) {
   const QString behind = QStringLiteral(
       "同期サーバのデータが以前より古くなっています(バックアップからの復元など)。"
       "すべてのテーブルを比べ、このPCにあるデータを同期サーバへ戻します");
-  form->SyncProgress("SYNC_START", "データ同期開始", "1_1", 0, 0);
-  form->SyncProgress("SYNC_CENTRAL_BEHIND", behind, "1_1,1_2", 0, 0);
+  form->SyncProgress(sstSyncStart, "データ同期開始", "1_1", 0, 0);
+  form->SyncProgress(sstCentralBehind, behind, "1_1,1_2", 0, 0);
   EXPECT_TRUE(form->LabelNotice()->isVisibleTo(form.get()));
   EXPECT_EQ(form->LabelNotice()->text(), behind);
-  form->SyncProgress("SYNC_GIVEN_BACK", "同期サーバへこのPCのデータを93件戻しました", "93", 0, 0);
-  form->SyncProgress("SYNC_END", "データ同期終了", "180[s]待機", 0, 0);
+  form->SyncProgress(sstGivenBack, "同期サーバへこのPCのデータを93件戻しました", "93", 0, 0);
+  form->SyncProgress(sstSyncEnd, "データ同期終了", "180[s]待機", 0, 0);
   EXPECT_TRUE(form->LabelNotice()->text().endsWith(QStringLiteral("93件戻しました")));
   EXPECT_GE(form->height(), 136 + form->LabelNotice()->heightForWidth(form->width() - 20));
   test::SaveScreenshot(*form, QStringLiteral("sync_central_behind.png"));
@@ -174,6 +175,51 @@ TEST_F(SyncMainFormTest, ACentralFoundBehindIsSaidAtOnceAndLoggedAsAnError) {
   EXPECT_TRUE(line.contains(QStringLiteral(",4,"))) << line.toStdString();
   EXPECT_TRUE(line.contains(QStringLiteral("1_1,1_2")));
   EXPECT_TRUE(Log().contains(QStringLiteral("同期サーバへこのPCのデータを93件戻しました")));
+}
+
+// Below the panels the window shows what the last pass said: a central that went back and
+// the tables that failed stay while passes say them again, and go with the first pass that
+// does not.
+TEST_F(SyncMainFormTest, TheLinesBelowThePanelsAreTheLastPasss) {
+  auto form = OpenIdle();
+  auto pass = [&](const std::function<void()>& ASay) {
+    form->SyncProgress(sstSyncStart, "データ同期開始", "1_1", 0, 0);
+    ASay();
+    form->SyncProgress(sstSyncEnd, "データ同期終了", "180[s]待機", 0, 0);
+  };
+  const QString behind = QStringLiteral(
+      "同期サーバのデータが以前より古くなっています(バックアップからの復元など)。"
+      "すべてのテーブルを比べ、このPCにあるデータを同期サーバへ戻します");
+  const QString failed = QStringLiteral(
+      "エラーのあったテーブル: customer_shop, cash"
+      "（詳しくはログにあります）");
+  pass([&] {
+    form->SyncProgress(sstCentralBehind, behind, "1_1", 0, 0);
+    form->SyncProgress(sstTableError, "customer_shop", "行 customerKey=C1 を書き込めません: x", 36,
+                       0);
+    form->SyncProgress(sstTableError, "customer_shop", "行 customerKey=C2 を書き込めません: x", 36,
+                       0);
+    form->SyncProgress(sstTableError, "cash", "INSERT command denied", 36, 0);
+  });
+  EXPECT_EQ(form->LabelNotice()->text(), behind);
+  EXPECT_TRUE(form->LabelPassProblem()->isVisibleTo(form.get()));
+  EXPECT_EQ(form->LabelPassProblem()->text(), failed);
+  test::SaveScreenshot(*form, QStringLiteral("sync_failed_tables.png"));
+
+  // The same tables fail at the next pass, which says nothing of the central.
+  pass([&] {
+    form->SyncProgress(sstTableError, "cash", "INSERT command denied", 36, 0);
+    form->SyncProgress(sstTableError, "customer_shop", "DELETE command denied", 36, 0);
+  });
+  EXPECT_FALSE(form->LabelNotice()->isVisibleTo(form.get()));
+  EXPECT_EQ(
+      form->LabelPassProblem()->text(),
+      QStringLiteral("エラーのあったテーブル: cash, customer_shop（詳しくはログにあります）"));
+
+  pass([] {});
+  EXPECT_FALSE(form->LabelNotice()->isVisibleTo(form.get()));
+  EXPECT_FALSE(form->LabelPassProblem()->isVisibleTo(form.get()));
+  EXPECT_EQ(form->height(), 136);
 }
 
 TEST_F(SyncMainFormTest, SettingsDialogSavesAndHandsOnlyWhatChanged) {

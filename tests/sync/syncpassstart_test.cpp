@@ -31,13 +31,12 @@ class SyncPassStartTest : public test::TSyncTest {
   // One more tool on the settings; its reports are kept as "status|message" in AReports.
   TSyncThread& StartTool(std::vector<QString>& AReports) {
     FTools.push_back(std::make_unique<TSyncThread>(
-        FSettingFile, [this, &AReports](TSyncThread*, const QString& AStatus, const QString& AMsg,
+        FSettingFile, [this, &AReports](TSyncThread*, TSyncStatus AStatus, const QString& AMsg,
                                         const QString& AValue, int, int) {
           std::lock_guard<std::mutex> guard(FReportLock);
           // The end of a pass with the wait that follows it.
-          AReports.push_back(
-              AStatus + QLatin1Char('|') + AMsg +
-              (AStatus == QLatin1String("SYNC_END") ? QLatin1Char('|') + AValue : QString()));
+          AReports.push_back(SyncStatusText(AStatus) + QLatin1Char('|') + AMsg +
+                             (AStatus == sstSyncEnd ? QLatin1Char('|') + AValue : QString()));
         }));
     return *FTools.back();
   }

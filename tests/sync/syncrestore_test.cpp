@@ -179,13 +179,13 @@ struct TSyncSite {
   void Start() {
     Passes = 0;
     Thread = std::make_unique<TSyncThread>(
-        File, [this](TSyncThread*, const QString& AStatus, const QString& AMsg,
-                     const QString& AValue, int, int) {
+        File, [this](TSyncThread*, TSyncStatus AStatus, const QString& AMsg, const QString& AValue,
+                     int, int) {
           {
             std::lock_guard<std::mutex> guard(Lock);
-            Lines << AStatus + QLatin1Char('|') + AMsg + QLatin1Char('|') + AValue;
+            Lines << SyncStatusText(AStatus) + QLatin1Char('|') + AMsg + QLatin1Char('|') + AValue;
           }
-          Passes += AStatus == QLatin1String("SYNC_END");
+          Passes += AStatus == sstSyncEnd;
         });
     PELOK_TRY_ASSERT(Passes.load() >= 1, 30000);
   }

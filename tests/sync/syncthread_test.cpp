@@ -28,9 +28,9 @@ class SyncThreadTest : public test::TSyncTest {
  protected:
   void Start() {
     FThread = std::make_unique<TSyncThread>(
-        FSettingFile, [this](TSyncThread*, const QString& AStatus, const QString& AMsg,
+        FSettingFile, [this](TSyncThread*, TSyncStatus AStatus, const QString& AMsg,
                              const QString& AValue, int AMax, int APosition) {
-          FReports.push_back({AStatus, AMsg, AValue, AMax, APosition});
+          FReports.push_back({SyncStatusText(AStatus), AMsg, AValue, AMax, APosition});
         });
   }
   int Passes() const {
@@ -229,8 +229,9 @@ class SyncSitesTest : public SyncThreadTest {
     setting.WriteString(QStringLiteral("Account"), QStringLiteral("UpdateKey"),
                         QStringLiteral("1_2"));
     FThreadB = std::make_unique<TSyncThread>(
-        file, [this](TSyncThread*, const QString& AStatus, const QString&, const QString&, int,
-                     int) { FPassesB += AStatus == QLatin1String("SYNC_END"); });
+        file, [this](TSyncThread*, TSyncStatus AStatus, const QString&, const QString&, int, int) {
+          FPassesB += AStatus == sstSyncEnd;
+        });
     PELOK_TRY_ASSERT(FPassesB.load() >= 1, 30000);
   }
   void NextPassB() {
@@ -367,6 +368,25 @@ TEST_F(SyncThreadTest, ARestoredSiteOverwritesNothingNewerAndTakesItsRowsBack) {
   NextPass();
   EXPECT_FALSE(PassLines(2).join('\n').contains(QLatin1String("SYNC_RESTORED")));
   EXPECT_TRUE(Errors(1).isEmpty() && Errors(2).isEmpty()) << Errors(1).join(',').toStdString();
+}
+
+// The writes of a copy are prepared statements of thousands of values, which the server keeps
+// parsed (megabytes each) while they live: between passes the tool's session at the central
+// holds none.
+TEST_F(SyncThreadTest, BetweenPassesTheToolsSessionAtTheCentralHoldsNoStatements) {
+  FDatabase->ExecSQL(
+      QStringLiteral("INSERT INTO customer(customerKey,familyName,updateKey,updateTime) SELECT "
+                     "CONCAT('C',seq),'山田','1_1','2024-05-01 10:00:00' FROM seq_1_to_1100"));
+  WriteSettings(QStringLiteral("customer"));
+  Start();
+  WaitForPass(1);
+  ASSERT_EQ(Count(*FCentral, QStringLiteral("SELECT COUNT(*) FROM customer")), 1100);
+  const TQueryResult sessions = FCentral->Select(
+      QStringLiteral("SELECT MEMORY_USED FROM information_schema.PROCESSLIST WHERE "
+                     "DB=DATABASE() AND ID<>CONNECTION_ID()"));
+  ASSERT_GT(sessions.RecordCount(), 0);
+  for (int row = 0; row < sessions.RecordCount(); ++row)
+    EXPECT_LT(sessions.Value(row, 0).toLongLong(), 4 * 1024 * 1024);
 }
 
 TEST_F(SyncThreadTest, ChangeLogRowsOfTwoSitesWithTheSameIdBothStay) {

@@ -279,6 +279,8 @@ void TSlipEditor::CreateControls() {
             FDraft->SetDate(FromQDate(ADate));
             CheckLatest();
             if (FDraft->TaxRate() != rate) {
+              // Moved to a day of another rate, the slip is priced anew.
+              for (TSlipItem* item : FDraft->Items()) item->ReleaseRate();
               FDraft->Calc();
               RefreshItems();
             }

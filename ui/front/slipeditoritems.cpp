@@ -494,6 +494,8 @@ void TSlipEditor::ItemGridSetEditText(int ACol, int ARow, const QString& AValue)
   const TTaxType tax = item->TaxType();
   switch (ACol) {
     case sicPrice: {
+      // A line priced anew follows today's rule.
+      item->ReleaseRate();
       TPrice price = item->Price();
       price.SetValue(AValue, tax, item->TaxRate());
       item->SetPrice(price);

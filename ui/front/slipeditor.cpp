@@ -773,10 +773,9 @@ void TSlipEditor::RefreshSlip() {
 
 void TSlipEditor::ProposeLeaveTime(TSlipState AStatus) {
   if (!IsMidnight(FDBoxLeaveTime) || (AStatus != ssReserve && AStatus != ssNotVisit)) return;
-  // The minimum stay is a count of minutes.
-  THMTime leave = TimeOf(FDBoxVisitTime);
-  leave.AddMinutes(ReadLocalSlipSettings(LocalSetting()).MinStayMinutes);
-  SetTime(FDBoxLeaveTime, leave);
+  // The minimum stay is a count of minutes; a late visit's stay ends with its day.
+  SetTime(FDBoxLeaveTime,
+          StayEnd(TimeOf(FDBoxVisitTime), ReadLocalSlipSettings(LocalSetting()).MinStayMinutes));
 }
 
 void TSlipEditor::RefreshDetail() {

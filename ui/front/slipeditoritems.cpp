@@ -365,7 +365,10 @@ void TSlipEditor::RefreshItems() {
   int minutes = 0;
   for (const TSlipItem* item : FDraft->Items()) minutes += item->Minutes();
   if (FDraft->Status() < ssPaid && minutes > 0) {
-    QTime leave = DBoxVisitTime()->time().addSecs(minutes * 60);
+    // A late visit's stay ends with its day, never after midnight (before the visit).
+    const QTime visit = DBoxVisitTime()->time();
+    const THMTime end = StayEnd(THMTime(quint16(visit.hour()), quint16(visit.minute())), minutes);
+    const QTime leave(end.Hour, end.Minutes);
     DBoxLeaveTime()->setTime(leave);
     DBoxLeaveTime2()->setTime(leave);
   }

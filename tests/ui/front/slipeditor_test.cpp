@@ -97,16 +97,48 @@ TEST_F(SlipEditorTest, APaidSlipSetBackAsksAndCancelKeepsTheDraft) {
   EXPECT_EQ(slip->Status(), ssPaid);
 }
 
+// A late visit's stay ends at the day's last minute, never after midnight (before its visit).
 TEST_F(SlipEditorTest, AReservationWithoutLeaveTimeStaysTheMinimum) {
   TSlipEditor& editor = GetSlipEditor();
-  for (const auto& [setting, leave] :
-       {std::pair{QString(), THMTime(11, 0)}, std::pair{QStringLiteral("90"), THMTime(11, 30)}}) {
-    SCOPED_TRACE(setting.toStdString());
-    if (!setting.isEmpty()) FLocalSetting->WriteString("Slip", "MinStayMinutes", setting);
-    auto slip = NewSlip(ssReserve);
-    EXPECT_TRUE(Run(editor, *slip, [] { return true; }));
-    EXPECT_EQ(slip->LeaveTime(), leave);
+  const struct {
+    const char* Setting;
+    TSlipState Status;
+    THMTime Visit;
+    THMTime Leave;
+  } cases[] = {
+      {"", ssReserve, THMTime(10, 0), THMTime(11, 0)},
+      {"", ssNotVisit, THMTime(23, 30), THMTime(23, 59)},
+      {"", ssReserve, THMTime(23, 0), THMTime(23, 59)},
+      {"90", ssReserve, THMTime(10, 0), THMTime(11, 30)},
+      {"90", ssNotVisit, THMTime(22, 29), THMTime(23, 59)},
+      {"90", ssNotVisit, THMTime(22, 28), THMTime(23, 58)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(QStringLiteral("%1 %2").arg(c.Setting).arg(int(c.Visit)).toStdString());
+    if (*c.Setting) FLocalSetting->WriteString("Slip", "MinStayMinutes", c.Setting);
+    auto slip = NewSlip(c.Status);
+    slip->SetVisitTime(c.Visit);
+    EXPECT_TRUE(Run(editor, *slip, [&] {
+      EXPECT_EQ(editor.DBoxLeaveTime()->time(), QTime(c.Leave.Hour, c.Leave.Minutes));
+      return true;
+    }));
+    EXPECT_EQ(slip->LeaveTime(), c.Leave);
   }
+}
+
+// The menus' minutes from a late visit end with its day too.
+TEST_F(SlipEditorTest, ALateVisitsMenusEndWithItsDay) {
+  TSlipEditor& editor = GetSlipEditor();
+  auto slip = NewSlip(ssNotVisit);
+  slip->SetVisitTime(THMTime(23, 30));
+  AddService(*slip, FCut, FSato);
+  AddItem(*slip, "カット", FCut, FSato + "=0")->SetMinutes(45);
+  EXPECT_TRUE(Run(editor, *slip, [&] {
+    EXPECT_EQ(editor.DBoxLeaveTime()->time(), QTime(23, 59));
+    EXPECT_EQ(editor.DBoxLeaveTime2()->time(), QTime(23, 59));
+    return true;
+  }));
+  EXPECT_EQ(slip->LeaveTime(), THMTime(23, 59));
 }
 
 TEST_F(SlipEditorTest, TheFinishTimeNeverPassesThePaidTime) {

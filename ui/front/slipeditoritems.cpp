@@ -14,6 +14,7 @@
 #include "lib/menumasters.h"
 #include "lib/shops.h"
 #include "lib/staffs.h"
+#include "lib/tax.h"
 #include "ui/common/menuselector.h"
 #include "ui/controls/exgrid.h"
 #include "ui/controls/selectorwidget.h"
@@ -415,14 +416,25 @@ void TSlipEditor::RefreshItemRow(int ARow, int AOmitCol) {
 void TSlipEditor::RefreshTaxInfo() {
   QString text;
   if (FDraft->Items().Count() > 0) {
-    if (FDraft->HasIrregularTaxRate()) {
+    // The rates the taxed lines are priced at (a line without a rate of its own at the
+    // slip's): the note tells of a mix only where two lines differ, and otherwise names the
+    // rate they share.
+    QList<qint64> rates;
+    for (const TSlipItem* item : FDraft->Items()) {
+      if (item->TaxType() == ttNone) continue;
+      const qint64 rate =
+          TTax::RateToPercent(item->TaxRate() > 0 ? item->TaxRate() : FDraft->TaxRate());
+      if (!rates.contains(rate)) rates << rate;
+    }
+    if (rates.size() > 1) {
       text = QStringLiteral("※異なる税率のメニューが混在しています");
     } else {
       text = FDraft->IsMultiTaxType()
                  ? QStringLiteral("※メニューは税別と税込が混在しています")
                  : QStringLiteral("※メニューは") + TaxTypeToStr(FDraft->MainTaxType()) +
                        QStringLiteral("です");
-      text += QStringLiteral("(税率 %1%)").arg(qRound(FDraft->TaxRate() * 100));
+      text += QStringLiteral("(税率 %1%)")
+                  .arg(rates.isEmpty() ? TTax::RateToPercent(FDraft->TaxRate()) : rates[0]);
     }
   }
   FLabelTaxInfo->setText(text);

@@ -15,6 +15,7 @@
 #include <QTimeEdit>
 #include <QTimer>
 #include <QToolButton>
+#include <vector>
 
 #include "lib/linememos.h"
 #include "tests/support/screenfixture.h"
@@ -139,6 +140,33 @@ TEST_F(SlipEditorTest, ALateVisitsMenusEndWithItsDay) {
     return true;
   }));
   EXPECT_EQ(slip->LeaveTime(), THMTime(23, 59));
+}
+
+// The tax note tells of a mix of rates only where two lines' rates differ; one line at a
+// rate other than the slip's names that rate.
+TEST_F(SlipEditorTest, TheTaxNoteTellsOfMixedRatesOnlyWhereLinesDiffer) {
+  TSlipEditor& editor = GetSlipEditor();
+  const struct {
+    std::vector<double> Rates;
+    const char* Note;
+  } cases[] = {
+      {{0.08}, "※メニューは税別です(税率 8%)"},
+      {{0}, "※メニューは税別です(税率 10%)"},
+      {{0.08, 0.08}, "※メニューは税別です(税率 8%)"},
+      {{0.08, 0}, "※異なる税率のメニューが混在しています"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Note);
+    auto slip = NewSlip();
+    AddService(*slip, FCut, FSato);
+    int n = 0;
+    for (const double rate : c.Rates)
+      AddItem(*slip, QStringLiteral("品%1").arg(++n), FCut, FSato + "=0")->SetTaxRate(rate);
+    Run(editor, *slip, [&] {
+      EXPECT_EQ(editor.LabelTaxInfo()->text(), QString::fromUtf8(c.Note));
+      return false;
+    });
+  }
 }
 
 TEST_F(SlipEditorTest, TheFinishTimeNeverPassesThePaidTime) {

@@ -105,19 +105,17 @@ TEST_F(OrderListFormTest, OrdersOfTheMonthAndTheActionsByState) {
 // reaches back to the shop's oldest order.
 TEST_F(OrderListFormTest, APeriodOfYearsShowsWholeDatesAndTheMenuReachesTheOldestOrder) {
   FClock.Set(EncodeDateTime(2026, 12, 17, 10, 0, 0, 0));
-  auto old = Order(osOrdered, "", "12_3", 17);
-  old->SetDate(EncodeDate(2019, 9, 17));
-  FDb->SaveOrder(*old);
-  auto recent = Order(osOrdered, "", "12_3", 17);
-  recent->SetDate(EncodeDate(2026, 12, 17));
-  FDb->SaveOrder(*recent);
-  auto other = Order(osOrdered, "", "12_3", 17);
-  other->SetDate(EncodeDate(2026, 11, 17));
-  FDb->SaveOrder(*other);
+  const auto orderOf = [&](TDate ADate, const QString& AShopKey = "12_3") {
+    auto order = Order(osOrdered, "", AShopKey);
+    order->SetDate(ADate);
+    FDb->SaveOrder(*order);
+    return order;
+  };
+  auto old = orderOf(EncodeDate(2019, 9, 17));
+  auto recent = orderOf(EncodeDate(2026, 12, 17));
+  auto other = orderOf(EncodeDate(2026, 11, 17));
   // Another shop's older order is not this shop's.
-  auto elsewhere = Order(osOrdered, "", "12_4", 2);
-  elsewhere->SetDate(EncodeDate(2015, 1, 2));
-  FDb->SaveOrder(*elsewhere);
+  orderOf(EncodeDate(2015, 1, 2), "12_4");
 
   TOrderListForm& form = Open();
   // This month's menu: its year entries reach 2019 (and not another shop's 2015).

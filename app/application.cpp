@@ -151,6 +151,7 @@ TPelokApplication::TPelokApplication(const QString& AFileName, const QString& AT
   FLauncher = std::make_unique<TDesktopLauncher>();
   FPreviousLauncher = SetProcessLauncher(FLauncher.get());
   GApplication = this;
+  if (FOptions.BeforeConnect) FOptions.BeforeConnect(*this);
   Connect();
 }
 

@@ -36,6 +36,7 @@ class TCustomIniFile;
 class TDeviceInfo;
 class TLocalLog;
 class TLocalSetting;
+class TPelokApplication;
 class TPelokDatabase;
 class TProcessLauncher;
 class TSyncRestoreGuard;
@@ -79,6 +80,9 @@ struct TApplicationOptions {
   // settings' `Network` section.
   std::shared_ptr<TWorkstationFacts> Facts;
   TOnlineCheckRequest OnlineRequest;
+  // Runs once the settings, the logs and the title are read, before the database is reached
+  // (which may take a minute when the server does not answer): the start shows its splash.
+  std::function<void(TPelokApplication&)> BeforeConnect;
 };
 
 class TPelokApplication {

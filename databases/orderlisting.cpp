@@ -15,6 +15,14 @@ TQueryResult SelectOrders(TDatabase& ADatabase, const QString& AShopKey, const T
       {{QStringLiteral("SHOPKEY"), AShopKey}});
 }
 
+int FirstOrderYear(TDatabase& ADatabase, const QString& AShopKey) {
+  const TQueryResult rows = ADatabase.Select(
+      QStringLiteral("SELECT IFNULL(YEAR(MIN(date)),0) FROM order_main WHERE shopKey=:SHOPKEY AND "
+                     "deleted=0 AND date>'0000-00-00'"),
+      {{QStringLiteral("SHOPKEY"), AShopKey}});
+  return rows.RecordCount() > 0 ? rows.Int(0, 0) : 0;
+}
+
 std::unique_ptr<TStockAdjustment> BookOrderStock(TBusinessDatabase& ADatabase,
                                                  const QString& AOrderKey, TDateTime AApplied) {
   std::unique_ptr<TStockAdjustment> stock;

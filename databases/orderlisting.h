@@ -17,6 +17,8 @@ class TTermData;
 
 // Every live order_main row of AShopKey in ATerm, in the order the server returns them.
 TQueryResult SelectOrders(TDatabase& ADatabase, const QString& AShopKey, const TTermData& ATerm);
+// The year of the shop's oldest order that is not deleted; 0 when it has none.
+int FirstOrderYear(TDatabase& ADatabase, const QString& AShopKey);
 // Books the goods of the order AOrderKey into stock in one transaction: the receiving
 // movement (TOrder::CreateStock) and the order, then 入庫済 with AApplied. Only an order
 // that is still 発注済 (osOrdered) when it is read under a lock is booked, so an order that

@@ -337,6 +337,8 @@ int TSlipDatabase::ReadSlipItems(TSlip& ASlip, const TQueryResult& ARows, const 
     }
     item->SetTaxType(static_cast<TTaxType>(row.Int(QStringLiteral("taxType"))));
     item->SetTaxRate(row.Float(QStringLiteral("taxRate")));
+    // Its figures were priced at that rate, whatever rule prices a new line today.
+    item->KeepStoredRate();
     item->SetPrice(Price3(row, PriceColumns));
     item->SetCount(row.Int(QStringLiteral("count")));
     item->SetTotalPrice(Price3(row, TotalPriceColumns));

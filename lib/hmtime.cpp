@@ -1,5 +1,6 @@
 #include "lib/hmtime.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "lib/formats.h"
@@ -90,6 +91,13 @@ THMTime operator-(const THMTime& A, const THMTime& B) {
   // Borrowing an hour when B's minutes exceed A's and taking the hours modulo 24 is the
   // difference of the minutes since midnight modulo one day.
   return FromMinutesOfDay(WrapIntoDay(qint64(NormalizedMinutes(A)) - NormalizedMinutes(B)));
+}
+
+THMTime StayEnd(const THMTime& AVisit, int AMinutes) {
+  THMTime result;
+  result.SetAsMinutes(
+      std::min(THMTime(int(AVisit)).AsMinutes() + std::max(0, AMinutes), 24 * 60 - 1));
+  return result;
 }
 
 bool TryStrToHMTime(const QString& AText, THMTime& ATime) {

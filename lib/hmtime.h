@@ -59,6 +59,10 @@ struct THMTime {
   friend auto operator<=>(const THMTime& A, const THMTime& B) { return int(A) <=> int(B); }
 };
 
+// The end of a stay of AMinutes from AVisit within the visit's day: never before the visit
+// (a negative stay is none), and at most 23:59, the day's last minute a time of day holds.
+THMTime StayEnd(const THMTime& AVisit, int AMinutes);
+
 // "9:30" or "930" into a time: the first ':' is dropped, the rest must be a non-negative
 // integer, which is read with at least four digits: Hour is the first two digits and
 // Minutes the next two (12345 gives 12:34). Not normalized ("25:75" gives Hour 25,

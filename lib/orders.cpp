@@ -41,6 +41,10 @@ void TOrderItem::Assign(const TObject* Source) {
     FStatus = src->FStatus;
     FCount = src->FCount;
     FTotalCost = src->FTotalCost;
+    FKeepsRate = src->FKeepsRate;
+  } else {
+    // A menu copied in prices the line anew.
+    FKeepsRate = false;
   }
   TSaleMenu::Assign(Source);
 }
@@ -60,7 +64,7 @@ void TOrderItem::Calc(TFractionType AFractionType) {
   if (TaxType() != ttInclude && FOrder) {
     // An item with a rate of its own (a reduced rate) keeps it, as on a slip; any other
     // is taxed at the order's rate.
-    const double rate = TTax::LineRate(TaxRate(), FOrder->TaxRate());
+    const double rate = FKeepsRate ? TaxRate() : TTax::LineRate(TaxRate(), FOrder->TaxRate());
     TPrice cost = Cost();
     cost.SetValue(cost.GetValue(TaxType()), TaxType(), rate, AFractionType);
     SetCost(cost);
@@ -73,11 +77,13 @@ void TOrderItem::TakeStoredRate(TFractionType AFractionType) {
   const TPrice cost = Cost();
   const TPrice total = FTotalCost;
   const double current = TaxRate();
-  std::vector<double> rates{current, FOrder->TaxRate()};
+  std::vector<double> rates{TTax::LineRate(current, FOrder->TaxRate()), current, FOrder->TaxRate()};
   for (const TTaxRate& rate : TTax::Rates()) rates.push_back(rate.Value);
   // The statutory rates stand for an empty table.
   if (TTax::Rates().empty()) rates.insert(rates.end(), {0.08, 0.1});
+  FKeepsRate = true;
   for (const double rate : rates) {
+    if (!(rate > 0)) continue;
     SetTaxRate(rate);
     Calc(AFractionType);
     const bool same = Cost() == cost && FTotalCost == total;
@@ -85,6 +91,7 @@ void TOrderItem::TakeStoredRate(TFractionType AFractionType) {
     FTotalCost = total;
     if (same) return;
   }
+  FKeepsRate = false;
   SetTaxRate(current);
 }
 

@@ -44,18 +44,25 @@ class TOrderItem : public TSaleMenu {
   void Assign(const TObject* Source) override;
   bool Equals(const TObject* Obj) const override;
 
-  // Prices the unit cost at the item's own rate, else at the order's (TTax::LineRate; lines taxed
-  // inclusively, and lines of no order, keep their cost) and sets TotalCost to the cost
-  // times Count, whole yen under AFractionType.
+  // Prices the unit cost at the rate the line keeps (see TakeStoredRate), else at the item's
+  // own rate, else at the order's (TTax::LineRate; lines taxed inclusively, and lines of no
+  // order, keep their cost) and sets TotalCost to the cost times Count, whole yen under
+  // AFractionType.
   void Calc(TFractionType AFractionType);
   // The same under the program's CurrentFractionType, read here once (as a line computed
   // on its own always has; its order computes it under the order's rule).
   void Calc();
   // A line read back with the cost and total it was stored with: takes as its rate the
-  // first that prices it to those figures again (the rate it would take today, its order's,
-  // then each rate of the tax table), so that a stored order keeps its amounts after its
-  // item's rate has changed. A line no rate prices so is left as it is.
+  // first that prices it to those figures again (the rate it would take today, its item's,
+  // its order's, then each rate of the tax table) and keeps it (KeepsRate), so that a stored
+  // order keeps its amounts after its item's rate or today's rule has changed. A line no
+  // rate prices so is left to today's rule.
   void TakeStoredRate(TFractionType AFractionType);
+  // The line is priced at its TaxRate as it is, the rate its stored figures were priced at,
+  // until it is re-priced (ReleaseRate) or a menu is copied into it.
+  bool KeepsRate() const { return FKeepsRate; }
+  // The line follows today's rule again (its cost was typed anew).
+  void ReleaseRate() { FKeepsRate = false; }
 
   TOrderState Status() const { return FStatus; }
   void SetStatus(TOrderState AValue) { FStatus = AValue; }
@@ -71,6 +78,7 @@ class TOrderItem : public TSaleMenu {
   qint32 FCount = 0;
   TPrice FTotalCost;
   TOrder* FOrder = nullptr;
+  bool FKeepsRate = false;
 };
 
 // The lines of an order (owned). Every line added through this list takes the order's

@@ -223,7 +223,7 @@ void TSlipItem::Calc(TFractionType AFractionType) {
   if (taxType != ttInclude) {
     if (taxType == ttNone) {
       SetTaxRate(0);
-    } else if (taxType == ttExclude) {
+    } else if (taxType == ttExclude && !FKeepsRate) {
       // A line always has its slip when the slip computes it; a line computed on its
       // own takes the rate of today rather than selling without tax.
       SetTaxRate(
@@ -263,6 +263,10 @@ void TSlipItem::Assign(const TObject* Source) {
     FStaffKeys.AddStrings(src->FStaffKeys);
     FTechTypes = src->FTechTypes;
     FWork = src->FWork;
+    FKeepsRate = src->FKeepsRate;
+  } else {
+    // A menu copied in prices the line anew.
+    FKeepsRate = false;
   }
   TSaleMenu::Assign(Source);
 }

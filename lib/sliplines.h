@@ -260,6 +260,12 @@ class TSlipItem : public TSaleMenu, public TWorkTotalsHolder {
   void SetSlip(TSlip* AValue) { FSlip = AValue; }
   TTechTypes TechTypes() const { return FTechTypes; }
   void SetTechTypes(TTechTypes AValue) { FTechTypes = AValue; }
+  // A line read back from storage keeps the rate it was stored with (the rate its stored
+  // figures were priced at) while it is not re-priced; a line made from a menu, or released,
+  // is taxed by today's rule (TTax::LineRate). A rate of 0 is never kept.
+  bool KeepsRate() const { return FKeepsRate; }
+  void KeepStoredRate() { FKeepsRate = TaxRate() > 0; }
+  void ReleaseRate() { FKeepsRate = false; }
 
  protected:
   void SaveToJson() const override;
@@ -276,6 +282,7 @@ class TSlipItem : public TSaleMenu, public TWorkTotalsHolder {
   TPrice FProfit;
   TSlip* FSlip = nullptr;
   TTechTypes FTechTypes;
+  bool FKeepsRate = false;
 };
 
 // The part of a slip that belongs to one visit kind: a copy of the visit-kind master

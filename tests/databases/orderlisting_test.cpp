@@ -60,6 +60,14 @@ TEST_F(OrderListingTest, OrdersOfAShopAndMonthAQuoteInTheKeyIsAKey) {
   EXPECT_EQ(SelectOrders(*FDb, quoted, june).RecordCount(), 2);
   EXPECT_EQ(SelectOrders(*FDb, "12_3", june).RecordCount(), 1);
   EXPECT_EQ(SelectOrders(*FDb, "x' OR '1'='1", june).RecordCount(), 0);
+
+  // The oldest order of a shop that is not deleted gives the year its list reaches back to.
+  FDb->DeleteOrder(Saved(osOrdered, "12_3", EncodeDate(2015, 1, 2))->Key());
+  Saved(osOrdered, "12_4", EncodeDate(2016, 1, 2));
+  Saved(osOrdered, "12_3", EncodeDate(2019, 9, 17));
+  EXPECT_EQ(FirstOrderYear(*FDb, "12_3"), 2019);
+  EXPECT_EQ(FirstOrderYear(*FDb, quoted), 2025);
+  EXPECT_EQ(FirstOrderYear(*FDb, "12_9"), 0);
 }
 
 // Booking stores the receiving movement and marks the order 入庫済, once: an order that

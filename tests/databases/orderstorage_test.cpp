@@ -199,11 +199,19 @@ TEST_F(OrderStorageTest, AStoredOrderKeepsItsFiguresWhenItsItemsChange) {
                 "itemID) FROM order_item WHERE deleted=0"),
             "98/294 x1,123/369 x1,123/369 x1");
 
-  // Lines stored at 10 % on an order of 8 % whose items hold the standard rate.
+  // Lines stored at 10 % on an order of 8 % whose items hold the standard rate (as an
+  // earlier rule priced a standard-rate item on a back-dated order) keep their figures too,
+  // also once the order computes them again and is saved.
   FDatabase->ExecSQL("UPDATE order_main SET taxRate=0.08");
   FDatabase->ExecSQL("UPDATE menu SET taxRate=0");
   loaded = FDb->LoadOrder(order->Key());
-  EXPECT_EQ(figures(*loaded), "減税品 98/294 x1, 標準品 98/294 x1, 内税になる品 98/294 x1");
+  EXPECT_EQ(figures(*loaded), saved);
+  loaded->Calc();
+  FDb->SaveOrder(*loaded);
+  EXPECT_EQ(figures(*FDb->LoadOrder(order->Key())), saved);
+  EXPECT_EQ(Str("SELECT GROUP_CONCAT(CONCAT(costTax,'/',totalCostTax) ORDER BY itemID) FROM "
+                "order_item WHERE deleted=0"),
+            "98/294,123/369,123/369");
 }
 
 TEST_F(OrderStorageTest, AnOrderWithoutLinesWritesItsRowAndLeavesItsOldLinesDeleted) {

@@ -5,6 +5,7 @@
 #include "lib/sliptimeline.h"
 #include "lib/stocks.h"
 #include "tests/support/sliploadfixture.h"
+#include "tests/support/testenv.h"
 
 namespace pelok {
 namespace {
@@ -60,6 +61,39 @@ TEST_F(SlipLoadTest, SavedSlipLoadsBackEqual) {
   // A resave of what was loaded changes nothing that a third load would see.
   FDb->SaveSlip(*loaded, true);
   ExpectLoadsAs(*loaded);
+}
+
+// A slip of 2019-09-20 whose lines were stored at 10 % (the rule of a day when 10 % was an
+// item's own rate priced them so): reopened today, computed as the editor does and saved,
+// every stored figure of its lines and its totals stays as it was.
+TEST_F(SlipLoadTest, AStoredSlipKeepsItsFiguresThroughAResave) {
+  const auto figures = [this] {
+    return Str("SELECT GROUP_CONCAT(CONCAT_WS('|',taxRate,priceWithoutTax,priceTax,priceWithTax,"
+               "totalPriceWithTax,salesWithoutTax,salesTax,salesWithTax,costWithTax,"
+               "profitWithTax) ORDER BY itemID) FROM slip_item WHERE deleted=0") +
+           " " +
+           Str("SELECT CONCAT_WS('|',taxRate,totalSalesWithoutTax,totalSalesTax,"
+               "totalSalesWithTax,payment) FROM slip");
+  };
+  std::unique_ptr<TSlip> slip;
+  {
+    test::TPinnedClock before(EncodeDateTime(2019, 9, 20, 10, 0, 0, 0));
+    slip = Visit(EncodeDate(2019, 9, 20));
+    for (TSlipItem* item : slip->Items()) item->SetTaxRate(0.1);
+    slip->Calc();
+    FDb->SaveSlip(*slip, true);
+  }
+  const QString stored = figures();
+  ASSERT_TRUE(stored.startsWith("0.1|4000|400|4400|")) << stored.toStdString();
+
+  test::TPinnedClock today(EncodeDateTime(2026, 12, 17, 10, 0, 0, 0));
+  std::unique_ptr<TSlip> loaded = FDb->LoadSlip(slip->Key());
+  ASSERT_TRUE(loaded);
+  loaded->Calc();
+  EXPECT_EQ(loaded->Items()[0]->Sales(), slip->Items()[0]->Sales());
+  EXPECT_EQ(loaded->TotalSales(), slip->TotalSales());
+  FDb->SaveSlip(*loaded, true);
+  EXPECT_EQ(figures(), stored);
 }
 
 TEST_F(SlipLoadTest, ClaimSlipLoadsItsClaimsAndTheirWorks) {

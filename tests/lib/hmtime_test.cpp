@@ -131,6 +131,20 @@ TEST(HMTime, MinuteTexts) {
   }
 }
 
+// A stay ends within its visit's day and never before the visit.
+TEST(HMTime, StayEndStaysInItsDay) {
+  const struct {
+    THMTime Visit;
+    int Minutes;
+    int Expected;
+  } cases[] = {{THMTime(10, 0), 60, 1100},    {THMTime(23, 30), 60, 2359},
+               {THMTime(22, 59), 60, 2359},   {THMTime(22, 58), 60, 2358},
+               {THMTime(23, 59), 0, 2359},    {THMTime(9, 0), -30, 900},
+               {THMTime(0, 0), 24 * 60, 2359}};
+  for (const auto& c : cases)
+    EXPECT_EQ(int(StayEnd(c.Visit, c.Minutes)), c.Expected) << int(c.Visit) << "+" << c.Minutes;
+}
+
 TEST(HMTime, TimeTextToMinutes) {
   struct Case {
     const char* text;

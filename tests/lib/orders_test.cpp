@@ -200,6 +200,76 @@ TEST_F(Orders, AnOrderAndASlipTaxAnItemAtTheSameRate) {
   EXPECT_DOUBLE_EQ(stored.TaxRate(), 0.08);
 }
 
+// A slip and an order of 2019-09-20 whose goods line was stored at 10 % (as an earlier rule
+// priced a standard-rate item on a back-dated document): reopened, copied and computed again
+// they keep the figures they were stored with. A line re-priced, or made from a menu, follows
+// today's rule (8 % on that day); a line no rate prices to its figures follows it too.
+TEST_F(Orders, AStoredLineKeepsTheRateItsFiguresWerePricedAt) {
+  FClock.Set(EncodeDateTime(2026, 12, 16, 10, 0, 0, 0));
+  TTax::AddRate(EncodeDate(2014, 4, 1), EncodeDate(2019, 9, 30), 0.08);
+  TTax::AddRate(EncodeDate(2019, 10, 1), EncodeDate(9999, 12, 31), 0.1);
+  const TDate day = EncodeDate(2019, 9, 20);
+  const TPrice stored(12000, 1200, 13200);
+  const TPrice today(12000, 960, 12960);
+
+  // The order: its lines are read back with their cost and total, not their rate.
+  TOrder order;
+  order.SetDateAndRate(day);
+  TOrderItem* line = AddLine(order, U("シャンプー"), 1200, 10);
+  line->SetTaxRate(0.1);
+  line->SetCost(TPrice(1200, 120, 1320));
+  line->SetTotalCost(stored);
+  TOrderItem* odd = AddLine(order, U("端数"), 1000, 1);
+  odd->SetTaxRate(0.1);
+  odd->SetCost(TPrice(1000, 33, 1033));
+  odd->SetTotalCost(TPrice(1000, 33, 1033));
+  for (TOrderItem* item : order.Items()) item->TakeStoredRate(order.FractionType());
+  EXPECT_TRUE(line->KeepsRate());
+  EXPECT_FALSE(odd->KeepsRate());
+  order.Calc();
+  EXPECT_EQ(line->TotalCost(), stored);
+  EXPECT_EQ(odd->TotalCost(), TPrice(1000, 80, 1080));
+  TOrder copy;
+  copy.Assign(&order);
+  copy.Calc();
+  EXPECT_EQ(copy.Items()[0]->TotalCost(), stored);
+  // Its cost typed anew.
+  copy.Items()[0]->ReleaseRate();
+  copy.Calc();
+  EXPECT_EQ(copy.Items()[0]->TotalCost(), today);
+  // A menu copied into a kept line prices it anew.
+  TSaleMenu menu(mkItem);
+  menu.SetTaxType(ttExclude);
+  menu.SetTaxRate(0.1);
+  menu.SetCost(TPrice(1200, 0, 1200));
+  line->Assign(&menu);
+  EXPECT_FALSE(line->KeepsRate());
+  order.Calc();
+  EXPECT_EQ(line->TotalCost(), today);
+
+  // The slip: its line stores its rate.
+  TSlip slip;
+  slip.SetDate(day);
+  auto item = std::make_unique<TSlipItem>(&slip);
+  item->SetTaxType(ttExclude);
+  item->SetTaxRate(0.1);
+  item->SetPrice(TPrice(1200, 120, 1320));
+  item->SetCount(10);
+  item->KeepStoredRate();
+  TSlipItem* kept = item.get();
+  slip.Items().Add(std::move(item));
+  slip.Calc();
+  EXPECT_EQ(kept->Sales(), stored);
+  EXPECT_EQ(slip.TotalSales(), stored);
+  TSlip slipCopy;
+  slipCopy.Assign(&slip);
+  slipCopy.Calc();
+  EXPECT_EQ(slipCopy.Items()[0]->Sales(), stored);
+  kept->ReleaseRate();
+  slip.Calc();
+  EXPECT_EQ(kept->Sales(), today);
+}
+
 TEST_F(Orders, GetItemInfo) {
   TOrder order;
   EXPECT_EQ(order.GetItemInfo(), QString());

@@ -218,12 +218,18 @@ class TReceiptSettingPage : public TSettingPage {
   void ButtonSelectReceiptPrinterClick() {
     const QStringList names = Printers().PrinterNames();
     QPrinter printer;
+    const bool native = printer.outputFormat() == QPrinter::NativeFormat;
+    const QString systemPrinter = printer.printerName();
+    // The print system's file output offers the folder receipts are kept in, not the home
+    // folder. A PDF file name makes the printer a PDF one: the printer shown first is put back.
+    printer.setOutputFileName(TQtPrinters::PdfFolder() + QStringLiteral("領収証.pdf"));
     const int current = ObjectTag(FPrinter);
-    if (current >= 0 && current < names.size()) {
-      if (names[current] == TQtPrinters::PdfPrinterName())
-        printer.setOutputFormat(QPrinter::PdfFormat);
-      else
-        printer.setPrinterName(names[current]);
+    const QString shown = current >= 0 && current < names.size() ? names[current]
+                          : native                               ? systemPrinter
+                                                                 : QString();
+    if (!shown.isEmpty() && shown != TQtPrinters::PdfPrinterName()) {
+      printer.setOutputFormat(QPrinter::NativeFormat);
+      printer.setPrinterName(shown);
     }
     QPrintDialog dialog(&printer, Sheet()->window());
     dialog.setObjectName(QStringLiteral("ReceiptPrintDialog"));

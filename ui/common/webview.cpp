@@ -45,6 +45,7 @@ TWebView::TWebView(QWidget* AParent) : QWidget(AParent) {
     events.LoadFinished = Guarded([this](bool AOk) { Q_EMIT LoadFinished(AOk); });
     events.UrlChanged = Guarded([this](const QUrl& AUrl) { Q_EMIT UrlChanged(AUrl); });
     events.ScriptError = Guarded([this](const QString& AError) { FScriptErrors << AError; });
+    events.RenderProcessGone = Guarded([this] { Q_EMIT RenderProcessGone(); });
     FEngine = factory(WebViewModuleVersion, this, events);
     if (!FEngine) error = QStringLiteral("版が合いません");
   }

@@ -58,6 +58,8 @@ class TWebView : public QWidget {
   void LoadStarted();
   void LoadFinished(bool AOk);
   void UrlChanged(const QUrl& AUrl);
+  // The page's process ended: the view is blank until a page is loaded again.
+  void RenderProcessGone();
 
  private:
   IWebEngineView* FEngine = nullptr;

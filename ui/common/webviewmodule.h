@@ -18,7 +18,7 @@ class QWidget;
 namespace pelok {
 
 // Raised with every change of this header that the module must follow.
-inline constexpr int WebViewModuleVersion = 2;
+inline constexpr int WebViewModuleVersion = 3;
 // The module's one exported function, extern "C".
 inline constexpr char WebViewModuleFactory[] = "PelokCreateWebEngineView";
 // The module's file name, looked for beside the program.
@@ -49,6 +49,9 @@ struct TWebViewEvents {
   std::function<void(const QUrl&)> UrlChanged;
   // "source:line message" of an error a page's script reported.
   std::function<void(const QString&)> ScriptError;
+  // The page's process ended (crashed, or killed by the system): the view shows nothing
+  // and answers no script until a page is loaded again, which starts a new process.
+  std::function<void()> RenderProcessGone;
 };
 
 class IWebEngineView {

@@ -275,6 +275,8 @@ void TSlipEditor::CreateControls() {
             FDraft->SetDate(FromQDate(ADate));
             CheckLatest();
             if (FDraft->TaxRate() != rate) {
+              // Moved to a day of another rate, the slip is priced anew.
+              for (TSlipItem* item : FDraft->Items()) item->ReleaseRate();
               FDraft->Calc();
               RefreshItems();
             }
@@ -761,10 +763,9 @@ void TSlipEditor::RefreshSlip() {
 
 void TSlipEditor::ProposeLeaveTime(TSlipState AStatus) {
   if (!IsMidnight(FDBoxLeaveTime) || (AStatus != ssReserve && AStatus != ssNotVisit)) return;
-  // The minimum stay is a count of minutes.
-  THMTime leave = TimeOf(FDBoxVisitTime);
-  leave.AddMinutes(ReadLocalSlipSettings(LocalSetting()).MinStayMinutes);
-  SetTime(FDBoxLeaveTime, leave);
+  // The minimum stay is a count of minutes; a late visit's stay ends with its day.
+  SetTime(FDBoxLeaveTime,
+          StayEnd(TimeOf(FDBoxVisitTime), ReadLocalSlipSettings(LocalSetting()).MinStayMinutes));
 }
 
 void TSlipEditor::RefreshDetail() {

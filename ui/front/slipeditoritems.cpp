@@ -14,6 +14,7 @@
 #include "lib/menumasters.h"
 #include "lib/shops.h"
 #include "lib/staffs.h"
+#include "lib/tax.h"
 #include "ui/common/menuselector.h"
 #include "ui/controls/exgrid.h"
 #include "ui/controls/selectorwidget.h"
@@ -365,7 +366,10 @@ void TSlipEditor::RefreshItems() {
   int minutes = 0;
   for (const TSlipItem* item : FDraft->Items()) minutes += item->Minutes();
   if (FDraft->Status() < ssPaid && minutes > 0) {
-    QTime leave = DBoxVisitTime()->time().addSecs(minutes * 60);
+    // A late visit's stay ends with its day, never after midnight (before the visit).
+    const QTime visit = DBoxVisitTime()->time();
+    const THMTime end = StayEnd(THMTime(quint16(visit.hour()), quint16(visit.minute())), minutes);
+    const QTime leave(end.Hour, end.Minutes);
     DBoxLeaveTime()->setTime(leave);
     DBoxLeaveTime2()->setTime(leave);
   }
@@ -412,14 +416,25 @@ void TSlipEditor::RefreshItemRow(int ARow, int AOmitCol) {
 void TSlipEditor::RefreshTaxInfo() {
   QString text;
   if (FDraft->Items().Count() > 0) {
-    if (FDraft->HasIrregularTaxRate()) {
+    // The rates the taxed lines are priced at (a line without a rate of its own at the
+    // slip's): the note tells of a mix only where two lines differ, and otherwise names the
+    // rate they share.
+    QList<qint64> rates;
+    for (const TSlipItem* item : FDraft->Items()) {
+      if (item->TaxType() == ttNone) continue;
+      const qint64 rate =
+          TTax::RateToPercent(item->TaxRate() > 0 ? item->TaxRate() : FDraft->TaxRate());
+      if (!rates.contains(rate)) rates << rate;
+    }
+    if (rates.size() > 1) {
       text = QStringLiteral("※異なる税率のメニューが混在しています");
     } else {
       text = FDraft->IsMultiTaxType()
                  ? QStringLiteral("※メニューは税別と税込が混在しています")
                  : QStringLiteral("※メニューは") + TaxTypeToStr(FDraft->MainTaxType()) +
                        QStringLiteral("です");
-      text += QStringLiteral("(税率 %1%)").arg(qRound(FDraft->TaxRate() * 100));
+      text += QStringLiteral("(税率 %1%)")
+                  .arg(rates.isEmpty() ? TTax::RateToPercent(FDraft->TaxRate()) : rates[0]);
     }
   }
   FLabelTaxInfo->setText(text);
@@ -494,6 +509,8 @@ void TSlipEditor::ItemGridSetEditText(int ACol, int ARow, const QString& AValue)
   const TTaxType tax = item->TaxType();
   switch (ACol) {
     case sicPrice: {
+      // A line priced anew follows today's rule.
+      item->ReleaseRate();
       TPrice price = item->Price();
       price.SetValue(AValue, tax, item->TaxRate());
       item->SetPrice(price);

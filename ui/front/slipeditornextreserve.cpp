@@ -207,6 +207,8 @@ void TSlipEditor::AddNextReserve() {
       for (const TSlipItem* item : FDraft->Items()) {
         auto* copy = new TSlipItem(&slip);
         copy->Assign(item);
+        // A new slip of its own day: its lines are priced by today's rule.
+        copy->ReleaseRate();
         slip.Items().Add(copy);
       }
       break;

@@ -446,6 +446,8 @@ void TOrderEditor::GridSetEditText(int ACol, int ARow, const QString& AValue) {
   TOrderItem* item = RowItem(ARow);
   if (!item) return;
   if (ACol == ocCost) {
+    // A cost typed anew follows today's rule.
+    item->ReleaseRate();
     TPrice cost = item->Cost();
     cost.SetValue(MoneyStrToInt(AValue), item->TaxType(), -1);
     item->SetCost(cost);

@@ -14,6 +14,7 @@
 #include "lib/stocks.h"
 #include "ui/common/commondialog.h"
 #include "ui/controls/exgrid.h"
+#include "ui/controls/monthselector.h"
 #include "ui/masters/gridsetup.h"
 #include "ui/masters/ordereditor.h"
 #include "ui/masters/stockgroups.h"
@@ -106,13 +107,19 @@ void TOrderListForm::RefreshData() {
   FStates = QVector<int>(FGrid->RowCount(), osCanceled);
   const int stateCol = rows.FieldIndex(QStringLiteral("status"));
   const int dateCol = rows.FieldIndex(QStringLiteral("date"));
+  // The day alone within one month; a longer period tells its months, and its years.
+  const TDateTime start = Term().StartDate();
+  const TDateTime end = Term().EndDate();
+  const QString dateFormat = YearOf(start) != YearOf(end)     ? QStringLiteral("yyyy/mm/dd")
+                             : MonthOf(start) != MonthOf(end) ? QStringLiteral("m月d日")
+                                                              : QStringLiteral("d日");
   for (int i = 0; i < count; ++i) {
     const int state = rows.Int(i, stateCol);
     const bool paid = rows.Int64(i, rows.FieldIndex(QStringLiteral("paid"))) ==
                       rows.Int64(i, rows.FieldIndex(QStringLiteral("payment")));
     FGrid->SetRows(
         i + 1, {rows.Value(i, QStringLiteral("orderKey")).toString(),
-                FormatDateTime(QStringLiteral("d日"), rows.DateTime(i, dateCol)),
+                FormatDateTime(dateFormat, rows.DateTime(i, dateCol)),
                 rows.Value(i, QStringLiteral("dealerName")).toString(),
                 GetOrderStateCaption(TOrderState(state)), paid ? QStringLiteral("済") : QString(),
                 rows.Value(i, QStringLiteral("itemInfo")).toString(),
@@ -123,6 +130,15 @@ void TOrderListForm::RefreshData() {
   }
   if (selected > 0 && selected < FGrid->RowCount()) FGrid->SetRow(selected);
   UpdateActions();
+  ReachFirstOrder();
+}
+
+void TOrderListForm::ReachFirstOrder() {
+  const int first = FirstOrderYear(Database(), ShopKey());
+  if (first <= 0) return;
+  const int years = YearOf(Date()) - first + 1;
+  for (TMonthSelector* selector : MonthSelectors())
+    if (selector->PastYears() < years) selector->SetPastYears(years);
 }
 
 int TOrderListForm::SelectedState() const {

@@ -37,6 +37,8 @@ class TOrderListForm : public TCustomTotalizationForm {
  private:
   // The selected row's order state; 4 (cancelled) for a row without an order.
   int SelectedState() const;
+  // The month menu reaches back to the shop's oldest order.
+  void ReachFirstOrder();
   QString SelectedKey() const;
   void UpdateActions();
   void GridGetCellParam(int ACol, int ARow, TCellParam& AParam);

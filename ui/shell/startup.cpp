@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QEvent>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QIcon>
 #include <QLabel>
@@ -159,6 +160,9 @@ void TPelokStartUp::CreateApplication() {
   QDir::setCurrent(FProgramFolder);
   if (!FResourceBuild.valid()) FResourceBuild = BeginResourceModule(FProgramFolder);
   TApplicationOptions options = FOptions;
+  // A server that does not answer keeps the connection waiting for up to a minute: the
+  // splash says the program is starting before that, so nobody starts it a second time.
+  options.BeforeConnect = [this](TPelokApplication& AApplication) { ShowSplash(AApplication); };
   FApplication = std::make_unique<TPelokApplication>(FProgramFile, QString(), std::move(options));
   TPelokApplication& app = *FApplication;
   if (FOnApplicationCreated) FOnApplicationCreated(app);
@@ -243,15 +247,22 @@ void TPelokStartUp::FormCreate() {
   QThread::currentThread()->setObjectName(QStringLiteral("Application.Main"));
 }
 
+void TPelokStartUp::ShowSplash(TPelokApplication& AApplication) {
+  if (FSplash) return;
+  FSplash = new TSplashForm(nullptr, FSplashPicture.valid() ? FSplashPicture.get() : QImage());
+  FSplash->SetApplicationTitle(AApplication.Title(), AApplication.Version());
+  FSplash->SetSplashImage(AApplication.SplashFileName());
+  FSplash->show();
+  // The window is mapped and painted before the start goes on without an event loop.
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  FSplash->repaint();
+  UpdateSplash(QStringLiteral("設定ファイル:") + AApplication.SettingFileName());
+  UpdateSplash(QStringLiteral("起動しています..."));
+}
+
 void TPelokStartUp::InitApplication() {
   TPelokApplication& app = *FApplication;
-  FSplash = new TSplashForm(nullptr, FSplashPicture.valid() ? FSplashPicture.get() : QImage());
-  FSplash->SetApplicationTitle(app.Title(), app.Version());
-  FSplash->SetSplashImage(app.SplashFileName());
-  FSplash->show();
-  FSplash->repaint();
-  UpdateSplash(QStringLiteral("設定ファイル:") + app.SettingFileName());
-  UpdateSplash(QStringLiteral("起動しています..."));
+  ShowSplash(app);
 
   TLocalLog& local = app.LocalLog();
   if (!app.Enabled()) {

@@ -107,6 +107,8 @@ class TPelokStartUp : public QObject {
   // Gives the window the screen's available area.
   void FillScreen();
   void InitApplication();
+  // Shows the splash with its first lines, painted (once, before the database is reached).
+  void ShowSplash(TPelokApplication& AApplication);
   void SelectShop();
   QString SettingFileText() const;
   // The "[ApplicationFiles]" lines of the device description: every file of AFolder.

@@ -140,6 +140,14 @@ void TDashBoardForm::InitControls() {
   connect(FWBMain, &TWebView::UrlChanged, this,
           Guarded([this](const QUrl& AURL) { UrlChanged(AURL.toString()); }));
   connect(FWBMain, &TWebView::LoadStarted, this, Guarded([this] { FPageReady = false; }));
+  // A page whose process ended (the system may end it for memory) draws nothing any more:
+  // the next showing loads it anew, which starts a new process.
+  connect(FWBMain, &TWebView::RenderProcessGone, this, Guarded([this] {
+            FPageReady = false;
+            FLoadedFrom.clear();
+            FFiguresToCome = false;
+            FPendingFigures.clear();
+          }));
   connect(FWBMain, &TWebView::LoadFinished, this, Guarded([this](bool AOk) {
             FLastLoadOk = AOk;
             FPageReady = AOk;

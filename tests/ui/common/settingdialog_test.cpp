@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
@@ -30,6 +31,7 @@
 #include "tests/ui/common/settingdialogfixture.h"
 #include "ui/common/settingpages.h"
 #include "ui/toolkit/objecttags.h"
+#include "ui/toolkit/printers.h"
 
 namespace pelok {
 namespace {
@@ -650,6 +652,29 @@ TEST_F(SettingDialogTest, AReceiptPrinterNoLongerInstalledKeepsItsName) {
     EXPECT_EQ(ObjectTag(Find<QLabel>("LabelReceiptPrinter")), 2);
   });
   EXPECT_EQ(FLocalSetting->ReadString("Receipt", "PrinterName", ""), "PDFファイル");
+
+  // The print system's file output offers the folder receipts are kept in, whatever
+  // printer is shown first; the printer shown first stays the one the page names.
+  for (const char* stored : {"", "PDFファイル", "レシート", "古いプリンタ"}) {
+    SCOPED_TRACE(stored);
+    FLocalSetting->WriteString("Receipt", "PrinterName", QString::fromUtf8(stored));
+    Run(
+        {ssReceipt},
+        [this] {
+          QString offered;
+          FModals.Expect([&offered](QDialog& ADialog) {
+            if (auto* file = ADialog.findChild<QLineEdit*>(QStringLiteral("filename")))
+              offered = file->text();
+            test::SaveScreenshot(ADialog, "settings-receipt-printer-dialog.png");
+            return int(mrCancel);
+          });
+          Find<QPushButton>("ButtonSelectReceiptPrinter")->click();
+          EXPECT_TRUE(offered.startsWith(TQtPrinters::PdfFolder())) << offered.toStdString();
+          EXPECT_FALSE(offered.startsWith(QDir::homePath() + "/print")) << offered.toStdString();
+          test::SaveScreenshot(Dialog(), "settings-receipt.png");
+        },
+        false);
+  }
 
   // No name: "(未設定)".
   FLocalSetting->DeleteKey("Receipt", "PrinterName");

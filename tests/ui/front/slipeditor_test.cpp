@@ -15,6 +15,7 @@
 #include <QTimeEdit>
 #include <QTimer>
 #include <QToolButton>
+#include <vector>
 
 #include "lib/linememos.h"
 #include "tests/support/screenfixture.h"
@@ -97,15 +98,74 @@ TEST_F(SlipEditorTest, APaidSlipSetBackAsksAndCancelKeepsTheDraft) {
   EXPECT_EQ(slip->Status(), ssPaid);
 }
 
+// A late visit's stay ends at the day's last minute, never after midnight (before its visit).
 TEST_F(SlipEditorTest, AReservationWithoutLeaveTimeStaysTheMinimum) {
   TSlipEditor& editor = GetSlipEditor();
-  for (const auto& [setting, leave] :
-       {std::pair{QString(), THMTime(11, 0)}, std::pair{QStringLiteral("90"), THMTime(11, 30)}}) {
-    SCOPED_TRACE(setting.toStdString());
-    if (!setting.isEmpty()) FLocalSetting->WriteString("Slip", "MinStayMinutes", setting);
-    auto slip = NewSlip(ssReserve);
-    EXPECT_TRUE(Run(editor, *slip, [] { return true; }));
-    EXPECT_EQ(slip->LeaveTime(), leave);
+  const struct {
+    const char* Setting;
+    TSlipState Status;
+    THMTime Visit;
+    THMTime Leave;
+  } cases[] = {
+      {"", ssReserve, THMTime(10, 0), THMTime(11, 0)},
+      {"", ssNotVisit, THMTime(23, 30), THMTime(23, 59)},
+      {"", ssReserve, THMTime(23, 0), THMTime(23, 59)},
+      {"90", ssReserve, THMTime(10, 0), THMTime(11, 30)},
+      {"90", ssNotVisit, THMTime(22, 29), THMTime(23, 59)},
+      {"90", ssNotVisit, THMTime(22, 28), THMTime(23, 58)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(QStringLiteral("%1 %2").arg(c.Setting).arg(int(c.Visit)).toStdString());
+    if (*c.Setting) FLocalSetting->WriteString("Slip", "MinStayMinutes", c.Setting);
+    auto slip = NewSlip(c.Status);
+    slip->SetVisitTime(c.Visit);
+    EXPECT_TRUE(Run(editor, *slip, [&] {
+      EXPECT_EQ(editor.DBoxLeaveTime()->time(), QTime(c.Leave.Hour, c.Leave.Minutes));
+      return true;
+    }));
+    EXPECT_EQ(slip->LeaveTime(), c.Leave);
+  }
+}
+
+// The menus' minutes from a late visit end with its day too.
+TEST_F(SlipEditorTest, ALateVisitsMenusEndWithItsDay) {
+  TSlipEditor& editor = GetSlipEditor();
+  auto slip = NewSlip(ssNotVisit);
+  slip->SetVisitTime(THMTime(23, 30));
+  AddService(*slip, FCut, FSato);
+  AddItem(*slip, "カット", FCut, FSato + "=0")->SetMinutes(45);
+  EXPECT_TRUE(Run(editor, *slip, [&] {
+    EXPECT_EQ(editor.DBoxLeaveTime()->time(), QTime(23, 59));
+    EXPECT_EQ(editor.DBoxLeaveTime2()->time(), QTime(23, 59));
+    return true;
+  }));
+  EXPECT_EQ(slip->LeaveTime(), THMTime(23, 59));
+}
+
+// The tax note tells of a mix of rates only where two lines' rates differ; one line at a
+// rate other than the slip's names that rate.
+TEST_F(SlipEditorTest, TheTaxNoteTellsOfMixedRatesOnlyWhereLinesDiffer) {
+  TSlipEditor& editor = GetSlipEditor();
+  const struct {
+    std::vector<double> Rates;
+    const char* Note;
+  } cases[] = {
+      {{0.08}, "※メニューは税別です(税率 8%)"},
+      {{0}, "※メニューは税別です(税率 10%)"},
+      {{0.08, 0.08}, "※メニューは税別です(税率 8%)"},
+      {{0.08, 0}, "※異なる税率のメニューが混在しています"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Note);
+    auto slip = NewSlip();
+    AddService(*slip, FCut, FSato);
+    int n = 0;
+    for (const double rate : c.Rates)
+      AddItem(*slip, QStringLiteral("品%1").arg(++n), FCut, FSato + "=0")->SetTaxRate(rate);
+    Run(editor, *slip, [&] {
+      EXPECT_EQ(editor.LabelTaxInfo()->text(), QString::fromUtf8(c.Note));
+      return false;
+    });
   }
 }
 

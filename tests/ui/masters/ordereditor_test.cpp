@@ -194,6 +194,40 @@ TEST_F(OrderEditorTest, AnOrderBeforeTheChangeKeepsItsAmountsAtItsRate) {
   }));
   FDb->SaveOrder(*reopened);
   EXPECT_EQ(stored(), "8%|12960");
+
+  // Its line as an earlier rule stored it, at the item's 10 %: reopened, computed and saved
+  // again it keeps those figures; a cost typed anew follows today's rule.
+  FDatabase->ExecSQL(
+      "UPDATE order_item SET costTax=120, costWithTax=1320, totalCostTax=1200, "
+      "totalCostWithTax=13200");
+  FDatabase->ExecSQL(
+      "UPDATE order_main SET totalCostTax=1200, totalCostWithTax=13200, payment=13200");
+  const auto line = [&] {
+    return Str("SELECT GROUP_CONCAT(CONCAT_WS(';',totalCostWithoutTax,totalCostTax,"
+               "totalCostWithTax)) FROM order_item WHERE deleted=0") +
+           " " + stored();
+  };
+  reopened = FDb->LoadOrder(order->Key());
+  ASSERT_TRUE(reopened);
+  EXPECT_EQ(reopened->TotalCost(), TPrice(12000, 1200, 13200));
+  const QStringList tenPercent = {"小計", "12,000", "税", "1,200", "合計", "13,200"};
+  EXPECT_TRUE(Run(*reopened, [&](TOrderEditor& AEditor) {
+    EXPECT_EQ(Totals(AEditor), tenPercent);
+    // A count typed again leaves the line's price as it was.
+    TypeIntoCell(*AEditor.Grid(), kOrderCount, RowOf(AEditor, "シャンプーA"), "10");
+    EXPECT_EQ(Totals(AEditor), tenPercent);
+    QTest::mouseClick(AEditor.ButtonOK(), Qt::LeftButton);
+  }));
+  FDb->SaveOrder(*reopened);
+  EXPECT_EQ(line(), "12000;1200;13200 8%|13200");
+  reopened = FDb->LoadOrder(order->Key());
+  EXPECT_TRUE(Run(*reopened, [&](TOrderEditor& AEditor) {
+    TypeIntoCell(*AEditor.Grid(), kOrderCost, RowOf(AEditor, "シャンプーA"), "1200");
+    EXPECT_EQ(Totals(AEditor), QStringList({"小計", "12,000", "税", "960", "合計", "12,960"}));
+    QTest::mouseClick(AEditor.ButtonOK(), Qt::LeftButton);
+  }));
+  FDb->SaveOrder(*reopened);
+  EXPECT_EQ(line(), "12000;960;12960 8%|12960");
 }
 
 // An order with a goods item at a reduced rate of its own (8 %) beside one at the standard

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QMenu>
 
 #include "databases/orderlisting.h"
 #include "lib/orders.h"
 #include "tests/ui/masters/stockfixture.h"
 #include "ui/controls/exgrid.h"
+#include "ui/controls/monthselector.h"
 
 namespace pelok {
 namespace {
@@ -97,6 +99,54 @@ TEST_F(OrderListFormTest, OrdersOfTheMonthAndTheActionsByState) {
     EXPECT_EQ(form.ActionApply()->isEnabled(), c.Apply) << c.Order->Key().toStdString();
     EXPECT_TRUE(form.ActionDel()->isEnabled());
   }
+}
+
+// Over a period of several years the date tells its year and month, and the month menu
+// reaches back to the shop's oldest order.
+TEST_F(OrderListFormTest, APeriodOfYearsShowsWholeDatesAndTheMenuReachesTheOldestOrder) {
+  FClock.Set(EncodeDateTime(2026, 12, 17, 10, 0, 0, 0));
+  const auto orderOf = [&](TDate ADate, const QString& AShopKey = "12_3") {
+    auto order = Order(osOrdered, "", AShopKey);
+    order->SetDate(ADate);
+    FDb->SaveOrder(*order);
+    return order;
+  };
+  auto old = orderOf(EncodeDate(2019, 9, 17));
+  auto recent = orderOf(EncodeDate(2026, 12, 17));
+  auto other = orderOf(EncodeDate(2026, 11, 17));
+  // Another shop's older order is not this shop's.
+  orderOf(EncodeDate(2015, 1, 2), "12_4");
+
+  TOrderListForm& form = Open();
+  // This month's menu: its year entries reach 2019 (and not another shop's 2015).
+  ASSERT_FALSE(form.MonthSelectors().empty());
+  EXPECT_EQ(form.MonthSelectors()[0]->PastYears(), 2026 - 2019 + 1);
+  QStringList years;
+  for (QAction* action : form.MonthSelectors()[0]->Popup()->actions())
+    if (action->menu()) years << action->text().trimmed();
+  EXPECT_TRUE(years.contains("2019 年")) << years.join(',').toStdString();
+
+  const struct {
+    TDate Start;
+    TDate End;
+    const TOrder* Order;
+    const char* Shown;
+  } cases[] = {
+      {EncodeDate(2019, 1, 1), EncodeDate(2026, 12, 31), old.get(), "2019/09/17"},
+      {EncodeDate(2019, 1, 1), EncodeDate(2026, 12, 31), recent.get(), "2026/12/17"},
+      {EncodeDate(2026, 11, 1), EncodeDate(2026, 12, 31), other.get(), "11月17日"},
+      {EncodeDate(2026, 12, 1), EncodeDate(2026, 12, 31), recent.get(), "17日"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Shown);
+    form.Term().SetDateTerm(c.Start, c.End);
+    form.RefreshDisplay();
+    ASSERT_GT(RowOf(c.Order->Key()), 0);
+    EXPECT_EQ(form.Grid()->Cells(kOlDate, RowOf(c.Order->Key())), QString::fromUtf8(c.Shown));
+  }
+  form.Term().SetDateTerm(EncodeDate(2019, 1, 1), EncodeDate(2026, 12, 31));
+  form.RefreshDisplay();
+  test::SaveScreenshot(form, "order-list-years.png");
 }
 
 // Booking a named order stores the receiving movement with the dealer's name and the

@@ -398,6 +398,8 @@ TEST_F(PelokStartTest, AnUnreachableDatabaseShowsTheStartFailureDialogAndEndsWit
     EXPECT_EQ(report["exit"], "1");
     EXPECT_EQ(report["process"], "1");
     EXPECT_EQ(report["shown"], "0");
+    // The splash was on screen while the server was tried.
+    EXPECT_EQ(report["splashatconnect"], "1");
     EXPECT_EQ(report["modal"], "StartFailDialog:アプリケーションの起動に失敗しました");
     EXPECT_EQ(report["failtitle"], "PELOK 2 を起動できませんでした");
     EXPECT_EQ(report["boxes"], "");

@@ -10,6 +10,7 @@
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <csignal>
 
 #include "databases/connection.h"
 #include "lib/formats.h"
@@ -411,6 +412,61 @@ TEST_F(DashboardTest, ThePageLoadsWhileItsFiguresAreBuiltAndTakesThemAfter) {
   PELOK_TRY_ASSERT(form->DrawCount() > draws, 30000);
   EXPECT_TRUE(form->LastLoadOk());
   EXPECT_EQ(Evaluate(*form, "document.getElementById('name').textContent").toString(), "青山店");
+}
+
+// The page processes this program's web engine runs: its processes forked by a zygote the
+// engine started (they keep the zygote's command line, or name themselves renderers).
+QList<qint64> RendererProcesses() {
+  QMap<qint64, qint64> parents;
+  QMap<qint64, QByteArray> commands;
+  for (const QString& entry : QDir("/proc").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+    bool number = false;
+    const qint64 pid = entry.toLongLong(&number);
+    if (!number) continue;
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly)) continue;
+    // pid (name) state ppid ...: the name may hold blanks, the rest follows its ')'.
+    const QByteArray text = stat.readAll();
+    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 2) continue;
+    parents.insert(pid, fields[1].toLongLong());
+    QFile command(QStringLiteral("/proc/%1/cmdline").arg(pid));
+    if (command.open(QIODevice::ReadOnly)) commands.insert(pid, command.readAll());
+  }
+  const qint64 self = QCoreApplication::applicationPid();
+  QList<qint64> result;
+  for (auto it = parents.cbegin(); it != parents.cend(); ++it) {
+    const qint64 parent = it.value();
+    if (parent == self || parents.value(parent, 0) != self) continue;
+    if (commands.value(parent).contains("--type=zygote") ||
+        commands.value(it.key()).contains("--type=renderer"))
+      result << it.key();
+  }
+  return result;
+}
+
+// The system ends the page's process (as it does for memory): the next showing makes the
+// page again, with its figures.
+TEST_F(DashboardTest, APageWhoseProcessEndedIsMadeAgainAtTheNextShowing) {
+  AddSlip({"12_3_1", "12_3", "2024-04-01", "S1", "VT", 30000, 2000, 1});
+  auto* form = OpenLoaded();
+  ASSERT_TRUE(form);
+  PELOK_TRY_ASSERT(form->DrawCount() > 0, 10000);
+  const QList<qint64> renderers = RendererProcesses();
+  ASSERT_FALSE(renderers.isEmpty());
+  QSignalSpy gone(form->WBMain(), &TWebView::RenderProcessGone);
+  for (const qint64 pid : renderers) ::kill(pid_t(pid), SIGKILL);
+  PELOK_TRY_ASSERT(gone.count() > 0, 10000);
+
+  AddSlip({"12_3_2", "12_3", "2024-04-01", "S1", "VT", 5000, 0, 1});
+  const int draws = form->DrawCount();
+  form->ShowDashboard();
+  PELOK_TRY_ASSERT(form->DrawCount() > draws, 30000);
+  EXPECT_TRUE(form->LastLoadOk());
+  EXPECT_EQ(
+      Evaluate(*form, "document.querySelectorAll('#month td.value')[3].textContent").toString(),
+      "37,000");
+  test::SaveScreenshot(MainForm(), "dashboard-after-its-process-ended.png");
 }
 
 TEST_F(DashboardTest, LinksOpenTheirScreensByExactName) {

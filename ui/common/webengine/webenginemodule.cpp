@@ -81,6 +81,10 @@ class TModuleView : public QWidget, public IWebEngineView {
     connect(FView, &QWebEngineView::urlChanged, this, [this](const QUrl& AUrl) {
       if (FEvents.UrlChanged) FEvents.UrlChanged(AUrl);
     });
+    // bare slot: the module holds no program code; the program guards the events it hands in.
+    connect(FPage, &QWebEnginePage::renderProcessTerminated, this, [this] {
+      if (FEvents.RenderProcessGone) FEvents.RenderProcessGone();
+    });
   }
 
   QWidget* Widget() override { return this; }

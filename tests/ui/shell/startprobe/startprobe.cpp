@@ -424,6 +424,12 @@ int main(int argc, char** argv) {
   options.Registrations = PelokRegistrations();
   const bool failStart = !Env("PELOK_PROBE_FAIL_START").isEmpty();
   options.AfterApplication = [&](TPelokApplication&) {
+    // The application object has tried its connection by now: the splash was on screen
+    // while it did.
+    bool splash = false;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+      if (qobject_cast<TSplashForm*>(widget) && widget->isVisible()) splash = true;
+    Note(QStringLiteral("splashatconnect"), QString::number(splash ? 1 : 0));
     SetProcessLauncher(&launcher);
     // A step of the start-up that fails before the event loop (as a failing upgrade would).
     if (failStart) throw EApplicationError(QStringLiteral("probe start failure"));

@@ -2,7 +2,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QLabel>
+#include <algorithm>
 
 #include "lib/baselist.h"
 #include "lib/menumasters.h"
@@ -68,12 +70,20 @@ void TServiceEditor::ArrangeControls() {
   FLabel->setGeometry(kBandWidth + 2, 0, FCaptionWidth, FLabel->sizeHint().height());
   FComboStaff->setGeometry(FLabel->geometry().right() + 1 + 4, 0, kStaffWidth,
                            FComboStaff->sizeHint().height());
-  FCheckNamed->setGeometry(FComboStaff->geometry().right() + 1 + 2, 0, kCheckWidth,
+  // Never narrower than their texts need: a larger font would cut "指名" and "新規".
+  FCheckNamed->setGeometry(FComboStaff->geometry().right() + 1 + 2, 0,
+                           std::max(kCheckWidth, FCheckNamed->sizeHint().width()),
                            FCheckNamed->sizeHint().height());
-  FComboType->setGeometry(FCheckNamed->geometry().right() + 1 + 2, 0, kTypeWidth,
+  FComboType->setGeometry(FCheckNamed->geometry().right() + 1 + 2, 0,
+                          std::max(kTypeWidth, FComboType->sizeHint().width()),
                           FComboType->sizeHint().height());
   setFixedSize(FComboType->geometry().right() + 1 + 2, height);
   CenterControlsVertically(this);
+}
+
+void TServiceEditor::changeEvent(QEvent* AEvent) {
+  QFrame::changeEvent(AEvent);
+  if (AEvent->type() == QEvent::FontChange) ArrangeControls();
 }
 
 void TServiceEditor::SetCaptionWidth(int AValue) {

@@ -372,11 +372,13 @@ void TMainForm::InitUI() {
   QFont labelFont = FLabelActiveForm->font();
   const TActiveFormLabelSettings label =
       LocalSectionOf(Context().LocalSetting(), ReadActiveFormLabelSettings);
-  labelFont.setPointSize(label.FontSize);
+  // Sizes laid out for the standard font grow with a larger one: the title stays larger
+  // than the screens' text and the navigation's captions keep their room.
+  labelFont.setPointSize(TUIUtils::FontScaled(label.FontSize));
   labelFont.setBold(label.Bold);
   FLabelActiveForm->setFont(labelFont);
 
-  FNaviWidth = last.NaviWidth;
+  FNaviWidth = TUIUtils::FontScaled(last.NaviWidth);
   FPanelNaviBase->setFixedWidth(FNaviWidth);
   if (!FNaviForm) {
     FNaviForm = new TNaviForm(*this, Context().LocalSetting(), FPanelNaviBase);

@@ -17,6 +17,7 @@
 #include "ui/shell/mainform.h"
 #include "ui/toolkit/exceptionrouter.h"
 #include "ui/toolkit/resources.h"
+#include "ui/toolkit/uiutils.h"
 
 namespace pelok {
 
@@ -202,7 +203,9 @@ TNaviForm::TNaviForm(TMainForm& AMainForm, TCustomIniFile* ASetting, QWidget* AP
 
 void TNaviForm::FormCreate() {
   TBaseToolForm::FormCreate();
-  resize(FSetting ? ReadLastSettings(*FSetting).NaviWidth : TLastSettings().NaviWidth, height());
+  resize(TUIUtils::FontScaled(FSetting ? ReadLastSettings(*FSetting).NaviWidth
+                                        : TLastSettings().NaviWidth),
+         height());
   InitButtons();
 }
 

@@ -12,6 +12,7 @@
 #include "tests/support/testicons.h"
 #include "ui/controls/imageselectionlist.h"
 #include "ui/controls/serviceeditors.h"
+#include "ui/toolkit/fonts.h"
 #include "ui/controls/stateeditors.h"
 
 namespace pelok {
@@ -132,6 +133,23 @@ TEST_F(ServiceEditorTest, LayoutFollowsTheCaptionWidth) {
   EXPECT_EQ(editor.ColorBand()->geometry(), QRect(2, 2, 8, editor.height() - 4));
   editor.SetCaptionWidth(60);
   EXPECT_EQ(editor.ComboStaff()->x(), 10 + 60 + 4);
+}
+
+// At the largest workstation font "指名" and the customer types keep their whole text, and
+// the row grows by what they need.
+TEST_F(ServiceEditorTest, ALargerFontWidensTheCheckAndTheTypeList) {
+  TServiceEditor editor;
+  const int standard = editor.width();
+  QFont font = editor.font();
+  SetPointSizeAt96Dpi(font, 14);
+  editor.setFont(font);
+  for (QWidget* control : {static_cast<QWidget*>(editor.CheckNamed()),
+                           static_cast<QWidget*>(editor.ComboType())}) {
+    SCOPED_TRACE(control->objectName().toStdString());
+    EXPECT_GE(control->width(), control->sizeHint().width());
+  }
+  EXPECT_GT(editor.width(), standard);
+  EXPECT_EQ(editor.width(), editor.ComboType()->geometry().right() + 1 + 2);
 }
 
 TEST_F(ServiceEditorTest, TheListMakesOneEditorPerKindInKindOrder) {

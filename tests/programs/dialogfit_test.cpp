@@ -38,8 +38,8 @@ class DialogFitTest : public test::TProgramShellTest {
     ADialog.show();
     QApplication::processEvents();
     const QRect frame = ADialog.frameGeometry();
-    EXPECT_TRUE(FArea.contains(frame)) << frame.left() << "," << frame.top() << " "
-                                       << frame.width() << "x" << frame.height();
+    EXPECT_TRUE(FArea.contains(frame))
+        << frame.left() << "," << frame.top() << " " << frame.width() << "x" << frame.height();
     const QRect inside(ADialog.mapToGlobal(QPoint(0, 0)), ADialog.size());
     int buttons = 0;
     for (QAbstractButton* button : ADialog.PanelBottom()->findChildren<QAbstractButton*>()) {

@@ -51,7 +51,8 @@ TEST_F(LargerFontTest, TitlesAndTheNavigationGrowWithTheFont) {
     auto* title = main->findChild<QLabel*>(QStringLiteral("LabelActiveForm"));
     ASSERT_NE(title, nullptr);
     const int text = PixelSize(*main);
-    for (const char* name : {"TDashBoardForm", "TFrontForm", "TStockMenuForm", "TTimeCardMenuForm"}) {
+    for (const char* name :
+         {"TDashBoardForm", "TFrontForm", "TStockMenuForm", "TTimeCardMenuForm"}) {
       SCOPED_TRACE(name);
       TBaseChildForm* form = main->ShowChildForm(QString::fromLatin1(name));
       ASSERT_NE(form, nullptr);
@@ -87,16 +88,24 @@ TEST_F(LargerFontTest, TheOptionsCaptionStandsAboveItsControls) {
     option.initFrom(group);
     option.text = group->title();
     option.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
+    const QStyle* style = group->style();
     const QRect caption =
-        group->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, group);
+        style->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, group);
+    const QRect inside =
+        style->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxContents, group);
     EXPECT_GE(caption.top(), 0);
     EXPECT_GE(caption.height(), group->fontMetrics().height());
+    int controls = 0;
     for (QWidget* control : group->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
       if (control->isHidden()) continue;
+      ++controls;
       SCOPED_TRACE(control->objectName().toStdString());
-      EXPECT_GE(control->y(), caption.bottom());
-      EXPECT_LE(control->geometry().bottom(), group->height());
+      EXPECT_GT(control->y(), caption.bottom());
+      EXPECT_TRUE(inside.contains(control->geometry()))
+          << control->y() << "+" << control->height() << " in " << inside.top() << "+"
+          << inside.height();
     }
+    EXPECT_GE(controls, 4);
     test::SaveScreenshot(*main, QStringLiteral("font%1-stocktotal.png").arg(fontSize));
   }
 }

@@ -204,7 +204,7 @@ TNaviForm::TNaviForm(TMainForm& AMainForm, TCustomIniFile* ASetting, QWidget* AP
 void TNaviForm::FormCreate() {
   TBaseToolForm::FormCreate();
   resize(TUIUtils::FontScaled(FSetting ? ReadLastSettings(*FSetting).NaviWidth
-                                        : TLastSettings().NaviWidth),
+                                       : TLastSettings().NaviWidth),
          height());
   InitButtons();
 }

@@ -12,8 +12,8 @@
 #include "tests/support/testicons.h"
 #include "ui/controls/imageselectionlist.h"
 #include "ui/controls/serviceeditors.h"
-#include "ui/toolkit/fonts.h"
 #include "ui/controls/stateeditors.h"
+#include "ui/toolkit/fonts.h"
 
 namespace pelok {
 namespace {
@@ -143,8 +143,8 @@ TEST_F(ServiceEditorTest, ALargerFontWidensTheCheckAndTheTypeList) {
   QFont font = editor.font();
   SetPointSizeAt96Dpi(font, 14);
   editor.setFont(font);
-  for (QWidget* control : {static_cast<QWidget*>(editor.CheckNamed()),
-                           static_cast<QWidget*>(editor.ComboType())}) {
+  for (QWidget* control :
+       {static_cast<QWidget*>(editor.CheckNamed()), static_cast<QWidget*>(editor.ComboType())}) {
     SCOPED_TRACE(control->objectName().toStdString());
     EXPECT_GE(control->width(), control->sizeHint().width());
   }

@@ -4,7 +4,6 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QLabel>
-#include <algorithm>
 
 #include "lib/baselist.h"
 #include "lib/menumasters.h"
@@ -15,6 +14,7 @@
 #include "ui/toolkit/exceptionrouter.h"
 #include "ui/toolkit/objecttags.h"
 #include "ui/toolkit/tiles.h"
+#include "ui/toolkit/uiutils.h"
 
 namespace pelok {
 
@@ -70,13 +70,12 @@ void TServiceEditor::ArrangeControls() {
   FLabel->setGeometry(kBandWidth + 2, 0, FCaptionWidth, FLabel->sizeHint().height());
   FComboStaff->setGeometry(FLabel->geometry().right() + 1 + 4, 0, kStaffWidth,
                            FComboStaff->sizeHint().height());
-  // Never narrower than their texts need: a larger font would cut "指名" and "新規".
+  // The widths are the standard font's: they grow with a larger one, which would cut
+  // "指名" and "新規" otherwise.
   FCheckNamed->setGeometry(FComboStaff->geometry().right() + 1 + 2, 0,
-                           std::max(kCheckWidth, FCheckNamed->sizeHint().width()),
-                           FCheckNamed->sizeHint().height());
+                           TUIUtils::FontScaled(kCheckWidth), FCheckNamed->sizeHint().height());
   FComboType->setGeometry(FCheckNamed->geometry().right() + 1 + 2, 0,
-                          std::max(kTypeWidth, FComboType->sizeHint().width()),
-                          FComboType->sizeHint().height());
+                          TUIUtils::FontScaled(kTypeWidth), FComboType->sizeHint().height());
   setFixedSize(FComboType->geometry().right() + 1 + 2, height);
   CenterControlsVertically(this);
 }

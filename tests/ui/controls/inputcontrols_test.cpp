@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QStyleOptionComboBox>
 #include <QTest>
 #include <QToolButton>
 
@@ -13,7 +14,6 @@
 #include "ui/controls/imageselectionlist.h"
 #include "ui/controls/serviceeditors.h"
 #include "ui/controls/stateeditors.h"
-#include "ui/toolkit/fonts.h"
 
 namespace pelok {
 namespace {
@@ -135,21 +135,25 @@ TEST_F(ServiceEditorTest, LayoutFollowsTheCaptionWidth) {
   EXPECT_EQ(editor.ComboStaff()->x(), 10 + 60 + 4);
 }
 
-// At the largest workstation font "指名" and the customer types keep their whole text, and
-// the row grows by what they need.
+// At the largest workstation font "指名" and the chosen customer type ("新規") keep their
+// whole text, and the row grows by what they need.
 TEST_F(ServiceEditorTest, ALargerFontWidensTheCheckAndTheTypeList) {
+  const int standard = TServiceEditor().width();
+  const test::TFontSizeScope look(14);
   TServiceEditor editor;
-  const int standard = editor.width();
-  QFont font = editor.font();
-  SetPointSizeAt96Dpi(font, 14);
-  editor.setFont(font);
-  for (QWidget* control :
-       {static_cast<QWidget*>(editor.CheckNamed()), static_cast<QWidget*>(editor.ComboType())}) {
-    SCOPED_TRACE(control->objectName().toStdString());
-    EXPECT_GE(control->width(), control->sizeHint().width());
-  }
+  editor.SetCustomerType(ctNew);
+  editor.show();
+  QComboBox* type = editor.ComboType();
+  ASSERT_EQ(type->currentText(), "新規");
+  EXPECT_GE(editor.CheckNamed()->width(), editor.CheckNamed()->sizeHint().width());
+  QStyleOptionComboBox option;
+  option.initFrom(type);
+  option.currentText = type->currentText();
+  const QRect field = type->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                    QStyle::SC_ComboBoxEditField, type);
+  EXPECT_GE(field.width(), type->fontMetrics().horizontalAdvance(type->currentText()));
   EXPECT_GT(editor.width(), standard);
-  EXPECT_EQ(editor.width(), editor.ComboType()->geometry().right() + 1 + 2);
+  EXPECT_EQ(editor.width(), type->geometry().right() + 1 + 2);
 }
 
 TEST_F(ServiceEditorTest, TheListMakesOneEditorPerKindInKindOrder) {

@@ -372,19 +372,21 @@ void TMainForm::InitUI() {
   QFont labelFont = FLabelActiveForm->font();
   const TActiveFormLabelSettings label =
       LocalSectionOf(Context().LocalSetting(), ReadActiveFormLabelSettings);
-  // Sizes laid out for the standard font grow with a larger one: the title stays larger
-  // than the screens' text and the navigation's captions keep their room.
+  // The size is the standard font's: it grows with a larger one, so the title stays larger
+  // than the screens' text.
   labelFont.setPointSize(TUIUtils::FontScaled(label.FontSize));
   labelFont.setBold(label.Bold);
   FLabelActiveForm->setFont(labelFont);
 
-  FNaviWidth = TUIUtils::FontScaled(last.NaviWidth);
+  FNaviWidth = last.NaviWidth;
   FPanelNaviBase->setFixedWidth(FNaviWidth);
   if (!FNaviForm) {
     FNaviForm = new TNaviForm(*this, Context().LocalSetting(), FPanelNaviBase);
     FNaviForm->Initialize();
     FPanelNaviBase->layout()->addWidget(FNaviForm);
   }
+  FNaviWidth = FNaviForm->WidthForCaptions(last.NaviWidth);
+  FPanelNaviBase->setFixedWidth(FNaviWidth);
 
   InitWidgets();
   InitToolBar();

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QLabel>
 
 #include "lib/baselist.h"
@@ -13,6 +14,7 @@
 #include "ui/toolkit/exceptionrouter.h"
 #include "ui/toolkit/objecttags.h"
 #include "ui/toolkit/tiles.h"
+#include "ui/toolkit/uiutils.h"
 
 namespace pelok {
 
@@ -68,12 +70,19 @@ void TServiceEditor::ArrangeControls() {
   FLabel->setGeometry(kBandWidth + 2, 0, FCaptionWidth, FLabel->sizeHint().height());
   FComboStaff->setGeometry(FLabel->geometry().right() + 1 + 4, 0, kStaffWidth,
                            FComboStaff->sizeHint().height());
-  FCheckNamed->setGeometry(FComboStaff->geometry().right() + 1 + 2, 0, kCheckWidth,
-                           FCheckNamed->sizeHint().height());
-  FComboType->setGeometry(FCheckNamed->geometry().right() + 1 + 2, 0, kTypeWidth,
-                          FComboType->sizeHint().height());
+  // The widths are the standard font's: they grow with a larger one, which would cut
+  // "指名" and "新規" otherwise.
+  FCheckNamed->setGeometry(FComboStaff->geometry().right() + 1 + 2, 0,
+                           TUIUtils::FontScaled(kCheckWidth), FCheckNamed->sizeHint().height());
+  FComboType->setGeometry(FCheckNamed->geometry().right() + 1 + 2, 0,
+                          TUIUtils::FontScaled(kTypeWidth), FComboType->sizeHint().height());
   setFixedSize(FComboType->geometry().right() + 1 + 2, height);
   CenterControlsVertically(this);
+}
+
+void TServiceEditor::changeEvent(QEvent* AEvent) {
+  QFrame::changeEvent(AEvent);
+  if (AEvent->type() == QEvent::FontChange) ArrangeControls();
 }
 
 void TServiceEditor::SetCaptionWidth(int AValue) {

@@ -72,6 +72,8 @@ class TServiceEditor : public QFrame {
  protected:
   // Fills the type list and the staff list (the members assigned to the kind).
   virtual void BuildComboItems();
+  // A new font lays the controls out again.
+  void changeEvent(QEvent* AEvent) override;
   // Runs after SetStaffList has rebuilt the lists.
   virtual void StaffListChanged() {}
   virtual bool CheckValidate() { return true; }

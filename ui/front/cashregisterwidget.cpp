@@ -29,6 +29,7 @@
 #include "ui/toolkit/fonts.h"
 #include "ui/toolkit/objecttags.h"
 #include "ui/toolkit/resources.h"
+#include "ui/toolkit/uiutils.h"
 
 namespace pelok {
 
@@ -137,7 +138,9 @@ void TCashRegisterWidget::InitControls() {
   cashIn[0]->setIcon(NamedIcon(QStringLiteral("money10")));
   cashIn[1]->setIcon(NamedIcon(QStringLiteral("plus")));
   QFont font = FPanelCash->font();
-  SetPointSizeAt96Dpi(font, ReadCashRegisterSettings(LocalSetting()).CashFontSize);
+  // The size is set for the standard font: it grows with a larger one to stand out as much.
+  SetPointSizeAt96Dpi(font,
+                      TUIUtils::FontScaled(ReadCashRegisterSettings(LocalSetting()).CashFontSize));
   font.setBold(true);
   FPanelCash->setFont(font);
   RefreshCash();

@@ -50,6 +50,7 @@
 #include "ui/toolkit/popupplacement.h"
 #include "ui/toolkit/resources.h"
 #include "ui/toolkit/seams.h"
+#include "ui/toolkit/uiutils.h"
 
 // Filled cell by cell: editing grids of the slip the user types into, and its log.
 namespace pelok {
@@ -306,7 +307,8 @@ void TSlipEditor::CreateControls() {
 
   QScreen* screen = this->screen();
   const int height = screen ? screen->availableGeometry().height() - 46 : 600;
-  ClientArea()->setMinimumSize(900, std::max(600, height) - 46);
+  // Wider at a larger font, so the grids keep their columns in sight.
+  ClientArea()->setMinimumSize(TUIUtils::FontScaled(900), std::max(600, height) - 46);
 }
 
 void TSlipEditor::CreateTabs() {

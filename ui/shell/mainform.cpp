@@ -370,7 +370,9 @@ void TMainForm::InitUI() {
   QFont labelFont = FLabelActiveForm->font();
   const TActiveFormLabelSettings label =
       LocalSectionOf(Context().LocalSetting(), ReadActiveFormLabelSettings);
-  labelFont.setPointSize(label.FontSize);
+  // The size is the standard font's: it grows with a larger one, so the title stays larger
+  // than the screens' text.
+  labelFont.setPointSize(TUIUtils::FontScaled(label.FontSize));
   labelFont.setBold(label.Bold);
   FLabelActiveForm->setFont(labelFont);
 
@@ -381,6 +383,8 @@ void TMainForm::InitUI() {
     FNaviForm->Initialize();
     FPanelNaviBase->layout()->addWidget(FNaviForm);
   }
+  FNaviWidth = FNaviForm->WidthForCaptions(last.NaviWidth);
+  FPanelNaviBase->setFixedWidth(FNaviWidth);
 
   InitWidgets();
   InitToolBar();

@@ -7,6 +7,7 @@
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -251,6 +252,16 @@ void TNaviForm::ApplyExpandEvents(bool AAutoExpand) {
     else
       panel->OnExpand = nullptr;
   }
+}
+
+int TNaviForm::WidthForCaptions(int AWidth) const {
+  // A button is as wide as the pane less the margins and the room of the scroll bar, which
+  // shows on a screen lower than the buttons (ButtonWidth).
+  const int inset = 20 + style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+  int widest = 0;
+  for (const auto& entry : FScreens)
+    if (!entry.first->isHidden()) widest = std::max(widest, entry.first->sizeHint().width());
+  return std::max(AWidth, widest + inset);
 }
 
 int TNaviForm::ButtonWidth() const {

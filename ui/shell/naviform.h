@@ -79,6 +79,9 @@ class TNaviForm : public TBaseToolForm {
   void SetAutoExpand(bool AValue);
 
   const std::vector<TCategoryPanel*>& Panels() const { return FPanels; }
+  // The pane's width for the stored AWidth: wider when a caption needs more at the
+  // workstation's font ("オンラインサポート" at 14).
+  int WidthForCaptions(int AWidth) const;
   // The class names of the screens the buttons open, in button order.
   QStringList ScreenNames() const;
   TCategoryPanel* Panel(const QString& AName) const;

@@ -363,7 +363,7 @@ bool TBaseChildForm::OptionPanelOpen() const {
 bool TBaseChildForm::ToggleOption() {
   if (!OptionPanelOpen()) {
     LoadOptions();
-    FPanelOption->setFixedHeight(FOptionPanelHeight);
+    FPanelOption->setFixedHeight(TUIUtils::FontScaled(FOptionPanelHeight));
     SetOptionIcon(QStringLiteral("chevron-up"));
     return false;
   }
@@ -395,9 +395,11 @@ void TBaseChildForm::ArrangeOptions() {
   int left = kOptionLeft;
   int row = 1;
   int columnWidth = 0;
-  auto top = [](QWidget* AControl, int ARow) {
-    return kOptionTop + (kOptionRowHeight - AControl->height()) / 2 +
-           (ARow == 2 ? kOptionRowHeight : 0);
+  // The rows and the caption above them grow with the font, as the panel does.
+  const int rowHeight = TUIUtils::FontScaled(kOptionRowHeight);
+  auto top = [rowHeight](QWidget* AControl, int ARow) {
+    return TUIUtils::FontScaled(kOptionTop) + (rowHeight - AControl->height()) / 2 +
+           (ARow == 2 ? rowHeight : 0);
   };
   // Fills the next place: row 1, then row 2 of the same column, then a new column.
   auto place = [&](QWidget* AControl) {

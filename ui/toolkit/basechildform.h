@@ -95,7 +95,7 @@ class TBaseChildForm : public QWidget, public TContextUser {
   // The page area of the current print job, in the units the pages are drawn in.
   const QRect& PrintRect() const { return FPrintRect; }
   const QTimer& Timer() const { return FTimer; }
-  // The option panel's height while open.
+  // The option panel's height while open, at the standard font (it grows with a larger one).
   int OptionPanelHeight() const { return FOptionPanelHeight; }
   void SetOptionPanelHeight(int AValue) { FOptionPanelHeight = AValue; }
   bool OptionPanelOpen() const;

@@ -1,11 +1,17 @@
 #include "ui/toolkit/basedialog.h"
 
 #include <QEvent>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLayout>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
 #include <QVBoxLayout>
+#include <QWidgetItem>
+#include <algorithm>
 
 #include "ui/toolkit/controlhelpers.h"
 #include "ui/toolkit/exceptionrouter.h"
@@ -17,6 +23,46 @@
 #include "ui/toolkit/uiutils.h"
 
 namespace pelok {
+
+// The client area in a scroll area that asks for the client area's own size up to a limit;
+// beyond it the layout shrinks the client area down to its minimum and the rest scrolls.
+class TBaseDialog::TScrolledBody : public QScrollArea {
+ public:
+  TScrolledBody(QWidget* AClient, QWidget* AParent) : QScrollArea(AParent) {
+    setObjectName(QStringLiteral("ScrolledBody"));
+    setFrameShape(QFrame::NoFrame);
+    setWidgetResizable(true);
+    setWidget(AClient);
+  }
+  // The client area's size as the dialog's layout would give it.
+  QSize ClientSize() const { return QWidgetItem(widget()).sizeHint(); }
+  void SetLimit(const QSize& ALimit) {
+    FLimit = ALimit;
+    updateGeometry();
+  }
+  QSize sizeHint() const override {
+    const QSize client = ClientSize();
+    QSize size = client;
+    // A direction that may scroll gets the room of its bar from the other.
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    bool vertical = client.height() > FLimit.height();
+    const bool horizontal = client.width() + (vertical ? bar : 0) > FLimit.width();
+    if (horizontal) size.rheight() += bar;
+    vertical = vertical || client.height() + (horizontal ? bar : 0) > FLimit.height();
+    if (vertical) size.rwidth() += bar;
+    return size.boundedTo(FLimit);
+  }
+
+ protected:
+  // A client area whose layout changed while shown asks the dialog to size it again.
+  bool eventFilter(QObject* AObject, QEvent* AEvent) override {
+    if (AObject == widget() && AEvent->type() == QEvent::LayoutRequest) updateGeometry();
+    return QScrollArea::eventFilter(AObject, AEvent);
+  }
+
+ private:
+  QSize FLimit{QWIDGETSIZE_MAX, QWIDGETSIZE_MAX};
+};
 
 TBaseDialog::TBaseDialog(QWidget* AParent)
     : QDialog(AParent),
@@ -119,9 +165,41 @@ void TBaseDialog::showEvent(QShowEvent* AEvent) {
   // A dialog shown again keeps its last place; grown since (more pages, a larger kind),
   // it would run past the screen's bottom with OK out of reach.
   if (isWindow()) {
-    // The fixed size follows pages shown or hidden since only once the layout runs.
-    if (layout()) layout()->activate();
+    FitIntoScreen();
     KeepInsideScreen(*this);
+  }
+}
+
+void TBaseDialog::FitIntoScreen() {
+  auto* main = qobject_cast<QBoxLayout*>(layout());
+  if (!main) return;
+  QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+  if (FBody) FBody->SetLimit(QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+  // The fixed size follows pages shown or hidden since only once the layout runs.
+  main->activate();
+  if (!screen) return;
+  const QSize room = screen->availableGeometry().size() - FrameExtent(*this);
+  const bool fixed = main->sizeConstraint() == QLayout::SetFixedSize;
+  // A fixed dialog is as large as its layout asks; a resizable one at least as its minimum.
+  const QSize need = fixed ? size() : minimumSize();
+  const QSize over(std::max(0, need.width() - room.width()),
+                   std::max(0, need.height() - room.height()));
+  if (!over.isNull() && !FBody) {
+    const int index = main->indexOf(FClientArea);
+    const int stretch = main->stretch(index);
+    main->removeWidget(FClientArea);
+    FBody = new TScrolledBody(FClientArea, this);
+    main->insertWidget(index, FBody, stretch);
+    FClientArea->show();
+    main->activate();
+  }
+  if (!fixed) {
+    if (width() > room.width() || height() > room.height()) resize(size().boundedTo(room));
+  } else if (FBody) {
+    // The body gives up what the dialog needs beyond the room, or grows into the room left
+    // for the bar of a direction that scrolls.
+    FBody->SetLimit(FBody->ClientSize() + room - need);
+    main->activate();
   }
 }
 

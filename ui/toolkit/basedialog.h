@@ -6,6 +6,10 @@
 // the input kept. Dialogs are kept for the whole run (ui/toolkit/dialogholder.h): a
 // dialog unit's Get... function returns DialogHolder().Get<TTheDialog>(). The holder hands
 // each dialog the program's context before its Initialize.
+//
+// Every dialog fits the available area of its screen with its bottom buttons in reach, at
+// any font size: a client area that does not fit is shown in a scroll area as large as the
+// room allows (a layout that can shrink shrinks first, down to its minimum).
 
 #include <QDialog>
 #include <QPointer>
@@ -42,6 +46,7 @@ class TBaseDialog : public QDialog, public TContextUser {
   bool Modified() const { return FModified; }
   int ClickedButtonTag() const { return FClickedButtonTag; }
 
+  // The body of the dialog: its controls. It sits in a scroll area once it did not fit.
   QWidget* ClientArea() const { return FClientArea; }
   QWidget* PanelBottom() const { return FPanelBottom; }
   QPushButton* ButtonOK() const { return FButtonOK; }
@@ -74,7 +79,11 @@ class TBaseDialog : public QDialog, public TContextUser {
   void changeEvent(QEvent* AEvent) override;
 
  private:
+  class TScrolledBody;
+
   void FocusActiveControl();
+  // Shrinks the dialog into the available area of its screen (the body scrolls).
+  void FitIntoScreen();
 
   bool FEnabledCancel = false;
   QString FImageName;
@@ -85,6 +94,8 @@ class TBaseDialog : public QDialog, public TContextUser {
   bool FInitialized = false;
 
   QWidget* FClientArea;
+  // The scroll area around FClientArea, made the first time the dialog did not fit.
+  TScrolledBody* FBody = nullptr;
   QWidget* FPanelBottom;
   QPushButton* FButtonOK;
   QPushButton* FButtonCancel;

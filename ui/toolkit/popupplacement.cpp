@@ -21,16 +21,21 @@ void PlacePopup(QWidget& AWindow, const QPoint& APos) {
   AWindow.move(left, top);
 }
 
+QSize FrameExtent(const QWidget& AWindow) {
+  const QSize frame = AWindow.frameGeometry().size();
+  // Before the window manager framed the window its frame is its client area; Qt's own
+  // placement of dialogs counts the same title bar and border then.
+  if (frame == AWindow.size() && !(AWindow.windowFlags() & Qt::FramelessWindowHint))
+    return QSize(10, 40);
+  return frame - AWindow.size();
+}
+
 void KeepInsideScreen(QWidget& AWindow) {
   QScreen* screen = AWindow.screen();
   if (!screen) screen = QGuiApplication::primaryScreen();
   if (!screen) return;
   const QRect area = screen->availableGeometry();
-  QRect frame = AWindow.frameGeometry();
-  // Before the window manager framed the window its frame is its client area; Qt's own
-  // placement of dialogs counts the same title bar and border then.
-  if (frame.size() == AWindow.size() && !(AWindow.windowFlags() & Qt::FramelessWindowHint))
-    frame.adjust(0, 0, 10, 40);
+  const QRect frame(AWindow.frameGeometry().topLeft(), AWindow.size() + FrameExtent(AWindow));
   const int left = std::max(area.left(), std::min(frame.left(), area.right() + 1 - frame.width()));
   const int top = std::max(area.top(), std::min(frame.top(), area.bottom() + 1 - frame.height()));
   if (left != frame.left() || top != frame.top()) AWindow.move(left, top);

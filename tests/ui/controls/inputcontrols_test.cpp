@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QStyleOptionComboBox>
 #include <QTest>
 #include <QToolButton>
 
@@ -132,6 +133,27 @@ TEST_F(ServiceEditorTest, LayoutFollowsTheCaptionWidth) {
   EXPECT_EQ(editor.ColorBand()->geometry(), QRect(2, 2, 8, editor.height() - 4));
   editor.SetCaptionWidth(60);
   EXPECT_EQ(editor.ComboStaff()->x(), 10 + 60 + 4);
+}
+
+// At the largest workstation font "指名" and the chosen customer type ("新規") keep their
+// whole text, and the row grows by what they need.
+TEST_F(ServiceEditorTest, ALargerFontWidensTheCheckAndTheTypeList) {
+  const int standard = TServiceEditor().width();
+  const test::TFontSizeScope look(14);
+  TServiceEditor editor;
+  editor.SetCustomerType(ctNew);
+  editor.show();
+  QComboBox* type = editor.ComboType();
+  ASSERT_EQ(type->currentText(), "新規");
+  EXPECT_GE(editor.CheckNamed()->width(), editor.CheckNamed()->sizeHint().width());
+  QStyleOptionComboBox option;
+  option.initFrom(type);
+  option.currentText = type->currentText();
+  const QRect field = type->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                    QStyle::SC_ComboBoxEditField, type);
+  EXPECT_GE(field.width(), type->fontMetrics().horizontalAdvance(type->currentText()));
+  EXPECT_GT(editor.width(), standard);
+  EXPECT_EQ(editor.width(), type->geometry().right() + 1 + 2);
 }
 
 TEST_F(ServiceEditorTest, TheListMakesOneEditorPerKindInKindOrder) {

@@ -291,6 +291,8 @@ class TConnection {
   // An inner scope ended by an exception: the outermost may not commit.
   bool FScopeFailed = false;
   QStringList FScopeLocks;
+  // The session's wait_timeout was lowered for FScopeLocks; their release restores it.
+  bool FScopeBound = false;
 
   TStatementHook FHook;
   int FSeamIndex = 0;

@@ -356,10 +356,9 @@ struct TConnection::TPrepared {
 TConnection::TConnection(const TConnectionParams& AParams)
     : FParams(AParams),
       FDatabaseName(AParams.Database),
-      FWatch(std::make_unique<TLinkWatch>(
-          [AParams](qulonglong AThreadID, int AAnswerSeconds) {
-            return ProbeSession(AParams, AThreadID, AAnswerSeconds);
-          })) {}
+      FWatch(std::make_unique<TLinkWatch>([AParams](qulonglong AThreadID, int AAnswerSeconds) {
+        return ProbeSession(AParams, AThreadID, AAnswerSeconds);
+      })) {}
 
 TConnection::~TConnection() {
   Close();
@@ -1106,7 +1105,9 @@ void TConnection::HoldLock(const QString& AName) {
   BeginPendingTransaction();
   if (!FHandle || FSessionLost || !mariadb_connection(FHandle)) return;
   FScopeBound = true;
-  Exec(QString::fromLatin1(ScopeLockedSessionBound), false);
+  // Sent as the transaction's start is: the session's bookkeeping, not one of the scope's
+  // statements.
+  Run(QString::fromLatin1(ScopeLockedSessionBound), false, nullptr);
 }
 
 void TConnection::LeaveScope(bool ACommit) {

@@ -575,8 +575,7 @@ TEST_F(LinkCutTest, TheNumbersOfASaveSilentAfterItsCommitAreFreedByTheServer) {
   const auto held = [&] {
     int count = 0;
     for (const QString& lock : locks)
-      if (!FDatabase->GetValue("SELECT IS_USED_LOCK(" + QuoteSqlText(lock) + ")").isNull())
-        ++count;
+      if (!FDatabase->GetValue("SELECT IS_USED_LOCK(" + QuoteSqlText(lock) + ")").isNull()) ++count;
     return count;
   };
   // Watched from a thread of its own: the save reports its cash to the main thread.

@@ -125,8 +125,10 @@ int TLinkCutter::PassHeld() {
       }
     }
     if (!session.Held.empty()) {
-      const auto wait = std::chrono::ceil<std::chrono::milliseconds>(session.Held.front().first - now);
-      next = next < 0 ? static_cast<int>(wait.count()) : std::min(next, static_cast<int>(wait.count()));
+      const auto wait =
+          std::chrono::ceil<std::chrono::milliseconds>(session.Held.front().first - now);
+      next = next < 0 ? static_cast<int>(wait.count())
+                      : std::min(next, static_cast<int>(wait.count()));
     }
   }
   return next;
@@ -235,8 +237,9 @@ bool TLinkCutter::FromServer(TSession& ASession) {
   if (read <= 0 || ASession.CutOnAnswer) return false;
   if (ASession.Delayed) {
     std::lock_guard<std::mutex> guard(FMutex);
-    ASession.Held.emplace_back(std::chrono::steady_clock::now() + std::chrono::milliseconds(FDelayMs),
-                               QByteArray(buffer, read));
+    ASession.Held.emplace_back(
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(FDelayMs),
+        QByteArray(buffer, read));
     return true;
   }
   return WriteAll(ASession.Client, buffer, read);

@@ -244,6 +244,15 @@ class LinkCutTest : public test::TStorageTest {
     return slip;
   }
 
+  // A visit whose amounts tell its rows from those of other saves.
+  static std::unique_ptr<TSlip> MarkedVisit() {
+    auto slip = Visit();
+    slip->SetTotalSales(TPrice(7070, 707, 7777));
+    slip->SetTechSales(TPrice(7070, 707, 7777));
+    slip->SetCashPayment(7777);
+    return slip;
+  }
+
   TAccount FCutAccount;
   std::unique_ptr<TLinkCutter> FCutter;
   std::unique_ptr<TPelokDatabase> FCut;  // through the proxy
@@ -454,10 +463,7 @@ TEST_F(LinkCutTest, ASilentLinkEndsTheSaveAndFreesTheShopsNumbers) {
   TClock::time_point stalledEnd;
   std::promise<void> ended;
   std::thread stalled([&] {
-    auto slip = Visit();
-    slip->SetTotalSales(TPrice(7070, 707, 7777));
-    slip->SetTechSales(TPrice(7070, 707, 7777));
-    slip->SetCashPayment(7777);
+    auto slip = MarkedVisit();
     try {
       FCut->SaveSlip(*slip, true);
     } catch (const EDatabaseError& E) {
@@ -539,10 +545,7 @@ TEST_F(LinkCutTest, ASlowAnswerToTheWatchNeverEndsASave) {
       for (const QString& lock : locks) holder->ReleaseLock(lock);
     });
   });
-  auto slip = Visit();
-  slip->SetTotalSales(TPrice(7070, 707, 7777));
-  slip->SetTechSales(TPrice(7070, 707, 7777));
-  slip->SetCashPayment(7777);
+  auto slip = MarkedVisit();
   QString error;
   try {
     FCut->SaveSlip(*slip, true);
@@ -594,10 +597,7 @@ TEST_F(LinkCutTest, TheNumbersOfASaveSilentAfterItsCommitAreFreedByTheServer) {
     // The stalled release ends with the proxy's links.
     FCutter.reset();
   });
-  auto slip = Visit();
-  slip->SetTotalSales(TPrice(7070, 707, 7777));
-  slip->SetTechSales(TPrice(7070, 707, 7777));
-  slip->SetCashPayment(7777);
+  auto slip = MarkedVisit();
   try {
     FCut->SaveSlip(*slip, true);
   } catch (const Exception&) {

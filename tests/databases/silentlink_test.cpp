@@ -96,59 +96,62 @@ TEST(LinkWatchTest, AWaitEndsOnlyWhenTheServerShowsItLost) {
   }
 }
 
-// Nothing is looked at between waits: a link idle for long is no lost one.
-TEST(LinkWatchTest, ALinkBetweenStatementsIsNeverLookedAt) {
+// Both ends of a local stream, closed with the test.
+struct TSocketPair {
+  int Ends[2] = {-1, -1};
+  TSocketPair() { EXPECT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, Ends), 0); }
+  ~TSocketPair() {
+    for (const int end : Ends)
+      if (end >= 0) ::close(end);
+  }
+};
+
+// A watch whose second link always sees ASeen; ALooks counts the questions.
+std::unique_ptr<TLinkWatch> CountingWatch(int AFirstCheckMs, TSessionSeen ASeen,
+                                          const std::shared_ptr<std::atomic<int>>& ALooks) {
   TLinkWatchTimes times;
-  times.FirstCheckMs = 10;
-  auto looks = std::make_shared<std::atomic<int>>(0);
-  TLinkWatch watch(
-      [looks](qulonglong, int) {
-        ++*looks;
-        return ssSilent;
+  times.FirstCheckMs = AFirstCheckMs;
+  return std::make_unique<TLinkWatch>(
+      [ALooks, ASeen](qulonglong, int) {
+        ++*ALooks;
+        return ASeen;
       },
       times);
-  int ends[2];
-  ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, ends), 0);
-  watch.Begin(ends[0], 7);
-  watch.End();
+}
+
+// Nothing is looked at between waits: a link idle for long is no lost one.
+TEST(LinkWatchTest, ALinkBetweenStatementsIsNeverLookedAt) {
+  auto looks = std::make_shared<std::atomic<int>>(0);
+  const auto watch = CountingWatch(10, ssSilent, looks);
+  TSocketPair link;
+  watch->Begin(link.Ends[0], 7);
+  watch->End();
   std::this_thread::sleep_for(std::chrono::milliseconds(700));
   EXPECT_EQ(*looks, 0);
-  EXPECT_FALSE(watch.Ended());
-  ::close(ends[0]);
-  ::close(ends[1]);
+  EXPECT_FALSE(watch->Ended());
 }
 
 // The watch thread sleeps while no call waits, and a link busy with call after call wakes it
 // seldom: its sleeps are counted, never timed.
 TEST(LinkWatchTest, TheWatchSleepsUntilACallWaits) {
-  TLinkWatchTimes times;
-  times.FirstCheckMs = 60000;
   auto looks = std::make_shared<std::atomic<int>>(0);
-  TLinkWatch watch(
-      [looks](qulonglong, int) {
-        ++*looks;
-        return ssBusy;
-      },
-      times);
-  int ends[2];
-  ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, ends), 0);
+  const auto watch = CountingWatch(60000, ssBusy, looks);
+  TSocketPair link;
   // A first wait makes sure the thread runs and sleeps.
-  watch.Begin(ends[0], 7);
-  watch.End();
+  watch->Begin(link.Ends[0], 7);
+  watch->End();
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   const quint64 idle = TLinkWatch::WakeUps();
   std::this_thread::sleep_for(std::chrono::milliseconds(1200));
   EXPECT_EQ(TLinkWatch::WakeUps(), idle) << "woken while no call waited";
   // Twenty thousand short calls, each first checked a minute after it began.
   for (int call = 0; call < 20000; ++call) {
-    watch.Begin(ends[0], 7);
-    watch.End();
+    watch->Begin(link.Ends[0], 7);
+    watch->End();
   }
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   EXPECT_LE(TLinkWatch::WakeUps() - idle, 3u);
   EXPECT_EQ(*looks, 0);
-  ::close(ends[0]);
-  ::close(ends[1]);
 }
 
 // What a vanished workstation can hold is bounded by the server: a session idle inside a

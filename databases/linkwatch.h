@@ -16,8 +16,9 @@
 //                                                   once with twice the bound
 //   the server refuses the second link (an error)   waits on, asks again later
 //
-// A busy server may take minutes over the question; a route that died refuses the next
-// connect, so only a failed connect counts as silence.
+// A busy server may take minutes over the question, while over a route that died the next
+// connect fails: so only a failed connect counts as silence.
+//
 // A wait is ended by shutting the link's socket down, so that the client library reports
 // the lost link as it would for a link the network broke; the connection then deals with
 // it as with any lost link. One thread of the process watches every connection; it sleeps

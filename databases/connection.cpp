@@ -38,6 +38,13 @@ const char* const SessionSettings =
 // check talks to its mail server between two statements.
 const char* const LockedSessionBound = "SET SESSION wait_timeout = 600";
 const char* const UnlockedSessionBound = "SET SESSION wait_timeout = DEFAULT";
+// A scope's named locks are released by the statement after its COMMIT: once a COMMIT went
+// through and its answer went silent, the session sits outside any transaction, holding
+// them. While a scope holds locks the session is ended as soon idle as inside its
+// transaction (the server's wait_timeout when lower); its release brings the bound back.
+const char* const ScopeLockedSessionBound =
+    "SET SESSION wait_timeout = LEAST(@@SESSION.wait_timeout, "
+    "IF(@@SESSION.idle_transaction_timeout > 0, @@SESSION.idle_transaction_timeout, 120))";
 // A send that makes no progress for this long meets a peer that reads nothing: the link is
 // gone. An answer has no such bound (a long statement sends nothing until it ends): the
 // link's watch checks a long wait on a second link (linkwatch.h).
@@ -132,9 +139,11 @@ bool ConnectLink(MYSQL* AHandle, const TConnectionParams& AParams, const QString
 }
 
 // The watch's question, asked on a link of its own: what the server knows of session
-// AThreadID. A failure of the client's (no link, no answer) is silence; the server's own
-// refusal (too many connections, say) tells nothing of the session.
-TSessionSeen ProbeSession(const TConnectionParams& AParams, qulonglong AThreadID) {
+// AThreadID. A link that cannot be made is silence; one made whose answer takes longer than
+// AAnswerSeconds meets a busy server (a route that died refuses the next connect); the
+// server's own refusal (too many connections, say) tells nothing of the session.
+TSessionSeen ProbeSession(const TConnectionParams& AParams, qulonglong AThreadID,
+                          int AAnswerSeconds) {
   MYSQL* handle = mysql_init(nullptr);
   if (!handle) return ssRefused;
   struct TClose {
@@ -142,20 +151,19 @@ TSessionSeen ProbeSession(const TConnectionParams& AParams, qulonglong AThreadID
     ~TClose() { mysql_close(Handle); }
   } close{handle};
   SetLinkOptions(handle, AParams);
-  // The question is small: an answer that takes longer is none.
-  const unsigned readTimeout = ConnectTimeoutSeconds;
+  const unsigned readTimeout = static_cast<unsigned>(std::max(1, AAnswerSeconds));
   mysql_options(handle, MYSQL_OPT_READ_TIMEOUT, &readTimeout);
-  const auto failure = [&] {
+  const auto failure = [&](TSessionSeen AClientFailure) {
     const unsigned code = mysql_errno(handle);
-    return code >= CR_MIN_ERROR && code <= CR_MAX_ERROR ? ssSilent : ssRefused;
+    return code >= CR_MIN_ERROR && code <= CR_MAX_ERROR ? AClientFailure : ssRefused;
   };
-  if (!ConnectLink(handle, AParams, QString())) return failure();
+  if (!ConnectLink(handle, AParams, QString())) return failure(ssSilent);
   const QByteArray ask =
       QByteArrayLiteral("SELECT COMMAND FROM information_schema.PROCESSLIST WHERE ID=") +
       QByteArray::number(AThreadID);
-  if (mysql_query(handle, ask.constData()) != 0) return failure();
+  if (mysql_query(handle, ask.constData()) != 0) return failure(ssSlow);
   TResultHandle result{mysql_store_result(handle)};
-  if (!result) return failure();
+  if (!result) return failure(ssSlow);
   MYSQL_ROW row = mysql_fetch_row(result.get());
   if (!row) return ssGone;
   return row[0] && std::strcmp(row[0], "Sleep") == 0 ? ssIdle : ssBusy;
@@ -357,8 +365,9 @@ struct TConnection::TPrepared {
 TConnection::TConnection(const TConnectionParams& AParams)
     : FParams(AParams),
       FDatabaseName(AParams.Database),
-      FWatch(std::make_unique<TLinkWatch>(
-          [AParams](qulonglong AThreadID) { return ProbeSession(AParams, AThreadID); })) {}
+      FWatch(std::make_unique<TLinkWatch>([AParams](qulonglong AThreadID, int AAnswerSeconds) {
+        return ProbeSession(AParams, AThreadID, AAnswerSeconds);
+      })) {}
 
 TConnection::~TConnection() {
   Close();
@@ -1107,6 +1116,10 @@ QString TConnection::LockReleases() const {
   QStringList releases;
   for (const QString& name : FScopeLocks)
     releases << QStringLiteral("RELEASE_LOCK(%1)").arg(QuoteSqlText(name));
+  // In the same statement as the releases, the session's own idle bound comes back.
+  if (FScopeBound)
+    return QStringLiteral("SET SESSION wait_timeout = DEFAULT, @pelok_released = CONCAT_WS(',',") +
+           releases.join(QLatin1Char(',')) + QLatin1Char(')');
   return QStringLiteral("DO ") + releases.join(QLatin1Char(','));
 }
 
@@ -1114,6 +1127,15 @@ void TConnection::HoldLock(const QString& AName) {
   std::lock_guard<std::recursive_mutex> guard(FMutex);
   // Taken inside the scope's transaction, which pins the session already.
   FScopeLocks << AName;
+  // Locks held outside the scope keep the session's longer bound.
+  if (FScopeBound || FHeldLocks > 0) return;
+  // The link is made by the transaction's start when it is not yet.
+  BeginPendingTransaction();
+  if (!FHandle || FSessionLost || !mariadb_connection(FHandle)) return;
+  FScopeBound = true;
+  // Sent as the transaction's start is: the session's bookkeeping, not one of the scope's
+  // statements.
+  Run(QString::fromLatin1(ScopeLockedSessionBound), false, nullptr);
 }
 
 void TConnection::LeaveScope(bool ACommit) {
@@ -1135,6 +1157,7 @@ void TConnection::LeaveScope(bool ACommit) {
   FScopeCommitted = false;
   if (ended || lost) {
     FScopeLocks.clear();
+    FScopeBound = false;
     // The server rolled the transaction back and released the locks with the session;
     // the link is made again by the next statement (unless locks taken outside the
     // scope were lost with it).
@@ -1150,6 +1173,7 @@ void TConnection::LeaveScope(bool ACommit) {
 void TConnection::EndScopeTransaction(bool ACommit, bool ABegun) {
   const QString releases = LockReleases();
   FScopeLocks.clear();
+  FScopeBound = false;
   if (ACommit && FHook && (ABegun || !releases.isEmpty()))
     FHook({spBeforeCommit, FSeamIndex, ABegun ? QStringLiteral("COMMIT") : releases});
   std::exception_ptr failure;

@@ -7,9 +7,11 @@
 // A link that goes silent gives up on its own: a send that makes no progress fails after a
 // minute, and a wait for an answer that lasts is checked on a second link to the server,
 // which ends it once the server shows the session idle or gone, or cannot be reached
-// (linkwatch.h); a statement the server still runs is waited for however long it takes. On
+// (linkwatch.h); a statement the server still runs, or a server too busy to answer the
+// second link soon, is waited for however long it takes. On
 // MariaDB the session bounds what a vanished workstation holds: the server ends it after
-// two minutes idle inside a transaction, and after ten idle while it holds named locks
+// two minutes idle inside a transaction or while a scope holds named locks (also after the
+// scope's COMMIT, until their release), and after ten idle while it holds named locks
 // taken outside one.
 //
 // The link is opened without multi-statements: the server runs one statement per call, so
@@ -296,6 +298,8 @@ class TConnection {
   // An inner scope ended by an exception: the outermost may not commit.
   bool FScopeFailed = false;
   QStringList FScopeLocks;
+  // The session's wait_timeout was lowered for FScopeLocks; their release restores it.
+  bool FScopeBound = false;
 
   TStatementHook FHook;
   int FSeamIndex = 0;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QMap>
+#include <QRegularExpression>
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -26,6 +27,7 @@
 #include "lib/errors.h"
 #include "lib/menus.h"
 #include "lib/slips.h"
+#include "lib/sqltext.h"
 #include "lib/stocks.h"
 #include "lib/timecards.h"
 #include "tests/support/linkcutter.h"
@@ -242,6 +244,15 @@ class LinkCutTest : public test::TStorageTest {
     return slip;
   }
 
+  // A visit whose amounts tell its rows from those of other saves.
+  static std::unique_ptr<TSlip> MarkedVisit() {
+    auto slip = Visit();
+    slip->SetTotalSales(TPrice(7070, 707, 7777));
+    slip->SetTechSales(TPrice(7070, 707, 7777));
+    slip->SetCashPayment(7777);
+    return slip;
+  }
+
   TAccount FCutAccount;
   std::unique_ptr<TLinkCutter> FCutter;
   std::unique_ptr<TPelokDatabase> FCut;  // through the proxy
@@ -452,10 +463,7 @@ TEST_F(LinkCutTest, ASilentLinkEndsTheSaveAndFreesTheShopsNumbers) {
   TClock::time_point stalledEnd;
   std::promise<void> ended;
   std::thread stalled([&] {
-    auto slip = Visit();
-    slip->SetTotalSales(TPrice(7070, 707, 7777));
-    slip->SetTechSales(TPrice(7070, 707, 7777));
-    slip->SetCashPayment(7777);
+    auto slip = MarkedVisit();
     try {
       FCut->SaveSlip(*slip, true);
     } catch (const EDatabaseError& E) {
@@ -507,6 +515,100 @@ TEST_F(LinkCutTest, ASilentLinkEndsTheSaveAndFreesTheShopsNumbers) {
     for (const QString& row : it.value())
       EXPECT_FALSE(row.contains("7777")) << it.key().toStdString() << ": " << row.toStdString();
   EXPECT_GE(Int("SELECT COUNT(*) FROM slip WHERE totalSalesWithTax=1100"), 1);
+}
+
+// The names of the named locks a statement asks for.
+QStringList LocksAskedFor(const QString& AStatement) {
+  static const QRegularExpression ask(QStringLiteral("GET_LOCK\\('([^']+)'"));
+  QStringList names;
+  for (const QRegularExpressionMatch& match : ask.globalMatch(AStatement))
+    names << match.captured(1);
+  return names;
+}
+
+// A server too busy to answer the watch's question within its first bound is no silent link:
+// a save that waits on the server meanwhile (another workstation holds the shop's slip
+// numbers for a while) is stored, without the lost-link message. The proxy holds every answer
+// to the question back longer than that bound (delayed, never dropped).
+TEST_F(LinkCutTest, ASlowAnswerToTheWatchNeverEndsASave) {
+  FCutter->DelayAnswers("PROCESSLIST", 15000);
+  const auto holder = Connect();
+  std::thread release;
+  FCut->Connection()->SetStatementHook([&](const TSeamEvent& AEvent) {
+    const QStringList locks = LocksAskedFor(AEvent.Statement);
+    if (AEvent.Point != spBeforeStatement || locks.isEmpty() || release.joinable()) return;
+    // Held for longer than the old watch took to give up (its first look after 10 s, then
+    // 10 s for the answer), shorter than the save waits for its numbers (30 s).
+    for (const QString& lock : locks) ASSERT_TRUE(holder->GetLock(lock, 5));
+    release = std::thread([&, locks] {
+      std::this_thread::sleep_for(std::chrono::seconds(24));
+      for (const QString& lock : locks) holder->ReleaseLock(lock);
+    });
+  });
+  auto slip = MarkedVisit();
+  QString error;
+  try {
+    FCut->SaveSlip(*slip, true);
+  } catch (const Exception& E) {
+    error = E.Message();
+  }
+  FCut->Connection()->SetStatementHook(nullptr);
+  ASSERT_TRUE(release.joinable()) << "the save took no number lock";
+  release.join();
+  EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+  EXPECT_GE(FCutter->DelayedStatements(), 1) << "the watch never asked";
+  EXPECT_EQ(Int("SELECT COUNT(*) FROM slip WHERE totalSalesWithTax=7777"), 1);
+}
+
+// A save whose link goes silent right after its COMMIT went through holds its number locks
+// only until the server ends the idle session, as it would inside the transaction: the
+// statement that releases them never arrives. The session's bound is shortened from two
+// minutes here so that the test need not wait that long.
+TEST_F(LinkCutTest, TheNumbersOfASaveSilentAfterItsCommitAreFreedByTheServer) {
+  using TClock = std::chrono::steady_clock;
+  FCut->ExecSQL("SET SESSION idle_transaction_timeout = 3");
+  QStringList locks;
+  FCut->Connection()->SetStatementHook([&](const TSeamEvent& AEvent) {
+    if (AEvent.Point == spBeforeStatement && AEvent.Statement.contains("GET_LOCK("))
+      locks << LocksAskedFor(AEvent.Statement);
+    // The COMMIT is answered; the statement after it never reaches the server.
+    if (AEvent.Point == spBeforeCommit && AEvent.Statement == "COMMIT")
+      FCutter->CutAt(2, TLinkCutter::cpSilence);
+  });
+  const auto held = [&] {
+    int count = 0;
+    for (const QString& lock : locks)
+      if (!FDatabase->GetValue("SELECT IS_USED_LOCK(" + QuoteSqlText(lock) + ")").isNull()) ++count;
+    return count;
+  };
+  // Watched from a thread of its own: the save reports its cash to the main thread.
+  bool cut = false;
+  int stillHeld = -1;
+  std::thread watcher([&] {
+    const TClock::time_point start = TClock::now();
+    while (!FCutter->Cut() && TClock::now() - start < std::chrono::seconds(60))
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    cut = FCutter->Cut();
+    // Well past the session's bound of 3 s, far short of the server's own wait_timeout.
+    const TClock::time_point since = TClock::now();
+    while (cut && held() > 0 && TClock::now() - since < std::chrono::seconds(30))
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    stillHeld = held();
+    // The stalled release ends with the proxy's links.
+    FCutter.reset();
+  });
+  auto slip = MarkedVisit();
+  try {
+    FCut->SaveSlip(*slip, true);
+  } catch (const Exception&) {
+    // The release's answer is lost with the link; the save was committed before.
+  }
+  watcher.join();
+  FCut->Connection()->SetStatementHook(nullptr);
+  ASSERT_TRUE(cut) << "the save never committed";
+  ASSERT_FALSE(locks.isEmpty()) << "the save took no number lock";
+  EXPECT_EQ(stillHeld, 0) << "the number locks outlived the session's idle bound";
+  EXPECT_EQ(Int("SELECT COUNT(*) FROM slip WHERE totalSalesWithTax=7777"), 1);
 }
 
 // A statement the server works on for longer than the watch waits before it looks (a total

@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace pelok::test {
@@ -100,6 +101,39 @@ QStringList TLinkCutter::Statements() {
   return FStatements;
 }
 
+void TLinkCutter::DelayAnswers(const QByteArray& AMarker, int AMilliseconds) {
+  std::lock_guard<std::mutex> guard(FMutex);
+  FDelayMarker = AMarker;
+  FDelayMs = AMilliseconds;
+}
+
+int TLinkCutter::DelayedStatements() {
+  std::lock_guard<std::mutex> guard(FMutex);
+  return FDelayedStatements;
+}
+
+int TLinkCutter::PassHeld() {
+  const auto now = std::chrono::steady_clock::now();
+  int next = -1;
+  for (TSession& session : FSessions) {
+    while (!session.Held.empty() && session.Held.front().first <= now) {
+      const QByteArray bytes = session.Held.front().second;
+      session.Held.pop_front();
+      if (!WriteAll(session.Client, bytes.constData(), bytes.size())) {
+        session.Held.clear();
+        Close(session);
+      }
+    }
+    if (!session.Held.empty()) {
+      const auto wait =
+          std::chrono::ceil<std::chrono::milliseconds>(session.Held.front().first - now);
+      next = next < 0 ? static_cast<int>(wait.count())
+                      : std::min(next, static_cast<int>(wait.count()));
+    }
+  }
+  return next;
+}
+
 void TLinkCutter::Close(TSession& ASession) {
   for (int* socket : {&ASession.Client, &ASession.Server})
     if (*socket >= 0) {
@@ -153,6 +187,10 @@ bool TLinkCutter::FromClient(TSession& ASession) {
       std::lock_guard<std::mutex> guard(FMutex);
       const QString text =
           packet[4] == QueryCommand ? QString::fromUtf8(packet.mid(5)) : QStringLiteral("<bound>");
+      if (!FDelayMarker.isEmpty() && packet[4] == QueryCommand && packet.contains(FDelayMarker)) {
+        ASession.Delayed = true;
+        ++FDelayedStatements;
+      }
       if (FArmedIndex > 0) FStatements << text;
       if (FArmedIndex > 0 && ++FCounted == FArmedIndex) {
         FArmedIndex = 0;
@@ -197,6 +235,13 @@ bool TLinkCutter::FromServer(TSession& ASession) {
   }
   // The server ran the statement and answers: the answer is lost with the link.
   if (read <= 0 || ASession.CutOnAnswer) return false;
+  if (ASession.Delayed) {
+    std::lock_guard<std::mutex> guard(FMutex);
+    ASession.Held.emplace_back(
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(FDelayMs),
+        QByteArray(buffer, read));
+    return true;
+  }
   return WriteAll(ASession.Client, buffer, read);
 }
 
@@ -207,7 +252,7 @@ void TLinkCutter::Loop() {
       polled.push_back({session.Client, POLLIN, 0});
       polled.push_back({session.Server, POLLIN, 0});
     }
-    if (::poll(polled.data(), polled.size(), -1) < 0) {
+    if (::poll(polled.data(), polled.size(), PassHeld()) < 0) {
       if (errno == EINTR) continue;
       return;
     }

@@ -6,13 +6,16 @@
 // (the answer never reaches the client); or it answers that statement with an error itself; or
 // it goes silent there, as a route that swallows the traffic: from that statement on nothing
 // is forwarded either way on any link through it, also on links made later, and nothing is
-// closed (the server's side of a link stays open until the proxy ends). Each proxy serves one
-// test; every connection that goes through it is counted together.
+// closed (the server's side of a link stays open until the proxy ends). It can also hold the
+// answers of chosen statements back for a while, as a server too busy to answer them soon.
+// Each proxy serves one test; every connection that goes through it is counted together.
 
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <atomic>
+#include <chrono>
+#include <deque>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -47,6 +50,11 @@ class TLinkCutter {
   QString CutStatement();
   // The statements counted since CutAt, in order (as CutStatement names them).
   QStringList Statements();
+  // From now on, on every link whose client sends a text statement holding AMarker, all
+  // that the server sends from then on reaches the client AMilliseconds late (delayed, never
+  // dropped). The number of such statements seen so far.
+  void DelayAnswers(const QByteArray& AMarker, int AMilliseconds);
+  int DelayedStatements();
 
  private:
   struct TSession {
@@ -55,6 +63,9 @@ class TLinkCutter {
     QByteArray Pending;  // from the client, up to a whole packet
     bool CutOnAnswer = false;
     bool CutOnStatement = false;
+    bool Delayed = false;
+    // The server's bytes held back on a delayed link, each with when it is passed on.
+    std::deque<std::pair<std::chrono::steady_clock::time_point, QByteArray>> Held;
   };
   void Loop();
   void Accept();
@@ -62,6 +73,8 @@ class TLinkCutter {
   bool FromClient(TSession& ASession);
   bool FromServer(TSession& ASession);
   static void Close(TSession& ASession);
+  // Passes on the held bytes that are due; the milliseconds until the next (-1: none).
+  int PassHeld();
 
   int FServerPort;
   int FListen = -1;
@@ -76,6 +89,9 @@ class TLinkCutter {
   bool FCut = false;
   QString FCutStatement;
   QStringList FStatements;
+  QByteArray FDelayMarker;
+  int FDelayMs = 0;
+  int FDelayedStatements = 0;
   std::atomic<bool> FStop{false};
   bool FSilent = false;
   std::thread FThread;

@@ -171,8 +171,7 @@ void TSyncThread::ReadMarks() {
 }
 
 void TSyncThread::ReportMarksError(const std::exception& AError) {
-  Report(sstTableError, SyncMarksTable(), ErrorText(AError), static_cast<int>(FTables.size()),
-         0);
+  Report(sstTableError, SyncMarksTable(), ErrorText(AError), static_cast<int>(FTables.size()), 0);
 }
 
 void TSyncThread::Restore() {
@@ -491,8 +490,7 @@ TSyncCounts TSyncThread::CopyTable(const QString& ATable, bool ADownload,
       if (named.contains(failure.KeyText)) continue;
       named.insert(failure.KeyText);
       kept.append(failure);
-      Report(sstTableError, ATable, failure.Text(), static_cast<int>(FTables.size()),
-             0);
+      Report(sstTableError, ATable, failure.Text(), static_cast<int>(FTables.size()), 0);
     }
     // A row refused again by the comparison after the copy counts once.
     FTableCounts.Errors = static_cast<int>(kept.size());

@@ -246,7 +246,6 @@ using TSyncTableError = std::function<void(const QString& ATable, const QString&
 // AStateFile counted were found nowhere, and the file was set right.
 QString SyncLostText(const QString& AStateFile, qint64 ALost);
 
-
 // Takes back the rows of AUpdateKey that ACentral holds with other values than ALocal, in
 // the tables of AStep still pending (done ones leave it, their rows added to it), the
 // central's copy winning whatever the stamps. A table that fails is named to AOnError and

@@ -12,13 +12,16 @@
 // group's keys where the central holds rows of the site); then the comparison as the pass
 // runs it, whole-table sums of every table on both servers at once.
 // The engine's idle pass once both sides hold the data, through TSyncThread itself.
-// The comparing pass of both directions as the tool runs it: the tool's tables with both
-// sides equal, and a table of 400,000 slip lines with 1% of the rows changed at the central,
-// each beside "mariadb-dump" of the same tables into /dev/null. A small site of a chain: the
-// site's 20 rows of a table whose central holds PELOK_BENCH_CHAIN_ROWS (1,000,000) rows of
-// other sites, one of the site's rows changed there, with the rows read on both sides, beside
-// a dump of the site's rows. The central's memory with ten tools uploading at once (sites of a
-// tenth of the rows each), per session and in all, beside ten bare copies.
+// The comparing pass of both directions as the tool runs it (TSyncThread's first pass, which
+// compares every table, from its start with its connects and its reads of both sides'
+// tables): the tool's tables with both sides equal, beside the dump pipe of the first pass;
+// and a table of 400,000 slip lines with 1% of the rows changed at the central, beside the
+// dump pipe of that table. A small site of a chain: the tool's upload pass of a table of the
+// site's 20 rows whose central holds PELOK_BENCH_CHAIN_ROWS (1,000,000) rows of other sites,
+// one of the site's rows changed there, with the rows each server read, beside the dump pipe
+// of the site's rows.
+// The central's memory with ten tools uploading at once (sites of a tenth of the rows each),
+// per session and in all, beside ten bare copies.
 //
 // To run (two private servers; a buffer pool that holds the data):
 //   export PELOK_DB_BUFFER_POOL=1G
@@ -38,6 +41,7 @@
 #include <benchmark/benchmark.h>
 #include <mysql.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -191,6 +195,30 @@ struct TSyncBenchData {
                         QString::fromLatin1(SyncBenchKey));
     setting.WriteString(QStringLiteral("Logs"), QStringLiteral("LogDir"), Folder.path());
   }
+  // A copy of the tool's settings (AName in the folder) for the central database ADatabase,
+  // the tables ATables, the actions AActions and a wait of AInterval minutes between passes.
+  QString ToolSettings(const QString& AName, const QString& ADatabase, const QStringList& ATables,
+                       int AActions, int AInterval = 60) {
+    const QString name = Folder.filePath(AName);
+    QFile::remove(name);
+    QFile::copy(SettingFile, name);
+    TLocalSetting setting(name);
+    setting.WriteString(QStringLiteral("SyncDatabase"), QStringLiteral("Database"), ADatabase);
+    setting.WriteString(QStringLiteral("SyncDatabase"), QStringLiteral("SyncTables"),
+                        ATables.join(QLatin1Char(',')));
+    setting.WriteInteger(QStringLiteral("SyncDatabase"), QStringLiteral("Actions"), AActions);
+    setting.WriteInteger(QStringLiteral("SyncDatabase"), QStringLiteral("SyncInterval"), AInterval);
+    return name;
+  }
+  // What the site, ACentral and this PC remember of the marks forgotten: each round against a
+  // central that holds the rows is a site's first pass, not a central that went back.
+  void ForgetMarks(TDatabase& ACentral) {
+    const QString forget = QStringLiteral(
+        "DELETE FROM setting WHERE companyID=0 AND shopID=0 AND section IN('SyncMark','SyncSeen')");
+    ACentral.ExecSQL(forget);
+    Local.Layer->ExecSQL(forget);
+    QFile::remove(Folder.filePath(QStringLiteral("pelok_syncstate.ini")));
+  }
   // Every table of the tool and its marks emptied at the central, and what the site and this
   // PC remember of the marks forgotten: each round is a site's first pass, not a central that
   // went back (which gives every row back and compares every table).
@@ -236,38 +264,88 @@ double CpuMs(int AWho) {
          (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000.0;
 }
 
-// The tool's first pass against an empty central database, timed from the tool's start (it
-// connects to both sides then) to the end of the pass, as its window shows it.
+// The CPU the server behind ADatabase spent so far (every thread), in milliseconds; 0 when
+// its process cannot be read (a server of another machine).
+double ServerCpuMs(TDatabase& ADatabase) {
+  QFile pidFile(ADatabase.GetValue(QStringLiteral("SELECT @@pid_file")).toString());
+  if (!pidFile.open(QIODevice::ReadOnly)) return 0;
+  QFile stat(QStringLiteral("/proc/%1/stat").arg(QString::fromLatin1(pidFile.readAll().trimmed())));
+  if (!stat.open(QIODevice::ReadOnly)) return 0;
+  // The fields after the command's closing parenthesis: utime and stime are the 12th and 13th.
+  const QByteArray text = stat.readAll();
+  const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+  return (fields.value(11).toDouble() + fields.value(12).toDouble()) * 1000.0 /
+         static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+// The sessions the server behind ADatabase opened so far.
+qint64 ServerConnects(TDatabase& ADatabase) {
+  return ADatabase.Select(QStringLiteral("SHOW GLOBAL STATUS LIKE 'Connections'"))
+      .Text(0, 1)
+      .toLongLong();
+}
+
+// Both servers' CPU and the sessions opened on them over a round, as counters: what the
+// servers did for either side, whatever the load of the machine.
+class TServerCpu {
+ public:
+  TServerCpu()
+      : FSite(ServerCpuMs(*Data().Local.Layer)),
+        FCentral(ServerCpuMs(*Data().Central)),
+        FConnects(ServerConnects(*Data().Local.Layer) + ServerConnects(*Data().Central)) {}
+  void Count(benchmark::State& AState) const {
+    AState.counters["site server cpu ms"] = ServerCpuMs(*Data().Local.Layer) - FSite;
+    AState.counters["central server cpu ms"] = ServerCpuMs(*Data().Central) - FCentral;
+    AState.counters["connects"] = static_cast<double>(ServerConnects(*Data().Local.Layer) +
+                                                      ServerConnects(*Data().Central) - FConnects);
+  }
+
+ private:
+  double FSite, FCentral;
+  qint64 FConnects;
+};
+
+// The tool on ASettings from its start (it connects to both sides then) to the end of its
+// first pass, as its window shows it; the rows it wrote, the tables that failed and its CPU
+// (every thread of this process) are counters.
+void RunToolPass(benchmark::State& AState, const QString& ASettings) {
+  AState.PauseTiming();
+  const TServerCpu servers;
+  AState.ResumeTiming();
+  const double cpu = CpuMs(RUSAGE_SELF);
+  bool ended = false;
+  int written = 0;
+  int errors = 0;
+  {
+    TSyncThread tool(ASettings, [&](TSyncThread*, TSyncStatus AStatus, const QString& AMsg,
+                                    const QString& AValue, int, int) {
+      if (AStatus == sstSyncEnd) ended = true;
+      if (AStatus == sstUploadTableEnd || AStatus == sstDownloadTableEnd) written += AValue.toInt();
+      if (AStatus == sstTableError) {
+        ++errors;
+        std::fprintf(stderr, "%s: %s\n", AMsg.toUtf8().constData(), AValue.toUtf8().constData());
+      }
+    });
+    // The reports reach this thread, which waits for them as a window's event loop does.
+    while (!ended) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    AState.PauseTiming();
+  }
+  AState.ResumeTiming();
+  AState.counters["rows"] = written;
+  AState.counters["errors"] = errors;
+  AState.counters["tool cpu ms"] = CpuMs(RUSAGE_SELF) - cpu;
+  AState.counters["load"] = LoadAverage();
+  servers.Count(AState);
+}
+
+// The tool's first pass against an empty central database.
 void BM_SyncFirstPass(benchmark::State& AState) {
   TSyncBenchData& data = Data();
   for (auto _ : AState) {
     AState.PauseTiming();
     data.EmptyAll();
     AState.ResumeTiming();
-    const double cpu = CpuMs(RUSAGE_SELF);
-    bool ended = false;
-    int written = 0;
-    int errors = 0;
-    {
-      TSyncThread tool(data.SettingFile, [&](TSyncThread*, TSyncStatus AStatus, const QString& AMsg,
-                                             const QString& AValue, int, int) {
-        if (AStatus == sstSyncEnd) ended = true;
-        if (AStatus == sstUploadTableEnd || AStatus == sstDownloadTableEnd)
-          written += AValue.toInt();
-        if (AStatus == sstTableError) {
-          ++errors;
-          std::fprintf(stderr, "%s: %s\n", AMsg.toUtf8().constData(), AValue.toUtf8().constData());
-        }
-      });
-      // The reports reach this thread, which waits for them as a window's event loop does.
-      while (!ended) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-      AState.PauseTiming();
-    }
-    AState.ResumeTiming();
-    AState.counters["rows"] = written;
-    AState.counters["errors"] = errors;
-    AState.counters["tool cpu ms"] = CpuMs(RUSAGE_SELF) - cpu;
-    AState.counters["load"] = LoadAverage();
+    RunToolPass(AState, data.SettingFile);
   }
 }
 
@@ -479,11 +557,15 @@ void BM_SyncFirstPassDumpPipe(benchmark::State& AState) {
   for (auto _ : AState) {
     AState.PauseTiming();
     data.EmptyAll();
+    const TServerCpu servers;
     AState.ResumeTiming();
     const double cpu = CpuMs(RUSAGE_CHILDREN);
     DumpPipe(data);
     AState.counters["pipe cpu ms"] = CpuMs(RUSAGE_CHILDREN) - cpu;
     AState.counters["load"] = LoadAverage();
+    AState.PauseTiming();
+    servers.Count(AState);
+    AState.ResumeTiming();
   }
 }
 
@@ -498,6 +580,8 @@ struct TSyncCompareData {
   TSyncBenchData& Base = Data();
   QString EqualName = Base.CentralName + QStringLiteral("_e");
   QString ChangedName = Base.CentralName + QStringLiteral("_d");
+  // Where the dump pipes of the comparing pass's bare side restore to.
+  QString ScratchName = Base.CentralName + QStringLiteral("_s");
   std::unique_ptr<TDatabase> Equal;
   std::unique_ptr<TDatabase> Changed;
   qint64 ChainRows = 1000000;
@@ -579,15 +663,15 @@ struct TSyncCompareData {
     CopyToCentral(EqualName, Base.Tables.join(QLatin1Char(' ')),
                   QStringLiteral("--no-create-info"));
     CopyToCentral(EqualName, QStringLiteral("sync_chain"), QString());
-    Equal->ExecSQL(
-        QStringLiteral("UPDATE sync_chain SET priceWithTax=priceWithTax+1 WHERE "
-                       "itemKey='CHAIN_1'; ANALYZE TABLE sync_chain"));
+    ChangeChain();
+    Equal->ExecSQL(QStringLiteral("ANALYZE TABLE sync_chain"));
+    // The tool's tables too, for its marks.
     Changed = CentralDatabase(ChangedName);
+    for (const TSchemaFile& file : SchemaFiles())
+      if (CompanySchemaFiles().contains(QString::fromUtf8(file.Name)))
+        Changed->ExecSQL(QString::fromUtf8(file.Text));
     CopyToCentral(ChangedName, QStringLiteral("sync_lines"), QString());
-    Changed->ExecSQL(
-        QStringLiteral("UPDATE sync_lines SET priceWithTax=priceWithTax+1, "
-                       "updateTime=updateTime+INTERVAL 1 MINUTE WHERE "
-                       "CRC32(itemKey)%100=0"));
+    ChangeLines();
     std::fprintf(
         stderr,
         "sync_lines: %lld rows at the site, %lld changed in %s; sync_chain: %lld rows, "
@@ -598,11 +682,23 @@ struct TSyncCompareData {
         ChangedName.toUtf8().constData(),
         static_cast<long long>(Equal->GetIntValue("SELECT COUNT(*) FROM sync_chain")), SiteRows);
   }
+  // 1% of the slip lines changed at the central, values and stamps.
+  void ChangeLines() {
+    Changed->ExecSQL(
+        QStringLiteral("UPDATE sync_lines SET priceWithTax=priceWithTax+1, "
+                       "updateTime=updateTime+INTERVAL 1 MINUTE WHERE CRC32(itemKey)%100=0"));
+  }
+  // One of the site's rows of the chain table changed at the central, its stamp kept.
+  void ChangeChain() {
+    Equal->ExecSQL(QStringLiteral(
+        "UPDATE sync_chain SET priceWithTax=priceWithTax+1 WHERE itemKey='CHAIN_1'"));
+  }
   ~TSyncCompareData() {
     Equal.reset();
     Changed.reset();
     Base.Central->ExecSQL(QStringLiteral("DROP DATABASE IF EXISTS ") + EqualName +
-                          QStringLiteral("; DROP DATABASE IF EXISTS ") + ChangedName);
+                          QStringLiteral("; DROP DATABASE IF EXISTS ") + ChangedName +
+                          QStringLiteral("; DROP DATABASE IF EXISTS ") + ScratchName);
   }
 };
 
@@ -611,113 +707,114 @@ TSyncCompareData& CompareData() {
   return data;
 }
 
-// The rows the server read for a connection so far.
+// The rows the server behind ADatabase read so far, for every session.
 qint64 RowsRead(TDatabase& ADatabase) {
-  return ADatabase.Select(QStringLiteral("SHOW SESSION STATUS LIKE 'Rows_read'"))
+  return ADatabase.Select(QStringLiteral("SHOW GLOBAL STATUS LIKE 'Rows_read'"))
       .Text(0, 1)
       .toLongLong();
 }
 
-// Both directions of ATables compared as the pass compares them: the tables of both sides read
-// at once, the plans of all of them, the sums of the small tables together, then each table
-// whose sums differ or that is summed in parts alone; the site's rows upward, then the other
-// sites' downward. The milliseconds of each direction go to AUpMs and ADownMs.
-qint64 CompareBoth(TDatabase& ASite, TDatabase& ACentral, const QStringList& ATables, double& AUpMs,
-                   double& ADownMs) {
-  const QString key = QString::fromLatin1(SyncBenchKey);
-  qint64 keys = 0;
-  const auto count = [&](const QList<QStringList>& AKeys) { keys += AKeys.size(); };
-  const auto direction = [&](TDatabase& ASource, TDatabase& ADestination, bool AOwn) {
-    QElapsedTimer clock;
-    clock.start();
-    const auto plans =
-        SyncPlanComparisons(ASource, SyncReadCatalog(ASource, ATables), ADestination,
-                            SyncReadCatalog(ADestination, ATables), ATables, key, AOwn);
-    const QSet<QString> equal = SyncEqualTables(ASource, ADestination, plans, ATables, key, AOwn);
-    for (const QString& table : ATables)
-      if (!equal.contains(table))
-        SyncCompareRows(ASource, ADestination, plans.value(table), key, AOwn, count);
-    return static_cast<double>(clock.nsecsElapsed()) / 1e6;
-  };
-  AUpMs = direction(ASite, ACentral, true);
-  ADownMs = direction(ACentral, ASite, false);
-  return keys;
-}
-
-// The comparing pass of both directions. Argument 0: the tool's tables, both sides equal;
-// 1: the 400,000 slip lines with 1% of the rows changed at the central.
+// The comparing pass of both directions as the tool runs it: its first pass (which compares
+// every table) from its start, with its connects and its reads of both sides' tables. Argument
+// 0: the tool's tables, both sides equal; 1: the 400,000 slip lines with 1% of the rows changed
+// at the central (the tool writes the site's copies back; the change is made again, untimed,
+// before each round).
 void BM_SyncCompare(benchmark::State& AState) {
   TSyncCompareData& data = CompareData();
   const bool changed = AState.range(0) != 0;
   TDatabase& central = changed ? *data.Changed : *data.Equal;
-  const QStringList tables = changed ? QStringList{QStringLiteral("sync_lines")} : data.Base.Tables;
+  const QString settings =
+      changed ? data.Base.ToolSettings(QStringLiteral("changed.ini"), data.ChangedName,
+                                       {QStringLiteral("sync_lines")},
+                                       SyncActionDownload | SyncActionUpload)
+              : data.Base.ToolSettings(QStringLiteral("equal.ini"), data.EqualName,
+                                       data.Base.Tables, SyncActionDownload | SyncActionUpload);
   for (auto _ : AState) {
-    double up = 0;
-    double down = 0;
-    const qint64 keys = CompareBoth(*data.Base.Local.Layer, central, tables, up, down);
-    AState.counters["keys"] = static_cast<double>(keys);
-    AState.counters["up ms"] = up;
-    AState.counters["down ms"] = down;
-    AState.counters["load"] = LoadAverage();
+    AState.PauseTiming();
+    if (changed) data.ChangeLines();
+    data.Base.ForgetMarks(central);
+    AState.ResumeTiming();
+    RunToolPass(AState, settings);
   }
 }
 
-// "mariadb-dump" into /dev/null of the site's tables (AArguments), as a reference; the
-// dump's own CPU is a counter.
-void TimeDump(benchmark::State& AState, const QStringList& AArguments) {
+// The dump pipe of ATables (with AArguments) of the site into a database of their own on the
+// central server, made anew before each round: the bare side's work, both client programs'
+// CPU a counter.
+void TimeDumpPipe(benchmark::State& AState, const QStringList& ATables,
+                  const QString& AArguments = QString()) {
   TSyncCompareData& data = CompareData();
+  AState.PauseTiming();
+  data.Base.Central->ExecSQL(
+      QStringLiteral("DROP DATABASE IF EXISTS %1; CREATE DATABASE %1 CHARACTER SET utf8mb4 "
+                     "COLLATE utf8mb4_general_ci")
+          .arg(data.ScratchName));
+  const TServerCpu servers;
+  AState.ResumeTiming();
   const double cpu = CpuMs(RUSAGE_CHILDREN);
-  QProcess dump;
-  dump.setStandardOutputFile(QStringLiteral("/dev/null"));
-  dump.start(QStringLiteral("mariadb-dump"),
-             QStringList{QStringLiteral("--defaults-file=") + data.Base.SiteOptions,
-                         QStringLiteral("--single-transaction"), data.Base.Local.Database} +
-                 AArguments);
-  dump.waitForFinished(-1);
-  if (dump.exitCode() != 0) std::fprintf(stderr, "%s\n", dump.readAllStandardError().constData());
-  AState.counters["dump cpu ms"] = CpuMs(RUSAGE_CHILDREN) - cpu;
+  data.CopyToCentral(data.ScratchName, ATables.join(QLatin1Char(' ')), AArguments);
+  AState.counters["pipe cpu ms"] = CpuMs(RUSAGE_CHILDREN) - cpu;
   AState.counters["load"] = LoadAverage();
+  AState.PauseTiming();
+  servers.Count(AState);
+  AState.ResumeTiming();
 }
 
-// The dump of the same tables as BM_SyncCompare of the same argument.
+// The bare side of BM_SyncCompare of the same argument: the 36 tables as the first pass's dump
+// pipe copies them (into the emptied central), or the slip lines into a database of their own.
 void BM_SyncCompareDump(benchmark::State& AState) {
   // The tables are made before the first round is timed.
   TSyncCompareData& data = CompareData();
-  const QStringList tables =
-      AState.range(0) ? QStringList{QStringLiteral("sync_lines")} : data.Base.Tables;
-  for (auto _ : AState) TimeDump(AState, tables);
-}
-
-// A small site of a chain: the upload direction's comparison of the chain table, the site's 20
-// rows against a central of ChainRows other rows, one of the site's rows changed there; the
-// rows the central and the site read are counters.
-void BM_SyncSmallSite(benchmark::State& AState) {
-  TSyncCompareData& data = CompareData();
-  TDatabase& site = *data.Base.Local.Layer;
-  const TSyncTable table = SyncReadTable(*data.Equal, QStringLiteral("sync_chain"));
   for (auto _ : AState) {
-    const qint64 centralBefore = RowsRead(*data.Equal);
-    const qint64 siteBefore = RowsRead(site);
-    qint64 keys = 0;
-    SyncCompareRows(site, *data.Equal, table, QString::fromLatin1(SyncBenchKey), true,
-                    [&](const QList<QStringList>& AKeys) { keys += AKeys.size(); });
+    if (AState.range(0) != 0) {
+      TimeDumpPipe(AState, {QStringLiteral("sync_lines")});
+      continue;
+    }
     AState.PauseTiming();
-    AState.counters["central rows read"] =
-        static_cast<double>(RowsRead(*data.Equal) - centralBefore);
-    AState.counters["site rows read"] = static_cast<double>(RowsRead(site) - siteBefore);
-    AState.counters["keys"] = static_cast<double>(keys);
+    data.Base.EmptyAll();
+    const TServerCpu servers;
+    AState.ResumeTiming();
+    const double cpu = CpuMs(RUSAGE_CHILDREN);
+    DumpPipe(data.Base);
+    AState.counters["pipe cpu ms"] = CpuMs(RUSAGE_CHILDREN) - cpu;
     AState.counters["load"] = LoadAverage();
+    AState.PauseTiming();
+    servers.Count(AState);
     AState.ResumeTiming();
   }
 }
 
-// The dump of the site's rows of the chain table.
+// A small site of a chain: the tool's upload pass (a first pass, so it compares) of the chain
+// table, the site's 20 rows against a central of ChainRows other rows, one of the site's rows
+// changed there (made again, untimed, before each round); the rows each server read are
+// counters.
+void BM_SyncSmallSite(benchmark::State& AState) {
+  TSyncCompareData& data = CompareData();
+  TDatabase& site = *data.Base.Local.Layer;
+  const QString settings = data.Base.ToolSettings(QStringLiteral("chain.ini"), data.EqualName,
+                                                  {QStringLiteral("sync_chain")}, SyncActionUpload);
+  for (auto _ : AState) {
+    AState.PauseTiming();
+    data.ChangeChain();
+    data.Base.ForgetMarks(*data.Equal);
+    const qint64 centralBefore = RowsRead(*data.Equal);
+    const qint64 siteBefore = RowsRead(site);
+    AState.ResumeTiming();
+    RunToolPass(AState, settings);
+    AState.PauseTiming();
+    AState.counters["central rows read"] =
+        static_cast<double>(RowsRead(*data.Equal) - centralBefore);
+    AState.counters["site rows read"] = static_cast<double>(RowsRead(site) - siteBefore);
+    AState.ResumeTiming();
+  }
+}
+
+// The bare side: the site's rows of the chain table through the dump pipe.
 void BM_SyncSmallSiteDump(benchmark::State& AState) {
-  CompareData();
   for (auto _ : AState)
-    TimeDump(AState,
-             {QStringLiteral("--where=updateKey='%1'").arg(QString::fromLatin1(SyncBenchKey)),
-              QStringLiteral("sync_chain")});
+    TimeDumpPipe(
+        AState, {QStringLiteral("sync_chain")},
+        QStringLiteral("--where=\"updateKey='%1'\"").arg(QString::fromLatin1(SyncBenchKey)));
 }
 
 // The engine's idle pass: TSyncThread against a central that holds the site's rows (the equal
@@ -726,15 +823,8 @@ void BM_SyncSmallSiteDump(benchmark::State& AState) {
 // compares every table, is not timed.
 void BM_SyncIdlePass(benchmark::State& AState) {
   TSyncBenchData& data = Data();
-  const QString settings = data.Folder.filePath(QStringLiteral("idle.ini"));
-  QFile::remove(settings);
-  QFile::copy(data.SettingFile, settings);
-  {
-    TLocalSetting setting(settings);
-    setting.WriteString(QStringLiteral("SyncDatabase"), QStringLiteral("Database"),
-                        CompareData().EqualName);
-    setting.WriteInteger(QStringLiteral("SyncDatabase"), QStringLiteral("SyncInterval"), 0);
-  }
+  const QString settings = data.ToolSettings(QStringLiteral("idle.ini"), CompareData().EqualName,
+                                             data.Tables, SyncActionDownload | SyncActionUpload, 0);
   int passes = 0;
   int written = 0;
   int errors = 0;

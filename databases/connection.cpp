@@ -169,6 +169,33 @@ TSessionSeen ProbeSession(const TConnectionParams& AParams, qulonglong AThreadID
   return row[0] && std::strcmp(row[0], "Sleep") == 0 ? ssIdle : ssBusy;
 }
 
+// Stops the statement that session AThreadID runs, from a link of its own: a streamed read
+// whose rows are no longer wanted then ends at the server, instead of the client library
+// reading every row left when its result is freed. By the statement's own id, so that a
+// statement that ended meanwhile takes no later one with it. Best effort: a server that
+// cannot be asked leaves the rows to be read.
+void StopStatement(const TConnectionParams& AParams, qulonglong AThreadID) {
+  MYSQL* handle = mysql_init(nullptr);
+  if (!handle) return;
+  struct TClose {
+    MYSQL* Handle;
+    ~TClose() { mysql_close(Handle); }
+  } close{handle};
+  SetLinkOptions(handle, AParams);
+  const unsigned readTimeout = ConnectTimeoutSeconds;
+  mysql_options(handle, MYSQL_OPT_READ_TIMEOUT, &readTimeout);
+  if (!ConnectLink(handle, AParams, QString())) return;
+  const QByteArray ask =
+      QByteArrayLiteral("SELECT QUERY_ID FROM information_schema.PROCESSLIST WHERE ID=") +
+      QByteArray::number(AThreadID) + QByteArrayLiteral(" AND COMMAND='Query'");
+  if (mysql_query(handle, ask.constData()) != 0) return;
+  TResultHandle result{mysql_store_result(handle)};
+  MYSQL_ROW row = result ? mysql_fetch_row(result.get()) : nullptr;
+  if (!row || !row[0]) return;
+  const QByteArray kill = QByteArrayLiteral("KILL QUERY ID ") + QByteArray(row[0]);
+  mysql_query(handle, kill.constData());
+}
+
 // A call that waits on the server, for the link's watch. Ended before any error of the call
 // is dealt with: that may close the link, whose socket the watch may shut only meanwhile.
 class TServerWait {
@@ -729,7 +756,13 @@ qint64 TConnection::QueryInBlocks(const QString& ASQL, int ABlockRows,
           ++total;
           if (++rows < ABlockRows) continue;
           wait.reset();
-          AOnRows(block);
+          try {
+            AOnRows(block);
+          } catch (...) {
+            // The rows left are not wanted: the server stops sending them.
+            StopStatement(FParams, mysql_thread_id(FHandle));
+            throw;
+          }
           block = TQueryResult(columns);
           block.Reserve(cells);
           rows = 0;

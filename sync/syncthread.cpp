@@ -519,28 +519,42 @@ TSyncCounts TSyncThread::CopyTable(const QString& ATable, bool ADownload,
                                : own.first().second;
       from = FPassClock.UploadFrom(ATable, newest);
     }
-    // What a write of the site's rows means for the other sites: rows in the order of their
-    // stamps from the central's newest less the margin are found by their stamps; others
-    // (found by key, or older) raise the site's late mark.
     // A first copy: the destination holds no row of those the direction copies, so the
     // read starts from the beginning and the writes need not read the destination first.
     const bool fresh = ADownload ? stamps.isEmpty() : from == 0;
-    const auto write = [&](const TQueryResult& ARows, bool AOrdered) {
-      const TSyncCounts counts =
-          SyncWriteRows(destination, target, ARows, failures, srSiteOwns, fresh && AOrdered);
-      FTableCounts += counts;
-      if (ADownload || counts.Written() == 0) return;
+    // A block written, here or on the pipe's writing thread: it touches the destination and
+    // what it is given, nothing of the engine's.
+    const auto writeBlock = [&](const TQueryResult& ARows, bool AOrdered, TSyncWritten& AResult) {
+      AResult.Counts = SyncWriteRows(destination, target, ARows, AResult.Failures, srSiteOwns,
+                                     fresh && AOrdered);
+      if (ADownload || AResult.Counts.Written() == 0) return;
       const int column = ARows.FieldIndex(QStringLiteral("updateTime"));
-      TDateTime oldest = 0;
       for (int row = 0; row < ARows.RecordCount(); ++row)
         if (!ARows.IsNull(row, column)) {
           const TDateTime stamp = ARows.DateTime(row, column);
-          oldest = oldest == 0 ? stamp : std::min(oldest, stamp);
+          AResult.Oldest = AResult.Oldest == 0 ? stamp : std::min(AResult.Oldest, stamp);
         }
-      FMarks->UploadWrote(oldest, AOrdered, newest);
+    };
+    // What a block wrote, folded in on this thread. What a write of the site's rows means for
+    // the other sites: rows in the order of their stamps from the central's newest less the
+    // margin are found by their stamps; others (found by key, or older) raise the site's late
+    // mark.
+    const auto fold = [&](const TSyncWritten& AWritten, bool AOrdered) {
+      FTableCounts += AWritten.Counts;
+      failures += AWritten.Failures;
+      if (ADownload || AWritten.Counts.Written() == 0) return;
+      FMarks->UploadWrote(AWritten.Oldest, AOrdered, newest);
     };
     const auto byKeys = [&](const QList<QStringList>& AKeys) {
-      write(SyncReadKeyedRows(source, target, FUpdateKey, !ADownload, AKeys), false);
+      TSyncWritten written;
+      try {
+        writeBlock(SyncReadKeyedRows(source, target, FUpdateKey, !ADownload, AKeys), false,
+                   written);
+      } catch (...) {
+        fold(written, false);
+        throw;
+      }
+      fold(written, false);
     };
     const QList<TSyncFailure> before = FFailures.value(tableKey);
     if (!before.isEmpty()) {
@@ -549,7 +563,6 @@ TSyncCounts TSyncThread::CopyTable(const QString& ATable, bool ADownload,
       byKeys(keys);
     }
     retried = true;
-    const auto ordered = [&](const TQueryResult& ARows) { write(ARows, true); };
     const qint64 copyStart = FClock.elapsed();
     bool whole = false;
     if (!AChanges || AChanges->Changed.contains(ATable)) {
@@ -559,7 +572,10 @@ TSyncCounts TSyncThread::CopyTable(const QString& ATable, bool ADownload,
             return ADownload ? SyncReadSiteRows(source, target, FUpdateKey, stamps, AOnRows)
                              : SyncReadOwnRows(source, target, FUpdateKey, from, AOnRows);
           },
-          ordered);
+          [&](const TQueryResult& ARows, TSyncWritten& AWritten) {
+            writeBlock(ARows, true, AWritten);
+          },
+          [&](const TSyncWritten& AWritten) { fold(AWritten, true); });
       whole = fresh;
     }
     // A table copied whole from the beginning counts as compared as the copy began: the

@@ -17,10 +17,11 @@ struct TSyncPipeStopped {};
 }  // namespace
 
 qint64 SyncPipe(const std::function<qint64(const TSyncRowsEvent&)>& ARead,
-                const TSyncRowsEvent& AWrite, int ADepth) {
+                const TSyncBlockWrite& AWrite, const TSyncWrittenEvent& AFold, int ADepth) {
   std::mutex lock;
   std::condition_variable changed;
   std::deque<TQueryResult> blocks;
+  std::deque<TSyncWritten> written;
   bool readEnded = false;
   std::exception_ptr writeError;
   std::thread writer([&] {
@@ -34,10 +35,14 @@ qint64 SyncPipe(const std::function<qint64(const TSyncRowsEvent&)>& ARead,
         blocks.pop_front();
       }
       changed.notify_all();
+      TSyncWritten result;
       try {
-        AWrite(block);
+        AWrite(block, result);
+        std::lock_guard<std::mutex> guard(lock);
+        written.push_back(std::move(result));
       } catch (...) {
         std::lock_guard<std::mutex> guard(lock);
+        written.push_back(std::move(result));
         writeError = std::current_exception();
         blocks.clear();
         changed.notify_all();
@@ -45,6 +50,16 @@ qint64 SyncPipe(const std::function<qint64(const TSyncRowsEvent&)>& ARead,
       }
     }
   });
+  // What the writer handed back so far, folded in on this thread, outside the lock.
+  const auto fold = [&](std::unique_lock<std::mutex>& AGuard) {
+    while (!written.empty()) {
+      const TSyncWritten result = std::move(written.front());
+      written.pop_front();
+      AGuard.unlock();
+      AFold(result);
+      AGuard.lock();
+    }
+  };
   qint64 rows = 0;
   std::exception_ptr readError;
   try {
@@ -53,6 +68,7 @@ qint64 SyncPipe(const std::function<qint64(const TSyncRowsEvent&)>& ARead,
       changed.wait(guard, [&] {
         return writeError || static_cast<int>(blocks.size()) < std::max(1, ADepth);
       });
+      fold(guard);
       if (writeError) throw TSyncPipeStopped();
       blocks.push_back(ARows);
       changed.notify_all();
@@ -67,6 +83,10 @@ qint64 SyncPipe(const std::function<qint64(const TSyncRowsEvent&)>& ARead,
   }
   changed.notify_all();
   writer.join();
+  {
+    std::unique_lock<std::mutex> guard(lock);
+    fold(guard);
+  }
   if (writeError) std::rethrow_exception(writeError);
   if (readError) std::rethrow_exception(readError);
   return rows;

@@ -9,12 +9,27 @@
 
 namespace pelok {
 
-// Runs ARead with a handler that hands each block it reads to AWrite on the writing thread;
-// at most ADepth blocks wait to be written. The result of ARead (its number of rows). When
-// a write fails, the read stops at its next block and the write's error is raised once the
-// writer has ended; when the read fails, the blocks read before are written first and the
-// read's error is raised then.
+// What the writing thread made of one block: the rows counted, the rows the destination
+// refused, and the oldest updateTime of the block's rows (0: none, or not asked).
+struct TSyncWritten {
+  TSyncCounts Counts;
+  QList<TSyncFailure> Failures;
+  TDateTime Oldest = 0;
+};
+// Writes one block and fills in what it made of it, also as far as it came when it raises.
+using TSyncBlockWrite = std::function<void(const TQueryResult&, TSyncWritten&)>;
+using TSyncWrittenEvent = std::function<void(const TSyncWritten&)>;
+
+// Runs ARead (on the calling thread) with a handler that hands each block it reads to the
+// writing thread. AWrite runs there and nowhere else: it may touch the destination's
+// connection and its own arguments, never the caller's state. What it hands back goes to
+// AFold on the calling thread, in the order written (a block whose write failed too): while
+// the read waits to hand over a block, and for the rest once the writer ended. At most ADepth
+// blocks wait to be written. The result of ARead (its number of rows). When a write fails,
+// the read stops at its next block (the source's statement is stopped, not read to its end)
+// and the write's error is raised once the writer has ended; when the read fails, the blocks
+// read before are written first and the read's error is raised then.
 qint64 SyncPipe(const std::function<qint64(const TSyncRowsEvent&)>& ARead,
-                const TSyncRowsEvent& AWrite, int ADepth = 2);
+                const TSyncBlockWrite& AWrite, const TSyncWrittenEvent& AFold, int ADepth = 2);
 
 }  // namespace pelok

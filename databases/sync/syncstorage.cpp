@@ -777,73 +777,81 @@ QSet<QString> SyncEqualTables(TDatabase& ASource, TDatabase& ADestination,
   return result;
 }
 
-qint64 SyncCompareRows(TDatabase& ASource, TDatabase& ADestination, const TSyncComparePlan& APlan,
-                       const QString& AUpdateKey, bool AOwn,
-                       const std::function<void(const QList<QStringList>&)>& ADifferent,
-                       TSyncRule ARule) {
-  const TSyncTable& ATable = APlan.Destination;
-  SyncCheckTable(ATable.Name);
-  const int keys = static_cast<int>(ATable.Key.size());
-  QStringList quotedKey;
-  for (const QString& column : ATable.Key) quotedKey << SyncQuoted(column);
-  const QString keyList = quotedKey.join(QLatin1Char(','));
-  const QString hash = SyncRowHash(SyncCompareColumns(APlan.Source, ATable));
-  const QString owner = SyncOwnerCondition(AUpdateKey, AOwn);
-  const TSyncSide& sourceSide = APlan.SourceSide;
-  const TSyncSide& destinationSide = APlan.DestinationSide;
-  const QString sum = SyncSumColumns(APlan);
-  const QString sourceSum = sum + sourceSide.From + owner;
-  const QString destinationSum = sum + destinationSide.From + owner;
-  // The whole table first: sides that agree cost one statement each. Many rows are summed
-  // in up to SyncCompareParts ranges of the primary key at once on each side, each part
-  // beyond the first on connections of its own: a server hashes the rows of one statement
-  // one after the other. The ranges are cut where the source's rows are, by the first key
-  // column; a side whose order differs finds other sums and compares by buckets below.
-  qint64 rows = 0;
-  {
+namespace {
+
+// A comparison of one planned table, step by step: the whole table's sums (in parts for
+// many rows), the buckets whose sums differ, the ranges of those buckets read at a time, and
+// the rows of a range one by one.
+class TSyncComparison {
+ public:
+  TSyncComparison(TDatabase& ASource, TDatabase& ADestination, const TSyncComparePlan& APlan,
+                  const QString& AUpdateKey, bool AOwn)
+      : FSource(ASource),
+        FDestination(ADestination),
+        FPlan(APlan),
+        FTable(APlan.Destination),
+        FOwner(SyncOwnerCondition(AUpdateKey, AOwn)) {
+    SyncCheckTable(FTable.Name);
+    for (const QString& column : FTable.Key) FQuotedKey << SyncQuoted(column);
+    FKeyList = FQuotedKey.join(QLatin1Char(','));
+    const QString sum = SyncSumColumns(APlan);
+    FSourceSum = sum + APlan.SourceSide.From + FOwner;
+    FDestinationSum = sum + APlan.DestinationSide.From + FOwner;
+  }
+
+  // The source's rows of the owner when the sides' sums differ for the whole table, else 0.
+  // Many rows are summed in up to SyncCompareParts ranges of the primary key at once on each
+  // side, each part beyond the first on connections of its own: a server hashes the rows of
+  // one statement one after the other. The ranges are cut where the source's rows are, by the
+  // first key column; a side whose order differs finds other sums and compares by buckets.
+  qint64 DifferingRows() {
     QStringList splits;
-    if (std::max(sourceSide.Rows, destinationSide.Rows) >= SyncComparePartsRows &&
-        !sourceSide.Indexed)
-      splits = SyncKeySplits(ASource, ATable.Name, owner, quotedKey.first(), sourceSide.Rows,
+    const QString& first = FQuotedKey.first();
+    if (std::max(FPlan.SourceSide.Rows, FPlan.DestinationSide.Rows) >= SyncComparePartsRows &&
+        !FPlan.SourceSide.Indexed)
+      splits = SyncKeySplits(FSource, FTable.Name, FOwner, first, FPlan.SourceSide.Rows,
                              SyncCompareParts);
-    const TSyncLinks links = SyncOtherLinks(ASource, ADestination, splits.size());
+    const TSyncLinks links = SyncOtherLinks(FSource, FDestination, splits.size());
     splits = splits.mid(0, static_cast<qsizetype>(links.size()));
     const int count = static_cast<int>(links.size()) + 1;
     const auto part = [&](const QString& ASum, int APart) {
       QString sql = QStringLiteral("SELECT 0") + ASum;
       if (APart > 0)
-        sql += QStringLiteral(" AND ") + quotedKey.first() + QStringLiteral(">=") +
+        sql += QStringLiteral(" AND ") + first + QStringLiteral(">=") +
                QuoteSqlText(splits[APart - 1]);
       if (APart < count - 1)
-        sql += QStringLiteral(" AND ") + quotedKey.first() + QLatin1Char('<') +
-               QuoteSqlText(splits[APart]);
+        sql += QStringLiteral(" AND ") + first + QLatin1Char('<') + QuoteSqlText(splits[APart]);
       return sql;
     };
     QList<QPair<QString, QString>> statements;
     for (int i = 0; i < count; ++i)
-      statements.append({part(sourceSum, i), part(destinationSum, i)});
+      statements.append({part(FSourceSum, i), part(FDestinationSum, i)});
     bool equal = true;
+    qint64 rows = 0;
     for (const auto& [source, destination] :
-         SyncSelectParts(ASource, ADestination, links, statements)) {
+         SyncSelectParts(FSource, FDestination, links, statements)) {
       equal = equal && source.Text(0, 1) == destination.Text(0, 1) &&
               source.Text(0, 2) == destination.Text(0, 2);
       rows += source.Text(0, 1).toLongLong();
     }
-    if (equal || rows == 0) return 0;
+    return equal ? 0 : rows;
   }
-  // Then the sums of the buckets of about SyncCompareBucketRows rows, all with one statement
-  // on each side; only the rows of the buckets whose sums differ are compared one by one.
-  // Buckets the source has no rows in hold nothing to copy.
-  const qint64 buckets = std::max<qint64>(1, rows / SyncCompareBucketRows);
-  const QString bucket = SyncBucket(quotedKey, buckets);
-  QList<QPair<QString, qint64>> differing;  // the bucket, the source's rows in it
-  if (buckets == 1) {
-    differing.append({QString(), rows});
-  } else {
+
+  // The buckets of about SyncCompareBucketRows rows (of ARows) whose sums differ, each with
+  // the source's rows in it, all summed with one statement on each side; buckets the source
+  // has no rows in hold nothing to copy. A single bucket (an empty name) for few rows.
+  QList<QPair<QString, qint64>> DifferingBuckets(qint64 ARows) {
+    FBuckets = std::max<qint64>(1, ARows / SyncCompareBucketRows);
+    FBucket = SyncBucket(FQuotedKey, FBuckets);
+    QList<QPair<QString, qint64>> result;
+    if (FBuckets == 1) {
+      result.append({QString(), ARows});
+      return result;
+    }
     const QString group = QStringLiteral(" GROUP BY 1");
     const auto [source, destination] =
-        SyncSelectBoth(ASource, QStringLiteral("SELECT ") + bucket + sourceSum + group,
-                       ADestination, QStringLiteral("SELECT ") + bucket + destinationSum + group);
+        SyncSelectBoth(FSource, QStringLiteral("SELECT ") + FBucket + FSourceSum + group,
+                       FDestination, QStringLiteral("SELECT ") + FBucket + FDestinationSum + group);
     QHash<QString, QPair<QString, QString>> there;
     there.reserve(destination.RecordCount());
     for (int row = 0; row < destination.RecordCount(); ++row)
@@ -852,53 +860,65 @@ qint64 SyncCompareRows(TDatabase& ASource, TDatabase& ADestination, const TSyncC
       const auto found = there.constFind(source.Text(row, 0));
       if (found == there.constEnd() || found->first != source.Text(row, 1) ||
           found->second != source.Text(row, 2))
-        differing.append({source.Text(row, 0), source.Text(row, 1).toLongLong()});
+        result.append({source.Text(row, 0), source.Text(row, 1).toLongLong()});
     }
+    return result;
   }
-  // The buckets that differ are read in groups of about SyncCompareRangeRows rows.
-  QStringList ranges;
-  for (qsizetype first = 0; first < differing.size();) {
-    QStringList chosen;
-    qint64 chosenRows = 0;
-    for (; first < differing.size() &&
-           (chosen.isEmpty() || chosenRows + differing[first].second <= SyncCompareRangeRows);
-         ++first) {
-      chosen << differing[first].first;
-      chosenRows += differing[first].second;
+
+  // The conditions that read ABuckets (of DifferingBuckets) in groups of about
+  // SyncCompareRangeRows rows.
+  QStringList Ranges(const QList<QPair<QString, qint64>>& ABuckets) const {
+    QStringList result;
+    for (qsizetype first = 0; first < ABuckets.size();) {
+      QStringList chosen;
+      qint64 chosenRows = 0;
+      for (; first < ABuckets.size() &&
+             (chosen.isEmpty() || chosenRows + ABuckets[first].second <= SyncCompareRangeRows);
+           ++first) {
+        chosen << ABuckets[first].first;
+        chosenRows += ABuckets[first].second;
+      }
+      result << (FBuckets == 1 ? QString()
+                               : QStringLiteral(" AND ") + FBucket + QStringLiteral(" IN(") +
+                                     chosen.join(QLatin1Char(',')) + QLatin1Char(')'));
     }
-    ranges << (buckets == 1 ? QString()
-                            : QStringLiteral(" AND ") + bucket + QStringLiteral(" IN(") +
-                                  chosen.join(QLatin1Char(',')) + QLatin1Char(')'));
+    return result;
   }
-  const auto keyOf = [&](const TQueryResult& ARows, int ARow) {
-    QStringList values;
-    for (int i = 0; i < keys; ++i) values << SyncCellText(ARows, ARow, i);
-    return values;
-  };
-  const QString rowSelect = QStringLiteral("SELECT ") + keyList + QLatin1Char(',') + hash +
-                            QStringLiteral(",updateTime,updateKey");
-  struct TPresent {
-    QString Hash, Time, Site;
-  };
-  const auto addPresent = [&](QHash<QString, TPresent>& AFound, const TQueryResult& APresent) {
-    for (int row = 0; row < APresent.RecordCount(); ++row)
-      AFound.insert(
-          KeyIndex(keyOf(APresent, row)),
-          {SyncCellText(APresent, row, keys),
-           APresent.IsNull(row, keys + 1) ? QString() : SyncCellText(APresent, row, keys + 1),
-           SyncCellText(APresent, row, keys + 2)});
-  };
-  qint64 total = 0;
-  for (const QString& range : ranges) {
-    // The owner's rows of the range on both sides; then the destination's rows of the keys
-    // it holds of no such row, by key: a newer write of another site there is kept.
-    const auto [wanted, present] = SyncSelectBoth(
-        ASource,
-        rowSelect + sourceSide.From + owner + range + QStringLiteral(" ORDER BY ") + keyList,
-        ADestination, rowSelect + destinationSide.From + owner + range);
+
+  // The owner's rows of ARange on both sides one by one; then the destination's rows of the
+  // keys it holds of no such row, by key: a newer write of another site there is kept. The
+  // keys to copy go to ADifferent, up to SyncBlockRows at a time; their number.
+  qint64 CompareRange(const QString& ARange,
+                      const std::function<void(const QList<QStringList>&)>& ADifferent,
+                      TSyncRule ARule) const {
+    const int keys = static_cast<int>(FTable.Key.size());
+    const QString rowSelect = QStringLiteral("SELECT ") + FKeyList + QLatin1Char(',') +
+                              SyncRowHash(SyncCompareColumns(FPlan.Source, FTable)) +
+                              QStringLiteral(",updateTime,updateKey");
+    const auto keyOf = [&](const TQueryResult& ARows, int ARow) {
+      QStringList values;
+      for (int i = 0; i < keys; ++i) values << SyncCellText(ARows, ARow, i);
+      return values;
+    };
+    struct TPresent {
+      QString Hash, Time, Site;
+    };
     QHash<QString, TPresent> found;
+    const auto addPresent = [&](const TQueryResult& APresent) {
+      for (int row = 0; row < APresent.RecordCount(); ++row)
+        found.insert(
+            KeyIndex(keyOf(APresent, row)),
+            {SyncCellText(APresent, row, keys),
+             APresent.IsNull(row, keys + 1) ? QString() : SyncCellText(APresent, row, keys + 1),
+             SyncCellText(APresent, row, keys + 2)});
+    };
+    const auto [wanted, present] =
+        SyncSelectBoth(FSource,
+                       rowSelect + FPlan.SourceSide.From + FOwner + ARange +
+                           QStringLiteral(" ORDER BY ") + FKeyList,
+                       FDestination, rowSelect + FPlan.DestinationSide.From + FOwner + ARange);
     found.reserve(present.RecordCount());
-    addPresent(found, present);
+    addPresent(present);
     QList<QStringList> absent;
     for (int row = 0; row < wanted.RecordCount(); ++row) {
       const QStringList key = keyOf(wanted, row);
@@ -907,11 +927,12 @@ qint64 SyncCompareRows(TDatabase& ASource, TDatabase& ADestination, const TSyncC
     for (qsizetype first = 0; first < absent.size(); first += SyncGroupRows) {
       QStringList conditions;
       for (const QStringList& key : absent.mid(first, SyncGroupRows))
-        conditions << SyncKeyCondition(ATable, key);
-      addPresent(found, ADestination.Select(rowSelect + QStringLiteral(" FROM ") +
-                                            SyncTableSql(ATable.Name) + QStringLiteral(" WHERE ") +
-                                            conditions.join(QStringLiteral(" OR "))));
+        conditions << SyncKeyCondition(FTable, key);
+      addPresent(FDestination.Select(rowSelect + QStringLiteral(" FROM ") +
+                                     SyncTableSql(FTable.Name) + QStringLiteral(" WHERE ") +
+                                     conditions.join(QStringLiteral(" OR "))));
     }
+    qint64 total = 0;
     QList<QStringList> different;
     const auto handOver = [&]() {
       if (different.isEmpty()) return;
@@ -930,7 +951,37 @@ qint64 SyncCompareRows(TDatabase& ASource, TDatabase& ADestination, const TSyncC
       if (different.size() >= SyncBlockRows) handOver();
     }
     handOver();
+    return total;
   }
+
+ private:
+  TDatabase& FSource;
+  TDatabase& FDestination;
+  const TSyncComparePlan& FPlan;
+  const TSyncTable& FTable;
+  const QString FOwner;
+  QStringList FQuotedKey;
+  QString FKeyList;
+  QString FSourceSum;
+  QString FDestinationSum;
+  // Set by DifferingBuckets: the number of buckets and a row's bucket.
+  qint64 FBuckets = 1;
+  QString FBucket;
+};
+
+}  // namespace
+
+qint64 SyncCompareRows(TDatabase& ASource, TDatabase& ADestination, const TSyncComparePlan& APlan,
+                       const QString& AUpdateKey, bool AOwn,
+                       const std::function<void(const QList<QStringList>&)>& ADifferent,
+                       TSyncRule ARule) {
+  TSyncComparison comparison(ASource, ADestination, APlan, AUpdateKey, AOwn);
+  // The whole table first: sides that agree cost one statement each.
+  const qint64 rows = comparison.DifferingRows();
+  if (rows == 0) return 0;
+  qint64 total = 0;
+  for (const QString& range : comparison.Ranges(comparison.DifferingBuckets(rows)))
+    total += comparison.CompareRange(range, ADifferent, ARule);
   return total;
 }
 

@@ -4,6 +4,7 @@
 #include "databases/sync/syncstorage.h"
 
 #include <QByteArray>
+#include <thread>
 
 #include "databases/connection.h"
 #include "databases/database.h"
@@ -178,9 +179,10 @@ TEST_F(SyncStorageTest, AFirstCopyCountsAndWritesAsTheCopyThatReadsFirst) {
   EXPECT_TRUE(written.startsWith(QStringLiteral("1|o|1|1_2|2024-06-01 00:00:00;2|n|2.5|1_1|")));
 }
 
-// The copy reads and writes at once: the writer gets every block in the order read; a write
-// that fails stops the read, the blocks before it stay written and its error is raised; so
-// is the error of a read.
+// The copy reads and writes at once: the writer gets every block in the order read, on a
+// thread of its own, and what it hands back is folded in on the reading thread, in order; a
+// write that fails stops the read, the blocks before it stay written and folded in (and so
+// does what the failed one wrote), and its error is raised; so is the error of a read.
 TEST_F(SyncStorageTest, ACopyThatReadsAndWritesAtOnceKeepsTheOrderAndStopsAtAnError) {
   const QString sql = QStringLiteral("SELECT seq FROM seq_1_to_1000");
   const auto read = [&](const QString& ASql) {
@@ -188,30 +190,83 @@ TEST_F(SyncStorageTest, ACopyThatReadsAndWritesAtOnceKeepsTheOrderAndStopsAtAnEr
       return FDatabase->SelectInBlocks(ASql, 10, AOnRows);
     };
   };
+  const std::thread::id reader = std::this_thread::get_id();
+  bool writerApart = true;
+  bool foldHere = true;
   QStringList seen;
-  const auto keep = [&](const TQueryResult& ARows) {
+  // Each block's first row goes back as a failure's key, and its row count as inserted.
+  const auto keep = [&](const TQueryResult& ARows, TSyncWritten& AWritten) {
+    writerApart = writerApart && std::this_thread::get_id() != reader;
     for (int row = 0; row < ARows.RecordCount(); ++row) seen << ARows.Text(row, 0);
+    AWritten.Counts.Inserted = ARows.RecordCount();
+    if (ARows.RecordCount() > 0) AWritten.Failures.append({{}, ARows.Text(0, 0), QString()});
   };
-  EXPECT_EQ(SyncPipe(read(sql), keep), 1000);
+  QStringList folded;
+  int inserted = 0;
+  const auto fold = [&](const TSyncWritten& AWritten) {
+    foldHere = foldHere && std::this_thread::get_id() == reader;
+    inserted += AWritten.Counts.Inserted;
+    for (const TSyncFailure& failure : AWritten.Failures) folded << failure.KeyText;
+  };
+  EXPECT_EQ(SyncPipe(read(sql), keep, fold), 1000);
   QStringList all;
+  QStringList firsts;
   for (int i = 1; i <= 1000; ++i) all << QString::number(i);
+  for (int i = 1; i <= 1000; i += 10) firsts << QString::number(i);
   EXPECT_EQ(seen, all);
+  EXPECT_EQ(folded, firsts);
+  EXPECT_EQ(inserted, 1000);
+  EXPECT_TRUE(writerApart);
+  EXPECT_TRUE(foldHere);
 
   seen.clear();
+  folded.clear();
+  inserted = 0;
   int blocks = 0;
-  EXPECT_THROW(SyncPipe(read(sql),
-                        [&](const TQueryResult& ARows) {
-                          if (++blocks == 5) throw Exception(QStringLiteral("refused"));
-                          keep(ARows);
-                        }),
+  EXPECT_THROW(SyncPipe(
+                   read(sql),
+                   [&](const TQueryResult& ARows, TSyncWritten& AWritten) {
+                     if (++blocks == 5) {
+                       AWritten.Failures.append({{}, QStringLiteral("cut"), QString()});
+                       throw Exception(QStringLiteral("refused"));
+                     }
+                     keep(ARows, AWritten);
+                   },
+                   fold),
                Exception);
   EXPECT_EQ(seen, all.mid(0, 40));
   EXPECT_EQ(blocks, 5);
+  EXPECT_EQ(inserted, 40);
+  EXPECT_EQ(folded, firsts.mid(0, 4) + QStringList{QStringLiteral("cut")});
 
   seen.clear();
-  EXPECT_THROW(SyncPipe(read(QStringLiteral("SELECT no_such_column FROM seq_1_to_1000")), keep),
-               EDatabaseError);
+  EXPECT_THROW(
+      SyncPipe(read(QStringLiteral("SELECT no_such_column FROM seq_1_to_1000")), keep, fold),
+      EDatabaseError);
   EXPECT_TRUE(seen.isEmpty());
+}
+
+// A read that the copy stops (a write failed) ends at the server: the rows left are not all
+// sent to be thrown away, and the connection goes on with the next statement.
+TEST_F(SyncStorageTest, AReadTheCopyStopsIsNotSentToItsEnd) {
+  const auto sent = [&] {
+    return FDatabase->Select(QStringLiteral("SHOW SESSION STATUS LIKE 'Bytes_sent'"))
+        .Text(0, 1)
+        .toLongLong();
+  };
+  // About 100 MB of rows.
+  const qint64 before = sent();
+  EXPECT_THROW(
+      SyncPipe(
+          [&](const TSyncRowsEvent& AOnRows) {
+            return FDatabase->SelectInBlocks(
+                QStringLiteral("SELECT seq,REPEAT('x',100) FROM seq_1_to_1000000"), 2000, AOnRows);
+          },
+          [](const TQueryResult&, TSyncWritten&) { throw Exception(QStringLiteral("refused")); },
+          [](const TSyncWritten&) {}),
+      Exception);
+  EXPECT_LT(sent() - before, 25 * 1000 * 1000);
+  EXPECT_EQ(FDatabase->GetIntValue(QStringLiteral("SELECT COUNT(*) FROM seq_1_to_10")), 10);
 }
 
 TEST_F(SyncStorageTest, ARowTheDestinationRefusesIsNamedTheOthersAreWrittenAndItFollowsLater) {

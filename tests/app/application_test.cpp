@@ -486,6 +486,9 @@ TEST_F(ApplicationTest, ABookingMailOnARestoredSiteWaitsUntilTheRowsAreBack) {
   WriteIni(DatabaseIni(QStringLiteral("[Network]\r\nCAFile=%1\r\n[SyncDatabase]\r\n"
                                       "Server=127.0.0.1\r\nPort=1\r\nDatabase=pelok_central\r\n")
                            .arg(test::MailServers().CAFile)));
+  // This PC saw the site's count at 5 when the central last answered; the restore takes the
+  // database's count to 3.
+  TSyncSeenCount(FDir.filePath(QStringLiteral("pelok.ini")), FFresh, QStringLiteral("12_3")).Set(5);
   TPelokApplication app(Program("pelok"), QString(), Options());
   ASSERT_TRUE(app.TimerRunning());
   const auto count = [&](int AWrites) {
@@ -494,14 +497,6 @@ TEST_F(ApplicationTest, ABookingMailOnARestoredSiteWaitsUntilTheRowsAreBack) {
                        "VALUES(0,0,'SyncMark','12_3','%1;0;0')")
             .arg(AWrites));
   };
-  // This PC saw the site's count at 5 (a save raises what it saw); the restore takes it to 3.
-  count(5);
-  TCashItem item;
-  item.SetShopID(3);
-  item.SetShopKey(QStringLiteral("12_3"));
-  item.SetDate(Date());
-  item.SetPriceValue(500);
-  ASSERT_EQ(app.Database().SaveCashItem(item), 1);
   count(3);
   TDatabase watch(ServerConnection(FFresh));
   const auto check = [&](int AChecks) {

@@ -640,8 +640,8 @@ TEST_F(SyncRestoreTest, ARestoreNothingCanMendEndsAfterTheWait) {
 }
 
 // Two companies' databases on one server: while a take-back holds site A's restore lock, the
-// other company's saves never wait for it. And the lock stays held until the rows taken back
-// inside a save's transaction are committed.
+// other company's saves never wait for it. And a save's transaction opens only after the rows
+// were taken back and committed, the lock released with their commit.
 TEST_F(SyncRestoreTest, TheRestoreLockIsTheDatabasesAndHeldUntilTheCommit) {
   Settings(QStringLiteral("cash"));
   AddSiteB();
@@ -664,12 +664,12 @@ TEST_F(SyncRestoreTest, TheRestoreLockIsTheDatabasesAndHeldUntilTheCommit) {
     return !taking.GetValue(QStringLiteral("SELECT IS_USED_LOCK('%1')").arg(lock)).isNull();
   };
   desk->Database().RunInTransaction([&] {
-    desk->Guard().BeforeSave(true);
     EXPECT_GT(desk->Guard().TakenBack(), 0);
-    EXPECT_TRUE(held());
+    EXPECT_FALSE(held());
+    // Committed before the save's transaction: another session reads them already.
+    EXPECT_EQ(Cash(*FDatabase), QStringLiteral("1:朝1,2:昼2,3:朝3,4:昼4,5:昼5,6:昼6"));
   });
   EXPECT_FALSE(held());
-  EXPECT_EQ(Cash(*FDatabase), QStringLiteral("1:朝1,2:昼2,3:朝3,4:昼4,5:昼5,6:昼6"));
 }
 
 // A PC without its state file (a new PC, a replaced disk) whose central is away at the

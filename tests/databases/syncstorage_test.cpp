@@ -4,6 +4,7 @@
 #include "databases/sync/syncstorage.h"
 
 #include <QByteArray>
+#include <mutex>
 #include <thread>
 
 #include "databases/connection.h"
@@ -382,6 +383,20 @@ TEST_F(SyncStorageTest, ComparingALargeTableFindsAChangeInEveryPart) {
                        "seq_1_to_%1; ANALYZE TABLE t")
             .arg(SyncComparePartsRows + 10000));
   const TSyncTable table = SyncReadTable(*FOther, QStringLiteral("t"));
+  // The sums the callers' own connections are sent: the first part of the cut table (bounded
+  // above only), never a part beyond it (bounded below too), which goes to a link of its own.
+  std::mutex seen;
+  int firstParts = 0;
+  int laterParts = 0;
+  for (TDatabase* database : {FDatabase.get(), FOther.get()})
+    database->Connection()->SetStatementHook([&](const TSeamEvent& AEvent) {
+      if (AEvent.Point != spBeforeStatement || !AEvent.Statement.contains("SUM(CAST(")) return;
+      std::lock_guard<std::mutex> guard(seen);
+      if (AEvent.Statement.contains(QStringLiteral("`id`>=")))
+        ++laterParts;
+      else if (AEvent.Statement.contains(QStringLiteral("`id`<")))
+        ++firstParts;
+    });
   const auto compare = [&]() {
     QStringList keys;
     SyncCompareRows(*FDatabase, *FOther, table, QStringLiteral("1_1"), true,
@@ -391,6 +406,10 @@ TEST_F(SyncStorageTest, ComparingALargeTableFindsAChangeInEveryPart) {
     return keys;
   };
   EXPECT_EQ(compare(), QStringList());
+  EXPECT_EQ(firstParts, 2);
+  EXPECT_EQ(laterParts, 0);
+  for (TDatabase* database : {FDatabase.get(), FOther.get()})
+    database->Connection()->SetStatementHook(nullptr);
   const QString last = QString::number(SyncComparePartsRows + 10000);
   for (const QString& id :
        {QStringLiteral("1"), QStringLiteral("28000"), QStringLiteral("32000"), last}) {

@@ -8,11 +8,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <cmath>
+#include <optional>
 
 #include "databases/settings/applicationsettings.h"
 #include "databases/settings/pointsettings.h"
@@ -217,27 +216,10 @@ class TReceiptSettingPage : public TSettingPage {
   void CBoxReceiptPrintContactClick() { FAddressMultiLine->setEnabled(FPrintContact->isChecked()); }
   void ButtonSelectReceiptPrinterClick() {
     const QStringList names = Printers().PrinterNames();
-    QPrinter printer;
-    const bool native = printer.outputFormat() == QPrinter::NativeFormat;
-    const QString systemPrinter = printer.printerName();
-    // The print system's file output offers the folder receipts are kept in, not the home
-    // folder. A PDF file name makes the printer a PDF one: the printer shown first is put back.
-    printer.setOutputFileName(TQtPrinters::PdfFolder() + QStringLiteral("領収証.pdf"));
     const int current = ObjectTag(FPrinter);
-    const QString shown = current >= 0 && current < names.size() ? names[current]
-                          : native                               ? systemPrinter
-                                                                 : QString();
-    if (!shown.isEmpty() && shown != TQtPrinters::PdfPrinterName()) {
-      printer.setOutputFormat(QPrinter::NativeFormat);
-      printer.setPrinterName(shown);
-    }
-    QPrintDialog dialog(&printer, Sheet()->window());
-    dialog.setObjectName(QStringLiteral("ReceiptPrintDialog"));
-    if (RunModal(dialog) != mrOk) return;
-    const QString name = printer.outputFormat() == QPrinter::PdfFormat
-                             ? TQtPrinters::PdfPrinterName()
-                             : printer.printerName();
-    ShowPrinter(name, int(names.indexOf(name)));
+    const std::optional<QString> name = ChooseReceiptPrinter(
+        Sheet()->window(), current >= 0 && current < names.size() ? names[current] : QString());
+    if (name) ShowPrinter(*name, int(names.indexOf(*name)));
   }
 
   QLineEdit* FTitle;

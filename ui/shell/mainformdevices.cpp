@@ -5,10 +5,9 @@
 #include <QLabel>
 #include <QLayout>
 #include <QMenu>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QScopeGuard>
 #include <QToolButton>
+#include <optional>
 
 #include "databases/accounts.h"
 #include "databases/inifiles.h"
@@ -258,13 +257,11 @@ void TMainForm::UpdateCardReaderButton() {
 void TMainForm::SelectReceiptPrinter() {
   const int index = FPopReceiptPrinter->data().toInt();
   Printers().SetPrinterIndex(index);
-  QPrinter printer;
-  if (index >= 0) printer.setPrinterName(Printers().PrinterNames().value(index));
-  QPrintDialog dialog(&printer, this);
-  dialog.setObjectName(QStringLiteral("PrintDialog1"));
-  if (RunModal(dialog) != mrOk) return;
+  const std::optional<QString> name =
+      ChooseReceiptPrinter(this, index >= 0 ? Printers().PrinterNames().value(index) : QString());
+  if (!name) return;
   TReceiptSettings receipt;
-  receipt.PrinterName = printer.printerName();
+  receipt.PrinterName = *name;
   if (TCustomIniFile* setting = Context().LocalSetting())
     WriteReceiptPrinterName(*setting, receipt);
   UpdateReceiptButton();

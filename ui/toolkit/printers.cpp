@@ -192,6 +192,24 @@ void TQtPrinters::JobDone() {
   ProcessLauncher().OpenDocument(kept);
 }
 
+std::optional<QString> ChooseReceiptPrinter(QWidget* AParent, const QString& AShown) {
+  QPrinter printer;
+  const bool native = printer.outputFormat() == QPrinter::NativeFormat;
+  const QString systemPrinter = printer.printerName();
+  // A PDF file name makes the printer a PDF one: the printer shown first is put back.
+  printer.setOutputFileName(TQtPrinters::PdfFolder() + QStringLiteral("領収証.pdf"));
+  const QString shown = !AShown.isEmpty() ? AShown : native ? systemPrinter : QString();
+  if (!shown.isEmpty() && shown != TQtPrinters::PdfPrinterName()) {
+    printer.setOutputFormat(QPrinter::NativeFormat);
+    printer.setPrinterName(shown);
+  }
+  QPrintDialog dialog(&printer, AParent);
+  dialog.setObjectName(QStringLiteral("ReceiptPrintDialog"));
+  if (RunModal(dialog) != mrOk) return std::nullopt;
+  return printer.outputFormat() == QPrinter::PdfFormat ? TQtPrinters::PdfPrinterName()
+                                                       : printer.printerName();
+}
+
 TPrinters& Printers() {
   if (GInstalled) return *GInstalled;
   static TQtPrinters instance;

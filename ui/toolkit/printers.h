@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
 
 class QPrinter;
 class QWidget;
@@ -120,6 +121,12 @@ class TQtPrinters : public TPrinters {
   QString FLastPdfFileName;
   QString FPdfFileName;
 };
+
+// The receipt printer chosen in the print system's dialog, AShown (a printer's name, the PDF
+// entry's, or empty for the system's default) shown first; its file output offers the folder
+// receipts are kept in, not the home folder. The name chosen (the PDF entry's name for a
+// file), or nothing when the user cancelled.
+std::optional<QString> ChooseReceiptPrinter(QWidget* AParent, const QString& AShown);
 
 // The current instance: a TQtPrinters made at first use unless something else was
 // installed.

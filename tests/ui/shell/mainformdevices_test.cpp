@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QInputDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -20,6 +21,7 @@
 #include "ui/shell/logviewerwidget.h"
 #include "ui/shell/mainform.h"
 #include "ui/toolkit/basechildform.h"
+#include "ui/toolkit/printers.h"
 
 namespace pelok {
 namespace {
@@ -169,6 +171,24 @@ TEST_F(MainFormDevicesTest, ReceiptButtonShowsWhetherItsPrinterIsInstalled) {
   EXPECT_EQ(form.PopReceiptPrinter()->data().toInt(), -1);
   EXPECT_TRUE(form.PopReceiptDefaultPrint()->isChecked());
   form.PopupReceipt()->hide();
+}
+
+// The status bar's receipt printer choice is the settings page's: its file output offers the
+// folder receipts are kept in, and a file chosen there is the PDF entry.
+TEST_F(MainFormDevicesTest, TheReceiptPrinterChoiceOffersTheReceiptsFolder) {
+  FLocalSetting->WriteBool("Receipt", "Enabled", true);
+  FLocalSetting->WriteString("Receipt", "PrinterName", "RECEIPT-01");
+  TMainForm& form = ShownWindow();
+  QString offered;
+  FModals.Expect([&offered](QDialog& ADialog) {
+    if (auto* file = ADialog.findChild<QLineEdit*>(QStringLiteral("filename")))
+      offered = file->text();
+    return int(mrCancel);
+  });
+  form.PopReceiptPrinter()->trigger();
+  EXPECT_EQ(FModals.Runs(), 1);
+  EXPECT_TRUE(offered.startsWith(TQtPrinters::PdfFolder())) << offered.toStdString();
+  EXPECT_EQ(FLocalSetting->ReadString("Receipt", "PrinterName", ""), "RECEIPT-01");
 }
 
 TEST_F(MainFormDevicesTest, CallerIdMenuActivatesTheAdapterOnTheEnteredPort) {

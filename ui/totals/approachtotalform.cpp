@@ -41,28 +41,21 @@ TApproachTotalForm::TApproachTotalForm(QWidget* AParent) : TCustomTotalizationFo
   FTabsMain->addTab(QStringLiteral("　店　販　"));
   FTabsMain->setExpanding(false);
   layout->addWidget(FTabsMain);
-  FGrid = new TExGrid(ClientArea());
-  FGrid->setObjectName(QStringLiteral("ApproachTotalForm_Grid"));
-  layout->addWidget(FGrid, 1);
-  FGrid->SetReadOnly(true);
-  FGrid->SetColSizing(true);
-  FGrid->SetStoreColWidths(true);
-  FGrid->SetDefaultColWidth(80);
+  FGrid = NewReportGrid(ClientArea(),
+                        {.Name = QStringLiteral("ApproachTotalForm_Grid"),
+                         .ColSizing = true,
+                         .StoreColWidths = true,
+                         .Images = true,
+                         .DefaultColWidth = 80,
+                         .ColCount = 4,
+                         .RowCount = 2,
+                         .FixedRows = 1,
+                         .FixedCols = 2,
+                         .Widths = {28, 140},
+                         .CellParam = std::bind_front(&TApproachTotalForm::GridGetCellParam, this),
+                         .SaveToCSV = std::bind_front(&TApproachTotalForm::GridSaveToCSV, this)});
   FGrid->SetDefaultRowHeight(qRound(FGrid->DefaultRowHeight() * 1.8));
-  if (TResourceModule* resources = ResourceModule()) FGrid->SetImages(resources->ImageLists(18));
-  FGrid->SetColCount(4);
-  FGrid->SetRowCount(2);
-  FGrid->SetFixedRows(1);
-  FGrid->SetFixedCols(2);
-  FGrid->SetColWidths(0, 28);
-  FGrid->SetColWidths(1, 140);
-  FGrid->OnGetCellParam = [this](TExGrid*, int ACol, int ARow, TCellParam& AParam) {
-    GridGetCellParam(ACol, ARow, AParam);
-  };
-  FGrid->OnSaveToCSV = [this](TExGrid*, int ACol, int ARow, QString& AText) {
-    GridSaveToCSV(ACol, ARow, AText);
-  };
-  SetPrintGrid(FGrid);
+  layout->addWidget(FGrid, 1);
 
   FCBoxShowAllCategory = new QCheckBox(QStringLiteral("全てのカテゴリを表示する"), GroupOption());
   FCBoxShowAllCategory->setObjectName(QStringLiteral("CBoxShowAllCategory"));

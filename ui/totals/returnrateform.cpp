@@ -41,23 +41,19 @@ int YMOfDate(TDateTime ADate) {
 
 TReturnRateForm::TReturnRateForm(QWidget* AParent) : TCustomTotalizationForm(AParent) {
   setObjectName(QStringLiteral("ReturnRateForm"));
-  FGrid = new TExGrid(ClientArea());
-  FGrid->setObjectName(QStringLiteral("ReturnRateForm_Main"));
+  FGrid = NewReportGrid(ClientArea(),
+                        {.Name = QStringLiteral("ReturnRateForm_Main"),
+                         .CellParam = std::bind_front(&TReturnRateForm::GridGetCellParam, this),
+                         .CellClick = std::bind_front(&TReturnRateForm::GridCellClick, this)});
   auto* layout = new QVBoxLayout(ClientArea());
   layout->setContentsMargins(4, 4, 4, 4);
   layout->addWidget(FGrid);
-  FGrid->SetReadOnly(true);
-  FGrid->OnGetCellParam = [this](TExGrid*, int ACol, int ARow, TCellParam& AParam) {
-    GridGetCellParam(ACol, ARow, AParam);
-  };
-  FGrid->OnCellClick = [this](TExGrid*, int ACol, int ARow) { GridCellClick(ACol, ARow); };
   FGrid->OnBeforeBuildPopupMenus = [this](TExGrid*, QMenu* APopup) {
     QAction* first = APopup->actions().isEmpty() ? nullptr : APopup->actions().first();
     APopup->insertAction(first, FActionCustomerList);
     APopup->insertAction(first, FActionLostCustomerList);
     APopup->insertSeparator(first);
   };
-  SetPrintGrid(FGrid);
 
   FPopupCustomerKind = new QMenu(this);
   FPopupCustomerKind->setObjectName(QStringLiteral("PopupCustomerKind"));

@@ -89,24 +89,17 @@ TStaffRankingForm::TStaffRankingForm(QWidget* AParent) : TCustomTotalizationForm
   TTotalInformationTypes information = InformationTypes();
   information.Include(titReturnRate);
   SetInformationTypes(information);
-  FGrid = new TExGrid(ClientArea());
-  FGrid->setObjectName(QStringLiteral("StaffTotalForm_Grid"));
+  FGrid = NewReportGrid(ClientArea(),
+                        {.Name = QStringLiteral("StaffTotalForm_Grid"),
+                         .ColSizing = true,
+                         .StoreColWidths = true,
+                         .CellParam = std::bind_front(&TStaffRankingForm::GridGetCellParam, this),
+                         .SaveToCSV = std::bind_front(&TStaffRankingForm::GridSaveToCSV, this),
+                         .FixedClick = std::bind_front(&TStaffRankingForm::GridFixedClick, this)});
+  FGrid->SetOptions(FGrid->Options() | goThumbTracking);
   auto* layout = new QVBoxLayout(ClientArea());
   layout->setContentsMargins(4, 4, 4, 4);
   layout->addWidget(FGrid);
-  FGrid->SetRowSelect(false);
-  FGrid->SetReadOnly(true);
-  FGrid->SetColSizing(true);
-  FGrid->SetStoreColWidths(true);
-  FGrid->SetOptions(FGrid->Options() | goThumbTracking);
-  FGrid->OnGetCellParam = [this](TExGrid*, int ACol, int ARow, TCellParam& AParam) {
-    GridGetCellParam(ACol, ARow, AParam);
-  };
-  FGrid->OnFixedClick = [this](TExGrid*, int ACol, int ARow) { GridFixedClick(ACol, ARow); };
-  FGrid->OnSaveToCSV = [this](TExGrid*, int ACol, int ARow, QString& AText) {
-    GridSaveToCSV(ACol, ARow, AText);
-  };
-  SetPrintGrid(FGrid);
   FCBoxDefaultIsOwnStaff = new QCheckBox(QStringLiteral("初回表示は自店舗のみ表示"), GroupOption());
   FCBoxDefaultIsOwnStaff->setObjectName(QStringLiteral("CBoxDefaultIsOwnStaff"));
   FCBoxDefaultIsOwnStaff->adjustSize();

@@ -86,21 +86,17 @@ TTargetChartForm::TTargetChartForm(QWidget* AParent) : TCustomTotalizationForm(A
   FLabelWarning->setStyleSheet(QStringLiteral("color: #ff0000;"));
   FLabelWarning->hide();
   layout->addWidget(FLabelWarning);
-  FGrid = new TExGrid(ClientArea());
-  FGrid->setObjectName(QStringLiteral("TargetChartForm_Grid"));
-  FGrid->SetReadOnly(true);
-  FGrid->SetColCount(2);
-  FGrid->SetRowCount(4);
-  FGrid->SetFixedRows(1);
-  FGrid->SetFixedCols(1);
-  FGrid->SetDefaultColWidth(88);
-  FGrid->SetColWidths(0, 52);
+  FGrid = NewReportGrid(ClientArea(),
+                        {.Name = QStringLiteral("TargetChartForm_Grid"),
+                         .DefaultColWidth = 88,
+                         .ColCount = 2,
+                         .RowCount = 4,
+                         .FixedRows = 1,
+                         .FixedCols = 1,
+                         .Widths = {52},
+                         .CellParam = std::bind_front(&TTargetChartForm::GridGetCellParam, this)});
   FGrid->setFixedHeight(FGrid->TotalGridHeight() + FGrid->DefaultRowHeight());
-  FGrid->OnGetCellParam = [this](TExGrid*, int ACol, int ARow, TCellParam& AParam) {
-    GridGetCellParam(ACol, ARow, AParam);
-  };
   layout->addWidget(FGrid);
-  SetPrintGrid(FGrid);
   FSCBoxChart = new QScrollArea(ClientArea());
   FSCBoxChart->setObjectName(QStringLiteral("SCBoxChart"));
   auto* image = new TTargetChartImage(*this, FSCBoxChart);

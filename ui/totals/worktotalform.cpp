@@ -31,27 +31,20 @@ TWorkTotalForm::TWorkTotalForm(QWidget* AParent) : TCustomTotalizationForm(APare
   setObjectName(QStringLiteral("WorkTotalForm"));
   auto* layout = new QVBoxLayout(ClientArea());
   layout->setContentsMargins(4, 4, 4, 4);
-  FGrid = new TExGrid(ClientArea());
-  FGrid->setObjectName(QStringLiteral("WorkTotalForm_Grid"));
+  FGrid = NewReportGrid(ClientArea(),
+                        {.Name = QStringLiteral("WorkTotalForm_Grid"),
+                         .ColSizing = true,
+                         .StoreColWidths = true,
+                         .Images = true,
+                         .DefaultColWidth = 80,
+                         .ColCount = 4,
+                         .RowCount = 2,
+                         .FixedRows = 1,
+                         .FixedCols = 2,
+                         .Widths = {28, 140},
+                         .CellParam = std::bind_front(&TWorkTotalForm::GridGetCellParam, this),
+                         .SaveToCSV = std::bind_front(&TWorkTotalForm::GridSaveToCSV, this)});
   layout->addWidget(FGrid);
-  FGrid->SetReadOnly(true);
-  FGrid->SetColSizing(true);
-  FGrid->SetStoreColWidths(true);
-  FGrid->SetDefaultColWidth(80);
-  if (TResourceModule* resources = ResourceModule()) FGrid->SetImages(resources->ImageLists(18));
-  FGrid->SetColCount(4);
-  FGrid->SetRowCount(2);
-  FGrid->SetFixedRows(1);
-  FGrid->SetFixedCols(2);
-  FGrid->SetColWidths(0, 28);
-  FGrid->SetColWidths(1, 140);
-  FGrid->OnGetCellParam = [this](TExGrid*, int ACol, int ARow, TCellParam& AParam) {
-    GridGetCellParam(ACol, ARow, AParam);
-  };
-  FGrid->OnSaveToCSV = [this](TExGrid*, int ACol, int ARow, QString& AText) {
-    GridSaveToCSV(ACol, ARow, AText);
-  };
-  SetPrintGrid(FGrid);
 
   FComboWorkTotalType = new QComboBox(GroupOption());
   FComboWorkTotalType->setObjectName(QStringLiteral("ComboWorkTotalType"));

@@ -144,19 +144,14 @@ TAttendanceListForm::TAttendanceListForm(QWidget* AParent) : TCustomTotalization
   setObjectName(QStringLiteral("AttendanceListForm"));
   auto* layout = new QVBoxLayout(ClientArea());
   layout->setContentsMargins(4, 4, 4, 4);
-  FGrid = new TExGrid(ClientArea());
-  FGrid->setObjectName(QStringLiteral("AttendanceListForm_Grid"));
+  FGrid = NewReportGrid(ClientArea(),
+                        {.Name = QStringLiteral("AttendanceListForm_Grid"),
+                         .Images = true,
+                         .CellParam = std::bind_front(&TAttendanceListForm::GridGetCellParam, this),
+                         .SaveToCSV = std::bind_front(&TAttendanceListForm::GridSaveToCSV, this),
+                         .CellClick = std::bind_front(&TAttendanceListForm::GridCellClick, this)});
   layout->addWidget(FGrid);
-  FGrid->OnGetCellParam = [this](TExGrid*, int ACol, int ARow, TCellParam& AParam) {
-    GridGetCellParam(ACol, ARow, AParam);
-  };
-  FGrid->OnSaveToCSV = [this](TExGrid*, int ACol, int ARow, QString& S) {
-    GridSaveToCSV(ACol, ARow, S);
-  };
-  FGrid->OnCellClick = [this](TExGrid*, int ACol, int ARow) { GridCellClick(ACol, ARow); };
   FGrid->setMouseTracking(true);
-  if (TResourceModule* resources = ResourceModule()) FGrid->SetImages(resources->ImageLists(18));
-  SetPrintGrid(FGrid);
   FCBoxShowShopName = new QCheckBox(QStringLiteral("店舗名を表示する"), GroupOption());
   FCBoxShowShopName->setObjectName(QStringLiteral("CBoxShowShopName"));
   FCBoxShowTotal = new QCheckBox(QStringLiteral("合計を表示する"), GroupOption());

@@ -99,27 +99,21 @@ TTimeCardListForm::TTimeCardListForm(QWidget* AParent) : TCustomTotalizationForm
   inputLayout->addWidget(FEBoxInput, 1);
   layout->addWidget(FPanelInputTool);
 
-  FGrid = new TExGrid(ClientArea());
-  FGrid->setObjectName(QStringLiteral("TimeCardListForm_TimeCard"));
+  FGrid = NewReportGrid(ClientArea(),
+                        {.Name = QStringLiteral("TimeCardListForm_TimeCard"),
+                         .RowSelect = true,
+                         .ColSizing = true,
+                         .StoreColWidths = true,
+                         .CellParam = std::bind_front(&TTimeCardListForm::GridGetCellParam, this),
+                         .SaveToCSV = std::bind_front(&TTimeCardListForm::GridSaveToCSV, this)});
   layout->addWidget(FGrid, 1);
-  FGrid->SetReadOnly(true);
-  FGrid->SetRowSelect(true);
   FGrid->SetMultiSelect(true);
-  FGrid->SetColSizing(true);
-  FGrid->SetStoreColWidths(true);
-  FGrid->OnGetCellParam = [this](TExGrid*, int ACol, int ARow, TCellParam& AParam) {
-    GridGetCellParam(ACol, ARow, AParam);
-  };
-  FGrid->OnSaveToCSV = [this](TExGrid*, int ACol, int ARow, QString& S) {
-    GridSaveToCSV(ACol, ARow, S);
-  };
   // The highlighted row is the staff member the actions work on, however it moved.
   FGrid->OnCurrentCellChanged = [this](TExGrid*) {
     if (FSelecting) return;
     SelectCurrentRow();
     UpdateActionStates();
   };
-  SetPrintGrid(FGrid);
   if (TResourceModule* resources = ResourceModule()) {
     FGrid->SetImages(resources->ImageLists(18));
     FStatusImages = {-1, resources->ImageIndex(QStringLiteral("person"), 18),

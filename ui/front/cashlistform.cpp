@@ -156,22 +156,17 @@ TCashListForm::TCashListForm(QWidget* AParent) : TCustomTotalizationForm(AParent
   totalLayout->addStretch(1);
   layout->addWidget(FGroupTotal);
 
-  FCashGrid = new TExGrid(ClientArea());
-  FCashGrid->setObjectName(QStringLiteral("CashListForm_Cash"));
-  FCashGrid->SetRowSelect(true);
-  FCashGrid->SetStoreColWidths(true);
+  FCashGrid = NewReportGrid(
+      ClientArea(), {.Name = QStringLiteral("CashListForm_Cash"),
+                     .RowSelect = true,
+                     .StoreColWidths = true,
+                     .CellParam = std::bind_front(&TCashListForm::CashGridGetCellParam, this),
+                     .SaveToCSV = std::bind_front(&TCashListForm::CashGridSaveToCSV, this)});
   CashColumns().SetupGrid(*FCashGrid);
   FCashGrid->SetFixedCols(0);
   FCashGrid->LoadDisplaySettings();
-  FCashGrid->OnGetCellParam = [this](TExGrid*, int ACol, int ARow, TCellParam& AParam) {
-    CashGridGetCellParam(ACol, ARow, AParam);
-  };
-  FCashGrid->OnSaveToCSV = [this](TExGrid*, int ACol, int ARow, QString& AText) {
-    CashGridSaveToCSV(ACol, ARow, AText);
-  };
   FCashGrid->OnDblClick = [this](TExGrid*) { RunGuarded([this] { ActionEditExecute(); }); };
   layout->addWidget(FCashGrid, 1);
-  SetPrintGrid(FCashGrid);
 
   FComboSalesViewType = new QComboBox(GroupOption());
   FComboSalesViewType->setObjectName(QStringLiteral("ComboSalesViewType"));

@@ -52,19 +52,14 @@ TScheduleListForm::TScheduleListForm(QWidget* AParent)
   setObjectName(QStringLiteral("ScheduleListForm"));
   auto* layout = new QVBoxLayout(ClientArea());
   layout->setContentsMargins(4, 4, 4, 4);
-  FGrid = new TExGrid(ClientArea());
-  FGrid->setObjectName(QStringLiteral("ScheduleListForm_Grid"));
+  FGrid = NewReportGrid(ClientArea(),
+                        {.Name = QStringLiteral("ScheduleListForm_Grid"),
+                         .Images = true,
+                         .CellParam = std::bind_front(&TScheduleListForm::GridGetCellParam, this),
+                         .SaveToCSV = std::bind_front(&TScheduleListForm::GridSaveToCSV, this)});
   FGrid->SetShowSelected(false);
   layout->addWidget(FGrid);
-  FGrid->OnGetCellParam = [this](TExGrid*, int ACol, int ARow, TCellParam& AParam) {
-    GridGetCellParam(ACol, ARow, AParam);
-  };
-  FGrid->OnSaveToCSV = [this](TExGrid*, int ACol, int ARow, QString& S) {
-    GridSaveToCSV(ACol, ARow, S);
-  };
   FGrid->viewport()->installEventFilter(this);
-  if (TResourceModule* resources = ResourceModule()) FGrid->SetImages(resources->ImageLists(18));
-  SetPrintGrid(FGrid);
   FPopupShift = new QMenu(this);
   FPopupShift->setObjectName(QStringLiteral("PopupShift"));
   connect(FPopupShift, &QMenu::triggered, this,

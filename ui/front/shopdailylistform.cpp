@@ -104,17 +104,14 @@ TShopDailyListForm::TShopDailyListForm(QWidget* AParent) : TCustomTotalizationFo
   setObjectName(QStringLiteral("ShopDailyListForm"));
   auto* layout = new QVBoxLayout(ClientArea());
   layout->setContentsMargins(4, 4, 4, 4);
-  FDataGrid = new TExGrid(ClientArea());
-  FDataGrid->setObjectName(QStringLiteral("ShopDailyListForm_Data"));
-  FDataGrid->SetRowSelect(true);
+  FDataGrid = NewReportGrid(
+      ClientArea(), {.Name = QStringLiteral("ShopDailyListForm_Data"),
+                     .RowSelect = true,
+                     .CellParam = std::bind_front(&TShopDailyListForm::DayGridGetCellParam, this)});
   layout->addWidget(FDataGrid);
   ShopDayColumns().SetupGrid(*FDataGrid);
   FDataGrid->SetFixedCols(0);
-  FDataGrid->OnGetCellParam = [this](TExGrid*, int ACol, int ARow, TCellParam& AParam) {
-    DayGridGetCellParam(ACol, ARow, AParam);
-  };
   FDataGrid->OnDblClick = [this](TExGrid*) { RunGuarded([this] { ActionEditExecute(); }); };
-  SetPrintGrid(FDataGrid);
 }
 
 TShopDailyListForm::~TShopDailyListForm() {

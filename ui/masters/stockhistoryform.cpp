@@ -73,16 +73,13 @@ TStockHistoryForm::TStockHistoryForm(QWidget* AParent) : TCustomTotalizationForm
   setObjectName(QStringLiteral("StockHistoryForm"));
   auto* layout = new QVBoxLayout(ClientArea());
   layout->setContentsMargins(4, 4, 4, 4);
-  FStockGrid = new TExGrid(ClientArea());
+  // Named with its columns (SetupStockGrid).
+  FStockGrid = NewReportGrid(
+      ClientArea(), {.RowSelect = true,
+                     .ColSizing = true,
+                     .StoreColWidths = true,
+                     .CellParam = std::bind_front(&TStockHistoryForm::GridGetCellParam, this)});
   layout->addWidget(FStockGrid);
-  FStockGrid->SetReadOnly(true);
-  FStockGrid->SetRowSelect(true);
-  FStockGrid->SetColSizing(true);
-  FStockGrid->SetStoreColWidths(true);
-  FStockGrid->OnGetCellParam = [this](TExGrid*, int ACol, int ARow, TCellParam& AParam) {
-    GridGetCellParam(ACol, ARow, AParam);
-  };
-  SetPrintGrid(FStockGrid);
   SetupStockGrid(QStringLiteral("StockHistoryForm_Stock"),
                  {QString(), QStringLiteral("日付"), QStringLiteral("区分"), QStringLiteral("詳細"),
                   QStringLiteral("件数"), QStringLiteral("摘要"), QStringLiteral("備考")},

@@ -85,14 +85,15 @@ TCallLogViewerForm::~TCallLogViewerForm() {
 }
 
 void TCallLogViewerForm::AddActions() {
-  FActionRegist = AddAction(QStringLiteral("ActionRegist"), QStringLiteral("電話番号の登録"),
-                            [this] { FPopupRegist->popup(QCursor::pos()); });
-  FActionRegist->setToolTip(QStringLiteral("電話番号を登録します"));
+  AddActionTable({
+      {&FActionRegist, QStringLiteral("ActionRegist"), QStringLiteral("電話番号の登録"),
+       [this] { FPopupRegist->popup(QCursor::pos()); }, QStringLiteral("電話番号を登録します")},
+  });
   FActionRegist->setEnabled(false);
-  FActionNumberDisplay =
-      AddAction(QStringLiteral("ActionNumberDisplay"), QStringLiteral("着信画面"),
-                [this] { ActionNumberDisplayExecute(); });
-  FActionNumberDisplay->setToolTip(QStringLiteral("着信時の画面を表示します"));
+  AddActionTable({
+      {&FActionNumberDisplay, QStringLiteral("ActionNumberDisplay"), QStringLiteral("着信画面"),
+       [this] { ActionNumberDisplayExecute(); }, QStringLiteral("着信時の画面を表示します")},
+  });
   FActionRegist->setIcon(NamedIcon(QStringLiteral("plus")));
   FActionNumberDisplay->setIcon(NamedIcon(QStringLiteral("ios-telephone")));
   TCustomTotalizationForm::AddActions();

@@ -72,11 +72,12 @@ TDMListForm::TDMListForm(QWidget* AParent) : TCustomTotalizationForm(AParent) {
 TDMListForm::~TDMListForm() = default;
 
 void TDMListForm::AddActions() {
-  FActionAdd = AddAction(QStringLiteral("ActionAdd"), QStringLiteral("新規DM作成"),
-                         [this] { ActionAddExecute(); });
-  FActionAdd->setToolTip(QStringLiteral("新しくDMを作成します"));
-  FActionEdit = AddAction(QStringLiteral("ActionEdit"), QStringLiteral("編集"),
-                          [this] { ActionEditExecute(); });
+  AddActionTable({
+      {&FActionAdd, QStringLiteral("ActionAdd"), QStringLiteral("新規DM作成"),
+       [this] { ActionAddExecute(); }, QStringLiteral("新しくDMを作成します")},
+      {&FActionEdit, QStringLiteral("ActionEdit"), QStringLiteral("編集"),
+       [this] { ActionEditExecute(); }},
+  });
   TCustomTotalizationForm::AddActions();
 }
 

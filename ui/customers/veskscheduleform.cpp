@@ -81,10 +81,11 @@ TVeskScheduleForm::~TVeskScheduleForm() {
 }
 
 void TVeskScheduleForm::AddActions() {
-  FActionApplySchedules =
-      AddAction(QStringLiteral("ActionApplySchedules"), QStringLiteral("スケジュール読み込み"),
-                [this] { ActionApplySchedulesExecute(); });
-  FActionApplySchedules->setIcon(NamedIcon(QStringLiteral("android-download")));
+  AddActionTable({
+      {&FActionApplySchedules, QStringLiteral("ActionApplySchedules"),
+       QStringLiteral("スケジュール読み込み"), [this] { ActionApplySchedulesExecute(); }, QString(),
+       QStringLiteral("android-download")},
+  });
   TCustomTotalizationForm::AddActions();
 }
 

@@ -63,10 +63,11 @@ TBalanceListForm::~TBalanceListForm() {
 }
 
 void TBalanceListForm::AddActions() {
-  FActionPay = AddAction(QStringLiteral("ActionPay"), QStringLiteral("支払い処理"),
-                         [this] { ActionPayExecute(); });
-  FActionPay->setToolTip(QStringLiteral("支払い処理を行います"));
-  FActionPay->setIcon(NamedIcon(QStringLiteral("plus")));
+  AddActionTable({
+      {&FActionPay, QStringLiteral("ActionPay"), QStringLiteral("支払い処理"),
+       [this] { ActionPayExecute(); }, QStringLiteral("支払い処理を行います"),
+       QStringLiteral("plus")},
+  });
   TCustomTotalizationForm::AddActions();
 }
 

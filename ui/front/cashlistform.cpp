@@ -200,22 +200,19 @@ TCashListForm::~TCashListForm() {
 }
 
 void TCashListForm::AddActions() {
-  FActionAddIn = AddAction(QStringLiteral("ActionAddIn"), QStringLiteral("入金"),
-                           [this] { ActionAddInExecute(); });
-  FActionAddOut = AddAction(QStringLiteral("ActionAddOut"), QStringLiteral("出金"),
-                            [this] { ActionAddOutExecute(); });
-  FActionEdit = AddAction(QStringLiteral("ActionEdit"), QStringLiteral("編集"),
-                          [this] { ActionEditExecute(); });
-  FActionDel = AddAction(QStringLiteral("ActionDel"), QStringLiteral("削除"),
-                         [this] { ActionDelExecute(); });
-  FActionDel->setToolTip(QStringLiteral("データの削除を行います"));
-  FActionCashTotal = AddAction(QStringLiteral("ActionCashTotal"), QStringLiteral("集計表"),
-                               [this] { ActionCashTotalExecute(); });
-  FActionAddIn->setIcon(NamedIcon(QStringLiteral("plus")));
-  FActionAddOut->setIcon(NamedIcon(QStringLiteral("minus")));
-  FActionEdit->setIcon(NamedIcon(QStringLiteral("edit")));
-  FActionDel->setIcon(NamedIcon(QStringLiteral("trash-a")));
-  FActionCashTotal->setIcon(NamedIcon(QStringLiteral("table21")));
+  AddActionTable({
+      {&FActionAddIn, QStringLiteral("ActionAddIn"), QStringLiteral("入金"),
+       [this] { ActionAddInExecute(); }, QString(), QStringLiteral("plus")},
+      {&FActionAddOut, QStringLiteral("ActionAddOut"), QStringLiteral("出金"),
+       [this] { ActionAddOutExecute(); }, QString(), QStringLiteral("minus")},
+      {&FActionEdit, QStringLiteral("ActionEdit"), QStringLiteral("編集"),
+       [this] { ActionEditExecute(); }, QString(), QStringLiteral("edit")},
+      {&FActionDel, QStringLiteral("ActionDel"), QStringLiteral("削除"),
+       [this] { ActionDelExecute(); }, QStringLiteral("データの削除を行います"),
+       QStringLiteral("trash-a")},
+      {&FActionCashTotal, QStringLiteral("ActionCashTotal"), QStringLiteral("集計表"),
+       [this] { ActionCashTotalExecute(); }, QString(), QStringLiteral("table21")},
+  });
   TCustomTotalizationForm::AddActions();
 }
 

@@ -108,10 +108,11 @@ TCostTotalForm::~TCostTotalForm() {
 }
 
 void TCostTotalForm::AddActions() {
-  FActionDetail = AddAction(QStringLiteral("ActionDetail"), QStringLiteral("詳細"),
-                            [this] { ActionDetailExecute(); });
-  FActionDetail->setToolTip(QStringLiteral("選択した項目/日付の詳細を表示します"));
-  FActionDetail->setIcon(NamedIcon(QStringLiteral("list29")));
+  AddActionTable({
+      {&FActionDetail, QStringLiteral("ActionDetail"), QStringLiteral("詳細"),
+       [this] { ActionDetailExecute(); }, QStringLiteral("選択した項目/日付の詳細を表示します"),
+       QStringLiteral("list29")},
+  });
   TCustomTotalizationForm::AddActions();
 }
 

@@ -74,19 +74,16 @@ TScheduleListForm::~TScheduleListForm() {
 }
 
 void TScheduleListForm::AddActions() {
-  FActionStaffSelect =
-      AddAction(QStringLiteral("ActionStaffSelect"), QStringLiteral("スタッフ選択"),
-                [this] { ActionStaffSelectExecute(); });
-  FActionAttendance = AddAction(QStringLiteral("ActionAttendance"), QStringLiteral("勤怠表"),
-                                [this] { ActionAttendanceExecute(); });
-  FActionAttendance->setToolTip(QStringLiteral("勤怠表を表示します"));
-  FActionAttendanceList =
-      AddAction(QStringLiteral("ActionAttendanceList"), QStringLiteral("勤怠一覧表"),
-                [this] { ActionAttendanceListExecute(); });
-  FActionAttendanceList->setToolTip(QStringLiteral("勤怠一覧表を表示します"));
-  FActionStaffSelect->setIcon(NamedIcon(QStringLiteral("checkmark")));
-  FActionAttendance->setIcon(NamedIcon(QStringLiteral("list29")));
-  FActionAttendanceList->setIcon(NamedIcon(QStringLiteral("table21")));
+  AddActionTable({
+      {&FActionStaffSelect, QStringLiteral("ActionStaffSelect"), QStringLiteral("スタッフ選択"),
+       [this] { ActionStaffSelectExecute(); }, QString(), QStringLiteral("checkmark")},
+      {&FActionAttendance, QStringLiteral("ActionAttendance"), QStringLiteral("勤怠表"),
+       [this] { ActionAttendanceExecute(); }, QStringLiteral("勤怠表を表示します"),
+       QStringLiteral("list29")},
+      {&FActionAttendanceList, QStringLiteral("ActionAttendanceList"), QStringLiteral("勤怠一覧表"),
+       [this] { ActionAttendanceListExecute(); }, QStringLiteral("勤怠一覧表を表示します"),
+       QStringLiteral("table21")},
+  });
   TCustomTotalizationForm::AddActions();
 }
 

@@ -120,13 +120,13 @@ TShopDailyListForm::~TShopDailyListForm() {
 }
 
 void TShopDailyListForm::AddActions() {
-  FActionEdit = AddAction(QStringLiteral("ActionEdit"), QStringLiteral("編集"),
-                          [this] { ActionEditExecute(); });
-  FActionEdit->setToolTip(QStringLiteral("選択した日付の情報を編集します"));
-  FActionSetDefault = AddAction(QStringLiteral("ActionSetDefault"), QStringLiteral("標準値を設定"),
-                                [this] { ActionSetDefaultExecute(); });
-  FActionEdit->setIcon(NamedIcon(QStringLiteral("edit")));
-  FActionSetDefault->setIcon(NamedIcon(QStringLiteral("android-done-all")));
+  AddActionTable({
+      {&FActionEdit, QStringLiteral("ActionEdit"), QStringLiteral("編集"),
+       [this] { ActionEditExecute(); }, QStringLiteral("選択した日付の情報を編集します"),
+       QStringLiteral("edit")},
+      {&FActionSetDefault, QStringLiteral("ActionSetDefault"), QStringLiteral("標準値を設定"),
+       [this] { ActionSetDefaultExecute(); }, QString(), QStringLiteral("android-done-all")},
+  });
   TCustomTotalizationForm::AddActions();
 }
 

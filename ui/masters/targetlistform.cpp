@@ -81,9 +81,10 @@ TTargetListForm::TTargetListForm(QWidget* AParent) : TCustomTotalizationForm(APa
 TTargetListForm::~TTargetListForm() = default;
 
 void TTargetListForm::AddActions() {
-  FActionEdit = AddAction(QStringLiteral("ActionEdit"), QStringLiteral("目標入力"),
-                          [this] { ActionEditExecute(); });
-  FActionEdit->setToolTip(QStringLiteral("選択したスタッフの目標を入力します"));
+  AddActionTable({
+      {&FActionEdit, QStringLiteral("ActionEdit"), QStringLiteral("目標入力"),
+       [this] { ActionEditExecute(); }, QStringLiteral("選択したスタッフの目標を入力します")},
+  });
   TCustomTotalizationForm::AddActions();
 }
 

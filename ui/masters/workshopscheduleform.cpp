@@ -60,12 +60,14 @@ TWorkShopScheduleForm::~TWorkShopScheduleForm() {
 }
 
 void TWorkShopScheduleForm::AddActions() {
-  FActionAdd = AddAction(QStringLiteral("ActionAdd"), QStringLiteral("新規作成"),
-                         [this] { ActionAddExecute(); });
-  FActionEdit = AddAction(QStringLiteral("ActionEdit"), QStringLiteral("編集"),
-                          [this] { ActionEditExecute(); });
-  FActionDel = AddAction(QStringLiteral("ActionDel"), QStringLiteral("削除"),
-                         [this] { ActionDelExecute(); });
+  AddActionTable({
+      {&FActionAdd, QStringLiteral("ActionAdd"), QStringLiteral("新規作成"),
+       [this] { ActionAddExecute(); }},
+      {&FActionEdit, QStringLiteral("ActionEdit"), QStringLiteral("編集"),
+       [this] { ActionEditExecute(); }},
+      {&FActionDel, QStringLiteral("ActionDel"), QStringLiteral("削除"),
+       [this] { ActionDelExecute(); }},
+  });
   TCustomTotalizationForm::AddActions();
 }
 

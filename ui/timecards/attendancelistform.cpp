@@ -168,22 +168,18 @@ TAttendanceListForm::TAttendanceListForm(QWidget* AParent) : TCustomTotalization
 TAttendanceListForm::~TAttendanceListForm() = default;
 
 void TAttendanceListForm::AddActions() {
-  FActionStaffSelect =
-      AddAction(QStringLiteral("ActionStaffSelect"), QStringLiteral("スタッフ選択"),
-                [this] { ActionStaffSelectExecute(); });
-  FActionShiftSelect =
-      AddAction(QStringLiteral("ActionShiftSelect"), QStringLiteral("勤務詳細選択"),
-                [this] { ActionShiftSelectExecute(); });
-  FActionAttendance = AddAction(QStringLiteral("ActionAttendance"), QStringLiteral("勤怠表"),
-                                [this] { ActionAttendanceExecute(); });
-  FActionAttendance->setToolTip(QStringLiteral("勤怠表を表示します"));
-  FActionSchedule = AddAction(QStringLiteral("ActionSchedule"), QStringLiteral("スケジュール表"),
-                              [this] { ActionScheduleExecute(); });
-  FActionSchedule->setToolTip(QStringLiteral("スケジュール表を表示します"));
-  FActionStaffSelect->setIcon(NamedIcon(QStringLiteral("checkmark")));
-  FActionShiftSelect->setIcon(NamedIcon(QStringLiteral("checkmark")));
-  FActionAttendance->setIcon(NamedIcon(QStringLiteral("list29")));
-  FActionSchedule->setIcon(NamedIcon(QStringLiteral("calendar51")));
+  AddActionTable({
+      {&FActionStaffSelect, QStringLiteral("ActionStaffSelect"), QStringLiteral("スタッフ選択"),
+       [this] { ActionStaffSelectExecute(); }, QString(), QStringLiteral("checkmark")},
+      {&FActionShiftSelect, QStringLiteral("ActionShiftSelect"), QStringLiteral("勤務詳細選択"),
+       [this] { ActionShiftSelectExecute(); }, QString(), QStringLiteral("checkmark")},
+      {&FActionAttendance, QStringLiteral("ActionAttendance"), QStringLiteral("勤怠表"),
+       [this] { ActionAttendanceExecute(); }, QStringLiteral("勤怠表を表示します"),
+       QStringLiteral("list29")},
+      {&FActionSchedule, QStringLiteral("ActionSchedule"), QStringLiteral("スケジュール表"),
+       [this] { ActionScheduleExecute(); }, QStringLiteral("スケジュール表を表示します"),
+       QStringLiteral("calendar51")},
+  });
   FPopupTool = new QMenu(this);
   FPopupTool->addAction(FActionAttendance);
   FPopupTool->addAction(FActionSchedule);

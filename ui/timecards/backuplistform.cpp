@@ -56,14 +56,16 @@ TBackupListForm::TBackupListForm(QWidget* AParent) : TCustomTotalizationForm(APa
 }
 
 void TBackupListForm::AddActions() {
-  FActionAdd = AddAction(QStringLiteral("ActionAdd"), QStringLiteral("新規バックアップ作成"),
-                         [this] { ActionAddExecute(); });
-  FActionEdit = AddAction(QStringLiteral("ActionEdit"), QStringLiteral("編集"),
-                          [this] { ActionEditExecute(); });
-  FActionDel = AddAction(QStringLiteral("ActionDel"), QStringLiteral("削除"),
-                         [this] { ActionDelExecute(); });
-  FActionRestore = AddAction(QStringLiteral("ActionRestore"), QStringLiteral("レストア"),
-                             [this] { ActionRestoreExecute(); });
+  AddActionTable({
+      {&FActionAdd, QStringLiteral("ActionAdd"), QStringLiteral("新規バックアップ作成"),
+       [this] { ActionAddExecute(); }},
+      {&FActionEdit, QStringLiteral("ActionEdit"), QStringLiteral("編集"),
+       [this] { ActionEditExecute(); }},
+      {&FActionDel, QStringLiteral("ActionDel"), QStringLiteral("削除"),
+       [this] { ActionDelExecute(); }},
+      {&FActionRestore, QStringLiteral("ActionRestore"), QStringLiteral("レストア"),
+       [this] { ActionRestoreExecute(); }},
+  });
   TCustomTotalizationForm::AddActions();
 }
 

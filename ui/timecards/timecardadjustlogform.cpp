@@ -78,9 +78,10 @@ TTimeCardAdjustLogForm::~TTimeCardAdjustLogForm() {
 }
 
 void TTimeCardAdjustLogForm::AddActions() {
-  FActionCopy = AddAction(QStringLiteral("ActionCopy"), QStringLiteral("コピー"),
-                          [this] { ActionCopyExecute(); });
-  FActionCopy->setIcon(NamedIcon(QStringLiteral("android-clipboard")));
+  AddActionTable({
+      {&FActionCopy, QStringLiteral("ActionCopy"), QStringLiteral("コピー"),
+       [this] { ActionCopyExecute(); }, QString(), QStringLiteral("android-clipboard")},
+  });
   TCustomTotalizationForm::AddActions();
 }
 

@@ -145,21 +145,23 @@ TTimeCardListForm::~TTimeCardListForm() {
 }
 
 void TTimeCardListForm::AddActions() {
-  FActionIn =
-      AddAction(QStringLiteral("ActionIn"), QStringLiteral("出勤"), [this] { ActionInExecute(); });
-  FActionOther = AddAction(QStringLiteral("ActionOther"), QString(),
-                           [this] { PopupUnder(FActionOther, FPopupOtherStaff); });
-  FActionOther->setToolTip(QStringLiteral("他店舗スタッフのこの店舗への出勤処理を行います"));
-  FActionLeave = AddAction(QStringLiteral("ActionLeave"), QStringLiteral("退出"),
-                           [this] { ActionLeaveExecute(); });
-  FActionBreak = AddAction(QStringLiteral("ActionBreak"), QStringLiteral("途中退出"),
-                           [this] { ActionBreakExecute(); });
-  FActionEdit = AddAction(QStringLiteral("ActionEdit"), QStringLiteral("編集"),
-                          [this] { ActionEditExecute(); });
-  FActionDel = AddAction(QStringLiteral("ActionDel"), QStringLiteral("削除"),
-                         [this] { ActionDelExecute(); });
-  FActionList = AddAction(QStringLiteral("ActionList"), QStringLiteral("一覧表"),
-                          [this] { PopupUnder(FActionList, FPopupLink); });
+  AddActionTable({
+      {&FActionIn, QStringLiteral("ActionIn"), QStringLiteral("出勤"),
+       [this] { ActionInExecute(); }},
+      {&FActionOther, QStringLiteral("ActionOther"), QString(),
+       [this] { PopupUnder(FActionOther, FPopupOtherStaff); },
+       QStringLiteral("他店舗スタッフのこの店舗への出勤処理を行います")},
+      {&FActionLeave, QStringLiteral("ActionLeave"), QStringLiteral("退出"),
+       [this] { ActionLeaveExecute(); }},
+      {&FActionBreak, QStringLiteral("ActionBreak"), QStringLiteral("途中退出"),
+       [this] { ActionBreakExecute(); }},
+      {&FActionEdit, QStringLiteral("ActionEdit"), QStringLiteral("編集"),
+       [this] { ActionEditExecute(); }},
+      {&FActionDel, QStringLiteral("ActionDel"), QStringLiteral("削除"),
+       [this] { ActionDelExecute(); }},
+      {&FActionList, QStringLiteral("ActionList"), QStringLiteral("一覧表"),
+       [this] { PopupUnder(FActionList, FPopupLink); }},
+  });
 
   FPopupOtherStaff = new QMenu(this);
   FPopupOtherStaff->setObjectName(QStringLiteral("PopupOtherStaff"));

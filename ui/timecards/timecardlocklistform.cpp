@@ -64,12 +64,12 @@ TTimeCardLockListForm::~TTimeCardLockListForm() {
 }
 
 void TTimeCardLockListForm::AddActions() {
-  FActionLock = AddAction(QStringLiteral("ActionLock"), QStringLiteral("保護する"),
-                          [this] { ActionLockExecute(true); });
-  FActionUnlock = AddAction(QStringLiteral("ActionUnlock"), QStringLiteral("保護解除"),
-                            [this] { ActionLockExecute(false); });
-  FActionLock->setIcon(NamedIcon(QStringLiteral("android-lock")));
-  FActionUnlock->setIcon(NamedIcon(QStringLiteral("android-unlock")));
+  AddActionTable({
+      {&FActionLock, QStringLiteral("ActionLock"), QStringLiteral("保護する"),
+       [this] { ActionLockExecute(true); }, QString(), QStringLiteral("android-lock")},
+      {&FActionUnlock, QStringLiteral("ActionUnlock"), QStringLiteral("保護解除"),
+       [this] { ActionLockExecute(false); }, QString(), QStringLiteral("android-unlock")},
+  });
   TCustomTotalizationForm::AddActions();
 }
 

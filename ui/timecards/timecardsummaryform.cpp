@@ -114,10 +114,11 @@ TTimecardSummaryForm::~TTimecardSummaryForm() {
 }
 
 void TTimecardSummaryForm::AddActions() {
-  FActionShopSelect = AddAction(QStringLiteral("ActionShopSelect"), QStringLiteral("店舗選択"),
-                                [this] { ActionShopSelectExecute(); });
-  FActionShopSelect->setToolTip(QStringLiteral("表示する店舗を選択します"));
-  FActionShopSelect->setIcon(NamedIcon(QStringLiteral("checkmark")));
+  AddActionTable({
+      {&FActionShopSelect, QStringLiteral("ActionShopSelect"), QStringLiteral("店舗選択"),
+       [this] { ActionShopSelectExecute(); }, QStringLiteral("表示する店舗を選択します"),
+       QStringLiteral("checkmark")},
+  });
   TCustomTotalizationForm::AddActions();
 }
 

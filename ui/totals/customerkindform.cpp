@@ -82,9 +82,11 @@ TCustomerKindTotalForm::TCustomerKindTotalForm(QWidget* AParent)
 TCustomerKindTotalForm::~TCustomerKindTotalForm() = default;
 
 void TCustomerKindTotalForm::AddActions() {
-  FActionCustomerList = AddAction(QStringLiteral("ActionCustomerList"), QStringLiteral("顧客一覧"),
-                                  [this] { ActionCustomerListExecute(); });
-  FActionCustomerList->setToolTip(QStringLiteral("選択している行の顧客一覧を表示します"));
+  AddActionTable({
+      {&FActionCustomerList, QStringLiteral("ActionCustomerList"), QStringLiteral("顧客一覧"),
+       [this] { ActionCustomerListExecute(); },
+       QStringLiteral("選択している行の顧客一覧を表示します")},
+  });
   TCustomTotalizationForm::AddActions();
 }
 

@@ -139,11 +139,13 @@ TCustomerRankingForm::TCustomerRankingForm(QWidget* AParent) : TCustomTotalizati
 TCustomerRankingForm::~TCustomerRankingForm() = default;
 
 void TCustomerRankingForm::AddActions() {
-  FActionDM = AddAction(QStringLiteral("ActionDM"), QStringLiteral("DM作成"),
-                        [this] { ActionDMExecute(); });
-  FActionSetRank = AddAction(QStringLiteral("ActionSetRank"), QStringLiteral("顧客ランクをセット"),
-                             [this] { ActionSetRankExecute(); });
-  FActionSetRank->setToolTip(QStringLiteral("選択した顧客を指定した顧客ランクに設定します"));
+  AddActionTable({
+      {&FActionDM, QStringLiteral("ActionDM"), QStringLiteral("DM作成"),
+       [this] { ActionDMExecute(); }},
+      {&FActionSetRank, QStringLiteral("ActionSetRank"), QStringLiteral("顧客ランクをセット"),
+       [this] { ActionSetRankExecute(); },
+       QStringLiteral("選択した顧客を指定した顧客ランクに設定します")},
+  });
   TCustomTotalizationForm::AddActions();
 }
 

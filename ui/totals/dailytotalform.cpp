@@ -65,9 +65,10 @@ TDailyTotalForm::TDailyTotalForm(QWidget* AParent) : TCustomTotalizationForm(APa
 TDailyTotalForm::~TDailyTotalForm() = default;
 
 void TDailyTotalForm::AddActions() {
-  FActionList = AddAction(QStringLiteral("ActionList"), QStringLiteral("伝票一覧"),
-                          [this] { ActionListExecute(); });
-  FActionList->setToolTip(QStringLiteral("選択した日付の伝票一覧を表示します"));
+  AddActionTable({
+      {&FActionList, QStringLiteral("ActionList"), QStringLiteral("伝票一覧"),
+       [this] { ActionListExecute(); }, QStringLiteral("選択した日付の伝票一覧を表示します")},
+  });
   TCustomTotalizationForm::AddActions();
 }
 

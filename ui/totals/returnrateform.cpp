@@ -87,14 +87,14 @@ TReturnRateForm::TReturnRateForm(QWidget* AParent) : TCustomTotalizationForm(APa
 TReturnRateForm::~TReturnRateForm() = default;
 
 void TReturnRateForm::AddActions() {
-  FActionCustomerList = AddAction(QStringLiteral("ActionCustomerList"), QStringLiteral("顧客一覧"),
-                                  [this] { ActionCustomerListExecute(0); });
-  FActionCustomerList->setToolTip(QStringLiteral("選択している箇所の来店客一覧を表示します"));
-  FActionLostCustomerList =
-      AddAction(QStringLiteral("ActionLostCustomerList"), QStringLiteral("失客一覧"),
-                [this] { ActionCustomerListExecute(1); });
-  FActionLostCustomerList->setToolTip(
-      QStringLiteral("選択している箇所の来店していない客の一覧を表示します"));
+  AddActionTable({
+      {&FActionCustomerList, QStringLiteral("ActionCustomerList"), QStringLiteral("顧客一覧"),
+       [this] { ActionCustomerListExecute(0); },
+       QStringLiteral("選択している箇所の来店客一覧を表示します")},
+      {&FActionLostCustomerList, QStringLiteral("ActionLostCustomerList"),
+       QStringLiteral("失客一覧"), [this] { ActionCustomerListExecute(1); },
+       QStringLiteral("選択している箇所の来店していない客の一覧を表示します")},
+  });
   TCustomTotalizationForm::AddActions();
 }
 

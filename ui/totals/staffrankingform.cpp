@@ -108,12 +108,12 @@ TStaffRankingForm::TStaffRankingForm(QWidget* AParent) : TCustomTotalizationForm
 TStaffRankingForm::~TStaffRankingForm() = default;
 
 void TStaffRankingForm::AddActions() {
-  FActionSelectFields =
-      AddAction(QStringLiteral("ActionSelectFields"), QStringLiteral("項目の選択"),
-                [this] { ActionSelectFieldsExecute(); });
-  FActionSelectFields->setToolTip(QStringLiteral("表示する集計項目を選択できます"));
-  FActionDisplay = AddAction(QStringLiteral("ActionDisplay"), QStringLiteral("表示設定"),
-                             [this] { ActionDisplayExecute(); });
+  AddActionTable({
+      {&FActionSelectFields, QStringLiteral("ActionSelectFields"), QStringLiteral("項目の選択"),
+       [this] { ActionSelectFieldsExecute(); }, QStringLiteral("表示する集計項目を選択できます")},
+      {&FActionDisplay, QStringLiteral("ActionDisplay"), QStringLiteral("表示設定"),
+       [this] { ActionDisplayExecute(); }},
+  });
   TCustomTotalizationForm::AddActions();
 }
 

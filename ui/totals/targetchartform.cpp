@@ -135,14 +135,14 @@ TTargetChartForm::TTargetChartForm(QWidget* AParent) : TCustomTotalizationForm(A
 TTargetChartForm::~TTargetChartForm() = default;
 
 void TTargetChartForm::AddActions() {
-  FActionEdit = AddAction(QStringLiteral("ActionEdit"), QStringLiteral("項目選択"),
-                          [this] { ActionEditExecute(); });
-  FActionTargetInput = AddAction(QStringLiteral("ActionTargetInput"), QStringLiteral("目標入力"),
-                                 [this] { ActionTargetInputExecute(); });
-  FActionTargetInput->setToolTip(QStringLiteral("現在の設定での目標を入力します"));
-  FActionChart = AddAction(QStringLiteral("ActionChart"), QStringLiteral("チャート表示"),
-                           [this] { ActionChartExecute(); });
-  FActionChart->setToolTip(QStringLiteral("チャート図の表示サイズを切り替えます"));
+  AddActionTable({
+      {&FActionEdit, QStringLiteral("ActionEdit"), QStringLiteral("項目選択"),
+       [this] { ActionEditExecute(); }},
+      {&FActionTargetInput, QStringLiteral("ActionTargetInput"), QStringLiteral("目標入力"),
+       [this] { ActionTargetInputExecute(); }, QStringLiteral("現在の設定での目標を入力します")},
+      {&FActionChart, QStringLiteral("ActionChart"), QStringLiteral("チャート表示"),
+       [this] { ActionChartExecute(); }, QStringLiteral("チャート図の表示サイズを切り替えます")},
+  });
   TCustomTotalizationForm::AddActions();
 }
 

@@ -63,9 +63,10 @@ TTargetTotalForm::TTargetTotalForm(QWidget* AParent) : TCustomTotalizationForm(A
 TTargetTotalForm::~TTargetTotalForm() = default;
 
 void TTargetTotalForm::AddActions() {
-  FActionTargetEdit = AddAction(QStringLiteral("ActionTargetEdit"), QStringLiteral("目標入力"),
-                                [this] { ActionTargetEditExecute(); });
-  FActionTargetEdit->setToolTip(QStringLiteral("目標を入力します"));
+  AddActionTable({
+      {&FActionTargetEdit, QStringLiteral("ActionTargetEdit"), QStringLiteral("目標入力"),
+       [this] { ActionTargetEditExecute(); }, QStringLiteral("目標を入力します")},
+  });
   TCustomTotalizationForm::AddActions();
 }
 

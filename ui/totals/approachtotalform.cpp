@@ -41,19 +41,10 @@ TApproachTotalForm::TApproachTotalForm(QWidget* AParent) : TCustomTotalizationFo
   FTabsMain->addTab(QStringLiteral("　店　販　"));
   FTabsMain->setExpanding(false);
   layout->addWidget(FTabsMain);
-  FGrid = NewReportGrid(ClientArea(),
-                        {.Name = QStringLiteral("ApproachTotalForm_Grid"),
-                         .ColSizing = true,
-                         .StoreColWidths = true,
-                         .Images = true,
-                         .DefaultColWidth = 80,
-                         .ColCount = 4,
-                         .RowCount = 2,
-                         .FixedRows = 1,
-                         .FixedCols = 2,
-                         .Widths = {28, 140},
-                         .CellParam = std::bind_front(&TApproachTotalForm::GridGetCellParam, this),
-                         .SaveToCSV = std::bind_front(&TApproachTotalForm::GridSaveToCSV, this)});
+  TGridShape shape = StaffMatrixShape(QStringLiteral("ApproachTotalForm_Grid"));
+  shape.CellParam = std::bind_front(&TApproachTotalForm::GridGetCellParam, this);
+  shape.SaveToCSV = std::bind_front(&TApproachTotalForm::GridSaveToCSV, this);
+  FGrid = NewReportGrid(ClientArea(), shape);
   FGrid->SetDefaultRowHeight(qRound(FGrid->DefaultRowHeight() * 1.8));
   layout->addWidget(FGrid, 1);
 

@@ -31,19 +31,10 @@ TWorkTotalForm::TWorkTotalForm(QWidget* AParent) : TCustomTotalizationForm(APare
   setObjectName(QStringLiteral("WorkTotalForm"));
   auto* layout = new QVBoxLayout(ClientArea());
   layout->setContentsMargins(4, 4, 4, 4);
-  FGrid = NewReportGrid(ClientArea(),
-                        {.Name = QStringLiteral("WorkTotalForm_Grid"),
-                         .ColSizing = true,
-                         .StoreColWidths = true,
-                         .Images = true,
-                         .DefaultColWidth = 80,
-                         .ColCount = 4,
-                         .RowCount = 2,
-                         .FixedRows = 1,
-                         .FixedCols = 2,
-                         .Widths = {28, 140},
-                         .CellParam = std::bind_front(&TWorkTotalForm::GridGetCellParam, this),
-                         .SaveToCSV = std::bind_front(&TWorkTotalForm::GridSaveToCSV, this)});
+  TGridShape shape = StaffMatrixShape(QStringLiteral("WorkTotalForm_Grid"));
+  shape.CellParam = std::bind_front(&TWorkTotalForm::GridGetCellParam, this);
+  shape.SaveToCSV = std::bind_front(&TWorkTotalForm::GridSaveToCSV, this);
+  FGrid = NewReportGrid(ClientArea(), shape);
   layout->addWidget(FGrid);
 
   FComboWorkTotalType = new QComboBox(GroupOption());
